@@ -1,0 +1,46 @@
+# Helpers shared by every library, test and tool of the suite.
+include(GoogleTest)
+
+# One precompiled header set per kind, compiled once and reused by every target.
+add_library(amb_pch_core STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
+target_link_libraries(amb_pch_core PUBLIC Qt6::Core)
+target_precompile_headers(amb_pch_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_core.h)
+set_target_properties(amb_pch_core PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+
+function(amb_use_pch target kind)
+  target_precompile_headers(${target} REUSE_FROM amb_pch_${kind})
+endfunction()
+
+# amb_library(name SOURCES... [DEPS ...]) : a library of one folder, sources found by glob
+# so that adding a unit needs no edit here.
+function(amb_library name)
+  cmake_parse_arguments(A "" "PCH" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(NOT A_PCH)
+    set(A_PCH core)
+  endif()
+  amb_use_pch(${name} ${A_PCH})
+endfunction()
+
+# amb_tests(name DEPS ...) : one test executable from tests/*_test.cpp of the current folder.
+# Every test runs inside the throw-away cluster fixture and sees its connection-info file.
+function(amb_tests name)
+  cmake_parse_arguments(A "GUI" "PCH" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} amb_testsupport GTest::gmock)
+  if(NOT A_PCH)
+    set(A_PCH core)
+  endif()
+  amb_use_pch(${name} ${A_PCH})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES
+      FIXTURES_REQUIRED amb_cluster
+      ENVIRONMENT "AMB_TEST_CONNINFO_FILE=${AMB_TEST_CONNINFO_FILE};AMB_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      TIMEOUT 300)
+endfunction()

@@ -1,0 +1,3 @@
+#include "AmbError.h"
+
+EAmbError::EAmbError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}

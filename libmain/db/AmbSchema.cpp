@@ -1,0 +1,74 @@
+#include "AmbSchema.h"
+#include "PgConnection.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+namespace AmbSchema {
+
+namespace {
+// Key of the advisory lock that serialises schema upgrades of one database.
+constexpr const char* kUpgradeLock = "SELECT pg_advisory_lock(1634560626)";
+constexpr const char* kUpgradeUnlock = "SELECT pg_advisory_unlock(1634560626)";
+
+QString ReadScript(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw EAmbError(QStringLiteral("Не найден сценарий %1").arg(path));
+  return QString::fromUtf8(f.readAll());
+}
+
+QStringList SqlFiles(const QString& folder) {
+  QStringList names = QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+  return names;
+}
+
+void RunInTransaction(amb::pg::PgConnection& conn, const QString& text, const QString& versionRow) {
+  conn.Exec(QStringLiteral("BEGIN"));
+  try {
+    conn.Exec(text);
+    if (!versionRow.isEmpty())
+      conn.Rows(QStringLiteral("INSERT INTO AmbSchemaVersion (Script) VALUES ($1)"), {versionRow});
+    conn.Exec(QStringLiteral("COMMIT"));
+  } catch (...) {
+    try { conn.Exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+    throw;
+  }
+}
+}  // namespace
+
+QStringList ScriptNames() { return SqlFiles(QStringLiteral(":/db/schema")); }
+
+QStringList Apply(amb::pg::PgConnection& conn) {
+  QStringList applied;
+  conn.Exec(QString::fromLatin1(kUpgradeLock));
+  try {
+    conn.Exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS AmbSchemaVersion (Script VARCHAR(128) NOT NULL PRIMARY KEY, "
+        "AppliedAt TIMESTAMP(3) NOT NULL DEFAULT LOCALTIMESTAMP, "
+        "AppliedBy VARCHAR(128) NOT NULL DEFAULT session_user)"));
+    QStringList done;
+    for (const QStringList& row : conn.Rows(QStringLiteral("SELECT Script FROM AmbSchemaVersion"))) done << row.front();
+    for (const QString& name : ScriptNames()) {
+      if (done.contains(name)) continue;
+      try {
+        RunInTransaction(conn, ReadScript(QStringLiteral(":/db/schema/") + name), name);
+      } catch (const EPgError& e) {
+        throw EPgError(QStringLiteral("Сценарий %1: %2").arg(name, e.Message()), e.SqlState());
+      }
+      applied << name;
+    }
+  } catch (...) {
+    try { conn.Exec(QString::fromLatin1(kUpgradeUnlock)); } catch (...) {}
+    throw;
+  }
+  conn.Exec(QString::fromLatin1(kUpgradeUnlock));
+  return applied;
+}
+
+void ApplyDemo(amb::pg::PgConnection& conn) {
+  QString text;
+  for (const QString& name : SqlFiles(QStringLiteral(":/db/demo")))
+    text += ReadScript(QStringLiteral(":/db/demo/") + name) + QLatin1Char('\n');
+  if (!text.trimmed().isEmpty()) RunInTransaction(conn, text, QString());
+}
+
+}  // namespace AmbSchema

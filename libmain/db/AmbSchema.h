@@ -1,0 +1,20 @@
+#pragma once
+#include <QtCore/QStringList>
+
+namespace amb::pg {
+class PgConnection;
+}
+
+// The suite's schema scripts (db/schema/NNN_name.sql), carried in the program as resources.
+namespace AmbSchema {
+
+// Names of the scripts in the order they are applied.
+QStringList ScriptNames();
+// Applies the scripts not yet recorded in AmbSchemaVersion, in order, each whole in one
+// transaction with its version row, under a session advisory lock so that two programs
+// upgrading at once apply each script once. Returns the names applied now.
+QStringList Apply(amb::pg::PgConnection& conn);
+// Runs the demo scripts (db/demo/*.sql) in one transaction.
+void ApplyDemo(amb::pg::PgConnection& conn);
+
+}  // namespace AmbSchema

@@ -1,0 +1,90 @@
+#include "TestDatabase.h"
+#include "AmbError.h"
+#include "PgConnection.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMutex>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <memory>
+#include <unistd.h>
+
+namespace amb::test {
+
+namespace {
+QMutex gMutex;
+QStringList gDatabases;
+int gCounter = 0;
+
+void DropAll() {
+  const QString admin = ClusterConnInfo();
+  if (admin.isEmpty()) return;
+  try {
+    amb::pg::PgConnection conn(admin);
+    for (const QString& name : gDatabases) conn.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+  } catch (const EAmbError&) {
+    // The cluster is removed with the test run anyway.
+  }
+}
+
+QString Clone() {
+  const QString admin = ClusterConnInfo();
+  if (admin.isEmpty()) throw EAmbError(QStringLiteral("AMB_TEST_CONNINFO_FILE is not set: run the tests through ctest"));
+  QMutexLocker lock(&gMutex);
+  const QString name = QStringLiteral("t_%1_%2").arg(::getpid()).arg(++gCounter);
+  amb::pg::PgConnection conn(admin);
+  conn.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE amb_template STRATEGY FILE_COPY").arg(name));
+  if (gDatabases.isEmpty()) std::atexit(DropAll);
+  gDatabases << name;
+  return name;
+}
+
+QString ConnOption(const QString& conninfo, const char* key) {
+  char* err = nullptr;
+  PQconninfoOption* opts = PQconninfoParse(conninfo.toUtf8().constData(), &err);
+  if (err) PQfreemem(err);
+  QString value;
+  for (PQconninfoOption* o = opts; o && o->keyword; ++o)
+    if (qstrcmp(o->keyword, key) == 0 && o->val) value = QString::fromUtf8(o->val);
+  PQconninfoFree(opts);
+  return value;
+}
+}  // namespace
+
+QString ClusterConnInfo() {
+  const QByteArray file = qgetenv("AMB_TEST_CONNINFO_FILE");
+  if (file.isEmpty()) return {};
+  QFile f(QString::fromLocal8Bit(file));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+TestDatabase& TestDatabase::Instance() {
+  static TestDatabase db;
+  return db;
+}
+
+TestDatabase::TestDatabase() : FName(Clone()) {
+  static QTemporaryDir dir;
+  FAliasFolder = dir.path();
+  const QString admin = ClusterConnInfo();
+  QFile f(FAliasFolder + QStringLiteral("/Aliases.ini"));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    f.write(QStringLiteral("[Test]\r\nData Source=%1:%2\r\nInitial Catalog=%3\r\nUser ID=amb_t_admin\r\n")
+                .arg(ConnOption(admin, "host"), ConnOption(admin, "port"), FName)
+                .toUtf8());
+  qputenv("AMBREL_ALIASES", QFile::encodeName(FAliasFolder));
+}
+
+QString TestDatabase::ConnInfo(const QString& user) const {
+  return ClusterConnInfo() + QStringLiteral(" dbname=%1 user=%2").arg(amb::pg::ConnInfoValue(FName), amb::pg::ConnInfoValue(user));
+}
+
+QString TestDatabase::CreateExtra() {
+  Instance();
+  return Clone();
+}
+
+}  // namespace amb::test
