@@ -7,6 +7,11 @@ target_link_libraries(amb_pch_core PUBLIC Qt6::Core)
 target_precompile_headers(amb_pch_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_core.h)
 set_target_properties(amb_pch_core PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
 
+add_library(amb_pch_widgets STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
+target_link_libraries(amb_pch_widgets PUBLIC Qt6::Widgets)
+target_precompile_headers(amb_pch_widgets PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h)
+set_target_properties(amb_pch_widgets PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+
 function(amb_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM amb_pch_${kind})
 endfunction()
@@ -26,13 +31,20 @@ function(amb_library name)
   amb_use_pch(${name} ${A_PCH})
 endfunction()
 
-# amb_tests(name DEPS ...) : one test executable from tests/*_test.cpp of the current folder.
-# Every test runs inside the throw-away cluster fixture and sees its connection-info file.
+# amb_tests(name [GUI] [PCH kind] DEPS ...) : one test executable from tests/*.cpp of the current
+# folder. Every test runs inside the throw-away cluster fixture and sees its connection-info file;
+# GUI tests get a QApplication on the offscreen platform.
 function(amb_tests name)
   cmake_parse_arguments(A "GUI" "PCH" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} amb_testsupport GTest::gmock)
+  if(A_GUI)
+    target_link_libraries(${name} PRIVATE ${A_DEPS} amb_testsupport_gui amb_testsupport GTest::gmock)
+    set(env_extra ";QT_QPA_PLATFORM=offscreen")
+  else()
+    target_link_libraries(${name} PRIVATE ${A_DEPS} amb_testmain amb_testsupport GTest::gmock)
+    set(env_extra "")
+  endif()
   if(NOT A_PCH)
     set(A_PCH core)
   endif()
@@ -41,6 +53,6 @@ function(amb_tests name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
       FIXTURES_REQUIRED amb_cluster
-      ENVIRONMENT "AMB_TEST_CONNINFO_FILE=${AMB_TEST_CONNINFO_FILE};AMB_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      ENVIRONMENT "AMB_TEST_CONNINFO_FILE=${AMB_TEST_CONNINFO_FILE};AMB_SOURCE_DIR=${CMAKE_SOURCE_DIR}${env_extra}"
       TIMEOUT 300)
 endfunction()
