@@ -1,0 +1,57 @@
+#include "DateTexts.h"
+#include "AmbFormat.h"
+
+QString DayTwoDigits(int Day) {
+  if (Day < 1 || Day > 31) return {};
+  return QStringLiteral("%1").arg(Day, 2, 10, QLatin1Char('0'));
+}
+
+QString MonthNameGenitive(int Month) {
+  static const char* const names[] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
+                                      "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+  if (Month < 1 || Month > 12) return {};
+  return QString::fromUtf8(names[Month - 1]);
+}
+
+QString DateTextLong(TDateTime Date) {
+  if (Date.IsZero()) return {};
+  int y, m, d;
+  Date.DecodeDate(y, m, d);
+  return DayTwoDigits(d) + QLatin1Char(' ') + MonthNameGenitive(m) + QLatin1Char(' ') + QString::number(y) +
+         QStringLiteral("г.");
+}
+
+QString DateTextQuoted(TDateTime Date) {
+  if (Date.IsZero()) return {};
+  int y, m, d;
+  Date.DecodeDate(y, m, d);
+  return QStringLiteral("\"%1\" %2 %3г.").arg(DayTwoDigits(d), MonthNameGenitive(m), QString::number(y));
+}
+
+QString DateTextGuillemets(TDateTime Date) {
+  if (Date.IsZero()) {
+    const QString century = QString::number(TDateTime::Today().Year()).left(2);
+    return QStringLiteral("«    »            ") + century + QStringLiteral("    г.");
+  }
+  int y, m, d;
+  Date.DecodeDate(y, m, d);
+  return QStringLiteral("« %1 » %2 %3 г.").arg(DayTwoDigits(d), MonthNameGenitive(m), QString::number(y));
+}
+
+QString DateTextQuotedOrBlank(const QString& YearText, TDateTime Date) {
+  if (!Date.IsZero()) return DateTextQuoted(Date);
+  return QStringLiteral("\"%1\" %2 %3г.")
+      .arg(QStringLiteral(" "), 4)
+      .arg(QStringLiteral(" "), 16)
+      .arg(YearText);
+}
+
+QString MoneyDisplayFormat() {
+  const TFormatSettings& fs = FormatSettings();
+  QString f = QStringLiteral("#,##0");
+  if (fs.CurrencyDecimals > 0) f += QLatin1Char('.') + QString(fs.CurrencyDecimals, QLatin1Char('0'));
+  if (!fs.CurrencyString.trimmed().isEmpty()) f += fs.CurrencyString;
+  return f + QStringLiteral(";; ");
+}
+
+QString QtyDisplayFormat() { return QStringLiteral("#,##0.###;; "); }

@@ -1,0 +1,22 @@
+#pragma once
+#include "AmbDateTime.h"
+#include <QtCore/QString>
+
+// Date texts of printed forms and the display formats of money and quantities. The zero date
+// gives an empty text unless said otherwise.
+
+QString DayTwoDigits(int Day);         // "01".."31"; empty outside
+QString MonthNameGenitive(int Month);  // "января".."декабря"; empty outside 1..12
+// 05 марта 2005г.
+QString DateTextLong(TDateTime Date);
+// "05" марта 2005г.
+QString DateTextQuoted(TDateTime Date);
+// « 05 » марта 2005 г.; the zero date gives a blank form with the century of today filled in.
+QString DateTextGuillemets(TDateTime Date);
+// As DateTextQuoted; the zero date gives a blank form with YearText in the year.
+QString DateTextQuotedOrBlank(const QString& YearText, TDateTime Date);
+
+// "#,##0.00р.;; ": thousands, the currency decimals and symbol, zero shown blank.
+QString MoneyDisplayFormat();
+// "#,##0.###;; "
+QString QtyDisplayFormat();
