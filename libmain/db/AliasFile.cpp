@@ -1,0 +1,154 @@
+#include "AliasFile.h"
+
+#include <QtCore/QFileInfo>
+#include <memory>
+
+#include "AmbIniFile.h"
+#include "AmbLocalServer.h"
+#include "QueryException.h"
+#include "StrUtils.h"
+
+QString ProgramSwitches;
+
+namespace {
+
+std::unique_ptr<TAmbIniFile>& OpenedAliasesFile() {
+  static std::unique_ptr<TAmbIniFile> file;
+  return file;
+}
+
+const QString kCommandTimeout = QStringLiteral("AmbCommandTimeout");
+const QString kConnectionTimeout = QStringLiteral("AmbConnectionTimeout");
+
+// Alias errors are database errors of the connection layer.
+[[noreturn]] void RaiseAliasError(const QString& message) { throw EDatabaseError(message); }
+
+bool Switch(const char* word) { return TokenInList(ProgramSwitches, QStringLiteral(";"), QLatin1String(word)); }
+bool Vosk() { return Switch("Vosk"); }
+
+QString NameOf(const QString& line) {
+  const qsizetype eq = line.indexOf(QLatin1Char('='));
+  return eq < 0 ? line : line.left(eq);
+}
+
+qsizetype IndexOfName(const QStringList& list, const QString& name) {
+  for (qsizetype i = 0; i < list.size(); ++i)
+    if (list[i].contains(QLatin1Char('=')) && NameOf(list[i]).compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int IntValue(const QStringList& params, const QString& name, int defaultValue) {
+  const qsizetype i = IndexOfName(params, name);
+  if (i < 0) return defaultValue;
+  bool ok = false;
+  const int v = params[i].mid(params[i].indexOf(QLatin1Char('=')) + 1).trimmed().toInt(&ok, 10);
+  return ok ? v : defaultValue;
+}
+
+void SetValue(QStringList& params, const QString& name, const QString& value) {
+  const qsizetype i = IndexOfName(params, name);
+  const QString line = name + QLatin1Char('=') + value;
+  if (i < 0)
+    params.append(line);
+  else
+    params[i] = NameOf(params[i]) + QLatin1Char('=') + value;
+}
+
+bool IsPasswordKey(const QString& name) {
+  const QString n = name.trimmed();
+  return n.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
+         n.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+TAmbIniFile& AliasesFile() {
+  std::unique_ptr<TAmbIniFile>& file = OpenedAliasesFile();
+  if (!file) {
+    QString path;
+    // The program's own folder is the settings folder.
+    const QString local = TAmbLocalServer::SettingsFolder() + QStringLiteral("/Aliases.ini");
+    if (Vosk()) {
+      if (!QFileInfo::exists(local)) RaiseAliasError(QStringLiteral("Отсутствует файл алиасов."));
+      path = local;
+    } else if (Switch("LocalAliases") && QFileInfo::exists(local)) {
+      path = local;
+    } else {
+      path = TAmbLocalServer::AliasFilePath();
+    }
+    file = std::make_unique<TAmbIniFile>(path);
+  }
+  return *file;
+}
+
+void CloseAliasesFile() { OpenedAliasesFile().reset(); }
+
+void ReadAliasParams(const QString& Alias, QStringList& List) {
+  List.clear();
+  if (Alias.isEmpty()) return;
+  TAmbIniFile& ini = AliasesFile();
+  if (!ini.SectionExists(Alias)) RaiseAliasError(QStringLiteral("Алиас \"%1\" не найден").arg(Alias));
+  ini.ReadSectionValues(Alias, List);
+}
+
+void WriteAliasParams(const QString& Alias, const QStringList& List) {
+  if (Alias.isEmpty() || Vosk()) return;
+  TAmbIniFile& ini = AliasesFile();
+  ini.EraseSection(Alias);
+  for (const QString& line : List) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0) continue;
+    const QString name = line.left(eq);
+    const QString value = line.mid(eq + 1);
+    if (value.isEmpty() || IsPasswordKey(name)) continue;
+    ini.WriteString(Alias, name, value);
+  }
+}
+
+void DeleteAlias(const QString& Alias) {
+  if (Alias.isEmpty() || Vosk()) return;
+  AliasesFile().EraseSection(Alias);
+}
+
+bool AliasExists(const QString& Alias) { return !Alias.isEmpty() && AliasesFile().SectionExists(Alias); }
+
+void ReadAliasNames(QStringList& List) { AliasesFile().ReadSections(List); }
+
+int AliasIndex(const QString& Alias) {
+  QStringList names;
+  ReadAliasNames(names);
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (names[i].compare(Alias, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+QString AliasParamsToConnStr(const QStringList& Params) {
+  QString result;
+  for (const QString& line : Params) {
+    if (line.contains(QLatin1Char('='))) {
+      const QString name = NameOf(line);
+      if (name.compare(kCommandTimeout, Qt::CaseInsensitive) == 0 ||
+          name.compare(kConnectionTimeout, Qt::CaseInsensitive) == 0)
+        continue;
+    }
+    AppendDelimited(result, QStringLiteral(";"), line);
+  }
+  return result;
+}
+
+int GetAliasCommandTimeout(const QStringList& Params) { return IntValue(Params, kCommandTimeout, 300); }
+
+int GetAliasConnectionTimeout(const QStringList& Params) { return IntValue(Params, kConnectionTimeout, 60); }
+
+void SetAliasCommandTimeout(int N, QStringList& Params) { SetValue(Params, kCommandTimeout, QString::number(N)); }
+
+void SetAliasConnectionTimeout(int N, QStringList& Params) { SetValue(Params, kConnectionTimeout, QString::number(N)); }
+
+bool ReadIniValue(TAmbIniFile& Ini, QString& Value, const QString& Section, const QString& Ident) {
+  Value = Ini.ReadString(Section, Ident, QString());
+  return !Value.isEmpty();
+}
+
+void WriteIniValue(TAmbIniFile& Ini, const QString& Value, const QString& Section, const QString& Ident) {
+  if (!Vosk()) Ini.WriteString(Section, Ident, Value);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class TAmbIniFile;
+
+// The program option list: words separated by ";". "Vosk" keeps the alias file beside the
+// program and never writes it; "LocalAliases" prefers an alias file there. No program of the
+// suite fills it.
+extern QString ProgramSwitches;
+
+// Aliases.ini: one section per alias with the connection keywords as Name=Value lines and the
+// two timeouts of the suite. Opened on first use: $AMBREL_ALIASES/Aliases.ini, else
+// /etc/ambrel/Aliases.ini when it exists, else the one of the settings folder.
+TAmbIniFile& AliasesFile();
+// Forgets the opened file, so the next use locates it again.
+void CloseAliasesFile();
+
+// The alias's Name=Value lines in file order; nothing for an empty Alias; EDatabaseError
+// Алиас "X" не найден for a missing one.
+void ReadAliasParams(const QString& Alias, QStringList& List);
+// Replaces the section with the lines that have a value. A password is never written: the
+// login dialog asks for it, or libpq's password file holds it.
+void WriteAliasParams(const QString& Alias, const QStringList& List);
+void DeleteAlias(const QString& Alias);
+bool AliasExists(const QString& Alias);
+void ReadAliasNames(QStringList& List);
+// Position among the alias names (ignoring case), -1 when absent.
+int AliasIndex(const QString& Alias);
+
+// The parameters without the suite's two timeouts, joined by ";".
+QString AliasParamsToConnStr(const QStringList& Params);
+// AmbCommandTimeout, 300 when missing or no integer.
+int GetAliasCommandTimeout(const QStringList& Params);
+// AmbConnectionTimeout, 60 when missing or no integer.
+int GetAliasConnectionTimeout(const QStringList& Params);
+void SetAliasCommandTimeout(int N, QStringList& Params);
+void SetAliasConnectionTimeout(int N, QStringList& Params);
+
+// Value := the key's text; true when it is not empty.
+bool ReadIniValue(TAmbIniFile& Ini, QString& Value, const QString& Section, const QString& Ident);
+// Nothing under "Vosk".
+void WriteIniValue(TAmbIniFile& Ini, const QString& Value, const QString& Section, const QString& Ident);
