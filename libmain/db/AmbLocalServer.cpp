@@ -1,5 +1,6 @@
 #include "AmbLocalServer.h"
 #include "AmbError.h"
+#include "AmbIniFile.h"
 #include "AmbSchema.h"
 #include "PgConnection.h"
 #include <QtCore/QDir>
@@ -277,21 +278,10 @@ bool TAmbLocalServer::EnsureDatabase(const QString& name, bool withDemo) {
 
 void TAmbLocalServer::WriteAlias(const QString& aliasFile, const QString& alias, const QString& database,
                                  const QString& user) const {
-  QFile f(aliasFile);
-  QByteArray text;
-  if (f.open(QIODevice::ReadOnly)) {
-    text = f.readAll();
-    f.close();
-  }
-  const QString header = QLatin1Char('[') + alias + QLatin1Char(']');
-  for (const QByteArray& line : text.split('\n'))
-    if (QString::fromUtf8(line).trimmed().compare(header, Qt::CaseInsensitive) == 0) return;
   MakePrivateDir(QFileInfo(aliasFile).absolutePath());
-  if (!f.open(QIODevice::Append)) throw EAmbError(QStringLiteral("Не удалось записать файл %1").arg(aliasFile));
-  QByteArray add;
-  if (!text.isEmpty() && !text.endsWith('\n')) add += "\r\n";
-  add += (header + QStringLiteral("\r\nData Source=%1:%2\r\nInitial Catalog=%3\r\nUser ID=%4\r\n")
-                       .arg(FOptions.SocketDir).arg(FPort).arg(database, user))
-             .toUtf8();
-  f.write(add);
+  TAmbIniFile ini(aliasFile);
+  if (ini.SectionExists(alias)) return;
+  ini.WriteString(alias, QStringLiteral("Data Source"), QStringLiteral("%1:%2").arg(FOptions.SocketDir).arg(FPort));
+  ini.WriteString(alias, QStringLiteral("Initial Catalog"), database);
+  ini.WriteString(alias, QStringLiteral("User ID"), user);
 }
