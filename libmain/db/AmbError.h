@@ -21,6 +21,13 @@ public:
   EAbort() : EAmbError(QStringLiteral("Operation aborted")) {}
 };
 
+// The database layer's own failures that are not a statement's: data-set states, fields,
+// bookmarks, unknown alias, a connection property changed while open.
+class EDatabaseError : public EAmbError {
+public:
+  using EAmbError::EAmbError;
+};
+
 // A text that is not a number or a date where one was required.
 class EConvertError : public EAmbError {
 public:

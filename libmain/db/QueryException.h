@@ -32,9 +32,3 @@ private:
   int FErrorNumber = 0;
   bool FConnectionLost = false;
 };
-
-// A connection-level failure that is not a statement's: unknown alias, closed database, ...
-class EDatabaseError : public EAmbError {
-public:
-  using EAmbError::EAmbError;
-};
