@@ -2,6 +2,7 @@
 #include <QtCore/QString>
 #include <functional>
 
+class EQueryException;
 class TAmbQuery;
 class TAmbVirtualDatabase;
 
@@ -22,7 +23,7 @@ extern std::function<bool(const QString& question, const QString& caption, bool 
 // A plain message box.
 extern std::function<void(const QString& message)> ShowMessage;
 // The database error window for an error below 60000.
-extern std::function<void(const class EQueryException&)> ShowDatabaseError;
+extern std::function<void(const EQueryException&)> ShowDatabaseError;
 // The SQL-wait cursor on (true) and back (false).
 extern std::function<void(bool)> WaitCursor;
 // The program's version text and its file date for the process registration.
