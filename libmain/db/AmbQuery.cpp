@@ -1,0 +1,720 @@
+#include "AmbQuery.h"
+#include "AmbDatabase.h"
+#include "AmbFormat.h"
+#include "AmbHooks.h"
+#include "AmbUtils.h"
+#include "FieldConvert.h"
+#include "SqlScan.h"
+#include "SqlUtils.h"
+#include "StrUtils.h"
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <libpq-fe.h>
+
+namespace AmbQueryOptions {
+bool SlowQueryLog = false;
+QString SqlTraceFile;
+std::function<int()> SlowQueryThreshold;
+}  // namespace AmbQueryOptions
+
+namespace {
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+constexpr int kFirstBatch = 100;
+
+// PostgreSQL type oids the suite meets.
+enum : unsigned {
+  oidBool = 16, oidBytea = 17, oidChar = 18, oidName = 19, oidInt8 = 20, oidInt2 = 21, oidInt4 = 23, oidText = 25,
+  oidOid = 26, oidJson = 114, oidFloat4 = 700, oidFloat8 = 701, oidUnknown = 705, oidMoney = 790, oidBpchar = 1042,
+  oidVarchar = 1043, oidDate = 1082, oidTime = 1083, oidTimestamp = 1114, oidTimestamptz = 1184, oidNumeric = 1700,
+  oidUuid = 2950, oidJsonb = 3802,
+};
+
+QString ResultMessage(PGconn* conn, const PGresult* res) {
+  QString msg;
+  if (res) {
+    msg = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+    const QString detail = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL));
+    if (!detail.isEmpty()) msg += QLatin1Char('\n') + detail;
+  }
+  if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+  return msg;
+}
+
+void RollbackFailed(PGconn* conn) {
+  if (conn && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_INERROR) PQclear(PQexec(conn, "ROLLBACK"));
+}
+
+// Domains of the suite's columns, per connection session and source column.
+QHash<QString, QString>& DomainCache() {
+  static QHash<QString, QString> cache;
+  return cache;
+}
+
+QString ParamText(const Variant& v, TFieldType type) {
+  if (v.IsEmptyOrNull()) return QString();
+  switch (v.VarType()) {
+    case varDate: {
+      const TDateTime d = v.ToDateTime();
+      int y, m, dd, h, n, s, z;
+      d.DecodeDateTime(y, m, dd, h, n, s, z);
+      if (d.DatePart().IsZero() && type != ftDate) y = 1899, m = 12, dd = 30;
+      return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, dd, h, n, s, z);
+    }
+    case varBoolean:
+      return v.ToBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case varCurrency:
+      return v.ToCurrency().ToString();
+    case varSingle:
+    case varDouble:
+      return QString::number(v.ToDouble(), 'g', 17);
+    default:
+      if (v.IsByteArray()) return QStringLiteral("\\x") + QString::fromLatin1(v.ToBytes().toHex());
+      return v.ToString();
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void TQuerySQL::SetText(const QString& text) {
+  FLines = text.split(QLatin1Char('\n'));
+  for (QString& l : FLines)
+    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+  if (text.isEmpty()) FLines.clear();
+  Changed();
+}
+void TQuerySQL::Assign(const QStringList& lines) { FLines = lines; Changed(); }
+void TQuerySQL::Add(const QString& line) { FLines << line; Changed(); }
+void TQuerySQL::Clear() { FLines.clear(); Changed(); }
+bool TQuerySQL::IsEmpty() const {
+  for (const QString& l : FLines)
+    if (!l.trimmed().isEmpty()) return false;
+  return true;
+}
+void TQuerySQL::EndUpdate() {
+  if (--FUpdating == 0 && FPendingChange) {
+    FPendingChange = false;
+    if (FOnChange) FOnChange();
+  }
+}
+void TQuerySQL::Changed() {
+  if (FUpdating > 0) { FPendingChange = true; return; }
+  if (FOnChange) FOnChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The server cursor behind an opened SELECT.
+
+class TAmbQuery::TCursorSource : public TRecordSource {
+public:
+  TCursorSource(TAmbQuery& q, QByteArray name) : FQuery(q), FName(std::move(name)), FSession(q.FDb->SessionNumber()) {}
+
+  bool FetchNext(TRecordStore& store, int wanted) override {
+    if (FComplete) return false;
+    TAmbVirtualDatabase* db = FQuery.FDb;
+    if (FLost || !db || db->SessionNumber() != FSession || !db->Connected()) {
+      FLost = true;
+      throw EQueryException(LostMessage(), FQuery.DatabaseName(), QString(), FQuery.SQL().Lines(), &FQuery);
+    }
+    db->FinishPending();
+    const QByteArray sql = "FETCH " + QByteArray::number(std::max(wanted, 1)) + " FROM " + FName;
+    Result r(PQexec(db->Handle(), sql.constData()));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+      FLost = true;
+      const QString msg = ResultMessage(db->Handle(), r.get());
+      RollbackFailed(db->Handle());
+      throw EQueryException(msg, FQuery.DatabaseName(), r ? QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QString(),
+                            FQuery.SQL().Lines(), &FQuery);
+    }
+    const int n = Take(store, r.get());
+    if (n < wanted) CloseCursor();
+    return n > 0;
+  }
+
+  // Appends the rows of a FETCH result; their count.
+  int Take(TRecordStore& store, PGresult* res) {
+    const int rows = PQntuples(res), cols = PQnfields(res);
+    std::vector<TTextCell> cells(static_cast<size_t>(cols));
+    for (int i = 0; i < rows; ++i) {
+      for (int j = 0; j < cols; ++j) {
+        TTextCell& c = cells[static_cast<size_t>(j)];
+        c.IsNull = PQgetisnull(res, i, j);
+        c.Data = PQgetvalue(res, i, j);
+        c.Size = PQgetlength(res, i, j);
+      }
+      store.AppendTextRow(cells.data());
+    }
+    return rows;
+  }
+
+  void CloseCursor() {
+    if (FComplete) return;
+    FComplete = true;
+    TAmbVirtualDatabase* db = FQuery.FDb;
+    if (FLost || !db || db->SessionNumber() != FSession || !db->Connected()) return;
+    db->FinishPending();
+    const QByteArray sql = "CLOSE " + FName;
+    PQclear(PQexec(db->Handle(), sql.constData()));
+    RollbackFailed(db->Handle());
+  }
+
+  bool Complete() const override { return FComplete; }
+  bool Lost() const override {
+    TAmbVirtualDatabase* db = FQuery.FDb;
+    return !FComplete && (FLost || !db || db->SessionNumber() != FSession);
+  }
+  QString LostMessage() const override {
+    return QStringLiteral("Соединение с базой было потеряно: остальные строки запроса недоступны");
+  }
+
+private:
+  TAmbQuery& FQuery;
+  QByteArray FName;
+  int FSession;
+  bool FComplete = false;
+  bool FLost = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TAmbQuery
+
+TAmbQuery::TAmbQuery() {
+  FSql.FOnChange = [this] { SqlChanged(); };
+  SetDatabaseName(CurrentDatabaseName());
+}
+
+TAmbQuery::~TAmbQuery() {
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+QString TAmbQuery::DatabaseName() const { return FDb ? FDb->DatabaseName : QString(); }
+
+void TAmbQuery::SetDatabaseName(const QString& name) {
+  if (FDb && name.compare(FDb->DatabaseName, Qt::CaseInsensitive) == 0 && !name.isEmpty()) return;
+  if (Active()) throw EDatabaseError(QStringLiteral("Невозможно выполнить операцию на открытом наборе данных"));
+  FDb = DatabaseList().FindDatabase(name);
+  if (FDb) CommandTimeout = FDb->CommandTimeout;
+}
+
+bool TAmbQuery::IsConnectionLost() const { return FDb && FDb->ConnectionLost; }
+
+void TAmbQuery::SetParamCheck(bool value) {
+  FParamCheck = value;
+  RebuildParams();
+}
+
+void TAmbQuery::SqlChanged() {
+  Close();
+  RebuildParams();
+}
+
+void TAmbQuery::RebuildParams() {
+  if (!FParamCheck) return;
+  QStringList names;
+  SqlScan::ConvertNamedParams(FSql.Text(), names);
+  std::vector<TQueryParameter> params;
+  for (const QString& n : names) {
+    TQueryParameter p;
+    p.Name = n;
+    if (TQueryParameter* old = FindParam(n)) p = *old;
+    params.push_back(p);
+  }
+  FParams = std::move(params);
+}
+
+TQueryParameter* TAmbQuery::FindParam(const QString& name) {
+  for (TQueryParameter& p : FParams)
+    if (p.Name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+  return nullptr;
+}
+
+TQueryParameter& TAmbQuery::ParamByName(const QString& name) {
+  if (TQueryParameter* p = FindParam(name)) return *p;
+  throw EDatabaseError(QStringLiteral("Параметр '%1' не найден").arg(name));
+}
+
+void TAmbQuery::SetParamValue(const QString& name, const Variant& value) {
+  for (TQueryParameter& p : FParams)
+    if (p.Name.compare(name, Qt::CaseInsensitive) == 0) p.Value = value;
+}
+
+QString TAmbQuery::ServerText(std::vector<QByteArray>& values) const {
+  values.clear();
+  QString text = FSql.Text();
+  if (!FParamCheck || FParams.empty()) return text;
+  QStringList names;
+  text = SqlScan::ConvertNamedParams(text, names);
+  for (const QString& n : names) {
+    const TQueryParameter* p = const_cast<TAmbQuery*>(this)->FindParam(n);
+    const QString v = p ? ParamText(p->Value, p->DataType) : QString();
+    values.push_back(v.isNull() ? QByteArray() : v.toUtf8());
+  }
+  return text;
+}
+
+void TAmbQuery::CheckConnection() const {
+  if (!FDb) throw EDatabaseError(QStringLiteral("Запрос не связан с базой данных"));
+  if (!FDb->Connected()) FDb->Open();
+}
+
+void TAmbQuery::RaiseResultError(PGresult* res, const QString& sql) {
+  PGconn* conn = FDb->Handle();
+  EQueryException e(ResultMessage(conn, res), DatabaseName(),
+                    res ? QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString(),
+                    sql.split(QLatin1Char('\n')), this);
+  e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
+  RollbackFailed(conn);
+  if (AmbHooks::MonitorStatementError) AmbHooks::MonitorStatementError(this, e.Message());
+  throw e;
+}
+
+TFieldType PgTypeToFieldType(unsigned oid, int typmod, const QString& domain, bool tableColumn, int& size, int& precision) {
+  size = 0;
+  precision = 0;
+  if (domain.compare(QLatin1String("amb_bit"), Qt::CaseInsensitive) == 0) return ftBoolean;
+  if (domain.compare(QLatin1String("amb_binary"), Qt::CaseInsensitive) == 0) return ftBytes;
+  if (domain.compare(QLatin1String("amb_varbinary"), Qt::CaseInsensitive) == 0) return ftVarBytes;
+  switch (oid) {
+    case oidBool: return ftBoolean;
+    case oidInt2: return ftSmallint;
+    case oidInt4: case oidOid: return ftInteger;
+    case oidInt8: return ftLargeint;
+    case oidFloat4: case oidFloat8: return ftFloat;
+    case oidMoney: return ftCurrency;
+    case oidNumeric:
+      if (typmod >= 4) {
+        precision = ((typmod - 4) >> 16) & 0xFFFF;
+        size = (typmod - 4) & 0xFFFF;
+        if (precision == 19 && size == 4) { precision = 0; size = 0; return ftCurrency; }
+      }
+      return ftFMTBcd;
+    case oidVarchar: size = typmod >= 4 ? typmod - 4 : 0; return ftString;
+    case oidBpchar: size = typmod >= 4 ? typmod - 4 : 1; return ftFixedChar;
+    case oidChar: size = 1; return ftFixedChar;
+    case oidName: size = 63; return ftString;
+    case oidText: return tableColumn ? ftMemo : ftString;
+    case oidJson: case oidJsonb: return ftMemo;
+    case oidDate: return ftDate;
+    case oidTime: return ftTime;
+    case oidTimestamp: case oidTimestamptz: return ftDateTime;
+    case oidBytea: return ftBlob;
+    case oidUuid: size = 38; return ftGuid;
+    default: return ftString;
+  }
+}
+
+void TAmbQuery::DefineFields(PGresult* res) {
+  FieldDefs().Clear();
+  const int cols = PQnfields(res);
+  // The suite's domains only show on the source column: ask the catalogue once per column.
+  QStringList wanted;
+  std::vector<QString> keys(static_cast<size_t>(cols));
+  for (int j = 0; j < cols; ++j) {
+    const unsigned t = PQftype(res, j);
+    const unsigned table = PQftable(res, j);
+    if (table != 0 && (t == oidInt2 || t == oidBytea)) {
+      keys[size_t(j)] = QStringLiteral("%1/%2/%3").arg(FDb->SessionNumber()).arg(table).arg(PQftablecol(res, j));
+      if (!DomainCache().contains(keys[size_t(j)])) wanted << QStringLiteral("(%1,%2)").arg(table).arg(PQftablecol(res, j));
+    }
+  }
+  if (!wanted.isEmpty()) {
+    // Numbers from the result's own metadata only: no outside text enters this statement.
+    const QString sql = QStringLiteral(
+        "SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = 'd' THEN t.typname ELSE '' END "
+        "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+        "WHERE (a.attrelid, a.attnum) IN (VALUES %1)").arg(wanted.join(QLatin1Char(',')));
+    Result r(PQexec(FDb->Handle(), sql.toUtf8().constData()));
+    for (const QString& w : wanted) {
+      const QString inner = w.mid(1, w.size() - 2);
+      DomainCache().insert(QStringLiteral("%1/%2").arg(FDb->SessionNumber()).arg(inner.section(QLatin1Char(','), 0, 0) + QLatin1Char('/') + inner.section(QLatin1Char(','), 1)), QString());
+    }
+    if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+      for (int i = 0; i < PQntuples(r.get()); ++i)
+        DomainCache().insert(QStringLiteral("%1/%2/%3").arg(FDb->SessionNumber()).arg(QString::fromLatin1(PQgetvalue(r.get(), i, 0)),
+                                                            QString::fromLatin1(PQgetvalue(r.get(), i, 1))),
+                             QString::fromUtf8(PQgetvalue(r.get(), i, 2)));
+  }
+  for (int j = 0; j < cols; ++j) {
+    int size = 0, precision = 0;
+    const QString domain = keys[size_t(j)].isEmpty() ? QString() : DomainCache().value(keys[size_t(j)]);
+    const TFieldType type = PgTypeToFieldType(PQftype(res, j), PQfmod(res, j), domain, PQftable(res, j) != 0, size, precision);
+    TFieldDef& d = FieldDefs().Add(QString::fromUtf8(PQfname(res, j)), type, size);
+    d.Precision = precision;
+  }
+  FieldDefs().Updated = true;
+}
+
+void TAmbQuery::InternalInitFieldDefs() {
+  if (FieldDefs().Updated) return;
+  CheckConnection();
+  FDb->FinishPending();
+  std::vector<QByteArray> values;
+  const QString text = ServerText(values);
+  // Describe the statement without running it.
+  const QByteArray name = "amb_d" + FDb->NewCursorName();
+  Result prep(PQprepare(FDb->Handle(), name.constData(), text.toUtf8().constData(), 0, nullptr));
+  if (!prep || PQresultStatus(prep.get()) != PGRES_COMMAND_OK) RaiseResultError(prep.get(), text);
+  Result desc(PQdescribePrepared(FDb->Handle(), name.constData()));
+  if (desc && PQresultStatus(desc.get()) == PGRES_COMMAND_OK) DefineFields(desc.get());
+  PQclear(PQexec(FDb->Handle(), ("DEALLOCATE " + name).constData()));
+}
+
+void TAmbQuery::InternalOpen() {
+  CheckConnection();
+  std::vector<QByteArray> values;
+  const QString text = ServerText(values);
+  if (FSql.IsEmpty()) throw EDatabaseError(QStringLiteral("Текст запроса пуст"));
+  if (AmbHooks::MonitorBeforeStatement) AmbHooks::MonitorBeforeStatement();
+  if (AmbHooks::MonitorStatementStart) AmbHooks::MonitorStatementStart(this);
+  FDb->FinishPending();
+  if (SqlScan::IsCursorSelect(text) && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE)
+    OpenCursor(text, values);
+  else
+    OpenWhole(text, values);
+  if (AmbHooks::MonitorStatementEnd) AmbHooks::MonitorStatementEnd(this);
+}
+
+void TAmbQuery::OpenWhole(const QString& text, const std::vector<QByteArray>& values) {
+  PGconn* conn = FDb->Handle();
+  Result r;
+  if (values.empty()) {
+    r.reset(PQexec(conn, text.toUtf8().constData()));
+  } else {
+    std::vector<const char*> ptrs;
+    for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
+    r.reset(PQexecParams(conn, text.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0));
+  }
+  const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (st == PGRES_COMMAND_OK || st == PGRES_EMPTY_QUERY)
+    throw EQueryException(QStringLiteral("Запрос не вернул набор данных"), DatabaseName(), QString(), FSql.Lines(), this);
+  if (st != PGRES_TUPLES_OK) RaiseResultError(r.get(), text);
+  DefineFields(r.get());
+  Store().Reset(FieldDefs().Count());
+  FCursor.reset();
+  TCursorSource taker(*this, QByteArray());
+  taker.Take(Store(), r.get());
+  SetRecordSource(nullptr);
+}
+
+void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& values) {
+  PGconn* conn = FDb->Handle();
+  const QByteArray name = FDb->NewCursorName();
+  std::vector<const char*> ptrs;
+  for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
+  const QByteArray declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + text.toUtf8();
+  const QByteArray fetch = "FETCH " + QByteArray::number(kFirstBatch) + " FROM " + name;
+  // One round trip: the first rows come back as soon as the plan yields them; the COMMIT
+  // that materialises the rest on the server is read by the next statement on the connection.
+  bool sent = PQenterPipelineMode(conn) && PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+              PQsendQueryParams(conn, declare.constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0) &&
+              PQsendQueryParams(conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+              PQsendFlushRequest(conn) &&
+              PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn) &&
+              PQflush(conn) == 0;
+  FDb->SetPending(true);
+  if (!sent) {
+    const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    FDb->FinishPending();
+    EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
+    e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
+    throw e;
+  }
+  // BEGIN, DECLARE, FETCH: each result followed by a null.
+  Result failed;
+  Result rows;
+  for (int step = 0; step < 3; ++step) {
+    Result r(PQgetResult(conn));
+    while (PGresult* extra = PQgetResult(conn)) PQclear(extra);
+    const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (st == PGRES_FATAL_ERROR && !failed) failed = std::move(r);
+    else if (step == 2 && st == PGRES_TUPLES_OK) rows = std::move(r);
+    if (failed) break;
+  }
+  if (failed) {
+    const QString msg = ResultMessage(conn, failed.get());
+    const QString state = QString::fromUtf8(PQresultErrorField(failed.get(), PG_DIAG_SQLSTATE));
+    FDb->FinishPending();
+    RollbackFailed(conn);
+    EQueryException e(msg, DatabaseName(), state, FSql.Lines(), this);
+    e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
+    if (AmbHooks::MonitorStatementError) AmbHooks::MonitorStatementError(this, msg);
+    throw e;
+  }
+  if (!rows) {
+    const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    FDb->FinishPending();
+    EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
+    e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
+    throw e;
+  }
+  DefineFields(rows.get());
+  Store().Reset(FieldDefs().Count());
+  FCursor = std::make_unique<TCursorSource>(*this, name);
+  const int n = FCursor->Take(Store(), rows.get());
+  if (n < kFirstBatch) FCursor->CloseCursor();
+  SetFetchBatchSize(CursorBatch);
+  SetRecordSource(FCursor.get());
+}
+
+void TAmbQuery::InternalClose() {
+  if (FCursor) {
+    try {
+      FCursor->CloseCursor();
+    } catch (...) {
+    }
+  }
+  SetRecordSource(nullptr);
+  FCursor.reset();
+}
+
+void TAmbQuery::MasterChanged() {
+  TDataSource* src = DataSource();
+  if (!src || !src->DataSet() || !src->DataSet()->Active()) return;
+  bool changed = false;
+  for (TQueryParameter& p : FParams) {
+    if (TField* f = src->DataSet()->FindField(p.Name)) {
+      p.Value = f->IsNull() ? Variant::Null() : f->Value();
+      if (p.DataType == ftUnknown) p.DataType = f->DataType();
+      changed = true;
+    }
+  }
+  if (changed && Active()) {
+    Close();
+    Open();
+  }
+}
+
+void TAmbQuery::MasterDisabled() { Close(); }
+
+void TAmbQuery::ExecSQL() {
+  CheckConnection();
+  std::vector<QByteArray> values;
+  const QString text = ServerText(values);
+  FDb->FinishPending();
+  PGconn* conn = FDb->Handle();
+  Result r;
+  if (values.empty()) {
+    r.reset(PQexec(conn, text.toUtf8().constData()));
+  } else {
+    std::vector<const char*> ptrs;
+    for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
+    r.reset(PQexecParams(conn, text.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0));
+  }
+  const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) RaiseResultError(r.get(), text);
+  FRowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The runner
+
+namespace {
+
+void TraceSql(const TAmbQuery* q) {
+  if (AmbQueryOptions::SqlTraceFile.isEmpty()) return;
+  QFile f(AmbQueryOptions::SqlTraceFile);
+  if (f.open(QIODevice::Append)) f.write((QStringLiteral("\r\n") + q->SQL().Lines().join(QStringLiteral("\r\n"))).toUtf8());
+}
+
+// The slow-statement log; its own statements are not logged.
+bool gInSlowLog = false;
+
+void CheckSlow(TAmbQuery* q, const QDateTime& start) {
+  if (!AmbQueryOptions::SlowQueryLog || gInSlowLog || !q->Connection()) return;
+  const int threshold = AmbQueryOptions::SlowQueryThreshold ? AmbQueryOptions::SlowQueryThreshold() : 0;
+  if (threshold <= 0) return;
+  const QDateTime end = QDateTime::currentDateTime();
+  const qint64 seconds = (start.msecsTo(end) + 500) / 1000;
+  if (seconds < threshold) return;
+  gInSlowLog = true;
+  try {
+    TAmbQuery log;
+    log.SetDatabaseName(q->DatabaseName());
+    auto* db = dynamic_cast<TAmbDatabase*>(q->Connection());
+    log.SQL().Assign({QStringLiteral("INSERT INTO AmbLogSql("), QStringLiteral("  Login, UsrCode, ARM, Computer, BegDate, EndDate, SQL)"),
+                      QStringLiteral("VALUES("),
+                      QStringLiteral("  ") + SqlStrLiteral(q->Connection()->LoginName()) + QLatin1Char(',') +
+                          QString::number(db ? db->GetUserCode() : 0) + QLatin1Char(','),
+                      QStringLiteral("  ") + SqlStrLiteral(ProgramBaseName()) + QLatin1Char(',') + SqlStrLiteral(LocalComputerName()) +
+                          QLatin1Char(',') + SqlDateTimeLiteral(TDateTime::FromDateTime(start)) + QLatin1Char(',') +
+                          SqlDateTimeLiteral(TDateTime::FromDateTime(end)) + QLatin1Char(','),
+                      QStringLiteral("  ") + SqlStrLiteral(q->SQL().Text().left(4095)) + QLatin1Char(')')});
+    log.ExecSQL();
+  } catch (...) {
+    gInSlowLog = false;
+    throw;
+  }
+  gInSlowLog = false;
+}
+
+struct TWaitCursor {
+  TWaitCursor() { if (AmbHooks::WaitCursor) AmbHooks::WaitCursor(true); }
+  ~TWaitCursor() { if (AmbHooks::WaitCursor) AmbHooks::WaitCursor(false); }
+};
+
+}  // namespace
+
+void RunQuery(TAmbQuery* query, bool open) {
+  if (!query) {
+    AmbHooks::Message(QStringLiteral("Переменная запроса=Nil!"));
+    return;
+  }
+  const TDataSetNotifyEvent beforeOpen = query->BeforeOpen;
+  struct TRestore {
+    TAmbQuery* Q;
+    TDataSetNotifyEvent Handler;
+    ~TRestore() { Q->BeforeOpen = Handler; }
+  } restore{query, beforeOpen};
+  if (query->SQL().IsEmpty() && beforeOpen) {
+    beforeOpen(*query);
+    if (!query->SQL().IsEmpty()) query->BeforeOpen = nullptr;
+  }
+  if (query->SQL().IsEmpty()) return;
+  TWaitCursor wait;
+  TraceSql(query);
+  const QDateTime start = QDateTime::currentDateTime();
+  if (open) {
+    try {
+      query->Open();
+    } catch (...) {
+      CheckSlow(query, start);
+      throw;
+    }
+    CheckSlow(query, start);
+    return;
+  }
+  try {
+    if (AmbHooks::MonitorBeforeStatement) AmbHooks::MonitorBeforeStatement();
+    if (AmbHooks::MonitorStatementStart) AmbHooks::MonitorStatementStart(query);
+    try {
+      query->ExecSQL();
+    } catch (...) {
+      CheckSlow(query, start);
+      throw;
+    }
+    CheckSlow(query, start);
+    if (AmbHooks::MonitorStatementEnd) AmbHooks::MonitorStatementEnd(query);
+  } catch (const EQueryException& e) {
+    TAmbVirtualDatabase* db = query->Connection();
+    if (db && (e.ConnectionLost() || IsConnectionLostError(e))) {
+      if (!AmbHooks::Ask(QStringLiteral("Соединимся снова?"), QStringLiteral("Ошибка подключения"), true)) {
+        db->ConnectionLost = true;
+        throw EAbort();
+      }
+      db->Reconnect();
+    }
+    throw;
+  }
+}
+
+bool TryRunQuery(TAmbQuery* query, bool open, bool asScript) {
+  try {
+    if (asScript) RunQueryScript(query, open);
+    else RunQuery(query, open);
+    return true;
+  } catch (const EAbort&) {
+    return false;
+  } catch (const EQueryException& e) {
+    ShowQueryError(e);
+    return false;
+  } catch (...) {
+    return false;
+  }
+}
+
+void CloseDataSet(TDataSet* dataSet) {
+  if (dataSet) dataSet->Close();
+}
+
+void RunQueryLines(TAmbQuery* query, bool open, const QStringList& lines) {
+  query->SQL().Assign(lines);
+  RunQuery(query, open);
+}
+
+void TrimTrailingEmptyLines(QStringList& lines) {
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+}
+
+void RunQueryScript(TAmbQuery* query, bool open) {
+  const QStringList saved = query->SQL().Lines();
+  std::vector<QStringList> batches(1);
+  for (QString line : saved) {
+    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    if (line.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) {
+      batches.emplace_back();
+      continue;
+    }
+    batches.back() << line;
+  }
+  std::vector<QStringList> work;
+  for (QStringList& b : batches) {
+    TrimTrailingEmptyLines(b);
+    if (!b.isEmpty()) work.push_back(b);
+  }
+  try {
+    for (size_t i = 0; i < work.size(); ++i) {
+      query->SQL().Assign(work[i]);
+      RunQuery(query, i + 1 == work.size() ? open : false);
+    }
+  } catch (...) {
+    if (!query->Active()) query->SQL().Assign(saved);
+    throw;
+  }
+  if (!query->Active()) query->SQL().Assign(saved);
+}
+
+void AppendSqlBatch(TAmbQuery* query, const QString& stmt) {
+  if (stmt.isEmpty()) return;
+  const QString current = query->SQL().Text();
+  if (current.size() + stmt.size() + 2 <= 35000) {
+    query->SQL().SetText(current.isEmpty() ? stmt : current + QStringLiteral("\r\n") + stmt);
+    return;
+  }
+  if (!query->SQL().IsEmpty()) {
+    RunQuery(query, false);
+    query->SQL().SetText(stmt);
+    return;
+  }
+  query->SQL().SetText(stmt);
+  RunQuery(query, false);
+  query->SQL().Clear();
+}
+
+void ShowQueryError(const std::exception& e) {
+  if (const auto* q = dynamic_cast<const EQueryException*>(&e)) {
+    if (q->ErrorNumber() < 60000 && AmbHooks::ShowDatabaseError) {
+      AmbHooks::ShowDatabaseError(*q);
+      return;
+    }
+    AmbHooks::Message(q->Message());
+    return;
+  }
+  if (const auto* a = dynamic_cast<const EAmbError*>(&e)) {
+    AmbHooks::Message(a->Message());
+    return;
+  }
+  AmbHooks::Message(QString::fromUtf8(e.what()));
+}
+
+bool IsConnectionLostError(const std::exception& e) {
+  QString msg;
+  if (const auto* a = dynamic_cast<const EAmbError*>(&e)) msg = a->Message();
+  else msg = QString::fromUtf8(e.what());
+  for (const char* exact : {"Connection failure", "Ошибка подключения", "Ошибка соединения"})
+    if (msg.compare(QString::fromUtf8(exact), Qt::CaseInsensitive) == 0) return true;
+  for (const char* part : {"General network error", "Общая ошибка сети", "server closed the connection unexpectedly",
+                           "no connection to the server", "terminating connection due to administrator command"})
+    if (msg.contains(QString::fromUtf8(part), Qt::CaseInsensitive)) return true;
+  return false;
+}

@@ -1,0 +1,169 @@
+#include "SqlScan.h"
+#include <QtCore/QList>
+
+namespace SqlScan {
+
+namespace {
+
+bool IsIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// Index just past a quoted or commented part starting at i, or i when none starts there.
+qsizetype SkipNonCode(const QString& s, qsizetype i) {
+  const qsizetype n = s.size();
+  const QChar c = s[i];
+  if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+    qsizetype j = i + 1;
+    while (j < n) {
+      if (s[j] == c) {
+        if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
+        return j + 1;
+      }
+      ++j;
+    }
+    return n;
+  }
+  if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+    const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
+    return e < 0 ? n : e + 1;
+  }
+  if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+    int depth = 0;
+    qsizetype j = i;
+    while (j < n) {
+      if (s[j] == QLatin1Char('/') && j + 1 < n && s[j + 1] == QLatin1Char('*')) { ++depth; j += 2; continue; }
+      if (s[j] == QLatin1Char('*') && j + 1 < n && s[j + 1] == QLatin1Char('/')) {
+        j += 2;
+        if (--depth == 0) return j;
+        continue;
+      }
+      ++j;
+    }
+    return n;
+  }
+  if (c == QLatin1Char('$') && (i == 0 || !IsIdentChar(s[i - 1]))) {
+    // $tag$ ... $tag$
+    qsizetype j = i + 1;
+    while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')) && !(j == i + 1 && s[j].isDigit())) ++j;
+    if (j < n && s[j] == QLatin1Char('$')) {
+      const QString tag = s.mid(i, j - i + 1);
+      const qsizetype e = s.indexOf(tag, j + 1);
+      return e < 0 ? n : e + tag.size();
+    }
+  }
+  return i;
+}
+
+struct TToken {
+  QString Word;  // upper-cased keyword or identifier; empty for punctuation
+  QChar Punct;
+  int Depth;
+};
+
+QList<TToken> Tokens(const QString& s) {
+  QList<TToken> out;
+  int depth = 0;
+  qsizetype i = 0;
+  const qsizetype n = s.size();
+  while (i < n) {
+    const qsizetype skip = SkipNonCode(s, i);
+    if (skip != i) {
+      out.append({QStringLiteral("'"), QChar(), depth});
+      i = skip;
+      continue;
+    }
+    const QChar c = s[i];
+    if (c.isSpace()) { ++i; continue; }
+    if (IsIdentStart(c)) {
+      qsizetype j = i + 1;
+      while (j < n && IsIdentChar(s[j])) ++j;
+      out.append({s.mid(i, j - i).toUpper(), QChar(), depth});
+      i = j;
+      continue;
+    }
+    if (c == QLatin1Char('(')) ++depth;
+    out.append({QString(), c, depth});
+    if (c == QLatin1Char(')')) --depth;
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+QString ConvertNamedParams(const QString& sql, QStringList& names) {
+  names.clear();
+  QString out;
+  out.reserve(sql.size());
+  qsizetype i = 0;
+  const qsizetype n = sql.size();
+  while (i < n) {
+    const qsizetype skip = SkipNonCode(sql, i);
+    if (skip != i) {
+      out += QStringView(sql).mid(i, skip - i);
+      i = skip;
+      continue;
+    }
+    const QChar c = sql[i];
+    if (c == QLatin1Char(':')) {
+      if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+        out += QLatin1String("::");
+        i += 2;
+        continue;
+      }
+      if (i + 1 < n && IsIdentStart(sql[i + 1]) && (i == 0 || !IsIdentChar(sql[i - 1]))) {
+        qsizetype j = i + 1;
+        while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_'))) ++j;
+        const QString name = sql.mid(i + 1, j - i - 1);
+        qsizetype idx = -1;
+        for (qsizetype k = 0; k < names.size(); ++k)
+          if (names[k].compare(name, Qt::CaseInsensitive) == 0) idx = k;
+        if (idx < 0) {
+          names << name;
+          idx = names.size() - 1;
+        }
+        out += QLatin1Char('$') + QString::number(idx + 1);
+        i = j;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+bool IsCursorSelect(const QString& sql) {
+  const QList<TToken> t = Tokens(sql);
+  // Leading parentheses may wrap the statement.
+  qsizetype first = 0;
+  while (first < t.size() && t[first].Punct == QLatin1Char('(')) ++first;
+  if (first >= t.size()) return false;
+  const QString head = t[first].Word;
+  if (head != QLatin1String("SELECT") && head != QLatin1String("WITH") && head != QLatin1String("VALUES")) return false;
+  bool sawSemicolon = false;
+  for (qsizetype k = first; k < t.size(); ++k) {
+    const TToken& tok = t[k];
+    if (tok.Punct == QLatin1Char(';')) {
+      sawSemicolon = true;
+      continue;
+    }
+    if (sawSemicolon) return false;  // a second statement
+    if (tok.Word.isEmpty()) continue;
+    // Data-modifying statements inside WITH (at any depth) cannot be a cursor.
+    if (head == QLatin1String("WITH") &&
+        (tok.Word == QLatin1String("INSERT") || tok.Word == QLatin1String("UPDATE") || tok.Word == QLatin1String("DELETE") ||
+         tok.Word == QLatin1String("MERGE")))
+      return false;
+    if (tok.Depth == t[first].Depth) {
+      if (tok.Word == QLatin1String("INTO")) return false;
+      if (tok.Word == QLatin1String("FOR") && k + 1 < t.size() &&
+          (t[k + 1].Word == QLatin1String("UPDATE") || t[k + 1].Word == QLatin1String("SHARE") ||
+           t[k + 1].Word == QLatin1String("NO") || t[k + 1].Word == QLatin1String("KEY")))
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace SqlScan

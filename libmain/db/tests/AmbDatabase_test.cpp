@@ -1,0 +1,161 @@
+#include "AliasFile.h"
+#include "AmbDatabase.h"
+#include "AmbHooks.h"
+#include "AmbQuery.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A fresh CurrentDatabase on the test alias, and a superuser connection to arrange rows.
+class DatabaseTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto& tdb = amb::test::TestDatabase::Instance();
+    CloseAliasesFile();
+    FAdmin = std::make_unique<amb::pg::PgConnection>(tdb.ConnInfo());
+    FAdmin->Exec(QStringLiteral("DELETE FROM UsrList; DELETE FROM AmbProcInfo"));
+  }
+  void TearDown() override {
+    FreeCurrentDatabase();
+    AmbHooks::AskYesNo = nullptr;
+    AmbHooks::ShowMessage = nullptr;
+    AmbHooks::ShowDatabaseError = nullptr;
+  }
+  TAmbDatabase* OpenCurrent(bool errOnNoUsr = true) {
+    TAmbDatabase* db = CurrentDatabase();
+    db->ErrOnNoUsr = errOnNoUsr;
+    db->SetAliasName(QStringLiteral("Test"));
+    db->Open();
+    return db;
+  }
+  QString Scalar(TAmbVirtualDatabase* db, const QString& sql) {
+    TAmbQuery q;
+    q.SetDatabaseName(db->DatabaseName);
+    q.SQL().SetText(sql);
+    q.Open();
+    return q.Fields(0)->AsString();
+  }
+  std::unique_ptr<amb::pg::PgConnection> FAdmin;
+};
+
+TEST_F(DatabaseTest, UnregisteredOrDeletedUserIsRefusedAndLeftClosed) {
+  TAmbDatabase* db = CurrentDatabase();
+  db->SetAliasName(QStringLiteral("Test"));
+  try {
+    db->Open();
+    FAIL() << "connected without a user row";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Пользователь amb_t_admin не зарегистрирован"));
+  }
+  EXPECT_FALSE(db->Connected());
+  FAdmin->Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm, Del) VALUES (7, 'AMB_T_ADMIN', 'adm', 'Администратор', 1)"));
+  EXPECT_THROW(db->Open(), EAmbError);
+  EXPECT_FALSE(db->Connected());
+}
+
+TEST_F(DatabaseTest, UserFieldsComeFromUsrListAndTheGroupRole) {
+  FAdmin->Exec(QStringLiteral(
+      "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'amb_t_buh') THEN CREATE ROLE amb_t_buh NOLOGIN; END IF; END $$;"
+      "GRANT amb_t_buh TO amb_t_admin;"
+      "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm, IsGrp, EmpCode) VALUES (7, 'amb_t_admin', 'adm', 'Администратор', 0, 12),"
+      " (3, 'amb_t_buh', 'buh', 'Бухгалтерия', 1, NULL)"));
+  TAmbDatabase* db = OpenCurrent();
+  EXPECT_TRUE(db->UsrExist);
+  EXPECT_EQ(db->UsrCode, 7);
+  EXPECT_EQ(db->GetUserCode(), 7);
+  EXPECT_EQ(db->ShrName, QStringLiteral("adm"));
+  EXPECT_EQ(db->GetUserFullName(), QStringLiteral("Администратор"));
+  EXPECT_EQ(db->GName, QStringLiteral("amb_t_buh"));
+  EXPECT_EQ(db->GrpCode, 3);
+  EXPECT_EQ(db->GrpName, QStringLiteral("amb_t_buh"));
+  EXPECT_TRUE(db->IsAdmin);  // amb_t_admin is in the suite's admin role
+  EXPECT_EQ(db->EmpCode.ToInt(), 12);
+  EXPECT_TRUE(db->RightsExist);
+  EXPECT_GT(db->Spid, 0);
+  EXPECT_FALSE(db->LoginTime.IsZero());
+  // The process is registered with the session's own start, taken on the server.
+  EXPECT_EQ(Scalar(db, QStringLiteral("SELECT count(*) FROM AmbProcInfo p JOIN pg_stat_activity a ON a.pid = p.SpId "
+                                      "AND a.backend_start = p.LoginTime WHERE p.SpId = pg_backend_pid()")),
+            QStringLiteral("1"));
+  FAdmin->Exec(QStringLiteral("REVOKE amb_t_buh FROM amb_t_admin"));
+}
+
+TEST_F(DatabaseTest, WithoutUsrListTheLoginRoleIsTheUser) {
+  FAdmin->Exec(QStringLiteral("ALTER TABLE UsrList RENAME TO UsrList_off"));
+  TAmbDatabase* db = OpenCurrent();
+  EXPECT_FALSE(db->UsrExist);
+  EXPECT_EQ(db->UsrCode, db->SqlUserId);
+  EXPECT_GT(db->SqlUserId, 0);
+  EXPECT_EQ(db->ShrName, QStringLiteral("amb_t_ad"));
+  EXPECT_EQ(db->GetShortUserName(), QStringLiteral("amb_t_ad"));
+  EXPECT_EQ(db->GetUserName(), QStringLiteral("amb_t_admin"));
+  FreeCurrentDatabase();
+  FAdmin->Exec(QStringLiteral("ALTER TABLE UsrList_off RENAME TO UsrList"));
+}
+
+TEST_F(DatabaseTest, SessionSettingsTimeoutsAndProgramName) {
+  TAmbDatabase* db = OpenCurrent(false);
+  EXPECT_EQ(db->CommandTimeout, 300);
+  EXPECT_EQ(db->ConnectionTimeout, 60);
+  EXPECT_EQ(Scalar(db, QStringLiteral("SHOW statement_timeout")), QStringLiteral("5min"));
+  EXPECT_EQ(Scalar(db, QStringLiteral("SHOW DateStyle")), QStringLiteral("ISO, MDY"));
+  EXPECT_EQ(Scalar(db, QStringLiteral("SHOW transform_null_equals")), QStringLiteral("on"));
+  EXPECT_EQ(Scalar(db, QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE pid = pg_backend_pid()")),
+            ProgramBaseName());
+  EXPECT_THROW(db->SetLoginName(QStringLiteral("x")), EAmbError);
+}
+
+TEST_F(DatabaseTest, OpensFromADataLinkFile) {
+  auto& tdb = amb::test::TestDatabase::Instance();
+  QStringList params;
+  ReadAliasParams(QStringLiteral("Test"), params);
+  QTemporaryDir dir;
+  const QString udl = dir.path() + QStringLiteral("/base.udl");
+  QFile f(udl);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+                                      "Provider=SQLOLEDB.1;Persist Security Info=False;%1;Initial Catalog=%2;User ID=amb_t_user1\r\n")
+                           .arg(params.filter(QStringLiteral("Data Source")).value(0), tdb.Name());
+  f.write("\xFF\xFE");
+  f.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  f.close();
+  WriteAliasParams(QStringLiteral("Udl"), {QStringLiteral("FILE NAME=") + udl, QStringLiteral("AmbCommandTimeout=abc")});
+  TAmbDatabase db;
+  db.DatabaseName = QStringLiteral("UdlBase");
+  db.ErrOnNoUsr = false;
+  db.SetAliasName(QStringLiteral("Udl"));
+  EXPECT_EQ(db.ConnectionString, QStringLiteral("FILE NAME=") + udl);
+  EXPECT_EQ(db.CommandTimeout, 300);
+  db.Open();
+  EXPECT_EQ(db.GetUserName(), QStringLiteral("amb_t_user1"));
+  EXPECT_FALSE(db.IsAdmin);
+  EXPECT_EQ(FindAmbDatabase(QStringLiteral("udlbase")), &db);
+}
+
+TEST_F(DatabaseTest, DatabaseListFindsByNameIgnoringCase) {
+  EXPECT_EQ(DatabaseList().FindDatabase(QString()), DatabaseList().First());
+  TAmbDatabase a;
+  a.DatabaseName = QStringLiteral("Alpha");
+  EXPECT_EQ(DatabaseList().FindDatabase(QStringLiteral("ALPHA")), &a);
+  EXPECT_EQ(DatabaseList().FindDatabase(QStringLiteral("none")), nullptr);
+}
+
+TEST_F(DatabaseTest, LivenessIsAnsweredForAPlainRole) {
+  TAmbDatabase* db = OpenCurrent(false);
+  amb::pg::PgConnection plain(amb::test::TestDatabase::Instance().ConnInfo(QStringLiteral("amb_t_user1")));
+  const QString alive = QStringLiteral("SELECT AmbSessionAlive(SpId, LoginTime) FROM AmbProcInfo WHERE SpId = $1");
+  EXPECT_EQ(plain.Scalar(alive, {QString::number(db->Spid)}), QStringLiteral("t"));
+  const int pid = db->Spid;
+  FreeCurrentDatabase();
+  // The row stays until someone registers; the session is dead all the same.
+  for (int i = 0; i < 50 && plain.Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1"), {QString::number(pid)}) != QStringLiteral("0"); ++i)
+    QThread::msleep(20);
+  EXPECT_EQ(plain.Scalar(alive, {QString::number(pid)}), QStringLiteral("f"));
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "AliasFile.h"
+#include "AmbDatabase.h"
+#include "AmbHooks.h"
+#include "AmbQuery.h"
+#include "PgConnection.h"
+#include "QueryUtils.h"
+#include "TestDatabase.h"
+#include <QtCore/QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    amb::test::TestDatabase::Instance();
+    CloseAliasesFile();
+    FDb = CurrentDatabase();
+    FDb->ErrOnNoUsr = false;
+    FDb->SetAliasName(QStringLiteral("Test"));
+    FDb->Open();
+    AmbHooks::AskYesNo = [this](const QString& q, const QString& c, bool) {
+      FAsked << q + QLatin1Char('|') + c;
+      return FAnswer;
+    };
+    AmbHooks::ShowMessage = [this](const QString& m) { FMessages << m; };
+    AmbHooks::ShowDatabaseError = [this](const EQueryException& e) { FDbErrors << e.Message(); };
+  }
+  void TearDown() override {
+    FreeCurrentDatabase();
+    AmbHooks::AskYesNo = nullptr;
+    AmbHooks::ShowMessage = nullptr;
+    AmbHooks::ShowDatabaseError = nullptr;
+  }
+  void Exec(const QString& sql) {
+    TAmbQuery q;
+    q.SQL().SetText(sql);
+    RunQuery(&q, false);
+  }
+  QString Scalar(const QString& sql) {
+    TAmbQuery q;
+    q.SQL().SetText(sql);
+    RunQuery(&q, true);
+    return q.Fields(0)->AsString();
+  }
+  // Ends this program's own session from outside, as a network failure would.
+  void KillOwnBackend() {
+    amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
+    const QString pid = QString::number(PQbackendPidOf(FDb));
+    admin.Rows(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {pid});
+    for (int i = 0; i < 100 && admin.Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1::int"), {pid}) != QStringLiteral("0"); ++i)
+      QThread::msleep(10);
+  }
+  static int PQbackendPidOf(TAmbDatabase* db) { return db->Spid; }
+
+  TAmbDatabase* FDb = nullptr;
+  bool FAnswer = true;
+  QStringList FAsked, FMessages, FDbErrors;
+};
+
+TEST_F(QueryTest, TypesTrimmingAndParameters) {
+  TAmbQuery q;
+  q.SetParamCheck(true);
+  q.SQL().Assign({QStringLiteral("SELECT CAST('ab' AS CHAR(10)) AS c, CAST(12.3456 AS NUMERIC(19,4)) AS money,"),
+                  QStringLiteral("  CAST(1.5 AS NUMERIC(10,2)) AS dec, CAST(:d AS DATE) AS d, :txt::text AS t, 'a:b' AS colon, 5::smallint AS flag")});
+  ASSERT_EQ(q.ParamCount(), 2);
+  q.ParamByName(QStringLiteral("D")).Value = TDateTime::EncodeDate(2024, 3, 15);
+  q.ParamByName(QStringLiteral("txt")).Value = QStringLiteral("О'Нил \\ %");
+  RunQuery(&q, true);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("C"))->AsString(), QStringLiteral("ab"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("money"))->DataType(), ftCurrency);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("money"))->AsCurrency().Raw(), 123456);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("dec"))->DataType(), ftFMTBcd);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("d"))->AsDateTime(), TDateTime::EncodeDate(2024, 3, 15));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("t"))->AsString(), QStringLiteral("О'Нил \\ %"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("colon"))->AsString(), QStringLiteral("a:b"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("flag"))->DataType(), ftSmallint);
+}
+
+TEST_F(QueryTest, EmptySqlDoesNothingAndBeforeOpenFillsItOnce) {
+  TAmbQuery q;
+  RunQuery(&q, true);
+  EXPECT_FALSE(q.Active());
+  int calls = 0;
+  q.BeforeOpen = [&calls](TDataSet& ds) {
+    ++calls;
+    auto& aq = static_cast<TAmbQuery&>(ds);
+    if (aq.SQL().IsEmpty()) aq.SQL().SetText(QStringLiteral("SELECT 1"));
+  };
+  RunQuery(&q, true);
+  EXPECT_TRUE(q.Active());
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(static_cast<bool>(q.BeforeOpen));
+}
+
+TEST_F(QueryTest, ScriptRunsItsBatchesAndErrorsCarryStateAndSql) {
+  TAmbQuery q;
+  q.SQL().Assign({QStringLiteral("CREATE TEMP TABLE tmp_s AS SELECT 1 AS a"), QStringLiteral("go  "), QString(),
+                  QStringLiteral("SELECT count(*) FROM tmp_s"), QStringLiteral("GO")});
+  RunQueryScript(&q, true);
+  ASSERT_TRUE(q.Active());
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
+  EXPECT_EQ(q.SQL().Lines(), (QStringList{QString(), QStringLiteral("SELECT count(*) FROM tmp_s")}));
+  q.Close();
+  // A blank before GO makes it part of the batch: the server sees it and refuses.
+  q.SQL().Assign({QStringLiteral("SELECT 1"), QStringLiteral(" GO"), QStringLiteral("SELECT 2")});
+  EXPECT_THROW(RunQueryScript(&q, true), EQueryException);
+  EXPECT_EQ(q.SQL().Count(), 3);  // the text it had before
+
+  TAmbQuery bad;
+  bad.SQL().SetText(QStringLiteral("SELECT * FROM no_such_table"));
+  try {
+    RunQuery(&bad, true);
+    FAIL();
+  } catch (const EQueryException& e) {
+    EXPECT_EQ(e.SqlState(), QStringLiteral("42P01"));
+    EXPECT_EQ(e.SQL(), QStringList{QStringLiteral("SELECT * FROM no_such_table")});
+    EXPECT_EQ(e.ErrorNumber(), 0);
+  }
+  // The connection works on after the failure.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT 2")), QStringLiteral("2"));
+}
+
+TEST_F(QueryTest, UserRaisedErrorsArePlainMessages) {
+  Exec(QStringLiteral("CREATE FUNCTION pg_temp.fail() RETURNS int LANGUAGE plpgsql AS $$ BEGIN "
+                      "RAISE EXCEPTION 'Документ уже проведён' USING ERRCODE = 'UA001'; END $$"));
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("SELECT pg_temp.fail()"));
+  EXPECT_FALSE(TryRunQuery(&q, true));
+  EXPECT_EQ(FMessages, QStringList{QStringLiteral("Документ уже проведён")});
+  EXPECT_TRUE(FDbErrors.isEmpty());
+  q.SQL().SetText(QStringLiteral("SELECT 1/0"));
+  EXPECT_FALSE(TryRunQuery(&q, true));
+  EXPECT_EQ(FDbErrors.size(), 1);
+}
+
+TEST_F(QueryTest, CursorRowsSurviveDroppingTheirTableAndArriveInBatches) {
+  Exec(QStringLiteral("CREATE TEMP TABLE tmp_big AS SELECT g AS id, 'строка ' || g AS name FROM generate_series(1, 2500) g"));
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("SELECT id, name FROM tmp_big ORDER BY id"));
+  RunQuery(&q, true);
+  EXPECT_TRUE(q.CanFetchMore());
+  EXPECT_LT(q.RowCount(), 2500);
+  // The held cursor was materialised when the open committed: the table may go.
+  Exec(QStringLiteral("DROP TABLE tmp_big"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT 7")), QStringLiteral("7"));
+  EXPECT_EQ(q.RecordCount(), 2500);
+  q.Last();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("строка 2500"));
+  EXPECT_FALSE(q.CanFetchMore());
+  q.Close();
+  // No cursor is left behind on the session.
+  // (two statements: read whole, so this query holds no cursor itself)
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT 1; SELECT count(*) FROM pg_cursors WHERE name <> ''")), QStringLiteral("0"));
+}
+
+TEST_F(QueryTest, TextsThatAreNoSingleSelectAreReadWhole) {
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("CREATE TEMP TABLE tmp_w (a INT); INSERT INTO tmp_w SELECT generate_series(1, 300); SELECT a FROM tmp_w"));
+  RunQuery(&q, true);
+  EXPECT_FALSE(q.CanFetchMore());
+  EXPECT_EQ(q.RowCount(), 300);
+}
+
+TEST_F(QueryTest, LostConnectionOffersReconnectAndRebuildsTheSession) {
+  int rebuilt = 0;
+  FDb->AddSessionRebuilt([&rebuilt](TAmbVirtualDatabase&) {
+    ++rebuilt;
+    TAmbQuery q;
+    q.SQL().SetText(QStringLiteral("CREATE TEMP TABLE tmp_keep (a INT)"));
+    q.ExecSQL();
+  });
+  Exec(QStringLiteral("CREATE TEMP TABLE tmp_keep (a INT)"));
+  TAmbQuery open;
+  open.SQL().SetText(QStringLiteral("SELECT g FROM generate_series(1, 1000) g"));
+  RunQuery(&open, true);
+  const int before = open.RowCount();
+  const int oldPid = FDb->Spid;
+  KillOwnBackend();
+
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("INSERT INTO tmp_keep VALUES (1)"));
+  EXPECT_THROW(RunQuery(&q, false), EQueryException);  // the failed statement is not repeated
+  EXPECT_EQ(FAsked, QStringList{QStringLiteral("Соединимся снова?|Ошибка подключения")});
+  EXPECT_EQ(rebuilt, 1);
+  EXPECT_FALSE(FDb->ConnectionLost);
+  EXPECT_NE(FDb->Spid, oldPid);
+  RunQuery(&q, false);
+  EXPECT_EQ(Scalar(QStringLiteral("SHOW DateStyle")), QStringLiteral("ISO, MDY"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbProcInfo WHERE SpId = pg_backend_pid()")), QStringLiteral("1"));
+  // The data set whose cursor died keeps its rows and says so when asked for more.
+  EXPECT_EQ(open.RowCount(), before);
+  EXPECT_TRUE(open.Incomplete());
+  EXPECT_THROW(open.FetchAll(), EAmbError);
+  EXPECT_EQ(open.RowCount(), before);
+}
+
+TEST_F(QueryTest, DecliningTheReconnectMarksTheConnectionLostWithoutASecondQuestion) {
+  FAnswer = false;
+  KillOwnBackend();
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("SELECT 1"));
+  EXPECT_FALSE(TryRunQuery(&q, false));
+  EXPECT_EQ(FAsked.size(), 1);
+  EXPECT_TRUE(FDb->ConnectionLost);
+  EXPECT_TRUE(q.IsConnectionLost());
+  EXPECT_TRUE(FMessages.isEmpty());
+  EXPECT_TRUE(FDbErrors.isEmpty());
+}
+
+TEST_F(QueryTest, AppendSqlBatchKeepsBatchesUnderTheLimit) {
+  Exec(QStringLiteral("CREATE TEMP TABLE tmp_b (s TEXT)"));
+  TAmbQuery q;
+  const QString stmt = QStringLiteral("INSERT INTO tmp_b VALUES ('%1');").arg(QString(19960, QLatin1Char('x')));
+  AppendSqlBatch(&q, stmt);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_b")), QStringLiteral("0"));
+  AppendSqlBatch(&q, stmt);  // the first is executed alone now
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_b")), QStringLiteral("1"));
+  EXPECT_EQ(q.SQL().Text(), stmt);
+  TAmbQuery big;
+  AppendSqlBatch(&big, QStringLiteral("INSERT INTO tmp_b VALUES ('%1');").arg(QString(40000, QLatin1Char('y'))));
+  EXPECT_TRUE(big.SQL().IsEmpty());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_b")), QStringLiteral("2"));
+}
+
+TEST_F(QueryTest, TableUtilities) {
+  EXPECT_FALSE(TableExists(QString()));
+  EXPECT_TRUE(TableExists(QStringLiteral("UsrList")));
+  EXPECT_TRUE(TableExists(QStringLiteral("dbo.usrlist")));
+  EXPECT_FALSE(TableExists(QStringLiteral("#Tmp")));
+  EXPECT_EQ(CreateTempTable(QStringLiteral("Tmp"), {QStringLiteral("Code INT NULL,"), QStringLiteral("Txt VARCHAR(10) NULL")}),
+            QStringLiteral("tmp_Tmp"));
+  EXPECT_TRUE(TableExists(QStringLiteral("#Tmp")));
+  EXPECT_TRUE(ColumnExists(QString(), QStringLiteral("#Tmp"), QStringLiteral("TXT")));
+  EXPECT_FALSE(ColumnExists(QString(), QStringLiteral("#Tmp"), QStringLiteral("Other")));
+  EXPECT_TRUE(ColumnExists(QString(), QStringLiteral("UsrList"), QStringLiteral("shrname")));
+  std::vector<bool> found(2);
+  TablesExists({QStringLiteral("UsrList"), QStringLiteral("Nothing")}, found);
+  EXPECT_EQ(found, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(TableExists(QStringLiteral("a'; DROP TABLE UsrList; --")));
+  EXPECT_TRUE(TableExists(QStringLiteral("UsrList")));
+
+  TAmbQuery q;
+  EXPECT_EQ(SelectNextNumber(&q, QStringLiteral("tmp_Tmp"), QStringLiteral("Code"), QString(), QString(), false, false), 1);
+  Exec(QStringLiteral("INSERT INTO tmp_Tmp VALUES (1, '7'), (2, '12'), (3, 'x'), (4, '2147483647')"));
+  EXPECT_EQ(SelectNextNumber(&q, QStringLiteral("tmp_Tmp"), QStringLiteral("Code"), QString(), QString(), false, false), 5);
+  EXPECT_EQ(SelectNextNumber(&q, QStringLiteral("tmp_Tmp"), QStringLiteral("Txt"), QString(), QString(), true, true), 13);
+  EXPECT_EQ(SelectNextNumber(&q, QStringLiteral("tmp_Tmp"), QStringLiteral("Code"), QStringLiteral("Code"), QStringLiteral("Code<3"), false, false), 3);
+  EXPECT_THROW(SelectNextNumber(&q, QStringLiteral("tmp_none"), QStringLiteral("Code"), QString(), QString(), false, false), EQueryException);
+
+  EXPECT_TRUE(DropTables(QStringLiteral("#Tmp,#Other"), true));
+  EXPECT_FALSE(TableExists(QStringLiteral("#Tmp")));
+  EXPECT_FALSE(DropTables(QStringLiteral("#Tmp"), false));
+  EXPECT_EQ(FDbErrors.size(), 1);
+}
+
+}  // namespace
