@@ -378,3 +378,20 @@ void TFieldGetText::AttachDataSet(TDataSet* dataSet) {
   for (const QString& name : SplitTrimmed(FieldNames, QLatin1Char(';')))
     if (TField* f = dataSet->FindField(name)) AttachField(f);
 }
+
+double FieldNumValue(const TField* field) {
+  if (!field) return 0;
+  switch (field->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+      return field->AsInteger();
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+      return field->AsFloat();
+    default:
+      return 0;
+  }
+}

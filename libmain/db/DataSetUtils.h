@@ -35,6 +35,8 @@ void AddFieldsByNames(std::vector<TField*>& list, TDataSet* dataSet, const QStri
 Variant GetFieldValues(TDataSet* dataSet, const QString& names, const QString& delim);
 // The field's own text, its OnGetText left aside.
 void FieldDefaultText(TField* field, QString& text, bool displayText);
+// A numeric field's value as a float (integer kinds by their integer value); 0 for others.
+double FieldNumValue(const TField* field);
 
 // ---- text search and filter ----
 

@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
+#include "DataCollection.h"
 #include "PgConnection.h"
 #include "QueryUtils.h"
 #include "TestDatabase.h"
@@ -252,6 +253,46 @@ TEST_F(QueryTest, TableUtilities) {
   EXPECT_FALSE(TableExists(QStringLiteral("#Tmp")));
   EXPECT_FALSE(DropTables(QStringLiteral("#Tmp"), false));
   EXPECT_EQ(FDbErrors.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class TKeyItem : public TDataItem {
+public:
+  QString Text;
+  void LoadFromFields(const std::vector<TField*>& fields) override {
+    SetKeyNumber(fields[0]->AsInt64());
+    Text = fields[1]->AsString();
+  }
+};
+
+TEST_F(QueryTest, DataCollectionLoadsItemsAndFindsThemByKey) {
+  TDataCollection c([] { return std::make_unique<TKeyItem>(); });
+  c.FieldNames = QStringLiteral("k;t");
+  c.Query().SQL().SetText(QStringLiteral("SELECT g AS k, 'т' || g AS t FROM generate_series(1, 30) g ORDER BY lpad(g::text, 10, '0')"));
+  EXPECT_TRUE(c.Load());
+  ASSERT_EQ(c.Count(), 30);
+  int index = -1;
+  ASSERT_TRUE(c.FindByKey(7, index));
+  EXPECT_EQ(static_cast<TKeyItem*>(c.Items(index))->Text, QStringLiteral("т7"));
+  EXPECT_FALSE(c.FindByKey(31, index));
+  EXPECT_FALSE(c.Query().Active());
+  QString lit;
+  VarSqlLiteralByKind(Variant(true), 6, lit);
+  EXPECT_EQ(lit, QStringLiteral("1"));
+  VarSqlLiteralByKind(Variant(QStringLiteral("O'Neil")), 4, lit);
+  EXPECT_EQ(lit, QStringLiteral("'O''Neil'"));
+}
+
+TEST_F(QueryTest, NoticesGoToTheMonitorNeverIntoErrors) {
+  QStringList notices;
+  AmbHooks::MonitorNotice = [&notices](TAmbVirtualDatabase*, const QString& text) { notices << text; };
+  Exec(QStringLiteral("DO $$ BEGIN RAISE NOTICE 'проверка'; END $$"));
+  AmbHooks::MonitorNotice = nullptr;
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices.front().contains(QStringLiteral("проверка")));
 }
 
 }  // namespace

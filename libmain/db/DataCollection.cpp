@@ -1,0 +1,82 @@
+#include "DataCollection.h"
+#include "SqlUtils.h"
+
+TDataCollection::TDataCollection(TItemFactory itemClass)
+    : FItemClass(std::move(itemClass)), FQuery(std::make_unique<TAmbQuery>()) {}
+
+TDataCollection::~TDataCollection() = default;
+
+void TDataCollection::Clear() {
+  FItems.clear();
+  LastIndex = -1;
+}
+
+bool TDataCollection::Load() {
+  FQuery->Close();
+  PrepareQuery();
+  RunQuery(FQuery.get(), true);
+  struct TCloser {
+    TAmbQuery* Q;
+    std::vector<TField*>* List;
+    ~TCloser() {
+      List->clear();
+      Q->Close();
+    }
+  } closer{FQuery.get(), &FFieldList};
+  FFieldList = FieldNames.isEmpty() ? std::vector<TField*>() : FQuery->GetFieldList(FieldNames);
+  Clear();
+  for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) AddFromRow();
+  return true;
+}
+
+TDataItem* TDataCollection::AddFromRow() {
+  FItems.push_back(FItemClass());
+  TDataItem* item = FItems.back().get();
+  item->LoadFromFields(FFieldList);
+  return item;
+}
+
+bool TDataCollection::FindByName(const QString& name, int& index) {
+  index = -1;
+  if (!Sorted) {
+    for (int i = 0; i < Count(); ++i)
+      if (Items(i)->Name.compare(name, Qt::CaseInsensitive) == 0) {
+        index = i;
+        return true;
+      }
+    return false;
+  }
+  if (FItems.empty()) return false;
+  if (LastIndex >= 0 && LastIndex < Count() && Items(LastIndex)->Name.compare(name, Qt::CaseInsensitive) == 0) {
+    index = LastIndex;
+    return true;
+  }
+  int lo = 0, hi = Count() - 1;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    const int c = QString::compare(name, Items(mid)->Name, Qt::CaseInsensitive);
+    if (c == 0) {
+      index = LastIndex = mid;
+      return true;
+    }
+    if (c < 0) hi = mid - 1;
+    else lo = mid + 1;
+  }
+  return false;
+}
+
+bool TDataCollection::FindByKey(std::int64_t n, int& index) {
+  return FindByName(QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')), index);
+}
+
+void VarSqlLiteralByKind(const Variant& v, int kind, QString& text) {
+  switch (kind) {
+    case 1: text = SqlInt64Literal(v.ToInt64()); break;
+    case 2: text = SqlFloatLiteral(v.ToDouble()); break;
+    case 3: text = SqlDateLiteral(v.ToDateTime()); break;
+    case 4: text = SqlStrLiteral(v.ToString()); break;
+    case 5: text = QStringLiteral("NULL"); break;
+    case 6: text = v.ToDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0"); break;
+    default: text.clear(); break;
+  }
+}
