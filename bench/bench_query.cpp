@@ -1,0 +1,143 @@
+// Opening a query of 1,000,000 rows: the suite's batched cursor against reading the whole result
+// and against a bare cursor in a transaction. Each case runs in its own process so its peak
+// memory stands apart. Starts a throw-away cluster of its own.
+#include "AmbDatabase.h"
+#include "AmbLocalServer.h"
+#include "AmbQuery.h"
+#include "PgConnection.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTextStream>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+long StatusKb(const char* key) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').front().toLong();
+  return 0;
+}
+
+const char* kSelect = "SELECT id, name, amount FROM big ORDER BY id";
+
+struct TCase {
+  const char* Name;
+  std::function<void(const QString& conninfo, double& firstMs, double& restMs)> Run;
+};
+
+void RunCase(const TCase& c, const QString& conninfo) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipefd[0]);
+    const long base = StatusKb("VmRSS:");
+    double first = 0, rest = 0;
+    c.Run(conninfo, first, rest);
+    const long peak = StatusKb("VmHWM:");
+    const QByteArray out = QStringLiteral("%1\t%2\t%3\n").arg(first, 0, 'f', 1).arg(rest, 0, 'f', 1).arg((peak - base) / 1024.0, 0, 'f', 1).toUtf8();
+    if (write(pipefd[1], out.constData(), size_t(out.size())) < 0) _exit(1);
+    _exit(0);
+  }
+  close(pipefd[1]);
+  char buf[256] = {0};
+  const ssize_t n = read(pipefd[0], buf, sizeof buf - 1);
+  close(pipefd[0]);
+  waitpid(pid, nullptr, 0);
+  const QStringList parts = QString::fromLatin1(buf, n > 0 ? int(n) : 0).trimmed().split(QLatin1Char('\t'));
+  std::printf("%-44s %12s %16s %16s\n", c.Name, qPrintable(parts.value(0)), qPrintable(parts.value(1)), qPrintable(parts.value(2)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QByteArray tmpl("/tmp/amb-bq-XXXXXX");
+  if (!mkdtemp(tmpl.data())) return 1;
+  const QString base = QString::fromLocal8Bit(tmpl);
+  if (geteuid() == 0) {
+    const passwd* pw = getpwnam("postgres");
+    if (!pw || chown(tmpl.constData(), pw->pw_uid, pw->pw_gid) != 0) return 1;
+  }
+  TAmbLocalServer::TOptions o;
+  o.DataDir = base + QStringLiteral("/data");
+  o.SocketDir = base;
+  o.LockFile = base + QStringLiteral("/lock");
+  o.LogFile = base + QStringLiteral("/log");
+  o.AsPostgres = geteuid() == 0;
+  o.Throwaway = true;
+  TAmbLocalServer server(o);
+  int rc = 0;
+  try {
+    server.EnsureDatabase(QStringLiteral("bench"), false);
+    const QString conninfo = server.ConnInfo(QStringLiteral("bench"));
+    {
+      amb::pg::PgConnection c(conninfo);
+      c.Exec(QStringLiteral("CREATE TABLE big AS SELECT g AS id, 'Наименование строки ' || g AS name, "
+                            "CAST(g * 1.25 AS NUMERIC(19,4)) AS amount FROM generate_series(1, 1000000) g; "
+                            "ALTER TABLE big ADD PRIMARY KEY (id); ANALYZE big"));
+    }
+    const TCase cases[] = {
+        {"TAmbQuery (pipelined held cursor)",
+         [](const QString& ci, double& first, double& rest) {
+           TAmbVirtualDatabase db;
+           db.DatabaseName = QStringLiteral("B");
+           // libpq's own keywords pass through the alias parameters as they are.
+           db.ConnectionString = QString(ci).replace(QLatin1Char(' '), QLatin1Char(';'));
+           db.Open();
+           TAmbQuery q;
+           q.SetDatabaseName(QStringLiteral("B"));
+           q.SQL().SetText(QString::fromLatin1(kSelect));
+           QElapsedTimer t;
+           t.start();
+           q.Open();
+           first = t.nsecsElapsed() / 1e6;
+           db.FinishPending();  // the server has materialised the rest
+           rest = t.nsecsElapsed() / 1e6;
+         }},
+        {"PQexec of the whole result",
+         [](const QString& ci, double& first, double& rest) {
+           PGconn* c = PQconnectdb(ci.toUtf8().constData());
+           QElapsedTimer t;
+           t.start();
+           PGresult* r = PQexec(c, kSelect);
+           first = rest = t.nsecsElapsed() / 1e6;
+           PQclear(r);
+           PQfinish(c);
+         }},
+        {"BEGIN; DECLARE; FETCH 100 (no hold)",
+         [](const QString& ci, double& first, double& rest) {
+           PGconn* c = PQconnectdb(ci.toUtf8().constData());
+           QElapsedTimer t;
+           t.start();
+           PQclear(PQexec(c, "BEGIN"));
+           PQclear(PQexec(c, (QByteArray("DECLARE c NO SCROLL CURSOR FOR ") + kSelect).constData()));
+           PGresult* r = PQexec(c, "FETCH 100 FROM c");
+           first = t.nsecsElapsed() / 1e6;
+           PQclear(r);
+           PQclear(PQexec(c, "COMMIT"));
+           rest = t.nsecsElapsed() / 1e6;
+           PQfinish(c);
+         }},
+    };
+    std::printf("%-44s %12s %16s %16s\n", "case (1,000,000 rows)", "first ms", "all on server ms", "client peak MB");
+    for (const TCase& c : cases) RunCase(c, conninfo);
+  } catch (const EAmbError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  try {
+    server.Stop(true);
+  } catch (...) {
+  }
+  QDir(base).removeRecursively();
+  return rc;
+}
