@@ -310,7 +310,7 @@ void TAmbVirtualDatabase::RemoveSessionRebuilt(int id) {
 std::function<void(TAmbDatabase&)> TAmbDatabase::LoadRightsHook;
 std::function<void(TAmbDatabase&)> TAmbDatabase::UnloadRightsHook;
 
-TAmbDatabase::TAmbDatabase() = default;
+TAmbDatabase::TAmbDatabase() : FRefList(std::make_unique<TRefListClass>(this)) {}
 TAmbDatabase::~TAmbDatabase() = default;
 
 void TAmbDatabase::ClearUserFields() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "AmbVariant.h"
+#include "RefRegList.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
@@ -129,6 +130,9 @@ public:
 
   // Notifications after the server-information and user-information steps (Name=Value lines).
   std::function<void(TAmbDatabase&, const QStringList&)> OnServerInfo, OnUserInfo;
+  // The database's reference objects.
+  TRefListClass& RefList() { return *FRefList; }
+
   // Loads the user's rights after connect; filled by the rights layer.
   static std::function<void(TAmbDatabase&)> LoadRightsHook;
   static std::function<void(TAmbDatabase&)> UnloadRightsHook;
@@ -142,6 +146,7 @@ private:
   void ReadServerInfo();
   void RegisterProcessInfo();
   void ReadUserInfo();
+  std::unique_ptr<TRefListClass> FRefList;
   friend class TAmbVirtualDatabase;
 };
 

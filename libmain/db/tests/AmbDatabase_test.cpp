@@ -159,3 +159,22 @@ TEST_F(DatabaseTest, LivenessIsAnsweredForAPlainRole) {
 }
 
 }  // namespace
+
+namespace {
+TEST(RefRegList, RegistersByNumberAndRefusesRepeats) {
+  TRefRegList list;
+  list.Register(98, QStringLiteral("UsrList"), QStringLiteral("Пользователи"));
+  try {
+    list.Register(98, QStringLiteral("X"), QStringLiteral("X"));
+    FAIL();
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Ошибка регистрации описания справочника с номером: 98!"));
+  }
+  EXPECT_THROW(list.Register(0, QStringLiteral("X"), QStringLiteral("X")), EAmbError);
+  EXPECT_THROW(list.SetRefClass(nullptr, 5), EAmbError);
+  EXPECT_EQ(list.FindByNumber(98)->Caption, QStringLiteral("Пользователи"));
+  TAmbDatabase db;
+  EXPECT_EQ(db.RefList().Count(), 0);
+  EXPECT_EQ(db.RefList().FindRefByNumber(98), nullptr);  // no class bound yet
+}
+}  // namespace
