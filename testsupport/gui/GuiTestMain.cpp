@@ -1,8 +1,9 @@
 // main() of the suite's window tests: the offscreen platform unless a display is asked for, and
 // private settings and runtime folders, so a test never touches the user's own files.
+#include "AmbApplication.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     qputenv(var, QFile::encodeName(dir));
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  TAmbApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

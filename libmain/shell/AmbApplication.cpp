@@ -1,0 +1,81 @@
+#include "AmbApplication.h"
+
+#include "AmbError.h"
+#include "AmbHooks.h"
+#include "Prompter.h"
+#include "QueryException.h"
+
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QTranslator>
+#include <QtWidgets/QStyleFactory>
+
+namespace {
+
+QPointer<QWidget> GMainForm;
+
+void ShowErrorText(const QString& text) {
+  AppMessageBox(text, QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+TAmbApplication::TAmbApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  LoadRussianTranslations();
+  InstallPrompterHooks();
+}
+
+bool TAmbApplication::notify(QObject* Receiver, QEvent* Event) {
+  // The innermost notify catches, so a failure inside a nested event loop is shown once and
+  // the outer handlers carry on.
+  try {
+    return QApplication::notify(Receiver, Event);
+  } catch (...) {
+    HandleException(std::current_exception());
+    return false;
+  }
+}
+
+void TAmbApplication::HandleException(std::exception_ptr Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& e) {
+    ShowException(e);
+  } catch (...) {
+    ShowErrorText(QStringLiteral("Неизвестная ошибка"));
+  }
+}
+
+void TAmbApplication::ShowException(const std::exception& Error) {
+  if (dynamic_cast<const EAbort*>(&Error)) return;
+  if (const auto* query = dynamic_cast<const EQueryException*>(&Error)) {
+    if (query->ErrorNumber() < 60000 && AmbHooks::ShowDatabaseError) AmbHooks::ShowDatabaseError(*query);
+    else ShowErrorText(query->Message());
+    return;
+  }
+  if (const auto* amb = dynamic_cast<const EAmbError*>(&Error)) {
+    ShowErrorText(amb->Message());
+    return;
+  }
+  ShowErrorText(QString::fromUtf8(Error.what()));
+}
+
+bool TAmbApplication::LoadRussianTranslations() {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  static bool loaded = false;
+  if (loaded) return true;
+  auto* translator = new QTranslator(qApp);
+  if (!translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  loaded = true;
+  return true;
+}
+
+QWidget* TAmbApplication::MainForm() { return GMainForm; }
+
+void TAmbApplication::SetMainForm(QWidget* Form) { GMainForm = Form; }

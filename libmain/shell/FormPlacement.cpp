@@ -1,0 +1,126 @@
+#include "FormPlacement.h"
+
+#include "AmbForm.h"
+#include "AmbIniFile.h"
+#include "ShellSettings.h"
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+namespace {
+
+const QString kSection = QStringLiteral("FormSize");
+
+
+QMdiSubWindow* SubWindowOf(QWidget* form) {
+  if (auto* amb = qobject_cast<TAmbForm*>(form)) return amb->MdiSubWindow();
+  return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+// Another sub-window of the same area is active and maximised.
+bool OtherChildMaximized(QMdiSubWindow* sub) {
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area) return false;
+  QMdiSubWindow* active = area->activeSubWindow();
+  return active && active != sub && active->isMaximized();
+}
+
+bool AnyOtherChildMaximized(QMdiSubWindow* sub) {
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area) return false;
+  for (QMdiSubWindow* other : area->subWindowList())
+    if (other != sub && other->isMaximized()) return true;
+  return false;
+}
+
+}  // namespace
+
+QWidget* PlacementWidget(QWidget* Form) {
+  if (!Form) return nullptr;
+  if (QMdiSubWindow* sub = SubWindowOf(Form)) return sub;
+  return Form->isWindow() ? Form : nullptr;
+}
+
+void WriteFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Suffix, int WidthCut, int HeightCut,
+                        int Version) {
+  WriteFormPlacement(Ini, Form, ClassNameWithoutT(Form), Suffix, WidthCut, HeightCut, Version);
+}
+
+void WriteFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Name, const QString& Suffix, int WidthCut,
+                        int HeightCut, int Version) {
+  QWidget* w = PlacementWidget(Form);
+  if (!w) return;
+  QRect r(w->pos(), w->size());
+  if ((w->isMaximized() || w->isMinimized()) && w->isWindow() && w->normalGeometry().isValid()) {
+    // The normal position the window returns to, not the maximised one.
+    const QRect normal = w->normalGeometry();
+    const QPoint frameOffset = w->geometry().topLeft() - w->pos();
+    r = QRect(normal.topLeft() - frameOffset, normal.size());
+  }
+  const int state = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
+  QString value = QStringLiteral("%1,%2,%3,%4,%5")
+                      .arg(r.left())
+                      .arg(r.top())
+                      .arg(r.width() - WidthCut)
+                      .arg(r.height() - HeightCut)
+                      .arg(state);
+  if (Version != 0) value += QLatin1Char(',') + QString::number(Version);
+  Ini.WriteStringUnlessDefault(kSection, Name + QLatin1Char('_') + Suffix, value, QString());
+}
+
+void ReadFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Suffix, int MinVersion) {
+  ReadFormPlacement(Ini, Form, ClassNameWithoutT(Form), Suffix, MinVersion);
+}
+
+void ReadFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Name, const QString& Suffix, int MinVersion) {
+  QWidget* w = PlacementWidget(Form);
+  if (!w) return;
+  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w);
+  const int defaults[6] = {sub ? 0 : w->x(), sub ? 0 : w->y(), w->width(), w->height(), 0, 0};
+  int v[6];
+  std::copy(std::begin(defaults), std::end(defaults), v);
+  const QString stored = Ini.ReadString(kSection, Name + QLatin1Char('_') + Suffix, QString());
+  if (!stored.isEmpty()) {
+    const QStringList parts = stored.split(QLatin1Char(','));
+    for (int i = 0; i < 6 && i < parts.size(); ++i) {
+      bool ok = false;
+      const int n = parts[i].trimmed().toInt(&ok);
+      if (ok) v[i] = n;
+    }
+  }
+  if (v[5] < MinVersion)
+    for (int i = 0; i < 4; ++i) v[i] = defaults[i];
+  int state = v[4];
+  if (sub && OtherChildMaximized(sub)) state = 2;
+  if (state != 2) state = 0;
+  const int left = std::max(v[0], 0);
+  const int top = std::max(v[1], 0);
+  if (state == 0 && (w->isMaximized() || w->isMinimized())) {
+    if (w->isVisible()) w->showNormal();
+    else w->setWindowState(w->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  }
+  if (left != w->x() || top != w->y() || v[2] != w->width() || v[3] != w->height()) {
+    w->move(left, top);
+    w->resize(v[2], v[3]);
+  }
+  if (state == 2 && !w->isMaximized() && !AnyOtherChildMaximized(sub)) {
+    if (w->isVisible()) w->showMaximized();
+    else w->setWindowState(w->windowState() | Qt::WindowMaximized);
+  }
+}
+
+void SaveFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Suffix) {
+  WriteFormPlacement(Ini, Form, Suffix, 0, 0, 0);
+}
+
+void LoadFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Suffix, int MinVersion) {
+  ReadFormPlacement(Ini, Form, Suffix, MinVersion);
+}
+
+void SaveFormPlacement(QWidget* Form, const QString& Suffix) {
+  if (TAmbIniFile* ini = ShellUserSettingsFile()) SaveFormPlacement(*ini, Form, Suffix);
+}
+
+void LoadFormPlacement(QWidget* Form, const QString& Suffix) {
+  if (TAmbIniFile* ini = ShellUserSettingsFile()) LoadFormPlacement(*ini, Form, Suffix, 0);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QtCore/QString>
+#include <functional>
+
+class QWidget;
+
+namespace amb::test {
+
+// Types Text into Widget one key press and release per character, the character as the
+// event's text (QTest::keyClicks stops on Cyrillic).
+void typeText(QWidget* Widget, const QString& Text);
+
+// Grabs Widget (shown offscreen first when hidden) into a PNG at Path; the folder is made.
+// False when nothing could be grabbed or written.
+bool grabPng(QWidget* Widget, const QString& Path);
+
+// Runs Action on the next modal window once its modal show is running (polling the event
+// loop), so that a test can answer a window that the code under test opens and waits on.
+void onModal(std::function<void(QWidget* Window)> Action);
+
+// Where a test writes the pictures a person looks at: docs/screens of the source tree when
+// AMB_WRITE_SCREENS is set, else a temporary folder of the process.
+QString screensFolder();
+
+}  // namespace amb::test
