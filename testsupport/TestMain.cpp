@@ -1,20 +1,11 @@
-// main() of the suite's non-GUI test programs: a private settings and runtime folder, so a
-// test never touches the user's own files.
+// main() of the suite's non-GUI test programs.
+#include "TestEnvironment.h"
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-    const QString dir = home.path() + QLatin1Char('/') + QLatin1String(var);
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv(var, QFile::encodeName(dir));
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  amb::test::PreparePrivateFolders(home);
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

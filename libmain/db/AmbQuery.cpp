@@ -57,6 +57,14 @@ QHash<QString, QString>& DomainCache() {
   return cache;
 }
 
+// A text without parameters may hold several statements; one with parameters is one statement.
+Result ExecText(PGconn* conn, const QString& text, const std::vector<QByteArray>& values) {
+  if (values.empty()) return Result(PQexec(conn, text.toUtf8().constData()));
+  std::vector<const char*> ptrs;
+  for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
+  return Result(PQexecParams(conn, text.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0));
+}
+
 QString ParamText(const Variant& v, TFieldType type) {
   if (v.IsEmptyOrNull()) return QString();
   switch (v.VarType()) {
@@ -387,14 +395,7 @@ void TAmbQuery::InternalOpen() {
 
 void TAmbQuery::OpenWhole(const QString& text, const std::vector<QByteArray>& values) {
   PGconn* conn = FDb->Handle();
-  Result r;
-  if (values.empty()) {
-    r.reset(PQexec(conn, text.toUtf8().constData()));
-  } else {
-    std::vector<const char*> ptrs;
-    for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
-    r.reset(PQexecParams(conn, text.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0));
-  }
+  Result r = ExecText(conn, text, values);
   const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (st == PGRES_COMMAND_OK || st == PGRES_EMPTY_QUERY)
     throw EQueryException(QStringLiteral("Запрос не вернул набор данных"), DatabaseName(), QString(), FSql.Lines(), this);
@@ -503,14 +504,7 @@ void TAmbQuery::ExecSQL() {
   const QString text = ServerText(values);
   FDb->FinishPending();
   PGconn* conn = FDb->Handle();
-  Result r;
-  if (values.empty()) {
-    r.reset(PQexec(conn, text.toUtf8().constData()));
-  } else {
-    std::vector<const char*> ptrs;
-    for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
-    r.reset(PQexecParams(conn, text.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0));
-  }
+  Result r = ExecText(conn, text, values);
   const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) RaiseResultError(r.get(), text);
   FRowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
