@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <libpq-fe.h>
 
 namespace AmbQueryOptions {
@@ -51,11 +52,13 @@ void RollbackFailed(PGconn* conn) {
   if (conn && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_INERROR) PQclear(PQexec(conn, "ROLLBACK"));
 }
 
-// Domains of the suite's columns, per connection session and source column.
+// Domains of the suite's columns, per connection session and source column; queries on other
+// threads (their own connections) share it.
 QHash<QString, QString>& DomainCache() {
   static QHash<QString, QString> cache;
   return cache;
 }
+QMutex gDomainCacheLock;
 
 // A text without parameters may hold several statements; one with parameters is one statement.
 Result ExecText(PGconn* conn, const QString& text, const std::vector<QByteArray>& values) {
@@ -326,6 +329,7 @@ void TAmbQuery::DefineFields(PGresult* res) {
   FieldDefs().Clear();
   const int cols = PQnfields(res);
   // The suite's domains only show on the source column: ask the catalogue once per column.
+  QMutexLocker cacheLock(&gDomainCacheLock);
   QStringList wanted;
   std::vector<QString> keys(static_cast<size_t>(cols));
   for (int j = 0; j < cols; ++j) {
