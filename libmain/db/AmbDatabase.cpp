@@ -5,6 +5,7 @@
 #include "QueryException.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
+#include "UsrRights.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -13,6 +14,7 @@
 #include <QtCore/QSysInfo>
 #include <libpq-fe.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -307,10 +309,8 @@ void TAmbVirtualDatabase::RemoveSessionRebuilt(int id) {
 // ---------------------------------------------------------------------------------------------
 // TAmbDatabase
 
-std::function<void(TAmbDatabase&)> TAmbDatabase::LoadRightsHook;
-std::function<void(TAmbDatabase&)> TAmbDatabase::UnloadRightsHook;
-
-TAmbDatabase::TAmbDatabase() : FRefList(std::make_unique<TRefListClass>(this)) {}
+TAmbDatabase::TAmbDatabase()
+    : FRefList(std::make_unique<TRefListClass>(this)), FRights(std::make_unique<TUsrRights>()) {}
 TAmbDatabase::~TAmbDatabase() = default;
 
 void TAmbDatabase::ClearUserFields() {
@@ -350,7 +350,15 @@ void TAmbDatabase::DoConnect() {
     ReadUserInfo();
     if (UsrCode == 0 && ErrOnNoUsr)
       throw EDatabaseError(QStringLiteral("Пользователь %1 не зарегистрирован").arg(GetUserName()));
-    if (WithRights() && RightsExist && LoadRightsHook) LoadRightsHook(*this);
+    if (WithRights() && RightsExist) {
+      FRights->SetActive(false);
+      FRights->SetDatabaseName(DatabaseName);
+      FRights->SetUserRegistered(UsrExist);
+      FRights->SetUser(GetUserCode());
+      FRights->SetUserIsGroup(IsGrp);
+      FRights->SetGroup(GrpCode);
+      FRights->SetActive(true);
+    }
   } catch (...) {
     TAmbVirtualDatabase::DoDisconnect();
     throw;
@@ -358,7 +366,7 @@ void TAmbDatabase::DoConnect() {
 }
 
 void TAmbDatabase::DoDisconnect() {
-  if (!Reconnecting && UnloadRightsHook) UnloadRightsHook(*this);
+  if (!Reconnecting) FRights->SetActive(false);
   TAmbVirtualDatabase::DoDisconnect();
 }
 
@@ -536,6 +544,8 @@ TAmbDatabase* CurrentDatabase() {
 }
 
 void FreeCurrentDatabase() { delete CurrentDb(); }
+
+TAmbDatabase* ExchangeCurrentDatabase(TAmbDatabase* Db) { return std::exchange(CurrentDb(), Db); }
 
 TAmbDatabase* FindAmbDatabase(const QString& name) {
   TAmbVirtualDatabase* db = DatabaseList().FindDatabase(name);

@@ -12,6 +12,7 @@
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 class TAmbQuery;
+class TUsrRights;
 
 // One connection of the suite to its PostgreSQL database, built from an alias of Aliases.ini or
 // a .udl data-link file. Exactly one libpq connection: temporary tables live on it.
@@ -133,9 +134,9 @@ public:
   // The database's reference objects.
   TRefListClass& RefList() { return *FRefList; }
 
-  // Loads the user's rights after connect; filled by the rights layer.
-  static std::function<void(TAmbDatabase&)> LoadRightsHook;
-  static std::function<void(TAmbDatabase&)> UnloadRightsHook;
+  // The user's rights, loaded after every connect (WithRights and the rights tables present)
+  // and dropped at disconnect; a reconnect keeps them.
+  TUsrRights& Rights() { return *FRights; }
 
 protected:
   void DoConnect() override;
@@ -147,6 +148,7 @@ private:
   void RegisterProcessInfo();
   void ReadUserInfo();
   std::unique_ptr<TRefListClass> FRefList;
+  std::unique_ptr<TUsrRights> FRights;
   friend class TAmbVirtualDatabase;
 };
 
@@ -172,6 +174,10 @@ TAmbDatabaseList& DatabaseList();
 TAmbDatabase* CurrentDatabase();
 // Frees the main database (program end, tests).
 void FreeCurrentDatabase();
+// Puts Db in the place of the current database and answers the one that was there (null when
+// none was made yet). The start switches it to a section's database for a while and puts the
+// previous one back.
+TAmbDatabase* ExchangeCurrentDatabase(TAmbDatabase* Db);
 TAmbDatabase* FindAmbDatabase(const QString& name);
 QString CurrentDatabaseName();
 QString CurrentAliasName();

@@ -66,7 +66,10 @@ QStringList Apply(amb::pg::PgConnection& conn) {
 
 void ApplyDemo(amb::pg::PgConnection& conn) {
   QString text;
-  for (const QString& name : SqlFiles(QStringLiteral(":/db/demo")))
+  // demo.sql holds the base rows (the demo login); the numbered files follow in name order.
+  QStringList names = SqlFiles(QStringLiteral(":/db/demo"));
+  if (names.removeOne(QStringLiteral("demo.sql"))) names.prepend(QStringLiteral("demo.sql"));
+  for (const QString& name : names)
     text += ReadScript(QStringLiteral(":/db/demo/") + name) + QLatin1Char('\n');
   if (!text.trimmed().isEmpty()) RunInTransaction(conn, text, QString());
 }

@@ -13,6 +13,16 @@
 namespace {
 
 QPointer<QWidget> GMainForm;
+std::function<void(const std::exception&)> GExceptionHandler;
+QStringList GRawArguments;
+
+// Runs before QApplication's constructor sees argv.
+int& RecordArguments(int& argc, char** argv) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  GRawArguments = args;
+  return argc;
+}
 
 void ShowErrorText(const QString& text) {
   AppMessageBox(text, QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
@@ -20,7 +30,7 @@ void ShowErrorText(const QString& text) {
 
 }  // namespace
 
-TAmbApplication::TAmbApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TAmbApplication::TAmbApplication(int& argc, char** argv) : QApplication(RecordArguments(argc, argv), argv) {
   setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   LoadRussianTranslations();
   InstallPrompterHooks();
@@ -41,7 +51,8 @@ void TAmbApplication::HandleException(std::exception_ptr Error) {
   try {
     std::rethrow_exception(Error);
   } catch (const std::exception& e) {
-    ShowException(e);
+    if (GExceptionHandler) GExceptionHandler(e);
+    else ShowException(e);
   } catch (...) {
     ShowErrorText(QStringLiteral("Неизвестная ошибка"));
   }
@@ -79,3 +90,10 @@ bool TAmbApplication::LoadRussianTranslations() {
 QWidget* TAmbApplication::MainForm() { return GMainForm; }
 
 void TAmbApplication::SetMainForm(QWidget* Form) { GMainForm = Form; }
+
+void TAmbApplication::SetExceptionHandler(std::function<void(const std::exception&)> Handler) {
+  GExceptionHandler = std::move(Handler);
+}
+
+QStringList TAmbApplication::RawArguments() { return GRawArguments; }
+void TAmbApplication::SetRawArguments(const QStringList& Arguments) { GRawArguments = Arguments; }

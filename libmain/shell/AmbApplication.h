@@ -1,7 +1,9 @@
 #pragma once
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <exception>
+#include <functional>
 
 // The suite's application object: Fusion style, Qt's own texts in Russian, and the one place
 // where an exception that escaped an event handler is shown, exactly once.
@@ -25,4 +27,13 @@ public:
   // The program's main window: its caption titles the progress window.
   static QWidget* MainForm();
   static void SetMainForm(QWidget* Form);
+
+  // Shows exceptions in place of ShowException while set (the workstation installs its own
+  // during its start); an empty handler puts the standard display back.
+  static void SetExceptionHandler(std::function<void(const std::exception&)> Handler);
+
+  // The program's parameters as they were given, recorded before Qt took its own options out
+  // of argv (empty until an application object of this class was made).
+  static QStringList RawArguments();
+  static void SetRawArguments(const QStringList& Arguments);
 };

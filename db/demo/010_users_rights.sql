@@ -1,0 +1,41 @@
+-- Demo users and rights: the administrator, the accounting group with one clerk, and a small
+-- tree of rights that shows the group's values and the user's own values at work.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'admin') THEN
+    CREATE ROLE admin LOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'buh') THEN
+    CREATE ROLE buh NOLOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'buh1') THEN
+    CREATE ROLE buh1 LOGIN;
+  END IF;
+END
+$$;
+GRANT amb_user TO buh1;
+GRANT buh TO buh1;
+
+INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm, IsGrp) VALUES
+  (1, 'admin', 'admin', 'Администратор', 0),
+  (2, 'buh', 'buh', 'Бухгалтерия', 1),
+  (3, 'buh1', 'buh1', 'Бухгалтер', 0)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
+  (1, 'Справочники', '', 0, NULL, NULL, 1),
+  (2, 'Редакция шаблонов отчетов', 'Справочники', 1, NULL, 'Нет', 0),
+  (3, 'Банки', 'Справочники', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),
+  (4, 'Документы', '', 0, NULL, NULL, 1),
+  (5, 'Платежные поручения', 'Документы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт;Импорт',
+      'Просмотр;Печать', 0),
+  (6, 'Подпись руководителя', 'Документы', 4, NULL, '', 0)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (1, 2, 'Да'),
+  (1, 3, 'Удаление'),
+  (1, 5, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт;Импорт'),
+  (2, 3, 'Изменение'),
+  (2, 5, 'Просмотр;Добавление;Изменение;Печать'),
+  (3, 6, 'Иванов И.И.');

@@ -1,0 +1,26 @@
+#pragma once
+#include <QtCore/QString>
+
+// The program update from an FTP server: the file of the running program's name is fetched
+// from the configured host and folder and replaces the update copy (boot/UpdateFromFile); the
+// running program takes it over at its next start (SelfUpdateFromFile).
+
+// Section "boot" of the settings store, each value trimmed, the FTP keys with the program's
+// defaults. The password is kept protected and comes back in clear only here.
+struct TFtpUpdateSettings {
+  QString UpdateFile;
+  QString Host;
+  QString UserName;
+  QString Password;
+  QString Dir;
+};
+TFtpUpdateSettings ReadFtpUpdateSettings();
+// Writes the FTP password in its protected form (the settings window; tests).
+void WriteFtpPassword(const QString& Password);
+
+// The settings store exists and names an update copy and an FTP host.
+bool FtpUpdateConfigured();
+// True when the update copy was replaced by the file from the FTP server. The download must
+// have the size the server gives for it, and match its ".MD5" file when the server has one;
+// otherwise nothing is replaced.
+bool UpdateFromFtp();
