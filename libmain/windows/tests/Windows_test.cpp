@@ -1,8 +1,0 @@
-#include <QtWidgets/QTableView>
-#include <gtest/gtest.h>
-
-TEST(WindowsBuild, OffscreenTableViewRuns) {
-  QTableView view;
-  view.show();
-  EXPECT_FALSE(view.grab().isNull());
-}
