@@ -311,7 +311,8 @@ void TAmbVirtualDatabase::RemoveSessionRebuilt(int id) {
 
 TAmbDatabase::TAmbDatabase()
     : FRefList(std::make_unique<TRefListClass>(this)), FRights(std::make_unique<TUsrRights>()) {}
-TAmbDatabase::~TAmbDatabase() = default;
+// References save their settings and leave the rights while the database is still whole.
+TAmbDatabase::~TAmbDatabase() { FRefList->Clear(); }
 
 void TAmbDatabase::ClearUserFields() {
   SqlUserId = 0;

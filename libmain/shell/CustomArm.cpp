@@ -218,7 +218,7 @@ TCustomRef* TVirtualArm::RefByNumber(int RefNumber) {
   TAmbDatabase* db = GetReferenceDatabase(RefNumber);
   if (!db) throw EAmbError(QStringLiteral("Не определена база для справочника с номером %1").arg(RefNumber));
   if (RefNumber == 0) return nullptr;
-  return db->RefList().FindRefByNumber(RefNumber);
+  return db->RefList().FindOrCreate(RefNumber);
 }
 
 QString TVirtualArm::GetDatabaseName() { return GetDatabase()->DatabaseName; }

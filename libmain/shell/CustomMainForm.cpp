@@ -173,7 +173,7 @@ void TCustomMainForm::ReferenceItemClick(QAction* Item) {
   const int number = Item->property("tag").toInt();
   TCustomRef* ref = nullptr;
   if (TVirtualArm* arm = CurrentVirtualArm()) ref = arm->RefByNumber(number);
-  else ref = CurrentDatabase()->RefList().FindRefByNumber(number);
+  else ref = CurrentDatabase()->RefList().FindOrCreate(number);
   if (!ref) {
     ShowMessage(QStringLiteral("Справочник с номером ") + QString::number(number) + QStringLiteral(" не найден!"));
     Item->setVisible(false);

@@ -175,6 +175,6 @@ TEST(RefRegList, RegistersByNumberAndRefusesRepeats) {
   EXPECT_EQ(list.FindByNumber(98)->Caption, QStringLiteral("Пользователи"));
   TAmbDatabase db;
   EXPECT_EQ(db.RefList().Count(), 0);
-  EXPECT_EQ(db.RefList().FindRefByNumber(98), nullptr);  // no class bound yet
+  EXPECT_EQ(db.RefList().FindOrCreate(98), nullptr);  // no class bound yet
 }
 }  // namespace

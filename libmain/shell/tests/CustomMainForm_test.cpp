@@ -77,7 +77,14 @@ protected:
 };
 
 // Reference objects stand in for the reference layer here: the main window only passes them on.
-struct TFakeRef {};
+struct TFakeRef : TRefListItem {
+  TCustomRef* AsCustomRef() override { return reinterpret_cast<TCustomRef*>(this); }
+  int GetNumber() const override { return 8; }
+  void SetNumber(int) override {}
+  QString GetName() const override { return QStringLiteral("Cash"); }
+  QString GetCaption() const override { return QStringLiteral("Кассы"); }
+  TAmbVirtualDatabase* GetDatabase() const override { return nullptr; }
+};
 
 TEST_F(MainFormTest, TheReferencesMenuFollowsTheProgramsList) {
   TTestMainForm main;
@@ -86,8 +93,8 @@ TEST_F(MainFormTest, TheReferencesMenuFollowsTheProgramsList) {
   EXPECT_EQ(Texts(main.NMFRef), (QStringList{QStringLiteral("-"), QStringLiteral("-")}));
 
   RefRegList().Register(7, QStringLiteral("Banks"), QStringLiteral("Банки"));
-  static TFakeRef cash;
-  CurrentDatabase()->RefList().Add(8, std::shared_ptr<TCustomRef>(reinterpret_cast<TCustomRef*>(&cash), [](TCustomRef*) {}));
+  auto* cash = new TFakeRef;  // the list owns it
+  CurrentDatabase()->RefList().Add(cash);
   MainFormHooks::RefCaption = [](TCustomRef*) { return QStringLiteral("Кассы"); };
   TTestMainForm second;
   second.Refs = {7, 0, 5, 8};
@@ -113,7 +120,7 @@ TEST_F(MainFormTest, TheReferencesMenuFollowsTheProgramsList) {
   access = true;
   QList<bool> opened;
   MainFormHooks::OpenRefWindow = [&](TCustomRef* ref, QWidget* parent, bool modeless) {
-    EXPECT_EQ(ref, reinterpret_cast<TCustomRef*>(&cash));
+    EXPECT_EQ(ref, cash->AsCustomRef());
     EXPECT_EQ(parent, &second);
     opened << modeless;
   };
