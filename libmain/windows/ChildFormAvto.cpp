@@ -1,0 +1,662 @@
+#include "ChildFormAvto.h"
+
+#include "AmbContainers.h"
+#include "AmbError.h"
+#include "AmbFormIni.h"
+#include "AmbFormList.h"
+#include "AmbLockList.h"
+#include "AmbPageControl.h"
+#include "ComponentUtils.h"
+#include "DisplayFormats.h"
+#include "FieldControls.h"
+#include "FormDataSet.h"
+#include "Prompter.h"
+#include "RecSource.h"
+#include "SessionSettings.h"
+#include "TableRec.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+
+bool GlbEditCloseSaves = false;
+bool GlbEditAskSave = false;
+int GlbEditCancelKey = 0;
+bool GlbEditButtonsRight = false;
+
+namespace {
+
+// The open edit windows in the order they were made: a second window on a locked document
+// looks here for the one already showing it.
+std::vector<TChildFormAvto*>& EditWindows() {
+  static std::vector<TChildFormAvto*> windows;
+  return windows;
+}
+
+QString KeyFieldName(const TFldsRec* Rec) {
+  const auto* rec = dynamic_cast<const TTableRec*>(Rec);
+  return rec ? rec->PrimaryFields().section(QLatin1Char(','), 0, 0).trimmed() : QString();
+}
+
+}  // namespace
+
+// ---- creation ----
+
+TChildFormAvto::TChildFormAvto(QWidget* Parent) : TAmbForm(Parent) {
+  EditWindows().push_back(this);
+  FLayout = new QVBoxLayout(this);
+  FLayout->setContentsMargins(0, 0, 0, 0);
+  FLayout->setSpacing(4);
+
+  PanelBtn = new QFrame(this);
+  PanelBtn->setObjectName(QStringLiteral("PanelBtn"));
+  auto* buttons = new QHBoxLayout(PanelBtn);
+  buttons->setContentsMargins(4, 4, 4, 4);
+  buttons->setSpacing(4);
+  BtnOk = new QPushButton(QStringLiteral("Сохранить"), PanelBtn);
+  BtnOk->setObjectName(QStringLiteral("BtnOk"));
+  BtnOk->setToolTip(QStringLiteral("F2,Ctrl+Enter"));
+  BtnOk->setMinimumSize(94, 25);
+  BtnOk->setAutoDefault(false);
+  BtnCancel = new QToolButton(PanelBtn);
+  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+  BtnCancel->setText(QStringLiteral("Отказ"));
+  BtnCancel->setToolTip(QStringLiteral("F10"));
+  BtnCancel->setMinimumSize(94, 25);
+  buttons->addStretch(1);
+  buttons->addWidget(BtnOk);
+  buttons->addWidget(BtnCancel);
+  FLayout->addWidget(PanelBtn);
+  SetButtonModalResult(BtnOk, mrOk);
+  connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+  connect(BtnCancel, &QToolButton::clicked, this, [this] { BtnCancelClick(); });
+
+  AmbFormIni1 = new TAmbFormIni(this);
+  AmbFormIni1->setObjectName(QStringLiteral("AmbFormIni1"));
+  AmbFormIni1->SetAutoSave(false);
+  FDataSrc = std::make_unique<TRecSource>();
+  DataSrc = FDataSrc.get();
+
+  ButtonsRight = GlbEditButtonsRight;
+  AutoSaveAllowed = true;
+  DesignCaption = windowTitle();
+  WritesRecord = true;
+}
+
+TChildFormAvto::~TChildFormAvto() {
+  auto& windows = EditWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  if (FormList()) FormList()->Remove(this);
+  // Editors hold links into the record source: they go first.
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
+  FDataSrc.reset();
+}
+
+void TChildFormAvto::AddControl(QWidget* W, int Stretch) {
+  FLayout->insertWidget(FLayout->indexOf(PanelBtn), W, Stretch);
+}
+
+bool TChildFormAvto::IsParented() const {
+  return !isWindow() && !qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool TChildFormAvto::event(QEvent* Event) {
+  const bool result = TAmbForm::event(Event);
+  if (Event->type() == QEvent::ParentChange && IsParented()) ParentSet();
+  return result;
+}
+
+void TChildFormAvto::ParentSet() { PanelBtn->hide(); }
+
+// ---- modes ----
+
+bool TChildFormAvto::ModeIn(int Value, std::initializer_list<int> Modes) {
+  TActionSet set;
+  TranslateModeSet(MakeActionSet(Modes), set);
+  return InActionSet(Value, set);
+}
+
+bool TChildFormAvto::IsEditMode(int Value) { return ModeIn(Value, {actAdd, actChange, actCopy}); }
+
+void TChildFormAvto::SetModeAndRecord(int NewMode, TFldsRec* Rec) {
+  AdoptPages();
+  SetMode(NewMode);
+  SetRecord(Rec);
+  CheckModeOrAbort();
+}
+
+void TChildFormAvto::CheckModeOrAbort() {
+  ResultMode = ResolveMode(Mode, GetRecord());
+  if (ResultMode == 0) throw EAbort();
+}
+
+int TChildFormAvto::ResolveMode(int RequestedMode, TFldsRec* Rec) {
+  LockHeld = false;
+  if (!WritesRecord || NoModeCheck) return RequestedMode;
+  if (ModeIn(RequestedMode, {actAdd, actCopy})) {
+    // A window on a record that could not be inserted would change a row that is not there.
+    if (!RecordStored && !InsertRecord(Rec)) return 0;
+    bool viewOnly = false;
+    LockRecord(Rec, viewOnly);
+    return actChange;
+  }
+  if (ModeIn(RequestedMode, {actView})) return actView;
+  bool viewOnly = false;
+  int result = RequestedMode;
+  if (!LockRecord(Rec, viewOnly)) {
+    result = viewOnly ? actView : 0;
+    if (result != 0) {
+      SetMode(result);
+      ApplyModeToControls();
+      UpdateButtons();
+    }
+  }
+  return result;
+}
+
+// ---- record ----
+
+void TChildFormAvto::SetRecord(TFldsRec* Rec) {
+  Record = Rec;
+  DataSrc->SetTableRec(dynamic_cast<TTableRec*>(Rec));
+  RecordChanged();
+}
+
+void TChildFormAvto::RecordChanged() {
+  for (const QPointer<TAmbForm>& f : PageForms)
+    if (auto* edit = qobject_cast<TChildFormAvto*>(f.data())) edit->SetMasterRecord(GetRecord());
+  SetModified(false);
+  if (GetRecord()) {
+    BindControls();
+    ApplyModeToControls();
+  }
+  UpdateButtons();
+  if (GetRecord()) AfterRecordShown();
+}
+
+void TChildFormAvto::SetMasterRecord(TFldsRec* Rec) {
+  BindControlsToRecord(this, Rec, [this](QWidget* Control, bool& Accept) { AcceptFieldControl(Control, Accept); });
+  MasterRecord = Rec;
+}
+
+void TChildFormAvto::BindControls() {
+  BindControlsToRecord(this, GetRecord(), [this](QWidget* Control, bool& Accept) { AcceptFieldControl(Control, Accept); });
+}
+
+void TChildFormAvto::GetKeyValue(Variant& Key) {
+  Key = Variant(0);
+  TFldsRec* rec = GetRecord();
+  if (!rec) return;
+  if (const TFldRec* f = rec->FindField(KeyFieldName(rec))) Key = f->IsNull() ? Variant::Null() : f->Value();
+}
+
+bool TChildFormAvto::InsertRecord(TFldsRec* Rec) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  return !rec || rec->Insert();
+}
+
+bool TChildFormAvto::UpdateRecord(TFldsRec* Rec) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  return !rec || rec->Update();
+}
+
+bool TChildFormAvto::DeleteRecord(TFldsRec* Rec) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  return !rec || rec->Delete();
+}
+
+void TChildFormAvto::SetModified(bool Value) {
+  if (PageDataChangedFlag != Value) PageDataChangedFlag = Value;
+  UpdateButtons();
+}
+
+// ---- locks ----
+
+bool TChildFormAvto::LockRecord(TFldsRec* Rec, bool& ViewOnly) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  if (!TakeLock || !rec) return true;
+  QString user, arm, comment;
+  LockHolderIdentity(user, arm);
+  GetLockComment(Rec, comment);
+  const TFldRec* keyField = rec->FindField(KeyFieldName(rec));
+  const QString docId = keyField ? keyField->GetAsString() : QString();
+  const QString table = rec->GetTableName();
+  QString question;
+  // The server answers a session about its own lock as free: this program's own hold of the
+  // document is found in its lock list.
+  if (IsLockedHere(table, docId)) {
+    Variant key;
+    GetKeyValue(key);
+    auto& windows = EditWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      TChildFormAvto* other = *it;
+      if (other == this || !other->isVisible()) continue;
+      TFldsRec* otherRec = other->GetRecord();
+      Variant otherKey;
+      other->GetKeyValue(otherKey);
+      if (otherRec && otherRec->GetTableName().compare(table, Qt::CaseInsensitive) == 0 && VarsEqual(otherKey, key)) {
+        if (AppMessageBox(QStringLiteral("С этим документом вы уже работаете\r\nПерейти на него?"),
+                          QStringLiteral("Блокировка"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+          BringFormForward(other);
+        ViewOnly = false;
+        return false;
+      }
+      if (other->InModal()) break;
+    }
+    question = QStringLiteral("С этим документом вы уже работаете\r\nОткрыть на просмотр?");
+  } else {
+    TDateTime date;
+    if (!LockDoc(rec->Query(), table, docId, date, arm, user, true, comment)) {
+      LockHeld = true;
+      return true;
+    }
+    QStringList lines;
+    if (!comment.isEmpty()) lines << comment;
+    lines << QStringLiteral("Запись заблокирована ") + FormatDateTime(QStringLiteral("dd.mm.yy hh:nn"), date);
+    if (!user.isEmpty()) lines << QStringLiteral("Пользователь: ") + user;
+    if (!arm.isEmpty()) lines << QStringLiteral("Программа: ") + arm;
+    lines << QStringLiteral("Открыть на просмотр?");
+    question = lines.join(QStringLiteral("\r\n"));
+  }
+  ViewOnly = AppMessageBox(question, QStringLiteral("Блокировка"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  return false;
+}
+
+void TChildFormAvto::UnlockRecord(TFldsRec* Rec) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  if (!rec || !LockHeld) return;
+  const TFldRec* keyField = rec->FindField(KeyFieldName(rec));
+  LockHeld = false;
+  UnlockDoc(rec->Query(), rec->GetTableName(), keyField ? keyField->GetAsString() : QString());
+}
+
+// ---- controls and captions ----
+
+void TChildFormAvto::ApplyModeToControls() {
+  const bool editing = IsEditMode(Mode);
+  const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    QWidget* c = *it;
+    if (c->isWindow() || c == PanelBtn || qobject_cast<QLabel*>(c) || qobject_cast<QSplitter*>(c)) continue;
+    if (PageControl && c == PageControl) {
+      // Pages that host a window stay enabled: the window follows the mode itself.
+      for (int i = 0; i < PageControl->count(); ++i)
+        if (!GetPageForm(i) && !GetPageFormClass(i)) SetControlEnabled(PageControl->widget(i), editing);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(c)) {
+      for (int i = 0; i < tabs->count(); ++i) SetControlEnabled(tabs->widget(i), editing);
+    } else {
+      SetControlEnabled(c, editing);
+    }
+  }
+}
+
+void TChildFormAvto::SetControlEnabled(QWidget* Control, bool Enabled) {
+  if (Control) Control->setEnabled(Enabled);
+}
+
+void TChildFormAvto::UpdateButtons() {
+  BtnCancel->setEnabled(ModeIn(Mode, {actAdd, actView, actCopy}) || !PageDataChangedFlag);
+  if (QWidget* ok = GetOkButton()) ok->setVisible(!ModeIn(Mode, {actView}));
+}
+
+QWidget* TChildFormAvto::GetOkButton() { return BtnOk; }
+
+void TChildFormAvto::GetCaptionText(QString& Text) {
+  QString className = QString::fromLatin1(metaObject()->className());
+  className = className.mid(className.lastIndexOf(QLatin1Char(':')) + 1);
+  if (DesignCaption.trimmed().isEmpty() || DesignCaption == className || DesignCaption == className.mid(1))
+    Text = QStringLiteral("Запись");
+  else
+    Text = DesignCaption;
+}
+
+void TChildFormAvto::GetModeName(QString& Text) { Text = ActionModeName(Mode); }
+
+void TChildFormAvto::GetOkCaption(QString& Text) {
+  Text = ModeIn(Mode, {actDelete}) ? QStringLiteral("Удалить") : QStringLiteral("Сохранить");
+}
+
+void TChildFormAvto::GetCancelCaption(QString& Text) { Text = QStringLiteral("Выход"); }
+
+void TChildFormAvto::SetRecordTitle(const QString& Text) {
+  DesignCaption = Text;
+  FDesignCaptionTaken = true;
+  QString caption, mode;
+  GetCaptionText(caption);
+  GetModeName(mode);
+  setWindowTitle(FixedCaptions || mode.isEmpty() ? caption : caption + QStringLiteral(" (") + mode + QLatin1Char(')'));
+}
+
+void TChildFormAvto::GetSubType(QString& Text) { Text = AmbFormIni1->SubType(); }
+
+void TChildFormAvto::SetSubType(const QString& Text) { AmbFormIni1->SetSubType(Text); }
+
+void TChildFormAvto::SetAutoSave(bool Value) {
+  const bool value = Value && AutoSaveAllowed;
+  if (AmbFormIni1->AutoSave() != value) AmbFormIni1->SetAutoSave(value);
+}
+
+void TChildFormAvto::SetAutoSaveAllowed(bool Value) {
+  AutoSaveAllowed = Value;
+  if (!Value) SetAutoSave(false);
+}
+
+int TChildFormAvto::GetButtonsTop() { return PanelBtn->geometry().bottom() + 1; }
+
+// ---- events ----
+
+void TChildFormAvto::DoRefresh() {
+  if (OnRefresh) OnRefresh(this);
+}
+
+bool TChildFormAvto::DoOnCanSave() {
+  bool canSave = true;
+  if (OnCanSave) OnCanSave(this, canSave);
+  return canSave;
+}
+
+void TChildFormAvto::DoClosed() {
+  if (OnClosed) OnClosed(this);
+}
+
+void TChildFormAvto::DoOnAlreadyShown() {
+  if (OnAlreadyShown) OnAlreadyShown(this);
+}
+
+// ---- showing ----
+
+void TChildFormAvto::showEvent(QShowEvent* Event) {
+  TAmbForm::showEvent(Event);
+  if (!Event->spontaneous() && !FShowHandled) FormShow();
+}
+
+void TChildFormAvto::FormShow() {
+  // Once per showing: a page window's show may come directly from its host before its page
+  // ever appears, and a page that comes and goes with its tab is still the same showing.
+  FShowHandled = true;
+  BringFormToFront(this);
+  AdoptPages();
+  if (!FDesignCaptionTaken) {
+    FDesignCaptionTaken = true;
+    if (DesignCaption.isEmpty()) DesignCaption = windowTitle();
+  }
+  QString caption;
+  GetCaptionText(caption);
+  if (FixedCaptions) {
+    setWindowTitle(caption);
+  } else {
+    QString mode, ok, cancel;
+    GetModeName(mode);
+    setWindowTitle(mode.isEmpty() ? caption : caption + QStringLiteral(" (") + mode + QLatin1Char(')'));
+    GetOkCaption(ok);
+    if (auto* button = qobject_cast<QAbstractButton*>(GetOkButton())) button->setText(ok);
+    GetCancelCaption(cancel);
+    BtnCancel->setText(cancel);
+  }
+  OpenAutoPages();
+  AfterShow();
+  SetAutoSave(true);
+  SetModalResult(mrNone);
+  if (TFldsRec* rec = GetRecord()) {
+    RecordModified = rec->Modified();
+    rec->SetModified(false);
+  }
+  FormResize();
+}
+
+void TChildFormAvto::AfterShow() { ActivateCurrentPage(); }
+
+void TChildFormAvto::ShowRecord(int NewMode, TFldsRec* Rec) {
+  SetMasterRecord(Rec);
+  SetMode(NewMode);
+  SetRecord(Rec);
+  CheckModeOrAbort();
+  UpdateButtons();
+  setVisible(true);
+}
+
+// ---- checks and saving ----
+
+bool TChildFormAvto::CheckMandatoryInput() {
+  if (!MasterRecord || ModeIn(Mode, {actDelete, actView})) return true;
+  return CheckControlsRecursive(this) && ValidateControlsInput(this);
+}
+
+bool TChildFormAvto::CheckBeforeSave() {
+  AdoptPages();
+  SetChecking(true);
+  bool result = true;
+  try {
+    if (!CheckMandatoryInput()) {
+      result = false;
+    } else if (!ModeIn(Mode, {actDelete, actView}) && !(CheckControlsRecursive(this) && ValidateControlsInput(this))) {
+      result = false;
+    } else {
+      for (int i = 0; i < int(PageForms.size()) && result; ++i) {
+        TAmbForm* form = PageForms[size_t(i)];
+        if (!form) continue;
+        if (!CheckMandatoryPage(i)) {
+          result = false;
+        } else if (!PageControl || PageControl->isTabVisible(i)) {
+          result = ValidatePageForm(form);
+        }
+      }
+    }
+  } catch (...) {
+    SetChecking(false);
+    throw;
+  }
+  SetChecking(false);
+  return result;
+}
+
+bool TChildFormAvto::SaveRecord(int SaveMode, TFldsRec* Rec) {
+  bool written = true;
+  if (WritesRecord) {
+    if (ModeIn(SaveMode, {actAdd, actCopy})) {
+      written = InsertRecord(Rec);
+      if (written) ResultMode = actChange;
+    } else if (ModeIn(SaveMode, {actChange})) {
+      const bool untouched = UpdateChangedOnly && !(Rec && Rec->Modified()) && !RecordModified;
+      if (!untouched) {
+        written = UpdateRecord(Rec);
+        if (written) RecordModified = false;
+      }
+    } else if (ModeIn(SaveMode, {actDelete})) {
+      written = DeleteRecord(Rec);
+    }
+  }
+  // The document stays locked until it is written; a failed write keeps the window and its lock.
+  if (written) UnlockRecord(Rec);
+  return written;
+}
+
+void TChildFormAvto::CancelRecord(int CancelMode, TFldsRec* Rec) {
+  if (WritesRecord && ModeIn(Mode, {actAdd, actCopy}) && !ModeIn(CancelMode, {actAdd, actCopy}) && !KeepStoredOnCancel)
+    DeleteRecord(Rec);
+  UnlockRecord(Rec);
+}
+
+bool TChildFormAvto::SaveFromPage() {
+  TFldsRec* rec = GetRecord();
+  if (!rec || !IsEditMode(Mode)) return true;
+  if (!CheckBeforeSave() || !ValidateRecord()) return false;
+  if (!WritesRecord) return true;
+  if (ModeIn(ResultMode, {actAdd, actCopy})) {
+    if (!InsertRecord(rec)) return false;
+    ResultMode = actChange;
+    SetModified(true);
+    return true;
+  }
+  if (UpdateChangedOnly && !rec->Modified() && !RecordModified) return true;
+  if (!UpdateRecord(rec)) return false;
+  RecordModified = false;
+  SetModified(true);
+  return true;
+}
+
+bool TChildFormAvto::CloseMeansSave() {
+  return IsEditMode(Mode) && GlbEditCloseSaves && !BtnCancel->isEnabled();
+}
+
+bool TChildFormAvto::MustAskSave() {
+  TFldsRec* rec = GetRecord();
+  return IsEditMode(Mode) && GlbEditAskSave && BtnCancel->isEnabled() && WritesRecord &&
+         ((rec && rec->Modified()) || PageDataChangedFlag);
+}
+
+int TChildFormAvto::AskSaveChanges() {
+  QString ok;
+  if (auto* button = qobject_cast<QAbstractButton*>(GetOkButton())) ok = button->text();
+  return AppMessageBox(ok + QLatin1Char('?'), QStringLiteral("Запись была изменена"), MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+TAmbForm* TChildFormAvto::OutermostForm() {
+  TAmbForm* outer = nullptr;
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* f = qobject_cast<TAmbForm*>(w)) outer = f;
+  return outer;
+}
+
+void TChildFormAvto::CloseQuery(bool& CanClose) {
+  TAmbForm::CloseQuery(CanClose);
+  if (CanClose) FormCloseQuery(CanClose);
+}
+
+void TChildFormAvto::FormCloseQuery(bool& CanClose) {
+  if (FormList() && !FormList()->CloseChildren(this)) {
+    CloseAction = 0;
+    return;
+  }
+  CanClose = true;
+  TAmbForm* outer = IsParented() ? OutermostForm() : nullptr;
+  bool confirmed = (outer ? outer->ModalResult() : ModalResult()) == mrOk;
+  if (!confirmed) {
+    if (!BtnCancel->isEnabled()) CanClose = false;
+    if (IsEditMode(Mode)) {
+      if (CloseMeansSave()) {
+        confirmed = true;
+        CanClose = true;
+      } else if (MustAskSave()) {
+        switch (AskSaveChanges()) {
+          case IDYES:
+            SetModalResult(mrOk);
+            confirmed = true;
+            CanClose = true;
+            break;
+          case IDNO:
+            SetModalResult(mrCancel);
+            CanClose = true;
+            break;
+          default:
+            SetModalResult(mrNone);
+            CanClose = false;
+            return;
+        }
+      }
+    }
+  }
+  if (confirmed) {
+    if (IsEditMode(Mode)) CanClose = CheckBeforeSave();
+    if (CanClose) {
+      if (!ValidateRecord() || !SaveRecord(ResultMode, GetRecord())) {
+        CanClose = false;
+      } else {
+        if (WritesRecord) AfterSave(ResultMode, GetRecord());
+        AfterSaveClose(CanClose);
+      }
+    }
+  } else if (CanClose) {
+    CancelRecord(ResultMode, GetRecord());
+  }
+  if (!CanClose) {
+    // A window that stays open is no longer confirmed: its next close is asked afresh.
+    if (!InModal()) SetModalResult(mrNone);
+    return;
+  }
+  DoClosed();
+  for (const QPointer<TAmbForm>& f : PageForms)
+    if (f) f->close();
+  if (InModal()) SetRecord(nullptr);
+}
+
+void TChildFormAvto::DoClose(TCloseAction& Action) {
+  TAmbForm::DoClose(Action);
+  FormClose(Action);
+}
+
+void TChildFormAvto::FormClose(TCloseAction& Action) {
+  FShowHandled = false;
+  if (CloseAction != 0) {
+    Action = TCloseAction(CloseAction);
+    // A window that did not block its list repositions and reopens it; a modal one leaves that
+    // to the record action that opened it.
+    auto* list = qobject_cast<TFormDataSet*>(ListWindow.data());
+    if (!InModal() && list && ModalResult() == mrOk && (Action == caHide || Action == caFree)) {
+      Variant key;
+      if (ModeIn(Mode, {actDelete})) list->GetKeyAfterDelete(key);
+      else GetKeyValue(key);
+      list->LocateKey(key);
+      list->DoDataChanged();
+      list->Reopen();
+    }
+  }
+  if (!InModal()) SetRecord(nullptr);
+}
+
+// ---- buttons and keys ----
+
+void TChildFormAvto::BtnOkClick() {
+  // The button's modal result ends a modal show; a window that does not block closes itself.
+  if (!InModal()) close();
+}
+
+void TChildFormAvto::BtnCancelClick() {
+  SetModalResult(mrCancel);
+  if (!InModal()) close();
+}
+
+bool TChildFormAvto::IsCancelKey(int Key) {
+  return Key == Qt::Key_F10 || (GlbEditCancelKey != 0 && Key == GlbEditCancelKey);
+}
+
+bool TChildFormAvto::FormKeyDown(QKeyEvent* Event) {
+  if (IsParented()) return false;
+  const int key = Event->key();
+  const Qt::KeyboardModifiers mods =
+      Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if ((key == Qt::Key_F2 && mods == Qt::NoModifier) || (enter && mods == Qt::ControlModifier)) {
+    Event->accept();
+    if (BtnOk->isVisible() && BtnOk->isEnabled()) {
+      BtnOk->setFocus();
+      // An editor that refuses to let the focus go keeps the window open.
+      if (focusWidget() == BtnOk) BtnOk->click();
+    }
+    return true;
+  }
+  if (IsCancelKey(key) && mods == Qt::NoModifier) {
+    Event->accept();
+    if (BtnCancel->isVisible() && BtnCancel->isEnabled()) BtnCancel->click();
+    return true;
+  }
+  if (enter && mods == Qt::NoModifier && GlbControlEnterAsTab && PageControl &&
+      (focusWidget() == PageControl || focusWidget() == PageControl->tabBar())) {
+    Event->accept();
+    focusNextChild();
+    return true;
+  }
+  return false;
+}
+
+void TChildFormAvto::keyPressEvent(QKeyEvent* Event) {
+  if (!FormKeyDown(Event)) TAmbForm::keyPressEvent(Event);
+}

@@ -1,0 +1,186 @@
+// The record edit-window base: modes and captions, the save, ask and cancel sequence, its keys.
+#include "WindowTestSupport.h"
+
+using namespace wintest;
+using amb::test::ScriptedPrompter;
+
+namespace {
+
+TEST(ChildFormAvtoTest, ModeGivesTitleAndButtons) {
+  struct Row {
+    int Mode;
+    const char* Title;
+    bool OkVisible;
+    const char* OkText;
+    int ResultMode;
+  };
+  const Row rows[] = {
+      {actAdd, "Документ (Добавление)", true, "Сохранить", actChange},
+      {actChange, "Документ (Изменение)", true, "Сохранить", actChange},
+      {actDelete, "Документ (Удаление)", true, "Удалить", actDelete},
+      {actView, "Документ (Просмотр)", false, "Сохранить", actView},
+      {actCopy, "Документ (Добавление)", true, "Сохранить", actChange},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Title);
+    std::unique_ptr<TTestDocEdit> w(TChildFormAvto::CreateForRecord<TTestDocEdit>(nullptr, row.Mode, nullptr));
+    EXPECT_EQ(w->ResultMode, row.ResultMode);
+    w->ShowPlain();
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(row.Title));
+    EXPECT_EQ(w->BtnOk->isVisible(), row.OkVisible);
+    EXPECT_EQ(w->BtnOk->text(), QString::fromUtf8(row.OkText));
+    EXPECT_EQ(w->BtnCancel->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(w->BtnOk->objectName(), QStringLiteral("BtnOk"));
+  }
+}
+
+TEST(ChildFormAvtoTest, WindowWithoutOwnCaptionIsCalledRecord) {
+  for (const char* title : {"", "TTestDocEdit", "TestDocEdit"}) {
+    SCOPED_TRACE(title);
+    TTestDocEdit w;
+    w.setWindowTitle(QString::fromUtf8(title));
+    w.SetModeAndRecord(actChange, nullptr);
+    w.ShowPlain();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Запись (Изменение)"));
+  }
+  TTestDocEdit w;
+  w.FixedCaptions = true;
+  w.SetModeAndRecord(actDelete, nullptr);
+  w.ShowPlain();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Документ"));
+  EXPECT_EQ(w.BtnOk->text(), QStringLiteral("Сохранить")) << "fixed captions stay as designed";
+  EXPECT_EQ(w.BtnCancel->text(), QStringLiteral("Отказ"));
+}
+
+TEST(ChildFormAvtoTest, KeysCancelSaveAndLeavePlainEnterToTheEditors) {
+  ScriptedPrompter prompter;
+  int result = -1;
+  WhenModal<TTestDocEdit>([](TTestDocEdit* w) {
+    Key(w->EName, Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible()) << "Enter in an editor does not close the window";
+    Key(w->EName, Qt::Key_F10);
+  });
+  {
+    std::unique_ptr<TTestDocEdit> w(TChildFormAvto::CreateForRecord<TTestDocEdit>(nullptr, actChange, nullptr));
+    result = w->ShowModal();
+  }
+  EXPECT_EQ(result, mrCancel);
+
+  WhenModal<TTestDocEdit>([](TTestDocEdit* w) { Key(w->EName, Qt::Key_F2); });
+  std::unique_ptr<TTestDocEdit> w(TChildFormAvto::CreateForRecord<TTestDocEdit>(nullptr, actChange, nullptr));
+  EXPECT_EQ(w->ShowModal(), mrOk);
+}
+
+class EditWindowDbTest : public WindowDbTest {
+protected:
+  std::unique_ptr<TTableRec> DocRec(int Code = 0) {
+    auto rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("TstDoc"), QStringLiteral("Code"), QString());
+    if (Code != 0) {
+      EXPECT_TRUE(rec->ReadByKey(Code));
+    }
+    return rec;
+  }
+  int Updates() { return Count(QStringLiteral("SELECT count(*) FROM TstLog WHERE Op = 'UPDATE'")); }
+};
+
+TEST_F(EditWindowDbTest, UntouchedRecordIsNotWrittenWhenOnlyChangesAreWritten) {
+  const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
+  auto rec = DocRec(codes[0]);
+  struct Row {
+    const char* Name;
+    const char* Typed;
+    int Updates;
+  };
+  for (const Row& row : {Row{"untouched", "", 0}, Row{"changed", "-2", 1}}) {
+    SCOPED_TRACE(row.Name);
+    Admin->Exec(QStringLiteral("DELETE FROM TstLog"));
+    TTestDocEdit w;
+    w.UpdateChangedOnly = true;
+    w.SetModeAndRecord(actChange, rec.get());
+    WhenModal<TTestDocEdit>([&](TTestDocEdit* e) {
+      amb::test::typeText(e->EName, QString::fromUtf8(row.Typed));
+      Key(e->EName, Qt::Key_F2);
+    });
+    EXPECT_EQ(w.ShowModal(), mrOk);
+    EXPECT_EQ(Updates(), row.Updates);
+  }
+  EXPECT_EQ(DocName(codes[0]), QStringLiteral("Альфа-2"));
+}
+
+TEST_F(EditWindowDbTest, WithoutModeCheckTheNewRecordIsWrittenOnlyOnOk) {
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    auto rec = DocRec();
+    rec->ClearValues();
+    TTestDocEdit w;
+    w.NoModeCheck = true;
+    w.SetModeAndRecord(actAdd, rec.get());
+    EXPECT_EQ(Docs(), 0) << "nothing inserted when the window opens";
+    WhenModal<TTestDocEdit>([ok](TTestDocEdit* e) {
+      amb::test::typeText(e->EName, QStringLiteral("Новый"));
+      Key(e->EName, ok ? Qt::Key_F2 : Qt::Key_F10);
+    });
+    w.ShowModal();
+    EXPECT_EQ(Docs(), ok ? 1 : 0);
+  }
+}
+
+TEST_F(EditWindowDbTest, ClosingAChangedRecordAsksWhetherToSave) {
+  GlbEditAskSave = true;
+  struct Row {
+    const char* Name;
+    int Answer;
+    bool Closed;
+    const char* Stored;
+  };
+  const Row rows[] = {{"yes saves", IDYES, true, "Бета"}, {"no drops", IDNO, true, "Альфа"}, {"cancel stays", IDCANCEL, false, "Альфа"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
+    auto rec = DocRec(codes[0]);
+    TTestDocEdit w;
+    w.SetModeAndRecord(actChange, rec.get());
+    w.ShowPlain();
+    rec->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Бета"));
+    w.EName->setText(QStringLiteral("Бета"));
+    ScriptedPrompter prompter;
+    prompter.Answer(row.Answer);
+    w.close();
+    ASSERT_EQ(prompter.Asked().size(), 1);
+    EXPECT_EQ(prompter.Asked()[0].Text, QStringLiteral("Сохранить?"));
+    EXPECT_EQ(prompter.Asked()[0].Caption, QStringLiteral("Запись была изменена"));
+    EXPECT_EQ(prompter.Asked()[0].Flags & 0xF, MB_YESNOCANCEL);
+    EXPECT_EQ(w.isVisible(), !row.Closed);
+    EXPECT_EQ(DocName(codes[0]), QString::fromUtf8(row.Stored));
+    if (w.isVisible()) {
+      rec->SetModified(false);
+      w.BtnCancelClick();
+    }
+    Admin->Exec(QStringLiteral("DELETE FROM TstDoc"));
+  }
+  GlbEditAskSave = false;
+}
+
+// Once a page wrote its own rows, a change can no longer be cancelled: the close box is refused,
+// or saves under GlbEditCloseSaves.
+TEST_F(EditWindowDbTest, ChangesThatCannotBeCancelledAreSavedOrKeptOpen) {
+  for (bool closeSaves : {false, true}) {
+    SCOPED_TRACE(closeSaves ? "close saves" : "close refused");
+    GlbEditCloseSaves = closeSaves;
+    const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
+    auto rec = DocRec(codes[0]);
+    TTestDocEdit w;
+    w.SetModeAndRecord(actChange, rec.get());
+    w.ShowPlain();
+    w.EName->setText(QStringLiteral("Бета"));
+    w.SetModified(true);
+    EXPECT_FALSE(w.BtnCancel->isEnabled());
+    w.close();
+    EXPECT_EQ(w.isVisible(), !closeSaves);
+    EXPECT_EQ(DocName(codes[0]), closeSaves ? QStringLiteral("Бета") : QStringLiteral("Альфа"));
+    Admin->Exec(QStringLiteral("DELETE FROM TstDoc"));
+  }
+  GlbEditCloseSaves = false;
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Pages of edit windows: page windows made on demand, mandatory pages, guarded page changes.
+#include "WindowTestSupport.h"
+
+using namespace wintest;
+using amb::test::ScriptedPrompter;
+
+namespace {
+
+class EditPagesTest : public WindowDbTest {
+protected:
+  std::unique_ptr<TTableRec> DocRec(int Code = 0) {
+    auto rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("TstDoc"), QStringLiteral("Code"), QString());
+    if (Code != 0) {
+      EXPECT_TRUE(rec->ReadByKey(Code));
+    }
+    return rec;
+  }
+  void AddLine(int Hdr, const QString& Text) {
+    Admin->Rows(QStringLiteral("INSERT INTO TstLine (HdrCode, Txt) VALUES ($1, $2)"), {QString::number(Hdr), Text});
+  }
+  static void ClickTab(TAmbPageControl* Pages, int Index) {
+    QTest::mouseClick(Pages->tabBar(), Qt::LeftButton, Qt::NoModifier, Pages->tabBar()->tabRect(Index).center());
+  }
+};
+
+// A new document whose lines page is empty is not saved: the lines page comes to the front with
+// its message; with a line the save goes through.
+TEST_F(EditPagesTest, EmptyMandatoryPageStopsTheSaveAndComesToTheFront) {
+  auto rec = DocRec();
+  rec->ClearValues();
+  TTestDocPagesEdit w;
+  w.SetModeAndRecord(actAdd, rec.get());
+  const int code = rec->FieldByName(QStringLiteral("Code"))->GetAsInteger();
+  ASSERT_EQ(Docs(), 1);
+
+  ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  int pageAfterRefusal = -1;
+  bool openAfterRefusal = false;
+  WhenModal<TTestDocPagesEdit>([&](TTestDocPagesEdit* e) {
+    EXPECT_EQ(e->Pages->currentIndex(), 0);
+    ASSERT_NE(e->Lines(), nullptr) << "a mandatory page is opened with the window";
+    EXPECT_TRUE(e->Lines()->IsDataSetActive());
+    amb::test::typeText(e->EName, QStringLiteral("Счет 1"));
+    Key(e->EName, Qt::Key_Return, Qt::ControlModifier);
+    pageAfterRefusal = e->Pages->currentIndex();
+    openAfterRefusal = e->isVisible();
+
+    AddLine(code, QStringLiteral("Бумага"));
+    AddLine(code, QStringLiteral("Скрепки"));
+    e->Lines()->Reopen();
+    amb::test::grabPng(e, amb::test::screensFolder() + QStringLiteral("/edit-window.png"));
+    Key(e, Qt::Key_F2);
+  });
+  EXPECT_EQ(w.ShowModal(), mrOk);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Обязательный ввод на странице Строки!")});
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ(pageAfterRefusal, 1);
+  EXPECT_EQ(DocName(code), QStringLiteral("Счет 1"));
+}
+
+TEST_F(EditPagesTest, PageListsOfferWhatTheHostsModeAllows) {
+  const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
+  AddLine(codes[0], QStringLiteral("Бумага"));
+  struct Row {
+    int Mode;
+    TActionSet Actions;
+  };
+  for (const Row& row : {Row{actChange, RecordActionSet()}, Row{actView, MakeActionSet({actView, actPrint, actExport})}}) {
+    SCOPED_TRACE(row.Mode);
+    auto rec = DocRec(codes[0]);
+    TTestDocPagesEdit w;
+    w.SetModeAndRecord(row.Mode, rec.get());
+    w.ShowPlain();
+    TTestLineList* lines = w.Lines();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->Actions, row.Actions);
+    EXPECT_EQ(lines->BtnAdd->isVisible(), row.Mode == actChange);
+    EXPECT_TRUE(lines->BtnView->isVisible());
+    EXPECT_FALSE(lines->BtnSelect->isVisible()) << "an embedded list selects nothing";
+    EXPECT_EQ(lines->GetRecordCount(), 1) << "the lines of this document only";
+    EXPECT_EQ(lines->MasterWindow.data(), &w);
+    w.BtnCancelClick();
+  }
+}
+
+// Leaving a page asks its window first: a page list whose own editor still lacks its value keeps
+// the user on the page.
+TEST_F(EditPagesTest, LeavingAPageAsksItsWindow) {
+  const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
+  AddLine(codes[0], QStringLiteral("Бумага"));
+  auto rec = DocRec(codes[0]);
+  TTestDocPagesEdit w;
+  w.SetModeAndRecord(actChange, rec.get());
+  w.ShowPlain();
+  TTestLineList* lines = w.Lines();
+  ASSERT_NE(lines, nullptr);
+  auto* basis = new TTestFldEdit(QStringLiteral("Name"), lines, true);
+  lines->layout()->addWidget(basis);
+  lines->CheckMasterControls = true;
+  w.Pages->setCurrentIndex(1);
+  QApplication::processEvents();
+
+  ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  ClickTab(w.Pages, 0);
+  EXPECT_EQ(w.Pages->currentIndex(), 1);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Обязательный ввод!")});
+
+  amb::test::typeText(basis, QStringLiteral("Основание"));
+  Key(w.Pages, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(w.Pages->currentIndex(), 0);
+  w.BtnCancelClick();
+}
+
+TEST_F(EditPagesTest, HiddenPagesAreNotOpenedAndStalePagesAreReopened) {
+  const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
+  AddLine(codes[0], QStringLiteral("Бумага"));
+  {
+    auto rec = DocRec(codes[0]);
+    TTestDocPagesEdit w;
+    w.Pages->setTabVisible(1, false);
+    w.SetModeAndRecord(actView, rec.get());
+    w.ShowPlain();
+    EXPECT_EQ(w.GetPageForm(1), nullptr) << "an auto-open page on a hidden tab";
+    w.BtnCancelClick();
+  }
+  auto rec = DocRec(codes[0]);
+  TTestDocPagesEdit w;
+  w.SetModeAndRecord(actView, rec.get());
+  w.ShowPlain();
+  w.Pages->setCurrentIndex(1);
+  TTestLineList* lines = w.Lines();
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->GetRecordCount(), 1);
+  AddLine(codes[0], QStringLiteral("Скрепки"));
+  w.SetPageRefreshNeeded(1, false);
+  EXPECT_EQ(lines->GetRecordCount(), 1) << "a page that is up to date is left alone";
+  w.SetPageRefreshNeeded(1, true);
+  EXPECT_EQ(lines->GetRecordCount(), 2) << "the stale active page is opened again at once";
+  EXPECT_FALSE(lines->ReopenPending);
+  w.BtnCancelClick();
+}
+
+}  // namespace
