@@ -40,19 +40,20 @@ function(amb_tests name)
   add_executable(${name} ${srcs})
   if(A_GUI)
     target_link_libraries(${name} PRIVATE ${A_DEPS} amb_testsupport_gui amb_testsupport GTest::gmock)
-    set(env_extra ";QT_QPA_PLATFORM=offscreen")
   else()
     target_link_libraries(${name} PRIVATE ${A_DEPS} amb_testmain amb_testsupport GTest::gmock)
-    set(env_extra "")
   endif()
   if(NOT A_PCH)
     set(A_PCH core)
   endif()
   amb_use_pch(${name} ${A_PCH})
+  # One variable only: gtest_discover_tests splits a list-valued ENVIRONMENT. The test main
+  # selects the offscreen platform itself; the source folder is compiled in.
+  target_compile_definitions(${name} PRIVATE AMB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
       FIXTURES_REQUIRED amb_cluster
-      ENVIRONMENT "AMB_TEST_CONNINFO_FILE=${AMB_TEST_CONNINFO_FILE};AMB_SOURCE_DIR=${CMAKE_SOURCE_DIR}${env_extra}"
+      ENVIRONMENT "AMB_TEST_CONNINFO_FILE=${AMB_TEST_CONNINFO_FILE}"
       TIMEOUT 300)
 endfunction()

@@ -43,7 +43,7 @@ void onModal(std::function<void(QWidget*)> Action) {
 
 QString screensFolder() {
   if (!qEnvironmentVariableIsEmpty("AMB_WRITE_SCREENS")) {
-    const QString source = qEnvironmentVariable("AMB_SOURCE_DIR");
+    const QString source = QStringLiteral(AMB_SOURCE_DIR);
     if (!source.isEmpty()) return source + QStringLiteral("/docs/screens");
   }
   static QTemporaryDir temp;

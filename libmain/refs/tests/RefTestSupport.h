@@ -111,7 +111,7 @@ protected:
   static QString DemoScript() {
     QFile f(QStringLiteral(":/db/demo/020_references.sql"));
     if (!f.open(QIODevice::ReadOnly)) {
-      f.setFileName(qEnvironmentVariable("AMB_SOURCE_DIR") + QStringLiteral("/db/demo/020_references.sql"));
+      f.setFileName(QStringLiteral(AMB_SOURCE_DIR) + QStringLiteral("/db/demo/020_references.sql"));
       if (!f.open(QIODevice::ReadOnly)) return {};
     }
     return QString::fromUtf8(f.readAll());
