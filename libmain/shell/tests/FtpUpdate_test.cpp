@@ -39,7 +39,9 @@ protected:
   }
   void Publish(const QByteArray& program, const QByteArray& md5Text = {}) {
     ASSERT_TRUE(WriteBytes(Server->Path(QStringLiteral("pub/upd/ambprog")), program));
-    if (!md5Text.isEmpty()) ASSERT_TRUE(WriteBytes(Server->Path(QStringLiteral("pub/upd/ambprog.MD5")), md5Text));
+    if (!md5Text.isEmpty()) {
+      ASSERT_TRUE(WriteBytes(Server->Path(QStringLiteral("pub/upd/ambprog.MD5")), md5Text));
+    }
   }
   void TearDown() override {
     FreeSettingsStore();
