@@ -4,7 +4,7 @@
 // again with the case's number), so its peak memory stands apart. Starts a throw-away cluster.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
-#include "AmbLocalServer.h"
+#include "BenchCluster.h"
 #include "AmbQuery.h"
 #include "MTable.h"
 #include "PgConnection.h"
@@ -25,14 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-long StatusKb(const char* key) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').front().toLong();
-  return 0;
-}
 
 const char* kSelect = "SELECT id, name, amount, made FROM big ORDER BY id";
 const char* kSelect1000 = "SELECT id, name, amount, made FROM big WHERE id <= 1000 ORDER BY id";
@@ -151,9 +143,9 @@ int ChildMain(int argc, char** argv) {
   if (mkdtemp(runtime.data())) qputenv("XDG_RUNTIME_DIR", runtime);
   const int which = std::atoi(argv[2]);
   const QString conninfo = QString::fromUtf8(argv[3]);
-  const long base = StatusKb("VmRSS:");
+  const long base = amb::bench::StatusKb("VmRSS:");
   QApplication app(argc, argv);
-  const long afterApp = StatusKb("VmRSS:");
+  const long afterApp = amb::bench::StatusKb("VmRSS:");
   TResult r;
   try {
     r = RunCase(which, conninfo);
@@ -161,7 +153,7 @@ int ChildMain(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  const long peak = StatusKb("VmHWM:");
+  const long peak = amb::bench::StatusKb("VmHWM:");
   std::printf("%.1f\t%d\t%d\t%.1f\t%.1f\n", r.Ms, r.Rows, r.Painted, (peak - afterApp) / 1024.0, peak / 1024.0);
   (void)base;
   rmdir(runtime.constData());
@@ -194,25 +186,11 @@ QStringList RunChild(const char* self, int which, const QString& conninfo) {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--case") == 0) return ChildMain(argc, argv);
   QCoreApplication app(argc, argv);
-  QByteArray tmpl("/tmp/amb-bg-XXXXXX");
-  if (!mkdtemp(tmpl.data())) return 1;
-  const QString base = QString::fromLocal8Bit(tmpl);
-  if (geteuid() == 0) {
-    const passwd* pw = getpwnam("postgres");
-    if (!pw || chown(tmpl.constData(), pw->pw_uid, pw->pw_gid) != 0) return 1;
-  }
-  TAmbLocalServer::TOptions o;
-  o.DataDir = base + QStringLiteral("/data");
-  o.SocketDir = base;
-  o.LockFile = base + QStringLiteral("/lock");
-  o.LogFile = base + QStringLiteral("/log");
-  o.AsPostgres = geteuid() == 0;
-  o.Throwaway = true;
-  TAmbLocalServer server(o);
   int rc = 0;
+
   try {
-    server.EnsureDatabase(QStringLiteral("bench"), false);
-    const QString conninfo = server.ConnInfo(QStringLiteral("bench"));
+    amb::bench::TBenchCluster cluster;
+    const QString conninfo = cluster.ConnInfo();
     {
       amb::pg::PgConnection c(conninfo);
       c.Exec(QStringLiteral("CREATE TABLE big AS SELECT g AS id, 'Наименование строки ' || g AS name, "
@@ -243,10 +221,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;
   }
-  try {
-    server.Stop(true);
-  } catch (...) {
-  }
-  QDir(base).removeRecursively();
   return rc;
 }

@@ -2,7 +2,7 @@
 // and against a bare cursor in a transaction. Each case runs in its own process so its peak
 // memory stands apart. Starts a throw-away cluster of its own.
 #include "AmbDatabase.h"
-#include "AmbLocalServer.h"
+#include "BenchCluster.h"
 #include "AmbQuery.h"
 #include "PgConnection.h"
 #include <QtCore/QCoreApplication>
@@ -18,14 +18,6 @@
 
 namespace {
 
-long StatusKb(const char* key) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').front().toLong();
-  return 0;
-}
-
 const char* kSelect = "SELECT id, name, amount FROM big ORDER BY id";
 
 struct TCase {
@@ -39,10 +31,10 @@ void RunCase(const TCase& c, const QString& conninfo) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(pipefd[0]);
-    const long base = StatusKb("VmRSS:");
+    const long base = amb::bench::StatusKb("VmRSS:");
     double first = 0, rest = 0;
     c.Run(conninfo, first, rest);
-    const long peak = StatusKb("VmHWM:");
+    const long peak = amb::bench::StatusKb("VmHWM:");
     const QByteArray out = QStringLiteral("%1\t%2\t%3\n").arg(first, 0, 'f', 1).arg(rest, 0, 'f', 1).arg((peak - base) / 1024.0, 0, 'f', 1).toUtf8();
     if (write(pipefd[1], out.constData(), size_t(out.size())) < 0) _exit(1);
     _exit(0);
@@ -60,25 +52,11 @@ void RunCase(const TCase& c, const QString& conninfo) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QByteArray tmpl("/tmp/amb-bq-XXXXXX");
-  if (!mkdtemp(tmpl.data())) return 1;
-  const QString base = QString::fromLocal8Bit(tmpl);
-  if (geteuid() == 0) {
-    const passwd* pw = getpwnam("postgres");
-    if (!pw || chown(tmpl.constData(), pw->pw_uid, pw->pw_gid) != 0) return 1;
-  }
-  TAmbLocalServer::TOptions o;
-  o.DataDir = base + QStringLiteral("/data");
-  o.SocketDir = base;
-  o.LockFile = base + QStringLiteral("/lock");
-  o.LogFile = base + QStringLiteral("/log");
-  o.AsPostgres = geteuid() == 0;
-  o.Throwaway = true;
-  TAmbLocalServer server(o);
   int rc = 0;
+
   try {
-    server.EnsureDatabase(QStringLiteral("bench"), false);
-    const QString conninfo = server.ConnInfo(QStringLiteral("bench"));
+    amb::bench::TBenchCluster cluster;
+    const QString conninfo = cluster.ConnInfo();
     {
       amb::pg::PgConnection c(conninfo);
       c.Exec(QStringLiteral("CREATE TABLE big AS SELECT g AS id, 'Наименование строки ' || g AS name, "
@@ -134,10 +112,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;
   }
-  try {
-    server.Stop(true);
-  } catch (...) {
-  }
-  QDir(base).removeRecursively();
   return rc;
 }
