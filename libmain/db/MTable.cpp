@@ -401,12 +401,23 @@ void TMTable::SortRecords() {
   CheckBrowseMode();
   FIndexFieldList.clear();
   std::vector<TSortKey> keys;
-  for (const QString& name : SplitList(IndexFields, QLatin1Char(','))) {
-    TField* f = FieldByName(name);
+  for (const QString& item : SplitList(IndexFields, QLatin1Char(','))) {
+    // A list window's sort order reads "Name DESC NULLS LAST": the word after the name turns
+    // that key round; the NULLS part is how this table sorts anyway.
+    QStringList words = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool desc = false;
+    if (words.size() >= 3 && words[words.size() - 2].compare(QLatin1String("NULLS"), Qt::CaseInsensitive) == 0)
+      words = words.mid(0, words.size() - 2);
+    if (words.size() == 2 && (words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ||
+                              words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)) {
+      desc = words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+      words.removeLast();
+    }
+    TField* f = FieldByName(words.size() == 1 ? words[0] : item);
     if (f->FieldKind() != fkData || f->FieldNo() <= 0 || !Sortable(f->DataType()))
       throw EDatabaseError(QStringLiteral("Cant index on field %1").arg(f->DisplayName()));
     FIndexFieldList.push_back(f);
-    keys.push_back(TSortKey{f->FieldNo() - 1, f->DataType(), CaseInsensitiveSort, false});
+    keys.push_back(TSortKey{f->FieldNo() - 1, f->DataType(), CaseInsensitiveSort, desc});
   }
   if (keys.empty()) return;
   Store().SortRows(keys, DescendingSort);
