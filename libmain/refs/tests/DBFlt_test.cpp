@@ -1,0 +1,420 @@
+// The filter engine: its WHERE text is run on the test cluster and judged by the rows it keeps.
+#include "AmbHooks.h"
+#include "DateUtils.h"
+#include "DBFlt.h"
+#include "FltNumeric.h"
+#include "FltString.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::string S(const QString& s) { return s.toStdString(); }
+TDateTime Dmy(int d, int m, int y) { return TDateTime::EncodeDate(y, m, d); }
+
+class FltTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    Db = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Db->Exec(QStringLiteral(
+        "SET DateStyle = 'ISO, MDY';"
+        "DROP TABLE IF EXISTS flt_t;"
+        "CREATE TABLE flt_t (id INT, name VARCHAR(40), num INT, amount DOUBLE PRECISION, d TIMESTAMP(3));"
+        "INSERT INTO flt_t VALUES"
+        " (1, 'Иванов', 5, 1.005, '2005-01-01 00:00'),"
+        " (2, 'ИВАНОВА', 10, 2.5, '2005-01-15 10:30'),"
+        " (3, 'петров', 7, 3.14159, '2005-01-31 23:59'),"
+        " (4, '50%off', 11, -1, '2005-02-01 00:00'),"
+        " (5, 'a_b', 0, 0, '2005-03-15 06:00'),"
+        " (6, 'a\\b', NULL, NULL, NULL),"
+        " (7, 'ab', 3, 10, '2005-05-31 22:00'),"
+        " (8, '', 1, 1, '2005-06-01 00:00');"
+        "DROP TABLE IF EXISTS flt_days;"
+        "CREATE TABLE flt_days (id INT, d DATE);"
+        "INSERT INTO flt_days VALUES (1, CURRENT_DATE), (2, CURRENT_DATE - 5), (3, CURRENT_DATE - 20),"
+        " (4, CURRENT_DATE + 2);"));
+  }
+  static void TearDownTestSuite() { Db.reset(); }
+  // No message box may wait for a click.
+  void SetUp() override { AmbHooks::ShowMessage = [](const QString&) {}; }
+  void TearDown() override { AmbHooks::ShowMessage = nullptr; }
+
+  // The ids the condition keeps, "1,2,3".
+  static std::string Ids(const QString& Where, const QString& Table = QStringLiteral("flt_t")) {
+    return S(Db->Scalar(QStringLiteral("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), '') FROM ") + Table +
+                        QStringLiteral(" t") + (Where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Where)));
+  }
+
+  template <class T>
+  T* Add(const char* Class, const QString& Column, const QString& Name = QString()) {
+    auto* f = dynamic_cast<T*>(CreateFltField(QString::fromLatin1(Class), &Flt, nullptr, Column, QStringLiteral("t"),
+                                              Column, Name.isEmpty() ? QStringLiteral("Flt") + Column : Name, 1000));
+    EXPECT_NE(f, nullptr);
+    return f;
+  }
+
+  static std::unique_ptr<amb::pg::PgConnection> Db;
+  TDBFlt Flt;
+};
+std::unique_ptr<amb::pg::PgConnection> FltTest::Db;
+
+TEST_F(FltTest, StringValuesKeepTheRowsTheOldServerKept) {
+  const TFltStrOptions def = FltOpt(fsoUpCase) | FltOpt(fsoSubLStr);
+  struct Row {
+    const char* Value;
+    TFltStrOptions Options;
+    bool Inverted;
+    const char* Ids;
+  } rows[] = {
+      {"иван", def, false, "1,2"},
+      {"ИвАнОв", 0, false, "1"},
+      {"ИВАНОВ", FltOpt(fsoLoCase), false, "1"},
+      {"иВан", FltOpt(fsoLoCase) | FltOpt(fsoSubLStr), false, "1,2"},
+      {"*ров", def, false, "3"},
+      {"ОВ", FltOpt(fsoUpCase) | FltOpt(fsoSubRStr), false, "1,3"},
+      {"ан", FltOpt(fsoSubMStr), false, "1,2"},
+      {"иван, Петров", def, false, "1,2,3"},
+      {"*", def, false, "1,2,3,4,5,6,7,8"},
+      {"*", def, true, "1,2,3,4,5,6,7,8"},
+      {"50%", def, false, "4"},
+      {"a_", def, false, "5,6,7"},
+      {"a\\b", def, false, "6"},
+      {"a\\b", FltOpt(fsoUpCase), false, "6"},
+      {"ab", FltOpt(fsoUpCase), false, "7"},
+      {"иван", def, true, "3,4,5,6,7,8"},
+      {"x' OR '1'='1", def, false, ""},
+      {"'); DROP TABLE flt_t; --", def, false, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Value);
+    TDBFlt flt;
+    TFltString* f = AddFltString(&flt, nullptr, 0, QStringLiteral("FltName"), QStringLiteral("Имя"),
+                                 QStringLiteral("t"), QStringLiteral("name"), r.Options);
+    f->SetValueText(0, QString::fromUtf8(r.Value));
+    if (r.Inverted) f->SetInverted(true);
+    EXPECT_EQ(Ids(flt.GetSqlWhere()), r.Ids) << S(flt.GetSqlWhere());
+  }
+  EXPECT_EQ(S(Db->Scalar(QStringLiteral("SELECT count(*) FROM flt_t"))), "8");
+}
+
+TEST_F(FltTest, StringConditionShapes) {
+  auto* f = Add<TFltString>("TFltString", QStringLiteral("F"));
+  f->SetPrefix(QString());
+  f->Value = QStringLiteral("ab");
+  EXPECT_EQ(S(f->BuildSql()), "((((UPPER(F) LIKE 'AB%' ESCAPE '\\'))))");
+  f->Value = QStringLiteral("ab,*cd");
+  EXPECT_EQ(S(f->BuildSql()), "((((UPPER(F) LIKE 'AB%' ESCAPE '\\'))) OR (((UPPER(F) LIKE '%CD%' ESCAPE '\\'))))");
+  // An empty value keeps the empty texts; the field goes off when the text is cleared.
+  f->Value.clear();
+  EXPECT_EQ(S(f->BuildSql()), "UPPER(F)=''");
+  f->SetValueText(0, QStringLiteral("x"));
+  EXPECT_TRUE(f->GetIsOn());
+  f->SetValueText(0, QString());
+  EXPECT_FALSE(f->GetIsOn());
+  // Options normalise: at most one substring option, upper case over lower.
+  f->SetOptions(FltOpt(fsoUpCase) | FltOpt(fsoLoCase) | FltOpt(fsoSubRStr) | FltOpt(fsoSubMStr));
+  EXPECT_EQ(f->Options(), FltOpt(fsoUpCase) | FltOpt(fsoSubRStr));
+}
+
+TEST_F(FltTest, IntegerAndRealRanges) {
+  struct Row {
+    const char* Class;
+    const char* Column;
+    const char* Text;
+    bool IncBounds;
+    const char* Ids;
+  } rows[] = {
+      {"TFltInteger", "num", "от 5 до 10", true, "1,2,3"},
+      {"TFltInteger", "num", "от 5 до 10", false, "3"},
+      {"TFltInteger", "num", "7", true, "2,3,4"},
+      {"TFltInteger", "num", "от -1 до 1", true, "5,8"},
+      {"TFltIntSimple", "num", "10", true, "2"},
+      {"TFltReal", "amount", "от 1 до 3", true, "1,2,8"},
+      {"TFltRealSimple", "amount", "3,14", true, "3"},
+      {"TFltRealSimple", "amount", "1,01", true, "1"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Class) + " " + r.Text);
+    TDBFlt flt;
+    auto* f = dynamic_cast<TFltNumeric*>(CreateFltField(QString::fromLatin1(r.Class), &flt, nullptr,
+                                                        QString::fromLatin1(r.Column), QStringLiteral("t"),
+                                                        QStringLiteral("N"), QStringLiteral("FltN"), 0));
+    ASSERT_NE(f, nullptr);
+    f->IncBounds = r.IncBounds;
+    f->SetValueText(0, QString::fromUtf8(r.Text));
+    EXPECT_EQ(Ids(flt.GetSqlWhere()), r.Ids) << S(flt.GetSqlWhere());
+  }
+}
+
+TEST_F(FltTest, MainCellOfARangeSetsTheBounds) {
+  auto* f = Add<TFltInteger>("TFltInteger", QStringLiteral("num"));
+  f->SetValueText(0, QStringLiteral("от 5 до 10"));
+  EXPECT_TRUE(f->MinOn() && f->MaxOn());
+  EXPECT_EQ(S(f->GetValueText(0)), "от 5 до 10");
+  f->SetValueOn(0, false);
+  f->SetValueText(0, QStringLiteral("7"));
+  EXPECT_TRUE(f->MinOn());
+  EXPECT_FALSE(f->MaxOn());
+  EXPECT_EQ(f->MaxValue(), 7);
+  // A text that is no number is refused with a message; the bound keeps its value.
+  QString shown;
+  AmbHooks::ShowMessage = [&](const QString& m) { shown = m; };
+  f->SetValueText(1, QStringLiteral("1; DROP"));
+  AmbHooks::ShowMessage = nullptr;
+  EXPECT_EQ(S(shown), "Неверное число");
+  EXPECT_EQ(f->MinValue(), 7);
+
+  // Moving the start of a date range by whole months moves its end along.
+  auto* d = Add<TFltDate>("TFltDate", QStringLiteral("d"));
+  d->SynchroDates = true;
+  d->SetValueText(1, QStringLiteral("01.01.2005"));
+  d->SetValueText(2, QStringLiteral("31.01.2005"));
+  d->SetValueOn(2, true);
+  d->SetValueText(1, QStringLiteral("01.03.2005"));
+  EXPECT_EQ(S(d->GetValueText(0)), "от 01.03.2005 до 31.03.2005");
+  AmbHooks::ShowMessage = [&](const QString& m) { shown = m; };
+  d->SetValueText(1, QStringLiteral("32.03.2005"));
+  EXPECT_EQ(S(shown), "Неверная дата");
+  EXPECT_EQ(S(d->GetValueText(1)), "01.03.2005");
+}
+
+TEST_F(FltTest, DatesWithAndWithoutTime) {
+  auto* f = Add<TFltDate>("TFltDate", QStringLiteral("d"));
+  f->SetPrefix(QString());
+  f->SetMinValue(Dmy(1, 1, 2005).Value());
+  f->SetMaxValue(Dmy(31, 1, 2005).Value());
+  f->SetValueOn(0, true);
+  EXPECT_EQ(S(f->GetSql()), "((d>='01/01/2005') AND (d<='01/31/2005'))");
+  EXPECT_EQ(S(f->GetValueCaption()), S(PeriodText(false, Dmy(1, 1, 2005), Dmy(31, 1, 2005))));
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1,2");  // the last evening of January is past midnight
+  f->WithTime = true;
+  EXPECT_EQ(S(f->GetSql()), "(d>='01/01/2005' AND d<'02/01/2005')");
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1,2,3");
+  f->IncBounds = false;
+  EXPECT_EQ(S(f->GetSql()), "(d>='01/02/2005' AND d<'01/31/2005')");
+  f->IncBounds = true;
+  f->SetValueOn(2, false);
+  EXPECT_EQ(S(f->GetSql()), "(d>='01/01/2005')");
+  f->WithTime = false;
+  EXPECT_EQ(S(f->GetSql()), "((d>='01/01/2005'))");
+  f->SetMaxValue(Dmy(1, 1, 2005).Value());
+  f->SetValueOn(2, true);
+  EXPECT_EQ(S(f->GetSql()), "(d='01/01/2005')");
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1");
+
+  struct Row {
+    const char* Class;
+    TDateTime Day;
+    bool WithTime;
+    const char* Ids;
+  } rows[] = {
+      {"TFltDateSimple", Dmy(1, 2, 2005), false, "4"},
+      {"TFltDateSimple", Dmy(15, 1, 2005), false, ""},
+      {"TFltDateSimple", Dmy(15, 1, 2005), true, "2"},
+      {"TFltDateBounds", Dmy(31, 1, 2005), false, "1,2"},
+      {"TFltDateBounds", Dmy(31, 1, 2005), true, "1,2,3"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Class) + (r.WithTime ? " with time" : ""));
+    TDBFlt flt;
+    auto* g = dynamic_cast<TCustomFltDate*>(CreateFltField(QString::fromLatin1(r.Class), &flt, nullptr,
+                                                           QStringLiteral("d"), QStringLiteral("t"),
+                                                           QStringLiteral("D"), QStringLiteral("FltD"), 0));
+    ASSERT_NE(g, nullptr);
+    g->WithTime = r.WithTime;
+    g->SetValue(r.Day.Value());
+    g->SetIsOn(true);
+    EXPECT_EQ(Ids(flt.GetSqlWhere()), r.Ids) << S(flt.GetSqlWhere());
+  }
+}
+
+TEST_F(FltTest, MonthsAreHalfOpenAndTimesWrapMidnight) {
+  auto* p = Add<TFltPeriod>("TFltPeriod", QStringLiteral("d"));
+  p->SetValueText(1, QStringLiteral("03.2005"));
+  p->SetValueText(2, QStringLiteral("05.2005"));
+  EXPECT_EQ(S(p->GetSql()), "(t.d>='03/01/2005' AND t.d<'06/01/2005')");
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "5,7");
+  p->SetValueText(1, QStringLiteral("01.2005"));
+  p->SetValueText(2, QStringLiteral("01.2005"));
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1,2,3");
+  p->SetIsOn(false);
+
+  auto* t = Add<TFltTime>("TFltTime", QStringLiteral("d"));
+  t->SetValueText(1, QStringLiteral("22:00"));
+  t->SetValueText(2, QStringLiteral("06:00"));
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1,3,4,5,7,8");
+  t->SetValueText(0, QStringLiteral("с 10:00 до 11:00"));
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "2");
+}
+
+TEST_F(FltTest, LastDaysAndRelativeDates) {
+  TDBFlt flt;
+  auto* last = dynamic_cast<TFltLast*>(CreateFltField(QStringLiteral("TFltLast"), &flt, nullptr, QStringLiteral("d"),
+                                                      QStringLiteral("t"), QStringLiteral("L"), QStringLiteral("FltL"), 0));
+  ASSERT_NE(last, nullptr);
+  last->SetValueText(0, QStringLiteral("10"));
+  EXPECT_EQ(Ids(flt.GetSqlWhere(), QStringLiteral("flt_days")), "1,2");
+  last->SetValueText(0, QStringLiteral("-3"));
+  EXPECT_EQ(Ids(flt.GetSqlWhere(), QStringLiteral("flt_days")), "1,4");
+  last->SetIsOn(false);
+  auto* rel = dynamic_cast<TFltDateListSimple*>(CreateFltField(QStringLiteral("TFltDateListSimple"), &flt, nullptr,
+                                                               QStringLiteral("d"), QStringLiteral("t"),
+                                                               QStringLiteral("R"), QStringLiteral("FltR"), 9));
+  ASSERT_NE(rel, nullptr);
+  rel->SetValueText(0, QStringLiteral("Текущая дата"));
+  EXPECT_EQ(Ids(flt.GetSqlWhere(), QStringLiteral("flt_days")), "1");
+}
+
+TEST_F(FltTest, OutsideConditionsStayInsideTheirParentheses) {
+  auto* name = Add<TFltString>("TFltString", QStringLiteral("name"));
+  name->SetValueText(0, QStringLiteral("иван"));
+  auto* num = Add<TFltInteger>("TFltInteger", QStringLiteral("num"));
+  num->FixSQL = QStringLiteral("t.id=1 OR t.id=7");  // off, yet it restricts
+  bool saved = false;
+  Flt.OnSaveLastConfig = [&](QObject*) { saved = true; };
+  Flt.OnSqlValue = [](TDBFlt*, QString& v) { v = QStringLiteral("t.id=2 OR t.id=1"); };
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1");
+  EXPECT_TRUE(saved);
+  // The field's own hook: replacing with nothing removes the condition; appending extends it.
+  name->OnSqlValue = [](TFltField*, const QString& col, QString& v, TReplaceSql& r) {
+    v = QStringLiteral(" OR ") + col + QStringLiteral("='ab'");
+    r = rsAppend;
+  };
+  num->FixSQL.clear();
+  Flt.OnSqlValue = nullptr;
+  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1,2,7");
+  name->OnSqlValue = [](TFltField*, const QString&, QString& v, TReplaceSql& r) {
+    v.clear();
+    r = rsReplace;
+  };
+  EXPECT_EQ(S(Flt.GetSqlWhere()), "");
+}
+
+TEST_F(FltTest, EmptyFilterCaptionClearAndSearch) {
+  bool saved = false;
+  Flt.OnSaveLastConfig = [&](QObject*) { saved = true; };
+  EXPECT_EQ(S(Flt.GetSqlWhere()), "");
+  EXPECT_TRUE(saved);
+  auto* place = Add<TFltString>("TFltString", QStringLiteral("Place"));
+  place->Title = QStringLiteral("Рабочее место");
+  auto* doc = Add<TFltString>("TFltString", QStringLiteral("NumDoc"));
+  doc->Title = QStringLiteral("№ док-та");
+  auto* other = CreateFltField(QStringLiteral("TFltString"), &Flt, nullptr, QStringLiteral("Place"),
+                               QStringLiteral("x"), QStringLiteral("Другое"), QStringLiteral("FltOther"), 0);
+  place->SetValueText(0, QStringLiteral("3"));
+  doc->SetValueText(0, QStringLiteral("12"));
+  EXPECT_EQ(S(Flt.GetCaptionText()), "Рабочее место: 3;№ док-та: 12");
+  EXPECT_EQ(other->GetIndex(), 0);
+
+  EXPECT_EQ(Flt.FindFieldByColumn(QStringLiteral("T"), QStringLiteral("place")), place);
+  EXPECT_EQ(Flt.FindFieldByColumn(QStringLiteral("x"), QStringLiteral("Place")), other);
+  EXPECT_EQ(Flt.FindFieldByQualifiedName(QStringLiteral("x.Place")), other);
+  EXPECT_EQ(Flt.FindFieldByColumnKind(QStringLiteral("x"), QStringLiteral("Place"), 4), nullptr);
+  EXPECT_EQ(Flt.FindFieldByName(QStringLiteral("fltother"), QStringLiteral("tfltstring")), other);
+  delete other;  // the cache must not keep it
+  EXPECT_EQ(Flt.FindFieldByColumn(QStringLiteral("x"), QStringLiteral("Place")), nullptr);
+  try {
+    Flt.Title = QStringLiteral("Фильтр");
+    Flt.FieldByColumn(QStringLiteral("x"), QStringLiteral("Place"));
+    ADD_FAILURE();
+  } catch (const EFltError& e) {
+    EXPECT_EQ(S(e.Message()), "Поле x.Place  в фильтре Фильтр не найдено.");
+  }
+
+  place->SetUsrEdit(false);
+  EXPECT_FALSE(place->CanRestore());  // no longer restored from saved configurations
+  doc->UsrReadOnly = true;
+  Flt.ClearFields(false);
+  EXPECT_TRUE(place->GetIsOn());
+  EXPECT_TRUE(doc->GetIsOn());
+  Flt.ClearFields(true);
+  EXPECT_FALSE(place->GetIsOn());
+  EXPECT_TRUE(doc->GetIsOn());
+}
+
+TEST_F(FltTest, StateLinesRoundTrip) {
+  auto* date = Add<TFltDate>("TFltDate", QStringLiteral("d"), QStringLiteral("FltDateReg"));
+  date->SetMinValue(Dmy(1, 1, 2005).Value());
+  date->SetMaxValue(Dmy(31, 1, 2005).Value());
+  date->SetValueOn(0, true);
+  auto* name = Add<TFltString>("TFltString", QStringLiteral("name"));
+  name->SetValueText(0, QStringLiteral("иван,*ров"));
+  name->SetInverted(true);
+  auto* num = Add<TFltReal>("TFltReal", QStringLiteral("amount"));
+  num->SetValueText(1, QStringLiteral("1,5"));
+  auto* tm = Add<TFltTime>("TFltTime", QStringLiteral("d"));
+  tm->SetValueText(2, QStringLiteral("12:30"));
+  QStringList lines;
+  ASSERT_TRUE(Flt.SaveFieldStates(&lines));
+  EXPECT_TRUE(lines.contains(QStringLiteral("FltDateReg.TFltDate.LeftValue=01.01.2005")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("FltDateReg.TFltDate.RightValue=31.01.2005")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Fltname.TFltString.Options=UpperCase,LeftSubstring")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Fltamount.TFltReal.LeftValue=1.5")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Fltd.TFltTime.RightValue=12:30:00")));
+
+  TDBFlt copy;
+  CreateFltField(QStringLiteral("TFltDate"), &copy, nullptr, QStringLiteral("d"), QStringLiteral("t"), {},
+                 QStringLiteral("FltDateReg"), 9);
+  CreateFltField(QStringLiteral("TFltString"), &copy, nullptr, QStringLiteral("name"), QStringLiteral("t"), {},
+                 QStringLiteral("Fltname"), 9);
+  CreateFltField(QStringLiteral("TFltReal"), &copy, nullptr, QStringLiteral("amount"), QStringLiteral("t"), {},
+                 QStringLiteral("Fltamount"), 9);
+  CreateFltField(QStringLiteral("TFltTime"), &copy, nullptr, QStringLiteral("d"), QStringLiteral("t"), {},
+                 QStringLiteral("Fltd"), 9);
+  QStringList errors, partial;
+  EXPECT_TRUE(copy.RestoreFieldStates(&lines, &errors, QString(), &partial));
+  EXPECT_TRUE(errors.isEmpty());
+  EXPECT_TRUE(partial.isEmpty());
+  EXPECT_EQ(S(copy.GetSqlWhere()), S(Flt.GetSqlWhere()));
+  QStringList again;
+  copy.SaveFieldStates(&again);
+  EXPECT_EQ(again, lines);
+
+  // A missing key is partial; a malformed one is an error that ends the walk.
+  TDBFlt broken;
+  auto* d2 = CreateFltField(QStringLiteral("TFltDate"), &broken, nullptr, QStringLiteral("d"), QStringLiteral("t"),
+                            QStringLiteral("Дата"), QStringLiteral("FltDateReg"), 0);
+  auto* s2 = CreateFltField(QStringLiteral("TFltString"), &broken, nullptr, QStringLiteral("name"), QStringLiteral("t"),
+                            QStringLiteral("Имя"), QStringLiteral("Fltname"), 1);
+  QStringList damaged = lines.filter(QStringLiteral("TFltString"));
+  damaged.removeAll(QStringLiteral("Fltname.TFltString.Zoomed=0"));
+  damaged << QStringLiteral("FltDateReg.TFltDate.LeftBound=x") << QStringLiteral("Gone.TFltDate.LeftBound=1");
+  errors.clear();
+  partial.clear();
+  EXPECT_FALSE(broken.RestoreFieldStates(&damaged, &errors, QString(), &partial));
+  EXPECT_EQ(errors, QStringList{QStringLiteral("Дата")});
+  EXPECT_TRUE(partial.isEmpty());
+  EXPECT_FALSE(s2->GetIsOn());  // the walk ended before it
+  damaged.removeLast();
+  damaged.removeLast();
+  errors.clear();
+  EXPECT_TRUE(broken.RestoreFieldStates(&damaged, &errors, QString(), &partial));
+  EXPECT_EQ(partial, QStringList{QStringLiteral("Имя")});
+  EXPECT_TRUE(s2->GetIsOn());
+  EXPECT_FALSE(d2->GetIsOn());
+}
+
+TEST_F(FltTest, IdentOfAnActiveFilterStays) {
+  QWidget window;
+  auto* flt = new TDBFlt(&window);
+  flt->SetIdent(QStringLiteral("A"));
+  flt->ConfigApplied = true;
+  flt->ConfigIndex = 2;
+  window.show();
+  QString shown;
+  AmbHooks::ShowMessage = [&](const QString& m) { shown = m; };
+  flt->SetIdent(QStringLiteral("B"));
+  AmbHooks::ShowMessage = nullptr;
+  EXPECT_EQ(S(flt->Ident()), "A");
+  EXPECT_EQ(S(shown), "Изменять \"Ident\" у активного фильтра запрещено");
+  window.hide();
+  flt->SetIdent(QStringLiteral("B"));
+  EXPECT_EQ(S(flt->Ident()), "B");
+  EXPECT_FALSE(flt->ConfigApplied);
+  EXPECT_EQ(flt->ConfigIndex, -1);
+}
+
+}  // namespace
