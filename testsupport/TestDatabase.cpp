@@ -1,4 +1,6 @@
 #include "TestDatabase.h"
+#include "AliasFile.h"
+#include "AmbDatabase.h"
 #include "AmbError.h"
 #include "PgConnection.h"
 #include <QtCore/QDir>
@@ -85,6 +87,27 @@ QString TestDatabase::ConnInfo(const QString& user) const {
 QString TestDatabase::CreateExtra() {
   Instance();
   return Clone();
+}
+
+TAmbDatabase* OpenCurrentOnTest() {
+  TestDatabase::Instance();
+  CloseAliasesFile();
+  TAmbDatabase* db = CurrentDatabase();
+  db->ErrOnNoUsr = false;
+  db->SetAliasName(QStringLiteral("Test"));
+  db->Open();
+  return db;
+}
+
+std::unique_ptr<TAmbDatabase> ConnectOnTest(const QString& name, const QString& login) {
+  TestDatabase::Instance();
+  auto db = std::make_unique<TAmbDatabase>();
+  db->DatabaseName = name;
+  db->ErrOnNoUsr = false;
+  if (!login.isEmpty()) db->SetLoginName(login);
+  db->SetAliasName(QStringLiteral("Test"));
+  db->Open();
+  return db;
 }
 
 }  // namespace amb::test

@@ -1,5 +1,8 @@
 #pragma once
 #include <QtCore/QString>
+#include <memory>
+
+class TAmbDatabase;
 
 namespace amb::test {
 
@@ -24,5 +27,11 @@ private:
   QString FName;
   QString FAliasFolder;
 };
+
+// The program's current database opened on the alias "Test" (login amb_t_admin; a user row in
+// UsrList is not required).
+TAmbDatabase* OpenCurrentOnTest();
+// One more connection, named Name, on the alias "Test", as Login when one is given.
+std::unique_ptr<TAmbDatabase> ConnectOnTest(const QString& name, const QString& login = QString());
 
 }  // namespace amb::test

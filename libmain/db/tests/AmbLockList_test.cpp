@@ -41,13 +41,7 @@ protected:
     AmbHooks::ShowMessage = nullptr;
   }
   static std::unique_ptr<TAmbDatabase> Connect(const QString& name, const QString& login) {
-    auto db = std::make_unique<TAmbDatabase>();
-    db->DatabaseName = name;
-    db->ErrOnNoUsr = false;
-    if (!login.isEmpty()) db->SetLoginName(login);
-    db->SetAliasName(QStringLiteral("Test"));
-    db->Open();
-    return db;
+    return amb::test::ConnectOnTest(name, login);
   }
   struct TAnswer {
     bool Locked;

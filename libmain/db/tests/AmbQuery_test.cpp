@@ -16,10 +16,7 @@ protected:
   void SetUp() override {
     amb::test::TestDatabase::Instance();
     CloseAliasesFile();
-    FDb = CurrentDatabase();
-    FDb->ErrOnNoUsr = false;
-    FDb->SetAliasName(QStringLiteral("Test"));
-    FDb->Open();
+    FDb = amb::test::OpenCurrentOnTest();
     AmbHooks::AskYesNo = [this](const QString& q, const QString& c, bool) {
       FAsked << q + QLatin1Char('|') + c;
       return FAnswer;

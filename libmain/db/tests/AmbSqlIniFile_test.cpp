@@ -32,13 +32,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 }
 
 std::unique_ptr<TAmbDatabase> Connect(const QString& name, const QString& login = QString()) {
-  auto db = std::make_unique<TAmbDatabase>();
-  db->DatabaseName = name;
-  db->ErrOnNoUsr = false;
-  if (!login.isEmpty()) db->SetLoginName(login);
-  db->SetAliasName(QStringLiteral("Test"));
-  db->Open();
-  return db;
+  return amb::test::ConnectOnTest(name, login);
 }
 
 // Two workstations' settings files, A's as the administrator and B's as a plain user.

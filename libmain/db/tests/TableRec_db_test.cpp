@@ -30,10 +30,7 @@ protected:
     amb::test::TestDatabase::Instance();
     CloseAliasesFile();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Db = CurrentDatabase();
-    Db->ErrOnNoUsr = false;
-    Db->SetAliasName(QStringLiteral("Test"));
-    Db->Open();
+    Db = amb::test::OpenCurrentOnTest();
     AmbHooks::ShowMessage = [this](const QString& m) { Messages << m; };
     AmbHooks::ShowDatabaseError = [this](const EQueryException& e) { DbErrors << e.SqlState() + QLatin1Char(' ') + e.Message(); };
     AmbHooks::MonitorStatementStart = [this](TAmbQuery* q) {

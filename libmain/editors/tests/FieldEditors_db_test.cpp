@@ -137,10 +137,7 @@ protected:
         " Cnt INT, Flag SMALLINT, Note VARCHAR(200), Kind INT, HiddenReq VARCHAR(10), OffReq VARCHAR(10),"
         " TabReq VARCHAR(10), LastReq VARCHAR(10));"
         "INSERT INTO t_fldedit VALUES (1, 'AB', 'Гвозди', 1.5, 3, 1, 'старое', 2, 'h0', 'o0', 't0', 'z');"));
-    Db = CurrentDatabase();
-    Db->ErrOnNoUsr = false;
-    Db->SetAliasName(QStringLiteral("Test"));
-    Db->Open();
+    Db = amb::test::OpenCurrentOnTest();
     InstallPrompterHooks();
     Rec = CreateTableRec(Db->DatabaseName, QStringLiteral("t_fldedit"), QStringLiteral("Id"), QString());
     ASSERT_TRUE(Rec->ReadByKey(Variant(1)));

@@ -95,10 +95,7 @@ protected:
         "CREATE INDEX grp_t_path ON grp_t (path);"));
     EnsureRegistered(kGrpRef, QStringLiteral("grp_t"), U("Группы"), RefClassOf<TTestGrpRef>());
     for (int number : {103, 108, 121}) RefRegList().SetRefClass(RefClassOf<TSprRef>(), number);
-    Db = CurrentDatabase();
-    Db->ErrOnNoUsr = false;
-    Db->SetAliasName(QStringLiteral("Test"));
-    Db->Open();
+    Db = amb::test::OpenCurrentOnTest();
     AmbHooks::MonitorStatementStart = [this](TAmbQuery* q) { Statements << q->SQL().Text(); };
     AmbHooks::ShowDatabaseError = [this](const EQueryException& e) { DbErrors << e.Message(); };
   }

@@ -22,10 +22,7 @@ protected:
     amb::test::TestDatabase::Instance();
     CloseAliasesFile();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Db = CurrentDatabase();
-    Db->ErrOnNoUsr = false;
-    Db->SetAliasName(QStringLiteral("Test"));
-    Db->Open();
+    Db = amb::test::OpenCurrentOnTest();
     Query.SetDatabaseName(Db->DatabaseName);
     Program = Dir.path() + QStringLiteral("/paydoc");
     ASSERT_TRUE(WriteBytes(Program, ProgramBytes(QStringLiteral("5.2.1.7"))));

@@ -131,10 +131,7 @@ protected:
   void SetUp() override {
     amb::test::TestDatabase::Instance();
     CloseAliasesFile();
-    FDb = CurrentDatabase();
-    FDb->ErrOnNoUsr = false;
-    FDb->SetAliasName(QStringLiteral("Test"));
-    FDb->Open();
+    FDb = amb::test::OpenCurrentOnTest();
   }
   void TearDown() override { FreeCurrentDatabase(); }
   TAmbDatabase* FDb = nullptr;

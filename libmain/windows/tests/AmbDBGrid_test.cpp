@@ -328,10 +328,7 @@ protected:
   void SetUp() override {
     amb::test::TestDatabase::Instance();
     CloseAliasesFile();
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->SetAliasName(QStringLiteral("Test"));
-    db->Open();
+    amb::test::OpenCurrentOnTest();
   }
   void TearDown() override { FreeCurrentDatabase(); }
 };

@@ -173,10 +173,7 @@ protected:
         "CREATE TABLE IF NOT EXISTS GtPair (A INTEGER, B INTEGER, PRIMARY KEY (A, B));"
         "DELETE FROM GtDoc; DELETE FROM GtPair;"));
     if (!FormList()) CreateFormList();
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->SetAliasName(QStringLiteral("Test"));
-    db->Open();
+    amb::test::OpenCurrentOnTest();
     InstallPrompterHooks();
     AmbHooks::ShowDatabaseError = [this](const EQueryException& e) { DbErrors << e.Message(); };
   }

@@ -318,10 +318,7 @@ protected:
         "DELETE FROM TstLine; DELETE FROM TstDoc; DELETE FROM TstStrict; DELETE FROM TstLog; DELETE FROM AmbLocks;"));
     AmbLockList().Clear();
     if (!FormList()) CreateFormList();
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->SetAliasName(QStringLiteral("Test"));
-    db->Open();
+    amb::test::OpenCurrentOnTest();
     InstallPrompterHooks();
     AmbHooks::ShowDatabaseError = [this](const EQueryException& e) { DbErrors << e.Message(); };
   }
