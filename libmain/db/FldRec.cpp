@@ -12,6 +12,21 @@
 
 namespace {
 
+// Integer and Boolean fields move their value to and from a control as an integer text.
+void WriteIntegerToControl(const TFldRec& Field, TFldControl* Control) {
+  if (Control) Control->SetControlText(QString::number(Field.GetAsInteger()));
+}
+
+bool ReadIntegerFromControl(TFldRec& Field, TFldControl* Control, bool Required) {
+  if (!Control) return true;
+  int v = Field.GetAsInteger();
+  if (!Control->ValidateEditInteger(v, Required)) return false;
+  Field.SetAsInteger(v);
+  Field.WriteToControl(Control);
+  return true;
+}
+
+
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 int Sign(qint64 c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
@@ -354,17 +369,10 @@ void TFldInteger::SaveToIni(TAmbIniFile& Ini, const QString& Section) const {
 }
 
 bool TFldInteger::ReadFromControl(TFldControl* Control, bool Required) {
-  if (!Control) return true;
-  int v = GetAsInteger();
-  if (!Control->ValidateEditInteger(v, Required)) return false;
-  SetAsInteger(v);
-  WriteToControl(Control);
-  return true;
+  return ReadIntegerFromControl(*this, Control, Required);
 }
 
-void TFldInteger::WriteToControl(TFldControl* Control) const {
-  if (Control) Control->SetControlText(QString::number(GetAsInteger()));
-}
+void TFldInteger::WriteToControl(TFldControl* Control) const { WriteIntegerToControl(*this, Control); }
 
 TField* TFldInteger::CreateField(TDataSet& DataSet) const {
   TField* f = DataSet.CreateField(FFieldName, ftInteger);
@@ -583,17 +591,10 @@ void TFldBoolean::SaveToIni(TAmbIniFile& Ini, const QString& Section) const {
 }
 
 bool TFldBoolean::ReadFromControl(TFldControl* Control, bool Required) {
-  if (!Control) return true;
-  int v = GetAsInteger();
-  if (!Control->ValidateEditInteger(v, Required)) return false;
-  SetAsInteger(v);
-  WriteToControl(Control);
-  return true;
+  return ReadIntegerFromControl(*this, Control, Required);
 }
 
-void TFldBoolean::WriteToControl(TFldControl* Control) const {
-  if (Control) Control->SetControlText(QString::number(GetAsInteger()));
-}
+void TFldBoolean::WriteToControl(TFldControl* Control) const { WriteIntegerToControl(*this, Control); }
 
 // ---- blobs and bytes ----
 

@@ -7,6 +7,27 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+QFrame* MakeButtonPanel(QWidget* Parent, const QString& OkText, const QString& CancelText, QPushButton*& Ok,
+                        QPushButton*& Cancel) {
+  auto* panel = new QFrame(Parent);
+  panel->setObjectName(QStringLiteral("PanelBtn"));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setMinimumHeight(33);
+  auto* buttons = new QHBoxLayout(panel);
+  buttons->setContentsMargins(4, 4, 4, 4);
+  buttons->addStretch(1);
+  Ok = new QPushButton(OkText, panel);
+  Ok->setObjectName(QStringLiteral("BtnOk"));
+  Cancel = new QPushButton(CancelText, panel);
+  Cancel->setObjectName(QStringLiteral("BtnCancel"));
+  for (QPushButton* b : {Ok, Cancel}) {
+    b->setMinimumSize(94, 25);
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  return panel;
+}
+
 TEditForm::TEditForm(QWidget* Parent) : TAmbForm(Parent) {
   setObjectName(QStringLiteral("EditForm"));
   setWindowTitle(QStringLiteral("EditForm"));
@@ -20,22 +41,7 @@ TEditForm::TEditForm(QWidget* Parent) : TAmbForm(Parent) {
   FClient->setObjectName(QStringLiteral("ClientArea"));
   layout->addWidget(FClient, 1);
 
-  PanelBtn = new QFrame(this);
-  PanelBtn->setObjectName(QStringLiteral("PanelBtn"));
-  PanelBtn->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  PanelBtn->setMinimumHeight(33);
-  auto* buttons = new QHBoxLayout(PanelBtn);
-  buttons->setContentsMargins(4, 4, 4, 4);
-  buttons->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("Сохранить"), PanelBtn);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnCancel = new QPushButton(QStringLiteral("Отказ"), PanelBtn);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  for (QPushButton* b : {BtnOk, BtnCancel}) {
-    b->setMinimumSize(94, 25);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
+  PanelBtn = MakeButtonPanel(this, QStringLiteral("Сохранить"), QStringLiteral("Отказ"), BtnOk, BtnCancel);
   layout->addWidget(PanelBtn);
   SetButtonModalResult(BtnOk, mrOk);
   SetButtonModalResult(BtnCancel, mrCancel);

@@ -1,4 +1,5 @@
 #include "PasswordDlg.h"
+#include "EditForm.h"
 
 #include "AliasFile.h"
 #include "ArmHooks.h"
@@ -111,22 +112,7 @@ TPasswordDlg::TPasswordDlg(QWidget* Parent) : TAmbForm(Parent), FRecord(std::mak
   plastUsers->setVisible(ShowLastUsers);
   connect(lstUserlist, &QListWidget::itemDoubleClicked, this, [this] { lstUserlistDblClick(); });
 
-  PanelBtn = new QFrame(this);
-  PanelBtn->setObjectName(QStringLiteral("PanelBtn"));
-  PanelBtn->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  PanelBtn->setMinimumHeight(33);
-  auto* buttons = new QHBoxLayout(PanelBtn);
-  buttons->setContentsMargins(4, 4, 4, 4);
-  buttons->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("OK"), PanelBtn);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnCancel = new QPushButton(QStringLiteral("Выход"), PanelBtn);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  for (QPushButton* b : {BtnOk, BtnCancel}) {
-    b->setMinimumSize(94, 25);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
+  PanelBtn = MakeButtonPanel(this, QStringLiteral("OK"), QStringLiteral("Выход"), BtnOk, BtnCancel);
   layout->addWidget(PanelBtn);
   connect(BtnOk, &QPushButton::clicked, this, [this] { Confirm(); });
   SetButtonModalResult(BtnCancel, mrCancel);
