@@ -1,5 +1,6 @@
 #include "DBFlt.h"
 #include "AmbHooks.h"
+#include "FltConfig.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -26,6 +27,8 @@ TDBFlt::TDBFlt(QObject* Owner) : TCustomDBFlt(Owner) {
 }
 
 TDBFlt::~TDBFlt() {
+  // The next start applies the configuration used last.
+  StoreCurrentConfigIndex(this);
   // Whoever listens may already be gone.
   OnChange = nullptr;
   OnSetIsOn = nullptr;
@@ -252,6 +255,7 @@ void TDBFlt::SetIdent(const QString& Value) {
 }
 
 void TDBFlt::SetCanSave(bool Value) {
+  if (!Value && CanSave) StoreCurrentConfigIndex(this);
   CanSave = Value;
   if (!Value) AutoRead = false;
 }
@@ -267,4 +271,8 @@ void TDBFlt::SetFilterName(const QString& NewName) {
     for (TFltField* f : FFields)
       if (f->objectName().startsWith(old)) f->setObjectName(NewName + f->objectName().mid(old.size()));
   setObjectName(NewName);
+}
+
+void InstallFilterHooks() {
+  ListFilterHooks::CreateFilter = [](QObject* Owner) -> TCustomDBFlt* { return new TDBFlt(Owner); };
 }

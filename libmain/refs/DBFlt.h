@@ -69,3 +69,6 @@ private:
   QString FCachePrefix, FCacheColumn;
   TFltField* FCacheField = nullptr;
 };
+
+// Gives every new list window a TDBFlt as its filter.
+void InstallFilterHooks();

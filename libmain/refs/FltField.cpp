@@ -102,6 +102,22 @@ bool TFltField::IsValidKey(int, QChar Key) const {
   return !IsNumeric || Key.isDigit() || Key == QLatin1Char('-');
 }
 
+void TFltField::SetOption(int Value) {
+  FOption = Value;
+  DoChange();
+}
+
+void TFltField::SetChoiceList(const QStringList* Strings) {
+  if (Strings) ChoiceList = *Strings;
+  else ChoiceList.clear();
+}
+
+void TFltField::FillDropDown(int, const QPoint&, const QString&) {}
+
+void TFltField::DoBeforeDropDown() {
+  if (OnBeforeDropDown) OnBeforeDropDown(this);
+}
+
 bool TFltField::GetIsOn() const {
   if (FChildren.empty()) return FIsOn;
   for (TFltField* c : FChildren)
@@ -147,7 +163,7 @@ QString TFltField::GetSql() {
 }
 
 QString TFltField::GetFixSQLText() {
-  QString sql = FixSQL;
+  QString sql = GetFixSQL();
   if (OnFixSQL) OnFixSQL(this, sql);
   return sql;
 }
@@ -302,7 +318,7 @@ TFltField* CreateFltField(const QString& FieldClass, TDBFlt* Filter, TFltField* 
   if (it == FltClassRegistry().end()) throw EFltError(QStringLiteral("Class %1 not found").arg(FieldClass));
   TFltField* f = it->second(Filter);
   f->setObjectName(Name);
-  f->Title = Title;
+  f->SetTitle(Title);
   f->FieldName = FieldName;
   f->SetPrefix(Prefix);
   f->SetFilter(Filter);

@@ -2,6 +2,7 @@
 #include "AmbDateTime.h"
 #include "AmbError.h"
 #include <QtCore/QObject>
+#include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -49,6 +50,7 @@ public:
   TOnSQL OnFixSQL;
   std::function<void(QObject*)> OnEditChange;
   std::function<void(QObject*)> ChangeHook;
+  std::function<void(QObject*)> OnBeforeDropDown;
 
   // 0 for the base; the kinds answer their code.
   virtual int KindCode() const { return 0; }
@@ -66,6 +68,7 @@ public:
 
   virtual QString GetPrefix() const;
   virtual void SetPrefix(const QString& Value);
+  virtual void SetTitle(const QString& Value) { Title = Value; }
   QString GetQualifiedColumn() const;
 
   // ---- Sub-values ----
@@ -78,6 +81,24 @@ public:
   virtual void SetValueInverted(int Index, bool Value);
   virtual void SetValueText(int Index, const QString& Text);
   virtual bool IsValidKey(int Index, QChar Key) const;
+  virtual bool IsValueReadOnly(int Index) const { return Index == 0 && FValueReadOnly; }
+
+  // ---- Editor side ----
+  virtual void SetOption(int Value);
+  int GetOption() const { return FOption; }
+  // A copy of Strings; nil empties the list.
+  virtual void SetChoiceList(const QStringList* Strings);
+  virtual bool HasChoiceList(int Index) const { return Index == 0 && !ChoiceList.isEmpty(); }
+  // A kind may change the typed character (0 drops it).
+  virtual void KeyPress(QChar& Key) { (void)Key; }
+  // Opens the value picker of sub-value Index at a screen position.
+  virtual void FillDropDown(int Index, const QPoint& Position, const QString& Text);
+  virtual void DoBeforeDropDown();
+  virtual QString GetExtraText() const { return FExtraText; }
+  virtual QString GetFixSQL() const { return FixSQL; }
+  bool CanExpand() const { return FCanExpand; }
+  // The published reading: expanded only when the field can expand.
+  bool GetZoomed() const { return Zoomed && FCanExpand; }
 
   // ---- State ----
   virtual bool GetIsOn() const;
@@ -110,6 +131,10 @@ protected:
   void LoadBaseKeys(const QStringList& Strings, bool& Partial);
   bool FIsOn = false;
   bool FInverted = false;
+  bool FValueReadOnly = false;
+  bool FCanExpand = false;
+  int FOption = 0;
+  QString FExtraText;
 
 private:
   friend class TDBFlt;

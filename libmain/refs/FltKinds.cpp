@@ -1,5 +1,8 @@
 // The registry of filter kinds and the class names the form reader may create.
 #include "FltField.h"
+#include "FltFlags.h"
+#include "FltLook.h"
+#include "FltSelect.h"
 #include "FltNumeric.h"
 #include "FltString.h"
 
@@ -20,15 +23,22 @@ struct TKindTables {
     };
     reg("TFltDate", QStringLiteral("Дата (диапазон)"), Factory<TFltDate>());
     reg("TFltDateSimple", QStringLiteral("Дата (простая)"), Factory<TFltDateSimple>());
+    reg("TFltBits", QStringLiteral("Набор"), Factory<TFltBits>());
     reg("TFltReal", QStringLiteral("Вещественное (диапазон)"), Factory<TFltReal>());
     reg("TFltRealSimple", QStringLiteral("Вещественное (простое)"), Factory<TFltRealSimple>());
     reg("TFltInteger", QStringLiteral("Целое (диапазон)"), Factory<TFltInteger>());
     reg("TFltIntSimple", QStringLiteral("Целое (простое)"), Factory<TFltIntSimple>());
     reg("TFltString", QStringLiteral("Строка"), Factory<TFltString>());
+    reg("TFltBoolean", QStringLiteral("Логическое"), Factory<TFltBoolean>());
+    reg("TFltSelect", QStringLiteral("Ссылка"), Factory<TFltSelect>());
+    reg("TFltLook", QStringLiteral("Составное"), Factory<TFltLook>());
+    reg("TFltSelectValue", QString(), Factory<TFltSelectValue>());
     reg("TFltTime", QStringLiteral("Время (диапазон)"), Factory<TFltTime>());
     reg("TFltTimeSimple", QStringLiteral("Время (простое)"), Factory<TFltTimeSimple>());
     reg("TFltPeriod", QStringLiteral("Период (диапазон)"), Factory<TFltPeriod>());
     reg("TFltPeriodSimple", QStringLiteral("Период (простой)"), Factory<TFltPeriodSimple>());
+    reg("TFltExist", QStringLiteral("Проставленное значение"), Factory<TFltExist>());
+    reg("TFltSpr", QStringLiteral("Справочник и наименование"), Factory<TFltSpr>());
     reg("TFltLast", QString(), Factory<TFltLast>());
     reg("TFltDateList", QString(), Factory<TFltDateList>());
     reg("TFltDateListSimple", QString(), Factory<TFltDateListSimple>());

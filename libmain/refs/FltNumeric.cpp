@@ -2,11 +2,15 @@
 #include "DBFlt.h"
 #include "AmbFormat.h"
 #include "AmbHooks.h"
+#include "DateEdit.h"
 #include "DateUtils.h"
+#include "FormCalendar.h"
 #include "DisplayFormats.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <cmath>
 
 namespace {
@@ -30,7 +34,22 @@ bool ParseTimeText(const QString& Text, double& Value) {
   }
 }
 
+bool PickDate(TDateTime& Date, const QPoint& At) {
+  if (FltPickDate) return FltPickDate(Date, At);
+  TFormCalendar* dialog = CalendarDialog();
+  QPoint p = At;
+  if (QScreen* screen = QGuiApplication::screenAt(At))
+    if (p.y() + dialog->height() > screen->availableGeometry().bottom()) p.ry() -= dialog->height();
+  dialog->move(p);
+  dialog->SetDate(Date);
+  if (dialog->ShowModal() != mrOk) return false;
+  Date = dialog->Date();
+  return true;
+}
+
 }  // namespace
+
+std::function<bool(TDateTime& Date, const QPoint& At)> FltPickDate;
 
 // ---- TFltNumeric ----
 
@@ -309,6 +328,30 @@ void TCustomFltDate::SetValueText(int Index, const QString& Text) {
   }
 }
 
+void TCustomFltDate::FillDropDown(int Index, const QPoint& Position, const QString&) {
+  if (Index == 0 && !FSimple) return;
+  const int bound = FSimple ? 1 : Index;
+  const int sub = FSimple ? 0 : bound;
+  TDateTime d(bound == 2 ? FMax : FMin);
+  if (!PickDate(d, Position)) return;
+  if (d.IsZero()) {
+    SetValueOn(sub, false);
+    return;
+  }
+  const double oldLo = FMin, oldHi = FMax;
+  StoreBound(bound, d.Value());
+  if (bound == 1 && SynchroDates && !FSimple && FMin != oldLo) {
+    // A month range moves its end by the whole months its start moved.
+    const bool months = qobject_cast<TCustomFltPeriod*>(this) != nullptr;
+    const TDateTime from = months ? FirstDayOfMonth(TDateTime(oldLo)) : TDateTime(oldLo);
+    const TDateTime to = months ? FirstDayOfMonth(TDateTime(FMin)) : TDateTime(FMin);
+    const int m = MonthsBetweenAligned(from, to);
+    if (m != 0) FMax = IncMonthKeepMonthEnd(m, TDateTime(oldHi)).Value();
+  }
+  if (!GetValueOn(sub)) SetValueOn(sub, true);
+  else DoChange();
+}
+
 bool TCustomFltDate::IsValidKey(int Index, QChar Key) const {
   if (Key.isDigit() || Key == FormatSettings().DateSeparator) return true;
   return Index == 0 && QStringLiteral(" дот").contains(Key);
@@ -471,6 +514,8 @@ TDateTime TFltCustomDateList::EntryDate(int Index) {
     default: return TDateTime();
   }
 }
+
+void TFltCustomDateList::FillDropDown(int, const QPoint&, const QString&) {}
 
 bool TFltCustomDateList::TextToValue(const QString& Text, double& Value) const {
   Value = double(ChoiceList.indexOf(amb::TrimBlanks(Text)));

@@ -35,7 +35,8 @@ public:
   void SetIsOn(bool On) override { SetValueOn(0, On); }
   void SetValueText(int Index, const QString& Text) override;
   bool IsValidKey(int Index, QChar Key) const override;
-  bool IsValueReadOnly(int Index) const;
+  bool IsValueReadOnly(int Index) const override;
+  bool HasChoiceList(int Index) const override { (void)Index; return false; }
   QString BuildSql() override;
   bool SaveToStrings(QStringList* Strings) const override;
   bool LoadFromStrings(const QStringList& Strings, bool& Partial) override;
@@ -135,6 +136,8 @@ public:
   virtual QString BuildDateSql(int Part);
   virtual QString BuildDateOnlySql(int Part);
   virtual QString BuildDateTimeSql(int Part);
+  // Picks the bound's date with the calendar.
+  void FillDropDown(int Index, const QPoint& Position, const QString& Text) override;
 
 protected:
   QString TitleLo() const override { return QStringLiteral("Мин.дата "); }
@@ -236,6 +239,9 @@ public:
   static TDateTime EntryDate(int Index);
   bool TextToValue(const QString& Text, double& Value) const override;
   QString ValueToText(int Bound) const override;
+  // Every cell of a relative date is chosen from the entries.
+  bool HasChoiceList(int Index) const override { (void)Index; return !ChoiceList.isEmpty(); }
+  void FillDropDown(int Index, const QPoint& Position, const QString& Text) override;
 
 protected:
   QString TitleLo() const override { return QStringLiteral("Минимум "); }
@@ -258,3 +264,7 @@ class TFltDateListSimple : public TFltCustomDateList {
 public:
   explicit TFltDateListSimple(QObject* Owner = nullptr) : TFltCustomDateList(Owner, true) {}
 };
+
+// The calendar of the date kinds; tests replace it. Date in: the bound's date; out: the chosen
+// one (0 = cleared). False when the dialog was cancelled.
+extern std::function<bool(TDateTime& Date, const QPoint& At)> FltPickDate;
