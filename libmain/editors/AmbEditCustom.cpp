@@ -236,6 +236,7 @@ QIcon TAmbEditCustom::ButtonGlyph() const { return FButton ? FButton->icon() : Q
 void TAmbEditCustom::SetButtonGlyph(const QIcon& Glyph) {
   FButtonGlyph = Glyph;
   if (FButton) FButton->setIcon(Glyph);
+  ButtonGlyphChanged(FButton);
 }
 
 void TAmbEditCustom::SetButtonImage(int ImageCode) {

@@ -161,6 +161,8 @@ public:
   virtual void LoadFromField();
   virtual void ApplyFieldSize();
   virtual void ApplyFieldKind();
+  // The button's picture was replaced through SetButtonGlyph.
+  virtual void ButtonGlyphChanged(QObject* Sender) { (void)Sender; }
   // True when the key pressed a button (the key is then used up).
   virtual bool HandleAccelKey(int Key, Qt::KeyboardModifiers Shift);
   virtual void EnterEdit();

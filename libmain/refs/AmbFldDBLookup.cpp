@@ -7,33 +7,110 @@
 #include "SqlUtils.h"
 #include "TableRec.h"
 
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyledItemDelegate>
+
+// ---- TPopupDataList_ ----
+
+namespace {
+
+// Paints a row of the query popup column by column.
+class TColumnsDelegate : public QStyledItemDelegate {
+public:
+  explicit TColumnsDelegate(TPopupDataList_* List) : QStyledItemDelegate(List), FList(List) {}
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    const QStringList texts = Index.data(Qt::UserRole).toStringList();
+    const auto& columns = FList->Columns();
+    if (columns.size() < 2 || texts.isEmpty()) {
+      QStyledItemDelegate::paint(Painter, Option, Index);
+      return;
+    }
+    QStyleOptionViewItem opt(Option);
+    initStyleOption(&opt, Index);
+    opt.text.clear();
+    opt.state &= ~QStyle::State_HasFocus;
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, Painter, widget);
+    const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    const bool selected = opt.state & QStyle::State_Selected;
+    Painter->save();
+    Painter->setFont(opt.font);
+    int left = opt.rect.left();
+    for (size_t i = 0; i < columns.size() && left <= opt.rect.right(); ++i) {
+      const bool last = i + 1 == columns.size();
+      const int right = last ? opt.rect.right() : qMin(left + columns[i].Width - 1, opt.rect.right());
+      const QRect cell(left, opt.rect.top(), right - left + 1, opt.rect.height());
+      Painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+      if (i < size_t(texts.size()))
+        Painter->drawText(cell.adjusted(2, 0, -2, 0), int(columns[i].Align | Qt::AlignVCenter), texts.at(int(i)));
+      if (!last) {
+        Painter->setPen(opt.palette.color(group, QPalette::Midlight));
+        Painter->drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+      }
+      left = right + 1;
+    }
+    Painter->restore();
+  }
+
+private:
+  TPopupDataList_* FList;
+};
+
+}  // namespace
+
+TPopupDataList_::TPopupDataList_(QWidget* Edit) : TDropDownList_(Edit) {
+  setItemDelegate(new TColumnsDelegate(this));
+}
+
+void TPopupDataList_::AddRow(const QStringList& Texts) {
+  auto* item = new QListWidgetItem(Texts.join(QStringLiteral("  ")), this);
+  item->setData(Qt::UserRole, Texts);
+}
+
 // ---- TAmbFldDBLookupCustom ----
 
-TAmbFldDBLookupCustom::TAmbFldDBLookupCustom(QWidget* Parent) : TAmbFldDropDownCustom(Parent) {}
+TAmbFldDBLookupCustom::TAmbFldDBLookupCustom(QWidget* Parent)
+    : TAmbFldDropDownCustom(Parent),
+      FQuerySource(std::make_unique<TDataSource>()),
+      FListSource(std::make_unique<TDataSource>()) {
+  SetPopup(new TPopupDataList_(this));
+}
+
+TAmbFldDBLookupCustom::~TAmbFldDBLookupCustom() {
+  FListSource->SetDataSet(nullptr);
+  FQuerySource->SetDataSet(nullptr);
+}
+
+TDataSet* TAmbFldDBLookupCustom::Query() const { return FQuerySource->DataSet(); }
+void TAmbFldDBLookupCustom::SetQuery(TDataSet* Query) { FQuerySource->SetDataSet(Query); }
 
 void TAmbFldDBLookupCustom::ClearKey() {
   if (FKeyValue.IsStringType())
     SetKeyValue(Variant(QString()));
+  else if (FKeyValue.VarType() == varBoolean)
+    SetKeyValue(Variant(false));
   else
     SetKeyValue(Variant(0));
 }
 
 void TAmbFldDBLookupCustom::EnsureQueryOpen() {
-  if (FQuery && FQuery->Active()) return;
+  if (Query() && Query()->Active()) return;
   struct TDrop {
     TAmbFldDBLookupCustom* Edit;
     ~TDrop() {
       if (Edit->OnDropDataSet) Edit->OnDropDataSet(Edit);
     }
-  };
+  } drop{this};
   if (OnCreateDataSet) OnCreateDataSet(this);
-  TDrop drop{this};
   DoBeforeOpenDataSet();
-  if (FQuery && !FQuery->Active()) {
-    if (auto* query = dynamic_cast<TAmbQuery*>(FQuery))
-      RunQuery(query, true);
+  if (TDataSet* query = Query(); query && !query->Active()) {
+    if (auto* ambQuery = dynamic_cast<TAmbQuery*>(query))
+      RunQuery(ambQuery, true);
     else
-      FQuery->Open();
+      query->Open();
   }
   DoAfterOpenDataSet();
 }
@@ -44,21 +121,53 @@ void TAmbFldDBLookupCustom::DoAfterCloseUp() {
 void TAmbFldDBLookupCustom::DoBeforeOpenDataSet() {
   if (OnBeforeOpenDataSet) OnBeforeOpenDataSet(this);
 }
+
 void TAmbFldDBLookupCustom::DoAfterOpenDataSet() {
+  if (TDataSet* query = Query(); query && query->Active()) {
+    // Each field as wide as its longest text over all rows, one character more.
+    const int fieldCount = query->FieldCount();
+    std::vector<int> longest(size_t(fieldCount), 0);
+    query->DisableControls();
+    const TBookmark place = query->GetBookmark();
+    try {
+      for (query->First(); !query->Eof(); query->Next())
+        for (int i = 0; i < fieldCount; ++i)
+          longest[size_t(i)] = qMax(longest[size_t(i)], int(query->Fields(i)->DisplayText().size()));
+      if (query->BookmarkValid(place)) query->GotoBookmark(place);
+    } catch (...) {
+      query->EnableControls();
+      throw;
+    }
+    query->EnableControls();
+    for (int i = 0; i < fieldCount; ++i) {
+      TField* field = query->Fields(i);
+      const int width = longest[size_t(i)];
+      field->SetDisplayWidth(width > 0 ? width + 1 : qMin(field->DisplayWidth(), 8) + 1);
+    }
+  }
   if (OnAfterOpenDataSet) OnAfterOpenDataSet(this);
 }
 
 bool TAmbFldDBLookupCustom::GotoRow(int Row) {
-  if (!FQuery || !FQuery->Active()) return false;
-  FQuery->First();
-  for (int i = 0; i < Row && !FQuery->Eof(); ++i) FQuery->Next();
-  return !FQuery->Eof();
+  TDataSet* query = Query();
+  if (!query || !query->Active() || Row < 0) return false;
+  if (Row == 0)
+    query->First();
+  else
+    query->SetRecNo(Row + 1);
+  return !query->IsEmpty() && query->RecNo() == Row + 1;
 }
 
-int TAmbFldDBLookupCustom::RowCount() { return FQuery && FQuery->Active() ? FQuery->RecordCount() : 0; }
+int TAmbFldDBLookupCustom::FindRowByPrefix(const QString& Text) {
+  for (int row = 0; GotoRow(row); ++row)
+    if (RowText(EditFieldName).startsWith(Text, Qt::CaseInsensitive)) return row;
+  return -1;
+}
+
+int TAmbFldDBLookupCustom::RowCount() { return Query() && Query()->Active() ? Query()->RecordCount() : 0; }
 
 QString TAmbFldDBLookupCustom::RowText(const QString& FieldName) const {
-  const TField* field = FQuery ? FQuery->FindField(FieldName) : nullptr;
+  const TField* field = Query() ? Query()->FindField(FieldName) : nullptr;
   return field ? field->DisplayText() : QString();
 }
 
@@ -74,7 +183,7 @@ bool SameKey(const Variant& A, const Variant& B) {
 Variant TAmbFldDBLookupCustom::RowKey() const {
   const QStringList names = DropDownKeyName.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   auto value = [this](const QString& Name) {
-    const TField* field = FQuery ? FQuery->FindField(Name) : nullptr;
+    const TField* field = Query() ? Query()->FindField(Name) : nullptr;
     return field ? field->Value() : Variant::Null();
   };
   if (names.size() < 2) return value(DropDownKeyName);
@@ -101,41 +210,64 @@ void TAmbFldDBLookupCustom::WriteKeyToFields() {
 
 void TAmbFldDBLookupCustom::DropDown() {
   if (FListOpen) return;
-  PrepareDropDown();
+  TAmbFldDropDownCustom::DropDown();
   EnsureQueryOpen();
-  FPopup->setPalette(palette());
-  FPopup->setFont(font());
-  FPopup->clear();
+  TPopupDataList_* list = PopupList();
+  list->TakeLook(this);
+  list->clear();
+  const bool open = Query() && Query()->Active();
+  const int records = RowCount();
+  const int rows = qMax(1, qMin(DropDownCount, records));
+  // Columns: the listed fields, each "0" × its display width + 4 pixels.
   const QStringList names = DropDownFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  const int rows = RowCount();
-  int initial = -1;
+  const int digit = list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  std::vector<TPopupDataList_::TColumn> columns;
+  int sum = 0;
+  for (const QString& name : names) {
+    const TField* field = open ? Query()->FindField(name.trimmed()) : nullptr;
+    TPopupDataList_::TColumn column;
+    column.Width = digit * (field ? field->DisplayWidth() : 0) + 4;
+    if (field && IsNumericFieldType(field->DataType())) column.Align = Qt::AlignRight;
+    sum += column.Width;
+    columns.push_back(column);
+  }
+  list->SetColumns(columns);
   for (int row = 0; GotoRow(row); ++row) {
     QStringList texts;
-    for (const QString& name : names) texts << RowText(name);
-    FPopup->addItem(texts.join(QStringLiteral("  ")));
-    const QString shown = RowText(EditFieldName);
-    if (initial < 0 && !VarIsEmptyOrZero(FKeyValue) && SameKey(RowKey(), FKeyValue) &&
-        shown.compare(text(), Qt::CaseInsensitive) == 0)
-      initial = row;
+    for (const QString& name : names) texts << RowText(name.trimmed());
+    list->AddRow(texts);
   }
-  if (initial < 0 && !text().isEmpty())
-    for (int row = 0; initial < 0 && GotoRow(row); ++row)
-      if (RowText(EditFieldName).startsWith(text(), Qt::CaseInsensitive)) initial = row;
-  FPopup->setCurrentRow(initial);
-  const int itemHeight = qMax(FPopup->sizeHintForRow(0), 11);
-  const int height = qMax(1, qMin(DropDownCount, rows)) * itemHeight + 4;
-  int width = DropDownWidth > 0 ? DropDownWidth : this->width();
-  if (DropDownWidth <= 0) {
-    const int sum = FPopup->sizeHintForColumn(0) + 8;
-    if (sum > width) width = sum <= 2 * width ? sum + 5 : 2 * width;
+  int initial = -1;
+  if (open && !VarIsEmptyOrZero(FKeyValue)) {
+    for (int row = 0; GotoRow(row); ++row)
+      if (SameKey(RowKey(), FKeyValue)) {
+        if (RowText(EditFieldName).compare(text(), Qt::CaseInsensitive) == 0) initial = row;
+        break;
+      }
   }
+  if (initial < 0 && open && !text().isEmpty()) initial = FindRowByPrefix(text());
+  if (initial >= 0) GotoRow(initial);
+  list->setCurrentRow(initial);
+  const int height = rows * list->ItemHeight() + 4;
+  const int chrome = list->ChromeWidth(records > rows);
+  int width = this->width();
+  if (DropDownWidth > 0) {
+    width = DropDownWidth;
+  } else {
+    const int client = width - chrome;
+    if (sum > client) width = (sum <= 2 * client ? sum + 5 : 2 * client) + chrome;
+  }
+  FListSource->SetDataSet(Query());
   ShowPopup(width, height);
 }
 
 void TAmbFldDBLookupCustom::CloseUp(bool Accept) {
   if (!FListOpen) return;
+  // The list may hold the mouse (a drag started in it): let it go first.
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   const int row = FPopup->currentRow();
   HidePopup();
+  FListSource->SetDataSet(nullptr);
   if (Accept) {
     DoSelect(Accept);
     if (Accept && row >= 0 && GotoRow(row)) {
@@ -191,7 +323,8 @@ bool TAmbFldDBLookupCustom::PostText() {
     if (!ChecksRequired()) return true;
     WriteKeyToFields();
   } else if (TextToField && GetFldRec()) {
-    return TAmbFldDropDownCustom::PostText();
+    // The key's text goes in as typed: the mandatory check is the edit's own.
+    if (!GetFldRec()->ReadFromControl(this, false)) return false;
   } else if (!TextToField) {
     WriteKeyToFields();
   }
@@ -243,13 +376,16 @@ QString SqlLookupFilterCond(const QString& Column, const QString& Text, TAmbSqlL
 
 TAmbFldSqlLookupCustom::TAmbFldSqlLookupCustom(QWidget* Parent)
     : TAmbFldDBLookupCustom(Parent), FOwnQuery(std::make_unique<TAmbQuery>()) {
-  FQuery = FOwnQuery.get();
+  SetQuery(FOwnQuery.get());
 }
 
-TAmbFldSqlLookupCustom::~TAmbFldSqlLookupCustom() { FOwnQuery->Close(); }
+TAmbFldSqlLookupCustom::~TAmbFldSqlLookupCustom() {
+  ListSource()->SetDataSet(nullptr);
+  FOwnQuery->Close();
+}
 
 void TAmbFldSqlLookupCustom::SetFiltered(bool Value) {
-  if (Value && !FFiltered) FOwnQuery->Close();
+  if (Value) FOwnQuery->Close();
   FFiltered = Value;
 }
 
@@ -274,6 +410,9 @@ void TAmbFldSqlLookupCustom::SetLookupDatabaseName(const QString& Name) { FOwnQu
 
 // ---- TAmbFldSqlLookup ----
 
+TQuerySQL& TAmbFldSqlLookup::SQL() { return OwnQuery()->SQL(); }
+QString TAmbFldSqlLookup::DatabaseName() const { return OwnQuery()->DatabaseName(); }
+
 void TAmbFldSqlLookup::SetEventer(QObject* Eventer) {
   if (Eventer && !qobject_cast<TAmbFldSqlLookupEventer*>(Eventer))
     throw EAmbError(QStringLiteral("Недопустимый класс ") + QString::fromLatin1(Eventer->metaObject()->className()));
@@ -288,20 +427,19 @@ bool TAmbFldSqlLookup::IsValid() {
     setText(QString());
     return PostToField();
   }
-  const bool wasOpen = FQuery && FQuery->Active();
+  const bool wasOpen = Query() && Query()->Active();
   struct TRestore {
     TDataSet* Query;
     bool WasOpen;
     ~TRestore() {
       if (Query && !WasOpen) Query->Close();
     }
-  } restore{FQuery, wasOpen};
+  } restore{Query(), wasOpen};
   EnsureQueryOpen();
-  for (int row = 0; GotoRow(row); ++row)
-    if (RowText(EditFieldName).startsWith(text(), Qt::CaseInsensitive)) {
-      setText(RowText(EditFieldName));
-      SetKeyValue(RowKey());
-      return PostToField();
-    }
+  if (FindRowByPrefix(text()) >= 0) {
+    setText(RowText(EditFieldName));
+    SetKeyValue(RowKey());
+    return PostToField();
+  }
   RaiseInputError(QStringLiteral("Значение \"") + text() + QStringLiteral("\" - не найдено"));
 }

@@ -6,9 +6,12 @@
 #include "InputValidation.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 
 // ---- TDropDownList_ ----
 
@@ -19,6 +22,7 @@ TDropDownList_::TDropDownList_(QWidget* Edit) : QListWidget(Edit) {
   setFrameShape(QFrame::Box);
   setUniformItemSizes(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   Clock = [] {
     static QElapsedTimer timer = [] {
       QElapsedTimer t;
@@ -27,6 +31,26 @@ TDropDownList_::TDropDownList_(QWidget* Edit) : QListWidget(Edit) {
     }();
     return timer.elapsed();
   };
+  hide();
+}
+
+void TDropDownList_::TakeLook(const QWidget* Edit) {
+  QPalette p = Edit->palette();
+  // The list's window is never active: its selection would otherwise look unfocused.
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+  setPalette(p);
+  setFont(Edit->font());
+}
+
+int TDropDownList_::ItemHeight() const {
+  const int hint = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+  return qMax(hint, 11);
+}
+
+int TDropDownList_::ChromeWidth(bool ScrollBar) const {
+  const int bar = ScrollBar ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+  return 2 * frameWidth() + bar;
 }
 
 void TDropDownList_::TypeChar(QChar Ch) {
@@ -64,15 +88,27 @@ void TDropDownList_::mouseReleaseEvent(QMouseEvent* Event) {
 // ---- TAmbFldDropDownCustom ----
 
 TAmbFldDropDownCustom::TAmbFldDropDownCustom(QWidget* Parent) : TAmbEditCustom(Parent) {
-  FPopup = new TDropDownList_(this);
-  FPopup->hide();
   SetButtonEditStyle(AmbBESCustom);
+}
+
+void TAmbFldDropDownCustom::SetPopup(TDropDownList_* Popup) {
+  delete FPopup;
+  FPopup = Popup;
 }
 
 void TAmbFldDropDownCustom::UpdateButton() {
   TAmbEditCustom::UpdateButton();
   if (Button()) SetButtonImage(32);
   GlyphSetByUser = false;
+}
+
+void TAmbFldDropDownCustom::ButtonGlyphChanged(QObject* Sender) {
+  TAmbEditCustom::ButtonGlyphChanged(Sender);
+  GlyphSetByUser = true;
+}
+
+void TAmbFldDropDownCustom::DropDown() {
+  if (!FListOpen) PrepareDropDown();
 }
 
 void TAmbFldDropDownCustom::PrepareDropDown() {
@@ -89,20 +125,49 @@ void TAmbFldDropDownCustom::PrepareDropDown() {
 void TAmbFldDropDownCustom::ShowPopup(int Width, int Height) {
   FPopup->resize(Width, Height);
   QPoint pos = mapToGlobal(QPoint(0, height()));
-  const QScreen* scr = screen();
-  if (scr && pos.y() + Height > scr->geometry().bottom()) pos = mapToGlobal(QPoint(0, -Height));
+  const QScreen* scr = QGuiApplication::screenAt(pos);
+  if (!scr) scr = screen();
+  if (scr) {
+    const QRect area = scr->geometry();
+    if (pos.y() + Height > area.y() + area.height()) pos = mapToGlobal(QPoint(0, -Height));
+  }
   FPopup->move(pos);
   FPopup->ClearSearch();
   FPopup->ResetTyping();
   FPopup->show();
+  if (FPopup->currentRow() >= 0) FPopup->scrollToItem(FPopup->currentItem(), QAbstractItemView::PositionAtCenter);
   FListOpen = true;
+  qApp->installEventFilter(this);
   update();
 }
 
 void TAmbFldDropDownCustom::HidePopup() {
+  qApp->removeEventFilter(this);
   FPopup->hide();
   FListOpen = false;
   update();
+}
+
+bool TAmbFldDropDownCustom::IsOwnPart(const QWidget* Widget) const {
+  return Widget == this || isAncestorOf(Widget) || (FPopup && (Widget == FPopup || FPopup->isAncestorOf(Widget)));
+}
+
+bool TAmbFldDropDownCustom::eventFilter(QObject* Watched, QEvent* Event) {
+  if (FListOpen && Watched->isWidgetType()) {
+    const auto* widget = static_cast<QWidget*>(Watched);
+    switch (Event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::NonClientAreaMouseButtonPress:
+        if (!IsOwnPart(widget)) CloseUp(false);
+        break;
+      case QEvent::Move:
+        if (widget == window()) CloseUp(false);
+        break;
+      default: break;
+    }
+  }
+  return TAmbEditCustom::eventFilter(Watched, Event);
 }
 
 void TAmbFldDropDownCustom::ButtonClick(QObject* Sender) {
@@ -187,7 +252,9 @@ void TAmbFldDropDownCustom::focusOutEvent(QFocusEvent* Event) {
 
 // ---- TAmbFldLookupCustom ----
 
-TAmbFldLookupCustom::TAmbFldLookupCustom(QWidget* Parent) : TAmbFldDropDownCustom(Parent) {}
+TAmbFldLookupCustom::TAmbFldLookupCustom(QWidget* Parent) : TAmbFldDropDownCustom(Parent) {
+  SetPopup(new TDropDownList_(this));
+}
 
 QString TAmbFldLookupCustom::LineText(const QString& Line) {
   const qsizetype at = Line.indexOf(QLatin1Char(';'));
@@ -224,12 +291,11 @@ void TAmbFldLookupCustom::SetValue(const QString& Value) {
 
 void TAmbFldLookupCustom::DropDown() {
   if (FListOpen) return;
-  PrepareDropDown();
-  FPopup->setPalette(palette());
-  FPopup->setFont(font());
-  const int itemHeight = qMax(FPopup->sizeHintForRow(0), 11);
-  const int rows = qMin(int(FStrings.size()), DropDownCount);
-  const int height = qMax(rows, 1) * itemHeight + 4;
+  TAmbFldDropDownCustom::DropDown();
+  FPopup->TakeLook(this);
+  const int lines = int(FStrings.size());
+  const int rows = qMin(lines, DropDownCount);
+  const int height = rows * FPopup->ItemHeight() + 4;
   // Selection: the item shown by the edit, else the first that begins with its text.
   const QString shown = text();
   auto matches = [&](int Row, Qt::CaseSensitivity Cs) {
@@ -237,19 +303,23 @@ void TAmbFldLookupCustom::DropDown() {
     return (isReadOnly() ? LineText(line) : LineValue(line)).compare(shown, Cs) == 0;
   };
   int row = FPopup->currentRow();
-  if (row < 0 || row >= FStrings.size() || !matches(row, Qt::CaseSensitive)) {
+  if (row < 0 || row >= lines || !matches(row, Qt::CaseSensitive)) {
     row = -1;
-    for (int i = 0; i < FStrings.size() && row < 0; ++i)
+    for (int i = 0; i < lines && row < 0; ++i)
       if (matches(i, Qt::CaseInsensitive)) row = i;
   }
-  for (int i = 0; i < FStrings.size() && row < 0; ++i)
+  for (int i = 0; i < lines && row < 0; ++i)
     if (LineText(FStrings.at(i)).startsWith(shown, Qt::CaseInsensitive)) row = i;
   FPopup->setCurrentRow(row);
+  const int chrome = FPopup->ChromeWidth(lines > rows);
   int width = DropDownWidth > 0 ? DropDownWidth : this->width();
   if (DropDownWidth <= 0) {
+    // The client area takes the widest text (with the items' own margins), at most twice the
+    // edit's width.
+    const int margin = 2 * (FPopup->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FPopup) + 1);
     int widest = 0;
     for (const QString& line : FStrings) widest = qMax(widest, FPopup->fontMetrics().horizontalAdvance(LineText(line)));
-    width = qMax(width, qMin(widest + 8, 2 * this->width()));
+    width = qMin(widest + margin, 2 * this->width()) + chrome;
   }
   ShowPopup(width, height);
 }

@@ -13,6 +13,13 @@ class TDropDownList_ : public QListWidget {
 public:
   explicit TDropDownList_(QWidget* Edit);
 
+  // Colour and font of the edit; the selection looks focused although the list never is.
+  void TakeLook(const QWidget* Edit);
+  // The height of one item (at least 11 pixels).
+  int ItemHeight() const;
+  // Border plus a shown vertical scroll bar: what the outer width adds to the client width.
+  int ChromeWidth(bool ScrollBar) const;
+
   // Selects the first item that begins with the search text; the typed text restarts after a
   // pause of more than 2000 ms and holds at most 32 characters.
   void TypeChar(QChar Ch);
@@ -46,23 +53,33 @@ public:
   bool ListOpen() const { return FListOpen; }
   QWidget* PopupControl() const { return FPopup; }
 
-  virtual void DropDown() {}
+  // The base prepares a closed list; the descendants show it.
+  virtual void DropDown();
   virtual void CloseUp(bool Accept) { (void)Accept; }
   // Widens the list to a display control right beside the edit, then OnBeforeDropDown.
   virtual void PrepareDropDown();
 
   void UpdateButton() override;
+  void ButtonGlyphChanged(QObject* Sender) override;
   void ButtonClick(QObject* Sender) override;
   bool HandleAccelKey(int Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
+  // While the list shows: a press of a mouse button anywhere but on the edit, its button or the
+  // list, and a move of the edit's window, close it without a choice.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // The descendant's list control; owned by the edit.
+  void SetPopup(TDropDownList_* Popup);
   // Places the popup under the edit (above when it would pass the screen's bottom) and shows it.
   void ShowPopup(int Width, int Height);
   void HidePopup();
   TDropDownList_* FPopup = nullptr;
   bool FListOpen = false;
+
+private:
+  bool IsOwnPart(const QWidget* Widget) const;
 };
 
 // A drop-down over fixed lines "Text;Value".

@@ -5,11 +5,10 @@
 #include "AmbQuery.h"
 #include "CustomRef.h"
 #include "FldRec.h"
+#include "GridOptions.h"
 #include "RecSource.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
-
-#include <QtWidgets/QApplication>
 
 TAmbFldRefLookupCustom::TAmbFldRefLookupCustom(QWidget* Parent) : TAmbFldSqlLookupCustom(Parent) {
   FieldLink()->SetFieldCount(2);
@@ -60,6 +59,7 @@ void TAmbFldRefLookupCustom::SetSearchMode(bool Shifr) {
 
 void TAmbFldRefLookupCustom::SetRef(TCustomRef* Ref) {
   if (Ref == FRef) return;
+  const bool switching = FRef != nullptr;
   FRef = Ref;
   FSysNo = Ref ? Ref->GetNumber() : 0;
   if (Ref) {
@@ -81,14 +81,20 @@ void TAmbFldRefLookupCustom::SetRef(TCustomRef* Ref) {
     const QString code = Ref->FieldName(RefRoleCode);
     DropDownKeyName = code.isEmpty() ? Ref->FieldName(RefRoleShifr) : code;
     OwnQuery()->Close();
-    SetEventer(nullptr);
+    SetEventer(Ref->CreateFieldEventer(this));
     if (FKeyValue.IsEmptyOrNull() && Ref->Record() && Ref->Record()->FindField(DropDownKeyName))
       FKeyValue = Ref->GetEmptyValue(code.isEmpty() ? RefRoleShifr : RefRoleCode);
   } else {
     SetEventer(nullptr);
   }
-  // Switching a variable reference empties the key of the previous one.
-  if (TFldRec* field = GetFldRec(); field && !FKeepKey) field->SetEmpty();
+  // Switching a variable reference empties the key of the previous one. The first reference
+  // a window binds finds the key its record holds: that key stays.
+  if (TFldRec* field = GetFldRec()) {
+    if (!FKeepKey && (switching || FFollowingNumber))
+      field->SetEmpty();
+    else if (!FFollowingNumber)
+      LoadFromField();
+  }
 }
 
 void TAmbFldRefLookupCustom::BindSysNoField() {
@@ -101,13 +107,16 @@ void TAmbFldRefLookupCustom::RecordChanged(QObject* Sender) {
   const bool sameRow = FHaveLoaded && keyNow.VarType() == FLoadedKey.VarType() && keyNow == FLoadedKey;
   const bool keep = FKeepKey;
   FKeepKey = !sameRow;
+  FFollowingNumber = true;
   try {
     BindSysNoField();
   } catch (...) {
     FKeepKey = keep;
+    FFollowingNumber = false;
     throw;
   }
   FKeepKey = keep;
+  FFollowingNumber = false;
   TAmbFldSqlLookupCustom::RecordChanged(Sender);
   key = GetFldRec();
   FLoadedKey = key ? key->Value() : Variant::Null();
@@ -115,9 +124,23 @@ void TAmbFldRefLookupCustom::RecordChanged(QObject* Sender) {
 }
 
 bool TAmbFldRefLookupCustom::ChecksRequired() {
-  QWidget* form = window();
-  if (RefControl && form && QApplication::focusWidget() == RefControl) return false;
-  return true;
+  // The key may stay empty while the user is choosing the reference.
+  return !(RefControl && window()->focusWidget() == RefControl);
+}
+
+bool TAmbFldRefLookupCustom::CodeUsable() const { return !FRef || !FRef->FieldName(RefRoleCode).isEmpty(); }
+bool TAmbFldRefLookupCustom::ShifrUsable() const { return !FRef || FRef->HasShifrField(); }
+
+void TAmbFldRefLookupCustom::PrepareSearch(Variant& Code, QString& ShifrText, QString& NameText) const {
+  Code = FRef ? FRef->GetEmptyCode() : (KeyIsCode() ? Variant(0) : Variant(QString()));
+  ShifrText = FByShifr ? text() : QString();
+  NameText = FByShifr ? QString() : text();
+  if (VarIsEmptyOrZero(FKeyValue)) return;
+  if (KeyIsCode()) {
+    if (CodeUsable()) Code = FKeyValue;
+  } else if (!FByShifr && ShifrUsable()) {
+    ShifrText = FKeyValue.ToString();
+  }
 }
 
 bool TAmbFldRefLookupCustom::KeyIsCode() const {
@@ -212,18 +235,32 @@ bool TAmbFldRefLookupCustom::RunLookup(bool Select, Variant& Code, QString& Shif
   return FRef->LookupText(!FByShifr, Required, false, Select, Code, ShifrText, NameText);
 }
 
+void TAmbFldRefLookupCustom::focusOutEvent(QFocusEvent* Event) {
+  const bool exiting = FExiting;
+  FExiting = true;
+  struct TReset {
+    bool& Flag;
+    bool Saved;
+    ~TReset() { Flag = Saved; }
+  } reset{FExiting, exiting};
+  TAmbFldSqlLookupCustom::focusOutEvent(Event);
+}
+
 bool TAmbFldRefLookupCustom::IsValid() {
-  if (OnBeforeExit) OnBeforeExit(this);
+  // Leaving the edit (not the window's own check) tells OnBeforeExit first.
+  if (FExiting) {
+    FExiting = false;
+    if (OnBeforeExit) OnBeforeExit(this);
+  }
   if (ChecksRequired()) CheckRequired();
-  const bool tabMode = false;
-  if (tabMode ? text() == CommittedText() : text().compare(CommittedText(), Qt::CaseInsensitive) == 0) return true;
-  Variant code = FRef ? FRef->GetEmptyCode() : (KeyIsCode() ? Variant(0) : Variant(QString()));
-  QString shifrText = FByShifr ? text() : QString();
-  QString nameText = FByShifr ? QString() : text();
-  if (!Required && (FByShifr ? shifrText : nameText).trimmed().isEmpty()) {
+  if (TabMode ? text() == CommittedText() : text().compare(CommittedText(), Qt::CaseInsensitive) == 0) return true;
+  if (!Required && text().trimmed().isEmpty()) {
     ClearKey();
     return PostToField();
   }
+  Variant code;
+  QString shifrText, nameText;
+  PrepareSearch(code, shifrText, nameText);
   bool accept = false, result = false;
   if (OnRefChkRecords)
     OnRefChkRecords(this, accept, result, code, shifrText, nameText, !FByShifr, false, Required, false);
@@ -231,16 +268,25 @@ bool TAmbFldRefLookupCustom::IsValid() {
     bool found = false;
     int count = 0;
     if (FRef) {
-      if (FByShifr && !shifrText.isEmpty())
-        count = FRef->FindByText(shifrText, false);
-      else if (!FByShifr && !nameText.isEmpty())
-        count = FRef->FindByTextOrdered(nameText, false);
-      found = count == 1;
+      const QString typed = text();
+      if (!RefKeyIsEmpty(code) && FRef->ReadByCode(code))
+        found = FRef->GetFieldValue(FByShifr ? RefRoleShifr : RefRoleName).ToString().compare(typed, Qt::CaseInsensitive) == 0;
+      if (!found) {
+        if (FByShifr && !shifrText.isEmpty())
+          count = FRef->FindByText(shifrText, false);
+        else if (!FByShifr && !nameText.isEmpty())
+          count = FRef->FindByTextOrdered(nameText, false);
+        found = count == 1;
+      }
     }
     if (found) {
-      code = FRef->GetFieldValue(RefRoleCode);
-      shifrText = FRef->GetFieldValue(RefRoleShifr).ToString();
-      nameText = FRef->GetFieldValue(RefRoleName).ToString();
+      try {
+        code = FRef->GetFieldValue(RefRoleCode);
+        shifrText = FRef->GetFieldValue(RefRoleShifr).ToString();
+        // The row's own name shows rather than the part of it that was typed.
+        nameText = FRef->GetFieldValue(RefRoleName).ToString();
+      } catch (const EAmbError&) {
+      }
       result = true;
     } else if (DownInsteadRef) {
       DropDown();
@@ -262,10 +308,11 @@ bool TAmbFldRefLookupCustom::IsValid() {
   }
   if (!result) return false;
   setText(FByShifr ? shifrText : nameText);
-  if (KeyIsCode())
-    SetKeyValue(code);
-  else
+  if (KeyIsCode()) {
+    if (CodeUsable()) SetKeyValue(code);
+  } else if (ShifrUsable()) {
     SetKeyValue(Variant(shifrText));
+  }
   return PostToField();
 }
 
@@ -273,16 +320,19 @@ void TAmbFldRefLookupCustom::ButtonClick(QObject* Sender) {
   TAmbFldSqlLookupCustom::ButtonClick(Sender);
   if (OnBeforeButtonClick) OnBeforeButtonClick(this);
   if (DropDownOnButton) return;
-  Variant code = FRef ? FRef->GetEmptyCode() : Variant(0);
-  QString shifrText = FByShifr ? text() : QString();
-  QString nameText = FByShifr ? QString() : text();
-  if (!VarIsEmptyOrZero(FKeyValue) && KeyIsCode()) code = FKeyValue;
+  Variant code;
+  QString shifrText, nameText;
+  PrepareSearch(code, shifrText, nameText);
   if (!RunLookup(true, code, shifrText, nameText)) return;
   setText(FByShifr ? shifrText : nameText);
   const bool autoShow = AutoShow;
   AutoShow = false;
-  SetKeyValue(KeyIsCode() ? code : Variant(shifrText));
-  AutoShow = autoShow;
+  struct TRestore {
+    bool& Flag;
+    bool Saved;
+    ~TRestore() { Flag = Saved; }
+  } restore{AutoShow, autoShow};
+  SetKeyValue(KeyIsCode() && CodeUsable() ? code : Variant(shifrText));
   PostToField();
   if (OnAfterButtonClick) OnAfterButtonClick(this);
 }
@@ -292,8 +342,13 @@ bool TAmbFldRefLookupCustom::FindRowByKey(const Variant& Key) {
   if (VarIsEmptyOrZero(Key) || DropDownKeyName.isEmpty()) return true;
   if (KeyIsCode()) return !FRef->FieldName(RefRoleCode).isEmpty() && FRef->ReadByCode(Key);
   const QString keyText = Key.ToString();
-  if (FByShifr) return FRef->FindByShifr(FRef->HasShifrField() ? keyText : text(), false);
-  return FRef->FindByTextOrdered(keyText, false) == 1;
+  if (FByShifr) {
+    if (FRef->FindByShifr(FRef->HasShifrField() ? keyText : text(), false)) return true;
+    // The text still shows the key that is not (or no longer) in the reference.
+    if (TFldRec* shifr = FRef->FieldByRole(RefRoleShifr)) shifr->SetAsString(keyText);
+    return false;
+  }
+  return FRef->FindByTextOrdered(FRef->FieldName(RefRoleName).isEmpty() ? text() : keyText, false) == 1;
 }
 
 void TAmbFldRefLookupCustom::SetKeyValue(const Variant& Key) {
@@ -353,6 +408,7 @@ void TAmbFldRefLookup::SetupForRef(TCustomRef* Ref, int Width, QWidget* LabelCtl
 }
 
 void TAmbFldRefLookup::focusOutEvent(QFocusEvent* Event) {
-  TAmbFldRefLookupCustom::focusOutEvent(Event);
+  if (ListOpen()) CloseUp(false);
   if (OnKillFocus) OnKillFocus(this);
+  TAmbFldRefLookupCustom::focusOutEvent(Event);
 }

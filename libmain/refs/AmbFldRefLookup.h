@@ -31,7 +31,7 @@ public:
   TNotifyAmbSql OnSql;
   QString DisplayFieldName() const { return FDisplayFieldName; }
   void SetDisplayFieldName(const QString& Name);
-  QWidget* RefControl = nullptr;
+  QPointer<QWidget> RefControl;
   TNotifyEvent OnBeforeButtonClick, OnAfterButtonClick, OnBeforeExit;
   TRefChkRecords OnRefChkRecords;
   bool KeyIsCodeDefault = true;
@@ -55,17 +55,27 @@ public:
   bool IsValid() override;
 
 protected:
+  // OnBeforeExit, then the exit check.
+  void focusOutEvent(QFocusEvent* Event) override;
   // The reference's selection: resolves the texts to one row or lets the user choose.
   bool RunLookup(bool Select, Variant& Code, QString& ShifrText, QString& NameText);
   bool FindRowByKey(const Variant& Key);
 
 private:
   void SetSearchMode(bool Shifr);
+  // No reference, or one with a code (shifr) column: the key may come from that column.
+  bool CodeUsable() const;
+  bool ShifrUsable() const;
+  // Start values of a search for the typed text: the empty code and the texts by the mode,
+  // then what the current key tells.
+  void PrepareSearch(Variant& Code, QString& ShifrText, QString& NameText) const;
+  bool FExiting = false;
   // The key this edit last loaded: a number that changes under it switches the reference of
   // the same row, which empties the key; a new row keeps its own key.
   Variant FLoadedKey;
   bool FHaveLoaded = false;
   bool FKeepKey = false;
+  bool FFollowingNumber = false;
   TCustomRef* FRef = nullptr;
   int FSysNo = 0;
   bool FByShifr = false;

@@ -1,10 +1,13 @@
 // Value lists, the reference pick list and the filter condition of the lookups.
 #include "AmbFldDBLookup.h"
 #include "AmbForm.h"
+#include "AmbSpeedButton.h"
 #include "FldRec.h"
+#include "MTable.h"
 #include "RefRegList.h"
 #include "TableRec.h"
 
+#include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -183,4 +186,112 @@ TEST(SqlLookupFilterCond, Modes) {
   };
   for (const Row& r : rows)
     EXPECT_EQ(SqlLookupFilterCond(QStringLiteral("n"), U(r.Text), r.Type), U(r.Cond)) << r.Text << " " << r.Type;
+}
+
+// Without DropDownWidth the list's client area is as wide as the widest text, at most twice
+// the edit's width; with it, exactly that wide.
+TEST(AmbFldLookup, WidthFollowsTheWidestText) {
+  TLookupWindow w;
+  w.Show();
+  const QString longLine = QString(200, QLatin1Char('x'));
+  struct Row {
+    const char* Case;
+    QStringList Lines;
+    int DropDownWidth;
+  } rows[] = {{"short", {U("Да;1"), U("Нет;0")}, 0}, {"long", {longLine}, 0}, {"fixed", {U("Да;1")}, 250}};
+  for (const Row& r : rows) {
+    w.Edit->SetDropDownStrings(r.Lines);
+    w.Edit->DropDownWidth = r.DropDownWidth;
+    w.Edit->DropDown();
+    QApplication::processEvents();
+    TDropDownList_* list = w.Edit->List();
+    int widest = 0;
+    for (const QString& line : r.Lines)
+      widest = qMax(widest, list->fontMetrics().horizontalAdvance(TAmbFldLookupCustom::LineText(line)));
+    if (r.DropDownWidth > 0) {
+      EXPECT_EQ(list->width(), r.DropDownWidth) << r.Case;
+    } else if (widest > 2 * w.Edit->width()) {
+      EXPECT_EQ(list->viewport()->width(), 2 * w.Edit->width()) << r.Case;
+    } else {
+      EXPECT_GE(list->viewport()->width(), widest) << r.Case;
+      EXPECT_LT(list->width(), w.Edit->width()) << r.Case << ": short texts make a narrow list";
+    }
+    w.Edit->CloseUp(false);
+  }
+}
+
+// The button's own picture: a form's picture sets GlyphSetByUser, re-creating the button
+// gives the standard picture back and clears it.
+TEST(AmbFldLookup, GlyphSetByUser) {
+  TLookupWindow w;
+  EXPECT_FALSE(w.Edit->GlyphSetByUser);
+  const int standard = w.Edit->Button()->ImageIndex();
+  QPixmap own(8, 8);
+  own.fill(Qt::red);
+  w.Edit->SetButtonGlyph(QIcon(own));
+  EXPECT_TRUE(w.Edit->GlyphSetByUser);
+  w.Edit->SetButtonEditStyle(AmbBESCustom);
+  EXPECT_FALSE(w.Edit->GlyphSetByUser);
+  EXPECT_EQ(w.Edit->Button()->ImageIndex(), standard);
+}
+
+// The mouse: the button toggles the list; a press anywhere but on the edit, its button or the
+// list closes it without a choice, as does moving the window; a click on an item takes it; a
+// press in the list released outside it takes nothing; the right button takes nothing.
+TEST(AmbFldLookup, MouseClosesAndChooses) {
+  TLookupWindow w;
+  w.Edit->SetDropDownStrings({U("Да;1"), U("Нет;0")});
+  w.Edit->setReadOnly(true);
+  w.Field->SetValue(Variant(0));
+  w.Edit->SetRecord(&w.Rec);
+  w.Edit->SetFieldName(QStringLiteral("Flag"));
+  w.Show();
+  TDropDownList_* list = w.Edit->List();
+  auto open = [&] {
+    if (!w.Edit->ListOpen()) QTest::mouseClick(w.Edit->Button(), Qt::LeftButton);
+    return w.Edit->ListOpen();
+  };
+  auto itemCentre = [&](int Row) { return list->visualItemRect(list->item(Row)).center(); };
+
+  ASSERT_TRUE(open());
+  QTest::mouseClick(w.Edit->Button(), Qt::LeftButton);
+  EXPECT_FALSE(w.Edit->ListOpen()) << "a second click on the button closes";
+
+  ASSERT_TRUE(open());
+  QTest::mouseClick(w.Edit, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(w.Edit->ListOpen()) << "a click into the edit keeps the list";
+  QTest::mouseClick(&w.Form, Qt::LeftButton, {}, QPoint(250, 100));
+  EXPECT_FALSE(w.Edit->ListOpen()) << "a click beside the edit closes";
+  EXPECT_EQ(w.Edit->text(), U("Нет"));
+
+  ASSERT_TRUE(open());
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, itemCentre(0));
+  EXPECT_TRUE(w.Edit->ListOpen()) << "the right button chooses nothing";
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemCentre(0));
+  EXPECT_FALSE(w.Edit->ListOpen());
+  EXPECT_EQ(w.Edit->text(), U("Да"));
+  EXPECT_EQ(w.Field->Value().ToInt(), 1);
+
+  ASSERT_TRUE(open());
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, itemCentre(1));
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(list->viewport()->width() + 30, -20));
+  EXPECT_FALSE(w.Edit->ListOpen());
+  EXPECT_EQ(w.Edit->text(), U("Да")) << "released outside the list";
+  EXPECT_EQ(w.Field->Value().ToInt(), 1);
+
+  ASSERT_TRUE(open());
+  w.Form.move(w.Form.pos() + QPoint(20, 0));
+  QApplication::processEvents();
+  EXPECT_FALSE(w.Edit->ListOpen()) << "moving the window closes";
+  EXPECT_EQ(w.Edit->text(), U("Да"));
+}
+
+// The list's data set is not owned: destroyed elsewhere, the lookup forgets it.
+TEST(AmbFldDBLookup, ForgetsADestroyedDataSet) {
+  TAmbFldDBLookupCustom edit;
+  auto table = std::make_unique<TMTable>();
+  edit.SetQuery(table.get());
+  EXPECT_EQ(edit.Query(), table.get());
+  table.reset();
+  EXPECT_EQ(edit.Query(), nullptr);
 }
