@@ -114,6 +114,16 @@ public:
   // The explicit action set of level 255.
   const TActionSet& RightsSet() const { return FRightsSet; }
 
+  // ---- dependency catalogue AmbDepend (built in RefDepend.cpp) ----
+  // Both probes are asked once per reference object.
+  bool HasDependTable() const;
+  bool HasDependencies() const;
+  // The temporary table of keys (#RefDepend) for an integer or GUID key; false otherwise.
+  bool CreateDependTable();
+  void DropDependTable();
+  // UsedOnly: the used keys, each under its latest catalogue row; else the unused keys.
+  void FillDependTable(bool UsedOnly);
+
   // ---- state read and set by lookups, filters and windows ----
   bool Filtered = false;          // user setting "Filtered"
   bool NumericShifr = false;      // the shifr column is an integer column
@@ -213,6 +223,12 @@ public:
     (void)Mode;
   }
   virtual QString QualifyField(const QString& Alias, const QString& Field) const;
+  // The behaviour object that a reference lookup bound to this reference attaches (owned by
+  // Owner); none in the base.
+  virtual QObject* CreateFieldEventer(QObject* Owner) {
+    (void)Owner;
+    return nullptr;
+  }
 
   // ---- lookup entry points (non-virtual) ----
   // ResolveText without a selection table, deleted rows included.
@@ -253,6 +269,10 @@ private:
   bool FDestroyRight = false;
   QString FAlias;
   bool FDestroyed = false;
+  mutable bool FDependTableChecked = false;
+  mutable bool FDependTableExists = false;
+  mutable bool FDependenciesChecked = false;
+  mutable bool FHasDependencies = false;
 };
 
 // The registry entry's class for T.
