@@ -399,6 +399,29 @@ void TAmbIniFile::EraseSection(const QString& Section) {
   Save();
 }
 
+void TAmbIniFile::ReplaceSection(const QString& Section, const QStringList& Lines) {
+  Refresh();
+  const QString section = OneLine(Section).trimmed();
+  int at = -1;
+  for (int header = FindSection(section); header >= 0; header = FindSection(section)) {
+    if (at < 0) at = header;
+    FLines.erase(FLines.begin() + header, FLines.begin() + SectionEnd(header));
+  }
+  if (!Lines.isEmpty()) {
+    std::vector<TLine> block;
+    block.push_back(NewLine(QLatin1Char('[') + section + QLatin1Char(']')));
+    for (const QString& line : Lines) {
+      const qsizetype eq = line.indexOf(QLatin1Char('='));
+      const QString ident = OneLine(eq < 0 ? line : line.left(eq)).trimmed();
+      block.push_back(NewLine(ident + QLatin1Char('=') + (eq < 0 ? QString() : OneLine(line.mid(eq + 1)))));
+    }
+    if (at < 0) at = int(FLines.size());
+    if (at > 0 && FLines[size_t(at) - 1].Eol.isEmpty()) FLines[size_t(at) - 1].Eol = FEol;
+    FLines.insert(FLines.begin() + at, block.begin(), block.end());
+  }
+  Save();
+}
+
 void TAmbIniFile::DeleteKey(const QString& Section, const QString& Ident) {
   Refresh();
   const int header = FindSection(Section.trimmed());

@@ -74,6 +74,10 @@ class TAmbIniFile {
  protected:
   // What a read returns for the stored text of a value: unquoted, cut to the value buffer.
   static QString ProfileValue(const QString& Stored);
+  // Puts the Name=Value Lines, in order, in place of every copy of the section (where its
+  // first copy stood, else at the end), in one write; no lines leave no section. For files
+  // that rewrite whole sections often, where a write per key would rewrite the file per key.
+  void ReplaceSection(const QString& Section, const QStringList& Lines);
 
  private:
   struct TLine {
