@@ -53,7 +53,10 @@ std::function<bool(TDateTime& Date, const QPoint& At)> FltPickDate;
 
 // ---- TFltNumeric ----
 
-TFltNumeric::TFltNumeric(QObject* Owner, bool Simple) : TFltField(Owner), FSimple(Simple) {}
+TFltNumeric::TFltNumeric(QObject* Owner, bool Simple) : TFltField(Owner), FSimple(Simple) {
+  // A range opens into its two bounds in the filter grid.
+  FCanExpand = !Simple;
+}
 
 void TFltNumeric::SetMinOn(bool On) { SetValueOn(FSimple ? 0 : 1, On); }
 void TFltNumeric::SetMaxOn(bool On) { SetValueOn(FSimple ? 0 : 2, On); }

@@ -5,4 +5,5 @@ TCustomDBFlt::TCustomDBFlt(QObject* Owner) : QObject(Owner) {}
 namespace ListFilterHooks {
 std::function<TCustomDBFlt*(QObject* Owner)> CreateFilter;
 std::function<bool(TCustomDBFlt* Filter)> RestoreFilterConfig;
+std::function<IFilterPage*(QWidget* Page)> CreateFilterPage;
 }  // namespace ListFilterHooks

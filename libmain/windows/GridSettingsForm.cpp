@@ -141,9 +141,21 @@ bool TGridSettingsForm::GetCallFilter() { return EFltCall->isChecked(); }
 
 void TGridSettingsForm::SetCallFilter(bool Value) { EFltCall->setChecked(Value); }
 
+void TGridSettingsForm::SetFilter(TCustomDBFlt* Filter) {
+  FFilter = Filter;
+  if (!FFilterPage && ListFilterHooks::CreateFilterPage) {
+    FFilterPage.reset(ListFilterHooks::CreateFilterPage(PgFlt));
+    if (FFilterPage) static_cast<QVBoxLayout*>(PgFlt->layout())->insertWidget(1, FFilterPage->PageWidget(), 1);
+  }
+  if (FFilterPage) FFilterPage->SetFilter(Filter);
+}
+
 void TGridSettingsForm::CloseQuery(bool& CanClose) {
   TAmbForm::CloseQuery(CanClose);
+  const bool filterPage = FFilterPage && FFilter && FPageVisible[3];
+  if (CanClose && ModalResult() == mrOk && filterPage && !FFilterPage->CheckFields()) CanClose = false;
   if (CanClose && ModalResult() == mrOk) Save();
+  if (CanClose && ModalResult() != mrOk && filterPage) FFilterPage->CancelChanges();
 }
 
 void TGridSettingsForm::Save() {

@@ -6,6 +6,7 @@
 #include "SetOrder.h"
 
 #include <QtCore/QPointer>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -42,7 +43,8 @@ public:
   void SetToolBarStyle(TGridToolBarStyle* Style) override;
   void SetListWindow(TGridCustomDataSet* Window) override;
   void SetSortOrder(TSetOrder* Order) override;
-  void SetFilter(TCustomDBFlt* Filter) override { FFilter = Filter; }
+  void SetFilter(TCustomDBFlt* Filter) override;
+  IFilterPage* FilterPage() const { return FFilterPage.get(); }
   void SetPageVisible(int Page, bool Visible) override;
   bool GetPageVisible(int Page) override;
   void SetActivePage(int Page) override;
@@ -60,6 +62,7 @@ private:
   QPointer<TGridToolBarStyle> FStyle;
   QPointer<TSetOrder> FOrder;
   QPointer<TCustomDBFlt> FFilter;
+  std::unique_ptr<IFilterPage> FFilterPage;
   TGridColsSet* FColsSet = nullptr;
   TGridOrderBy* FOrderBy = nullptr;
   bool FPageVisible[4] = {true, true, true, true};
