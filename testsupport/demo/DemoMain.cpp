@@ -9,6 +9,10 @@
 #include "ArmHooks.h"
 #include "CustomArm.h"
 #include "CustomMainForm.h"
+#include "LibMainHooks.h"
+#include "RefMenu.h"
+#include "RefRegList.h"
+#include "SprRef.h"
 #include "Prompter.h"
 #include "SessionSettings.h"
 #include <QtCore/QTimer>
@@ -93,6 +97,9 @@ public:
       Show<TSchemaForm>(QStringLiteral("Версии схемы базы"),
                         QStringLiteral("SELECT Script, AppliedAt, AppliedBy FROM AmbSchemaVersion ORDER BY Script"));
     });
+    // The framework's references kept in the common table open from "Справочники".
+    for (int number : {103, 106, 108, 109, 114, 117, 121}) RefRegList().SetRefClass(RefClassOf<TSprRef>(), number);
+    AddReferencesMenu(this);
     resize(1000, 650);
   }
 
@@ -115,6 +122,7 @@ int main(int argc, char** argv) {
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
   InstallPrompterHooks();
+  InstallLibMainHooks();
   // The alias editor is no part of the demo: without a stored alias it takes the embedded one.
   ArmHooks::CheckOrChooseAlias = [](QString& Alias, bool) {
     if (Alias.isEmpty()) {
@@ -126,7 +134,7 @@ int main(int argc, char** argv) {
     return AliasExists(Alias);
   };
   TDemoMainForm main;
-  // AMBREL_DEMO_GRAB=<file.png>: open both windows, save a picture of the main window, end.
+  // AMBREL_DEMO_GRAB=<file.png>: open both windows and the streets reference, save a picture of the main window, end.
   const QString grab = qEnvironmentVariable("AMBREL_DEMO_GRAB");
   if (!grab.isEmpty())
     QTimer::singleShot(3000, &main, [&main, grab] {
@@ -136,6 +144,7 @@ int main(int argc, char** argv) {
         return;
       }
       for (QAction* a : main.findChild<QMenu*>(QStringLiteral("NDocuments"))->actions()) a->trigger();
+      if (QAction* streets = main.FindRefMenuItem(103)) streets->trigger();
       QApplication::processEvents();
       main.grab().save(grab, "PNG");
       QCoreApplication::exit(0);

@@ -124,7 +124,7 @@ TEST(SelectFolder, SetDirectoryAndEditable) {
   QDir(temp.path()).mkpath(U("Отчёты/2005"));
   QFile(temp.path() + U("/Отчёты/итоги.xlsx")).open(QIODevice::WriteOnly);
   form.SetDirectory(temp.path() + U("/Отчёты"));
-  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/FormSelectDir.png")));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/select-folder.png")));
 }
 
 TEST(SelectFolder, NewFolderButton) {

@@ -186,7 +186,7 @@ TEST(FormString, ListOffersTheChoices) {
     shot.EValue->SetButtonEditStyle(AmbBESCustom);
     shot.EValue->SetButtonImage(32);
     shot.SetValue(U("Склад"));
-    EXPECT_TRUE(amb::test::grabPng(&shot, amb::test::screensFolder() + QStringLiteral("/FormString.png")));
+    EXPECT_TRUE(amb::test::grabPng(&shot, amb::test::screensFolder() + QStringLiteral("/string-input.png")));
   }
   EXPECT_EQ(offered, choices);
   EXPECT_EQ(value, U("Склад"));

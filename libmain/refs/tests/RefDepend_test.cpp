@@ -346,7 +346,7 @@ TEST_F(RefDependTest, ReplaceWindowRunsTheWholeAction) {
     EXPECT_EQ(f->EOldCode->text(), QStringLiteral("A"));
     EXPECT_EQ(f->ENewCode->text(), QStringLiteral("A"));
     EXPECT_EQ(f->ENewCode->width(), f->BtnOk->width()) << "the name display starts beside an edit as wide as OK";
-    amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/FormReplaceSpr.png"));
+    amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/reference-replace.png"));
     Press(f, Qt::Key_F2);
   });
   prompter.Answer(IDOK);
@@ -396,7 +396,7 @@ TEST_F(RefDependTest, ValueSelectionWindowOkAndCancel) {
     EXPECT_EQ(f->BtnOk->text(), U("Выбрать"));
     EXPECT_EQ(f->ERef->text(), QStringLiteral("A"));
     Activate(f);
-    amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/FormRefSelect.png"));
+    amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/reference-select.png"));
     f->ERef->setFocus();
     f->ERef->selectAll();
     amb::test::typeText(f->ERef, QStringLiteral("B"));
@@ -425,7 +425,7 @@ TEST_F(RefDependTest, IndexSelectionDialogOkAndCancel) {
     EXPECT_EQ(f->LIndex->text(), U("Выберите индекс:"));
     EXPECT_EQ(f->EIndex->currentIndex(), 1);
     EXPECT_FALSE(f->EIndex->isEditable());
-    amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/FormIndexSelect.png"));
+    amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/index-select.png"));
     f->EIndex->setCurrentIndex(2);
     Press(f, Qt::Key_F2);
   });

@@ -1,0 +1,21 @@
+#include "LibMainHooks.h"
+
+#include "CustomRef.h"
+#include "DBFlt.h"
+#include "FltConfig.h"
+#include "FltForm.h"
+#include "FormDataSet.h"
+#include "GridSpr.h"
+#include "GridWindows.h"
+#include "RefDialogs.h"
+
+void InstallLibMainHooks() {
+  InstallListWindowHooks();
+  InstallWindowListHook();
+  InstallRefHooks();
+  InstallRefWindowHooks();
+  InstallRefDialogHooks();
+  InstallFilterHooks();
+  InstallFltConfigHooks();
+  InstallFltFormHooks();
+}
