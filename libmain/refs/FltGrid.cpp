@@ -116,6 +116,10 @@ void TFltGridRow::SetupInplace(TFltInplace* Editor) const {
 }
 
 void TFltGridRow::DrawButton(TFltInplace* Editor, QPainter& Painter) const {
+  if (IsCheckRow()) {
+    DrawCheckSquare(Painter, Editor->ButtonRect());
+    return;
+  }
   const int style = GetEditStyle();
   if (style != fesButton && style != fesList) return;
   DrawImageButton(&Painter, Editor->ButtonRect(), Editor->Pressed() && Editor->MouseInButton(), GetButtonImageIndex(),
@@ -123,6 +127,10 @@ void TFltGridRow::DrawButton(TFltInplace* Editor, QPainter& Painter) const {
 }
 
 void TFltGridRow::DrawValue(QPainter& Painter, QRect Rect) const {
+  if (IsCheckRow()) {
+    DrawCheckSquare(Painter, Rect);
+    return;
+  }
   DrawButtonStrip(Painter, Rect, false);
   Painter.save();
   Painter.setPen(kValueColor);
@@ -141,16 +149,6 @@ void TFltGridRow::DrawCheckSquare(QPainter& Painter, const QRect& Rect) const {
 int TFltRowBoolean::GetEditStyle() const {
   if (!VarFltBooleanAsCombo && !IsUsrReadOnly()) return fesCheck;
   return TFltGridRow::GetEditStyle();
-}
-
-void TFltRowBoolean::DrawValue(QPainter& Painter, QRect Rect) const {
-  if (IsCheckRow()) DrawCheckSquare(Painter, Rect);
-  else TFltGridRow::DrawValue(Painter, Rect);
-}
-
-void TFltRowBoolean::DrawButton(TFltInplace* Editor, QPainter& Painter) const {
-  if (IsCheckRow()) DrawCheckSquare(Painter, Editor->ButtonRect());
-  else TFltGridRow::DrawButton(Editor, Painter);
 }
 
 bool TFltRowBoolean::IsChecked() const { return static_cast<TFltBoolean*>(Field)->Value; }
@@ -176,16 +174,6 @@ int TFltRowSelect::ButtonCode() const {
 int TFltRowBits::GetEditStyle() const {
   if (ValueIndex > 0) return IsUsrReadOnly() ? fesSimple : fesCheck;
   return TFltGridRow::GetEditStyle();
-}
-
-void TFltRowBits::DrawValue(QPainter& Painter, QRect Rect) const {
-  if (IsCheckRow()) DrawCheckSquare(Painter, Rect);
-  else TFltGridRow::DrawValue(Painter, Rect);
-}
-
-void TFltRowBits::DrawButton(TFltInplace* Editor, QPainter& Painter) const {
-  if (IsCheckRow()) DrawCheckSquare(Painter, Editor->ButtonRect());
-  else TFltGridRow::DrawButton(Editor, Painter);
 }
 
 bool TFltRowBits::IsChecked() const { return Field->GetValueOn(ValueIndex); }

@@ -66,8 +66,6 @@ class TFltRowBoolean : public TFltGridRow {
 public:
   using TFltGridRow::TFltGridRow;
   int GetEditStyle() const override;
-  void DrawValue(QPainter& Painter, QRect Rect) const override;
-  void DrawButton(TFltInplace* Editor, QPainter& Painter) const override;
   bool IsChecked() const override;
   void Toggle() override;
 };
@@ -93,8 +91,6 @@ class TFltRowBits : public TFltGridRow {
 public:
   using TFltGridRow::TFltGridRow;
   int GetEditStyle() const override;
-  void DrawValue(QPainter& Painter, QRect Rect) const override;
-  void DrawButton(TFltInplace* Editor, QPainter& Painter) const override;
   bool IsChecked() const override;
   void Toggle() override;
 };
