@@ -5,6 +5,7 @@
 #include "GuiTest.h"
 #include "SessionSettings.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -200,6 +201,10 @@ TEST(FormCalendar, ModalOutcomes) {
     form.OnDateChange = [&](QObject*) { lastChange = form.Calendar->CalendarDate(); };
     amb::test::onModal([&](QWidget* w) {
       EXPECT_EQ(w, &form) << r.Name;
+      // The focus arrives with the window's activation, which a loaded machine may deliver late.
+      QElapsedTimer waited;
+      waited.start();
+      while (QApplication::focusWidget() != form.Calendar && waited.elapsed() < 2000) QApplication::processEvents();
       EXPECT_EQ(QApplication::focusWidget(), form.Calendar) << r.Name;
       shownWith = form.Calendar->CalendarDate();
       EXPECT_EQ(form.SavedDate(), r.Given) << r.Name;
