@@ -1,0 +1,51 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+
+class QTemporaryDir;
+
+// Where the office program is looked for. The program is LibreOffice ("soffice" or
+// "libreoffice" on PATH, else Debian's own paths).
+namespace OfficeSetup {
+// When not empty, the only path looked at (the settings and the tests point it elsewhere).
+extern QString ProgramOverride;
+// Replaces the whole search when set (tests count and fail the look-ups with it).
+extern std::function<QString()> FindProgramHook;
+}  // namespace OfficeSetup
+
+// The office program's full path, or an empty text when there is none.
+QString FindOfficeProgram();
+
+// The office layer's stand-in for a running office application: the program it converts and
+// opens documents with, and a private working folder for the documents it has handed to the
+// desktop. At most one runs per process; it starts on first need and ends when told to quit.
+class TOfficeSession {
+public:
+  ~TOfficeSession();
+  TOfficeSession(const TOfficeSession&) = delete;
+  TOfficeSession& operator=(const TOfficeSession&) = delete;
+
+  // The running session, or nullptr.
+  static TOfficeSession* Active();
+  // The running session, started when there is none.
+  static TOfficeSession& Start();
+
+  const QString& Program() const { return FProgram; }
+  // The session's own folder; removed with it.
+  QString WorkDir() const;
+  // Documents the session has opened and not yet been given back.
+  int DocumentCount() const { return static_cast<int>(FDocuments.size()); }
+  const QStringList& Documents() const { return FDocuments; }
+  void AddDocument(const QString& Path);
+  void RemoveDocument(const QString& Path);
+  // Ends the session: its folder goes and Active() answers nullptr.
+  void Quit();
+
+private:
+  TOfficeSession();
+  QString FProgram;
+  std::unique_ptr<QTemporaryDir> FWorkDir;
+  QStringList FDocuments;
+};
