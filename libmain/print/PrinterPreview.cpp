@@ -1,0 +1,284 @@
+#include "PrinterPreview.h"
+#include "AmbPreviewBox.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPaintDevice>
+
+QFont PrinterFont(const QFont& Font, int Resolution) {
+  QFont f = Font;
+  if (Font.pointSizeF() > 0)
+    f.setPixelSize(qMax(1, qRound(Font.pointSizeF() * Resolution / 72.0)));
+  return f;
+}
+
+void ReplayPicture(QPainter* Painter, const QPicture& Picture, int X, int Y) {
+  const QPaintDevice* device = Painter->device();
+  const qreal sx = device ? 96.0 / device->logicalDpiX() : 1.0;
+  const qreal sy = device ? 96.0 / device->logicalDpiY() : 1.0;
+  Painter->save();
+  Painter->translate(X, Y);
+  Painter->scale(sx, sy);
+  Painter->drawPicture(0, 0, Picture);
+  Painter->restore();
+}
+
+int AlignOffset(int Alignment, int Available, int Width) {
+  switch (Alignment) {
+    case 1:
+      return Available - Width;
+    case 2:
+      return (Available - Width) / 2;
+    default:
+      return 0;
+  }
+}
+
+int PageOfSheet(int N, int K) { return (N - 1) / K + 1; }
+int SheetOfPage(int N, int K) { return (N - 1) % K + 1; }
+
+TPrinterPreview::TPrinterPreview(TAmbPreviewBox* Box) : FBox(Box), FNumberFont(QStringLiteral("Arial"), 8) {
+  OpenCanvas(&FScratch);
+}
+
+TPrinterPreview::~TPrinterPreview() { CloseCanvas(); }
+
+int TPrinterPreview::FontResolution() {
+  const TPrinterGeometry g = Geometry();
+  return qMin(g.DpiX, g.DpiY);
+}
+
+void TPrinterPreview::CloseCanvas() {
+  if (FCanvas.isActive())
+    FCanvas.end();
+  FTarget = nullptr;
+}
+
+void TPrinterPreview::OpenCanvas(QPicture* Target) {
+  CloseCanvas();
+  *Target = QPicture();
+  FTarget = Target;
+  FCanvas.begin(Target);
+  FCanvas.setFont(PrinterFont(QFont(QStringLiteral("Arial"), 10), FontResolution()));
+}
+
+void TPrinterPreview::SyncBox() {
+  if (FBox)
+    FBox->PageCount = PageCount();
+}
+
+bool TPrinterPreview::GetAborted() { return FDirectMode ? TVirtualPrinter::GetAborted() : FAborted; }
+
+QPainter* TPrinterPreview::GetCanvas() { return FDirectMode ? TVirtualPrinter::GetCanvas() : &FCanvas; }
+
+QPageLayout::Orientation TPrinterPreview::GetOrientation() { return TVirtualPrinter::GetOrientation(); }
+
+void TPrinterPreview::SetOrientation(QPageLayout::Orientation Value) { TVirtualPrinter::SetOrientation(Value); }
+
+int TPrinterPreview::GetPageHeight() { return TVirtualPrinter::GetPageHeight(); }
+
+int TPrinterPreview::GetPageWidth() { return TVirtualPrinter::GetPageWidth(); }
+
+int TPrinterPreview::GetPageNumber() { return FDirectMode ? TVirtualPrinter::GetPageNumber() : FPageNumber; }
+
+bool TPrinterPreview::GetPrinting() { return FDirectMode ? TVirtualPrinter::GetPrinting() : FPrinting; }
+
+void TPrinterPreview::Abort() {
+  if (FDirectMode) {
+    TVirtualPrinter::Abort();
+    return;
+  }
+  FAborted = true;
+  FBatchLevel = 0;
+}
+
+void TPrinterPreview::BeginDoc() {
+  if (FDirectMode) {
+    TVirtualPrinter::BeginDoc();
+    return;
+  }
+  if (FBatchLevel > 0 && FPrinting) {
+    NewPage();
+    return;
+  }
+  CloseCanvas();
+  FPages.clear();
+  FPageNumber = 0;
+  NewPage();
+  FAborted = false;
+  FPrinting = true;
+  if (FBox) {
+    FBox->PageCount = 1;
+    FBox->CurrentPage = 1;
+    FBox->CurrentSheet = 1;
+  }
+}
+
+void TPrinterPreview::NewPage() {
+  if (FDirectMode) {
+    TVirtualPrinter::NewPage();
+    return;
+  }
+  DrawPageNumbers();
+  // The list may move its pictures: the canvas lets go of the last one first.
+  CloseCanvas();
+  FPages.append(QPicture());
+  OpenCanvas(&FPages.last());
+  ++FPageNumber;
+  SyncBox();
+}
+
+void TPrinterPreview::EndDoc() {
+  if (FDirectMode) {
+    TVirtualPrinter::EndDoc();
+    return;
+  }
+  DrawPageNumbers();
+  if (FBatchLevel > 0)
+    return;
+  OpenCanvas(&FScratch);
+  SyncBox();
+  FPageNumber = -1;
+  FPrinting = false;
+  if (PreviewMode)
+    ShowPreview();
+  else
+    PrintAllPages();
+}
+
+void TPrinterPreview::BeginBatch() { ++FBatchLevel; }
+
+void TPrinterPreview::EndBatch() {
+  if (FBatchLevel > 0)
+    --FBatchLevel;
+  if (FBatchLevel == 0 && !FAborted)
+    EndDoc();
+}
+
+void TPrinterPreview::SetDirectMode(bool Value) {
+  if (Value == FDirectMode)
+    return;
+  if (GetPrinting())
+    throw EPrinter(QStringLiteral("Печать не закончена"));
+  FDirectMode = Value;
+}
+
+void TPrinterPreview::SetPagination(const TPaginationOptions* Value) {
+  if (Value)
+    FPagination.Assign(*Value);
+}
+
+void TPrinterPreview::SetNumberFont(const QFont* Value) {
+  if (Value)
+    FNumberFont = *Value;
+}
+
+void TPrinterPreview::EndCutMode() {
+  CutMode = false;
+  LeftMargin = TopMargin = RightMargin = BottomMargin = 0;
+  VirtualWidth = GetPageWidth();
+  FPagination.Enabled = false;
+}
+
+int TPrinterPreview::PrintableSheetWidth() {
+  return CutMode ? GetPageWidth() - LeftMargin - RightMargin : GetPageWidth();
+}
+
+int TPrinterPreview::SheetsPerPage() {
+  if (!CutMode)
+    return 1;
+  const int width = PrintableSheetWidth();
+  if (width <= 0 || VirtualWidth <= 0)
+    return 1;
+  return (VirtualWidth - 1) / width + 1;
+}
+
+int TPrinterPreview::SheetCount() { return PageCount() * SheetsPerPage(); }
+
+int TPrinterPreview::NumberHeight() {
+  if (!CutMode || !FPagination.Enabled)
+    return 0;
+  return QFontMetrics(PrinterFont(FNumberFont, FontResolution())).height();
+}
+
+int TPrinterPreview::EffectiveTopMargin() {
+  if (!CutMode)
+    return 0;
+  return TopMargin + (FPagination.Enabled && FPagination.Position == 0 ? NumberHeight() : 0);
+}
+
+int TPrinterPreview::EffectiveBottomMargin() {
+  if (!CutMode)
+    return 0;
+  return BottomMargin + (FPagination.Enabled && FPagination.Position == 1 ? NumberHeight() : 0);
+}
+
+int TPrinterPreview::PrintableHeight() {
+  if (!CutMode)
+    return GetPageHeight();
+  return GetPageHeight() - EffectiveTopMargin() - EffectiveBottomMargin();
+}
+
+void TPrinterPreview::DrawPage(QPainter* Canvas, int SheetNo) {
+  if (!CutMode) {
+    if (SheetNo >= 1 && SheetNo <= PageCount())
+      ReplayPicture(Canvas, FPages[SheetNo - 1], 0, 0);
+    return;
+  }
+  const int perPage = SheetsPerPage();
+  const int page = PageOfSheet(SheetNo, perPage);
+  const int sheet = SheetOfPage(SheetNo, perPage);
+  if (page < 1 || page > PageCount())
+    return;
+  Canvas->save();
+  Canvas->setClipRect(QRect(QPoint(LeftMargin, TopMargin),
+                            QPoint(GetPageWidth() - RightMargin, GetPageHeight() - BottomMargin)),
+                      Qt::IntersectClip);
+  ReplayPicture(Canvas, FPages[page - 1], LeftMargin - PrintableSheetWidth() * (sheet - 1), EffectiveTopMargin());
+  Canvas->restore();
+}
+
+void TPrinterPreview::DrawPageNumbers() {
+  if (!FPagination.Enabled || FPageNumber == 0 || !FCanvas.isActive())
+    return;
+  const int perPage = SheetsPerPage();
+  const int width = PrintableSheetWidth();
+  const QFont font = PrinterFont(FNumberFont, FontResolution());
+  const QFontMetrics metrics(font);
+  FCanvas.save();
+  FCanvas.setFont(font);
+  for (int i = 0; i < perPage; ++i) {
+    if (FPageNumber == 1 && i == 0)
+      continue;
+    const QString text = QString::number((FPageNumber - 1) * perPage + i + 1);
+    const int x = AlignOffset(FPagination.Alignment, width, metrics.horizontalAdvance(text)) + i * width;
+    const int y = FPagination.Position == 1 ? GetPageHeight() - TopMargin - BottomMargin - NumberHeight()
+                                            : -NumberHeight();
+    // The number's top stands at y: its base line lies an ascent lower.
+    FCanvas.drawText(x, y + metrics.ascent(), text);
+  }
+  FCanvas.restore();
+}
+
+int TPrinterPreview::ShowPreview() {
+  if (!FBox)
+    return 0;
+  if (FBox->OnBeforeOpenPreview)
+    FBox->OnBeforeOpenPreview();
+  return FBox->ShowOwnerModal ? FBox->ShowOwnerModal() : 0;
+}
+
+void TPrinterPreview::PrintAllPages() {
+  if (PageCount() == 0)
+    return;
+  TSystemPrinter& printer = SystemPrinter();
+  printer.BeginDoc();
+  const int sheets = SheetCount();
+  for (int i = 1; i <= sheets; ++i) {
+    if (i > 1)
+      printer.NewPage();
+    DrawPage(printer.Canvas(), i);
+  }
+  printer.EndDoc();
+  if (FBox && FBox->CloseOwner)
+    FBox->CloseOwner();
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include "VirtualPrinter.h"
+
+#include <QtCore/QList>
+#include <QtGui/QFont>
+#include <QtGui/QPainter>
+#include <QtGui/QPicture>
+#include <memory>
+
+class TAmbPreviewBox;
+
+// The printer that records: every page becomes a picture in printer pixels, which the preview
+// box shows and prints. In DirectMode it passes everything to the program's printer instead;
+// in CutMode its pages are wider than a sheet and are cut into sheets side by side.
+class TPrinterPreview : public TVirtualPrinter {
+public:
+  explicit TPrinterPreview(TAmbPreviewBox* Box = nullptr);
+  ~TPrinterPreview() override;
+  TPrinterPreview(const TPrinterPreview&) = delete;
+  TPrinterPreview& operator=(const TPrinterPreview&) = delete;
+
+  bool GetAborted() override;
+  QPainter* GetCanvas() override;
+  QPageLayout::Orientation GetOrientation() override;
+  void SetOrientation(QPageLayout::Orientation Value) override;
+  int GetPageHeight() override;
+  int GetPageWidth() override;
+  int GetPageNumber() override;
+  bool GetPrinting() override;
+  void Abort() override;
+  void BeginDoc() override;
+  void NewPage() override;
+  void EndDoc() override;
+
+  void BeginBatch();
+  void EndBatch();
+  int BatchLevel() const { return FBatchLevel; }
+  bool DirectMode() const { return FDirectMode; }
+  // Raises "Печать не закончена" while a job is recorded.
+  void SetDirectMode(bool Value);
+  bool PreviewMode = true;
+
+  bool CutMode = false;
+  int VirtualWidth = 0;
+  int LeftMargin = 0;
+  int TopMargin = 0;
+  int RightMargin = 0;
+  int BottomMargin = 0;
+  const TPaginationOptions& Pagination() const { return FPagination; }
+  void SetPagination(const TPaginationOptions* Value);
+  const QFont& NumberFont() const { return FNumberFont; }
+  void SetNumberFont(const QFont* Value);
+  void EndCutMode();
+
+  int PageCount() const { return int(FPages.size()); }
+  int SheetsPerPage();
+  int SheetCount();
+  int PrintableSheetWidth();
+  int EffectiveTopMargin();
+  int EffectiveBottomMargin();
+  int PrintableHeight();
+  int NumberHeight();
+  // Replays sheet SheetNo (1-based over all sheets) on Canvas, whose coordinates are printer
+  // pixels of the printable area.
+  void DrawPage(QPainter* Canvas, int SheetNo);
+  const QPicture& GetPagePicture(int Index) const { return FPages.at(Index); }
+  // Fires the box's OnBeforeOpenPreview and shows the box's window modally.
+  int ShowPreview();
+  void PrintAllPages();
+
+  TAmbPreviewBox* Box() const { return FBox; }
+  // The smaller of the printer's two resolutions: point sizes of the canvas are taken at it.
+  int FontResolution();
+
+private:
+  void OpenCanvas(QPicture* Target);
+  void CloseCanvas();
+  void DrawPageNumbers();
+  void SyncBox();
+
+  QList<QPicture> FPages;
+  QPicture FScratch;
+  QPicture* FTarget = nullptr;
+  QPainter FCanvas;
+  int FPageNumber = 0;
+  bool FPrinting = false;
+  bool FAborted = false;
+  QPageLayout::Orientation FStoredOrientation = QPageLayout::Portrait;
+  int FBatchLevel = 0;
+  TAmbPreviewBox* FBox;
+  bool FDirectMode = false;
+  TPaginationOptions FPagination;
+  QFont FNumberFont;
+};
+
+// Font as drawn on a canvas of Resolution pixels per inch: a point size becomes the pixel size
+// it has at that resolution (a picture would otherwise take points at the screen's 96).
+QFont PrinterFont(const QFont& Font, int Resolution);
+
+// Pages are recorded in printer pixels; a picture replays its coordinates scaled by the target's
+// resolution over 96, which this undoes.
+void ReplayPicture(QPainter* Painter, const QPicture& Picture, int X, int Y);
+
+// (Available - Width) placed by Alignment: 1 right, 2 centre, else left.
+int AlignOffset(int Alignment, int Available, int Width);
+int PageOfSheet(int N, int K);
+int SheetOfPage(int N, int K);

@@ -1,0 +1,120 @@
+#include "SystemPrinter.h"
+
+#include <QtGui/QPainter>
+
+QStringList TSystemPrinter::Printers() { return PrinterBackend()->PrinterNames(); }
+
+int TSystemPrinter::PrinterIndex() {
+  const QStringList names = Printers();
+  if (names.isEmpty())
+    return -1;
+  int i = FSelected.isEmpty() ? -1 : int(names.indexOf(FSelected));
+  if (i < 0)
+    i = int(names.indexOf(PrinterBackend()->DefaultPrinter()));
+  return i < 0 ? 0 : i;
+}
+
+void TSystemPrinter::SetPrinterIndex(int Index) { SelectPrinter(Index); }
+
+void TSystemPrinter::SelectPrinter(int Index) {
+  const QStringList names = Printers();
+  if (Index == -1) {
+    FSelected.clear();
+  } else if (Index < 0 || Index >= names.size()) {
+    throw EPrinter(QStringLiteral("Printer index out of range"));
+  } else {
+    FSelected = names[Index];
+  }
+  // A new printer starts with its own paper.
+  FPaperSet = false;
+}
+
+QString TSystemPrinter::PrinterName() {
+  const int i = PrinterIndex();
+  return i < 0 ? QString() : Printers()[i];
+}
+
+void TSystemPrinter::Refresh() {
+  FGeometryKey.clear();
+  if (!FSelected.isEmpty() && !Printers().contains(FSelected))
+    FSelected.clear();
+}
+
+QPageSize TSystemPrinter::Paper() {
+  if (FPaperSet)
+    return FSettings.PaperSize;
+  const QString name = PrinterName();
+  return name.isEmpty() ? QPageSize(QPageSize::A4) : PrinterBackend()->DefaultPaper(name);
+}
+
+TPrintJobSettings TSystemPrinter::Settings() {
+  TPrintJobSettings s = FSettings;
+  s.PrinterName = PrinterName();
+  s.PaperSize = Paper();
+  return s;
+}
+
+void TSystemPrinter::ApplySettings(const TPrintJobSettings& Value) {
+  const int i = int(Printers().indexOf(Value.PrinterName));
+  if (i >= 0)
+    FSelected = Value.PrinterName;
+  FSettings.Orientation = Value.Orientation;
+  FSettings.Copies = qMax(1, Value.Copies);
+  SetPaper(Value.PaperSize);
+}
+
+TPrinterGeometry TSystemPrinter::Geometry() {
+  const QString name = PrinterName();
+  if (name.isEmpty())
+    return TPrinterGeometry::Default(FSettings.Orientation);
+  const QPageSize paper = Paper();
+  const QString key = name + QLatin1Char('|') + paper.key() + QLatin1Char('|') +
+                      QString::number(int(FSettings.Orientation)) + QLatin1Char('|') +
+                      QString::number(PrinterBackendGeneration());
+  if (key != FGeometryKey) {
+    FGeometry = PrinterBackend()->Geometry(name, paper, FSettings.Orientation);
+    FGeometryKey = key;
+  }
+  return FGeometry;
+}
+
+QPainter* TSystemPrinter::Canvas() { return FJob ? FJob->Painter() : nullptr; }
+
+void TSystemPrinter::BeginDoc() {
+  if (FJob)
+    throw EPrinter(QStringLiteral("Printing in progress"));
+  FAborted = false;
+  FJob = PrinterBackend()->StartJob(Settings());
+  if (!FJob)
+    throw EPrinter(QStringLiteral("Printer selected is not valid"));
+  FPageNumber = 1;
+}
+
+void TSystemPrinter::NewPage() {
+  if (!FJob)
+    throw EPrinter(QStringLiteral("Printer is not currently printing"));
+  FJob->NewPage();
+  ++FPageNumber;
+}
+
+void TSystemPrinter::EndDoc() {
+  if (!FJob)
+    throw EPrinter(QStringLiteral("Printer is not currently printing"));
+  std::unique_ptr<TPrintJob> job = std::move(FJob);
+  job->End();
+  FPageNumber = 0;
+}
+
+void TSystemPrinter::Abort() {
+  if (!FJob)
+    return;
+  std::unique_ptr<TPrintJob> job = std::move(FJob);
+  job->Abort();
+  FAborted = true;
+  FPageNumber = 0;
+}
+
+TSystemPrinter& SystemPrinter() {
+  static TSystemPrinter printer;
+  return printer;
+}

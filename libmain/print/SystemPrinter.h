@@ -1,0 +1,72 @@
+#pragma once
+#include "AmbError.h"
+#include "PrinterBackend.h"
+
+#include <QtCore/QStringList>
+#include <memory>
+
+class QPainter;
+
+// Failures of the printer object ("Printer index out of range", a job that cannot start).
+class EPrinter : public EAmbError {
+public:
+  using EAmbError::EAmbError;
+};
+
+// The program's printer: which printer of the back-end is selected, its paper, orientation,
+// copies and job title, and a job printed straight to it.
+class TSystemPrinter {
+public:
+  QStringList Printers();
+  bool HasPrinters() { return !Printers().isEmpty(); }
+  // The selected printer's index in Printers; the default printer's while none was selected;
+  // -1 when there are no printers.
+  int PrinterIndex();
+  void SetPrinterIndex(int Index);
+  // -1 selects the default printer; any other index outside the list raises EPrinter.
+  void SelectPrinter(int Index);
+  // Empty when there are no printers.
+  QString PrinterName();
+  void Refresh();
+
+  QPageLayout::Orientation Orientation() const { return FSettings.Orientation; }
+  void SetOrientation(QPageLayout::Orientation Value) { FSettings.Orientation = Value; }
+  QPageSize Paper();
+  void SetPaper(const QPageSize& Value) { FSettings.PaperSize = Value; FPaperSet = true; }
+  QString Title() const { return FSettings.Title; }
+  void SetTitle(const QString& Value) { FSettings.Title = Value; }
+  int NumCopies() const { return FSettings.Copies; }
+  void SetNumCopies(int Value) { FSettings.Copies = qMax(1, Value); }
+  // The settings a job or a dialog starts from, and taking back what a dialog chose.
+  TPrintJobSettings Settings();
+  void ApplySettings(const TPrintJobSettings& Value);
+
+  // Of the selected printer, paper and orientation; the default geometry without printers.
+  TPrinterGeometry Geometry();
+  int PageWidth() { return Geometry().PagePixels.width(); }
+  int PageHeight() { return Geometry().PagePixels.height(); }
+
+  bool Printing() const { return bool(FJob); }
+  bool Aborted() const { return FAborted; }
+  int PageNumber() const { return FPageNumber; }
+  // The job's painter in printer pixels; null while not printing.
+  QPainter* Canvas();
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  void Abort();
+
+private:
+  TPrintJobSettings FSettings;
+  QString FSelected;
+  bool FPaperSet = false;
+  std::unique_ptr<TPrintJob> FJob;
+  bool FAborted = false;
+  int FPageNumber = 0;
+  // Asking a real printer is slow and the conversions ask often.
+  QString FGeometryKey;
+  TPrinterGeometry FGeometry;
+};
+
+// The one printer object of the program.
+TSystemPrinter& SystemPrinter();

@@ -1,0 +1,285 @@
+#include "AmbSqlIniFile.h"
+#include "GuiTest.h"
+#include "PreviewForm.h"
+#include "PrintTestSupport.h"
+#include "ScriptedPrompter.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QClipboard>
+#include <QtGui/QWheelEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
+
+using namespace prtest;
+
+namespace {
+
+class PreviewFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SystemPrinter().SelectPrinter(-1);
+    SystemPrinter().SetOrientation(QPageLayout::Portrait);
+    SystemPrinter().SetTitle(QString());
+  }
+  void TearDown() override {
+    // Windows left by a test go before the next one starts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Starts a job of Pages pages on the global printer; page i holds "Страница i" and a frame.
+  static void RecordPages(TPrinterPreview* P, int Pages) {
+    P->BeginDoc();
+    for (int i = 1; i <= Pages; ++i) {
+      if (i > 1)
+        P->NewPage();
+      QPainter* c = P->GetCanvas();
+      c->setPen(QPen(Qt::black, 6));
+      c->drawRect(QRect(300, 300, P->GetPageWidth() - 600, 900));
+      Put(c, 500, 800, QStringLiteral("Страница %1").arg(i), 120);
+      Put(c, 500, 1600, QStringLiteral("Платежное поручение № 15 от 17.12.2026"), 83);
+    }
+  }
+  static QString StatusText(TPreviewForm* F) { return F->Status->currentMessage(); }
+};
+
+TEST_F(PreviewFormTest, LengthConversions) {
+  TFakePrinterBackend none;
+  ASSERT_EQ(ScreenPixelsPerInch(), 96);
+  struct Row {
+    const char* Name;
+    int (*Fn)(int);
+    int In, Out;
+  } rows[] = {
+      {"LayoutUnitsToPrinterX", LayoutUnitsToPrinterX, 1000, 240},
+      {"LayoutUnitsToPrinterY", LayoutUnitsToPrinterY, 2500, 600},
+      {"LayoutUnitsToScreen", LayoutUnitsToScreen, 1000, 38},
+      {"LayoutUnitsToScreen half", LayoutUnitsToScreen, 13, 0},
+      {"ScreenToPrinterX", ScreenToPrinterX, 1, 6},
+      {"ScreenToPrinterY", ScreenToPrinterY, 768, 4800},
+      {"PrinterToScreenX", PrinterToScreenX, 4676, 748},
+      {"PrinterToScreenY", PrinterToScreenY, -4, -1},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(r.Fn(r.In), r.Out) << r.Name << "(" << r.In << ")";
+  EXPECT_EQ(CutLineGapY(), 96);
+  EXPECT_EQ(MulDiv(5, 1, 2), 3);
+  EXPECT_EQ(MulDiv(-5, 1, 2), -3);
+  EXPECT_EQ(MulDiv(7, 3, 0), -1);
+  TFakePrinterBackend fake({Printer("Low", 300)});
+  EXPECT_EQ(PrinterPixelsPerInchX(), 300);
+  EXPECT_EQ(LayoutUnitsToPrinterX(1000), 120);
+}
+
+TEST_F(PreviewFormTest, NoPrinterMessageOnceAcrossRuns) {
+  amb::test::ScriptedPrompter prompter;
+  TFakePrinterBackend none;
+  ASSERT_TRUE(OpenSettingsStore());
+  SettingsStore()->DeleteKey(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"));
+  amb::print::ForgetPrinterMessaged();
+  TPrinterPreview* p = PreviewPrinter();
+
+  prompter.Answer(IDOK);
+  p->PreviewMode = false;
+  EXPECT_TRUE(PrinterUnavailable());
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Нет принтеров")});
+  EXPECT_TRUE(SettingsStore()->ReadBool(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), false));
+  // In preview mode the preview is built without a printer; no second message.
+  p->PreviewMode = true;
+  EXPECT_FALSE(PrinterUnavailable());
+  // A later run reads the flag back and stays silent.
+  amb::print::ForgetPrinterMessaged();
+  p->PreviewMode = false;
+  EXPECT_TRUE(PrinterUnavailable());
+  EXPECT_EQ(prompter.Asked().size(), 1);
+  p->PreviewMode = true;
+
+  // A printer that cannot be opened, with the flag cleared.
+  SettingsStore()->DeleteKey(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"));
+  amb::print::ForgetPrinterMessaged();
+  TFakePrinterBackend broken({Printer("Broken", 600, false)});
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(PrinterUnavailable());
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("Неправильно определен принтер"));
+  EXPECT_FALSE(SettingsStore()->ValueExists(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged")));
+
+  TFakePrinterBackend good({Printer("Good")});
+  EXPECT_FALSE(PrinterUnavailable());
+  p->PreviewMode = false;
+  EXPECT_FALSE(PrinterUnavailable());
+  p->PreviewMode = true;
+  EXPECT_EQ(prompter.Pending(), 0);
+}
+
+TEST_F(PreviewFormTest, PaperSize) {
+  {
+    TFakePrinterBackend none;
+    EXPECT_EQ(GetPrinterPaperSize(), -1);
+    SetPrinterPaperSize(8);
+    EXPECT_EQ(GetPrinterPaperSize(), -1);
+  }
+  TFakePrinterBackend fake({Printer("Office")});
+  SystemPrinter().SelectPrinter(-1);
+  EXPECT_EQ(GetPrinterPaperSize(), 9) << "A4";
+  const int a4Width = PreviewPrinter()->GetPageWidth();
+  SetPrinterPaperSize(8);
+  EXPECT_EQ(GetPrinterPaperSize(), 8) << "A3";
+  EXPECT_GT(PreviewPrinter()->GetPageWidth(), a4Width);
+  SetPrinterPaperSize(-1);
+  EXPECT_EQ(GetPrinterPaperSize(), 8);
+  SetPrinterPaperSize(9);
+}
+
+TEST_F(PreviewFormTest, WindowNavigatesZoomsPrintsARangeAndCloses) {
+  TFakePrinterBackend fake({Printer("Office")});
+  TPrinterPreview* p = PreviewPrinter();
+  EXPECT_EQ(PreviewPrinter(), p) << "one global printer";
+  QPointer<TPreviewForm> form = CurrentPreviewForm();
+  ASSERT_TRUE(form);
+  p->SetTitle(QStringLiteral("Банк - Платежное поручение"));
+  p->PreviewMode = true;
+  fake.NextRange = std::make_pair(2, 3);
+  bool checked = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TPreviewForm*>(Window);
+    ASSERT_TRUE(f);
+    checked = true;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Предварительный просмотр - Банк - Платежное поручение"));
+    EXPECT_TRUE(f->mniFull->isChecked());
+    EXPECT_EQ(StatusText(f), QStringLiteral("Страница 1 из 3"));
+    EXPECT_FALSE(f->BtnFirst->isEnabled());
+    EXPECT_FALSE(f->BtnPrior->isEnabled());
+    EXPECT_TRUE(f->BtnNext->isEnabled());
+    EXPECT_TRUE(f->BtnPrint->isEnabled());
+    EXPECT_TRUE(f->BtnClose->isEnabled());
+    EXPECT_FALSE(f->BtnStop->isEnabled());
+    EXPECT_FALSE(f->NToWord->isVisible()) << "no office layer";
+    EXPECT_EQ(f->BtnScale->menu()->actions().size(), 10);
+
+    const QString picture = amb::test::screensFolder() + QStringLiteral("/preview-window.png");
+    EXPECT_TRUE(amb::test::grabPng(f, picture));
+
+    f->BtnNext->trigger();
+    EXPECT_EQ(StatusText(f), QStringLiteral("Страница 2 из 3"));
+    EXPECT_TRUE(f->BtnPrior->isEnabled());
+    f->BtnLast->trigger();
+    EXPECT_EQ(StatusText(f), QStringLiteral("Страница 3 из 3"));
+    EXPECT_FALSE(f->BtnNext->isEnabled());
+    f->BtnPrior->trigger();
+    EXPECT_EQ(f->PreviewBox->CurrentPage, 2);
+    f->BtnFirst->trigger();
+    EXPECT_EQ(StatusText(f), QStringLiteral("Страница 1 из 3"));
+    // The wheel turns sheets while the whole sheet is in view.
+    QWheelEvent down(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f->PreviewBox->viewport(), &down);
+    EXPECT_EQ(StatusText(f), QStringLiteral("Страница 2 из 3"));
+    f->BtnFirst->trigger();
+
+    f->mni100->trigger();
+    EXPECT_EQ(f->PreviewBox->ScaleMode(), 3);
+    EXPECT_EQ(f->PreviewBox->Scale(), 100);
+    EXPECT_FALSE(f->mniFull->isChecked());
+    // A click on the sheet returns to the whole page and checks its item.
+    QTest::mouseClick(f->PreviewBox->DrawPanel(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(f->PreviewBox->ScaleMode(), 9);
+    EXPECT_TRUE(f->mniFull->isChecked());
+    f->mniWidth->trigger();
+    EXPECT_EQ(f->PreviewBox->ScaleMode(), 8);
+    EXPECT_EQ(f->PreviewBox->DrawPanel()->width(), f->PreviewBox->viewport()->width() - 16);
+
+    f->NToClipboard->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(MulDiv(p->GetPageWidth(), 96, 600), MulDiv(p->GetPageHeight(), 96, 600)));
+    EXPECT_LT(qGray(copied.pixel(MulDiv(300, 96, 600), 100)), 200) << "the frame's left line";
+
+    f->BtnPrint->trigger();
+    f->BtnClose->trigger();
+  });
+  RecordPages(p, 3);
+  p->EndDoc();
+  EXPECT_TRUE(checked);
+
+  ASSERT_EQ(fake.DialogOffers.size(), 1);
+  EXPECT_EQ(fake.DialogOffers[0], (QList<int>{1, 3, 1, 3}));
+  ASSERT_EQ(fake.Jobs.size(), 1);
+  ASSERT_EQ(fake.Jobs[0].Pages.size(), 2);
+  EXPECT_TRUE(fake.Jobs[0].Ended);
+  EXPECT_TRUE(Texts(Walk(fake.Jobs[0].Pages[0])).contains(QStringLiteral("Страница 2")));
+  EXPECT_TRUE(Texts(Walk(fake.Jobs[0].Pages[1])).contains(QStringLiteral("Страница 3")));
+  EXPECT_PRED2(Near, FindText(Walk(fake.Jobs[0].Pages[1]), QStringLiteral("Страница 3"))->At, QPointF(500, 800));
+
+  // The closed window goes with its printer; the next call makes new ones.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form);
+  EXPECT_EQ(CurrentPreviewForm(), nullptr);
+  EXPECT_NE(PreviewPrinter(), nullptr);
+  EXPECT_TRUE(CurrentPreviewForm());
+}
+
+TEST_F(PreviewFormTest, CancelledPrintDialogPrintsNothing) {
+  TFakePrinterBackend fake({Printer("Office")});
+  TPrinterPreview* p = PreviewPrinter();
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TPreviewForm*>(Window);
+    ASSERT_TRUE(f);
+    f->BtnPrint->trigger();
+    f->BtnPrnSet->trigger();
+    f->close();
+  });
+  RecordPages(p, 1);
+  p->EndDoc();
+  EXPECT_EQ(fake.DialogOffers.size(), 1);
+  EXPECT_EQ(fake.SetupCalls, 1);
+  EXPECT_TRUE(fake.Jobs.isEmpty());
+}
+
+TEST_F(PreviewFormTest, CutModeStatusCountsSheetsAndNoPrinterDisablesPrinting) {
+  TFakePrinterBackend none;
+  TPrinterPreview* p = PreviewPrinter();
+  p->CutMode = true;
+  p->VirtualWidth = 2 * p->PrintableSheetWidth();
+  QString status;
+  bool printEnabled = true;
+  bool setupEnabled = true;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TPreviewForm*>(Window);
+    ASSERT_TRUE(f);
+    status = StatusText(f);
+    printEnabled = f->BtnPrint->isEnabled();
+    setupEnabled = f->BtnPrnSet->isEnabled();
+    f->BtnNext->trigger();
+    EXPECT_EQ(f->PreviewBox->CurrentPage, 1);
+    EXPECT_EQ(f->PreviewBox->CurrentSheet, 2);
+    f->BtnClose->trigger();
+  });
+  RecordPages(p, 3);
+  p->EndDoc();
+  p->EndCutMode();
+  EXPECT_EQ(status, QStringLiteral("Страница 1 из 6"));
+  EXPECT_FALSE(printEnabled);
+  EXPECT_FALSE(setupEnabled);
+}
+
+TEST_F(PreviewFormTest, WordExportGoesThroughTheOfficeHook) {
+  TFakePrinterBackend none;
+  int exported = -1;
+  PreviewWordHooks().WordAvailable = [] { return true; };
+  PreviewWordHooks().ExportPages = [&](TPrinterPreview& Printer) { exported = Printer.PageCount(); };
+  TPrinterPreview* p = PreviewPrinter();
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TPreviewForm*>(Window);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->NToWord->isVisible());
+    EXPECT_TRUE(f->NToWord->isEnabled());
+    f->NToWord->trigger();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "hourglass restored";
+    f->BtnClose->trigger();
+  });
+  RecordPages(p, 2);
+  p->EndDoc();
+  PreviewWordHooks() = {};
+  EXPECT_EQ(exported, 2);
+}
+
+}  // namespace
