@@ -1,0 +1,153 @@
+#pragma once
+#include "AmbContainers.h"
+#include "AmbVariant.h"
+#include "FieldTypes.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+class TField;
+class TMTable;
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+enum TExcelAlignment { eaLeft, eaRight, eaCenter };
+enum TExcelLayout { elTop, elCenter, elBottom };
+
+// Excel's codes for alignment and page orientation.
+int ExcelHAlign(TExcelAlignment Alignment);
+int ExcelVAlign(TExcelLayout Layout);
+int ExcelOrientation(bool Landscape);
+
+// The text of a field as a cell of pasted tab-separated text (quoted, see the cpp).
+QString FieldToCsvText(TField* Field, bool UseDisplayText);
+// Excel number formats in the local notation: blank grouping, "," as the decimal separator.
+QString DisplayFormatToExcel(const QString& DisplayFormat, double Value);
+QString NumberFormatForField(TField* Field, bool UseDisplayText);
+QString NumberFormatForType(TFieldType FieldType);
+QString NumberFormatWithDecimals(const QString& Decimals);
+// A local number format in the notation a workbook file stores ("# ##0,00р." ->
+// "#,##0.00\"р.\"").
+QString ExcelFileNumberFormat(const QString& LocalFormat);
+
+// Where exported workbooks go to be shown; tests replace it.
+namespace DataToExcelHooks {
+// Opens the written workbook with the desktop's application; OleContainerHooks::OpenDocument
+// when that is set, else the desktop services.
+extern std::function<bool(const QUrl&)> ShowWorkbook;
+}  // namespace DataToExcelHooks
+
+// The export base: the rows to write are kept as texts and number formats in Table (fields
+// Data<i> and Format<i> per output column i), then written into a new workbook.
+class TDataToExcel : public QObject {
+  Q_OBJECT
+public:
+  explicit TDataToExcel(QObject* Owner = nullptr);
+  ~TDataToExcel() override;
+
+  std::unique_ptr<TMTable> Table;
+  QString Title;
+  // Lets the owner change a cell text (IsFormat false) or number format (IsFormat true).
+  std::function<void(TDataToExcel* Sender, TField* Field, QString& Text, bool IsFormat)> OnGetCellText;
+
+  // The written workbook; empty until an export wrote one.
+  const QString& FileName() const { return FFileName; }
+
+  virtual QString GetTitle();
+  // Writes the workbook; with Show it is opened for the user.
+  virtual void Export(bool Show);
+  virtual bool Prepare();
+  virtual void Fill();
+
+protected:
+  // The cell at Row, Col (0-based) from a pasted cell text and its local number format: the
+  // value keeps its kind (number, date, text) as Excel reads such a paste.
+  void WriteCell(int Row, int Col, const QString& Text, const QString& Format);
+  // The Data and Format fields of one more output column.
+  void AddColumnFields(int Index);
+  // Appends a row and passes the texts through OnGetCellText.
+  void AppendCellRow(const std::vector<TField*>& Fields, bool WithFormats);
+
+  // Open only while Fill runs.
+  lxw_workbook* Excel = nullptr;
+  lxw_worksheet* Sheet = nullptr;
+
+private:
+  lxw_format* CellFormat(const QString& FileFormat);
+  QHash<QString, lxw_format*> FFormats;
+  std::vector<double> FWidths;
+  QString FFileName;
+};
+
+// What the tree export and totals need of a data-aware tree list. Nodes are numbered in tree
+// order from 0; -1 is no node.
+class ITreeExportList {
+public:
+  virtual ~ITreeExportList() = default;
+  virtual TDataSet* DataSet() = 0;  // of the tree's data source; nullptr without one
+  virtual QString KeyFieldName() = 0;
+  virtual int ColumnCount() = 0;
+  virtual TField* ColumnField(int Index) = 0;
+  virtual QString ColumnCaption(int Index) = 0;
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+  virtual int FirstNode() = 0;
+  virtual int NextNode(int Node) = 0;
+  virtual int SelectedCount() = 0;
+  virtual int SelectedNode(int Index) = 0;
+  virtual void FocusNode(int Node) = 0;
+  virtual Variant NodeKeyValue(int Node) = 0;
+};
+
+class TTreeToExcel : public TDataToExcel {
+  Q_OBJECT
+public:
+  explicit TTreeToExcel(QObject* Owner = nullptr) : TDataToExcel(Owner) {}
+  ITreeExportList* Tree = nullptr;
+  bool WithHeader = false;
+  bool Prepare() override;
+};
+
+class TCalcItem : public TNumericItem {
+public:
+  TField* Field = nullptr;
+  QString Caption;
+};
+
+// Column totals of the shown or marked rows, shown in a totals window.
+class TCalcTotal : public QObject {
+  Q_OBJECT
+public:
+  explicit TCalcTotal(QObject* Owner = nullptr);
+  ~TCalcTotal() override;
+
+  std::vector<std::unique_ptr<TCalcItem>> Items;
+  QString DisplayFormat;
+  std::function<void(TCalcTotal* Sender, TField* Field, QString& Caption, bool& Include)> OnAddColumn;
+  std::function<void(TCalcTotal* Sender, TField* Field, double& Value)> OnGetValue;
+
+  TCalcItem* AddItem(TField* Field, const QString& Caption);
+
+  virtual int GetRecordCount() { return 0; }
+  virtual int GetSelectedCount() { return 0; }
+  virtual bool Prepare();
+  virtual void AddCurrentRow();
+  virtual void ShowTotals();
+};
+
+class TCalcTreeTotal : public TCalcTotal {
+  Q_OBJECT
+public:
+  explicit TCalcTreeTotal(QObject* Owner = nullptr) : TCalcTotal(Owner) {}
+  ITreeExportList* Tree = nullptr;
+  int GetRecordCount() override;
+  int GetSelectedCount() override;
+  bool Prepare() override;
+};

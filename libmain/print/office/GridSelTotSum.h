@@ -1,0 +1,25 @@
+#pragma once
+#include "GridTools.h"
+#include "MTable.h"
+
+#include <functional>
+
+// The totals window: one row per summed column, its caption and its sum. It offers no actions.
+class TGridSelTotSum : public TGridTools {
+  Q_OBJECT
+public:
+  explicit TGridSelTotSum(QWidget* Parent = nullptr);
+  ~TGridSelTotSum() override;
+
+  TMTable Table;
+
+  void SetTotalsCaption(const QString& Caption);
+  void SetValueFormat(const QString& DisplayFormat);
+  void AddTotal(const QString& Name, double Value);
+};
+
+// Shows the totals window modally (the list window's Execute); tests replace it.
+namespace TotalsHooks {
+extern std::function<void(TGridSelTotSum* Window)> Execute;
+}
+void ExecuteTotalsWindow(TGridSelTotSum* Window);
