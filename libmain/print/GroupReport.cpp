@@ -1,0 +1,663 @@
+#include "GroupReport.h"
+
+#include "AmbEditCustom.h"
+#include "AmbIniFile.h"
+#include "AmbQuery.h"
+#include "DataSet.h"
+#include "DateTexts.h"
+#include "FormString.h"
+#include "LogRecCustom.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+
+#include <QtCore/QDataStream>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+const QString kGrpLineFormat = QStringLiteral("title;field[;alias][;selalias][;width]");
+const QString kSumLineFormat = QStringLiteral("title;field;alias[;format]");
+constexpr quint32 kStreamMagic = 0x51475246;  // "QGRF"
+
+[[noreturn]] void RaiseLineError(const QString& Format) {
+  throw EGroupsError(QStringLiteral("TQGroups: Ошибка в формате строки.\nДолжно быть:") + Format);
+}
+
+// The items of a column line: split at ";" from the left, the last item keeps the rest.
+QStringList SplitLine(const QString& Line, int MaxItems) {
+  QStringList items;
+  int start = 0;
+  while (items.size() < MaxItems - 1) {
+    const int pos = Line.indexOf(QLatin1Char(';'), start);
+    if (pos < 0) break;
+    items << Line.mid(start, pos - start);
+    start = pos + 1;
+  }
+  items << Line.mid(start);
+  return items;
+}
+
+QString Item(const QStringList& Items, int Index) { return Index < Items.size() ? Items[Index] : QString(); }
+
+bool IsTextType(TFieldType T) { return IsStringFieldType(T); }
+
+void EndStatement(QStringList& Lines) {
+  if (!Lines.isEmpty()) Lines.last() += QLatin1Char(';');
+}
+
+void WriteBase(QDataStream& S, const TQGrpField& F) {
+  S << F.Alias << F.FieldName << F.Title << F.Visible << F.DisplayFormat << qint32(F.DefaultWidth);
+}
+
+void ReadBase(QDataStream& S, TQGrpField& F) {
+  qint32 width = 0;
+  S >> F.Alias >> F.FieldName >> F.Title >> F.Visible >> F.DisplayFormat >> width;
+  F.DefaultWidth = width;
+}
+
+QDataStream& CheckedStream(QDataStream& S) {
+  if (S.status() != QDataStream::Ok) throw EGroupsError(QStringLiteral("TQGroups: поток столбцов поврежден"));
+  return S;
+}
+
+}  // namespace
+
+// ---- collections ----
+
+void TSummedFields::LoadFromStrings(const QStringList& List) {
+  TSummedFields loaded;
+  for (const QString& line : List) {
+    const QStringList items = SplitLine(line, 4);
+    if (Item(items, 0).isEmpty() || Item(items, 1).isEmpty()) RaiseLineError(kSumLineFormat);
+    TQSummed* s = loaded.Add();
+    s->Title = items[0];
+    s->FieldName = items[1];
+    s->Alias = Item(items, 2).trimmed();
+    if (s->Alias.isEmpty()) s->Alias = s->FieldName;
+    s->DisplayFormat = Item(items, 3);
+  }
+  Assign(loaded);
+}
+
+void TSummedFields::SaveToStream(QIODevice& Stream) const {
+  QDataStream s(&Stream);
+  s << kStreamMagic << qint32(Count());
+  for (int i = 0; i < Count(); ++i) {
+    WriteBase(s, *Items(i));
+    s << Items(i)->IsCurrency;
+  }
+}
+
+void TSummedFields::LoadFromStream(QIODevice& Stream) {
+  QDataStream s(&Stream);
+  quint32 magic = 0;
+  qint32 count = 0;
+  CheckedStream(s >> magic >> count);
+  if (magic != kStreamMagic || count < 0) throw EGroupsError(QStringLiteral("TQGroups: поток столбцов поврежден"));
+  TSummedFields loaded;
+  for (int i = 0; i < count; ++i) {
+    TQSummed* item = loaded.Add();
+    ReadBase(s, *item);
+    CheckedStream(s >> item->IsCurrency);
+  }
+  Assign(loaded);
+}
+
+void TGroupedFields::LoadFromStrings(const QStringList& List) {
+  TGroupedFields loaded;
+  for (const QString& line : List) {
+    const QStringList items = SplitLine(line, 5);
+    if (Item(items, 0).isEmpty() || Item(items, 1).isEmpty()) RaiseLineError(kGrpLineFormat);
+    TQGrouped* g = loaded.Add();
+    g->Title = items[0];
+    g->FieldName = items[1];
+    g->Alias = Item(items, 2).trimmed();
+    if (g->Alias.isEmpty()) g->Alias = g->FieldName;
+    g->SelectAlias = Item(items, 3).trimmed();
+    const QString width = Item(items, 4).trimmed();
+    if (!g->SelectAlias.isEmpty() && !width.isEmpty()) {
+      bool ok = false;
+      g->DefaultWidth = width.toInt(&ok);
+      if (!ok) RaiseLineError(kGrpLineFormat);
+    }
+  }
+  Assign(loaded);
+}
+
+void TGroupedFields::SaveToStream(QIODevice& Stream) const {
+  QDataStream s(&Stream);
+  s << kStreamMagic << qint32(Count());
+  for (int i = 0; i < Count(); ++i) {
+    const TQGrouped& g = *Items(i);
+    WriteBase(s, g);
+    s << g.SelectAlias << g.SelectOnly << g.IsString << g.KeepType << g.SqlType << qint32(g.DataType);
+  }
+}
+
+void TGroupedFields::LoadFromStream(QIODevice& Stream) {
+  QDataStream s(&Stream);
+  quint32 magic = 0;
+  qint32 count = 0;
+  CheckedStream(s >> magic >> count);
+  if (magic != kStreamMagic || count < 0) throw EGroupsError(QStringLiteral("TQGroups: поток столбцов поврежден"));
+  TGroupedFields loaded;
+  for (int i = 0; i < count; ++i) {
+    TQGrouped* g = loaded.Add();
+    ReadBase(s, *g);
+    qint32 type = 0;
+    CheckedStream(s >> g->SelectAlias >> g->SelectOnly >> g->IsString >> g->KeepType >> g->SqlType >> type);
+    g->DataType = static_cast<TFieldType>(type);
+  }
+  Assign(loaded);
+}
+
+TQGrouped* TGroupedFields::FieldByName(const QString& Name) const {
+  TQGrouped* g = FindByFieldName(Name);
+  if (!g) throw EGroupsError(QStringLiteral("Поле \"") + Name + QStringLiteral("\" не найдено"));
+  return g;
+}
+
+// ---- SQL builder ----
+
+void TGroupsSql::AddJoinLines(QStringList& Lines) {
+  const TGroupedFields& grp = Groups.GrpFields();
+  for (int i = 0; i < grp.VisibleCount(); ++i)
+    if (!grp.VisibleItem(i)->SelectAlias.isEmpty()) Lines << grp.VisibleItem(i)->SelectAlias;
+}
+
+QString TGroupsSql::SubtotalColumns(int Level) {
+  Q_UNUSED(Level);
+  QStringList names;
+  for (int i = 0; i < Groups.SumFields().VisibleCount(); ++i)
+    names << TQGroups::AliasSql(Groups.SumFields().VisibleItem(i)->Alias);
+  return names.join(QLatin1Char(','));
+}
+
+QString TGroupsSql::SubtotalValues(int Level) {
+  Q_UNUSED(Level);
+  QStringList values;
+  for (int i = 0; i < Groups.SumFields().VisibleCount(); ++i)
+    values << QStringLiteral("SUM(") + TQGroups::AliasSql(Groups.SumFields().VisibleItem(i)->Alias) + QLatin1Char(')');
+  return values.join(QLatin1Char(','));
+}
+
+QString TGroupsSql::TotalColumns() {
+  QStringList names{QStringLiteral("tmp_type")};
+  for (int i = 0; i < Groups.SumFields().VisibleCount(); ++i)
+    names << TQGroups::AliasSql(Groups.SumFields().VisibleItem(i)->Alias);
+  return names.join(QLatin1Char(','));
+}
+
+QString TGroupsSql::TotalValues() {
+  QStringList values{QStringLiteral("2")};
+  for (int i = 0; i < Groups.SumFields().VisibleCount(); ++i)
+    values << TotalSumExpr(TQGroups::AliasSql(Groups.SumFields().VisibleItem(i)->Alias));
+  return values.join(QLatin1Char(','));
+}
+
+QString TGroupsSql::TotalSumExpr(const QString& Name) { return QStringLiteral("SUM(") + Name + QLatin1Char(')'); }
+
+QString TGroupsSql::OrderByList() {
+  // The reports always listed empty groups first.
+  QStringList items;
+  for (int i = 0; i < Groups.GrpFields().VisibleCount(); ++i)
+    items << GroupOrderExpr(*Groups.GrpFields().VisibleItem(i)) + QStringLiteral(" NULLS FIRST");
+  return items.join(QLatin1Char(','));
+}
+
+QString TGroupsSql::GroupOrderExpr(const TQGrouped& Column) {
+  const QString f = TQGroups::FieldSql(Column.FieldName);
+  return TQGroups::IsCaseFreeText(Column) ? QStringLiteral("upper(") + f + QLatin1Char(')') : f;
+}
+
+bool TGroupsSql::KeepSubtotalLevel(const TQGrouped& Column) {
+  Q_UNUSED(Column);
+  return true;
+}
+
+void TGroupsSql::BuildScript(QStringList& Lines) {
+  const TGroupedFields& grp = Groups.GrpFields();
+  const TSummedFields& sum = Groups.SumFields();
+  const int nG = grp.VisibleCount();
+  const int nS = sum.VisibleCount();
+  const QString t = Groups.TempTableSql();
+  const QString step = QString::number(nG + 1);
+  auto g = [&](int i) -> const TQGrouped& { return *grp.VisibleItem(i); };
+  auto gAlias = [&](int i) { return TQGroups::AliasSql(g(i).Alias); };
+  // A group's key and its shown value in the working table: text ignoring case shows one of
+  // its spellings.
+  auto gKey = [&](int i) {
+    return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("upper(") + gAlias(i) + QLatin1Char(')') : gAlias(i);
+  };
+  auto gValue = [&](int i) {
+    return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("MIN(") + gAlias(i) + QStringLiteral(") ") + gAlias(i)
+                                          : gAlias(i);
+  };
+
+  // The working table and its detail rows go to the server at once.
+  QStringList create{QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
+                     QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('('),
+                     QStringLiteral("tmp_id INT NULL,"), QStringLiteral("tmp_level INT NULL,"),
+                     QStringLiteral("tmp_min INT NULL,"), QStringLiteral("tmp_type SMALLINT NULL")};
+  for (int i = 0; i < nG; ++i)
+    create << QLatin1Char(',') + gAlias(i) + QLatin1Char(' ') + (g(i).KeepType ? g(i).SqlType : QStringLiteral("VARCHAR(80)")) +
+                  QStringLiteral(" NULL");
+  for (int i = 0; i < nS; ++i)
+    create << QLatin1Char(',') + TQGroups::AliasSql(sum.VisibleItem(i)->Alias) +
+                  (sum.VisibleItem(i)->IsCurrency ? QStringLiteral(" NUMERIC(19,4) NULL") : QStringLiteral(" NUMERIC(28,3) NULL"));
+  create << QStringLiteral(")");
+
+  QStringList insertCols{QStringLiteral("tmp_id"), QStringLiteral("tmp_type"), QStringLiteral("tmp_level")};
+  for (int i = 0; i < nG; ++i) insertCols << gAlias(i);
+  for (int i = 0; i < nS; ++i) insertCols << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+  const QString orderBy = OrderByList();
+  QStringList insert{QStringLiteral("INSERT INTO ") + t + QLatin1Char('('), insertCols.join(QLatin1Char(',')),
+                     QStringLiteral(") SELECT"),
+                     QStringLiteral("(ROW_NUMBER() OVER (") + (orderBy.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + orderBy) +
+                         QStringLiteral(")-1)*") + step + QStringLiteral("+1,0,"),
+                     Groups.SelectList(false), QStringLiteral("FROM ") + Groups.BaseTableSql()};
+  AddJoinLines(insert);
+  if (nG > 0) {
+    QStringList keys;
+    for (int i = 0; i < nG; ++i) {
+      const QString f = TQGroups::FieldSql(g(i).FieldName);
+      keys << (TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("upper(") + f + QLatin1Char(')') : f);
+    }
+    insert << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','));
+  }
+  if (!Groups.DisplayNulls && nS > 0) {
+    QStringList conds;
+    for (int i = 0; i < nS; ++i)
+      conds << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(")<>0");
+    insert << QStringLiteral("HAVING ") + conds.join(QStringLiteral(" OR "));
+  }
+  {
+    TAmbQuery work;
+    work.SetDatabaseName(DatabaseName);
+    work.SQL().Assign(create);
+    RunQuery(&work, false);
+    work.SQL().Assign(insert);
+    RunQuery(&work, false);
+  }
+
+  // Subtotals: a row right after the last detail row of every group with more than one row.
+  bool any = false;
+  for (int a = 1; a <= nG - 1; ++a) {
+    const int col = nG - a - 1;
+    if (g(col).SelectOnly) continue;
+    QStringList keys;
+    for (int i = 0; i <= col; ++i) keys << gKey(i);
+    const QString cols = SubtotalColumns(a);
+    const QString values = SubtotalValues(a);
+    Lines << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(')
+          << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
+          << QStringLiteral(") SELECT")
+          << QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + gValue(col) +
+                 (values.isEmpty() ? QString() : QLatin1Char(',') + values)
+          << QStringLiteral("FROM ") + t << QStringLiteral("WHERE tmp_level=0")
+          << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) << QStringLiteral("HAVING COUNT(*)>1");
+    EndStatement(Lines);
+    any = true;
+  }
+  if (any && Groups.IsGo) Lines << QStringLiteral("GO");
+
+  if (Groups.ClearSameGroup) {
+    for (int a = 1; a <= nG - 1; ++a) {
+      QStringList sets;
+      for (int i = 0; i <= nG - a - 1; ++i) sets << gAlias(i) + QStringLiteral("=NULL");
+      Lines << QStringLiteral("UPDATE ") + t + QStringLiteral(" AS dst SET") << sets.join(QLatin1Char(','))
+            << QStringLiteral("FROM ") + t + QStringLiteral(" AS src")
+            << QStringLiteral("WHERE dst.tmp_level=0 AND src.tmp_level=%1").arg(a)
+            << QStringLiteral("AND dst.tmp_id>src.tmp_min AND dst.tmp_id<src.tmp_id")
+            << QStringLiteral("AND dst.") + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL");
+      EndStatement(Lines);
+      if (Groups.IsGo) Lines << QStringLiteral("GO");
+    }
+  }
+
+  any = false;
+  for (int b = 1; b <= nG - 1; ++b) {
+    const TQGrouped& column = g(nG - b - 1);
+    if (column.SelectOnly || KeepSubtotalLevel(column)) continue;
+    Lines << QStringLiteral("DELETE FROM ") + t << QStringLiteral("WHERE tmp_type=1")
+          << QStringLiteral("AND tmp_level=%1").arg(b);
+    EndStatement(Lines);
+    any = true;
+  }
+  if (any && Groups.IsGo) Lines << QStringLiteral("GO");
+
+  if (Groups.ShowSums && nG > 0 && nS > 0) {
+    // The total takes the next row number after everything else.
+    Lines << QStringLiteral("INSERT INTO ") + t + QStringLiteral("(tmp_id,") + TotalColumns()
+          << QStringLiteral(") SELECT")
+          << QStringLiteral("(SELECT COALESCE(MAX(tmp_id),0) FROM ") + t + QStringLiteral(")+") + step + QLatin1Char(',') +
+                 TotalValues()
+          << QStringLiteral("FROM ") + t << QStringLiteral("WHERE tmp_level=0");
+    EndStatement(Lines);
+  }
+
+  QStringList shown;
+  for (int i = 0; i < nG; ++i) shown << gAlias(i);
+  for (int i = 0; i < nS; ++i) shown << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+  Lines << QStringLiteral("SELECT") << QStringLiteral("tmp_id,tmp_level,tmp_min,tmp_type,")
+        << (shown.isEmpty() ? QStringLiteral("NULL AS \"Пусто\"") : shown.join(QLatin1Char(',')))
+        << QStringLiteral("FROM ") + t << QStringLiteral("ORDER BY tmp_id");
+}
+
+// ---- engine ----
+
+TQGroups::TQGroups() = default;
+TQGroups::~TQGroups() = default;
+
+void TQGroups::SetReportId(const QString& Value) {
+  FReportId = Value;
+  LayoutName.clear();
+}
+
+void TQGroups::SetAutoSave(bool Value) {
+  if (CanAutoRead) FAutoSave = Value;
+}
+
+QString TQGroups::TempTableSql() const {
+  static const QRegularExpression ident(QStringLiteral("^#?[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!ident.match(TempTable).hasMatch())
+    throw EGroupsError(QStringLiteral("TQGroups: недопустимое имя рабочей таблицы \"") + TempTable + QLatin1Char('"'));
+  // Qualified by pg_temp, so a permanent table of the same name is never touched.
+  return QStringLiteral("pg_temp.") + QuoteSqlIdent(TempTableName(TempTable), 0);
+}
+
+QString TQGroups::BaseTableSql() const {
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*(#?[A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"
+                     "(?:\\s+(?:[Aa][Ss]\\s+)?([A-Za-z_][A-Za-z0-9_]*))?\\s*$"));
+  const auto m = re.match(BaseTable);
+  if (!m.hasMatch())
+    throw EGroupsError(QStringLiteral("TQGroups: недопустимая базовая таблица \"") + BaseTable + QLatin1Char('"'));
+  const QString table = m.captured(1);
+  QString sql;
+  if (table.startsWith(QLatin1Char('#')))
+    sql = QStringLiteral("pg_temp.") + QuoteSqlIdent(TempTableName(table), 0);
+  else
+    sql = FieldSql(table);
+  if (!m.captured(2).isEmpty()) sql += QLatin1Char(' ') + QuoteSqlIdent(m.captured(2), 0);
+  return sql;
+}
+
+QString TQGroups::FieldSql(const QString& FieldName) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)*$"));
+  const QString name = FieldName.trimmed();
+  if (!plain.match(name).hasMatch()) return FieldName;
+  // Constants that look like names stay what they are.
+  static const QStringList constants{QStringLiteral("NULL"), QStringLiteral("TRUE"), QStringLiteral("FALSE"),
+                                     QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIMESTAMP"),
+                                     QStringLiteral("LOCALTIMESTAMP")};
+  if (constants.contains(name, Qt::CaseInsensitive)) return FieldName;
+  QStringList parts = name.split(QLatin1Char('.'));
+  for (QString& p : parts) p = QuoteSqlIdent(p, 0);
+  return parts.join(QLatin1Char('.'));
+}
+
+QString TQGroups::AliasSql(const QString& Alias) { return QuoteSqlIdent(Alias.trimmed(), 0); }
+
+bool TQGroups::IsCaseFreeText(const TQGrouped& Column) { return Column.IsString && IsTextType(Column.DataType); }
+
+QString TQGroups::GroupSelectExpr(const TQGrouped& Column, bool Probe) const {
+  const QString f = FieldSql(Column.FieldName);
+  if (Probe) return Column.IsString || Column.KeepType ? f : QStringLiteral("CAST(") + f + QStringLiteral(" AS VARCHAR(80))");
+  // Detail rows: a text group shows one spelling of its case-free key; text longer than the
+  // working column is cut, as it always was.
+  const QString value = IsCaseFreeText(Column) ? QStringLiteral("MIN(") + f + QLatin1Char(')') : f;
+  return Column.KeepType ? value : QStringLiteral("CAST(") + value + QStringLiteral(" AS VARCHAR(80))");
+}
+
+QString TQGroups::SelectList(bool Probe) const {
+  QStringList items{QStringLiteral("0")};
+  for (int i = 0; i < FGrpFields.VisibleCount(); ++i) {
+    const TQGrouped& g = *FGrpFields.VisibleItem(i);
+    items << GroupSelectExpr(g, Probe) + QLatin1Char(' ') + AliasSql(g.Alias);
+  }
+  for (int i = 0; i < FSumFields.VisibleCount(); ++i) {
+    const TQSummed& s = *FSumFields.VisibleItem(i);
+    const QString f = FieldSql(s.FieldName);
+    items << (Probe ? f : QStringLiteral("SUM(") + f + QLatin1Char(')')) + QLatin1Char(' ') + AliasSql(s.Alias);
+  }
+  return items.join(QLatin1Char(','));
+}
+
+void TQGroups::BuildQuery(TAmbQuery& Query) {
+  // The caller's own handler still runs, once, however often the query is built.
+  if (FHookedQuery != &Query) {
+    FHookedQuery = &Query;
+    FCallerAfterOpen = Query.AfterOpen;
+  }
+  Query.AfterOpen = [this](TDataSet& DataSet) {
+    if (FCallerAfterOpen) FCallerAfterOpen(DataSet);
+    FieldsCreated(DataSet);
+    if (FDropPending) {
+      FDropPending = false;
+      DropWorkTable(FWorkDatabase);
+    }
+  };
+  FDropPending = false;
+
+  TAmbQuery probe;
+  probe.SetDatabaseName(Query.DatabaseName());
+  QStringList lines = Query.SQL().Lines();
+  TrimTrailingEmptyLines(lines);
+  if (!lines.isEmpty()) lines << QStringLiteral("GO");
+  lines << QStringLiteral("SELECT") << SelectList(true) << QStringLiteral("FROM ") + BaseTableSql();
+  {
+    TGroupsSql joins(*this);
+    joins.AddJoinLines(lines);
+  }
+  lines << QStringLiteral("WHERE 1=0");
+  probe.SQL().Assign(lines);
+  RunQueryScript(&probe, true);
+
+  for (int i = 0; i < FGrpFields.Count(); ++i) {
+    TQGrouped& g = *FGrpFields.Items(i);
+    const TFieldDef* def = probe.FieldDefs().Find(g.Alias.trimmed());
+    g.SqlType = QStringLiteral("VARCHAR(80)");
+    g.DataType = ftString;
+    if (!def) continue;
+    g.DataType = def->DataType;
+    QString type = SqlTypeOfFieldDef(*def);
+    if (type.isEmpty()) type = def->DataType == ftLargeint ? QStringLiteral("BIGINT") : QStringLiteral("VARCHAR(80)");
+    g.SqlType = type;
+  }
+  for (int i = 0; i < FSumFields.Count(); ++i) {
+    TQSummed& s = *FSumFields.Items(i);
+    const TFieldDef* def = probe.FieldDefs().Find(s.Alias.trimmed());
+    if (def && def->DataType == ftCurrency) s.IsCurrency = true;
+  }
+  probe.Close();
+
+  Query.SQL().Clear();
+  std::unique_ptr<TGroupsSql> builder = SqlClass ? SqlClass(*this) : std::make_unique<TGroupsSql>(*this);
+  builder->DatabaseName = Query.DatabaseName();
+  QStringList script;
+  builder->BuildScript(script);
+  Query.SQL().Assign(script);
+  FWorkDatabase = Query.DatabaseName();
+  FDropPending = DropTempTable;
+}
+
+void TQGroups::DropWorkTable(const QString& DatabaseName) {
+  try {
+    TAmbQuery q;
+    q.SetDatabaseName(DatabaseName);
+    if (q.IsConnectionLost()) return;
+    q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS ") + TempTableSql()});
+    q.ExecSQL();
+  } catch (...) {
+    // A table left behind is dropped by the next run.
+  }
+}
+
+void TQGroups::FieldsCreated(TDataSet& DataSet) {
+  for (const char* name : {"tmp_id", "tmp_level", "tmp_min", "tmp_type"})
+    if (TField* f = DataSet.FindField(QLatin1String(name))) f->SetVisible(false);
+  for (int i = 0; i < DataSet.FieldCount(); ++i) {
+    TField* f = DataSet.Fields(i);
+    if (FGrpFields.FindByAlias(f->FieldName()))
+      f->OnGetText = [this](TField& Field, QString& Text, bool DisplayText) { GroupGetText(Field, Text, DisplayText); };
+    else if (FSumFields.FindByAlias(f->FieldName()) && OnSumText)
+      f->OnGetText = [this](TField& Field, QString& Text, bool DisplayText) { SumGetText(Field, Text, DisplayText); };
+  }
+  if (OnFieldsCreated) OnFieldsCreated(DataSet);
+}
+
+void TQGroups::GroupGetText(TField& Field, QString& Text, bool DisplayText) {
+  Text = Field.DefaultText(DisplayText);
+  if (OnBeforeGroupText) OnBeforeGroupText(Field, Text, DisplayText);
+  TDataSet* ds = Field.DataSet();
+  const TField* type = ds ? ds->FindField(QStringLiteral("tmp_type")) : nullptr;
+  const int nG = FGrpFields.VisibleCount();
+  if (type && nG > 0 && !type->IsNull()) {
+    const int kind = type->AsInteger();
+    if (kind == 1) {
+      const TField* level = ds->FindField(QStringLiteral("tmp_level"));
+      const TQGrouped* column = level && !level->IsNull() ? FGrpFields.VisibleItem(nG - level->AsInteger() - 1) : nullptr;
+      if (column && column->Alias.compare(Field.FieldName(), Qt::CaseInsensitive) == 0)
+        Text = QStringLiteral("Всего по ") + Text;
+    } else if (kind == 2) {
+      if (FGrpFields.VisibleItem(0)->Alias.compare(Field.FieldName(), Qt::CaseInsensitive) == 0)
+        Text = QStringLiteral("ИТОГО");
+    }
+  }
+  if (OnAfterGroupText) OnAfterGroupText(Field, Text, DisplayText);
+}
+
+void TQGroups::SumGetText(TField& Field, QString& Text, bool DisplayText) {
+  Text = Field.DefaultText(DisplayText);
+  if (OnSumText) OnSumText(Field, Text, DisplayText);
+}
+
+void TQGroups::FormatFields(TAmbQuery& Query) {
+  if (!Query.Active()) return;
+  auto format = [&](TQGrpField& column, bool isCurrency) {
+    TField* f = Query.FindField(column.Alias);
+    if (!f) f = Query.FindField(column.FieldName);
+    column.ResultField = f;
+    if (!f) return;
+    if (IsNumericFieldType(f->DataType())) {
+      if (column.DisplayFormat.compare(QLatin1String("curr"), Qt::CaseInsensitive) == 0 || isCurrency)
+        f->SetDisplayFormat(MoneyDisplayFormat());
+      else if (!column.DisplayFormat.isEmpty())
+        f->SetDisplayFormat(column.DisplayFormat);
+      else
+        f->SetDisplayFormat(QStringLiteral("#,##0.0#;; "));
+    } else if (IsDateFieldType(f->DataType())) {
+      f->SetDisplayFormat(column.DisplayFormat);
+    }
+    if (column.DefaultWidth != 0) f->SetDisplayWidth(column.DefaultWidth);
+    f->SetDisplayLabel(column.Title);
+  };
+  for (int i = 0; i < FGrpFields.Count(); ++i) format(*FGrpFields.Items(i), false);
+  for (int i = 0; i < FSumFields.Count(); ++i) format(*FSumFields.Items(i), FSumFields.Items(i)->IsCurrency);
+  if (FAutoSave) SaveLayout(LayoutName);
+}
+
+// ---- layouts ----
+
+QString TQGroups::GetLayoutText() const {
+  QStringList grp, sum, only;
+  for (int i = 0; i < FGrpFields.VisibleCount(); ++i) grp << FGrpFields.VisibleItem(i)->FieldName;
+  for (int i = 0; i < FSumFields.VisibleCount(); ++i) sum << FSumFields.VisibleItem(i)->FieldName;
+  for (int i = 0; i < FGrpFields.Count(); ++i)
+    if (FGrpFields.Items(i)->SelectOnly) only << FGrpFields.Items(i)->FieldName;
+  return grp.join(QLatin1Char(',')) + QLatin1Char(':') + sum.join(QLatin1Char(',')) + QLatin1Char(':') +
+         only.join(QLatin1Char(','));
+}
+
+namespace {
+
+template <class TFields>
+void ApplyNames(TFields& Fields, const QString& Part) {
+  for (int i = 0; i < Fields.Count(); ++i) Fields.Items(i)->Visible = false;
+  int next = 0;
+  for (const QString& raw : Part.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    auto* item = Fields.FindByFieldName(raw.trimmed());
+    if (!item || item->Visible) continue;
+    item->Visible = true;
+    Fields.Move(Fields.IndexOf(item), next++);
+  }
+}
+
+}  // namespace
+
+void TQGroups::ApplyLayoutText(const QString& Text) {
+  const QStringList parts = Text.split(QLatin1Char(':'));
+  QStringList only;
+  for (const QString& n : Item(parts, 2).split(QLatin1Char(','), Qt::SkipEmptyParts)) only << n.trimmed();
+  for (int i = 0; i < FGrpFields.Count(); ++i)
+    FGrpFields.Items(i)->SelectOnly = only.contains(FGrpFields.Items(i)->FieldName, Qt::CaseInsensitive);
+  ApplyNames(FGrpFields, Item(parts, 0));
+  ApplyNames(FSumFields, Item(parts, 1));
+}
+
+QString TQGroups::LayoutSection() const { return QStringLiteral("QGroups_") + FReportId; }
+
+void TQGroups::SaveLayout(const QString& Name) {
+  if (!FIniFile || FReportId.isEmpty()) return;
+  FIniFile->WriteString(LayoutSection(), Name.isEmpty() ? QStringLiteral("*") : Name, GetLayoutText());
+  LayoutName = Name;
+  if (OnLayoutSaved) OnLayoutSaved(*this);
+}
+
+bool TQGroups::ReadLayout(const QString& Name) {
+  if (!FIniFile || FReportId.isEmpty()) return false;
+  try {
+    const QString text = FIniFile->ReadString(LayoutSection(), Name.isEmpty() ? QStringLiteral("*") : Name, QString());
+    LayoutName = Name;
+    bool read = false;
+    if (!text.isEmpty()) {
+      ApplyLayoutText(text);
+      read = true;
+    }
+    if (OnLayoutRead) OnLayoutRead(*this);
+    return read;
+  } catch (...) {
+    return false;
+  }
+}
+
+namespace {
+
+bool AskLayoutName(const QString& Caption, const QString& Button, bool Editable, const QStringList& Names, QString& Value) {
+  auto form = std::make_unique<TFormString>(QApplication::activeWindow());
+  form->SetActionKind(2);
+  form->BtnOk->setText(Button);
+  form->setWindowTitle(Caption);
+  form->SetPrompt(QStringLiteral("Название отчета"));
+  form->EValue->SetButtonEditStyle(AmbBESCustom);
+  form->EValue->SetButtonImage(32);
+  form->SetChoices(&Names);
+  form->SetValue(Value);
+  form->EValue->setReadOnly(!Editable);
+  if (form->ShowModal() != mrOk) return false;
+  Value = form->Value;
+  return true;
+}
+
+}  // namespace
+
+void TQGroups::SaveLayoutAs() {
+  if (!FIniFile || FReportId.isEmpty()) return;
+  QStringList names;
+  FIniFile->ReadSection(LayoutSection(), names);
+  QString name = LayoutName;
+  if (AskLayoutName(QStringLiteral("Сохранение формы отчета"), QStringLiteral("Сохранить"), true, names, name))
+    SaveLayout(name);
+}
+
+bool TQGroups::ChooseLayout() {
+  if (!FIniFile || FReportId.isEmpty()) return false;
+  QStringList names;
+  FIniFile->ReadSection(LayoutSection(), names);
+  QString name = LayoutName;
+  if (!AskLayoutName(QStringLiteral("Чтение формы отчета"), QStringLiteral("Считать"), false, names, name)) return false;
+  return ReadLayout(name);
+}

@@ -1,0 +1,515 @@
+#include "GroupReport.h"
+
+#include "AmbDatabase.h"
+#include "AmbHooks.h"
+#include "AmbIniFile.h"
+#include "AmbQuery.h"
+#include "DataSet.h"
+#include "DateTexts.h"
+#include "AmbEditCustom.h"
+#include "FormString.h"
+#include "GuiTest.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+#include "TestDatabase.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+struct TBaseRow {
+  const char* Region;  // nullptr = NULL
+  const char* City;
+  int Qty;
+  const char* Amount;
+};
+
+// Fills the base table tmp_base on the report's connection, as a report window does.
+QStringList FillSql(const std::vector<TBaseRow>& Rows, const QString& ExtraCond = QString()) {
+  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_base;"),
+                  QStringLiteral("CREATE TEMP TABLE tmp_base(region VARCHAR(40), city VARCHAR(120), qty INT, "
+                                 "amount NUMERIC(19,4), dt DATE);")};
+  for (const TBaseRow& r : Rows)
+    sql << QStringLiteral("INSERT INTO tmp_base(region, city, qty, amount, dt) VALUES (%1, %2, %3, %4, DATE '2024-01-01' + %3);")
+               .arg(r.Region ? SqlStrLiteral(U(r.Region)) : QStringLiteral("NULL"),
+                    r.City ? SqlStrLiteral(U(r.City)) : QStringLiteral("NULL"), SqlIntLiteral(r.Qty), QLatin1String(r.Amount));
+  if (!ExtraCond.isEmpty()) sql << QStringLiteral("DELETE FROM tmp_base WHERE NOT (") + ExtraCond + QStringLiteral(");");
+  return sql;
+}
+
+const std::vector<TBaseRow> kRows = {
+    {"Север", "Архангельск", 1, "100"}, {"Север", "Архангельск", 2, "50"}, {"Север", "Мурманск", 3, "10"},
+    {"Юг", "Сочи", 4, "20"},            {"Юг", "Сочи", 0, "0"},            {"Юг", "Краснодар", 0, "0"},
+};
+
+QString Cell(const TField* f) {
+  if (!f || f->IsNull()) return QStringLiteral("-");
+  if (IsFloatFieldType(f->DataType())) return QString::number(f->AsFloat(), 'f', 2);
+  return f->AsString();
+}
+
+class GroupReportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Db = amb::test::OpenCurrentOnTest();
+    AmbHooks::MonitorStatementStart = [this](TAmbQuery* q) { Statements << q->SQL().Text(); };
+  }
+  void TearDown() override {
+    AmbHooks::MonitorStatementStart = nullptr;
+    FreeCurrentDatabase();
+  }
+
+  void Setup(TQGroups& G, const QStringList& GrpLines, const QStringList& SumLines) {
+    G.BaseTable = QStringLiteral("#base b");
+    G.GrpFields().LoadFromStrings(GrpLines);
+    G.SumFields().LoadFromStrings(SumLines);
+  }
+
+  // Runs the report as a report window does; one line per result row: tmp_id, tmp_type,
+  // tmp_level, then every shown column ("-" for NULL).
+  QStringList Run(TQGroups& G, TAmbQuery& Q, const QStringList& Fill) {
+    Q.SQL().Assign(Fill);
+    G.BuildQuery(Q);
+    Script = Q.SQL().Lines();
+    RunQueryScript(&Q, true);
+    G.FormatFields(Q);
+    QStringList rows;
+    for (Q.First(); !Q.Eof(); Q.Next()) {
+      QStringList cells;
+      for (int i = 0; i < Q.FieldCount(); ++i) {
+        const QString name = Q.Fields(i)->FieldName();
+        if (name == QLatin1String("tmp_min")) continue;
+        cells << Cell(Q.Fields(i));
+      }
+      // tmp_id, tmp_level, tmp_type come first in the result: reorder to id|type|level.
+      cells.swapItemsAt(1, 2);
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+
+  bool WorkTableExists() {
+    TAmbQuery q;
+    q.SQL().Assign({QStringLiteral("SELECT to_regclass('pg_temp.tmp_tmpgrpsel') IS NOT NULL AS e")});
+    q.Open();
+    return q.FieldByName(QStringLiteral("e"))->AsBoolean();
+  }
+
+  TAmbDatabase* Db = nullptr;
+  QStringList Statements;
+  QStringList Script;
+};
+
+const QStringList kGrpRegionCity = {U("Регион;b.region;Region"), U("Город;b.city;City")};
+const QStringList kSums = {U("Кол-во;b.qty;Qty"), U("Сумма;b.amount;Amount")};
+
+struct TCase {
+  const char* Name;
+  QStringList Grp;
+  QStringList Sum;
+  bool DisplayNulls = false;
+  bool ClearSame = true;
+  bool ShowSums = true;
+  bool IsGo = false;
+  QStringList SelectOnly;  // grouping field names without subtotal rows
+  QStringList Expected;
+};
+
+TEST_F(GroupReportTest, GroupsSubtotalsAndTotalsRowByRow) {
+  const QStringList twoLevels = {
+      U("1|0|0|Север|Архангельск|3.00|150.00"), U("4|0|0|-|Мурманск|3.00|10.00"), U("5|1|1|Север|-|6.00|160.00"),
+      U("7|0|0|Юг|Сочи|4.00|20.00"), U("10|2|-|-|-|10.00|180.00")};
+  const std::vector<TCase> cases = {
+      {"one level: identity step 2, no subtotals",
+       {U("Город;b.city;City")}, kSums, false, true, true, false, {},
+       {U("1|0|0|Архангельск|3.00|150.00"), U("3|0|0|Мурманск|3.00|10.00"), U("5|0|0|Сочи|4.00|20.00"),
+        U("7|2|-|-|10.00|180.00")}},
+      {"two levels", kGrpRegionCity, kSums, false, true, true, false, {}, twoLevels},
+      {"two levels in GO batches", kGrpRegionCity, kSums, false, true, true, true, {}, twoLevels},
+      {"two levels keep repeated names",
+       kGrpRegionCity, kSums, false, false, true, false, {},
+       {U("1|0|0|Север|Архангельск|3.00|150.00"), U("4|0|0|Север|Мурманск|3.00|10.00"),
+        U("5|1|1|Север|-|6.00|160.00"), U("7|0|0|Юг|Сочи|4.00|20.00"), U("10|2|-|-|-|10.00|180.00")}},
+      {"two levels without grand total",
+       kGrpRegionCity, kSums, false, true, false, false, {},
+       {U("1|0|0|Север|Архангельск|3.00|150.00"), U("4|0|0|-|Мурманск|3.00|10.00"),
+        U("5|1|1|Север|-|6.00|160.00"), U("7|0|0|Юг|Сочи|4.00|20.00")}},
+      {"empty groups shown",
+       kGrpRegionCity, kSums, true, true, true, false, {},
+       {U("1|0|0|Север|Архангельск|3.00|150.00"), U("4|0|0|-|Мурманск|3.00|10.00"),
+        U("5|1|1|Север|-|6.00|160.00"), U("7|0|0|Юг|Краснодар|0.00|0.00"), U("10|0|0|-|Сочи|4.00|20.00"),
+        U("11|1|1|Юг|-|4.00|20.00"), U("14|2|-|-|-|10.00|180.00")}},
+      {"subtotals only by the sum of one column",
+       kGrpRegionCity, {U("Сумма;b.amount;Amount")}, false, true, true, false, {},
+       {U("1|0|0|Север|Архангельск|150.00"), U("4|0|0|-|Мурманск|10.00"), U("5|1|1|Север|-|160.00"),
+        U("7|0|0|Юг|Сочи|20.00"), U("10|2|-|-|-|180.00")}},
+      {"grouping without summed columns: no totals",
+       kGrpRegionCity, {}, false, true, true, false, {},
+       {U("1|0|0|Север|Архангельск"), U("4|0|0|-|Мурманск"), U("5|1|1|Север|-"), U("7|0|0|Юг|Краснодар"),
+        U("10|0|0|-|Сочи"), U("11|1|1|Юг|-")}},
+      {"no grouping: one row of sums", {}, kSums, false, true, true, false, {}, {U("1|0|0|10.00|180.00")}},
+      {"region subtotals switched off",
+       kGrpRegionCity, kSums, false, true, true, false, {QStringLiteral("b.region")},
+       {U("1|0|0|Север|Архангельск|3.00|150.00"), U("4|0|0|Север|Мурманск|3.00|10.00"),
+        U("7|0|0|Юг|Сочи|4.00|20.00"), U("10|2|-|-|-|10.00|180.00")}},
+      {"three levels, middle without subtotals",
+       {U("Регион;b.region;Region"), U("Город;b.city;City"), U("Кол;b.qty;QtyG")}, {U("Сумма;b.amount;Amount")},
+       false, true, true, false, {QStringLiteral("b.city")},
+       // Level 1 (by city) is off; level 2 (by region) sums Север's three rows.
+       {U("1|0|0|Север|Архангельск|1|100.00"), U("5|0|0|-|Архангельск|2|50.00"), U("9|0|0|-|Мурманск|3|10.00"),
+        U("11|1|2|Север|-|-|160.00"), U("13|0|0|Юг|Сочи|4|20.00"), U("17|2|-|-|-|-|180.00")}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQGroups g;
+    Setup(g, c.Grp, c.Sum);
+    g.DisplayNulls = c.DisplayNulls;
+    g.ClearSameGroup = c.ClearSame;
+    g.ShowSums = c.ShowSums;
+    g.IsGo = c.IsGo;
+    for (const QString& name : c.SelectOnly) g.GrpFields().FieldByName(name)->SelectOnly = true;
+    TAmbQuery q;
+    const QStringList rows = Run(g, q, FillSql(kRows));
+    EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), c.Expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(Script.contains(QStringLiteral("GO")), c.IsGo && c.Grp.size() > 1);
+    EXPECT_FALSE(WorkTableExists()) << "the working table is dropped once the result is open";
+  }
+}
+
+TEST_F(GroupReportTest, ThreeLevelsDeepSubtotalsSortAfterShallowOnes) {
+  // The amount's last row is zero so that the three-level groups keep their two-row shape.
+  TQGroups g;
+  Setup(g, {U("Регион;b.region;Region"), U("Город;b.city;City"), U("Кол;b.qty;QtyG")}, {U("Сумма;b.amount;Amount")});
+  TAmbQuery q;
+  const QStringList rows = Run(g, q, FillSql(kRows));
+  const QStringList expected = {
+      U("1|0|0|Север|Архангельск|1|100.00"), U("5|0|0|-|-|2|50.00"), U("6|1|1|-|Архангельск|-|150.00"),
+      U("9|0|0|-|Мурманск|3|10.00"), U("11|1|2|Север|-|-|160.00"), U("13|0|0|Юг|Сочи|4|20.00"),
+      U("17|2|-|-|-|-|180.00")};
+  EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+TEST_F(GroupReportTest, ReportBuilderSubclassChangesTotalsAndDropsSubtotalLevels) {
+  struct TRoundedSql : TGroupsSql {
+    using TGroupsSql::TGroupsSql;
+    QString TotalSumExpr(const QString& Name) override { return QStringLiteral("SUM(ROUND(") + Name + QStringLiteral(",-2))"); }
+    bool KeepSubtotalLevel(const TQGrouped&) override { return false; }
+  };
+  TQGroups g;
+  Setup(g, kGrpRegionCity, {U("Сумма;b.amount;Amount")});
+  g.SqlClass = [](TQGroups& owner) { return std::make_unique<TRoundedSql>(owner); };
+  g.IsGo = true;
+  TAmbQuery q;
+  const QStringList rows = Run(g, q, FillSql(kRows));
+  // The subtotal rows go after the names were cleared; the total rounds each detail row.
+  EXPECT_EQ(rows, (QStringList{U("1|0|0|Север|Архангельск|150.00"), U("4|0|0|-|Мурманск|10.00"),
+                               U("7|0|0|Юг|Сочи|20.00"), U("10|2|-|-|-|200.00")}));
+}
+
+TEST_F(GroupReportTest, DecoratesSubtotalAndTotalTextsAndFormatsFields) {
+  TQGroups g;
+  Setup(g, kGrpRegionCity, kSums);
+  g.GrpFields().Items(1)->DefaultWidth = 33;
+  QStringList before;
+  g.OnBeforeGroupText = [&](TField&, QString& text, bool) { before << text; };
+  int sumTexts = 0;
+  g.OnSumText = [&](TField&, QString& text, bool) { ++sumTexts; text += QStringLiteral("!"); };
+  TAmbQuery q;
+  int callerOpens = 0;
+  q.AfterOpen = [&](TDataSet&) { ++callerOpens; };
+  Run(g, q, FillSql(kRows));
+  Run(g, q, FillSql(kRows));
+  EXPECT_EQ(callerOpens, 2) << "the caller's own handler runs once per open";
+  EXPECT_TRUE(g.SumFields().Items(1)->IsCurrency) << "NUMERIC(19,4) is money";
+  EXPECT_FALSE(g.SumFields().Items(0)->IsCurrency);
+  TField* region = q.FieldByName(QStringLiteral("Region"));
+  TField* city = q.FieldByName(QStringLiteral("City"));
+  TField* amount = q.FieldByName(QStringLiteral("Amount"));
+  EXPECT_EQ(region, g.GrpFields().Items(0)->ResultField);
+  EXPECT_EQ(region->DisplayLabel(), U("Регион"));
+  EXPECT_EQ(city->DisplayWidth(), 33);
+  EXPECT_EQ(amount->DataType(), ftCurrency);
+  EXPECT_EQ(amount->DisplayFormat(), MoneyDisplayFormat());
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Qty"))->DisplayFormat(), QStringLiteral("#,##0.0#;; "));
+  for (const char* hidden : {"tmp_id", "tmp_level", "tmp_min", "tmp_type"})
+    EXPECT_FALSE(q.FieldByName(QLatin1String(hidden))->Visible()) << hidden;
+
+  QStringList shown;
+  for (q.First(); !q.Eof(); q.Next()) shown << region->DisplayText() + QLatin1Char('/') + city->DisplayText();
+  EXPECT_EQ(shown, (QStringList{U("Север/Архангельск"), U("/Мурманск"), U("Всего по Север/"), U("Юг/Сочи"), U("ИТОГО/")}));
+  EXPECT_FALSE(before.isEmpty());
+  q.Last();
+  EXPECT_TRUE(amount->DisplayText().endsWith(QLatin1Char('!')));
+  EXPECT_GT(sumTexts, 0);
+}
+
+TEST_F(GroupReportTest, EmptyInputGivesOnlyTheTotalRow) {
+  TQGroups g;
+  Setup(g, kGrpRegionCity, kSums);
+  TAmbQuery q;
+  EXPECT_EQ(Run(g, q, FillSql({})), QStringList{QStringLiteral("3|2|-|-|-|-|-")});
+  TQGroups none;
+  Setup(none, {}, {});
+  TAmbQuery q2;
+  const QStringList rows = Run(none, q2, FillSql(kRows));
+  EXPECT_EQ(rows.size(), 6) << "without any column every base row stays";
+  EXPECT_NE(q2.FindField(U("Пусто")), nullptr);
+}
+
+TEST_F(GroupReportTest, NullAndCaseVariantGroupValuesFormOneSortedGroup) {
+  const std::vector<TBaseRow> rows = {
+      {"x", nullptr, 1, "1"},  {"x", "москва", 2, "2"}, {"x", "МОСКВА", 3, "3"}, {"x", "Москва", 4, "4"},
+      {"x", "abc", 5, "5"},    {"x", "ABC", 6, "6"},    {"x", "Berlin", 7, "7"}, {"x", nullptr, 8, "8"},
+      {"x", "ёлки", 9, "9"},
+  };
+  TQGroups g;
+  Setup(g, {U("Город;b.city;City")}, {U("Сумма;b.amount;Amount")});
+  TAmbQuery q;
+  QStringList got = Run(g, q, FillSql(rows));
+  for (QString& r : got) r = r.toUpper();
+  // The spelling shown for a group is one of its own; NULL sorts first, then the database's
+  // Russian collation (Cyrillic before Latin, Ё with Е).
+  const QStringList expected = {U("1|0|0|-|9.00"), U("3|0|0|ЁЛКИ|9.00"), U("5|0|0|МОСКВА|9.00"),
+                                U("7|0|0|ABC|11.00"), U("9|0|0|BERLIN|7.00"), U("11|2|-|-|45.00")};
+  EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+TEST_F(GroupReportTest, NonTextAndTypedGroupsSortByTheirValues) {
+  const std::vector<TBaseRow> rows = {{"a", "a", 10, "1"}, {"a", "a", 9, "2"}, {"a", "a", 100, "4"}};
+  TQGroups g;
+  Setup(g, {U("Кол;b.qty;QtyG"), U("Дата;b.dt;Dt")}, {U("Сумма;b.amount;Amount")});
+  g.GrpFields().Items(0)->IsString = false;
+  g.GrpFields().Items(1)->KeepType = true;
+  TAmbQuery q;
+  const QStringList got = Run(g, q, FillSql(rows));
+  EXPECT_EQ(g.GrpFields().Items(1)->DataType, ftDate);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Dt"))->DataType(), ftDateTime) << "the date column keeps a date type";
+  ASSERT_EQ(got.size(), 4);
+  EXPECT_TRUE(got[0].startsWith(QStringLiteral("1|0|0|9|"))) << got.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(got[1].startsWith(QStringLiteral("4|0|0|10|")));
+  EXPECT_TRUE(got[2].startsWith(QStringLiteral("7|0|0|100|")));
+}
+
+TEST_F(GroupReportTest, HostileValuesAndNamesNeverChangeTheStatements) {
+  const QString hostile = U("x'); DROP TABLE tmp_base; --\"");
+  auto runWith = [&](const char* city, QStringList& statements, QStringList& rows) {
+    TQGroups g;
+    // A hostile alias stays one quoted name.
+    Setup(g, {U("Город;b.city;Ci\"ty\" FROM x -- ")}, {U("Сумма;b.amount;Amount")});
+    const std::vector<TBaseRow> base = {{"a", city, 1, "5"}, {"a", "Обычный", 2, "7"}};
+    TAmbQuery q;
+    // The filter's value goes in as a literal, as the filter writers do.
+    const QStringList fill = FillSql(base, QStringLiteral("city IS NULL OR city <> ") + SqlStrLiteral(hostile + U("z")));
+    Statements.clear();
+    rows = Run(g, q, fill);
+    statements = Statements.filter(QStringLiteral("tmpgrpsel"));
+  };
+  QStringList plainStatements, plainRows, hostileStatements, hostileRows;
+  runWith("Мирный", plainStatements, plainRows);
+  runWith("x'); DROP TABLE tmp_base; --\"", hostileStatements, hostileRows);
+  EXPECT_FALSE(plainStatements.isEmpty());
+  EXPECT_EQ(plainStatements, hostileStatements) << "the data never reaches the statements";
+  EXPECT_EQ(hostileRows,
+            (QStringList{U("1|0|0|Обычный|7.00"), QStringLiteral("3|0|0|") + hostile + QStringLiteral("|5.00"),
+                         U("5|2|-|-|12.00")}));
+}
+
+TEST_F(GroupReportTest, LeftOverWorkingTableIsReplacedAndBadTablesRefused) {
+  TAmbQuery q;
+  q.SQL().Assign({QStringLiteral("CREATE TEMP TABLE tmp_tmpgrpsel(junk INT)")});
+  q.ExecSQL();
+  TQGroups g;
+  Setup(g, {U("Город;b.city;City")}, {U("Сумма;b.amount;Amount")});
+  g.DropTempTable = false;
+  TAmbQuery r;
+  EXPECT_EQ(Run(g, r, FillSql({{"a", "b", 1, "2"}})).size(), 2);
+  EXPECT_TRUE(WorkTableExists()) << "kept when asked";
+
+  for (const char* bad : {"#base b; DROP TABLE x", "base b c", "base-1"}) {
+    TQGroups b;
+    Setup(b, {U("Город;b.city;City")}, {});
+    b.BaseTable = QLatin1String(bad);
+    EXPECT_THROW(b.BaseTableSql(), EGroupsError) << bad;
+  }
+  EXPECT_EQ(g.BaseTableSql(), QStringLiteral("pg_temp.\"tmp_base\" \"b\""));
+  EXPECT_EQ(TQGroups::FieldSql(QStringLiteral("b.City")), QStringLiteral("\"b\".\"city\""));
+  EXPECT_EQ(TQGroups::FieldSql(QStringLiteral("COALESCE(b.city,'')")), QStringLiteral("COALESCE(b.city,'')"));
+  EXPECT_EQ(TQGroups::FieldSql(QStringLiteral("null")), QStringLiteral("null"));
+  EXPECT_EQ(TQGroups::FieldSql(QStringLiteral("Region")), QStringLiteral("\"region\""));
+}
+
+// ---- column lines, layouts, streams (no database needed) ----
+
+TEST(GroupReportLines, ParsesLinesAndRejectsMalformedOnes) {
+  TGroupedFields grp;
+  grp.LoadFromStrings({U("Регион;r.name"), U("Город;c.name; City ; LEFT JOIN city c ON c.id = b.city ;25"),
+                       U("Склад;s.name;;;40")});
+  ASSERT_EQ(grp.Count(), 3);
+  EXPECT_EQ(grp.Items(0)->Alias, QStringLiteral("r.name"));
+  EXPECT_EQ(grp.Items(1)->Alias, QStringLiteral("City"));
+  EXPECT_EQ(grp.Items(1)->SelectAlias, QStringLiteral("LEFT JOIN city c ON c.id = b.city"));
+  EXPECT_EQ(grp.Items(1)->DefaultWidth, 25);
+  EXPECT_EQ(grp.Items(2)->DefaultWidth, 0) << "a width without a select alias is lost";
+  EXPECT_EQ(grp.FindByAlias(QStringLiteral("CITY")), grp.Items(1));
+  EXPECT_EQ(grp.FindByFieldName(QStringLiteral("R.NAME")), grp.Items(0));
+  try {
+    grp.FieldByName(QStringLiteral("zz"));
+    ADD_FAILURE();
+  } catch (const EGroupsError& e) {
+    EXPECT_EQ(e.Message(), U("Поле \"zz\" не найдено"));
+  }
+
+  TSummedFields sum;
+  sum.LoadFromStrings({U("Сумма;b.amount;;#,##0.00;-#,##0.00")});
+  EXPECT_EQ(sum.Items(0)->Alias, QStringLiteral("b.amount"));
+  EXPECT_EQ(sum.Items(0)->DisplayFormat, QStringLiteral("#,##0.00;-#,##0.00"));
+
+  struct TBad {
+    bool Grouped;
+    const char* Line;
+  };
+  for (const TBad& b : {TBad{true, ";b.x"}, TBad{true, "Title"}, TBad{false, "Title;;a"}, TBad{true, "T;f;a;join;w"}}) {
+    try {
+      if (b.Grouped) grp.LoadFromStrings({QString::fromUtf8(b.Line)});
+      else sum.LoadFromStrings({QString::fromUtf8(b.Line)});
+      ADD_FAILURE() << b.Line;
+    } catch (const EGroupsError& e) {
+      EXPECT_EQ(e.Message(), U("TQGroups: Ошибка в формате строки.\nДолжно быть:") +
+                                 (b.Grouped ? QStringLiteral("title;field[;alias][;selalias][;width]")
+                                            : QStringLiteral("title;field;alias[;format]")))
+          << b.Line;
+    }
+  }
+  EXPECT_EQ(grp.Count(), 3) << "a failed load keeps the old items";
+}
+
+TEST(GroupReportLines, LayoutsRoundTripThroughTextAndSettingsFile) {
+  TQGroups g;
+  g.GrpFields().LoadFromStrings({U("A;t.a"), U("B;t.b"), U("C;t.c")});
+  g.SumFields().LoadFromStrings({U("X;t.x;x"), U("Y;t.y;y")});
+  g.GrpFields().Items(0)->Visible = false;
+  g.GrpFields().Items(1)->SelectOnly = true;
+  g.SumFields().Items(0)->Visible = false;
+  EXPECT_EQ(g.GetLayoutText(), QStringLiteral("t.b,t.c:t.y:t.b"));
+
+  g.ApplyLayoutText(QStringLiteral("T.C,unknown,t.a:t.x,t.y:t.a"));
+  QStringList order;
+  for (int i = 0; i < g.GrpFields().Count(); ++i)
+    order << g.GrpFields().Items(i)->FieldName + (g.GrpFields().Items(i)->Visible ? QStringLiteral("+") : QStringLiteral("-")) +
+                 (g.GrpFields().Items(i)->SelectOnly ? QStringLiteral("s") : QString());
+  EXPECT_EQ(order, (QStringList{QStringLiteral("t.c+"), QStringLiteral("t.a+s"), QStringLiteral("t.b-")}));
+  EXPECT_EQ(g.SumFields().VisibleCount(), 2);
+
+  QTemporaryDir dir;
+  TAmbIniFile ini(dir.filePath(QStringLiteral("user.usr")));
+  EXPECT_FALSE(g.ReadLayout(QStringLiteral("x"))) << "no store yet";
+  g.SetIniFile(&ini);
+  g.SaveLayout(QStringLiteral("x"));
+  EXPECT_TRUE(ini.ReadString(QStringLiteral("QGroups_"), QStringLiteral("x"), {}).isEmpty()) << "nothing without a report id";
+  g.SetReportId(QStringLiteral("R1"));
+  int saved = 0, read = 0;
+  g.OnLayoutSaved = [&](TQGroups&) { ++saved; };
+  g.OnLayoutRead = [&](TQGroups&) { ++read; };
+  g.SaveLayout(QString());
+  EXPECT_EQ(ini.ReadString(QStringLiteral("QGroups_R1"), QStringLiteral("*"), {}), QStringLiteral("t.c,t.a:t.x,t.y:t.a"));
+  g.ApplyLayoutText(QStringLiteral("t.b::"));
+  EXPECT_TRUE(g.ReadLayout(QString()));
+  EXPECT_EQ(g.GetLayoutText(), QStringLiteral("t.c,t.a:t.x,t.y:t.a"));
+  EXPECT_FALSE(g.ReadLayout(QStringLiteral("missing")));
+  EXPECT_EQ(g.LayoutName, QStringLiteral("missing"));
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(read, 2);
+  g.SetReportId(QStringLiteral("R2"));
+  EXPECT_TRUE(g.LayoutName.isEmpty());
+
+  g.SetAutoSave(true);
+  EXPECT_FALSE(g.AutoSave()) << "only while automatic reading is allowed";
+  g.CanAutoRead = true;
+  g.SetAutoSave(true);
+  EXPECT_TRUE(g.AutoSave());
+}
+
+TEST(GroupReportLines, CollectionsSurviveTheirStreams) {
+  TGroupedFields grp;
+  grp.LoadFromStrings({U("Регион;r.name;Reg;LEFT JOIN r ON r.id=b.r;12"), U("B;t.b")});
+  grp.Items(1)->SelectOnly = true;
+  grp.Items(1)->IsString = false;
+  QBuffer buf;
+  buf.open(QIODevice::ReadWrite);
+  grp.SaveToStream(buf);
+  buf.seek(0);
+  TGroupedFields back;
+  back.LoadFromStream(buf);
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back.Items(0)->Title, U("Регион"));
+  EXPECT_EQ(back.Items(0)->SelectAlias, QStringLiteral("LEFT JOIN r ON r.id=b.r"));
+  EXPECT_EQ(back.Items(0)->DefaultWidth, 12);
+  EXPECT_TRUE(back.Items(1)->SelectOnly);
+  EXPECT_FALSE(back.Items(1)->IsString);
+
+  TSummedFields sum;
+  sum.LoadFromStrings({U("X;t.x;x;curr")});
+  sum.Items(0)->IsCurrency = true;
+  QBuffer sb;
+  sb.open(QIODevice::ReadWrite);
+  sum.SaveToStream(sb);
+  sb.seek(0);
+  TSummedFields sback;
+  sback.LoadFromStream(sb);
+  EXPECT_EQ(sback.Items(0)->DisplayFormat, QStringLiteral("curr"));
+  EXPECT_TRUE(sback.Items(0)->IsCurrency);
+  QBuffer junk;
+  junk.setData(QByteArray("junk"));
+  junk.open(QIODevice::ReadOnly);
+  EXPECT_THROW(sback.LoadFromStream(junk), EGroupsError);
+}
+
+TEST(GroupReportLines, LayoutDialogsSaveAndReadByName) {
+  QTemporaryDir dir;
+  TAmbIniFile ini(dir.filePath(QStringLiteral("user.usr")));
+  TQGroups g;
+  g.GrpFields().LoadFromStrings({U("A;t.a"), U("B;t.b")});
+  g.SetIniFile(&ini);
+  g.SetReportId(QStringLiteral("R"));
+  g.GrpFields().Items(0)->Visible = false;
+  QString title, button;
+  amb::test::onModal([&](QWidget* w) {
+    auto* f = qobject_cast<TFormString*>(w);
+    ASSERT_NE(f, nullptr);
+    title = f->windowTitle();
+    button = f->BtnOk->text();
+    f->EValue->setText(U("Квартал"));
+    f->BtnOk->click();
+  });
+  g.SaveLayoutAs();
+  EXPECT_EQ(title, U("Сохранение формы отчета"));
+  EXPECT_EQ(button, U("Сохранить"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("QGroups_R"), U("Квартал"), {}), QStringLiteral("t.b::"));
+  EXPECT_EQ(g.LayoutName, U("Квартал"));
+
+  g.GrpFields().Items(0)->Visible = true;
+  QStringList choices;
+  bool readOnly = false;
+  amb::test::onModal([&](QWidget* w) {
+    auto* f = qobject_cast<TFormString*>(w);
+    ASSERT_NE(f, nullptr);
+    title = f->windowTitle();
+    button = f->BtnOk->text();
+    choices = f->Choices();
+    readOnly = f->EValue->isReadOnly();
+    f->BtnOk->click();
+  });
+  EXPECT_TRUE(g.ChooseLayout());
+  EXPECT_EQ(title, U("Чтение формы отчета"));
+  EXPECT_EQ(button, U("Считать"));
+  EXPECT_EQ(choices, QStringList{U("Квартал")});
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(g.GetLayoutText(), QStringLiteral("t.b::"));
+}
+
+}  // namespace
