@@ -2,6 +2,7 @@
 
 #include "AmbApplication.h"
 #include "ColorText.h"
+#include "DMBmp.h"
 #include "GridTemplate.h"
 #include "MTable.h"
 #include "Prompter.h"
@@ -56,36 +57,44 @@ void TAmbDBColorInplaceEdit::UpdateContents() {
 
 // ==== TGridColsSet ====
 
-TGridColsSet::TGridColsSet(QWidget* Parent) : amb::TMarkTableForm(Parent) {
+TGridColsSet::TGridColsSet(QWidget* Parent) : TGridMTMark(Parent) {
   setObjectName(QStringLiteral("GridColsSet"));
   setWindowTitle(QStringLiteral("Настройка колонок"));
-  TMTable* t = MTable();
-  t->CreateField(QStringLiteral("FName"), ftString, 255)->SetVisible(false);
-  t->CreateField(QStringLiteral("Caption"), ftString, 255)->SetDisplayLabel(QStringLiteral("Колонка"));
-  t->FieldByName(QStringLiteral("Caption"))->SetDisplayWidth(30);
-  t->CreateField(QStringLiteral("Mark"), ftString, 2)->SetDisplayLabel(QStringLiteral("Видна"));
-  t->CreateField(QStringLiteral("ColWidth"), ftInteger)->SetDisplayLabel(QStringLiteral("Ширина"));
-  t->CreateField(QStringLiteral("TextColor"), ftString, 50)->SetDisplayLabel(QStringLiteral("Цвет текста"));
-  t->CreateField(QStringLiteral("FonColor"), ftString, 50)->SetDisplayLabel(QStringLiteral("Цвет фона"));
-  BtnAll = ToolBar()->addAction(QStringLiteral("Показать все"));
+  MTableFName = MTable->CreateField(QStringLiteral("FName"), ftString, 255);
+  MTableFName->SetVisible(false);
+  MTableFName->SetIndex(MTableSid->Index() + 1);
+  MTableCaption->SetDisplayLabel(QStringLiteral("Колонка"));
+  MTableCaption->SetDisplayWidth(30);
+  MTableCaption->SetIndex(MTableFName->Index() + 1);
+  MTableMark->SetSize(2);
+  MTableMark->SetDisplayLabel(QStringLiteral("Видна"));
+  MTableColWidth = MTable->CreateField(QStringLiteral("ColWidth"), ftInteger);
+  MTableColWidth->SetDisplayLabel(QStringLiteral("Ширина"));
+  MTableTextColor = MTable->CreateField(QStringLiteral("TextColor"), ftString, 50);
+  MTableTextColor->SetDisplayLabel(QStringLiteral("Цвет текста"));
+  MTableFonColor = MTable->CreateField(QStringLiteral("FonColor"), ftString, 50);
+  MTableFonColor->SetDisplayLabel(QStringLiteral("Цвет фона"));
+  BtnAll = new QAction(QStringLiteral("Показать все"), this);
   BtnAll->setObjectName(QStringLiteral("BtnAll"));
-  BtnAll->setProperty("ImageIndex", 16);
-  if (QWidget* w = ToolBar()->widgetForAction(BtnAll)) w->setObjectName(QStringLiteral("BtnAll"));
-  connect(BtnAll, &QAction::triggered, this, [this] { ShowAll(); });
+  DMBmp->AssignItemImage(BtnAll, 16, false);
+  ButtonBar->insertAction(BtnSelect, BtnAll);
+  connect(BtnAll, &QAction::triggered, this, [this] { RunCommand([this] { ShowAll(); }); });
+  // Every change applies at once: no standard action, nothing to confirm.
+  SetActions(TActionSet());
 
-  TAmbDBGrid* grid = Grid();
-  grid->OnCanEditShow = [this](TAmbDBGrid* g, bool& enabled) {
+  // Widths and colours are edited in place; the rest of the row is read-only.
+  Grid->SetOptions(Grid->Options() | dgEditing);
+  Grid->OnCanEditShow = [this](TAmbDBGrid* g, bool& enabled) {
     const TField* f = g->SelectedField();
-    enabled = enabled && f &&
-              (f->FieldName() == QLatin1String("ColWidth") || IsColorField(f));
+    enabled = enabled && f && (f == MTableColWidth || IsColorField(f));
   };
-  grid->InplaceEditorClass = [this](TAmbDBGrid* g, TColumn* column, QWidget* parent) -> TAmbDBInplaceEdit* {
+  Grid->InplaceEditorClass = [this](TAmbDBGrid* g, TColumn* column, QWidget* parent) -> TAmbDBInplaceEdit* {
     if (IsColorField(column ? column->Field() : nullptr)) return new TAmbDBColorInplaceEdit(g, column, parent);
     return new TAmbDBInplaceEdit(g, column, parent);
   };
-  grid->OnEditButtonClick = [this](TAmbDBGrid*) { ChooseCellColor(); };
-  const auto drawMarks = grid->OnDrawColumnCell;
-  grid->OnDrawColumnCell = [this, drawMarks](TAmbDBGrid* g, QPainter* p, const QRect& rect, TColumn* column,
+  Grid->OnEditButtonClick = [this](TAmbDBGrid*) { RunCommand([this] { ChooseCellColor(); }); };
+  const auto drawMarks = Grid->OnDrawColumnCell;
+  Grid->OnDrawColumnCell = [this, drawMarks](TAmbDBGrid* g, QPainter* p, const QRect& rect, TColumn* column,
                                              TGridDrawState state) {
     if (IsColorField(column->Field())) {
       const QString text = g->GridModel()->CellText(g->rowAt(rect.center().y()), column->Index());
@@ -95,44 +104,39 @@ TGridColsSet::TGridColsSet(QWidget* Parent) : amb::TMarkTableForm(Parent) {
     if (drawMarks) drawMarks(g, p, rect, column, state);
   };
   // Enter in a cell editor posts the row.
-  connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-    if (MTable()->State() != dsEdit) return;
-    try {
-      MTable()->Post();
-    } catch (...) {
-      TAmbApplication::HandleException(std::current_exception());
-    }
+  connect(Grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+    if (MTable->State() != dsEdit) return;
+    RunCommand([this] { MTable->Post(); });
   });
-  t->BeforePost = [this](TDataSet& ds) {
+  MTable->BeforePost = [this](TDataSet&) {
     if (FBulk) return;
-    const bool visible = ds.FieldByName(QStringLiteral("Mark"))->AsString().trimmed() == QLatin1String("*");
-    const int width = ds.FieldByName(QStringLiteral("ColWidth"))->AsInteger();
+    const bool visible = MTableMark->AsString().trimmed() == QLatin1String("*");
+    const int width = MTableColWidth->AsInteger();
     if ((visible && width < 1) || width > 999) {
       ShowMessage(kWidthMessage);
       throw EAbort();
     }
   };
-  t->AfterPost = [this](TDataSet&) {
+  MTable->AfterPost = [this](TDataSet&) {
     if (!FBulk) ApplyMarkTable();
   };
-  OpenTable();
-  Source()->OnDataChange = [this](TDataSource&, TField*) { UpdateMarkButton(); };
+  DataSource->OnDataChange = [this](TDataSource&, TField*) { UpdateMarkButton(); };
   resize(520, 360);
 }
 
 TGridColsSet::~TGridColsSet() {
-  MTable()->BeforePost = nullptr;
-  MTable()->AfterPost = nullptr;
-  Source()->OnDataChange = nullptr;
+  MTable->BeforePost = nullptr;
+  MTable->AfterPost = nullptr;
+  DataSource->OnDataChange = nullptr;
 }
 
 bool TGridColsSet::IsColorField(const TField* Field) const {
-  return Field && (Field->FieldName() == QLatin1String("TextColor") || Field->FieldName() == QLatin1String("FonColor"));
+  return Field && (Field == MTableTextColor || Field == MTableFonColor);
 }
 
 void TGridColsSet::SetTemplate(TGridTemplate* Template) {
   FTemplate = Template;
-  ReloadMarkTable();
+  PrepareQuery();
   UpdateMarkButton();
 }
 
@@ -157,10 +161,15 @@ void TGridColsSet::FillMarkTable() {
       } else {
         width = g->GetColumnDefaultWidth(i);
       }
-      MTable()->AppendRecord({Variant(g->GetColumn(i)->ID()), Variant(name), Variant(caption),
-                              Variant(visible ? QStringLiteral("*") : QString()), Variant(width),
-                              Variant(ColorToString(g->GetColumnFontColor(i))),
-                              Variant(ColorToString(g->GetColumnColor(i)))});
+      MTable->Append();
+      MTableSid->SetAsInteger(g->GetColumn(i)->ID());
+      MTableFName->SetAsString(name);
+      MTableCaption->SetAsString(caption);
+      MTableMark->SetAsString(visible ? QStringLiteral("*") : QString());
+      MTableColWidth->SetAsInteger(width);
+      MTableTextColor->SetAsString(ColorToString(g->GetColumnFontColor(i)));
+      MTableFonColor->SetAsString(ColorToString(g->GetColumnColor(i)));
+      MTable->Post();
     }
   } catch (...) {
     FBulk = false;
@@ -172,7 +181,7 @@ void TGridColsSet::FillMarkTable() {
 void TGridColsSet::ApplyMarkTable() {
   IAmbDBGrid* g = FTemplate ? FTemplate->GridIntf() : nullptr;
   if (!g) return;
-  TMTable* t = MTable();
+  TMTable* t = MTable;
   const int selected = g->GetSelectedIndex();
   FTemplate->ClearEntries();
   g->BeginColumnsUpdate();
@@ -181,12 +190,12 @@ void TGridColsSet::ApplyMarkTable() {
     for (int row = 0; row < t->RowCount(); ++row) {
       TActiveRowScope scope(*t, row);
       TColTemplate e;
-      e.Title = t->FieldByName(QStringLiteral("Caption"))->AsString();
-      e.FieldName = t->FieldByName(QStringLiteral("FName"))->AsString();
-      e.Width = t->FieldByName(QStringLiteral("ColWidth"))->AsInteger();
-      e.Visible = t->FieldByName(QStringLiteral("Mark"))->AsString().trimmed() == QLatin1String("*");
-      e.TextColor = ColorOrDefault(t->FieldByName(QStringLiteral("TextColor"))->AsString(), clWindowText);
-      e.FonColor = ColorOrDefault(t->FieldByName(QStringLiteral("FonColor"))->AsString(), clWindow);
+      e.Title = MTableCaption->AsString();
+      e.FieldName = MTableFName->AsString();
+      e.Width = MTableColWidth->AsInteger();
+      e.Visible = MTableMark->AsString().trimmed() == QLatin1String("*");
+      e.TextColor = ColorOrDefault(MTableTextColor->AsString(), clWindowText);
+      e.FonColor = ColorOrDefault(MTableFonColor->AsString(), clWindow);
       g->AddColumn();
       e.Index = g->GetColumnCount() - 1;
       g->SetColumnFieldName(e.Index, e.FieldName);
@@ -207,30 +216,35 @@ void TGridColsSet::ApplyMarkTable() {
 }
 
 void TGridColsSet::ToggleMark(TField* Field) {
-  if (!IsMarkField(Field) || !MTable()->Active() || MTable()->IsEmpty()) return;
+  if (!IsMarkField(Field) || !MTable->Active() || MTable->IsEmpty()) return;
   // The last visible column stays.
   if (Field->AsString().trimmed() == QLatin1String("*")) {
     int visible = 0;
-    for (int row = 0; row < MTable()->RowCount(); ++row) {
-      TActiveRowScope scope(*MTable(), row);
+    for (int row = 0; row < MTable->RowCount(); ++row) {
+      TActiveRowScope scope(*MTable, row);
       if (Field->AsString().trimmed() == QLatin1String("*")) ++visible;
     }
     if (visible < 2) return;
   }
-  amb::TMarkTableForm::ToggleMark(Field);
+  TGridMTMark::ToggleMark(Field);
   UpdateMarkButton();
 }
 
-void TGridColsSet::MoveUp() {
-  if (MoveRow(-1, true)) ApplyMarkTable();
+bool TGridColsSet::MoveRow(int Delta, bool Relative) {
+  const bool moved = TGridMTMark::MoveRow(Delta, Relative);
+  if (moved) ApplyMarkTable();
+  return moved;
 }
 
-void TGridColsSet::MoveDown() {
-  if (MoveRow(1, true)) ApplyMarkTable();
+void TGridColsSet::GridDblClick() {
+  const TField* f = Grid->SelectedField();
+  if (f != MTableColWidth && !IsColorField(f)) return;
+  // The view's own edit slot: the grid still decides whether the cell may be edited now.
+  if (const QModelIndex cell = Grid->currentIndex(); cell.isValid()) static_cast<QAbstractItemView*>(Grid)->edit(cell);
 }
 
 void TGridColsSet::ShowAll() {
-  TMTable* t = MTable();
+  TMTable* t = MTable;
   if (!t->Active()) return;
   const TBookmark current = t->GetBookmark();
   FBulk = true;
@@ -238,7 +252,7 @@ void TGridColsSet::ShowAll() {
   try {
     for (t->First(); !t->Eof(); t->Next()) {
       t->Edit();
-      t->FieldByName(QStringLiteral("Mark"))->SetAsString(QStringLiteral("*"));
+      MTableMark->SetAsString(QStringLiteral("*"));
       t->Post();
     }
   } catch (...) {
@@ -254,19 +268,19 @@ void TGridColsSet::ShowAll() {
 }
 
 void TGridColsSet::ChooseCellColor() {
-  TField* f = Grid()->SelectedField();
-  if (!IsColorField(f) || !MTable()->Active() || MTable()->IsEmpty()) return;
-  TColor color = ColorOrDefault(f->AsString(), f->FieldName() == QLatin1String("TextColor") ? clWindowText : clWindow);
+  TField* f = Grid->SelectedField();
+  if (!IsColorField(f) || !MTable->Active() || MTable->IsEmpty()) return;
+  TColor color = ColorOrDefault(f->AsString(), f == MTableTextColor ? clWindowText : clWindow);
   if (!ChooseColor || !ChooseColor(color, this)) return;
-  Grid()->HideEditor();
-  MTable()->Edit();
+  Grid->HideEditor();
+  MTable->Edit();
   f->SetAsString(ColorToString(color));
-  MTable()->Post();
+  MTable->Post();
 }
 
 void TGridColsSet::UpdateMarkButton() {
-  if (!MTable()->Active() || MTable()->IsEmpty()) return;
-  const bool visible = MTable()->FieldByName(QStringLiteral("Mark"))->AsString().trimmed() == QLatin1String("*");
+  if (!MTable->Active() || MTable->IsEmpty()) return;
+  const bool visible = MTableMark->AsString().trimmed() == QLatin1String("*");
   BtnMark->setText(visible ? QStringLiteral("Убрать") : QStringLiteral("Показать"));
   BtnMark->setToolTip(BtnMark->text() + QStringLiteral(" колонку"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "AmbDBGrid.h"
-#include "MarkTableForm.h"
+#include "GridMTMark.h"
 
 #include <QtCore/QPointer>
 #include <functional>
@@ -18,7 +18,7 @@ public:
 
 // The column set-up page "Настройка колонок": one row per column of a grid with its caption,
 // visibility, width and colours; every change is applied to the grid and its template at once.
-class TGridColsSet : public amb::TMarkTableForm {
+class TGridColsSet : public TGridMTMark {
   Q_OBJECT
 public:
   explicit TGridColsSet(QWidget* Parent = nullptr);
@@ -28,12 +28,19 @@ public:
   void SetTemplate(TGridTemplate* Template);
   TGridTemplate* Template() const { return FTemplate; }
   QAction* BtnAll;
+  TField* MTableFName;
+  TField* MTableColWidth;
+  TField* MTableTextColor;
+  TField* MTableFonColor;
 
   void FillMarkTable() override;
   void ApplyMarkTable() override;
   void ToggleMark(TField* Field) override;
-  void MoveUp() override;
-  void MoveDown() override;
+  // A row that moved (buttons or a drag) moves the grid's column at once.
+  bool MoveRow(int Delta, bool Relative) override;
+  // The list window takes the grid's double clicks for its own action; here a double click
+  // on a width or colour cell opens its editor, as a plain grid's does.
+  void GridDblClick() override;
   // Every column visible, then one application.
   void ShowAll();
   // The colour dialog on the current colour cell; the choice is written back and posted.

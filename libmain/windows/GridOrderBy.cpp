@@ -5,56 +5,55 @@
 #include "MTable.h"
 #include "SetOrder.h"
 
-#include <QtWidgets/QToolBar>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenuBar>
 
-TGridOrderBy::TGridOrderBy(QWidget* Parent) : amb::TMarkTableForm(Parent) {
+TGridOrderBy::TGridOrderBy(QWidget* Parent) : TGridMTMark(Parent) {
   setObjectName(QStringLiteral("GridOrderBy"));
   setWindowTitle(QStringLiteral("Сортировка"));
-  TMTable* t = MTable();
-  t->CreateField(QStringLiteral("Mark"), ftString, 1)->SetDisplayLabel(QStringLiteral("Вкл"));
-  t->CreateField(QStringLiteral("Desc"), ftString, 1)->SetDisplayLabel(QStringLiteral("Обратная"));
-  TField* caption = t->CreateField(QStringLiteral("Caption"), ftString, 255);
-  caption->SetDisplayLabel(QStringLiteral("Колонка"));
-  caption->SetDisplayWidth(20);
+  MTableMark->SetDisplayLabel(QStringLiteral("Вкл"));
+  MTableDesc = MTable->CreateField(QStringLiteral("Desc"), ftString, 1);
+  MTableDesc->SetDisplayLabel(QStringLiteral("Обратная"));
+  MTableDesc->SetIndex(MTableMark->Index() + 1);
+  MTableCaption->SetDisplayLabel(QStringLiteral("Колонка"));
   BtnMark->setText(QStringLiteral("Вкл/Выкл"));
-  Grid()->SetReadOnly(true);
-  Grid()->setContextMenuPolicy(Qt::NoContextMenu);
-  FTemplate = new TGridTemplate(this);
-  FTemplate->setObjectName(QStringLiteral("GridTemplate"));
-  FTemplate->Version = 1;
-  OpenTable();
+  MenuBar->setVisible(false);
+  Grid->SetReadOnly(true);
+  Grid->setContextMenuPolicy(Qt::NoContextMenu);
+  GridTemplate->Version = 1;
   resize(420, 300);
 }
 
 TGridOrderBy::~TGridOrderBy() = default;
 
 bool TGridOrderBy::IsMarkField(const TField* Field) const {
-  return Field && (Field->FieldName().compare(QLatin1String("Mark"), Qt::CaseInsensitive) == 0 ||
-                   Field->FieldName().compare(QLatin1String("Desc"), Qt::CaseInsensitive) == 0);
+  return Field && (Field == MTableMark || Field == MTableDesc);
 }
 
 void TGridOrderBy::SetOrder(TSetOrder* Order) {
   FOrder = Order;
-  ReloadMarkTable();
+  PrepareQuery();
   // The columns fit their contents once, when the window is filled.
-  FTemplate->SetGrid(Grid());
-  FTemplate->AutoFitColumns();
+  GridTemplate->AutoFitColumns();
 }
 
 void TGridOrderBy::FillMarkTable() {
   if (!FOrder) return;
-  TMTable* t = MTable();
+  const auto mark = [](bool on) { return Variant(on ? QStringLiteral("*") : QStringLiteral(" ")); };
   for (int i = 0; i < FOrder->GetCount(); ++i) {
     const TOrderItem* item = FOrder->Items(i);
-    t->AppendRecord({Variant(i), Variant(item->Active ? QStringLiteral("*") : QStringLiteral(" ")),
-                     Variant(item->Desc ? QStringLiteral("*") : QStringLiteral(" ")), Variant(item->Caption)});
+    MTable->Append();
+    MTableSid->SetAsInteger(i);
+    MTableMark->SetValue(mark(item->Active));
+    MTableDesc->SetValue(mark(item->Desc));
+    MTableCaption->SetAsString(item->Caption);
+    MTable->Post();
   }
 }
 
 void TGridOrderBy::ApplyMarkTable() {
   if (!FOrder) return;
-  TMTable* t = MTable();
-  t->CheckBrowseMode();
+  MTable->CheckBrowseMode();
   // The items in the table's order, the marked ones first.
   struct TRow {
     int Sid;
@@ -62,11 +61,10 @@ void TGridOrderBy::ApplyMarkTable() {
     bool Desc;
   };
   std::vector<TRow> marked, others;
-  for (int row = 0; row < t->RowCount(); ++row) {
-    TActiveRowScope scope(*t, row);
-    const TRow r{t->FieldByName(QStringLiteral("Sid"))->AsInteger(),
-                 t->FieldByName(QStringLiteral("Mark"))->AsString().trimmed() == QLatin1String("*"),
-                 t->FieldByName(QStringLiteral("Desc"))->AsString().trimmed() == QLatin1String("*")};
+  for (int row = 0; row < MTable->RowCount(); ++row) {
+    TActiveRowScope scope(*MTable, row);
+    const TRow r{MTableSid->AsInteger(), MTableMark->AsString() == QLatin1String("*"),
+                 MTableDesc->AsString() == QLatin1String("*")};
     (r.Mark ? marked : others).push_back(r);
   }
   marked.insert(marked.end(), others.begin(), others.end());

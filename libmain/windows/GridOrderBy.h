@@ -1,23 +1,24 @@
 #pragma once
-#include "MarkTableForm.h"
+#include "GridMTMark.h"
 
 #include <QtCore/QPointer>
 
-class TGridTemplate;
 class TSetOrder;
 
 // The sort-order window "Сортировка": one row per offered column with its "Вкл" and
 // "Обратная" check boxes, in the order of the sort; "Применить" writes the order back.
-class TGridOrderBy : public amb::TMarkTableForm {
+class TGridOrderBy : public TGridMTMark {
   Q_OBJECT
 public:
   explicit TGridOrderBy(QWidget* Parent = nullptr);
   ~TGridOrderBy() override;
 
-  TSetOrder* Order() const { return FOrder; }
+  TField* MTableDesc;
+
+  // The order being edited (the window's own sort component is the base's Order).
+  TSetOrder* SortOrder() const { return FOrder; }
   // Takes the order and fills the table from it.
   void SetOrder(TSetOrder* Order);
-  TGridTemplate* Template() const { return FTemplate; }
 
   void FillMarkTable() override;
   void ApplyMarkTable() override;
@@ -25,5 +26,4 @@ public:
 
 private:
   QPointer<TSetOrder> FOrder;
-  TGridTemplate* FTemplate;
 };

@@ -26,7 +26,7 @@ struct TFixture {
     Page.SetTemplate(&Template);
   }
   IAmbDBGrid* G() { return Template.GridIntf(); }
-  TMTable* T() { return Page.MTable(); }
+  TMTable* T() { return Page.MTable; }
   void SetWidth(int row, int width) {
     T()->SetCurrentRow(row);
     T()->Edit();
@@ -39,15 +39,15 @@ TEST(GridColsSet, FillsOneRowPerColumn) {
   EXPECT_EQ(f.Page.windowTitle(), QStringLiteral("Настройка колонок"));
   ASSERT_EQ(f.T()->RowCount(), 3);
   const int cw = f.Template.CharWidth();
-  EXPECT_EQ(gridtest::Cell(f.Page.Grid(), 1, "Caption"), QStringLiteral("Наименование"));
-  EXPECT_EQ(gridtest::Cell(f.Page.Grid(), 1, "TextColor"), QStringLiteral("clRed"));
-  EXPECT_EQ(gridtest::Cell(f.Page.Grid(), 1, "FonColor"), QStringLiteral("clWindow"));
-  EXPECT_EQ(gridtest::Cell(f.Page.Grid(), 1, "ColWidth"), QString::number(30 * cw));
-  EXPECT_EQ(gridtest::Cell(f.Page.Grid(), 2, "Mark"), QString());
-  EXPECT_EQ(gridtest::Cell(f.Page.Grid(), 2, "ColWidth"), QString::number(12 * cw));
+  EXPECT_EQ(gridtest::Cell(f.Page.Grid, 1, "Caption"), QStringLiteral("Наименование"));
+  EXPECT_EQ(gridtest::Cell(f.Page.Grid, 1, "TextColor"), QStringLiteral("clRed"));
+  EXPECT_EQ(gridtest::Cell(f.Page.Grid, 1, "FonColor"), QStringLiteral("clWindow"));
+  EXPECT_EQ(gridtest::Cell(f.Page.Grid, 1, "ColWidth"), QString::number(30 * cw));
+  EXPECT_EQ(gridtest::Cell(f.Page.Grid, 2, "Mark"), QString());
+  EXPECT_EQ(gridtest::Cell(f.Page.Grid, 2, "ColWidth"), QString::number(12 * cw));
   QStringList captions;
-  for (int i = 0; i < f.Page.Grid()->GridModel()->columnCount(); ++i)
-    captions << f.Page.Grid()->GridModel()->headerData(i, Qt::Horizontal).toString();
+  for (int i = 0; i < f.Page.Grid->GridModel()->columnCount(); ++i)
+    captions << f.Page.Grid->GridModel()->headerData(i, Qt::Horizontal).toString();
   EXPECT_EQ(captions, (QStringList{QStringLiteral("Колонка"), QStringLiteral("Видна"), QStringLiteral("Ширина"),
                                    QStringLiteral("Цвет текста"), QStringLiteral("Цвет фона")}));
   EXPECT_NE(f.Page.findChild<QAction*>(QStringLiteral("BtnAll")), nullptr);
@@ -106,7 +106,7 @@ TEST(GridColsSet, MarksKeepOneColumnVisibleAndShowAllShowsEvery) {
 TEST(GridColsSet, ColourCellsTakeTheDialogsChoice) {
   TFixture f;
   gridtest::ShowActive(&f.Page);
-  TAmbDBGrid* grid = f.Page.Grid();
+  TAmbDBGrid* grid = f.Page.Grid;
   f.T()->SetCurrentRow(0);
   grid->SetSelectedIndex(4);  // "Цвет фона"
   grid->setFocus();

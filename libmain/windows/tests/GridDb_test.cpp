@@ -113,7 +113,7 @@ TEST_F(GridDb, SortOrderChosenInTheSettingsReordersTheListOnTheServer) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Настройка таблицы"));
     EXPECT_EQ(form->PageControl->currentWidget(), form->PgSort);
     EXPECT_FALSE(form->PageControl->isTabVisible(3));  // the filter has no fields
-    TMTable* t = form->OrderBy()->MTable();
+    TMTable* t = form->OrderBy()->MTable;
     ASSERT_TRUE(t->Locate(QStringLiteral("Caption"), Variant(QStringLiteral("Сумма")), TLocateOptions(0)));
     t->Edit();
     t->FieldByName(QStringLiteral("Mark"))->SetAsString(QStringLiteral("*"));

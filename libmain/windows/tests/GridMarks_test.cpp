@@ -187,7 +187,7 @@ TEST(GridMTable, ChoosingASortOrderResortsTheTableAndKeepsTheCurrentRecord) {
     auto* form = qobject_cast<TGridSettingsForm*>(window);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->PageControl->currentWidget(), form->PgSort);
-    TMTable* t = form->OrderBy()->MTable();
+    TMTable* t = form->OrderBy()->MTable;
     ASSERT_TRUE(t->Locate(QStringLiteral("Caption"), Variant(QStringLiteral("Наименование")), TLocateOptions(0)));
     t->Edit();
     t->FieldByName(QStringLiteral("Mark"))->SetAsString(QStringLiteral("*"));

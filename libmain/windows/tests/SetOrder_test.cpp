@@ -1,11 +1,16 @@
 #include "AmbDBGrid.h"
 #include "GridOrderBy.h"
 #include "GridTestUtil.h"
+#include "GridTemplate.h"
 #include "GuiTest.h"
+#include "MarkWindowTestSupport.h"
 #include "MTable.h"
 #include "SetOrder.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
 #include <gtest/gtest.h>
 
 using gridtest::TUserFile;
@@ -125,7 +130,7 @@ TEST(SetOrder, SortWindowUnmarkingEveryRowGivesTheDefaultOrder) {
     auto* window = qobject_cast<TGridOrderBy*>(w);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Сортировка"));
-    TAmbDBGrid* grid = window->Grid();
+    TAmbDBGrid* grid = window->Grid;
     for (int i = 0; i < grid->GridModel()->columnCount(); ++i)
       if (!grid->isColumnHidden(i)) captions << grid->GridModel()->headerData(i, Qt::Horizontal).toString();
     EXPECT_EQ(gridtest::Cell(grid, 0, "Caption"), QStringLiteral("Колонка Б"));
@@ -153,14 +158,14 @@ TEST(SetOrder, SortWindowMovesAndMarksRows) {
   order.SetFields(kFields);
   amb::test::onModal([&](QWidget* w) {
     auto* window = qobject_cast<TGridOrderBy*>(w);
-    TAmbDBGrid* grid = window->Grid();
-    window->MTable()->Last();                  // C
+    TAmbDBGrid* grid = window->Grid;
+    window->MTable->Last();                  // C
     Action(w, "BtnUp")->trigger();             // C above B
     grid->SetSelectedIndex(0);
     Action(w, "BtnMark")->trigger();           // C on
     grid->SetSelectedIndex(1);
     Action(w, "BtnMark")->trigger();           // C descending
-    window->MTable()->First();                 // A
+    window->MTable->First();                 // A
     grid->SetSelectedIndex(0);
     Action(w, "BtnMark")->trigger();           // A on
     Action(w, "BtnSelect")->trigger();
@@ -170,6 +175,88 @@ TEST(SetOrder, SortWindowMovesAndMarksRows) {
   order.GetOrderBy(text);
   EXPECT_EQ(text, QStringLiteral("A NULLS FIRST,C DESC NULLS LAST"));
   EXPECT_EQ(ItemNames(order), (QStringList{QStringLiteral("+A"), QStringLiteral("+C↓"), QStringLiteral("-B")}));
+}
+
+// The window worked by a user: clicks on the check boxes, Space, a dragged row, "Вверх";
+// Enter applies nothing, only "Применить" does.
+TEST(SetOrder, SortWindowWorkedWithMouseAndKeys) {
+  TSetOrder order;
+  order.SetFields(kFields);
+  bool checked = false;
+  amb::test::onModal([&](QWidget* w) {
+    auto* window = qobject_cast<TGridOrderBy*>(w);
+    ASSERT_NE(window, nullptr);
+    TAmbDBGrid* grid = window->Grid;
+    EXPECT_FALSE(window->MenuBar->isVisible());
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(window->PanelGrid->toolBarArea(window->ButtonBar), Qt::RightToolBarArea);
+    EXPECT_EQ(window->ButtonBar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(window->BtnMark->text(), QStringLiteral("Вкл/Выкл"));
+    EXPECT_EQ(window->BtnSelect->text(), QStringLiteral("Применить"));
+    EXPECT_EQ(window->GridTemplate->Version, 1);
+    grid->setFocus();
+    marktest::ClickCell(grid, 2, "Mark");  // C on
+    marktest::ClickCell(grid, 2, "Desc");  // C descending
+    marktest::ClickCell(grid, 1, "Caption");  // a click beside the boxes marks nothing
+    EXPECT_EQ(marktest::Column(window->MTable, "Mark"), (QStringList{" ", " ", "*"}));
+    EXPECT_EQ(marktest::Column(window->MTable, "Desc"), (QStringList{" ", " ", "*"}));
+    marktest::DragRow(grid, 2, 0, "Caption");  // C first
+    EXPECT_EQ(marktest::Column(window->MTable, "Caption"),
+              (QStringList{QStringLiteral("Колонка В"), QStringLiteral("Колонка А"), QStringLiteral("Колонка Б")}));
+    window->MTable->Last();  // B
+    grid->SetSelectedField(window->MTableMark);
+    QTest::keyClick(grid, Qt::Key_Space);  // B on
+    grid->SetSelectedField(window->MTableDesc);
+    QTest::keyClick(grid, Qt::Key_Space);  // B descending
+    QTest::keyClick(grid, Qt::Key_Space);  // and back
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->ModalResult(), mrNone);
+    Action(w, "BtnUp")->trigger();  // B above A
+    EXPECT_EQ(marktest::Column(window->MTable, "Caption"),
+              (QStringList{QStringLiteral("Колонка В"), QStringLiteral("Колонка Б"), QStringLiteral("Колонка А")}));
+    checked = true;
+    Action(w, "BtnSelect")->trigger();
+  });
+  EXPECT_TRUE(ShowSortOrder(&order));
+  EXPECT_TRUE(checked);
+  QString text;
+  order.GetOrderBy(text);
+  EXPECT_EQ(text, QStringLiteral("C DESC NULLS LAST,B NULLS FIRST"));
+  EXPECT_EQ(ItemNames(order), (QStringList{QStringLiteral("+C↓"), QStringLiteral("+B"), QStringLiteral("-A")}));
+}
+
+// Whatever the user did in the window, Esc closes it without touching the order or its
+// stored text.
+TEST(SetOrder, SortWindowClosedWithEscChangesNothing) {
+  TUserFile user;
+  TSetOrder order;
+  order.setObjectName(QStringLiteral("Order"));
+  order.SetFields(kFields);
+  order.AutoSave = true;
+  user.File->WriteString(QStringLiteral("Sort tables"), QStringLiteral("NoOwner.Order"), QStringLiteral("B DESC;A"));
+  amb::test::onModal([&](QWidget* w) {
+    auto* window = qobject_cast<TGridOrderBy*>(w);
+    ASSERT_NE(window, nullptr);
+    TAmbDBGrid* grid = window->Grid;
+    grid->setFocus();
+    marktest::ClickCell(grid, 0, "Mark");  // B off
+    marktest::ClickCell(grid, 2, "Mark");  // C on
+    window->MTable->First();
+    Action(w, "BtnDown")->trigger();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    if (window->isVisible()) {
+      ADD_FAILURE() << "Esc left the window open";
+      window->SetModalResult(mrCancel);
+    }
+  });
+  EXPECT_FALSE(ShowSortOrder(&order));
+  QString text;
+  order.GetOrderText(text);
+  EXPECT_EQ(text, QStringLiteral("B DESC;A"));
+  EXPECT_EQ(ItemNames(order), (QStringList{QStringLiteral("+B↓"), QStringLiteral("+A"), QStringLiteral("-C")}));
+  EXPECT_EQ(user.File->ReadString(QStringLiteral("Sort tables"), QStringLiteral("NoOwner.Order"), QString()),
+            QStringLiteral("B DESC;A"));
 }
 
 }  // namespace
