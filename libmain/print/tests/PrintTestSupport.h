@@ -23,6 +23,7 @@ struct TDrawn {
   QPointF At;    // text base line start, or the top-left of the shape, in device coordinates
   QRectF Bounds;
   int PixelSize = 0;
+  qreal PenWidth = 0;  // of lines and shapes
 };
 
 class TProbeEngine : public QPaintEngine {
@@ -63,6 +64,7 @@ private:
     d.Text = Text;
     d.Bounds = painter()->combinedTransform().mapRect(Logical);
     d.At = d.Bounds.topLeft();
+    d.PenWidth = painter()->pen().widthF();
     Items.append(d);
   }
 };
