@@ -575,6 +575,14 @@ void TAmbDBGrid::scrollContentsBy(int Dx, int Dy) {
   QTableView::scrollContentsBy(Dx, Dy);
 }
 
+void TAmbDBGrid::horizontalScrollbarValueChanged(int Value) {
+  // The view asks for more rows whenever the bar reaches its end, but the last column is no
+  // reason to read a batch: rows come as the cursor or the vertical bar goes down.
+  FModel->LockFetch();
+  QTableView::horizontalScrollbarValueChanged(Value);
+  FModel->UnlockFetch();
+}
+
 void TAmbDBGrid::HideEditor() {
   if (state() != QAbstractItemView::EditingState) return;
   // The open editor is the viewport's in-place editor; it goes without writing its text.

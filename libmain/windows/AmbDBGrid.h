@@ -216,6 +216,7 @@ protected:
   void paintEvent(QPaintEvent* Event) override;
   void changeEvent(QEvent* Event) override;
   void scrollContentsBy(int Dx, int Dy) override;
+  void horizontalScrollbarValueChanged(int Value) override;
   void updateGeometries() override;
   QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
   void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;

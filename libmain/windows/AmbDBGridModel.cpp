@@ -335,7 +335,8 @@ Qt::ItemFlags TAmbDBGridModel::flags(const QModelIndex& Index) const {
 }
 
 bool TAmbDBGridModel::canFetchMore(const QModelIndex& Parent) const {
-  return !Parent.isValid() && FAnnouncing == 0 && !FColumns.Updating() && Active() && DataSet()->CanFetchMore();
+  return !Parent.isValid() && FAnnouncing == 0 && FFetchLock == 0 && !FColumns.Updating() && Active() &&
+         DataSet()->CanFetchMore();
 }
 
 void TAmbDBGridModel::fetchMore(const QModelIndex& Parent) {

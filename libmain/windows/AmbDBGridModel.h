@@ -158,6 +158,10 @@ public:
   Qt::ItemFlags flags(const QModelIndex& Index) const override;
   bool canFetchMore(const QModelIndex& Parent) const override;
   void fetchMore(const QModelIndex& Parent) override;
+  // While locked the views' requests for further rows are refused (locks nest); the data set
+  // itself still reads on as its cursor moves.
+  void LockFetch() { ++FFetchLock; }
+  void UnlockFetch() { --FFetchLock; }
 
   // The display text of a column's field at a row (empty without field or data).
   QString CellText(int Row, int Column) const;
@@ -201,6 +205,7 @@ private:
   int FRows = 0;
   // A change is being announced: the view's handlers must not start another one.
   int FAnnouncing = 0;
+  int FFetchLock = 0;
   TPending FPending = pdNone;
   int FPendingFirst = 0;
   int FPendingCount = 0;
