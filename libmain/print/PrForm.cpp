@@ -1,8 +1,10 @@
 #include "PrForm.h"
+
 #include "AmbQuery.h"
 #include "DataSetUtils.h"
 #include "IAmbDBGrid.h"
 #include "PreviewForm.h"
+#include "WaitCursor.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -13,15 +15,6 @@ int PrnLastY = 0;
 std::function<bool()> PrnDefaultShowPreview;
 
 namespace {
-
-// The hourglass for the length of a print.
-class TWaitCursor {
-public:
-  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // The printer's preview mode for one print, put back afterwards.
 class TPreviewModeScope {

@@ -1,7 +1,9 @@
 #include "CopyExe.h"
+
 #include "AmbError.h"
 #include "AmbVersion.h"
 #include "Prompter.h"
+#include "WaitCursor.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -29,22 +31,6 @@ void DefaultRestart(const QString& Program, const QStringList& Arguments) {
     throw EAmbError(QStringLiteral("Не удалось запустить ") + Program + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
   }
 }
-
-// The hourglass while it lives (only where there is a screen to show it on).
-class TWaitCursor {
-public:
-  TWaitCursor() : FOn(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (FOn) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TWaitCursor() {
-    if (FOn) QGuiApplication::restoreOverrideCursor();
-  }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-  bool FOn;
-};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "OleContainer.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
+#include "WaitCursor.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
@@ -26,21 +27,6 @@ std::function<bool(const QUrl&)> ShowWorkbook;
 }
 
 namespace {
-
-class TWaitCursor {
-public:
-  TWaitCursor() : FOn(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (FOn) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TWaitCursor() {
-    if (FOn) QGuiApplication::restoreOverrideCursor();
-  }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-  bool FOn;
-};
 
 // Keeps the tree and its data set still while rows are walked, and puts them back.
 class TTreeLock {

@@ -5,6 +5,7 @@
 #include "OleContainer.h"
 #include "Prompter.h"
 #include "TableRec.h"
+#include "WaitCursor.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
@@ -55,22 +56,6 @@ bool AskAvailable(const char* ProgID) {
     return false;
   }
 }
-
-// The wait cursor while a document moves; nothing without a GUI application.
-class TWaitCursor {
-public:
-  TWaitCursor() : FOn(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (FOn) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TWaitCursor() {
-    if (FOn) QGuiApplication::restoreOverrideCursor();
-  }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-  bool FOn;
-};
 
 }  // namespace
 
