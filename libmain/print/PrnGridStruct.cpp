@@ -1,0 +1,631 @@
+#include "PrnGridStruct.h"
+#include "AmbSqlIniFile.h"
+#include "DateTexts.h"
+#include "DisplayFormats.h"
+#include "IAmbDBGrid.h"
+#include "PreviewForm.h"
+#include "SqlUtils.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+
+namespace {
+
+int LineHeight(const QFont& Font) { return QFontMetrics(Font).height(); }
+
+bool IsNumericField(const TField* Field) { return Field && IsNumericFieldType(Field->DataType()); }
+
+TAlignment ToAlignment(int Value) {
+  return Value == 1 ? taRightJustify : Value == 2 ? taCenter : taLeftJustify;
+}
+
+// The hourglass for the length of a print.
+class TWaitCursor {
+public:
+  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// Runs Action when the scope ends, also after a failure.
+template <class F>
+class TFinally {
+public:
+  explicit TFinally(F Action) : FAction(std::move(Action)) {}
+  ~TFinally() { FAction(); }
+  TFinally(const TFinally&) = delete;
+  TFinally& operator=(const TFinally&) = delete;
+
+private:
+  F FAction;
+};
+
+// Places a cell of a band: one pixel wider with side lines and one taller with top and bottom
+// lines, so that neighbours share their lines.
+void PlaceCell(TPrCustomLabel* Label, int X, int Y, int Width, int Height) {
+  const TAmbFrameTypes frame = Label->FrameType();
+  Label->SetAutoSize(false);
+  Label->setGeometry(X, Y, Width + ((frame & (AmbFrLeft | AmbFrRight)) ? 1 : 0),
+                     Height + ((frame & (AmbFrTop | AmbFrBottom)) ? 1 : 0));
+  Label->SetLayout(tlCenter);
+  Label->SetTruncate(true);
+}
+
+// Grows a record line to its tallest wrapped cell.
+void AutoHeightBand(TPrintPanel& Band) {
+  if (Band.Part != rpDetail)
+    return;
+  const QList<TPrCustomLabel*> labels = Band.findChildren<TPrCustomLabel*>(Qt::FindDirectChildrenOnly);
+  int height = 0;
+  for (TPrCustomLabel* label : labels) {
+    const QFontMetrics fm(label->font());
+    const QStringList wrapped = WrapTextLines(fm, label->GetLabelText(), label->ByWord(), label->width() - 2 * label->HMargin());
+    const int h = qMax(1, int(wrapped.size())) * fm.height();
+    height = qMax(height, h);
+  }
+  if (height <= 0)
+    return;
+  for (TPrCustomLabel* label : labels)
+    label->resize(label->width(), height + ((label->FrameType() & (AmbFrTop | AmbFrBottom)) ? 1 : 0) - label->y());
+  Band.resize(Band.width(), height);
+}
+
+}  // namespace
+
+// ---- column groups ----
+
+TPrnGridPageColumns SplitPageColumns(const TPrnPageColumns& Columns, int PageWidth, bool RepeatFirst) {
+  TPrnGridPageColumns groups;
+  if (Columns.isEmpty())
+    return groups;
+  const bool repeat = RepeatFirst && Columns.first().Width < PageWidth / 2;
+  TPrnPageColumns group;
+  int width = 0;
+  bool onlyRepeated = false;  // the open group holds nothing but the repeated first column
+  auto startGroup = [&] {
+    group.clear();
+    width = 0;
+    onlyRepeated = false;
+    if (repeat && !groups.isEmpty()) {
+      group << Columns.first();
+      width = Columns.first().Width;
+      onlyRepeated = true;
+    }
+  };
+  for (int i = 0; i < Columns.size(); ++i) {
+    TPrnPageColumn column = Columns.at(i);
+    if (width + column.Width < PageWidth) {
+      group << column;
+      width += column.Width;
+      onlyRepeated = false;
+      continue;
+    }
+    if (!group.isEmpty() && !onlyRepeated) {
+      groups << group;
+      startGroup();
+      --i;  // the column goes to the next group
+      continue;
+    }
+    column.Width = PageWidth - width;
+    group << column;
+    groups << group;
+    startGroup();
+    if (i + 1 >= Columns.size())
+      group.clear();
+  }
+  if (!group.isEmpty() && !(onlyRepeated && group.size() == 1))
+    groups << group;
+  return groups;
+}
+
+// ---- TPrnGridStruct ----
+
+TPrnGridStruct::TPrnGridStruct(TGridCustomDataSet* Window_) : Window(Window_), Parms(std::make_unique<TGridPrintParms>()) {
+  Parms->DrawingType = 2;
+  Parms->Totals.Enabled = false;
+}
+
+TPrnGridStruct::~TPrnGridStruct() = default;
+
+void TPrnGridStruct::AssignParms(const TGridPrintParms* Value) {
+  if (Value)
+    Parms->Assign(*Value);
+}
+
+void TPrnGridStruct::LayoutColumns() {
+  PageColumns.clear();
+  ColumnGroups.clear();
+  TGridSectionList* root = Grid->GetHeaderSections();
+  UseSections = Parms->CutColumn && root && Grid->GetSectionCount(root) > 0;
+  if (UseSections) {
+    for (int i = 0; i < Grid->GetSectionCount(root); ++i) {
+      TGridHeaderSection* section = Grid->GetSection(root, i);
+      const int width = Grid->GetSectionWidth(section);
+      if (Grid->GetSectionVisible(section) && width > 0)
+        PageColumns << TPrnPageColumn{Grid->GetSectionFirstColumnIndex(section), section, width};
+    }
+  } else {
+    QList<int> indexes;
+    if (!ColumnList.trimmed().isEmpty()) {
+      for (const QString& part : ColumnList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int index = part.trimmed().toInt(&ok);
+        if (ok && index >= 0 && index < Grid->GetColumnCount())
+          indexes << index;
+      }
+    } else {
+      for (int i = 0; i < Grid->GetColumnCount(); ++i)
+        indexes << i;
+    }
+    for (int index : indexes) {
+      const int width = Grid->GetColumnWidth(index);
+      if (Grid->GetColumnVisible(index) && width > 0)
+        PageColumns << TPrnPageColumn{index, nullptr, width};
+    }
+  }
+  if (Parms->CutColumn) {
+    PageWidth = 0;
+    for (const TPrnPageColumn& column : PageColumns)
+      PageWidth += column.Width;
+    if (!PageColumns.isEmpty())
+      ColumnGroups << PageColumns;
+  } else {
+    PageWidth = PrinterToScreenX(PreviewPrinter()->GetPageWidth()) - LayoutUnitsToScreen(Parms->LMargin) -
+                LayoutUnitsToScreen(Parms->RMargin);
+    ColumnGroups = SplitPageColumns(PageColumns, PageWidth, Parms->RepeatFirstColumn);
+  }
+}
+
+void TPrnGridStruct::Print() {
+  TPrinterPreview* printer = PreviewPrinter();
+  const bool savedPreview = printer->PreviewMode;
+  const bool savedDirect = printer->DirectMode();
+  TFinally restoreModes([&] {
+    printer->PreviewMode = savedPreview;
+    if (!printer->GetPrinting())
+      printer->SetDirectMode(savedDirect);
+  });
+  printer->PreviewMode = Parms->IsShowPreview;
+  printer->SetDirectMode(Parms->DirectToPrinter);
+
+  if (!Grid || PrinterUnavailable())
+    return;
+  TDataSource* source = Grid->GetDataSource();
+  TDataSet* data = source ? source->DataSet() : nullptr;
+  if (!data || !data->Active())
+    return;
+  printer->SetOrientation(Parms->Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+  Grid->BeginPaintLock();
+  TFinally endLock([&] { Grid->EndPaintLock(); });
+
+  TPrnColumns snapshot;
+  QList<int> scaled;
+  TFinally restoreWidths([&] {
+    for (int index : scaled)
+      Grid->SetColumnWidth(index, snapshot.at(index).Width);
+  });
+  if (Parms->ByPageWidth) {
+    for (int i = 0; i < Grid->GetColumnCount(); ++i) {
+      TPrnColumn c;
+      c.Column = i;
+      Grid->GetColumnCaption(i, c.Title);
+      Grid->GetColumnFieldName(i, c.FieldName);
+      c.Field = Grid->GetColumnField(i);
+      c.Width = Grid->GetColumnWidth(i);
+      c.DefaultWidth = Grid->GetColumnDefaultWidth(i);
+      c.Visible = Grid->GetColumnVisible(i);
+      c.Alignment = Grid->GetColumnAlignment(i);
+      c.WordWrap = Grid->GetColumnWordWrap(i);
+      c.FontColor = Grid->GetColumnFontColor(i);
+      c.Color = Grid->GetColumnColor(i);
+      snapshot << c;
+    }
+    const int available = PrinterToScreenX(printer->GetPageWidth()) - LayoutUnitsToScreen(Parms->LMargin) -
+                          LayoutUnitsToScreen(Parms->RMargin);
+    int total = 0;
+    for (const TPrnColumn& c : snapshot)
+      if (c.Visible && c.Width > 0)
+        total += c.Width;
+    if (total > 0)
+      for (const TPrnColumn& c : snapshot)
+        if (c.Visible && c.Width > 0) {
+          scaled << c.Column;
+          Grid->SetColumnWidth(c.Column, MulDiv(c.Width, available, total) - 1);
+        }
+  }
+
+  if (OnPrepare)
+    OnPrepare(*this);
+  LayoutColumns();
+  if (PageColumns.isEmpty() || ColumnGroups.isEmpty())
+    return;
+  const TBookmark bookmark = data->GetBookmark();
+  TFinally back([&] {
+    if (data->Active() && data->BookmarkValid(bookmark))
+      data->GotoBookmark(bookmark);
+  });
+  PrintGroups();
+}
+
+void TPrnGridStruct::PrintGroups() {
+  TPrinterPreview* printer = PreviewPrinter();
+  const int savedIndex = printer->GetPrinters().isEmpty() ? -1 : printer->GetPrinterIndex();
+  const int savedPaper = Parms->PaperSize != -1 ? GetPrinterPaperSize() : -1;
+  bool indexChanged = false;
+  TFinally restorePrinter([&] {
+    printer->EndCutMode();
+    if (indexChanged)
+      printer->SetPrinterIndex(savedIndex);
+    if (Parms->PaperSize != -1 && savedPaper != -1)
+      SetPrinterPaperSize(savedPaper);
+  });
+
+  PrinterNoOp();
+  if (!Parms->PrinterName.isEmpty()) {
+    const int index = printer->GetPrinters().indexOf(Parms->PrinterName);
+    if (index >= 0 && index != savedIndex) {
+      printer->SelectPrinter(index);
+      indexChanged = true;
+    }
+  }
+  if (Parms->PaperSize != -1)
+    SetPrinterPaperSize(Parms->PaperSize);
+
+  if (Parms->CutColumn) {
+    printer->VirtualWidth = ScreenToPrinterX(PageWidth);
+    printer->LeftMargin = LayoutUnitsToPrinterX(Parms->LMargin);
+    printer->RightMargin = LayoutUnitsToPrinterX(Parms->RMargin);
+    printer->TopMargin = LayoutUnitsToPrinterY(Parms->TMargin);
+    printer->BottomMargin = LayoutUnitsToPrinterY(Parms->BMargin);
+    printer->CutMode = true;
+    printer->SetPagination(&Parms->Pagination);
+    const QFont font = Grid->GetFont();
+    printer->SetNumberFont(&font);
+  }
+
+  printer->BeginBatch();
+  TFinally endBatch([&] { printer->EndBatch(); });
+  for (int i = 0; i < ColumnGroups.size(); ++i)
+    PrintGroup(i);
+}
+
+void TPrnGridStruct::PrintGroup(int GroupIndex) {
+  auto form = std::make_unique<TPrGridForm>();
+  Form = form.get();
+  TFinally forget([&] { Form = nullptr; });
+  form->TitlePP->SetQuery(nullptr);
+  if (TitlePanel)
+    form->TitlePanel = TitlePanel;
+  if (FooterPanel)
+    form->FooterPanel = FooterPanel;
+  form->UseClientHeight = true;
+  form->Title = Parms->Title;
+  if (SelectedOnly)
+    form->Selection = Grid;
+  form->Parms = Parms.get();
+  form->Orientation = Parms->Orientation;
+  if (Parms->CutColumn) {
+    form->LMargin = form->TMargin = form->BMargin = 0;
+    form->Pagination.Enabled = false;
+  } else {
+    form->LMargin = Parms->LMargin;
+    form->TMargin = Parms->TMargin;
+    form->BMargin = Parms->BMargin;
+    form->Pagination.Assign(Parms->Pagination);
+  }
+
+  TDataSet* data = Grid->GetDataSource()->DataSet();
+  form->DetailDS->SetDataSet(data);
+  for (TPrintPanel* band : {form->TitlePP, form->PageHeaderPP, form->DetailPP, form->PageFooterPP, form->FooterPP})
+    band->resize(PageWidth, band->height());
+  form->PageHeaderPP->setFont(Grid->GetTitleFont());
+  form->DetailPP->setFont(Grid->GetFont());
+  form->DetailPP->SetQuery(data);
+  form->PageFooterPP->setFont(Grid->GetTitleFont());
+  form->PageFooterPP->SetQuery(data);
+  form->PageFooterPP->hide();
+
+  BuildPage(GroupIndex);
+  BuildPageHeader(GroupIndex);
+  BuildDetail(GroupIndex);
+  BuildFooter(GroupIndex);
+  TPrForm::RunPrint({}, false, form.get());
+}
+
+namespace {
+
+// The frame of header cells (Header) or record and total cells.
+TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header) {
+  TAmbFrameTypes frame = 0;
+  if (DrawingType == 2 || DrawingType == 3)
+    frame |= AmbFrLeft | AmbFrRight;
+  if (DrawingType == 1 || DrawingType == 3 || Header)
+    frame |= AmbFrTop | AmbFrBottom;
+  return frame;
+}
+
+bool HasSides(TAmbFrameTypes Frame) { return Frame & (AmbFrLeft | AmbFrRight); }
+
+}  // namespace
+
+TprLabel* TPrnGridStruct::DateLabel(TPrintPanel* Band, int Top, int GroupIndex) {
+  if (!Parms->CurrentDate.Enabled)
+    return nullptr;
+  auto* label = new TprLabel(Band, Parms->CurrentDate.Text + QLatin1Char(' ') + DateTextLong(TDateTime::Today()));
+  label->setFont(Grid->GetFont());
+  label->SetAutoSize(false);
+  label->setGeometry(0, Top, PrinterToScreenX(PreviewPrinter()->PrintableSheetWidth()) -
+                                 (Parms->CutColumn ? 0 : LayoutUnitsToScreen(Parms->LMargin) + LayoutUnitsToScreen(Parms->RMargin)),
+                     LineHeight(Grid->GetFont()));
+  label->SetAlignment(ToAlignment(Parms->CurrentDate.Alignment));
+  label->setVisible(GroupIndex == 0);
+  return label;
+}
+
+void TPrnGridStruct::BuildPage(int GroupIndex) {
+  if (TitlePanel)
+    return;
+  TPrintPanel* band = Form->TitlePP;
+  QFont font = Grid->GetTitleFont();
+  if (Parms->IsLargeCaption) {
+    if (font.pixelSize() > 0)
+      font.setPixelSize(font.pixelSize() + 2);
+    else
+      font.setPointSizeF(font.pointSizeF() + 2);
+    font.setBold(true);
+  }
+  band->setFont(font);
+  // The sheet's printable width; outside cut mode the form's own margins stand on the sheet.
+  const int width = PrinterToScreenX(PreviewPrinter()->PrintableSheetWidth()) -
+                    (Parms->CutColumn ? 0 : LayoutUnitsToScreen(Parms->LMargin) + LayoutUnitsToScreen(Parms->RMargin));
+  int height = 0;
+  bool placed = false;
+  if (!Parms->Title.isEmpty()) {
+    const QStringList lines = Parms->Title.split(QLatin1Char('\r'));
+    auto* label = new TprLabel(band, lines.join(QStringLiteral("\r\n")));
+    label->SetAutoSize(false);
+    label->SetAlignment(taCenter);
+    label->SetWordWrap(lines.size() > 1);
+    label->setGeometry(0, 0, width, LineHeight(font) * int(lines.size()));
+    label->setVisible(GroupIndex == 0);
+    height = label->height() + LayoutUnitsToScreen(Parms->CaptionBMargin);
+    placed = true;
+  }
+  if (Parms->CurrentDate.Position == 0)
+    if (TprLabel* date = DateLabel(band, height, GroupIndex)) {
+      height += date->height();
+      placed = true;
+    }
+  if (placed)
+    band->resize(band->width(), height + 1);
+  else
+    band->hide();
+}
+
+QList<TGridHeaderSection*> TPrnGridStruct::LeafSections(TGridHeaderSection* Section) {
+  QList<TGridHeaderSection*> leaves;
+  TGridSectionList* below = Grid->GetSubSections(Section);
+  const int count = below ? Grid->GetSectionCount(below) : 0;
+  if (count == 0)
+    return {Section};
+  for (int i = 0; i < count; ++i) {
+    TGridHeaderSection* sub = Grid->GetSection(below, i);
+    if (Grid->GetSectionVisible(sub))
+      leaves << LeafSections(sub);
+  }
+  return leaves;
+}
+
+void TPrnGridStruct::BuildPageHeader(int GroupIndex) {
+  TPrintPanel* band = Form->PageHeaderPP;
+  const TPrnPageColumns& group = ColumnGroups.at(GroupIndex);
+  const TAmbFrameTypes frame = FrameTypeFor(Parms->DrawingType, true);
+  if (UseSections) {
+    int x = 0;
+    std::function<void(TGridHeaderSection*, int)> place = [&](TGridHeaderSection* section, int Offset) {
+      if (!Grid->GetSectionVisible(section))
+        return;
+      const QRect r = Grid->GetSectionRect(section);
+      QString caption;
+      Grid->GetSectionCaption(section, caption);
+      auto* label = new TprLabel(band, caption);
+      label->SetFrameType(frame);
+      PlaceCell(label, r.left() + Offset, r.top(), r.width(), r.height());
+      label->SetAlignment(Grid->GetSectionAlignment(section));
+      label->SetWordWrap(Grid->GetSectionWordWrap(section));
+      label->SetHMargin(HasSides(frame) ? 3 : 2);
+      SetupDataLabel(label);
+      if (TGridSectionList* below = Grid->GetSubSections(section))
+        for (int i = 0; i < Grid->GetSectionCount(below); ++i)
+          place(Grid->GetSection(below, i), Offset);
+    };
+    for (const TPrnPageColumn& column : group) {
+      place(column.Section, x - Grid->GetSectionRect(column.Section).left());
+      x += column.Width;
+    }
+    band->resize(band->width(),
+                 Grid->GetHeaderSectionHeight() * Grid->GetHeaderLineCount() * (Grid->GetSectionsMaxLevel() + 1));
+    return;
+  }
+  const int height = LineHeight(Grid->GetTitleFont()) + 2;
+  int x = 0;
+  for (const TPrnPageColumn& column : group) {
+    QString caption;
+    Grid->GetColumnCaption(column.Column, caption);
+    auto* label = new TprLabel(band, caption);
+    label->SetFrameType(frame);
+    PlaceCell(label, x, 0, column.Width, height);
+    label->SetAlignment(taLeftJustify);
+    label->SetWordWrap(false);
+    label->SetHMargin(HasSides(frame) ? 3 : 2);
+    label->SetByWord(!Parms->HeaderAutoHeight);
+    SetupDataLabel(label);
+    x += column.Width;
+  }
+  band->resize(band->width(), height);
+}
+
+void TPrnGridStruct::BuildDetail(int GroupIndex) {
+  TPrintPanel* band = Form->DetailPP;
+  const TPrnPageColumns& group = ColumnGroups.at(GroupIndex);
+  const TAmbFrameTypes frame = FrameTypeFor(Parms->DrawingType, false);
+  auto makeText = [&](int Column, int X, int Width, int Height, bool WordWrap) {
+    auto* text = new TprDBText(band);
+    text->SetFrameType(frame);
+    PlaceCell(text, X, 0, Width, Height);
+    text->SetDataSource(Form->DetailDS.get());
+    QString field;
+    Grid->GetColumnFieldName(Column, field);
+    text->SetDataField(field);
+    text->SetAlignment(Grid->GetColumnAlignment(Column));
+    text->SetWordWrap(WordWrap);
+    text->SetByWord(!Parms->DetailAutoHeight());
+    if (HasSides(frame))
+      text->SetHMargin(2);
+    SetupDataLabel(text);
+  };
+  int height = 0;
+  if (UseSections) {
+    height = Grid->GetRowHeight();
+    int x = 0;
+    for (const TPrnPageColumn& column : group) {
+      const int left = Grid->GetSectionRect(column.Section).left();
+      for (TGridHeaderSection* leaf : LeafSections(column.Section)) {
+        const QRect r = Grid->GetSectionRect(leaf);
+        const int index = Grid->GetSectionColumnIndex(leaf);
+        makeText(index, x + r.left() - left, r.width(), height, Grid->GetColumnWordWrap(index));
+      }
+      x += column.Width;
+    }
+  } else {
+    height = LineHeight(Grid->GetFont()) + LayoutUnitsToScreen(Parms->BetweenLine);
+    int x = 0;
+    for (const TPrnPageColumn& column : group) {
+      makeText(column.Column, x, column.Width, height, Parms->DetailAutoHeight());
+      x += column.Width;
+    }
+  }
+  band->resize(band->width(), height);
+  if (Parms->DetailAutoHeight())
+    band->BeforePrint = AutoHeightBand;
+}
+
+void TPrnGridStruct::BuildFooter(int GroupIndex) {
+  if (FooterPanel)
+    return;
+  TPrintPanel* band = Form->FooterPP;
+  band->setFont(Grid->GetTitleFont());
+  int height = 0;
+  bool placed = false;
+  if (Parms->Totals.Enabled) {
+    Form->Totals = TNumericItems();
+    const TAmbFrameTypes frame = FrameTypeFor(Parms->DrawingType, false);
+    const int lineHeight = LineHeight(Grid->GetTitleFont());
+    struct TCell {
+      int Column;
+      int X;
+      int Width;
+    };
+    QList<TCell> cells;
+    int x = 0;
+    for (const TPrnPageColumn& column : ColumnGroups.at(GroupIndex)) {
+      if (UseSections) {
+        const int left = Grid->GetSectionRect(column.Section).left();
+        for (TGridHeaderSection* leaf : LeafSections(column.Section)) {
+          const QRect r = Grid->GetSectionRect(leaf);
+          cells << TCell{Grid->GetSectionColumnIndex(leaf), x + r.left() - left, r.width()};
+        }
+      } else {
+        cells << TCell{column.Column, x, column.Width};
+      }
+      x += column.Width;
+    }
+    TDataSet* data = Grid->GetDataSource()->DataSet();
+    for (int i = 0; i < cells.size(); ++i) {
+      const TCell& cell = cells.at(i);
+      auto* label = new TprLabel(band);
+      label->SetFrameType(frame);
+      PlaceCell(label, cell.X, 0, cell.Width, lineHeight);
+      label->SetAlignment(Grid->GetColumnAlignment(cell.Column));
+      if (HasSides(frame))
+        label->SetHMargin(2);
+      SetupDataLabel(label);
+      TField* field = Grid->GetColumnField(cell.Column);
+      if (IsNumericField(field)) {
+        const QString name = field->FieldName();
+        if (!Form->Totals.FindByName(name))
+          Form->Totals.Add(name);
+        TPrGridForm* form = Form;
+        TGridPrintParms* parms = Parms.get();
+        label->OnBeforePrint = [form, parms, data, name](TPrCustomLabel& Label) {
+          const TNumericItem* total = form->Totals.FindByName(name);
+          QString format = parms->Totals.Format;
+          if (format.isEmpty())
+            if (const TField* f = data->FindField(name))
+              format = f->DisplayFormat();
+          static_cast<TprLabel&>(Label).SetCaption(FormatFloat(format, total ? total->Value : 0));
+        };
+      } else if (i == 0 && !Parms->Totals.Text.isEmpty()) {
+        auto* text = new TprLabel(band, Parms->Totals.Text);
+        text->SetFrameType(frame);
+        text->SetAutoSize(false);
+        text->setGeometry(label->geometry());
+        text->SetLayout(tlCenter);
+        text->SetHMargin(label->HMargin());
+        text->SetAlignment(label->Alignment());
+        text->setVisible(GroupIndex == 0);
+        label->setVisible(GroupIndex != 0);
+      }
+    }
+    if (!cells.isEmpty()) {
+      height = lineHeight;
+      placed = true;
+    }
+  }
+  if (Parms->CurrentDate.Position != 0)
+    if (TprLabel* date = DateLabel(band, height, GroupIndex)) {
+      height += date->height();
+      placed = true;
+    }
+  if (placed)
+    band->resize(band->width(), height + 1);
+  else
+    band->hide();
+}
+
+// ---- entry points ----
+
+void PrintGrid(QObject* Grid, const QString& Title, const TGridPrintParms* Parms) { PrintGridEx(Grid, false, Title, Parms); }
+
+void PrintGridEx(QObject* Grid, bool SelectedOnly, const QString& Title, const TGridPrintParms* Parms) {
+  IAmbDBGrid* grid = nullptr;
+  if (!Grid || !SupportsAmbDBGrid(Grid, grid) || !grid)
+    return;
+  if (SelectedOnly && grid->GetSelectedCount() == 0)
+    return;
+  TWaitCursor wait;
+  TPrnGridStruct print;
+  print.SetGrid(grid);
+  print.SelectedOnly = SelectedOnly;
+  print.AssignParms(Parms);
+  print.Parms->Title = Title;
+  print.Print();
+}
+
+void InstallPrintHooks() {
+  GridWindowHooks::CreatePrintParms = [](QObject* Owner) -> TCustomGridPrintParms* { return new TGridPrintParms(Owner); };
+  GridWindowHooks::PrintGrid = [](TGridCustomDataSet* Window, const TGridPrintRequest& Request) {
+    IAmbDBGrid* grid = Window ? Window->GetGridIntf() : nullptr;
+    if (!grid || (Request.SelectionOnly && grid->GetSelectedCount() == 0))
+      return;
+    TPrnGridStruct print(Window);
+    print.SetGrid(grid);
+    print.SelectedOnly = Request.SelectionOnly;
+    print.AssignParms(dynamic_cast<TGridPrintParms*>(Window->PrintParms));
+    print.Parms->Title = Request.Title;
+    print.Print();
+  };
+  PrnDefaultShowPreview = [] { return DefaultGridPrintParms()->IsShowPreview; };
+}

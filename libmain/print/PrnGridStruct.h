@@ -1,0 +1,100 @@
+#pragma once
+#include "GridPrintParms.h"
+#include "PrForm.h"
+
+#include <QtCore/QList>
+#include <functional>
+#include <memory>
+
+class TGridHeaderSection;
+
+// A grid column as it was when the print began.
+struct TPrnColumn {
+  int Column = -1;
+  QString Title;
+  QString FieldName;
+  TField* Field = nullptr;
+  int Width = 0;
+  int DefaultWidth = 0;
+  bool Visible = false;
+  TAlignment Alignment = taLeftJustify;
+  bool WordWrap = false;
+  TColor FontColor = 0;
+  TColor Color = 0;
+};
+using TPrnColumns = QList<TPrnColumn>;
+
+// A printed column: a grid column, or a top-level header section when sections are printed.
+struct TPrnPageColumn {
+  int Column = -1;
+  TGridHeaderSection* Section = nullptr;
+  int Width = 0;
+};
+// The columns printed on one sheet width.
+using TPrnPageColumns = QList<TPrnPageColumn>;
+using TPrnGridPageColumns = QList<TPrnPageColumns>;
+
+// The band form of one column group.
+class TPrGridForm : public TPrDetailForm {
+public:
+  explicit TPrGridForm(QWidget* Parent = nullptr) : TPrDetailForm(Parent) {}
+  TGridPrintParms* Parms = nullptr;
+};
+
+// Page columns split into groups that fit PageWidth (strictly below it); a column wider than the
+// page stands alone cut to PageWidth. With RepeatFirst the first column heads every later group
+// when it is narrower than half the page.
+TPrnGridPageColumns SplitPageColumns(const TPrnPageColumns& Columns, int PageWidth, bool RepeatFirst);
+
+// One print of a grid: lays out its columns into groups and records each group through a band
+// form on the program's printer.
+class TPrnGridStruct {
+public:
+  explicit TPrnGridStruct(TGridCustomDataSet* Window = nullptr);
+  virtual ~TPrnGridStruct();
+  TPrnGridStruct(const TPrnGridStruct&) = delete;
+  TPrnGridStruct& operator=(const TPrnGridStruct&) = delete;
+
+  TGridCustomDataSet* Window;
+  TPrGridForm* Form = nullptr;
+  std::function<void(TPrnGridStruct&)> OnPrepare;
+  bool SelectedOnly = false;
+  IAmbDBGrid* Grid = nullptr;
+  TPrnPageColumns PageColumns;
+  QString ColumnList;
+  TPrnGridPageColumns ColumnGroups;
+  int PageWidth = 0;
+  bool UseSections = false;
+  TPrintPanel* TitlePanel = nullptr;
+  TPrintPanel* FooterPanel = nullptr;
+  std::unique_ptr<TGridPrintParms> Parms;
+
+  // Every header, record and total cell right after it is made.
+  virtual void SetupDataLabel(TPrCustomLabel* Label) { (void)Label; }
+  // The title band of the form for column group GroupIndex.
+  virtual void BuildPage(int GroupIndex);
+  virtual void Print();
+
+  void SetGrid(IAmbDBGrid* Value) { Grid = Value; }
+  void AssignParms(const TGridPrintParms* Value);
+  // PageColumns, PageWidth and ColumnGroups from the grid and the parameters.
+  void LayoutColumns();
+
+protected:
+  void PrintGroups();
+  void PrintGroup(int GroupIndex);
+  void BuildPageHeader(int GroupIndex);
+  void BuildDetail(int GroupIndex);
+  void BuildFooter(int GroupIndex);
+  TprLabel* DateLabel(TPrintPanel* Band, int Top, int GroupIndex);
+
+private:
+  QList<TGridHeaderSection*> LeafSections(TGridHeaderSection* Section);
+};
+
+void PrintGrid(QObject* Grid, const QString& Title, const TGridPrintParms* Parms = nullptr);
+void PrintGridEx(QObject* Grid, bool SelectedOnly, const QString& Title, const TGridPrintParms* Parms = nullptr);
+
+// Gives the list windows their print parameters and their print command, and the band forms the
+// program's preview choice.
+void InstallPrintHooks();
