@@ -13,6 +13,18 @@ namespace {
 
 int LineHeight(const QFont& Font) { return QFontMetrics(Font).height(); }
 
+// The grid's fonts come from the application's defaults with nothing marked as set, and a
+// widget given such a font keeps what it inherits; the bands must take them as set.
+// Band heights here are client heights: the band's frame comes on top of them.
+void SetClientHeight(QWidget& Band, int Height) {
+  Band.resize(Band.width(), Height + Band.height() - Band.contentsRect().height());
+}
+
+QFont ExplicitFont(QFont Font) {
+  Font.setResolveMask(QFont::AllPropertiesResolved);
+  return Font;
+}
+
 bool IsNumericField(const TField* Field) { return Field && IsNumericFieldType(Field->DataType()); }
 
 TAlignment ToAlignment(int Value) {
@@ -68,7 +80,7 @@ void AutoHeightBand(TPrintPanel& Band) {
     return;
   for (TPrCustomLabel* label : labels)
     label->resize(label->width(), height + ((label->FrameType() & (AmbFrTop | AmbFrBottom)) ? 1 : 0) - label->y());
-  Band.resize(Band.width(), height);
+  SetClientHeight(Band, height);
 }
 
 }  // namespace
@@ -320,10 +332,10 @@ void TPrnGridStruct::PrintGroup(int GroupIndex) {
   form->DetailDS->SetDataSet(data);
   for (TPrintPanel* band : {form->TitlePP, form->PageHeaderPP, form->DetailPP, form->PageFooterPP, form->FooterPP})
     band->resize(PageWidth, band->height());
-  form->PageHeaderPP->setFont(Grid->GetTitleFont());
-  form->DetailPP->setFont(Grid->GetFont());
+  form->PageHeaderPP->setFont(ExplicitFont(Grid->GetTitleFont()));
+  form->DetailPP->setFont(ExplicitFont(Grid->GetFont()));
   form->DetailPP->SetQuery(data);
-  form->PageFooterPP->setFont(Grid->GetTitleFont());
+  form->PageFooterPP->setFont(ExplicitFont(Grid->GetTitleFont()));
   form->PageFooterPP->SetQuery(data);
   form->PageFooterPP->hide();
 
@@ -354,7 +366,7 @@ TprLabel* TPrnGridStruct::DateLabel(TPrintPanel* Band, int Top, int GroupIndex) 
   if (!Parms->CurrentDate.Enabled)
     return nullptr;
   auto* label = new TprLabel(Band, Parms->CurrentDate.Text + QLatin1Char(' ') + DateTextLong(TDateTime::Today()));
-  label->setFont(Grid->GetFont());
+  label->setFont(ExplicitFont(Grid->GetFont()));
   label->SetAutoSize(false);
   label->setGeometry(0, Top, PrinterToScreenX(PreviewPrinter()->PrintableSheetWidth()) -
                                  (Parms->CutColumn ? 0 : LayoutUnitsToScreen(Parms->LMargin) + LayoutUnitsToScreen(Parms->RMargin)),
@@ -376,7 +388,7 @@ void TPrnGridStruct::BuildPage(int GroupIndex) {
       font.setPointSizeF(font.pointSizeF() + 2);
     font.setBold(true);
   }
-  band->setFont(font);
+  band->setFont(ExplicitFont(font));
   // The sheet's printable width; outside cut mode the form's own margins stand on the sheet.
   const int width = PrinterToScreenX(PreviewPrinter()->PrintableSheetWidth()) -
                     (Parms->CutColumn ? 0 : LayoutUnitsToScreen(Parms->LMargin) + LayoutUnitsToScreen(Parms->RMargin));
@@ -399,7 +411,7 @@ void TPrnGridStruct::BuildPage(int GroupIndex) {
       placed = true;
     }
   if (placed)
-    band->resize(band->width(), height + 1);
+    SetClientHeight(*band, height + 1);
   else
     band->hide();
 }
@@ -445,8 +457,7 @@ void TPrnGridStruct::BuildPageHeader(int GroupIndex) {
       place(column.Section, x - Grid->GetSectionRect(column.Section).left());
       x += column.Width;
     }
-    band->resize(band->width(),
-                 Grid->GetHeaderSectionHeight() * Grid->GetHeaderLineCount() * (Grid->GetSectionsMaxLevel() + 1));
+    SetClientHeight(*band, Grid->GetHeaderSectionHeight() * Grid->GetHeaderLineCount() * (Grid->GetSectionsMaxLevel() + 1));
     return;
   }
   const int height = LineHeight(Grid->GetTitleFont()) + 2;
@@ -464,7 +475,7 @@ void TPrnGridStruct::BuildPageHeader(int GroupIndex) {
     SetupDataLabel(label);
     x += column.Width;
   }
-  band->resize(band->width(), height);
+  SetClientHeight(*band, height);
 }
 
 void TPrnGridStruct::BuildDetail(int GroupIndex) {
@@ -507,7 +518,7 @@ void TPrnGridStruct::BuildDetail(int GroupIndex) {
       x += column.Width;
     }
   }
-  band->resize(band->width(), height);
+  SetClientHeight(*band, height);
   if (Parms->DetailAutoHeight())
     band->BeforePrint = AutoHeightBand;
 }
@@ -516,7 +527,7 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
   if (FooterPanel)
     return;
   TPrintPanel* band = Form->FooterPP;
-  band->setFont(Grid->GetTitleFont());
+  band->setFont(ExplicitFont(Grid->GetTitleFont()));
   int height = 0;
   bool placed = false;
   if (Parms->Totals.Enabled) {
@@ -590,7 +601,7 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
       placed = true;
     }
   if (placed)
-    band->resize(band->width(), height + 1);
+    SetClientHeight(*band, height + 1);
   else
     band->hide();
 }

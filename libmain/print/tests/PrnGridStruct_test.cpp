@@ -195,6 +195,11 @@ TEST_F(GridPrintTest, SmallGridPrintsTitleCaptionsRowsAndTotalsWithoutTheHiddenC
   EXPECT_NEAR(row1->At.x(), name->At.x() - ScreenToPrinterX(1), 8);
   EXPECT_GT(row1->At.y(), name->At.y());
   EXPECT_GT(row2->At.y(), row1->At.y());
+  // A record line is as tall as a text line of the grid's font: the band's frame does not eat it,
+  // and the text is printed in the grid's font, not the band's own.
+  const QFont gridFont = PrintCanvasFont(QApplication::font());
+  EXPECT_EQ(row1->PixelSize, gridFont.pixelSize());
+  EXPECT_NEAR(row2->At.y() - row1->At.y(), ScreenToPrinterY(QFontMetrics(QApplication::font()).height()), 8);
   const auto total = FindText(page, QStringLiteral("9,00"));
   const auto sum3 = FindText(page, QStringLiteral("4,5"));
   ASSERT_TRUE(total && sum3);
