@@ -1,9 +1,12 @@
 #include "PrnGridStruct.h"
+
 #include "AmbSqlIniFile.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "IAmbDBGrid.h"
 #include "PreviewForm.h"
+#include "QueryWindow.h"
+#include "ReportConfig.h"
 #include "SqlUtils.h"
 
 #include <QtGui/QFontMetrics>
@@ -639,4 +642,6 @@ void InstallPrintHooks() {
     print.Print();
   };
   PrnDefaultShowPreview = [] { return DefaultGridPrintParms()->IsShowPreview; };
+  InstallSavedReportHooks();
+  InstallReportConfigHooks();
 }

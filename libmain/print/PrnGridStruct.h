@@ -95,6 +95,7 @@ private:
 void PrintGrid(QObject* Grid, const QString& Title, const TGridPrintParms* Parms = nullptr);
 void PrintGridEx(QObject* Grid, bool SelectedOnly, const QString& Title, const TGridPrintParms* Parms = nullptr);
 
-// Gives the list windows their print parameters and their print command, and the band forms the
-// program's preview choice.
+// The print layer's start-up call: gives the list windows their print parameters, their print
+// and save-report commands, the band forms the program's preview choice, and the workstation
+// the loading of report configurations.
 void InstallPrintHooks();

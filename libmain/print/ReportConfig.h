@@ -1,0 +1,198 @@
+#pragma once
+#include "AmbFont.h"
+#include "PrForm.h"
+#include "WindowActions.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtGui/QAction>
+#include <QtWidgets/QDialog>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class TFormRepCfg;
+class TRepCfg;
+class TRepCfgList;
+class TRepMenuItem;
+
+using TFormRepCfgClass = std::function<std::unique_ptr<TFormRepCfg>()>;
+using TRepCfgClass = std::function<std::unique_ptr<TRepCfg>()>;
+// Sender, key name, Handled.
+using TRepCfgValueEvent = std::function<void(TRepCfg* Sender, const QString& Name, bool& Handled)>;
+
+// The print settings of one document, kept in the settings section named after it.
+class TRepCfg {
+public:
+  TRepCfg() = default;
+  virtual ~TRepCfg() = default;
+  TRepCfg(const TRepCfg&) = delete;
+  TRepCfg& operator=(const TRepCfg&) = delete;
+
+  TRepCfgList* Owner = nullptr;
+  const QString& Name() const { return FName; }
+  QString Caption;
+  TFormRepCfgClass EditFormClass;
+  TPrTitleFormClass FormClass;
+  int LMargin = 0;
+  int TMargin = 0;
+  int DocCount = 1;
+  int BlankCount = 1;
+  bool CountFromUser = false;
+  bool CopiesByPrinter = false;
+  // 0 the form's own, 1 portrait, 2 landscape.
+  quint8 Orientation = 0;
+  bool OrientationEnabled = true;
+  bool DateFmtEnabled = false;
+  // 1: the month of the document date in words.
+  quint8 DateFmt = 0;
+  bool FontsEnabled = false;
+  int CurrentDocCount = 0;
+  int CurrentBlankCount = 0;
+  TRepCfgValueEvent OnReadValue;
+  TRepCfgValueEvent OnWriteValue;
+  int PaperSize = -1;
+  QString PrinterName;
+  bool PrinterEnabled = false;
+
+  virtual void SetName(const QString& NewName);
+  virtual bool Load();
+  virtual void Save();
+  virtual bool Edit();
+  virtual void SetupEditForm(TFormRepCfg* Form);
+  // A document for Key > 0, a blank for Key <= 0 (Key 0 takes the blank counts).
+  virtual bool PrintReport(const TPrTitleFormClass& FormClass, int Key, bool PreviewMode, bool ResetCount,
+                           TPrTitleForm* Form = nullptr);
+
+  // Edit, and on OK Save.
+  bool Setup();
+
+private:
+  friend class TRepCfgList;
+  bool Handled(const TRepCfgValueEvent& Event, const QString& Key);
+  QString FName;
+};
+
+// The program's report configurations; names compare without regard to case.
+class TRepCfgList {
+public:
+  TRepCfgList() = default;
+  TRepCfgList(const TRepCfgList&) = delete;
+  TRepCfgList& operator=(const TRepCfgList&) = delete;
+
+  // Raises "Отчет <Name> уже есть" for a name in use.
+  TRepCfg* AddCfg(const TRepCfgClass& CfgClass, const QString& Name);
+  TRepCfg* FindCfg(const QString& Name) const;
+  // Raises "Отчет <Name> не найден".
+  TRepCfg* CfgByName(const QString& Name) const;
+  int Count() const { return int(FItems.size()); }
+  TRepCfg* Items(int Index) const { return FItems.at(Index).get(); }
+  int GetDateFmt(const QString& Name) const;
+  // Loads each in order; one that will not load is set up by the user; false stops there.
+  bool LoadAll();
+  void Clear() { FItems.clear(); }
+
+  using TKinds = QList<int>;
+  // An item for ReportName; with more than one of Kinds a split button whose sub-items are the
+  // kinds, else a plain item of its one kind.
+  TRepMenuItem* CreateMenuItem(QObject* Owner, const QString& ReportName, const TNotifyEvent& OnClick,
+                               const TKinds& Kinds);
+  // An item per comma-separated name that is registered, or per configuration when Names is empty.
+  void AddMenuItems(QMenu* Submenu, const QString& Names, const TNotifyEvent& OnClick, const TKinds& Kinds);
+  // Runs Setup of the report of a settings item.
+  void SetupItemClick(QObject* Sender);
+
+private:
+  std::vector<std::unique_ptr<TRepCfg>> FItems;
+};
+
+// A menu or toolbar item of one report. Kind: 1 print, 2 preview, 3 print selected, 4 print from
+// the current position, 5 print all, 6 settings, 7 template editing, 8 Excel template editing.
+class TRepMenuItem : public QAction {
+public:
+  explicit TRepMenuItem(QObject* Owner = nullptr) : QAction(Owner) {}
+  QString ReportName;
+  int Kind = 0;
+};
+
+// The program's one list.
+TRepCfgList& RepCfgList();
+
+// The print settings window of one report.
+class TFormRepCfg : public QDialog {
+public:
+  explicit TFormRepCfg(QWidget* Parent = nullptr);
+  ~TFormRepCfg() override;
+
+  QPushButton* BtnOk;
+  QPushButton* BtnCancel;
+  QPushButton* BtnFont;
+  QSpinBox* ELMargin;
+  QSpinBox* ETMargin;
+  QSpinBox* EDocCount;
+  QSpinBox* EBlankCount;
+  QCheckBox* ECountFromUser;
+  QComboBox* EOrientation;
+  QFrame* PDateFmt;
+  QCheckBox* EDateFmt;
+  QFrame* pPrinter;
+  QComboBox* EPrinterIndex;
+  QComboBox* EPaperSize;
+
+  TRepCfg* Cfg() const { return FCfg; }
+  // Binds the window to the named configuration and shows its values.
+  virtual void SetReportName(const QString& Name);
+  virtual void ReadFromCfg();
+  virtual void WriteToCfg();
+
+  void accept() override;
+
+private:
+  void FillPapers();
+  void PrinterChanged();
+  TRepCfg* FCfg = nullptr;
+  int FSavedPrinter = -1;
+  bool FReading = false;
+};
+
+// Makes the start sequence load the configurations.
+void InstallReportConfigHooks();
+
+// Asks for a number of copies; false when cancelled.
+bool AskCopyCount(const QString& Caption, int& Count);
+
+// The two fonts of a report: of the blank (the title band) and of the data labels (Tag 1).
+class TDocFontForm : public QDialog {
+public:
+  explicit TDocFontForm(const QString& ReportName, QWidget* Parent = nullptr);
+
+  QLineEdit* eBlankFont;
+  QPushButton* BtnBlankFont;
+  QCheckBox* BlankCheckBox;
+  QLineEdit* eDataFont;
+  QPushButton* BtnDataFont;
+  QCheckBox* DataCheckBox;
+  QPushButton* BtnOk;
+  QPushButton* BtnCancel;
+
+  TFont BlankFont;
+  TFont DataFont;
+  TFont DefaultBlankFont;
+  TFont DefaultDataFont;
+
+  void accept() override;
+  // Shows the fonts and enables their controls as the boxes say.
+  void Refresh();
+
+private:
+  QString FReportName;
+};
+
+// The fonts dialog of a report.
+void ShowDocFonts(const QString& ReportName);

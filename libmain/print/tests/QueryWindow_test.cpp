@@ -1,0 +1,135 @@
+#include "QueryWindow.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "GuiTest.h"
+#include "MTable.h"
+#include "ReportsListForm.h"
+#include "SavedGridReports.h"
+#include "TestDatabase.h"
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+int QueryWindowsAlive() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<TShowQueryForm*>(w)) ++n;
+  return n;
+}
+
+class QueryWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    ReportsDir = Dir.path();
+    DbName = amb::test::OpenCurrentOnTest()->DatabaseName;
+  }
+  void TearDown() override {
+    FreeCurrentDatabase();
+    ReportsDir.clear();
+  }
+  QTemporaryDir Dir;
+  QString DbName;
+};
+
+TEST_F(QueryWindowTest, ClusterQueryIsShownAndItsWindowFreed) {
+  TAmbQuery q;
+  q.SetDatabaseName(DbName);
+  q.SQL().Assign({QStringLiteral("SELECT g AS id, 'r' || g AS name FROM generate_series(1, 5) g ORDER BY g")});
+  ShowQueryPrintName = QStringLiteral("Test");
+  int rows = -1;
+  QString caption;
+  bool loadShown = true;
+  amb::test::onModal([&](QWidget* w) {
+    auto* f = qobject_cast<TShowQueryForm*>(w);
+    ASSERT_NE(f, nullptr);
+    rows = f->GetDataSet()->RecordCount();
+    caption = f->windowTitle();
+    loadShown = f->nLoadReport->isVisible();
+    f->close();
+  });
+  ShowQueryGrid(&q, S("Список\r\nвторая строка"));
+  EXPECT_EQ(rows, 5);
+  EXPECT_EQ(caption, S("Список  вторая строка"));
+  EXPECT_FALSE(loadShown);
+  EXPECT_TRUE(ShowQueryPrintName.isEmpty());
+  EXPECT_EQ(QueryWindowsAlive(), 0);
+}
+
+TEST_F(QueryWindowTest, FailingQueryFreesTheWindowAndPropagates) {
+  TAmbQuery q;
+  q.SetDatabaseName(DbName);
+  q.SQL().Assign({QStringLiteral("SELECT * FROM no_such_table_here")});
+  EXPECT_ANY_THROW(ShowQueryWindow(&q, S("Ошибка")));
+  EXPECT_EQ(QueryWindowsAlive(), 0);
+}
+
+TEST_F(QueryWindowTest, WindowWithoutDataLoadsASavedReport) {
+  TAmbQuery q;
+  q.SetDatabaseName(DbName);
+  q.SQL().Assign({QStringLiteral("SELECT g AS id, 'r' || g AS name FROM generate_series(1, 3) g ORDER BY g")});
+  q.Open();
+  WriteGridReport(ReportsDir, 7, S("Сохраненный"), {S("Шапка")}, &q, nullptr);
+
+  TShowQueryForm form;
+  const QList<QAction*> items = qobject_cast<QMenu*>(form.nSave->parent())->actions();
+  ASSERT_GE(items.indexOf(form.nLoadReport), 1);
+  EXPECT_EQ(items[items.indexOf(form.nLoadReport) - 1], form.nSave);
+  amb::test::onModal([](QWidget* w) {
+    auto* list = qobject_cast<TReportsListForm*>(w);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), S("Открытие отчета"));
+    list->eDescr->setText(S("Сохраненный"));
+    list->BtnOk->click();
+  });
+  form.show();
+  QApplication::processEvents();
+  ASSERT_EQ(form.GetDataSet(), form.ReportTable());
+  EXPECT_TRUE(form.nLoadReport->isVisible());
+  EXPECT_EQ(form.windowTitle(), S("Сохраненный"));
+  EXPECT_EQ(form.PrintHeader, QStringList({S("Шапка")}));
+  TMTable* t = form.ReportTable();
+  EXPECT_EQ(t->RecordCount(), 3);
+  t->Last();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("f1"))->AsString(), QStringLiteral("r3"));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("f0"))->DisplayLabel(), QStringLiteral("id"));
+  form.close();
+}
+
+TEST_F(QueryWindowTest, SaveMenuItemSavesTheShownRowsAsAReport) {
+  InstallSavedReportHooks();
+  TAmbQuery q;
+  q.SetDatabaseName(DbName);
+  q.SQL().Assign({QStringLiteral("SELECT g AS id FROM generate_series(1, 4) g ORDER BY g")});
+  std::unique_ptr<TShowQueryForm> form(ShowQueryWindow(&q, S("Итоги\rза год")));
+  QString proposed;
+  amb::test::onModal([&](QWidget* w) {
+    auto* list = qobject_cast<TReportsListForm*>(w);
+    ASSERT_NE(list, nullptr);
+    proposed = list->eDescr->text();
+    list->BtnOk->click();
+  });
+  form->nSave->trigger();
+  GridWindowHooks::SaveReport = nullptr;
+  EXPECT_EQ(proposed, S("Итоги за год"));
+  const auto items = ListSavedReports(ReportsDir);
+  ASSERT_EQ(items.size(), 1u);
+  TMTable t;
+  TLoadedReport r;
+  ASSERT_TRUE(ReadGridReport(ReportsDir, items[0].No, &t, r));
+  EXPECT_EQ(r.PrintHeader, QStringList({S("Итоги"), S("за год")}));
+  EXPECT_EQ(t.RecordCount(), 4);
+}
+
+}  // namespace

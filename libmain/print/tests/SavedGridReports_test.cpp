@@ -1,0 +1,306 @@
+#include "SavedGridReports.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbIniFile.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "GuiTest.h"
+#include "MTable.h"
+#include "ReportsListForm.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Every row of a data set as text, the fields in the given order.
+QStringList Rows(TDataSet* ds, const QStringList& fields) {
+  QStringList out;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList cells;
+    for (const QString& f : fields) {
+      TField* fld = ds->FieldByName(f);
+      cells << (fld->IsNull() ? QStringLiteral("<null>") : fld->AsString());
+    }
+    out << cells.join(QChar('|'));
+  }
+  return out;
+}
+
+class SavedGridReportsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    ReportsDir = Dir.path();
+    SavedReportsXml = false;
+  }
+  void TearDown() override { ReportsDir.clear(); }
+
+  void WriteLabel(const QString& file, const QString& name) {
+    TAmbIniFile ini(QDir(Dir.path()).filePath(file));
+    ini.WriteString(QStringLiteral("Caption"), QStringLiteral("Caption"), name);
+  }
+
+  QTemporaryDir Dir;
+};
+
+class SavedGridReportsDbTest : public SavedGridReportsTest {
+protected:
+  void SetUp() override {
+    SavedGridReportsTest::SetUp();
+    Q.SetDatabaseName(amb::test::OpenCurrentOnTest()->DatabaseName);
+    Q.SQL().Assign({S("SELECT * FROM (VALUES (1, 'Альфа', 12.3456::numeric(19,4), "
+                      "TIMESTAMP '2026-01-02 10:30:00', true, NULL::text), "
+                      "(2, 'Бета, \"кавычки\"', -0.5::numeric(19,4), NULL::timestamp, false, 'x'), "
+                      "(3, NULL, 0::numeric(19,4), TIMESTAMP '1999-12-31 00:00:00', NULL::boolean, 'y')) "
+                      "v(id, name, amt, dt, flag, note) ORDER BY id")});
+    Q.Open();
+    Src.SetDataSet(&Q);
+    Grid.SetDataSource(&Src);
+    Intf = std::make_unique<TAmbDBGridInterface>(&Grid);
+    // The grid shows name (captioned), amt, a hidden id; dt, flag and note have no column.
+    Intf->ClearColumns();
+    for (const char* f : {"name", "amt", "id"}) {
+      Intf->AddColumn();
+      Intf->SetColumnFieldName(Intf->GetColumnCount() - 1, QString::fromUtf8(f));
+    }
+    Intf->SetColumnCaption(0, S("Наименование"));
+    Intf->SetColumnVisible(2, false);
+  }
+  void TearDown() override {
+    Intf.reset();
+    Grid.SetDataSource(nullptr);
+    Q.Close();
+    FreeCurrentDatabase();
+    SavedGridReportsTest::TearDown();
+  }
+
+  TAmbQuery Q;
+  TDataSource Src;
+  TAmbDBGrid Grid;
+  std::unique_ptr<TAmbDBGridInterface> Intf;
+};
+
+TEST_F(SavedGridReportsDbTest, SavedReportIsListedAndReopensWithTheSameRows) {
+  Q.Next();  // the position survives the save
+  WriteGridReport(ReportsDir, 0, S("Отчет 1"), {S("Строка один"), S("вторая, с запятой")}, &Q, Intf.get());
+  EXPECT_EQ(Q.RecNo(), 2);
+
+  const auto items = ListSavedReports(ReportsDir);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].Name, S("Отчет 1"));
+  EXPECT_EQ(items[0].No, 0);
+  EXPECT_TRUE(QFile::exists(QDir(ReportsDir).filePath(QStringLiteral("Rpt0.adtg"))));
+
+  TMTable t;
+  TLoadedReport r;
+  ASSERT_TRUE(ReadGridReport(ReportsDir, 0, &t, r));
+  EXPECT_EQ(r.Name, S("Отчет 1"));
+  EXPECT_EQ(r.PrintHeader, QStringList({S("Строка один"), S("вторая, с запятой")}));
+  // Grid columns first, then the other fields, hidden.
+  const QStringList caps = {S("Наименование"), "amt", "id", "dt", "flag", "note"};
+  const std::vector<bool> vis = {true, true, false, false, false, false};
+  ASSERT_EQ(r.Columns.size(), 6u);
+  ASSERT_EQ(t.FieldCount(), 6);
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(r.Columns[size_t(k)].Caption, caps[k]);
+    EXPECT_EQ(t.Fields(k)->DisplayLabel(), caps[k]);
+    EXPECT_EQ(t.Fields(k)->Visible(), vis[size_t(k)]);
+    EXPECT_EQ(t.Fields(k)->FieldName(), QStringLiteral("f%1").arg(k));
+    EXPECT_EQ(t.Fields(k)->DataType(), Q.FieldByName(QStringList({"name", "amt", "id", "dt", "flag", "note"})[k])->DataType());
+  }
+  EXPECT_EQ(r.Columns[1].Alignment, 1);  // numbers stand right
+  EXPECT_EQ(Rows(&t, {"f0", "f1", "f2", "f3", "f4", "f5"}),
+            Rows(&Q, {"name", "amt", "id", "dt", "flag", "note"}));
+}
+
+TEST_F(SavedGridReportsDbTest, SaveThroughTheDialogReplacesAnExistingReportUnderItsNumber) {
+  WriteGridReport(ReportsDir, 0, S("Первый"), {}, &Q, Intf.get());
+  WriteGridReport(ReportsDir, 3, S("Второй"), {}, &Q, Intf.get());
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes();
+  Intf->SetColumnVisible(2, true);
+  amb::test::onModal([](QWidget* w) {
+    auto* f = qobject_cast<TReportsListForm*>(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), S("Сохранение отчета"));
+    EXPECT_EQ(f->ReportsList->count(), 2);
+    f->eDescr->setText(S("Второй "));
+    f->BtnOk->click();
+  });
+  ASSERT_TRUE(SaveGridReport(Intf.get(), S("Заголовок"), {S("Шапка")}));
+  EXPECT_EQ(prompter.Texts(), QStringList({S("Отчет с таким названием существует. Заменить его?")}));
+  const auto items = ListSavedReports(ReportsDir);
+  ASSERT_EQ(items.size(), 2u);
+  TMTable t;
+  TLoadedReport r;
+  ASSERT_TRUE(ReadGridReport(ReportsDir, 3, &t, r));
+  EXPECT_EQ(r.PrintHeader, QStringList({S("Шапка")}));
+  EXPECT_TRUE(r.Columns[2].Visible);
+}
+
+TEST_F(SavedGridReportsDbTest, EmptyDataSetIsNeverSaved) {
+  TAmbQuery e;
+  e.SQL().Assign({QStringLiteral("SELECT 1 AS id WHERE false")});
+  e.Open();
+  EXPECT_FALSE(SaveDataSetToFile(&e, QStringLiteral("empty"), ReportsDir));
+  EXPECT_TRUE(QDir(ReportsDir).entryList(QDir::Files).isEmpty());
+  TDataSource src(&e);
+  TAmbDBGrid grid;
+  grid.SetDataSource(&src);
+  TAmbDBGridInterface intf(&grid);
+  EXPECT_FALSE(SaveGridReport(&intf, S("Пусто"), {}));  // no dialog either
+  grid.SetDataSource(nullptr);
+}
+
+TEST_F(SavedGridReportsDbTest, DataSetFileKeepsFieldsAndRowsAndStaysInItsFolder) {
+  ASSERT_TRUE(SaveDataSetToFile(&Q, QStringLiteral("XLReportHdr"), ReportsDir));
+  const QString file = QDir(ReportsDir).filePath(QStringLiteral("XLReportHdr.adtg"));
+  TMTable t;
+  LoadDataSetFromFile(&t, file);
+  const QStringList all = {"id", "name", "amt", "dt", "flag", "note"};
+  EXPECT_EQ(Rows(&t, all), Rows(&Q, all));
+
+  for (const char* bad : {"../evil", "sub/evil.adtg", "..", "a\\b"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(SaveDataSetToFile(&Q, QString::fromUtf8(bad), ReportsDir), ESavedReportError);
+  }
+  QFile garbage(QDir(ReportsDir).filePath(QStringLiteral("junk.adtg")));
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write("not a record set");
+  garbage.close();
+  EXPECT_THROW(LoadDataSetFromFile(&t, garbage.fileName()), ESavedReportError);
+}
+
+TEST_F(SavedGridReportsTest, ListSkipsLabelFilesWithoutANumber) {
+  WriteLabel(QStringLiteral("Rpt0.Lbl"), S("Ноль"));
+  WriteLabel(QStringLiteral("Rpt12.Lbl"), S("Двенадцать"));
+  WriteLabel(QStringLiteral("RptX.Lbl"), S("Икс"));
+  WriteLabel(QStringLiteral("Rpt.Lbl"), S("Пусто"));
+  WriteLabel(QStringLiteral("Rpt1a.Lbl"), S("Смесь"));
+  const auto items = ListSavedReports(ReportsDir);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].Name, S("Ноль"));
+  EXPECT_EQ(items[1].No, 12);
+}
+
+TEST(SavedGridReportsResolve, NumberChosenOnOk) {
+  const std::vector<TSavedReportItem> two = {{QStringLiteral("A"), 0}, {QStringLiteral("B"), 3}};
+  struct Row {
+    const char* Name;
+    std::vector<TSavedReportItem> Items;
+    QString Typed;
+    bool OpenMode;
+    bool Replace;
+    bool Ok;
+    int No;
+    bool IsNew;
+  } rows[] = {
+      {"first in empty folder", {}, "New", false, false, true, 0, true},
+      {"after 0 and 3", two, "C", false, false, true, 4, true},
+      {"replace answered yes", two, "A ", false, true, true, 0, false},
+      {"replace answered no", two, "A", false, false, false, 0, true},
+      {"open existing", two, " B", true, false, true, 3, false},
+      {"open unknown", two, "Z", true, false, false, 0, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    int no = -1;
+    bool isNew = false;
+    EXPECT_EQ(ResolveReportNo(r.Items, r.Typed, r.OpenMode, [&] { return r.Replace; }, no, isNew), r.Ok);
+    if (r.Ok) {
+      EXPECT_EQ(no, r.No);
+      EXPECT_EQ(isNew, r.IsNew);
+    }
+  }
+}
+
+TEST_F(SavedGridReportsTest, MissingDataFileDropsTheLabelFile) {
+  WriteLabel(QStringLiteral("Rpt5.Lbl"), S("Потерянный"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TMTable t;
+  TLoadedReport r;
+  EXPECT_FALSE(ReadGridReport(ReportsDir, 5, &t, r));
+  EXPECT_EQ(prompter.Texts(), QStringList({S("Отсутствует файл отчета.")}));
+  EXPECT_FALSE(QFile::exists(QDir(ReportsDir).filePath(QStringLiteral("Rpt5.Lbl"))));
+}
+
+TEST_F(SavedGridReportsTest, DeleteButtonRemovesBothFilesAndSelectsTheNextItem) {
+  for (int n : {0, 1, 2}) {
+    WriteLabel(QStringLiteral("Rpt%1.Lbl").arg(n), QStringLiteral("R%1").arg(n));
+    QFile f(QDir(ReportsDir).filePath(QStringLiteral("Rpt%1.adtg").arg(n)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes();
+  TReportsListForm form(true);
+  EXPECT_EQ(form.windowTitle(), S("Открытие отчета"));
+  EXPECT_FALSE(form.BtnDel->isEnabled());
+  form.ReportsList->setCurrentRow(1);
+  EXPECT_TRUE(form.BtnDel->isEnabled());
+  form.BtnDel->click();
+  ASSERT_EQ(prompter.Asked().size(), 1);
+  EXPECT_EQ(prompter.Asked()[0].Text, S("Удалить отчет \"R1\"?"));
+  EXPECT_EQ(prompter.Asked()[0].Caption, S("Удаление отчета"));
+  EXPECT_FALSE(QFile::exists(QDir(ReportsDir).filePath(QStringLiteral("Rpt1.Lbl"))));
+  EXPECT_FALSE(QFile::exists(QDir(ReportsDir).filePath(QStringLiteral("Rpt1.adtg"))));
+  EXPECT_EQ(form.ReportsList->count(), 2);
+  EXPECT_EQ(form.ReportsList->currentItem()->text(), QStringLiteral("R2"));
+
+  // An empty name is refused and a name from the list opens its number.
+  prompter.Answer(IDOK);
+  form.eDescr->setText(QStringLiteral("  "));
+  form.BtnOk->click();
+  EXPECT_EQ(prompter.Texts().last(), S("Введите название отчета!"));
+  form.eDescr->setText(QStringLiteral("R2"));
+  form.BtnOk->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.ReportNo, 2);
+}
+
+TEST_F(SavedGridReportsTest, FolderListMovesTheReportsFolder) {
+  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("sub")));
+  const QString sub = QDir(Dir.path()).filePath(QStringLiteral("sub"));
+  TAmbIniFile(QDir(sub).filePath(QStringLiteral("Rpt2.Lbl")))
+      .WriteString(QStringLiteral("Caption"), QStringLiteral("Caption"), S("Вложенный"));
+  WriteLabel(QStringLiteral("Rpt0.Lbl"), S("Верхний"));
+  TReportsListForm form(false);
+  ASSERT_EQ(form.ReportsList->count(), 1);
+  const auto items = form.DirectoryListBox1->findItems(QStringLiteral("sub"), Qt::MatchExactly);
+  ASSERT_EQ(items.size(), 1);
+  emit form.DirectoryListBox1->itemActivated(items[0]);
+  EXPECT_EQ(ReportsDir, NormalizeReportsDir(sub));
+  ASSERT_EQ(form.ReportsList->count(), 1);
+  EXPECT_EQ(form.ReportsList->item(0)->text(), S("Вложенный"));
+  const auto up = form.DirectoryListBox1->findItems(QStringLiteral(".."), Qt::MatchExactly);
+  ASSERT_EQ(up.size(), 1);
+  emit form.DirectoryListBox1->itemActivated(up[0]);
+  EXPECT_EQ(ReportsDir, NormalizeReportsDir(Dir.path()));
+  EXPECT_EQ(form.ReportsList->item(0)->text(), S("Верхний"));
+}
+
+TEST_F(SavedGridReportsTest, ReportsFolderComesFromTheSettingsStore) {
+  FreeSettingsStore();
+  EXPECT_FALSE(ReadReportsDir());
+  ASSERT_TRUE(OpenSettingsStore(Dir.path()));
+  SettingsStore()->WriteString(QStringLiteral("Boot"), QStringLiteral("ReportsDir"), Dir.path() + QStringLiteral("/a/../rep/"));
+  ReportsDir.clear();
+  EXPECT_TRUE(ReadReportsDir());
+  EXPECT_EQ(ReportsDir, QDir::cleanPath(Dir.path() + QStringLiteral("/rep")));
+  FreeSettingsStore();
+  EXPECT_EQ(NormalizeReportsDir(QStringLiteral("/")), QStringLiteral("/"));
+}
+
+}  // namespace
