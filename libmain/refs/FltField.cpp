@@ -4,6 +4,7 @@
 #include "DateUtils.h"
 #include "FltNumeric.h"
 #include "StrUtils.h"
+#include <climits>
 
 TFltField::TFltField(QObject* Owner) : QObject(Owner) {}
 
@@ -267,8 +268,14 @@ bool FindStringsValue(const QStringList* Strings, const QString& Name, QString& 
 }
 
 int StateInt(const QString& Text) {
+  const qint64 n = StateInt64(Text);
+  if (n < INT_MIN || n > INT_MAX) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
+  return int(n);
+}
+
+qint64 StateInt64(const QString& Text) {
   bool ok = false;
-  const int n = Text.trimmed().toInt(&ok);
+  const qint64 n = Text.trimmed().toLongLong(&ok);
   if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
   return n;
 }

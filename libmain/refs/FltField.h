@@ -149,6 +149,8 @@ private:
 bool FindStringsValue(const QStringList* Strings, const QString& Name, QString& Value);
 // Integer of a state line; EConvertError for another text.
 int StateInt(const QString& Text);
+// The same for 64-bit keys and values.
+qint64 StateInt64(const QString& Text);
 double ParseFloatDot(const QString& Text);
 TDateTime ParseDateDmy(const QString& Text);
 TDateTime ParseTimeHms(const QString& Text);

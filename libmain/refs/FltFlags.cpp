@@ -294,10 +294,7 @@ Variant TFltSelectValue::EmptyValue() const { return SQLType == vtpString ? Vari
 Variant TFltSelectValue::ToValue(const QString& Text) const {
   switch (SQLType) {
     case vtpInteger: {
-      bool ok = false;
-      const qint64 n = Text.trimmed().toLongLong(&ok);
-      if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
-      return Variant(std::int64_t(n));
+      return Variant(std::int64_t(StateInt64(Text)));
     }
     case vtpFloat: return Variant(ParseFloatDot(Text));
     case vtpDate: return Variant(ParseDateDmy(Text));

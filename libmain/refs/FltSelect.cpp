@@ -48,10 +48,7 @@ Variant FieldStateValue(const TField* F, const QString& Text) {
   if (Text.isEmpty() && !(IsStringFieldType(t) || t == ftGuid)) return Variant::Null();
   if (IsStringFieldType(t) || t == ftGuid) return Variant(Text);
   if (IsIntegerFieldType(t) || t == ftLargeint || t == ftAutoInc) {
-    bool ok = false;
-    const qint64 n = Text.trimmed().toLongLong(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
-    return Variant(std::int64_t(n));
+    return Variant(std::int64_t(StateInt64(Text)));
   }
   if (IsFloatFieldType(t)) return Variant(ParseFloatDot(Text));
   if (t == ftTime) return Variant(ParseTimeHms(Text));
@@ -157,9 +154,7 @@ void TFltSelect::SetRefNumbersText(const QString& Text) {
   for (const QString& item : Text.split(QLatin1Char(','))) {
     const QString t = item.trimmed();
     if (t.isEmpty()) continue;
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+    const int n = StateInt(t);
     QString table, caption;
     if (GetRefTableAndCaption(n, table, caption)) lines << caption + QLatin1Char(';') + QString::number(n);
   }
@@ -597,9 +592,7 @@ bool TFltSelect::LoadFromStrings(const QStringList& Strings, bool& Partial) {
       if (empty.IsStringType()) {
         code = Variant(v);
       } else {
-        bool ok = false;
-        const qint64 n = v.trimmed().toLongLong(&ok);
-        if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v));
+        const qint64 n = StateInt64(v);
         code = n >= INT32_MIN && n <= INT32_MAX ? Variant(int(n)) : Variant(std::int64_t(n));
       }
     }
