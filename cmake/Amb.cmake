@@ -16,12 +16,14 @@ function(amb_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM amb_pch_${kind})
 endfunction()
 
-# amb_library(name SOURCES... [DEPS ...]) : a library of one folder, sources found by glob
-# so that adding a unit needs no edit here.
+# amb_library(name [PCH kind] [DEPS ...]) : a shared library of one folder, sources found by glob
+# so that adding a unit needs no edit here. Shared, so that each test program and program does not
+# carry its own copy of the framework with its debug information; the build tree's RPATH finds
+# them, nothing is installed.
 function(amb_library name)
   cmake_parse_arguments(A "" "PCH" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} SHARED ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)

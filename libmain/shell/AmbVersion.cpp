@@ -5,39 +5,6 @@
 #include <QtCore/QFileInfo>
 #include <optional>
 
-#ifndef AMB_VERSION_MAJOR
-#define AMB_VERSION_MAJOR 0
-#endif
-#ifndef AMB_VERSION_MINOR
-#define AMB_VERSION_MINOR 0
-#endif
-#ifndef AMB_VERSION_RELEASE
-#define AMB_VERSION_RELEASE 0
-#endif
-#ifndef AMB_VERSION_BUILD
-#define AMB_VERSION_BUILD 0
-#endif
-#ifndef AMB_VERSION_PRERELEASE
-#define AMB_VERSION_PRERELEASE 0
-#endif
-#define AMB_STR_(x) #x
-#define AMB_STR(x) AMB_STR_(x)
-#define AMB_VERSION_NUMBERS \
-  AMB_STR(AMB_VERSION_MAJOR) "." AMB_STR(AMB_VERSION_MINOR) "." AMB_STR(AMB_VERSION_RELEASE) "." AMB_STR(AMB_VERSION_BUILD)
-
-// The program's version block. "used" keeps it although no code reads it (only the file's
-// bytes are read); it shares this object with the readers, so every program that asks for a
-// version carries it.
-extern "C" {
-__attribute__((used)) const char AmbProgramVersionBlock[] =
-    "AMBREL-VERSION:" AMB_VERSION_NUMBERS "\x1f"
-    "FileVersion=" AMB_VERSION_NUMBERS "\x1f"
-    "ProductName=\x1f"
-    "LegalCopyright=\x1f"
-    "Comments=\x1f"
-    "PreRelease=" AMB_STR(AMB_VERSION_PRERELEASE);
-}
-
 namespace {
 
 QString gProgramFileName;
