@@ -53,7 +53,26 @@ void ChownToPostgres(const QString& path) {
     throw EAmbError(QStringLiteral("Не удалось передать папку %1 пользователю postgres").arg(path));
 }
 
-bool ProcessAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+// The process exists and has not exited. A killed server stays a zombie until its parent reaps it,
+// and a zombie still answers kill(pid, 0): its state in /proc tells it apart.
+bool ProcessAlive(qint64 pid) {
+  if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray text = stat.readAll();
+  // "pid (comm) S ...": the name may hold blanks and brackets, the state follows the last ')'.
+  const qsizetype close = text.lastIndexOf(')');
+  if (close < 0 || close + 2 >= text.size()) return true;
+  const char state = text.at(close + 2);
+  return state != 'Z' && state != 'X';
+}
+
+// A server that has exited but is not yet reaped still holds its pid, and the next server refuses
+// to start while that pid exists: wait a little for it to go.
+void WaitUntilReaped(qint64 pid) {
+  for (int i = 0; i < 200 && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); ++i)
+    QThread::msleep(50);
+}
 
 // Only plain names are made into databases: they enter CREATE DATABASE as identifiers.
 void CheckDatabaseName(const QString& name) {
@@ -221,6 +240,7 @@ void TAmbLocalServer::StartLocked() {
                           QStringLiteral("-w"), QStringLiteral("-s"), QStringLiteral("stop")},
         FOptions.AsPostgres);
   }
+  WaitUntilReaped(pid);
   MakePrivateDir(FOptions.SocketDir);
   QFileInfo si(FOptions.SocketDir);
   if (FOptions.AsPostgres) ChownToPostgres(FOptions.SocketDir);

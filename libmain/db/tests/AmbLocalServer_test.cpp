@@ -1,10 +1,15 @@
+#include "AmbError.h"
 #include "AmbLocalServer.h"
 #include "AmbSchema.h"
 #include "PgConnection.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -87,6 +92,63 @@ TEST_F(LocalServerTest, ServerWhoseSocketWasRemovedIsRestarted) {
   again.Stop();
   EXPECT_FALSE(again.IsRunning());
   EXPECT_TRUE(again.StatusText().startsWith(QStringLiteral("stopped")));
+}
+
+qint64 PostmasterPid(const TAmbLocalServer::TOptions& options) {
+  QFile f(options.DataDir + QStringLiteral("/postmaster.pid"));
+  return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed().toLongLong() : 0;
+}
+
+char ProcessState(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray text = f.readAll();
+  return text.at(text.lastIndexOf(')') + 2);
+}
+
+// A killed server is a zombie until its parent reaps it. This process makes itself the parent of
+// the servers it starts (a subreaper) and reaps the killed one only a second later, so the dead
+// but unreaped server is seen for certain.
+TEST_F(LocalServerTest, KilledServerIsReportedStoppedAndStartsAgainWithItsRows) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  FOptions.Throwaway = false;  // committed rows must outlive the kill, as on a user's machine
+  TAmbLocalServer server(FOptions);
+  server.Start();
+  {
+    amb::pg::PgConnection conn(server.ConnInfo(QStringLiteral("postgres")));
+    conn.Exec(QStringLiteral("CREATE TABLE kept (x integer); INSERT INTO kept VALUES (42)"));
+  }
+  const qint64 pid = PostmasterPid(FOptions);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  for (int i = 0; i < 500 && ProcessState(pid) != 'Z'; ++i) QThread::msleep(10);
+  ASSERT_EQ(ProcessState(pid), 'Z');
+
+  EXPECT_FALSE(server.IsRunning());
+  EXPECT_TRUE(server.StatusText().startsWith(QStringLiteral("stopped"))) << server.StatusText().toStdString();
+
+  std::thread reaper([pid] {
+    QThread::msleep(1000);
+    ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+  });
+  TAmbLocalServer again(FOptions);
+  std::string error;
+  try {
+    again.Start();
+  } catch (const EAmbError& e) {
+    error = e.Message().toStdString();
+  }
+  reaper.join();
+  ASSERT_EQ(error, "");
+  EXPECT_TRUE(again.IsRunning());
+  {
+    amb::pg::PgConnection conn(again.ConnInfo(QStringLiteral("postgres")));
+    EXPECT_EQ(conn.Scalar(QStringLiteral("SELECT x FROM kept")), QStringLiteral("42"));
+  }
+  const qint64 restarted = PostmasterPid(FOptions);
+  again.Stop(true);
+  ::waitpid(static_cast<pid_t>(restarted), nullptr, 0);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST_F(LocalServerTest, AliasIsWrittenOnceAndKeepsOtherSections) {
