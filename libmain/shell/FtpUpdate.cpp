@@ -147,7 +147,7 @@ bool UpdateFromFtp() {
     try {
       expectedDigest = DigestOfMd5File(ftp.GetBytes(md5Name));
     } catch (const EAmbError&) {
-      expectedDigest.clear();
+      // refused by the server: no checksum, dealt with below
     }
     if (expectedDigest.isEmpty()) {
       ftp.Disconnect();
