@@ -446,7 +446,9 @@ void TAmbDatabase::ReadUserInfo() {
     cols += IsGrpExist ? QStringLiteral(", IsGrp") : QStringLiteral(", 0");
     cols += CommExist ? QStringLiteral(", Comm") : QStringLiteral(", NULL");
     cols += EmpCodeExist ? QStringLiteral(", CAST(EmpCode AS TEXT)") : QStringLiteral(", NULL");
-    const auto usr = ConnectQuery(QStringLiteral("SELECT %1 FROM UsrList WHERE upper(UsrName) = upper(session_user::text) "
+    // session_user is a name, collated "C", whose upper() leaves Cyrillic alone: fold it with the
+    // database's own collation, as the column and its unique index are.
+    const auto usr = ConnectQuery(QStringLiteral("SELECT %1 FROM UsrList WHERE upper(UsrName) = upper(session_user::text COLLATE \"default\") "
                                                  "AND COALESCE(Del, 0) = 0 ORDER BY UsrCode LIMIT 1").arg(cols));
     if (!usr.empty()) {
       const QStringList& u = usr.front();

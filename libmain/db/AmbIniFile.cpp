@@ -4,6 +4,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 #include "AmbError.h"
@@ -290,8 +291,12 @@ void TAmbIniFile::Save() {
     QSaveFile f(FFileName);
     const bool isNew = !QFile::exists(FFileName);
     if (!f.open(QIODevice::WriteOnly)) throw EAmbError(WriteError(FFileName));
-    // Settings may hold what others should not read.
-    if (isNew) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Settings may hold what others should not read; a file with a password in it is made
+    // private whatever mode it had before.
+    const bool secret = std::any_of(FLines.begin(), FLines.end(),
+                                    [](const TLine& l) { return l.Kind == TLine::Key && IsSecretIniKey(l.Name); });
+    if ((isNew || secret) && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+      throw EAmbError(WriteError(FFileName));
     if (f.write(out) != out.size() || !f.commit()) throw EAmbError(WriteError(FFileName));
   } catch (...) {
     // The lines hold the change that did not reach the disk: read the file again next time.
@@ -615,4 +620,11 @@ QString IniReadLines(TAmbIniFile& Ini, const QString& Section, const QString& Id
     }
   }
   return items.join(QLatin1Char('\n'));
+}
+
+bool IsSecretIniKey(const QString& Ident) {
+  const QString key = Ident.trimmed();
+  for (const char* secret : {"password", "passwd", "pwd"})
+    if (key.endsWith(QLatin1String(secret), Qt::CaseInsensitive)) return true;
+  return false;
 }

@@ -122,3 +122,7 @@ QString NowKeyText();
 void IniWriteLines(TAmbIniFile& Ini, QString Section, QString Ident, const QString& Text);
 // The value (Default when missing) split as comma text, the items joined by "\n".
 QString IniReadLines(TAmbIniFile& Ini, const QString& Section, const QString& Ident, const QString& Default);
+
+// A key that holds a password ("...Password", "...Passwd", "...Pwd", ignoring case): a file
+// with such a key is kept private (0600), and its value never leaves the local file.
+bool IsSecretIniKey(const QString& Ident);

@@ -103,10 +103,7 @@ QString TAmbSqlIniFile::FileIdText(const QString& Section) const {
 bool TAmbSqlIniFile::IsLocalOnly(const QString& Section, const QString& Ident) {
   if (Same(Section, "Aliases")) return true;
   if (Same(Section, "boot") && Same(Ident, "shuser")) return true;
-  const QString key = Ident.trimmed();
-  for (const char* secret : {"password", "passwd", "pwd"})
-    if (key.endsWith(QLatin1String(secret), Qt::CaseInsensitive)) return true;
-  return false;
+  return IsSecretIniKey(Ident);
 }
 
 QString TAmbSqlIniFile::FullPath() const { return QFileInfo(FileName()).absoluteFilePath(); }

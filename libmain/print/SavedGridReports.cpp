@@ -25,7 +25,8 @@ bool SavedReportsXml = false;
 
 namespace {
 
-const char kMagic[] = "AMBRSET1";
+// Each field keeps its type, size and precision; a decimal keeps every digit as its text.
+const char kMagic[] = "AMBRSET2";
 
 // Text list in the comma form of the old string lists: an item with a blank, comma or quote
 // goes in double quotes with its quotes doubled.
@@ -86,7 +87,8 @@ void WriteValue(QDataStream& s, const TField* f) {
     case amb::TFieldClass::Integer: s << qint64(f->AsInt64()); break;
     case amb::TFieldClass::Float:
       if (t == ftFloat) s << f->AsFloat();
-      else s << qint64(f->AsCurrency().Raw());
+      else if (t == ftCurrency) s << qint64(f->AsCurrency().Raw());
+      else s << f->StorageValue().ToString();  // a decimal as its exact text
       break;
     case amb::TFieldClass::Date: s << f->AsDateTime().Value(); break;
     case amb::TFieldClass::Boolean: s << f->AsBoolean(); break;
@@ -103,7 +105,8 @@ Variant ReadValue(QDataStream& s, TFieldType t) {
     case amb::TFieldClass::Integer: { qint64 v = 0; s >> v; return Variant(static_cast<std::int64_t>(v)); }
     case amb::TFieldClass::Float:
       if (t == ftFloat) { double v = 0; s >> v; return Variant(v); }
-      else { qint64 v = 0; s >> v; return Variant(Currency::FromRaw(v)); }
+      if (t == ftCurrency) { qint64 v = 0; s >> v; return Variant(Currency::FromRaw(v)); }
+      { QString v; s >> v; return Variant(v); }
     case amb::TFieldClass::Date: { double v = 0; s >> v; return Variant(TDateTime(v)); }
     case amb::TFieldClass::Boolean: { bool v = false; s >> v; return Variant(v); }
     case amb::TFieldClass::Blob: { QByteArray v; s >> v; return Variant(v); }
@@ -114,11 +117,14 @@ Variant ReadValue(QDataStream& s, TFieldType t) {
 struct TFileField {
   QString Name;
   TFieldType Type = ftString;
-  int Size = 0;
+  int Size = 0;  // text length; decimals of a BCD
+  int Precision = 0;
   bool Required = false;
 };
 
-TFieldType StoredType(TFieldType t) { return t == ftAutoInc ? ftInteger : t; }
+TFileField FileFieldOf(const QString& Name, const TField* f) {
+  return {Name, f->DataType() == ftAutoInc ? ftInteger : f->DataType(), f->Size(), f->Precision(), f->Required()};
+}
 
 // Writes Fields (as named in Defs) of every row of Source from its first one; the position
 // and the controls come back afterwards.
@@ -131,7 +137,7 @@ void WriteRecordSet(const QString& FileName, TDataSet* Source, const std::vector
   s.setVersion(QDataStream::Qt_6_4);
   s.writeRawData(kMagic, sizeof(kMagic) - 1);
   s << qint32(Defs.size());
-  for (const TFileField& d : Defs) s << d.Name << quint8(d.Type) << qint32(d.Size) << d.Required;
+  for (const TFileField& d : Defs) s << d.Name << quint8(d.Type) << qint32(d.Size) << qint32(d.Precision) << d.Required;
 
   Source->DisableControls();
   const TBookmark mark = Source->GetBookmark();
@@ -207,7 +213,7 @@ bool SaveDataSetToFile(TDataSet* DataSet, const QString& FileName, const QString
   for (int i = 0; i < DataSet->FieldCount(); ++i) {
     TField* f = DataSet->Fields(i);
     fields.push_back(f);
-    defs.push_back({f->FieldName(), StoredType(f->DataType()), f->Size(), f->Required()});
+    defs.push_back(FileFieldOf(f->FieldName(), f));
   }
   WriteRecordSet(name, DataSet, fields, defs);
   return true;
@@ -229,11 +235,12 @@ void LoadDataSetFromFile(TMTable* Table, const QString& FileName) {
   std::vector<TFileField> defs(static_cast<size_t>(count));
   for (TFileField& d : defs) {
     quint8 type = 0;
-    qint32 size = 0;
-    s >> d.Name >> type >> size >> d.Required;
+    qint32 size = 0, precision = 0;
+    s >> d.Name >> type >> size >> precision >> d.Required;
     if (type > ftFMTBcd || d.Name.isEmpty()) throw bad();
     d.Type = static_cast<TFieldType>(type);
     d.Size = size;
+    d.Precision = precision;
   }
   if (s.status() != QDataStream::Ok) throw bad();
   Table->Close();
@@ -241,6 +248,7 @@ void LoadDataSetFromFile(TMTable* Table, const QString& FileName) {
   Table->FieldDefs().Clear();
   for (const TFileField& d : defs) {
     TField* f = Table->CreateField(d.Name, d.Type, d.Size);
+    f->SetPrecision(d.Precision);
     f->SetRequired(d.Required);
   }
   Table->Open();
@@ -349,9 +357,7 @@ void WriteGridReport(const QString& Folder, int No, const QString& Name, const Q
     }
   }
   std::vector<TFileField> defs;
-  for (size_t k = 0; k < fields.size(); ++k)
-    defs.push_back({QStringLiteral("f%1").arg(k), StoredType(fields[k]->DataType()), fields[k]->Size(),
-                    fields[k]->Required()});
+  for (size_t k = 0; k < fields.size(); ++k) defs.push_back(FileFieldOf(QStringLiteral("f%1").arg(k), fields[k]));
   WriteRecordSet(ReportDataFile(Folder, No), DataSet, fields, defs);
 }
 

@@ -12,6 +12,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 
 namespace {
 
@@ -44,10 +45,13 @@ private:
   bool FShown = false;
 };
 
-// The digest a ".MD5" file gives: the last word of its first line.
+// The digest a ".MD5" file gives: the last word of its first line, 32 hexadecimal digits;
+// empty when the file gives none.
 QString DigestOfMd5File(const QByteArray& Text) {
   const QString line = QString::fromLatin1(Text).section(QLatin1Char('\n'), 0, 0).trimmed();
-  return line.section(QLatin1Char(' '), -1).trimmed().toLower();
+  const QString digest = line.section(QLatin1Char(' '), -1).trimmed().toLower();
+  static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+  return hex.match(digest).hasMatch() ? digest : QString();
 }
 
 bool RemoteRefusal(int Code) { return Code == 450 || Code == 550; }
@@ -135,8 +139,22 @@ bool UpdateFromFtp() {
     ShowMessage(QStringLiteral("Не удалось узнать размер файла на FTP: ") + name);
     return false;
   }
+  // A checksum file that is there must give a checksum: an empty or unreadable one is no
+  // licence to install whatever came.
   QString expectedDigest;
-  if (ftp.Size(md5Name) >= 0) expectedDigest = DigestOfMd5File(ftp.GetBytes(md5Name));
+  const bool withDigest = ftp.Size(md5Name) >= 0;
+  if (withDigest) {
+    try {
+      expectedDigest = DigestOfMd5File(ftp.GetBytes(md5Name));
+    } catch (const EAmbError&) {
+      // refused by the server: no checksum, dealt with below
+    }
+    if (expectedDigest.isEmpty()) {
+      ftp.Disconnect();
+      ShowMessage(QStringLiteral("Не удалось прочитать контрольную сумму из %1").arg(md5Name));
+      return false;
+    }
+  }
   ftp.Get(name, newName, false);
   ftp.Disconnect();
 
@@ -149,7 +167,7 @@ bool UpdateFromFtp() {
                     .arg(ftp.RemoteSize));
     return false;
   }
-  if (!expectedDigest.isNull()) {
+  if (withDigest) {
     QFile f(newName);
     const QString digest = f.open(QIODevice::ReadOnly) ? Md5Hex(f.readAll()) : QString();
     f.close();

@@ -85,6 +85,44 @@ TEST_F(DatabaseTest, UserFieldsComeFromUsrListAndTheGroupRole) {
   FAdmin->Exec(QStringLiteral("REVOKE amb_t_buh FROM amb_t_admin"));
 }
 
+// A login finds its UsrList row ignoring case as the database folds it: Cyrillic (ё too) as
+// well as Latin.
+TEST_F(DatabaseTest, LoginFindsItsUserRowIgnoringCaseInAnyAlphabet) {
+  struct Row {
+    const char* Role;
+    const char* UsrName;
+  };
+  const Row rows[] = {
+      {"amb_t_user1", "AMB_T_USER1"},
+      {"Иван_Петров", "ИВАН_ПЕТРОВ"},
+      {"ёжиков", "ЁЖИКОВ"},
+      {"Petrov_Ёлкин", "pETROV_ёЛКИН"},
+  };
+  int code = 20;
+  for (const Row& r : rows) {
+    const QString role = QString::fromUtf8(r.Role);
+    SCOPED_TRACE(r.Role);
+    FAdmin->Exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                                "CREATE ROLE \"%1\" LOGIN IN ROLE amb_user; END IF; END $$").arg(role));
+    FAdmin->Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (%1, '%2', 'x')")
+                     .arg(++code)
+                     .arg(QString::fromUtf8(r.UsrName)));
+    TAmbDatabase* db = CurrentDatabase();
+    db->ErrOnNoUsr = true;
+    db->SetAliasName(QStringLiteral("Test"));
+    db->SetLoginName(role);
+    try {
+      db->Open();
+    } catch (const EAmbError& e) {
+      ADD_FAILURE() << e.Message().toStdString();
+      continue;
+    }
+    EXPECT_EQ(db->GetUserName(), role);
+    EXPECT_EQ(db->UsrCode, code);
+    FreeCurrentDatabase();
+  }
+}
+
 TEST_F(DatabaseTest, WithoutUsrListTheLoginRoleIsTheUser) {
   FAdmin->Exec(QStringLiteral("ALTER TABLE UsrList RENAME TO UsrList_off"));
   TAmbDatabase* db = OpenCurrent();

@@ -298,6 +298,37 @@ TEST_F(IniFileTest, NewFileIsPrivateAndFailedWriteChangesNothing) {
   EXPECT_THROW(nowhere.EraseSection(QStringLiteral("qwaszx")), EAmbError);
 }
 
+// A file that gets a password is made private whatever mode it had; other writes leave an
+// existing file's mode alone.
+TEST_F(IniFileTest, AFileWithAPasswordIsPrivate) {
+  const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                        QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const QFileDevice::Permissions owner =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+  struct Row {
+    const char* Name;
+    const char* Existing;  // the file's text before the write, 0644
+    const char* Section;
+    const char* Ident;
+    bool Private;
+  };
+  const Row rows[] = {
+      {"FTP password", "[boot]\r\nFtpHost=h\r\n", "boot", "FtpPassword", true},
+      {"other spelling", "[x]\r\n", "db", "PWD", true},
+      {"plain key", "[boot]\r\nFtpHost=h\r\n", "boot", "FtpUsername", false},
+      {"a password already there", "[boot]\r\nFtpPassword={AMBSEC1}x\r\n", "boot", "FtpDir", true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    const QString name = QString::fromLatin1(r.Name) + QStringLiteral(".ini");
+    Put(QByteArray(r.Existing), name);
+    ASSERT_TRUE(QFile::setPermissions(Path(name), open));
+    TAmbIniFile ini(Path(name));
+    ini.WriteString(QString::fromLatin1(r.Section), QString::fromLatin1(r.Ident), QStringLiteral("v"));
+    EXPECT_EQ(QFile::permissions(Path(name)), r.Private ? owner : open);
+  }
+}
+
 // A line break in a value must not open a line of its own (a key or a section).
 TEST_F(IniFileTest, LineBreaksInNamesAndValuesStayOnTheLine) {
   TAmbIniFile ini(Path());

@@ -433,18 +433,25 @@ void TDataToExcel::WriteCell(int Row, int Col, const QString& Text, const QStrin
     if (tm.hasMatch()) {
       const bool withDate = dm.hasMatch();
       const int h0 = withDate ? 4 : 1;
-      double serial = 0;
+      lxw_datetime when = {};  // year 0: a time of day only
       bool valid = true;
       if (withDate) {
         const QDate date(dm.captured(3).toInt(), dm.captured(2).toInt(), dm.captured(1).toInt());
-        valid = date.isValid();
-        serial = static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+        // The spreadsheet has no serial before 01.01.1900: such a date stays the text it was.
+        valid = date.isValid() && date >= QDate(1900, 1, 1);
+        when.year = date.year();
+        when.month = date.month();
+        when.day = date.day();
       }
       const bool withTime = !tm.captured(h0).isEmpty();
       const int h = tm.captured(h0).toInt(), m = tm.captured(h0 + 1).toInt(), s = tm.captured(h0 + 2).toInt();
       if (h > 23 || m > 59 || s > 59) valid = false;
       if (valid) {
-        serial += (h * 3600 + m * 60 + s) / 86400.0;
+        when.hour = h;
+        when.min = m;
+        when.sec = s;
+        // The library counts as the spreadsheet does, its 29.02.1900 included.
+        const double serial = lxw_datetime_to_excel_datetime(&when);
         if (!format) {
           QString local = withDate ? QStringLiteral("dd.mm.yyyy") : QString();
           if (withTime) local += QLatin1String(withDate ? " hh:mm:ss" : "hh:mm:ss");

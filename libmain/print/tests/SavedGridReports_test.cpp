@@ -183,6 +183,54 @@ TEST_F(SavedGridReportsDbTest, DataSetFileKeepsFieldsAndRowsAndStaysInItsFolder)
   EXPECT_THROW(LoadDataSetFromFile(&t, garbage.fileName()), ESavedReportError);
 }
 
+// Decimal columns keep their type, decimals and precision, and every digit of every value, in
+// a data-set file and in a saved report alike; amounts and floats stay what they were.
+TEST_F(SavedGridReportsDbTest, DecimalsKeepTheirDefinitionsAndEveryDigit) {
+  TAmbQuery d;
+  d.SQL().Assign({S("SELECT id, frac::numeric(12,6) AS frac, amt::numeric(19,4) AS amt, big, flt::float8 AS flt "
+                    "FROM (VALUES (1, 0.123456, 12.3456, 123456789012345678901.123456789, 0.1), "
+                    "(2, 1.000001, -0.0001, -0.000000001, 1e-300), "
+                    "(3, -0.000001, 0, 'NaN', -2.5), "
+                    "(4, NULL, NULL, NULL, NULL)) v(id, frac, amt, big, flt) ORDER BY id")});
+  d.Open();
+  const QStringList names = {"id", "frac", "amt", "big", "flt"};
+  const QStringList expected = {
+      S("1|0,123456|12,3456|123456789012345678901,123456789|0,1"),
+      S("2|1,000001|-0,0001|-0,000000001|1E-300"),
+      S("3|-0,000001|0|NaN|-2,5"),
+      S("4|<null>|<null>|<null>|<null>"),
+  };
+  ASSERT_EQ(Rows(&d, names), expected);
+  ASSERT_TRUE(SaveDataSetToFile(&d, QStringLiteral("dec"), ReportsDir));
+  WriteGridReport(ReportsDir, 5, S("Дроби"), {}, &d, nullptr);
+
+  TMTable file, report;
+  LoadDataSetFromFile(&file, QDir(ReportsDir).filePath(QStringLiteral("dec.adtg")));
+  TLoadedReport r;
+  ASSERT_TRUE(ReadGridReport(ReportsDir, 5, &report, r));
+  struct Case {
+    const char* Name;
+    TMTable* Table;
+    QStringList Fields;
+  };
+  const Case cases[] = {{"data-set file", &file, names}, {"saved report", &report, {"f0", "f1", "f2", "f3", "f4"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Rows(c.Table, c.Fields), expected);
+    for (int k = 0; k < names.size(); ++k) {
+      SCOPED_TRACE(names[k].toStdString());
+      const TField* src = d.FieldByName(names[k]);
+      const TField* got = c.Table->FieldByName(c.Fields[k]);
+      EXPECT_EQ(got->DataType(), src->DataType());
+      EXPECT_EQ(got->Size(), src->Size());
+      EXPECT_EQ(got->Precision(), src->Precision());
+    }
+  }
+  EXPECT_EQ(file.FieldByName(QStringLiteral("frac"))->DataType(), ftFMTBcd);
+  EXPECT_EQ(file.FieldByName(QStringLiteral("frac"))->Size(), 6);
+  EXPECT_EQ(file.FieldByName(QStringLiteral("frac"))->Precision(), 12);
+}
+
 TEST_F(SavedGridReportsTest, ListSkipsLabelFilesWithoutANumber) {
   WriteLabel(QStringLiteral("Rpt0.Lbl"), S("Ноль"));
   WriteLabel(QStringLiteral("Rpt12.Lbl"), S("Двенадцать"));

@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 // A real FTP server on a free loopback port (Debian's pyftpdlib), serving a temporary folder
-// for the users given, for the length of a test. Two options make it misbehave on purpose:
+// for the users given, for the length of a test. Options make it misbehave on purpose:
 // "--truncate NAME" sends only the first half of NAME on download while SIZE gives all of it,
-// "--short-store NAME" drops the first byte of an upload of NAME.
+// "--short-store NAME" drops the first byte of an upload of NAME, "--unreadable NAME" refuses
+// to send NAME while SIZE and listings still show it.
 class TFtpServer {
 public:
   explicit TFtpServer(const QStringList& Options) {
@@ -21,7 +22,7 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 root, args = sys.argv[1], sys.argv[2:]
 auth = DummyAuthorizer()
-truncate, short_store = set(), set()
+truncate, short_store, unreadable = set(), set(), set()
 i = 0
 while i < len(args):
     if args[i] == '--user':
@@ -30,6 +31,8 @@ while i < len(args):
         truncate.add(args[i + 1]); i += 2
     elif args[i] == '--short-store':
         short_store.add(args[i + 1]); i += 2
+    elif args[i] == '--unreadable':
+        unreadable.add(args[i + 1]); i += 2
     else:
         i += 1
 class Short:
@@ -46,8 +49,10 @@ class Short:
         return self.f.closed
 class FS(AbstractedFS):
     def open(self, filename, mode):
-        f = super().open(filename, mode)
         base = os.path.basename(filename)
+        if 'r' in mode and base in unreadable:
+            raise PermissionError(13, 'Permission denied', filename)
+        f = super().open(filename, mode)
         if 'r' in mode and base in truncate:
             data = f.read(); f.close()
             b = io.BytesIO(data[:len(data) // 2]); b.name = filename

@@ -102,17 +102,41 @@ TEST_F(FtpUpdateTest, AShortDownloadIsRefused) {
   ExpectUntouched("short");
 }
 
-TEST_F(FtpUpdateTest, ADownloadThatDoesNotMatchItsMd5IsRefused) {
-  Start();
+// A checksum file beside the program must give the program's checksum: a wrong, empty, blank,
+// garbled or unreadable one refuses the update and leaves the update copy alone.
+TEST_F(FtpUpdateTest, AnUpdateWithoutAGoodChecksumIsRefused) {
   QByteArray corrupt = Fresh;
   corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
-  Publish(corrupt, "ambprog " + Md5Hex(Fresh).toLatin1() + "\r\n");
-  amb::test::ScriptedPrompter prompter;
-  prompter.Answer(IDOK);
-  EXPECT_FALSE(UpdateFromFtp());
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Контрольная сумма загруженного файла %1 не совпадает с ambprog.MD5")
-                                              .arg(Dir.path() + QStringLiteral("/upd/ambprog.new"))});
-  ExpectUntouched("corrupt");
+  const QByteArray good = "ambprog " + Md5Hex(Fresh).toLatin1() + "\r\n";
+  const QString wrong = QStringLiteral("Контрольная сумма загруженного файла %1 не совпадает с ambprog.MD5")
+                            .arg(Dir.path() + QStringLiteral("/upd/ambprog.new"));
+  const QString unread = QStringLiteral("Не удалось прочитать контрольную сумму из ambprog.MD5");
+  struct Row {
+    const char* Name;
+    QByteArray Program;
+    QByteArray Md5;
+    bool Unreadable;
+    QString Message;
+  };
+  const Row rows[] = {
+      {"wrong checksum", corrupt, good, false, wrong},
+      {"empty file", corrupt, "", false, unread},
+      {"blank line", Fresh, " \r\n", false, unread},
+      {"no digest", Fresh, "ambprog\r\n", false, unread},
+      {"unreadable", Fresh, good, true, unread},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    Start(r.Unreadable ? QStringList{QStringLiteral("--unreadable"), QStringLiteral("ambprog.MD5")} : QStringList{});
+    Publish(r.Program);
+    ASSERT_TRUE(WriteBytes(Server->Path(QStringLiteral("pub/upd/ambprog.MD5")), r.Md5));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    EXPECT_FALSE(UpdateFromFtp());
+    EXPECT_EQ(prompter.Texts(), QStringList{r.Message});
+    ExpectUntouched(r.Name);
+    FreeSettingsStore();
+  }
 }
 
 TEST_F(FtpUpdateTest, NoFileOnTheServer) {
@@ -158,6 +182,20 @@ TEST(FtpSettings, ConfiguredNeedsAStoreAnUpdateFileAndAHost) {
   EXPECT_TRUE(FtpUpdateConfigured());
   store->DeleteKey(QStringLiteral("boot"), QStringLiteral("FtpHost"));
   EXPECT_FALSE(FtpUpdateConfigured());
+  FreeSettingsStore();
+}
+
+// The protected password still makes an existing settings file private (0644 before).
+TEST(FtpSettings, ThePasswordMakesTheSettingsFilePrivate) {
+  ASSERT_TRUE(OpenSettingsStore());
+  TAmbIniFile* store = SettingsStore();
+  store->WriteString(QStringLiteral("boot"), QStringLiteral("FtpHost"), QStringLiteral("ftp.example"));
+  const QFileDevice::Permissions owner =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+  ASSERT_TRUE(QFile::setPermissions(store->FileName(), owner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  WriteFtpPassword(kPassword);
+  EXPECT_EQ(QFile::permissions(store->FileName()), owner);
+  WriteFtpPassword(QString());
   FreeSettingsStore();
 }
 

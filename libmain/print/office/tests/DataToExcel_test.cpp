@@ -412,6 +412,52 @@ TEST_F(DataExport, QueryValuesKeepTheirKinds) {
   admin.Exec(QStringLiteral("DROP TABLE t_xlexport"));
 }
 
+// Dates get the serial the spreadsheet reads (its 1900 counts a 29 February): 01.01.1900 is 1,
+// 01.03.1900 is 61; a date before 1900 has no serial and stays its text.
+TEST_F(DataExport, DatesGetTheSpreadsheetsSerials) {
+  struct Row {
+    int Y, M, D, H, N;
+    const char* Type;
+    const char* Value;
+    const char* Format;
+  };
+  const Row rows[] = {
+      {1900, 1, 1, 0, 0, "n", "1", "dd.mm.yyyy"},
+      {1900, 2, 28, 0, 0, "n", "59", "dd.mm.yyyy"},
+      {1900, 3, 1, 0, 0, "n", "61", "dd.mm.yyyy"},
+      {1900, 1, 1, 12, 0, "n", "1.5", "dd.mm.yyyy hh:mm:ss"},
+      {2026, 12, 17, 0, 0, "n", "46373", "dd.mm.yyyy"},
+      {1899, 12, 31, 0, 0, "s", "31.12.1899", ""},
+      {1850, 6, 15, 0, 0, "s", "15.06.1850", ""},
+      {1850, 6, 15, 10, 30, "s", "15.06.1850 10:30:00", ""},
+  };
+  TMTable t;
+  t.CreateField(QStringLiteral("Id"), ftInteger);
+  t.CreateField(QStringLiteral("At"), ftDateTime);
+  t.Open();
+  TFakeTree tree;
+  tree.DS = &t;
+  tree.Fields = {QStringLiteral("At")};
+  int id = 0;
+  for (const Row& r : rows) {
+    const TDateTime at = TDateTime::Combine(TDateTime::EncodeDate(r.Y, r.M, r.D), TDateTime::EncodeTime(r.H, r.N, 0, 0));
+    t.AppendRecord({Variant(++id), Variant(at)});
+    tree.NodeKeys.push_back(Variant(id));
+  }
+  TTreeToExcel x;
+  x.Tree = &tree;
+  x.Export(false);
+  const TBook book = ReadBook(x.FileName());
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    const TCell c = book.Cells.value(QStringLiteral("A%1").arg(i + 1));
+    SCOPED_TRACE(QStringLiteral("%1.%2.%3 %4:%5").arg(r.D).arg(r.M).arg(r.Y).arg(r.H).arg(r.N).toStdString());
+    EXPECT_EQ(c.Type, QString::fromLatin1(r.Type));
+    EXPECT_EQ(c.Value, QString::fromLatin1(r.Value));
+    EXPECT_EQ(c.Format, QString::fromLatin1(r.Format));
+  }
+}
+
 TEST_F(DataExport, WithoutExcelOnlyTheMessage) {
   OfficeSetup::ProgramOverride = Dir.filePath(QStringLiteral("none/soffice"));
   ResetOfficeAvailability();
