@@ -256,8 +256,8 @@ QString TFltLast::BuildSql() {
   const TDateTime other = DateFromYearMonthDay(y, m, d - n);
   const TDateTime lo = other.Value() < today.Value() ? other : today;
   const TDateTime hi = other.Value() < today.Value() ? today : other;
-  return QLatin1Char('(') + f + QStringLiteral(" >= ") + SqlDateLiteral(lo) + QStringLiteral(" AND ") + f +
-         QStringLiteral(" <= ") + SqlDateLiteral(hi) + QLatin1Char(')');
+  return QLatin1Char('(') + f + QStringLiteral(" >= ") + SqlDateBoundLiteral(lo) + QStringLiteral(" AND ") + f +
+         QStringLiteral(" <= ") + SqlDateBoundLiteral(hi) + QLatin1Char(')');
 }
 
 // ---- Reals ----
