@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -558,6 +559,38 @@ TEST_F(FltTest, IntegerBoundsBeyond32Bits) {
   f->SetValueText(0, QStringLiteral("9007199254740993"));
   EXPECT_EQ(S(shown), "Неверное число");
   EXPECT_EQ(f->MinValue(), 5000000000.0);
+}
+
+// Every kind of the registry, switched on (and inverted where it may be) with values of its own,
+// comes back from its state lines with the same lines and the same condition.
+TEST_F(FltTest, StateLinesOfEveryKindRoundTrip) {
+  struct Row {
+    const char* Class;
+    const char* Text;  // typed into the main cell; empty: only switched on
+  } rows[] = {
+      {"TFltDate", ""},         {"TFltDateSimple", ""},  {"TFltBits", ""},
+      {"TFltReal", "от 0,1 до 1234,56789"},             {"TFltRealSimple", "-0,000123"},
+      {"TFltInteger", "от -9000000000 до 9000000000"},  {"TFltIntSimple", "4294967296"},
+      {"TFltString", "\"Ромашка\",*ёж"},                {"TFltBoolean", ""},
+      {"TFltLook", ""},        {"TFltSelectValue", ""},
+      {"TFltTime", "с 22:15 до 06:00"},                 {"TFltTimeSimple", "12:30"},
+      {"TFltPeriod", ""},       {"TFltPeriodSimple", ""}, {"TFltExist", ""},
+      {"TFltLast", "10"},      {"TFltDateList", ""},
+      {"TFltDateListSimple", ""},
+  };
+  // A reference field reads its lines back only with its reference: tested beside its kind.
+  std::set<QString> tested{QStringLiteral("TFltSelect"), QStringLiteral("TFltSpr")};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Class);
+    tested.insert(QString::fromLatin1(r.Class));
+    TDBFlt flt;
+    TFltField* f = Make(flt, r.Class, "num");
+    if (*r.Text) f->SetValueText(0, QString::fromUtf8(r.Text));
+    else f->SetIsOn(true);
+    if (f->CanInvert) f->SetInverted(true);
+    ExpectRoundTrip(flt, [&](TDBFlt& copy) { Make(copy, r.Class, "num"); });
+  }
+  for (const TFltRegItem& item : FltRegList().Items()) EXPECT_TRUE(tested.count(item.ClassName)) << S(item.ClassName);
 }
 
 TEST_F(FltTest, IdentOfAnActiveFilterStays) {
