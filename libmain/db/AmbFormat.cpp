@@ -23,7 +23,7 @@ TFormatSettings& FormatSettings() {
   return settings;
 }
 
-QString FloatToStr(double value) {
+QString FloatToStrDotGeneral(double value) {
   if (std::isnan(value)) return QStringLiteral("NAN");
   if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
   QString s = QString::number(value, 'g', 15);
@@ -40,6 +40,11 @@ QString FloatToStr(double value) {
       s = s.toUpper();
     }
   }
+  return s;
+}
+
+QString FloatToStr(double value) {
+  QString s = FloatToStrDotGeneral(value);
   s.replace(QLatin1Char('.'), FormatSettings().DecimalSeparator);
   return s;
 }

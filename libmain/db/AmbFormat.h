@@ -23,5 +23,7 @@ TFormatSettings& FormatSettings();
 // General float text with at most 15 significant digits and the suite's decimal separator
 // (the platform's FloatToStr); exponent form only beyond 15 integer digits.
 QString FloatToStr(double value);
+// The same text with "." as the decimal separator (state lines, SQL).
+QString FloatToStrDotGeneral(double value);
 // dd.mm.yyyy, and " h:mm:ss" when the time is not midnight; empty for the zero date.
 QString DateTimeToStr(TDateTime value);

@@ -14,8 +14,6 @@
 
 namespace {
 
-// The value buffer of the profile reads: one place is the terminating NUL.
-constexpr qsizetype kValueBufferSize = 2048;
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -30,6 +28,11 @@ bool IsValidUtf8(const QByteArray& bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder.decode(bytes);
   return !decoder.hasError();
+}
+
+// A profile read takes one pair of matching quotes off a value.
+bool QuotedByReader(const QString& v) {
+  return v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''));
 }
 
 // A line break inside a name or a value would start a line of its own in the file (a new key
@@ -149,11 +152,17 @@ TAmbIniFile::TAmbIniFile(const QString& FileName) : FFileName(FileName) {}
 
 TAmbIniFile::~TAmbIniFile() = default;
 
+// No length limit: the suite reads back long values it wrote itself (selections of many codes).
 QString TAmbIniFile::ProfileValue(const QString& Stored) {
   QString v = Stored.trimmed();
-  if (v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
-    v = v.mid(1, v.size() - 2);
-  if (v.size() > kValueBufferSize - 1) v.truncate(kValueBufferSize - 1);
+  if (QuotedByReader(v)) v = v.mid(1, v.size() - 2);
+  return v;
+}
+
+QString TAmbIniFile::StoredValue(const QString& Value) {
+  const QString v = OneLine(Value);
+  const bool blankEnds = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
+  if (blankEnds || QuotedByReader(v)) return QLatin1Char('"') + v + QLatin1Char('"');
   return v;
 }
 
@@ -344,7 +353,7 @@ void TAmbIniFile::WriteString(const QString& Section, const QString& Ident, cons
   Refresh();
   const QString section = OneLine(Section).trimmed();
   const QString ident = OneLine(Ident).trimmed();
-  const QString value = OneLine(Value);
+  const QString value = StoredValue(Value);
   const int header = FindSection(section);
   if (header < 0) {
     if (!FLines.empty() && FLines.back().Eol.isEmpty()) FLines.back().Eol = FEol;
@@ -418,7 +427,7 @@ void TAmbIniFile::ReplaceSection(const QString& Section, const QStringList& Line
     for (const QString& line : Lines) {
       const qsizetype eq = line.indexOf(QLatin1Char('='));
       const QString ident = OneLine(eq < 0 ? line : line.left(eq)).trimmed();
-      block.push_back(NewLine(ident + QLatin1Char('=') + (eq < 0 ? QString() : OneLine(line.mid(eq + 1)))));
+      block.push_back(NewLine(ident + QLatin1Char('=') + (eq < 0 ? QString() : StoredValue(line.mid(eq + 1)))));
     }
     if (at < 0) at = int(FLines.size());
     if (at > 0 && FLines[size_t(at) - 1].Eol.isEmpty()) FLines[size_t(at) - 1].Eol = FEol;
@@ -576,11 +585,6 @@ void IniWriteLines(TAmbIniFile& Ini, QString Section, QString Ident, const QStri
     if (i > 0) value += QLatin1Char(',');
     value += item;
   }
-  // A read unquotes a value that starts and ends with the same quote; one more pair keeps the
-  // comma text whole through that.
-  if (value.size() >= 2 && value.front() == value.back() &&
-      (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
-    value = QLatin1Char('"') + value + QLatin1Char('"');
   Ini.WriteString(Section, Ident, value);
 }
 

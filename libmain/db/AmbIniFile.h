@@ -24,9 +24,11 @@ class TAmbIniFile {
   const QString& FileName() const { return FFileName; }
 
   // Blanks around names and values are dropped; a value in matching double or single quotes
-  // comes without them; at most 2047 characters.
+  // comes without them, whatever its length.
   virtual QString ReadString(const QString& Section, const QString& Ident, const QString& Default);
   // A new key goes after the last key of its section, a new section to the end of the file.
+  // A value that a read would change (blanks at its ends, a pair of quotes around it) is
+  // written in one more pair of double quotes, so it reads back as it was written.
   // Raises EAmbError when the file cannot be written.
   virtual void WriteString(const QString& Section, const QString& Ident, const QString& Value);
   // Key names of the section, each once, in file order; the list is cleared first.
@@ -72,8 +74,10 @@ class TAmbIniFile {
   double ReadFloatDot(const QString& Section, const QString& Ident, double Default);
 
  protected:
-  // What a read returns for the stored text of a value: unquoted, cut to the value buffer.
+  // What a read returns for the stored text of a value: trimmed and unquoted.
   static QString ProfileValue(const QString& Stored);
+  // What a write stores for a value, on one line; ProfileValue gives the value back.
+  static QString StoredValue(const QString& Value);
   // Puts the Name=Value Lines, in order, in place of every copy of the section (where its
   // first copy stood, else at the end), in one write; no lines leave no section. For files
   // that rewrite whole sections often, where a write per key would rewrite the file per key.

@@ -231,8 +231,9 @@ QString TAmbSqlIniFile::ReadString(const QString& Section, const QString& Ident,
   FQuery->ParamByName(QStringLiteral("Ident")).Value = NameInFile(Ident);
   FQuery->ParamByName(QStringLiteral("Section")).Value = NameInFile(Section);
   RunQuery(FQuery.get(), true);
-  // The value as the file would give it, so both places read alike (quotes, length).
-  const QString value = FQuery->IsEmpty() ? Default : ProfileValue(FQuery->Fields(0)->AsString());
+  // The table keeps the value itself (the file keeps it quoted where a read would change it),
+  // so both places read alike.
+  const QString value = FQuery->IsEmpty() ? Default : FQuery->Fields(0)->AsString();
   FQuery->Close();
   return value;
 }

@@ -1,5 +1,22 @@
 #include "DataCollection.h"
 #include "SqlUtils.h"
+#include <QtCore/QCollator>
+#include <algorithm>
+
+namespace {
+
+// The order the rows come in from the database (ICU ru-RU), ignoring case; code point order
+// would put "ё" after "я" and the binary search would miss it.
+int CompareNames(const QString& a, const QString& b) {
+  thread_local const QCollator collator = [] {
+    QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+  }();
+  return collator.compare(a, b);
+}
+
+}  // namespace
 
 TDataCollection::TDataCollection(TItemFactory itemClass)
     : FItemClass(std::move(itemClass)), FQuery(std::make_unique<TAmbQuery>()) {}
@@ -29,10 +46,17 @@ bool TDataCollection::Load() {
   return true;
 }
 
+// A sorted collection keeps its items in name order whatever order the rows came in; equal
+// names keep the order of their rows.
 TDataItem* TDataCollection::AddFromRow() {
-  FItems.push_back(FItemClass());
-  TDataItem* item = FItems.back().get();
+  std::unique_ptr<TDataItem> owned = FItemClass();
+  TDataItem* item = owned.get();
   item->LoadFromFields(FFieldList);
+  auto at = FItems.end();
+  if (Sorted && !FItems.empty() && CompareNames(item->Name, FItems.back()->Name) < 0)
+    at = std::upper_bound(FItems.begin(), FItems.end(), item->Name,
+                          [](const QString& name, const std::unique_ptr<TDataItem>& i) { return CompareNames(name, i->Name) < 0; });
+  FItems.insert(at, std::move(owned));
   return item;
 }
 
@@ -47,14 +71,14 @@ bool TDataCollection::FindByName(const QString& name, int& index) {
     return false;
   }
   if (FItems.empty()) return false;
-  if (LastIndex >= 0 && LastIndex < Count() && Items(LastIndex)->Name.compare(name, Qt::CaseInsensitive) == 0) {
+  if (LastIndex >= 0 && LastIndex < Count() && CompareNames(Items(LastIndex)->Name, name) == 0) {
     index = LastIndex;
     return true;
   }
   int lo = 0, hi = Count() - 1;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    const int c = QString::compare(name, Items(mid)->Name, Qt::CaseInsensitive);
+    const int c = CompareNames(name, Items(mid)->Name);
     if (c == 0) {
       index = LastIndex = mid;
       return true;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-// A collection filled from a query, one item per row, looked up by Name (binary search when
-// Sorted: the query must deliver the rows in Name order).
+// A collection filled from a query, one item per row, looked up by Name. Sorted: the items
+// stand in the database's name order (ru-RU, ignoring case) and are found by binary search.
 class TDataCollection {
 public:
   using TItemFactory = std::function<std::unique_ptr<TDataItem>()>;

@@ -1,5 +1,6 @@
 #include "SqlUtils.h"
 #include "AmbError.h"
+#include "AmbFormat.h"
 #include "StrUtils.h"
 #include <cmath>
 
@@ -63,6 +64,11 @@ QString SqlFloatLiteralDec(int Decimals, double X) {
 
 QString SqlFloatLiteral(double X) { return SqlFloatLiteralDec(3, X); }
 
+QString SqlFloatLiteralGeneral(double X) {
+  if (!std::isfinite(X)) throw EAmbError(QStringLiteral("Значение %1 нельзя записать в SQL").arg(X));
+  return FloatToStrDotGeneral(X);
+}
+
 QString SqlCurrLiteral(Currency C) { return ExactDecimal(C, 2); }
 
 QString SqlDateLiteral(TDateTime D) {
@@ -75,6 +81,10 @@ QString SqlDateLiteral(TDateTime D) {
   QString r = QString::asprintf("%.2d/%.2d/%.4d", m, d, y);
   if (h || n || s || ms) r += QString::asprintf(" %.2d:%.2d:%.2d.%.3d", h, n, s, ms);
   return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+QString SqlDateBoundLiteral(TDateTime D) {
+  return D.IsZero() ? QStringLiteral("'12/30/1899'") : SqlDateLiteral(D);
 }
 
 QString SqlBinaryLiteral(const Variant& V) {

@@ -25,12 +25,17 @@ QString SqlBoolLiteral(bool B);
 // At most Decimals fraction digits, no trailing zeros; EAmbError for NaN and infinities.
 QString SqlFloatLiteralDec(int Decimals, double X);
 QString SqlFloatLiteral(double X);
+// The general float text (15 significant digits) with '.': every digit a typed value has.
+// EAmbError for NaN and infinities.
+QString SqlFloatLiteralGeneral(double X);
 QString SqlCurrLiteral(Currency C);  // at most 2 fraction digits
 inline QString SqlMoneyLiteral(Currency C) { return SqlCurrLiteral(C); }
 // NULL for the zero date. A time without a date is written on 12/30/1899, since PostgreSQL
 // reads no bare time as a timestamp.
 QString SqlDateLiteral(TDateTime D);
 inline QString SqlDateTimeLiteral(TDateTime D) { return SqlDateLiteral(D); }
+// A day that bounds a range is never the empty date: the zero date is the day 12/30/1899.
+QString SqlDateBoundLiteral(TDateTime D);
 // '\x0102'::bytea; NULL for an empty or null variant; empty for an empty array or a non-array.
 QString SqlBinaryLiteral(const Variant& V);
 QString SqlVarLiteral(const Variant& V);

@@ -406,7 +406,10 @@ QString FloatToStrDot(double Value, int Decimals, bool FixedDecimals) {
 
 QString FloatToStrDot3(double Value) { return FloatToStrDot(Value, 3, false); }
 
-QString FloatToStrSep(QChar Sep, int Decimals, double Value) { return FormatDecimals(Value, Decimals, false, Sep); }
+// Sep 0 is the suite's separator, as for StrToFloatSep (never a NUL in the text).
+QString FloatToStrSep(QChar Sep, int Decimals, double Value) {
+  return FormatDecimals(Value, Decimals, false, Sep.isNull() ? FormatSettings().DecimalSeparator : Sep);
+}
 
 QString FloatToStrSep(QChar Sep, double Value) { return FloatToStrSep(Sep, 4, Value); }
 

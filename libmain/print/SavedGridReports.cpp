@@ -44,11 +44,8 @@ QString ToCommaText(const QStringList& Lines) {
       out << s;
     }
   }
-  const QString text = out.join(QChar(','));
-  // The ini reader takes one pair of outer quotes off a value: give it a pair of its own.
-  if (text.size() >= 2 && text.startsWith(QChar('"')) && text.endsWith(QChar('"')))
-    return QStringLiteral("\"") + text + QStringLiteral("\"");
-  return text;
+  // The settings file itself keeps a value whose ends are quotes.
+  return out.join(QChar(','));
 }
 
 QStringList FromCommaText(const QString& Text) {

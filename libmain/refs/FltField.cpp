@@ -3,6 +3,7 @@
 #include "DBFlt.h"
 #include "DateUtils.h"
 #include "FltNumeric.h"
+#include "SqlUtils.h"
 #include "StrUtils.h"
 #include <climits>
 
@@ -166,7 +167,17 @@ QString TFltField::GetSql() {
 QString TFltField::GetFixSQLText() {
   QString sql = GetFixSQL();
   if (OnFixSQL) OnFixSQL(this, sql);
-  return sql;
+  // A group's children are fixed conditions of the same list, on or off; each one in
+  // parentheses, so an OR inside one cannot escape the AND chain.
+  auto enclosed = [](const QString& Cond) { return QLatin1Char('(') + Cond + QLatin1Char(')'); };
+  QString children;
+  for (int i = 0; i < GetChildCount(); ++i) {
+    const QString child = GetChild(i)->GetFixSQLText();
+    if (!child.isEmpty()) AppendAndCond(children, enclosed(child));
+  }
+  if (children.isEmpty()) return sql;
+  if (sql.isEmpty()) return children;
+  return enclosed(sql) + QStringLiteral(" AND ") + children;
 }
 
 QString TFltField::DescribeValue() const {

@@ -1,4 +1,5 @@
 #include "FltFlags.h"
+#include "AmbFormat.h"
 #include "DBFlt.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -305,7 +306,7 @@ Variant TFltSelectValue::ToValue(const QString& Text) const {
 QString TFltSelectValue::StateText(const Variant& V) const {
   switch (SQLType) {
     case vtpInteger: return QString::number(V.ToInt64());
-    case vtpFloat: return FloatToStrDot3(V.ToDouble());
+    case vtpFloat: return FloatToStrDotGeneral(V.ToDouble());
     case vtpDate: return DateToStrDmy(V.ToDateTime());
     case vtpString: return V.ToString();
     default: return {};
@@ -357,7 +358,7 @@ QString TFltSelectValue::BuildSql() {
   const QString f = GetQualifiedColumn();
   switch (SQLType) {
     case vtpInteger: return QLatin1Char('(') + f + QLatin1Char('=') + SqlInt64Literal(Value.ToInt64()) + QLatin1Char(')');
-    case vtpFloat: return QLatin1Char('(') + f + QLatin1Char('=') + SqlFloatLiteralDec(3, Value.ToDouble()) + QLatin1Char(')');
+    case vtpFloat: return QLatin1Char('(') + f + QLatin1Char('=') + SqlFloatLiteralGeneral(Value.ToDouble()) + QLatin1Char(')');
     case vtpDate: return QLatin1Char('(') + f + QLatin1Char('=') + SqlDateLiteral(Value.ToDateTime()) + QLatin1Char(')');
     // Text compares ignoring case, as the old server did.
     case vtpString:

@@ -21,7 +21,9 @@ void Show(const QString& Message) {
 
 QString Bit(bool B) { return B ? QStringLiteral("1") : QStringLiteral("0"); }
 
-double DayOf(double V) { return std::floor(V); }
+// The day of a date-time: days before 30.12.1899 are negative with a positive time of day
+// (29.12.1899 12:00 is -1.5), so the day is the whole part toward zero.
+double DayOf(double V) { return std::trunc(V); }
 
 // "hh:mm" or "hh:mm:ss"; false for any other text.
 bool ParseTimeText(const QString& Text, double& Value) {
@@ -199,7 +201,8 @@ QString TFltNumeric::BuildSql() {
 }
 
 QString TFltNumeric::StateText(double V) const { return QString::number(qint64(std::llround(V))); }
-double TFltNumeric::StateValue(const QString& Text) const { return StateInt(Text); }
+// Integer bounds may be 64-bit keys ("от 3000000000").
+double TFltNumeric::StateValue(const QString& Text) const { return double(StateInt64(Text)); }
 
 bool TFltNumeric::SaveToStrings(QStringList* Strings) const {
   if (!TFltField::SaveToStrings(Strings)) return false;
@@ -236,8 +239,11 @@ TCustomFltInteger::TCustomFltInteger(QObject* Owner, bool Simple) : TFltNumeric(
 bool TCustomFltInteger::TextToValue(const QString& Text, double& Value) const {
   bool ok = false;
   const qint64 n = amb::TrimBlanks(Text).toLongLong(&ok);
-  if (ok) Value = double(n);
-  return ok;
+  // A bound is held as a double: beyond 2^53 it would silently become another number.
+  constexpr qint64 kExact = qint64(1) << 53;
+  if (!ok || n > kExact || n < -kExact) return false;
+  Value = double(n);
+  return true;
 }
 
 QString TFltLast::BuildSql() {
@@ -250,8 +256,8 @@ QString TFltLast::BuildSql() {
   const TDateTime other = DateFromYearMonthDay(y, m, d - n);
   const TDateTime lo = other.Value() < today.Value() ? other : today;
   const TDateTime hi = other.Value() < today.Value() ? today : other;
-  return QLatin1Char('(') + f + QStringLiteral(" >= ") + SqlDateLiteral(lo) + QStringLiteral(" AND ") + f +
-         QStringLiteral(" <= ") + SqlDateLiteral(hi) + QLatin1Char(')');
+  return QLatin1Char('(') + f + QStringLiteral(" >= ") + SqlDateBoundLiteral(lo) + QStringLiteral(" AND ") + f +
+         QStringLiteral(" <= ") + SqlDateBoundLiteral(hi) + QLatin1Char(')');
 }
 
 // ---- Reals ----
@@ -267,16 +273,18 @@ bool TCustomFltReal::TextToValue(const QString& Text, double& Value) const {
   }
 }
 
+// The general float text with the suite's decimal separator ("1,5"), or the field's mask.
 QString TCustomFltReal::ValueToText(int Bound) const {
   const double v = Bound == 2 ? FMax : FMin;
-  return SQLFormat.isEmpty() ? FloatToStrSep(QChar(), v) : FormatFloat(SQLFormat, v);
+  return SQLFormat.isEmpty() ? FloatToStr(v) : FormatFloat(SQLFormat, v);
 }
 
 bool TCustomFltReal::IsValidKey(int Index, QChar Key) const {
   return Key == FormatSettings().DecimalSeparator || TFltNumeric::IsValidKey(Index, Key);
 }
 
-QString TCustomFltReal::StateText(double V) const { return FloatToStrDot3(V); }
+// Every digit the bound has, so a restored configuration keeps the rows it kept.
+QString TCustomFltReal::StateText(double V) const { return FloatToStrDotGeneral(V); }
 double TCustomFltReal::StateValue(const QString& Text) const { return ParseFloatDot(Text); }
 
 // A double column has no two-argument round in PostgreSQL; numeric rounds half away from zero
@@ -287,15 +295,16 @@ QString TCustomFltReal::ColumnExpr() const {
 }
 
 QString TCustomFltReal::SqlValue(double V) const {
-  if (SQLFormat.isEmpty()) return SqlFloatLiteral(V);
-  // The mask decides the digits; the number itself is written by the literal writer.
+  if (SQLFormat.isEmpty()) return SqlFloatLiteralGeneral(V);
+  // The mask decides the digits; the number itself is written by the literal writer, with
+  // every digit the mask kept.
   QString t = FormatFloat(SQLFormat, V);
   t.remove(QLatin1Char(' '));
   t.remove(QChar(0xA0));
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
   const double d = t.toDouble(&ok);
-  return SqlFloatLiteral(ok ? d : V);
+  return SqlFloatLiteralGeneral(ok ? d : V);
 }
 
 // ---- Dates ----
@@ -377,8 +386,8 @@ QString TCustomFltDate::BuildDateSql(int Part) { return WithTime ? BuildDateTime
 
 QString TCustomFltDate::BuildDateOnlySql(int Part) {
   const QString f = GetQualifiedColumn();
-  const QString lo = SqlDateLiteral(TDateTime(DayOf(BoundDate(1).Value())));
-  const QString hi = SqlDateLiteral(TDateTime(DayOf(BoundDate(2).Value())));
+  const QString lo = SqlDateBoundLiteral(TDateTime(DayOf(BoundDate(1).Value())));
+  const QString hi = SqlDateBoundLiteral(TDateTime(DayOf(BoundDate(2).Value())));
   if (Part == 0) return f + QLatin1Char('=') + lo;
   if (Part == 1) return QLatin1Char('(') + f + (IncBounds ? QStringLiteral(">=") : QStringLiteral(">")) + lo + QLatin1Char(')');
   return QLatin1Char('(') + f + (IncBounds ? QStringLiteral("<=") : QStringLiteral("<")) + hi + QLatin1Char(')');
@@ -387,7 +396,7 @@ QString TCustomFltDate::BuildDateOnlySql(int Part) {
 QString TCustomFltDate::BuildDateTimeSql(int Part) {
   const QString f = GetQualifiedColumn();
   const double lo = DayOf(BoundDate(1).Value()), hi = DayOf(BoundDate(2).Value());
-  auto lit = [](double d) { return SqlDateLiteral(TDateTime(d)); };
+  auto lit = [](double d) { return SqlDateBoundLiteral(TDateTime(d)); };
   if (Part == 0) return f + QStringLiteral(">=") + lit(lo) + QStringLiteral(" AND ") + f + QLatin1Char('<') + lit(lo + 1);
   if (Part == 1) return f + QStringLiteral(">=") + lit(IncBounds ? lo : lo + 1);
   return f + QLatin1Char('<') + lit(IncBounds ? hi + 1 : hi);
@@ -402,8 +411,8 @@ QString TFltDateBounds::BuildSql() {
   if (!FMinOn) return {};
   const QString f = GetQualifiedColumn();
   const double d = DayOf(FMin);
-  if (WithTime) return f + QLatin1Char('<') + SqlDateLiteral(TDateTime(d + 1));
-  return f + QStringLiteral("<=") + SqlDateLiteral(TDateTime(d));
+  if (WithTime) return f + QLatin1Char('<') + SqlDateBoundLiteral(TDateTime(d + 1));
+  return f + QStringLiteral("<=") + SqlDateBoundLiteral(TDateTime(d));
 }
 
 // ---- Months ----
@@ -425,8 +434,8 @@ QString TCustomFltPeriod::BuildDateSql(int Part) {
   int y1, m1, d1, y2, m2, d2;
   TDateTime(FMin).DecodeDate(y1, m1, d1);
   TDateTime(FMax).DecodeDate(y2, m2, d2);
-  const QString lo = SqlDateLiteral(DateFromYearMonthDay(y1, IncBounds ? m1 : m1 + 1, 1));
-  const QString hi = SqlDateLiteral(DateFromYearMonthDay(y2, IncBounds ? m2 + 1 : m2, 1));
+  const QString lo = SqlDateBoundLiteral(DateFromYearMonthDay(y1, IncBounds ? m1 : m1 + 1, 1));
+  const QString hi = SqlDateBoundLiteral(DateFromYearMonthDay(y2, IncBounds ? m2 + 1 : m2, 1));
   if (Part == 0) return QLatin1Char('(') + f + QStringLiteral(">=") + lo + QStringLiteral(" AND ") + f + QLatin1Char('<') + hi + QLatin1Char(')');
   if (Part == 1) return f + QStringLiteral(">=") + lo;
   return f + QLatin1Char('<') + hi;

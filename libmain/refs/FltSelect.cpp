@@ -1,4 +1,5 @@
 #include "FltSelect.h"
+#include "AmbFormat.h"
 #include "AmbContainers.h"
 #include "AmbMultiSelect.h"
 #include "CustomRef.h"
@@ -36,7 +37,7 @@ QString FieldStateText(const TField* F) {
   const TFieldType t = F->DataType();
   if (IsStringFieldType(t) || t == ftGuid) return F->Value().ToString();
   if (IsIntegerFieldType(t) || t == ftLargeint || t == ftAutoInc) return QString::number(F->Value().ToInt64());
-  if (IsFloatFieldType(t)) return FloatToStrDot3(F->Value().ToDouble());
+  if (IsFloatFieldType(t)) return FloatToStrDotGeneral(F->Value().ToDouble());
   if (t == ftTime) return FormatTimeHms(F->Value().ToDateTime());
   if (IsDateFieldType(t)) return DateToStrDmy(F->Value().ToDateTime());
   return {};

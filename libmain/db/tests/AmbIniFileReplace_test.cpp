@@ -38,7 +38,7 @@ TEST(AmbIniFileReplaceSection, ReplacesInPlaceAppendsAndRemoves) {
   } rows[] = {
       {"in place of the first copy; other copies and sections kept as they were",
        "; note\r\n[A]\r\nx=1\r\n[B]\r\nk = v \r\n[a]\r\ny=2\r\n", "A", {"p=1", "q= two = 2"},
-       "; note\r\n[A]\r\np=1\r\nq= two = 2\r\n[B]\r\nk = v \r\n"},
+       "; note\r\n[A]\r\np=1\r\nq=\" two = 2\"\r\n[B]\r\nk = v \r\n"},
       {"a new section at the end, after a last line without a break", "[B]\r\nk=v", "C", {"z=", "w"},
        "[B]\r\nk=v\r\n[C]\r\nz=\r\nw=\r\n"},
       {"no lines remove it", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n", "A", {}, "[B]\r\nk=v\r\n"},
@@ -48,6 +48,13 @@ TEST(AmbIniFileReplaceSection, ReplacesInPlaceAppendsAndRemoves) {
     TSectionFile ini(name);
     ini.ReplaceSection(QString::fromLatin1(r.Section), r.Lines);
     EXPECT_EQ(ReadAll(name), r.After) << r.Name;
+    // Every value reads back as it was given, blanks and quotes included.
+    for (const QString& line : r.Lines) {
+      const qsizetype eq = line.indexOf(QLatin1Char('='));
+      if (eq > 0)
+        EXPECT_EQ(ini.ReadString(QString::fromLatin1(r.Section), line.left(eq), QStringLiteral("?")), line.mid(eq + 1))
+            << r.Name;
+    }
   }
   // Cyrillic stays windows-1251.
   WriteAll(name, QByteArray());

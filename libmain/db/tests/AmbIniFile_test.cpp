@@ -148,10 +148,48 @@ TEST_F(IniFileTest, ValuesAsTheProfileReadGivesThem) {
       {"empty", QString()},
       {"; note", QStringLiteral("def")},
       {"missing", QStringLiteral("def")},
-      {"long", longValue.left(2047)},
+      {"long", longValue},
   };
   for (const Row& r : rows)
     EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QLatin1String(r.key), QStringLiteral("def")), r.expected) << r.key;
+}
+
+// Whatever a write puts in, a read (also by a new object, as at the next start) gives back:
+// a value the reader would unquote or trim gets one more pair of quotes on disk.
+TEST_F(IniFileTest, WrittenValuesReadBackEqual) {
+  struct Row {
+    QString value;
+    QByteArray stored;  // the key's line in the file
+  };
+  const Row rows[] = {
+      {QStringLiteral("\"Ромашка\""), "k=\"\"\xD0\xEE\xEC\xE0\xF8\xEA\xE0\"\""},
+      {QStringLiteral("'q'"), "k=\"'q'\""},
+      {QStringLiteral("\"\""), "k=\"\"\"\""},
+      {QStringLiteral("\"a'"), "k=\"a'"},
+      {QStringLiteral("\""), "k=\""},
+      {QStringLiteral("a \"b\" c"), "k=a \"b\" c"},
+      {QStringLiteral(" lead"), "k=\" lead\""},
+      {QStringLiteral("trail "), "k=\"trail \""},
+      {QStringLiteral("plain"), "k=plain"},
+      {QString(), "k="},
+  };
+  for (const Row& r : rows) {
+    QFile::remove(Path());
+    {
+      TAmbIniFile ini(Path());
+      ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), r.value);
+      EXPECT_EQ(Get(), QByteArray("[S]\r\n") + r.stored + "\r\n") << r.value.toStdString();
+    }
+    TAmbIniFile again(Path());
+    EXPECT_EQ(again.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("dflt")), r.value)
+        << r.value.toStdString();
+  }
+  // Long values come back whole: the old 2047-character limit is gone.
+  QString codes;
+  for (int i = 0; i < 300; ++i) codes += QString::number(1000000 + i) + QLatin1Char(',');
+  TAmbIniFile ini(Path());
+  ini.WriteString(QStringLiteral("S"), QStringLiteral("codes"), codes);
+  EXPECT_EQ(TAmbIniFile(Path()).ReadString(QStringLiteral("S"), QStringLiteral("codes"), QString()), codes);
 }
 
 TEST_F(IniFileTest, TypedReadsAndWrites) {

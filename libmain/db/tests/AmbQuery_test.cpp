@@ -283,6 +283,43 @@ TEST_F(QueryTest, DataCollectionLoadsItemsAndFindsThemByKey) {
   EXPECT_EQ(lit, QStringLiteral("'O''Neil'"));
 }
 
+class TNameItem : public TDataItem {
+public:
+  void LoadFromFields(const std::vector<TField*>& fields) override { Name = fields[0]->AsString(); }
+};
+
+// The server orders names by ICU ru-RU; the lookup must search in that order, ignoring case,
+// and keep it when the rows come in another order.
+TEST_F(QueryTest, SortedCollectionFindsNamesInTheServersOrder) {
+  const QString names = QStringLiteral(
+      "('ель'),('ёж'),('жук'),('Ёлка'),('ЕЛЬНИК'),('яма'),('Abc'),('abd'),('Zeta'),('zz'),('Ж'),"
+      "('ёё'),('е'),('Ё'),('б'),('B'),('1')");
+  struct Row {
+    const char* Order;
+  } rows[] = {{"ORDER BY n"}, {"ORDER BY n COLLATE \"C\""}, {"ORDER BY n DESC"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Order);
+    TDataCollection c([] { return std::make_unique<TNameItem>(); });
+    c.FieldNames = QStringLiteral("n");
+    c.Query().SQL().SetText(QStringLiteral("SELECT n FROM (VALUES ") + names + QStringLiteral(") v(n) ") +
+                            QString::fromUtf8(r.Order));
+    ASSERT_TRUE(c.Load());
+    ASSERT_EQ(c.Count(), 17);
+    for (int i = 0; i < c.Count(); ++i) {
+      const QString name = c.Items(i)->Name;
+      for (const QString& asked : {name, name.toUpper(), name.toLower()}) {
+        c.LastIndex = -1;
+        int index = -1;
+        EXPECT_TRUE(c.FindByName(asked, index)) << asked.toStdString();
+        if (index >= 0) EXPECT_EQ(c.Items(index)->Name.compare(asked, Qt::CaseInsensitive), 0) << asked.toStdString();
+      }
+    }
+    int index = -1;
+    EXPECT_FALSE(c.FindByName(QStringLiteral("ежевика"), index));
+    EXPECT_EQ(index, -1);
+  }
+}
+
 TEST_F(QueryTest, NoticesGoToTheMonitorNeverIntoErrors) {
   QStringList notices;
   AmbHooks::MonitorNotice = [&notices](TAmbVirtualDatabase*, const QString& text) { notices << text; };

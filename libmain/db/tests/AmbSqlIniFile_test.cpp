@@ -105,6 +105,37 @@ TEST_F(SqlIniTest, SharedKeysComeFromTheTableOwnKeysFromTheFile) {
   EXPECT_FALSE(StoreA->SectionExists(QStringLiteral("Grid")));
 }
 
+// What one workstation writes, another reads from the table and a rebuilt file gets back from
+// it, equal: quotes, blanks at the ends and long values included.
+TEST_F(SqlIniTest, ValuesComeBackEqualThroughTheTable) {
+  const QString values[] = {QStringLiteral("\"Ромашка\""), QStringLiteral("'q'"), QStringLiteral(" lead"),
+                            QString(3000, QLatin1Char('7')), QStringLiteral("plain")};
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("Common")});
+  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("Common")});
+  StoreA->SetActive(true);
+  StoreB->SetActive(true);
+  ASSERT_TRUE(StoreA->IsAttached() && StoreB->IsAttached());
+  int n = 0;
+  for (const QString& v : values) {
+    const QString key = QStringLiteral("k%1").arg(++n);
+    StoreA->WriteString(QStringLiteral("Common"), key, v);
+    StoreA->WriteString(QStringLiteral("Own"), key, v);
+    EXPECT_EQ(StoreB->ReadString(QStringLiteral("Common"), key, QString()), v) << key.toStdString();
+  }
+  StoreA.reset();
+  ASSERT_TRUE(QFile::remove(Path(QStringLiteral("a.ini"))));
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {});
+  StoreA->SetActive(true);
+  ASSERT_TRUE(StoreA->IsAttached());
+  StoreA->Detach();
+  n = 0;
+  for (const QString& v : values) {
+    const QString key = QStringLiteral("k%1").arg(++n);
+    EXPECT_EQ(StoreA->ReadString(QStringLiteral("Own"), key, QString()), v) << key.toStdString();
+    EXPECT_EQ(StoreA->ReadString(QStringLiteral("Common"), key, QString()), v) << key.toStdString();
+  }
+}
+
 // Keys that stay on the workstation, whether uploaded with a new file or written later.
 TEST_F(SqlIniTest, LocalOnlyKeysNeverReachTheTable) {
   struct TRow {

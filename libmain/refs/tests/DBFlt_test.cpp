@@ -8,7 +8,9 @@
 #include "TestDatabase.h"
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -395,6 +397,200 @@ TEST_F(FltTest, StateLinesRoundTrip) {
   EXPECT_EQ(partial, QStringList{QStringLiteral("Имя")});
   EXPECT_TRUE(s2->GetIsOn());
   EXPECT_FALSE(d2->GetIsOn());
+}
+
+// A field made by its class name, without a prefix and titled as the caption shows it.
+TFltField* Make(TDBFlt& Flt, const char* Class, const char* Column, const char* Title = "Цена",
+                TFltField* Parent = nullptr) {
+  TFltField* f = CreateFltField(QString::fromLatin1(Class), &Flt, Parent, QString::fromLatin1(Column), QString(),
+                                QString::fromUtf8(Title), QStringLiteral("Flt") + QString::fromLatin1(Column), 1000);
+  EXPECT_NE(f, nullptr) << Class;
+  return f;
+}
+
+// The state lines of Flt read into a filter of the same fields: nothing fails or is partial,
+// the WHERE and the lines are the same again.
+void ExpectRoundTrip(TDBFlt& Flt, const std::function<void(TDBFlt&)>& MakeFields) {
+  QStringList lines, errors, partial, again;
+  ASSERT_TRUE(Flt.SaveFieldStates(&lines));
+  TDBFlt copy;
+  MakeFields(copy);
+  EXPECT_TRUE(copy.RestoreFieldStates(&lines, &errors, QString(), &partial));
+  EXPECT_TRUE(errors.isEmpty()) << S(errors.join(QLatin1Char(',')));
+  EXPECT_TRUE(partial.isEmpty()) << S(partial.join(QLatin1Char(',')));
+  EXPECT_EQ(S(copy.GetSqlWhere()), S(Flt.GetSqlWhere()));
+  copy.SaveFieldStates(&again);
+  EXPECT_EQ(again, lines);
+}
+
+// Round 4 keeps four decimals: 1,0049 must not become 1.005, in the WHERE or in the saved state.
+TEST_F(FltTest, RealBoundsKeepEveryDigit) {
+  Db->Exec(QStringLiteral("DROP TABLE IF EXISTS flt_r; CREATE TABLE flt_r (id INT, price DOUBLE PRECISION);"
+                          "INSERT INTO flt_r VALUES (1, 1.0049), (2, 1.005), (3, 1.00493), (4, 1.5), (5, 0.00001);"));
+  struct Row {
+    const char* Class;
+    const char* Text;
+    int Round;
+    const char* Mask;
+    const char* Ids;
+    const char* Caption;
+    const char* Line;  // the state line of the lower bound
+  } rows[] = {
+      {"TFltRealSimple", "1,0049", 4, "", "1,3", "Цена: 1,0049", "LeftValue=1.0049"},
+      {"TFltRealSimple", "1,0049", 4, "0.0000", "1,3", "Цена: 1,0049", "LeftValue=1.0049"},
+      {"TFltReal", "от 1,0049", 4, "", "1,2,3,4", "Цена: от 1,0049", "LeftValue=1.0049"},
+      {"TFltRealSimple", "1,5", 2, "", "4", "Цена: 1,5", "LeftValue=1.5"},
+      {"TFltRealSimple", "0,00001", 5, "", "5", "Цена: 0,00001", "LeftValue=0.00001"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Class) + " " + r.Text + " " + r.Mask);
+    auto make = [&](TDBFlt& Flt) {
+      auto* f = dynamic_cast<TCustomFltReal*>(Make(Flt, r.Class, "price"));
+      f->Round = r.Round;
+      f->SQLFormat = QString::fromLatin1(r.Mask);
+      return f;
+    };
+    TDBFlt flt;
+    make(flt)->SetValueText(0, QString::fromUtf8(r.Text));
+    EXPECT_EQ(Ids(flt.GetSqlWhere(), QStringLiteral("flt_r")), r.Ids) << S(flt.GetSqlWhere());
+    EXPECT_EQ(S(flt.GetCaptionText()), r.Caption);
+    QStringList lines;
+    flt.SaveFieldStates(&lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Fltprice.") + QString::fromLatin1(r.Class) + QLatin1Char('.') +
+                               QString::fromLatin1(r.Line)))
+        << S(lines.join(QLatin1Char(' ')));
+    ExpectRoundTrip(flt, [&](TDBFlt& copy) { make(copy); });
+  }
+}
+
+// A fixed condition restricts the list whether its field is on or off, inside a group too.
+TEST_F(FltTest, GroupAddsItsChildrensFixedConditions) {
+  struct Row {
+    const char* GroupFix;
+    const char* ChildFix;
+    const char* InnerFix;  // of a child of a group inside the group
+    const char* Ids;
+  } rows[] = {
+      {"", "t.id<3 OR t.id=7", "", "1,2,7"},
+      {"", "t.id<3 OR t.id=7", "t.id<>2", "1,7"},
+      {"t.id<>7", "t.id<3 OR t.id=7", "t.id<>2", "1"},
+      {"t.id>6", "", "", "7,8"},
+      {"", "", "", "1,2,3,4,5,6,7,8"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.GroupFix) + " | " + r.ChildFix + " | " + r.InnerFix);
+    TDBFlt flt;
+    TFltField* group = Make(flt, "TFltLook", "grp", "Группа");
+    group->FixSQL = QString::fromLatin1(r.GroupFix);
+    Make(flt, "TFltString", "name", "Имя", group)->FixSQL = QString::fromLatin1(r.ChildFix);
+    TFltField* inner = Make(flt, "TFltLook", "inner", "Вложенная", group);
+    Make(flt, "TFltInteger", "num", "Число", inner)->FixSQL = QString::fromLatin1(r.InnerFix);
+    EXPECT_FALSE(flt.IsActive());
+    EXPECT_EQ(Ids(flt.GetSqlWhere()), r.Ids) << S(flt.GetSqlWhere());
+  }
+}
+
+// The day before the zero date: "the next day" is 30.12.1899, a bound, never NULL.
+TEST_F(FltTest, DateBoundsAroundTheZeroDate) {
+  Db->Exec(QStringLiteral("DROP TABLE IF EXISTS flt_old; CREATE TABLE flt_old (id INT, d TIMESTAMP(3));"
+                          "INSERT INTO flt_old VALUES (1, '1899-12-29 10:00'), (2, '1899-12-30 00:00'),"
+                          " (3, '1899-12-28 23:00'), (4, '1899-12-30 08:00');"));
+  const double dec29 = Dmy(29, 12, 1899).Value();
+  const double dec29noon = TDateTime::Combine(Dmy(29, 12, 1899), TDateTime::EncodeTime(12, 0, 0, 0)).Value();
+  struct Row {
+    const char* Class;
+    double Lo, Hi;
+    bool LoOn, HiOn, WithTime, IncBounds;
+    const char* Ids;
+  } rows[] = {
+      {"TFltDateBounds", dec29, dec29, true, true, true, true, "1,3"},
+      {"TFltDateSimple", dec29, dec29, true, true, true, true, "1"},
+      {"TFltDate", dec29, dec29, false, true, true, true, "1,3"},
+      {"TFltDate", dec29, dec29, true, false, true, false, "2,4"},
+      {"TFltDate", dec29, dec29, true, true, false, true, ""},
+      {"TFltDateBounds", dec29noon, dec29noon, true, true, false, true, "3"},
+      {"TFltDateBounds", dec29noon, dec29noon, true, true, true, true, "1,3"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Class) + " " + r.Ids);
+    TDBFlt flt;
+    auto* f = dynamic_cast<TCustomFltDate*>(CreateFltField(QString::fromLatin1(r.Class), &flt, nullptr,
+                                                           QStringLiteral("d"), QStringLiteral("t"),
+                                                           QStringLiteral("D"), QStringLiteral("FltD"), 0));
+    ASSERT_NE(f, nullptr);
+    f->WithTime = r.WithTime;
+    f->IncBounds = r.IncBounds;
+    f->SetMinValue(r.Lo);
+    f->SetMaxValue(r.Hi);
+    f->SetValueOn(0, false);
+    if (r.LoOn) f->SetValueOn(f->GetValueCount() == 1 ? 0 : 1, true);
+    if (r.HiOn && f->GetValueCount() > 1) f->SetValueOn(2, true);
+    EXPECT_FALSE(flt.GetSqlWhere().contains(QStringLiteral("NULL"))) << S(flt.GetSqlWhere());
+    EXPECT_EQ(Ids(flt.GetSqlWhere(), QStringLiteral("flt_old")), r.Ids) << S(flt.GetSqlWhere());
+  }
+}
+
+// 64-bit keys: a bound above 2^31 is saved and read back; one a double cannot hold is refused.
+TEST_F(FltTest, IntegerBoundsBeyond32Bits) {
+  Db->Exec(QStringLiteral("DROP TABLE IF EXISTS flt_big; CREATE TABLE flt_big (id INT, k BIGINT);"
+                          "INSERT INTO flt_big VALUES (1, 2999999999), (2, 3000000000), (3, 5000000000),"
+                          " (4, -3000000000);"));
+  struct Row {
+    const char* Class;
+    const char* Text;
+    const char* Ids;
+  } rows[] = {
+      {"TFltInteger", "от 3000000000", "2,3"},
+      {"TFltInteger", "от -3000000000 до 2999999999", "1,4"},
+      {"TFltIntSimple", "5000000000", "3"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Class) + " " + r.Text);
+    TDBFlt flt;
+    Make(flt, r.Class, "k")->SetValueText(0, QString::fromUtf8(r.Text));
+    EXPECT_EQ(Ids(flt.GetSqlWhere(), QStringLiteral("flt_big")), r.Ids) << S(flt.GetSqlWhere());
+    ExpectRoundTrip(flt, [&](TDBFlt& copy) { Make(copy, r.Class, "k"); });
+  }
+  TDBFlt flt;
+  auto* f = dynamic_cast<TFltNumeric*>(Make(flt, "TFltIntSimple", "k"));
+  f->SetValueText(0, QStringLiteral("5000000000"));
+  QString shown;
+  AmbHooks::ShowMessage = [&](const QString& m) { shown = m; };
+  f->SetValueText(0, QStringLiteral("9007199254740993"));
+  EXPECT_EQ(S(shown), "Неверное число");
+  EXPECT_EQ(f->MinValue(), 5000000000.0);
+}
+
+// Every kind of the registry, switched on (and inverted where it may be) with values of its own,
+// comes back from its state lines with the same lines and the same condition.
+TEST_F(FltTest, StateLinesOfEveryKindRoundTrip) {
+  struct Row {
+    const char* Class;
+    const char* Text;  // typed into the main cell; empty: only switched on
+  } rows[] = {
+      {"TFltDate", ""},         {"TFltDateSimple", ""},  {"TFltBits", ""},
+      {"TFltReal", "от 0,1 до 1234,56789"},             {"TFltRealSimple", "-0,000123"},
+      {"TFltInteger", "от -9000000000 до 9000000000"},  {"TFltIntSimple", "4294967296"},
+      {"TFltString", "\"Ромашка\",*ёж"},                {"TFltBoolean", ""},
+      {"TFltLook", ""},        {"TFltSelectValue", ""},
+      {"TFltTime", "с 22:15 до 06:00"},                 {"TFltTimeSimple", "12:30"},
+      {"TFltPeriod", ""},       {"TFltPeriodSimple", ""}, {"TFltExist", ""},
+      {"TFltLast", "10"},      {"TFltDateList", ""},
+      {"TFltDateListSimple", ""},
+  };
+  // A reference field reads its lines back only with its reference: tested beside its kind.
+  std::set<QString> tested{QStringLiteral("TFltSelect"), QStringLiteral("TFltSpr")};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Class);
+    tested.insert(QString::fromLatin1(r.Class));
+    TDBFlt flt;
+    TFltField* f = Make(flt, r.Class, "num");
+    if (*r.Text) f->SetValueText(0, QString::fromUtf8(r.Text));
+    else f->SetIsOn(true);
+    if (f->CanInvert) f->SetInverted(true);
+    ExpectRoundTrip(flt, [&](TDBFlt& copy) { Make(copy, r.Class, "num"); });
+  }
+  for (const TFltRegItem& item : FltRegList().Items()) EXPECT_TRUE(tested.count(item.ClassName)) << S(item.ClassName);
 }
 
 TEST_F(FltTest, IdentOfAnActiveFilterStays) {

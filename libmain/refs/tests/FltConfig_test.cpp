@@ -10,6 +10,8 @@
 #include "FltString.h"
 #include "FormString.h"
 #include "GuiTest.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
 #include "ScriptedPrompter.h"
 
 #include <QtCore/QFile>
@@ -399,6 +401,63 @@ TEST_F(FltConfigTest, UnwritableFileIsReportedOnce) {
   EXPECT_FALSE(list->Writable());
   EXPECT_FALSE(SaveEmptyConfig(f.Flt, list.get()));
   EXPECT_EQ(prompter.Texts(), QStringList{U("Запись конфигурации фильтров невозможна.\r\nВыберите другой носитель")});
+}
+
+// What the file keeps comes back whole in the next session: a name and a value in quotes, a
+// selection of 300 codes (longer than the old 2047-character read) and a bound above 2^31; the
+// restored filter keeps the same rows on the cluster.
+TEST_F(FltConfigTest, QuotesLongValuesAndBigBoundsSurviveANewSession) {
+  amb::pg::PgConnection db(amb::test::TestDatabase::Instance().ConnInfo());
+  db.Exec(U("DROP TABLE IF EXISTS cfg_t; CREATE TABLE cfg_t (id INT, place VARCHAR(40), code VARCHAR(10), k BIGINT);"
+            "INSERT INTO cfg_t VALUES (1, '\"Ромашка\"', '1000150', 3000000000), (2, 'Ромашка', '1000150', 3000000000),"
+            " (3, '\"Ромашка\"', '999', 3000000000), (4, '\"Ромашка\"', '1000299', 2999999999),"
+            " (5, '\"Ромашка\"', '1000299', 3000000001);"));
+  auto ids = [&](const QString& Where) {
+    return db.Scalar(QStringLiteral("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), '') FROM cfg_t t WHERE ") +
+                     Where);
+  };
+  struct TCfgFilter : TPlpFilter {
+    TCfgFilter() {
+      Codes = dynamic_cast<TFltString*>(CreateFltField(QStringLiteral("TFltString"), Flt, nullptr,
+                                                       QStringLiteral("code"), QStringLiteral("t"), U("Коды"),
+                                                       QStringLiteral("FltCodes"), 2));
+      Key = dynamic_cast<TFltInteger*>(CreateFltField(QStringLiteral("TFltInteger"), Flt, nullptr, QStringLiteral("k"),
+                                                      QStringLiteral("t"), U("Ключ"), QStringLiteral("FltKey"), 3));
+    }
+    TFltString* Codes;
+    TFltInteger* Key;
+  };
+  QStringList codes;
+  for (int i = 0; i < 300; ++i) codes << QString::number(1000000 + i);
+  const QString name = U("\"Склад\"");
+  QString where;
+  {
+    auto list = NewList();
+    TCfgFilter f;
+    RestoreFilterConfig(f.Flt, list.get());
+    f.Store(U("\"Ромашка\""));
+    f.Codes->SetValueText(0, codes.join(QLatin1Char(',')));
+    f.Key->SetValueText(0, U("от 3000000000"));
+    where = f.Flt->GetSqlWhere();
+    EXPECT_EQ(ids(where), QStringLiteral("1,5"));
+    ASSERT_TRUE(SaveAs(f.Flt, list.get(), name));
+    ASSERT_TRUE(ToggleDefaultConfig(f.Flt, 0, list.get()));
+  }
+  amb::test::ScriptedPrompter prompter;  // no message may come
+  auto list = NewList();
+  TCfgFilter f;
+  ASSERT_TRUE(RestoreFilterConfig(f.Flt, list.get()));
+  TIniFltItem* item = list->FindItem(QStringLiteral("Plp_GridPlp"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->ConfigCount(), 1);
+  EXPECT_EQ(item->GetConfigName(0), name);
+  EXPECT_FALSE(item->IsBroken(0));
+  EXPECT_EQ(f.Place->Value, U("\"Ромашка\""));
+  EXPECT_EQ(f.Codes->Value.size(), codes.join(QLatin1Char(',')).size());
+  EXPECT_EQ(f.Key->MinValue(), 3000000000.0);
+  EXPECT_EQ(f.Flt->GetSqlWhere(), where);
+  EXPECT_EQ(ids(f.Flt->GetSqlWhere()), QStringLiteral("1,5"));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
 }
 
 TEST(FltConfigHooks, ListWindowsRestoreThroughTheHook) {

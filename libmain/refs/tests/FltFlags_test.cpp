@@ -276,6 +276,7 @@ TEST_F(FltFlagsTest, SelectValueByTitle) {
       {vtpInteger, "kind", "Все=0\nТолько мои=1", "Только мои", "(t.kind=1)", "2"},
       {vtpInteger, "kind", "Все=0\n  \nТолько мои=1", "Все", "(t.kind=0)", "1,6"},
       {vtpFloat, "amount", "Полтора=1.5\nДва с четвертью=2.25", "Два с четвертью", "(t.amount=2.25)", "2"},
+      {vtpFloat, "amount", "Полтора=1.5\nЧуть больше=1.5004", "Чуть больше", "(t.amount=1.5004)", ""},
       {vtpDate, "d", "Январь=01.01.2005", "Январь", "(t.d='01/01/2005')", "1,4"},
       {vtpString, "txt", "А=альфа", "А", "(upper(t.txt)=upper('альфа'))", "1,4"},
       {vtpString, "txt", "Злой=x' OR '1'='1", "Злой", "(upper(t.txt)=upper('x'' OR ''1''=''1'))", "3"},
@@ -292,6 +293,16 @@ TEST_F(FltFlagsTest, SelectValueByTitle) {
     EXPECT_EQ(S(f->GetValueText(0)), r.Title);
     EXPECT_EQ(S(f->BuildSql()), r.Sql);
     EXPECT_EQ(Ids(flt.GetSqlWhere()), r.Ids);
+    // The state lines bring the same choice back.
+    QStringList lines;
+    ASSERT_TRUE(f->SaveToStrings(&lines));
+    TFltSelectValue g;
+    g.SQLType = r.Type;
+    g.SetStrings(U(r.Lines).split(QLatin1Char('\n')));
+    bool partial = false;
+    ASSERT_TRUE(g.LoadFromStrings(lines, partial));
+    EXPECT_FALSE(partial);
+    EXPECT_EQ(S(g.GetValueText(0)), r.Title);
   }
 }
 
