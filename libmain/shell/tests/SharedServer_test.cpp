@@ -383,10 +383,24 @@ TEST_F(SharedServerTest, SetUpLogInOverTlsAndShareLocks) {
   }
 }
 
-// Without a dbname the shared upgrade refuses before it connects; demo rows need --create; a
-// role that cannot see other sessions may not apply the schema; a script that fails is named and
-// leaves nothing of itself, the scripts before it stay applied.
-TEST_F(SharedServerTest, UpgradeRefusals) {
+// Demo rows go only into a database made by the same run. Without a dbname the shared upgrade
+// refuses before it connects; a role that cannot see other sessions may not apply the schema; a
+// script that fails is named and leaves nothing of itself, the scripts before it stay applied.
+TEST_F(SharedServerTest, UpgradeOptionsAndRefusals) {
+  const QStringList demoArgs{QStringLiteral("upgrade"), QStringLiteral("--alias"), QStringLiteral("Site"),
+                             QStringLiteral("--conninfo"), QStringLiteral("dbname=demo_site"),
+                             QStringLiteral("--create"), QStringLiteral("--demo")};
+  const TAmbdbResult withDemo = Ambdb(demoArgs);
+  EXPECT_EQ(withDemo.Code, 0) << withDemo.Out.toStdString();
+  EXPECT_TRUE(withDemo.Out.endsWith(QStringLiteral("demo rows loaded\n"))) << withDemo.Out.toStdString();
+  const TAmbdbResult demoAgain = Ambdb(demoArgs);
+  EXPECT_EQ(demoAgain.Code, 0) << demoAgain.Out.toStdString();
+  EXPECT_EQ(demoAgain.Out, QStringLiteral("schema is up to date\ndatabase demo_site existed: no demo rows loaded\n"));
+  {
+    amb::pg::PgConnection demoDb(FCluster.AdminConnInfo(QStringLiteral("demo_site")));
+    EXPECT_EQ(demoDb.Scalar(QStringLiteral("SELECT UsrName FROM UsrList WHERE UsrCode = 1")), QStringLiteral("admin"));
+  }
+
   const TAmbdbResult noDb = Ambdb({QStringLiteral("upgrade"), QStringLiteral("--conninfo"),
                                    QStringLiteral("host=127.0.0.1 port=%1").arg(FCluster.Port)});
   EXPECT_EQ(noDb.Code, 2) << noDb.Out.toStdString();
