@@ -173,10 +173,11 @@ QString TAmbVirtualDatabase::ConnInfo() const {
         else if (!val.isEmpty()) out << QLatin1String(m.libpq) + QLatin1Char('=') + ConnValue(val);
       }
     }
-    if (!mapped && IsLibpqKeyword(key) && key != QLatin1String("user") && key != QLatin1String("password"))
-      out << key + QLatin1Char('=') + ConnValue(val);
-    else if (!mapped && key == QLatin1String("user")) user = val;
-    else if (!mapped && key == QLatin1String("password")) password = val;
+    // libpq's keywords are lower case; an alias file written by hand may say SSLMode.
+    if (!mapped && IsLibpqKeyword(lower) && lower != QLatin1String("user") && lower != QLatin1String("password"))
+      out << lower + QLatin1Char('=') + ConnValue(val);
+    else if (!mapped && lower == QLatin1String("user")) user = val;
+    else if (!mapped && lower == QLatin1String("password")) password = val;
   }
   if (!FLoginName.isEmpty()) user = FLoginName;
   if (!FPassword.isEmpty()) password = FPassword;

@@ -64,6 +64,16 @@ QStringList Apply(amb::pg::PgConnection& conn) {
   return applied;
 }
 
+QStringList PendingScripts(amb::pg::PgConnection& conn) {
+  QStringList done;
+  if (!conn.Scalar(QStringLiteral("SELECT to_regclass('ambschemaversion')")).isNull())
+    for (const QStringList& row : conn.Rows(QStringLiteral("SELECT Script FROM AmbSchemaVersion"))) done << row.front();
+  QStringList pending;
+  for (const QString& name : ScriptNames())
+    if (!done.contains(name)) pending << name;
+  return pending;
+}
+
 void ApplyDemo(amb::pg::PgConnection& conn) {
   QString text;
   // demo.sql holds the base rows (the demo login); the numbered files follow in name order.

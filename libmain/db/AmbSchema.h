@@ -14,6 +14,8 @@ QStringList ScriptNames();
 // transaction with its version row, under a session advisory lock so that two programs
 // upgrading at once apply each script once. Returns the names applied now.
 QStringList Apply(amb::pg::PgConnection& conn);
+// Names of the scripts not yet recorded in AmbSchemaVersion (all of them in an empty database).
+QStringList PendingScripts(amb::pg::PgConnection& conn);
 // Runs the demo scripts (db/demo/*.sql) in one transaction.
 void ApplyDemo(amb::pg::PgConnection& conn);
 

@@ -79,4 +79,13 @@ QString PgConnection::Scalar(const QString& sql, const QStringList& params) {
   return rows.front().front();
 }
 
+QString PgConnection::QuoteIdent(const QString& name) const {
+  const QByteArray utf8 = name.toUtf8();
+  char* quoted = PQescapeIdentifier(FConn, utf8.constData(), static_cast<size_t>(utf8.size()));
+  if (!quoted) throw EPgError(QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), QString());
+  const QString out = QString::fromUtf8(quoted);
+  PQfreemem(quoted);
+  return out;
+}
+
 }  // namespace amb::pg

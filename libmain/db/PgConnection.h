@@ -38,6 +38,9 @@ public:
   std::vector<QStringList> Rows(const QString& sql, const QStringList& params = {});
   // The first column of the first row; a null QString when there is none.
   QString Scalar(const QString& sql, const QStringList& params = {});
+  // A name as a quoted identifier for this server (case kept), for statements that take no
+  // parameters in that place (CREATE DATABASE).
+  QString QuoteIdent(const QString& name) const;
 
 private:
   PGconn* FConn = nullptr;

@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -216,3 +217,47 @@ TEST(RefRegList, RegistersByNumberAndRefusesRepeats) {
   EXPECT_EQ(db.RefList().FindOrCreate(98), nullptr);  // no class bound yet
 }
 }  // namespace
+
+// Alias keywords and their libpq counterparts: the OLE DB names map, libpq's own keywords pass
+// through in any case, the rest is dropped; values (the password above all) arrive unchanged.
+TEST(AmbConnInfo, AliasKeywordsMapToLibpq) {
+  struct TRow {
+    const char* Line;
+    const char* Keyword;
+    const char* Value;
+  };
+  const TRow rows[] = {
+      {"Data Source=db.office.lan,5433", "host", "db.office.lan"},
+      {"Data Source=db.office.lan,5433", "port", "5433"},
+      {"Data Source=/run/ambrel:5432", "host", "/run/ambrel"},
+      {"Initial Catalog=Amb_Site", "dbname", "Amb_Site"},
+      {"User ID=ivanova", "user", "ivanova"},
+      {"Password= Зима 'ё'\\ 7 ", "password", "Зима 'ё'\\ 7"},
+      {"SSLMode=verify-full", "sslmode", "verify-full"},
+      {"sslrootcert=/etc/ambrel/office ca.crt", "sslrootcert", "/etc/ambrel/office ca.crt"},
+      {"passfile=/home/u/.pgpass-office", "passfile", "/home/u/.pgpass-office"},
+      {"Connect Timeout=7", "connect_timeout", "7"},
+      {"Provider=SQLOLEDB.1", "provider", nullptr},
+  };
+  for (const TRow& row : rows) {
+    TAmbVirtualDatabase db;
+    db.ConnectionTimeout = 0;
+    db.ConnectionString = QString::fromUtf8(row.Line);
+    db.ParseConnectionParams();
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(db.ConnInfo().toUtf8().constData(), &err);
+    ASSERT_NE(opts, nullptr) << row.Line << ": " << (err ? err : "");
+    const char* found = nullptr;
+    for (PQconninfoOption* o = opts; o->keyword; ++o)
+      if (qstrcmp(o->keyword, row.Keyword) == 0) found = o->val;
+    if (row.Value) EXPECT_STREQ(found, row.Value) << row.Line;
+    else EXPECT_EQ(found, nullptr) << row.Line;
+    PQconninfoFree(opts);
+  }
+  // A password from the login dialog wins over the alias's and keeps its blanks.
+  TAmbVirtualDatabase db;
+  db.ConnectionString = QStringLiteral("Password=alias");
+  db.ParseConnectionParams();
+  db.SetPassword(QStringLiteral(" пароль\\'x "));
+  EXPECT_TRUE(db.ConnInfo().contains(QStringLiteral("password=' пароль\\\\\\'x '"))) << db.ConnInfo().toStdString();
+}
