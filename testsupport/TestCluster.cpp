@@ -36,9 +36,11 @@ void WriteText(const QString& path, const QString& text) {
   f.write(text.toUtf8());
 }
 
-void Cleanup(const QString& state) {
+// Removes the run's cluster and temporary folder; answers what the tests left in that folder.
+QStringList Cleanup(const QString& state) {
   const QString base = ReadText(state + QStringLiteral("/dir"));
-  if (base.isEmpty() || !base.startsWith(QStringLiteral("/tmp/amb-"))) return;
+  if (base.isEmpty() || !base.startsWith(QStringLiteral("/tmp/amb-"))) return {};
+  const QStringList left = QDir(base + QStringLiteral("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   try {
     TAmbLocalServer(OptionsFor(base)).Stop(true);
   } catch (const EAmbError& e) {
@@ -47,6 +49,7 @@ void Cleanup(const QString& state) {
   QDir(base).removeRecursively();
   QFile::remove(state + QStringLiteral("/dir"));
   QFile::remove(state + QStringLiteral("/conninfo"));
+  return left;
 }
 
 void Setup(const QString& state) {
@@ -93,7 +96,13 @@ int main(int argc, char** argv) {
   }
   try {
     if (args[1] == QLatin1String("setup")) Setup(args[2]);
-    else if (args[1] == QLatin1String("cleanup")) Cleanup(args[2]);
+    else if (args[1] == QLatin1String("cleanup")) {
+      const QStringList left = Cleanup(args[2]);
+      if (!left.isEmpty()) {
+        QTextStream(stderr) << "tests left temporary files behind: " << left.join(QLatin1String(", ")) << "\n";
+        return 1;
+      }
+    }
     else return 2;
   } catch (const EAmbError& e) {
     QTextStream(stderr) << e.Message() << "\n";
