@@ -102,7 +102,7 @@ int CutLineGapY();
 extern bool PrnReportTemplates;
 extern QString PrnReportTemplatesDir;
 
-// Word lives in the office layer above this one, which fills these at start-up. ExportPages gets
+// Word is the office layer's; InstallPrintHooks fills these at start-up. ExportPages gets
 // every recorded page in order and lays them into a new A4 document in the printer's
 // orientation, top and bottom margins LayoutUnitsToScreen(1000) points, left and right 0.
 // The preview offers "В Word" only when both are set and WordAvailable answers True.

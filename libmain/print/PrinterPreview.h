@@ -41,7 +41,8 @@ public:
   void SetDirectMode(bool Value);
   bool PreviewMode = true;
   // While set, a job that ends is written to this PDF file, every sheet of it, instead of being
-  // previewed or printed: the program's virtual PDF printer. A batch gives one file.
+  // previewed or printed: the program's virtual PDF printer. A batch gives one file. DirectMode
+  // knows nothing of it.
   QString PdfFileName;
 
   bool CutMode = false;
