@@ -299,8 +299,7 @@ bool PrinterUnavailable() {
     PrinterMessaged = false;
   }
   // The preview and the PDF file need no printer.
-  TPrinterPreview* preview = PreviewPrinter();
-  if (result && (preview->PreviewMode || !preview->PdfFileName.isEmpty()))
+  if (result && (PreviewPrinter()->PreviewMode || !PreviewPrinter()->PdfFileName.isEmpty()))
     result = false;
   if (PrinterMessaged != before)
     WriteSettingBool(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), PrinterMessaged, false);
