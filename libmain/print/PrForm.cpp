@@ -315,6 +315,28 @@ TPrTitleForm::~TPrTitleForm() {
   qDeleteAll(findChildren<TPrintPanel*>(Qt::FindDirectChildrenOnly));
 }
 
+namespace {
+
+QList<TPrCustomLabel*> DataLabels(const QWidget* Form) {
+  QList<TPrCustomLabel*> labels;
+  for (TPrCustomLabel* label : Form->findChildren<TPrCustomLabel*>())
+    if (label->property("Tag").toInt() > 0)
+      labels << label;
+  return labels;
+}
+
+}  // namespace
+
+QFont TPrTitleForm::LabelFont() const {
+  const QList<TPrCustomLabel*> labels = DataLabels(this);
+  return labels.isEmpty() ? font() : labels.last()->font();
+}
+
+void TPrTitleForm::SetLabelFont(const QFont& Value) {
+  for (TPrCustomLabel* label : DataLabels(this))
+    label->setFont(Value);
+}
+
 void TPrTitleForm::PrintTwoCopies() {
   TWaitCursor wait;
   TPrinterPreview* printer = PreviewPrinter();

@@ -107,6 +107,14 @@ public:
   int DocKey = 0;
   QString KeyFieldName;
 
+  // The title band's font.
+  QFont TitleFont() const { return TitlePP->font(); }
+  void SetTitleFont(const QFont& Value) { TitlePP->setFont(Value); }
+  // The font of the last label whose Tag is above 0 (the data labels); the form's font when
+  // there is none. Setting it gives every such label the font.
+  QFont LabelFont() const;
+  void SetLabelFont(const QFont& Value);
+
   virtual void SetDocKey(int Key) { DocKey = Key; }
   // Called before a title without data is printed.
   virtual void PrepareTitle() {}

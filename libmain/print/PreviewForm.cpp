@@ -243,21 +243,7 @@ void TPreviewForm::CopyToClipboard() {
   if (printer->PageCount() == 0)
     return;
   const int page = PageOfSheet(PreviewBox->CurrentSheetNo(), printer->SheetsPerPage());
-  const TPrinterGeometry g = printer->Geometry();
-  const int screen = ScreenPixelsPerInch();
-  int width = printer->GetPageWidth();
-  if (printer->CutMode)
-    width = qMax(width, printer->VirtualWidth);
-  QImage image(QSize(MulDiv(width, screen, g.DpiX), MulDiv(printer->GetPageHeight(), screen, g.DpiY)),
-               QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(double(screen) / g.DpiX, double(screen) / g.DpiY);
-    ReplayPicture(&painter, printer->GetPagePicture(page - 1), 0, 0);
-  }
-  QGuiApplication::clipboard()->setImage(image);
+  QGuiApplication::clipboard()->setImage(printer->PageImage(page - 1, ScreenPixelsPerInch()));
 }
 
 void TPreviewForm::ExportToWord() {
@@ -308,8 +294,12 @@ bool PrinterUnavailable() {
     if (!PrinterMessaged)
       ShowMessage(QStringLiteral("Неправильно определен принтер"));
     result = true;
+  } else {
+    // Printers are back: when they go again, the user is told again.
+    PrinterMessaged = false;
   }
-  if (result && PreviewPrinter()->PreviewMode)
+  // The preview and the PDF file need no printer.
+  if (result && (PreviewPrinter()->PreviewMode || !PreviewPrinter()->PdfFileName.isEmpty()))
     result = false;
   if (PrinterMessaged != before)
     WriteSettingBool(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), PrinterMessaged, false);

@@ -71,8 +71,9 @@ TPrinterPreview* ReplacePreviewPrinter(TPrinterPreview* Printer);
 // The preview window that owns the global printer object; null when none is open.
 TPreviewForm* CurrentPreviewForm();
 
-// True when printing must stop: no printers ("Нет принтеров", shown once per workstation) or a
-// printer that cannot be opened ("Неправильно определен принтер"); never in preview mode.
+// True when printing must stop: no printers ("Нет принтеров", shown once until a usable printer
+// is found again) or a printer that cannot be opened ("Неправильно определен принтер"); never in
+// preview mode nor while the printer writes a PDF file.
 bool PrinterUnavailable();
 // Called before printer settings are applied.
 void PrinterNoOp();
@@ -101,7 +102,7 @@ int CutLineGapY();
 extern bool PrnReportTemplates;
 extern QString PrnReportTemplatesDir;
 
-// Word lives in the office layer above this one, which fills these at start-up. ExportPages gets
+// Word is the office layer's; InstallPrintHooks fills these at start-up. ExportPages gets
 // every recorded page in order and lays them into a new A4 document in the printer's
 // orientation, top and bottom margins LayoutUnitsToScreen(1000) points, left and right 0.
 // The preview offers "В Word" only when both are set and WordAvailable answers True.

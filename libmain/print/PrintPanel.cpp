@@ -1,10 +1,11 @@
 #include "PrintPanel.h"
+#include "Image.h"
 #include "PreviewForm.h"
+#include "Shape.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
-#include <QtWidgets/QLabel>
 #include <cmath>
 
 namespace {
@@ -42,12 +43,34 @@ void PrintShape(QPainter* Canvas, TPrShape* Shape, int BandTop, int BandLeft) {
   DrawFrameLines(Canvas, PrinterRect(Shape, BandTop, BandLeft), Shape->Pen, Shape->Brush, Shape->FrameType);
 }
 
-void PrintImage(QPainter* Canvas, QLabel* Image, int BandTop, int BandLeft) {
-  const QPixmap picture = Image->pixmap();
-  if (picture.isNull())
+// Pen width as set, in printer pixels; a shape as thin as its pen is a line along its edge.
+void PrintPlatformShape(QPainter* Canvas, TShape* Shape, int BandTop, int BandLeft) {
+  const QRect r = PrinterRect(Shape, BandTop, BandLeft);
+  const int penWidth = Shape->Pen().width();
+  Canvas->save();
+  Canvas->setPen(Shape->Pen());
+  Canvas->setBrush(Shape->Brush());
+  // Right and bottom are exclusive on paper.
+  const QRect box = r.adjusted(0, 0, -1, -1);
+  if (Shape->Shape() == stEllipse || Shape->Shape() == stCircle)
+    Canvas->drawEllipse(box);
+  else if (Shape->height() == penWidth)
+    Canvas->drawLine(r.left(), r.top(), r.left() + r.width(), r.top());
+  else if (Shape->width() == penWidth)
+    Canvas->drawLine(r.left(), r.top(), r.left(), r.top() + r.height());
+  else
+    Canvas->drawRect(box);
+  Canvas->restore();
+}
+
+void PrintImage(QPainter* Canvas, TImage* Image, int BandTop, int BandLeft) {
+  if (Image->Picture().isNull())
     return;
   Canvas->save();
-  Canvas->drawPixmap(PrinterRect(Image, BandTop, BandLeft), picture);
+  Canvas->setRenderHint(QPainter::SmoothPixmapTransform);
+  if (Image->Transparent())
+    Canvas->setBrush(Qt::NoBrush);
+  Canvas->drawPixmap(PrinterRect(Image, BandTop, BandLeft), Image->DrawnPicture());
   Canvas->restore();
 }
 
@@ -103,7 +126,9 @@ void TPrintPanel::PrintBand(QPainter* Canvas, TPrintPanel* Panel, int Top, int L
       label->PrintLabel(Canvas, Top, Left);
     else if (auto* shape = dynamic_cast<TPrShape*>(control))
       PrintShape(Canvas, shape, Top, Left);
-    else if (auto* image = qobject_cast<QLabel*>(control))
+    else if (auto* platformShape = dynamic_cast<TShape*>(control))
+      PrintPlatformShape(Canvas, platformShape, Top, Left);
+    else if (auto* image = dynamic_cast<TImage*>(control))
       PrintImage(Canvas, image, Top, Left);
   }
   if (Panel->AfterPrint)

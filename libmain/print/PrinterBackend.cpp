@@ -1,10 +1,15 @@
 #include "PrinterBackend.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
 #include <QtPrintSupport/QPageSetupDialog>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <cups/cups.h>
 
 TPrinterGeometry TPrinterGeometry::Default(QPageLayout::Orientation Orientation) {
   TPrinterGeometry g;
@@ -53,6 +58,66 @@ public:
 
 private:
   QPrinter FPrinter;
+  QPainter FPainter;
+};
+
+// The sheet of a PDF job: the paper in the job's orientation, grown where the printable area at
+// its offset would not fit on it.
+QPageLayout PdfSheet(const TPrintJobSettings& Settings, const TPrinterGeometry& Geometry) {
+  const QPageSize paper = Settings.PaperSize.isValid() ? Settings.PaperSize : QPageSize(QPageSize::A4);
+  QSizeF sheet = paper.size(QPageSize::Point);
+  if (Settings.Orientation == QPageLayout::Landscape)
+    sheet.transpose();
+  const qreal needW = qreal(Geometry.PagePixels.width() + Geometry.OffsetPixels.x()) * 72.0 / Geometry.DpiX;
+  const qreal needH = qreal(Geometry.PagePixels.height() + Geometry.OffsetPixels.y()) * 72.0 / Geometry.DpiY;
+  if (sheet.width() + 0.5 >= needW && sheet.height() + 0.5 >= needH)
+    return QPageLayout(paper, Settings.Orientation, QMarginsF());
+  sheet = QSizeF(qMax(sheet.width(), needW), qMax(sheet.height(), needH));
+  const bool landscape = sheet.width() > sheet.height();
+  if (landscape)
+    sheet.transpose();
+  return QPageLayout(QPageSize(sheet, QPageSize::Point), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF());
+}
+
+class TPdfPrintJob : public TPrintJob {
+public:
+  TPdfPrintJob(const QString& FileName, const TPrintJobSettings& Settings, const TPrinterGeometry& Geometry)
+      : FFile(FileName), FWriter(&FFile) {
+    if (!FFile.open(QIODevice::WriteOnly))
+      throw EPrinter(QStringLiteral("Не удалось создать файл %1: %2").arg(FileName, FFile.errorString()));
+    FWriter.setTitle(Settings.Title);
+    FWriter.setCreator(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    FWriter.setResolution(Geometry.DpiX);
+    FWriter.setPageLayout(PdfSheet(Settings, Geometry));
+    if (!FPainter.begin(&FWriter))
+      throw EPrinter(QStringLiteral("Не удалось создать файл %1").arg(FileName));
+    // The sheet has no margins: the printable area is placed where the printer would put it.
+    FPainter.translate(Geometry.OffsetPixels.x(), Geometry.OffsetPixels.y() * qreal(Geometry.DpiX) / Geometry.DpiY);
+    if (Geometry.DpiY != Geometry.DpiX)
+      FPainter.scale(1.0, qreal(Geometry.DpiX) / Geometry.DpiY);
+  }
+  ~TPdfPrintJob() override {
+    if (FPainter.isActive())
+      FPainter.end();
+  }
+  QPainter* Painter() override { return &FPainter; }
+  void NewPage() override { FWriter.newPage(); }
+  void End() override {
+    if (FPainter.isActive())
+      FPainter.end();
+    if (!FFile.commit())
+      throw EPrinter(QStringLiteral("Не удалось записать файл %1: %2").arg(FFile.fileName(), FFile.errorString()));
+  }
+  void Abort() override {
+    if (FPainter.isActive())
+      FPainter.end();
+    FFile.cancelWriting();
+  }
+
+private:
+  QSaveFile FFile;
+  QPdfWriter FWriter;
   QPainter FPainter;
 };
 
@@ -146,6 +211,31 @@ bool TQtPrinterBackend::SetupDialog(QWidget* Parent, TPrintJobSettings& Settings
     return false;
   ReadSettings(printer, Settings);
   return true;
+}
+
+int TQtPrinterBackend::PrintPdfFile(const TPrintJobSettings& Settings, const QString& FileName, int From, int To) {
+  if (!QFileInfo(FileName).isFile())
+    throw EPrinter(QStringLiteral("Нет файла %1").arg(FileName));
+  cups_option_t* options = nullptr;
+  int count = 0;
+  count = cupsAddOption("copies", QByteArray::number(qMax(1, Settings.Copies)).constData(), count, &options);
+  if (From > 0) {
+    const QByteArray range = QByteArray::number(From) + '-' + QByteArray::number(qMax(From, To));
+    count = cupsAddOption("page-ranges", range.constData(), count, &options);
+  }
+  const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, Settings.PrinterName.toUtf8().constData(),
+                                 QFile::encodeName(FileName).constData(), Settings.Title.toUtf8().constData(), count,
+                                 options);
+  cupsFreeOptions(count, options);
+  if (job == 0)
+    throw EPrinter(QStringLiteral("Принтер %1 не принял файл %2: %3")
+                       .arg(Settings.PrinterName, FileName, QString::fromUtf8(cupsLastErrorString())));
+  return job;
+}
+
+std::unique_ptr<TPrintJob> StartPdfJob(const QString& FileName, const TPrintJobSettings& Settings,
+                                       const TPrinterGeometry& Geometry) {
+  return std::make_unique<TPdfPrintJob>(FileName, Settings, Geometry);
 }
 
 TPrinterBackend* PrinterBackend() { return CurrentBackend ? CurrentBackend : &QtBackend(); }

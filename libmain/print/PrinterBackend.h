@@ -1,4 +1,6 @@
 #pragma once
+#include "AmbError.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPoint>
 #include <QtCore/QSize>
@@ -24,6 +26,13 @@ struct TPrinterGeometry {
 
   // The geometry used when no printer is installed.
   static TPrinterGeometry Default(QPageLayout::Orientation Orientation);
+};
+
+// Failures of the printer object ("Printer index out of range", a job that cannot start, a file
+// the spooler refuses).
+class EPrinter : public EAmbError {
+public:
+  using EAmbError::EAmbError;
 };
 
 // What a job is printed with.
@@ -66,6 +75,10 @@ public:
   virtual bool PrintDialog(QWidget* Parent, TPrintJobSettings& Settings, int Min, int Max, int& From, int& To) = 0;
   // The printer set-up dialog; False when cancelled.
   virtual bool SetupDialog(QWidget* Parent, TPrintJobSettings& Settings) = 0;
+  // Sends a PDF file to the spooler of Settings.PrinterName with Settings.Copies copies and the
+  // title Settings.Title; pages From..To (1-based), all of them when From is 0. Answers the
+  // spooler's job number; raises EPrinter when the job is refused.
+  virtual int PrintPdfFile(const TPrintJobSettings& Settings, const QString& FileName, int From, int To) = 0;
 };
 
 // QPrinterInfo and QPrinter (CUPS where present).
@@ -81,7 +94,16 @@ public:
   std::unique_ptr<TPrintJob> StartJob(const TPrintJobSettings& Settings) override;
   bool PrintDialog(QWidget* Parent, TPrintJobSettings& Settings, int Min, int Max, int& From, int& To) override;
   bool SetupDialog(QWidget* Parent, TPrintJobSettings& Settings) override;
+  // Through libcups.
+  int PrintPdfFile(const TPrintJobSettings& Settings, const QString& FileName, int From, int To) override;
 };
+
+// A job that writes a PDF file instead of printing: each page is a sheet of Settings' paper and
+// orientation (widened when the printable area would not fit it), the painter in the printer
+// pixels of Geometry with its origin where Geometry puts the printable area. The file appears
+// only when the job ends well; End raises EPrinter when it cannot be written.
+std::unique_ptr<TPrintJob> StartPdfJob(const QString& FileName, const TPrintJobSettings& Settings,
+                                       const TPrinterGeometry& Geometry);
 
 // The back-end in use (the Qt one unless replaced).
 TPrinterBackend* PrinterBackend();

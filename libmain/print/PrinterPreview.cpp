@@ -139,7 +139,9 @@ void TPrinterPreview::EndDoc() {
   SyncBox();
   FPageNumber = -1;
   FPrinting = false;
-  if (PreviewMode)
+  if (!PdfFileName.isEmpty())
+    WritePdf(PdfFileName);
+  else if (PreviewMode)
     ShowPreview();
   else
     PrintAllPages();
@@ -281,4 +283,45 @@ void TPrinterPreview::PrintAllPages() {
   printer.EndDoc();
   if (FBox && FBox->CloseOwner)
     FBox->CloseOwner();
+}
+
+void TPrinterPreview::WritePdf(const QString& FileName) {
+  if (PageCount() == 0)
+    return;
+  TSystemPrinter& printer = SystemPrinter();
+  TPrintJobSettings settings = printer.Settings();
+  settings.Title = GetTitle();
+  std::unique_ptr<TPrintJob> job = StartPdfJob(FileName, settings, printer.Geometry());
+  try {
+    const int sheets = SheetCount();
+    for (int i = 1; i <= sheets; ++i) {
+      if (i > 1)
+        job->NewPage();
+      DrawPage(job->Painter(), i);
+    }
+  } catch (...) {
+    job->Abort();
+    throw;
+  }
+  job->End();
+}
+
+QImage TPrinterPreview::PageImage(int Index, int Resolution) {
+  const TPrinterGeometry g = Geometry();
+  int width = GetPageWidth();
+  if (CutMode)
+    width = qMax(width, VirtualWidth);
+  QImage image(QSize(qRound(double(width) * Resolution / g.DpiX), qRound(double(GetPageHeight()) * Resolution / g.DpiY)),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(qRound(Resolution / 0.0254));
+  image.setDotsPerMeterY(qRound(Resolution / 0.0254));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  // ReplayPicture keeps printer pixels whatever the image's resolution; this maps them onto it.
+  painter.scale(double(Resolution) / g.DpiX, double(Resolution) / g.DpiY);
+  ReplayPicture(&painter, GetPagePicture(Index), 0, 0);
+  return image;
 }

@@ -3,6 +3,7 @@
 
 #include <QtCore/QList>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPicture>
 #include <memory>
@@ -39,6 +40,10 @@ public:
   // Raises "Печать не закончена" while a job is recorded.
   void SetDirectMode(bool Value);
   bool PreviewMode = true;
+  // While set, a job that ends is written to this PDF file, every sheet of it, instead of being
+  // previewed or printed: the program's virtual PDF printer. A batch gives one file. DirectMode
+  // knows nothing of it.
+  QString PdfFileName;
 
   bool CutMode = false;
   int VirtualWidth = 0;
@@ -67,6 +72,13 @@ public:
   // Fires the box's OnBeforeOpenPreview and shows the box's window modally.
   int ShowPreview();
   void PrintAllPages();
+  // Every sheet into a PDF file on the selected printer's paper and geometry (the default
+  // geometry without printers); nothing when no page was recorded. Raises EPrinter when the
+  // file cannot be written.
+  void WritePdf(const QString& FileName);
+  // Recorded page Index (0-based) on white at Resolution pixels per inch; in cut mode the whole
+  // wide page.
+  QImage PageImage(int Index, int Resolution);
 
   TAmbPreviewBox* Box() const { return FBox; }
   // The smaller of the printer's two resolutions: point sizes of the canvas are taken at it.

@@ -4,7 +4,9 @@
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "IAmbDBGrid.h"
+#include "OfficeAutomation.h"
 #include "PreviewForm.h"
+#include "PreviewToWord.h"
 #include "QueryWindow.h"
 #include "ReportConfig.h"
 #include "SqlUtils.h"
@@ -644,4 +646,6 @@ void InstallPrintHooks() {
   PrnDefaultShowPreview = [] { return DefaultGridPrintParms()->IsShowPreview; };
   InstallSavedReportHooks();
   InstallReportConfigHooks();
+  PreviewWordHooks().WordAvailable = [] { return WordAvailable(); };
+  PreviewWordHooks().ExportPages = [](TPrinterPreview& Printer) { ExportPreviewToWord(Printer); };
 }

@@ -96,6 +96,6 @@ void PrintGrid(QObject* Grid, const QString& Title, const TGridPrintParms* Parms
 void PrintGridEx(QObject* Grid, bool SelectedOnly, const QString& Title, const TGridPrintParms* Parms = nullptr);
 
 // The print layer's start-up call: gives the list windows their print parameters, their print
-// and save-report commands, the band forms the program's preview choice, and the workstation
-// the loading of report configurations.
+// and save-report commands, the band forms the program's preview choice, the workstation
+// the loading of report configurations, and the preview its "В Word".
 void InstallPrintHooks();

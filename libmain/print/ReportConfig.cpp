@@ -598,14 +598,8 @@ TDocFontForm::TDocFontForm(const QString& ReportName, QWidget* Parent) : QDialog
   setWindowTitle(QStringLiteral("Шрифты. ") + (cfg ? cfg->Caption : QString()) + QStringLiteral("."));
   if (cfg && cfg->FormClass) {
     std::unique_ptr<TPrTitleForm> form = cfg->FormClass();
-    DefaultBlankFont = QFontToFont(form->TitlePP->font());
-    QFont data = form->font();
-    for (QWidget* label : form->findChildren<QWidget*>())
-      if (label->property("Tag").toInt() == 1) {
-        data = label->font();
-        break;
-      }
-    DefaultDataFont = QFontToFont(data);
+    DefaultBlankFont = QFontToFont(form->TitleFont());
+    DefaultDataFont = QFontToFont(form->LabelFont());
   }
 
   auto* grid = new QGridLayout;

@@ -114,7 +114,28 @@ void TSystemPrinter::Abort() {
   FPageNumber = 0;
 }
 
+int TSystemPrinter::PrintFile(const QString& FileName, int From, int To) {
+  const TPrintJobSettings settings = Settings();
+  if (settings.PrinterName.isEmpty())
+    throw EPrinter(QStringLiteral("Нет принтеров"));
+  return PrinterBackend()->PrintPdfFile(settings, FileName, From, To);
+}
+
 TSystemPrinter& SystemPrinter() {
   static TSystemPrinter printer;
   return printer;
+}
+
+bool PrintPdfFileDialog(QWidget* Parent, const QString& FileName, int PageCount) {
+  TSystemPrinter& printer = SystemPrinter();
+  TPrintJobSettings settings = printer.Settings();
+  const int last = qMax(1, PageCount);
+  int from = 1;
+  int to = last;
+  if (!PrinterBackend()->PrintDialog(Parent, settings, 1, last, from, to))
+    return false;
+  printer.ApplySettings(settings);
+  const bool all = from <= 1 && to >= last;
+  printer.PrintFile(FileName, all ? 0 : from, all ? 0 : to);
+  return true;
 }

@@ -7,12 +7,6 @@
 
 class QPainter;
 
-// Failures of the printer object ("Printer index out of range", a job that cannot start).
-class EPrinter : public EAmbError {
-public:
-  using EAmbError::EAmbError;
-};
-
 // The program's printer: which printer of the back-end is selected, its paper, orientation,
 // copies and job title, and a job printed straight to it.
 class TSystemPrinter {
@@ -56,6 +50,10 @@ public:
   void EndDoc();
   void Abort();
 
+  // Sends a PDF file to the selected printer with the copies set; pages From..To, all when From
+  // is 0. Raises EPrinter without printers or when the spooler refuses the file.
+  int PrintFile(const QString& FileName, int From = 0, int To = 0);
+
 private:
   TPrintJobSettings FSettings;
   QString FSelected;
@@ -70,3 +68,7 @@ private:
 
 // The one printer object of the program.
 TSystemPrinter& SystemPrinter();
+
+// The print dialog for a PDF file of PageCount pages, then the file on the printer, copies and
+// pages chosen there; false when the dialog is cancelled.
+bool PrintPdfFileDialog(QWidget* Parent, const QString& FileName, int PageCount);

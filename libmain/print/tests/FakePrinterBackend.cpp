@@ -119,3 +119,10 @@ bool TFakePrinterBackend::SetupDialog(QWidget*, TPrintJobSettings&) {
   ++SetupCalls;
   return SetupAnswer;
 }
+
+int TFakePrinterBackend::PrintPdfFile(const TPrintJobSettings& Settings, const QString& FileName, int From, int To) {
+  if (!IsUsable(Settings.PrinterName))
+    throw EPrinter(QStringLiteral("Принтер %1 не принял файл %2").arg(Settings.PrinterName, FileName));
+  FileJobs.append({Settings, FileName, From, To});
+  return int(FileJobs.size());
+}

@@ -21,6 +21,14 @@ public:
     bool Aborted = false;
   };
 
+  // A PDF file sent to the spooler.
+  struct TFileJob {
+    TPrintJobSettings Settings;
+    QString FileName;
+    int From = 0;
+    int To = 0;
+  };
+
   explicit TFakePrinterBackend(QList<TPrinter> Printers = {});
   ~TFakePrinterBackend() override;
   TFakePrinterBackend(const TFakePrinterBackend&) = delete;
@@ -29,6 +37,7 @@ public:
   QList<TPrinter> Printers;
   QString Default;  // the first printer when empty
   QList<TJob> Jobs;
+  QList<TFileJob> FileJobs;
   // The next print dialog: nothing cancels it, else the range it answers.
   std::optional<std::pair<int, int>> NextRange;
   // Ranges the print dialog was offered: Min, Max, From, To.
@@ -46,6 +55,8 @@ public:
   std::unique_ptr<TPrintJob> StartJob(const TPrintJobSettings& Settings) override;
   bool PrintDialog(QWidget* Parent, TPrintJobSettings& Settings, int Min, int Max, int& From, int& To) override;
   bool SetupDialog(QWidget* Parent, TPrintJobSettings& Settings) override;
+  // Recorded; an unknown or unusable printer refuses the file.
+  int PrintPdfFile(const TPrintJobSettings& Settings, const QString& FileName, int From, int To) override;
 
 private:
   const TPrinter* Find(const QString& Name) const;

@@ -383,6 +383,38 @@ TEST_F(PrFormTest, PrintByKeyReadsTheDocumentFromTheDatabase) {
   EXPECT_EQ(Texts(Page(0)), QStringList{QStringLiteral("Второй")});
 }
 
+TEST_F(PrFormTest, TitleAndDataLabelFonts) {
+  TInvoiceForm form;
+  EXPECT_EQ(form.TitleFont(), form.TitlePP->font());
+  EXPECT_EQ(form.LabelFont(), form.font()) << "no label with a Tag above 0";
+  auto* first = form.Label(form.TitlePP, QStringLiteral("Плательщик"), 10, 40, 200);
+  auto* last = form.Label(form.FooterPP, QStringLiteral("Получатель"), 10, 20, 200);
+  auto* plain = form.Label(form.FooterPP, QStringLiteral("Подпись"), 300, 20, 200);
+  first->setProperty("Tag", 1);
+  last->setProperty("Tag", 2);
+  QFont small(QStringLiteral("Arial"));
+  small.setPixelSize(9);
+  last->setFont(small);
+  EXPECT_EQ(form.LabelFont(), small) << "the last label whose Tag is above 0";
+
+  QFont blank(QStringLiteral("Courier New"));
+  blank.setPixelSize(15);
+  QFont data(QStringLiteral("Arial"));
+  data.setPixelSize(11);
+  data.setBold(true);
+  form.SetTitleFont(blank);
+  form.SetLabelFont(data);
+  EXPECT_EQ(form.TitleFont(), blank);
+  EXPECT_EQ(form.TitlePP->font(), blank);
+  EXPECT_EQ(first->font(), data);
+  EXPECT_EQ(last->font(), data);
+  EXPECT_NE(plain->font(), data) << "a label of Tag 0 keeps its font";
+  // The data font prints.
+  form.AddRows(1);
+  ASSERT_TRUE(form.PrintDocument());
+  EXPECT_EQ(FindText(Page(0), QStringLiteral("Получатель"))->PixelSize, PrintCanvasFont(data).pixelSize());
+}
+
 TEST(PrFormScreen, PreviewOfABandForm) {
   TFakePrinterBackend office({Printer("Office")});
   SystemPrinter().SelectPrinter(-1);

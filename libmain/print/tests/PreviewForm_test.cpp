@@ -1,9 +1,18 @@
 #include "AmbSqlIniFile.h"
 #include "GuiTest.h"
+#include "OfficeAutomation.h"
+#include "OfficeSession.h"
+#include "OleContainer.h"
 #include "PreviewForm.h"
+#include "PreviewToWord.h"
+#include "PrnGridStruct.h"
 #include "PrintTestSupport.h"
 #include "ScriptedPrompter.h"
+#include "ZipPackage.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtCore/QXmlStreamReader>
 #include <QtCore/QPointer>
 #include <QtGui/QClipboard>
 #include <QtGui/QWheelEvent>
@@ -107,6 +116,38 @@ TEST_F(PreviewFormTest, NoPrinterMessageOnceAcrossRuns) {
   EXPECT_FALSE(PrinterUnavailable());
   p->PreviewMode = false;
   EXPECT_FALSE(PrinterUnavailable());
+  p->PreviewMode = true;
+  EXPECT_EQ(prompter.Pending(), 0);
+}
+
+TEST_F(PreviewFormTest, NoPrinterMessageComesBackAfterPrintersReturned) {
+  amb::test::ScriptedPrompter prompter;
+  ASSERT_TRUE(OpenSettingsStore());
+  SettingsStore()->DeleteKey(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"));
+  amb::print::ForgetPrinterMessaged();
+  TPrinterPreview* p = PreviewPrinter();
+  p->PreviewMode = false;
+  auto goneAgain = [&] {
+    TFakePrinterBackend none;
+    return PrinterUnavailable();
+  };
+  prompter.Answer(IDOK);
+  EXPECT_TRUE(goneAgain());
+  EXPECT_TRUE(goneAgain()) << "told once";
+  EXPECT_EQ(prompter.Asked().size(), 1);
+  {
+    TFakePrinterBackend back({Printer("Office")});
+    EXPECT_FALSE(PrinterUnavailable());
+    EXPECT_FALSE(SettingsStore()->ValueExists(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged")))
+        << "a usable printer clears the remembered message";
+  }
+  prompter.Answer(IDOK);
+  EXPECT_TRUE(goneAgain());
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Нет принтеров"), QStringLiteral("Нет принтеров")}));
+  // Writing a PDF file needs no printer.
+  p->PdfFileName = QStringLiteral("/tmp/unused.pdf");
+  EXPECT_FALSE(goneAgain());
+  p->PdfFileName.clear();
   p->PreviewMode = true;
   EXPECT_EQ(prompter.Pending(), 0);
 }
@@ -280,6 +321,158 @@ TEST_F(PreviewFormTest, WordExportGoesThroughTheOfficeHook) {
   p->EndDoc();
   PreviewWordHooks() = {};
   EXPECT_EQ(exported, 2);
+}
+
+TEST_F(PreviewFormTest, FailedWordExportRestoresTheCursor) {
+  TFakePrinterBackend none;
+  PreviewWordHooks().WordAvailable = [] { return true; };
+  PreviewWordHooks().ExportPages = [](TPrinterPreview&) { throw EAmbError(QStringLiteral("Нет места")); };
+  TPrinterPreview* p = PreviewPrinter();
+  bool thrown = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TPreviewForm*>(Window);
+    ASSERT_TRUE(f);
+    try {
+      f->NToWord->trigger();
+    } catch (const EAmbError&) {
+      thrown = true;
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "hourglass restored";
+    f->BtnClose->trigger();
+  });
+  RecordPages(p, 1);
+  p->EndDoc();
+  PreviewWordHooks() = {};
+  EXPECT_TRUE(thrown);
+}
+
+// The parts of a .docx: the document's section, its pictures and their files.
+struct TDocx {
+  int Pictures = 0;
+  QStringList Embeds;
+  QMap<QString, QString> Targets;  // relationship id -> part
+  QMap<QString, QString> PageSize, Margins;
+  QList<QSize> ExtentsEmu;
+  QMap<QString, QByteArray> Parts;
+};
+
+TDocx ReadDocx(const QByteArray& Data) {
+  TDocx d;
+  for (const auto& [name, bytes] : UnzipPackage(Data))
+    d.Parts.insert(QString::fromUtf8(name), bytes);
+  QXmlStreamReader doc(d.Parts.value(QStringLiteral("word/document.xml")));
+  while (!doc.atEnd()) {
+    if (doc.readNext() != QXmlStreamReader::StartElement)
+      continue;
+    const QXmlStreamAttributes a = doc.attributes();
+    if (doc.qualifiedName() == QLatin1String("pic:pic"))
+      ++d.Pictures;
+    else if (doc.qualifiedName() == QLatin1String("a:blip"))
+      d.Embeds << a.value(QLatin1String("r:embed")).toString();
+    else if (doc.qualifiedName() == QLatin1String("wp:extent"))
+      d.ExtentsEmu << QSize(a.value(QLatin1String("cx")).toInt(), a.value(QLatin1String("cy")).toInt());
+    else if (doc.qualifiedName() == QLatin1String("w:pgSz") || doc.qualifiedName() == QLatin1String("w:pgMar"))
+      for (const QXmlStreamAttribute& x : a)
+        (doc.qualifiedName() == QLatin1String("w:pgSz") ? d.PageSize : d.Margins)
+            .insert(x.name().toString(), x.value().toString());
+  }
+  EXPECT_FALSE(doc.hasError()) << doc.errorString().toStdString();
+  QXmlStreamReader rels(d.Parts.value(QStringLiteral("word/_rels/document.xml.rels")));
+  while (!rels.atEnd())
+    if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == QLatin1String("Relationship"))
+      d.Targets.insert(rels.attributes().value(QLatin1String("Id")).toString(),
+                       rels.attributes().value(QLatin1String("Target")).toString());
+  return d;
+}
+
+TEST_F(PreviewFormTest, WordDocumentHoldsOnePicturePerPageOnA4) {
+  TFakePrinterBackend none;
+  struct Row {
+    const char* Name;
+    QPageLayout::Orientation Orientation;
+    int Pages;
+    QString Width, Height, Orient;
+  } rows[] = {
+      {"landscape", QPageLayout::Landscape, 3, QStringLiteral("16838"), QStringLiteral("11906"), QStringLiteral("landscape")},
+      {"portrait", QPageLayout::Portrait, 1, QStringLiteral("11906"), QStringLiteral("16838"), QString()},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    TAmbPreviewBox box;
+    TPrinterPreview* p = box.Printer();
+    SystemPrinter().SetOrientation(r.Orientation);
+    RecordPages(p, r.Pages);
+    p->EndDoc();
+    const TDocx docx = ReadDocx(PreviewDocx(*p));
+    EXPECT_EQ(docx.Pictures, r.Pages);
+    ASSERT_EQ(docx.Embeds.size(), r.Pages);
+    for (int i = 0; i < r.Pages; ++i) {
+      const QString part = QStringLiteral("word/") + docx.Targets.value(docx.Embeds[i]);
+      ASSERT_TRUE(docx.Parts.contains(part)) << part.toStdString();
+      const QImage picture = QImage::fromData(docx.Parts.value(part), "PNG");
+      EXPECT_FALSE(picture.isNull());
+      // The page's own proportions; drawn on white with the page's frame in black.
+      EXPECT_NEAR(double(picture.width()) / picture.height(), double(p->GetPageWidth()) / p->GetPageHeight(), 0.01);
+      EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::white));
+      // Fits between the margins: the width of the sheet, its height less 2 x 760 twips.
+      const double widthIn = docx.ExtentsEmu[i].width() / 914400.0;
+      const double heightIn = docx.ExtentsEmu[i].height() / 914400.0;
+      EXPECT_LE(widthIn, r.Width.toInt() / 1440.0);
+      EXPECT_LE(heightIn, (r.Height.toInt() - 2 * 760) / 1440.0);
+      EXPECT_NEAR(widthIn / heightIn, double(p->GetPageWidth()) / p->GetPageHeight(), 0.01);
+    }
+    EXPECT_EQ(docx.PageSize.value(QStringLiteral("w")), r.Width);
+    EXPECT_EQ(docx.PageSize.value(QStringLiteral("h")), r.Height);
+    EXPECT_EQ(docx.PageSize.value(QStringLiteral("orient")), r.Orient);
+    // LayoutUnitsToScreen(1000) = 38 points at top and bottom, nothing at the sides.
+    EXPECT_EQ(docx.Margins.value(QStringLiteral("top")), QStringLiteral("760"));
+    EXPECT_EQ(docx.Margins.value(QStringLiteral("bottom")), QStringLiteral("760"));
+    EXPECT_EQ(docx.Margins.value(QStringLiteral("left")), QStringLiteral("0"));
+    EXPECT_EQ(docx.Margins.value(QStringLiteral("right")), QStringLiteral("0"));
+    EXPECT_TRUE(docx.Parts.value(QStringLiteral("[Content_Types].xml")).contains("wordprocessingml.document.main+xml"));
+  }
+  SystemPrinter().SetOrientation(QPageLayout::Portrait);
+}
+
+TEST_F(PreviewFormTest, WordExportOfTheInstalledHooksOpensTheDocument) {
+  TFakePrinterBackend none;
+  OfficeSetup::FindProgramHook = [] { return QStringLiteral("/usr/bin/true"); };
+  ResetOfficeAvailability();
+  QList<QUrl> opened;
+  bool openAnswer = true;
+  OleContainerHooks::OpenDocument = [&](const QUrl& Url) {
+    opened << Url;
+    return openAnswer;
+  };
+  InstallPrintHooks();
+  TPrinterPreview* p = PreviewPrinter();
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TPreviewForm*>(Window);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->NToWord->isVisible()) << "the office program is there";
+    f->NToWord->trigger();
+    // The desktop cannot open it: the failure is reported, the cursor restored.
+    openAnswer = false;
+    EXPECT_THROW(f->NToWord->trigger(), EAmbError);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    f->BtnClose->trigger();
+  });
+  RecordPages(p, 2);
+  p->EndDoc();
+  ASSERT_EQ(opened.size(), 2);
+  const QString file = opened[0].toLocalFile();
+  ASSERT_TRUE(TOfficeSession::Active());
+  EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(TOfficeSession::Active()->WorkDir()).absoluteFilePath());
+  EXPECT_TRUE(file.endsWith(QStringLiteral(".docx")));
+  QFile docx(file);
+  ASSERT_TRUE(docx.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ReadDocx(docx.readAll()).Pictures, 2);
+
+  PreviewWordHooks() = {};
+  OleContainerHooks::OpenDocument = nullptr;
+  OfficeSetup::FindProgramHook = nullptr;
+  ResetOfficeAvailability();
+  TOfficeSession::Active()->Quit();
 }
 
 }  // namespace

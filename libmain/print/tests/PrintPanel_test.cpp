@@ -1,8 +1,10 @@
 #include "AmbPreviewBox.h"
+#include "Image.h"
 #include "MTable.h"
 #include "PreviewForm.h"
 #include "PrintPanel.h"
 #include "PrintTestSupport.h"
+#include "Shape.h"
 
 #include <QtGui/QFontMetrics>
 
@@ -113,6 +115,113 @@ TEST_F(PrintPanelTest, BandReplaysLabelsDataTextsAndShapesInPrinterPixels) {
   band.hide();
   EXPECT_TRUE(Texts(PrintOne(band, 0, 0)).isEmpty());
   EXPECT_EQ(before, 1);
+}
+
+// Filled or outlined areas: rectangles, which a wide pen turns into paths.
+QList<TDrawn> Areas(const QList<TDrawn>& Items) {
+  QList<TDrawn> out;
+  for (const TDrawn& d : Items)
+    if ((d.Kind == QLatin1String("rect") || d.Kind == QLatin1String("shape")) && d.Bounds.width() > 0 &&
+        d.Bounds.height() > 0)
+      out << d;
+  return out;
+}
+
+TEST_F(PrintPanelTest, PlatformShapesAndImagesAtTheirPrinterRectangles) {
+  // A band at (100, 20) screen pixels; at 600 dpi a screen pixel is 6.25 printer pixels.
+  TPrintPanel band;
+  auto shape = [&](TShapeType Type, QRect Geometry, int PenWidth, QColor Brush = Qt::white) {
+    auto* s = new TShape(&band);
+    s->SetShape(Type);
+    s->setGeometry(Geometry);
+    s->SetPen(QPen(Qt::black, PenWidth));
+    s->SetBrush(Brush);
+    return s;
+  };
+  shape(stRectangle, QRect(10, 30, 300, 2), 2);            // as high as its pen: a line along its top
+  shape(stRectangle, QRect(400, 0, 1, 40), 1);             // as wide as its pen: a line down its left
+  shape(stCircle, QRect(500, 0, 60, 60), 3, Qt::blue);     // an ellipse with its brush
+  shape(stRoundRect, QRect(600, 0, 100, 30), 4, Qt::gray);  // anything else: a rectangle
+  shape(stEllipse, QRect(0, 0, 10, 10), 1)->hide();
+  auto* image = new TImage(&band);
+  image->setGeometry(700, 4, 60, 40);
+  QPixmap picture(30, 20);
+  picture.fill(Qt::red);
+  image->SetPicture(picture);
+
+  const QList<TDrawn> page = PrintOne(band, 100, 20);
+  struct Row {
+    const char* Name;
+    const char* Kind;
+    QRectF Bounds;
+    qreal PenWidth;
+    QColor Brush;
+  } rows[] = {
+      {"horizontal line", "line", QRectF(QPointF(188, 813), QPointF(188 + 1875, 813)), 2, {}},
+      {"vertical line", "line", QRectF(QPointF(2625, 625), QPointF(2625, 625 + 250)), 1, {}},
+      {"circle", "ellipse", QRectF(3250, 625, 374, 374), 3, Qt::blue},
+      {"round rectangle", "rect", QRectF(3875, 625, 624, 187), 4, Qt::gray},
+      {"picture stretched", "pixmap", QRectF(4500, 650, 375, 250), 0, {}},
+  };
+  QList<TDrawn> drawn;
+  for (const TDrawn& d : page)
+    if (d.Kind != QLatin1String("text"))
+      drawn << d;
+  ASSERT_EQ(drawn.size(), int(std::size(rows))) << "the hidden shape prints nothing";
+  for (int i = 0; i < drawn.size(); ++i) {
+    const Row& r = rows[i];
+    SCOPED_TRACE(r.Name);
+    // A pen wider than a pixel makes lines and rectangles paths.
+    const QString kind = drawn[i].Kind == QLatin1String("shape") && QLatin1String(r.Kind) != QLatin1String("ellipse")
+                             ? QLatin1String(r.Kind)
+                             : drawn[i].Kind;
+    EXPECT_EQ(kind, QLatin1String(r.Kind));
+    EXPECT_EQ(drawn[i].Bounds, r.Bounds);
+    if (drawn[i].Kind != QLatin1String("pixmap")) {
+      EXPECT_EQ(drawn[i].PenWidth, r.PenWidth) << "pen width as set, in printer pixels";
+    }
+    if (r.Brush.isValid()) {
+      EXPECT_EQ(drawn[i].BrushColor, r.Brush);
+    }
+  }
+}
+
+TEST_F(PrintPanelTest, TransparentPictureLosesItsCornerColour) {
+  QImage scan(20, 10, QImage::Format_RGB32);
+  scan.fill(Qt::white);
+  scan.setPixel(5, 5, qRgb(0, 0, 200));
+  TImage image;
+  image.SetPicture(QPixmap::fromImage(scan));
+  EXPECT_FALSE(image.DrawnPicture().hasAlphaChannel()) << "opaque unless transparent";
+  image.SetTransparent(true);
+  const QImage drawn = image.DrawnPicture().toImage();
+  EXPECT_EQ(qAlpha(drawn.pixel(0, 9)), 0);
+  EXPECT_EQ(qAlpha(drawn.pixel(19, 0)), 0);
+  EXPECT_EQ(drawn.pixel(5, 5), qRgb(0, 0, 200));
+}
+
+TEST_F(PrintPanelTest, TransparentLabelShowsItsTextOverWhatLiesBelow) {
+  TPrintPanel band;
+  auto* ground = new TShape(&band);
+  ground->setGeometry(0, 0, 300, 40);
+  ground->SetBrush(Qt::lightGray);
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent ? "transparent" : "opaque");
+    auto* label = new TprLabel(&band, QStringLiteral("Печать"));
+    label->setFont(PixelFont(13));
+    label->setGeometry(10, 10, 200, 20);
+    label->SetTransparent(transparent);
+    const QList<TDrawn> page = PrintOne(band, 0, 0);
+    EXPECT_EQ(Texts(page), QStringList{QStringLiteral("Печать")});
+    // The ground's rectangle, and for the opaque label its white fill over it.
+    const QList<TDrawn> rects = Areas(page);
+    ASSERT_EQ(rects.size(), transparent ? 1 : 2);
+    EXPECT_EQ(rects[0].BrushColor, QColor(Qt::lightGray));
+    if (!transparent) {
+      EXPECT_EQ(rects[1].BrushColor, QColor(Qt::white));
+    }
+    delete label;
+  }
 }
 
 TEST_F(PrintPanelTest, VerticalLabelRunsUpFromItsBottomLeftCorner) {

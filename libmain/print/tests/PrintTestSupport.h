@@ -18,12 +18,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace prtest {
 
 struct TDrawn {
-  QString Kind;  // "text", "rect", "line", "shape"
+  QString Kind;  // "text", "rect", "line", "ellipse", "shape", "pixmap"
   QString Text;
   QPointF At;    // text base line start, or the top-left of the shape, in device coordinates
   QRectF Bounds;
   int PixelSize = 0;
   qreal PenWidth = 0;  // of lines and shapes
+  QColor BrushColor;   // of shapes, Qt::NoBrush as an invalid colour
 };
 
 class TProbeEngine : public QPaintEngine {
@@ -53,6 +54,8 @@ public:
       Add("line", {}, QRectF(lines[i].p1(), lines[i].p2()));
   }
   void drawPath(const QPainterPath& path) override { Add("shape", {}, path.boundingRect()); }
+  using QPaintEngine::drawEllipse;
+  void drawEllipse(const QRectF& r) override { Add("ellipse", {}, r); }
   void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
     Add("shape", {}, QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
   }
@@ -65,6 +68,8 @@ private:
     d.Bounds = painter()->combinedTransform().mapRect(Logical);
     d.At = d.Bounds.topLeft();
     d.PenWidth = painter()->pen().widthF();
+    if (painter()->brush().style() != Qt::NoBrush)
+      d.BrushColor = painter()->brush().color();
     Items.append(d);
   }
 };
