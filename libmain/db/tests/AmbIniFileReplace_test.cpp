@@ -51,9 +51,10 @@ TEST(AmbIniFileReplaceSection, ReplacesInPlaceAppendsAndRemoves) {
     // Every value reads back as it was given, blanks and quotes included.
     for (const QString& line : r.Lines) {
       const qsizetype eq = line.indexOf(QLatin1Char('='));
-      if (eq > 0)
+      if (eq > 0) {
         EXPECT_EQ(ini.ReadString(QString::fromLatin1(r.Section), line.left(eq), QStringLiteral("?")), line.mid(eq + 1))
             << r.Name;
+      }
     }
   }
   // Cyrillic stays windows-1251.

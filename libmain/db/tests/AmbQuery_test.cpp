@@ -311,7 +311,9 @@ TEST_F(QueryTest, SortedCollectionFindsNamesInTheServersOrder) {
         c.LastIndex = -1;
         int index = -1;
         EXPECT_TRUE(c.FindByName(asked, index)) << asked.toStdString();
-        if (index >= 0) EXPECT_EQ(c.Items(index)->Name.compare(asked, Qt::CaseInsensitive), 0) << asked.toStdString();
+        if (index >= 0) {
+          EXPECT_EQ(c.Items(index)->Name.compare(asked, Qt::CaseInsensitive), 0) << asked.toStdString();
+        }
       }
     }
     int index = -1;
