@@ -13,6 +13,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -151,6 +152,20 @@ bool EditSqlEditorSettings(TSqlEditor* Editor) {
 
 // ---------------------------------------------------------------------------------------------
 
+TUpDownEdit::TUpDownEdit(QWidget* Parent) : QSpinBox(Parent) {
+  connect(lineEdit(), &QLineEdit::textChanged, this, [this] { emit Changed(Value()); });
+  // A value set by code does not pass through the text's signal.
+  connect(this, &QSpinBox::valueChanged, this, [this] { emit Changed(Value()); });
+}
+
+int TUpDownEdit::Value() const {
+  const QString t = lineEdit()->text().trimmed();
+  if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+")) return 0;
+  bool ok = false;
+  const int v = t.toInt(&ok);
+  return ok ? v : value();
+}
+
 QValidator::State TUpDownEdit::validate(QString& Text, int& Pos) const {
   const QString t = Text.trimmed();
   if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+")) return QValidator::Acceptable;
@@ -282,8 +297,8 @@ TSqlSetForm::TSqlSetForm(QWidget* Parent) : TAmbForm(Parent) {
   connect(BtnBackColor, &QPushButton::clicked, this, [this] { PickColor(false); });
   for (QCheckBox* c : {cbBold, cbItalic, cbUnder, cbStrike}) connect(c, &QCheckBox::toggled, this, [this] { StyleChanged(); });
   connect(BtnTables, &QPushButton::clicked, this, [this] { EditTables(); });
-  connect(eGutter, &QSpinBox::valueChanged, this, [this](int v) { eSql->SetGutterWidth(v); });
-  connect(eEdge, &QSpinBox::valueChanged, this, [this](int v) { eSql->SetRightEdge(v); });
+  connect(eGutter, &TUpDownEdit::Changed, this, [this](int v) { eSql->SetGutterWidth(v); });
+  connect(eEdge, &TUpDownEdit::Changed, this, [this](int v) { eSql->SetRightEdge(v); });
   connect(BtnGuteColor, &QPushButton::clicked, this, [this] { PickGutterColor(); });
   connect(BtnEdit, &QPushButton::clicked, this, [this] { EditFont(); });
   resize(620, 560);

@@ -25,7 +25,13 @@ void SaveSqlEditorSettings(TAmbIniFile& Ini, const TSqlEditor& Editor);
 class TUpDownEdit : public QSpinBox {
   Q_OBJECT
 public:
-  using QSpinBox::QSpinBox;
+  explicit TUpDownEdit(QWidget* Parent = nullptr);
+  // The number the text stands for.
+  int Value() const;
+
+signals:
+  // Every change of the text, with the number it stands for.
+  void Changed(int Value);
 
 protected:
   QValidator::State validate(QString& Text, int& Pos) const override;
