@@ -157,6 +157,22 @@ TEST_F(MonitorTest, ParameterUsedTwiceIsExpandedAtItsFirstPlaceOnly) {
       << Item(1)->DisplayText;
 }
 
+TEST_F(MonitorTest, RecordContextIsKeptAndFilteredIgnoringCase) {
+  TFltRec filter;
+  filter.Kind = QStringLiteral("tablerec");
+  filter.Action = U("выбор");
+  SetFilter(filter);
+  SqlMonContext() = TQueryRec{QStringLiteral("TableRec"), QStringLiteral("UsrList"), U("Выбор")};
+  ASSERT_TRUE(Run(QStringLiteral("SELECT 1 AS one"), true));
+  // The context goes to the first statement only.
+  EXPECT_TRUE(SqlMonContext().Kind.isEmpty());
+  ASSERT_TRUE(Run(QStringLiteral("SELECT 2 AS two"), true));
+  ASSERT_EQ(Rows().size(), 1);
+  EXPECT_TRUE(Item(0)->DisplayText.contains(U("Алиас Test */\n/*\nKind  : TableRec\nName  : UsrList\nAction  : Выбор\n*/\nSELECT 1 AS one")))
+      << Item(0)->DisplayText;
+  EXPECT_EQ(Item(1)->Kind, QString());
+}
+
 TEST_F(MonitorTest, StatementsOfASecondThreadAreAllRecorded) {
   auto other = amb::test::ConnectOnTest(QStringLiteral("Thread"));
   constexpr int kEach = 25;
@@ -297,6 +313,25 @@ TEST_F(MonitorTest, StoppedMonitorRecordsNothingAndClosingStopsTheHooks) {
   ToggleSqlMonitor();
   EXPECT_TRUE(Form->isVisible());
   EXPECT_TRUE(SqlMonitorHooksOn());
+  // Shown and active: the toggle hides it; shown but not active: it comes up anew.
+  Form->activateWindow();
+  for (int i = 0; i < 200 && QApplication::activeWindow() != Form; ++i) QTest::qWait(10);
+  ASSERT_EQ(QApplication::activeWindow(), Form);
+  ToggleSqlMonitor();
+  EXPECT_FALSE(Form->isVisible());
+  QWidget other;
+  other.show();
+  Form->show();
+  other.activateWindow();
+  for (int i = 0; i < 200 && QApplication::activeWindow() != &other; ++i) QTest::qWait(10);
+  ASSERT_EQ(QApplication::activeWindow(), &other);
+  QPointer<TSqlMonForm> old(Form);
+  ToggleSqlMonitor();
+  EXPECT_TRUE(old.isNull());
+  Form = ExistingSqlMonitorForm();
+  ASSERT_NE(Form, nullptr);
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(Rows().size(), 1);
 }
 
 TEST_F(MonitorTest, AutoStartNeedsTheSettingAndASettingsStore) {
