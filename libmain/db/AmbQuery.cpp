@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormat.h"
 #include "AmbHooks.h"
+#include "AmbSqlIniFile.h"
 #include "AmbUtils.h"
 #include "FieldConvert.h"
 #include "SqlScan.h"
@@ -12,12 +13,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <algorithm>
 #include <libpq-fe.h>
 
 namespace AmbQueryOptions {
 bool SlowQueryLog = false;
 QString SqlTraceFile;
-std::function<int()> SlowQueryThreshold;
 }  // namespace AmbQueryOptions
 
 namespace {
@@ -260,6 +261,33 @@ void TAmbQuery::SetParamValue(const QString& name, const Variant& value) {
     if (p.Name.compare(name, Qt::CaseInsensitive) == 0) p.Value = value;
 }
 
+QString TAmbQuery::ShownText() const {
+  return Sensitive ? SqlScan::MaskLiterals(FSql.Text()) : FSql.Text();
+}
+
+QStringList TAmbQuery::ShownLines() const {
+  return Sensitive ? ShownText().split(QLatin1Char('\n')) : FSql.Lines();
+}
+
+QString TAmbQuery::MaskSecrets(const QString& text) const {
+  if (!Sensitive || text.isEmpty()) return text;
+  QStringList secrets;
+  SqlScan::MaskLiterals(FSql.Text(), &secrets);
+  for (const TQueryParameter& p : FParams)
+    if (!p.Value.IsEmptyOrNull()) secrets << ParamText(p.Value, p.DataType);
+  // Longest first, so that a secret holding a shorter one is masked whole.
+  std::sort(secrets.begin(), secrets.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  QString out = text;
+  for (const QString& s : secrets)
+    if (!s.isEmpty()) out.replace(s, QStringLiteral("***"));
+  return out;
+}
+
+QString TAmbQuery::ShownLiteral(const Variant& value) const {
+  if (Sensitive && !value.IsEmptyOrNull()) return QStringLiteral("'***'");
+  return SqlVarLiteral(value);
+}
+
 QString TAmbQuery::ServerText(std::vector<QByteArray>& values) const {
   values.clear();
   QString text = FSql.Text();
@@ -286,7 +314,6 @@ void TAmbQuery::RaiseResultError(PGresult* res, const QString& sql) {
                     sql.split(QLatin1Char('\n')), this);
   e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
   RollbackFailed(conn);
-  if (AmbHooks::MonitorStatementError) AmbHooks::MonitorStatementError(this, e.Message());
   throw e;
 }
 
@@ -453,7 +480,6 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
     RollbackFailed(conn);
     EQueryException e(msg, DatabaseName(), state, FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
-    if (AmbHooks::MonitorStatementError) AmbHooks::MonitorStatementError(this, msg);
     throw e;
   }
   if (!rows) {
@@ -522,17 +548,49 @@ namespace {
 void TraceSql(const TAmbQuery* q) {
   if (AmbQueryOptions::SqlTraceFile.isEmpty()) return;
   QFile f(AmbQueryOptions::SqlTraceFile);
-  if (f.open(QIODevice::Append)) f.write((QStringLiteral("\r\n") + q->SQL().Lines().join(QStringLiteral("\r\n"))).toUtf8());
+  if (f.open(QIODevice::Append)) f.write((QStringLiteral("\r\n") + q->ShownLines().join(QStringLiteral("\r\n"))).toUtf8());
 }
 
 // The slow-statement log; its own statements are not logged.
-bool gInSlowLog = false;
+thread_local bool gInSlowLog = false;
+
+// The log's threshold in seconds per database, decided on the database's first statement and
+// kept for the run: boot/TimeMonitor of the settings store when AmbLogSql exists, else 0.
+QHash<QString, int> gSlowThresholds;
+QMutex gSlowThresholdLock;
+
+int SlowThreshold(TAmbQuery* q) {
+  const QString key = q->DatabaseName().toLower();
+  {
+    QMutexLocker lock(&gSlowThresholdLock);
+    const auto it = gSlowThresholds.constFind(key);
+    if (it != gSlowThresholds.constEnd()) return it.value();
+  }
+  int threshold = 0;
+  gInSlowLog = true;
+  try {
+    TAmbQuery probe;
+    probe.SetDatabaseName(q->DatabaseName());
+    probe.SQL().SetText(QStringLiteral("SELECT CASE WHEN to_regclass('amblogsql') IS NULL THEN 0 ELSE 1 END"));
+    probe.Open();
+    const bool exists = probe.Fields(0)->AsInteger() != 0;
+    probe.Close();
+    if (exists && SettingsStore()) threshold = SettingsStore()->ReadInteger(QStringLiteral("boot"), QStringLiteral("TimeMonitor"), 15);
+  } catch (...) {
+    gInSlowLog = false;
+    throw;
+  }
+  gInSlowLog = false;
+  QMutexLocker lock(&gSlowThresholdLock);
+  gSlowThresholds.insert(key, threshold);
+  return threshold;
+}
 
 void CheckSlow(TAmbQuery* q, const QDateTime& start) {
   if (!AmbQueryOptions::SlowQueryLog || gInSlowLog || !q->Connection()) return;
-  const int threshold = AmbQueryOptions::SlowQueryThreshold ? AmbQueryOptions::SlowQueryThreshold() : 0;
-  if (threshold <= 0) return;
   const QDateTime end = QDateTime::currentDateTime();
+  const int threshold = SlowThreshold(q);
+  if (threshold <= 0) return;
   const qint64 seconds = (start.msecsTo(end) + 500) / 1000;
   if (seconds < threshold) return;
   gInSlowLog = true;
@@ -547,7 +605,7 @@ void CheckSlow(TAmbQuery* q, const QDateTime& start) {
                       QStringLiteral("  ") + SqlStrLiteral(ProgramBaseName()) + QLatin1Char(',') + SqlStrLiteral(LocalComputerName()) +
                           QLatin1Char(',') + SqlDateTimeLiteral(TDateTime::FromDateTime(start)) + QLatin1Char(',') +
                           SqlDateTimeLiteral(TDateTime::FromDateTime(end)) + QLatin1Char(','),
-                      QStringLiteral("  ") + SqlStrLiteral(q->SQL().Text().left(4095)) + QLatin1Char(')')});
+                      QStringLiteral("  ") + SqlStrLiteral(q->ShownText().left(4095)) + QLatin1Char(')')});
     log.ExecSQL();
   } catch (...) {
     gInSlowLog = false;

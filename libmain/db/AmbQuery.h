@@ -77,6 +77,19 @@ public:
   // Rows asked of the server per batch after the first screen.
   int CursorBatch = 1000;
 
+  // The text or its parameters carry a secret (a password, a protected setting). Whatever
+  // shows or keeps the statement (the SQL monitor, the slow-statement log, the trace file, the
+  // error window) sees its literals and parameter values masked.
+  bool Sensitive = false;
+  // The SQL text as it may be shown: with its literals masked when Sensitive.
+  QString ShownText() const;
+  QStringList ShownLines() const;
+  // Text (an error message, a text built from the statement) with every literal and parameter
+  // value of a sensitive query masked; other queries' texts as they are.
+  QString MaskSecrets(const QString& text) const;
+  // A value of this query as an SQL literal that may be shown.
+  QString ShownLiteral(const Variant& value) const;
+
 protected:
   void InternalOpen() override;
   void InternalClose() override;
@@ -131,6 +144,4 @@ bool IsConnectionLostError(const std::exception& e);
 namespace AmbQueryOptions {
 extern bool SlowQueryLog;
 extern QString SqlTraceFile;
-// The threshold in seconds of the slow-statement log (the settings store gives it); 0: none.
-extern std::function<int()> SlowQueryThreshold;
 }  // namespace AmbQueryOptions

@@ -28,6 +28,16 @@ void TDataCollection::Clear() {
   LastIndex = -1;
 }
 
+TDataItem* TDataCollection::Add(std::unique_ptr<TDataItem> item) {
+  FItems.push_back(std::move(item));
+  return FItems.back().get();
+}
+
+void TDataCollection::Delete(int index) {
+  FItems.erase(FItems.begin() + index);
+  LastIndex = -1;
+}
+
 bool TDataCollection::Load() {
   FQuery->Close();
   PrepareQuery();

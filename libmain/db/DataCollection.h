@@ -22,6 +22,9 @@ public:
   int Count() const { return static_cast<int>(FItems.size()); }
   TDataItem* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
   void Clear();
+  // An item made by the owner rather than read from the query; appended.
+  TDataItem* Add(std::unique_ptr<TDataItem> item);
+  void Delete(int index);
 
   // Descendants write the query text here.
   virtual void PrepareQuery() {}

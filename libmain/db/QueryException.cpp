@@ -1,13 +1,31 @@
 #include "QueryException.h"
+#include "AmbHooks.h"
+#include "AmbQuery.h"
+#include "SqlScan.h"
+
+namespace {
+
+// A sensitive query's secrets never leave in the exception: whoever shows or logs it later
+// (the error window, its report) sees them masked.
+QString ShownMessage(const QString& message, const TAmbQuery* query) { return query ? query->MaskSecrets(message) : message; }
+
+QStringList ShownSql(QStringList sql, const TAmbQuery* query) {
+  if (!query || !query->Sensitive) return sql;
+  return SqlScan::MaskLiterals(sql.join(QLatin1Char('\n'))).split(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 EQueryException::EQueryException(QString message, QString databaseName, QString sqlState, QStringList sql,
                                  TAmbQuery* query)
-    : EAmbError(std::move(message)),
+    : EAmbError(ShownMessage(message, query)),
       FDatabaseName(std::move(databaseName)),
       FSqlState(std::move(sqlState)),
-      FSql(std::move(sql)),
+      FSql(ShownSql(std::move(sql), query)),
       FQuery(query),
-      FErrorNumber(ErrorNumberOfSqlState(FSqlState)) {}
+      FErrorNumber(ErrorNumberOfSqlState(FSqlState)) {
+  if (query && AmbHooks::MonitorStatementError) AmbHooks::MonitorStatementError(query, Message());
+}
 
 int EQueryException::ErrorNumberOfSqlState(const QString& sqlState) {
   if (sqlState.size() != 5 || !sqlState.startsWith(QLatin1String("UA"))) return 0;

@@ -1,5 +1,6 @@
 #include "SqlScan.h"
 #include <QtCore/QList>
+#include <algorithm>
 
 namespace SqlScan {
 
@@ -129,6 +130,43 @@ QString ConvertNamedParams(const QString& sql, QStringList& names) {
     }
     out += c;
     ++i;
+  }
+  return out;
+}
+
+QString MaskLiterals(const QString& sql, QStringList* values) {
+  QString out;
+  out.reserve(sql.size());
+  qsizetype i = 0;
+  const qsizetype n = sql.size();
+  while (i < n) {
+    const qsizetype skip = SkipNonCode(sql, i);
+    if (skip == i) {
+      out += sql[i++];
+      continue;
+    }
+    const QChar c = sql[i];
+    // Quoted names and comments stay; quotes and dollar quotes are values.
+    const bool literal = c == QLatin1Char('\'') || c == QLatin1Char('$');
+    if (!literal) {
+      out += QStringView(sql).mid(i, skip - i);
+    } else {
+      if (values) {
+        QString body;
+        if (c == QLatin1Char('\'')) {
+          body = sql.mid(i + 1, skip - i - 1);
+          if (body.endsWith(QLatin1Char('\''))) body.chop(1);
+          body.replace(QLatin1String("''"), QLatin1String("'"));
+        } else {
+          const qsizetype tagEnd = sql.indexOf(QLatin1Char('$'), i + 1);
+          const qsizetype tagLen = tagEnd - i + 1;
+          body = sql.mid(tagEnd + 1, std::max<qsizetype>(0, skip - tagEnd - 1 - tagLen));
+        }
+        *values << body;
+      }
+      out += QLatin1String("'***'");
+    }
+    i = skip;
   }
   return out;
 }

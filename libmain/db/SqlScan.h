@@ -14,4 +14,8 @@ QString ConvertNamedParams(const QString& sql, QStringList& names);
 // read: no second statement, no top-level INTO, no FOR UPDATE/SHARE, no data-modifying WITH.
 bool IsCursorSelect(const QString& sql);
 
+// The text with every string literal ('...', E'...', $tag$...$tag$) written as '***'; Values,
+// when given, receives the literals' contents.
+QString MaskLiterals(const QString& sql, QStringList* values = nullptr);
+
 }  // namespace SqlScan

@@ -14,8 +14,8 @@
 
 thread_local bool RaiseRecordErrors = false;
 
-TSqlMonContext& SqlMonContext() {
-  thread_local TSqlMonContext context;
+TQueryRec& SqlMonContext() {
+  thread_local TQueryRec context;
   return context;
 }
 
@@ -256,9 +256,9 @@ void TTableRec::DeclareFields(std::initializer_list<const char*> Declarations) {
 
 void TTableRec::SetMonitorAction(int Action) {
   FMonitorAction = Action;
-  TSqlMonContext& c = SqlMonContext();
+  TQueryRec& c = SqlMonContext();
   if (Action == 0) {
-    c = TSqlMonContext();
+    c = TQueryRec();
     return;
   }
   c.Kind = QStringLiteral("TableRec");

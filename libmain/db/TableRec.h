@@ -15,12 +15,12 @@ class TTableRecList;
 
 // What the record layer is doing, for the SQL monitor: Kind "TableRec", the table, the action.
 // Per thread, since each thread works on its own connection.
-struct TSqlMonContext {
+struct TQueryRec {
   QString Kind;
   QString Name;
   QString Action;
 };
-TSqlMonContext& SqlMonContext();
+TQueryRec& SqlMonContext();
 
 // Statement failures of table records raise instead of being shown (off by default).
 extern thread_local bool RaiseRecordErrors;

@@ -7,6 +7,7 @@
 
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QThread>
 #include <QtCore/QTranslator>
 #include <QtWidgets/QStyleFactory>
 
@@ -34,6 +35,13 @@ TAmbApplication::TAmbApplication(int& argc, char** argv) : QApplication(RecordAr
   setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   LoadRussianTranslations();
   InstallPrompterHooks();
+  // The runner's hourglass while a statement runs; statements on other threads leave the
+  // screen's cursor alone.
+  AmbHooks::WaitCursor = [](bool On) {
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    if (On) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else QGuiApplication::restoreOverrideCursor();
+  };
 }
 
 bool TAmbApplication::notify(QObject* Receiver, QEvent* Event) {

@@ -9,6 +9,7 @@
 #include "ArmHooks.h"
 #include "CustomArm.h"
 #include "CustomMainForm.h"
+#include "DbToolsHooks.h"
 #include "LibMainHooks.h"
 #include "RefMenu.h"
 #include "RefRegList.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   TAmbApplication::LoadRussianTranslations();
   InstallPrompterHooks();
   InstallLibMainHooks();
+  InstallDbToolsHooks();
   // The alias editor is no part of the demo: without a stored alias it takes the embedded one.
   ArmHooks::CheckOrChooseAlias = [](QString& Alias, bool) {
     if (Alias.isEmpty()) {

@@ -5,6 +5,10 @@
 #include "DataCollection.h"
 #include "PgConnection.h"
 #include "QueryUtils.h"
+#include "AmbSqlIniFile.h"
+#include "SqlScan.h"
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include "TestDatabase.h"
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
@@ -329,6 +333,100 @@ TEST_F(QueryTest, NoticesGoToTheMonitorNeverIntoErrors) {
   AmbHooks::MonitorNotice = nullptr;
   ASSERT_EQ(notices.size(), 1);
   EXPECT_TRUE(notices.front().contains(QStringLiteral("проверка")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SqlScanMask, LiteralsAreMaskedAndCollected) {
+  struct Case {
+    const char* Sql;
+    const char* Masked;
+    QStringList Values;
+  } cases[] = {
+      {"SELECT 'a''b', 1", "SELECT '***', 1", {QStringLiteral("a'b")}},
+      {"ALTER ROLE x PASSWORD E'p\\\\w'", "ALTER ROLE x PASSWORD E'***'", {QStringLiteral("p\\\\w")}},
+      {"SELECT $$body$$, $t$in$t$, $1", "SELECT '***', '***', $1", {QStringLiteral("body"), QStringLiteral("in")}},
+      {"SELECT \"Col\" -- 'note'\n/* 'c' */", "SELECT \"Col\" -- 'note'\n/* 'c' */", {}},
+      {"SELECT 'open", "SELECT '***'", {QStringLiteral("open")}},
+  };
+  for (const Case& c : cases) {
+    QStringList values;
+    EXPECT_EQ(SqlScan::MaskLiterals(QString::fromLatin1(c.Sql), &values), QString::fromLatin1(c.Masked)) << c.Sql;
+    EXPECT_EQ(values, c.Values) << c.Sql;
+  }
+}
+
+class SlowLogTest : public QueryTest {
+protected:
+  void SetUp() override {
+    QueryTest::SetUp();
+    ASSERT_TRUE(OpenSettingsStore(FDir.path()));
+    SettingsStore()->WriteInteger(QStringLiteral("boot"), QStringLiteral("TimeMonitor"), 1);
+    AmbQueryOptions::SlowQueryLog = true;
+    AmbQueryOptions::SqlTraceFile = FDir.filePath(QStringLiteral("trace.sql"));
+  }
+  void TearDown() override {
+    AmbQueryOptions::SlowQueryLog = false;
+    AmbQueryOptions::SqlTraceFile.clear();
+    FreeSettingsStore();
+    QueryTest::TearDown();
+  }
+  QTemporaryDir FDir;
+};
+
+// A statement its caller marks sensitive leaves no secret in the trace file, the slow-statement
+// log or the exception the error window shows.
+TEST_F(SlowLogTest, SensitiveStatementsAreMaskedInLogsAndErrors) {
+  const QString secret = QStringLiteral("Secr3t-Пароль");
+  auto run = [](const QString& sql, bool sensitive) {
+    TAmbQuery q;
+    q.Sensitive = sensitive;
+    q.SQL().SetText(sql);
+    RunQuery(&q, true);
+  };
+  run(QStringLiteral("SELECT pg_sleep(0.6), 'plain text' AS t"), false);
+  run(QStringLiteral("SELECT pg_sleep(0.6), '%1' AS pw").arg(secret), true);
+  TAmbQuery bad;
+  bad.Sensitive = true;
+  bad.SetParamCheck(true);
+  bad.SQL().SetText(QStringLiteral("SELECT :pw::int AS v"));
+  bad.ParamByName(QStringLiteral("pw")).Value = secret;
+  try {
+    RunQuery(&bad, true);
+    FAIL() << "the statement should fail";
+  } catch (const EQueryException& e) {
+    EXPECT_FALSE(e.Message().contains(secret)) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("***"))) << e.Message().toStdString();
+  }
+  const QString logged = Scalar(QStringLiteral("SELECT string_agg(SQL, '|' ORDER BY BegDate) FROM AmbLogSql"));
+  EXPECT_TRUE(logged.contains(QStringLiteral("'plain text'"))) << logged.toStdString();
+  EXPECT_TRUE(logged.contains(QStringLiteral("pg_sleep(0.6), '***' AS pw"))) << logged.toStdString();
+  EXPECT_FALSE(logged.contains(secret));
+  QFile trace(AmbQueryOptions::SqlTraceFile);
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  const QString traced = QString::fromUtf8(trace.readAll());
+  EXPECT_TRUE(traced.contains(QStringLiteral("'plain text'")));
+  EXPECT_FALSE(traced.contains(secret));
+  EXPECT_TRUE(traced.contains(QStringLiteral("'***' AS pw")));
+}
+
+// The threshold is decided once per database and run: 0 while AmbLogSql was missing.
+TEST_F(SlowLogTest, NoLogWhereTheTableWasMissing) {
+  auto other = amb::test::ConnectOnTest(QStringLiteral("NoLogDb"));
+  auto runOther = [] {
+    TAmbQuery q;
+    q.SetDatabaseName(QStringLiteral("NoLogDb"));
+    q.SQL().SetText(QStringLiteral("SELECT pg_sleep(0.6), 'on the other'"));
+    RunQuery(&q, true);
+  };
+  amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
+  admin.Exec(QStringLiteral("ALTER TABLE AmbLogSql RENAME TO AmbLogSql_away"));
+  runOther();
+  admin.Exec(QStringLiteral("ALTER TABLE AmbLogSql_away RENAME TO AmbLogSql"));
+  runOther();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbLogSql WHERE SQL LIKE '%on the other%'")), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
     AmbHooks::ShowDatabaseError = [this](const EQueryException& e) { DbErrors << e.SqlState() + QLatin1Char(' ') + e.Message(); };
     AmbHooks::MonitorStatementStart = [this](TAmbQuery* q) {
       Statements << q->SQL().Text();
-      const TSqlMonContext& c = SqlMonContext();
+      const TQueryRec& c = SqlMonContext();
       if (!c.Kind.isEmpty()) Actions << c.Kind + QLatin1Char(' ') + c.Name + QLatin1Char(' ') + c.Action;
     };
   }

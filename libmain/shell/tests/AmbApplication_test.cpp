@@ -1,6 +1,10 @@
 #include "AmbApplication.h"
 
+#include "AliasFile.h"
+#include "AmbDatabase.h"
 #include "AmbError.h"
+#include "AmbQuery.h"
+#include "TestDatabase.h"
 #include "AmbHooks.h"
 #include "QueryException.h"
 #include "ScriptedPrompter.h"
@@ -8,6 +12,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -116,4 +121,25 @@ TEST(AmbApplication, NestedAndPostedFailuresAreShownOnce) {
 
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("внутренняя"), QStringLiteral("внутренняя"),
                                            QStringLiteral("кнопка")}));
+}
+
+// The runner shows the hourglass while a statement runs and takes it away also after a failure.
+TEST(AmbApplication, WaitCursorWhileAStatementRuns) {
+  amb::test::TestDatabase::Instance();
+  CloseAliasesFile();
+  amb::test::OpenCurrentOnTest();
+  QList<bool> during;
+  AmbHooks::MonitorStatementStart = [&during](TAmbQuery*) {
+    during << (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+  };
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("SELECT 1"));
+  RunQuery(&q, true);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  q.SQL().SetText(QStringLiteral("UPDATE no_such_table SET a = 1"));
+  EXPECT_THROW(RunQuery(&q, false), EQueryException);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(during, (QList<bool>{true, true}));
+  AmbHooks::MonitorStatementStart = nullptr;
+  FreeCurrentDatabase();
 }

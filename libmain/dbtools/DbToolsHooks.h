@@ -1,0 +1,6 @@
+#pragma once
+
+// Fills the database layer's hooks with the windows of this library: the SQL monitor's
+// recording, the server notices, the database error window, and the login dialog's Alt+M.
+// A program calls it once at start, beside InstallLibMainHooks.
+void InstallDbToolsHooks();
