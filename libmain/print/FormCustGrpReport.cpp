@@ -1,6 +1,9 @@
 #include "FormCustGrpReport.h"
 
 #include "AmbApplication.h"
+#include "AmbDatabase.h"
+#include "CustomArm.h"
+#include "UsrRights.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
@@ -58,7 +61,7 @@ TFormCustGrpReport::TFormCustGrpReport(QWidget* Parent) : TChildFormAvto(Parent)
   resize(720, 480);
 }
 
-TFormCustGrpReport::~TFormCustGrpReport() = default;
+TFormCustGrpReport::~TFormCustGrpReport() { EndRightsNotify(); }
 
 void TFormCustGrpReport::EnsureCreated() {
   if (FCreated) return;
@@ -68,6 +71,7 @@ void TFormCustGrpReport::EnsureCreated() {
   Groups.CanAutoRead = true;
   SetupFilter();
   RestoreFilterConfig(Flt);
+  RenewRightsNotify();
 }
 
 // ---- virtual operations ----
@@ -77,7 +81,23 @@ void TFormCustGrpReport::SetDefaultRights() {
   ResultActions = MakeActionSet({actPrint, actExport});
 }
 
-void TFormCustGrpReport::RightsChanged(const TActionSet& Rights) { (void)Rights; }
+void TFormCustGrpReport::RightsChanged(TUsrRights& Rights) { (void)Rights; }
+
+void TFormCustGrpReport::EndRightsNotify() {
+  if (FRightsDatabase.isEmpty()) return;
+  if (TAmbDatabase* db = FindAmbDatabase(FRightsDatabase))
+    db->Rights().RemoveNotify(&RightsNotifyOf<TFormCustGrpReport, &TFormCustGrpReport::RightsChanged>, this);
+  FRightsDatabase.clear();
+}
+
+void TFormCustGrpReport::RenewRightsNotify() {
+  EndRightsNotify();
+  TVirtualArm* arm = CurrentVirtualArm();
+  TAmbDatabase* db = CurrentDatabase();
+  if (windowTitle().isEmpty() || !arm || arm->SectionCount() == 0 || !db) return;
+  FRightsDatabase = db->DatabaseName;
+  db->Rights().AddNotify(&RightsNotifyOf<TFormCustGrpReport, &TFormCustGrpReport::RightsChanged>, this);
+}
 
 void TFormCustGrpReport::SetupFilter() {
   Flt->SetCanSave(true);

@@ -13,6 +13,7 @@ class TDataSet;
 class TFltForm;
 class TQGrpEdtForm;
 class TShowReportForm;
+class TUsrRights;
 
 // The base of the grouped report windows: a filter page and a grouping page; "Выполнить" fills
 // the report's base table, lets the group-report engine build the report on the same
@@ -38,7 +39,8 @@ public:
   TActionSet ResultActions;
 
   virtual void SetDefaultRights();
-  virtual void RightsChanged(const TActionSet& Rights);
+  // Called when the user's rights arrive (and at once when they are already loaded).
+  virtual void RightsChanged(TUsrRights& Rights);
   virtual void SetupFilter();
   virtual void SetupGroups();
   virtual void GetGroupLines(QStringList& List);
@@ -73,6 +75,11 @@ protected:
 private:
   // The creation steps that descendants take part in; run once, before the first show or run.
   void EnsureCreated();
+  // The subscription to the user's rights: while the window has a caption and the workstation
+  // has a section; on the database that was current when it was made.
+  void RenewRightsNotify();
+  void EndRightsNotify();
   bool FCreated = false;
+  QString FRightsDatabase;
   QStringList FRightAligned;
 };
