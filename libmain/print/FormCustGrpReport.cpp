@@ -112,9 +112,12 @@ void TFormCustGrpReport::SetupGroups() {
     for (const QString& name : CommaList(NotTextFields)) MarkNotText(name);
     GetSumLines(lines);
     Groups.SumFields().LoadFromStrings(lines);
-  } catch (const std::exception& e) {
-    ShowMessage(QString::fromUtf8(e.what()));
+  } catch (const EAbort&) {
     throw;
+  } catch (const std::exception& e) {
+    // Shown here once; the show stops silently.
+    ShowMessage(QString::fromUtf8(e.what()));
+    throw EAbort();
   }
 }
 

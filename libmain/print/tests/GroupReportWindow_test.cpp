@@ -381,4 +381,19 @@ TEST_F(GroupReportWindowTest, StandaloneEditorAppliesOrCancels) {
   EXPECT_EQ(e.GrdGrp->MTable->RecordCount(), 0);
 }
 
+TEST_F(GroupReportWindowTest, MalformedColumnLineIsShownOnceAndStopsTheSetUp) {
+  struct TBadLines : TSalesReport {
+    TBadLines() : TSalesReport(QStringLiteral("Sales")) {}
+    void GetSumLines(QStringList& List) override { List = {U("Сумма;")}; }
+  };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TBadLines w;
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList({U("TQGroups: Ошибка в формате строки.\nДолжно быть:title;field;alias[;format]")}));
+  EXPECT_EQ(w.Groups.SumFields().Count(), 0);
+  w.close();
+}
+
 }  // namespace
