@@ -8,6 +8,8 @@
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "FltForm.h"
+#include "DBFlt.h"
+#include "FltString.h"
 #include "FormString.h"
 #include "GridGrpEdt.h"
 #include "GuiTest.h"
@@ -47,7 +49,13 @@ public:
     TFormCustGrpReport::SetupGroups();
     for (int i = 0; i < Groups.GrpFields().Count(); ++i) Groups.GrpFields().Items(i)->DefaultWidth = 22;
   }
+  void SetupFilter() override {
+    TFormCustGrpReport::SetupFilter();
+    Region = AddFltString(Flt, nullptr, 0, QStringLiteral("FltRegion"), U("Регион"), QStringLiteral("s"),
+                          QStringLiteral("region"), FltOpt(fsoUpCase) | FltOpt(fsoSubLStr));
+  }
   void PrepareBaseQuery(QStringList& SQL) override {
+    const QString where = Flt->GetSqlWhere();
     SQL = {QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_sales;"),
            QStringLiteral("CREATE TEMP TABLE tmp_sales(region VARCHAR(40), city VARCHAR(40), kind VARCHAR(20), "
                           "qty INT, amount NUMERIC(19,4));"),
@@ -55,7 +63,9 @@ public:
              "('Север','Архангельск','опт',1,100),('Север','Архангельск','розница',2,50),"
              "('Север','Архангельск','опт',1,25),('Север','Мурманск','опт',3,10),"
              "('Юг','Сочи','розница',4,20),('Юг','Сочи','опт',1,5),('Юг','Краснодар','опт',2,40);")};
+    if (!where.isEmpty()) SQL << QStringLiteral("DELETE FROM tmp_sales s WHERE NOT (") + where + QStringLiteral(");");
   }
+  TFltString* Region = nullptr;
 };
 
 bool TempTableExists(const QString& Name) {
@@ -393,6 +403,22 @@ TEST_F(GroupReportWindowTest, MalformedColumnLineIsShownOnceAndStopsTheSetUp) {
   QApplication::processEvents();
   EXPECT_EQ(prompter.Texts(), QStringList({U("TQGroups: Ошибка в формате строки.\nДолжно быть:title;field;alias[;format]")}));
   EXPECT_EQ(w.Groups.SumFields().Count(), 0);
+  w.close();
+}
+
+TEST_F(GroupReportWindowTest, TheFilterPageNarrowsTheBaseTable) {
+  TSalesReport w(QStringLiteral("Sales"));
+  Show(w);
+  ASSERT_NE(w.FilterForm(), nullptr);
+  EXPECT_EQ(w.FilterForm()->Filter(), w.Flt);
+  w.Region->SetValueText(0, U("юг"));
+  w.Region->SetIsOn(true);
+  w.GroupEditor()->GrdGrp->MTable->Last();
+  w.GroupEditor()->GrdGrp->ToggleMark(w.GroupEditor()->GrdGrp->MTableMark);  // no kind
+  Run(w);
+  const QStringList expected = {U("Юг|Краснодар|2,0|40,00р"), U("|Сочи|5,0|25,00р"), U("Всего по Юг||7,0|65,00р"),
+                                U("ИТОГО||7,0|65,00р")};
+  EXPECT_EQ(Rows.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
   w.close();
 }
 
