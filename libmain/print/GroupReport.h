@@ -219,6 +219,9 @@ public:
   // The grouping column is text compared ignoring case, as the reports always grouped it.
   static bool IsCaseFreeText(const TQGrouped& Column);
   QString GroupSelectExpr(const TQGrouped& Column, bool Probe) const;
+  // Drops the working table on the connection of DatabaseName, quietly; a report window calls
+  // it after a run that failed before its result was open.
+  void DropWorkTable(const QString& DatabaseName);
 
 protected:
   virtual void FieldsCreated(TDataSet& DataSet);
@@ -228,7 +231,6 @@ protected:
 private:
   QString SelectList(bool Probe) const;
   QString LayoutSection() const;
-  void DropWorkTable(const QString& DatabaseName);
 
   QString FReportId;
   TSummedFields FSumFields;

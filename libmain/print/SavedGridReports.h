@@ -38,9 +38,10 @@ QString SafeFileInFolder(const QString& Folder, const QString& FileName);
 
 // Saves the rows of DataSet in the suite's record-set file; nothing for a data set without
 // rows. FileName gets ".adtg" without an extension and is taken inside Folder when one is
-// given. False when nothing was written.
+// given; a name ending in ".xml" gets the XML form (typed columns, one element per row,
+// binary values in hex), any other the binary form. False when nothing was written.
 bool SaveDataSetToFile(TDataSet* DataSet, const QString& FileName, const QString& Folder = QString());
-// Replaces Table's fields and rows with those of a record-set file.
+// Replaces Table's fields and rows with those of a record-set file of either form.
 void LoadDataSetFromFile(TMTable* Table, const QString& FileName);
 
 // One line of the report list.
@@ -68,7 +69,8 @@ struct TSavedReportColumn {
 };
 
 // Writes report No into Folder: the label file and the rows of DataSet with the columns of
-// Grid first (Grid may be null: every field, visible) and every other field after them.
+// Grid first (Grid may be null: every field, visible) and every other field after them. An
+// existing report No is replaced only once both new files are whole.
 void WriteGridReport(const QString& Folder, int No, const QString& Name, const QStringList& PrintHeader,
                      TDataSet* DataSet, IAmbDBGrid* Grid);
 

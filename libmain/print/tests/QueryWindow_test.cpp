@@ -132,4 +132,22 @@ TEST_F(QueryWindowTest, SaveMenuItemSavesTheShownRowsAsAReport) {
   EXPECT_EQ(t.RecordCount(), 4);
 }
 
+TEST_F(QueryWindowTest, ScreensOfTheQueryWindowAndTheReportsList) {
+  TAmbQuery q;
+  q.SetDatabaseName(DbName);
+  q.SQL().Assign({S("SELECT g AS id, 'Договор № ' || g AS name, (g * 1234.5)::numeric(19,4) AS amount, "
+                    "DATE '2026-01-01' + g AS dt FROM generate_series(1, 12) g ORDER BY g")});
+  std::unique_ptr<TShowQueryForm> form(ShowQueryWindow(&q, S("Договоры за январь")));
+  form->resize(640, 360);
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/query-window.png")));
+
+  q.First();
+  WriteGridReport(ReportsDir, 0, S("Договоры за январь"), {}, &q, nullptr);
+  WriteGridReport(ReportsDir, 1, S("Остатки на складах"), {}, &q, nullptr);
+  TReportsListForm list(true);
+  list.ReportsList->setCurrentRow(1);
+  EXPECT_TRUE(amb::test::grabPng(&list, amb::test::screensFolder() + QStringLiteral("/saved-reports-list.png")));
+  EXPECT_EQ(list.ReportsList->count(), 2);
+}
+
 }  // namespace

@@ -352,3 +352,97 @@ TEST_F(SavedGridReportsTest, ReportsFolderComesFromTheSettingsStore) {
 }
 
 }  // namespace
+
+// A saved report and a data-set file read back with the same fields and rows in either form;
+// the XML form is text with one element per row and binary values in hex.
+TEST_F(SavedGridReportsDbTest, BothFileFormsReloadTheSameFieldsAndRows) {
+  TAmbQuery d;
+  d.SQL().Assign({S("SELECT * FROM (VALUES (1, 'Строка <&> \"к\"\r\nвторая', '\\x00ff10'::bytea, 12.3456::numeric(19,4), "
+                    "TIMESTAMP '2026-01-02 10:30:00.123', 0.25::float8, true, 1234567890123::bigint, 1.5::numeric(12,6)), "
+                    "(2, '', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+                    "(3, '  пробелы  ', ''::bytea, -0.0001::numeric(19,4), TIMESTAMP '1899-12-30 12:00:00', -1e-300::float8, "
+                    "false, -1::bigint, -0.000001::numeric(12,6))) "
+                    "v(id, txt, bin, amt, dt, flt, flag, big, frac) ORDER BY id")});
+  d.Open();
+  const QStringList names = {"id", "txt", "bin", "amt", "dt", "flt", "flag", "big", "frac"};
+  const QStringList expected = Rows(&d, names);
+  QStringList reportFields;
+  for (int k = 0; k < names.size(); ++k) reportFields << QStringLiteral("f%1").arg(k);
+
+  for (const bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "adtg");
+    SavedReportsXml = xml;
+    const QString ext = ReportFileExt(xml);
+    ASSERT_TRUE(SaveDataSetToFile(&d, QStringLiteral("set.") + ext, ReportsDir));
+    WriteGridReport(ReportsDir, xml ? 1 : 0, S("Отчет"), {S("Шапка")}, &d, nullptr);
+    const QString dataFile = QDir(ReportsDir).filePath(QStringLiteral("Rpt%1.%2").arg(xml ? 1 : 0).arg(ext));
+    QFile raw(dataFile);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_EQ(bytes.startsWith("<?xml"), xml);
+    if (xml) {
+      EXPECT_TRUE(bytes.contains("<column name=\"f2\" type=\"VarBytes\"") || bytes.contains("<column name=\"f2\" type=\"Blob\""))
+          << bytes.toStdString();
+      EXPECT_TRUE(bytes.contains("<v>00ff10</v>"));
+      EXPECT_EQ(bytes.count("<row>"), 3);
+    }
+
+    TMTable set, report;
+    LoadDataSetFromFile(&set, QDir(ReportsDir).filePath(QStringLiteral("set.") + ext));
+    TLoadedReport r;
+    ASSERT_TRUE(ReadGridReport(ReportsDir, xml ? 1 : 0, &report, r));
+    EXPECT_EQ(Rows(&set, names), expected);
+    EXPECT_EQ(Rows(&report, reportFields), expected);
+    for (int k = 0; k < names.size(); ++k) {
+      SCOPED_TRACE(names[k].toStdString());
+      const TField* src = d.FieldByName(names[k]);
+      for (const TField* got : {set.FieldByName(names[k]), report.FieldByName(reportFields[k])}) {
+        EXPECT_EQ(got->DataType(), src->DataType());
+        EXPECT_EQ(got->Size(), src->Size());
+        EXPECT_EQ(got->Precision(), src->Precision());
+      }
+    }
+    set.First();
+    EXPECT_EQ(set.FieldByName(QStringLiteral("bin"))->AsBytes(), QByteArray("\x00\xff\x10", 3));
+    EXPECT_EQ(set.FieldByName(QStringLiteral("txt"))->AsString(), S("Строка <&> \"к\"\r\nвторая"));
+  }
+
+  // A broken XML file is refused, never half read.
+  QFile bad(QDir(ReportsDir).filePath(QStringLiteral("bad.xml")));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("<?xml version=\"1.0\"?><rowset><columns><column name=\"a\" type=\"Integer\" size=\"0\" precision=\"0\" "
+            "required=\"0\"/></columns><rows><row><v>12x</v></row></rows></rowset>");
+  bad.close();
+  TMTable t;
+  EXPECT_THROW(LoadDataSetFromFile(&t, bad.fileName()), ESavedReportError);
+}
+
+// Replacing a report writes the new files first; a write that fails half-way leaves the old
+// report whole and readable, and no stray file behind.
+TEST_F(SavedGridReportsDbTest, FailedReplacementLeavesTheOldReportReadable) {
+  for (const bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "adtg");
+    SavedReportsXml = xml;
+    WriteGridReport(ReportsDir, 2, S("Старый"), {S("Старая шапка")}, &Q, Intf.get());
+    const QStringList before = QDir(ReportsDir).entryList(QDir::Files, QDir::Name);
+    // Something in the way of the new data file: the save fails after the rows were read.
+    const QString blocker = QDir(ReportsDir).filePath(QStringLiteral("Rpt2.%1.new").arg(ReportFileExt(xml)));
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/x")));
+    EXPECT_THROW(WriteGridReport(ReportsDir, 2, S("Новый"), {S("Новая шапка")}, &Q, nullptr), ESavedReportError);
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    EXPECT_EQ(QDir(ReportsDir).entryList(QDir::Files, QDir::Name), before);
+    TMTable t;
+    TLoadedReport r;
+    ASSERT_TRUE(ReadGridReport(ReportsDir, 2, &t, r));
+    EXPECT_EQ(r.Name, S("Старый"));
+    EXPECT_EQ(r.PrintHeader, QStringList({S("Старая шапка")}));
+    EXPECT_EQ(Rows(&t, {"f0", "f1", "f2"}), Rows(&Q, {"name", "amt", "id"}));
+
+    // Once both new files are whole the report is the new one.
+    WriteGridReport(ReportsDir, 2, S("Новый"), {}, &Q, nullptr);
+    ASSERT_TRUE(ReadGridReport(ReportsDir, 2, &t, r));
+    EXPECT_EQ(r.Name, S("Новый"));
+    EXPECT_EQ(QDir(ReportsDir).entryList({QStringLiteral("*.new")}, QDir::Files | QDir::Dirs).size(), 0);
+    for (const QString& f : QDir(ReportsDir).entryList(QDir::Files)) QFile::remove(QDir(ReportsDir).filePath(f));
+  }
+}
