@@ -1,6 +1,7 @@
 #include "PrnGridStruct.h"
 
 #include "AmbSqlIniFile.h"
+#include "TreeWindowHooks.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "IAmbDBGrid.h"
@@ -644,4 +645,5 @@ void InstallPrintHooks() {
   PrnDefaultShowPreview = [] { return DefaultGridPrintParms()->IsShowPreview; };
   InstallSavedReportHooks();
   InstallReportConfigHooks();
+  InstallTreeWindowHooks();
 }
