@@ -37,8 +37,11 @@ constexpr TDBGridOptions kGridOptions = dgConfirmDelete | dgMultiSelect | dgCanc
 
 // ==== TGridTools ====
 
-TGridTools::TGridTools(QWidget* Parent) : TGridCustomDataSet(Parent) {
-  Grid = new TAmbDBGrid(PanelGrid);
+TGridTools::TGridTools(QWidget* Parent)
+    : TGridTools(Parent, [](QWidget* Owner) { return new TAmbDBGrid(Owner); }) {}
+
+TGridTools::TGridTools(QWidget* Parent, const std::function<TAmbDBGrid*(QWidget*)>& MakeGrid) : TGridCustomDataSet(Parent) {
+  Grid = MakeGrid(PanelGrid);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->SetUserStyle(true);
   Grid->SetOptions(kGridOptions);

@@ -101,6 +101,8 @@ public:
   void PopupMenuPopup();
 
 protected:
+  // A window whose grid MakeGrid makes (a descendant of the data grid).
+  TGridTools(QWidget* Parent, const std::function<TAmbDBGrid*(QWidget* Parent)>& MakeGrid);
   void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   // The show steps of the menus and the quick-search box.
