@@ -1,9 +1,14 @@
 #include "AmbDX.h"
+#include "AmbStyle.h"
+#include "GridColsSet.h"
+#include "GridTemplate.h"
 #include "GridTestUtil.h"
 #include "GridToolsTestSupport.h"
 #include "TreeTools.h"
 
 #include <QtTest/QAbstractItemModelTester>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using gridtools::GridDbTest;
 using gridtools::SendKey;
@@ -249,6 +254,82 @@ TEST_F(TreeDb, TextOutputAndLayoutRoundTrip) {
   EXPECT_EQ(tree->Columns(0)->FieldName(), QStringLiteral("Code"));
   EXPECT_EQ(tree->Columns(1)->Width(), 111);
   EXPECT_FALSE(tree->Columns(2)->Visible());
+}
+
+// The column set-up page on a tree window lists the window's own tree columns and moves,
+// hides and resizes them in place.
+TEST_F(TreeDb, ColumnSetUpWorksOnTheTreeColumns) {
+  TNodeList w;
+  w.show();
+  QApplication::processEvents();
+  TAmbdxDBTreeList* tree = w.Tree;
+  // A column the column list does not name is not the window's own.
+  TTreeListColumn* extra = tree->CreateColumn();
+  extra->SetFieldName(QStringLiteral("Parent"));
+  TGridColsSet page;
+  page.SetListWindow(&w);
+  TMTable* t = page.MTable;
+  ASSERT_EQ(t->RowCount(), 3);
+  t->SetCurrentRow(2);
+  EXPECT_EQ(t->FieldByName(QStringLiteral("FName"))->AsString(), QStringLiteral("Code"));
+  page.MoveRow(-2, true);
+  EXPECT_EQ(tree->Columns(0)->FieldName(), QStringLiteral("Code"));
+  t->SetCurrentRow(1);
+  t->Edit();
+  t->FieldByName(QStringLiteral("ColWidth"))->SetAsInteger(150);
+  t->Post();
+  EXPECT_EQ(tree->FindColumnByFieldName(QStringLiteral("Name"))->Width(), 150);
+  page.ToggleMark(t->FieldByName(QStringLiteral("Mark")));
+  EXPECT_FALSE(tree->FindColumnByFieldName(QStringLiteral("Name"))->Visible());
+  EXPECT_TRUE(extra->Visible());
+  tree->DestroyColumns();
+}
+
+TEST_F(TreeDb, ButtonPanelSubTypeAndPrintSection) {
+  GlbGridButtonPanel = true;
+  TNodeList w;
+  w.SetActions(MakeActionSet({actSelect, actChange}));
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.PanelBtn->isVisible());
+  EXPECT_FALSE(w.BtnSelect->isVisible());
+  EXPECT_FALSE(w.BtnExit->isVisible());
+  EXPECT_EQ(w.GetSelectButton(), static_cast<QObject*>(w.BtnSelectPan));
+  EXPECT_EQ(w.GetExitButton(), static_cast<QObject*>(w.BtnExitPan));
+  QString section;
+  w.GetPrintSection(section);
+  EXPECT_EQ(section, QStringLiteral("PP_NodeList"));
+  w.SetSubType(QStringLiteral("Год"));
+  EXPECT_EQ(w.Tree->SubType(), QStringLiteral("Год"));
+  w.GetPrintSection(section);
+  EXPECT_EQ(section, QStringLiteral("PP_NodeList_Год"));
+  QString settings;
+  w.GetSettingsName(settings);
+  EXPECT_TRUE(settings.endsWith(QStringLiteral("_Год")));
+}
+
+// Both styled controls take the style's grid font when switched on and keep theirs when off.
+TEST(AmbDX, UserStyleFollowsTheGridFont) {
+  TFont saved = CommonStyle->GridFont.Font();
+  TAmbdxDBTreeList tree;
+  TAmbdxDBGrid grid;
+  const std::vector<std::pair<const char*, std::function<void(bool)>>> controls = {
+      {"tree", [&](bool v) { tree.SetUserStyle(v); }}, {"grid", [&](bool v) { grid.SetUserStyle(v); }}};
+  const std::vector<QWidget*> widgets = {&tree, &grid};
+  TFont styled = saved;
+  styled.Name = QStringLiteral("DejaVu Serif");
+  styled.SetSize(13);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    controls[i].second(true);
+    CommonStyle->GridFont.SetFont(styled);
+    EXPECT_EQ(widgets[i]->font().family(), QStringLiteral("DejaVu Serif")) << controls[i].first;
+    controls[i].second(false);
+    CommonStyle->GridFont.SetFont(saved);
+    EXPECT_EQ(widgets[i]->font().family(), QStringLiteral("DejaVu Serif")) << controls[i].first;
+  }
+  tree.SetSubType(QStringLiteral("A"));
+  tree.SetSubType(QStringLiteral("a"));
+  EXPECT_EQ(tree.SubType(), QStringLiteral("A"));
 }
 
 TEST_F(TreeDb, ScreenOfATreeWindow) {
