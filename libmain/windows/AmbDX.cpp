@@ -446,8 +446,7 @@ public:
     Painter->setPen(foreground);
     Painter->setFont(FTree->font());
     const QRect text = Option.rect.adjusted(2, 0, -2, 0);
-    Painter->drawText(text, int(ToQtAlignment(c->Alignment())) | Qt::TextSingleLine,
-                      Painter->fontMetrics().elidedText(Index.data().toString(), Qt::ElideNone, text.width()));
+    Painter->drawText(text, int(ToQtAlignment(c->Alignment())) | Qt::TextSingleLine, Index.data().toString());
     if (FTree->ShowGrid()) {
       Painter->setPen(pal.color(QPalette::Mid));
       Painter->drawLine(Option.rect.topRight(), Option.rect.bottomRight());

@@ -379,8 +379,8 @@ private:
   TAmbdxDBTreeList* FTree;
 };
 
-// The data grid under the name the windows built on the platform's band grid use; it follows
-// the style's grid font and carries a settings sub-type as the data grid does.
+// The data grid under the name some windows give their grid (the merge of duplicate reference
+// rows); it follows the style's grid font and carries a settings sub-type.
 class TAmbdxDBGrid : public TAmbDBGrid {
   Q_OBJECT
 public:

@@ -213,6 +213,22 @@ TEST(AmbDBGridView, KeysAndClicksMarkRowsOrOneColumn) {
   int index = -1;
   EXPECT_FALSE(v->Marks().Find(f.Table.T.RowBookmark(6), index));
   EXPECT_EQ(index, 2);
+  // The key events around the view's own handling; a key set to 0 before goes no further.
+  QList<int> before, after;
+  v->OnBeforeKeyDown = [&](TAmbDBGridView*, int& Key, Qt::KeyboardModifiers) {
+    before << Key;
+    if (Key == Qt::Key_Up) Key = 0;
+  };
+  v->OnAfterKeyDown = [&](TAmbDBGridView*, int& Key, Qt::KeyboardModifiers) { after << Key; };
+  const int row = f.Table.T.CurrentRow();
+  QTest::keyClick(v, Qt::Key_Down);
+  QTest::keyClick(v, Qt::Key_Up);
+  EXPECT_EQ(before, (QList<int>{Qt::Key_Down, Qt::Key_Up}));
+  EXPECT_EQ(after, QList<int>{Qt::Key_Down});
+  EXPECT_EQ(f.Table.T.CurrentRow(), row + 1);
+  // Another mark field starts the marks afresh.
+  v->SetMarkFieldName(QStringLiteral("Code"));
+  EXPECT_EQ(v->Marks().Count(), 0);
   f.Table.T.Close();
   EXPECT_EQ(v->Marks().Count(), 0);
   EXPECT_THROW(v->Marks().CurrentRowSelected(), EAmbError);
