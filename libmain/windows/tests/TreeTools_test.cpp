@@ -332,6 +332,42 @@ TEST(AmbDX, UserStyleFollowsTheGridFont) {
   EXPECT_EQ(tree.SubType(), QStringLiteral("A"));
 }
 
+// In-place editing writes the field of the node's row; with it the window leaves Enter and
+// Insert to the tree.
+TEST(AmbDX, InplaceEditingWritesTheNodesField) {
+  gridtest::TTable table(gridtest::TTable::Rows(3));
+  TAmbdxDBTreeList tree;
+  tree.SetKeyField(QStringLiteral("Id"));
+  tree.SetParentField(QStringLiteral("Code"));
+  tree.SetDataSource(&table.S);
+  tree.CreateColumn()->SetFieldName(QStringLiteral("Name"));
+  TAmbDBTreeModel* m = tree.TreeModel();
+  const QModelIndex second = m->IndexOf(m->NodeAt(1), 0);
+  EXPECT_FALSE(m->flags(second) & Qt::ItemIsEditable);
+  tree.SetInplaceEditing(true);
+  EXPECT_TRUE(m->flags(second) & Qt::ItemIsEditable);
+  EXPECT_TRUE(m->setData(second, QStringLiteral("Правка")));
+  EXPECT_EQ(table.T.State(), dsEdit);
+  EXPECT_EQ(table.T.CurrentRow(), 1);
+  table.T.Post();
+  EXPECT_EQ(tree.NodeText(1, 0), QStringLiteral("Правка"));
+  tree.SetDataSource(nullptr);
+}
+
+TEST_F(TreeDb, InplaceEditingLeavesEnterAndInsertToTheTree) {
+  TNodeList w;
+  w.show();
+  QApplication::processEvents();
+  w.SetActions(MakeActionSet({actAdd, actChange, actCopy}));
+  EXPECT_EQ(w.KeyToAction(Qt::Key_Insert, Qt::ControlModifier), actCopy);
+  w.GridEdit = true;
+  w.Tree->SetInplaceEditing(true);
+  EXPECT_EQ(w.KeyToAction(Qt::Key_Return, Qt::NoModifier), 0);
+  EXPECT_EQ(w.KeyToAction(Qt::Key_Insert, Qt::NoModifier), 0);
+  EXPECT_EQ(w.KeyToAction(Qt::Key_Insert, Qt::ControlModifier), 0);
+  EXPECT_EQ(w.KeyToAction(Qt::Key_Return, Qt::ControlModifier), actChange);
+}
+
 TEST_F(TreeDb, ScreenOfATreeWindow) {
   TNodeList w;
   w.resize(720, 380);
