@@ -1,6 +1,7 @@
 #include "PrnGridStruct.h"
 
 #include "AmbSqlIniFile.h"
+#include "TreeWindowHooks.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "IAmbDBGrid.h"
@@ -648,4 +649,5 @@ void InstallPrintHooks() {
   InstallReportConfigHooks();
   PreviewWordHooks().WordAvailable = [] { return WordAvailable(); };
   PreviewWordHooks().ExportPages = [](TPrinterPreview& Printer) { ExportPreviewToWord(Printer); };
+  InstallTreeWindowHooks();
 }

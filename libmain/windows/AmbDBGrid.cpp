@@ -72,21 +72,18 @@ public:
 protected:
   void paintSection(QPainter* painter, const QRect& rect, int row) const override {
     DrawRaised(painter, palette(), rect);
-    const int rh = FGrid->DefaultRowHeight();
-    int textLeft = rect.left();
+    QRect square, numberArea;
+    FGrid->IndicatorAreas(rect, square, numberArea);
     if (FGrid->MultiSelected() && (FGrid->Options() & dgRowLines) && (FGrid->Options() & dgColLines)) {
-      const QRect square(rect.left(), rect.top(), rh, rect.height());
       DrawRaised(painter, palette(), square);
-      DrawCheckBox(painter, this, square.adjusted(2, 2, -2, -2), FGrid->FMarks.RowSelected(row));
-      textLeft += rh;
+      DrawCheckBox(painter, this, square.adjusted(2, 2, -2, -2), FGrid->IndicatorChecked(row));
     }
     if (FGrid->Numerated()) {
       const int number = FGrid->RecordNumber(row);
       if (number >= 0) {
         painter->setPen(Qt::black);
         painter->setFont(FGrid->font());
-        painter->drawText(QRect(textLeft, rect.top() + 1, rect.right() - 11 - textLeft, rect.height() - 2),
-                          Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+        painter->drawText(numberArea, Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
       }
     }
     TDataSet* ds = FGrid->DataSet();
@@ -183,6 +180,12 @@ TBookmark TBookmarkList::Items(int Index) const {
   return Index >= 0 && Index < int(FOrdered.size()) ? FOrdered[size_t(Index)] : TBookmark();
 }
 
+void TBookmarkList::InsertAll(const std::vector<TBookmark>& Bookmarks) {
+  for (const TBookmark& b : Bookmarks)
+    if (!b.isEmpty()) FItems.insert(b);
+  Changed();
+}
+
 void TBookmarkList::Changed() {
   FOrderedValid = false;
   FGrid->viewport()->update();
@@ -228,7 +231,7 @@ void TBookmarkList::Clear() {
 
 void TBookmarkList::Delete() {
   TDataSet* ds = FGrid->DataSet();
-  if (!ds || !ds->Active() || FItems.isEmpty()) return;
+  if (!ds || !ds->Active() || Count() == 0) return;
   ds->DisableControls();
   try {
     for (int i = Count() - 1; i >= 0; --i) {
@@ -237,7 +240,7 @@ void TBookmarkList::Delete() {
         ds->GotoBookmark(bm);
         ds->Delete();
       }
-      FItems.remove(bm);
+      Remove(bm);
     }
   } catch (...) {
     Changed();
@@ -251,12 +254,15 @@ void TBookmarkList::Delete() {
 // ==== TAmbDBGrid ====
 
 TAmbDBGrid::TAmbDBGrid(QWidget* Parent)
+    : TAmbDBGrid(Parent, [](TAmbDBGrid* Grid) { return std::make_unique<TBookmarkList>(Grid); }) {}
+
+TAmbDBGrid::TAmbDBGrid(QWidget* Parent, const TMarksFactory& Marks)
     : QTableView(Parent),
       FModel(new TAmbDBGridModel(this)),
       FInterface(std::make_unique<TAmbDBGridInterface>(this)),
       FIndicator(new TAmbGridIndicator(this)),
       FCorner(nullptr),
-      FMarks(this) {
+      FMarks(Marks(this)) {
   setModel(FModel);
   setVerticalHeader(FIndicator);
   setItemDelegate(new TAmbGridDelegate(this));
@@ -267,17 +273,14 @@ TAmbDBGrid::TAmbDBGrid(QWidget* Parent)
   setTextElideMode(Qt::ElideNone);
   setCornerButtonEnabled(false);
   setMouseTracking(true);
-  horizontalHeader()->setSectionsMovable(true);
-  horizontalHeader()->setHighlightSections(false);
-  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  horizontalHeader()->setMinimumSectionSize(0);
+  SetupHeader(horizontalHeader());
   FCorner = new TAmbGridCorner(this);
   FFontLink.OnChange = [this](TAmbFont*) { ApplyStyleFont(); };
 
   connect(FModel, &TAmbDBGridModel::CurrentRowChanged, this, [this](int) { SyncCurrentFromDataSet(); });
   connect(FModel, &TAmbDBGridModel::ColumnGeometryChanged, this, [this](int col) { ApplyColumnGeometry(col); });
   connect(FModel, &TAmbDBGridModel::ActiveChanged, this, [this](bool) {
-    FMarks.Clear();
+    FMarks->Clear();
     HideTip();
     if (FLocator) FLocator->deleteLater();
   });
@@ -290,10 +293,17 @@ TAmbDBGrid::TAmbDBGrid(QWidget* Parent)
     SyncCurrentFromDataSet();
   });
   connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { UpdateIndicator(); });
-  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TAmbDBGrid::SectionResized);
-  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TAmbDBGrid::SectionMoved);
   ApplyRowHeight();
   SetOptions(FOptions);
+}
+
+void TAmbDBGrid::SetupHeader(QHeaderView* Header) {
+  Header->setSectionsMovable(true);
+  Header->setHighlightSections(false);
+  Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Header->setMinimumSectionSize(0);
+  connect(Header, &QHeaderView::sectionResized, this, &TAmbDBGrid::SectionResized);
+  connect(Header, &QHeaderView::sectionMoved, this, &TAmbDBGrid::SectionMoved);
 }
 
 TAmbDBGrid::~TAmbDBGrid() {
@@ -304,7 +314,7 @@ TAmbDBGrid::~TAmbDBGrid() {
 }
 
 void TAmbDBGrid::SetDataSource(TDataSource* Source) {
-  FMarks.Clear();
+  FMarks->Clear();
   FModel->SetDataSource(Source);
 }
 
@@ -405,7 +415,7 @@ void TAmbDBGrid::SetHighlightFields(const QString& Value) {
 void TAmbDBGrid::SetSelectionField(const QString& FieldName) {
   if (FSelectionField == FieldName) return;
   FSelectionField = FieldName;
-  FMarks.Clear();
+  FMarks->Clear();
   viewport()->update();
 }
 
@@ -437,6 +447,15 @@ void TAmbDBGrid::updateGeometries() {
     FCorner->raise();
   }
 }
+
+void TAmbDBGrid::IndicatorAreas(const QRect& Cell, QRect& CheckBox, QRect& Number) const {
+  const int rh = DefaultRowHeight();
+  CheckBox = QRect(Cell.left(), Cell.top(), FMultiSelected ? rh : 0, Cell.height());
+  const int left = CheckBox.right() + 1;
+  Number = QRect(left, Cell.top() + 1, Cell.right() - 11 - left, Cell.height() - 2);
+}
+
+bool TAmbDBGrid::IndicatorChecked(int Row) const { return FMarks->RowSelected(Row); }
 
 int TAmbDBGrid::RecordNumber(int Row) const {
   if (!DataSet() || !DataSet()->Active()) return 0;
@@ -607,7 +626,7 @@ bool TAmbDBGrid::MarksActive() const {
 }
 
 bool TAmbDBGrid::HighlightCell(int Col, int Row) const {
-  if (!FMultiSelected || !FModel->Link().Active() || !FMarks.RowSelected(Row)) return false;
+  if (!FMultiSelected || !FModel->Link().Active() || !FMarks->RowSelected(Row)) return false;
   if (FSelectionField.isEmpty()) return true;
   const TColumn* c = FModel->Column(Col);
   return c && c->FieldName().compare(FSelectionField, Qt::CaseInsensitive) == 0;
@@ -621,16 +640,19 @@ void TAmbDBGrid::MarkAll() {
   try {
     ds->FetchAll();
     const int n = ds->RowCount();
-    for (int row = 0; row < n; ++row) FMarks.FItems.insert(ds->RowBookmark(row));
+    std::vector<TBookmark> all;
+    all.reserve(size_t(n));
+    for (int row = 0; row < n; ++row) all.push_back(ds->RowBookmark(row));
+    FMarks->InsertAll(all);
   } catch (...) {
     if (ds->BookmarkValid(current)) ds->GotoBookmark(current);
     ds->EnableControls();
-    FMarks.Changed();
+    FMarks->Changed();
     throw;
   }
   if (ds->BookmarkValid(current)) ds->GotoBookmark(current);
   ds->EnableControls();
-  FMarks.Changed();
+  FMarks->Changed();
 }
 
 // ---- mouse ----
@@ -660,7 +682,8 @@ void TAmbDBGrid::IndicatorMouseDown(int Row, QMouseEvent* Event) {
   QPointer<TAmbDBGrid> self(this);
   if (OnBeforeMouseDown) OnBeforeMouseDown(this, Event->button(), Event->modifiers(), p.x(), p.y());
   if (!self) return;
-  const bool toggle = Event->button() == Qt::LeftButton && MarksActive() && Row >= 0;
+  const bool toggle =
+      Event->button() == Qt::LeftButton && MarksActive() && Row >= 0 && IndicatorClickMarks(int(Event->position().x()));
   TDataSet* ds = DataSet();
   if (Row >= 0 && ds && ds->Active()) {
     try {
@@ -673,7 +696,7 @@ void TAmbDBGrid::IndicatorMouseDown(int Row, QMouseEvent* Event) {
   if (!self) return;
   if (toggle && ds->CurrentRow() == Row) {
     SetSelectionField(QString());
-    FMarks.SetCurrentRowSelected(!FMarks.CurrentRowSelected());
+    FMarks->SetCurrentRowSelected(!FMarks->CurrentRowSelected());
   }
   if (OnAfterMouseDown) OnAfterMouseDown(this, Event->button(), Event->modifiers(), p.x(), p.y());
 }
@@ -688,7 +711,7 @@ void TAmbDBGrid::CornerMouseDown(int X, QMouseEvent* Event) {
     SetSelectionField(QString());
     try {
       if (X < FCorner->BoxSide()) MarkAll();
-      else FMarks.Clear();
+      else FMarks->Clear();
     } catch (...) {
       TAmbApplication::HandleException(std::current_exception());
     }
@@ -764,7 +787,7 @@ void TAmbDBGrid::keyPressEvent(QKeyEvent* Event) {
     } else {
       SetSelectionField(QString());
     }
-    FMarks.SetCurrentRowSelected(!FMarks.CurrentRowSelected());
+    FMarks->SetCurrentRowSelected(!FMarks->CurrentRowSelected());
     MoveRows(key == Qt::Key_Down ? 1 : -1);
     Event->accept();
     return;

@@ -8,6 +8,7 @@
 #include <QtCore/QSet>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 #include <functional>
 #include <memory>
@@ -58,23 +59,28 @@ using TGridDrawState = unsigned;
 class TBookmarkList {
 public:
   explicit TBookmarkList(TAmbDBGrid* Grid) : FGrid(Grid) {}
-  int Count() const { return int(FItems.size()); }
+  virtual ~TBookmarkList() = default;
+  virtual int Count() const { return int(FItems.size()); }
   // The Index-th mark in row order.
-  TBookmark Items(int Index) const;
-  bool Contains(const TBookmark& Bookmark) const { return FItems.contains(Bookmark); }
-  void Insert(const TBookmark& Bookmark);
-  void Remove(const TBookmark& Bookmark);
-  bool CurrentRowSelected() const;
+  virtual TBookmark Items(int Index) const;
+  virtual bool Contains(const TBookmark& Bookmark) const { return FItems.contains(Bookmark); }
+  virtual void Insert(const TBookmark& Bookmark);
+  virtual void Remove(const TBookmark& Bookmark);
+  virtual bool CurrentRowSelected() const;
   void SetCurrentRowSelected(bool Value);
-  bool RowSelected(int Row) const;
-  void Clear();
+  virtual bool RowSelected(int Row) const;
+  virtual void Clear();
+  // Many marks at once (mark all).
+  virtual void InsertAll(const std::vector<TBookmark>& Bookmarks);
   // Deletes the marked records from the data set.
   void Delete();
 
-private:
-  friend class TAmbDBGrid;
+protected:
   void Changed();
   TAmbDBGrid* FGrid;
+
+private:
+  friend class TAmbDBGrid;
   QSet<TBookmark> FItems;
   mutable std::vector<TBookmark> FOrdered;
   mutable bool FOrderedValid = false;
@@ -89,10 +95,13 @@ class TAmbDBGrid : public QTableView, public IAmbDBGridSupport {
 public:
   explicit TAmbDBGrid(QWidget* Parent = nullptr);
   ~TAmbDBGrid() override;
+  // A grid whose marks are kept by a list of the caller's kind.
+  using TMarksFactory = std::function<std::unique_ptr<TBookmarkList>(TAmbDBGrid*)>;
+  TAmbDBGrid(QWidget* Parent, const TMarksFactory& Marks);
 
   TAmbDBGridModel* GridModel() const { return FModel; }
   TDataSource* DataSource() const { return FModel->DataSource(); }
-  void SetDataSource(TDataSource* Source);
+  virtual void SetDataSource(TDataSource* Source);
   TDataSet* DataSet() const { return FModel->DataSet(); }
   TAmbGridDataLink& DataLink() { return FModel->Link(); }
   TDBGridColumns& Columns() { return FModel->Columns(); }
@@ -133,12 +142,16 @@ public:
   void SetSelectedField(TField* Value);
   int DefaultRowHeight() const;
   // The indicator column's width for the current options.
-  int IndicatorWidth() const;
-  TBookmarkList& SelectedRows() { return FMarks; }
+  virtual int IndicatorWidth() const;
+  // Where a row's mark box and number go in the indicator cell Cell.
+  virtual void IndicatorAreas(const QRect& Cell, QRect& CheckBox, QRect& Number) const;
+  TBookmarkList& SelectedRows() { return *FMarks; }
+  // The row's mark box is drawn checked.
+  virtual bool IndicatorChecked(int Row) const;
   // Record number shown for a row: its position among the rows the data set shows, from 1.
-  int RecordNumber(int Row) const;
+  virtual int RecordNumber(int Row) const;
   // Rows of the data set (all of them: a query reads every row first).
-  int RecordCount() const;
+  virtual int RecordCount() const;
   // Every row of the data set marked, rows not read yet included.
   void MarkAll();
   // The data set's current row and column as a cell.
@@ -200,7 +213,7 @@ public:
   // The cell is drawn selected: marked rows (only in the selection field's column when set).
   bool HighlightCell(int Col, int Row) const;
   // Some cell of the row (the column itself, or a hidden one) contains the highlight text.
-  bool CellHighlighted(int Col, int Row) const;
+  virtual bool CellHighlighted(int Col, int Row) const;
 
 signals:
   void SelectedIndexChanged(int Column);
@@ -224,6 +237,12 @@ protected:
   void keyboardSearch(const QString& Search) override;
   // May the in-place editor show (the grid's options and data allow, then OnCanEditShow)?
   virtual bool CanEditShow();
+  // A left click in the indicator at X toggles the row's mark.
+  virtual bool IndicatorClickMarks(int X) const { (void)X; return true; }
+  // The title row: resizing and moving its sections resize and move the columns.
+  void SetupHeader(QHeaderView* Header);
+  bool MarksActive() const;
+  void MoveRows(int Distance);
 
 private:
   friend class TAmbGridIndicator;
@@ -240,7 +259,6 @@ private:
   void UpdateIndicator();
   void ApplyStyleFont();
   void ApplyRowHeight();
-  bool MarksActive() const;
   bool AllowsEditing() const;
   void OpenLocator(const QString& Text);
   void IndicatorMouseDown(int Row, QMouseEvent* Event);
@@ -248,13 +266,12 @@ private:
   bool TakeFocusForMouse();
   void PaintCell(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index);
   void HideTip();
-  void MoveRows(int Distance);
 
   TAmbDBGridModel* FModel;
   std::unique_ptr<TAmbDBGridInterface> FInterface;
   TAmbGridIndicator* FIndicator;
   TAmbGridCorner* FCorner;
-  TBookmarkList FMarks;
+  std::unique_ptr<TBookmarkList> FMarks;
   QPointer<TAmbLocator> FLocator;
   QPointer<TAmbGridTipsWindow> FTips;
   TGridCoord FTipCell;
@@ -354,7 +371,7 @@ public:
   void ClearColumns() override;
   TGridColumnItem* AddColumn() override;
 
-private:
+protected:
   TColumn* Column(int Index);
   TAmbDBGrid* FGrid;
 };

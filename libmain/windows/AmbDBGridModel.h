@@ -49,6 +49,8 @@ public:
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   TColumnButtonStyle ButtonStyle = cbsAuto;
+  // Its texts wrap within the cell (the grid view's columns).
+  bool WordWrap = false;
   QStringList PickList;
   int DropDownRows = 7;
 

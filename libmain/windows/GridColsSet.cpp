@@ -1,6 +1,8 @@
 #include "GridColsSet.h"
 
 #include "AmbApplication.h"
+#include "AmbDX.h"
+#include "TreeCustomDataSet.h"
 #include "ColorText.h"
 #include "DMBmp.h"
 #include "GridTemplate.h"
@@ -140,7 +142,74 @@ void TGridColsSet::SetTemplate(TGridTemplate* Template) {
   UpdateMarkButton();
 }
 
+void TGridColsSet::SetListWindow(TGridCustomDataSet* Window) {
+  FTreeWindow = qobject_cast<TTreeCustomDataSet*>(Window);
+  SetTemplate(Window ? Window->GridTemplate : nullptr);
+}
+
+void TGridColsSet::FillTreeRows() {
+  TAmbdxDBTreeList* tree = FTreeWindow->Tree;
+  // The window's own columns: those its column list names.
+  QStringList own;
+  for (const QString& line : FTreeWindow->ColumnList) {
+    if (line.trimmed().isEmpty()) continue;
+    QString title, field;
+    int width = 0, index = -1;
+    bool visible = true;
+    TColor text = clWindowText, back = clWindow;
+    ParseColumnLine(line.trimmed(), 1, title, field, width, index, visible, text, back);
+    own << field.toLower();
+  }
+  FBulk = true;
+  try {
+    for (int i = 0; i < tree->ColumnCount(); ++i) {
+      TTreeListColumn* c = tree->Columns(i);
+      if (!own.contains(c->FieldName().toLower())) continue;
+      MTable->Append();
+      MTableSid->SetAsInteger(c->ID());
+      MTableFName->SetAsString(c->FieldName());
+      MTableCaption->SetAsString(c->Caption());
+      MTableMark->SetAsString(c->Visible() ? QStringLiteral("*") : QString());
+      MTableColWidth->SetAsInteger(c->Width());
+      MTableTextColor->SetAsString(ColorToString(c->FontColor()));
+      MTableFonColor->SetAsString(ColorToString(c->Color()));
+      MTable->Post();
+    }
+  } catch (...) {
+    FBulk = false;
+    throw;
+  }
+  FBulk = false;
+}
+
+void TGridColsSet::ApplyTreeRows() {
+  TAmbdxDBTreeList* tree = FTreeWindow->Tree;
+  TMTable* t = MTable;
+  tree->TreeModel()->BeginColumnsUpdate();
+  try {
+    for (int row = 0; row < t->RowCount(); ++row) {
+      TActiveRowScope scope(*t, row);
+      TTreeListColumn* c = tree->FindColumnByFieldName(MTableFName->AsString());
+      if (!c) continue;
+      c->SetCaption(MTableCaption->AsString());
+      c->SetWidth(MTableColWidth->AsInteger());
+      c->SetVisible(MTableMark->AsString().trimmed() == QLatin1String("*"));
+      c->SetFontColor(ColorOrDefault(MTableTextColor->AsString(), clWindowText));
+      c->SetColor(ColorOrDefault(MTableFonColor->AsString(), clWindow));
+      c->SetIndex(row);
+    }
+  } catch (...) {
+    tree->TreeModel()->EndColumnsUpdate();
+    throw;
+  }
+  tree->TreeModel()->EndColumnsUpdate();
+}
+
 void TGridColsSet::FillMarkTable() {
+  if (FTreeWindow) {
+    FillTreeRows();
+    return;
+  }
   IAmbDBGrid* g = FTemplate ? FTemplate->GridIntf() : nullptr;
   if (!g) return;
   const int charWidth = FTemplate->CharWidth();
@@ -179,6 +248,10 @@ void TGridColsSet::FillMarkTable() {
 }
 
 void TGridColsSet::ApplyMarkTable() {
+  if (FTreeWindow) {
+    ApplyTreeRows();
+    return;
+  }
   IAmbDBGrid* g = FTemplate ? FTemplate->GridIntf() : nullptr;
   if (!g) return;
   TMTable* t = MTable;

@@ -27,6 +27,9 @@ public:
   // The template (and through it the grid) whose columns are set up; fills the table.
   void SetTemplate(TGridTemplate* Template);
   TGridTemplate* Template() const { return FTemplate; }
+  // The list window whose columns are set up: its template, or for a tree window its tree's
+  // columns.
+  void SetListWindow(class TGridCustomDataSet* Window);
   QAction* BtnAll;
   TField* MTableFName;
   TField* MTableColWidth;
@@ -52,6 +55,9 @@ public:
 private:
   void UpdateMarkButton();
   bool IsColorField(const TField* Field) const;
+  void FillTreeRows();
+  void ApplyTreeRows();
   QPointer<TGridTemplate> FTemplate;
+  QPointer<class TTreeCustomDataSet> FTreeWindow;
   bool FBulk = false;
 };

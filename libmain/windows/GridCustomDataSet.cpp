@@ -20,6 +20,7 @@
 #include "GridToolBarStyle.h"
 #include "MTable.h"
 #include "Prompter.h"
+#include "SessionSettings.h"
 #include "SetOrder.h"
 #include "ShellSettings.h"
 #include "SqlUtils.h"
@@ -34,8 +35,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QWidgetAction>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace GridWindowHooks {
@@ -109,6 +114,20 @@ bool RunToAmount(const QString& run, Currency& amount) {
   if (whole.isEmpty() && frac.isEmpty()) return false;
   if (whole.isEmpty()) whole = QStringLiteral("0");
   return Currency::TryParse(frac.isEmpty() ? whole : whole + QLatin1Char('.') + frac, amount);
+}
+
+// The keys a toolbar button's item shows in the Actions menu.
+QKeySequence ActionsMenuKey(const QAction* Source) {
+  const QString name = Source->objectName();
+  if (name == QLatin1String("BtnAdd")) return QKeySequence(Qt::Key_Insert);
+  if (name == QLatin1String("BtnCopy")) return QKeySequence(Qt::ControlModifier | Qt::Key_Insert);
+  if (name == QLatin1String("BtnChange")) return QKeySequence(Qt::ControlModifier | Qt::Key_Enter);
+  if (name == QLatin1String("BtnView")) return QKeySequence(Qt::ControlModifier | Qt::Key_F3);
+  if (name == QLatin1String("BtnDelete")) return QKeySequence(Qt::Key_Delete);
+  if (name == QLatin1String("BtnFilter")) return QKeySequence(Qt::ShiftModifier | Qt::Key_F2);
+  if (name == QLatin1String("BtnSort")) return QKeySequence(Qt::ControlModifier | Qt::Key_F2);
+  if (name == QLatin1String("BtnSelect")) return QKeySequence(Qt::Key_Enter);
+  return {};
 }
 
 bool IsPlainName(const QString& name) {
@@ -336,6 +355,13 @@ bool TGridCustomDataSet::eventFilter(QObject* Watched, QEvent* Event) {
   QWidget* grid = FGridWidget;
   if (grid && Watched == grid) {
     switch (Event->type()) {
+      case QEvent::FocusOut: {
+        // A menu opening takes the focus for a moment: the grid is not left then.
+        const auto reason = static_cast<QFocusEvent*>(Event)->reason();
+        if (ActionsMenu && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+          RunCommand([this] { GridExit(); });
+        break;
+      }
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(Event);
         const Qt::KeyboardModifiers mods =
@@ -756,6 +782,7 @@ void TGridCustomDataSet::CloseQuery(bool& CanClose) {
 void TGridCustomDataSet::ParentSet() {
   TFormDataSet::ParentSet();
   ButtonBar->setFloatable(false);
+  if (PanelBtn) PanelBtn->setVisible(false);
 }
 
 // ---- rights and commands ----
@@ -765,6 +792,21 @@ void TGridCustomDataSet::SetActions(const TActionSet& Set) {
   if (IsParented() && !InActionSet(actAdd, Set) && !InActionSet(actChange, Set) && !InActionSet(actDelete, Set) &&
       !InActionSet(actCopy, Set))
     if (IAmbDBGrid* g = GetGridIntf()) g->SetAllowEdit(false);
+  if (!PanelBtn || !GlbGridButtonPanel) return;
+  // The panel's buttons stand for the toolbar's: the toolbar goes when nothing else is on it.
+  BtnSelect->setVisible(false);
+  BtnSelect->setEnabled(false);
+  BtnExit->setVisible(false);
+  BtnExit->setEnabled(false);
+  bool visible = !ToolbarStyle || ToolbarStyle->GetVisible();
+  if (visible) {
+    bool any = false;
+    const QList<QAction*> items = ButtonBar->actions();
+    for (int i = 0; i < GetActionControlCount() && i < items.size(); ++i)
+      any = any || (!items[i]->isSeparator() && items[i]->isVisible());
+    visible = any;
+  }
+  ButtonBar->setVisible(visible);
 }
 
 void TGridCustomDataSet::ApplyRights() {
@@ -785,10 +827,49 @@ int TGridCustomDataSet::GetActionControlCount() {
 
 QObject* TGridCustomDataSet::GetActionControl(int Index) {
   const QList<QAction*> items = ActionItems ? ActionItems->Items : ButtonBar->actions();
-  return Index >= 0 && Index < items.size() ? items.at(Index) : nullptr;
+  QObject* c = Index >= 0 && Index < items.size() ? items.at(Index) : nullptr;
+  if (PanelBtn && GlbGridButtonPanel) {
+    if (c == BtnSelect) return BtnSelectPan;
+    if (c == BtnExit) return BtnExitPan;
+  }
+  return c;
+}
+
+QObject* TGridCustomDataSet::GetSelectButton() { return PanelBtn && GlbGridButtonPanel ? BtnSelectPan : static_cast<QObject*>(BtnSelect); }
+
+QObject* TGridCustomDataSet::GetExitButton() { return PanelBtn && GlbGridButtonPanel ? BtnExitPan : static_cast<QObject*>(BtnExit); }
+
+void TGridCustomDataSet::CreateButtonPanel() {
+  PanelBtn = new QWidget(this);
+  PanelBtn->setObjectName(QStringLiteral("PanelBtn"));
+  auto* panel = new QHBoxLayout(PanelBtn);
+  panel->setContentsMargins(4, 4, 4, 4);
+  panel->setSpacing(4);
+  panel->addStretch(1);
+  BtnSelectPan = new QPushButton(QStringLiteral("Выбрать"), PanelBtn);
+  BtnSelectPan->setObjectName(QStringLiteral("BtnSelectPan"));
+  BtnSelectPan->setToolTip(QStringLiteral("Выбрать (Enter)"));
+  BtnSelectPan->setAutoDefault(false);
+  SetControlTag(BtnSelectPan, 2005);
+  BtnExitPan = new QToolButton(PanelBtn);
+  BtnExitPan->setObjectName(QStringLiteral("BtnExitPan"));
+  BtnExitPan->setText(QStringLiteral("Закрыть"));
+  BtnExitPan->setToolTip(QStringLiteral("Закрыть (Esc)"));
+  panel->addWidget(BtnSelectPan);
+  panel->addWidget(BtnExitPan);
+  layout()->addWidget(PanelBtn);
+
+  connect(BtnSelectPan, &QPushButton::clicked, this, [this] { RunCommand([this] { FuncBarBtnClick(BtnSelectPan); }); });
+  connect(BtnExitPan, &QToolButton::clicked, this, [this] { RunCommand([this] { BtnExitClick(); }); });
+  PanelBtn->setVisible(GlbGridButtonPanel);
 }
 
 void TGridCustomDataSet::GetControlCaption(QObject* Control, QString& Text) {
+  if (PanelBtn && GlbGridButtonPanel)
+    if (auto* w = qobject_cast<QWidget*>(Control)) {
+      Text = w->toolTip();
+      return;
+    }
   // A toolbar item's text is its hint.
   if (auto* a = qobject_cast<QAction*>(Control); a && (ButtonBar->actions().contains(a) || (ActionItems && ActionItems->Items.contains(a)))) {
     Text = a->toolTip();
@@ -798,6 +879,11 @@ void TGridCustomDataSet::GetControlCaption(QObject* Control, QString& Text) {
 }
 
 void TGridCustomDataSet::SetControlCaption(QObject* Control, const QString& Text) {
+  if (PanelBtn && GlbGridButtonPanel)
+    if (auto* w = qobject_cast<QWidget*>(Control)) {
+      w->setToolTip(Text);
+      return;
+    }
   if (auto* a = qobject_cast<QAction*>(Control); a && (ButtonBar->actions().contains(a) || (ActionItems && ActionItems->Items.contains(a)))) {
     a->setToolTip(Text);
     return;
@@ -1391,4 +1477,112 @@ void TGridCustomDataSet::PrintGrid(int Kind) {
     }
   }
   if (FGridWidget && FGridWidget->isVisible() && FGridWidget->isEnabled()) FGridWidget->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- menu bars and the Actions menu ----
+
+int TGridCustomDataSet::GetChildCount(QObject* Control) {
+  if (ActionsMenu && (Control == ActionsMenu || Control == ActionsMenu->menuAction())) return 0;
+  if (auto* bar = qobject_cast<QMenuBar*>(Control)) return int(bar->actions().size());
+  if (Control == PopupMenu && ActionItems) {
+    int n = 0;
+    for (QAction* a : PopupMenu->actions()) n += ActionItems->Items.contains(a) ? 0 : 1;
+    return n;
+  }
+  return TFormDataSet::GetChildCount(Control);
+}
+
+QObject* TGridCustomDataSet::GetChild(QObject* Control, int Index) {
+  if (ActionsMenu && (Control == ActionsMenu || Control == ActionsMenu->menuAction())) return nullptr;
+  QList<QAction*> items;
+  if (auto* bar = qobject_cast<QMenuBar*>(Control)) {
+    items = bar->actions();
+  } else if (Control == PopupMenu && ActionItems) {
+    for (QAction* a : PopupMenu->actions())
+      if (!ActionItems->Items.contains(a)) items << a;
+  } else {
+    return TFormDataSet::GetChild(Control, Index);
+  }
+  return Index >= 0 && Index < items.size() ? items.at(Index) : nullptr;
+}
+
+void TGridCustomDataSet::ForEachMenuItem(QObject* Root, const std::function<void(QAction*)>& Body) {
+  std::function<void(QObject*)> walk = [&](QObject* c) {
+    for (int i = 0; i < GetChildCount(c); ++i)
+      if (auto* a = qobject_cast<QAction*>(GetChild(c, i))) {
+        Body(a);
+        walk(a);
+      }
+  };
+  if (Root) walk(Root);
+}
+
+void TGridCustomDataSet::CollectMenuActions(QObject* Root) {
+  ForEachMenuItem(Root, [this](QAction* a) {
+    const int action = TagAction(ControlTag(a));
+    if (action != 0) Actions.set(size_t(action));
+  });
+}
+
+void TGridCustomDataSet::ApplyMenuRights(QObject* Root) {
+  TActionSet record;
+  GetRecordActions(record);
+  const TActionSet effective = (Rights & Actions) | (Actions & ~record);
+  ForEachMenuItem(Root, [this, &effective](QAction* a) {
+    const int action = TagAction(ControlTag(a));
+    if (action == actPrint) {
+      if (!GlbGridCanPrint) SetControlVisible(a, false);
+      else if (RestrictCopy) SetControlVisible(a, InActionSet(actPrint, effective));
+    } else if (action == actExport) {
+      if (!GridCanExport()) SetControlVisible(a, false);
+      else if (RestrictCopy) SetControlVisible(a, InActionSet(actExport, effective));
+    }
+  });
+}
+
+void TGridCustomDataSet::ClearItemShortCut(bool Flag, QAction* Item) {
+  if (!Item || Item->isSeparator()) return;
+  Item->setShortcut(QKeySequence());
+  if (QMenu* sub = Item->menu())
+    for (QAction* a : sub->actions()) ClearItemShortCut(Flag, a);
+}
+
+QAction* TGridCustomDataSet::CloneToolItem(QMenu* Target, QAction* Source) {
+  if (!Target || !Source) return nullptr;
+  if (Source->isSeparator()) return Target->addSeparator();
+  // A control standing on the toolbar cannot stand in a menu.
+  if (qobject_cast<QWidgetAction*>(Source)) return nullptr;
+  Target->addAction(Source);
+  const QKeySequence key = ActionsMenuKey(Source);
+  if (!key.isEmpty()) {
+    Source->setShortcutContext(Qt::WidgetShortcut);
+    Source->setShortcut(key);
+  }
+  return Source;
+}
+
+void TGridCustomDataSet::CopyToolItems(QMenu* Target, const QList<QAction*>& Source) {
+  if (!Target) return;
+  for (QAction* a : Target->actions()) {
+    Target->removeAction(a);
+    // Separators are the menu's own; the other items belong to the toolbar.
+    if (a->isSeparator() && a->parent() == Target) delete a;
+  }
+  for (QAction* s : Source) CloneToolItem(Target, s);
+}
+
+void TGridCustomDataSet::nActionsSelect(bool Selecting) {
+  if (!ActionsMenu) return;
+  if (Selecting) {
+    CopyToolItems(ActionsMenu, ActionItems ? ActionItems->Items : ButtonBar->actions());
+  } else {
+    for (QAction* a : ActionsMenu->actions()) ClearItemShortCut(false, a);
+  }
+}
+
+void TGridCustomDataSet::GridExit() {
+  BeforeCommand();
+  if (!ActionsMenu) return;
+  for (QAction* a : ActionsMenu->actions()) ClearItemShortCut(false, a);
+  CopyToolItems(ActionsMenu, {});
 }

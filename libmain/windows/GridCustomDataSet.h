@@ -10,7 +10,9 @@ class IAmbDBGrid;
 class QAction;
 class QMainWindow;
 class QMenu;
+class QPushButton;
 class QToolBar;
+class QToolButton;
 class TAmbDBGrid;
 class TAmbQuery;
 class TField;
@@ -125,6 +127,10 @@ public:
   QAction* NSumColSelected;
   QAction* nLegend;
   TGridTemplate* GridTemplate;
+  // The bottom panel with Select and Close (only where a subclass made it).
+  QWidget* PanelBtn = nullptr;
+  QToolButton* BtnExitPan = nullptr;
+  QPushButton* BtnSelectPan = nullptr;
 
   // ---- public fields ----
   bool RebuildPending = false;
@@ -151,6 +157,9 @@ public:
   virtual void MeasureAutoWidth() {}
   virtual void ApplyAutoWidth();
   virtual void RebuildColumns();
+  // The stored column layout, loaded once per rebuild and saved when the window closes.
+  virtual void LoadColumnTemplate();
+  virtual void SaveColumnTemplate();
   virtual void SetTemplateDefFields(const QStringList& Columns);
   virtual bool CopySelectionToLinked();
   virtual bool LocateLinkedRow(TDataSet* DataSet);
@@ -192,20 +201,36 @@ public:
   int GetActionControlCount() override;
   QObject* GetActionControl(int Index) override;
   QObject* GetCopyButton() override { return BtnCopy; }
-  QObject* GetSelectButton() override { return BtnSelect; }
-  QObject* GetExitButton() override { return BtnExit; }
+  // With the bottom panel its buttons stand for the toolbar's Select and Close.
+  QObject* GetSelectButton() override;
+  QObject* GetExitButton() override;
+  // Menu bars list their menus; the Actions menu shows the toolbar's items, which are not its
+  // own; the popup's own items leave out the toolbar's while they live there.
+  int GetChildCount(QObject* Control) override;
+  QObject* GetChild(QObject* Control, int Index) override;
+
+  // ---- the Actions menu of the subclasses' menu bars ----
+  // The item loses its shortcut (a submenu with all its items).
+  virtual void ClearItemShortCut(bool Flag, QAction* Item);
+  // Shows Source in Target: the same action (a separator as a new one); null for items that
+  // cannot stand in a menu (widgets).
+  virtual QAction* CloneToolItem(QMenu* Target, QAction* Source);
+  virtual void CopyToolItems(QMenu* Target, const QList<QAction*>& Source);
+  // Opening the Actions menu fills it from the toolbar; closing it takes the keys away.
+  void nActionsSelect(bool Selecting);
+  // Leaving the grid empties the Actions menu.
+  void GridExit();
 
   // ---- interfaces ----
   // The one path from buttons, keys and double clicks to actions.
   void PerformAction(int Action, bool Forced);
   void SetRebuildColumns(bool Value);
-  void LoadColumnTemplate();
-  void SaveColumnTemplate();
   bool GetAutoWidth() const;
   int GetMaxColWidth() const;
   void SetMaxColWidth(int Value);
   bool GetRowSelect();
-  void LoadRowSelect();
+  // The row cursor kept per window in "Cursors".
+  virtual void LoadRowSelect();
   void SaveRowSelect();
   // Mode: 0 default (image), 1 image and text, 2 text only.
   void SetButtonsDisplayMode(int Mode, bool Flat);
@@ -266,6 +291,17 @@ protected:
   // Subclasses call it once their grid exists: keys, clicks and focus of the grid come here.
   void AttachGrid(QWidget* Grid);
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // The bottom panel with Select and Close, shown by GlbGridButtonPanel.
+  void CreateButtonPanel();
+  // The menu bar's Actions menu, when the subclass has one.
+  QMenu* ActionsMenu = nullptr;
+  // Every item of Root's menus, depth first.
+  void ForEachMenuItem(QObject* Root, const std::function<void(QAction*)>& Body);
+  // The actions of Root's items become the window's actions.
+  void CollectMenuActions(QObject* Root);
+  // Print and export items of Root's menus follow the switches and, with restricted copying,
+  // the rights.
+  void ApplyMenuRights(QObject* Root);
   // Runs Body as a command of the window: failures are shown, none escapes.
   void RunCommand(const std::function<void()>& Body);
   QAction* AddButton(const char* Name, const QString& Caption, const QString& Hint, int Tag);

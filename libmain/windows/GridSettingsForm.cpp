@@ -109,7 +109,7 @@ void TGridSettingsForm::SetListWindow(TGridCustomDataSet* Window) {
   FColsSet = new TGridColsSet(PgCols);
   FColsSet->Embed(PgCols);
   FColsSet->BtnSelect->setVisible(false);
-  FColsSet->SetTemplate(Window->GridTemplate);
+  FColsSet->SetListWindow(Window);
 }
 
 void TGridSettingsForm::SetSortOrder(TSetOrder* Order) {

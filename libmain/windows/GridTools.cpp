@@ -33,33 +33,15 @@ namespace {
 constexpr TDBGridOptions kGridOptions = dgConfirmDelete | dgMultiSelect | dgCancelOnExit | dgRowLines | dgTabs |
                                         dgColumnResize | dgColLines | dgTitles | dgIndicator;
 
-// The keys a toolbar button's item shows in the Actions menu.
-QKeySequence ActionsMenuKey(const QAction* Source) {
-  const QString name = Source->objectName();
-  if (name == QLatin1String("BtnAdd")) return QKeySequence(Qt::Key_Insert);
-  if (name == QLatin1String("BtnCopy")) return QKeySequence(Qt::ControlModifier | Qt::Key_Insert);
-  if (name == QLatin1String("BtnChange")) return QKeySequence(Qt::ControlModifier | Qt::Key_Enter);
-  if (name == QLatin1String("BtnView")) return QKeySequence(Qt::ControlModifier | Qt::Key_F3);
-  if (name == QLatin1String("BtnDelete")) return QKeySequence(Qt::Key_Delete);
-  if (name == QLatin1String("BtnFilter")) return QKeySequence(Qt::ShiftModifier | Qt::Key_F2);
-  if (name == QLatin1String("BtnSort")) return QKeySequence(Qt::ControlModifier | Qt::Key_F2);
-  if (name == QLatin1String("BtnSelect")) return QKeySequence(Qt::Key_Enter);
-  return {};
-}
-
-QList<QAction*> MenuItems(QObject* Control) {
-  if (auto* bar = qobject_cast<QMenuBar*>(Control)) return bar->actions();
-  if (auto* menu = qobject_cast<QMenu*>(Control)) return menu->actions();
-  if (auto* a = qobject_cast<QAction*>(Control)) return a->menu() ? a->menu()->actions() : QList<QAction*>();
-  return {};
-}
-
 }  // namespace
 
 // ==== TGridTools ====
 
-TGridTools::TGridTools(QWidget* Parent) : TGridCustomDataSet(Parent) {
-  Grid = new TAmbDBGrid(PanelGrid);
+TGridTools::TGridTools(QWidget* Parent)
+    : TGridTools(Parent, [](QWidget* Owner) { return new TAmbDBGrid(Owner); }) {}
+
+TGridTools::TGridTools(QWidget* Parent, const std::function<TAmbDBGrid*(QWidget*)>& MakeGrid) : TGridCustomDataSet(Parent) {
+  Grid = MakeGrid(PanelGrid);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->SetUserStyle(true);
   Grid->SetOptions(kGridOptions);
@@ -67,24 +49,7 @@ TGridTools::TGridTools(QWidget* Parent) : TGridCustomDataSet(Parent) {
   PanelGrid->setCentralWidget(Grid);
   AttachGrid(Grid);
 
-  PanelBtn = new QWidget(this);
-  PanelBtn->setObjectName(QStringLiteral("PanelBtn"));
-  auto* panel = new QHBoxLayout(PanelBtn);
-  panel->setContentsMargins(4, 4, 4, 4);
-  panel->setSpacing(4);
-  panel->addStretch(1);
-  BtnSelectPan = new QPushButton(QStringLiteral("Выбрать"), PanelBtn);
-  BtnSelectPan->setObjectName(QStringLiteral("BtnSelectPan"));
-  BtnSelectPan->setToolTip(QStringLiteral("Выбрать (Enter)"));
-  BtnSelectPan->setAutoDefault(false);
-  SetControlTag(BtnSelectPan, 2005);
-  BtnExitPan = new QToolButton(PanelBtn);
-  BtnExitPan->setObjectName(QStringLiteral("BtnExitPan"));
-  BtnExitPan->setText(QStringLiteral("Закрыть"));
-  BtnExitPan->setToolTip(QStringLiteral("Закрыть (Esc)"));
-  panel->addWidget(BtnSelectPan);
-  panel->addWidget(BtnExitPan);
-  layout()->addWidget(PanelBtn);
+  CreateButtonPanel();
 
   MenuBar = new QMenuBar(this);
   MenuBar->setObjectName(QStringLiteral("MenuBar"));
@@ -97,6 +62,7 @@ TGridTools::TGridTools(QWidget* Parent) : TGridCustomDataSet(Parent) {
   N2->setObjectName(QStringLiteral("N2"));
   N2->setVisible(false);
   nActions = AddMenu("nActions", QStringLiteral("Действия"), 0);
+  ActionsMenu = nActions;
   nFind1 = AddMenu("nFind1", QStringLiteral("Поиск"), 0);
   nFindFirst = AddMenuItem(nFind1, "nFindFirst", QStringLiteral("Старт ..."), 2000);
   nFindNext = AddMenuItem(nFind1, "nFindNext", QStringLiteral("Повтор"), 2000);
@@ -154,8 +120,6 @@ TGridTools::TGridTools(QWidget* Parent) : TGridCustomDataSet(Parent) {
   connect(NMNWindows, &QMenu::aboutToShow, this, [this] { RunCommand([this] { NMNWindowsClick(); }); });
   connect(nPrints, &QMenu::aboutToShow, this, [this] { RunCommand([this] { nPrintsClick(); }); });
   connect(PopupMenu, &QMenu::aboutToShow, this, [this] { RunCommand([this] { PopupMenuPopup(); }); });
-  connect(BtnSelectPan, &QPushButton::clicked, this, [this] { RunCommand([this] { FuncBarBtnClick(BtnSelectPan); }); });
-  connect(BtnExitPan, &QToolButton::clicked, this, [this] { RunCommand([this] { BtnExitClick(); }); });
 
   // Creation.
   if (GlbGridCellTips) Grid->SetCellTips(true);
@@ -166,7 +130,6 @@ TGridTools::TGridTools(QWidget* Parent) : TGridCustomDataSet(Parent) {
   Grid->SetNumerated(GlbGridNumerated);
   Grid->OnChgRecords = [this](TAmbDBGrid*) { UpdateRecordCount(); };
   SetComponentVisible(nActions, GlbGridActionsMenu);
-  PanelBtn->setVisible(GlbGridButtonPanel);
   const std::pair<QAction*, int> pictures[] = {{NSelAll, 16}, {NUnSelAll, 17},   {nInvertSel, 18}, {nSum, 6},
                                               {nCopyToClip, 40}, {nImpExcel, 39}, {nPrintQuery, 7}, {nPrintSel, 18},
                                               {nSetPP, 10}};
@@ -303,129 +266,21 @@ void TGridTools::DoShow() {
   }
 }
 
-void TGridTools::ParentSet() {
-  TGridCustomDataSet::ParentSet();
-  PanelBtn->setVisible(false);
-}
-
-// ---- action controls ----
-
-QObject* TGridTools::GetActionControl(int Index) {
-  QObject* c = TGridCustomDataSet::GetActionControl(Index);
-  if (GlbGridButtonPanel) {
-    if (c == BtnSelect) return BtnSelectPan;
-    if (c == BtnExit) return BtnExitPan;
-  }
-  return c;
-}
-
-QObject* TGridTools::GetSelectButton() { return GlbGridButtonPanel ? BtnSelectPan : TGridCustomDataSet::GetSelectButton(); }
-
-QObject* TGridTools::GetExitButton() { return GlbGridButtonPanel ? BtnExitPan : TGridCustomDataSet::GetExitButton(); }
-
-void TGridTools::GetControlCaption(QObject* Control, QString& Text) {
-  if (GlbGridButtonPanel)
-    if (auto* w = qobject_cast<QWidget*>(Control)) {
-      Text = w->toolTip();
-      return;
-    }
-  TGridCustomDataSet::GetControlCaption(Control, Text);
-}
-
-void TGridTools::SetControlCaption(QObject* Control, const QString& Text) {
-  if (GlbGridButtonPanel)
-    if (auto* w = qobject_cast<QWidget*>(Control)) {
-      w->setToolTip(Text);
-      return;
-    }
-  TGridCustomDataSet::SetControlCaption(Control, Text);
-}
-
 void TGridTools::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridCustomDataSet::GetCommandEnabled(Control, Enabled);
   if (Enabled && Control == nImpExcel) Enabled = GridWindowHooks::IsExcelInstalled && GridWindowHooks::IsExcelInstalled();
 }
 
-int TGridTools::GetChildCount(QObject* Control) {
-  // The Actions menu shows the toolbar's own items: they are the toolbar's, not the menu's.
-  if (nActions && (Control == nActions || Control == nActions->menuAction())) return 0;
-  if (qobject_cast<QMenuBar*>(Control)) return int(MenuItems(Control).size());
-  if (Control == PopupMenu && ActionItems) {
-    int n = 0;
-    for (QAction* a : PopupMenu->actions()) n += ActionItems->Items.contains(a) ? 0 : 1;
-    return n;
-  }
-  return TGridCustomDataSet::GetChildCount(Control);
-}
-
-QObject* TGridTools::GetChild(QObject* Control, int Index) {
-  if (nActions && (Control == nActions || Control == nActions->menuAction())) return nullptr;
-  QList<QAction*> items;
-  if (qobject_cast<QMenuBar*>(Control)) {
-    items = MenuItems(Control);
-  } else if (Control == PopupMenu && ActionItems) {
-    for (QAction* a : PopupMenu->actions())
-      if (!ActionItems->Items.contains(a)) items << a;
-  } else {
-    return TGridCustomDataSet::GetChild(Control, Index);
-  }
-  return Index >= 0 && Index < items.size() ? items.at(Index) : nullptr;
-}
-
-void TGridTools::ForEachMenuItem(const std::function<void(QAction*)>& Body) {
-  std::function<void(QObject*)> walk = [&](QObject* c) {
-    for (int i = 0; i < GetChildCount(c); ++i)
-      if (auto* a = qobject_cast<QAction*>(GetChild(c, i))) {
-        Body(a);
-        walk(a);
-      }
-  };
-  walk(MenuBar);
-}
-
-void TGridTools::SetActions(const TActionSet& Set) {
-  TGridCustomDataSet::SetActions(Set);
-  if (!GlbGridButtonPanel) return;
-  BtnSelect->setVisible(false);
-  BtnSelect->setEnabled(false);
-  BtnExit->setVisible(false);
-  BtnExit->setEnabled(false);
-  bool visible = !ToolbarStyle || ToolbarStyle->GetVisible();
-  if (visible) {
-    bool any = false;
-    const QList<QAction*> items = ButtonBar->actions();
-    for (int i = 0; i < GetActionControlCount() && i < items.size(); ++i)
-      any = any || (!items[i]->isSeparator() && items[i]->isVisible());
-    visible = any;
-  }
-  ButtonBar->setVisible(visible);
-}
-
 void TGridTools::CollectActions() {
   TGridCustomDataSet::CollectActions();
   if (!MenuBar) return;
-  ForEachMenuItem([this](QAction* a) {
-    const int action = TagAction(ControlTag(a));
-    if (action != 0) Actions.set(size_t(action));
-  });
+  CollectMenuActions(MenuBar);
 }
 
 void TGridTools::ApplyRights() {
   TGridCustomDataSet::ApplyRights();
   if (!MenuBar) return;
-  TActionSet record;
-  GetRecordActions(record);
-  const TActionSet effective = (Rights & Actions) | (Actions & ~record);
-  ForEachMenuItem([this, &effective](QAction* a) {
-    const int action = TagAction(ControlTag(a));
-    if (action == actPrint) {
-      if (!GlbGridCanPrint) SetControlVisible(a, false);
-      else if (RestrictCopy) SetControlVisible(a, InActionSet(actPrint, effective));
-    } else if (action == actExport) {
-      if (!GridCanExport()) SetControlVisible(a, false);
-      else if (RestrictCopy) SetControlVisible(a, InActionSet(actExport, effective));
-    }
-  });
+  ApplyMenuRights(MenuBar);
   if (!GlbGridSaveReport) {
     SetControlVisible(nSave, false);
     SetControlVisible(nSaveAsTxt, false);
@@ -493,57 +348,7 @@ void TGridTools::nFind1Select(bool Selecting) {
   nFindNext->setShortcut(Selecting ? QKeySequence(Qt::Key_F3) : QKeySequence());
 }
 
-void TGridTools::ClearItemShortCut(bool Flag, QAction* Item) {
-  if (!Item || Item->isSeparator()) return;
-  Item->setShortcut(QKeySequence());
-  if (QMenu* sub = Item->menu())
-    for (QAction* a : sub->actions()) ClearItemShortCut(Flag, a);
-}
-
-QAction* TGridTools::CloneToolItem(QMenu* Target, QAction* Source) {
-  if (!Target || !Source) return nullptr;
-  if (Source->isSeparator()) return Target->addSeparator();
-  // A control standing on the toolbar cannot stand in a menu.
-  if (qobject_cast<QWidgetAction*>(Source)) return nullptr;
-  Target->addAction(Source);
-  const QKeySequence key = ActionsMenuKey(Source);
-  if (!key.isEmpty()) {
-    Source->setShortcutContext(Qt::WidgetShortcut);
-    Source->setShortcut(key);
-  }
-  return Source;
-}
-
-void TGridTools::CopyToolItems(QMenu* Target, const QList<QAction*>& Source) {
-  if (!Target) return;
-  for (QAction* a : Target->actions()) {
-    Target->removeAction(a);
-    // Separators are the menu's own; the other items belong to the toolbar.
-    if (a->isSeparator() && a->parent() == Target) delete a;
-  }
-  for (QAction* s : Source) CloneToolItem(Target, s);
-}
-
-void TGridTools::nActionsSelect(bool Selecting) {
-  if (Selecting) {
-    CopyToolItems(nActions, ActionItems ? ActionItems->Items : ButtonBar->actions());
-  } else {
-    for (QAction* a : nActions->actions()) ClearItemShortCut(false, a);
-  }
-}
-
-void TGridTools::GridExit() {
-  BeforeCommand();
-  for (QAction* a : nActions->actions()) ClearItemShortCut(false, a);
-  CopyToolItems(nActions, {});
-}
-
 bool TGridTools::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == Grid && Event->type() == QEvent::FocusOut) {
-    // A menu opening takes the focus for a moment: the grid is not left then.
-    const auto reason = static_cast<QFocusEvent*>(Event)->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) RunCommand([this] { GridExit(); });
-  }
   if (EFind && Watched == EFind && Event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(Event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier)) {
@@ -754,19 +559,6 @@ void TGridToolBar::showEvent(QShowEvent* Event) {
   TGridCustomDataSet::showEvent(Event);
   nAutoSize->setChecked(GetAutoWidth());
   SetComponentVisible(NMNWindows, !InModal() && IsStandalone() && !MainMdiArea());
-}
-
-int TGridToolBar::GetChildCount(QObject* Control) {
-  if (qobject_cast<QMenuBar*>(Control)) return int(MenuItems(Control).size());
-  return TGridCustomDataSet::GetChildCount(Control);
-}
-
-QObject* TGridToolBar::GetChild(QObject* Control, int Index) {
-  if (qobject_cast<QMenuBar*>(Control)) {
-    const QList<QAction*> items = MenuItems(Control);
-    return Index >= 0 && Index < items.size() ? items.at(Index) : nullptr;
-  }
-  return TGridCustomDataSet::GetChild(Control, Index);
 }
 
 void TGridToolBar::UpdateCommands() {

@@ -21,9 +21,6 @@ public:
 
   // ---- components ----
   TAmbDBGrid* Grid = nullptr;
-  QWidget* PanelBtn;
-  QToolButton* BtnExitPan;
-  QPushButton* BtnSelectPan;
   QMenuBar* MenuBar = nullptr;
   QMenu* nFile;
   QAction* nSave;
@@ -71,13 +68,7 @@ public:
   QAction* RecordCountButton = nullptr;
 
   // ---- overrides ----
-  QObject* GetActionControl(int Index) override;
-  QObject* GetSelectButton() override;
-  QObject* GetExitButton() override;
-  void GetControlCaption(QObject* Control, QString& Text) override;
-  void SetControlCaption(QObject* Control, const QString& Text) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
-  void SetActions(const TActionSet& Set) override;
   void UpdateCommands() override;
   void PrepareQuery() override;
   void CollectActions() override;
@@ -85,19 +76,11 @@ public:
   IAmbDBGrid* GetGridIntf() override;
   void SetAutoWidth(bool Value) override;
   void SetRowSelect(bool Value) override;
-  int GetChildCount(QObject* Control) override;
-  QObject* GetChild(QObject* Control, int Index) override;
   bool GridKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
 
   // ---- new operations ----
   // The field names of the visible grid columns wider than 0, ";"-joined.
   virtual void GetVisibleColumnList(QString& Text);
-  // The item loses its shortcut (a submenu with all its items).
-  virtual void ClearItemShortCut(bool Flag, QAction* Item);
-  // Shows Source in Target: the same action (a separator as a new one); null for items that
-  // cannot stand in a menu (widgets).
-  virtual QAction* CloneToolItem(QMenu* Target, QAction* Source);
-  virtual void CopyToolItems(QMenu* Target, const QList<QAction*>& Source);
 
   // ---- quick search ----
   void FindText(bool Backward);
@@ -113,15 +96,14 @@ public:
   // ---- handlers ----
   void nWideCursorClick();
   void NMNWindowsClick();
-  void nActionsSelect(bool Selecting);
   void nFind1Select(bool Selecting);
   void nPrintsClick();
-  void GridExit();
   void PopupMenuPopup();
 
 protected:
+  // A window whose grid MakeGrid makes (a descendant of the data grid).
+  TGridTools(QWidget* Parent, const std::function<TAmbDBGrid*(QWidget* Parent)>& MakeGrid);
   void showEvent(QShowEvent* Event) override;
-  void ParentSet() override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   // The show steps of the menus and the quick-search box.
   virtual void DoShow();
@@ -132,7 +114,6 @@ private:
   void BuildQuickSearch();
   void SetFilterButtons(bool FilterOn);
   void Highlight(const QString& Text, const QString& Fields);
-  void ForEachMenuItem(const std::function<void(QAction*)>& Body);
   bool FShown = false;
 };
 
@@ -173,8 +154,6 @@ public:
   IAmbDBGrid* GetGridIntf() override;
   void SetAutoWidth(bool Value) override;
   void SetRowSelect(bool Value) override;
-  int GetChildCount(QObject* Control) override;
-  QObject* GetChild(QObject* Control, int Index) override;
 
   void nWideCursorClick();
   void NMNWindowsClick();

@@ -1,4 +1,5 @@
 #include "AmbDBGrid.h"
+#include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
@@ -293,6 +294,49 @@ TEST_F(GridPrintTest, WideGridSplitsIntoColumnGroupsOrCutsIntoSheets) {
   // Sum begins 10 screen pixels before the end of the first sheet: its caption goes on the second.
   EXPECT_NEAR(sum->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(pageWidth - 10 + 3) - sheetWidth, 8);
   EXPECT_TRUE(Texts(sheet2).contains(QStringLiteral("2"))) << "the preview numbers the second sheet";
+}
+
+// The grid view prints through the same interface: its two header levels stand over the
+// columns, the group caption over both of its columns.
+TEST_F(GridPrintTest, GridViewPrintsItsHeaderSections) {
+  TMTable t;
+  t.CreateField(QStringLiteral("Code"), ftString, 10);
+  t.CreateField(QStringLiteral("Name"), ftString, 40);
+  t.CreateField(QStringLiteral("Sum"), ftFloat);
+  t.Open();
+  t.AppendRecord({Variant(QStringLiteral("K1")), Variant(QStringLiteral("Аренда")), Variant(100.0)});
+  t.AppendRecord({Variant(QStringLiteral("K2")), Variant(QStringLiteral("Связь")), Variant(20.0)});
+  TDataSource source(&t);
+  TAmbDBGridView view;
+  view.SetDataSource(&source);
+  IAmbDBGrid* g = view.AmbDBGridInterface();
+  const int widths[] = {80, 200, 120};
+  for (int i = 0; i < 3; ++i) g->SetColumnWidth(i, widths[i]);
+  THeaderSection* doc = view.HeaderSections().Add();
+  doc->Caption = QStringLiteral("Документ");
+  for (int c : {0, 1}) {
+    THeaderSection* leaf = doc->Sections.Add();
+    leaf->ColumnIndex = c;
+    leaf->Caption = c == 0 ? QStringLiteral("Код") : QStringLiteral("Наименование");
+  }
+  THeaderSection* sum = view.HeaderSections().Add();
+  sum->ColumnIndex = 2;
+  sum->Caption = QStringLiteral("Сумма");
+  TGridPrintParms parms;
+  parms.CutColumn = true;
+  PrintGrid(&view, QStringLiteral("Расходы"), &parms);
+  ASSERT_EQ(P().PageCount(), 1);
+  const QList<TDrawn> page = Page(0);
+  const QStringList texts = Texts(page);
+  for (const char* text : {"Документ", "Код", "Наименование", "Сумма", "Аренда", "Связь"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+  const auto group = FindText(page, QStringLiteral("Документ"));
+  const auto code = FindText(page, QStringLiteral("Код"));
+  const auto name = FindText(page, QStringLiteral("Наименование"));
+  ASSERT_TRUE(group && code && name);
+  EXPECT_LT(group->At.y(), code->At.y()) << "the group stands above its columns";
+  EXPECT_GT(name->At.x(), code->At.x());
+  view.SetDataSource(nullptr);
 }
 
 TEST_F(GridPrintTest, AutoHeightGrowsARecordLineToItsWrappedText) {

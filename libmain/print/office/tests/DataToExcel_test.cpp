@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "AmbDBGrid.h"
+#include "AmbDX.h"
 #include "DataToExcel.h"
 #include "GuiTest.h"
 #include "GridSelTotSum.h"
@@ -206,6 +207,64 @@ protected:
   QTemporaryDir Dir;
   QStringList Shown;
 };
+
+
+// The framework's tree list under the export and the totals: goods with a parent code, two
+// top nodes with children; the tree order is the export's row order.
+TEST_F(DataExport, RealTreeExportsAndTotalsItsSelectedNodes) {
+  TMTable goods;
+  goods.CreateField(QStringLiteral("Code"), ftInteger);
+  goods.CreateField(QStringLiteral("Parent"), ftInteger);
+  goods.CreateField(QStringLiteral("Name"), ftString, 40);
+  goods.CreateField(QStringLiteral("Sum"), ftFloat);
+  goods.Open();
+  goods.AppendRecord({Variant(1), Variant::Null(), Variant(U("Крепёж")), Variant(0.0)});
+  goods.AppendRecord({Variant(2), Variant::Null(), Variant(U("Инструмент")), Variant(0.0)});
+  goods.AppendRecord({Variant(3), Variant(1), Variant(U("Болты")), Variant(4.0)});
+  goods.AppendRecord({Variant(4), Variant(2), Variant(U("Молоток")), Variant(12.5)});
+  goods.AppendRecord({Variant(5), Variant(1), Variant(U("Гайки")), Variant(8.5)});
+  TDataSource source(&goods);
+  TAmbdxDBTreeList tree;
+  tree.SetDataSource(&source);
+  for (const char* f : {"Name", "Sum"}) tree.CreateColumn()->SetFieldName(QString::fromLatin1(f));
+  ASSERT_EQ(tree.Count(), 5);
+
+  TTreeToExcel x;
+  x.Tree = &tree;
+  x.Export(false);
+  TBook book = ReadBook(x.FileName());
+  const QStringList order = {U("Крепёж"), U("Болты"), U("Гайки"), U("Инструмент"), U("Молоток")};
+  ASSERT_EQ(book.Rows, 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(book.Cells.value(QStringLiteral("A%1").arg(i + 1)).Value, order[i]) << i;
+
+  // Nodes 4 (Молоток) and 1 (Болты), selected out of order, are written in tree order.
+  tree.SelectNode(4, true);
+  tree.SelectNode(1, true);
+  goods.First();
+  TTreeToExcel selected;
+  selected.Tree = &tree;
+  selected.Export(false);
+  book = ReadBook(selected.FileName());
+  ASSERT_EQ(book.Rows, 2);
+  EXPECT_EQ(book.Cells.value(QStringLiteral("A1")).Value, U("Болты"));
+  EXPECT_EQ(book.Cells.value(QStringLiteral("A2")).Value, U("Молоток"));
+  EXPECT_EQ(goods.FieldByName(QStringLiteral("Code"))->AsInteger(), 1);
+
+  TCalcTreeTotal totals;
+  totals.Tree = &tree;
+  QString caption;
+  std::vector<double> sums;
+  TotalsHooks::Execute = [&](TGridSelTotSum* W) {
+    caption = W->windowTitle();
+    for (W->Table.First(); !W->Table.Eof(); W->Table.Next()) sums.push_back(W->Table.FieldByName(QStringLiteral("Value"))->AsFloat());
+  };
+  totals.ShowTotals();
+  TotalsHooks::Execute = nullptr;
+  EXPECT_EQ(caption, U("Итоги (Отмечено 2 из 5)"));
+  ASSERT_EQ(sums.size(), 1u);
+  EXPECT_DOUBLE_EQ(sums[0], 16.5);
+  tree.SetDataSource(nullptr);
+}
 
 }  // namespace
 
