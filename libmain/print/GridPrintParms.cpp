@@ -20,6 +20,48 @@ TAmbSqlIniFile* Store() {
   return SettingsStore();
 }
 
+// The settings store keeps one line per value: the title's line breaks are written as "\r" and
+// "\n", a backslash doubled.
+QString EscapeLines(const QString& Text) {
+  QString out;
+  out.reserve(Text.size());
+  for (const QChar c : Text) {
+    if (c == QLatin1Char('\\'))
+      out += QStringLiteral("\\\\");
+    else if (c == QLatin1Char('\r'))
+      out += QStringLiteral("\\r");
+    else if (c == QLatin1Char('\n'))
+      out += QStringLiteral("\\n");
+    else
+      out += c;
+  }
+  return out;
+}
+
+QString UnescapeLines(const QString& Text) {
+  QString out;
+  out.reserve(Text.size());
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text.at(i);
+    if (c != QLatin1Char('\\') || i + 1 == Text.size()) {
+      out += c;
+      continue;
+    }
+    const QChar next = Text.at(++i);
+    if (next == QLatin1Char('r'))
+      out += QLatin1Char('\r');
+    else if (next == QLatin1Char('n'))
+      out += QLatin1Char('\n');
+    else if (next == QLatin1Char('\\'))
+      out += next;
+    else {
+      out += c;
+      out += next;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---- TGridPrintParms ----
@@ -127,7 +169,7 @@ void TGridPrintParms::Load(const QString& S) {
   BetweenLine = f->ReadInteger(S, QStringLiteral("BetweenLine"), 0);
   PaperSize = f->ReadInteger(S, QStringLiteral("PaperSize"), -1);
   PrinterName = f->ReadString(S, QStringLiteral("PrinterName"), QString());
-  Title = f->ReadString(S, QStringLiteral("Caption"), QString());
+  Title = UnescapeLines(f->ReadString(S, QStringLiteral("Caption"), QString()));
   Totals.Enabled = f->ReadBool(S, QStringLiteral("Totals.Enabled"), false);
   Totals.Text = f->ReadString(S, QStringLiteral("Totals.Text"), QStringLiteral("Итого:"));
   Totals.Format = f->ReadString(S, QStringLiteral("Totals.Format"), QStringLiteral("#,##0.00"));
@@ -164,7 +206,7 @@ void TGridPrintParms::Save(const QString& S) {
   f->WriteIntegerUnlessDefault(S, QStringLiteral("BetweenLine"), BetweenLine, 0);
   f->WriteIntegerUnlessDefault(S, QStringLiteral("PaperSize"), PaperSize, -1);
   f->WriteStringUnlessDefault(S, QStringLiteral("PrinterName"), PrinterName, QString());
-  f->WriteStringUnlessDefault(S, QStringLiteral("Caption"), Title, QString());
+  f->WriteStringUnlessDefault(S, QStringLiteral("Caption"), EscapeLines(Title), QString());
   f->WriteBoolUnlessDefault(S, QStringLiteral("Totals.Enabled"), Totals.Enabled, false);
   f->WriteStringUnlessDefault(S, QStringLiteral("Totals.Text"), Totals.Text, QStringLiteral("Итого:"));
   f->WriteStringUnlessDefault(S, QStringLiteral("Totals.Format"), Totals.Format, QStringLiteral("#,##0.00"));

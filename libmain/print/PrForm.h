@@ -53,6 +53,10 @@ public:
   bool PageFooterAtEnd = false;
   bool KeepLastRowWithFooter = false;
   bool PageFooterClosesDocument = false;
+  // Of the report configuration that prints the form: the copies were reset for this print,
+  // and the configuration's name (forms look their configuration up by it).
+  bool ResetCount = false;
+  QString RepCfgName;
 
   virtual void SetPrintParam(int Value) { PrintParam = Value; }
   virtual void BeforePrint() {}

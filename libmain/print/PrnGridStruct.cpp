@@ -1,6 +1,13 @@
 #include "PrnGridStruct.h"
 
 #include "AmbSqlIniFile.h"
+#include "ArmHooks.h"
+#include "CustomMainForm.h"
+#include "FormEditStrings.h"
+#include "GridPPForm.h"
+#include "AmbDBGrid.h"
+#include "GridTools.h"
+#include "MTable.h"
 #include "TreeWindowHooks.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
@@ -12,8 +19,10 @@
 #include "ReportConfig.h"
 #include "SqlUtils.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QHeaderView>
 
 namespace {
 
@@ -631,19 +640,56 @@ void PrintGridEx(QObject* Grid, bool SelectedOnly, const QString& Title, const T
   print.Print();
 }
 
+void PrintLog(const QString& Caption, const QStringList& Lines, const QFont& Font) {
+  TMTable table;
+  TField* line = table.CreateField(QStringLiteral("f1"), ftString, 255);
+  line->SetDisplayLabel(QStringLiteral(" "));
+  table.Open();
+  for (const QString& text : Lines)
+    table.AppendRecord({Variant(text)});
+  table.First();
+  // A list window of its own, so that the lines print as any list does.
+  TGridToolBar window;
+  window.setWindowTitle(Caption);
+  window.SetActions(MakeActionSet({}));
+  window.Grid->setFont(Font);
+  window.Grid->horizontalHeader()->setFont(Font);
+  window.SetDataSet(&table);
+  PrintGrid(window.Grid, Caption);
+  window.Grid->SetDataSource(nullptr);
+  window.SetDataSet(nullptr);
+}
+
 void InstallPrintHooks() {
   GridWindowHooks::CreatePrintParms = [](QObject* Owner) -> TCustomGridPrintParms* { return new TGridPrintParms(Owner); };
+  GridWindowHooks::CreatePrintStruct = [](TGridCustomDataSet* Window) -> TPrnGridStruct* {
+    TPrnGridStruct* print = Window->PrintStructClass ? Window->PrintStructClass(Window) : new TPrnGridStruct(Window);
+    if (!print)
+      return nullptr;
+    print->SetGrid(Window->GetGridIntf());
+    print->AssignParms(dynamic_cast<TGridPrintParms*>(Window->PrintParms));
+    return print;
+  };
   GridWindowHooks::PrintGrid = [](TGridCustomDataSet* Window, const TGridPrintRequest& Request) {
     IAmbDBGrid* grid = Window ? Window->GetGridIntf() : nullptr;
     if (!grid || (Request.SelectionOnly && grid->GetSelectedCount() == 0))
       return;
-    TPrnGridStruct print(Window);
-    print.SetGrid(grid);
-    print.SelectedOnly = Request.SelectionOnly;
-    print.AssignParms(dynamic_cast<TGridPrintParms*>(Window->PrintParms));
-    print.Parms->Title = Request.Title;
-    print.Print();
+    std::unique_ptr<TPrnGridStruct> print(Window->CreatePrintStruct());
+    if (!print)
+      return;
+    print->SelectedOnly = Request.SelectionOnly;
+    print->Parms->Title = Request.Title;
+    print->Print();
   };
+  GridWindowHooks::ShowPrintDialog = [](TGridCustomDataSet* Window) {
+    auto* parms = dynamic_cast<TGridPrintParms*>(Window->PrintParms);
+    QPointer<TGridCustomDataSet> window(Window);
+    return ShowGridPrintDialog(
+        parms, [window] { if (window) window->PrintGrid(3); }, [window] { if (window) window->PrintGrid(1); });
+  };
+  MainFormHooks::EditGridPrintParams = [] { ShowDefaultGridPrintDialog(); };
+  ArmHooks::LoadDefaultGridPrintParms = [] { return LoadDefaultGridPrintParms(); };
+  PrintLogHook = [](const QString& Caption, const QStringList& Lines, const QFont& Font) { PrintLog(Caption, Lines, Font); };
   PrnDefaultShowPreview = [] { return DefaultGridPrintParms()->IsShowPreview; };
   InstallSavedReportHooks();
   InstallReportConfigHooks();

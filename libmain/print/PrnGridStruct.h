@@ -95,6 +95,9 @@ private:
 void PrintGrid(QObject* Grid, const QString& Title, const TGridPrintParms* Parms = nullptr);
 void PrintGridEx(QObject* Grid, bool SelectedOnly, const QString& Title, const TGridPrintParms* Parms = nullptr);
 
+// The lines of a log printed as a one-column list titled Caption, in the log's font.
+void PrintLog(const QString& Caption, const QStringList& Lines, const QFont& Font);
+
 // The print layer's start-up call: gives the list windows their print parameters, their print
 // and save-report commands, the band forms the program's preview choice, the workstation
 // the loading of report configurations, and the preview its "В Word".

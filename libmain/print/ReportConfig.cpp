@@ -6,6 +6,10 @@
 #include "AmbQuery.h"
 #include "ArmHooks.h"
 #include "DMBmp.h"
+#include "FldCheckBox.h"
+#include "FldComboBox.h"
+#include "FldEdit.h"
+#include "TableRec.h"
 #include "UsrRights.h"
 #include "AmbSqlIniFile.h"
 #include "PreviewForm.h"
@@ -140,7 +144,8 @@ bool TRepCfg::Edit() {
   if (!form)
     return false;
   form->SetReportName(FName);
-  return form->exec() == QDialog::Accepted;
+  form->SetModeAndRecord(actChange, form->ConfigRecord());
+  return form->ShowModal() == mrOk;
 }
 
 void TRepCfg::SetupEditForm(TFormRepCfg* Form) { Form->PDateFmt->setVisible(DateFmtEnabled); }
@@ -209,6 +214,8 @@ bool TRepCfg::PrintReport(const TPrTitleFormClass& AFormClass, int Key, bool Pre
     if (!Form)
       return false;
   }
+  Form->ResetCount = ResetCount;
+  Form->RepCfgName = FName;
   printer->PreviewMode = PreviewMode;
   if (Orientation == 1 || Orientation == 2)
     Form->Orientation = quint8(Orientation - 1);
@@ -390,76 +397,89 @@ TRepCfgList& RepCfgList() {
 
 // ---- TFormRepCfg ----
 
-TFormRepCfg::TFormRepCfg(QWidget* Parent) : QDialog(Parent) {
+namespace {
+
+// A combo posts its "-1" row as an empty field.
+int ChoiceCode(const TFldRec* Field) { return Field->IsNull() ? -1 : Field->GetAsInteger(); }
+
+TFldEdit* NumberEdit(QWidget* Parent, const char* Name, const char* Field) {
+  auto* e = new TFldEdit(Parent);
+  e->setObjectName(QString::fromLatin1(Name));
+  e->SetFieldName(QString::fromLatin1(Field));
+  return e;
+}
+
+}  // namespace
+
+TFormRepCfg::TFormRepCfg(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormRepCfg"));
-  auto* main = new QVBoxLayout(this);
-  auto* note = new QLabel(QStringLiteral("Все расстояния измеряются в сотых долях миллиметра (100 = 1мм)"), this);
-  note->setFrameShape(QFrame::Panel);
-  note->setWordWrap(true);
-  main->addWidget(note);
+  // No mode in the caption; only WriteToCfg runs on OK.
+  FixedCaptions = true;
+  WritesRecord = false;
+  auto* body = new QWidget(this);
+  auto* main = new QVBoxLayout(body);
+  main->setContentsMargins(0, 0, 0, 0);
+  PNote = new QLabel(QStringLiteral("Все расстояния измеряются в сотых долях миллиметра (100 = 1мм)"), body);
+  PNote->setObjectName(QStringLiteral("PNote"));
+  PNote->setFrameShape(QFrame::Panel);
+  PNote->setWordWrap(true);
+  main->addWidget(PNote);
 
   auto* fields = new QFormLayout;
-  auto spin = [this](const char* Name, int Min) {
-    auto* e = new QSpinBox(this);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->setRange(Min, 1000000);
-    return e;
-  };
-  ELMargin = spin("ELMargin", -1000000);
-  ETMargin = spin("ETMargin", -1000000);
-  EDocCount = spin("EDocCount", 0);
-  EBlankCount = spin("EBlankCount", 0);
+  ELMargin = NumberEdit(body, "ELMargin", "LMargin");
+  ETMargin = NumberEdit(body, "ETMargin", "TMargin");
+  EDocCount = NumberEdit(body, "EDocCount", "DocCount");
+  EBlankCount = NumberEdit(body, "EBlankCount", "BlankCount");
   fields->addRow(QStringLiteral("Левый отступ"), ELMargin);
   fields->addRow(QStringLiteral("Верхний отступ"), ETMargin);
   fields->addRow(QStringLiteral("Кол-во копий"), EDocCount);
   fields->addRow(QStringLiteral("Кол-во бланков"), EBlankCount);
-  ECountFromUser = new QCheckBox(QStringLiteral("при печати запрашивать количество копий"), this);
+  ECountFromUser = new TFldCheckBox(body);
   ECountFromUser->setObjectName(QStringLiteral("ECountFromUser"));
+  ECountFromUser->SetFieldName(QStringLiteral("CountFromUser"));
+  ECountFromUser->setText(QStringLiteral("при печати запрашивать количество копий"));
   fields->addRow(ECountFromUser);
-  EOrientation = new QComboBox(this);
+  EOrientation = new TFldComboBox(body);
   EOrientation->setObjectName(QStringLiteral("EOrientation"));
-  EOrientation->addItem(QStringLiteral("По умолчанию"), 0);
-  EOrientation->addItem(QStringLiteral("Книжная"), 1);
-  EOrientation->addItem(QStringLiteral("Альбомная"), 2);
+  EOrientation->SetFieldName(QStringLiteral("Orientation"));
+  EOrientation->SetIsNumeric(true);
+  EOrientation->SetChoiceList({QStringLiteral("По умолчанию;0"), QStringLiteral("Книжная;1"), QStringLiteral("Альбомная;2")});
   fields->addRow(QStringLiteral("Ориентация страницы"), EOrientation);
   main->addLayout(fields);
 
-  PDateFmt = new QFrame(this);
+  PDateFmt = new QFrame(body);
   PDateFmt->setObjectName(QStringLiteral("PDateFmt"));
   auto* dateLayout = new QHBoxLayout(PDateFmt);
   dateLayout->setContentsMargins(0, 0, 0, 0);
-  EDateFmt = new QCheckBox(QStringLiteral("в дате документа печатать месяц прописью"), PDateFmt);
+  EDateFmt = new TFldCheckBox(PDateFmt);
   EDateFmt->setObjectName(QStringLiteral("EDateFmt"));
+  EDateFmt->SetFieldName(QStringLiteral("DateFmt"));
+  EDateFmt->setText(QStringLiteral("в дате документа печатать месяц прописью"));
   dateLayout->addWidget(EDateFmt);
   main->addWidget(PDateFmt);
 
-  pPrinter = new QFrame(this);
+  pPrinter = new QFrame(body);
   pPrinter->setObjectName(QStringLiteral("pPrinter"));
   auto* printerLayout = new QFormLayout(pPrinter);
   printerLayout->setContentsMargins(0, 0, 0, 0);
-  EPrinterIndex = new QComboBox(pPrinter);
+  EPrinterIndex = new TFldComboBox(pPrinter);
   EPrinterIndex->setObjectName(QStringLiteral("EPrinterIndex"));
-  EPaperSize = new QComboBox(pPrinter);
+  EPrinterIndex->SetFieldName(QStringLiteral("PrinterIndex"));
+  EPrinterIndex->SetIsNumeric(true);
+  EPaperSize = new TFldComboBox(pPrinter);
   EPaperSize->setObjectName(QStringLiteral("EPaperSize"));
+  EPaperSize->SetFieldName(QStringLiteral("PaperSize"));
+  EPaperSize->SetIsNumeric(true);
   printerLayout->addRow(QStringLiteral("Принтер"), EPrinterIndex);
   printerLayout->addRow(QStringLiteral("Размер страницы"), EPaperSize);
   main->addWidget(pPrinter);
+  AddControl(body);
 
-  auto* buttons = new QHBoxLayout;
-  BtnFont = new QPushButton(QStringLiteral("Шрифт"), this);
+  BtnFont = new QPushButton(QStringLiteral("Шрифт"), PanelBtn);
   BtnFont->setObjectName(QStringLiteral("BtnFont"));
-  BtnOk = new QPushButton(QStringLiteral("OK"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  buttons->addWidget(BtnFont);
-  buttons->addStretch();
-  buttons->addWidget(BtnOk);
-  buttons->addWidget(BtnCancel);
-  main->addLayout(buttons);
-  connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  if (auto* buttons = qobject_cast<QBoxLayout*>(PanelBtn->layout()))
+    buttons->insertWidget(0, BtnFont);
+  BtnOk->setText(QStringLiteral("OK"));
   connect(BtnFont, &QPushButton::clicked, this, [this] {
     if (FCfg)
       ShowDocFonts(FCfg->Name());
@@ -467,14 +487,12 @@ TFormRepCfg::TFormRepCfg(QWidget* Parent) : QDialog(Parent) {
 
   TSystemPrinter& system = SystemPrinter();
   FSavedPrinter = system.HasPrinters() ? system.PrinterIndex() : -1;
-  EPrinterIndex->addItem(QStringLiteral("По умолчанию"), -1);
-  const QStringList printers = system.Printers();
-  for (int i = 0; i < printers.size(); ++i)
-    EPrinterIndex->addItem(printers.at(i), i);
-  connect(EPrinterIndex, &QComboBox::currentIndexChanged, this, [this] {
-    if (!FReading)
-      PrinterChanged();
-  });
+  QStringList printers{QStringLiteral("По умолчанию;-1")};
+  const QStringList names = system.Printers();
+  for (int i = 0; i < names.size(); ++i)
+    printers << names.at(i) + QLatin1Char(';') + QString::number(i);
+  EPrinterIndex->SetChoiceList(printers);
+  EPrinterIndex->OnChange = [this](QObject*) { PrinterChanged(); };
 }
 
 TFormRepCfg::~TFormRepCfg() {
@@ -485,73 +503,108 @@ TFormRepCfg::~TFormRepCfg() {
 
 void TFormRepCfg::SetReportName(const QString& Name) {
   FCfg = RepCfgList().CfgByName(Name);
+  SetSubType(Name);
   setWindowTitle(QStringLiteral("Параметры печати. ") + FCfg->Caption);
-  FCfg->SetupEditForm(this);
-  BtnFont->setVisible(FCfg->FontsEnabled);
-  EOrientation->setEnabled(FCfg->OrientationEnabled);
-  pPrinter->setVisible(FCfg->PrinterEnabled);
-  ReadFromCfg();
+  DesignCaption = windowTitle();
+  if (Record == FRec.get())
+    SetRecord(nullptr);
+  FRec = CreateConfigRecord();
+  DeclareFields(FRec.get());
 }
 
-void TFormRepCfg::ReadFromCfg() {
-  FReading = true;
-  ELMargin->setValue(FCfg->LMargin);
-  ETMargin->setValue(FCfg->TMargin);
-  EDocCount->setValue(FCfg->DocCount);
-  EBlankCount->setValue(FCfg->BlankCount);
-  ECountFromUser->setChecked(FCfg->CountFromUser);
-  EOrientation->setCurrentIndex(qMax(0, EOrientation->findData(int(FCfg->Orientation))));
-  EDateFmt->setChecked(FCfg->DateFmt != 0);
+std::unique_ptr<TTableRec> TFormRepCfg::CreateConfigRecord() { return std::make_unique<TTableRec>(); }
+
+void TFormRepCfg::DeclareFields(TTableRec* Rec) {
+  Rec->DeclareFields({"LMargin INT", "TMargin INT", "DocCount INT", "BlankCount INT", "CountFromUser INT", "Orientation INT",
+                      "DateFmt INT", "PaperSize INT", "PrinterIndex INT", "PrinterName VARCHAR(255)"});
+}
+
+void TFormRepCfg::SetRecord(TFldsRec* Rec) {
+  if (Rec && Rec == FRec.get() && FCfg)
+    ReadFromCfg(FRec.get());
+  TChildFormAvto::SetRecord(Rec);
+}
+
+void TFormRepCfg::BindControls() {
+  if (FCfg) {
+    FCfg->SetupEditForm(this);
+    BtnFont->setVisible(FCfg->FontsEnabled);
+    EOrientation->setEnabled(FCfg->OrientationEnabled);
+    pPrinter->setVisible(FCfg->PrinterEnabled);
+  }
+  TChildFormAvto::BindControls();
+  adjustSize();
+}
+
+void TFormRepCfg::ReadFromCfg(TTableRec* Rec) {
+  auto set = [Rec](const char* Name, int Value) { Rec->FieldByName(QString::fromLatin1(Name))->SetAsInteger(Value); };
+  set("LMargin", FCfg->LMargin);
+  set("TMargin", FCfg->TMargin);
+  set("DocCount", FCfg->DocCount);
+  set("BlankCount", FCfg->BlankCount);
+  set("CountFromUser", FCfg->CountFromUser ? 1 : 0);
+  set("Orientation", FCfg->Orientation);
+  set("DateFmt", FCfg->DateFmt);
   if (FCfg->PrinterEnabled) {
+    Rec->FieldByName(QStringLiteral("PrinterName"))->SetAsString(FCfg->PrinterName);
     TSystemPrinter& system = SystemPrinter();
     const int index = FCfg->PrinterName.isEmpty() ? -1 : system.Printers().indexOf(FCfg->PrinterName);
-    EPrinterIndex->setCurrentIndex(qMax(0, EPrinterIndex->findData(index)));
+    set("PrinterIndex", index);
     if (index >= 0 && index != system.PrinterIndex())
       system.SelectPrinter(index);
     FillPapers();
-    EPaperSize->setCurrentIndex(qMax(0, EPaperSize->findData(FCfg->PaperSize)));
+    set("PaperSize", FCfg->PaperSize);
   }
-  FReading = false;
 }
 
-void TFormRepCfg::WriteToCfg() {
-  FCfg->LMargin = ELMargin->value();
-  FCfg->TMargin = ETMargin->value();
-  FCfg->DocCount = EDocCount->value();
-  FCfg->BlankCount = EBlankCount->value();
-  FCfg->CountFromUser = ECountFromUser->isChecked();
-  FCfg->Orientation = quint8(EOrientation->currentData().toInt());
-  FCfg->DateFmt = EDateFmt->isChecked() ? 1 : 0;
+void TFormRepCfg::WriteToCfg(TTableRec* Rec) {
+  auto get = [Rec](const char* Name) { return Rec->FieldByName(QString::fromLatin1(Name))->GetAsInteger(); };
+  FCfg->LMargin = get("LMargin");
+  FCfg->TMargin = get("TMargin");
+  FCfg->DocCount = get("DocCount");
+  FCfg->BlankCount = get("BlankCount");
+  FCfg->CountFromUser = get("CountFromUser") != 0;
+  FCfg->Orientation = quint8(get("Orientation"));
+  FCfg->DateFmt = quint8(get("DateFmt"));
   if (FCfg->PrinterEnabled) {
-    FCfg->PaperSize = EPaperSize->currentData().toInt();
-    const int index = EPrinterIndex->currentData().toInt();
-    FCfg->PrinterName = index < 0 ? QString() : SystemPrinter().Printers().value(index);
+    FCfg->PaperSize = ChoiceCode(Rec->FieldByName(QStringLiteral("PaperSize")));
+    FCfg->PrinterName = Rec->FieldByName(QStringLiteral("PrinterName"))->GetAsString();
   }
 }
 
-void TFormRepCfg::accept() {
-  if (FCfg)
-    WriteToCfg();
-  QDialog::accept();
+bool TFormRepCfg::SaveRecord(int SaveMode, TFldsRec* Rec) {
+  if (!TChildFormAvto::SaveRecord(SaveMode, Rec))
+    return false;
+  if (FCfg && Rec == FRec.get())
+    WriteToCfg(FRec.get());
+  return true;
 }
 
 void TFormRepCfg::FillPapers() {
-  EPaperSize->clear();
-  EPaperSize->addItem(QStringLiteral("По умолчанию"), -1);
+  QStringList papers{QStringLiteral("По умолчанию;-1")};
   TSystemPrinter& system = SystemPrinter();
   if (system.HasPrinters())
     for (const QPageSize& paper : PrinterBackend()->Papers(system.PrinterName()))
-      EPaperSize->addItem(paper.name().left(64), paper.windowsId());
+      papers << paper.name().left(64).replace(QLatin1Char(';'), QLatin1Char(',')) + QLatin1Char(';') +
+                    QString::number(paper.windowsId());
+  EPaperSize->SetChoiceList(papers);
   EPaperSize->setMaxVisibleItems(qMax(1, EPaperSize->count()));
 }
 
 void TFormRepCfg::PrinterChanged() {
-  const int index = EPrinterIndex->currentData().toInt();
-  SystemPrinter().SelectPrinter(index);
-  FReading = true;
+  if (!FRec)
+    return;
+  int index = -1;
+  QString value;
+  EPrinterIndex->GetChoice(index, value);
+  FRec->FieldByName(QStringLiteral("PrinterIndex"))->SetAsInteger(index);
+  TSystemPrinter& system = SystemPrinter();
+  if (system.HasPrinters())
+    system.SelectPrinter(index);
+  FRec->FieldByName(QStringLiteral("PrinterName"))->SetAsString(index < 0 ? QString() : system.Printers().value(index));
   FillPapers();
-  EPaperSize->setCurrentIndex(0);
-  FReading = false;
+  FRec->FieldByName(QStringLiteral("PaperSize"))->SetAsInteger(-1);
+  EPaperSize->SetRecord(FRec.get());
 }
 
 // ---- AskCopyCount ----

@@ -1,5 +1,6 @@
 #pragma once
 #include "AmbFont.h"
+#include "ChildFormAvto.h"
 #include "PrForm.h"
 #include "WindowActions.h"
 
@@ -13,6 +14,11 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
+class TFldCheckBox;
+class TFldComboBox;
+class TFldEdit;
+class TTableRec;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -124,41 +130,48 @@ public:
 // The program's one list.
 TRepCfgList& RepCfgList();
 
-// The print settings window of one report.
-class TFormRepCfg : public QDialog {
+// The print settings window of one report: an edit window over an in-memory record whose
+// fields DeclareFields names. Programs add fields of their own in a subclass (declared there,
+// copied in ReadFromCfg and WriteToCfg) and place editors for them.
+class TFormRepCfg : public TChildFormAvto {
+  Q_OBJECT
 public:
   explicit TFormRepCfg(QWidget* Parent = nullptr);
   ~TFormRepCfg() override;
 
-  QPushButton* BtnOk;
-  QPushButton* BtnCancel;
   QPushButton* BtnFont;
-  QSpinBox* ELMargin;
-  QSpinBox* ETMargin;
-  QSpinBox* EDocCount;
-  QSpinBox* EBlankCount;
-  QCheckBox* ECountFromUser;
-  QComboBox* EOrientation;
+  QLabel* PNote;
+  TFldEdit* ELMargin;
+  TFldEdit* ETMargin;
+  TFldEdit* EDocCount;
+  TFldEdit* EBlankCount;
+  TFldCheckBox* ECountFromUser;
+  TFldComboBox* EOrientation;
   QFrame* PDateFmt;
-  QCheckBox* EDateFmt;
+  TFldCheckBox* EDateFmt;
   QFrame* pPrinter;
-  QComboBox* EPrinterIndex;
-  QComboBox* EPaperSize;
+  TFldComboBox* EPrinterIndex;
+  TFldComboBox* EPaperSize;
 
   TRepCfg* Cfg() const { return FCfg; }
-  // Binds the window to the named configuration and shows its values.
+  TTableRec* ConfigRecord() const { return FRec.get(); }
+  // Binds the window to the named configuration and makes its record.
   virtual void SetReportName(const QString& Name);
-  virtual void ReadFromCfg();
-  virtual void WriteToCfg();
+  virtual std::unique_ptr<TTableRec> CreateConfigRecord();
+  virtual void DeclareFields(TTableRec* Rec);
+  virtual void ReadFromCfg(TTableRec* Rec);
+  virtual void WriteToCfg(TTableRec* Rec);
 
-  void accept() override;
+  void SetRecord(TFldsRec* Rec) override;
+  void BindControls() override;
+  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
 
 private:
   void FillPapers();
   void PrinterChanged();
   TRepCfg* FCfg = nullptr;
+  std::unique_ptr<TTableRec> FRec;
   int FSavedPrinter = -1;
-  bool FReading = false;
 };
 
 // Makes the start sequence load the configurations.

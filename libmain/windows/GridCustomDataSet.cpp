@@ -47,6 +47,7 @@ namespace GridWindowHooks {
 std::function<TCustomGridPrintParms*(QObject*)> CreatePrintParms;
 std::function<void(TGridCustomDataSet*, const TGridPrintRequest&)> PrintGrid;
 std::function<bool(TGridCustomDataSet*)> ShowPrintDialog;
+std::function<TPrnGridStruct*(TGridCustomDataSet*)> CreatePrintStruct;
 std::function<void(TGridCustomDataSet*, bool)> ExportToExcel;
 std::function<bool()> IsExcelInstalled;
 std::function<void(TGridCustomDataSet*)> ShowTotals;
@@ -1052,6 +1053,10 @@ void TGridCustomDataSet::GetPrintSection(QString& Name) {
   QString sub;
   GetGridName(sub);
   if (!sub.isEmpty()) Name += QLatin1Char('_') + sub;
+}
+
+TPrnGridStruct* TGridCustomDataSet::CreatePrintStruct() {
+  return GridWindowHooks::CreatePrintStruct ? GridWindowHooks::CreatePrintStruct(this) : nullptr;
 }
 
 TCustomGridPrintParms* TGridCustomDataSet::CreatePrintParms() {

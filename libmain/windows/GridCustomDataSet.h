@@ -18,7 +18,12 @@ class TAmbQuery;
 class TField;
 class TGridTemplate;
 class TGridCustomDataSet;
+class TPrnGridStruct;
 class TToolbarItemGroup;
+
+// The class of a window's print layout (the printing layer's grid print or a subclass of it):
+// makes a layout for the window.
+using TPrnGridStructClass = std::function<TPrnGridStruct*(TGridCustomDataSet* Window)>;
 
 // The grid's print parameters as far as the list window uses them; the printing layer derives
 // its parameters from this and keeps them in the settings table under the window's section.
@@ -78,6 +83,9 @@ extern std::function<TCustomGridPrintParms*(QObject* Owner)> CreatePrintParms;
 extern std::function<void(TGridCustomDataSet* Window, const TGridPrintRequest& Request)> PrintGrid;
 // The print parameters dialog; true when confirmed.
 extern std::function<bool(TGridCustomDataSet* Window)> ShowPrintDialog;
+// A print layout of the window's PrintStructClass (the plain one when unset) over its grid and
+// with its print parameters; the caller owns it.
+extern std::function<TPrnGridStruct*(TGridCustomDataSet* Window)> CreatePrintStruct;
 extern std::function<void(TGridCustomDataSet* Window, bool SelectionOnly)> ExportToExcel;
 extern std::function<bool()> IsExcelInstalled;
 // The column totals window.
@@ -138,10 +146,14 @@ public:
   QString GridTitle;
   bool DblClickSelect = false;
   TCustomGridPrintParms* PrintParms = nullptr;
+  // Unset: the printing layer's plain grid print.
+  TPrnGridStructClass PrintStructClass;
   // The toolbar's items while the toolbar style hides the toolbar (they live in the popup).
   TToolbarItemGroup* ActionItems = nullptr;
 
   // ---- virtual operations ----
+  // Null while no printing layer is installed.
+  virtual TPrnGridStruct* CreatePrintStruct();
   virtual TCustomGridPrintParms* CreatePrintParms();
   virtual bool ShowPrintDialog();
   virtual void GetGridName(QString& Name);

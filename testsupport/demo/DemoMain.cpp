@@ -15,6 +15,7 @@
 #include "RefRegList.h"
 #include "SprRef.h"
 #include "Prompter.h"
+#include "PrnGridStruct.h"
 #include "SessionSettings.h"
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
   InstallPrompterHooks();
   InstallLibMainHooks();
   InstallDbToolsHooks();
+  InstallPrintHooks();
   // The alias editor is no part of the demo: without a stored alias it takes the embedded one.
   ArmHooks::CheckOrChooseAlias = [](QString& Alias, bool) {
     if (Alias.isEmpty()) {

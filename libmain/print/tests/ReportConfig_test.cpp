@@ -7,7 +7,9 @@
 #include "PrForm.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
+#include "FldEdit.h"
 #include "ReportConfig.h"
+#include "TableRec.h"
 #include "ScriptedPrompter.h"
 #include "SystemPrinter.h"
 
@@ -18,6 +20,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
 
 using namespace prtest;
 
@@ -291,16 +294,16 @@ TEST_F(ReportConfigTest, SettingsWindowStoresOnOkOnly) {
   auto edit = [](int Margin, bool Ok) {
     amb::test::onModal([Margin, Ok](QWidget* w) {
       EXPECT_EQ(w->windowTitle(), QStringLiteral("Параметры печати. Платежное поручение"));
-      auto* margin = w->findChild<QSpinBox*>(QStringLiteral("ELMargin"));
-      EXPECT_EQ(margin->value(), 300);
+      auto* margin = w->findChild<QLineEdit*>(QStringLiteral("ELMargin"));
+      EXPECT_EQ(margin->text(), QStringLiteral("300"));
       EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("PDateFmt"))->isHidden());
       EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("pPrinter"))->isHidden());
       EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("BtnFont"))->isHidden());
-      margin->setValue(Margin);
-      w->findChild<QSpinBox*>(QStringLiteral("EDocCount"))->setValue(4);
+      margin->setText(QString::number(Margin));
+      w->findChild<QLineEdit*>(QStringLiteral("EDocCount"))->setText(QStringLiteral("4"));
       w->findChild<QCheckBox*>(QStringLiteral("EDateFmt"))->setChecked(true);
       w->findChild<QComboBox*>(QStringLiteral("EOrientation"))->setCurrentIndex(2);
-      w->findChild<QPushButton*>(Ok ? QStringLiteral("BtnOk") : QStringLiteral("BtnCancel"))->click();
+      w->findChild<QAbstractButton*>(Ok ? QStringLiteral("BtnOk") : QStringLiteral("BtnCancel"))->click();
     });
   };
   edit(900, false);
@@ -337,8 +340,9 @@ TEST_F(ReportConfigTest, SettingsWindowChoosesPrinterAndPaper) {
     paper = size->currentText();
     // Choosing another printer resets the paper.
     printer->setCurrentIndex(0);
+    emit printer->activated(0);
     EXPECT_EQ(size->currentIndex(), 0);
-    w->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    w->findChild<QAbstractButton*>(QStringLiteral("BtnOk"))->click();
   });
   EXPECT_TRUE(cfg->Setup());
   EXPECT_EQ(printers, (QStringList{QStringLiteral("По умолчанию"), QStringLiteral("Office"), QStringLiteral("Hall")}));
@@ -350,6 +354,64 @@ TEST_F(ReportConfigTest, SettingsWindowChoosesPrinterAndPaper) {
   EXPECT_EQ(SystemPrinter().PrinterIndex(), 0) << "the window puts the printer back";
 }
 
+namespace {
+
+// A program's configuration with a comment of its own and the settings window that edits it.
+struct TCommentCfg : TRepCfg {
+  QString Comment;
+};
+
+class TFormCommentCfg : public TFormRepCfg {
+public:
+  TFormCommentCfg() {
+    EComment = new TFldEdit(this);
+    EComment->setObjectName(QStringLiteral("EComment"));
+    EComment->SetFieldName(QStringLiteral("Comment"));
+    AddControl(EComment);
+  }
+  void DeclareFields(TTableRec* Rec) override {
+    TFormRepCfg::DeclareFields(Rec);
+    Rec->DeclareFields({"Comment VARCHAR(100)"});
+  }
+  void ReadFromCfg(TTableRec* Rec) override {
+    TFormRepCfg::ReadFromCfg(Rec);
+    Rec->FieldByName(QStringLiteral("Comment"))->SetAsString(static_cast<TCommentCfg*>(Cfg())->Comment);
+  }
+  void WriteToCfg(TTableRec* Rec) override {
+    TFormRepCfg::WriteToCfg(Rec);
+    static_cast<TCommentCfg*>(Cfg())->Comment = Rec->FieldByName(QStringLiteral("Comment"))->GetAsString();
+  }
+  TFldEdit* EComment;
+};
+
+}  // namespace
+
+TEST_F(ReportConfigTest, SettingsWindowOfAProgramKeepsItsOwnField) {
+  auto* cfg = static_cast<TCommentCfg*>(
+      RepCfgList().AddCfg([] { return std::make_unique<TCommentCfg>(); }, QStringLiteral("RepCfgTestComment")));
+  cfg->Comment = QStringLiteral("Для банка");
+  cfg->TMargin = 250;
+  cfg->EditFormClass = [] { return std::make_unique<TFormCommentCfg>(); };
+  for (const bool ok : {false, true}) {
+    amb::test::onModal([ok](QWidget* w) {
+      auto* form = dynamic_cast<TFormCommentCfg*>(w);
+      ASSERT_TRUE(form);
+      EXPECT_EQ(form->EComment->text(), QStringLiteral("Для банка"));
+      EXPECT_EQ(form->ETMargin->text(), QStringLiteral("250"));
+      form->EComment->setText(QStringLiteral("Для налоговой"));
+      form->ETMargin->setText(QStringLiteral("400"));
+      (ok ? static_cast<QAbstractButton*>(form->BtnOk) : static_cast<QAbstractButton*>(form->BtnCancel))->click();
+    });
+    EXPECT_EQ(cfg->Edit(), ok);
+    EXPECT_EQ(cfg->Comment, ok ? QStringLiteral("Для налоговой") : QStringLiteral("Для банка"));
+    EXPECT_EQ(cfg->TMargin, ok ? 400 : 250);
+    if (!ok)
+      continue;
+    cfg->Comment = QStringLiteral("Для банка");
+    cfg->TMargin = 250;
+  }
+}
+
 TEST_F(ReportConfigTest, LoadAllSetsUpAConfigurationThatWillNotLoad) {
   struct TNeedsSetup : TRepCfg {
     bool Load() override { return false; }
@@ -358,7 +420,7 @@ TEST_F(ReportConfigTest, LoadAllSetsUpAConfigurationThatWillNotLoad) {
   RepCfgList().AddCfg([] { return std::make_unique<TNeedsSetup>(); }, QStringLiteral("RepCfgTestNew"));
   TRepCfg* last = RepCfgList().AddCfg(nullptr, QStringLiteral("RepCfgTestLast"));
   last->LMargin = 77;
-  amb::test::onModal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click(); });
+  amb::test::onModal([](QWidget* w) { w->findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click(); });
   EXPECT_FALSE(RepCfgList().LoadAll());
   EXPECT_EQ(last->LMargin, 77) << "the rest are not loaded";
 }
@@ -481,7 +543,7 @@ TEST_F(ReportConfigTest, MenuItemsOfReports) {
   int shown = 0;
   amb::test::onModal([&](QWidget* w) {
     ++shown;
-    w->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
+    w->findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
   });
   RepCfgList().SetupItemClick(subs[0]);
   RepCfgList().SetupItemClick(&owner);
@@ -510,6 +572,7 @@ TEST_F(ReportConfigTest, ScreenOfTheSettingsWindow) {
   cfg->DocCount = 2;
   TFormRepCfg form;
   form.SetReportName(kName);
+  form.SetModeAndRecord(actChange, form.ConfigRecord());
   EXPECT_FALSE(form.BtnFont->isHidden());
   EXPECT_FALSE(form.pPrinter->isHidden());
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/report-settings.png")));

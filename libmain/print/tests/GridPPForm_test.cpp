@@ -1,0 +1,526 @@
+// The grid print parameters dialog driven as a user drives it, the log print, and the report
+// window with its designed bands, printed through the fake printers and into PDF files.
+#include "AmbDBGridView.h"
+#include "AmbEditCustom.h"
+#include "AmbPreviewBox.h"
+#include "AmbSqlIniFile.h"
+#include "CustomArm.h"
+#include "CustomMainForm.h"
+#include "FldCheckBox.h"
+#include "FldComboBox.h"
+#include "FormEditStrings.h"
+#include "GridMTable.h"
+#include "GridPPForm.h"
+#include "GridPrint.h"
+#include "GuiTest.h"
+#include "MTable.h"
+#include "PreviewForm.h"
+#include "PrintPanel.h"
+#include "PrintTestSupport.h"
+#include "PrnGridStruct.h"
+#include "TableRec.h"
+#include "ArmHooks.h"
+#include "AmbLocalServer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMap>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+using namespace prtest;
+
+namespace {
+
+// Leaves the hooks as a program without the print layer has them.
+struct TFinallyHooks {
+  ~TFinallyHooks() {
+    GridWindowHooks::CreatePrintParms = nullptr;
+    GridWindowHooks::CreatePrintStruct = nullptr;
+    GridWindowHooks::PrintGrid = nullptr;
+    GridWindowHooks::ShowPrintDialog = nullptr;
+    GridWindowHooks::ExportToExcel = nullptr;
+    GridWindowHooks::IsExcelInstalled = nullptr;
+    MainFormHooks::EditGridPrintParams = nullptr;
+    ArmHooks::LoadDefaultGridPrintParms = nullptr;
+    PrintLogHook = nullptr;
+    PrnDefaultShowPreview = nullptr;
+  }
+};
+
+QList<QPageSize> Papers() { return {QPageSize(QPageSize::A4), QPageSize(QPageSize::A3), QPageSize(QPageSize::Letter)}; }
+
+class GridPPFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SystemPrinter().SelectPrinter(-1);
+    SystemPrinter().SetOrientation(QPageLayout::Portrait);
+    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
+    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    Box.OnBeforeOpenPreview = [this] { ++Previews; };
+    InstallPrintHooks();
+  }
+  void TearDown() override {
+    ReplacePreviewPrinter(FPrevious);
+    FreeSettingsStore();
+  }
+  TPrinterPreview& P() { return *Box.Printer(); }
+  QList<TDrawn> Page(int Index) { return Walk(P().GetPagePicture(Index)); }
+  static TGridPPForm* Form(QWidget* W) {
+    auto* form = qobject_cast<TGridPPForm*>(W);
+    EXPECT_TRUE(form);
+    return form;
+  }
+  static void Type(TAmbEditCustom* Edit, const QString& Text) {
+    Edit->setFocus();
+    Edit->selectAll();
+    amb::test::typeText(Edit, Text);
+  }
+  static void Choose(TFldComboBox* Combo, const QString& Text) {
+    const int index = Combo->findText(Text);
+    ASSERT_GE(index, 0) << Text.toStdString();
+    Combo->setCurrentIndex(index);
+    emit Combo->activated(index);
+  }
+  QTemporaryDir Temp;
+  TFakePrinterBackend Printers{{Printer("Office"), Printer("Hall")}};
+  TAmbPreviewBox Box;
+  TPrinterPreview* FPrevious = nullptr;
+  TFinallyHooks Reset;
+  int Previews = 0;
+};
+
+// A list window over an in-memory table of Rows rows and Columns columns.
+class TStockList : public TGridMTable {
+  Q_OBJECT
+public:
+  explicit TStockList(int Rows = 3, int Columns = 2) {
+    setObjectName(QStringLiteral("StockList"));
+    setWindowTitle(QStringLiteral("Остатки"));
+    Fill(Table, Rows, Columns);
+    SetDataSet(&Table);
+  }
+  ~TStockList() override {
+    Grid->SetDataSource(nullptr);
+    SetDataSet(nullptr);
+  }
+  static void Fill(TMTable& Table, int Rows, int Columns) {
+    Table.CreateField(QStringLiteral("Name"), ftString, 30)->SetDisplayLabel(QStringLiteral("Наименование"));
+    for (int c = 1; c < Columns; ++c)
+      Table.CreateField(QStringLiteral("C%1").arg(c), ftInteger)->SetDisplayLabel(QStringLiteral("Кол%1").arg(c));
+    Table.Open();
+    for (int r = 1; r <= Rows; ++r) {
+      std::vector<Variant> row{Variant(QStringLiteral("Строка %1").arg(r))};
+      for (int c = 1; c < Columns; ++c)
+        row.push_back(Variant(r * 100 + c));
+      Table.AppendRecord(row);
+    }
+    Table.First();
+  }
+  void PrepareQuery() override {}
+  TMTable Table;
+};
+
+int CountRows(const QStringList& Texts) {
+  int n = 0;
+  for (const QString& t : Texts)
+    n += t.startsWith(QStringLiteral("Строка")) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(GridPPFormTest, CancelKeepsTheParametersAlsoAfterPrintingEditedValues) {
+  TGridPrintParms parms;
+  parms.Title = QStringLiteral("Остатки");
+  parms.LMargin = 1000;
+  QStringList printed;
+  auto record = [&](const char* Kind) {
+    printed << QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(Kind), parms.Title).arg(parms.LMargin);
+  };
+  amb::test::onModal([&](QWidget* w) {
+    TGridPPForm* f = Form(w);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Параметры печати"));
+    EXPECT_EQ(f->ECaption->text(), QStringLiteral("Остатки"));
+    EXPECT_EQ(f->EWarning->text(), QStringLiteral("Все расстояния измеряются в сотых долях миллиметра \r\n(100 = 1мм)"));
+    ASSERT_TRUE(f->BtnPrint->menu()) << "with both prints the button drops down";
+    Type(f->ECaption, QStringLiteral("Остатки на складе"));
+    Type(f->ELMargin, QStringLiteral("500"));
+    f->BtnPrintAll->trigger();
+    EXPECT_EQ(parms.Title, QStringLiteral("Остатки")) << "back after the print";
+    f->BtnPrintSel->trigger();
+    EXPECT_EQ(f->ECaption->text(), QStringLiteral("Остатки на складе")) << "the edits stay in the dialog";
+    f->BtnCancel->click();
+  });
+  EXPECT_FALSE(ShowGridPrintDialog(&parms, [&] { record("sel"); }, [&] { record("all"); }));
+  EXPECT_EQ(printed, (QStringList{QStringLiteral("all Остатки на складе 500"), QStringLiteral("sel Остатки на складе 500")}));
+  EXPECT_EQ(parms.Title, QStringLiteral("Остатки"));
+  EXPECT_EQ(parms.LMargin, 1000);
+
+  // A failed print puts the values back too; OK keeps the edits.
+  amb::test::onModal([&](QWidget* w) {
+    TGridPPForm* f = Form(w);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->BtnPrint->menu()) << "one print: the button prints";
+    Type(f->ELMargin, QStringLiteral("700"));
+    EXPECT_THROW(f->BtnPrint->click(), EAmbError);
+    EXPECT_EQ(parms.LMargin, 1000);
+    f->BtnOk->click();
+  });
+  EXPECT_TRUE(ShowGridPrintDialog(&parms, {}, [] { throw EAmbError(QStringLiteral("Нет бумаги")); }));
+  EXPECT_EQ(parms.LMargin, 700);
+}
+
+TEST_F(GridPPFormTest, DirectToPrinterTakesThePreviewOnlyWithItsSwitch) {
+  struct Row {
+    const char* Name;
+    bool Switch;
+  } rows[] = {{"without the switch", false}, {"with the switch", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TCustomArm arm;
+    if (row.Switch)
+      arm.Switches << QStringLiteral("DirectToPrinter");
+    arm.SetAsCurrent();
+    TGridPrintParms parms;
+    parms.IsShowPreview = true;
+    amb::test::onModal([&](QWidget* w) {
+      TGridPPForm* f = Form(w);
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->EDirectToPrinter->isVisible(), row.Switch);
+      EXPECT_TRUE(f->EIsShowPreview->isChecked());
+      if (row.Switch) {
+        f->EDirectToPrinter->click();
+        EXPECT_FALSE(f->EIsShowPreview->isChecked());
+        EXPECT_FALSE(f->EIsShowPreview->isEnabled());
+        f->EDirectToPrinter->click();
+        EXPECT_TRUE(f->EIsShowPreview->isEnabled());
+        EXPECT_FALSE(f->EIsShowPreview->isChecked()) << "switching it off does not set the preview";
+        f->EDirectToPrinter->click();
+      }
+      f->BtnOk->click();
+    });
+    EXPECT_TRUE(ShowGridPrintDialog(&parms));
+    EXPECT_EQ(parms.DirectToPrinter, row.Switch);
+    EXPECT_EQ(parms.IsShowPreview, !row.Switch);
+  }
+}
+
+TEST_F(GridPPFormTest, AnotherPrinterResetsThePaper) {
+  TGridPrintParms parms;
+  parms.PrinterName = QStringLiteral("Hall");
+  parms.PaperSize = QPageSize(QPageSize::A3).windowsId();
+  QStringList printers, papers;
+  amb::test::onModal([&](QWidget* w) {
+    TGridPPForm* f = Form(w);
+    ASSERT_TRUE(f);
+    for (int i = 0; i < f->EPrinterIndex->count(); ++i)
+      printers << f->EPrinterIndex->itemText(i);
+    for (int i = 0; i < f->EPaperSize->count(); ++i)
+      papers << f->EPaperSize->itemText(i);
+    EXPECT_EQ(f->EPrinterIndex->currentText(), QStringLiteral("Hall"));
+    EXPECT_EQ(f->EPaperSize->currentText(), QPageSize(QPageSize::A3).name());
+    EXPECT_EQ(SystemPrinter().PrinterName(), QStringLiteral("Hall"));
+    Choose(f->EPrinterIndex, QStringLiteral("Office"));
+    EXPECT_EQ(f->EPaperSize->currentText(), QStringLiteral("По умолчанию"));
+    EXPECT_EQ(f->Rec()->FieldByName(QStringLiteral("PrinterName"))->GetAsString(), QStringLiteral("Office"));
+    f->BtnOk->click();
+  });
+  ASSERT_TRUE(ShowGridPrintDialog(&parms));
+  EXPECT_EQ(printers, (QStringList{QStringLiteral("По умолчанию"), QStringLiteral("Office"), QStringLiteral("Hall")}));
+  EXPECT_EQ(papers.first(), QStringLiteral("По умолчанию"));
+  EXPECT_EQ(papers.size(), Printers.Papers(QStringLiteral("Hall")).size() + 1);
+  EXPECT_EQ(parms.PrinterName, QStringLiteral("Office"));
+  EXPECT_EQ(parms.PaperSize, -1);
+  EXPECT_EQ(SystemPrinter().PrinterIndex(), 0) << "the printer chosen before the dialog again";
+
+  // A printer that is gone shows as the default one; the set-up dialog brings its orientation.
+  parms.PrinterName = QStringLiteral("Removed");
+  Printers.SetupAnswer = true;
+  amb::test::onModal([&](QWidget* w) {
+    TGridPPForm* f = Form(w);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->EPrinterIndex->currentText(), QStringLiteral("По умолчанию"));
+    SystemPrinter().SetOrientation(QPageLayout::Landscape);
+    f->BtnPrinter->click();
+    EXPECT_EQ(f->EOrientation->currentText(), QStringLiteral("Альбомная"));
+    f->BtnOk->click();
+  });
+  ASSERT_TRUE(ShowGridPrintDialog(&parms));
+  EXPECT_EQ(Printers.SetupCalls, 1);
+  EXPECT_EQ(parms.Orientation, 1);
+}
+
+TEST_F(GridPPFormTest, DefaultsShowTheTemplatesFolderAndAListWindowItsDefaultButton) {
+  const bool templates = PrnReportTemplates;
+  const QString folder = PrnReportTemplatesDir;
+  PrnReportTemplates = true;
+  const QString current = QDir::currentPath();
+  // The main window's item: the program defaults with the templates folder.
+  ASSERT_TRUE(MainFormHooks::EditGridPrintParams);
+  amb::test::onModal([&](QWidget* w) {
+    TGridPPForm* f = Form(w);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->PDirTmp->isVisible());
+    EXPECT_FALSE(f->btnDefault->isVisible());
+    EXPECT_FALSE(f->BtnPrint->isVisible()) << "nothing to print";
+    EXPECT_EQ(f->EPrnDirTmp->text(), QStringLiteral("Reports"));
+    EXPECT_EQ(QDir::currentPath(), current) << "the process stays in its folder";
+    Type(f->EPrnDirTmp, QStringLiteral("Шаблоны"));
+    Type(f->ECaption, QStringLiteral("Общий"));
+    f->resize(720, 700);
+    EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/grid-print-parameters.png")));
+    f->BtnOk->click();
+  });
+  MainFormHooks::EditGridPrintParams();
+  EXPECT_EQ(PrnReportTemplatesDir, QStringLiteral("Шаблоны"));
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("prngridDefault"), QStringLiteral("PrnDirTmp"), {}), QStringLiteral("Шаблоны"));
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("prngridDefault"), QStringLiteral("Caption"), {}), QStringLiteral("Общий"));
+  EXPECT_EQ(ReportTemplatesFolder(), QDir(TAmbLocalServer::SettingsFolder()).absoluteFilePath(QStringLiteral("Шаблоны")));
+
+  // A list window's own parameters: "По умолчанию" takes the defaults back, OK saves them.
+  TStockList list;
+  list.PrintParms->Title = QStringLiteral("Мой список");
+  amb::test::onModal([&](QWidget* w) {
+    TGridPPForm* f = Form(w);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->PDirTmp->isVisible());
+    EXPECT_TRUE(f->btnDefault->isVisible());
+    EXPECT_TRUE(f->BtnPrint->isVisible());
+    EXPECT_EQ(f->ECaption->text(), QStringLiteral("Мой список"));
+    f->btnDefault->click();
+    EXPECT_EQ(f->ECaption->text(), QStringLiteral("Общий"));
+    Type(f->ETMargin, QStringLiteral("300"));
+    f->BtnOk->click();
+  });
+  list.PrintGrid(6);
+  QString section;
+  list.GetPrintSection(section);
+  EXPECT_EQ(SettingsStore()->ReadInteger(section, QStringLiteral("TMargin"), 0), 300);
+  EXPECT_EQ(SettingsStore()->ReadString(section, QStringLiteral("Caption"), {}), QStringLiteral("Общий"));
+  PrnReportTemplates = templates;
+  PrnReportTemplatesDir = folder;
+}
+
+TEST_F(GridPPFormTest, ListWindowPrintsFromItsDialog) {
+  TStockList list(5);
+  list.Table.SetRecNo(4);
+  amb::test::onModal([&](QWidget* w) {
+    TGridPPForm* f = Form(w);
+    ASSERT_TRUE(f);
+    Type(f->ECaption, QStringLiteral("Из диалога"));
+    f->BtnPrintSel->trigger();
+    f->BtnCancel->click();
+  });
+  list.PrintGrid(6);
+  ASSERT_EQ(P().PageCount(), 1);
+  const QStringList texts = Texts(Page(0));
+  EXPECT_TRUE(texts.contains(QStringLiteral("Из диалога")));
+  EXPECT_EQ(CountRows(texts), 1) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Строка 4")));
+  EXPECT_TRUE(list.PrintParms->Title.isEmpty());
+}
+
+TEST_F(GridPPFormTest, MultiLineTitleSurvivesTheSettings) {
+  for (const QString& title : {QStringLiteral("Остатки\rна складе"), QStringLiteral("Первая\r\nвторая\nтретья"),
+                               QStringLiteral("Путь C:\\отчеты\\r1"), QStringLiteral("В конце \\")}) {
+    TGridPrintParms parms;
+    parms.Title = title;
+    parms.Save(QStringLiteral("PP_Title"));
+    TGridPrintParms loaded;
+    loaded.Load(QStringLiteral("PP_Title"));
+    EXPECT_EQ(loaded.Title, title);
+  }
+}
+
+TEST_F(GridPPFormTest, LogPrintsItsLinesAsRows) {
+  ASSERT_TRUE(PrintLogHook);
+  QFont font(QStringLiteral("Courier New"));
+  font.setPixelSize(13);
+  PrintLogHook(QStringLiteral("Протокол загрузки"),
+               {QStringLiteral("Строка 1: принято"), QStringLiteral("Строка 2: отклонено"), QStringLiteral("Строка 3: принято")}, font);
+  ASSERT_EQ(P().PageCount(), 1);
+  const QStringList texts = Texts(Page(0));
+  EXPECT_EQ(CountRows(texts), 3) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Протокол загрузки")));
+}
+
+// ---- the report window ----
+
+namespace {
+
+// A stock report with a designed title and footer; prints through its own print layout, which
+// counts the cells it makes.
+class TCountingStruct : public TPrnGridStruct {
+public:
+  using TPrnGridStruct::TPrnGridStruct;
+  void SetupDataLabel(TPrCustomLabel*) override { ++Cells; }
+  static inline int Cells = 0;
+};
+
+class TStockReport : public TGridPrint {
+  Q_OBJECT
+public:
+  explicit TStockReport(int Rows, int Columns = 3) {
+    setObjectName(QStringLiteral("StockReport"));
+    setWindowTitle(QStringLiteral("Ведомость"));
+    TStockList::Fill(Table, Rows, Columns);
+    SetDataSet(&Table);
+    auto* title = new TprLabel(TitlePP, QStringLiteral("ВЕДОМОСТЬ ОСТАТКОВ НА СКЛАДЕ"));
+    title->SetAutoSize(false);
+    title->setGeometry(0, 4, 760, 24);
+    QFont big = title->font();
+    big.setPixelSize(20);
+    big.setBold(true);
+    title->setFont(big);
+    title->SetAlignment(taCenter);
+    TitlePP->resize(TitlePP->width(), 36);
+    auto* sign = new TprLabel(FooterPP, QStringLiteral("Кладовщик ____________"));
+    sign->setGeometry(10, 10, 300, 20);
+    FooterPP->resize(FooterPP->width(), 36);
+    PrintStructClass = [](TGridCustomDataSet* Window) { return new TCountingStruct(Window); };
+  }
+  ~TStockReport() override {
+    Grid->SetDataSource(nullptr);
+    SetDataSet(nullptr);
+  }
+  void PrepareQuery() override {}
+  void BeforePrintGrid() override { ++BeforePrints; }
+  TMTable Table;
+  int BeforePrints = 0;
+};
+
+QString Run(const QString& Program, const QStringList& Args) {
+  QProcess p;
+  p.start(Program, Args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    return QString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The PDF's first pages as PNG under the screens folder; answers the page count.
+int PdfToScreens(const QString& File, const QString& Name, int Pages) {
+  const QString info = Run(QStringLiteral("pdfinfo"), {File});
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+  const QString prefix = amb::test::screensFolder() + QLatin1Char('/') + Name;
+  Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                   QStringLiteral("1"), QStringLiteral("-l"), QString::number(Pages), File, prefix});
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+TEST_F(GridPPFormTest, ReportWindowDefaultsAndItsSelectionPrint) {
+  TStockReport report(6);
+  report.Table.SetRecNo(3);
+  auto* parms = dynamic_cast<TGridPrintParms*>(report.PrintParms);
+  ASSERT_TRUE(parms);
+  EXPECT_TRUE(parms->CutColumn);
+  EXPECT_EQ(parms->DrawingType, 3);
+  EXPECT_FALSE(parms->Totals.Enabled);
+  EXPECT_EQ(parms->Orientation, 1);
+  EXPECT_EQ(ControlTag(report.BtnPrint), 2006);
+  EXPECT_EQ(ControlTag(report.BtnExcel), 2014);
+  EXPECT_EQ(ControlTag(report.BtnSetPP), 9000);
+
+  TCountingStruct::Cells = 0;
+  report.BtnPrintSel->trigger();
+  ASSERT_EQ(P().PageCount(), 1);
+  const QStringList texts = Texts(Page(0));
+  EXPECT_EQ(CountRows(texts), 1) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Строка 3"))) << "the current row";
+  EXPECT_TRUE(texts.contains(QStringLiteral("ВЕДОМОСТЬ ОСТАТКОВ НА СКЛАДЕ")));
+  EXPECT_EQ(report.BeforePrints, 1);
+  EXPECT_GT(TCountingStruct::Cells, 0) << "the window's own print layout";
+  EXPECT_EQ(P().GetOrientation(), QPageLayout::Landscape);
+
+  // Excel only where it is installed; it goes through the export hook with the selection flag.
+  report.RefreshActionControls();
+  EXPECT_FALSE(report.BtnExcel->isEnabled());
+  GridWindowHooks::IsExcelInstalled = [] { return true; };
+  report.RefreshActionControls();
+  EXPECT_TRUE(report.BtnExcel->isEnabled());
+  QList<bool> exports;
+  GridWindowHooks::ExportToExcel = [&](TGridCustomDataSet* W, bool Sel) {
+    EXPECT_EQ(W, &report);
+    exports << Sel;
+  };
+  report.BtnExcelAll->trigger();
+  report.BtnExcelSel->trigger();
+  report.BtnExcel->trigger();
+  EXPECT_EQ(exports, (QList<bool>{false, true, false}));
+
+  // With the standard print the list window's own command prints, without the designed title.
+  report.UseStandardPrint = true;
+  report.BtnPrintAll->trigger();
+  EXPECT_FALSE(Texts(Page(0)).contains(QStringLiteral("ВЕДОМОСТЬ ОСТАТКОВ НА СКЛАДЕ")));
+  EXPECT_EQ(report.BeforePrints, 1);
+}
+
+TEST_F(GridPPFormTest, ReportWindowPrintsItsTitleOnceAndTheFooterAfterTheLastRow) {
+  TStockReport report(120);
+  P().PdfFileName = QDir(Temp.path()).filePath(QStringLiteral("report.pdf"));
+  report.BtnPrint->trigger();
+  const int pages = P().PageCount();
+  ASSERT_GE(pages, 3);
+  int rows = 0;
+  for (int i = 0; i < pages; ++i) {
+    const QStringList texts = Texts(Page(i));
+    SCOPED_TRACE(i);
+    EXPECT_EQ(texts.contains(QStringLiteral("ВЕДОМОСТЬ ОСТАТКОВ НА СКЛАДЕ")), i == 0);
+    EXPECT_EQ(texts.contains(QStringLiteral("Кладовщик ____________")), i == pages - 1);
+    if (i == pages - 1) {
+      const auto last = FindText(Page(i), QStringLiteral("Строка 120"));
+      const auto sign = FindText(Page(i), QStringLiteral("Кладовщик ____________"));
+      ASSERT_TRUE(last && sign);
+      EXPECT_GT(sign->At.y(), last->At.y());
+    }
+    rows += CountRows(texts);
+  }
+  EXPECT_EQ(rows, 120);
+  EXPECT_EQ(PdfToScreens(P().PdfFileName, QStringLiteral("report-window-print"), 1), pages);
+  QFile::remove(P().PdfFileName);
+}
+
+TEST_F(GridPPFormTest, WideListAsColumnGroupsCutColumnsAndByPageWidth) {
+  struct Row {
+    const char* Name;
+    bool Cut;
+    bool ByWidth;
+  } rows[] = {{"wide-list-groups", false, false}, {"wide-list-cut", true, false}, {"wide-list-page-width", false, true}};
+  QMap<QString, int> pageCounts;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TStockList list(200, 30);
+    list.show();
+    for (int c = 0; c < 30; ++c)
+      list.Grid->AmbDBGridInterface()->SetColumnWidth(c, c == 0 ? 120 : 70);
+    auto* parms = dynamic_cast<TGridPrintParms*>(list.PrintParms);
+    ASSERT_TRUE(parms);
+    parms->Title = QStringLiteral("Остатки по складам");
+    parms->CutColumn = row.Cut;
+    parms->ByPageWidth = row.ByWidth;
+    parms->Pagination.Enabled = true;
+    const QString file = QDir(Temp.path()).filePath(QString::fromLatin1(row.Name) + QStringLiteral(".pdf"));
+    P().PdfFileName = file;
+    list.PrintGrid(1);
+    pageCounts[QString::fromLatin1(row.Name)] = PdfToScreens(file, QString::fromLatin1(row.Name), 2);
+    // Every printed page carries the first column's rows; by page width all thirty captions fit.
+    const QStringList first = Texts(Page(0));
+    EXPECT_TRUE(first.contains(QStringLiteral("Строка 1")));
+    EXPECT_EQ(first.contains(QStringLiteral("Кол29")), row.ByWidth || row.Cut) << "a cut page is all the sheets' width";
+    QFile::remove(file);
+    list.hide();
+  }
+  EXPECT_GT(pageCounts[QStringLiteral("wide-list-groups")], pageCounts[QStringLiteral("wide-list-page-width")]);
+  EXPECT_GT(pageCounts[QStringLiteral("wide-list-cut")], pageCounts[QStringLiteral("wide-list-page-width")]);
+}
+
+#include "GridPPForm_test.moc"
