@@ -283,6 +283,9 @@ TEST_F(GridPPFormTest, DefaultsShowTheTemplatesFolderAndAListWindowItsDefaultBut
   EXPECT_EQ(PrnReportTemplatesDir, QStringLiteral("Шаблоны"));
   EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("prngridDefault"), QStringLiteral("PrnDirTmp"), {}), QStringLiteral("Шаблоны"));
   EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("prngridDefault"), QStringLiteral("Caption"), {}), QStringLiteral("Общий"));
+  ASSERT_TRUE(ArmHooks::LoadDefaultGridPrintParms);
+  EXPECT_TRUE(ArmHooks::LoadDefaultGridPrintParms());
+  EXPECT_EQ(DefaultGridPrintParms()->Title, QStringLiteral("Общий"));
   EXPECT_EQ(ReportTemplatesFolder(), QDir(TAmbLocalServer::SettingsFolder()).absoluteFilePath(QStringLiteral("Шаблоны")));
 
   // A list window's own parameters: "По умолчанию" takes the defaults back, OK saves them.
@@ -457,11 +460,35 @@ TEST_F(GridPPFormTest, ReportWindowDefaultsAndItsSelectionPrint) {
   report.BtnExcel->trigger();
   EXPECT_EQ(exports, (QList<bool>{false, true, false}));
 
+  // "Параметры" shows the report's parameters.
+  amb::test::onModal([&](QWidget* w) {
+    TGridPPForm* f = Form(w);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->ECutColumn->isChecked());
+    EXPECT_FALSE(f->ETotals->isChecked());
+    EXPECT_EQ(f->EOrientation->currentText(), QStringLiteral("Альбомная"));
+    EXPECT_EQ(f->EDrawType->currentText(), QStringLiteral("Таблица"));
+    f->BtnCancel->click();
+  });
+  report.BtnSetPP->trigger();
+
   // With the standard print the list window's own command prints, without the designed title.
   report.UseStandardPrint = true;
   report.BtnPrintAll->trigger();
   EXPECT_FALSE(Texts(Page(0)).contains(QStringLiteral("ВЕДОМОСТЬ ОСТАТКОВ НА СКЛАДЕ")));
   EXPECT_EQ(report.BeforePrints, 1);
+}
+
+TEST_F(GridPPFormTest, FundReportWindowOffersOnlyTheFilter) {
+  struct TFundReport : TStockReport {
+    TFundReport() : TStockReport(2) { SetFundVariant(); }
+  } fund;
+  EXPECT_TRUE(InActionSet(actFilter, fund.Actions));
+  EXPECT_FALSE(InActionSet(actPrint, fund.Actions));
+  EXPECT_FALSE(InActionSet(actExport, fund.Actions));
+  TStockReport plain(2);
+  EXPECT_TRUE(InActionSet(actPrint, plain.Actions));
+  EXPECT_TRUE(InActionSet(actExport, plain.Actions));
 }
 
 TEST_F(GridPPFormTest, ReportWindowPrintsItsTitleOnceAndTheFooterAfterTheLastRow) {
