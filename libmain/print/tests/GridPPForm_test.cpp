@@ -340,6 +340,10 @@ TEST_F(GridPPFormTest, MultiLineTitleSurvivesTheSettings) {
     TGridPrintParms loaded;
     loaded.Load(QStringLiteral("PP_Title"));
     EXPECT_EQ(loaded.Title, title);
+    // The dialog leaves a title it was not asked to change as it was.
+    amb::test::onModal([](QWidget* w) { Form(w)->BtnOk->click(); });
+    ASSERT_TRUE(ShowGridPrintDialog(&loaded));
+    EXPECT_EQ(loaded.Title, title);
   }
 }
 
