@@ -2,6 +2,7 @@
 
 #include "CustomRef.h"
 #include "DBFlt.h"
+#include "FormAmbStyle.h"
 #include "FltConfig.h"
 #include "FltForm.h"
 #include "FormDataSet.h"
@@ -18,4 +19,5 @@ void InstallLibMainHooks() {
   InstallFilterHooks();
   InstallFltConfigHooks();
   InstallFltFormHooks();
+  InstallStyleWindowHooks();
 }

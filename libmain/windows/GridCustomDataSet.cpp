@@ -15,7 +15,7 @@
 #include "DisplayFormats.h"
 #include "FormFind.h"
 #include "GridOptions.h"
-#include "GridSettingsForm.h"
+#include "FormAmbStyle.h"
 #include "GridTemplate.h"
 #include "GridToolBarStyle.h"
 #include "MTable.h"
@@ -1145,7 +1145,7 @@ bool TGridCustomDataSet::ShowSettings(int Page) {
   TAmbForm* form = nullptr;
   if (SettingsFormClass) form = SettingsFormClass.Create(this);
   else if (GridWindowHooks::CreateSettingsForm) form = GridWindowHooks::CreateSettingsForm(this);
-  if (!form) form = new TGridSettingsForm(this);
+  if (!form) form = new TFormAmbStyle(this);
   std::unique_ptr<TAmbForm> owner(form);
   auto* settings = dynamic_cast<IGridSettingsForm*>(form);
   if (!settings) return false;

@@ -5,7 +5,7 @@
 #include "DBFlt.h"
 #include "FltForm.h"
 #include "FltString.h"
-#include "GridSettingsForm.h"
+#include "FormAmbStyle.h"
 #include "GridSpr.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -66,7 +66,7 @@ TEST_F(LibMainHooksTest, ReferencesMenuOpensAFilteredListWindow) {
   EXPECT_LT(w->GetRecordCount(), all);
 
   // The settings window that the filter action opens carries the filter window on its page.
-  TGridSettingsForm settings;
+  TFormAmbStyle settings;
   settings.SetFilter(w->DBFlt());
   ASSERT_NE(settings.FilterPage(), nullptr);
   EXPECT_NE(qobject_cast<TFltForm*>(settings.FilterPage()->PageWidget()), nullptr);
