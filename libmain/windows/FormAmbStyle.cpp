@@ -78,10 +78,11 @@ bool VoskProgram() { return TokenInList(ProgramSwitches, QStringLiteral(";"), QS
 
 }  // namespace
 
-std::function<QString(QWidget*, const QString&)> TFormAmbStyle::ChooseUpdateFile = [](QWidget* Parent,
-                                                                                    const QString& Folder) {
-  return QFileDialog::getOpenFileName(Parent, QStringLiteral("Выбор программы"), Folder,
-                                      QStringLiteral("Программы (*)"));
+std::function<QString(QWidget*, const QString&)> TFormAmbStyle::ChooseUpdateFile = [](QWidget*, const QString& Folder) {
+  QString file;
+  return SelectFileName(file, QStringLiteral("Выбор программы"), Folder, QString(), QStringLiteral("Программы (*)|*"), true)
+             ? file
+             : QString();
 };
 
 TFormAmbStyle::TFormAmbStyle(QWidget* Parent) : TChildFormAvto(Parent) {
