@@ -213,7 +213,7 @@ void TFormAmbStyle::BuildProgramPage() {
   const auto group = [this](const char* Name, const QString& Title) {
     auto* box = new QGroupBox(Title, PgGlbVar);
     box->setObjectName(QLatin1String(Name));
-    new QVBoxLayout(box);
+    (new QVBoxLayout(box))->setAlignment(Qt::AlignTop);
     return box;
   };
   const auto add = [](QGroupBox* Group, QWidget* W) { static_cast<QVBoxLayout*>(Group->layout())->addWidget(W); };
@@ -252,6 +252,7 @@ void TFormAmbStyle::BuildProgramPage() {
   GbUpdate = new QGroupBox(QStringLiteral(" Обновление версии "), PgGlbVar);
   GbUpdate->setObjectName(QStringLiteral("GbUpdate"));
   auto* upd = new QFormLayout(GbUpdate);
+  upd->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   auto* fileRow = new QHBoxLayout;
   eUpdateFile = Edit(GbUpdate, "eUpdateFile");
   eUpdateFile->installEventFilter(this);

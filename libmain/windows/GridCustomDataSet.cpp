@@ -27,6 +27,7 @@
 #include "ToolbarItems.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -1090,7 +1091,10 @@ void TGridCustomDataSet::ShowPlacedToolbar(int Align) {
     case 4: area = Qt::RightToolBarArea; break;
     default: break;  // bottom; a floating toolbar is placed at the bottom too
   }
-  if (PanelGrid->toolBarArea(ButtonBar) != area) PanelGrid->addToolBar(area, ButtonBar);
+  if (PanelGrid->toolBarArea(ButtonBar) == area) return;
+  // The move turns the bar before its new dock is known: the style must not learn the old one.
+  const QSignalBlocker quiet(ButtonBar);
+  PanelGrid->addToolBar(area, ButtonBar);
 }
 
 void TGridCustomDataSet::ApplyToolBarStyle() {
