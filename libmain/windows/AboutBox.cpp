@@ -6,6 +6,7 @@
 #include "CustomMainForm.h"
 #include "GridCustomDataSet.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QUrl>
@@ -121,6 +122,7 @@ void TAboutBox::FormShow() {
     name = GetProductName();
   }
   if (name.isEmpty() && TAmbApplication::MainForm()) name = TAmbApplication::MainForm()->windowTitle();
+  if (name.isEmpty()) name = QCoreApplication::applicationName();
   lName->setText(name);
   if (!version.isEmpty()) lVersion->setText(version);
   if (!copyright.isEmpty()) lCopyright->setText(copyright);
