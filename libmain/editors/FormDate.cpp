@@ -2,6 +2,8 @@
 
 #include "AmbApplication.h"
 #include "DateEdit.h"
+#include "InputValidation.h"
+#include "Prompter.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -26,7 +28,6 @@ TFormDate::TFormDate(QWidget* Parent) : TChildFormAvto(Parent) {
   Label1->setObjectName(QStringLiteral("Label1"));
   eDate = new TDateEdit(panel);
   eDate->setObjectName(QStringLiteral("eDate"));
-  eDate->Required = true;
   eDate->SetLabelControl(Label1);
   row->addWidget(Label1);
   row->addWidget(eDate, 1);
@@ -34,10 +35,18 @@ TFormDate::TFormDate(QWidget* Parent) : TChildFormAvto(Parent) {
   resize(260, 90);
 }
 
+bool TFormDate::ValidateRecord() {
+  if (!TChildFormAvto::ValidateRecord()) return false;
+  if (!Required || !eDate->Date().IsZero()) return true;
+  ShowMessage(FormatControlMessage(QStringLiteral("Обязательный ввод!"), eDate));
+  eDate->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
 bool InputDate(const QString& Caption, TDateTime& Date, bool Required) {
   TFormDate form(TAmbApplication::MainForm());
   form.setWindowTitle(Caption);
-  form.eDate->Required = Required;
+  form.Required = Required;
   form.eDate->SetDate(Date);
   if (form.ShowModal() != mrOk) return false;
   Date = form.eDate->Date();

@@ -12,6 +12,11 @@ public:
 
   QLabel* Label1;
   TDateEdit* eDate;
+  // An empty date refuses "Выбрать" (the window checks it: the edit is bound to no record).
+  bool Required = true;
+
+protected:
+  bool ValidateRecord() override;
 };
 
 // True with Date taken from the window when "Выбрать" confirmed it; Date stays otherwise.
