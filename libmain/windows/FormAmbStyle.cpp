@@ -153,9 +153,9 @@ void TFormAmbStyle::BuildToolbarPage() {
   EBarDisplayMode->setObjectName(QStringLiteral("EBarDisplayMode"));
   EBarDisplayMode->addItems({QStringLiteral("Текст и картинки"), QStringLiteral("Картинки"), QStringLiteral("Текст")});
   cbFlat = Box(PgGrid, "cbFlat", QStringLiteral("Рельефные кнопки"));
-  form->addRow(QStringLiteral("Показывать панель"), EVisible);
-  form->addRow(QStringLiteral("Положение"), EBarAlign);
-  form->addRow(QStringLiteral("Вид кнопок"), EBarDisplayMode);
+  form->addRow(EVisible);
+  form->addRow(EBarAlign);
+  form->addRow(EBarDisplayMode);
   form->addRow(cbFlat);
   layout->addLayout(form);
   connect(EVisible, &QComboBox::currentIndexChanged, this, [this] { EVisibleChange(); });

@@ -175,6 +175,7 @@ TEST(FormAmbStyle, FromAListWindowOnlyTheWindowsStyleChanges) {
     form->EBarDisplayMode->setCurrentIndex(1);
     form->EGlbMainAskOnExit->setChecked(true);  // hidden: never written
     EXPECT_EQ(form->EBarAlign->currentIndex(), 2);
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/style-window-toolbar.png"));
     form->BtnOk->click();
   });
   list.nAmbStyleClick();
