@@ -665,12 +665,15 @@ void TFormAmbStyle::CancelRecord(int CancelMode, TFldsRec* Rec) {
 
 // ---- entries ----
 
+bool StyleWindowShowsProgramPage(const TGridToolBarStyle* Style) {
+  if (Style != DefaultToolBarStyle) return false;
+  return !VoskProgram() || (CurrentArm() && CurrentArm()->HasSwitch(QStringLiteral("Style")));
+}
+
 bool ShowStyleWindow(TGridToolBarStyle* Style) {
   TFormAmbStyle form;
   form.SetToolBarStyle(Style);
-  bool program = Style == DefaultToolBarStyle;
-  if (program && VoskProgram()) program = CurrentArm() && CurrentArm()->HasSwitch(QStringLiteral("Style"));
-  form.SetProgramPageVisible(program);
+  form.SetProgramPageVisible(StyleWindowShowsProgramPage(Style));
   for (int page : {1, 2, 3}) form.SetPageVisible(page, false);
   return form.ShowModal() == mrOk;
 }

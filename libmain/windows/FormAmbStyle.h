@@ -167,6 +167,7 @@ private:
 // default (with "Vosk" among the program options only under the switch "Style"). True when
 // confirmed.
 bool ShowStyleWindow(TGridToolBarStyle* Style);
+bool StyleWindowShowsProgramPage(const TGridToolBarStyle* Style);
 
 // Fills the main window's "Общий стиль" and the list windows' table settings hooks.
 void InstallStyleWindowHooks();

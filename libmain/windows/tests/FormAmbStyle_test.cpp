@@ -1,4 +1,6 @@
+#include "AliasFile.h"
 #include "AmbSecret.h"
+#include "CustomArm.h"
 #include "FormAmbStyle.h"
 #include "GridMTable.h"
 #include "GridToolBarStyle.h"
@@ -211,4 +213,36 @@ TEST(FormAmbStyle, UpdateFileIsCheckedWhenLeft) {
   EXPECT_EQ(form.eUpdateFile->text(), files.Dir.path() + QStringLiteral("/paydoc"));
   EXPECT_EQ(prompter.Asked().last().Text, QStringLiteral("Выбор программы"));
   EXPECT_EQ(prompter.LastInitialDir, files.Dir.path() + QStringLiteral("/old"));
+}
+
+// The program page belongs to the program-wide style; a "Vosk" program shows it only when
+// started with the switch "Style".
+TEST(FormAmbStyle, ProgramPageOnlyForTheProgramWideStyle) {
+  struct Row {
+    const char* Case;
+    bool Default;
+    const char* Options;
+    const char* Switch;  // null: no workstation
+    bool Visible;
+  };
+  const Row rows[] = {
+      {"default style", true, "", nullptr, true},
+      {"a window's style", false, "", nullptr, false},
+      {"Vosk without workstation", true, "Vosk", nullptr, false},
+      {"Vosk without the switch", true, "Debug;Vosk", "Debug", false},
+      {"Vosk with the switch", true, "Vosk", "style", true},
+  };
+  const QString saved = ProgramSwitches;
+  TGridToolBarStyle own;
+  for (const Row& row : rows) {
+    ProgramSwitches = QString::fromLatin1(row.Options);
+    std::unique_ptr<TCustomArm> arm;
+    if (row.Switch) {
+      arm = std::make_unique<TCustomArm>();
+      arm->Switches = QStringList{QString::fromLatin1(row.Switch)};
+      arm->SetAsCurrent();
+    }
+    EXPECT_EQ(StyleWindowShowsProgramPage(row.Default ? DefaultToolBarStyle : &own), row.Visible) << row.Case;
+  }
+  ProgramSwitches = saved;
 }
