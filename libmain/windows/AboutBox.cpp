@@ -1,6 +1,9 @@
 #include "AboutBox.h"
 
 #include "AmbApplication.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "SqlUtils.h"
 #include "AmbVersion.h"
 #include "CustomArm.h"
 #include "CustomMainForm.h"
@@ -131,6 +134,23 @@ void TAboutBox::FormShow() {
   lVersion->setVisible(!lVersion->text().isEmpty());
   lCopyright->setVisible(!lCopyright->text().isEmpty());
   if (CurrentArm()) lName->setCursor(Qt::PointingHandCursor);
+  // The workstation's registration in the settings table; a failing query is not swallowed.
+  if (TAmbSqlIniFile* store = SettingsStore(); store && store->IsAttached() && store->FileId() != 0) {
+    TAmbQuery q;
+    q.SetDatabaseName(store->DatabaseName());
+    q.SQL().SetText(QStringLiteral("SELECT Section FROM AmbSqlIniFile WHERE Id = ") + SqlIntLiteral(store->FileId()));
+    try {
+      q.Open();
+    } catch (...) {
+      q.Close();
+      throw;
+    }
+    if (!q.IsEmpty()) {
+      LId->setText(QStringLiteral("Id: ") + q.Fields(0)->AsString());
+      LId->show();
+    }
+    q.Close();
+  }
   if (AboutSupportMail.isEmpty()) {
     lMail->hide();
   } else {

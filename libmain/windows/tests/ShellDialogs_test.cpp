@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
 #include "FormLegend.h"
 #include "GridToolsTestSupport.h"
 #include "GuiTest.h"
@@ -203,4 +204,33 @@ TEST(ShellDialogs, AboutBoxMemory) {
   EXPECT_TRUE(box.lMail->text().contains(QStringLiteral("mailto:support@example.org?Subject=АРМ '")));
   amb::test::grabPng(&box, amb::test::screensFolder() + QStringLiteral("/about-box.png"));
   AboutSupportMail.clear();
+}
+
+// A workstation registered in the settings table shows its registration in the about box.
+TEST_F(ShellDialogsTest, AboutBoxShowsTheWorkstationsRegistration) {
+  QTemporaryDir dir;
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+  SetSettingsFileBaseName(QStringLiteral("paydoc"));
+  ASSERT_TRUE(OpenSettingsStore());
+  {
+    TAboutBox box;
+    box.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(box.LId->isHidden());
+  }
+  SettingsStore()->SetDatabaseName(CurrentDatabaseName());
+  SettingsStore()->Attach();
+  ASSERT_TRUE(SettingsStore()->IsAttached());
+  {
+    TAboutBox box;
+    box.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(box.LId->isHidden());
+    EXPECT_TRUE(box.LId->text().startsWith(QStringLiteral("Id: "))) << box.LId->text().toStdString();
+    EXPECT_GT(box.LId->text().size(), 4);
+  }
+  FreeSettingsStore();
+  SetSettingsFileBaseName(QString());
+  qputenv("XDG_CONFIG_HOME", oldConfig);
 }
