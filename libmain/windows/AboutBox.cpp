@@ -14,6 +14,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
@@ -48,6 +49,28 @@ bool ParseMemInfo(const QByteArray& Text, qint64& TotalKb, int& LoadPercent) {
   return true;
 }
 
+QStringList BreakNameLines(const QString& Name, const QFontMetrics& Metrics, int Width) {
+  static const QString kBreaks = QStringLiteral(" -/.,\\:;?!~&*=+)");
+  QStringList lines;
+  QString rest = Name;
+  while (!rest.isEmpty() && Metrics.horizontalAdvance(rest) > Width) {
+    // The longest head that fits.
+    int fit = 0;
+    while (fit < rest.size() && Metrics.horizontalAdvance(rest.left(fit + 1)) <= Width) ++fit;
+    int cut = -1;
+    for (int i = fit - 1; i >= 0; --i)
+      if (kBreaks.contains(rest.at(i))) {
+        cut = i + 1;
+        break;
+      }
+    if (cut <= 0) cut = std::max(1, fit - 1);
+    lines << rest.left(cut).trimmed();
+    rest = rest.mid(cut).trimmed();
+  }
+  if (!rest.isEmpty() || lines.isEmpty()) lines << rest;
+  return lines;
+}
+
 TAboutBox::TAboutBox(QWidget* Parent) : TAmbForm(Parent) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QStringLiteral("О программе ..."));
@@ -58,7 +81,6 @@ TAboutBox::TAboutBox(QWidget* Parent) : TAmbForm(Parent) {
   Image->setPixmap(QApplication::windowIcon().pixmap(48, 48));
   lName = MakeLabel(this, "lName");
   lName->setAlignment(Qt::AlignCenter);
-  lName->setWordWrap(true);
   lName->setMinimumWidth(300);
   QFont big = lName->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);
@@ -126,7 +148,7 @@ void TAboutBox::FormShow() {
   }
   if (name.isEmpty() && TAmbApplication::MainForm()) name = TAmbApplication::MainForm()->windowTitle();
   if (name.isEmpty()) name = QCoreApplication::applicationName();
-  lName->setText(name);
+  lName->setText(BreakNameLines(name, QFontMetrics(lName->font()), lName->minimumWidth()).join(QLatin1Char('\n')));
   if (!version.isEmpty()) lVersion->setText(version);
   if (!copyright.isEmpty()) lCopyright->setText(copyright);
   lComments->setText(comments);

@@ -1,6 +1,7 @@
 #pragma once
 #include "AmbForm.h"
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -40,6 +41,10 @@ protected:
 // Total and used memory of the system from a /proc/meminfo text, in kilobytes; false when the
 // text lacks them.
 bool ParseMemInfo(const QByteArray& Text, qint64& TotalKb, int& LoadPercent);
+// The program name in lines of at most Width pixels: each line ends after the last of
+// " -/.,\\:;?!~&*=+)" that keeps it within the width, or one character short of the width when
+// none does.
+QStringList BreakNameLines(const QString& Name, const QFontMetrics& Metrics, int Width);
 void ShowAboutBox();
 // Fills the main window's "О программе" hook.
 void InstallAboutBoxHook();

@@ -14,6 +14,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -233,4 +235,24 @@ TEST_F(ShellDialogsTest, AboutBoxShowsTheWorkstationsRegistration) {
   FreeSettingsStore();
   SetSettingsFileBaseName(QString());
   qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// A long program name is broken after the last break character that fits, else one character
+// short of the width.
+TEST(ShellDialogs, AboutBoxBreaksALongName) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(14);
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QStringLiteral("ЖЖЖЖЖЖЖЖЖЖ"));  // ten characters
+  struct Row {
+    const char* Name;
+    QStringList Lines;
+  };
+  const Row rows[] = {
+      {"Касса", {QStringLiteral("Касса")}},
+      {"Платежные документы", {QStringLiteral("Платежные"), QStringLiteral("документы")}},
+      {"Склад-2/учёт", {QStringLiteral("Склад-2/"), QStringLiteral("учёт")}},
+      {"АБВГДЕЖЗИКЛМН", {QStringLiteral("АБВГДЕЖЗИ"), QStringLiteral("КЛМН")}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(BreakNameLines(QString::fromUtf8(row.Name), metrics, width), row.Lines) << row.Name;
 }
