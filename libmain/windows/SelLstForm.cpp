@@ -19,9 +19,11 @@
 #include <QtCore/QSaveFile>
 #include <QtGui/QAction>
 #include <QtGui/QFontDatabase>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -33,12 +35,28 @@ namespace SelListHooks {
 std::function<bool(TCustomGridPrintParms*)> EditPrintParms;
 }
 
-std::function<bool(QWidget*, QString&)> TSelLstForm::AskFindText = [](QWidget* Parent, QString& Text) {
-  bool ok = false;
-  const QString t = QInputDialog::getText(Parent, QStringLiteral("Поиск"), QString(), QLineEdit::Normal, Text, &ok);
-  if (ok) Text = t;
-  return ok;
-};
+std::function<bool(QWidget*, QString&, bool&, bool&)> TSelLstForm::AskFindText =
+    [](QWidget* Parent, QString& Text, bool& MatchCase, bool& WholeWord) {
+      // Searching runs down the list; the dialog offers no direction.
+      QDialog dialog(Parent);
+      dialog.setObjectName(QStringLiteral("FindDialog"));
+      dialog.setWindowTitle(QStringLiteral("Поиск"));
+      auto* layout = new QVBoxLayout(&dialog);
+      auto* edit = new QLineEdit(Text, &dialog);
+      auto* matchCase = new QCheckBox(QStringLiteral("С учетом регистра"), &dialog);
+      auto* wholeWord = new QCheckBox(QStringLiteral("Только слово целиком"), &dialog);
+      matchCase->setChecked(MatchCase);
+      wholeWord->setChecked(WholeWord);
+      auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+      QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+      QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+      for (QWidget* w : std::initializer_list<QWidget*>{edit, matchCase, wholeWord, buttons}) layout->addWidget(w);
+      if (dialog.exec() != QDialog::Accepted) return false;
+      Text = edit->text();
+      MatchCase = matchCase->isChecked();
+      WholeWord = wholeWord->isChecked();
+      return true;
+    };
 
 std::function<QString(QWidget*)> ChooseListTextFile = [](QWidget* Parent) {
   QFileDialog dialog(Parent, QString(), QString(), QStringLiteral("Текстовые файлы (*.txt)"));
@@ -90,7 +108,7 @@ TSelLstForm::TSelLstForm(QWidget* Parent) : TEditForm(Parent) {
   };
   nFind = menu("nFind", QStringLiteral("Поиск"));
   nFindOne = item(nFind, "nFindOne", QStringLiteral("Поиск ..."), [this] {
-    if (AskFindText && AskFindText(this, FindText)) FindItem(true);
+    if (AskFindText && AskFindText(this, FindText, FindMatchCase, FindWholeWord)) FindItem(true);
   });
   nFindOne->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F3));
   nAgain = item(nFind, "nAgain", QStringLiteral("Повтор"), [this] { FindItem(false); });

@@ -74,8 +74,8 @@ public:
   virtual void BeforeFill() {}
   virtual void CollectSelection();
 
-  // The find text a user gives (tests replace it); false when cancelled.
-  static std::function<bool(QWidget* Parent, QString& Text)> AskFindText;
+  // The find dialog: the text and its two options (tests replace it); false when cancelled.
+  static std::function<bool(QWidget* Parent, QString& Text, bool& MatchCase, bool& WholeWord)> AskFindText;
 
   void nResetClick();
   void nSetClick();

@@ -256,3 +256,42 @@ TEST(ShellDialogs, AboutBoxBreaksALongName) {
   };
   for (const Row& row : rows) EXPECT_EQ(BreakNameLines(QString::fromUtf8(row.Name), metrics, width), row.Lines) << row.Name;
 }
+
+// "Поиск ..." takes the text and the options of the find dialog; "Повтор" goes on below.
+TEST_F(ShellDialogsTest, FindDialogOptions) {
+  struct Row {
+    const char* Case;
+    const char* Text;
+    bool MatchCase, WholeWord;
+    const char* Found;  // null: the not-found message
+  };
+  const Row rows[] = {
+      {"any case", "ТРИ", false, false, "Три"},
+      {"match case", "ТРИ", true, false, nullptr},
+      {"whole word", "Дев", false, true, nullptr},
+      {"part of a word", "вят", false, false, "Девять"},
+  };
+  for (const Row& row : rows) {
+    amb::test::ScriptedPrompter prompter;
+    if (!row.Found) prompter.Answer(IDOK);
+    TSelLstForm form;
+    form.Template = kTemplate;
+    form.Query->SQL().Assign(Query("ASC"));
+    form.SetSelected(QString());
+    const auto saved = TSelLstForm::AskFindText;
+    TSelLstForm::AskFindText = [&](QWidget*, QString& Text, bool& MatchCase, bool& WholeWord) {
+      Text = QString::fromUtf8(row.Text);
+      MatchCase = row.MatchCase;
+      WholeWord = row.WholeWord;
+      return true;
+    };
+    form.nFindOne->trigger();
+    TSelLstForm::AskFindText = saved;
+    if (row.Found) {
+      ASSERT_TRUE(form.LView->currentItem()) << row.Case;
+      EXPECT_EQ(form.LView->currentItem()->text(0), QString::fromUtf8(row.Found)) << row.Case;
+    } else {
+      EXPECT_EQ(prompter.Texts().size(), 1) << row.Case;
+    }
+  }
+}
