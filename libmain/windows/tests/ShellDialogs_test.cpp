@@ -295,3 +295,39 @@ TEST_F(ShellDialogsTest, FindDialogOptions) {
     }
   }
 }
+
+// A view prints as a grid of its columns: every item, or the ticked ones only (and then only
+// when one is ticked).
+TEST(ShellDialogs, ListViewPrintsAsAGrid) {
+  QTreeWidget view;
+  view.setHeaderLabels({QStringLiteral("Название"), QStringLiteral("Код")});
+  for (const auto& [name, code, ticked] : {std::tuple{"Три", "3", true}, std::tuple{"Девять", "9", false}}) {
+    auto* it = new QTreeWidgetItem(&view, {QString::fromUtf8(name), QString::fromUtf8(code)});
+    it->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+  }
+  struct Printed {
+    QString Title;
+    QStringList Labels;
+    QStringList Rows;
+  };
+  QList<Printed> printed;
+  const auto saved = GridWindowHooks::PrintGrid;
+  GridWindowHooks::PrintGrid = [&](TGridCustomDataSet* Window, const TGridPrintRequest& Request) {
+    Printed p{Request.Title, {}, {}};
+    TDataSet* ds = Window->DataSource->DataSet();
+    for (int i = 0; i < ds->FieldCount(); ++i) p.Labels << ds->Fields(i)->FieldName() + QLatin1Char('=') + ds->Fields(i)->DisplayLabel();
+    for (ds->First(); !ds->Eof(); ds->Next()) p.Rows << ds->Fields(0)->AsString() + QLatin1Char('|') + ds->Fields(1)->AsString();
+    printed << p;
+  };
+  PrintAllListItems(&view, QStringLiteral("Коды"), nullptr);
+  PrintCheckedListItems(&view, QStringLiteral("Выбранные"), nullptr);
+  view.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  PrintCheckedListItems(&view, QStringLiteral("Ничего"), nullptr);
+  GridWindowHooks::PrintGrid = saved;
+  ASSERT_EQ(printed.size(), 2);
+  EXPECT_EQ(printed[0].Title, QStringLiteral("Коды"));
+  EXPECT_EQ(printed[0].Labels, (QStringList{QStringLiteral("f0=Название"), QStringLiteral("f1=Код")}));
+  EXPECT_EQ(printed[0].Rows, (QStringList{QStringLiteral("Три|3"), QStringLiteral("Девять|9")}));
+  EXPECT_EQ(printed[1].Title, QStringLiteral("Выбранные"));
+  EXPECT_EQ(printed[1].Rows, QStringList{QStringLiteral("Три|3")});
+}
