@@ -97,13 +97,11 @@ TFormAmbStyle::TFormAmbStyle(QWidget* Parent) : TChildFormAvto(Parent) {
 
   MainMenu = new QMenuBar(this);
   MainMenu->setObjectName(QStringLiteral("MainMenu"));
-  nView = MainMenu->addMenu(QStringLiteral("Вид"));
-  nView->setObjectName(QStringLiteral("nView"));
-  nFontForm = nView->addAction(QStringLiteral("Шрифт окна"));
+  nFontForm = MainMenu->addAction(QStringLiteral("Шрифт окна"));
   nFontForm->setObjectName(QStringLiteral("nFontForm"));
-  NFontGrid = nView->addAction(QStringLiteral("Шрифт таблицы"));
+  NFontGrid = MainMenu->addAction(QStringLiteral("Шрифт таблицы"));
   NFontGrid->setObjectName(QStringLiteral("NFontGrid"));
-  nScale = nView->addAction(QStringLiteral("Пропорциональное изменение"));
+  nScale = MainMenu->addAction(QStringLiteral("Пропорциональное изменение"));
   nScale->setObjectName(QStringLiteral("nScale"));
   connect(nFontForm, &QAction::triggered, this, [this] { nFontFormClick(); });
   connect(NFontGrid, &QAction::triggered, this, [this] { NFontGridClick(); });

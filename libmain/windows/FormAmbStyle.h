@@ -39,7 +39,6 @@ public:
 
   // ---- components ----
   QMenuBar* MainMenu;
-  QMenu* nView;
   QAction* nFontForm;
   QAction* NFontGrid;
   QAction* nScale;

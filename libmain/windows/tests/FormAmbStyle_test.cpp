@@ -3,6 +3,7 @@
 #include "CustomArm.h"
 #include "FormAmbStyle.h"
 #include "GridMTable.h"
+#include "AmbStyle.h"
 #include "GridToolBarStyle.h"
 #include "GridToolsTestSupport.h"
 #include "GuiTest.h"
@@ -17,6 +18,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -245,4 +247,29 @@ TEST(FormAmbStyle, ProgramPageOnlyForTheProgramWideStyle) {
     EXPECT_EQ(StyleWindowShowsProgramPage(row.Default ? DefaultToolBarStyle : &own), row.Visible) << row.Case;
   }
   ProgramSwitches = saved;
+}
+
+// "Шрифт таблицы" and "Шрифт окна" change the common fonts only when "Применить" confirms.
+TEST(FormAmbStyle, FontsBecomeCommonOnlyWhenConfirmed) {
+  TProgramOptionsGuard guard;
+  TSettingsFiles files;
+  const TFont formFont = CommonStyle->FormFont.Font(), gridFont = CommonStyle->GridFont.Font();
+  for (const bool confirm : {false, true}) {
+    amb::test::ScriptedPrompter prompter;
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(14);
+    prompter.AnswerFont(chosen);
+    amb::test::onModal([&](QWidget* window) {
+      auto* form = qobject_cast<TFormAmbStyle*>(window);
+      ASSERT_TRUE(form);
+      EXPECT_EQ(form->nScale->isVisible(), ScaleFormsSwitch);
+      form->NFontGrid->trigger();
+      EXPECT_EQ(form->Grid->font().family(), QStringLiteral("DejaVu Serif"));
+      (confirm ? static_cast<QAbstractButton*>(form->BtnOk) : static_cast<QAbstractButton*>(form->BtnCancel))->click();
+    });
+    EXPECT_EQ(ShowStyleWindow(DefaultToolBarStyle), confirm);
+    EXPECT_EQ(CommonStyle->GridFont.Font().Name == QStringLiteral("DejaVu Serif"), confirm) << confirm;
+    EXPECT_TRUE(FontsEqual(CommonStyle->FormFont.Font(), formFont));
+  }
+  CommonStyle->GridFont.SetFont(gridFont);
 }
