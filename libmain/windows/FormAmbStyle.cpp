@@ -24,6 +24,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QApplication>
@@ -193,6 +194,8 @@ void TFormAmbStyle::BuildToolbarPage() {
   PanelPreview->addToolBar(Qt::BottomToolBarArea, ButtonBar);
   connect(ButtonBar, &QToolBar::topLevelChanged, this, [this] { PreviewToolbarMoved(); });
   connect(ButtonBar, &QToolBar::orientationChanged, this, [this] { PreviewToolbarMoved(); });
+  // A move between docks tells no signal; the area is known once the layout has settled.
+  ButtonBar->installEventFilter(this);
   layout->addWidget(PanelPreview, 1);
 
   pDef = new QWidget(PgGrid);
@@ -498,22 +501,26 @@ void TFormAmbStyle::StylePreviewItems() {
     for (QToolButton* b : buttons) b->setMinimumWidth(widest);
 }
 
+// The user dragged the preview toolbar to another dock, or off it.
 void TFormAmbStyle::PreviewToolbarMoved() {
   if (FReading) return;
-  FReading = true;
-  if (ButtonBar->isFloating()) {
-    EBarAlign->setCurrentIndex(4);
-  } else {
+  int index = 4;
+  if (!ButtonBar->isFloating()) {
     switch (PanelPreview->toolBarArea(ButtonBar)) {
-      case Qt::TopToolBarArea: EBarAlign->setCurrentIndex(1); break;
-      case Qt::LeftToolBarArea: EBarAlign->setCurrentIndex(2); break;
-      case Qt::RightToolBarArea: EBarAlign->setCurrentIndex(3); break;
-      default: EBarAlign->setCurrentIndex(0); break;
+      case Qt::TopToolBarArea: index = 1; break;
+      case Qt::LeftToolBarArea: index = 2; break;
+      case Qt::RightToolBarArea: index = 3; break;
+      default: index = 0; break;
     }
   }
+  if (index == EBarAlign->currentIndex()) return;
+  FReading = true;
+  EBarAlign->setCurrentIndex(index);
   EVisible->setCurrentIndex(1);
   BtnDef->setChecked(false);
   FReading = false;
+  EVisibleChange();
+  ApplyDefState();
   StylePreviewItems();
 }
 
@@ -559,6 +566,8 @@ bool TFormAmbStyle::eUpdateFileExit() {
 }
 
 bool TFormAmbStyle::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == ButtonBar && Event->type() == QEvent::Move && !FReading)
+    QTimer::singleShot(0, this, [this] { PreviewToolbarMoved(); });
   if (Watched == eUpdateFile && Event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(Event)->reason();
     // Not when the message box itself takes the focus.

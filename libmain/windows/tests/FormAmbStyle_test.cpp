@@ -176,6 +176,15 @@ TEST(FormAmbStyle, FromAListWindowOnlyTheWindowsStyleChanges) {
       if (b->isVisible()) widths << b->minimumWidth();
     ASSERT_FALSE(widths.isEmpty());
     EXPECT_EQ(std::count(widths.begin(), widths.end(), widths.first()), widths.size());
+    // Dragged to the right dock: the page follows and the defaults are off.
+    form->BtnDef->setChecked(true);
+    form->PanelPreview->addToolBar(Qt::RightToolBarArea, form->ButtonBar);
+    QApplication::processEvents();
+    EXPECT_EQ(form->EBarAlign->currentText(), QStringLiteral("Справа"));
+    EXPECT_FALSE(form->BtnDef->isChecked());
+    form->EBarAlign->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(form->EBarAlign->currentIndex(), 2);
     form->EBarDisplayMode->setCurrentIndex(1);
     form->EGlbMainAskOnExit->setChecked(true);  // hidden: never written
     EXPECT_EQ(form->EBarAlign->currentIndex(), 2);
