@@ -52,7 +52,7 @@ public:
 };
 
 // The table settings window a list window opens (pages: 0 toolbar, 1 columns, 2 sort order,
-// 3 filter). The common style window implements it; TGridSettingsForm is the small built-in one.
+// 3 filter). TFormAmbStyle implements it.
 class IGridSettingsForm {
 public:
   virtual ~IGridSettingsForm() = default;
