@@ -98,11 +98,14 @@ TEST(InputDialogs, DbfFileDialog) {
     form.SetLoadMode(row.Load);
     result = form.ShowModal();
     EXPECT_EQ(result == mrOk, row.Accepted) << row.Case;
-    if (row.Message)
+    if (row.Message) {
       EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(row.Message).arg(*row.File)}) << row.Case;
-    else
+    } else {
       EXPECT_TRUE(prompter.Texts().isEmpty()) << row.Case;
-    if (row.Accepted) EXPECT_TRUE(form.WinFormat()) << row.Case;
+    }
+    if (row.Accepted) {
+      EXPECT_TRUE(form.WinFormat()) << row.Case;
+    }
   }
   // The file button offers the dialog of the mode.
   amb::test::ScriptedPrompter prompter;

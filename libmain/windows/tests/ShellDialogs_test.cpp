@@ -168,8 +168,12 @@ TEST(ShellDialogs, LegendShowsTheEntriesUpToTheFirstEmptyOne) {
       EXPECT_EQ(form.Labels().first()->geometry().top(), 4) << row.Case;
       EXPECT_EQ(form.Panel1->height(), form.Labels().last()->geometry().bottom() + 1 + 12) << row.Case;
     }
-    if (row.Labels == 2) EXPECT_EQ(form.Labels().first()->height(), 46) << row.Case;
-    if (row.Labels == 1) EXPECT_TRUE(form.Labels().first()->font().bold()) << row.Case;
+    if (row.Labels == 2) {
+      EXPECT_EQ(form.Labels().first()->height(), 46) << row.Case;
+    }
+    if (row.Labels == 1) {
+      EXPECT_TRUE(form.Labels().first()->font().bold()) << row.Case;
+    }
     EXPECT_EQ(form.height(), form.Panel1->height() + 28) << row.Case;
   }
 }
