@@ -1,5 +1,7 @@
 #include "PrnGridStruct.h"
 
+#include "GridToExcel.h"
+
 #include "AmbSqlIniFile.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
@@ -351,9 +353,6 @@ void TPrnGridStruct::PrintGroup(int GroupIndex) {
   TPrForm::RunPrint({}, false, form.get());
 }
 
-namespace {
-
-// The frame of header cells (Header) or record and total cells.
 TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header) {
   TAmbFrameTypes frame = 0;
   if (DrawingType == 2 || DrawingType == 3)
@@ -362,6 +361,8 @@ TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header) {
     frame |= AmbFrTop | AmbFrBottom;
   return frame;
 }
+
+namespace {
 
 bool HasSides(TAmbFrameTypes Frame) { return Frame & (AmbFrLeft | AmbFrRight); }
 
@@ -648,4 +649,5 @@ void InstallPrintHooks() {
   InstallReportConfigHooks();
   PreviewWordHooks().WordAvailable = [] { return WordAvailable(); };
   PreviewWordHooks().ExportPages = [](TPrinterPreview& Printer) { ExportPreviewToWord(Printer); };
+  InstallGridExportHooks();
 }
