@@ -40,6 +40,13 @@ bool PrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Di
     ConvertOfficeDocument(FileName, pdf);
   }
   TSystemPrinter& printer = SystemPrinter();
+  // The copies are this print's; the program's later prints keep their own.
+  const int copies = printer.NumCopies();
+  struct TRestore {
+    TSystemPrinter& Printer;
+    int Copies;
+    ~TRestore() { Printer.SetNumCopies(Copies); }
+  } restore{printer, copies};
   printer.SetNumCopies(Copies);
   if (Dialog) return PrintPdfFileDialog(Parent, pdf, PdfPageCount(pdf));
   printer.PrintFile(pdf);

@@ -88,8 +88,19 @@ int AverageCharWidth(const QString& FontName, double Size) {
   return QFontMetrics(font).averageCharWidth();
 }
 
+namespace {
+
+// The standard font's average width, measured once a desktop is there.
+int StandardCharWidth() {
+  static int width = 0;
+  if (width < 1) width = AverageCharWidth(QString::fromLatin1(ExcelStandardFont), ExcelStandardFontSize);
+  return width;
+}
+
+}  // namespace
+
 int ExcelColumnPixelWidth(double W) {
-  const int average = AverageCharWidth(QString::fromLatin1(ExcelStandardFont), ExcelStandardFontSize);
+  const int average = StandardCharWidth();
   if (average < 1) return 0;
   return static_cast<int>(std::lround(average * W + 5));
 }
@@ -297,9 +308,16 @@ void TExcelSheet::SetDefaultRowHeight(double Points) {
   FDefaultHeightSet = true;
 }
 
+const QFontMetricsF& TExcelSheet::Metrics(const TExcelCellStyle* Style) const {
+  const int key = Style ? static_cast<int>(Style - FStyles.data()) : -1;
+  auto it = FMetrics.find(key);
+  if (it == FMetrics.end()) it = FMetrics.emplace(key, QFontMetricsF(StyleFont(Style))).first;
+  return it->second;
+}
+
 double TExcelSheet::TextWidth(const QString& Text, const TExcelCellStyle* Style) const {
   if (!CanMeasure()) return Text.size() * 7.0;
-  const QFontMetricsF metrics(StyleFont(Style));
+  const QFontMetricsF& metrics = Metrics(Style);
   double width = 0;
   for (const QString& line : Text.split(QLatin1Char('\n'))) width = std::max(width, metrics.horizontalAdvance(line));
   return width;
@@ -307,7 +325,7 @@ double TExcelSheet::TextWidth(const QString& Text, const TExcelCellStyle* Style)
 
 double TExcelSheet::TextHeight(const QString& Text, const TExcelCellStyle& Style, int Pixels) const {
   if (!CanMeasure()) return FDefaultHeight * (Text.count(QLatin1Char('\n')) + 1);
-  const QFontMetricsF metrics(StyleFont(&Style));
+  const QFontMetricsF metrics(StyleFont(&Style));  // Style may be a copy: no cached metrics
   double height = 0;
   if (Style.WordWrap && Pixels > CellPadding)
     height = metrics.boundingRect(QRectF(0, 0, Pixels - CellPadding, 1e6), Qt::TextWordWrap, Text).height();
@@ -317,7 +335,7 @@ double TExcelSheet::TextHeight(const QString& Text, const TExcelCellStyle& Style
 }
 
 void TExcelSheet::AutoFitColumns(int FirstCol, int LastCol, int FirstRow, int LastRow) {
-  const int average = AverageCharWidth(QString::fromLatin1(ExcelStandardFont), ExcelStandardFontSize);
+  const int average = StandardCharWidth();
   for (int c = FirstCol; c <= LastCol; ++c) {
     double widest = -1;
     for (int r = FirstRow; r <= LastRow; ++r) {

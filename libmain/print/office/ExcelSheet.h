@@ -2,6 +2,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtGui/QFontMetricsF>
 #include <map>
 #include <vector>
 
@@ -111,6 +112,9 @@ private:
   TCell& Cell(int Row, int Col);
   const TCell* FindCell(int Row, int Col) const;
   double TextWidth(const QString& Text, const TExcelCellStyle* Style) const;
+  // Style is one of FStyles or nullptr (the standard font).
+  const QFontMetricsF& Metrics(const TExcelCellStyle* Style) const;
+  mutable std::map<int, QFontMetricsF> FMetrics;
 
   lxw_workbook* FBook;
   lxw_worksheet* FSheet;
