@@ -3,6 +3,7 @@
 #include "ExcelSheet.h"
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
+#include "OleContainer.h"
 #include "ZipPackage.h"
 
 #include <QtCore/QFile>
@@ -61,7 +62,7 @@ struct TProgramGuard {
 
 }  // namespace
 
-TEST(OfficeConvert, WorkbookBecomesPdfWithItsValues) {
+TEST(OfficeConvert, WorkbookAndDocumentBecomePdf) {
   REQUIRE_OFFICE();
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
@@ -69,6 +70,16 @@ TEST(OfficeConvert, WorkbookBecomesPdfWithItsValues) {
   const QString text = PdfText(pdf);
   EXPECT_TRUE(text.contains(U("Гвозди оцинкованные"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("4321"))) << text.toStdString();
+
+  TOleContainer letter;
+  letter.CreateObject(QStringLiteral("Word.Document"));
+  const QString docx = dir.filePath(QStringLiteral("letter.docx"));
+  letter.SaveAsDocument(docx);
+  const QString letterPdf = dir.filePath(QStringLiteral("letter.pdf"));
+  ConvertOfficeDocument(docx, letterPdf);
+  QFile out(letterPdf);
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(out.read(5) == "%PDF-");
 }
 
 // An old-format workbook comes back as a new-format one with its values.
