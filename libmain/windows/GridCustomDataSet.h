@@ -181,7 +181,12 @@ public:
   virtual void FindInGrid(bool First, const QString& Char, IAmbDBGrid* Grid);
   virtual bool DeleteMarkedRows(TAmbQuery* Query);
   virtual void ExportToExcel(bool SelectionOnly);
+  // The grid export and the column totals the export and totals hooks run (a TGridToExcel and a
+  // TCalcGridTotal of the print layer, owned by the caller); nullptr lets the hook make the
+  // standard one.
+  virtual QObject* CreateExcelExporter() { return nullptr; }
   virtual void ShowTotals();
+  virtual QObject* CreateTotals() { return nullptr; }
 
   // ---- overrides of the list-window base ----
   bool ShowSettings(int Page) override;
