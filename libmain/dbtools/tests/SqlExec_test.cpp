@@ -5,6 +5,15 @@
 #include "SqlExec.h"
 #include "SqlObjects.h"
 #include "SqlScripts.h"
+#include "AmbSqlIniFile.h"
+#include "AmbIniFile.h"
+#include "TextCodec.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include "AmbDBGrid.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
@@ -189,6 +198,14 @@ TEST_F(SqlConsoleTest, CreateAndFillScriptsCopyATable) {
   EXPECT_TRUE(fillText.contains(QStringLiteral("'Иванов',"))) << "trailing blanks go";
   EXPECT_TRUE(fillText.contains(QStringLiteral("'O''Brien',NULL,NULL,'',NULL,NULL,NULL"))) << fillText.toStdString();
 
+  // Without its counter the script writes no identity values.
+  TScriptTable::RunDialog = [](TFormFieldsTable*) { return int(mrOk); };
+  QStringList plain;
+  ASSERT_TRUE(GenerateFillScript(plain, nullptr, &q, 4, 0, true, false, false, false, QStringLiteral("copy_src")));
+  EXPECT_FALSE(plain.join(QLatin1Char('\n')).contains(QStringLiteral("OVERRIDING"))) << plain.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(plain.join(QLatin1Char('\n')).contains(QStringLiteral("setval")));
+  EXPECT_EQ(plain[4], QStringLiteral("name,amount,whole,note,made,flag,raw"));
+
   // Into an empty database, batch by batch.
   const QString extra = amb::test::TestDatabase::CreateExtra();
   auto conninfo = [](const QString& Name) {
@@ -286,6 +303,140 @@ TEST_F(SqlConsoleTest, MissingTableAndPictures) {
     const QString name = grid ? QStringLiteral("sql_console_grids.png") : QStringLiteral("sql_console_text.png");
     EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QLatin1Char('/') + name));
   }
+}
+
+
+// Files in the OEM code page with "DOS"; failures named; settings of the window kept.
+TEST_F(SqlConsoleTest, FilesAndSettings) {
+  ASSERT_TRUE(OpenSettingsStore());
+  OpenUserSettingsFile();
+  UserSettingsFile()->WriteInteger(QStringLiteral("FormSqlExec"), QStringLiteral("ScriptQuoted"), 7);
+  amb::test::ScriptedPrompter prompter;
+  QTemporaryDir dir;
+  const QString sqlFile = dir.filePath(QStringLiteral("q.SQL"));
+  {
+    auto form = Console(false);
+    EXPECT_EQ(form->QuoteMode(), 0) << "a stored 7 reads as 0";
+    EXPECT_TRUE(form->nIdentNone->isChecked());
+    form->nIdentQuoted->trigger();
+    EXPECT_EQ(UserSettingsFile()->ReadInteger(QStringLiteral("FormSqlExec"), QStringLiteral("ScriptQuoted"), 0), 1);
+    form->EDOS->setChecked(true);
+    form->eSql->setPlainText(U("SELECT 'Привет'\nGO"));
+    prompter.AnswerFile(sqlFile);
+    form->nSaveClick();
+    QFile f(sqlFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), TTextCodec::Ibm866().Encode(U("SELECT 'Привет'\r\nGO")));
+    f.close();
+    EXPECT_FALSE(form->eSql->document()->isModified());
+    EXPECT_EQ(form->StatusFile->text(), sqlFile);
+    form->eSql->setPlainText(QStringLiteral("x"));
+    prompter.AnswerFile(sqlFile);
+    form->LoadClick();
+    EXPECT_EQ(form->eSql->toPlainText(), U("SELECT 'Привет'\nGO"));
+    prompter.AnswerFile(dir.filePath(QStringLiteral("missing.SQL")));
+    prompter.Answer(IDOK);
+    form->LoadClick();
+    // The results page saves the results under their own name.
+    form->RunScript(QStringLiteral("SELECT 1 AS a"));
+    ASSERT_EQ(form->Pages->currentWidget(), form->pgText);
+    prompter.AnswerFile(dir.filePath(QStringLiteral("no_folder/r.TXT")));
+    prompter.Answer(IDOK);
+    form->nSaveClick();
+    form->ToggleResultAsGrid();
+  }
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Не могу считать с файла!"), U("Не могу сохранить в файл!")}));
+  // The name chosen last is kept, also when the file could not be read.
+  EXPECT_EQ(UserSettingsFile()->ReadString(QStringLiteral("formSqlExec"), QStringLiteral("SqlFileName"), QString()),
+            dir.filePath(QStringLiteral("missing.SQL")));
+  EXPECT_TRUE(UserSettingsFile()->ReadBool(QStringLiteral("formSqlExec"), QStringLiteral("SqlExecAsTabl"), false));
+  EXPECT_TRUE(SqlExecData().Items.empty()) << "closing the console empties its query list";
+  FreeSettingsStore();
+}
+
+// The grid's "Заполнение" opens a console with the fill script of the grid's rows.
+TEST_F(SqlConsoleTest, FillButtonOfAResultGrid) {
+  auto form = Console(true);
+  form->RunScript(QStringLiteral("SELECT 1 AS code, 'a' AS name UNION ALL SELECT 2, 'b'"));
+  ASSERT_EQ(form->GridList().size(), 1u);
+  TGridQuery* grid = form->GridList()[0].Grid;
+  EXPECT_EQ(grid->BtnAdd->text(), U("Заполнение"));
+  EXPECT_EQ(grid->BtnAdd->toolTip(), U("Скрипт заполнения таблицы"));
+  grid->Table()->First();
+  grid->Grid->SelectedRows().SetCurrentRowSelected(true);
+  QString script;
+  TScriptTable::RunDialog = [](TFormFieldsTable* Dialog) {
+    EXPECT_EQ(Dialog->windowTitle(), U("Копируемые поля"));
+    Dialog->eTable->setText(QStringLiteral("dest"));
+    return int(mrOk);
+  };
+  amb::test::onModal([&script](QWidget* w) {
+    auto* console = qobject_cast<TformSqlExec*>(w);
+    ASSERT_NE(console, nullptr);
+    script = console->eSql->toPlainText();
+    console->close();
+  });
+  grid->BtnAdd->trigger();
+  EXPECT_TRUE(script.startsWith(QStringLiteral("SET DateStyle"))) << script.toStdString();
+  EXPECT_TRUE(script.contains(QStringLiteral("INSERT INTO dest(\ncode,name\n) VALUES (\n1,'a'\n);"))) << script.toStdString();
+  EXPECT_FALSE(script.contains(QStringLiteral("'b'"))) << "only the marked row";
+  EXPECT_TRUE(script.contains(QStringLiteral("/*\n  TRUNCATE TABLE dest;\n*/")));
+}
+
+// The console's own connection: the current database's login, no user check; closed after use.
+TEST_F(SqlConsoleTest, OwnConnectionOnAnAlias) {
+  TAmbDatabase* console = ConsoleDatabase();
+  EXPECT_EQ(console->DatabaseName, QStringLiteral("SqlExecDatabase"));
+  EXPECT_EQ(console->LoginName(), Db->LoginName());
+  QString database;
+  amb::test::onModal([&database](QWidget* w) {
+    auto* form = qobject_cast<TformSqlExec*>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->eAliases->isEnabled());
+    EXPECT_EQ(form->eAliases->itemText(0), U("<Обновить>"));
+    form->RunScript(QStringLiteral("SELECT current_database() AS db"));
+    database = form->GridList().empty() ? QString() : form->GridList()[0].Grid->Table()->Fields(0)->AsString();
+    form->close();
+  });
+  const QStringList lines{QStringLiteral("SELECT 1")};
+  ShowSqlConsole(Db->AliasName(), QString(), true, &lines);
+  EXPECT_EQ(database, amb::test::TestDatabase::Instance().Name());
+  EXPECT_FALSE(console->Connected()) << "closed after the console";
+}
+
+TEST_F(SqlConsoleTest, TableScriptEdgeCases) {
+  Exec(QStringLiteral("CREATE TABLE edge_t(\"Code\" INT NOT NULL, free VARCHAR, n NUMERIC(9,3))"));
+  TSqlTable table;
+  table.ObjectName = QStringLiteral("edge_t");
+  table.QuoteMode = 1;
+  table.WithGo = false;
+  table.MultiLine = false;
+  TAmbQuery q;
+  table.Load(&q);
+  EXPECT_TRUE(table.Indexes.empty());
+  EXPECT_FALSE(table.HasIdentity());
+  QString text;
+  table.GetScript(text);
+  EXPECT_EQ(text, QStringLiteral("CREATE TABLE \"edge_t\"(   \"Code\" INTEGER NOT NULL,   \"free\" CHARACTER VARYING NULL,"
+                                 "   \"n\" NUMERIC(9,3) NULL );"));
+  table.QuoteMode = 0;
+  table.OrderByName = true;
+  table.Load(&q);
+  EXPECT_EQ(table.Columns[0].Name, QStringLiteral("Code"));
+  EXPECT_EQ(table.Columns[1].Name, QStringLiteral("free"));
+  table.GetScript(text);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("CREATE TABLE edge_t(   \"Code\" INTEGER"))) << text.toStdString();
+
+  // A CREATE script of a query's fields: names in the chosen quoting, types never quoted.
+  q.SQL().SetText(QStringLiteral("SELECT * FROM edge_t WHERE 1=0"));
+  q.Open();
+  TScriptTable::RunDialog = [](TFormFieldsTable*) { return int(mrOk); };
+  QStringList lines;
+  ASSERT_TRUE(GenerateCreateTableScript(lines, &q, QString(), 1, QStringLiteral("edge_copy")));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("CREATE TABLE \"edge_copy\"("),
+                                QStringLiteral("  \"Code\"        INT             NULL,"),
+                                QStringLiteral("  \"free\"        VARCHAR         NULL,"),
+                                QStringLiteral("  \"n\"           NUMERIC(9,3)    NULL"), QStringLiteral(");")}));
 }
 
 }  // namespace
