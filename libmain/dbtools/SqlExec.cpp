@@ -53,6 +53,9 @@ bool IsUnnamed(const QString& Label) {
   return Label.startsWith(QLatin1String("COLUMN")) || Label == QLatin1String("?column?");
 }
 
+// Consoles open now: a fill script's console opens over the console of its grid.
+int gOpenConsoles = 0;
+
 std::unique_ptr<TAmbDatabase>& ConsoleDatabaseHolder() {
   static std::unique_ptr<TAmbDatabase> db;
   return db;
@@ -148,6 +151,7 @@ TformSqlExec::TformSqlExec(QWidget* Parent, bool OwnConnection)
     : TAmbForm(Parent), FQuery(std::make_unique<TAmbQuery>()), FOwnConnection(OwnConnection) {
   setObjectName(QStringLiteral("formSqlExec"));
   setWindowTitle(QStringLiteral("Выполнение запросов"));
+  ++gOpenConsoles;
   FQuery->SetParamCheck(false);
   FQuery->AllResults = true;
   BuildControls();
@@ -165,7 +169,8 @@ TformSqlExec::TformSqlExec(QWidget* Parent, bool OwnConnection)
 
 TformSqlExec::~TformSqlExec() {
   FreeGrids();
-  SqlExecData().Clear();
+  // The list goes with the last console; one opened over another leaves the other's queries.
+  if (--gOpenConsoles == 0) SqlExecData().Clear();
 }
 
 void TformSqlExec::BuildControls() {

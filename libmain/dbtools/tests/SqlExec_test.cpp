@@ -5,6 +5,7 @@
 #include "SqlExec.h"
 #include "SqlObjects.h"
 #include "SqlScripts.h"
+#include "gridStrings.h"
 #include "AmbSqlIniFile.h"
 #include "AmbIniFile.h"
 #include "TextCodec.h"
@@ -376,7 +377,9 @@ TEST_F(SqlConsoleTest, FillButtonOfAResultGrid) {
     script = console->eSql->toPlainText();
     console->close();
   });
+  const size_t queries = SqlExecData().Items.size();
   grid->BtnAdd->trigger();
+  EXPECT_GT(SqlExecData().Items.size(), queries) << "the console below keeps its queries";
   EXPECT_TRUE(script.startsWith(QStringLiteral("SET DateStyle"))) << script.toStdString();
   EXPECT_TRUE(script.contains(QStringLiteral("INSERT INTO dest(\ncode,name\n) VALUES (\n1,'a'\n);"))) << script.toStdString();
   EXPECT_FALSE(script.contains(QStringLiteral("'b'"))) << "only the marked row";
@@ -437,6 +440,49 @@ TEST_F(SqlConsoleTest, TableScriptEdgeCases) {
                                 QStringLiteral("  \"Code\"        INT             NULL,"),
                                 QStringLiteral("  \"free\"        VARCHAR         NULL,"),
                                 QStringLiteral("  \"n\"           NUMERIC(9,3)    NULL"), QStringLiteral(");")}));
+}
+
+
+// "Просмотр таблицы ..." and "Скрипт создания таблицы..." offer the database's tables.
+TEST_F(SqlConsoleTest, ViewingATableAndCreateScriptsOfMarkedTables) {
+  Exec(QStringLiteral("CREATE TABLE gen_a(id INT, name VARCHAR(10)); INSERT INTO gen_a VALUES (1, 'x'), (2, 'y')"));
+  Exec(QStringLiteral("CREATE TABLE gen_b(d TIMESTAMP(3))"));
+  auto form = Console(true);
+  auto choose = [](std::initializer_list<const char*> Names) {
+    QStringList names;
+    for (const char* n : Names) names << QString::fromLatin1(n);
+    amb::test::onModal([names](QWidget* window) {
+      auto* w = qobject_cast<TgridStrings*>(window);
+      ASSERT_TRUE(w);
+      EXPECT_EQ(w->windowTitle(), U("Выберите таблицу"));
+      for (const QString& n : names) {
+        ASSERT_TRUE(w->MTable->Locate(QStringLiteral("Alias"), Variant(n), TLocateOptions(0))) << n.toStdString();
+        if (names.size() > 1) w->Grid->SelectedRows().SetCurrentRowSelected(true);
+      }
+      QTest::keyClick(w->Grid, Qt::Key_Return);
+    });
+  };
+  choose({"gen_a"});
+  form->ViewTable();
+  ASSERT_EQ(form->GridList().size(), 1u);
+  EXPECT_EQ(form->GridList()[0].Grid->Table()->RecordCount(), 2);
+  EXPECT_EQ(form->Pages->currentWidget(), form->pgGrid);
+
+  TScriptTable::RunDialog = [](TFormFieldsTable* Dialog) {
+    EXPECT_TRUE(Dialog->eTable->text().startsWith(QStringLiteral("gen_")));
+    return int(mrOk);
+  };
+  form->eSql->clear();
+  choose({"gen_a", "gen_b"});
+  form->GenSqlClick();
+  EXPECT_EQ(form->eSql->toPlainText(), QStringLiteral("CREATE TABLE gen_a(\n"
+                                                      "  id            INT             NULL,\n"
+                                                      "  name          VARCHAR(10)     NULL\n"
+                                                      ");\n"
+                                                      "CREATE TABLE gen_b(\n"
+                                                      "  d             TIMESTAMP(3)    NULL\n"
+                                                      ");"));
+  EXPECT_EQ(form->Pages->currentWidget(), form->pgSql);
 }
 
 }  // namespace
