@@ -449,15 +449,21 @@ void TAmbQuery::DefineFields(PGresult* res) {
     }
   }
   if (!wanted.isEmpty()) {
-    // A cursor's pipeline is still open: the catalogue is asked after it (once per column and
-    // session, the answers are kept).
-    FDb->FinishPending();
     // Numbers from the result's own metadata only: no outside text enters this statement.
     const QString sql = QStringLiteral(
         "SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = 'd' THEN t.typname ELSE '' END, a.attidentity IN ('a', 'd') "
         "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
         "WHERE (a.attrelid, a.attnum) IN (VALUES %1)").arg(wanted.join(QLatin1Char(',')));
-    Result r(PQexec(FDb->Handle(), sql.toUtf8().constData()));
+    PGconn* conn = FDb->Handle();
+    Result r;
+    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF) {
+      r.reset(PQexec(conn, sql.toUtf8().constData()));
+    } else if (PQsendQueryParams(conn, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+               PQsendFlushRequest(conn) && PQflush(conn) == 0) {
+      // A cursor's open pipeline: the question goes inside its transaction, before the COMMIT.
+      r.reset(PQgetResult(conn));
+      while (PGresult* extra = PQgetResult(conn)) PQclear(extra);
+    }
     for (const QString& w : wanted) {
       const QString inner = w.mid(1, w.size() - 2);
       DomainCache().insert(QStringLiteral("%1/%2").arg(FDb->SessionNumber()).arg(inner.section(QLatin1Char(','), 0, 0) + QLatin1Char('/') + inner.section(QLatin1Char(','), 1)), QString());
@@ -538,17 +544,23 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
   for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
   const QByteArray declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + text.toUtf8();
   const QByteArray fetch = "FETCH " + QByteArray::number(kFirstBatch) + " FROM " + name;
-  // One round trip: the first rows come back as soon as the plan yields them; the COMMIT
-  // that materialises the rest on the server is read by the next statement on the connection.
+  // One round trip: the first rows come back as soon as the plan yields them. The COMMIT that
+  // materialises the rest on the server follows once the fields are made (a catalogue question
+  // about the columns may go first, inside the transaction); the next statement on the
+  // connection reads it.
   bool sent = PQenterPipelineMode(conn) && PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
               PQsendQueryParams(conn, declare.constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0) &&
               PQsendQueryParams(conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-              PQsendFlushRequest(conn) &&
-              PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn) &&
-              PQflush(conn) == 0;
+              PQsendFlushRequest(conn) && PQflush(conn) == 0;
   FDb->SetPending(true);
+  // Ends the pipeline's transaction (COMMIT, or only the sync after an error) and sends it.
+  auto endPipeline = [conn](bool commit) {
+    return (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)) && PQpipelineSync(conn) &&
+           PQflush(conn) == 0;
+  };
   if (!sent) {
     const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    endPipeline(false);
     FDb->FinishPending();
     EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
@@ -568,6 +580,7 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
   if (failed) {
     const QString msg = ResultMessage(conn, failed.get());
     const QString state = QString::fromUtf8(PQresultErrorField(failed.get(), PG_DIAG_SQLSTATE));
+    endPipeline(false);
     FDb->FinishPending();
     RollbackFailed(conn);
     EQueryException e(msg, DatabaseName(), state, FSql.Lines(), this);
@@ -576,12 +589,28 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
   }
   if (!rows) {
     const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    endPipeline(true);
+    FDb->FinishPending();
+    RollbackFailed(conn);
+    EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
+    e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
+    throw e;
+  }
+  try {
+    DefineFields(rows.get());
+  } catch (...) {
+    endPipeline(true);
+    FDb->FinishPending();
+    RollbackFailed(conn);
+    throw;
+  }
+  if (!endPipeline(true)) {
+    const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     FDb->FinishPending();
     EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
     throw e;
   }
-  DefineFields(rows.get());
   Store().Reset(FieldDefs().Count());
   FCursor = std::make_unique<TCursorSource>(*this, name);
   const int n = FCursor->Take(Store(), rows.get());
