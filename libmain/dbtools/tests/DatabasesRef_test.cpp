@@ -1,5 +1,6 @@
 #include "DatabasesRef.h"
 #include "DbToolsTestSupport.h"
+#include "AmbFldRefLookup.h"
 
 using namespace dbtoolstest;
 
@@ -24,5 +25,17 @@ TEST(DatabasesRefTest, ListsTheClustersDatabases) {
   EXPECT_TRUE(names.contains(QStringLiteral("postgres")));
   EXPECT_FALSE(names.contains(QStringLiteral("template0")));
   q.Close();
+
+  // Its lookup keys, edits and shows the name, and drops its list down.
+  {
+    QWidget form;
+    auto* edit = new TAmbFldRefLookup(&form);
+    edit->SetRef(ref);
+    EXPECT_NE(qobject_cast<TDatabasesEventer*>(edit->Eventer()), nullptr);
+    EXPECT_EQ(edit->DropDownKeyName, QStringLiteral("name"));
+    EXPECT_EQ(edit->EditFieldName, QStringLiteral("name"));
+    EXPECT_EQ(edit->DisplayFieldName(), QStringLiteral("name"));
+    EXPECT_TRUE(edit->DropDownOnButton);
+  }
   FreeCurrentDatabase();
 }

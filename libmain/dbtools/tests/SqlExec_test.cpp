@@ -5,6 +5,7 @@
 #include "SqlExec.h"
 #include "SqlObjects.h"
 #include "SqlScripts.h"
+#include "AmbUtils.h"
 #include "gridStrings.h"
 #include "AmbSqlIniFile.h"
 #include "AmbIniFile.h"
@@ -483,6 +484,18 @@ TEST_F(SqlConsoleTest, ViewingATableAndCreateScriptsOfMarkedTables) {
                                                       "  d             TIMESTAMP(3)    NULL\n"
                                                       ");"));
   EXPECT_EQ(form->Pages->currentWidget(), form->pgSql);
+}
+
+
+// Outside developer mode the query runs with the lines.
+TEST_F(SqlConsoleTest, RunOrShowInConsoleRunsTheQuery) {
+  ASSERT_FALSE(DeveloperMode());
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("SELECT 0"));
+  RunOrShowInConsole(&q, true, true, {QStringLiteral("SELECT 5 AS v"), QStringLiteral("WHERE 1=1")});
+  EXPECT_EQ(q.SQL().Lines(), (QStringList{QStringLiteral("SELECT 5 AS v"), QStringLiteral("WHERE 1=1")}));
+  ASSERT_TRUE(q.Active());
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 5);
 }
 
 }  // namespace
