@@ -57,6 +57,8 @@ bool IsUnnamed(const QString& Label) {
 int gOpenConsoles = 0;
 
 std::unique_ptr<TAmbDatabase>& ConsoleDatabaseHolder() {
+  // The list of connections is made first, so that it outlives the console's connection at exit.
+  DatabaseList();
   static std::unique_ptr<TAmbDatabase> db;
   return db;
 }
