@@ -370,6 +370,7 @@ TEST_F(SqlConsoleTest, FillButtonOfAResultGrid) {
   TScriptTable::RunDialog = [](TFormFieldsTable* Dialog) {
     EXPECT_EQ(Dialog->windowTitle(), U("Копируемые поля"));
     Dialog->eTable->setText(QStringLiteral("dest"));
+    EXPECT_TRUE(amb::test::grabPng(Dialog, amb::test::screensFolder() + QStringLiteral("/sql_fields_table.png")));
     return int(mrOk);
   };
   amb::test::onModal([&script](QWidget* w) {
