@@ -1,5 +1,7 @@
 #include "PrnGridStruct.h"
 
+#include "GridToExcel.h"
+
 #include "AmbSqlIniFile.h"
 #include "ArmHooks.h"
 #include "CustomMainForm.h"
@@ -361,9 +363,6 @@ void TPrnGridStruct::PrintGroup(int GroupIndex) {
   TPrForm::RunPrint({}, false, form.get());
 }
 
-namespace {
-
-// The frame of header cells (Header) or record and total cells.
 TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header) {
   TAmbFrameTypes frame = 0;
   if (DrawingType == 2 || DrawingType == 3)
@@ -372,6 +371,8 @@ TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header) {
     frame |= AmbFrTop | AmbFrBottom;
   return frame;
 }
+
+namespace {
 
 bool HasSides(TAmbFrameTypes Frame) { return Frame & (AmbFrLeft | AmbFrRight); }
 
@@ -696,4 +697,5 @@ void InstallPrintHooks() {
   PreviewWordHooks().WordAvailable = [] { return WordAvailable(); };
   PreviewWordHooks().ExportPages = [](TPrinterPreview& Printer) { ExportPreviewToWord(Printer); };
   InstallTreeWindowHooks();
+  InstallGridExportHooks();
 }

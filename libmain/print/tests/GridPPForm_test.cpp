@@ -449,6 +449,7 @@ TEST_F(GridPPFormTest, ReportWindowDefaultsAndItsSelectionPrint) {
   EXPECT_EQ(P().GetOrientation(), QPageLayout::Landscape);
 
   // Excel only where it is installed; it goes through the export hook with the selection flag.
+  GridWindowHooks::IsExcelInstalled = [] { return false; };
   report.RefreshActionControls();
   EXPECT_FALSE(report.BtnExcel->isEnabled());
   GridWindowHooks::IsExcelInstalled = [] { return true; };
