@@ -3,6 +3,7 @@
 #include "AmbDBGridView.h"
 #include "DMBmp.h"
 #include "GridPrintParms.h"
+#include "GridToExcel.h"
 #include "PreviewForm.h"
 #include "PrintPanel.h"
 #include "PrnGridStruct.h"
@@ -56,7 +57,10 @@ TGridPrint::TGridPrint(QWidget* Parent) : TGridDBGridView(Parent) {
 
 TGridPrint::~TGridPrint() = default;
 
-void TGridPrint::SetFundVariant() { SetActions(MakeActionSet({actFilter})); }
+void TGridPrint::SetFundVariant() {
+  FFund = true;
+  SetActions(MakeActionSet({actFilter}));
+}
 
 QAction* TGridPrint::AddMenuButton(const char* Name, const QString& Caption, int Tag, int Picture, QMenu*& Menu) {
   auto* action = new QAction(Caption, this);
@@ -160,7 +164,21 @@ void TGridPrint::PrintReport(int Kind) {
 
 void TGridPrint::ExportReport(int Kind) {
   BeforeCommand();
-  if (Kind == 1 || Kind == 3) ExportToExcel(Kind == 3);
+  if ((Kind == 1 || Kind == 3) && !FFund) {
+    ExportToExcel(Kind == 3);
+  } else if (Kind == 1 || Kind == 3) {
+    std::unique_ptr<QObject> made(CreateExcelExporter());
+    auto* exporter = qobject_cast<TGridToExcel*>(made.get());
+    if (!exporter) {
+      made = std::make_unique<TGridToExcel>();
+      exporter = static_cast<TGridToExcel*>(made.get());
+    }
+    GetGridTitle(exporter->Title);
+    exporter->Grid = GetGridIntf();
+    exporter->Parms = dynamic_cast<TGridPrintParms*>(PrintParms);
+    exporter->SelectedOnly = Kind == 3;
+    exporter->Export(true);
+  }
   FocusGrid();
 }
 

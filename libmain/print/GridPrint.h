@@ -44,11 +44,12 @@ public:
   virtual void ExportReport(int Kind);
 
 protected:
-  // The fund's report windows: filter only.
+  // The fund's report windows: filter only, and an export titled with the grid's title.
   void SetFundVariant();
 
 private:
   QAction* AddMenuButton(const char* Name, const QString& Caption, int Tag, int Picture, QMenu*& Menu);
   QAction* AddItem(QMenu* Menu, const char* Name, const QString& Caption, int Picture, const std::function<void()>& Body);
   void FocusGrid();
+  bool FFund = false;
 };

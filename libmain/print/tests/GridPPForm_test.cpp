@@ -6,6 +6,7 @@
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
 #include "CustomMainForm.h"
+#include "DataToExcel.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "FormEditStrings.h"
@@ -28,6 +29,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
@@ -494,6 +496,23 @@ TEST_F(GridPPFormTest, FundReportWindowOffersOnlyTheFilter) {
   TStockReport plain(2);
   EXPECT_TRUE(InActionSet(actPrint, plain.Actions));
   EXPECT_TRUE(InActionSet(actExport, plain.Actions));
+
+  // Its export makes the workbook itself, without the window's export hook.
+  bool hook = false;
+  GridWindowHooks::ExportToExcel = [&](TGridCustomDataSet*, bool) { hook = true; };
+  const auto show = DataToExcelHooks::ShowWorkbook;
+  QString shown;
+  DataToExcelHooks::ShowWorkbook = [&](const QUrl& Url) {
+    shown = Url.toLocalFile();
+    return true;
+  };
+  fund.GridTitle = QStringLiteral("Фонд: остатки");
+  fund.ExportReport(3);
+  DataToExcelHooks::ShowWorkbook = show;
+  EXPECT_FALSE(hook);
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(QFile::exists(shown));
+  QFile::remove(shown);
 }
 
 TEST_F(GridPPFormTest, ReportWindowPrintsItsTitleOnceAndTheFooterAfterTheLastRow) {
