@@ -321,6 +321,8 @@ TEST_F(GridPPFormTest, ListWindowPrintsFromItsDialog) {
     TGridPPForm* f = Form(w);
     ASSERT_TRUE(f);
     Type(f->ECaption, QStringLiteral("Из диалога"));
+    f->resize(720, 720);
+    EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/grid-print-parameters-list.png")));
     f->BtnPrintSel->trigger();
     f->BtnCancel->click();
   });
@@ -439,6 +441,9 @@ TEST_F(GridPPFormTest, ReportWindowDefaultsAndItsSelectionPrint) {
   EXPECT_EQ(ControlTag(report.BtnExcel), 2014);
   EXPECT_EQ(ControlTag(report.BtnSetPP), 9000);
 
+  report.resize(640, 300);
+  report.show();
+  EXPECT_TRUE(amb::test::grabPng(&report, amb::test::screensFolder() + QStringLiteral("/report-window.png")));
   TCountingStruct::Cells = 0;
   report.BtnPrintSel->trigger();
   ASSERT_EQ(P().PageCount(), 1);
