@@ -56,7 +56,6 @@ struct TFinallyHooks {
   }
 };
 
-QList<QPageSize> Papers() { return {QPageSize(QPageSize::A4), QPageSize(QPageSize::A3), QPageSize(QPageSize::Letter)}; }
 
 class GridPPFormTest : public ::testing::Test {
 protected:
