@@ -56,7 +56,6 @@ struct TFinallyHooks {
   }
 };
 
-
 class GridPPFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
