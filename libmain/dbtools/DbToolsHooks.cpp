@@ -1,5 +1,6 @@
 #include "DbToolsHooks.h"
 #include "FormSQLcall.h"
+#include "GridAlias.h"
 #include "SqlMonForm.h"
 #include "SqlMonitor.h"
 
@@ -18,4 +19,5 @@ void InstallDbToolsHooks() {
     MonitorBeforeStatement();
     ToggleSqlMonitor();
   };
+  ArmHooks::CheckOrChooseAlias = [](QString& Alias, bool Ask) { return CheckOrChooseAlias(Alias, true, Ask, QString()); };
 }
