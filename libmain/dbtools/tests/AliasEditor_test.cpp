@@ -225,6 +225,24 @@ TEST_F(AliasEditorTest, CheckOrChooseAlias) {
   ArmHooks::CheckOrChooseAlias = nullptr;
 }
 
+TEST_F(AliasEditorTest, ReadOrChooseAliasWritesTheChoiceBack) {
+  TAmbIniFile ini(FConfig.path() + QStringLiteral("/prog.ini"));
+  ini.WriteString(QStringLiteral("Aliases"), QStringLiteral("MainDB"), QStringLiteral("Other"));
+  EXPECT_EQ(ReadOrChooseAlias(ini, QStringLiteral("Aliases"), QStringLiteral("MainDB"), QString()), QStringLiteral("Other"));
+  ini.WriteString(QStringLiteral("Aliases"), QStringLiteral("MainDB"), QStringLiteral("Gone"));
+  QString caption;
+  amb::test::onModal([&caption](QWidget* w) {
+    auto* grid = qobject_cast<TGridAlias*>(w);
+    ASSERT_NE(grid, nullptr);
+    caption = grid->windowTitle();
+    grid->LocateAlias(QStringLiteral("Main"));
+    grid->BtnSelect->trigger();
+  });
+  EXPECT_EQ(ReadOrChooseAlias(ini, QStringLiteral("Aliases"), QStringLiteral("MainDB"), QStringLiteral("База")), QStringLiteral("Main"));
+  EXPECT_EQ(caption, U("База"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Aliases"), QStringLiteral("MainDB"), QString()), QStringLiteral("Main"));
+}
+
 TEST_F(AliasEditorTest, ConnectionDialogKeepsOtherKeywordsAndNeverAPassword) {
   TFormDataLink form;
   form.SetConnectionString(QStringLiteral("Provider=SQLOLEDB;Data Source=h:5432;Initial Catalog=acc;User ID=u;Password=p;sslmode=require"));

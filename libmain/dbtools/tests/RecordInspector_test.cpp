@@ -3,6 +3,7 @@
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "GridRecEdit.h"
+#include "FormEditStrings.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
@@ -11,6 +12,7 @@
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -149,6 +151,29 @@ TEST_F(RecordInspectorTest, DataSetRowsShowVisibilityAndDates) {
   ShowRecordInfo(&q);
   TAmbQuery closed;
   ShowRecordInfo(&closed);  // not open: no window
+}
+
+TEST_F(RecordInspectorTest, UtilitiesShowTheRecordsScripts) {
+  auto rec = Rec(1);
+  struct Case {
+    bool Create;
+    const char* Title;
+    const char* Part;
+  };
+  const Case cases[] = {{true, "Запрос создания таблицы", "CREATE TABLE t_insp"}, {false, "Запрос создания записи", "INSERT INTO t_insp"}};
+  for (const Case& c : cases) {
+    QString title, text;
+    Inspect(rec.get(), [&](TGridRecEdit* grid) {
+      amb::test::onModal([&](QWidget* w) {
+        title = w->windowTitle();
+        if (auto* log = qobject_cast<TFormEditStrings*>(w)) text = log->Memo->toPlainText();
+        w->close();
+      });
+      (c.Create ? grid->nCreateScript : grid->nInsertScript)->trigger();
+    });
+    EXPECT_EQ(title, U(c.Title));
+    EXPECT_TRUE(text.contains(QLatin1String(c.Part))) << text.toStdString();
+  }
 }
 
 TEST(RecordInspectorText, DateTimeValues) {
