@@ -144,6 +144,22 @@ void SetAliasCommandTimeout(int N, QStringList& Params) { SetValue(Params, kComm
 
 void SetAliasConnectionTimeout(int N, QStringList& Params) { SetValue(Params, kConnectionTimeout, QString::number(N)); }
 
+bool AliasFileReadOnly() { return Vosk(); }
+
+QString MaskConnStrPassword(const QString& ConnStr) {
+  QStringList parts;
+  SplitToStrings(ConnStr, parts, QStringLiteral(";"), true);
+  bool masked = false;
+  for (QString& part : parts) {
+    const qsizetype eq = part.indexOf(QLatin1Char('='));
+    if (eq > 0 && IsPasswordKey(part.left(eq))) {
+      part = part.left(eq) + QStringLiteral("=***");
+      masked = true;
+    }
+  }
+  return masked ? parts.join(QLatin1Char(';')) : ConnStr;
+}
+
 bool ReadIniValue(TAmbIniFile& Ini, QString& Value, const QString& Section, const QString& Ident) {
   Value = Ini.ReadString(Section, Ident, QString());
   return !Value.isEmpty();

@@ -37,6 +37,12 @@ int GetAliasConnectionTimeout(const QStringList& Params);
 void SetAliasCommandTimeout(int N, QStringList& Params);
 void SetAliasConnectionTimeout(int N, QStringList& Params);
 
+// True under "Vosk": the alias file is only read.
+bool AliasFileReadOnly();
+// The connection string with the value of each Password/PWD keyword replaced by "***", for
+// showing it.
+QString MaskConnStrPassword(const QString& ConnStr);
+
 // Value := the key's text; true when it is not empty.
 bool ReadIniValue(TAmbIniFile& Ini, QString& Value, const QString& Section, const QString& Ident);
 // Nothing under "Vosk".

@@ -1,5 +1,8 @@
 #include "DbToolsHooks.h"
 #include "FormSQLcall.h"
+#include "GridAlias.h"
+#include "AmbSpy.h"
+#include "CustomMainForm.h"
 #include "SqlMonForm.h"
 #include "SqlMonitor.h"
 
@@ -18,4 +21,6 @@ void InstallDbToolsHooks() {
     MonitorBeforeStatement();
     ToggleSqlMonitor();
   };
+  MainFormHooks::InstallInspectorHook = [] { InstallSpyList(); };
+  ArmHooks::CheckOrChooseAlias = [](QString& Alias, bool Ask) { return CheckOrChooseAlias(Alias, true, Ask, QString()); };
 }

@@ -5,8 +5,6 @@
 #include "AmbForm.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
-#include "AliasFile.h"
-#include "ArmHooks.h"
 #include "CustomArm.h"
 #include "CustomMainForm.h"
 #include "DbToolsHooks.h"
@@ -127,16 +125,6 @@ int main(int argc, char** argv) {
   InstallLibMainHooks();
   InstallDbToolsHooks();
   InstallPrintHooks();
-  // The alias editor is no part of the demo: without a stored alias it takes the embedded one.
-  ArmHooks::CheckOrChooseAlias = [](QString& Alias, bool) {
-    if (Alias.isEmpty()) {
-      TAmbLocalServer server(TAmbLocalServer::DefaultOptions());
-      server.Start();
-      server.EnsureDatabase(TAmbLocalServer::DefaultDatabase(), true);
-      Alias = TAmbLocalServer::DefaultAlias();
-    }
-    return AliasExists(Alias);
-  };
   TDemoMainForm main;
   // AMBREL_DEMO_GRAB=<file.png>: open both windows and the streets reference, save a picture of the main window, end.
   const QString grab = qEnvironmentVariable("AMBREL_DEMO_GRAB");
