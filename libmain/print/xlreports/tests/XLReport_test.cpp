@@ -244,6 +244,19 @@ TEST(XLFormulaRefs, RowsMoveAndRangesGrow) {
     EXPECT_EQ(RewriteFormulaRefs(QString::fromUtf8(c.In), map), QString::fromUtf8(c.Out)) << c.In;
 }
 
+// A stored template of the older binary format is converted before it is filled.
+TEST_F(XLReportTest, AnXlsTemplateIsConvertedFirst) {
+  if (FindOfficeProgram().isEmpty()) GTEST_SKIP() << "no office program";
+  const int hdr = StoreDefinition();
+  const QString xls = Dir.filePath(QStringLiteral("demo.xls"));
+  XLConvertWorkbook(DemoTemplate(), xls);
+  ASSERT_TRUE(ReadFile(xls).startsWith("\xD0\xCF\x11\xE0"));
+  const TSheet s = ReadSheet(BuildStored(hdr, [&](TXLReport& R) { R.XLSTemplate = xls; }));
+  EXPECT_EQ(s.Cell(QStringLiteral("B4")), QStringLiteral("Яблоки"));
+  EXPECT_EQ(s.Cell(QStringLiteral("A6")), QStringLiteral("Овощи"));
+  EXPECT_EQ(s.Cell(QStringLiteral("D10")), QStringLiteral("=SUM(D3:D9)"));
+}
+
 // The filled demo as PDF and PNG for a person to look at (needs the office program).
 TEST_F(XLReportTest, FilledWorkbookAsPdfAndPicture) {
   if (FindOfficeProgram().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
