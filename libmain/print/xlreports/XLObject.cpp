@@ -483,6 +483,10 @@ TXLObject::TXLObject(QObject* Owner) : QObject(Owner) {
 }
 
 TXLObject::~TXLObject() {
+  if (!FGlobal) SaveLastDir();
+}
+
+void TXLObject::SaveLastDir() {
   if (TAmbIniFile* usr = ShellUserSettingsFile()) usr->WriteString(kSection, kLastDir, LastDir);
 }
 
@@ -526,11 +530,21 @@ bool TXLObject::SaveDefinition() {
 }
 
 TXLObject* XLObject() {
-  if (!gXLObject) gXLObject = new TXLObject(QCoreApplication::instance());
+  if (!gXLObject) {
+    gXLObject = new TXLObject(QCoreApplication::instance());
+    // The application outlives the settings files; the folder is written while they are open.
+    gXLObject->FGlobal = true;
+    if (QCoreApplication::instance())
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, gXLObject.data(), [] { gXLObject->SaveLastDir(); });
+  }
   return gXLObject.data();
 }
 
-void FreeXLObject() { delete gXLObject.data(); }
+void FreeXLObject() {
+  if (!gXLObject) return;
+  gXLObject->SaveLastDir();
+  delete gXLObject.data();
+}
 
 bool XLReportTablesExist() {
   if (!gTablesExist) gTablesExist = TableExists(QStringLiteral("XLReportHdr"));

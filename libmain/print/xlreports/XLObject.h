@@ -177,8 +177,13 @@ public:
   // The three collections in one transaction; false (and nothing changed) when any fails.
   bool SaveDefinition();
 
+  // LastDir into the user settings file ("XLReportSection", "LastDir").
+  void SaveLastDir();
+
 private:
+  friend TXLObject* XLObject();
   std::unique_ptr<TXLHdrRec> FHdr;
+  bool FGlobal = false;
 };
 
 // The one definition object of the program, made on first use.

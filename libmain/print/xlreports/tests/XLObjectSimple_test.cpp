@@ -3,6 +3,7 @@
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
 #include "GuiTest.h"
+#include "OfficeSession.h"
 #include "OleContainer.h"
 #include "RefClass.h"
 #include "ScriptedPrompter.h"
@@ -160,6 +161,17 @@ TEST_F(XLObjectSimpleTest, TwoSidedPrinting) {
   EXPECT_EQ(User->ReadInteger(QStringLiteral("SimpleExcel"), QStringLiteral("Три листа по порядку"), -1), 1);
 }
 
+TEST_F(XLObjectSimpleTest, LastFolderIsKeptInTheUserSettings) {
+  {
+    TXLObject x;
+    EXPECT_EQ(x.LastDir, QString());
+    x.LastDir = QStringLiteral("/srv/отчеты");
+  }
+  EXPECT_EQ(User->ReadString(QStringLiteral("XLReportSection"), QStringLiteral("LastDir"), QString()), QStringLiteral("/srv/отчеты"));
+  TXLObject y;
+  EXPECT_EQ(y.LastDir, QStringLiteral("/srv/отчеты"));
+}
+
 TEST_F(XLObjectSimpleTest, CopiesFromTheSettingsAndThePrintDialog) {
   Store->WriteInteger(QStringLiteral("Reports"), QStringLiteral("Акт_Copies"), 0);
   auto r = Report(QStringLiteral("Акт"), 1);
@@ -213,7 +225,15 @@ TEST_F(XLObjectSimpleTest, TemplateRowsFileNamesAndShowing) {
   };
   const QString file = out.filePath(QStringLiteral("Накладная.xlsx"));
   r->BuildReport(true, file, false, false);
+  // Without a file the workbook is shown from the office session's folder.
+  r->Execute(false, false);
   OleContainerHooks::OpenDocument = nullptr;
+  ASSERT_EQ(opened.size(), 2);
+  ASSERT_TRUE(TOfficeSession::Active());
+  EXPECT_TRUE(opened[1].toLocalFile().startsWith(TOfficeSession::Active()->WorkDir()));
+  EXPECT_TRUE(QFile::exists(opened[1].toLocalFile()));
+  TOfficeSession::Active()->Quit();
+  opened.removeLast();
   TXLWorkbook book;
   book.LoadFromFile(file);
   EXPECT_EQ(book.SheetCount(), 2);

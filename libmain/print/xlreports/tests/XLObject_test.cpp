@@ -4,7 +4,9 @@
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "FltField.h"
+#include "FltDef.h"
 #include "FltNumeric.h"
+#include "FltString.h"
 #include "GuiTest.h"
 #include "TestDatabase.h"
 
@@ -195,6 +197,61 @@ TEST_F(XLObjectTest, FilterRowsMakeTheirFields) {
   EXPECT_EQ(x.Filters.CheckRequiredField(), QStringLiteral("Поле \"Количество\" должно быть включено"));
   qty->SetIsOn(true);
   EXPECT_EQ(x.Filters.CheckRequiredField(), QString());
+}
+
+TEST_F(XLObjectTest, FilterOptionsAndRegisteredFieldsSurviveASave) {
+  const int hdr = NewHeader(QStringLiteral("Опции"));
+  FltDefList().CurrentGroup = QStringLiteral("Склад");
+  AddFltDef(FltDefList(), QStringLiteral("Остаток"), QStringLiteral("Rest"), QStringLiteral("Rest"))->SetFieldClass(QStringLiteral("TFltRealSimple"));
+  {
+    TXLObject x;
+    x.SetHdrCode(hdr);
+    auto* s = static_cast<TXLFltItem*>(x.Filters.AddItem());
+    s->Name = QStringLiteral("Code");
+    s->Title = QStringLiteral("Код");
+    s->FieldName = QStringLiteral("code");
+    s->FltType = 0;
+    s->Lines = {QStringLiteral("MaxLength=12"), QStringLiteral("Separator=;"), QStringLiteral("UsrIsOn=0"),
+                QStringLiteral("ChoiceStrings=\"один, два\",три")};
+    auto* reg = static_cast<TXLFltItem*>(x.Filters.AddItem());
+    reg->Name = QStringLiteral("Rest");
+    reg->Title = QStringLiteral("Остаток на складе");
+    reg->FieldName = QStringLiteral("rest");
+    reg->RegSection = QStringLiteral("Склад");
+    reg->RegName = QStringLiteral("Rest");
+    reg->Ord = 1;
+    ASSERT_TRUE(x.SaveDefinition());
+  }
+  TXLObject y;
+  y.SetHdrCode(hdr);
+  ASSERT_TRUE(y.LoadDefinition());
+  auto* code = qobject_cast<TFltString*>(y.Filters.Flt(0)->Field);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->MaxLength, 12);
+  EXPECT_EQ(code->Separator, QStringLiteral(";"));
+  EXPECT_FALSE(code->UsrIsOn);
+  EXPECT_EQ(code->ChoiceList, QStringList({QStringLiteral("один, два"), QStringLiteral("три")}));
+  // Saved again from the live field, the options stay.
+  ASSERT_TRUE(y.SaveDefinition());
+  TXLObject z;
+  z.SetHdrCode(hdr);
+  ASSERT_TRUE(z.LoadDefinition());
+  auto* again = qobject_cast<TFltString*>(z.Filters.Flt(0)->Field);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->MaxLength, 12);
+  EXPECT_EQ(again->ChoiceList.size(), 2);
+  TFltField* rest = z.Filters.Flt(1)->Field;
+  ASSERT_TRUE(rest);
+  EXPECT_STREQ(rest->metaObject()->className(), "TFltRealSimple");
+  EXPECT_EQ(rest->Title, QStringLiteral("Остаток на складе"));
+  EXPECT_EQ(rest->FieldName, QStringLiteral("rest"));
+}
+
+TEST_F(XLObjectTest, LinkTableKeepsTableNamesInLowerCase) {
+  TAmbQuery q;
+  q.SQL().Assign({QStringLiteral("INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID, SrcHTbl) VALUES ('UsrList', 5, 'XLReportHdr', 9, 'SmHdr')")});
+  RunQuery(&q, false);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TblToTbl WHERE SrcTbl = 'usrlist' AND DstTbl = 'xlreporthdr' AND SrcHTbl = 'smhdr'")), 1);
 }
 
 TEST_F(XLObjectTest, NamesOfTheCollections) {
