@@ -1,6 +1,7 @@
 #include "AmbDatabase.h"
 #include "AliasFile.h"
 #include "AmbHooks.h"
+#include "IniData.h"
 #include "PgConnection.h"
 #include "QueryException.h"
 #include "SqlUtils.h"
@@ -315,6 +316,11 @@ TAmbDatabase::TAmbDatabase()
 // References save their settings and leave the rights while the database is still whole.
 TAmbDatabase::~TAmbDatabase() { FRefList->Clear(); }
 
+TIniData& TAmbDatabase::GetIniData() {
+  if (!FIniData) FIniData = std::make_unique<TIniData>();
+  return *FIniData;
+}
+
 void TAmbDatabase::ClearUserFields() {
   SqlUserId = 0;
   SqlUserName.clear();
@@ -361,6 +367,7 @@ void TAmbDatabase::DoConnect() {
       FRights->SetGroup(GrpCode);
       FRights->SetActive(true);
     }
+    GetIniData().SetDatabaseName(DatabaseName);
   } catch (...) {
     TAmbVirtualDatabase::DoDisconnect();
     throw;

@@ -13,6 +13,7 @@ typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 class TAmbQuery;
 class TUsrRights;
+class TIniData;
 
 // One connection of the suite to its PostgreSQL database, built from an alias of Aliases.ini or
 // a .udl data-link file. Exactly one libpq connection: temporary tables live on it.
@@ -137,6 +138,9 @@ public:
   // The user's rights, loaded after every connect (WithRights and the rights tables present)
   // and dropped at disconnect; a reconnect keeps them.
   TUsrRights& Rights() { return *FRights; }
+  // The workstation settings by work group, made on first use and bound to DatabaseName at
+  // every connect.
+  TIniData& GetIniData();
 
 protected:
   void DoConnect() override;
@@ -149,6 +153,7 @@ private:
   void ReadUserInfo();
   std::unique_ptr<TRefListClass> FRefList;
   std::unique_ptr<TUsrRights> FRights;
+  std::unique_ptr<TIniData> FIniData;
   friend class TAmbVirtualDatabase;
 };
 

@@ -13,6 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <algorithm>
 #include <libpq-fe.h>
 
@@ -60,6 +61,11 @@ QHash<QString, QString>& DomainCache() {
   return cache;
 }
 QMutex gDomainCacheLock;
+// The identity columns among them.
+QSet<QString>& IdentityColumns() {
+  static QSet<QString> columns;
+  return columns;
+}
 
 // A text without parameters may hold several statements; one with parameters is one statement.
 Result ExecText(PGconn* conn, const QString& text, const std::vector<QByteArray>& values) {
@@ -208,6 +214,80 @@ TAmbQuery::~TAmbQuery() {
     Close();
   } catch (...) {
   }
+  ClearMoreResults();
+  if (FNextResult) PQclear(FNextResult);
+}
+
+QString NoResultSetText() { return QStringLiteral("Запрос не вернул набор данных"); }
+
+void TAmbQuery::ClearMoreResults() {
+  for (PGresult* r : FMoreResults) PQclear(r);
+  FMoreResults.clear();
+}
+
+void TAmbQuery::LoadResult(PGresult* res) {
+  DefineFields(res);
+  Store().Reset(FieldDefs().Count());
+  FCursor.reset();
+  TCursorSource taker(*this, QByteArray());
+  taker.Take(Store(), res);
+  SetRecordSource(nullptr);
+}
+
+void TAmbQuery::OpenAll(const QString& text, const std::vector<QByteArray>& values) {
+  PGconn* conn = FDb->Handle();
+  bool sent;
+  if (values.empty()) {
+    sent = PQsendQuery(conn, text.toUtf8().constData());
+  } else {
+    std::vector<const char*> ptrs;
+    for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
+    sent = PQsendQueryParams(conn, text.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
+  }
+  if (!sent) {
+    EQueryException e(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), DatabaseName(), QString(), FSql.Lines(), this);
+    e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
+    throw e;
+  }
+  std::vector<Result> results;
+  while (PGresult* r = PQgetResult(conn)) results.emplace_back(r);
+  size_t first = 0;
+  for (; first < results.size(); ++first) {
+    const auto st = PQresultStatus(results[first].get());
+    if (st == PGRES_FATAL_ERROR) RaiseResultError(results[first].get(), text);
+    if (st == PGRES_TUPLES_OK) break;
+  }
+  if (first == results.size()) throw EQueryException(NoResultSetText(), DatabaseName(), QString(), FSql.Lines(), this);
+  LoadResult(results[first].get());
+  for (size_t i = first + 1; i < results.size(); ++i) FMoreResults.push_back(results[i].release());
+}
+
+bool TAmbQuery::NextResultSet() {
+  if (FMoreResults.empty()) return false;
+  Result next(FMoreResults.front());
+  FMoreResults.erase(FMoreResults.begin());
+  const auto st = PQresultStatus(next.get());
+  if (st == PGRES_FATAL_ERROR) {
+    ClearMoreResults();
+    EQueryException e(ResultMessage(FDb->Handle(), next.get()), DatabaseName(),
+                      QString::fromUtf8(PQresultErrorField(next.get(), PG_DIAG_SQLSTATE)), FSql.Lines(), this);
+    throw e;
+  }
+  if (st != PGRES_TUPLES_OK) {
+    ClearMoreResults();
+    return false;
+  }
+  FSwitchingResult = true;
+  try {
+    Close();
+    FNextResult = next.release();
+    Open();
+  } catch (...) {
+    FSwitchingResult = false;
+    throw;
+  }
+  FSwitchingResult = false;
+  return true;
 }
 
 QString TAmbQuery::DatabaseName() const { return FDb ? FDb->DatabaseName : QString(); }
@@ -355,14 +435,15 @@ TFieldType PgTypeToFieldType(unsigned oid, int typmod, const QString& domain, bo
 void TAmbQuery::DefineFields(PGresult* res) {
   FieldDefs().Clear();
   const int cols = PQnfields(res);
-  // The suite's domains only show on the source column: ask the catalogue once per column.
+  // The suite's domains and identity columns only show on the source column: ask the catalogue
+  // once per column.
   QMutexLocker cacheLock(&gDomainCacheLock);
   QStringList wanted;
   std::vector<QString> keys(static_cast<size_t>(cols));
   for (int j = 0; j < cols; ++j) {
     const unsigned t = PQftype(res, j);
     const unsigned table = PQftable(res, j);
-    if (table != 0 && (t == oidInt2 || t == oidBytea)) {
+    if (table != 0 && (t == oidInt2 || t == oidInt4 || t == oidBytea)) {
       keys[size_t(j)] = QStringLiteral("%1/%2/%3").arg(FDb->SessionNumber()).arg(table).arg(PQftablecol(res, j));
       if (!DomainCache().contains(keys[size_t(j)])) wanted << QStringLiteral("(%1,%2)").arg(table).arg(PQftablecol(res, j));
     }
@@ -370,24 +451,37 @@ void TAmbQuery::DefineFields(PGresult* res) {
   if (!wanted.isEmpty()) {
     // Numbers from the result's own metadata only: no outside text enters this statement.
     const QString sql = QStringLiteral(
-        "SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = 'd' THEN t.typname ELSE '' END "
+        "SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = 'd' THEN t.typname ELSE '' END, a.attidentity IN ('a', 'd') "
         "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
         "WHERE (a.attrelid, a.attnum) IN (VALUES %1)").arg(wanted.join(QLatin1Char(',')));
-    Result r(PQexec(FDb->Handle(), sql.toUtf8().constData()));
+    PGconn* conn = FDb->Handle();
+    Result r;
+    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF) {
+      r.reset(PQexec(conn, sql.toUtf8().constData()));
+    } else if (PQsendQueryParams(conn, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+               PQsendFlushRequest(conn) && PQflush(conn) == 0) {
+      // A cursor's open pipeline: the question goes inside its transaction, before the COMMIT.
+      r.reset(PQgetResult(conn));
+      while (PGresult* extra = PQgetResult(conn)) PQclear(extra);
+    }
     for (const QString& w : wanted) {
       const QString inner = w.mid(1, w.size() - 2);
       DomainCache().insert(QStringLiteral("%1/%2").arg(FDb->SessionNumber()).arg(inner.section(QLatin1Char(','), 0, 0) + QLatin1Char('/') + inner.section(QLatin1Char(','), 1)), QString());
     }
     if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
-      for (int i = 0; i < PQntuples(r.get()); ++i)
-        DomainCache().insert(QStringLiteral("%1/%2/%3").arg(FDb->SessionNumber()).arg(QString::fromLatin1(PQgetvalue(r.get(), i, 0)),
-                                                            QString::fromLatin1(PQgetvalue(r.get(), i, 1))),
-                             QString::fromUtf8(PQgetvalue(r.get(), i, 2)));
+      for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const QString key = QStringLiteral("%1/%2/%3").arg(FDb->SessionNumber()).arg(QString::fromLatin1(PQgetvalue(r.get(), i, 0)),
+                                                                            QString::fromLatin1(PQgetvalue(r.get(), i, 1)));
+        DomainCache().insert(key, QString::fromUtf8(PQgetvalue(r.get(), i, 2)));
+        if (PQgetvalue(r.get(), i, 3)[0] == 't') IdentityColumns().insert(key);
+      }
   }
   for (int j = 0; j < cols; ++j) {
     int size = 0, precision = 0;
     const QString domain = keys[size_t(j)].isEmpty() ? QString() : DomainCache().value(keys[size_t(j)]);
-    const TFieldType type = PgTypeToFieldType(PQftype(res, j), PQfmod(res, j), domain, PQftable(res, j) != 0, size, precision);
+    TFieldType type = PgTypeToFieldType(PQftype(res, j), PQfmod(res, j), domain, PQftable(res, j) != 0, size, precision);
+    // An identity column of integers is the data set's counter field.
+    if (type == ftInteger && PQftype(res, j) == oidInt4 && IdentityColumns().contains(keys[size_t(j)])) type = ftAutoInc;
     TFieldDef& d = FieldDefs().Add(QString::fromUtf8(PQfname(res, j)), type, size);
     d.Precision = precision;
   }
@@ -410,6 +504,13 @@ void TAmbQuery::InternalInitFieldDefs() {
 }
 
 void TAmbQuery::InternalOpen() {
+  if (FNextResult) {
+    Result next(FNextResult);
+    FNextResult = nullptr;
+    LoadResult(next.get());
+    return;
+  }
+  ClearMoreResults();
   CheckConnection();
   std::vector<QByteArray> values;
   const QString text = ServerText(values);
@@ -417,7 +518,9 @@ void TAmbQuery::InternalOpen() {
   if (AmbHooks::MonitorBeforeStatement) AmbHooks::MonitorBeforeStatement();
   if (AmbHooks::MonitorStatementStart) AmbHooks::MonitorStatementStart(this);
   FDb->FinishPending();
-  if (SqlScan::IsCursorSelect(text) && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE)
+  if (AllResults)
+    OpenAll(text, values);
+  else if (SqlScan::IsCursorSelect(text) && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE)
     OpenCursor(text, values);
   else
     OpenWhole(text, values);
@@ -429,14 +532,9 @@ void TAmbQuery::OpenWhole(const QString& text, const std::vector<QByteArray>& va
   Result r = ExecText(conn, text, values);
   const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (st == PGRES_COMMAND_OK || st == PGRES_EMPTY_QUERY)
-    throw EQueryException(QStringLiteral("Запрос не вернул набор данных"), DatabaseName(), QString(), FSql.Lines(), this);
+    throw EQueryException(NoResultSetText(), DatabaseName(), QString(), FSql.Lines(), this);
   if (st != PGRES_TUPLES_OK) RaiseResultError(r.get(), text);
-  DefineFields(r.get());
-  Store().Reset(FieldDefs().Count());
-  FCursor.reset();
-  TCursorSource taker(*this, QByteArray());
-  taker.Take(Store(), r.get());
-  SetRecordSource(nullptr);
+  LoadResult(r.get());
 }
 
 void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& values) {
@@ -446,17 +544,23 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
   for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
   const QByteArray declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + text.toUtf8();
   const QByteArray fetch = "FETCH " + QByteArray::number(kFirstBatch) + " FROM " + name;
-  // One round trip: the first rows come back as soon as the plan yields them; the COMMIT
-  // that materialises the rest on the server is read by the next statement on the connection.
+  // One round trip: the first rows come back as soon as the plan yields them. The COMMIT that
+  // materialises the rest on the server follows once the fields are made (a catalogue question
+  // about the columns may go first, inside the transaction); the next statement on the
+  // connection reads it.
   bool sent = PQenterPipelineMode(conn) && PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
               PQsendQueryParams(conn, declare.constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0) &&
               PQsendQueryParams(conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-              PQsendFlushRequest(conn) &&
-              PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn) &&
-              PQflush(conn) == 0;
+              PQsendFlushRequest(conn) && PQflush(conn) == 0;
   FDb->SetPending(true);
+  // Ends the pipeline's transaction (COMMIT, or only the sync after an error) and sends it.
+  auto endPipeline = [conn](bool commit) {
+    return (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)) && PQpipelineSync(conn) &&
+           PQflush(conn) == 0;
+  };
   if (!sent) {
     const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    endPipeline(false);
     FDb->FinishPending();
     EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
@@ -476,6 +580,7 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
   if (failed) {
     const QString msg = ResultMessage(conn, failed.get());
     const QString state = QString::fromUtf8(PQresultErrorField(failed.get(), PG_DIAG_SQLSTATE));
+    endPipeline(false);
     FDb->FinishPending();
     RollbackFailed(conn);
     EQueryException e(msg, DatabaseName(), state, FSql.Lines(), this);
@@ -484,12 +589,28 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
   }
   if (!rows) {
     const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    endPipeline(true);
+    FDb->FinishPending();
+    RollbackFailed(conn);
+    EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
+    e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
+    throw e;
+  }
+  try {
+    DefineFields(rows.get());
+  } catch (...) {
+    endPipeline(true);
+    FDb->FinishPending();
+    RollbackFailed(conn);
+    throw;
+  }
+  if (!endPipeline(true)) {
+    const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     FDb->FinishPending();
     EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
     throw e;
   }
-  DefineFields(rows.get());
   Store().Reset(FieldDefs().Count());
   FCursor = std::make_unique<TCursorSource>(*this, name);
   const int n = FCursor->Take(Store(), rows.get());
@@ -507,6 +628,7 @@ void TAmbQuery::InternalClose() {
   }
   SetRecordSource(nullptr);
   FCursor.reset();
+  if (!FSwitchingResult) ClearMoreResults();
 }
 
 void TAmbQuery::MasterChanged() {

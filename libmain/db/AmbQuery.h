@@ -77,6 +77,13 @@ public:
   // Rows asked of the server per batch after the first screen.
   int CursorBatch = 1000;
 
+  // Keeps every result of a text of several statements: the query opens on the first result
+  // with rows, and NextResultSet moves on. Without it a text gives its last result.
+  bool AllResults = false;
+  // Makes the next kept result the current one: false, the query left as it was, when none is
+  // left or the next statement returned no rows; a later statement's error raises here.
+  bool NextResultSet();
+
   // The text or its parameters carry a secret (a password, a protected setting). Whatever
   // shows or keeps the statement (the SQL monitor, the slow-statement log, the trace file, the
   // error window) sees its literals and parameter values masked.
@@ -109,6 +116,9 @@ private:
   void DefineFields(struct pg_result* res);
   void OpenWhole(const QString& text, const std::vector<QByteArray>& values);
   void OpenCursor(const QString& text, const std::vector<QByteArray>& values);
+  void OpenAll(const QString& text, const std::vector<QByteArray>& values);
+  void LoadResult(struct pg_result* res);
+  void ClearMoreResults();
 
   TQuerySQL FSql;
   TAmbVirtualDatabase* FDb = nullptr;
@@ -117,7 +127,13 @@ private:
   std::vector<TQueryParameter> FParams;
   int FRowsAffected = 0;
   std::unique_ptr<TCursorSource> FCursor;
+  std::vector<struct pg_result*> FMoreResults;
+  struct pg_result* FNextResult = nullptr;
+  bool FSwitchingResult = false;
 };
+
+// The error text of opening a text whose statements return no rows.
+QString NoResultSetText();
 
 // The field type of a result column: its PostgreSQL type and modifier, and for the suite's
 // domains (amb_bit, amb_binary, ...) the domain of its source column.

@@ -385,6 +385,7 @@ double FieldNumValue(const TField* field) {
     case ftSmallint:
     case ftInteger:
     case ftWord:
+    case ftAutoInc:
       return field->AsInteger();
     case ftFloat:
     case ftCurrency:

@@ -73,43 +73,34 @@ void SetNextFieldNumber(TTableRec& Rec, const QString& FieldName, const QString&
 // ---- scripts ----
 
 QString SqlTypeOfFieldDef(const TFieldDef& Def) {
-  const QString size = Def.Size != 0 ? QStringLiteral("(%1)").arg(Def.Size) : QString();
-  switch (Def.DataType) {
-    case ftString: case ftWideString: case ftFixedChar: return QStringLiteral("VARCHAR") + size;
-    case ftSmallint: case ftWord: case ftBoolean: return QStringLiteral("SMALLINT");
-    case ftInteger: case ftAutoInc: return QStringLiteral("INT");
-    case ftFloat: return QStringLiteral("FLOAT");
-    case ftCurrency: return QStringLiteral("NUMERIC(19,4)");
-    case ftBCD: case ftFMTBcd:
-      if (Def.Precision == 0) return QStringLiteral("NUMERIC");
-      return QStringLiteral("NUMERIC(%1").arg(Def.Precision) + (Def.Size != 0 ? QStringLiteral(",%1").arg(Def.Size) : QString()) +
-             QLatin1Char(')');
-    case ftDate: case ftTime: case ftDateTime: return QStringLiteral("TIMESTAMP(3)");
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle:
-    case ftTypedBinary: return QStringLiteral("BYTEA");
-    case ftMemo: return QStringLiteral("TEXT");
-    case ftGuid: return QStringLiteral("UUID");
-    default: return {};
-  }
+  // An identity column of a source is a plain number in a copy.
+  return FieldSqlType(Def.DataType == ftAutoInc ? ftInteger : Def.DataType, Def.Size, Def.Precision);
 }
 
 QString SqlTypeOfField(const TFldRec& Field) {
+  TFieldType type = ftUnknown;
+  int size = 0;
   if (dynamic_cast<const TFldFloat*>(&Field)) {
     switch (Field.DataType()) {
-      case ftCurrency: return QStringLiteral("NUMERIC(19,4)");
-      case ftBCD: case ftFMTBcd: return QStringLiteral("NUMERIC");
-      default: return QStringLiteral("FLOAT");
+      case ftCurrency: type = ftCurrency; break;
+      case ftBCD: case ftFMTBcd: type = ftFMTBcd; break;
+      default: type = ftFloat;
     }
+  } else if (const auto* s = dynamic_cast<const TFldString*>(&Field)) {
+    type = ftString;
+    size = s->Size();
+  } else if (dynamic_cast<const TFldInteger*>(&Field)) {
+    type = Field.DataType() == ftSmallint || Field.DataType() == ftWord ? ftSmallint : ftInteger;
+  } else if (dynamic_cast<const TFldBoolean*>(&Field)) {
+    type = ftBoolean;
+  } else if (dynamic_cast<const TFldDateTime*>(&Field)) {
+    type = ftDateTime;
+  } else if (dynamic_cast<const TFldMemo*>(&Field)) {
+    type = ftMemo;
+  } else if (dynamic_cast<const TFldBlob*>(&Field) || dynamic_cast<const TFldBytesField*>(&Field)) {
+    type = ftBlob;
   }
-  if (const auto* s = dynamic_cast<const TFldString*>(&Field))
-    return QStringLiteral("VARCHAR") + (s->Size() != 0 ? QStringLiteral("(%1)").arg(s->Size()) : QString());
-  if (dynamic_cast<const TFldInteger*>(&Field))
-    return Field.DataType() == ftSmallint || Field.DataType() == ftWord ? QStringLiteral("SMALLINT") : QStringLiteral("INT");
-  if (dynamic_cast<const TFldBoolean*>(&Field)) return QStringLiteral("SMALLINT");
-  if (dynamic_cast<const TFldDateTime*>(&Field)) return QStringLiteral("TIMESTAMP(3)");
-  if (dynamic_cast<const TFldMemo*>(&Field)) return QStringLiteral("TEXT");
-  if (dynamic_cast<const TFldBlob*>(&Field) || dynamic_cast<const TFldBytesField*>(&Field)) return QStringLiteral("BYTEA");
-  return {};
+  return FieldSqlType(type, size, 0);
 }
 
 namespace {

@@ -107,3 +107,10 @@ protected:
 private:
   std::vector<TField*> FIndexFieldList;
 };
+
+// The memory table the windows of the framework make: a TMTable whose OnAfterCreateFields (of
+// every data set) fires right after the table has made its fields.
+class TAmbMemTable : public TMTable {
+public:
+  using TMTable::TMTable;
+};

@@ -86,6 +86,10 @@ bool IsIntegerFieldType(TFieldType T);
 bool IsFloatFieldType(TFieldType T);
 bool IsNumericFieldType(TFieldType T);
 bool IsDateFieldType(TFieldType T);
+// The column type of a field in scripts and working tables: the suite's one table of field
+// types to SQL types (Size: text length or decimals, Precision: digits of a BCD). Empty for a
+// type without a column.
+QString FieldSqlType(TFieldType Type, int Size, int Precision);
 
 // ---- Session and errors ----
 

@@ -1,7 +1,9 @@
 #include "FormString.h"
 
 #include "AmbEditCustom.h"
+#include "GridCustomDataSet.h"
 #include "Prompter.h"
+#include "WindowActions.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -181,4 +183,10 @@ void TFormString::FormResize() {
     buttons->setContentsMargins(4, 4, std::max(0, right - PanelBtn->frameWidth()), 4);
     buttons->setSpacing(4);
   }
+}
+
+void InstallInputQueryHook() {
+  GridWindowHooks::InputQuery = [](const QString& Caption, const QString& Prompt, QString& Value) {
+    return TFormString::InputString(Caption, Prompt, actChange, false, Value);
+  };
 }

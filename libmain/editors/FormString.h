@@ -55,3 +55,6 @@ private:
   QStringList FChoices;
   QMenu* FChoiceMenu = nullptr;
 };
+
+// The list windows' one-line input ("Макс.количество символов в колонке") is this dialog.
+void InstallInputQueryHook();

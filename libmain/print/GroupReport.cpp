@@ -463,8 +463,8 @@ void TQGroups::BuildQuery(TAmbQuery& Query) {
     g.DataType = ftString;
     if (!def) continue;
     g.DataType = def->DataType;
-    QString type = SqlTypeOfFieldDef(*def);
-    if (type.isEmpty()) type = def->DataType == ftLargeint ? QStringLiteral("BIGINT") : QStringLiteral("VARCHAR(80)");
+    QString type = FieldSqlType(def->DataType == ftAutoInc ? ftInteger : def->DataType, def->Size, def->Precision);
+    if (type.isEmpty()) type = QStringLiteral("VARCHAR(80)");
     g.SqlType = type;
   }
   for (int i = 0; i < FSumFields.Count(); ++i) {

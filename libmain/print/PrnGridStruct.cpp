@@ -1,5 +1,7 @@
 #include "PrnGridStruct.h"
 
+#include "GridToExcel.h"
+
 #include "AmbSqlIniFile.h"
 #include "TreeWindowHooks.h"
 #include "DateTexts.h"
@@ -352,9 +354,6 @@ void TPrnGridStruct::PrintGroup(int GroupIndex) {
   TPrForm::RunPrint({}, false, form.get());
 }
 
-namespace {
-
-// The frame of header cells (Header) or record and total cells.
 TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header) {
   TAmbFrameTypes frame = 0;
   if (DrawingType == 2 || DrawingType == 3)
@@ -363,6 +362,8 @@ TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header) {
     frame |= AmbFrTop | AmbFrBottom;
   return frame;
 }
+
+namespace {
 
 bool HasSides(TAmbFrameTypes Frame) { return Frame & (AmbFrLeft | AmbFrRight); }
 
@@ -650,4 +651,5 @@ void InstallPrintHooks() {
   PreviewWordHooks().WordAvailable = [] { return WordAvailable(); };
   PreviewWordHooks().ExportPages = [](TPrinterPreview& Printer) { ExportPreviewToWord(Printer); };
   InstallTreeWindowHooks();
+  InstallGridExportHooks();
 }

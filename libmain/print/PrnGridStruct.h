@@ -41,6 +41,10 @@ public:
   TGridPrintParms* Parms = nullptr;
 };
 
+// The frame of header cells (Header) or of record and total cells for a print's DrawingType
+// (0 no lines, 1 horizontal, 2 vertical, 3 all).
+TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header);
+
 // Page columns split into groups that fit PageWidth (strictly below it); a column wider than the
 // page stands alone cut to PageWidth. With RepeatFirst the first column heads every later group
 // when it is narrower than half the page.
@@ -95,7 +99,7 @@ private:
 void PrintGrid(QObject* Grid, const QString& Title, const TGridPrintParms* Parms = nullptr);
 void PrintGridEx(QObject* Grid, bool SelectedOnly, const QString& Title, const TGridPrintParms* Parms = nullptr);
 
-// The print layer's start-up call: gives the list windows their print parameters, their print
-// and save-report commands, the band forms the program's preview choice, the workstation
+// The print layer's start-up call: gives the list windows their print parameters, their print,
+// export, totals, copy, text-file and save-report commands, the band forms the program's preview choice, the workstation
 // the loading of report configurations, and the preview its "В Word".
 void InstallPrintHooks();

@@ -56,6 +56,20 @@ QString DigestOfMd5File(const QByteArray& Text) {
 
 bool RemoteRefusal(int Code) { return Code == 450 || Code == 550; }
 
+// "host:port" for a server off the standard port.
+void SetFtpHost(TAmbIdFTP& Ftp, const QString& Host) {
+  Ftp.Host = Host;
+  const qsizetype colon = Host.lastIndexOf(QLatin1Char(':'));
+  if (colon > 0 && Host.count(QLatin1Char(':')) == 1) {
+    bool ok = false;
+    const int port = Host.mid(colon + 1).toInt(&ok);
+    if (ok && port > 0) {
+      Ftp.Host = Host.left(colon);
+      Ftp.Port = port;
+    }
+  }
+}
+
 }  // namespace
 
 TFtpUpdateSettings ReadFtpUpdateSettings() {
@@ -97,17 +111,7 @@ bool UpdateFromFtp() {
     return false;
   }
   TIdFTP_ ftp;
-  ftp.Host = s.Host;
-  // "host:port" for a server off the standard port.
-  const qsizetype colon = s.Host.lastIndexOf(QLatin1Char(':'));
-  if (colon > 0 && s.Host.count(QLatin1Char(':')) == 1) {
-    bool ok = false;
-    const int port = s.Host.mid(colon + 1).toInt(&ok);
-    if (ok && port > 0) {
-      ftp.Host = s.Host.left(colon);
-      ftp.Port = port;
-    }
-  }
+  SetFtpHost(ftp, s.Host);
   ftp.Username = s.UserName;
   ftp.Password = s.Password;
   TDownloadProgress progress(ftp);
@@ -193,4 +197,16 @@ bool UpdateFromFtp() {
     return false;
   }
   return true;
+}
+
+void FtpTestConnection(const TFtpUpdateSettings& Settings, int ReadTimeout) {
+  // The update's client, so a dead host fails after the update's time-outs, not never.
+  TIdFTP_ ftp;
+  if (ReadTimeout >= 0) ftp.ReadTimeout = ReadTimeout;
+  SetFtpHost(ftp, Settings.Host.trimmed());
+  ftp.Username = Settings.UserName.trimmed();
+  ftp.Password = Settings.Password.trimmed();
+  ftp.Connect();
+  if (!Settings.Dir.trimmed().isEmpty()) ftp.ChangeDir(Settings.Dir.trimmed());
+  ftp.Disconnect();
 }

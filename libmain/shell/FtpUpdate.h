@@ -24,3 +24,8 @@ bool FtpUpdateConfigured();
 // have the size the server gives for it, and match its ".MD5" file when the server has one;
 // otherwise nothing is replaced.
 bool UpdateFromFtp();
+
+// Connects to the settings' host as their user and enters their folder when one is given;
+// EAmbError with the reason otherwise. It uses the update's time-outs (ReadTimeout in
+// milliseconds replaces the reply time-out when not negative).
+void FtpTestConnection(const TFtpUpdateSettings& Settings, int ReadTimeout = -1);

@@ -1,7 +1,9 @@
 #include "Prompter.h"
 
 #include "AmbHooks.h"
+#include "StrUtils.h"
 
+#include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -146,4 +148,7 @@ void InstallPrompterHooks() {
     return AskYesNo(question, caption, defaultYes);
   };
   AmbHooks::ShowMessage = [](const QString& message) { ShowMessage(message); };
+  // The system clipboard carries one text in every encoding its readers ask for.
+  ClipboardHooks().SetText = [](const QString& Text) { QGuiApplication::clipboard()->setText(Text); };
+  ClipboardHooks().GetText = [] { return QGuiApplication::clipboard()->text(); };
 }

@@ -76,6 +76,7 @@ void ShowMessage(const QString& Text);
 bool SelectFileName(QString& FileName, const QString& Title, const QString& InitialDir,
                     const QString& DefaultExt, const QString& Filter, bool Open);
 
-// Points the database layer's question and message hooks at the prompter. Run by the shell's
+// Points the database layer's question and message hooks at the prompter and its clipboard
+// hooks at the system clipboard. Run by the shell's
 // start (the application object) and by tests.
 void InstallPrompterHooks();

@@ -343,22 +343,6 @@ public:
   TColor GetColumnFontColor(int Index) override;
   void SetColumnColor(int Index, TColor Value) override;
   TColor GetColumnColor(int Index) override;
-  int GetHeaderSectionHeight() override { return 0; }
-  int GetHeaderLineCount() override { return 1; }
-  TGridSectionList* GetHeaderSections() override { return nullptr; }
-  int GetSectionCount(TGridSectionList*) override { return 0; }
-  TGridHeaderSection* GetSection(TGridSectionList*, int) override { return nullptr; }
-  int GetSectionsMaxLevel() override { return 0; }
-  TGridSectionList* GetSubSections(TGridHeaderSection*) override { return nullptr; }
-  void GetSectionCaption(TGridHeaderSection*, QString& Caption) override { Caption.clear(); }
-  bool GetSectionVisible(TGridHeaderSection*) override { return false; }
-  TAlignment GetSectionAlignment(TGridHeaderSection*) override { return taLeftJustify; }
-  int GetSectionWidth(TGridHeaderSection*) override { return 0; }
-  bool GetSectionWordWrap(TGridHeaderSection*) override { return false; }
-  int GetSectionColumnIndex(TGridHeaderSection*) override { return 0; }
-  int GetSectionFirstColumnIndex(TGridHeaderSection*) override { return 0; }
-  QRect GetSectionRect(TGridHeaderSection*) override { return {}; }
-  int GetSectionLines(TGridHeaderSection*) override { return 0; }
   int GetRowHeight() override;
   int GetSelectedCount() override { return FTree->SelectedNodeCount(); }
   QByteArray GetSelectedBookmark(int Index) override { return FTree->SelectedBookmark(Index); }

@@ -15,7 +15,7 @@
 #include "DisplayFormats.h"
 #include "FormFind.h"
 #include "GridOptions.h"
-#include "GridSettingsForm.h"
+#include "FormAmbStyle.h"
 #include "GridTemplate.h"
 #include "GridToolBarStyle.h"
 #include "MTable.h"
@@ -28,6 +28,7 @@
 #include "ToolbarItems.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -1176,7 +1177,10 @@ void TGridCustomDataSet::ShowPlacedToolbar(int Align) {
     case 4: area = Qt::RightToolBarArea; break;
     default: break;  // bottom; a floating toolbar is placed at the bottom too
   }
-  if (PanelGrid->toolBarArea(ButtonBar) != area) PanelGrid->addToolBar(area, ButtonBar);
+  if (PanelGrid->toolBarArea(ButtonBar) == area) return;
+  // The move turns the bar before its new dock is known: the style must not learn the old one.
+  const QSignalBlocker quiet(ButtonBar);
+  PanelGrid->addToolBar(area, ButtonBar);
 }
 
 void TGridCustomDataSet::ApplyToolBarStyle() {
@@ -1231,7 +1235,7 @@ bool TGridCustomDataSet::ShowSettings(int Page) {
   TAmbForm* form = nullptr;
   if (SettingsFormClass) form = SettingsFormClass.Create(this);
   else if (GridWindowHooks::CreateSettingsForm) form = GridWindowHooks::CreateSettingsForm(this);
-  if (!form) form = new TGridSettingsForm(this);
+  if (!form) form = new TFormAmbStyle(this);
   std::unique_ptr<TAmbForm> owner(form);
   auto* settings = dynamic_cast<IGridSettingsForm*>(form);
   if (!settings) return false;

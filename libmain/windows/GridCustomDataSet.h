@@ -52,7 +52,7 @@ public:
 };
 
 // The table settings window a list window opens (pages: 0 toolbar, 1 columns, 2 sort order,
-// 3 filter). The common style window implements it; TGridSettingsForm is the small built-in one.
+// 3 filter). TFormAmbStyle implements it.
 class IGridSettingsForm {
 public:
   virtual ~IGridSettingsForm() = default;
@@ -181,7 +181,12 @@ public:
   virtual void FindInGrid(bool First, const QString& Char, IAmbDBGrid* Grid);
   virtual bool DeleteMarkedRows(TAmbQuery* Query);
   virtual void ExportToExcel(bool SelectionOnly);
+  // The grid export and the column totals the export and totals hooks run (a TGridToExcel and a
+  // TCalcGridTotal of the print layer, owned by the caller); nullptr lets the hook make the
+  // standard one.
+  virtual QObject* CreateExcelExporter() { return nullptr; }
   virtual void ShowTotals();
+  virtual QObject* CreateTotals() { return nullptr; }
 
   // ---- overrides of the list-window base ----
   bool ShowSettings(int Page) override;

@@ -161,20 +161,11 @@ TGridTools::~TGridTools() {
 }
 
 QMenu* TGridTools::AddMenu(const char* Name, const QString& Caption, int Tag) {
-  auto* menu = new QMenu(Caption, MenuBar);
-  menu->setObjectName(QLatin1String(Name));
-  menu->menuAction()->setObjectName(QLatin1String(Name));
-  SetControlTag(menu, Tag);
-  SetControlTag(menu->menuAction(), Tag);
-  MenuBar->addMenu(menu);
-  return menu;
+  return AddNamedMenu(MenuBar, Name, Caption, Tag);
 }
 
 QAction* TGridTools::AddMenuItem(QMenu* Menu, const char* Name, const QString& Caption, int Tag) {
-  QAction* a = Menu->addAction(Caption);
-  a->setObjectName(QLatin1String(Name));
-  SetControlTag(a, Tag);
-  return a;
+  return AddNamedMenuItem(Menu, Name, Caption, Tag);
 }
 
 void TGridTools::BuildQuickSearch() {

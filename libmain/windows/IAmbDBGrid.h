@@ -87,22 +87,23 @@ public:
   virtual TColor GetColumnFontColor(int Index) = 0;
   virtual void SetColumnColor(int Index, TColor Value) = 0;
   virtual TColor GetColumnColor(int Index) = 0;
-  virtual int GetHeaderSectionHeight() = 0;
-  virtual int GetHeaderLineCount() = 0;
-  virtual TGridSectionList* GetHeaderSections() = 0;
-  virtual int GetSectionCount(TGridSectionList* Sections) = 0;
-  virtual TGridHeaderSection* GetSection(TGridSectionList* Sections, int Index) = 0;
-  virtual int GetSectionsMaxLevel() = 0;
-  virtual TGridSectionList* GetSubSections(TGridHeaderSection* Section) = 0;
-  virtual void GetSectionCaption(TGridHeaderSection* Section, QString& Caption) = 0;
-  virtual bool GetSectionVisible(TGridHeaderSection* Section) = 0;
-  virtual TAlignment GetSectionAlignment(TGridHeaderSection* Section) = 0;
-  virtual int GetSectionWidth(TGridHeaderSection* Section) = 0;
-  virtual bool GetSectionWordWrap(TGridHeaderSection* Section) = 0;
-  virtual int GetSectionColumnIndex(TGridHeaderSection* Section) = 0;
-  virtual int GetSectionFirstColumnIndex(TGridHeaderSection* Section) = 0;
-  virtual QRect GetSectionRect(TGridHeaderSection* Section) = 0;
-  virtual int GetSectionLines(TGridHeaderSection* Section) = 0;
+  // Header sections: a grid without them keeps these answers (one caption line, no sections).
+  virtual int GetHeaderSectionHeight() { return 0; }
+  virtual int GetHeaderLineCount() { return 1; }
+  virtual TGridSectionList* GetHeaderSections() { return nullptr; }
+  virtual int GetSectionCount(TGridSectionList*) { return 0; }
+  virtual TGridHeaderSection* GetSection(TGridSectionList*, int) { return nullptr; }
+  virtual int GetSectionsMaxLevel() { return 0; }
+  virtual TGridSectionList* GetSubSections(TGridHeaderSection*) { return nullptr; }
+  virtual void GetSectionCaption(TGridHeaderSection*, QString& Caption) { Caption.clear(); }
+  virtual bool GetSectionVisible(TGridHeaderSection*) { return false; }
+  virtual TAlignment GetSectionAlignment(TGridHeaderSection*) { return taLeftJustify; }
+  virtual int GetSectionWidth(TGridHeaderSection*) { return 0; }
+  virtual bool GetSectionWordWrap(TGridHeaderSection*) { return false; }
+  virtual int GetSectionColumnIndex(TGridHeaderSection*) { return 0; }
+  virtual int GetSectionFirstColumnIndex(TGridHeaderSection*) { return 0; }
+  virtual QRect GetSectionRect(TGridHeaderSection*) { return {}; }
+  virtual int GetSectionLines(TGridHeaderSection*) { return 0; }
   virtual int GetRowHeight() = 0;
   virtual int GetSelectedCount() = 0;
   virtual QByteArray GetSelectedBookmark(int Index) = 0;

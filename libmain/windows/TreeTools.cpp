@@ -111,19 +111,10 @@ TTreeTools::TTreeTools(QWidget* Parent) : TTreeCustomDataSet(Parent) {
 
 TTreeTools::~TTreeTools() = default;
 
-QMenu* TTreeTools::AddMenu(const char* Name, const QString& Caption) {
-  auto* menu = new QMenu(Caption, MenuBar);
-  menu->setObjectName(QLatin1String(Name));
-  menu->menuAction()->setObjectName(QLatin1String(Name));
-  MenuBar->addMenu(menu);
-  return menu;
-}
+QMenu* TTreeTools::AddMenu(const char* Name, const QString& Caption) { return AddNamedMenu(MenuBar, Name, Caption); }
 
 QAction* TTreeTools::AddMenuItem(QMenu* Menu, const char* Name, const QString& Caption, int Tag) {
-  QAction* a = Menu->addAction(Caption);
-  a->setObjectName(QLatin1String(Name));
-  SetControlTag(a, Tag);
-  return a;
+  return AddNamedMenuItem(Menu, Name, Caption, Tag);
 }
 
 void TTreeTools::showEvent(QShowEvent* Event) {

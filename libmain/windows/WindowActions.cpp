@@ -4,6 +4,8 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 TActionSet MakeActionSet(std::initializer_list<int> Codes) {
   TActionSet set;
@@ -39,4 +41,21 @@ int ControlTag(const QObject* Control) { return Control ? Control->property("tag
 
 void SetControlTag(QObject* Control, int Tag) {
   if (Control) Control->setProperty("tag", Tag);
+}
+
+QMenu* AddNamedMenu(QMenuBar* Bar, const char* Name, const QString& Caption, int Tag) {
+  auto* menu = new QMenu(Caption, Bar);
+  menu->setObjectName(QLatin1String(Name));
+  menu->menuAction()->setObjectName(QLatin1String(Name));
+  SetControlTag(menu, Tag);
+  SetControlTag(menu->menuAction(), Tag);
+  Bar->addMenu(menu);
+  return menu;
+}
+
+QAction* AddNamedMenuItem(QMenu* Menu, const char* Name, const QString& Caption, int Tag) {
+  QAction* a = Menu->addAction(Caption);
+  a->setObjectName(QLatin1String(Name));
+  SetControlTag(a, Tag);
+  return a;
 }

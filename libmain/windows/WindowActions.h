@@ -7,6 +7,9 @@
 #include <functional>
 #include <initializer_list>
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QObject;
 
 // The plain event of list and edit windows.
@@ -48,5 +51,9 @@ QList<QKeySequence> ActionDefaultKeys(int Action);
 // data set is open; 9: always; any other: open and not empty.
 int ControlTag(const QObject* Control);
 void SetControlTag(QObject* Control, int Tag);
+// A named menu on a window's menu bar and a named item on a menu (tests and settings find them by
+// name), each carrying its tag.
+QMenu* AddNamedMenu(QMenuBar* Bar, const char* Name, const QString& Caption, int Tag = 0);
+QAction* AddNamedMenuItem(QMenu* Menu, const char* Name, const QString& Caption, int Tag);
 inline int TagAction(int Tag) { return Tag % 1000; }
 inline int TagGroup(int Tag) { return Tag / 1000; }

@@ -2,6 +2,10 @@
 
 #include "AmbApplication.h"
 #include "AmbDBGrid.h"
+#include "ArmHooks.h"
+#include "AmbDatabase.h"
+#include "CustomArm.h"
+#include "IniData.h"
 #include "MTable.h"
 
 TgridStrings::TgridStrings(QWidget* Parent) : TGridTools(Parent), FTable(std::make_unique<TMTable>()) {
@@ -48,4 +52,17 @@ bool SelectFromStringList(const QString& Caption, const QStringList& Lines, bool
   if (!window->ExecuteSelect(key)) return false;
   Index = key.ToInt() - 1;
   return true;
+}
+
+void InstallWorkGroupHooks() {
+  TIniData::SelectFromStringList = [](const QString& Caption, const QStringList& Lines, int& Index) {
+    return SelectFromStringList(Caption, Lines, true, Index);
+  };
+  TIniData::ArmLabel = [] { return CurrentArm() ? CurrentArm()->GetArmLabel() : QString(); };
+  ArmHooks::ResolveWorkstation = [](TAmbDatabase& Database, const QString& Name, QString& WorkGroup) {
+    TIniData& data = Database.GetIniData();
+    if (!data.Resolve(Name)) return false;
+    WorkGroup = data.WorkGroup;
+    return true;
+  };
 }

@@ -26,3 +26,6 @@ private:
 TgridStrings* CreateStringListWindow(const QString& Caption, const QStringList& Lines, bool Select, int Index);
 // Runs that window: true with Index set to the chosen line (0-based); false leaves Index alone.
 bool SelectFromStringList(const QString& Caption, const QStringList& Lines, bool Select, int& Index);
+// The work groups of the workstation settings: their chooser, the workstation's label and the
+// start's resolution of the work group.
+void InstallWorkGroupHooks();

@@ -16,6 +16,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
@@ -350,27 +351,44 @@ void TDataToExcel::Export(bool Show) {
   lxw_doc_properties properties{};
   properties.title = const_cast<char*>(title.constData());
   if (!title.isEmpty()) workbook_set_properties(Excel, &properties);
-  Sheet = workbook_add_worksheet(Excel, nullptr);
+  FSheet = std::make_unique<TExcelSheet>(Excel, workbook_add_worksheet(Excel, nullptr));
+  Sheet = FSheet.get();
+  std::vector<TExcelLabel> labels;
   try {
     Fill();
+    Sheet->Finish();
+    labels = Sheet->Labels();
   } catch (...) {
     workbook_close(Excel);
     Excel = nullptr;
     Sheet = nullptr;
-    FFormats.clear();
-    FWidths.clear();
+    FSheet.reset();
     QFile::remove(path);
     throw;
   }
   const lxw_error error = workbook_close(Excel);
   Excel = nullptr;
   Sheet = nullptr;
-  FFormats.clear();
-  FWidths.clear();
+  FSheet.reset();
   if (error != LXW_NO_ERROR) {
     QFile::remove(path);
     throw EAmbError(QStringLiteral("Не удалось записать файл ") + path + QStringLiteral(": ") +
                     QString::fromUtf8(lxw_strerror(error)));
+  }
+  if (!labels.empty()) {
+    // The writing library has no text boxes: they go into the written package.
+    try {
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) throw EAmbError(QStringLiteral("Не удалось прочитать файл ") + path);
+      const QByteArray data = AddSheetLabels(file.readAll(), labels);
+      file.close();
+      QSaveFile out(path);
+      if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        throw EAmbError(QStringLiteral("Не удалось записать файл ") + path + QStringLiteral(": ") + out.errorString());
+    } catch (...) {
+      QFile::remove(path);
+      throw;
+    }
   }
   FFileName = path;
   session.AddDocument(path);
@@ -384,88 +402,14 @@ void TDataToExcel::Export(bool Show) {
     QDesktopServices::openUrl(url);
 }
 
-lxw_format* TDataToExcel::CellFormat(const QString& FileFormat) {
-  if (FileFormat.isEmpty()) return nullptr;
-  auto it = FFormats.find(FileFormat);
-  if (it != FFormats.end()) return it.value();
-  lxw_format* format = workbook_add_format(Excel);
-  const QByteArray utf8 = FileFormat.toUtf8();
-  format_set_num_format(format, utf8.constData());
-  FFormats.insert(FileFormat, format);
-  return format;
+void TDataToExcel::WriteCell(int Row, int Col, const QString& Text, const QString& Format) {
+  TExcelCellStyle style;
+  style.NumberFormat = Format;
+  Sheet->WriteCell(Row, Col, Text, style);
 }
 
-void TDataToExcel::WriteCell(int Row, int Col, const QString& Text, const QString& Format) {
-  QString value = Text;
-  if (value.size() >= 2 && value.front() == QLatin1Char('"') && value.back() == QLatin1Char('"')) {
-    value = value.mid(1, value.size() - 2);
-    value.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-  }
-  const lxw_row_t row = static_cast<lxw_row_t>(Row);
-  const lxw_col_t col = static_cast<lxw_col_t>(Col);
-  lxw_format* format = CellFormat(ExcelFileNumberFormat(Format));
-  if (static_cast<size_t>(Col) >= FWidths.size()) FWidths.resize(static_cast<size_t>(Col) + 1, 0);
-  double& width = FWidths[static_cast<size_t>(Col)];
-  for (const QString& line : value.split(QLatin1Char('\n')))
-    width = std::max(width, static_cast<double>(line.size()));
-  worksheet_set_column(Sheet, col, col, std::min(255.0, width + 2), nullptr);
-
-  if (value.isEmpty()) {
-    if (format) worksheet_write_blank(Sheet, row, col, format);
-    return;
-  }
-  if (Format != QLatin1String("@")) {
-    // A pasted text becomes a number or a date where Excel would read one.
-    QString number = value;
-    number.remove(QLatin1Char(' '));
-    number.remove(QChar(0x00A0));
-    number.replace(FormatSettings().DecimalSeparator, QLatin1Char('.'));
-    static const QRegularExpression numberRx(QStringLiteral("^[-+]?\\d+(\\.\\d*)?([eE][-+]?\\d+)?$"));
-    if (numberRx.match(number).hasMatch()) {
-      worksheet_write_number(Sheet, row, col, number.toDouble(), format);
-      return;
-    }
-    static const QRegularExpression dateRx(
-        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?: (\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
-    static const QRegularExpression timeRx(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
-    const auto dm = dateRx.match(value);
-    const auto tm = dm.hasMatch() ? dm : timeRx.match(value);
-    if (tm.hasMatch()) {
-      const bool withDate = dm.hasMatch();
-      const int h0 = withDate ? 4 : 1;
-      lxw_datetime when = {};  // year 0: a time of day only
-      bool valid = true;
-      if (withDate) {
-        const QDate date(dm.captured(3).toInt(), dm.captured(2).toInt(), dm.captured(1).toInt());
-        // The spreadsheet has no serial before 01.01.1900: such a date stays the text it was.
-        valid = date.isValid() && date >= QDate(1900, 1, 1);
-        when.year = date.year();
-        when.month = date.month();
-        when.day = date.day();
-      }
-      const bool withTime = !tm.captured(h0).isEmpty();
-      const int h = tm.captured(h0).toInt(), m = tm.captured(h0 + 1).toInt(), s = tm.captured(h0 + 2).toInt();
-      if (h > 23 || m > 59 || s > 59) valid = false;
-      if (valid) {
-        when.hour = h;
-        when.min = m;
-        when.sec = s;
-        // The library counts as the spreadsheet does, its 29.02.1900 included.
-        const double serial = lxw_datetime_to_excel_datetime(&when);
-        if (!format) {
-          QString local = withDate ? QStringLiteral("dd.mm.yyyy") : QString();
-          if (withTime) local += QLatin1String(withDate ? " hh:mm:ss" : "hh:mm:ss");
-          format = CellFormat(local);
-        }
-        worksheet_write_number(Sheet, row, col, serial, format);
-        return;
-      }
-    }
-  }
-  // A cell holds at most 32767 characters; a longer text is cut rather than lost.
-  if (value.size() > 32767) value.truncate(32767);
-  const QByteArray utf8 = value.toUtf8();
-  worksheet_write_string(Sheet, row, col, utf8.constData(), format);
+void TDataToExcel::WriteCell(int Row, int Col, const QString& Text, const TExcelCellStyle& Style) {
+  Sheet->WriteCell(Row, Col, Text, Style);
 }
 
 void TDataToExcel::Fill() {
@@ -476,7 +420,8 @@ void TDataToExcel::Fill() {
   for (Table->First(); !Table->Eof(); Table->Next(), ++row)
     for (int c = 0; c < columns; ++c)
       WriteCell(row, c, Table->Fields(2 * c)->AsString(), Table->Fields(2 * c + 1)->AsString());
-  worksheet_set_selection(Sheet, 0, 0, 0, 0);
+  Sheet->AutoFitColumns(0, columns - 1, 0, row - 1);
+  worksheet_set_selection(Sheet->Handle(), 0, 0, 0, 0);
 }
 
 // ==== TTreeToExcel ====

@@ -1,6 +1,7 @@
 #pragma once
 #include "AmbContainers.h"
 #include "AmbVariant.h"
+#include "ExcelSheet.h"
 #include "FieldTypes.h"
 #include "ITreeExportList.h"
 
@@ -16,8 +17,6 @@ class TDataSet;
 class TField;
 class TMTable;
 struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
 
 enum TExcelAlignment { eaLeft, eaRight, eaCenter };
 enum TExcelLayout { elTop, elCenter, elBottom };
@@ -71,6 +70,7 @@ protected:
   // The cell at Row, Col (0-based) from a pasted cell text and its local number format: the
   // value keeps its kind (number, date, text) as Excel reads such a paste.
   void WriteCell(int Row, int Col, const QString& Text, const QString& Format);
+  void WriteCell(int Row, int Col, const QString& Text, const TExcelCellStyle& Style);
   // The Data and Format fields of one more output column.
   void AddColumnFields(int Index);
   // Appends a row and passes the texts through OnGetCellText.
@@ -78,12 +78,10 @@ protected:
 
   // Open only while Fill runs.
   lxw_workbook* Excel = nullptr;
-  lxw_worksheet* Sheet = nullptr;
+  TExcelSheet* Sheet = nullptr;
 
 private:
-  lxw_format* CellFormat(const QString& FileFormat);
-  QHash<QString, lxw_format*> FFormats;
-  std::vector<double> FWidths;
+  std::unique_ptr<TExcelSheet> FSheet;
   QString FFileName;
 };
 

@@ -157,7 +157,7 @@ bool EditOleTemplate(TOleContainer* Container) {
 bool ChooseOleTemplate(QString& Folder, TOleContainer* Container) {
   QString fileName;
   if (!SelectFileName(fileName, QStringLiteral("Выбор файла шаблона"), Folder, QStringLiteral("xls"),
-                      QStringLiteral("Excel файлы *.xls|*.xls|Все *.*|*.*"), true))
+                      QStringLiteral("Excel файлы *.xls|*.xls;*.xlsx|Все *.*|*.*"), true))
     return false;
   const bool hadObject = Container->State() != osEmpty;
   QByteArray oldStream;

@@ -4,6 +4,7 @@
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
 #include "OleContainer.h"
+#include "PrintWorkbook.h"
 #include "Prompter.h"
 #include "RefClass.h"
 #include "ShellSettings.h"
@@ -26,8 +27,8 @@
 std::function<bool(QWidget* Parent, const QString& FileName, int Copies, bool Dialog)> XLPrintWorkbookHook;
 
 bool XLPrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog) {
-  if (!XLPrintWorkbookHook) throw EAmbError(QStringLiteral("В системе не установлен Excel"));
-  return XLPrintWorkbookHook(Parent, FileName, Copies, Dialog);
+  if (XLPrintWorkbookHook) return XLPrintWorkbookHook(Parent, FileName, Copies, Dialog);
+  return PrintWorkbook(Parent, FileName, Copies, Dialog);
 }
 
 std::function<int(TFormXLCfg& Form)> XLCfgExecHook;

@@ -11,9 +11,9 @@ class TOleContainer;
 class TXLReport;
 class QWidget;
 
-// Prints a filled workbook: Copies copies to the printer, or through the print dialog. False
-// when the dialog was cancelled. The office layer's workbook printing fills it at start-up;
-// tests put a recorder in its place.
+// Prints a filled workbook through the office layer's workbook printing: Copies copies to the
+// printer, or through the print dialog. False when the dialog was cancelled. Tests put a
+// recorder in the hook.
 extern std::function<bool(QWidget* Parent, const QString& FileName, int Copies, bool Dialog)> XLPrintWorkbookHook;
 bool XLPrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog);
 

@@ -3,6 +3,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "OfficeConvert.h"
 #include "OleContainer.h"
 #include "OfficeSession.h"
 #include "SqlUtils.h"
@@ -11,7 +12,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
@@ -623,32 +623,12 @@ QString TXLReport::BuildAndShow() {
   return file;
 }
 
-// The office layer's conversion takes this place once it is there; until then LibreOffice is
-// run here with a profile of its own, as every run must be.
+// Tests may put a recorder in the office layer's place.
 std::function<void(const QString& Source, const QString& Target)> XLConvertWorkbookHook;
 
 void XLConvertWorkbook(const QString& Source, const QString& Target) {
-  if (XLConvertWorkbookHook) {
+  if (XLConvertWorkbookHook)
     XLConvertWorkbookHook(Source, Target);
-    return;
-  }
-  const QString program = FindOfficeProgram();
-  if (program.isEmpty()) throw EAmbError(QStringLiteral("В системе не установлен Excel"));
-  QTemporaryDir profile;
-  QTemporaryDir outDir;
-  const QString format = QFileInfo(Target).suffix().toLower();
-  QProcess p;
-  p.setWorkingDirectory(outDir.path());
-  p.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(), QStringLiteral("--headless"),
-                    QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir.path(), Source});
-  if (!p.waitForFinished(120000)) {
-    p.kill();
-    p.waitForFinished();
-    throw EAmbError(QStringLiteral("Преобразование книги не завершилось: ") + Source);
-  }
-  const QString produced = QDir(outDir.path()).filePath(QFileInfo(Source).completeBaseName() + QLatin1Char('.') + format);
-  if (!QFile::exists(produced))
-    throw EAmbError(QStringLiteral("Преобразование книги не удалось: ") + QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
-  QFile::remove(Target);
-  if (!QFile::copy(produced, Target)) throw EAmbError(QStringLiteral("Невозможно записать файл ") + Target);
+  else
+    ConvertOfficeDocument(Source, Target);
 }

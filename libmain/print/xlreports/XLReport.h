@@ -72,7 +72,7 @@ private:
   QStringList FMessages;
 };
 
-// Converts a workbook into Target; the extension of Target names the format (".xlsx", ".pdf").
-// Raises EAmbError when the office program fails or is missing.
+// Converts a workbook into Target through the office layer; the extension of Target names the
+// format (".xlsx", ".pdf"). Raises when the office program fails or is missing.
 extern std::function<void(const QString& Source, const QString& Target)> XLConvertWorkbookHook;
 void XLConvertWorkbook(const QString& Source, const QString& Target);

@@ -8,7 +8,7 @@
 #include "FltLook.h"
 #include "FltNumeric.h"
 #include "FltString.h"
-#include "GridSettingsForm.h"
+#include "FormAmbStyle.h"
 #include "GuiTest.h"
 #include "SessionSettings.h"
 
@@ -283,7 +283,7 @@ TEST_F(FltGridTest, SettingsWindowHostsTheFilterPage) {
   s->SetValueText(0, QStringLiteral("before"));
   InstallFltFormHooks();
   for (const int result : {mrCancel, mrOk}) {
-    TGridSettingsForm settings;
+    TFormAmbStyle settings;
     settings.SetFilter(&Flt);
     ASSERT_NE(settings.FilterPage(), nullptr);
     auto* page = qobject_cast<TFltForm*>(settings.FilterPage()->PageWidget());

@@ -1,11 +1,13 @@
 // The layers wired together as a program starts them: the references menu opens a reference's
 // list window, which gets the filter engine, its saved configurations and the filter window.
 #include "AmbFormList.h"
+#include "ArmHooks.h"
+#include "IniData.h"
 #include "CustomMainForm.h"
 #include "DBFlt.h"
 #include "FltForm.h"
 #include "FltString.h"
-#include "GridSettingsForm.h"
+#include "FormAmbStyle.h"
 #include "GridSpr.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -66,10 +68,33 @@ TEST_F(LibMainHooksTest, ReferencesMenuOpensAFilteredListWindow) {
   EXPECT_LT(w->GetRecordCount(), all);
 
   // The settings window that the filter action opens carries the filter window on its page.
-  TGridSettingsForm settings;
+  TFormAmbStyle settings;
   settings.SetFilter(w->DBFlt());
   ASSERT_NE(settings.FilterPage(), nullptr);
   EXPECT_NE(qobject_cast<TFltForm*>(settings.FilterPage()->PageWidget()), nullptr);
   w->close();
   EXPECT_TRUE(DbErrors.isEmpty()) << DbErrors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The shell's windows that lower layers reach through hooks are there once the layers start.
+TEST(LibMainHooks, ShellDialogsAreInstalled) {
+  InstallLibMainHooks();
+  EXPECT_TRUE(MainFormHooks::EditCommonStyle);
+  EXPECT_TRUE(MainFormHooks::ShowAbout);
+  EXPECT_TRUE(ListWindowHooks::ShowLegend);
+  EXPECT_TRUE(ArmHooks::ResolveWorkstation);
+  EXPECT_TRUE(TIniData::SelectFromStringList);
+  std::unique_ptr<TAmbForm> settings(GridWindowHooks::CreateSettingsForm(nullptr));
+  EXPECT_TRUE(qobject_cast<TFormAmbStyle*>(settings.get()));
+  // "Макс.количество символов в колонке" asks through the string dialog.
+  bool asked = false;
+  amb::test::onModal([&](QWidget* window) {
+    asked = window->inherits("TFormString");
+    window->close();
+  });
+  QString value = QStringLiteral("40");
+  EXPECT_FALSE(GridWindowHooks::InputQuery(QStringLiteral("Макс.количество символов в колонке"),
+                                           QStringLiteral("Значение"), value));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(value, QStringLiteral("40"));
 }

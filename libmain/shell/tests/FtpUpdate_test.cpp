@@ -1,4 +1,5 @@
 // The program update from a real FTP server on loopback.
+#include "AmbError.h"
 #include "AmbSecret.h"
 #include "AmbSqlIniFile.h"
 #include "AmbVersion.h"
@@ -9,7 +10,12 @@
 #include "FtpUpdate.h"
 #include "ScriptedPrompter.h"
 #include "VersionFiles.h"
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
@@ -200,3 +206,41 @@ TEST(FtpSettings, ThePasswordMakesTheSettingsFilePrivate) {
 }
 
 }  // namespace
+
+// The settings window's connection test: the right user and folder pass, a wrong password
+// fails with the server's reason.
+TEST_F(FtpUpdateTest, ConnectionTestLogsOnAndEntersTheFolder) {
+  Start();
+  ASSERT_TRUE(QDir().mkpath(Server->Path(QStringLiteral("pub/upd"))));
+  TFtpUpdateSettings s = ReadFtpUpdateSettings();
+  s.Host = QStringLiteral(" ") + s.Host + QStringLiteral(" ");
+  EXPECT_NO_THROW(FtpTestConnection(s));
+  s.Password = QStringLiteral("wrong");
+  EXPECT_THROW(FtpTestConnection(s), EAmbError);
+  s = ReadFtpUpdateSettings();
+  s.Dir = QStringLiteral("no/such/folder");
+  EXPECT_THROW(FtpTestConnection(s), EAmbError);
+}
+
+// A host that accepts the connection and never answers is given up after the time-out instead
+// of holding the window forever.
+TEST(FtpSettings, ConnectionTestGivesUpOnASilentServer) {
+  // Listening is enough: the kernel completes the connection, nobody ever writes.
+  const int silent = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof at;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&at), &size), 0);
+  TFtpUpdateSettings s;
+  s.Host = QStringLiteral("127.0.0.1:%1").arg(ntohs(at.sin_port));
+  s.UserName = QStringLiteral("upd");
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_THROW(FtpTestConnection(s, 1000), EAmbError);
+  EXPECT_LT(timer.elapsed(), 10000);
+  close(silent);
+}

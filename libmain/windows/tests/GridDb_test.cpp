@@ -1,5 +1,5 @@
 #include "GridOrderBy.h"
-#include "GridSettingsForm.h"
+#include "FormAmbStyle.h"
 #include "GridToolsTestSupport.h"
 #include "StrUtils.h"
 
@@ -108,7 +108,7 @@ TEST_F(GridDb, SortOrderChosenInTheSettingsReordersTheListOnTheServer) {
   ASSERT_EQ(w.Order->GetCount(), 3);
   ASSERT_TRUE(w.GetDataSet()->Locate(QStringLiteral("Code"), Variant(4), TLocateOptions(0)));
   amb::test::onModal([](QWidget* window) {
-    auto* form = qobject_cast<TGridSettingsForm*>(window);
+    auto* form = qobject_cast<TFormAmbStyle*>(window);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Настройка таблицы"));
     EXPECT_EQ(form->PageControl->currentWidget(), form->PgSort);

@@ -3,7 +3,7 @@
 #include "GridMTable.h"
 #include "GridMultiSelect.h"
 #include "GridOrderBy.h"
-#include "GridSettingsForm.h"
+#include "FormAmbStyle.h"
 #include "GridToolsTestSupport.h"
 #include "GridWindows.h"
 #include "gridStrings.h"
@@ -184,7 +184,7 @@ TEST(GridMTable, ChoosingASortOrderResortsTheTableAndKeepsTheCurrentRecord) {
   ASSERT_EQ(w.Order->GetCount(), 2);
   w.Table.SetRecNo(3);  // Груша
   amb::test::onModal([](QWidget* window) {
-    auto* form = qobject_cast<TGridSettingsForm*>(window);
+    auto* form = qobject_cast<TFormAmbStyle*>(window);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->PageControl->currentWidget(), form->PgSort);
     TMTable* t = form->OrderBy()->MTable;

@@ -1,7 +1,7 @@
 #include "GridColsSet.h"
 #include "GridMTable.h"
 #include "GridOrderBy.h"
-#include "GridSettingsForm.h"
+#include "FormAmbStyle.h"
 #include "GridTemplate.h"
 #include "GridToolsTestSupport.h"
 #include "MarkWindowTestSupport.h"
@@ -80,7 +80,7 @@ TEST(GridSetupPages, ColumnsApplyAtOnceAndACancelledSortPageChangesNothing) {
   IAmbDBGrid* list = w.GridTemplate->GridIntf();
   bool reachedEnd = false;
   amb::test::onModal([&](QWidget* window) {
-    auto* form = qobject_cast<TGridSettingsForm*>(window);
+    auto* form = qobject_cast<TFormAmbStyle*>(window);
     ASSERT_TRUE(form);
     QApplication::setActiveWindow(form);
     EXPECT_EQ(form->PageControl->currentWidget(), form->PgCols);
@@ -156,7 +156,7 @@ TEST(GridSetupPages, ColumnsApplyAtOnceAndACancelledSortPageChangesNothing) {
 
   // The same clicks confirmed sort the list.
   amb::test::onModal([&](QWidget* window) {
-    auto* form = qobject_cast<TGridSettingsForm*>(window);
+    auto* form = qobject_cast<TFormAmbStyle*>(window);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->PageControl->currentWidget(), form->PgSort);
     TGridOrderBy* sort = form->OrderBy();

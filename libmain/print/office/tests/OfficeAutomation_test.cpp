@@ -307,7 +307,8 @@ TEST_F(Office, ChoosingATemplate) {
   EXPECT_EQ(prompter.Asked().last().Text, U("Выбор файла шаблона"));
   EXPECT_EQ(prompter.LastInitialDir, QStringLiteral("/start"));
   EXPECT_EQ(prompter.LastDefaultExt, QStringLiteral("xls"));
-  EXPECT_EQ(prompter.LastFilter, U("Excel файлы *.xls|*.xls|Все *.*|*.*"));
+  // The texts stay; the workbooks listed are old and new ones.
+  EXPECT_EQ(prompter.LastFilter, U("Excel файлы *.xls|*.xls;*.xlsx|Все *.*|*.*"));
 
   // A text document is refused and the old template stays.
   prompter.AnswerFile(letter);

@@ -1,0 +1,115 @@
+#include "AmbError.h"
+#include "Currency.h"
+#include "Dbf.h"
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TDbf SampleTable(bool WinFormat) {
+  TDbf t;
+  t.WinFormat = WinFormat;
+  t.AddField(QStringLiteral("Name"), 'C', 20);
+  t.AddField(QStringLiteral("Summa"), 'N', 12, 2);
+  t.AddField(QStringLiteral("Qty"), 'N', 5);
+  t.AddField(QStringLiteral("Dat"), 'D', 8);
+  t.AddField(QStringLiteral("Ok"), 'L', 1);
+  t.AddField(QStringLiteral("Rate"), 'F', 14, 6);
+  t.Rows = {
+      {Variant(QStringLiteral("Иванов Пётр №1")), Variant(Currency::Parse(QStringLiteral("1234.5"))),
+       Variant(std::int64_t(42)), Variant(TDateTime::EncodeDate(2024, 3, 15)), Variant(true), Variant(0.125)},
+      {Variant(QStringLiteral("Ёлка")), Variant(Currency::Parse(QStringLiteral("-0.75"))), Variant::Null(),
+       Variant(TDateTime()), Variant(false), Variant::Null()},
+      {Variant(QString()), Variant(Currency()), Variant(std::int64_t(0)), Variant(TDateTime::EncodeDate(1999, 12, 31)),
+       Variant::Null(), Variant(-3.5)},
+  };
+  return t;
+}
+
+// Values as text, so rows compare whatever number type came back.
+QStringList RowTexts(const std::vector<Variant>& Row) {
+  QStringList out;
+  for (const Variant& v : Row) out << (v.IsNull() ? QStringLiteral("<null>") : v.ToString());
+  return out;
+}
+
+}  // namespace
+
+// A file written in either page and read back has the columns and rows it was given, and its
+// header names the page.
+TEST(Dbf, WrittenAndReadBackEqualsTheRows) {
+  QTemporaryDir dir;
+  for (bool win : {false, true}) {
+    const TDbf t = SampleTable(win);
+    const QString name = dir.filePath(win ? QStringLiteral("w.dbf") : QStringLiteral("d.dbf"));
+    t.SaveToFile(name);
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(quint8(bytes[0]), 0x03);
+    EXPECT_EQ(quint8(bytes[29]), win ? 0xC9 : 0x26);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    // "Ёлка" in the page's bytes.
+    EXPECT_TRUE(bytes.contains(win ? QByteArray("\xA8\xEB\xEA\xE0") : QByteArray("\xF0\xAB\xAA\xA0"))) << win;
+
+    TDbf back;
+    back.WinFormat = !win;  // the header decides
+    back.LoadFromFile(name);
+    EXPECT_EQ(back.WinFormat, win);
+    ASSERT_EQ(back.Fields.size(), t.Fields.size());
+    for (int i = 0; i < t.Fields.size(); ++i) {
+      EXPECT_EQ(back.Fields[i].Name, t.Fields[i].Name.toUpper());
+      EXPECT_EQ(back.Fields[i].Type, t.Fields[i].Type);
+      EXPECT_EQ(back.Fields[i].Length, t.Fields[i].Length);
+      EXPECT_EQ(back.Fields[i].Decimals, t.Fields[i].Decimals);
+    }
+    ASSERT_EQ(back.Rows.size(), t.Rows.size());
+    for (size_t r = 0; r < t.Rows.size(); ++r) EXPECT_EQ(RowTexts(back.Rows[r]), RowTexts(t.Rows[r])) << win << " row " << r;
+  }
+}
+
+// A file made by another program in the DOS page reads right.
+TEST(Dbf, ReadsAnIbm866Fixture) {
+  TDbf t;
+  t.WinFormat = true;
+  t.LoadFromFile(QStringLiteral(AMB_SOURCE_DIR "/libmain/db/tests/data/ibm866.dbf"));
+  EXPECT_FALSE(t.WinFormat);
+  ASSERT_EQ(t.Fields.size(), 5);
+  EXPECT_EQ(t.FieldIndex(QStringLiteral("summa")), 1);
+  EXPECT_EQ(t.Fields[1].Decimals, 2);
+  ASSERT_EQ(t.Rows.size(), 3u);
+  EXPECT_EQ(t.Rows[0][0].ToString(), QStringLiteral("Иванов Пётр №1"));
+  EXPECT_EQ(t.Rows[0][1].ToCurrency(), Currency::Parse(QStringLiteral("1234.5")));
+  EXPECT_EQ(t.Rows[0][2].ToInt(), 42);
+  EXPECT_EQ(t.Rows[0][3].ToDateTime(), TDateTime::EncodeDate(2024, 3, 15));
+  EXPECT_TRUE(t.Rows[0][4].ToBool());
+  EXPECT_EQ(t.Rows[1][0].ToString(), QStringLiteral("Ёлка"));
+  EXPECT_EQ(t.Rows[1][1].ToCurrency(), Currency::Parse(QStringLiteral("-0.75")));
+  EXPECT_TRUE(t.Rows[1][2].IsNull());
+  EXPECT_TRUE(t.Rows[1][3].ToDateTime().IsZero());
+  EXPECT_FALSE(t.Rows[1][4].ToBool());
+  EXPECT_TRUE(t.Rows[2][4].IsNull());
+}
+
+// Numbers that do not fit, and files that are no dBase files, are refused.
+TEST(Dbf, Refusals) {
+  QTemporaryDir dir;
+  TDbf t;
+  t.AddField(QStringLiteral("N"), 'N', 4, 1);
+  t.Rows = {{Variant(std::int64_t(123))}};
+  EXPECT_THROW(t.SaveToFile(dir.filePath(QStringLiteral("n.dbf"))), EAmbError);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("n.dbf"))));
+  t.Rows = {{Variant(Currency::Parse(QStringLiteral("12.34")))}};
+  t.SaveToFile(dir.filePath(QStringLiteral("n.dbf")));
+  TDbf back;
+  back.LoadFromFile(dir.filePath(QStringLiteral("n.dbf")));
+  EXPECT_EQ(back.Rows[0][0].ToCurrency(), Currency::Parse(QStringLiteral("12.3")));
+
+  QFile junk(dir.filePath(QStringLiteral("junk.dbf")));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a table at all, just text that is long enough");
+  junk.close();
+  EXPECT_THROW(back.LoadFromFile(junk.fileName()), EAmbError);
+  EXPECT_THROW(back.LoadFromFile(dir.filePath(QStringLiteral("missing.dbf"))), EAmbError);
+}
