@@ -378,6 +378,20 @@ private:
       merges.append_attribute("count").set_value(count);
     }
 
+    // Conditional formats, validations and links cover what they covered; page breaks move.
+    auto shiftRefs = [&](pugi::xml_attribute A) {
+      if (!A) return;
+      QStringList refs = QString::fromUtf8(A.value()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      TXLRefMap m{thisSheet, [&](int X, int Role) { return map.Map(X, Role); }, nullptr};
+      for (QString& r : refs) r = RewriteFormulaRefs(r, m);
+      A.set_value(refs.join(QLatin1Char(' ')).toUtf8().constData());
+    };
+    for (pugi::xml_node cf : ws.children("conditionalFormatting")) shiftRefs(cf.attribute("sqref"));
+    for (pugi::xml_node dv : ws.child("dataValidations").children("dataValidation")) shiftRefs(dv.attribute("sqref"));
+    for (pugi::xml_node h : ws.child("hyperlinks").children("hyperlink")) shiftRefs(h.attribute("ref"));
+    for (pugi::xml_node b : ws.child("rowBreaks").children("brk"))
+      if (b.attribute("id").as_int() > range.Row2) b.attribute("id").set_value(b.attribute("id").as_int() + map.Delta);
+
     // Formulas of the other sheets and the defined names that point into this sheet.
     auto prefixed = [&](const QString& Prefix) {
       return !Prefix.isEmpty() && UnquoteSheet(Prefix).compare(sheetName, Qt::CaseInsensitive) == 0;
@@ -516,7 +530,8 @@ private:
           }
     pugi::xml_node wb = FBook.WorkbookXml().child("workbook");
     pugi::xml_node calc = wb.child("calcPr");
-    if (!calc) calc = wb.append_child("calcPr");
+    // The schema wants it right after the defined names (or the sheets).
+    if (!calc) calc = wb.insert_child_after("calcPr", wb.child("definedNames") ? wb.child("definedNames") : wb.child("sheets"));
     (calc.attribute("fullCalcOnLoad") ? calc.attribute("fullCalcOnLoad") : calc.append_attribute("fullCalcOnLoad")).set_value("1");
     // A stale calculation chain makes the program repair the file.
     if (FBook.HasPart(QByteArrayLiteral("xl/calcChain.xml"))) {

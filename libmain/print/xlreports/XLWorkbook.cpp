@@ -156,7 +156,7 @@ void TXLWorkbook::SetSheetVisible(int Index, bool Visible) {
 void TXLWorkbook::SetActiveSheet(int Index) {
   pugi::xml_node wb = WorkbookXml().child("workbook");
   pugi::xml_node views = wb.child("bookViews");
-  if (!views) views = wb.insert_child_after("bookViews", wb.child("workbookPr") ? wb.child("workbookPr") : wb.first_child());
+  if (!views) views = wb.insert_child_before("bookViews", wb.child("sheets"));
   pugi::xml_node view = views.child("workbookView");
   if (!view) view = views.append_child("workbookView");
   (view.attribute("activeTab") ? view.attribute("activeTab") : view.append_attribute("activeTab")).set_value(Index);

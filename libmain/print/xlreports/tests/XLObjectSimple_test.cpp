@@ -224,6 +224,7 @@ TEST_F(XLObjectSimpleTest, TemplateRowsFileNamesAndShowing) {
     return true;
   };
   const QString file = out.filePath(QStringLiteral("Накладная.xlsx"));
+  r->Report()->ActiveSheet = QStringLiteral("лист2");
   r->BuildReport(true, file, false, false);
   // Without a file the workbook is shown from the office session's folder.
   r->Execute(false, false);
@@ -237,6 +238,8 @@ TEST_F(XLObjectSimpleTest, TemplateRowsFileNamesAndShowing) {
   TXLWorkbook book;
   book.LoadFromFile(file);
   EXPECT_EQ(book.SheetCount(), 2);
+  EXPECT_EQ(book.WorkbookXml().child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int(), 1);
+  EXPECT_STREQ(book.WorkbookXml().child("workbook").child("bookViews").next_sibling().name(), "sheets");
   EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
 }
 

@@ -244,6 +244,32 @@ TEST(XLFormulaRefs, RowsMoveAndRangesGrow) {
     EXPECT_EQ(RewriteFormulaRefs(QString::fromUtf8(c.In), map), QString::fromUtf8(c.Out)) << c.In;
 }
 
+TEST_F(XLReportTest, ConditionalFormatsValidationsAndBreaksFollowTheRows) {
+  const int hdr = StoreDefinition();
+  TXLWorkbook book;
+  book.LoadFromFile(DemoTemplate());
+  pugi::xml_node ws = book.SheetXml(0).child("worksheet");
+  pugi::xml_node cf = ws.insert_child_after("conditionalFormatting", ws.child("mergeCells"));
+  cf.append_attribute("sqref").set_value("D3:D4 A7");
+  pugi::xml_node rule = cf.append_child("cfRule");
+  rule.append_attribute("type").set_value("cellIs");
+  rule.append_attribute("priority").set_value(1);
+  rule.append_attribute("operator").set_value("greaterThan");
+  rule.append_child("formula").text().set("100");
+  pugi::xml_node breaks = ws.append_child("rowBreaks");
+  pugi::xml_node brk = breaks.append_child("brk");
+  brk.append_attribute("id").set_value(5);
+  brk.append_attribute("max").set_value(16383);
+  const QString templ = Dir.filePath(QStringLiteral("marked.xlsx"));
+  book.SaveToFile(templ);
+  const QString out = BuildStored(hdr, [&](TXLReport& R) { R.XLSTemplate = templ; });
+  TXLWorkbook filled;
+  filled.LoadFromFile(out);
+  pugi::xml_node fws = filled.SheetXml(0).child("worksheet");
+  EXPECT_STREQ(fws.child("conditionalFormatting").attribute("sqref").value(), "D3:D9 A12");
+  EXPECT_EQ(fws.child("rowBreaks").child("brk").attribute("id").as_int(), 10);
+}
+
 // A stored template of the older binary format is converted before it is filled.
 TEST_F(XLReportTest, AnXlsTemplateIsConvertedFirst) {
   if (FindOfficeProgram().isEmpty()) GTEST_SKIP() << "no office program";
