@@ -3,7 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
-#include "CustomArm.h"
+#include "AmbLocalServer.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FltDef.h"
@@ -13,6 +13,7 @@
 #include "FltNumeric.h"
 #include "FltString.h"
 #include "QueryUtils.h"
+#include "SavedGridReports.h"
 #include "ShellSettings.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -638,11 +639,12 @@ bool ReadFltOptions(TFltField* Field, const QStringList& Lines) {
   return true;
 }
 
+// Programs never change their working folder: what was the current folder is the settings
+// folder; the program's own folder setting is the reports folder of the settings store.
 QString DefaultReportDir() {
-  if (XLReportSwitches::ReportsInCurrentDir) return QDir::currentPath();
-  QString dir;
-  if (TAmbIniFile* store = ShellSettingsStore()) dir = store->ReadString(QStringLiteral("Path"), QStringLiteral("ReportDir"), QString());
-  return dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
+  if (XLReportSwitches::ReportsInCurrentDir) return TAmbLocalServer::SettingsFolder();
+  if (ReportsDir.isEmpty()) ReadReportsDir();
+  return ReportsDir.isEmpty() ? TAmbLocalServer::SettingsFolder() : ReportsDir;
 }
 
 QString XLFltClassName(int Code) {

@@ -1,6 +1,8 @@
 #include "XLObjectSimple.h"
 
 #include "AmbIniFile.h"
+#include "AmbLocalServer.h"
+#include "SavedGridReports.h"
 #include "AmbQuery.h"
 #include "GuiTest.h"
 #include "OfficeSession.h"
@@ -170,6 +172,14 @@ TEST_F(XLObjectSimpleTest, LastFolderIsKeptInTheUserSettings) {
   EXPECT_EQ(User->ReadString(QStringLiteral("XLReportSection"), QStringLiteral("LastDir"), QString()), QStringLiteral("/srv/отчеты"));
   TXLObject y;
   EXPECT_EQ(y.LastDir, QStringLiteral("/srv/отчеты"));
+  // The reports folder: the settings folder, or the program's reports folder when told so.
+  EXPECT_EQ(DefaultReportDir(), TAmbLocalServer::SettingsFolder());
+  XLReportSwitches::ReportsInCurrentDir = false;
+  const QString saved = ReportsDir;
+  ReportsDir = QStringLiteral("/srv/reports");
+  EXPECT_EQ(DefaultReportDir(), QStringLiteral("/srv/reports"));
+  ReportsDir = saved;
+  XLReportSwitches::ReportsInCurrentDir = true;
 }
 
 TEST_F(XLObjectSimpleTest, CopiesFromTheSettingsAndThePrintDialog) {
