@@ -1,0 +1,66 @@
+#pragma once
+#include "XLObject.h"
+
+#include <QtWidgets/QDialog>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class TOleContainer;
+class TXLReport;
+class QWidget;
+
+// Prints a filled workbook through the office layer's workbook printing: Copies copies to the
+// printer, or through the print dialog. False when the dialog was cancelled. Tests put a
+// recorder in the hook.
+extern std::function<bool(QWidget* Parent, const QString& FileName, int Copies, bool Dialog)> XLPrintWorkbookHook;
+bool XLPrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog);
+
+// A print form that is a workbook: the template is kept, by report name and workstation, in an
+// XLReportHdr row; a subclass prepares the data sets, adds them to Report and runs Execute.
+class TXLObjectSimple : public TXLObject {
+  Q_OBJECT
+public:
+  explicit TXLObjectSimple(QObject* Owner = nullptr);
+  ~TXLObjectSimple() override;
+
+  TXLReport* Report() const { return FReport; }
+  QString Arm;
+  QString Comm;
+  TOleContainer* Container() const { return FContainer; }
+  bool DialogPrint = false;
+  bool AskDuplex = false;
+  bool Duplex = false;
+  bool UseXlsx = false;
+
+  const QString& Name() const { return FName; }
+  void SetReportName(const QString& Name);
+  bool LoadTemplate();
+  bool EditPrintSettings();
+
+  virtual bool IsSheetIncluded(int SheetIndex);
+  virtual void Execute(bool Print, bool Dialog);
+  virtual void BuildReport(bool Show, const QString& FileName, bool Print, bool Dialog);
+
+  // The template file name made from a report name.
+  static QString TemplateFileName(const QString& Name);
+
+private:
+  void PrintFile(const QString& Target, int Copies, bool Dialog);
+  QString FName;
+  TXLReport* FReport;
+  TOleContainer* FContainer;
+};
+
+// "Настройка печати": the number of copies and whether the printer dialog comes first.
+class TFormXLCfg : public QDialog {
+  Q_OBJECT
+public:
+  explicit TFormXLCfg(QWidget* Parent = nullptr);
+  QLineEdit* ECopies;
+  QCheckBox* EDialogPrint;
+};
+
+// Runs the settings dialog; tests replace it to drive the dialog without an event loop.
+extern std::function<int(TFormXLCfg& Form)> XLCfgExecHook;

@@ -1,0 +1,271 @@
+#include "XLWorkbook.h"
+
+#include "AmbError.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+
+namespace {
+
+struct TByteWriter : pugi::xml_writer {
+  QByteArray Data;
+  void write(const void* data, size_t size) override { Data.append(static_cast<const char*>(data), qsizetype(size)); }
+};
+
+QString Text(const pugi::xml_node& N) { return QString::fromUtf8(N.text().get()); }
+
+// Relationship targets are relative to the folder of the part that holds them.
+QByteArray ResolveTarget(const QByteArray& Base, const QByteArray& Target) {
+  if (Target.startsWith('/')) return Target.mid(1);
+  QList<QByteArray> parts = Base.split('/');
+  parts.removeLast();
+  for (const QByteArray& p : Target.split('/')) {
+    if (p == "..") {
+      if (!parts.isEmpty()) parts.removeLast();
+    } else if (p != ".") {
+      parts << p;
+    }
+  }
+  return parts.join('/');
+}
+
+}  // namespace
+
+TXLWorkbook::TXLWorkbook() = default;
+TXLWorkbook::~TXLWorkbook() = default;
+
+void TXLWorkbook::Load(const QByteArray& Data) {
+  FParts = UnzipPackage(Data);
+  FDocs.clear();
+  FShared.clear();
+  FSharedRead = false;
+  if (!HasPart(QByteArrayLiteral("xl/workbook.xml"))) throw EAmbError(QStringLiteral("Файл не является книгой xlsx"));
+}
+
+void TXLWorkbook::LoadFromFile(const QString& FileName) {
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly)) throw EAmbError(QStringLiteral("Невозможно открыть файл ") + FileName);
+  Load(f.readAll());
+}
+
+QByteArray TXLWorkbook::Save() {
+  for (auto& [path, doc] : FDocs) {
+    TByteWriter w;
+    doc->save(w, "", pugi::format_raw, pugi::encoding_utf8);
+    for (auto& part : FParts)
+      if (part.first == path) part.second = w.Data;
+  }
+  return ZipPackage(FParts);
+}
+
+void TXLWorkbook::SaveToFile(const QString& FileName) {
+  const QByteArray data = Save();
+  QFile f(FileName);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+    throw EAmbError(QStringLiteral("Невозможно записать файл ") + FileName);
+}
+
+bool TXLWorkbook::HasPart(const QByteArray& Path) const {
+  for (const auto& p : FParts)
+    if (p.first == Path) return true;
+  return false;
+}
+
+pugi::xml_document& TXLWorkbook::Xml(const QByteArray& Path) {
+  auto it = FDocs.find(Path);
+  if (it != FDocs.end()) return *it->second;
+  for (const auto& p : FParts)
+    if (p.first == Path) {
+      auto doc = std::make_unique<pugi::xml_document>();
+      const pugi::xml_parse_result r =
+          doc->load_buffer(p.second.constData(), size_t(p.second.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+      if (!r) throw EAmbError(QStringLiteral("Повреждена часть книги ") + QString::fromUtf8(Path));
+      return *FDocs.emplace(Path, std::move(doc)).first->second;
+    }
+  throw EAmbError(QStringLiteral("В книге нет части ") + QString::fromUtf8(Path));
+}
+
+void TXLWorkbook::RemovePart(const QByteArray& Path) {
+  FDocs.erase(Path);
+  std::erase_if(FParts, [&](const auto& p) { return p.first == Path; });
+}
+
+int TXLWorkbook::SheetCount() {
+  int n = 0;
+  for (pugi::xml_node s : WorkbookXml().child("workbook").child("sheets").children("sheet")) {
+    (void)s;
+    ++n;
+  }
+  return n;
+}
+
+QString TXLWorkbook::SheetName(int Index) {
+  int i = 0;
+  for (pugi::xml_node s : WorkbookXml().child("workbook").child("sheets").children("sheet"))
+    if (i++ == Index) return QString::fromUtf8(s.attribute("name").value());
+  return {};
+}
+
+int TXLWorkbook::SheetIndex(const QString& Name) {
+  const int n = SheetCount();
+  for (int i = 0; i < n; ++i)
+    if (SheetName(i).compare(Name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QByteArray TXLWorkbook::SheetPath(int Index) {
+  int i = 0;
+  QByteArray rid;
+  for (pugi::xml_node s : WorkbookXml().child("workbook").child("sheets").children("sheet"))
+    if (i++ == Index) rid = s.attribute("r:id").value();
+  if (rid.isEmpty()) throw EAmbError(QStringLiteral("В книге нет листа %1").arg(Index + 1));
+  for (pugi::xml_node r : Xml(QByteArrayLiteral("xl/_rels/workbook.xml.rels")).child("Relationships").children("Relationship"))
+    if (rid == r.attribute("Id").value()) return ResolveTarget(QByteArrayLiteral("xl/workbook.xml"), r.attribute("Target").value());
+  throw EAmbError(QStringLiteral("В книге нет листа %1").arg(Index + 1));
+}
+
+bool TXLWorkbook::SheetVisible(int Index) {
+  int i = 0;
+  for (pugi::xml_node s : WorkbookXml().child("workbook").child("sheets").children("sheet"))
+    if (i++ == Index) {
+      const QByteArray st = s.attribute("state").value();
+      return st.isEmpty() || st == "visible";
+    }
+  return false;
+}
+
+void TXLWorkbook::SetSheetVisible(int Index, bool Visible) {
+  int i = 0;
+  for (pugi::xml_node s : WorkbookXml().child("workbook").child("sheets").children("sheet"))
+    if (i++ == Index) {
+      if (Visible)
+        s.remove_attribute("state");
+      else
+        (s.attribute("state") ? s.attribute("state") : s.append_attribute("state")).set_value("hidden");
+    }
+  // The active tab must be a visible one.
+  pugi::xml_node view = WorkbookXml().child("workbook").child("bookViews").child("workbookView");
+  if (view && !SheetVisible(view.attribute("activeTab").as_int()))
+    for (int k = 0; k < SheetCount(); ++k)
+      if (SheetVisible(k)) {
+        SetActiveSheet(k);
+        break;
+      }
+}
+
+void TXLWorkbook::SetActiveSheet(int Index) {
+  pugi::xml_node wb = WorkbookXml().child("workbook");
+  pugi::xml_node views = wb.child("bookViews");
+  if (!views) views = wb.insert_child_before("bookViews", wb.child("sheets"));
+  pugi::xml_node view = views.child("workbookView");
+  if (!view) view = views.append_child("workbookView");
+  (view.attribute("activeTab") ? view.attribute("activeTab") : view.append_attribute("activeTab")).set_value(Index);
+  if (view.attribute("firstSheet").as_int() > Index) view.attribute("firstSheet").set_value(Index);
+  const int n = SheetCount();
+  for (int i = 0; i < n; ++i) {
+    pugi::xml_node sv = SheetXml(i).child("worksheet").child("sheetViews").child("sheetView");
+    if (!sv) continue;
+    (sv.attribute("tabSelected") ? sv.attribute("tabSelected") : sv.append_attribute("tabSelected")).set_value(i == Index ? 1 : 0);
+  }
+}
+
+const QStringList& TXLWorkbook::SharedStrings() {
+  if (!FSharedRead) {
+    FSharedRead = true;
+    if (HasPart(QByteArrayLiteral("xl/sharedStrings.xml")))
+      for (pugi::xml_node si : Xml(QByteArrayLiteral("xl/sharedStrings.xml")).child("sst").children("si")) {
+        QString s;
+        if (si.child("t"))
+          s = Text(si.child("t"));
+        else
+          for (pugi::xml_node r : si.children("r")) s += Text(r.child("t"));
+        FShared << s;
+      }
+  }
+  return FShared;
+}
+
+QString TXLWorkbook::CellString(const pugi::xml_node& Cell) {
+  const QByteArray t = Cell.attribute("t").value();
+  if (t == "s") {
+    const int i = Cell.child("v").text().as_int(-1);
+    const QStringList& ss = SharedStrings();
+    return i >= 0 && i < ss.size() ? ss[i] : QString();
+  }
+  if (t == "inlineStr") {
+    pugi::xml_node is = Cell.child("is");
+    if (is.child("t")) return Text(is.child("t"));
+    QString s;
+    for (pugi::xml_node r : is.children("r")) s += Text(r.child("t"));
+    return s;
+  }
+  if (t == "str") return Text(Cell.child("v"));
+  return {};
+}
+
+bool SplitCellRef(const QString& Ref, int& Col, int& Row) {
+  Col = 0;
+  Row = 0;
+  int i = 0;
+  while (i < Ref.size() && Ref[i].isLetter()) Col = Col * 26 + (Ref[i++].toUpper().unicode() - 'A' + 1);
+  bool ok = false;
+  Row = Ref.mid(i).toInt(&ok);
+  return Col > 0 && ok && Row > 0;
+}
+
+QString ColumnLetters(int Col) {
+  QString s;
+  while (Col > 0) {
+    const int r = (Col - 1) % 26;
+    s.prepend(QChar('A' + r));
+    Col = (Col - 1) / 26;
+  }
+  return s;
+}
+
+QString RewriteFormulaRefs(const QString& Formula, const TXLRefMap& Map) {
+  // A cell or range, optionally after a sheet prefix; the look-arounds keep function names
+  // (LOG10) and defined names out.
+  static const QRegularExpression kRef(QStringLiteral(
+      R"((?<![\p{L}\p{N}_.$'!])((?:'(?:[^']|'')+'|[\p{L}_][\p{L}\p{N}_.]*)!)?(\$?)([A-Z]{1,3})(\$?)(\d+)(?::(\$?)([A-Z]{1,3})(\$?)(\d+))?(?![\p{L}\p{N}_(]))"),
+      QRegularExpression::UseUnicodePropertiesOption);
+  QString out;
+  int pos = 0;
+  const int n = int(Formula.size());
+  while (pos < n) {
+    // String literals are copied as they are.
+    const int quote = int(Formula.indexOf(QLatin1Char('"'), pos));
+    const int end = quote < 0 ? n : quote;
+    const QString chunk = Formula.mid(pos, end - pos);
+    int last = 0;
+    auto it = kRef.globalMatch(chunk);
+    while (it.hasNext()) {
+      const QRegularExpressionMatch m = it.next();
+      out += chunk.mid(last, m.capturedStart() - last);
+      last = int(m.capturedEnd());
+      QString prefix = m.captured(1);
+      if (!Map.OnSheet(prefix.isEmpty() ? QString() : prefix.left(prefix.size() - 1))) {
+        out += m.captured(0);
+        continue;
+      }
+      const bool range = !m.captured(7).isEmpty();
+      auto cell = [&](int ci, int role) {
+        int col = 0, row = 0;
+        SplitCellRef(m.captured(ci + 1) + QStringLiteral("1"), col, row);
+        row = m.captured(ci + 3).toInt();
+        const int newRow = Map.Row(row, role);
+        const int newCol = Map.Col ? Map.Col(col) : col;
+        return m.captured(ci) + ColumnLetters(newCol) + m.captured(ci + 2) + QString::number(newRow);
+      };
+      out += prefix + cell(2, range ? 1 : 0);
+      if (range) out += QLatin1Char(':') + cell(6, 2);
+    }
+    out += chunk.mid(last);
+    if (quote < 0) break;
+    const int close = int(Formula.indexOf(QLatin1Char('"'), quote + 1));
+    const int stop = close < 0 ? n : close + 1;
+    out += Formula.mid(quote, stop - quote);
+    pos = stop;
+  }
+  return out;
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "ZipPackage.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+
+// An .xlsx package opened for editing in place: its parts stay as they came, and the XML parts
+// asked for are parsed once and written back on Save, so formatting the code does not touch
+// survives byte for byte.
+class TXLWorkbook {
+public:
+  TXLWorkbook();
+  ~TXLWorkbook();
+  TXLWorkbook(const TXLWorkbook&) = delete;
+  TXLWorkbook& operator=(const TXLWorkbook&) = delete;
+
+  // Raises EAmbError for anything that is no workbook package.
+  void Load(const QByteArray& Data);
+  void LoadFromFile(const QString& FileName);
+  QByteArray Save();
+  void SaveToFile(const QString& FileName);
+
+  bool HasPart(const QByteArray& Path) const;
+  // The parsed part (raises when it is missing or no XML).
+  pugi::xml_document& Xml(const QByteArray& Path);
+  void RemovePart(const QByteArray& Path);
+
+  pugi::xml_document& WorkbookXml() { return Xml(QByteArrayLiteral("xl/workbook.xml")); }
+  int SheetCount();
+  QString SheetName(int Index);
+  int SheetIndex(const QString& Name);  // -1 when absent, ignoring case
+  QByteArray SheetPath(int Index);
+  pugi::xml_document& SheetXml(int Index) { return Xml(SheetPath(Index)); }
+  bool SheetVisible(int Index);
+  void SetSheetVisible(int Index, bool Visible);
+  void SetActiveSheet(int Index);
+
+  // The shared string table.
+  const QStringList& SharedStrings();
+  // The text a cell shows when it holds a string (shared or inline); empty otherwise.
+  QString CellString(const pugi::xml_node& Cell);
+
+private:
+  TZipParts FParts;
+  std::map<QByteArray, std::unique_ptr<pugi::xml_document>> FDocs;
+  QStringList FShared;
+  bool FSharedRead = false;
+};
+
+// Cell addresses: "AB12" <-> column 28 (1-based) and row 12.
+bool SplitCellRef(const QString& Ref, int& Col, int& Row);
+QString ColumnLetters(int Col);
+
+// Every cell or range reference of Formula handed to Map, which may change its rows and
+// columns; OnSheet tells whether a reference with the sheet prefix it gets (empty for none)
+// is one to change. Role: 0 a single cell, 1 the top of a range, 2 its bottom.
+struct TXLRefMap {
+  std::function<bool(const QString& SheetPrefix)> OnSheet;
+  std::function<int(int Row, int Role)> Row;
+  std::function<int(int Col)> Col;  // optional
+};
+QString RewriteFormulaRefs(const QString& Formula, const TXLRefMap& Map);
