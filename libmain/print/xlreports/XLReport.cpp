@@ -186,11 +186,6 @@ struct TSheetMap {
   }
 };
 
-QString QuotedSheet(const QString& Name) {
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
-  return plain.match(Name).hasMatch() ? Name : QLatin1Char('\'') + QString(Name).replace(QStringLiteral("'"), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
 // The filling of one workbook.
 class TFiller {
 public:
