@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "AmbSchema.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
@@ -270,6 +271,23 @@ TEST_F(CouTest, CheckList) {
   QString sql;
   CouCondition(QString(), 0, f, sql, QStringLiteral("Reg"));
   EXPECT_EQ(sql, QStringLiteral("(Reg=1 OR Reg=7)"));
+}
+
+
+// The demo rows give the administrator the city head centre and the accounting group the
+// Nagorny district's.
+TEST_F(CouTest, DemoUsersHaveAnOwnCentre) {
+  AmbSchema::ApplyDemo(*Admin);
+  for (const auto& [user, centre] : {std::pair{1, 20}, std::pair{2, 7}, std::pair{3, 7}}) {
+    TUsrRights rights;
+    rights.SetDatabaseName(Db->DatabaseName);
+    rights.SetUser(user);
+    rights.SetUserRegistered(true);
+    if (user == 3) rights.SetGroup(2);
+    rights.SetActive(true);
+    Section->ApplyRights(rights);
+    EXPECT_EQ(Section->CouNo, centre) << user;
+  }
 }
 
 }  // namespace
