@@ -6,6 +6,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
+#include "GridCouRef.h"
 #include "FltSelect.h"
 #include "QueryUtils.h"
 #include "RefRegList.h"
@@ -474,6 +475,7 @@ void TCouRef::DefineFields() {
   MapField(RefRoleDel, QStringLiteral("Del"));
   SetAlias(QStringLiteral("cou"));
   SetAllowDuplicates(false);
+  if (CouTableExists()) GridClass = &TGridCouRef::staticMetaObject;
 }
 
 void TCouRef::GetDefaultRights(TActionSet& Set) const {
