@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltSelect.h"
+#include "GridCbcRef.h"
 #include "QueryUtils.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
@@ -80,7 +81,10 @@ std::unique_ptr<TTableRec> TCBCRef::CreateRecord() {
   return CreateTableRec<TCBCRec>(GetDatabaseName(), QStringLiteral("CBCRef"), QStringLiteral("Id"), QStringLiteral("Id"));
 }
 
-void TCBCRef::DefineFields() { MapRoles(this); }
+void TCBCRef::DefineFields() {
+  MapRoles(this);
+  GridClass = &TGridCbcRef::staticMetaObject;
+}
 
 TCbc17Ref::TCbc17Ref(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TCBCRef(List, TableName, Caption) {}

@@ -1,0 +1,141 @@
+// The CBC list window: validity and user filters, the list delete, the utilities menu.
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbSqlIniFile.h"
+#include "Budget.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "FltFlags.h"
+#include "GridCbcRef.h"
+#include "GuiTest.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class GridCbcRefTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetBudgetState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("TRUNCATE CBCRef RESTART IDENTITY;"
+                  "INSERT INTO CBCRef (Shifr, Name, Del, UsrName, BegDate, EndDate) VALUES"
+                  " ('00201040020400500', 'Функционирование администраций', 0, '002 04 00 500', '2024-01-01', NULL),"
+                  " ('00207024210000244', 'Общее образование', 0, '421 00 00 244', '2024-01-01', NULL),"
+                  " ('00201040020400244', 'Прочая закупка (закрыт)', 0, '002 04 00 244', '2018-01-01', '2019-12-31'),"
+                  " ('00301130920300851', 'Уплата налогов', 0, '092 03 00 851', '2024-01-01', LOCALTIMESTAMP + interval '30 day'),"
+                  " ('00201040020400500000', 'Администрации (расширенный)', 0, '002 04 00 500 000', '2025-01-01', NULL);"));
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallRefWindowHooks();
+  }
+  void TearDown() override {
+    ResetBudgetState();
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+  std::unique_ptr<TGridCbcRef> Open() {
+    auto w = std::make_unique<TGridCbcRef>();
+    w->SetRef(CbcRef());
+    w->resize(1000, 420);
+    w->show();
+    QApplication::processEvents();
+    return w;
+  }
+  static QList<int> Ids(TGridCbcRef& W) {
+    QList<int> ids;
+    TDataSet* ds = W.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) ids << ds->FieldByName(QStringLiteral("Id"))->AsInteger();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+};
+
+TEST_F(GridCbcRefTest, Filters) {
+  EXPECT_EQ(CbcRef()->GridClass, &TGridCbcRef::staticMetaObject);
+  auto w = Open();
+  ASSERT_TRUE(w->FltActual && w->FltUsr && w->FltBegDate);
+  EXPECT_EQ(w->FltActual->objectName(), QStringLiteral("FltActual"));
+  EXPECT_EQ(Ids(*w), (QList<int>{1, 2, 4, 5}));  // valid codes only
+  w->FltActual->Value = false;
+  w->Reopen();
+  EXPECT_EQ(Ids(*w), QList<int>{3});
+  w->FltActual->SetIsOn(false);
+  // The user's own list: only its integer keys count.
+  SettingsStore()->WriteString(QStringLiteral("Boot"), QStringLiteral("FltUsrCbc"), QStringLiteral("2,5) OR (1=1"));
+  w->FltUsr->Value = true;
+  w->FltUsr->SetIsOn(true);
+  w->Reopen();
+  EXPECT_EQ(Ids(*w), QList<int>{2});
+  SettingsStore()->WriteString(QStringLiteral("Boot"), QStringLiteral("FltUsrCbc"), QString());
+  w->Reopen();
+  EXPECT_EQ(Ids(*w), (QList<int>{1, 2, 3, 4, 5}));
+}
+
+// Several marked rows flip between live and deleted after one question; the bulk end date
+// without marks changes nothing.
+TEST_F(GridCbcRefTest, ListDeleteAndEndDate) {
+  auto w = Open();
+  TDataSet* ds = w->GetDataSet();
+  for (int id : {1, 2}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), Variant(id), 0));
+    w->DataGrid()->SelectedRows().Insert(ds->GetBookmark());
+  }
+  EXPECT_EQ(w->MarkedKeys(), (QList<int>{1, 2}));
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes();
+  EXPECT_TRUE(w->ExecuteAction(actDelete));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Удалить 2 запись(и,ей)?")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Id || ':' || Del, ',' ORDER BY Id) FROM CBCRef")),
+            QStringLiteral("1:1,2:1,3:0,4:0,5:0"));
+
+  w->DataGrid()->SelectedRows().Clear();
+  amb::test::onModal([](QWidget* Window) {
+    if (auto* ok = Window->findChild<QAbstractButton*>(QStringLiteral("BtnOk"))) ok->click();
+  });
+  w->nSetEndDateClick();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM CBCRef WHERE EndDate IS NOT NULL")), QStringLiteral("2"));
+}
+
+TEST_F(GridCbcRefTest, UtilitiesMenu) {
+  auto w = Open();
+  const QList<QAction*> items = w->nUtil->actions();
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_EQ(items.at(0)->text(), U("Создать фильтр по выделенным записям"));
+  EXPECT_TRUE(items.at(2)->isSeparator());
+  EXPECT_EQ(items.at(3)->text(), U("Загрузить справочник КВК из файла "));
+  // The picture: the window with its "Утилиты" menu open.
+  QAction* menuItem = w->nUtil->menuAction();
+  QMenuBar* bar = w->MenuBar;
+  ASSERT_NE(bar, nullptr);
+  const QRect at = bar->actionGeometry(menuItem);
+  w->nUtil->popup(bar->mapToGlobal(at.bottomLeft()));
+  QApplication::processEvents();
+  QPixmap shot = w->grab();
+  {
+    QPainter p(&shot);
+    p.drawPixmap(w->mapFromGlobal(w->nUtil->geometry().topLeft()), w->nUtil->grab());
+  }
+  w->nUtil->hide();
+  const QString path = amb::test::screensFolder() + QStringLiteral("/cbc-list.png");
+  EXPECT_TRUE(shot.save(path, "PNG"));
+}
+
+}  // namespace
