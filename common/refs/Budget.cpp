@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltSelect.h"
+#include "FormCbcRef.h"
 #include "GridCbcRef.h"
 #include "QueryUtils.h"
 #include "RefRegList.h"
@@ -84,6 +85,7 @@ std::unique_ptr<TTableRec> TCBCRef::CreateRecord() {
 void TCBCRef::DefineFields() {
   MapRoles(this);
   GridClass = &TGridCbcRef::staticMetaObject;
+  EditFormClass = &TFormCbcRef::staticMetaObject;
 }
 
 TCbc17Ref::TCbc17Ref(TRefListClass* List, const QString& TableName, const QString& Caption)

@@ -7,6 +7,8 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FltFlags.h"
+#include "FldEdit.h"
+#include "FormCbcRef.h"
 #include "GridCbcRef.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
@@ -136,6 +138,25 @@ TEST_F(GridCbcRefTest, UtilitiesMenu) {
   w->nUtil->hide();
   const QString path = amb::test::screensFolder() + QStringLiteral("/cbc-list.png");
   EXPECT_TRUE(shot.save(path, "PNG"));
+}
+
+
+// The edit window: a 19-character code is pointed out, 20 and 23 pass.
+TEST_F(GridCbcRefTest, EditWindowChecksTheLength) {
+  EXPECT_EQ(CbcRef()->EditFormClass, &TFormCbcRef::staticMetaObject);
+  TFormCbcRef form;
+  form.SetRef(CbcRef());
+  form.show();
+  EXPECT_EQ(form.EUsrNAme->objectName(), QStringLiteral("EUsrNAme"));
+  const std::pair<const char*, bool> cases[] = {
+      {"0020104002040050012", false}, {"00201040020400500123", true}, {"00201040020400500123456", true}};
+  for (const auto& [code, ok] : cases) {
+    amb::test::ScriptedPrompter prompter;
+    if (!ok) prompter.Answer(IDOK);
+    form.eShifr->setText(QString::fromUtf8(code));
+    EXPECT_EQ(form.CheckShifrLength(), ok) << code;
+    EXPECT_EQ(prompter.Texts(), ok ? QStringList() : QStringList{U("Длина шифра должна быть не менее 20 символов!")}) << code;
+  }
 }
 
 }  // namespace
