@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltSelect.h"
+#include "FormBudget.h"
 #include "FormCbcRef.h"
 #include "GridCbcRef.h"
 #include "QueryUtils.h"
@@ -69,7 +70,11 @@ std::unique_ptr<TTableRec> TBudgetRef::CreateRecord() {
   return CreateTableRec<TBudgetRec>(GetDatabaseName(), QStringLiteral("BuhSrcFin"), QStringLiteral("Id"), QStringLiteral("Id"));
 }
 
-void TBudgetRef::DefineFields() { MapRoles(this); }
+void TBudgetRef::DefineFields() {
+  MapRoles(this);
+  GridClass = &TGridBudget::staticMetaObject;
+  EditFormClass = &TFormBudget::staticMetaObject;
+}
 
 bool TBudgetRef::HasDateClose() const { return Record() && Record()->FindField(QStringLiteral("DateClose")); }
 

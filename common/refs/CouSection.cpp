@@ -6,6 +6,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
+#include "FormCouRef.h"
 #include "GridCouRef.h"
 #include "FltSelect.h"
 #include "QueryUtils.h"
@@ -475,7 +476,10 @@ void TCouRef::DefineFields() {
   MapField(RefRoleDel, QStringLiteral("Del"));
   SetAlias(QStringLiteral("cou"));
   SetAllowDuplicates(false);
-  if (CouTableExists()) GridClass = &TGridCouRef::staticMetaObject;
+  if (CouTableExists()) {
+    GridClass = &TGridCouRef::staticMetaObject;
+    EditFormClass = &TFormCouRef::staticMetaObject;
+  }
 }
 
 void TCouRef::GetDefaultRights(TActionSet& Set) const {

@@ -4,6 +4,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
+#include "GridWrp.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
 
@@ -54,6 +55,7 @@ void TWrpRefClass::DefineFields() {
   SetFieldCaption(RefRoleName, QStringLiteral("Назначение"));
   SetAlias(QStringLiteral("Wrp"));
   BaseWhere = QStringLiteral("Wrp.GrpPlace=") + SqlStrLiteral(WorkplaceGroup());
+  GridClass = &TGridWrp::staticMetaObject;
 }
 
 QObject* TWrpRefClass::CreateFieldEventer(QObject* Owner) { return new TAmbFldWrpEventer(Owner); }

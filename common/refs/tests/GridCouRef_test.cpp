@@ -7,6 +7,8 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "Firm.h"
+#include "FormCouRef.h"
+#include "FldCheckBox.h"
 #include "GridCouRef.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
@@ -15,6 +17,8 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include "AmbFldRefLookup.h"
 #include <QtWidgets/QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -112,6 +116,18 @@ TEST_F(GridCouRefTest, ChangeIsCopiedBack) {
   w->AfterEditForm(true, actChange);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Name || IsClose FROM AmbReg WHERE Id=7")), U("Новое имя1"));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Name FROM AmbReg WHERE Id=1")), U("ЦОУ Центрального района"));
+}
+
+
+TEST_F(GridCouRefTest, EditWindow) {
+  EXPECT_EQ(CouRef()->EditFormClass, &TFormCouRef::staticMetaObject);
+  TFormCouRef form;
+  form.SetRef(CouRef());
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.EIsClose->text(), U("Закрыт"));
+  EXPECT_EQ(form.LFirmCode->text(), U("Организация"));
+  EXPECT_EQ(form.EFirmCode->Ref(), FirmRef());
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include "Workplace.h"
+#include "AmbFormList.h"
+#include "FormRef.h"
+#include "GridWrp.h"
+#include "Prompter.h"
+#include "WindowActions.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -96,6 +101,30 @@ TEST_F(WorkplaceTest, ReferenceAndDuplicates) {
   EXPECT_FALSE(places.CanRestored);
   for (int n : {103, 108, 109}) EXPECT_NE(Db->RefList().RefByNumber(n), nullptr) << n;
   EXPECT_NE(dynamic_cast<TRegionRef*>(RegionRef()), nullptr);
+}
+
+// A new row belongs to "СЧЕТА"; a copy starts without a place.
+TEST_F(WorkplaceTest, ListWindowPreparesRows) {
+  if (!FormList()) CreateFormList();
+  InstallPrompterHooks();
+  InstallRefWindowHooks();
+  TCustomRef* ref = WorkplaceRef();
+  EXPECT_EQ(ref->GridClass, &TGridWrp::staticMetaObject);
+  TGridWrp grid;
+  grid.SetRef(ref);
+  QStringList groups, places;
+  for (int action : {int(actAdd), int(actCopy)}) {
+    TFormRef form;
+    form.SetMode(action);
+    ASSERT_TRUE(grid.SetupEditForm(action, &form));
+    TFldsRec* rec = form.GetRecord();
+    ASSERT_NE(rec, nullptr);
+    if (action == actAdd) rec->FieldByName(QStringLiteral("place"))->SetAsString(QStringLiteral("02"));
+    groups << rec->FieldByName(QStringLiteral("GrpPlace"))->GetAsString();
+    places << rec->FieldByName(QStringLiteral("place"))->GetAsString();
+  }
+  EXPECT_EQ(groups.first(), U("СЧЕТА"));
+  EXPECT_EQ(places.last(), QString());
 }
 
 }  // namespace
