@@ -170,10 +170,10 @@ void TCouSection::Close() {
 
 void TCouSection::ApplyRights(TUsrRights& Rights) {
   CouNo = 0;
-  if (Rights.Active()) {
-    CouNo = CouFromRight(Rights.FindRight(QStringLiteral("Филиал"), QStringLiteral("Текущий")), kHeadBodyCou, kLastCou);
-    if (CouNo == 0) CouNo = CouFromRight(Rights.FindRight(QStringLiteral("ЦОУ"), QStringLiteral("Текущий")), 0, 99);
-  }
+  // The handlers run while the tree is loaded but before it counts as active: a tree that is
+  // not loaded is empty and names no centre.
+  CouNo = CouFromRight(Rights.FindRight(QStringLiteral("Филиал"), QStringLiteral("Текущий")), kHeadBodyCou, kLastCou);
+  if (CouNo == 0) CouNo = CouFromRight(Rights.FindRight(QStringLiteral("ЦОУ"), QStringLiteral("Текущий")), 0, 99);
   TAmbDatabase* db = SectionDatabase(this);
   if (CouNo == 0 && ::TableExists(QStringLiteral("ClrRegion"), db->DatabaseName)) {
     TAmbQuery q;

@@ -290,4 +290,30 @@ TEST_F(CouTest, DemoUsersHaveAnOwnCentre) {
   }
 }
 
+
+// Every reload of the rights finds the own centre again.
+TEST_F(CouTest, RightsReloadFindsTheCentreAgain) {
+  Admin->Exec(U("INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
+                " (9701, 'ЦОУ', '', 0, NULL, NULL, 1),"
+                " (9702, 'Текущий', 'ЦОУ', 3, 'Центральный;Нагорный;Город', '', 0);"
+                "INSERT INTO UsrRights (usr, defcode, value) VALUES (72, 9702, 'Нагорный');"));
+  TUsrRights& rights = Db->Rights();
+  rights.SetActive(false);
+  rights.SetDatabaseName(Db->DatabaseName);
+  rights.SetUser(72);
+  rights.SetUserRegistered(true);
+  rights.SetActive(true);
+  EXPECT_TRUE(Section->Open());
+  EXPECT_EQ(Section->CouNo, 7);
+  Admin->Exec(U("UPDATE UsrRights SET value='Город' WHERE usr=72"));
+  rights.SetActive(false);
+  rights.SetActive(true);
+  EXPECT_EQ(Section->CouNo, 20);
+  Section->Close();
+  Admin->Exec(U("UPDATE UsrRights SET value='Центральный' WHERE usr=72"));
+  rights.SetActive(false);
+  rights.SetActive(true);
+  EXPECT_EQ(Section->CouNo, 20);  // a closed section no longer listens
+}
+
 }  // namespace
