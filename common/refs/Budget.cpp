@@ -64,6 +64,7 @@ void BudCodeChanged(TFldRec* Field) {
 TBudgetRef::TBudgetRef(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {
   SetAllowDuplicates(false);
+  SelectionTableSupport = true;
 }
 
 std::unique_ptr<TTableRec> TBudgetRef::CreateRecord() {
@@ -81,6 +82,7 @@ bool TBudgetRef::HasDateClose() const { return Record() && Record()->FindField(Q
 TCBCRef::TCBCRef(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {
   SetAllowDuplicates(false);
+  SelectionTableSupport = true;
 }
 
 std::unique_ptr<TTableRec> TCBCRef::CreateRecord() {

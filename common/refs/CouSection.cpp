@@ -462,7 +462,10 @@ void TCouEventer::SetControl(QObject* Control) {
 }
 
 TCouRef::TCouRef(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TRefClass(List, TableName, Caption) {}
+    : TRefClass(List, TableName, Caption) {
+  // Several centres at once in filters.
+  SelectionTableSupport = true;
+}
 
 std::unique_ptr<TTableRec> TCouRef::CreateRecord() {
   TAmbDatabase* db = FindAmbDatabase(GetDatabaseName());

@@ -41,6 +41,7 @@ QString WorkplaceGroup() { return QStringLiteral("СЧЕТА"); }
 TWrpRefClass::TWrpRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {
   SetAllowDuplicates(false);
+  SelectionTableSupport = true;
 }
 
 std::unique_ptr<TTableRec> TWrpRefClass::CreateRecord() {

@@ -6,6 +6,7 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
+#include "FltSelect.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include "UsrRights.h"
@@ -314,6 +315,30 @@ TEST_F(CouTest, RightsReloadFindsTheCentreAgain) {
   rights.SetActive(false);
   rights.SetActive(true);
   EXPECT_EQ(Section->CouNo, 20);  // a closed section no longer listens
+}
+
+
+// The reference filter starts on the own centre, fixed off the head workstations; the
+// reference allows no add or delete by default.
+TEST_F(CouTest, ReferenceFilterAndDefaultRights) {
+  Admin->Exec(U("INSERT INTO AmbReg (Id, Shifr, Del, Name) VALUES (5, '005', 0, 'Пятый'), (20, '020', 0, 'Город')"));
+  Section->CouNo = 5;
+  TDBFlt flt;
+  TFltSelect* f = AddCouRefFilter(&flt, QStringLiteral("Emp.Reg"), nullptr, U(" сотрудника"), QStringLiteral("FltCou"));
+  EXPECT_TRUE(f->Title.startsWith(U("ЦОУ сотрудника"))) << f->Title.toStdString();
+  EXPECT_EQ(f->objectName(), QStringLiteral("FltCou"));
+  EXPECT_FALSE(f->UsrEdit);
+  EXPECT_FALSE(f->CanRestored);
+  EXPECT_NE(f->GetSql().indexOf(QStringLiteral("5")), -1) << f->GetSql().toStdString();
+  Section->CouNo = 20;
+  TDBFlt flt2;
+  EXPECT_TRUE(AddCouRefFilter(&flt2, QStringLiteral("Reg"), nullptr, QString(), QStringLiteral("FltCou"))->UsrEdit);
+
+  TActionSet rights;
+  CouRef()->GetDefaultRights(rights);
+  EXPECT_FALSE(rights.test(1));
+  EXPECT_FALSE(rights.test(3));
+  EXPECT_EQ(CouRef()->GetDefaultAccessLevel(), 1);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FltFlags.h"
+#include "Dbf.h"
 #include "FldEdit.h"
+#include "FormDbfExport.h"
 #include "FormCbcRef.h"
 #include "GridCbcRef.h"
 #include "GuiTest.h"
@@ -17,7 +19,10 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -157,6 +162,48 @@ TEST_F(GridCbcRefTest, EditWindowChecksTheLength) {
     EXPECT_EQ(form.CheckShifrLength(), ok) << code;
     EXPECT_EQ(prompter.Texts(), ok ? QStringList() : QStringList{U("Длина шифра должна быть не менее 20 символов!")}) << code;
   }
+}
+
+
+// The marked codes get the end date; the load runs from the file dialog to its last message.
+TEST_F(GridCbcRefTest, EndDateOfMarkedAndLoadFromFile) {
+  auto w = Open();
+  TDataSet* ds = w->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), Variant(2), 0));
+  w->DataGrid()->SelectedRows().Insert(ds->GetBookmark());
+  amb::test::onModal([](QWidget* Window) {
+    if (auto* ok = Window->findChild<QAbstractButton*>(QStringLiteral("BtnOk"))) ok->click();
+  });
+  w->nSetEndDateClick();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM CBCRef"
+                                         " WHERE EndDate::date = CURRENT_DATE")),
+            QStringLiteral("2"));
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("kbk.dbf"));
+  {
+    TDbf dbf;
+    for (const char* f : {"Name", "Glava", "PodRazdel", "Statia", "Vid"}) dbf.AddField(QString::fromUtf8(f), 'C', 40);
+    const int i = dbf.AppendRow();
+    const char* values[] = {"Новый код", "004", "0501", "1230000", "611"};
+    for (int c = 0; c < 5; ++c) dbf.Rows[size_t(i)][size_t(c)] = Variant(QString::fromUtf8(values[c]));
+    dbf.SaveToFile(file);
+  }
+  QString title;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormDbfExport*>(Window);
+    if (!form) return;
+    title = form->windowTitle();
+    EXPECT_FALSE(form->eWinFormat->isChecked());
+    form->SetFileName(file);
+    form->BtnOk->click();
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  w->nZagrCbcClick();
+  EXPECT_TRUE(title.startsWith(U("Загрузка справочника КВК"))) << title.toStdString();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Загрузка закончена")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT UsrName FROM CBCRef WHERE Shifr='00405011230000611'")), U("123 00 00 611"));
 }
 
 }  // namespace
