@@ -49,7 +49,7 @@ CREATE TABLE IF NOT EXISTS Firm (
   l_date      TIMESTAMP(0)  NULL,
   License     VARCHAR(255)  NULL,
   CorFirm     INTEGER       NULL,
-  GuidID      UUID          NULL DEFAULT gen_random_uuid(),
+  GuidID      UUID          NULL,
   OldCode     INTEGER       NULL,
   DefRWS      INTEGER       NULL
 );
