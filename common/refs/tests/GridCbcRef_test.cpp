@@ -12,6 +12,7 @@
 #include "FormDbfExport.h"
 #include "FormCbcRef.h"
 #include "GridCbcRef.h"
+#include "SelLstForm.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -26,6 +27,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -204,6 +206,30 @@ TEST_F(GridCbcRefTest, EndDateOfMarkedAndLoadFromFile) {
   EXPECT_TRUE(title.startsWith(U("Загрузка справочника КВК"))) << title.toStdString();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Загрузка закончена")});
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT UsrName FROM CBCRef WHERE Shifr='00405011230000611'")), U("123 00 00 611"));
+}
+
+
+// The own list is chosen in the check list of codes and kept as integer keys.
+TEST_F(GridCbcRefTest, OwnListFromTheCheckList) {
+  auto w = Open();
+  SettingsStore()->WriteString(QStringLiteral("Boot"), QStringLiteral("FltUsrCbc"), QStringLiteral("2"));
+  int shown = -1, ticked = -1;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TSelLstForm*>(Window);
+    ASSERT_TRUE(form);
+    shown = form->LView->topLevelItemCount();
+    ticked = 0;
+    for (int i = 0; i < form->LView->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = form->LView->topLevelItem(i);
+      if (item->checkState(0) == Qt::Checked) ++ticked;
+      if (item->text(0).startsWith(QStringLiteral("003"))) item->setCheckState(0, Qt::Checked);
+    }
+    form->BtnOk->click();
+  });
+  w->nCreFltClick();
+  EXPECT_EQ(shown, 5);
+  EXPECT_EQ(ticked, 1);
+  EXPECT_EQ(StoredCbcUserFilter(), QStringLiteral("2,4"));
 }
 
 }  // namespace
