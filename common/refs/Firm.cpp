@@ -4,6 +4,8 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
+#include "GridSpr.h"
+#include "GridTreePath.h"
 #include "QueryUtils.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
@@ -55,6 +57,7 @@ void TFirmRefClass::DefineFields() {
   MapField(RefRoleDel, QStringLiteral("del"));
   MapField(RefRoleName, QStringLiteral("name"));
   SetAlias(QStringLiteral("Frm"));
+  TreePanelClass = &TGridTreePath::staticMetaObject;
 }
 
 // The detection runs once the reference is made: loading the current entity reads through it.

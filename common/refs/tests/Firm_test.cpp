@@ -4,6 +4,8 @@
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "Firm.h"
+#include "GridSpr.h"
+#include "GridTreePath.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
@@ -105,6 +107,7 @@ TEST_F(FirmTest, SmallRoutines) {
   EXPECT_EQ(ref->GetNumber(), kFirmRef);
   EXPECT_EQ(ref->Alias(), QStringLiteral("Frm"));
   EXPECT_TRUE(ref->IsTreeRef());
+  EXPECT_EQ(ref->TreePanelClass, &TGridTreePath::staticMetaObject);
   EXPECT_EQ(RefInnWidth(ref), 12);
   EXPECT_EQ(InnColumnDecl(ref, QStringLiteral("Inn")), QStringLiteral("Inn VARCHAR(12) NULL"));
   EXPECT_FALSE(BankTableExists());
