@@ -156,6 +156,8 @@ public:
   bool UseAwpSettings = false;
   QString AwpGroup;
   QString ProductName, VersionText, FileVersion, Copyright, Comments;
+  // The head's and the chief accountant's names of the current legal entity, put under documents.
+  QString HeadName, ChiefAccName;
   // The version text without the date, for the command-line help.
   QString VersionTextNoDate;
 

@@ -1,0 +1,58 @@
+#pragma once
+#include "GrpRefClass.h"
+#include "TableRec.h"
+
+#include <QtCore/QString>
+
+inline constexpr int kFirmRef = 1;
+
+// A row of the legal entities' table Firm; a new row is written live (del 0).
+class TFirmRec : public TTableRec {
+public:
+  TFirmRec();
+  // On the given database (the current one when empty).
+  explicit TFirmRec(const QString& DatabaseName);
+
+protected:
+  bool DoInsert() override;
+};
+
+// Reference 1, "Юридические лица": legal entities with their group tree.
+class TFirmRefClass : public TGrpRefClass {
+public:
+  TFirmRefClass(TRefListClass* List, const QString& TableName, const QString& Caption);
+  std::unique_ptr<TTableRec> CreateRecord() override;
+  void DefineFields() override;
+};
+
+TCustomRef* FirmRef();
+
+int CurrentFirmCode();
+// Makes Code current; a legal entity with empty signatories takes the workstation's names,
+// then the workstation shows the entity's own.
+void SetCurrentFirmCode(int Code);
+bool LoadCurrentFirmCode();
+void SaveCurrentFirmCode();
+
+// Once per run (again after a failure): loads the current legal entity and checks AmbBank.
+void DetectFirmRefTables();
+bool BankTableExists();
+
+QString FirmKindText(int Kind);
+int RefInnWidth(TCustomRef* Ref);
+QString InnColumnDecl(TCustomRef* Ref, const QString& ColumnName);
+
+// The signatories of one legal entity.
+class TFirmAttr {
+public:
+  int Code = 0;
+  QString Post, FIO, BuhDol, BuhFIO, KasFIO;
+  bool HasPost = false, HasFIO = false, HasBuhDol = false, HasBuhFIO = false, HasKasFIO = false;
+
+  // Reads the row's signatories; the object's values fill the row's empty columns (one
+  // UPDATE). False for code 0 or a missing row.
+  bool Load(int ACode);
+};
+
+// Forgets the process-wide state (tests).
+void ResetFirmState();
