@@ -274,20 +274,12 @@ void ResetBudgetState() {
 
 namespace {
 
-template <class R>
-void RegisterRef(int Number, const QString& Name, const QString& Caption) {
-  if (!RefRegList().FindByNumber(Number)) RefRegList().Register(Number, Name, Caption);
-  RefRegList().SetRefClass([](TRefListClass* List, const QString& TableName, const QString& Caption) -> TRefListItem* {
-    return TCustomRef::Create<R>(List, TableName, Caption);
-  }, Number);
-}
-
 const bool GBudgetRegistered = [] {
-  RegisterRef<TBudgetRef>(kBudgetRef, QStringLiteral("Budzh"), QStringLiteral("Бюджеты"));
+  RegisterRefClass<TBudgetRef>(kBudgetRef, QStringLiteral("Budzh"), QStringLiteral("Бюджеты"));
   const QString cbc = QStringLiteral("Коды бюджетной классификации");
-  RegisterRef<TCBCRef>(kCbcRef, QStringLiteral("CBC"), cbc);
-  RegisterRef<TCbc17Ref>(kCbc17Ref, QStringLiteral("CBC"), cbc);
-  RegisterRef<TCbc20Ref>(kCbc20Ref, QStringLiteral("CBC"), cbc);
+  RegisterRefClass<TCBCRef>(kCbcRef, QStringLiteral("CBC"), cbc);
+  RegisterRefClass<TCbc17Ref>(kCbc17Ref, QStringLiteral("CBC"), cbc);
+  RegisterRefClass<TCbc20Ref>(kCbc20Ref, QStringLiteral("CBC"), cbc);
   return true;
 }();
 

@@ -514,11 +514,7 @@ void ResetCouCaches() {
 namespace {
 
 const bool GCouRegistered = [] {
-  if (!RefRegList().FindByNumber(kCouRef))
-    RefRegList().Register(kCouRef, QStringLiteral("799"), QStringLiteral("ЦОУ"));
-  RefRegList().SetRefClass([](TRefListClass* List, const QString& TableName, const QString& Caption) -> TRefListItem* {
-    return TCustomRef::Create<TCouRef>(List, TableName, Caption);
-  }, kCouRef);
+  RegisterRefClass<TCouRef>(kCouRef, QStringLiteral("799"), QStringLiteral("ЦОУ"));
   RegisterArmSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou"), QStringLiteral("ЦОУ"));
   return true;
 }();

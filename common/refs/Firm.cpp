@@ -185,11 +185,7 @@ void ResetFirmState() { State() = TFirmState(); }
 namespace {
 
 const bool GFirmRegistered = [] {
-  if (!RefRegList().FindByNumber(kFirmRef))
-    RefRegList().Register(kFirmRef, QStringLiteral("Firm"), QStringLiteral("Юридические лица"));
-  RefRegList().SetRefClass([](TRefListClass* List, const QString& TableName, const QString& Caption) -> TRefListItem* {
-    return TCustomRef::Create<TFirmRefClass>(List, TableName, Caption);
-  }, kFirmRef);
+  RegisterRefClass<TFirmRefClass>(kFirmRef, QStringLiteral("Firm"), QStringLiteral("Юридические лица"));
   return true;
 }();
 

@@ -180,20 +180,10 @@ const bool GWorkplaceRegistered = [] {
   auto bind = [](int Number, TCustomRefClass Class) {
     if (RefRegList().FindByNumber(Number)) RefRegList().SetRefClass(std::move(Class), Number);
   };
-  bind(kStreetRef, [](TRefListClass* L, const QString& T, const QString& C) -> TRefListItem* {
-    return TCustomRef::Create<TSprRef>(L, T, C);
-  });
-  bind(kSettlementRef, [](TRefListClass* L, const QString& T, const QString& C) -> TRefListItem* {
-    return TCustomRef::Create<TSprRef>(L, T, C);
-  });
-  bind(kRegionRef, [](TRefListClass* L, const QString& T, const QString& C) -> TRefListItem* {
-    return TCustomRef::Create<TRegionRef>(L, T, C);
-  });
-  if (!RefRegList().FindByNumber(kWorkplaceRef))
-    RefRegList().Register(kWorkplaceRef, QStringLiteral("WrkPlace"), QStringLiteral("Рабочие места"));
-  bind(kWorkplaceRef, [](TRefListClass* L, const QString& T, const QString& C) -> TRefListItem* {
-    return TCustomRef::Create<TWrpRefClass>(L, T, C);
-  });
+  bind(kStreetRef, RefClassOf<TSprRef>());
+  bind(kSettlementRef, RefClassOf<TSprRef>());
+  bind(kRegionRef, RefClassOf<TRegionRef>());
+  RegisterRefClass<TWrpRefClass>(kWorkplaceRef, QStringLiteral("WrkPlace"), QStringLiteral("Рабочие места"));
   return true;
 }();
 

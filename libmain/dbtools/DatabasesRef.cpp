@@ -30,11 +30,7 @@ namespace {
 
 // Registered at program start, as soon as the library is linked in.
 const bool GDatabasesRefRegistered = [] {
-  if (!RefRegList().FindByNumber(kDatabasesRef))
-    RefRegList().Register(kDatabasesRef, QStringLiteral("Databases"), QStringLiteral("Базы данных"));
-  RefRegList().SetRefClass([](TRefListClass* List, const QString& TableName, const QString& Caption) -> TRefListItem* {
-    return TCustomRef::Create<TDatabasesRef>(List, TableName, Caption);
-  }, kDatabasesRef);
+  RegisterRefClass<TDatabasesRef>(kDatabasesRef, QStringLiteral("Databases"), QStringLiteral("Базы данных"));
   return true;
 }();
 

@@ -283,6 +283,14 @@ TCustomRefClass RefClassOf() {
   };
 }
 
+// Registers reference Number under Name and Caption (unless the registry knows it already) and
+// gives it the class T.
+template <class T>
+void RegisterRefClass(int Number, const QString& Name, const QString& Caption) {
+  if (!RefRegList().FindByNumber(Number)) RefRegList().Register(Number, Name, Caption);
+  RefRegList().SetRefClass(RefClassOf<T>(), Number);
+}
+
 // A key counts as empty when it is Null, Empty, zero or an empty string.
 bool RefKeyIsEmpty(const Variant& Key);
 
