@@ -148,6 +148,11 @@ TXLReportGrid::TXLReportGrid(QWidget* Parent) : TGridTools(Parent) {
   nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
   nMultiImport = AddMenuItem(nUtils, "nMultiImport", QStringLiteral("Множественный импорт отчетов"), 0);
   nMultiExport = AddMenuItem(nUtils, "nMultiExport", QStringLiteral("Множественный экспорт отчетов"), 0);
+  // No select or refresh here; adding, changing, copying, viewing and deleting belong to the
+  // definition editor, which a program registers when it has one.
+  TActionSet actions = Actions;
+  for (int a : {1, 2, 3, 4, 5, 8, 13}) actions.reset(size_t(a));
+  SetActions(actions);
   connect(nMultiImport, &QAction::triggered, this, &TXLReportGrid::MultiImport);
   connect(nMultiExport, &QAction::triggered, this, &TXLReportGrid::MultiExport);
   // The object serves the definition editor; nothing of another report stays in it.
@@ -270,13 +275,7 @@ TXLReportGrid* OpenXLReportList(QObject* Control, QWidget* MainForm, const QStri
   auto* w = new TXLReportGrid(MainForm);
   if (MainForm) w->setWindowFlag(Qt::Window);
   w->setAttribute(Qt::WA_DeleteOnClose);
-  // The definition editor adds, changes, copies, views and deletes; until a program has it,
-  // the list only lists and moves reports.
-  TActionSet shown = rights;
-  for (int a : {1, 2, 3, 4, 8}) shown.reset(size_t(a));
-  shown.reset(5);
-  shown.reset(13);
-  w->SetRights(shown);
+  w->SetRights(rights);
   if (Modeless)
     w->show();
   else
