@@ -4,7 +4,9 @@
 #include "AmbDBGrid.h"
 #include "AmbIniFile.h"
 #include "DataSet.h"
+#include "DBFlt.h"
 #include "FileDialogs.h"
+#include "FltString.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ShellSettings.h"
@@ -35,6 +37,26 @@ TActionSet DefaultRights() {
 }
 
 }  // namespace
+
+TFltXLBody::TFltXLBody(QObject* Owner) : TFltString(Owner) {}
+
+// The text is looked for in the bodies of the report's queries and in both scripts; a missing
+// script counts as empty, so that the inverted field keeps the reports without one.
+QString TFltXLBody::BuildSql() {
+  if (Value.isEmpty()) return {};
+  const QString v = SqlLikeEscape(Value, TLikeMode::Pattern);
+  QString pattern;
+  if (HasOption(fsoSubLStr) && !HasOption(fsoSubMStr))
+    pattern = v + QLatin1Char('%');
+  else if (HasOption(fsoSubRStr) && !HasOption(fsoSubMStr))
+    pattern = QLatin1Char('%') + v;
+  else
+    pattern = QLatin1Char('%') + v + QLatin1Char('%');
+  return QStringLiteral("((Hdr.ID IN (SELECT DISTINCT Qry.HdrCode FROM XLReportQry Qry WHERE Qry.HdrCode = Hdr.ID AND ") +
+         SqlLikeCond(QStringLiteral("Qry.Body"), pattern, true) + QStringLiteral(")) OR (") +
+         SqlLikeCond(QStringLiteral("COALESCE(Hdr.QueryBefore,'')"), pattern, true) + QStringLiteral(") OR (") +
+         SqlLikeCond(QStringLiteral("COALESCE(Hdr.QueryAfter,'')"), pattern, true) + QStringLiteral("))");
+}
 
 TActionSet XLReportRightsOf(const TUsrRight* Right) {
   if (!Right) return DefaultRights();
@@ -148,6 +170,37 @@ TXLReportGrid::TXLReportGrid(QWidget* Parent) : TGridTools(Parent) {
   nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
   nMultiImport = AddMenuItem(nUtils, "nMultiImport", QStringLiteral("Множественный импорт отчетов"), 0);
   nMultiExport = AddMenuItem(nUtils, "nMultiExport", QStringLiteral("Множественный экспорт отчетов"), 0);
+  // The list's own filter fields need the filter engine's filter, whatever the hook made.
+  if (!qobject_cast<TDBFlt*>(Flt)) {
+    TCustomDBFlt* old = Flt;
+    auto* flt = new TDBFlt(this);
+    flt->setObjectName(QStringLiteral("Flt"));
+    flt->Title = old->Title;
+    Flt = flt;
+    delete old;
+  }
+  auto* filter = static_cast<TDBFlt*>(Flt);
+  filter->CanSave = true;
+  const TFltStrOptions opts = FltOpt(fsoUpCase) | FltOpt(fsoSubMStr);
+  const char* const fields[][3] = {{"Name", "Наименование", "FltName"},
+                                   {"Title", "Заголовок", "FltTitle"},
+                                   {"ActiveSheet", "Активный лист", "FltActiveSheet"},
+                                   {"MacroBefore", "Макрос до выполнения", "FltMacroBefore"},
+                                   {"MacroAfter", "Макрос после выполнения", "FltMacroAfter"},
+                                   {"Comm", "Комментарий", "FltComm"}};
+  int index = 0;
+  for (const auto& f : fields)
+    AddFltString(filter, nullptr, index++, QString::fromUtf8(f[2]), QString::fromUtf8(f[1]), QStringLiteral("Hdr"),
+                 QString::fromUtf8(f[0]), opts);
+  FltBody = new TFltXLBody(filter);
+  FltBody->setObjectName(QStringLiteral("FltBody"));
+  FltBody->SetTitle(QStringLiteral("Текст запроса"));
+  FltBody->FieldName = QStringLiteral("Body");
+  FltBody->SetPrefix(QStringLiteral("Hdr"));
+  FltBody->SetFilter(filter);
+  FltBody->SetIndex(index);
+  FltBody->SetOptions(opts | FltOpt(fsoAstAsLike));
+  FltBody->SetIsOn(false);
   // No select or refresh here; adding, changing, copying, viewing and deleting belong to the
   // definition editor, which a program registers when it has one.
   TActionSet actions = Actions;

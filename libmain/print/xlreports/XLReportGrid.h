@@ -1,4 +1,5 @@
 #pragma once
+#include "FltString.h"
 #include "GridTools.h"
 #include "UsrRights.h"
 
@@ -25,6 +26,14 @@ bool ImportXLReportTree(const QString& Folder, int& LastID);
 // first failure.
 bool ExportXLReports(const QString& Folder, const std::vector<std::pair<int, QString>>& Reports);
 
+// "Текст запроса": the text inside the report's queries or its scripts, case ignored.
+class TFltXLBody : public TFltString {
+  Q_OBJECT
+public:
+  explicit TFltXLBody(QObject* Owner = nullptr);
+  QString BuildSql() override;
+};
+
 // "Excel отчеты": the definitions of the running program.
 class TXLReportGrid : public TGridTools {
   Q_OBJECT
@@ -36,6 +45,7 @@ public:
   QMenu* nUtils = nullptr;
   QAction* nMultiImport = nullptr;
   QAction* nMultiExport = nullptr;
+  TFltXLBody* FltBody = nullptr;
 
   void GetColumns(QStringList& List) override;
   void BuildQuery() override;

@@ -82,7 +82,7 @@ protected:
                     QStringLiteral("DELETE FROM XLReportHdr WHERE Arm='xlgrid'")});
     RunQuery(&q, false);
   }
-  int Make(const QString& Name) {
+  int Make(const QString& Name, const QString& Body = QStringLiteral("SELECT 1")) {
     TAmbQuery q;
     q.SetParamCheck(true);
     q.SQL().Assign({QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Comm, ActiveSheet, MacroBefore, Template, Version)"),
@@ -95,7 +95,7 @@ protected:
     x.SetHdrCode(id);
     auto* item = static_cast<TXLQueryItem*>(x.Queries.AddItem());
     item->Name = QStringLiteral("Data");
-    item->Lines = {QStringLiteral("SELECT 1")};
+    item->Lines = {Body};
     EXPECT_TRUE(x.SaveDefinition());
     return id;
   }
@@ -154,8 +154,8 @@ TEST_F(XLReportGridTest, ExportNamesFoldersAndBulkImportStopsAtTheBrokenReport) 
 }
 
 TEST_F(XLReportGridTest, ListShowsTheProgramsReportsWithTheUtilitiesMenu) {
-  Make(QStringLiteral("Остатки на складе"));
-  Make(QStringLiteral("Движение товаров"));
+  Make(QStringLiteral("Остатки на складе"), QStringLiteral("SELECT * FROM Stock"));
+  Make(QStringLiteral("Движение товаров"), QStringLiteral("SELECT * FROM Moves"));
   {
     TAmbQuery q;
     q.SQL().Assign({QStringLiteral("INSERT INTO XLReportHdr (Arm, Name) VALUES ('other', 'Чужой отчет')")});
@@ -178,6 +178,23 @@ TEST_F(XLReportGridTest, ListShowsTheProgramsReportsWithTheUtilitiesMenu) {
   EXPECT_TRUE(w->nMultiImport->isVisible());
   EXPECT_TRUE(w->nMultiExport->isVisible());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Excel отчеты"));
+
+  // The query text filter ignores case and can be turned around.
+  auto names = [&] {
+    QStringList out;
+    for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldByName(QStringLiteral("Name"))->AsString();
+    return out;
+  };
+  w->FltBody->SetValueText(0, QStringLiteral("from stock"));
+  w->FltBody->SetIsOn(true);
+  w->Reopen();
+  EXPECT_EQ(names(), QStringList{QStringLiteral("Остатки на складе")});
+  w->FltBody->SetInverted(true);
+  w->Reopen();
+  EXPECT_EQ(names(), QStringList{QStringLiteral("Движение товаров")});
+  w->FltBody->SetIsOn(false);
+  w->Reopen();
+  EXPECT_EQ(names().size(), 2);
 
   // The window with its utilities menu dropped down under the menu bar item.
   w->resize(900, 360);
