@@ -18,6 +18,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <algorithm>
@@ -213,6 +214,7 @@ TXLReportGrid::TXLReportGrid(QWidget* Parent) : TGridTools(Parent) {
   XLObject()->LoadDefinition();
   LastMultiDir = DefaultReportDir();
   if (TAmbIniFile* usr = ShellUserSettingsFile()) LastMultiDir = usr->ReadString(kSection, kLastMultiDir, LastMultiDir);
+  SetAutoSave(true);
   resize(900, 420);
 }
 
@@ -325,6 +327,14 @@ TXLReportGrid* OpenXLReportList(QObject* Control, QWidget* MainForm, const QStri
     hide();
     return nullptr;
   }
+  // One list per program: a second call brings the open one forward.
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* open = qobject_cast<TXLReportGrid*>(top); open && !open->isHidden()) {
+      open->SetRights(rights);
+      open->raise();
+      open->activateWindow();
+      return open;
+    }
   auto* w = new TXLReportGrid(MainForm);
   if (MainForm) w->setWindowFlag(Qt::Window);
   w->setAttribute(Qt::WA_DeleteOnClose);

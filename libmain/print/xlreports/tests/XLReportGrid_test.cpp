@@ -178,6 +178,7 @@ TEST_F(XLReportGridTest, ListShowsTheProgramsReportsWithTheUtilitiesMenu) {
   EXPECT_TRUE(w->nMultiImport->isVisible());
   EXPECT_TRUE(w->nMultiExport->isVisible());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Excel отчеты"));
+  EXPECT_EQ(OpenXLReportList(nullptr, nullptr, QStringLiteral("Справочники")), w);
 
   // The query text filter ignores case and can be turned around.
   auto names = [&] {
