@@ -9,6 +9,7 @@
 #include <memory>
 
 class TDBFlt;
+class TDataSet;
 class TFltField;
 
 // The header row of an Excel report definition; its change columns are stamped on every write.
@@ -179,6 +180,15 @@ public:
 
   // LastDir into the user settings file ("XLReportSection", "LastDir").
   void SaveLastDir();
+
+  // The definition as the five table files in Folder (asked for when it is no folder).
+  bool ExportDefinition(int ReportID, const QString& Folder = QString());
+  // A definition from such files, as report ReportID (0: a new one or a duplicate's); the
+  // identifier written into NewID and answered, 0 when nothing was imported.
+  int ImportDefinition(int ReportID, int& NewID, const QString& Folder = QString());
+  // Column of the file's current row into the database row of Rec; false (and the message
+  // shown) when the file lacks it or it is no binary column.
+  static bool CopyHeaderBlob(TXLHdrRec& Rec, const TDataSet& File, const QString& Column);
 
 private:
   friend TXLObject* XLObject();
