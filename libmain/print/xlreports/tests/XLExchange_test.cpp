@@ -239,7 +239,9 @@ TEST_F(XLExchangeTest, DuplicateQuestionAnswers) {
     // Yes overwrites the old row; Cancel leaves it as it was.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM XLReportHdr WHERE ID=:p1 AND Comm='изменен'"), {Variant(id)}),
               c.Answer == IDYES ? 0 : 1);
-    if (c.Answer == IDYES) EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM XLReportQry WHERE HdrCode=:p1"), {Variant(id)}), 2);
+    if (c.Answer == IDYES) {
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM XLReportQry WHERE HdrCode=:p1"), {Variant(id)}), 2);
+    }
   }
 }
 
