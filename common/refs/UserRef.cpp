@@ -2,6 +2,8 @@
 
 #include "AmbDatabase.h"
 #include "AmbFormat.h"
+#include "AmbQuery.h"
+#include "SqlUtils.h"
 #include "RefRegList.h"
 
 namespace {
@@ -20,6 +22,18 @@ std::unique_ptr<TUslRec> MakeRec(const QString& DatabaseName) {
 }  // namespace
 
 std::unique_ptr<TUslRec> TUslRec::CreateOnCurrent() { return MakeRec(CurrentDatabaseName()); }
+
+bool TUslRec::DoDelete() {
+  QString key;
+  GetKeyCondition(key);
+  const TFldRec* code = FindField(QStringLiteral("UsrCode"));
+  if (key.isEmpty() || !code) return TTableRec::DoDelete();
+  Query()->Close();
+  Query()->SQL().Assign({QStringLiteral("WITH r AS (DELETE FROM UsrRights WHERE usr=") + SqlIntLiteral(code->GetAsInteger()) +
+                             QLatin1Char(')'),
+                         QStringLiteral("DELETE FROM ") + RecName(), QStringLiteral("WHERE ") + key});
+  return RunSql(false);
+}
 
 TUslRef::TUslRef(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {
@@ -50,6 +64,18 @@ QString UserText(int UserCode) {
   if (shortName.isEmpty()) return fullName;
   if (shortName == fullName) return shortName;
   return QLatin1Char('(') + shortName + QStringLiteral(") ") + fullName;
+}
+
+bool UserLoginUsed(const QString& Login, int OwnCode) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT COUNT(*) FROM UsrList"),
+                  QStringLiteral("WHERE upper(UsrName)=upper(") + SqlStrLiteral(Login.trimmed()) +
+                      QStringLiteral(") AND UsrCode<>") + SqlIntLiteral(OwnCode)});
+  RunQuery(&q, true);
+  const bool used = !q.Eof() && q.Fields(0)->AsInteger() > 0;
+  q.Close();
+  return used;
 }
 
 QString DateAndUserText(int UserCode, TDateTime Date) {

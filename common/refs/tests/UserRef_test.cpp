@@ -24,7 +24,21 @@ TEST(UserRefTest, UserText) {
   EXPECT_EQ(DateAndUserText(9999, TDateTime()), QString());
   EXPECT_EQ(DateAndUserText(9002, TDateTime()), QString::fromUtf8("Пет"));
   EXPECT_TRUE(DateAndUserText(9002, TDateTime(45000)).endsWith(QString::fromUtf8(" Пет")));
-  admin.Exec(QStringLiteral("DELETE FROM UsrList WHERE UsrCode BETWEEN 9001 AND 9003"));
+
+  // Logins compare ignoring case; the own row does not count.
+  EXPECT_TRUE(UserLoginUsed(QStringLiteral("U9001"), 9002));
+  EXPECT_FALSE(UserLoginUsed(QStringLiteral("U9001"), 9001));
+  EXPECT_FALSE(UserLoginUsed(QStringLiteral("u9999"), 0));
+
+  // A deleted user leaves no rights rows.
+  admin.Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) VALUES (9001, 1, 'x'), (9002, 1, 'y')"));
+  ASSERT_TRUE(FindUser(9001));
+  EXPECT_TRUE(UserRef()->Record()->Delete());
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT string_agg(usr::text, ',') FROM UsrRights WHERE usr BETWEEN 9001 AND 9003")),
+            QStringLiteral("9002"));
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT count(*) FROM UsrList WHERE UsrCode=9001")), QStringLiteral("0"));
+  admin.Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr BETWEEN 9001 AND 9003;"
+                            "DELETE FROM UsrList WHERE UsrCode BETWEEN 9001 AND 9003"));
   ResetUserRefState();
   FreeCurrentDatabase();
 }
