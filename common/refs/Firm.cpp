@@ -6,6 +6,7 @@
 #include "CustomArm.h"
 #include "GridSpr.h"
 #include "GridTreePath.h"
+#include "Prompter.h"
 #include "QueryUtils.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
@@ -178,6 +179,35 @@ bool TFirmAttr::Load(int ACode) {
     RunQuery(&q, false);
   }
   return true;
+}
+
+// ---- INN + KPP duplicates ----
+
+int FirmInnKppUsed(const TFldsRec* Record) {
+  TCustomRef* ref = FirmRef();
+  const QString key = ref->FieldName(RefRoleCode);
+  auto literal = [Record](const QString& Name) {
+    QString text = QStringLiteral("NULL");
+    if (const TFldRec* f = Record ? Record->FindField(Name) : nullptr) f->GetSqlLiteral(text);
+    return text;
+  };
+  TAmbQuery q;
+  q.SetDatabaseName(ref->GetDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT COUNT(*) FROM ") + ref->GetTableName(),
+                  QStringLiteral("WHERE NULLIF(Inn,'') IS NOT DISTINCT FROM NULLIF(") + literal(QStringLiteral("Inn")) +
+                      QStringLiteral(",'') AND NULLIF(KPP,'') IS NOT DISTINCT FROM NULLIF(") +
+                      literal(QStringLiteral("KPP")) + QStringLiteral(",'')"),
+                  QStringLiteral("  AND ") + key + QStringLiteral(" IS DISTINCT FROM ") + literal(key)});
+  RunQuery(&q, true);
+  const int count = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+  q.Close();
+  return count;
+}
+
+bool ConfirmFirmInnKpp(const TFldsRec* Record) {
+  if (FirmInnKppUsed(Record) == 0) return true;
+  return !AskYesNo(QStringLiteral("Пара \"ИНН\"+\"КПП\" уже задействована у других юр.лиц\r\nЖелаете исправить?"),
+                   QStringLiteral("Дублирование"), true);
 }
 
 void ResetFirmState() { State() = TFirmState(); }

@@ -54,5 +54,11 @@ public:
   bool Load(int ACode);
 };
 
+// Other legal entities with the record's INN + KPP pair. An empty value, null or '', matches an
+// empty one (two private persons without INN and KPP are a pair), and a new row's null key excludes no row.
+int FirmInnKppUsed(const TFldsRec* Record);
+// The save check of the legal entity window: false (the user chose to correct) stops the save.
+bool ConfirmFirmInnKpp(const TFldsRec* Record);
+
 // Forgets the process-wide state (tests).
 void ResetFirmState();

@@ -7,6 +7,8 @@
 #include "GridSpr.h"
 #include "GridTreePath.h"
 #include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +112,58 @@ TEST_F(FirmTest, SmallRoutines) {
   EXPECT_EQ(ref->TreePanelClass, &TGridTreePath::staticMetaObject);
   EXPECT_EQ(RefInnWidth(ref), 12);
   EXPECT_EQ(InnColumnDecl(ref, QStringLiteral("Inn")), QStringLiteral("Inn VARCHAR(12) NULL"));
-  EXPECT_FALSE(BankTableExists());
+  EXPECT_TRUE(BankTableExists());
+}
+
+}  // namespace
+
+namespace {
+
+// The INN + KPP pair: null matches null, the own row is excluded by its key, a new row
+// (null key) excludes none; the question stops the save only on Yes.
+TEST_F(FirmTest, InnKppDuplicates) {
+  Admin->Exec(U("UPDATE Firm SET Inn='7701', KPP='7701001' WHERE code=1;"
+                "UPDATE Firm SET Inn=NULL, KPP=NULL, Kind=2 WHERE code=2;"));
+  ASSERT_NE(FirmRef(), nullptr);
+  struct TCase {
+    const char* Title;
+    int Code;  // 0: a new row with a null key
+    const char *Inn, *Kpp;  // null for a null field
+    int Want;
+  } const cases[] = {
+      {"unique pair", 3, "7702", "7701001", 0},
+      {"pair of another row", 3, "7701", "7701001", 1},
+      {"own row excluded", 1, "7701", "7701001", 0},
+      {"new row excludes none", 0, "7701", "7701001", 1},
+      {"two persons without INN and KPP", 3, nullptr, nullptr, 1},
+      {"null KPP against a filled one", 3, "7701", nullptr, 0},
+      {"empty texts match null columns", 3, "", "", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    TFirmRec rec;
+    rec.ClearValues();
+    if (c.Code) rec.FieldByName(QStringLiteral("code"))->SetAsInteger(c.Code);
+    if (c.Inn) rec.FieldByName(QStringLiteral("Inn"))->SetAsString(U(c.Inn));
+    if (c.Kpp) rec.FieldByName(QStringLiteral("KPP"))->SetAsString(U(c.Kpp));
+    EXPECT_EQ(FirmInnKppUsed(&rec), c.Want);
+  }
+
+  TFirmRec rec;
+  rec.ClearValues();
+  rec.FieldByName(QStringLiteral("code"))->SetAsInteger(3);
+  rec.FieldByName(QStringLiteral("Inn"))->SetAsString(QStringLiteral("7701"));
+  rec.FieldByName(QStringLiteral("KPP"))->SetAsString(QStringLiteral("7701001"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes().AnswerNo();
+  EXPECT_FALSE(ConfirmFirmInnKpp(&rec));
+  EXPECT_TRUE(ConfirmFirmInnKpp(&rec));
+  ASSERT_EQ(prompter.Asked().size(), 2);
+  EXPECT_EQ(prompter.Asked().at(0).Text, U("Пара \"ИНН\"+\"КПП\" уже задействована у других юр.лиц\r\nЖелаете исправить?"));
+  EXPECT_EQ(prompter.Asked().at(0).Caption, U("Дублирование"));
+  rec.FieldByName(QStringLiteral("Inn"))->SetAsString(QStringLiteral("7709"));
+  EXPECT_TRUE(ConfirmFirmInnKpp(&rec));
+  EXPECT_EQ(prompter.Asked().size(), 2);
 }
 
 }  // namespace
