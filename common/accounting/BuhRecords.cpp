@@ -1,0 +1,300 @@
+#include "BuhRecords.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "SessionSettings.h"
+#include "SqlUtils.h"
+
+namespace {
+
+const QString kPlanId = QStringLiteral("Plan_Id");
+
+// Opens Rec on Database (the accounting database when empty) for Table, keyed by Key.
+void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, const QString& Key, const QString& Counter = QString()) {
+  Rec.SetDatabaseName(Database.isEmpty() ? BuhDatabaseName() : Database);
+  Rec.SetRecName(Table);
+  Rec.Reopen();
+  Rec.SetKeyFields(Key, Counter);
+}
+
+void SetIfPresent(TFldsRec& Rec, const QString& Name, const QString& Value) {
+  if (TFldRec* f = Rec.FindField(Name)) f->SetAsString(Value);
+}
+
+void SetCurrentPlan(TFldsRec& Rec) { SetIfPresent(Rec, kPlanId, CurrentPlanId()); }
+
+QString Text(const TFldsRec& Rec, const QString& Name) {
+  const TFldRec* f = Rec.FindField(Name);
+  return f ? f->GetAsString() : QString();
+}
+
+int Int(const TFldsRec& Rec, const QString& Name) {
+  const TFldRec* f = Rec.FindField(Name);
+  return f ? f->GetAsInteger() : 0;
+}
+
+// Table ids are kept in lower case.
+void LowerTableIds(TFldsRec& Rec) {
+  for (const char* name : {"Table_Id", "HTable_Id"})
+    if (TFldRec* f = Rec.FindField(QString::fromLatin1(name)); f && !f->IsNull()) f->SetAsString(f->GetAsString().toLower());
+}
+
+int ExeId() { return SettingsStore() ? SettingsStore()->FileId() : 0; }
+
+}  // namespace
+
+// ---- entries ----
+
+TProvRec::TProvRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BUHPROV"), QStringLiteral("KeyProv")); }
+
+TProvRec::~TProvRec() = default;
+
+void TProvRec::SaveSnapshot() { FSaved = std::make_unique<TFldsRec>(static_cast<const TFldsRec&>(*this)); }
+
+bool TProvRec::ChangedSinceSnapshot() const {
+  if (!FSaved) return true;
+  for (const TFldRec* f : Fields()) {
+    const QString& name = f->FieldName();
+    if (name.compare(QLatin1String("KeyProv"), Qt::CaseInsensitive) == 0 || name.compare(UserIDName(), Qt::CaseInsensitive) == 0 ||
+        name.compare(ChgDateName(), Qt::CaseInsensitive) == 0)
+      continue;
+    if (!FSaved->FindField(name) || CompareField(*FSaved, name) != 0) return true;
+  }
+  return false;
+}
+
+void TProvRec::ClearValues() {
+  TLogRecCustom::ClearValues();
+  SetCurrentPlan(*this);
+  SaveSnapshot();
+}
+
+bool TProvRec::DoRead() {
+  const bool found = TLogRecCustom::DoRead();
+  SaveSnapshot();
+  return found;
+}
+
+bool TProvRec::DoInsert() {
+  StampChanges = true;
+  SetIfPresent(*this, QStringLiteral("Shuser"), CurrentLoginName().left(8));
+  SetCurrentPlan(*this);
+  SetIfPresent(*this, QStringLiteral("Place"), CurrentPlace());
+  LowerTableIds(*this);
+  if (Text(*this, QStringLiteral("HTable_Id")).isEmpty())
+    SetIfPresent(*this, QStringLiteral("HTable_Id"), Text(*this, QStringLiteral("Table_Id")));
+  if (Int(*this, QStringLiteral("HDoc_Id")) == 0) FieldByName(QStringLiteral("HDoc_Id"))->SetAsInteger(Int(*this, QStringLiteral("Doc_Id")));
+  if (TFldRec* exe = FindField(QStringLiteral("ExeId"))) exe->SetAsInteger(ExeId());
+  // An entry without a document points to itself: set in the insert's own transaction, so
+  // that no entry is ever left with Doc_Id 0.
+  FSelfDoc = Int(*this, QStringLiteral("Doc_Id")) == 0;
+  bool ok = false;
+  try {
+    ok = TLogRecCustom::DoInsert();
+  } catch (...) {
+    FSelfDoc = false;
+    StampChanges = false;
+    throw;
+  }
+  StampChanges = false;
+  if (ok && FSelfDoc) {
+    const int key = Int(*this, QStringLiteral("KeyProv"));
+    FieldByName(QStringLiteral("Doc_Id"))->SetAsInteger(key);
+    if (Int(*this, QStringLiteral("HDoc_Id")) == 0) FieldByName(QStringLiteral("HDoc_Id"))->SetAsInteger(key);
+  }
+  FSelfDoc = false;
+  SaveSnapshot();
+  return ok;
+}
+
+void TProvRec::AfterBuildSql(int Kind, QStringList& Lines) {
+  if (Kind != 1 || !FSelfDoc) return;
+  const QString table = RecName().toLower();
+  Lines << QStringLiteral("UPDATE ") + RecName() + QStringLiteral(" SET Doc_Id=KeyProv,") +
+               QStringLiteral("HDoc_Id=CASE WHEN COALESCE(HDoc_Id,0)=0 THEN KeyProv ELSE HDoc_Id END")
+        << QStringLiteral("WHERE KeyProv=currval(pg_get_serial_sequence(") + QuoteSqlStr(table) + QStringLiteral(",'keyprov'))");
+}
+
+bool TProvRec::DoUpdate() {
+  if (ChangedSinceSnapshot()) {
+    StampChanges = true;
+    SetIfPresent(*this, QStringLiteral("Shuser"), CurrentLoginName().left(8));
+    if (TFldRec* exe = FindField(QStringLiteral("ExeId"))) exe->SetAsInteger(ExeId());
+  }
+  LowerTableIds(*this);
+  bool ok = false;
+  try {
+    ok = TLogRecCustom::DoUpdate();
+  } catch (...) {
+    StampChanges = false;
+    throw;
+  }
+  StampChanges = false;
+  SaveSnapshot();
+  return ok;
+}
+
+// ---- chart of accounts ----
+
+TPlanRec::TPlanRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("buhplan"), QStringLiteral("Code")); }
+
+void TPlanRec::ClearValues() {
+  TTableRec::ClearValues();
+  SetCurrentPlan(*this);
+}
+
+bool TPlanRec::DoRead() {
+  const bool found = TTableRec::DoRead();
+  if (!found) SetCurrentPlan(*this);
+  return found;
+}
+
+bool TPlanRec::DoInsert() {
+  SetCurrentPlan(*this);
+  return TTableRec::DoInsert();
+}
+
+bool TPlanRec::DoUpdate() {
+  SetCurrentPlan(*this);
+  return TTableRec::DoUpdate();
+}
+
+void TPlanRec::BuildSql(int Kind, QStringList& Lines) {
+  if (Kind == 3) {
+    // The balances of the account first, of its own chart only.
+    Lines << QStringLiteral("DELETE FROM buhost WHERE Plan_Id=") + QuoteSqlStr(Text(*this, kPlanId)) +
+                 QStringLiteral(" AND Path=") + QuoteSqlStr(Text(*this, QStringLiteral("Path"))) + QLatin1Char(';');
+  }
+  TTableRec::BuildSql(Kind, Lines);
+}
+
+// ---- balances, COSGU, journals, templates ----
+
+TBuhOstRec::TBuhOstRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("buhost"), QStringLiteral("Id"));
+  if (!FindField(QStringLiteral("Id"))) SetKeyFields(QStringLiteral("Plan_id,Path,dateclose,BudCode"), QString());
+}
+
+void TBuhOstRec::ClearValues() {
+  TTableRec::ClearValues();
+  SetCurrentPlan(*this);
+}
+
+TBuhCOSGURec::TBuhCOSGURec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BuhCOSGU"), QStringLiteral("Id")); }
+
+TBuhCOSGUByPlanRec::TBuhCOSGUByPlanRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("BuhCOSGUByPlan"), QStringLiteral("Id"));
+}
+
+void TBuhCOSGUByPlanRec::ClearValues() {
+  TTableRec::ClearValues();
+  SetCurrentPlan(*this);
+}
+
+TZhoRec::TZhoRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BUHZHO"), QStringLiteral("Id")); }
+
+void TZhoRec::ClearValues() {
+  TTableRec::ClearValues();
+  SetCurrentPlan(*this);
+}
+
+TOrvRec::TOrvRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("buhorved"), QStringLiteral("code"), QStringLiteral("code"));
+}
+
+THboRec::THboRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("buhhoper"), QStringLiteral("code"), QStringLiteral("code"));
+}
+
+bool THboRec::DoInsert() {
+  SetIfPresent(*this, QStringLiteral("place"), CurrentPlace());
+  SetCurrentPlan(*this);
+  return TTableRec::DoInsert();
+}
+
+bool THboRec::DoUpdate() {
+  SetIfPresent(*this, QStringLiteral("place"), CurrentPlace());
+  return TTableRec::DoUpdate();
+}
+
+void THboRec::BuildSql(int Kind, QStringList& Lines) {
+  if (Kind == 3) {
+    const TFldRec* code = FldsSav() ? FldsSav()->FindField(QStringLiteral("code")) : nullptr;
+    Lines << QStringLiteral("DELETE FROM buhdoper WHERE hcode=") + SqlIntStr(code ? code->GetAsInteger() : Int(*this, QStringLiteral("code"))) +
+                 QLatin1Char(';');
+  }
+  TTableRec::BuildSql(Kind, Lines);
+}
+
+TDboRec::TDboRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("buhdoper"), QStringLiteral("code"), QStringLiteral("code"));
+}
+
+void TDboRec::ClearValues() {
+  TTableRec::ClearValues();
+  SetCurrentPlan(*this);
+}
+
+bool TDboRec::DoInsert() {
+  SetCurrentPlan(*this);
+  return TTableRec::DoInsert();
+}
+
+bool TDboRec::DoUpdate() {
+  SetCurrentPlan(*this);
+  return TTableRec::DoUpdate();
+}
+
+TPrvRuleRec::TPrvRuleRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BuhPrvRule"), QStringLiteral("Id")); }
+
+void TPrvRuleRec::ClearValues() {
+  TTableRec::ClearValues();
+  SetCurrentPlan(*this);
+}
+
+TPrvInvalidRec::TPrvInvalidRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("BuhPrvInvalid"), QStringLiteral("Id"));
+}
+
+void TPrvInvalidRec::ClearValues() {
+  TLogRecCustom::ClearValues();
+  if (auto* db = dynamic_cast<TAmbDatabase*>(GetDatabase())) SetIfPresent(*this, QStringLiteral("UserName"), db->GetUserFullName());
+  if (TFldRec* f = FindField(QStringLiteral("ChgDate"))) f->SetAsDateTime(TDateTime::Now());
+  SetCurrentPlan(*this);
+}
+
+// ---- typical-operation documents ----
+
+TBODTableRec::TBODTableRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BuhOperDoc"), QStringLiteral("Code")); }
+
+bool TBODTableRec::DoInsert() {
+  SetCurrentPlan(*this);
+  SetIfPresent(*this, QStringLiteral("Place"), CurrentPlace());
+  SetIfPresent(*this, QStringLiteral("Shuser"), CurrentLoginName().left(8));
+  LowerTableIds(*this);
+  if (!TTableRec::DoInsert()) return false;
+  const int code = Int(*this, QStringLiteral("Code"));
+  if (Int(*this, QStringLiteral("Doc_Id")) == 0 && !Text(*this, QStringLiteral("Table_Id")).isEmpty())
+    FieldByName(QStringLiteral("Doc_Id"))->SetAsInteger(code);
+  if (Int(*this, QStringLiteral("HDoc_Id")) == 0 && !Text(*this, QStringLiteral("HTable_Id")).isEmpty())
+    FieldByName(QStringLiteral("HDoc_Id"))->SetAsInteger(code);
+  const QString reg = SqlIntStr(OwnCouNo());
+  RunStep({QStringLiteral("UPDATE BUHPROV SET Reg=") + reg + QStringLiteral(",DebReg=") + reg + QStringLiteral(",CreReg=") + reg,
+           QStringLiteral("WHERE OperDocCode=") + SqlIntStr(code),
+           QStringLiteral("AND HTable_Id=") + QuoteSqlStr(Text(*this, QStringLiteral("HTable_Id"))),
+           QStringLiteral("AND HDoc_Id=") + SqlIntStr(Int(*this, QStringLiteral("HDoc_Id"))),
+           QStringLiteral("AND Table_Id=") + QuoteSqlStr(Text(*this, QStringLiteral("Table_Id"))),
+           QStringLiteral("AND Doc_Id=") + SqlIntStr(Int(*this, QStringLiteral("Doc_Id")))},
+          false);
+  return true;
+}
+
+bool TBODTableRec::DoUpdate() {
+  SetIfPresent(*this, QStringLiteral("Shuser"), CurrentLoginName().left(8));
+  LowerTableIds(*this);
+  return TTableRec::DoUpdate();
+}
+
+TBuhRbsLstRec::TBuhRbsLstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BuhRbsLst"), QStringLiteral("Id")); }
