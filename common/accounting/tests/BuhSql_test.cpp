@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhRecords.h"
+#include "BuhRefs.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "PgConnection.h"
@@ -129,6 +130,20 @@ TEST(BuhTexts, NetSaldo) {
     EXPECT_EQ(d, Currency::FromInt(c.NetDeb)) << c.Deb << "/" << c.Cre << " type " << c.Type;
     EXPECT_EQ(k, Currency::FromInt(c.NetCre)) << c.Deb << "/" << c.Cre << " type " << c.Type;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BuhTexts, TemplateLineSum) {
+  const char* cases[][4] = {{"%", "18", "100.00", "18"},      {"/", "0", "100", "0"},         {"=", "5", "123.45", "123.45"},
+                            {"", "5", "123.45", "123.45"},    {"*", "2.5", "100.0001", "250.0002"}, {"/", "3", "100", "33.3333"},
+                            {"*x", "0.5", "0.0001", "0"},     {"%", "50", "0.0001", "0"},     {"%", "150", "0.0001", "0.0002"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TemplateLineSum(QString::fromUtf8(c[0]), Currency::Parse(QString::fromUtf8(c[1])), Currency::Parse(QString::fromUtf8(c[2]))),
+              Currency::Parse(QString::fromUtf8(c[3])))
+        << c[0] << " " << c[1] << " on " << c[2];
 }
 
 }  // namespace
