@@ -298,3 +298,76 @@ bool TBODTableRec::DoUpdate() {
 }
 
 TBuhRbsLstRec::TBuhRbsLstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BuhRbsLst"), QStringLiteral("Id")); }
+
+// ---- limits documents ----
+
+TBuhRbsHdrRec::TBuhRbsHdrRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BuhRbsHdr"), QStringLiteral("Id")); }
+
+TBuhRbsHdrRec::~TBuhRbsHdrRec() = default;
+
+void TBuhRbsHdrRec::SaveSnapshot() { FSaved = std::make_unique<TFldsRec>(static_cast<const TFldsRec&>(*this)); }
+
+void TBuhRbsHdrRec::ClearValues() {
+  TTableRec::ClearValues();
+  SaveSnapshot();
+}
+
+bool TBuhRbsHdrRec::DoRead() {
+  const bool found = TTableRec::DoRead();
+  SaveSnapshot();
+  return found;
+}
+
+bool TBuhRbsHdrRec::DoInsert() {
+  const bool ok = TTableRec::DoInsert();
+  SaveSnapshot();
+  return ok;
+}
+
+bool TBuhRbsHdrRec::DoUpdate() {
+  const bool ok = TTableRec::DoUpdate();
+  SaveSnapshot();
+  return ok;
+}
+
+void TBuhRbsHdrRec::BuildSql(int Kind, QStringList& Lines) {
+  const QString id = SqlIntStr(Int(*this, QStringLiteral("Id")));
+  if (Kind == 3)
+    Lines << QStringLiteral("DELETE FROM BUHPROV WHERE HTable_Id=") + QuoteSqlStr(BuhRbsHdrTableId()) + QStringLiteral(" AND HDoc_Id=") + id +
+                 QLatin1Char(';');
+  TTableRec::BuildSql(Kind, Lines);
+  if (Kind == 2 && RePost && !Lines.isEmpty()) {
+    // One batch: the row and its entries change together or not at all.
+    Lines.last() += QLatin1Char(';');
+    PostEntries(Lines);
+    RePost = false;
+  }
+}
+
+void TBuhRbsHdrRec::PostEntries(QStringList& Lines) {
+  const QString id = SqlIntStr(Int(*this, QStringLiteral("Id")));
+  auto* db = dynamic_cast<TAmbDatabase*>(GetDatabase());
+  const QString user = SqlIntStr(db ? db->GetUserCode() : 0);
+  Lines << QStringLiteral("DELETE FROM BUHPROV WHERE HTable_Id=") + QuoteSqlStr(BuhRbsHdrTableId()) + QStringLiteral(" AND HDoc_Id=") + id +
+               QLatin1Char(';');
+  const struct {
+    int Type;
+    const char* Deb;
+    const char* Cre;
+  } kinds[] = {{0, "DebLBO", "CreLBO"}, {1, "DebBA", "CreBA"}};
+  for (const auto& k : kinds) {
+    const QString deb = QStringLiteral("Hdr.") + QString::fromLatin1(k.Deb), cre = QStringLiteral("Hdr.") + QString::fromLatin1(k.Cre);
+    Lines << QStringLiteral("INSERT INTO BUHPROV (Plan_Id,Place,Shuser,DateReg,DateDoc,Deb,Cre,SumPrv,NumDoc,Comm,Sign,Value,Doc_Id,Table_Id,")
+          << QStringLiteral("HTable_Id,HDoc_Id,OperDocCode,BudCode,ZhoCode,DebCBC,DebCOSGU,CreCBC,CreCOSGU,DebReg,CreReg,Reg,UserID,ChgDate)")
+          << QStringLiteral("SELECT Hdr.Plan_Id,") + QuoteSqlStr(CurrentPlace()) + QLatin1Char(',') + QuoteSqlStr(CurrentLoginName().left(8)) +
+                 QStringLiteral(",Hdr.DateReg,Hdr.DateReg,") + deb + QLatin1Char(',') + cre + QStringLiteral(",Lst.SumLst,Hdr.NumReg,")
+          << QStringLiteral("left(COALESCE(ADeb.Name,'')||'-'||COALESCE(ACre.Name,''),255),'=',0,Lst.Id,") + QuoteSqlStr(BuhRbsLstTableId()) +
+                 QLatin1Char(',') + QuoteSqlStr(BuhRbsHdrTableId()) + QStringLiteral(",Hdr.Id,0,Hdr.BudCode,Hdr.ZhoCode,")
+          << QStringLiteral("Lst.CBC,Lst.COSGU,Lst.CBC,Lst.COSGU,Hdr.DebReg,Hdr.CreReg,Hdr.Reg,") + user + QStringLiteral(",LOCALTIMESTAMP")
+          << QStringLiteral("FROM BuhRbsHdr Hdr JOIN BuhRbsLst Lst ON Lst.HdrCode=Hdr.Id")
+          // An account missing from the chart leaves the text short, never the entry out.
+          << QStringLiteral("LEFT JOIN buhplan ADeb ON ADeb.Plan_Id=Hdr.Plan_Id AND ADeb.Path=") + deb
+          << QStringLiteral("LEFT JOIN buhplan ACre ON ACre.Plan_Id=Hdr.Plan_Id AND ACre.Path=") + cre
+          << QStringLiteral("WHERE Hdr.Id=") + id + QStringLiteral(" AND Lst.FlgType=") + QString::number(k.Type) + QLatin1Char(';');
+  }
+}

@@ -120,6 +120,28 @@ protected:
   bool DoUpdate() override;
 };
 
+// A limits document (limits of budget obligations, budget allocations). An update with RePost
+// set posts the document's entries again in the update's own batch; a delete takes them.
+class TBuhRbsHdrRec : public TTableRec {
+public:
+  explicit TBuhRbsHdrRec(const QString& DatabaseName = QString());
+  ~TBuhRbsHdrRec() override;
+  bool RePost = false;
+  void ClearValues() override;
+  void BuildSql(int Kind, QStringList& Lines) override;
+  // The statements that replace the document's entries.
+  void PostEntries(QStringList& Lines);
+
+protected:
+  bool DoRead() override;
+  bool DoInsert() override;
+  bool DoUpdate() override;
+
+private:
+  void SaveSnapshot();
+  std::unique_ptr<TFldsRec> FSaved;
+};
+
 // A line of a limits document.
 class TBuhRbsLstRec : public TTableRec {
 public:
