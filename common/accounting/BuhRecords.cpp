@@ -371,3 +371,122 @@ void TBuhRbsHdrRec::PostEntries(QStringList& Lines) {
           << QStringLiteral("WHERE Hdr.Id=") + id + QStringLiteral(" AND Lst.FlgType=") + QString::number(k.Type) + QLatin1Char(';');
   }
 }
+
+// ---- budget obligations ----
+
+namespace {
+
+QString DeleteObligationEntries(int KeyCnt) {
+  return QStringLiteral("DELETE FROM BUHPROV WHERE HTable_Id=") + QuoteSqlStr(AmbContractTableId()) + QStringLiteral(" AND HDoc_Id=") +
+         SqlIntStr(KeyCnt);
+}
+
+TDateTime DateOf(const TFldsRec& Rec, const QString& Name) {
+  const TFldRec* f = Rec.FindField(Name);
+  return f && !f->IsNull() ? f->GetAsDateTime() : TDateTime();
+}
+
+}  // namespace
+
+TBuhBOHdrRec::TBuhBOHdrRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("AmbContract"), QStringLiteral("KeyCnt"));
+}
+
+TBuhBOHdrRec::~TBuhBOHdrRec() = default;
+
+void TBuhBOHdrRec::SaveSnapshot() { FSaved = std::make_unique<TFldsRec>(static_cast<const TFldsRec&>(*this)); }
+
+void TBuhBOHdrRec::ClearValues() {
+  TTableRec::ClearValues();
+  SaveSnapshot();
+}
+
+bool TBuhBOHdrRec::DoRead() {
+  const bool found = TTableRec::DoRead();
+  SaveSnapshot();
+  return found;
+}
+
+bool TBuhBOHdrRec::DoInsert() {
+  const bool ok = TTableRec::DoInsert();
+  SaveSnapshot();
+  return ok;
+}
+
+bool TBuhBOHdrRec::DoUpdate() {
+  const bool ok = TTableRec::DoUpdate();
+  SaveSnapshot();
+  return ok;
+}
+
+void TBuhBOHdrRec::BuildSql(int Kind, QStringList& Lines) {
+  const int key = Int(*this, QStringLiteral("KeyCnt"));
+  const bool deleted = Int(*this, QStringLiteral("Del")) != 0;
+  if (Kind == 3 || (Kind == 2 && deleted)) Lines << DeleteObligationEntries(key) + QLatin1Char(';');
+  TTableRec::BuildSql(Kind, Lines);
+  if (Kind == 2 && RePost && !deleted && !Lines.isEmpty()) {
+    // One batch: the row and its entries change together or not at all.
+    Lines.last() += QLatin1Char(';');
+    PostEntries(Lines);
+    RePost = false;
+  }
+}
+
+void TBuhBOHdrRec::PostEntries(QStringList& Lines) {
+  const bool isLong = Int(*this, QStringLiteral("IsLong")) != 0;
+  bool postMax = !isLong;
+  QString openOnly;
+  if (!isLong) {
+    const int budget = Int(*this, QStringLiteral("BudCode"));
+    TBuhSection* section = BuhSection();
+    if (section && !section->CheckDateOpen(budget, QString(), DateOf(*this, QStringLiteral("DateZaj")))) {
+      // The application lies in a closed period: its closed-period entries stay.
+      openOnly = QStringLiteral(" AND DateReg>=") + SqlDateLiteral(OpeningBalanceDate()) + QStringLiteral(" AND DateReg>=") +
+                 SqlDateLiteral(section->FirstOpenDate(budget));
+      postMax = false;
+    }
+  }
+  Lines << DeleteObligationEntries(Int(*this, QStringLiteral("KeyCnt"))) + openOnly + QLatin1Char(';');
+  const QString ofk = QStringLiteral("DateBOOFK");
+  const struct {
+    const char* Column;
+    const char* Amount;
+  } years[] = {{"Oper", "Lst.Year0"}, {"Oper1", "Lst.Year1"}, {"Oper2", "Lst.Year2"}};
+  for (const auto& y : years) {
+    PostStep(Lines, QString::fromLatin1(y.Column), QString::fromLatin1(y.Amount), ofk, false);
+    PostStep(Lines, QString::fromLatin1(y.Column), QString::fromLatin1(y.Amount), ofk, true);
+  }
+  if (postMax) PostStep(Lines, QStringLiteral("OperMax"), QStringLiteral("Lst.SumMax"), QStringLiteral("DateZaj"), false);
+  if (!isLong)
+    PostStep(Lines, QStringLiteral("OperEkon"), QStringLiteral("(COALESCE(Lst.SumMax,0)-COALESCE(Lst.Year0,0))"), ofk, false);
+}
+
+void TBuhBOHdrRec::PostStep(QStringList& Lines, const QString& Column, const QString& Amount, const QString& DateField, bool Referenced) {
+  const int oper = Int(*this, Column);
+  const TDateTime date = DateOf(*this, DateField);
+  if (oper == 0 || date == TDateTime()) return;
+  const bool isLong = Int(*this, QStringLiteral("IsLong")) != 0;
+  if (Referenced && (!isLong || Int(*this, QStringLiteral("BOCode")) == 0)) return;
+  const QString when = isLong ? QStringLiteral("Hdr.DateBO") : SqlDateLiteral(date);
+  const QString sum = Referenced ? QStringLiteral("-(") + Amount + QLatin1Char(')') : Amount;
+  auto* db = dynamic_cast<TAmbDatabase*>(GetDatabase());
+  const QString user = SqlIntStr(db ? db->GetUserCode() : 0);
+  for (bool withCosgu : {false, true}) {
+    const QString cbc = withCosgu ? QStringLiteral("left(Lst.Cbc,20)") : QStringLiteral("left(Lst.Cbc,17)");
+    const QString cosgu = withCosgu ? QStringLiteral("Lst.Cosgu") : QStringLiteral("substr(Lst.Cbc,18,3)");
+    Lines << QStringLiteral("INSERT INTO BUHPROV (Plan_Id,Place,Shuser,DateReg,DateDoc,Deb,Cre,SumPrv,NumDoc,Comm,Sign,Value,Doc_Id,Table_Id,")
+          << QStringLiteral("HTable_Id,HDoc_Id,OperDocCode,BudCode,ZhoCode,DebCBC,CreCBC,DebCOSGU,CreCOSGU,DebReg,CreReg,Reg,UserID,ChgDate)")
+          << QStringLiteral("SELECT Op.Plan_Id,") + QuoteSqlStr(CurrentPlace()) + QLatin1Char(',') + QuoteSqlStr(CurrentLoginName().left(8)) +
+                 QLatin1Char(',') + when + QLatin1Char(',') + when + QStringLiteral(",Op.Deb,Op.Cre,") + sum +
+                 QStringLiteral(",Hdr.NumCnt,Op.Comm,'=',0,Lst.Id,") + QuoteSqlStr(AmbContractLstTableId()) + QLatin1Char(',') +
+                 QuoteSqlStr(AmbContractTableId()) + QStringLiteral(",Hdr.KeyCnt,0,Hdr.BudCode,Op.ZhoCode,")
+          << cbc + QLatin1Char(',') + cbc + QLatin1Char(',') + cosgu + QLatin1Char(',') + cosgu +
+                 QStringLiteral(",Hdr.RegCode,Hdr.RegCode,Hdr.RegCode,") + user + QStringLiteral(",LOCALTIMESTAMP")
+          << QStringLiteral("FROM AmbContract Hdr")
+          << QStringLiteral("JOIN AmbContractLst Lst ON Lst.HdrCode=") + (Referenced ? QStringLiteral("Hdr.BOCode") : QStringLiteral("Hdr.KeyCnt"))
+          << QStringLiteral("JOIN buhdoper Op ON Op.HCode=") + SqlIntStr(oper)
+          << QStringLiteral("WHERE Hdr.KeyCnt=") + SqlIntStr(Int(*this, QStringLiteral("KeyCnt"))) +
+                 (withCosgu ? QStringLiteral(" AND COALESCE(Lst.Cosgu,'')<>''") : QStringLiteral(" AND COALESCE(Lst.Cosgu,'')=''")) +
+                 QLatin1Char(';');
+  }
+}

@@ -120,6 +120,30 @@ protected:
   bool DoUpdate() override;
 };
 
+// A budget obligation. An update with RePost set (and the obligation not deleted) posts its
+// entries again from its operation templates; an obligation marked deleted loses its
+// entries. Either happens in the update's own batch.
+class TBuhBOHdrRec : public TTableRec {
+public:
+  explicit TBuhBOHdrRec(const QString& DatabaseName = QString());
+  ~TBuhBOHdrRec() override;
+  bool RePost = false;
+  void ClearValues() override;
+  void BuildSql(int Kind, QStringList& Lines) override;
+  // The statements that replace the obligation's entries of the open periods.
+  void PostEntries(QStringList& Lines);
+
+protected:
+  bool DoRead() override;
+  bool DoInsert() override;
+  bool DoUpdate() override;
+
+private:
+  void SaveSnapshot();
+  void PostStep(QStringList& Lines, const QString& Column, const QString& Amount, const QString& DateField, bool Referenced);
+  std::unique_ptr<TFldsRec> FSaved;
+};
+
 // A limits document (limits of budget obligations, budget allocations). An update with RePost
 // set posts the document's entries again in the update's own batch; a delete takes them.
 class TBuhRbsHdrRec : public TTableRec {
