@@ -11,6 +11,7 @@
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "TableIds.h"
 
 #include <QtCore/QDate>
 #include <memory>
@@ -157,6 +158,7 @@ bool TBuhSection::Open() {
   const QDate today = QDate::currentDate();
   s.ReportPeriodFrom = TDateTime::EncodeDate(today.year(), today.month(), 1);
   s.ReportPeriodTo = TDateTime::EncodeDate(today.year(), today.month(), today.daysInMonth());
+  if (FTableIds.empty()) RegisterTableIds();
   return true;
 }
 
@@ -165,6 +167,53 @@ bool TBuhSection::OwnsReference(int RefNumber) {
     case 110: case 117: case 125: case 126: case 127: case 128: case 135: return true;
     default: return false;
   }
+}
+
+TTableIdItem* TBuhSection::AddTableId(const QString& HTableId, const QString& TableId, const QString& TableName, const QString& Caption) {
+  if (FindTableId(TableId)) throw EBuhException(QStringLiteral("TableId \"") + TableId + QStringLiteral("\" - уже есть"));
+  FTableIds.push_back(std::make_unique<TTableIdItem>(HTableId, TableId, TableName, Caption));
+  return FTableIds.back().get();
+}
+
+TTableIdItem* TBuhSection::FindTableId(const QString& TableId) const {
+  for (const auto& item : FTableIds)
+    if (SameText(item->TableId, TableId)) return item.get();
+  return nullptr;
+}
+
+void TBuhSection::RegisterTableIds() {
+  const char* rows[][4] = {
+      {"Bill", "Bill", "Bill", "СФ"},
+      {"Bill", "ListBlc", "ListBlc", "СФ(блоки)"},
+      {"Bill", "ListNom", "ListNom", "СФ(номенклатура)"},
+      {"Bill", "ListFee", "ListFee", "СФ(начисления)"},
+      {"Bill", "ListTax", "ListTax", "СФ(налоги)"},
+      {"Pay", "Pay", "Pay", "Платеж"},
+      {"Pay", "ListPay", "ListPay", "Платеж(разноска)"},
+      {"Pay", "PayTax", "Pay", "Платеж(налог с продаж)"},
+      {"", "", "BUHPROV", "Без документа"},
+      {"unidoc", "unidoc", "BUHUNIDOC", "Типовой документ(Нормер)"},
+      {"korder", "korder", "KASSORDER", "Кассовый ордер"},
+      {"border", "border", "BANKDORDER", "Банковская выписка"},
+      {"rspdoc", "rspdoc", "RSPDOC", "Документ подотчета"},
+      {"Notice", "Notice", "AmbNotice", "Извещения(по отправителю)"},
+      {"DstNotice", "DstNotice", "AmbNotice", "Извещения(по получателю)"},
+      {"StorDoc", "StorDoc", "StorDoc", "ЛОРС"},
+      {"StorDoc", "StorLsn", "StorLsn", "ЛОРС(номенклатура)"},
+      {"StorDoc", "StorLsf", "StorLsf", "ЛОРС(начисления)"},
+      {"StorDoc", "StorLst", "StorLst", "ЛОРС(налоги)"},
+      {"StorDoc", "StorDiff", "StorDoc", "ЛОРС(разница цен)"},
+      {"MFMove", "MFMove", "MfMove", "ОС(перемещения)"},
+      {"MfShzHdr", "MfShzHdr", "MfShzHdr", "ОС(док-ты ШПЗ)"},
+      {"MfShzHdr", "MFShzLst", "MfShzLst", "ОС(расшифровка ШПЗ)"},
+      {"ZpBuhHdr", "ZpBuhHdr", "ZpBuhHdr", "Зарплата(Документы)"},
+      {"ZpBuhHdr", "ZpBuhLst", "ZpBuhLst", "Зарплата(Суммы)"},
+      {"BuhRbsHdr", "BuhRbsHdr", "BuhRbsHdr", "Лимиты БО"},
+      {"BuhRbsHdr", "BuhRbsLst", "BuhRbsLst", "Лимиты БО"},
+      {"AmbContract", "AmbContractLst", "AmbContractLst", "Бюджетные обязательства"},
+      {"AmbContract", "AmbContract", "AmbContract", "Бюджетные обязательства"}};
+  for (const auto& r : rows)
+    AddTableId(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]));
 }
 
 TBuhSection* BuhSection() {

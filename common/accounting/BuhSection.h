@@ -4,10 +4,13 @@
 #include "CustomArm.h"
 
 #include <QtCore/QString>
+#include <memory>
+#include <vector>
 
 class TAmbQuery;
 class TTableRec;
 class TFldsRec;
+class TTableIdItem;
 
 // The error of the accounting module.
 class EBuhException : public EAmbError {
@@ -55,7 +58,16 @@ public:
   bool Open() override;
   bool OwnsReference(int RefNumber) override;
 
+  // The registry of source tables. AddTableId raises for an id registered already; FindTableId
+  // compares ignoring case.
+  TTableIdItem* AddTableId(const QString& HTableId, const QString& TableId, const QString& TableName, const QString& Caption);
+  TTableIdItem* FindTableId(const QString& TableId) const;
+  TTableIdItem* TableIds(int Index) const { return FTableIds.at(static_cast<size_t>(Index)).get(); }
+  int TableIdCount() const { return static_cast<int>(FTableIds.size()); }
+  void RegisterTableIds();
+
 private:
+  std::vector<std::unique_ptr<TTableIdItem>> FTableIds;
   bool FSchemaChecked = false;
   bool FPlanDel = false, FCouDel = false, FRptDel = false, FOstCBC = false, FOstCOSGU = false;
   bool FPlanCfg = false, FPlanHst = false, FAccGrp = false, FBuhGrp = false;
