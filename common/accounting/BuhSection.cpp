@@ -14,12 +14,14 @@
 #include "TableIds.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <memory>
 
 namespace {
 
 const QString kBuh = QStringLiteral("buh");
 const QString kSectionName = QStringLiteral("Бухгалтерия");
+void ClearReportAccounts();
 
 struct TPlanState {
   std::unique_ptr<TTableRec> Rec;
@@ -274,6 +276,7 @@ void ResetBuhState() {
   Plan().Rec.reset();
   Plan().Kind = 0;
   Plan().PathSize = 0;
+  ClearReportAccounts();
 }
 
 QString BuhPlace() { return BuhState().BuhPlace; }
@@ -394,3 +397,52 @@ namespace {
   return true;
 }();
 }  // namespace
+
+// ---- report account settings ----
+
+namespace {
+
+struct TReportAccounts {
+  bool Loaded = false;
+  QString Plan;
+  QHash<QString, QString> Values;
+};
+
+TReportAccounts& ReportAccounts() {
+  static TReportAccounts r;
+  return r;
+}
+
+void ClearReportAccounts() { ReportAccounts() = TReportAccounts(); }
+
+}  // namespace
+
+const QStringList& ReportAccountColumns() {
+  static const QStringList cols = QStringLiteral("Acc40101 Acc106 Acc201_01 Acc201_34 Acc304_04 AccZabDt AccZabDtR AccZabKt Acc304_04_5 Acc_304_izv Acc304_04_3 Acc304_04_7 Acc304_05 Acc304_05_1 Acc304_05_2 Acc304_06 Acc501_03 Acc_501_14 Acc_503_14 Acc_501_12 Acc_503_12 Acc501_05 Acc502_01 Acc502_12 Acc502_17 Acc401 Acc503_03 Acc503_05 Acc210_2 Acc_999 SpisAcc_999 Acc304_062").split(QLatin1Char(' '));
+  return cols;
+}
+
+void LoadReportAccounts() {
+  TReportAccounts& r = ReportAccounts();
+  const QString plan = CurrentPlanId();
+  if (r.Loaded && r.Plan == plan) return;
+  r.Values.clear();
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  RunQueryLines(q.get(), true, {QStringLiteral("SELECT ") + ReportAccountColumns().join(QLatin1Char(',')), QStringLiteral("FROM BuhSetAnIspBud"),
+                                QStringLiteral("WHERE Plan_Id=") + QuoteSqlStr(plan)});
+  const bool found = !q->IsEmpty();
+  for (int i = 0; i < ReportAccountColumns().size(); ++i) {
+    QString v = found ? q->Fields(i)->AsString().trimmed() : QString();
+    MarkEmptyAccount(v);
+    r.Values.insert(ReportAccountColumns()[i].toLower(), v);
+  }
+  q->Close();
+  r.Loaded = true;
+  r.Plan = plan;
+  if (!found) ShowMessage(QStringLiteral("Нет настройки счетов для отчетов для плана счетов ") + plan);
+}
+
+QString ReportAccountValue(const QString& Column) {
+  LoadReportAccounts();
+  return ReportAccounts().Values.value(Column.toLower());
+}

@@ -4,6 +4,7 @@
 #include "CustomArm.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <memory>
 #include <vector>
 
@@ -146,3 +147,41 @@ bool HasChangeLogFields(const TFldsRec& Rec);
 bool HasExeIdField(const TFldsRec& Rec);
 // An empty account text becomes "Пустой".
 void MarkEmptyAccount(QString& Text);
+
+// Account settings of the budget reports for the current chart (table BuhSetAnIspBud), read
+// again whenever the chart changed; "Пустой" for an empty setting or a chart without a row.
+void LoadReportAccounts();
+// The 32 columns in table order.
+const QStringList& ReportAccountColumns();
+QString ReportAccountValue(const QString& Column);
+inline QString RptAcc40101() { return ReportAccountValue(QStringLiteral("Acc40101")); }
+inline QString RptAcc106() { return ReportAccountValue(QStringLiteral("Acc106")); }
+inline QString RptAcc201_01() { return ReportAccountValue(QStringLiteral("Acc201_01")); }
+inline QString RptAcc201_34() { return ReportAccountValue(QStringLiteral("Acc201_34")); }
+inline QString RptAcc304_04() { return ReportAccountValue(QStringLiteral("Acc304_04")); }
+inline QString RptAccZabDt() { return ReportAccountValue(QStringLiteral("AccZabDt")); }
+inline QString RptAccZabDtR() { return ReportAccountValue(QStringLiteral("AccZabDtR")); }
+inline QString RptAccZabKt() { return ReportAccountValue(QStringLiteral("AccZabKt")); }
+inline QString RptAcc304_04_5() { return ReportAccountValue(QStringLiteral("Acc304_04_5")); }
+inline QString RptAcc_304_izv() { return ReportAccountValue(QStringLiteral("Acc_304_izv")); }
+inline QString RptAcc304_04_3() { return ReportAccountValue(QStringLiteral("Acc304_04_3")); }
+inline QString RptAcc304_04_7() { return ReportAccountValue(QStringLiteral("Acc304_04_7")); }
+inline QString RptAcc304_05() { return ReportAccountValue(QStringLiteral("Acc304_05")); }
+inline QString RptAcc304_05_1() { return ReportAccountValue(QStringLiteral("Acc304_05_1")); }
+inline QString RptAcc304_05_2() { return ReportAccountValue(QStringLiteral("Acc304_05_2")); }
+inline QString RptAcc304_06() { return ReportAccountValue(QStringLiteral("Acc304_06")); }
+inline QString RptAcc501_03() { return ReportAccountValue(QStringLiteral("Acc501_03")); }
+inline QString RptAcc_501_14() { return ReportAccountValue(QStringLiteral("Acc_501_14")); }
+inline QString RptAcc_503_14() { return ReportAccountValue(QStringLiteral("Acc_503_14")); }
+inline QString RptAcc_501_12() { return ReportAccountValue(QStringLiteral("Acc_501_12")); }
+inline QString RptAcc_503_12() { return ReportAccountValue(QStringLiteral("Acc_503_12")); }
+inline QString RptAcc501_05() { return ReportAccountValue(QStringLiteral("Acc501_05")); }
+inline QString RptAcc502_01() { return ReportAccountValue(QStringLiteral("Acc502_01")); }
+inline QString RptAcc502_12() { return ReportAccountValue(QStringLiteral("Acc502_12")); }
+inline QString RptAcc502_17() { return ReportAccountValue(QStringLiteral("Acc502_17")); }
+inline QString RptAcc401() { return ReportAccountValue(QStringLiteral("Acc401")); }
+inline QString RptAcc503_03() { return ReportAccountValue(QStringLiteral("Acc503_03")); }
+inline QString RptAcc503_05() { return ReportAccountValue(QStringLiteral("Acc503_05")); }
+inline QString RptAcc210_2() { return ReportAccountValue(QStringLiteral("Acc210_2")); }
+inline QString RptSpisAcc_999() { return ReportAccountValue(QStringLiteral("SpisAcc_999")); }
+inline QString RptAcc304_062() { return ReportAccountValue(QStringLiteral("Acc304_062")); }

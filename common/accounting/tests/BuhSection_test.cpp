@@ -115,3 +115,24 @@ TEST_F(BuhSectionTest, Texts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuhSectionTest, ReportAccountsOfTheCurrentChart) {
+  EXPECT_EQ(ReportAccountColumns().size(), 32);
+  Admin->Exec(QStringLiteral("DELETE FROM BuhSetAnIspBud; INSERT INTO BuhSetAnIspBud (Plan_Id, Acc40101, SpisAcc_999, Acc304_062)"
+                             " VALUES ('P1', '401.10', '999.1,999.2', '')"));
+  EXPECT_EQ(RptAcc40101(), QStringLiteral("401.10"));
+  EXPECT_EQ(RptSpisAcc_999(), QStringLiteral("999.1,999.2"));
+  EXPECT_EQ(RptAcc304_062(), U("Пустой"));
+  EXPECT_EQ(RptAcc106(), U("Пустой"));
+  // Another chart without settings: one message, every value empty.
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  Section->SetPlanId(QStringLiteral("P2"));
+  EXPECT_EQ(RptAcc40101(), U("Пустой"));
+  EXPECT_EQ(RptAcc502_17(), U("Пустой"));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нет настройки счетов для отчетов для плана счетов P2")});
+}
+
+}  // namespace
