@@ -1,0 +1,92 @@
+// The source-table registry and the documents behind entries on the real database.
+#include "AmbDatabase.h"
+#include "AmbError.h"
+#include "BuhSection.h"
+#include "CustomArm.h"
+#include "PgConnection.h"
+#include "TableIds.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class TableIdsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetBuhState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(QStringLiteral(
+        "CREATE TABLE Pay (KeyPay INT PRIMARY KEY, DateReg TIMESTAMP(0), NumReg VARCHAR(10), SumPrc NUMERIC(19,4), Comm VARCHAR(100));"
+        "CREATE TABLE ListPay (KeyLsp INT PRIMARY KEY, KeyPay INT, Comm VARCHAR(100));"
+        "GRANT ALL ON Pay, ListPay TO PUBLIC;"
+        "INSERT INTO Pay VALUES (5, '2026-03-01', 'P-5', 250, 'pay'), (70, '2026-03-02', 'P-70', 1, 'wrong');"
+        "INSERT INTO ListPay VALUES (70, 5, 'part');"
+        "TRUNCATE AmbContract, AmbContractLst;"
+        "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, Comm) VALUES (1, 'N1', '2026-01-15', 'bo');"
+        "INSERT INTO AmbContractLst (Id, HdrCode, Year0) VALUES (10, 1, 123.45);"));
+    Db = amb::test::OpenCurrentOnTest();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
+    Section->SetDatabase(Db);
+    Section->RegisterTableIds();
+  }
+  void TearDown() override {
+    Arm.reset();
+    ResetBuhState();
+    FreeCurrentDatabase();
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TBuhSection* Section = nullptr;
+};
+
+TEST_F(TableIdsTest, RegistryComparesIgnoringCase) {
+  EXPECT_EQ(Section->TableIdCount(), 29);
+  ASSERT_NE(Section->FindTableId(QStringLiteral("PAY")), nullptr);
+  EXPECT_EQ(Section->FindTableId(QStringLiteral("PAY"))->TableId, QStringLiteral("Pay"));
+  EXPECT_EQ(Section->FindTableId(QStringLiteral("paytax"))->TableName, QStringLiteral("Pay"));
+  EXPECT_EQ(Section->FindTableId(QString())->Caption, U("Без документа"));
+  EXPECT_EQ(Section->FindTableId(QStringLiteral("nothing")), nullptr);
+  try {
+    Section->AddTableId(QStringLiteral("x"), QStringLiteral("stordoc"), QStringLiteral("x"), QStringLiteral("x"));
+    ADD_FAILURE() << "a second registration passed";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), U("TableId \"stordoc\" - уже есть"));
+  }
+}
+
+// Each case: the entry's source and what its document shows (number/sum/comment) or the message.
+TEST_F(TableIdsTest, DocumentOfAnEntry) {
+  struct Case {
+    const char* TableId;
+    int DocId;
+    const char* Shown;
+  };
+  const Case cases[] = {{"", 3, "Без документа"},
+                        {"Nothing", 3, "Документ не реализован в системе"},
+                        {"ambcontract", 1, "Документ не реализован в системе"},
+                        {"Bill", 1, "Документ не реализован в системе"},  // no such table here
+                        {"AmbContractLst", 10, "1:N1/123.45/bo"},
+                        {"paytax", 5, "5:P-5/250/pay"},
+                        {"ListPay", 70, "5:P-5/250/pay\r\npart"},
+                        {"Pay", 999, "Документ не найден"}};
+  for (const Case& c : cases) {
+    TEntryDocument doc;
+    QString shown = ReadEntryDocument(*Section, c.DocId, QString::fromUtf8(c.TableId), doc);
+    if (shown.isEmpty())
+      shown = doc.Id.ToString() + QLatin1Char(':') + doc.NumDoc.ToString() + QLatin1Char('/') + doc.SumDoc.ToString().replace(QLatin1Char(','), QLatin1Char('.')) + QLatin1Char('/') +
+              doc.Comm.ToString();
+    EXPECT_EQ(shown, U(c.Shown)) << c.TableId;
+  }
+}
+
+}  // namespace
