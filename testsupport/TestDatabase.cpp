@@ -93,8 +93,32 @@ TAmbDatabase* OpenCurrentOnTest() {
   TestDatabase::Instance();
   CloseAliasesFile();
   TAmbDatabase* db = CurrentDatabase();
+  if (db->Connected() && db->AliasName() != QLatin1String("Test")) db->Close();
   db->ErrOnNoUsr = false;
   db->SetAliasName(QStringLiteral("Test"));
+  db->Open();
+  return db;
+}
+
+TAmbDatabase* OpenCurrentOn(const QString& Catalog) {
+  TestDatabase& test = TestDatabase::Instance();
+  const QString path = test.AliasFolder() + QStringLiteral("/Aliases.ini");
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite)) throw EAmbError(QStringLiteral("Aliases.ini cannot be written"));
+  const QString section = QStringLiteral("[%1]").arg(Catalog);
+  if (!QString::fromUtf8(f.readAll()).contains(section)) {
+    const QString admin = ClusterConnInfo();
+    f.seek(f.size());
+    f.write(QStringLiteral("%1\r\nData Source=%2:%3\r\nInitial Catalog=%4\r\nUser ID=amb_t_admin\r\n")
+                .arg(section, ConnOption(admin, "host"), ConnOption(admin, "port"), Catalog)
+                .toUtf8());
+  }
+  f.close();
+  CloseAliasesFile();
+  TAmbDatabase* db = CurrentDatabase();
+  db->Close();
+  db->ErrOnNoUsr = false;
+  db->SetAliasName(Catalog);
   db->Open();
   return db;
 }

@@ -31,6 +31,9 @@ private:
 // The program's current database opened on the alias "Test" (login amb_t_admin; a user row in
 // UsrList is not required).
 TAmbDatabase* OpenCurrentOnTest();
+// The program's current database reopened on Catalog (a database made by CreateExtra), under
+// an alias of the same name added to the private Aliases.ini; OpenCurrentOnTest goes back.
+TAmbDatabase* OpenCurrentOn(const QString& Catalog);
 // One more connection, named Name, on the alias "Test", as Login when one is given.
 std::unique_ptr<TAmbDatabase> ConnectOnTest(const QString& name, const QString& login = QString());
 

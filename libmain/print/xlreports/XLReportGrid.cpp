@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbDBGrid.h"
+#include "AmbFormList.h"
 #include "AmbIniFile.h"
 #include "DataSet.h"
 #include "DBFlt.h"
@@ -17,6 +18,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -181,7 +183,8 @@ TXLReportGrid::TXLReportGrid(QWidget* Parent) : TGridTools(Parent) {
     delete old;
   }
   auto* filter = static_cast<TDBFlt*>(Flt);
-  filter->CanSave = true;
+  // The list keeps its filter configurations, unlike the base's default.
+  filter->SetCanSave(true);
   const TFltStrOptions opts = FltOpt(fsoUpCase) | FltOpt(fsoSubMStr);
   const char* const fields[][3] = {{"Name", "Наименование", "FltName"},
                                    {"Title", "Заголовок", "FltTitle"},
@@ -215,6 +218,7 @@ TXLReportGrid::TXLReportGrid(QWidget* Parent) : TGridTools(Parent) {
   LastMultiDir = DefaultReportDir();
   if (TAmbIniFile* usr = ShellUserSettingsFile()) LastMultiDir = usr->ReadString(kSection, kLastMultiDir, LastMultiDir);
   SetAutoSave(true);
+  LocateField = QStringLiteral("Name");
   resize(900, 420);
 }
 
@@ -312,7 +316,8 @@ void TXLReportGrid::MultiExport() {
   ShowMessage(QStringLiteral("Экспорт произведен"));
 }
 
-TXLReportGrid* OpenXLReportList(QObject* Control, QWidget* MainForm, const QString& RightsPath, bool Modeless) {
+TXLReportGrid* OpenXLReportList(QObject* Control, QWidget* MainForm, const QString& RightsPath, bool Modeless,
+                                quint8 CloseAction) {
   auto hide = [Control] {
     if (auto* a = qobject_cast<QAction*>(Control)) a->setVisible(false);
     if (auto* w = qobject_cast<QWidget*>(Control)) w->setVisible(false);
@@ -327,21 +332,17 @@ TXLReportGrid* OpenXLReportList(QObject* Control, QWidget* MainForm, const QStri
     hide();
     return nullptr;
   }
-  // One list per program: a second call brings the open one forward.
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* open = qobject_cast<TXLReportGrid*>(top); open && !open->isHidden()) {
-      open->SetRights(rights);
-      open->raise();
-      open->activateWindow();
-      return open;
-    }
-  auto* w = new TXLReportGrid(MainForm);
-  if (MainForm) w->setWindowFlag(Qt::Window);
-  w->setAttribute(Qt::WA_DeleteOnClose);
+  // The window registry brings an open list forward instead of making a second one.
+  if (!FormList()) CreateFormList();
+  TXLReportGrid* made = nullptr;
+  FormList()->FindOrCreateForm<TXLReportGrid>(MainForm, 0, MainForm, false, made);
+  QPointer<TXLReportGrid> w(made);
+  if (!w) return nullptr;
   w->SetRights(rights);
-  if (Modeless)
-    w->show();
-  else
-    w->setWindowModality(Qt::ApplicationModal), w->show();
-  return w;
+  w->setWindowTitle(kRightName);
+  w->NonModal = Modeless;
+  w->CloseAction = CloseAction;
+  w->Execute();
+  // A modal list closed with the free action is gone by now.
+  return w.data();
 }

@@ -42,6 +42,8 @@ public:
   ~TXLReportGrid() override;
 
   QString LastMultiDir;
+  // The column a search starts on.
+  QString LocateField;
   QMenu* nUtils = nullptr;
   QAction* nMultiImport = nullptr;
   QAction* nMultiExport = nullptr;
@@ -65,6 +67,9 @@ private:
 // Switch of the automatic-call service: reports marked for it are listed by every program.
 extern bool XLReportAutoCall;
 
-// Opens the list when the tables are there and the user may view it; else hides Control
-// (with "Нет прав на просмотр" when the right is missing).
-TXLReportGrid* OpenXLReportList(QObject* Control, QWidget* MainForm, const QString& RightsPath, bool Modeless = true);
+// Opens the list, found or made in the window registry under MainForm, when the tables are
+// there and the user may view it; else hides Control (with "Нет прав на просмотр" when the
+// right is missing). Modeless and CloseAction (a TCloseAction, 0 the default) go to the window
+// before it shows; a modal list returns when it closes.
+TXLReportGrid* OpenXLReportList(QObject* Control, QWidget* MainForm, const QString& RightsPath, bool Modeless = true,
+                                quint8 CloseAction = 0);

@@ -163,18 +163,22 @@ TEST_F(XLExchangeTest, ExportedDefinitionImportsEqualFieldByField) {
   EXPECT_EQ(Files(), QStringList({QStringLiteral("XLReportFlt.xml"), QStringLiteral("XLReportHdr.xml"), QStringLiteral("XLReportPar.xml"),
                                   QStringLiteral("XLReportPoint.xml"), QStringLiteral("XLReportQry.xml")}));
   EXPECT_EQ(x.LastDir, Dir.path());
-  DeleteReport(id);
 
+  // The import goes into a fresh database; the original stays where it was.
+  struct TBackOnTest {
+    ~TBackOnTest() { amb::test::OpenCurrentOnTest(); }
+  } back;
+  ASSERT_TRUE(amb::test::OpenCurrentOn(amb::test::TestDatabase::CreateExtra()));
+  ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM XLReportHdr")), 0);
   int reloads = 0;
   XLReloadPointsHook = [&] { ++reloads; };
   int newId = 0;
   TXLObject y;
   const int got = y.ImportDefinition(0, newId, Dir.path());
-  Made << got;
   ASSERT_NE(got, 0);
   EXPECT_EQ(newId, got);
-  EXPECT_NE(got, id);
   EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM XLReportHdr")), 1);
   const TDefinition after = Stored(got);
   EXPECT_EQ(after.Hdr.join(QLatin1Char('\n')).toStdString(), before.Hdr.join(QLatin1Char('\n')).toStdString());
   EXPECT_EQ(after.Template, before.Template);

@@ -1,6 +1,11 @@
 #include "XLReportGrid.h"
 
+#include "AmbEditCustom.h"
+#include "AmbForm.h"
+#include "AmbFormList.h"
 #include "AmbQuery.h"
+#include "DBFlt.h"
+#include "FltConfig.h"
 #include "AmbIniFile.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -14,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -213,6 +219,57 @@ TEST_F(XLReportGridTest, ListShowsTheProgramsReportsWithTheUtilitiesMenu) {
   EXPECT_TRUE(shot.save(amb::test::screensFolder() + QStringLiteral("/xlreport-list.png")));
   w->close();
   QApplication::processEvents();
+  // Closing keeps the list for reuse.
+  EXPECT_TRUE(w->isHidden());
+  delete w;
+  SetShellUserSettingsFile(nullptr);
+}
+
+TEST_F(XLReportGridTest, ListIsRegisteredHiddenOnCloseAndReused) {
+  Make(QStringLiteral("Остатки на складе"));
+  QTemporaryDir settings;
+  TAmbIniFile user(settings.filePath(QStringLiteral("prog.usr")));
+  SetShellUserSettingsFile(&user);
+  QWidget main;
+  TXLReportGrid* w = OpenXLReportList(nullptr, &main, QStringLiteral("Справочники"), true, caHide);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(FormList());
+  const TAmbFormItem* item = FormList()->FindItemByForm(w);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->ParentForm, &main);
+  EXPECT_TRUE(w->NonModal);
+  EXPECT_EQ(w->CloseAction, int(caHide));
+  EXPECT_EQ(w->LocateField, QStringLiteral("Name"));
+  EXPECT_TRUE(w->isVisible());
+  w->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(w->isHidden());
+  // The hidden window comes back rather than a second one.
+  EXPECT_EQ(OpenXLReportList(nullptr, &main, QStringLiteral("Справочники")), w);
+  EXPECT_TRUE(w->isVisible());
+
+  // Its filter keeps named configurations.
+  auto* flt = qobject_cast<TDBFlt*>(w->Flt);
+  ASSERT_TRUE(flt);
+  EXPECT_TRUE(flt->CanSave);
+  auto* name = qobject_cast<TFltString*>(flt->FindFieldByColumn(QStringLiteral("Hdr"), QStringLiteral("Name")));
+  ASSERT_TRUE(name);
+  name->SetValueText(0, QStringLiteral("склад"));
+  name->SetIsOn(true);
+  TIniFltList list(settings.filePath(QStringLiteral("prog.flt")));
+  // What the window's start does on the program's store.
+  RestoreFilterConfig(flt, &list);
+  amb::test::onModal([](QWidget* dlg) {
+    auto* e = dlg->findChild<TAmbEditCustom*>(QStringLiteral("EValue"));
+    e->setFocus();
+    amb::test::typeText(e, QStringLiteral("Склад"));
+    QTest::keyClick(e, Qt::Key_F2);
+  });
+  ASSERT_TRUE(SaveConfigAs(flt, &list));
+  const TIniFltItem* saved = list.FindItem(FilterSectionName(flt, &list));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->ConfigCount(), 1);
+  delete w;
   SetShellUserSettingsFile(nullptr);
 }
 
