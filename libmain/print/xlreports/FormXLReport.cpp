@@ -1,0 +1,438 @@
+#include "FormXLReport.h"
+
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "FldRec.h"
+#include "FltFlags.h"
+#include "FltForm.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
+#include "FltString.h"
+#include "OfficeAutomation.h"
+#include "OleContainer.h"
+#include "Prompter.h"
+#include "StrUtils.h"
+#include "WaitCursor.h"
+#include "XLObject.h"
+#include "XLObjectSimple.h"
+#include "XLReport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <cmath>
+
+std::function<int(TFormXLReport& Form)> XLReportExecHook;
+
+namespace {
+
+QString HdrText(TXLObject* X, const char* Name) {
+  TFldRec* F = X->Hdr().FindField(QString::fromLatin1(Name));
+  if (!F) return {};
+  // Text columns are read on demand, like the template.
+  if (dynamic_cast<TFldBlob*>(F)) {
+    QByteArray Text;
+    if (!X->Hdr().ReadBlob(F->FieldName(), Text)) return {};
+    return QString::fromUtf8(Text);
+  }
+  return F->GetAsString();
+}
+
+QString ParamText(const TXLParamItem& P) {
+  const Variant& V = P.Value;
+  if (V.IsEmptyOrNull()) return {};
+  switch (P.ParType) {
+    case 1: return V.ToDateTime().IsZero() ? QString() : DateToStrDmy(V.ToDateTime());
+    case 2: return QString::number(V.ToInt64());
+    case 3: return QString::number(V.ToDouble(), 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    case 4: return V.ToBool() ? QStringLiteral("Да") : QStringLiteral("Нет");
+  }
+  return V.ToString();
+}
+
+Variant ParseParam(int ParType, const QString& Text) {
+  const QString T = Text.trimmed();
+  switch (ParType) {
+    case 1: {
+      if (T.isEmpty()) return Variant(0);
+      const TDateTime D = StrToDateDmy(T);
+      return D.IsZero() ? Variant(0) : Variant(D);
+    }
+    case 2: return Variant(T.toInt());
+    case 3: {
+      QString N = T;
+      N.replace(u',', u'.');
+      return Variant(N.toDouble());
+    }
+    case 4: return Variant(T.compare(QStringLiteral("Да"), Qt::CaseInsensitive) == 0);
+  }
+  return Variant(Text);
+}
+
+}  // namespace
+
+Variant XLFltFieldValue(TFltField* Field) {
+  if (auto* S = qobject_cast<TFltString*>(Field)) return Variant(S->Value);
+  if (auto* B = qobject_cast<TFltBoolean*>(Field)) return Variant(B->Value);
+  if (auto* E = qobject_cast<TFltExist*>(Field)) return Variant(E->Value);
+  if (auto* V = qobject_cast<TFltSelectValue*>(Field)) return V->Value;
+  if (auto* Sel = qobject_cast<TFltSelect*>(Field)) return Sel->SelectedCode;
+  if (auto* N = qobject_cast<TFltNumeric*>(Field)) {
+    if (qobject_cast<TCustomFltDate*>(Field)) {
+      if (qobject_cast<TFltCustomDateList*>(Field)) return Variant(TFltCustomDateList::EntryDate(int(N->MinValue())));
+      return Variant(TDateTime(N->MinValue()));
+    }
+    if (qobject_cast<TCustomFltInteger*>(Field)) return Variant(static_cast<int>(std::llround(N->MinValue())));
+    if (qobject_cast<TCustomFltReal*>(Field)) return Variant(N->MinValue());
+  }
+  return Variant(0);
+}
+
+QString XLCheckRequiredParam(const TXLParamItem& P) {
+  if (!P.Required || !P.FltName.trimmed().isEmpty()) return {};
+  const Variant& V = P.Value;
+  bool Empty = V.IsEmptyOrNull();
+  if (!Empty) switch (P.ParType) {
+      case 1: Empty = V.ToDateTime().IsZero(); break;
+      case 2: Empty = V.ToInt64() == 0; break;
+      case 3: Empty = std::fabs(V.ToDouble()) < 1e-10; break;
+      case 4: break;
+      default: Empty = V.ToString().trimmed().isEmpty();
+    }
+  if (!Empty) return {};
+  return QStringLiteral("Параметр \"") + P.Name + QStringLiteral("\" не должен быть пустым");
+}
+
+TFormXLReport::TFormXLReport(QWidget* Parent)
+    : QDialog(Parent), FObject(XLObject()), FReport(new TXLReport(this)), FDataSets(std::make_unique<TXLDataSetData>()) {
+  setObjectName(QStringLiteral("FormXLReport"));
+  setWindowTitle(QStringLiteral("Отчет"));
+  auto* Main = new QVBoxLayout(this);
+  Pages = new QTabWidget(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  PgFlt = new QWidget;
+  PgFlt->setObjectName(QStringLiteral("PgFlt"));
+  new QVBoxLayout(PgFlt);
+  pgParam = new QWidget;
+  pgParam->setObjectName(QStringLiteral("pgParam"));
+  auto* ParLayout = new QVBoxLayout(pgParam);
+  GridParam = new QTableWidget(0, 2, pgParam);
+  GridParam->setObjectName(QStringLiteral("GridParam"));
+  GridParam->horizontalHeader()->hide();
+  GridParam->verticalHeader()->hide();
+  GridParam->horizontalHeader()->setStretchLastSection(true);
+  ParLayout->addWidget(GridParam);
+  Pages->addTab(PgFlt, QStringLiteral("Фильтр"));
+  Pages->addTab(pgParam, QStringLiteral("Параметры"));
+  Main->addWidget(Pages, 1);
+
+  auto* Buttons = new QHBoxLayout;
+  BtnOk = new QPushButton(QStringLiteral("Показать"), this);
+  BtnOk->setObjectName(QStringLiteral("BtnOk"));
+  BtnPrint = new QPushButton(QStringLiteral("Печать"), this);
+  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+  BtnPrint->setToolTip(QStringLiteral("Печать отчета"));
+  BtnDialog = new QPushButton(QStringLiteral("..."), this);
+  BtnDialog->setObjectName(QStringLiteral("BtnDialog"));
+  BtnDialog->setToolTip(QStringLiteral("Расширенная печать"));
+  auto* CopyLabel = new QLabel(QStringLiteral("Копий"), this);
+  eCopyCount = new QSpinBox(this);
+  eCopyCount->setObjectName(QStringLiteral("eCopyCount"));
+  eCopyCount->setRange(0, 1000);
+  eCopyCount->setValue(1);
+  CopyLabel->setBuddy(eCopyCount);
+  BtnCancel = new QPushButton(QStringLiteral("Выход"), this);
+  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+  Buttons->addWidget(BtnOk);
+  Buttons->addWidget(BtnPrint);
+  Buttons->addWidget(BtnDialog);
+  Buttons->addWidget(CopyLabel);
+  Buttons->addWidget(eCopyCount);
+  Buttons->addStretch(1);
+  Buttons->addWidget(BtnCancel);
+  Main->addLayout(Buttons);
+  ProgressBar = new QProgressBar(this);
+  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  ProgressBar->setRange(0, 100);
+  ProgressBar->setValue(0);
+  Main->addWidget(ProgressBar);
+
+  FReport->OnProgress = [this](int Percent) { ProgressBar->setValue(Percent); };
+  for (QPushButton* B : {BtnOk, BtnPrint, BtnDialog})
+    connect(B, &QPushButton::clicked, this, [this, B] { BtnOkClick(B); });
+  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(GridParam, &QTableWidget::cellChanged, this, &TFormXLReport::GridChanged);
+  resize(520, 420);
+}
+
+TFormXLReport::~TFormXLReport() {
+  if (FltForm) FltForm->SetFilter(nullptr);
+}
+
+void TFormXLReport::BindControls() {
+  setWindowTitle(HdrText(FObject, "Name"));
+  FDataSets = std::make_unique<TXLDataSetData>(FObject->Hdr().DatabaseName());
+  QueryBefore = HdrText(FObject, "QueryBefore").split(u'\n');
+  QueryAfter = HdrText(FObject, "QueryAfter").split(u'\n');
+  FReport->MacroBefore = HdrText(FObject, "MacroBefore");
+  FReport->MacroAfter = HdrText(FObject, "MacroAfter");
+  FReport->ActiveSheet = HdrText(FObject, "ActiveSheet");
+  FReport->DataSources.clear();
+  for (TXLTreeItem* T : FObject->Queries.SaveOrder()) {
+    auto* Q = static_cast<TXLQueryItem*>(T);
+    TXLDataSetItem* Item = FDataSets->AddDataSet(Q->Name, Q->MasterAlias);
+    TXLDataSource S;
+    S.DataSet = Item->Query();
+    S.RangeName = Q->RangeName;
+    S.Alias = Q->Name;
+    S.MasterSourceAlias = Q->MasterAlias;
+    S.MacroBefore = Q->MacroBefore;
+    S.MacroAfter = Q->MacroAfter;
+    S.Enabled = !Q->Disabled;
+    if (TXLDataSetItem* M = Q->MasterAlias.isEmpty() ? nullptr : FDataSets->FindDataSet(Q->MasterAlias)) {
+      TXLAmbQuery* MQ = M->Query();
+      TXLAmbQuery* DQ = Item->Query();
+      S.OnMasterRow = [MQ, DQ](TXLDataSource&, TDataSet&) { MQ->PositionDetail(*DQ); };
+    }
+    FReport->DataSources.push_back(std::move(S));
+  }
+  Copies = std::max(1, FObject->Copies);
+  eCopyCount->setValue(Copies);
+}
+
+TFormXLReport::TEngineParam* TFormXLReport::EngineParam(const QString& Name) {
+  for (TEngineParam& P : FEngineParams)
+    if (P.Name.compare(Name, Qt::CaseInsensitive) == 0) return &P;
+  return nullptr;
+}
+
+std::vector<TXLParamItem*> TFormXLReport::GridParams() const {
+  std::vector<TXLParamItem*> List;
+  for (int i = 0; i < FObject->Params.Count(); ++i) {
+    TXLParamItem* P = FObject->Params.Param(i);
+    if (P->FltName.trimmed().isEmpty()) List.push_back(P);
+  }
+  return List;
+}
+
+void TFormXLReport::SetPointParams(const TXLPointParamData* Params) {
+  FPointParams = Params;
+  FEngineParams.clear();
+  for (int i = 0; Params && i < Params->Count(); ++i) {
+    const TXLPointParamItem* P = Params->Param(i);
+    if (P->Kind == TXLPointParamItem::pkValue) {
+      FEngineParams.push_back({P->Name, P->Value, true});
+    } else if (P->Kind == TXLPointParamItem::pkDataSet) {
+      if (P->DataSet && P->DataSet->Active())
+        for (int f = 0; f < P->DataSet->FieldCount(); ++f)
+          FEngineParams.push_back({P->Name + u'.' + P->DataSet->Fields(f)->FieldName(), P->DataSet->Fields(f)->AsVariant(), true});
+    } else if (P->Record) {
+      for (TFldRec* F : P->Record->Fields())
+        if (F->FieldName().compare(QStringLiteral("TimeStamp"), Qt::CaseInsensitive) != 0)
+          FEngineParams.push_back({P->Name + u'.' + F->FieldName(), F->Value(), true});
+    }
+  }
+  for (int i = 0; i < FObject->Params.Count(); ++i)
+    if (!EngineParam(FObject->Params.Param(i)->Name)) FEngineParams.push_back({FObject->Params.Param(i)->Name, Variant(), false});
+  // Filter fields not offered at this point are left out of the run.
+  if (XLReportSwitches::UsePointsColumn && !FObject->PointID.isEmpty())
+    for (int i = 0; i < FObject->Filters.Count(); ++i) {
+      TXLFltItem* F = FObject->Filters.Flt(i);
+      if (!F->Field || F->Points.trimmed().isEmpty()) continue;
+      if (!F->Points.split(u';').contains(FObject->PointID, Qt::CaseInsensitive)) {
+        FObject->Filters.Filter()->RemoveField(F->Field);
+        F->Field = nullptr;
+      }
+    }
+  TDBFlt* Flt = FObject->Filters.Filter();
+  const bool HasFlt = Flt && Flt->GetFieldCount() > 0;
+  if (HasFlt && !FltForm) {
+    FltForm = new TFltForm(PgFlt);
+    FltForm->setWindowFlags(Qt::Widget);
+    FltForm->ButOk->hide();
+    FltForm->ButCancel->hide();
+    PgFlt->layout()->addWidget(FltForm);
+    FltForm->SetFilter(Flt);
+  }
+  FillGrid();
+  const bool HasPar = GridParam->rowCount() > 0;
+  Pages->setTabVisible(0, HasFlt);
+  Pages->setTabVisible(1, HasPar);
+  Pages->setVisible(HasFlt || HasPar);
+  SettingsSubType = HasFlt || HasPar ? QString() : QStringLiteral("WithoutParam");
+  if (!HasFlt && !HasPar) resize(width(), sizeHint().height());
+}
+
+void TFormXLReport::FillGrid() {
+  FFilling = true;
+  const std::vector<TXLParamItem*> List = GridParams();
+  GridParam->setRowCount(int(List.size()));
+  for (int r = 0; r < int(List.size()); ++r) {
+    auto* Name = new QTableWidgetItem(List[size_t(r)]->Name);
+    Name->setFlags(Qt::ItemIsEnabled);
+    GridParam->setItem(r, 0, Name);
+    GridParam->setItem(r, 1, new QTableWidgetItem(ParamText(*List[size_t(r)])));
+  }
+  FFilling = false;
+}
+
+void TFormXLReport::GridChanged(int Row, int Column) {
+  if (FFilling || Column != 1) return;
+  const std::vector<TXLParamItem*> List = GridParams();
+  if (Row < 0 || Row >= int(List.size())) return;
+  TXLParamItem* P = List[size_t(Row)];
+  P->Value = ParseParam(P->ParType, GridParam->item(Row, 1)->text());
+}
+
+TXLCallContext TFormXLReport::Context(TXLDataSetItem* Query) const {
+  TXLCallContext C;
+  C.Object = FObject;
+  C.PointParams = FPointParams;
+  C.PointID = FObject->PointID;
+  C.FixFltWhere = HdrText(FObject, "FixFltWhere");
+  C.Query = Query;
+  return C;
+}
+
+QString TFormXLReport::ExpandText(const QString& Text, TXLDataSetItem* Query) {
+  TXLFuncParseText Parser;
+  Parser.Query = Query;
+  const TXLCallContext C = Context(Query);
+  Parser.OnText = [&C](TTemplateText*, const QString& Name, QString& Out, const QStringList& Args) {
+    Out = XLCallText(C, Name, Args);
+  };
+  QString Out;
+  Parser.ExpandText(Text, Out);
+  return Out;
+}
+
+void TFormXLReport::RunScript(const QStringList& Lines) {
+  const QString Text = ExpandText(Lines.join(u'\n'), nullptr);
+  if (Text.trimmed().isEmpty()) return;
+  TAmbQuery Q;
+  Q.SetDatabaseName(FDataSets->DatabaseName);
+  Q.SQL().Assign(Text.split(u'\n'));
+  RunQueryScript(&Q, false);
+}
+
+void TFormXLReport::Run(bool Show, const QString& FileName, bool Dialog, bool Print) {
+  TWaitCursor Wait;
+  if (FltForm) FltForm->SaveLastConfig();
+  // Values of the report parameters the point does not give.
+  for (int i = 0; i < FObject->Params.Count(); ++i) {
+    TXLParamItem* P = FObject->Params.Param(i);
+    TEngineParam* E = EngineParam(P->Name);
+    if (!E) {
+      FEngineParams.push_back({P->Name, Variant(), false});
+      E = &FEngineParams.back();
+    }
+    if (E->Point) continue;
+    auto* Flt = P->FltName.trimmed().isEmpty() ? nullptr : static_cast<TXLFltItem*>(FObject->Filters.ItemByName(P->FltName));
+    E->Value = Flt && Flt->Field ? XLFltFieldValue(Flt->Field) : P->Value;
+  }
+  FReport->ClearParams();
+  for (const TEngineParam& E : FEngineParams) FReport->SetParam(E.Name, E.Value);
+
+  try {
+    RunScript(QueryBefore);
+    Build(Show, FileName, Dialog, Print);
+  } catch (...) {
+    try {
+      RunScript(QueryAfter);
+    } catch (...) {
+      // the run's own error is the one the user sees
+    }
+    throw;
+  }
+  RunScript(QueryAfter);
+}
+
+void TFormXLReport::Build(bool Show, const QString& FileName, bool Dialog, bool Print) {
+
+  for (int i = 0; i < FDataSets->Count(); ++i) {
+    TXLDataSetItem* Item = FDataSets->DataSet(i);
+    auto* Q = static_cast<TXLQueryItem*>(FObject->Queries.ItemByName(Item->Name));
+    Item->Query()->Close();
+    Item->Funcs.Clear();
+    const QString Text = ExpandText(Q ? Q->Lines.join(u'\n') : QString(), Item);
+    TXLAmbQuery* AQ = Item->Query();
+    AQ->SqlText = Text;
+    AQ->ParamNames = XLParamReferences(Text);
+    AQ->SQL().Assign({XLReplaceParams(Text, AQ->ParamNames, nullptr)});
+  }
+  for (int i = 0; i < FDataSets->Count(); ++i)
+    if (FDataSets->DataSet(i)->MasterName.isEmpty()) RunQueryScript(FDataSets->DataSet(i)->Query(), true);
+
+  // Each run works in a folder of its own, removed on every path.
+  QTemporaryDir Work;
+  if (!Work.isValid()) throw EAmbError(QStringLiteral("Невозможно создать временный каталог"));
+  TOleContainer Container;
+  QByteArray Stream;
+  FObject->Hdr().ReadBlob(QStringLiteral("Template"), Stream);
+  if (Stream.isEmpty())
+    Container.CreateObject(QStringLiteral("Excel.Sheet"));
+  else
+    Container.LoadFromStream(Stream);
+  QString Ext = TOleContainer::ExtensionOf(Container.OleClassName());
+  if (Ext.isEmpty()) Ext = QStringLiteral(".xlsx");
+  QString Name = HdrText(FObject, "Name");
+  Name.replace(u' ', u'_').replace(u'\\', u'_').replace(u'/', u'_');
+  const QString Templ = QDir(Work.path()).filePath((Name.isEmpty() ? QStringLiteral("Report") : Name) + Ext);
+  Container.SaveAsDocument(Templ);
+  if (!QFile::exists(Templ))
+    throw EAmbError(QStringLiteral("Файл шаблона ") + Templ + QStringLiteral(" не сохранился"));
+  FReport->XLSTemplate = Templ;
+
+  ProgressBar->setValue(0);
+  if (Print || Dialog) {
+    const QString Target = FileName.isEmpty() ? QDir(Work.path()).filePath(QStringLiteral("Tmp.xlsx")) : FileName;
+    FReport->BuildToFile(Target);
+    XLPrintWorkbook(this, Target, std::max(1, Copies), Dialog);
+  } else if (!FileName.isEmpty() && !Show) {
+    FReport->BuildToFile(FileName);
+  } else if (!FileName.isEmpty()) {
+    FReport->BuildToFile(FileName);
+    if (OleContainerHooks::OpenDocument) OleContainerHooks::OpenDocument(QUrl::fromLocalFile(FileName));
+  } else {
+    FReport->BuildAndShow();
+  }
+}
+
+void TFormXLReport::BtnOkClick(QPushButton* Sender) {
+  if (FltForm && !FltForm->CheckFields()) return;
+  for (TXLParamItem* P : GridParams()) {
+    const QString Refusal = XLCheckRequiredParam(*P);
+    if (!Refusal.isEmpty()) {
+      ShowMessage(Refusal);
+      return;
+    }
+  }
+  if (Sender == BtnPrint || Sender == BtnDialog) {
+    Copies = std::max(1, eCopyCount->value());
+    eCopyCount->setValue(Copies);
+  }
+  Run(Sender == BtnOk, QString(), Sender == BtnDialog, Sender == BtnPrint);
+}
+
+void ShowReportWindow(const TXLPointParamData* Params) {
+  TFormXLReport Form;
+  Form.BindControls();
+  Form.SetPointParams(Params);
+  if (XLReportExecHook)
+    XLReportExecHook(Form);
+  else
+    Form.exec();
+}

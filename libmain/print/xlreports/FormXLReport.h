@@ -1,0 +1,90 @@
+#pragma once
+#include "AmbVariant.h"
+#include "XLRun.h"
+
+#include <QtWidgets/QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTabWidget;
+class TFltForm;
+class TXLObject;
+class TXLParamItem;
+class TXLReport;
+
+// The window that runs one Excel report definition (the global XLObject): the user sets its
+// filter and parameters and shows or prints the filled workbook. A print point without a form
+// uses it hidden as the holder of the run.
+class TFormXLReport : public QDialog {
+  Q_OBJECT
+public:
+  explicit TFormXLReport(QWidget* Parent = nullptr);
+  ~TFormXLReport() override;
+
+  QTabWidget* Pages;
+  QWidget* PgFlt;
+  QWidget* pgParam;
+  QTableWidget* GridParam;
+  TFltForm* FltForm = nullptr;
+  QPushButton* BtnOk;
+  QPushButton* BtnPrint;
+  QPushButton* BtnDialog;
+  QSpinBox* eCopyCount;
+  QPushButton* BtnCancel;
+  QProgressBar* ProgressBar;
+
+  QStringList QueryBefore;
+  QStringList QueryAfter;
+  int Copies = 1;
+  // "WithoutParam" when the report has neither filter fields nor free parameters: the window's
+  // size is stored apart.
+  QString SettingsSubType;
+
+  TXLReport* Report() const { return FReport; }
+  TXLDataSetData* DataSets() const { return FDataSets.get(); }
+  // The window on the header, the definition and the template of XLObject.
+  void BindControls();
+  // The print point's parameters (not owned; may be null) and the pages.
+  void SetPointParams(const TXLPointParamData* Params);
+  // One run: builds and shows (Show, or no FileName), prints (Print, Dialog) or writes FileName.
+  void Run(bool Show, const QString& FileName, bool Dialog, bool Print);
+  // The three run buttons.
+  void BtnOkClick(QPushButton* Sender);
+  // A template text with its calls expanded; Query is the query whose body it is.
+  QString ExpandText(const QString& Text, TXLDataSetItem* Query);
+
+private:
+  struct TEngineParam {
+    QString Name;
+    Variant Value;
+    bool Point = false;
+  };
+  TEngineParam* EngineParam(const QString& Name);
+  std::vector<TXLParamItem*> GridParams() const;
+  void FillGrid();
+  void GridChanged(int Row, int Column);
+  void RunScript(const QStringList& Lines);
+  void Build(bool Show, const QString& FileName, bool Dialog, bool Print);
+  TXLCallContext Context(TXLDataSetItem* Query) const;
+
+  TXLObject* FObject;
+  TXLReport* FReport;
+  std::unique_ptr<TXLDataSetData> FDataSets;
+  const TXLPointParamData* FPointParams = nullptr;
+  std::vector<TEngineParam> FEngineParams;
+  bool FFilling = false;
+};
+
+// Makes the run window for XLObject with the point's parameters, shows it modally and frees it.
+void ShowReportWindow(const TXLPointParamData* Params);
+// Runs the window modally; tests drive it here instead.
+extern std::function<int(TFormXLReport& Form)> XLReportExecHook;
+// The value of a filter field that a parameter is tied to.
+Variant XLFltFieldValue(TFltField* Field);
+// Empty when the value counts as given; else the refusal text.
+QString XLCheckRequiredParam(const TXLParamItem& Param);

@@ -1,0 +1,186 @@
+#include "XLReportPoints.h"
+
+#include "AmbQuery.h"
+#include "CustomArm.h"
+#include "GuiTest.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "XLObject.h"
+
+#include <QtCore/QDateTime>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class XLReportPointsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(amb::test::OpenCurrentOnTest());
+    XLReportSwitches::CheckAccess = false;
+    TVirtualArm* arm = CurrentVirtualArm();
+    Arm = arm ? arm->GetArmLabel() : QString();
+    Point = QStringLiteral("Pt%1").arg(++Counter) + QString::number(QDateTime::currentMSecsSinceEpoch());
+  }
+  void TearDown() override {
+    FreeXLReportPoints();
+    FreeXLObject();
+    XLReportSwitches::CheckAccess = true;
+    XLSelReportExecHook = nullptr;
+  }
+  int AddReport(const QString& Name, const QString& Options = QString()) {
+    TAmbQuery q;
+    q.SetParamCheck(true);
+    q.SQL().Assign({QStringLiteral("WITH h AS (INSERT INTO XLReportHdr (Arm, Name) VALUES (:arm, :name) RETURNING ID)"),
+                    QStringLiteral("INSERT INTO XLReportPoint (Arm, RepCode, PointID, Options) SELECT :arm, ID, :pt, :opt FROM h RETURNING RepCode")});
+    q.SetParamValue(QStringLiteral("arm"), Variant(Arm));
+    q.SetParamValue(QStringLiteral("name"), Variant(Name));
+    q.SetParamValue(QStringLiteral("pt"), Variant(Point));
+    q.SetParamValue(QStringLiteral("opt"), Variant(Options));
+    RunQuery(&q, true);
+    return q.Fields(0)->AsInteger();
+  }
+  QString Arm, Point;
+  static inline int Counter = 0;
+};
+
+TEST_F(XLReportPointsTest, ADirectPointWithOneReportRunsAtOnce) {
+  const int id = AddReport(QStringLiteral("Один"), QStringLiteral("Copies=3"));
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Точка"), true);
+  QPushButton button;
+  int runs = 0;
+  TXLPointControlItem* b = XLReportPoints()->BindControl(
+      Point, &button, nullptr, [&](TXLPointControlItem*) { ++runs; }, false, nullptr, true);
+  ASSERT_TRUE(b);
+  ASSERT_EQ(b->Reports.Count(), 1);
+  EXPECT_EQ(b->Reports.Report(0)->Copies, 3);
+  XLSelReportExecHook = [](TFormSelReport&) {
+    ADD_FAILURE() << "no dialog expected";
+    return int(QDialog::Rejected);
+  };
+  button.click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(XLObject()->ReportID, id);
+  EXPECT_EQ(XLObject()->Copies, 3);
+  EXPECT_EQ(XLObject()->PointID, Point);
+}
+
+TEST_F(XLReportPointsTest, ADirectPointWithTwoReportsAsksWithoutThePrintPanel) {
+  AddReport(QStringLiteral("Первый"));
+  const int second = AddReport(QStringLiteral("Второй"));
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Точка"), true);
+  QPushButton button;
+  int runs = 0;
+  XLReportPoints()->BindControl(Point, &button, nullptr, [&](TXLPointControlItem*) { ++runs; });
+  bool asked = false;
+  XLSelReportExecHook = [&](TFormSelReport& F) {
+    asked = true;
+    EXPECT_EQ(F.windowTitle(), QStringLiteral("Выбор отчета"));
+    EXPECT_TRUE(F.PrintPanel->isHidden());
+    EXPECT_TRUE(F.BtnPrint->isHidden());
+    EXPECT_EQ(F.BtnOk->text(), QStringLiteral("Выбрать"));
+    EXPECT_TRUE(F.eReport->isEnabled());
+    F.eReport->setCurrentIndex(F.eReport->findData(second));
+    F.BtnOk->click();
+    return F.result();
+  };
+  button.click();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(XLObject()->ReportID, second);
+}
+
+TEST_F(XLReportPointsTest, APointWithoutReportsHidesItsControls) {
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Пусто"), false);
+  QPushButton button;
+  button.show();
+  QAction action(QStringLiteral("Отчеты"));
+  ASSERT_TRUE(XLReportPoints()->BindControl(Point, &button, nullptr, nullptr, false, nullptr, true));
+  ASSERT_TRUE(XLReportPoints()->BindControl(Point, &action, nullptr, nullptr, true, nullptr, true));
+  EXPECT_FALSE(button.isVisible());
+  EXPECT_FALSE(action.isVisible());
+  EXPECT_EQ(XLReportPoints()->BindControl(QStringLiteral("NoSuchPoint"), &button), nullptr);
+  EXPECT_EQ(XLReportPoints()->UnbindControl(Point, &button), XLReportPoints()->FindPoint(Point.toLower()));
+}
+
+TEST_F(XLReportPointsTest, AToolbarItemGetsAMenuPerReport) {
+  AddReport(QStringLiteral("Остатки"));
+  AddReport(QStringLiteral("Обороты"));
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Список"), false);
+  QMainWindow window;
+  window.setObjectName(QStringLiteral("FormList"));
+  window.resize(420, 260);
+  QToolBar* bar = window.addToolBar(QStringLiteral("Основная"));
+  bar->addAction(QStringLiteral("Обновить"));
+  QAction* reports = bar->addAction(QStringLiteral("Отчеты"));
+  reports->setObjectName(QStringLiteral("actReports"));
+  int runs = 0;
+  bool printed = false;
+  TXLPointControlItem* b = XLReportPoints()->BindControl(
+      Point, reports, nullptr,
+      [&](TXLPointControlItem*) {
+        ++runs;
+        printed = XLObject()->PrintReport;
+      },
+      true, nullptr, true);
+  ASSERT_TRUE(b);
+  ASSERT_TRUE(reports->menu());
+  const QList<QAction*> items = reports->menu()->actions();
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("Обороты"));
+  ASSERT_TRUE(items[0]->menu());
+  const QList<QAction*> kinds = items[0]->menu()->actions();
+  ASSERT_EQ(kinds.size(), 3);
+  EXPECT_EQ(kinds[0]->text(), QStringLiteral("Показ"));
+  EXPECT_EQ(kinds[1]->text(), QStringLiteral("Печать"));
+  EXPECT_EQ(kinds[2]->text(), QStringLiteral("Настройка"));
+  kinds[1]->trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(printed);
+
+  // The free control still bound is reported, not touched.
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  {
+    auto* gone = new QAction(QStringLiteral("x"));
+    gone->setObjectName(QStringLiteral("actGone"));
+    XLReportPoints()->BindControl(Point, gone, nullptr, nullptr, true);
+    delete gone;
+  }
+  XLReportPoints()->ReloadReports(false);
+  ASSERT_FALSE(prompter.Asked().isEmpty());
+  EXPECT_EQ(prompter.Asked().last().Caption, QStringLiteral("Ошибка регистрации"));
+  EXPECT_TRUE(prompter.Asked().last().Text.startsWith(QStringLiteral("Не освобожден компонент actGone: ")));
+
+  // The window with its open report menu and the first report's submenu painted over it.
+  window.show();
+  QWidget* button = bar->widgetForAction(reports);
+  ASSERT_TRUE(button);
+  QMenu* menu = reports->menu();
+  QMenu* sub = items[0]->menu();
+  menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+  QCoreApplication::processEvents();
+  sub->popup(menu->mapToGlobal(QPoint(menu->width() - 4, 0)));
+  QCoreApplication::processEvents();
+  QPixmap shot(window.size() + QSize(200, 60));
+  shot.fill(Qt::white);
+  {
+    QPainter p(&shot);
+    p.drawPixmap(0, 0, window.grab());
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    p.drawPixmap(menu->pos() - origin, menu->grab());
+    p.drawPixmap(sub->pos() - origin, sub->grab());
+  }
+  EXPECT_TRUE(shot.save(amb::test::screensFolder() + QStringLiteral("/xlreport-points-toolbar.png")));
+  sub->close();
+  menu->close();
+}
+
+}  // namespace
