@@ -191,7 +191,9 @@ TEST(FormXLReportParams, RequiredValues) {
     p.ParType = c.Type;
     p.Value = c.Value;
     EXPECT_EQ(XLCheckRequiredParam(p).isEmpty(), !c.Refused) << c.Type;
-    if (c.Refused) EXPECT_EQ(XLCheckRequiredParam(p), QStringLiteral("Параметр \"P\" не должен быть пустым"));
+    if (c.Refused) {
+      EXPECT_EQ(XLCheckRequiredParam(p), QStringLiteral("Параметр \"P\" не должен быть пустым"));
+    }
   }
 }
 
