@@ -3,6 +3,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
+#include "DateEdit.h"
 #include "DataSet.h"
 #include "FldRec.h"
 #include "FltFlags.h"
@@ -18,13 +19,17 @@
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
+#include "AmbFormIni.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -174,11 +179,13 @@ TFormXLReport::TFormXLReport(QWidget* Parent)
   for (QPushButton* B : {BtnOk, BtnPrint, BtnDialog})
     connect(B, &QPushButton::clicked, this, [this, B] { BtnOkClick(B); });
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(GridParam, &QTableWidget::cellChanged, this, &TFormXLReport::GridChanged);
   resize(520, 420);
+  FormIni = new TAmbFormIni(this);
+  FormIni->Loaded();
 }
 
 TFormXLReport::~TFormXLReport() {
+  FormIni->WindowDestroying();
   if (FltForm) FltForm->SetFilter(nullptr);
 }
 
@@ -274,27 +281,62 @@ void TFormXLReport::SetPointParams(const TXLPointParamData* Params) {
   Pages->setVisible(HasFlt || HasPar);
   SettingsSubType = HasFlt || HasPar ? QString() : QStringLiteral("WithoutParam");
   if (!HasFlt && !HasPar) resize(width(), sizeHint().height());
+  // The buttons alone keep a size of their own, read back here.
+  FormIni->SetSubType(SettingsSubType);
 }
 
 void TFormXLReport::FillGrid() {
-  FFilling = true;
   const std::vector<TXLParamItem*> List = GridParams();
   GridParam->setRowCount(int(List.size()));
   for (int r = 0; r < int(List.size()); ++r) {
-    auto* Name = new QTableWidgetItem(List[size_t(r)]->Name);
+    TXLParamItem* P = List[size_t(r)];
+    auto* Name = new QTableWidgetItem(P->Name);
     Name->setFlags(Qt::ItemIsEnabled);
     GridParam->setItem(r, 0, Name);
-    GridParam->setItem(r, 1, new QTableWidgetItem(ParamText(*List[size_t(r)])));
+    GridParam->setCellWidget(r, 1, MakeCell(*P));
   }
-  FFilling = false;
 }
 
-void TFormXLReport::GridChanged(int Row, int Column) {
-  if (FFilling || Column != 1) return;
+QWidget* TFormXLReport::MakeCell(const TXLParamItem& P) {
+  switch (P.ParType) {
+    case 1: {
+      auto* Edit = new TDateEdit;
+      const TDateTime D = P.Value.IsEmptyOrNull() ? TDateTime() : P.Value.ToDateTime();
+      Edit->SetDate(D);
+      return Edit;
+    }
+    case 4: {
+      auto* Box = new QComboBox;
+      Box->addItems({QStringLiteral("Нет"), QStringLiteral("Да")});
+      Box->setCurrentIndex(!P.Value.IsEmptyOrNull() && P.Value.ToBool() ? 1 : 0);
+      // A parameter without a value keeps none until the user picks one.
+      if (P.Value.IsEmptyOrNull()) Box->setCurrentIndex(-1);
+      return Box;
+    }
+  }
+  auto* Edit = new QLineEdit(ParamText(P));
+  Edit->setFrame(false);
+  if (P.ParType == 2)
+    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?\\d*")), Edit));
+  else if (P.ParType == 3)
+    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?\\d*[.,]?\\d*")), Edit));
+  return Edit;
+}
+
+void TFormXLReport::ReadGrid() {
   const std::vector<TXLParamItem*> List = GridParams();
-  if (Row < 0 || Row >= int(List.size())) return;
-  TXLParamItem* P = List[size_t(Row)];
-  P->Value = ParseParam(P->ParType, GridParam->item(Row, 1)->text());
+  for (int r = 0; r < GridParam->rowCount() && r < int(List.size()); ++r) {
+    TXLParamItem* P = List[size_t(r)];
+    QWidget* W = GridParam->cellWidget(r, 1);
+    if (auto* D = qobject_cast<TDateEdit*>(W)) {
+      TDateTime Value;
+      P->Value = DateFromEditText(MaskedEditText(D), Value, false) && !Value.IsZero() ? Variant(Value) : Variant(0);
+    } else if (auto* B = qobject_cast<QComboBox*>(W)) {
+      if (B->currentIndex() >= 0) P->Value = Variant(B->currentIndex() == 1);
+    } else if (auto* E = qobject_cast<QLineEdit*>(W)) {
+      P->Value = ParseParam(P->ParType, E->text());
+    }
+  }
 }
 
 TXLCallContext TFormXLReport::Context(TXLDataSetItem* Query) const {
@@ -329,6 +371,7 @@ void TFormXLReport::RunScript(const QStringList& Lines) {
 }
 
 void TFormXLReport::Run(bool Show, const QString& FileName, bool Dialog, bool Print) {
+  ReadGrid();
   TWaitCursor Wait;
   if (FltForm) FltForm->SaveLastConfig();
   // Values of the report parameters the point does not give.
@@ -413,6 +456,7 @@ void TFormXLReport::Build(bool Show, const QString& FileName, bool Dialog, bool 
 
 void TFormXLReport::BtnOkClick(QPushButton* Sender) {
   if (FltForm && !FltForm->CheckFields()) return;
+  ReadGrid();
   for (TXLParamItem* P : GridParams()) {
     const QString Refusal = XLCheckRequiredParam(*P);
     if (!Refusal.isEmpty()) {

@@ -12,6 +12,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTabWidget;
+class TAmbFormIni;
 class TFltForm;
 class TXLObject;
 class TXLParamItem;
@@ -37,6 +38,8 @@ public:
   QSpinBox* eCopyCount;
   QPushButton* BtnCancel;
   QProgressBar* ProgressBar;
+  // Restores and saves the window's placement under SettingsSubType.
+  TAmbFormIni* FormIni;
 
   QStringList QueryBefore;
   QStringList QueryAfter;
@@ -53,6 +56,8 @@ public:
   void SetPointParams(const TXLPointParamData* Params);
   // One run: builds and shows (Show, or no FileName), prints (Print, Dialog) or writes FileName.
   void Run(bool Show, const QString& FileName, bool Dialog, bool Print);
+  // The values shown in the grid into the parameters (the run buttons and Run read them).
+  void ReadGrid();
   // The three run buttons.
   void BtnOkClick(QPushButton* Sender);
   // A template text with its calls expanded; Query is the query whose body it is.
@@ -67,7 +72,9 @@ private:
   TEngineParam* EngineParam(const QString& Name);
   std::vector<TXLParamItem*> GridParams() const;
   void FillGrid();
-  void GridChanged(int Row, int Column);
+  // Column 1 of a row: a date edit with its calendar, a "Нет"/"Да" list, or a text edit that
+  // takes only what the type can read.
+  QWidget* MakeCell(const TXLParamItem& P);
   void RunScript(const QStringList& Lines);
   void Build(bool Show, const QString& FileName, bool Dialog, bool Print);
   TXLCallContext Context(TXLDataSetItem* Query) const;
@@ -77,7 +84,6 @@ private:
   std::unique_ptr<TXLDataSetData> FDataSets;
   const TXLPointParamData* FPointParams = nullptr;
   std::vector<TEngineParam> FEngineParams;
-  bool FFilling = false;
 };
 
 // Makes the run window for XLObject with the point's parameters, shows it modally and frees it.

@@ -1,7 +1,14 @@
 #include "FormXLReport.h"
 
+#include "AmbIniFile.h"
+#include "AmbCalendar.h"
 #include "AmbQuery.h"
+#include "AmbSpeedButton.h"
+#include "DBFlt.h"
+#include "DateEdit.h"
+#include "FormCalendar.h"
 #include "FltNumeric.h"
+#include "ShellSettings.h"
 #include "GuiTest.h"
 #include "TestDatabase.h"
 #include "XLObject.h"
@@ -11,9 +18,12 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtTest/QTest>
@@ -116,7 +126,9 @@ TEST_F(FormXLReportTest, ARunWithAFilterAndTwoParametersFillsTheWorkbook) {
   EXPECT_TRUE(form.Pages->isTabVisible(0));
   EXPECT_TRUE(form.Pages->isTabVisible(1));
   ASSERT_EQ(form.GridParam->rowCount(), 2);
-  form.GridParam->item(1, 1)->setText(QStringLiteral("Петров П.П."));
+  auto* author = qobject_cast<QLineEdit*>(form.GridParam->cellWidget(1, 1));
+  ASSERT_TRUE(author);
+  amb::test::typeText(author, QStringLiteral("Петров П.П."));
   auto* qty = qobject_cast<TFltNumeric*>(static_cast<TXLFltItem*>(XLObject()->Filters.ItemByName(QStringLiteral("MinQty")))->Field);
   ASSERT_TRUE(qty);
   qty->SetMinValue(5);
@@ -172,6 +184,108 @@ TEST_F(FormXLReportTest, PrintWithNoCopiesPrintsOne) {
   EXPECT_EQ(copies, 1);
   EXPECT_FALSE(dialog);
   EXPECT_EQ(form.eCopyCount->value(), 1);
+}
+
+TEST_F(FormXLReportTest, ParameterCellsFollowTheirTypes) {
+  Load(Store());
+  struct TPar {
+    const char* Name;
+    int Type;
+    Variant Value;
+  } pars[] = {{"Day", 1, Variant(0)}, {"Count", 2, Variant()}, {"Rate", 3, Variant()}, {"Final", 4, Variant(true)}};
+  for (const TPar& p : pars) {
+    auto* item = static_cast<TXLParamItem*>(XLObject()->Params.AddItem());
+    item->Name = QString::fromUtf8(p.Name);
+    item->ParType = p.Type;
+    item->Value = p.Value;
+  }
+  TFormXLReport form;
+  form.BindControls();
+  form.SetPointParams(nullptr);
+  form.Pages->setCurrentIndex(1);
+  form.show();
+  ASSERT_EQ(form.GridParam->rowCount(), 6);
+  EXPECT_EQ(form.GridParam->item(2, 0)->text(), QStringLiteral("Day"));
+
+  // The date: typed, then moved a day on in the calendar its button opens.
+  auto* day = qobject_cast<TDateEdit*>(form.GridParam->cellWidget(2, 1));
+  ASSERT_TRUE(day);
+  day->setFocus();
+  day->selectAll();
+  QTest::keyClicks(day, QStringLiteral("10062005"));
+  form.ReadGrid();
+  EXPECT_EQ(XLObject()->Params.Param(2)->Value.ToDateTime(), TDateTime::EncodeDate(2005, 6, 10));
+  amb::test::onModal([](QWidget* w) {
+    auto* c = qobject_cast<TFormCalendar*>(w);
+    ASSERT_TRUE(c);
+    QTest::keyClick(c->Calendar, Qt::Key_Right);
+    c->BtnOk->click();
+  });
+  day->Button()->click();
+  EXPECT_EQ(day->text(), QStringLiteral("11.06.2005"));
+
+  // Numbers take only what their type can read.
+  auto* count = qobject_cast<QLineEdit*>(form.GridParam->cellWidget(3, 1));
+  auto* rate = qobject_cast<QLineEdit*>(form.GridParam->cellWidget(4, 1));
+  ASSERT_TRUE(count && rate);
+  QTest::keyClicks(count, QStringLiteral("-12a,5"));
+  QTest::keyClicks(rate, QStringLiteral("3,5x"));
+  EXPECT_EQ(count->text(), QStringLiteral("-125"));
+  EXPECT_EQ(rate->text(), QStringLiteral("3,5"));
+
+  // Yes/no is a list of "Нет" and "Да".
+  auto* final = qobject_cast<QComboBox*>(form.GridParam->cellWidget(5, 1));
+  ASSERT_TRUE(final);
+  ASSERT_EQ(final->count(), 2);
+  EXPECT_EQ(final->currentText(), QStringLiteral("Да"));
+  QTest::keyClick(final, Qt::Key_Up);
+  EXPECT_EQ(final->currentText(), QStringLiteral("Нет"));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/xlreport-run-window-params.png")));
+
+  form.ReadGrid();
+  EXPECT_EQ(XLObject()->Params.Param(2)->Value.ToDateTime(), TDateTime::EncodeDate(2005, 6, 11));
+  EXPECT_EQ(XLObject()->Params.Param(3)->Value.ToInt64(), -125);
+  EXPECT_DOUBLE_EQ(XLObject()->Params.Param(4)->Value.ToDouble(), 3.5);
+  EXPECT_FALSE(XLObject()->Params.Param(5)->Value.ToBool());
+  EXPECT_FALSE(XLObject()->Params.Param(5)->Value.IsEmptyOrNull());
+
+  // An emptied date is no value.
+  day->setFocus();
+  day->selectAll();
+  QTest::keyClick(day, Qt::Key_Delete);
+  form.ReadGrid();
+  EXPECT_TRUE(XLObject()->Params.Param(2)->Value.ToDateTime().IsZero());
+}
+
+TEST_F(FormXLReportTest, AWindowWithoutFilterOrParametersKeepsItsSizeApart) {
+  QTemporaryDir ini;
+  TAmbIniFile user(ini.filePath(QStringLiteral("user.ini")));
+  SetShellUserSettingsFile(&user);
+  Load(Store(QStringLiteral("")));
+  // Neither a filter field nor a free parameter.
+  XLObject()->Filters.Filter()->RemoveField(XLObject()->Filters.Flt(0)->Field);
+  XLObject()->Filters.Flt(0)->Field = nullptr;
+  XLObject()->Params.Param(0)->FltName = QStringLiteral("MinQty");
+  XLObject()->Params.Param(1)->FltName = QStringLiteral("MinQty");
+  {
+    TFormXLReport form;
+    form.BindControls();
+    form.SetPointParams(nullptr);
+    EXPECT_EQ(form.SettingsSubType, QStringLiteral("WithoutParam"));
+    EXPECT_FALSE(form.Pages->isVisibleTo(&form));
+    form.show();
+    form.resize(611, 97);
+    EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/xlreport-run-window-buttons.png")));
+  }
+  EXPECT_TRUE(user.ReadString(QStringLiteral("FormSize"), QStringLiteral("FormXLReport_WithoutParam"), QString()).contains(QStringLiteral(",611,")));
+  EXPECT_TRUE(user.ReadString(QStringLiteral("FormSize"), QStringLiteral("FormXLReport_"), QString()).isEmpty());
+  {
+    TFormXLReport form;
+    form.BindControls();
+    form.SetPointParams(nullptr);
+    EXPECT_EQ(form.width(), 611);
+  }
+  SetShellUserSettingsFile(nullptr);
 }
 
 TEST(FormXLReportParams, RequiredValues) {
