@@ -68,21 +68,16 @@ QString ParamText(const TXLParamItem& P) {
   return V.ToString();
 }
 
+// A text cell's value: the date and yes/no cells are read from their own editors.
 Variant ParseParam(int ParType, const QString& Text) {
   const QString T = Text.trimmed();
   switch (ParType) {
-    case 1: {
-      if (T.isEmpty()) return Variant(0);
-      const TDateTime D = StrToDateDmy(T);
-      return D.IsZero() ? Variant(0) : Variant(D);
-    }
     case 2: return Variant(T.toInt());
     case 3: {
       QString N = T;
       N.replace(u',', u'.');
       return Variant(N.toDouble());
     }
-    case 4: return Variant(T.compare(QStringLiteral("Да"), Qt::CaseInsensitive) == 0);
   }
   return Variant(Text);
 }
