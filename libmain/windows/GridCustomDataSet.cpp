@@ -1595,3 +1595,14 @@ void TGridCustomDataSet::GridExit() {
   for (QAction* a : ActionsMenu->actions()) ClearItemShortCut(false, a);
   CopyToolItems(ActionsMenu, {});
 }
+
+void TGridCustomDataSet::EnableMenuCommands(QObject* MenuBar, QAction* ExcelItem) {
+  TDataSet* ds = GetDataSet();
+  EnableChildControls(MenuBar, ds);
+  EnableChildControls(PopupMenu, ds);
+  if (ExcelItem->isEnabled()) {
+    bool enabled = true;
+    GetCommandEnabled(ExcelItem, enabled);
+    ExcelItem->setEnabled(enabled);
+  }
+}

@@ -319,6 +319,9 @@ protected:
   // Print and export items of Root's menus follow the switches and, with restricted copying,
   // the rights.
   void ApplyMenuRights(QObject* Root);
+  // The items of the menu bar and the popup follow the data set; the Excel item also asks
+  // GetCommandEnabled.
+  void EnableMenuCommands(QObject* MenuBar, QAction* ExcelItem);
   // Runs Body as a command of the window: failures are shown, none escapes.
   void RunCommand(const std::function<void()>& Body);
   QAction* AddButton(const char* Name, const QString& Caption, const QString& Hint, int Tag);

@@ -281,14 +281,7 @@ void TGridTools::ApplyRights() {
 
 void TGridTools::UpdateCommands() {
   TGridCustomDataSet::UpdateCommands();
-  TDataSet* ds = GetDataSet();
-  EnableChildControls(MenuBar, ds);
-  EnableChildControls(PopupMenu, ds);
-  if (nImpExcel->isEnabled()) {
-    bool enabled = true;
-    GetCommandEnabled(nImpExcel, enabled);
-    nImpExcel->setEnabled(enabled);
-  }
+  EnableMenuCommands(MenuBar, nImpExcel);
   nDelCol->setEnabled(nDelCol->isEnabled() && CountVisibleColumns(GetGridIntf()) > 1 && !GetRowSelect());
 }
 

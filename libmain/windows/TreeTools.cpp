@@ -140,14 +140,7 @@ void TTreeTools::GetCommandEnabled(QObject* Control, bool& Enabled) {
 
 void TTreeTools::UpdateCommands() {
   TTreeCustomDataSet::UpdateCommands();
-  TDataSet* ds = GetDataSet();
-  EnableChildControls(MenuBar, ds);
-  EnableChildControls(PopupMenu, ds);
-  if (nImpExcel->isEnabled()) {
-    bool enabled = true;
-    GetCommandEnabled(nImpExcel, enabled);
-    nImpExcel->setEnabled(enabled);
-  }
+  EnableMenuCommands(MenuBar, nImpExcel);
   nDelCol->setEnabled(nDelCol->isEnabled() && Tree->ColumnCount() > 1 && !Tree->RowSelect());
   UpdateChecks();
 }
