@@ -1,5 +1,6 @@
 // A grid exported into a workbook (read back from the package's XML), to a text file and to the
 // clipboard; marks, column totals, the list window's commands, workbook printing.
+#include "../office/tests/FakeOfficeProgram.h"
 #include "AmbDBGrid.h"
 #include "FakePrinterBackend.h"
 #include "GridMTable.h"
@@ -218,22 +219,14 @@ struct TGoods {
   }
 };
 
-QString WriteFakeProgram(const QString& Dir) {
-  const QString path = Dir + QStringLiteral("/soffice");
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write("#!/bin/sh\nexit 0\n");
-  f.close();
-  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return path;
-}
+using amb::test::WriteFakeOfficeProgram;
 
 class GridExport : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetOfficeAvailability();
     // The export needs the office program only to be there; the real one when installed.
-    if (FindOfficeProgram().isEmpty()) OfficeSetup::ProgramOverride = WriteFakeProgram(Dir.path());
+    if (FindOfficeProgram().isEmpty()) OfficeSetup::ProgramOverride = WriteFakeOfficeProgram(Dir.path());
     DataToExcelHooks::ShowWorkbook = [this](const QUrl& Url) {
       Shown << Url.toLocalFile();
       return true;

@@ -1,3 +1,4 @@
+#include "../office/tests/FakeOfficeProgram.h"
 #include "AmbDX.h"
 #include "DataToExcel.h"
 #include "FakePrinterBackend.h"
@@ -54,14 +55,8 @@ namespace {
 // parameters' totals format.
 TEST(TreeWindowHooks, ExportAndTotalsFromTheWindowsMenu) {
   QTemporaryDir dir;
-  const QString program = dir.path() + QStringLiteral("/soffice");
-  {
-    QFile f(program);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nexit 0\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
+  const QString program = amb::test::WriteFakeOfficeProgram(dir.path());
+  ASSERT_FALSE(program.isEmpty());
   ResetOfficeAvailability();
   OfficeSetup::ProgramOverride = program;
   QStringList shown;

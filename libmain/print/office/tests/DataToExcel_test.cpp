@@ -1,5 +1,6 @@
 // Exports of data sets and trees into new workbooks, read back from the written .xlsx; the
 // number-format helpers; column totals and their window.
+#include "FakeOfficeProgram.h"
 #include "AliasFile.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -176,21 +177,13 @@ void TreeOverGoods(TFakeTree& Tree, TMTable& T) {
   Tree.NodeKeys = {Variant(3), Variant(1), Variant(4), Variant(2)};
 }
 
-QString WriteFakeProgram(const QString& Dir) {
-  const QString path = Dir + QStringLiteral("/soffice");
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write("#!/bin/sh\nexit 0\n");
-  f.close();
-  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return path;
-}
+using amb::test::WriteFakeOfficeProgram;
 
 class DataExport : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetOfficeAvailability();
-    OfficeSetup::ProgramOverride = WriteFakeProgram(Dir.path());
+    OfficeSetup::ProgramOverride = WriteFakeOfficeProgram(Dir.path());
     OfficeSetup::FindProgramHook = nullptr;
     DataToExcelHooks::ShowWorkbook = [this](const QUrl& Url) {
       Shown << Url.toLocalFile();

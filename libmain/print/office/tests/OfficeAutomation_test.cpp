@@ -1,5 +1,6 @@
 // The office layer's capability answers, its session, the document container, and templates kept
 // in a table's binary column of the real test database.
+#include "FakeOfficeProgram.h"
 #include "AliasFile.h"
 #include "AmbDatabase.h"
 #include "OfficeAutomation.h"
@@ -27,18 +28,7 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// An executable stand-in for the office program.
-QString WriteFakeProgram(const QString& Dir, const QString& Name, bool Executable = true) {
-  const QString path = Dir + QLatin1Char('/') + Name;
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write("#!/bin/sh\nexit 0\n");
-  f.close();
-  QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner;
-  if (Executable) p |= QFile::ExeOwner;
-  f.setPermissions(p);
-  return path;
-}
+using amb::test::WriteFakeOfficeProgram;
 
 QByteArray WriteFile(const QString& Path, const QByteArray& Data) {
   QFile f(Path);
@@ -65,7 +55,7 @@ class Office : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetOfficeAvailability();
-    OfficeSetup::ProgramOverride = WriteFakeProgram(Dir.path(), QStringLiteral("soffice"));
+    OfficeSetup::ProgramOverride = WriteFakeOfficeProgram(Dir.path(), QStringLiteral("soffice"));
     OfficeSetup::FindProgramHook = nullptr;
     OleOpenSettleMs = 0;
     OleContainerHooks::OpenDocument = [this](const QUrl& Url) {
@@ -105,7 +95,7 @@ TEST_F(Office, CapabilityFollowsTheOfficeProgram) {
       {"override to a missing program",
        [](const QString& d) { OfficeSetup::ProgramOverride = d + QStringLiteral("/none/soffice"); }, false},
       {"override to a file that does not run",
-       [](const QString& d) { OfficeSetup::ProgramOverride = WriteFakeProgram(d, QStringLiteral("plain"), false); },
+       [](const QString& d) { OfficeSetup::ProgramOverride = WriteFakeOfficeProgram(d, QStringLiteral("plain"), false); },
        false},
       {"failure while asking", [](const QString&) {
          OfficeSetup::FindProgramHook = []() -> QString { throw std::runtime_error("broken"); };
@@ -113,13 +103,13 @@ TEST_F(Office, CapabilityFollowsTheOfficeProgram) {
       {"soffice on PATH", [](const QString& d) {
          OfficeSetup::ProgramOverride.clear();
          QDir(d).mkdir(QStringLiteral("p1"));
-         WriteFakeProgram(d + QStringLiteral("/p1"), QStringLiteral("soffice"));
+         WriteFakeOfficeProgram(d + QStringLiteral("/p1"), QStringLiteral("soffice"));
          qputenv("PATH", (d + QStringLiteral("/p1")).toLocal8Bit());
        }, true},
       {"libreoffice on PATH", [](const QString& d) {
          OfficeSetup::ProgramOverride.clear();
          QDir(d).mkdir(QStringLiteral("p2"));
-         WriteFakeProgram(d + QStringLiteral("/p2"), QStringLiteral("libreoffice"));
+         WriteFakeOfficeProgram(d + QStringLiteral("/p2"), QStringLiteral("libreoffice"));
          qputenv("PATH", (d + QStringLiteral("/p2")).toLocal8Bit());
        }, true},
   };
