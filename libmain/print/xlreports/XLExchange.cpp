@@ -25,17 +25,6 @@ namespace {
 
 const QString kHdr = QStringLiteral("XLReportHdr");
 
-// Lines run with $n parameters bound, never written into the text.
-void Exec(TAmbQuery& Q, const QStringList& Lines, const std::vector<Variant>& Params = {}, bool Open = false) {
-  static const QRegularExpression kParam(QStringLiteral("\\$(\\d+)"));
-  Q.Close();
-  Q.SetParamCheck(!Params.empty());
-  QStringList lines = Lines;
-  for (QString& l : lines) l.replace(kParam, QStringLiteral(":p\\1"));
-  Q.SQL().Assign(lines);
-  for (size_t i = 0; i < Params.size(); ++i) Q.SetParamValue(QStringLiteral("p%1").arg(i + 1), Params[i]);
-  RunQuery(&Q, Open);
-}
 
 // The folder to work in: Folder when it is one, else the one the user picks starting at
 // LastDir. Create makes a picked folder that is not there yet. Empty when nothing is to be done.
@@ -76,7 +65,7 @@ void RefillCollection(TXLTreeData& Data, TMTable* File, const QString& FieldName
 void Rollback(TAmbQuery& Q) {
   if (Q.IsConnectionLost()) return;
   try {
-    Exec(Q, {QStringLiteral("ROLLBACK")});
+    XLExec(Q, {QStringLiteral("ROLLBACK")});
   } catch (...) {
   }
 }
@@ -114,7 +103,7 @@ bool TXLObject::ExportDefinition(int ID, const QString& Folder) {
     // A file left by an earlier export of a report with rows there would be read back.
     QFile::remove(file);
     TAmbQuery q;
-    Exec(q, selects[i], {Variant(ID)}, true);
+    XLExec(q, selects[i], {Variant(ID)}, true);
     SaveDataSetToFile(&q, file);
   }
   LastDir = dir;
@@ -179,7 +168,7 @@ int TXLObject::ImportDefinition(int ID, int& NewID, const QString& Folder) {
   int target = ID;
   if (!target) {
     TAmbQuery q;
-    Exec(q, {QStringLiteral("SELECT ID FROM XLReportHdr"), QStringLiteral("WHERE Arm=$1 AND Name=$2"),
+    XLExec(q, {QStringLiteral("SELECT ID FROM XLReportHdr"), QStringLiteral("WHERE Arm=$1 AND Name=$2"),
              QStringLiteral("ORDER BY ID DESC LIMIT 1")},
          {Variant(arm), Variant(name)}, true);
     const int found = q.Eof() ? 0 : q.Fields(0)->AsInteger();
@@ -201,7 +190,7 @@ int TXLObject::ImportDefinition(int ID, int& NewID, const QString& Folder) {
 
   // The whole report in one transaction: a failure on the way leaves no half of it behind.
   TAmbQuery tx;
-  Exec(tx, {QStringLiteral("BEGIN")});
+  XLExec(tx, {QStringLiteral("BEGIN")});
   try {
     hdr.ClearValues();
     hdr.AssignValues(hdrFile);
@@ -237,14 +226,14 @@ int TXLObject::ImportDefinition(int ID, int& NewID, const QString& Folder) {
 
     if (hasPoint) {
       TAmbQuery q;
-      Exec(q, {QStringLiteral("DELETE FROM XLReportPoint"), QStringLiteral("WHERE Arm=$1 AND RepCode=$2")},
+      XLExec(q, {QStringLiteral("DELETE FROM XLReportPoint"), QStringLiteral("WHERE Arm=$1 AND RepCode=$2")},
            {Variant(arm), Variant(target)});
       const TField* point = pointFile.FindField(QStringLiteral("PointID"));
       const TField* options = pointFile.FindField(QStringLiteral("Options"));
       for (pointFile.First(); point && !pointFile.Eof(); pointFile.Next()) {
         const QString id = point->AsString();
         if (!XLPointRegisteredHook || !XLPointRegisteredHook(id)) continue;
-        Exec(q, {QStringLiteral("INSERT INTO XLReportPoint (Arm, RepCode, PointID, Options)"),
+        XLExec(q, {QStringLiteral("INSERT INTO XLReportPoint (Arm, RepCode, PointID, Options)"),
                  QStringLiteral("VALUES ($1, $2, $3, $4)")},
              {Variant(arm), Variant(target), Variant(id),
               options && !options->IsNull() ? Variant(options->AsString()) : Variant::Null()});
@@ -254,7 +243,7 @@ int TXLObject::ImportDefinition(int ID, int& NewID, const QString& Folder) {
       Rollback(tx);
       return 0;
     }
-    Exec(tx, {QStringLiteral("COMMIT")});
+    XLExec(tx, {QStringLiteral("COMMIT")});
   } catch (...) {
     Rollback(tx);
     throw;

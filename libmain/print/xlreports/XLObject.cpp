@@ -51,17 +51,6 @@ QStringList TextLines(const QString& S) {
   return t.split(QLatin1Char('\n'));
 }
 
-// Runs Lines with $n parameters (bound, never written into the text) on the current connection.
-void Exec(TAmbQuery& Q, const QStringList& Lines, const std::vector<Variant>& Params = {}) {
-  static const QRegularExpression kParam(QStringLiteral("\\$(\\d+)"));
-  Q.Close();
-  Q.SetParamCheck(!Params.empty());
-  QStringList lines = Lines;
-  for (QString& l : lines) l.replace(kParam, QStringLiteral(":p\\1"));
-  Q.SQL().Assign(lines);
-  for (size_t i = 0; i < Params.size(); ++i) Q.SetParamValue(QStringLiteral("p%1").arg(i + 1), Params[i]);
-  RunQuery(&Q, lines.last().contains(QLatin1String(" RETURNING ")));
-}
 
 Variant TextOrNull(const QString& S) { return S.isEmpty() ? Variant::Null() : Variant(S); }
 Variant IntOrNull(int N) { return N ? Variant(N) : Variant::Null(); }
@@ -290,7 +279,7 @@ bool TXLTreeData::Save() {
   Query().Close();
   Query().SQL().Clear();
   TAmbQuery q;
-  Exec(q, {QStringLiteral("DELETE FROM ") + FTableName + QStringLiteral(" WHERE HdrCode=$1")}, {Variant(HdrCode)});
+  XLExec(q, {QStringLiteral("DELETE FROM ") + FTableName + QStringLiteral(" WHERE HdrCode=$1")}, {Variant(HdrCode)});
   int ord = 0;
   for (TXLTreeItem* item : SaveOrder()) {
     const TXLTreeItem* parent = item->ParentID ? FindById(item->ParentID) : nullptr;
@@ -306,7 +295,7 @@ int TXLTreeData::InsertItem(TXLTreeItem*, int, int) { return 0; }
 int TXLQueryData::InsertItem(TXLTreeItem* Item, int Ord, int ParentSavedID) {
   auto* q = static_cast<TXLQueryItem*>(Item);
   TAmbQuery ins;
-  Exec(ins,
+  XLExec(ins,
        {QStringLiteral("INSERT INTO XLReportQry (ParentID, HdrCode, Ord, AliasName, RangeName, MasterAlias, MacroBefore, "
                        "MacroAfter, Disabled, Body)"),
         QStringLiteral("VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING ID")},
@@ -434,7 +423,7 @@ int TXLFltData::InsertItem(TXLTreeItem* Item, int Ord, int ParentSavedID) {
     params.push_back(TextOrNull(f->Points));
   }
   TAmbQuery ins;
-  Exec(ins, {QStringLiteral("INSERT INTO XLReportFlt (") + cols + QLatin1Char(')'),
+  XLExec(ins, {QStringLiteral("INSERT INTO XLReportFlt (") + cols + QLatin1Char(')'),
              QStringLiteral("VALUES (") + vals + QStringLiteral(") RETURNING ID")},
        params);
   return ins.Fields(0)->AsInteger();
@@ -460,10 +449,10 @@ bool TXLParamData::Save() {
   Query().Close();
   Query().SQL().Clear();
   TAmbQuery q;
-  Exec(q, {QStringLiteral("DELETE FROM XLReportPar WHERE HdrCode=$1")}, {Variant(HdrCode)});
+  XLExec(q, {QStringLiteral("DELETE FROM XLReportPar WHERE HdrCode=$1")}, {Variant(HdrCode)});
   for (TXLTreeItem* it : SaveOrder()) {
     auto* p = static_cast<TXLParamItem*>(it);
-    Exec(q,
+    XLExec(q,
          {QStringLiteral("INSERT INTO XLReportPar (HdrCode, Ord, Name, ParType, DefValue, FltName, Required)"),
           QStringLiteral("VALUES ($1, $2, $3, $4, $5, $6, $7)")},
          {Variant(HdrCode), Variant(p->Ord), Variant(p->Name), Variant(p->ParType), Variant(p->DefValue), Variant(p->FltName),
@@ -511,17 +500,17 @@ bool TXLObject::LoadDefinition() {
 
 bool TXLObject::SaveDefinition() {
   TAmbQuery q;
-  Exec(q, {QStringLiteral("BEGIN")});
+  XLExec(q, {QStringLiteral("BEGIN")});
   try {
     if (!Queries.Save() || !Filters.Save() || !Params.Save()) {
-      Exec(q, {QStringLiteral("ROLLBACK")});
+      XLExec(q, {QStringLiteral("ROLLBACK")});
       return false;
     }
-    Exec(q, {QStringLiteral("COMMIT")});
+    XLExec(q, {QStringLiteral("COMMIT")});
   } catch (...) {
     if (!q.IsConnectionLost()) {
       try {
-        Exec(q, {QStringLiteral("ROLLBACK")});
+        XLExec(q, {QStringLiteral("ROLLBACK")});
       } catch (...) {
       }
     }
@@ -671,4 +660,15 @@ const QStringList& XLTemplateFunctionNames() {
       QStringLiteral("Сумма_центробанка_прописью"), QStringLiteral("Месяц_прописью"),
       QStringLiteral("Месяц_короткий_прописью"), QStringLiteral("ФИО_Инициалы"), QStringLiteral("РубКоп")};
   return kNames;
+}
+
+void XLExec(TAmbQuery& Q, const QStringList& Lines, const std::vector<Variant>& Params, bool Open) {
+  static const QRegularExpression kParam(QStringLiteral("\\$(\\d+)"));
+  Q.Close();
+  Q.SetParamCheck(!Params.empty());
+  QStringList lines = Lines;
+  for (QString& l : lines) l.replace(kParam, QStringLiteral(":p\\1"));
+  Q.SQL().Assign(lines);
+  for (size_t i = 0; i < Params.size(); ++i) Q.SetParamValue(QStringLiteral("p%1").arg(i + 1), Params[i]);
+  RunQuery(&Q, Open || lines.last().contains(QLatin1String(" RETURNING ")));
 }

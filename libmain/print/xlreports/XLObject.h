@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
+#include <vector>
 
 class TDBFlt;
 class TDataSet;
@@ -224,3 +225,8 @@ extern bool ReportsInCurrentDir; // DefaultReportDir is the current folder
 QString XLFltClassName(int Code);
 // The 28 names of the template functions.
 const QStringList& XLTemplateFunctionNames();
+
+class TAmbQuery;
+// Runs Lines on Q's connection with $n parameters bound (never written into the text); reads a
+// result when Open is set or the last line returns rows (... RETURNING).
+void XLExec(TAmbQuery& Q, const QStringList& Lines, const std::vector<Variant>& Params = {}, bool Open = false);
