@@ -120,15 +120,15 @@ bool TGridGrpEdt::DrawExtraCell(QPainter* Painter, const QRect& Rect, TColumn* C
   return false;
 }
 
-void TGridGrpEdt::SetAllMark(bool On) {
-  if (!MTable->Active() || MTable->IsEmpty()) return;
+bool TGridGrpEdt::WriteEveryRow(const std::function<void()>& Write) {
+  if (!MTable->Active() || MTable->IsEmpty()) return false;
   const TBookmark current = MTable->GetBookmark();
   FBulk = true;
   MTable->DisableControls();
   try {
     for (MTable->First(); !MTable->Eof(); MTable->Next()) {
       MTable->Edit();
-      MTableMark->SetAsString(On ? kOn : kOff);
+      Write();
       MTable->Post();
     }
   } catch (...) {
@@ -140,7 +140,11 @@ void TGridGrpEdt::SetAllMark(bool On) {
   FBulk = false;
   MTable->GotoBookmark(current);
   MTable->EnableControls();
-  ApplyMarkTable();
+  return true;
+}
+
+void TGridGrpEdt::SetAllMark(bool On) {
+  if (WriteEveryRow([&] { MTableMark->SetAsString(On ? kOn : kOff); })) ApplyMarkTable();
 }
 
 // ==== TGridGrpEdtGrp ====
@@ -193,26 +197,7 @@ bool TGridGrpEdtGrp::DrawExtraCell(QPainter* Painter, const QRect& Rect, TColumn
 }
 
 void TGridGrpEdtGrp::SetAllMark(bool On) {
-  if (!MTable->Active() || MTable->IsEmpty()) return;
-  const TBookmark current = MTable->GetBookmark();
-  FBulk = true;
-  MTable->DisableControls();
-  try {
-    for (MTable->First(); !MTable->Eof(); MTable->Next()) {
-      MTable->Edit();
-      MTableAlled->SetAsInteger(On ? 1 : 0);
-      MTable->Post();
-    }
-  } catch (...) {
-    FBulk = false;
-    MTable->GotoBookmark(current);
-    MTable->EnableControls();
-    throw;
-  }
-  FBulk = false;
-  MTable->GotoBookmark(current);
-  MTable->EnableControls();
-  TGridGrpEdt::SetAllMark(On);
+  if (WriteEveryRow([&] { MTableAlled->SetAsInteger(On ? 1 : 0); })) TGridGrpEdt::SetAllMark(On);
 }
 
 void TGridGrpEdtGrp::ToggleAlled() {

@@ -43,6 +43,9 @@ protected:
   virtual TQGrpField* ItemAt(int Index) const = 0;
   virtual int FindItem(const QString& FieldName) const = 0;
   virtual void MoveItem(int From, int To) = 0;
+  // Write runs on every row in turn, inside Edit/Post, the cursor put back after; false when
+  // there is no row.
+  bool WriteEveryRow(const std::function<void()>& Write);
   bool FBulk = false;
 };
 
