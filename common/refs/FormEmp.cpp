@@ -44,6 +44,22 @@ TFldEdit* MakeEdit(const char* Name, const QString& Field, int Width) {
 
 }  // namespace
 
+TAmbLabel* AddLookupNameLabel(TAmbFldRefLookup* Lookup, int Width) {
+  auto* row = qobject_cast<QBoxLayout*>(Lookup->parentWidget()->layout());
+  auto* label = new TAmbLabel(Lookup->parentWidget());
+  label->setObjectName(Lookup->objectName() + QStringLiteral("Name"));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label->SetBevelInner(bvLowered);
+  Lookup->setFixedWidth(Width);
+  if (row) {
+    const int at = row->indexOf(Lookup);
+    row->setStretchFactor(Lookup, 0);
+    row->insertWidget(at + 1, label, 1);
+  }
+  Lookup->SetDisplayControl(label);
+  return label;
+}
+
 void SetCheckBoxReadOnly(QCheckBox* Box, bool ReadOnly) {
   Box->setAttribute(Qt::WA_TransparentForMouseEvents, ReadOnly);
   Box->setFocusPolicy(ReadOnly ? Qt::NoFocus : Qt::StrongFocus);
@@ -79,6 +95,7 @@ TFormEmp::TFormEmp(QWidget* Parent) : TFormRef(Parent) {
   ESbdCode = sbd;
   ESbdCode->setObjectName(QStringLiteral("ESbdCode"));
   ESbdCode->SetLabelControl(LSbdCode);
+  AddLookupNameLabel(ESbdCode, 120);
 
   PWhoseType = new QWidget(PMain);
   PWhoseType->setObjectName(QStringLiteral("PWhoseType"));
@@ -88,11 +105,17 @@ TFormEmp::TFormEmp(QWidget* Parent) : TFormRef(Parent) {
   EWhoseType->setObjectName(QStringLiteral("EWhoseType"));
   EWhoseType->setText(QStringLiteral("Сторонняя организация"));
   EWhoseType->SetFieldName(QStringLiteral("WhoseType"));
-  EOwnCode = new TAmbFldRefLookup(PWhoseType);
+  auto* ownRow = new QWidget(PWhoseType);
+  auto* own = new QHBoxLayout(ownRow);
+  own->setContentsMargins(0, 0, 0, 0);
+  EOwnCode = new TAmbFldRefLookup(ownRow);
   EOwnCode->setObjectName(QStringLiteral("EOwnCode"));
   EOwnCode->SetFieldName(QStringLiteral("OwnCode"));
+  own->addSpacing(94);
+  own->addWidget(EOwnCode);
+  AddLookupNameLabel(EOwnCode, 120);
   whose->addWidget(EWhoseType);
-  whose->addWidget(EOwnCode);
+  whose->addWidget(ownRow);
   if (auto* main = qobject_cast<QBoxLayout*>(PMain->layout())) main->addWidget(PWhoseType);
 
   // The subdivision (and the organisation) chosen: the text column follows the subdivision.
@@ -114,6 +137,7 @@ void TFormEmp::SetRef(TCustomRef* Ref) {
   TEmpRefClass* emp = EmpRef();
   if (!first || !emp) return;
   // The subdivision's name beside its lookup is as wide as the code editor.
+  ESbdCode->setFixedWidth(eShifr->minimumWidth());
   ESbdCode->SetupForRef(SubdivisionRef(), eShifr->minimumWidth(), LSbdCode, true, 4);
   if (emp->HasWhoseType)
     if (TCustomRef* own = CurrentRefList().FindOrCreate(emp->OwnRefNo))

@@ -52,6 +52,11 @@ private:
   void SubdivisionWritten();
 };
 
+// A lowered label right of Lookup, in its row, that shows the chosen row's name; the lookup
+// keeps Width.
+class TAmbLabel;
+TAmbLabel* AddLookupNameLabel(TAmbFldRefLookup* Lookup, int Width);
+
 // A check box the user cannot change (it still shows its value).
 void SetCheckBoxReadOnly(QCheckBox* Box, bool ReadOnly);
 bool CheckBoxReadOnly(const QCheckBox* Box);

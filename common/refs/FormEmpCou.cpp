@@ -22,6 +22,7 @@ TFormEmpCou::TFormEmpCou(QWidget* Parent) : TFormEmp(Parent) {
   EReg->setReadOnly(true);
   row->addWidget(LReg);
   row->addWidget(EReg, 1);
+  AddLookupNameLabel(EReg, 120);
   AddControl(PCou);
 }
 
