@@ -15,4 +15,7 @@ public:
   void EnsureFilterFields() override;
   bool SetupEditForm(int Action, TAmbForm* Form) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+
+protected:
+  bool WatchesRows() override { return true; }
 };

@@ -68,7 +68,12 @@ TActionSet TGridEmpRef::RowActions() {
 }
 
 void TGridEmpRef::RowChanged() {
-  if (TEmpRefClass* emp = EmpRef(); emp && emp->HasWhoseType) UpdateCommands();
+  if (WatchesRows()) RefreshActionControls();
+}
+
+bool TGridEmpRef::WatchesRows() {
+  TEmpRefClass* emp = EmpRef();
+  return emp && emp->HasWhoseType;
 }
 
 void TGridEmpRef::GetCommandEnabled(QObject* Control, bool& Enabled) {
@@ -85,11 +90,11 @@ void TGridEmpRef::GetColumns(QStringList& List) {
   TGridSpr::GetColumns(List);
   TEmpRefClass* emp = EmpRef();
   if (!emp) return;
-  AddRefColumn(List, QStringLiteral("Address"), 0, true, QStringLiteral("Адрес"));
-  AddRefColumn(List, QStringLiteral("Passport"), 0, true, QStringLiteral("Документ"));
+  AddRefColumn(List, QStringLiteral("Address"), 25, true, QStringLiteral("Адрес"));
+  AddRefColumn(List, QStringLiteral("Passport"), 15, true, QStringLiteral("Документ"));
   if (HasSbdCode) List << QStringLiteral("Подразделение;SbdName;15");
   else if (HasSubDiv) AddRefColumn(List, QStringLiteral("SubDiv"), 0, true, QStringLiteral("Подразделение"));
-  AddRefColumn(List, QStringLiteral("Phone"), 0, true, QStringLiteral("Телефон"));
+  AddRefColumn(List, QStringLiteral("Phone"), 12, true, QStringLiteral("Телефон"));
   if (emp->HasWhoseType) {
     if (emp->WhoseTypeMode > 1) List << QStringLiteral("Сторонний;WhoseTypeStr;6");
     if (emp->WhoseTypeMode != 0) List << QStringLiteral("Организация;OwnName;15");

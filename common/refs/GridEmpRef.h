@@ -35,6 +35,8 @@ public:
   bool EditFilter() override;
 
 protected:
+  // The commands follow the current row (row by row rights).
+  virtual bool WatchesRows();
   // The value of the current row's column as an integer (0 when empty or absent).
   int RowInteger(const QString& Column) const;
 
