@@ -13,6 +13,9 @@
 #include "FldCheckBox.h"
 #include "FormEmp.h"
 #include "FormEmpCou.h"
+#include "FldEdit.h"
+#include "TableRec.h"
+#include "WindowActions.h"
 #include "GridEmpCou.h"
 #include "GridEmpRef.h"
 #include "GuiTest.h"
@@ -167,6 +170,76 @@ TEST_F(EmployeeTest, FullNameWindowHidesTheOtherNameEdits) {
   EXPECT_FALSE(full.PWhoseType->isVisible()) << "own employees only";
   EXPECT_EQ(full.ESbdCode->Ref(), SubdivisionRef());
   EXPECT_TRUE(amb::test::grabPng(&full, amb::test::screensFolder() + QStringLiteral("/employee-edit.png")));
+}
+
+// The edit window's rights: without change (the Olvar case) the plain window keeps code, name
+// and subdivision read-only; the outside mark cannot make a person of a kind the user may not
+// edit; the organisation is editable only for an outside person.
+TEST_F(EmployeeTest, EditWindowRights) {
+  GlbEmpWhoseTypeMode = 2;
+  Admin->Exec(QStringLiteral("UPDATE Employee SET WhoseType = CASE WHEN keyemp = 2 THEN 1 ELSE 0 END"));
+  const struct {
+    int Key;
+    int Level;
+    bool ExternalChange;
+    bool ReadOnlyName;
+    bool BoxEnabled;
+    bool BoxReadOnly;
+    bool OwnEnabled;
+  } rows[] = {
+      {1, 2, true, true, true, false, false},
+      {1, 4, false, false, true, true, false},
+      {2, 2, true, true, false, false, true},
+      {2, 4, true, false, true, false, true},
+  };
+  for (const auto& r : rows) {
+    TEmpRefClass* emp = Make<TFixtureEmpRef>();
+    emp->SetAccessLevel(r.Level);
+    emp->ExternalRights = r.ExternalChange ? MakeActionSet({actView, actChange}) : MakeActionSet({actView});
+    ASSERT_TRUE(emp->ReadByCode(Variant(r.Key)));
+    TFormEmp form;
+    form.SetModeAndRecord(actChange, emp->Record());
+    form.SetRef(emp);
+    const std::string row = std::to_string(r.Key) + "/" + std::to_string(r.Level);
+    EXPECT_EQ(form.eName->isReadOnly(), r.ReadOnlyName) << row;
+    EXPECT_EQ(form.eShifr->isReadOnly(), r.ReadOnlyName) << row;
+    EXPECT_EQ(form.ESbdCode->isReadOnly(), r.ReadOnlyName) << row;
+    EXPECT_TRUE(form.PWhoseType->isVisibleTo(&form)) << row;
+    EXPECT_EQ(form.EWhoseType->isEnabled(), r.BoxEnabled) << row;
+    EXPECT_EQ(CheckBoxReadOnly(form.EWhoseType), r.BoxReadOnly) << row;
+    EXPECT_EQ(form.EOwnCode->isEnabled(), r.OwnEnabled) << row;
+    form.BtnCancelClick();
+  }
+}
+
+// Choosing the subdivision writes its name into the text column too.
+TEST_F(EmployeeTest, SubdivisionTextFollowsTheLookup) {
+  TEmpRefClass* emp = Make<TFixtureEmpRef>();
+  Admin->Exec(U("INSERT INTO subdivision (keysbd, shifr, name, path, flggrp) VALUES (2, '02', 'Склад', '\\', ' ')"));
+  ASSERT_TRUE(emp->ReadByCode(Variant(2)));
+  TFormEmp form;
+  form.SetModeAndRecord(actChange, emp->Record());
+  form.SetRef(emp);
+  form.show();
+  QApplication::processEvents();
+  form.ESbdCode->setText(QStringLiteral("02"));
+  ASSERT_TRUE(form.ESbdCode->IsValid());
+  EXPECT_EQ(emp->Record()->FieldByName(QStringLiteral("SbdCode"))->GetAsInteger(), 2);
+  EXPECT_EQ(emp->Record()->FieldByName(QStringLiteral("SubDiv"))->GetAsString(), U("Склад"));
+  form.BtnCancelClick();
+}
+
+// The edit window by centres shows the employee's centre, read-only.
+TEST_F(EmployeeTest, CentreEditWindow) {
+  auto* emp = Make<TEmpCouRef>();
+  ASSERT_TRUE(emp->ReadByCode(Variant(3)));
+  TFormEmpCou form;
+  form.SetModeAndRecord(actView, emp->Record());
+  form.SetRef(emp);
+  EXPECT_EQ(form.LReg->text(), U("ЦОУ"));
+  EXPECT_EQ(form.EReg->Ref(), CouRef());
+  EXPECT_TRUE(form.EReg->isReadOnly());
+  EXPECT_EQ(form.EReg->GetFldRec()->GetAsInteger(), 20);
 }
 
 // Lookups: by number from the left where numbers are the codes, else by name anywhere;
