@@ -185,8 +185,8 @@ void TGridEmpRef::EnsureFilterFields() {
   AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Flt") + code, QStringLiteral("Код"), alias, code, 0);
 }
 
-bool TGridEmpRef::EditFilter() {
-  const bool ok = TGridSpr::EditFilter();
+bool TGridEmpRef::ShowSettings(int Page) {
+  const bool ok = TGridSpr::ShowSettings(Page);
   TEmpRefClass* emp = EmpRef();
   auto* flg = qobject_cast<TFltBoolean*>(FltFlgRsp);
   if (ok && emp && emp->IsMol && flg)

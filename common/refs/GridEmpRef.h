@@ -32,7 +32,8 @@ public:
   void EnsureFilterFields() override;
   bool SetupEditForm(int Action, TAmbForm* Form) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
-  bool EditFilter() override;
+  // After OK the responsible-person view keeps its flag filter in the program's settings.
+  bool ShowSettings(int Page) override;
 
 protected:
   // The commands follow the current row (row by row rights).

@@ -2,6 +2,8 @@
 // of the window with the switch Olvar, the values of new rows, the responsible-person view and
 // the list by centres.
 #include "AmbDatabase.h"
+#include "AmbIniFile.h"
+#include "ShellSettings.h"
 #include "AmbFormList.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -21,6 +23,7 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -177,6 +180,21 @@ TEST_F(GridEmpRefTest, ResponsibleView) {
   EXPECT_EQ(flt->GetField(n - 2), w->FltDel);
   EXPECT_EQ(flt->GetField(n - 1)->Title, U("Код"));
   EXPECT_EQ(w->GetDataSet()->RecordCount(), 2) << "responsible persons only";
+
+  // The flag filter's value and state come from the program's settings.
+  QTemporaryDir dir;
+  TAmbIniFile ini(dir.path() + QStringLiteral("/prog.ini"));
+  ini.WriteBool(QStringLiteral("FltFlgRsp"), QStringLiteral("Value"), false);
+  ini.WriteBool(QStringLiteral("FltFlgRsp"), QStringLiteral("IsOn"), true);
+  SetShellSettingsStore(&ini);
+  GlbEmpWhoseTypeMode = 2;
+  auto w2 = Open<TGridEmpRef>(Make<TMOLRefClass>(QStringLiteral("MOL")));
+  SetShellSettingsStore(nullptr);
+  auto* flg2 = qobject_cast<TFltBoolean*>(w2->FltFlgRsp);
+  ASSERT_NE(flg2, nullptr);
+  EXPECT_TRUE(flg2->GetIsOn());
+  EXPECT_FALSE(flg2->Value);
+  EXPECT_EQ(w2->GetDataSet()->RecordCount(), 1) << "not responsible";
 }
 
 // The list by centres (the city head, which may change only its own centre's rows): the centre
