@@ -181,8 +181,11 @@ void TGridEmpRef::EnsureFilterFields() {
       FltDel->SetUsrEdit(true);
     }
   }
+  // Digits typed and compared as text, so that lists and "*" patterns of keys work too.
   const QString code = emp->FieldName(RefRoleCode);
-  AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Flt") + code, QStringLiteral("Код"), alias, code, 0);
+  TFltString* key = AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Flt") + code, QStringLiteral("Код"),
+                                 QString(), QStringLiteral("CAST(") + emp->QualifyField(alias, code) + QStringLiteral(" AS TEXT)"), 0);
+  key->IsNumeric = true;
 }
 
 bool TGridEmpRef::ShowSettings(int Page) {

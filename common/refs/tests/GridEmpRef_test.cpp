@@ -119,6 +119,15 @@ TEST_F(GridEmpRefTest, OutsideRowsFollowTheirOwnRights) {
   EXPECT_EQ(ds->FieldByName(QStringLiteral("SbdName"))->AsString(), U("Склад"));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("family"))->AsString(), U("Петров Пётр Петрович"));
 
+  // The key filter takes a list of keys.
+  TFltField* key = w->DBFlt()->FindFieldByName(QStringLiteral("Fltkeyemp"), QStringLiteral("TFltString"));
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->IsNumeric);
+  key->SetValueText(0, QStringLiteral("2,3"));
+  key->SetIsOn(true);
+  w->Reopen();
+  EXPECT_EQ(w->GetDataSet()->RecordCount(), 2);
+
   // Own employees only: the outside one is not listed.
   GlbEmpWhoseTypeMode = 0;
   auto w0 = Open<TGridEmpRef>(Make<TEmpRefClass>());
