@@ -1,6 +1,7 @@
 #include "FormBilCor.h"
 
 #include "AmbFldRefLookup.h"
+#include "AmbLabel.h"
 #include "BilCorSection.h"
 #include "CustomRef.h"
 #include "Firm.h"
@@ -21,8 +22,16 @@ TAmbFldRefLookup* AddLookup(QWidget* Parent, QGridLayout* Grid, int Row, const c
   auto* edit = new TAmbFldRefLookup(Parent);
   edit->setObjectName(QString::fromLatin1(Name));
   edit->SetFieldName(QString::fromLatin1(Name).mid(1));
+  edit->setFixedWidth(100);
+  // The name of the chosen row beside the code, kept in the layout.
+  auto* name = new TAmbLabel(Parent);
+  name->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Name"));
+  name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  name->SetBevelInner(bvLowered);
+  edit->SetDisplayControl(name);
   Grid->addWidget(Label, Row, 0);
   Grid->addWidget(edit, Row, 1);
+  Grid->addWidget(name, Row, 2);
   return edit;
 }
 
@@ -40,7 +49,7 @@ TFormBilCor::TFormBilCor(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* grid = new QGridLayout(PTop);
   grid->setContentsMargins(4, 4, 4, 4);
   grid->setHorizontalSpacing(8);
-  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 1);
   EFirmCode = AddLookup(PTop, grid, 0, "EFirmCode", "LFirmCode", QStringLiteral("Юр.лицо"), LFirmCode);
   EFlatCode = AddLookup(PTop, grid, 1, "EFlatCode", "LFlatCode", QStringLiteral("Физ.лицо"), LFlatCode);
   AddControl(PTop);

@@ -9,13 +9,17 @@
 #include "CustomArm.h"
 #include "Firm.h"
 #include "FormBilCor.h"
+#include "AmbFldRefLookup.h"
 #include "GuiTest.h"
+#include "Prompter.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include "XLReportPoints.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -239,6 +243,45 @@ TEST_F(BilSectionTest, DefaultCorrespondents) {
   ASSERT_TRUE(cor->LoadSettings());
   EXPECT_EQ(cor->FirmCode(), 5);
   EXPECT_EQ(cor->FlatCode(), 6);
+  FreeSettingsStore();
+}
+
+// The dialog edits a copy and gives it back to the section on OK only.
+TEST_F(BilSectionTest, DefaultCorrespondentsDialog) {
+  ASSERT_TRUE(OpenSettingsStore());
+  InstallPrompterHooks();
+  Admin->Exec(U("TRUNCATE Firm; INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES"
+                " (1, 'A', 'Альфа', 0, '\\', ' '), (2, 'B', 'Бета', 0, '\\', ' ')"));
+  auto* cor = static_cast<TBilCorSection*>(Arm->AddSection(ArmSectionClass<TBilCorSection>(), QStringLiteral("Bill")));
+  cor->SetDatabase(Db);
+  ASSERT_TRUE(cor->Open());
+  cor->SetFirmCode(1);
+  cor->SetModified(false);
+  QString caption, labels;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBilCor*>(Window);
+    ASSERT_NE(form, nullptr);
+    caption = form->windowTitle();
+    labels = form->LFirmCode->text() + QLatin1Char('/') + form->LFlatCode->text();
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/bill-correspondents.png"));
+    form->EFirmCode->SetKeyValue(Variant(2));
+    form->BtnCancel->click();
+  });
+  EXPECT_FALSE(cor->EditSettings());
+  EXPECT_TRUE(caption.startsWith(U("Настройка  \"неопределенных\" корреспондентов"))) << caption.toStdString();
+  EXPECT_EQ(labels, U("Юр.лицо/Физ.лицо"));
+  EXPECT_EQ(cor->FirmCode(), 1);
+  EXPECT_FALSE(cor->Modified());
+
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBilCor*>(Window);
+    ASSERT_NE(form, nullptr);
+    form->EFirmCode->SetKeyValue(Variant(2));
+    form->BtnOk->click();
+  });
+  EXPECT_TRUE(cor->Configure());
+  EXPECT_EQ(cor->FirmCode(), 2);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Value FROM AmbIniFile WHERE Section='Bill' AND Name='FirmCode'")), QStringLiteral("2"));
   FreeSettingsStore();
 }
 
