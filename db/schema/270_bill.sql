@@ -232,7 +232,8 @@ CREATE TABLE IF NOT EXISTS listpay (
   KeyBill INTEGER       NULL,
   KeyPay  INTEGER       NULL,
   DatePay TIMESTAMP(0)  NULL,
-  SumPay  NUMERIC(19,4) NULL
+  SumPay  NUMERIC(19,4) NULL,
+  Comm    VARCHAR(255)  NULL
 );
 CREATE INDEX IF NOT EXISTS listpay_keypay ON listpay (KeyPay);
 CREATE INDEX IF NOT EXISTS listpay_keybill ON listpay (KeyBill);
