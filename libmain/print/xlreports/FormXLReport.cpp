@@ -12,6 +12,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "OfficeAutomation.h"
+#include "OfficeSession.h"
 #include "OleContainer.h"
 #include "Prompter.h"
 #include "StrUtils.h"
@@ -436,9 +437,13 @@ void TFormXLReport::Build(bool Show, const QString& FileName, bool Dialog, bool 
 
   ProgressBar->setValue(0);
   if (Print || Dialog) {
+    // A report that asks for an office of its own prints through a session that ends with
+    // this run; the others share the program's one.
+    std::unique_ptr<TOfficeSession> Own = FObject->SeparateExcel ? TOfficeSession::StartSeparate() : nullptr;
+    TOfficeSession& Session = Own ? *Own : ExcelApplication();
     const QString Target = FileName.isEmpty() ? QDir(Work.path()).filePath(QStringLiteral("Tmp.xlsx")) : FileName;
     FReport->BuildToFile(Target);
-    XLPrintWorkbook(this, Target, std::max(1, Copies), Dialog);
+    XLPrintWorkbook(this, Target, std::max(1, Copies), Dialog, &Session);
   } else if (!FileName.isEmpty() && !Show) {
     FReport->BuildToFile(FileName);
   } else if (!FileName.isEmpty()) {

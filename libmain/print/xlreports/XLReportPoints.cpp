@@ -13,6 +13,7 @@
 #include "ShellSettings.h"
 #include "XLObject.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
@@ -235,7 +236,20 @@ std::unique_ptr<TXLReportPointData>& PointsHolder() {
 
 TXLReportPointData* XLReportPoints() {
   auto& P = PointsHolder();
-  if (!P) P = std::make_unique<TXLReportPointData>();
+  if (!P) {
+    P = std::make_unique<TXLReportPointData>();
+    // At program end the registry goes first, then the office the reports ran in.
+    static bool Finalizing = false;
+    if (QCoreApplication* App = QCoreApplication::instance(); App && !Finalizing) {
+      Finalizing = true;
+      QObject::connect(App, &QCoreApplication::aboutToQuit, App, [] {
+        FreeXLReportPoints();
+        CloseSharedExcel();
+        QuitIdleExcel();
+        FreeXLEventer();
+      });
+    }
+  }
   return P.get();
 }
 

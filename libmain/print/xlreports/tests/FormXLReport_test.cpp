@@ -10,6 +10,7 @@
 #include "FltNumeric.h"
 #include "ShellSettings.h"
 #include "GuiTest.h"
+#include "OfficeSession.h"
 #include "TestDatabase.h"
 #include "XLObject.h"
 #include "XLObjectSimple.h"
@@ -17,6 +18,7 @@
 #include "XLWorkbook.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -52,6 +54,7 @@ protected:
   void TearDown() override {
     FreeXLObject();
     XLPrintWorkbookHook = nullptr;
+    if (TOfficeSession* s = TOfficeSession::Active()) s->Quit();
   }
 
   // The demo template with groups and items; the items take a filter field "MinQty" on Qty
@@ -170,10 +173,16 @@ TEST_F(FormXLReportTest, PrintWithNoCopiesPrintsOne) {
   Load(Store());
   int copies = -1;
   bool dialog = true;
-  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int Copies, bool Dialog) {
+  TOfficeSession* session = nullptr;
+  bool shared = false;
+  QString sessionDir;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int Copies, bool Dialog, TOfficeSession* Session) {
     EXPECT_TRUE(QFile::exists(File));
     copies = Copies;
     dialog = Dialog;
+    session = Session;
+    shared = Session && Session->IsShared();
+    sessionDir = Session ? Session->WorkDir() : QString();
     return true;
   };
   TFormXLReport form;
@@ -184,6 +193,20 @@ TEST_F(FormXLReportTest, PrintWithNoCopiesPrintsOne) {
   EXPECT_EQ(copies, 1);
   EXPECT_FALSE(dialog);
   EXPECT_EQ(form.eCopyCount->value(), 1);
+  // The program's shared office serves the print and stays.
+  ASSERT_TRUE(session);
+  EXPECT_TRUE(shared);
+  EXPECT_EQ(session, TOfficeSession::Active());
+
+  // A separated report prints through an office of its own, gone after the run.
+  XLObject()->SeparateExcel = true;
+  form.BtnDialog->click();
+  EXPECT_TRUE(dialog);
+  ASSERT_TRUE(session);
+  EXPECT_FALSE(shared);
+  EXPECT_FALSE(sessionDir.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(sessionDir));
+  EXPECT_TRUE(TOfficeSession::Active());
 }
 
 TEST_F(FormXLReportTest, ParameterCellsFollowTheirTypes) {
