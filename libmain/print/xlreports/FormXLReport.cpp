@@ -5,8 +5,10 @@
 #include "DBFlt.h"
 #include "DateEdit.h"
 #include "DataSet.h"
+#include "FieldTypes.h"
 #include "FldRec.h"
 #include "FltFlags.h"
+#include "FltConfig.h"
 #include "FltForm.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
@@ -262,14 +264,7 @@ void TFormXLReport::SetPointParams(const TXLPointParamData* Params) {
     }
   TDBFlt* Flt = FObject->Filters.Filter();
   const bool HasFlt = Flt && Flt->GetFieldCount() > 0;
-  if (HasFlt && !FltForm) {
-    FltForm = new TFltForm(PgFlt);
-    FltForm->setWindowFlags(Qt::Widget);
-    FltForm->ButOk->hide();
-    FltForm->ButCancel->hide();
-    PgFlt->layout()->addWidget(FltForm);
-    FltForm->SetFilter(Flt);
-  }
+  if (isVisible()) OpenFilterPage();
   FillGrid();
   const bool HasPar = GridParam->rowCount() > 0;
   Pages->setTabVisible(0, HasFlt);
@@ -279,6 +274,58 @@ void TFormXLReport::SetPointParams(const TXLPointParamData* Params) {
   if (!HasFlt && !HasPar) resize(width(), sizeHint().height());
   // The buttons alone keep a size of their own, read back here.
   FormIni->SetSubType(SettingsSubType);
+}
+
+void TFormXLReport::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  OpenFilterPage();
+}
+
+void TFormXLReport::OpenFilterPage() {
+  TDBFlt* Flt = FObject->Filters.Filter();
+  if (FltForm || !Flt || Flt->GetFieldCount() == 0) return;
+  for (int i = 0; i < FObject->Filters.Count(); ++i) {
+    TXLFltItem* Item = FObject->Filters.Flt(i);
+    if (!Item->Field || Item->DropDownSQL.join(QString()).trimmed().isEmpty()) continue;
+    if (!qobject_cast<TFltString*>(Item->Field) && !qobject_cast<TFltSelectValue*>(Item->Field)) continue;
+    Item->Field->ButtonAlways = true;
+    Item->Field->OnBeforeDropDown = [this, Item](QObject*) { FillDropDownList(Item); };
+  }
+  RestoreFilterConfig(Flt);
+  FltForm = new TFltForm(PgFlt);
+  FltForm->setWindowFlags(Qt::Widget);
+  FltForm->ButOk->hide();
+  FltForm->ButCancel->hide();
+  PgFlt->layout()->addWidget(FltForm);
+  FltForm->SetFilter(Flt);
+}
+
+void TFormXLReport::FillDropDownList(TXLFltItem* Item) {
+  if (!Item->Field) return;
+  TAmbQuery Q;
+  Q.SetDatabaseName(FObject->Hdr().DatabaseName());
+  Q.SetParamCheck(true);
+  Q.SQL().Assign(ExpandText(Item->DropDownSQL.join(u'\n'), nullptr).split(u'\n'));
+  RunQueryScript(&Q, true);
+  QStringList Values;
+  const TField* Column = nullptr;
+  for (int f = 0; Q.Active() && f < Q.FieldCount() && !Column; ++f)
+    switch (Q.Fields(f)->DataType()) {
+      case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString: Column = Q.Fields(f); break;
+      default: break;
+    }
+  if (Column)
+    for (Q.First(); !Q.Eof(); Q.Next()) Values << Column->AsString();
+  Q.Close();
+  Q.SQL().Clear();
+  if (auto* List = qobject_cast<TFltSelectValue*>(Item->Field)) {
+    // A line is "title=value"; a bare text is both, so that choosing it filters by it.
+    for (QString& V : Values)
+      if (!V.contains(u'=')) V = V + u'=' + V;
+    List->SetStrings(Values);
+  } else {
+    Item->Field->SetChoiceList(&Values);
+  }
 }
 
 void TFormXLReport::FillGrid() {

@@ -15,6 +15,7 @@ class QTabWidget;
 class TAmbFormIni;
 class TFltForm;
 class TXLObject;
+class TXLFltItem;
 class TXLParamItem;
 class TXLReport;
 
@@ -62,6 +63,15 @@ public:
   void BtnOkClick(QPushButton* Sender);
   // A template text with its calls expanded; Query is the query whose body it is.
   QString ExpandText(const QString& Text, TXLDataSetItem* Query);
+  // The filter page, made when the window is first shown (a hidden run has none): the fields
+  // with a drop-down query get it as their list, the saved configuration is applied and the
+  // filter window bound.
+  void OpenFilterPage();
+  // The drop-down hook of such a field: the values of the first text column of its query.
+  void FillDropDownList(TXLFltItem* Item);
+
+protected:
+  void showEvent(QShowEvent* Event) override;
 
 private:
   struct TEngineParam {

@@ -7,7 +7,12 @@
 #include "DBFlt.h"
 #include "DateEdit.h"
 #include "FormCalendar.h"
+#include "FltConfig.h"
+#include "FltFlags.h"
+#include "FltForm.h"
+#include "FltGrid.h"
 #include "FltNumeric.h"
+#include "FltString.h"
 #include "ShellSettings.h"
 #include "GuiTest.h"
 #include "OfficeSession.h"
@@ -20,7 +25,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -89,6 +96,18 @@ protected:
     flt->Title = QStringLiteral("Количество");
     flt->FltType = 4;
     flt->FieldName = QStringLiteral("Qty");
+    auto* kind = static_cast<TXLFltItem*>(x.Filters.AddItem());
+    kind->Name = QStringLiteral("Kind");
+    kind->Title = QStringLiteral("Наименование");
+    kind->FltType = 0;
+    kind->FieldName = QStringLiteral("Name");
+    kind->Ord = 1;
+    auto* group = static_cast<TXLFltItem*>(x.Filters.AddItem());
+    group->Name = QStringLiteral("GrpName");
+    group->Title = QStringLiteral("Группа");
+    group->FltType = 8;
+    group->FieldName = QStringLiteral("GrpName");
+    group->Ord = 2;
     auto* title = static_cast<TXLParamItem*>(x.Params.AddItem());
     title->Name = QStringLiteral("Title");
     title->DefValue = QStringLiteral("Остатки на складе");
@@ -154,6 +173,77 @@ TEST_F(FormXLReportTest, ARunWithAFilterAndTwoParametersFillsTheWorkbook) {
   EXPECT_TRUE(b.contains(QStringLiteral("Остатки на складе"))) << b.join(u'|').toStdString();
   EXPECT_EQ(form.ProgressBar->value(), 100);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_xlafter")), before + 1);
+}
+
+// The filter page comes with the shown window: the saved state is applied, and the "Строка" and
+// "Список" fields with a drop-down query list what the query gives.
+TEST_F(FormXLReportTest, TheFilterPageRestoresItsStateAndFillsDropDowns) {
+  Load(Store());
+  TDBFlt* flt = XLObject()->Filters.Filter();
+  auto field = [](const char* Name) {
+    return static_cast<TXLFltItem*>(XLObject()->Filters.ItemByName(QString::fromUtf8(Name)));
+  };
+  auto* qty = qobject_cast<TFltNumeric*>(field("MinQty")->Field);
+  auto* kind = qobject_cast<TFltString*>(field("Kind")->Field);
+  auto* grp = qobject_cast<TFltSelectValue*>(field("GrpName")->Field);
+  ASSERT_TRUE(qty && kind && grp);
+  field("Kind")->DropDownSQL = {QStringLiteral("SELECT 7 AS n, k FROM (VALUES ('Яблоки'), (<#ParValue Title>)) v(k)"),
+                                QStringLiteral("ORDER BY k")};
+  field("GrpName")->DropDownSQL = {QStringLiteral("SELECT t FROM (VALUES ('Все=%'), ('Овощи')) v(t) ORDER BY t")};
+  grp->SQLType = vtpString;
+  qty->SetMinValue(4);
+  qty->SetMinOn(true);
+  flt->AutoSaveConfig = true;
+  ASSERT_TRUE(SaveEmptyConfig(flt));
+  flt->ClearFields(true);
+  ASSERT_FALSE(qty->GetIsOn());
+
+  TFormXLReport form;
+  form.BindControls();
+  form.SetPointParams(nullptr);
+  // A hidden run has no filter page and keeps the filter as the runner left it.
+  EXPECT_EQ(form.FltForm, nullptr);
+  EXPECT_FALSE(qty->GetIsOn());
+  form.show();
+  ASSERT_TRUE(form.FltForm);
+  EXPECT_TRUE(qty->GetIsOn());
+  EXPECT_EQ(qty->MinValue(), 4);
+  EXPECT_TRUE(kind->ButtonAlways);
+  EXPECT_TRUE(grp->ButtonAlways);
+  EXPECT_FALSE(qty->ButtonAlways);
+
+  // The user drops the list of "Наименование" down in the filter grid.
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  TFltGrid* grid = form.FltForm->Grid;
+  grid->setFocus();
+  QLineEdit* editor = grid->InplaceEditor();
+  ASSERT_TRUE(editor);
+  QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 10 && grid->GetCurrentRow()->ValueTitle() != QStringLiteral("Наименование"); ++i)
+    QTest::keyClick(editor, Qt::Key_Down);
+  ASSERT_EQ(grid->GetCurrentRow()->ValueTitle(), QStringLiteral("Наименование"));
+  QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+  auto* list = editor->findChild<QListWidget*>();
+  ASSERT_TRUE(list);
+  QStringList shown;
+  for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Остатки на складе"), QStringLiteral("Яблоки")}));
+  EXPECT_EQ(kind->ChoiceList, shown);
+  list->hide();
+
+  // A bare text of a "Список" list is its own value; a "title=value" line keeps its value.
+  grp->DoBeforeDropDown();
+  EXPECT_EQ(grp->Strings(), (QStringList{QStringLiteral("Все=%"), QStringLiteral("Овощи=Овощи")}));
+  EXPECT_EQ(grp->ChoiceList, (QStringList{QStringLiteral("Все"), QStringLiteral("Овощи")}));
+  grp->SetValueText(0, QStringLiteral("Овощи"));
+  EXPECT_EQ(grp->Value.ToString(), QStringLiteral("Овощи"));
+
+  // A failing query leaves the list as it was.
+  field("Kind")->DropDownSQL = {QStringLiteral("SELECT no_such_column FROM (VALUES (1)) v(x)")};
+  EXPECT_ANY_THROW(kind->DoBeforeDropDown());
+  EXPECT_EQ(kind->ChoiceList, shown);
 }
 
 TEST_F(FormXLReportTest, TheAfterScriptRunsWhenTheRunFails) {
@@ -286,8 +376,10 @@ TEST_F(FormXLReportTest, AWindowWithoutFilterOrParametersKeepsItsSizeApart) {
   SetShellUserSettingsFile(&user);
   Load(Store(QStringLiteral("")));
   // Neither a filter field nor a free parameter.
-  XLObject()->Filters.Filter()->RemoveField(XLObject()->Filters.Flt(0)->Field);
-  XLObject()->Filters.Flt(0)->Field = nullptr;
+  for (int i = 0; i < XLObject()->Filters.Count(); ++i) {
+    XLObject()->Filters.Filter()->RemoveField(XLObject()->Filters.Flt(i)->Field);
+    XLObject()->Filters.Flt(i)->Field = nullptr;
+  }
   XLObject()->Params.Param(0)->FltName = QStringLiteral("MinQty");
   XLObject()->Params.Param(1)->FltName = QStringLiteral("MinQty");
   {
