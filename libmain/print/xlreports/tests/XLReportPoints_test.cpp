@@ -1,22 +1,27 @@
 #include "XLReportPoints.h"
 
+#include "AmbIniFile.h"
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
+#include "ShellSettings.h"
 #include "TestDatabase.h"
 #include "XLObject.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -95,6 +100,74 @@ TEST_F(XLReportPointsTest, ADirectPointWithTwoReportsAsksWithoutThePrintPanel) {
   EXPECT_TRUE(asked);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(XLObject()->ReportID, second);
+}
+
+// "Настройка" of one report among several asks for that report alone; the choice made there is
+// the one the full list offers next time.
+TEST_F(XLReportPointsTest, SettingsOfOneReportAmongSeveral) {
+  QTemporaryDir ini;
+  TAmbIniFile user(ini.filePath(QStringLiteral("user.ini")));
+  SetShellUserSettingsFile(&user);
+  AddReport(QStringLiteral("Остатки"), QStringLiteral("Copies=2"));
+  const int turnover = AddReport(QStringLiteral("Обороты"), QStringLiteral("Copies=3;Separated=1"));
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Список"), false);
+  QAction reports(QStringLiteral("Отчеты"));
+  struct TRun {
+    int Report;
+    bool Print, Dialog, Separate;
+    int Copies;
+  };
+  std::vector<TRun> runs;
+  auto onRun = [&](TXLPointControlItem*) {
+    const TXLObject* x = XLObject();
+    runs.push_back({x->ReportID, x->PrintReport, x->PrintDialog, x->SeparateExcel, x->Copies});
+  };
+  ASSERT_TRUE(XLReportPoints()->BindControl(Point, &reports, nullptr, onRun, true));
+  QMenu* turnoverMenu = nullptr;
+  for (QAction* a : reports.menu()->actions())
+    if (a->text() == QStringLiteral("Обороты")) turnoverMenu = a->menu();
+  ASSERT_TRUE(turnoverMenu);
+  QAction* settings = turnoverMenu->actions().value(2);
+  ASSERT_TRUE(settings && settings->text() == QStringLiteral("Настройка"));
+
+  int asked = 0;
+  XLSelReportExecHook = [&](TFormSelReport& F) {
+    ++asked;
+    EXPECT_EQ(F.windowTitle(), QStringLiteral("Настройка"));
+    EXPECT_EQ(F.eReport->count(), 1);
+    EXPECT_EQ(F.eReport->currentText(), QStringLiteral("Обороты"));
+    EXPECT_FALSE(F.eReport->isEnabled());
+    EXPECT_FALSE(F.PrintPanel->isHidden());
+    EXPECT_EQ(F.eCopyCount->value(), 3);
+    F.eCopyCount->setValue(5);
+    F.BtnPrint->click();
+    return F.result();
+  };
+  settings->trigger();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Report, turnover);
+  EXPECT_TRUE(runs[0].Print);
+  EXPECT_FALSE(runs[0].Dialog);
+  EXPECT_TRUE(runs[0].Separate);
+  EXPECT_EQ(runs[0].Copies, 5);
+
+  // A plain button at the point offers both, the last choice first.
+  QPushButton button;
+  ASSERT_TRUE(XLReportPoints()->BindControl(Point, &button, nullptr, onRun));
+  XLSelReportExecHook = [&](TFormSelReport& F) {
+    ++asked;
+    EXPECT_EQ(F.windowTitle(), QStringLiteral("Выбор отчета"));
+    EXPECT_EQ(F.eReport->count(), 2);
+    EXPECT_EQ(F.eReport->currentData().toInt(), turnover);
+    EXPECT_EQ(F.eCopyCount->value(), 3);
+    F.BtnCancel->click();
+    return F.result();
+  };
+  button.click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(runs.size(), 1u);
+  SetShellUserSettingsFile(nullptr);
 }
 
 TEST_F(XLReportPointsTest, APointWithoutReportsHidesItsControls) {
