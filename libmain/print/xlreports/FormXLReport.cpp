@@ -291,6 +291,16 @@ void TFormXLReport::OpenFilterPage() {
     Item->Field->ButtonAlways = true;
     Item->Field->OnBeforeDropDown = [this, Item](QObject*) { FillDropDownList(Item); };
   }
+  // A required field left off stops the run.
+  if (!Flt->OnCheckField)
+    Flt->OnCheckField = [this](QObject*, TFltField* Field, bool& Checked, QString& Message) {
+      for (int i = 0; i < FObject->Filters.Count(); ++i) {
+        const TXLFltItem* Item = FObject->Filters.Flt(i);
+        if (Item->Field != Field || !Item->Required || Field->GetIsOn()) continue;
+        Checked = false;
+        Message = QStringLiteral("Поле \"") + Item->Title + QStringLiteral("\" должно быть включено");
+      }
+    };
   RestoreFilterConfig(Flt);
   FltForm = new TFltForm(PgFlt);
   FltForm->setWindowFlags(Qt::Widget);

@@ -15,6 +15,7 @@
 #include "FltString.h"
 #include "ShellSettings.h"
 #include "GuiTest.h"
+#include "ScriptedPrompter.h"
 #include "OfficeSession.h"
 #include "TestDatabase.h"
 #include "XLObject.h"
@@ -244,6 +245,22 @@ TEST_F(FormXLReportTest, TheFilterPageRestoresItsStateAndFillsDropDowns) {
   field("Kind")->DropDownSQL = {QStringLiteral("SELECT no_such_column FROM (VALUES (1)) v(x)")};
   EXPECT_ANY_THROW(kind->DoBeforeDropDown());
   EXPECT_EQ(kind->ChoiceList, shown);
+
+  // A required field left off stops the run with its message.
+  field("Kind")->Required = true;
+  int printed = 0;
+  XLPrintWorkbookHook = [&](QWidget*, const QString&, int, bool, TOfficeSession*) { return ++printed > 0; };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  form.BtnPrint->click();
+  EXPECT_EQ(printed, 0);
+  ASSERT_FALSE(prompter.Asked().isEmpty());
+  EXPECT_TRUE(prompter.Asked().last().Text.contains(QStringLiteral("Поле \"Наименование\" должно быть включено")))
+      << prompter.Asked().last().Text.toStdString();
+  kind->SetValueText(0, QStringLiteral("Яблоки"));
+  ASSERT_TRUE(kind->GetIsOn());
+  form.BtnPrint->click();
+  EXPECT_EQ(printed, 1);
 }
 
 TEST_F(FormXLReportTest, TheAfterScriptRunsWhenTheRunFails) {
