@@ -22,7 +22,7 @@
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
-#include "AmbFormIni.h"
+#include "AmbPageControl.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -40,6 +40,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
@@ -120,17 +121,16 @@ QString XLCheckRequiredParam(const TXLParamItem& P) {
 }
 
 TFormXLReport::TFormXLReport(QWidget* Parent)
-    : QDialog(Parent), FObject(XLObject()), FReport(new TXLReport(this)), FDataSets(std::make_unique<TXLDataSetData>()) {
+    : TChildFormAvto(Parent), FObject(XLObject()), FReport(new TXLReport(this)), FDataSets(std::make_unique<TXLDataSetData>()) {
   setObjectName(QStringLiteral("FormXLReport"));
   setWindowTitle(QStringLiteral("Отчет"));
-  auto* Main = new QVBoxLayout(this);
-  Pages = new QTabWidget(this);
+  DesignCaption = windowTitle();
+  FixedCaptions = true;
+  WritesRecord = false;
+  Pages = new TAmbPageControl(this);
   Pages->setObjectName(QStringLiteral("Pages"));
-  PgFlt = new QWidget;
-  PgFlt->setObjectName(QStringLiteral("PgFlt"));
-  new QVBoxLayout(PgFlt);
-  pgParam = new QWidget;
-  pgParam->setObjectName(QStringLiteral("pgParam"));
+  PgFlt = Pages->AddPage(QStringLiteral("Фильтр"), QStringLiteral("PgFlt"));
+  pgParam = Pages->AddPage(QStringLiteral("Параметры"), QStringLiteral("pgParam"));
   auto* ParLayout = new QVBoxLayout(pgParam);
   GridParam = new QTableWidget(0, 2, pgParam);
   GridParam->setObjectName(QStringLiteral("GridParam"));
@@ -138,57 +138,66 @@ TFormXLReport::TFormXLReport(QWidget* Parent)
   GridParam->verticalHeader()->hide();
   GridParam->horizontalHeader()->setStretchLastSection(true);
   ParLayout->addWidget(GridParam);
-  Pages->addTab(PgFlt, QStringLiteral("Фильтр"));
-  Pages->addTab(pgParam, QStringLiteral("Параметры"));
-  Main->addWidget(Pages, 1);
-
-  auto* Buttons = new QHBoxLayout;
-  BtnOk = new QPushButton(QStringLiteral("Показать"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnPrint = new QPushButton(QStringLiteral("Печать"), this);
-  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
-  BtnPrint->setToolTip(QStringLiteral("Печать отчета"));
-  BtnDialog = new QPushButton(QStringLiteral("..."), this);
-  BtnDialog->setObjectName(QStringLiteral("BtnDialog"));
-  BtnDialog->setToolTip(QStringLiteral("Расширенная печать"));
-  auto* CopyLabel = new QLabel(QStringLiteral("Копий"), this);
-  eCopyCount = new QSpinBox(this);
-  eCopyCount->setObjectName(QStringLiteral("eCopyCount"));
-  eCopyCount->setRange(0, 1000);
-  eCopyCount->setValue(1);
-  CopyLabel->setBuddy(eCopyCount);
-  BtnCancel = new QPushButton(QStringLiteral("Выход"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  Buttons->addWidget(BtnOk);
-  Buttons->addWidget(BtnPrint);
-  Buttons->addWidget(BtnDialog);
-  Buttons->addWidget(CopyLabel);
-  Buttons->addWidget(eCopyCount);
-  Buttons->addStretch(1);
-  Buttons->addWidget(BtnCancel);
-  Main->addLayout(Buttons);
+  AddControl(Pages, 1);
+  AutoOpenPages = {0};
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
-  Main->addWidget(ProgressBar);
+  AddControl(ProgressBar);
+
+  // The base's OK saves and closes; here it shows the report and the window stays.
+  disconnect(BtnOk, &QAbstractButton::clicked, this, nullptr);
+  BtnOk->setProperty("ModalResult", mrNone);
+  BtnOk->setText(QStringLiteral("Показать"));
+  BtnOk->setToolTip(QString());
+  BtnPrint = new QPushButton(QStringLiteral("Печать"), PanelBtn);
+  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+  BtnPrint->setToolTip(QStringLiteral("Печать отчета"));
+  BtnDialog = new QPushButton(QStringLiteral("..."), PanelBtn);
+  BtnDialog->setObjectName(QStringLiteral("BtnDialog"));
+  BtnDialog->setToolTip(QStringLiteral("Расширенная печать"));
+  auto* CopyLabel = new QLabel(QStringLiteral("Копий"), PanelBtn);
+  eCopyCount = new QSpinBox(PanelBtn);
+  eCopyCount->setObjectName(QStringLiteral("eCopyCount"));
+  eCopyCount->setRange(0, 1000);
+  eCopyCount->setValue(1);
+  CopyLabel->setBuddy(eCopyCount);
+  BtnCancel->setText(QStringLiteral("Выход"));
+  // Run buttons and copies on the left, "Выход" on the right.
+  if (auto* Buttons = qobject_cast<QHBoxLayout*>(PanelBtn->layout())) {
+    while (Buttons->count() > 0) delete Buttons->takeAt(0);
+    for (QWidget* W : std::initializer_list<QWidget*>{BtnOk, BtnPrint, BtnDialog, CopyLabel, eCopyCount}) Buttons->addWidget(W);
+    Buttons->addStretch(1);
+    Buttons->addWidget(BtnCancel);
+  }
 
   FReport->OnProgress = [this](int Percent) { ProgressBar->setValue(Percent); };
-  for (QPushButton* B : {BtnOk, BtnPrint, BtnDialog})
+  for (QPushButton* B : {BtnOk, BtnPrint, BtnDialog}) {
+    B->setAutoDefault(false);
     connect(B, &QPushButton::clicked, this, [this, B] { BtnOkClick(B); });
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  }
   resize(520, 420);
-  FormIni = new TAmbFormIni(this);
-  FormIni->Loaded();
+  // The placement is read now, so that a sub-type set later reads its own.
+  EnsureLoaded();
 }
 
 TFormXLReport::~TFormXLReport() {
-  FormIni->WindowDestroying();
   if (FltForm) FltForm->SetFilter(nullptr);
 }
 
+void TFormXLReport::AcceptFieldControl(QWidget*, bool& Accept) { Accept = false; }
+
+void TFormXLReport::GetCaptionText(QString& Text) {
+  Text = HdrText(FObject, "Name");
+  if (Text.isEmpty()) Text = DesignCaption;
+}
+
 void TFormXLReport::BindControls() {
-  setWindowTitle(HdrText(FObject, "Name"));
+  TChildFormAvto::BindControls();
+  QString Caption;
+  GetCaptionText(Caption);
+  setWindowTitle(Caption);
   FDataSets = std::make_unique<TXLDataSetData>(FObject->Hdr().DatabaseName());
   QueryBefore = HdrText(FObject, "QueryBefore").split(u'\n');
   QueryAfter = HdrText(FObject, "QueryAfter").split(u'\n');
@@ -264,7 +273,6 @@ void TFormXLReport::SetPointParams(const TXLPointParamData* Params) {
     }
   TDBFlt* Flt = FObject->Filters.Filter();
   const bool HasFlt = Flt && Flt->GetFieldCount() > 0;
-  if (isVisible()) OpenFilterPage();
   FillGrid();
   const bool HasPar = GridParam->rowCount() > 0;
   Pages->setTabVisible(0, HasFlt);
@@ -272,18 +280,21 @@ void TFormXLReport::SetPointParams(const TXLPointParamData* Params) {
   Pages->setVisible(HasFlt || HasPar);
   SettingsSubType = HasFlt || HasPar ? QString() : QStringLiteral("WithoutParam");
   if (!HasFlt && !HasPar) resize(width(), sizeHint().height());
-  // The buttons alone keep a size of their own, read back here.
-  FormIni->SetSubType(SettingsSubType);
+  // The buttons alone keep a size of their own.
+  SetSubType(SettingsSubType);
 }
 
-void TFormXLReport::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
-  OpenFilterPage();
+TFormClass TFormXLReport::GetPageFormClass(int Index) {
+  return Index == 0 ? TFormClass::Of<TFltForm>() : TFormClass();
 }
 
-void TFormXLReport::OpenFilterPage() {
+void TFormXLReport::InitPageForm(TAmbForm* Form, int Index) {
+  auto* Page = qobject_cast<TFltForm*>(Form);
   TDBFlt* Flt = FObject->Filters.Filter();
-  if (FltForm || !Flt || Flt->GetFieldCount() == 0) return;
+  if (Index != 0 || !Page || !Flt) return;
+  FltForm = Page;
+  FltForm->ButOk->hide();
+  FltForm->ButCancel->hide();
   for (int i = 0; i < FObject->Filters.Count(); ++i) {
     TXLFltItem* Item = FObject->Filters.Flt(i);
     if (!Item->Field || Item->DropDownSQL.join(QString()).trimmed().isEmpty()) continue;
@@ -302,12 +313,16 @@ void TFormXLReport::OpenFilterPage() {
       }
     };
   RestoreFilterConfig(Flt);
-  FltForm = new TFltForm(PgFlt);
-  FltForm->setWindowFlags(Qt::Widget);
-  FltForm->ButOk->hide();
-  FltForm->ButCancel->hide();
-  PgFlt->layout()->addWidget(FltForm);
-  FltForm->SetFilter(Flt);
+}
+
+void TFormXLReport::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) {
+  if (Index != 0 || Form != FltForm.data()) {
+    TChildFormAvto::OpenPageForm(Form, Index, Rec, PageMode);
+    return;
+  }
+  TDBFlt* Flt = FObject->Filters.Filter();
+  if (FltForm->Filter() != Flt) FltForm->SetFilter(Flt);
+  FltForm->show();
 }
 
 void TFormXLReport::FillDropDownList(TXLFltItem* Item) {
@@ -529,11 +544,15 @@ void TFormXLReport::BtnOkClick(QPushButton* Sender) {
 }
 
 void ShowReportWindow(const TXLPointParamData* Params) {
-  TFormXLReport Form;
-  Form.BindControls();
-  Form.SetPointParams(Params);
+  std::unique_ptr<TFormXLReport> Form;
+  try {
+    Form.reset(TChildFormAvto::CreateForRecord<TFormXLReport>(nullptr, actChange, &XLObject()->Hdr()));
+  } catch (const EAbort&) {
+    return;
+  }
+  Form->SetPointParams(Params);
   if (XLReportExecHook)
-    XLReportExecHook(Form);
+    XLReportExecHook(*Form);
   else
-    Form.exec();
+    Form->ShowModal();
 }

@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbIniFile.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
@@ -423,9 +424,12 @@ void TXLPointControlItem::BeginReport() {
   }
   TXLObject* X = XLObject();
   if (TDBFlt* F = X->Filters.Filter()) F->ClearFields(true);
-  auto Form = std::make_unique<TFormXLReport>();
-  Form->BindControls();
-  ReportForm = Form.release();
+  // A refused mode ends the begin without a word.
+  try {
+    ReportForm = TChildFormAvto::CreateForRecord<TFormXLReport>(nullptr, actChange, &X->Hdr());
+  } catch (const EAbort&) {
+    return;
+  }
   Begun = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AmbIniFile.h"
 #include "AmbCalendar.h"
+#include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "AmbSpeedButton.h"
 #include "DBFlt.h"
@@ -411,12 +412,20 @@ TEST_F(FormXLReportTest, AWindowWithoutFilterOrParametersKeepsItsSizeApart) {
   }
   EXPECT_TRUE(user.ReadString(QStringLiteral("FormSize"), QStringLiteral("FormXLReport_WithoutParam"), QString()).contains(QStringLiteral(",611,")));
   EXPECT_TRUE(user.ReadString(QStringLiteral("FormSize"), QStringLiteral("FormXLReport_"), QString()).isEmpty());
-  {
-    TFormXLReport form;
-    form.BindControls();
-    form.SetPointParams(nullptr);
-    EXPECT_EQ(form.width(), 611);
-  }
+  // The next window of such a report, opened as a print point opens it, comes back at that size.
+  int width = 0;
+  QString title;
+  XLReportExecHook = [&](TFormXLReport& F) {
+    F.show();
+    width = F.width();
+    title = F.windowTitle();
+    F.BtnCancel->click();
+    return 0;
+  };
+  ShowReportWindow(nullptr);
+  XLReportExecHook = nullptr;
+  EXPECT_EQ(width, 611);
+  EXPECT_EQ(title, QStringLiteral("Остатки\\склад"));
   SetShellUserSettingsFile(nullptr);
 }
 
