@@ -29,6 +29,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -127,6 +128,8 @@ TFormXLReport::TFormXLReport(QWidget* Parent)
   DesignCaption = windowTitle();
   FixedCaptions = true;
   WritesRecord = false;
+  XLContainer = new TOleContainer(this);
+  XLContainer->setObjectName(QStringLiteral("XLContainer"));
   Pages = new TAmbPageControl(this);
   Pages->setObjectName(QStringLiteral("Pages"));
   PgFlt = Pages->AddPage(QStringLiteral("Фильтр"), QStringLiteral("PgFlt"));
@@ -201,6 +204,14 @@ void TFormXLReport::BindControls() {
   FDataSets = std::make_unique<TXLDataSetData>(FObject->Hdr().DatabaseName());
   QueryBefore = HdrText(FObject, "QueryBefore").split(u'\n');
   QueryAfter = HdrText(FObject, "QueryAfter").split(u'\n');
+  try {
+    LoadOleFromField(&FObject->Hdr(), QStringLiteral("Template"), QStringLiteral("Excel.Sheet"), XLContainer);
+  } catch (const std::exception& E) {
+    XLContainer->DestroyObject();
+    const auto* Amb = dynamic_cast<const EAmbError*>(&E);
+    AppMessageBox(QStringLiteral("Ошибка при работе с Microsoft Excel\n") + (Amb ? Amb->Message() : QString::fromUtf8(E.what())),
+                  QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+  }
   FReport->MacroBefore = HdrText(FObject, "MacroBefore");
   FReport->MacroAfter = HdrText(FObject, "MacroAfter");
   FReport->ActiveSheet = HdrText(FObject, "ActiveSheet");
@@ -490,19 +501,13 @@ void TFormXLReport::Build(bool Show, const QString& FileName, bool Dialog, bool 
   // Each run works in a folder of its own, removed on every path.
   QTemporaryDir Work;
   if (!Work.isValid()) throw EAmbError(QStringLiteral("Невозможно создать временный каталог"));
-  TOleContainer Container;
-  QByteArray Stream;
-  FObject->Hdr().ReadBlob(QStringLiteral("Template"), Stream);
-  if (Stream.isEmpty())
-    Container.CreateObject(QStringLiteral("Excel.Sheet"));
-  else
-    Container.LoadFromStream(Stream);
-  QString Ext = TOleContainer::ExtensionOf(Container.OleClassName());
+  QString Ext = TOleContainer::ExtensionOf(XLContainer->OleClassName());
   if (Ext.isEmpty()) Ext = QStringLiteral(".xlsx");
   QString Name = HdrText(FObject, "Name");
   Name.replace(u' ', u'_').replace(u'\\', u'_').replace(u'/', u'_');
   const QString Templ = QDir(Work.path()).filePath((Name.isEmpty() ? QStringLiteral("Report") : Name) + Ext);
-  Container.SaveAsDocument(Templ);
+  // A template that could not be loaded left the container empty: nothing is written.
+  if (XLContainer->State() != osEmpty) XLContainer->SaveAsDocument(Templ);
   if (!QFile::exists(Templ))
     throw EAmbError(QStringLiteral("Файл шаблона ") + Templ + QStringLiteral(" не сохранился"));
   FReport->XLSTemplate = Templ;

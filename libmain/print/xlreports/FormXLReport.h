@@ -14,6 +14,7 @@ class QSpinBox;
 class QTableWidget;
 class TAmbPageControl;
 class TFltForm;
+class TOleContainer;
 class TXLObject;
 class TXLFltItem;
 class TXLParamItem;
@@ -41,6 +42,9 @@ public:
   QPushButton* BtnDialog;
   QSpinBox* eCopyCount;
   QProgressBar* ProgressBar;
+  // The template workbook, loaded when the window is bound; each run writes it into a folder of
+  // its own.
+  TOleContainer* XLContainer;
 
   QStringList QueryBefore;
   QStringList QueryAfter;

@@ -175,6 +175,10 @@ TEST_F(FormXLReportTest, ARunWithAFilterAndTwoParametersFillsTheWorkbook) {
   EXPECT_TRUE(b.contains(QStringLiteral("Остатки на складе"))) << b.join(u'|').toStdString();
   EXPECT_EQ(form.ProgressBar->value(), 100);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_xlafter")), before + 1);
+  // The template went into a folder of the run's own, named after the report, and went with it.
+  const QString templ = form.Report()->XLSTemplate;
+  EXPECT_TRUE(templ.endsWith(QStringLiteral("/Остатки_склад.xlsx"))) << templ.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(templ).absolutePath()));
 }
 
 // The filter page comes with the shown window: the saved state is applied, and the "Строка" and
