@@ -5,6 +5,7 @@
 #include "Budget.h"
 #include "BuhRecords.h"
 #include "BuhSection.h"
+#include "BuhSql.h"
 #include "FltFlags.h"
 #include "FormCOSGURef.h"
 #include "GridBuhGrp.h"
@@ -361,6 +362,11 @@ THboRefClass* BuhHboRef() { return BuhRefList().GetCachedRef(State().Hbo, kBuhHb
 TOrvRefClass* OrvZhoRef() { return BuhRefList().GetCachedRef(State().OrvZho, kOrvZhoRef); }
 TOrvRefClass* OrvVedRef() { return BuhRefList().GetCachedRef(State().OrvVed, kOrvVedRef); }
 TCOSGURef* BuhCosguRef() { return BuhRefList().GetCachedRef(State().Cosgu, kBuhCosguRef); }
+
+QString AllowedCosguCondSql(const QString& PlanId, const QString& Account) {
+  TCOSGURef* ref = BuhCosguRef();
+  return AllowedCosguCondSql(ref->QualifyField(ref->Alias(), ref->FieldName(RefRoleShifr)), PlanId, Account);
+}
 
 void ResetBuhRefs() {
   State() = TBuhRefsState();

@@ -170,6 +170,9 @@ THboRefClass* BuhHboRef();
 TOrvRefClass* OrvZhoRef();
 TOrvRefClass* OrvVedRef();
 TCOSGURef* BuhCosguRef();
+// Restricts a choice of the COSGU reference to the codes allowed for the account of the chart;
+// empty without an account.
+QString AllowedCosguCondSql(const QString& PlanId, const QString& Account);
 // Forgets the cached references (tests).
 void ResetBuhRefs();
 

@@ -161,6 +161,15 @@ TEST_F(BuhRefsTest, JoinsBringNames) {
   ASSERT_FALSE(q.IsEmpty());
   EXPECT_EQ(q.Fields(0)->AsString(), U("Касса"));
   EXPECT_EQ(q.Fields(1)->AsString(), U("Заработная плата"));
+
+  // The codes allowed for an account, on the reference's own table and alias.
+  Admin->Exec(U("TRUNCATE BuhCOSGUByPlan; INSERT INTO BuhCOSGU (Shifr, Name) VALUES ('212', 'Прочие');"
+                "INSERT INTO BuhCOSGUByPlan (Plan_Id, Path, COSGU) VALUES ('P1', '302.11', '212')"));
+  EXPECT_EQ(AllowedCosguCondSql(QStringLiteral("P1"), QString()), QString());
+  RunQueryLines(&q, true, {QStringLiteral("SELECT COSGU.Shifr FROM ") + BuhCosguRef()->GetTableRef(),
+                           QStringLiteral("WHERE ") + AllowedCosguCondSql(QStringLiteral("P1"), QStringLiteral("302.11.1"))});
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.Fields(0)->AsString(), QStringLiteral("212"));
 }
 
 // A comma typed into an account edit is a point.
@@ -174,6 +183,34 @@ TEST_F(BuhRefsTest, AccountEditTypesAPointForAComma) {
   QApplication::processEvents();
   amb::test::typeText(edit, QStringLiteral("201,34"));
   EXPECT_EQ(edit->text(), QStringLiteral("201.34"));
+}
+
+// A chart of kind 2011 with the group tables has the group reference, restricted to the chart.
+TEST_F(BuhRefsTest, AccountGroupsOfCharts2011) {
+  Admin->Exec(U("CREATE TABLE BuhAccGrp (Id INT PRIMARY KEY, Plan_Id VARCHAR(8), Grp VARCHAR(30), Acc VARCHAR(30));"
+                "GRANT ALL ON BuhAccGrp TO PUBLIC;"
+                "TRUNCATE BuhGrp, BuhPlanCfg;"
+                "INSERT INTO BuhPlanCfg (Plan_Id, Kind) VALUES ('P1', 2011);"
+                "INSERT INTO BuhGrp (Id, Plan_Id, Path, Name) VALUES (1, 'P1', '101', 'ОС'), (2, 'P2', '105', 'МЗ');"));
+  // The schema is looked at once per section: a new workstation sees the group tables.
+  ResetBuhRefs();
+  Arm = std::make_unique<TCustomArm>();
+  Arm->SetAsCurrent();
+  Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
+  Section->SetDatabase(Db);
+  SetCurrentPlanId(QString());
+  SetCurrentPlanId(QStringLiteral("P1"));
+  EXPECT_EQ(PlanKind(), 2011);
+  ASSERT_TRUE(Section->UsesAccountGroups());
+  TBuhGrpRefClass* grp = BuhGrpRef();
+  ASSERT_NE(grp, nullptr);
+  EXPECT_EQ(grp->GetCaption(), U("Группы счетов"));
+  EXPECT_EQ(Codes(grp), (QStringList{QStringLiteral("101")}));
+  EXPECT_FALSE(grp->GetAllowDuplicates());
+  TActionSet own, plan;
+  grp->GetRights(own);
+  BuhPlanRef()->GetRights(plan);
+  EXPECT_EQ(own, plan);
 }
 
 }  // namespace
