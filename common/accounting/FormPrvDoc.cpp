@@ -76,14 +76,17 @@ void TFormPrvDoc::Setup(const QString& Caption, TDataSet& Doc) {
     const char* Column;
     QWidget* Label;
     QWidget* Edit;
+    bool Plain;  // the value's own text rather than its display form
   };
-  const TPart parts[] = {{"NumDoc", LNumDoc, ENumDoc}, {"DateDoc", LDateDoc, EDateDoc}, {"SumDoc", LSumDoc, ESumDoc}};
+  const TPart parts[] = {{"NumDoc", LNumDoc, ENumDoc, false}, {"DateDoc", LDateDoc, EDateDoc, false}, {"SumDoc", LSumDoc, ESumDoc, true}};
   for (const TPart& p : parts) {
     const QString column = QLatin1String(p.Column);
     TField* f = Doc.FindField(column);
     p.Label->setVisible(f);
     p.Edit->setVisible(f);
-    if (f) FRec.FieldByName(column)->SetAsString(f->IsNull() ? QString() : f->DisplayText().trimmed());
+    if (!f) continue;
+    const QString text = f->IsNull() ? QString() : p.Plain ? f->AsString() : f->DisplayText();
+    FRec.FieldByName(column)->SetAsString(text.trimmed());
   }
   TField* comm = Doc.FindField(QStringLiteral("Comm"));
   EComm->setVisible(comm);
