@@ -13,6 +13,7 @@
 #include "FldEdit.h"
 #include "QueryUtils.h"
 #include "RecSource.h"
+#include "RefFormRows.h"
 #include "RefPopup.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
@@ -101,6 +102,7 @@ void CollectGridEditors(QGridLayout* Grid, QList<QWidget*>& Order) {
 TFormFrm::TFormFrm(QWidget* Parent) : TFormRef(Parent) {
   DesignCaption = QStringLiteral("Юридическое лицо");
   DSFirm = new TRecSource();
+  FOwnRefs = std::make_unique<TOwnRefList>();
 
   // ---- name panel: name, full name and subdivision in one grid ----
   delete pName->layout();
@@ -367,7 +369,7 @@ TFormFrm::~TFormFrm() {
   DSFirm->SetTableRec(nullptr);
   for (TFldEdit* e : CorFirmEdits) e->SetDataSource(nullptr);
   delete DSFirm;
-  if (FCorFirmRef) ECorFirm->SetRef(nullptr);
+  ECorFirm->SetRef(nullptr);
 }
 
 bool TFormFrm::HasColumn(const QString& Name) const {
@@ -534,11 +536,7 @@ void TFormFrm::SetRecord(TFldsRec* Rec) {
       }
       // The lookup reads rows through its reference's record, so it gets a reference object of
       // its own: through the shared one it would overwrite the row this window edits.
-      if (!FCorFirmRef) {
-        TCustomRef* firm = FirmRef();
-        FCorFirmRef.reset(TCustomRef::Create<TFirmRefClass>(nullptr, firm->GetName(), firm->GetCaption()));
-      }
-      if (!ECorFirm->Ref()) ECorFirm->SetupForRef(FCorFirmRef.get(), ECorFirm->width(), lCorFirm, true, 4);
+      if (!ECorFirm->Ref()) ECorFirm->SetupForRef(FOwnRefs->Ref(kFirmRef), ECorFirm->width(), lCorFirm, true, 4);
     }
   }
 

@@ -9,6 +9,7 @@ class QLabel;
 class TAmbFldRefLookup;
 class TAmbPageControl;
 class TCustomRef;
+class TOwnRefList;
 class TCustomDateEdit;
 class TFldComboBox;
 class TFldEdit;
@@ -158,6 +159,6 @@ private:
   QGridLayout* FCorGrid = nullptr;
   QGridLayout* FRecvGrid = nullptr;
   std::unique_ptr<TTableRec> FCorFirmRec;
-  std::unique_ptr<TCustomRef> FCorFirmRef;
+  std::unique_ptr<TOwnRefList> FOwnRefs;
   QString FLastBic;
 };
