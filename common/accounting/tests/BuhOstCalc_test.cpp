@@ -5,9 +5,11 @@
 #include "AmbQuery.h"
 #include "BuhOstCalc.h"
 #include "BuhSection.h"
+#include "GridMessage.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
+#include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -285,6 +287,30 @@ TEST_F(BuhOstCalcTest, BreakdownsAddUpToTheMainRows) {
               QStringList{QStringLiteral("0")})
         << mode << " " << zho;
   }
+}
+
+// Each step writes its line into the process log; a break in the log stops the calculation.
+TEST_F(BuhOstCalcTest, ProgressLinesAndBreak) {
+  MakeTable({{"101", 0}});
+  TGridMessage::Start(QString(), true, true, false);
+  TBuhOstCalc calc;
+  calc.TableName = QStringLiteral("#Acc");
+  calc.ShowProgress = true;
+  calc.DateBeg = Day("2025-02-01");
+  calc.DateEnd = Day("2025-02-28");
+  calc.Calculate();
+  const QString log = GridMessage->EMess->toPlainText();
+  for (const char* step : {"Считаем дату остатков", "Считываем субсчета для счетов", "Добавление сумм с остатков", "Добавляем обороты по кредиту",
+                           "Группируем суммы по счетам", "Нормализация сальдо счетов"})
+    EXPECT_TRUE(log.contains(QString::fromUtf8(step))) << step;
+  GridMessage->Broken = true;
+  try {
+    calc.Calculate();
+    ADD_FAILURE() << "no break";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Процесс прерван"));
+  }
+  TGridMessage::FreeLog();
 }
 
 // A parent with an opening balance and no turnover in the period closes on its opening balance.
