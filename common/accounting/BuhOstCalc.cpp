@@ -103,8 +103,11 @@ QString TBuhOstCalc::CouConds(const QString& Column, bool& NeedJoin) const {
 }
 
 namespace {
+// The centre reference under the alias Reg, for its closed flag.
 QString CouJoin(bool Need, const QString& Column) {
-  return Need ? SqlLeftJoin(QStringLiteral("tmp_Cou Reg"), Column + QStringLiteral("=Reg.Id")) : QString();
+  if (!Need) return {};
+  if (TCouRef* ref = CouRef(); ref && !ref->GetTableName().isEmpty()) return ref->GetJoin(QStringLiteral("Reg"), Column);
+  return SqlLeftJoin(QStringLiteral("tmp_Cou Reg"), Column + QStringLiteral("=Reg.Id"));
 }
 }  // namespace
 
