@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "BuhPosting.h"
 #include "QueryException.h"
 #include "SqlUtils.h"
 
@@ -27,19 +28,13 @@ int SavedKey(const TTableRec& Rec) { return IntOf(*Rec.FldsSav(), Rec.PrimaryFie
 
 QString Lit(int N) { return SqlIntLiteral(N); }
 
-// The entries of one document.
-void AddDocEntriesDelete(QStringList& Sql, const QString& Table, int DocId) {
-  Sql << QStringLiteral("DELETE FROM BUHPROV WHERE Table_Id=") + SqlStrLiteral(Table.toLower()) + QStringLiteral(" AND Doc_Id=") +
-             Lit(DocId) + QLatin1Char(';');
-}
+void AddDocEntriesDelete(QStringList& Sql, const QString& Table, int DocId) { AddDelDocEntriesSql(Sql, Table, DocId); }
 
 // The entries of the rows of DetailTable whose MasterKey is MasterId, kept under the table id
-// EntryTable and the row's DetailKey. The names are this unit's own constants.
+// EntryTable and the row's DetailKey.
 void AddDetailEntriesDelete(QStringList& Sql, const QString& EntryTable, int MasterId, const QString& DetailTable,
                             const QString& DetailKey, const QString& MasterKey) {
-  Sql << QStringLiteral("DELETE FROM BUHPROV p USING ") + DetailTable + QStringLiteral(" d WHERE p.Table_Id=") +
-             SqlStrLiteral(EntryTable.toLower()) + QStringLiteral(" AND p.Doc_Id=d.") + DetailKey + QStringLiteral(" AND d.") +
-             MasterKey + QLatin1Char('=') + Lit(MasterId) + QLatin1Char(';');
+  AddDelDetailEntriesSql(Sql, EntryTable, MasterId, DetailTable, DetailKey, MasterKey);
 }
 
 // Runs the delete batch of Rec as one transaction: its own when the connection is idle, else
