@@ -37,10 +37,10 @@ void AddDetailEntriesDelete(QStringList& Sql, const QString& EntryTable, int Mas
   AddDelDetailEntriesSql(Sql, EntryTable, MasterId, DetailTable, DetailKey, MasterKey);
 }
 
-// Runs the delete batch of Rec as one transaction: its own when the connection is idle, else
+// Runs a write batch of Rec as one transaction: its own when the connection is idle, else
 // the caller's. A failure rolls back what the batch did and is raised or shown as the record
 // layer does it.
-bool RunDeleteBatch(TTableRec& Rec, const QStringList& Lines) {
+bool RunBatch(TTableRec& Rec, const QStringList& Lines) {
   if (Lines.isEmpty()) return false;
   TAmbQuery* q = Rec.Query();
   q->Close();
@@ -79,7 +79,7 @@ bool DeleteWithBatch(TTableRec& Rec) {
   QStringList lines;
   Rec.BuildSql(3, lines);
   Rec.AfterBuildSql(3, lines);
-  return RunDeleteBatch(Rec, lines);
+  return RunBatch(Rec, lines);
 }
 
 // Statements of the generic builder end without a separator; the batch needs one.
@@ -226,6 +226,21 @@ void TLspRec::BuildSql(int Kind, QStringList& Lines) {
       AddAddListPaySql(Lines, IntOf(*this, QStringLiteral("KeyBill")), IntOf(*this, QStringLiteral("KeyPay")),
                        FieldByName(QStringLiteral("SumPay"))->GetAsCurrency(), FieldByName(QStringLiteral("DatePay"))->GetAsDateTime());
       break;
+    case 2: {
+      // A changed allocation moves the allocated sums of the payments and invoices it left and
+      // joined, locked in the routines' order.
+      const QString pays = QStringLiteral("ARRAY[") + Lit(FOldPay) + QLatin1Char(',') + Lit(IntOf(*this, QStringLiteral("KeyPay"))) +
+                           QLatin1Char(']');
+      const QString bills = QStringLiteral("ARRAY[") + Lit(FOldBill) + QLatin1Char(',') + Lit(IntOf(*this, QStringLiteral("KeyBill"))) +
+                            QLatin1Char(']');
+      QStringList update;
+      TTableRec::BuildSql(Kind, update);
+      if (update.isEmpty()) return;
+      Terminate(update);
+      Lines << QStringLiteral("SELECT AmbLockPaysAndBills(") + pays + QLatin1Char(',') + bills + QStringLiteral(");") << update
+            << QStringLiteral("SELECT AmbPaySumsFromAllocations(") + pays + QLatin1Char(',') + bills + QStringLiteral(");");
+      break;
+    }
     case 3: {
       const int id = SavedKey(*this);
       AddDocEntriesDelete(Lines, QStringLiteral("listpay"), id);
@@ -234,6 +249,26 @@ void TLspRec::BuildSql(int Kind, QStringList& Lines) {
     }
     default: TTableRec::BuildSql(Kind, Lines); break;
   }
+}
+
+bool TLspRec::DoUpdate() {
+  if (PrimaryFields().isEmpty()) return false;
+  // The payment and invoice the row belongs to now (the document lock of the window keeps
+  // others from moving it meanwhile).
+  TAmbQuery* q = Query();
+  q->Close();
+  q->SQL().Assign({QStringLiteral("SELECT KeyPay, KeyBill FROM listpay WHERE keylsp=") + Lit(SavedKey(*this))});
+  if (!RunSql(true)) return false;
+  FOldPay = q->Active() && !q->IsEmpty() ? q->Fields(0)->AsInteger() : 0;
+  FOldBill = q->Active() && !q->IsEmpty() ? q->Fields(1)->AsInteger() : 0;
+  q->Close();
+  QStringList lines;
+  BuildSql(2, lines);
+  AfterBuildSql(2, lines);
+  const bool ok = RunBatch(*this, lines);
+  if (ok) SaveKeyValues();
+  AfterWrite();
+  return ok;
 }
 
 bool TLspRec::DoInsert() {
