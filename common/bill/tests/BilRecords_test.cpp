@@ -261,7 +261,7 @@ TEST_F(BilRecordsTest, ConcurrentAllocationsOfOnePayment) {
   const int bill1 = NewBill(), bill2 = NewBill();
   const int pay = NewPay("100");
   auto a = amb::test::ConnectOnTest(QStringLiteral("WsA"));
-  auto b = amb::test::ConnectOnTest(QStringLiteral("WsB"));
+  auto b = amb::test::ConnectOnTest(QStringLiteral("WsB"), QStringLiteral("amb_t_user1"));  // a plain user
   TAmbQuery qa;
   qa.SetDatabaseName(QStringLiteral("WsA"));
   RunQueryLines(&qa, false, {QStringLiteral("BEGIN")});
