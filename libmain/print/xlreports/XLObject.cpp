@@ -25,6 +25,7 @@
 #include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <optional>
+#include <libpq-fe.h>
 
 namespace XLReportSwitches {
 bool CheckAccess = true;
@@ -500,6 +501,10 @@ bool TXLObject::LoadDefinition() {
 
 bool TXLObject::SaveDefinition() {
   TAmbQuery q;
+  // A caller's open transaction is used as it is: the caller commits or rolls back the whole.
+  TAmbDatabase* db = CurrentDatabase();
+  if (db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
+    return Queries.Save() && Filters.Save() && Params.Save();
   XLExec(q, {QStringLiteral("BEGIN")});
   try {
     if (!Queries.Save() || !Filters.Save() || !Params.Save()) {
