@@ -458,6 +458,10 @@ bool TFormXLBuild::SaveRecord(int SaveMode, TFldsRec* Rec) {
       TAmbQuery q;
       XLExec(q, {QStringLiteral("DELETE FROM TblToTbl WHERE SrcTbl = 'usrlist' AND DstTbl = 'xlreporthdr' AND DstID = $1")},
              {Variant(id)});
+      // Nothing of the definition outlives its header.
+      for (const char* table : {"XLReportQry", "XLReportFlt", "XLReportPar"})
+        XLExec(q, {QStringLiteral("DELETE FROM ") + QLatin1String(table) + QStringLiteral(" WHERE HdrCode = $1")}, {Variant(id)});
+      XLExec(q, {QStringLiteral("DELETE FROM XLReportPoint WHERE RepCode = $1")}, {Variant(id)});
     } else if (IsEditMode(SaveMode) && rec) {
       WriteAccess(id);
       auto writeLines = [rec](const QString& Field, const QStringList& Lines) {

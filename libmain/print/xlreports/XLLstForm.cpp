@@ -75,6 +75,7 @@ TXLPropGrid::TXLPropGrid(TCustomXLLstForm* Owner, QWidget* Parent) : QTableWidge
   setSelectionMode(QAbstractItemView::SingleSelection);
   setTextElideMode(Qt::ElideRight);
   setGridStyle(Qt::DotLine);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   setItemDelegate(new TXLPropDelegate(this));
@@ -327,9 +328,10 @@ TCustomXLLstForm::~TCustomXLLstForm() {
   disconnect(eTree, nullptr, this, nullptr);
   eTree->OnDragOver = nullptr;
   eTree->OnDragDrop = nullptr;
-  if (TAmbIniFile* ini = ShellSettingsStore()) {
-    ini->WriteIntegerUnlessDefault(SettingsSection(), QStringLiteral("PropWidths"), pProp->width(), kPropWidth);
-    ini->WriteIntegerUnlessDefault(SettingsSection(), QStringLiteral("PropColumn"), Prop->columnWidth(0), kPropColumn);
+  // Only a shown page has widths of its own to keep.
+  if (TAmbIniFile* ini = ShellSettingsStore(); ini && !FSection.isEmpty()) {
+    ini->WriteIntegerUnlessDefault(FSection, QStringLiteral("PropWidths"), pProp->width(), kPropWidth);
+    ini->WriteIntegerUnlessDefault(FSection, QStringLiteral("PropColumn"), Prop->columnWidth(0), kPropColumn);
   }
 }
 
@@ -379,6 +381,8 @@ bool TCustomXLLstForm::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TCustomXLLstForm::FormShow() {
   TChildFormAvto::FormShow();
+  // Known here, not while the form is made or destroyed: the page's own class names it.
+  FSection = SettingsSection();
   if (TAmbIniFile* ini = ShellSettingsStore()) {
     const int w = ini->ReadInteger(SettingsSection(), QStringLiteral("PropWidths"), kPropWidth);
     Splitter1->setSizes({qMax(100, width() - w), w});

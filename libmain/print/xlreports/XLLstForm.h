@@ -174,6 +174,7 @@ private:
   QAction* FMenuSeparator = nullptr;
   bool FHooked = true;
   bool FToolbarSet = false;
+  QString FSection;
 };
 
 // The text of a yes/no value.

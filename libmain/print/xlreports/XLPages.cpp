@@ -26,6 +26,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTabWidget>
@@ -655,6 +656,9 @@ void TFormXLFlt::AddStandard(int Kind) {
                                 FltFieldCount(filter, group));
   if (f) {
     f->ToSQL = true;
+    // The node shows the title: a new field starts with its name there.
+    f->SetTitle(name);
+    item->Title = name;
     if (qobject_cast<TFltLook*>(f)) f->Visible = true;
   }
   item->Field = f;
@@ -1089,13 +1093,30 @@ TFormXLPoint::TFormXLPoint(QWidget* Parent) : TCustomXLLstForm(Parent) {
   Pages->addTab(tsOldStyle, QStringLiteral("Дерево"));
   auto* old = new QVBoxLayout(tsOldStyle);
   old->setContentsMargins(0, 0, 0, 0);
-  old->addWidget(Splitter1);
+  old->addWidget(pView);
+  // The tabs take the tree's place beside the inspector, which serves both.
+  Splitter1->insertWidget(0, Pages);
+  Splitter1->setStretchFactor(0, 1);
   auto* lists = new QHBoxLayout(tsNewstyle);
   lists->setContentsMargins(2, 2, 2, 2);
   auto* spGrid = new QSplitter(Qt::Horizontal, tsNewstyle);
   spGrid->setObjectName(QStringLiteral("spGrid"));
-  GridSel = new QListWidget(spGrid);
-  GridSel->setObjectName(QStringLiteral("GridSel"));
+  // A list under its column caption.
+  auto captioned = [spGrid](QListWidget*& List, const char* Name, const QString& Caption) {
+    auto* box = new QWidget(spGrid);
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    auto* head = new QLabel(Caption, box);
+    head->setFrameShape(QFrame::StyledPanel);
+    head->setContentsMargins(4, 2, 4, 2);
+    List = new QListWidget(box);
+    List->setObjectName(QString::fromLatin1(Name));
+    l->addWidget(head);
+    l->addWidget(List, 1);
+    return box;
+  };
+  QWidget* selBox = captioned(GridSel, "GridSel", QStringLiteral("Точки привязки"));
   auto* mid = new QWidget(spGrid);
   auto* ml = new QVBoxLayout(mid);
   ml->setContentsMargins(2, 2, 2, 2);
@@ -1111,22 +1132,13 @@ TFormXLPoint::TFormXLPoint(QWidget* Parent) : TCustomXLLstForm(Parent) {
   ml->addWidget(BtnSel);
   ml->addWidget(BtnList);
   ml->addStretch(1);
-  GridList = new QListWidget(spGrid);
-  GridList->setObjectName(QStringLiteral("GridList"));
-  spGrid->addWidget(GridSel);
+  QWidget* listBox = captioned(GridList, "GridList", QStringLiteral("Доступные точки"));
+  spGrid->addWidget(selBox);
   spGrid->addWidget(mid);
-  spGrid->addWidget(GridList);
+  spGrid->addWidget(listBox);
   lists->addWidget(spGrid);
-  // The lists have one column: their header names it.
-  auto header = [](QListWidget* List, const QString& Caption) {
-    List->setToolTip(Caption);
-    List->setProperty("Caption", Caption);
-  };
-  header(GridSel, QStringLiteral("Точки привязки"));
-  header(GridList, QStringLiteral("Доступные точки"));
-  AddControl(Pages, 1);
   int w = 250;
-  if (TAmbIniFile* ini = ShellSettingsStore()) w = ini->ReadInteger(SettingsSection(), QStringLiteral("GridSelWidth"), 250);
+  if (TAmbIniFile* ini = ShellSettingsStore()) w = ini->ReadInteger(QStringLiteral("FormXLPoint"), QStringLiteral("GridSelWidth"), 250);
   spGrid->setSizes({w, 30, 250});
   connect(BtnSel, &QToolButton::clicked, this, &TFormXLPoint::BtnSelClick);
   connect(BtnList, &QToolButton::clicked, this, &TFormXLPoint::BtnListClick);
@@ -1161,7 +1173,7 @@ TFormXLPoint::TFormXLPoint(QWidget* Parent) : TCustomXLLstForm(Parent) {
 TFormXLPoint::~TFormXLPoint() {
   for (QObject* o : std::initializer_list<QObject*>{GridSel, GridList, Pages}) disconnect(o, nullptr, this, nullptr);
   if (TAmbIniFile* ini = ShellSettingsStore())
-    ini->WriteIntegerUnlessDefault(SettingsSection(), QStringLiteral("GridSelWidth"), GridSel->width(), 250);
+    ini->WriteIntegerUnlessDefault(QStringLiteral("FormXLPoint"), QStringLiteral("GridSelWidth"), GridSel->width(), 250);
 }
 
 int TFormXLPoint::HdrID() const { return HostKey(Record); }

@@ -3,6 +3,8 @@
 #include "FormXLBuild.h"
 
 #include "AmbDatabase.h"
+#include "AmbIniFile.h"
+#include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "AmbFldUpDown.h"
 #include "DBFlt.h"
@@ -10,23 +12,31 @@
 #include "FldEdit.h"
 #include "FltFlags.h"
 #include "FltField.h"
+#include "GridToolBarStyle.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
+#include "ShellSettings.h"
 #include "SqlEditor.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "XLExchange.h"
 #include "XLObject.h"
 #include "XLPages.h"
+#include "XLObjectSimple.h"
+#include "XLReportGrid.h"
 #include "XLReportPoints.h"
 #include "XLSqlEdit.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -631,6 +641,209 @@ TEST_F(FormXLBuildTest, SqlEditorCompletesAndMarksBrackets) {
   EXPECT_TRUE(form.Saved);
   EXPECT_TRUE(lines.isEmpty());
   form.close();
+}
+
+// ---- where the editor is opened ----
+
+TEST_F(FormXLBuildTest, ListWindowAddsCopiesAndDeletesThroughTheEditor) {
+  ScriptedPrompter prompter;
+  TXLReportGrid* w = OpenXLReportList(nullptr, nullptr, QStringLiteral("Справочники"));
+  ASSERT_TRUE(w);
+  QApplication::processEvents();
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormXLBuild*>(W);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Mode, actAdd);
+    f->eName->setFocus();
+    QTest::keyClicks(f->eName, QStringLiteral("From list"));
+    Queries(f)->BtnNew->trigger();
+    Queries(f)->Prop->CommitText(1, QStringLiteral("R"));
+    AnswerSql(QStringLiteral("SELECT 1"));
+    Queries(f)->Prop->PressButton(6);
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(w->RunActionAndLocate(actAdd));
+  w->Reopen();
+  const int id = Scalar(QStringLiteral("SELECT ID FROM XLReportHdr WHERE Name = 'From list'"));
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Text(QStringLiteral("SELECT Arm FROM XLReportHdr WHERE ID = %1").arg(id)), XLArmLabel());
+  EXPECT_EQ(w->CurrentKey().ToInt(), id);
+
+  // A copy takes the source's queries under its own key.
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormXLBuild*>(W);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(TreeLines(Queries(f)->eTree), (QStringList{QStringLiteral("Список"), QStringLiteral("  Alias")}));
+    f->eName->setFocus();
+    f->eName->selectAll();
+    QTest::keyClicks(f->eName, QStringLiteral("Copied"));
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(w->RunActionAndLocate(actCopy));
+  w->Reopen();
+  const int copy = Scalar(QStringLiteral("SELECT ID FROM XLReportHdr WHERE Name = 'Copied'"));
+  ASSERT_GT(copy, id);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM XLReportQry WHERE HdrCode = %1").arg(copy)), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM XLReportQry WHERE HdrCode = %1").arg(id)), 1);
+
+  // A delete takes the definition's rows with it.
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormXLBuild*>(W);
+    ASSERT_TRUE(f);
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(w->RunActionAndLocate(actDelete));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM XLReportHdr WHERE ID = %1").arg(copy)), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM XLReportQry WHERE HdrCode = %1").arg(copy)), 0);
+  w->close();
+  delete w;
+}
+
+TEST_F(FormXLBuildTest, SimpleReportEditsOnlyItsTemplate) {
+  ScriptedPrompter prompter;
+  TXLObjectSimple report;
+  report.Arm = QStringLiteral("test");
+  report.Comm = QStringLiteral("Счет-фактура");
+  report.SetReportName(QStringLiteral("Счет"));
+  EXPECT_FALSE(report.LoadTemplate());
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormXLReportSimple*>(W);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->eName->isReadOnly());
+    EXPECT_FALSE(f->Pages->isVisible());
+    EXPECT_FALSE(f->eMacroBefore->isVisible());
+    EXPECT_FALSE(f->BtnImport->isVisible());
+    EXPECT_EQ(f->BtnBrowse->parentWidget(), f->PanelBtn);
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(report.EditTemplate(actAdd));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM XLReportHdr WHERE Name = 'Счет' AND Arm = 'test'")), 1);
+  EXPECT_TRUE(report.LoadTemplate());
+}
+
+// ---- the page base ----
+
+TEST_F(FormXLBuildTest, PageWidthsAreKeptUnlessDefault) {
+  QTemporaryDir dir;
+  TAmbIniFile ini(dir.filePath(QStringLiteral("prog.ini")));
+  SetShellSettingsStore(&ini);
+  struct Case {
+    int Width;
+    bool Stored;
+  };
+  for (const Case& c : {Case{250, true}, Case{200, false}}) {
+    {
+      TFormXLBuild* f = Open(actAdd, NewRec());
+      TFormXLQuery* q = Queries(f);
+      q->Splitter1->setSizes({q->Splitter1->width() - c.Width, c.Width});
+      QApplication::processEvents();
+      ASSERT_EQ(q->pProp->width(), c.Width);
+      Forms.clear();
+    }
+    EXPECT_EQ(ini.ValueExists(QStringLiteral("FormXLQuery"), QStringLiteral("PropWidths")), c.Stored) << c.Width;
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("FormXLQuery"), QStringLiteral("PropColumn")));
+  }
+  SetShellSettingsStore(nullptr);
+}
+
+TEST_F(FormXLBuildTest, HiddenToolbarPutsTheCommandsIntoTheTreeMenu) {
+  ScriptedPrompter prompter;
+  DefaultToolBarStyle->SetVisible(false);
+  TFormXLBuild* f = Open(actAdd, NewRec());
+  DefaultToolBarStyle->SetVisible(true);
+  TFormXLQuery* q = Queries(f);
+  EXPECT_TRUE(q->CommandsInMenu());
+  EXPECT_TRUE(q->ButtonBar->actions().isEmpty());
+  EXPECT_TRUE(q->eMenu->actions().contains(q->BtnNew));
+  // Back to a visible toolbar: the commands return and the separator goes.
+  q->ToolBarStyle->SetVisible(true);
+  q->SetupToolbar();
+  EXPECT_FALSE(q->CommandsInMenu());
+  EXPECT_TRUE(q->ButtonBar->actions().contains(q->BtnNew));
+  EXPECT_TRUE(q->eMenu->actions().isEmpty());
+}
+
+// ---- pictures of the editor ----
+
+TEST_F(FormXLBuildTest, Screens) {
+  ScriptedPrompter prompter;
+  XLReportPoints()->RegisterPoint(QStringLiteral("InvoicePrint"), QStringLiteral("Печать накладной"), false,
+                                  {QStringLiteral("DocID")});
+  XLReportPoints()->RegisterPoint(QStringLiteral("StockList"), QStringLiteral("Список остатков"), false);
+  TFormXLBuild* f = Open(actAdd, NewRec());
+  f->resize(860, 600);
+  f->eName->setText(QStringLiteral("Остатки на складе"));
+  f->eComm->setText(QStringLiteral("Остатки по группам товаров"));
+  f->QueryBefore = {QStringLiteral("DELETE FROM tmp_Stock")};
+  f->eQueryBefore->setText(f->QueryBefore.first());
+  TFormXLQuery* q = Queries(f);
+  AddQuery(q, QStringLiteral("Grp"), QStringLiteral("Groups"), QStringLiteral("SELECT GrpId, Name FROM StockGroup"));
+  AddQuery(q, QStringLiteral("Item"), QStringLiteral("Items"), QStringLiteral("SELECT * FROM Stock WHERE GrpId = :GrpId"));
+  q->DragDrop(NodeByText(q, QStringLiteral("Item")), NodeByText(q, QStringLiteral("Grp")), true);
+  TFormXLFlt* flt = Filter(f);
+  flt->StdMenu->actions()[14]->trigger();
+  flt->Prop->CommitText(2, QStringLiteral("Товар"));
+  flt->StdMenu->actions()[0]->trigger();
+  flt->Prop->CommitText(1, QStringLiteral("GoodName"));
+  flt->Prop->CommitText(2, QStringLiteral("Наименование"));
+  flt->Prop->CommitText(3, QStringLiteral("Name"));
+  flt->eTree->setCurrentItem(flt->RootNode());
+  flt->StdMenu->actions()[1]->trigger();
+  flt->Prop->CommitText(1, QStringLiteral("Period"));
+  flt->Prop->CommitText(2, QStringLiteral("Период"));
+  flt->eTree->setCurrentItem(NodeByText(flt, QStringLiteral("Наименование")));
+  TFormXLParam* par = Params(f);
+  par->BtnNew->trigger();
+  par->Prop->CommitText(0, QStringLiteral("OnDate"));
+  par->Prop->CommitText(2, QStringLiteral("Дата"));
+  par->Prop->CommitText(3, QStringLiteral("01.01.2027"));
+  par->BtnNew->trigger();
+  par->Prop->CommitText(0, QStringLiteral("Store"));
+  par->Prop->CommitText(1, QStringLiteral("GoodName"));
+  TFormXLPoint* pt = Points(f);
+  pt->GridList->setCurrentRow(0);
+  QTest::mouseClick(pt->BtnSel, Qt::LeftButton);
+  pt->Prop->CommitText(4, QStringLiteral("2"));
+  const QString folder = amb::test::screensFolder();
+  struct Shot {
+    int Page;
+    const char* File;
+  };
+  for (const Shot& s : {Shot{0, "xlreport-editor-queries.png"}, Shot{1, "xlreport-editor-filter.png"},
+                        Shot{2, "xlreport-editor-params.png"}, Shot{3, "xlreport-editor-points.png"},
+                        Shot{4, "xlreport-editor-access.png"}}) {
+    f->Pages->setCurrentIndex(s.Page);
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(f, folder + QLatin1Char('/') + QLatin1String(s.File))) << s.File;
+  }
+  f->Pages->setCurrentIndex(0);
+  EXPECT_TRUE(amb::test::grabPng(f->pTop, folder + QStringLiteral("/xlreport-editor-header.png")));
+
+  QStringList lines{QStringLiteral("SELECT * FROM Stock"), QStringLiteral("WHERE ")};
+  TFormXLSqlEdit sql;
+  sql.Lines = &lines;
+  sql.resize(760, 420);
+  sql.show();
+  QApplication::processEvents();
+  QTextCursor c = sql.eSql->textCursor();
+  c.movePosition(QTextCursor::End);
+  sql.eSql->setTextCursor(c);
+  sql.eSql->setFocus();
+  QTest::keyClick(sql.eSql, Qt::Key_NumberSign);
+  QApplication::processEvents();
+  ASSERT_TRUE(sql.cpFunc->isVisible());
+  // The list is a window of its own: both are painted into one picture.
+  QPixmap shot(sql.size());
+  shot.fill(Qt::white);
+  {
+    QPainter p(&shot);
+    sql.render(&p);
+    sql.cpFunc->render(&p, sql.mapFromGlobal(sql.cpFunc->pos()));
+  }
+  EXPECT_TRUE(shot.save(folder + QStringLiteral("/xlreport-sql-completion.png")));
+  sql.cpFunc->hide();
+  sql.eSql->document()->setModified(false);
+  sql.close();
 }
 
 }  // namespace
