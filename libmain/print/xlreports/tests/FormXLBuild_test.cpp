@@ -11,7 +11,9 @@
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FltFlags.h"
+#include "FltDef.h"
 #include "FltField.h"
+#include "FltForm.h"
 #include "GridToolBarStyle.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -844,6 +846,72 @@ TEST_F(FormXLBuildTest, Screens) {
   sql.cpFunc->hide();
   sql.eSql->document()->setModified(false);
   sql.close();
+}
+
+TEST_F(FormXLBuildTest, RegisteredFieldAndFilterPreview) {
+  ScriptedPrompter prompter;
+  TFltDefList& defs = FltDefList();
+  defs.CurrentGroup = QStringLiteral("Склад");
+  auto* def = defs.Add<TFltDefString>();
+  def->SetKey(QStringLiteral("XLGood"));
+  def->SetName(QStringLiteral("GoodName"));
+  def->SetTitle(QStringLiteral("Товар"));
+  TFormXLBuild* f = Open(actAdd, NewRec(QStringLiteral("Reg")));
+  TFormXLFlt* flt = Filter(f);
+  ASSERT_TRUE(flt->BtnNewReg->isVisible());
+  QMenu* group = flt->RegMenu->actions().value(0)->menu();
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->title(), QStringLiteral("Склад"));
+  group->actions().value(0)->trigger();
+  EXPECT_EQ(flt->Prop->rowCount(), 6);
+  EXPECT_EQ(flt->Prop->CellText(0), QStringLiteral("Зарегистрированное в АРМе"));
+  EXPECT_EQ(flt->SelectedNode()->text(0), QStringLiteral("Товар"));
+
+  // A hand-made list without a drop-down query is the same after the preview; the preview
+  // leaves the values as they were.
+  flt->eTree->setCurrentItem(flt->RootNode());
+  flt->StdMenu->actions()[0]->trigger();
+  TXLFltItem* str = XLObject()->Filters.Flt(1);
+  const QStringList list{QStringLiteral("Один"), QStringLiteral("Два")};
+  str->Field->SetChoiceList(&list);
+  str->Field->SetIsOn(false);
+  TFltForm::OnExecute = [](TFltForm*) {
+    amb::test::onModal([](QWidget* W) {
+      if (auto* form = qobject_cast<TFltForm*>(W)) form->close();
+    });
+  };
+  flt->BtnFilter->trigger();
+  TFltForm::OnExecute = nullptr;
+  EXPECT_EQ(str->Field->ChoiceList, list);
+  EXPECT_FALSE(str->Field->GetIsOn());
+}
+
+TEST_F(FormXLBuildTest, SqlEditorAsksBeforeUnsavedChangesAreLost) {
+  struct Case {
+    int Answer;
+    bool Closed;
+    QStringList Lines;
+  };
+  const Case cases[] = {{IDYES, true, {QStringLiteral("SELECT 2")}},
+                        {IDNO, true, {QStringLiteral("SELECT 1")}},
+                        {IDCANCEL, false, {QStringLiteral("SELECT 1")}}};
+  for (const Case& c : cases) {
+    ScriptedPrompter prompter;
+    prompter.Answer(c.Answer);
+    QStringList lines{QStringLiteral("SELECT 1")};
+    TFormXLSqlEdit form;
+    form.Lines = &lines;
+    form.show();
+    QApplication::processEvents();
+    form.eSql->selectAll();
+    QTest::keyClicks(form.eSql, QStringLiteral("SELECT 2"));
+    form.close();
+    EXPECT_EQ(!form.isVisible(), c.Closed) << c.Answer;
+    EXPECT_EQ(lines, c.Lines) << c.Answer;
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Сохранить изменения в скрипте?")});
+    form.eSql->document()->setModified(false);
+    form.close();
+  }
 }
 
 }  // namespace
