@@ -854,13 +854,21 @@ TXLParamItem* TFormXLParam::CurrentParam() const {
   return CurrentKey ? static_cast<TXLParamItem*>(XLObject()->Params.FindById(CurrentKey)) : nullptr;
 }
 
+namespace {
+
+// Stored parameters carry no identifier: each gets a key of its own while it is edited.
+void KeyParams(TXLParamData& List) {
+  int maxId = 0;
+  for (int i = 0; i < List.Count(); ++i) maxId = std::max(maxId, List.Item(i)->ID);
+  for (int i = 0; i < List.Count(); ++i)
+    if (List.Item(i)->ID == 0) List.Item(i)->ID = ++maxId;
+}
+
+}  // namespace
+
 void TFormXLParam::eTreeBuild() {
   TXLParamData& list = XLObject()->Params;
-  // The parameters are keyed by their place while edited.
-  int maxId = 0;
-  for (int i = 0; i < list.Count(); ++i) maxId = std::max(maxId, list.Item(i)->ID);
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Item(i)->ID == 0) list.Item(i)->ID = ++maxId;
+  KeyParams(list);
   TXLTreeNode* root = AddNode(nullptr, QStringLiteral("Список"), 0, 0);
   for (TXLTreeItem* item : InOrder(list)) AddNode(root, item->Name, item->ID, 0);
 }
@@ -881,9 +889,7 @@ void TFormXLParam::GetEditList(const TXLCell& Cell, QStringList& Items) {
   const TXLParamItem* p = CurrentParam();
   if (!p) return;
   if (Cell.Row == 1) {
-    const TXLFltData& f = XLObject()->Filters;
     for (TXLTreeItem* item : InOrder(XLObject()->Filters)) Items << item->Name;
-    (void)f;
   } else if (Cell.Row == 2) {
     Items = TypeNames();
   } else if (Cell.Row == 4 || (Cell.Row == 3 && p->ParType == 4)) {
@@ -1039,8 +1045,7 @@ void TFormXLParam::eTreeKeyDown(int Key) {
 void TFormXLParam::BtnNewClick() {
   if (!CanEdit()) return;
   TXLParamData& list = XLObject()->Params;
-  eTreeBuild();  // keys for loaded rows
-  RebuildTree();
+  KeyParams(list);
   auto* p = static_cast<TXLParamItem*>(list.AddItem());
   p->Name = QString();
   p->Name = list.UniqueName(QStringLiteral("Параметр"));

@@ -289,7 +289,7 @@ void TFormXLSqlEdit::nSaveClickXL() {
   Saved = true;
   const QString text = eSql->toPlainText();
   if (text.trimmed().isEmpty()) Lines->clear();
-  else Lines->operator=(text.split(QLatin1Char('\n')));
+  else *Lines = text.split(QLatin1Char('\n'));
   eSql->document()->setModified(false);
 }
 

@@ -914,4 +914,34 @@ TEST_F(FormXLBuildTest, SqlEditorAsksBeforeUnsavedChangesAreLost) {
   }
 }
 
+TEST_F(FormXLBuildTest, InspectorEditorsAsAUserUsesThem) {
+  ScriptedPrompter prompter;
+  TFormXLBuild* f = Open(actAdd, NewRec(QStringLiteral("Typed")));
+  TFormXLQuery* q = Queries(f);
+  q->BtnNew->trigger();
+  TXLPropGrid* grid = q->Prop;
+  // Typing on the alias row opens its line; keys outside Latin letters, digits, "_" and "."
+  // are dropped.
+  grid->setCurrentCell(0, 1);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_F2);
+  auto* line = grid->findChild<QLineEdit*>();
+  ASSERT_TRUE(line);
+  line->selectAll();
+  QTest::keyClicks(line, QStringLiteral("Ab_1.x"));
+  amb::test::typeText(line, QStringLiteral("Я"));
+  QTest::keyClick(line, Qt::Key_Return);
+  // The view commits after the key, the page takes the text after the commit.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(grid->CellText(0), QStringLiteral("Ab_1.x"));
+  EXPECT_EQ(q->SelectedNode()->text(0), QStringLiteral("Ab_1.x"));
+  // A double click steps the yes/no row.
+  const QRect cell = grid->visualItemRect(grid->item(5, 1));
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(grid->CellText(5), QStringLiteral("Да"));
+}
+
 }  // namespace
