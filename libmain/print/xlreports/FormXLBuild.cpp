@@ -264,21 +264,17 @@ void TFormXLBuild::BindControls() {
   TChildFormAvto::BindControls();
   auto* rec = dynamic_cast<TTableRec*>(Record);
   if (!rec) return;
-  auto readLines = [rec, this](const QString& Field, QStringList& Lines) {
+  // The row the blobs come from: a copy reads its source's.
+  const bool copy = ModeIn(Mode, {actCopy}) && CopyFromID;
+  const int source = copy ? CopyFromID : Key();
+  TFldRec* id = rec->FindField(QStringLiteral("ID"));
+  const bool wasNull = id && id->IsNull();
+  const Variant saved = id ? id->Value() : Variant();
+  if (id && copy) id->SetValue(Variant(source));
+  auto readLines = [rec, source](const QString& Field, QStringList& Lines) {
     QByteArray bytes;
     Lines.clear();
-    const int key = ModeIn(Mode, {actCopy}) ? CopyFromID : Key();
-    if (!key) return;
-    // A copy reads its source's scripts.
-    TFldRec* id = rec->FindField(QStringLiteral("ID"));
-    const Variant saved = id ? id->Value() : Variant();
-    const bool wasNull = id && id->IsNull();
-    if (id && ModeIn(Mode, {actCopy})) id->SetValue(Variant(key));
-    rec->ReadBlob(Field, bytes);
-    if (id && ModeIn(Mode, {actCopy})) {
-      if (wasNull) id->Clear();
-      else id->SetValue(saved);
-    }
+    if (source) rec->ReadBlob(Field, bytes);
     const QString text = QString::fromUtf8(bytes);
     if (!text.isEmpty()) Lines = text.split(QLatin1Char('\n'));
   };
@@ -295,12 +291,17 @@ void TFormXLBuild::BindControls() {
     }
   }
   Picture.clear();
-  PictureChanged = false;
   if (FPictureColumn) {
-    if (Key()) rec->ReadBlob(QStringLiteral("Picture"), Picture);
+    if (source) rec->ReadBlob(QStringLiteral("Picture"), Picture);
     QImage img;
     img.loadFromData(Picture);
     IcoImage->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
+  }
+  // A copy writes its source's icon as its own.
+  PictureChanged = copy && !Picture.isEmpty();
+  if (id && copy) {
+    if (wasNull) id->Clear();
+    else id->SetValue(saved);
   }
   lIco->setVisible(FPictureColumn);
   pIco->setVisible(FPictureColumn);

@@ -671,7 +671,8 @@ TEST_F(FormXLBuildTest, ListWindowAddsCopiesAndDeletesThroughTheEditor) {
   EXPECT_EQ(Text(QStringLiteral("SELECT Arm FROM XLReportHdr WHERE ID = %1").arg(id)), XLArmLabel());
   EXPECT_EQ(w->CurrentKey().ToInt(), id);
 
-  // A copy takes the source's queries under its own key.
+  // A copy takes the source's queries, scripts and icon under its own key.
+  Exec(QStringLiteral("UPDATE XLReportHdr SET QueryBefore = 'SELECT 0', Picture = '\\x0102'::bytea WHERE ID = %1").arg(id));
   amb::test::onModal([](QWidget* W) {
     auto* f = qobject_cast<TFormXLBuild*>(W);
     ASSERT_TRUE(f);
@@ -686,6 +687,8 @@ TEST_F(FormXLBuildTest, ListWindowAddsCopiesAndDeletesThroughTheEditor) {
   const int copy = Scalar(QStringLiteral("SELECT ID FROM XLReportHdr WHERE Name = 'Copied'"));
   ASSERT_GT(copy, id);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM XLReportQry WHERE HdrCode = %1").arg(copy)), 1);
+  EXPECT_EQ(Text(QStringLiteral("SELECT QueryBefore FROM XLReportHdr WHERE ID = %1").arg(copy)), QStringLiteral("SELECT 0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT length(Picture) FROM XLReportHdr WHERE ID = %1").arg(copy)), 2);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM XLReportQry WHERE HdrCode = %1").arg(id)), 1);
 
   // A delete takes the definition's rows with it.
