@@ -597,12 +597,18 @@ TFormXLReportSimple::TFormXLReportSimple(QWidget* Parent) : TFormXLBuild(Parent)
                                                     eMacroAfter, lQueryBefore, eQueryBefore->parentWidget(), lQueryAfter,
                                                     eQueryAfter->parentWidget(), BtnImport, BtnExport, Pages})
     w->hide();
-  // The comment and the version move up to the first line.
+  // The comment and the version move up to the first line; the rest keeps to the top.
   auto* g = static_cast<QGridLayout*>(pTop->layout());
   g->addWidget(lComm, 0, 5);
   g->addWidget(eComm, 0, 6);
   g->addWidget(lVersion, 0, 7);
   g->addWidget(EVersion, 0, 8);
+  g->addWidget(eCSVMode, 1, 1);
+  g->addWidget(lUserComm, 1, 2, 1, 5);
+  g->setColumnStretch(6, 2);
+  EVersion->setMaximumWidth(90);
+  pButtons->hide();
+  pTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   // The template buttons go first on the button panel, which sits at the top.
   auto* buttons = static_cast<QHBoxLayout*>(PanelBtn->layout());
   buttons->insertWidget(0, BtnBrowse);
@@ -613,7 +619,7 @@ TFormXLReportSimple::TFormXLReportSimple(QWidget* Parent) : TFormXLBuild(Parent)
   outer->insertWidget(0, PanelBtn);
   AutoOpenPages.clear();
   BtnBrowse->setFocus();
-  resize(760, 200);
+  resize(760, 130);
 }
 
 bool TXLObjectSimple::EditTemplate(int Mode) {

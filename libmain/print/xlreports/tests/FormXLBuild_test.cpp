@@ -823,6 +823,17 @@ TEST_F(FormXLBuildTest, Screens) {
   }
   f->Pages->setCurrentIndex(0);
   EXPECT_TRUE(amb::test::grabPng(f->pTop, folder + QStringLiteral("/xlreport-editor-header.png")));
+  {
+    TFormXLReportSimple simple;
+    TXLHdrRec& rec = NewRec(QStringLiteral("Счет-фактура"));
+    rec.FindField(QStringLiteral("Comm"))->SetValue(Variant(QStringLiteral("Форма по приказу")));
+    simple.SetModeAndRecord(actAdd, &rec);
+    simple.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(&simple, folder + QStringLiteral("/xlreport-simple-template.png")));
+    simple.eName->clear();
+    simple.close();
+  }
 
   QStringList lines{QStringLiteral("SELECT * FROM Stock"), QStringLiteral("WHERE ")};
   TFormXLSqlEdit sql;
