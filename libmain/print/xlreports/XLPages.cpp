@@ -196,9 +196,10 @@ void TFormXLQuery::eTreeDblClick(TXLTreeNode* Node) {
 void TFormXLQuery::BtnNewClick() {
   if (!CanEdit()) return;
   TXLTreeData& list = XLObject()->Queries;
+  // The name is chosen before the new item joins the list.
+  const QString name = list.UniqueName(QStringLiteral("Alias"));
   auto* q = static_cast<TXLQueryItem*>(list.AddItem());
-  q->Name = QString();
-  q->Name = list.UniqueName(QStringLiteral("Alias"));
+  q->Name = name;
   TXLTreeNode* sel = SelectedNode();
   TXLTreeNode* parent = RootNode();
   if (sel && sel != RootNode()) {
@@ -1046,9 +1047,9 @@ void TFormXLParam::BtnNewClick() {
   if (!CanEdit()) return;
   TXLParamData& list = XLObject()->Params;
   KeyParams(list);
+  const QString name = list.UniqueName(QStringLiteral("Параметр"));
   auto* p = static_cast<TXLParamItem*>(list.AddItem());
-  p->Name = QString();
-  p->Name = list.UniqueName(QStringLiteral("Параметр"));
+  p->Name = name;
   p->Ord = list.Count();
   AddNode(RootNode(), p->Name, p->ID, 0);
   CurrentKey = p->ID;

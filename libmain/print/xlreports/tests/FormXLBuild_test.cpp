@@ -29,6 +29,7 @@
 #include "XLReportPoints.h"
 #include "XLSqlEdit.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -956,6 +957,43 @@ TEST_F(FormXLBuildTest, InspectorEditorsAsAUserUsesThem) {
   QApplication::processEvents();
   QApplication::processEvents();
   EXPECT_EQ(grid->CellText(5), QStringLiteral("Да"));
+}
+
+TEST_F(FormXLBuildTest, ExportThenImportOverAnotherDefinition) {
+  ScriptedPrompter prompter;
+  TFormXLBuild* f = Open(actAdd, NewRec(QStringLiteral("Exported")));
+  AddQuery(Queries(f), QStringLiteral("Src"), QStringLiteral("R"), QStringLiteral("SELECT 1"));
+  ASSERT_TRUE(Save(f));
+  const int id = Scalar(QStringLiteral("SELECT ID FROM XLReportHdr WHERE Name = 'Exported'"));
+  TXLHdrRec& other = NewRec(QStringLiteral("Other"));
+  ASSERT_TRUE(other.Insert());
+  const int otherId = other.FindField(QStringLiteral("ID"))->GetAsInteger();
+
+  QTemporaryDir dir;
+  auto chooseFolder = [] {
+    amb::test::onModal([](QWidget* W) {
+      if (auto* form = qobject_cast<TChildFormAvto*>(W)) QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    });
+  };
+  FreeXLObject();
+  TFormXLBuild* g = Open(actChange, StoredRec(id));
+  XLObject()->LastDir = dir.path();
+  chooseFolder();
+  prompter.Answer(IDOK);
+  g->BtnExportClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Экспорт произведен")});
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("XLReportHdr.xml"))));
+
+  prompter.Clear();
+  FreeXLObject();
+  TFormXLBuild* h = Open(actChange, StoredRec(otherId));
+  EXPECT_EQ(TreeLines(Queries(h)->eTree), QStringList{QStringLiteral("Список")});
+  XLObject()->LastDir = dir.path();
+  chooseFolder();
+  prompter.Answer(IDOK);
+  h->BtnImportClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Импорт произведен")});
+  EXPECT_EQ(TreeLines(Queries(h)->eTree), (QStringList{QStringLiteral("Список"), QStringLiteral("  Src")}));
 }
 
 }  // namespace
