@@ -247,13 +247,16 @@ int TFormXLBuild::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 }
 
 void TFormXLBuild::FormShow() {
-  if (!ShownOnce) {
+  // The lists are read once per definition shown: a page that comes and goes keeps its edits.
+  const int source = ModeIn(Mode, {actCopy}) && CopyFromID ? CopyFromID : Key();
+  if (!FDefinitionLoaded || source != FLoadedKey) {
     TXLObject* x = XLObject();
-    x->SetHdrCode(ModeIn(Mode, {actCopy}) && CopyFromID ? CopyFromID : Key());
+    x->SetHdrCode(source);
     x->LoadDefinition();
+    FDefinitionLoaded = true;
+    FLoadedKey = source;
   }
   TChildFormAvto::FormShow();
-  ShownOnce = true;
 }
 
 void TFormXLBuild::ShowScriptLine(QLineEdit* Edit, const QStringList& Lines) {
@@ -487,6 +490,8 @@ bool TFormXLBuild::SaveRecord(int SaveMode, TFldsRec* Rec) {
       }
     }
     if (own) XLExec(tx, {QStringLiteral("COMMIT")});
+    // The lists in memory are now the stored ones of this key.
+    if (IsEditMode(SaveMode)) FLoadedKey = id;
   } catch (const std::exception& E) {
     if (own && conn && PQtransactionStatus(conn) != PQTRANS_IDLE) {
       try {
@@ -574,6 +579,7 @@ void TFormXLBuild::BtnImportClick() {
   XLContainer->DestroyObject();
   XLObject()->SetHdrCode(newId);
   XLObject()->LoadDefinition();
+  FLoadedKey = newId;
   SetRecord(Record);
   for (const QPointer<TAmbForm>& f : PageForms)
     if (auto* page = qobject_cast<TCustomXLLstForm*>(f.data())) page->RebuildTree();

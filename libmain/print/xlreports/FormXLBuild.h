@@ -113,6 +113,8 @@ private:
   int Key() const;
   void ShowScriptLine(QLineEdit* Edit, const QStringList& Lines);
   void WriteAccess(int ID);
+  bool FDefinitionLoaded = false;
+  int FLoadedKey = 0;
   bool FPictureColumn = false;
   bool FVersionColumn = false;
   bool FCSVColumn = false;
