@@ -40,6 +40,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -994,6 +995,53 @@ TEST_F(FormXLBuildTest, ExportThenImportOverAnotherDefinition) {
   h->BtnImportClick();
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Импорт произведен")});
   EXPECT_EQ(TreeLines(Queries(h)->eTree), (QStringList{QStringLiteral("Список"), QStringLiteral("  Src")}));
+}
+
+TEST_F(FormXLBuildTest, PointTreeAndListsFollowEachOther) {
+  ScriptedPrompter prompter;
+  XLReportPoints()->RegisterPoint(QStringLiteral("XLTreePoint"), QStringLiteral("Точка дерева"), false);
+  TFormXLBuild* f = Open(actAdd, NewRec(QStringLiteral("Tree")));
+  TFormXLPoint* pt = Points(f);
+  pt->GridList->setCurrentRow(0);
+  EXPECT_EQ(pt->Prop->rowCount(), 5);
+  // The tree tab takes the point chosen in the list; Insert links it there without a question.
+  pt->Pages->setCurrentWidget(pt->tsOldStyle);
+  auto* node = static_cast<TXLPointNode*>(pt->SelectedNode());
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->PointID, QStringLiteral("XLTreePoint"));
+  pt->eTree->setFocus();
+  QTest::keyClick(pt->eTree, Qt::Key_Insert);
+  EXPECT_TRUE(pt->CurrentEditPoint()->Linked);
+  EXPECT_EQ(pt->Prop->rowCount(), 7);
+  EXPECT_TRUE(pt->Modified);
+  // Back on the list tab the point stands in the linked list.
+  pt->Pages->setCurrentWidget(pt->tsNewstyle);
+  ASSERT_EQ(pt->GridSel->count(), 1);
+  EXPECT_EQ(pt->GridSel->currentRow(), 0);
+  // Unlinking from the tree asks; No keeps the link.
+  pt->Pages->setCurrentWidget(pt->tsOldStyle);
+  prompter.AnswerNo().AnswerYes();
+  QTest::keyClick(pt->eTree, Qt::Key_Delete);
+  EXPECT_TRUE(pt->CurrentEditPoint()->Linked);
+  QTest::keyClick(pt->eTree, Qt::Key_Delete);
+  EXPECT_FALSE(pt->CurrentEditPoint()->Linked);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Отключить отчет от точки вызова \"Точка дерева\" ?"),
+                                          QStringLiteral("Отключить отчет от точки вызова \"Точка дерева\" ?")}));
+}
+
+TEST_F(FormXLBuildTest, TreeMenuOffersDeleteOnlyOnANode) {
+  ScriptedPrompter prompter;
+  DefaultToolBarStyle->SetVisible(false);
+  TFormXLBuild* f = Open(actAdd, NewRec());
+  DefaultToolBarStyle->SetVisible(true);
+  TFormXLQuery* q = Queries(f);
+  q->BtnNew->trigger();
+  q->ShowNodeMenu(nullptr, 5, 5);
+  EXPECT_FALSE(q->BtnDel->isEnabled());
+  q->eMenu->hide();
+  q->ShowNodeMenu(q->SelectedNode(), 5, 5);
+  EXPECT_TRUE(q->BtnDel->isEnabled());
+  q->eMenu->hide();
 }
 
 }  // namespace
