@@ -451,6 +451,7 @@ bool TFormXLBuild::SaveRecord(int SaveMode, TFldsRec* Rec) {
   TAmbQuery tx;
   if (own) XLExec(tx, {QStringLiteral("BEGIN")});
   const int savedResult = ResultMode;
+  auto* points = qobject_cast<TFormXLPoint*>(GetPageForm(3));
   try {
     if (!TChildFormAvto::SaveRecord(SaveMode, Rec)) {
       if (own) XLExec(tx, {QStringLiteral("ROLLBACK")});
@@ -479,19 +480,16 @@ bool TFormXLBuild::SaveRecord(int SaveMode, TFldsRec* Rec) {
       TXLObject* x = XLObject();
       x->SetHdrCode(id);
       if (!x->SaveDefinition()) throw EAbort();
-      auto* points = qobject_cast<TFormXLPoint*>(GetPageForm(3));
-      if (points && points->Modified) {
-        SavePrintPointLinks(points);
-        points->Modified = false;
-      }
-      if (FPictureColumn && PictureChanged) {
-        rec->WriteBlob(QStringLiteral("Picture"), Picture);
-        PictureChanged = false;
-      }
+      if (points && points->Modified) SavePrintPointLinks(points);
+      if (FPictureColumn && PictureChanged) rec->WriteBlob(QStringLiteral("Picture"), Picture);
     }
     if (own) XLExec(tx, {QStringLiteral("COMMIT")});
-    // The lists in memory are now the stored ones of this key.
-    if (IsEditMode(SaveMode)) FLoadedKey = id;
+    // Written for good only now: a save undone on the way writes them again next time.
+    if (IsEditMode(SaveMode)) {
+      FLoadedKey = id;
+      if (points) points->Modified = false;
+      PictureChanged = false;
+    }
   } catch (const std::exception& E) {
     if (own && conn && PQtransactionStatus(conn) != PQTRANS_IDLE) {
       try {
