@@ -7,6 +7,7 @@
 #include "AmbIniFile.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "DMBmp.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FormDataSet.h"
@@ -188,6 +189,11 @@ TFormXLBuild::TFormXLBuild(QWidget* Parent) : TChildFormAvto(Parent) {
   BtnSetAll->setObjectName(QStringLiteral("BtnSetAll"));
   BtnClearAll = DostBar->addAction(QStringLiteral("Убрать у всех доступ"));
   BtnClearAll->setObjectName(QStringLiteral("BtnClearAll"));
+  if (DMBmp && DMBmp->ImageList.Count() > 17) {
+    BtnSetAll->setIcon(DMBmp->ImageList.Icon(16));
+    BtnClearAll->setIcon(DMBmp->ImageList.Icon(17));
+    DostBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
   Grid = new QTreeWidget(pgDost);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->setRootIsDecorated(false);
