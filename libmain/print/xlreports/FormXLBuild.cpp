@@ -361,12 +361,24 @@ void TFormXLBuild::FillAccess() {
   Grid->clear();
   if (!TableExists(QStringLiteral("UsrList")) || !TableExists(QStringLiteral("TblToTbl"))) return;
   const int key = ModeIn(Mode, {actCopy}) && CopyFromID ? CopyFromID : Key();
+  // The worker's name: the user row's comment, or in programs that keep employees, the employee
+  // row's name. Column names come from the catalogue, never from input.
+  QString empName = QStringLiteral("Usr.Comm");
+  QString empJoin;
+  if (XLReportSwitches::EmployeeNames && TableExists(QStringLiteral("Employee"))) {
+    auto has = [](const char* Column) { return ColumnExists(QString(), QStringLiteral("Employee"), QLatin1String(Column)); };
+    const QString keyColumn = has("KeyEmp") ? QStringLiteral("KeyEmp") : has("ID") ? QStringLiteral("ID") : QStringLiteral("Code");
+    empName = has("FIO") ? QStringLiteral("Emp.FIO")
+                         : QStringLiteral("TRIM(Emp.Family) || ' ' || COALESCE(TRIM(Emp.Name), '') || ' ' || "
+                                          "COALESCE(TRIM(Emp.Patronymic), '')");
+    empJoin = QStringLiteral("LEFT OUTER JOIN Employee Emp ON Emp.") + keyColumn + QStringLiteral(" = Usr.EmpCode");
+  }
   TAmbQuery q;
   XLExec(q,
          {QStringLiteral("SELECT Usr.ShrName, Usr.UsrCode, Usr.EmpCode, Usr.Del, Lnk.DstID,"),
-          QStringLiteral("  Usr.Comm AS EmpName"), QStringLiteral("FROM UsrList Usr"),
+          QStringLiteral("  ") + empName + QStringLiteral(" AS EmpName"), QStringLiteral("FROM UsrList Usr"),
           QStringLiteral("LEFT OUTER JOIN TblToTbl Lnk ON Lnk.SrcTbl = $1 AND Lnk.SrcID = Usr.UsrCode AND"),
-          QStringLiteral("  Lnk.DstTbl = $2 AND Lnk.DstID = $3"), QStringLiteral("WHERE Usr.IsGrp = 0"),
+          QStringLiteral("  Lnk.DstTbl = $2 AND Lnk.DstID = $3"), empJoin, QStringLiteral("WHERE Usr.IsGrp = 0"),
           QStringLiteral("ORDER BY EmpName, Usr.ShrName")},
          {Variant(QStringLiteral("usrlist")), Variant(QStringLiteral("xlreporthdr")), Variant(key)}, true);
   TAmbDatabase* db = CurrentDatabase();

@@ -33,6 +33,7 @@ bool UsePointsColumn = false;
 bool ReplaceOnImport = false;
 bool SeparateByDefault = false;
 bool ReportsInCurrentDir = true;
+bool EmployeeNames = false;
 }  // namespace XLReportSwitches
 
 namespace {

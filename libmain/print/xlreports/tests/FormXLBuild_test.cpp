@@ -1044,4 +1044,21 @@ TEST_F(FormXLBuildTest, TreeMenuOffersDeleteOnlyOnANode) {
   q->eMenu->hide();
 }
 
+TEST_F(FormXLBuildTest, AccessListNamesWorkersFromEmployeesWhereTheProgramKeepsThem) {
+  ScriptedPrompter prompter;
+  Exec(QStringLiteral("DELETE FROM Employee WHERE keyemp = 9201"));
+  Exec(QStringLiteral("INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (9201, 'Орлов ', 'Петр', NULL)"));
+  Exec(QStringLiteral("UPDATE UsrList SET EmpCode = 9201 WHERE UsrCode = 9101"));
+  auto worker = [](TFormXLBuild* F) {
+    for (int i = 0; i < F->Grid->topLevelItemCount(); ++i)
+      if (F->Grid->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 9101) return F->Grid->topLevelItem(i)->text(1);
+    return QString();
+  };
+  EXPECT_EQ(worker(Open(actAdd, NewRec())), QStringLiteral("Иванов"));
+  XLReportSwitches::EmployeeNames = true;
+  const QString name = worker(Open(actAdd, NewRec()));
+  XLReportSwitches::EmployeeNames = false;
+  EXPECT_EQ(name.trimmed(), QStringLiteral("Орлов Петр"));
+}
+
 }  // namespace
