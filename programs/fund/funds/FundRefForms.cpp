@@ -54,6 +54,7 @@ TFormPargRef::TFormPargRef(QWidget* Parent) : TFormRef(Parent) {
   layout->addStretch(1);
   Pages->AddPage(QStringLiteral("Аналитика"), QStringLiteral("TabAnalitic"));
   AddControl(Pages, 1);
+  SetPageControl(Pages);
   resize(560, 380);
 }
 

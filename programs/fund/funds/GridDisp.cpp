@@ -76,6 +76,7 @@ TGridDisp::TGridDisp(QWidget* Parent) : TGridTools(Parent) {
   actions.reset(size_t(actSelect));
   actions.reset(size_t(actRefresh));
   SetActions(actions);
+  SetRights(RecordActionSet());
   resize(820, 420);
 }
 
@@ -126,6 +127,7 @@ void TGridDisp::CheckAction(int& Action, const Variant& Key) {
 TGridDispLst::TGridDispLst(QWidget* Parent) : TGridDBGridView(Parent) {
   setWindowTitle(QStringLiteral("Содержание"));
   SetActions(TActionSet());
+  SetRights(MakeActionSet({actView}));
   KeyFields = QStringLiteral("Reg");
   SetDataSet(&Table);
   Grid->setContextMenuPolicy(Qt::NoContextMenu);
@@ -349,6 +351,7 @@ TFormDisp::TFormDisp(QWidget* Parent) : TChildFormAvto(Parent) {
   grid->setColumnStretch(1, 1);
   Pages->AddPage(QStringLiteral("Содержание"), QStringLiteral("TabLines"));
   AddControl(Pages, 1);
+  SetPageControl(Pages);
   resize(760, 480);
 }
 
