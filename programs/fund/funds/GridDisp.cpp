@@ -8,7 +8,7 @@
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "DataSet.h"
-#include "DateTimeEdit.h"
+#include "DateEdit.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
@@ -24,6 +24,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -131,6 +132,7 @@ TGridDispLst::TGridDispLst(QWidget* Parent) : TGridDBGridView(Parent) {
   KeyFields = QStringLiteral("Reg");
   SetDataSet(&Table);
   Grid->setContextMenuPolicy(Qt::NoContextMenu);
+  if (MenuBar) MenuBar->hide();
   Grid->GridModel()->OnSetText = [this](TField* Field, const QString& Text) { return SetCellText(Field, Text); };
   Grid->OnCanEditShow = [this](TAmbDBGrid*, bool& Enabled) {
     TField* f = Grid->SelectedField();
@@ -266,6 +268,10 @@ void TGridDispLst::PrepareQuery() {
   // The table is built when the page opens (Load); reopening keeps the typed cells.
 }
 
+void TGridDispLst::SetQueryActive(bool Active) {
+  if (Active && !Table.Active()) Table.Open();
+}
+
 void TGridDispLst::GetColumns(QStringList& List) {
   TGridDBGridView::GetColumns(List);
   List << QStringLiteral("Отдел;RegName;20") << QStringLiteral("Всего;SumAll;15");
@@ -313,7 +319,7 @@ TFormDisp::TFormDisp(QWidget* Parent) : TChildFormAvto(Parent) {
     if (Label) *Label = l;
     ++row;
   };
-  EDateReg = new TCustomDateEdit(main);
+  EDateReg = new TDateEdit(main);
   EDateReg->setObjectName(QStringLiteral("EDateReg"));
   EDateReg->SetFieldName(QStringLiteral("DateReg"));
   addRow(QStringLiteral("Дата"), EDateReg);
@@ -432,6 +438,12 @@ void TFormDisp::InitPageForm(TAmbForm* Form, int Index) {
     SetModified(true);
     ApplyModeToControls();
   };
+}
+
+bool TFormDisp::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  if (Index == 1) Result.reset();
+  return editing;
 }
 
 void TFormDisp::ActivateCurrentPage() {

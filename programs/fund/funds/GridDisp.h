@@ -11,7 +11,7 @@ class QCheckBox;
 class QLabel;
 class TAmbFldRefLookup;
 class TAmbPageControl;
-class TCustomDateEdit;
+class TDateEdit;
 class TFldCheckBox;
 class TFldEdit;
 class TFltBoolean;
@@ -71,6 +71,8 @@ public:
   std::function<void()> OnTotalsChanged;
 
   void PrepareQuery() override;
+  // The in-memory rows stay when the list reopens: they are the document's unsaved cells.
+  void SetQueryActive(bool Active) override;
   void GetColumns(QStringList& List) override;
   void RebuildColumnsIfNeeded() override;
 
@@ -90,7 +92,7 @@ public:
   ~TFormDisp() override;
 
   TAmbPageControl* Pages;
-  TCustomDateEdit* EDateReg;
+  TDateEdit* EDateReg;
   TAmbFldRefLookup* EParCode;
   QLabel* LParCode;
   TFldEdit* ESumAll;
@@ -110,6 +112,8 @@ public:
   void SetChecking(bool Active) override;
   TFormClass GetPageFormClass(int Index) override;
   void InitPageForm(TAmbForm* Form, int Index) override;
+  // The distribution table has no commands of its own.
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void ActivateCurrentPage() override;
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
