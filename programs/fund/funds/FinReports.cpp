@@ -363,7 +363,8 @@ void TGridInFinRep::PrepareQuery() {
 
 void TGridInFinRep::BuildQuery() {
   TGridPrint::BuildQuery();
-  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM tmp_InFin"), QStringLiteral("ORDER BY Pr, DateReg")});
+  // Departments share the empty date: their names order them.
+  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM tmp_InFin"), QStringLiteral("ORDER BY Pr, DateReg, RegName")});
 }
 
 void TGridInFinRep::Reopen() {
