@@ -10,6 +10,9 @@
 #include "DateEdit.h"
 #include "FldEdit.h"
 #include "FundArm.h"
+#include "FundRefForms.h"
+#include "FldEdit.h"
+#include "SessionSettings.h"
 #include "FundRefs.h"
 #include "GridDisp.h"
 #include "GuiTest.h"
@@ -56,7 +59,11 @@ protected:
                   "INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, NPlt, Comm, UserName) VALUES"
                   " (1, 1, '2026-10-05', 1, 175, '101', 'Аренда за октябрь', 'admin'),"
                   " (2, 0, '2026-10-01', 1, 500, NULL, 'Поступление', 'admin');"
-                  "INSERT INTO AmbDispLst (HdrCode, SubCode, Reg, SumAll) VALUES (1, 11, 1, 100), (1, 12, 20, 50.25), (1, 13, 2, 24.75);"));
+                  "INSERT INTO AmbDispLst (HdrCode, SubCode, Reg, SumAll) VALUES (1, 11, 1, 100), (1, 12, 20, 50.25), (1, 13, 2, 24.75);"
+                  // New rows draw keys past the ones given here.
+                  "SELECT setval(pg_get_serial_sequence('ambparagraf', 'id'), 100);"
+                  "SELECT setval(pg_get_serial_sequence('ambparanalitic', 'id'), 100);"
+                  "SELECT setval(pg_get_serial_sequence('ambdisp', 'id'), 100);"));
     amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
@@ -143,6 +150,117 @@ TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Reg || ':' || SubCode || ':' || SumAll, ',' ORDER BY Reg) FROM AmbDispLst WHERE HdrCode = 1")).toStdString(),
             "1:11:100.0000,2:11:1234.5000,20:12:50.2500");
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll FROM AmbDisp WHERE ID = 1")).toStdString(), "1384.7500");
+}
+
+// The main window's menus after the start: the three references, the hidden items, the
+// disabled bottom bar; no program identifier.
+TEST_F(FundWindowsTest, MainWindowMenus) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(ProgramId.isEmpty());
+  EXPECT_EQ(main.Arm->GetArmLabel(), QStringLiteral("Fund"));
+  for (int n : {kClrRegionRef, kPargRef, kParAnRef}) EXPECT_NE(main.FindRefMenuItem(n), nullptr) << n;
+  EXPECT_FALSE(main.NMFConfig->menuAction()->isVisible());
+  EXPECT_FALSE(main.BottomBar->isEnabled());
+  EXPECT_TRUE(main.LUser->text().startsWith(U("Пользователь: ")));
+  EXPECT_EQ(main.NIncome->property("tag").toInt(), 0);
+  EXPECT_EQ(main.NExpense->property("tag").toInt(), 1);
+  EXPECT_TRUE(main.NRepCollapsed->text().startsWith(U("Свернутый Отчет по расходу средств на финансирование подразделений ")));
+}
+
+// An income document has no table page and needs its sum; an expense document without an
+// article does not open its table.
+TEST_F(FundWindowsTest, IncomeDocumentAndTheArticleCheck) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(0));
+  ASSERT_TRUE(list);
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(2);
+  ASSERT_TRUE(rec->Read());
+  {
+    std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+    form->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->Pages->isTabVisible(1));
+    EXPECT_FALSE(form->ENPlt->isVisible());
+    EXPECT_TRUE(form->ESumAll->isEnabled());
+    EXPECT_TRUE(form->windowTitle().startsWith(U("(Приход) ")));
+    form->SetChecking(true);
+    EXPECT_TRUE(form->ESumAll->Required);
+    form->SetChecking(false);
+    form->BtnCancelClick();
+  }
+  Admin->Exec(QStringLiteral("INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll) VALUES (3, 1, '2026-10-07', NULL, 0)"));
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(3);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(form->EParCode->isEnabled());
+  EXPECT_FALSE(form->ESumAll->isEnabled());
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  ClickTab(form->Pages, 1);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Установите статью")});
+  EXPECT_EQ(form->Pages->currentIndex(), 0);
+  EXPECT_EQ(form->LinesPage(), nullptr);
+  form->BtnCancelClick();
+}
+
+// Clearing every cell deletes the lines, sets the sum to 0 and frees the article.
+TEST_F(FundWindowsTest, ClearingEveryCellFreesTheArticle) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->EParCode->isEnabled());
+  ClickTab(form->Pages, 1);
+  TGridDispLst* lines = form->LinesPage();
+  ASSERT_NE(lines, nullptr);
+  for (int reg : {1, 20})
+    for (const char* field : {"An_0", "An_1"}) {
+      ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(reg), 0));
+      EXPECT_TRUE(lines->SetCellText(lines->Table.FieldByName(QString::fromLatin1(field)), QStringLiteral(" ")));
+    }
+  EXPECT_EQ(lines->LineCount(), 0);
+  EXPECT_TRUE(form->EParCode->isEnabled());
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbDispLst WHERE HdrCode = 1")).toStdString(), "0");
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll FROM AmbDisp WHERE ID = 1")).toStdString(), "0.0000");
+}
+
+// Analytics added on an article's page belong to it; a new article is stored before its page.
+TEST_F(FundWindowsTest, AnalyticsOnTheArticlePage) {
+  TPargRef* ref = PargRef();
+  ASSERT_NE(ref, nullptr);
+  ref->Record()->ClearValues();
+  std::unique_ptr<TFormPargRef> form(TChildFormAvto::CreateForRecord<TFormPargRef>(nullptr, actAdd, ref->Record()));
+  form->SetRef(ref);
+  form->show();
+  QApplication::processEvents();
+  form->eShifr->setText(QStringLiteral("0300"));
+  form->eName->setText(U("Транспорт"));
+  ClickTab(form->Pages, 1);
+  TGridParAnRef* page = form->AnalyticsPage();
+  ASSERT_NE(page, nullptr);
+  const QString article = Admin->Scalar(U("SELECT ID FROM AmbParagraf WHERE Shifr = '0300'"));
+  ASSERT_FALSE(article.isEmpty());
+  EXPECT_EQ(page->ArticleKey(), article.toInt());
+  EXPECT_EQ(page->GetRecordCount(), 0);
+  int action = actAdd;
+  page->CheckAction(action, Variant(0));
+  EXPECT_EQ(page->DataRec->FindField(QStringLiteral("ParCode"))->GetAsInteger(), article.toInt());
+  form->BtnCancelClick();
 }
 
 }  // namespace
