@@ -460,7 +460,7 @@ void TFormDisp::ActivateCurrentPage() {
     // The table follows the article: a changed article rebuilds it with its analytics.
     if (TGridDispLst* lines = LinesPage(); lines && (!lines->Loaded() || lines->LoadedArticle() != article)) {
       lines->Load(IntField(Record, "ID"), article);
-      lines->Reopen();
+      lines->RebuildColumnsIfNeeded();
     }
     return;
   }

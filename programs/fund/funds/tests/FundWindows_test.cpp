@@ -1,5 +1,6 @@
 // fund's windows driven as a user drives them: the lists by direction, an expense document's
 // distribution table, and the pictures of both.
+#include "AmbDBGridModel.h"
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
@@ -134,7 +135,14 @@ TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
   ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(2), 0));
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
-  EXPECT_TRUE(lines->SetCellText(lines->Table.FieldByName(QStringLiteral("An_0")), U("1 234,50")));
+  // Typed into the grid's cell, as the in-place editor hands it over.
+  QApplication::processEvents();
+  TAmbDBGridModel* model = lines->Grid->GridModel();
+  int column = -1;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->Column(c)->FieldName().compare(QLatin1String("An_0"), Qt::CaseInsensitive) == 0) column = c;
+  ASSERT_GE(column, 0) << model->columnCount();
+  EXPECT_TRUE(model->setData(model->index(lines->Table.CurrentRow(), column), U("1 234,50"), Qt::EditRole));
   EXPECT_FALSE(lines->SetCellText(lines->Table.FieldByName(QStringLiteral("An_1")), QStringLiteral("abc")));
   EXPECT_TRUE(prompter.Texts().join(QLatin1Char('\n')).contains(U("Ошибка сохранения значения")));
   EXPECT_EQ(lines->Table.FieldByName(QStringLiteral("SumAll"))->AsCurrency().ToString(), QStringLiteral("1234.5"));
