@@ -2,6 +2,7 @@
 
 #include "AmbFldRefLookup.h"
 #include "DBFlt.h"
+#include "GridTemplate.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FltString.h"
@@ -18,7 +19,10 @@ const QMetaObject* GlbNomFormClass = &TFormNom::staticMetaObject;
 
 // ---- list ----
 
-TGridNom::TGridNom(QWidget* Parent) : TGridSpr(Parent) {}
+TGridNom::TGridNom(QWidget* Parent) : TGridSpr(Parent) {
+  // Layouts saved under an older column set are not applied to this one.
+  GridTemplate->Version = 3;
+}
 
 TNomRefClass* TGridNom::NomRef() const { return dynamic_cast<TNomRefClass*>(RefOrNull()); }
 

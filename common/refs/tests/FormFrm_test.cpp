@@ -14,6 +14,7 @@
 #include "GridSpr.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "RefPopup.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -268,6 +269,7 @@ TEST_F(FormFrmTest, FirstLayoutScreen) {
     EXPECT_EQ(f.eNameClr, nullptr);
     EXPECT_NE(f.eSubAccount, nullptr) << "the table has SubAccount";
     EXPECT_EQ(f.lAddress->text(), U("Адрес (юр.)"));
+    EXPECT_NE(f.eAddress->findChild<TPopupMenu_*>(), nullptr) << "the address references' menu";
     f.resize(640, f.sizeHint().height());
     EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/firm-edit.png")));
   }, false);

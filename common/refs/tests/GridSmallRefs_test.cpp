@@ -34,6 +34,18 @@ namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr int kKind7Ref = 9517;
+constexpr int kExtNomRef = 9518;
+
+// A program's nomenclature with an extension table.
+class TNomWithNote : public TNomRefClass {
+public:
+  using TNomRefClass::TNomRefClass;
+  TTableRec* GetExtRecord() override {
+    if (!FExt) FExt = CreateTableRec(GetDatabaseName(), QStringLiteral("nom_note"), QStringLiteral("keyNom"), QString());
+    return FExt.get();
+  }
+  std::unique_ptr<TTableRec> FExt;
+};
 
 class GridSmallRefsTest : public ::testing::Test {
 protected:
@@ -42,6 +54,7 @@ protected:
     ResetNomenclatureState();
     ResetUserRefState();
     RegisterRefClass<TNomRefClass>(kKind7Ref, QStringLiteral("Nomenclature7"), U("Вид 7"));
+    RegisterRefClass<TNomWithNote>(kExtNomRef, QStringLiteral("Nomenclature"), U("С примечанием"));
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("TRUNCATE Tax, Nomenclature;"
                   "DELETE FROM reference WHERE type = 'ед.изм.';"
@@ -63,7 +76,8 @@ protected:
   }
   void TearDown() override {
     Guard.reset();
-    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr >= 900; DELETE FROM UsrList WHERE UsrCode >= 900;"));
+    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr >= 900; DELETE FROM UsrList WHERE UsrCode >= 900;"
+                               "DROP TABLE IF EXISTS nom_note;"));
     ResetTaxState();
     ResetNomenclatureState();
     ResetUserRefState();
@@ -195,6 +209,25 @@ TEST_F(GridSmallRefsTest, NomenclatureKindAndUnit) {
   }));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT nomType || '|' || edizm || '|' || CodeIzm FROM Nomenclature WHERE shifr = 'C'")),
             U("7|шт|") + unitKey);
+}
+
+// A lookup by code of a nomenclature with an extension: the extension holds the chosen row's
+// before the caller's callback runs, and a failing callback does not undo the choice.
+TEST_F(GridSmallRefsTest, NomenclatureLookupReadsExtension) {
+  Admin->Exec(QStringLiteral("DROP TABLE IF EXISTS nom_note; CREATE TABLE nom_note (keyNom INTEGER PRIMARY KEY, note VARCHAR(20));"
+                             "GRANT ALL ON nom_note TO amb_user; INSERT INTO nom_note VALUES (2, 'M8');"));
+  auto* ref = dynamic_cast<TNomWithNote*>(CurrentRefList().RefByNumber(kExtNomRef));
+  ASSERT_NE(ref, nullptr);
+  EXPECT_TRUE(ref->LookupByShifr());
+  QString seen;
+  Variant key;
+  QString text = QStringLiteral("B"), name;
+  EXPECT_TRUE(ref->LookupText(false, true, false, false, key, text, name, nullptr, [&](void*, TTableRec*) {
+    seen = ref->ExtRecord()->FieldByName(QStringLiteral("note"))->GetAsString();
+    throw std::runtime_error("the caller failed");
+  }));
+  EXPECT_EQ(key.ToInt(), 2);
+  EXPECT_EQ(seen, QStringLiteral("M8"));
 }
 
 // Users: the list offers no changes; the window refuses a login another user has in any letter
