@@ -205,6 +205,8 @@ TEST_F(GridOutsideTest, RailwayDepartmentsPage) {
     QStringList names;
     for (ds->First(); !ds->Eof(); ds->Next()) names << ds->FieldByName(QStringLiteral("Name"))->AsString();
     EXPECT_EQ(names, (QStringList{U("Рязанское"), U("Смоленское")})) << "by name, the deleted one left out";
+    f.resize(520, 360);
+    EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/railway-edit.png")));
     bool seen = false;
     amb::test::onModal([&](QWidget* Window) {
       auto* dep = qobject_cast<TFormRWDep*>(Window);
@@ -243,6 +245,7 @@ TEST_F(GridOutsideTest, StationsAndDepartments) {
     SCOPED_TRACE(c.Dep);
     EXPECT_TRUE(Edit<TFormRWS>(*grid, actChange, 1, [&](TFormRWS& f) {
       EXPECT_EQ(f.ECountryCode->GetKeyValue().ToInt(), 1);
+      if (c.Dep == 4) EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/station-edit.png")));
       f.ERWDepCode->SetKeyValue(Variant(c.Dep));
       f.ERWDepCode->PostToField();
       f.ERWDepCodeUpdateRecord();

@@ -155,7 +155,10 @@ TEST_F(GridSmallRefsTest, Taxes) {
       f.EOperation->SelectChoice(-1, QString::fromLatin1(c.Operation));
       f.EOperation->Post();
       f.EArgument->setText(QStringLiteral("0"));
-      if (c.Saved) return;
+      if (c.Saved) {
+        EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/tax-edit.png")));
+        return;
+      }
       f.BtnOk->click();
       EXPECT_TRUE(f.isVisible());
       EXPECT_EQ(f.focusWidget(), f.EArgument);
@@ -206,6 +209,7 @@ TEST_F(GridSmallRefsTest, NomenclatureKindAndUnit) {
     f.ECodeIzm->SetKeyValue(Variant(unitKey.toInt()));
     f.ECodeIzm->PostToField();
     f.ECodeIzmUpdateDisplayControl();
+    EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/nomenclature-edit.png")));
   }));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT nomType || '|' || edizm || '|' || CodeIzm FROM Nomenclature WHERE shifr = 'C'")),
             U("7|шт|") + unitKey);
