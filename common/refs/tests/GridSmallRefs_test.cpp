@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
+#include "AmbQuery.h"
 #include "DataSet.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
@@ -232,6 +233,30 @@ TEST_F(GridSmallRefsTest, NomenclatureLookupReadsExtension) {
   }));
   EXPECT_EQ(key.ToInt(), 2);
   EXPECT_EQ(seen, QStringLiteral("M8"));
+}
+
+// The list joins the extension's table as nom1; a change writes a missing extension row as new.
+TEST_F(GridSmallRefsTest, NomenclatureExtensionInWindows) {
+  Admin->Exec(QStringLiteral("DROP TABLE IF EXISTS nom_note; CREATE TABLE nom_note (keyNom INTEGER PRIMARY KEY, note VARCHAR(20));"
+                             "GRANT ALL ON nom_note TO amb_user; INSERT INTO nom_note VALUES (2, 'M8');"));
+  auto* ref = dynamic_cast<TNomWithNote*>(CurrentRefList().RefByNumber(kExtNomRef));
+  ASSERT_NE(ref, nullptr);
+  auto grid = Open<TGridNom>(ref);
+  EXPECT_TRUE(grid->qSelect->SQL().Text().contains(QStringLiteral("LEFT OUTER JOIN nom_note nom1 ON nom.keyNom=nom1.keyNom"), Qt::CaseInsensitive))
+      << grid->qSelect->SQL().Text().toStdString();
+  struct TCase {
+    int Key;
+    const char *Shown, *Note;
+  } const cases[] = {{2, "M8", "M10"}, {1, "", "Болт М6"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Key);
+    EXPECT_TRUE(Edit<TFormNom>(*grid, actChange, c.Key, [&](TFormNom&) {
+      TFldRec* note = ref->ExtRecord()->FieldByName(QStringLiteral("note"));
+      EXPECT_EQ(note->GetAsString(), U(c.Shown));
+      note->SetAsString(U(c.Note));
+    }));
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT note FROM nom_note WHERE keyNom = %1").arg(c.Key)), U(c.Note));
+  }
 }
 
 // Users: the list offers no changes; the window refuses a login another user has in any letter
