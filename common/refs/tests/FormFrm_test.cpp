@@ -217,6 +217,17 @@ TEST_F(FormFrmTest, BicFillsBank) {
             U("Первый банк|30101810000000000001"));
 }
 
+// The bank-name editor's button takes the bank matching the typed name with all its requisites.
+TEST_F(FormFrmTest, BankChosenByName) {
+  Edit(actChange, 2, [](TFormFrm& f) {
+    f.eNameBank->setText(U("Второй"));
+    f.eNameBankButtonClick();
+    EXPECT_EQ(f.eNameBank->text(), U("Второй банк"));
+    EXPECT_EQ(f.eMFO->text(), QStringLiteral("044525000"));
+    EXPECT_EQ(f.eKabank->text(), QStringLiteral("30101810000000000002"));
+  }, false);
+}
+
 // The registration box: a copy starts unregistered, ticked, and gets its own GUID on save; a
 // registered row and the view never show the box; unticked, nothing is registered.
 TEST_F(FormFrmTest, RegistrationBox) {
