@@ -351,3 +351,33 @@ TEST_F(FormFrmColumnsTest, MissingColumnsHideTheirEditors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table without a code column: the code line stays for the group flag, at its left edge.
+class FormFrmNoShifrTest : public FormFrmTest {
+protected:
+  void SetUp() override {
+    ResetFirmState();
+    ResetBankState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U(kRows));
+    Admin->Exec(QStringLiteral("ALTER TABLE Firm DROP COLUMN shifr"));
+    Db = amb::test::OpenCurrentOnTest();
+    InstallPrompterHooks();
+  }
+};
+
+TEST_F(FormFrmNoShifrTest, GroupFlagKeepsTheCodeLine) {
+  TCustomRef* ref = FirmRef();
+  ASSERT_TRUE(ref->ReadByCode(Variant(2)));
+  std::unique_ptr<TFormFrm> form(TChildFormAvto::CreateForRecord<TFormFrm>(nullptr, actView, ref->Record()));
+  form->SetRef(ref);
+  EXPECT_FALSE(form->pShifr->isHidden());
+  EXPECT_TRUE(form->eShifr->isHidden());
+  EXPECT_FALSE(form->eFlgGrp->isHidden());
+  EXPECT_EQ(form->pShifr->layout()->indexOf(form->eFlgGrp), 0);
+  EXPECT_EQ(form->eName->text(), U("Бета"));
+}
+
+}  // namespace
