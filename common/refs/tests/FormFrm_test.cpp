@@ -78,7 +78,9 @@ protected:
   // Runs Action on row Code (0: where the list stands); the window gets Body, then OK unless
   // Body closed it. True when the window closed through OK.
   bool Edit(int Action, int Code, const std::function<void(TFormFrm&)>& Body, bool Ok = true) {
-    if (Code) EXPECT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("code"), Variant(Code), 0)) << Code;
+    if (Code) {
+      EXPECT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("code"), Variant(Code), 0)) << Code;
+    }
     bool seen = false, saved = false;
     amb::test::onModal([&](QWidget* Window) {
       auto* form = qobject_cast<TFormFrm*>(Window);

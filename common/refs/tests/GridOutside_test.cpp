@@ -100,7 +100,9 @@ protected:
   // Runs Action on row Key of the list; the edit window of class F gets Body, then OK.
   template <class F>
   bool Edit(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
-    if (Key) EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
+    if (Key) {
+      EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
+    }
     bool saved = false, seen = false;
     amb::test::onModal([&](QWidget* Window) {
       auto* form = qobject_cast<F*>(Window);
@@ -277,7 +279,9 @@ TEST_F(GridOutsideTest, StationsAndDepartments) {
     SCOPED_TRACE(c.Dep);
     EXPECT_TRUE(Edit<TFormRWS>(*grid, actChange, 1, [&](TFormRWS& f) {
       EXPECT_EQ(f.ECountryCode->GetKeyValue().ToInt(), 1);
-      if (c.Dep == 4) EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/station-edit.png")));
+      if (c.Dep == 4) {
+        EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/station-edit.png")));
+      }
       f.ERWDepCode->SetKeyValue(Variant(c.Dep));
       f.ERWDepCode->PostToField();
       f.ERWDepCodeUpdateRecord();

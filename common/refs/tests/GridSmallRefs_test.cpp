@@ -97,7 +97,9 @@ protected:
   }
   template <class F>
   bool Edit(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
-    if (Key) EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
+    if (Key) {
+      EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
+    }
     bool saved = false, seen = false;
     amb::test::onModal([&](QWidget* Window) {
       auto* form = qobject_cast<F*>(Window);
@@ -165,7 +167,9 @@ TEST_F(GridSmallRefsTest, Taxes) {
       EXPECT_EQ(f.focusWidget(), f.EArgument);
       f.BtnCancel->click();
     });
-    if (c.Saved) EXPECT_TRUE(saved);
+    if (c.Saved) {
+      EXPECT_TRUE(saved);
+    }
     EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Operation FROM Tax WHERE keyTax = 2")), QStringLiteral("*"));
     EXPECT_EQ(prompter.Texts(), c.Saved ? QStringList() : QStringList{U("Деление на 0")});
   }
