@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
                                 "UPDATE buhost SET Path='150' WHERE Plan_Id='P1' AND Path='950';"
                                 "COMMIT"));
       bare.push_back(t.nsecsElapsed() / 1e6);
-      admin.Exec(QStringLiteral("UPDATE buhhoper SET BaseAcc='150'; UPDATE buhdoper SET Deb='150'; VACUUM BUHPROV"));
+      admin.Exec(QStringLiteral("UPDATE buhhoper SET BaseAcc='150'; UPDATE buhdoper SET Deb='150'"));
+      admin.Exec(QStringLiteral("VACUUM BUHPROV"));
     }
     const double tr = Median(transfer), b = Median(bare);
     std::printf("renumbering an account named by %s of 1,000,000 entries (median of %d)\n", qPrintable(used), kRuns);
