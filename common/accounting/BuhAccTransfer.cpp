@@ -200,6 +200,8 @@ void ReplaceAccountPrefixSql(QStringList& Lines, const QString& Table, const QSt
         << Field + QLatin1Char('=') + (Exact ? Q(NewAcc) : ReplacePathPrefixExpr(dst, NewAcc, OldAcc));
   if (!JoinTable.isEmpty()) Lines << QStringLiteral("FROM ") + JoinTable + QStringLiteral(" Doc");
   Lines << QStringLiteral("WHERE ") + AccOrSubAccCondSql(dst, OldAcc);
+  // Rows that already name the new account need no write (a fold renames an account to itself).
+  if (Exact) Lines << QStringLiteral("AND ") + dst + QStringLiteral("<>") + Q(NewAcc);
   if (!JoinCond.isEmpty()) Lines << QStringLiteral("AND ") + JoinCond;
   if (!Where.isEmpty()) Lines << QStringLiteral("AND ") + Where;
 }
