@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
       t.start();
       if (!TransferAccount(QStringLiteral("950"), QString(), QStringLiteral("150"), false)) throw std::runtime_error("transfer refused");
       transfer.push_back(t.nsecsElapsed() / 1e6);
+      // Both runs start from a vacuumed table.
+      admin.Exec(QStringLiteral("VACUUM BUHPROV"));
       // Back by hand: the entries' two columns, the chart row and its balances, in one transaction.
       t.restart();
       admin.Exec(QStringLiteral("BEGIN;"
