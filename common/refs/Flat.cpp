@@ -269,7 +269,7 @@ void TGridFlat::CorrectClick() {
 TGridFlatHistory::TGridFlatHistory(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridFlatHistory"));
   SetStoreColumns(true);
-  DefaultOrder = QStringLiteral("ORDER BY DateChange");
+  DefaultOrder = QStringLiteral("DateChange");
   SetActions(MakeActionSet({}));
 }
 
@@ -286,7 +286,7 @@ void TGridFlatHistory::BuildQuery() {
   TGridTools::BuildQuery();
   QString order;
   GetOrderByClause(order);
-  if (order.isEmpty()) order = DefaultOrder;
+  if (order.isEmpty()) order = QStringLiteral("ORDER BY ") + DefaultOrder;
   qSelect->SQL().Assign({QStringLiteral("SELECT Flh.ID, Flh.NumCnt, ") + HistoryFioExpr() +
                              QStringLiteral(" FIO, Flh.Address, Flh.Passport, Flh.Phone, Usl.UsrName, Flh.DateChange"),
                          QStringLiteral("FROM FlatHistory Flh"),
@@ -353,7 +353,8 @@ TFormFlat::TFormFlat(QWidget* Parent) : TFormRef(Parent) {
   } else {
     Pages->setTabVisible(1, false);
   }
-  resize(640, 420);
+  setMinimumWidth(760);
+  resize(760, 420);
 }
 
 TFormFlat::~TFormFlat() {
@@ -421,8 +422,9 @@ bool TFormFlat::SaveRecord(int SaveMode, TFldsRec* Rec) {
     for (TFldRec* f : Rec->Fields()) {
       const QString name = f->FieldName().toLower();
       if (name == QLatin1String("id")) continue;
+      // An editor writes an empty text over a NULL: that is no change.
       const QString now = f->IsNull() ? QString() : f->GetAsString();
-      if (!FCopy.contains(name) || FCopy.value(name).isNull() != now.isNull() || FCopy.value(name) != now) {
+      if (!FCopy.contains(name) || FCopy.value(name) != now) {
         same = false;
         break;
       }
