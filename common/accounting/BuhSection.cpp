@@ -4,6 +4,7 @@
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
 #include "BuhRecords.h"
+#include "BuhRights.h"
 #include "BuhSql.h"
 #include "CouSection.h"
 #include "Prompter.h"
@@ -152,6 +153,7 @@ void TBuhSection::SaveSettings() {
 
 bool TBuhSection::Open() {
   if (!TCustomArmSection::Open()) return false;
+  EnsureBuhRights();
   LoadBuhSettings();
   SetBuhPlace(CurrentPlace());
   SetBuhUser(CurrentLoginName());
@@ -277,6 +279,7 @@ void ResetBuhState() {
   Plan().Kind = 0;
   Plan().PathSize = 0;
   ClearReportAccounts();
+  FreeBuhRights();
 }
 
 QString BuhPlace() { return BuhState().BuhPlace; }

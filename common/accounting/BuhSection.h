@@ -74,6 +74,12 @@ private:
   bool FPlanCfg = false, FPlanHst = false, FAccGrp = false, FBuhGrp = false;
 };
 
+// The optional columns of the journal table, looked up once.
+void CheckZhoSchema(TBuhSection* Section);
+bool HasZhoKind(TBuhSection* Section);
+bool HasZhoPath(TBuhSection* Section);
+bool HasZhoAcc(TBuhSection* Section);
+
 // The workstation's section "Бухгалтерия"; nullptr when it has none.
 TBuhSection* BuhSection();
 // The database of the accounting section (the current database without a section).

@@ -1,6 +1,8 @@
 #include "TableIds.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
+#include "FormPrvDoc.h"
+#include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 
@@ -87,18 +89,62 @@ void TTableIdItem::GetDocumentSql(QStringList& Sql, int DocId) const {
   Sql << QString::fromLatin1(q->Key) + SqlIntStr(DocId);
 }
 
-QString ReadEntryDocument(TBuhSection& Section, int DocId, const QString& TableId, TEntryDocument& Doc) {
-  const QString notBuilt = QStringLiteral("Документ не реализован в системе");
-  if (TableId.isEmpty()) return QStringLiteral("Без документа");
-  const TTableIdItem* item = Section.FindTableId(TableId);
-  if (!item) return notBuilt;
+namespace {
+
+const QString kNotBuilt = QStringLiteral("Документ не реализован в системе");
+
+// The document query of Item opened on DocId; null (and the reason) when there is none.
+std::unique_ptr<TAmbQuery> OpenDocument(const TTableIdItem& Item, int DocId, QString& Reason) {
   QStringList sql;
-  item->GetDocumentSql(sql, DocId);
+  Item.GetDocumentSql(sql, DocId);
   // A source table this database does not have: the program that owns it is not installed.
-  if (sql.isEmpty() || !TableExists(item->TableName, BuhDatabaseName())) return notBuilt;
+  if (sql.isEmpty() || !TableExists(Item.TableName, BuhDatabaseName())) {
+    Reason = kNotBuilt;
+    return nullptr;
+  }
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   RunQueryLines(q.get(), true, sql);
-  if (q->IsEmpty()) return QStringLiteral("Документ не найден");
+  if (q->IsEmpty()) {
+    Reason = QStringLiteral("Документ не найден");
+    return nullptr;
+  }
+  return q;
+}
+
+}  // namespace
+
+void TTableIdItem::ShowDocument(int DocId) const {
+  QString reason;
+  std::unique_ptr<TAmbQuery> q = OpenDocument(*this, DocId, reason);
+  if (!q) {
+    ShowMessage(reason);
+    return;
+  }
+  TFormPrvDoc form;
+  form.Setup(Caption, *q);
+  form.ShowModal();
+}
+
+void ShowEntryDocument(TBuhSection& Section, int DocId, const QString& TableId) {
+  if (TableId.trimmed().isEmpty()) {
+    ShowMessage(QStringLiteral("Без документа"));
+    return;
+  }
+  const TTableIdItem* item = Section.FindTableId(TableId.trimmed());
+  if (!item) {
+    ShowMessage(kNotBuilt);
+    return;
+  }
+  item->ShowDocument(DocId);
+}
+
+QString ReadEntryDocument(TBuhSection& Section, int DocId, const QString& TableId, TEntryDocument& Doc) {
+  if (TableId.trimmed().isEmpty()) return QStringLiteral("Без документа");
+  const TTableIdItem* item = Section.FindTableId(TableId.trimmed());
+  if (!item) return kNotBuilt;
+  QString reason;
+  std::unique_ptr<TAmbQuery> q = OpenDocument(*item, DocId, reason);
+  if (!q) return reason;
   Doc.Id = q->FieldByName(QStringLiteral("Id"))->Value();
   Doc.DateDoc = q->FieldByName(QStringLiteral("DateDoc"))->Value();
   Doc.NumDoc = q->FieldByName(QStringLiteral("NumDoc"))->Value();

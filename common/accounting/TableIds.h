@@ -19,6 +19,8 @@ public:
   // The statement that reads the document of DocId (Id, DateDoc, NumDoc, SumDoc, Comm); empty
   // for an id without one.
   virtual void GetDocumentSql(QStringList& Sql, int DocId) const;
+  // Shows the document of DocId read-only, or says why it cannot.
+  void ShowDocument(int DocId) const;
 };
 
 // The document behind an entry as its query reads it.
@@ -29,3 +31,6 @@ struct TEntryDocument {
 // Reads the document of an entry: empty and Doc filled when found, else the message to show
 // ("Без документа", "Документ не реализован в системе", "Документ не найден").
 QString ReadEntryDocument(TBuhSection& Section, int DocId, const QString& TableId, TEntryDocument& Doc);
+
+// From an entry to its source document: the document's window, or a message why there is none.
+void ShowEntryDocument(TBuhSection& Section, int DocId, const QString& TableId);

@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
+#include "FormFrm.h"
 #include "GridFirm.h"
 #include "GridSpr.h"
 #include "GridTreePath.h"
@@ -50,6 +51,7 @@ bool TFirmRec::DoInsert() {
 
 TFirmRefClass::TFirmRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TGrpRefClass(List, TableName, Caption) {
+  EditFormClass = &TFormFrm::staticMetaObject;
   GridClass = &TGridFirm::staticMetaObject;
 }
 

@@ -1,7 +1,10 @@
 #include "Subdivision.h"
 
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
+#include "FormSbd.h"
+#include "GridSbd.h"
 #include "GridSpr.h"
 #include "GridTreePath.h"
 #include "RefRegList.h"
@@ -43,6 +46,18 @@ void TSbdRefClass::DefineFields() {
   MapField(RefRoleDel, QStringLiteral("Del"));
   SetAlias(QStringLiteral("Sbd"));
   TreePanelClass = &TGridTreePath::staticMetaObject;
+  GridClass = &TGridSbd::staticMetaObject;
+  EditFormClass = &TFormSbd::staticMetaObject;
+}
+
+QObject* TSbdRefClass::CreateFieldEventer(QObject* Owner) { return new TAmbFldSbdEventer(Owner); }
+
+void TAmbFldSbdEventer::SetControl(QObject* Control) {
+  TAmbFldRefEventer::SetControl(Control);
+  if (auto* lookup = qobject_cast<TAmbFldRefLookupCustom*>(Control)) {
+    lookup->FilterType = AmbEFTLeft;
+    lookup->AutoShow = true;
+  }
 }
 
 TSbdRefClass* SubdivisionRef() { return CurrentDatabase()->RefList().GetCachedRef(Cached(), kSubdivisionRef); }
@@ -52,8 +67,15 @@ void ResetSubdivisionState() { Cached() = nullptr; }
 namespace {
 
 const bool GSubdivisionRegistered = [] {
-  RegisterRefClass<TSbdRefClass>(kSubdivisionRef, QStringLiteral("subdivision"), QStringLiteral("Список подразделений"));
+  RegisterSubdivisionRef();
   return true;
 }();
 
 }  // namespace
+
+void RegisterSubdivisionRef() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterRefClass<TSbdRefClass>(kSubdivisionRef, QStringLiteral("subdivision"), QStringLiteral("Список подразделений"));
+}

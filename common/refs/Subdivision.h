@@ -1,4 +1,5 @@
 #pragma once
+#include "AmbControlEventer.h"
 #include "GrpRefClass.h"
 #include "TableRec.h"
 
@@ -11,7 +12,18 @@ public:
   TSbdRefClass(TRefListClass* List, const QString& TableName, const QString& Caption);
   std::unique_ptr<TTableRec> CreateRecord() override;
   void DefineFields() override;
+  QObject* CreateFieldEventer(QObject* Owner) override;
+};
+
+// Subdivision lookups match from the left and show the row at once.
+class TAmbFldSbdEventer : public TAmbFldRefEventer {
+  Q_OBJECT
+public:
+  using TAmbFldRefEventer::TAmbFldRefEventer;
+  void SetControl(QObject* Control) override;
 };
 
 TSbdRefClass* SubdivisionRef();
+// Registers reference 10 (once).
+void RegisterSubdivisionRef();
 void ResetSubdivisionState();

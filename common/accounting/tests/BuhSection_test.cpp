@@ -136,3 +136,32 @@ TEST_F(BuhSectionTest, ReportAccountsOfTheCurrentChart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The section's own settings: the journal keeps its number across charts, the sum switch is read.
+TEST_F(BuhSectionTest, LoadSettingsMapsTheJournalToTheChart) {
+  ASSERT_TRUE(OpenSettingsStore());
+  Admin->Exec(U("TRUNCATE BUHZHO; INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (1, 'P0', '7', 'a'), (2, 'P1', '7', 'b'),"
+                " (3, 'P1', '8', 'c'), (4, 'P0', '9', 'd')"));
+  struct Row {
+    int Stored;
+    int Expected;
+  };
+  const Row rows[] = {{1, 2}, {3, 3}, {4, 0}, {0, 0}};
+  for (const Row& r : rows) {
+    SettingsStore()->WriteString(QStringLiteral("buh"), QStringLiteral("CurZhoCode"), QString::number(r.Stored));
+    SettingsStore()->WriteString(QStringLiteral("buh"), QStringLiteral("BuhGridProvShowSum"), QStringLiteral("1"));
+    BuhState().BuhGridProvShowSum = false;
+    ASSERT_TRUE(Section->LoadSettings());
+    EXPECT_EQ(BuhState().CurZhoCode, r.Expected) << r.Stored;
+    EXPECT_TRUE(BuhState().BuhGridProvShowSum);
+  }
+  BuhState().CurZhoCode = 3;
+  Section->SaveSettings();
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("buh"), QStringLiteral("CurZhoCode"), QString()), QStringLiteral("3"));
+  SettingsStore()->EraseSection(QStringLiteral("buh"));
+  FreeSettingsStore();
+}
+
+}  // namespace

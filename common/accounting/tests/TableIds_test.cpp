@@ -5,6 +5,14 @@
 #include "CustomArm.h"
 #include "PgConnection.h"
 #include "TableIds.h"
+#include "FldEdit.h"
+#include "FldMemoEdit.h"
+#include "FormPrvDoc.h"
+#include "GuiTest.h"
+#include "ScriptedPrompter.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +95,41 @@ TEST_F(TableIdsTest, DocumentOfAnEntry) {
               doc.Comm.ToString();
     EXPECT_EQ(shown, U(c.Shown)) << c.TableId;
   }
+}
+
+// From an entry to its document: the read-only window with what the query read, or the message.
+TEST_F(TableIdsTest, ShowEntryDocumentOpensTheWindowOrSaysWhy) {
+  QString caption, num, date, sum, comm, id;
+  bool sumShown = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormPrvDoc*>(Window);
+    ASSERT_NE(form, nullptr);
+    caption = form->windowTitle();
+    num = form->ENumDoc->text();
+    date = form->EDateDoc->text();
+    sum = form->ESumDoc->text();
+    sumShown = !form->ESumDoc->isHidden();
+    comm = form->EComm->toPlainText();
+    id = form->LId->text();
+    EXPECT_TRUE(form->ENumDoc->isReadOnly());
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/entry-document.png")));
+    form->BtnCancel->click();
+  });
+  ShowEntryDocument(*Section, 70, QStringLiteral("LISTPAY"));
+  EXPECT_TRUE(caption.startsWith(U("Платеж(разноска)"))) << caption.toStdString();
+  EXPECT_EQ(num, QStringLiteral("P-5"));
+  EXPECT_EQ(date, QStringLiteral("01.03.2026"));
+  EXPECT_TRUE(sumShown);
+  EXPECT_TRUE(sum.startsWith(QStringLiteral("250"))) << sum.toStdString();
+  EXPECT_EQ(comm, QStringLiteral("pay\npart"));
+  EXPECT_EQ(id, U("Код: 5"));
+
+  amb::test::ScriptedPrompter prompter;
+  for (int i = 0; i < 3; ++i) prompter.Answer(IDOK);
+  ShowEntryDocument(*Section, 1, QString());
+  ShowEntryDocument(*Section, 1, QStringLiteral("AmbContract"));
+  ShowEntryDocument(*Section, 999, QStringLiteral("Pay"));
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Без документа"), U("Документ не реализован в системе"), U("Документ не найден")}));
 }
 
 }  // namespace

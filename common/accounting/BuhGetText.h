@@ -1,0 +1,40 @@
+#pragma once
+#include "DataSetUtils.h"
+
+#include <QtCore/QString>
+
+class TBuhSection;
+
+// Shows a table id field as the caption of its source table. With ShowHeader (on header id
+// fields) a line's id shows its header's caption and the id without a document shows nothing.
+class TTableIdGetText : public TFieldGetText {
+public:
+  explicit TTableIdGetText(TBuhSection* Section = nullptr);
+  bool ShowHeader = false;
+  void GetText(TField& Sender, QString& Text, bool DisplayText) override;
+
+private:
+  TBuhSection* FSection;
+};
+
+// Shows an account with the budget classification code and COSGU of the same row.
+class TAccGetText : public TFieldGetText {
+public:
+  QString CbcFieldName;
+  QString CosguFieldName;
+  void AttachDataSet(TDataSet* DataSet) override;
+  void GetText(TField& Sender, QString& Text, bool DisplayText) override;
+
+private:
+  TField* FCbc = nullptr;
+  TField* FCosgu = nullptr;
+};
+
+// Shows a balance type: "АКТ", "ПАС", "А/П", "ЗАБ".
+class TBalanceGetText : public TFieldGetText {
+public:
+  void GetText(TField& Sender, QString& Text, bool DisplayText) override;
+};
+
+// The display text of a balance type; empty for an unknown one.
+QString BalanceTypeText(int Type);
