@@ -105,6 +105,8 @@ void TFormCorrectFirm::FormShow() {
   if (auto* src = qobject_cast<TGridFirmSrc*>(SourceList.data())) {
     src->SetSourceCodes(SourceCodes);
     src->nUtils->menuAction()->setVisible(false);
+    // The list may have opened with its window already: the keys take effect now.
+    if (src->IsDataSetActive()) src->Reopen();
   }
   TFormCorrectRef::FormShow();
 }

@@ -577,7 +577,7 @@ void TGridRefDst::CheckAction(int& Action, const Variant& Key) {
 }
 
 bool TGridRefDst::ExecuteAction(int Action) {
-  if (!Ref) return false;
+  if (!Ref) return TGridTools::ExecuteAction(Action);
   if (Action == actAdd) {
     std::unique_ptr<TGridSpr> select(CreateSelectWindow());
     if (!select) return false;
@@ -622,7 +622,7 @@ bool TGridRefDst::ExecuteAction(int Action) {
     DoOnSelect();
     return false;
   }
-  return false;
+  return TGridTools::ExecuteAction(Action);
 }
 
 TGridSpr* TGridRefDst::CreateSelectWindow() {

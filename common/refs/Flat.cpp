@@ -638,6 +638,8 @@ void TFormCorrectFlat::FormShow() {
   if (auto* src = qobject_cast<TGridFlatSrc*>(SourceList.data())) {
     src->SetSourceCodes(SourceCodes);
     src->nUtils->menuAction()->setVisible(false);
+    // The list may have opened with its window already: the keys take effect now.
+    if (src->IsDataSetActive()) src->Reopen();
   }
   TFormCorrectRef::FormShow();
 }
