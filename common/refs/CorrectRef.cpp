@@ -141,10 +141,9 @@ std::vector<TDependItem> ReadMergeDependencies(TCustomRef& Ref) {
   return result;
 }
 
-QString TablesLinkInsertSql(const QString& SrcTable, const Variant& SrcKey, const Variant& SrcGuid, const QString& DstTable,
-                            const Variant& DstKey, const Variant& DstGuid) {
-  auto* db = CurrentDatabase();
-  const int user = db ? db->GetUserCode() : 0;
+QString TablesLinkInsertSql(const TCustomRef& Ref, const QString& SrcTable, const Variant& SrcKey, const Variant& SrcGuid,
+                            const QString& DstTable, const Variant& DstKey, const Variant& DstGuid) {
+  const int user = UserCodeOf(Ref);
   return QStringLiteral("INSERT INTO AmbTablesLink (Arm, SrcTBL, SrcCode, SrcID, DstTBL, DstCode, DstID, UserID, RegDate) "
                         "SELECT ") +
          SqlStrLiteral(GetProductName()) + QLatin1Char(',') + SqlStrLiteral(SrcTable) + QLatin1Char(',') +
@@ -166,11 +165,10 @@ void MergeRefRow(TCustomRef& Ref, const std::vector<TDependItem>& Depends, const
   if (RefKeyIsEmpty(Key) || RefKeyIsEmpty(ReceiverKey)) return;
   std::vector<TRefDependItem> items(Depends.begin(), Depends.end());
   auto q = RefQuery(Ref);
-  (void)UserCodeOf;
   RunInTransaction(*q, [&] {
     RepointRefKey(*q, items, Key, ReceiverKey);
     Exec(*q, {RefRowRemovalSql(Ref, Key)});
-    Exec(*q, {TablesLinkInsertSql(Ref.GetTableName(), Key, Guid, Ref.GetTableName(), ReceiverKey, ReceiverGuid)});
+    Exec(*q, {TablesLinkInsertSql(Ref, Ref.GetTableName(), Key, Guid, Ref.GetTableName(), ReceiverKey, ReceiverGuid)});
   });
 }
 

@@ -44,7 +44,7 @@ void RemoveCandidate(TCustomRef& Ref, const Variant& Key);
 std::vector<TDependItem> ReadMergeDependencies(TCustomRef& Ref);
 // The log row of a row that went (Src) and the row that took its place (Dst; DstTable
 // "Удален" and a null key for a removal without replacement).
-QString TablesLinkInsertSql(const QString& SrcTable, const Variant& SrcKey, const Variant& SrcGuid, const QString& DstTable,
+QString TablesLinkInsertSql(const TCustomRef& Ref, const QString& SrcTable, const Variant& SrcKey, const Variant& SrcGuid, const QString& DstTable,
                             const Variant& DstKey, const Variant& DstGuid);
 // Removes the row Key of the reference: del = 2 with a del column, else DELETE.
 QString RefRowRemovalSql(TCustomRef& Ref, const Variant& Key);

@@ -161,7 +161,7 @@ TMoveResult MoveFirmToFlat(TCustomRef& Ref, const TMoveDepends& Depends, const V
       Exec(*q, sql);
     }
     Exec(*q, {RefRowRemovalSql(Ref, Key)});
-    Exec(*q, {TablesLinkInsertSql(Ref.GetTableName(), Key, guid, QStringLiteral("Flat"), Variant(result.NewKey), Variant::Null())});
+    Exec(*q, {TablesLinkInsertSql(Ref, Ref.GetTableName(), Key, guid, QStringLiteral("Flat"), Variant(result.NewKey), Variant::Null())});
   });
   result.Moved = true;
   return result;
@@ -247,7 +247,7 @@ void RemoveRefRows(TCustomRef& Ref, const std::vector<Variant>& Keys) {
   auto q = RefQuery(Ref);
   RunInTransaction(*q, [&] {
     for (const Variant& k : keys) {
-      Exec(*q, {TablesLinkInsertSql(Ref.GetTableName(), k, RefRowGuid(Ref, k), QStringLiteral("Удален"), Variant::Null(),
+      Exec(*q, {TablesLinkInsertSql(Ref, Ref.GetTableName(), k, RefRowGuid(Ref, k), QStringLiteral("Удален"), Variant::Null(),
                                     Variant::Null())});
       Exec(*q, {RefRowRemovalSql(Ref, k)});
     }

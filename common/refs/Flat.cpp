@@ -250,7 +250,15 @@ void TGridFlat::EnsureFilterFields() {
 void TGridFlat::UpdateCommands() {
   TGridSpr::UpdateCommands();
   if (!nCorrect) return;
-  const bool tables = TableExists(QStringLiteral("AmbDepend")) && TableExists(QStringLiteral("AmbTablesLink"));
+  // Asked once per window: the commands are updated on every move of the row.
+  if (FTables < 0) {
+    FTables = 0;
+    try {
+      FTables = TableExists(QStringLiteral("AmbDepend")) && TableExists(QStringLiteral("AmbTablesLink"));
+    } catch (const std::exception&) {
+    }
+  }
+  const bool tables = FTables > 0;
   nCorrect->setEnabled(BtnView && BtnView->isEnabled() && nUtils->menuAction()->isVisible() && tables);
 }
 
@@ -368,7 +376,7 @@ void TFormFlat::SetRef(TCustomRef* ARef) {
     eRgnCode->SetSysNo(kRegionRef);
     eRgnCode->CreateDisplayLabel(eShifr->minimumWidth(), true, 4);
   }
-  if (!eAddress->contextMenuPolicy() || !eAddress->findChild<QMenu*>()) AttachAddressMenu(eAddress);
+  if (!eAddress->findChild<TPopupMenu_*>()) AttachAddressMenu(eAddress);
   if (HasColumn(ARef, "GisGmpInn") && !pGisGmp) {
     LGisGmpInn = Label(QStringLiteral("ИНН (ГИС ГМП)"), pExtra);
     LGisGmpInn->setToolTip(QStringLiteral(

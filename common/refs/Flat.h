@@ -65,6 +65,9 @@ public:
   void UpdateCommands() override;
 
   void CorrectClick();
+
+private:
+  int FTables = -1;
 };
 
 // The person's history page.

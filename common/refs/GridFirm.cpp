@@ -234,11 +234,15 @@ void TGridFirm::AfterEditForm(bool Result, int Action) {
 void TGridFirm::UpdateCommands() {
   TGridSpr::UpdateCommands();
   if (!nUtils) return;
-  bool tables = false;
-  try {
-    tables = TableExists(QStringLiteral("AmbDepend")) && TableExists(QStringLiteral("AmbTablesLink"));
-  } catch (const std::exception&) {
+  // Asked once per window: the commands are updated on every move of the row.
+  if (FTables < 0) {
+    FTables = 0;
+    try {
+      FTables = TableExists(QStringLiteral("AmbDepend")) && TableExists(QStringLiteral("AmbTablesLink"));
+    } catch (const std::exception&) {
+    }
   }
+  const bool tables = FTables > 0;
   const bool view = BtnView && BtnView->isEnabled() && nUtils->menuAction()->isVisible() && tables;
   auto* db = dynamic_cast<TAmbDatabase*>(RefOrNull() ? RefOrNull()->GetDatabase() : nullptr);
   const bool admin = db ? db->IsAdmin : (CurrentDatabase() && CurrentDatabase()->IsAdmin);

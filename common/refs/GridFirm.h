@@ -62,6 +62,7 @@ private:
   void ReopenAt(const Variant& Key);
   void DrawCell(int Col, int Row, QPainter* Painter, const QRect& Rect, unsigned State);
   std::function<void(TAmbDBGrid*, int, int, QPainter*, const QRect&, unsigned)> FBaseDraw;
+  int FTables = -1;
 };
 
 // "Замена банка": new bank requisites for many legal entities at once.
