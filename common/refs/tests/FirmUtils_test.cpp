@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CorrectFirm.h"
+#include "CustomArm.h"
 #include "Firm.h"
 #include "FirmUtils.h"
 #include "Flat.h"
@@ -139,6 +140,16 @@ TEST_F(FirmUtilsTest, CleaningNeedsAnAdministrator) {
   list.SetCheckMode(true);
   EXPECT_FALSE(list.nClean->isVisible());
   EXPECT_TRUE(list.nCleanSel->isVisible());
+}
+
+TEST_F(FirmUtilsTest, SignatoriesFollowTheCurrentEntitysRow) {
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  SetCurrentFirmCode(21);
+  Admin->Exec(U("UPDATE Firm SET FIO = 'Новиков Н.Н.', BuhFIO = 'Бухова Б.Б.' WHERE code = 21"));
+  RefreshCurrentFirmSignatories();
+  EXPECT_EQ(arm.HeadName, U("Новиков Н.Н."));
+  EXPECT_EQ(arm.ChiefAccName, U("Бухова Б.Б."));
 }
 
 TEST_F(FirmUtilsTest, BankChange) {

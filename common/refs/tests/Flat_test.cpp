@@ -11,7 +11,10 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
@@ -97,6 +100,31 @@ TEST_F(FlatTest, NamesWithoutTheFullNameColumn) {
   EXPECT_TRUE(ref->NameSelectExpr(QString(), QStringLiteral("flat.")).endsWith(QStringLiteral(" Family")));
   EXPECT_EQ(Q(QStringLiteral("SELECT ") + ref->QualifyField(QString(), QStringLiteral("family")) + QStringLiteral(" FROM Flat")),
             U("Иванов Иван Иванович"));
+}
+
+TEST_F(FlatTest, CorrectionFindsBySubstringOfTheFullName) {
+  Admin->Exec(U("INSERT INTO Flat (keycnt, numcnt, FIO, del, path) VALUES"
+                " (2, 'L2', 'Петров Иванов И.И.', 0, '\\'), (3, 'L3', 'Сидоров', 0, '\\');"));
+  OpenDb();
+  amb::test::ScriptedPrompter prompter;
+  TFormCorrectFlat w;
+  w.SetRef(FlatRef());
+  w.SourceCodes = QStringLiteral("1");
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(w.SourceList->GetRecordCount(), 1);
+  amb::test::onModal([](QWidget* Window) {
+    auto* find = qobject_cast<TFormFindFlat*>(Window);
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->eFIO->isChecked());
+    EXPECT_FALSE(find->pParts->isVisible());
+    find->FIOOptGroup->button(2)->setChecked(true);
+    find->BtnOk->click();
+  });
+  w.FindSimilar();
+  EXPECT_EQ(w.Criteria.FieldByName(QStringLiteral("FIOOpt"))->GetAsInteger(), 2);
+  // "Иванов И.И." within "Петров Иванов И.И." and itself.
+  EXPECT_EQ(w.CandidateList->GetRecordCount(), 2);
 }
 
 TEST(FlatSearchTest, Conditions) {
