@@ -353,8 +353,10 @@ void TGridFirm::CheckClick() {
     const QStringList lines = UsageReport(*ref, depends, count);
     if (count == 0)
       ShowMessage(QStringLiteral("Нет задействованных юр.лиц"));
-    else
-      ShowLog(QStringLiteral("Задействованно ") + QString::number(count) + QStringLiteral(" юр.лиц(а)"), lines);
+    else {
+      QStringList shown = lines;
+      EditStringList(QStringLiteral("Задействованно ") + QString::number(count) + QStringLiteral(" юр.лиц(а)"), shown, false);
+    }
   } catch (...) {
     DropUsageCheck(*ref);
     throw;

@@ -10,6 +10,8 @@
 #include "FirmUtils.h"
 #include "Flat.h"
 #include "GridFirm.h"
+#include "AmbDBGrid.h"
+#include "DataSet.h"
 #include "FldEdit.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
@@ -120,6 +122,35 @@ TEST_F(FirmUtilsTest, UsageCheckCountsInBatchesAndReportsTheColumns) {
   EXPECT_EQ(Q(QStringLiteral("SELECT string_agg(SrcCode || ':' || DstTBL || ':' || (DstCode IS NULL), ',' ORDER BY SrcCode) FROM AmbTablesLink")),
             U("21:Удален:true,22:Удален:true"));
   EXPECT_EQ(Q(QStringLiteral("SELECT string_agg(code || ':' || del, ',' ORDER BY code) FROM Firm")), QStringLiteral("21:2,22:2,23:0"));
+}
+
+TEST_F(FirmUtilsTest, CleanUpListsTheUnusedAndRemovesTheMarked) {
+  Admin->Exec(U("INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (24, 'F24', 'ООО Забытая', 0, '\\', ' ')"));
+  amb::test::ScriptedPrompter prompter;
+  TGridFirm list;
+  list.SetRef(FirmRef());
+  list.show();
+  list.Execute();
+  QApplication::processEvents();
+  TDataSet* ds = list.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) list.DataGrid()->SelectedRows().Insert(ds->GetBookmark());
+  prompter.AnswerYes().Answer(IDOK).AnswerYes();
+  int listed = -1;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* clean = qobject_cast<TGridFirm*>(Window);
+    ASSERT_NE(clean, nullptr);
+    EXPECT_TRUE(clean->CheckMode);
+    listed = clean->GetRecordCount();
+    clean->CleanSelClick();
+    clean->close();
+  });
+  list.CleanClick();
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Начать проверку для очистки 4 юр.лиц(а)?"), U("Найдено 1 юр.лиц(а) подходящих для очистки"),
+                                           U("Начать очистку 1 юр.лиц(а)?")}));
+  EXPECT_EQ(Q(QStringLiteral("SELECT string_agg(code || ':' || del, ',' ORDER BY code) FROM Firm")),
+            QStringLiteral("21:0,22:0,23:0,24:2"));
+  EXPECT_EQ(Q(QStringLiteral("SELECT SrcCode || ':' || DstTBL FROM AmbTablesLink")), U("24:Удален"));
 }
 
 TEST_F(FirmUtilsTest, CleaningNeedsAnAdministrator) {
