@@ -85,6 +85,26 @@ TEST_F(FirmUtilsTest, MoveToIndividualsBlocksUsedEntitiesAndRepointsSharedColumn
   EXPECT_EQ(ConditionAsAssignments(QStringLiteral("SprCor=2 AND Kind=3 and Band=1")), QStringLiteral("SprCor=2 , Kind=3 , Band=1"));
 }
 
+TEST_F(FirmUtilsTest, MoveCommandGoesOnPastABlockedEntity) {
+  amb::test::ScriptedPrompter prompter;
+  TGridFirm list;
+  list.SetRef(FirmRef());
+  list.show();
+  list.Execute();
+  QApplication::processEvents();
+  TDataSet* ds = list.GetDataSet();
+  for (int key : {21, 23}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("code"), Variant(key), {}));
+    list.DataGrid()->SelectedRows().Insert(ds->GetBookmark());
+  }
+  prompter.AnswerYes();
+  list.ToFlatClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Начать пререброску 2 юр.лиц(а) в физические лица?")});
+  EXPECT_EQ(Q(QStringLiteral("SELECT string_agg(code || ':' || del, ',' ORDER BY code) FROM Firm")), QStringLiteral("21:0,22:0,23:2"));
+  EXPECT_EQ(Q(QStringLiteral("SELECT string_agg(keycnt || ':' || FIO, ',' ORDER BY keycnt) FROM Flat")),
+            U("23:Другой человек,24:Иванов Иван Иванович"));
+}
+
 TEST_F(FirmUtilsTest, MoveStopsWithoutIndividualsRowsInTheCatalogue) {
   Admin->Exec(QStringLiteral("DELETE FROM AmbDepend WHERE upper(SrcTbl) = 'FLAT'"));
   EXPECT_TRUE(ReadMoveDependencies(*FirmRef()).Repoint.empty());
