@@ -10,6 +10,7 @@
 #include "FltFlags.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "GridTemplate.h"
 #include "GridTreePath.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -150,11 +151,12 @@ QString NameLikeCond(const QString& Column, const QString& Name, int Option) {
     case 2: pattern = QLatin1Char('%') + text + QLatin1Char('%'); break;
     default: pattern = text; break;
   }
-  return SqlLikeCond(QStringLiteral("COALESCE(") + Column + QStringLiteral(",'')"), pattern);
+  // Names compare ignoring case, as the old server did.
+  return SqlLikeCond(QStringLiteral("COALESCE(") + Column + QStringLiteral(",'')"), pattern, true);
 }
 
 QString EmptyEqualCond(const QString& Column, const QString& Value) {
-  return QStringLiteral("COALESCE(") + Column + QStringLiteral(",'') = ") + SqlStrLiteral(Value);
+  return QStringLiteral("upper(COALESCE(") + Column + QStringLiteral(",'')) = upper(") + SqlStrLiteral(Value) + QLatin1Char(')');
 }
 
 QString FlatFindCondition(const TFldsRec& Criteria, const TFldsRec& Row, bool FIOExists) {
@@ -180,6 +182,7 @@ QString FlatFindCondition(const TFldsRec& Criteria, const TFldsRec& Row, bool FI
 
 TGridFlat::TGridFlat(QWidget* Parent) : TGridSpr(Parent) {
   setObjectName(QStringLiteral("GridFlat"));
+  GridTemplate->Version = 1;
   nUtils = AddNamedMenu(MenuBar, "nUtils", QStringLiteral("Утилиты"));
   nCorrect = AddNamedMenuItem(nUtils, "nCorrect", QStringLiteral("Сведение справочника"), 2000);
   connect(nCorrect, &QAction::triggered, this, [this] { RunCommand([this] { CorrectClick(); }); });

@@ -41,9 +41,9 @@ void ResetFlatState();
 
 // The name criterion of the searches for similar rows: the typed name with "%" on the side the
 // option leaves open (0 from the left, 1 from the right, 2 anywhere, 3 and any other equal), in
-// the LIKE helper's pattern mode: "%" and "_" in the name stay wildcards.
+// the LIKE helper's pattern mode: "%" and "_" in the name stay wildcards; case is ignored.
 QString NameLikeCond(const QString& Column, const QString& Name, int Option);
-// "COALESCE(column,'') = 'value'".
+// "upper(COALESCE(column,'')) = upper('value')": NULL and empty alike, case ignored.
 QString EmptyEqualCond(const QString& Column, const QString& Value);
 // The search condition of the individuals' correction window for Row and the criteria.
 QString FlatFindCondition(const TFldsRec& Criteria, const TFldsRec& Row, bool FIOExists);

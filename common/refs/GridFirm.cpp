@@ -17,6 +17,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormEditStrings.h"
+#include "GridTemplate.h"
 #include "GridMessage.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -81,6 +82,7 @@ void RefreshCurrentFirmSignatories() {
 TGridFirm::TGridFirm(QWidget* Parent) : TGridSpr(Parent) {
   setObjectName(QStringLiteral("GridFirm"));
   KeepSort = true;
+  GridTemplate->Version = 2;
   nUtils = AddNamedMenu(MenuBar, "nUtils", QStringLiteral("Утилиты"));
   nCorrect = AddNamedMenuItem(nUtils, "nCorrect", QStringLiteral("Сведение справочника"), 2000);
   nToFlat = AddNamedMenuItem(nUtils, "nToFlat", QStringLiteral("Переброска в физ.лица"), 2000);

@@ -238,11 +238,11 @@ TEST_F(FirmUtilsTest, SearchConditions) {
     const char* RowName;
     const char* Where;
   } cases[] = {
-      {"inn only", 0, 1, 3, "x", "WHERE COALESCE(Inn,'') = ''"},
-      {"left", 1, 0, 0, "Рога", "WHERE COALESCE(Name,'') LIKE 'Рога%' ESCAPE '\\'"},
-      {"right", 1, 0, 1, "Рога", "WHERE COALESCE(Name,'') LIKE '%Рога' ESCAPE '\\'"},
-      {"equal keeps wildcards", 1, 0, 3, "50%_скидка", "WHERE COALESCE(Name,'') LIKE '50%_скидка' ESCAPE '\\'"},
-      {"quote and backslash", 1, 1, 2, "O'Neil\\Co", "WHERE COALESCE(Name,'') LIKE '%O''Neil\\\\Co%' ESCAPE '\\' AND COALESCE(Inn,'') = ''"},
+      {"inn only", 0, 1, 3, "x", "WHERE upper(COALESCE(Inn,'')) = upper('')"},
+      {"left", 1, 0, 0, "Рога", "WHERE COALESCE(Name,'') ILIKE 'Рога%' ESCAPE '\\'"},
+      {"right", 1, 0, 1, "Рога", "WHERE COALESCE(Name,'') ILIKE '%Рога' ESCAPE '\\'"},
+      {"equal keeps wildcards", 1, 0, 3, "50%_скидка", "WHERE COALESCE(Name,'') ILIKE '50%_скидка' ESCAPE '\\'"},
+      {"quote and backslash", 1, 1, 2, "O'Neil\\Co", "WHERE COALESCE(Name,'') ILIKE '%O''Neil\\\\Co%' ESCAPE '\\' AND upper(COALESCE(Inn,'')) = upper('')"},
       {"nothing", 0, 0, 3, "x", ""},
   };
   for (const TCase& c : cases) {

@@ -140,11 +140,11 @@ TEST(FlatSearchTest, Conditions) {
     bool FIOExists;
     const char* Where;
   } cases[] = {
-      {"substring", "FIO", 2, true, "WHERE COALESCE(FIO,'') LIKE '%Иванов%' ESCAPE '\\'"},
-      {"left", "FIO", 0, true, "WHERE COALESCE(FIO,'') LIKE 'Иванов%' ESCAPE '\\'"},
+      {"substring", "FIO", 2, true, "WHERE COALESCE(FIO,'') ILIKE '%Иванов%' ESCAPE '\\'"},
+      {"left", "FIO", 0, true, "WHERE COALESCE(FIO,'') ILIKE 'Иванов%' ESCAPE '\\'"},
       {"full name ignored without the column", "FIO", 2, false, ""},
       {"parts", "Family,Address", 3, false,
-       "WHERE COALESCE(Family,'') = 'Иванов' AND COALESCE(Address,'') = 'ул. О''Хара'"},
+       "WHERE upper(COALESCE(Family,'')) = upper('Иванов') AND upper(COALESCE(Address,'')) = upper('ул. О''Хара')"},
   };
   for (const TCase& c : cases) {
     criteria.ClearValues();
