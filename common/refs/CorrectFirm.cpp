@@ -222,7 +222,7 @@ void TGridFirmSrc::EnsureFilterFields() {
 }
 
 void TGridFirmSrc::SetSourceCodes(const QString& AKeys) {
-  Keys = AKeys;
+  Keys = IntegerKeyList(AKeys);
   EnsureFilterFields();
   if (!FltCodes) return;
   FltCodes->SetIsOn(!Keys.isEmpty());

@@ -228,6 +228,16 @@ QString KeyListText(const std::vector<Variant>& Keys) {
   return parts.join(QLatin1Char(','));
 }
 
+QString IntegerKeyList(const QString& Keys) {
+  QStringList parts;
+  for (const QString& item : Keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const qint64 n = item.trimmed().toLongLong(&ok);
+    if (ok) parts << QString::number(n);
+  }
+  return parts.join(QLatin1Char(','));
+}
+
 // ---- the correction window ----
 
 TFormCorrectRef::TFormCorrectRef(QWidget* Parent) : TChildFormAvto(Parent) {

@@ -63,6 +63,8 @@ Variant RefRowGuid(TCustomRef& Ref, const Variant& Key);
 std::vector<Variant> ListWindowKeys(TGridCustomDataSet* List, const QString& KeyField, bool CurrentWhenNone);
 // "1,2,3".
 QString KeyListText(const std::vector<Variant>& Keys);
+// A comma list of keys as it may enter SQL: its integer items only, rewritten.
+QString IntegerKeyList(const QString& Keys);
 
 // ---- the correction window ----
 

@@ -565,7 +565,7 @@ void TGridFlatSrc::EnsureFilterFields() {
 }
 
 void TGridFlatSrc::SetSourceCodes(const QString& AKeys) {
-  Keys = AKeys;
+  Keys = IntegerKeyList(AKeys);
   EnsureFilterFields();
   if (!FltCodes) return;
   FltCodes->SetIsOn(!Keys.isEmpty());

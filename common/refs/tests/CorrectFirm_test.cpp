@@ -64,7 +64,8 @@ TEST_F(CorrectFirmTest, SearchRegisterAndMerge) {
   amb::test::ScriptedPrompter prompter;
   TFormCorrectFirm w;
   w.SetRef(FirmRef());
-  w.SourceCodes = QStringLiteral("1,3");
+  // Only integer keys reach the list's condition.
+  w.SourceCodes = QStringLiteral("1, 3,0) OR (1=1");
   w.show();
   QApplication::processEvents();
   EXPECT_TRUE(w.windowTitle().startsWith(U("Сведение юр.лиц")));
