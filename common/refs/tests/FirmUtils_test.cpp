@@ -20,6 +20,7 @@
 #include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 #include <memory>
@@ -220,8 +221,34 @@ TEST_F(FirmUtilsTest, BankChange) {
     EXPECT_FALSE(form.ReadOnly());
     EXPECT_EQ(form.EOldNameBank->text(), U("Банк А"));
   }
-  // A new BIC alone empties the name and the account of every chosen row.
-  ChangeRowsBank(*ref, {Variant(21), Variant(22)}, QString(), QStringLiteral("333"), QString());
+  {
+    // Nothing new, or all as before: the window stays open; a new BIC alone empties the name
+    // and the account of every chosen row.
+    prompter.Answer(IDOK).Answer(IDOK);
+    TFormChgBank form;
+    form.SetKeys(ref, {Variant(21), Variant(22)});
+    amb::test::onModal([](QWidget* Window) {
+      auto* f = qobject_cast<TFormChgBank*>(Window);
+      ASSERT_NE(f, nullptr);
+      f->BtnOk->click();
+      for (auto [edit, text] : {std::pair{f->ENameBank, U("Банк А")}, std::pair{f->EMFO, QStringLiteral("111")},
+                                std::pair{f->EKabank, QStringLiteral("K1")}}) {
+        edit->setText(text);
+        edit->PostToField();
+      }
+      f->BtnOk->click();
+      for (TFldEdit* edit : {f->ENameBank, f->EKabank}) {
+        edit->setText(QString());
+        edit->PostToField();
+      }
+      f->EMFO->setText(QStringLiteral("333"));
+      f->EMFO->PostToField();
+      f->BtnOk->click();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(prompter.Texts().mid(1), (QStringList{U("Хотя бы одно поле должно быть заполнено"),
+                                                    U("Хотя бы одно поле должно отличаться от старого")}));
+  }
   ChangeRowsBank(*ref, {}, QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x"));
   EXPECT_EQ(Q(QStringLiteral("SELECT string_agg(code || ':' || NameBank || ':' || MFO || ':' || Kabank, ',' ORDER BY code) FROM Firm")),
             U("21::333:,22::333:,23:Банк Б:222:K2"));
