@@ -135,6 +135,14 @@ QString TAmbLocalServer::SettingsFolder() {
   return dir;
 }
 
+QString TAmbLocalServer::UserDataFolder() {
+  QString data = EnvPath("XDG_DATA_HOME");
+  if (data.isEmpty()) data = HomeDir() + QStringLiteral("/.local/share");
+  const QString dir = data + QLatin1Char('/') + kSuite;
+  MakePrivateDir(dir);
+  return dir;
+}
+
 QString TAmbLocalServer::AliasFilePath() {
   const QString env = EnvPath("AMBREL_ALIASES");
   if (!env.isEmpty()) return env + QStringLiteral("/Aliases.ini");

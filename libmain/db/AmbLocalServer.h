@@ -52,6 +52,9 @@ public:
   static QString AliasFilePath();
   // The settings folder $XDG_CONFIG_HOME/ambrel (made 0700).
   static QString SettingsFolder();
+  // The per-user data folder $XDG_DATA_HOME/ambrel (made 0700): where files the user writes
+  // are proposed by default.
+  static QString UserDataFolder();
 
 private:
   class TLock;
