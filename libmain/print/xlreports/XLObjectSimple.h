@@ -39,6 +39,8 @@ public:
   const QString& Name() const { return FName; }
   void SetReportName(const QString& Name);
   bool LoadTemplate();
+  // The template editor on the header in Mode (1 new, 2 change); true when closed with OK.
+  bool EditTemplate(int Mode);
   bool EditPrintSettings();
 
   virtual bool IsSheetIncluded(int SheetIndex);
