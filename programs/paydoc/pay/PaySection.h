@@ -36,7 +36,6 @@ public:
   void Close() override;
   bool LoadSettings() override;
   void SaveSettings() override;
-  bool EditSettings() override;
 
 private:
   std::unique_ptr<TPltRec> FPltRec;
