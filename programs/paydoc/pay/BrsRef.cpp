@@ -13,6 +13,7 @@
 #include "RefFormRows.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
+#include "WindowActions.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -113,9 +114,10 @@ void TGridBrsRef::GetColumns(QStringList& List) {
 
 QString TGridBrsRef::GetSelectFields() {
   QString list = TGridSpr::GetSelectFields();
-  AddSelectField(list, QStringLiteral("Frm.Name FrmName"));
-  AddSelectField(list, QStringLiteral("Bud.Name BudName"));
-  AddSelectField(list, QStringLiteral("Brs.RegCode"));
+  // The joined names are no columns of the record.
+  list += QStringLiteral(",Frm.Name FrmName");
+  if (BudgetRef()) list += QStringLiteral(",Bud.Name BudName");
+  AddSelectField(list, QStringLiteral("RegCode"));
   return list;
 }
 
@@ -159,6 +161,9 @@ void TFormBrs::SetRecord(TFldsRec* Rec) {
   BindRefFormLookup(EBudCode, FRefs->Ref(kBudgetRef));
   BindRefFormLookup(ERegCode, FRefs->Ref(kCouRef));
   if (eName) eName->setObjectName(QStringLiteral("EComm"));
+  // A new account belongs to the current budget until the user says otherwise.
+  if (Rec && Mode == actAdd)
+    if (TFldRec* bud = Rec->FindField(QStringLiteral("BudCode")); bud && bud->GetAsInteger() == 0) bud->SetAsInteger(CurrentBudCode());
   TFormRef::SetRecord(Rec);
 }
 

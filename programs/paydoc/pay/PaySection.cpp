@@ -76,6 +76,9 @@ bool TPaySection::LoadSettings() {
   NomCodeName = s->ReadString(kSomeCfg, PayCentreKey(QStringLiteral("NomCodeName")), DefaultNomCodeName());
   DefTwainSource = s->ReadInteger(kSomeCfg, PayCentreKey(QStringLiteral("DefTwainSource")), -1);
   ImagePath = s->ReadString(kImageCfg, PayCentreKey(QStringLiteral("ImagePath")), QString());
+  // Numbering by the last key is what installations ran; counting per payer is chosen here.
+  SetPayNumbering(s->ReadBool(kSomeCfg, PayCentreKey(QStringLiteral("NumByPayer")), false) ? TPayNumbering::MaxPerPayer
+                                                                                            : TPayNumbering::ByLastKey);
   LoadPaySumSettings();
   return true;
 }
@@ -84,6 +87,7 @@ void TPaySection::SaveSettings() {
   WriteSettingInteger(kSomeCfg, PayCentreKey(QStringLiteral("FixMaxLength")), FixMaxLength, 0);
   WriteSettingInteger(kSomeCfg, PayCentreKey(QStringLiteral("DefTwainSource")), DefTwainSource, -1);
   WriteSettingString(kImageCfg, PayCentreKey(QStringLiteral("ImagePath")), ImagePath, QString());
+  WriteSettingBool(kSomeCfg, PayCentreKey(QStringLiteral("NumByPayer")), PayNumbering() == TPayNumbering::MaxPerPayer, false);
 }
 
 TPaySection* PaySection() {

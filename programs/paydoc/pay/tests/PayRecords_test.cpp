@@ -332,6 +332,10 @@ TEST_F(PayRecordsTest, SettingsPerCentre) {
   ASSERT_TRUE(pay->LoadSettings());
   EXPECT_EQ(pay->FixMaxLength, 120);
   EXPECT_EQ(pay->ImagePath, QStringLiteral("/srv/images"));
+  EXPECT_EQ(PayNumbering(), TPayNumbering::ByLastKey);
+  SettingsStore()->WriteBool(QStringLiteral("SomeCfg"), QStringLiteral("NumByPayer20"), true);
+  ASSERT_TRUE(pay->LoadSettings());
+  EXPECT_EQ(PayNumbering(), TPayNumbering::MaxPerPayer);
   pay->Close();
   EXPECT_EQ(pay->PlpRec(), nullptr);
   FreeSettingsStore();
