@@ -14,6 +14,7 @@
 #include "FormIniBord.h"
 #include "DataSet.h"
 #include "AmbFormList.h"
+#include "Firm.h"
 #include "GuiTest.h"
 #include "GridSpr.h"
 #include "PaySection.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -352,6 +354,34 @@ TEST_F(PaySettingsTest, AccountList) {
     rows << ds->FieldByName(QStringLiteral("Account"))->AsString() + QLatin1Char(':') + ds->FieldByName(QStringLiteral("FrmName"))->AsString();
   rows.sort();
   EXPECT_EQ(rows.join(QLatin1Char(',')), U("401:Альфа,402:Альфа,404:"));
+}
+
+// The number edit of an order: the button gives the next number, typed text must be a whole
+// number; the legal entity's bank details fill their labels.
+TEST_F(PaySettingsTest, NumberEditAndBankLabels) {
+  Admin->Exec(QStringLiteral("TRUNCATE plp, PlpOsnovanie; INSERT INTO plp (keyplp, NumDoc) VALUES (10, 57), (11, 3);"));
+  TPlpRec rec;
+  rec.ClearValues();
+  TFldEdit edit;
+  EXPECT_TRUE(CheckPayDocNumber(&rec, QStringLiteral("CodePay"), &edit, true));
+  EXPECT_EQ(edit.text(), QStringLiteral("4"));
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("NumDoc"))->GetAsInteger(), 4);
+  edit.setText(QStringLiteral("1 234"));
+  EXPECT_TRUE(CheckPayDocNumber(&rec, QStringLiteral("CodePay"), &edit, false));
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("NumDoc"))->GetAsInteger(), 1234);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  edit.setText(QStringLiteral("12a"));
+  EXPECT_FALSE(CheckPayDocNumber(&rec, QStringLiteral("CodePay"), &edit, false));
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("NumDoc"))->GetAsInteger(), 1234);
+
+  Admin->Exec(U("TRUNCATE Firm; INSERT INTO Firm (code, shifr, name, del, path, flggrp, INN, KPP, namebank, account, mfo, kabank) VALUES"
+                " (1, 'A', 'Альфа', 0, '\\\\', ' ', '7700000001', '770001001', 'Банк', '40702', '044525000', '30101')"));
+  ASSERT_TRUE(FirmRef()->ReadByCode(Variant(1)));
+  QLabel inn, kpp, bank, account, bic, corr;
+  FillFirmBankLabels(&inn, &kpp, &bank, &account, &bic, nullptr);
+  EXPECT_EQ(QStringList({inn.text(), kpp.text(), bank.text(), account.text(), bic.text()}).join(QLatin1Char('|')),
+            U("7700000001|770001001|Банк|40702|044525000"));
 }
 
 }  // namespace
