@@ -57,6 +57,11 @@ void AppendDelPayments(QStringList& Lines, const QString& Groups) {
         << QStringLiteral("SELECT AmbDelPay(k.keypay) FROM (") + pays + QStringLiteral(" ORDER BY y.keypay) k;");
 }
 
+void RollbackOwn(TAmbVirtualDatabase* Db, bool Own) {
+  if (Own && Db && Db->Handle() && PQstatus(Db->Handle()) == CONNECTION_OK && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE)
+    PQclear(PQexec(Db->Handle(), "ROLLBACK"));
+}
+
 }  // namespace
 
 bool RunRecBatch(TTableRec& Rec, const QStringList& Lines) {
@@ -65,10 +70,7 @@ bool RunRecBatch(TTableRec& Rec, const QStringList& Lines) {
   q->Close();
   TAmbVirtualDatabase* db = Rec.GetDatabase();
   bool own = false;
-  auto rollback = [&] {
-    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
-  };
+  auto rollback = [&] { RollbackOwn(db, own); };
   try {
     if (db && !db->Connected()) db->Open();
     if (db) db->FinishPending();
@@ -179,32 +181,34 @@ void TBnkDRec::ApplySumRule() {
     deb->SetAsCurrency(Currency());
 }
 
-void TBnkDRec::AddLinkLines(QStringList& Lines, int OldPlp, int OldChek) {
+void TBnkDRec::AddLinkLines(QStringList& Lines, int OldPlp, int OldChek, bool Leave, bool Mark) {
   const int id = SavedKey(*this);
   const QString date = DateLit(*this, QStringLiteral("DateReg"));
   const int plp = IntOf(*this, QStringLiteral("PlpCode"));
   if (plp != OldPlp) {
     // The old order is released whether the link is cleared or moved to another order.
-    if (OldPlp != 0) ReleasePlp(Lines, OldPlp);
-    if (plp != 0)
+    if (Mark && OldPlp != 0) ReleasePlp(Lines, OldPlp);
+    if (Leave && plp != 0)
       Lines << QStringLiteral("UPDATE BANKDORDER SET PlpCode=0 WHERE PlpCode=") + Lit(plp) + QStringLiteral(" AND code<>") + Lit(id) +
-                   QLatin1Char(';')
-            << QStringLiteral("UPDATE plp SET FlgExec=1,DateExec=") + date + QStringLiteral(" WHERE keyplp=") + Lit(plp) + QLatin1Char(';');
+                   QLatin1Char(';');
+    if (Mark && plp != 0)
+      Lines << QStringLiteral("UPDATE plp SET FlgExec=1,DateExec=") + date + QStringLiteral(" WHERE keyplp=") + Lit(plp) + QLatin1Char(';');
   }
   const int chek = IntOf(*this, QStringLiteral("BankChekCode"));
   if (chek != OldChek) {
-    if (OldChek != 0) ReleaseChek(Lines, OldChek);
-    if (chek != 0)
+    if (Mark && OldChek != 0) ReleaseChek(Lines, OldChek);
+    if (Leave && chek != 0)
       Lines << QStringLiteral("UPDATE BANKDORDER SET BankChekCode=0 WHERE BankChekCode=") + Lit(chek) + QStringLiteral(" AND code<>") +
-                   Lit(id) + QLatin1Char(';')
-            << QStringLiteral("UPDATE BankChek SET PrvDate=") + date + QStringLiteral(" WHERE ID=") + Lit(chek) + QLatin1Char(';');
+                   Lit(id) + QLatin1Char(';');
+    if (Mark && chek != 0)
+      Lines << QStringLiteral("UPDATE BankChek SET PrvDate=") + date + QStringLiteral(" WHERE ID=") + Lit(chek) + QLatin1Char(';');
   }
 }
 
 void TBnkDRec::BuildSql(int Kind, QStringList& Lines) {
   switch (Kind) {
     case 2:
-      AddLinkLines(Lines, FPlpCode, FChekCode);
+      AddLinkLines(Lines, FPlpCode, FChekCode, true, true);
       TTableRec::BuildSql(2, Lines);
       Terminate(Lines);
       break;
@@ -225,12 +229,40 @@ void TBnkDRec::BuildSql(int Kind, QStringList& Lines) {
 void TBnkDRec::AfterBuildSql(int Kind, QStringList& Lines) {
   TTableRec::AfterBuildSql(Kind, Lines);
   // A new document that names an order or a check marks it as any change of link does.
-  if (Kind == 1) AddLinkLines(Lines, 0, 0);
+  if (Kind == 1) AddLinkLines(Lines, 0, 0, false, true);
 }
 
 bool TBnkDRec::DoInsert() {
   ApplySumRule();
-  return TTableRec::DoInsert();
+  QStringList leave;
+  AddLinkLines(leave, 0, 0, true, false);
+  if (leave.isEmpty()) return TTableRec::DoInsert();
+  // The order and check leave other documents before the new one takes them, in the insert's
+  // own transaction (the new key is not known before the insert).
+  TAmbVirtualDatabase* db = GetDatabase();
+  bool own = false;
+  try {
+    if (db && !db->Connected()) db->Open();
+    if (db) db->FinishPending();
+    own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
+    if (own) RunStep({QStringLiteral("BEGIN")}, false);
+    RunStep(leave, false);
+    if (!TTableRec::DoInsert()) {
+      RollbackOwn(db, own);
+      return false;
+    }
+    if (own) RunStep({QStringLiteral("COMMIT")}, false);
+    return true;
+  } catch (const EAbort&) {
+    RollbackOwn(db, own);
+    if (RaiseRecordErrors) throw;
+    return false;
+  } catch (const EAmbError& e) {
+    RollbackOwn(db, own);
+    if (RaiseRecordErrors) throw;
+    ShowQueryError(e);
+    return false;
+  }
 }
 
 bool TBnkDRec::DoUpdate() {

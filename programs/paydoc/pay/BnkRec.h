@@ -42,7 +42,9 @@ protected:
 
 private:
   void ApplySumRule();
-  void AddLinkLines(QStringList& Lines, int OldPlp, int OldChek);
+  // Leave: the new order and check leave other documents; Mark: the old ones are released and
+  // the new ones marked.
+  void AddLinkLines(QStringList& Lines, int OldPlp, int OldChek, bool Leave, bool Mark);
   int FPlpCode = 0;
   int FChekCode = 0;
 };

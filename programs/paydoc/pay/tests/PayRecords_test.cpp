@@ -265,8 +265,12 @@ TEST_F(PayRecordsTest, OrderAndCheckLinksMove) {
   fresh.ClearValues();
   fresh.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::EncodeDate(2024, 3, 22));
   fresh.FieldByName(QStringLiteral("PlpCode"))->SetAsInteger(5);
+  fresh.FieldByName(QStringLiteral("BankChekCode"))->SetAsInteger(8);
+  Admin->Exec(QStringLiteral("UPDATE BANKDORDER SET PlpCode=5, BankChekCode=8 WHERE code=20;"));
   ASSERT_TRUE(fresh.Insert());
-  EXPECT_EQ(Marks(), QStringLiteral("c7:-,c8:-,p5:1:22.03,p6:0:-"));
+  const QString key = fresh.FieldByName(QStringLiteral("code"))->GetAsString();
+  EXPECT_EQ(Marks(), QStringLiteral("c7:-,c8:22.03,p5:1:22.03,p6:0:-"));
+  EXPECT_EQ(Links(), key + QStringLiteral(":5:8,20:0:0"));
 }
 
 // The condition on the current account in both schemas.
