@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "BuhPosting.h"
 #include "QueryException.h"
 #include "SqlUtils.h"
 
@@ -27,25 +28,19 @@ int SavedKey(const TTableRec& Rec) { return IntOf(*Rec.FldsSav(), Rec.PrimaryFie
 
 QString Lit(int N) { return SqlIntLiteral(N); }
 
-// The entries of one document.
-void AddDocEntriesDelete(QStringList& Sql, const QString& Table, int DocId) {
-  Sql << QStringLiteral("DELETE FROM BUHPROV WHERE Table_Id=") + SqlStrLiteral(Table.toLower()) + QStringLiteral(" AND Doc_Id=") +
-             Lit(DocId) + QLatin1Char(';');
-}
+void AddDocEntriesDelete(QStringList& Sql, const QString& Table, int DocId) { AddDelDocEntriesSql(Sql, Table, DocId); }
 
 // The entries of the rows of DetailTable whose MasterKey is MasterId, kept under the table id
-// EntryTable and the row's DetailKey. The names are this unit's own constants.
+// EntryTable and the row's DetailKey.
 void AddDetailEntriesDelete(QStringList& Sql, const QString& EntryTable, int MasterId, const QString& DetailTable,
                             const QString& DetailKey, const QString& MasterKey) {
-  Sql << QStringLiteral("DELETE FROM BUHPROV p USING ") + DetailTable + QStringLiteral(" d WHERE p.Table_Id=") +
-             SqlStrLiteral(EntryTable.toLower()) + QStringLiteral(" AND p.Doc_Id=d.") + DetailKey + QStringLiteral(" AND d.") +
-             MasterKey + QLatin1Char('=') + Lit(MasterId) + QLatin1Char(';');
+  AddDelDetailEntriesSql(Sql, EntryTable, MasterId, DetailTable, DetailKey, MasterKey);
 }
 
-// Runs the delete batch of Rec as one transaction: its own when the connection is idle, else
+// Runs a write batch of Rec as one transaction: its own when the connection is idle, else
 // the caller's. A failure rolls back what the batch did and is raised or shown as the record
 // layer does it.
-bool RunDeleteBatch(TTableRec& Rec, const QStringList& Lines) {
+bool RunBatch(TTableRec& Rec, const QStringList& Lines) {
   if (Lines.isEmpty()) return false;
   TAmbQuery* q = Rec.Query();
   q->Close();
@@ -84,7 +79,7 @@ bool DeleteWithBatch(TTableRec& Rec) {
   QStringList lines;
   Rec.BuildSql(3, lines);
   Rec.AfterBuildSql(3, lines);
-  return RunDeleteBatch(Rec, lines);
+  return RunBatch(Rec, lines);
 }
 
 // Statements of the generic builder end without a separator; the batch needs one.
@@ -231,6 +226,21 @@ void TLspRec::BuildSql(int Kind, QStringList& Lines) {
       AddAddListPaySql(Lines, IntOf(*this, QStringLiteral("KeyBill")), IntOf(*this, QStringLiteral("KeyPay")),
                        FieldByName(QStringLiteral("SumPay"))->GetAsCurrency(), FieldByName(QStringLiteral("DatePay"))->GetAsDateTime());
       break;
+    case 2: {
+      // A changed allocation moves the allocated sums of the payments and invoices it left and
+      // joined, locked in the routines' order.
+      const QString pays = QStringLiteral("ARRAY[") + Lit(FOldPay) + QLatin1Char(',') + Lit(IntOf(*this, QStringLiteral("KeyPay"))) +
+                           QLatin1Char(']');
+      const QString bills = QStringLiteral("ARRAY[") + Lit(FOldBill) + QLatin1Char(',') + Lit(IntOf(*this, QStringLiteral("KeyBill"))) +
+                            QLatin1Char(']');
+      QStringList update;
+      TTableRec::BuildSql(Kind, update);
+      if (update.isEmpty()) return;
+      Terminate(update);
+      Lines << QStringLiteral("SELECT AmbLockPaysAndBills(") + pays + QLatin1Char(',') + bills + QStringLiteral(");") << update
+            << QStringLiteral("SELECT AmbPaySumsFromAllocations(") + pays + QLatin1Char(',') + bills + QStringLiteral(");");
+      break;
+    }
     case 3: {
       const int id = SavedKey(*this);
       AddDocEntriesDelete(Lines, QStringLiteral("listpay"), id);
@@ -239,6 +249,26 @@ void TLspRec::BuildSql(int Kind, QStringList& Lines) {
     }
     default: TTableRec::BuildSql(Kind, Lines); break;
   }
+}
+
+bool TLspRec::DoUpdate() {
+  if (PrimaryFields().isEmpty()) return false;
+  // The payment and invoice the row belongs to now (the document lock of the window keeps
+  // others from moving it meanwhile).
+  TAmbQuery* q = Query();
+  q->Close();
+  q->SQL().Assign({QStringLiteral("SELECT KeyPay, KeyBill FROM listpay WHERE keylsp=") + Lit(SavedKey(*this))});
+  if (!RunSql(true)) return false;
+  FOldPay = q->Active() && !q->IsEmpty() ? q->Fields(0)->AsInteger() : 0;
+  FOldBill = q->Active() && !q->IsEmpty() ? q->Fields(1)->AsInteger() : 0;
+  q->Close();
+  QStringList lines;
+  BuildSql(2, lines);
+  AfterBuildSql(2, lines);
+  const bool ok = RunBatch(*this, lines);
+  if (ok) SaveKeyValues();
+  AfterWrite();
+  return ok;
 }
 
 bool TLspRec::DoInsert() {

@@ -76,8 +76,9 @@ protected:
   bool DoDelete() override;
 };
 
-// An allocation of a payment to an invoice: written and removed only by the database's
-// routines, which keep the allocated sums of both documents.
+// An allocation of a payment to an invoice: written and removed by the database's routines,
+// which keep the allocated sums of both documents; a change moves those sums in its own
+// transaction.
 class TLspRec : public TTableRec {
 public:
   explicit TLspRec(const QString& DatabaseName = QString());
@@ -85,7 +86,12 @@ public:
 
 protected:
   bool DoInsert() override;
+  bool DoUpdate() override;
   bool DoDelete() override;
+
+private:
+  int FOldPay = 0;
+  int FOldBill = 0;
 };
 
 // An invoice correction; who changed it and when are stamped on every write.

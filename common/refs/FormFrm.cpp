@@ -369,7 +369,7 @@ TFormFrm::~TFormFrm() {
   DSFirm->SetTableRec(nullptr);
   for (TFldEdit* e : CorFirmEdits) e->SetDataSource(nullptr);
   delete DSFirm;
-  ECorFirm->SetRef(nullptr);
+  for (TAmbFldRefLookup* l : {ECorFirm, eRgnCode, EOFKCode, EBPCode}) l->SetRef(nullptr);
 }
 
 bool TFormFrm::HasColumn(const QString& Name) const {
@@ -526,7 +526,7 @@ void TFormFrm::SetRecord(TFldsRec* Rec) {
   const bool hasRegion = HasColumn(QStringLiteral("RgnCode"));
   pRegion->setVisible(hasRegion);
   if (hasRegion && !eRgnCode->Ref())
-    if (TCustomRef* regions = CurrentRefList().RefByNumber(kRegionRef)) eRgnCode->SetupForRef(regions, eRgnCode->width(), lRgnCode, true, 4);
+    if (TCustomRef* regions = FOwnRefs->Find(kRegionRef)) eRgnCode->SetupForRef(regions, eRgnCode->width(), lRgnCode, true, 4);
 
   if (HasColumn(QStringLiteral("CorFirm"))) {
     if (!FCorFirmRec) {
@@ -554,11 +554,11 @@ void TFormFrm::SetRecord(TFldsRec* Rec) {
   const bool hasBp = HasColumn(QStringLiteral("BPCode"));
   SetPairVisible(lBPCode, EBPCode, hasBp);
   if (hasBp && !EBPCode->Ref())
-    if (TCustomRef* bp = CurrentRefList().RefByNumber(kBudRecRef)) EBPCode->SetupForRef(bp, EBPCode->width(), lBPCode, true, 4);
+    if (TCustomRef* bp = FOwnRefs->Find(kBudRecRef)) EBPCode->SetupForRef(bp, EBPCode->width(), lBPCode, true, 4);
   const bool hasOfk = HasColumn(QStringLiteral("OFKCode"));
   SetPairVisible(lOFKCode, EOFKCode, hasOfk);
   if (hasOfk && !EOFKCode->Ref())
-    if (TCustomRef* ofk = CurrentRefList().RefByNumber(kOfkRef)) EOFKCode->SetupForRef(ofk, EOFKCode->width(), lOFKCode, true, 4);
+    if (TCustomRef* ofk = FOwnRefs->Find(kOfkRef)) EOFKCode->SetupForRef(ofk, EOFKCode->width(), lOFKCode, true, 4);
 
   UpdateRegister();
   const TFldRec* mfo = Rec->FindField(QStringLiteral("MFO"));

@@ -152,8 +152,11 @@ bool TGridRWDep_::SetupEditForm(int Action, TAmbForm* Form) {
   const bool result = TGridTools::SetupEditForm(Action, Form);
   auto* edit = qobject_cast<TFormRWDep*>(Form);
   if (!edit) return result;
-  if (Action == actAdd)
+  if (Action == actAdd) {
+    // A railway not stored yet is stored first: its department needs its key.
+    if (RailwayKey() == 0 && !SaveMaster()) return false;
     if (TFldRec* rw = DataRec ? DataRec->FindField(QStringLiteral("RWCode")) : nullptr) rw->SetAsInteger(RailwayKey());
+  }
   edit->SetRef(RWDepRef());
   return result;
 }

@@ -78,3 +78,8 @@ TCustomRef* TOwnRefList::Ref(int Number) {
   if (!FList) FList = new TRefListClass(CurrentDatabase());
   return FList->RefByNumber(Number);
 }
+
+TCustomRef* TOwnRefList::Find(int Number) {
+  if (!FList) FList = new TRefListClass(CurrentDatabase());
+  return FList->FindOrCreate(Number);
+}

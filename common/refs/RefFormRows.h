@@ -31,6 +31,8 @@ public:
   TOwnRefList& operator=(const TOwnRefList&) = delete;
   // Made on first request on the current database, by the registered class.
   TCustomRef* Ref(int Number);
+  // The same, null when no class is registered for Number.
+  TCustomRef* Find(int Number);
 
 private:
   TRefListClass* FList = nullptr;

@@ -232,7 +232,8 @@ CREATE TABLE IF NOT EXISTS listpay (
   KeyBill INTEGER       NULL,
   KeyPay  INTEGER       NULL,
   DatePay TIMESTAMP(0)  NULL,
-  SumPay  NUMERIC(19,4) NULL
+  SumPay  NUMERIC(19,4) NULL,
+  Comm    VARCHAR(255)  NULL
 );
 CREATE INDEX IF NOT EXISTS listpay_keypay ON listpay (KeyPay);
 CREATE INDEX IF NOT EXISTS listpay_keybill ON listpay (KeyBill);
@@ -336,7 +337,7 @@ BEGIN
   -- not locked yet.
   SELECT COALESCE(array_agg(DISTINCT KeyPay), '{}') INTO v_pays FROM listpay WHERE KeyBill = p_keybill;
   PERFORM AmbLockPaysAndBills(v_pays, '{}');
-  DELETE FROM BUHPROV p USING listpay l WHERE p.Table_Id = 'listpay' AND p.Doc_Id = l.keylsp AND l.KeyBill = p_keybill;
+  PERFORM buhDocDelDetail('listpay', p_keybill, 'listpay', 'keylsp', 'KeyBill');
   DELETE FROM listpay WHERE KeyBill = p_keybill;
   DELETE FROM listnom WHERE KeyBill = p_keybill;
   DELETE FROM listfee WHERE keybill = p_keybill;

@@ -299,8 +299,9 @@ bool TAmbLocalServer::EnsureDatabase(const QString& name, bool withDemo) {
     }
   }
   amb::pg::PgConnection db(ConnInfo(name));
-  AmbSchema::Apply(db);
+  const QStringList applied = AmbSchema::Apply(db);
   if (created && withDemo) AmbSchema::ApplyDemo(db);
+  else if (withDemo) AmbSchema::ApplyNewDemo(db, applied);
   return created;
 }
 

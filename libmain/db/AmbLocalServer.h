@@ -38,7 +38,8 @@ public:
   QString ConnInfo(const QString& database, const QString& user = QStringLiteral("postgres")) const;
 
   // Creates the database (UTF8, ICU ru-RU) when missing and applies the schema scripts; the
-  // demo rows and the demo login `admin` go into a database made now when WithDemo.
+  // demo rows and the demo login `admin` go into a database made now when WithDemo, and with
+  // WithDemo an existing database gets the demo scripts added since it was made.
   // Returns true when the database was created.
   bool EnsureDatabase(const QString& name, bool withDemo);
 

@@ -246,6 +246,30 @@ TEST_F(BilSectionTest, DefaultCorrespondents) {
   FreeSettingsStore();
 }
 
+// A program's settings dialog opens in change mode; OK confirms, Cancel does not.
+TEST_F(BilSectionTest, SettingsDialogOfTheProgram) {
+  int modes = 0;
+  Section->SettingsFormClass = [&](TBilCustomSection* Owner) {
+    EXPECT_EQ(Owner, Section);
+    auto form = std::make_unique<TChildFormAvto>();
+    form->WritesRecord = false;
+    return form;
+  };
+  for (const bool ok : {true, false}) {
+    amb::test::onModal([&](QWidget* Window) {
+      auto* form = qobject_cast<TChildFormAvto*>(Window);
+      ASSERT_NE(form, nullptr);
+      modes = form->Mode;
+      if (ok)
+        form->BtnOk->click();
+      else
+        form->BtnCancel->click();
+    });
+    EXPECT_EQ(Section->EditSettings(), ok);
+    EXPECT_EQ(modes, 2);
+  }
+}
+
 // The dialog edits a copy and gives it back to the section on OK only.
 TEST_F(BilSectionTest, DefaultCorrespondentsDialog) {
   ASSERT_TRUE(OpenSettingsStore());

@@ -200,8 +200,19 @@ TEST_F(BilRecordsTest, AllocationsKeepBothSums) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT DatePay::date::text FROM listpay WHERE keylsp=") + N(lsp)), QStringLiteral("2024-03-15"));
   Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Table_Id, Doc_Id) VALUES ('listpay', %1), ('listpay', %2)").arg(lsp).arg(lsp2));
 
+  // A changed allocation moves the sums of the invoices it left and joined.
   TLspRec rec;
   ASSERT_TRUE(rec.ReadByKey(Variant(lsp)));
+  rec.FieldByName(QStringLiteral("SumPay"))->SetAsString(QStringLiteral("35"));
+  rec.FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(bill2);
+  ASSERT_TRUE(rec.Update());
+  EXPECT_EQ(Sums("pay", "keypay", pay), QStringLiteral("60.50"));
+  EXPECT_EQ(Sums("bill", "keybill", bill), QStringLiteral("0.00"));
+  EXPECT_EQ(Sums("bill", "keybill", bill2), QStringLiteral("60.50"));
+  rec.FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(bill);
+  ASSERT_TRUE(rec.Update());
+  EXPECT_EQ(Sums("bill", "keybill", bill), QStringLiteral("35.00"));
+
   ASSERT_TRUE(rec.Delete());
   EXPECT_EQ(Entries(), QStringLiteral("listpay:") + N(lsp2));
   EXPECT_EQ(Sums("pay", "keypay", pay), QStringLiteral("25.50"));
@@ -250,7 +261,7 @@ TEST_F(BilRecordsTest, ConcurrentAllocationsOfOnePayment) {
   const int bill1 = NewBill(), bill2 = NewBill();
   const int pay = NewPay("100");
   auto a = amb::test::ConnectOnTest(QStringLiteral("WsA"));
-  auto b = amb::test::ConnectOnTest(QStringLiteral("WsB"));
+  auto b = amb::test::ConnectOnTest(QStringLiteral("WsB"), QStringLiteral("amb_t_user1"));  // a plain user
   TAmbQuery qa;
   qa.SetDatabaseName(QStringLiteral("WsA"));
   RunQueryLines(&qa, false, {QStringLiteral("BEGIN")});

@@ -4,6 +4,7 @@
 #include "AmbSqlIniFile.h"
 #include "BillDbfExport.h"
 #include "CustomArm.h"
+#include "Dbf.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -132,6 +133,25 @@ TEST_F(BillDbfExportTest, DialogAndFolder) {
   SettingsStore()->EraseSection(QStringLiteral("BillExp"));
   FreeSettingsStore();
   qunsetenv("XDG_DATA_HOME");
+}
+
+// With the contract model present the contract's current date fills FDOG when the invoice's
+// contract kind is empty or 600 and the contract's state has both bits 16 and 32.
+TEST_F(BillDbfExportTest, ContractDate) {
+  if (Admin->Scalar(QStringLiteral("SELECT to_regclass('agrhdr') IS NULL")) == QLatin1String("t"))
+    Admin->Exec(QStringLiteral("CREATE TABLE AgrHdr (AgrKey INTEGER PRIMARY KEY, CurDate TIMESTAMP(0), CurStat INTEGER)"));
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, CurDate, CurStat) VALUES (5, '2023-12-15', 49), (6, '2023-12-16', 16);"
+                             "UPDATE bill SET KeyCnt=5 WHERE keybill=11; UPDATE bill SET KeyCnt=6, SprCnt=600 WHERE keybill=12;"
+                             "UPDATE bill SET KeyCnt=5, SprCnt=700 WHERE keybill=13;"));
+  const QString file = Folder.filePath(QStringLiteral("bills.dbf"));
+  WriteBillsDbf({11, 12, 13}, file);
+  TDbf dbf;
+  dbf.LoadFromFile(file);
+  ASSERT_EQ(dbf.Rows.size(), 3u);
+  const int fdog = dbf.FieldIndex(QStringLiteral("FDOG"));
+  EXPECT_EQ(dbf.Rows[0][size_t(fdog)].ToDateTime(), TDateTime::EncodeDate(2023, 12, 15));
+  EXPECT_TRUE(dbf.Rows[1][size_t(fdog)].ToDateTime().IsZero());
+  EXPECT_TRUE(dbf.Rows[2][size_t(fdog)].ToDateTime().IsZero());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "GridSpr.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "RefPopup.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -77,7 +78,9 @@ protected:
   // Runs Action on row Code (0: where the list stands); the window gets Body, then OK unless
   // Body closed it. True when the window closed through OK.
   bool Edit(int Action, int Code, const std::function<void(TFormFrm&)>& Body, bool Ok = true) {
-    if (Code) EXPECT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("code"), Variant(Code), 0)) << Code;
+    if (Code) {
+      EXPECT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("code"), Variant(Code), 0)) << Code;
+    }
     bool seen = false, saved = false;
     amb::test::onModal([&](QWidget* Window) {
       auto* form = qobject_cast<TFormFrm*>(Window);
@@ -216,6 +219,17 @@ TEST_F(FormFrmTest, BicFillsBank) {
             U("Первый банк|30101810000000000001"));
 }
 
+// The bank-name editor's button takes the bank matching the typed name with all its requisites.
+TEST_F(FormFrmTest, BankChosenByName) {
+  Edit(actChange, 2, [](TFormFrm& f) {
+    f.eNameBank->setText(U("Второй"));
+    f.eNameBankButtonClick();
+    EXPECT_EQ(f.eNameBank->text(), U("Второй банк"));
+    EXPECT_EQ(f.eMFO->text(), QStringLiteral("044525000"));
+    EXPECT_EQ(f.eKabank->text(), QStringLiteral("30101810000000000002"));
+  }, false);
+}
+
 // The registration box: a copy starts unregistered, ticked, and gets its own GUID on save; a
 // registered row and the view never show the box; unticked, nothing is registered.
 TEST_F(FormFrmTest, RegistrationBox) {
@@ -268,6 +282,7 @@ TEST_F(FormFrmTest, FirstLayoutScreen) {
     EXPECT_EQ(f.eNameClr, nullptr);
     EXPECT_NE(f.eSubAccount, nullptr) << "the table has SubAccount";
     EXPECT_EQ(f.lAddress->text(), U("Адрес (юр.)"));
+    EXPECT_NE(f.eAddress->findChild<TPopupMenu_*>(), nullptr) << "the address references' menu";
     f.resize(640, f.sizeHint().height());
     EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/firm-edit.png")));
   }, false);
@@ -335,6 +350,36 @@ TEST_F(FormFrmColumnsTest, MissingColumnsHideTheirEditors) {
   amb::test::ScriptedPrompter prompter;
   EXPECT_TRUE(Edit(actChange, 2, [](TFormFrm& f) { f.eName->setText(U("Бета-2")); }));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT name FROM Firm WHERE code = 2")), U("Бета-2"));
+}
+
+}  // namespace
+
+namespace {
+
+// A table without a code column: the code line stays for the group flag, at its left edge.
+class FormFrmNoShifrTest : public FormFrmTest {
+protected:
+  void SetUp() override {
+    ResetFirmState();
+    ResetBankState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U(kRows));
+    Admin->Exec(QStringLiteral("ALTER TABLE Firm DROP COLUMN shifr"));
+    Db = amb::test::OpenCurrentOnTest();
+    InstallPrompterHooks();
+  }
+};
+
+TEST_F(FormFrmNoShifrTest, GroupFlagKeepsTheCodeLine) {
+  TCustomRef* ref = FirmRef();
+  ASSERT_TRUE(ref->ReadByCode(Variant(2)));
+  std::unique_ptr<TFormFrm> form(TChildFormAvto::CreateForRecord<TFormFrm>(nullptr, actView, ref->Record()));
+  form->SetRef(ref);
+  EXPECT_FALSE(form->pShifr->isHidden());
+  EXPECT_TRUE(form->eShifr->isHidden());
+  EXPECT_FALSE(form->eFlgGrp->isHidden());
+  EXPECT_EQ(form->pShifr->layout()->indexOf(form->eFlgGrp), 0);
+  EXPECT_EQ(form->eName->text(), U("Бета"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "Firm.h"
 #include "FldEdit.h"
+#include "FltSelect.h"
 #include "FltString.h"
 #include "GridBank.h"
 #include "GridRWay.h"
@@ -99,7 +100,9 @@ protected:
   // Runs Action on row Key of the list; the edit window of class F gets Body, then OK.
   template <class F>
   bool Edit(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
-    if (Key) EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
+    if (Key) {
+      EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
+    }
     bool saved = false, seen = false;
     amb::test::onModal([&](QWidget* Window) {
       auto* form = qobject_cast<F*>(Window);
@@ -205,6 +208,8 @@ TEST_F(GridOutsideTest, RailwayDepartmentsPage) {
     QStringList names;
     for (ds->First(); !ds->Eof(); ds->Next()) names << ds->FieldByName(QStringLiteral("Name"))->AsString();
     EXPECT_EQ(names, (QStringList{U("Рязанское"), U("Смоленское")})) << "by name, the deleted one left out";
+    f.resize(520, 360);
+    EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/railway-edit.png")));
     bool seen = false;
     amb::test::onModal([&](QWidget* Window) {
       auto* dep = qobject_cast<TFormRWDep*>(Window);
@@ -222,6 +227,29 @@ TEST_F(GridOutsideTest, RailwayDepartmentsPage) {
     EXPECT_TRUE(seen);
   }));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT RWCode FROM RefRWDep WHERE Shifr = 'D6'")), QStringLiteral("1"));
+
+  // A new railway is stored before its first department, which then belongs to it.
+  EXPECT_TRUE(Edit<TFormRWay>(*grid, actAdd, 0, [](TFormRWay& f) {
+    f.eShifr->setText(QStringLiteral("SEV"));
+    f.eName->setText(U("Северная"));
+    TGridRWDep_* deps = f.Departments();
+    ASSERT_NE(deps, nullptr);
+    amb::test::onModal([&](QWidget* Window) {
+      auto* dep = qobject_cast<TFormRWDep*>(Window);
+      if (!dep) {
+        Window->close();
+        return;
+      }
+      dep->eShifr->setText(QStringLiteral("D7"));
+      dep->eName->setText(U("Ярославское"));
+      dep->BtnOk->click();
+    });
+    deps->PerformAction(actAdd, true);
+  }));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM RefRWay WHERE Shifr = 'SEV'")), QStringLiteral("1"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT d.RWCode = w.Id FROM RefRWDep d, RefRWay w WHERE d.Shifr = 'D7'"
+                                         " AND w.Shifr = 'SEV'")),
+            QStringLiteral("t"));
 }
 
 // Departments and stations list the names of what they refer to; a station's department brings
@@ -230,6 +258,14 @@ TEST_F(GridOutsideTest, StationsAndDepartments) {
   auto deps = Open<TGridRWDep>(RWDepRef());
   ASSERT_TRUE(deps->GetDataSet()->Locate(QStringLiteral("Id"), Variant(4), 0));
   EXPECT_EQ(deps->GetDataSet()->FieldByName(QStringLiteral("RWName"))->AsString(), U("Октябрьская"));
+  ASSERT_NE(deps->FltRWCode, nullptr);
+  EXPECT_TRUE(deps->FltRWCode->MultiSelected());
+  // One railway chosen.
+  deps->FltRWCode->SetMultiSelected(false);
+  deps->FltRWCode->SetValue(Variant(2));
+  deps->FltRWCode->SetIsOn(true);
+  deps->Reopen();
+  EXPECT_EQ(Column(*deps, "Name"), QStringList{U("Петербургское")}) << deps->qSelect->SQL().Text().toStdString();
 
   auto grid = Open<TGridRWS>(RWSRef());
   ASSERT_TRUE(grid->GetDataSet()->Locate(QStringLiteral("Id"), Variant(1), 0));
@@ -243,6 +279,9 @@ TEST_F(GridOutsideTest, StationsAndDepartments) {
     SCOPED_TRACE(c.Dep);
     EXPECT_TRUE(Edit<TFormRWS>(*grid, actChange, 1, [&](TFormRWS& f) {
       EXPECT_EQ(f.ECountryCode->GetKeyValue().ToInt(), 1);
+      if (c.Dep == 4) {
+        EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/station-edit.png")));
+      }
       f.ERWDepCode->SetKeyValue(Variant(c.Dep));
       f.ERWDepCode->PostToField();
       f.ERWDepCodeUpdateRecord();
