@@ -127,10 +127,17 @@ void TGridBrsRef::AddJoins(QStringList& Sql) {
   if (TBudgetRef* bud = BudgetRef()) Sql << bud->GetJoin(QStringLiteral("Bud"), Ref()->GetAliasPrefix() + QStringLiteral("BudCode"));
 }
 
+void TGridBrsRef::EnsureFilterFields() {
+  const bool fresh = DBFlt()->GetFieldCount() == 0;
+  TGridSpr::EnsureFilterFields();
+  if (fresh) FltCou = AddHeadCouFilter(DBFlt(), QStringLiteral("Brs.RegCode"));
+}
+
 void TGridBrsRef::GetWhere(QString& Text) {
   TGridSpr::GetWhere(Text);
-  // The city's centre sees its own accounts, those of the centres below it and the unassigned.
-  if (OwnCouNo() == 20) AppendAndCond(Text, QStringLiteral("COALESCE(Brs.RegCode,0)<=20"));
+  // Without a chosen centre the city's centre sees its own accounts, those of the centres below
+  // it and the unassigned.
+  if (OwnCouNo() == 20 && !(FltCou && FltCou->GetIsOn())) AppendAndCond(Text, QStringLiteral("COALESCE(Brs.RegCode,0)<=20"));
 }
 
 // ---- edit window ----
