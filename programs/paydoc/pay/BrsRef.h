@@ -79,7 +79,7 @@ public:
   TAmbFldRefLookup* ECodeFrm;
   QCheckBox* ESsuda;
   TAmbFldRefLookup* EBudCode;
-  TAmbFldRefLookup* ERegCode;
+  TAmbFldLookup* ERegCode;
 
   void SetRecord(TFldsRec* Rec) override;
   bool ValidateRecord() override;
