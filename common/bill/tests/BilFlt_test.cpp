@@ -232,6 +232,38 @@ TEST_F(BilFltTest, EveryBuilder) {
   }
 }
 
+// Bills read 0 as outgoing, payments as incoming: each list offers its own first and writes the
+// code behind the caption.
+TEST_F(BilFltTest, DirectionCaptionsAndCodes) {
+  struct Row {
+    const char* Name;
+    std::function<TFltField*(TDBFlt*)> Make;
+    QStringList Choices;
+    const char* Caption;  // chosen by the user
+    const char* Sql;
+  } rows[] = {
+      {"bill", [](TDBFlt* f) { return AddBilDirFilter(f, nullptr, QStringLiteral("D")); },
+       {U("Исходящие"), U("Входящие")}, "Входящие", "(D=1)"},
+      {"payment", [](TDBFlt* f) { return AddPayDirFilter(f, nullptr, QStringLiteral("D")); },
+       {U("Входящие"), U("Исходящие")}, "Входящие", "(D=0)"},
+      {"bill bits", [](TDBFlt* f) { return AddBilDirBitsFilter(f, nullptr, QStringLiteral("D")); },
+       {U("Исходящие;0"), U("Входящие;1")}, nullptr, nullptr},
+      {"payment bits", [](TDBFlt* f) { return AddPayDirBitsFilter(f, nullptr, QStringLiteral("D")); },
+       {U("Входящие;0"), U("Исходящие;1")}, nullptr, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    TDBFlt flt;
+    TFltField* f = r.Make(&flt);
+    EXPECT_EQ(f->ChoiceList, r.Choices);
+    if (!r.Caption) continue;
+    EXPECT_EQ(f->GetValueText(0), r.Choices.first());  // value 0 from creation
+    f->SetValueText(0, U(r.Caption));
+    EXPECT_TRUE(f->GetIsOn());
+    EXPECT_EQ(f->GetSql(), QString::fromLatin1(r.Sql));
+  }
+}
+
 // The registration date arrives on, over the current month, until someone moves its bounds.
 TEST_F(BilFltTest, RegistrationDateOpensOnTheCurrentMonth) {
   TDBFlt flt;
