@@ -394,6 +394,17 @@ TEST_F(BilFltTest, PayerGroupOverTheFixture) {
   EXPECT_EQ(code->SprNum(), 1);
   EXPECT_TRUE(code->MultiSelected());
   EXPECT_EQ(code->FldSprNum, QStringLiteral("Src.SprDst"));
+
+  // The plain correspondent choice at a place the caller names, one row only.
+  TFltSelect* cor = AddCorRefSelect(&flt, nullptr, 0, QStringLiteral("FltCor"), U("Корреспондент"),
+                                    QStringLiteral("Pay.SprRec"), QStringLiteral("Pay.CodeRec"), false);
+  EXPECT_EQ(flt.GetField(0), cor);
+  EXPECT_FALSE(cor->MultiSelected());
+  EXPECT_EQ(cor->Title, U("Корреспондент"));
+  EXPECT_EQ(cor->ChoiceList.size(), 3);
+  EXPECT_EQ(cor->SprNum(), 1);
+  EXPECT_EQ(cor->FldSprNum, QStringLiteral("Pay.SprRec"));
+  EXPECT_EQ(cor->GetQualifiedColumn(), QStringLiteral("Pay.CodeRec"));
 }
 
 // The counterparty's name through the two reference joins; the correspondent-name field over it.
