@@ -53,6 +53,8 @@ TFirmRefClass::TFirmRefClass(TRefListClass* List, const QString& TableName, cons
     : TGrpRefClass(List, TableName, Caption) {
   EditFormClass = &TFormFrm::staticMetaObject;
   GridClass = &TGridFirm::staticMetaObject;
+  // Filters over correspondents take several rows.
+  SelectionTableSupport = true;
 }
 
 std::unique_ptr<TTableRec> TFirmRefClass::CreateRecord() { return std::make_unique<TFirmRec>(GetDatabaseName()); }

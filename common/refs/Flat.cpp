@@ -91,6 +91,8 @@ TFlaTRefClass::TFlaTRefClass(TRefListClass* List, const QString& TableName, cons
     : TGrpRefClass(List, TableName, Caption) {
   GridClass = &TGridFlat::staticMetaObject;
   EditFormClass = &TFormFlat::staticMetaObject;
+  // Filters over correspondents take several rows.
+  SelectionTableSupport = true;
 }
 
 std::unique_ptr<TTableRec> TFlaTRefClass::CreateRecord() {
