@@ -1,0 +1,583 @@
+#include "BuhOstCalc.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "CouSection.h"
+#include "GridMessage.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+
+#include <QtCore/QRegularExpression>
+
+namespace {
+
+QString Q(const QString& S) { return QuoteSqlStr(S); }
+QString D(TDateTime Date) { return SqlDateLiteral(Date); }
+QString N(int Value) { return SqlIntLiteral(Value); }
+const QString kSum = QStringLiteral("SUM(ROUND(Src.SumPrv,2))");
+
+// Paths strictly under Base: "Base.<more>" in byte order, so the index on Field serves it.
+QString SubPathCond(const QString& Field, const QString& Base) {
+  return Field + QStringLiteral(">=") + Base + QStringLiteral("||'.' COLLATE \"C\" AND ") + Field + QStringLiteral("<") + Base +
+         QStringLiteral("||'/' COLLATE \"C\"");
+}
+
+// Base itself or any path under it, as one index range with a check of the character after Base.
+QString PathOrSubPathCond(const QString& Field, const QString& Base) {
+  return Field + QStringLiteral(">=") + Base + QStringLiteral(" AND ") + Field + QStringLiteral("<") + Base +
+         QStringLiteral("||'/' COLLATE \"C\" AND (") + Field + QLatin1Char('=') + Base + QStringLiteral(" OR substr(") + Field +
+         QStringLiteral(",length(") + Base + QStringLiteral(")+1,1)='.')");
+}
+
+QString Budget(const QString& Src, const QString& Dst) {
+  return QStringLiteral("AND COALESCE(") + Src + QStringLiteral(".BudCode,0)<>0 AND (COALESCE(") + Dst +
+         QStringLiteral(".BudCode,0)=0 OR COALESCE(") + Src + QStringLiteral(".BudCode,0)=COALESCE(") + Dst +
+         QStringLiteral(".BudCode,0))");
+}
+
+QString Nz(const QString& X) { return QStringLiteral("COALESCE(") + X + QStringLiteral(",0)"); }
+
+}  // namespace
+
+TBuhOstCalc::TBuhOstCalc() : Query(nullptr), FQuery(std::make_unique<TAmbQuery>()) {
+  FQuery->SetDatabaseName(BuhDatabaseName());
+  Query = FQuery.get();
+}
+
+TBuhOstCalc::~TBuhOstCalc() = default;
+
+QString TBuhOstCalc::TempTableName(const QString& Name) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  const QString name = Name.startsWith(QLatin1Char('#')) ? QStringLiteral("tmp_") + Name.mid(1) : Name;
+  if (!plain.match(name).hasMatch()) throw EBuhException(QStringLiteral("Неверное имя таблицы: ") + Name);
+  return name;
+}
+
+QString TBuhOstCalc::Table() const { return TempTableName(TableName); }
+
+QString TBuhOstCalc::Plan(const QString& Column) const { return PlanIdCondSql(Column); }
+
+void TBuhOstCalc::Exec(const QStringList& Lines) {
+  Query->Close();
+  RunQueryLines(Query, false, Lines);
+}
+
+void TBuhOstCalc::LogStep(const QString& Line) {
+  if (ShowProgress) TGridMessage::AddLine(Line);
+}
+
+QString TBuhOstCalc::CbcMaskCond(const QString& Field, const QString& Prefix) const {
+  if (CbcMask.isEmpty() || Field.isEmpty()) return {};
+  if (CbcMask.contains(QLatin1Char('%'))) return Prefix + SqlLikeCond(Field, SqlLikeEscape(CbcMask, TLikeMode::Pattern));
+  return Prefix + Field + QLatin1Char('=') + Q(CbcMask);
+}
+
+void TBuhOstCalc::ReadSchema() {
+  if (FSchemaRead) return;
+  FSchemaRead = true;
+  if (TBuhSection* s = BuhSection(); s && s->Database()) {
+    FOstCbc = s->HasOstCBC();
+    FOstCosgu = s->HasOstCOSGU();
+    FRptDel = s->HasRptDel();
+    return;
+  }
+  const QString db = Query->DatabaseName();
+  FOstCbc = ColumnExists(db, QStringLiteral("buhost"), QStringLiteral("CBC"));
+  FOstCosgu = ColumnExists(db, QStringLiteral("buhost"), QStringLiteral("COSGU"));
+  FRptDel = ColumnExists(db, QStringLiteral("buhplan"), QStringLiteral("RptDel"));
+}
+
+QString TBuhOstCalc::CouConds(const QString& Column, bool& NeedJoin) const {
+  QString cou;
+  CouCondition(QStringLiteral("AND"), CouNo, CouFilter, cou, Column);
+  const QString closed = FlagCondSql(CouClosedMode, QStringLiteral("Reg.IsClose"));
+  NeedJoin = !closed.isEmpty();
+  if (NeedJoin) {
+    // The centre table lives on the connection, like the caller's table.
+    if (TAmbDatabase* db = FindAmbDatabase(Query->DatabaseName())) EnsureCouTable(db);
+    cou += QStringLiteral(" AND ") + closed;
+  }
+  return cou;
+}
+
+namespace {
+QString CouJoin(bool Need, const QString& Column) {
+  return Need ? SqlLeftJoin(QStringLiteral("tmp_Cou Reg"), Column + QStringLiteral("=Reg.Id")) : QString();
+}
+}  // namespace
+
+void TBuhOstCalc::CalcDateClose() {
+  Query->Close();
+  RunQueryLines(Query, true, {QStringLiteral("SELECT MAX(DateClose) FROM buhost"), QStringLiteral("WHERE ") + Plan(QStringLiteral("Plan_Id")),
+                              QStringLiteral("AND DateClose<=") + D(DateBeg)});
+  DateClose = Query->IsEmpty() || Query->Fields(0)->IsNull() ? TDateTime() : Query->Fields(0)->AsDateTime();
+  Query->Close();
+}
+
+void TBuhOstCalc::Calculate() {
+  ReadSchema();
+  FCbcRequested = ByCbc;
+  if (!FOstCbc) ByCbc = false;
+  if (!FRptDel) IgnoreRptDel = true;
+  const QString T = Table();
+
+  LogStep(QStringLiteral("Считаем дату остатков"));
+  CalcDateClose();
+
+  LogStep(QStringLiteral("Проставляем характеристики счетов"));
+  Exec({QStringLiteral("UPDATE ") + T + QStringLiteral(" Dst SET Code=Src.Code,Shifr=left(Src.Shifr,8),Name=left(Src.Name,70),SrcFin=Src.SrcFin,") +
+            (IgnoreRptDel ? QString() : QStringLiteral("RptDel=Src.RptDel,")) +
+            QStringLiteral("TypeSub=Src.TypeSub,TypeBalance=Src.TypeBalance,TypeSaldo=Src.TypeSaldo"),
+        QStringLiteral("FROM buhplan Src"), QStringLiteral("WHERE Src.Path=Dst.Path AND ") + Plan(QStringLiteral("Src.Plan_Id"))});
+
+  LogStep(QStringLiteral("Считываем субсчета для счетов"));
+  const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Src.SrcFin"));
+  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Code,Path,Shifr,SrcFin,") + (IgnoreRptDel ? QString() : QStringLiteral("RptDel,")) +
+            QStringLiteral("Name,TypeSub,TypeBalance,BudCode,TypeSaldo)"),
+        QStringLiteral("SELECT DISTINCT 1,Src.Code,Src.Path,left(Src.Shifr,8),Src.SrcFin,") + (IgnoreRptDel ? QString() : QStringLiteral("Src.RptDel,")) +
+            QStringLiteral("left(Src.Name,70),Src.TypeSub,Src.TypeBalance,COALESCE(Dst.BudCode,0),0"),
+        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN buhplan Src ON ") + SubPathCond(QStringLiteral("Src.Path"), QStringLiteral("Dst.Path")),
+        QStringLiteral("WHERE Dst.TypeSub=1 AND COALESCE(Src.TypeSub,0)<>1 AND ") + Plan(QStringLiteral("Src.Plan_Id")) +
+            (srcFin.isEmpty() ? QString() : QStringLiteral(" AND ") + srcFin) +
+            (IgnoreRptDel ? QString() : QStringLiteral(" AND COALESCE(Src.RptDel,0)=0")) + QLatin1Char(';'),
+        QStringLiteral("DELETE FROM ") + T + QStringLiteral(" S WHERE S.OstNN=1 AND EXISTS(SELECT 1 FROM ") + T +
+            QStringLiteral(" O WHERE O.OstNN=0 AND O.Path=S.Path AND COALESCE(O.BudCode,0)=COALESCE(S.BudCode,0));"),
+        QStringLiteral("ANALYZE ") + T + QLatin1Char(';')});
+
+  AddSums();
+  GroupBySubAccounts();
+  if (Parts & 5) {
+    LogStep(QStringLiteral("Нормализация сальдо субсчетов"));
+    NormalizeSaldo(Query, T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
+                   QStringLiteral("DbEnd"), QStringLiteral("CrEnd"), QStringLiteral("TypeSub<>1"));
+  }
+  GroupByAccounts();
+  if (Parts & 5) {
+    LogStep(QStringLiteral("Нормализация сальдо счетов"));
+    NormalizeSaldo(Query, T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
+                   QStringLiteral("DbEnd"), QStringLiteral("CrEnd"),
+                   QStringLiteral("OstNN=0 AND TypeSub=1 AND (TypeBalance IN (0,1) OR TypeSaldo<>1)"));
+  }
+  Exec({QStringLiteral("DELETE FROM ") + T, QStringLiteral("WHERE OstNN<>0")});
+}
+
+void TBuhOstCalc::AddSums() {
+  const bool opening = Parts & 1;
+  const bool turnover = Parts & 2;
+  const bool closed = DateClose != TDateTime();
+  if (opening && closed) {
+    LogStep(QStringLiteral("Добавление сумм с остатков"));
+    AddBalanceSums();
+  }
+  // Entries before DateBeg (after the closing) open the period; those of [DateBeg, DateEnd]
+  // are its turnovers.
+  const bool openingEntries = opening && (!closed || DateBeg > DateClose);
+  // Both read in one pass over a side when they group alike (the CBC of entries counts in
+  // turnovers also when the balances have none).
+  const bool together = openingEntries && turnover && ByCbc == FCbcRequested;
+  for (const char* side : {"Deb", "Cre"}) {
+    const bool deb = side[0] == 'D';
+    if (together) {
+      LogStep(deb ? (closed ? QStringLiteral("Добавление нач.сальдо по дебету") : QStringLiteral("Добавляем нач.сальдо по дебету"))
+                  : (closed ? QStringLiteral("Добавление нач.сальдо по кредиту") : QStringLiteral("Добавляем нач.сальдо по кредиту")));
+      LogStep(deb ? QStringLiteral("Добавляем обороты по дебету") : QStringLiteral("Добавляем обороты по кредиту"));
+      AddEntrySums(QString::fromLatin1(side), true, true);
+      continue;
+    }
+    if (openingEntries) {
+      LogStep(deb ? (closed ? QStringLiteral("Добавление нач.сальдо по дебету") : QStringLiteral("Добавляем нач.сальдо по дебету"))
+                  : (closed ? QStringLiteral("Добавление нач.сальдо по кредиту") : QStringLiteral("Добавляем нач.сальдо по кредиту")));
+      AddEntrySums(QString::fromLatin1(side), true, false);
+    }
+  }
+  if (!together && turnover)
+    for (const char* side : {"Deb", "Cre"}) {
+      LogStep(side[0] == 'D' ? QStringLiteral("Добавляем обороты по дебету") : QStringLiteral("Добавляем обороты по кредиту"));
+      AddEntrySums(QString::fromLatin1(side), false, true);
+    }
+}
+
+void TBuhOstCalc::AddBalanceSums() {
+  const QString T = Table();
+  bool join = false;
+  const QString cou = CouConds(QStringLiteral("Src.Reg"), join);
+  QStringList cols{QStringLiteral("OstNN"), QStringLiteral("Path"), QStringLiteral("BudCode")};
+  QStringList vals{QStringLiteral("2"), QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
+  QStringList keys{QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
+  if (ByCbc) {
+    cols << QStringLiteral("CBC");
+    vals << QStringLiteral("left(COALESCE(Src.CBC,''),20)");
+    keys << QStringLiteral("left(COALESCE(Src.CBC,''),20)");
+  }
+  if (ByReg) {
+    cols << QStringLiteral("Reg");
+    vals << QStringLiteral("COALESCE(Src.Reg,0)");
+    keys << QStringLiteral("COALESCE(Src.Reg,0)");
+  }
+  cols << QStringLiteral("DbBeg") << QStringLiteral("CrBeg");
+  vals << QStringLiteral("SUM(ROUND(Src.DebBeg,2))") << QStringLiteral("SUM(ROUND(Src.CreBeg,2))");
+  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
+        QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
+        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN buhost Src ON Src.Path=Dst.Path"), CouJoin(join, QStringLiteral("Src.Reg")),
+        QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.DateClose=") + D(DateClose),
+        Budget(QStringLiteral("Src"), QStringLiteral("Dst")),
+        FOstCosgu ? QStringLiteral("AND COALESCE(Src.COSGU,'')=''") : QString(),
+        FOstCbc ? CbcMaskCond(QStringLiteral("Src.CBC"), QStringLiteral("AND ")) : QString(), cou,
+        QStringLiteral("AND COALESCE(Dst.TypeSub,0)<>1 AND Dst.OstNN<>2"),
+        QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')),
+        QStringLiteral("HAVING SUM(ROUND(Src.DebBeg,2))<>0 OR SUM(ROUND(Src.CreBeg,2))<>0")});
+}
+
+void TBuhOstCalc::AddEntrySums(const QString& Side, bool WithOpening, bool WithTurnover) {
+  const QString T = Table();
+  const bool deb = Side == QLatin1String("Deb");
+  const QString sideReg = QStringLiteral("Src.") + Side + QStringLiteral("Reg");
+  const QString sideCbc = QStringLiteral("Src.") + Side + QStringLiteral("CBC");
+  const bool closed = DateClose != TDateTime();
+  // The CBC of entries: with an effective breakdown, or asked for and this is the turnover.
+  const bool withCbc = ByCbc || (FCbcRequested && WithTurnover && !WithOpening);
+
+  QString dates;
+  QString openFilter, turnFilter;
+  if (WithOpening && WithTurnover) {
+    dates = (closed ? QStringLiteral("AND Src.DateReg>=") + D(DateClose) + QLatin1Char(' ') : QString()) +
+            (DateEnd >= DateBeg ? QStringLiteral("AND Src.DateReg<=") + D(DateEnd) : QStringLiteral("AND Src.DateReg<") + D(DateBeg));
+    openFilter = QStringLiteral("Src.DateReg<") + D(DateBeg);
+    turnFilter = QStringLiteral("Src.DateReg>=") + D(DateBeg) + QStringLiteral(" AND Src.DateReg<=") + D(DateEnd);
+  } else if (WithOpening) {
+    dates = QStringLiteral("AND Src.DateReg<") + D(DateBeg) + (closed ? QStringLiteral(" AND Src.DateReg>=") + D(DateClose) : QString());
+  } else {
+    dates = QStringLiteral("AND Src.DateReg>=") + D(DateBeg) + QStringLiteral(" AND Src.DateReg<=") + D(DateEnd);
+  }
+
+  bool join = false;
+  const QString cou = CouConds(sideReg, join);
+  QStringList cols{QStringLiteral("OstNN"), QStringLiteral("Path"), QStringLiteral("BudCode")};
+  QStringList vals{QStringLiteral("2"), QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
+  QStringList keys{QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
+  if (ByReg) {
+    cols << QStringLiteral("Reg");
+    vals << sideReg;
+    keys << sideReg;
+  }
+  if (withCbc) {
+    const QString cbc = QStringLiteral("left(COALESCE(") + sideCbc + QStringLiteral(",''),20)");
+    cols << QStringLiteral("CBC");
+    vals << cbc;
+    keys << cbc;
+  }
+  QString having;
+  if (WithOpening && WithTurnover) {
+    // A side that sums to nothing is left null, as if its own statement had written no row.
+    const QString o = kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QLatin1Char(')');
+    const QString t = kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QLatin1Char(')');
+    cols << (deb ? QStringLiteral("DbBeg") : QStringLiteral("CrBeg")) << (deb ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
+    vals << QStringLiteral("NULLIF(") + o + QStringLiteral(",0)") << QStringLiteral("NULLIF(") + t + QStringLiteral(",0)");
+    having = o + QStringLiteral("<>0 OR ") + t + QStringLiteral("<>0");
+  } else {
+    cols << (WithOpening ? (deb ? QStringLiteral("DbBeg") : QStringLiteral("CrBeg")) : (deb ? QStringLiteral("DbObor") : QStringLiteral("CrObor")));
+    vals << kSum;
+    having = kSum + QStringLiteral("<>0");
+  }
+  const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Dst.SrcFin"));
+  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
+        QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
+        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN BUHPROV Src ON Src.") + Side + QStringLiteral("=Dst.Path"), CouJoin(join, sideReg),
+        QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")),
+        ZhoCode != 0 ? QStringLiteral("AND Src.ZhoCode=") + N(ZhoCode) : QString(), dates, cou, Budget(QStringLiteral("Src"), QStringLiteral("Dst")),
+        srcFin.isEmpty() ? QString() : QStringLiteral("AND ") + srcFin, CbcMaskCond(sideCbc, QStringLiteral("AND ")),
+        QStringLiteral("AND COALESCE(Dst.TypeSub,0)<>1 AND Dst.OstNN<>2"),
+        IgnoreRptDel ? QString() : QStringLiteral("AND COALESCE(Dst.RptDel,0)=0"),
+        QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')), QStringLiteral("HAVING ") + having});
+}
+
+namespace {
+
+// Detail rows (by CBC and/or centre) of the rows Dst from the rows S: the attributes of Dst,
+// the turnovers of S, and its opening and closing sums when WithBalances; all-zero groups go.
+QStringList DetailRowsSql(const QString& T, const QString& From, const QString& Where, bool Cbc, bool Reg, bool WithBalances,
+                          const QString& Closing) {
+  QString cols = QStringLiteral("OstNN,Code,Path,Shifr,BudCode,SrcFin,Name,TypeSub,TypeBalance,TypeSaldo");
+  const QString attrs = QStringLiteral("Dst.OstNN,Dst.Code,Dst.Path,Dst.Shifr,Dst.BudCode,Dst.SrcFin,Dst.Name,Dst.TypeSub,Dst.TypeBalance,Dst.TypeSaldo");
+  QString vals = attrs;
+  QString keys = attrs;
+  if (Cbc) {
+    cols += QStringLiteral(",IsCBC,CBC");
+    vals += QStringLiteral(",1,S.CBC");
+    keys += QStringLiteral(",S.CBC");
+  }
+  if (Reg) {
+    cols += QStringLiteral(",IsReg,Reg");
+    vals += QStringLiteral(",1,S.Reg");
+    keys += QStringLiteral(",S.Reg");
+  }
+  const QString dbBeg = WithBalances ? QStringLiteral("SUM(S.DbBeg)") : QStringLiteral("0");
+  const QString crBeg = WithBalances ? QStringLiteral("SUM(S.CrBeg)") : QStringLiteral("0");
+  const QString dbEnd = WithBalances ? Closing.arg(QStringLiteral("Db")) : QStringLiteral("0");
+  const QString crEnd = WithBalances ? Closing.arg(QStringLiteral("Cr")) : QStringLiteral("0");
+  cols += QStringLiteral(",DbObor,CrObor,DbBeg,CrBeg,DbEnd,CrEnd");
+  vals += QStringLiteral(",SUM(S.DbObor),SUM(S.CrObor),") + dbBeg + QLatin1Char(',') + crBeg + QLatin1Char(',') + dbEnd + QLatin1Char(',') + crEnd;
+  QStringList zero;
+  for (const QString& s : {QStringLiteral("SUM(S.DbObor)"), QStringLiteral("SUM(S.CrObor)"), dbBeg, crBeg, dbEnd, crEnd})
+    zero << QStringLiteral("COALESCE(") + s + QStringLiteral(",0)=0");
+  return {QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols + QLatin1Char(')'), QStringLiteral("SELECT ") + vals, From,
+          QStringLiteral("WHERE ") + Where, QStringLiteral("GROUP BY ") + keys, QStringLiteral("HAVING NOT (") + zero.join(QStringLiteral(" AND ")) + QLatin1Char(')')};
+}
+
+}  // namespace
+
+void TBuhOstCalc::GroupBySubAccounts() {
+  const QString T = Table();
+  LogStep(QStringLiteral("Группируем суммы по субсчетам"));
+  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Path,BudCode,DbBeg,CrBeg,DbObor,CrObor)"),
+        QStringLiteral("SELECT 3,Path,BudCode,SUM(DbBeg),SUM(CrBeg),SUM(DbObor),SUM(CrObor)"), QStringLiteral("FROM ") + T,
+        QStringLiteral("WHERE OstNN=2"), QStringLiteral("GROUP BY Path,BudCode")});
+  if (FCbcRequested || ByReg) {
+    LogStep(QStringLiteral("Добавляем КБК по субсчетам"));
+    Exec(DetailRowsSql(T,
+                       QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + T +
+                           QStringLiteral(" S ON S.OstNN=2 AND S.Path=Dst.Path AND S.BudCode=COALESCE(Dst.BudCode,0)"),
+                       QStringLiteral("Dst.OstNN IN (0,1) AND COALESCE(Dst.TypeSub,0)<>1"), FCbcRequested, ByReg, ByCbc || ByReg,
+                       QStringLiteral("SUM(COALESCE(S.%1Beg,0)+COALESCE(S.%1Obor,0))")));
+  }
+  Exec({QStringLiteral("DELETE FROM ") + T + QStringLiteral(" WHERE OstNN=2")});
+  LogStep(QStringLiteral("Проставление сумм по субсчетам"));
+  Exec({QStringLiteral("UPDATE ") + T +
+            QStringLiteral(" Dst SET DbBeg=S.DbBeg,CrBeg=S.CrBeg,DbObor=S.DbObor,CrObor=S.CrObor,"
+                           "DbEnd=COALESCE(S.DbBeg,0)+COALESCE(S.DbObor,0),CrEnd=COALESCE(S.CrBeg,0)+COALESCE(S.CrObor,0)"),
+        QStringLiteral("FROM ") + T + QStringLiteral(" S"),
+        QStringLiteral("WHERE S.OstNN=3 AND S.Path=Dst.Path AND S.BudCode=COALESCE(Dst.BudCode,0) AND Dst.OstNN<>3 AND COALESCE(Dst.TypeSub,0)<>1"),
+        IfByReg(QStringLiteral("AND COALESCE(Dst.IsReg,0)=0")), FCbcRequested ? QStringLiteral("AND COALESCE(Dst.IsCBC,0)=0") : QString(),
+        QStringLiteral(";DELETE FROM ") + T + QStringLiteral(" WHERE OstNN=3")});
+}
+
+void TBuhOstCalc::GroupByAccounts() {
+  const QString T = Table();
+  LogStep(QStringLiteral("Группируем суммы по счетам"));
+  // One group per parent account and budget, however often the caller listed it.
+  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Path,BudCode,DbBeg,CrBeg,DbObor,CrObor)"),
+        QStringLiteral("SELECT 4,Acc.Path,Acc.BudCode,SUM(Sub.DbBeg),SUM(Sub.CrBeg),SUM(Sub.DbObor),SUM(Sub.CrObor)"),
+        QStringLiteral("FROM (SELECT DISTINCT Path,COALESCE(BudCode,0) AS BudCode FROM ") + T + QStringLiteral(" WHERE TypeSub=1) Acc"),
+        QStringLiteral("JOIN ") + T + QStringLiteral(" Sub ON ") + SubPathCond(QStringLiteral("Sub.Path"), QStringLiteral("Acc.Path")) +
+            QStringLiteral(" AND COALESCE(Sub.BudCode,0)=Acc.BudCode"),
+        QStringLiteral("WHERE COALESCE(Sub.TypeSub,0)<>1 AND Sub.OstNN IN (0,1)"), IfByReg(QStringLiteral("AND COALESCE(Sub.IsReg,0)=0")),
+        FCbcRequested ? QStringLiteral("AND COALESCE(Sub.IsCBC,0)=0") : QString(), QStringLiteral("GROUP BY Acc.Path,Acc.BudCode")});
+  LogStep(QStringLiteral("Проставление сумм по счетам"));
+  // A parent's closing sides are its summed opening sides plus its turnovers, also when one
+  // of them is missing.
+  Exec({QStringLiteral("UPDATE ") + T +
+            QStringLiteral(" Dst SET DbBeg=S.DbBeg,CrBeg=S.CrBeg,DbObor=S.DbObor,CrObor=S.CrObor,"
+                           "DbEnd=COALESCE(S.DbBeg,0)+COALESCE(S.DbObor,0),CrEnd=COALESCE(S.CrBeg,0)+COALESCE(S.CrObor,0)"),
+        QStringLiteral("FROM ") + T + QStringLiteral(" S"),
+        QStringLiteral("WHERE S.OstNN=4 AND S.Path=Dst.Path AND S.BudCode=COALESCE(Dst.BudCode,0) AND Dst.TypeSub=1 AND Dst.OstNN<>4"),
+        IfByReg(QStringLiteral("AND COALESCE(Dst.IsReg,0)=0")), FCbcRequested ? QStringLiteral("AND COALESCE(Dst.IsCBC,0)=0") : QString(),
+        QStringLiteral(";DELETE FROM ") + T + QStringLiteral(" WHERE OstNN=4")});
+  if (!(FCbcRequested || ByReg)) return;
+  LogStep(QStringLiteral("Добавляем КБК по счетам"));
+  QString subCond = QStringLiteral("Dst.OstNN=0 AND Dst.TypeSub=1 AND COALESCE(Dst.IsReg,0)=0 AND COALESCE(Dst.IsCBC,0)=0");
+  QString join = QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + T + QStringLiteral(" S ON ") +
+                 SubPathCond(QStringLiteral("S.Path"), QStringLiteral("Dst.Path")) +
+                 QStringLiteral(" AND COALESCE(S.BudCode,0)=COALESCE(Dst.BudCode,0) AND S.OstNN IN (0,1) AND COALESCE(S.TypeSub,0)<>1") +
+                 (FCbcRequested ? QStringLiteral(" AND S.IsCBC=1") : QStringLiteral(" AND COALESCE(S.IsCBC,0)=0")) +
+                 (ByReg ? QStringLiteral(" AND S.IsReg=1") : QStringLiteral(" AND COALESCE(S.IsReg,0)=0"));
+  Exec(DetailRowsSql(T, join, subCond, FCbcRequested, ByReg, ByCbc || ByReg, QStringLiteral("SUM(COALESCE(S.%1Beg,0)+COALESCE(S.%1Obor,0))")));
+  if (!(FCbcRequested && ByReg)) return;
+  LogStep(QStringLiteral("Добавляем ЦОУ по счетам"));
+  Exec(DetailRowsSql(T,
+                     QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + T +
+                         QStringLiteral(" S ON S.OstNN=Dst.OstNN AND S.Path=Dst.Path AND COALESCE(S.BudCode,0)=COALESCE(Dst.BudCode,0)"
+                                        " AND S.IsReg=1 AND S.IsCBC=1"),
+                     QStringLiteral("Dst.OstNN IN (0,1) AND COALESCE(Dst.IsReg,0)=0 AND COALESCE(Dst.IsCBC,0)=0"), false, true, true,
+                     QStringLiteral("SUM(S.%1End)")));
+}
+
+bool TBuhOstCalc::HasCosguBalances() {
+  ReadSchema();
+  return FOstCosgu && FOstCbc;
+}
+
+void TBuhOstCalc::CreateCosguTable() {
+  if (!HasCosguBalances()) return;
+  const QString c = TempTableName(CosguTable);
+  Exec({QStringLiteral("DROP TABLE IF EXISTS ") + c + QLatin1Char(';'),
+        QStringLiteral("CREATE TEMP TABLE ") + c + QStringLiteral(" (NN SMALLINT NULL, Path VARCHAR(") + N(AccPathSize()) +
+            QStringLiteral(") COLLATE \"C\" NULL, BudCode INT NULL,") + IfByReg(QStringLiteral(" Reg INT NULL,")) +
+            QStringLiteral(" CBC VARCHAR(20) NULL, ByCosgu SMALLINT NULL DEFAULT 0, COSGU VARCHAR(3) NULL,"
+                           " DebBeg NUMERIC(19,4) NULL, CreBeg NUMERIC(19,4) NULL, DebSum NUMERIC(19,4) NULL, CreSum NUMERIC(19,4) NULL)")});
+}
+
+void TBuhOstCalc::IndexCosguTable() {
+  if (!HasCosguBalances()) return;
+  Exec({QStringLiteral("CREATE INDEX ON ") + TempTableName(CosguTable) + QStringLiteral(" (Path)")});
+}
+
+namespace {
+// The rows of the account table whose COSGU balances are wanted: the main row of each leaf
+// account kept by COSGU. The centres come from the balances and entries themselves, so an
+// account whose total is zero keeps its COSGU parts.
+QString CosguRowsJoin(const QString& T, const QString& Plan) {
+  return QStringLiteral("FROM ") + T + QStringLiteral(" Tmp JOIN buhplan Acc ON Acc.Path=Tmp.Path AND ") + Plan +
+         QStringLiteral(" AND COALESCE(Acc.TypeSub,0)<>1");
+}
+const QString kCosguRows =
+    QStringLiteral("AND COALESCE(Tmp.IsCBC,0)=0 AND COALESCE(Tmp.IsReg,0)=0 AND COALESCE(Tmp.ByCosgu,0)<>0 AND Tmp.OstNN=0");
+}  // namespace
+
+void TBuhOstCalc::AddCosguEntrySums(const QString& TargetColumn, const QString& Side, const QString& DateCond) {
+  const QString T = Table();
+  const QString c = TempTableName(CosguTable);
+  const QString reg = QStringLiteral("Src.") + Side + QStringLiteral("Reg");
+  const QString cbc = QStringLiteral("left(COALESCE(Src.") + Side + QStringLiteral("CBC,''),20)");
+  const QString cosgu = QStringLiteral("Src.") + Side + QStringLiteral("COSGU");
+  bool join = false;
+  const QString cou = CouConds(reg, join);
+  const QString keys = QStringLiteral("Tmp.Path,COALESCE(Tmp.BudCode,0),") + cbc + QLatin1Char(',') + cosgu +
+                       IfByReg(QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)"));
+  Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,BudCode,CBC,COSGU,") + IfByReg(QStringLiteral("Reg,")) + TargetColumn +
+            QLatin1Char(')'),
+        QStringLiteral("SELECT 1,") + keys + QLatin1Char(',') + kSum, CosguRowsJoin(T, Plan(QStringLiteral("Acc.Plan_Id"))),
+        QStringLiteral("JOIN BUHPROV Src ON ") + PathOrSubPathCond(QStringLiteral("Src.") + Side, QStringLiteral("Tmp.Path")), CouJoin(join, reg),
+        QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND COALESCE(") + cosgu + QStringLiteral(",'')<>''"),
+        QStringLiteral("AND ") + DateCond, Budget(QStringLiteral("Src"), QStringLiteral("Tmp")), kCosguRows, cou,
+        QStringLiteral("GROUP BY ") + keys, QStringLiteral("HAVING ") + kSum + QStringLiteral("<>0")});
+}
+
+void TBuhOstCalc::CalcCosgu(bool OnlyBalances) {
+  if (!HasCosguBalances()) return;
+  const QString T = Table();
+  const QString c = TempTableName(CosguTable);
+  LogStep(QStringLiteral("Ищем счета по КОСГУ"));
+  Exec({QStringLiteral("UPDATE ") + T + QStringLiteral(" Dst SET ByCosgu=1"),
+        QStringLiteral("WHERE EXISTS(SELECT 1 FROM buhplan Src WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) +
+            QStringLiteral(" AND COALESCE(Src.ByCosgu,0)<>0 AND ") + AccOrSubAccCondSqlExpr(QStringLiteral("Dst.Path"), QStringLiteral("Src.Path")) +
+            QLatin1Char(')')});
+  LogStep(QStringLiteral("Считаем дату остатков"));
+  CalcDateClose();
+  const bool closed = DateClose != TDateTime();
+  if (closed) {
+    LogStep(QStringLiteral("Добавление сумм с остатков"));
+    bool join = false;
+    const QString cou = CouConds(QStringLiteral("Src.Reg"), join);
+    const QString keys = QStringLiteral("Tmp.Path,COALESCE(Tmp.BudCode,0),left(COALESCE(Src.CBC,''),20),Src.COSGU") +
+                         IfByReg(QStringLiteral(",COALESCE(Src.Reg,0)"));
+    Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,BudCode,CBC,COSGU,") + IfByReg(QStringLiteral("Reg,")) +
+              QStringLiteral("DebBeg,CreBeg)"),
+          QStringLiteral("SELECT 1,") + keys + QStringLiteral(",SUM(ROUND(Src.DebBeg,2)),SUM(ROUND(Src.CreBeg,2))"),
+          CosguRowsJoin(T, Plan(QStringLiteral("Acc.Plan_Id"))),
+          QStringLiteral("JOIN buhost Src ON ") + PathOrSubPathCond(QStringLiteral("Src.Path"), QStringLiteral("Tmp.Path")), CouJoin(join, QStringLiteral("Src.Reg")),
+          QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND COALESCE(Src.COSGU,'')<>'' AND Src.DateClose=") + D(DateClose),
+          Budget(QStringLiteral("Src"), QStringLiteral("Tmp")), kCosguRows, cou, QStringLiteral("GROUP BY ") + keys,
+          QStringLiteral("HAVING SUM(ROUND(Src.DebBeg,2))<>0 OR SUM(ROUND(Src.CreBeg,2))<>0")});
+  }
+  if (closed && DateBeg > DateClose) {
+    const QString cond = QStringLiteral("Src.DateReg>=") + D(DateClose) + QStringLiteral(" AND Src.DateReg<") + D(DateBeg);
+    AddCosguEntrySums(QStringLiteral("DebBeg"), QStringLiteral("Deb"), cond);
+    AddCosguEntrySums(QStringLiteral("CreBeg"), QStringLiteral("Cre"), cond);
+  } else if (!closed) {
+    const QString cond = QStringLiteral("Src.DateReg<") + D(DateBeg);
+    AddCosguEntrySums(QStringLiteral("DebBeg"), QStringLiteral("Deb"), cond);
+    AddCosguEntrySums(QStringLiteral("CreBeg"), QStringLiteral("Cre"), cond);
+  }
+  if (!OnlyBalances) {
+    const QString cond = QStringLiteral("Src.DateReg>=") + D(DateBeg) + QStringLiteral(" AND Src.DateReg<=") + D(DateEnd);
+    AddCosguEntrySums(QStringLiteral("DebSum"), QStringLiteral("Deb"), cond);
+    AddCosguEntrySums(QStringLiteral("CreSum"), QStringLiteral("Cre"), cond);
+  }
+  const QString keys = QStringLiteral("Path,BudCode,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("CBC,COSGU");
+  Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,") + keys + QStringLiteral(",DebBeg,CreBeg,DebSum,CreSum)"),
+        QStringLiteral("SELECT 0,") + keys + QStringLiteral(",SUM(DebBeg),SUM(CreBeg),SUM(DebSum),SUM(CreSum)"), QStringLiteral("FROM ") + c,
+        QStringLiteral("WHERE NN=1 GROUP BY ") + keys,
+        QStringLiteral("HAVING COALESCE(SUM(DebBeg),0)<>0 OR COALESCE(SUM(CreBeg),0)<>0 OR COALESCE(SUM(DebSum),0)<>0 OR COALESCE(SUM(CreSum),0)<>0;"),
+        QStringLiteral("DELETE FROM ") + c + QStringLiteral(" WHERE NN<>0;"),
+        QStringLiteral("UPDATE ") + c + QStringLiteral(" Dst SET DebBeg=") +
+            DebitSaldoExpr(QStringLiteral("Acc.TypeBalance"), QStringLiteral("Acc.TypeSaldo"), QStringLiteral("Dst.DebBeg"), QStringLiteral("Dst.CreBeg")) +
+            QStringLiteral(",CreBeg=") +
+            CreditSaldoExpr(QStringLiteral("Acc.TypeBalance"), QStringLiteral("Acc.TypeSaldo"), QStringLiteral("Dst.DebBeg"), QStringLiteral("Dst.CreBeg")) +
+            QStringLiteral(",DebSum=") +
+            DebitSaldoExpr(QStringLiteral("Acc.TypeBalance"), QStringLiteral("Acc.TypeSaldo"), QStringLiteral("Dst.DebSum"), QStringLiteral("Dst.CreSum")) +
+            QStringLiteral(",CreSum=") +
+            CreditSaldoExpr(QStringLiteral("Acc.TypeBalance"), QStringLiteral("Acc.TypeSaldo"), QStringLiteral("Dst.DebSum"), QStringLiteral("Dst.CreSum")),
+        QStringLiteral("FROM buhplan Acc WHERE Acc.Path=Dst.Path AND ") + Plan(QStringLiteral("Acc.Plan_Id"))});
+}
+
+// ---- routines ----
+
+void CalcAccountBalances(bool ShowProgress, const QString& TableName, const QList<int>& SrcFinSet, bool ByCbc, int CouNo,
+                         TFltField* CouFilter, bool ByReg, TDateTime DateBeg, TDateTime DateEnd, bool IgnoreRptDel, int Parts,
+                         int ZhoCode, int CouClosedMode) {
+  TBuhOstCalc calc;
+  calc.ShowProgress = ShowProgress;
+  calc.TableName = TableName;
+  calc.SrcFinSet = SrcFinSet;
+  calc.ByCbc = ByCbc;
+  calc.CouNo = CouNo;
+  calc.CouFilter = CouFilter;
+  calc.ByReg = ByReg;
+  calc.DateBeg = DateBeg;
+  calc.DateEnd = DateEnd;
+  calc.IgnoreRptDel = IgnoreRptDel;
+  calc.Parts = Parts;
+  calc.ZhoCode = ZhoCode;
+  calc.CouClosedMode = CouClosedMode;
+  calc.Calculate();
+}
+
+QString BalanceTableColumnsSql() {
+  const QString money = QStringLiteral(" NUMERIC(19,4) NULL");
+  return QStringList{QStringLiteral("OstNN SMALLINT NULL DEFAULT 0"),
+                     QStringLiteral("Code INT NULL"),
+                     QStringLiteral("Path VARCHAR(") + N(AccPathSize()) + QStringLiteral(") COLLATE \"C\" NULL"),
+                     QStringLiteral("Shifr VARCHAR(8) NULL"),
+                     QStringLiteral("BudCode INT NULL"),
+                     QStringLiteral("SrcFin INT NULL"),
+                     QStringLiteral("IsReg SMALLINT NULL DEFAULT 0"),
+                     QStringLiteral("Reg INT NULL"),
+                     QStringLiteral("ByCosgu SMALLINT NULL"),
+                     QStringLiteral("IsCBC SMALLINT NULL DEFAULT 0"),
+                     QStringLiteral("CBC VARCHAR(20) NULL"),
+                     QStringLiteral("Name VARCHAR(70) NULL"),
+                     QStringLiteral("RptDel SMALLINT NULL"),
+                     QStringLiteral("TypeSub SMALLINT NULL"),
+                     QStringLiteral("TypeBalance SMALLINT NULL"),
+                     QStringLiteral("TypeSaldo SMALLINT NULL"),
+                     QStringLiteral("DbBeg") + money,
+                     QStringLiteral("CrBeg") + money,
+                     QStringLiteral("DbObor") + money,
+                     QStringLiteral("CrObor") + money,
+                     QStringLiteral("DbEnd") + money,
+                     QStringLiteral("CrEnd") + money}
+      .join(QStringLiteral(",\n"));
+}
+
+QString DebitSaldoExpr(const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DebCol, const QString& CreCol) {
+  const QString n = Nz(DebCol) + QLatin1Char('-') + Nz(CreCol);
+  return QStringLiteral("CASE ") + TypeBalanceCol + QStringLiteral(" WHEN 0 THEN ") + n + QStringLiteral(" WHEN 1 THEN 0 ELSE CASE ") +
+         TypeSaldoCol + QStringLiteral(" WHEN 0 THEN CASE WHEN ") + n + QStringLiteral(">0 THEN ") + n + QStringLiteral(" ELSE 0 END ELSE ") +
+         DebCol + QStringLiteral(" END END");
+}
+
+QString CreditSaldoExpr(const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DebCol, const QString& CreCol) {
+  const QString m = QLatin1Char('-') + Nz(DebCol) + QLatin1Char('+') + Nz(CreCol);
+  return QStringLiteral("CASE ") + TypeBalanceCol + QStringLiteral(" WHEN 0 THEN 0 WHEN 1 THEN ") + m + QStringLiteral(" ELSE CASE ") +
+         TypeSaldoCol + QStringLiteral(" WHEN 0 THEN CASE WHEN ") + m + QStringLiteral(">0 THEN ") + m + QStringLiteral(" ELSE 0 END ELSE ") +
+         CreCol + QStringLiteral(" END END");
+}
+
+void NormalizeSaldo(TAmbQuery* Query, const QString& Table, const QString& TypeBalanceCol, const QString& TypeSaldoCol,
+                    const QString& DbBegCol, const QString& CrBegCol, const QString& DbEndCol, const QString& CrEndCol,
+                    const QString& Where) {
+  Query->Close();
+  RunQueryLines(Query, false,
+                {QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET"),
+                 DbBegCol + QLatin1Char('=') + DebitSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbBegCol, CrBegCol) + QLatin1Char(','),
+                 CrBegCol + QLatin1Char('=') + CreditSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbBegCol, CrBegCol) + QLatin1Char(','),
+                 DbEndCol + QLatin1Char('=') + DebitSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbEndCol, CrEndCol) + QLatin1Char(','),
+                 CrEndCol + QLatin1Char('=') + CreditSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbEndCol, CrEndCol),
+                 Where.isEmpty() ? QString() : QStringLiteral("WHERE ") + Where});
+}
+
+QString ReportPeriodCondSql(const QString& Field) {
+  return SqlDateRangeCond(Field, BuhState().ReportPeriodFrom, BuhState().ReportPeriodTo);
+}

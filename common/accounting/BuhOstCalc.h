@@ -1,0 +1,95 @@
+#pragma once
+#include "AmbDateTime.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <memory>
+
+class TAmbQuery;
+class TFltField;
+
+// The balance calculator. It never returns rows: the caller makes a temporary account table
+// (columns from BalanceTableColumnsSql) on the accounting connection, puts in the accounts it
+// wants (OstNN 0, Path, optionally BudCode), and Calculate completes every row in place with
+// opening balances, turnovers and closing balances from the closings (buhost) and the entries
+// (BUHPROV) of the current chart. Everything is summed on the server; the only value read back
+// is the closing date. A second table (CosguTable) takes balances by COSGU.
+class TBuhOstCalc {
+public:
+  TBuhOstCalc();
+  virtual ~TBuhOstCalc();
+  TBuhOstCalc(const TBuhOstCalc&) = delete;
+  TBuhOstCalc& operator=(const TBuhOstCalc&) = delete;
+
+  // Bound to the accounting section's database, so it shares the caller's temporary tables.
+  TAmbQuery* Query;
+  bool ShowProgress = false;
+  QString TableName;
+  QList<int> SrcFinSet;
+  bool ByCbc = false;
+  QString CbcMask;
+  int CouNo = 0;
+  TFltField* CouFilter = nullptr;
+  bool ByReg = false;
+  // 0 only open centres, 1 only closed ones, anything else no test.
+  int CouClosedMode = -1;
+  TDateTime DateBeg;
+  TDateTime DateEnd;
+  bool IgnoreRptDel = false;
+  // 1 opening balances, 2 turnovers, 4 saldo normalisation.
+  int Parts = 7;
+  int ZhoCode = 0;
+  TDateTime DateClose;
+  QString CosguTable = QStringLiteral("#CosguOst");
+
+  void Calculate();
+  void CalcDateClose();
+  bool HasCosguBalances();
+  void CreateCosguTable();
+  void IndexCosguTable();
+  // Needs Calculate run first on the same table.
+  void CalcCosgu(bool OnlyBalances);
+  void AddCosguEntrySums(const QString& TargetColumn, const QString& Side, const QString& DateCond);
+  QString IfByReg(const QString& Text) const { return ByReg ? Text : QString(); }
+  // Raises "Процесс прерван" when the user broke off the process log.
+  void LogStep(const QString& Line);
+  QString CbcMaskCond(const QString& Field, const QString& Prefix) const;
+
+  // The SQL name of a table given as "#Name" (a temporary table) or as it is.
+  static QString TempTableName(const QString& Name);
+
+protected:
+  void Exec(const QStringList& Lines);
+
+private:
+  void AddSums();
+  void AddBalanceSums();
+  void AddEntrySums(const QString& Side, bool WithOpening, bool WithTurnover);
+  void GroupBySubAccounts();
+  void GroupByAccounts();
+  QString CouConds(const QString& Column, bool& NeedJoin) const;
+  QString Table() const;
+  QString Plan(const QString& Column) const;
+
+  std::unique_ptr<TAmbQuery> FQuery;
+  bool FCbcRequested = false;
+  bool FOstCbc = false;
+  bool FOstCosgu = false;
+  bool FRptDel = false;
+  bool FSchemaRead = false;
+  void ReadSchema();
+};
+
+void CalcAccountBalances(bool ShowProgress, const QString& TableName, const QList<int>& SrcFinSet, bool ByCbc, int CouNo,
+                         TFltField* CouFilter, bool ByReg, TDateTime DateBeg, TDateTime DateEnd, bool IgnoreRptDel, int Parts,
+                         int ZhoCode, int CouClosedMode);
+// The 22 columns of the account table, comma and line break between them.
+QString BalanceTableColumnsSql();
+QString DebitSaldoExpr(const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DebCol, const QString& CreCol);
+QString CreditSaldoExpr(const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DebCol, const QString& CreCol);
+// One UPDATE of Table that nets both pairs by the account type; Where without the word.
+void NormalizeSaldo(TAmbQuery* Query, const QString& Table, const QString& TypeBalanceCol, const QString& TypeSaldoCol,
+                    const QString& DbBegCol, const QString& CrBegCol, const QString& DbEndCol, const QString& CrEndCol,
+                    const QString& Where);
+// Field within the shared report period.
+QString ReportPeriodCondSql(const QString& Field);

@@ -1,0 +1,90 @@
+// Counterparties and existence of the documents behind entries, on document tables made by the
+// test in its own database.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BuhSection.h"
+#include "DocCounterparty.h"
+#include "Firm.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class DocCounterpartyTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    // The common reference view stands in this private database as a table of its own rows.
+    if (Admin->Scalar(QStringLiteral("SELECT relkind FROM pg_class WHERE relname='allref'")) == QLatin1String("v"))
+      Admin->Exec(QStringLiteral("DROP VIEW allref CASCADE"));
+    Admin->Exec(QStringLiteral(
+        "CREATE TABLE AllRef (CodeSpr INTEGER, Code INTEGER, Name VARCHAR(200));"
+        "INSERT INTO AllRef VALUES (1, 2, 'ООО Ромашка'), (1, 1, 'Своя фирма'), (1, 3, 'ЗАО Получатель');"
+        "CREATE TABLE KASSORDER (Code INTEGER, KorrName VARCHAR(100));"
+        "INSERT INTO KASSORDER VALUES (1, 'Иванов И. И.');"
+        "CREATE TABLE BANKDORDER (Code INTEGER, KorrType INTEGER, KorrCode INTEGER);"
+        "INSERT INTO BANKDORDER VALUES (1, 1, 2);"
+        "CREATE TABLE StorDocDef (KeyDoc INTEGER, Name VARCHAR(100), cdefsrc INTEGER, cdefdst INTEGER, rspdst INTEGER, rspSrc INTEGER);"
+        "INSERT INTO StorDocDef VALUES (10, 'СЧЕТ-ФАКТУРА полученный', 1, 0, 0, 0), (11, 'Приход', 0, 0, 0, 0);"
+        "CREATE TABLE StorDoc (KeyDoc INTEGER, DefCode INTEGER, RspDoc INTEGER, RspDst INTEGER, RspSrc INTEGER,"
+        " SprPay INTEGER, CodePay INTEGER, SprRec INTEGER, CodeRec INTEGER);"
+        "INSERT INTO StorDoc VALUES (1, 10, 0, 0, 0, 1, 2, 0, 0), (2, 11, 0, 5, 6, 1, 1, 0, 0), (3, 11, 0, 0, 6, 1, 1, 1, 3);"
+        "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (5, 'Сидоров', 'С', 'С'), (6, 'Петров', 'П', 'П');"));
+    Db = amb::test::OpenCurrentOnTest();
+    SetCurrentFirmCode(1);
+    Q.SetDatabaseName(Db->DatabaseName);
+    RunQueryLines(&Q, false, {QStringLiteral(
+                                 "CREATE TEMP TABLE tmp_Rep (Kind VARCHAR(30), DocId INTEGER, Who VARCHAR(200));"
+                                 "INSERT INTO tmp_Rep VALUES ('korder', 1, NULL), ('border', 1, NULL), ('stordoc', 1, NULL),"
+                                 " ('stordoc', 2, NULL), ('stordoc', 3, NULL), ('bill', 1, NULL), ('zzz', 1, NULL)")});
+  }
+  void TearDown() override {
+    QP.reset();
+    FreeCurrentDatabase();
+  }
+  QString Report() {
+    RunQueryLines(&Q, true, {QStringLiteral("SELECT string_agg(Kind||DocId||'='||COALESCE(Who,'-'), '; ' ORDER BY Kind, DocId) FROM tmp_Rep")});
+    const QString s = Q.Fields(0)->AsString();
+    Q.Close();
+    return s;
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TAmbQuery> QP = std::make_unique<TAmbQuery>();
+  TAmbQuery& Q = *QP;
+};
+
+TEST_F(DocCounterpartyTest, EachCallFillsOnlyItsKind) {
+  FillDocCounterpartyNames(&Q, QStringLiteral("korder"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
+  EXPECT_EQ(Report(), QStringLiteral("bill1=-; border1=-; korder1=Иванов И. И.; stordoc1=-; stordoc2=-; stordoc3=-; zzz1=-"));
+  FillDocCounterpartyNames(&Q, QStringLiteral("Border"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
+  FillDocCounterpartyNames(&Q, QStringLiteral("StorDoc"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
+  // An invoice kind shows the payer; a payer that is the own firm gives way to the receiving
+  // employee, or to the recipient when it is a legal entity.
+  EXPECT_EQ(Report(), QStringLiteral("bill1=-; border1=ООО Ромашка; korder1=Иванов И. И.; stordoc1=ООО Ромашка; stordoc2=Сидоров С С;"
+                                     " stordoc3=ЗАО Получатель; zzz1=-"));
+  // Kinds this database has no table for, and unknown kinds, change nothing.
+  FillDocCounterpartyNames(&Q, QStringLiteral("Bill"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
+  FillDocCounterpartyNames(&Q, QStringLiteral("zzz"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
+  EXPECT_TRUE(Report().startsWith(QStringLiteral("bill1=-;")));
+  EXPECT_TRUE(Report().endsWith(QStringLiteral("zzz1=-")));
+}
+
+TEST_F(DocCounterpartyTest, DocumentExists) {
+  struct TCase {
+    const char* Kind;
+    int Id;
+    bool Exists;
+  };
+  for (const TCase& c : {TCase{"", 1, false}, TCase{"  ", 1, false}, TCase{"zzz", 1, true}, TCase{"korder", 1, true}, TCase{"KOrder", 99, false},
+                         TCase{"stordoc", 3, true}, TCase{"stordoc", 4, false}, TCase{"MfMove", 1, true}, TCase{"Notice", 1, true}})
+    EXPECT_EQ(DocumentExists(&Q, QString::fromLatin1(c.Kind), c.Id), c.Exists) << c.Kind << c.Id;
+}
+
+}  // namespace
