@@ -160,10 +160,10 @@ TFormProv::TFormProv(QWidget* Parent) : TChildFormAvto(Parent) {
     g->addWidget(Cbc, 1, 1, 1, 4);
     g->addWidget(MakeLabel(("L" + p + "COSGU").toLatin1().constData(), QStringLiteral("КОСГУ"), Box), 2, 0);
     g->addWidget(Cosgu, 2, 1);
-    g->addWidget(Cosgu->DisplayControl(), 2, 2);
-    g->addWidget(MakeLabel(("L" + p + "Reg").toLatin1().constData(), QStringLiteral("ЦОУ"), Box), 2, 3);
-    g->addWidget(Reg, 2, 4);
-    g->addWidget(All, 3, 0, 1, 5);
+    g->addWidget(Cosgu->DisplayControl(), 2, 2, 1, 3);
+    g->addWidget(MakeLabel(("L" + p + "Reg").toLatin1().constData(), QStringLiteral("ЦОУ"), Box), 3, 0);
+    g->addWidget(Reg, 3, 1, 1, 4);
+    g->addWidget(All, 4, 0, 1, 5);
     g->setColumnStretch(2, 1);
     g->setColumnStretch(4, 1);
   };

@@ -9,6 +9,7 @@
 #include "BuhRights.h"
 #include "BuhSection.h"
 #include "CouSection.h"
+#include "DMBmp.h"
 #include "DataSet.h"
 #include "DisplayFormats.h"
 #include "FormProv.h"
@@ -58,6 +59,7 @@ TGridParProv::TGridParProv(QWidget* Parent) : TGridTools(Parent) {
   DefaultOrder = QStringLiteral("Prv.KeyProv");
   SetAutoSave(true);
   BtnAddOper = AddButton("BtnAddOper", QStringLiteral("По шаблону"), QStringLiteral("По шаблону"), 1000 + actByTemplate);
+  if (DMBmp) BtnAddOper->setIcon(DMBmp->ImageList.Icon(DMBmp->GetImageIndex(52)));
   ButtonBar->removeAction(BtnAddOper);
   ButtonBar->insertAction(BtnCopy, BtnAddOper);
   LAllSumProv = new QLabel(this);
