@@ -265,6 +265,20 @@ TEST_F(GridParProvTest, CheckEntriesAndColours) {
   EXPECT_EQ(e->GetDataSet()->FieldByName(QStringLiteral("Deb"))->AsString(), QStringLiteral("101"));
   EXPECT_EQ(e->EntryCellColor(QStringLiteral("Deb")), QColor(Qt::red));
   EXPECT_FALSE(e->EntryCellColor(QStringLiteral("Cre")).isValid());
+
+  // The grouped view sums by account pair.
+  QString caption;
+  int rows = -1;
+  amb::test::onModal([&](QWidget* W) {
+    caption = W->windowTitle();
+    auto* f = qobject_cast<TFormDataSet*>(W);
+    rows = f ? f->GetRecordCount() : -1;
+    if (f) f->CloseWindow();
+    else W->close();
+  });
+  e->nShowGroup->trigger();
+  EXPECT_TRUE(caption.contains(U("Группировка проводок"))) << caption.toStdString();
+  EXPECT_EQ(rows, 2);
 }
 
 }  // namespace
