@@ -56,6 +56,9 @@ const char* kHandQuery =
 
 void Generate(const QString& ConnInfo) {
   amb::pg::PgConnection c(ConnInfo);
+  // A commit flushed at once, so that the VACUUM below may mark the pages all-visible (as in a
+  // database whose entries are older than the last vacuum).
+  c.Exec(QStringLiteral("SET synchronous_commit = on"));
   c.Exec(QStringLiteral(
       "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo)"
       " SELECT 'P1', (100 + g / 10)::text, (100 + g / 10)::text, 'Счет', 1, g % 3, 0 FROM generate_series(0, 199, 10) g;"

@@ -103,8 +103,11 @@ QString TBuhOstCalc::CouConds(const QString& Column, bool& NeedJoin) const {
 }
 
 namespace {
+// The centre reference under the alias Reg, for its closed flag.
 QString CouJoin(bool Need, const QString& Column) {
-  return Need ? SqlLeftJoin(QStringLiteral("tmp_Cou Reg"), Column + QStringLiteral("=Reg.Id")) : QString();
+  if (!Need) return {};
+  if (TCouRef* ref = CouRef(); ref && !ref->GetTableName().isEmpty()) return ref->GetJoin(QStringLiteral("Reg"), Column);
+  return SqlLeftJoin(QStringLiteral("tmp_Cou Reg"), Column + QStringLiteral("=Reg.Id"));
 }
 }  // namespace
 
@@ -254,42 +257,56 @@ void TBuhOstCalc::AddEntrySums(const QString& Side, bool WithOpening, bool WithT
 
   bool join = false;
   const QString cou = CouConds(sideReg, join);
+  // The entries are summed per account, budget (and centre, code) first, then spread over the
+  // rows of the table: one pass over the side's entries, whatever the number of rows.
   QStringList cols{QStringLiteral("OstNN"), QStringLiteral("Path"), QStringLiteral("BudCode")};
   QStringList vals{QStringLiteral("2"), QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
   QStringList keys{QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
+  QStringList inner{QStringLiteral("Src.") + Side + QStringLiteral(" AS Path"), QStringLiteral("COALESCE(Src.BudCode,0) AS Bud")};
+  QStringList innerKeys{QStringLiteral("Src.") + Side, QStringLiteral("COALESCE(Src.BudCode,0)")};
   if (ByReg) {
     cols << QStringLiteral("Reg");
-    vals << sideReg;
-    keys << sideReg;
+    vals << QStringLiteral("S.Reg");
+    keys << QStringLiteral("S.Reg");
+    inner << sideReg + QStringLiteral(" AS Reg");
+    innerKeys << sideReg;
   }
   if (withCbc) {
     const QString cbc = QStringLiteral("left(COALESCE(") + sideCbc + QStringLiteral(",''),20)");
     cols << QStringLiteral("CBC");
-    vals << cbc;
-    keys << cbc;
+    vals << QStringLiteral("S.Cbc");
+    keys << QStringLiteral("S.Cbc");
+    inner << cbc + QStringLiteral(" AS Cbc");
+    innerKeys << cbc;
   }
   QString having;
   if (WithOpening && WithTurnover) {
+    inner << kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QStringLiteral(") AS O")
+          << kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QStringLiteral(") AS T");
     // A side that sums to nothing is left null, as if its own statement had written no row.
-    const QString o = kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QLatin1Char(')');
-    const QString t = kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QLatin1Char(')');
     cols << (deb ? QStringLiteral("DbBeg") : QStringLiteral("CrBeg")) << (deb ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
-    vals << QStringLiteral("NULLIF(") + o + QStringLiteral(",0)") << QStringLiteral("NULLIF(") + t + QStringLiteral(",0)");
-    having = o + QStringLiteral("<>0 OR ") + t + QStringLiteral("<>0");
+    vals << QStringLiteral("NULLIF(SUM(S.O),0)") << QStringLiteral("NULLIF(SUM(S.T),0)");
+    having = QStringLiteral("SUM(S.O)<>0 OR SUM(S.T)<>0");
   } else {
+    inner << kSum + QStringLiteral(" AS O");
     cols << (WithOpening ? (deb ? QStringLiteral("DbBeg") : QStringLiteral("CrBeg")) : (deb ? QStringLiteral("DbObor") : QStringLiteral("CrObor")));
-    vals << kSum;
-    having = kSum + QStringLiteral("<>0");
+    vals << QStringLiteral("SUM(S.O)");
+    having = QStringLiteral("SUM(S.O)<>0");
   }
+  const QString rows = QStringLiteral("COALESCE(Dst.TypeSub,0)<>1 AND Dst.OstNN<>2") +
+                       (IgnoreRptDel ? QString() : QStringLiteral(" AND COALESCE(Dst.RptDel,0)=0"));
   const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Dst.SrcFin"));
   Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
         QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
-        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN BUHPROV Src ON Src.") + Side + QStringLiteral("=Dst.Path"), CouJoin(join, sideReg),
-        QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")),
-        ZhoCode != 0 ? QStringLiteral("AND Src.ZhoCode=") + N(ZhoCode) : QString(), dates, cou, Budget(QStringLiteral("Src"), QStringLiteral("Dst")),
-        srcFin.isEmpty() ? QString() : QStringLiteral("AND ") + srcFin, CbcMaskCond(sideCbc, QStringLiteral("AND ")),
-        QStringLiteral("AND COALESCE(Dst.TypeSub,0)<>1 AND Dst.OstNN<>2"),
-        IgnoreRptDel ? QString() : QStringLiteral("AND COALESCE(Dst.RptDel,0)=0"),
+        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN (SELECT ") + inner.join(QLatin1Char(',')),
+        QStringLiteral("  FROM BUHPROV Src"), CouJoin(join, sideReg),
+        QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + Side +
+            QStringLiteral(" IN (SELECT Dst.Path FROM ") + T + QStringLiteral(" Dst WHERE ") + rows + QLatin1Char(')'),
+        ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString(), QStringLiteral("  ") + dates, cou,
+        QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0"), CbcMaskCond(sideCbc, QStringLiteral("  AND ")),
+        QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(',')) + QStringLiteral(") S ON S.Path=Dst.Path"),
+        QStringLiteral("WHERE ") + rows + QStringLiteral(" AND (COALESCE(Dst.BudCode,0)=0 OR S.Bud=COALESCE(Dst.BudCode,0))"),
+        srcFin.isEmpty() ? QString() : QStringLiteral("AND ") + srcFin,
         QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')), QStringLiteral("HAVING ") + having});
 }
 

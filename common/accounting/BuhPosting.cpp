@@ -32,10 +32,12 @@ QString Ident(const QString& Name) {
   return Name;
 }
 
+// The first open date lies on or after the opening-balance date, so it alone decides; the
+// section's check runs only to say why a date is refused.
 bool DateOpen(int Budget, TDateTime Date) {
-  if (TBuhSection* s = BuhSection()) return s->CheckDateOpen(Budget, kRegCaption, Date);
   TBuhSection plain;
-  return plain.CheckDateOpen(Budget, kRegCaption, Date);
+  TBuhSection* s = BuhSection() ? BuhSection() : &plain;
+  return Date >= s->FirstOpenDate(Budget) || s->CheckDateOpen(Budget, kRegCaption, Date);
 }
 
 bool InTransaction(TAmbQuery* Query) {
@@ -88,7 +90,8 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
                           int Template, int BudCode, const QString& DebCBC, const QString& CreCBC, const QString& DebCOSGU,
                           const QString& CreCOSGU, int Reg, bool Check, const QString& EntryNo) {
   if (Template == 0) return 0;
-  if (!DateOpen(BudCode, DateReg)) return 0;
+  // Before any entry window opens; the date is checked again under the lock anyway.
+  if (Check && !DateOpen(BudCode, DateReg)) return 0;
 
   TProvRec rec(BuhDatabaseName());
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
@@ -145,10 +148,8 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
   const bool own_tx = !InTransaction(q.get());
   int first = 0;
   try {
-    if (own_tx) RunQueryLines(q.get(), false, {QStringLiteral("BEGIN")});
     // A closing takes the chart exclusively and may have moved the closed period meanwhile.
-    RunQueryLines(q.get(), true, {ChartLockSql(false)});
-    q->Close();
+    RunQueryLines(q.get(), false, {own_tx ? QStringLiteral("BEGIN;") : QString(), ChartLockSql(false) + QLatin1Char(';')});
     if (!DateOpen(BudCode, DateReg)) {
       if (own_tx) RollbackQuietly(q.get());
       return 0;

@@ -3,6 +3,7 @@
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "CouSection.h"
+#include "Employee.h"
 #include "Firm.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -37,11 +38,15 @@ QString Ident(const QString& Name) {
   return Name;
 }
 
-// An employee's full name under Alias, joined on KeyExpr.
+// An employee's name under Alias through the employee reference, joined on KeyExpr.
 QString EmployeeJoin(const QString& Alias, const QString& KeyExpr) {
+  if (TEmpRefClass* ref = EmployeeRef()) return ref->GetJoin(Alias, KeyExpr);
   return SqlLeftJoin(QStringLiteral("Employee ") + Alias, Alias + QStringLiteral(".keyemp=") + KeyExpr);
 }
-QString EmployeeName(const QString& Alias) { return SqlPersonNameExpr(Alias + QLatin1Char('.')); }
+QString EmployeeName(const QString& Alias) {
+  if (TEmpRefClass* ref = EmployeeRef()) return ref->QualifiedName(Alias);
+  return SqlPersonNameExpr(Alias + QLatin1Char('.'));
+}
 
 const QString kPayRecJoins = SqlLeftJoinAllRef(QStringLiteral("Pay"), QStringLiteral("Src.SprPay"), QStringLiteral("Src.CodePay")) +
                              QLatin1Char(' ') +

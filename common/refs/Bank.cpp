@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "FldRec.h"
+#include "GridBank.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "RefRegList.h"
@@ -41,7 +42,16 @@ void OfferValue(TFldsRec* Record, const char* Name, const QString& Value, const 
 }  // namespace
 
 TBankRef::TBankRef(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TRefClass(List, TableName, Caption) {}
+    : TRefClass(List, TableName, Caption) {
+  GridClass = &TGridBank::staticMetaObject;
+  EditFormClass = &TFormBank::staticMetaObject;
+}
+
+TOFKRef::TOFKRef(TRefListClass* List, const QString& TableName, const QString& Caption)
+    : TSprRef(List, TableName, Caption) {
+  GridClass = &TGridOfk::staticMetaObject;
+  EditFormClass = &TFormOfk::staticMetaObject;
+}
 
 std::unique_ptr<TTableRec> TBankRef::CreateRecord() {
   return CreateTableRec(GetDatabaseName(), QStringLiteral("AmbBank"), QStringLiteral("ID"), QStringLiteral("ID"));

@@ -22,7 +22,7 @@ public:
 // Reference 39, "Органы Федерального казначейства": the body's INN kept in the path column.
 class TOFKRef : public TSprRef {
 public:
-  using TSprRef::TSprRef;
+  TOFKRef(TRefListClass* List, const QString& TableName, const QString& Caption);
 };
 
 TBankRef* BankRef();

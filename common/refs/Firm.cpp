@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
+#include "FormFrm.h"
 #include "GridSpr.h"
 #include "GridTreePath.h"
 #include "Prompter.h"
@@ -48,7 +49,9 @@ bool TFirmRec::DoInsert() {
 }
 
 TFirmRefClass::TFirmRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TGrpRefClass(List, TableName, Caption) {}
+    : TGrpRefClass(List, TableName, Caption) {
+  EditFormClass = &TFormFrm::staticMetaObject;
+}
 
 std::unique_ptr<TTableRec> TFirmRefClass::CreateRecord() { return std::make_unique<TFirmRec>(GetDatabaseName()); }
 

@@ -3,6 +3,8 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "GridSpr.h"
+#include "GridEdIzm.h"
+#include "GridNom.h"
 #include "GridTreePath.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
@@ -40,7 +42,9 @@ bool TNomRec::WriteWithExt(bool Insert) {
     const bool ok = Insert ? TTableRec::DoInsert() : TTableRec::DoUpdate();
     if (ok) {
       Ext->FieldByName(QStringLiteral("keyNom"))->SetAsInteger(FieldByName(QStringLiteral("keyNom"))->GetAsInteger());
-      if (!(Insert ? Ext->Insert() : Ext->Update())) throw EAmbError(QStringLiteral("extension record not written"));
+      const bool insertExt = Insert || !ExtExists;
+      if (!(insertExt ? Ext->Insert() : Ext->Update())) throw EAmbError(QStringLiteral("extension record not written"));
+      ExtExists = true;
     }
     RunStep({ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")}, false);
     RaiseRecordErrors = saved;
@@ -58,6 +62,8 @@ bool TNomRec::WriteWithExt(bool Insert) {
 
 TNomRefClass::TNomRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TGrpRefClass(List, TableName, Caption) {
+  GridClass = GlbNomGridClass;
+  EditFormClass = GlbNomFormClass;
   // A kind is the number after the registered name's "Nomenclature".
   const QString prefix = QStringLiteral("Nomenclature");
   if (TableName.startsWith(prefix, Qt::CaseInsensitive)) NomType = TableName.mid(prefix.size()).toInt();
@@ -77,7 +83,7 @@ void TNomRefClass::DefineFields() {
   MapField(RefRoleName, QStringLiteral("name"));
   MapField(RefRoleDel, QStringLiteral("del"));
   SetAlias(QStringLiteral("nom"));
-  TreePanelClass = &TGridTreePath::staticMetaObject;
+  TreePanelClass = &TGridTreeNom::staticMetaObject;
   if (auto* rec = dynamic_cast<TNomRec*>(Record())) rec->Ext = GetExtRecord();
 }
 
@@ -85,6 +91,52 @@ QString TNomRefClass::GetBaseWhere() const {
   QString where = TGrpRefClass::GetBaseWhere();
   if (NomType != 0) AppendAndCond(where, GetAliasPrefix() + kNomType + QLatin1Char('=') + SqlIntLiteral(NomType));
   return where;
+}
+
+TEdIzmRef::TEdIzmRef(TRefListClass* List, const QString& TableName, const QString& Caption)
+    : TSprRef(List, TableName, Caption) {
+  GridClass = &TGridEdIzm::staticMetaObject;
+  EditFormClass = &TFormEdIzm::staticMetaObject;
+}
+
+TTableRec* TNomRefClass::ExtRecord() const {
+  const auto* rec = dynamic_cast<const TNomRec*>(Record());
+  return rec ? rec->Ext : nullptr;
+}
+
+bool TNomRefClass::ReadExt(const Variant& Key) {
+  TTableRec* ext = ExtRecord();
+  if (!ext) return false;
+  ext->ClearValues();
+  auto* rec = dynamic_cast<TNomRec*>(Record());
+  bool found = false;
+  if (!RefKeyIsEmpty(Key)) {
+    ext->FieldByName(QStringLiteral("keyNom"))->SetValue(Key);
+    found = ext->Read();
+    if (!found) ext->FieldByName(QStringLiteral("keyNom"))->SetValue(Key);
+  }
+  if (rec) rec->ExtExists = found;
+  return found;
+}
+
+bool TNomRefClass::ResolveText(Variant& Key, QString& Text, QString& Name, bool ByName, bool ShowWindow, bool Required,
+                               bool AcceptPattern, bool AppendSelection, TMTable* SelectionTable, bool IncludeDeleted,
+                               void* CallbackData, const TRefLookupCallback& Callback) {
+  if (!ExtRecord())
+    return TGrpRefClass::ResolveText(Key, Text, Name, ByName, ShowWindow, Required, AcceptPattern, AppendSelection,
+                                     SelectionTable, IncludeDeleted, CallbackData, Callback);
+  const bool ok = TGrpRefClass::ResolveText(Key, Text, Name, ByName, ShowWindow, Required, AcceptPattern,
+                                            AppendSelection, SelectionTable, IncludeDeleted, nullptr, nullptr);
+  if (!ok) return false;
+  ReadExt(Key);
+  if (Callback) {
+    try {
+      Callback(CallbackData, Record());
+    } catch (...) {
+      // The choice stands whatever the caller's follow-up did.
+    }
+  }
+  return true;
 }
 
 TNomRefClass* NomenclatureRef() { return CurrentDatabase()->RefList().GetCachedRef(State().Nom, kNomenclatureRef); }
@@ -96,6 +148,7 @@ namespace {
 const bool GNomRegistered = [] {
   RegisterRefClass<TNomRefClass>(kNomenclatureRef, QStringLiteral("Nomenclature"), QStringLiteral("Номенклатура"));
   RegisterRefClass<TEdIzmRef>(kUnitRef, QStringLiteral("ед.изм."), QStringLiteral("Единицы измерения"));
+  RegisterRefClass<TSprRef>(kDragMetRef, QStringLiteral("DragMet"), QStringLiteral("Драгоценные металлы"));
   return true;
 }();
 

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "Firm.h"
+#include "GridRWay.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
 
@@ -47,7 +48,10 @@ bool TRefRWSTable::DoDelete() {
 }
 
 TRefCountry::TRefCountry(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TRefClass(List, TableName, Caption) {}
+    : TRefClass(List, TableName, Caption) {
+  GridClass = &TGridCountry::staticMetaObject;
+  EditFormClass = &TFormCountry::staticMetaObject;
+}
 
 std::unique_ptr<TTableRec> TRefCountry::CreateRecord() {
   return CreateTableRec<TCountryTable>(GetDatabaseName(), QStringLiteral("RefCountry"), QStringLiteral("Id"), QString());
@@ -56,7 +60,10 @@ std::unique_ptr<TTableRec> TRefCountry::CreateRecord() {
 void TRefCountry::DefineFields() { MapRoles(this, QStringLiteral("Cnt")); }
 
 TRefRWay::TRefRWay(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TRefClass(List, TableName, Caption) {}
+    : TRefClass(List, TableName, Caption) {
+  GridClass = &TGridRWay::staticMetaObject;
+  EditFormClass = &TFormRWay::staticMetaObject;
+}
 
 std::unique_ptr<TTableRec> TRefRWay::CreateRecord() {
   return CreateTableRec<TRWSTable>(GetDatabaseName(), QStringLiteral("RefRWay"), QStringLiteral("Id"), QString());
@@ -65,7 +72,10 @@ std::unique_ptr<TTableRec> TRefRWay::CreateRecord() {
 void TRefRWay::DefineFields() { MapRoles(this, QStringLiteral("RW")); }
 
 TRefRWDep::TRefRWDep(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TRefClass(List, TableName, Caption) {}
+    : TRefClass(List, TableName, Caption) {
+  GridClass = &TGridRWDep::staticMetaObject;
+  EditFormClass = &TFormRWDep::staticMetaObject;
+}
 
 std::unique_ptr<TTableRec> TRefRWDep::CreateRecord() {
   return CreateTableRec<TRWDepTable>(GetDatabaseName(), QStringLiteral("RefRWDep"), QStringLiteral("Id"), QString());
@@ -74,7 +84,10 @@ std::unique_ptr<TTableRec> TRefRWDep::CreateRecord() {
 void TRefRWDep::DefineFields() { MapRoles(this, QStringLiteral("RWD")); }
 
 TRefRWS::TRefRWS(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TRefClass(List, TableName, Caption) {}
+    : TRefClass(List, TableName, Caption) {
+  GridClass = &TGridRWS::staticMetaObject;
+  EditFormClass = &TFormRWS::staticMetaObject;
+}
 
 std::unique_ptr<TTableRec> TRefRWS::CreateRecord() {
   auto rec = CreateTableRec<TRefRWSTable>(GetDatabaseName(), QStringLiteral("RefRWS"), QStringLiteral("Id"),

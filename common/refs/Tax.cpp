@@ -1,6 +1,7 @@
 #include "Tax.h"
 
 #include "AmbDatabase.h"
+#include "GridRefTax.h"
 #include "GridSpr.h"
 #include "GridTreePath.h"
 #include "RefRegList.h"
@@ -29,6 +30,12 @@ bool TTaxRec::DoInsert() {
 bool TTaxRec::DoUpdate() {
   Stamp();
   return TTableRec::DoUpdate();
+}
+
+TTaxRefClass::TTaxRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
+    : TGrpRefClass(List, TableName, Caption) {
+  GridClass = &TGridRefTax::staticMetaObject;
+  EditFormClass = &TFormTax::staticMetaObject;
 }
 
 std::unique_ptr<TTableRec> TTaxRefClass::CreateRecord() {

@@ -19,7 +19,7 @@ private:
 // Reference 6, "Налоги": a group tree of taxes with their computing rule.
 class TTaxRefClass : public TGrpRefClass {
 public:
-  using TGrpRefClass::TGrpRefClass;
+  TTaxRefClass(TRefListClass* List, const QString& TableName, const QString& Caption);
   std::unique_ptr<TTableRec> CreateRecord() override;
   void DefineFields() override;
 };

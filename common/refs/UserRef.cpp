@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormat.h"
 #include "AmbQuery.h"
+#include "GridUsl.h"
 #include "SqlUtils.h"
 #include "RefRegList.h"
 
@@ -38,6 +39,8 @@ bool TUslRec::DoDelete() {
 TUslRef::TUslRef(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {
   SetAllowDuplicates(false);
+  GridClass = &TGridUsl::staticMetaObject;
+  EditFormClass = &TFormUsl::staticMetaObject;
 }
 
 std::unique_ptr<TTableRec> TUslRef::CreateRecord() { return MakeRec(GetDatabaseName()); }
@@ -91,7 +94,9 @@ void ResetUserRefState() { Cached() = nullptr; }
 namespace {
 
 const bool GUserRegistered = [] {
-  RegisterRefClass<TUslRef>(kUserRef, QStringLiteral("UsrList"), QStringLiteral("Пользователи"));
+  // Only when nobody described the users' list before.
+  if (!RefRegList().FindByNumber(kUserRef))
+    RegisterRefClass<TUslRef>(kUserRef, QStringLiteral("UsrList"), QStringLiteral("Пользователи"));
   return true;
 }();
 

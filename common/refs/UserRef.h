@@ -23,6 +23,7 @@ public:
   TUslRef(TRefListClass* List, const QString& TableName, const QString& Caption);
   std::unique_ptr<TTableRec> CreateRecord() override;
   void DefineFields() override;
+  int GetDefaultAccessLevel() const override { return 1; }
 };
 
 TUslRef* UserRef();

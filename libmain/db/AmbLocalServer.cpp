@@ -135,6 +135,14 @@ QString TAmbLocalServer::SettingsFolder() {
   return dir;
 }
 
+QString TAmbLocalServer::UserDataFolder() {
+  QString data = EnvPath("XDG_DATA_HOME");
+  if (data.isEmpty()) data = HomeDir() + QStringLiteral("/.local/share");
+  const QString dir = data + QLatin1Char('/') + kSuite;
+  MakePrivateDir(dir);
+  return dir;
+}
+
 QString TAmbLocalServer::AliasFilePath() {
   const QString env = EnvPath("AMBREL_ALIASES");
   if (!env.isEmpty()) return env + QStringLiteral("/Aliases.ini");
@@ -291,8 +299,9 @@ bool TAmbLocalServer::EnsureDatabase(const QString& name, bool withDemo) {
     }
   }
   amb::pg::PgConnection db(ConnInfo(name));
-  AmbSchema::Apply(db);
+  const QStringList applied = AmbSchema::Apply(db);
   if (created && withDemo) AmbSchema::ApplyDemo(db);
+  else if (withDemo) AmbSchema::ApplyNewDemo(db, applied);
   return created;
 }
 

@@ -38,7 +38,8 @@ public:
   QString ConnInfo(const QString& database, const QString& user = QStringLiteral("postgres")) const;
 
   // Creates the database (UTF8, ICU ru-RU) when missing and applies the schema scripts; the
-  // demo rows and the demo login `admin` go into a database made now when WithDemo.
+  // demo rows and the demo login `admin` go into a database made now when WithDemo, and with
+  // WithDemo an existing database gets the demo scripts added since it was made.
   // Returns true when the database was created.
   bool EnsureDatabase(const QString& name, bool withDemo);
 
@@ -52,6 +53,9 @@ public:
   static QString AliasFilePath();
   // The settings folder $XDG_CONFIG_HOME/ambrel (made 0700).
   static QString SettingsFolder();
+  // The per-user data folder $XDG_DATA_HOME/ambrel (made 0700): where files the user writes
+  // are proposed by default.
+  static QString UserDataFolder();
 
 private:
   class TLock;

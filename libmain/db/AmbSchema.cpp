@@ -74,14 +74,60 @@ QStringList PendingScripts(amb::pg::PgConnection& conn) {
   return pending;
 }
 
-void ApplyDemo(amb::pg::PgConnection& conn) {
-  QString text;
+namespace {
+QStringList DemoScriptNames() {
   // demo.sql holds the base rows (the demo login); the numbered files follow in name order.
   QStringList names = SqlFiles(QStringLiteral(":/db/demo"));
   if (names.removeOne(QStringLiteral("demo.sql"))) names.prepend(QStringLiteral("demo.sql"));
-  for (const QString& name : names)
-    text += ReadScript(QStringLiteral(":/db/demo/") + name) + QLatin1Char('\n');
-  if (!text.trimmed().isEmpty()) RunInTransaction(conn, text, QString());
+  return names;
+}
+
+bool HasDemoRecord(amb::pg::PgConnection& conn) {
+  return !conn.Scalar(QStringLiteral("SELECT to_regclass('ambdemoscript')")).isNull();
+}
+
+void CreateDemoRecord(amb::pg::PgConnection& conn) {
+  conn.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS AmbDemoScript (Script VARCHAR(128) NOT NULL PRIMARY KEY, "
+                           "AppliedAt TIMESTAMP(3) NOT NULL DEFAULT LOCALTIMESTAMP)"));
+}
+
+// Each script whole in its own transaction with its row in AmbDemoScript.
+void RunDemoScripts(amb::pg::PgConnection& conn) {
+  QStringList done;
+  for (const QStringList& row : conn.Rows(QStringLiteral("SELECT Script FROM AmbDemoScript"))) done << row.front();
+  for (const QString& name : DemoScriptNames()) {
+    if (done.contains(name)) continue;
+    conn.Exec(QStringLiteral("BEGIN"));
+    try {
+      conn.Exec(ReadScript(QStringLiteral(":/db/demo/") + name));
+      conn.Rows(QStringLiteral("INSERT INTO AmbDemoScript (Script) VALUES ($1)"), {name});
+      conn.Exec(QStringLiteral("COMMIT"));
+    } catch (const EPgError& e) {
+      try { conn.Exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+      throw EPgError(QStringLiteral("Сценарий %1: %2").arg(name, e.Message()), e.SqlState());
+    } catch (...) {
+      try { conn.Exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+      throw;
+    }
+  }
+}
+}  // namespace
+
+void ApplyDemo(amb::pg::PgConnection& conn) {
+  CreateDemoRecord(conn);
+  RunDemoScripts(conn);
+}
+
+void ApplyNewDemo(amb::pg::PgConnection& conn, const QStringList& schemaAppliedNow) {
+  if (!HasDemoRecord(conn)) {
+    // A demo database from before the record: its scripts ran at creation, except those that
+    // belong to schema scripts applied only now.
+    CreateDemoRecord(conn);
+    for (const QString& name : DemoScriptNames())
+      if (!schemaAppliedNow.contains(name))
+        conn.Rows(QStringLiteral("INSERT INTO AmbDemoScript (Script) VALUES ($1) ON CONFLICT DO NOTHING"), {name});
+  }
+  RunDemoScripts(conn);
 }
 
 }  // namespace AmbSchema

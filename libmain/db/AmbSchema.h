@@ -16,7 +16,11 @@ QStringList ScriptNames();
 QStringList Apply(amb::pg::PgConnection& conn);
 // Names of the scripts not yet recorded in AmbSchemaVersion (all of them in an empty database).
 QStringList PendingScripts(amb::pg::PgConnection& conn);
-// Runs the demo scripts (db/demo/*.sql) in one transaction.
+// Runs the demo scripts (db/demo/*.sql) not yet recorded in AmbDemoScript, each whole in one
+// transaction with its record row.
 void ApplyDemo(amb::pg::PgConnection& conn);
+// For a demo database made earlier: runs the demo scripts added since, so a program whose
+// tables arrived with this upgrade (schemaAppliedNow) finds its demo rows too.
+void ApplyNewDemo(amb::pg::PgConnection& conn, const QStringList& schemaAppliedNow);
 
 }  // namespace AmbSchema

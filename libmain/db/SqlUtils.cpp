@@ -72,6 +72,8 @@ QString SqlFloatLiteralGeneral(double X) {
 
 QString SqlCurrLiteral(Currency C) { return ExactDecimal(C, 2); }
 
+QString SqlCurrExactLiteral(Currency C) { return ExactDecimal(C, 4); }
+
 QString SqlDateLiteral(TDateTime D) {
   if (D.IsZero()) return QStringLiteral("NULL");
   // 01.01.0001 .. 31.12.9999: the range both the value type and the server hold.

@@ -29,6 +29,7 @@ QString SqlFloatLiteral(double X);
 // EAmbError for NaN and infinities.
 QString SqlFloatLiteralGeneral(double X);
 QString SqlCurrLiteral(Currency C);  // at most 2 fraction digits
+QString SqlCurrExactLiteral(Currency C);  // every fraction digit the amount holds
 inline QString SqlMoneyLiteral(Currency C) { return SqlCurrLiteral(C); }
 // NULL for the zero date. A time without a date is written on 12/30/1899, since PostgreSQL
 // reads no bare time as a timestamp.

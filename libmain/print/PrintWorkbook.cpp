@@ -31,13 +31,13 @@ int PdfPageCount(const QString& FileName) {
   return pages;
 }
 
-bool PrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog) {
+bool PrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog, TOfficeSession* Session) {
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ambrel-print-XXXXXX"));
   if (!work.isValid()) throw EOfficeConvert(QStringLiteral("Не удалось создать временную папку: ") + work.errorString());
   const QString pdf = work.filePath(QStringLiteral("print.pdf"));
   {
     TWaitCursor wait;
-    ConvertOfficeDocument(FileName, pdf);
+    ConvertOfficeDocument(FileName, pdf, Session);
   }
   TSystemPrinter& printer = SystemPrinter();
   // The copies are this print's; the program's later prints keep their own.

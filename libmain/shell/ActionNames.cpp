@@ -1,6 +1,6 @@
 #include "ActionNames.h"
 
-QString ActionDisplayName(int Action) {
+QString EditModeName(int Action) {
   switch (Action) {
     case 1:
     case 8: return QStringLiteral("Добавление");
@@ -15,4 +15,21 @@ QString ActionDisplayName(int Action) {
     case 13: return QStringLiteral("Обновление");
     default: return QString();
   }
+}
+
+int KeyToActionCode(int Key, Qt::KeyboardModifiers Shift, bool SelectMode) {
+  // The keypad's Enter is the same key as Return.
+  const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+  // The keypad flag is no modifier the user pressed.
+  Shift &= ~Qt::KeypadModifier;
+  if (Shift == Qt::ControlModifier) {
+    if (enter) return 2;
+    if (Key == Qt::Key_C) return 8;
+    return 0;
+  }
+  if (Shift != Qt::NoModifier) return 0;
+  if (enter) return SelectMode ? 5 : 2;
+  if (Key == Qt::Key_Insert) return 1;
+  if (Key == Qt::Key_Delete) return 3;
+  return 0;
 }

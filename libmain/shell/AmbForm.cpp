@@ -186,7 +186,17 @@ void TAmbForm::closeEvent(QCloseEvent* Event) {
     return;
   }
   TFlagScope inClose(FInCloseEvent);
-  if (!RunCloseQuery()) {
+  bool canClose = false;
+  try {
+    canClose = RunCloseQuery();
+  } catch (...) {
+    // A check that raised (a mandatory editor left empty) keeps the window: an accepted event
+    // would hide it with nothing saved.
+    if (FInModal) FModalResult = mrNone;
+    Event->ignore();
+    throw;
+  }
+  if (!canClose) {
     if (FInModal) FModalResult = mrNone;
     Event->ignore();
     return;

@@ -67,26 +67,32 @@ bool TCopyExe::Execute() {
     ReportError(QStringLiteral("Не могу удалить: ") + newName);
     return false;
   }
+  const QString crlf = QStringLiteral("\r\n");
   if (!QFile::copy(Source, newName)) {
-    ReportError(QStringLiteral("Не могу скопировать ") + q + Source + q + QStringLiteral(" на ") + q + newName + q);
+    ReportError(OlderForm ? QStringLiteral("Не могу скопировать: ") + crlf + Source + crlf + QStringLiteral("на") + crlf + newName
+                          : QStringLiteral("Не могу скопировать ") + q + Source + q + QStringLiteral(" на ") + q + newName + q);
     return false;
   }
   // Old copies that cannot be removed (another program still runs from one) are stepped over.
   QString freeOld;
-  for (int i = 0; i <= 100 && freeOld.isEmpty(); ++i) {
+  for (int i = 0; i <= (OlderForm ? 0 : 100) && freeOld.isEmpty(); ++i) {
     const QString candidate = i == 0 ? oldName : oldName + QString::number(i);
     if (RemoveIfExists(candidate)) freeOld = candidate;
   }
   if (freeOld.isEmpty()) {
-    ReportError(QStringLiteral("Не могу удалить ") + q + oldName + q);
+    ReportError(OlderForm ? QStringLiteral("Не могу удалить: ") + oldName : QStringLiteral("Не могу удалить ") + q + oldName + q);
     return false;
   }
+  const auto renameText = [&](const QString& From, const QString& To) {
+    return OlderForm ? QStringLiteral("Не могу переименовать: ") + crlf + From + crlf + QStringLiteral("на") + crlf + To
+                     : QStringLiteral("Не могу переименовать ") + q + From + q + QStringLiteral(" на ") + q + To + q;
+  };
   if (Exists(Target) && !QFile::rename(Target, freeOld)) {
-    ReportError(QStringLiteral("Не могу переименовать ") + q + Target + q + QStringLiteral(" на ") + q + freeOld + q);
+    ReportError(renameText(Target, freeOld));
     return false;
   }
   if (!QFile::rename(newName, Target)) {
-    ReportError(QStringLiteral("Не могу переименовать ") + q + newName + q + QStringLiteral(" на ") + q + Target + q);
+    ReportError(renameText(newName, Target));
     return false;
   }
   if (MoveSource) {
@@ -125,12 +131,30 @@ bool TCopyExe_::Execute() {
   }
   if (!copied) return false;
   // The program starts again from Target: the running file has moved to its ".old" name.
-  RestartProgramHook(Target, QCoreApplication::arguments().mid(1));
+  const QStringList args = QCoreApplication::arguments().mid(1);
+  if (!OlderForm) {
+    RestartProgramHook(Target, args);
+    return true;
+  }
+  try {
+    RestartProgramHook(Target, args);
+  } catch (const EAmbError&) {
+    ReportError(QStringLiteral("Процесс не запустился: \r\n") + QStringList(QStringList{Target} + args).join(QLatin1Char(' ')));
+    return false;
+  }
   return true;
 }
 
 bool SelfUpdateFromFile(const QString& Source, const QString& Target) {
   TCopyExe_ copy;
+  copy.Source = Source;
+  copy.Target = Target;
+  return copy.Execute();
+}
+
+bool SelfUpdateFromFileOlderForm(const QString& Source, const QString& Target) {
+  TCopyExe_ copy;
+  copy.OlderForm = true;
   copy.Source = Source;
   copy.Target = Target;
   return copy.Execute();

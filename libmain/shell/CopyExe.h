@@ -20,6 +20,9 @@ public:
   bool CheckVersion = false;
   // Remove Source after copying.
   bool MoveSource = false;
+  // The older form some programs keep: only the one ".old" name is tried, and the messages
+  // break the names onto lines of their own instead of quoting them.
+  bool OlderForm = false;
 
   virtual void ReportError(const QString& Text);
   virtual void ReportWarning(const QString& Text);
@@ -46,3 +49,5 @@ extern std::function<void(const QString& Program, const QStringList& Arguments)>
 
 // TCopyExe_ from Source to Target: true when the copy was made and the new program started.
 bool SelfUpdateFromFile(const QString& Source, const QString& Target);
+// The same in the older form (TCopyExe::OlderForm).
+bool SelfUpdateFromFileOlderForm(const QString& Source, const QString& Target);

@@ -304,6 +304,7 @@ bool TAmbDBGridModel::setData(const QModelIndex& Index, const QVariant& Value, i
   TDataSet* ds = DataSet();
   try {
     if (ds->CurrentRow() != row) ds->SetCurrentRow(row);
+    if (OnSetText) return OnSetText(f, Value.toString());
     if (!FLink.Edit()) return false;
     f->SetText(Value.toString());
   } catch (...) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "DataSet.h"
 #include "IAmbDBGrid.h"
 
@@ -151,6 +152,9 @@ public:
   const QFont& Font() const { return FFont; }
   // Cells may be edited when their field and column allow.
   bool AllowEdit = true;
+  // Stores a typed cell text in place of the field's own conversion (the data set stands on the
+  // cell's row); false when nothing was stored.
+  std::function<bool(TField* Field, const QString& Text)> OnSetText;
 
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;

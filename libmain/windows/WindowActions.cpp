@@ -20,7 +20,7 @@ TActionSet RecordActionSet() {
 
 bool InActionSet(int Action, const TActionSet& Set) { return Action >= 0 && Action < 256 && Set.test(size_t(Action)); }
 
-QString ActionModeName(int Action) { return ActionDisplayName(Action); }
+QString ActionModeName(int Action) { return EditModeName(Action); }
 
 QList<QKeySequence> ActionDefaultKeys(int Action) {
   switch (Action) {

@@ -5,12 +5,15 @@
 #include "AmbQuery.h"
 #include "BuhOstCalc.h"
 #include "BuhSection.h"
+#include "GridMessage.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
+#include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -245,6 +248,69 @@ TEST_F(BuhOstCalcTest, FilledTableEqualsTheOracleRowByRow) {
       Admin->Exec(QStringLiteral("ALTER TABLE buhost ADD COLUMN CBC VARCHAR(25) NULL; UPDATE buhost SET CBC='K'||(Id % 2)"));
     }
   }
+}
+
+// With CBC and centre breakdowns the detail rows add up to their main row; the centre test on
+// open centres changes nothing, the one on closed centres leaves no entries.
+TEST_F(BuhOstCalcTest, BreakdownsAddUpToTheMainRows) {
+  auto run = [&](int ClosedMode, int Zho, const QString& Mask) {
+    MakeTable(kAll);
+    TBuhOstCalc calc;
+    calc.TableName = QStringLiteral("#Acc");
+    calc.DateBeg = Day("2025-05-11");
+    calc.DateEnd = Day("2025-06-30");
+    calc.ByCbc = true;
+    calc.ByReg = true;
+    calc.CouClosedMode = ClosedMode;
+    calc.ZhoCode = Zho;
+    calc.CbcMask = Mask;
+    calc.Calculate();
+  };
+  const TCalcCase plain{"", "2025-05-11", "2025-06-30", 7, kAll};
+  run(0, 0, QString());
+  EXPECT_EQ(MainRows(), Rows(Oracle(plain)));
+  // Turnovers of the CBC-and-centre rows, and of the centre subtotals, per main row.
+  const QString sums = QStringLiteral(
+      "SELECT m.Path||'|'||COALESCE(m.BudCode,0)||'|'||COALESCE(m.DbObor,0)::numeric(19,2)||'|'||COALESCE(m.CrObor,0)::numeric(19,2)"
+      "||'|'||COALESCE((SELECT SUM(d.DbObor) FROM tmp_Acc d WHERE d.Path=m.Path AND d.BudCode=m.BudCode AND d.IsCBC=1 AND d.IsReg=1),0)::numeric(19,2)"
+      "||'|'||COALESCE((SELECT SUM(d.CrObor) FROM tmp_Acc d WHERE d.Path=m.Path AND d.BudCode=m.BudCode AND d.IsCBC=0 AND d.IsReg=1),0)::numeric(19,2)"
+      " FROM tmp_Acc m WHERE COALESCE(m.IsCBC,0)=0 AND COALESCE(m.IsReg,0)=0");
+  for (const QString& r : Rows(sums)) {
+    const QStringList f = r.split(QLatin1Char('|'));
+    EXPECT_EQ(f[2], f[4]) << r.toStdString();
+    EXPECT_EQ(f[3], f[5]) << r.toStdString();
+  }
+  // Closed centres only, a journal no entry has, a code mask no entry matches: no turnovers.
+  for (const auto& [mode, zho, mask] : {std::tuple{1, 0, QString()}, std::tuple{-1, 99, QString()}, std::tuple{-1, 0, QStringLiteral("X%")}}) {
+    run(mode, zho, mask);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM tmp_Acc WHERE COALESCE(DbObor,0)<>0 OR COALESCE(CrObor,0)<>0")),
+              QStringList{QStringLiteral("0")})
+        << mode << " " << zho;
+  }
+}
+
+// Each step writes its line into the process log; a break in the log stops the calculation.
+TEST_F(BuhOstCalcTest, ProgressLinesAndBreak) {
+  MakeTable({{"101", 0}});
+  TGridMessage::Start(QString(), true, true, false);
+  TBuhOstCalc calc;
+  calc.TableName = QStringLiteral("#Acc");
+  calc.ShowProgress = true;
+  calc.DateBeg = Day("2025-02-01");
+  calc.DateEnd = Day("2025-02-28");
+  calc.Calculate();
+  const QString log = GridMessage->EMess->toPlainText();
+  for (const char* step : {"Считаем дату остатков", "Считываем субсчета для счетов", "Добавление сумм с остатков", "Добавляем обороты по кредиту",
+                           "Группируем суммы по счетам", "Нормализация сальдо счетов"})
+    EXPECT_TRUE(log.contains(QString::fromUtf8(step))) << step;
+  GridMessage->Broken = true;
+  try {
+    calc.Calculate();
+    ADD_FAILURE() << "no break";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Процесс прерван"));
+  }
+  TGridMessage::FreeLog();
 }
 
 // A parent with an opening balance and no turnover in the period closes on its opening balance.

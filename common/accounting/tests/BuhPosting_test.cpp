@@ -223,8 +223,8 @@ TEST_F(BuhPostingTest, DocumentEntryStatements) {
 }
 
 TEST_F(BuhPostingTest, DetailEntriesAreDeletedThroughCheckedNames) {
-  Admin->Exec(QStringLiteral("CREATE TABLE listtax (keylst INTEGER, keybill INTEGER);"
-                             "INSERT INTO listtax VALUES (1, 10), (2, 10), (3, 11);"
+  Admin->Exec(QStringLiteral("TRUNCATE listtax;"
+                             "INSERT INTO listtax (keylst, keybill) VALUES (1, 10), (2, 10), (3, 11);"
                              "INSERT INTO BUHPROV (Plan_Id, Table_Id, Doc_Id, Deb, Cre, SumPrv, DateReg) VALUES"
                              " ('P1','listtax',1,'101.1','201',1,'%1'), ('P1','listtax',2,'101.1','201',2,'%1'),"
                              " ('P1','listtax',3,'101.1','201',3,'%1'), ('P1','bill',1,'101.1','201',4,'%1')")

@@ -20,12 +20,9 @@ class DocCounterpartyTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    // The common reference view stands in this private database as a table of its own rows.
-    if (Admin->Scalar(QStringLiteral("SELECT relkind FROM pg_class WHERE relname='allref'")) == QLatin1String("v"))
-      Admin->Exec(QStringLiteral("DROP VIEW allref CASCADE"));
+    // Legal entities reach the documents through the common reference view.
     Admin->Exec(QStringLiteral(
-        "CREATE TABLE AllRef (CodeSpr INTEGER, Code INTEGER, Name VARCHAR(200));"
-        "INSERT INTO AllRef VALUES (1, 2, 'ООО Ромашка'), (1, 1, 'Своя фирма'), (1, 3, 'ЗАО Получатель');"
+        "DELETE FROM Firm; INSERT INTO Firm (code, name) VALUES (2, 'ООО Ромашка'), (1, 'Своя фирма'), (3, 'ЗАО Получатель');"
         "CREATE TABLE KASSORDER (Code INTEGER, KorrName VARCHAR(100));"
         "INSERT INTO KASSORDER VALUES (1, 'Иванов И. И.');"
         "CREATE TABLE BANKDORDER (Code INTEGER, KorrType INTEGER, KorrCode INTEGER);"
@@ -35,6 +32,8 @@ protected:
         "CREATE TABLE StorDoc (KeyDoc INTEGER, DefCode INTEGER, RspDoc INTEGER, RspDst INTEGER, RspSrc INTEGER,"
         " SprPay INTEGER, CodePay INTEGER, SprRec INTEGER, CodeRec INTEGER);"
         "INSERT INTO StorDoc VALUES (1, 10, 0, 0, 0, 1, 2, 0, 0), (2, 11, 0, 5, 6, 1, 1, 0, 0), (3, 11, 0, 0, 6, 1, 1, 1, 3);"
+        "CREATE TABLE AmbNotice (Id INTEGER, DstReg INTEGER); INSERT INTO AmbNotice VALUES (4, 20);"
+        "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name) VALUES (20, '020', 'ЦОУ города');"
         "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (5, 'Сидоров', 'С', 'С'), (6, 'Петров', 'П', 'П');"));
     Db = amb::test::OpenCurrentOnTest();
     SetCurrentFirmCode(1);
@@ -42,7 +41,7 @@ protected:
     RunQueryLines(&Q, false, {QStringLiteral(
                                  "CREATE TEMP TABLE tmp_Rep (Kind VARCHAR(30), DocId INTEGER, Who VARCHAR(200));"
                                  "INSERT INTO tmp_Rep VALUES ('korder', 1, NULL), ('border', 1, NULL), ('stordoc', 1, NULL),"
-                                 " ('stordoc', 2, NULL), ('stordoc', 3, NULL), ('bill', 1, NULL), ('zzz', 1, NULL)")});
+                                 " ('stordoc', 2, NULL), ('stordoc', 3, NULL), ('bill', 1, NULL), ('zzz', 1, NULL), ('dstnotice', 4, NULL)")});
   }
   void TearDown() override {
     QP.reset();
@@ -62,13 +61,16 @@ protected:
 
 TEST_F(DocCounterpartyTest, EachCallFillsOnlyItsKind) {
   FillDocCounterpartyNames(&Q, QStringLiteral("korder"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
-  EXPECT_EQ(Report(), QStringLiteral("bill1=-; border1=-; korder1=Иванов И. И.; stordoc1=-; stordoc2=-; stordoc3=-; zzz1=-"));
+  EXPECT_EQ(Report(), QStringLiteral("bill1=-; border1=-; dstnotice4=-; korder1=Иванов И. И.; stordoc1=-; stordoc2=-; stordoc3=-; zzz1=-"));
   FillDocCounterpartyNames(&Q, QStringLiteral("Border"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
   FillDocCounterpartyNames(&Q, QStringLiteral("StorDoc"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
   // An invoice kind shows the payer; a payer that is the own firm gives way to the receiving
   // employee, or to the recipient when it is a legal entity.
-  EXPECT_EQ(Report(), QStringLiteral("bill1=-; border1=ООО Ромашка; korder1=Иванов И. И.; stordoc1=ООО Ромашка; stordoc2=Сидоров С С;"
+  EXPECT_EQ(Report(), QStringLiteral("bill1=-; border1=ООО Ромашка; dstnotice4=-; korder1=Иванов И. И.; stordoc1=ООО Ромашка; stordoc2=Сидоров С С;"
                                      " stordoc3=ЗАО Получатель; zzz1=-"));
+  // A notice names the centre that received it.
+  FillDocCounterpartyNames(&Q, QStringLiteral("DstNotice"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
+  EXPECT_TRUE(Report().contains(QStringLiteral("dstnotice4=ЦОУ города;"))) << Report().toStdString();
   // Kinds this database has no table for, and unknown kinds, change nothing.
   FillDocCounterpartyNames(&Q, QStringLiteral("Bill"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));
   FillDocCounterpartyNames(&Q, QStringLiteral("zzz"), QStringLiteral("tmp_Rep"), QStringLiteral("Kind"), QStringLiteral("DocId"), QStringLiteral("Who"));

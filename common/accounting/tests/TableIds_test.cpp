@@ -31,11 +31,9 @@ protected:
     ResetBuhState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(QStringLiteral(
-        "CREATE TABLE Pay (KeyPay INT PRIMARY KEY, DateReg TIMESTAMP(0), NumReg VARCHAR(10), SumPrc NUMERIC(19,4), Comm VARCHAR(100));"
-        "CREATE TABLE ListPay (KeyLsp INT PRIMARY KEY, KeyPay INT, Comm VARCHAR(100));"
-        "GRANT ALL ON Pay, ListPay TO PUBLIC;"
-        "INSERT INTO Pay VALUES (5, '2026-03-01', 'P-5', 250, 'pay'), (70, '2026-03-02', 'P-70', 1, 'wrong');"
-        "INSERT INTO ListPay VALUES (70, 5, 'part');"
+        "TRUNCATE Pay, ListPay;"
+        "INSERT INTO Pay (KeyPay, DateReg, NumReg, SumPrc, Comm) VALUES (5, '2026-03-01', 'P-5', 250, 'pay'), (70, '2026-03-02', 'P-70', 1, 'wrong');"
+        "INSERT INTO ListPay (KeyLsp, KeyPay, Comm) VALUES (70, 5, 'part');"
         "TRUNCATE AmbContract, AmbContractLst;"
         "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, Comm) VALUES (1, 'N1', '2026-01-15', 'bo');"
         "INSERT INTO AmbContractLst (Id, HdrCode, Year0) VALUES (10, 1, 123.45);"));
@@ -82,7 +80,7 @@ TEST_F(TableIdsTest, DocumentOfAnEntry) {
   const Case cases[] = {{"", 3, "Без документа"},
                         {"Nothing", 3, "Документ не реализован в системе"},
                         {"ambcontract", 1, "Документ не реализован в системе"},
-                        {"Bill", 1, "Документ не реализован в системе"},  // no such table here
+                        {"Bill", 1, "Документ не найден"},  // no such row
                         {"AmbContractLst", 10, "1:N1/123.45/bo"},
                         {"paytax", 5, "5:P-5/250/pay"},
                         {"ListPay", 70, "5:P-5/250/pay\r\npart"},

@@ -147,21 +147,20 @@ TEST_F(CouTest, OwnCentre) {
   EXPECT_EQ(OwnCouNo(), 7);
   EXPECT_EQ(HeadCouNo(), 20);
 
-  Admin->Exec(QStringLiteral("CREATE TABLE ClrRegion (Code INT); INSERT INTO ClrRegion VALUES (35);"
-                             "GRANT SELECT ON ClrRegion TO PUBLIC;"));
+  Admin->Exec(QStringLiteral("DELETE FROM ClrRegion; INSERT INTO ClrRegion (Code) VALUES (35);"));
   TUsrRights none;
   Section->ApplyRights(none);
   EXPECT_EQ(Section->CouNo, 35);
   EXPECT_TRUE(Section->Open());
 
-  Admin->Exec(QStringLiteral("INSERT INTO ClrRegion VALUES (36);"));
+  Admin->Exec(QStringLiteral("INSERT INTO ClrRegion (Code) VALUES (36);"));
   try {
     Section->Open();
     ADD_FAILURE() << "the start went on without an own centre";
   } catch (const EAmbError& e) {
     EXPECT_EQ(e.Message(), U("У вас в доступах не проставлен текущий ЦОУ.\r\nОбратитесь к сисадмину!"));
   }
-  Admin->Exec(QStringLiteral("DROP TABLE ClrRegion;"));
+  Admin->Exec(QStringLiteral("DELETE FROM ClrRegion;"));
 }
 
 // Kind 1 with no list allows nothing, kind 2 all, kind 0 the own centre; a change of the

@@ -76,6 +76,33 @@ TEST_F(LocalServerTest, TwoStartsAtOnceEndWithOneClusterAndOneDatabase) {
             QStringLiteral("i:ru-RU"));
 }
 
+// A program whose tables arrive after the demo database was made still finds its demo rows,
+// and no demo script runs twice (a second run would fail on its keys).
+TEST_F(LocalServerTest, DemoScriptsAddedLaterReachAnExistingDemoDatabase) {
+  TAmbLocalServer server(FOptions);
+  ASSERT_TRUE(server.EnsureDatabase(QStringLiteral("ambrel"), true));
+  amb::pg::PgConnection conn(server.ConnInfo(QStringLiteral("ambrel")));
+  const QString regions = QStringLiteral("SELECT count(*) FROM ClrRegion");
+  const int demoRegions = conn.Scalar(regions).toInt();
+  ASSERT_GT(demoRegions, 0);
+
+  // A script recorded as run is not run again on the next start.
+  EXPECT_FALSE(server.EnsureDatabase(QStringLiteral("ambrel"), true));
+  EXPECT_EQ(conn.Scalar(regions).toInt(), demoRegions);
+
+  // A new demo script (not recorded yet) runs on the next start.
+  conn.Exec(QStringLiteral("DELETE FROM ClrRegion; DELETE FROM AmbDemoScript WHERE Script = '230_clr_region.sql'"));
+  EXPECT_FALSE(server.EnsureDatabase(QStringLiteral("ambrel"), true));
+  EXPECT_EQ(conn.Scalar(regions).toInt(), demoRegions);
+
+  // A database made before the record: only the demo of the schema applied now runs.
+  conn.Exec(QStringLiteral("DROP TABLE AmbDemoScript; DELETE FROM ClrRegion"));
+  AmbSchema::ApplyNewDemo(conn, {QStringLiteral("230_clr_region.sql")});
+  EXPECT_EQ(conn.Scalar(regions).toInt(), demoRegions);
+  EXPECT_EQ(conn.Scalar(QStringLiteral("SELECT count(*) FROM AmbDemoScript")).toInt(),
+            QDir(QStringLiteral(":/db/demo")).entryList({QStringLiteral("*.sql")}, QDir::Files).size());
+}
+
 TEST_F(LocalServerTest, ServerWhoseSocketWasRemovedIsRestarted) {
   TAmbLocalServer server(FOptions);
   server.Start();

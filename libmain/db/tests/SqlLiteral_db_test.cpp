@@ -112,6 +112,7 @@ TEST_F(SqlLiteralDb, ValuesComeBackInTheirColumnTypes) {
       {"money min", SqlMoneyLiteral(min), "numeric(19,4)", "v::text", false, U("-922337203685477.5800")},
       {"money 2 decimals", SqlCurrLiteral(Currency::Parse(QStringLiteral("1.2349"))), "numeric(19,4)", "v::text", false, U("1.2300")},
       {"money half away", SqlCurrLiteral(Currency::Parse(QStringLiteral("-1.005"))), "numeric(19,4)", "v::text", false, U("-1.0100")},
+      {"money exact", SqlCurrExactLiteral(Currency::Parse(QStringLiteral("-1234.5678"))), "numeric(19,4)", "v::text", false, U("-1234.5678")},
       {"date first", SqlDateLiteral(At(1, 1, 1)), "timestamp(3)", "v::text", false, U("0001-01-01 00:00:00")},
       {"date 1753", SqlDateLiteral(At(1753, 1, 1)), "timestamp(3)", "v::text", false, U("1753-01-01 00:00:00")},
       {"date last", SqlDateTimeLiteral(At(9999, 12, 31, 23, 59, 59, 999)), "timestamp(3)", "v::text", false, U("9999-12-31 23:59:59.999")},

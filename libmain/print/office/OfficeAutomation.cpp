@@ -186,3 +186,20 @@ void QuitIdleWord() {
   } catch (...) {
   }
 }
+
+TOfficeSession& ExcelApplication() { return TOfficeSession::Start(); }
+
+void CloseSharedExcel() {
+  TOfficeSession* session = TOfficeSession::Active();
+  if (!session) return;
+  for (const QString& document : QStringList(session->Documents())) session->RemoveDocument(document);
+  session->Quit();
+}
+
+void QuitIdleExcel() {
+  try {
+    TOfficeSession* session = GetActiveOleObject(QStringLiteral("Excel.Application"));
+    if (session && session->DocumentCount() < 1) session->Quit();
+  } catch (...) {
+  }
+}

@@ -42,3 +42,11 @@ bool EditOleTemplate(TOleContainer* Container);
 bool ChooseOleTemplate(QString& Folder, TOleContainer* Container);
 // At program end: ends an office session that holds no documents.
 void QuitIdleWord();
+
+// The shared office session that report runs use, started on first use.
+TOfficeSession& ExcelApplication();
+// At program end: the shared session gives up the workbooks it has shown, without asking, and
+// ends.
+void CloseSharedExcel();
+// At program end: ends a running office session that holds no workbooks.
+void QuitIdleExcel();

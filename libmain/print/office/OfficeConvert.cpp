@@ -65,7 +65,7 @@ QString ErrorText(const QByteArray& Output) {
 
 }  // namespace
 
-void ConvertOfficeDocument(const QString& Source, const QString& Target) {
+void ConvertOfficeDocument(const QString& Source, const QString& Target, TOfficeSession* Session) {
   const QString program = FindOfficeProgram();
   if (program.isEmpty())
     throw EOfficeConvert(QStringLiteral("Не найден LibreOffice: файл %1 не преобразован").arg(Source));
@@ -88,7 +88,8 @@ void ConvertOfficeDocument(const QString& Source, const QString& Target) {
   if (!exportTo)
     throw EOfficeConvert(QStringLiteral("Файл %1 нельзя преобразовать в формат %2").arg(Source, suffix));
 
-  // The profile, the input and the output of this run only: runs sharing a profile fail.
+  // The input and the output of this run only, and its profile unless the session lends its
+  // own: runs sharing a profile at the same time fail.
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ambrel-convert-XXXXXX"));
   if (!work.isValid())
     throw EOfficeConvert(QStringLiteral("Не удалось создать временную папку: ") + work.errorString());
@@ -113,8 +114,17 @@ void ConvertOfficeDocument(const QString& Source, const QString& Target) {
   process.setProcessEnvironment(environment);
   // Its own process group, so that a run past its time is stopped with every process it started.
   process.setChildProcessModifier([] { ::setsid(); });
-  process.start(program, {QStringLiteral("-env:UserInstallation=") +
-                              QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+  const QString profile = Session && !Session->ProfileDir().isEmpty() ? Session->ProfileDir()
+                                                                     : work.filePath(QStringLiteral("profile"));
+  // A profile the office program was stopped in, or failed with, is not lent again.
+  struct TProfileGuard {
+    TOfficeSession* Session;
+    bool Done = false;
+    ~TProfileGuard() {
+      if (Session && !Done) Session->DropProfile();
+    }
+  } profileGuard{Session};
+  process.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                           QStringLiteral("--infilter=") + QLatin1String(import->Filter), QStringLiteral("--convert-to"),
                           suffix + QLatin1Char(':') + QLatin1String(exportTo->Filter), QStringLiteral("--outdir"),
@@ -145,4 +155,5 @@ void ConvertOfficeDocument(const QString& Source, const QString& Target) {
   if (!result.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) ||
       target.write(result.readAll()) != result.size() || !target.commit())
     throw EOfficeConvert(QStringLiteral("Cannot create file \"%1\". %2").arg(Target, target.errorString()));
+  profileGuard.Done = true;
 }

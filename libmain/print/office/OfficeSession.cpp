@@ -49,6 +49,10 @@ TOfficeSession::TOfficeSession() : FProgram(FindOfficeProgram()) {
 
 TOfficeSession::~TOfficeSession() = default;
 
+std::unique_ptr<TOfficeSession> TOfficeSession::StartSeparate() {
+  return std::unique_ptr<TOfficeSession>(new TOfficeSession());
+}
+
 TOfficeSession* TOfficeSession::Active() { return SessionSlot().get(); }
 
 TOfficeSession& TOfficeSession::Start() {
@@ -57,7 +61,15 @@ TOfficeSession& TOfficeSession::Start() {
   return *slot;
 }
 
-QString TOfficeSession::WorkDir() const { return FWorkDir->path(); }
+QString TOfficeSession::WorkDir() const { return FWorkDir ? FWorkDir->path() : QString(); }
+
+QString TOfficeSession::ProfileDir() const {
+  return FWorkDir ? FWorkDir->filePath(QStringLiteral("profile")) : QString();
+}
+
+void TOfficeSession::DropProfile() {
+  if (FWorkDir) QDir(ProfileDir()).removeRecursively();
+}
 
 void TOfficeSession::AddDocument(const QString& Path) {
   if (!FDocuments.contains(Path)) FDocuments << Path;
@@ -67,5 +79,10 @@ void TOfficeSession::RemoveDocument(const QString& Path) { FDocuments.removeAll(
 
 void TOfficeSession::Quit() {
   auto& slot = SessionSlot();
-  if (slot.get() == this) slot.reset();  // deletes this
+  if (slot.get() == this) {
+    slot.reset();  // deletes this
+    return;
+  }
+  FDocuments.clear();
+  FWorkDir.reset();
 }

@@ -19,18 +19,24 @@ extern std::function<QString()> FindProgramHook;
 QString FindOfficeProgram();
 
 // The office layer's stand-in for a running office application: the program it converts and
-// opens documents with, and a private working folder for the documents it has handed to the
-// desktop. At most one runs per process; it starts on first need and ends when told to quit.
+// opens documents with, a private working folder for the documents it has handed to the desktop,
+// and the office profile its conversions share (kept warm between them). One shared session runs
+// per process; it starts on first need and ends when told to quit. A run that must not share it
+// starts a session of its own, which ends with its owner.
 class TOfficeSession {
 public:
   ~TOfficeSession();
   TOfficeSession(const TOfficeSession&) = delete;
   TOfficeSession& operator=(const TOfficeSession&) = delete;
 
-  // The running session, or nullptr.
+  // The running shared session, or nullptr.
   static TOfficeSession* Active();
-  // The running session, started when there is none.
+  // The shared session, started when there is none.
   static TOfficeSession& Start();
+  // A session apart from the shared one: its own folder and profile, both gone with it.
+  static std::unique_ptr<TOfficeSession> StartSeparate();
+
+  bool IsShared() const { return Active() == this; }
 
   const QString& Program() const { return FProgram; }
   // The session's own folder; removed with it.
@@ -40,7 +46,12 @@ public:
   const QStringList& Documents() const { return FDocuments; }
   void AddDocument(const QString& Path);
   void RemoveDocument(const QString& Path);
-  // Ends the session: its folder goes and Active() answers nullptr.
+  // The office profile of the session's conversions; made by the office program on first use.
+  QString ProfileDir() const;
+  // Forgets the profile (after a failed or stopped conversion it may be left half written).
+  void DropProfile();
+  // Ends the session: its folder goes and, for the shared one, Active() answers nullptr. A
+  // separate session is then empty until its owner frees it.
   void Quit();
 
 private:

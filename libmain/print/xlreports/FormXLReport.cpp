@@ -5,13 +5,16 @@
 #include "DBFlt.h"
 #include "DateEdit.h"
 #include "DataSet.h"
+#include "FieldTypes.h"
 #include "FldRec.h"
 #include "FltFlags.h"
+#include "FltConfig.h"
 #include "FltForm.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
 #include "OfficeAutomation.h"
+#include "OfficeSession.h"
 #include "OleContainer.h"
 #include "Prompter.h"
 #include "StrUtils.h"
@@ -19,13 +22,14 @@
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
-#include "AmbFormIni.h"
+#include "AmbPageControl.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -37,6 +41,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
@@ -117,17 +122,18 @@ QString XLCheckRequiredParam(const TXLParamItem& P) {
 }
 
 TFormXLReport::TFormXLReport(QWidget* Parent)
-    : QDialog(Parent), FObject(XLObject()), FReport(new TXLReport(this)), FDataSets(std::make_unique<TXLDataSetData>()) {
+    : TChildFormAvto(Parent), FObject(XLObject()), FReport(new TXLReport(this)), FDataSets(std::make_unique<TXLDataSetData>()) {
   setObjectName(QStringLiteral("FormXLReport"));
   setWindowTitle(QStringLiteral("Отчет"));
-  auto* Main = new QVBoxLayout(this);
-  Pages = new QTabWidget(this);
+  DesignCaption = windowTitle();
+  FixedCaptions = true;
+  WritesRecord = false;
+  XLContainer = new TOleContainer(this);
+  XLContainer->setObjectName(QStringLiteral("XLContainer"));
+  Pages = new TAmbPageControl(this);
   Pages->setObjectName(QStringLiteral("Pages"));
-  PgFlt = new QWidget;
-  PgFlt->setObjectName(QStringLiteral("PgFlt"));
-  new QVBoxLayout(PgFlt);
-  pgParam = new QWidget;
-  pgParam->setObjectName(QStringLiteral("pgParam"));
+  PgFlt = Pages->AddPage(QStringLiteral("Фильтр"), QStringLiteral("PgFlt"));
+  pgParam = Pages->AddPage(QStringLiteral("Параметры"), QStringLiteral("pgParam"));
   auto* ParLayout = new QVBoxLayout(pgParam);
   GridParam = new QTableWidget(0, 2, pgParam);
   GridParam->setObjectName(QStringLiteral("GridParam"));
@@ -135,60 +141,77 @@ TFormXLReport::TFormXLReport(QWidget* Parent)
   GridParam->verticalHeader()->hide();
   GridParam->horizontalHeader()->setStretchLastSection(true);
   ParLayout->addWidget(GridParam);
-  Pages->addTab(PgFlt, QStringLiteral("Фильтр"));
-  Pages->addTab(pgParam, QStringLiteral("Параметры"));
-  Main->addWidget(Pages, 1);
-
-  auto* Buttons = new QHBoxLayout;
-  BtnOk = new QPushButton(QStringLiteral("Показать"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnPrint = new QPushButton(QStringLiteral("Печать"), this);
-  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
-  BtnPrint->setToolTip(QStringLiteral("Печать отчета"));
-  BtnDialog = new QPushButton(QStringLiteral("..."), this);
-  BtnDialog->setObjectName(QStringLiteral("BtnDialog"));
-  BtnDialog->setToolTip(QStringLiteral("Расширенная печать"));
-  auto* CopyLabel = new QLabel(QStringLiteral("Копий"), this);
-  eCopyCount = new QSpinBox(this);
-  eCopyCount->setObjectName(QStringLiteral("eCopyCount"));
-  eCopyCount->setRange(0, 1000);
-  eCopyCount->setValue(1);
-  CopyLabel->setBuddy(eCopyCount);
-  BtnCancel = new QPushButton(QStringLiteral("Выход"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  Buttons->addWidget(BtnOk);
-  Buttons->addWidget(BtnPrint);
-  Buttons->addWidget(BtnDialog);
-  Buttons->addWidget(CopyLabel);
-  Buttons->addWidget(eCopyCount);
-  Buttons->addStretch(1);
-  Buttons->addWidget(BtnCancel);
-  Main->addLayout(Buttons);
+  AddControl(Pages, 1);
+  AutoOpenPages = {0};
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
-  Main->addWidget(ProgressBar);
+  AddControl(ProgressBar);
+
+  // The base's OK saves and closes; here it shows the report and the window stays.
+  disconnect(BtnOk, &QAbstractButton::clicked, this, nullptr);
+  BtnOk->setProperty("ModalResult", mrNone);
+  BtnOk->setText(QStringLiteral("Показать"));
+  BtnOk->setToolTip(QString());
+  BtnPrint = new QPushButton(QStringLiteral("Печать"), PanelBtn);
+  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+  BtnPrint->setToolTip(QStringLiteral("Печать отчета"));
+  BtnDialog = new QPushButton(QStringLiteral("..."), PanelBtn);
+  BtnDialog->setObjectName(QStringLiteral("BtnDialog"));
+  BtnDialog->setToolTip(QStringLiteral("Расширенная печать"));
+  auto* CopyLabel = new QLabel(QStringLiteral("Копий"), PanelBtn);
+  eCopyCount = new QSpinBox(PanelBtn);
+  eCopyCount->setObjectName(QStringLiteral("eCopyCount"));
+  eCopyCount->setRange(0, 1000);
+  eCopyCount->setValue(1);
+  CopyLabel->setBuddy(eCopyCount);
+  BtnCancel->setText(QStringLiteral("Выход"));
+  // Run buttons and copies on the left, "Выход" on the right.
+  if (auto* Buttons = qobject_cast<QHBoxLayout*>(PanelBtn->layout())) {
+    while (Buttons->count() > 0) delete Buttons->takeAt(0);
+    for (QWidget* W : std::initializer_list<QWidget*>{BtnOk, BtnPrint, BtnDialog, CopyLabel, eCopyCount}) Buttons->addWidget(W);
+    Buttons->addStretch(1);
+    Buttons->addWidget(BtnCancel);
+  }
 
   FReport->OnProgress = [this](int Percent) { ProgressBar->setValue(Percent); };
-  for (QPushButton* B : {BtnOk, BtnPrint, BtnDialog})
+  for (QPushButton* B : {BtnOk, BtnPrint, BtnDialog}) {
+    B->setAutoDefault(false);
     connect(B, &QPushButton::clicked, this, [this, B] { BtnOkClick(B); });
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  }
   resize(520, 420);
-  FormIni = new TAmbFormIni(this);
-  FormIni->Loaded();
+  // The placement is read now, so that a sub-type set later reads its own.
+  EnsureLoaded();
 }
 
 TFormXLReport::~TFormXLReport() {
-  FormIni->WindowDestroying();
   if (FltForm) FltForm->SetFilter(nullptr);
 }
 
+void TFormXLReport::AcceptFieldControl(QWidget*, bool& Accept) { Accept = false; }
+
+void TFormXLReport::GetCaptionText(QString& Text) {
+  Text = HdrText(FObject, "Name");
+  if (Text.isEmpty()) Text = DesignCaption;
+}
+
 void TFormXLReport::BindControls() {
-  setWindowTitle(HdrText(FObject, "Name"));
+  TChildFormAvto::BindControls();
+  QString Caption;
+  GetCaptionText(Caption);
+  setWindowTitle(Caption);
   FDataSets = std::make_unique<TXLDataSetData>(FObject->Hdr().DatabaseName());
   QueryBefore = HdrText(FObject, "QueryBefore").split(u'\n');
   QueryAfter = HdrText(FObject, "QueryAfter").split(u'\n');
+  try {
+    LoadOleFromField(&FObject->Hdr(), QStringLiteral("Template"), QStringLiteral("Excel.Sheet"), XLContainer);
+  } catch (const std::exception& E) {
+    XLContainer->DestroyObject();
+    const auto* Amb = dynamic_cast<const EAmbError*>(&E);
+    AppMessageBox(QStringLiteral("Ошибка при работе с Microsoft Excel\n") + (Amb ? Amb->Message() : QString::fromUtf8(E.what())),
+                  QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONERROR);
+  }
   FReport->MacroBefore = HdrText(FObject, "MacroBefore");
   FReport->MacroAfter = HdrText(FObject, "MacroAfter");
   FReport->ActiveSheet = HdrText(FObject, "ActiveSheet");
@@ -261,14 +284,6 @@ void TFormXLReport::SetPointParams(const TXLPointParamData* Params) {
     }
   TDBFlt* Flt = FObject->Filters.Filter();
   const bool HasFlt = Flt && Flt->GetFieldCount() > 0;
-  if (HasFlt && !FltForm) {
-    FltForm = new TFltForm(PgFlt);
-    FltForm->setWindowFlags(Qt::Widget);
-    FltForm->ButOk->hide();
-    FltForm->ButCancel->hide();
-    PgFlt->layout()->addWidget(FltForm);
-    FltForm->SetFilter(Flt);
-  }
   FillGrid();
   const bool HasPar = GridParam->rowCount() > 0;
   Pages->setTabVisible(0, HasFlt);
@@ -276,8 +291,77 @@ void TFormXLReport::SetPointParams(const TXLPointParamData* Params) {
   Pages->setVisible(HasFlt || HasPar);
   SettingsSubType = HasFlt || HasPar ? QString() : QStringLiteral("WithoutParam");
   if (!HasFlt && !HasPar) resize(width(), sizeHint().height());
-  // The buttons alone keep a size of their own, read back here.
-  FormIni->SetSubType(SettingsSubType);
+  // The buttons alone keep a size of their own.
+  SetSubType(SettingsSubType);
+}
+
+TFormClass TFormXLReport::GetPageFormClass(int Index) {
+  return Index == 0 ? TFormClass::Of<TFltForm>() : TFormClass();
+}
+
+void TFormXLReport::InitPageForm(TAmbForm* Form, int Index) {
+  auto* Page = qobject_cast<TFltForm*>(Form);
+  TDBFlt* Flt = FObject->Filters.Filter();
+  if (Index != 0 || !Page || !Flt) return;
+  FltForm = Page;
+  FltForm->ButOk->hide();
+  FltForm->ButCancel->hide();
+  for (int i = 0; i < FObject->Filters.Count(); ++i) {
+    TXLFltItem* Item = FObject->Filters.Flt(i);
+    if (!Item->Field || Item->DropDownSQL.join(QString()).trimmed().isEmpty()) continue;
+    if (!qobject_cast<TFltString*>(Item->Field) && !qobject_cast<TFltSelectValue*>(Item->Field)) continue;
+    Item->Field->ButtonAlways = true;
+    Item->Field->OnBeforeDropDown = [this, Item](QObject*) { FillDropDownList(Item); };
+  }
+  // A required field left off stops the run.
+  if (!Flt->OnCheckField)
+    Flt->OnCheckField = [this](QObject*, TFltField* Field, bool& Checked, QString& Message) {
+      for (int i = 0; i < FObject->Filters.Count(); ++i) {
+        const TXLFltItem* Item = FObject->Filters.Flt(i);
+        if (Item->Field != Field || !Item->Required || Field->GetIsOn()) continue;
+        Checked = false;
+        Message = QStringLiteral("Поле \"") + Item->Title + QStringLiteral("\" должно быть включено");
+      }
+    };
+  RestoreFilterConfig(Flt);
+}
+
+void TFormXLReport::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) {
+  if (Index != 0 || Form != FltForm.data()) {
+    TChildFormAvto::OpenPageForm(Form, Index, Rec, PageMode);
+    return;
+  }
+  TDBFlt* Flt = FObject->Filters.Filter();
+  if (FltForm->Filter() != Flt) FltForm->SetFilter(Flt);
+  FltForm->show();
+}
+
+void TFormXLReport::FillDropDownList(TXLFltItem* Item) {
+  if (!Item->Field) return;
+  TAmbQuery Q;
+  Q.SetDatabaseName(FObject->Hdr().DatabaseName());
+  Q.SetParamCheck(true);
+  Q.SQL().Assign(ExpandText(Item->DropDownSQL.join(u'\n'), nullptr).split(u'\n'));
+  RunQueryScript(&Q, true);
+  QStringList Values;
+  const TField* Column = nullptr;
+  for (int f = 0; Q.Active() && f < Q.FieldCount() && !Column; ++f)
+    switch (Q.Fields(f)->DataType()) {
+      case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString: Column = Q.Fields(f); break;
+      default: break;
+    }
+  if (Column)
+    for (Q.First(); !Q.Eof(); Q.Next()) Values << Column->AsString();
+  Q.Close();
+  Q.SQL().Clear();
+  if (auto* List = qobject_cast<TFltSelectValue*>(Item->Field)) {
+    // A line is "title=value"; a bare text is both, so that choosing it filters by it.
+    for (QString& V : Values)
+      if (!V.contains(u'=')) V = V + u'=' + V;
+    List->SetStrings(Values);
+  } else {
+    Item->Field->SetChoiceList(&Values);
+  }
 }
 
 void TFormXLReport::FillGrid() {
@@ -417,28 +501,26 @@ void TFormXLReport::Build(bool Show, const QString& FileName, bool Dialog, bool 
   // Each run works in a folder of its own, removed on every path.
   QTemporaryDir Work;
   if (!Work.isValid()) throw EAmbError(QStringLiteral("Невозможно создать временный каталог"));
-  TOleContainer Container;
-  QByteArray Stream;
-  FObject->Hdr().ReadBlob(QStringLiteral("Template"), Stream);
-  if (Stream.isEmpty())
-    Container.CreateObject(QStringLiteral("Excel.Sheet"));
-  else
-    Container.LoadFromStream(Stream);
-  QString Ext = TOleContainer::ExtensionOf(Container.OleClassName());
+  QString Ext = TOleContainer::ExtensionOf(XLContainer->OleClassName());
   if (Ext.isEmpty()) Ext = QStringLiteral(".xlsx");
   QString Name = HdrText(FObject, "Name");
   Name.replace(u' ', u'_').replace(u'\\', u'_').replace(u'/', u'_');
   const QString Templ = QDir(Work.path()).filePath((Name.isEmpty() ? QStringLiteral("Report") : Name) + Ext);
-  Container.SaveAsDocument(Templ);
+  // A template that could not be loaded left the container empty: nothing is written.
+  if (XLContainer->State() != osEmpty) XLContainer->SaveAsDocument(Templ);
   if (!QFile::exists(Templ))
     throw EAmbError(QStringLiteral("Файл шаблона ") + Templ + QStringLiteral(" не сохранился"));
   FReport->XLSTemplate = Templ;
 
   ProgressBar->setValue(0);
   if (Print || Dialog) {
+    // A report that asks for an office of its own prints through a session that ends with
+    // this run; the others share the program's one.
+    std::unique_ptr<TOfficeSession> Own = FObject->SeparateExcel ? TOfficeSession::StartSeparate() : nullptr;
+    TOfficeSession& Session = Own ? *Own : ExcelApplication();
     const QString Target = FileName.isEmpty() ? QDir(Work.path()).filePath(QStringLiteral("Tmp.xlsx")) : FileName;
     FReport->BuildToFile(Target);
-    XLPrintWorkbook(this, Target, std::max(1, Copies), Dialog);
+    XLPrintWorkbook(this, Target, std::max(1, Copies), Dialog, &Session);
   } else if (!FileName.isEmpty() && !Show) {
     FReport->BuildToFile(FileName);
   } else if (!FileName.isEmpty()) {
@@ -467,11 +549,15 @@ void TFormXLReport::BtnOkClick(QPushButton* Sender) {
 }
 
 void ShowReportWindow(const TXLPointParamData* Params) {
-  TFormXLReport Form;
-  Form.BindControls();
-  Form.SetPointParams(Params);
+  std::unique_ptr<TFormXLReport> Form;
+  try {
+    Form.reset(TChildFormAvto::CreateForRecord<TFormXLReport>(nullptr, actChange, &XLObject()->Hdr()));
+  } catch (const EAbort&) {
+    return;
+  }
+  Form->SetPointParams(Params);
   if (XLReportExecHook)
-    XLReportExecHook(Form);
+    XLReportExecHook(*Form);
   else
-    Form.exec();
+    Form->ShowModal();
 }

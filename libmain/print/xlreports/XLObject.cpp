@@ -25,6 +25,7 @@
 #include <QtCore/QRegularExpression>
 #include <algorithm>
 #include <optional>
+#include <libpq-fe.h>
 
 namespace XLReportSwitches {
 bool CheckAccess = true;
@@ -32,6 +33,7 @@ bool UsePointsColumn = false;
 bool ReplaceOnImport = false;
 bool SeparateByDefault = false;
 bool ReportsInCurrentDir = true;
+bool EmployeeNames = false;
 }  // namespace XLReportSwitches
 
 namespace {
@@ -500,6 +502,10 @@ bool TXLObject::LoadDefinition() {
 
 bool TXLObject::SaveDefinition() {
   TAmbQuery q;
+  // A caller's open transaction is used as it is: the caller commits or rolls back the whole.
+  TAmbDatabase* db = CurrentDatabase();
+  if (db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
+    return Queries.Save() && Filters.Save() && Params.Save();
   XLExec(q, {QStringLiteral("BEGIN")});
   try {
     if (!Queries.Save() || !Filters.Save() || !Params.Save()) {

@@ -219,6 +219,7 @@ extern bool UsePointsColumn;     // XLReportFlt.Points is read and written
 extern bool ReplaceOnImport;     // a duplicate report is replaced without asking
 extern bool SeparateByDefault;   // each report in its own office session
 extern bool ReportsInCurrentDir; // DefaultReportDir is the current folder
+extern bool EmployeeNames;       // the editor's access list names users from the employee table
 }  // namespace XLReportSwitches
 
 // The class name of filter kind Code (0..17), empty outside.

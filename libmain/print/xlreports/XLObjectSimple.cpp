@@ -24,11 +24,12 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-std::function<bool(QWidget* Parent, const QString& FileName, int Copies, bool Dialog)> XLPrintWorkbookHook;
+std::function<bool(QWidget* Parent, const QString& FileName, int Copies, bool Dialog, TOfficeSession* Session)>
+    XLPrintWorkbookHook;
 
-bool XLPrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog) {
-  if (XLPrintWorkbookHook) return XLPrintWorkbookHook(Parent, FileName, Copies, Dialog);
-  return PrintWorkbook(Parent, FileName, Copies, Dialog);
+bool XLPrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog, TOfficeSession* Session) {
+  if (XLPrintWorkbookHook) return XLPrintWorkbookHook(Parent, FileName, Copies, Dialog, Session);
+  return PrintWorkbook(Parent, FileName, Copies, Dialog, Session);
 }
 
 std::function<int(TFormXLCfg& Form)> XLCfgExecHook;

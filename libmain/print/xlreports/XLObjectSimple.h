@@ -7,15 +7,17 @@
 
 class QCheckBox;
 class QLineEdit;
+class TOfficeSession;
 class TOleContainer;
 class TXLReport;
 class QWidget;
 
 // Prints a filled workbook through the office layer's workbook printing: Copies copies to the
-// printer, or through the print dialog. False when the dialog was cancelled. Tests put a
-// recorder in the hook.
-extern std::function<bool(QWidget* Parent, const QString& FileName, int Copies, bool Dialog)> XLPrintWorkbookHook;
-bool XLPrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog);
+// printer, or through the print dialog; the conversion runs in Session when one is given. False
+// when the dialog was cancelled. Tests put a recorder in the hook.
+extern std::function<bool(QWidget* Parent, const QString& FileName, int Copies, bool Dialog, TOfficeSession* Session)>
+    XLPrintWorkbookHook;
+bool XLPrintWorkbook(QWidget* Parent, const QString& FileName, int Copies, bool Dialog, TOfficeSession* Session = nullptr);
 
 // A print form that is a workbook: the template is kept, by report name and workstation, in an
 // XLReportHdr row; a subclass prepares the data sets, adds them to Report and runs Execute.
@@ -37,6 +39,8 @@ public:
   const QString& Name() const { return FName; }
   void SetReportName(const QString& Name);
   bool LoadTemplate();
+  // The template editor on the header in Mode (1 new, 2 change); true when closed with OK.
+  bool EditTemplate(int Mode);
   bool EditPrintSettings();
 
   virtual bool IsSheetIncluded(int SheetIndex);

@@ -8,6 +8,7 @@
 #include "DBFlt.h"
 #include "FileDialogs.h"
 #include "FltString.h"
+#include "FormXLBuild.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ShellSettings.h"
@@ -205,11 +206,14 @@ TXLReportGrid::TXLReportGrid(QWidget* Parent) : TGridTools(Parent) {
   FltBody->SetIndex(index);
   FltBody->SetOptions(opts | FltOpt(fsoAstAsLike));
   FltBody->SetIsOn(false);
-  // No select or refresh here; adding, changing, copying, viewing and deleting belong to the
-  // definition editor, which a program registers when it has one.
+  // No select or refresh here; adding, changing, copying, viewing and deleting open the
+  // definition editor.
   TActionSet actions = Actions;
-  for (int a : {1, 2, 3, 4, 5, 8, 13}) actions.reset(size_t(a));
+  for (int a : {5, 13}) actions.reset(size_t(a));
   SetActions(actions);
+  EditFormClass = TFormClass::Of<TFormXLBuild>();
+  FHdrRec = std::make_unique<TXLHdrRec>();
+  SetRecord(FHdrRec.get());
   connect(nMultiImport, &QAction::triggered, this, &TXLReportGrid::MultiImport);
   connect(nMultiExport, &QAction::triggered, this, &TXLReportGrid::MultiExport);
   // The object serves the definition editor; nothing of another report stays in it.
@@ -256,6 +260,18 @@ void TXLReportGrid::BuildQuery() {
   GetOrderByClause(order);
   sql << where << order;
   qSelect->SQL().Assign(sql);
+}
+
+bool TXLReportGrid::SetupEditForm(int Action, TAmbForm* Form) {
+  if (auto* build = qobject_cast<TFormXLBuild*>(Form)) {
+    if (Action == actCopy) build->CopyFromID = CurrentKey().ToInt();
+    if (Action == actAdd || Action == actCopy) {
+      if (TFldRec* f = FHdrRec->FindField(QStringLiteral("Arm"))) f->SetValue(Variant(XLArmLabel()));
+      TAmbDatabase* db = CurrentDatabase();
+      if (TFldRec* f = FHdrRec->FindField(QStringLiteral("UserID")); f && db && FUserList) f->SetValue(Variant(db->GetUserCode()));
+    }
+  }
+  return TGridTools::SetupEditForm(Action, Form);
 }
 
 void TXLReportGrid::ApplyRights() {

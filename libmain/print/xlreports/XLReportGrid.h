@@ -2,6 +2,7 @@
 #include "FltString.h"
 #include "GridTools.h"
 #include "UsrRights.h"
+#include "XLObject.h"
 
 #include <QtCore/QString>
 #include <utility>
@@ -58,7 +59,12 @@ public:
   void MultiImport();
   void MultiExport();
 
+protected:
+  // A new or copied row carries the workstation and the user; a copy takes its source's lists.
+  bool SetupEditForm(int Action, TAmbForm* Form) override;
+
 private:
+  std::unique_ptr<TXLHdrRec> FHdrRec;
   bool FUserList = false;
   bool FVersion = false;
   bool FAutoMode = false;

@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbIniFile.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
@@ -13,6 +14,7 @@
 #include "ShellSettings.h"
 #include "XLObject.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
@@ -235,7 +237,20 @@ std::unique_ptr<TXLReportPointData>& PointsHolder() {
 
 TXLReportPointData* XLReportPoints() {
   auto& P = PointsHolder();
-  if (!P) P = std::make_unique<TXLReportPointData>();
+  if (!P) {
+    P = std::make_unique<TXLReportPointData>();
+    // At program end the registry goes first, then the office the reports ran in.
+    static bool Finalizing = false;
+    if (QCoreApplication* App = QCoreApplication::instance(); App && !Finalizing) {
+      Finalizing = true;
+      QObject::connect(App, &QCoreApplication::aboutToQuit, App, [] {
+        FreeXLReportPoints();
+        CloseSharedExcel();
+        QuitIdleExcel();
+        FreeXLEventer();
+      });
+    }
+  }
   return P.get();
 }
 
@@ -409,9 +424,12 @@ void TXLPointControlItem::BeginReport() {
   }
   TXLObject* X = XLObject();
   if (TDBFlt* F = X->Filters.Filter()) F->ClearFields(true);
-  auto Form = std::make_unique<TFormXLReport>();
-  Form->BindControls();
-  ReportForm = Form.release();
+  // A refused mode ends the begin without a word.
+  try {
+    ReportForm = TChildFormAvto::CreateForRecord<TFormXLReport>(nullptr, actChange, &X->Hdr());
+  } catch (const EAbort&) {
+    return;
+  }
   Begun = true;
 }
 

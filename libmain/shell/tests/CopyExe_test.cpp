@@ -1,6 +1,9 @@
 // The update copy on the real file system. A copy that cannot be removed stands in for the
 // Windows file still in use: a non-empty folder of that name, which unlink refuses even to root.
+#include "AmbError.h"
 #include "CopyExe.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "VersionFiles.h"
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -134,6 +137,66 @@ TEST_F(CopyExeTest, AFailedRestartRaises) {
   RestartProgramHook = Saved;
   ASSERT_TRUE(WriteBytes(Source, QByteArray("#!/nonexistent/interpreter\n") + ProgramBytes(QStringLiteral("9.0.0.0"))));
   EXPECT_THROW(SelfUpdateFromFile(Source, Target), std::exception);
+}
+
+// The older form: one ".old" name only, names on lines of their own, quiet unless asked, and
+// a restart that fails is told instead of raised.
+TEST_F(CopyExeTest, OlderFormKeepsOneOldNameAndBreaksItsMessages) {
+  const QString crlf = QStringLiteral("\r\n");
+  {
+    Copy.OlderForm = true;
+    Copy.CheckVersion = true;
+    Lock(Target + QStringLiteral(".old"));
+    EXPECT_FALSE(Copy.Execute());
+    EXPECT_EQ(Copy.Reports, QStringList{QStringLiteral("error: Не могу удалить: ") + Target + QStringLiteral(".old")});
+    EXPECT_EQ(ReadBytes(Target), ProgramBytes(QStringLiteral("5.2.1.7"), "old program"));
+    EXPECT_FALSE(QFileInfo::exists(Target + QStringLiteral(".old1")));
+  }
+  {
+    QTemporaryDir dir;
+    // A file where the program's folder should be: the copy cannot be made.
+    const QString folder = dir.path() + QStringLiteral("/bin");
+    ASSERT_TRUE(WriteBytes(folder, "a file"));
+    TRecordingCopy copy;
+    copy.OlderForm = true;
+    copy.Source = Source;
+    copy.Target = folder + QStringLiteral("/paydoc");
+    EXPECT_FALSE(copy.Execute());
+    EXPECT_EQ(copy.Reports, QStringList{QStringLiteral("error: Не могу скопировать: ") + crlf + Source + crlf + QStringLiteral("на") + crlf +
+                                        folder + QStringLiteral("/paydoc.new")});
+  }
+}
+
+TEST_F(CopyExeTest, OlderFormSelfUpdateIsQuietUnlessAsked) {
+  ASSERT_TRUE(WriteBytes(Source, ProgramBytes(QStringLiteral("5.2.1.7"), "same")));
+  {
+    amb::test::ScriptedPrompter prompter;  // no message box expected
+    EXPECT_FALSE(SelfUpdateFromFileOlderForm(Source, Target));
+  }
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    TCopyExe_ copy;
+    copy.OlderForm = true;
+    copy.ShowMessages = true;
+    copy.Source = Source;
+    copy.Target = Target;
+    EXPECT_FALSE(copy.Execute());
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Уже последняя версия")});
+  }
+  // A newer copy whose restart fails is told on its own lines and does not raise.
+  ASSERT_TRUE(WriteBytes(Source, ProgramBytes(QStringLiteral("5.2.1.9"), "newer")));
+  RestartProgramHook = [](const QString&, const QStringList&) { throw EAmbError(QStringLiteral("no start")); };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TCopyExe_ copy;
+  copy.OlderForm = true;
+  copy.ShowMessages = true;
+  copy.Source = Source;
+  copy.Target = Target;
+  EXPECT_FALSE(copy.Execute());
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts().value(0).startsWith(QStringLiteral("Процесс не запустился: \r\n") + Target));
 }
 
 }  // namespace

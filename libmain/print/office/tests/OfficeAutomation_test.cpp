@@ -276,6 +276,26 @@ TEST_F(Office, ActivationHandsACopyToTheDesktopAndTakesChangesBack) {
   EXPECT_EQ(Opened.size(), 3);
 }
 
+// Report runs share one session; at program end it gives up its workbooks and ends, and an idle
+// one is ended.
+TEST_F(Office, TheSharedReportSessionEndsWithTheProgram) {
+  TOfficeSession& shared = ExcelApplication();
+  EXPECT_EQ(&shared, TOfficeSession::Active());
+  EXPECT_EQ(&ExcelApplication(), &shared);
+  shared.AddDocument(shared.WorkDir() + QStringLiteral("/report.xlsx"));
+  QuitIdleExcel();
+  ASSERT_EQ(TOfficeSession::Active(), &shared);
+  const QString workDir = shared.WorkDir();
+  CloseSharedExcel();
+  EXPECT_EQ(TOfficeSession::Active(), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(workDir));
+  CloseSharedExcel();  // nothing left to close
+
+  ExcelApplication();
+  QuitIdleExcel();
+  EXPECT_EQ(TOfficeSession::Active(), nullptr);
+}
+
 TEST_F(Office, ChoosingATemplate) {
   amb::test::ScriptedPrompter prompter;
   TOleContainer maker;

@@ -6,12 +6,14 @@
 #include "OleContainer.h"
 #include "ZipPackage.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <xlsxwriter.h>
 
@@ -154,6 +156,38 @@ TEST(OfficeConvert, TwoConversionsAtOnce) {
     EXPECT_TRUE(errors[i].isEmpty()) << errors[i].toStdString();
     EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("out%1.pdf").arg(i))).contains(QStringLiteral("4321"))) << i;
   }
+}
+
+// A session lends its one profile to its conversions; a separate session's profile goes with it,
+// and a failed run does not leave its profile to the next.
+TEST(OfficeConvert, ASessionKeepsItsProfileWarm) {
+  REQUIRE_OFFICE();
+  QTemporaryDir dir;
+  const QString book = WriteWorkbook(dir.filePath(QStringLiteral("book.xlsx")));
+  std::unique_ptr<TOfficeSession> own = TOfficeSession::StartSeparate();
+  EXPECT_FALSE(own->IsShared());
+  const QString profile = own->ProfileDir();
+  ASSERT_TRUE(profile.startsWith(own->WorkDir()));
+  ConvertOfficeDocument(book, dir.filePath(QStringLiteral("one.pdf")), own.get());
+  ASSERT_TRUE(QFileInfo(profile).isDir());
+  const QStringList made = QDir(profile).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  EXPECT_FALSE(made.isEmpty());
+  ConvertOfficeDocument(book, dir.filePath(QStringLiteral("two.pdf")), own.get());
+  EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("two.pdf"))).contains(QStringLiteral("4321")));
+
+  QFile bad(dir.filePath(QStringLiteral("bad.xlsx")));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  QFile good(book);
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  const QByteArray bytes = good.readAll();
+  bad.write(bytes.left(bytes.size() / 2));
+  bad.close();
+  EXPECT_THROW(ConvertOfficeDocument(bad.fileName(), dir.filePath(QStringLiteral("bad.pdf")), own.get()), EOfficeConvert);
+  EXPECT_FALSE(QFileInfo::exists(profile));
+
+  const QString workDir = own->WorkDir();
+  own.reset();
+  EXPECT_FALSE(QFileInfo::exists(workDir));
 }
 
 // Without the program, and with one that hangs past the time limit (stopped with what it started).

@@ -2,14 +2,22 @@
 
 #include "AmbIniFile.h"
 #include "AmbCalendar.h"
+#include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "AmbSpeedButton.h"
 #include "DBFlt.h"
 #include "DateEdit.h"
 #include "FormCalendar.h"
+#include "FltConfig.h"
+#include "FltFlags.h"
+#include "FltForm.h"
+#include "FltGrid.h"
 #include "FltNumeric.h"
+#include "FltString.h"
 #include "ShellSettings.h"
 #include "GuiTest.h"
+#include "ScriptedPrompter.h"
+#include "OfficeSession.h"
 #include "TestDatabase.h"
 #include "XLObject.h"
 #include "XLObjectSimple.h"
@@ -17,8 +25,11 @@
 #include "XLWorkbook.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -52,6 +63,7 @@ protected:
   void TearDown() override {
     FreeXLObject();
     XLPrintWorkbookHook = nullptr;
+    if (TOfficeSession* s = TOfficeSession::Active()) s->Quit();
   }
 
   // The demo template with groups and items; the items take a filter field "MinQty" on Qty
@@ -86,6 +98,18 @@ protected:
     flt->Title = QStringLiteral("Количество");
     flt->FltType = 4;
     flt->FieldName = QStringLiteral("Qty");
+    auto* kind = static_cast<TXLFltItem*>(x.Filters.AddItem());
+    kind->Name = QStringLiteral("Kind");
+    kind->Title = QStringLiteral("Наименование");
+    kind->FltType = 0;
+    kind->FieldName = QStringLiteral("Name");
+    kind->Ord = 1;
+    auto* group = static_cast<TXLFltItem*>(x.Filters.AddItem());
+    group->Name = QStringLiteral("GrpName");
+    group->Title = QStringLiteral("Группа");
+    group->FltType = 8;
+    group->FieldName = QStringLiteral("GrpName");
+    group->Ord = 2;
     auto* title = static_cast<TXLParamItem*>(x.Params.AddItem());
     title->Name = QStringLiteral("Title");
     title->DefValue = QStringLiteral("Остатки на складе");
@@ -151,6 +175,97 @@ TEST_F(FormXLReportTest, ARunWithAFilterAndTwoParametersFillsTheWorkbook) {
   EXPECT_TRUE(b.contains(QStringLiteral("Остатки на складе"))) << b.join(u'|').toStdString();
   EXPECT_EQ(form.ProgressBar->value(), 100);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_xlafter")), before + 1);
+  // The template went into a folder of the run's own, named after the report, and went with it.
+  const QString templ = form.Report()->XLSTemplate;
+  EXPECT_TRUE(templ.endsWith(QStringLiteral("/Остатки_склад.xlsx"))) << templ.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(templ).absolutePath()));
+}
+
+// The filter page comes with the shown window: the saved state is applied, and the "Строка" and
+// "Список" fields with a drop-down query list what the query gives.
+TEST_F(FormXLReportTest, TheFilterPageRestoresItsStateAndFillsDropDowns) {
+  Load(Store());
+  TDBFlt* flt = XLObject()->Filters.Filter();
+  auto field = [](const char* Name) {
+    return static_cast<TXLFltItem*>(XLObject()->Filters.ItemByName(QString::fromUtf8(Name)));
+  };
+  auto* qty = qobject_cast<TFltNumeric*>(field("MinQty")->Field);
+  auto* kind = qobject_cast<TFltString*>(field("Kind")->Field);
+  auto* grp = qobject_cast<TFltSelectValue*>(field("GrpName")->Field);
+  ASSERT_TRUE(qty && kind && grp);
+  field("Kind")->DropDownSQL = {QStringLiteral("SELECT 7 AS n, k FROM (VALUES ('Яблоки'), (<#ParValue Title>)) v(k)"),
+                                QStringLiteral("ORDER BY k")};
+  field("GrpName")->DropDownSQL = {QStringLiteral("SELECT t FROM (VALUES ('Все=%'), ('Овощи')) v(t) ORDER BY t")};
+  grp->SQLType = vtpString;
+  qty->SetMinValue(4);
+  qty->SetMinOn(true);
+  flt->AutoSaveConfig = true;
+  ASSERT_TRUE(SaveEmptyConfig(flt));
+  flt->ClearFields(true);
+  ASSERT_FALSE(qty->GetIsOn());
+
+  TFormXLReport form;
+  form.BindControls();
+  form.SetPointParams(nullptr);
+  // A hidden run has no filter page and keeps the filter as the runner left it.
+  EXPECT_EQ(form.FltForm, nullptr);
+  EXPECT_FALSE(qty->GetIsOn());
+  form.show();
+  ASSERT_TRUE(form.FltForm);
+  EXPECT_TRUE(qty->GetIsOn());
+  EXPECT_EQ(qty->MinValue(), 4);
+  EXPECT_TRUE(kind->ButtonAlways);
+  EXPECT_TRUE(grp->ButtonAlways);
+  EXPECT_FALSE(qty->ButtonAlways);
+
+  // The user drops the list of "Наименование" down in the filter grid.
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  TFltGrid* grid = form.FltForm->Grid;
+  grid->setFocus();
+  QLineEdit* editor = grid->InplaceEditor();
+  ASSERT_TRUE(editor);
+  QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 10 && grid->GetCurrentRow()->ValueTitle() != QStringLiteral("Наименование"); ++i)
+    QTest::keyClick(editor, Qt::Key_Down);
+  ASSERT_EQ(grid->GetCurrentRow()->ValueTitle(), QStringLiteral("Наименование"));
+  QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+  auto* list = editor->findChild<QListWidget*>();
+  ASSERT_TRUE(list);
+  QStringList shown;
+  for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Остатки на складе"), QStringLiteral("Яблоки")}));
+  EXPECT_EQ(kind->ChoiceList, shown);
+  list->hide();
+
+  // A bare text of a "Список" list is its own value; a "title=value" line keeps its value.
+  grp->DoBeforeDropDown();
+  EXPECT_EQ(grp->Strings(), (QStringList{QStringLiteral("Все=%"), QStringLiteral("Овощи=Овощи")}));
+  EXPECT_EQ(grp->ChoiceList, (QStringList{QStringLiteral("Все"), QStringLiteral("Овощи")}));
+  grp->SetValueText(0, QStringLiteral("Овощи"));
+  EXPECT_EQ(grp->Value.ToString(), QStringLiteral("Овощи"));
+
+  // A failing query leaves the list as it was.
+  field("Kind")->DropDownSQL = {QStringLiteral("SELECT no_such_column FROM (VALUES (1)) v(x)")};
+  EXPECT_ANY_THROW(kind->DoBeforeDropDown());
+  EXPECT_EQ(kind->ChoiceList, shown);
+
+  // A required field left off stops the run with its message.
+  field("Kind")->Required = true;
+  int printed = 0;
+  XLPrintWorkbookHook = [&](QWidget*, const QString&, int, bool, TOfficeSession*) { return ++printed > 0; };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  form.BtnPrint->click();
+  EXPECT_EQ(printed, 0);
+  ASSERT_FALSE(prompter.Asked().isEmpty());
+  EXPECT_TRUE(prompter.Asked().last().Text.contains(QStringLiteral("Поле \"Наименование\" должно быть включено")))
+      << prompter.Asked().last().Text.toStdString();
+  kind->SetValueText(0, QStringLiteral("Яблоки"));
+  ASSERT_TRUE(kind->GetIsOn());
+  form.BtnPrint->click();
+  EXPECT_EQ(printed, 1);
 }
 
 TEST_F(FormXLReportTest, TheAfterScriptRunsWhenTheRunFails) {
@@ -170,10 +285,16 @@ TEST_F(FormXLReportTest, PrintWithNoCopiesPrintsOne) {
   Load(Store());
   int copies = -1;
   bool dialog = true;
-  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int Copies, bool Dialog) {
+  TOfficeSession* session = nullptr;
+  bool shared = false;
+  QString sessionDir;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int Copies, bool Dialog, TOfficeSession* Session) {
     EXPECT_TRUE(QFile::exists(File));
     copies = Copies;
     dialog = Dialog;
+    session = Session;
+    shared = Session && Session->IsShared();
+    sessionDir = Session ? Session->WorkDir() : QString();
     return true;
   };
   TFormXLReport form;
@@ -184,6 +305,20 @@ TEST_F(FormXLReportTest, PrintWithNoCopiesPrintsOne) {
   EXPECT_EQ(copies, 1);
   EXPECT_FALSE(dialog);
   EXPECT_EQ(form.eCopyCount->value(), 1);
+  // The program's shared office serves the print and stays.
+  ASSERT_TRUE(session);
+  EXPECT_TRUE(shared);
+  EXPECT_EQ(session, TOfficeSession::Active());
+
+  // A separated report prints through an office of its own, gone after the run.
+  XLObject()->SeparateExcel = true;
+  form.BtnDialog->click();
+  EXPECT_TRUE(dialog);
+  ASSERT_TRUE(session);
+  EXPECT_FALSE(shared);
+  EXPECT_FALSE(sessionDir.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(sessionDir));
+  EXPECT_TRUE(TOfficeSession::Active());
 }
 
 TEST_F(FormXLReportTest, ParameterCellsFollowTheirTypes) {
@@ -263,8 +398,10 @@ TEST_F(FormXLReportTest, AWindowWithoutFilterOrParametersKeepsItsSizeApart) {
   SetShellUserSettingsFile(&user);
   Load(Store(QStringLiteral("")));
   // Neither a filter field nor a free parameter.
-  XLObject()->Filters.Filter()->RemoveField(XLObject()->Filters.Flt(0)->Field);
-  XLObject()->Filters.Flt(0)->Field = nullptr;
+  for (int i = 0; i < XLObject()->Filters.Count(); ++i) {
+    XLObject()->Filters.Filter()->RemoveField(XLObject()->Filters.Flt(i)->Field);
+    XLObject()->Filters.Flt(i)->Field = nullptr;
+  }
   XLObject()->Params.Param(0)->FltName = QStringLiteral("MinQty");
   XLObject()->Params.Param(1)->FltName = QStringLiteral("MinQty");
   {
@@ -279,12 +416,20 @@ TEST_F(FormXLReportTest, AWindowWithoutFilterOrParametersKeepsItsSizeApart) {
   }
   EXPECT_TRUE(user.ReadString(QStringLiteral("FormSize"), QStringLiteral("FormXLReport_WithoutParam"), QString()).contains(QStringLiteral(",611,")));
   EXPECT_TRUE(user.ReadString(QStringLiteral("FormSize"), QStringLiteral("FormXLReport_"), QString()).isEmpty());
-  {
-    TFormXLReport form;
-    form.BindControls();
-    form.SetPointParams(nullptr);
-    EXPECT_EQ(form.width(), 611);
-  }
+  // The next window of such a report, opened as a print point opens it, comes back at that size.
+  int width = 0;
+  QString title;
+  XLReportExecHook = [&](TFormXLReport& F) {
+    F.show();
+    width = F.width();
+    title = F.windowTitle();
+    F.BtnCancel->click();
+    return 0;
+  };
+  ShowReportWindow(nullptr);
+  XLReportExecHook = nullptr;
+  EXPECT_EQ(width, 611);
+  EXPECT_EQ(title, QStringLiteral("Остатки\\склад"));
   SetShellUserSettingsFile(nullptr);
 }
 

@@ -78,7 +78,7 @@ protected:
     User = std::make_unique<TAmbIniFile>(FDir.filePath(QStringLiteral("stor.usr")));
     SetShellSettingsStore(Store.get());
     SetShellUserSettingsFile(User.get());
-    XLPrintWorkbookHook = [this](QWidget*, const QString& File, int Copies, bool Dialog) {
+    XLPrintWorkbookHook = [this](QWidget*, const QString& File, int Copies, bool Dialog, TOfficeSession*) {
       TXLWorkbook book;
       book.LoadFromFile(File);
       QStringList shown;

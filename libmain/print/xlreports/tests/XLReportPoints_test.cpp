@@ -1,22 +1,89 @@
 #include "XLReportPoints.h"
 
+#include "AmbIniFile.h"
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
+#include "ShellSettings.h"
 #include "TestDatabase.h"
+#include "AmbDBGrid.h"
+#include "GridTools.h"
+#include "MTable.h"
 #include "XLObject.h"
+#include "XLWorkbook.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <vector>
+
+// A list window of the suite offering the reports of its point the way the programs' lists do:
+// a toolbar item and a "Печать" menu item, hidden until bound when the window opens, the current
+// row handed over as a data-set parameter, the bindings released before the window goes.
+class TXLPointListWindow : public TGridTools {
+public:
+  TXLPointListWindow(const QString& Point, const QString& OutFile) : TGridTools(nullptr), FPoint(Point), FOut(OutFile) {
+    setWindowTitle(QStringLiteral("Товары"));
+    Table.CreateField(QStringLiteral("Code"), ftString, 10)->SetDisplayLabel(QStringLiteral("Код"));
+    Table.CreateField(QStringLiteral("Name"), ftString, 60)->SetDisplayLabel(QStringLiteral("Наименование"));
+    Table.CreateField(QStringLiteral("Qty"), ftInteger)->SetDisplayLabel(QStringLiteral("Кол-во"));
+    Table.Open();
+    Table.AppendRecord({Variant(QStringLiteral("A1")), Variant(QStringLiteral("Яблоки")), Variant(10)});
+    Table.AppendRecord({Variant(QStringLiteral("G2")), Variant(QStringLiteral("Груши")), Variant(4)});
+    Table.AppendRecord({Variant(QStringLiteral("M3")), Variant(QStringLiteral("Морковь")), Variant(7)});
+    Table.First();
+    SetDataSet(&Table);
+    KeyFields = QStringLiteral("Code");
+    nXLReport = new QAction(QStringLiteral("Отчеты"), this);
+    ButtonBar->insertAction(BtnFilter, nXLReport);
+    nXLReport->setObjectName(QStringLiteral("nXLReport"));
+    nXLPrint = nPrints->addAction(QStringLiteral("Печать Excel"));
+    nXLPrint->setObjectName(QStringLiteral("nXLPrint"));
+    resize(820, 300);
+  }
+  ~TXLPointListWindow() override {
+    for (QAction* A : {nXLReport, nXLPrint}) XLReportPoints()->UnbindControl(FPoint, A);
+    Grid->SetDataSource(nullptr);
+    SetDataSet(nullptr);
+  }
+  void PrepareQuery() override {}
+  // What the window does when it opens.
+  void BindReports() {
+    for (QAction* A : {nXLReport, nXLPrint}) {
+      A->setVisible(false);
+      XLReportPoints()->UnbindControl(FPoint, A);
+      XLReportPoints()->BindControl(
+          FPoint, A, [this](TXLPointControlItem*, TXLPointParamData& P) { P.Param(0)->DataSet = &Table; },
+          [this](TXLPointControlItem* B) {
+            struct TEnd {
+              TXLPointControlItem* B;
+              ~TEnd() { B->EndReport(); }
+            } End{B};
+            B->BeginReport();
+            B->ExecuteReport(0, FOut);
+          },
+          true, nullptr, true);
+    }
+  }
+  TMTable Table;
+  QAction* nXLReport;
+  QAction* nXLPrint;
+
+private:
+  QString FPoint, FOut;
+};
 
 namespace {
 
@@ -97,6 +164,74 @@ TEST_F(XLReportPointsTest, ADirectPointWithTwoReportsAsksWithoutThePrintPanel) {
   EXPECT_EQ(XLObject()->ReportID, second);
 }
 
+// "Настройка" of one report among several asks for that report alone; the choice made there is
+// the one the full list offers next time.
+TEST_F(XLReportPointsTest, SettingsOfOneReportAmongSeveral) {
+  QTemporaryDir ini;
+  TAmbIniFile user(ini.filePath(QStringLiteral("user.ini")));
+  SetShellUserSettingsFile(&user);
+  AddReport(QStringLiteral("Остатки"), QStringLiteral("Copies=2"));
+  const int turnover = AddReport(QStringLiteral("Обороты"), QStringLiteral("Copies=3;Separated=1"));
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Список"), false);
+  QAction reports(QStringLiteral("Отчеты"));
+  struct TRun {
+    int Report;
+    bool Print, Dialog, Separate;
+    int Copies;
+  };
+  std::vector<TRun> runs;
+  auto onRun = [&](TXLPointControlItem*) {
+    const TXLObject* x = XLObject();
+    runs.push_back({x->ReportID, x->PrintReport, x->PrintDialog, x->SeparateExcel, x->Copies});
+  };
+  ASSERT_TRUE(XLReportPoints()->BindControl(Point, &reports, nullptr, onRun, true));
+  QMenu* turnoverMenu = nullptr;
+  for (QAction* a : reports.menu()->actions())
+    if (a->text() == QStringLiteral("Обороты")) turnoverMenu = a->menu();
+  ASSERT_TRUE(turnoverMenu);
+  QAction* settings = turnoverMenu->actions().value(2);
+  ASSERT_TRUE(settings && settings->text() == QStringLiteral("Настройка"));
+
+  int asked = 0;
+  XLSelReportExecHook = [&](TFormSelReport& F) {
+    ++asked;
+    EXPECT_EQ(F.windowTitle(), QStringLiteral("Настройка"));
+    EXPECT_EQ(F.eReport->count(), 1);
+    EXPECT_EQ(F.eReport->currentText(), QStringLiteral("Обороты"));
+    EXPECT_FALSE(F.eReport->isEnabled());
+    EXPECT_FALSE(F.PrintPanel->isHidden());
+    EXPECT_EQ(F.eCopyCount->value(), 3);
+    F.eCopyCount->setValue(5);
+    F.BtnPrint->click();
+    return F.result();
+  };
+  settings->trigger();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Report, turnover);
+  EXPECT_TRUE(runs[0].Print);
+  EXPECT_FALSE(runs[0].Dialog);
+  EXPECT_TRUE(runs[0].Separate);
+  EXPECT_EQ(runs[0].Copies, 5);
+
+  // A plain button at the point offers both, the last choice first.
+  QPushButton button;
+  ASSERT_TRUE(XLReportPoints()->BindControl(Point, &button, nullptr, onRun));
+  XLSelReportExecHook = [&](TFormSelReport& F) {
+    ++asked;
+    EXPECT_EQ(F.windowTitle(), QStringLiteral("Выбор отчета"));
+    EXPECT_EQ(F.eReport->count(), 2);
+    EXPECT_EQ(F.eReport->currentData().toInt(), turnover);
+    EXPECT_EQ(F.eCopyCount->value(), 3);
+    F.BtnCancel->click();
+    return F.result();
+  };
+  button.click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(runs.size(), 1u);
+  SetShellUserSettingsFile(nullptr);
+}
+
 TEST_F(XLReportPointsTest, APointWithoutReportsHidesItsControls) {
   XLReportPoints()->RegisterPoint(Point, QStringLiteral("Пусто"), false);
   QPushButton button;
@@ -108,6 +243,101 @@ TEST_F(XLReportPointsTest, APointWithoutReportsHidesItsControls) {
   EXPECT_FALSE(action.isVisible());
   EXPECT_EQ(XLReportPoints()->BindControl(QStringLiteral("NoSuchPoint"), &button), nullptr);
   EXPECT_EQ(XLReportPoints()->UnbindControl(Point, &button), XLReportPoints()->FindPoint(Point.toLower()));
+}
+
+TEST_F(XLReportPointsTest, AListWindowRunsTheReportsOfItsPointOnItsCurrentRow) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+  const int id = AddReport(QStringLiteral("Карточка товара"));
+  AddReport(QStringLiteral("Движение товара"));
+  {
+    TAmbQuery q;
+    q.SetParamCheck(true);
+    q.SQL().Assign({QStringLiteral("UPDATE XLReportHdr SET Template = :t WHERE ID = :id")});
+    QFile f(QStringLiteral(AMB_SOURCE_DIR "/docs/xlreports/demo.xlsx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    q.SetParamValue(QStringLiteral("t"), Variant(f.readAll()));
+    q.SetParamValue(QStringLiteral("id"), Variant(id));
+    RunQuery(&q, false);
+    TXLObject x;
+    x.SetHdrCode(id);
+    auto* grp = static_cast<TXLQueryItem*>(x.Queries.AddItem());
+    grp->Name = QStringLiteral("Grp");
+    grp->RangeName = QStringLiteral("Groups");
+    grp->Lines = {QStringLiteral("SELECT 1 AS GrpId, 'Выбрано' AS Name")};
+    auto* item = static_cast<TXLQueryItem*>(x.Queries.AddItem());
+    item->Name = QStringLiteral("Item");
+    item->RangeName = QStringLiteral("Items");
+    item->MasterAlias = QStringLiteral("Grp");
+    item->ParentID = grp->ID;
+    item->Ord = 1;
+    item->Lines = {QStringLiteral("SELECT <#Doc.Name> AS Name, <#Doc.Qty> AS Qty, 0 AS Amount")};
+    ASSERT_TRUE(x.SaveDefinition());
+  }
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Печать в списке товаров"), false, {QStringLiteral("Doc")}, {2});
+
+  amb::test::ScriptedPrompter prompter;
+  {
+    TXLPointListWindow window(Point, out);
+    window.BindReports();
+    EXPECT_TRUE(window.nXLReport->isVisible());
+    EXPECT_TRUE(window.nXLPrint->isVisible());
+    ASSERT_TRUE(window.nXLReport->menu() && window.nXLPrint->menu());
+    QStringList names;
+    for (QAction* a : window.nXLPrint->menu()->actions()) names << a->text();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Движение товара"), QStringLiteral("Карточка товара")}));
+    // Opening again binds anew, not twice.
+    window.BindReports();
+    EXPECT_EQ(XLReportPoints()->FindPoint(Point)->Controls.Count(), 2);
+
+    // "Показ" of the card on the second row.
+    window.Table.First();
+    window.Table.Next();
+    QAction* card = window.nXLReport->menu()->actions().value(1);
+    ASSERT_TRUE(card && card->menu());
+    card->menu()->actions().value(0)->trigger();
+    ASSERT_TRUE(QFileInfo::exists(out));
+    TXLWorkbook book;
+    book.LoadFromFile(out);
+    QStringList cells;
+    for (pugi::xml_node r : book.SheetXml(0).child("worksheet").child("sheetData").children("row"))
+      for (pugi::xml_node c : r.children("c")) cells << book.CellString(c) + QString::fromUtf8(c.child("v").text().get());
+    EXPECT_TRUE(cells.contains(QStringLiteral("Груши"))) << cells.join(u'|').toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("4"))) << cells.join(u'|').toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral("Яблоки")));
+    EXPECT_FALSE(XLReportPoints()->FindPoint(Point)->Controls.Binding(0)->Begun);
+
+    // The window with its toolbar's report menu open and the first report's submenu.
+    window.show();
+    QWidget* button = window.ButtonBar->widgetForAction(window.nXLReport);
+    ASSERT_TRUE(button);
+    QMenu* menu = window.nXLReport->menu();
+    QMenu* sub = menu->actions().value(0)->menu();
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    QCoreApplication::processEvents();
+    sub->popup(menu->mapToGlobal(QPoint(menu->width() - 4, 0)));
+    QCoreApplication::processEvents();
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QRect area = QRect(QPoint(0, 0), window.size())
+                           .united(QRect(menu->pos() - origin, menu->size()))
+                           .united(QRect(sub->pos() - origin, sub->size()));
+    QPixmap shot(area.size());
+    shot.fill(Qt::white);
+    {
+      QPainter p(&shot);
+      p.translate(-area.topLeft());
+      p.drawPixmap(0, 0, window.grab());
+      p.drawPixmap(menu->pos() - origin, menu->grab());
+      p.drawPixmap(sub->pos() - origin, sub->grab());
+    }
+    EXPECT_TRUE(shot.save(amb::test::screensFolder() + QStringLiteral("/xlreport-points-toolbar.png")));
+    sub->close();
+    menu->close();
+  }
+  // The window let its bindings go: reloading the point reports nothing.
+  EXPECT_EQ(XLReportPoints()->FindPoint(Point)->Controls.Count(), 0);
+  XLReportPoints()->ReloadReports(false);
+  EXPECT_TRUE(prompter.Asked().isEmpty());
 }
 
 TEST_F(XLReportPointsTest, AToolbarItemGetsAMenuPerReport) {
@@ -158,29 +388,6 @@ TEST_F(XLReportPointsTest, AToolbarItemGetsAMenuPerReport) {
   ASSERT_FALSE(prompter.Asked().isEmpty());
   EXPECT_EQ(prompter.Asked().last().Caption, QStringLiteral("Ошибка регистрации"));
   EXPECT_TRUE(prompter.Asked().last().Text.startsWith(QStringLiteral("Не освобожден компонент actGone: ")));
-
-  // The window with its open report menu and the first report's submenu painted over it.
-  window.show();
-  QWidget* button = bar->widgetForAction(reports);
-  ASSERT_TRUE(button);
-  QMenu* menu = reports->menu();
-  QMenu* sub = items[0]->menu();
-  menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-  QCoreApplication::processEvents();
-  sub->popup(menu->mapToGlobal(QPoint(menu->width() - 4, 0)));
-  QCoreApplication::processEvents();
-  QPixmap shot(window.size() + QSize(200, 60));
-  shot.fill(Qt::white);
-  {
-    QPainter p(&shot);
-    p.drawPixmap(0, 0, window.grab());
-    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
-    p.drawPixmap(menu->pos() - origin, menu->grab());
-    p.drawPixmap(sub->pos() - origin, sub->grab());
-  }
-  EXPECT_TRUE(shot.save(amb::test::screensFolder() + QStringLiteral("/xlreport-points-toolbar.png")));
-  sub->close();
-  menu->close();
 }
 
 }  // namespace

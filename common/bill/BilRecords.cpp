@@ -1,0 +1,332 @@
+#include "BilRecords.h"
+
+#include "AmbDatabase.h"
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "BuhPosting.h"
+#include "QueryException.h"
+#include "SqlUtils.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, const QString& Key, const QString& Counter = QString()) {
+  Rec.SetDatabaseName(Database.isEmpty() ? CurrentDatabaseName() : Database);
+  Rec.SetRecName(Table);
+  Rec.Reopen();
+  Rec.SetKeyFields(Key, Counter);
+}
+
+int IntOf(const TFldsRec& Rec, const QString& Name) {
+  const TFldRec* f = Rec.FindField(Name);
+  return f ? f->GetAsInteger() : 0;
+}
+
+// The key of the row as it was last read or written: the row a delete addresses.
+int SavedKey(const TTableRec& Rec) { return IntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
+
+QString Lit(int N) { return SqlIntLiteral(N); }
+
+void AddDocEntriesDelete(QStringList& Sql, const QString& Table, int DocId) { AddDelDocEntriesSql(Sql, Table, DocId); }
+
+// The entries of the rows of DetailTable whose MasterKey is MasterId, kept under the table id
+// EntryTable and the row's DetailKey.
+void AddDetailEntriesDelete(QStringList& Sql, const QString& EntryTable, int MasterId, const QString& DetailTable,
+                            const QString& DetailKey, const QString& MasterKey) {
+  AddDelDetailEntriesSql(Sql, EntryTable, MasterId, DetailTable, DetailKey, MasterKey);
+}
+
+// Runs a write batch of Rec as one transaction: its own when the connection is idle, else
+// the caller's. A failure rolls back what the batch did and is raised or shown as the record
+// layer does it.
+bool RunBatch(TTableRec& Rec, const QStringList& Lines) {
+  if (Lines.isEmpty()) return false;
+  TAmbQuery* q = Rec.Query();
+  q->Close();
+  TAmbVirtualDatabase* db = Rec.GetDatabase();
+  bool own = false;
+  try {
+    if (db && !db->Connected()) db->Open();
+    if (db) db->FinishPending();
+    own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
+    QStringList text;
+    if (own) text << QStringLiteral("BEGIN;");
+    text << Lines;
+    if (own) text << QStringLiteral("COMMIT;");
+    q->SQL().Assign(text);
+    RunQuery(q, false);
+    q->Close();
+    return true;
+  } catch (const EAbort&) {
+    q->Close();
+    if (own && db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE) PQclear(PQexec(db->Handle(), "ROLLBACK"));
+    if (RaiseRecordErrors) throw;
+    return false;
+  } catch (const EAmbError& e) {
+    q->Close();
+    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK &&
+        PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
+      PQclear(PQexec(db->Handle(), "ROLLBACK"));
+    if (RaiseRecordErrors) throw;
+    ShowQueryError(e);
+    return false;
+  }
+}
+
+bool DeleteWithBatch(TTableRec& Rec) {
+  if (Rec.PrimaryFields().isEmpty()) return false;
+  QStringList lines;
+  Rec.BuildSql(3, lines);
+  Rec.AfterBuildSql(3, lines);
+  return RunBatch(Rec, lines);
+}
+
+// Statements of the generic builder end without a separator; the batch needs one.
+void Terminate(QStringList& Lines) {
+  if (!Lines.isEmpty() && !Lines.last().endsWith(QLatin1Char(';'))) Lines.last() += QLatin1Char(';');
+}
+
+// A side whose kind or code is 0 (or empty) takes the other pair.
+void DefaultSide(TFldsRec& Rec, const char* Spr, const char* Code, const char* FromSpr, const char* FromCode) {
+  TFldRec* spr = Rec.FindField(QString::fromLatin1(Spr));
+  TFldRec* code = Rec.FindField(QString::fromLatin1(Code));
+  const TFldRec* fromSpr = Rec.FindField(QString::fromLatin1(FromSpr));
+  const TFldRec* fromCode = Rec.FindField(QString::fromLatin1(FromCode));
+  if (!spr || !code || !fromSpr || !fromCode) return;
+  if (spr->GetAsInteger() != 0 && code->GetAsInteger() != 0) return;
+  spr->AssignValue(*fromSpr);
+  code->AssignValue(*fromCode);
+}
+
+}  // namespace
+
+// ---- invoice ----
+
+TBilRec::TBilRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("bill"), QStringLiteral("keybill")); }
+
+bool TBilRec::Insert() {
+  DefaultSide(*this, "SprRec", "CodeRec", "SprSrc", "CodeSrc");
+  DefaultSide(*this, "SprDst", "CodeDst", "SprPay", "CodePay");
+  return TTableRec::Insert();
+}
+
+void TBilRec::BuildSql(int Kind, QStringList& Lines) {
+  if (Kind != 3) {
+    TTableRec::BuildSql(Kind, Lines);
+    return;
+  }
+  const int id = SavedKey(*this);
+  AddDetailEntriesDelete(Lines, QStringLiteral("listfee"), id, QStringLiteral("listfee"), QStringLiteral("keylsf"), QStringLiteral("keybill"));
+  AddDetailEntriesDelete(Lines, QStringLiteral("listtax"), id, QStringLiteral("listtax"), QStringLiteral("keylst"), QStringLiteral("keybill"));
+  AddDetailEntriesDelete(Lines, QStringLiteral("listblc"), id, QStringLiteral("listblc"), QStringLiteral("keyBlc"), QStringLiteral("keybill"));
+  AddDocEntriesDelete(Lines, QStringLiteral("bill"), id);
+  AddDeleteBillSql(Lines, id);
+}
+
+bool TBilRec::DoDelete() { return DeleteWithBatch(*this); }
+
+// ---- block ----
+
+TBlcRec::TBlcRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("listblc"), QStringLiteral("keyBlc")); }
+
+void TBlcRec::BuildSql(int Kind, QStringList& Lines) {
+  if (Kind != 3) {
+    TTableRec::BuildSql(Kind, Lines);
+    return;
+  }
+  const int id = SavedKey(*this);
+  AddDetailEntriesDelete(Lines, QStringLiteral("listfee"), id, QStringLiteral("listfee"), QStringLiteral("keylsf"), QStringLiteral("keyblc"));
+  AddDetailEntriesDelete(Lines, QStringLiteral("listtax"), id, QStringLiteral("listtax"), QStringLiteral("keylst"), QStringLiteral("keyblc"));
+  AddDocEntriesDelete(Lines, QStringLiteral("listblc"), id);
+  for (const char* table : {"listnom", "listfee", "listtax", "listblc"})
+    Lines << QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) << QStringLiteral("WHERE keyBlc=") + Lit(id) + QLatin1Char(';');
+}
+
+bool TBlcRec::DoDelete() { return DeleteWithBatch(*this); }
+
+// ---- lines ----
+
+TLsnRec::TLsnRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("listnom"), QStringLiteral("keylsn"), QStringLiteral("keylsn"));
+}
+
+TLsfRec::TLsfRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("listfee"), QStringLiteral("keylsf"), QStringLiteral("keylsf"));
+}
+
+void TLsfRec::BuildSql(int Kind, QStringList& Lines) {
+  if (Kind == 3) AddDocEntriesDelete(Lines, QStringLiteral("listfee"), SavedKey(*this));
+  TTableRec::BuildSql(Kind, Lines);
+  if (Kind == 3) Terminate(Lines);
+}
+
+bool TLsfRec::DoDelete() { return DeleteWithBatch(*this); }
+
+TLstRec::TLstRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("listtax"), QStringLiteral("keylst"), QStringLiteral("keylst"));
+}
+
+void TLstRec::BuildSql(int Kind, QStringList& Lines) {
+  if (Kind == 3) AddDocEntriesDelete(Lines, QStringLiteral("listtax"), SavedKey(*this));
+  TTableRec::BuildSql(Kind, Lines);
+  if (Kind == 3) Terminate(Lines);
+}
+
+bool TLstRec::DoDelete() { return DeleteWithBatch(*this); }
+
+// ---- payment ----
+
+TPayRec::TPayRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("pay"), QStringLiteral("keypay")); }
+
+bool TPayRec::Insert() {
+  if (!TTableRec::Insert()) return false;
+  // The row got its own key as group in the insert's transaction; the record follows it.
+  TFldRec* group = FindField(QStringLiteral("KeyGroup"));
+  if (group && group->GetAsInteger() == 0) {
+    group->SetAsInteger(IntOf(*this, QStringLiteral("keypay")));
+    SetModified(false);
+  }
+  return true;
+}
+
+void TPayRec::BuildSql(int Kind, QStringList& Lines) {
+  if (Kind != 3) {
+    TTableRec::BuildSql(Kind, Lines);
+    return;
+  }
+  const int id = SavedKey(*this);
+  AddDetailEntriesDelete(Lines, QStringLiteral("listpay"), id, QStringLiteral("listpay"), QStringLiteral("keylsp"), QStringLiteral("keypay"));
+  AddDocEntriesDelete(Lines, QStringLiteral("PayTax"), id);
+  AddDocEntriesDelete(Lines, QStringLiteral("pay"), id);
+  AddDelPaySql(Lines, id);
+}
+
+void TPayRec::AfterBuildSql(int Kind, QStringList& Lines) {
+  TTableRec::AfterBuildSql(Kind, Lines);
+  const TFldRec* group = FindField(QStringLiteral("KeyGroup"));
+  if (Kind != 1 || !group || group->GetAsInteger() != 0) return;
+  // Runs in the insert's transaction: the new row is never seen without its group. The
+  // sequence's current value is this session's own.
+  Lines << QStringLiteral("UPDATE ") + RecName() << QStringLiteral("SET KeyGroup=keypay")
+        << QStringLiteral("WHERE keypay=currval(pg_get_serial_sequence('pay','keypay'))");
+}
+
+bool TPayRec::DoDelete() { return DeleteWithBatch(*this); }
+
+// ---- allocation ----
+
+TLspRec::TLspRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("listpay"), QStringLiteral("keylsp"), QStringLiteral("keylsp"));
+}
+
+void TLspRec::BuildSql(int Kind, QStringList& Lines) {
+  switch (Kind) {
+    case 1:
+      AddAddListPaySql(Lines, IntOf(*this, QStringLiteral("KeyBill")), IntOf(*this, QStringLiteral("KeyPay")),
+                       FieldByName(QStringLiteral("SumPay"))->GetAsCurrency(), FieldByName(QStringLiteral("DatePay"))->GetAsDateTime());
+      break;
+    case 2: {
+      // A changed allocation moves the allocated sums of the payments and invoices it left and
+      // joined, locked in the routines' order.
+      const QString pays = QStringLiteral("ARRAY[") + Lit(FOldPay) + QLatin1Char(',') + Lit(IntOf(*this, QStringLiteral("KeyPay"))) +
+                           QLatin1Char(']');
+      const QString bills = QStringLiteral("ARRAY[") + Lit(FOldBill) + QLatin1Char(',') + Lit(IntOf(*this, QStringLiteral("KeyBill"))) +
+                            QLatin1Char(']');
+      QStringList update;
+      TTableRec::BuildSql(Kind, update);
+      if (update.isEmpty()) return;
+      Terminate(update);
+      Lines << QStringLiteral("SELECT AmbLockPaysAndBills(") + pays + QLatin1Char(',') + bills + QStringLiteral(");") << update
+            << QStringLiteral("SELECT AmbPaySumsFromAllocations(") + pays + QLatin1Char(',') + bills + QStringLiteral(");");
+      break;
+    }
+    case 3: {
+      const int id = SavedKey(*this);
+      AddDocEntriesDelete(Lines, QStringLiteral("listpay"), id);
+      AddDelListPaySql(Lines, id);
+      break;
+    }
+    default: TTableRec::BuildSql(Kind, Lines); break;
+  }
+}
+
+bool TLspRec::DoUpdate() {
+  if (PrimaryFields().isEmpty()) return false;
+  // The payment and invoice the row belongs to now (the document lock of the window keeps
+  // others from moving it meanwhile).
+  TAmbQuery* q = Query();
+  q->Close();
+  q->SQL().Assign({QStringLiteral("SELECT KeyPay, KeyBill FROM listpay WHERE keylsp=") + Lit(SavedKey(*this))});
+  if (!RunSql(true)) return false;
+  FOldPay = q->Active() && !q->IsEmpty() ? q->Fields(0)->AsInteger() : 0;
+  FOldBill = q->Active() && !q->IsEmpty() ? q->Fields(1)->AsInteger() : 0;
+  q->Close();
+  QStringList lines;
+  BuildSql(2, lines);
+  AfterBuildSql(2, lines);
+  const bool ok = RunBatch(*this, lines);
+  if (ok) SaveKeyValues();
+  AfterWrite();
+  return ok;
+}
+
+bool TLspRec::DoInsert() {
+  QStringList lines;
+  BuildSql(1, lines);
+  // One SELECT that returns the new key.
+  if (!lines.isEmpty() && lines.last().endsWith(QLatin1Char(';'))) lines.last().chop(1);
+  TAmbQuery* q = Query();
+  q->Close();
+  q->SQL().Assign(lines);
+  const bool ok = RunSql(true);
+  if (ok && q->Active() && !q->IsEmpty()) FieldByName(QStringLiteral("keylsp"))->SetAsInteger(q->Fields(0)->AsInteger());
+  q->Close();
+  if (ok) SaveKeyValues();
+  AfterWrite();
+  return ok;
+}
+
+bool TLspRec::DoDelete() { return DeleteWithBatch(*this); }
+
+// ---- correction ----
+
+TBilFixRec::TBilFixRec(const QString& DatabaseName) {
+  SetRecName(QStringLiteral("AmbBillFix"));
+  CreateOn(DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName);
+  SetKeyFields(QStringLiteral("ID"), QString());
+}
+
+bool TBilFixRec::DoInsert() {
+  StampChanges = true;
+  return TLogRecCustom::DoInsert();
+}
+
+bool TBilFixRec::DoUpdate() {
+  StampChanges = true;
+  return TLogRecCustom::DoUpdate();
+}
+
+// ---- routines ----
+
+void AddDeleteBillSql(QStringList& Sql, int KeyBill) { Sql << QStringLiteral("SELECT AmbDeleteBill(") + Lit(KeyBill) + QStringLiteral(");"); }
+
+void AddDelPaySql(QStringList& Sql, int KeyPay) { Sql << QStringLiteral("SELECT AmbDelPay(") + Lit(KeyPay) + QStringLiteral(");"); }
+
+void AddAddListPaySql(QStringList& Sql, int KeyBill, int KeyPay, Currency SumPay, TDateTime DatePay) {
+  Sql << QStringLiteral("SELECT Ambaddlistpay(") + Lit(KeyBill) + QLatin1Char(',') + Lit(KeyPay) + QLatin1Char(',') +
+             SqlDateLiteral(DatePay) + QLatin1Char(',') + SqlCurrLiteral(SumPay) + QStringLiteral(") AS keylsp;");
+}
+
+void AddDelListPaySql(QStringList& Sql, int KeyLsp) { Sql << QStringLiteral("SELECT AmbDelListPay(") + Lit(KeyLsp) + QStringLiteral(");"); }
+
+void AddCalcBillSql(QStringList& Sql, int KeyBill) { Sql << QStringLiteral("SELECT Ambcalcbill(") + Lit(KeyBill) + QStringLiteral(");"); }
+
+void RecalcBill(TAmbQuery* Query, int KeyBill) {
+  Query->Close();
+  Query->SQL().Clear();
+  QStringList lines;
+  AddCalcBillSql(lines, KeyBill);
+  Query->SQL().Assign(lines);
+  RunQuery(Query, false);
+}

@@ -1,0 +1,129 @@
+// The report windows on a fixture: the expense report printed to PDF, the collapsed report's
+// totals, and the detail list behind a cell.
+#include "AmbDBGridView.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbPreviewBox.h"
+#include "AmbSqlIniFile.h"
+#include "ClrRef.h"
+#include "DataSet.h"
+#include "FinReports.h"
+#include "FltFlags.h"
+#include "FundRefs.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "PrnGridStruct.h"
+#include "ScriptedPrompter.h"
+#include "Prompter.h"
+#include "SystemPrinter.h"
+#include "TestDatabase.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class FinReportWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetFundRefState();
+    ResetClrRefState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("DELETE FROM AmbDispLst; DELETE FROM AmbDisp; DELETE FROM AmbParAnalitic; DELETE FROM AmbParagraf;"
+                  "DELETE FROM ClrRegion;"
+                  "INSERT INTO ClrRegion (Code, Name) VALUES (1, 'Центральный'), (2, 'Нагорный'), (20, 'Город');"
+                  "INSERT INTO AmbParagraf (ID, Shifr, Name, Del) VALUES (1, '01', 'Содержание', 0), (2, '02', 'Связь', 0);"
+                  "INSERT INTO AmbParAnalitic (ID, Shifr, Name, Del, ParCode) VALUES"
+                  " (11, 'A', 'Аренда', 0, 1), (12, 'B', 'Ремонт', 0, 1), (21, 'C', 'Телефон', 0, 2);"
+                  "INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, NPlt) VALUES"
+                  " (1, 1, '2026-10-05', 1, 175, '7'), (2, 1, '2026-10-06', 2, 30, '8'), (3, 1, '2026-10-05', 1, 10, '7');"
+                  "INSERT INTO AmbDispLst (HdrCode, SubCode, Reg, SumAll) VALUES"
+                  " (1, 11, 1, 100), (1, 12, 1, 25), (1, 11, 20, 50), (2, 21, 2, 30), (3, 11, 1, 100), (3, 11, 1, 100);"));
+    amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
+    // This machine has no printer and has been told so: the PDF file is the output.
+    SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    InstallPrintHooks();
+    SystemPrinter().SelectPrinter(-1);
+    FPrevious = ReplacePreviewPrinter(Box.Printer());
+  }
+  void TearDown() override {
+    ReplacePreviewPrinter(FPrevious);
+    FreeSettingsStore();
+    ResetFundRefState();
+    ResetClrRefState();
+    FreeCurrentDatabase();
+  }
+  static QStringList Column(TDataSet* Ds, const QString& Field) {
+    QStringList values;
+    for (Ds->First(); !Ds->Eof(); Ds->Next()) values << Ds->FieldByName(Field)->AsString().trimmed();
+    return values;
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  QTemporaryDir Temp;
+  TAmbPreviewBox Box;
+  TPrinterPreview* FPrevious = nullptr;
+  // No message box is expected.
+  amb::test::ScriptedPrompter Prompter;
+};
+
+TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
+  TGridVFinRep w;
+  w.Filters.FltDate->SetIsOn(false);
+  w.resize(900, 400);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = w.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  EXPECT_EQ(Column(ds, QStringLiteral("RegName")), (QStringList{U("Город"), U("Нагорный"), U("Центральный"), U("ИТОГО")}));
+  EXPECT_EQ(Column(ds, QStringLiteral("Itog_1")), (QStringList{QStringLiteral("50"), QStringLiteral("0"), QStringLiteral("325"), QStringLiteral("375")}));
+  EXPECT_TRUE(w.windowTitle().startsWith(U("Отчет по расходу средств на финансирования подразделений ")));
+  // The working table is gone once the list is open.
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'tmp_vfin' AND relpersistence = 't'")),
+            QStringLiteral("0"));
+
+  EXPECT_TRUE(amb::test::grabPng(&w, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/fund_expense_report.png")));
+  Box.Printer()->PdfFileName = Temp.filePath(QStringLiteral("vfin.pdf"));
+  w.BtnPrint->trigger();
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Box.Printer()->PdfFileName, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  for (const char* word : {"Наименование отдела", "Итого по статье", "ИТОГО"}) EXPECT_TRUE(text.contains(U(word))) << word;
+  QFile::remove(Box.Printer()->PdfFileName);
+}
+
+TEST_F(FinReportWindowsTest, CollapsedTotalsAddUpAndTheDetailListShowsRepeatedLinesOnce) {
+  TGridInFinRep w;
+  w.SetMode(true);
+  w.Filters.FltDate->SetIsOn(false);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = w.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  EXPECT_EQ(Column(ds, QStringLiteral("SumAll")), (QStringList{QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("325"), QStringLiteral("405")}));
+
+  TVFinDblClick detail;
+  detail.Reg = 1;
+  detail.SubCode = 11;
+  detail.show();
+  detail.Reopen();
+  QApplication::processEvents();
+  // Document 3's two lines of 100 on 05.10 under "7" show once beside document 1's.
+  EXPECT_EQ(detail.GetRecordCount(), 1);
+}
+
+}  // namespace

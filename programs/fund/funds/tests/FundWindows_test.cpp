@@ -1,0 +1,274 @@
+// fund's windows driven as a user drives them: the lists by direction, an expense document's
+// distribution table, and the pictures of both.
+#include "AmbDBGridModel.h"
+#include "AmbDBGridView.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
+#include "ClrRef.h"
+#include "DataSet.h"
+#include "DateEdit.h"
+#include "FldEdit.h"
+#include "FundArm.h"
+#include "FundRefForms.h"
+#include "FldEdit.h"
+#include "SessionSettings.h"
+#include "FundRefs.h"
+#include "GridDisp.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+void ClickTab(TAmbPageControl* Pages, int Index) {
+  QTest::mouseClick(Pages->tabBar(), Qt::LeftButton, Qt::NoModifier, Pages->tabBar()->tabRect(Index).center());
+  QApplication::processEvents();
+}
+
+// The main window without the workstation's start (the test's database is already open).
+class TTestMainForm : public TMainForm {
+public:
+  bool StartWorkstation() override { return true; }
+};
+
+class FundWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetFundRefState();
+    ResetClrRefState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("DELETE FROM AmbDispLst; DELETE FROM AmbDisp; DELETE FROM AmbParAnalitic; DELETE FROM AmbParagraf;"
+                  "INSERT INTO AmbParagraf (ID, Shifr, Name, Del) VALUES (1, '0100', 'Содержание помещений', 0);"
+                  "INSERT INTO AmbParAnalitic (ID, Shifr, Name, Del, ParCode) VALUES"
+                  " (11, 'АР', 'Аренда', 0, 1), (12, 'КУ', 'Коммунальные', 0, 1), (13, 'РМ', 'Ремонт', 1, 1);"
+                  "INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, NPlt, Comm, UserName) VALUES"
+                  " (1, 1, '2026-10-05', 1, 175, '101', 'Аренда за октябрь', 'admin'),"
+                  " (2, 0, '2026-10-01', 1, 500, NULL, 'Поступление', 'admin');"
+                  "INSERT INTO AmbDispLst (HdrCode, SubCode, Reg, SumAll) VALUES (1, 11, 1, 100), (1, 12, 20, 50.25), (1, 13, 2, 24.75);"
+                  // New rows draw keys past the ones given here.
+                  "SELECT setval(pg_get_serial_sequence('ambparagraf', 'id'), 100);"
+                  "SELECT setval(pg_get_serial_sequence('ambparanalitic', 'id'), 100);"
+                  "SELECT setval(pg_get_serial_sequence('ambdisp', 'id'), 100);"));
+    amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+  }
+  void TearDown() override {
+    ResetFundRefState();
+    ResetClrRefState();
+    FreeCurrentDatabase();
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+};
+
+// "Приход" twice brings the same window; "Расход" another; only the expense list has "№ п/п".
+TEST_F(FundWindowsTest, ListsByDirection) {
+  TTestMainForm main;
+  main.resize(1000, 620);
+  main.show();
+  QApplication::processEvents();
+  QWidget* income = main.OpenDisp(0);
+  QWidget* again = main.OpenDisp(0);
+  QWidget* expense = main.OpenDisp(1);
+  QApplication::processEvents();
+  EXPECT_EQ(income, again);
+  EXPECT_NE(income, expense);
+  auto* in = qobject_cast<TGridDisp*>(income);
+  auto* out = qobject_cast<TGridDisp*>(expense);
+  ASSERT_TRUE(in && out);
+  QStringList inCols, outCols;
+  in->GetColumns(inCols);
+  out->GetColumns(outCols);
+  EXPECT_FALSE(inCols.join(QLatin1Char('\n')).contains(U("№ п/п")));
+  EXPECT_TRUE(outCols.join(QLatin1Char('\n')).contains(U("№ п/п")));
+  ASSERT_TRUE(out->GetDataSet() && out->GetDataSet()->Active());
+  EXPECT_EQ(out->GetRecordCount(), 1);
+  EXPECT_EQ(in->GetRecordCount(), 1);
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(out->parentWidget())) frame->resize(900, 360);
+  main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(out->parentWidget()));
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&main, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/fund_main_expense_list.png")));
+}
+
+// The expense document's table: live codes only, typed amounts, totals, the article locked
+// while lines exist and the stored lines replaced on save.
+TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+  ASSERT_TRUE(list);
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  ASSERT_TRUE(rec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  EXPECT_EQ(form->LineCount, 3);
+  EXPECT_FALSE(form->EParCode->isEnabled());
+  ClickTab(form->Pages, 1);
+  TGridDispLst* lines = form->LinesPage();
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->AnalyticShifrs, (QStringList{U("АР"), U("КУ")}));
+  EXPECT_EQ(lines->Table.RecordCount(), 12);
+  EXPECT_EQ(lines->Total().ToString(), QStringLiteral("150.25"));
+
+  // "1 234,50" for department 2 under "АР"; "abc" is refused and stores nothing.
+  ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(2), 0));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  // Typed into the grid's cell, as the in-place editor hands it over.
+  QApplication::processEvents();
+  TAmbDBGridModel* model = lines->Grid->GridModel();
+  int column = -1;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->Column(c)->FieldName().compare(QLatin1String("An_0"), Qt::CaseInsensitive) == 0) column = c;
+  ASSERT_GE(column, 0) << model->columnCount();
+  EXPECT_TRUE(model->setData(model->index(lines->Table.CurrentRow(), column), U("1 234,50"), Qt::EditRole));
+  EXPECT_FALSE(lines->SetCellText(lines->Table.FieldByName(QStringLiteral("An_1")), QStringLiteral("abc")));
+  EXPECT_TRUE(prompter.Texts().join(QLatin1Char('\n')).contains(U("Ошибка сохранения значения")));
+  EXPECT_EQ(lines->Table.FieldByName(QStringLiteral("SumAll"))->AsCurrency().ToString(), QStringLiteral("1234.5"));
+  EXPECT_EQ(lines->Total().ToString(), QStringLiteral("1384.75"));
+  EXPECT_EQ(lines->LineCount(), 3);
+  form->resize(860, 520);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(form.get(), QStringLiteral(AMB_SOURCE_DIR "/docs/screens/fund_expense_document_lines.png")));
+
+  form->BtnOk->click();
+  QApplication::processEvents();
+  // The deleted code's amount goes with the save.
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Reg || ':' || SubCode || ':' || SumAll, ',' ORDER BY Reg) FROM AmbDispLst WHERE HdrCode = 1")).toStdString(),
+            "1:11:100.0000,2:11:1234.5000,20:12:50.2500");
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll FROM AmbDisp WHERE ID = 1")).toStdString(), "1384.7500");
+}
+
+// The main window's menus after the start: the three references, the hidden items, the
+// disabled bottom bar; no program identifier.
+TEST_F(FundWindowsTest, MainWindowMenus) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(ProgramId.isEmpty());
+  EXPECT_EQ(main.Arm->GetArmLabel(), QStringLiteral("Fund"));
+  for (int n : {kClrRegionRef, kPargRef, kParAnRef}) EXPECT_NE(main.FindRefMenuItem(n), nullptr) << n;
+  EXPECT_FALSE(main.NMFConfig->menuAction()->isVisible());
+  EXPECT_FALSE(main.BottomBar->isEnabled());
+  EXPECT_TRUE(main.LUser->text().startsWith(U("Пользователь: ")));
+  EXPECT_EQ(main.NIncome->property("tag").toInt(), 0);
+  EXPECT_EQ(main.NExpense->property("tag").toInt(), 1);
+  EXPECT_TRUE(main.NRepCollapsed->text().startsWith(U("Свернутый Отчет по расходу средств на финансирование подразделений ")));
+}
+
+// An income document has no table page and needs its sum; an expense document without an
+// article does not open its table.
+TEST_F(FundWindowsTest, IncomeDocumentAndTheArticleCheck) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(0));
+  ASSERT_TRUE(list);
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(2);
+  ASSERT_TRUE(rec->Read());
+  {
+    std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+    form->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->Pages->isTabVisible(1));
+    EXPECT_FALSE(form->ENPlt->isVisible());
+    EXPECT_TRUE(form->ESumAll->isEnabled());
+    EXPECT_TRUE(form->windowTitle().startsWith(U("(Приход) ")));
+    form->SetChecking(true);
+    EXPECT_TRUE(form->ESumAll->Required);
+    form->SetChecking(false);
+    form->BtnCancelClick();
+  }
+  Admin->Exec(QStringLiteral("INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll) VALUES (3, 1, '2026-10-07', NULL, 0)"));
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(3);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(form->EParCode->isEnabled());
+  EXPECT_FALSE(form->ESumAll->isEnabled());
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  ClickTab(form->Pages, 1);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Установите статью")});
+  EXPECT_EQ(form->Pages->currentIndex(), 0);
+  EXPECT_EQ(form->LinesPage(), nullptr);
+  form->BtnCancelClick();
+}
+
+// Clearing every cell deletes the lines, sets the sum to 0 and frees the article.
+TEST_F(FundWindowsTest, ClearingEveryCellFreesTheArticle) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->EParCode->isEnabled());
+  ClickTab(form->Pages, 1);
+  TGridDispLst* lines = form->LinesPage();
+  ASSERT_NE(lines, nullptr);
+  for (int reg : {1, 20})
+    for (const char* field : {"An_0", "An_1"}) {
+      ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(reg), 0));
+      EXPECT_TRUE(lines->SetCellText(lines->Table.FieldByName(QString::fromLatin1(field)), QStringLiteral(" ")));
+    }
+  EXPECT_EQ(lines->LineCount(), 0);
+  EXPECT_TRUE(form->EParCode->isEnabled());
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbDispLst WHERE HdrCode = 1")).toStdString(), "0");
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll FROM AmbDisp WHERE ID = 1")).toStdString(), "0.0000");
+}
+
+// Analytics added on an article's page belong to it; a new article is stored before its page.
+TEST_F(FundWindowsTest, AnalyticsOnTheArticlePage) {
+  TPargRef* ref = PargRef();
+  ASSERT_NE(ref, nullptr);
+  ref->Record()->ClearValues();
+  std::unique_ptr<TFormPargRef> form(TChildFormAvto::CreateForRecord<TFormPargRef>(nullptr, actAdd, ref->Record()));
+  form->SetRef(ref);
+  form->show();
+  QApplication::processEvents();
+  form->eShifr->setText(QStringLiteral("0300"));
+  form->eName->setText(U("Транспорт"));
+  ClickTab(form->Pages, 1);
+  TGridParAnRef* page = form->AnalyticsPage();
+  ASSERT_NE(page, nullptr);
+  const QString article = Admin->Scalar(U("SELECT ID FROM AmbParagraf WHERE Shifr = '0300'"));
+  ASSERT_FALSE(article.isEmpty());
+  EXPECT_EQ(page->ArticleKey(), article.toInt());
+  EXPECT_EQ(page->GetRecordCount(), 0);
+  int action = actAdd;
+  page->CheckAction(action, Variant(0));
+  EXPECT_EQ(page->DataRec->FindField(QStringLiteral("ParCode"))->GetAsInteger(), article.toInt());
+  form->BtnCancelClick();
+}
+
+}  // namespace
