@@ -220,6 +220,19 @@ TEST_F(FormProvTest, EditingFollowsTheAccounts) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Проставить 0801 в кредит?")});
   EXPECT_EQ(rec.FieldByName(QStringLiteral("CreCBC"))->GetAsString(), QStringLiteral("0702"));
 
+  // In repeat mode the number and date are the entry's own; the entry date follows the
+  // document date unless it was set apart.
+  form.SingleEntry = false;
+  form.ApplyModeToControls();
+  EXPECT_TRUE(form.eDateDoc->isEnabled());
+  form.eDateDoc->setText(QStringLiteral("03.06.") + QString::number(Y));
+  form.eDateDoc->PostToField();
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), D(6, 3));
+  rec.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(D(6, 20));
+  form.eDateDoc->setText(QStringLiteral("04.06.") + QString::number(Y));
+  form.eDateDoc->PostToField();
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), D(6, 20));
+
   form.eSumPrv->setText(QStringLiteral("55"));
   form.eSumPrv->PostToField();
   form.eSumPrvButtonClick();

@@ -226,6 +226,17 @@ TEST_F(GridParProvTest, EntriesFollowTheDocument) {
   EXPECT_ANY_THROW(e->UpdateEntriesFromDoc(true));
   EXPECT_EQ(Entries(), before);
 
+  // The entry dates follow a new document date from the open period on; a date inside the
+  // closed period moves none.
+  Doc->FieldByName(QStringLiteral("DateDoc"))->SetAsDateTime(D(6, 12));
+  e->UpdateDateDoc();
+  e->UpdateEntryDates();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(to_char(DateReg,'MM-DD')||'/'||to_char(DateDoc,'MM-DD'), ' ' ORDER BY KeyProv) FROM BUHPROV")),
+            QStringLiteral("06-12/06-12 06-12/06-12 06-12/06-12 04-20/06-12 06-12/06-12"));
+  Doc->FieldByName(QStringLiteral("DateDoc"))->SetAsDateTime(D(4, 1));
+  e->UpdateEntryDates();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BUHPROV WHERE DateReg<>'") + Iso(6, 12) + QStringLiteral("'")), QStringLiteral("1"));
+
   SetDoc("NumDoc", QStringLiteral("C-3"));
   EXPECT_TRUE(e->UpdateNumDoc());
   EXPECT_FALSE(e->UpdateNumDoc() && false);
