@@ -132,7 +132,11 @@ TFormHbo::TFormHbo(QWidget* Parent) : TFormRef(Parent) {
 }
 
 void TFormHbo::SetRef(TCustomRef* Ref) {
+  // A template stored on open keeps its new key (the base clears a copy's key for OK).
+  const int stored = FStoredOnOpen ? IntField(GetRecord(), "code") : 0;
   TFormRef::SetRef(Ref);
+  if (stored != 0)
+    if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("code")) : nullptr) f->SetAsInteger(stored);
   THboRefClass* hbo = dynamic_cast<THboRefClass*>(Ref);
   PSrcFin->setVisible(hbo && hbo->HasSrcFin());
   PBudCode->setVisible(hbo && hbo->UsesBudget());
@@ -145,6 +149,13 @@ void TFormHbo::SetRef(TCustomRef* Ref) {
   const QString typed = EShifr1->currentText();
   EShifr1->SetChoiceList(codes);
   EShifr1->setEditText(typed);
+}
+
+void TFormHbo::BindRefFields() {
+  TFormRef::BindRefFields();
+  // The code is edited through EShifr1 alone.
+  eShifr->SetFieldName(QString());
+  eShifr->hide();
 }
 
 TGridDbo_* TFormHbo::LinesPage() { return qobject_cast<TGridDbo_*>(GetPageForm(1)); }

@@ -36,6 +36,7 @@ public:
   int CopiedFrom() const { return FCopiedFrom; }
 
   void SetRef(TCustomRef* Ref) override;
+  void BindRefFields() override;
   bool HasDuplicate() override { return false; }
   TFormClass GetPageFormClass(int Index) override;
   void InitPageForm(TAmbForm* Form, int Index) override;

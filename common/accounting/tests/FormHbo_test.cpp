@@ -45,8 +45,9 @@ TEST_F(FormHboTest, CopyTakesTheLinesAlong) {
   ASSERT_NE(ref, nullptr);
   ASSERT_TRUE(dynamic_cast<TTableRec*>(ref->Record())->ReadByKey(Variant(10)));
   auto form = std::make_unique<TFormHbo>();
-  form->SetRef(ref);
+  // As the templates list opens it: mode and record first, the reference after.
   form->SetModeAndRecord(actCopy, ref->Record());
+  form->SetRef(ref);
   const int copy = ref->Record()->FieldByName(QStringLiteral("code"))->GetAsInteger();
   ASSERT_NE(copy, 10);
   EXPECT_EQ(form->CopiedFrom(), 10);
