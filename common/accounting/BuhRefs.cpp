@@ -10,6 +10,7 @@
 #include "FormCOSGURef.h"
 #include "GridBuhGrp.h"
 #include "FormHbo.h"
+#include "GridHbo.h"
 #include "GridOrvRef.h"
 #include "GridZho_.h"
 #include "MTable.h"
@@ -229,6 +230,7 @@ void THboRefClass::DefineFields() {
   MapField(RefRoleName, QStringLiteral("name"));
   MapField(RefRoleDel, QStringLiteral("Del"));
   EditFormClass = &TFormHbo::staticMetaObject;
+  GridClass = &TGridHbo::staticMetaObject;
 }
 
 QString THboRefClass::GetBaseWhere() const {

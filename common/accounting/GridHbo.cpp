@@ -1,0 +1,139 @@
+#include "GridHbo.h"
+
+#include "AmbDBGrid.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "BuhRefs.h"
+#include "BuhSection.h"
+#include "CorrectRef.h"
+#include "CustomRef.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "FltFlags.h"
+#include "FldRec.h"
+#include "FormTemplsChg.h"
+#include "Prompter.h"
+#include "PrvFilters.h"
+#include "SessionSettings.h"
+#include "SqlUtils.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+
+#include <memory>
+
+namespace {
+
+bool HboHasSrcFin() {
+  THboRefClass* ref = BuhHboRef();
+  return ref && ref->HasSrcFin();
+}
+
+QString SrcFinText(int Bits) {
+  QStringList names;
+  for (int source = 1; source <= 3; ++source)
+    if (Bits & (1 << (source - 1))) names << SrcFinName(source);
+  return names.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
+  setWindowTitle(QStringLiteral("Шаблоны операций"));
+  SetStoreColumns(true);
+  nUtil = AddMenu("nUtil", QStringLiteral("Утилиты"), 0);
+  NZhoChg = AddMenuItem(nUtil, "NZhoChg", QStringLiteral("Изменение отмеченных..."), 0);
+  connect(NZhoChg, &QAction::triggered, this, [this] { RunCommand([this] { NZhoChgClick(); }); });
+}
+
+void TGridHbo::GetColumns(QStringList& List) {
+  TGridSpr::GetColumns(List);
+  const QString a = Ref()->GetAliasPrefix();
+  List << QStringLiteral("Баз.счет;") + a + QStringLiteral("BaseAcc;10") << QStringLiteral("Раб.место;") + a + QStringLiteral("Place;10");
+  if (HboHasSrcFin()) List << QStringLiteral("Источник финансирования;SrcFin;10");
+}
+
+QString TGridHbo::GetSelectFields() {
+  QString list = TGridSpr::GetSelectFields();
+  AddSelectField(list, QStringLiteral("BaseAcc"));
+  AddSelectField(list, QStringLiteral("Place"));
+  if (HboHasSrcFin()) AddSelectField(list, QStringLiteral("SrcFin"));
+  return list;
+}
+
+void TGridHbo::EnsureFilterFields() {
+  const bool fresh = DBFlt()->GetFieldCount() == 0;
+  TGridSpr::EnsureFilterFields();
+  if (!fresh) return;
+  TDBFlt* flt = DBFlt();
+  const QString a = Ref()->GetAliasPrefix();
+  AddAccountFilter(flt, nullptr, -1, QStringLiteral("FltBaseAcc"), QStringLiteral("Базовый счет"), QString(), a + QStringLiteral("BaseAcc"),
+                   false);
+  auto* place = CreateFltField(QStringLiteral("TFltString"), flt, nullptr, a + QStringLiteral("Place"), QString(),
+                               QStringLiteral("Раб.место"), QStringLiteral("FltPlace"), FltFieldCount(flt, nullptr));
+  place->SetValueText(0, CurrentPlace());
+  place->SetIsOn(false);
+  if (!HboHasSrcFin()) return;
+  const QString field = a + QStringLiteral("SrcFin");
+  FltSrcFin = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, field, QString(),
+                                                    QStringLiteral("Источник финансирования"), QStringLiteral("FltSrcFin"),
+                                                    FltFieldCount(flt, nullptr)));
+  FltSrcFin->AsList = false;
+  FltSrcFin->SetChoiceText(SrcFinName(1) + QStringLiteral(";1,") + SrcFinName(2) + QStringLiteral(";2,") + SrcFinName(3) +
+                           QStringLiteral(";4"));
+  // Templates without a source serve every source.
+  FltSrcFin->OnSqlValue = [field](TFltField* F, const QString&, QString& Value, TReplaceSql& Replace) {
+    QString cond = static_cast<TFltBits*>(F)->BuildSql();
+    if (cond.isEmpty()) return;
+    if (F->GetInverted()) cond = QStringLiteral("NOT (") + cond + QLatin1Char(')');
+    Value = QStringLiteral("((") + cond + QStringLiteral(") OR (COALESCE(") + field + QStringLiteral(",0)=0))");
+    Replace = rsReplace;
+  };
+  FltSrcFin->SetIsOn(false);
+}
+
+void TGridHbo::AfterOpen() {
+  TGridSpr::AfterOpen();
+  TDataSet* ds = GetDataSet();
+  if (!ds) return;
+  if (TField* f = ds->FindField(QStringLiteral("SrcFin"))) {
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinText(F.AsInteger()); };
+  }
+}
+
+void TGridHbo::CheckAction(int& Action, const Variant& Key) {
+  TGridSpr::CheckAction(Action, Key);
+  if (Action != actAdd || !DataRec || !FltSrcFin || !FltSrcFin->GetIsOn()) return;
+  int bits = 0;
+  for (int i = 0; i < FltSrcFin->GetItemCount(); ++i)
+    if (FltSrcFin->GetItem(i).Checked) bits |= FltSrcFin->GetItem(i).Code;
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("SrcFin"))) f->SetAsInteger(bits);
+}
+
+QList<int> TGridHbo::MarkedKeys() {
+  QList<int> keys;
+  for (const Variant& v : ListWindowKeys(this, QStringLiteral("code"), true)) keys << v.ToInt();
+  return keys;
+}
+
+void TGridHbo::NZhoChgClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || ds->IsEmpty()) return;
+  THboRefClass* ref = BuhHboRef();
+  auto* rec = dynamic_cast<TTableRec*>(ref->Record());
+  const int current = ds->FieldByName(QStringLiteral("code"))->AsInteger();
+  rec->ClearValues();
+  if (!rec->ReadByKey(Variant(current))) ShowMessage(QStringLiteral("Не могу прочитать запись"));
+  std::unique_ptr<TFormTemplsChg> form(new TFormTemplsChg());
+  form->SetModeAndRecord(actChange, rec);
+  if (form->ShowModal() != mrOk) return;
+  const QStringList set = form->SetList();
+  form.reset();
+  const QList<int> keys = MarkedKeys();
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  UpdateTemplatesSql(q.get(), ref->GetTableName(), set, keys);
+  if (TAmbDBGrid* grid = DataGrid()) grid->SelectedRows().Clear();
+  if (!set.isEmpty() && !keys.isEmpty()) {
+    Reopen();
+    LocateKey(Variant(current));
+  }
+}
