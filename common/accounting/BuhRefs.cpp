@@ -10,6 +10,8 @@
 #include "FormCOSGURef.h"
 #include "GridBuhGrp.h"
 #include "FormHbo.h"
+#include "FormOrv.h"
+#include "FormZho.h"
 #include "GridHbo.h"
 #include "GridOrvRef.h"
 #include "GridZho_.h"
@@ -200,6 +202,7 @@ void TZhoRefClass::DefineFields() {
   MapField(RefRoleName, QStringLiteral("name"));
   SetFieldCaption(RefRoleShifr, ZhoNumCaption());
   GridClass = &TGridZho_::staticMetaObject;
+  EditFormClass = &TFormZho::staticMetaObject;
 }
 
 QString TZhoRefClass::GetBaseWhere() const {
@@ -318,6 +321,7 @@ void TOrvRefClass::DefineFields() {
   MapField(RefRoleShifr, QStringLiteral("shifr"));
   MapField(RefRoleName, QStringLiteral("name"));
   GridClass = &TGridOrvRef::staticMetaObject;
+  EditFormClass = &TFormOrv::staticMetaObject;
 }
 
 int TOrvRefClass::OrvType() const { return GetNumber() == kOrvZhoRef ? 1 : 0; }
