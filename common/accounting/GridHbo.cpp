@@ -12,6 +12,7 @@
 #include "FltFlags.h"
 #include "FldRec.h"
 #include "FormTemplsChg.h"
+#include "GridDbo.h"
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "SessionSettings.h"
@@ -43,6 +44,8 @@ TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
   nUtil = AddMenu("nUtil", QStringLiteral("Утилиты"), 0);
   NZhoChg = AddMenuItem(nUtil, "NZhoChg", QStringLiteral("Изменение отмеченных..."), 0);
   connect(NZhoChg, &QAction::triggered, this, [this] { RunCommand([this] { NZhoChgClick(); }); });
+  NProvs = AddButton("NProvs", QStringLiteral("Проводки"), QStringLiteral("Проводки шаблонов операций"), 0);
+  connect(NProvs, &QAction::triggered, this, [this] { RunCommand([this] { NProvsClick(); }); });
 }
 
 void TGridHbo::GetColumns(QStringList& List) {
@@ -136,4 +139,15 @@ void TGridHbo::NZhoChgClick() {
     Reopen();
     LocateKey(Variant(current));
   }
+}
+
+void TGridHbo::NProvsClick() {
+  const QList<int> keys = MarkedKeys();
+  if (keys.isEmpty()) return;
+  FillBuhDOperTable(keys);
+  struct TDrop {
+    ~TDrop() { DropBuhDOperTable(); }
+  } drop;
+  auto lines = std::make_unique<TGridDbo>();
+  lines->Execute();
 }

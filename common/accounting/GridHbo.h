@@ -13,6 +13,7 @@ public:
 
   QMenu* nUtil;
   QAction* NZhoChg;
+  QAction* NProvs;
   TFltBits* FltSrcFin = nullptr;
 
   void GetColumns(QStringList& List) override;
@@ -24,6 +25,8 @@ public:
   // Opens the change dialog on the current template and writes its ticked fields to every
   // marked template (the current one when none is marked).
   void NZhoChgClick();
+  // The lines of the marked templates (the current one when none is marked).
+  void NProvsClick();
   // The keys of the marked rows, or the current row's when none is marked.
   QList<int> MarkedKeys();
 };

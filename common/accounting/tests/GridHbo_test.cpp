@@ -1,12 +1,15 @@
 // The templates list: the change of marked templates and the source of finance filter.
 #include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
 #include "Budget.h"
+#include "BuhRecords.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "EntryPagesFixture.h"
 #include "FldEdit.h"
 #include "FltFlags.h"
 #include "FormTemplsChg.h"
+#include "GridDbo.h"
 #include "GridHbo.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -112,6 +115,68 @@ TEST_F(GridHboTest, SourceFilterAdmitsTemplatesWithoutSource) {
   EXPECT_EQ(codes.join(QLatin1Char(',')), QStringLiteral("10,12,13"));
   ASSERT_TRUE(Ds()->Locate(QStringLiteral("code"), Variant(10), 0));
   EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SrcFin"))->DisplayText(), SrcFinName(1));
+}
+
+// Only the ticked credit CBC of the marked lines changes.
+TEST_F(GridHboTest, LinesOfMarkedTemplatesChangeOnlyTheTickedField) {
+  Admin->Exec(U("INSERT INTO buhdoper (code, hcode, Plan_Id, Deb, Cre, DebCBC, CreCBC, ZhoCode) VALUES"
+                " (1,10,'P1','101.1','201','D1','C1',3), (2,10,'P1','дб','кр','D2','C2',3), (3,11,'P1','201','101.1','D3','C3',3),"
+                " (4,12,'P1','201','201','D4','C4',3)"));
+  FillBuhDOperTable({10, 11});
+  TGridDbo lines;
+  lines.show();
+  QApplication::processEvents();
+  TDataSet* ds = lines.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  EXPECT_EQ(ds->RecordCount(), 3);
+  for (int code : {1, 3}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Code"), Variant(code), 0));
+    lines.DataGrid()->SelectedRows().Insert(ds->GetBookmark());
+  }
+  amb::test::onModal([](QWidget* W) {
+    auto* form = qobject_cast<TFormDboChg*>(W);
+    ASSERT_NE(form, nullptr);
+    form->CCreCBC->setChecked(true);
+    form->ECreCBC->setText(QStringLiteral("0709"));
+    form->ECreCBC->PostToField();
+    form->BtnOk->click();
+  });
+  lines.ChangeMarkedLines();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(code||':'||Deb||'/'||Cre||'/'||DebCBC||'/'||CreCBC||'/'||ZhoCode, ' ' ORDER BY code) FROM buhdoper")),
+            U("1:101.1/201/D1/0709/3 2:дб/кр/D2/C2/3 3:201/101.1/D3/0709/3 4:201/201/D4/C4/3"));
+  DropBuhDOperTable();
+}
+
+// The change dialog of lines refuses an account missing from the chart or one that needs a
+// sub-account, and a change with nothing ticked.
+TEST_F(GridHboTest, LineChangeChecks) {
+  Admin->Exec(U("INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub) VALUES ('P1','301','301','Родитель',1)"));
+  struct TCase {
+    const char* Account;
+    const char* Message;
+  };
+  const TCase cases[] = {{"999", "Нет счета 999"}, {"301", "Введите субсчет для счета 301"}, {nullptr, "Нет отмеченных"}};
+  for (const TCase& c : cases) {
+    TDboRec rec;
+    rec.ClearValues();
+    TFormDboChg form;
+    form.SetModeAndRecord(actChange, &rec);
+    form.show();
+    QApplication::processEvents();
+    if (c.Account) {
+      form.CDeb->setChecked(true);
+      // As a stored value, so that the lookup has nothing left to resolve.
+      rec.FieldByName(QStringLiteral("Deb"))->SetAsString(QLatin1String(c.Account));
+      form.EDeb->ShowFieldValue();
+    }
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    if (c.Account) prompter.Answer(IDOK);
+    EXPECT_FALSE(form.CheckBeforeSave()) << c.Message;
+    EXPECT_TRUE(prompter.Texts().contains(U(c.Message))) << c.Message << ": " << prompter.Texts().join(QStringLiteral(" | ")).toStdString();
+    prompter.Clear();
+    form.BtnCancelClick();
+  }
 }
 
 }  // namespace
