@@ -1,0 +1,245 @@
+// paydoc's main window, the payment order list and edit window, driven as a user drives them
+// on the test database.
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbPageControl.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "BankArm.h"
+#include "CouSection.h"
+#include "CustomMainForm.h"
+#include "DataSet.h"
+#include "DBFlt.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "QueryUtils.h"
+#include "FltString.h"
+#include "FormPlp.h"
+#include "GridPlp.h"
+#include "GridPlpOsnov.h"
+#include "GuiTest.h"
+#include "JPanel.h"
+#include "LibMainHooks.h"
+#include "MainForm.h"
+#include "PgConnection.h"
+#include "PlpRec.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "SessionSettings.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtCore/QFile>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// The main window without the workstation's start (the test's database is already open); the
+// visibility rules run as the start would run them.
+class TTestMainForm : public TMainForm {
+public:
+  bool StartWorkstation() override {
+    ApplyVisibility();
+    return true;
+  }
+};
+
+const char* kRows =
+    "DELETE FROM PlpOsnovanie; DELETE FROM plp; DELETE FROM AmbContract; DELETE FROM AmbSedLst; DELETE FROM Firm;"
+    "INSERT INTO Firm (code, shifr, name, del, Inn, KPP, NameBank, Mfo, Account) VALUES"
+    " (1, 'УО', 'Управление образования', 0, '5902290123', '590201001', 'Отделение Пермь', '045773001', '40204810800000000123'),"
+    " (2, 'ЭНЕРГО', 'Энергосбыт', 0, '5904123456', '590401001', 'ПАО Сбербанк', '045773603', '40702810449770012345'),"
+    " (3, 'ВОДА', 'Водоканал', 0, '5902817382', '590201001', 'ПАО Сбербанк', '045773603', '40702810549090112233');"
+    "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, Comm, Del, SprCor, CodeCor, RegCode, IsBO, NumBO, SumRub, NumBOOFK) VALUES"
+    " (1, 'Э-17', '2026-01-15', 'Электроэнергия', 0, 1, 2, 20, 1, '0156300001', 10000, '0356-17'),"
+    " (2, 'В-3', '2026-01-18', 'Вода', 0, 1, 3, 20, 1, '0156300002', 5000, '0356-18');"
+    "INSERT INTO plp (keyplp, NumDoc, DateReg, RegCode, CodePay, CodeRec, SumDoc, Fix, CurStat, FlgRemoved, FlgErr, DateSend,"
+    "                 ImpCode, CntCode, COSGU, Name_Rec, Account_Rec, Bank_Rec) VALUES"
+    " (1, 1, '2026-11-02', 20, 1, 2, 5000, 'Электроэнергия за октябрь', 1, 0, 0, '2026-11-03', NULL, 1, '223', 'Энергосбыт', '1', 'Б'),"
+    " (2, 2, '2026-11-05', 20, 1, 2, 2000, 'Электроэнергия, доплата', 0, 0, 0, NULL, NULL, 1, '223', 'Энергосбыт', '1', 'Б'),"
+    " (3, 3, '2026-11-06', 20, 1, 2, 9000, 'Ошибочный платеж', 1, 1, 0, NULL, NULL, 1, '223', 'Энергосбыт', '1', 'Б'),"
+    " (4, 4, '2026-11-07', 5, 2, 3, 700, 'Вода школы', 0, 0, 1, '2026-11-08', NULL, NULL, '223', 'Водоканал', '1', 'Б'),"
+    " (5, 5, '2026-11-09', 20, 1, 3, 800, 'Из казначейства', 1, 0, 0, NULL, 'aaaaaaaa-0000-0000-0000-000000000001', NULL, '223',"
+    "  'Водоканал', '1', 'Б'),"
+    " (6, 6, '2026-11-10', 20, 1, 3, 900, 'Из казначейства, строка удалена', 1, 0, 0, NULL,"
+    "  'aaaaaaaa-0000-0000-0000-000000000002', NULL, '223', 'Водоканал', '1', 'Б');"
+    "INSERT INTO AmbSedLst (ImpCode, IsDeb) VALUES ('aaaaaaaa-0000-0000-0000-000000000001', 2),"
+    " ('aaaaaaaa-0000-0000-0000-000000000003', 1);"
+    "SELECT setval(pg_get_serial_sequence('plp', 'keyplp'), 100);"
+    "SELECT setval(pg_get_serial_sequence('ambcontract', 'keycnt'), 100);";
+
+class PlpWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U(kRows));
+    Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    // Lists open without asking for their filter first.
+    Execute = MainFormHooks::ExecuteListWindow;
+    MainFormHooks::ExecuteListWindow = [this](QWidget* Form, int& Result) {
+      if (auto* list = qobject_cast<TFormDataSet*>(Form)) {
+        list->AskFilter = false;
+        list->KeepAskFilter = false;
+      }
+      ++Executed;
+      return Execute ? Execute(Form, Result) : false;
+    };
+    Main = std::make_unique<TTestMainForm>();
+    Cou = static_cast<TCouSection*>(Main->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 20;
+  }
+  void TearDown() override {
+    Main.reset();
+    MainFormHooks::ExecuteListWindow = Execute;
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+  TGridPlp* OpenList() {
+    Main->show();
+    QApplication::processEvents();
+    TGridPlp* list = Main->OpenPlpList();
+    list->FltDateReg->SetIsOn(false);
+    list->Reopen();
+    QApplication::processEvents();
+    return list;
+  }
+  QList<int> Keys(TGridPlp* List) {
+    QList<int> keys;
+    TDataSet* ds = List->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keyplp"))->AsInteger();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TTestMainForm> Main;
+  TCouSection* Cou = nullptr;
+  std::function<bool(QWidget*, int&)> Execute;
+  int Executed = 0;
+};
+
+bool Shown(QAction* A) { return A->isVisible(); }
+
+// The items by centre, rights and tables, with the items of later windows left visible.
+TEST_F(PlpWindowsTest, MainWindowVisibility) {
+  Main->HideMissingItems = false;
+  struct Case {
+    int Cou;
+    bool Statements, Checks, Demands, Incoming, BankImport;
+  };
+  const Case cases[] = {
+      {20, true, true, true, true, true},
+      {35, true, true, false, false, false},
+      {5, false, false, false, false, false},
+      {0, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Cou->CouNo = c.Cou;
+    for (QAction* a : Main->findChildren<QAction*>()) a->setVisible(true);
+    Main->ApplyVisibility();
+    EXPECT_EQ(Shown(Main->nBorder->menuAction()), c.Statements) << c.Cou;
+    EXPECT_EQ(Shown(Main->nBnkChk), c.Checks) << c.Cou;
+    EXPECT_EQ(Shown(Main->nPlt), c.Demands) << c.Cou;
+    EXPECT_EQ(Shown(Main->nImpDebPP), c.Incoming) << c.Cou;
+    EXPECT_EQ(Shown(Main->nSedHdr), c.Incoming) << c.Cou;
+    EXPECT_EQ(Shown(Main->nSepSed), c.Incoming) << c.Cou;
+    EXPECT_EQ(Shown(Main->NGPlpReestr3), c.Demands) << c.Cou;
+    EXPECT_EQ(Shown(Main->nBnkImp), c.BankImport) << c.Cou;
+    EXPECT_EQ(Shown(Main->nRepBnk), c.BankImport) << c.Cou;
+    EXPECT_TRUE(Shown(Main->nPlp)) << c.Cou;
+    EXPECT_TRUE(Shown(Main->nLimWait)) << c.Cou;
+  }
+
+  // Without the view right on orders and demands the whole menu goes; without general
+  // settings both settings items go, the budget and the requisites stay.
+  Cou->CouNo = 20;
+  TBankRight* rights = BankRight();
+  ASSERT_TRUE(rights);
+  rights->PlpRights = MakeActionSet({actAdd});
+  rights->PltRights = TActionSet();
+  rights->GeneralSettings = false;
+  Main->ApplyVisibility();
+  EXPECT_FALSE(Shown(Main->nDoc->menuAction()));
+  EXPECT_FALSE(Shown(Main->nBord));
+  EXPECT_FALSE(Shown(Main->nPlace));
+  EXPECT_TRUE(Shown(Main->NBudCode));
+  EXPECT_TRUE(Shown(Main->nCodeRec));
+
+  // A database without the treasury registers loses them and the incoming orders.
+  rights->PlpRights = MakeActionSet({actView});
+  Admin->Exec(QStringLiteral("ALTER TABLE AmbSedHdr RENAME TO AmbSedHdr_off;"));
+  Main->ApplyVisibility();
+  Admin->Exec(QStringLiteral("ALTER TABLE AmbSedHdr_off RENAME TO AmbSedHdr;"));
+  EXPECT_TRUE(Shown(Main->nDoc->menuAction()));
+  EXPECT_FALSE(Shown(Main->nSedHdr));
+  EXPECT_FALSE(Shown(Main->nZFHdr));
+  EXPECT_FALSE(Shown(Main->nImpDebPP));
+  EXPECT_FALSE(Shown(Main->nSepSed));
+  EXPECT_EQ(Main->nZFHdr->property("tag").toInt(), 1);
+}
+
+TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
+  Main->show();
+  QApplication::processEvents();
+  EXPECT_EQ(ProgramId, QStringLiteral("paydoc"));
+  EXPECT_TRUE(CheckVersionOnStart);
+  EXPECT_EQ(Main->nDoc->actions().last()->text(), U("Уведомления"));
+  EXPECT_FALSE(Main->ButtonBar->isEnabled());
+  EXPECT_EQ(Main->EBudget->text(), U("Бюджет: Не определен"));
+  EXPECT_TRUE(Main->EShuser->text().startsWith(U("Пользователь: ")));
+  EXPECT_TRUE(Main->PPlan->text().startsWith(U(" План счетов: ")));
+  // The references: no bank directory without its table.
+  QList<int> numbers;
+  Main->ListMenuRefs(nullptr, numbers);
+  const bool banks = ::TableExists(QStringLiteral("AmbBank"));
+  EXPECT_EQ(numbers, banks ? QList<int>({1, 2, 0, 107, 106, 14}) : QList<int>({1, 2, 0, 107, 106}));
+  Admin->Exec(QStringLiteral("ALTER TABLE AmbBank RENAME TO AmbBank_off;"));
+  numbers.clear();
+  Main->ListMenuRefs(nullptr, numbers);
+  Admin->Exec(QStringLiteral("ALTER TABLE AmbBank_off RENAME TO AmbBank;"));
+  EXPECT_EQ(numbers, QList<int>({1, 2, 0, 107, 106}));
+  // Windows of later builds stay out of sight.
+  EXPECT_FALSE(Shown(Main->nBuhs));
+  EXPECT_FALSE(Shown(Main->nBlank->menuAction()));
+  EXPECT_TRUE(Shown(Main->nPlp));
+
+  // "Платежные поручения" twice: one window; "Входящие П/П" another of side 1.
+  TGridPlp* first = Main->OpenPlpList();
+  TGridPlp* second = Main->OpenPlpList();
+  EXPECT_EQ(first, second);
+  TGridPlp* incoming = Main->OpenIncomingPlpList();
+  EXPECT_NE(incoming, first);
+  EXPECT_EQ(incoming->StatementSide(), 1);
+  EXPECT_FALSE(incoming->FltCurStat->GetIsOn());
+  EXPECT_EQ(Executed, 3);
+  first->close();
+  QApplication::processEvents();
+  EXPECT_EQ(Main->OpenPlpList(), first);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_main_cou20.png")));
+}
+
+}  // namespace
