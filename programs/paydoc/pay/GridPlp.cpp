@@ -109,7 +109,7 @@ TGridPlp::TGridPlp(QWidget* Parent) : TGridTools(Parent) {
   AddFltString(flt, nullptr, next(), QStringLiteral("FltNumSed"), QStringLiteral("Казначейский №"), QString(),
                QStringLiteral("Plp.NumSed"), Anywhere());
   const auto group = [&](const char* Title, const char* Name, const QString& Alias, const char* Prefix) {
-    TFltField* g = make("TFltField", QString(), Title, Name);
+    TFltField* g = make("TFltLook", QString(), Title, Name);
     const struct {
       const char *Title, *Column, *Suffix;
     } items[] = {{"Наименование", "Name", "Name"}, {"ИНН", "INN", "INN"},           {"КПП", "KPP", "KPP"},

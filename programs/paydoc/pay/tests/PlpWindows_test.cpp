@@ -242,4 +242,124 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_main_cou20.png")));
 }
 
+// The rows of the list: a fixed condition alone, a treasury order only while its line exists,
+// the payer's INN and the withdrawal filters.
+TEST_F(PlpWindowsTest, ListRowsAndFilters) {
+  TGridPlp* list = OpenList();
+  // The centre filter starts on the own centre.
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 3, 5}));
+  auto* inn = qobject_cast<TFltString*>(list->FltPay->GetChild(1));
+  ASSERT_TRUE(inn);
+  Admin->Exec(QStringLiteral("UPDATE Firm SET Inn = '7700000000' WHERE code = 2; UPDATE plp SET CodePay = 2 WHERE keyplp = 2"));
+  inn->SetValueText(0, QStringLiteral("7700"));
+  inn->SetIsOn(true);
+  list->FltPay->SetIsOn(true);
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({2}));
+  inn->SetIsOn(false);
+  list->FltFlgRemoved->Value = true;
+  list->FltFlgRemoved->SetIsOn(true);
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({3}));
+  list->FltFlgRemoved->Value = false;
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 5}));
+  // A fixed condition overrides the filters and the centre.
+  list->FixedCondition = QStringLiteral("Plp.keyplp IN (4, 6)");
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({4, 6}));
+  list->FixedCondition.clear();
+  list->FltFlgRemoved->SetIsOn(false);
+  // The statement side: only orders in incoming lines of that side.
+  list->SetStatementSide(2);
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({5}));
+  list->SetStatementSide(0);
+  // An order from a treasury document goes with its statement line.
+  Admin->Exec(QStringLiteral("DELETE FROM AmbSedLst"));
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 3}));
+  // One SUM over the same condition.
+  EXPECT_EQ(list->TotalSumText().toDouble(), 16000.0);
+}
+
+TEST_F(PlpWindowsTest, ListDisplayAndPicture) {
+  TGridPlp* list = OpenList();
+  list->FltCou->SetIsOn(false);
+  list->Reopen();
+  TDataSet* ds = list->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("keyplp"), Variant(4), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("RegCode"))->DisplayText(), QStringLiteral("5 - ") + CouName(5));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CurStat"))->DisplayText(), U("Черновик"));
+  ASSERT_TRUE(ds->Locate(QStringLiteral("keyplp"), Variant(3), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CurStat"))->DisplayText(), U("Оформлено"));
+  EXPECT_TRUE(list->windowTitle().startsWith(U("Платежные поручения")));
+  // The withdrawal command only from the city centre up.
+  list->RefreshActionControls();
+  EXPECT_TRUE(list->BtnRemove->isVisible());
+  EXPECT_EQ(list->nSetBO->text(), U("Снять БО"));
+  ds->First();
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->resize(1080, 420);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_list.png")));
+}
+
+// Defaults of a new and a copied order, and the exported-order rule.
+TEST_F(PlpWindowsTest, ListActionDefaults) {
+  TAmbSqlIniFile* ini = SettingsStore();
+  ini->WriteString(U("Уведомления"), QStringLiteral("UvedGRBS"), QStringLiteral("074"));
+  ini->WriteString(U("Уведомления"), QStringLiteral("UvedFinOrgan20"), U("Департамент финансов"));
+  ini->WriteString(U("Уведомления"), QStringLiteral("UvedFinOrgan"), U("Не этот"));
+  ini->WriteString(U("Уведомления"), QStringLiteral("UvedBossFIO"), U("Петров П.П."));
+  ini->WriteString(QStringLiteral("PlpSvodReg"), QStringLiteral("PlpSvodReg20"), QStringLiteral("SR-20"));
+  TGridPlp* list = OpenList();
+  int action = actAdd;
+  list->CheckAction(action, Variant(0));
+  TFldsRec* rec = list->DataRec;
+  ASSERT_TRUE(rec);
+  const auto text = [rec](const char* Name) { return rec->FindField(QString::fromLatin1(Name))->GetAsString(); };
+  EXPECT_EQ(text("GRBS"), QStringLiteral("074"));
+  EXPECT_EQ(text("FinOrgan"), U("Департамент финансов"));
+  EXPECT_EQ(text("BossFIO"), U("Петров П.П."));
+  EXPECT_EQ(text("SvodReg"), QStringLiteral("SR-20"));
+  EXPECT_EQ(rec->FindField(QStringLiteral("RegCode"))->GetAsInteger(), 20);
+  EXPECT_EQ(rec->FindField(QStringLiteral("CurStat"))->GetAsInteger(), 0);
+  EXPECT_EQ(rec->FindField(QStringLiteral("DateReg"))->GetAsDateTime().Value(), TDateTime::Today().Value());
+
+  // A copy of an executed order with an obligation and a treasury number.
+  Admin->Exec(QStringLiteral("UPDATE plp SET FlgExec = 1, DateExec = '2026-11-04', NumObyaz = 'X', NumSed = '77' WHERE keyplp = 2"));
+  action = actCopy;
+  list->CheckAction(action, Variant(2));
+  EXPECT_EQ(action, int(actCopy));
+  for (const char* f : {"DateExec", "CntCode", "NumObyaz", "NumSed", "DateSend", "ImpCode", "FlgRemoved"})
+    EXPECT_TRUE(rec->FindField(QString::fromLatin1(f))->IsNull()) << f;
+  EXPECT_EQ(rec->FindField(QStringLiteral("FlgExec"))->GetAsInteger(), 0);
+  EXPECT_EQ(text("Fix"), U("Электроэнергия, доплата"));
+
+  // Exported: change turns into view with the message, unless the treasury marked it.
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  action = actChange;
+  list->CheckAction(action, Variant(1));
+  EXPECT_EQ(action, int(actView));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Экспортированные записи изменять нельзя")});
+  action = actDelete;
+  list->CheckAction(action, Variant(4));
+  EXPECT_EQ(action, int(actDelete));
+}
+
+// A table without the export date: no column, the filter off and locked, no view rule.
+TEST_F(PlpWindowsTest, ListWithoutExportDate) {
+  Admin->Exec(QStringLiteral("ALTER TABLE plp DROP COLUMN DateSend CASCADE;"));
+  TGridPlp* list = OpenList();
+  QStringList columns;
+  list->GetColumns(columns);
+  EXPECT_FALSE(columns.join(QLatin1Char('\n')).contains(U("Экспортировано")));
+  EXPECT_FALSE(list->FltDateSend->GetIsOn());
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 3, 5}));
+  int action = actChange;
+  list->CheckAction(action, Variant(1));
+  EXPECT_EQ(action, int(actChange));
+}
+
 }  // namespace
