@@ -50,6 +50,28 @@ T* Bound(QWidget* Parent, const char* Name, const char* Field) {
 
 QLabel* Label(const char* Text, QWidget* Parent) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
+// The lookup shows the name of its row in a label of its own beside it.
+QWidget* WithName(TAmbFldRefLookup* Lookup, int LabelWidth = 0) {
+  auto* box = new QWidget(Lookup->parentWidget());
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  Lookup->setParent(box);
+  Lookup->setFixedWidth(130);
+  h->addWidget(Lookup);
+  auto* name = new QLabel(box);
+  name->setObjectName(Lookup->objectName() + QStringLiteral("Name"));
+  name->setFrameShape(QFrame::Panel);
+  name->setFrameShadow(QFrame::Sunken);
+  if (LabelWidth > 0) name->setFixedWidth(LabelWidth);
+  h->addWidget(name, LabelWidth > 0 ? 0 : 1);
+  if (TCustomRef* ref = Lookup->Ref()) {
+    Lookup->SetDisplayFieldName(ref->FieldName(RefRoleName));
+    Lookup->SetByShifr(ref->HasShifrField());
+  }
+  Lookup->SetDisplayControl(name);
+  return box;
+}
+
 // A statement on the connection itself, inside whatever transaction it has open.
 QString ExecScalar(TAmbDatabase* Db, const QString& Sql) {
   PGresult* r = PQexec(Db->Handle(), Sql.toUtf8().constData());
@@ -215,7 +237,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
     auto* g = new QGridLayout(box);
     auto* lookup = Bound<TAmbFldRefLookup>(box, Name, Field);
     lookup->SetSysNo(kFirmRef);
-    g->addWidget(lookup, 0, 0, 1, 2);
+    g->addWidget(WithName(lookup), 0, 0, 1, 2);
     Bank = new QLabel(box);
     Bank->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Bank"));
     g->addWidget(Bank, 1, 0, 1, 2);
@@ -282,7 +304,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   ECOSGU->Required = true;
   ECOSGU->SetSysNo(kBuhCosguRef);
   codes->addWidget(Label("КОСГУ", p1), 4, 0);
-  codes->addWidget(ECOSGU, 4, 1, 1, 3);
+  codes->addWidget(WithName(ECOSGU, 65), 4, 1, 1, 3);
   fixRow->addLayout(codes);
   v->addLayout(fixRow);
 
@@ -365,6 +387,10 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* v2 = new QVBoxLayout(p2);
   FrameDemand = new TFrameDemand(p2);
   FrameDemand->EVidSrCode->SetSysNo(kVidSrRef);
+  if (TCustomRef* ref = FrameDemand->EVidSrCode->Ref()) {
+    FrameDemand->EVidSrCode->SetDisplayFieldName(ref->FieldName(RefRoleName));
+    FrameDemand->EVidSrCode->SetByShifr(ref->HasShifrField());
+  }
   v2->addWidget(FrameDemand);
   auto* bar = new QLabel(QStringLiteral("Документы-основания"), p2);
   bar->setObjectName(QStringLiteral("LOsnov"));
@@ -373,11 +399,14 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   v2->addSpacing(2);
   v2->addWidget(bar);
   GridOsnov = new TGridPlpOsnov(p2);
+  GridOsnov->setWindowFlags(Qt::Widget);
+  FrameDemand->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   v2->addWidget(GridOsnov, 1);
 
   QWidget* p3 = Pages->AddPage(QStringLiteral("Документы"), QStringLiteral("TabFiles"));
   auto* v3 = new QVBoxLayout(p3);
   FileList = new TFormFileList(p3);
+  FileList->setWindowFlags(Qt::Widget);
   FileList->SetSubTypeName(QStringLiteral("Files"));
   v3->addWidget(FileList);
 
@@ -450,8 +479,8 @@ void TFormPlp::BindControls() {
 void TFormPlp::SetRecord(TFldsRec* Rec) {
   TChildFormAvto::SetRecord(Rec);
   if (!Rec) return;
-  FillCouDropDown(nullptr, IntValue("RegCode"), 0, true, true, false);
   ERegCode->SetChoiceList(CouDropDownLines(IntValue("RegCode"), 0, true, true, false));
+  ERegCode->SetRecord(Rec);
   if (!HasField("DateSend"))
     LExport->clear();
   else if (FromImported)
@@ -462,6 +491,7 @@ void TFormPlp::SetRecord(TFldsRec* Rec) {
                          ? QStringLiteral("Не экспортировано")
                          : QStringLiteral("Экспортировано ") + f->GetAsDateTime().ToDate().toString(QStringLiteral("dd.MM.yyyy")));
   }
+  ShowPartyLabels();
   ShownCntCode = IntValue("CntCode");
   if (GridOsnov) GridOsnov->SetMasterRecord(Rec);
   if (FileList) {
@@ -540,6 +570,29 @@ void TFormPlp::PartyChosen(bool Receiver) {
       f->Clear();
   }
   if (found) q.Close();
+  ShowPartyLabels();
+}
+
+void TFormPlp::ShowPartyLabels() {
+  for (bool receiver : {false, true}) {
+    QLabel* label = receiver ? LRecBank : LPayBank;
+    const int code = IntValue(receiver ? "CodeRec" : "CodePay");
+    QString text;
+    if (code != 0) {
+      TAmbQuery q;
+      q.SetDatabaseName(CurrentDatabaseName());
+      q.SQL().Assign({QStringLiteral("SELECT Inn, KPP, NameBank, Mfo, Kabank, Account FROM Firm WHERE code = ") + SqlIntLiteral(code)});
+      RunQuery(&q, true);
+      if (!q.IsEmpty()) {
+        const auto v = [&q](const char* F) { return q.FieldByName(QString::fromLatin1(F))->AsString().trimmed(); };
+        text = QStringLiteral("ИНН %1   КПП %2   Р/сч %3\n").arg(v("Inn"), v("KPP"), v("Account")) +
+               (receiver ? QString() : QStringLiteral("Банк плательщика: ")) +
+               QStringLiteral("%1   БИК %2   Кор/сч %3").arg(v("NameBank"), v("Mfo"), v("Kabank"));
+      }
+      q.Close();
+    }
+    label->setText(text);
+  }
 }
 
 QString TFormPlp::ObligationCondition() const {

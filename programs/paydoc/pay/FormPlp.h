@@ -107,6 +107,8 @@ public:
   // The purpose limit of the payment settings.
   void EFixEnter();
   void ReloadBasis();
+  // INN, KPP, account and bank of the payer and the receiver under their lookups.
+  void ShowPartyLabels();
 
 private:
   int IntValue(const char* Field) const;

@@ -11,7 +11,11 @@
 #include "CustomMainForm.h"
 #include "DataSet.h"
 #include "DBFlt.h"
+#include "AmbFldRefLookup.h"
+#include "DateEdit.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
+#include "FldMemoEdit.h"
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -25,6 +29,7 @@
 #include "LibMainHooks.h"
 #include "MainForm.h"
 #include "PgConnection.h"
+#include "PaySection.h"
 #include "PlpRec.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -94,6 +99,7 @@ protected:
     Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
     Db = amb::test::OpenCurrentOnTest();
     ASSERT_TRUE(OpenSettingsStore());
+    OpenUserSettingsFile();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
@@ -110,6 +116,7 @@ protected:
     Main = std::make_unique<TTestMainForm>();
     Cou = static_cast<TCouSection*>(Main->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     Cou->CouNo = 20;
+    Main->Arm->AddSection(ArmSectionClass<TPaySection>(), QStringLiteral("Pay"));
   }
   void TearDown() override {
     Main.reset();
@@ -360,6 +367,189 @@ TEST_F(PlpWindowsTest, ListWithoutExportDate) {
   int action = actChange;
   list->CheckAction(action, Variant(1));
   EXPECT_EQ(action, int(actChange));
+}
+
+TEST(PlpValues, VatAndPurposeSum) {
+  struct Vat {
+    double Rate;
+    const char *Sum, *Vat, *Text;
+  };
+  const Vat vats[] = {
+      {20, "1200.00", "200.00", "в т.ч. НДС 20% - 200 руб. 00 коп."},
+      {18, "1000.00", "152.54", "в т.ч. НДС 18% - 152 руб. 54 коп."},
+      {10, "0.11", "0.01", "в т.ч. НДС 10% - 0 руб. 01 коп."},
+      {0, "1200.00", "0.00", "без НДС"},
+  };
+  for (const Vat& v : vats) {
+    const Currency vat = PlpVatSum(Currency::Parse(QString::fromLatin1(v.Sum)), v.Rate);
+    EXPECT_EQ(PurposeSumText(vat), QString::fromLatin1(v.Vat)) << v.Rate << ' ' << v.Sum;
+    EXPECT_EQ(PlpVatText(v.Rate, vat), U(v.Text)) << v.Rate << ' ' << v.Sum;
+  }
+  struct Purpose {
+    const char *Text, *Old, *New, *Result;
+    bool Found;
+  };
+  const Purpose purposes[] = {
+      {"Оплата 1500.00 руб., в т.ч. 1500.00", "1500.00", "1600.00", "Оплата 1600.00 руб., в т.ч. 1600.00", true},
+      {"Оплата 21500.00 и 1500.00", "1500.00", "1600.00", "Оплата 21500.00 и 1600.00", true},
+      {"Сумма 1500.001 и 11500.00", "1500.00", "1600.00", "Сумма 1500.001 и 11500.00", false},
+      {"Без суммы", "1500.00", "1600.00", "Без суммы", false},
+  };
+  for (const Purpose& p : purposes) {
+    bool found = false;
+    EXPECT_EQ(ReplaceSumInPurpose(U(p.Text), QString::fromLatin1(p.Old), QString::fromLatin1(p.New), found), U(p.Result)) << p.Text;
+    EXPECT_EQ(found, p.Found) << p.Text;
+  }
+}
+
+class PlpFormTest : public PlpWindowsTest {
+protected:
+  std::unique_ptr<TFormPlp> Open(int Key, int Mode) {
+    Rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
+    Rec->FieldByName(QStringLiteral("keyplp"))->SetAsInteger(Key);
+    EXPECT_TRUE(Rec->Read());
+    std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, Mode, Rec.get()));
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+  std::unique_ptr<TPlpRec> Rec;
+};
+
+TEST_F(PlpFormTest, TreasuryOrderIsFrozen) {
+  auto form = Open(5, actChange);
+  for (QWidget* w : std::initializer_list<QWidget*>{form->ECodePay, form->ECodeRec, form->ENumDoc, form->EDateReg, form->ESumDoc,
+                                                    form->EFix})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_FALSE(form->ENumSed->isEnabled());
+  EXPECT_TRUE(form->ESenderStatus->isVisible());
+  form->BtnCancelClick();
+  auto free = Open(2, actChange);
+  EXPECT_TRUE(free->ESumDoc->isEnabled());
+  EXPECT_TRUE(free->EFix->isEnabled());
+  EXPECT_FALSE(free->ENumSed->isEnabled());
+  EXPECT_FALSE(free->ERegCode->isEnabled());
+  EXPECT_EQ(free->LExport->text(), U("Не экспортировано"));
+  free->BtnCancelClick();
+}
+
+TEST_F(PlpFormTest, VatAndSumIntoPurpose) {
+  Admin->Exec(U("UPDATE plp SET SumDoc = 1500, Fix = 'Оплата 1500.00 и 21500.00', FixText = 'Оплата 1500.00 и 21500.00',"
+                " UseNDS = 1, PrcNDS = 20 WHERE keyplp = 2"));
+  auto form = Open(2, actChange);
+  EXPECT_TRUE(form->GNds->isVisible());
+  EXPECT_TRUE(form->EPrcNDS->isEnabled());
+  form->ESumDoc->setText(QStringLiteral("1200"));
+  form->ESumDoc->PostToField();
+  form->eSumDocUpdateRecord();
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("SumNDS"))->GetAsCurrency(), Currency::Parse(QStringLiteral("200")));
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("DopFix"))->GetAsString(), U("в т.ч. НДС 20% - 200 руб. 00 коп."));
+  form->ESumDoc->setText(QStringLiteral("1600"));
+  form->eSumDocButtonClick();
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("FixText"))->GetAsString(), U("Оплата 1600.00 и 21500.00"));
+  EXPECT_EQ(form->PurposeSum, QStringLiteral("1600.00"));
+  form->BtnCancelClick();
+}
+
+// Obligation 1: 10000.00, with 5000.00 and 2000.00 of live orders and 9000.00 withdrawn.
+TEST_F(PlpFormTest, ObligationRemainder) {
+  amb::test::ScriptedPrompter prompter;
+  struct Case {
+    const char* Sum;
+    bool Saved;
+  };
+  const Case cases[] = {{"3000.00", true}, {"3000.01", false}};
+  for (const Case& c : cases) {
+    prompter.Clear();
+    prompter.Answer(IDOK);
+    auto form = Open(2, actChange);
+    Rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::Parse(QString::fromLatin1(c.Sum)).operator+(Currency()));
+    // The order's own 2000.00 is replaced by the new sum.
+    Rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::Parse(QString::fromLatin1(c.Sum)) + Currency::FromInt(2000));
+    EXPECT_EQ(form->SaveRecord(actChange, Rec.get()), c.Saved) << c.Sum;
+    if (!c.Saved)
+      EXPECT_EQ(prompter.Texts(), QStringList{U("Сумма по платежному поручению больше, чем остаток по бюджетному обязательству")});
+    form->BtnCancelClick();
+  }
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumDoc FROM plp WHERE keyplp = 2")).toDouble(), 5000.0);
+}
+
+// Two clerks save 2000.00 each against the 3000.00 left: the second waits for the first and is
+// refused.
+TEST_F(PlpFormTest, TwoSavesAgainstOneObligation) {
+  Admin->Exec(QStringLiteral("BEGIN; SELECT KeyCnt FROM AmbContract WHERE KeyCnt = 1 FOR UPDATE;"
+                             "INSERT INTO plp (keyplp, NumDoc, CntCode, SumDoc) VALUES (50, 50, 1, 2000);"));
+  std::thread other([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Admin->Exec(QStringLiteral("COMMIT;"));
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  auto form = Open(2, actChange);
+  Rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(4000));
+  const bool saved = form->SaveRecord(actChange, Rec.get());
+  other.join();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SUM(SumDoc) FROM plp WHERE CntCode = 1 AND COALESCE(FlgRemoved,0) = 0")).toDouble(),
+            9000.0);
+  form->BtnCancelClick();
+}
+
+// A new order takes an obligation: it is saved first, and its basis row carries its own key.
+TEST_F(PlpFormTest, NewOrderKeepsItsBasisRow) {
+  auto rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(77);
+  rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
+  rec->FieldByName(QStringLiteral("CodeRec"))->SetAsInteger(3);
+  rec->FieldByName(QStringLiteral("COSGU"))->SetAsString(QStringLiteral("223"));
+  rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(100));
+  rec->FieldByName(QStringLiteral("Name_Rec"))->SetAsString(U("Водоканал"));
+  rec->FieldByName(QStringLiteral("Account_Rec"))->SetAsString(QStringLiteral("1"));
+  rec->FieldByName(QStringLiteral("Bank_Rec"))->SetAsString(U("Б"));
+  std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, actAdd, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  rec->FieldByName(QStringLiteral("CntCode"))->SetAsInteger(2);
+  ASSERT_TRUE(form->UpdateOsnovFromContract(0, 2, 5, U("Договор")));
+  const int key = rec->FieldByName(QStringLiteral("keyplp"))->GetAsInteger();
+  EXPECT_GT(key, 100);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT COUNT(*) FROM PlpOsnovanie WHERE KeyPlp = ") + QString::number(key)), QStringLiteral("1"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT COUNT(*) FROM PlpOsnovanie WHERE KeyPlp = 0")), QStringLiteral("0"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NumDoc FROM PlpOsnovanie WHERE KeyPlp = ") + QString::number(key)), U("В-3"));
+  // Another obligation replaces the old one's row.
+  ASSERT_TRUE(form->UpdateOsnovFromContract(2, 1, 5, U("Договор")));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(NumDoc, ',') FROM PlpOsnovanie WHERE KeyPlp = ") + QString::number(key)),
+            U("Э-17"));
+  form->GridOsnov->Reopen();
+  EXPECT_EQ(form->GridOsnov->GetRecordCount(), 1);
+  form->BtnCancelClick();
+}
+
+TEST_F(PlpFormTest, Pictures) {
+  Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc, Predmet, OSN_PLAT) VALUES"
+                             " (1, 'Договор', 'Э-17', '2026-01-15', 'Электроэнергия', 1), (1, 'Счет', 'С-5', '2026-10-31', 'Счет', 2)"));
+  auto form = Open(1, actChange);
+  EXPECT_TRUE(form->pText->Minimized());
+  EXPECT_EQ(form->pText->height(), TJPanel::MinSize);
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_form_page1.png")));
+  QTest::mouseClick(form->pText, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  QApplication::processEvents();
+  EXPECT_FALSE(form->pText->Minimized());
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_form_page1_open.png")));
+  form->Pages->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(form->GridOsnov->GetRecordCount(), 2);
+  TDataSet* ds = form->GridOsnov->GetDataSet();
+  ds->First();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("OSN_PLAT"))->DisplayText(), U("основание платежа"));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_form_page2.png")));
+  form->BtnCancelClick();
+  form.reset();
+  // The open panel is remembered for the next window.
+  auto again = Open(1, actView);
+  EXPECT_FALSE(again->pText->Minimized());
+  again->BtnCancelClick();
 }
 
 }  // namespace
