@@ -1,5 +1,6 @@
 #include "FormFileList.h"
 
+#include "AmbError.h"
 #include "AmbIniFile.h"
 #include "AmbLocalServer.h"
 #include "AmbSqlIniFile.h"
@@ -427,7 +428,12 @@ void TFormFileList::Scan() {
     ShowMessage(QStringLiteral("Драйвер Twain не инсталлирован!"));
     return;
   }
-  TPaySection* section = PaySection();
+  // The page may stand outside paydoc's workstation: no kept choice then.
+  TPaySection* section = nullptr;
+  try {
+    section = PaySection();
+  } catch (const EAmbError&) {
+  }
   int source = section ? section->DefTwainSource : -1;
   if (source == -1) {
     TFormSelectSource dlg(backend->Sources(), this);
