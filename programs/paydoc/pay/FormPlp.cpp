@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BrsRef.h"
+#include "Budget.h"
 #include "BuhRefs.h"
 #include "CouSection.h"
 #include "CustomRef.h"
@@ -428,6 +429,24 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   SetPageControl(Pages);
 
   ESumDoc->OnButtonClick = [this](QObject*) { eSumDocButtonClick(); };
+  ENumDoc->SetButtonEditStyle(TAmbButtonEditStyle(1));
+  ENumDoc->OnButtonClick = [this](QObject*) {
+    if (auto* rec = dynamic_cast<TTableRec*>(Record)) CheckPayDocNumber(rec, QStringLiteral("CodePay"), ENumDoc, true);
+  };
+  EBCCFix->OnButtonClick = [this](QObject*) { ChooseCbc(EBCCFix, "BCCFix"); };
+  EBClasCode->OnButtonClick = [this](QObject*) { ChooseCbc(EBClasCode, "BClasCode"); };
+  FrameDemand->EVidSrCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (Record)
+      if (TFldRec* f = Record->FindField(QStringLiteral("VidSredstv"))) {
+        const QString name = FrameDemand->EVidSrCode->GetDisplayText();
+        if (IntValue("VidSrCode") == 0)
+          f->Clear();
+        else
+          f->SetAsString(name);
+      }
+  };
+  EFix->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(EFix, &QWidget::customContextMenuRequested, this, [this] { EFixContextPopup(); });
   for (TFldEdit* e : {ESumDoc, EPrcNDS, ESumNDS, ENumSed})
     e->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { eSumDocUpdateRecord(); };
   EUseNDS->OnAfterUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
@@ -522,6 +541,7 @@ void TFormPlp::ApplyModeToControls() {
   const bool useNds = IntValue("UseNDS") != 0;
   for (QWidget* w : std::initializer_list<QWidget*>{EPrcNDS, ESumNDS, EDopFix}) SetControlEnabled(w, edit && useNds);
   FrameDemand->ENaznPlp->setEnabled(edit && HasField("NaznPlp"));
+  EFixEnter();
 }
 
 void TFormPlp::eSumDocButtonClick() {
@@ -608,6 +628,62 @@ QString TFormPlp::ObligationCondition() const {
 void TFormPlp::EFixEnter() {
   TPaySection* s = PaySection();
   if (s && s->FixMaxLength > 0 && (EFix->MaxLength() == 0 || s->FixMaxLength < EFix->MaxLength())) EFix->SetMaxLength(s->FixMaxLength);
+}
+
+void TFormPlp::EFixContextPopup() {
+  if (!EFix->isEnabled() || EFix->isReadOnly()) return;
+  if (!AskYesNo(QStringLiteral("Вставить КВК назначения из поля КВК получ.?"), QStringLiteral("Назначение"), true)) return;
+  EFix->insertPlainText(EBCCFix->text().trimmed());
+}
+
+void TFormPlp::ChooseCbc(TFldEdit* Edit, const char* Field) {
+  if (!Record) return;
+  const QString code = Edit->text().trimmed();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT Shifr, BegDate, EndDate FROM CBCRef WHERE COALESCE(Del,0) = 0 AND Shifr LIKE ") +
+                  SqlStrLiteral(code + QLatin1Char('%')) + QStringLiteral(" ORDER BY Shifr")});
+  RunQuery(&q, true);
+  QString chosen;
+  TDateTime beg, end;
+  int rows = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    ++rows;
+    if (rows == 1 || q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed() == code) {
+      chosen = q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed();
+      beg = q.FieldByName(QStringLiteral("BegDate"))->AsDateTime();
+      end = q.FieldByName(QStringLiteral("EndDate"))->AsDateTime();
+      if (chosen == code) break;
+    }
+  }
+  q.Close();
+  if (rows != 1 && chosen != code) {
+    // Not one row: the reference's own choice.
+    TCustomRef* ref = CbcRef();
+    Variant key;
+    QString text;
+    if (!ref || !ref->SelectValue(key, text, true, true) || key.IsNull()) return;
+    q.SQL().Assign({QStringLiteral("SELECT Shifr, BegDate, EndDate FROM CBCRef WHERE Id = ") + SqlIntLiteral(key.ToInt())});
+    RunQuery(&q, true);
+    if (q.IsEmpty()) return;
+    chosen = q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed();
+    beg = q.FieldByName(QStringLiteral("BegDate"))->AsDateTime();
+    end = q.FieldByName(QStringLiteral("EndDate"))->AsDateTime();
+    q.Close();
+  }
+  if (chosen.isEmpty()) return;
+  TFldRec* date = Record->FindField(QStringLiteral("DateReg"));
+  const double d = date && !date->IsNull() ? std::floor(date->GetAsDateTime().Value()) : 0;
+  if ((!beg.IsZero() && std::floor(beg.Value()) > d) || (!end.IsZero() && std::floor(end.Value()) < d))
+    ShowMessage(QStringLiteral("Даты документа и КВК не соответствуют!"));
+  if (TFldRec* f = Record->FindField(QString::fromLatin1(Field))) f->SetAsString(chosen);
+  Edit->setText(chosen);
+}
+
+void TFormPlp::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  for (const char* name : {"EName_Rec", "EAccount_Rec", "EBank_Rec"})
+    if (auto* e = pText->findChild<TFldEdit*>(QString::fromLatin1(name))) e->Required = Active && HasField("Name_Rec");
 }
 
 void TFormPlp::CntCodeChanged(int Key) {

@@ -109,6 +109,12 @@ public:
   void ReloadBasis();
   // INN, KPP, account and bank of the payer and the receiver under their lookups.
   void ShowPartyLabels();
+  // The purpose popup: the purpose CBC inserted at the caret.
+  void EFixContextPopup();
+  // The CBC button of Edit: the code found or chosen in the CBC reference, a warning when the
+  // order's date lies outside its validity.
+  void ChooseCbc(TFldEdit* Edit, const char* Field);
+  void SetChecking(bool Active) override;
 
 private:
   int IntValue(const char* Field) const;

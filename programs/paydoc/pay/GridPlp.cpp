@@ -422,6 +422,11 @@ void TGridPlp::CheckAction(int& Action, const Variant& Key) {
   }
 }
 
+bool TGridPlp::SetupEditForm(int Action, TAmbForm* Form) {
+  if (auto* plp = qobject_cast<TFormPlp*>(Form)) plp->FromImported = FStatementSide == 1;
+  return TGridTools::SetupEditForm(Action, Form);
+}
+
 QString TGridPlp::TotalSumText() {
   QString where;
   GetWhereClause(where);

@@ -48,6 +48,7 @@ public:
   void DoAfterReopen() override;
   void SetupFields(TDataSet* DataSet) override;
   void RefreshActionControls() override;
+  bool SetupEditForm(int Action, TAmbForm* Form) override;
   // The window's caption for the current main date filter.
   QString ListCaption() const;
   // The total of SumDoc over the rows of the current condition, read in one query.

@@ -249,6 +249,20 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_main_cou20.png")));
 }
 
+// A district centre sees the orders only, without statements, entries, checks and registers.
+TEST_F(PlpWindowsTest, MainWindowOfADistrictCentre) {
+  Cou->CouNo = 5;
+  TGridPlp* list = OpenList();
+  EXPECT_FALSE(Shown(Main->nBorder->menuAction()));
+  EXPECT_FALSE(Shown(Main->nImpDebPP));
+  EXPECT_TRUE(Shown(Main->nPlp));
+  list->FltCou->SetIsOn(false);
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 3, 4, 5}));
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_main_cou5.png")));
+}
+
 // The rows of the list: a fixed condition alone, a treasury order only while its line exists,
 // the payer's INN and the withdrawal filters.
 TEST_F(PlpWindowsTest, ListRowsAndFilters) {
@@ -523,6 +537,31 @@ TEST_F(PlpFormTest, NewOrderKeepsItsBasisRow) {
             U("Э-17"));
   form->GridOsnov->Reopen();
   EXPECT_EQ(form->GridOsnov->GetRecordCount(), 1);
+  form->BtnCancelClick();
+}
+
+// A CBC no longer valid on the order's date is taken with a warning; the receiver requisites
+// are mandatory while the order is checked.
+TEST_F(PlpFormTest, CbcButtonAndMandatoryRequisites) {
+  Admin->Exec(QStringLiteral("DELETE FROM CBCRef; INSERT INTO CBCRef (Shifr, Name, Del, BegDate, EndDate) VALUES"
+                             " ('00201040000000000244', 'Old', 0, '2018-01-01', '2019-12-31'),"
+                             " ('00207020000000000500', 'New', 0, '2020-01-01', NULL)"));
+  auto form = Open(2, actChange);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  form->EBCCFix->setText(QStringLiteral("00201040000000000244"));
+  form->ChooseCbc(form->EBCCFix, "BCCFix");
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Даты документа и КВК не соответствуют!")});
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("BCCFix"))->GetAsString(), QStringLiteral("00201040000000000244"));
+  prompter.Clear();
+  form->EBCCFix->setText(QStringLiteral("00207020000000000500"));
+  form->ChooseCbc(form->EBCCFix, "BCCFix");
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("BCCFix"))->GetAsString(), QStringLiteral("00207020000000000500"));
+  form->SetChecking(true);
+  EXPECT_TRUE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
+  form->SetChecking(false);
+  EXPECT_FALSE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
   form->BtnCancelClick();
 }
 
