@@ -1,6 +1,7 @@
 #include "BrsRef.h"
 
 #include "AmbDatabase.h"
+#include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
@@ -127,10 +128,17 @@ void TGridBrsRef::AddJoins(QStringList& Sql) {
   if (TBudgetRef* bud = BudgetRef()) Sql << bud->GetJoin(QStringLiteral("Bud"), Ref()->GetAliasPrefix() + QStringLiteral("BudCode"));
 }
 
+void TGridBrsRef::EnsureFilterFields() {
+  const bool fresh = DBFlt()->GetFieldCount() == 0;
+  TGridSpr::EnsureFilterFields();
+  if (fresh) FltCou = AddHeadCouFilter(DBFlt(), QStringLiteral("Brs.RegCode"));
+}
+
 void TGridBrsRef::GetWhere(QString& Text) {
   TGridSpr::GetWhere(Text);
-  // The city's centre sees its own accounts, those of the centres below it and the unassigned.
-  if (OwnCouNo() == 20) AppendAndCond(Text, QStringLiteral("COALESCE(Brs.RegCode,0)<=20"));
+  // Without a chosen centre the city's centre sees its own accounts, those of the centres below
+  // it and the unassigned.
+  if (OwnCouNo() == 20 && !(FltCou && FltCou->GetIsOn())) AppendAndCond(Text, QStringLiteral("COALESCE(Brs.RegCode,0)<=20"));
 }
 
 // ---- edit window ----
@@ -149,9 +157,21 @@ TFormBrs::TFormBrs(QWidget* Parent) : TFormRef(Parent) {
   ESsuda = ssuda;
   EBudCode = AddRefFormLookup(this, QStringLiteral("Бюджет"), QStringLiteral("EBudCode"), QStringLiteral("BudCode"));
   EBudCode->Required = true;
-  auto* reg = AddRefFormLookup(this, QStringLiteral("ЦОУ"), QStringLiteral("ERegCode"), QStringLiteral("RegCode"));
-  reg->setReadOnly(true);
-  ERegCode = reg;
+  auto* line = new QWidget(PMain);
+  line->setObjectName(QStringLiteral("pERegCode"));
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(QStringLiteral("ЦОУ"), line);
+  label->setObjectName(QStringLiteral("lERegCode"));
+  label->setMinimumWidth(90);
+  ERegCode = new TAmbFldLookup(line);
+  ERegCode->setObjectName(QStringLiteral("ERegCode"));
+  ERegCode->SetFieldName(QStringLiteral("RegCode"));
+  ERegCode->SetLabelControl(label);
+  ERegCode->setReadOnly(true);
+  row->addWidget(label);
+  row->addWidget(ERegCode, 1);
+  if (auto* main = qobject_cast<QBoxLayout*>(PMain->layout())) main->addWidget(line);
 }
 
 TFormBrs::~TFormBrs() { delete FRefs; }
@@ -159,12 +179,15 @@ TFormBrs::~TFormBrs() { delete FRefs; }
 void TFormBrs::SetRecord(TFldsRec* Rec) {
   BindRefFormLookup(ECodeFrm, FRefs->Ref(kFirmRef));
   BindRefFormLookup(EBudCode, FRefs->Ref(kBudgetRef));
-  BindRefFormLookup(ERegCode, FRefs->Ref(kCouRef));
+  // The row's centre; every centre where the own one is the head centre.
+  const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("RegCode")) : nullptr;
+  FillCouDropDown(ERegCode, reg ? reg->GetAsInteger() : 0, 0, OwnCouNo() == HeadCouNo(), false, false);
   if (eName) eName->setObjectName(QStringLiteral("EComm"));
   // A new account belongs to the current budget until the user says otherwise.
   if (Rec && Mode == actAdd)
     if (TFldRec* bud = Rec->FindField(QStringLiteral("BudCode")); bud && bud->GetAsInteger() == 0) bud->SetAsInteger(CurrentBudCode());
   TFormRef::SetRecord(Rec);
+  if (lName) lName->setText(QStringLiteral("Название"));
 }
 
 bool TFormBrs::ValidateRecord() {

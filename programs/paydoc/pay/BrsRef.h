@@ -65,6 +65,9 @@ public:
   QString GetSelectFields() override;
   void AddJoins(QStringList& Sql) override;
   void GetWhere(QString& Text) override;
+  void EnsureFilterFields() override;
+  // The centre filter of the head centre's workstation; nullptr elsewhere.
+  TFltField* FltCou = nullptr;
 };
 
 // The edit window of a settlement account.
@@ -76,7 +79,7 @@ public:
   TAmbFldRefLookup* ECodeFrm;
   QCheckBox* ESsuda;
   TAmbFldRefLookup* EBudCode;
-  TAmbFldRefLookup* ERegCode;
+  TAmbFldLookup* ERegCode;
 
   void SetRecord(TFldsRec* Rec) override;
   bool ValidateRecord() override;

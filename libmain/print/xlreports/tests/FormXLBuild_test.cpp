@@ -504,11 +504,11 @@ TEST_F(FormXLBuildTest, FilterValuesStepAndGroupDrops) {
   // A field dropped on a group without Ctrl lands beside it; with Ctrl inside it.
   flt->eTree->setCurrentItem(flt->RootNode());
   flt->StdMenu->actions()[14]->trigger();  // "Группа"
-  TXLTreeNode* group = flt->SelectedNode();
-  TXLTreeNode* field = flt->FindNodeByKey(sel->ID, nullptr);
-  ASSERT_TRUE(flt->DragDrop(field, group, false));
+  // A drop rebuilds the tree: nodes are found again by key after it.
+  const int groupKey = flt->SelectedNode()->Key;
+  ASSERT_TRUE(flt->DragDrop(flt->FindNodeByKey(sel->ID, nullptr), flt->FindNodeByKey(groupKey, nullptr), false));
   EXPECT_EQ(sel->ParentID, 0);
-  ASSERT_TRUE(flt->DragDrop(flt->FindNodeByKey(sel->ID, nullptr), flt->FindNodeByKey(group->Key, nullptr), true));
+  ASSERT_TRUE(flt->DragDrop(flt->FindNodeByKey(sel->ID, nullptr), flt->FindNodeByKey(groupKey, nullptr), true));
   EXPECT_EQ(sel->ParentID, XLObject()->Filters.Flt(2)->ID);
   EXPECT_EQ(sel->Field->ParentField(), XLObject()->Filters.Flt(2)->Field);
 }

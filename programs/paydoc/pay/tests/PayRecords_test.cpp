@@ -320,6 +320,8 @@ TEST_F(PayRecordsTest, SettingsPerCentre) {
   auto* pay = static_cast<TPaySection*>(Arm->AddSection(ArmSectionClass<TPaySection>(), QStringLiteral("Pay")));
   pay->SetDatabase(Db);
   ASSERT_TRUE(pay->Open());
+  for (const char* shared : {"DemandSect", "SomeCfg", "PlpSvodReg"})
+    EXPECT_TRUE(SettingsStore()->IsSharedSection(QString::fromLatin1(shared))) << shared;
   ASSERT_NE(PaySectionPlpRec(), nullptr);
   EXPECT_TRUE(PaySectionPlpRec()->FindField(QStringLiteral("FixText")));
   pay->FixMaxLength = 120;
