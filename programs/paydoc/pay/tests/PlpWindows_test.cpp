@@ -31,6 +31,7 @@
 #include "PgConnection.h"
 #include "PaySection.h"
 #include "PlpRec.h"
+#include "RefClass.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
@@ -562,6 +563,28 @@ TEST_F(PlpFormTest, CbcButtonAndMandatoryRequisites) {
   EXPECT_TRUE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
   form->SetChecking(false);
   EXPECT_FALSE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
+  form->BtnCancelClick();
+}
+
+// The receiver's requisites become a new legal entity, which becomes the receiver.
+TEST_F(PlpFormTest, ReceiverIntoTheReference) {
+  auto saved = RefDialogHooks::RunEditWindow;
+  QString name;
+  RefDialogHooks::RunEditWindow = [&name](TCustomRef&, int Mode, TTableRec& Rec) {
+    EXPECT_EQ(Mode, int(actAdd));
+    name = Rec.FieldByName(QStringLiteral("Name"))->GetAsString();
+    return Rec.Insert();
+  };
+  Admin->Exec(U("UPDATE plp SET Name_Rec = 'ООО Новый', INN_Rec = '5900000001', Account_Rec = '40702810000000000009' WHERE keyplp = 2"));
+  auto form = Open(2, actChange);
+  form->BtnExpRecClick();
+  RefDialogHooks::RunEditWindow = saved;
+  EXPECT_EQ(name, U("ООО Новый"));
+  const int code = Rec->FieldByName(QStringLiteral("CodeRec"))->GetAsInteger();
+  EXPECT_GT(code, 3);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Inn || '/' || Account || '/' || path FROM Firm WHERE code = ") + QString::number(code)),
+            QStringLiteral("5900000001/40702810000000000009/\\"));
+  EXPECT_TRUE(form->LRecBank->text().contains(QStringLiteral("5900000001")));
   form->BtnCancelClick();
 }
 
