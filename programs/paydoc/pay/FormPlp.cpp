@@ -810,9 +810,10 @@ bool TFormPlp::InsertRecord(TFldsRec* Rec) { return SaveWithRemainderCheck(Rec, 
 
 bool TFormPlp::UpdateRecord(TFldsRec* Rec) { return SaveWithRemainderCheck(Rec, false); }
 
-void TFormPlp::AfterSave(int SaveMode, TFldsRec* Rec) {
-  TChildFormAvto::AfterSave(SaveMode, Rec);
-  WriteRememberedValues();
+bool TFormPlp::SaveRecord(int SaveMode, TFldsRec* Rec) {
+  if (!TChildFormAvto::SaveRecord(SaveMode, Rec)) return false;
+  if (IsEditMode(SaveMode)) WriteRememberedValues();
+  return true;
 }
 
 void TFormPlp::WriteRememberedValues() {

@@ -90,7 +90,7 @@ public:
   bool ValidateRecord() override;
   bool InsertRecord(TFldsRec* Rec) override;
   bool UpdateRecord(TFldsRec* Rec) override;
-  void AfterSave(int SaveMode, TFldsRec* Rec) override;
+  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
 
   // The sum button: the purpose follows the new sum.
   void eSumDocButtonClick();

@@ -588,6 +588,54 @@ TEST_F(PlpFormTest, ReceiverIntoTheReference) {
   form->BtnCancelClick();
 }
 
+// The obligations offered: the head centre sees every centre up to 20, another centre its
+// order's; the receiver itself or a live entity with its INN.
+TEST_F(PlpFormTest, ObligationCondition) {
+  Admin->Exec(QStringLiteral("INSERT INTO Firm (code, name, del, Inn) VALUES (7, 'Двойник', 0, '5902817382'), (8, 'Удален', 1, '5902817382');"
+                             "INSERT INTO AmbContract (KeyCnt, NumCnt, Del, SprCor, CodeCor, RegCode, IsBO, SumRub) VALUES"
+                             " (3, 'Д-7', 0, 1, 7, 5, 1, 100), (4, 'Д-8', 0, 1, 8, 20, 1, 100), (5, 'НеБО', 0, 1, 3, 20, 0, 100),"
+                             " (6, 'Снят', 1, 1, 3, 20, 1, 100)"));
+  struct Case {
+    int Cou;
+    const char* Keys;
+  };
+  const Case cases[] = {{20, "2,3"}, {5, "3"}};
+  auto form = Open(4, actView);  // receiver 3, centre 5
+  for (const Case& c : cases) {
+    Cou->CouNo = c.Cou;
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(KeyCnt::text, ',' ORDER BY KeyCnt) FROM AmbContract Cnt WHERE ") +
+                            form->ObligationCondition()),
+              QString::fromLatin1(c.Keys))
+        << c.Cou;
+  }
+  form->BtnCancelClick();
+}
+
+// An exported order keeps its basis rows when its obligation changes; the number follows.
+TEST_F(PlpFormTest, ExportedOrderKeepsItsBasisRows) {
+  Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc) VALUES (1, 'Договор', 'Э-17', '2026-01-15')"));
+  auto form = Open(1, actChange);
+  Rec->FieldByName(QStringLiteral("CntCode"))->SetAsInteger(2);
+  form->CntCodeChanged(2);
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("NumObyaz"))->GetAsString(), QStringLiteral("0356-18"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(NumDoc, ',') FROM PlpOsnovanie WHERE KeyPlp = 1")), U("Э-17"));
+  EXPECT_EQ(form->ShownCntCode, 2);
+  form->BtnCancelClick();
+}
+
+// A saved order leaves its request values for the next one of the centre.
+TEST_F(PlpFormTest, RequestValuesAreRemembered) {
+  Admin->Exec(U("UPDATE plp SET GRBS = '074', OKATO = '57401000000', BossFIO = '', SvodReg = 'SR' WHERE keyplp = 2"));
+  auto form = Open(2, actChange);
+  ASSERT_TRUE(form->SaveRecord(actChange, Rec.get()));
+  form->BtnCancelClick();
+  TAmbSqlIniFile* ini = SettingsStore();
+  EXPECT_EQ(ini->ReadString(U("Уведомления"), QStringLiteral("UvedGRBS20"), QString()), QStringLiteral("074"));
+  EXPECT_EQ(ini->ReadString(U("Уведомления"), QStringLiteral("UvedOKATO20"), QString()), QStringLiteral("57401000000"));
+  EXPECT_EQ(ini->ReadString(U("Уведомления"), QStringLiteral("UvedBossFIO20"), QStringLiteral("-")), QStringLiteral("-"));
+  EXPECT_EQ(ini->ReadString(QStringLiteral("PlpSvodReg"), QStringLiteral("PlpSvodReg20"), QString()), QStringLiteral("SR"));
+}
+
 TEST_F(PlpFormTest, Pictures) {
   Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc, Predmet, OSN_PLAT) VALUES"
                              " (1, 'Договор', 'Э-17', '2026-01-15', 'Электроэнергия', 1), (1, 'Счет', 'С-5', '2026-10-31', 'Счет', 2)"));
