@@ -324,6 +324,9 @@ TEST_F(PlpWindowsTest, ListDisplayAndPicture) {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->resize(1080, 420);
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_list.png")));
+  list->SelectColumnByField(QStringLiteral("FlgErr"));
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_list_flags.png")));
 }
 
 // Defaults of a new and a copied order, and the exported-order rule.
