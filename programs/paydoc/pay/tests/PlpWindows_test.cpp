@@ -232,7 +232,10 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   // Windows of later builds stay out of sight.
   EXPECT_FALSE(Shown(Main->nBuhs));
   EXPECT_FALSE(Shown(Main->nBlank->menuAction()));
+  EXPECT_FALSE(Shown(Main->nRptView));
   EXPECT_TRUE(Shown(Main->nPlp));
+  EXPECT_TRUE(Shown(Main->NBudCode));
+  EXPECT_TRUE(Shown(Main->nCodeRec));
 
   // "Платежные поручения" twice: one window; "Входящие П/П" another of side 1.
   TGridPlp* first = Main->OpenPlpList();
