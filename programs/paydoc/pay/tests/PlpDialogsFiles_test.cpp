@@ -181,6 +181,14 @@ TEST_F(PlpFilesTest, FolderOfAnOrder) {
   EXPECT_TRUE(PlpFolder(QString(), TDateTime::FromDate(QDate(2024, 3, 5)), 17).endsWith(QStringLiteral("/2024/03/17")));
   EXPECT_TRUE(QFileInfo(Folder).isDir());
   EXPECT_EQ(Page.EPath->text(), QDir::toNativeSeparators(Folder));
+  // A folder that cannot be made: the message, and the page still names it.
+  Touch(QStringLiteral("a.tif"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  const QString bad = Folder + QStringLiteral("/a.tif/17");
+  Page.SetFolder(bad);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Невозможно создать папку \"") + bad + U("\".")});
+  EXPECT_EQ(Page.EPath->text(), QDir::toNativeSeparators(bad));
 }
 
 TEST_F(PlpFilesTest, MergeOntoATakenName) {

@@ -642,6 +642,42 @@ TEST_F(PlpFormTest, RequestValuesAreRemembered) {
   EXPECT_EQ(ini->ReadString(QStringLiteral("PlpSvodReg"), QStringLiteral("PlpSvodReg20"), QString()), QStringLiteral("SR"));
 }
 
+// A new basis row belongs to the order, dated today, a basis document; a copy keeps its type;
+// without the type column neither list nor window shows one.
+TEST_F(PlpFormTest, BasisRows) {
+  Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc, OSN_PLAT) VALUES (2, 'Договор', 'Э-17', '2026-01-15', 1)"));
+  auto form = Open(2, actChange);
+  TGridPlpOsnov* grid = form->GridOsnov;
+  ASSERT_EQ(grid->GetRecordCount(), 1);
+  int action = actAdd;
+  grid->CheckAction(action, Variant(0));
+  ASSERT_TRUE(grid->DataRec);
+  EXPECT_EQ(grid->DataRec->FindField(QStringLiteral("KeyPlp"))->GetAsInteger(), 2);
+  EXPECT_EQ(grid->DataRec->FindField(QStringLiteral("OSN_PLAT"))->GetAsInteger(), 2);
+  EXPECT_EQ(grid->DataRec->FindField(QStringLiteral("DateDoc"))->GetAsDateTime().Value(), TDateTime::Today().Value());
+  form->BtnCancelClick();
+}
+
+TEST_F(PlpFormTest, BasisWithoutTypeColumn) {
+  Admin->Exec(QStringLiteral("ALTER TABLE PlpOsnovanie DROP COLUMN OSN_PLAT;"
+                             "INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc) VALUES (2, 'Договор', 'Э-17', '2026-01-15')"));
+  auto bare = Open(2, actChange);
+  QStringList columns;
+  bare->GridOsnov->GetColumns(columns);
+  EXPECT_FALSE(columns.join(QLatin1Char('\n')).contains(U("Тип;")));
+  EXPECT_EQ(bare->GridOsnov->GetRecordCount(), 1);
+  TPlpOsnovRec rec(CurrentDatabaseName());
+  rec.FieldByName(QStringLiteral("ID"))->SetAsInteger(Admin->Scalar(QStringLiteral("SELECT MIN(ID) FROM PlpOsnovanie")).toInt());
+  ASSERT_TRUE(rec.Read());
+  std::unique_ptr<TFormPlpOsnov> window(TChildFormAvto::CreateForRecord<TFormPlpOsnov>(nullptr, actChange, &rec));
+  window->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->EOsnPlat->isVisible());
+  EXPECT_FALSE(window->LOsnPlat->isVisible());
+  window->BtnCancelClick();
+  bare->BtnCancelClick();
+}
+
 TEST_F(PlpFormTest, Pictures) {
   Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc, Predmet, OSN_PLAT) VALUES"
                              " (1, 'Договор', 'Э-17', '2026-01-15', 'Электроэнергия', 1), (1, 'Счет', 'С-5', '2026-10-31', 'Счет', 2)"));
