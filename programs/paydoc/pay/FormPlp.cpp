@@ -433,7 +433,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   ESumDoc->OnButtonClick = [this](QObject*) { eSumDocButtonClick(); };
   ENumDoc->SetButtonEditStyle(TAmbButtonEditStyle(1));
   ENumDoc->OnButtonClick = [this](QObject*) {
-    if (auto* rec = dynamic_cast<TTableRec*>(Record)) CheckPayDocNumber(rec, QStringLiteral("CodePay"), ENumDoc, true);
+    if (auto* tableRec = dynamic_cast<TTableRec*>(Record)) CheckPayDocNumber(tableRec, QStringLiteral("CodePay"), ENumDoc, true);
   };
   EBCCFix->OnButtonClick = [this](QObject*) { ChooseCbc(EBCCFix, "BCCFix"); };
   EBClasCode->OnButtonClick = [this](QObject*) { ChooseCbc(EBClasCode, "BClasCode"); };

@@ -39,11 +39,6 @@ const QString kSection = QStringLiteral("GridPlp");
 
 TFltStrOptions Anywhere() { return FltOpt(fsoUpCase) | FltOpt(fsoSubMStr); }
 
-QString Field(TFldsRec* Rec, const char* Name) {
-  TFldRec* f = Rec ? Rec->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsString() : QString();
-}
-
 void SetText(TFldsRec* Rec, const char* Name, const QString& Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QString::fromLatin1(Name)) : nullptr) {
     if (Value.isEmpty())

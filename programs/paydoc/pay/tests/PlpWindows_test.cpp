@@ -488,8 +488,9 @@ TEST_F(PlpFormTest, ObligationRemainder) {
     // The order's own 2000.00 is replaced by the new sum.
     Rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::Parse(QString::fromLatin1(c.Sum)) + Currency::FromInt(2000));
     EXPECT_EQ(form->SaveRecord(actChange, Rec.get()), c.Saved) << c.Sum;
-    if (!c.Saved)
+    if (!c.Saved) {
       EXPECT_EQ(prompter.Texts(), QStringList{U("Сумма по платежному поручению больше, чем остаток по бюджетному обязательству")});
+    }
     form->BtnCancelClick();
   }
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumDoc FROM plp WHERE keyplp = 2")).toDouble(), 5000.0);
