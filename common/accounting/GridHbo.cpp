@@ -13,6 +13,7 @@
 #include "FldRec.h"
 #include "FormTemplsChg.h"
 #include "GridDbo.h"
+#include "MTable.h"
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "SessionSettings.h"
@@ -44,8 +45,40 @@ TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
   nUtil = AddMenu("nUtil", QStringLiteral("Утилиты"), 0);
   NZhoChg = AddMenuItem(nUtil, "NZhoChg", QStringLiteral("Изменение отмеченных..."), 0);
   connect(NZhoChg, &QAction::triggered, this, [this] { RunCommand([this] { NZhoChgClick(); }); });
+  TmpTable = std::make_unique<TMTable>();
+  TmpTable->CreateField(QStringLiteral("HCode"), ftInteger);
+  TmpTable->CreateField(QStringLiteral("SumDoc"), ftCurrency);
+  TmpTable->Open();
   NProvs = AddButton("NProvs", QStringLiteral("Проводки"), QStringLiteral("Проводки шаблонов операций"), 0);
   connect(NProvs, &QAction::triggered, this, [this] { RunCommand([this] { NProvsClick(); }); });
+}
+
+TGridHbo::~TGridHbo() = default;
+
+bool TGridHbo::SeveralSums() const {
+  auto* ref = dynamic_cast<THboRefClass*>(RefOrNull());
+  return ref && ref->SeveralSums;
+}
+
+void TGridHbo::PostRowSum(Currency Sum) {
+  TDataSet* ds = GetDataSet();
+  if (!ds || ds->IsEmpty()) return;
+  const int code = ds->FieldByName(QStringLiteral("code"))->AsInteger();
+  const bool found = TmpTable->Locate(QStringLiteral("HCode"), Variant(code), 0);
+  if (Sum.IsZero()) {
+    if (found) TmpTable->Delete();
+  } else if (found) {
+    TmpTable->Edit();
+    TmpTable->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Sum);
+    TmpTable->Post();
+  } else {
+    TmpTable->AppendRecord({Variant(code), Variant(Sum)});
+  }
+  if (TAmbDBGrid* grid = DataGrid()) {
+    const TBookmark mark = ds->GetBookmark();
+    if (Sum.IsZero()) grid->SelectedRows().Remove(mark);
+    else grid->SelectedRows().Insert(mark);
+  }
 }
 
 void TGridHbo::GetColumns(QStringList& List) {
@@ -53,6 +86,7 @@ void TGridHbo::GetColumns(QStringList& List) {
   const QString a = Ref()->GetAliasPrefix();
   List << QStringLiteral("Баз.счет;") + a + QStringLiteral("BaseAcc;10") << QStringLiteral("Раб.место;") + a + QStringLiteral("Place;10");
   if (HboHasSrcFin()) List << QStringLiteral("Источник финансирования;SrcFin;10");
+  if (SeveralSums()) List << QStringLiteral("На сумму;SumDoc;12");
 }
 
 QString TGridHbo::GetSelectFields() {
@@ -60,6 +94,7 @@ QString TGridHbo::GetSelectFields() {
   AddSelectField(list, QStringLiteral("BaseAcc"));
   AddSelectField(list, QStringLiteral("Place"));
   if (HboHasSrcFin()) AddSelectField(list, QStringLiteral("SrcFin"));
+  if (SeveralSums()) list += QStringLiteral(",CAST(0 AS NUMERIC(19,4)) SumDoc");
   return list;
 }
 
@@ -100,6 +135,15 @@ void TGridHbo::AfterOpen() {
   if (!ds) return;
   if (TField* f = ds->FindField(QStringLiteral("SrcFin"))) {
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinText(F.AsInteger()); };
+  }
+  if (TField* f = ds->FindField(QStringLiteral("SumDoc"))) {
+    // The sum kept for the row's template; empty when none.
+    f->OnGetText = [this, ds](TField&, QString& Text, bool) {
+      Text.clear();
+      const TField* code = ds->FindField(QStringLiteral("code"));
+      if (code && TmpTable->Locate(QStringLiteral("HCode"), Variant(code->AsInteger()), 0))
+        Text = TmpTable->FieldByName(QStringLiteral("SumDoc"))->AsCurrency().ToString();
+    };
   }
 }
 

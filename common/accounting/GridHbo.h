@@ -1,7 +1,11 @@
 #pragma once
+#include "Currency.h"
 #include "GridSpr.h"
 
+#include <memory>
+
 class TFltBits;
+class TMTable;
 
 // "Шаблоны операций": the templates of the current chart with their base account, workplace and
 // sources of finance; the change of chosen fields of the marked templates ("Изменение
@@ -10,11 +14,19 @@ class TGridHbo : public TGridSpr {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridHbo(QWidget* Parent = nullptr);
+  ~TGridHbo() override;
 
   QMenu* nUtil;
   QAction* NZhoChg;
   QAction* NProvs;
   TFltBits* FltSrcFin = nullptr;
+  // Several-sums mode: the sum typed per template (HCode, SumDoc).
+  std::unique_ptr<TMTable> TmpTable;
+
+  bool SeveralSums() const;
+  // Several-sums mode: the current template's sum; a non-zero sum is kept and marks the row, a
+  // zero one drops it and unmarks the row. The database is not written.
+  void PostRowSum(Currency Sum);
 
   void GetColumns(QStringList& List) override;
   QString GetSelectFields() override;

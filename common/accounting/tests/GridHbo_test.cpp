@@ -12,6 +12,7 @@
 #include "GridDbo.h"
 #include "GridHbo.h"
 #include "GuiTest.h"
+#include "MTable.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "WindowActions.h"
@@ -115,6 +116,31 @@ TEST_F(GridHboTest, SourceFilterAdmitsTemplatesWithoutSource) {
   EXPECT_EQ(codes.join(QLatin1Char(',')), QStringLiteral("10,12,13"));
   ASSERT_TRUE(Ds()->Locate(QStringLiteral("code"), Variant(10), 0));
   EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SrcFin"))->DisplayText(), SrcFinName(1));
+}
+
+// Several sums: a sum keeps its row in TmpTable and marks it; 0 drops the row and the mark.
+TEST_F(GridHboTest, SeveralSumsFollowTheMarks) {
+  List.reset();
+  BuhHboRef()->SeveralSums = true;
+  List = std::make_unique<TGridHbo>();
+  List->SetRef(BuhHboRef());
+  List->show();
+  QApplication::processEvents();
+  BuhHboRef()->SeveralSums = false;
+  ASSERT_NE(Ds()->FindField(QStringLiteral("SumDoc")), nullptr);
+  const Currency sum = Currency::Parse(QStringLiteral("150"));
+  for (int code : {10, 11}) {
+    ASSERT_TRUE(Ds()->Locate(QStringLiteral("code"), Variant(code), 0));
+    List->PostRowSum(sum);
+  }
+  EXPECT_EQ(List->TmpTable->RecordCount(), 2);
+  EXPECT_EQ(List->MarkedCount(), 2);
+  EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SumDoc"))->DisplayText(), sum.ToString());
+  List->PostRowSum(Currency());
+  EXPECT_EQ(List->TmpTable->RecordCount(), 1);
+  EXPECT_EQ(List->MarkedCount(), 1);
+  EXPECT_FALSE(List->TmpTable->Locate(QStringLiteral("HCode"), Variant(11), 0));
+  EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SumDoc"))->DisplayText(), QString());
 }
 
 // Only the ticked credit CBC of the marked lines changes.
