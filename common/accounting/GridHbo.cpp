@@ -12,6 +12,8 @@
 #include "FltFlags.h"
 #include "FldRec.h"
 #include "FormTemplsChg.h"
+#include "DateEdit.h"
+#include "FieldControls.h"
 #include "GridDbo.h"
 #include "MTable.h"
 #include "Prompter.h"
@@ -21,6 +23,10 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
 #include <memory>
 
 namespace {
@@ -45,6 +51,25 @@ TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
   nUtil = AddMenu("nUtil", QStringLiteral("Утилиты"), 0);
   NZhoChg = AddMenuItem(nUtil, "NZhoChg", QStringLiteral("Изменение отмеченных..."), 0);
   connect(NZhoChg, &QAction::triggered, this, [this] { RunCommand([this] { NZhoChgClick(); }); });
+  PPrv = new QWidget(this);
+  PPrv->setObjectName(QStringLiteral("PPrv"));
+  auto* p = new QHBoxLayout(PPrv);
+  p->setContentsMargins(4, 2, 4, 2);
+  LDatePrv = new QLabel(QStringLiteral("Дата пров."), PPrv);
+  EDatePrv = new TDateEdit(PPrv);
+  EDatePrv->setObjectName(QStringLiteral("EDatePrv"));
+  EDatePrv->setFixedWidth(100);
+  LSumPrv = new QLabel(QStringLiteral("Сумма"), PPrv);
+  ESumPrv = new QLineEdit(PPrv);
+  ESumPrv->setObjectName(QStringLiteral("ESumPrv"));
+  ESumPrv->setFixedWidth(120);
+  p->addWidget(LDatePrv);
+  p->addWidget(EDatePrv);
+  p->addWidget(LSumPrv);
+  p->addWidget(ESumPrv);
+  p->addStretch(1);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(box->indexOf(PanelGrid), PPrv);
+  PPrv->setVisible(false);
   TmpTable = std::make_unique<TMTable>();
   TmpTable->CreateField(QStringLiteral("HCode"), ftInteger);
   TmpTable->CreateField(QStringLiteral("SumDoc"), ftCurrency);
@@ -194,4 +219,52 @@ void TGridHbo::NProvsClick() {
   } drop;
   auto lines = std::make_unique<TGridDbo>();
   lines->Execute();
+}
+
+void TGridHbo::FormShow() {
+  const TTemplateChoice& c = TemplateChoice();
+  const bool date = c.Active && c.AskDate;
+  const bool sum = c.Active && c.AskSum && !SeveralSums();
+  LDatePrv->setVisible(date);
+  EDatePrv->setVisible(date);
+  if (date) EDatePrv->SetDate(c.Date == TDateTime() ? TDateTime::Today() : c.Date);
+  LSumPrv->setVisible(sum);
+  ESumPrv->setVisible(sum);
+  if (sum) ESumPrv->setText(c.Sum.IsZero() ? QString() : c.Sum.ToString());
+  PPrv->setVisible(date || sum);
+  TGridSpr::FormShow();
+}
+
+void TGridHbo::CloseQuery(bool& CanClose) {
+  TTemplateChoice& c = TemplateChoice();
+  if (ModalResult() == mrOk && c.Active) {
+    const TDateTime date = EDatePrv->isVisibleTo(this) ? EDatePrv->Date() : c.Date;
+    Currency sum = c.Sum;
+    const bool sumShown = ESumPrv->isVisibleTo(this);
+    if (sumShown) {
+      const QString text = ESumPrv->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' '));
+      sum = Currency();
+      if (!text.isEmpty() && !Currency::TryParse(text, sum)) {
+        ShowMessage(QStringLiteral("Недопустимое значение!"));
+        ShowAndFocusControl(ESumPrv);
+        CanClose = false;
+        return;
+      }
+    }
+    if (c.AskDate && date == TDateTime()) {
+      ShowMessage(QStringLiteral("Введите дату"));
+      ShowAndFocusControl(EDatePrv);
+      CanClose = false;
+      return;
+    }
+    if (sumShown && c.AskSum && sum.IsZero()) {
+      ShowMessage(QStringLiteral("Введите сумму"));
+      ShowAndFocusControl(ESumPrv);
+      CanClose = false;
+      return;
+    }
+    c.Date = date;
+    c.Sum = sum;
+  }
+  TGridSpr::CloseQuery(CanClose);
 }

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TDateEdit;
 class TFltBits;
 class TMTable;
 
@@ -16,6 +20,11 @@ public:
   Q_INVOKABLE explicit TGridHbo(QWidget* Parent = nullptr);
   ~TGridHbo() override;
 
+  QWidget* PPrv;
+  QLabel* LDatePrv;
+  TDateEdit* EDatePrv;
+  QLabel* LSumPrv;
+  QLineEdit* ESumPrv;
   QMenu* nUtil;
   QAction* NZhoChg;
   QAction* NProvs;
@@ -39,6 +48,12 @@ public:
   void NZhoChgClick();
   // The lines of the marked templates (the current one when none is marked).
   void NProvsClick();
+  // Shows the date and sum editors the template choice asks for.
+  void FormShow() override;
   // The keys of the marked rows, or the current row's when none is marked.
   QList<int> MarkedKeys();
+
+protected:
+  // Confirming a choice needs the date and the sum asked for; they go to the template choice.
+  void CloseQuery(bool& CanClose) override;
 };

@@ -4,6 +4,7 @@
 #include "Budget.h"
 #include "BuhRecords.h"
 #include "DBFlt.h"
+#include "DateEdit.h"
 #include "DataSet.h"
 #include "EntryPagesFixture.h"
 #include "FldEdit.h"
@@ -19,6 +20,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 using entrytest::U;
@@ -141,6 +143,34 @@ TEST_F(GridHboTest, SeveralSumsFollowTheMarks) {
   EXPECT_EQ(List->MarkedCount(), 1);
   EXPECT_FALSE(List->TmpTable->Locate(QStringLiteral("HCode"), Variant(11), 0));
   EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SumDoc"))->DisplayText(), QString());
+}
+
+// Confirming a choice asks for a missing date, then a missing sum; both go to the choice.
+TEST_F(GridHboTest, ChoiceNeedsDateAndSum) {
+  List.reset();
+  TemplateChoice() = TTemplateChoice{true, true, TDateTime(), true, Currency(), 0};
+  List = std::make_unique<TGridHbo>();
+  List->SetRef(BuhHboRef());
+  List->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(List->EDatePrv->isVisible());
+  EXPECT_TRUE(List->ESumPrv->isVisible());
+  EXPECT_EQ(List->EDatePrv->Date(), TDateTime::Today());
+  List->EDatePrv->SetDate(TDateTime());
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).Answer(IDOK);
+  List->SetModalResult(mrOk);
+  EXPECT_FALSE(List->RunCloseQuery());
+  List->EDatePrv->SetDate(D(6, 3));
+  List->SetModalResult(mrOk);
+  EXPECT_FALSE(List->RunCloseQuery());
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Введите дату"), U("Введите сумму")}));
+  List->ESumPrv->setText(QStringLiteral("125,5"));
+  List->SetModalResult(mrOk);
+  EXPECT_TRUE(List->RunCloseQuery());
+  EXPECT_EQ(TemplateChoice().Date, D(6, 3));
+  EXPECT_EQ(TemplateChoice().Sum, Currency::Parse(QStringLiteral("125.5")));
+  TemplateChoice() = TTemplateChoice();
 }
 
 // Only the ticked credit CBC of the marked lines changes.
