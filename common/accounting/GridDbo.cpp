@@ -11,7 +11,11 @@
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CorrectRef.h"
+#include "DBFlt.h"
 #include "DataSet.h"
+#include "FltField.h"
+#include "FltSelect.h"
+#include "PrvFilters.h"
 #include "FieldControls.h"
 #include "FldEdit.h"
 #include "FldRec.h"
@@ -58,6 +62,31 @@ TGridDbo::TGridDbo(QWidget* Parent) : TGridTools(Parent) {
   EditFormClass = TFormClass::Of<TFormDbo>();
   SetStoreColumns(true);
   SetActions(MakeActionSet({actChange, actDelete, actView, actCopy, actFilter, actSort}));
+  if (!qobject_cast<TDBFlt*>(Flt)) {
+    TCustomDBFlt* old = Flt;
+    Flt = new TDBFlt(this);
+    Flt->setObjectName(QStringLiteral("Flt"));
+    delete old;
+  }
+  auto* flt = static_cast<TDBFlt*>(Flt);
+  AddPrvZhoFilter(flt, QStringLiteral("Lst.ZhoCode"), nullptr);
+  AddPrvCommFilter(flt, QStringLiteral("Lst.Comm"));
+  auto side = [flt](const QString& Caption, const QString& P) {
+    TFltField* group = CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QString(), QString(), Caption,
+                                      QStringLiteral("FltGrp") + P, FltFieldCount(flt, nullptr));
+    AddAccountFilter(flt, group, -1, QStringLiteral("Flt") + P, QStringLiteral("Счет"), QString(), QStringLiteral("Lst.") + P, false);
+    TFltField* cbc = CreateFltField(QStringLiteral("TFltString"), flt, group, QStringLiteral("Lst.") + P + QStringLiteral("CBC"), QString(),
+                                    QStringLiteral("Код бюдж.класс."), QStringLiteral("Flt") + P + QStringLiteral("CBC"),
+                                    FltFieldCount(flt, group));
+    cbc->SetIsOn(false);
+    TFltSelect* cosgu = AddFltSelect(flt, group, FltFieldCount(flt, group), QStringLiteral("Flt") + P + QStringLiteral("COSGU"),
+                                     QStringLiteral("КОСГУ"), QString(), QStringLiteral("Lst.") + P + QStringLiteral("COSGU"),
+                                     kBuhCosguRef, false);
+    cosgu->SetIsOn(false);
+    group->SetIsOn(false);
+  };
+  side(QStringLiteral("Дебет"), QStringLiteral("Deb"));
+  side(QStringLiteral("Кредит"), QStringLiteral("Cre"));
   BtnChg = AddButton("BtnChg", QStringLiteral("Изменение"), QStringLiteral("Изменение отмеченных..."), 2002);
   connect(BtnChg, &QAction::triggered, this, [this] { RunCommand([this] { ChangeMarkedLines(); }); });
 }

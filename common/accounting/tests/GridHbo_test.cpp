@@ -185,6 +185,9 @@ TEST_F(GridHboTest, LinesOfMarkedTemplatesChangeOnlyTheTickedField) {
   TDataSet* ds = lines.GetDataSet();
   ASSERT_TRUE(ds && ds->Active());
   EXPECT_EQ(ds->RecordCount(), 3);
+  for (const char* key : {"FltPrvZho", "FltPrvComm", "FltGrpDeb", "FltDeb", "FltDebCBC", "FltDebCOSGU", "FltGrpCre", "FltCre", "FltCreCBC",
+                          "FltCreCOSGU"})
+    EXPECT_NE(lines.Flt->findChild<QObject*>(QLatin1String(key)), nullptr) << key;
   for (int code : {1, 3}) {
     ASSERT_TRUE(ds->Locate(QStringLiteral("Code"), Variant(code), 0));
     lines.DataGrid()->SelectedRows().Insert(ds->GetBookmark());
