@@ -16,6 +16,7 @@
 #include "FieldControls.h"
 #include "GridDbo.h"
 #include "MTable.h"
+#include "AmbSqlIniFile.h"
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "SessionSettings.h"
@@ -24,6 +25,7 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
@@ -55,6 +57,14 @@ TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
   PPrv->setObjectName(QStringLiteral("PPrv"));
   auto* p = new QHBoxLayout(PPrv);
   p->setContentsMargins(4, 2, 4, 2);
+  EShifr = new QComboBox(PPrv);
+  EShifr->setObjectName(QStringLiteral("EShifr"));
+  EShifr->setEditable(true);
+  EShifr->setMinimumWidth(120);
+  p->addWidget(new QLabel(QStringLiteral("Шифр"), PPrv));
+  p->addWidget(EShifr);
+  connect(EShifr, &QComboBox::activated, this, [this] { EShifrChange(); });
+  connect(EShifr->lineEdit(), &QLineEdit::editingFinished, this, [this] { EShifrChange(); });
   LDatePrv = new QLabel(QStringLiteral("Дата пров."), PPrv);
   EDatePrv = new TDateEdit(PPrv);
   EDatePrv->setObjectName(QStringLiteral("EDatePrv"));
@@ -69,7 +79,6 @@ TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
   p->addWidget(ESumPrv);
   p->addStretch(1);
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(box->indexOf(PanelGrid), PPrv);
-  PPrv->setVisible(false);
   TmpTable = std::make_unique<TMTable>();
   TmpTable->CreateField(QStringLiteral("HCode"), ftInteger);
   TmpTable->CreateField(QStringLiteral("SumDoc"), ftCurrency);
@@ -231,8 +240,25 @@ void TGridHbo::FormShow() {
   LSumPrv->setVisible(sum);
   ESumPrv->setVisible(sum);
   if (sum) ESumPrv->setText(c.Sum.IsZero() ? QString() : c.Sum.ToString());
-  PPrv->setVisible(date || sum);
   TGridSpr::FormShow();
+  const QString typed = SettingsStore() ? SettingsStore()->ReadString(QStringLiteral("Hbo"), QStringLiteral("FltShifr"), QString()) : QString();
+  FillTemplateShifrCombo(EShifr, qobject_cast<TFltBoolean*>(FltDel));
+  EShifr->setEditText(typed);
+  EShifrChange();
+}
+
+void TGridHbo::EShifrChange() {
+  const QString text = EShifr->currentText().trimmed();
+  if (SettingsStore()) SettingsStore()->WriteString(QStringLiteral("Hbo"), QStringLiteral("FltShifr"), text);
+  if (!FltCode || FltCode->GetValueText(0) == text) return;
+  FltCode->SetValueText(0, text);
+  FltCode->SetIsOn(!text.isEmpty());
+  TDataSet* ds = GetDataSet();
+  const Variant key = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("code"))->Value() : Variant();
+  if (ds && ds->Active()) {
+    Reopen();
+    if (!key.IsNull()) LocateKey(key);
+  }
 }
 
 void TGridHbo::CloseQuery(bool& CanClose) {

@@ -21,6 +21,7 @@ public:
   ~TGridHbo() override;
 
   QWidget* PPrv;
+  QComboBox* EShifr;
   QLabel* LDatePrv;
   TDateEdit* EDatePrv;
   QLabel* LSumPrv;
@@ -48,6 +49,8 @@ public:
   void NZhoChgClick();
   // The lines of the marked templates (the current one when none is marked).
   void NProvsClick();
+  // A typed or chosen code becomes the code filter's value (kept under "Hbo"/"FltShifr").
+  void EShifrChange();
   // Shows the date and sum editors the template choice asks for.
   void FormShow() override;
   // The keys of the marked rows, or the current row's when none is marked.

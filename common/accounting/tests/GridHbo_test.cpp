@@ -14,6 +14,8 @@
 #include "GridHbo.h"
 #include "GuiTest.h"
 #include "MTable.h"
+#include "AmbSqlIniFile.h"
+#include <QtWidgets/QComboBox>
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "WindowActions.h"
@@ -143,6 +145,24 @@ TEST_F(GridHboTest, SeveralSumsFollowTheMarks) {
   EXPECT_EQ(List->MarkedCount(), 1);
   EXPECT_FALSE(List->TmpTable->Locate(QStringLiteral("HCode"), Variant(11), 0));
   EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SumDoc"))->DisplayText(), QString());
+}
+
+// The code box filters the list by the code and is kept for the next time.
+TEST_F(GridHboTest, CodeBoxFiltersAndIsKept) {
+  ASSERT_TRUE(OpenSettingsStore());
+  struct TFree {
+    ~TFree() { FreeSettingsStore(); }
+  } free;
+  EXPECT_GE(List->EShifr->findText(QStringLiteral("B")), 0);
+  EXPECT_LT(List->EShifr->findText(QStringLiteral("E")), 0);
+  List->EShifr->setEditText(QStringLiteral("B"));
+  List->EShifrChange();
+  EXPECT_EQ(Ds()->RecordCount(), 1);
+  EXPECT_EQ(Ds()->FieldByName(QStringLiteral("code"))->AsInteger(), 11);
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Hbo"), QStringLiteral("FltShifr"), QString()), QStringLiteral("B"));
+  List->EShifr->setEditText(QString());
+  List->EShifrChange();
+  EXPECT_EQ(Ds()->RecordCount(), 4);
 }
 
 // Confirming a choice asks for a missing date, then a missing sum; both go to the choice.
