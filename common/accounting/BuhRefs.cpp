@@ -9,6 +9,7 @@
 #include "FltFlags.h"
 #include "FormCOSGURef.h"
 #include "GridBuhGrp.h"
+#include "FormHbo.h"
 #include "GridOrvRef.h"
 #include "GridZho_.h"
 #include "MTable.h"
@@ -227,6 +228,7 @@ void THboRefClass::DefineFields() {
   MapField(RefRoleShifr, QStringLiteral("shifr"));
   MapField(RefRoleName, QStringLiteral("name"));
   MapField(RefRoleDel, QStringLiteral("Del"));
+  EditFormClass = &TFormHbo::staticMetaObject;
 }
 
 QString THboRefClass::GetBaseWhere() const {
