@@ -1,6 +1,8 @@
 // The posting routines of invoices on the real test cluster.
 #include "AmbDatabase.h"
+#include "BilCustomSection.h"
 #include "BillPosting.h"
+#include "BuhPosting.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -167,6 +169,101 @@ TEST_F(BillPostingTest, HeaderRewriteOfAllPieces) {
   UpdateBillEntriesHeader(50, QStringLiteral("N8"), D(2024, 3, 11), TDateTime());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT NumDoc||' '||DateReg::date, ',') FROM BUHPROV WHERE Table_Id='listblc'")),
             QStringLiteral("N8 2024-03-31"));
+}
+
+// The server's rebuild gives an invoice the entries the client routines give it piece by
+// piece: blocks by their kind's rule, the fee and taxes by theirs with the group walk.
+class BillGenProvTest : public BillPostingTest {
+protected:
+  void SetUp() override {
+    BillPostingTest::SetUp();
+    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
+    Bil->AutoProvBill = true;
+    Admin->Exec(QStringLiteral(
+        "INSERT INTO bill (keybill, FlgDir, CodeType, NumReg, DateReg, PMonth, PYear, Reg, SumPay) VALUES (50, 1, 9, 'N50', '2024-04-02', 3, 2024, 7, 0);"
+        "INSERT INTO listblc (keyBlc, KeyBill, CodeType, SumAll) VALUES (10, 50, 3, 1000), (11, 50, 4, 500), (12, 50, 8, 70);"
+        "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, sumall) VALUES (20, 50, 10, 1, 50);"
+        "INSERT INTO listtax (keylst, keybill, keyblc, codetax, sumall) VALUES (30, 50, 10, 5, 200), (31, 50, 11, 6, 100);"
+        "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES (3, 2, 'ДБ', '201', '', 0, 'asked');"));
+    Rule("billListBlc", 3, 0, 1);
+    Rule("billListBlc", 4, 0, 2);
+    Rule("billListBlc", 9, 0, 1);
+    Rule("BillTax", 101, 3, 1);
+    Rule("BillTax", 100, 4, 2);
+    Rule("BillFee", 1, 3, 2);
+  }
+  void Rule(const char* Kind, int Ref, int BlockType, int Code) {
+    if (BlockType != 0) return BillPostingTest::Rule(Kind, Ref, BlockType, Code);
+    tORrec r;
+    r.set_table_id(QLatin1String(Kind));
+    r.set_ref_id(Ref);
+    r.set_flgdir(1);
+    r.StoreCode(Code);
+  }
+  QString Snapshot() {
+    return Scalar(QStringLiteral(
+        "SELECT COALESCE(string_agg(concat_ws('|', Table_Id, Doc_Id, HTable_Id, HDoc_Id, Plan_Id, NumDoc, DateDoc, DateReg, Deb, Cre,"
+        " SumPrv, Comm, Sign, Value, ZhoCode, BudCode, Reg, DebReg, CreReg, DebCBC, CreCBC, DebCOSGU, CreCOSGU), E'\\n'"
+        " ORDER BY Table_Id, Doc_Id, Deb), '') FROM BUHPROV"));
+  }
+  void PostByClient(bool ByDocType) {
+    const TDateTime date = D(2024, 3, 31), doc = D(2024, 4, 2);
+    const struct { int Key, Type; qint64 Sum; } blocks[] = {{10, 3, 1000}, {11, 4, 500}, {12, 8, 70}};
+    for (const auto& b : blocks) {
+      tORrec r;
+      r.set_table_id(QStringLiteral("billListBlc"));
+      r.set_ref_id(ByDocType ? 9 : b.Type);
+      r.set_flgdir(1);
+      if (r.Read() && r.code() != 0)
+        PostEntriesByTemplate(QStringLiteral("N50"), QString(), 0, doc, date, QStringLiteral("listblc"), b.Key, Currency::FromRaw(b.Sum * 10000),
+                              QString(), QString(), 0, r.code(), 0, QString(), QString(), QString(), QString(), 0, true);
+    }
+    tORrec r;
+    PostLineByRule(r, QStringLiteral("N50"), QStringLiteral("bill"), 0, false, nullptr, 1, QStringLiteral("BillFee"), 3, QStringLiteral("billListBlc"),
+                   1, 20, QStringLiteral("listfee"), 50, Currency::FromRaw(500000), date, doc);
+    PostLineByRule(r, QStringLiteral("N50"), QStringLiteral("bill"), 0, false, TaxRef(), 5, QStringLiteral("BillTax"), 3, QStringLiteral("billListBlc"),
+                   1, 30, QStringLiteral("listtax"), 50, Currency::FromRaw(2000000), date, doc);
+    PostLineByRule(r, QStringLiteral("N50"), QStringLiteral("bill"), 0, false, TaxRef(), 6, QStringLiteral("BillTax"), 4, QStringLiteral("billListBlc"),
+                   1, 31, QStringLiteral("listtax"), 50, Currency::FromRaw(1000000), date, doc);
+  }
+  TBilCustomSection* Bil = nullptr;
+};
+
+TEST_F(BillGenProvTest, SameEntriesAsTheClientRoutines) {
+  for (bool byDocType : {false, true}) {
+    Admin->Exec(QStringLiteral("TRUNCATE BUHPROV"));
+    // The "asked" line of template 2 would open the entry window on the client; the server skips it.
+    PostingEntryFormHook = [](TProvRec&) { return false; };
+    Admin->Exec(QStringLiteral("UPDATE buhdoper SET hcode = -2 WHERE code = 3"));
+    PostByClient(byDocType);
+    const QString client = Snapshot();
+    ASSERT_FALSE(client.isEmpty());
+    Admin->Exec(QStringLiteral("UPDATE buhdoper SET hcode = 2 WHERE code = 3"));
+    // An old entry of a piece goes away.
+    Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Table_Id, Doc_Id, DateReg) VALUES ('listblc', 12, '2024-03-01')"));
+    Bil->ProvByDocType = byDocType;
+    EXPECT_TRUE(GenerateBillEntries(50));
+    EXPECT_EQ(Snapshot(), client) << byDocType;
+    PostingEntryFormHook = nullptr;
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT Table_Id||':'||Doc_Id, ',') FROM BUHPROV")),
+            QStringLiteral("listblc:10,listblc:11,listblc:12,listfee:20,listtax:30,listtax:31"));
+  Bil->AutoProvBill = false;
+  Admin->Exec(QStringLiteral("TRUNCATE BUHPROV"));
+  EXPECT_FALSE(GenerateBillEntries(50));
+  EXPECT_EQ(Snapshot(), QString());
+}
+
+// An entry of the invoice in the closed period, or a fitted date there, stops the rebuild before
+// anything is deleted.
+TEST_F(BillGenProvTest, ClosedPeriodRefusesBeforeDeleting) {
+  Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Table_Id, Doc_Id, DateReg) VALUES ('listtax', 31, '2023-12-20'), ('bill', 50, '2024-03-01')"));
+  const QString before = Snapshot();
+  EXPECT_ANY_THROW(GenerateBillEntries(50));
+  EXPECT_EQ(Snapshot(), before);
+  Admin->Exec(QStringLiteral("DELETE FROM BUHPROV WHERE Table_Id = 'listtax'; UPDATE bill SET PMonth = 11, PYear = 2023, DateReg = '2023-11-05'"));
+  EXPECT_ANY_THROW(GenerateBillEntries(50));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV")), QStringLiteral("1"));
 }
 
 }  // namespace
