@@ -37,42 +37,7 @@ void AddDetailEntriesDelete(QStringList& Sql, const QString& EntryTable, int Mas
   AddDelDetailEntriesSql(Sql, EntryTable, MasterId, DetailTable, DetailKey, MasterKey);
 }
 
-// Runs a write batch of Rec as one transaction: its own when the connection is idle, else
-// the caller's. A failure rolls back what the batch did and is raised or shown as the record
-// layer does it.
-bool RunBatch(TTableRec& Rec, const QStringList& Lines) {
-  if (Lines.isEmpty()) return false;
-  TAmbQuery* q = Rec.Query();
-  q->Close();
-  TAmbVirtualDatabase* db = Rec.GetDatabase();
-  bool own = false;
-  try {
-    if (db && !db->Connected()) db->Open();
-    if (db) db->FinishPending();
-    own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-    QStringList text;
-    if (own) text << QStringLiteral("BEGIN;");
-    text << Lines;
-    if (own) text << QStringLiteral("COMMIT;");
-    q->SQL().Assign(text);
-    RunQuery(q, false);
-    q->Close();
-    return true;
-  } catch (const EAbort&) {
-    q->Close();
-    if (own && db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE) PQclear(PQexec(db->Handle(), "ROLLBACK"));
-    if (RaiseRecordErrors) throw;
-    return false;
-  } catch (const EAmbError& e) {
-    q->Close();
-    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK &&
-        PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
-    if (RaiseRecordErrors) throw;
-    ShowQueryError(e);
-    return false;
-  }
-}
+bool RunBatch(TTableRec& Rec, const QStringList& Lines) { return RunRecordBatch(Rec, Lines); }
 
 bool DeleteWithBatch(TTableRec& Rec) {
   if (Rec.PrimaryFields().isEmpty()) return false;

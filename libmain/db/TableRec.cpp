@@ -756,3 +756,40 @@ std::unique_ptr<TTableRec> CreateTableRec(const QString& DatabaseName, const QSt
   rec->SetKeyFields(PrimaryFields, CounterField);
   return rec;
 }
+
+bool RunRecordBatch(TTableRec& Rec, const QStringList& Lines) {
+  if (Lines.isEmpty()) return false;
+  TAmbQuery* q = Rec.Query();
+  q->Close();
+  TAmbVirtualDatabase* db = Rec.GetDatabase();
+  bool own = false;
+  auto rollback = [&] {
+    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK &&
+        PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
+      PQclear(PQexec(db->Handle(), "ROLLBACK"));
+  };
+  try {
+    if (db && !db->Connected()) db->Open();
+    if (db) db->FinishPending();
+    own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
+    QStringList text;
+    if (own) text << QStringLiteral("BEGIN;");
+    text << Lines;
+    if (own) text << QStringLiteral("COMMIT;");
+    q->SQL().Assign(text);
+    RunQuery(q, false);
+    q->Close();
+    return true;
+  } catch (const EAbort&) {
+    q->Close();
+    rollback();
+    if (RaiseRecordErrors) throw;
+    return false;
+  } catch (const EAmbError& e) {
+    q->Close();
+    rollback();
+    if (RaiseRecordErrors) throw;
+    ShowQueryError(e);
+    return false;
+  }
+}

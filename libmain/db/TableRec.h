@@ -194,3 +194,8 @@ TTableRecList* TableRecListOf(TAmbVirtualDatabase* Database);
 // A new plain table record: database, table, structure and keys.
 std::unique_ptr<TTableRec> CreateTableRec(const QString& DatabaseName, const QString& TableName,
                                           const QString& PrimaryFields, const QString& CounterField);
+
+// Runs a write batch of Rec as one transaction: its own when the connection is idle, else the
+// caller's. A failure rolls back what the batch did and is raised or shown as the record layer
+// does it (RaiseRecordErrors). False for an empty batch or a failure.
+bool RunRecordBatch(TTableRec& Rec, const QStringList& Lines);

@@ -64,38 +64,7 @@ void RollbackOwn(TAmbVirtualDatabase* Db, bool Own) {
 
 }  // namespace
 
-bool RunRecBatch(TTableRec& Rec, const QStringList& Lines) {
-  if (Lines.isEmpty()) return false;
-  TAmbQuery* q = Rec.Query();
-  q->Close();
-  TAmbVirtualDatabase* db = Rec.GetDatabase();
-  bool own = false;
-  auto rollback = [&] { RollbackOwn(db, own); };
-  try {
-    if (db && !db->Connected()) db->Open();
-    if (db) db->FinishPending();
-    own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-    QStringList text;
-    if (own) text << QStringLiteral("BEGIN;");
-    text << Lines;
-    if (own) text << QStringLiteral("COMMIT;");
-    q->SQL().Assign(text);
-    RunQuery(q, false);
-    q->Close();
-    return true;
-  } catch (const EAbort&) {
-    q->Close();
-    rollback();
-    if (RaiseRecordErrors) throw;
-    return false;
-  } catch (const EAmbError& e) {
-    q->Close();
-    rollback();
-    if (RaiseRecordErrors) throw;
-    ShowQueryError(e);
-    return false;
-  }
-}
+bool RunRecBatch(TTableRec& Rec, const QStringList& Lines) { return RunRecordBatch(Rec, Lines); }
 
 void AppendDelPayLoop(QStringList& Lines, int KeyGroup) {
   if (KeyGroup == 0) return;
