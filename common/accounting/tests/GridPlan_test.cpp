@@ -1,0 +1,167 @@
+// The chart of accounts window on the real database: levels, the whole subtree, balances at the
+// opening-balance date, the selector without balances, the proposed number and the walk.
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "Budget.h"
+#include "BuhRefs.h"
+#include "BuhSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "FltFlags.h"
+#include "GridPlan.h"
+#include "GuiTest.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class GridPlanTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetBuhState();
+    ResetBuhRefs();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(QStringLiteral(
+        "TRUNCATE buhplan, buhost, BUHPROV;"
+        "INSERT INTO buhplan (Code, Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance) VALUES"
+        " (1,'P1','101','101','Основные средства',1,0), (2,'P1','101.1','1','Здания',1,0), (3,'P1','101.1.1','1','Жилые',0,0),"
+        " (4,'P1','101.2','2','Машины',0,0), (5,'P1','201','201','Касса',0,0), (6,'P1','301','301','Расчеты',0,1),"
+        " (7,'P1','101.10A','10A','Буквенный',0,0), (8,'P2','401','401','Чужой план',0,0);"
+        "INSERT INTO buhost (Plan_Id, Path, DateClose, BudCode, Reg, DebBeg, CreBeg) VALUES"
+        " ('P1','101.1.1','2025-01-01',1,0,150,0), ('P1','101.2','2025-01-01',1,0,50,0),"
+        " ('P1','301','2025-01-01',1,0,0,70), ('P1','201','2024-01-01',1,0,999,0);"
+        "SELECT setval(pg_get_serial_sequence('buhplan','code'), 100);"));
+    Db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallRefWindowHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия")));
+    Section->SetDatabase(Db);
+    SetCurrentPlanId(QStringLiteral("P1"));
+    SetCurrentBudCode(1);
+  }
+  void TearDown() override {
+    Arm.reset();
+    ResetBuhRefs();
+    ResetBuhState();
+    FreeCurrentDatabase();
+  }
+  std::unique_ptr<TGridPlan> Open(bool Selector = false) {
+    auto w = std::make_unique<TGridPlan>();
+    if (Selector) {
+      TActionSet set = w->Actions;
+      set.set(actSelect);
+      w->SetActions(set);
+    }
+    w->SetRef(BuhPlanRef());
+    w->resize(900, 320);
+    w->show();
+    QApplication::processEvents();
+    w->Reopen();
+    return w;
+  }
+  // "Path=Debit/Credit" per row, in list order.
+  static QStringList Rows(TGridPlan& W) {
+    QStringList out;
+    TDataSet* ds = W.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QString line = ds->FieldByName(QStringLiteral("Path"))->AsString();
+      if (TField* d = ds->FindField(QStringLiteral("DebBeg")))
+        line += QLatin1Char('=') + QString::number(d->AsFloat()) + QLatin1Char('/') +
+                QString::number(ds->FieldByName(QStringLiteral("CreBeg"))->AsFloat());
+      out << line;
+    }
+    ds->First();
+    return out;
+  }
+  static void Locate(TGridPlan& W, const QString& Path) {
+    TDataSet* ds = W.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("Path"))->AsString() == Path) return;
+    ADD_FAILURE() << Path.toStdString();
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TBuhSection* Section = nullptr;
+};
+
+// One level at a time: the top level lists accounts without a dot; an open level lists itself
+// and its direct sub-accounts; the whole subtree lists everything below. Balances are those of
+// the opening-balance date summed up the tree, of the current chart only.
+TEST_F(GridPlanTest, LevelsSubtreeAndBalances) {
+  auto w = Open();
+  EXPECT_EQ(Rows(*w), (QStringList{QStringLiteral("101=200/0"), QStringLiteral("201=0/0"), QStringLiteral("301=0/70")}));
+  EXPECT_FALSE(w->BtnZoomOut->isEnabled());
+  Locate(*w, QStringLiteral("101"));
+  w->ZoomIntoRow();
+  EXPECT_EQ(w->Level(), QStringLiteral("101"));
+  EXPECT_EQ(Rows(*w), (QStringList{QStringLiteral("101=200/0"), QStringLiteral("101.1=150/0"), QStringLiteral("101.10A=0/0"),
+                                   QStringLiteral("101.2=50/0")}));
+  EXPECT_TRUE(w->windowTitle().contains(QStringLiteral(" по счету: 101"))) << w->windowTitle().toStdString();
+  EXPECT_TRUE(amb::test::grabPng(w.get(), amb::test::screensFolder() + QStringLiteral("/chart-of-accounts-zoomed.png")));
+  auto* zoom = qobject_cast<TFltBoolean*>(w->FltZoomed);
+  ASSERT_NE(zoom, nullptr);
+  zoom->Value = true;
+  zoom->SetIsOn(true);
+  w->Reopen();
+  EXPECT_EQ(Rows(*w).size(), 5);
+  zoom->SetIsOn(false);
+  w->ZoomOut();
+  EXPECT_EQ(w->Level(), QString());
+  EXPECT_EQ(Rows(*w).size(), 3);
+}
+
+// Enter on an account with sub-accounts opens it, on the open level goes back to its parent;
+// Ctrl+PgUp leaves the level.
+TEST_F(GridPlanTest, EnterAndZoomKeys) {
+  auto w = Open();
+  Locate(*w, QStringLiteral("101"));
+  EXPECT_TRUE(w->GridKeyDown(Qt::Key_Return, Qt::NoModifier));
+  EXPECT_EQ(w->Level(), QStringLiteral("101"));
+  Locate(*w, QStringLiteral("101.1"));
+  EXPECT_TRUE(w->GridKeyDown(Qt::Key_PageDown, Qt::ControlModifier));
+  EXPECT_EQ(w->Level(), QStringLiteral("101.1"));
+  EXPECT_EQ(Rows(*w).size(), 2);
+  Locate(*w, QStringLiteral("101.1"));
+  EXPECT_TRUE(w->GridKeyDown(Qt::Key_Return, Qt::NoModifier));
+  EXPECT_EQ(w->Level(), QStringLiteral("101"));
+  EXPECT_TRUE(w->GridKeyDown(Qt::Key_PageUp, Qt::ControlModifier));
+  EXPECT_EQ(w->Level(), QString());
+}
+
+// The selector computes no balances and has no service menu.
+TEST_F(GridPlanTest, SelectorWithoutBalances) {
+  auto w = Open(true);
+  TDataSet* ds = w->GetDataSet();
+  ASSERT_TRUE(ds->Active());
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("DebBeg"))->AsFloat(), 0.0);
+  EXPECT_TRUE(ds->FieldByName(QStringLiteral("DebBeg"))->IsNull());
+  EXPECT_FALSE(w->NService->menuAction()->isVisible());
+  EXPECT_FALSE(w->windowTitle().contains(QLatin1Char('(')));
+}
+
+// The proposed number: one more than the largest whole number at any depth below the parent,
+// letters ignored; at the top level among top-level accounts.
+TEST_F(GridPlanTest, ProposedNumber) {
+  auto w = Open();
+  EXPECT_EQ(w->ProposedNumber(QStringLiteral("101")), 3);
+  EXPECT_EQ(w->ProposedNumber(QStringLiteral("101.1")), 2);
+  EXPECT_EQ(w->ProposedNumber(QString()), 302);
+  EXPECT_EQ(w->ProposedNumber(QStringLiteral("201")), 1);
+}
+
+}  // namespace
