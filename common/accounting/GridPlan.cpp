@@ -309,6 +309,8 @@ void TGridPlan::FormShow() {
   }
   nCngCbc->setVisible(!IsSelector() && InActionSet(actChange, Actions) && InActionSet(actChange, Rights));
   PGridTop->setVisible(true);
+  // The selector and the list keep their column layouts apart.
+  SetSubType(IsSelector() ? QStringLiteral("1") : QStringLiteral("0"));
   BuildCaption();
   TGridSpr::FormShow();
 }

@@ -16,6 +16,7 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -61,11 +62,11 @@ protected:
   }
   std::unique_ptr<TGridPlan> Open(bool Selector = false) {
     auto w = std::make_unique<TGridPlan>();
-    if (Selector) {
-      TActionSet set = w->Actions;
-      set.set(actSelect);
-      w->SetActions(set);
-    }
+    // As the reference opens it: a list without the select action, a selector with it.
+    TActionSet set = w->Actions;
+    if (Selector) set.set(actSelect);
+    else set.reset(actSelect);
+    w->SetActions(set);
     w->SetRef(BuhPlanRef());
     w->resize(900, 320);
     w->show();
