@@ -25,6 +25,7 @@
 #include "FormAccDialogs.h"
 #include "FormBudSel.h"
 #include "FormCopyAcc.h"
+#include "FormPlan.h"
 #include "GridTemplate.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -503,6 +504,18 @@ void TGridPlan::CheckAction(int& Action, const Variant& Key) {
   const QString number = QString::number(ProposedNumber(parent));
   shifr->SetAsString(number);
   path->SetAsString(parent.isEmpty() ? number : parent + QLatin1Char('.') + number);
+}
+
+TFormClass TGridPlan::GetEditFormClass(int Action) {
+  (void)Action;
+  return TFormClass::Of<TFormPlan>();
+}
+
+bool TGridPlan::SetupEditForm(int Action, TAmbForm* Form) {
+  const bool result = TGridSpr::SetupEditForm(Action, Form);
+  // The account window totals and lists balances for the centres this window shows.
+  if (auto* plan = qobject_cast<TFormPlan*>(Form)) plan->CouFilter = FltHeadCou;
+  return result;
 }
 
 void TGridPlan::AfterEditForm(bool Result, int Action) {

@@ -76,6 +76,8 @@ public:
   void GetNewRecordKey(Variant& Key) override;
   bool LocateCaseInsensitive() override { return true; }
   void CheckAction(int& Action, const Variant& Key) override;
+  TFormClass GetEditFormClass(int Action) override;
+  bool SetupEditForm(int Action, TAmbForm* Form) override;
   void AfterEditForm(bool Result, int Action) override;
   void UpdateCommands() override;
   void GetRowFontStyle(int Row, bool& Bold, bool& Italic) override;

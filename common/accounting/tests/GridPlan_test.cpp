@@ -9,7 +9,12 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltFlags.h"
+#include "FormPlan.h"
 #include "GridPlan.h"
+#include "AmbPageControl.h"
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -163,6 +168,78 @@ TEST_F(GridPlanTest, ProposedNumber) {
   EXPECT_EQ(w->ProposedNumber(QStringLiteral("101.1")), 2);
   EXPECT_EQ(w->ProposedNumber(QString()), 302);
   EXPECT_EQ(w->ProposedNumber(QStringLiteral("201")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The account window of a leaf: its caption and lock comment, the total of its own balances,
+// one panel for an active account, the budgets page with its rows.
+TEST_F(GridPlanTest, AccountWindowOfALeaf) {
+  Admin->Exec(QStringLiteral("DELETE FROM BuhSrcFin; INSERT INTO BuhSrcFin (Id, shifr, name) VALUES (1, '01', 'Городской бюджет')"));
+  auto w = Open();
+  Locate(*w, QStringLiteral("101"));
+  w->ZoomIntoRow();
+  Locate(*w, QStringLiteral("101.2"));
+  bool seen = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormPlan*>(Window);
+    if (!form) {
+      ADD_FAILURE() << Window->metaObject()->className() << " " << Window->windowTitle().toStdString();
+      for (QLabel* l : Window->findChildren<QLabel*>()) ADD_FAILURE() << l->text().toStdString();
+      Window->close();
+      return;
+    }
+    seen = true;
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Субсчет счета 101 ("))) << form->windowTitle().toStdString();
+    QString lock;
+    form->GetLockComment(form->Record, lock);
+    EXPECT_EQ(lock, QStringLiteral("Счет :101.2"));
+    EXPECT_EQ(form->EDebBeg->text(), QStringLiteral("50,00"));
+    EXPECT_FALSE(form->PCreBeg->isVisibleTo(form));
+    EXPECT_EQ(form->LDebBeg->text(), QStringLiteral("Остаток"));
+    form->Pages->SetActivePage(form->PgBud);
+    QApplication::processEvents();
+    auto* page = qobject_cast<TGridPlanOst_*>(form->GetPageForm(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->GetDataSet() && page->GetDataSet()->Active());
+    EXPECT_EQ(page->GetDataSet()->RecordCount(), 1);
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/account-budgets-page.png")));
+    form->BtnCancel->click();
+  });
+  w->ExecuteAction(actChange);
+  EXPECT_TRUE(seen);
+}
+
+// A parent's budgets page shows the sums of its sub-accounts and allows nothing.
+TEST_F(GridPlanTest, ParentBudgetsPageSums) {
+  auto w = Open();
+  Locate(*w, QStringLiteral("101"));
+  bool seen = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormPlan*>(Window);
+    if (!form) {
+      ADD_FAILURE() << Window->metaObject()->className() << " " << Window->windowTitle().toStdString();
+      for (QLabel* l : Window->findChildren<QLabel*>()) ADD_FAILURE() << l->text().toStdString();
+      Window->close();
+      return;
+    }
+    seen = true;
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Счет ("))) << form->windowTitle().toStdString();
+    form->Pages->SetActivePage(form->PgBud);
+    QApplication::processEvents();
+    auto* page = qobject_cast<TGridPlanOst_*>(form->GetPageForm(0));
+    ASSERT_NE(page, nullptr);
+    TDataSet* ds = page->GetDataSet();
+    ASSERT_TRUE(ds && ds->Active());
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("DebBeg"))->AsFloat(), 200.0);
+    for (int a : {actAdd, actChange, actDelete, actCopy}) EXPECT_FALSE(InActionSet(a, page->Actions)) << a;
+    form->BtnCancel->click();
+  });
+  w->ExecuteAction(actChange);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
