@@ -6,8 +6,12 @@
 namespace {
 
 const bool GRegistered = [] {
-  RegisterRefClass<TSprRef>(kBillKindRef, QStringLiteral("BillKind"), QStringLiteral("Виды счетов"));
-  RegisterRefClass<TSprRef>(kPayKindRef, QStringLiteral("PayKind"), QStringLiteral("Виды платежей"));
+  RegisterRefClass<TSprRef>(kBillKindRef, QStringLiteral("счета"), QStringLiteral("Виды счетов"));
+  RegisterRefClass<TSprRef>(kPayKindRef, QStringLiteral("оплаты"), QStringLiteral("Виды платежей"));
+  // A class bound to 118 before this library loaded is the program's own: it stays.
+  const TRefRegItem* guard = RefRegList().FindByNumber(kGuardKindRef);
+  if (!guard || !guard->RefClass)
+    RegisterRefClass<TSprRef>(kGuardKindRef, QStringLiteral("mnsref"), QStringLiteral("Виды охраны"));
   return true;
 }();
 
@@ -15,3 +19,4 @@ const bool GRegistered = [] {
 
 TCustomRef* BillKindRef() { return CurrentRefList().RefByNumber(kBillKindRef); }
 TCustomRef* PayKindRef() { return CurrentRefList().RefByNumber(kPayKindRef); }
+TCustomRef* GuardKindRef() { return CurrentRefList().RefByNumber(kGuardKindRef); }

@@ -5,6 +5,7 @@
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
 #include "FormFrm.h"
+#include "GridFirm.h"
 #include "GridSpr.h"
 #include "GridTreePath.h"
 #include "Prompter.h"
@@ -51,6 +52,9 @@ bool TFirmRec::DoInsert() {
 TFirmRefClass::TFirmRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TGrpRefClass(List, TableName, Caption) {
   EditFormClass = &TFormFrm::staticMetaObject;
+  GridClass = &TGridFirm::staticMetaObject;
+  // Filters over correspondents take several rows.
+  SelectionTableSupport = true;
 }
 
 std::unique_ptr<TTableRec> TFirmRefClass::CreateRecord() { return std::make_unique<TFirmRec>(GetDatabaseName()); }

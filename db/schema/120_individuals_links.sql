@@ -55,7 +55,8 @@ DECLARE
   usr INTEGER;
 BEGIN
   FOREACH c IN ARRAY ARRAY['numcnt', 'fio', 'family', 'name', 'patronymic', 'address', 'passport', 'phone'] LOOP
-    IF (o -> c) IS DISTINCT FROM (n -> c) THEN
+    -- An empty text written over a NULL is no change.
+    IF COALESCE(o ->> c, '') IS DISTINCT FROM COALESCE(n ->> c, '') THEN
       changed := true;
     END IF;
   END LOOP;

@@ -176,11 +176,11 @@ void TCustomRef::FillDependTable(bool UsedOnly) {
 
 // ---- catalogue rows and usage ----
 
-std::vector<TRefDependItem> ReadRefDependItems(TCustomRef& Ref) {
+std::vector<TRefDependItem> ReadRefDependItems(TCustomRef& Ref, bool MatchColumn) {
   std::vector<TRefDependItem> items;
   if (!Ref.HasDependencies() || Ref.FieldName(RefRoleCode).isEmpty()) return items;
   auto q = RefQuery(Ref);
-  Open(*q, {QStringLiteral("SELECT DstTbl,DstCol,DstWhere"), QStringLiteral("FROM AmbDepend"), CatalogueWhere(Ref, true),
+  Open(*q, {QStringLiteral("SELECT DstTbl,DstCol,DstWhere"), QStringLiteral("FROM AmbDepend"), CatalogueWhere(Ref, MatchColumn),
             QStringLiteral("ORDER BY DstTbl,DstCol,DstWhere")});
   for (q->First(); !q->Eof(); q->Next())
     items.push_back({q->Fields(0)->AsString().trimmed(), q->Fields(1)->AsString().trimmed(), q->Fields(2)->AsString().trimmed()});
@@ -324,6 +324,52 @@ TDestroyOutcome DestroyMarkedRows(TCustomRef& Ref, TTableRec& Rec, const TDestro
 
 // ---- replacement ----
 
+std::vector<TRefDependItem> UsableRefDependItems(const std::vector<TRefDependItem>& Items, const QString& DatabaseName) {
+  std::vector<TRefDependItem> usable;
+  for (const TRefDependItem& item : Items) {
+    bool exists = false;
+    try {
+      exists = !item.DstTbl.isEmpty() && !item.DstCol.isEmpty() && ColumnExists(DatabaseName, item.DstTbl, item.DstCol);
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception&) {
+    }
+    if (exists) usable.push_back(item);
+  }
+  return usable;
+}
+
+void RepointRefKey(TAmbQuery& Q, const std::vector<TRefDependItem>& Items, const Variant& OldKey, const Variant& NewKey,
+                   const std::function<void()>& Step) {
+  const QString oldLiteral = SqlVarLiteral(OldKey);
+  const QString newLiteral = SqlVarLiteral(NewKey);
+  for (const TRefDependItem& item : Items) {
+    const QString col = QuoteName(item.DstCol);
+    QStringList sql{QStringLiteral("UPDATE ") + QuoteName(item.DstTbl) + QStringLiteral(" SET"),
+                    col + QStringLiteral(" = ") + newLiteral, QStringLiteral("WHERE ") + col + QLatin1Char('=') + oldLiteral};
+    // The catalogue's condition in brackets: an OR in it must not reach other rows.
+    if (!item.DstWhere.trimmed().isEmpty()) sql << QStringLiteral("AND (") + item.DstWhere + QLatin1Char(')');
+    Exec(Q, sql);
+    if (Step) Step();
+  }
+}
+
+void RunInTransaction(TAmbQuery& Q, const std::function<void()>& Body) {
+  Exec(Q, {QStringLiteral("BEGIN TRANSACTION")});
+  try {
+    Body();
+    Exec(Q, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    if (!Q.IsConnectionLost()) {
+      try {
+        Exec(Q, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+}
+
 bool ReplaceRefKey(TCustomRef& Ref, TTableRec& Rec, const Variant& OldKey, const Variant& NewKey, bool ShowProgress) {
   // An empty old key would reach every row without a key, an empty new one would clear keys.
   if (RefKeyIsEmpty(OldKey) || RefKeyIsEmpty(NewKey)) return false;
@@ -336,32 +382,13 @@ bool ReplaceRefKey(TCustomRef& Ref, TTableRec& Rec, const Variant& OldKey, const
   // Everything runs on the record's connection, so that the BEGIN covers the record's own
   // write too; a catalogue row whose table or column this database lacks is left out.
   const QString dbName = Rec.DatabaseName().isEmpty() ? Ref.GetDatabaseName() : Rec.DatabaseName();
-  std::vector<TRefDependItem> items;
-  for (const TRefDependItem& item : ReadRefDependItems(Ref)) {
-    bool exists = false;
-    try {
-      exists = ColumnExists(dbName, item.DstTbl, item.DstCol);
-    } catch (const EAbort&) {
-      throw;
-    } catch (const std::exception&) {
-    }
-    if (exists) items.push_back(item);
-  }
+  const std::vector<TRefDependItem> items = UsableRefDependItems(ReadRefDependItems(Ref), dbName);
   TProgress progress(ShowProgress, static_cast<int>(items.size()) + 2);
   TAmbQuery q;
   q.SetDatabaseName(dbName);
-  Exec(q, {QStringLiteral("BEGIN TRANSACTION")});
-  try {
+  RunInTransaction(q, [&] {
     int step = 0;
-    for (const TRefDependItem& item : items) {
-      const QString col = QuoteName(item.DstCol);
-      QStringList sql{QStringLiteral("UPDATE ") + QuoteName(item.DstTbl) + QStringLiteral(" SET"),
-                      col + QStringLiteral(" = ") + newLiteral, QStringLiteral("WHERE ") + col + QLatin1Char('=') + oldLiteral};
-      // The catalogue's condition in brackets: an OR in it must not reach other rows.
-      if (!item.DstWhere.isEmpty()) sql << QStringLiteral("AND (") + item.DstWhere + QLatin1Char(')');
-      Exec(q, sql);
-      progress.Step(++step);
-    }
+    RepointRefKey(q, items, OldKey, NewKey, [&] { progress.Step(++step); });
     {
       TRaiseRecordErrors raise;
       if (!Rec.ReadByKey(OldKey)) throw EAmbError(QStringLiteral("Запись не найдена!"));
@@ -371,16 +398,7 @@ bool ReplaceRefKey(TCustomRef& Ref, TTableRec& Rec, const Variant& OldKey, const
       }
     }
     progress.Step(++step);
-    Exec(q, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (!q.IsConnectionLost()) {
-      try {
-        Exec(q, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
-    throw;
-  }
+  });
   return true;
 }
 

@@ -8,6 +8,7 @@
 class QWidget;
 class TCustomRef;
 class TDataSet;
+class TAmbQuery;
 class TFldsRec;
 class TTableRec;
 
@@ -23,9 +24,18 @@ struct TRefDependItem {
   QString DstWhere;  // an extra condition on the dependent table; may be empty
 };
 
-// The catalogue rows of the reference's table and key column, in catalogue order; empty
-// without a catalogue. Errors reach the caller.
-std::vector<TRefDependItem> ReadRefDependItems(TCustomRef& Ref);
+// The catalogue rows of the reference's table and key column (of the table alone when
+// MatchColumn is false), in catalogue order; empty without a catalogue. Errors reach the caller.
+std::vector<TRefDependItem> ReadRefDependItems(TCustomRef& Ref, bool MatchColumn = true);
+// The rows of Items whose table and column the database has (names compared ignoring case).
+std::vector<TRefDependItem> UsableRefDependItems(const std::vector<TRefDependItem>& Items, const QString& DatabaseName);
+// Re-points OldKey to NewKey in every table of Items: one UPDATE per row on Q, inside the
+// caller's transaction; each row's condition is bracketed, names are quoted, keys are
+// literals. Step runs after each row. Errors raise.
+void RepointRefKey(TAmbQuery& Q, const std::vector<TRefDependItem>& Items, const Variant& OldKey, const Variant& NewKey,
+                   const std::function<void()>& Step = {});
+// Runs Body inside BEGIN ... COMMIT on Q; any failure rolls back and is raised again.
+void RunInTransaction(TAmbQuery& Q, const std::function<void()>& Body);
 
 // The usage lines of Rec's key (what the list "Запись используется" shows): per catalogue row
 // that holds the key a header line "***** table.column" and a line per dependent row; at most

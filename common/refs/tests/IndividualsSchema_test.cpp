@@ -70,6 +70,12 @@ TEST(IndividualsSchemaTest, MergeLogAndCatalogueRows) {
                 "ORDER BY SrcTbl, DstTbl, DstCol) FROM AmbDepend WHERE upper(DstTbl) = 'AMBCONTRACT'")),
             QStringLiteral("Firm.AmbContract.CodeCor:SprCor=1,Firm.AmbContract.CodeRec:SprRec=1,"
                            "Flat.AmbContract.CodeCor:SprCor=2,Flat.AmbContract.CodeRec:SprRec=2"));
+  // Bills and payments: four correspondent pairs of three kinds, and the employee.
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT string_agg(SrcTbl || ':' || DstCol || ':' || COALESCE(DstWhere, ''), ',' "
+                                        "ORDER BY SrcTbl, DstCol) FROM AmbDepend WHERE DstTbl = 'pay'")),
+            QStringLiteral("Employee:CodeDst:SprDst=3,Employee:CodePay:SprPay=3,Employee:CodeRec:SprRec=3,Employee:CodeSrc:SprSrc=3,"
+                           "Employee:EmpCode:,Firm:CodeDst:SprDst=1,Firm:CodePay:SprPay=1,Firm:CodeRec:SprRec=1,Firm:CodeSrc:SprSrc=1,"
+                           "Flat:CodeDst:SprDst=2,Flat:CodePay:SprPay=2,Flat:CodeRec:SprRec=2,Flat:CodeSrc:SprSrc=2"));
 }
 
 }  // namespace

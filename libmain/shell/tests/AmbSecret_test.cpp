@@ -8,7 +8,9 @@ TEST(AmbSecret, ProtectedValuesComeBackOnlyWithTheUsersKey) {
   const QString secret = QStringLiteral("pw:42 пароль");
   const QString stored = ProtectSecret(secret);
   EXPECT_TRUE(IsProtectedSecret(stored));
-  EXPECT_FALSE(stored.contains(QStringLiteral("42")));
+  // Neither the text nor its plain base64 form shows (a short piece like "42" may turn up by chance).
+  EXPECT_FALSE(stored.contains(QStringLiteral("pw:42")));
+  EXPECT_FALSE(stored.contains(QString::fromLatin1(secret.toUtf8().toBase64()).left(12)));
   EXPECT_NE(ProtectSecret(secret), stored);  // a fresh nonce every time
   EXPECT_EQ(UnprotectSecret(stored), secret);
   EXPECT_EQ(ProtectSecret(QString()), QString());

@@ -1,0 +1,67 @@
+#pragma once
+#include "BilCustomSection.h"
+#include "ChildFormAvto.h"
+#include "TableRec.h"
+
+#include <QtCore/QString>
+
+class QGroupBox;
+class QLabel;
+class TAmbFldRefLookup;
+class TFldEdit;
+
+// paydoc's section "Bil" ("Платежи"): which workplace a payment made from a statement line
+// belongs to, among the invoices of which workplaces it may be allocated, and its kind, for
+// legal entities (correspondent kind 1) and individuals (kind 2).
+class TBilBnkSection : public TBilCustomSection {
+public:
+  TBilBnkSection();
+
+  int DefCodeTPay = 0;
+  QString PlacePayIn;
+  QString QPlacePayIn;
+  QString FltPlaceBillOut;
+  QString QFltPlaceBillOut;
+
+  // The workplace of a new payment and the workplaces of invoices by correspondent kind.
+  QString PayPlaceOf(int KorrType) const;
+  QString BillPlacesOf(int KorrType) const;
+
+  bool LoadSettings() override;
+  void SaveSettings() override;
+};
+
+// A stored place value without its enclosing single quotes.
+QString UnquotePlace(const QString& Text);
+// The value in single quotes, inner quotes doubled.
+QString QuotePlace(const QString& Text);
+// Code appended to the comma list unless it is one of its items already.
+QString AppendPlace(const QString& List, const QString& Code);
+
+// "Настройка платежей".
+class TFormBilBnkCfg : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormBilBnkCfg(QWidget* Parent = nullptr);
+  ~TFormBilBnkCfg() override;
+
+  QWidget* PTop;
+  QLabel* LDefCodeTPay;
+  TAmbFldRefLookup* EDefCodeTPay;
+  QGroupBox* GFirm;
+  TAmbFldRefLookup* EPlacePayIn;
+  TFldEdit* EFltPlaceBillOut;
+  QGroupBox* GFlat;
+  TAmbFldRefLookup* EQPlacePayIn;
+  TFldEdit* EQFltPlaceBillOut;
+
+  void Setup(TBilBnkSection* Section);
+  TFldsRec* GetRecord() override { return &FRec; }
+  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
+  // The workplace choice of a list field, starting from its typed text.
+  void ChoosePlace(TFldEdit* Edit);
+
+private:
+  TBilBnkSection* FSection = nullptr;
+  TTableRec FRec;
+};
