@@ -26,6 +26,7 @@
 #include "FormBudSel.h"
 #include "FormCopyAcc.h"
 #include "FormPlan.h"
+#include "GridCngCbc.h"
 #include "GridTemplate.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -151,17 +152,13 @@ TGridPlan::TGridPlan(QWidget* Parent) : TGridSpr(Parent) {
     if (!HasRecords() || RowIsCbc()) return;
     if (ShowCopySubAccountsDialog(RowValue(QStringLiteral("Path")))) ReopenOn(CurrentKey());
   });
-  connect(nCngCbc, &QAction::triggered, this, [this] {
-    if (ShowCbcReplacementHook) ShowCbcReplacementHook(this);
-  });
+  connect(nCngCbc, &QAction::triggered, this, [this] { ShowCbcReplacement(this); });
   connect(nClearOst, &QAction::triggered, this, [this] { ClearBalances(); });
   connect(NBud, &QAction::triggered, this, [this] { SwitchBudget(); });
   CollectActions();
 }
 
 TGridPlan::~TGridPlan() = default;
-
-std::function<void(QWidget* Owner)> ShowCbcReplacementHook;
 
 bool TGridPlan::IsSelector() const { return InActionSet(actSelect, Actions); }
 

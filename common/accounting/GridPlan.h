@@ -104,6 +104,3 @@ private:
   QString FLevel;
   TActionSet FRightsApplied;
 };
-
-// Opens the CBC replacement in balances; filled by the window that does it.
-extern std::function<void(QWidget* Owner)> ShowCbcReplacementHook;
