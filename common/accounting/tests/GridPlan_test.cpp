@@ -17,6 +17,8 @@
 #include <QtWidgets/QToolButton>
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "ScriptedPrompter.h"
+#include "BuhRecords.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -240,6 +242,53 @@ TEST_F(GridPlanTest, ParentBudgetsPageSums) {
   });
   w->ExecuteAction(actChange);
   EXPECT_TRUE(seen);
+}
+
+}  // namespace
+
+namespace {
+
+// One default COSGU per side: marking a second code takes the mark from the first, marking the
+// marked one clears it; adding a code twice keeps one row.
+TEST_F(GridPlanTest, CosguMarksOnePerSide) {
+  Admin->Exec(QStringLiteral("TRUNCATE BuhCOSGUByPlan;"
+                             "INSERT INTO BuhCOSGUByPlan (Plan_Id, Path, COSGU, Deb, Cre) VALUES ('P1','101.1','211','*','*'),"
+                             " ('P1','101.1','212',' ',' '), ('P2','101.1','211','*',' ')"));
+  TPlanRec rec(Db->DatabaseName);
+  rec.FieldByName(QStringLiteral("Path"))->SetAsString(QStringLiteral("101.1.1"));
+  TGridCOSGU_ page;
+  page.SetMasterRecord(&rec);
+  EXPECT_EQ(page.Level(), QStringLiteral("101.1"));
+  const auto marks = [this] {
+    return Admin->Scalar(QStringLiteral("SELECT string_agg(Plan_Id||COSGU||COALESCE(Deb,'_')||COALESCE(Cre,'_'), ',' ORDER BY Plan_Id, COSGU)"
+                                        " FROM BuhCOSGUByPlan"));
+  };
+  page.ToggleMark(QStringLiteral("Deb"), QStringLiteral("212"));
+  EXPECT_EQ(marks(), QStringLiteral("P1211 *,P1212* ,P2211* "));
+  page.ToggleMark(QStringLiteral("Deb"), QStringLiteral("212"));
+  EXPECT_EQ(marks(), QStringLiteral("P1211 *,P1212  ,P2211* "));
+  page.AddCode(QStringLiteral("212"));
+  page.AddCode(QStringLiteral("213"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM BuhCOSGUByPlan WHERE Plan_Id='P1'")), QStringLiteral("3"));
+}
+
+// Deleting is refused for an account with sub-accounts, then for one with entries (through a
+// sub-account too); a leaf without entries passes.
+TEST_F(GridPlanTest, DeleteRefusals) {
+  Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, Deb, Cre, SumPrv, Table_Id, Doc_Id) VALUES ('P1','101.1.1','301',1,'t',1)"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).Answer(IDOK);
+  TFormPlan form;
+  TPlanRec rec(Db->DatabaseName);
+  form.Mode = actDelete;
+  form.Record = &rec;
+  for (const auto& [path, ok] : {std::pair{"101.1", false}, std::pair{"301", false}, std::pair{"101.2", true}}) {
+    rec.FieldByName(QStringLiteral("Path"))->SetAsString(QLatin1String(path));
+    EXPECT_EQ(form.ValidateRecord(), ok) << path;
+  }
+  // 101.1 has sub-accounts; 301 has an entry of its own.
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Есть субсчета!"), QStringLiteral("Есть проводки!")}));
+  form.Record = nullptr;
 }
 
 }  // namespace
