@@ -9,6 +9,7 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltFlags.h"
+#include "FormCopyAcc.h"
 #include "FormPlan.h"
 #include "GridPlan.h"
 #include "AmbPageControl.h"
@@ -289,6 +290,35 @@ TEST_F(GridPlanTest, DeleteRefusals) {
   // 101.1 has sub-accounts; 301 has an entry of its own.
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Есть субсчета!"), QStringLiteral("Есть проводки!")}));
   form.Record = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The copy dialog: a refusal keeps it open on its field; a good target gets the source's tree.
+TEST_F(GridPlanTest, CopySubAccountsDialog) {
+  Admin->Exec(QStringLiteral("INSERT INTO buhplan (Code, Plan_Id, Path, Shifr, Name, TypeSub, SrcFin) VALUES (20,'P1','401','401','Новый',1,2)"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormCopyAcc*>(Window);
+    if (!form) {
+      ADD_FAILURE() << Window->metaObject()->className();
+      Window->close();
+      return;
+    }
+    EXPECT_EQ(form->EDst->text(), QStringLiteral("101"));
+    form->EDst->setText(QStringLiteral("201"));
+    form->BtnOk->click();
+    EXPECT_TRUE(form->isVisible());
+    form->EDst->setText(QStringLiteral("401"));
+    form->BtnOk->click();
+  });
+  EXPECT_TRUE(ShowCopySubAccountsDialog(QStringLiteral("101")));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("У нового счета не может быть субсчетов")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Path||':'||SrcFin, ' ' ORDER BY Path) FROM buhplan WHERE Path LIKE '401.%'")),
+            QStringLiteral("401.1:2 401.1.1:2 401.10A:2 401.2:2"));
 }
 
 }  // namespace
