@@ -20,6 +20,9 @@
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "BuhRecords.h"
+#include "BuhRights.h"
+#include "BuhOstOps.h"
+#include "CouSection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -319,6 +322,44 @@ TEST_F(GridPlanTest, CopySubAccountsDialog) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("У нового счета не может быть субсчетов")});
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Path||':'||SrcFin, ' ' ORDER BY Path) FROM buhplan WHERE Path LIKE '401.%'")),
             QStringLiteral("401.1:2 401.1.1:2 401.10A:2 401.2:2"));
+}
+
+}  // namespace
+
+namespace {
+
+// On the head centre's workstation with the change right: a space on "Скрытый" flips the flag,
+// clearing balances asks (No by default) and zeroes the rows of the account and its
+// sub-accounts, the type change of marked accounts asks and sets the type.
+TEST_F(GridPlanTest, ServiceCommandsOnTheHeadCentre) {
+  auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+  cou->CouNo = kHeadCouNo;
+  EnsureBuhRights().PlanRights = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy});
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes().AnswerYes();
+  auto w = Open();
+  // Hidden accounts stay listed, so the flag can go back.
+  w->SetFull(true);
+  w->Reopen();
+  Locate(*w, QStringLiteral("101"));
+  ASSERT_TRUE(w->NAddSub->isVisible());
+  w->ToggleFlag(QStringLiteral("Del"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Del FROM buhplan WHERE Path='101'")), QStringLiteral("1"));
+  EXPECT_EQ(w->GetDataSet()->FieldByName(QStringLiteral("Path"))->AsString(), QStringLiteral("101"));
+  w->ToggleFlag(QStringLiteral("Del"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Del FROM buhplan WHERE Path='101'")), QStringLiteral("0"));
+
+  Locate(*w, QStringLiteral("101"));
+  w->ClearBalances();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*)||'/'||SUM(DebBeg+CreBeg)::int FROM buhost WHERE Path LIKE '101%'")), QStringLiteral("2/0"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT DebBeg::int FROM buhost WHERE Path='301'")), QStringLiteral("0"));
+
+  Locate(*w, QStringLiteral("201"));
+  w->ChangeMarkedTypes(3);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT TypeBalance FROM buhplan WHERE Path='201'")), QStringLiteral("3"));
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Вы уверены, что хотите удалить остатки ПО ВСЕМ ЦОУ по счету 101"),
+                                           QStringLiteral("Установить тип счетов в забалансовый?")}));
+  FreeBuhRights();
 }
 
 }  // namespace
