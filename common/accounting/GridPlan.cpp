@@ -39,7 +39,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -106,19 +105,7 @@ TGridPlan::TGridPlan(QWidget* Parent) : TGridSpr(Parent) {
   if (DeveloperMode() || QCoreApplication::arguments().contains(QStringLiteral("Ambrel"), Qt::CaseInsensitive)) {
     NSqlAdd = AddMenuItem(NService, "NSqlAdd", QStringLiteral("SQL добавления счета"), 0);
     NSqlAdd->setToolTip(QStringLiteral("Создать SQL для добавления счета"));
-    connect(NSqlAdd, &QAction::triggered, this, [this] {
-      const QString path = RowValue(QStringLiteral("Path"));
-      if (path.isEmpty() || RowIsCbc()) return;
-      TAmbSqlIniFile* ini = SettingsStore();
-      QString folder = ini ? ini->ReadString(QStringLiteral("SQL"), QStringLiteral("FilePlan"), QString()) : QString();
-      if (!folder.isEmpty()) folder = QFileInfo(folder).absolutePath();
-      const QString name = QFileDialog::getSaveFileName(this, QString(), folder + QLatin1Char('/') +
-                                                        QString(path).replace(QLatin1Char('.'), QLatin1Char('_')) +
-                                                        QStringLiteral(".sql"), QStringLiteral("SQL(*.sql)"));
-      if (name.isEmpty()) return;
-      if (ini) ini->WriteString(QStringLiteral("SQL"), QStringLiteral("FilePlan"), name);
-      WriteInsertScript(name);
-    });
+    connect(NSqlAdd, &QAction::triggered, this, [this] { RunCommand([this] { ExportInsertScript(); }); });
   }
   BtnZoomIn->setToolTip(QStringLiteral("Раскрыть Ctrl-PgDn"));
   BtnZoomOut->setToolTip(QStringLiteral("Свернуть Ctrl-PgUp"));
@@ -670,6 +657,19 @@ void TGridPlan::SwitchBudget() {
   if (!ChangeBudgetDialog()) return;
   BuildCaption();
   ReopenOn(CurrentKey());
+}
+
+void TGridPlan::ExportInsertScript() {
+  const QString path = RowValue(QStringLiteral("Path"));
+  if (path.isEmpty() || RowIsCbc()) return;
+  TAmbSqlIniFile* ini = SettingsStore();
+  const QString stored = ini ? ini->ReadString(QStringLiteral("SQL"), QStringLiteral("FilePlan"), QString()) : QString();
+  QString name = QString(path).replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral(".sql");
+  if (!SelectFileName(name, QString(), stored.isEmpty() ? QString() : QFileInfo(stored).absolutePath(), QStringLiteral("sql"),
+                      QStringLiteral("SQL(*.sql)|*.sql"), false))
+    return;
+  if (ini) ini->WriteString(QStringLiteral("SQL"), QStringLiteral("FilePlan"), name);
+  WriteInsertScript(name);
 }
 
 void TGridPlan::WriteInsertScript(const QString& FileName) {

@@ -60,6 +60,8 @@ public:
   void ClearBalances();
   void SwitchBudget();
   void ToggleFlag(const QString& Column);
+  // Asks the file (folder from the settings) and writes the script of the current account.
+  void ExportInsertScript();
   void WriteInsertScript(const QString& FileName);
 
   // ---- overrides ----

@@ -28,6 +28,8 @@
 #include "WindowActions.h"
 
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -360,6 +362,30 @@ TEST_F(GridPlanTest, ServiceCommandsOnTheHeadCentre) {
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Вы уверены, что хотите удалить остатки ПО ВСЕМ ЦОУ по счету 101"),
                                            QStringLiteral("Установить тип счетов в забалансовый?")}));
   FreeBuhRights();
+}
+
+}  // namespace
+
+namespace {
+
+// "SQL добавления счета": the file is asked with the account's name, the script written there,
+// "Ok" shown; the chosen name is kept for the next time.
+TEST_F(GridPlanTest, InsertScriptExport) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("101_1.sql"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerFile(file).Answer(IDOK);
+  auto w = Open();
+  Locate(*w, QStringLiteral("101"));
+  w->ZoomIntoRow();
+  Locate(*w, QStringLiteral("101.1"));
+  w->ExportInsertScript();
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString script = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(script.contains(QStringLiteral("101.1.1"))) << script.toStdString();
+  EXPECT_LT(script.indexOf(QStringLiteral("'101.1.1'")), script.indexOf(QStringLiteral("'101.1'")));
+  EXPECT_EQ(prompter.Texts().value(0), QStringLiteral("Ok"));
 }
 
 }  // namespace
