@@ -18,6 +18,7 @@
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
+#include "FormDataSet.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -234,6 +235,14 @@ void TFormPlan::RecalcTotal() {
     throw;
   }
   Run({QStringLiteral("DROP TABLE IF EXISTS ") + table});
+}
+
+void TFormPlan::SetCouFilter(TFltField* Filter) {
+  if (Filter == CouFilter) return;
+  CouFilter = Filter;
+  if (!Record) return;
+  RecalcTotal();
+  if (auto* page = qobject_cast<TFormDataSet*>(GetPageForm(0)); page && page->IsDataSetActive()) page->Reopen();
 }
 
 void TFormPlan::ShowPanels() {

@@ -40,8 +40,10 @@ public:
   QWidget* PgBud;
   QWidget* PgCOSGU;
 
-  // The centre filter of the chart window that opened it (may be null).
+  // The centre filter of the chart window that opened it (may be null); setting it recomputes
+  // the total and reopens the budgets page.
   TFltField* CouFilter = nullptr;
+  void SetCouFilter(TFltField* Filter);
 
   QString ParentPath() const { return FParent; }
   QString Path() const;

@@ -498,7 +498,7 @@ TFormClass TGridPlan::GetEditFormClass(int Action) {
 bool TGridPlan::SetupEditForm(int Action, TAmbForm* Form) {
   const bool result = TGridSpr::SetupEditForm(Action, Form);
   // The account window totals and lists balances for the centres this window shows.
-  if (auto* plan = qobject_cast<TFormPlan*>(Form)) plan->CouFilter = FltHeadCou;
+  if (auto* plan = qobject_cast<TFormPlan*>(Form)) plan->SetCouFilter(FltHeadCou);
   return result;
 }
 
