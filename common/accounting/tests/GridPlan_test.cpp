@@ -389,3 +389,59 @@ TEST_F(GridPlanTest, InsertScriptExport) {
 }
 
 }  // namespace
+
+namespace {
+
+// On centre 100 with the right to change balances the budgets page gets the transfer button,
+// enabled on a COSGU row of another centre; the transfer merges that row into the head
+// centre's row of the same code.
+TEST_F(GridPlanTest, HeadCentreTransferButton) {
+  Admin->Exec(QStringLiteral("DELETE FROM BuhSrcFin; INSERT INTO BuhSrcFin (Id, shifr, name) VALUES (1, '01', 'Городской бюджет');"
+                             "DELETE FROM buhost WHERE Path='101.2';"
+                             "INSERT INTO buhost (Id, Plan_Id, Path, DateClose, BudCode, Reg, CBC, COSGU, DebBeg, CreBeg) VALUES"
+                             " (101,'P1','101.2','2025-01-01',1,5,'K1','211',10,0), (102,'P1','101.2','2025-01-01',1,100,'K1','211',4,0)"));
+  auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+  cou->CouNo = kHeadCouNo;
+  TBuhRights& rights = EnsureBuhRights();
+  rights.PlanRights = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy});
+  rights.ChangeBalances = true;
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes();
+  auto w = Open();
+  // All centres, as the head centre's filter switched off shows them.
+  ASSERT_NE(w->FltHeadCou, nullptr);
+  w->FltHeadCou->SetIsOn(false);
+  Locate(*w, QStringLiteral("101"));
+  w->ZoomIntoRow();
+  Locate(*w, QStringLiteral("101.2"));
+  bool enabled = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormPlan*>(Window);
+    if (!form) {
+      ADD_FAILURE() << Window->metaObject()->className();
+      Window->close();
+      return;
+    }
+    form->Pages->SetActivePage(form->PgBud);
+    QApplication::processEvents();
+    auto* page = qobject_cast<TGridPlanOst_*>(form->GetPageForm(0));
+    if (page && page->BtnHeadCou) {
+      TDataSet* ds = page->GetDataSet();
+      for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("Reg"))->AsInteger() != 5; ds->Next()) {
+      }
+      page->UpdateCommands();
+      enabled = page->BtnHeadCou->isEnabled();
+      page->MoveToHeadCentre();
+    }
+    // A page change can no longer be cancelled: the window is closed with OK.
+    form->BtnOk->click();
+  });
+  w->ExecuteAction(actChange);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Поменять ЦОУ 5 на 100?")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Reg||':'||DebBeg::int, ' ' ORDER BY Reg) FROM buhost WHERE Path='101.2' AND COSGU='211'")),
+            QStringLiteral("100:14"));
+  FreeBuhRights();
+}
+
+}  // namespace
