@@ -1,4 +1,5 @@
 #include "BuhRefs.h"
+#include "GridPlan.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
@@ -118,6 +119,7 @@ void TPlanRefClass::DefineFields() {
   const bool hasDel = section ? section->HasPlanDel() : Record()->FindField(QStringLiteral("Del")) != nullptr;
   if (hasDel) MapField(RefRoleDel, QStringLiteral("Del"));
   SetFieldCaption(RefRoleShifr, QStringLiteral("Счет"));
+  GridClass = &TGridPlan::staticMetaObject;
 }
 
 QString TPlanRefClass::GetBaseWhere() const {
