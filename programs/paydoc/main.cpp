@@ -1,0 +1,24 @@
+// paydoc: payment orders, payment demands, bank statements and the treasury exchange.
+#include "AmbApplication.h"
+#include "DbToolsHooks.h"
+#include "GridOptions.h"
+#include "LibMainHooks.h"
+#include "MainForm.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+
+#include <QtWidgets/QApplication>
+
+int main(int argc, char** argv) {
+  TAmbApplication app(argc, argv);
+  TAmbApplication::LoadRussianTranslations();
+  // List grids select rows by their own marks.
+  GlbGridMultiSelect = true;
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  TMainForm main;
+  main.show();
+  return app.exec();
+}

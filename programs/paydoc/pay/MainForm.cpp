@@ -1,0 +1,288 @@
+#include "MainForm.h"
+
+#include "AmbDatabase.h"
+#include "BankArm.h"
+#include "Budget.h"
+#include "BuhRights.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "FormDataSet.h"
+#include "FormFirmCode.h"
+#include "GridPlp.h"
+#include "QueryUtils.h"
+#include "QueryWindow.h"
+#include "RecSource.h"
+#include "SessionSettings.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
+  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
+  a->setObjectName(QString::fromLatin1(Name));
+  return a;
+}
+
+QAction* Separator(QMenu* Menu, const char* Name = nullptr) {
+  QAction* a = Menu->addSeparator();
+  if (Name) a->setObjectName(QString::fromLatin1(Name));
+  return a;
+}
+
+bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  ModelessWindows = true;
+  WindowCloseAction = 2;
+  ProgramId = QStringLiteral("paydoc");
+  CheckVersionOnStart = true;
+
+  Arm = new TBankArm(qApp);
+  Arm->SetAsCurrent();
+  ArmTitle = QStringLiteral("Платежные документы");
+  Arm->SetTitle(ArmTitle);
+  setWindowTitle(ArmTitle);
+
+  QAction* before = NMFConfig->menuAction();
+  nBorder = new QMenu(QStringLiteral("Выписки"), this);
+  nBorder->setObjectName(QStringLiteral("nBorder"));
+  NGHBank = Item(nBorder, "NGHBank", "Документы");
+  nBordProv = Item(nBorder, "nBordProv", "Проводки");
+  NGBnkPrv = Item(nBorder, "NGBnkPrv", "Проводки по расч.счету");
+  NGridDBankFull = Item(nBorder, "NGridDBankFull", "Расшифровка выписок");
+  menuBar()->insertMenu(before, nBorder);
+
+  nBuhs = new QAction(QStringLiteral("Проводки"), this);
+  nBuhs->setObjectName(QStringLiteral("nBuhs"));
+  menuBar()->insertAction(before, nBuhs);
+
+  nDoc = new QMenu(QStringLiteral("Документы"), this);
+  nDoc->setObjectName(QStringLiteral("nDoc"));
+  nPlp = Item(nDoc, "nPlp", "Платежные поручения");
+  nPlt = Item(nDoc, "nPlt", "Платежные требования");
+  nBnkChk = Item(nDoc, "nBnkChk", "Чеки");
+  N4 = Separator(nDoc, "N4");
+  NGPlpReestr3 = Item(nDoc, "NGPlpReestr3", "Реестр платежных поручений");
+  nSepSed = Separator(nDoc, "nSepSed");
+  nImpDebPP = Item(nDoc, "nImpDebPP", "Входящие П/П");
+  nSedHdr = Item(nDoc, "nSedHdr", "Реестр принятых документов");
+  nSedHdr->setProperty("tag", 0);
+  Separator(nDoc);
+  nZFHdr = Item(nDoc, "nZFHdr", "Реестр принятых запросов");
+  nZFHdr->setProperty("tag", 1);
+  Separator(nDoc);
+  BtnBO = Item(nDoc, "BtnBO", "Бюджетные обязательства");
+  menuBar()->insertMenu(before, nDoc);
+
+  nRep = new QMenu(QStringLiteral("Отчеты"), this);
+  nRep->setObjectName(QStringLiteral("nRep"));
+  NLimExec = Item(nRep, "NLimExec", "Исполнение лимитов бюджетных обязательств получателем средств бюджета");
+  NRasKasRas = Item(nRep, "NRasKasRas", "Расшифровка кассового расхода");
+  NRasKasRasByDoc = Item(nRep, "NRasKasRasByDoc", "Расшифровка кассового расхода по документам");
+  nRepBnk = Item(nRep, "nRepBnk", "Отчет по выпискам");
+  nLimWait = Item(nRep, "nLimWait",
+                  "Исполнение лимитов бюджетных обязательств получателем средств бюджета с ожидаемыми выплатами");
+  NGridJO0511802ByZho = Item(nRep, "NGridJO0511802ByZho", "Журнал операций");
+  nLSLim = Item(nRep, "nLSLim", "Лицевой счет главного распорядителя бюджетных средств");
+  nLimBO = Item(nRep, "nLimBO", "Справка об исполнении принятых на учет бюджетных обязательств");
+  nBOPlp = Item(nRep, "nBOPlp", "Отчет по бюджетным обязательствам");
+  nBORep = Item(nRep, "nBORep", "Отчет  по БО");
+  nLimAcc = Item(nRep, "nLimAcc", "Отчет о состоянии лицевого счета получателя бюджетных средств (2016)");
+  Separator(nRep);
+  nSetAccFoRep = Item(nRep, "nSetAccFoRep", "Настройка счетов для отчетов");
+  menuBar()->insertMenu(before, nRep);
+
+  nBlank = new QMenu(QStringLiteral("Печать бланков"), this);
+  nBlank->setObjectName(QStringLiteral("nBlank"));
+  nBlankPlp = Item(nBlank, "nBlankPlp", "Платежное поручение");
+  nBlankPlt = Item(nBlank, "nBlankPlt", "Платежное требование");
+  nBlankInPor = Item(nBlank, "nBlankInPor", "Инкассовое поручение");
+  menuBar()->insertMenu(before, nBlank);
+
+  // The program's configuration items follow the base ones.
+  Separator(NMFConfig);
+  NBudCode = Item(NMFConfig, "NBudCode", "Бюджет");
+  Separator(NMFConfig);
+  nCodeRec = Item(NMFConfig, "nCodeRec", "Текущие реквизиты");
+  nBord = Item(NMFConfig, "nBord", "Настройка");
+  nPlace = Item(NMFConfig, "nPlace", "Настройка платежей");
+  nSep = Separator(NMFConfig, "nSep");
+  nPrnCfg = NMFConfig->addMenu(QStringLiteral("Настройка печати"));
+  nPrnCfg->setObjectName(QStringLiteral("nPrnCfg"));
+  nPltPorCfg = Item(nPrnCfg, "nPltPorCfg", "Платежное поручение");
+  nPltTrebCfg = Item(nPrnCfg, "nPltTrebCfg", "Платежное требование");
+  nInPorCfg = Item(nPrnCfg, "nInPorCfg", "Инкассовое поручение");
+  Separator(NMFConfig);
+  nRptView = Item(NMFConfig, "nRptView", "Просмотр отчетов");
+  Separator(NMFConfig);
+  nBnkImp = Item(NMFConfig, "nBnkImp", "Импорт банков из СЭД");
+
+  connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
+  connect(nImpDebPP, &QAction::triggered, this, [this] { OpenIncomingPlpList(); });
+  connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
+  const auto configure = [](const QString& Name) {
+    if (TVirtualArm* arm = CurrentVirtualArm())
+      if (TCustomArmSection* s = arm->FindSection(Name)) s->Configure();
+  };
+  connect(nBord, &QAction::triggered, this, [configure] { configure(QStringLiteral("BANK")); });
+  connect(nPlace, &QAction::triggered, this, [configure] { configure(QStringLiteral("Bil")); });
+  connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
+
+  // Creation adds the notices item at the end of "Документы".
+  NNotices = nDoc->addAction(QStringLiteral("Уведомления"));
+  NNotices->setObjectName(QStringLiteral("NNotices"));
+  connect(NNotices, &QAction::triggered, this, [this] { NoticesItemClick(); });
+
+  // Windows of later builds: their items stay out of sight.
+  FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       nBnkChk,  N4,
+              NGPlpReestr3, nSedHdr,  nZFHdr,    BtnBO,          NNotices,  NLimExec,   NRasKasRas,
+              NRasKasRasByDoc, nRepBnk, nLimWait, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
+              nLimAcc,     nSetAccFoRep, nBlankPlp, nBlankPlt,   nBlankInPor, NBudCode, nPltPorCfg,
+              nPltTrebCfg, nInPorCfg, nBnkImp};
+
+  ButtonBar = new QToolBar(this);
+  ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
+  ButtonBar->setMovable(false);
+  EBudget = ButtonBar->addAction(QStringLiteral("Бюджет: Не определен"));
+  EBudget->setObjectName(QStringLiteral("EBudget"));
+  EBudget->setVisible(false);
+  ButtonBar->addSeparator();
+  EPlace = ButtonBar->addAction(QStringLiteral("Раб.место: "));
+  EPlace->setObjectName(QStringLiteral("EPlace"));
+  ButtonBar->addSeparator();
+  EShuser = ButtonBar->addAction(QStringLiteral("Пользователь: "));
+  EShuser->setObjectName(QStringLiteral("EShuser"));
+  ButtonBar->addSeparator();
+  PPlan = new QLabel(QStringLiteral(" План счетов: "), ButtonBar);
+  PPlan->setObjectName(QStringLiteral("PPlan"));
+  ButtonBar->addWidget(PPlan);
+  addToolBar(Qt::BottomToolBarArea, ButtonBar);
+  ButtonBar->setEnabled(false);
+
+  BudDS = new TRecSource;
+  BudDS->OnRecordChanged = [this](TFldRec*) { BudDSRecordChanged(); };
+  BuhDS = new TRecSource;
+  BuhDS->OnRecordChanged = [this](TFldRec*) { BuhDSRecordChanged(); };
+  resize(1100, 700);
+}
+
+TMainForm::~TMainForm() {
+  delete BudDS;
+  delete BuhDS;
+}
+
+bool TMainForm::StartWorkstation() {
+  if (!TCustomMainForm::StartWorkstation()) return false;
+  ApplyVisibility();
+  return true;
+}
+
+void TMainForm::ApplyVisibility() {
+  TBankRight* rights = BankRight();
+  TActionSet all = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy});
+  const TActionSet plp = rights ? rights->PlpRights : all;
+  const TActionSet plt = rights ? rights->PltRights : all;
+  const TActionSet bank = rights ? rights->BankRights : all;
+  const bool general = rights ? rights->GeneralSettings : true;
+
+  if (TBuhRights* buh = BuhRights()) nBuhs->setVisible(CanView(buh->EntryRights));
+  nPlp->setVisible(CanView(plp));
+  nPlt->setVisible(CanView(plt));
+  nDoc->menuAction()->setVisible(nPlp->isVisible() || nPlt->isVisible());
+  NGHBank->setVisible(CanView(bank));
+  NGridDBankFull->setVisible(NGHBank->isVisible());
+  nPlace->setVisible(general);
+  nBord->setVisible(general);
+  nBordProv->setVisible(NGHBank->isVisible() && nBuhs->isVisible());
+  nLimWait->setVisible(true);
+  nSedHdr->setVisible(::TableExists(QStringLiteral("AmbSedHdr")));
+  nSedHdr->setProperty("tag", 0);
+  nZFHdr->setVisible(nSedHdr->isVisible());
+  nZFHdr->setProperty("tag", 1);
+  nBnkChk->setVisible(::TableExists(QStringLiteral("BankChek")));
+  nImpDebPP->setVisible(nSedHdr->isVisible());
+  nSepSed->setVisible(nSedHdr->isVisible());
+
+  const int own = OwnCouNo();
+  if (own != HeadCouNo()) {
+    if (own < 20)
+      for (QAction* a : {nBuhs, nBorder->menuAction(), NGHBank, nBordProv, nBnkChk}) a->setVisible(false);
+    for (QAction* a : {nPlt, NGPlpReestr3, nImpDebPP, nSedHdr, nZFHdr, nSepSed, nBnkImp, nRepBnk}) a->setVisible(false);
+  }
+
+  if (!HideMissingItems) return;
+  for (QAction* a : FMissing) a->setVisible(false);
+  // A menu left with nothing to open goes too.
+  for (QMenu* m : {nBorder, nRep, nBlank, nPrnCfg}) {
+    bool any = false;
+    for (QAction* a : m->actions()) any = any || (!a->isSeparator() && a->isVisible());
+    if (!any) m->menuAction()->setVisible(false);
+  }
+}
+
+void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
+  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  Numbers << 1 << 2 << 0 << 107 << 106;
+  if (::TableExists(QStringLiteral("AmbBank"))) Numbers << 14;
+}
+
+void TMainForm::BuildRefMenu() {
+  TCustomMainForm::BuildRefMenu();
+  if (!BudDS->TableRec())
+    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
+  EBudget->setVisible(true);
+  if (!BuhDS->TableRec())
+    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  UpdateStatusItems();
+}
+
+void TMainForm::UpdateStatusItems() {
+  const QString bud = CurrentBudName();
+  EBudget->setText(QStringLiteral("Бюджет: ") + (bud.isEmpty() ? QStringLiteral("Не определен") : bud));
+  EPlace->setText(QStringLiteral("Раб.место: ") + CurrentPlace());
+  QString user;
+  if (TAmbDatabase* db = CurrentDatabase()) user = db->GetUserName();
+  EShuser->setText(QStringLiteral("Пользователь: ") + user);
+  PPlan->setText(QStringLiteral(" План счетов: ") + (BuhSection() ? BuhSection()->PlanId() : QString()));
+  ButtonBar->setEnabled(false);
+}
+
+void TMainForm::BudDSRecordChanged() { UpdateStatusItems(); }
+
+void TMainForm::BuhDSRecordChanged() { UpdateStatusItems(); }
+
+void TMainForm::NoticesItemClick() {}
+
+TGridPlp* TMainForm::OpenPlpList() {
+  if (!FGridPlp) {
+    TGridPlp* list = nullptr;
+    FindOrCreateWindow(list, 0);
+    FGridPlp = list;
+    // Kept for the life of the main window: closing only hides it.
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+    if (TBankRight* r = BankRight()) list->SetRights(r->PlpRights);
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FGridPlp, result);
+  return FGridPlp;
+}
+
+TGridPlp* TMainForm::OpenIncomingPlpList() {
+  TGridPlp* list = nullptr;
+  if (FindOrCreateWindow(list, 1)) {
+    list->SetStatementSide(1);
+    list->LockStatusFilter();
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+  return list;
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include "CustomMainForm.h"
+#include "GridPlp.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class TBankArm;
+class TRecSource;
+
+// The main window of paydoc: statements, entries, documents, reports and blank prints, with
+// the items the user's rights, the database's tables and the workstation's centre allow, and
+// a status bar of budget, workplace, user and chart of accounts.
+class TMainForm : public TCustomMainForm {
+  Q_OBJECT
+public:
+  explicit TMainForm(QWidget* Parent = nullptr);
+  ~TMainForm() override;
+
+  QMenu* nBorder;
+  QAction* NGHBank;
+  QAction* nBordProv;
+  QAction* NGBnkPrv;
+  QAction* NGridDBankFull;
+  QAction* nBuhs;
+  QMenu* nDoc;
+  QAction* nPlp;
+  QAction* nPlt;
+  QAction* nBnkChk;
+  QAction* N4;
+  QAction* NGPlpReestr3;
+  QAction* nSepSed;
+  QAction* nImpDebPP;
+  QAction* nSedHdr;
+  QAction* nZFHdr;
+  QAction* BtnBO;
+  QAction* NNotices = nullptr;
+  QMenu* nRep;
+  QAction* NLimExec;
+  QAction* NRasKasRas;
+  QAction* NRasKasRasByDoc;
+  QAction* nRepBnk;
+  QAction* nLimWait;
+  QAction* NGridJO0511802ByZho;
+  QAction* nLSLim;
+  QAction* nLimBO;
+  QAction* nBOPlp;
+  QAction* nBORep;
+  QAction* nLimAcc;
+  QAction* nSetAccFoRep;
+  QMenu* nBlank;
+  QAction* nBlankPlp;
+  QAction* nBlankPlt;
+  QAction* nBlankInPor;
+  QAction* NBudCode;
+  QAction* nCodeRec;
+  QAction* nBord;
+  QAction* nPlace;
+  QAction* nSep;
+  QMenu* nPrnCfg;
+  QAction* nPltPorCfg;
+  QAction* nPltTrebCfg;
+  QAction* nInPorCfg;
+  QAction* nRptView;
+  QAction* nBnkImp;
+
+  QToolBar* ButtonBar;
+  QAction* EBudget;
+  QAction* EPlace;
+  QAction* EShuser;
+  QLabel* PPlan;
+  TRecSource* BudDS;
+  TRecSource* BuhDS;
+  TBankArm* Arm;
+
+  // Items whose windows this build does not have stay hidden after the visibility rules; a
+  // test of the rules themselves turns this off.
+  bool HideMissingItems = true;
+
+  bool StartWorkstation() override;
+  void BuildRefMenu() override;
+  void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
+  void UpdateStatusItems();
+  // The visibility rules of the items by rights, tables and the own centre.
+  void ApplyVisibility();
+
+  // "Платежные поручения": the kept list window, made on first use.
+  TGridPlp* OpenPlpList();
+  // "Входящие П/П": the list of tag 1 (side 1, the status filter off and locked).
+  TGridPlp* OpenIncomingPlpList();
+  TGridPlp* PlpList() const { return FGridPlp; }
+
+private:
+  void NoticesItemClick();
+  void BudDSRecordChanged();
+  void BuhDSRecordChanged();
+
+  QPointer<TGridPlp> FGridPlp;
+  QSet<QAction*> FMissing;
+};

@@ -1,0 +1,642 @@
+// paydoc's main window, the payment order list and edit window, driven as a user drives them
+// on the test database.
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbPageControl.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "BankArm.h"
+#include "CouSection.h"
+#include "CustomMainForm.h"
+#include "DataSet.h"
+#include "DBFlt.h"
+#include "AmbFldRefLookup.h"
+#include "DateEdit.h"
+#include "FldComboBox.h"
+#include "FldEdit.h"
+#include "FldMemoEdit.h"
+#include "FldRec.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "QueryUtils.h"
+#include "FltString.h"
+#include "FormPlp.h"
+#include "GridPlp.h"
+#include "GridPlpOsnov.h"
+#include "GuiTest.h"
+#include "JPanel.h"
+#include "LibMainHooks.h"
+#include "MainForm.h"
+#include "PgConnection.h"
+#include "PaySection.h"
+#include "PlpRec.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "SessionSettings.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// The main window without the workstation's start (the test's database is already open); the
+// visibility rules run as the start would run them.
+class TTestMainForm : public TMainForm {
+public:
+  bool StartWorkstation() override {
+    ApplyVisibility();
+    return true;
+  }
+};
+
+const char* kRows =
+    "DELETE FROM PlpOsnovanie; DELETE FROM plp; DELETE FROM AmbContract; DELETE FROM AmbSedLst; DELETE FROM Firm;"
+    "INSERT INTO Firm (code, shifr, name, del, Inn, KPP, NameBank, Mfo, Account) VALUES"
+    " (1, 'УО', 'Управление образования', 0, '5902290123', '590201001', 'Отделение Пермь', '045773001', '40204810800000000123'),"
+    " (2, 'ЭНЕРГО', 'Энергосбыт', 0, '5904123456', '590401001', 'ПАО Сбербанк', '045773603', '40702810449770012345'),"
+    " (3, 'ВОДА', 'Водоканал', 0, '5902817382', '590201001', 'ПАО Сбербанк', '045773603', '40702810549090112233');"
+    "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, Comm, Del, SprCor, CodeCor, RegCode, IsBO, NumBO, SumRub, NumBOOFK) VALUES"
+    " (1, 'Э-17', '2026-01-15', 'Электроэнергия', 0, 1, 2, 20, 1, '0156300001', 10000, '0356-17'),"
+    " (2, 'В-3', '2026-01-18', 'Вода', 0, 1, 3, 20, 1, '0156300002', 5000, '0356-18');"
+    "INSERT INTO plp (keyplp, NumDoc, DateReg, RegCode, CodePay, CodeRec, SumDoc, Fix, CurStat, FlgRemoved, FlgErr, DateSend,"
+    "                 ImpCode, CntCode, COSGU, Name_Rec, Account_Rec, Bank_Rec) VALUES"
+    " (1, 1, '2026-11-02', 20, 1, 2, 5000, 'Электроэнергия за октябрь', 1, 0, 0, '2026-11-03', NULL, 1, '223', 'Энергосбыт', '1', 'Б'),"
+    " (2, 2, '2026-11-05', 20, 1, 2, 2000, 'Электроэнергия, доплата', 0, 0, 0, NULL, NULL, 1, '223', 'Энергосбыт', '1', 'Б'),"
+    " (3, 3, '2026-11-06', 20, 1, 2, 9000, 'Ошибочный платеж', 1, 1, 0, NULL, NULL, 1, '223', 'Энергосбыт', '1', 'Б'),"
+    " (4, 4, '2026-11-07', 5, 2, 3, 700, 'Вода школы', 0, 0, 1, '2026-11-08', NULL, NULL, '223', 'Водоканал', '1', 'Б'),"
+    " (5, 5, '2026-11-09', 20, 1, 3, 800, 'Из казначейства', 1, 0, 0, NULL, 'aaaaaaaa-0000-0000-0000-000000000001', NULL, '223',"
+    "  'Водоканал', '1', 'Б'),"
+    " (6, 6, '2026-11-10', 20, 1, 3, 900, 'Из казначейства, строка удалена', 1, 0, 0, NULL,"
+    "  'aaaaaaaa-0000-0000-0000-000000000002', NULL, '223', 'Водоканал', '1', 'Б');"
+    "INSERT INTO AmbSedLst (ImpCode, IsDeb) VALUES ('aaaaaaaa-0000-0000-0000-000000000001', 2),"
+    " ('aaaaaaaa-0000-0000-0000-000000000003', 1);"
+    "SELECT setval(pg_get_serial_sequence('plp', 'keyplp'), 100);"
+    "SELECT setval(pg_get_serial_sequence('ambcontract', 'keycnt'), 100);";
+
+class PlpWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U(kRows));
+    Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    OpenUserSettingsFile();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    // Lists open without asking for their filter first.
+    Execute = MainFormHooks::ExecuteListWindow;
+    MainFormHooks::ExecuteListWindow = [this](QWidget* Form, int& Result) {
+      if (auto* list = qobject_cast<TFormDataSet*>(Form)) {
+        list->AskFilter = false;
+        list->KeepAskFilter = false;
+      }
+      ++Executed;
+      return Execute ? Execute(Form, Result) : false;
+    };
+    Main = std::make_unique<TTestMainForm>();
+    Cou = static_cast<TCouSection*>(Main->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 20;
+    Main->Arm->AddSection(ArmSectionClass<TPaySection>(), QStringLiteral("Pay"));
+  }
+  void TearDown() override {
+    Main.reset();
+    MainFormHooks::ExecuteListWindow = Execute;
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+  TGridPlp* OpenList() {
+    Main->show();
+    QApplication::processEvents();
+    TGridPlp* list = Main->OpenPlpList();
+    list->FltDateReg->SetIsOn(false);
+    list->Reopen();
+    QApplication::processEvents();
+    return list;
+  }
+  QList<int> Keys(TGridPlp* List) {
+    QList<int> keys;
+    TDataSet* ds = List->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keyplp"))->AsInteger();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TTestMainForm> Main;
+  TCouSection* Cou = nullptr;
+  std::function<bool(QWidget*, int&)> Execute;
+  int Executed = 0;
+};
+
+bool Shown(QAction* A) { return A->isVisible(); }
+
+// The items by centre, rights and tables, with the items of later windows left visible.
+TEST_F(PlpWindowsTest, MainWindowVisibility) {
+  Main->HideMissingItems = false;
+  struct Case {
+    int Cou;
+    bool Statements, Checks, Demands, Incoming, BankImport;
+  };
+  const Case cases[] = {
+      {20, true, true, true, true, true},
+      {35, true, true, false, false, false},
+      {5, false, false, false, false, false},
+      {0, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Cou->CouNo = c.Cou;
+    for (QAction* a : Main->findChildren<QAction*>()) a->setVisible(true);
+    Main->ApplyVisibility();
+    EXPECT_EQ(Shown(Main->nBorder->menuAction()), c.Statements) << c.Cou;
+    EXPECT_EQ(Shown(Main->nBnkChk), c.Checks) << c.Cou;
+    EXPECT_EQ(Shown(Main->nPlt), c.Demands) << c.Cou;
+    EXPECT_EQ(Shown(Main->nImpDebPP), c.Incoming) << c.Cou;
+    EXPECT_EQ(Shown(Main->nSedHdr), c.Incoming) << c.Cou;
+    EXPECT_EQ(Shown(Main->nSepSed), c.Incoming) << c.Cou;
+    EXPECT_EQ(Shown(Main->NGPlpReestr3), c.Demands) << c.Cou;
+    EXPECT_EQ(Shown(Main->nBnkImp), c.BankImport) << c.Cou;
+    EXPECT_EQ(Shown(Main->nRepBnk), c.BankImport) << c.Cou;
+    EXPECT_TRUE(Shown(Main->nPlp)) << c.Cou;
+    EXPECT_TRUE(Shown(Main->nLimWait)) << c.Cou;
+  }
+
+  // Without the view right on orders and demands the whole menu goes; without general
+  // settings both settings items go, the budget and the requisites stay.
+  Cou->CouNo = 20;
+  TBankRight* rights = BankRight();
+  ASSERT_TRUE(rights);
+  rights->PlpRights = MakeActionSet({actAdd});
+  rights->PltRights = TActionSet();
+  rights->GeneralSettings = false;
+  Main->ApplyVisibility();
+  EXPECT_FALSE(Shown(Main->nDoc->menuAction()));
+  EXPECT_FALSE(Shown(Main->nBord));
+  EXPECT_FALSE(Shown(Main->nPlace));
+  EXPECT_TRUE(Shown(Main->NBudCode));
+  EXPECT_TRUE(Shown(Main->nCodeRec));
+
+  // A database without the treasury registers loses them and the incoming orders.
+  rights->PlpRights = MakeActionSet({actView});
+  Admin->Exec(QStringLiteral("ALTER TABLE AmbSedHdr RENAME TO AmbSedHdr_off;"));
+  Main->ApplyVisibility();
+  Admin->Exec(QStringLiteral("ALTER TABLE AmbSedHdr_off RENAME TO AmbSedHdr;"));
+  EXPECT_TRUE(Shown(Main->nDoc->menuAction()));
+  EXPECT_FALSE(Shown(Main->nSedHdr));
+  EXPECT_FALSE(Shown(Main->nZFHdr));
+  EXPECT_FALSE(Shown(Main->nImpDebPP));
+  EXPECT_FALSE(Shown(Main->nSepSed));
+  EXPECT_EQ(Main->nZFHdr->property("tag").toInt(), 1);
+}
+
+TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
+  Main->show();
+  QApplication::processEvents();
+  EXPECT_EQ(ProgramId, QStringLiteral("paydoc"));
+  EXPECT_TRUE(CheckVersionOnStart);
+  EXPECT_EQ(Main->nDoc->actions().last()->text(), U("Уведомления"));
+  EXPECT_FALSE(Main->ButtonBar->isEnabled());
+  EXPECT_EQ(Main->EBudget->text(), U("Бюджет: Не определен"));
+  EXPECT_TRUE(Main->EShuser->text().startsWith(U("Пользователь: ")));
+  EXPECT_TRUE(Main->PPlan->text().startsWith(U(" План счетов: ")));
+  // The references: no bank directory without its table.
+  QList<int> numbers;
+  Main->ListMenuRefs(nullptr, numbers);
+  const bool banks = ::TableExists(QStringLiteral("AmbBank"));
+  EXPECT_EQ(numbers, banks ? QList<int>({1, 2, 0, 107, 106, 14}) : QList<int>({1, 2, 0, 107, 106}));
+  Admin->Exec(QStringLiteral("ALTER TABLE AmbBank RENAME TO AmbBank_off;"));
+  numbers.clear();
+  Main->ListMenuRefs(nullptr, numbers);
+  Admin->Exec(QStringLiteral("ALTER TABLE AmbBank_off RENAME TO AmbBank;"));
+  EXPECT_EQ(numbers, QList<int>({1, 2, 0, 107, 106}));
+  // Windows of later builds stay out of sight.
+  EXPECT_FALSE(Shown(Main->nBuhs));
+  EXPECT_FALSE(Shown(Main->nBlank->menuAction()));
+  EXPECT_TRUE(Shown(Main->nPlp));
+
+  // "Платежные поручения" twice: one window; "Входящие П/П" another of side 1.
+  TGridPlp* first = Main->OpenPlpList();
+  TGridPlp* second = Main->OpenPlpList();
+  EXPECT_EQ(first, second);
+  TGridPlp* incoming = Main->OpenIncomingPlpList();
+  EXPECT_NE(incoming, first);
+  EXPECT_EQ(incoming->StatementSide(), 1);
+  EXPECT_FALSE(incoming->FltCurStat->GetIsOn());
+  EXPECT_EQ(Executed, 3);
+  first->close();
+  QApplication::processEvents();
+  EXPECT_EQ(Main->OpenPlpList(), first);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_main_cou20.png")));
+}
+
+// A district centre sees the orders only, without statements, entries, checks and registers.
+TEST_F(PlpWindowsTest, MainWindowOfADistrictCentre) {
+  Cou->CouNo = 5;
+  TGridPlp* list = OpenList();
+  EXPECT_FALSE(Shown(Main->nBorder->menuAction()));
+  EXPECT_FALSE(Shown(Main->nImpDebPP));
+  EXPECT_TRUE(Shown(Main->nPlp));
+  list->FltCou->SetIsOn(false);
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 3, 4, 5}));
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_main_cou5.png")));
+}
+
+// The rows of the list: a fixed condition alone, a treasury order only while its line exists,
+// the payer's INN and the withdrawal filters.
+TEST_F(PlpWindowsTest, ListRowsAndFilters) {
+  TGridPlp* list = OpenList();
+  // The centre filter starts on the own centre.
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 3, 5}));
+  auto* inn = qobject_cast<TFltString*>(list->FltPay->GetChild(1));
+  ASSERT_TRUE(inn);
+  Admin->Exec(QStringLiteral("UPDATE Firm SET Inn = '7700000000' WHERE code = 2; UPDATE plp SET CodePay = 2 WHERE keyplp = 2"));
+  inn->SetValueText(0, QStringLiteral("7700"));
+  inn->SetIsOn(true);
+  list->FltPay->SetIsOn(true);
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({2}));
+  inn->SetIsOn(false);
+  list->FltFlgRemoved->Value = true;
+  list->FltFlgRemoved->SetIsOn(true);
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({3}));
+  list->FltFlgRemoved->Value = false;
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 5}));
+  // A fixed condition overrides the filters and the centre.
+  list->FixedCondition = QStringLiteral("Plp.keyplp IN (4, 6)");
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({4, 6}));
+  list->FixedCondition.clear();
+  list->FltFlgRemoved->SetIsOn(false);
+  // The statement side: only orders in incoming lines of that side.
+  list->SetStatementSide(2);
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({5}));
+  list->SetStatementSide(0);
+  // An order from a treasury document goes with its statement line.
+  Admin->Exec(QStringLiteral("DELETE FROM AmbSedLst"));
+  list->Reopen();
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 3}));
+  // One SUM over the same condition.
+  EXPECT_EQ(list->TotalSumText().toDouble(), 16000.0);
+}
+
+TEST_F(PlpWindowsTest, ListDisplayAndPicture) {
+  TGridPlp* list = OpenList();
+  list->FltCou->SetIsOn(false);
+  list->Reopen();
+  TDataSet* ds = list->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("keyplp"), Variant(4), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("RegCode"))->DisplayText(), QStringLiteral("5 - ") + CouName(5));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CurStat"))->DisplayText(), U("Черновик"));
+  ASSERT_TRUE(ds->Locate(QStringLiteral("keyplp"), Variant(3), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CurStat"))->DisplayText(), U("Оформлено"));
+  EXPECT_TRUE(list->windowTitle().startsWith(U("Платежные поручения")));
+  // The withdrawal command only from the city centre up.
+  list->RefreshActionControls();
+  EXPECT_TRUE(list->BtnRemove->isVisible());
+  EXPECT_EQ(list->nSetBO->text(), U("Снять БО"));
+  ds->First();
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->resize(1080, 420);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_list.png")));
+}
+
+// Defaults of a new and a copied order, and the exported-order rule.
+TEST_F(PlpWindowsTest, ListActionDefaults) {
+  TAmbSqlIniFile* ini = SettingsStore();
+  ini->WriteString(U("Уведомления"), QStringLiteral("UvedGRBS"), QStringLiteral("074"));
+  ini->WriteString(U("Уведомления"), QStringLiteral("UvedFinOrgan20"), U("Департамент финансов"));
+  ini->WriteString(U("Уведомления"), QStringLiteral("UvedFinOrgan"), U("Не этот"));
+  ini->WriteString(U("Уведомления"), QStringLiteral("UvedBossFIO"), U("Петров П.П."));
+  ini->WriteString(QStringLiteral("PlpSvodReg"), QStringLiteral("PlpSvodReg20"), QStringLiteral("SR-20"));
+  TGridPlp* list = OpenList();
+  int action = actAdd;
+  list->CheckAction(action, Variant(0));
+  TFldsRec* rec = list->DataRec;
+  ASSERT_TRUE(rec);
+  const auto text = [rec](const char* Name) { return rec->FindField(QString::fromLatin1(Name))->GetAsString(); };
+  EXPECT_EQ(text("GRBS"), QStringLiteral("074"));
+  EXPECT_EQ(text("FinOrgan"), U("Департамент финансов"));
+  EXPECT_EQ(text("BossFIO"), U("Петров П.П."));
+  EXPECT_EQ(text("SvodReg"), QStringLiteral("SR-20"));
+  EXPECT_EQ(rec->FindField(QStringLiteral("RegCode"))->GetAsInteger(), 20);
+  EXPECT_EQ(rec->FindField(QStringLiteral("CurStat"))->GetAsInteger(), 0);
+  EXPECT_EQ(rec->FindField(QStringLiteral("DateReg"))->GetAsDateTime().Value(), TDateTime::Today().Value());
+
+  // A copy of an executed order with an obligation and a treasury number.
+  Admin->Exec(QStringLiteral("UPDATE plp SET FlgExec = 1, DateExec = '2026-11-04', NumObyaz = 'X', NumSed = '77' WHERE keyplp = 2"));
+  action = actCopy;
+  list->CheckAction(action, Variant(2));
+  EXPECT_EQ(action, int(actCopy));
+  for (const char* f : {"DateExec", "CntCode", "NumObyaz", "NumSed", "DateSend", "ImpCode", "FlgRemoved"})
+    EXPECT_TRUE(rec->FindField(QString::fromLatin1(f))->IsNull()) << f;
+  EXPECT_EQ(rec->FindField(QStringLiteral("FlgExec"))->GetAsInteger(), 0);
+  EXPECT_EQ(text("Fix"), U("Электроэнергия, доплата"));
+
+  // Exported: change turns into view with the message, unless the treasury marked it.
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  action = actChange;
+  list->CheckAction(action, Variant(1));
+  EXPECT_EQ(action, int(actView));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Экспортированные записи изменять нельзя")});
+  action = actDelete;
+  list->CheckAction(action, Variant(4));
+  EXPECT_EQ(action, int(actDelete));
+}
+
+// The export from the list's "Утилиты": the current row stands in when nothing is marked and
+// keeps no mark; a draft is refused; a cancelled folder leaves the order unsent.
+TEST_F(PlpWindowsTest, ExportFromTheList) {
+  Admin->Exec(U("DELETE FROM reference WHERE code = 9101;"
+                "INSERT INTO reference (code, type, shifr, name) VALUES (9101, 'BP', '01234', 'Школа');"
+                "UPDATE Firm SET BPCode = 9101 WHERE code = 1;"));
+  TGridPlp* list = OpenList();
+  QAction* item = list->findChild<QAction*>(QStringLiteral("nExpSel"));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->text(), U("Экспорт документов (для казначейства вер.2005.08)"));
+  ASSERT_EQ(list->findChildren<QAction*>().size() > 17, true);
+  TDataSet* ds = list->GetDataSet();
+  QTemporaryDir dir;
+  QStringList asked;
+  list->ChooseExportFolder = [&](QString& Dir) {
+    asked << Dir;
+    if (asked.size() == 1) return false;
+    Dir = dir.path() + QStringLiteral("/");
+    return true;
+  };
+  const auto goTo = [&](int Key) {
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == Key) return;
+  };
+  amb::test::ScriptedPrompter prompter;
+  goTo(2);
+  prompter.AnswerYes().Answer(IDOK);
+  list->nExpSelClick(item);
+  EXPECT_EQ(prompter.Texts(), QStringList({U("Экспортировать 1 документа(ов)?"), U("Экспортировать можно только оформленные записи")}));
+  EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+  prompter.Clear();
+  goTo(5);
+  prompter.AnswerYes();
+  list->nExpSelClick(item);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM plp WHERE keyplp = 5 AND DateSend IS NULL")), QStringLiteral("1"));
+  goTo(5);
+  prompter.AnswerYes().Answer(IDOK);
+  list->nExpSelClick(item);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM plp WHERE keyplp = 5 AND DateSend IS NOT NULL")), QStringLiteral("1"));
+  ASSERT_EQ(prompter.Texts().size(), 3);
+  EXPECT_TRUE(prompter.Texts()[2].startsWith(U("Произведен экспорт в файл ") + dir.path() + QStringLiteral("/01234"))) << prompter.Texts()[2].toStdString();
+  EXPECT_EQ(list->LastExpDir, dir.path());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+}
+
+// A table without the export date: no column, the filter off and locked, no view rule.
+TEST_F(PlpWindowsTest, ListWithoutExportDate) {
+  Admin->Exec(QStringLiteral("ALTER TABLE plp DROP COLUMN DateSend CASCADE;"));
+  TGridPlp* list = OpenList();
+  QStringList columns;
+  list->GetColumns(columns);
+  EXPECT_FALSE(columns.join(QLatin1Char('\n')).contains(U("Экспортировано")));
+  EXPECT_FALSE(list->FltDateSend->GetIsOn());
+  EXPECT_EQ(Keys(list), QList<int>({1, 2, 3, 5}));
+  int action = actChange;
+  list->CheckAction(action, Variant(1));
+  EXPECT_EQ(action, int(actChange));
+}
+
+TEST(PlpValues, VatAndPurposeSum) {
+  struct Vat {
+    double Rate;
+    const char *Sum, *Vat, *Text;
+  };
+  const Vat vats[] = {
+      {20, "1200.00", "200.00", "в т.ч. НДС 20% - 200 руб. 00 коп."},
+      {18, "1000.00", "152.54", "в т.ч. НДС 18% - 152 руб. 54 коп."},
+      {10, "0.11", "0.01", "в т.ч. НДС 10% - 0 руб. 01 коп."},
+      {0, "1200.00", "0.00", "без НДС"},
+  };
+  for (const Vat& v : vats) {
+    const Currency vat = PlpVatSum(Currency::Parse(QString::fromLatin1(v.Sum)), v.Rate);
+    EXPECT_EQ(PurposeSumText(vat), QString::fromLatin1(v.Vat)) << v.Rate << ' ' << v.Sum;
+    EXPECT_EQ(PlpVatText(v.Rate, vat), U(v.Text)) << v.Rate << ' ' << v.Sum;
+  }
+  struct Purpose {
+    const char *Text, *Old, *New, *Result;
+    bool Found;
+  };
+  const Purpose purposes[] = {
+      {"Оплата 1500.00 руб., в т.ч. 1500.00", "1500.00", "1600.00", "Оплата 1600.00 руб., в т.ч. 1600.00", true},
+      {"Оплата 21500.00 и 1500.00", "1500.00", "1600.00", "Оплата 21500.00 и 1600.00", true},
+      {"Сумма 1500.001 и 11500.00", "1500.00", "1600.00", "Сумма 1500.001 и 11500.00", false},
+      {"Без суммы", "1500.00", "1600.00", "Без суммы", false},
+  };
+  for (const Purpose& p : purposes) {
+    bool found = false;
+    EXPECT_EQ(ReplaceSumInPurpose(U(p.Text), QString::fromLatin1(p.Old), QString::fromLatin1(p.New), found), U(p.Result)) << p.Text;
+    EXPECT_EQ(found, p.Found) << p.Text;
+  }
+}
+
+class PlpFormTest : public PlpWindowsTest {
+protected:
+  std::unique_ptr<TFormPlp> Open(int Key, int Mode) {
+    Rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
+    Rec->FieldByName(QStringLiteral("keyplp"))->SetAsInteger(Key);
+    EXPECT_TRUE(Rec->Read());
+    std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, Mode, Rec.get()));
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+  std::unique_ptr<TPlpRec> Rec;
+};
+
+TEST_F(PlpFormTest, TreasuryOrderIsFrozen) {
+  auto form = Open(5, actChange);
+  for (QWidget* w : std::initializer_list<QWidget*>{form->ECodePay, form->ECodeRec, form->ENumDoc, form->EDateReg, form->ESumDoc,
+                                                    form->EFix})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_FALSE(form->ENumSed->isEnabled());
+  EXPECT_TRUE(form->ESenderStatus->isVisible());
+  form->BtnCancelClick();
+  auto free = Open(2, actChange);
+  EXPECT_TRUE(free->ESumDoc->isEnabled());
+  EXPECT_TRUE(free->EFix->isEnabled());
+  EXPECT_FALSE(free->ENumSed->isEnabled());
+  EXPECT_FALSE(free->ERegCode->isEnabled());
+  EXPECT_EQ(free->LExport->text(), U("Не экспортировано"));
+  free->BtnCancelClick();
+}
+
+TEST_F(PlpFormTest, VatAndSumIntoPurpose) {
+  Admin->Exec(U("UPDATE plp SET SumDoc = 1500, Fix = 'Оплата 1500.00 и 21500.00', FixText = 'Оплата 1500.00 и 21500.00',"
+                " UseNDS = 1, PrcNDS = 20 WHERE keyplp = 2"));
+  auto form = Open(2, actChange);
+  EXPECT_TRUE(form->GNds->isVisible());
+  EXPECT_TRUE(form->EPrcNDS->isEnabled());
+  form->ESumDoc->setText(QStringLiteral("1200"));
+  form->ESumDoc->PostToField();
+  form->eSumDocUpdateRecord();
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("SumNDS"))->GetAsCurrency(), Currency::Parse(QStringLiteral("200")));
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("DopFix"))->GetAsString(), U("в т.ч. НДС 20% - 200 руб. 00 коп."));
+  form->ESumDoc->setText(QStringLiteral("1600"));
+  form->eSumDocButtonClick();
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("FixText"))->GetAsString(), U("Оплата 1600.00 и 21500.00"));
+  EXPECT_EQ(form->PurposeSum, QStringLiteral("1600.00"));
+  form->BtnCancelClick();
+}
+
+// Obligation 1: 10000.00, with 5000.00 and 2000.00 of live orders and 9000.00 withdrawn.
+TEST_F(PlpFormTest, ObligationRemainder) {
+  amb::test::ScriptedPrompter prompter;
+  struct Case {
+    const char* Sum;
+    bool Saved;
+  };
+  const Case cases[] = {{"3000.00", true}, {"3000.01", false}};
+  for (const Case& c : cases) {
+    prompter.Clear();
+    prompter.Answer(IDOK);
+    auto form = Open(2, actChange);
+    Rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::Parse(QString::fromLatin1(c.Sum)).operator+(Currency()));
+    // The order's own 2000.00 is replaced by the new sum.
+    Rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::Parse(QString::fromLatin1(c.Sum)) + Currency::FromInt(2000));
+    EXPECT_EQ(form->SaveRecord(actChange, Rec.get()), c.Saved) << c.Sum;
+    if (!c.Saved)
+      EXPECT_EQ(prompter.Texts(), QStringList{U("Сумма по платежному поручению больше, чем остаток по бюджетному обязательству")});
+    form->BtnCancelClick();
+  }
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumDoc FROM plp WHERE keyplp = 2")).toDouble(), 5000.0);
+}
+
+// Two clerks save 2000.00 each against the 3000.00 left: the second waits for the first and is
+// refused.
+TEST_F(PlpFormTest, TwoSavesAgainstOneObligation) {
+  Admin->Exec(QStringLiteral("BEGIN; SELECT KeyCnt FROM AmbContract WHERE KeyCnt = 1 FOR UPDATE;"
+                             "INSERT INTO plp (keyplp, NumDoc, CntCode, SumDoc) VALUES (50, 50, 1, 2000);"));
+  std::thread other([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Admin->Exec(QStringLiteral("COMMIT;"));
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  auto form = Open(2, actChange);
+  Rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(4000));
+  const bool saved = form->SaveRecord(actChange, Rec.get());
+  other.join();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SUM(SumDoc) FROM plp WHERE CntCode = 1 AND COALESCE(FlgRemoved,0) = 0")).toDouble(),
+            9000.0);
+  form->BtnCancelClick();
+}
+
+// A new order takes an obligation: it is saved first, and its basis row carries its own key.
+TEST_F(PlpFormTest, NewOrderKeepsItsBasisRow) {
+  auto rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(77);
+  rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
+  rec->FieldByName(QStringLiteral("CodeRec"))->SetAsInteger(3);
+  rec->FieldByName(QStringLiteral("COSGU"))->SetAsString(QStringLiteral("223"));
+  rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(100));
+  rec->FieldByName(QStringLiteral("Name_Rec"))->SetAsString(U("Водоканал"));
+  rec->FieldByName(QStringLiteral("Account_Rec"))->SetAsString(QStringLiteral("1"));
+  rec->FieldByName(QStringLiteral("Bank_Rec"))->SetAsString(U("Б"));
+  std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, actAdd, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  rec->FieldByName(QStringLiteral("CntCode"))->SetAsInteger(2);
+  ASSERT_TRUE(form->UpdateOsnovFromContract(0, 2, 5, U("Договор")));
+  const int key = rec->FieldByName(QStringLiteral("keyplp"))->GetAsInteger();
+  EXPECT_GT(key, 100);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT COUNT(*) FROM PlpOsnovanie WHERE KeyPlp = ") + QString::number(key)), QStringLiteral("1"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT COUNT(*) FROM PlpOsnovanie WHERE KeyPlp = 0")), QStringLiteral("0"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NumDoc FROM PlpOsnovanie WHERE KeyPlp = ") + QString::number(key)), U("В-3"));
+  // Another obligation replaces the old one's row.
+  ASSERT_TRUE(form->UpdateOsnovFromContract(2, 1, 5, U("Договор")));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(NumDoc, ',') FROM PlpOsnovanie WHERE KeyPlp = ") + QString::number(key)),
+            U("Э-17"));
+  form->GridOsnov->Reopen();
+  EXPECT_EQ(form->GridOsnov->GetRecordCount(), 1);
+  form->BtnCancelClick();
+}
+
+// A CBC no longer valid on the order's date is taken with a warning; the receiver requisites
+// are mandatory while the order is checked.
+TEST_F(PlpFormTest, CbcButtonAndMandatoryRequisites) {
+  Admin->Exec(QStringLiteral("DELETE FROM CBCRef; INSERT INTO CBCRef (Shifr, Name, Del, BegDate, EndDate) VALUES"
+                             " ('00201040000000000244', 'Old', 0, '2018-01-01', '2019-12-31'),"
+                             " ('00207020000000000500', 'New', 0, '2020-01-01', NULL)"));
+  auto form = Open(2, actChange);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  form->EBCCFix->setText(QStringLiteral("00201040000000000244"));
+  form->ChooseCbc(form->EBCCFix, "BCCFix");
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Даты документа и КВК не соответствуют!")});
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("BCCFix"))->GetAsString(), QStringLiteral("00201040000000000244"));
+  prompter.Clear();
+  form->EBCCFix->setText(QStringLiteral("00207020000000000500"));
+  form->ChooseCbc(form->EBCCFix, "BCCFix");
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("BCCFix"))->GetAsString(), QStringLiteral("00207020000000000500"));
+  form->SetChecking(true);
+  EXPECT_TRUE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
+  form->SetChecking(false);
+  EXPECT_FALSE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
+  form->BtnCancelClick();
+}
+
+TEST_F(PlpFormTest, Pictures) {
+  Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc, Predmet, OSN_PLAT) VALUES"
+                             " (1, 'Договор', 'Э-17', '2026-01-15', 'Электроэнергия', 1), (1, 'Счет', 'С-5', '2026-10-31', 'Счет', 2)"));
+  auto form = Open(1, actChange);
+  EXPECT_TRUE(form->pText->Minimized());
+  EXPECT_EQ(form->pText->height(), TJPanel::MinSize);
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_form_page1.png")));
+  QTest::mouseClick(form->pText, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  QApplication::processEvents();
+  EXPECT_FALSE(form->pText->Minimized());
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_form_page1_open.png")));
+  form->Pages->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(form->GridOsnov->GetRecordCount(), 2);
+  TDataSet* ds = form->GridOsnov->GetDataSet();
+  ds->First();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("OSN_PLAT"))->DisplayText(), U("основание платежа"));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_form_page2.png")));
+  form->BtnCancelClick();
+  form.reset();
+  // The open panel is remembered for the next window.
+  auto again = Open(1, actView);
+  EXPECT_FALSE(again->pText->Minimized());
+  again->BtnCancelClick();
+}
+
+}  // namespace
