@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "ExportLocks.h"
 #include "SqlUtils.h"
 #include "TxFile.h"
 
@@ -416,18 +417,9 @@ QString CheckPlpExport(const TPlpExportInput& In) {
     if (r.Sent) return QStringLiteral("Операция невозможна с уже экспортироваными записями");
   }
   // Locks whose holder's session still lives; a dead holder's lock is no obstacle.
-  q.SQL().Assign(QStringList{
-      QStringLiteral("SELECT DISTINCT Doc.RegCode FROM AmbLocks L"),
-      QStringLiteral("JOIN plp Doc ON lower(L.DocID) = CAST(Doc.KeyPlp AS TEXT)"),
-      QStringLiteral("WHERE lower(L.TblId) = 'plp' AND Doc.KeyPlp IN (") + KeyList(In.Keys) + QLatin1Char(')'),
-      QStringLiteral("AND AmbSessionAlive(L.SPID, L.LoginTime)"), QStringLiteral("ORDER BY Doc.RegCode NULLS FIRST")});
-  RunQuery(&q, true);
-  QStringList cous;
-  for (q.First(); !q.Eof(); q.Next()) cous << q.Fields(0)->AsString();
-  q.Close();
-  if (!cous.isEmpty())
-    return QStringLiteral("Есть заблокированные записи документов в ") + cous.join(QLatin1Char(',')) +
-           QStringLiteral(" ЦОУ. Операция невозможна.");
+  QString cous;
+  if (!CheckExportLocks(QStringLiteral("plp"), QStringLiteral("KeyPlp"), In.Keys, cous))
+    return ExportLockedMessage(cous);
   return QString();
 }
 
