@@ -1,0 +1,158 @@
+// Procurement rules on the real test cluster: the yearly number, the contracts of a procurement
+// through chains of corrections (a cycle included), the payment orders paid under it, its sums,
+// the change stamps, and what deleting a procurement and detaching a contract take with them.
+#include "AmbDatabase.h"
+#include "LogRecAvto.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+#include "ZakRules.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class ZakRulesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Seed();
+    Db = amb::test::OpenCurrentOnTest();
+  }
+  void TearDown() override { FreeCurrentDatabase(); }
+
+  // Procurement 1 is linked to obligation 10 and to its correction 11 (which 12 corrects in
+  // turn); 2 to obligation 20, whose corrections loop back (20 <- 21 <- 20); 3 to nothing.
+  void Seed() {
+    Admin->Exec(QStringLiteral(
+        "TRUNCATE ZakHdr, ZakLst, ZakDopHdr, ZakByCont, TblToTbl, AmbContract, plp, PlpOsnovanie;"
+        "DELETE FROM bill WHERE keybill IN (901, 902, 903);"
+        "INSERT INTO AmbContract (KeyCnt, NumCnt, IsBO, IsLong, BOCode) VALUES"
+        " (10, 'A', 1, 0, 0), (11, 'A1', 1, 1, 10), (12, 'A2', 1, 1, 11), (13, 'B', 1, 0, 0),"
+        " (20, 'C', 1, 1, 21), (21, 'C1', 1, 1, 20);"
+        "INSERT INTO ZakHdr (Id, NumReg, DateReg, Cbc, COSGU, Cost) VALUES"
+        " (1, 5, '2024-03-01', '07507020000000000', '221', 1000),"
+        " (2, 7, '2024-12-31 15:00', '07507020000000000', '226', 500),"
+        " (3, 9, '2023-05-05', NULL, NULL, 300);"
+        "INSERT INTO ZakByCont (ZakCode, CntCode) VALUES (1, 10), (1, 11), (1, 99), (2, 20), (2, 20);"
+        "INSERT INTO plp (keyplp, CntCode, FlgExec, BCCFix, Cosgu, SumDoc, DateReg) VALUES"
+        " (101, 10, 1, '07507020000000000', '221', 100, '2024-04-01'),"
+        " (102, 12, 1, '07507020000000000221', NULL, 50, '2024-04-02'),"
+        " (103, 11, 1, '07507020000000000', '226', 70, '2024-04-03'),"
+        " (104, 10, 0, '07507020000000000', '221', 80, '2024-04-04'),"
+        " (105, 11, NULL, '07507020000000000221', NULL, 90, '2024-04-05'),"
+        " (106, 13, 1, '07507020000000000', '221', 60, '2024-04-06'),"
+        " (107, 21, 1, '07507020000000000226', '', 25, '2024-04-07');"
+        "INSERT INTO ZakLst (Id, HdrCode, HdrKind, SumAll) VALUES (1, 1, 1, 10), (2, 1, 1, 20), (3, 1, 2, 5), (4, 2, 1, 7);"
+        "INSERT INTO ZakDopHdr (Id, ZakCode, SumAll) VALUES (1, 1, 30), (2, 2, 3);"
+        "INSERT INTO ZakLst (Id, HdrCode, HdrKind, SumAll) VALUES (5, 1, 2, 4);"
+        "INSERT INTO bill (keybill, FlgDir, SumPay) VALUES (901, 1, 40), (902, 1, 2), (903, 1, 1000);"
+        "INSERT INTO TblToTbl (SrcTbl, SrcId, DstTbl, DstId) VALUES"
+        " ('zakhdr', 1, 'bill', 901), ('zakhdr', 1, 'bill', 902), ('zakhdr', 2, 'bill', 903);"));
+  }
+  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+};
+
+TEST_F(ZakRulesTest, NumberOfTheYear) {
+  struct Row {
+    TDateTime date;
+    int number;
+  };
+  const Row rows[] = {
+      {TDateTime::EncodeDate(2024, 1, 1), 8},    // after the 31st of December's afternoon row
+      {TDateTime::EncodeDate(2023, 12, 31), 10},  // a copy dated in another year: that year's
+      {TDateTime::EncodeDate(2025, 1, 1), 1},    // first of a year
+      {TDateTime::EncodeDate(2022, 7, 7), 1},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ZakNextNumReg(r.date), r.number);
+}
+
+TEST_F(ZakRulesTest, ContractsWithCorrectionsEachOnceAndCyclesEnd) {
+  EXPECT_EQ(ZakContractKeys(1), (QList<int>{10, 11, 12}));  // 99 no longer exists
+  EXPECT_EQ(ZakContractKeys(2), (QList<int>{20, 21}));
+  EXPECT_TRUE(ZakContractKeys(3).isEmpty());
+  // A correction of a correction of a correction still belongs.
+  Admin->Exec(QStringLiteral("INSERT INTO AmbContract (KeyCnt, IsBO, IsLong, BOCode) VALUES (14, 1, 1, 12)"));
+  EXPECT_EQ(ZakContractKeys(1), (QList<int>{10, 11, 12, 14}));
+}
+
+TEST_F(ZakRulesTest, PaidOrders) {
+  // 101: code and COSGU apart; 102: COSGU after the code; 103: another COSGU; 104, 105: not
+  // executed; 106: a contract of no procurement.
+  EXPECT_EQ(ZakPaidOrders(1), (QList<int>{101, 102}));
+  EXPECT_EQ(ZakPaidOrders(2), (QList<int>{107}));
+  EXPECT_TRUE(ZakPaidOrders(3).isEmpty());
+}
+
+TEST_F(ZakRulesTest, SumsOfAFixtureEqualAHandComputedTable) {
+  struct Row {
+    int id, lstCnt;
+    const char *lstSum;
+    int dopCnt;
+    const char *dopSum, *sumPay, *sumPP;
+    int cntPlp;
+    const char* sumOst;
+  };
+  const Row rows[] = {
+      {1, 2, "30", 1, "30", "42", "150", 2, "850"},
+      {2, 1, "7", 1, "3", "1000", "25", 1, "475"},
+      {3, 0, "0", 0, "0", "0", "", 0, "300"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    const TZakSums s = ZakSums(r.id);
+    EXPECT_EQ(s.LstCnt, r.lstCnt);
+    EXPECT_EQ(s.LstSumAll.ToString(), QLatin1String(r.lstSum));
+    EXPECT_EQ(s.DopCnt, r.dopCnt);
+    EXPECT_EQ(s.DopSumAll.ToString(), QLatin1String(r.dopSum));
+    EXPECT_EQ(s.SumPay.ToString(), QLatin1String(r.sumPay));
+    EXPECT_EQ(s.HasSumPP ? s.SumPP.ToString() : QString(), QLatin1String(r.sumPP));
+    EXPECT_EQ(s.CntPlp, r.cntPlp);
+    EXPECT_EQ(s.SumOst.ToString(), QLatin1String(r.sumOst));
+  }
+}
+
+TEST_F(ZakRulesTest, DeletingAProcurementTakesItsLinesAgreementsAndLinks) {
+  Admin->Exec(QStringLiteral("DELETE FROM ZakHdr WHERE Id = 1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM ZakLst")), QStringLiteral("4"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM ZakDopHdr")), QStringLiteral("2"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(ZakCode::text, ',') FROM ZakByCont WHERE ZakCode <> 2")), QString());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DstId::text, ',') FROM TblToTbl")), QStringLiteral("903"));
+  // The bills and contracts themselves stay.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM bill WHERE keybill IN (901, 902)")), QStringLiteral("2"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbContract WHERE KeyCnt IN (10, 11)")), QStringLiteral("2"));
+}
+
+TEST_F(ZakRulesTest, AttachAndDetachTouchTheLinkOnly) {
+  ZakAttach(3, 13);
+  EXPECT_EQ(ZakContractKeys(3), QList<int>{13});
+  EXPECT_EQ(ZakPaidOrders(3), QList<int>{});  // 106 has the code but procurement 3 has none
+  ZakDetach(1, 10);
+  EXPECT_EQ(ZakContractKeys(1), (QList<int>{11, 12}));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbContract WHERE KeyCnt = 10")), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM ZakByCont WHERE ZakCode = 3")), QStringLiteral("1"));
+}
+
+TEST_F(ZakRulesTest, RecordStampsEveryWrite) {
+  TLogRecAvto rec(QStringLiteral("ZakDopHdr"));
+  rec.ClearValues();
+  rec.FieldByName(QStringLiteral("ZakCode"))->SetAsInteger(3);
+  rec.FieldByName(QStringLiteral("Comm"))->SetAsString(U("Основание"));
+  ASSERT_TRUE(rec.Insert());
+  // The key comes from the counter on Id.
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("Id"))->GetAsInteger(), 3);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ChgDate IS NOT NULL AND UserID IS NOT NULL FROM ZakDopHdr WHERE Id = 3")),
+            QStringLiteral("t"));
+  EXPECT_FALSE(rec.FieldByName(QStringLiteral("ChgDate"))->IsNull());
+  Admin->Exec(QStringLiteral("UPDATE ZakDopHdr SET ChgDate = NULL WHERE Id = 3"));
+  rec.FieldByName(QStringLiteral("Comm"))->SetAsString(U("Другое"));
+  ASSERT_TRUE(rec.Update());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ChgDate IS NOT NULL FROM ZakDopHdr WHERE Id = 3")), QStringLiteral("t"));
+}
+
+}  // namespace
