@@ -6,6 +6,7 @@
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include "ZakRules.h"
+#include "ZakSection.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -153,6 +154,49 @@ TEST_F(ZakRulesTest, RecordStampsEveryWrite) {
   rec.FieldByName(QStringLiteral("Comm"))->SetAsString(U("Другое"));
   ASSERT_TRUE(rec.Update());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ChgDate IS NOT NULL FROM ZakDopHdr WHERE Id = 3")), QStringLiteral("t"));
+}
+
+}  // namespace
+
+namespace {
+
+TUsrRight* AddZakRight(TUsrRights& Rights, const char* Name, int Kind, const char* VarList, const char* Value) {
+  TUsrRight* group = Rights.FindByName(U("Закупки"));
+  if (!group) {
+    group = Rights.AddKind(0);
+    group->LoadFromRow(U("Закупки"), true, 0, QString(), QString(), QString());
+  }
+  TUsrRight* r = group->SubRights().AddKind(Kind);
+  r->LoadFromRow(U(Name), false, 0, U(VarList), U(Value), QString());
+  return r;
+}
+
+TActionSet Set(std::initializer_list<int> Codes) {
+  TActionSet s;
+  for (int c : Codes) s.set(c);
+  return s;
+}
+
+// The setting flag only for "Да" and never cleared; a missing right gives the empty set.
+TEST(ZakSection, Rights) {
+  TZakSection section;
+  TUsrRights rights;
+  AddZakRight(rights, "Настройка", 2, "Нет;Да", "Нет");
+  AddZakRight(rights, "Закупки", 3, "Просмотр;Добавление;Изменение;Удаление;Печать", "Просмотр;Изменение");
+  section.LoadRights(rights);
+  EXPECT_FALSE(section.SettingFlag);
+  EXPECT_EQ(section.ZakRights, Set({4, 2}));
+  EXPECT_EQ(section.ClaimRights, TActionSet());
+
+  TUsrRights other;
+  AddZakRight(other, "Настройка", 2, "Нет;Да", "Да");
+  AddZakRight(other, "Заявки", 3, "Просмотр;Добавление;Изменение;Удаление;Печать", "Просмотр");
+  section.LoadRights(other);
+  EXPECT_TRUE(section.SettingFlag);
+  EXPECT_EQ(section.ZakRights, TActionSet());
+  EXPECT_EQ(section.ClaimRights, Set({4}));
+  section.LoadRights(rights);
+  EXPECT_TRUE(section.SettingFlag);
 }
 
 }  // namespace
