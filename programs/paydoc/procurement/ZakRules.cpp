@@ -77,3 +77,52 @@ void ZakDetach(int ZakCode, int CntCode) {
                    QStringLiteral(" AND CntCode = ") + SqlIntLiteral(CntCode)})
       ->ExecSQL();
 }
+
+QList<int> ZakByContChain(int KeyCnt) {
+  // UNION drops a contract already reached, so a loop of BOCode ends.
+  return Keys({QStringLiteral("WITH RECURSIVE up(KeyCnt) AS ("),
+               QStringLiteral("  SELECT KeyCnt FROM AmbContract WHERE KeyCnt = ") + SqlIntLiteral(KeyCnt),
+               QStringLiteral("  UNION"),
+               QStringLiteral("  SELECT a.BOCode FROM up JOIN AmbContract a ON a.KeyCnt = up.KeyCnt"),
+               QStringLiteral("  WHERE COALESCE(a.IsLong,0) <> 0 AND COALESCE(a.BOCode,0) <> 0"),
+               QStringLiteral(")"), QStringLiteral("SELECT KeyCnt FROM up ORDER BY KeyCnt")});
+}
+
+QStringList ZakRegisterSql(TZakVariant Variant, const QString& Where, int MasterKey, const QString& Order) {
+  QStringList conds;
+  if (Variant == TZakVariant::ByCont) {
+    // The contract's procurements and those of the obligations it corrects, each once.
+    conds << QStringLiteral("Hdr.Id IN (SELECT L.ZakCode FROM ZakByCont L WHERE L.CntCode IN (") +
+                 [&] {
+                   QStringList k;
+                   for (int c : ZakByContChain(MasterKey)) k << SqlIntLiteral(c);
+                   return k.isEmpty() ? QStringLiteral("NULL") : k.join(QLatin1Char(','));
+                 }() +
+                 QStringLiteral("))");
+  } else if (!Where.trimmed().isEmpty()) {
+    conds << QLatin1Char('(') + Where + QLatin1Char(')');
+  }
+  if (Variant == TZakVariant::Selector)
+    conds << QStringLiteral("NOT EXISTS (SELECT 1 FROM ZakByCont L WHERE L.ZakCode = Hdr.Id)");
+  const QString where = conds.isEmpty() ? QString() : QStringLiteral("WHERE ") + conds.join(QStringLiteral(" AND "));
+  const QString cols = QStringLiteral(
+      "Hdr.Id, Hdr.NumReg, Hdr.DateReg, Hdr.DateBeg, Hdr.DateEnd, Hdr.Q, Hdr.TypeCode, Hdr.SrcFin, Hdr.SingleSrc,"
+      " Hdr.ForGuard, Hdr.COSGU, Hdr.Cbc, S.LstCnt, S.LstSumAll, S.SumPay, S.SumPP, S.DopCnt, S.DopSumAll, Hdr.SMP,"
+      " Hdr.Comm, Hdr.Cost, Hdr.OKDP, Hdr.Ord, Hdr.OKPD, Hdr.SupCode, Hdr.Status, Hdr.InCash, Hdr.UserID, S.CntPlp,"
+      " Hdr.ChgDate, Hdr.Reg");
+  return QStringList{
+      QStringLiteral("WITH Hdr AS (SELECT 0 IsAll, ") + cols,
+      QStringLiteral("  FROM ZakHdr Hdr JOIN ZakHdrSums S ON S.Id = Hdr.Id"),
+      QStringLiteral("  ") + where + QLatin1Char(')'),
+      QStringLiteral("SELECT Hdr.*, COALESCE(Hdr.Cost,0)-COALESCE(Hdr.SumPP,0) SumOst,"),
+      QStringLiteral("  Typ.name TypName, Sup.name SupName, Sup.Inn, Sup.Address FROM ("),
+      QStringLiteral("  SELECT * FROM Hdr"),
+      QStringLiteral("  UNION ALL"),
+      QStringLiteral("  SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, SUM(LstCnt), SUM(LstSumAll),"),
+      QStringLiteral("    SUM(SumPay), SUM(SumPP), SUM(DopCnt), SUM(DopSumAll), NULL, NULL, SUM(Cost), NULL, NULL, NULL, NULL,"),
+      QStringLiteral("    NULL, NULL, NULL, SUM(CntPlp), NULL, NULL"),
+      QStringLiteral("  FROM Hdr HAVING COUNT(*) > 0) Hdr"),
+      QStringLiteral("LEFT OUTER JOIN ZakType Typ ON Typ.Id = Hdr.TypeCode"),
+      QStringLiteral("LEFT OUTER JOIN Firm Sup ON Sup.code = Hdr.SupCode"),
+      QStringLiteral("ORDER BY Hdr.IsAll, ") + (Order.isEmpty() ? QStringLiteral("Hdr.DateReg, Hdr.NumReg") : Order)};
+}

@@ -35,3 +35,17 @@ TZakSums ZakSums(int ZakCode);
 // Links of a contract's procurement page. Detaching removes the link only.
 void ZakAttach(int ZakCode, int CntCode);
 void ZakDetach(int ZakCode, int CntCode);
+
+// Which list the register shows: all procurements under its filter, those of one contract's
+// procurement page, or the selector of procurements no contract has yet.
+enum class TZakVariant { Register, ByCont, Selector };
+
+// The contracts whose procurements a contract's page lists: the contract itself and, while the
+// current one is a correction with an obligation it changes, that obligation and further up.
+// A chain of BOCode links that comes back on itself ends at the first repeated contract.
+QList<int> ZakByContChain(int KeyCnt);
+
+// The register's statement: one row per procurement that Where admits (or that the variant
+// picks) with its counts and sums, in one set-based statement, then the totals row (IsAll 1)
+// when the list is not empty; ordered by IsAll and then Order.
+QStringList ZakRegisterSql(TZakVariant Variant, const QString& Where, int MasterKey, const QString& Order);

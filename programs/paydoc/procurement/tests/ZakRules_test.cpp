@@ -2,6 +2,8 @@
 // through chains of corrections (a cycle included), the payment orders paid under it, its sums,
 // the change stamps, and what deleting a procurement and detaching a contract take with them.
 #include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "DataSet.h"
 #include "LogRecAvto.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
@@ -197,6 +199,65 @@ TEST(ZakSection, Rights) {
   EXPECT_EQ(section.ClaimRights, Set({4}));
   section.LoadRights(rights);
   EXPECT_TRUE(section.SettingFlag);
+}
+
+}  // namespace
+
+namespace {
+
+class ZakRegisterTest : public ZakRulesTest {
+protected:
+  // Rows of the register as "Id:LstCnt:LstSumAll:DopCnt:SumPay:SumPP:CntPlp:SumOst".
+  QStringList Rows(TZakVariant Variant, const QString& Where, int Master = 0) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign(ZakRegisterSql(Variant, Where, Master, QString()));
+    RunQuery(&q, true);
+    QStringList rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList f;
+      f << (q.FieldByName(QStringLiteral("IsAll"))->AsInteger() ? QStringLiteral("T") : q.FieldByName(QStringLiteral("Id"))->AsString());
+      for (const char* n : {"LstCnt", "LstSumAll", "DopCnt", "SumPay", "SumPP", "CntPlp", "SumOst"})
+        f << (q.FieldByName(QString::fromLatin1(n))->IsNull() ? QString() : q.FieldByName(QString::fromLatin1(n))->AsCurrency().ToString());
+      rows << f.join(QLatin1Char(':'));
+    }
+    return rows;
+  }
+};
+
+// A hand-computed table of the fixture: procurement 3 has no contracts, so empty paid sums.
+TEST_F(ZakRegisterTest, SumsAndTheTotalsRow) {
+  EXPECT_EQ(Rows(TZakVariant::Register, QString()),
+            (QStringList{QStringLiteral("3:0::0:::0:300"), QStringLiteral("1:2:30:1:42:150:2:850"),
+                         QStringLiteral("2:1:7:1:1000:25:1:475"), QStringLiteral("T:3:37:2:1042:175:3:1625")}));
+  // An empty list has no totals row.
+  EXPECT_TRUE(Rows(TZakVariant::Register, QStringLiteral("Hdr.Id < 0")).isEmpty());
+}
+
+TEST_F(ZakRegisterTest, SelectorNeverOffersALinkedProcurement) {
+  EXPECT_EQ(Rows(TZakVariant::Selector, QString()).value(0).section(QLatin1Char(':'), 0, 0), QStringLiteral("3"));
+  EXPECT_EQ(Rows(TZakVariant::Selector, QString()).size(), 2);
+  ZakAttach(3, 13);
+  EXPECT_TRUE(Rows(TZakVariant::Selector, QString()).isEmpty());
+}
+
+// The page of a correction lists the corrected obligation's procurements too, each once; a
+// BOCode loop ends.
+TEST_F(ZakRegisterTest, ContractPageWalksUpToTheObligation) {
+  EXPECT_EQ(ZakByContChain(12), (QList<int>{10, 11, 12}));
+  EXPECT_EQ(ZakByContChain(10), QList<int>{10});
+  EXPECT_EQ(ZakByContChain(21), (QList<int>{20, 21}));
+  auto ids = [&](int Master) {
+    QStringList r;
+    for (const QString& row : Rows(TZakVariant::ByCont, QStringLiteral("Hdr.Id < 0"), Master)) r << row.section(QLatin1Char(':'), 0, 0);
+    return r.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(ids(12), QStringLiteral("1,T"));
+  EXPECT_EQ(ids(13), QString());
+  EXPECT_EQ(ids(21), QStringLiteral("2,T"));
+  ZakAttach(3, 12);
+  EXPECT_EQ(ids(12), QStringLiteral("3,1,T"));
+  EXPECT_EQ(ids(10), QStringLiteral("1,T"));
 }
 
 }  // namespace
