@@ -1,8 +1,9 @@
 // The procurement register's sums over 5,000 procurements whose obligations have chains of
-// corrections up to 5 deep: the list with its counts and paid sums in one statement, beside the
-// bare list of the same rows. Starts a throw-away cluster of its own.
+// corrections up to 5 deep: the register's statement (counts, paid sums and the totals row),
+// beside the bare list of the same rows. Starts a throw-away cluster of its own.
 #include "BenchCluster.h"
 #include "PgConnection.h"
+#include "ZakRules.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -53,9 +54,7 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster;
     amb::pg::PgConnection c(cluster.ConnInfo());
     Generate(c);
-    const QString register_ = QStringLiteral(
-        "SELECT h.Id, h.NumReg, h.DateReg, h.Comm, h.Cost, s.LstCnt, s.LstSumAll, s.DopCnt, s.DopSumAll, s.SumPay, s.SumPP,"
-        " s.CntPlp, s.SumOst FROM ZakHdr h JOIN ZakHdrSums s ON s.Id = h.Id ORDER BY h.DateReg, h.NumReg");
+    const QString register_ = ZakRegisterSql(TZakVariant::Register, QString(), 0, QString()).join(QLatin1Char('\n'));
     const QString bare = QStringLiteral("SELECT h.Id, h.NumReg, h.DateReg, h.Comm, h.Cost FROM ZakHdr h ORDER BY h.DateReg, h.NumReg");
     std::vector<double> reg, plain;
     for (int r = 0; r < kRuns; ++r) {
