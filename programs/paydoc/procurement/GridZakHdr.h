@@ -1,0 +1,40 @@
+#pragma once
+#include "GridTools.h"
+#include "ZakRules.h"
+
+class TAmbDBGrid;
+class TFltField;
+
+// The procurement register: every procurement the filter admits with the counts and sums of
+// its specification, agreements, bills and paid orders, a totals row and colour marks. Record
+// actions come with the edit window of a later build.
+class TGridZakHdr : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridZakHdr(QWidget* Parent = nullptr);
+
+  TZakVariant Variant = TZakVariant::Register;
+  int MasterKey = 0;          // the contract of the contract variant
+  QString FixedCondition;     // replaces the filter's condition when set
+  TFltField* FltDateReg = nullptr;
+  TFltField* FltDateBeg = nullptr;
+  TFltField* FltSupCode = nullptr;
+  TFltField* FltCou = nullptr;
+
+  void BuildQuery() override;
+  void GetWhere(QString& Text) override;
+  void GetOrderBy(QString& Text) override;
+  void GetColumns(QStringList& List) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void RefreshActionControls() override;
+  int FillLegend() override;
+
+  // The data-set row is the totals row.
+  bool IsTotalsRow(int Row);
+  // The mark of a row: 0 none, 1 term over with a remainder (red), 2 no executed orders two
+  // months after the start (0xC08000), 3 negative remainder (fuchsia).
+  int RowMark(int Row, TDateTime Today);
+
+private:
+  void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
+};

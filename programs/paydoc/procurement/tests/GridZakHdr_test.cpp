@@ -1,0 +1,87 @@
+// The procurement register window on the real test cluster: its rows, the totals row with its
+// text and disabled buttons, the colour marks and their legend.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "GridZakHdr.h"
+#include "GuiTest.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class GridZakHdrTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U(
+        "TRUNCATE ZakHdr, ZakLst, ZakDopHdr, ZakByCont, TblToTbl, AmbContract, plp, PlpOsnovanie;"
+        "INSERT INTO AmbContract (KeyCnt, NumCnt, IsBO, IsLong, BOCode) VALUES (10, 'A', 1, 0, 0);"
+        "INSERT INTO ZakHdr (Id, NumReg, DateReg, DateBeg, DateEnd, Cbc, COSGU, Cost, Comm, Status, Reg, SMP, SingleSrc, Ord) VALUES"
+        " (1, 1, '2024-01-10', '2024-01-10', '2024-03-31', '07507020000000000', '221', 1000, 'Бумага', 1, 20, 1, 1, 12),"
+        " (2, 2, '2024-02-10', '2024-02-10', '2099-12-31', '07507020000000000', '221', 500, 'Связь', 0, 20, 0, 0, NULL),"
+        " (3, 3, '2024-03-10', '2024-03-10', '2099-12-31', '07507020000000000', '221', 100, 'Картриджи', 2, 20, 0, 0, NULL);"
+        "INSERT INTO ZakByCont VALUES (3, 10);"
+        "INSERT INTO plp (keyplp, CntCode, FlgExec, BCCFix, Cosgu, SumDoc, DateReg) VALUES"
+        " (1, 10, 1, '07507020000000000', '221', 150, '2024-04-01');"
+        "INSERT INTO ZakLst (Id, HdrCode, HdrKind, SumAll) VALUES (1, 1, 1, 600), (2, 1, 1, 400);"));
+    Db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 20;
+  }
+  void TearDown() override {
+    Arm.reset();
+    FreeCurrentDatabase();
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TCouSection* Cou = nullptr;
+};
+
+TEST_F(GridZakHdrTest, RowsTotalsAndMarks) {
+  TGridZakHdr grid;
+  grid.AskFilter = false;
+  grid.resize(1200, 260);
+  grid.show();
+  grid.Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = grid.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  QStringList rows;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    rows << ds->FieldByName(QStringLiteral("Status"))->DisplayText() + QLatin1Char('|') +
+                ds->FieldByName(QStringLiteral("Ord"))->DisplayText() + QLatin1Char('|') +
+                ds->FieldByName(QStringLiteral("SumOst"))->AsString() + QLatin1Char('|') +
+                QString::number(grid.RowMark(ds->RecNo() - 1, TDateTime::EncodeDate(2024, 6, 1)));
+  EXPECT_EQ(rows, (QStringList{U("выставлен|12\nЕП|1000|1"), U("сформирован||500|2"), U("выполнен||-50|3"),
+                               U("ИТОГО:||1450|0")}));
+  // On the totals row the record buttons are off.
+  ds->Last();
+  grid.RefreshActionControls();
+  EXPECT_FALSE(grid.BtnView->isEnabled());
+  EXPECT_FALSE(grid.BtnChange->isEnabled());
+  EXPECT_EQ(grid.FillLegend(), 3);
+  EXPECT_EQ(grid.Legend[0].Text, U("Срок закончился, но есть остаток"));
+  ds->First();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_register.png")));
+  // An empty list has no totals row.
+  grid.FixedCondition = QStringLiteral("Hdr.Id < 0");
+  grid.Reopen();
+  EXPECT_TRUE(grid.GetDataSet()->IsEmpty());
+}
+
+}  // namespace
