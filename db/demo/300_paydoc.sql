@@ -65,6 +65,9 @@ SELECT k, k, d, r, '01', 'admin', 1, rec, 'Управление образова
        CASE WHEN sent THEN '0000' || k END, 1, '074', 1, 20, round(s * 20 / 120, 2),
        'в т.ч. НДС 20% - ' || trunc(round(s * 20 / 120, 2)) || ' руб. ' ||
          lpad(((round(s * 20 / 120, 2) - trunc(round(s * 20 / 120, 2))) * 100)::int::text, 2, '0') || ' коп.'
+-- The orders keep their days but move to the current month, so the list (which opens on the
+-- current month) shows them whatever the day the demo database is made.
+FROM (SELECT k, d + (date_trunc('month', CURRENT_DATE)::date - DATE '2026-11-01') AS d, r, rec, s, p, c, st, ex, sent, err, rm, cnt
 FROM (VALUES
   (1, DATE '2026-11-02', 20, 2, 152400.00, 'Оплата электроэнергии за октябрь 2026 г. по договору Э-17/2026, сумма 152400.00', '223', 1, 1, true, 0, 0, 1),
   (2, DATE '2026-11-02', 20, 3, 48250.50, 'Оплата водоснабжения за октябрь 2026 г. по договору В-3/2026', '223', 1, 1, true, 0, 0, 2),
@@ -84,9 +87,9 @@ FROM (VALUES
   (16, DATE '2026-11-26', 20, 2, 1200.00, 'Оплата технологического присоединения', '226', 0, 0, false, 0, 0, NULL),
   (17, DATE '2026-11-27', 20, 4, 5100.00, 'Оплата услуг связи, дополнительные номера', '221', 1, 0, false, 0, 0, NULL),
   (18, DATE '2026-11-30', 20, 3, 47900.00, 'Оплата водоснабжения за декабрь 2026 г. (аванс) по договору В-3/2026', '223', 0, 0, false, 0, 0, 2),
-  (19, DATE '2026-12-01', 20, 5, 3500.00, 'Налог на имущество организаций (уточнение)', '290', 1, 0, true, 1, 1, NULL),
-  (20, DATE '2026-12-02', 5, 4, 6600.00, 'Оплата услуг связи школы № 12 за декабрь 2026 г.', '221', 0, 0, false, 0, 0, NULL)
-) AS v(k, d, r, rec, s, p, c, st, ex, sent, err, rm, cnt)
+  (19, DATE '2026-11-28', 20, 5, 3500.00, 'Налог на имущество организаций (уточнение)', '290', 1, 0, true, 1, 1, NULL),
+  (20, DATE '2026-11-29', 5, 4, 6600.00, 'Оплата услуг связи школы № 12 за декабрь 2026 г.', '221', 0, 0, false, 0, 0, NULL)
+) AS v0(k, d, r, rec, s, p, c, st, ex, sent, err, rm, cnt)) AS v
 JOIN Firm f ON f.code = v.rec
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('plp', 'keyplp'), (SELECT max(keyplp) FROM plp));

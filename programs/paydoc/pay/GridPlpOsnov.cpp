@@ -51,6 +51,11 @@ TFldsRec* TGridPlpOsnov::CreateRecordFor(QObject* Owner) {
 }
 
 void TGridPlpOsnov::SetMasterRecord(TFldsRec* Rec) {
+  // As a page of the order window the list never runs Execute, which makes the record.
+  if (!DataRec) {
+    FRec.reset(CreateRecord());
+    SetRecord(FRec.get());
+  }
   TGridTools::SetMasterRecord(Rec);
   if (Rec) Reopen();
 }

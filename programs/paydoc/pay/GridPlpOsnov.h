@@ -1,6 +1,9 @@
 #pragma once
 #include "ChildFormAvto.h"
 #include "GridTools.h"
+#include "FldRec.h"
+
+#include <memory>
 
 class TAmbFldRefLookup;
 class TFldComboBox;
@@ -22,6 +25,7 @@ public:
 
 private:
   bool HasOsnPlat();
+  std::unique_ptr<TFldsRec> FRec;
 };
 
 // "Реквизиты документа-основания".

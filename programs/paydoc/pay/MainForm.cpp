@@ -11,7 +11,7 @@
 #include "FormFirmCode.h"
 #include "GridPlp.h"
 #include "QueryUtils.h"
-#include "QueryWindow.h"
+#include "FormBudSel.h"
 #include "RecSource.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
@@ -139,7 +139,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   };
   connect(nBord, &QAction::triggered, this, [configure] { configure(QStringLiteral("BANK")); });
   connect(nPlace, &QAction::triggered, this, [configure] { configure(QStringLiteral("Bil")); });
-  connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
+  connect(NBudCode, &QAction::triggered, this, [] { ChangeBudgetDialog(); });
 
   // Creation adds the notices item at the end of "Документы".
   NNotices = nDoc->addAction(QStringLiteral("Уведомления"));
@@ -150,7 +150,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       nBnkChk,  N4,
               NGPlpReestr3, nSedHdr,  nZFHdr,    NNotices,  NLimExec,   NRasKasRas,
               NRasKasRasByDoc, nRepBnk, nLimWait, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
-              nLimAcc,     nSetAccFoRep, nBlankPlp, nBlankPlt,   nBlankInPor, NBudCode, nPltPorCfg,
+              nLimAcc,     nSetAccFoRep, nBlankPlp, nBlankPlt,   nBlankInPor, nRptView, nPltPorCfg,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
   ButtonBar = new QToolBar(this);
