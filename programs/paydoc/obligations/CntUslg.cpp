@@ -8,6 +8,7 @@
 #include "BOExport.h"
 #include "Budget.h"
 #include "BuhRecords.h"
+#include "BuhSection.h"
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -427,6 +428,35 @@ void TFormAmbCnt::SetRecord(TFldsRec* Rec) {
   if (lShifr) lShifr->setText(QStringLiteral("Номер"));
   if (lName) lName->setText(QStringLiteral("Комментарий"));
   UpdateBOButton();
+}
+
+bool CntInClosedPeriod(TFldsRec* Rec, const QString& Caption) {
+  if (!Rec || !CntUslgFull) return false;
+  auto field = [Rec](const char* N) { return Rec->FindField(QString::fromLatin1(N)); };
+  TFldRec* key = field("KeyCnt");
+  if (!key || key->IsNull()) return false;
+  TDateTime check = field("DateBO") ? field("DateBO")->GetAsDateTime() : TDateTime();
+  TFldRec* isLong = field("IsLong");
+  TFldRec* ofk = field("DateBOOFK");
+  if (ofk && !ofk->IsNull() && !(isLong && isLong->GetAsInteger() != 0) && ofk->GetAsDateTime().Value() < check.Value())
+    check = ofk->GetAsDateTime();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT KeyProv "), QStringLiteral("FROM BUHPROV"),
+                  QStringLiteral("WHERE htable_id=") + SqlStrLiteral(QStringLiteral("ambcontract")),
+                  QStringLiteral("AND hdoc_id=") + SqlIntLiteral(key->GetAsInteger()), QStringLiteral("LIMIT 1")});
+  RunQuery(&q, true);
+  if (q.Eof()) return false;
+  TBuhSection* buh = BuhSection();
+  if (!buh) return false;
+  TFldRec* bud = field("BudCode");
+  return !buh->CheckDateOpen(bud ? bud->GetAsInteger() : 0, Caption, check);
+}
+
+int TFormAmbCnt::ResolveMode(int RequestedMode, TFldsRec* Rec) {
+  int mode = TFormRef::ResolveMode(RequestedMode, Rec);
+  if ((mode == actChange || mode == actDelete) && CntInClosedPeriod(Rec, QStringLiteral("Дата регистрации"))) mode = actView;
+  return mode;
 }
 
 void TFormAmbCnt::UpdateBOButton() {

@@ -88,5 +88,12 @@ public:
   QCheckBox* EIsBO = nullptr;
   QPushButton* BtnBO = nullptr;
   void SetRecord(TFldsRec* Rec) override;
+  // Change and delete of an obligation with entries in a closed period turn into viewing.
+  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
   void UpdateBOButton();
 };
+
+// Whether the contract record Rec has entries and its check date (DateBO, or DateBOOFK when
+// earlier on a main obligation) lies in a closed period of its budget; the accounting section
+// says so when Caption is given.
+bool CntInClosedPeriod(TFldsRec* Rec, const QString& Caption);

@@ -5,6 +5,7 @@
 #include "AmbFormList.h"
 #include "Budget.h"
 #include "BuhRecords.h"
+#include "BuhSection.h"
 #include "CntUslg.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -170,6 +171,37 @@ TEST_F(CntUslgTest, AddTakesTheNewestTemplatesAndCopyClearsTheTreasuryFields) {
   EXPECT_EQ(opers.join(QLatin1Char(',')), QStringLiteral("0,0,0,0,0")) << "row 3 is the newest";
   EXPECT_EQ(rec.FieldByName(QStringLiteral("RegCode"))->GetAsInteger(), 20);
   grid->DataRec = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// An obligation with entries dated in a closed period opens for viewing only; one without
+// entries, or with its check date open, keeps the mode asked for.
+TEST_F(CntUslgTest, ClosedPeriodTurnsChangeIntoView) {
+  Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"));
+  Admin->Exec(QStringLiteral("UPDATE BuhSrcFin SET DateClose = '2026-03-31' WHERE Id = 77;"
+                             "UPDATE AmbContract SET BudCode = 77 WHERE KeyCnt = 3;"
+                             "INSERT INTO BUHPROV (Plan_Id, DateReg, HTable_Id, HDoc_Id, SumPrv) VALUES"
+                             " ('P1', '2026-02-05', 'AmbContract', 1, 1), ('P1', '2026-06-02', 'AmbContract', 2, 1)"));
+  struct Row {
+    int key;
+    bool closed;
+  };
+  const Row rows[] = {{1, true}, {2, false}, {3, false}};
+  for (const Row& r : rows) {
+    TBuhBOHdrRec rec;
+    ASSERT_TRUE(rec.ReadByKey(Variant(r.key)));
+    EXPECT_EQ(CntInClosedPeriod(&rec, QString()), r.closed) << r.key;
+  }
+  TBuhBOHdrRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  TFormAmbCnt form;
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_EQ(form.ResolveMode(actChange, &rec), actView);
+  EXPECT_EQ(prompter.Texts().value(0), U("Дата регистрации меньше даты\nпоследнего закрытого периода проводок"));
 }
 
 }  // namespace
