@@ -10,8 +10,10 @@
 #include "DateUtils.h"
 #include "FltField.h"
 #include "FltFlags.h"
+#include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "Prompter.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "ZakSection.h"
@@ -253,4 +255,97 @@ int TGridZakHdr::FillLegend() {
     ++n;
   }
   return n;
+}
+
+// ---- the contract's page and the selector ----
+
+std::function<int(TGridZakHdrSel* Selector)> RunZakSelector = [](TGridZakHdrSel* Selector) {
+  if (Selector->Execute() != mrOk) return 0;
+  TDataSet* ds = Selector->GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
+  TField* f = ds->FindField(QStringLiteral("Id"));
+  return f && !f->IsNull() ? f->AsInteger() : 0;
+};
+
+TGridZakByCont::TGridZakByCont(QWidget* Parent) : TGridZakHdr(Parent) {
+  Variant = TZakVariant::ByCont;
+  if (BtnAdd) {
+    BtnAdd->setText(QStringLiteral("Присоединить"));
+    BtnAdd->setToolTip(QStringLiteral("Присоединить заказ"));
+  }
+  if (BtnDelete) {
+    BtnDelete->setText(QStringLiteral("Отсоединить"));
+    BtnDelete->setToolTip(QStringLiteral("Отсоединить заказ"));
+  }
+  TActionSet actions;
+  GetActions(actions);
+  SetActions(actions);
+  SetRights(MakeActionSet({actAdd, actDelete}));
+}
+
+void TGridZakByCont::SetMaster(int KeyCnt) { MasterKey = KeyCnt; }
+
+void TGridZakByCont::SetActions(const TActionSet& Set) {
+  TActionSet s = Set;
+  s.set(size_t(actAdd));
+  s.set(size_t(actDelete));
+  s.reset(size_t(actChange));
+  s.reset(size_t(actCopy));
+  TGridZakHdr::SetActions(s);
+}
+
+bool TGridZakByCont::ExecuteRecordAction(int Action) {
+  if (Action == actAdd) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign({QStringLiteral("SELECT DateBO, SprCor, CodeCor FROM AmbContract WHERE KeyCnt = ") + SqlIntLiteral(MasterKey)});
+    RunQuery(&q, true);
+    TGridZakHdrSel sel;
+    sel.AskFilter = false;
+    if (!q.Eof()) {
+      const TDateTime bo = q.Fields(0)->IsNull() ? TDateTime::Today() : q.Fields(0)->AsDateTime();
+      if (auto* d = dynamic_cast<TFltNumeric*>(sel.FltDateReg)) {
+        d->SetMinValue(TDateTime::EncodeDate(bo.Year(), 1, 1).Value());
+        d->SetMaxValue(TDateTime::EncodeDate(bo.Year(), 12, 31).Value());
+        d->SetMinOn(true);
+        d->SetMaxOn(true);
+      }
+      if (q.Fields(1)->AsInteger() == 1 && q.Fields(2)->AsInteger() != 0 && sel.FltSupCode) {
+        sel.FltSupCode->SetValueText(0, q.Fields(2)->AsString());
+        sel.FltSupCode->SetIsOn(true);
+      }
+    }
+    q.Close();
+    const int key = RunZakSelector ? RunZakSelector(&sel) : 0;
+    if (key == 0) return false;
+    ZakAttach(key, MasterKey);
+    Reopen();
+    LocateKey(::Variant(key));
+    return true;
+  }
+  if (Action == actDelete) {
+    TDataSet* ds = GetDataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty() || IsTotalsRow(ds->RecNo() - 1)) return false;
+    const int key = ds->FieldByName(QStringLiteral("Id"))->AsInteger();
+    if (!AskYesNo(QStringLiteral("Отцепить заказ?"), QString(), true)) return false;
+    ZakDetach(key, MasterKey);
+    Reopen();
+    return true;
+  }
+  return TGridZakHdr::ExecuteRecordAction(Action);
+}
+
+TGridZakHdrSel::TGridZakHdrSel(QWidget* Parent) : TGridZakHdr(Parent) {
+  Variant = TZakVariant::Selector;
+  setWindowTitle(QStringLiteral("Выбор закупки"));
+  TActionSet actions;
+  GetActions(actions);
+  SetActions(actions);
+}
+
+void TGridZakHdrSel::SetActions(const TActionSet& Set) {
+  TActionSet s = Set;
+  s.set(size_t(actSelect));
+  for (int a : {actAdd, actChange, actDelete, actCopy}) s.reset(size_t(a));
+  TGridZakHdr::SetActions(s);
 }

@@ -2,6 +2,8 @@
 #include "GridTools.h"
 #include "ZakRules.h"
 
+#include <functional>
+
 class TAmbDBGrid;
 class TFltField;
 
@@ -38,3 +40,27 @@ public:
 private:
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
 };
+
+class TGridZakHdrSel;
+
+// The procurements of one contract (the page "Закупки" of the obligation window): its own and
+// those of the obligations it corrects; attach and detach instead of add and delete.
+class TGridZakByCont : public TGridZakHdr {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridZakByCont(QWidget* Parent = nullptr);
+  void SetMaster(int KeyCnt);
+  void SetActions(const TActionSet& Set) override;
+  bool ExecuteRecordAction(int Action) override;
+};
+
+// The modal selector of procurements that no contract has yet.
+class TGridZakHdrSel : public TGridZakHdr {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridZakHdrSel(QWidget* Parent = nullptr);
+  void SetActions(const TActionSet& Set) override;
+};
+
+// Runs the selector and answers the chosen procurement's key, 0 for none; tests replace it.
+extern std::function<int(TGridZakHdrSel* Selector)> RunZakSelector;

@@ -8,6 +8,7 @@
 #include "GridZakHdr.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
@@ -82,6 +83,52 @@ TEST_F(GridZakHdrTest, RowsTotalsAndMarks) {
   grid.FixedCondition = QStringLiteral("Hdr.Id < 0");
   grid.Reopen();
   EXPECT_TRUE(grid.GetDataSet()->IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The contract's page attaches through the selector, which offers only procurements of the
+// obligation's year that no contract has, and detaches the link only.
+TEST_F(GridZakHdrTest, ContractPageAttachAndDetach) {
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET DateBO = '2024-05-01' WHERE KeyCnt = 10;"
+                             "INSERT INTO ZakHdr (Id, NumReg, DateReg, Cost) VALUES (4, 1, '2023-05-05', 10)"));
+  TGridZakByCont page;
+  page.AskFilter = false;
+  page.SetMaster(10);
+  page.show();
+  page.Reopen();
+  auto ids = [](TGridZakHdr& G) {
+    QStringList r;
+    TDataSet* ds = G.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      r << (ds->FieldByName(QStringLiteral("IsAll"))->AsInteger() ? QStringLiteral("T") : ds->FieldByName(QStringLiteral("Id"))->AsString());
+    return r.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(ids(page), QStringLiteral("3,T"));
+  EXPECT_EQ(page.BtnAdd->text(), U("Присоединить"));
+  EXPECT_EQ(page.BtnDelete->text(), U("Отсоединить"));
+  QString offered;
+  const auto saved = RunZakSelector;
+  RunZakSelector = [&](TGridZakHdrSel* Sel) {
+    EXPECT_EQ(Sel->windowTitle(), U("Выбор закупки"));
+    Sel->Reopen();
+    offered = ids(*Sel);
+    return 2;
+  };
+  EXPECT_TRUE(page.ExecuteRecordAction(actAdd));
+  EXPECT_EQ(offered, QStringLiteral("1,2,T"));
+  EXPECT_EQ(ids(page), QStringLiteral("2,3,T"));
+  // Detaching asks and removes the link only.
+  amb::test::ScriptedPrompter prompter;
+  page.GetDataSet()->First();
+  prompter.AnswerYes();
+  EXPECT_TRUE(page.ExecuteRecordAction(actDelete));
+  EXPECT_EQ(prompter.Texts().value(0), U("Отцепить заказ?"));
+  EXPECT_EQ(ids(page), QStringLiteral("3,T"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM ZakHdr WHERE Id = 2")), QStringLiteral("1"));
+  RunZakSelector = saved;
 }
 
 }  // namespace
