@@ -17,6 +17,7 @@
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "ZakSection.h"
+#include "ZakTypeRef.h"
 
 #include <QtGui/QPainter>
 
@@ -56,6 +57,8 @@ TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridTools(Parent) {
   FltDateBeg = make("TFltDate", "Hdr.DateBeg", "Срок действия (с))", "FltDateBeg");
   make("TFltDate", "Hdr.DateEnd", "Срок действия (по))", "FltDateEnd");
   make("TFltInteger", "Hdr.Q", "Квартал", "FltQ");
+  AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltTypeCode"), QStringLiteral("Тип закупки"),
+               QString(), QStringLiteral("Hdr.TypeCode"), kZakTypeRef, true);
   make("TFltReal", "Hdr.Cost", "Цена закупки", "FltCost");
   const TFltStrOptions anywhere = FltOpt(fsoUpCase) | FltOpt(fsoSubMStr) | FltOpt(fsoAstAsLike);
   AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltComm"), QStringLiteral("Предмет закупки"),

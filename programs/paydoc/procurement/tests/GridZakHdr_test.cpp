@@ -11,6 +11,7 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "ZakTypeRef.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -129,6 +130,19 @@ TEST_F(GridZakHdrTest, ContractPageAttachAndDetach) {
   EXPECT_EQ(ids(page), QStringLiteral("3,T"));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM ZakHdr WHERE Id = 2")), QStringLiteral("1"));
   RunZakSelector = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridZakHdrTest, TypeReferenceReadsByKey) {
+  Admin->Exec(U("TRUNCATE ZakType; INSERT INTO ZakType (Id, name, del, ByKotir) VALUES (1, 'Котировки', 0, 1), (2, 'Аукцион', 0, 2)"));
+  TZakTypeRef* ref = ZakTypeRef();
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(ref->GetCaption(), U("Типы закупки"));
+  ASSERT_TRUE(ref->ReadByCode(::Variant(2)));
+  EXPECT_EQ(ref->GetFieldValue(RefRoleName).ToString(), U("Аукцион"));
 }
 
 }  // namespace
