@@ -13,6 +13,7 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "LogRecAvto.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -110,8 +111,23 @@ TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridTools(Parent) {
   resize(1000, 420);
 }
 
+TFldsRec* TGridZakHdr::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return new TLogRecAvto(QStringLiteral("ZakHdr"));
+}
+
+void TGridZakHdr::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if ((Action != actAdd && Action != actCopy) || !DataRec) return;
+  TFldRec* date = DataRec->FindField(QStringLiteral("DateReg"));
+  TFldRec* num = DataRec->FindField(QStringLiteral("NumReg"));
+  if (!date || !num) return;
+  if (Action == actAdd) date->SetAsDateTime(TDateTime::Today());
+  num->SetAsInteger(ZakNextNumReg(date->GetAsDateTime()));
+}
+
 void TGridZakHdr::GetWhere(QString& Text) {
-  if (Variant == TZakVariant::ByCont) {
+  if (ListVariant == TZakVariant::ByCont) {
     Text.clear();
     return;
   }
@@ -135,7 +151,7 @@ void TGridZakHdr::BuildQuery() {
   QString where, order;
   GetWhere(where);
   GetOrderBy(order);
-  qSelect->SQL().Assign(ZakRegisterSql(Variant, where, MasterKey, order));
+  qSelect->SQL().Assign(ZakRegisterSql(ListVariant, where, MasterKey, order));
 }
 
 void TGridZakHdr::GetColumns(QStringList& List) {
@@ -271,7 +287,7 @@ std::function<int(TGridZakHdrSel* Selector)> RunZakSelector = [](TGridZakHdrSel*
 };
 
 TGridZakByCont::TGridZakByCont(QWidget* Parent) : TGridZakHdr(Parent) {
-  Variant = TZakVariant::ByCont;
+  ListVariant = TZakVariant::ByCont;
   if (BtnAdd) {
     BtnAdd->setText(QStringLiteral("Присоединить"));
     BtnAdd->setToolTip(QStringLiteral("Присоединить заказ"));
@@ -323,7 +339,7 @@ bool TGridZakByCont::ExecuteRecordAction(int Action) {
     if (key == 0) return false;
     ZakAttach(key, MasterKey);
     Reopen();
-    LocateKey(::Variant(key));
+    LocateKey(Variant(key));
     return true;
   }
   if (Action == actDelete) {
@@ -339,7 +355,7 @@ bool TGridZakByCont::ExecuteRecordAction(int Action) {
 }
 
 TGridZakHdrSel::TGridZakHdrSel(QWidget* Parent) : TGridZakHdr(Parent) {
-  Variant = TZakVariant::Selector;
+  ListVariant = TZakVariant::Selector;
   setWindowTitle(QStringLiteral("Выбор закупки"));
   TActionSet actions;
   GetActions(actions);

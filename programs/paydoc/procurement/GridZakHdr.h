@@ -15,7 +15,7 @@ class TGridZakHdr : public TGridTools {
 public:
   Q_INVOKABLE explicit TGridZakHdr(QWidget* Parent = nullptr);
 
-  TZakVariant Variant = TZakVariant::Register;
+  TZakVariant ListVariant = TZakVariant::Register;
   int MasterKey = 0;          // the contract of the contract variant
   QString FixedCondition;     // replaces the filter's condition when set
   TFltField* FltDateReg = nullptr;
@@ -23,6 +23,10 @@ public:
   TFltField* FltSupCode = nullptr;
   TFltField* FltCou = nullptr;
 
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  // A new or copied procurement gets the next number of its registration year (a new one is
+  // registered today).
+  void CheckAction(int& Action, const Variant& Key) override;
   void BuildQuery() override;
   void GetWhere(QString& Text) override;
   void GetOrderBy(QString& Text) override;

@@ -6,6 +6,7 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridZakHdr.h"
+#include "TableRec.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
@@ -143,6 +144,32 @@ TEST_F(GridZakHdrTest, TypeReferenceReadsByKey) {
   EXPECT_EQ(ref->GetCaption(), U("Типы закупки"));
   ASSERT_TRUE(ref->ReadByCode(::Variant(2)));
   EXPECT_EQ(ref->GetFieldValue(RefRoleName).ToString(), U("Аукцион"));
+}
+
+}  // namespace
+
+namespace {
+
+// Add registers today with the next number of this year; a copy keeps its date and is numbered
+// in that date's year.
+TEST_F(GridZakHdrTest, NumberProposedOnAddAndCopy) {
+  const int year = TDateTime::Today().Year();
+  Admin->Exec(QStringLiteral("INSERT INTO ZakHdr (Id, NumReg, DateReg) VALUES (9, 41, '%1-01-02')").arg(year));
+  TGridZakHdr grid;
+  std::unique_ptr<TFldsRec> rec(grid.CreateRecordFor(&grid));
+  auto* table = dynamic_cast<TTableRec*>(rec.get());
+  ASSERT_TRUE(table);
+  table->ClearValues();
+  grid.DataRec = rec.get();
+  int action = actAdd;
+  grid.CheckAction(action, Variant());
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("NumReg"))->GetAsInteger(), 42);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime().Value(), TDateTime::Today().Value());
+  ASSERT_TRUE(table->ReadByKey(Variant(2)));  // registered 10.02.2024, the year's numbers run to 3
+  action = actCopy;
+  grid.CheckAction(action, Variant(2));
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("NumReg"))->GetAsInteger(), 4);
+  grid.DataRec = nullptr;
 }
 
 }  // namespace
