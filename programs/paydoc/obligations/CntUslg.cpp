@@ -21,6 +21,8 @@
 #include "FltString.h"
 #include "Prompter.h"
 #include "RefFormRows.h"
+#include "AmbFldRefLookup.h"
+#include "FldEdit.h"
 #include "SelectEdit.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
@@ -405,7 +407,23 @@ void TGridCntUslg::ExportObligations(QAction* Item) {
 
 TFormAmbCnt::TFormAmbCnt(QWidget* Parent) : TFormRef(Parent) {
   DesignCaption = QStringLiteral("Договор");
+  FRefs = new TOwnRefList;
+  EDateCnt = AddRefFormEdit(this, QStringLiteral("от"), QStringLiteral("EDateCnt"), QStringLiteral("DateCnt"));
+  ECodeCor = AddRefFormLookup(this, QStringLiteral("Корреспондент"), QStringLiteral("ECodeCor"), QStringLiteral("CodeCor"));
   auto* main = qobject_cast<QBoxLayout*>(PMain->layout());
+  auto* line = new QWidget(PMain);
+  line->setObjectName(QStringLiteral("pERegCode"));
+  auto* row = new QHBoxLayout(line);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(QStringLiteral("ЦОУ"), line);
+  label->setMinimumWidth(90);
+  ERegCode = new TAmbFldLookup(line);
+  ERegCode->setObjectName(QStringLiteral("ERegCode"));
+  ERegCode->SetFieldName(QStringLiteral("RegCode"));
+  ERegCode->SetLabelControl(label);
+  row->addWidget(label);
+  row->addWidget(ERegCode, 1);
+  if (main) main->addWidget(line);
   auto* box = new TFldCheckBox(PMain);
   box->setObjectName(QStringLiteral("EIsBO"));
   box->setText(QStringLiteral("для бюджетного обязательства"));
@@ -423,7 +441,13 @@ TFormAmbCnt::TFormAmbCnt(QWidget* Parent) : TFormRef(Parent) {
   connect(box, &QCheckBox::toggled, this, [this] { UpdateBOButton(); });
 }
 
+TFormAmbCnt::~TFormAmbCnt() { delete FRefs; }
+
 void TFormAmbCnt::SetRecord(TFldsRec* Rec) {
+  BindRefFormLookup(ECodeCor, FRefs->Ref(1));
+  // The head centre offers the centres of its area; elsewhere the row's, the own and the head.
+  const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("RegCode")) : nullptr;
+  FillCouDropDown(ERegCode, reg ? reg->GetAsInteger() : 0, 1, false, true, OwnCouNo() == HeadCouNo());
   TFormRef::SetRecord(Rec);
   if (lShifr) lShifr->setText(QStringLiteral("Номер"));
   if (lName) lName->setText(QStringLiteral("Комментарий"));

@@ -13,6 +13,10 @@ class QPushButton;
 class TAmbDBGrid;
 class TFltField;
 class TFltSelect;
+class TAmbFldLookup;
+class TAmbFldRefLookup;
+class TFldEdit;
+class TOwnRefList;
 
 inline constexpr int kCntUslgRef = 600;
 inline constexpr int kCntUslgBORef = 3000;
@@ -85,12 +89,19 @@ class TFormAmbCnt : public TFormRef {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormAmbCnt(QWidget* Parent = nullptr);
+  ~TFormAmbCnt() override;
+  TFldEdit* EDateCnt = nullptr;
+  TAmbFldRefLookup* ECodeCor = nullptr;
+  TAmbFldLookup* ERegCode = nullptr;
   QCheckBox* EIsBO = nullptr;
   QPushButton* BtnBO = nullptr;
   void SetRecord(TFldsRec* Rec) override;
   // Change and delete of an obligation with entries in a closed period turn into viewing.
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
   void UpdateBOButton();
+
+private:
+  TOwnRefList* FRefs = nullptr;
 };
 
 // Whether the contract record Rec has entries and its check date (DateBO, or DateBOOFK when

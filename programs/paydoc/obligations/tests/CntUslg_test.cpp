@@ -1,6 +1,7 @@
 // The contract and obligation list on the real test cluster, driven as a user would: its rows
 // and colours, the row preparation of add and copy, and the export through its toolbar button.
 #include "AmbDBGrid.h"
+#include "AmbFldLookup.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "Budget.h"
@@ -23,6 +24,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -202,6 +205,24 @@ TEST_F(CntUslgTest, ClosedPeriodTurnsChangeIntoView) {
   prompter.Answer(IDOK);
   EXPECT_EQ(form.ResolveMode(actChange, &rec), actView);
   EXPECT_EQ(prompter.Texts().value(0), U("Дата регистрации меньше даты\nпоследнего закрытого периода проводок"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CntUslgTest, ContractWindow) {
+  TBuhBOHdrRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  TFormAmbCnt form;
+  form.SetRef(CntUslgRef());
+  form.SetModeAndRecord(actChange, &rec);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(form.EIsBO->isChecked());
+  EXPECT_FALSE(form.BtnBO->isVisible());  // the obligation window comes later
+  EXPECT_TRUE(form.ERegCode->text().startsWith(QStringLiteral("20"))) << form.ERegCode->text().toStdString();
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_contract_form.png")));
 }
 
 }  // namespace
