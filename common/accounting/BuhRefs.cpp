@@ -9,6 +9,10 @@
 #include "FltFlags.h"
 #include "FormCOSGURef.h"
 #include "GridBuhGrp.h"
+#include "FormHbo.h"
+#include "FormOrv.h"
+#include "FormZho.h"
+#include "GridHbo.h"
 #include "GridOrvRef.h"
 #include "GridZho_.h"
 #include "MTable.h"
@@ -198,6 +202,7 @@ void TZhoRefClass::DefineFields() {
   MapField(RefRoleName, QStringLiteral("name"));
   SetFieldCaption(RefRoleShifr, ZhoNumCaption());
   GridClass = &TGridZho_::staticMetaObject;
+  EditFormClass = &TFormZho::staticMetaObject;
 }
 
 QString TZhoRefClass::GetBaseWhere() const {
@@ -227,6 +232,8 @@ void THboRefClass::DefineFields() {
   MapField(RefRoleShifr, QStringLiteral("shifr"));
   MapField(RefRoleName, QStringLiteral("name"));
   MapField(RefRoleDel, QStringLiteral("Del"));
+  EditFormClass = &TFormHbo::staticMetaObject;
+  GridClass = &TGridHbo::staticMetaObject;
 }
 
 QString THboRefClass::GetBaseWhere() const {
@@ -314,6 +321,7 @@ void TOrvRefClass::DefineFields() {
   MapField(RefRoleShifr, QStringLiteral("shifr"));
   MapField(RefRoleName, QStringLiteral("name"));
   GridClass = &TGridOrvRef::staticMetaObject;
+  EditFormClass = &TFormOrv::staticMetaObject;
 }
 
 int TOrvRefClass::OrvType() const { return GetNumber() == kOrvZhoRef ? 1 : 0; }

@@ -103,6 +103,8 @@ public:
   // the sum to ask for while it runs. On OK Code, Date and Sum take the chosen values.
   bool SelectTemplate(int& Code, bool AskDate, TDateTime& Date, bool AskSum, Currency& Sum, int Mode, int BudCode);
   bool HasSrcFin() const;
+  // The templates list keeps a sum per template (TGridHbo's TmpTable) instead of one choice.
+  bool SeveralSums = false;
   // Templates carry a budget: only in the program that switches it on, and only when the
   // table has the column.
   bool UsesBudget() const;

@@ -97,6 +97,11 @@ double ApplyOperation(const QString& Op, double Arg, double Base) {
   return Base;
 }
 
+Currency ApplyOperation(const QString& Op, double Arg, Currency Base) {
+  if (Op == QLatin1String("/") && Arg == 0) return Currency();
+  return Currency::FromDouble(ApplyOperation(Op, Arg, Base.ToDouble()), TRoundMode::HalfEven);
+}
+
 bool IsNumericStr(const QString& S) {
   const QChar sep = FormatSettings().DecimalSeparator;
   for (QChar c : S)

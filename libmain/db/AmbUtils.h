@@ -31,6 +31,8 @@ bool VarIsOneOf(const Variant& V, const std::vector<Variant>& Values);
 // "%": Base × Arg / 100; "*": Base × Arg; "=": Arg; "/": Base / Arg (EZeroDivide for a zero Arg);
 // any other Op leaves Base.
 double ApplyOperation(const QString& Op, double Arg, double Base);
+// The same on money, rounded to four decimals (half to even); "/" with 0 gives 0.
+Currency ApplyOperation(const QString& Op, double Arg, Currency Base);
 
 // Only "-", digits and the decimal separator, and the first 63 characters read as a number.
 bool IsNumericStr(const QString& S);
