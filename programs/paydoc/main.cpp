@@ -1,9 +1,11 @@
 // paydoc: payment orders, payment demands, bank statements and the treasury exchange.
 #include "AmbApplication.h"
+#include "CntUslg.h"
 #include "DbToolsHooks.h"
 #include "GridOptions.h"
 #include "LibMainHooks.h"
 #include "MainForm.h"
+#include "PaySection.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
 
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   InstallLibMainHooks();
   InstallDbToolsHooks();
   InstallPrintHooks();
+  BONomerToResh = [] { return CngNomerToResh; };
   TMainForm main;
   main.show();
   return app.exec();

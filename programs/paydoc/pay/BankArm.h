@@ -1,6 +1,7 @@
 #pragma once
 #include "CustomArm.h"
 #include "UsrRights.h"
+#include "ZakSection.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -27,9 +28,6 @@ public:
 
 // The rights object of the running workstation; nullptr before one is made.
 TBankRight* BankRight();
-
-// The procurement section, registered here without rights of its own yet.
-class TZakSection : public TCustomArmSection {};
 
 // paydoc's workstation: its sections, the default base account, the rights object.
 class TBankArm : public TCustomArm {

@@ -151,6 +151,7 @@ TGridPlp::TGridPlp(QWidget* Parent) : TGridTools(Parent) {
   nSetBO->setVisible(true);
 
   if (TAmbIniFile* ini = UserSettingsFile()) LastExpDir = ini->ReadString(kSection, QStringLiteral("LastExpDir"), QString());
+  AddExportMenu();
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (Column && Column->FieldName().compare(QStringLiteral("RegCode"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
   };

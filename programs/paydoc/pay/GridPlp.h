@@ -1,6 +1,8 @@
 #pragma once
 #include "GridTools.h"
 
+#include <functional>
+
 class TFltBoolean;
 class TFltCou;
 class TFltExist;
@@ -37,6 +39,12 @@ public:
   TFltBits* FltCurStat = nullptr;
   TFltBoolean* FltFlgErr = nullptr;
   TFltBoolean* FltFlgRemoved = nullptr;
+  // "Утилиты": the treasury exports.
+  QMenu* nUtils = nullptr;
+  // Exports the marked orders (the current one when none is marked) in the format of Item.
+  void nExpSelClick(QAction* Item);
+  // The export's folder dialog; answers false when cancelled.
+  std::function<bool(QString& Dir)> ChooseExportFolder;
   QAction* BtnRemove = nullptr;
   QAction* nSetBO = nullptr;
 
@@ -55,6 +63,7 @@ public:
   QString TotalSumText();
 
 private:
+  void AddExportMenu();
   bool Has(const char* Column);
   bool FirmHas(const char* Column);
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);

@@ -6,6 +6,7 @@
 #include "BuhRights.h"
 #include "BuhSection.h"
 #include "CouSection.h"
+#include "CustomRef.h"
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "GridPlp.h"
@@ -127,6 +128,9 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   nBnkImp = Item(NMFConfig, "nBnkImp", "Импорт банков из СЭД");
 
   connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
+  connect(BtnBO, &QAction::triggered, this, [] {
+    if (TCustomRef* ref = FindRefByNumber(600)) ref->OpenWindow(nullptr, 0);
+  });
   connect(nImpDebPP, &QAction::triggered, this, [this] { OpenIncomingPlpList(); });
   connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
   const auto configure = [](const QString& Name) {
@@ -144,7 +148,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       nBnkChk,  N4,
-              NGPlpReestr3, nSedHdr,  nZFHdr,    BtnBO,          NNotices,  NLimExec,   NRasKasRas,
+              NGPlpReestr3, nSedHdr,  nZFHdr,    NNotices,  NLimExec,   NRasKasRas,
               NRasKasRasByDoc, nRepBnk, nLimWait, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
               nLimAcc,     nSetAccFoRep, nBlankPlp, nBlankPlt,   nBlankInPor, nRptView, nPltPorCfg,
               nPltTrebCfg, nInPorCfg, nBnkImp};

@@ -38,7 +38,9 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
@@ -374,6 +376,52 @@ TEST_F(PlpWindowsTest, ListActionDefaults) {
   action = actDelete;
   list->CheckAction(action, Variant(4));
   EXPECT_EQ(action, int(actDelete));
+}
+
+// The export from the list's "Утилиты": the current row stands in when nothing is marked and
+// keeps no mark; a draft is refused; a cancelled folder leaves the order unsent.
+TEST_F(PlpWindowsTest, ExportFromTheList) {
+  Admin->Exec(U("DELETE FROM reference WHERE code = 9101;"
+                "INSERT INTO reference (code, type, shifr, name) VALUES (9101, 'BP', '01234', 'Школа');"
+                "UPDATE Firm SET BPCode = 9101 WHERE code = 1;"));
+  TGridPlp* list = OpenList();
+  QAction* item = list->findChild<QAction*>(QStringLiteral("nExpSel"));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->text(), U("Экспорт документов (для казначейства вер.2005.08)"));
+  ASSERT_EQ(list->findChildren<QAction*>().size() > 17, true);
+  TDataSet* ds = list->GetDataSet();
+  QTemporaryDir dir;
+  QStringList asked;
+  list->ChooseExportFolder = [&](QString& Dir) {
+    asked << Dir;
+    if (asked.size() == 1) return false;
+    Dir = dir.path() + QStringLiteral("/");
+    return true;
+  };
+  const auto goTo = [&](int Key) {
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == Key) return;
+  };
+  amb::test::ScriptedPrompter prompter;
+  goTo(2);
+  prompter.AnswerYes().Answer(IDOK);
+  list->nExpSelClick(item);
+  EXPECT_EQ(prompter.Texts(), QStringList({U("Экспортировать 1 документа(ов)?"), U("Экспортировать можно только оформленные записи")}));
+  EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+  prompter.Clear();
+  goTo(5);
+  prompter.AnswerYes();
+  list->nExpSelClick(item);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM plp WHERE keyplp = 5 AND DateSend IS NULL")), QStringLiteral("1"));
+  goTo(5);
+  prompter.AnswerYes().Answer(IDOK);
+  list->nExpSelClick(item);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM plp WHERE keyplp = 5 AND DateSend IS NOT NULL")), QStringLiteral("1"));
+  ASSERT_EQ(prompter.Texts().size(), 3);
+  EXPECT_TRUE(prompter.Texts()[2].startsWith(U("Произведен экспорт в файл ") + dir.path() + QStringLiteral("/01234"))) << prompter.Texts()[2].toStdString();
+  EXPECT_EQ(list->LastExpDir, dir.path());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
 }
 
 // A table without the export date: no column, the filter off and locked, no view rule.

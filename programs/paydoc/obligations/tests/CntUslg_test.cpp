@@ -1,0 +1,228 @@
+// The contract and obligation list on the real test cluster, driven as a user would: its rows
+// and colours, the row preparation of add and copy, and the export through its toolbar button.
+#include "AmbDBGrid.h"
+#include "AmbFldLookup.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "Budget.h"
+#include "BuhRecords.h"
+#include "BuhSection.h"
+#include "CntUslg.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "FltField.h"
+#include "GuiTest.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class CntUslgTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U(
+        "TRUNCATE AmbContract, AmbContractLst; DELETE FROM AmbLocks;"
+        "DELETE FROM Firm WHERE code IN (701); DELETE FROM reference WHERE code IN (9101, 9102);"
+        "DELETE FROM BuhSrcFin WHERE Id = 77;"
+        "INSERT INTO BuhSrcFin (Id, shifr, name) VALUES (77, '01', 'Областной бюджет');"
+        "INSERT INTO reference (code, type, shifr, name) VALUES (9101, 'BP', '01234', 'Школа №1'), (9102, 'OFK', '7300', 'УФК');"
+        "INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (701, 'R1', 'ООО Связь', 0, '\\\\', ' ');"
+        "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, Comm, SprCor, CodeCor, RegCode, IsBO, IsLong, BOCode, NumBO, DateBO,"
+        " BPCode, BudCode, OFKCode, DateRuc, Oper, Oper1, Oper2, OperMax, OperEkon, NumBOOFK, DateBOOFK, SumVal, SumRub, Del) VALUES"
+        " (1, 'К-1', '2026-02-01', 'Связь', 1, 701, 20, 1, 0, 0, 'БО-1', '2026-02-05', 9101, 77, 9102, '2026-05-10', 1, 2, 3, 4, 5,"
+        "  '0001', '2026-02-07', 1500, 1500, 0),"
+        " (2, 'К-1', '2026-02-01', 'Связь', 1, 701, 20, 1, 1, 1, 'БО-1/1', '2026-06-01', 9101, 77, 9102, '2026-06-02', 6, 7, 8, 9, 10,"
+        "  NULL, NULL, 1600, 1600, 0),"
+        " (3, 'Д-3', '2026-03-01', 'Аренда', 1, 701, 20, 0, 0, 0, NULL, '2026-03-01', NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0,"
+        "  NULL, NULL, 0, 0, 0);"));
+    Db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallRefWindowHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 20;
+    SetCurrentBudCode(77);
+  }
+  void TearDown() override {
+    SetCurrentBudCode(0);
+    Arm.reset();
+    FreeCurrentDatabase();
+  }
+  std::unique_ptr<TGridCntUslg> Open() {
+    auto grid = std::make_unique<TGridCntUslg>();
+    grid->AskFilter = false;
+    grid->SetRef(CntUslgRef());
+    grid->resize(1100, 320);
+    grid->show();
+    QApplication::processEvents();
+    return grid;
+  }
+  void GoTo(TGridCntUslg* Grid, int Key) {
+    TDataSet* ds = Grid->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("KeyCnt"))->AsInteger() == Key) return;
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TCouSection* Cou = nullptr;
+};
+
+TEST_F(CntUslgTest, ListRowsColoursAndExportButton) {
+  auto grid = Open();
+  TDataSet* ds = grid->GetDataSet();
+  // Only obligations by default; the corrected obligation is money-green, its correction not.
+  QStringList rows;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    rows << ds->FieldByName(QStringLiteral("NumBO"))->AsString() + QLatin1Char(':') +
+                QString::number(grid->RowCorrected(ds->RecNo() - 1)) + QLatin1Char(':') +
+                ds->FieldByName(QStringLiteral("CorName"))->AsString();
+  EXPECT_EQ(rows.join(QLatin1Char(',')), U("БО-1:1:ООО Связь,БО-1/1:0:ООО Связь"));
+  ASSERT_TRUE(grid->BtnBOExp);
+  EXPECT_EQ(grid->BtnBOExp->text(), U("Бюджетное обязательство 160504"));
+  QStringList items;
+  for (QAction* a : grid->BOExpMenu->actions()) items << a->text().right(6);
+  EXPECT_EQ(items.join(QLatin1Char(',')), QStringLiteral("160101,140401,130701,130101"));
+  GoTo(grid.get(), 1);
+  grid->RefreshActionControls();
+  EXPECT_TRUE(grid->BtnBOExp->isEnabled());
+  EXPECT_TRUE(amb::test::grabPng(grid.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_obligations_list.png")));
+
+  // A contract that is no obligation cannot be exported.
+  TFltField* isBO = grid->FltIsBO;
+  ASSERT_TRUE(isBO);
+  isBO->SetIsOn(false);
+  grid->Reopen();
+  GoTo(grid.get(), 3);
+  grid->RefreshActionControls();
+  EXPECT_FALSE(grid->BtnBOExp->isEnabled());
+}
+
+TEST_F(CntUslgTest, ExportThroughTheButton) {
+  auto grid = Open();
+  QTemporaryDir dir;
+  int asked = 0;
+  ChooseBOExportFolder = [&](QString& Dir) {
+    ++asked;
+    Dir = dir.path();
+    return true;
+  };
+  amb::test::ScriptedPrompter prompter;
+  GoTo(grid.get(), 1);
+  prompter.AnswerYes().Answer(IDOK);
+  grid->ExportObligations(grid->BtnBOExp);
+  ASSERT_EQ(prompter.Texts().size(), 2);
+  EXPECT_EQ(prompter.Texts()[0], U("Создать БО для 1 документа(ов)?"));
+  EXPECT_EQ(prompter.Texts()[1], U("Произведен экспорт в файл ") + dir.filePath(QStringLiteral("01234A01.bn5")));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("01234A01.bn5")});
+  EXPECT_EQ(grid->DataGrid()->SelectedRows().Count(), 0);
+  // The older forms refuse a main obligation marked together with a correction.
+  prompter.Clear();
+  grid->DataGrid()->SelectedRows().Clear();
+  GoTo(grid.get(), 1);
+  grid->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  GoTo(grid.get(), 2);
+  grid->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  prompter.AnswerYes().Answer(IDOK);
+  grid->ExportObligations(grid->BOExpMenu->actions().last());
+  EXPECT_EQ(prompter.Texts().value(1), U("Нельзя вместе основные и корректировочные!"));
+  EXPECT_EQ(asked, 1);
+  // No budget chosen.
+  prompter.Clear();
+  SetCurrentBudCode(0);
+  prompter.Answer(IDOK);
+  grid->ExportObligations(grid->BtnBOExp);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Не определен бюджет!")});
+  ChooseBOExportFolder = nullptr;
+}
+
+TEST_F(CntUslgTest, AddTakesTheNewestTemplatesAndCopyClearsTheTreasuryFields) {
+  auto grid = Open();
+  TBuhBOHdrRec rec;
+  GoTo(grid.get(), 1);
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  grid->DataRec = &rec;
+  int action = actCopy;
+  grid->CheckAction(action, Variant(1));
+  for (const char* n : {"DateBOOFK", "NumBOOFK", "DateSend", "SumVal", "SumRub", "AvansProc", "AvansSum", "IsLong", "BOCode"})
+    EXPECT_TRUE(rec.FieldByName(QString::fromLatin1(n))->IsNull() || rec.FieldByName(QString::fromLatin1(n))->GetAsString().isEmpty()) << n;
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("NumBO"))->GetAsString(), U("БО-1"));
+  rec.ClearValues();
+  action = actAdd;
+  grid->CheckAction(action, Variant());
+  QStringList opers;
+  for (const char* n : {"Oper", "Oper1", "Oper2", "OperMax", "OperEkon"}) opers << rec.FieldByName(QString::fromLatin1(n))->GetAsString();
+  EXPECT_EQ(opers.join(QLatin1Char(',')), QStringLiteral("0,0,0,0,0")) << "row 3 is the newest";
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("RegCode"))->GetAsInteger(), 20);
+  grid->DataRec = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// An obligation with entries dated in a closed period opens for viewing only; one without
+// entries, or with its check date open, keeps the mode asked for.
+TEST_F(CntUslgTest, ClosedPeriodTurnsChangeIntoView) {
+  Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"));
+  Admin->Exec(QStringLiteral("UPDATE BuhSrcFin SET DateClose = '2026-03-31' WHERE Id = 77;"
+                             "UPDATE AmbContract SET BudCode = 77 WHERE KeyCnt = 3;"
+                             "INSERT INTO BUHPROV (Plan_Id, DateReg, HTable_Id, HDoc_Id, SumPrv) VALUES"
+                             " ('P1', '2026-02-05', 'AmbContract', 1, 1), ('P1', '2026-06-02', 'AmbContract', 2, 1)"));
+  struct Row {
+    int key;
+    bool closed;
+  };
+  const Row rows[] = {{1, true}, {2, false}, {3, false}};
+  for (const Row& r : rows) {
+    TBuhBOHdrRec rec;
+    ASSERT_TRUE(rec.ReadByKey(Variant(r.key)));
+    EXPECT_EQ(CntInClosedPeriod(&rec, QString()), r.closed) << r.key;
+  }
+  TBuhBOHdrRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  TFormAmbCnt form;
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_EQ(form.ResolveMode(actChange, &rec), actView);
+  EXPECT_EQ(prompter.Texts().value(0), U("Дата регистрации меньше даты\nпоследнего закрытого периода проводок"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CntUslgTest, ContractWindow) {
+  TBuhBOHdrRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  TFormAmbCnt form;
+  form.SetRef(CntUslgRef());
+  form.SetModeAndRecord(actChange, &rec);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(form.EIsBO->isChecked());
+  EXPECT_FALSE(form.BtnBO->isVisible());  // the obligation window comes later
+  EXPECT_TRUE(form.ERegCode->text().startsWith(QStringLiteral("20"))) << form.ERegCode->text().toStdString();
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_contract_form.png")));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "ZakRules.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "DataSet.h"
+#include "SqlUtils.h"
+
+
+namespace {
+
+TAmbQuery* NewQuery(TAmbQuery& q, const QStringList& Sql) {
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign(Sql);
+  return &q;
+}
+
+QList<int> Keys(const QStringList& Sql) {
+  TAmbQuery q;
+  RunQuery(NewQuery(q, Sql), true);
+  QList<int> r;
+  for (q.First(); !q.Eof(); q.Next()) r << q.Fields(0)->AsInteger();
+  return r;
+}
+
+}  // namespace
+
+int ZakNextNumReg(TDateTime DateReg) {
+  const int year = DateReg.Year();
+  TAmbQuery q;
+  RunQuery(NewQuery(q, {QStringLiteral("SELECT"), QStringLiteral("MAX(NumReg)"), QStringLiteral("FROM ZakHdr"),
+                        QStringLiteral("WHERE DateReg>=") + SqlDateLiteral(TDateTime::EncodeDate(year, 1, 1)),
+                        QStringLiteral("AND DateReg<") + SqlDateLiteral(TDateTime::EncodeDate(year + 1, 1, 1))}),
+           true);
+  return (q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger()) + 1;
+}
+
+QList<int> ZakContractKeys(int ZakCode) {
+  return Keys({QStringLiteral("SELECT KeyCnt FROM ZakContracts WHERE ZakCode = ") + SqlIntLiteral(ZakCode),
+               QStringLiteral("ORDER BY KeyCnt")});
+}
+
+QList<int> ZakPaidOrders(int ZakCode) {
+  return Keys({QStringLiteral("SELECT keyplp FROM ZakPaidPlp WHERE ZakCode = ") + SqlIntLiteral(ZakCode),
+               QStringLiteral("ORDER BY keyplp")});
+}
+
+TZakSums ZakSums(int ZakCode) {
+  TZakSums s;
+  TAmbQuery q;
+  RunQuery(NewQuery(q, {QStringLiteral("SELECT LstCnt, LstSumAll, DopCnt, DopSumAll, SumPay, SumPP, CntPlp, SumOst"),
+                        QStringLiteral("FROM ZakHdrSums WHERE Id = ") + SqlIntLiteral(ZakCode)}),
+           true);
+  if (q.Eof()) return s;
+  auto money = [&](int i) { return q.Fields(i)->IsNull() ? Currency() : q.Fields(i)->AsCurrency(); };
+  s.LstCnt = q.Fields(0)->AsInteger();
+  s.LstSumAll = money(1);
+  s.DopCnt = q.Fields(2)->AsInteger();
+  s.DopSumAll = money(3);
+  s.SumPay = money(4);
+  s.HasSumPP = !q.Fields(5)->IsNull();
+  s.SumPP = money(5);
+  s.CntPlp = q.Fields(6)->AsInteger();
+  s.SumOst = money(7);
+  return s;
+}
+
+void ZakAttach(int ZakCode, int CntCode) {
+  TAmbQuery q;
+  NewQuery(q, {QStringLiteral("INSERT INTO ZakByCont (ZakCode, CntCode) VALUES (") + SqlIntLiteral(ZakCode) +
+                   QStringLiteral(", ") + SqlIntLiteral(CntCode) + QLatin1Char(')')})
+      ->ExecSQL();
+}
+
+void ZakDetach(int ZakCode, int CntCode) {
+  TAmbQuery q;
+  NewQuery(q, {QStringLiteral("DELETE FROM ZakByCont WHERE ZakCode = ") + SqlIntLiteral(ZakCode) +
+                   QStringLiteral(" AND CntCode = ") + SqlIntLiteral(CntCode)})
+      ->ExecSQL();
+}
+
+QList<int> ZakByContChain(int KeyCnt) {
+  // UNION drops a contract already reached, so a loop of BOCode ends.
+  return Keys({QStringLiteral("WITH RECURSIVE up(KeyCnt) AS ("),
+               QStringLiteral("  SELECT KeyCnt FROM AmbContract WHERE KeyCnt = ") + SqlIntLiteral(KeyCnt),
+               QStringLiteral("  UNION"),
+               QStringLiteral("  SELECT a.BOCode FROM up JOIN AmbContract a ON a.KeyCnt = up.KeyCnt"),
+               QStringLiteral("  WHERE COALESCE(a.IsLong,0) <> 0 AND COALESCE(a.BOCode,0) <> 0"),
+               QStringLiteral(")"), QStringLiteral("SELECT KeyCnt FROM up ORDER BY KeyCnt")});
+}
+
+QStringList ZakRegisterSql(TZakVariant Variant, const QString& Where, int MasterKey, const QString& Order) {
+  QStringList conds;
+  if (Variant == TZakVariant::ByCont) {
+    // The contract's procurements and those of the obligations it corrects, each once.
+    conds << QStringLiteral("Hdr.Id IN (SELECT L.ZakCode FROM ZakByCont L WHERE L.CntCode IN (") +
+                 [&] {
+                   QStringList k;
+                   for (int c : ZakByContChain(MasterKey)) k << SqlIntLiteral(c);
+                   return k.isEmpty() ? QStringLiteral("NULL") : k.join(QLatin1Char(','));
+                 }() +
+                 QStringLiteral("))");
+  } else if (!Where.trimmed().isEmpty()) {
+    conds << QLatin1Char('(') + Where + QLatin1Char(')');
+  }
+  if (Variant == TZakVariant::Selector)
+    conds << QStringLiteral("NOT EXISTS (SELECT 1 FROM ZakByCont L WHERE L.ZakCode = Hdr.Id)");
+  const QString where = conds.isEmpty() ? QString() : QStringLiteral("WHERE ") + conds.join(QStringLiteral(" AND "));
+  const QString cols = QStringLiteral(
+      "Hdr.Id, Hdr.NumReg, Hdr.DateReg, Hdr.DateBeg, Hdr.DateEnd, Hdr.Q, Hdr.TypeCode, Hdr.SrcFin, Hdr.SingleSrc,"
+      " Hdr.ForGuard, Hdr.COSGU, Hdr.Cbc, S.LstCnt, S.LstSumAll, S.SumPay, S.SumPP, S.DopCnt, S.DopSumAll, Hdr.SMP,"
+      " Hdr.Comm, Hdr.Cost, Hdr.OKDP, Hdr.Ord, Hdr.OKPD, Hdr.SupCode, Hdr.Status, Hdr.InCash, Hdr.UserID, S.CntPlp,"
+      " Hdr.ChgDate, Hdr.Reg");
+  return QStringList{
+      QStringLiteral("WITH Hdr AS (SELECT 0 IsAll, ") + cols,
+      QStringLiteral("  FROM ZakHdr Hdr JOIN ZakHdrSums S ON S.Id = Hdr.Id"),
+      QStringLiteral("  ") + where + QLatin1Char(')'),
+      QStringLiteral("SELECT Hdr.*, COALESCE(Hdr.Cost,0)-COALESCE(Hdr.SumPP,0) SumOst,"),
+      QStringLiteral("  Typ.name TypName, Sup.name SupName, Sup.Inn, Sup.Address FROM ("),
+      QStringLiteral("  SELECT * FROM Hdr"),
+      QStringLiteral("  UNION ALL"),
+      QStringLiteral("  SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, SUM(LstCnt), SUM(LstSumAll),"),
+      QStringLiteral("    SUM(SumPay), SUM(SumPP), SUM(DopCnt), SUM(DopSumAll), NULL, NULL, SUM(Cost), NULL, NULL, NULL, NULL,"),
+      QStringLiteral("    NULL, NULL, NULL, SUM(CntPlp), NULL, NULL"),
+      QStringLiteral("  FROM Hdr HAVING COUNT(*) > 0) Hdr"),
+      QStringLiteral("LEFT OUTER JOIN ZakType Typ ON Typ.Id = Hdr.TypeCode"),
+      QStringLiteral("LEFT OUTER JOIN Firm Sup ON Sup.code = Hdr.SupCode"),
+      QStringLiteral("ORDER BY Hdr.IsAll, ") + (Order.isEmpty() ? QStringLiteral("Hdr.DateReg, Hdr.NumReg") : Order)};
+}

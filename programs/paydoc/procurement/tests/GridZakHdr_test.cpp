@@ -1,0 +1,175 @@
+// The procurement register window on the real test cluster: its rows, the totals row with its
+// text and disabled buttons, the colour marks and their legend.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "GridZakHdr.h"
+#include "TableRec.h"
+#include "GuiTest.h"
+#include "PgConnection.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+#include "ZakTypeRef.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class GridZakHdrTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U(
+        "TRUNCATE ZakHdr, ZakLst, ZakDopHdr, ZakByCont, TblToTbl, AmbContract, plp, PlpOsnovanie;"
+        "INSERT INTO AmbContract (KeyCnt, NumCnt, IsBO, IsLong, BOCode) VALUES (10, 'A', 1, 0, 0);"
+        "INSERT INTO ZakHdr (Id, NumReg, DateReg, DateBeg, DateEnd, Cbc, COSGU, Cost, Comm, Status, Reg, SMP, SingleSrc, Ord) VALUES"
+        " (1, 1, '2024-01-10', '2024-01-10', '2024-03-31', '07507020000000000', '221', 1000, 'Бумага', 1, 20, 1, 1, 12),"
+        " (2, 2, '2024-02-10', '2024-02-10', '2099-12-31', '07507020000000000', '221', 500, 'Связь', 0, 20, 0, 0, NULL),"
+        " (3, 3, '2024-03-10', '2024-03-10', '2099-12-31', '07507020000000000', '221', 100, 'Картриджи', 2, 20, 0, 0, NULL);"
+        "INSERT INTO ZakByCont VALUES (3, 10);"
+        "INSERT INTO plp (keyplp, CntCode, FlgExec, BCCFix, Cosgu, SumDoc, DateReg) VALUES"
+        " (1, 10, 1, '07507020000000000', '221', 150, '2024-04-01');"
+        "INSERT INTO ZakLst (Id, HdrCode, HdrKind, SumAll) VALUES (1, 1, 1, 600), (2, 1, 1, 400);"));
+    Db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 20;
+  }
+  void TearDown() override {
+    Arm.reset();
+    FreeCurrentDatabase();
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TCouSection* Cou = nullptr;
+};
+
+TEST_F(GridZakHdrTest, RowsTotalsAndMarks) {
+  TGridZakHdr grid;
+  grid.AskFilter = false;
+  grid.resize(1200, 260);
+  grid.show();
+  grid.Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = grid.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  QStringList rows;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    rows << ds->FieldByName(QStringLiteral("Status"))->DisplayText() + QLatin1Char('|') +
+                ds->FieldByName(QStringLiteral("Ord"))->DisplayText() + QLatin1Char('|') +
+                ds->FieldByName(QStringLiteral("SumOst"))->AsString() + QLatin1Char('|') +
+                QString::number(grid.RowMark(ds->RecNo() - 1, TDateTime::EncodeDate(2024, 6, 1)));
+  EXPECT_EQ(rows, (QStringList{U("выставлен|12\nЕП|1000|1"), U("сформирован||500|2"), U("выполнен||-50|3"),
+                               U("ИТОГО:||1450|0")}));
+  // On the totals row the record buttons are off.
+  ds->Last();
+  grid.RefreshActionControls();
+  EXPECT_FALSE(grid.BtnView->isEnabled());
+  EXPECT_FALSE(grid.BtnChange->isEnabled());
+  EXPECT_EQ(grid.FillLegend(), 3);
+  EXPECT_EQ(grid.Legend[0].Text, U("Срок закончился, но есть остаток"));
+  ds->First();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_register.png")));
+  // An empty list has no totals row.
+  grid.FixedCondition = QStringLiteral("Hdr.Id < 0");
+  grid.Reopen();
+  EXPECT_TRUE(grid.GetDataSet()->IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The contract's page attaches through the selector, which offers only procurements of the
+// obligation's year that no contract has, and detaches the link only.
+TEST_F(GridZakHdrTest, ContractPageAttachAndDetach) {
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET DateBO = '2024-05-01' WHERE KeyCnt = 10;"
+                             "INSERT INTO ZakHdr (Id, NumReg, DateReg, Cost) VALUES (4, 1, '2023-05-05', 10)"));
+  TGridZakByCont page;
+  page.AskFilter = false;
+  page.SetMaster(10);
+  page.show();
+  page.Reopen();
+  auto ids = [](TGridZakHdr& G) {
+    QStringList r;
+    TDataSet* ds = G.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      r << (ds->FieldByName(QStringLiteral("IsAll"))->AsInteger() ? QStringLiteral("T") : ds->FieldByName(QStringLiteral("Id"))->AsString());
+    return r.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(ids(page), QStringLiteral("3,T"));
+  EXPECT_EQ(page.BtnAdd->text(), U("Присоединить"));
+  EXPECT_EQ(page.BtnDelete->text(), U("Отсоединить"));
+  QString offered;
+  const auto saved = RunZakSelector;
+  RunZakSelector = [&](TGridZakHdrSel* Sel) {
+    EXPECT_EQ(Sel->windowTitle(), U("Выбор закупки"));
+    Sel->Reopen();
+    offered = ids(*Sel);
+    return 2;
+  };
+  EXPECT_TRUE(page.ExecuteRecordAction(actAdd));
+  EXPECT_EQ(offered, QStringLiteral("1,2,T"));
+  EXPECT_EQ(ids(page), QStringLiteral("2,3,T"));
+  // Detaching asks and removes the link only.
+  amb::test::ScriptedPrompter prompter;
+  page.GetDataSet()->First();
+  prompter.AnswerYes();
+  EXPECT_TRUE(page.ExecuteRecordAction(actDelete));
+  EXPECT_EQ(prompter.Texts().value(0), U("Отцепить заказ?"));
+  EXPECT_EQ(ids(page), QStringLiteral("3,T"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM ZakHdr WHERE Id = 2")), QStringLiteral("1"));
+  RunZakSelector = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridZakHdrTest, TypeReferenceReadsByKey) {
+  Admin->Exec(U("TRUNCATE ZakType; INSERT INTO ZakType (Id, name, del, ByKotir) VALUES (1, 'Котировки', 0, 1), (2, 'Аукцион', 0, 2)"));
+  TZakTypeRef* ref = ZakTypeRef();
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(ref->GetCaption(), U("Типы закупки"));
+  ASSERT_TRUE(ref->ReadByCode(::Variant(2)));
+  EXPECT_EQ(ref->GetFieldValue(RefRoleName).ToString(), U("Аукцион"));
+}
+
+}  // namespace
+
+namespace {
+
+// Add registers today with the next number of this year; a copy keeps its date and is numbered
+// in that date's year.
+TEST_F(GridZakHdrTest, NumberProposedOnAddAndCopy) {
+  const int year = TDateTime::Today().Year();
+  Admin->Exec(QStringLiteral("INSERT INTO ZakHdr (Id, NumReg, DateReg) VALUES (9, 41, '%1-01-02')").arg(year));
+  TGridZakHdr grid;
+  std::unique_ptr<TFldsRec> rec(grid.CreateRecordFor(&grid));
+  auto* table = dynamic_cast<TTableRec*>(rec.get());
+  ASSERT_TRUE(table);
+  table->ClearValues();
+  grid.DataRec = rec.get();
+  int action = actAdd;
+  grid.CheckAction(action, Variant());
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("NumReg"))->GetAsInteger(), 42);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime().Value(), TDateTime::Today().Value());
+  ASSERT_TRUE(table->ReadByKey(Variant(2)));  // registered 10.02.2024, the year's numbers run to 3
+  action = actCopy;
+  grid.CheckAction(action, Variant(2));
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("NumReg"))->GetAsInteger(), 4);
+  grid.DataRec = nullptr;
+}
+
+}  // namespace
