@@ -417,6 +417,32 @@ TEST_F(PlpWindowsTest, ExportFromTheList) {
   EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
 }
 
+// The list's commands that need no dialog: a removed order gets its removal undone on yes; an
+// exported order's tax period is refused.
+TEST_F(PlpWindowsTest, ListCommandsOnTheCurrentOrder) {
+  Admin->Exec(QStringLiteral("UPDATE plp SET FlgRemoved = 1, CommRemoved = 'x' WHERE keyplp = 3"));
+  TGridPlp* list = OpenList();
+  TDataSet* ds = list->GetDataSet();
+  const auto goTo = [&](int Key) {
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == Key) return;
+  };
+  for (const char* name : {"nReplace", "nChangeDateReg", "nCopyTo", "NPrnPlt", "BtnRemove"})
+    EXPECT_TRUE(list->findChild<QAction*>(QString::fromLatin1(name))) << name;
+  amb::test::ScriptedPrompter prompter;
+  goTo(3);
+  prompter.AnswerYes();
+  list->nRemoveClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("ПП уже снято, убрать признак?")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT FlgRemoved || COALESCE(CommRemoved, '-') FROM plp WHERE keyplp = 3")), QStringLiteral("0-"));
+  EXPECT_EQ(list->CurrentKey(), 3);
+  prompter.Clear();
+  goTo(1);
+  prompter.Answer(IDOK);
+  list->nChangeDateRegClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Экспортированные записи изменять нельзя")});
+}
+
 // A table without the export date: no column, the filter off and locked, no view rule.
 TEST_F(PlpWindowsTest, ListWithoutExportDate) {
   Admin->Exec(QStringLiteral("ALTER TABLE plp DROP COLUMN DateSend CASCADE;"));
