@@ -14,6 +14,7 @@
 #include "GridBank.h"
 #include "GridRWay.h"
 #include "GuiTest.h"
+#include "RefWindowTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "Railway.h"
@@ -97,29 +98,9 @@ protected:
     f->SetIsOn(true);
     Grid.Reopen();
   }
-  // Runs Action on row Key of the list; the edit window of class F gets Body, then OK.
   template <class F>
   bool Edit(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
-    if (Key) {
-      EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
-    }
-    bool saved = false, seen = false;
-    amb::test::onModal([&](QWidget* Window) {
-      auto* form = qobject_cast<F*>(Window);
-      if (!form) {
-        ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
-        Window->close();
-        return;
-      }
-      seen = true;
-      Body(*form);
-      if (form->isVisible()) form->BtnOk->click();
-      saved = !form->isVisible();
-      if (form->isVisible()) form->BtnCancel->click();
-    });
-    Grid.PerformAction(Action, true);
-    EXPECT_TRUE(seen);
-    return saved;
+    return amb::test::EditThroughList<F>(Grid, Action, Key, Body);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;

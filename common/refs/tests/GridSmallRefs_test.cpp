@@ -12,6 +12,7 @@
 #include "GridRefTax.h"
 #include "GridUsl.h"
 #include "GuiTest.h"
+#include "RefWindowTest.h"
 #include "Nomenclature.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -97,26 +98,7 @@ protected:
   }
   template <class F>
   bool Edit(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
-    if (Key) {
-      EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
-    }
-    bool saved = false, seen = false;
-    amb::test::onModal([&](QWidget* Window) {
-      auto* form = qobject_cast<F*>(Window);
-      if (!form) {
-        ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
-        Window->close();
-        return;
-      }
-      seen = true;
-      Body(*form);
-      if (form->isVisible()) form->BtnOk->click();
-      saved = !form->isVisible();
-      if (form->isVisible()) form->BtnCancel->click();
-    });
-    Grid.PerformAction(Action, true);
-    EXPECT_TRUE(seen);
-    return saved;
+    return amb::test::EditThroughList<F>(Grid, Action, Key, Body);
   }
   static QStringList Column(TGridSpr& Grid, const char* Field) {
     QStringList values;

@@ -23,6 +23,8 @@
 #include "GridPlpOsnov.h"
 #include "JPanel.h"
 #include "PaySection.h"
+#include "RefClass.h"
+#include "UsrRights.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SessionSettings.h"
@@ -445,6 +447,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
           f->SetAsString(name);
       }
   };
+  connect(BtnExpRec, &QPushButton::clicked, this, [this] { BtnExpRecClick(); });
   EFix->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(EFix, &QWidget::customContextMenuRequested, this, [this] { EFixContextPopup(); });
   for (TFldEdit* e : {ESumDoc, EPrcNDS, ESumNDS, ENumSed})
@@ -533,6 +536,7 @@ void TFormPlp::ApplyModeToControls() {
   const bool requisites = HasField("Name_Rec");
   pText->setVisible(requisites);
   BtnExpRec->setVisible(requisites);
+  BtnExpRec->setEnabled(edit && MayExportReceiver());
   for (QWidget* w : pText->findChildren<TFldEdit*>()) SetControlEnabled(w, edit);
   for (QWidget* w : PageRemoved->findChildren<QWidget*>())
     if (w->inherits("TFldEdit") || w->inherits("TDateEdit") || w->inherits("TFldCheckBox")) SetControlEnabled(w, false);
@@ -628,6 +632,32 @@ QString TFormPlp::ObligationCondition() const {
 void TFormPlp::EFixEnter() {
   TPaySection* s = PaySection();
   if (s && s->FixMaxLength > 0 && (EFix->MaxLength() == 0 || s->FixMaxLength < EFix->MaxLength())) EFix->SetMaxLength(s->FixMaxLength);
+}
+
+bool TFormPlp::MayExportReceiver() {
+  TAmbDatabase* db = CurrentDatabase();
+  if (!db || !db->WithRights()) return false;
+  const TUsrRight* r = db->Rights().FindRight(QStringLiteral("Справочники"), QStringLiteral("Экспорт в юр.лица из документа"));
+  return r && r->IsGroup == false && r->Kind == 2 && r->GetIntValue() > 0;
+}
+
+void TFormPlp::BtnExpRecClick() {
+  auto* ref = dynamic_cast<TRefClass*>(FirmRef());
+  if (!Record || !ref || !RefDialogHooks::RunEditWindow) return;
+  std::unique_ptr<TTableRec> firm = ref->CreateRecord();
+  firm->ClearValues();
+  const char* pairs[][2] = {{"Name", "Name_Rec"},     {"Inn", "INN_Rec"}, {"KPP", "KPP_Rec"},     {"Account", "Account_Rec"},
+                            {"NameBank", "Bank_Rec"}, {"MFO", "BIC_Rec"}, {"Kabank", "Kabank_Rec"}};
+  if (TFldRec* f = firm->FindField(QStringLiteral("Path"))) f->SetAsString(QStringLiteral("\\"));
+  for (const auto& p : pairs)
+    if (TFldRec* f = firm->FindField(QString::fromLatin1(p[0]))) f->SetAsString(TextValue(p[1]));
+  if (TFldRec* f = firm->FindField(QStringLiteral("Kind"))) f->SetAsInteger(0);
+  if (!RefDialogHooks::RunEditWindow(*ref, actAdd, *firm)) return;
+  TFldRec* code = firm->FindField(QStringLiteral("code"));
+  if (!code || code->IsNull()) return;
+  if (TFldRec* f = Record->FindField(QStringLiteral("CodeRec"))) f->SetAsInteger(code->GetAsInteger());
+  ECodeRec->ShowFieldValue();
+  ShowPartyLabels();
 }
 
 void TFormPlp::EFixContextPopup() {
@@ -780,9 +810,10 @@ bool TFormPlp::InsertRecord(TFldsRec* Rec) { return SaveWithRemainderCheck(Rec, 
 
 bool TFormPlp::UpdateRecord(TFldsRec* Rec) { return SaveWithRemainderCheck(Rec, false); }
 
-void TFormPlp::AfterSave(int SaveMode, TFldsRec* Rec) {
-  TChildFormAvto::AfterSave(SaveMode, Rec);
-  WriteRememberedValues();
+bool TFormPlp::SaveRecord(int SaveMode, TFldsRec* Rec) {
+  if (!TChildFormAvto::SaveRecord(SaveMode, Rec)) return false;
+  if (IsEditMode(SaveMode)) WriteRememberedValues();
+  return true;
 }
 
 void TFormPlp::WriteRememberedValues() {

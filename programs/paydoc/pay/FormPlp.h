@@ -90,7 +90,7 @@ public:
   bool ValidateRecord() override;
   bool InsertRecord(TFldsRec* Rec) override;
   bool UpdateRecord(TFldsRec* Rec) override;
-  void AfterSave(int SaveMode, TFldsRec* Rec) override;
+  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
 
   // The sum button: the purpose follows the new sum.
   void eSumDocButtonClick();
@@ -115,6 +115,10 @@ public:
   // order's date lies outside its validity.
   void ChooseCbc(TFldEdit* Edit, const char* Field);
   void SetChecking(bool Active) override;
+  // The receiver's requisites as a new legal entity, which becomes the order's receiver.
+  void BtnExpRecClick();
+  // The user's right "Экспорт в юр.лица из документа".
+  static bool MayExportReceiver();
 
 private:
   int IntValue(const char* Field) const;

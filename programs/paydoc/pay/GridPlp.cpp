@@ -9,6 +9,7 @@
 #include "AmbSqlIniFile.h"
 #include "BankArm.h"
 #include "Colors.h"
+#include "DMBmp.h"
 #include "Budget.h"
 #include "CouSection.h"
 #include "DBFlt.h"
@@ -150,6 +151,7 @@ TGridPlp::TGridPlp(QWidget* Parent) : TGridTools(Parent) {
   SetRights(RecordActionSet());
 
   BtnRemove = AddPopupItem("BtnRemove", QStringLiteral("Снять"), 0);
+  DMBmp->AssignItemImage(BtnRemove, 72, false);
   nSetBO = AddPopupItem("nSetBO", QStringLiteral("Установить БО"), 0);
   nSetBO->setVisible(true);
 
@@ -177,7 +179,13 @@ bool TGridPlp::Has(const char* Column) {
   return *it;
 }
 
-bool TGridPlp::FirmHas(const char* Column) { return ColumnExists(QString::fromLatin1(Column), QStringLiteral("Firm")); }
+bool TGridPlp::FirmHas(const char* Column) {
+  static QHash<QString, bool> cache;
+  const QString key = CurrentDatabaseName() + QStringLiteral("|firm.") + QString::fromLatin1(Column);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.insert(key, ColumnExists(QString::fromLatin1(Column), QStringLiteral("Firm")));
+  return *it;
+}
 
 void TGridPlp::SetStatementSide(int Side) {
   FStatementSide = Side;
@@ -309,13 +317,9 @@ void TGridPlp::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRec
   }
   const bool errColumn = column && column->FieldName().compare(QStringLiteral("FlgErr"), Qt::CaseInsensitive) == 0;
   if (errColumn) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    if (err) {
-      // The flag picture: a filled cell.
-      P->save();
-      P->fillRect(R.adjusted(1, 1, -1, -1), (State & gdSelected) ? G->palette().color(QPalette::HighlightedText) : QColor(200, 0, 0));
-      P->restore();
-    }
+    // The flag picture on a filled cell.
+    const QColor back = (State & gdSelected) ? G->palette().color(QPalette::Highlight) : G->palette().color(QPalette::Base);
+    DMBmp->DrawImageCell(P, R, true, err, QBrush(back));
     return;
   }
   if (!removed || (State & (gdSelected | gdFocused))) {

@@ -10,7 +10,7 @@
 #include "FormFirmCode.h"
 #include "GridPlp.h"
 #include "QueryUtils.h"
-#include "QueryWindow.h"
+#include "FormBudSel.h"
 #include "RecSource.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
@@ -135,7 +135,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   };
   connect(nBord, &QAction::triggered, this, [configure] { configure(QStringLiteral("BANK")); });
   connect(nPlace, &QAction::triggered, this, [configure] { configure(QStringLiteral("Bil")); });
-  connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
+  connect(NBudCode, &QAction::triggered, this, [] { ChangeBudgetDialog(); });
 
   // Creation adds the notices item at the end of "Документы".
   NNotices = nDoc->addAction(QStringLiteral("Уведомления"));
@@ -146,7 +146,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       nBnkChk,  N4,
               NGPlpReestr3, nSedHdr,  nZFHdr,    BtnBO,          NNotices,  NLimExec,   NRasKasRas,
               NRasKasRasByDoc, nRepBnk, nLimWait, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
-              nLimAcc,     nSetAccFoRep, nBlankPlp, nBlankPlt,   nBlankInPor, NBudCode, nPltPorCfg,
+              nLimAcc,     nSetAccFoRep, nBlankPlp, nBlankPlt,   nBlankInPor, nRptView, nPltPorCfg,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
   ButtonBar = new QToolBar(this);

@@ -6,6 +6,7 @@
 #include "DateEdit.h"
 #include "FormFileList.h"
 #include "GuiTest.h"
+#include "JPanel.h"
 #include "LibMainHooks.h"
 #include "PlpDialogs.h"
 #include "Prompter.h"
@@ -242,6 +243,56 @@ TEST_F(PlpFilesTest, ScanNeverOverwrites) {
   ASSERT_TRUE(QFileInfo::exists(Folder + U("/Документ_2.tif")));
   EXPECT_EQ(prompter.Texts(), QStringList{U("Образ документа сохранен как - ") + QDir::toNativeSeparators(Folder + U("/Документ_2.tif"))});
   EXPECT_FALSE(QFileInfo::exists(Folder + U("/Документ_2.bmp")));
+}
+
+TEST_F(PlpFilesTest, ScannerChoice) {
+  CreateScannerBackend = [] { return std::unique_ptr<TScannerBackend>(); };
+  EXPECT_EQ(SelectTwainSource(), -1);
+  CreateScannerBackend = [] { return std::unique_ptr<TScannerBackend>(new TFakeScanner); };
+  amb::test::onModal([](QWidget* W) {
+    auto* d = qobject_cast<TFormSelectSource*>(W);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->List->currentItem()->text(), QStringLiteral("Fake scanner"));
+    d->accept();
+  });
+  EXPECT_EQ(SelectTwainSource(), 0);
+  amb::test::onModal([](QWidget* W) { qobject_cast<QDialog*>(W)->reject(); });
+  EXPECT_EQ(SelectTwainSource(), -1);
+}
+
+TEST_F(PlpFilesTest, ViewStyleIsKeptPerUser) {
+  {
+    TFormFileList page;
+    page.SetSubTypeName(QStringLiteral("Files"));
+    page.SetFolder(Folder);
+    EXPECT_EQ(page.ViewStyle(), 0);
+    page.SetViewStyle(2);
+  }
+  EXPECT_EQ(UserSettingsFile()->ReadInteger(QStringLiteral("FormFileListFiles"), QStringLiteral("IdStyle"), 0), 2);
+  TFormFileList again;
+  again.SetSubTypeName(QStringLiteral("Files"));
+  again.SetFolder(Folder);
+  EXPECT_EQ(again.ViewStyle(), 2);
+}
+
+TEST(JPanel, CollapsesBothWays) {
+  for (TJPanelOrientation o : {clVertical, clHorizontal}) {
+    TJPanel panel;
+    panel.MinOrientation = o;
+    auto* child = new QLineEdit(&panel);
+    panel.resize(200, 120);
+    panel.show();
+    int fired = 0;
+    panel.OnMinimize = [&fired](TJPanel*) { ++fired; };
+    panel.SetMinimized(true);
+    EXPECT_EQ(o == clVertical ? panel.height() : panel.width(), TJPanel::MinSize) << o;
+    EXPECT_FALSE(child->isVisible()) << o;
+    panel.SetMinimized(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(child->isVisible()) << o;
+    EXPECT_EQ(o == clVertical ? panel.height() : panel.width(), o == clVertical ? 120 : 200) << o;
+    EXPECT_EQ(fired, 2) << o;
+  }
 }
 
 TEST_F(PlpFilesTest, ViewStyleAndCommands) {

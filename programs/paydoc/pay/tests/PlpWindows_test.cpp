@@ -31,6 +31,7 @@
 #include "PgConnection.h"
 #include "PaySection.h"
 #include "PlpRec.h"
+#include "RefClass.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
@@ -233,7 +234,10 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   // Windows of later builds stay out of sight.
   EXPECT_FALSE(Shown(Main->nBuhs));
   EXPECT_FALSE(Shown(Main->nBlank->menuAction()));
+  EXPECT_FALSE(Shown(Main->nRptView));
   EXPECT_TRUE(Shown(Main->nPlp));
+  EXPECT_TRUE(Shown(Main->NBudCode));
+  EXPECT_TRUE(Shown(Main->nCodeRec));
 
   // "Платежные поручения" twice: one window; "Входящие П/П" another of side 1.
   TGridPlp* first = Main->OpenPlpList();
@@ -325,6 +329,9 @@ TEST_F(PlpWindowsTest, ListDisplayAndPicture) {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->resize(1080, 420);
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_list.png")));
+  list->SelectColumnByField(QStringLiteral("FlgErr"));
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(Main.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_plp_list_flags.png")));
 }
 
 // Defaults of a new and a copied order, and the exported-order rule.
@@ -637,6 +644,76 @@ TEST_F(PlpFormTest, CbcButtonAndMandatoryRequisites) {
   form->SetChecking(false);
   EXPECT_FALSE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
   form->BtnCancelClick();
+}
+
+// The receiver's requisites become a new legal entity, which becomes the receiver.
+TEST_F(PlpFormTest, ReceiverIntoTheReference) {
+  auto saved = RefDialogHooks::RunEditWindow;
+  QString name;
+  RefDialogHooks::RunEditWindow = [&name](TCustomRef&, int Mode, TTableRec& Rec) {
+    EXPECT_EQ(Mode, int(actAdd));
+    name = Rec.FieldByName(QStringLiteral("Name"))->GetAsString();
+    return Rec.Insert();
+  };
+  Admin->Exec(U("UPDATE plp SET Name_Rec = 'ООО Новый', INN_Rec = '5900000001', Account_Rec = '40702810000000000009' WHERE keyplp = 2"));
+  auto form = Open(2, actChange);
+  form->BtnExpRecClick();
+  RefDialogHooks::RunEditWindow = saved;
+  EXPECT_EQ(name, U("ООО Новый"));
+  const int code = Rec->FieldByName(QStringLiteral("CodeRec"))->GetAsInteger();
+  EXPECT_GT(code, 3);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Inn || '/' || Account || '/' || path FROM Firm WHERE code = ") + QString::number(code)),
+            QStringLiteral("5900000001/40702810000000000009/\\"));
+  EXPECT_TRUE(form->LRecBank->text().contains(QStringLiteral("5900000001")));
+  form->BtnCancelClick();
+}
+
+// The obligations offered: the head centre sees every centre up to 20, another centre its
+// order's; the receiver itself or a live entity with its INN.
+TEST_F(PlpFormTest, ObligationCondition) {
+  Admin->Exec(QStringLiteral("INSERT INTO Firm (code, name, del, Inn) VALUES (7, 'Двойник', 0, '5902817382'), (8, 'Удален', 1, '5902817382');"
+                             "INSERT INTO AmbContract (KeyCnt, NumCnt, Del, SprCor, CodeCor, RegCode, IsBO, SumRub) VALUES"
+                             " (3, 'Д-7', 0, 1, 7, 5, 1, 100), (4, 'Д-8', 0, 1, 8, 20, 1, 100), (5, 'НеБО', 0, 1, 3, 20, 0, 100),"
+                             " (6, 'Снят', 1, 1, 3, 20, 1, 100)"));
+  struct Case {
+    int Cou;
+    const char* Keys;
+  };
+  const Case cases[] = {{20, "2,3"}, {5, "3"}};
+  auto form = Open(4, actView);  // receiver 3, centre 5
+  for (const Case& c : cases) {
+    Cou->CouNo = c.Cou;
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(KeyCnt::text, ',' ORDER BY KeyCnt) FROM AmbContract Cnt WHERE ") +
+                            form->ObligationCondition()),
+              QString::fromLatin1(c.Keys))
+        << c.Cou;
+  }
+  form->BtnCancelClick();
+}
+
+// An exported order keeps its basis rows when its obligation changes; the number follows.
+TEST_F(PlpFormTest, ExportedOrderKeepsItsBasisRows) {
+  Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc) VALUES (1, 'Договор', 'Э-17', '2026-01-15')"));
+  auto form = Open(1, actChange);
+  Rec->FieldByName(QStringLiteral("CntCode"))->SetAsInteger(2);
+  form->CntCodeChanged(2);
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("NumObyaz"))->GetAsString(), QStringLiteral("0356-18"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(NumDoc, ',') FROM PlpOsnovanie WHERE KeyPlp = 1")), U("Э-17"));
+  EXPECT_EQ(form->ShownCntCode, 2);
+  form->BtnCancelClick();
+}
+
+// A saved order leaves its request values for the next one of the centre.
+TEST_F(PlpFormTest, RequestValuesAreRemembered) {
+  Admin->Exec(U("UPDATE plp SET GRBS = '074', OKATO = '57401000000', BossFIO = '', SvodReg = 'SR' WHERE keyplp = 2"));
+  auto form = Open(2, actChange);
+  ASSERT_TRUE(form->SaveRecord(actChange, Rec.get()));
+  form->BtnCancelClick();
+  TAmbSqlIniFile* ini = SettingsStore();
+  EXPECT_EQ(ini->ReadString(U("Уведомления"), QStringLiteral("UvedGRBS20"), QString()), QStringLiteral("074"));
+  EXPECT_EQ(ini->ReadString(U("Уведомления"), QStringLiteral("UvedOKATO20"), QString()), QStringLiteral("57401000000"));
+  EXPECT_EQ(ini->ReadString(U("Уведомления"), QStringLiteral("UvedBossFIO20"), QStringLiteral("-")), QStringLiteral("-"));
+  EXPECT_EQ(ini->ReadString(QStringLiteral("PlpSvodReg"), QStringLiteral("PlpSvodReg20"), QString()), QStringLiteral("SR"));
 }
 
 TEST_F(PlpFormTest, Pictures) {
