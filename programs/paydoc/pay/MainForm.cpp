@@ -9,6 +9,7 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "GridPlp.h"
+#include "PltPorForm.h"
 #include "QueryUtils.h"
 #include "FormBudSel.h"
 #include "RecSource.h"
@@ -129,6 +130,12 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
   connect(nImpDebPP, &QAction::triggered, this, [this] { OpenIncomingPlpList(); });
   connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
+  connect(nBlankPlp, &QAction::triggered, this, [] {
+    if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
+  });
+  connect(nPltPorCfg, &QAction::triggered, this, [] {
+    if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->Setup();
+  });
   const auto configure = [](const QString& Name) {
     if (TVirtualArm* arm = CurrentVirtualArm())
       if (TCustomArmSection* s = arm->FindSection(Name)) s->Configure();
@@ -146,7 +153,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       nBnkChk,  N4,
               NGPlpReestr3, nSedHdr,  nZFHdr,    BtnBO,          NNotices,  NLimExec,   NRasKasRas,
               NRasKasRasByDoc, nRepBnk, nLimWait, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
-              nLimAcc,     nSetAccFoRep, nBlankPlp, nBlankPlt,   nBlankInPor, nRptView, nPltPorCfg,
+              nLimAcc,     nSetAccFoRep, nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
   ButtonBar = new QToolBar(this);

@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
+#include "FormPltPorCfg.h"
 #include "MoneyWords.h"
 #include "PrintPanel.h"
 
@@ -56,6 +57,8 @@ bool TPltPorRepCfg::Load() {
   auto num = [&](const char* Key, int Default) {
     return ini ? ini->ReadInteger(s, QString::fromLatin1(Key), Default) : Default;
   };
+  // The form is portrait unless the user chose otherwise.
+  if (!ini || !ini->ValueExists(s, QStringLiteral("Orientation"))) Orientation = 1;
   NDSString = str("NDSString", QStringLiteral("в т.ч. НДС %0:2d%% - %1:d руб. %2:2d коп."));
   NonNDSString = str("NonNDSString", QStringLiteral("без НДС"));
   NumDocFormat = str("NumDocFormat", QString());
@@ -90,6 +93,7 @@ TPltPorRepCfg* PltPorCfg() {
   auto* cfg = static_cast<TPltPorRepCfg*>(list.AddCfg([] { return std::make_unique<TPltPorRepCfg>(); }, kName));
   cfg->Caption = QStringLiteral("Платежное поручение");
   cfg->FormClass = [] { return std::make_unique<TprPltPorForm>(); };
+  cfg->EditFormClass = [] { return std::make_unique<TFormPltPorCfg>(); };
   cfg->Orientation = 1;
   cfg->DateFmtEnabled = true;
   cfg->FontsEnabled = true;

@@ -233,7 +233,11 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   EXPECT_EQ(numbers, QList<int>({1, 2, 0, 107, 106}));
   // Windows of later builds stay out of sight.
   EXPECT_FALSE(Shown(Main->nBuhs));
-  EXPECT_FALSE(Shown(Main->nBlank->menuAction()));
+  EXPECT_FALSE(Shown(Main->nBlankPlt));
+  // The payment order's blank and its print settings are there.
+  EXPECT_TRUE(Shown(Main->nBlank->menuAction()));
+  EXPECT_TRUE(Shown(Main->nBlankPlp));
+  EXPECT_TRUE(Shown(Main->nPltPorCfg));
   EXPECT_FALSE(Shown(Main->nRptView));
   EXPECT_TRUE(Shown(Main->nPlp));
   EXPECT_TRUE(Shown(Main->NBudCode));

@@ -4,6 +4,9 @@
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
 #include "CbSettings.h"
+#include "FldCheckBox.h"
+#include "FldEdit.h"
+#include "FormPltPorCfg.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -19,6 +22,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -124,6 +129,32 @@ TEST_F(PltPorPrintTest, SettingsAreStoredUnlessDefault) {
   EXPECT_FALSE(SettingsStore()->ValueExists(QStringLiteral("PltPor"), QStringLiteral("Delitel")));
   cfg->Load();
   EXPECT_EQ(cfg->Delitel, QStringLiteral(","));
+}
+
+TEST_F(PltPorPrintTest, SettingsWindowEditsTheOwnKeys) {
+  TPltPorRepCfg* cfg = PltPorCfg();
+  cfg->Delitel = QStringLiteral(",");
+  cfg->NumDocFormat.clear();
+  amb::test::onModal([](QWidget* w) {
+    auto* form = dynamic_cast<TFormPltPorCfg*>(w);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->EDelitel->text(), QStringLiteral(","));
+    EXPECT_EQ(form->ENonNDSString->text(), U("без НДС"));
+    EXPECT_TRUE(amb::test::grabPng(form, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/paydoc_pltpor_settings.png")));
+    form->EDelitel->setText(QStringLiteral("-"));
+    form->ENumDocFormat->setText(QStringLiteral(" 00# "));
+    form->ECBCEmpty->setChecked(true);
+    form->BtnOk->click();
+  });
+  EXPECT_TRUE(cfg->Setup());
+  EXPECT_EQ(cfg->Delitel, QStringLiteral("-"));
+  EXPECT_EQ(cfg->NumDocFormat, QStringLiteral("00#"));
+  EXPECT_TRUE(cfg->CBCEmpty);
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("PltPor"), QStringLiteral("NumDocFormat"), QString()), QStringLiteral("00#"));
+  cfg->Delitel = QStringLiteral(",");
+  cfg->NumDocFormat.clear();
+  cfg->CBCEmpty = false;
+  cfg->Save();
 }
 
 }  // namespace
