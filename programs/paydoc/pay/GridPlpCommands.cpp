@@ -10,6 +10,7 @@
 #include "GridPlp.h"
 #include "PlpCommands.h"
 #include "PlpDialogs.h"
+#include "PayRequests.h"
 #include "PlpRec.h"
 #include "PltPorForm.h"
 #include "Prompter.h"
@@ -30,6 +31,12 @@ void TGridPlp::AddCommandItems() {
   connect(nChangeDateReg, &QAction::triggered, this, [this] { RunCommand([this] { nChangeDateRegClick(); }); });
   nCopyTo = AddPopupItem("nCopyTo", QStringLiteral("Копирование на новую дату ..."), 0);
   connect(nCopyTo, &QAction::triggered, this, [this] { RunCommand([this] { nCopyToClick(); }); });
+  // The list's "Печать" begins with the two requests.
+  if (nPrints) {
+    QAction* first = nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first();
+    for (QAction* a : {AddCashRequestMenu(this, {1, 2, 3, 5, 6, 7}), AddRefundRequestMenu(this, {1, 2, 3, 5, 6, 7})})
+      if (a) nPrints->insertAction(first, a);
+  }
   NPrnPlt = AddPopupItem("NPrnPlt", QStringLiteral("Печать платежного поручения"), 0);
   connect(NPrnPlt, &QAction::triggered, this, [this] { RunCommand([this] { NPrnPltClick(); }); });
 }

@@ -440,6 +440,10 @@ TEST_F(PlpWindowsTest, ListCommandsOnTheCurrentOrder) {
   };
   for (const char* name : {"nReplace", "nChangeDateReg", "nCopyTo", "NPrnPlt", "BtnRemove"})
     EXPECT_TRUE(list->findChild<QAction*>(QString::fromLatin1(name))) << name;
+  // "Печать" begins with the two requests.
+  ASSERT_GE(list->nPrints->actions().size(), 2);
+  EXPECT_EQ(list->nPrints->actions()[0]->text(), U("Заявка на кассовый расход"));
+  EXPECT_EQ(list->nPrints->actions()[1]->text(), U("Заявка на возврат"));
   amb::test::ScriptedPrompter prompter;
   goTo(3);
   prompter.AnswerYes();
