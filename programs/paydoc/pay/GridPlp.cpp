@@ -152,6 +152,7 @@ TGridPlp::TGridPlp(QWidget* Parent) : TGridTools(Parent) {
 
   if (TAmbIniFile* ini = UserSettingsFile()) LastExpDir = ini->ReadString(kSection, QStringLiteral("LastExpDir"), QString());
   AddExportMenu();
+  AddCommandItems();
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (Column && Column->FieldName().compare(QStringLiteral("RegCode"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
   };

@@ -45,6 +45,21 @@ public:
   void nExpSelClick(QAction* Item);
   // The export's folder dialog; answers false when cancelled.
   std::function<bool(QString& Dir)> ChooseExportFolder;
+  QAction* nCopyTo = nullptr;
+  QAction* nChangeDateReg = nullptr;
+  QAction* nReplace = nullptr;
+  QAction* NPrnPlt = nullptr;
+  void nRemoveClick();
+  void nCopyToClick();
+  void nChangeDateRegClick();
+  void nReplaceClick();
+  void NPrnPltClick();
+  // The keys of the marked rows in list order; the current key alone when fewer than Min rows
+  // are marked.
+  QList<int> MarkedKeys(int Min = 1);
+  int CurrentKey();
+  // Re-reads the list and puts the cursor on Key.
+  void RefreshAt(int Key);
   QAction* BtnRemove = nullptr;
   QAction* nSetBO = nullptr;
 
@@ -64,6 +79,7 @@ public:
 
 private:
   void AddExportMenu();
+  void AddCommandItems();
   bool Has(const char* Column);
   bool FirmHas(const char* Column);
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);

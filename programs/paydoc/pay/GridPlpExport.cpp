@@ -7,6 +7,7 @@
 #include "GridPlp.h"
 #include "PaySection.h"
 #include "PlpExport.h"
+#include "PltPorForm.h"
 #include "Prompter.h"
 
 #include <QtCore/QDir>
@@ -37,6 +38,10 @@ void TGridPlp::nExpSelClick(QAction* Item) {
   in.Version = GetFileVersion();
   in.Today = TDateTime::Today();
   in.NomerToResh = CngNomerToResh;
+  if (TPltPorRepCfg* cfg = PltPorCfg()) {
+    in.CBCEmpty = cfg->CBCEmpty;
+    in.SpaceNazn = cfg->SpaceNazn != 0;
+  }
   if ((cmd->Group != TExpGroup::Order || qstrcmp(cmd->Tag, "2007.07") == 0) && in.BudgetName.isEmpty()) {
     ShowMessage(QStringLiteral("Не определен бюджет!"));
     return;

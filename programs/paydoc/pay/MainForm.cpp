@@ -10,6 +10,7 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "GridPlp.h"
+#include "PltPorForm.h"
 #include "QueryUtils.h"
 #include "FormBudSel.h"
 #include "RecSource.h"
@@ -133,6 +134,12 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   });
   connect(nImpDebPP, &QAction::triggered, this, [this] { OpenIncomingPlpList(); });
   connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
+  connect(nBlankPlp, &QAction::triggered, this, [] {
+    if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
+  });
+  connect(nPltPorCfg, &QAction::triggered, this, [] {
+    if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->Setup();
+  });
   const auto configure = [](const QString& Name) {
     if (TVirtualArm* arm = CurrentVirtualArm())
       if (TCustomArmSection* s = arm->FindSection(Name)) s->Configure();
@@ -150,7 +157,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       nBnkChk,  N4,
               NGPlpReestr3, nSedHdr,  nZFHdr,    NNotices,  NLimExec,   NRasKasRas,
               NRasKasRasByDoc, nRepBnk, nLimWait, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
-              nLimAcc,     nSetAccFoRep, nBlankPlp, nBlankPlt,   nBlankInPor, nRptView, nPltPorCfg,
+              nLimAcc,     nSetAccFoRep, nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
   ButtonBar = new QToolBar(this);

@@ -151,6 +151,15 @@ TEST_F(PlpExportTest, SufdWritesTheEnvelopeOnceAndThePlainGroupPerOrder) {
   }
 }
 
+TEST_F(PlpExportTest, PrintSwitchesEmptyTheReceiverCbcAndThePurpose) {
+  TPlpExportInput in = Input("nExpSel_Demand_12", {1});
+  in.CBCEmpty = true;
+  in.SpaceNazn = true;
+  const QStringList st = PlpExportLines(in).filter(QRegularExpression(QStringLiteral("^ZRST\\|")));
+  ASSERT_EQ(st.size(), 1);
+  EXPECT_EQ(st[0], U("ZRST|1|10|07530000000000000111|||||1500|||Срочно|"));
+}
+
 TEST_F(PlpExportTest, Refusals) {
   struct Row {
     const char* item;

@@ -233,7 +233,11 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   EXPECT_EQ(numbers, QList<int>({1, 2, 0, 107, 106}));
   // Windows of later builds stay out of sight.
   EXPECT_FALSE(Shown(Main->nBuhs));
-  EXPECT_FALSE(Shown(Main->nBlank->menuAction()));
+  EXPECT_FALSE(Shown(Main->nBlankPlt));
+  // The payment order's blank and its print settings are there.
+  EXPECT_TRUE(Shown(Main->nBlank->menuAction()));
+  EXPECT_TRUE(Shown(Main->nBlankPlp));
+  EXPECT_TRUE(Shown(Main->nPltPorCfg));
   EXPECT_FALSE(Shown(Main->nRptView));
   EXPECT_TRUE(Shown(Main->nPlp));
   EXPECT_TRUE(Shown(Main->NBudCode));
@@ -422,6 +426,36 @@ TEST_F(PlpWindowsTest, ExportFromTheList) {
   EXPECT_EQ(list->LastExpDir, dir.path());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
   EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+}
+
+// The list's commands that need no dialog: a removed order gets its removal undone on yes; an
+// exported order's tax period is refused.
+TEST_F(PlpWindowsTest, ListCommandsOnTheCurrentOrder) {
+  Admin->Exec(QStringLiteral("UPDATE plp SET FlgRemoved = 1, CommRemoved = 'x' WHERE keyplp = 3"));
+  TGridPlp* list = OpenList();
+  TDataSet* ds = list->GetDataSet();
+  const auto goTo = [&](int Key) {
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == Key) return;
+  };
+  for (const char* name : {"nReplace", "nChangeDateReg", "nCopyTo", "NPrnPlt", "BtnRemove"})
+    EXPECT_TRUE(list->findChild<QAction*>(QString::fromLatin1(name))) << name;
+  // "Печать" begins with the two requests.
+  ASSERT_GE(list->nPrints->actions().size(), 2);
+  EXPECT_EQ(list->nPrints->actions()[0]->text(), U("Заявка на кассовый расход"));
+  EXPECT_EQ(list->nPrints->actions()[1]->text(), U("Заявка на возврат"));
+  amb::test::ScriptedPrompter prompter;
+  goTo(3);
+  prompter.AnswerYes();
+  list->nRemoveClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("ПП уже снято, убрать признак?")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT FlgRemoved || COALESCE(CommRemoved, '-') FROM plp WHERE keyplp = 3")), QStringLiteral("0-"));
+  EXPECT_EQ(list->CurrentKey(), 3);
+  prompter.Clear();
+  goTo(1);
+  prompter.Answer(IDOK);
+  list->nChangeDateRegClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Экспортированные записи изменять нельзя")});
 }
 
 // A table without the export date: no column, the filter off and locked, no view rule.

@@ -1,0 +1,187 @@
+// The bulk commands of the payment order list.
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbIniFile.h"
+#include "AmbSqlIniFile.h"
+#include "AmbVariant.h"
+#include "CouSection.h"
+#include "DataSet.h"
+#include "FormString.h"
+#include "GridPlp.h"
+#include "PlpCommands.h"
+#include "PlpDialogs.h"
+#include "PayRequests.h"
+#include "PlpRec.h"
+#include "PltPorForm.h"
+#include "Prompter.h"
+#include "SessionSettings.h"
+
+#include <QtWidgets/QMenu>
+#include <algorithm>
+
+namespace {
+const QString kSection = QStringLiteral("GridPlp");
+}
+
+void TGridPlp::AddCommandItems() {
+  connect(BtnRemove, &QAction::triggered, this, [this] { RunCommand([this] { nRemoveClick(); }); });
+  nReplace = AddPopupItem("nReplace", QStringLiteral("Замена в назначении платежа ..."), 0);
+  connect(nReplace, &QAction::triggered, this, [this] { RunCommand([this] { nReplaceClick(); }); });
+  nChangeDateReg = AddPopupItem("nChangeDateReg", QStringLiteral("Замена налогового периода"), 0);
+  connect(nChangeDateReg, &QAction::triggered, this, [this] { RunCommand([this] { nChangeDateRegClick(); }); });
+  nCopyTo = AddPopupItem("nCopyTo", QStringLiteral("Копирование на новую дату ..."), 0);
+  connect(nCopyTo, &QAction::triggered, this, [this] { RunCommand([this] { nCopyToClick(); }); });
+  // The list's "Печать" begins with the two requests.
+  if (nPrints) {
+    QAction* first = nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first();
+    for (QAction* a : {AddCashRequestMenu(this, {1, 2, 3, 5, 6, 7}), AddRefundRequestMenu(this, {1, 2, 3, 5, 6, 7})})
+      if (a) nPrints->insertAction(first, a);
+  }
+  NPrnPlt = AddPopupItem("NPrnPlt", QStringLiteral("Печать платежного поручения"), 0);
+  connect(NPrnPlt, &QAction::triggered, this, [this] { RunCommand([this] { NPrnPltClick(); }); });
+}
+
+int TGridPlp::CurrentKey() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
+  return ds->FieldByName(QStringLiteral("keyplp"))->AsInteger();
+}
+
+QList<int> TGridPlp::MarkedKeys(int Min) {
+  QList<int> keys;
+  TDataSet* ds = GetDataSet();
+  TAmbDBGrid* grid = DataGrid();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
+  const int count = grid ? grid->SelectedRows().Count() : 0;
+  if (count < Min || count == 0) {
+    keys << CurrentKey();
+    return keys;
+  }
+  const TBookmark here = ds->GetBookmark();
+  QList<QPair<int, int>> rows;
+  ds->DisableControls();
+  for (int i = 0; i < count; ++i) {
+    ds->GotoBookmark(grid->SelectedRows().Items(i));
+    rows.append({ds->RecNo(), ds->FieldByName(QStringLiteral("keyplp"))->AsInteger()});
+  }
+  ds->GotoBookmark(here);
+  ds->EnableControls();
+  std::sort(rows.begin(), rows.end());
+  for (const auto& r : rows) keys << r.second;
+  return keys;
+}
+
+void TGridPlp::RefreshAt(int Key) {
+  if (Key > 0) LocateKey(Variant(Key));
+  Reopen();
+  UpdateCommands();
+}
+
+void TGridPlp::nRemoveClick() {
+  const int key = CurrentKey();
+  if (key <= 0) return;
+  TDataSet* ds = GetDataSet();
+  TField* removed = ds->FindField(QStringLiteral("FlgRemoved"));
+  if (removed && !removed->IsNull() && removed->AsInteger() != 0) {
+    if (!AskYesNo(QStringLiteral("ПП уже снято, убрать признак?"), QStringLiteral("Вопрос"), true)) return;
+    RestorePlp(key);
+    RefreshAt(key);
+    return;
+  }
+  TAmbIniFile* ini = UserSettingsFile();
+  QStringList causes;
+  QString reason;
+  if (ini) {
+    causes = ini->ReadString(kSection, QStringLiteral("ListCause"), QString()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    reason = ini->ReadString(kSection, QStringLiteral("LastCause"), QString());
+  }
+  if (!TFormString::InputStringFromList(QStringLiteral("Снятие ПП"), QStringLiteral("Укажите причину"), 2, true, &causes,
+                                        reason))
+    return;
+  if (reason.isEmpty()) return;
+  RemovePlp(key, reason);
+  if (ini) {
+    ini->WriteString(kSection, QStringLiteral("LastCause"), reason);
+    ini->WriteString(kSection, QStringLiteral("ListCause"), PushRemovalCause(causes, reason).join(QLatin1Char(';')));
+  }
+  RefreshAt(key);
+}
+
+void TGridPlp::nCopyToClick() {
+  const int key = CurrentKey();
+  if (key <= 0) return;
+  TPlpRec rec(CurrentDatabaseName());
+  const int number = NextPayDocNumber(rec, QStringLiteral("CodePay"));
+  TDateTime date = TDateTime::Today();
+  int start = number > 0 ? number : 1, step = 1;
+  TAmbDBGrid* grid = DataGrid();
+  const bool multi = grid && grid->SelectedRows().Count() > 1;
+  if (!ShowPlpCopyDialog(multi, date, start, step)) return;
+  const QList<int> made = CopyPlpOrders(MarkedKeys(2), date, start, step, OwnCouNo());
+  ShowMessage(QStringLiteral("Произведено копирование ") + QString::number(made.size()) + QStringLiteral(" документа(ов)"));
+  RefreshAt(made.isEmpty() ? key : made.first());
+}
+
+void TGridPlp::nChangeDateRegClick() {
+  const int key = CurrentKey();
+  if (key <= 0) return;
+  TDataSet* ds = GetDataSet();
+  if (TField* sent = ds->FindField(QStringLiteral("DateSend")); sent && !sent->IsNull()) {
+    ShowMessage(QStringLiteral("Экспортированные записи изменять нельзя"));
+    return;
+  }
+  QString period, trb;
+  if (TField* f = ds->FindField(QStringLiteral("TaxPeriod"))) period = f->AsString();
+  if (TField* f = ds->FindField(QStringLiteral("TrbDate"))) trb = f->AsString();
+  if (!ShowChangeTaxPeriodDialog(period, trb)) return;
+  // Exported orders among the marked ones are left as they are.
+  ChangePlpTaxPeriod(MarkedKeys(2), period, trb);
+  ShowMessage(QStringLiteral("Замена произведена"));
+  RefreshAt(key);
+}
+
+void TGridPlp::nReplaceClick() {
+  QString find, replace;
+  bool caseSensitive = false, whole = false, all = true;
+  if (!ShowReplaceDialog(find, replace, caseSensitive, whole, all)) return;
+  const QList<int> keys = MarkedKeys(2);
+  if (keys.isEmpty()) return;
+  const int count = ReplaceInPlpPurpose(keys, find, replace, caseSensitive, whole, all);
+  ShowMessage(QStringLiteral("Произведена замена в ") + QString::number(count) + QStringLiteral(" документе(ах)"));
+  RefreshAt(keys.first());
+}
+
+void TGridPlp::NPrnPltClick() {
+  TPltPorRepCfg* cfg = PltPorCfg();
+  const int key = CurrentKey();
+  if (!cfg || key <= 0) return;
+  TAmbDBGrid* grid = DataGrid();
+  if (!grid || grid->SelectedRows().Count() == 0) {
+    cfg->PrintReport(TPrTitleFormClass(), key, false, true);
+    return;
+  }
+  const QList<int> keys = MarkedKeys();
+  const bool asked = cfg->CountFromUser;
+  const int copiesBefore = cfg->DocCount;
+  if (asked) {
+    // The copies are asked once for the whole run.
+    int copies = cfg->DocCount;
+    if (!AskCopyCount(windowTitle(), copies)) return;
+    if (copies < 1) {
+      ShowMessage(QStringLiteral("Не задано количество копий"));
+      return;
+    }
+    cfg->DocCount = copies;
+    cfg->CountFromUser = false;
+  }
+  struct TRestore {
+    TPltPorRepCfg* Cfg;
+    bool Asked;
+    int Copies;
+    ~TRestore() {
+      Cfg->CountFromUser = Asked;
+      Cfg->DocCount = Copies;
+    }
+  } restore{cfg, asked, copiesBefore};
+  for (int k : keys) cfg->PrintReport(TPrTitleFormClass(), k, false, true);
+}
