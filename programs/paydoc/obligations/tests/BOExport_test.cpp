@@ -162,8 +162,9 @@ TEST_F(BOExportTest, RecordsHaveTheirFieldCounts) {
       const QStringList f = l.split(QLatin1Char('|'));
       ASSERT_TRUE(l.endsWith(QLatin1Char('|')));
       seen << f[0];
-      if (r.counts.contains(f[0]))
+      if (r.counts.contains(f[0])) {
         EXPECT_EQ(f.size() - 2, r.counts.value(f[0])) << l.toStdString();
+      }
     }
     for (auto it = r.counts.cbegin(); it != r.counts.cend(); ++it)
       EXPECT_TRUE(seen.contains(it.key())) << it.key().toStdString();
