@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "ExportFiles.h"
 #include "ExportLocks.h"
 #include "SqlUtils.h"
 #include "TxFile.h"
@@ -355,28 +356,17 @@ TBOExportResult ExportObligations(const TBOExportInput& In) {
                                QStringLiteral("WHERE KeyCnt IN (") + KeyList(In.Keys) + QLatin1Char(')')});
     q.ExecSQL();
     // The first counter of the day not taken in the folder: an earlier file stays as it was.
-    QString name;
-    bool renamed = false;
-    for (int counter = 1; counter < 32 * 32 && !renamed; ++counter) {
-      name = TxFileName(folder, sender, date, counter, kind);
-      if (QFileInfo::exists(name)) continue;
-      renamed = tmp.rename(name);
-    }
-    if (!renamed) {
+    const QString name = MoveExportToFreeName(tmp, 32 * 32 - 1, [&](int attempt) {
+      return TxFileName(folder, sender, date, attempt + 1, kind);
+    });
+    if (name.isEmpty()) {
       if (own) Exec(db, "ROLLBACK");
       res.Message = QStringLiteral("Ошибка ввода/вывода: нет свободного имени файла в ") + folder;
       return res;
     }
-    tmp.setAutoRemove(false);
-    if (own) {
-      PGresult* r = PQexec(db->Handle(), "COMMIT");
-      const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-      PQclear(r);
-      if (!ok) {
-        QFile::remove(name);
-        res.Message = QStringLiteral("Ошибка записи отметки об экспорте");
-        return res;
-      }
+    if (!CommitExportStamps(db, own, name)) {
+      res.Message = QStringLiteral("Ошибка записи отметки об экспорте");
+      return res;
     }
     res.Ok = true;
     res.FileName = name;

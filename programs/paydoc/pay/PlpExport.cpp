@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "ExportFiles.h"
 #include "ExportLocks.h"
 #include "SqlUtils.h"
 #include "TxFile.h"
@@ -472,29 +473,18 @@ TPlpExportResult ExportPlpOrders(const TPlpExportInput& In, int& Counter) {
       return res;
     }
     const QString ext = IsRequest(In.Command->Group) ? QStringLiteral("ZR") : QStringLiteral("PP");
-    QString name;
-    bool renamed = false;
-    for (int attempt = 0; attempt < 32 && !renamed; ++attempt) {
+    const QString name = MoveExportToFreeName(tmp, 32, [&](int) {
       Counter = (Counter < 1 || Counter >= 32) ? 1 : Counter + 1;
-      name = TxFileName(folder, sender, In.Today, Counter, ext);
-      if (QFileInfo::exists(name)) continue;
-      renamed = tmp.rename(name);
-    }
-    if (!renamed) {
+      return TxFileName(folder, sender, In.Today, Counter, ext);
+    });
+    if (name.isEmpty()) {
       if (own) Exec(db, "ROLLBACK");
       res.Message = QStringLiteral("Ошибка ввода/вывода: нет свободного имени файла в ") + folder;
       return res;
     }
-    tmp.setAutoRemove(false);
-    if (own) {
-      PGresult* r = PQexec(db->Handle(), "COMMIT");
-      const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-      PQclear(r);
-      if (!ok) {
-        QFile::remove(name);
-        res.Message = QStringLiteral("Ошибка записи отметки об экспорте");
-        return res;
-      }
+    if (!CommitExportStamps(db, own, name)) {
+      res.Message = QStringLiteral("Ошибка записи отметки об экспорте");
+      return res;
     }
     res.Ok = true;
     res.FileName = name;
