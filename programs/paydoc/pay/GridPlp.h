@@ -49,6 +49,10 @@ public:
   QAction* nChangeDateReg = nullptr;
   QAction* nReplace = nullptr;
   QAction* NPrnPlt = nullptr;
+  QAction* nSetCou = nullptr;
+  QAction* nChgCosgu = nullptr;
+  void nSetCouClick();
+  void nChgCosguClick();
   void nRemoveClick();
   void nCopyToClick();
   void nChangeDateRegClick();

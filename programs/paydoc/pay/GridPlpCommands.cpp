@@ -16,8 +16,10 @@
 #include "Prompter.h"
 #include "SessionSettings.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <algorithm>
+#include <memory>
 
 namespace {
 const QString kSection = QStringLiteral("GridPlp");
@@ -37,6 +39,10 @@ void TGridPlp::AddCommandItems() {
     for (QAction* a : {AddCashRequestMenu(this, {1, 2, 3, 5, 6, 7}), AddRefundRequestMenu(this, {1, 2, 3, 5, 6, 7})})
       if (a) nPrints->insertAction(first, a);
   }
+  nSetCou = AddPopupItem("nSetCou", QStringLiteral("Установить ЦОУ"), 0);
+  connect(nSetCou, &QAction::triggered, this, [this] { RunCommand([this] { nSetCouClick(); }); });
+  nChgCosgu = AddPopupItem("nChgCosgu", QStringLiteral("Изменение отмеченных"), 0);
+  connect(nChgCosgu, &QAction::triggered, this, [this] { RunCommand([this] { nChgCosguClick(); }); });
   NPrnPlt = AddPopupItem("NPrnPlt", QStringLiteral("Печать платежного поручения"), 0);
   connect(NPrnPlt, &QAction::triggered, this, [this] { RunCommand([this] { NPrnPltClick(); }); });
 }
@@ -184,4 +190,48 @@ void TGridPlp::NPrnPltClick() {
     }
   } restore{cfg, asked, copiesBefore};
   for (int k : keys) cfg->PrintReport(TPrTitleFormClass(), k, false, true);
+}
+
+void TGridPlp::nSetCouClick() {
+  const int key = CurrentKey();
+  if (key <= 0) return;
+  // The centres of the own area from centre 1, the own one first, without the head centre.
+  QStringList choices;
+  QString value;
+  const int own = OwnCouNo();
+  for (const QString& line : CouDropDownLines(own, 1, false, false, true)) {
+    const QString text = line.section(QLatin1Char(';'), 0, 0);
+    if (text.isEmpty()) continue;
+    choices << text;
+    if (line.section(QLatin1Char(';'), 1).toInt() == own) value = text;
+  }
+  if (!TFormString::InputStringFromList(QStringLiteral("Смена ЦОУ"), QStringLiteral("ЦОУ"), 2, true, &choices, value))
+    return;
+  // A typed text that is not one of the centres counts as no choice.
+  if (!choices.contains(value)) return;
+  const int cou = value.section(QLatin1Char(' '), 0, 0).toInt();
+  if (cou == 0) return;
+  // The current row is marked when nothing is.
+  TAmbDBGrid* grid = DataGrid();
+  if (grid && grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
+  const QList<int> keys = MarkedKeys();
+  SetPlpCou(keys, cou);
+  RefreshAt(key);
+  ShowMessage(QStringLiteral("ЦОУ проставлено"));
+}
+
+void TGridPlp::nChgCosguClick() {
+  const int key = CurrentKey();
+  if (key <= 0) return;
+  TPlpRec rec(CurrentDatabaseName());
+  if (!rec.ReadByKey(Variant(key))) ShowMessage(QStringLiteral("Не могу прочитать запись"));
+  std::unique_ptr<TFormPlpChgCosgu> form(TChildFormAvto::CreateForRecord<TFormPlpChgCosgu>(this, actChange, &rec));
+  if (form->ShowModal() != mrOk || !form->CbCosgu->isChecked()) return;
+  const QString cosgu = rec.FieldByName(QStringLiteral("COSGU"))->GetAsString();
+  TAmbDBGrid* grid = DataGrid();
+  if (grid && grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
+  // Removed orders are unmarked and skipped; changed ones are unmarked.
+  const QList<int> changed = SetPlpCosgu(MarkedKeys(), cosgu);
+  if (grid) grid->SelectedRows().Clear();
+  if (!changed.isEmpty()) RefreshAt(key);
 }

@@ -157,3 +157,19 @@ void SetPlpCou(const QList<int>& Keys, int Cou) {
   Run(QStringLiteral("UPDATE plp SET RegCode = ") + SqlIntLiteral(Cou) + QStringLiteral(" WHERE keyplp IN (") +
       KeyList(Keys) + QLatin1Char(')'));
 }
+
+QList<int> SetPlpCosgu(const QList<int>& Keys, const QString& Cosgu) {
+  QList<int> changed;
+  if (Keys.isEmpty()) return changed;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().SetText(QStringLiteral("SELECT keyplp FROM plp WHERE keyplp IN (") + KeyList(Keys) +
+                  QStringLiteral(") AND COALESCE(FlgRemoved, 0) = 0"));
+  q.Open();
+  for (; !q.Eof(); q.Next()) changed << q.FieldByName(QStringLiteral("keyplp"))->AsInteger();
+  q.Close();
+  if (changed.isEmpty()) return changed;
+  Run(QStringLiteral("UPDATE plp SET Cosgu = ") + SqlStrLiteral(Cosgu) + QStringLiteral(" WHERE keyplp IN (") +
+      KeyList(changed) + QLatin1Char(')'));
+  return changed;
+}

@@ -32,3 +32,6 @@ int ReplaceInPlpPurpose(const QList<int>& Keys, const QString& Find, const QStri
 
 // The centre of the orders.
 void SetPlpCou(const QList<int>& Keys, int Cou);
+
+// The COSGU of the orders not removed; answers the keys changed.
+QList<int> SetPlpCosgu(const QList<int>& Keys, const QString& Cosgu);

@@ -101,6 +101,11 @@ TEST_F(PlpCommandsTest, ReplacementOfLetterCaseAloneIsNotStored) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT FixText FROM plp WHERE keyplp = 1")), U("Оплата работ"));
   SetPlpCou({2, 3}, 7);
   EXPECT_EQ(Rows(QStringLiteral("SELECT keyplp || ':' || RegCode FROM plp WHERE keyplp < 4")), QStringLiteral("1:5,2:7,3:7"));
+  // A removed order keeps its COSGU.
+  Admin->Exec(QStringLiteral("UPDATE plp SET FlgRemoved = 1 WHERE keyplp = 3"));
+  EXPECT_EQ(SetPlpCosgu({2, 3}, QStringLiteral("226")), QList<int>{2});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT keyplp || ':' || COALESCE(Cosgu, '-') FROM plp WHERE keyplp IN (2, 3)")).left(5),
+            QStringLiteral("2:226"));
 }
 
 }  // namespace

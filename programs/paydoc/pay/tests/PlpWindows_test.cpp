@@ -22,6 +22,7 @@
 #include "QueryUtils.h"
 #include "FltString.h"
 #include "FormPlp.h"
+#include "FormString.h"
 #include "GridPlp.h"
 #include "GridPlpOsnov.h"
 #include "GuiTest.h"
@@ -41,6 +42,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
@@ -456,6 +458,36 @@ TEST_F(PlpWindowsTest, ListCommandsOnTheCurrentOrder) {
   prompter.Answer(IDOK);
   list->nChangeDateRegClick();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Экспортированные записи изменять нельзя")});
+}
+
+// "Установить ЦОУ" with nothing marked changes only the current order.
+TEST_F(PlpWindowsTest, SetCentreOnTheCurrentOrder) {
+  TGridPlp* list = OpenList();
+  TDataSet* ds = list->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == 2) break;
+  ASSERT_EQ(list->CurrentKey(), 2);
+  EXPECT_EQ(list->nSetCou->text(), U("Установить ЦОУ"));
+  EXPECT_EQ(list->nChgCosgu->text(), U("Изменение отмеченных"));
+  QString chosen;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TFormString*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), U("Смена ЦОУ"));
+    for (const QString& c : form->Choices())
+      if (!c.startsWith(QStringLiteral("20 "))) chosen = c;
+    form->SetValue(chosen);
+    form->BtnOkClick();
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  list->nSetCouClick();
+  ASSERT_FALSE(chosen.isEmpty());
+  const QString cou = chosen.section(QLatin1Char(' '), 0, 0);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("ЦОУ проставлено")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keyplp || ':' || RegCode, ',' ORDER BY keyplp) FROM plp "
+                                         "WHERE keyplp IN (1, 2)")),
+            QStringLiteral("1:20,2:") + cou);
 }
 
 // A table without the export date: no column, the filter off and locked, no view rule.
