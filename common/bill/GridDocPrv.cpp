@@ -1,5 +1,6 @@
 #include "GridDocPrv.h"
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbQuery.h"
 #include "BillPosting.h"
 #include "BuhRecords.h"
@@ -57,13 +58,21 @@ TGridDocPrv::TGridDocPrv(QWidget* Parent) : TGridTools(Parent) {
     BtnRefresh->setText(QStringLiteral("Итого"));
     BtnRefresh->setToolTip(QStringLiteral("Итого по проводкам"));
   }
-  Grid->OnDrawColumnCell = [this](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState) {
-    if (!Column || !Column->Field() || !IsPieceRow()) return;
-    QFont f = P->font();
-    f.setBold(true);
+  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
+    if (!PieceRowAt(Row)) {
+      G->DefaultDrawCell(P, {Col, Row}, R, State);
+      return;
+    }
+    QString text;
+    G->GetCellText({Col, Row}, text);
+    const QPalette& pal = G->palette();
     P->save();
+    P->fillRect(R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
+    P->setPen((State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+    QFont f = G->font();
+    f.setBold(true);
     P->setFont(f);
-    G->DrawCellText(P, R, Column->Field()->DisplayText(), false, false, taLeftJustify, G->TopMargin, G->LeftMargin);
+    G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
     P->restore();
   };
   CollectActions();
@@ -75,6 +84,15 @@ TFldRec* TGridDocPrv::DocField(const QString& Name) { return MasterRecord ? Mast
 int TGridDocPrv::DocBudCode() {
   TFldRec* f = DocField(QStringLiteral("BudCode"));
   return f ? f->GetAsInteger() : 0;
+}
+
+bool TGridDocPrv::PieceRowAt(int Row) {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active()) return false;
+  const int row = Grid->GridModel()->DataSetRow(Row);
+  if (row < 0) return false;
+  TActiveRowScope scope(*ds, row);
+  return IntOf(ds, "KeyProv") == 0;
 }
 
 bool TGridDocPrv::IsPieceRow() {
@@ -217,6 +235,11 @@ bool TGridDocPrv::RunActionAndLocate(int Action) {
   const int masterKey = master.IsNull() ? 0 : master.ToInt();
   auto doc = [this](const char* Name) { return DocField(QLatin1String(Name)); };
 
+  if (!DataRec) {
+    FOwnRec.reset(CreateRecord());
+    DataRec = FOwnRec.get();
+  }
+  if (!DataRec) return false;
   DataRec->ClearValues();
   auto set = [this](const char* Name, const Variant& V) {
     if (TFldRec* f = DataRec->FindField(QLatin1String(Name))) f->SetValue(V);
@@ -311,9 +334,13 @@ void TGridBilPrv::FillDocTempTable(QStringList& Sql) {
   Sql << head + QStringLiteral(") SELECT Src.KeyBlc,'listblc',Src.KeyBlc,1,Tmp.DateReg,Src.SumAll,Src.Name,Tmp.DateReg,Src.SumAll,Src.Name") +
              QStringLiteral(" FROM ") + kTemp + QStringLiteral(" Tmp,listblc Src WHERE Src.KeyBill=") + N(key) +
              QStringLiteral(" AND Tmp.Bloc_Type=0;");
-  Sql << head + QStringLiteral(",Sign,Value) SELECT Src.KeyLsf,'listfee',Src.KeyBlc,3,Tmp.DateReg,Src.SumAll,Ref.Name,") +
-             QStringLiteral("Tmp.DateReg,Src.SumAll,Ref.Name,Src.Operation,Src.Argument FROM ") + kTemp +
-             QStringLiteral(" Tmp CROSS JOIN listfee Src LEFT JOIN fee Ref ON Ref.keyfee=Src.codefee WHERE Src.KeyBill=") + N(key) +
+  // The fee reference may be missing from a database: the lines then go without names.
+  const bool fees = TableExists(QStringLiteral("fee"), BuhDatabaseName());
+  const QString feeName = fees ? QStringLiteral("Ref.Name") : QStringLiteral("CAST(NULL AS VARCHAR(140))");
+  Sql << head + QStringLiteral(",Sign,Value) SELECT Src.KeyLsf,'listfee',Src.KeyBlc,3,Tmp.DateReg,Src.SumAll,") + feeName +
+             QStringLiteral(",Tmp.DateReg,Src.SumAll,") + feeName + QStringLiteral(",Src.Operation,Src.Argument FROM ") + kTemp +
+             QStringLiteral(" Tmp CROSS JOIN listfee Src") +
+             (fees ? QStringLiteral(" LEFT JOIN fee Ref ON Ref.keyfee=Src.codefee") : QString()) + QStringLiteral(" WHERE Src.KeyBill=") + N(key) +
              QStringLiteral(" AND Tmp.Bloc_Type=0;");
   Sql << head + QStringLiteral(",Sign,Value) SELECT Src.KeyLst,'listtax',Src.KeyBlc,4,Tmp.DateReg,Src.SumAll,Ref.Name,") +
              QStringLiteral("Tmp.DateReg,Src.SumAll,Ref.Name,Src.Operation,Src.Argument FROM ") + kTemp +

@@ -3,6 +3,7 @@
 #include "GridTools.h"
 
 #include <QtCore/QStringList>
+#include <memory>
 
 class TFldRec;
 
@@ -22,6 +23,8 @@ public:
 
   // The bold rows: a piece, not an entry.
   bool IsPieceRow();
+  // The same for a row of the grid as drawn.
+  bool PieceRowAt(int Row);
   // Deletes the piece's entries dated from FirstOpen on.
   static void DeletePieceEntries(const QString& TableId, int DocId, TDateTime FirstOpen);
   // Budget of the document, 0 without one.
@@ -43,6 +46,7 @@ protected:
   void RunBatch(const QStringList& Tail);
 
 private:
+  std::unique_ptr<TFldsRec> FOwnRec;
   void LocateRow(int BlocType, int BlocId, int KeyProv);
 };
 
