@@ -2,7 +2,11 @@
 #include "AmbDatabase.h"
 #include "BilCustomSection.h"
 #include "BilRecords.h"
+#include "AmbFormList.h"
+#include "BuhRefs.h"
+#include "Prompter.h"
 #include "BuhSection.h"
+#include "RefClass.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
@@ -27,8 +31,8 @@ protected:
     ResetBuhState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     // Invoice 50: block 10 with a fee and a tax, block 11 with a tax; the books are closed to 31.12.2023.
-    Admin->Exec(U("TRUNCATE buhplan, buhost, BUHPROV, BuhSrcFin, Tax, bill, listblc, listfee, listtax;"
-                  "INSERT INTO buhplan (Plan_Id, Path, Shifr, TypeSub) VALUES ('P1','101','101',0), ('P1','201','201',0);"
+    Admin->Exec(U("TRUNCATE buhhoper, buhdoper, buhplan, buhost, BUHPROV, BuhSrcFin, Tax, bill, listblc, listfee, listtax;"
+                  "INSERT INTO buhplan (Plan_Id, Path, Shifr, TypeSub) VALUES ('P1','101','101',0), ('P1','201','201',0), ('P1','401','401',0);"
                   "INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('P1','201','2023-12-31');"
                   "INSERT INTO BuhSrcFin (Id, DateClose) VALUES (1, '2023-12-31');"
                   "INSERT INTO Tax (keyTax, path, shifr, name, flggrp) VALUES (5, '', 'T5', 'НДС 20', '');"
@@ -39,17 +43,20 @@ protected:
                   "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES"
                   " (30, 50, 10, 5, '%', 20, 200), (31, 50, 11, 5, '%', 20, 100);"
                   "INSERT INTO BUHPROV (KeyProv, Plan_Id, DateReg, Deb, Cre, SumPrv, Comm, Table_Id, Doc_Id) VALUES"
-                  " (1, 'P1', '2024-02-29', '101', '201', 1500, 'h', 'bill', 50),"
-                  " (2, 'P1', '2024-02-29', '101', '201', 600, 'b1a', 'listblc', 10),"
-                  " (3, 'P1', '2023-12-20', '101', '202', 400, 'b1b', 'listblc', 10),"
-                  " (4, 'P1', '2024-02-29', '101', '201', 400, 'f', 'listfee', 1),"
-                  " (5, 'P1', '2024-02-29', '401', '201', 200, 't30', 'listtax', 30),"
-                  " (6, 'P1', '2024-02-29', '401', '201', 100, 't31', 'listtax', 31),"
-                  " (7, 'P1', '2024-02-29', '101', '201', 9, 'other', 'listtax', 99);"));
-    amb::test::OpenCurrentOnTest();
+                  " (101, 'P1', '2024-02-29', '101', '201', 1500, 'h', 'bill', 50),"
+                  " (102, 'P1', '2024-02-29', '101', '201', 600, 'b1a', 'listblc', 10),"
+                  " (103, 'P1', '2023-12-20', '101', '202', 400, 'b1b', 'listblc', 10),"
+                  " (104, 'P1', '2024-02-29', '101', '201', 400, 'f', 'listfee', 1),"
+                  " (105, 'P1', '2024-02-29', '401', '201', 200, 't30', 'listtax', 30),"
+                  " (106, 'P1', '2024-02-29', '401', '201', 100, 't31', 'listtax', 31),"
+                  " (107, 'P1', '2024-02-29', '101', '201', 9, 'other', 'listtax', 99);"));
+    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
+    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
     Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
     SetCurrentPlanId(QStringLiteral("P1"));
     BillRec = std::make_unique<TBilRec>();
@@ -62,9 +69,11 @@ protected:
     QApplication::processEvents();
   }
   void TearDown() override {
+    TRefClass::RunSelectWindow = nullptr;
     Grid.reset();
     BillRec.reset();
     Arm.reset();
+    ResetBuhRefs();
     ResetBuhState();
     FreeCurrentDatabase();
   }
@@ -129,6 +138,24 @@ TEST_F(GridDocPrvTest, PieceRowActions) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Comm, ',' ORDER BY KeyProv) FROM BUHPROV")), QStringLiteral("h,b1b,f,t30,t31,other"));
   EXPECT_TRUE(Grid->IsPieceRow());
   EXPECT_EQ(Grid->GetDataSet()->FieldByName(QStringLiteral("Bloc_Id"))->AsInteger(), 10);
+}
+
+// "По шаблону" on a tax row posts the chosen template to that line, the invoice as header
+// document, and remembers the template.
+TEST_F(GridDocPrvTest, ByTemplateOnAPiece) {
+  Admin->Exec(QStringLiteral("INSERT INTO buhhoper (code, Plan_Id, name) VALUES (8,'P1','t');"
+                             "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES (8, 8, '401', '201', '%', 50, 'half')"));
+  TRefClass::RunSelectWindow = [](TRefClass&, const TRefSelectRequest&) {
+    TemplateChoice().Sum = Currency::Parse(QStringLiteral("300"));
+    return Variant(8);
+  };
+  GoToPiece(4, 11);
+  EXPECT_TRUE(Grid->RunActionAndLocate(actCopy));
+  EXPECT_EQ(BuhState().LastTemplateCode, 8);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Table_Id||':'||Doc_Id||':'||HTable_Id||':'||HDoc_Id||':'||NumDoc||':'||SumPrv::numeric(19,2)"
+                                         " FROM BUHPROV WHERE Comm='half'")),
+            QStringLiteral("listtax:31:bill:50:N50:150.00"));
+  EXPECT_EQ(Grid->GetDataSet()->FieldByName(QStringLiteral("Comm"))->AsString(), QStringLiteral("half"));
 }
 
 // "Итого" groups all entries of all pieces by the account pair.
