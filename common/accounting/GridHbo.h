@@ -43,6 +43,9 @@ public:
   void EnsureFilterFields() override;
   void AfterOpen() override;
   void CheckAction(int& Action, const Variant& Key) override;
+  int KeyToAction(int Key, Qt::KeyboardModifiers Shift) override;
+  bool GridKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
+  bool ExecuteAction(int Action) override;
 
   // Opens the change dialog on the current template and writes its ticked fields to every
   // marked template (the current one when none is marked).
@@ -57,6 +60,10 @@ public:
   QList<int> MarkedKeys();
 
 protected:
+  // Several-sums mode: the edited sum goes to TmpTable and the row's edit is cancelled.
+  void PostSumEdit();
+  // Several-sums mode: its own settings sub-type and the sum typed in place.
+  void SetupSeveralSums();
   // Confirming a choice needs the date and the sum asked for; they go to the template choice.
   void CloseQuery(bool& CanClose) override;
 };

@@ -20,6 +20,7 @@
 #include "SessionSettings.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -145,6 +146,42 @@ TEST_F(GridHboTest, SeveralSumsFollowTheMarks) {
   EXPECT_EQ(List->MarkedCount(), 1);
   EXPECT_FALSE(List->TmpTable->Locate(QStringLiteral("HCode"), Variant(11), 0));
   EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SumDoc"))->DisplayText(), QString());
+}
+
+// Several sums: the sum is typed in its cell and Enter keeps it in TmpTable, not in the
+// database; the other cells stay read-only and rows can be neither deleted nor inserted.
+TEST_F(GridHboTest, SeveralSumsAreTypedInPlace) {
+  List.reset();
+  BuhHboRef()->SeveralSums = true;
+  List = std::make_unique<TGridHbo>();
+  List->SetRef(BuhHboRef());
+  List->show();
+  QApplication::processEvents();
+  BuhHboRef()->SeveralSums = false;
+  EXPECT_EQ(List->GetFormSubType(), QStringLiteral("FewSum"));
+  TAmbDBGrid* grid = List->DataGrid();
+  ASSERT_TRUE(Ds()->Locate(QStringLiteral("code"), Variant(11), 0));
+  EXPECT_TRUE(Ds()->FieldByName(QStringLiteral("name"))->ReadOnly());
+  grid->SetSelectedField(Ds()->FieldByName(QStringLiteral("SumDoc")));
+  grid->setFocus();
+  // The first key opens the cell's editor, which takes the rest.
+  QTest::keyClick(grid, Qt::Key_2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, grid);
+  QTest::keyClicks(editor, QStringLiteral("50"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Ds()->State(), dsBrowse);
+  ASSERT_TRUE(List->TmpTable->Locate(QStringLiteral("HCode"), Variant(11), 0));
+  EXPECT_EQ(List->TmpTable->FieldByName(QStringLiteral("SumDoc"))->AsCurrency(), Currency::Parse(QStringLiteral("250")));
+  EXPECT_EQ(List->MarkedCount(), 1);
+  EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SumDoc"))->DisplayText(), Currency::Parse(QStringLiteral("250")).ToString());
+  const int rows = Ds()->RecordCount();
+  grid->setFocus();
+  for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert}) QTest::keyClick(grid, key);
+  QApplication::processEvents();
+  EXPECT_EQ(Ds()->RecordCount(), rows);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhhoper")), QStringLiteral("5"));
 }
 
 // The code box filters the list by the code and is kept for the next time.
