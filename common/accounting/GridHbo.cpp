@@ -152,7 +152,10 @@ void TGridHbo::EnsureFilterFields() {
                                QStringLiteral("Раб.место"), QStringLiteral("FltPlace"), FltFieldCount(flt, nullptr));
   place->SetValueText(0, CurrentPlace());
   place->SetIsOn(false);
-  if (!HboHasSrcFin()) return;
+  if (!HboHasSrcFin()) {
+    if (FltDel) FltDel->SetIndex(FltFieldCount(flt, nullptr) - 1);
+    return;
+  }
   const QString field = a + QStringLiteral("SrcFin");
   FltSrcFin = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, field, QString(),
                                                     QStringLiteral("Источник финансирования"), QStringLiteral("FltSrcFin"),
@@ -169,6 +172,23 @@ void TGridHbo::EnsureFilterFields() {
     Replace = rsReplace;
   };
   FltSrcFin->SetIsOn(false);
+  // A choice limited to some sources ticks them instead of the saved state.
+  auto* ref = dynamic_cast<THboRefClass*>(RefOrNull());
+  if (ref && TemplateChoice().Active && ref->SelectSrcFin != 0) {
+    FltSrcFin->CanRestored = false;
+    for (int code : {1, 2, 4}) FltSrcFin->SetItemChecked(code, (ref->SelectSrcFin & code) != 0);
+    FltSrcFin->SetIsOn(true);
+  }
+  if (FltDel) FltDel->SetIndex(FltFieldCount(flt, nullptr) - 1);
+}
+
+bool TGridHbo::ShowSettings(int Page) {
+  const bool ok = TGridSpr::ShowSettings(Page);
+  if (ok && FltCode) {
+    EShifr->setEditText(FltCode->GetValueText(0));
+    if (SettingsStore()) SettingsStore()->WriteString(QStringLiteral("Hbo"), QStringLiteral("FltShifr"), EShifr->currentText().trimmed());
+  }
+  return ok;
 }
 
 void TGridHbo::AfterOpen() {

@@ -41,6 +41,8 @@ public:
   void GetColumns(QStringList& List) override;
   QString GetSelectFields() override;
   void EnsureFilterFields() override;
+  // After the settings window the code box shows the code filter's value.
+  bool ShowSettings(int Page) override;
   void AfterOpen() override;
   void CheckAction(int& Action, const Variant& Key) override;
   int KeyToAction(int Key, Qt::KeyboardModifiers Shift) override;

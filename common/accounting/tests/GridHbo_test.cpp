@@ -263,6 +263,31 @@ TEST_F(GridHboTest, LinesOfMarkedTemplatesChangeOnlyTheTickedField) {
   DropBuhDOperTable();
 }
 
+// "Проводки" lists the lines of the marked templates, or of the current one when none is
+// marked; a second run works, so the keys' table went with the first window.
+TEST_F(GridHboTest, LinesOfTheMarkedTemplates) {
+  Admin->Exec(U("INSERT INTO buhdoper (code, hcode, Plan_Id, Deb, Cre) VALUES"
+                " (1,10,'P1','101.1','201'), (2,10,'P1','дб','кр'), (3,11,'P1','201','101.1'), (4,12,'P1','201','201')"));
+  auto run = [this] {
+    QStringList codes;
+    amb::test::onModal([&](QWidget* W) {
+      auto* lines = qobject_cast<TGridDbo*>(W);
+      ASSERT_NE(lines, nullptr);
+      TDataSet* ds = lines->GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next()) codes << ds->FieldByName(QStringLiteral("Code"))->AsString();
+      lines->CloseWindow();
+    });
+    List->NProvs->trigger();
+    QApplication::processEvents();
+    return codes.join(QLatin1Char(','));
+  };
+  Mark({10, 11});
+  EXPECT_EQ(run(), QStringLiteral("1,2,3"));
+  List->DataGrid()->SelectedRows().Clear();
+  ASSERT_TRUE(Ds()->Locate(QStringLiteral("code"), Variant(12), 0));
+  EXPECT_EQ(run(), QStringLiteral("4"));
+}
+
 // The change dialog of lines refuses an account missing from the chart or one that needs a
 // sub-account, and a change with nothing ticked.
 TEST_F(GridHboTest, LineChangeChecks) {
