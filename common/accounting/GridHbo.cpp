@@ -173,11 +173,10 @@ void TGridHbo::EnsureFilterFields() {
   };
   FltSrcFin->SetIsOn(false);
   // A choice limited to some sources ticks them instead of the saved state.
-  auto* ref = dynamic_cast<THboRefClass*>(RefOrNull());
+  THboRefClass* ref = BuhHboRef();
   if (ref && TemplateChoice().Active && ref->SelectSrcFin != 0) {
     FltSrcFin->CanRestored = false;
     for (int code : {1, 2, 4}) FltSrcFin->SetItemChecked(code, (ref->SelectSrcFin & code) != 0);
-    FltSrcFin->SetIsOn(true);
   }
   if (FltDel) FltDel->SetIndex(FltFieldCount(flt, nullptr) - 1);
 }

@@ -184,6 +184,32 @@ TEST_F(GridHboTest, SeveralSumsAreTypedInPlace) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhhoper")), QStringLiteral("5"));
 }
 
+// A choice limited to a source ticks it in the source filter; the deleted-rows filter is last.
+TEST_F(GridHboTest, ChoiceSourcesAreTicked) {
+  List.reset();
+  TemplateChoice().Active = true;
+  BuhHboRef()->SelectSrcFin = 2;
+  List = std::make_unique<TGridHbo>();
+  List->SetRef(BuhHboRef());
+  List->show();
+  QApplication::processEvents();
+  TemplateChoice().Active = false;
+  BuhHboRef()->SelectSrcFin = 0;
+  ASSERT_NE(List->FltSrcFin, nullptr);
+  EXPECT_TRUE(List->FltSrcFin->GetIsOn());
+  EXPECT_TRUE(List->FltSrcFin->GetItemByCode(2).Checked);
+  EXPECT_FALSE(List->FltSrcFin->GetItemByCode(1).Checked);
+  QStringList codes;
+  for (Ds()->First(); !Ds()->Eof(); Ds()->Next()) codes << Ds()->FieldByName(QStringLiteral("code"))->AsString();
+  EXPECT_EQ(codes.join(QLatin1Char(',')), QStringLiteral("11,12,13"));
+  TDBFlt* flt = List->DBFlt();
+  int last = -1;
+  for (int i = 0; i < flt->GetFieldCount(); ++i)
+    if (!flt->GetField(i)->ParentField()) last = std::max(last, flt->GetField(i)->GetIndex());
+  ASSERT_NE(List->FltDel, nullptr);
+  EXPECT_EQ(List->FltDel->GetIndex(), last);
+}
+
 // The code box filters the list by the code and is kept for the next time.
 TEST_F(GridHboTest, CodeBoxFiltersAndIsKept) {
   ASSERT_TRUE(OpenSettingsStore());
