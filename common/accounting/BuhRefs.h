@@ -105,6 +105,8 @@ public:
   bool HasSrcFin() const;
   // The templates list keeps a sum per template (TGridHbo's TmpTable) instead of one choice.
   bool SeveralSums = false;
+  // The sources of finance (bits 1, 2, 4) the current choice is limited to; 0: any.
+  int SelectSrcFin = 0;
   // Templates carry a budget: only in the program that switches it on, and only when the
   // table has the column.
   bool UsesBudget() const;

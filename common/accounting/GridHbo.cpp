@@ -1,6 +1,7 @@
 #include "GridHbo.h"
 
 #include "AmbDBGrid.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "Budget.h"
 #include "BuhRefs.h"
@@ -24,6 +25,7 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -85,6 +87,12 @@ TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
   TmpTable->Open();
   NProvs = AddButton("NProvs", QStringLiteral("Проводки"), QStringLiteral("Проводки шаблонов операций"), 0);
   connect(NProvs, &QAction::triggered, this, [this] { RunCommand([this] { NProvsClick(); }); });
+  // Enter in the sum's cell editor posts the row.
+  if (TAmbDBGrid* grid = DataGrid())
+    connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+      TDataSet* ds = GetDataSet();
+      if (GridEdit && ds && ds->State() == dsEdit) RunCommand([this] { PostSumEdit(); });
+    });
 }
 
 TGridHbo::~TGridHbo() = default;
@@ -144,7 +152,10 @@ void TGridHbo::EnsureFilterFields() {
                                QStringLiteral("Раб.место"), QStringLiteral("FltPlace"), FltFieldCount(flt, nullptr));
   place->SetValueText(0, CurrentPlace());
   place->SetIsOn(false);
-  if (!HboHasSrcFin()) return;
+  if (!HboHasSrcFin()) {
+    if (FltDel) FltDel->SetIndex(FltFieldCount(flt, nullptr) - 1);
+    return;
+  }
   const QString field = a + QStringLiteral("SrcFin");
   FltSrcFin = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, field, QString(),
                                                     QStringLiteral("Источник финансирования"), QStringLiteral("FltSrcFin"),
@@ -161,6 +172,22 @@ void TGridHbo::EnsureFilterFields() {
     Replace = rsReplace;
   };
   FltSrcFin->SetIsOn(false);
+  // A choice limited to some sources ticks them instead of the saved state.
+  THboRefClass* ref = BuhHboRef();
+  if (ref && TemplateChoice().Active && ref->SelectSrcFin != 0) {
+    FltSrcFin->CanRestored = false;
+    for (int code : {1, 2, 4}) FltSrcFin->SetItemChecked(code, (ref->SelectSrcFin & code) != 0);
+  }
+  if (FltDel) FltDel->SetIndex(FltFieldCount(flt, nullptr) - 1);
+}
+
+bool TGridHbo::ShowSettings(int Page) {
+  const bool ok = TGridSpr::ShowSettings(Page);
+  if (ok && FltCode) {
+    EShifr->setEditText(FltCode->GetValueText(0));
+    if (SettingsStore()) SettingsStore()->WriteString(QStringLiteral("Hbo"), QStringLiteral("FltShifr"), EShifr->currentText().trimmed());
+  }
+  return ok;
 }
 
 void TGridHbo::AfterOpen() {
@@ -169,6 +196,17 @@ void TGridHbo::AfterOpen() {
   if (!ds) return;
   if (TField* f = ds->FindField(QStringLiteral("SrcFin"))) {
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinText(F.AsInteger()); };
+  }
+  if (SeveralSums()) {
+    // Only the sum is typed in place; posting keeps it in TmpTable, never in the database.
+    if (auto* q = dynamic_cast<TAmbQuery*>(ds)) q->SetReadOnly(false);
+    for (int i = 0; i < ds->FieldCount(); ++i) ds->Fields(i)->SetReadOnly(ds->Fields(i)->FieldName().compare(QLatin1String("SumDoc"), Qt::CaseInsensitive) != 0);
+    ds->BeforeInsert = [](TDataSet&) { throw EAbort(); };
+    ds->BeforeDelete = [](TDataSet&) { throw EAbort(); };
+    ds->BeforePost = [this](TDataSet&) {
+      PostSumEdit();
+      throw EAbort();
+    };
   }
   if (TField* f = ds->FindField(QStringLiteral("SumDoc"))) {
     // The sum kept for the row's template; empty when none.
@@ -188,6 +226,54 @@ void TGridHbo::CheckAction(int& Action, const Variant& Key) {
   for (int i = 0; i < FltSrcFin->GetItemCount(); ++i)
     if (FltSrcFin->GetItem(i).Checked) bits |= FltSrcFin->GetItem(i).Code;
   if (TFldRec* f = DataRec->FindField(QStringLiteral("SrcFin"))) f->SetAsInteger(bits);
+}
+
+void TGridHbo::SetupSeveralSums() {
+  if (SeveralSums() && !GridEdit) {
+    SetSubType(QStringLiteral("FewSum"));
+    GridEdit = true;
+    if (TAmbDBGrid* grid = DataGrid()) {
+      grid->SetReadOnly(false);
+      grid->SetOptions(grid->Options() | dgEditing);
+    }
+  }
+}
+
+void TGridHbo::PostSumEdit() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || ds->State() != dsEdit) return;
+  const TField* f = ds->FindField(QStringLiteral("SumDoc"));
+  const Currency sum = f && !f->IsNull() ? f->AsCurrency() : Currency();
+  ds->Cancel();
+  PostRowSum(sum);
+}
+
+int TGridHbo::KeyToAction(int Key, Qt::KeyboardModifiers Shift) {
+  TDataSet* ds = GetDataSet();
+  const bool editing = ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+  if (editing && Shift == Qt::NoModifier && (Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Minus)) return 0;
+  if (SeveralSums() && (Key == Qt::Key_Insert || Key == Qt::Key_Delete)) return 0;
+  return TGridSpr::KeyToAction(Key, Shift);
+}
+
+bool TGridHbo::GridKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+  TDataSet* ds = GetDataSet();
+  if (ds && ds->State() == dsEdit && Shift == Qt::NoModifier && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+    PostSumEdit();
+    return true;
+  }
+  return TGridSpr::GridKeyDown(Key, Shift);
+}
+
+bool TGridHbo::ExecuteAction(int Action) {
+  TDataSet* ds = GetDataSet();
+  if (Action == actSelect && ds && (ds->State() == dsEdit || ds->State() == dsInsert)) {
+    try {
+      ds->Post();
+    } catch (const EAbort&) {
+    }
+  }
+  return TGridSpr::ExecuteAction(Action);
 }
 
 QList<int> TGridHbo::MarkedKeys() {
@@ -231,6 +317,7 @@ void TGridHbo::NProvsClick() {
 }
 
 void TGridHbo::FormShow() {
+  SetupSeveralSums();
   const TTemplateChoice& c = TemplateChoice();
   const bool date = c.Active && c.AskDate;
   const bool sum = c.Active && c.AskSum && !SeveralSums();

@@ -41,8 +41,13 @@ public:
   void GetColumns(QStringList& List) override;
   QString GetSelectFields() override;
   void EnsureFilterFields() override;
+  // After the settings window the code box shows the code filter's value.
+  bool ShowSettings(int Page) override;
   void AfterOpen() override;
   void CheckAction(int& Action, const Variant& Key) override;
+  int KeyToAction(int Key, Qt::KeyboardModifiers Shift) override;
+  bool GridKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
+  bool ExecuteAction(int Action) override;
 
   // Opens the change dialog on the current template and writes its ticked fields to every
   // marked template (the current one when none is marked).
@@ -57,6 +62,10 @@ public:
   QList<int> MarkedKeys();
 
 protected:
+  // Several-sums mode: the edited sum goes to TmpTable and the row's edit is cancelled.
+  void PostSumEdit();
+  // Several-sums mode: its own settings sub-type and the sum typed in place.
+  void SetupSeveralSums();
   // Confirming a choice needs the date and the sum asked for; they go to the template choice.
   void CloseQuery(bool& CanClose) override;
 };

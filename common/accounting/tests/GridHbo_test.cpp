@@ -20,6 +20,7 @@
 #include "SessionSettings.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -147,6 +148,68 @@ TEST_F(GridHboTest, SeveralSumsFollowTheMarks) {
   EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SumDoc"))->DisplayText(), QString());
 }
 
+// Several sums: the sum is typed in its cell and Enter keeps it in TmpTable, not in the
+// database; the other cells stay read-only and rows can be neither deleted nor inserted.
+TEST_F(GridHboTest, SeveralSumsAreTypedInPlace) {
+  List.reset();
+  BuhHboRef()->SeveralSums = true;
+  List = std::make_unique<TGridHbo>();
+  List->SetRef(BuhHboRef());
+  List->show();
+  QApplication::processEvents();
+  BuhHboRef()->SeveralSums = false;
+  EXPECT_EQ(List->GetFormSubType(), QStringLiteral("FewSum"));
+  TAmbDBGrid* grid = List->DataGrid();
+  ASSERT_TRUE(Ds()->Locate(QStringLiteral("code"), Variant(11), 0));
+  EXPECT_TRUE(Ds()->FieldByName(QStringLiteral("name"))->ReadOnly());
+  grid->SetSelectedField(Ds()->FieldByName(QStringLiteral("SumDoc")));
+  grid->setFocus();
+  // The first key opens the cell's editor, which takes the rest.
+  QTest::keyClick(grid, Qt::Key_2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, grid);
+  QTest::keyClicks(editor, QStringLiteral("50"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Ds()->State(), dsBrowse);
+  ASSERT_TRUE(List->TmpTable->Locate(QStringLiteral("HCode"), Variant(11), 0));
+  EXPECT_EQ(List->TmpTable->FieldByName(QStringLiteral("SumDoc"))->AsCurrency(), Currency::Parse(QStringLiteral("250")));
+  EXPECT_EQ(List->MarkedCount(), 1);
+  EXPECT_EQ(Ds()->FieldByName(QStringLiteral("SumDoc"))->DisplayText(), Currency::Parse(QStringLiteral("250")).ToString());
+  const int rows = Ds()->RecordCount();
+  grid->setFocus();
+  for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert}) QTest::keyClick(grid, key);
+  QApplication::processEvents();
+  EXPECT_EQ(Ds()->RecordCount(), rows);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhhoper")), QStringLiteral("5"));
+}
+
+// A choice limited to a source ticks it in the source filter; the deleted-rows filter is last.
+TEST_F(GridHboTest, ChoiceSourcesAreTicked) {
+  List.reset();
+  TemplateChoice().Active = true;
+  BuhHboRef()->SelectSrcFin = 2;
+  List = std::make_unique<TGridHbo>();
+  List->SetRef(BuhHboRef());
+  List->show();
+  QApplication::processEvents();
+  TemplateChoice().Active = false;
+  BuhHboRef()->SelectSrcFin = 0;
+  ASSERT_NE(List->FltSrcFin, nullptr);
+  EXPECT_TRUE(List->FltSrcFin->GetIsOn());
+  EXPECT_TRUE(List->FltSrcFin->GetItemByCode(2).Checked);
+  EXPECT_FALSE(List->FltSrcFin->GetItemByCode(1).Checked);
+  QStringList codes;
+  for (Ds()->First(); !Ds()->Eof(); Ds()->Next()) codes << Ds()->FieldByName(QStringLiteral("code"))->AsString();
+  EXPECT_EQ(codes.join(QLatin1Char(',')), QStringLiteral("11,12,13"));
+  TDBFlt* flt = List->DBFlt();
+  int last = -1;
+  for (int i = 0; i < flt->GetFieldCount(); ++i)
+    if (!flt->GetField(i)->ParentField()) last = std::max(last, flt->GetField(i)->GetIndex());
+  ASSERT_NE(List->FltDel, nullptr);
+  EXPECT_EQ(List->FltDel->GetIndex(), last);
+}
+
 // The code box filters the list by the code and is kept for the next time.
 TEST_F(GridHboTest, CodeBoxFiltersAndIsKept) {
   ASSERT_TRUE(OpenSettingsStore());
@@ -224,6 +287,31 @@ TEST_F(GridHboTest, LinesOfMarkedTemplatesChangeOnlyTheTickedField) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(code||':'||Deb||'/'||Cre||'/'||DebCBC||'/'||CreCBC||'/'||ZhoCode, ' ' ORDER BY code) FROM buhdoper")),
             U("1:101.1/201/D1/0709/3 2:дб/кр/D2/C2/3 3:201/101.1/D3/0709/3 4:201/201/D4/C4/3"));
   DropBuhDOperTable();
+}
+
+// "Проводки" lists the lines of the marked templates, or of the current one when none is
+// marked; a second run works, so the keys' table went with the first window.
+TEST_F(GridHboTest, LinesOfTheMarkedTemplates) {
+  Admin->Exec(U("INSERT INTO buhdoper (code, hcode, Plan_Id, Deb, Cre) VALUES"
+                " (1,10,'P1','101.1','201'), (2,10,'P1','дб','кр'), (3,11,'P1','201','101.1'), (4,12,'P1','201','201')"));
+  auto run = [this] {
+    QStringList codes;
+    amb::test::onModal([&](QWidget* W) {
+      auto* lines = qobject_cast<TGridDbo*>(W);
+      ASSERT_NE(lines, nullptr);
+      TDataSet* ds = lines->GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next()) codes << ds->FieldByName(QStringLiteral("Code"))->AsString();
+      lines->CloseWindow();
+    });
+    List->NProvs->trigger();
+    QApplication::processEvents();
+    return codes.join(QLatin1Char(','));
+  };
+  Mark({10, 11});
+  EXPECT_EQ(run(), QStringLiteral("1,2,3"));
+  List->DataGrid()->SelectedRows().Clear();
+  ASSERT_TRUE(Ds()->Locate(QStringLiteral("code"), Variant(12), 0));
+  EXPECT_EQ(run(), QStringLiteral("4"));
 }
 
 // The change dialog of lines refuses an account missing from the chart or one that needs a
