@@ -1,4 +1,4 @@
--- Procurement documents: headers, specification lines, additional agreements, the links to
+-- Procurement documents: headers, item lines, additional agreements, the links to
 -- contracts and budget obligations, the shared table of row links, procurement types; the
 -- contracts of a procurement and the sums of every procurement, each as one statement.
 

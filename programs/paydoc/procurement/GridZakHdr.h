@@ -8,7 +8,7 @@ class TAmbDBGrid;
 class TFltField;
 
 // The procurement register: every procurement the filter admits with the counts and sums of
-// its specification, agreements, bills and paid orders, a totals row and colour marks. Record
+// its item lines, agreements, bills and paid orders, a totals row and colour marks. Record
 // actions come with the edit window of a later build.
 class TGridZakHdr : public TGridTools {
   Q_OBJECT
