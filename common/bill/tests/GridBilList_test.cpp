@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
 #include "BilRecords.h"
 #include "BillLinesOrder.h"
 #include "DataSet.h"
@@ -45,6 +46,31 @@ void Type(TFldEdit* E, const QString& Text) {
   E->PostToField();
   E->DoUpdateRecord();
 }
+
+// An invoice window in small: the contents on its first page, with the window's block record.
+class TTestBillWindow : public TChildFormAvto {
+public:
+  TTestBillWindow() {
+    Pages = new TAmbPageControl(this);
+    Pages->AddPage(U("Содержание"), QStringLiteral("PGList"));
+    AddControl(Pages, 1);
+    SetPageControl(Pages);
+    AutoOpenPages << 0;
+  }
+  TFormClass GetPageFormClass(int Index) override { return Index == 0 ? TFormClass::Of<TGridBilList>() : TFormClass(); }
+  void InitPageForm(TAmbForm* Form, int Index) override {
+    TChildFormAvto::InitPageForm(Form, Index);
+    if (auto* list = qobject_cast<TGridBilList*>(Form)) list->SetBlockRecord(&Block);
+  }
+  void PageDataChanged(QObject* Form) override {
+    ++Changes;
+    TChildFormAvto::PageDataChanged(Form);
+  }
+  TGridBilList* List() { return qobject_cast<TGridBilList*>(GetPageForm(0)); }
+  TAmbPageControl* Pages;
+  TBlcRec Block;
+  int Changes = 0;
+};
 
 class GridBilListTest : public ::testing::Test {
 protected:
@@ -111,7 +137,7 @@ protected:
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // Runs Body on the window the action opens, then OK.
   template <class F>
-  bool RunWindow(QAction* Button, const std::function<void(F&)>& Body) {
+  static bool RunWindow(QAction* Button, const std::function<void(F&)>& Body) {
     bool seen = false, saved = false;
     amb::test::onModal([&](QWidget* Window) {
       auto* form = qobject_cast<F*>(Window);
@@ -302,6 +328,31 @@ TEST_F(GridBilListTest, DeleteBlockWithItsLines) {
   EXPECT_EQ(Keys(), (QStringList{QStringLiteral("100:11"), QStringLiteral("102:1")}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM listnom)||'/'||(SELECT COUNT(*) FROM listtax)||'/'||(SELECT COUNT(*) FROM listfee)")),
             QStringLiteral("0/0/1"));
+}
+
+// As a page of the invoice window: the window's actions and block record, the invoice stored
+// before a change, the window told of it.
+TEST_F(GridBilListTest, PageOfTheInvoiceWindow) {
+  Grid.reset();
+  for (int mode : {actView, actChange}) {
+    SCOPED_TRACE(mode);
+    TTestBillWindow window;
+    window.SetModeAndRecord(mode, BillRec.get());
+    window.ShowPlain();
+    QApplication::processEvents();
+    TGridBilList* list = window.List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetRecordCount(), 7);
+    EXPECT_EQ(list->BtnAddBlc->isVisible(), mode == actChange);
+    if (mode == actView) continue;
+    BillRec->FieldByName(QStringLiteral("Comm"))->SetAsString(QStringLiteral("kept"));
+    EXPECT_TRUE(RunWindow<TFormBilBlc>(list->BtnAddBlc, [](TFormBilBlc&) {}));
+    EXPECT_EQ(window.Block.FieldByName(QStringLiteral("KeyBill"))->GetAsInteger(), 50);
+    EXPECT_EQ(list->GetRecordCount(), 8);
+    EXPECT_EQ(window.Changes, 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm FROM bill WHERE keybill = 50")), QStringLiteral("kept"));
+    window.BtnCancelClick();
+  }
 }
 
 }  // namespace
