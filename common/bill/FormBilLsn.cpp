@@ -140,7 +140,7 @@ void TFormBilLsn::ECodeNomUpdateRecord() {
   const TFldsRec* nom = ref->Record();
   const TFldRec* unit = nom->FindField(QStringLiteral("codeizm"));
   TFldRec* lineUnit = rec->FindField(QStringLiteral("edizm"));
-  if (unit && !unit->IsNull() && lineUnit && PEdIzm->isVisible() && lineUnit->GetAsInteger() == 0) {
+  if (unit && !unit->IsNull() && lineUnit && !PEdIzm->isHidden() && lineUnit->GetAsInteger() == 0) {
     lineUnit->SetAsInteger(unit->GetAsInteger());
     EEdIzm->ShowFieldValue();
   }
