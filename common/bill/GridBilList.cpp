@@ -237,8 +237,10 @@ void TGridBilList::GetRecordActions(TActionSet& Set) {
 
 void TGridBilList::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
+  // Of the list's commands only viewing stays; printing and export are not the list's commands.
   const int action = TagAction(ControlTag(Control));
-  if (Enabled && action != actNone && action != actView && ContentsLocked()) Enabled = false;
+  const bool edits = action == actAdd || action == actChange || action == actDelete || action == actCopy || IsAddKind(action);
+  if (Enabled && edits && ContentsLocked()) Enabled = false;
 }
 
 bool TGridBilList::ExecuteAction(int Action) {
