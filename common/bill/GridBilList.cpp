@@ -19,8 +19,6 @@
 #include <QtGui/QPainter>
 #include <cmath>
 
-int BillLinesOrder = 1;
-
 namespace {
 
 const QString kTemp = QStringLiteral("tmp_tblbill");
@@ -69,7 +67,6 @@ TGridBilList::TGridBilList(QWidget* Parent) : TGridTools(Parent) {
     P->fillRect(R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
     P->setPen((State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
     QFont f = G->font();
-    // Blocks bold, fee and tax lines italic.
     if (kind == kindBlock) f.setBold(true);
     else f.setItalic(true);
     P->setFont(f);
