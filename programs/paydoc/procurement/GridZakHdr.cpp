@@ -3,6 +3,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AmbUtils.h"
 #include "Budget.h"
 #include "CouSection.h"
 #include "DBFlt.h"
@@ -194,6 +195,13 @@ void TGridZakHdr::SetupFields(TDataSet* DataSet) {
       Text = F.AsString();
       TField* single = DataSet->FindField(QStringLiteral("SingleSrc"));
       if (!totals() && single && single->AsInteger() != 0) Text += QStringLiteral("\nЕП");
+    };
+  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
+    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
+      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
+      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
+      const QString who = PersonInitials(F.AsString().trimmed());
+      Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
     };
   for (const char* n : {"Q", "LstCnt", "DopCnt"})
     if (TField* f = DataSet->FindField(QString::fromLatin1(n)))
