@@ -246,7 +246,8 @@ void TGridCntUslg::EnsureFilterFields() {
 
 void TGridCntUslg::GetWhere(QString& Text) {
   if (auto* ref = dynamic_cast<TCntUslgRef*>(Ref()); ref && ref->PresetCorRef > 0 && FltCor) {
-    FltCor->SetValueText(0, QString::number(ref->PresetCorCode));
+    FltCor->ChangeSprNum(ref->PresetCorRef);
+    FltCor->SetValue(Variant(ref->PresetCorCode));
     FltCor->SetIsOn(true);
   }
   TGridSpr::GetWhere(Text);
@@ -322,7 +323,7 @@ void TGridCntUslg::CheckAction(int& Action, const Variant& Key) {
       // The filter's reference even when it is off, so that the code can be chosen at once.
       if (TFldRec* f = rec->FindField(QStringLiteral("SprCor"))) f->SetAsInteger(FltCor->SprNum());
       if (TFldRec* f = rec->FindField(QStringLiteral("CodeCor")); f && FltCor->GetIsOn())
-        f->SetAsInteger(FltCor->GetValueText(0).toInt());
+        f->SetAsInteger(FltCor->SelectedCode.ToInt());
     }
     if (TFldRec* f = rec->FindField(QStringLiteral("RegCode"))) f->SetAsInteger(OwnCouNo());
     // The templates of the newest row, whatever its centre.

@@ -338,7 +338,7 @@ bool TGridZakByCont::ExecuteRecordAction(int Action) {
         d->SetMaxOn(true);
       }
       if (q.Fields(1)->AsInteger() == 1 && q.Fields(2)->AsInteger() != 0 && sel.FltSupCode) {
-        sel.FltSupCode->SetValueText(0, q.Fields(2)->AsString());
+        if (auto* sup = dynamic_cast<TFltSelect*>(sel.FltSupCode)) sup->SetValue(Variant(q.Fields(2)->AsInteger()));
         sel.FltSupCode->SetIsOn(true);
       }
     }

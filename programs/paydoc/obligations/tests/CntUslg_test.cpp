@@ -4,6 +4,7 @@
 #include "AmbFldLookup.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "AmbQuery.h"
 #include "Budget.h"
 #include "BuhRecords.h"
 #include "BuhSection.h"
@@ -326,6 +327,47 @@ TEST_F(CntUslgTest, ReducedForm) {
   QApplication::processEvents();
   EXPECT_FALSE(form.EIsBO->isVisible());
   EXPECT_FALSE(form.BtnBO->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The contract choice opens reference 600 on the given correspondent (here an individual), gives
+// back the chosen row and clears the presets.
+TEST_F(CntUslgTest, SelectContractPresetsTheCorrespondent) {
+  Admin->Exec(U("DELETE FROM Flat WHERE keycnt = 55;"
+                "INSERT INTO Flat (keycnt, numcnt, FIO, del, path, flggrp) VALUES (55, 'Ф-55', 'Орлов Олег Иванович', 0, '\\\\', ' ');"
+                "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, SprCor, CodeCor, RegCode, IsBO, IsLong, BOCode, DateBO, Del) VALUES"
+                " (4, 'Ф-4', '2026-04-01', 2, 55, 20, 1, 0, 0, '2026-04-01', 0),"
+                " (5, 'Ф-5', '2026-04-02', 1, 55, 20, 1, 0, 0, '2026-04-02', 0)"));
+  QStringList offered;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* grid = qobject_cast<TGridCntUslg*>(Window);
+    if (!grid) {
+      ADD_FAILURE() << Window->metaObject()->className();
+      Window->close();
+      return;
+    }
+    TDataSet* ds = grid->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("KeyCnt"))->AsString();
+    if (!ds->Locate(QStringLiteral("KeyCnt"), Variant(4), 0)) {
+      ADD_FAILURE() << grid->qSelect->SQL().Text().toStdString();
+      grid->close();
+      return;
+    }
+    grid->PerformAction(actSelect, true);
+  });
+  int key = 0;
+  QString number;
+  TDateTime date;
+  ASSERT_TRUE(SelectContract(key, number, date, 2, 55));
+  EXPECT_EQ(offered.join(QLatin1Char(',')), QStringLiteral("4"));
+  EXPECT_EQ(key, 4);
+  EXPECT_EQ(number, U("Ф-4"));
+  EXPECT_EQ(date.Value(), TDateTime::EncodeDate(2026, 4, 1).Value());
+  EXPECT_EQ(CntUslgRef()->PresetCorRef, 0);
+  EXPECT_EQ(CntUslgRef()->PresetCorCode, 0);
 }
 
 }  // namespace

@@ -108,8 +108,13 @@ namespace {
 // The contract's page attaches through the selector, which offers only procurements of the
 // obligation's year that no contract has, and detaches the link only.
 TEST_F(GridZakHdrTest, ContractPageAttachAndDetach) {
-  Admin->Exec(QStringLiteral("UPDATE AmbContract SET DateBO = '2024-05-01' WHERE KeyCnt = 10;"
-                             "INSERT INTO ZakHdr (Id, NumReg, DateReg, Cost) VALUES (4, 1, '2023-05-05', 10)"));
+  // The obligation's counterparty is a legal entity: the selector offers only its procurements.
+  Admin->Exec(U("DELETE FROM Firm WHERE code = 701;"
+                "INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (701, 'R1', 'ООО Связь', 0, '\\\\', ' ');"
+                "UPDATE AmbContract SET DateBO = '2024-05-01', SprCor = 1, CodeCor = 701 WHERE KeyCnt = 10;"
+                "UPDATE ZakHdr SET SupCode = 701 WHERE Id IN (1, 2, 3);"
+                "INSERT INTO ZakHdr (Id, NumReg, DateReg, Cost, SupCode) VALUES (4, 1, '2023-05-05', 10, 701),"
+                " (5, 4, '2024-06-01', 10, NULL)"));
   TGridZakByCont page;
   page.AskFilter = false;
   page.SetMaster(10);
