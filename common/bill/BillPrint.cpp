@@ -412,8 +412,13 @@ QString BankRequisitesText(TDataSet* DataSet, const QString& BicField, const QSt
 }
 
 TPrTitleFormClass InvoicePrintFormClass() {
-  if (const TRepCfg* cfg = RepCfgList().FindCfg(kSchFac))
-    if (cfg->FormClass) return cfg->FormClass;
+  TPrTitleFormClass formClass;
+  if (TVirtualArm* arm = CurrentVirtualArm())
+    if (auto* section = dynamic_cast<TBilCustomSection*>(arm->FindSection(QStringLiteral("Bil"))))
+      formClass = section->SchFacFormClass();
+  if (!formClass)
+    if (const TRepCfg* cfg = RepCfgList().FindCfg(kSchFac)) formClass = cfg->FormClass;
+  if (formClass) return formClass;
   return [] { return std::make_unique<TPSFStdForm>(); };
 }
 

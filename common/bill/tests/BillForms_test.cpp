@@ -5,6 +5,7 @@
 #include "CustomArm.h"
 #include "PltTrebForm.h"
 #include "PrSchetForm.h"
+#include "PreviewForm.h"
 
 using namespace billprint;
 
@@ -72,6 +73,21 @@ TEST_F(BillFormsTest, InvoiceForPayment) {
   EXPECT_FALSE(joined2.contains(U("Брутто")));
   EXPECT_FALSE(joined2.contains(U("Он же")));
   EXPECT_TRUE(joined2.contains(U("ООО Склад г. Димитровград")));
+}
+
+TEST_F(BillFormsTest, InvoiceForPaymentWidensInLandscape) {
+  TRepCfg* cfg = SchetConfig();
+  auto sumX = [&](quint8 Orientation) {
+    cfg->Orientation = Orientation;
+    cfg->PrintReport(TPrTitleFormClass(), 5, true, true);
+    const auto at = FindText(Walk(P().GetPagePicture(0)), U("Сумма"));
+    EXPECT_TRUE(at);
+    return at ? at->At.x() : 0.0;
+  };
+  const double portrait = sumX(1), landscape = sumX(2);
+  cfg->Orientation = 0;
+  // The columns right of the name move by 200 form units.
+  EXPECT_NEAR(landscape - portrait, ScreenToPrinterX(200), 3);
 }
 
 TEST_F(BillFormsTest, InvoiceForPaymentCommentKeepsItsLines) {

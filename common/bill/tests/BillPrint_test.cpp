@@ -104,6 +104,35 @@ TEST_F(BillPrintTest, FullInvoiceCarriesPaymentsSidesAndTaxShares) {
   EXPECT_FALSE(texts.contains(U("(НДС не облагается)")));
 }
 
+TEST_F(BillPrintTest, PaymentListIsCutToItsColumn) {
+  Bill(kTaxBill);
+  Admin->Exec(U("INSERT INTO pay (keypay, NumReg, DateReg, SumPrc) SELECT 100 + i, 'ПЛ-' || lpad(i::text, 6, '0'),"
+                " '2010-02-02', 10 FROM generate_series(1, 20) i;"
+                "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) SELECT 100 + i, 1, 100 + i, '2010-02-02', 10"
+                " FROM generate_series(1, 20) i;"));
+  TPSFStdForm form;
+  PrintFull(form, 1);
+  const QString list = Head(form, "StrNumPay");
+  EXPECT_EQ(list.size(), 255);
+  EXPECT_TRUE(list.startsWith(U(" № 12 от 01.02.2010, № 15 от 05.02.2010, № ПЛ-000001 от 02.02.2010"))) << list.toStdString();
+}
+
+TEST_F(BillPrintTest, TwoLineRowsAreShorter) {
+  Bill(kTaxBill);
+  auto rowGap = [&](bool Three) {
+    TPSFStdForm form;
+    SetThreeLineRows(&form, Three);
+    PrintFull(form, 1);
+    const QList<TDrawn> items = Walk(P().GetPagePicture(0));
+    const auto first = FindText(items, U("Бумага офисная"));
+    const auto second = FindText(items, U("Ручка шариковая"));
+    EXPECT_TRUE(first && second);
+    return first && second ? second->At.y() - first->At.y() : 0.0;
+  };
+  const double three = rowGap(true), two = rowGap(false);
+  EXPECT_NEAR(three / two, 1.5, 0.05) << three << " " << two;
+}
+
 TEST_F(BillPrintTest, SalesTaxSharesAddUpOverSeveralBlocks) {
   Bill("INSERT INTO bill (keybill, NumReg, DateReg, SprRec, CodeRec, SprPay, CodePay, TaxPayRate, TaxPaySum) VALUES"
        " (2, '20', '2010-03-01', 1, 501, 1, 601, 0, 10);"
