@@ -147,7 +147,7 @@ QString NameAndAddress(TAmbQuery* Q, int Spr, int Code) {
 }
 
 // The header row from the open tmp_Bil; false when there is no such bill.
-bool FillHeader(TPSFStdForm* Form, int BillKey, bool& ExtCode, QString& ExtCaption) {
+bool FillHeader(TPSFStdForm* Form, QString& ExtCaption) {
   TAmbQuery* b = Form->QrBil.get();
   TDataSet* h = Form->MTitle.get();
   if (b->IsEmpty()) return false;
@@ -156,8 +156,7 @@ bool FillHeader(TPSFStdForm* Form, int BillKey, bool& ExtCode, QString& ExtCapti
   if (TVirtualArm* arm = CurrentVirtualArm())
     if (auto* section = dynamic_cast<TBilCustomSection*>(arm->FindSection(QStringLiteral("Bil"))))
       section->GetNomCodeCaption(Trimmed(b, "Place").toInt(), ExtCaption);
-  ExtCode = !ExtCaption.isEmpty();
-  if (ExtCode) Form->ShowExtCodeColumn();
+  if (!ExtCaption.isEmpty()) Form->ShowExtCodeColumn();
   const struct {
     const char* From;
     const char* To;
@@ -215,7 +214,6 @@ bool FillHeader(TPSFStdForm* Form, int BillKey, bool& ExtCode, QString& ExtCapti
     CopySide(Form, sprPay, codePay, "Pay", true);
     q->Close();
   }
-  Q_UNUSED(BillKey);
   return true;
 }
 
@@ -436,9 +434,8 @@ void FillInvoiceData(TPSFStdForm* Form, int BillKey) {
   bool hasTax = false;
   try {
     OpenBillHeader(b, BillKey, 0);
-    bool ext = false;
     QString caption;
-    if (!FillHeader(Form, BillKey, ext, caption)) {
+    if (!FillHeader(Form, caption)) {
       CloseAll(Form);
       return;
     }
@@ -469,9 +466,8 @@ void FillAdvanceInvoiceData(TPSFStdForm* Form, int BillKey, int PayLineKey) {
   bool hasTax = false;
   try {
     OpenBillHeader(b, BillKey, PayLineKey);
-    bool ext = false;
     QString caption;
-    if (!FillHeader(Form, BillKey, ext, caption)) {
+    if (!FillHeader(Form, caption)) {
       CloseAll(Form);
       return;
     }

@@ -410,7 +410,7 @@ void TPSFStdForm::FillLine() {
   TDataSet* q = MLines.get();
   const bool full = !ShortPrint;
   const QString name = Trimmed(q, "Name");
-  const QString ext = ExtCodeColumn ? Trimmed(q, "ExtCode") : Trimmed(q, "ExtCode");
+  const QString ext = ExtCodeColumn ? Trimmed(q, "ExtCode") : QString();
   SetCaptions({CName[0], CName[1]}, name);
   CName[2]->SetCaption(QString());
   if (CName[1]->Caption().isEmpty())

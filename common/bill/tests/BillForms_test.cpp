@@ -3,9 +3,13 @@
 #include "BillPrintFixture.h"
 #include "CbSettings.h"
 #include "CustomArm.h"
+#include "GuiTest.h"
 #include "PltTrebForm.h"
 #include "PrSchetForm.h"
 #include "PreviewForm.h"
+
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 
 using namespace billprint;
 
@@ -111,6 +115,20 @@ TEST_F(BillFormsTest, InvoiceForPaymentCommentKeepsItsLines) {
   cfg->OnWriteValue = nullptr;
   cfg->Save();
   EXPECT_FALSE(SettingsStore()->ValueExists(QStringLiteral("Schet"), QStringLiteral("Comm")));
+
+  // The settings window edits the comment as text of several lines.
+  amb::test::onModal([](QWidget* w) {
+    auto* form = dynamic_cast<TFormRepCfgSch*>(w);
+    ASSERT_TRUE(form);
+    form->EComm->setPlainText(U("Первая строка\nВторая строка"));
+    EXPECT_TRUE(amb::test::grabPng(form, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/bill_invoice_for_payment_settings.png")));
+    form->BtnOk->click();
+  });
+  ASSERT_TRUE(cfg->Setup());
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Schet"), QStringLiteral("Comm"), QString()),
+            U("Первая строка$$Вторая строка"));
+  cfg->Comm.clear();
+  cfg->Save();
 }
 
 TEST_F(BillFormsTest, PaymentDemands) {

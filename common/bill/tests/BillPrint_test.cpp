@@ -234,6 +234,24 @@ TEST_F(BillPrintTest, PreparationNamesMissingReportAndBusyPrinter) {
   } catch (const EAmbError& e) {
     EXPECT_EQ(e.Message(), U("Принтер занят"));
   }
+  // A print that fails leaves the preview flag as it was.
+  P().PreviewMode = true;
+  EXPECT_THROW(PrintBillSchFac(1, false, false), EAmbError);
+  EXPECT_TRUE(P().PreviewMode);
+}
+
+TEST_F(BillPrintTest, PrintingRestoresPreviewAndPrinter) {
+  Bill(kTaxBill);
+  TFakePrinterBackend two{{Printer("Office"), Printer("Accounts")}};
+  SystemPrinter().SelectPrinter(0);
+  SFConfig()->PrinterName = QStringLiteral("Accounts");
+  P().PreviewMode = true;
+  ASSERT_TRUE(PrintBillSchFac(1, false, false));
+  SFConfig()->PrinterName.clear();
+  ASSERT_EQ(two.Jobs.size(), 1);
+  EXPECT_EQ(two.Jobs[0].Settings.PrinterName, QStringLiteral("Accounts")) << "the configuration's printer";
+  EXPECT_TRUE(P().PreviewMode);
+  EXPECT_EQ(SystemPrinter().PrinterName(), QStringLiteral("Office"));
 }
 
 TEST_F(BillPrintTest, AdvanceChoiceAsksAmongSeveral) {
