@@ -1,6 +1,7 @@
 #include "BillPrint.h"
 
 #include "BilCustomSection.h"
+#include "BillLinesOrder.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
@@ -20,8 +21,6 @@
 #include "TableRec.h"
 
 #include <cmath>
-
-int BillLinesOrder = 1;
 
 namespace {
 

@@ -26,9 +26,6 @@ TPrTitleFormClass InvoicePrintFormClass();
 // "PltNum,PltDate" when the bill table has the payment-document columns, else "NULL,NULL".
 QString PltNumDateColumns();
 
-// The order of the invoice lines: 1 by nomenclature code, 2 by name, other values by line key.
-extern int BillLinesOrder;
-
 // Print or preview the full invoice, the shortened one and the advance invoices of a bill;
 // true when printed. The printer, paper and preview flag are as before afterwards.
 bool PrintBillSchFac(int BillKey, bool Preview, bool AskCopies);

@@ -30,7 +30,10 @@ const char* kBills =
     "INSERT INTO listnom (keylsn, keybill, keyblc, CodeNom, EdIzm, Quantity, QntBrt, Cost, SumAll) VALUES"
     " (501, 5, 51, 1, 12, 10.5, 12.25, 99.637, 1046.19), (601, 6, 61, 3, NULL, 1, NULL, 100, 100);"
     "DELETE FROM Tax WHERE keytax = 1; INSERT INTO Tax (keytax, shifr, name, Operation, Argument) VALUES (1, '1', 'НДС', '%', 18);"
-    "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES (51, 5, 51, 1, '%', 18, 188.31);";
+    "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES (51, 5, 51, 1, '%', 18, 188.31);"
+    "DELETE FROM Fee WHERE keyfee = 1; INSERT INTO Fee (keyfee, shifr, name, Operation, Argument) VALUES (1, 'F1', 'Наценка', '%', 20);"
+    "DELETE FROM listfee; INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall) VALUES"
+    " (51, 5, 51, 1, '%', 20, 50);";
 
 class BillFormsTest : public BillPrintTest {
 protected:
@@ -66,7 +69,8 @@ TEST_F(BillFormsTest, InvoiceForPayment) {
   // The old caption's Latin A is drawn as a run of its own.
   EXPECT_TRUE(joined.contains(U("ОК|A|ТО"))) << joined.toStdString();
   for (const char* s : {"Он же", "73401000000", "Брутто", "12,25", "Счет № 12 от 31 декабря 2013г.",
-                        "Итого:", "1234,50", "ООО Продавец", "10,5", "18", "99,64", "НДС"})
+                        "Итого:", "1234,50", "ООО Продавец", "10,5", "18", "99,64", "НДС",
+                        "Наценка", "20%", "50,00"})
     EXPECT_TRUE(first.contains(U(s)) || joined.contains(U(s))) << s << "\n" << joined.toStdString();
   EXPECT_FALSE(joined.contains(U("ОКТМО")));
 

@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
+#include "BillLinesOrder.h"
 #include "BillPrint.h"
 #include "LibMainHooks.h"
 #include "PSFStdForm.h"
