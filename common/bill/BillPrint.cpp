@@ -30,10 +30,16 @@ const QString kAvSchFac = QStringLiteral("AvSchFac");
 
 bool BillHasColumn(const QString& Column) { return ColumnExists(CurrentDatabaseName(), QStringLiteral("bill"), Column); }
 
+// The reference of Number on the current database; null when none is registered.
+TCustomRef* RefOfNumber(int Number) {
+  if (!CurrentDatabase()) return nullptr;
+  return CurrentRefList().FindOrCreate(Number);
+}
+
 // A field of the legal entities' record description; the table's columns when the reference is
 // not there.
 bool FirmHasField(const QString& Name) {
-  if (TCustomRef* ref = FindRefByNumber(1))
+  if (TCustomRef* ref = RefOfNumber(1))
     if (TTableRec* rec = ref->Record()) return rec->FindField(Name) != nullptr;
   return ColumnExists(CurrentDatabaseName(), QStringLiteral("Firm"), Name);
 }
@@ -375,7 +381,7 @@ void OpenCorrespondentQuery(TAmbQuery* Query, int SprKind, int Code) {
 
 QString PassportText(int RefNumber, int Code) {
   if (Code == 0) return QString();
-  TCustomRef* ref = FindRefByNumber(RefNumber);
+  TCustomRef* ref = RefOfNumber(RefNumber);
   TTableRec* rec = ref ? ref->Record() : nullptr;
   if (!rec || !rec->FindField(QStringLiteral("Passport"))) return QString();
   const QString key = rec->PrimaryFields().section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0).trimmed();

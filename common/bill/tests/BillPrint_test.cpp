@@ -71,8 +71,11 @@ TEST_F(BillPrintTest, CorrespondentsByKind) {
     OpenCorrespondentQuery(&q, kind, code);
     EXPECT_FALSE(q.Active()) << kind << " " << code;
   }
+  EXPECT_EQ(PassportText(2, 7), U("7300 123456"));
+  EXPECT_EQ(PassportText(2, 8), QString()) << "no such row";
   EXPECT_EQ(PassportText(2, 0), QString());
-  EXPECT_EQ(PassportText(9999, 7), QString());
+  EXPECT_EQ(PassportText(9999, 7), QString()) << "no such reference";
+  EXPECT_EQ(PassportText(1, 501), QString()) << "legal entities have no passport";
 }
 
 TEST_F(BillPrintTest, FullInvoiceCarriesPaymentsSidesAndTaxShares) {
