@@ -106,6 +106,7 @@ TFormRepCfgActPS::TFormRepCfgActPS(QWidget* Parent) : TFormRepCfg(Parent) {
   auto edit = [&](const char* Name, const char* Caption) {
     auto* e = new QLineEdit(body);
     e->setObjectName(QString::fromLatin1(Name));
+    e->setMinimumWidth(260);
     form->addRow(QString::fromUtf8(Caption), e);
     return e;
   };
@@ -244,10 +245,10 @@ TPrActPsForm::TPrActPsForm() : QTmp(std::make_unique<TAmbQuery>()) {
         taLeftJustify, kPx8, true);
   LCli1 = Label(b, kRight, y, kRightW, kRow, QString(), "LCli1", taLeftJustify, kPx8, true);
   y += kRow;
-  Label(b, kLeft, y, 50, kRow, QStringLiteral("ИНН/КПП"));
-  EInnRec = Label(b, kLeft + 50, y, kColW - 50, kRow, QString(), "EInnRec", taLeftJustify, kPx8, true);
-  Label(b, kRight, y, 50, kRow, QStringLiteral("ИНН/КПП"));
-  EInnPay = Label(b, kRight + 50, y, kRightW - 50, kRow, QString(), "EInnPay", taLeftJustify, kPx8, true);
+  Label(b, kLeft, y, 56, kRow, QStringLiteral("ИНН/КПП"));
+  EInnRec = Label(b, kLeft + 56, y, kColW - 56, kRow, QString(), "EInnRec", taLeftJustify, kPx8, true);
+  Label(b, kRight, y, 56, kRow, QStringLiteral("ИНН/КПП"));
+  EInnPay = Label(b, kRight + 56, y, kRightW - 56, kRow, QString(), "EInnPay", taLeftJustify, kPx8, true);
   y += kRow;
   pair(LNameRec, LNamePay, 6, "LNameRec", "LNamePay");
   pair(LAddressRec, LAddressPay, 2, "LAddressRec", "LAddressPay");
@@ -379,6 +380,8 @@ TPrActPsForm::TPrActPsForm() : QTmp(std::make_unique<TAmbQuery>()) {
   TMargin = cfg->TMargin;
   b->BeforePrint = [this](TPrintPanel&) { TitlePPBeforePrint(); };
 }
+
+TPrActPsForm::~TPrActPsForm() = default;
 
 void TPrActPsForm::PrepareQuery() {
   ActOptionsForm();

@@ -52,6 +52,7 @@ public:
 class TPrActPsForm : public TPrTitleForm {
 public:
   TPrActPsForm();
+  ~TPrActPsForm() override;
 
   int BillKey = 0;
   bool TakeFromHere = false;
