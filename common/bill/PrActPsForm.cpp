@@ -2,6 +2,7 @@
 
 #include "ActBand.h"
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "DateTexts.h"
@@ -93,7 +94,10 @@ const bool kRegistered = [] {
 
 TRepCfgActPS* ActPSCfg() {
   RegisterActPS();
-  return dynamic_cast<TRepCfgActPS*>(RepCfgList().CfgByName(kName));
+  // Another class under the name is not this act's configuration.
+  auto* cfg = dynamic_cast<TRepCfgActPS*>(RepCfgList().CfgByName(kName));
+  if (!cfg) throw EAmbError(QStringLiteral("Отчет ") + kName + QStringLiteral(" не найден"));
+  return cfg;
 }
 
 TFormRepCfgActPS::TFormRepCfgActPS(QWidget* Parent) : TFormRepCfg(Parent) {

@@ -27,7 +27,7 @@ public:
 };
 
 // "SFAct", registered when the library loads unless another class holds the name; raises
-// "Отчет SFAct не найден" when it is not there.
+// "Отчет SFAct не найден" when it is not there or of another class.
 TRepCfgActPS* ActPSCfg();
 
 // Its settings window: the common settings and the act's own.

@@ -2,6 +2,7 @@
 
 #include "ActBand.h"
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "DateTexts.h"
@@ -84,7 +85,10 @@ bool TRepCfgActVR::PrintReport(const TPrTitleFormClass&, int Key, bool PreviewMo
 
 TRepCfgActVR* ActVRCfg() {
   RegisterActVR();
-  return dynamic_cast<TRepCfgActVR*>(RepCfgList().CfgByName(kName));
+  // Another class under the name is not this act's configuration.
+  auto* cfg = dynamic_cast<TRepCfgActVR*>(RepCfgList().CfgByName(kName));
+  if (!cfg) throw EAmbError(QStringLiteral("Отчет ") + kName + QStringLiteral(" не найден"));
+  return cfg;
 }
 
 // ---- the form ----

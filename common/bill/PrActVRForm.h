@@ -21,7 +21,8 @@ public:
                    TPrTitleForm* Form = nullptr) override;
 };
 
-// "ActVR"; raises "Отчет ActVR не найден" when it is not there.
+// "ActVR", registered when the library loads unless the name is taken; raises "Отчет ActVR не найден"
+// when it is not there or of another class.
 TRepCfgActVR* ActVRCfg();
 
 // The act of work performed for one bill, printed twice on one sheet with a cut line.

@@ -2,6 +2,7 @@
 
 #include "ActBand.h"
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BillPrint.h"
@@ -77,7 +78,10 @@ bool TRepCfgActWS::PrintReport(const TPrTitleFormClass& AFormClass, int Key, boo
 
 TRepCfgActWS* ActWSCfg() {
   RegisterActWS();
-  return dynamic_cast<TRepCfgActWS*>(RepCfgList().CfgByName(kName));
+  // Another class under the name is not this act's configuration.
+  auto* cfg = dynamic_cast<TRepCfgActWS*>(RepCfgList().CfgByName(kName));
+  if (!cfg) throw EAmbError(QStringLiteral("Отчет ") + kName + QStringLiteral(" не найден"));
+  return cfg;
 }
 
 // ---- the number and date ----

@@ -23,7 +23,8 @@ public:
                    TPrTitleForm* Form = nullptr) override;
 };
 
-// "ActWS"; raises "Отчет ActWS не найден" when it is not there.
+// "ActWS", registered when the library loads unless the name is taken; raises "Отчет ActWS не найден"
+// when it is not there or of another class.
 TRepCfgActWS* ActWSCfg();
 
 // The act's number and date.
