@@ -96,6 +96,26 @@ TEST_F(BillActWSTest, SidesByDirectionAndTaxTexts) {
   EXPECT_EQ(form->LTaxPayRate->Caption(), U("Налог с продаж ( 0% ) :"));
 }
 
+TEST_F(BillActWSTest, LongNameTakesASecondLine) {
+  Admin->Exec(U("UPDATE listnom SET Descr = 'лазерного принтера с заменой термоблока, ролика захвата бумаги и чисткой"
+                " оптики' WHERE keylsn = 3101"));
+  const QList<TDrawn> page = [&] {
+    Print(31, U("16"), TDateTime::EncodeDate(2011, 3, 4));
+    return Walk(P().GetPagePicture(0));
+  }();
+  const auto first = FindText(page, U("796"));
+  const auto next = FindText(page, U("Наценка"));
+  ASSERT_TRUE(first && next);
+  // The second line of the name sits between the row's first line and the next row.
+  bool between = false;
+  for (const TDrawn& d : page)
+    if (d.Kind == QLatin1String("text") && d.At.y() > first->At.y() + 1 && d.At.y() < next->At.y() - 1 &&
+        d.Text.contains(U("оптики")))
+      between = true;
+  EXPECT_TRUE(between) << Texts(page).join(QLatin1Char('|')).toStdString();
+  EXPECT_GT(next->At.y() - first->At.y(), ScreenToPrinterY(2 * 13));
+}
+
 TEST_F(BillActWSTest, CancelKeepsNumberAndDate) {
   Print(31, U("7"), TDateTime::EncodeDate(2011, 3, 3));
   const int pages = P().PageCount();

@@ -152,8 +152,18 @@ TEST_F(BillActsTest, ClientIsCustomerAndSettings) {
   auto b = Act(21);
   EXPECT_EQ(b->LAct->Caption(), U("АКТ № 12"));
   EXPECT_EQ(b->LPrim->Caption(), U("Акт составлен в двух экземплярах"));
+  EXPECT_TRUE(b->lEmpAct->isHidden());
   Cfg->PrActNum = false;
   Cfg->Prim.clear();
+
+  // The inspector line names the bill's employee.
+  Admin->Exec(U("DELETE FROM Employee WHERE keyemp = 9; INSERT INTO Employee (keyemp, family, Name) VALUES (9, 'Кузнецов', 'Олег');"
+                "UPDATE bill SET EmpCode = 9 WHERE keybill = 21"));
+  Cfg->PrEmpAct = true;
+  auto c = Act(21);
+  Cfg->PrEmpAct = false;
+  EXPECT_FALSE(c->lEmpAct->isHidden());
+  EXPECT_EQ(c->lEmpAct->Caption(), U("Инспектор: Кузнецов Олег"));
 }
 
 TEST_F(BillActsTest, ContractTextsAndSigningDate) {
@@ -201,6 +211,11 @@ TEST_F(BillActsTest, ContractTextsAndSigningDate) {
   a->PrintDocument();
   EXPECT_EQ(a->lCntName->Caption(), U("по договору на техобслуживание № 7/2011 от 01.03.2011"));
   EXPECT_TRUE(SumText(*a).endsWith(U(" без НДС, оплата по факту"))) << SumText(*a).toStdString();
+  // The workstation's town at the right of the date.
+  Admin->Exec(U("CREATE TABLE AgrMainPars (Town INT); INSERT INTO AgrMainPars VALUES (77);"
+                "DELETE FROM reference WHERE code = 77; INSERT INTO reference (code, type, name) VALUES (77, 'Город', 'Ульяновск')"));
+  Act(21);
+  EXPECT_TRUE(Texts(Walk(P().GetPagePicture(0))).contains(U("Ульяновск")));
   // Before the first state was signed there is no signing date.
   FormActPS->DateEnd = TDateTime::EncodeDate(2011, 2, 28);
   EXPECT_TRUE(Act(23)->LSgnDate->Caption().isEmpty());
