@@ -602,10 +602,18 @@ QString TGridProv::ListCaption() {
   return caption;
 }
 
+void TGridProv::SetQueryActive(bool Active) {
+  if (Active && !IsDataSetActive()) {
+    FCaption = ListCaption();
+    FShowSumText = LAllSumProv->isVisibleTo(this) ? ShowSumText() : QString();
+  }
+  TGridTools::SetQueryActive(Active);
+}
+
 void TGridProv::DoAfterReopen() {
   TGridTools::DoAfterReopen();
-  setWindowTitle(ListCaption());
-  RefreshShowSum();
+  setWindowTitle(FCaption);
+  if (LAllSumProv->isVisibleTo(this)) LAllSumProv->setText(FShowSumText);
 }
 
 void TGridProv::FilterTotals(int& Count, Currency& Sum) {
@@ -628,7 +636,8 @@ QString TGridProv::ShowSumText() {
 
 void TGridProv::RefreshShowSum() {
   if (!LAllSumProv->isVisibleTo(this) || !IsDataSetActive()) return;
-  LAllSumProv->setText(ShowSumText());
+  FShowSumText = ShowSumText();
+  LAllSumProv->setText(FShowSumText);
 }
 
 // ---- colours ----

@@ -174,6 +174,7 @@ public:
   bool RunEditForm(int Action, Variant& Key) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void SetupFields(TDataSet* DataSet) override;
+  void SetQueryActive(bool Active) override;
   void DoAfterReopen() override;
   int FillLegend() override;
   void FormShow() override;
@@ -187,6 +188,10 @@ protected:
 
 private:
   void RefreshShowSum();
+  // Read before the list opens: the connection is busy while the server keeps the rest of a
+  // large list for later fetches.
+  QString FCaption;
+  QString FShowSumText;
   std::unique_ptr<TTableIdGetText> FTableIdText;
   std::unique_ptr<TAccGetText> FDebText;
   std::unique_ptr<TAccGetText> FCreText;

@@ -140,6 +140,7 @@ void TGridProvOper::SetQueryActive(bool Active) {
   }
   QString where;
   GetWhereClause(where);
+  FCaption = ListCaption();
   try {
     RunLines({QStringLiteral("DROP TABLE IF EXISTS ") + kTemp + QLatin1Char(';'),
               QStringLiteral("CREATE TEMP TABLE ") + kTemp + QStringLiteral("(KeyProv INT NULL,DateDoc TIMESTAMP(0) NULL,NumDoc VARCHAR(10) NULL,") +
@@ -304,7 +305,7 @@ QString TGridProvOper::ListCaption() {
 
 void TGridProvOper::DoAfterReopen() {
   TGridTools::DoAfterReopen();
-  setWindowTitle(ListCaption());
+  setWindowTitle(FCaption);
 }
 
 void TGridProvOper::NBudClick() {

@@ -60,6 +60,7 @@ private:
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
   void DropTempTable();
   std::unique_ptr<TTableIdGetText> FTableIdText;
+  QString FCaption;
 };
 
 // Opens the journal of operations as the accounting menu does (the filter asked first).
