@@ -26,7 +26,9 @@
 #include "FormBudSel.h"
 #include "FormProv.h"
 #include "GridChange.h"
+#include "GridParProv.h"
 #include "GridTemplate.h"
+#include "IAmbDBGrid.h"
 #include "Prompter.h"
 #include "PrvAll_.h"
 #include "PrvFilters.h"
@@ -43,7 +45,7 @@
 #include <QtWidgets/QToolBar>
 
 std::function<bool(int Mode, TFldsRec* Record)> ShowOperationWindowHook;
-std::function<void(TGridTools* List)> ChangeMarkedEntriesHook;
+std::function<bool(TGridCustomDataSet* List)> ChangeMarkedEntriesHook;
 
 namespace {
 
@@ -782,4 +784,51 @@ void ShowBuhProvGrid() {
     w->FreeOnClose = true;
   }
   w->Execute();
+}
+
+void InstallEntryBookHooks() {
+  SelectEntriesHook = [](TGridParProv* List, int BudCode, std::vector<int>& Keys) {
+    (void)List;
+    Keys.clear();
+    // The period, workplace and accounts the selector's filter may change are the caller's.
+    const TBuhState saved = BuhState();
+    const auto restore = [&saved] {
+      TBuhState& s = BuhState();
+      s.ReportPeriodFrom = saved.ReportPeriodFrom;
+      s.ReportPeriodTo = saved.ReportPeriodTo;
+      s.BuhPlace = saved.BuhPlace;
+      s.ReportAccount = saved.ReportAccount;
+      s.ReportAccountList = saved.ReportAccountList;
+    };
+    TGridProv book;
+    book.SetSubType(QStringLiteral("Select"));
+    book.SetActions(MakeActionSet({actView, actSelect, actFilter}));
+    book.AskFilter = true;
+    book.KeepQueryOpen = true;
+    book.BudgetLimit = BudCode;
+    Variant key;
+    bool chosen = false;
+    try {
+      chosen = book.ExecuteSelect(key);
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
+    if (!chosen) return false;
+    TDataSet* ds = book.GetDataSet();
+    IAmbDBGrid* grid = book.GetGridIntf();
+    if (!ds || !ds->Active()) return false;
+    if (grid && grid->GetSelectedCount() > 0) {
+      for (int i = 0; i < grid->GetSelectedCount(); ++i) {
+        const QByteArray mark = grid->GetSelectedBookmark(i);
+        if (!ds->BookmarkValid(mark)) continue;
+        ds->GotoBookmark(mark);
+        Keys.push_back(IntOf(ds, "KeyProv"));
+      }
+    } else if (!ds->IsEmpty()) {
+      Keys.push_back(IntOf(ds, "KeyProv"));
+    }
+    return true;
+  };
 }

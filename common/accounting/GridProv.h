@@ -25,8 +25,8 @@ inline constexpr int actAddOperation = 100;
 // with OK. Unset, operations cannot be opened from the lists of entries.
 extern std::function<bool(int Mode, TFldsRec* Record)> ShowOperationWindowHook;
 // "Изменение отмеченных...": the text change of the marked entries of List (the current one when
-// none is marked), filled likewise; the list reopens itself when rows changed.
-extern std::function<void(TGridTools* List)> ChangeMarkedEntriesHook;
+// none is marked), filled likewise; true when an entry changed (the list has reopened then).
+extern std::function<bool(TGridCustomDataSet* List)> ChangeMarkedEntriesHook;
 
 // The one action of the book of entries and of the journal of operations on an entry or an
 // operation: new entries in the entry window (repeating until cancel), new operations in the
@@ -199,3 +199,7 @@ private:
 
 // Opens the book of entries as the accounting menu does (the filter asked first).
 void ShowBuhProvGrid();
+
+// The book as the selector of entries of the entries pages ("По шаблону" over chosen entries):
+// fills SelectEntriesHook.
+void InstallEntryBookHooks();

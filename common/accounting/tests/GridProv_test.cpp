@@ -11,15 +11,18 @@
 #include "FltFlags.h"
 #include "FormLegend.h"
 #include "GridChange.h"
+#include "GridParProv.h"
 #include "GridProv.h"
 #include "GridProvDblClick.h"
 #include "GridProvOper.h"
 #include "GuiTest.h"
+#include "IAmbDBGrid.h"
 #include "PrvAll_.h"
 #include "ScriptedPrompter.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -67,6 +70,7 @@ protected:
     Book.reset();
     Oper.reset();
     ShowOperationWindowHook = nullptr;
+    SelectEntriesHook = nullptr;
     SetCurrentBudCode(0);
     FreeSettingsStore();
     EntryPagesTest::TearDown();
@@ -457,6 +461,45 @@ TEST_F(GridProvTest, JournalOfOperations) {
   ASSERT_TRUE(Locate(w, QStringLiteral("first")));
   w->PerformAction(actView, false);
   EXPECT_EQ(QString::number(key), Scalar(QStringLiteral("SELECT MIN(KeyProv) FROM BUHPROV WHERE Doc_Id=9")));
+}
+
+// "По шаблону" over chosen entries: the book opens as a selector of the document's budget with
+// its filter first, and answers the marked entries, or the current one when none is marked.
+TEST_F(GridProvTest, BookAsSelectorOfEntries) {
+  const int a = Add({.Comm = "a", .Day = 1});
+  const int b = Add({.Comm = "b", .Day = 2});
+  Add({.Comm = "budget6", .Bud = 6});
+  InstallEntryBookHooks();
+  struct Case {
+    const char* Mark;
+    std::vector<int> Keys;
+  };
+  const Case cases[] = {{"b", {b}}, {"", {a}}};
+  for (const Case& c : cases) {
+    QStringList seen;
+    bool filterAsked = false;
+    std::function<void(QWidget*)> answer = [&](QWidget* W) {
+      auto* list = qobject_cast<TGridProv*>(W);
+      if (!list) {
+        // The filter comes first; the selector follows once it is applied.
+        filterAsked = true;
+        amb::test::onModal(answer);
+        if (auto* ok = W->findChild<QAbstractButton*>(QStringLiteral("BtnOk"))) ok->click();
+        return;
+      }
+      seen = Sorted(Comms(list));
+      list->GetDataSet()->First();
+      if (*c.Mark && Locate(list, QLatin1String(c.Mark))) list->GetGridIntf()->SetCurrentRowSelected(true);
+      if (!*c.Mark) list->GetDataSet()->First();
+      list->PerformAction(actSelect, false);
+    };
+    amb::test::onModal(answer);
+    std::vector<int> keys;
+    ASSERT_TRUE(SelectEntriesHook(nullptr, 5, keys)) << c.Mark;
+    EXPECT_TRUE(filterAsked) << c.Mark;
+    EXPECT_EQ(seen, (QStringList{"a", "b"})) << c.Mark;
+    EXPECT_EQ(keys, c.Keys) << c.Mark;
+  }
 }
 
 }  // namespace
