@@ -56,7 +56,10 @@ void TGridProvBySum::SetCreCosgu(const QString& Text) {
 
 // ==== the component ====
 
-TGridProvDblClick::TGridProvDblClick(QObject* Owner) : QObject(Owner), FList(new TGridProvBySum()) {}
+TGridProvDblClick::TGridProvDblClick(QObject* Owner) : QObject(Owner), FList(new TGridProvBySum()) {
+  // A list window of its own beside the report; it stays the component's when closed.
+  FList->NonModal = true;
+}
 
 TGridProvDblClick::~TGridProvDblClick() { delete FList.data(); }
 

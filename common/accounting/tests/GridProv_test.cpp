@@ -270,6 +270,25 @@ TEST_F(GridProvTest, OperationsOpenInTheOperationWindow) {
 }
 
 // Without a budget nothing can be added; change and delete follow the row's centre.
+// "Документ" opens the document of the entry, or says why there is none.
+TEST_F(GridProvTest, DocumentOfTheEntry) {
+  Add({.Comm = "none", .Table = ""});
+  Add({.Comm = "unknown", .Table = "tst", .Doc = 3});
+  TGridProv* w = OpenBook();
+  struct Case {
+    const char* Comm;
+    const char* Message;
+  };
+  const Case cases[] = {{"none", "Без документа"}, {"unknown", "Документ не реализован в системе"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Locate(w, QLatin1String(c.Comm)));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    w->NDoc->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U(c.Message)}) << c.Comm;
+  }
+}
+
 TEST_F(GridProvTest, CommandsFollowBudgetAndCentre) {
   Add({.Comm = "own"});
   Add({.Comm = "other", .Reg = 8});
@@ -384,15 +403,12 @@ TEST_F(GridProvTest, DrillDownByCosgu) {
     drill.DateFrom = D(6, 1);
     drill.DateTo = D(6, 10);
     drill.SetDebCosgu(QLatin1String(c.Cosgu));
-    QStringList shown;
-    QString where;
-    amb::test::onModal([&](QWidget* W) {
-      auto* list = qobject_cast<TGridProvBySum*>(W);
-      shown = Sorted(Comms(list));
-      where = list->WhereClause();
-      list->CloseWindow();
-    });
     drill.Execute();
+    QApplication::processEvents();
+    TGridProvBySum* list = drill.ProvList();
+    ASSERT_TRUE(list->isVisible()) << c.Cosgu;
+    const QStringList shown = Sorted(Comms(list));
+    const QString where = list->WhereClause();
     EXPECT_EQ(shown, c.Comms) << c.Cosgu;
     if (!*c.Cosgu) {
       EXPECT_TRUE(where.contains(QStringLiteral("Prv.DebCosGU = ''"))) << where.toStdString();
