@@ -416,6 +416,38 @@ TEST_F(GridProvTest, DrillDownByCosgu) {
   }
 }
 
+// The drill-down narrows the list to the figure: period bounds only where given, accounts by
+// their value lists, sources of finance, the journal by code or by its number.
+TEST_F(GridProvTest, DrillDownTakesTheFigure) {
+  Admin->Exec(U("INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (4,'P1','7','Банк')"));
+  Add({.Comm = "early", .Day = 1});
+  Add({.Comm = "late", .Day = 25});
+  Add({.Comm = "cash", .Deb = "201", .Cre = "401.10", .Day = 5});
+  Add({.Comm = "budget", .Deb = "201.11", .Cre = "201", .Day = 5});
+  Add({.Comm = "bank", .Zho = 4, .Day = 5});
+  struct Case {
+    const char* Name;
+    std::function<void(TGridProvDblClick&)> Set;
+    QStringList Comms;
+  };
+  const Case cases[] = {
+      {"from", [this](TGridProvDblClick& d) { d.DateFrom = D(6, 20); }, {"late"}},
+      {"to", [this](TGridProvDblClick& d) { d.DateTo = D(6, 2); }, {"early"}},
+      {"debit accounts", [](TGridProvDblClick& d) { d.DebAccounts = QStringLiteral("201*"); }, {"budget", "cash"}},
+      {"credit account", [](TGridProvDblClick& d) { d.CreAccounts = QStringLiteral("401.10"); }, {"cash"}},
+      {"debit source", [](TGridProvDblClick& d) { d.DebSrcFins = {1}; }, {"budget"}},
+      {"journal code", [](TGridProvDblClick& d) { d.ZhoCode = 4; }, {"bank"}},
+      {"journal number", [](TGridProvDblClick& d) { d.ZhoShifr = QStringLiteral("7"); }, {"bank"}},
+  };
+  for (const Case& c : cases) {
+    TGridProvDblClick drill;
+    c.Set(drill);
+    drill.Execute();
+    QApplication::processEvents();
+    EXPECT_EQ(Sorted(Comms(drill.ProvList())), c.Comms) << c.Name;
+  }
+}
+
 // Three entries of one document, budget and centre make one bold operation showing its first
 // entry; another budget or adding centre makes a row of its own, which another centre's user
 // cannot change here.
