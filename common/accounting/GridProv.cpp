@@ -120,8 +120,12 @@ TSideFields AddSide(TDBFlt* Flt, bool Debit, bool WithGroups) {
 
 TBuhSection* SectionOrNull() { return BuhSection(); }
 
-// "Table_Id=..." of the entries of the same document; a row without a table id matches none.
-QString TableIdCond(const QString& TableId) { return QStringLiteral("Table_Id=") + Q(TableId.toLower()); }
+// The table id condition of the entries of the same document; entries written without a
+// document may hold an empty or a null table id.
+QString TableIdCond(const QString& TableId) {
+  if (TableId.isEmpty()) return QStringLiteral("(Table_Id='' OR Table_Id IS NULL)");
+  return QStringLiteral("Table_Id=") + Q(TableId.toLower());
+}
 
 }  // namespace
 

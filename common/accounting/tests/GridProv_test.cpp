@@ -229,7 +229,7 @@ TEST_F(GridProvTest, OperationsOpenInTheOperationWindow) {
   const int first = Add({.Comm = "op1", .Sum = "10", .Day = 1});
   Admin->Exec(QStringLiteral("UPDATE BUHPROV SET Doc_Id=KeyProv, Table_Id='' WHERE KeyProv=") + QString::number(first));
   Add({.Comm = "op2", .Sum = "20", .Table = "", .Doc = first, .Day = 2});
-  Add({.Comm = "op3", .Sum = "30", .Table = "", .Doc = first, .Day = 3});
+  Add({.Comm = "op3", .Sum = "30", .Table = nullptr, .Doc = first, .Day = 3});
   Add({.Comm = "single", .Sum = "5", .Day = 4});
   int mode = -1, key = 0, reg = 0, budget = 0, zho = 0;
   QString sum;
