@@ -1,14 +1,18 @@
 // The book of entries and the journal of operations over a small fixture of entries, driven
 // through their actions on the real database.
 #include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
 #include "ComponentUtils.h"
+#include "CouSection.h"
+#include "DBFlt.h"
 #include "DataSet.h"
 #include "EntryPagesFixture.h"
 #include "FldEdit.h"
 #include "FltFlags.h"
+#include "FormBudSel.h"
 #include "FormLegend.h"
 #include "GridChange.h"
 #include "GridParProv.h"
@@ -442,6 +446,57 @@ TEST_F(GridProvTest, DrillDownTakesTheFigure) {
   for (const Case& c : cases) {
     TGridProvDblClick drill;
     c.Set(drill);
+    drill.Execute();
+    QApplication::processEvents();
+    EXPECT_EQ(Sorted(Comms(drill.ProvList())), c.Comms) << c.Name;
+  }
+}
+
+// "Бюджет": the chosen budget becomes the list's limit and its caption, the list reopens on it.
+TEST_F(GridProvTest, BudgetSwitch) {
+  Add({.Comm = "five"});
+  Add({.Comm = "six", .Bud = 6});
+  TGridProv* w = OpenBook();
+  EXPECT_TRUE(w->NBud->isVisible());
+  EXPECT_EQ(Comms(w), QStringList{"five"});
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormBudSel*>(W);
+    ASSERT_NE(form, nullptr);
+    form->EBudCode->SetKeyValue(Variant(6));
+    form->BtnOk->click();
+  });
+  w->NBud->trigger();
+  EXPECT_EQ(w->BudgetLimit, 6);
+  EXPECT_EQ(CurrentBudCode(), 6);
+  EXPECT_TRUE(w->windowTitle().endsWith(U(" (Городской)"))) << w->windowTitle().toStdString();
+  EXPECT_EQ(Comms(w), QStringList{"six"});
+}
+
+// On the head centre's workstation the drill-down shows the figure's centres only: those ticked
+// in the caller's centre filter, or the one centre it names.
+TEST_F(GridProvTest, DrillDownCentresOnTheHeadWorkstation) {
+  Cou->CouNo = 20;
+  Add({.Comm = "c5", .Reg = 5, .DebReg = 5, .CreReg = 5});
+  Add({.Comm = "c7", .Reg = 7, .DebReg = 7, .CreReg = 7});
+  Add({.Comm = "c20", .Reg = 20, .DebReg = 20, .CreReg = 20});
+  TDBFlt caller;
+  TFltCou* centres = AddHeadCouFilter(&caller, QStringLiteral("Reg"));
+  ASSERT_NE(centres, nullptr);
+  centres->SetItemChecked(20, false);
+  centres->SetItemChecked(5, true);
+  centres->SetItemChecked(7, true);
+  struct Case {
+    const char* Name;
+    TFltField* Filter;
+    int Centre;
+    QStringList Comms;
+  };
+  const Case cases[] = {{"filter", centres, 0, {"c5", "c7"}}, {"one centre", nullptr, 7, {"c7"}}, {"none given", nullptr, 0, {"c20"}}};
+  for (const Case& c : cases) {
+    TGridProvDblClick drill;
+    drill.CentreFilter = c.Filter;
+    drill.CentreNo = c.Centre;
+    ASSERT_NE(drill.ProvList()->FltHeadCou, nullptr);
     drill.Execute();
     QApplication::processEvents();
     EXPECT_EQ(Sorted(Comms(drill.ProvList())), c.Comms) << c.Name;
