@@ -94,7 +94,8 @@ TSideFields AddSide(TDBFlt* Flt, bool Debit, bool WithGroups) {
   s.Group = CreateFltField(QStringLiteral("TFltLook"), Flt, nullptr, QString(), QString(),
                            Debit ? QStringLiteral("Дебет") : QStringLiteral("Кредит"), QStringLiteral("FltGrp") + side,
                            FltFieldCount(Flt, nullptr));
-  s.Account = AddAccountFilter(Flt, s.Group, -1, QStringLiteral("Flt") + side, QStringLiteral("Счет"), QStringLiteral("Prv"), side, false);
+  // Fields under a group take the group's (empty) prefix: their columns are written qualified.
+  s.Account = AddAccountFilter(Flt, s.Group, -1, QStringLiteral("Flt") + side, QStringLiteral("Счет"), QString(), QStringLiteral("Prv.") + side, false);
   s.SrcFin = AddSrcFinFilter(Flt, s.Group, -1, side + QStringLiteral(".SrcFin"));
   s.SrcFin->setObjectName(QStringLiteral("FltSrcFin") + side);
   s.SrcFin->SetTitle(Debit ? QStringLiteral("Ист.фин.дебета") : QStringLiteral("Ист.фин.кредита"));
@@ -108,12 +109,12 @@ TSideFields AddSide(TDBFlt* Flt, bool Debit, bool WithGroups) {
     s.Cbc->SetIsOn(false);
   }
   s.Cosgu = AddCosguFilter(Flt, s.Group, QStringLiteral("Flt") + side + QStringLiteral("COSGU"), QStringLiteral("Prv.") + side + QStringLiteral("COSGU"));
-  s.TypeSub = AddBoolean(Flt, s.Group, QStringLiteral("Flt") + side + QStringLiteral("TypeSub"), QStringLiteral("Есть субсчета"), side,
-                         QStringLiteral("TypeSub"));
+  s.TypeSub = AddBoolean(Flt, s.Group, QStringLiteral("Flt") + side + QStringLiteral("TypeSub"), QStringLiteral("Есть субсчета"), QString(),
+                         side + QStringLiteral(".TypeSub"));
   if (WithGroups) {
     TBuhGrpRefClass* ref = BuhGrpRef();
     s.AccGroup = AddAccGrpFilterEx(Flt, s.Group, -1, QStringLiteral("Flt") + side + QStringLiteral("Grp"), QStringLiteral("Группа счетов"),
-                                   QStringLiteral("Grp") + side, QStringLiteral("Grp"), ref && ref->SelectionTableSupport);
+                                   QString(), QStringLiteral("Grp") + side + QStringLiteral(".Grp"), ref && ref->SelectionTableSupport);
   }
   return s;
 }

@@ -12,6 +12,7 @@
 #include "EntryPagesFixture.h"
 #include "FldEdit.h"
 #include "FltFlags.h"
+#include "FltSelect.h"
 #include "FormBudSel.h"
 #include "FormLegend.h"
 #include "GridChange.h"
@@ -177,6 +178,10 @@ TEST_F(GridProvTest, ColouredEntries) {
   EXPECT_EQ(Sorted(Comms(w)), (QStringList{"B", "C", "D", "E", "F"}));
   Filter(w, w->FltColor, true, false);
   EXPECT_EQ(Sorted(Comms(w)), (QStringList{"A", "G", "H"}));
+  // "Есть субсчета" of the debit names the debit account's column among the joined charts.
+  w->FltColor->SetIsOn(false);
+  Filter(w, w->FltDebTypeSub, true, true);
+  EXPECT_EQ(Comms(w), QStringList{"B"});
 }
 
 TEST_F(GridProvTest, DifferentCosgu) {
@@ -450,6 +455,40 @@ TEST_F(GridProvTest, DrillDownTakesTheFigure) {
     QApplication::processEvents();
     EXPECT_EQ(Sorted(Comms(drill.ProvList())), c.Comms) << c.Name;
   }
+}
+
+// A chart with account groups: the group join is made only while a group filter writes a
+// condition, and then keeps the entries whose account lies in the group.
+TEST_F(GridProvTest, AccountGroupJoins) {
+  Admin->Exec(U("CREATE TABLE BuhAccGrp (Id INT PRIMARY KEY, Plan_Id VARCHAR(8), Grp VARCHAR(30), Acc VARCHAR(30));"
+                "GRANT ALL ON BuhAccGrp TO PUBLIC;"
+                "TRUNCATE BuhGrp, BuhPlanCfg;"
+                "INSERT INTO BuhPlanCfg (Plan_Id, Kind) VALUES ('P1', 2011);"
+                "INSERT INTO BuhGrp (Id, Plan_Id, Path, Name) VALUES (1, 'P1', 'G1', 'Основные');"
+                "INSERT INTO BuhAccGrp (Id, Plan_Id, Grp, Acc) VALUES (1, 'P1', 'G1', '101');"));
+  // The schema is looked at once per section: a new workstation sees the group tables.
+  ResetBuhRefs();
+  Arm = std::make_unique<TCustomArm>();
+  Arm->SetAsCurrent();
+  Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+  Cou->CouNo = 7;
+  Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
+  Section->SetDatabase(Db);
+  SetCurrentPlanId(QString());
+  SetCurrentPlanId(QStringLiteral("P1"));
+  ASSERT_TRUE(Section->UsesAccountGroups());
+  Add({.Comm = "in"});
+  Add({.Comm = "out", .Deb = "201", .Cre = "401.10"});
+  TGridProv* w = OpenBook();
+  ASSERT_NE(w->FltDebGrp, nullptr);
+  EXPECT_FALSE(w->FromLines(false, false).join(QLatin1Char(' ')).contains(QStringLiteral("BuhAccGrp")));
+  EXPECT_EQ(Sorted(Comms(w)), (QStringList{"in", "out"}));
+  w->FltDebGrp->SetCodeAndText(Variant(0), w->FltDebGrp->MakeDisplayText(QStringLiteral("G1"), QString()));
+  w->FltDebGrp->SetIsOn(true);
+  w->Reopen();
+  EXPECT_TRUE(w->FromLines(false, false).join(QLatin1Char(' ')).contains(QStringLiteral("BuhAccGrp GrpDeb")));
+  EXPECT_FALSE(w->FromLines(false, false).join(QLatin1Char(' ')).contains(QStringLiteral("GrpCre")));
+  EXPECT_EQ(Comms(w), QStringList{"in"});
 }
 
 // "Бюджет": the chosen budget becomes the list's limit and its caption, the list reopens on it.
