@@ -32,7 +32,7 @@ extern std::function<bool(TGridCustomDataSet* List)> ChangeMarkedEntriesHook;
 // operation: new entries in the entry window (repeating until cancel), new operations in the
 // operation window; an existing entry of a document with several entries opens in the operation
 // window on its first entry. Record is the list's entry record; Row the list's data set on the
-// current row (nothing is read from it for add); Limit the list's budget. Refused actions
+// current row (nothing is read from it for add); BudgetLimit the list's budget. Refused actions
 // answer false after their message. On success Key is the record's key.
 bool RunEntryAction(int Action, TFldsRec* Record, TDataSet* Row, int BudgetLimit, Variant& Key);
 
