@@ -2,6 +2,7 @@
 #include "AmbApplication.h"
 #include "CntUslg.h"
 #include "DbToolsHooks.h"
+#include "FormBill.h"
 #include "GridOptions.h"
 #include "LibMainHooks.h"
 #include "MainForm.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   InstallDbToolsHooks();
   InstallPrintHooks();
   BONomerToResh = [] { return CngNomerToResh; };
+  // Invoices choose their contract among the contracts kept here.
+  BillSelectContractHook = SelectContract;
   TMainForm main;
   main.show();
   return app.exec();
