@@ -3,6 +3,7 @@
 #include "CntUslg.h"
 #include "DbToolsHooks.h"
 #include "FormBill.h"
+#include "FormProv.h"
 #include "GridOptions.h"
 #include "LibMainHooks.h"
 #include "MainForm.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   InstallLibMainHooks();
   InstallDbToolsHooks();
   InstallPrintHooks();
+  InstallEntryFormHooks();
   BONomerToResh = [] { return CngNomerToResh; };
   // Invoices choose their contract among the contracts kept here.
   BillSelectContractHook = SelectContract;
