@@ -20,6 +20,7 @@
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "GridBilList.h"
 #include "GridBilLsp.h"
 #include "GridDocPrv.h"
 #include "MonthYearEdit.h"
@@ -43,7 +44,6 @@
 #include <cmath>
 
 std::function<bool(int& Key, QString& Number, TDateTime& Date, int CorRef, int CorCode)> BillSelectContractHook;
-TFormClass BillContentsPageClass;
 bool TFormBill::WithEntries = true;
 
 namespace {
@@ -94,7 +94,7 @@ void MakeSide(QWidget* Parent, const char* RefName, const char* CodeName, TAmbFl
   Ref = new TAmbFldCorRef(Parent);
   Ref->setObjectName(QLatin1String(RefName));
   Ref->SetRefNumbers({1, 2});
-  Ref->setFixedWidth(130);
+  Ref->setFixedWidth(160);
   Code = new TAmbFldRefLookup(Parent);
   Code->setObjectName(QLatin1String(CodeName));
   Code->setMinimumWidth(220);
@@ -137,11 +137,13 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   ENumReg = MakeEdit(top, "ENumReg", "NumReg", 110);
   ENumReg->SetButtonEditStyle(AmbBESCustom);
   ENumReg->SetButtonHint(QStringLiteral("Следующий номер"));
+  ENumReg->SetButtonImage(32);
   EDateReg = MakeDate(top, "EDateReg", "DateReg");
   LNumTrb = Label(QStringLiteral("№ счета"), top);
   ENumTrb = MakeEdit(top, "ENumTrb", "NumTrb", 110);
   ENumTrb->SetButtonEditStyle(AmbBESCustom);
   ENumTrb->SetButtonHint(QStringLiteral("Следующий номер"));
+  ENumTrb->SetButtonImage(32);
   eDateTrb = MakeDate(top, "eDateTrb", "DateTrb");
   ECodeType = MakeRef(top, "ECodeType", "CodeType", kBillKindRef);
   g->addWidget(LNumReg, 0, 0);
@@ -171,6 +173,7 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   EMY->setObjectName(QStringLiteral("EMY"));
   EMY->SetFldMonthName(QStringLiteral("PMonth"));
   EMY->SetFldYearName(QStringLiteral("PYear"));
+  EMY->setFixedWidth(190);
   btnOtchP = new QPushButton(QStringLiteral("По умолч."), top);
   btnOtchP->setObjectName(QStringLiteral("btnOtchP"));
   btnOtchP->setToolTip(QStringLiteral("Отчетный период по умолчанию"));
@@ -215,6 +218,7 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   ESrcFin->SetIsNumeric(true);
   EBClasCode = MakeEdit(PBudget, "EBClasCode", "BClasCode", 180);
   EBClasCode->SetButtonEditStyle(AmbBESCustom);
+  EBClasCode->SetButtonImage(32);
   {
     auto* h = new QHBoxLayout(PBudget);
     h->setContentsMargins(0, 0, 0, 0);
@@ -715,7 +719,7 @@ bool TFormBill::SaveRecord(int SaveMode, TFldsRec* Rec) {
 TFormClass TFormBill::GetPageFormClass(int Index) {
   switch (Index) {
     case PgNom:
-      return BillContentsPageClass;
+      return TFormClass::Of<TGridBilList>();
     case PgLsp:
       return TFormClass::Of<TGridBilLsp>();
     case PgProv:
@@ -734,7 +738,7 @@ void TFormBill::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageM
     }
   if (Index == PgProv) BringEntriesInStep();
   if (Index == PgNom)
-    if (auto* list = qobject_cast<TFormDataSet*>(Form)) list->setProperty("BlockRecord", QVariant::fromValue(static_cast<void*>(FBlc.get())));
+    if (auto* list = qobject_cast<TGridBilList*>(Form)) list->SetBlockRecord(FBlc.get());
   if (Index == PgProv)
     if (auto* prv = qobject_cast<TGridBilPrv*>(Form)) prv->MasterField = QStringLiteral("KeyBill");
   TChildFormAvto::OpenPageForm(Form, Index, Rec, PageMode);

@@ -30,10 +30,6 @@ class TSelectEdit;
 // at start; without it the number and date are typed.
 extern std::function<bool(int& Key, QString& Number, TDateTime& Date, int CorRef, int CorCode)> BillSelectContractHook;
 
-// The page window of "Содержание" (the blocks and lines of the invoice); empty: the page stays
-// bare.
-extern TFormClass BillContentsPageClass;
-
 // "Счёт-фактура": the edit window of one invoice. Captions and the sides it binds follow the
 // direction; the sums come from the database and are never written here; numbering, the
 // reporting period, the contract, the pages of lines, payments and entries, and the keeping of

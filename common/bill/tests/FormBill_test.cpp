@@ -12,7 +12,12 @@
 #include "DateEdit.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
+#include "FeeRef.h"
 #include "FldRec.h"
+#include "GridBilList.h"
+#include "GridBilLsp.h"
+#include "Nomenclature.h"
+#include "Tax.h"
 #include "FormBill.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
@@ -73,6 +78,9 @@ protected:
     Form.reset();
     Rec.reset();
     BillSelectContractHook = nullptr;
+    ResetTaxState();
+    ResetFeeState();
+    ResetNomenclatureState();
     Arm.reset();
     ResetBuhState();
     ResetBilSectionState();
@@ -371,6 +379,59 @@ TEST_F(FormBillTest, OlderWindowLeavesTheEntries) {
   EXPECT_FALSE(f->HeaderChanged());
   Close(f);
   EXPECT_EQ(Entries(), QStringLiteral("101 5 2024-03-15; 102 5 2023-12-20"));
+}
+
+// A kind chosen for an invoice without blocks makes its first block, named after the kind.
+TEST_F(FormBillTest, FirstBlockFollowsTheKind) {
+  Admin->Exec(QStringLiteral("UPDATE bill SET CodeType=0"));
+  TFormBill* f = Open(50);
+  Rec->FieldByName(QStringLiteral("CodeType"))->SetAsInteger(3);
+  f->ECodeTypeUpdateRecord();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT KeyBill||' '||CodeType||' '||Name FROM listblc")), U("50 3 Услуги"));
+  // A second choice adds nothing; without the option nothing is added at all.
+  f->ECodeTypeUpdateRecord();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc")), QStringLiteral("1"));
+  Admin->Exec(QStringLiteral("DELETE FROM listblc"));
+  Bil->BilAutoAddBlc = false;
+  f->ECodeTypeUpdateRecord();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc")), QStringLiteral("0"));
+}
+
+// A change on the contents page recomputes the invoice, shows its sums and marks the lines for
+// the next step; the payments page only refreshes the sums.
+TEST_F(FormBillTest, PageChangesRefreshTheSums) {
+  TFormBill* f = Open(50);
+  auto* contents = qobject_cast<TGridBilList*>(f->GetOrCreatePageForm(TFormBill::PgNom));
+  ASSERT_NE(contents, nullptr);
+  Admin->Exec(QStringLiteral("INSERT INTO pay (keypay, SumPrc) VALUES (7, 40); INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (1, 50, 7, 40);"
+                             "UPDATE bill SET SumPay=40"));
+  f->PageDataChanged(f->GetOrCreatePageForm(TFormBill::PgLsp));
+  EXPECT_EQ(f->ESumPay->text(), QStringLiteral("40"));
+  EXPECT_EQ(f->EOst->text(), QStringLiteral("260"));
+  EXPECT_FALSE(f->EMP->isEnabled());
+  EXPECT_FALSE(f->LinesChanged());
+  f->PageDataChanged(contents);
+  EXPECT_TRUE(f->LinesChanged());
+  EXPECT_FALSE(f->EMP->isEnabled());
+}
+
+TEST_F(FormBillTest, Picture) {
+  Admin->Exec(U("TRUNCATE Tax, Fee, Nomenclature, listnom, listfee, listtax;"
+                "DELETE FROM reference WHERE code=7; INSERT INTO reference (code, type, shifr, name, del) VALUES (7, 'ед.изм.', 'шт', 'Штука', 0);"
+                "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, CodeIzm, cost) VALUES (1, 'N1', 'Бумага', 0, '\\', ' ', 'пачка', 7, 25);"
+                "INSERT INTO Fee (keyFee, shifr, name, del, path, flggrp, Operation, Argument) VALUES (1, 'F1', 'Доставка', 0, '\\', ' ', '=', 50);"
+                "INSERT INTO Tax (keyTax, shifr, name, del, path, flggrp, Operation, Argument) VALUES (5, 'T5', 'НДС 20', 0, '\\', ' ', '%', 20);"
+                "INSERT INTO listblc (keyBlc, KeyBill, Name, CodeType, SumBase, SumAll) VALUES (10, 50, 'Услуги', 3, 150, 180);"
+                "INSERT INTO listnom (keylsn, KeyBill, keyBlc, CodeNom, Descr, Quantity, Cost, SumAll, EdIzm) VALUES (1, 50, 10, 1, 'A4', 4, 25, 100, 7);"
+                "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall) VALUES (1, 50, 10, 1, '=', 50, 50);"
+                "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES (1, 50, 10, 5, '%', 20, 30);"
+                "UPDATE bill SET SumPrc=180, SumPay=80, Comm='Канцтовары'"));
+  TFormBill* f = Open(50);
+  QApplication::processEvents();
+  auto* contents = qobject_cast<TGridBilList*>(f->GetPageForm(TFormBill::PgNom));
+  ASSERT_NE(contents, nullptr);
+  EXPECT_EQ(contents->GetRecordCount(), 4);
+  EXPECT_TRUE(amb::test::grabPng(f, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/bill_invoice.png")));
 }
 
 }  // namespace
