@@ -238,7 +238,7 @@ void TGridRstCustom::AllocateWhole() {
 bool TGridRstCustom::Allocate() {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT keytmp FROM ") + FTemp + QStringLiteral(" WHERE abs(summark)>=0.01 ORDER BY datereg, keytmp")});
+  RunQueryLines(&q, true, {QStringLiteral("SELECT keytmp FROM ") + FTemp + QStringLiteral(" WHERE abs(summark)>=0.01 ORDER BY datereg NULLS FIRST, keytmp")});
   QList<int> keys;
   for (q.First(); !q.Eof(); q.Next()) keys << q.Fields(0)->AsInteger();
   q.Close();

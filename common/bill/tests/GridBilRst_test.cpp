@@ -185,6 +185,27 @@ TEST_F(GridBilRstTest, AllocationUpdatesBothDocuments) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPay::numeric(19,2) FROM pay WHERE keypay=70")), QStringLiteral("200.00"));
 }
 
+// A row whose allocation the database refuses is reported once; the others stay written.
+TEST_F(GridBilRstTest, RefusedAllocationsReported) {
+  Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Reg, SprRec, CodeRec, SumPrc, SumPay, SumStr, DateReg, NumReg, Place, BudCode)"
+                             " VALUES (93, 1, 7, 1, 11, 100, 0, 0, '2024-03-21', 'B93', 'P1', 0)"));
+  TGridPayRst* w = Open<TGridPayRst, TPayRec>(70);
+  ASSERT_NE(w, nullptr);
+  for (int bill : {91, 93}) {
+    GoTo("dkey", bill);
+    w->GridDblClick();
+  }
+  EXPECT_EQ(w->Marked, M("300"));
+  Admin->Exec(QStringLiteral("DELETE FROM bill WHERE keybill=93"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).Answer(IDOK);
+  EXPECT_TRUE(w->Allocate());
+  // The database's own refusal, then the summary once.
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Счет 93 не найден"), U("Были разнесены не все отмеченные суммы")}));
+  EXPECT_EQ(w->ModalResult(), mrOk);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyBill||':'||SumPay::numeric(19,2), ' ') FROM listpay")), QStringLiteral("91:200.00"));
+}
+
 // Nothing to offer: the window does not open and says why.
 TEST_F(GridBilRstTest, NothingToAllocate) {
   amb::test::ScriptedPrompter prompter;
