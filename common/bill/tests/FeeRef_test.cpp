@@ -131,7 +131,9 @@ TEST_F(FeeRefTest, DivisionByZeroRefused) {
       EXPECT_EQ(f.focusWidget(), f.EArgument);
       f.BtnCancel->click();
     });
-    if (c.Saved) EXPECT_TRUE(saved);
+    if (c.Saved) {
+      EXPECT_TRUE(saved);
+    }
     EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Operation FROM Fee WHERE keyFee = 2")), QStringLiteral("*"));
     EXPECT_EQ(prompter.Texts(), c.Saved ? QStringList() : QStringList{U("Деление на 0")});
   }
