@@ -10,6 +10,7 @@
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
 #include "BilRecords.h"
+#include "BillPrint.h"
 #include "BillPosting.h"
 #include "Budget.h"
 #include "CouSection.h"
@@ -965,5 +966,9 @@ void TFormBill::PrintReport(const QString& Name, int Kind) {
     cfg->Setup();
     return;
   }
-  cfg->PrintReport(cfg->FormClass, Int("keybill"), Kind == 2, true);
+  const bool preview = Kind == 2;
+  const int key = Int("keybill");
+  if (Name.compare(QStringLiteral("SchFac"), Qt::CaseInsensitive) == 0) PrintBillSchFac(key, preview, true);
+  else if (Name.compare(QStringLiteral("AvSchFac"), Qt::CaseInsensitive) == 0) PrintAdvanceInvoices(key, preview, true, true);
+  else cfg->PrintReport(cfg->FormClass, key, preview, true);
 }

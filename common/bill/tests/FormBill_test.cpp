@@ -285,7 +285,7 @@ TEST_F(FormBillTest, NoticeSumsCheckedOnClose) {
 // The advance invoice item needs a payment dated between the invoice and its registration and
 // a positive block sum.
 TEST_F(FormBillTest, AdvanceInvoiceItem) {
-  RepCfgList().AddCfg(nullptr, QStringLiteral("AvSchFac"));
+  ASSERT_NE(RepCfgList().FindCfg(QStringLiteral("AvSchFac")), nullptr);
   struct Case {
     const char* PayDate;
     const char* BlockSum;
@@ -301,11 +301,10 @@ TEST_F(FormBillTest, AdvanceInvoiceItem) {
                   QStringLiteral("'); INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (1, 50, 7, 10);"));
     TFormBill* f = Open(50);
     ASSERT_NE(f->AvSchFacItem, nullptr);
+    EXPECT_NE(f->MenuPrint->findChild<QMenu*>(QStringLiteral("nPrnSchFac")), nullptr);
     f->MenuPrintPopup();
     EXPECT_EQ(f->AvSchFacItem->isEnabled(), c.Enabled) << c.PayDate << ' ' << c.BlockSum;
   }
-  Form.reset();
-  RepCfgList().Clear();
 }
 
 // The contract comes from the program's choice; a typed number or date drops the link.
