@@ -258,6 +258,35 @@ TEST_F(GridBilRstTest, PaymentsPageOfABill) {
   EXPECT_FALSE(Lsp->CanAddPayment());
 }
 
+// One allocation: its date and sum edited, its bill and payment shown beside it, read only.
+TEST_F(GridBilRstTest, AllocationWindow) {
+  Admin->Exec(QStringLiteral("INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay, DatePay) VALUES (1, 91, 70, 50, '2024-03-06');"
+                             "UPDATE bill SET SumPay=50 WHERE keybill=91; UPDATE pay SET SumPay=50"));
+  auto lsp = std::make_unique<TLspRec>();
+  ASSERT_TRUE(lsp->ReadByKey(Variant(1)));
+  TFormLsp f;
+  f.SetModeAndRecord(actChange, lsp.get());
+  f.ShowPlain();
+  QApplication::processEvents();
+  EXPECT_EQ(f.windowTitle(), U("Запись разнесения оплаты (Изменение)"));
+  auto text = [&](const char* Name) {
+    auto* e = f.findChild<QLineEdit*>(QLatin1String(Name));
+    return e ? e->text() : QStringLiteral("?");
+  };
+  EXPECT_EQ(text("PBillNumReg"), QStringLiteral("B91"));
+  EXPECT_EQ(text("PPayNumReg"), QStringLiteral("P70"));
+  EXPECT_EQ(text("PBillSumPrc"), QStringLiteral("200"));
+  EXPECT_FALSE(f.findChild<QLineEdit*>(QStringLiteral("PBillNumReg"))->isEnabled());
+  auto* sum = f.findChild<QLineEdit*>(QStringLiteral("ESumPay"));
+  ASSERT_NE(sum, nullptr);
+  EXPECT_TRUE(sum->isEnabled());
+  sum->setText(QStringLiteral("80"));
+  f.SetModalResult(mrOk);
+  f.close();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPay::numeric(19,2) FROM bill WHERE keybill=91")), QStringLiteral("80.00"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPay::numeric(19,2) FROM pay")), QStringLiteral("80.00"));
+}
+
 TEST_F(GridBilRstTest, Picture) {
   TGridPayRst* w = Open<TGridPayRst, TPayRec>(70);
   ASSERT_NE(w, nullptr);
