@@ -41,7 +41,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
-#include <cmath>
+#include <limits>
 
 std::function<bool(int& Key, QString& Number, TDateTime& Date, int CorRef, int CorCode)> BillSelectContractHook;
 bool TFormBill::WithEntries = true;

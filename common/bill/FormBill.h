@@ -19,7 +19,6 @@ class TAmbPageControl;
 class TBilRec;
 class TBlcRec;
 class TDateEdit;
-class TFldCheckBox;
 class TFldComboBox;
 class TFldEdit;
 class TMonthYearEdit;

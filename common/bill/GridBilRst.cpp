@@ -156,8 +156,6 @@ void TGridRstCustom::BuildQuery() {
   qSelect->SQL().Assign({ListSql()});
 }
 
-void TGridRstCustom::SetQueryActive(bool Active) { TGridToolBar::SetQueryActive(Active); }
-
 void TGridRstCustom::AfterReopen() {
   TGridToolBar::AfterReopen();
   UpdateTotals();

@@ -51,7 +51,6 @@ public:
   bool AdvanceRefusedAt(int Row);
 
   void BuildQuery() override;
-  void SetQueryActive(bool Active) override;
   bool ExecuteAction(int Action) override;
   int KeyToAction(int Key, Qt::KeyboardModifiers Shift) override;
   void GridDblClick() override;
