@@ -285,7 +285,8 @@ TEST_F(FormBillTest, NoticeSumsCheckedOnClose) {
 // The advance invoice item needs a payment dated between the invoice and its registration and
 // a positive block sum.
 TEST_F(FormBillTest, AdvanceInvoiceItem) {
-  RepCfgList().AddCfg(nullptr, QStringLiteral("AvSchFac"));
+  // The print forms of the library may have registered it already.
+  if (!RepCfgList().FindCfg(QStringLiteral("AvSchFac"))) RepCfgList().AddCfg(nullptr, QStringLiteral("AvSchFac"));
   struct Case {
     const char* PayDate;
     const char* BlockSum;
