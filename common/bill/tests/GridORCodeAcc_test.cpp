@@ -15,6 +15,7 @@
 #include "Prompter.h"
 #include "TestDatabase.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -153,6 +154,23 @@ TEST_F(GridORCodeAccTest, ChangesKindByKind) {
   EXPECT_EQ(Rules(), QStringLiteral("orbilltype/11/1//0=409; orbilltype/12/0//0=402; orbilltype/13/0/null/null=402; orbilltype/13/0//0=402; "
                                     "orpaytype/11/0//0=501"));
   EXPECT_EQ(BuhState().CurBaseAcc, QStringLiteral("402"));
+}
+
+// The change key of the key map changes; its other keys only read the list again, staying on
+// the row.
+TEST_F(GridORCodeAccTest, KeysOfTheKeyMap) {
+  amb::test::onModal([&](QWidget* W) {
+    auto* w = qobject_cast<TGridORCodeAcc*>(W);
+    ASSERT_NE(w, nullptr);
+    GoTo(w, 12);
+    QTest::keyClick(w->Grid, Qt::Key_Insert);
+    EXPECT_EQ(w->ListQuery()->FieldByName(QStringLiteral("ref_id"))->AsInteger(), 12);
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM buhoperref WHERE ref_id=12")), QStringLiteral("0"));
+    QTest::keyClick(w->Grid, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT account FROM buhoperref WHERE ref_id=12")), QStringLiteral("402"));
+    w->BtnCancel->click();
+  });
+  Show();
 }
 
 }  // namespace
