@@ -62,7 +62,8 @@ TGridRstCustom::TGridRstCustom(QWidget* Parent)
   qSelect->SetDatabaseName(CurrentDatabaseName());
   KeyFields = QStringLiteral("keytmp");
   SetActions(MakeActionSet({actChange, actSelect}));
-  SetRights(MakeActionSet({actChange, actSelect}));
+  // The window is shown only with the right to view it.
+  SetRights(MakeActionSet({actChange, actView, actSelect}));
   SetStoreColumns(true);
   BtnChange->setText(QStringLiteral("Отметить сумму"));
   BtnChange->setToolTip(QStringLiteral("Отметить сумму"));
