@@ -7,6 +7,8 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BankArm.h"
+#include "CntUslg.h"
+#include "CustomRef.h"
 #include "CouSection.h"
 #include "CustomMainForm.h"
 #include "DataSet.h"
@@ -31,6 +33,7 @@
 #include "MainForm.h"
 #include "PgConnection.h"
 #include "PaySection.h"
+#include "PlpDialogs.h"
 #include "PlpRec.h"
 #include "RefClass.h"
 #include "Prompter.h"
@@ -45,6 +48,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -144,6 +148,18 @@ protected:
     for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keyplp"))->AsInteger();
     std::sort(keys.begin(), keys.end());
     return keys;
+  }
+  // Marks the rows of Keys as a user ticks them.
+  void Mark(TGridPlp* List, const QList<int>& Keys) {
+    TDataSet* ds = List->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (Keys.contains(ds->FieldByName(QStringLiteral("keyplp"))->AsInteger()))
+        List->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  }
+  void GoTo(TGridPlp* List, int Key) {
+    TDataSet* ds = List->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == Key) return;
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
@@ -460,34 +476,130 @@ TEST_F(PlpWindowsTest, ListCommandsOnTheCurrentOrder) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Экспортированные записи изменять нельзя")});
 }
 
-// "Установить ЦОУ" with nothing marked changes only the current order.
-TEST_F(PlpWindowsTest, SetCentreOnTheCurrentOrder) {
+// "Установить ЦОУ": the marked orders, or the current one alone (which becomes marked), take
+// the centre and stay marked after the list is read again.
+TEST_F(PlpWindowsTest, SetCentreKeepsTheMarks) {
   TGridPlp* list = OpenList();
-  TDataSet* ds = list->GetDataSet();
-  for (ds->First(); !ds->Eof(); ds->Next())
-    if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == 2) break;
-  ASSERT_EQ(list->CurrentKey(), 2);
+  list->FltCou->SetIsOn(false);
+  list->Reopen();
   EXPECT_EQ(list->nSetCou->text(), U("Установить ЦОУ"));
   EXPECT_EQ(list->nChgCosgu->text(), U("Изменение отмеченных"));
-  QString chosen;
-  QTimer::singleShot(0, [&] {
-    auto* form = qobject_cast<TFormString*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->windowTitle(), U("Смена ЦОУ"));
-    for (const QString& c : form->Choices())
-      if (!c.startsWith(QStringLiteral("20 "))) chosen = c;
-    form->SetValue(chosen);
-    form->BtnOkClick();
-  });
+  struct Case {
+    QList<int> Marked, Changed;
+  };
+  const Case cases[] = {{{}, {2}}, {{1, 5}, {1, 5}}};
+  for (const Case& c : cases) {
+    Admin->Exec(QStringLiteral("UPDATE plp SET RegCode = 20 WHERE keyplp <> 4"));
+    list->Reopen();
+    Mark(list, c.Marked);
+    GoTo(list, 2);
+    QString chosen;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TFormString*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      EXPECT_EQ(form->windowTitle(), U("Смена ЦОУ"));
+      for (const QString& choice : form->Choices())
+        if (!choice.startsWith(QStringLiteral("20 "))) chosen = choice;
+      form->SetValue(chosen);
+      form->BtnOkClick();
+    });
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    list->nSetCouClick();
+    ASSERT_FALSE(chosen.isEmpty());
+    const QString cou = chosen.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(prompter.Texts(), QStringList{U("ЦОУ проставлено")});
+    QStringList changed;
+    for (int k : c.Changed) changed << QString::number(k);
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keyplp::text, ',' ORDER BY keyplp) FROM plp WHERE RegCode = ") + cou),
+              changed.join(QLatin1Char(',')));
+    EXPECT_EQ(list->CurrentKey(), 2);
+    EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), c.Changed.size());
+    EXPECT_EQ(list->MarkedKeys(), c.Changed);
+    list->DataGrid()->SelectedRows().Clear();
+  }
+}
+
+// "Изменение отмеченных": the dialog's COSGU goes to the marked orders but the removed one, and
+// the changed rows lose their marks.
+TEST_F(PlpWindowsTest, ChangeCosguThroughTheDialog) {
+  TGridPlp* list = OpenList();
+  Mark(list, {2, 3});
+  GoTo(list, 1);
+  bool shown = false;
+  // Runs once the dialog is up (opening it may process events first).
+  std::function<void()> answer = [&] {
+    auto* form = qobject_cast<TFormPlpChgCosgu*>(QApplication::activeModalWidget());
+    if (!form) {
+      QTimer::singleShot(10, answer);
+      return;
+    }
+    shown = true;
+    EXPECT_TRUE(form->windowTitle().startsWith(U("Изменение отмеченных")));
+    form->CbCosgu->setChecked(true);
+    form->Record->FieldByName(QStringLiteral("COSGU"))->SetAsString(QStringLiteral("226"));
+    form->ECOSGU->ShowFieldValue();
+    form->BtnOk->click();
+  };
+  QTimer::singleShot(0, answer);
   amb::test::ScriptedPrompter prompter;
+  list->nChgCosguClick();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keyplp || ':' || COSGU, ',' ORDER BY keyplp) FROM plp WHERE keyplp <= 5")),
+            QStringLiteral("1:223,2:226,3:223,4:223,5:223"));
+  EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+  EXPECT_EQ(list->CurrentKey(), 1);
+}
+
+// "Установить БО" offers the obligations of the order's centre and receiver, binds the chosen
+// one with its treasury number and a basis row of the chosen kind; "Снять БО" takes both back.
+// An obligation whose remainder is too small is refused before the kind is asked.
+TEST_F(PlpWindowsTest, SetAndClearTheObligation) {
+  Admin->Exec(U("DELETE FROM reference WHERE code = 9201;"
+                "INSERT INTO reference (code, type, shifr, name) VALUES (9201, 'VidDoc', '01', 'Договор поставки');"));
+  TGridPlp* list = OpenList();
+  // The obligations library registers the reference.
+  ASSERT_TRUE(CntUslgRef());
+  QStringList offered;
+  int kinds = 0;
+  const auto saved = TRefClass::RunSelectWindow;
+  TRefClass::RunSelectWindow = [&](TRefClass& Ref, const TRefSelectRequest&) {
+    if (Ref.GetNumber() == kCntUslgBORef) {
+      offered << Admin->Scalar(QStringLiteral("SELECT string_agg(KeyCnt::text, ',' ORDER BY KeyCnt) FROM AmbContract Cnt WHERE ") +
+                               Ref.GetWhere());
+      return Variant(2);
+    }
+    ++kinds;
+    return Variant(9201);
+  };
+  const auto order = [this] {
+    return Admin->Scalar(U("SELECT COALESCE(CntCode::text, '-') || ':' || COALESCE(NumObyaz, '-') || ':' ||"
+                           " COALESCE((SELECT string_agg(VidDoc || '/' || NumDoc || '/' || VidDocCode, ',') FROM PlpOsnovanie"
+                           " WHERE KeyPlp = 5), '-') FROM plp WHERE keyplp = 5"));
+  };
+  amb::test::ScriptedPrompter prompter;
+  GoTo(list, 5);
+  EXPECT_EQ(list->nSetBO->text(), U("Установить БО"));
+  // 800.00 against 500.00 left.
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET SumRub = 500 WHERE KeyCnt = 2"));
   prompter.Answer(IDOK);
-  list->nSetCouClick();
-  ASSERT_FALSE(chosen.isEmpty());
-  const QString cou = chosen.section(QLatin1Char(' '), 0, 0);
-  EXPECT_EQ(prompter.Texts(), QStringList{U("ЦОУ проставлено")});
-  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keyplp || ':' || RegCode, ',' ORDER BY keyplp) FROM plp "
-                                         "WHERE keyplp IN (1, 2)")),
-            QStringLiteral("1:20,2:") + cou);
+  list->nSetBOClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сумма по платежному поручению больше, чем остаток по бюджетному обязательству")});
+  EXPECT_EQ(kinds, 0);
+  EXPECT_EQ(order(), QStringLiteral("-:-:-"));
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET SumRub = 5000 WHERE KeyCnt = 2"));
+  list->nSetBOClick();
+  EXPECT_EQ(offered, QStringList({QStringLiteral("2"), QStringLiteral("2")}));
+  EXPECT_EQ(kinds, 1);
+  EXPECT_EQ(order(), U("2:0356-18:Договор поставки/В-3/9201"));
+  EXPECT_TRUE(CurrentRefList().FindOrCreate(kCntUslgBORef)->Where.isEmpty());
+  EXPECT_EQ(list->CurrentKey(), 5);
+  EXPECT_EQ(list->nSetBO->text(), U("Снять БО"));
+  list->nSetBOClick();
+  EXPECT_EQ(order(), QStringLiteral("-:-:-"));
+  EXPECT_EQ(list->nSetBO->text(), U("Установить БО"));
+  TRefClass::RunSelectWindow = saved;
 }
 
 // A table without the export date: no column, the filter off and locked, no view rule.
