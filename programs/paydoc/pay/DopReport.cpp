@@ -117,7 +117,10 @@ QByteArray PlpRegisterDemoTemplate() {
   worksheet_write_string(ws, 3, 2, "{Rstr.FrmName}", nullptr);
   worksheet_write_string(ws, 3, 3, "{Rstr.sumdoc}", money);
   worksheet_write_string(ws, 3, 4, "{Rstr.Fix}", nullptr);
-  worksheet_set_column(ws, 0, 1, 11, nullptr);
+  worksheet_set_landscape(ws);
+  worksheet_fit_to_pages(ws, 1, 0);
+  worksheet_set_column(ws, 0, 0, 11, nullptr);
+  worksheet_set_column(ws, 1, 1, 7, nullptr);
   worksheet_set_column(ws, 2, 2, 30, nullptr);
   worksheet_set_column(ws, 3, 3, 14, nullptr);
   worksheet_set_column(ws, 4, 4, 50, nullptr);

@@ -2,6 +2,7 @@
 // on the test database.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbApplication.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
@@ -13,6 +14,7 @@
 #include "CustomMainForm.h"
 #include "DataSet.h"
 #include "DBFlt.h"
+#include "DopReport.h"
 #include "AmbFldRefLookup.h"
 #include "DateEdit.h"
 #include "FldComboBox.h"
@@ -32,6 +34,7 @@
 #include "LibMainHooks.h"
 #include "MainForm.h"
 #include "PgConnection.h"
+#include "PayRequests.h"
 #include "PaySection.h"
 #include "PlpDialogs.h"
 #include "PlpRec.h"
@@ -41,6 +44,8 @@
 #include "SessionSettings.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "XLObjectSimple.h"
+#include "XLWorkbook.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -55,8 +60,10 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pugixml.hpp>
 #include <ostream>
 #include <thread>
 
@@ -65,6 +72,51 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
+
+// The non-empty cells of a workbook's first sheet, row by row, joined by "|".
+QStringList SheetRows(const QString& File) {
+  TXLWorkbook book;
+  book.LoadFromFile(File);
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c"))
+      if (const QString v = book.CellString(c); !v.isEmpty()) cells << v;
+    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+void StoreTemplate(const QString& Arm, const QString& Name, const QByteArray& Template) {
+  TAmbQuery q;
+  q.SetParamCheck(true);
+  q.SQL().Assign({QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES (:a, :n, :t)")});
+  q.SetParamValue(QStringLiteral("a"), Variant(Arm));
+  q.SetParamValue(QStringLiteral("n"), Variant(Name));
+  q.SetParamValue(QStringLiteral("t"), Variant(Template));
+  q.ExecSQL();
+}
+
+// The workbooks sent to the printer, kept in Dir.
+struct TPrintedBooks {
+  TPrintedBooks() {
+    XLPrintWorkbookHook = [this](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+      const QString copy = Dir.filePath(QStringLiteral("print%1.xlsx").arg(Files.size()));
+      QFile::copy(File, copy);
+      Files << copy;
+      return true;
+    };
+  }
+  ~TPrintedBooks() { XLPrintWorkbookHook = nullptr; }
+  QTemporaryDir Dir;
+  QStringList Files;
+};
+
+QAction* KindItem(QAction* Report, int Kind) {
+  for (QAction* a : Report->menu()->actions())
+    if (a->property("Kind").toInt() == Kind) return a;
+  return nullptr;
+}
 
 // The main window without the workstation's start (the test's database is already open); the
 // visibility rules run as the start would run them.
@@ -602,6 +654,52 @@ TEST_F(PlpWindowsTest, SetAndClearTheObligation) {
   TRefClass::RunSelectWindow = saved;
 }
 
+// "Реестр платежных поручений" follows the two requests in "Печать"; without a template it
+// says so and prints nothing; with one it lists the list's orders not removed (an order never
+// removed has no mark at all) under the period of the date filter.
+TEST_F(PlpWindowsTest, RegisterOfTheListedOrders) {
+  Admin->Exec(U("DELETE FROM XLReportHdr WHERE Arm = 'paydoc';"
+                "UPDATE plp SET DateReg = make_date(2024, 3, keyplp); UPDATE plp SET FlgRemoved = NULL WHERE keyplp = 2;"));
+  TGridPlp* list = OpenList();
+  list->FltDateReg->SetIsOn(true);
+  list->FltDateReg->SetMinOn(true);
+  list->FltDateReg->SetMinValue(TDateTime::EncodeDate(2024, 3, 1).Value());
+  list->FltDateReg->SetMaxOn(true);
+  list->FltDateReg->SetMaxValue(TDateTime::EncodeDate(2024, 3, 31).Value());
+  list->Reopen();
+  ASSERT_EQ(Keys(list), QList<int>({1, 2, 3, 5}));
+  ASSERT_GE(list->nPrints->actions().size(), 3);
+  QAction* item = list->nPrints->actions()[2];
+  EXPECT_EQ(item->text(), U("Реестр платежных поручений"));
+  QStringList kinds;
+  for (QAction* a : item->menu()->actions()) kinds << a->text();
+  EXPECT_EQ(kinds, QStringList({U("Печать"), U("Просмотр"), U("Настройка"), U("Редакция шаблона")}));
+  list->nPrints->popup(list->mapToGlobal(QPoint(0, 0)));
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(list->nPrints, amb::test::screensFolder() + QStringLiteral("/paydoc_plp_list_print_menu.png")));
+  list->nPrints->hide();
+
+  TPrintedBooks printed;
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  KindItem(item, 1)->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нет шаблона")});
+  EXPECT_TRUE(printed.Files.isEmpty());
+  StoreTemplate(QStringLiteral("paydoc"), U("Реестр пл. пор."), PlpRegisterDemoTemplate());
+  GoTo(list, 2);
+  KindItem(item, 1)->trigger();
+  ASSERT_EQ(printed.Files.size(), 1);
+  const QStringList rows = SheetRows(printed.Files.first());
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_EQ(rows.first(), U("Реестр заявок на кассовый расход с 01.03.2024 по 31.03.2024"));
+  const QString all = rows.join(QLatin1Char('\n'));
+  for (const char* fix : {"Электроэнергия за октябрь", "Электроэнергия, доплата", "Из казначейства"})
+    EXPECT_TRUE(all.contains(U(fix))) << fix << "\n" << all.toStdString();
+  EXPECT_FALSE(all.contains(U("Ошибочный платеж"))) << all.toStdString();
+  EXPECT_EQ(rows.size(), 5) << all.toStdString();
+  EXPECT_EQ(list->CurrentKey(), 2);
+}
+
 // A table without the export date: no column, the filter off and locked, no view rule.
 TEST_F(PlpWindowsTest, ListWithoutExportDate) {
   Admin->Exec(QStringLiteral("ALTER TABLE plp DROP COLUMN DateSend CASCADE;"));
@@ -929,6 +1027,56 @@ TEST_F(PlpFormTest, Pictures) {
   auto again = Open(1, actView);
   EXPECT_FALSE(again->pText->Minimized());
   again->BtnCancelClick();
+}
+
+// The edit window's "Печать" holds the two requests; a new order is saved before its request
+// prints, and one whose save is refused prints nothing.
+TEST_F(PlpFormTest, RequestFromTheEditWindowSavesFirst) {
+  Admin->Exec(U("DELETE FROM XLReportHdr WHERE Arm = 'VErod'; DELETE FROM BuhCOSGU;"
+                "INSERT INTO BuhCOSGU (Shifr, Name) VALUES ('223', 'Коммунальные услуги');"));
+  StoreTemplate(QStringLiteral("VErod"), U("Заявка на кассовый расход"), PayRequestDemoTemplate(TPayRequestKind::Cash));
+  auto rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(77);
+  rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
+  rec->FieldByName(QStringLiteral("CodeRec"))->SetAsInteger(3);
+  rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(100));
+  rec->FieldByName(QStringLiteral("Name_Rec"))->SetAsString(U("Водоканал"));
+  rec->FieldByName(QStringLiteral("Account_Rec"))->SetAsString(QStringLiteral("1"));
+  rec->FieldByName(QStringLiteral("Bank_Rec"))->SetAsString(U("Б"));
+  std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, actAdd, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->BtnPrint);
+  EXPECT_EQ(form->BtnPrint->text(), U("Печать"));
+  QStringList items;
+  for (QAction* a : form->nPrints->actions()) items << a->text();
+  EXPECT_EQ(items, QStringList({U("Заявка на кассовый расход"), U("Заявка на возврат")}));
+  QAction* print = KindItem(form->nPrints->actions()[0], 1);
+  ASSERT_TRUE(print);
+  TPrintedBooks printed;
+  amb::test::ScriptedPrompter prompter;
+  // Without its COSGU the order is not saved; the refusal reaches the user as the application
+  // shows any error of a menu command.
+  prompter.Answer(IDOK);
+  try {
+    print->trigger();
+  } catch (...) {
+    TAmbApplication::HandleException(std::current_exception());
+  }
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!")});
+  EXPECT_TRUE(printed.Files.isEmpty());
+  const QString saved = QStringLiteral("SELECT COALESCE(NULLIF(max(COSGU), ''), '-') FROM plp WHERE NumDoc = 77");
+  EXPECT_EQ(Admin->Scalar(saved), QStringLiteral("-"));
+  prompter.Clear();
+  rec->FieldByName(QStringLiteral("COSGU"))->SetAsString(QStringLiteral("223"));
+  form->ECOSGU->ShowFieldValue();
+  print->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_EQ(Admin->Scalar(saved), QStringLiteral("223"));
+  ASSERT_EQ(printed.Files.size(), 1);
+  EXPECT_TRUE(SheetRows(printed.Files.first()).contains(U("ЗАЯВКА НА КАССОВЫЙ РАСХОД № 77")));
+  form->BtnCancelClick();
 }
 
 }  // namespace
