@@ -249,13 +249,13 @@ void TPrActWSForm::SetDocKey(int Key) {
                      " LEFT JOIN Reference EI ON EI.Code=Lsn.EdIzm"),
       QStringLiteral("WHERE Lsn.KeyBill=") + key + QLatin1Char(';')};
   // A percentage shows "%" as its unit and the percentage as its price.
-  auto lines = [&](int Nn, const char* List, const char* Ref, const char* Key, const char* Code) {
+  auto lines = [&](int Nn, const char* List, const char* Ref, const char* RefKey, const char* Code) {
     sql << QStringLiteral("INSERT INTO tmp_AcrWS (NN,KeyBlc,Name,SumAll,EdIzm,Cost)")
         << QStringLiteral("SELECT %1,L.KeyBlc,left(R.name,500),L.sumall,CASE L.Operation WHEN '%' THEN '%' ELSE '' END,"
                           "CASE L.Operation WHEN '%' THEN L.Argument::numeric ELSE 0 END")
                .arg(Nn)
         << QStringLiteral("FROM %1 L JOIN %2 R ON R.%3=L.%4 WHERE L.KeyBill=")
-                   .arg(QString::fromLatin1(List), QString::fromLatin1(Ref), QString::fromLatin1(Key), QString::fromLatin1(Code)) +
+                   .arg(QString::fromLatin1(List), QString::fromLatin1(Ref), QString::fromLatin1(RefKey), QString::fromLatin1(Code)) +
                key + QLatin1Char(';');
   };
   if (TableExists(QStringLiteral("Fee"), CurrentDatabaseName())) lines(2, "listfee", "Fee", "KeyFee", "CodeFee");

@@ -283,7 +283,9 @@ TEST_F(BillActsTest, OptionsWindowKeepsItsLists) {
       EXPECT_EQ(f->ESecondPhrase->currentText(), U("по договору"));
       f->EActComm->setCurrentText(U("Примечание %1").arg(i));
       f->EDocCount->setText(i == 12 ? U("x") : QString::number(i));
-      if (i == 12) EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + U("/bill_act_services_options.png")));
+      if (i == 12) {
+        EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + U("/bill_act_services_options.png")));
+      }
       f->BtnOk->click();
     });
     ASSERT_EQ(w->ShowModal(), mrOk);
