@@ -14,6 +14,7 @@
 #include "DateEdit.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "FltField.h"
 #include "FormDataSet.h"
 #include "GridCustomDataSet.h"
 #include "IAmbDBGrid.h"
@@ -198,7 +199,8 @@ void TFormProvs::ENumDocUpdateRecord() {
 }
 
 void TFormProvs::EDateDocBeforeUpdateRecord() {
-  const TDateTime date = EDateDoc->Date();
+  // The edit has not read its text yet.
+  const TDateTime date = ParseDateDmy(EDateDoc->text());
   if (date == FKeptDate || DateOpen(IntOf(GetRecord(), "BudCode"), date) || !PageHasRows()) return;
   ShowMessage(kClosedDate);
   EDateDoc->ShowFieldValue();

@@ -373,7 +373,13 @@ bool TFormBuhDoc::ValidateRecord() {
 void TFormBuhDoc::SaveAndReopen(bool NeedsTemplate) {
   TFldsRec* rec = GetRecord();
   if (!rec || !IsEditMode(Mode)) return;
-  if (NeedsTemplate && IntOf(rec, "OperCode") == 0) return;
+  if (FSaving || (NeedsTemplate && IntOf(rec, "OperCode") == 0)) return;
+  // The save's own check posts the edits again, which would come back here.
+  FSaving = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FSaving};
   if (!SaveFromPage()) return;
   Keep();
   if (TGridBuhDocProv* page = EntriesPage()) {

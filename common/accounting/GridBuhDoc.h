@@ -91,4 +91,5 @@ private:
   QString Kept(const char* Field) const;
   void Keep();
   QMap<QString, QString> FKept;
+  bool FSaving = false;
 };

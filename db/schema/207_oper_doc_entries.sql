@@ -43,8 +43,8 @@ BEGIN
                        SumPrv, Comm, Sign, Value, ZhoCode, BudCode, Reg, DebReg, CreReg,
                        Table_Id, Doc_Id, HTable_Id, HDoc_Id, OperDocCode)
   SELECT NEW.Plan_Id, NEW.Place, NEW.Shuser, NEW.DateReg, NEW.DateDoc, NEW.NumDoc,
-         CASE upper(btrim(COALESCE(d.Deb, ''))) WHEN 'ДБ' THEN NEW.Deb WHEN 'КР' THEN NEW.Cre ELSE btrim(d.Deb) END,
-         CASE upper(btrim(COALESCE(d.Cre, ''))) WHEN 'ДБ' THEN NEW.Deb WHEN 'КР' THEN NEW.Cre ELSE btrim(d.Cre) END,
+         CASE upper(btrim(COALESCE(d.Deb, '')) COLLATE "default") WHEN 'ДБ' THEN NEW.Deb WHEN 'КР' THEN NEW.Cre ELSE btrim(d.Deb) END,
+         CASE upper(btrim(COALESCE(d.Cre, '')) COLLATE "default") WHEN 'ДБ' THEN NEW.Deb WHEN 'КР' THEN NEW.Cre ELSE btrim(d.Cre) END,
          d.DebCBC, d.DebCOSGU, d.CreCBC, d.CreCOSGU,
          buhTemplateLineSum(d.Sign, d.Value, COALESCE(NEW.SumDoc, 0)), d.Comm, d.Sign, d.Value, d.ZhoCode, NEW.BudCode,
          v_reg, v_debreg, v_crereg,
