@@ -82,6 +82,8 @@ TFormProvs::TFormProvs(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormProvs"));
   DesignCaption = QStringLiteral("Операция");
   setWindowTitle(DesignCaption);
+  // The record stands for the operation's first entry: the entries are written on the page.
+  WritesRecord = false;
   auto* top = new QWidget(this);
   top->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(top);
@@ -312,8 +314,16 @@ bool EntryWithinReach(int Reg) {
 bool ChangeMarkedEntries(TGridCustomDataSet* List) {
   if (!List || !List->HasRecords()) return false;
   TDataSet* ds = List->GetDataSet();
+  TField* keyField = ds->FieldByName(QStringLiteral("KeyProv"));
+  const qint64 current = keyField->AsInt64();
+  // Rows are found again by their entry key after the list reopens.
+  auto locate = [&](qint64 Key) {
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (keyField->AsInt64() == Key) return true;
+    return false;
+  };
   TProvRec rec(BuhDatabaseName());
-  rec.FieldByName(QStringLiteral("KeyProv"))->SetValue(List->CurrentKey());
+  rec.FieldByName(QStringLiteral("KeyProv"))->SetAsInteger(static_cast<int>(current));
   bool read = false;
   try {
     read = rec.Read();
@@ -344,13 +354,12 @@ bool ChangeMarkedEntries(TGridCustomDataSet* List) {
   }
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   q->SQL().Clear();
-  const Variant current = List->CurrentKey();
   int changed = 0;
   std::vector<qint64> skipped;
   for (const QByteArray& mark : marks) {
     if (!ds->BookmarkValid(mark)) continue;
     ds->GotoBookmark(mark);
-    const qint64 key = ds->FieldByName(QStringLiteral("KeyProv"))->AsInt64();
+    const qint64 key = keyField->AsInt64();
     if (!EntryWithinReach(ds->FieldByName(QStringLiteral("Reg"))->AsInteger())) {
       skipped.push_back(key);
       continue;
@@ -363,17 +372,18 @@ bool ChangeMarkedEntries(TGridCustomDataSet* List) {
   }
   if (!q->SQL().IsEmpty()) RunQuery(q.get(), false);
   if (changed == 0) {
-    List->LocateKey(current);
+    locate(current);
     return false;
   }
   // A reopen clears the marks: the rows out of reach are marked again, so the user sees them.
   List->SetQueryActive(false);
   List->Reopen();
-  for (qint64 key : skipped) {
-    List->LocateKey(Variant(static_cast<int>(key)));
-    if (List->CurrentKey().ToInt64() == key) List->GetGridIntf()->SetCurrentRowSelected(true);
-  }
-  List->LocateKey(current);
+  ds = List->GetDataSet();
+  keyField = ds->FieldByName(QStringLiteral("KeyProv"));
+  grid = List->GetGridIntf();
+  for (qint64 key : skipped)
+    if (locate(key)) grid->SetCurrentRowSelected(true);
+  locate(current);
   return true;
 }
 
