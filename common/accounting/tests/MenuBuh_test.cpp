@@ -77,6 +77,7 @@ TEST_F(MenuBuhTest, TreeAndStatusBar) {
   EXPECT_EQ(menu.EPlace->text(), U("Раб.место: 03"));
   EXPECT_TRUE(menu.ECalcMY->text().startsWith(U("Расч.период: с 01.01.")));
   EXPECT_FALSE(menu.ButtonBar->isEnabled());
+  EXPECT_EQ(FtpDefaultDir, U("//home/ЦОУ/EXE/"));
   // A second show adds no second "ЦОУ".
   menu.hide();
   menu.show();
