@@ -15,6 +15,8 @@
 #include "GridBuhDoc.h"
 #include "GridPrvRule.h"
 #include "QueryWindow.h"
+#include "RecSource.h"
+#include "TableRec.h"
 #include "SessionSettings.h"
 #include "WindowActions.h"
 
@@ -256,6 +258,11 @@ void TmenuBuh::RefreshStatus() {
 
 void TmenuBuh::showEvent(QShowEvent* Event) {
   if (MainMenu->actions().isEmpty()) BuildMenu();
+  if (!BudDS) {
+    BudDS = std::make_unique<TRecSource>();
+    BudDS->OnRecordChanged = [this](TFldRec*) { RefreshStatus(); };
+  }
+  if (!BudDS->TableRec()) BudDS->SetTableRec(BudgetChoiceRecord());
   if (MdiMode && !MdiArea) {
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -305,19 +312,15 @@ TAmbForm* TmenuBuh::OpenWindow(const TFormClass& FormClass, int Tag, bool AskFil
   if (!form) return nullptr;
   if (auto* list = qobject_cast<TFormDataSet*>(form)) {
     if (made && AskFilterFirst) list->AskFilter = true;
-    if (MdiMode && MdiArea && !list->isVisible()) {
-      list->ShowMdiChild(MdiArea);
-      list->ShowAgain();
-      UpdateWindowBar();
-    } else {
-      list->Execute();
-    }
-  } else if (MdiMode && MdiArea) {
+    list->Execute();
+    // In MDI mode the list, shown on its own, moves into the menu's area.
+    if (MdiArea && list->isVisible() && list->isWindow() && !list->IsMdiChild()) list->ShowMdiChild(MdiArea);
+  } else if (MdiArea) {
     form->ShowMdiChild(MdiArea);
-    UpdateWindowBar();
   } else {
     form->ShowModal();
   }
+  UpdateWindowBar();
   return form;
 }
 

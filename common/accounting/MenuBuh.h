@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -11,6 +12,7 @@ class QMdiArea;
 class QMenu;
 class QMenuBar;
 class QToolBar;
+class TRecSource;
 class TmenuBuh;
 
 // What an item of the accounting menu runs when its window lives in a library above this one
@@ -93,6 +95,8 @@ public:
   QLabel* EShuser = nullptr;
   QLabel* EPlace = nullptr;
   QLabel* ECalcMY = nullptr;
+  // Follows the current budget: its changes refresh the status bar.
+  std::unique_ptr<TRecSource> BudDS;
 
   // The windows the menu opens are shown non-modally and freed when closed, inside the menu's
   // own MDI area; set in developer mode, before the first show.

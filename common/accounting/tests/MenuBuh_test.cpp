@@ -2,6 +2,7 @@
 // and the uniqueness check edit windows run before a save.
 #include "AmbFormList.h"
 #include "AmbQuery.h"
+#include "Budget.h"
 #include "BuhRecords.h"
 #include "BuhRights.h"
 #include "CheckUniq.h"
@@ -15,6 +16,9 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
@@ -38,9 +42,11 @@ class MenuBuhTest : public entrytest::EntryPagesTest {
 protected:
   void SetUp() override {
     EntryPagesTest::SetUp();
+    ResetBudgetState();
     SetCurrentPlace(QStringLiteral("03"));
   }
   void TearDown() override {
+    ResetBudgetState();
     RegisterBuhMenuOpener(QStringLiteral("gProv"), {});
     FreeBuhMenuWindow();
     FreeBuhRights();
@@ -78,6 +84,12 @@ TEST_F(MenuBuhTest, TreeAndStatusBar) {
   EXPECT_TRUE(menu.ECalcMY->text().startsWith(U("Расч.период: с 01.01.")));
   EXPECT_FALSE(menu.ButtonBar->isEnabled());
   EXPECT_EQ(FtpDefaultDir, U("//home/ЦОУ/EXE/"));
+  // The status bar follows the current budget.
+  Admin->Exec(U("INSERT INTO BuhSrcFin (Id, Shifr, Name) VALUES (5, 'Б5', 'Пятый') ON CONFLICT DO NOTHING"));
+  SetCurrentBudCode(5);
+  EXPECT_EQ(menu.EBudget->text(), U("Бюджет: Б5"));
+  SetCurrentBudCode(0);
+  EXPECT_EQ(menu.EBudget->text(), U("Бюджет: Не определен"));
   // A second show adds no second "ЦОУ".
   menu.hide();
   menu.show();
@@ -141,6 +153,25 @@ TEST_F(MenuBuhTest, OneWindowPerClass) {
   EXPECT_EQ(shown[0], shown[1]);
   EXPECT_NE(qobject_cast<TTstMenuList*>(shown[0]), nullptr);
   EXPECT_EQ(FormList()->FindForm(&menu, QStringLiteral("TTstMenuList"), 0), shown[0]);
+}
+
+// In developer mode the windows open inside the menu's own area, listed on its bottom bar.
+TEST_F(MenuBuhTest, DeveloperModeOpensMdiChildren) {
+  RegisterBuhMenuOpener(QStringLiteral("gProv"), {TFormClass::Of<TTstMenuList>(), false, nullptr});
+  TmenuBuh menu;
+  menu.MdiMode = true;
+  menu.show();
+  QApplication::processEvents();
+  ASSERT_NE(menu.MdiArea, nullptr);
+  menu.gProv->trigger();
+  menu.gProv->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(menu.MdiArea->subWindowList().size(), 1);
+  auto* list = qobject_cast<TTstMenuList*>(menu.MdiArea->subWindowList().first()->widget());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->NonModal);
+  EXPECT_TRUE(list->FreeOnClose);
+  EXPECT_EQ(menu.WindowBar->actions().size(), 1);
 }
 
 // The check counts the other rows of the table: a null Id counts every row with an Id.
