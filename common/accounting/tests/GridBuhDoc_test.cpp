@@ -183,4 +183,39 @@ TEST_F(GridBuhDocTest, WindowSavesOnChangeAndShowsTheEntries) {
   EXPECT_FALSE(form.ValidateRecord());
 }
 
+// A new document is written when its window opens and again as soon as its template is chosen,
+// its entries taking the own centre; cancelled, it goes with them.
+TEST_F(GridBuhDocTest, NewDocumentWrittenOnTemplateAndCancelledAway) {
+  amb::test::ScriptedPrompter prompter;
+  SetCurrentBudCode(5);
+  TGridBuhDoc list;
+  list.DataRec = list.CreateRecord();
+  static_cast<TTableRec*>(list.DataRec)->ClearValues();
+  int action = actAdd;
+  list.CheckAction(action, Variant(0));
+  ASSERT_EQ(action, int(actAdd));
+  list.DataRec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::Parse(QStringLiteral("100")));
+  list.DataRec->FieldByName(QStringLiteral("Deb"))->SetAsString(QStringLiteral("101.1"));
+  list.DataRec->FieldByName(QStringLiteral("Cre"))->SetAsString(QStringLiteral("201"));
+  {
+    TFormBuhDoc form;
+    form.SetModeAndRecord(actAdd, list.DataRec);
+    form.ShowPlain();
+    QApplication::processEvents();
+    form.EMainOper->setText(QStringLiteral("1"));
+    ASSERT_TRUE(form.EMainOper->IsValid());
+    const QString code = Scalar(QStringLiteral("SELECT Code FROM BuhOperDoc"));
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumPrv::numeric(19,2)||' '||Reg||DebReg||CreReg, ';' ORDER BY KeyProv) FROM BUHPROV")),
+              QStringLiteral("18.00 777;0.00 777"));
+    EXPECT_EQ(form.EntriesPage()->GetRecordCount(), 2);
+    form.BtnCancelClick();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BuhOperDoc")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BUHPROV")), QStringLiteral("0"));
+  delete list.DataRec;
+  list.DataRec = nullptr;
+}
+
 }  // namespace
