@@ -130,7 +130,8 @@ TFormCBCOper::TFormCBCOper(QWidget* Parent, bool WithCodes) : TFormRef(Parent) {
     ECBC->setObjectName(QStringLiteral("ECBC"));
     ECBC->SetFieldName(QStringLiteral("CBC"));
     ECBC->setFixedWidth(200);
-    ECBC->SetButtonEditStyle(TAmbButtonEditStyle(1));
+    ECBC->SetButtonEditStyle(AmbBESCustom);
+    ECBC->SetButtonImage(32);
     ECBC->OnButtonClick = [this](QObject*) { ECBCButtonClick(); };
     ECOSGU = new TAmbFldRefLookup(POper);
     ECOSGU->setObjectName(QStringLiteral("ECOSGU"));

@@ -95,6 +95,7 @@ TEST_F(FormProvsTest, CancelledNewOperationLeavesNoEntries) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT Doc_Id) FROM BUHPROV WHERE Table_Id IS DISTINCT FROM 'other'")), QStringLiteral("1"));
   EXPECT_NE(Rec->FieldByName(QStringLiteral("KeyProv"))->GetAsInteger(), 0);
   EXPECT_EQ(Rec->FieldByName(QStringLiteral("SumPrv"))->GetAsCurrency(), Currency::Parse(QStringLiteral("10")));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/operation-window.png")));
   form->BtnCancelClick();
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Table_Id, ',') FROM BUHPROV")), QStringLiteral("other"));
@@ -152,6 +153,7 @@ TEST_F(FormProvsTest, BulkChangeKeepsRowsOutOfReachMarked) {
       EXPECT_FALSE(dlg->PDeb->isVisible());
       dlg->LComm->setChecked(Tick);
       dlg->EComm->setText(Text);
+      amb::test::grabPng(dlg, amb::test::screensFolder() + QStringLiteral("/entries-bulk-change.png"));
       dlg->BtnOk->click();
     });
   };

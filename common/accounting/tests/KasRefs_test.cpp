@@ -6,6 +6,7 @@
 #include "BuhRefs.h"
 #include "EntryPagesFixture.h"
 #include "FldEdit.h"
+#include "GuiTest.h"
 #include "KasRefs.h"
 #include "ScriptedPrompter.h"
 #include "TemplateLinks.h"
@@ -69,6 +70,7 @@ TEST_F(KasRefsTest, CbcOperationUniqueByPairAndBudget) {
     form.ECOSGU->SetKeyValue(Variant(QStringLiteral("211")));
     if (c.Budget != 0) form.EBudCode->SetKeyValue(Variant(c.Budget));
     form.EOperIn->SetKeyValue(Variant(3));
+    if (c.Saved) amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/cbc-operation.png"));
     if (!c.Saved) prompter.Answer(IDOK);
     EXPECT_EQ(form.CheckBeforeSave() && form.ValidateRecord(), c.Saved) << c.Name;
     if (!c.Saved) {
