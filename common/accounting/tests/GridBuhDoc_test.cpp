@@ -4,16 +4,20 @@
 #include "AmbQuery.h"
 #include "Budget.h"
 #include "BuhRecords.h"
+#include "ComponentUtils.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "EntryPagesFixture.h"
 #include "FldEdit.h"
 #include "FltNumeric.h"
 #include "GridBuhDoc.h"
+#include "LibMainHooks.h"
+#include "MenuBuh.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 using entrytest::U;
@@ -216,6 +220,38 @@ TEST_F(GridBuhDocTest, NewDocumentWrittenOnTemplateAndCancelledAway) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BUHPROV")), QStringLiteral("0"));
   delete list.DataRec;
   list.DataRec = nullptr;
+}
+
+// From the accounting menu: the filter first, then the list of the current chart's documents.
+TEST_F(GridBuhDocTest, OpenedFromTheMenuFilterFirst) {
+  InstallLibMainHooks();
+  NewDoc(1, "1000");
+  NewDoc(2, "30");
+  TmenuBuh menu;
+  menu.show();
+  QApplication::processEvents();
+  int rows = -1;
+  QString title;
+  bool addEnabled = true;
+  amb::test::onModal([&](QWidget* Filter) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* list = qobject_cast<TGridBuhDoc*>(W);
+      if (list) {
+        rows = list->GetRecordCount();
+        title = list->windowTitle();
+        addEnabled = GetComponentEnabled(list->BtnAdd);
+        amb::test::grabPng(list, amb::test::screensFolder() + QStringLiteral("/typical-operation-documents.png"));
+      }
+      W->close();
+    });
+    // The documents were written in June: the date filter is switched off.
+    if (auto* list = qobject_cast<TGridBuhDoc*>(menu.findChild<TGridBuhDoc*>())) list->FltDateReg->SetIsOn(false);
+    QTest::keyClick(Filter, Qt::Key_F2);
+  });
+  menu.NGBuhDoc->trigger();
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(title, U("Документы типовых операций"));
+  EXPECT_FALSE(addEnabled);
 }
 
 }  // namespace
