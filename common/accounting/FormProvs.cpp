@@ -29,6 +29,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
+#include <functional>
 #include <memory>
 
 TDateTime& LastOperationDate() {
@@ -415,21 +416,38 @@ QString EntryListsCaption(bool HasTop, bool HasBottom, const QString& TopTitle, 
   return caption;
 }
 
-void ShowEntryListWindows(TFormDataSet* Top, TFormDataSet* Bottom, const QString& TopTitle, const QString& BottomTitle) {
+namespace {
+
+// The paired view over two list windows: Fill opens a list once it sits in its panel; lists the
+// view does not own leave it again before it closes.
+void ShowPairedLists(TFormDataSet* Top, TFormDataSet* Bottom, const QString& TopTitle, const QString& BottomTitle,
+                     const std::function<void(TFormDataSet*)>& Fill, bool Owned) {
   if (!Top && !Bottom) return;
   TFormViewProv view;
   view.pBill->hide();
   view.pPay->hide();
   view.Splitter1->handle(1)->setVisible(Top && Bottom);
   view.setWindowTitle(EntryListsCaption(Top, Bottom, TopTitle, BottomTitle));
-  auto place = [&view](TFormDataSet* List, QWidget* Panel) {
+  auto place = [&](TFormDataSet* List, QWidget* Panel) {
     List->SetMasterWindow(&view);
     List->Embed(Panel);
     Panel->layout()->addWidget(List);
     Panel->show();
-    List->Execute();
+    Fill(List);
   };
   if (Top) place(Top, view.pBill);
   if (Bottom) place(Bottom, view.pPay);
   view.ShowModal();
+  if (Owned) return;
+  for (TFormDataSet* list : {Top, Bottom})
+    if (list) {
+      list->hide();
+      list->setParent(nullptr);
+    }
+}
+
+}  // namespace
+
+void ShowEntryListWindows(TFormDataSet* Top, TFormDataSet* Bottom, const QString& TopTitle, const QString& BottomTitle) {
+  ShowPairedLists(Top, Bottom, TopTitle, BottomTitle, [](TFormDataSet* List) { List->Execute(); }, true);
 }
