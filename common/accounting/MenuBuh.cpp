@@ -256,8 +256,12 @@ void TmenuBuh::RefreshStatus() {
   ECalcMY->setText(QStringLiteral("Расч.период: с ") + FormatDateTime(QStringLiteral("dd.mm.yyyy"), OpeningBalanceDate()));
 }
 
-void TmenuBuh::showEvent(QShowEvent* Event) {
+void TmenuBuh::EnsureMenu() {
   if (MainMenu->actions().isEmpty()) BuildMenu();
+}
+
+void TmenuBuh::showEvent(QShowEvent* Event) {
+  EnsureMenu();
   if (!BudDS) {
     BudDS = std::make_unique<TRecSource>();
     BudDS->OnRecordChanged = [this](TFldRec*) { RefreshStatus(); };

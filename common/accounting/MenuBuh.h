@@ -105,6 +105,9 @@ public:
   QToolBar* WindowBar = nullptr;
 
   void RefreshStatus();
+  // Builds the tree once (BuildMenu); the first show does it otherwise. A derived menu that
+  // places its own items among the base's calls it from its constructor.
+  void EnsureMenu();
   // The registered window of the class under this menu, else a new one; true when made.
   bool FindOrCreateWindow(const TFormClass& FormClass, TAmbForm*& Form, int Tag = 0);
   // A list window runs Execute, any other window is shown modally (or non-modally in MDI mode).
