@@ -2,6 +2,7 @@
 
 #include "AmbQuery.h"
 #include "FldRec.h"
+#include "SqlUtils.h"
 #include "TableRec.h"
 
 #include <QtCore/QStringList>
@@ -16,6 +17,13 @@ const TFldRec* FieldOf(TTableRec* Rec, const QString& Name, const QString& Owner
   return f;
 }
 
+// Text compares ignoring case, as codes and names are typed.
+QString Compare(const TFldRec* F, const QString& Op) {
+  if (IsStringFieldType(F->DataType()))
+    return QStringLiteral("(upper(") + F->FieldName() + QLatin1Char(')') + Op + QStringLiteral("upper(") + F->SqlLiteral() + QStringLiteral("))");
+  return QLatin1Char('(') + F->FieldName() + Op + F->SqlLiteral() + QLatin1Char(')');
+}
+
 bool Check(TTableRec* Rec, const QString& DiffFields, const QString& SameFields, const QString& Extra, const QString& Owner) {
   const QStringList diff = DiffFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   const QStringList same = SameFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -24,14 +32,12 @@ bool Check(TTableRec* Rec, const QString& DiffFields, const QString& SameFields,
   for (const QString& raw : diff) {
     const QString name = raw.trimmed();
     const TFldRec* f = FieldOf(Rec, name, Owner);
-    terms << (f->IsNull() ? QLatin1Char('(') + f->FieldName() + QStringLiteral(" IS NOT NULL)")
-                          : QLatin1Char('(') + f->FieldName() + QStringLiteral("<>") + f->SqlLiteral() + QLatin1Char(')'));
+    terms << (f->IsNull() ? QLatin1Char('(') + f->FieldName() + QStringLiteral(" IS NOT NULL)") : Compare(f, QStringLiteral("<>")));
   }
   for (const QString& raw : same) {
     const QString name = raw.trimmed();
     const TFldRec* f = FieldOf(Rec, name, Owner);
-    terms << (f->IsNull() ? QLatin1Char('(') + f->FieldName() + QStringLiteral(" IS NULL)")
-                          : QLatin1Char('(') + f->FieldName() + QLatin1Char('=') + f->SqlLiteral() + QLatin1Char(')'));
+    terms << (f->IsNull() ? QLatin1Char('(') + f->FieldName() + QStringLiteral(" IS NULL)") : Compare(f, QStringLiteral("=")));
   }
   if (!Extra.isEmpty()) terms << QLatin1Char('(') + Extra + QLatin1Char(')');
   TAmbQuery* q = Rec->Query();

@@ -176,7 +176,7 @@ TEST_F(MenuBuhTest, DeveloperModeOpensMdiChildren) {
 
 // The check counts the other rows of the table: a null Id counts every row with an Id.
 TEST_F(MenuBuhTest, UniquenessCheck) {
-  Admin->Exec(QStringLiteral("TRUNCATE KassCBCOper; INSERT INTO KassCBCOper (Id, CBC, COSGU, BudCode) VALUES (1,'100','211',NULL), (2,'100','212',5)"));
+  Admin->Exec(QStringLiteral("TRUNCATE KassCBCOper; INSERT INTO KassCBCOper (Id, Name, CBC, COSGU, BudCode) VALUES (1,'Касса','100','211',NULL), (2,NULL,'100','212',5)"));
   TKasCBCOperRec rec(Db->DatabaseName);
   rec.ClearValues();
   rec.FieldByName(QStringLiteral("Id"))->Clear();
@@ -190,6 +190,10 @@ TEST_F(MenuBuhTest, UniquenessCheck) {
   rec.FieldByName(QStringLiteral("COSGU"))->SetAsString(QStringLiteral("212"));
   EXPECT_FALSE(TCheckUniq::IsUnique(&rec, QStringLiteral("Id"), QStringLiteral("CBC;COSGU")));
   EXPECT_TRUE(TCheckUniq::IsUnique(&rec, QStringLiteral("Id"), QStringLiteral("CBC;COSGU;BudCode")));
+  // Text compares ignoring case.
+  rec.FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
+  rec.FieldByName(QStringLiteral("Name"))->SetAsString(U("КАССА"));
+  EXPECT_FALSE(TCheckUniq::IsUnique(&rec, QStringLiteral("Id"), QStringLiteral("Name")));
   try {
     TCheckUniq::IsUnique(&rec, QStringLiteral("Id"), QStringLiteral("CBC;Nope"));
     ADD_FAILURE() << "no error for a missing field";
