@@ -17,6 +17,8 @@
 #include "FltField.h"
 #include "FormDataSet.h"
 #include "GridCustomDataSet.h"
+#include "GridProv.h"
+#include "GridProvDblClick.h"
 #include "IAmbDBGrid.h"
 #include "Prompter.h"
 #include "SessionSettings.h"
@@ -31,11 +33,6 @@
 #include <QtWidgets/QVBoxLayout>
 #include <functional>
 #include <memory>
-
-TDateTime& LastOperationDate() {
-  static TDateTime date;
-  return date;
-}
 
 namespace {
 
@@ -220,7 +217,8 @@ void TFormProvs::EDateDocUpdateRecord() {
     page->SetQueryActive(false);
     page->Reopen();
   }
-  LastOperationDate() = date;
+  // New entries and operations of the book and the journal take it.
+  BuhState().LastEntryDate = date;
 }
 
 bool TFormProvs::SaveRecord(int SaveMode, TFldsRec* Rec) {
@@ -450,4 +448,20 @@ void ShowPairedLists(TFormDataSet* Top, TFormDataSet* Bottom, const QString& Top
 
 void ShowEntryListWindows(TFormDataSet* Top, TFormDataSet* Bottom, const QString& TopTitle, const QString& BottomTitle) {
   ShowPairedLists(Top, Bottom, TopTitle, BottomTitle, [](TFormDataSet* List) { List->Execute(); }, true);
+}
+
+void ShowEntryLists(TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle, const QString& BottomTitle) {
+  TFormDataSet* top = Top ? Top->ProvList() : nullptr;
+  TFormDataSet* bottom = Bottom ? Bottom->ProvList() : nullptr;
+  ShowPairedLists(top, bottom, TopTitle, BottomTitle,
+                  [&](TFormDataSet* List) {
+                    if (List == top) Top->Execute();
+                    else Bottom->Execute();
+                  },
+                  false);
+}
+
+void InstallOperationWindowHooks() {
+  ShowOperationWindowHook = [](int Mode, TFldsRec* Record) { return ShowOperationWindow(Mode, Record); };
+  ChangeMarkedEntriesHook = [](TGridCustomDataSet* List) { return ChangeMarkedEntries(List); };
 }

@@ -11,10 +11,7 @@ class TDateEdit;
 class TFldEdit;
 class TFormDataSet;
 class TGridCustomDataSet;
-
-// The last document date set in an operation window during this run (0 before the first); the
-// book of entries and the journal of operations give it to new entries and operations.
-TDateTime& LastOperationDate();
+class TGridProvDblClick;
 
 // The entries of one operation: those sharing the operation's document id. The first entry
 // written for a new operation gives the operation its id and the window its record's key.
@@ -104,5 +101,11 @@ public:
 // Shows the list windows Top and Bottom (either may be null; both null shows nothing) in the
 // paired view, modally; the view takes them over and frees them when it closes.
 void ShowEntryListWindows(TFormDataSet* Top, TFormDataSet* Bottom, const QString& TopTitle, const QString& BottomTitle);
+// The drill-downs Top and Bottom of a report (either may be null) filled one above the other in
+// the paired view, shown modally; the lists stay their drill-downs'.
+void ShowEntryLists(TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle, const QString& BottomTitle);
+// Fills the hooks through which the book of entries and the journal of operations open the
+// operation window and the bulk change.
+void InstallOperationWindowHooks();
 // The caption the paired view takes for the titles of the lists it shows.
 QString EntryListsCaption(bool HasTop, bool HasBottom, const QString& TopTitle, const QString& BottomTitle);

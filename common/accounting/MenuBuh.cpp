@@ -13,6 +13,8 @@
 #include "FormDataSet.h"
 #include "FormIniBuh.h"
 #include "GridBuhDoc.h"
+#include "GridProv.h"
+#include "GridProvOper.h"
 #include "GridPrvRule.h"
 #include "QueryWindow.h"
 #include "RecSource.h"
@@ -128,8 +130,9 @@ void TmenuBuh::BuildMenu() {
   };
 
   Nbuhs = AddNamedMenu(MainMenu, "Nbuhs", QStringLiteral("Проводки"));
-  gProv = AddOpenerItem(Nbuhs, "gProv", QStringLiteral("Журнал проводок"));
-  gProvOper = AddOpenerItem(Nbuhs, "gProvOper", QStringLiteral("Журнал операций"));
+  gProv = item(Nbuhs, "gProv", QStringLiteral("Журнал проводок"), [this] { OpenWindow(TFormClass::Of<TGridProv>(), 0, true); });
+  gProvOper =
+      item(Nbuhs, "gProvOper", QStringLiteral("Журнал операций"), [this] { OpenWindow(TFormClass::Of<TGridProvOper>(), 0, true); });
   NGBuhDoc = item(Nbuhs, "NGBuhDoc", QStringLiteral("Документы типовых операций"), [this] { OpenWindow(TFormClass::Of<TGridBuhDoc>()); });
 
   nReports = AddNamedMenu(MainMenu, "nReports", QStringLiteral("Отчеты по пров."));
@@ -210,7 +213,7 @@ void TmenuBuh::ApplyVisibility() {
   // Items whose windows come from libraries not linked in stay hidden.
   for (QMenu* m : {Nbuhs, nReports, N2005})
     for (QAction* a : m->actions())
-      if (!a->isSeparator() && a != NGBuhDoc && a != nBuhRptView && a != nMOrder && a != nMOrderDop)
+      if (!a->isSeparator() && a != gProv && a != gProvOper && a != NGBuhDoc && a != nBuhRptView && a != nMOrder && a != nMOrderDop)
         a->setVisible(FindBuhMenuOpener(a->objectName()) != nullptr);
   EBudget->setVisible(true);
   NBudCode->setVisible(true);

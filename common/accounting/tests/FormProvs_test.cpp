@@ -9,6 +9,8 @@
 #include "EntryPagesFixture.h"
 #include "FldEdit.h"
 #include "FormProvs.h"
+#include "GridProv.h"
+#include "GridProvDblClick.h"
 #include "GuiTest.h"
 #include "IAmbDBGrid.h"
 #include "ScriptedPrompter.h"
@@ -40,14 +42,13 @@ protected:
   }
   void TearDown() override {
     ResetBudgetState();
-    LastOperationDate() = TDateTime();
     EntryPagesTest::TearDown();
   }
   // Entries of document 'tst' 1 (or of Table/Doc), one per centre in Regs.
   void AddEntries(std::initializer_list<int> Regs, const char* Table = "tst", int Doc = 1) {
     for (int reg : Regs)
       Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, NumDoc, DateDoc, DateReg, Deb, Cre, SumPrv, Comm, Table_Id, Doc_Id, HTable_Id,"
-                                 " HDoc_Id, Reg, BudCode) VALUES ('P1','N1','%1','%1','101.1','201',10,'old','%2',%3,'%2',%3,%4,5)")
+                                 " HDoc_Id, Reg, DebReg, CreReg, BudCode) VALUES ('P1','N1','%1','%1','101.1','201',10,'old','%2',%3,'%2',%3,%4,%4,%4,5)")
                       .arg(Iso(6, 1), QLatin1String(Table), QString::number(Doc), QString::number(reg)));
   }
   // Opens the operation window in Mode on a copy of the first entry of 'tst' 1 (an empty
@@ -122,7 +123,7 @@ TEST_F(FormProvsTest, NumberAndDateRewriteTheEntries) {
   ASSERT_TRUE(form->EDateDoc->PostToField());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(NumDoc||' '||to_char(DateDoc,'MM-DD')||' '||to_char(DateReg,'MM-DD'), ';') FROM BUHPROV")),
             QStringLiteral("N2 06-10 06-10;N2 06-10 06-10"));
-  EXPECT_EQ(LastOperationDate(), D(6, 10));
+  EXPECT_EQ(BuhState().LastEntryDate, D(6, 10));
 
   prompter.Answer(IDOK);
   form->EDateDoc->setText(QStringLiteral("20.04.") + QString::number(Y));
@@ -130,7 +131,7 @@ TEST_F(FormProvsTest, NumberAndDateRewriteTheEntries) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Дата документа меньше\r\nдаты последнего закрытого периода проводок")});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT to_char(DateDoc,'MM-DD'), ';') FROM BUHPROV")), QStringLiteral("06-10"));
   EXPECT_EQ(form->EDateDoc->text(), QStringLiteral("10.06.") + QString::number(Y));
-  EXPECT_EQ(LastOperationDate(), D(6, 10));
+  EXPECT_EQ(BuhState().LastEntryDate, D(6, 10));
 }
 
 // A centre-20 user changes the rows of centres 5 and 20; the row of centre 30 stays marked.
@@ -202,6 +203,53 @@ TEST_F(FormProvsTest, PairedViewCaption) {
   ShowEntryListWindows(new TTstEntryList, nullptr, U("Счета"), U("Платежи"));
   EXPECT_EQ(title, U("Счета"));
   EXPECT_FALSE(bottomShown);
+}
+
+// Two drill-downs of a report, one above the other; the lists stay their drill-downs' after.
+TEST_F(FormProvsTest, PairedViewOfTwoDrillDowns) {
+  AddEntries({7, 7});
+  TGridProvDblClick top, bottom;
+  top.DebAccounts = QStringLiteral("101.1");
+  bottom.CreAccounts = QStringLiteral("401.10");
+  QString title;
+  int topRows = -1, bottomRows = -1;
+  amb::test::onModal([&](QWidget* W) {
+    title = W->windowTitle();
+    topRows = top.ProvList()->GetRecordCount();
+    bottomRows = bottom.ProvList()->GetRecordCount();
+    EXPECT_TRUE(W->findChild<QWidget*>(QStringLiteral("pPay"))->isVisible());
+    amb::test::grabPng(W, amb::test::screensFolder() + QStringLiteral("/entries-paired-view.png"));
+    W->close();
+  });
+  ShowEntryLists(&top, &bottom, U("Счет 101.1"), U("Счет 401.10"));
+  EXPECT_EQ(title, U("Счет 101.1 сверху  - Счет 401.10 снизу "));
+  EXPECT_EQ(topRows, 2);
+  EXPECT_EQ(bottomRows, 0);
+  ASSERT_NE(top.ProvList(), nullptr);
+  EXPECT_EQ(top.ProvList()->parentWidget(), nullptr);
+}
+
+// The book and the journal reach the operation window and the bulk change through their hooks.
+TEST_F(FormProvsTest, BookHooksReachTheseWindows) {
+  ShowOperationWindowHook = nullptr;
+  ChangeMarkedEntriesHook = nullptr;
+  InstallEntryBookHooks();
+  EXPECT_TRUE(ShowOperationWindowHook);
+  EXPECT_TRUE(ChangeMarkedEntriesHook);
+  AddEntries({7, 7});
+  Rec = std::make_unique<TProvRec>(Db->DatabaseName);
+  Rec->FieldByName(QStringLiteral("KeyProv"))->SetAsInteger(Scalar(QStringLiteral("SELECT MIN(KeyProv) FROM BUHPROV")).toInt());
+  ASSERT_TRUE(Rec->Read());
+  QString caption;
+  amb::test::onModal([&](QWidget* W) {
+    caption = W->windowTitle();
+    qobject_cast<TFormProvs*>(W)->BtnCancelClick();
+  });
+  EXPECT_FALSE(ShowOperationWindowHook(actView, Rec.get()));
+  EXPECT_TRUE(caption.startsWith(U("Операция"))) << caption.toStdString();
+  ShowOperationWindowHook = nullptr;
+  ChangeMarkedEntriesHook = nullptr;
+  SelectEntriesHook = nullptr;
 }
 
 }  // namespace

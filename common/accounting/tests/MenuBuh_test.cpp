@@ -7,13 +7,16 @@
 #include "BuhRights.h"
 #include "CheckUniq.h"
 #include "EntryPagesFixture.h"
+#include "GridProv.h"
 #include "GridTools.h"
+#include "LibMainHooks.h"
 #include "GuiTest.h"
 #include "KasRefs.h"
 #include "MenuBuh.h"
 #include "SessionSettings.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -47,7 +50,7 @@ protected:
   }
   void TearDown() override {
     ResetBudgetState();
-    RegisterBuhMenuOpener(QStringLiteral("gProv"), {});
+    RegisterBuhMenuOpener(QStringLiteral("nObor"), {});
     FreeBuhMenuWindow();
     FreeBuhRights();
     EntryPagesTest::TearDown();
@@ -72,7 +75,7 @@ TEST_F(MenuBuhTest, TreeAndStatusBar) {
   QApplication::processEvents();
   // Items whose windows are not linked in stay hidden, and so does a menu left empty.
   EXPECT_EQ(VisibleMenus(menu), (QStringList{U("Проводки"), U("Отчеты по пров."), U("Справочники"), U("Конфигурация")}));
-  EXPECT_EQ(Visible(menu.Nbuhs), QStringList{U("Документы типовых операций")});
+  EXPECT_EQ(Visible(menu.Nbuhs), (QStringList{U("Журнал проводок"), U("Журнал операций"), U("Документы типовых операций")}));
   EXPECT_EQ(Visible(menu.nReports), QStringList{U("Просмотр отчетов")});
   EXPECT_EQ(Visible(menu.nConfig), (QStringList{U("Бюджет"), U("Настройка на план счетов"), U("Выход")}));
   const QStringList refs = Visible(menu.nSpr);
@@ -134,37 +137,40 @@ TEST_F(MenuBuhTest, RightsHideEntriesReportsAndChart) {
   }
 }
 
-// "Журнал проводок" opened twice brings back the one window of its class.
+// "Журнал проводок" opened twice brings back the one window of its class, its filter first.
 TEST_F(MenuBuhTest, OneWindowPerClass) {
-  RegisterBuhMenuOpener(QStringLiteral("gProv"), {TFormClass::Of<TTstMenuList>(), false, nullptr});
+  InstallLibMainHooks();
   TmenuBuh menu;
   menu.show();
   QApplication::processEvents();
   ASSERT_TRUE(menu.gProv->isVisible());
   QList<QWidget*> shown;
   for (int i = 0; i < 2; ++i) {
-    amb::test::onModal([&](QWidget* W) {
-      shown << W;
-      W->close();
+    amb::test::onModal([&](QWidget* Filter) {
+      amb::test::onModal([&](QWidget* W) {
+        shown << W;
+        W->close();
+      });
+      QTest::keyClick(Filter, Qt::Key_F2);
     });
     menu.gProv->trigger();
   }
   ASSERT_EQ(shown.size(), 2);
   EXPECT_EQ(shown[0], shown[1]);
-  EXPECT_NE(qobject_cast<TTstMenuList*>(shown[0]), nullptr);
-  EXPECT_EQ(FormList()->FindForm(&menu, QStringLiteral("TTstMenuList"), 0), shown[0]);
+  EXPECT_NE(qobject_cast<TGridProv*>(shown[0]), nullptr);
+  EXPECT_EQ(FormList()->FindForm(&menu, QStringLiteral("TGridProv"), 0), shown[0]);
 }
 
 // In developer mode the windows open inside the menu's own area, listed on its bottom bar.
 TEST_F(MenuBuhTest, DeveloperModeOpensMdiChildren) {
-  RegisterBuhMenuOpener(QStringLiteral("gProv"), {TFormClass::Of<TTstMenuList>(), false, nullptr});
+  RegisterBuhMenuOpener(QStringLiteral("nObor"), {TFormClass::Of<TTstMenuList>(), false, nullptr});
   TmenuBuh menu;
   menu.MdiMode = true;
   menu.show();
   QApplication::processEvents();
   ASSERT_NE(menu.MdiArea, nullptr);
-  menu.gProv->trigger();
-  menu.gProv->trigger();
+  menu.nObor->trigger();
+  menu.nObor->trigger();
   QApplication::processEvents();
   ASSERT_EQ(menu.MdiArea->subWindowList().size(), 1);
   auto* list = qobject_cast<TTstMenuList*>(menu.MdiArea->subWindowList().first()->widget());
