@@ -215,6 +215,7 @@ void TmenuBuh::ApplyVisibility() {
     for (QAction* a : m->actions())
       if (!a->isSeparator() && a != gProv && a != gProvOper && a != NGBuhDoc && a != nBuhRptView && a != nMOrder && a != nMOrderDop)
         a->setVisible(FindBuhMenuOpener(a->objectName()) != nullptr);
+  for (QMenu* m : {Nbuhs, nReports}) m->menuAction()->setVisible(true);
   EBudget->setVisible(true);
   NBudCode->setVisible(true);
   NSrcFin->setVisible(true);
