@@ -186,6 +186,17 @@ TEST_F(FormProvsTest, ReachOfACentre) {
     Cou->CouNo = c.Own;
     EXPECT_EQ(EntryWithinReach(c.Reg), c.Reached) << c.Own << " " << c.Reg;
   }
+  // The switch "Ambrel" lifts the limit only for a user with rights over all centres.
+  Cou->CouNo = 20;
+  Arm->Switches << QStringLiteral("AMBREL");
+  EXPECT_FALSE(EntryWithinReach(30));
+  Admin->Exec(QStringLiteral("INSERT INTO CouHdrRights (Id, UsrCode, Kind) VALUES (1, %1, 2)").arg(Db->GetUserCode()));
+  ResetCouRights();
+  EXPECT_TRUE(EntryWithinReach(30));
+  Arm->Switches.clear();
+  EXPECT_FALSE(EntryWithinReach(30));
+  Admin->Exec(QStringLiteral("DELETE FROM CouHdrRights"));
+  ResetCouRights();
 }
 
 TEST_F(FormProvsTest, PairedViewCaption) {
