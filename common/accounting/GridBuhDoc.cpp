@@ -163,7 +163,8 @@ void TGridBuhDoc::AfterReopen() {
 
 void TGridBuhDoc::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
-  if (Enabled && TagAction(ControlTag(Control)) == actAdd && TagGroup(ControlTag(Control)) != 9) Enabled = CurrentBudCode() != 0;
+  // A new document takes the current budget: none, no add.
+  if (Enabled && TagAction(ControlTag(Control)) == actAdd) Enabled = CurrentBudCode() != 0;
 }
 
 void TGridBuhDoc::CheckAction(int& Action, const Variant& Key) {
