@@ -449,9 +449,10 @@ void TFormUD::DateRegExit() {
   SyncEntries();
 }
 
-bool TFormUD::CheckMandatoryInput() {
-  const bool result = TChildFormAvto::CheckMandatoryInput();
-  if (!Record || ModeIn(Mode, {actDelete, actView})) return result;
+bool TFormUD::CheckBeforeSave() {
+  // The controls are posted by the base check; the date is checked as it will be stored.
+  const bool result = TChildFormAvto::CheckBeforeSave();
+  if (!result || !Record || ModeIn(Mode, {actDelete, actView})) return result;
   // A document dated inside the closed period is not saved.
   if (!DateOpen(IntValue("BudCode"), QStringLiteral("Дата регистрации"), Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime())) {
     if (EDateReg->isEnabled() && EDateReg->isVisible()) EDateReg->setFocus();

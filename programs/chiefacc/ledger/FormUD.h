@@ -82,7 +82,7 @@ public:
   void InitPageForm(TAmbForm* Form, int Index) override;
   TFormClass GetPageFormClass(int Index) override;
   void RecordChanged() override;
-  bool CheckMandatoryInput() override;
+  bool CheckBeforeSave() override;
   void ApplyModeToControls() override;
   void FormShow() override;
 

@@ -121,6 +121,8 @@ TGridUD::TGridUD(QWidget* Parent) : TGridTools(Parent) {
   type->SetUsrEdit(HasFlgType());
   FltFlgType = type;
   FltCou = AddCouFilter(flt, QStringLiteral("UD.Reg"));
+  // The list's condition reads the centre field itself.
+  FltCou->ToSQL = false;
   TFltField* key = CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("UD.KeyDoc"), QString(), QStringLiteral("Код"),
                                   QStringLiteral("FltKeyDoc"), next());
   key->IsNumeric = true;
