@@ -1,67 +1,76 @@
 #pragma once
-#include "CustomMainForm.h"
+#include "MenuBuh.h"
 
 #include <QtCore/QSet>
 
+class TAmbFormIni;
 class TChiefaccArm;
 
-// chiefacc's main window "Итогар": the documents, limits, service and archive menus beside the
-// references and the configuration, their visibility by the chief accountant's rights and the
-// own centre, and the start and stop of the workstation. Items whose windows are not in the
-// program stay hidden whatever the rules say.
-class TmenuMainBuh : public TCustomMainForm {
+// chiefacc's main window "Итогар": the accounting menu with the documents, limits, service and
+// archive menus, the legal entity, style, printing and help items; their visibility by the chief
+// accountant's rights and the own centre; the start and stop of the workstation. Items whose
+// windows are not in the program stay hidden whatever the rules say.
+class TmenuMainBuh : public TmenuBuh {
   Q_OBJECT
 public:
-  explicit TmenuMainBuh(QWidget* Parent = nullptr);
+  Q_INVOKABLE explicit TmenuMainBuh(QWidget* Parent = nullptr);
   ~TmenuMainBuh() override;
 
   TChiefaccArm* Arm;
+  TAmbFormIni* AmbFormIni1;
 
-  QAction* nDocs;           // "Документы" on the menu bar
-  QMenu* nDocsMenu;         // its submenu while the unclaimed debts exist
-  QAction* nDocsDocs;       // the submenu's "Документы"
-  QAction* nZabal;          // "Невостребованная задолженность"
-  QMenu* nLim;
-  QAction* nLimRbs;
-  QAction* nLimPbs;
-  QAction* nLimRas;
-  QMenu* nExcel;
-  QMenu* nService;
-  QAction* nLostOst;
-  QAction* nLostAcc;
-  QMenu* nArh;
-  QAction* nClosePeriod;
-  QAction* nDelOst;
-  QAction* nHistory;        // "История закрытия", made at show
-  QAction* nMoveChart;
-  QAction* nAccChg;
-  QAction* nPlans;
-  QAction* nAccGroups;      // "Группы счетов"
-  QAction* nAccGrpSetup;    // "Настройка групп счетов"
-  QAction* nShpz;           // "Справочник ШПЗ"
-  QAction* nCouRights;      // "Доступы к изменению ЦОУ"
-  QAction* nCurFirm;        // "Текущие реквизиты"
-  QAction* nFonts;          // "Настройка шрифтов..."
-  QAction* nExcelReports;   // "Excel отчеты"
+  QAction* nDocs = nullptr;          // "Документы" on the menu bar
+  QMenu* nDocsMenu = nullptr;        // its submenu while the unclaimed debts exist
+  QAction* nDocsDocs = nullptr;      // the submenu's "Документы"
+  QAction* nZabal = nullptr;         // "Невостребованная задолженность"
+  QMenu* nLim = nullptr;
+  QAction* nLimRbs = nullptr;
+  QAction* nLimPbs = nullptr;
+  QAction* nLimRas = nullptr;
+  QMenu* nExcel = nullptr;
+  QMenu* nService = nullptr;
+  QAction* nLostOst = nullptr;
+  QAction* nLostAcc = nullptr;
+  QMenu* nArh = nullptr;
+  QAction* nClosePeriod = nullptr;
+  QAction* nDelOst = nullptr;
+  QAction* nHistory = nullptr;       // "История закрытия", made at show
+  QAction* nMoveChart = nullptr;
+  QAction* nAccChg = nullptr;
+  QAction* nPlans = nullptr;
+  QAction* nAccGroups = nullptr;     // "Группы счетов"
+  QAction* nAccGrpSetup = nullptr;   // "Настройка групп счетов"
+  QAction* nDocTypes = nullptr;      // "Типы документов"
+  QAction* nShpz = nullptr;          // "Справочник ШПЗ"
+  QAction* nCouRights = nullptr;     // "Доступы к изменению ЦОУ"
+  QAction* nCurFirm = nullptr;       // "Текущие реквизиты"
+  QAction* nStyle = nullptr;         // "Общий стиль..."
+  QAction* nFonts = nullptr;         // "Настройка шрифтов..."
+  QAction* nGridPrint = nullptr;     // "Настройка печати таблиц"
+  QAction* nExcelReports = nullptr;  // "Excel отчеты"
+  QMenu* nHelp = nullptr;
+  QAction* nAbout = nullptr;
+  QAction* nFtp = nullptr;           // "Обновить с FTP"
 
-  // The visibility rules of the show; a later show applies them again.
-  void ApplyVisibilityRules();
   // "Документы": the universal documents list.
-  QWidget* OpenDocuments();
-
-  void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
-  void RegisterRightGroups() override;
+  TAmbForm* OpenDocuments();
+  // "Обновить с FTP".
+  void FtpUpdateClick();
 
 protected:
+  void BuildMenu() override;
+  void ApplyVisibility() override;
   // An item whose window the program carries; the others stay hidden.
   virtual bool IsBuilt(QAction* Item) const;
-  void FormShow() override;
+  void showEvent(QShowEvent* Event) override;
   void CloseQuery(bool& CanClose) override;
-  bool event(QEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   void nArhSelect();
   void nSprSelect();
+  void nHelpSelect();
+  bool FStartRan = false;
   bool FActivated = false;
   QSet<QAction*> FUnbuilt;
 };

@@ -77,7 +77,7 @@ protected:
   int AddDoc(const char* Num, int Month, int Day, const char* Sum, int Reg = 7, int FlgType = 0, const char* Comm = "") {
     return Scalar(QStringLiteral("INSERT INTO BUHUNIDOC (NumDoc, DateReg, SumDoc, BudCode, Reg, Comm, Place, Shuser, Plan_Id, FlgType)"
                                  " VALUES ('%1','%2',%3,5,%4,'%5','P','old','P1',%6) RETURNING KeyDoc")
-                      .arg(QLatin1String(Num), Iso(Month, Day), QLatin1String(Sum))
+                      .arg(U(Num), Iso(Month, Day), QLatin1String(Sum))
                       .arg(Reg)
                       .arg(U(Comm))
                       .arg(FlgType))
@@ -89,7 +89,7 @@ protected:
     Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, NumDoc, DateDoc, DateReg, Deb, Cre, SumPrv, Comm, Table_Id, Doc_Id,"
                                " HTable_Id, HDoc_Id, Reg, DebReg, CreReg, BudCode, DebCBC, CreCBC, DebCOSGU, ZhoCode) VALUES"
                                " ('P1','%1','%2','%2','%3','%4',%5,'entry','unidoc',%6,'unidoc',%6,%7,%7,%7,5,'%8','%10','%9',3)")
-                    .arg(QLatin1String(Num), Iso(Month, Day), QLatin1String(Deb), QLatin1String(Cre), QLatin1String(Sum))
+                    .arg(U(Num), Iso(Month, Day), QLatin1String(Deb), QLatin1String(Cre), QLatin1String(Sum))
                     .arg(Doc)
                     .arg(Reg)
                     .arg(QLatin1String(DebCbc), QLatin1String(DebCosgu), QLatin1String(CreCbc)));
