@@ -26,7 +26,7 @@ TFormPrvReform::TFormPrvReform(QWidget* Parent) : TChildFormAvto(Parent) {
   DesignCaption = QStringLiteral("Формирование проводок");
   setWindowTitle(DesignCaption);
   FRec.SetRecName(QStringLiteral("PrvReform"));
-  FRec.DeclareFields(QStringList{QStringLiteral("DateReg TIMESTAMP"), QStringLiteral("Acc VARCHAR(30)"), QStringLiteral("Oper INTEGER")});
+  FRec.DeclareFields(QStringList{QStringLiteral("DateReg DATETIME"), QStringLiteral("Acc VARCHAR(30)"), QStringLiteral("Oper INTEGER")});
 
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));

@@ -155,6 +155,15 @@ bool TGridParProvUD::ExecuteAction(int Action) {
   return false;
 }
 
+void TGridParProvUD::CheckAction(int& Action, const Variant& Key) {
+  TGridParProv::CheckAction(Action, Key);
+  // The document's table is BUHUNIDOC: a new entry takes the document's centre.
+  if (!DataRec || (Action != actAdd && Action != actCopy && Action != actByTemplate)) return;
+  const TFldRec* reg = DocField(QStringLiteral("Reg"));
+  TFldRec* own = DataRec->FindField(QStringLiteral("Reg"));
+  if (reg && own && reg->GetAsInteger() != 0) own->SetAsInteger(reg->GetAsInteger());
+}
+
 void TGridParProvUD::SetRights(const TActionSet& Set) {
   TActionSet s = Set;
   if (s.test(actAdd)) s.set(kActCorrect);

@@ -37,6 +37,7 @@ public:
   void GetColumns(QStringList& List) override;
   void ApplyRights() override;
   bool ExecuteAction(int Action) override;
+  void CheckAction(int& Action, const Variant& Key) override;
   void SetRights(const TActionSet& Set) override;
   void SetActions(const TActionSet& Set) override;
 

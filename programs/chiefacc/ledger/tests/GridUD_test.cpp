@@ -21,6 +21,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <pugixml.hpp>
 
@@ -205,6 +206,41 @@ TEST_F(GridUDTest, SendingMarkedDocumentsToTheHigherBody) {
             "U-2 100 -50.00 [-50.00@100/100/100 06-11]");
   const int last = Scalar(QStringLiteral("SELECT max(KeyDoc) FROM BUHUNIDOC")).toInt();
   EXPECT_EQ(list->CurrentKey().ToInt(), last);
+}
+
+// Without marks the current document is copied for the higher body: the date asked, the note in
+// the comment, the entries negated at centre 100.
+TEST_F(GridUDTest, SendingTheCurrentDocumentMakesACopy) {
+  Cou->CouNo = 100;
+  const int a = AddDoc("U-1", 6, 10, "300", 100, 0, "первый");
+  AddEntry(a, "101.1", "201", "300", 6, 10, "U-1", "CBC1", 100);
+  TGridUD* list = OpenList();
+  ASSERT_NE(list->BtnSend, nullptr);
+  bool sendCopy = false;
+  QString comm;
+  amb::test::onModal([&](QWidget* Date) {
+    auto* edit = Date->findChild<TDateEdit*>();
+    if (edit) edit->setText(QDate(Y, 6, 15).toString(QStringLiteral("dd.MM.yyyy")));
+    amb::test::onModal([&](QWidget* W) {
+      if (auto* ud = qobject_cast<TFormUD*>(W)) {
+        sendCopy = ud->SendCopy;
+        comm = ud->Record->FieldByName(QStringLiteral("Comm"))->GetAsString();
+        ud->BtnOk->click();
+      } else {
+        W->close();
+      }
+    });
+    if (auto* ok = Date->findChild<QPushButton*>(QStringLiteral("BtnOk"))) ok->click();
+  });
+  list->SendToHigher();
+  QApplication::processEvents();
+  EXPECT_TRUE(sendCopy);
+  EXPECT_FALSE(list->SendMode);
+  EXPECT_EQ(comm, SendingNote() + U("первый"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(d.Reg||' '||to_char(d.DateReg,'MM-DD')||' '||d.SumDoc::numeric(19,2)||' '||p.SumPrv::numeric(19,2)||"
+                                  "'@'||p.Reg||'/'||p.DebReg||'/'||p.CreReg, ';') FROM BUHUNIDOC d JOIN BUHPROV p ON p.Doc_Id=d.KeyDoc"
+                                  " AND p.Table_Id='unidoc' WHERE d.KeyDoc<>%1").arg(a)),
+            QStringLiteral("100 06-15 -300.00 -300.00@100/100/100"));
 }
 
 class CertificateTest : public GridUDTest {

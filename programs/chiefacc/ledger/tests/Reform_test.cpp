@@ -1,11 +1,19 @@
 // The reformation: a template posted against the opening balances of the chosen accounts, by
 // CBC and centre, and once per COSGU where the account keeps them; both postings one
 // transaction.
+#include "AmbPageControl.h"
+#include "DataSet.h"
+#include "DateEdit.h"
+#include "FormPrvReform.h"
 #include "FormUD.h"
+#include "GuiTest.h"
+#include "WindowActions.h"
 #include "LedgerFixture.h"
 #include "ScriptedPrompter.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using ledgertest::U;
 
@@ -92,6 +100,62 @@ TEST_F(ReformTest, AFailureInTheSecondPostingLeavesNoEntry) {
   Admin->Exec(QStringLiteral("DROP TRIGGER tst_fail_cosgu ON BUHPROV"));
   ReformBalances(*ReadDoc(Doc), D(7, 1), QStringLiteral("302"), 10);
   EXPECT_EQ(Posted(), QStringLiteral("302>401.10=-150.00 211; 302>401.10=-50.00 310"));
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog takes the document's date and the last account and template; a closed date is
+// refused with the caption "Дата".
+TEST_F(ReformTest, DialogChecksTheDateAndTheTemplate) {
+  CloseBefore(6, 1);
+  amb::test::ScriptedPrompter prompter;
+  TFormPrvReform form;
+  form.Setup(5, D(5, 20), QStringLiteral("302"), 10);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.windowTitle(), U("Формирование проводок"));
+  EXPECT_EQ(form.BtnOk->text(), U("Применить"));
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(form.CheckBeforeSave());
+  EXPECT_TRUE(prompter.Texts().join(QLatin1Char('\n')).startsWith(U("Дата"))) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  form.EDateReg->setText(QDate(Y, 7, 1).toString(QStringLiteral("dd.MM.yyyy")));
+  EXPECT_TRUE(form.CheckBeforeSave());
+  EXPECT_EQ(form.Date(), D(7, 1));
+  EXPECT_EQ(form.Account(), QStringLiteral("302"));
+  EXPECT_EQ(form.Template(), 10);
+}
+
+// "Реформация" on the entries page: the dialog opens on the last account and template, and the
+// page shows the posted entries afterwards.
+TEST_F(ReformTest, FromTheEntriesPage) {
+  LastReformAccount() = QStringLiteral("302");
+  LastReformTemplate() = 10;
+  auto rec = ReadDoc(Doc);
+  std::unique_ptr<TFormUD> form(TChildFormAvto::CreateForRecord<TFormUD>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  TGridParProvUD* entries = form->EntriesPage();
+  ASSERT_NE(entries, nullptr);
+  EXPECT_TRUE(entries->nReform->isVisible());
+  QString account;
+  amb::test::onModal([&](QWidget* W) {
+    auto* dialog = qobject_cast<TFormPrvReform*>(W);
+    if (!dialog) {
+      W->close();
+      return;
+    }
+    account = dialog->Account();
+    dialog->BtnOk->click();
+  });
+  entries->nReform->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(account, QStringLiteral("302"));
+  EXPECT_EQ(Posted(), QStringLiteral("302>401.10=-150.00 211; 302>401.10=-50.00 310"));
+  EXPECT_EQ(entries->GetRecordCount(), 2);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency().ToString(), QStringLiteral("-200"));
+  form->BtnCancel->click();
 }
 
 }  // namespace

@@ -178,6 +178,20 @@ TEST_F(UDDocumentTest, ClosedPeriodDateRefusesTheSave) {
   EXPECT_TRUE(form->CheckBeforeSave());
 }
 
+// An entry added by hand belongs to the document's centre, not the user's.
+TEST_F(UDDocumentTest, NewEntriesTakeTheDocumentsCentre) {
+  const int doc = AddDoc("U-1", 6, 10, "100", 9);
+  auto rec = ReadDoc(doc);
+  auto form = Open(rec.get());
+  TGridParProvUD* entries = form->EntriesPage();
+  ASSERT_NE(entries, nullptr);
+  int action = actAdd;
+  entries->CheckAction(action, Variant(0));
+  ASSERT_EQ(action, actAdd);
+  EXPECT_EQ(entries->DataRec->FieldByName(QStringLiteral("Reg"))->GetAsInteger(), 9);
+  EXPECT_EQ(entries->DataRec->FieldByName(QStringLiteral("DebReg"))->GetAsInteger(), 9);
+}
+
 // "Удаление пустых" takes only the marked entries whose sum is zero; nothing without marks.
 TEST_F(UDDocumentTest, DeleteEmptyEntriesTakesOnlyMarkedZeroRows) {
   const int doc = AddDoc("U-1", 6, 10, "100");
