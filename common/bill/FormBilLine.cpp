@@ -12,6 +12,7 @@
 #include "BuhPosting.h"
 #include "CustomRef.h"
 #include "DataSet.h"
+#include "FeeRef.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "PostingRules.h"
@@ -31,8 +32,6 @@
 bool TFormBilLine::WithEntries = true;
 
 namespace {
-
-constexpr int kFeeRef = 7;
 
 bool AutoProvBill() {
   try {
@@ -141,6 +140,7 @@ TFormBilLine::TFormBilLine(QWidget* Parent, const TBilLineKind& Kind) : TChildFo
 
 TCustomRef* TFormBilLine::CodeRef() {
   if (FKind.RefNumber == kTaxRef) return TaxRef();
+  if (FKind.RefNumber == kFeeRef) return FeeRef();
   return FindRefByNumber(FKind.RefNumber);
 }
 

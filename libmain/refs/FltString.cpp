@@ -58,7 +58,8 @@ QString TFltString::ValueCond(const QString& Column, const QString& Text, bool U
 }
 
 QString TFltString::BuildSql() {
-  const QString f = GetQualifiedColumn();
+  // A numeric text compares a number column by its text, as the old server converted it.
+  const QString f = IsNumeric ? QStringLiteral("CAST(") + GetQualifiedColumn() + QStringLiteral(" AS VARCHAR)") : GetQualifiedColumn();
   const bool lower = HasOption(fsoLoCase) && !HasOption(fsoUpCase);
   const QString c = (lower ? QStringLiteral("LOWER(") : QStringLiteral("UPPER(")) + f + QLatin1Char(')');
   const QString sep = GetSeparator();

@@ -2,6 +2,7 @@
 #include "AmbApplication.h"
 #include "CntUslg.h"
 #include "DbToolsHooks.h"
+#include "FormProv.h"
 #include "GridOptions.h"
 #include "LibMainHooks.h"
 #include "MainForm.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   InstallLibMainHooks();
   InstallDbToolsHooks();
   InstallPrintHooks();
+  InstallEntryFormHooks();
   BONomerToResh = [] { return CngNomerToResh; };
   TMainForm main;
   main.show();

@@ -32,7 +32,7 @@ protected:
         "CREATE TABLE StorDoc (KeyDoc INTEGER, DefCode INTEGER, RspDoc INTEGER, RspDst INTEGER, RspSrc INTEGER,"
         " SprPay INTEGER, CodePay INTEGER, SprRec INTEGER, CodeRec INTEGER);"
         "INSERT INTO StorDoc VALUES (1, 10, 0, 0, 0, 1, 2, 0, 0), (2, 11, 0, 5, 6, 1, 1, 0, 0), (3, 11, 0, 0, 6, 1, 1, 1, 3);"
-        "CREATE TABLE AmbNotice (Id INTEGER, DstReg INTEGER); INSERT INTO AmbNotice VALUES (4, 20);"
+        "DELETE FROM AmbNotice; INSERT INTO AmbNotice (ID, DstReg) VALUES (4, 20);"
         "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name) VALUES (20, '020', 'ЦОУ города');"
         "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (5, 'Сидоров', 'С', 'С'), (6, 'Петров', 'П', 'П');"));
     Db = amb::test::OpenCurrentOnTest();

@@ -4,6 +4,7 @@
 #include "AmbSqlIniFile.h"
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
+#include "PSFStdForm.h"
 #include "BilRecords.h"
 #include "ChildFormAvto.h"
 #include "CustomArm.h"
@@ -222,7 +223,10 @@ TEST_F(BilSectionTest, OpenRegistersTheReportPoint) {
   Section->GetNomCodeCaption(0, caption);
   EXPECT_EQ(caption, U("Номенклатурный код:"));
   EXPECT_FALSE(Section->EditSettings());  // no dialog class
-  EXPECT_FALSE(Section->SchFacFormClass());
+  // The library registers its VAT invoice when it loads; the section hands out that form.
+  const TPrTitleFormClass schFac = Section->SchFacFormClass();
+  ASSERT_TRUE(schFac);
+  EXPECT_TRUE(dynamic_cast<TPSFStdForm*>(schFac().get()));
 }
 
 // The default correspondents live in the settings table only.

@@ -116,6 +116,10 @@ TEST_F(FltTest, StringConditionShapes) {
   EXPECT_TRUE(f->GetIsOn());
   f->SetValueText(0, QString());
   EXPECT_FALSE(f->GetIsOn());
+  // A numeric text compares a number column by its text.
+  f->IsNumeric = true;
+  f->Value = QStringLiteral("12");
+  EXPECT_EQ(S(f->BuildSql()), "((((UPPER(CAST(F AS VARCHAR)) LIKE '12%' ESCAPE '\\'))))");
   // Options normalise: at most one substring option, upper case over lower.
   f->SetOptions(FltOpt(fsoUpCase) | FltOpt(fsoLoCase) | FltOpt(fsoSubRStr) | FltOpt(fsoSubMStr));
   EXPECT_EQ(f->Options(), FltOpt(fsoUpCase) | FltOpt(fsoSubRStr));

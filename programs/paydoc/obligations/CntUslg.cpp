@@ -14,6 +14,7 @@
 #include "DataSet.h"
 #include "FileDialogs.h"
 #include "FldCheckBox.h"
+#include "FldComboBox.h"
 #include "FltField.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -38,7 +39,10 @@
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 
-bool CntUslgFull = true;
+namespace {
+bool GCntUslgFull = true;
+}  // namespace
+const bool& CntUslgFull = GCntUslgFull;
 std::function<bool()> BONomerToResh = [] { return false; };
 std::function<bool(QString& Dir)> ChooseBOExportFolder = [](QString& Dir) {
   return SelectFolder(Dir, 1 | 2 | 4, QStringLiteral("Папка для экспорта"));
@@ -48,9 +52,11 @@ namespace {
 
 TCntUslgRef* GCntUslg = nullptr;
 
+const QString kFullCaption = QStringLiteral("Бюджетные обязательства");
+
 const bool GRegistered = [] {
-  RegisterRefClass<TCntUslgRef>(kCntUslgRef, QStringLiteral("AmbContract"), QStringLiteral("Бюджетные обязательства"));
-  RegisterRefClass<TCntUslgBORef>(kCntUslgBORef, QStringLiteral("AmbContract"), QStringLiteral("Бюджетные обязательства"));
+  RegisterRefClass<TCntUslgRef>(kCntUslgRef, QStringLiteral("AmbContract"), kFullCaption);
+  RegisterRefClass<TCntUslgBORef>(kCntUslgBORef, QStringLiteral("AmbContract"), kFullCaption);
   return true;
 }();
 
@@ -68,10 +74,18 @@ void ClearField(TFldsRec* Rec, const char* Name) {
 
 }  // namespace
 
+void SetCntUslgFull(bool Full) {
+  GCntUslgFull = Full;
+  RefRegList().ItemByNumber(kCntUslgRef).Caption = Full ? kFullCaption : QStringLiteral("Договоры услуг");
+  // The reduced form has no obligation reference: 3000 cannot be made.
+  TRefRegItem& bo = RefRegList().ItemByNumber(kCntUslgBORef);
+  bo.RefClass = Full ? RefClassOf<TCntUslgBORef>() : TCustomRefClass();
+}
+
 // ---- references ----
 
 TCntUslgRef::TCntUslgRef(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TRefClass(List, TableName, CntUslgFull ? Caption : QStringLiteral("Договоры услуг")) {
+    : TRefClass(List, TableName, Caption) {
   GridClass = &TGridCntUslg::staticMetaObject;
   EditFormClass = &TFormAmbCnt::staticMetaObject;
   SelectionTableSupport = true;
@@ -225,11 +239,15 @@ void TGridCntUslg::EnsureFilterFields() {
     FltCBCB->ToSQL = false;
   }
   if (FltCou) FltCou->ToSQL = false;
+  FltKeyCnt = AddFltString(flt, nullptr, next(), QStringLiteral("FltKeyCnt"), QStringLiteral("Код"), Ref()->Alias(),
+                           QStringLiteral("KeyCnt"), 0);
+  FltKeyCnt->IsNumeric = true;
 }
 
 void TGridCntUslg::GetWhere(QString& Text) {
   if (auto* ref = dynamic_cast<TCntUslgRef*>(Ref()); ref && ref->PresetCorRef > 0 && FltCor) {
-    FltCor->SetValueText(0, QString::number(ref->PresetCorCode));
+    FltCor->ChangeSprNum(ref->PresetCorRef);
+    FltCor->SetValue(Variant(ref->PresetCorCode));
     FltCor->SetIsOn(true);
   }
   TGridSpr::GetWhere(Text);
@@ -301,9 +319,11 @@ void TGridCntUslg::CheckAction(int& Action, const Variant& Key) {
     if (ref && ref->PresetCorRef > 0) {
       if (TFldRec* f = rec->FindField(QStringLiteral("SprCor"))) f->SetAsInteger(ref->PresetCorRef);
       if (TFldRec* f = rec->FindField(QStringLiteral("CodeCor"))) f->SetAsInteger(ref->PresetCorCode);
-    } else if (FltCor && FltCor->GetIsOn()) {
-      if (TFldRec* f = rec->FindField(QStringLiteral("SprCor"))) f->SetAsInteger(1);
-      if (TFldRec* f = rec->FindField(QStringLiteral("CodeCor"))) f->SetAsInteger(FltCor->GetValueText(0).toInt());
+    } else if (FltCor) {
+      // The filter's reference even when it is off, so that the code can be chosen at once.
+      if (TFldRec* f = rec->FindField(QStringLiteral("SprCor"))) f->SetAsInteger(FltCor->SprNum());
+      if (TFldRec* f = rec->FindField(QStringLiteral("CodeCor")); f && FltCor->GetIsOn())
+        f->SetAsInteger(FltCor->SelectedCode.ToInt());
     }
     if (TFldRec* f = rec->FindField(QStringLiteral("RegCode"))) f->SetAsInteger(OwnCouNo());
     // The templates of the newest row, whatever its centre.
@@ -407,9 +427,26 @@ void TGridCntUslg::ExportObligations(QAction* Item) {
 
 TFormAmbCnt::TFormAmbCnt(QWidget* Parent) : TFormRef(Parent) {
   DesignCaption = QStringLiteral("Договор");
-  FRefs = new TOwnRefList;
   EDateCnt = AddRefFormEdit(this, QStringLiteral("от"), QStringLiteral("EDateCnt"), QStringLiteral("DateCnt"));
   ECodeCor = AddRefFormLookup(this, QStringLiteral("Корреспондент"), QStringLiteral("ECodeCor"), QStringLiteral("CodeCor"));
+  // The correspondent's reference (legal entities, individuals, employees) chosen before the
+  // code; the code's lookup follows it and empties the code when it changes.
+  ESprCor = new TFldComboBox(RefFormLine(ECodeCor));
+  ESprCor->setObjectName(QStringLiteral("ESprCor"));
+  ESprCor->SetFieldName(QStringLiteral("SprCor"));
+  QStringList refs;
+  for (int n : {1, 2, 3}) {
+    QString table, caption;
+    if (GetRefTableAndCaption(n, table, caption)) refs << caption + QLatin1Char(';') + QString::number(n);
+  }
+  ESprCor->SetIsNumeric(true);
+  ESprCor->SetChoiceList(refs);
+  if (auto* corRow = qobject_cast<QBoxLayout*>(RefFormLine(ECodeCor)->layout())) corRow->insertWidget(1, ESprCor);
+  ECodeCor->SetFieldNameRef(QStringLiteral("SprCor"));
+  ECodeCor->RefControl = ESprCor;
+  // The window binds its editors to the record directly, so the lookup hears of the new number
+  // from the choice itself.
+  ESprCor->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ECodeCor->RecordChanged(ESprCor); };
   auto* main = qobject_cast<QBoxLayout*>(PMain->layout());
   auto* line = new QWidget(PMain);
   line->setObjectName(QStringLiteral("pERegCode"));
@@ -441,10 +478,9 @@ TFormAmbCnt::TFormAmbCnt(QWidget* Parent) : TFormRef(Parent) {
   connect(box, &QCheckBox::toggled, this, [this] { UpdateBOButton(); });
 }
 
-TFormAmbCnt::~TFormAmbCnt() { delete FRefs; }
+TFormAmbCnt::~TFormAmbCnt() = default;
 
 void TFormAmbCnt::SetRecord(TFldsRec* Rec) {
-  BindRefFormLookup(ECodeCor, FRefs->Ref(1));
   // The head centre offers the centres of its area; elsewhere the row's, the own and the head.
   const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("RegCode")) : nullptr;
   FillCouDropDown(ERegCode, reg ? reg->GetAsInteger() : 0, 1, false, true, OwnCouNo() == HeadCouNo());

@@ -13,17 +13,22 @@ class QPushButton;
 class TAmbDBGrid;
 class TFltField;
 class TFltSelect;
+class TFltString;
 class TAmbFldLookup;
 class TAmbFldRefLookup;
+class TFldComboBox;
 class TFldEdit;
-class TOwnRefList;
 
 inline constexpr int kCntUslgRef = 600;
 inline constexpr int kCntUslgBORef = 3000;
 
 // Whether the program carries the obligation part (paydoc, tender) or only the contracts of
-// services ("Договоры услуг": no obligation check box, button or export).
-extern bool CntUslgFull;
+// services ("Договоры услуг": no obligation check box, button, columns, filters or export, no
+// reference 3000, no view mode for a closed period). Full unless the program says otherwise.
+extern const bool& CntUslgFull;
+// A program that carries the reduced form calls it with false at start, before a workstation
+// or a reference of the two is made.
+void SetCntUslgFull(bool Full);
 // "№" written as "#" in exported files; the payment settings fill it.
 extern std::function<bool()> BONomerToResh;
 // The folder of an export; tests replace the dialog.
@@ -64,6 +69,7 @@ public:
   TFltField* FltCBCB = nullptr;
   TFltField* FltIsBO = nullptr;
   TFltSelect* FltCor = nullptr;
+  TFltString* FltKeyCnt = nullptr;  // "Код": the row's key as typed digits
 
   void GetColumns(QStringList& List) override;
   QString GetSelectFields() override;
@@ -91,6 +97,7 @@ public:
   Q_INVOKABLE explicit TFormAmbCnt(QWidget* Parent = nullptr);
   ~TFormAmbCnt() override;
   TFldEdit* EDateCnt = nullptr;
+  TFldComboBox* ESprCor = nullptr;
   TAmbFldRefLookup* ECodeCor = nullptr;
   TAmbFldLookup* ERegCode = nullptr;
   QCheckBox* EIsBO = nullptr;
@@ -99,9 +106,6 @@ public:
   // Change and delete of an obligation with entries in a closed period turn into viewing.
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
   void UpdateBOButton();
-
-private:
-  TOwnRefList* FRefs = nullptr;
 };
 
 // Whether the contract record Rec has entries and its check date (DateBO, or DateBOOFK when

@@ -3,6 +3,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AmbUtils.h"
 #include "Budget.h"
 #include "CouSection.h"
 #include "DBFlt.h"
@@ -195,6 +196,13 @@ void TGridZakHdr::SetupFields(TDataSet* DataSet) {
       TField* single = DataSet->FindField(QStringLiteral("SingleSrc"));
       if (!totals() && single && single->AsInteger() != 0) Text += QStringLiteral("\nЕП");
     };
+  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
+    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
+      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
+      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
+      const QString who = PersonInitials(F.AsString().trimmed());
+      Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
+    };
   for (const char* n : {"Q", "LstCnt", "DopCnt"})
     if (TField* f = DataSet->FindField(QString::fromLatin1(n)))
       f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() || F.AsInteger() == 0 ? QString() : F.AsString(); };
@@ -330,7 +338,7 @@ bool TGridZakByCont::ExecuteRecordAction(int Action) {
         d->SetMaxOn(true);
       }
       if (q.Fields(1)->AsInteger() == 1 && q.Fields(2)->AsInteger() != 0 && sel.FltSupCode) {
-        sel.FltSupCode->SetValueText(0, q.Fields(2)->AsString());
+        if (auto* sup = dynamic_cast<TFltSelect*>(sel.FltSupCode)) sup->SetValue(Variant(q.Fields(2)->AsInteger()));
         sel.FltSupCode->SetIsOn(true);
       }
     }

@@ -115,7 +115,7 @@ QStringList ZakRegisterSql(TZakVariant Variant, const QString& Where, int Master
       QStringLiteral("  FROM ZakHdr Hdr JOIN ZakHdrSums S ON S.Id = Hdr.Id"),
       QStringLiteral("  ") + where + QLatin1Char(')'),
       QStringLiteral("SELECT Hdr.*, COALESCE(Hdr.Cost,0)-COALESCE(Hdr.SumPP,0) SumOst,"),
-      QStringLiteral("  Typ.name TypName, Sup.name SupName, Sup.Inn, Sup.Address FROM ("),
+      QStringLiteral("  Typ.name TypName, Sup.name SupName, Sup.Inn, Sup.Address, Usr.Comm UsrName FROM ("),
       QStringLiteral("  SELECT * FROM Hdr"),
       QStringLiteral("  UNION ALL"),
       QStringLiteral("  SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, SUM(LstCnt), SUM(LstSumAll),"),
@@ -124,5 +124,7 @@ QStringList ZakRegisterSql(TZakVariant Variant, const QString& Where, int Master
       QStringLiteral("  FROM Hdr HAVING COUNT(*) > 0) Hdr"),
       QStringLiteral("LEFT OUTER JOIN ZakType Typ ON Typ.Id = Hdr.TypeCode"),
       QStringLiteral("LEFT OUTER JOIN Firm Sup ON Sup.code = Hdr.SupCode"),
+      // The users reference names a user by its column Comm (the full name).
+      QStringLiteral("LEFT OUTER JOIN UsrList Usr ON Usr.UsrCode = Hdr.UserID"),
       QStringLiteral("ORDER BY Hdr.IsAll, ") + (Order.isEmpty() ? QStringLiteral("Hdr.DateReg, Hdr.NumReg") : Order)};
 }

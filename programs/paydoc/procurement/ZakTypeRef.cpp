@@ -1,6 +1,7 @@
 #include "ZakTypeRef.h"
 
 #include "AmbDatabase.h"
+#include "GridZakType.h"
 #include "LogRecAvto.h"
 
 namespace {
@@ -15,8 +16,9 @@ const bool GRegistered = [] {
 }  // namespace
 
 TZakTypeRef::TZakTypeRef(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TRefClass(List, TableName, Caption) {
-  SelectionTableSupport = true;
+    : TNameRef(List, TableName, Caption) {
+  GridClass = &TGridZakType::staticMetaObject;
+  EditFormClass = &TFormZakType::staticMetaObject;
   SetAllowDuplicates(false);
 }
 
@@ -25,10 +27,17 @@ std::unique_ptr<TTableRec> TZakTypeRef::CreateRecord() {
 }
 
 void TZakTypeRef::DefineFields() {
-  MapField(RefRoleCode, QStringLiteral("Id"));
-  MapField(RefRoleName, QStringLiteral("name"));
-  MapField(RefRoleDel, QStringLiteral("del"));
+  TNameRef::DefineFields();
   SetAlias(QStringLiteral("Typ"));
 }
 
 TZakTypeRef* ZakTypeRef() { return CurrentDatabase()->RefList().GetCachedRef(GZakType, kZakTypeRef); }
+
+QString ZakLimitTypeText(int Code) {
+  switch (Code) {
+    case 0: return QStringLiteral("по договорам");
+    case 1: return QStringLiteral("по котировкам");
+    case 2: return QStringLiteral("аукцион");
+    default: return QString();
+  }
+}

@@ -4,6 +4,7 @@
 #include "AmbFldLookup.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "AmbQuery.h"
 #include "Budget.h"
 #include "BuhRecords.h"
 #include "BuhSection.h"
@@ -12,10 +13,14 @@
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "FldComboBox.h"
 #include "FltField.h"
+#include "FltString.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "RefRegList.h"
+#include "AmbFldRefLookup.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -223,6 +228,146 @@ TEST_F(CntUslgTest, ContractWindow) {
   EXPECT_FALSE(form.BtnBO->isVisible());  // the obligation window comes later
   EXPECT_TRUE(form.ERegCode->text().startsWith(QStringLiteral("20"))) << form.ERegCode->text().toStdString();
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_contract_form.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// "Код" finds rows by their key as typed digits: one, a list, or none.
+TEST_F(CntUslgTest, CodeFilterFindsRowsByTheirKey) {
+  auto grid = Open();
+  ASSERT_TRUE(grid->FltKeyCnt);
+  EXPECT_EQ(grid->FltKeyCnt->objectName(), QStringLiteral("FltKeyCnt"));
+  EXPECT_EQ(grid->FltKeyCnt->Title, U("Код"));
+  EXPECT_FALSE(grid->FltKeyCnt->IsValidKey(0, QLatin1Char('x')));
+  grid->FltIsBO->SetIsOn(false);
+  struct Case {
+    const char* typed;
+    const char* keys;
+  };
+  const Case cases[] = {{"2", "2"}, {"1,3", "1,3"}, {"9", ""}, {"", "1,2,3"}};
+  for (const Case& c : cases) {
+    grid->FltKeyCnt->SetValueText(0, QString::fromLatin1(c.typed));
+    grid->Reopen();
+    QStringList keys;
+    TDataSet* ds = grid->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("KeyCnt"))->AsString();
+    keys.sort();
+    EXPECT_EQ(keys.join(QLatin1Char(',')), QString::fromLatin1(c.keys)) << c.typed;
+  }
+}
+
+// The correspondent's reference is chosen in the window; the code's lookup follows it and the
+// code of the other reference is emptied.
+TEST_F(CntUslgTest, ContractWindowSwitchesTheCorrespondentReference) {
+  Admin->Exec(U("DELETE FROM Flat WHERE keycnt = 55;"
+                "INSERT INTO Flat (keycnt, numcnt, FIO, del, path, flggrp) VALUES (55, 'Ф-55', 'Орлов Олег Иванович', 0, '\\\\', ' ')"));
+  TBuhBOHdrRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(3)));
+  TFormAmbCnt form;
+  form.SetRef(CntUslgRef());
+  form.SetModeAndRecord(actChange, &rec);
+  form.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(form.ESprCor);
+  QStringList offered;
+  for (int i = 0; i < form.ESprCor->count(); ++i) offered << form.ESprCor->itemText(i);
+  EXPECT_EQ(offered.join(QLatin1Char('|')).toStdString(), "Юридические лица|Физические лица|Сотрудники");
+  EXPECT_EQ(form.ESprCor->currentText(), U("Юридические лица"));
+  EXPECT_EQ(form.ECodeCor->SysNo(), 1);
+  EXPECT_EQ(form.ECodeCor->GetDisplayText(), U("ООО Связь"));
+
+  form.ESprCor->SelectChoice(2, QString());
+  form.ESprCor->Post();
+  TFldsRec* edited = form.GetRecord();
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(edited->FieldByName(QStringLiteral("SprCor"))->GetAsInteger(), 2);
+  EXPECT_EQ(form.ECodeCor->SysNo(), 2);
+  EXPECT_EQ(edited->FieldByName(QStringLiteral("CodeCor"))->GetAsInteger(), 0);
+  form.ECodeCor->setFocus();
+  amb::test::typeText(form.ECodeCor, U("Ф-55"));
+  EXPECT_TRUE(form.ECodeCor->IsValid());
+  EXPECT_EQ(edited->FieldByName(QStringLiteral("CodeCor"))->GetAsInteger(), 55);
+  EXPECT_EQ(form.ECodeCor->GetDisplayText().toStdString(), "Орлов Олег Иванович");
+}
+
+// Another program's reduced form: only reference 600, named "Договоры услуг"; all contracts
+// listed without the obligation columns, filters and export; the window without the obligation
+// check box and never read-only for a closed period.
+TEST_F(CntUslgTest, ReducedForm) {
+  SetCntUslgFull(false);
+  struct TRestore {
+    ~TRestore() { SetCntUslgFull(true); }
+  } restore;
+  EXPECT_EQ(CntUslgRef()->GetCaption(), U("Договоры услуг"));
+  EXPECT_EQ(CurrentRefList().FindOrCreate(kCntUslgBORef), nullptr);
+  auto grid = Open();
+  EXPECT_EQ(grid->BtnBOExp, nullptr);
+  EXPECT_EQ(grid->FltIsBO, nullptr);
+  QStringList columns;
+  grid->GetColumns(columns);
+  EXPECT_FALSE(columns.join(QLatin1Char('|')).contains(U("Для БО")));
+  QStringList keys;
+  TDataSet* ds = grid->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("KeyCnt"))->AsString();
+  keys.sort();
+  EXPECT_EQ(keys.join(QLatin1Char(',')), QStringLiteral("1,2,3"));
+
+  Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"));
+  Admin->Exec(QStringLiteral("UPDATE BuhSrcFin SET DateClose = '2026-03-31' WHERE Id = 77;"
+                             "INSERT INTO BUHPROV (Plan_Id, DateReg, HTable_Id, HDoc_Id, SumPrv) VALUES ('P1', '2026-02-05', 'AmbContract', 1, 1)"));
+  TBuhBOHdrRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  TFormAmbCnt form;
+  form.SetRef(CntUslgRef());
+  EXPECT_EQ(form.ResolveMode(actChange, &rec), actChange);
+  form.SetModeAndRecord(actChange, &rec);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.EIsBO->isVisible());
+  EXPECT_FALSE(form.BtnBO->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The contract choice opens reference 600 on the given correspondent (here an individual), gives
+// back the chosen row and clears the presets.
+TEST_F(CntUslgTest, SelectContractPresetsTheCorrespondent) {
+  Admin->Exec(U("DELETE FROM Flat WHERE keycnt = 55;"
+                "INSERT INTO Flat (keycnt, numcnt, FIO, del, path, flggrp) VALUES (55, 'Ф-55', 'Орлов Олег Иванович', 0, '\\\\', ' ');"
+                "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, SprCor, CodeCor, RegCode, IsBO, IsLong, BOCode, DateBO, Del) VALUES"
+                " (4, 'Ф-4', '2026-04-01', 2, 55, 20, 1, 0, 0, '2026-04-01', 0),"
+                " (5, 'Ф-5', '2026-04-02', 1, 55, 20, 1, 0, 0, '2026-04-02', 0)"));
+  QStringList offered;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* grid = qobject_cast<TGridCntUslg*>(Window);
+    if (!grid) {
+      ADD_FAILURE() << Window->metaObject()->className();
+      Window->close();
+      return;
+    }
+    TDataSet* ds = grid->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("KeyCnt"))->AsString();
+    if (!ds->Locate(QStringLiteral("KeyCnt"), Variant(4), 0)) {
+      ADD_FAILURE() << grid->qSelect->SQL().Text().toStdString();
+      grid->close();
+      return;
+    }
+    grid->PerformAction(actSelect, true);
+  });
+  int key = 0;
+  QString number;
+  TDateTime date;
+  ASSERT_TRUE(SelectContract(key, number, date, 2, 55));
+  EXPECT_EQ(offered.join(QLatin1Char(',')), QStringLiteral("4"));
+  EXPECT_EQ(key, 4);
+  EXPECT_EQ(number, U("Ф-4"));
+  EXPECT_EQ(date.Value(), TDateTime::EncodeDate(2026, 4, 1).Value());
+  EXPECT_EQ(CntUslgRef()->PresetCorRef, 0);
+  EXPECT_EQ(CntUslgRef()->PresetCorCode, 0);
 }
 
 }  // namespace

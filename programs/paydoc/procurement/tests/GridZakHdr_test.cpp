@@ -1,5 +1,6 @@
 // The procurement register window on the real test cluster: its rows, the totals row with its
 // text and disabled buttons, the colour marks and their legend.
+#include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "CouSection.h"
@@ -15,6 +16,7 @@
 #include "ZakTypeRef.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,7 +38,11 @@ protected:
         "INSERT INTO ZakByCont VALUES (3, 10);"
         "INSERT INTO plp (keyplp, CntCode, FlgExec, BCCFix, Cosgu, SumDoc, DateReg) VALUES"
         " (1, 10, 1, '07507020000000000', '221', 150, '2024-04-01');"
-        "INSERT INTO ZakLst (Id, HdrCode, HdrKind, SumAll) VALUES (1, 1, 1, 600), (2, 1, 1, 400);"));
+        "INSERT INTO ZakLst (Id, HdrCode, HdrKind, SumAll) VALUES (1, 1, 1, 600), (2, 1, 1, 400);"
+        "DELETE FROM UsrList WHERE UsrCode = 931;"
+        "INSERT INTO UsrList (UsrCode, UsrName, Comm) VALUES (931, 'zak_clerk', 'Петрова Анна Сергеевна');"
+        "UPDATE ZakHdr SET UserID = 931, ChgDate = '2024-01-11 09:30:00' WHERE Id = 1;"
+        "UPDATE ZakHdr SET UserID = NULL, ChgDate = '2024-02-11 10:00:00' WHERE Id = 2;"));
     Db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     Arm = std::make_unique<TCustomArm>();
@@ -68,9 +74,13 @@ TEST_F(GridZakHdrTest, RowsTotalsAndMarks) {
     rows << ds->FieldByName(QStringLiteral("Status"))->DisplayText() + QLatin1Char('|') +
                 ds->FieldByName(QStringLiteral("Ord"))->DisplayText() + QLatin1Char('|') +
                 ds->FieldByName(QStringLiteral("SumOst"))->AsString() + QLatin1Char('|') +
-                QString::number(grid.RowMark(ds->RecNo() - 1, TDateTime::EncodeDate(2024, 6, 1)));
-  EXPECT_EQ(rows, (QStringList{U("выставлен|12\nЕП|1000|1"), U("сформирован||500|2"), U("выполнен||-50|3"),
-                               U("ИТОГО:||1450|0")}));
+                QString::number(grid.RowMark(ds->RecNo() - 1, TDateTime::EncodeDate(2024, 6, 1))) + QLatin1Char('|') +
+                ds->FieldByName(QStringLiteral("UsrName"))->DisplayText();
+  // The last change: the writer's surname and initials, a comma and the time; the time alone
+  // when no user is known.
+  EXPECT_EQ(rows.join(QLatin1Char('/')).toStdString(),
+            "выставлен|12\nЕП|1000|1|Петрова А. С.,11.01.2024 9:30:00/сформирован||500|2|11.02.2024 10:00:00/"
+            "выполнен||-50|3|/ИТОГО:||1450|0|");
   // On the totals row the record buttons are off.
   ds->Last();
   grid.RefreshActionControls();
@@ -81,6 +91,10 @@ TEST_F(GridZakHdrTest, RowsTotalsAndMarks) {
   ds->First();
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_register.png")));
+  // Its right end, with the supplier, the centre and the last change.
+  grid.DataGrid()->horizontalScrollBar()->setValue(grid.DataGrid()->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_register_right.png")));
   // An empty list has no totals row.
   grid.FixedCondition = QStringLiteral("Hdr.Id < 0");
   grid.Reopen();
@@ -94,8 +108,13 @@ namespace {
 // The contract's page attaches through the selector, which offers only procurements of the
 // obligation's year that no contract has, and detaches the link only.
 TEST_F(GridZakHdrTest, ContractPageAttachAndDetach) {
-  Admin->Exec(QStringLiteral("UPDATE AmbContract SET DateBO = '2024-05-01' WHERE KeyCnt = 10;"
-                             "INSERT INTO ZakHdr (Id, NumReg, DateReg, Cost) VALUES (4, 1, '2023-05-05', 10)"));
+  // The obligation's counterparty is a legal entity: the selector offers only its procurements.
+  Admin->Exec(U("DELETE FROM Firm WHERE code = 701;"
+                "INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (701, 'R1', 'ООО Связь', 0, '\\\\', ' ');"
+                "UPDATE AmbContract SET DateBO = '2024-05-01', SprCor = 1, CodeCor = 701 WHERE KeyCnt = 10;"
+                "UPDATE ZakHdr SET SupCode = 701 WHERE Id IN (1, 2, 3);"
+                "INSERT INTO ZakHdr (Id, NumReg, DateReg, Cost, SupCode) VALUES (4, 1, '2023-05-05', 10, 701),"
+                " (5, 4, '2024-06-01', 10, NULL)"));
   TGridZakByCont page;
   page.AskFilter = false;
   page.SetMaster(10);

@@ -1,0 +1,3 @@
+#include "BillLinesOrder.h"
+
+int BillLinesOrder = 1;

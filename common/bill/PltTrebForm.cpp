@@ -1,0 +1,341 @@
+#include "PltTrebForm.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "CbSettings.h"
+#include "DateTexts.h"
+#include "MoneyWords.h"
+#include "PrintPanel.h"
+#include "StrUtils.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
+
+TprLabel* Cap(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
+              TAlignment Align = taLeftJustify) {
+  auto* l = new TprLabel(Band, Text);
+  l->SetAutoSize(false);
+  l->setGeometry(X, Y, W, H);
+  l->SetHMargin(2);
+  l->SetFrameType(Frame);
+  l->SetTransparent(true);
+  l->SetAlignment(Align);
+  l->SetWordWrap(H > 20);
+  return l;
+}
+
+TprDBText* Fld(QWidget* Band, TDataSource* Source, int X, int Y, int W, int H, const char* Field, TAmbFrameTypes Frame = 0,
+               TAlignment Align = taLeftJustify) {
+  auto* t = new TprDBText(Band);
+  t->setGeometry(X, Y, W, H);
+  t->SetHMargin(2);
+  t->SetDataSource(Source);
+  t->SetDataField(QString::fromLatin1(Field));
+  t->SetFrameType(Frame);
+  t->SetWordWrap(H > 20);
+  t->SetTransparent(true);
+  t->SetAlignment(Align);
+  t->setProperty("Tag", 1);
+  return t;
+}
+
+TDateTime DateOf(TDataSet* D, const char* Field) {
+  TField* f = D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
+  return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
+}
+
+Currency SumOf(TDataSet* D, const char* Field) {
+  TField* f = D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
+  return f && !f->IsNull() ? f->AsCurrency().Round(2, TRoundMode::HalfAway) : Currency();
+}
+
+QString TextOf(TDataSet* D, const char* Field) {
+  TField* f = D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
+  return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+// The payer, receiver and their banks as on the bank's forms, from Y on.
+int SidesBlock(QWidget* b, TDataSource* d, int y) {
+  Cap(b, 10, y, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
+  Fld(b, d, 50, y, 440, 20, "InnPay", AmbFrBottom);
+  Fld(b, d, 10, y + 20, 480, 40, "NamePay");
+  Cap(b, 490, y + 20, 70, 40, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 20, 190, 40, "AccountPay", AmbFrBottom);
+  Cap(b, 10, y + 60, 480, 20, QStringLiteral("Плательщик"), AmbFrBottom);
+  Fld(b, d, 10, y + 80, 480, 20, "NameBankPay");
+  Cap(b, 490, y + 60, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, y + 60, 190, 20, "MfoPay");
+  Cap(b, 490, y + 80, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 80, 190, 20, "KaBankPay", AmbFrBottom);
+  Cap(b, 10, y + 100, 480, 20, QStringLiteral("Банк плательщика"), AmbFrBottom);
+  Fld(b, d, 10, y + 120, 480, 20, "NameBankRec");
+  Cap(b, 490, y + 100, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, y + 100, 190, 20, "MfoRec");
+  Cap(b, 490, y + 120, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 120, 190, 20, "KaBankRec", AmbFrBottom);
+  Cap(b, 10, y + 140, 480, 20, QStringLiteral("Банк получателя"), AmbFrBottom);
+  Cap(b, 10, y + 160, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
+  Fld(b, d, 50, y + 160, 440, 20, "InnRec", AmbFrBottom);
+  Cap(b, 490, y + 140, 70, 40, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 140, 190, 40, "AccountRec", AmbFrBottom);
+  Fld(b, d, 10, y + 180, 480, 40, "NameRec");
+  Cap(b, 10, y + 220, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
+  return y + 240;
+}
+
+// The payment codes beside the receiver.
+void CodesBlock(QWidget* b, TDataSource* d, int y, bool WithDatePay) {
+  Cap(b, 490, y, 70, 20, QStringLiteral("Вид оп."), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, y, 70, 20, "OperPay");
+  Cap(b, 630, y, 80, 20, WithDatePay ? QStringLiteral("Срок плат.") : QString(), AmbFrLeft | AmbFrRight);
+  if (WithDatePay) Fld(b, d, 710, y, 40, 20, "DatePay");
+  Cap(b, 490, y + 20, 70, 20, QStringLiteral("Наз. пл."), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, y + 20, 70, 20, "FixPay");
+  Cap(b, 630, y + 20, 80, 20, QStringLiteral("Очер. плат."), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 710, y + 20, 40, 20, "TurnPay");
+  Cap(b, 490, y + 40, 70, 20, QStringLiteral("Код"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 40, 70, 20, "NgBank", AmbFrBottom);
+  Cap(b, 630, y + 40, 80, 20, QStringLiteral("Рез. поле"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 710, y + 40, 40, 20, "RezField", AmbFrBottom);
+}
+
+// Laid out on a 760-pixel grid, printed narrower so the form fits inside the page margins.
+void Narrow(QWidget* b, int Height) {
+  for (QWidget* w : b->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    w->setGeometry(w->x() * 9 / 10, w->y(), w->width() * 9 / 10, w->height());
+  b->resize(690, Height);
+}
+
+}  // namespace
+
+TRepCfg* RegisterDemandPrintConfig(const TPrTitleFormClass& FormClass, const QString& Name, const QString& Caption,
+                                   bool Fonts) {
+  TRepCfgList& list = RepCfgList();
+  if (TRepCfg* cfg = list.FindCfg(Name)) return cfg;
+  TRepCfg* cfg = list.AddCfg(nullptr, Name);
+  cfg->Caption = Caption;
+  cfg->FormClass = FormClass;
+  cfg->DateFmtEnabled = true;
+  cfg->FontsEnabled = Fonts;
+  cfg->Orientation = 1;
+  if (SettingsStore()) cfg->Load();
+  return cfg;
+}
+
+void RegisterDemandPrintConfigs() {
+  RegisterDemandPrintConfig([] { return std::make_unique<TprPltTrebForm>(); }, QStringLiteral("PltTreb"),
+                            QStringLiteral("Платежное требование без акцепта"));
+  RegisterDemandPrintConfig([] { return std::make_unique<TprPltTrebForm>(); }, QStringLiteral("PltTrebA"),
+                            QStringLiteral("Платежное требование с акцептом"));
+  RegisterDemandPrintConfig([] { return std::make_unique<TprPltTrebPorForm>(); }, QStringLiteral("PltTrebPor"),
+                            QStringLiteral("Платежное требование-поручение"), false);
+}
+
+namespace {
+const bool kRegistered = [] {
+  RegisterDemandPrintConfigs();
+  return true;
+}();
+}  // namespace
+
+QStringList BillDemandSql(bool WithDateSend) {
+  return {QStringLiteral("SELECT b.Comm Fix, COALESCE(b.SumPrc, 0) SumDoc, b.NumTrb NumReg, b.NumTrb NumDoc, b.DateTrb DateReg,"),
+          QStringLiteral("b.PayCond, b.AcceptDay, ") +
+              (WithDateSend ? QStringLiteral("b.DateSend,") : QStringLiteral("NULL::timestamp DateSend,")),
+          QStringLiteral("b.OperPay, b.FixPay, b.DatePay, b.TurnPay, b.NgBank, b.Post, b.RezField, b.DateDem, b.NumDem,"),
+          QStringLiteral("f1.Inn InnRec, f1.Name NameRec, f1.Account AccountRec, f1.NameBank NameBankRec, f1.Mfo MfoRec,"
+                         " f1.KaBank KaBankRec,"),
+          QStringLiteral("f.Name NamePay, f.Account AccountPay, f.NameBank NameBankPay, f.KaBank KaBankPay, f.Mfo MfoPay,"
+                         " f.Inn InnPay"),
+          QStringLiteral("FROM bill b"),
+          QStringLiteral("LEFT OUTER JOIN firm f1 ON f1.code = b.CodeRec"),
+          QStringLiteral("LEFT OUTER JOIN firm f ON f.code = b.CodePay")};
+}
+
+QString DemandOrderSumText(Currency Sum) {
+  const Currency s = Sum.Round(2, TRoundMode::HalfAway);
+  const std::int64_t cents = s.Raw() / (Currency::Scale / 100);
+  const std::int64_t whole = cents / 100;
+  const std::int64_t kop = std::llabs(cents % 100);
+  return QString::number(whole) + QLatin1Char('-') + QStringLiteral("%1").arg(kop, 2, 10, QLatin1Char('0'));
+}
+
+// ---- 0401061 ----
+
+TPrPTStdForm::TPrPTStdForm() : Data(std::make_unique<TMTable>()), DataDS(std::make_unique<TDataSource>(Data.get())) {
+  KeyFieldName = QStringLiteral("KeyPlt");
+  TitleQR->SetDatabaseName(CurrentDatabaseName());
+  if (const TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("PltTreb"))) {
+    LMargin = cfg->LMargin;
+    TMargin = cfg->TMargin;
+  }
+  TPrintPanel* b = TitlePP;
+  TDataSource* d = DataDS.get();
+  b->resize(760, 760);
+  QFont bold = b->font();
+  bold.setBold(true);
+
+  Cap(b, 650, 10, 100, 20, QStringLiteral("0401061"), kBox, taCenter);
+  Cap(b, 10, 30, 170, 20, QString(), AmbFrBottom);
+  Cap(b, 10, 50, 170, 20, QStringLiteral("Поступ. в банк плат."));
+  Cap(b, 200, 30, 170, 20, QString(), AmbFrBottom);
+  Cap(b, 200, 50, 170, 20, QStringLiteral("Оконч. срока акцепта"));
+  Cap(b, 390, 30, 170, 20, QString(), AmbFrBottom);
+  Cap(b, 390, 50, 170, 20, QStringLiteral("Списано со сч. плат."));
+
+  Cap(b, 10, 90, 220, 20, QStringLiteral("ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №"))->setFont(bold);
+  LNum = Cap(b, 230, 90, 90, 20, QString());
+  LNum->setFont(bold);
+  LDate = Cap(b, 330, 90, 120, 20, QString(), AmbFrBottom, taCenter);
+  Cap(b, 330, 110, 120, 20, QStringLiteral("Дата"), 0, taCenter);
+  Fld(b, d, 470, 90, 130, 20, "Post", AmbFrBottom, taCenter);
+  Cap(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"), 0, taCenter);
+
+  Cap(b, 10, 135, 110, 40, QStringLiteral("Условие оплаты"), AmbFrTop | AmbFrBottom);
+  LPayCond = Cap(b, 120, 135, 400, 40, QString(), AmbFrTop | AmbFrBottom);
+  LPayCond->SetWordWrap(true);
+  Cap(b, 520, 135, 110, 40, QStringLiteral("Срок для акцепта"), AmbFrTop | AmbFrBottom | AmbFrLeft);
+  Fld(b, d, 630, 135, 120, 40, "AcceptDay", AmbFrTop | AmbFrBottom | AmbFrLeft);
+  Cap(b, 10, 175, 125, 40, QStringLiteral("Сумма прописью"), AmbFrBottom);
+  LSumWords = Cap(b, 135, 175, 615, 40, QString(), AmbFrBottom);
+  LSumWords->SetWordWrap(true);
+  Cap(b, 490, 215, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  LSum = Cap(b, 560, 215, 190, 20, QString(), AmbFrBottom);
+  int y = SidesBlock(b, d, 215);
+  CodesBlock(b, d, y - 60, false);
+  Cap(b, 10, y + 5, 480, 20, QStringLiteral("Назначение платежа"));
+  LPurpose = Cap(b, 10, y + 25, 740, 60, QString());
+  LPurpose->SetWordWrap(true);
+  y += 90;
+  Cap(b, 10, y, 740, 30, QStringLiteral("Дата отсылки (вручения) плательщику предусмотренных договором документов"),
+      AmbFrTop);
+  Fld(b, d, 560, y + 30, 190, 20, "DateSend", AmbFrBottom);
+  y += 55;
+  Cap(b, 10, y, 240, 20, QStringLiteral("Подписи"), 0, taCenter);
+  Cap(b, 260, y, 240, 20, QStringLiteral("Отметки банка получателя"), 0, taCenter);
+  Cap(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
+  Cap(b, 100, y + 30, 150, 20, QString(), AmbFrBottom);
+  Cap(b, 100, y + 60, 150, 20, QString(), AmbFrBottom);
+  y += 90;
+  const char* partial[] = {"№ ч. плат.", "№ плат. ордера", "Дата плат. ордера", "Сумма частичного платежа", "Сумма остатка платежа",
+                           "Подпись", "Дата помещения в картотеку", "Отметки банка плательщика"};
+  int x = 10;
+  for (const char* p : partial) {
+    Cap(b, x, y, 92, 52, QString::fromUtf8(p), kBox, taCenter);
+    Cap(b, x, y + 52, 92, 20, QString(), kBox);
+    x += 92;
+  }
+  Narrow(b, y + 82);
+  b->BeforePrint = [this](TPrintPanel&) {
+    Data->Close();
+    if (TitleQR->Active()) Data->CopyDataSet(TitleQR.get());
+    FillComputed();
+  };
+}
+
+TPrPTStdForm::~TPrPTStdForm() = default;
+
+QString TPrPTStdForm::DateText(const QString& CfgName, TDateTime Date) const {
+  if (Date.IsZero()) return QString();
+  if (RepCfgList().GetDateFmt(CfgName) != 0) return DateTextLong(Date);
+  return DateToStrDmy(Date);
+}
+
+void TPrPTStdForm::FillComputed() {
+  for (TprLabel* l : {LNum, LDate, LSum, LSumWords, LPurpose, LPayCond}) l->SetCaption(QString());
+  if (DocKey <= 0 || !Data->Active() || Data->IsEmpty()) return;
+  TDataSet* q = Data.get();
+  const Currency sum = SumOf(q, "SumDoc");
+  LSum->SetCaption(PaySumText(CbSeparator, CbZero, sum));
+  LSumWords->SetCaption(MoneyInWordsOpt(CbRequired, sum));
+  LNum->SetCaption(TextOf(q, "NumReg").trimmed());
+  LDate->SetCaption(DateText(RepCfgName.isEmpty() ? QStringLiteral("PltTreb") : RepCfgName, DateOf(q, "DateReg")));
+  LPurpose->SetCaption(TextOf(q, "Fix"));
+  LPayCond->SetCaption(TextOf(q, "PayCond"));
+}
+
+TprPltTrebForm::TprPltTrebForm() {
+  KeyFieldName = QStringLiteral("KeyBill");
+  TitleQR->SQL().Assign(BillDemandSql(true));
+}
+
+void TprPltTrebForm::FillComputed() {
+  TPrPTStdForm::FillComputed();
+  if (DocKey <= 0 || !Data->Active() || Data->IsEmpty()) return;
+  TDataSet* q = Data.get();
+  const TDateTime dateDem = DateOf(q, "DateDem");
+  const QString numDem = TextOf(q, "NumDem").trimmed();
+  if (RepCfgName.compare(QLatin1String("PltTrebA"), Qt::CaseInsensitive) == 0 || dateDem.IsZero() || numDem.isEmpty())
+    LPayCond->SetCaption(QStringLiteral("С акцептом"));
+  else
+    LPayCond->SetCaption(QStringLiteral("Без акцепта. Согласно договору №") + numDem + QStringLiteral(" от ") +
+                         DateToStrDmy(dateDem) + QStringLiteral("г."));
+}
+
+// ---- 0401064 ----
+
+TprPltTrebPorForm::TprPltTrebPorForm() {
+  KeyFieldName = QStringLiteral("KeyBill");
+  TitleQR->SetDatabaseName(CurrentDatabaseName());
+  TitleQR->SQL().Assign(BillDemandSql(false));
+  TPrintPanel* b = TitlePP;
+  TDataSource* d = TitleDS.get();
+  b->resize(760, 760);
+  QFont bold = b->font();
+  bold.setBold(true);
+  Cap(b, 650, 10, 100, 20, QStringLiteral("0401064"), kBox, taCenter);
+  Cap(b, 10, 30, 170, 20, QString(), AmbFrBottom);
+  Cap(b, 10, 50, 170, 20, QStringLiteral("Поступ. в банк плат."));
+  Cap(b, 200, 30, 170, 20, QString(), AmbFrBottom);
+  Cap(b, 200, 50, 170, 20, QStringLiteral("Списано со сч. плат."));
+  Cap(b, 10, 90, 310, 20, QStringLiteral("ПЛАТЁЖНОЕ ТРЕБОВАНИЕ-ПОРУЧЕНИЕ  №"))->setFont(bold);
+  LNum = Cap(b, 320, 90, 80, 20, QString());
+  LNum->setFont(bold);
+  LDate = Cap(b, 410, 90, 110, 20, QString(), AmbFrBottom, taCenter);
+  Cap(b, 410, 110, 110, 20, QStringLiteral("Дата"), 0, taCenter);
+  Fld(b, d, 540, 90, 110, 20, "Post", AmbFrBottom, taCenter);
+  Cap(b, 540, 110, 110, 20, QStringLiteral("Вид платежа"), 0, taCenter);
+
+  Cap(b, 10, 135, 110, 40, QStringLiteral("Условие оплаты"), AmbFrTop | AmbFrBottom);
+  Fld(b, d, 120, 135, 630, 40, "PayCond", AmbFrTop | AmbFrBottom);
+  Cap(b, 10, 175, 125, 40, QStringLiteral("Сумма прописью"), AmbFrBottom);
+  LSumWords << Cap(b, 135, 175, 615, 40, QString(), AmbFrBottom);
+  Cap(b, 490, 215, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  LSum = Cap(b, 560, 215, 190, 20, QString(), AmbFrBottom);
+  int y = SidesBlock(b, d, 215);
+  CodesBlock(b, d, y - 60, true);
+  Cap(b, 10, y + 5, 480, 20, QStringLiteral("Назначение платежа"));
+  Fld(b, d, 10, y + 25, 740, 60, "Fix");
+  y += 90;
+  Cap(b, 10, y, 200, 40, QStringLiteral("Сумма к оплате прописью"), AmbFrTop);
+  LSumWords << Cap(b, 210, y, 540, 40, QString(), AmbFrTop | AmbFrBottom);
+  y += 50;
+  Cap(b, 10, y, 240, 20, QStringLiteral("Подписи плательщика"), 0, taCenter);
+  Cap(b, 260, y, 240, 20, QStringLiteral("Подписи получателя"), 0, taCenter);
+  Cap(b, 520, y, 230, 20, QStringLiteral("Отметки банка"), 0, taCenter);
+  Cap(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
+  for (int x : {100, 300}) {
+    Cap(b, x, y + 30, 150, 20, QString(), AmbFrBottom);
+    Cap(b, x, y + 60, 150, 20, QString(), AmbFrBottom);
+  }
+  Narrow(b, y + 90);
+  b->BeforePrint = [this](TPrintPanel&) { FillComputed(); };
+}
+
+void TprPltTrebPorForm::FillComputed() {
+  for (TprLabel* l : {LNum, LDate, LSum}) l->SetCaption(QString());
+  for (TprLabel* l : LSumWords) l->SetCaption(QString());
+  TDataSet* q = TitleQR.get();
+  if (DocKey <= 0 || !q->Active() || q->IsEmpty()) return;
+  const Currency sum = SumOf(q, "SumDoc");
+  LSum->SetCaption(DemandOrderSumText(sum));
+  for (TprLabel* l : LSumWords) l->SetCaption(MoneyInWords(sum));
+  LNum->SetCaption(TextOf(q, "NumDoc").trimmed());
+  const TDateTime date = DateOf(q, "DateReg");
+  if (!date.IsZero())
+    LDate->SetCaption(RepCfgList().GetDateFmt(QStringLiteral("PltTrebPor")) != 0 ? DateTextLong(date) : DateToStrDmy(date));
+}

@@ -1,0 +1,358 @@
+// The contents page of an invoice driven through its buttons, on the real database: its rows,
+// their order, where new lines go, the line windows it opens and the view-only paid invoice.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
+#include "BilRecords.h"
+#include "BillLinesOrder.h"
+#include "DataSet.h"
+#include "FeeRef.h"
+#include "FldComboBox.h"
+#include "FldEdit.h"
+#include "FldLabel.h"
+#include "FormBilBlc.h"
+#include "FormBilLine.h"
+#include "FormBilLsn.h"
+#include "AmbFormat.h"
+#include "GridBilList.h"
+#include "GridSpr.h"
+#include "GuiTest.h"
+#include "Nomenclature.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "Tax.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* S) { return QString::fromUtf8(S); }
+
+// Types Text into the editor and leaves it, as the user does.
+void Type(TFldEdit* E, const QString& Text) {
+  E->setText(QString(Text).replace(QLatin1Char('.'), FormatSettings().DecimalSeparator));
+  E->PostToField();
+  E->DoUpdateRecord();
+}
+
+// An invoice window in small: the contents on its first page, with the window's block record.
+class TTestBillWindow : public TChildFormAvto {
+public:
+  TTestBillWindow() {
+    Pages = new TAmbPageControl(this);
+    Pages->AddPage(U("Содержание"), QStringLiteral("PGList"));
+    AddControl(Pages, 1);
+    SetPageControl(Pages);
+    AutoOpenPages << 0;
+  }
+  TFormClass GetPageFormClass(int Index) override { return Index == 0 ? TFormClass::Of<TGridBilList>() : TFormClass(); }
+  void InitPageForm(TAmbForm* Form, int Index) override {
+    TChildFormAvto::InitPageForm(Form, Index);
+    if (auto* list = qobject_cast<TGridBilList*>(Form)) list->SetBlockRecord(&Block);
+  }
+  void PageDataChanged(QObject* Form) override {
+    ++Changes;
+    TChildFormAvto::PageDataChanged(Form);
+  }
+  TGridBilList* List() { return qobject_cast<TGridBilList*>(GetPageForm(0)); }
+  TAmbPageControl* Pages;
+  TBlcRec Block;
+  int Changes = 0;
+};
+
+class GridBilListTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetTaxState();
+    ResetFeeState();
+    ResetNomenclatureState();
+    TFormBilLine::WithEntries = false;
+    BillLinesOrder = 1;
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    // Invoice 50: block 10 of kind "Услуги" with three nomenclature lines and a tax; block 11
+    // without a kind, with a fee. Line keys, codes and names sort three different ways.
+    Admin->Exec(U("TRUNCATE Tax, Fee, Nomenclature, bill, listblc, listnom, listfee, listtax;"
+                  "DELETE FROM reference WHERE code IN (3, 7);"
+                  "INSERT INTO reference (code, type, shifr, name, del) VALUES (3, 'счета', 'У', 'Услуги', 0), (7, 'ед.изм.', 'шт', 'Штука', 0);"
+                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, CodeIzm, cost, OKDP) VALUES"
+                  " (1, 'N1', 'Бумага', 0, '\\', ' ', 'пачка', 7, 25, '21.12'), (2, 'N2', 'Авторучка', 0, '\\', ' ', 'уп', NULL, 10, NULL),"
+                  " (3, 'N9', 'Аист', 0, '\\', ' ', NULL, NULL, 0, NULL);"
+                  "INSERT INTO Fee (keyFee, shifr, name, del, path, flggrp, Operation, Argument) VALUES"
+                  " (1, 'F1', 'Доставка', 0, '\\', ' ', '=', 50), (2, 'F2', 'Упаковка', 0, '\\', ' ', ' ', 0);"
+                  "INSERT INTO Tax (keyTax, shifr, name, del, path, flggrp, Operation, Argument) VALUES (5, 'T5', 'НДС 20', 0, '\\', ' ', '%', 20);"
+                  "INSERT INTO bill (keybill, FlgDir, CodeType, NumReg, DateReg, SumPay) VALUES (50, 1, 3, 'N50', '2024-03-10', 0),"
+                  " (51, 1, 3, 'N51', '2024-03-10', 0);"
+                  "INSERT INTO listblc (keyBlc, KeyBill, Name, CodeType, SumBase) VALUES (10, 50, 'Свой', 3, 140), (11, 50, 'Второй', 0, 50);"
+                  "INSERT INTO listnom (keylsn, KeyBill, keyBlc, CodeNom, Descr, Quantity, Cost, SumAll, EdIzm) VALUES"
+                  " (1, 50, 10, 2, NULL, 2, 10, 20, 0), (2, 50, 10, 1, 'A4', 4, 25, 100, 7), (3, 50, 10, 3, 'белый', 1.5, 13.3333, 20, 0);"
+                  "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall) VALUES (1, 50, 11, 1, '=', 50, 50);"
+                  "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES (1, 50, 10, 5, '%', 20, 28);"));
+    amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallRefWindowHooks();
+    Open(50);
+  }
+  void TearDown() override {
+    Grid.reset();
+    BillRec.reset();
+    TFormBilLine::WithEntries = true;
+    BillLinesOrder = 1;
+    ResetTaxState();
+    ResetFeeState();
+    ResetNomenclatureState();
+    FreeCurrentDatabase();
+  }
+  void Open(int Bill) {
+    Grid.reset();
+    BillRec = std::make_unique<TBilRec>();
+    ASSERT_TRUE(BillRec->ReadByKey(Variant(Bill)));
+    Grid = std::make_unique<TGridBilList>();
+    Grid->SetMasterRecord(BillRec.get());
+    Grid->ShowPlain();
+    Grid->Reopen();
+    QApplication::processEvents();
+  }
+  QString Field(const char* Name) { return Grid->GetDataSet()->FieldByName(QLatin1String(Name))->DisplayText().trimmed(); }
+  // "kind:key" per row, in the list's order.
+  QStringList Keys() {
+    QStringList out;
+    TDataSet* ds = Grid->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) out << Field("FlgType") + QLatin1Char(':') + Field("KeyRec");
+    return out;
+  }
+  void Go(int Kind, int Key) { ASSERT_TRUE(Grid->LocateRow(Kind, Key)) << Kind << ':' << Key; }
+  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  // Runs Body on the window the action opens, then OK.
+  template <class F>
+  static bool RunWindow(QAction* Button, const std::function<void(F&)>& Body) {
+    bool seen = false, saved = false;
+    amb::test::onModal([&](QWidget* Window) {
+      auto* form = qobject_cast<F*>(Window);
+      if (!form) {
+        ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
+        Window->close();
+        return;
+      }
+      seen = true;
+      Body(*form);
+      if (form->isVisible()) form->BtnOk->click();
+      saved = !form->isVisible();
+      if (form->isVisible()) form->BtnCancel->click();
+    });
+    Button->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen);
+    return saved;
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  std::unique_ptr<TBilRec> BillRec;
+  std::unique_ptr<TGridBilList> Grid;
+};
+
+// Each block followed by its lines: nomenclature, fees, taxes; the kind's name and code stand for
+// a block's own name; units from the unit reference where the line has one, else the
+// nomenclature's; the line order setting orders lines within their kind.
+TEST_F(GridBilListTest, RowsOfBlocksAndLines) {
+  struct Case {
+    int Order;
+    QStringList Keys;
+  } const cases[] = {
+      {1, {"100:10", "101:2", "101:1", "101:3", "103:1", "100:11", "102:1"}},
+      {2, {"100:10", "101:1", "101:3", "101:2", "103:1", "100:11", "102:1"}},
+      {3, {"100:10", "101:1", "101:2", "101:3", "103:1", "100:11", "102:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Order);
+    BillLinesOrder = c.Order;
+    Grid->Reopen();
+    EXPECT_EQ(Keys(), c.Keys);
+  }
+  struct Row {
+    int Kind, Key;
+    const char *Shifr, *Name, *Unit, *Qnt, *Oper, *Sum, *Okdp;
+  } const rows[] = {
+      {100, 10, "У", "Услуги", "", "", "", "140", ""},
+      {101, 2, "N1", "Бумага A4", "шт", "4", "", "100", "21.12"},
+      {101, 1, "N2", "Авторучка", "уп", "2", "", "20", ""},
+      {101, 3, "N9", "Аист белый", "", "1,5", "", "20", ""},
+      {103, 1, "T5", "НДС 20", "", "20", "%", "28", ""},
+      {100, 11, "", "Второй", "", "", "", "50", ""},
+      {102, 1, "F1", "Доставка", "", "50", "=", "50", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.Kind) + ":" + std::to_string(r.Key));
+    Go(r.Kind, r.Key);
+    EXPECT_EQ(Field("Shifr"), U(r.Shifr));
+    EXPECT_EQ(Field("Name"), U(r.Name));
+    EXPECT_EQ(Field("EiName"), U(r.Unit));
+    EXPECT_EQ(Field("Qnt"), U(r.Qnt));
+    EXPECT_EQ(Field("Oper"), U(r.Oper));
+    EXPECT_EQ(Grid->GetDataSet()->FieldByName(QStringLiteral("SumRec"))->AsCurrency().ToString(), U(r.Sum));
+    EXPECT_EQ(Field("Okdp"), U(r.Okdp));
+  }
+  // The work table is gone once the list is open.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname = 'tmp_tblbill'")), QStringLiteral("0"));
+  Go(100, 10);
+  EXPECT_TRUE(amb::test::grabPng(Grid.get(), amb::test::screensFolder() + QStringLiteral("/bill-contents.png")));
+}
+
+// The four add buttons stand first in their order with their tags; add and copy give way to
+// them, and they go with add.
+TEST_F(GridBilListTest, AddButtonsReplaceAddAndCopy) {
+  const QList<QAction*> items = Grid->ButtonBar->actions();
+  ASSERT_GE(items.size(), 4);
+  QStringList first;
+  for (int i = 0; i < 4; ++i) first << items[i]->text() + QLatin1Char('/') + QString::number(ControlTag(items[i]));
+  EXPECT_EQ(first, (QStringList{U("Добавить ном./2101"), U("Добавить налог/2103"), U("Добавить нач-ие/2102"), U("Добавить блок/1100")}));
+  EXPECT_EQ(Grid->BtnAddNom->toolTip(), U("Добавить номенклатуру"));
+  EXPECT_EQ(Grid->BtnAddFee->toolTip(), U("Добавить начисление"));
+  EXPECT_FALSE(Grid->BtnAdd->isVisible());
+  EXPECT_FALSE(Grid->BtnCopy->isVisible());
+  EXPECT_TRUE(Grid->BtnAddBlc->isVisible());
+  Grid->SetActions(MakeActionSet({actChange, actView}));
+  for (QAction* a : {Grid->BtnAddNom, Grid->BtnAddTax, Grid->BtnAddFee, Grid->BtnAddBlc, Grid->BtnCopy}) EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
+}
+
+// A line added while the cursor stands on a fee row of block 11 joins block 11; the list then
+// stands on the new line.
+TEST_F(GridBilListTest, NewLineJoinsTheBlockOfTheCurrentRow) {
+  Go(102, 1);
+  EXPECT_TRUE(RunWindow<TFormBilLsn>(Grid->BtnAddNom, [&](TFormBilLsn& f) {
+    EXPECT_EQ(f.windowTitle().section(QLatin1Char(' '), 0, 0), U("Номенклатура"));
+    Type(f.EQuantity, QStringLiteral("3"));
+    Type(f.ECost, QStringLiteral("2.5"));
+    EXPECT_EQ(f.ESumAll->text(), FormatSettings().DecimalSeparator == QLatin1Char(',') ? QStringLiteral("7,5") : QStringLiteral("7.5"));
+  }));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT keybill||'/'||keyBlc||'/'||SumAll::numeric(19,2) FROM listnom WHERE keylsn = 4")), QStringLiteral("50/11/7.50"));
+  EXPECT_EQ(Grid->CurrentKind(), TGridBilList::kindNom);
+  EXPECT_EQ(Field("KeyRec"), QStringLiteral("4"));
+  EXPECT_EQ(Keys().indexOf(QStringLiteral("101:4")), Keys().indexOf(QStringLiteral("100:11")) + 1);
+}
+
+// A fee added on block 10 starts with "%"; the fee "=" gives its argument whatever the base, a
+// fee without operation gives the base (the block's nomenclature, 140).
+TEST_F(GridBilListTest, FeeLineFromTheFeesReference) {
+  Go(101, 1);
+  struct Case {
+    int Fee;
+    const char* Sum;
+  } const cases[] = {{1, "50"}, {2, "140"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Fee);
+    EXPECT_TRUE(RunWindow<TFormBilLsf>(Grid->BtnAddFee, [&](TFormBilLsf& f) {
+      EXPECT_EQ(f.EOperation->text(), QStringLiteral("%"));
+      EXPECT_EQ(f.ESumBase->text(), QStringLiteral("140"));
+      f.GetRecord()->FieldByName(QStringLiteral("CodeFee"))->SetAsInteger(c.Fee);
+      f.ECode->ShowFieldValue();
+      f.ECodeUpdateRecord();
+    }));
+    EXPECT_EQ(Grid->CurrentKind(), TGridBilList::kindFee);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT keyblc||' '||sumall::numeric(19,2) FROM listfee WHERE keylsf = ") + Field("KeyRec")),
+              QStringLiteral("10 ") + QLatin1String(c.Sum) + QStringLiteral(".00"));
+    Go(101, 1);
+  }
+}
+
+// A new block takes the name of its kind.
+TEST_F(GridBilListTest, NewBlockNamedAfterItsKind) {
+  EXPECT_TRUE(RunWindow<TFormBilBlc>(Grid->BtnAddBlc, [&](TFormBilBlc& f) {
+    f.GetRecord()->FieldByName(QStringLiteral("CodeType"))->SetAsInteger(3);
+    f.ECodeType->ShowFieldValue();
+    f.ECodeTypeUpdateRecord();
+  }));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT KeyBill||' '||Name FROM listblc WHERE keyBlc NOT IN (10, 11)")), U("50 Услуги"));
+  EXPECT_EQ(Grid->CurrentKind(), TGridBilList::kindBlock);
+}
+
+// An invoice without contents gives new lines block 0.
+TEST_F(GridBilListTest, EmptyListGivesBlockZero) {
+  Open(51);
+  EXPECT_FALSE(Grid->HasRecords());
+  // Adding a line is a command of a list with rows; the code path is still there for a forced run.
+  EXPECT_FALSE(Grid->BtnAddNom->isEnabled());
+  EXPECT_TRUE(Grid->BtnAddBlc->isEnabled());
+  bool seen = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TFormBilLsn*>(Window);
+    ASSERT_NE(f, nullptr);
+    seen = true;
+    Type(f->ESumAll, QStringLiteral("12"));
+    f->BtnOk->click();
+  });
+  Grid->PerformAction(TGridBilList::kindNom, true);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT keybill||'/'||keyBlc FROM listnom WHERE keylsn = 4")), QStringLiteral("51/0"));
+}
+
+// A paid invoice only shows its lines; with the payment gone everything is back.
+TEST_F(GridBilListTest, PaidInvoiceAllowsViewOnly) {
+  Go(101, 2);
+  BillRec->FieldByName(QStringLiteral("sumpay"))->SetAsCurrency(Currency::Parse(QStringLiteral("0.01")));
+  Grid->RefreshActionControls();
+  for (QAction* a : {Grid->BtnAddNom, Grid->BtnAddTax, Grid->BtnAddFee, Grid->BtnAddBlc, Grid->BtnChange, Grid->BtnDelete})
+    EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+  EXPECT_TRUE(Grid->BtnView->isEnabled());
+  BillRec->FieldByName(QStringLiteral("sumpay"))->SetAsCurrency(Currency::Parse(QStringLiteral("0.009")));
+  Grid->RefreshActionControls();
+  EXPECT_TRUE(Grid->BtnChange->isEnabled());
+  EXPECT_TRUE(Grid->BtnAddNom->isEnabled());
+}
+
+// A row gone from its table is reported, and no window opens.
+TEST_F(GridBilListTest, RowThatCannotBeRead) {
+  Go(103, 1);
+  Admin->Exec(QStringLiteral("DELETE FROM listtax"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  Grid->PerformAction(actChange, false);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Невозможно прочитать запись!")});
+}
+
+// Deleting a block through its window takes its lines with it; the other block stays.
+TEST_F(GridBilListTest, DeleteBlockWithItsLines) {
+  Go(100, 10);
+  EXPECT_TRUE(RunWindow<TFormBilBlc>(Grid->BtnDelete, [](TFormBilBlc& f) { EXPECT_EQ(f.LSumBase->text(), QStringLiteral("140")); }));
+  EXPECT_EQ(Keys(), (QStringList{QStringLiteral("100:11"), QStringLiteral("102:1")}));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM listnom)||'/'||(SELECT COUNT(*) FROM listtax)||'/'||(SELECT COUNT(*) FROM listfee)")),
+            QStringLiteral("0/0/1"));
+}
+
+// As a page of the invoice window: the window's actions and block record, the invoice stored
+// before a change, the window told of it.
+TEST_F(GridBilListTest, PageOfTheInvoiceWindow) {
+  Grid.reset();
+  for (int mode : {actView, actChange}) {
+    SCOPED_TRACE(mode);
+    TTestBillWindow window;
+    window.SetModeAndRecord(mode, BillRec.get());
+    window.ShowPlain();
+    QApplication::processEvents();
+    TGridBilList* list = window.List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetRecordCount(), 7);
+    EXPECT_EQ(list->BtnAddBlc->isVisible(), mode == actChange);
+    if (mode == actView) continue;
+    BillRec->FieldByName(QStringLiteral("Comm"))->SetAsString(QStringLiteral("kept"));
+    EXPECT_TRUE(RunWindow<TFormBilBlc>(list->BtnAddBlc, [](TFormBilBlc&) {}));
+    EXPECT_EQ(window.Block.FieldByName(QStringLiteral("KeyBill"))->GetAsInteger(), 50);
+    EXPECT_EQ(list->GetRecordCount(), 8);
+    EXPECT_EQ(window.Changes, 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm FROM bill WHERE keybill = 50")), QStringLiteral("kept"));
+    window.BtnCancelClick();
+  }
+}
+
+}  // namespace
