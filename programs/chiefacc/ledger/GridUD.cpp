@@ -181,6 +181,10 @@ TGridUD::TGridUD(QWidget* Parent) : TGridTools(Parent) {
     else ButtonBar->addAction(item);
   }
   CollectActions();
+  // The buttons follow the current row.
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
   if (BtnSend) SetItemDisplayMode(BtnSend, 1, true);
   SetItemDisplayMode(BtnAddCor, 1, true);
   resize(960, 480);
