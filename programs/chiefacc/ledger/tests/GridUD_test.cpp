@@ -5,6 +5,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "Firm.h"
+#include "FltFlags.h"
 #include "FltNumeric.h"
 #include "DateEdit.h"
 #include "FldEdit.h"
@@ -91,6 +92,13 @@ TEST_F(GridUDTest, ListsTheDocumentsOfTheBudgetAndChart) {
   EXPECT_TRUE(list->BtnAddCor->isEnabled());
   // No send button outside the head body.
   EXPECT_EQ(list->BtnSend, nullptr);
+  // "Корректирующие" lists the correcting documents only.
+  auto* type = static_cast<TFltSelectValue*>(list->FltFlgType);
+  type->SetValueText(0, QStringLiteral("1"));
+  type->SetIsOn(true);
+  list->Reopen();
+  EXPECT_EQ(list->GetRecordCount(), 1) << list->qSelect->SQL().Text().toStdString();
+  type->SetIsOn(false);
 
   // Without a current budget: every budget, but nothing can be added.
   SetCurrentBudCode(0);

@@ -139,6 +139,10 @@ TEST_F(UDDocumentTest, NumberAndDateFollowIntoOrdinaryDocumentsOnly) {
     QStringList columns;
     entries->GetColumns(columns);
     EXPECT_EQ(columns.first().startsWith(U("№ док.;NumDoc")), type == 1) << columns.first().toStdString();
+    // "Коррекция" belongs to correcting documents; the utilities to every document.
+    EXPECT_EQ(entries->BtnCorrect->isVisible(), type == 1);
+    EXPECT_TRUE(entries->nReform->isVisible());
+    EXPECT_TRUE(entries->nDelEmpty->isVisible());
 
     form->ENumDoc->setFocus();
     QApplication::processEvents();
