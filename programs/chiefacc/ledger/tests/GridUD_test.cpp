@@ -15,6 +15,7 @@
 #include "LedgerFixture.h"
 #include "PrSprBuh.h"
 #include "ScriptedPrompter.h"
+#include "SprRef.h"
 #include "WindowActions.h"
 #include "XLObjectSimple.h"
 #include "XLWorkbook.h"
@@ -90,6 +91,8 @@ TEST_F(GridUDTest, ListsTheDocumentsOfTheBudgetAndChart) {
   EXPECT_TRUE(list->windowTitle().endsWith(U("(Городской бюджет)"))) << list->windowTitle().toStdString();
   EXPECT_TRUE(list->BtnAdd->isEnabled());
   EXPECT_TRUE(list->BtnAddCor->isEnabled());
+  // The document types are a plain reference of the common table.
+  EXPECT_NE(dynamic_cast<TSprRef*>(DocTypeRef()), nullptr);
   // No send button outside the head body.
   EXPECT_EQ(list->BtnSend, nullptr);
   // "Корректирующие" lists the correcting documents only.
