@@ -14,6 +14,7 @@
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -143,6 +144,20 @@ TEST(ChiefaccOptions, SwitchAmbrelInAnyForm) {
   for (const char* arg : {"Ambrel", "/AMBREL", "-ambrel", " /Ambrel "}) EXPECT_TRUE(HasAmbrelSwitch({exe, QLatin1String(arg)})) << arg;
   for (const char* arg : {"Ambrel2", "//Ambrel", "x"}) EXPECT_FALSE(HasAmbrelSwitch({exe, QLatin1String(arg)})) << arg;
   EXPECT_FALSE(HasAmbrelSwitch({QStringLiteral("Ambrel")}));
+}
+
+// Hints stay four times as long as Qt keeps them; a widget's own duration is left alone.
+TEST(ChiefaccOptions, LongHints) {
+  InstallLongHints();
+  QWidget plain, own;
+  own.setToolTipDuration(500);
+  for (QWidget* w : {&plain, &own}) {
+    w->setToolTip(QStringLiteral("подсказка"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(w, &tip);
+  }
+  EXPECT_EQ(plain.toolTipDuration(), 40000);
+  EXPECT_EQ(own.toolTipDuration(), 500);
 }
 
 }  // namespace
