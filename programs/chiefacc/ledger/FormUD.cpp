@@ -110,8 +110,6 @@ TGridParProvUD::TGridParProvUD(QWidget* Parent) : TGridParProv(Parent) {
   CollectActions();
 }
 
-int TGridParProvUD::DocKey() { return DocId(); }
-
 void TGridParProvUD::ReopenKeepingRow() {
   const Variant key = IsDataSetActive() && HasRecords() ? CurrentKey() : Variant(0);
   Reopen();
@@ -187,7 +185,7 @@ void TGridParProvUD::DeleteEmptyEntries() {
   if (!grid || !ds || !ds->Active() || grid->SelectedRows().Count() == 0) return;
   if (!AskYesNo(QStringLiteral("Удалить все пустые проводки из выделенных?"), QString(), true)) return;
   QStringList batch;
-  const int doc = DocKey();
+  const int doc = DocId();
   setEnabled(false);
   const TBookmark here = ds->GetBookmark();
   ds->DisableControls();

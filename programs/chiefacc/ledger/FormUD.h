@@ -42,7 +42,6 @@ public:
   void SetActions(const TActionSet& Set) override;
 
 private:
-  int DocKey();
   void ReopenKeepingRow();
   bool FCorrectionMode = false;
 };

@@ -393,7 +393,6 @@ void TGridUD::SendMarked() {
   const QString tid = Q(UniDocTableId());
   const QString note = SendingNote();
   int lastNew = 0;
-  FTotalSent = 0;
   while (grid->SelectedRows().Count() > 0) {
     const TBookmark mark = grid->SelectedRows().Items(0);
     ds->GotoBookmark(mark);
@@ -436,7 +435,6 @@ void TGridUD::SendMarked() {
                 QStringLiteral("WHERE KeyDoc=") + N(source)});
       Exec(&q, {QStringLiteral("COMMIT")});
       lastNew = key;
-      ++FTotalSent;
     } catch (...) {
       try {
         Exec(&q, {QStringLiteral("ROLLBACK")});

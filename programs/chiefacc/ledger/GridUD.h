@@ -63,7 +63,6 @@ public:
 private:
   void SendMarked();
   std::unique_ptr<TUDRec> FRec;
-  int FTotalSent = 0;
 };
 
 // The entries statement of the documents a universal documents list filters: every entry of
