@@ -316,8 +316,8 @@ TFormUD::TFormUD(QWidget* Parent) : TChildFormAvto(Parent) {
   if (TCustomRef* ref = BudgetRef()) EBudCode->SetupForRef(ref, EBudCode->width(), nullptr, true, 4);
   ENumDoc->installEventFilter(this);
   EDateReg->installEventFilter(this);
-  ENumDoc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { NumDocExit(); };
-  EDateReg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { DateRegExit(); };
+  ENumDoc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ENumDocExit(); };
+  EDateReg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EDateRegExit(); };
   resize(860, 520);
 }
 
@@ -430,20 +430,26 @@ void TFormUD::SyncEntries() {
 
 bool TFormUD::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::FocusIn) {
-    if (Watched == ENumDoc) FNumOnEnter = FieldText(Record, "NumDoc");
-    else if (Watched == EDateReg && Record) FDateOnEnter = Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
+    if (Watched == ENumDoc) ENumDocEnter();
+    else if (Watched == EDateReg) EDateRegEnter();
   }
   return TChildFormAvto::eventFilter(Watched, Event);
 }
 
-void TFormUD::NumDocExit() {
+void TFormUD::ENumDocEnter() { FNumOnEnter = FieldText(Record, "NumDoc"); }
+
+void TFormUD::EDateRegEnter() {
+  if (Record) FDateOnEnter = Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
+}
+
+void TFormUD::ENumDocExit() {
   const QString now = FieldText(Record, "NumDoc");
   if (now.compare(FNumOnEnter, Qt::CaseInsensitive) == 0) return;
   FNumOnEnter = now;
   SyncEntries();
 }
 
-void TFormUD::DateRegExit() {
+void TFormUD::EDateRegExit() {
   if (!Record) return;
   const TDateTime date = Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
   if (!DateOpen(IntValue("BudCode"), QStringLiteral("Дата регистрации"), date)) {

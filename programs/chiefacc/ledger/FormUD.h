@@ -91,8 +91,10 @@ protected:
 
 private:
   int IntValue(const char* Name) const;
-  void NumDocExit();
-  void DateRegExit();
+  void ENumDocEnter();
+  void ENumDocExit();
+  void EDateRegEnter();
+  void EDateRegExit();
   QString FNumOnEnter;
   TDateTime FDateOnEnter;
   bool FRegEditable = false;

@@ -331,6 +331,10 @@ void TGridUD::SetupFields(TDataSet* DataSet) {
 
 void TGridUD::RefreshActionControls() {
   TGridTools::RefreshActionControls();
+  UpdateButtons();
+}
+
+void TGridUD::UpdateButtons() {
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return;
   if (CurrentBudCode() == 0) {

@@ -54,6 +54,8 @@ public:
   void RefreshActionControls() override;
   bool ExecuteAction(int Action) override;
 
+  // Add and "Коррекция" need a current budget, change and delete a centre the user may change.
+  void UpdateButtons();
   void NUDPrvClick();
   void NBudClick();
   // The send button: the current document copied with negated entries, or each marked one sent
