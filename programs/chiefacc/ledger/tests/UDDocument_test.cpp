@@ -9,6 +9,7 @@
 #include "GuiTest.h"
 #include "LedgerFixture.h"
 #include "QueryUtils.h"
+#include "RefClass.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
@@ -180,6 +181,36 @@ TEST_F(UDDocumentTest, ClosedPeriodDateRefusesTheSave) {
   rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(D(6, 15));
   form->EDateReg->ShowFieldValue();
   EXPECT_TRUE(form->CheckBeforeSave());
+}
+
+// "Коррекция": a template posted once per entry chosen in the book of entries, each time with
+// that entry's accounts, number, dates and sum.
+TEST_F(UDDocumentTest, CorrectionPostsATemplateOverChosenEntries) {
+  Admin->Exec(U("INSERT INTO buhhoper (code, Plan_Id, shifr, name) VALUES (20, 'P1', 'СТ', 'Обратная проводка');"
+                "INSERT INTO buhdoper (hcode, Plan_Id, Deb, Cre, Comm, ZhoCode) VALUES (20, 'P1', 'КР', 'ДБ', 'Обратная', 3);"));
+  const int doc = AddDoc("К-1", 6, 20, "0", 7, 1);
+  const int bill = AddDoc("B-7", 6, 5, "0");
+  AddEntry(bill, "101.1", "201", "500", 6, 5, "B-7");
+  const int chosen = Scalar(QStringLiteral("SELECT KeyProv FROM BUHPROV WHERE Doc_Id=%1").arg(bill)).toInt();
+  auto rec = ReadDoc(doc);
+  auto form = Open(rec.get());
+  TGridParProvUD* entries = form->EntriesPage();
+  ASSERT_NE(entries, nullptr);
+  EXPECT_TRUE(entries->BtnCorrect->isVisible());
+  EXPECT_TRUE(entries->BtnCorrect->isEnabled());
+  int budget = 0;
+  TRefClass::RunSelectWindow = [](TRefClass&, const TRefSelectRequest&) { return Variant(20); };
+  SelectEntriesHook = [&](TGridParProv*, int Budget, std::vector<int>& Keys) {
+    budget = Budget;
+    Keys = {chosen};
+    return true;
+  };
+  entries->Correct();
+  TRefClass::RunSelectWindow = nullptr;
+  SelectEntriesHook = nullptr;
+  EXPECT_EQ(budget, 5);
+  EXPECT_EQ(Entries(doc).toStdString(), "201>101.1=500.00 7/7/7 B-7 06-05 06-05");
+  EXPECT_EQ(entries->GetRecordCount(), 1);
 }
 
 // An entry added by hand belongs to the document's centre, not the user's.
