@@ -282,6 +282,13 @@ void ResetBuhState() {
   FreeBuhRights();
 }
 
+TDateTime BuhCurDocDate() {
+  const TDateTime d = BuhState().CurDocDate;
+  return d.IsZero() ? TDateTime::Today() : d;
+}
+
+void SetBuhCurDocDate(TDateTime Date) { BuhState().CurDocDate = Date; }
+
 QString BuhPlace() { return BuhState().BuhPlace; }
 void SetBuhPlace(const QString& Text) { BuhState().BuhPlace = Text.left(8); }
 QString BuhUser() { return BuhState().BuhUser; }

@@ -115,10 +115,16 @@ struct TBuhState {
   QString BuhPlace;
   QString BuhUser;
   bool BuhSettingsOpen = false;
+  // The current document date; 0 until a document window sets it.
+  TDateTime CurDocDate;
 };
 TBuhState& BuhState();
 // Back to the values of a program start.
 void ResetBuhState();
+
+// The current document date: the last date a document window took, today until then.
+TDateTime BuhCurDocDate();
+void SetBuhCurDocDate(TDateTime Date);
 
 QString BuhPlace();
 void SetBuhPlace(const QString& Text);

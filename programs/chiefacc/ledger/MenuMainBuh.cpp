@@ -1,0 +1,275 @@
+#include "MenuMainBuh.h"
+
+#include "AmbApplication.h"
+#include "AmbFormIni.h"
+#include "BuhRights.h"
+#include "BuhSection.h"
+#include "ChiefaccArm.h"
+#include "CouSection.h"
+#include "CustomMainForm.h"
+#include "CustomRef.h"
+#include "FormFirmCode.h"
+#include "FtpUpdate.h"
+#include "GridUD.h"
+#include "HeadRight.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "WindowActions.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace {
+
+bool AnyItemVisible(const QMenu* Menu) {
+  for (const QAction* a : Menu->actions())
+    if (a->isVisible() && !a->isSeparator()) return true;
+  return false;
+}
+
+QAction* MenuItem(QMenu* Menu, const char* Name, const QString& Caption, QAction* Before = nullptr) {
+  QAction* a = AddNamedMenuItem(Menu, Name, Caption, 0);
+  if (Before) {
+    Menu->removeAction(a);
+    Menu->insertAction(Before, a);
+  }
+  return a;
+}
+
+}  // namespace
+
+TmenuMainBuh::TmenuMainBuh(QWidget* Parent) : TmenuBuh(Parent) {
+  setObjectName(QStringLiteral("menuMainBuh"));
+  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  if (!TAmbApplication::MainForm()) TAmbApplication::SetMainForm(this);
+  Arm = new TChiefaccArm(this);
+  Arm->SetAsCurrent();
+  Arm->SetTitle(QStringLiteral("Итогар"));
+  if (HasAmbrelSwitch(ProgramArguments())) ChiefaccMesOptions().AskOnNew = true;
+  setWindowTitle(ChiefaccRightGroup());
+  AmbFormIni1 = new TAmbFormIni(this);
+  AmbFormIni1->setObjectName(QStringLiteral("AmbFormIni1"));
+  // The placement is restored and kept once the window shows.
+  AmbFormIni1->SetAutoSave(false);
+  AmbFormIni1->Loaded();
+  resize(760, 120);
+}
+
+TmenuMainBuh::~TmenuMainBuh() {
+  if (TAmbApplication::MainForm() == this) TAmbApplication::SetMainForm(nullptr);
+}
+
+bool TmenuMainBuh::IsBuilt(QAction* Item) const { return Item && !FUnbuilt.contains(Item); }
+
+void TmenuMainBuh::BuildMenu() {
+  TmenuBuh::BuildMenu();
+  QMenuBar* bar = MainMenu;
+  QAction* first = Nbuhs->menuAction();
+
+  nDocs = new QAction(QStringLiteral("Документы"), this);
+  nDocs->setObjectName(QStringLiteral("nDocs"));
+  bar->insertAction(first, nDocs);
+  connect(nDocs, &QAction::triggered, this, [this] { OpenDocuments(); });
+  nDocsMenu = new QMenu(QStringLiteral("Документы"), this);
+  nDocsMenu->setObjectName(QStringLiteral("nDocsMenu"));
+  nDocsDocs = MenuItem(nDocsMenu, "nDocsDocs", QStringLiteral("Документы"));
+  nZabal = MenuItem(nDocsMenu, "nZabal", QStringLiteral("Невостребованная задолженность"));
+  connect(nDocsDocs, &QAction::triggered, this, [this] { OpenDocuments(); });
+
+  nLim = AddNamedMenu(bar, "nLim", QStringLiteral("Лимиты"));
+  bar->removeAction(nLim->menuAction());
+  bar->insertMenu(first, nLim);
+  nLimRbs = MenuItem(nLim, "nLimRbs", QStringLiteral("Бюджетные данные РБС/ГРБС/ГАИФ"));
+  nLimPbs = MenuItem(nLim, "nLimPbs", QStringLiteral("Бюджетные данные ПБС/АИФ"));
+  nLimRas = MenuItem(nLim, "nLimRas", QStringLiteral("Расходные расписания"));
+
+  QAction* spr = nSpr->menuAction();
+  nExcel = AddNamedMenu(bar, "nExcel", QStringLiteral("Excel"));
+  bar->removeAction(nExcel->menuAction());
+  bar->insertMenu(spr, nExcel);
+
+  // "Справочники": the account groups second, their set-up after the budget codes, then the
+  // document types and the cost codes.
+  const QList<QAction*> refs = nSpr->actions();
+  nAccGroups = MenuItem(nSpr, "nAccGroups", QStringLiteral("Группы счетов"), refs.size() > 1 ? refs.at(1) : nullptr);
+  const QList<QAction*> after = nSpr->actions();
+  const int cbc = after.indexOf(nCBC);
+  nAccGrpSetup = MenuItem(nSpr, "nAccGrpSetup", QStringLiteral("Настройка групп счетов"), cbc >= 0 && cbc + 1 < after.size() ? after.at(cbc + 1) : nullptr);
+  nSpr->addSeparator();
+  nDocTypes = MenuItem(nSpr, "nDocTypes", QStringLiteral("Типы документов"));
+  connect(nDocTypes, &QAction::triggered, this, [this] {
+    if (TCustomRef* ref = DocTypeRef()) ref->OpenWindow(this, actView);
+  });
+  nShpz = MenuItem(nSpr, "nShpz", QStringLiteral("Справочник ШПЗ"));
+  connect(nSpr, &QMenu::aboutToShow, this, [this] { nSprSelect(); });
+
+  QAction* config = nConfig->menuAction();
+  nService = AddNamedMenu(bar, "nService", QStringLiteral("Сервис"));
+  bar->removeAction(nService->menuAction());
+  bar->insertMenu(config, nService);
+  nLostOst = MenuItem(nService, "nLostOst", QStringLiteral("Потерянные остатки"));
+  nLostAcc = MenuItem(nService, "nLostAcc", QStringLiteral("Проводки с потерянными счетами"));
+
+  nArh = AddNamedMenu(bar, "nArh", QStringLiteral("Архив"));
+  bar->removeAction(nArh->menuAction());
+  bar->insertMenu(config, nArh);
+  nClosePeriod = MenuItem(nArh, "nClosePeriod", QStringLiteral("Закрытие периода"));
+  nDelOst = MenuItem(nArh, "nDelOst", QStringLiteral("Удаление остатков"));
+  nHistory = nullptr;
+  nArh->addSeparator();
+  nMoveChart = MenuItem(nArh, "nMoveChart", QStringLiteral("Переход на новый план счетов"));
+  nAccChg = MenuItem(nArh, "nAccChg", QStringLiteral("Изменение счетов"));
+  nPlans = MenuItem(nArh, "nPlans", QStringLiteral("Планы счетов"));
+  connect(nArh, &QMenu::aboutToShow, this, [this] { nArhSelect(); });
+
+  // "Конфигурация": the centre rights third, the rest before the exit.
+  const QList<QAction*> cfg = nConfig->actions();
+  QAction* exitSep = nullptr;
+  for (QAction* a : cfg)
+    if (a->isSeparator()) exitSep = a;
+  nCouRights = MenuItem(nConfig, "nCouRights", QStringLiteral("Доступы к изменению ЦОУ"), cfg.size() > 2 ? cfg.at(2) : nullptr);
+  nCurFirm = MenuItem(nConfig, "nCurFirm", QStringLiteral("Текущие реквизиты"), exitSep);
+  nStyle = MenuItem(nConfig, "nStyle", QStringLiteral("Общий стиль..."), exitSep);
+  nFonts = MenuItem(nConfig, "nFonts", QStringLiteral("Настройка шрифтов..."), exitSep);
+  nGridPrint = MenuItem(nConfig, "nGridPrint", QStringLiteral("Настройка печати таблиц"), exitSep);
+  nExcelReports = MenuItem(nConfig, "nExcelReports", QStringLiteral("Excel отчеты"), exitSep);
+  connect(nCurFirm, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
+  // Both items open the one style window.
+  for (QAction* a : {nStyle, nFonts})
+    connect(a, &QAction::triggered, this, [] {
+      if (MainFormHooks::EditCommonStyle) MainFormHooks::EditCommonStyle();
+    });
+  connect(nGridPrint, &QAction::triggered, this, [] {
+    if (MainFormHooks::EditGridPrintParams) MainFormHooks::EditGridPrintParams();
+  });
+
+  nHelp = AddNamedMenu(bar, "nHelp", QStringLiteral("Помощь"));
+  nAbout = MenuItem(nHelp, "nAbout", QStringLiteral("О программе"));
+  nFtp = MenuItem(nHelp, "NFtpLoadExe", QStringLiteral("Обновить с FTP"));
+  connect(nAbout, &QAction::triggered, this, [] {
+    if (MainFormHooks::ShowAbout) MainFormHooks::ShowAbout();
+  });
+  connect(nFtp, &QAction::triggered, this, [this] { FtpUpdateClick(); });
+  connect(nHelp, &QMenu::aboutToShow, this, [this] { nHelpSelect(); });
+
+  // The windows of these items come with later builds of the program.
+  FUnbuilt.clear();
+  for (QAction* a : {nZabal, nLimRbs, nLimPbs, nLimRas, nLostOst, nLostAcc, nClosePeriod, nDelOst, nMoveChart, nAccChg, nPlans, nAccGroups,
+                     nAccGrpSetup, nShpz, nCouRights})
+    FUnbuilt.insert(a);
+}
+
+void TmenuMainBuh::ApplyVisibility() {
+  TmenuBuh::ApplyVisibility();
+  nExcel->menuAction()->setVisible(false);
+  nExcelReports->setVisible(false);
+  // The memorial orders stay hidden, as in the base.
+  NMOs->menuAction()->setVisible(false);
+
+  // Each show decides afresh.
+  QList<QAction*> ruled{nCouRights, nAccGroups, nAccGrpSetup, nShpz, nDocs};
+  for (QMenu* m : {nDocsMenu, nLim, nService, nArh}) {
+    ruled << m->menuAction();
+    for (QAction* a : m->actions())
+      if (!a->isSeparator()) ruled << a;
+  }
+  for (QAction* a : ruled) a->setVisible(true);
+
+  TBuhSection* buh = BuhSection();
+  if (const TBuhRights* rights = BuhRights()) {
+    if (!rights->Archive) {
+      for (QAction* a : {nClosePeriod, nDelOst, nMoveChart, nAccChg}) a->setVisible(false);
+    } else if (buh && buh->HasPlanHst() && !nHistory) {
+      nHistory = new QAction(QStringLiteral("История закрытия"), nArh);
+      nHistory->setObjectName(QStringLiteral("nHistory"));
+      const QList<QAction*> items = nArh->actions();
+      const int at = items.indexOf(nDelOst);
+      if (at >= 0 && at + 1 < items.size()) nArh->insertAction(items.at(at + 1), nHistory);
+      else nArh->addAction(nHistory);
+      // Its window comes with the period closing.
+      FUnbuilt.insert(nHistory);
+    }
+  }
+  if (!(HeadRights && HeadRights->CanMoveChart))
+    for (QAction* a : {nMoveChart, nAccChg, nPlans}) a->setVisible(false);
+  nCouRights->setVisible(HeadRights && HeadRights->CanEditCouRights);
+  if (OwnCouNo() != HeadCouNo())
+    for (QAction* a : {nClosePeriod, nDelOst, nMoveChart, nAccChg}) a->setVisible(false);
+  nLim->menuAction()->setVisible(OwnCouNo() == kHeadBodyCou);
+  const TActionSet docRights = HeadRights ? HeadRights->DocRights : MakeActionSet({actAdd, actChange, actDelete, actView, actCopy});
+  const bool docs = InActionSet(actView, docRights);
+  nDocs->setVisible(docs);
+  nDocs->setMenu(docs && IsBuilt(nZabal) && TableExists(QStringLiteral("BuhZabal")) ? nDocsMenu : nullptr);
+
+  for (QMenu* m : {nDocsMenu, nLim, nService, nArh})
+    for (QAction* a : m->actions())
+      if (!a->isSeparator() && !IsBuilt(a)) a->setVisible(false);
+  for (QAction* a : {nAccGroups, nAccGrpSetup, nShpz, nCouRights})
+    if (!IsBuilt(a)) a->setVisible(false);
+  nArh->menuAction()->setVisible(AnyItemVisible(nArh));
+  for (QMenu* m : {nLim, nService})
+    if (!AnyItemVisible(m)) m->menuAction()->setVisible(false);
+}
+
+void TmenuMainBuh::nArhSelect() {
+  TBuhSection* buh = BuhSection();
+  if (buh && !buh->HasPlanCfg()) nPlans->setVisible(false);
+}
+
+void TmenuMainBuh::nSprSelect() {
+  TBuhSection* buh = BuhSection();
+  const bool groups = buh && buh->UsesAccountGroups();
+  const TBuhRights* rights = BuhRights();
+  nAccGrpSetup->setVisible(IsBuilt(nAccGrpSetup) && groups && rights && InActionSet(actView, rights->PlanRights));
+  nAccGroups->setVisible(IsBuilt(nAccGroups) && groups);
+}
+
+void TmenuMainBuh::nHelpSelect() {
+  nAbout->setEnabled(bool(MainFormHooks::ShowAbout));
+  nFtp->setVisible(FtpUpdateConfigured());
+}
+
+void TmenuMainBuh::FtpUpdateClick() {
+  if (!UpdateFromFtp()) return;
+  ShowMessage(QStringLiteral("Программа успешно скопировалась.\r\nНужно будет запусть ее по новой"));
+  close();
+}
+
+TAmbForm* TmenuMainBuh::OpenDocuments() { return OpenWindow(TFormClass::Of<TGridUD>()); }
+
+void TmenuMainBuh::showEvent(QShowEvent* Event) {
+  if (!FStartRan && TAmbApplication::MainForm() == this && !Arm->Started) {
+    FStartRan = true;
+    if (!Arm->RunStart()) {
+      // The application is ending already; the window goes without building its menus.
+      deleteLater();
+      return;
+    }
+    if (MainFormHooks::AddRightGroup) {
+      MainFormHooks::AddRightGroup(QStringLiteral("Бухгалтерские проводки"));
+      MainFormHooks::AddRightGroup(ChiefaccRightGroup());
+      MainFormHooks::AddRightGroup(QStringLiteral("Справочники"));
+    }
+    if (MainFormHooks::InstallInspectorHook) MainFormHooks::InstallInspectorHook();
+  }
+  // The start names the window by its title; the caption is the right group's name.
+  setWindowTitle(ChiefaccRightGroup());
+  AmbFormIni1->SetAutoSave(true);
+  TmenuBuh::showEvent(Event);
+}
+
+void TmenuMainBuh::changeEvent(QEvent* Event) {
+  TmenuBuh::changeEvent(Event);
+  if (Event->type() != QEvent::ActivationChange || !isActiveWindow() || FActivated) return;
+  FActivated = true;
+  TVirtualArm* arm = CurrentVirtualArm();
+  if (arm && arm->FindSection(QStringLiteral("MesSection")) && ChiefaccHooks::ShowPendingMessages) ChiefaccHooks::ShowPendingMessages();
+}
+
+void TmenuMainBuh::CloseQuery(bool& CanClose) {
+  // Not the framework's main window: leaving is never refused or asked about.
+  CanClose = true;
+  AmbFormIni1->SaveIfAuto();
+  if (TAmbApplication::MainForm() == this && Arm->Started) Arm->Stop();
+}

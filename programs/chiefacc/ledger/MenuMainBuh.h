@@ -1,0 +1,76 @@
+#pragma once
+#include "MenuBuh.h"
+
+#include <QtCore/QSet>
+
+class TAmbFormIni;
+class TChiefaccArm;
+
+// chiefacc's main window "Итогар": the accounting menu with the documents, limits, service and
+// archive menus, the legal entity, style, printing and help items; their visibility by the chief
+// accountant's rights and the own centre; the start and stop of the workstation. Items whose
+// windows are not in the program stay hidden whatever the rules say.
+class TmenuMainBuh : public TmenuBuh {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TmenuMainBuh(QWidget* Parent = nullptr);
+  ~TmenuMainBuh() override;
+
+  TChiefaccArm* Arm;
+  TAmbFormIni* AmbFormIni1;
+
+  QAction* nDocs = nullptr;          // "Документы" on the menu bar
+  QMenu* nDocsMenu = nullptr;        // its submenu while the unclaimed debts exist
+  QAction* nDocsDocs = nullptr;      // the submenu's "Документы"
+  QAction* nZabal = nullptr;         // "Невостребованная задолженность"
+  QMenu* nLim = nullptr;
+  QAction* nLimRbs = nullptr;
+  QAction* nLimPbs = nullptr;
+  QAction* nLimRas = nullptr;
+  QMenu* nExcel = nullptr;
+  QMenu* nService = nullptr;
+  QAction* nLostOst = nullptr;
+  QAction* nLostAcc = nullptr;
+  QMenu* nArh = nullptr;
+  QAction* nClosePeriod = nullptr;
+  QAction* nDelOst = nullptr;
+  QAction* nHistory = nullptr;       // "История закрытия", made at show
+  QAction* nMoveChart = nullptr;
+  QAction* nAccChg = nullptr;
+  QAction* nPlans = nullptr;
+  QAction* nAccGroups = nullptr;     // "Группы счетов"
+  QAction* nAccGrpSetup = nullptr;   // "Настройка групп счетов"
+  QAction* nDocTypes = nullptr;      // "Типы документов"
+  QAction* nShpz = nullptr;          // "Справочник ШПЗ"
+  QAction* nCouRights = nullptr;     // "Доступы к изменению ЦОУ"
+  QAction* nCurFirm = nullptr;       // "Текущие реквизиты"
+  QAction* nStyle = nullptr;         // "Общий стиль..."
+  QAction* nFonts = nullptr;         // "Настройка шрифтов..."
+  QAction* nGridPrint = nullptr;     // "Настройка печати таблиц"
+  QAction* nExcelReports = nullptr;  // "Excel отчеты"
+  QMenu* nHelp = nullptr;
+  QAction* nAbout = nullptr;
+  QAction* nFtp = nullptr;           // "Обновить с FTP"
+
+  // "Документы": the universal documents list.
+  TAmbForm* OpenDocuments();
+  // "Обновить с FTP".
+  void FtpUpdateClick();
+
+protected:
+  void BuildMenu() override;
+  void ApplyVisibility() override;
+  // An item whose window the program carries; the others stay hidden.
+  virtual bool IsBuilt(QAction* Item) const;
+  void showEvent(QShowEvent* Event) override;
+  void CloseQuery(bool& CanClose) override;
+  void changeEvent(QEvent* Event) override;
+
+private:
+  void nArhSelect();
+  void nSprSelect();
+  void nHelpSelect();
+  bool FStartRan = false;
+  bool FActivated = false;
+  QSet<QAction*> FUnbuilt;
+};

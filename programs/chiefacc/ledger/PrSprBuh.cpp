@@ -1,0 +1,248 @@
+#include "PrSprBuh.h"
+
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BuhGetText.h"
+#include "BuhRefs.h"
+#include "BuhSection.h"
+#include "ChildFormAvto.h"
+#include "CustomArm.h"
+#include "CustomRef.h"
+#include "DataSet.h"
+#include "DateTexts.h"
+#include "Firm.h"
+#include "FldRec.h"
+#include "FormDataSet.h"
+#include "GridCustomDataSet.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "ReportConfig.h"
+#include "SessionSettings.h"
+#include "SqlUtils.h"
+#include "UDRec.h"
+#include "WindowActions.h"
+#include "XLObject.h"
+#include "XLReport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <xlsxwriter.h>
+
+QString SprBuhReportName() { return QStringLiteral("05040833 (Бухгалтерская справка)"); }
+
+// ==== TRepSprBuh ====
+
+TRepSprBuh::TRepSprBuh(QObject* Owner) : TXLObjectSimple(Owner), FQuery(std::make_unique<TAmbQuery>()) {
+  if (TVirtualArm* arm = CurrentVirtualArm()) Arm = arm->GetArmLabel();
+  else Arm = CurArmLabel;
+  Kind = -1;
+  FQuery->SetDatabaseName(BuhDatabaseName());
+}
+
+TRepSprBuh::~TRepSprBuh() = default;
+
+void TRepSprBuh::SetKind(int Value) {
+  if (Value == Kind) return;
+  Kind = Value;
+  SetReportName(SprBuhReportName());
+}
+
+void TRepSprBuh::Prepare() {
+  TXLReport* r = Report();
+  r->ClearParams();
+  r->DataSources.clear();
+  TXLDataSource lst;
+  lst.DataSet = FQuery.get();
+  lst.Alias = QStringLiteral("Lst");
+  lst.RangeName = QStringLiteral("Lst_range");
+  r->DataSources.push_back(lst);
+
+  QString name, inn, kpp, okpo, buh;
+  TCustomRef* firm = FirmRef();
+  if (firm && CurrentFirmCode() != 0 && firm->ReadByCode(Variant(CurrentFirmCode()))) {
+    const TFldsRec* rec = firm->Record();
+    const auto text = [rec](const char* Field) {
+      const TFldRec* f = rec ? rec->FindField(QLatin1String(Field)) : nullptr;
+      return f ? f->GetAsString().trimmed() : QString();
+    };
+    name = text("Name");
+    inn = text("Inn");
+    kpp = text("Kpp");
+    okpo = text("Okpo");
+    buh = text("BuhFIO");
+  }
+  r->SetParam(QStringLiteral("Name"), Variant(name));
+  r->SetParam(QStringLiteral("Inn"), Variant(inn));
+  r->SetParam(QStringLiteral("Kpp"), Variant(kpp));
+  r->SetParam(QStringLiteral("Okpo"), Variant(okpo));
+  r->SetParam(QStringLiteral("Buh"), Variant(buh));
+
+  const QString key = SqlIntLiteral(DocKey);
+  TAmbQuery head;
+  head.SetDatabaseName(BuhDatabaseName());
+  RunQueryLines(&head, true, {QStringLiteral("SELECT UD.datereg UDate,UD.numdoc UDoc"), QStringLiteral("FROM BUHUNIDOC UD"),
+                              QStringLiteral("WHERE UD.keydoc=") + key});
+  const TDateTime date = head.IsEmpty() ? TDateTime() : head.FieldByName(QStringLiteral("UDate"))->AsDateTime();
+  head.Close();
+  int y = 0, m = 0, d = 0;
+  if (!date.IsZero()) date.DecodeDate(y, m, d);
+  r->SetParam(QStringLiteral("DateStr"),
+              Variant(date.IsZero() ? QString() : QStringLiteral("за %1 %2 %3").arg(d).arg(MonthNameGenitive(m)).arg(y, 4, 10, QLatin1Char('0'))));
+  r->SetParam(QStringLiteral("Date"), Variant(date.IsZero() ? QString()
+                                                            : QStringLiteral("%1/%2/%3")
+                                                                  .arg(d, 2, 10, QLatin1Char('0'))
+                                                                  .arg(m, 2, 10, QLatin1Char('0'))
+                                                                  .arg(y % 100, 2, 10, QLatin1Char('0'))));
+
+  FQuery->Close();
+  TPlanRefClass* plan = BuhPlanRef();
+  const auto join = [plan](const QString& Alias, const QString& Key) {
+    return plan ? plan->GetJoin(Alias, Key) : SqlLeftJoin(QStringLiteral("buhplan ") + Alias, Key + QLatin1Char('=') + Alias + QStringLiteral(".Path"));
+  };
+  FQuery->SQL().Assign({QStringLiteral("SELECT UD.datereg UDate,UD.numdoc UDoc,"), QStringLiteral(" Prv.datereg,Prv.numdoc,Prv.datedoc,Prv.Comm,"),
+                        QStringLiteral(" Prv.SumPrv,Prv.Deb,Prv.Cre,"), QStringLiteral(" Prv.DebCBC,Prv.DebCOSGU,Deb.SrcFin DebSrcFin,"),
+                        QStringLiteral(" Prv.CreCBC,Prv.CreCOSGU,Cre.SrcFin CreSrcFin"), QStringLiteral("FROM BUHUNIDOC UD"),
+                        QStringLiteral("LEFT OUTER JOIN BUHPROV Prv ON Prv.Table_Id=") + SqlStrLiteral(UniDocTableId()) +
+                            QStringLiteral(" AND Prv.Doc_Id=UD.keydoc"),
+                        join(QStringLiteral("Cre"), QStringLiteral("Prv.Cre")), join(QStringLiteral("Deb"), QStringLiteral("Prv.Deb")),
+                        QStringLiteral("WHERE UD.keydoc=") + key, QStringLiteral("ORDER BY Prv.DebCBC,Prv.DebCOSGU")});
+  RunQuery(FQuery.get(), true);
+  // The account columns read as CBC-account-COSGU on screen.
+  const auto text = [this](const char* Side) {
+    auto t = std::make_unique<TAccGetText>();
+    t->FieldNames = QLatin1String(Side);
+    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
+    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
+    t->SetQuery(FQuery.get());
+    return t;
+  };
+  FDebText = text("Deb");
+  FCreText = text("Cre");
+}
+
+void TRepSprBuh::Execute(bool Print, bool Dialog) {
+  Prepare();
+  TXLObjectSimple::Execute(Print, Dialog);
+}
+
+// ==== TPr_SprBuh ====
+
+TPr_SprBuh::TPr_SprBuh(QObject* Owner) : QObject(Owner) {}
+
+QAction* TPr_SprBuh::CreateReportMenuItem(int AKind, const QList<int>& Kinds) {
+  Kind = AKind;
+  if (!XLReportTablesExist()) return nullptr;
+  TRepMenuItem* item = RepCfgList().CreateMenuItem(OwnerWindow ? static_cast<QObject*>(OwnerWindow) : this, SprBuhReportName(),
+                                                   [this](QObject* Sender) {
+                                                     auto* i = dynamic_cast<TRepMenuItem*>(Sender);
+                                                     if (!i) return;
+                                                     try {
+                                                       ReportMenuClick(i->Kind);
+                                                     } catch (const EAbort&) {
+                                                     }
+                                                   },
+                                                   Kinds);
+  item->setObjectName(QStringLiteral("nSprBuh"));
+  return item;
+}
+
+void TPr_SprBuh::ReportMenuClick(int K) {
+  TRepSprBuh rep;
+  rep.SetKind(Kind);
+  const bool has = rep.LoadTemplate();
+  if (K == 6) {
+    rep.EditPrintSettings();
+    return;
+  }
+  if (K == 7) {
+    rep.EditTemplate(has ? 2 : 1);
+    return;
+  }
+  if (K != 1 && K != 2 && K != 3 && K != 5) return;
+  if (!has) {
+    ShowMessage(QStringLiteral("Нет шаблона"));
+    return;
+  }
+  const bool dialog = rep.DialogPrint;
+  if (auto* list = qobject_cast<TGridCustomDataSet*>(OwnerWindow)) {
+    TDataSet* ds = list->GetDataSet();
+    if (!ds || !ds->Active()) return;
+    const auto keyOf = [ds] {
+      const TField* f = ds->FindField(QStringLiteral("KeyDoc"));
+      return f && !f->IsNull() ? f->AsInteger() : 0;
+    };
+    if (K == 1 || K == 2) {
+      rep.DocKey = keyOf();
+      rep.Execute(K != 2, dialog);
+      return;
+    }
+    const TBookmark here = ds->GetBookmark();
+    list->setEnabled(false);
+    try {
+      if (K == 3) {
+        if (TAmbDBGrid* grid = list->DataGrid())
+          for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
+            ds->GotoBookmark(grid->SelectedRows().Items(i));
+            rep.DocKey = keyOf();
+            rep.Execute(true, dialog);
+          }
+      } else {
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+          rep.DocKey = keyOf();
+          rep.Execute(true, dialog);
+        }
+      }
+    } catch (...) {
+      ds->GotoBookmark(here);
+      list->setEnabled(true);
+      throw;
+    }
+    ds->GotoBookmark(here);
+    list->setEnabled(true);
+    return;
+  }
+  if (auto* form = qobject_cast<TChildFormAvto*>(OwnerWindow)) {
+    // A document being entered is stored first; a refused store prints nothing.
+    if (form->IsEditMode(form->Mode) && !form->SaveFromPage()) return;
+    const TFldRec* key = form->Record ? form->Record->FindField(QStringLiteral("KeyDoc")) : nullptr;
+    rep.DocKey = key && !key->IsNull() ? key->GetAsInteger() : 0;
+    rep.Execute(K != 2, dialog);
+  }
+}
+
+// ==== the demo template ====
+
+QByteArray SprBuhDemoTemplate() {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("sprbuh.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  lxw_format* bold = workbook_add_format(wb);
+  format_set_bold(bold);
+  const auto put = [ws](int Row, int Col, const char* Text, lxw_format* F = nullptr) { worksheet_write_string(ws, Row, Col, Text, F); };
+  put(0, 0, "{@Name}", bold);
+  put(0, 6, "Коды");
+  put(1, 0, "ИНН {@Inn}  КПП {@Kpp}");
+  put(1, 6, "Форма по ОКУД");
+  put(1, 7, "0504833");
+  put(2, 6, "по ОКПО");
+  put(2, 7, "{@Okpo}");
+  put(3, 0, "БУХГАЛТЕРСКАЯ СПРАВКА", bold);
+  put(4, 0, "{@DateStr}");
+  put(4, 6, "Дата");
+  put(4, 7, "{@Date}");
+  const char* heads[] = {"Дата", "№", "Содержание операции", "Дебет", "КБК дебета", "Кредит", "КБК кредита", "Сумма"};
+  for (int c = 0; c < 8; ++c) put(6, c, heads[c], bold);
+  const char* cells[] = {"{Lst.datereg}", "{Lst.numdoc}", "{Lst.Comm}", "{Lst.Deb}", "{Lst.DebCBC}", "{Lst.Cre}", "{Lst.CreCBC}", "{Lst.SumPrv}"};
+  for (int c = 0; c < 8; ++c) put(7, c, cells[c]);
+  put(9, 0, "Главный бухгалтер");
+  put(9, 3, "{@Buh}");
+  worksheet_set_column(ws, 0, 1, 11, nullptr);
+  worksheet_set_column(ws, 2, 2, 36, nullptr);
+  worksheet_set_column(ws, 3, 7, 14, nullptr);
+  workbook_define_name(wb, "Lst_range", "=Sheet1!$A$8:$H$8");
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

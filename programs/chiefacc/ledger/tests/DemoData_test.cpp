@@ -1,0 +1,89 @@
+// The demo rows of the embedded database serve chiefacc: the chart becomes current, the
+// documents list of the city head centre shows the demo documents, a new document posts from a
+// demo template, and the certificate finds its template.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbSchema.h"
+#include "Budget.h"
+#include "BuhPosting.h"
+#include "BuhRefs.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "FltNumeric.h"
+#include "GridUD.h"
+#include "HeadRight.h"
+#include "PgConnection.h"
+#include "PrSprBuh.h"
+#include "Prompter.h"
+#include "TestDatabase.h"
+#include "UDRec.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
+  ResetBuhState();
+  ResetBuhRefs();
+  amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
+  AmbSchema::ApplyDemo(admin);
+  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
+  if (!FormList()) CreateFormList();
+  InstallPrompterHooks();
+  auto arm = std::make_unique<TCustomArm>();
+  arm->SetAsCurrent();
+  arm->SetArmLabel(QStringLiteral("chiefacc"));
+  new THeadRight(arm.get());
+  auto* cou = static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+  cou->CouNo = 20;
+  auto* buh = static_cast<TBuhSection*>(arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
+  buh->SetDatabase(db);
+  ASSERT_TRUE(LoadCurrentPlan());
+  EXPECT_EQ(CurrentPlanId(), U("ПЛАН"));
+  SetCurrentBudCode(1);
+
+  {
+    TGridUD list;
+    list.NonModal = true;
+    list.FltDateReg->SetIsOn(false);
+    list.Execute();
+    QApplication::processEvents();
+    EXPECT_EQ(list.GetRecordCount(), 3);
+  }
+
+  TUDRec doc(db->DatabaseName);
+  doc.ClearValues();
+  doc.FieldByName(QStringLiteral("NumDoc"))->SetAsString(U("БС-9"));
+  doc.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::EncodeDate(2026, 4, 10));
+  doc.FieldByName(QStringLiteral("BudCode"))->SetAsInteger(1);
+  doc.FieldByName(QStringLiteral("Reg"))->SetAsInteger(20);
+  ASSERT_TRUE(doc.Insert());
+  const int key = doc.FieldByName(QStringLiteral("KeyDoc"))->GetAsInteger();
+  const int code = admin.Scalar(U("SELECT code FROM buhhoper WHERE shifr='ЗП' AND Plan_Id='ПЛАН'")).toInt();
+  ASSERT_NE(code, 0);
+  const TDateTime date = TDateTime::EncodeDate(2026, 4, 10);
+  EXPECT_NE(PostEntriesByTemplate(U("БС-9"), UniDocTableId(), key, date, date, UniDocTableId(), key, Currency::Parse(QStringLiteral("50000")),
+                                  QString(), QString(), 0, code, 1, QString(), QString(), QString(), QString(), 20, false),
+            0);
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT string_agg(Deb||'>'||Cre||'='||SumPrv::numeric(19,0), ', ' ORDER BY KeyProv) FROM BUHPROV"
+                                        " WHERE Table_Id='unidoc' AND Doc_Id=%1")
+                             .arg(key)),
+            QStringLiteral("401.20>302.11=50000, 302.11>201.11=50000"));
+
+  TRepSprBuh rep;
+  rep.SetKind(1);
+  EXPECT_TRUE(rep.LoadTemplate());
+
+  arm.reset();
+  SetCurrentBudCode(0);
+  ResetBuhRefs();
+  ResetBuhState();
+  FreeCurrentDatabase();
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// chiefacc's main window: its caption, the visibility rules over its menus, the documents item,
+// and the pictures of the window, the documents list and a document with its entries.
+#include "AmbDBGrid.h"
+#include "AmbPageControl.h"
+#include "BuhRights.h"
+#include "ChiefaccArm.h"
+#include "DataSet.h"
+#include "FltNumeric.h"
+#include "FormUD.h"
+#include "GridUD.h"
+#include "GuiTest.h"
+#include "LedgerFixture.h"
+#include "MenuMainBuh.h"
+#include "ScriptedPrompter.h"
+#include "WindowActions.h"
+
+#include <QtGui/QHelpEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
+
+using ledgertest::U;
+
+namespace {
+
+// The main window without the workstation's start (the test's database is open already);
+// AllBuilt shows every item the rules allow, as the program will once their windows exist.
+class TTestMenu : public TmenuMainBuh {
+public:
+  bool AllBuilt = false;
+  bool IsBuilt(QAction* Item) const override { return AllBuilt || TmenuMainBuh::IsBuilt(Item); }
+  void Apply() { ApplyVisibility(); }
+};
+
+class MenuMainBuhTest : public ledgertest::LedgerTest {
+protected:
+  void SetUp() override {
+    LedgerTest::SetUp();
+    Menu = std::make_unique<TTestMenu>();
+    Menu->Arm->Started = true;
+    MenuCou = static_cast<TCouSection*>(Menu->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    MenuCou->CouNo = 20;
+    auto* buh = static_cast<TBuhSection*>(Menu->Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
+    buh->SetDatabase(Db);
+    EnsureBuhRights();
+  }
+  void TearDown() override {
+    Menu.reset();
+    FreeBuhRights();
+    LedgerTest::TearDown();
+  }
+  std::unique_ptr<TTestMenu> Menu;
+  TCouSection* MenuCou = nullptr;
+};
+
+TEST_F(MenuMainBuhTest, VisibilityRules) {
+  Menu->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Menu->windowTitle(), U("АРМ \"Итогар\""));
+  EXPECT_EQ(Menu->Arm->GetTitle(), U("Итогар"));
+  EXPECT_FALSE(Menu->nExcel->menuAction()->isVisible());
+
+  struct Row {
+    const char* Name;
+    bool AllBuilt;
+    int Cou;
+    bool Archive;
+    bool MoveChart;
+    bool CouRights;
+    bool DocView;
+    // Документы, Лимиты, Архив, Закрытие периода, Переход на новый план счетов, Планы счетов, Доступы к изменению ЦОУ
+    const char* Visible;
+  };
+  const Row rows[] = {
+      {"city head centre", true, 20, true, true, true, true, "D.ACMPR"},
+      {"another centre: no closing, the plans stay", true, 35, true, true, false, true, "D.A..P."},
+      {"head body: limits and closing", true, 100, true, false, false, true, "DLAC..."},
+      {"no archive right and no chart move: no archive", true, 20, false, false, false, true, "D......"},
+      {"documents without view", true, 20, true, true, false, false, "..ACMP."},
+      {"windows of later builds stay hidden", false, 100, true, true, true, true, "D......"},
+  };
+  for (const Row& row : rows) {
+    Menu->AllBuilt = row.AllBuilt;
+    MenuCou->CouNo = row.Cou;
+    BuhRights()->Archive = row.Archive;
+    HeadRights->CanMoveChart = row.MoveChart;
+    HeadRights->CanEditCouRights = row.CouRights;
+    HeadRights->DocRights = row.DocView ? MakeActionSet({actView, actAdd}) : MakeActionSet({actAdd});
+    Menu->Apply();
+    const QList<QAction*> items{Menu->nDocs, Menu->nLim->menuAction(), Menu->nArh->menuAction(), Menu->nClosePeriod,
+                                Menu->nMoveChart, Menu->nPlans, Menu->nCouRights};
+    const char* letters = "DLACMPR";
+    QString seen;
+    for (int i = 0; i < items.size(); ++i) seen += items[i]->isVisible() ? QLatin1Char(letters[i]) : QLatin1Char('.');
+    EXPECT_EQ(seen.toStdString(), row.Visible) << row.Name;
+  }
+}
+
+// "Документы" opens the one documents list; the pictures of the window, the list and a
+// document with its entries.
+TEST_F(MenuMainBuhTest, DocumentsItemAndPictures) {
+  const int a = AddDoc("КОР-1", 6, 10, "1500", 7, 0, "Исправление КБК за май");
+  const int b = AddDoc("РФ-1", 6, 30, "-2400", 7, 1, "Реформация баланса");
+  AddEntry(a, "101.1", "201", "1000", 6, 10, "КОР-1");
+  AddEntry(a, "101.2", "201", "500", 6, 10, "КОР-1", "CBC2");
+  AddEntry(b, "401.10", "201", "-2400", 6, 30, "РФ-1");
+  Admin->Exec(U("INSERT INTO reference (code, type, shifr, name, del) VALUES (9117, 'Документ', 'БС', 'Бухгалтерская справка', 0)"
+                " ON CONFLICT DO NOTHING;"));
+  Admin->Exec(QStringLiteral("UPDATE BUHUNIDOC SET CodeSpr=9117"));
+  MenuCou->CouNo = 7;
+  Menu->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(Menu->nDocs->isVisible());
+  EXPECT_TRUE(Menu->nDocTypes->isVisible());
+  EXPECT_TRUE(amb::test::grabPng(Menu.get(), amb::test::screensFolder() + QStringLiteral("/chiefacc_main_window.png")));
+
+  TAmbForm* made = nullptr;
+  ASSERT_TRUE(Menu->FindOrCreateWindow(TFormClass::Of<TGridUD>(), made));
+  auto* list = qobject_cast<TGridUD*>(made);
+  ASSERT_NE(list, nullptr);
+  list->NonModal = true;
+  list->FltDateReg->SetIsOn(false);
+  EXPECT_EQ(Menu->OpenDocuments(), list);
+  QApplication::processEvents();
+  EXPECT_EQ(list->GetRecordCount(), 2) << list->qSelect->SQL().Text().toStdString();
+  list->resize(980, 320);
+  EXPECT_TRUE(amb::test::grabPng(list, amb::test::screensFolder() + QStringLiteral("/chiefacc_documents_list.png")));
+
+  auto rec = ReadDoc(a);
+  std::unique_ptr<TFormUD> form(TChildFormAvto::CreateForRecord<TFormUD>(nullptr, actChange, rec.get()));
+  form->resize(900, 460);
+  form->show();
+  QApplication::processEvents();
+  ASSERT_NE(form->EntriesPage(), nullptr);
+  EXPECT_EQ(form->EntriesPage()->GetRecordCount(), 2);
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/chiefacc_document_entries.png")));
+  form->BtnCancel->click();
+  list->close();
+}
+
+TEST(ChiefaccOptions, SwitchAmbrelInAnyForm) {
+  const QString exe = QStringLiteral("chiefacc");
+  for (const char* arg : {"Ambrel", "/AMBREL", "-ambrel", " /Ambrel "}) EXPECT_TRUE(HasAmbrelSwitch({exe, QLatin1String(arg)})) << arg;
+  for (const char* arg : {"Ambrel2", "//Ambrel", "x"}) EXPECT_FALSE(HasAmbrelSwitch({exe, QLatin1String(arg)})) << arg;
+  EXPECT_FALSE(HasAmbrelSwitch({QStringLiteral("Ambrel")}));
+}
+
+// Hints stay four times as long as Qt keeps them; a widget's own duration is left alone.
+TEST(ChiefaccOptions, LongHints) {
+  InstallLongHints();
+  QWidget plain, own;
+  own.setToolTipDuration(500);
+  for (QWidget* w : {&plain, &own}) {
+    w->setToolTip(QStringLiteral("подсказка"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(w, &tip);
+  }
+  EXPECT_EQ(plain.toolTipDuration(), 40000);
+  EXPECT_EQ(own.toolTipDuration(), 500);
+}
+
+}  // namespace
