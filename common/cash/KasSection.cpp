@@ -15,6 +15,7 @@
 #include "KasRecords.h"
 #include "QueryUtils.h"
 #include "WindowActions.h"
+#include "TemplateLinks.h"
 #include "Workplace.h"
 
 #include <algorithm>
@@ -23,15 +24,6 @@ namespace {
 
 const QString kGroup = QStringLiteral("Касса");
 const QString kSettings = QStringLiteral("KASSA");
-
-struct TProbes {
-  int FondStat = -1;
-};
-
-TProbes& Probes() {
-  static TProbes p;
-  return p;
-}
 
 TActionSet DefaultRights() { return MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}); }
 
@@ -174,19 +166,7 @@ TKasSection* KasSection() {
   return section;
 }
 
-bool HasFondStat() {
-  int& known = Probes().FondStat;
-  if (known < 0) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    RunQueryLines(&q, true, {QStringLiteral("SELECT * FROM KASSORDER WHERE 1=0")});
-    known = q.FindField(QStringLiteral("FondStat")) ? 1 : 0;
-    q.Close();
-  }
-  return known == 1;
-}
-
-void ResetKasProbes() { Probes() = TProbes(); }
+bool HasFondStat() { return KassOrderHasFondStat(); }
 
 QString NormalizePlaceList(const QString& Text) {
   QString s = Text;

@@ -80,8 +80,6 @@ TKasSection* KasSection();
 
 // KASSORDER has FondStat; found once per run.
 bool HasFondStat();
-// Forgets the answers found once per run (tests switch databases).
-void ResetKasProbes();
 
 // The workplace list of the journal's filter as stored: a leading apostrophe dropped, then a
 // closing one when it is the first one left.
