@@ -79,6 +79,8 @@ TGridDocPrv::TGridDocPrv(QWidget* Parent) : TGridTools(Parent) {
   resize(760, 300);
 }
 
+QString TGridDocPrv::DocTempTableName() { return kTemp; }
+
 TFldRec* TGridDocPrv::DocField(const QString& Name) { return MasterRecord ? MasterRecord->FindField(Name) : nullptr; }
 
 int TGridDocPrv::DocBudCode() {

@@ -20,6 +20,8 @@ public:
 
   virtual void CreateDocTempTable(QStringList& Sql);
   virtual void FillDocTempTable(QStringList& Sql) { (void)Sql; }
+  // The piece table the fill writes into.
+  static QString DocTempTableName();
 
   // The bold rows: a piece, not an entry.
   bool IsPieceRow();

@@ -142,6 +142,17 @@ int CountVisibleSectionColumns(IAmbDBGrid* Grid, TGridHeaderSection* Section) {
   return n;
 }
 
+namespace {
+
+// A column of N characters must show N digits and the cell's margins: dates and sums are what
+// lists hold most, and the average letter is narrower than a digit.
+int GridCharWidth(const QFont& Font, QPaintDevice* Canvas) {
+  const QFontMetrics fm(Font, Canvas);
+  return std::max(fm.horizontalAdvance(QStringLiteral("Woqi")) / 4, fm.horizontalAdvance(QLatin1Char('0'))) + 1;
+}
+
+}  // namespace
+
 void FillViewColumnsFromFields(IAmbDBGrid* View) {
   if (!View) return;
   View->BeginColumnsUpdate();
@@ -150,7 +161,7 @@ void FillViewColumnsFromFields(IAmbDBGrid* View) {
     TDataSource* source = View->GetDataSource();
     TDataSet* ds = source ? source->DataSet() : nullptr;
     if (ds && ds->Active()) {
-      const int charWidth = QFontMetrics(View->GetFont(), View->GetCanvas()).horizontalAdvance(QStringLiteral("Woqi")) / 4;
+      const int charWidth = GridCharWidth(View->GetFont(), View->GetCanvas());
       for (int i = 0; i < ds->FieldCount(); ++i) {
         TField* f = ds->Fields(i);
         if (!f->Visible()) continue;
@@ -194,7 +205,7 @@ void TGridTemplate::SetGrid(QObject* Value) {
 int TGridTemplate::CharWidth() const {
   IAmbDBGrid* g = GridIntf();
   if (!g) return 10;
-  return QFontMetrics(g->GetFont(), g->GetCanvas()).horizontalAdvance(QStringLiteral("Woqi")) / 4;
+  return GridCharWidth(g->GetFont(), g->GetCanvas());
 }
 
 void TGridTemplate::BuildFrom(const QStringList& Lines, bool Apply) {

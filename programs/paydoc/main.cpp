@@ -2,6 +2,7 @@
 #include "AmbApplication.h"
 #include "CntUslg.h"
 #include "DbToolsHooks.h"
+#include "FormBill.h"
 #include "FormProv.h"
 #include "GridOptions.h"
 #include "LibMainHooks.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   InstallPrintHooks();
   InstallEntryFormHooks();
   BONomerToResh = [] { return CngNomerToResh; };
+  // Invoices choose their contract among the contracts kept here.
+  BillSelectContractHook = SelectContract;
   TMainForm main;
   main.show();
   return app.exec();

@@ -133,8 +133,11 @@ const QStringList kLines = {QStringLiteral("Код;Code;6;1"), QStringLiteral("�
 
 TEST(GridTemplate, BuildsColumnsFromLinesInIndexOrder) {
   TFixture f;
-  const int cw = QFontMetrics(f.Form.Grid->font()).horizontalAdvance(QStringLiteral("Woqi")) / 4;
-  EXPECT_EQ(f.Template.CharWidth(), cw);
+  // Wide enough for a digit and the cell margins: "01.06.2024" fits a column of 10.
+  const QFontMetrics fm(f.Form.Grid->font());
+  const int cw = f.Template.CharWidth();
+  EXPECT_GT(cw, fm.horizontalAdvance(QLatin1Char('0')));
+  EXPECT_GE(10 * cw, fm.horizontalAdvance(QStringLiteral("01.06.2024")) + 6);
   EXPECT_TRUE(f.G()->IsDefaultColumns());
   f.Template.SetDefFields(kLines);
   EXPECT_FALSE(f.G()->IsDefaultColumns());

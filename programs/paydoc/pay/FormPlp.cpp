@@ -22,6 +22,7 @@
 #include "FormFileList.h"
 #include "GridPlpOsnov.h"
 #include "JPanel.h"
+#include "PayRequests.h"
 #include "PaySection.h"
 #include "RefClass.h"
 #include "UsrRights.h"
@@ -36,7 +37,9 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <libpq-fe.h>
 #include <cmath>
@@ -385,6 +388,21 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
     bl->insertWidget(0, ECurStat);
     bl->insertWidget(1, LExport);
   }
+  // The requests print this order; one being entered is saved first.
+  QAction* cash = AddCashRequestMenu(this, {1, 2});
+  QAction* refund = AddRefundRequestMenu(this, {1, 2});
+  if (cash || refund) {
+    nPrints = new QMenu(this);
+    nPrints->setObjectName(QStringLiteral("nPrints"));
+    for (QAction* a : {cash, refund})
+      if (a) nPrints->addAction(a);
+    BtnPrint = new QToolButton(PanelBtn);
+    BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+    BtnPrint->setText(QStringLiteral("Печать"));
+    BtnPrint->setMenu(nPrints);
+    BtnPrint->setPopupMode(QToolButton::InstantPopup);
+    if (auto* bl = qobject_cast<QBoxLayout*>(PanelBtn->layout())) bl->insertWidget(2, BtnPrint);
+  }
 
   QWidget* p2 = Pages->AddPage(QStringLiteral("Заявка на к/р"), QStringLiteral("TabDemand"));
   auto* v2 = new QVBoxLayout(p2);
@@ -619,15 +637,17 @@ void TFormPlp::ShowPartyLabels() {
   }
 }
 
-QString TFormPlp::ObligationCondition() const {
-  QString c = OwnCouNo() == 20 ? QStringLiteral("Cnt.RegCode<=20") : QStringLiteral("Cnt.RegCode=") + SqlIntLiteral(IntValue("RegCode"));
-  const QString rec = SqlIntLiteral(IntValue("CodeRec"));
+QString PlpObligationCondition(int RegCode, int CodeRec) {
+  QString c = OwnCouNo() == 20 ? QStringLiteral("Cnt.RegCode<=20") : QStringLiteral("Cnt.RegCode=") + SqlIntLiteral(RegCode);
+  const QString rec = SqlIntLiteral(CodeRec);
   c += QStringLiteral(" AND COALESCE(Cnt.IsBO,0)<>0 AND Cnt.SprCor=1 AND (Cnt.CodeCor=") + rec +
        QStringLiteral(" OR EXISTS (SELECT 1 FROM Firm F1 JOIN Firm F2 ON F2.INN=F1.INN WHERE F1.code=") + rec +
        QStringLiteral(" AND F2.code=Cnt.CodeCor AND COALESCE(F1.Del,0)=0 AND COALESCE(F2.Del,0)=0))") +
        QStringLiteral(" AND COALESCE(Cnt.Del,0)=0");
   return c;
 }
+
+QString TFormPlp::ObligationCondition() const { return PlpObligationCondition(IntValue("RegCode"), IntValue("CodeRec")); }
 
 void TFormPlp::EFixEnter() {
   TPaySection* s = PaySection();
@@ -741,7 +761,8 @@ void TFormPlp::CntCodeChanged(int Key) {
         return;
       }
       kind = k.ToInt();
-      kindName = text;
+      // The basis row names the kind, not its code.
+      kindName = ref->GetNameText();
     }
     if (!UpdateOsnovFromContract(ShownCntCode, Key, kind, kindName)) return;
   }
@@ -749,12 +770,9 @@ void TFormPlp::CntCodeChanged(int Key) {
   SetModified(true);
 }
 
-bool TFormPlp::UpdateOsnovFromContract(int OldKey, int NewKey, int KindCode, const QString& KindName) {
-  if (!Record) return false;
-  // The rows need the order's own key: a new order is written first.
-  if (IntValue("keyplp") <= 0 && !SaveFromPage()) return false;
-  const QString key = SqlIntLiteral(IntValue("keyplp"));
-  QStringList sql{QStringLiteral("BEGIN;")};
+QStringList OsnovFromContractSql(int KeyPlp, int OldKey, int NewKey, int KindCode, const QString& KindName) {
+  const QString key = SqlIntLiteral(KeyPlp);
+  QStringList sql;
   if (NewKey > 0)
     sql << QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc, Predmet, VidDocCode, OSN_PLAT)") +
                QStringLiteral(" SELECT ") + key + QStringLiteral(", ") + SqlStrLiteral(KindName.left(100)) +
@@ -764,6 +782,15 @@ bool TFormPlp::UpdateOsnovFromContract(int OldKey, int NewKey, int KindCode, con
     sql << QStringLiteral("DELETE FROM PlpOsnovanie O USING AmbContract C WHERE O.KeyPlp = ") + key +
                QStringLiteral(" AND C.KeyCnt = ") + SqlIntLiteral(OldKey) +
                QStringLiteral(" AND O.NumDoc IS NOT DISTINCT FROM C.NumCnt AND O.DateDoc IS NOT DISTINCT FROM C.DateCnt;");
+  return sql;
+}
+
+bool TFormPlp::UpdateOsnovFromContract(int OldKey, int NewKey, int KindCode, const QString& KindName) {
+  if (!Record) return false;
+  // The rows need the order's own key: a new order is written first.
+  if (IntValue("keyplp") <= 0 && !SaveFromPage()) return false;
+  QStringList sql{QStringLiteral("BEGIN;")};
+  sql << OsnovFromContractSql(IntValue("keyplp"), OldKey, NewKey, KindCode, KindName);
   sql << QStringLiteral("COMMIT;");
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());

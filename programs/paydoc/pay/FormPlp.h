@@ -6,7 +6,9 @@ class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 class TAmbFldRefLookup;
 class TAmbPageControl;
 class TDateEdit;
@@ -73,6 +75,9 @@ public:
   TFldEdit* ENumSed;
   TFldCheckBox* ECurStat;
   QLabel* LExport;
+  // "Печать" of the button bar: the order's requests; absent without the Excel report tables.
+  QToolButton* BtnPrint = nullptr;
+  QMenu* nPrints = nullptr;
   TFrameDemand* FrameDemand;
   TGridPlpOsnov* GridOsnov = nullptr;
   TFormFileList* FileList = nullptr;
@@ -127,6 +132,13 @@ private:
   bool SaveWithRemainderCheck(TFldsRec* Rec, bool Insert);
   void WriteRememberedValues();
 };
+
+// The budget obligations an order of centre RegCode to receiver CodeRec may take, as a
+// condition on the obligation reference's rows (alias Cnt).
+QString PlpObligationCondition(int RegCode, int CodeRec);
+// The statements that bring the basis rows of order KeyPlp in line with its obligation: a row of
+// kind KindCode for NewKey (when above 0), the rows taken from OldKey (when 1 or more) removed.
+QStringList OsnovFromContractSql(int KeyPlp, int OldKey, int NewKey, int KindCode, const QString& KindName);
 
 // The remainder check of an obligation inside the caller's transaction: the obligation row is
 // locked first, so two orders saved at once are checked one after the other. False, after the

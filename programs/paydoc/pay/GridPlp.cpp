@@ -156,6 +156,8 @@ TGridPlp::TGridPlp(QWidget* Parent) : TGridTools(Parent) {
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (Column && Column->FieldName().compare(QStringLiteral("RegCode"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
   };
+  // The obligation item's caption and the change rights follow the current row.
+  connect(Grid->GridModel(), &TAmbDBGridModel::CurrentRowChanged, this, [this](int) { RefreshActionControls(); });
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
     DrawCell(G, Col, Row, P, R, S);
   };

@@ -9,6 +9,7 @@ class TFltExist;
 class TFltField;
 class TFltBits;
 class TFltDate;
+class TDopMenu;
 
 // The list of payment orders: its query over plp with the receiver, payer, CBC and obligation
 // joins, its filters, the strike-out of withdrawn orders, and the defaults a new or copied
@@ -52,6 +53,8 @@ public:
   QAction* nSetCou = nullptr;
   QAction* nChgCosgu = nullptr;
   void nSetCouClick();
+  // "Установить БО" / "Снять БО" on the current order.
+  void nSetBOClick();
   void nChgCosguClick();
   void nRemoveClick();
   void nCopyToClick();
@@ -64,7 +67,11 @@ public:
   int CurrentKey();
   // Re-reads the list and puts the cursor on Key.
   void RefreshAt(int Key);
+  // Marks the rows of Keys (a re-read list has lost its marks).
+  void MarkKeys(const QList<int>& Keys);
   QAction* BtnRemove = nullptr;
+  // The register "Реестр платежных поручений" of the "Печать" menu.
+  TDopMenu* DopMenu = nullptr;
   QAction* nSetBO = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;

@@ -3,7 +3,12 @@
 #include "AmbDatabase.h"
 #include "AmbIniFile.h"
 #include "AmbSqlIniFile.h"
+#include "AmbQuery.h"
 #include "AmbVariant.h"
+#include "BrsRef.h"
+#include "CustomRef.h"
+#include "DopReport.h"
+#include "FormPlp.h"
 #include "CouSection.h"
 #include "DataSet.h"
 #include "FormString.h"
@@ -14,8 +19,11 @@
 #include "PlpRec.h"
 #include "PltPorForm.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
 #include "SessionSettings.h"
+#include "SqlUtils.h"
 
+#include <QtCore/QSet>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <algorithm>
@@ -23,6 +31,8 @@
 
 namespace {
 const QString kSection = QStringLiteral("GridPlp");
+// The budget obligations' reference.
+constexpr int kBoRef = 3000;
 }
 
 void TGridPlp::AddCommandItems() {
@@ -33,12 +43,14 @@ void TGridPlp::AddCommandItems() {
   connect(nChangeDateReg, &QAction::triggered, this, [this] { RunCommand([this] { nChangeDateRegClick(); }); });
   nCopyTo = AddPopupItem("nCopyTo", QStringLiteral("Копирование на новую дату ..."), 0);
   connect(nCopyTo, &QAction::triggered, this, [this] { RunCommand([this] { nCopyToClick(); }); });
-  // The list's "Печать" begins with the two requests.
+  // The list's "Печать" begins with the two requests and the register.
+  DopMenu = new TDopMenu(this);
   if (nPrints) {
     QAction* first = nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first();
-    for (QAction* a : {AddCashRequestMenu(this, {1, 2, 3, 5, 6, 7}), AddRefundRequestMenu(this, {1, 2, 3, 5, 6, 7})})
+    for (QAction* a : {AddCashRequestMenu(this, {1, 2, 3, 5, 6, 7}), AddRefundRequestMenu(this, {1, 2, 3, 5, 6, 7}), DopMenu->Item})
       if (a) nPrints->insertAction(first, a);
   }
+  connect(nSetBO, &QAction::triggered, this, [this] { RunCommand([this] { nSetBOClick(); }); });
   nSetCou = AddPopupItem("nSetCou", QStringLiteral("Установить ЦОУ"), 0);
   connect(nSetCou, &QAction::triggered, this, [this] { RunCommand([this] { nSetCouClick(); }); });
   nChgCosgu = AddPopupItem("nChgCosgu", QStringLiteral("Изменение отмеченных"), 0);
@@ -81,6 +93,21 @@ void TGridPlp::RefreshAt(int Key) {
   if (Key > 0) LocateKey(Variant(Key));
   Reopen();
   UpdateCommands();
+}
+
+void TGridPlp::MarkKeys(const QList<int>& Keys) {
+  TDataSet* ds = GetDataSet();
+  TAmbDBGrid* grid = DataGrid();
+  if (!ds || !grid || !ds->Active() || ds->IsEmpty() || Keys.isEmpty()) return;
+  const QSet<int> wanted(Keys.begin(), Keys.end());
+  std::vector<TBookmark> marks;
+  const TBookmark here = ds->GetBookmark();
+  ds->DisableControls();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (wanted.contains(ds->FieldByName(QStringLiteral("keyplp"))->AsInteger())) marks.push_back(ds->GetBookmark());
+  ds->GotoBookmark(here);
+  ds->EnableControls();
+  grid->SelectedRows().InsertAll(marks);
 }
 
 void TGridPlp::nRemoveClick() {
@@ -217,6 +244,7 @@ void TGridPlp::nSetCouClick() {
   const QList<int> keys = MarkedKeys();
   SetPlpCou(keys, cou);
   RefreshAt(key);
+  MarkKeys(keys);
   ShowMessage(QStringLiteral("ЦОУ проставлено"));
 }
 
@@ -234,4 +262,63 @@ void TGridPlp::nChgCosguClick() {
   const QList<int> changed = SetPlpCosgu(MarkedKeys(), cosgu);
   if (grid) grid->SelectedRows().Clear();
   if (!changed.isEmpty()) RefreshAt(key);
+}
+
+void TGridPlp::nSetBOClick() {
+  const int key = CurrentKey();
+  if (key <= 0) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().SetText(QStringLiteral("SELECT COALESCE(CntCode,0) AS CntCode, COALESCE(RegCode,0) AS RegCode, COALESCE(CodeRec,0) AS CodeRec,"
+                                 " COALESCE(SumDoc,0) AS SumDoc, DateSend FROM plp WHERE keyplp = ") + SqlIntLiteral(key));
+  RunQuery(&q, true);
+  if (q.Eof()) return;
+  const int old = q.FieldByName(QStringLiteral("CntCode"))->AsInteger();
+  const int cou = q.FieldByName(QStringLiteral("RegCode"))->AsInteger();
+  const int receiver = q.FieldByName(QStringLiteral("CodeRec"))->AsInteger();
+  const Currency sum = q.FieldByName(QStringLiteral("SumDoc"))->AsCurrency();
+  // The basis rows of an exported order stay as they were sent.
+  const bool exported = !q.FieldByName(QStringLiteral("DateSend"))->IsNull();
+  q.Close();
+  if (old >= 1) {
+    SetPlpObligation(key, old, 0, !exported);
+    RefreshAt(key);
+    return;
+  }
+  TCustomRef* ref = CurrentRefList().FindOrCreate(kBoRef);
+  if (!ref) return;
+  Variant chosen;
+  QString text;
+  {
+    // The obligations of the order's centre and receiver, for this choice only.
+    struct TRestore {
+      TCustomRef* Ref;
+      QString Where;
+      ~TRestore() { Ref->Where = Where; }
+    } restore{ref, ref->Where};
+    ref->Where = PlpObligationCondition(cou, receiver);
+    if (!ref->SelectValue(chosen, text, true, true) || RefKeyIsEmpty(chosen)) return;
+  }
+  const int cnt = chosen.ToInt();
+  q.SQL().SetText(QStringLiteral("SELECT KeyCnt FROM AmbContract WHERE KeyCnt = ") + SqlIntLiteral(cnt));
+  RunQuery(&q, true);
+  const bool readable = !q.Eof();
+  q.Close();
+  if (cnt <= 0 || !readable) return;
+  // Refused before the kind of basis document is asked; checked again under the lock on write.
+  if (!CheckBoRemainder(cnt, key, sum)) return;
+  int kind = 0;
+  QString kindName;
+  if (!exported) {
+    Variant k;
+    QString code;
+    TCustomRef* kinds = VidDocRef();
+    if (kinds && kinds->SelectValue(k, code, true, true) && !RefKeyIsEmpty(k)) {
+      kind = k.ToInt();
+      kindName = kinds->GetNameText();
+    } else
+      ShowMessage(QStringLiteral("Не выбран вид документа основания"));
+  }
+  if (!SetPlpObligation(key, old, cnt, kind > 0, kind, kindName)) return;
+  RefreshAt(key);
 }

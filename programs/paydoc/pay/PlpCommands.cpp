@@ -173,3 +173,41 @@ QList<int> SetPlpCosgu(const QList<int>& Keys, const QString& Cosgu) {
       KeyList(changed) + QLatin1Char(')'));
   return changed;
 }
+
+bool SetPlpObligation(int Key, int OldCnt, int Cnt, bool Basis, int KindCode, const QString& KindName) {
+  TAmbDatabase* db = CurrentDatabase();
+  if (!db) return false;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  db->FinishPending();
+  Exec(db, "BEGIN");
+  try {
+    QStringList sql;
+    if (Cnt > 0) {
+      q.SQL().SetText(QStringLiteral("SELECT COALESCE(SumDoc,0) FROM plp WHERE keyplp = ") + SqlIntLiteral(Key) +
+                      QStringLiteral(" FOR UPDATE"));
+      RunQuery(&q, true);
+      const bool found = !q.Eof();
+      const Currency sum = found ? q.Fields(0)->AsCurrency() : Currency();
+      q.Close();
+      if (!found || !CheckBoRemainder(Cnt, Key, sum)) {
+        Exec(db, "ROLLBACK");
+        return false;
+      }
+      sql << QStringLiteral("UPDATE plp SET CntCode = ") + SqlIntLiteral(Cnt) +
+                 QStringLiteral(", NumObyaz = (SELECT LEFT(NumBOOFK, 30) FROM AmbContract WHERE KeyCnt = ") + SqlIntLiteral(Cnt) +
+                 QStringLiteral(") WHERE keyplp = ") + SqlIntLiteral(Key) + QLatin1Char(';');
+    } else {
+      sql << QStringLiteral("UPDATE plp SET CntCode = NULL, NumObyaz = NULL WHERE keyplp = ") + SqlIntLiteral(Key) + QLatin1Char(';');
+    }
+    if (Basis) sql << OsnovFromContractSql(Key, OldCnt, Cnt, KindCode, KindName);
+    q.SQL().Assign(sql);
+    RunQuery(&q, false);
+    q.Close();
+    Exec(db, "COMMIT");
+  } catch (...) {
+    Exec(db, "ROLLBACK");
+    throw;
+  }
+  return true;
+}

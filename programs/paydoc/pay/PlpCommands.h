@@ -35,3 +35,9 @@ void SetPlpCou(const QList<int>& Keys, int Cou);
 
 // The COSGU of the orders not removed; answers the keys changed.
 QList<int> SetPlpCosgu(const QList<int>& Keys, const QString& Cosgu);
+
+// Binds order Key to obligation Cnt, or clears its obligation OldCnt when Cnt is 0, in one
+// transaction: a new obligation's remainder is checked under its lock (false, after the message,
+// when it refuses) and its treasury number becomes the order's; with Basis the basis rows
+// follow (a row of kind KindCode for the new obligation, the old one's rows removed).
+bool SetPlpObligation(int Key, int OldCnt, int Cnt, bool Basis, int KindCode = 0, const QString& KindName = QString());

@@ -2,15 +2,19 @@
 // on the test database.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbApplication.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BankArm.h"
+#include "CntUslg.h"
+#include "CustomRef.h"
 #include "CouSection.h"
 #include "CustomMainForm.h"
 #include "DataSet.h"
 #include "DBFlt.h"
+#include "DopReport.h"
 #include "AmbFldRefLookup.h"
 #include "DateEdit.h"
 #include "FldComboBox.h"
@@ -30,7 +34,9 @@
 #include "LibMainHooks.h"
 #include "MainForm.h"
 #include "PgConnection.h"
+#include "PayRequests.h"
 #include "PaySection.h"
+#include "PlpDialogs.h"
 #include "PlpRec.h"
 #include "RefClass.h"
 #include "Prompter.h"
@@ -38,6 +44,8 @@
 #include "SessionSettings.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "XLObjectSimple.h"
+#include "XLWorkbook.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -45,14 +53,17 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pugixml.hpp>
 #include <ostream>
 #include <thread>
 
@@ -61,6 +72,51 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
+
+// The non-empty cells of a workbook's first sheet, row by row, joined by "|".
+QStringList SheetRows(const QString& File) {
+  TXLWorkbook book;
+  book.LoadFromFile(File);
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c"))
+      if (const QString v = book.CellString(c); !v.isEmpty()) cells << v;
+    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+void StoreTemplate(const QString& Arm, const QString& Name, const QByteArray& Template) {
+  TAmbQuery q;
+  q.SetParamCheck(true);
+  q.SQL().Assign({QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES (:a, :n, :t)")});
+  q.SetParamValue(QStringLiteral("a"), Variant(Arm));
+  q.SetParamValue(QStringLiteral("n"), Variant(Name));
+  q.SetParamValue(QStringLiteral("t"), Variant(Template));
+  q.ExecSQL();
+}
+
+// The workbooks sent to the printer, kept in Dir.
+struct TPrintedBooks {
+  TPrintedBooks() {
+    XLPrintWorkbookHook = [this](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+      const QString copy = Dir.filePath(QStringLiteral("print%1.xlsx").arg(Files.size()));
+      QFile::copy(File, copy);
+      Files << copy;
+      return true;
+    };
+  }
+  ~TPrintedBooks() { XLPrintWorkbookHook = nullptr; }
+  QTemporaryDir Dir;
+  QStringList Files;
+};
+
+QAction* KindItem(QAction* Report, int Kind) {
+  for (QAction* a : Report->menu()->actions())
+    if (a->property("Kind").toInt() == Kind) return a;
+  return nullptr;
+}
 
 // The main window without the workstation's start (the test's database is already open); the
 // visibility rules run as the start would run them.
@@ -144,6 +200,18 @@ protected:
     for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keyplp"))->AsInteger();
     std::sort(keys.begin(), keys.end());
     return keys;
+  }
+  // Marks the rows of Keys as a user ticks them.
+  void Mark(TGridPlp* List, const QList<int>& Keys) {
+    TDataSet* ds = List->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (Keys.contains(ds->FieldByName(QStringLiteral("keyplp"))->AsInteger()))
+        List->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  }
+  void GoTo(TGridPlp* List, int Key) {
+    TDataSet* ds = List->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == Key) return;
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
@@ -460,34 +528,176 @@ TEST_F(PlpWindowsTest, ListCommandsOnTheCurrentOrder) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Экспортированные записи изменять нельзя")});
 }
 
-// "Установить ЦОУ" with nothing marked changes only the current order.
-TEST_F(PlpWindowsTest, SetCentreOnTheCurrentOrder) {
+// "Установить ЦОУ": the marked orders, or the current one alone (which becomes marked), take
+// the centre and stay marked after the list is read again.
+TEST_F(PlpWindowsTest, SetCentreKeepsTheMarks) {
   TGridPlp* list = OpenList();
-  TDataSet* ds = list->GetDataSet();
-  for (ds->First(); !ds->Eof(); ds->Next())
-    if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == 2) break;
-  ASSERT_EQ(list->CurrentKey(), 2);
+  list->FltCou->SetIsOn(false);
+  list->Reopen();
   EXPECT_EQ(list->nSetCou->text(), U("Установить ЦОУ"));
   EXPECT_EQ(list->nChgCosgu->text(), U("Изменение отмеченных"));
-  QString chosen;
-  QTimer::singleShot(0, [&] {
-    auto* form = qobject_cast<TFormString*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->windowTitle(), U("Смена ЦОУ"));
-    for (const QString& c : form->Choices())
-      if (!c.startsWith(QStringLiteral("20 "))) chosen = c;
-    form->SetValue(chosen);
-    form->BtnOkClick();
-  });
+  struct Case {
+    QList<int> Marked, Changed;
+  };
+  const Case cases[] = {{{}, {2}}, {{1, 5}, {1, 5}}};
+  for (const Case& c : cases) {
+    Admin->Exec(QStringLiteral("UPDATE plp SET RegCode = 20 WHERE keyplp <> 4"));
+    list->Reopen();
+    Mark(list, c.Marked);
+    GoTo(list, 2);
+    QString chosen;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TFormString*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      EXPECT_EQ(form->windowTitle(), U("Смена ЦОУ"));
+      for (const QString& choice : form->Choices())
+        if (!choice.startsWith(QStringLiteral("20 "))) chosen = choice;
+      form->SetValue(chosen);
+      form->BtnOkClick();
+    });
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    list->nSetCouClick();
+    ASSERT_FALSE(chosen.isEmpty());
+    const QString cou = chosen.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(prompter.Texts(), QStringList{U("ЦОУ проставлено")});
+    QStringList changed;
+    for (int k : c.Changed) changed << QString::number(k);
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keyplp::text, ',' ORDER BY keyplp) FROM plp WHERE RegCode = ") + cou),
+              changed.join(QLatin1Char(',')));
+    EXPECT_EQ(list->CurrentKey(), 2);
+    EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), c.Changed.size());
+    EXPECT_EQ(list->MarkedKeys(), c.Changed);
+    list->DataGrid()->SelectedRows().Clear();
+  }
+}
+
+// "Изменение отмеченных": the dialog's COSGU goes to the marked orders but the removed one, and
+// the changed rows lose their marks.
+TEST_F(PlpWindowsTest, ChangeCosguThroughTheDialog) {
+  TGridPlp* list = OpenList();
+  Mark(list, {2, 3});
+  GoTo(list, 1);
+  bool shown = false;
+  // Runs once the dialog is up (opening it may process events first).
+  std::function<void()> answer = [&] {
+    auto* form = qobject_cast<TFormPlpChgCosgu*>(QApplication::activeModalWidget());
+    if (!form) {
+      QTimer::singleShot(10, answer);
+      return;
+    }
+    shown = true;
+    EXPECT_TRUE(form->windowTitle().startsWith(U("Изменение отмеченных")));
+    form->CbCosgu->setChecked(true);
+    form->Record->FieldByName(QStringLiteral("COSGU"))->SetAsString(QStringLiteral("226"));
+    form->ECOSGU->ShowFieldValue();
+    form->BtnOk->click();
+  };
+  QTimer::singleShot(0, answer);
+  amb::test::ScriptedPrompter prompter;
+  list->nChgCosguClick();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keyplp || ':' || COSGU, ',' ORDER BY keyplp) FROM plp WHERE keyplp <= 5")),
+            QStringLiteral("1:223,2:226,3:223,4:223,5:223"));
+  EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+  EXPECT_EQ(list->CurrentKey(), 1);
+}
+
+// "Установить БО" offers the obligations of the order's centre and receiver, binds the chosen
+// one with its treasury number and a basis row of the chosen kind; "Снять БО" takes both back.
+// An obligation whose remainder is too small is refused before the kind is asked.
+TEST_F(PlpWindowsTest, SetAndClearTheObligation) {
+  Admin->Exec(U("DELETE FROM reference WHERE code = 9201;"
+                "INSERT INTO reference (code, type, shifr, name) VALUES (9201, 'VidDoc', '01', 'Договор поставки');"));
+  TGridPlp* list = OpenList();
+  // The obligations library registers the reference.
+  ASSERT_TRUE(CntUslgRef());
+  QStringList offered;
+  int kinds = 0;
+  const auto saved = TRefClass::RunSelectWindow;
+  TRefClass::RunSelectWindow = [&](TRefClass& Ref, const TRefSelectRequest&) {
+    if (Ref.GetNumber() == kCntUslgBORef) {
+      offered << Admin->Scalar(QStringLiteral("SELECT string_agg(KeyCnt::text, ',' ORDER BY KeyCnt) FROM AmbContract Cnt WHERE ") +
+                               Ref.GetWhere());
+      return Variant(2);
+    }
+    ++kinds;
+    return Variant(9201);
+  };
+  const auto order = [this] {
+    return Admin->Scalar(U("SELECT COALESCE(CntCode::text, '-') || ':' || COALESCE(NumObyaz, '-') || ':' ||"
+                           " COALESCE((SELECT string_agg(VidDoc || '/' || NumDoc || '/' || VidDocCode, ',') FROM PlpOsnovanie"
+                           " WHERE KeyPlp = 5), '-') FROM plp WHERE keyplp = 5"));
+  };
+  amb::test::ScriptedPrompter prompter;
+  GoTo(list, 5);
+  EXPECT_EQ(list->nSetBO->text(), U("Установить БО"));
+  // 800.00 against 500.00 left.
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET SumRub = 500 WHERE KeyCnt = 2"));
+  prompter.Answer(IDOK);
+  list->nSetBOClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сумма по платежному поручению больше, чем остаток по бюджетному обязательству")});
+  EXPECT_EQ(kinds, 0);
+  EXPECT_EQ(order(), QStringLiteral("-:-:-"));
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET SumRub = 5000 WHERE KeyCnt = 2"));
+  list->nSetBOClick();
+  EXPECT_EQ(offered, QStringList({QStringLiteral("2"), QStringLiteral("2")}));
+  EXPECT_EQ(kinds, 1);
+  EXPECT_EQ(order(), U("2:0356-18:Договор поставки/В-3/9201"));
+  EXPECT_TRUE(CurrentRefList().FindOrCreate(kCntUslgBORef)->Where.isEmpty());
+  EXPECT_EQ(list->CurrentKey(), 5);
+  EXPECT_EQ(list->nSetBO->text(), U("Снять БО"));
+  list->nSetBOClick();
+  EXPECT_EQ(order(), QStringLiteral("-:-:-"));
+  EXPECT_EQ(list->nSetBO->text(), U("Установить БО"));
+  TRefClass::RunSelectWindow = saved;
+}
+
+// "Реестр платежных поручений" follows the two requests in "Печать"; without a template it
+// says so and prints nothing; with one it lists the list's orders not removed (an order never
+// removed has no mark at all) under the period of the date filter.
+TEST_F(PlpWindowsTest, RegisterOfTheListedOrders) {
+  Admin->Exec(U("DELETE FROM XLReportHdr WHERE Arm = 'paydoc';"
+                "UPDATE plp SET DateReg = make_date(2024, 3, keyplp); UPDATE plp SET FlgRemoved = NULL WHERE keyplp = 2;"));
+  TGridPlp* list = OpenList();
+  list->FltDateReg->SetIsOn(true);
+  list->FltDateReg->SetMinOn(true);
+  list->FltDateReg->SetMinValue(TDateTime::EncodeDate(2024, 3, 1).Value());
+  list->FltDateReg->SetMaxOn(true);
+  list->FltDateReg->SetMaxValue(TDateTime::EncodeDate(2024, 3, 31).Value());
+  list->Reopen();
+  ASSERT_EQ(Keys(list), QList<int>({1, 2, 3, 5}));
+  ASSERT_GE(list->nPrints->actions().size(), 3);
+  QAction* item = list->nPrints->actions()[2];
+  EXPECT_EQ(item->text(), U("Реестр платежных поручений"));
+  QStringList kinds;
+  for (QAction* a : item->menu()->actions()) kinds << a->text();
+  EXPECT_EQ(kinds, QStringList({U("Печать"), U("Просмотр"), U("Настройка"), U("Редакция шаблона")}));
+  list->nPrints->popup(list->mapToGlobal(QPoint(0, 0)));
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(list->nPrints, amb::test::screensFolder() + QStringLiteral("/paydoc_plp_list_print_menu.png")));
+  list->nPrints->hide();
+
+  TPrintedBooks printed;
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
-  list->nSetCouClick();
-  ASSERT_FALSE(chosen.isEmpty());
-  const QString cou = chosen.section(QLatin1Char(' '), 0, 0);
-  EXPECT_EQ(prompter.Texts(), QStringList{U("ЦОУ проставлено")});
-  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keyplp || ':' || RegCode, ',' ORDER BY keyplp) FROM plp "
-                                         "WHERE keyplp IN (1, 2)")),
-            QStringLiteral("1:20,2:") + cou);
+  KindItem(item, 1)->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нет шаблона")});
+  EXPECT_TRUE(printed.Files.isEmpty());
+  StoreTemplate(QStringLiteral("paydoc"), U("Реестр пл. пор."), PlpRegisterDemoTemplate());
+  GoTo(list, 2);
+  KindItem(item, 1)->trigger();
+  ASSERT_EQ(printed.Files.size(), 1);
+  const QStringList rows = SheetRows(printed.Files.first());
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_EQ(rows.first(), U("Реестр заявок на кассовый расход с 01.03.2024 по 31.03.2024"));
+  const QString all = rows.join(QLatin1Char('\n'));
+  for (const char* fix : {"Электроэнергия за октябрь", "Электроэнергия, доплата", "Из казначейства"})
+    EXPECT_TRUE(all.contains(U(fix))) << fix << "\n" << all.toStdString();
+  EXPECT_FALSE(all.contains(U("Ошибочный платеж"))) << all.toStdString();
+  EXPECT_EQ(rows.size(), 5) << all.toStdString();
+  EXPECT_EQ(list->CurrentKey(), 2);
 }
 
 // A table without the export date: no column, the filter off and locked, no view rule.
@@ -817,6 +1027,56 @@ TEST_F(PlpFormTest, Pictures) {
   auto again = Open(1, actView);
   EXPECT_FALSE(again->pText->Minimized());
   again->BtnCancelClick();
+}
+
+// The edit window's "Печать" holds the two requests; a new order is saved before its request
+// prints, and one whose save is refused prints nothing.
+TEST_F(PlpFormTest, RequestFromTheEditWindowSavesFirst) {
+  Admin->Exec(U("DELETE FROM XLReportHdr WHERE Arm = 'VErod'; DELETE FROM BuhCOSGU;"
+                "INSERT INTO BuhCOSGU (Shifr, Name) VALUES ('223', 'Коммунальные услуги');"));
+  StoreTemplate(QStringLiteral("VErod"), U("Заявка на кассовый расход"), PayRequestDemoTemplate(TPayRequestKind::Cash));
+  auto rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(77);
+  rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
+  rec->FieldByName(QStringLiteral("CodeRec"))->SetAsInteger(3);
+  rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(100));
+  rec->FieldByName(QStringLiteral("Name_Rec"))->SetAsString(U("Водоканал"));
+  rec->FieldByName(QStringLiteral("Account_Rec"))->SetAsString(QStringLiteral("1"));
+  rec->FieldByName(QStringLiteral("Bank_Rec"))->SetAsString(U("Б"));
+  std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, actAdd, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->BtnPrint);
+  EXPECT_EQ(form->BtnPrint->text(), U("Печать"));
+  QStringList items;
+  for (QAction* a : form->nPrints->actions()) items << a->text();
+  EXPECT_EQ(items, QStringList({U("Заявка на кассовый расход"), U("Заявка на возврат")}));
+  QAction* print = KindItem(form->nPrints->actions()[0], 1);
+  ASSERT_TRUE(print);
+  TPrintedBooks printed;
+  amb::test::ScriptedPrompter prompter;
+  // Without its COSGU the order is not saved; the refusal reaches the user as the application
+  // shows any error of a menu command.
+  prompter.Answer(IDOK);
+  try {
+    print->trigger();
+  } catch (...) {
+    TAmbApplication::HandleException(std::current_exception());
+  }
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!")});
+  EXPECT_TRUE(printed.Files.isEmpty());
+  const QString saved = QStringLiteral("SELECT COALESCE(NULLIF(max(COSGU), ''), '-') FROM plp WHERE NumDoc = 77");
+  EXPECT_EQ(Admin->Scalar(saved), QStringLiteral("-"));
+  prompter.Clear();
+  rec->FieldByName(QStringLiteral("COSGU"))->SetAsString(QStringLiteral("223"));
+  form->ECOSGU->ShowFieldValue();
+  print->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_EQ(Admin->Scalar(saved), QStringLiteral("223"));
+  ASSERT_EQ(printed.Files.size(), 1);
+  EXPECT_TRUE(SheetRows(printed.Files.first()).contains(U("ЗАЯВКА НА КАССОВЫЙ РАСХОД № 77")));
+  form->BtnCancelClick();
 }
 
 }  // namespace
