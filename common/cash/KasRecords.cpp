@@ -134,7 +134,8 @@ bool TKasOrdRec::Update() {
   if (!FCopy || CompareRecords(*this, *FCopy, QStringLiteral("Code"), false) != 0)
     if (TFldRec* f = FindField(QStringLiteral("Shuser"))) f->SetAsString(LoginOf(*this));
   const bool ok = TTableRec::Update();
-  Snapshot();
+  // A failed save keeps the old copy, so that its retry still counts as a change.
+  if (ok) Snapshot();
   return ok;
 }
 

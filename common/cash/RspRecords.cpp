@@ -66,14 +66,15 @@ bool TRspCardRec::Read() {
 bool TRspCardRec::Insert() {
   StampAuthor(*this);
   const bool ok = TTableRec::Insert();
-  Snapshot(FCopy, *this);
+  if (ok) Snapshot(FCopy, *this);
   return ok;
 }
 
 bool TRspCardRec::Update() {
   if (Changed(*this, FCopy, QStringLiteral("KeyRsp"))) SetText(*this, "Shuser", LoginOf(*this));
   const bool ok = TTableRec::Update();
-  Snapshot(FCopy, *this);
+  // A failed save keeps the old copy, so that its retry still counts as a change.
+  if (ok) Snapshot(FCopy, *this);
   return ok;
 }
 
@@ -120,14 +121,15 @@ bool TRspDocRec::Insert() {
       doc->SetAsInteger(IntOf(*this, QStringLiteral("Code")));
       SetModified(false);
     }
-  Snapshot(FCopy, *this);
+  if (ok) Snapshot(FCopy, *this);
   return ok;
 }
 
 bool TRspDocRec::Update() {
   if (Changed(*this, FCopy, QStringLiteral("Code"))) SetText(*this, "Shuser", LoginOf(*this));
   const bool ok = TTableRec::Update();
-  Snapshot(FCopy, *this);
+  // A failed save keeps the old copy, so that its retry still counts as a change.
+  if (ok) Snapshot(FCopy, *this);
   return ok;
 }
 
