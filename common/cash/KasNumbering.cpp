@@ -83,7 +83,7 @@ void LockOrderSeries(TAmbQuery* Query, const TFldsRec& Order, const TKasNumberin
   if (key.isEmpty()) return;
   TAmbVirtualDatabase* db = Query->Connection();
   if (!db || !db->Handle() || PQtransactionStatus(db->Handle()) != PQTRANS_INTRANS)
-    throw EAmbError(QStringLiteral("Номер ордера присваивается только внутри транзакции"));
+    throw EAmbError(QStringLiteral("LockOrderSeries needs an open transaction"));
   Query->Close();
   RunQueryLines(Query, false, {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") + SqlStrLiteral(key) + QStringLiteral("));")});
   Query->Close();
