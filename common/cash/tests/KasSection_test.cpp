@@ -274,6 +274,23 @@ TEST_F(KasNumberingTest, TwoConnectionsPostingAtOnce) {
             QStringLiteral("1,2"));
 }
 
+// Posting a stored order numbers it in the update's transaction; outside a transaction the
+// series lock is refused.
+TEST_F(KasNumberingTest, PostingAStoredOrderNumbersIt) {
+  TKasOrdRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(2)));
+  rec.FieldByName(QStringLiteral("Stat"))->SetAsInteger(0);
+  rec.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::EncodeDate(2024, 2, 1));
+  TKasNumbering rule;
+  rule.OwnCou = 5;
+  rec.NumberOnSave = &rule;
+  ASSERT_TRUE(rec.Update());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NumDoc FROM KASSORDER WHERE Code=2")), QStringLiteral("1"));
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  EXPECT_THROW(LockOrderSeries(&q, rec, rule), EAmbError);
+}
+
 // The advance section's probes and rights of the program's group.
 TEST_F(KasSectionTest, AdvanceSection) {
   Arm->SetTitle(QStringLiteral("Подотчетные лица"));
