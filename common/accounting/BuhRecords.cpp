@@ -294,7 +294,16 @@ bool TBODTableRec::DoInsert() {
 bool TBODTableRec::DoUpdate() {
   SetIfPresent(*this, QStringLiteral("Shuser"), CurrentLoginName().left(8));
   LowerTableIds(*this);
-  return TTableRec::DoUpdate();
+  if (!TTableRec::DoUpdate()) return false;
+  // The database keeps the centres of the entries it replaces; entries that had none before
+  // (the first template of a document) take the own centre, as on insert.
+  const QString reg = SqlIntStr(OwnCouNo());
+  RunStep({QStringLiteral("UPDATE BUHPROV SET Reg=COALESCE(Reg,") + reg + QStringLiteral("),DebReg=COALESCE(DebReg,") + reg +
+               QStringLiteral("),CreReg=COALESCE(CreReg,") + reg + QLatin1Char(')'),
+           QStringLiteral("WHERE OperDocCode=") + SqlIntStr(Int(*this, QStringLiteral("Code"))),
+           QStringLiteral("AND (Reg IS NULL OR DebReg IS NULL OR CreReg IS NULL)")},
+          false);
+  return true;
 }
 
 TBuhRbsLstRec::TBuhRbsLstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BuhRbsLst"), QStringLiteral("Id")); }

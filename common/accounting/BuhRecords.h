@@ -110,7 +110,8 @@ public:
   void ClearValues() override;
 };
 
-// A document of a typical operation; its entries take the own centre.
+// A document of a typical operation; its entries (made by the database from its template)
+// take the own centre when they have none.
 class TBODTableRec : public TTableRec {
 public:
   explicit TBODTableRec(const QString& DatabaseName = QString());

@@ -1,4 +1,5 @@
 #include "GridProv.h"
+#include "FormProvs.h"
 
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
@@ -792,6 +793,7 @@ void ShowBuhProvGrid() {
 }
 
 void InstallEntryBookHooks() {
+  InstallOperationWindowHooks();
   SelectEntriesHook = [](TGridParProv* List, int BudCode, std::vector<int>& Keys) {
     (void)List;
     Keys.clear();

@@ -55,7 +55,7 @@ constexpr int kEmpRef = 3;
 constexpr int kBudgetRefNo = 31;
 constexpr int kServiceContracts = 600;
 const QString kAdvancePlace = QStringLiteral("АВАНС");
-const char* const kPrintConfigs[] = {"SchFac", "PltTreb", "PltTrebA", "PltTrebPor", "Schet", "ActVR"};
+const char* const kPrintConfigs[] = {"SchFac", "PltTreb", "PltTrebA", "PltTrebPor", "Schet", "ActVR", "ActWS"};
 
 TBilCustomSection* Section() {
   try {

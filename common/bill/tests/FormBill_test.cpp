@@ -305,6 +305,10 @@ TEST_F(FormBillTest, AdvanceInvoiceItem) {
     f->MenuPrintPopup();
     EXPECT_EQ(f->AvSchFacItem->isEnabled(), c.Enabled) << c.PayDate << ' ' << c.BlockSum;
   }
+  // The acts of work and of works and services print from the same menu.
+  TFormBill* f = Open(50);
+  for (const char* name : {"nPrnActVR", "nPrnActWS"})
+    EXPECT_NE(f->MenuPrint->findChild<QMenu*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
 // The contract comes from the program's choice; a typed number or date drops the link.

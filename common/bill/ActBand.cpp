@@ -1,0 +1,100 @@
+#include "ActBand.h"
+
+#include "DataSet.h"
+#include "DisplayFormats.h"
+
+namespace amb::bill::act {
+
+TprLabel* Label(QWidget* Band, int X, int Y, int W, int H, const QString& Text, const char* Name, TAlignment Align,
+                int PixelSize, bool Bold, TAmbFrameTypes Frame) {
+  auto* l = new TprLabel(Band, Text);
+  l->SetAutoSize(false);
+  l->setGeometry(X, Y, W, H);
+  l->SetTransparent(true);
+  l->SetAlignment(Align);
+  l->SetFrameType(Frame);
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setPixelSize(PixelSize);
+  font.setBold(Bold);
+  l->setFont(font);
+  if (Name) l->setObjectName(QString::fromLatin1(Name));
+  return l;
+}
+
+TprDBText* DBText(QWidget* Band, TDataSource* Source, const char* Field, int X, int Y, int W, int H) {
+  auto* t = new TprDBText(Band);
+  t->SetAutoSize(false);
+  t->setGeometry(X, Y, W, H);
+  t->SetTransparent(true);
+  t->SetDataSource(Source);
+  t->SetDataField(QString::fromLatin1(Field));
+  t->setObjectName(QString::fromLatin1(Field));
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setPixelSize(kPx8);
+  font.setBold(true);
+  t->setFont(font);
+  return t;
+}
+
+bool HasField(TDataSet* D, const char* Field) { return D && D->Active() && D->FindField(QString::fromLatin1(Field)); }
+
+QString Text(TDataSet* D, const char* Field) {
+  TField* f = D && D->Active() && !D->IsEmpty() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
+  return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+QString Trimmed(TDataSet* D, const char* Field) { return Text(D, Field).trimmed(); }
+
+TDateTime Date(TDataSet* D, const char* Field) {
+  TField* f = D && D->Active() && !D->IsEmpty() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
+  return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
+}
+
+Currency Money(TDataSet* D, const char* Field) {
+  TField* f = D && D->Active() && !D->IsEmpty() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
+  return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+
+void RestoreLayout(TPrintPanel* Band) {
+  for (QWidget* w : Band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!w->property("DesignY").isValid()) w->setProperty("DesignY", w->y());
+    w->move(w->x(), w->property("DesignY").toInt());
+    if (w->property("Collapsed").toBool()) {
+      w->setProperty("Collapsed", false);
+      w->show();
+    }
+  }
+  if (!Band->property("DesignH").isValid()) Band->setProperty("DesignH", Band->height());
+  Band->resize(Band->width(), Band->property("DesignH").toInt());
+}
+
+namespace {
+bool Shown(const QWidget* W) { return !(W->isHidden() && W->testAttribute(Qt::WA_WState_ExplicitShowHide)); }
+}  // namespace
+
+void CollapsePair(TPrintPanel* Band, TprLabel* First, TprLabel* Second) {
+  if (!Shown(First) && !Shown(Second)) return;
+  if (!First->Caption().isEmpty() || !Second->Caption().isEmpty()) return;
+  const int bottom = First->y() + First->height();
+  const int step = First->height();
+  for (QWidget* w : Band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != First && w != Second && w->y() >= bottom) w->move(w->x(), w->y() - step);
+  for (TprLabel* l : {First, Second}) {
+    l->setProperty("Collapsed", true);
+    l->hide();
+  }
+  Band->resize(Band->width(), Band->height() - step);
+}
+
+void Split(const QList<TprLabel*>& Labels, const QString& Text) {
+  for (TprLabel* l : Labels) l->SetCaption(QString());
+  SplitTextToLabels(Labels, Text);
+}
+
+QString SumFigures(Currency Sum) {
+  return FormatCurr(QStringLiteral("###0.##"), Sum.Round(2, TRoundMode::HalfAway));
+}
+
+QString BlankYearText() { return QString::number(QDate::currentDate().year()).left(2) + QStringLiteral("    "); }
+
+}  // namespace amb::bill::act

@@ -1,0 +1,42 @@
+#pragma once
+// Helpers the act forms share: laying labels out on a band, reading the act's row, putting the
+// band back to its designed layout before each act and closing up empty lines.
+#include "Currency.h"
+#include "AmbDateTime.h"
+#include "PrintPanel.h"
+
+#include <QtCore/QString>
+
+class TDataSet;
+
+namespace amb::bill::act {
+
+// Pixel sizes of the forms' fonts at 96 dpi: 8, 10 and 12 points.
+constexpr int kPx8 = 11;
+constexpr int kPx10 = 13;
+constexpr int kPx12 = 16;
+
+TprLabel* Label(QWidget* Band, int X, int Y, int W, int H, const QString& Text, const char* Name = nullptr,
+                TAlignment Align = taLeftJustify, int PixelSize = kPx8, bool Bold = false, TAmbFrameTypes Frame = 0);
+TprDBText* DBText(QWidget* Band, TDataSource* Source, const char* Field, int X, int Y, int W, int H);
+
+QString Text(TDataSet* D, const char* Field);
+QString Trimmed(TDataSet* D, const char* Field);
+TDateTime Date(TDataSet* D, const char* Field);
+Currency Money(TDataSet* D, const char* Field);
+bool HasField(TDataSet* D, const char* Field);
+
+// Every child back at its designed place, shown again where a collapse hid it, and the band at
+// its designed height; the first call records the design.
+void RestoreLayout(TPrintPanel* Band);
+// Both labels of a pair empty (and one of them shown): hides them, and everything below the
+// first moves up by its height.
+void CollapsePair(TPrintPanel* Band, TprLabel* First, TprLabel* Second);
+// Empties the labels and splits Text over them.
+void Split(const QList<TprLabel*>& Labels, const QString& Text);
+// Sum rounded to kopecks as "###0.##".
+QString SumFigures(Currency Sum);
+// The first two digits of this year and four blanks: the year of a blank date form.
+QString BlankYearText();
+
+}  // namespace amb::bill::act
