@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "FltSelect.h"
 #include "KasRecords.h"
+#include "KasRefs.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -44,11 +45,13 @@ QString LinkTable(TCustomRef* Ref) { return Ref ? Ref->GetTableName() : QString(
 TKasTypeRef::TKasTypeRef(TRefListClass* List, const QString& TableName, const QString& Caption) : TSprRef(List, TableName, Caption) {
   SetAlias(QStringLiteral("KasType"));
   GridClass = &TGridKasType::staticMetaObject;
+  EditFormClass = &TFormKasType::staticMetaObject;
 }
 
 TCBCOperRef::TCBCOperRef(TRefListClass* List, const QString& TableName, const QString& Caption) : TRefClass(List, TableName, Caption) {
   SetAlias(QStringLiteral("Opr"));
   GridClass = &TGridCBCoper::staticMetaObject;
+  EditFormClass = &TFormCBCOper::staticMetaObject;
 }
 
 std::unique_ptr<TTableRec> TCBCOperRef::CreateRecord() { return std::make_unique<TKasCBCOperRec>(GetDatabaseName()); }
