@@ -183,6 +183,21 @@ TEST_F(CashRecordsTest, UnchangedSaveKeepsTheAuthor) {
   ASSERT_TRUE(doc.ReadByKey(Variant(id)));
   ASSERT_TRUE(doc.Update());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Shuser FROM RSPDOC WHERE Code=") + N(id)), QStringLiteral("other"));
+
+  TRspCardRec card;
+  card.ClearValues();
+  card.FieldByName(QStringLiteral("CodeEmp"))->SetAsInteger(7);
+  ASSERT_TRUE(card.Insert());
+  const int key = card.FieldByName(QStringLiteral("KeyRsp"))->GetAsInteger();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Shuser FROM RSPCARD WHERE KeyRsp=") + N(key)), Db->LoginName());
+  Admin->Exec(QStringLiteral("UPDATE RSPCARD SET Shuser='other' WHERE KeyRsp=") + N(key));
+  ASSERT_TRUE(card.ReadByKey(Variant(key)));
+  ASSERT_TRUE(card.Update());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Shuser FROM RSPCARD WHERE KeyRsp=") + N(key)), QStringLiteral("other"));
+  card.FieldByName(QStringLiteral("SumRest"))->SetAsString(QStringLiteral("250"));
+  ASSERT_TRUE(card.Update());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Shuser || '/' || SumRest::numeric(19,2) FROM RSPCARD WHERE KeyRsp=") + N(key)),
+            Db->LoginName() + QStringLiteral("/250.00"));
 }
 
 // Deleting an order takes its payments, entries, advance document and links; a failure on the
