@@ -21,28 +21,6 @@
 
 namespace {
 
-struct TKasRefsState {
-  TKasTypeRef* KasType = nullptr;
-  TCBCOperRef* CBCOper = nullptr;
-  int Budget = 0;
-};
-
-TKasRefsState& State() {
-  static TKasRefsState s;
-  return s;
-}
-
-TRefListClass& KasRefList() {
-  if (TAmbDatabase* db = FindAmbDatabase(BuhDatabaseName())) return db->RefList();
-  return CurrentDatabase()->RefList();
-}
-
-const bool GKasRefsRegistered = [] {
-  RegisterRefClass<TKasTypeRef>(kKasTypeRef, QStringLiteral("KasNazn"), QStringLiteral("Целевое назначение"));
-  RegisterRefClass<TCBCOperRef>(kCBCOperRef, QStringLiteral("CBCOper"), QStringLiteral("Операции по КБК"));
-  return true;
-}();
-
 int IntOf(TFldsRec* Rec, const char* Name) {
   const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
   return f ? f->GetAsInteger() : 0;
@@ -67,44 +45,6 @@ TAmbFldRefLookup* TemplateLookup(const char* Name, QWidget* Parent) {
 }
 
 }  // namespace
-
-TKasCBCOperRec::TKasCBCOperRec(const QString& DatabaseName) {
-  SetDatabaseName(DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName);
-  SetRecName(QStringLiteral("KassCBCOper"));
-  Reopen();
-  SetKeyFields(QStringLiteral("Id"), QString());
-}
-
-TKasTypeRef::TKasTypeRef(TRefListClass* List, const QString& TableName, const QString& Caption) : TSprRef(List, TableName, Caption) {
-  SetAlias(QStringLiteral("KasType"));
-  EditFormClass = &TFormKasType::staticMetaObject;
-}
-
-TCBCOperRef::TCBCOperRef(TRefListClass* List, const QString& TableName, const QString& Caption) : TRefClass(List, TableName, Caption) {
-  SetAlias(QStringLiteral("Opr"));
-}
-
-std::unique_ptr<TTableRec> TCBCOperRef::CreateRecord() { return std::make_unique<TKasCBCOperRec>(GetDatabaseName()); }
-
-void TCBCOperRef::DefineFields() {
-  MapField(RefRoleName, QStringLiteral("Name"));
-  EditFormClass = &TFormCBCOper::staticMetaObject;
-}
-
-QString TCBCOperRef::GetBaseWhere() const {
-  QString where = TRefClass::GetBaseWhere();
-  if (const int bud = CBCOperBudget(); bud != 0)
-    AppendAndCond(where, QStringLiteral("COALESCE(") + GetAliasPrefix() + QStringLiteral("BudCode,0) IN (0,") + SqlIntLiteral(bud) +
-                             QLatin1Char(')'));
-  return where;
-}
-
-int CBCOperBudget() { return State().Budget; }
-void SetCBCOperBudget(int Value) { State().Budget = Value; }
-
-TKasTypeRef* KasTypeRef() { return KasRefList().GetCachedRef(State().KasType, kKasTypeRef); }
-TCBCOperRef* CBCOperRef() { return KasRefList().GetCachedRef(State().CBCOper, kCBCOperRef); }
-void ResetKasRefs() { State() = TKasRefsState(); }
 
 // ==== the edit windows ====
 

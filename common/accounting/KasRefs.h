@@ -1,43 +1,10 @@
 #pragma once
 #include "FormRef.h"
-#include "RefClass.h"
-#include "SprRef.h"
+
+// The edit windows of the cash-operation references 104 and 308; the reference classes are the
+// cash library's.
 
 class TAmbFldRefLookup;
-
-inline constexpr int kKasTypeRef = 104;
-inline constexpr int kCBCOperRef = 308;
-
-// An operation by budget classification code (KassCBCOper).
-class TKasCBCOperRec : public TTableRec {
-public:
-  explicit TKasCBCOperRec(const QString& DatabaseName = QString());
-};
-
-// Reference 104, the purposes of cash orders, in the common typed table; each purpose links
-// to the templates of incoming and outgoing orders (and of the VAT of incoming ones).
-class TKasTypeRef : public TSprRef {
-public:
-  TKasTypeRef(TRefListClass* List, const QString& TableName, const QString& Caption);
-};
-
-// Reference 308, the operations by budget classification code; with a current budget only
-// those of that budget and those of every budget.
-class TCBCOperRef : public TRefClass {
-public:
-  TCBCOperRef(TRefListClass* List, const QString& TableName, const QString& Caption);
-  std::unique_ptr<TTableRec> CreateRecord() override;
-  void DefineFields() override;
-  QString GetBaseWhere() const override;
-};
-
-// The budget the operations by CBC are restricted to (0: all).
-int CBCOperBudget();
-void SetCBCOperBudget(int Value);
-
-TKasTypeRef* KasTypeRef();
-TCBCOperRef* CBCOperRef();
-void ResetKasRefs();
 
 // "Операции по КБК": the pair of CBC and COSGU of an operation, its budget and its two
 // templates; a pair is kept once per budget (no budget counting as 0).

@@ -23,8 +23,7 @@ protected:
     // Legal entities reach the documents through the common reference view.
     Admin->Exec(QStringLiteral(
         "DELETE FROM Firm; INSERT INTO Firm (code, name) VALUES (2, 'ООО Ромашка'), (1, 'Своя фирма'), (3, 'ЗАО Получатель');"
-        "CREATE TABLE KASSORDER (Code INTEGER, KorrName VARCHAR(100));"
-        "INSERT INTO KASSORDER VALUES (1, 'Иванов И. И.');"
+        "DELETE FROM KASSORDER; INSERT INTO KASSORDER (Code, KorrName) VALUES (1, 'Иванов И. И.');"
         "CREATE TABLE IF NOT EXISTS BANKDORDER (Code INTEGER, KorrType INTEGER, KorrCode INTEGER);"
         "DELETE FROM BANKDORDER; INSERT INTO BANKDORDER (Code, KorrType, KorrCode) VALUES (1, 1, 2);"
         "CREATE TABLE StorDocDef (KeyDoc INTEGER, Name VARCHAR(100), cdefsrc INTEGER, cdefdst INTEGER, rspdst INTEGER, rspSrc INTEGER);"

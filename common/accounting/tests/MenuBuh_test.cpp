@@ -11,7 +11,6 @@
 #include "GridTools.h"
 #include "LibMainHooks.h"
 #include "GuiTest.h"
-#include "KasRefs.h"
 #include "MenuBuh.h"
 #include "SessionSettings.h"
 #include "WindowActions.h"
@@ -183,7 +182,8 @@ TEST_F(MenuBuhTest, DeveloperModeOpensMdiChildren) {
 // The check counts the other rows of the table: a null Id counts every row with an Id.
 TEST_F(MenuBuhTest, UniquenessCheck) {
   Admin->Exec(QStringLiteral("TRUNCATE KassCBCOper; INSERT INTO KassCBCOper (Id, Name, CBC, COSGU, BudCode) VALUES (1,'Касса','100','211',NULL), (2,NULL,'100','212',5)"));
-  TKasCBCOperRec rec(Db->DatabaseName);
+  auto table = CreateTableRec(Db->DatabaseName, QStringLiteral("KassCBCOper"), QStringLiteral("Id"), QStringLiteral("Id"));
+  TTableRec& rec = *table;
   rec.ClearValues();
   rec.FieldByName(QStringLiteral("Id"))->Clear();
   rec.FieldByName(QStringLiteral("CBC"))->SetAsString(QStringLiteral("100"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "BilCustomSection.h"
+#include "BilPlaces.h"
 #include "ChildFormAvto.h"
 #include "TableRec.h"
 
@@ -31,12 +32,6 @@ public:
   void SaveSettings() override;
 };
 
-// A stored place value without its enclosing single quotes.
-QString UnquotePlace(const QString& Text);
-// The value in single quotes, inner quotes doubled.
-QString QuotePlace(const QString& Text);
-// Code appended to the comma list unless it is one of its items already.
-QString AppendPlace(const QString& List, const QString& Code);
 
 // "Настройка платежей".
 class TFormBilBnkCfg : public TChildFormAvto {

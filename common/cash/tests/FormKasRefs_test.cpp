@@ -1,4 +1,4 @@
-// The cash-operation references 104 and 308 and their edit windows: template links, the pair
+// The edit windows of the cash-operation references 104 and 308: template links, the pair
 // of CBC and COSGU kept once per budget, the template budget while the window is open.
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
@@ -7,6 +7,7 @@
 #include "EntryPagesFixture.h"
 #include "FldEdit.h"
 #include "GuiTest.h"
+#include "CashRefs.h"
 #include "KasRefs.h"
 #include "ScriptedPrompter.h"
 #include "TemplateLinks.h"
@@ -23,7 +24,7 @@ protected:
   void SetUp() override {
     EntryPagesTest::SetUp();
     ResetBudgetState();
-    ResetKasRefs();
+    ResetCashRefs();
     Admin->Exec(U("TRUNCATE KassCBCOper, buhoperref;"
                   "INSERT INTO buhhoper (code, Plan_Id, shifr, name) VALUES (1,'P1','1','Приход'), (2,'P1','2','Расход'), (3,'P1','3','НДС');"
                   "INSERT INTO KassCBCOper (Id, Name, CBC, COSGU, BudCode) VALUES (1,'Есть','100','211',NULL), (2,'Пятый','100','211',5),"
@@ -34,7 +35,7 @@ protected:
   void TearDown() override {
     SetCBCOperBudget(0);
     SetTemplateBudget(0);
-    ResetKasRefs();
+    ResetCashRefs();
     ResetBudgetState();
     EntryPagesTest::TearDown();
   }

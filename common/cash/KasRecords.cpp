@@ -1,0 +1,255 @@
+#include "KasRecords.h"
+
+#include "AmbDatabase.h"
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "BuhPosting.h"
+#include "CustomArm.h"
+#include "KasNumbering.h"
+#include "QueryException.h"
+#include "RspRecords.h"
+#include "SessionSettings.h"
+#include "SqlUtils.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, const QString& Key) {
+  Rec.SetDatabaseName(Database.isEmpty() ? CurrentDatabaseName() : Database);
+  Rec.SetRecName(Table);
+  Rec.Reopen();
+  Rec.SetKeyFields(Key, Key);
+}
+
+int IntOf(const TFldsRec& Rec, const QString& Name) {
+  const TFldRec* f = Rec.FindField(Name);
+  return f && !f->IsNull() ? f->GetAsInteger() : 0;
+}
+
+QString TextOf(const TFldsRec& Rec, const QString& Name) {
+  const TFldRec* f = Rec.FindField(Name);
+  return f ? f->GetAsString() : QString();
+}
+
+QString LoginOf(const TTableRec& Rec) {
+  const TAmbVirtualDatabase* db = Rec.GetDatabase();
+  return db ? db->LoginName() : QString();
+}
+
+void Terminate(QStringList& Lines) {
+  if (!Lines.isEmpty() && !Lines.last().endsWith(QLatin1Char(';'))) Lines.last() += QLatin1Char(';');
+}
+
+QString WorkstationTitle() {
+  const TVirtualArm* arm = CurrentVirtualArm();
+  return arm ? arm->GetTitle() : QString();
+}
+
+void Rollback(TAmbVirtualDatabase* Db) {
+  if (Db && Db->Handle() && PQstatus(Db->Handle()) == CONNECTION_OK && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE)
+    PQclear(PQexec(Db->Handle(), "ROLLBACK"));
+}
+
+// Runs Steps in one transaction on the record's connection: its own when the connection is
+// idle (committed at the end, rolled back on failure), else the caller's. Failures are raised
+// or shown as the record layer does it.
+template <class F>
+bool InTransaction(TTableRec& Rec, F&& Steps) {
+  TAmbVirtualDatabase* db = Rec.GetDatabase();
+  TAmbQuery* q = Rec.Query();
+  bool own = false;
+  try {
+    if (db && !db->Connected()) db->Open();
+    if (db) db->FinishPending();
+    own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
+    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
+    Steps();
+    q->Close();
+    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
+    q->Close();
+    return true;
+  } catch (const EAbort&) {
+    q->Close();
+    if (own) Rollback(db);
+    if (RaiseRecordErrors) throw;
+    return false;
+  } catch (const EAmbError& e) {
+    q->Close();
+    if (own) Rollback(db);
+    if (RaiseRecordErrors) throw;
+    ShowQueryError(e);
+    return false;
+  } catch (...) {
+    q->Close();
+    if (own) Rollback(db);
+    throw;
+  }
+}
+
+}  // namespace
+
+QString KasOrdLinkName() { return QStringLiteral("Кассовый ордер").toLower(); }
+
+void AddDelPayGroupSql(QStringList& Sql, int KeyGroup) {
+  if (KeyGroup == 0) return;
+  // Each payment through the database's own routine, which keeps the invoices' paid sums.
+  Sql << QStringLiteral("SELECT AmbDelPay(keypay) FROM pay WHERE KeyGroup=") + SqlIntLiteral(KeyGroup) + QLatin1Char(';');
+}
+
+// ---- cash order ----
+
+TKasOrdRec::TKasOrdRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("KASSORDER"), QStringLiteral("code"));
+  Snapshot();
+}
+
+TKasOrdRec::~TKasOrdRec() = default;
+
+void TKasOrdRec::Snapshot() { FCopy = std::make_unique<TFldsRec>(static_cast<const TFldsRec&>(*this)); }
+
+bool TKasOrdRec::Read() {
+  SyncAdvanceDoc = false;
+  const bool found = TTableRec::Read();
+  Snapshot();
+  return found;
+}
+
+void TKasOrdRec::ClearValues() {
+  SyncAdvanceDoc = false;
+  TTableRec::ClearValues();
+  Snapshot();
+}
+
+bool TKasOrdRec::Insert() {
+  if (TFldRec* f = FindField(QStringLiteral("Shuser"))) f->SetAsString(LoginOf(*this));
+  if (TFldRec* f = FindField(QStringLiteral("Place"))) f->SetAsString(CurrentPlace());
+  const bool ok = TTableRec::Insert();
+  if (ok) Snapshot();
+  return ok;
+}
+
+bool TKasOrdRec::Update() {
+  // An unchanged order keeps its last author.
+  if (!FCopy || CompareRecords(*this, *FCopy, QStringLiteral("Code"), false) != 0)
+    if (TFldRec* f = FindField(QStringLiteral("Shuser"))) f->SetAsString(LoginOf(*this));
+  const bool ok = TTableRec::Update();
+  // A failed save keeps the old copy, so that its retry still counts as a change.
+  if (ok) Snapshot();
+  return ok;
+}
+
+void TKasOrdRec::AssignNumber() {
+  if (!NumberOnSave) return;
+  LockOrderSeries(Query(), *this, *NumberOnSave);
+  FieldByName(QStringLiteral("numdoc"))->SetAsInteger(NextOrderNumber(Query(), *this, *NumberOnSave));
+}
+
+void TKasOrdRec::BuildSql(int Kind, QStringList& Lines) {
+  const int code = IntOf(*FldsSav(), QStringLiteral("code"));
+  switch (Kind) {
+    case 2: {
+      const bool sync = SyncAdvanceDoc;
+      SyncAdvanceDoc = false;
+      if (sync) {
+        if (IntOf(*this, QStringLiteral("FlgAcc")) != 0) {
+          TLinkedRspDoc doc;
+          doc.NumDoc = IntOf(*this, QStringLiteral("NumDoc"));
+          doc.Comm = TextOf(*this, QStringLiteral("Osnov"));
+          doc.DateReg = FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
+          doc.SumDoc = FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency();
+          // A receipt order is money the person returns, an expense order money issued.
+          doc.FlgDir = IntOf(*this, QStringLiteral("FlgDir")) != 0 ? 0 : 1;
+          doc.CodeType = IntOf(*this, QStringLiteral("CodeType"));
+          doc.CodeEmp = IntOf(*this, QStringLiteral("CodeKor"));
+          doc.SourceTable = kKasOrdTable;
+          doc.SourceKey = code;
+          doc.BudCode = IntOf(*this, QStringLiteral("BudCode"));
+          doc.Reg = IntOf(*this, QStringLiteral("RegCode"));
+          UpsertLinkedRspDoc(Lines, doc, CurrentPlace(), LoginOf(*this));
+        } else {
+          DeleteLinkedRspDoc(Lines, kKasOrdTable, code);
+        }
+      }
+      TTableRec::BuildSql(Kind, Lines);
+      Terminate(Lines);
+      break;
+    }
+    case 3:
+      AddDelPayGroupSql(Lines, IntOf(*this, QStringLiteral("KeyPay")));
+      AddDelDocEntriesSql(Lines, kKasOrdTable, code);
+      DeleteLinkedRspDoc(Lines, kKasOrdTable, code);
+      Lines << QStringLiteral("DELETE FROM TblToTbl") << QStringLiteral("WHERE DstTbl=") + SqlStrLiteral(KasOrdLinkName())
+            << QStringLiteral("AND DstId=") + SqlIntLiteral(code) + QLatin1Char(';');
+      TTableRec::BuildSql(Kind, Lines);
+      Terminate(Lines);
+      break;
+    default: TTableRec::BuildSql(Kind, Lines); break;
+  }
+}
+
+bool TKasOrdRec::DoInsert() {
+  bool ok = InTransaction(*this, [this] {
+    AssignNumber();
+    QStringList insert;
+    BuildSql(1, insert);
+    QString returning;
+    GetReturningList(returning);
+    if (!returning.isEmpty()) insert << QStringLiteral("RETURNING ") + returning;
+    TAmbQuery* q = Query();
+    q->Close();
+    RunQueryLines(q, !returning.isEmpty(), insert);
+    if (q->Active() && !q->IsEmpty())
+      for (int i = 0; i < q->FieldCount(); ++i)
+        if (TFldRec* f = FindField(q->Fields(i)->FieldName())) f->SetValue(q->Fields(i)->Value());
+    q->Close();
+    if (SrcId != 0) {
+      // The link is written with the order or not at all.
+      QStringList values;
+      values << SqlStrLiteral(WorkstationTitle()) << SqlStrLiteral(SrcTbl.toLower()) << SqlIntLiteral(SrcId) << SqlStrLiteral(SrcHTbl.toLower())
+             << SqlIntLiteral(SrcHId) << SqlStrLiteral(KasOrdLinkName()) << SqlIntLiteral(IntOf(*this, QStringLiteral("code")));
+      RunQueryLines(q, false,
+                    {QStringLiteral("INSERT INTO TblToTbl(Arm,SrcTbl,SrcId,SrcHTbl,SrcHId,DstTbl,DstId)"),
+                     QStringLiteral("VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(");")});
+    }
+  });
+  if (!ok) {
+    // A rolled-back insert leaves no key behind.
+    if (TFldRec* f = FindField(QStringLiteral("code"))) f->Clear();
+  }
+  if (ok) SaveKeyValues();
+  AfterWrite();
+  return ok;
+}
+
+bool TKasOrdRec::DoUpdate() {
+  if (PrimaryFields().isEmpty()) return false;
+  const bool ok = InTransaction(*this, [this] {
+    AssignNumber();
+    QStringList lines;
+    BuildSql(2, lines);
+    AfterBuildSql(2, lines);
+    RunQueryLines(Query(), false, lines);
+  });
+  if (ok) SaveKeyValues();
+  AfterWrite();
+  return ok;
+}
+
+bool TKasOrdRec::DoDelete() {
+  if (PrimaryFields().isEmpty()) return false;
+  QStringList lines;
+  BuildSql(3, lines);
+  AfterBuildSql(3, lines);
+  return RunRecordBatch(*this, lines);
+}
+
+// ---- the other records ----
+
+TKasOstRec::TKasOstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("KassOst"), QStringLiteral("Id")); }
+
+TKasCBCRec::TKasCBCRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("KassCBC"), QStringLiteral("Id")); }
+
+TKasCBCOperRec::TKasCBCOperRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("KassCBCOper"), QStringLiteral("Id"));
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "TableRec.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+
+struct TKasNumbering;
+
+// Records of the cash desk's tables. A cash order is always written together with what hangs
+// on it: a new order with its link to the source document, a changed one with its advance
+// document, a deleted one with its payments, entries, advance document and links, each in one
+// transaction.
+
+inline const QString kKasOrdTable = QStringLiteral("korder");
+// The link table's name of a cash order (kept lower case, as the link table keeps its names).
+QString KasOrdLinkName();
+
+// A cash order.
+class TKasOrdRec : public TTableRec {
+public:
+  explicit TKasOrdRec(const QString& DatabaseName = QString());
+  ~TKasOrdRec() override;
+
+  // The document a new order is made from (SrcId 0: none) and that document's header.
+  QString SrcTbl;
+  int SrcId = 0;
+  QString SrcHTbl;
+  int SrcHId = 0;
+  // The next update brings the order's advance document in step; cleared by Read, ClearValues
+  // and by building the update.
+  bool SyncAdvanceDoc = false;
+  // When set, the order is numbered inside the save's transaction under its series' lock, so
+  // that two cashiers storing at once never share a number.
+  const TKasNumbering* NumberOnSave = nullptr;
+
+  bool Read() override;
+  bool Insert() override;
+  bool Update() override;
+  void ClearValues() override;
+  void BuildSql(int Kind, QStringList& Lines) override;
+
+protected:
+  bool DoInsert() override;
+  bool DoUpdate() override;
+  bool DoDelete() override;
+
+private:
+  void Snapshot();
+  void AssignNumber();
+  std::unique_ptr<TFldsRec> FCopy;
+};
+
+// A cash balance at the beginning of a day.
+class TKasOstRec : public TTableRec {
+public:
+  explicit TKasOstRec(const QString& DatabaseName = QString());
+};
+
+// A line of a cash order by budget classification code.
+class TKasCBCRec : public TTableRec {
+public:
+  explicit TKasCBCRec(const QString& DatabaseName = QString());
+};
+
+// An operation by budget classification code (reference 308).
+class TKasCBCOperRec : public TTableRec {
+public:
+  explicit TKasCBCOperRec(const QString& DatabaseName = QString());
+};
+
+// Appends the deletion of every payment of the payment group (nothing for group 0).
+void AddDelPayGroupSql(QStringList& Sql, int KeyGroup);
