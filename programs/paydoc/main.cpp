@@ -4,6 +4,7 @@
 #include "DbToolsHooks.h"
 #include "FormBill.h"
 #include "FormProv.h"
+#include "GridProv.h"
 #include "GridOptions.h"
 #include "LibMainHooks.h"
 #include "MainForm.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   InstallDbToolsHooks();
   InstallPrintHooks();
   InstallEntryFormHooks();
+  InstallEntryBookHooks();
   BONomerToResh = [] { return CngNomerToResh; };
   // Invoices choose their contract among the contracts kept here.
   BillSelectContractHook = SelectContract;
