@@ -40,7 +40,7 @@ TAmbFldRefLookup* Lookup(QWidget* Parent, const char* Name, const char* Field, i
   auto* l = Bound<TAmbFldRefLookup>(Parent, Name, Field);
   l->SetSysNo(SysNo);
   if (TCustomRef* ref = l->Ref()) {
-    l->SetDisplayFieldName(ref->HasShifrField() ? ref->FieldName(RefRoleShifr) : ref->FieldName(RefRoleName));
+    l->SetDisplayFieldName(ref->FieldName(RefRoleName));
     l->SetByShifr(ref->HasShifrField());
   }
   return l;
@@ -352,6 +352,7 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
   GridLst->OnSum = [this](Currency Sum) {
     if (Record)
       if (TFldRec* f = Record->FindField(QStringLiteral("AllSum"))) f->SetAsCurrency(Sum);
+    EAllSum->ShowFieldValue();
   };
   v2->addWidget(GridLst, 1);
 
