@@ -1,6 +1,7 @@
 // Cash checks: the list, the check window with its lines, withdrawal and print, driven on the
 // test database.
 #include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbIniFile.h"
@@ -290,6 +291,31 @@ TEST_F(BankChekTest, CheckWindowSumFollowsLines) {
   form->Pages->setCurrentIndex(1);
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc-cash-check-lines.png")));
+  form->BtnCancelClick();
+}
+
+// The client supplies what it has of budget recipient, treasury body and personal account; the
+// kind of funds brings its name.
+TEST_F(BankChekTest, ClientAndKindOfFunds) {
+  Admin->Exec(U("UPDATE Firm SET OFKCode = 77 WHERE code = 2;"
+                "DELETE FROM reference WHERE code = 9902;"
+                "INSERT INTO reference (code, type, shifr, name, del) VALUES (9902, 'VidSr', '1', 'Средства бюджета', 0)"));
+  auto rec = std::make_unique<TBankChekRec>(CurrentDatabaseName());
+  ASSERT_TRUE(rec->ReadByKey(Variant(1)));
+  rec->FieldByName(QStringLiteral("BPCode"))->SetAsInteger(5);
+  rec->FieldByName(QStringLiteral("OFKCode"))->SetAsInteger(6);
+  std::unique_ptr<TFormBankChek> form(TChildFormAvto::CreateForRecord<TFormBankChek>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  rec->FieldByName(QStringLiteral("CodeCor"))->SetAsInteger(2);
+  form->ClientChosen();
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("BPCode"))->GetAsInteger(), 5);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("OFKCode"))->GetAsInteger(), 77);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("SubAccount"))->GetAsString(), QStringLiteral("03561234567"));
+  rec->FieldByName(QStringLiteral("VidSrCode"))->SetAsInteger(9902);
+  ASSERT_TRUE(form->EVidSrCode->OnUpdateRecord);
+  form->EVidSrCode->OnUpdateRecord(form->EVidSrCode, rec.get(), rec->FieldByName(QStringLiteral("VidSrCode")), QString());
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("VidSredstv"))->GetAsString(), U("Средства бюджета"));
   form->BtnCancelClick();
 }
 
