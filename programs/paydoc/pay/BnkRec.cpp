@@ -7,6 +7,7 @@
 #include "BuhSection.h"
 #include "Prompter.h"
 #include "QueryException.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 
 #include <libpq-fe.h>
@@ -70,6 +71,18 @@ void AddLogLine(TTableRec& Rec, QStringList& Lines, const QString& Code, int Kin
                SqlStrLiteral(user.left(100)) + QStringLiteral(");");
 }
 
+// The log rows of every document of a day that a write of the day changes (Kind 2) or
+// deletes (3), where the documents carry the settlement centre's flag.
+void AddDayLogLines(TTableRec& Day, QStringList& Lines, int DayCode, int Kind) {
+  if (!ColumnExists(Day.GetDatabase() ? Day.GetDatabase()->DatabaseName : QString(), QStringLiteral("BANKDORDER"), QStringLiteral("CLR")))
+    return;
+  auto* db = dynamic_cast<TAmbDatabase*>(Day.GetDatabase());
+  const QString user = db ? db->GetUserFullName() : QString();
+  Lines << QStringLiteral("INSERT INTO AmbTablesLog (TblID, CodeINT, Kind, RegDate, UserName) SELECT 'BANKDORDER',code,") + Lit(Kind) +
+               QStringLiteral(",clock_timestamp()::timestamp(3),") + SqlStrLiteral(user.left(100)) +
+               QStringLiteral(" FROM BANKDORDER WHERE hcode=") + Lit(DayCode) + QStringLiteral(" ORDER BY code;");
+}
+
 void RollbackOwn(TAmbVirtualDatabase* Db, bool Own) {
   if (Own && Db && Db->Handle() && PQstatus(Db->Handle()) == CONNECTION_OK && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE)
     PQclear(PQexec(Db->Handle(), "ROLLBACK"));
@@ -111,6 +124,7 @@ void TBnkHRec::BuildSql(int Kind, QStringList& Lines) {
     case 2:
       Lines << QStringLiteral("UPDATE BANKDORDER SET DateReg=") + DateLit(*this, QStringLiteral("DateReg")) +
                    QStringLiteral(" WHERE hcode=") + Lit(id) + QLatin1Char(';');
+      AddDayLogLines(*this, Lines, id, 2);
       TTableRec::BuildSql(2, Lines);
       Terminate(Lines);
       break;
@@ -121,8 +135,9 @@ void TBnkHRec::BuildSql(int Kind, QStringList& Lines) {
             << QStringLiteral("UPDATE plp SET FlgExec=0,DateExec=NULL FROM BANKDORDER d WHERE d.hcode=") + Lit(id) +
                    QStringLiteral(" AND COALESCE(d.PlpCode,0)<>0 AND plp.keyplp=d.PlpCode;")
             << QStringLiteral("UPDATE BankChek SET PrvDate=NULL FROM BANKDORDER d WHERE d.hcode=") + Lit(id) +
-                   QStringLiteral(" AND COALESCE(d.BankChekCode,0)<>0 AND BankChek.ID=d.BankChekCode;")
-            << QStringLiteral("DELETE FROM BANKDORDER WHERE hcode=") + Lit(id) + QLatin1Char(';');
+                   QStringLiteral(" AND COALESCE(d.BankChekCode,0)<>0 AND BankChek.ID=d.BankChekCode;");
+      AddDayLogLines(*this, Lines, id, 3);
+      Lines << QStringLiteral("DELETE FROM BANKDORDER WHERE hcode=") + Lit(id) + QLatin1Char(';');
       TTableRec::BuildSql(3, Lines);
       Terminate(Lines);
       break;

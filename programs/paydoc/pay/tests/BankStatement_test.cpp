@@ -98,6 +98,18 @@ TEST_F(BankStatementTest, ChangeLog) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AmbTablesLog WHERE UserName IS NULL OR RegDate IS NULL")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT DISTINCT UserName FROM AmbTablesLog")), Db->GetUserFullName());
 
+  // A day's date change and delete log each of its documents.
+  Admin->Exec(QStringLiteral("TRUNCATE AmbTablesLog, BANKHORDER, BANKDORDER;"
+                             "INSERT INTO BANKHORDER (Code, DateReg, SumBeg) VALUES (3, '2024-03-15', 0);"
+                             "INSERT INTO BANKDORDER (code, hcode, DateReg, IsDeb) VALUES (30, 3, '2024-03-15', 1), (31, 3, '2024-03-15', 2);"));
+  TBnkHRec day;
+  ASSERT_TRUE(day.ReadByKey(Variant(3)));
+  day.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::EncodeDate(2024, 3, 18));
+  ASSERT_TRUE(day.Update());
+  ASSERT_TRUE(day.Delete());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(CodeINT || ':' || Kind, ',' ORDER BY ID) FROM AmbTablesLog")),
+            QStringLiteral("30:2,31:2,30:3,31:3"));
+
   // A failed write leaves no log row: the row and its log share one transaction.
   Admin->Exec(QStringLiteral("TRUNCATE AmbTablesLog; ALTER TABLE BANKDORDER ADD CONSTRAINT t_no_big CHECK (COALESCE(SumDeb,0) < 1000);"));
   TBnkDRec big;
