@@ -200,6 +200,17 @@ void TGridBankChekLst::CheckAction(int& Action, const Variant& Key) {
   if ((Action != actAdd && Action != actCopy) || !DataRec) return;
   Variant master;
   GetMasterKey(master);
+  if ((master.IsNull() || master.ToInt() <= 0) && OnNeedMasterKey) {
+    if (!OnNeedMasterKey()) {
+      Action = actNone;
+      return;
+    }
+    GetMasterKey(master);
+  }
+  if (master.IsNull() || master.ToInt() <= 0) {
+    Action = actNone;
+    return;
+  }
   if (TFldRec* f = DataRec->FindField(QStringLiteral("HdrCode"))) f->SetAsInteger(master.IsNull() ? 0 : master.ToInt());
   if (MasterRecord) {
     if (TFldRec* f = DataRec->FindField(QStringLiteral("VidSrCode"))) f->SetAsInteger(Int(*MasterRecord, "VidSrCode"));
@@ -354,6 +365,7 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
       if (TFldRec* f = Record->FindField(QStringLiteral("AllSum"))) f->SetAsCurrency(Sum);
     EAllSum->ShowFieldValue();
   };
+  GridLst->OnNeedMasterKey = [this] { return SaveFromPage(); };
   v2->addWidget(GridLst, 1);
 
   QWidget* p3 = Pages->AddPage(QStringLiteral("Дополнительно"), QStringLiteral("TabMore"));

@@ -17,6 +17,8 @@ public:
   Q_INVOKABLE explicit TGridBankChekLst(QWidget* Parent = nullptr);
 
   std::function<void(Currency Sum)> OnSum;
+  // Saves a check that has no key yet, so that its lines never lose it; false when refused.
+  std::function<bool()> OnNeedMasterKey;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void BuildQuery() override;

@@ -294,6 +294,26 @@ TEST_F(BankChekTest, CheckWindowSumFollowsLines) {
   form->BtnCancelClick();
 }
 
+// A line of a check being entered saves the check first, so that the line has its key.
+TEST_F(BankChekTest, NewCheckSavedBeforeItsFirstLine) {
+  auto rec = std::make_unique<TBankChekRec>(CurrentDatabaseName());
+  rec->ClearValues();
+  ApplyBankChekDefaults(*rec, 20);
+  rec->FieldByName(QStringLiteral("RegNum"))->SetAsString(QStringLiteral("9"));
+  rec->FieldByName(QStringLiteral("RegDate"))->SetAsDateTime(TDateTime::EncodeDate(2026, 11, 20));
+  std::unique_ptr<TFormBankChek> form(TChildFormAvto::CreateForRecord<TFormBankChek>(nullptr, actAdd, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  int action = actAdd;
+  form->GridLst->CheckAction(action, Variant());
+  EXPECT_EQ(action, int(actAdd));
+  const int key = rec->FieldByName(QStringLiteral("ID"))->GetAsInteger();
+  EXPECT_GT(key, 100);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT RegNum || '/' || Reg FROM BankChek WHERE ID=") + QString::number(key)), QStringLiteral("9/20"));
+  EXPECT_EQ(form->GridLst->DataRec->FieldByName(QStringLiteral("HdrCode"))->GetAsInteger(), key);
+  form->BtnCancelClick();
+}
+
 // The client supplies what it has of budget recipient, treasury body and personal account; the
 // kind of funds brings its name.
 TEST_F(BankChekTest, ClientAndKindOfFunds) {
