@@ -321,6 +321,15 @@ TSedLstRec::TSedLstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseNam
 
 TBankChekRec::TBankChekRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BankChek"), QStringLiteral("ID")); }
 
+bool TBankChekRec::DoDelete() {
+  if (PrimaryFields().isEmpty()) return false;
+  QStringList lines{QStringLiteral("DELETE FROM BankChekLst WHERE HdrCode=") + Lit(SavedKey(*this)) + QLatin1Char(';')};
+  BuildSql(3, lines);
+  AfterBuildSql(3, lines);
+  Terminate(lines);
+  return RunRecBatch(*this, lines);
+}
+
 // ---- edit test ----
 
 int CheckStatementDocAction(int Action, TTableRec& Doc) {

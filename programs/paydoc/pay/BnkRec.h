@@ -65,10 +65,13 @@ public:
   explicit TSedLstRec(const QString& DatabaseName = QString());
 };
 
-// A cash check.
+// A cash check; its lines go with it.
 class TBankChekRec : public TTableRec {
 public:
   explicit TBankChekRec(const QString& DatabaseName = QString());
+
+protected:
+  bool DoDelete() override;
 };
 
 // The edit test of every window that changes or deletes statement documents: change (2) or

@@ -314,6 +314,16 @@ TEST_F(BankChekTest, NewCheckSavedBeforeItsFirstLine) {
   form->BtnCancelClick();
 }
 
+// A deleted check takes its lines along.
+TEST_F(BankChekTest, DeleteTakesTheLines) {
+  TBankChekRec rec(CurrentDatabaseName());
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  ASSERT_TRUE(rec.Delete());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT HdrCode::text, ',' ORDER BY HdrCode::text) FROM BankChekLst")),
+            QStringLiteral("2,3,4"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BankChek WHERE ID=1")), QStringLiteral("0"));
+}
+
 // The client supplies what it has of budget recipient, treasury body and personal account; the
 // kind of funds brings its name.
 TEST_F(BankChekTest, ClientAndKindOfFunds) {
