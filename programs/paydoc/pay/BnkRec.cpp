@@ -4,7 +4,10 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "BuhPosting.h"
+#include "BuhSection.h"
+#include "Prompter.h"
 #include "QueryException.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 
 #include <libpq-fe.h>
@@ -57,6 +60,29 @@ void AppendDelPayments(QStringList& Lines, const QString& Groups) {
         << QStringLiteral("SELECT AmbDelPay(k.keypay) FROM (") + pays + QStringLiteral(" ORDER BY y.keypay) k;");
 }
 
+// The change-log row of a statement document, kept only where the documents carry the flag
+// for the settlement centre (which reads the log). Code is an SQL expression.
+void AddLogLine(TTableRec& Rec, QStringList& Lines, const QString& Code, int Kind) {
+  if (!Rec.FindField(QStringLiteral("CLR"))) return;
+  auto* db = dynamic_cast<TAmbDatabase*>(Rec.GetDatabase());
+  const QString user = db ? db->GetUserFullName() : QString();
+  Lines << QStringLiteral("INSERT INTO AmbTablesLog (TblID, CodeINT, Kind, RegDate, UserName) VALUES (") + SqlStrLiteral(Rec.RecName()) +
+               QLatin1Char(',') + Code + QLatin1Char(',') + Lit(Kind) + QStringLiteral(",clock_timestamp()::timestamp(3),") +
+               SqlStrLiteral(user.left(100)) + QStringLiteral(");");
+}
+
+// The log rows of every document of a day that a write of the day changes (Kind 2) or
+// deletes (3), where the documents carry the settlement centre's flag.
+void AddDayLogLines(TTableRec& Day, QStringList& Lines, int DayCode, int Kind) {
+  if (!ColumnExists(Day.GetDatabase() ? Day.GetDatabase()->DatabaseName : QString(), QStringLiteral("BANKDORDER"), QStringLiteral("CLR")))
+    return;
+  auto* db = dynamic_cast<TAmbDatabase*>(Day.GetDatabase());
+  const QString user = db ? db->GetUserFullName() : QString();
+  Lines << QStringLiteral("INSERT INTO AmbTablesLog (TblID, CodeINT, Kind, RegDate, UserName) SELECT 'BANKDORDER',code,") + Lit(Kind) +
+               QStringLiteral(",clock_timestamp()::timestamp(3),") + SqlStrLiteral(user.left(100)) +
+               QStringLiteral(" FROM BANKDORDER WHERE hcode=") + Lit(DayCode) + QStringLiteral(" ORDER BY code;");
+}
+
 void RollbackOwn(TAmbVirtualDatabase* Db, bool Own) {
   if (Own && Db && Db->Handle() && PQstatus(Db->Handle()) == CONNECTION_OK && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE)
     PQclear(PQexec(Db->Handle(), "ROLLBACK"));
@@ -98,6 +124,7 @@ void TBnkHRec::BuildSql(int Kind, QStringList& Lines) {
     case 2:
       Lines << QStringLiteral("UPDATE BANKDORDER SET DateReg=") + DateLit(*this, QStringLiteral("DateReg")) +
                    QStringLiteral(" WHERE hcode=") + Lit(id) + QLatin1Char(';');
+      AddDayLogLines(*this, Lines, id, 2);
       TTableRec::BuildSql(2, Lines);
       Terminate(Lines);
       break;
@@ -108,8 +135,9 @@ void TBnkHRec::BuildSql(int Kind, QStringList& Lines) {
             << QStringLiteral("UPDATE plp SET FlgExec=0,DateExec=NULL FROM BANKDORDER d WHERE d.hcode=") + Lit(id) +
                    QStringLiteral(" AND COALESCE(d.PlpCode,0)<>0 AND plp.keyplp=d.PlpCode;")
             << QStringLiteral("UPDATE BankChek SET PrvDate=NULL FROM BANKDORDER d WHERE d.hcode=") + Lit(id) +
-                   QStringLiteral(" AND COALESCE(d.BankChekCode,0)<>0 AND BankChek.ID=d.BankChekCode;")
-            << QStringLiteral("DELETE FROM BANKDORDER WHERE hcode=") + Lit(id) + QLatin1Char(';');
+                   QStringLiteral(" AND COALESCE(d.BankChekCode,0)<>0 AND BankChek.ID=d.BankChekCode;");
+      AddDayLogLines(*this, Lines, id, 3);
+      Lines << QStringLiteral("DELETE FROM BANKDORDER WHERE hcode=") + Lit(id) + QLatin1Char(';');
       TTableRec::BuildSql(3, Lines);
       Terminate(Lines);
       break;
@@ -197,8 +225,22 @@ void TBnkDRec::BuildSql(int Kind, QStringList& Lines) {
 
 void TBnkDRec::AfterBuildSql(int Kind, QStringList& Lines) {
   TTableRec::AfterBuildSql(Kind, Lines);
-  // A new document that names an order or a check marks it as any change of link does.
-  if (Kind == 1) AddLinkLines(Lines, 0, 0, false, true);
+  switch (Kind) {
+    case 1: {
+      // A new document that names an order or a check marks it as any change of link does.
+      AddLinkLines(Lines, 0, 0, false, true);
+      // The key is not read back before these lines run: an explicit one, else the sequence's.
+      const TFldRec* code = FindField(QStringLiteral("code"));
+      const QString key = code && !code->IsNull() && code->GetAsInteger() > 0
+                              ? Lit(code->GetAsInteger())
+                              : QStringLiteral("currval(pg_get_serial_sequence('bankdorder','code'))");
+      AddLogLine(*this, Lines, key, 2);
+      break;
+    }
+    case 2: AddLogLine(*this, Lines, Lit(SavedKey(*this)), 2); break;
+    case 3: AddLogLine(*this, Lines, Lit(SavedKey(*this)), 3); break;
+    default: break;
+  }
 }
 
 bool TBnkDRec::DoInsert() {
@@ -278,3 +320,41 @@ bool TSedHdrRec::DoUpdate() {
 TSedLstRec::TSedLstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AmbSedLst"), QStringLiteral("ID")); }
 
 TBankChekRec::TBankChekRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BankChek"), QStringLiteral("ID")); }
+
+bool TBankChekRec::DoDelete() {
+  if (PrimaryFields().isEmpty()) return false;
+  QStringList lines{QStringLiteral("DELETE FROM BankChekLst WHERE HdrCode=") + Lit(SavedKey(*this)) + QLatin1Char(';')};
+  BuildSql(3, lines);
+  AfterBuildSql(3, lines);
+  Terminate(lines);
+  return RunRecBatch(*this, lines);
+}
+
+// ---- edit test ----
+
+int CheckStatementDocAction(int Action, TTableRec& Doc) {
+  if (Action != 2 && Action != 3) return Action;
+  TBuhSection* Buh = BuhSection();
+  const int code = IntOf(Doc, QStringLiteral("code"));
+  TAmbQuery* q = Doc.Query();
+  const TFldRec* err = Doc.FindField(QStringLiteral("FlgErr"));
+  if ((!err || err->GetAsInteger() == 0) && Buh) {
+    const TFldRec* date = Doc.FindField(QStringLiteral("DateReg"));
+    const TDateTime reg = date && !date->IsNull() ? date->GetAsDateTime() : TDateTime();
+    if (!Buh->CheckDateOpen(IntOf(Doc, QStringLiteral("BudCode")), QString(), reg) &&
+        CountDocEntriesBefore(q, QString(), 0, QStringLiteral("border"), code, OpeningBalanceDate()) > 0) {
+      ShowMessage(QStringLiteral("Дата документа \rменьше даты последнего закрытого периода проводок"));
+      return 4;
+    }
+  }
+  q->Close();
+  q->SQL().Assign({QStringLiteral("SELECT COUNT(*) FROM ClrPay WHERE BnkCode=") + Lit(code) + QStringLiteral(" AND COALESCE(Del,0)=0")});
+  RunQuery(q, true);
+  const int clr = q->Fields(0)->AsInteger();
+  q->Close();
+  if (clr != 0) {
+    ShowMessage(QStringLiteral("По документу уже сделаны разноски в CLR"));
+    return 4;
+  }
+  return Action;
+}

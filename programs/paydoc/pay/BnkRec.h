@@ -65,11 +65,19 @@ public:
   explicit TSedLstRec(const QString& DatabaseName = QString());
 };
 
-// A cash check.
+// A cash check; its lines go with it.
 class TBankChekRec : public TTableRec {
 public:
   explicit TBankChekRec(const QString& DatabaseName = QString());
+
+protected:
+  bool DoDelete() override;
 };
+
+// The edit test of every window that changes or deletes statement documents: change (2) or
+// delete (3) of a document of a closed period that has entries there, or that the settlement
+// centre has distributed, becomes view (4) after saying why; other actions pass as they are.
+int CheckStatementDocAction(int Action, TTableRec& Doc);
 
 // Appends the removal of every payment of the group KeyGroup, in key order, with the entries
 // of the payments, their taxes and allocations; nothing for group 0.

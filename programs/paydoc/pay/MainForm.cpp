@@ -9,6 +9,7 @@
 #include "CustomRef.h"
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
+#include "GridBankChek.h"
 #include "GridPlp.h"
 #include "PltPorForm.h"
 #include "QueryUtils.h"
@@ -129,6 +130,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   nBnkImp = Item(NMFConfig, "nBnkImp", "Импорт банков из СЭД");
 
   connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
+  connect(nBnkChk, &QAction::triggered, this, [this] { OpenBankChekList(); });
   connect(BtnBO, &QAction::triggered, this, [] {
     if (TCustomRef* ref = FindRefByNumber(600)) ref->OpenWindow(nullptr, 0);
   });
@@ -154,7 +156,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(NNotices, &QAction::triggered, this, [this] { NoticesItemClick(); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       nBnkChk,  N4,
+  FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       N4,
               NGPlpReestr3, nSedHdr,  nZFHdr,    NNotices,  NLimExec,   NRasKasRas,
               NRasKasRasByDoc, nRepBnk, nLimWait, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
               nLimAcc,     nSetAccFoRep, nBlankPlt,   nBlankInPor, nRptView,
@@ -296,4 +298,16 @@ TGridPlp* TMainForm::OpenIncomingPlpList() {
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
   return list;
+}
+
+TGridBankChek* TMainForm::OpenBankChekList() {
+  if (!FGridBankChek) {
+    TGridBankChek* list = nullptr;
+    FindOrCreateWindow(list, 0);
+    FGridBankChek = list;
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FGridBankChek, result);
+  return FGridBankChek;
 }

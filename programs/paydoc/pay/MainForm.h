@@ -1,5 +1,6 @@
 #pragma once
 #include "CustomMainForm.h"
+#include "GridBankChek.h"
 #include "GridPlp.h"
 
 #include <QtCore/QPointer>
@@ -90,6 +91,8 @@ public:
 
   // "Платежные поручения": the kept list window, made on first use.
   TGridPlp* OpenPlpList();
+  // "Чеки": the cash checks list, kept like the orders list.
+  TGridBankChek* OpenBankChekList();
   // "Входящие П/П": the list of tag 1 (side 1, the status filter off and locked).
   TGridPlp* OpenIncomingPlpList();
   TGridPlp* PlpList() const { return FGridPlp; }
@@ -100,5 +103,6 @@ private:
   void BuhDSRecordChanged();
 
   QPointer<TGridPlp> FGridPlp;
+  QPointer<TGridBankChek> FGridBankChek;
   QSet<QAction*> FMissing;
 };
