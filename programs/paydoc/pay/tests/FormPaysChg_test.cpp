@@ -131,8 +131,9 @@ TEST_F(FormPaysChgTest, PanelsByDirection) {
     EXPECT_TRUE(form->ECodePay->Required && form->ESprPay->Required);
     EXPECT_FALSE(form->ECodeDst->Required);
     form->SetChecking(false);
-    if (c.FlgDir == 1)
+    if (c.FlgDir == 1) {
       EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc-pays-change.png")));
+    }
     form->BtnCancelClick();
   }
 }
