@@ -345,7 +345,7 @@ void TStorLsnRec::BuildSql(int Kind, QStringList& Lines) {
       Lines << Call("StorLsnCardDel", line);
       TTableRec::BuildSql(3, Lines);
       Terminate(Lines);
-      Lines << Call("StorDocCalcSum", IntOf(*FldsSav(), QStringLiteral("DocCode")) ? IntOf(*FldsSav(), QStringLiteral("DocCode")) : doc);
+      Lines << Call("StorDocCalcSum", doc);
       break;
     default: TTableRec::BuildSql(Kind, Lines); break;
   }

@@ -289,4 +289,94 @@ TEST_F(StorRecTest, CardNormalisesUnitsPerPackage) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT EdPac || '/' || Cnt || '/' || RestCnt FROM storcard")), QStringLiteral("10.000/25.000/40.000"));
 }
 
+// The header's entries and after-write steps run in its update's transaction.
+TEST_F(StorRecTest, HooksOfTheUpdateShareItsTransaction) {
+  TStorDocRec doc;
+  const int d = NewDoc(doc, 11);
+  int entries = 0;
+  bool afterOk = false;
+  StorHooks::BuildStorDocEntries = [&](TStorDocRec& Rec) {
+    ++entries;
+    RunQueryLines(Rec.Query(), false, {QStringLiteral("INSERT INTO BUHPROV (Table_Id, Doc_Id) VALUES ('stordoc', ") + N(d) + QLatin1Char(')')});
+    return true;
+  };
+  StorHooks::StorDocAfterWrite = [&](TStorDocRec&) { return afterOk; };
+  doc.FieldByName(QStringLiteral("Comm"))->SetAsString(QStringLiteral("первый"));
+  doc.EntriesPending = doc.AfterWritePending = true;
+  EXPECT_FALSE(doc.Update());
+  EXPECT_EQ(entries, 1);
+  EXPECT_TRUE(doc.EntriesPending) << "a failed save keeps its steps pending";
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COALESCE(Comm, '-') || '/' || (SELECT count(*) FROM BUHPROV) FROM stordoc WHERE KeyDoc=") + N(d)),
+            QStringLiteral("/0"));
+  afterOk = true;
+  EXPECT_TRUE(doc.Update());
+  EXPECT_FALSE(doc.EntriesPending || doc.AfterWritePending);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COALESCE(Comm, '-') || '/' || (SELECT count(*) FROM BUHPROV) FROM stordoc WHERE KeyDoc=") + N(d)),
+            QStringLiteral("первый/1"));
+  StorHooks::BuildStorDocEntries = nullptr;
+  StorHooks::StorDocAfterWrite = nullptr;
+}
+
+TEST_F(StorRecTest, PlacesAttributeRowsAndMetals) {
+  ASSERT_TRUE(AddStorPlace(QStringLiteral("W'1"), 2, 11));
+  ASSERT_TRUE(AddStorPlace(QStringLiteral("W'1"), 1, 11));
+  ASSERT_TRUE(DeleteStorPlace(QStringLiteral("W'1"), 2, 11));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Place || ':' || Type || ':' || CodeDef, ';') FROM storplace")), QStringLiteral("W'1:1:11"));
+
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  ASSERT_TRUE(WriteLineApVal(&q, 70, 1, 900, QStringLiteral("12a"), TDateTime::EncodeDate(2024, 3, 15), Quantity::Parse(QStringLiteral("1.5")),
+                             Currency::Parse(QStringLiteral("10.25")), Currency::Parse(QStringLiteral("15.38")), 40));
+  ASSERT_TRUE(WriteLineApVal(&q, 70, 1, 901, QStringLiteral("12a"), TDateTime::EncodeDate(2024, 3, 15), Quantity::Parse(QStringLiteral("2")),
+                             Currency::Parse(QStringLiteral("1")), Currency::Parse(QStringLiteral("2")), 40));
+  ASSERT_TRUE(WriteLineApVal(&q, 70, 0, 902, QString(), TDateTime::EncodeDate(2024, 3, 15), Quantity(), Currency(), Currency(), 41));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(ApType || '/' || Tbl_Id || '/' || FlgDir || '/' || ApVal || '/' || Cnt || '/' || ValSum::numeric(19,2)"
+                                  " || '/' || DateReg::date, ';' ORDER BY FlgDir) FROM storapval WHERE Doc_Id=70")),
+            QStringLiteral("8/storlsn/0/902/0.000/0.00/2024-03-15;8/storlsn/1/901/2.000/2.00/2024-03-15"))
+      << "a write replaces the side's rows";
+  ASSERT_TRUE(DeleteLineApVal(&q, 70, 0));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM storapval")), QStringLiteral("1"));
+  Admin->Exec(QStringLiteral("TRUNCATE storplace, storapval;"));
+
+  TNomDragMetRec metal;
+  metal.CreateOn(QString());
+  metal.ClearValues();
+  metal.FieldByName(QStringLiteral("NomCode"))->SetAsInteger(40);
+  metal.FieldByName(QStringLiteral("Weight"))->SetAsFloat(0.1234567);
+  ASSERT_TRUE(metal.Insert());
+  const int id = metal.FieldByName(QStringLiteral("ID"))->GetAsInteger();
+  ASSERT_GT(id, 0);
+  TNomDragMetRec back;
+  back.CreateOn(QString());
+  ASSERT_TRUE(back.ReadByKey(Variant(id)));
+  EXPECT_EQ(back.FieldByName(QStringLiteral("Weight"))->GetAsText(), QStringLiteral("0.1234567"));
+  Admin->Exec(QStringLiteral("TRUNCATE NomDragMet;"));
+}
+
+// A tax row's insert and a fee's change recompute the document's sums.
+TEST_F(StorRecTest, FeeAndTaxRowsKeepTheSums) {
+  TStorDocRec doc;
+  const int d = NewDoc(doc, 11);
+  TStorLsnRec lsn;
+  NewLine(lsn, d, 11, 2, 40, "2", "50");
+  TStorRecLsf fee;
+  fee.ClearValues();
+  fee.FieldByName(QStringLiteral("DocCode"))->SetAsInteger(d);
+  fee.FieldByName(QStringLiteral("SumAll"))->SetAsInteger(10);
+  ASSERT_TRUE(fee.Insert());
+  fee.FieldByName(QStringLiteral("SumAll"))->SetAsInteger(20);
+  ASSERT_TRUE(fee.Update());
+  TStorRecLst tax;
+  tax.ClearValues();
+  tax.FieldByName(QStringLiteral("DocCode"))->SetAsInteger(d);
+  tax.FieldByName(QStringLiteral("Operation"))->SetAsString(QStringLiteral("%"));
+  tax.FieldByName(QStringLiteral("Argument"))->SetAsInteger(10);
+  ASSERT_TRUE(tax.Insert());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumAll::numeric(19,2) || '/' || SumFull::numeric(19,2) FROM stordoc WHERE KeyDoc=") + N(d)),
+            QStringLiteral("120.00/132.00"));
+  ASSERT_TRUE(fee.Delete());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumAll::numeric(19,2) || '/' || SumFull::numeric(19,2) FROM stordoc WHERE KeyDoc=") + N(d)),
+            QStringLiteral("100.00/110.00"));
+}
+
 }  // namespace
