@@ -82,6 +82,7 @@ CREATE TABLE IF NOT EXISTS storcard (
   Plan_Id    VARCHAR(8)    NULL,
   Reg        SMALLINT      NULL,
   SbdCode    INTEGER       NULL DEFAULT 0,
+  SrcCode    INTEGER       NULL,
   Cbc        VARCHAR(25)   NULL,
   InvNum     VARCHAR(20)   NULL,
   Mesto      TEXT          NULL
@@ -95,6 +96,7 @@ CREATE TABLE IF NOT EXISTS stordoc (
   Place    VARCHAR(10)   NULL,
   Shuser   VARCHAR(64)   NULL,
   Reg      SMALLINT      NULL,
+  Plan_Id  VARCHAR(8)    NULL,
   NumReg   VARCHAR(10)   NULL,
   DateReg  TIMESTAMP(0)  NULL,
   DatePer  TIMESTAMP(0)  NULL,

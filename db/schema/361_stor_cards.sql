@@ -39,8 +39,9 @@ BEGIN
 END $$;
 
 -- Puts a stored line on its cards. A line with a destination side gets the card of the
--- destination card file whose splitting attributes are the line's and its document's (the
--- newest of equal ones), made when there is none, and keeps its key.
+-- destination card file whose splitting attributes are the line's and its document's (person,
+-- warehouse and chart of accounts; the newest of equal ones), made when there is none, and
+-- keeps its key.
 CREATE OR REPLACE FUNCTION StorLsnCardAdd(p_lsn INTEGER) RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   l storlsn%ROWTYPE;
@@ -81,17 +82,18 @@ BEGIN
      AND COALESCE(c.PacCode, 0) = COALESCE(l.PacDst, 0)
      AND round(COALESCE(c.EdPac, 1), 2) = round(COALESCE(NULLIF(l.EdpDst, 0), 1), 2)
      AND COALESCE(c.Cbc, '') = COALESCE(l.Cbc, '')
+     AND COALESCE(c.Plan_Id, '') = COALESCE(d.Plan_Id, '')
      AND (COALESCE(v_costkind, 0) = 2 OR round(COALESCE(c.Cost, 0), 2) = round(COALESCE(l.CostDst, 0), 2))
    ORDER BY c.KeyCard DESC
    LIMIT 1;
   IF v_card IS NULL THEN
     INSERT INTO storcard (DefCode, Place, RspCode, SklCode, Account, NomCode, PacCode, EdPac, Cost,
                           CntPac, Cnt, CurSum, RestCntPac, RestCnt, RestSum, FlgEdit, BudCode, Reg,
-                          SbdCode, Cbc)
+                          SbdCode, Cbc, Plan_Id)
     VALUES (v_def, d.Place, COALESCE(d.RspDst, 0), COALESCE(d.SklDst, 0), l.AccDst, COALESCE(l.NomDst, 0),
             COALESCE(l.PacDst, 0), COALESCE(NULLIF(l.EdpDst, 0), 1), COALESCE(l.CostDst, 0),
             0, 0, 0, 0, 0, 0, 0, COALESCE(l.BudCode, 0), COALESCE(d.DstReg, d.Reg, l.Reg),
-            COALESCE(d.SbdDst, 0), NULLIF(l.Cbc, ''))
+            COALESCE(d.SbdDst, 0), NULLIF(l.Cbc, ''), d.Plan_Id)
     RETURNING KeyCard INTO v_card;
   END IF;
   UPDATE storlsn SET CardDst = v_card WHERE KeyLsn = p_lsn;
