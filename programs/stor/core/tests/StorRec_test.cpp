@@ -379,4 +379,38 @@ TEST_F(StorRecTest, FeeAndTaxRowsKeepTheSums) {
             QStringLiteral("100.00/110.00"));
 }
 
+// The destination card of a line by its splitting attributes: equal ones meet on one card.
+TEST_F(StorRecTest, DestinationCardSplitsByItsAttributes) {
+  Admin->Exec(QStringLiteral("INSERT INTO stordoc (KeyDoc, DefCode, RspDst, SklDst, Plan_Id) VALUES"
+                             " (1, 11, 5, 7, 'A'), (2, 11, 5, 7, 'B'), (3, 13, 5, 7, 'A');"));
+  auto cardOf = [&](int Doc, const QString& Values) {
+    const QString def = Doc == 3 ? QStringLiteral("13, 3") : QStringLiteral("11, 2");
+    return Scalar(QStringLiteral("WITH l AS (INSERT INTO storlsn (DocCode, DefCode, CardDef, NomDst, AccDst, EdpDst, CostDst, Cbc, CntPac)"
+                                 " VALUES (%1, %2, %3, 1) RETURNING KeyLsn)"
+                                 " SELECT StorLsnCardAdd(KeyLsn) FROM l;")
+                      .arg(N(Doc), def, Values)),
+           Scalar(QStringLiteral("SELECT CardDst FROM storlsn ORDER BY KeyLsn DESC LIMIT 1"));
+  };
+  const QString base = cardOf(1, QStringLiteral("40, '105.01', 1, 10, NULL"));
+  struct Case {
+    int Doc;
+    const char* Values;
+    bool Same;
+  } cases[] = {
+      {1, "40, '105.01', 1, 10, ''", true},         // an empty code matches a card without one
+      {1, "40, '105.01', 1.001, 10.001, NULL", true},  // units per package and price to 2 decimals
+      {1, "40, '105.01', 1, 11, NULL", false},      // another price
+      {1, "41, '105.01', 1, 10, NULL", false},      // another item
+      {1, "40, '105.02', 1, 10, NULL", false},      // another account
+      {1, "40, '105.01', 1, 10, '123'", false},     // another budget classification code
+      {2, "40, '105.01', 1, 10, NULL", false},      // another chart of accounts
+  };
+  for (const Case& c : cases) EXPECT_EQ(cardOf(c.Doc, QLatin1String(c.Values)) == base, c.Same) << c.Values;
+  // An average-priced card file ignores the price.
+  const QString avg = cardOf(3, QStringLiteral("40, '105.01', 1, 10, NULL"));
+  EXPECT_EQ(cardOf(3, QStringLiteral("40, '105.01', 1, 12, NULL")), avg);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DefCode || '/' || CntPac || '/' || Plan_Id FROM storcard WHERE KeyCard=") + avg),
+            QStringLiteral("2/2.000/A"));
+}
+
 }  // namespace
