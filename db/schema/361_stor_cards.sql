@@ -1,0 +1,183 @@
+-- The three stock procedures the records call after every write: a line put on its cards, a
+-- line taken off them, and the sums of a document's tax rows and of the document itself.
+
+-- The sum of a tax of operation p_op and argument p_arg over p_base, to kopecks; an extracted
+-- percent is the part of a sum that already holds the tax.
+CREATE OR REPLACE FUNCTION StorTaxSum(p_op TEXT, p_arg NUMERIC, p_base NUMERIC, p_extracted BOOLEAN)
+RETURNS NUMERIC LANGUAGE sql IMMUTABLE AS $$
+  SELECT round(CASE left(COALESCE(p_op, ''), 1)
+           WHEN '%' THEN CASE WHEN p_extracted
+                              THEN COALESCE(p_base, 0) * COALESCE(p_arg, 0) / NULLIF(100 + COALESCE(p_arg, 0), 0)
+                              ELSE COALESCE(p_base, 0) * COALESCE(p_arg, 0) / 100 END
+           WHEN '*' THEN COALESCE(p_base, 0) * COALESCE(p_arg, 0)
+           WHEN '/' THEN COALESCE(p_base, 0) / NULLIF(p_arg, 0)
+           WHEN '=' THEN COALESCE(p_arg, 0)
+           ELSE 0
+         END, 2)::NUMERIC(19,4);
+$$;
+
+-- A line's own sum: an issue moves its source sum, a receipt or a transfer its destination sum.
+CREATE OR REPLACE FUNCTION StorLsnSum(p_carddef SMALLINT, p_sumsrc NUMERIC, p_sumdst NUMERIC)
+RETURNS NUMERIC LANGUAGE sql IMMUTABLE AS $$
+  SELECT COALESCE(CASE WHEN p_carddef = 1 THEN p_sumsrc ELSE p_sumdst END, 0)::NUMERIC(19,4);
+$$;
+
+-- Adds (p_sign 1) or removes (p_sign -1) quantity and sum on a card; an average-priced card
+-- takes the price of what it holds.
+CREATE OR REPLACE FUNCTION StorCardMove(p_card INTEGER, p_sign INTEGER, p_cntpac NUMERIC, p_cnt NUMERIC, p_sum NUMERIC)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE storcard c
+     SET CntPac = COALESCE(c.CntPac, 0) + p_sign * COALESCE(p_cntpac, 0),
+         Cnt = COALESCE(c.Cnt, 0) + p_sign * COALESCE(p_cnt, 0),
+         CurSum = COALESCE(c.CurSum, 0) + p_sign * COALESCE(p_sum, 0)
+   WHERE c.KeyCard = p_card;
+  UPDATE storcard c
+     SET Cost = round(c.CurSum / c.CntPac, 2)
+    FROM storcarddef d
+   WHERE c.KeyCard = p_card AND d.KeyCard = c.DefCode AND d.Cost = 2 AND COALESCE(c.CntPac, 0) <> 0;
+END $$;
+
+-- Puts a stored line on its cards. A line with a destination side gets the card of the
+-- destination card file whose splitting attributes are the line's and its document's (person,
+-- warehouse and chart of accounts; the newest of equal ones), made when there is none, and
+-- keeps its key.
+CREATE OR REPLACE FUNCTION StorLsnCardAdd(p_lsn INTEGER) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  l storlsn%ROWTYPE;
+  d stordoc%ROWTYPE;
+  v_def INTEGER;
+  v_costkind INTEGER;
+  v_card INTEGER;
+BEGIN
+  SELECT * INTO l FROM storlsn WHERE KeyLsn = p_lsn;
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  IF COALESCE(l.CardSrc, 0) <> 0 AND COALESCE(l.CardDef, 0) IN (1, 3) THEN
+    PERFORM StorCardMove(l.CardSrc, -1, l.CPacSrc, l.CntSrc, l.SumSrc);
+  END IF;
+  IF COALESCE(l.CardDef, 0) NOT IN (2, 3) THEN
+    RETURN;
+  END IF;
+  SELECT * INTO d FROM stordoc WHERE KeyDoc = l.DocCode;
+  SELECT t.CDefDst INTO v_def FROM stordocdef t WHERE t.keydoc = COALESCE(d.DefCode, l.DefCode);
+  SELECT f.Cost INTO v_costkind FROM storcarddef f WHERE f.KeyCard = v_def;
+  IF COALESCE(v_def, 0) = 0 THEN
+    RAISE EXCEPTION 'Тип документа % не задает картотеку получателя', COALESCE(d.DefCode, l.DefCode)
+      USING ERRCODE = 'UA001';
+  END IF;
+  -- Two writers of equal lines meet here instead of making two equal cards.
+  PERFORM pg_advisory_xact_lock(hashtext('storcard'),
+    hashtext(concat_ws('|', v_def, COALESCE(l.BudCode, 0), COALESCE(l.NomDst, 0), COALESCE(d.RspDst, 0),
+                       COALESCE(d.SklDst, 0), COALESCE(l.AccDst, ''), COALESCE(l.PacDst, 0))));
+  SELECT c.KeyCard INTO v_card
+    FROM storcard c
+   WHERE c.DefCode = v_def
+     AND COALESCE(c.BudCode, 0) = COALESCE(l.BudCode, 0)
+     AND COALESCE(c.NomCode, 0) = COALESCE(l.NomDst, 0)
+     AND COALESCE(c.RspCode, 0) = COALESCE(d.RspDst, 0)
+     AND COALESCE(c.SklCode, 0) = COALESCE(d.SklDst, 0)
+     AND COALESCE(c.Account, '') = COALESCE(l.AccDst, '')
+     AND COALESCE(c.PacCode, 0) = COALESCE(l.PacDst, 0)
+     AND round(COALESCE(c.EdPac, 1), 2) = round(COALESCE(NULLIF(l.EdpDst, 0), 1), 2)
+     AND COALESCE(c.Cbc, '') = COALESCE(l.Cbc, '')
+     AND COALESCE(c.Plan_Id, '') = COALESCE(d.Plan_Id, '')
+     AND (COALESCE(v_costkind, 0) = 2 OR round(COALESCE(c.Cost, 0), 2) = round(COALESCE(l.CostDst, 0), 2))
+   ORDER BY c.KeyCard DESC
+   LIMIT 1;
+  IF v_card IS NULL THEN
+    INSERT INTO storcard (DefCode, Place, RspCode, SklCode, Account, NomCode, PacCode, EdPac, Cost,
+                          CntPac, Cnt, CurSum, RestCntPac, RestCnt, RestSum, FlgEdit, BudCode, Reg,
+                          SbdCode, Cbc, Plan_Id)
+    VALUES (v_def, d.Place, COALESCE(d.RspDst, 0), COALESCE(d.SklDst, 0), l.AccDst, COALESCE(l.NomDst, 0),
+            COALESCE(l.PacDst, 0), COALESCE(NULLIF(l.EdpDst, 0), 1), COALESCE(l.CostDst, 0),
+            0, 0, 0, 0, 0, 0, 0, COALESCE(l.BudCode, 0), COALESCE(d.DstReg, d.Reg, l.Reg),
+            COALESCE(d.SbdDst, 0), NULLIF(l.Cbc, ''), d.Plan_Id)
+    RETURNING KeyCard INTO v_card;
+  END IF;
+  UPDATE storlsn SET CardDst = v_card WHERE KeyLsn = p_lsn;
+  PERFORM StorCardMove(v_card, 1, l.CntPac, l.Cnt, l.SumDst);
+END $$;
+
+-- Takes a stored line off the cards it is on: exactly what StorLsnCardAdd put there.
+CREATE OR REPLACE FUNCTION StorLsnCardDel(p_lsn INTEGER) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  l storlsn%ROWTYPE;
+BEGIN
+  SELECT * INTO l FROM storlsn WHERE KeyLsn = p_lsn;
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  IF COALESCE(l.CardSrc, 0) <> 0 AND COALESCE(l.CardDef, 0) IN (1, 3) THEN
+    PERFORM StorCardMove(l.CardSrc, 1, l.CPacSrc, l.CntSrc, l.SumSrc);
+  END IF;
+  IF COALESCE(l.CardDst, 0) <> 0 AND COALESCE(l.CardDef, 0) IN (2, 3) THEN
+    PERFORM StorCardMove(l.CardDst, -1, l.CntPac, l.Cnt, l.SumDst);
+  END IF;
+END $$;
+
+-- The sums of a document's tax rows (rows of a line or fee over its sum, rows of the document
+-- over the lines and fees without taxes of their own) and the document's sums. SumAll holds the
+-- lines and fees, SumFull adds the taxes unless they are extracted from the sums.
+CREATE OR REPLACE FUNCTION StorDocCalcSum(p_doc INTEGER) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_extracted BOOLEAN;
+  v_lines NUMERIC;
+  v_fees NUMERIC;
+  v_taxes NUMERIC;
+BEGIN
+  SELECT COALESCE(NlgType, 0) = 1 INTO v_extracted FROM stordoc WHERE KeyDoc = p_doc;
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  UPDATE storlst t
+     SET SumAll = StorTaxSum(t.Operation, t.Argument,
+                             (SELECT StorLsnSum(l.CardDef, l.SumSrc, l.SumDst) FROM storlsn l WHERE l.KeyLsn = t.LsnCode),
+                             v_extracted)
+   WHERE t.DocCode = p_doc AND COALESCE(t.LsnCode, 0) <> 0 AND COALESCE(t.ForLsf, 0) = 0;
+  UPDATE storlst t
+     SET SumAll = StorTaxSum(t.Operation, t.Argument,
+                             (SELECT f.SumAll FROM storlsf f WHERE f.KeyLsf = t.LsnCode), v_extracted)
+   WHERE t.DocCode = p_doc AND COALESCE(t.LsnCode, 0) <> 0 AND COALESCE(t.ForLsf, 0) = 1;
+  UPDATE storlst t
+     SET SumAll = StorTaxSum(t.Operation, t.Argument,
+                             CASE WHEN COALESCE(t.CstType, 0) = 0 THEN
+                               (SELECT COALESCE(sum(StorLsnSum(l.CardDef, l.SumSrc, l.SumDst)), 0) FROM storlsn l
+                                 WHERE l.DocCode = p_doc AND COALESCE(l.PersNlg, 0) = 0)
+                             ELSE 0 END
+                             + (SELECT COALESCE(sum(f.SumAll), 0) FROM storlsf f
+                                 WHERE f.DocCode = p_doc AND COALESCE(f.PersNlg, 0) = 0
+                                   AND COALESCE(f.CstType, 0) = COALESCE(t.CstType, 0)),
+                             v_extracted)
+   WHERE t.DocCode = p_doc AND COALESCE(t.LsnCode, 0) = 0;
+  SELECT COALESCE(sum(StorLsnSum(l.CardDef, l.SumSrc, l.SumDst)), 0) INTO v_lines FROM storlsn l WHERE l.DocCode = p_doc;
+  SELECT COALESCE(sum(f.SumAll), 0) INTO v_fees FROM storlsf f WHERE f.DocCode = p_doc;
+  SELECT COALESCE(sum(t.SumAll), 0) INTO v_taxes FROM storlst t WHERE t.DocCode = p_doc;
+  UPDATE stordoc
+     SET SumSrc = (SELECT COALESCE(sum(l.SumSrc), 0) FROM storlsn l WHERE l.DocCode = p_doc),
+         SumDst = (SELECT COALESCE(sum(l.SumDst), 0) FROM storlsn l WHERE l.DocCode = p_doc),
+         SumAll = v_lines + v_fees,
+         SumFull = v_lines + v_fees + CASE WHEN v_extracted THEN 0 ELSE v_taxes END
+   WHERE KeyDoc = p_doc;
+END $$;
+
+-- Every line of a document off its cards, and back on, in ascending key order: the header's
+-- update runs between the two so that the cards follow a changed header.
+CREATE OR REPLACE FUNCTION StorDocCardDel(p_doc INTEGER) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_lsn INTEGER;
+BEGIN
+  FOR v_lsn IN SELECT KeyLsn FROM storlsn WHERE DocCode = p_doc ORDER BY KeyLsn LOOP
+    PERFORM StorLsnCardDel(v_lsn);
+  END LOOP;
+END $$;
+
+CREATE OR REPLACE FUNCTION StorDocCardAdd(p_doc INTEGER) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_lsn INTEGER;
+BEGIN
+  FOR v_lsn IN SELECT KeyLsn FROM storlsn WHERE DocCode = p_doc ORDER BY KeyLsn LOOP
+    PERFORM StorLsnCardAdd(v_lsn);
+  END LOOP;
+END $$;
