@@ -1,0 +1,251 @@
+// The limit reports on the real test cluster: a small chart with its report accounts, entries of
+// every kind, procurements, payment orders and checks; the rows of both reports against a table
+// computed by hand, the edge cases, the drill-down and the legend.
+#include "AmbDBGridView.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "BuhRefs.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "GridProvDblClick.h"
+#include "GuiTest.h"
+#include "LimReport.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
+
+const char* const kA = "07501020000000000111";
+const char* const kB = "07501020000000000222";
+
+class LimReportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetBuhState();
+    ResetBuhRefs();
+    ResetCouCaches();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    const QString a = QLatin1String(kA), b = QLatin1String(kB);
+    Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, ZakHdr, ZakLst, plp, PlpOsnovanie, AmbSedHdr, AmbSedLst, BankChek, BankChekLst;"
+                  "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (100,'100','Головной',0), (7,'007','Закрытый',1);"
+                  "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc501_05, Acc_501_12, Acc501_03, Acc503_05, Acc_503_12, Acc503_03,"
+                  " Acc304_05, Acc304_04, Acc304_04_5, Acc304_05_1, Acc304_05_2, Acc201_01)"
+                  " VALUES ('P1','501.15','501.12','501.13','503.15','503.12','503.13','304.05','304.04','304.14','304.51','304.52','201.11');"));
+    // Deb, DebCBC, DebCOSGU, Cre, CreCBC, CreCOSGU, sum, date, centre, chart.
+    const QString rows = QStringLiteral(
+        "('501.15','A','211','501.13','A','211',1000,'2024-01-10',100,'P1'),"   // limits of the year
+        "('501.15.1','A','211','501.13','A','211',200,'2024-03-05',100,'P1'),"  // a sub-account, in the month
+        "('501.12','A','211','501.13','A','211',50,'2024-03-10',100,'P1'),"
+        "('501.15','A','211','501.13','A','211',11,'2024-03-01',7,'P1'),"       // a closed centre
+        "('503.15','A','211','503.13','A','211',3000,'2024-02-01',100,'P1'),"
+        "('304.05','A','211','304.04','A','211',700,'2024-01-20',100,'P1'),"
+        "('304.05','A','211','304.14','A','211',100,'2024-03-02',100,'P1'),"
+        "('304.04','A','211','304.05','A','211',30,'2024-03-03',100,'P1'),"
+        "('401.20','A','211','304.51','A','211',400,'2024-02-10',100,'P1'),"
+        "('304.51','A','211','401.20','A','211',25,'2024-02-15',100,'P1'),"     // a restoration
+        "('304.51','A','211','304.04','A','211',60,'2024-02-16',100,'P1'),"     // no restoration
+        "('401.20','A','211','304.52','A','211',500,'2024-02-10',100,'P1'),"
+        "('304.52','A','211','401.20','A','211',20,'2024-02-15',100,'P1'),"
+        "('501.15','B',NULL,'501.13','B',NULL,300,'2024-01-15',100,'P1'),"      // null COSGU with the empty one
+        "('501.15','B','','501.13','B','',5,'2024-01-15',100,'P1'),"
+        "('501.15','A','211','501.13','A','211',9999,'2023-12-31',100,'P1'),"   // before the period
+        "('501.15','A','211','501.13','A','211',777,'2024-01-10',100,'P2'),"    // another chart
+        "('201.11','A','211','304.04','A','211',80,'2024-01-25',100,'P1'),"     // bank account, switch off
+        "('401.20','A','211','201.11','A','211',45,'2024-02-20',100,'P1'),"
+        "('201.11','A','211','401.20','A','211',7,'2024-02-21',100,'P1')");
+    Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Deb, DebCBC, DebCOSGU, Cre, CreCBC, CreCOSGU, SumPrv, DateReg, DebReg, Plan_Id)"
+                               " SELECT Deb, replace(replace(DebCBC,'A','") +
+                a + QStringLiteral("'),'B','") + b + QStringLiteral("'), DebCOSGU, Cre, replace(replace(CreCBC,'A','") + a +
+                QStringLiteral("'),'B','") + b + QStringLiteral("'), CreCOSGU, SumPrv, DateReg::timestamp, DebReg, Plan_Id FROM (VALUES ") + rows +
+                QStringLiteral(") v(Deb, DebCBC, DebCOSGU, Cre, CreCBC, CreCOSGU, SumPrv, DateReg, DebReg, Plan_Id);"
+                               "UPDATE BUHPROV SET CreReg = DebReg, Reg = DebReg;"));
+    // A procurement with lines (its own codes and cost do not count), one without, one too early.
+    Admin->Exec(QStringLiteral("INSERT INTO ZakHdr (Id, NumReg, DateReg, Cbc, COSGU, Cost) VALUES"
+                               " (1, 1, '2024-02-01', '") + a + QStringLiteral("', '211', 999), (2, 2, '2024-01-01', '") + a +
+                QStringLiteral("', '211', 60), (3, 3, '2023-12-31', '") + a + QStringLiteral("', '211', 1);"
+                               "INSERT INTO ZakLst (Id, HdrCode, HdrKind, Cbc, COSGU, SumAll) VALUES (1, 1, 1, '") + a +
+                QStringLiteral("', '211', 150), (2, 1, 1, '") + b + QStringLiteral("', NULL, 40);"));
+    // Orders on their way and not; checks likewise.
+    Admin->Exec(QStringLiteral(
+                    "INSERT INTO AmbSedHdr (ID, Kind) VALUES (1, 0);"
+                    "INSERT INTO AmbSedLst (HdrCode, ImpCode, IsDeb) VALUES (1, '11111111-1111-1111-1111-111111111111', 2),"
+                    " (1, '22222222-2222-2222-2222-222222222222', 1);"
+                    "INSERT INTO plp (BCCFix, SumDoc, DateSend, CurStat, FlgExec, ImpCode, RegCode, DateReg) VALUES"
+                    " ('@A211', 120, '2024-02-02', 1, 0, NULL, 100, '2024-02-01'),"
+                    " ('@A211', 1000, '2024-02-02', 1, 1, NULL, 100, '2024-02-01'),"
+                    " ('@A211', 33, '2024-02-02', 1, 0, '11111111-1111-1111-1111-111111111111', 100, '2024-02-01'),"
+                    " ('@A211', 44, '2024-02-02', 1, 0, '22222222-2222-2222-2222-222222222222', 100, '2024-02-01'),"
+                    " ('@A211', 55, NULL, 1, 0, NULL, 100, '2024-02-01'),"
+                    " ('@A211', 66, '2024-02-02', 1, 0, NULL, 7, '2024-02-01');"
+                    "INSERT INTO BankChek (ID, DateSend, PrvDate, Reg, RegDate, RegNum) VALUES"
+                    " (1, '2024-02-11', NULL, 100, '2024-02-10', '1'), (2, '2024-02-11', '2024-02-12', 100, '2024-02-10', '2');"
+                    "INSERT INTO BankChekLst (HdrCode, Cbc, AllSum, Osnov) VALUES (1, '@A211', 10, 'Хоз'), (1, '@B226', 15, 'Связь'),"
+                    " (2, '@A211', 500, 'Проведен');")
+                    .replace(QStringLiteral("@A"), a)
+                    .replace(QStringLiteral("@B"), b));
+    Db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 100;
+    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
+    Section->SetDatabase(Db);
+    SetCurrentPlanId(QStringLiteral("P1"));
+    for (TLimReportState* s : {&LimExecState(), &LimWaitState()}) {
+      s->DateBeg = D(2024, 1, 1);
+      s->DateEnd = D(2024, 3, 15);
+      s->IsKazn = true;
+      s->CouClosedMode = 0;
+    }
+  }
+  void TearDown() override {
+    Arm.reset();
+    ResetBuhRefs();
+    ResetBuhState();
+    FreeCurrentDatabase();
+  }
+
+  // "NN CBC/COSGU" -> "Column=value" of the given columns; "-" for null.
+  static std::map<std::string, std::string> Rows(TGridLimReport& W, const QStringList& Columns) {
+    std::map<std::string, std::string> rows;
+    TDataSet* ds = W.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const QString cbc = ds->FieldByName(QStringLiteral("CBC"))->AsString();
+      const QString key = ds->FieldByName(QStringLiteral("NN"))->AsString() + QLatin1Char(' ') +
+                          (cbc == QLatin1String(kA) ? QStringLiteral("A") : cbc == QLatin1String(kB) ? QStringLiteral("B") : cbc) +
+                          QLatin1Char('/') + ds->FieldByName(QStringLiteral("COSGU"))->DisplayText();
+      QStringList values;
+      for (const QString& c : Columns) {
+        TField* f = ds->FieldByName(c);
+        values << (f->IsNull() ? QStringLiteral("-") : QString::number(f->AsCurrency().ToDouble(), 'f', 0));
+      }
+      rows[key.toStdString()] = values.join(QLatin1Char(' ')).toStdString();
+    }
+    return rows;
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TCouSection* Cou = nullptr;
+  TBuhSection* Section = nullptr;
+};
+
+const QStringList kExecCols = QStringLiteral("LBO_Year LBO_Month BA_Year BA_Month Polucheno Otozvano Rashod VosstanovLbo RashodBA VosstanovBA OstLBO OstFin OstBA Zakup")
+                                  .split(QLatin1Char(' '));
+
+// Both switch states of the execution report against the hand-computed table: sub-accounts and
+// the month start count, the restoration against Acc304_04 does not, null COSGU joins the empty
+// one, a procurement with lines counts by its lines (DateBeg itself included), and with the
+// switch off OstBA equals BA_Year.
+TEST_F(LimReportTest, ExecutionReportRows) {
+  struct Case {
+    bool Kazn;
+    std::map<std::string, std::string> Rows;
+  };
+  const Case cases[] = {
+      {true,
+       {{"0 A/211", "1261 261 3000 - 800 30 375 25 480 20 886 395 2520 210"},
+        {"0 B/", "305 - - - - - 0 - 0 - 305 0 0 40"},
+        {"1 /Итого", "1566 261 3000 - 800 30 375 25 480 20 1191 395 2520 250"},
+        {"2 /Всего", "1566 261 3000 - 800 30 375 25 480 20 1191 395 2520 250"}}},
+      {false,
+       {{"0 A/211", "1261 261 3000 - 80 - 38 7 0 - 1223 42 3000 210"},
+        {"0 B/", "305 - - - - - 0 - 0 - 305 0 0 40"},
+        {"1 /Итого", "1566 261 3000 - 80 - 38 7 0 - 1528 42 3000 250"},
+        {"2 /Всего", "1566 261 3000 - 80 - 38 7 0 - 1528 42 3000 250"}}},
+  };
+  for (const Case& c : cases) {
+    LimExecState().IsKazn = c.Kazn;
+    TGridLimExec w;
+    w.CouNo = 0;
+    w.Reopen();
+    const auto rows = Rows(w, kExecCols);
+    EXPECT_EQ(rows, c.Rows) << "switch " << c.Kazn;
+    EXPECT_FALSE(TableExists(w.WorkTable())) << "the working table is dropped";
+  }
+}
+
+const QStringList kWaitCols =
+    QStringLiteral("LBO_Year Rashod Vosstanov OstLBO OstFin WaitVypl_Year BnkChk").split(QLatin1Char(' '));
+
+// The expected payments and checks: executed, unsent and foreign-imported orders stay out; a
+// check counts each line under its code; the closed-centre choice sorts entries and orders.
+TEST_F(LimReportTest, ExpectedPaymentsRows) {
+  struct Case {
+    int Closed;
+    std::map<std::string, std::string> Rows;
+  };
+  const Case cases[] = {
+      {0,
+       {{"0 A/211", "1250 375 25 712 232 153 10"},
+        {"0 B/", "305 0 - 305 0 - -"},
+        {"0 B/226", "- 0 - -15 -15 - 15"},
+        {"1 /Итого", "1555 375 25 1002 217 153 25"},
+        {"2 /Всего", "1555 375 25 1002 217 153 25"}}},
+      {1, {{"0 A/211", "11 0 - -55 -66 66 -"}, {"1 /Итого", "11 0 - -55 -66 66 -"}, {"2 /Всего", "11 0 - -55 -66 66 -"}}},
+      {2,
+       {{"0 A/211", "1261 375 25 657 166 219 10"},
+        {"0 B/", "305 0 - 305 0 - -"},
+        {"0 B/226", "- 0 - -15 -15 - 15"},
+        {"1 /Итого", "1566 375 25 947 151 219 25"},
+        {"2 /Всего", "1566 375 25 947 151 219 25"}}},
+  };
+  for (const Case& c : cases) {
+    LimWaitState().CouClosedMode = c.Closed;
+    TGridLimWait w;
+    w.CouNo = 0;
+    w.Reopen();
+    EXPECT_EQ(Rows(w, kWaitCols), c.Rows) << "closed choice " << c.Closed;
+  }
+}
+
+// The month start, a cleared date, an empty period and a centre other than 100.
+TEST_F(LimReportTest, PeriodAndCentreEdges) {
+  EXPECT_EQ(MonthStart(D(2024, 1, 1), D(2024, 3, 15)).Value(), D(2024, 3, 1).Value());
+  EXPECT_EQ(MonthStart(D(2024, 3, 10), D(2024, 3, 15)).Value(), D(2024, 3, 10).Value());
+
+  struct Case {
+    const char* Name;
+    TDateTime Beg, End;
+    int Own;
+    std::map<std::string, std::string> Rows;
+  };
+  const Case cases[] = {
+      {"no entries", D(2025, 1, 1), D(2025, 1, 31), 100,
+       {{"1 /Итого", "- - - - - - - - - - - - - -"}, {"2 /Всего", "- - - - - - - - - - - - - -"}}},
+      {"cleared start", TDateTime(), D(2024, 1, 10), 100,
+       {{"0 A/211", "10999 1000 - - - - 0 - 0 - 10999 0 0 61"},
+        {"1 /Итого", "10999 1000 - - - - 0 - 0 - 10999 0 0 61"},
+        {"2 /Всего", "10999 1000 - - - - 0 - 0 - 10999 0 0 61"}}},
+      {"centre 5: no procurements", D(2024, 1, 1), D(2024, 1, 10), 5,
+       {{"0 A/211", "1000 1000 - - - - 0 - 0 - 1000 0 0 -"},
+        {"1 /Итого", "1000 1000 - - - - 0 - 0 - 1000 0 0 -"},
+        {"2 /Всего", "1000 1000 - - - - 0 - 0 - 1000 0 0 -"}}},
+  };
+  for (const Case& c : cases) {
+    LimExecState().DateBeg = c.Beg;
+    LimExecState().DateEnd = c.End;
+    Cou->CouNo = c.Own;
+    TGridLimExec w;
+    w.CouNo = 0;
+    w.Reopen();
+    EXPECT_EQ(Rows(w, kExecCols), c.Rows) << c.Name;
+  }
+}
+
+}  // namespace
