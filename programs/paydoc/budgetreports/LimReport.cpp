@@ -8,6 +8,7 @@
 #include "BuhSql.h"
 #include "CouSection.h"
 #include "DataSet.h"
+#include "FltFlags.h"
 #include "FltSelect.h"
 #include "DateUtils.h"
 #include "FormFltLimExec.h"
@@ -297,6 +298,10 @@ bool TGridLimReport::SetupEntriesDrill(TGridProvDblClick* Drill, const TDrillLis
   Drill->DateFrom = From;
   Drill->DateTo = To;
   Drill->CentreNo = CouNo;
+  // All centres: the list leaves its default centres too.
+  if (CouNo == 0)
+    if (TGridProvBySum* list = Drill->ProvList())
+      if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
   // The list's account filters take sub-accounts as the report's sums do.
   if (!List.Deb.isEmpty()) Drill->DebAccounts = List.Deb + QLatin1Char('*');
   if (!List.Cre.isEmpty()) Drill->CreAccounts = List.Cre + QLatin1Char('*');

@@ -2,6 +2,7 @@
 // every kind, procurements, payment orders and checks; the rows of both reports against a table
 // computed by hand, the edge cases, the drill-down and the legend.
 #include "AmbDBGridView.h"
+#include "AmbFldRefLookup.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "BuhRefs.h"
@@ -11,7 +12,10 @@
 #include "DataSet.h"
 #include "GridProvDblClick.h"
 #include "GuiTest.h"
+#include "FormSetAccFoAnIspBud.h"
+#include "FormLegend.h"
 #include "LimReport.h"
+#include "WindowActions.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -246,6 +250,145 @@ TEST_F(LimReportTest, PeriodAndCentreEdges) {
     w.Reopen();
     EXPECT_EQ(Rows(w, kExecCols), c.Rows) << c.Name;
   }
+}
+
+// The drill-down of a detail cell: the upper and lower lists hold the entries of the cell's
+// operands; a total row does nothing; a remainder cannot be opened.
+TEST_F(LimReportTest, DrillDown) {
+  amb::test::ScriptedPrompter prompter;
+  TGridLimExec w;
+  w.CouNo = 0;
+  w.resize(1200, 300);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  QStringList seen;
+  LimShowEntriesHook = [&](TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle, const QString& BottomTitle) {
+    QStringList sums;
+    for (TGridProvDblClick* d : {Top, Bottom}) {
+      if (d->ExtraWhere == QLatin1String("0=1")) {
+        sums << QStringLiteral("empty");
+        continue;
+      }
+      d->Prepare();
+      int count = 0;
+      Currency sum;
+      d->ProvList()->FilterTotals(count, sum);
+      sums << QString::number(sum.ToDouble(), 'f', 0);
+    }
+    seen << TopTitle + QStringLiteral(" | ") + BottomTitle + QStringLiteral(" | ") + sums.join(QLatin1Char('/'));
+  };
+  const auto dbl = [&](int Row, const char* Field) {
+    TDataSet* ds = w.GetDataSet();
+    ds->First();
+    for (int i = 0; i < Row; ++i) ds->Next();
+    w.Grid->SetSelectedField(ds->FieldByName(QLatin1String(Field)));
+    w.GridDblClick();
+  };
+  dbl(0, "Rashod");
+  dbl(0, "LBO_Year");
+  dbl(0, "VosstanovLbo");
+  dbl(2, "Rashod");  // "Итого"
+  EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), (QStringList{U("Расход ЛБО  : Кредит 304.51 | за вычетом  : Дебет 304.51 кроме Кредит 304.04 | 400/25"),
+                               U("ЛБО за год : Дебет 501.12 Кредит 501.13 | : Дебет 501.15 Кредит 501.13 | 50/1211"),
+                               U("Восстановлено ЛБО  | : Дебет 304.51 кроме Кредит 304.04 | empty/25")}).join(QLatin1Char('\n')).toStdString());
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  prompter.Answer(IDOK);
+  dbl(0, "OstLBO");
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нельзя развернуть")});
+  LimShowEntriesHook = nullptr;
+  // The procurement register lists what the cell counts, DateBeg itself included.
+  const QString zak = w.ZakupCondition(QLatin1String(kA), QStringLiteral("211"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM ZakHdr Hdr WHERE ") + zak), QStringLiteral("1,2"));
+}
+
+// The legend names the current accounts, "Пустой" for an unset one, and the lines of the switch
+// state; the picture of the report and of its legend.
+TEST_F(LimReportTest, LegendAndScreens) {
+  TGridLimExec w;
+  w.CouNo = 0;
+  w.resize(1400, 320);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  w.FillLegend();
+  const QStringList on = w.LegendLines();
+  ASSERT_EQ(on.size(), 12);
+  EXPECT_EQ(on[0], U("Счет берется из настройки КБК"));
+  EXPECT_EQ(on[3], U("Учтено= ДТ 501.13 КТ Пустой"));
+  EXPECT_EQ(on[7], U("Восстановлено ЛБО = ДТ 304.51 кроме КТ 304.04"));
+  amb::test::grabPng(&w, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/lim_exec.png"));
+  {
+    QList<TLegendRecord> entries;
+    for (const TLegendRecord& r : w.Legend)
+      if (!r.Text.isEmpty()) entries << r;
+    TFormLegend legend;
+    legend.SetEntries(entries);
+    legend.resize(520, 320);
+    legend.show();
+    QApplication::processEvents();
+    amb::test::grabPng(&legend, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/lim_exec_legend.png"));
+  }
+  LimExecState().IsKazn = false;
+  w.FillLegend();
+  EXPECT_EQ(w.LegendLines().size(), 7);
+  EXPECT_EQ(w.LegendLines()[6], U("Расход ЛБО = КТ 201.11-Восстановлено"));
+
+  TGridLimWait wait;
+  wait.FillLegend();
+  EXPECT_EQ(wait.LegendLines()[10], U("Расход БА = КТ 304.52"));
+}
+
+// The settings window: read-only at another centre; after OK the next build reads the new
+// accounts; a cancelled list at saving says "Не введены счета!".
+TEST_F(LimReportTest, SettingsWindow) {
+  amb::test::ScriptedPrompter prompter;
+  Cou->CouNo = 5;
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormSetAccFoAnIspBud*>(W);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Mode, actView);
+    EXPECT_EQ(f->Pages->currentIndex(), 1);
+    f->close();
+  });
+  EXPECT_FALSE(EditReportAccountSettings());
+
+  Cou->CouNo = 100;
+  Admin->Exec(U("DELETE FROM buhplan WHERE Plan_Id='P1';"
+                "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub) VALUES ('P1','501.12','12','Лимиты к распределению',1),"
+                " ('P1','501.15','15','Полученные лимиты',1)"));
+  EXPECT_EQ(ReportAccountValue(QStringLiteral("Acc501_05")), QStringLiteral("501.15"));
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormSetAccFoAnIspBud*>(W);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Mode, actChange);
+    auto* e = f->findChild<TAmbFldRefLookup*>(QStringLiteral("EAcc501_05"));
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->selectAll();
+    amb::test::typeText(e, QStringLiteral("501.12"));
+    f->BtnOk->setFocus();
+    f->BtnOk->click();
+    EXPECT_FALSE(f->isVisible());
+  });
+  EXPECT_TRUE(EditReportAccountSettings());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Acc501_05 FROM BuhSetAnIspBud")), QStringLiteral("501.12"));
+  EXPECT_EQ(ReportAccountValue(QStringLiteral("Acc501_05")), QStringLiteral("501.12"));
+
+  Admin->Exec(U("UPDATE BuhSetAnIspBud SET SpisAcc_999='501.15'"));
+  SelectSpisAccountsHook = [](QString&) { return false; };
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormSetAccFoAnIspBud*>(W);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->ChooseSpisAccounts());
+    f->BtnOk->click();
+    EXPECT_TRUE(f->isVisible());
+    f->close();
+  });
+  prompter.AnswerNo();
+  EditReportAccountSettings();
+  SelectSpisAccountsHook = nullptr;
+  EXPECT_TRUE(prompter.Texts().contains(U("Не введены счета!"))) << prompter.Texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
