@@ -13,6 +13,7 @@
 #include "GridProvDblClick.h"
 #include "GuiTest.h"
 #include "FormSetAccFoAnIspBud.h"
+#include "FormFltLimExec.h"
 #include "FormLegend.h"
 #include "LimReport.h"
 #include "WindowActions.h"
@@ -23,6 +24,10 @@
 #include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -389,6 +394,37 @@ TEST_F(LimReportTest, SettingsWindow) {
   EditReportAccountSettings();
   SelectSpisAccountsHook = nullptr;
   EXPECT_TRUE(prompter.Texts().contains(U("Не введены счета!"))) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The filter dialog: OK stores the switch, the closed choice (only where the report uses it) and
+// the centre; cancel changes nothing.
+TEST_F(LimReportTest, FilterDialog) {
+  const auto answer = [](bool Ok) {
+    amb::test::onModal([Ok](QWidget* W) {
+      auto* f = qobject_cast<TFormFltLimExec*>(W);
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(f->EReg->isEnabled());
+      f->EIsKazn->setChecked(false);
+      f->RGCloseItems[2]->setChecked(true);
+      if (Ok) f->BtnOk->click();
+      else f->BtnCancel->click();
+    });
+  };
+  TGridLimWait wait;
+  answer(false);
+  EXPECT_FALSE(wait.EditFilter());
+  EXPECT_TRUE(LimWaitState().IsKazn);
+  answer(true);
+  EXPECT_TRUE(wait.EditFilter());
+  EXPECT_FALSE(LimWaitState().IsKazn);
+  EXPECT_EQ(LimWaitState().CouClosedMode, 2);
+  EXPECT_EQ(LimWaitState().DateBeg.Value(), D(2024, 1, 1).Value());
+  EXPECT_EQ(wait.CouNo, 100);
+  TGridLimExec exec;
+  answer(true);
+  EXPECT_TRUE(exec.EditFilter());
+  EXPECT_FALSE(LimExecState().IsKazn);
+  EXPECT_EQ(LimExecState().CouClosedMode, 0);
 }
 
 }  // namespace
