@@ -427,4 +427,31 @@ TEST_F(LimReportTest, FilterDialog) {
   EXPECT_EQ(LimExecState().CouClosedMode, 0);
 }
 
+// The documents behind the expected payments and the checks of a cell sum to the cell, for each
+// closed-centre choice.
+TEST_F(LimReportTest, DocumentDrillDownsSumToTheCell) {
+  struct Case {
+    int Closed;
+    const char* Orders;
+    const char* Checks;
+  };
+  const Case cases[] = {{0, "153", "10"}, {1, "66", ""}, {2, "219", "10"}};
+  TGridLimWait w;
+  w.CouNo = 0;
+  w.Reopen();  // makes the centres' table of the connection
+  // The admin connection reads the centres as the report's connection does.
+  Admin->Exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmp_Cou AS SELECT Id, IsClose FROM AmbReg"));
+  for (const Case& c : cases) {
+    LimWaitState().CouClosedMode = c.Closed;
+    const QString orders = Admin->Scalar(
+        QStringLiteral("SELECT COALESCE(SUM(Plp.SumDoc),0)::int::text FROM plp Plp"
+                       " LEFT OUTER JOIN AmbSedLst Sed ON Sed.ImpCode = Plp.ImpCode AND Sed.IsDeb = 2 WHERE ") +
+        w.WaitOrdersCondition(QLatin1String(kA), QStringLiteral("211")));
+    EXPECT_EQ(orders, QString::fromLatin1(c.Orders).isEmpty() ? QStringLiteral("0") : QLatin1String(c.Orders)) << c.Closed;
+    const QString checks = Admin->Scalar(QStringLiteral("SELECT SUM(AllSum)::int::text FROM (") +
+                                         w.ChecksSql(QLatin1String(kA), QStringLiteral("211")).join(QLatin1Char('\n')) + QStringLiteral(") c"));
+    EXPECT_EQ(checks, QLatin1String(c.Checks)) << c.Closed;
+  }
+}
+
 }  // namespace
