@@ -452,6 +452,8 @@ void LoadReportAccounts() {
   if (!found) ShowMessage(QStringLiteral("Нет настройки счетов для отчетов для плана счетов ") + plan);
 }
 
+void MarkReportAccountsStale() { ClearReportAccounts(); }
+
 QString ReportAccountValue(const QString& Column) {
   LoadReportAccounts();
   return ReportAccounts().Values.value(Column.toLower());

@@ -163,6 +163,8 @@ void MarkEmptyAccount(QString& Text);
 // Account settings of the budget reports for the current chart (table BuhSetAnIspBud), read
 // again whenever the chart changed; "Пустой" for an empty setting or a chart without a row.
 void LoadReportAccounts();
+// The settings changed: the next use reads them again.
+void MarkReportAccountsStale();
 // The 32 columns in table order.
 const QStringList& ReportAccountColumns();
 QString ReportAccountValue(const QString& Column);

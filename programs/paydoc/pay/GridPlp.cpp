@@ -338,6 +338,8 @@ void TGridPlp::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRec
 void TGridPlp::RefreshActionControls() {
   TGridTools::RefreshActionControls();
   if (BtnRemove) BtnRemove->setVisible(OwnCouNo() > 19);
+  // The expected payments of a limit report are only looked at.
+  if (BtnRemove && GetFormSubType() == QLatin1String("LimWait")) BtnRemove->setEnabled(false);
   TDataSet* ds = qSelect;
   QString numBo;
   if (ds && ds->Active() && !ds->IsEmpty())

@@ -10,7 +10,9 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "GridBankChek.h"
+#include "FormSetAccFoAnIspBud.h"
 #include "GridPlp.h"
+#include "LimReport.h"
 #include "PltPorForm.h"
 #include "QueryUtils.h"
 #include "FormBudSel.h"
@@ -135,6 +137,10 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
     if (TCustomRef* ref = FindRefByNumber(600)) ref->OpenWindow(nullptr, 0);
   });
   connect(nImpDebPP, &QAction::triggered, this, [this] { OpenIncomingPlpList(); });
+  connect(NLimExec, &QAction::triggered, this, [this] { OpenWindow<TGridLimExec>(); });
+  connect(nLimWait, &QAction::triggered, this, [this] { OpenWindow<TGridLimWait>(); });
+  connect(nSetAccFoRep, &QAction::triggered, this, [] { EditReportAccountSettings(); });
+  ShowWaitOrdersHook = [](QWidget*, const QString& Condition) { ShowLimWaitOrders(Condition); };
   connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
   connect(nBlankPlp, &QAction::triggered, this, [] {
     if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
@@ -157,9 +163,9 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       N4,
-              NGPlpReestr3, nSedHdr,  nZFHdr,    NNotices,  NLimExec,   NRasKasRas,
-              NRasKasRasByDoc, nRepBnk, nLimWait, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
-              nLimAcc,     nSetAccFoRep, nBlankPlt,   nBlankInPor, nRptView,
+              NGPlpReestr3, nSedHdr,  nZFHdr,    NNotices,  NRasKasRas,
+              NRasKasRasByDoc, nRepBnk, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
+              nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
   ButtonBar = new QToolBar(this);
@@ -310,4 +316,20 @@ TGridBankChek* TMainForm::OpenBankChekList() {
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FGridBankChek, result);
   return FGridBankChek;
+}
+
+void ShowLimWaitOrders(const QString& Condition) {
+  // One list for the whole run: a later drill-down reuses it with its place and size.
+  static QPointer<TGridPlp> kept;
+  if (!kept) {
+    kept = new TGridPlp();
+    kept->SetSubType(QStringLiteral("LimWait"));
+    kept->SetActions(MakeActionSet({actView, actSort}));
+    kept->AskFilter = false;
+    kept->KeepAskFilter = false;
+    if (kept->BtnRemove) kept->BtnRemove->setEnabled(false);
+    if (kept->nUtils) kept->nUtils->menuAction()->setVisible(false);
+  }
+  kept->FixedCondition = Condition;
+  kept->Execute();
 }

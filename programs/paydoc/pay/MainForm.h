@@ -106,3 +106,7 @@ private:
   QPointer<TGridBankChek> FGridBankChek;
   QSet<QAction*> FMissing;
 };
+
+// The payment orders behind a cell of expected payments: the list kept for the program run,
+// view and sort only, on Condition as its whole selection.
+void ShowLimWaitOrders(const QString& Condition);

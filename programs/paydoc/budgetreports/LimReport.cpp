@@ -1,0 +1,618 @@
+#include "LimReport.h"
+
+#include "AmbDBGridView.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "CouSection.h"
+#include "DataSet.h"
+#include "FltFlags.h"
+#include "FltSelect.h"
+#include "DateUtils.h"
+#include "FormFltLimExec.h"
+#include "FormProvs.h"
+#include "GridProvDblClick.h"
+#include "GridTemplate.h"
+#include "GridZakHdr.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "QueryWindow.h"
+#include "SessionSettings.h"
+#include "SqlUtils.h"
+
+#include <QtCore/QPointer>
+#include <memory>
+
+std::function<void(TGridProvDblClick*, TGridProvDblClick*, const QString&, const QString&)> LimShowEntriesHook =
+    [](TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle, const QString& BottomTitle) {
+      ShowEntryLists(Top, Bottom, TopTitle, BottomTitle);
+    };
+std::function<void(QWidget*, const QString&)> ShowWaitOrdersHook;
+
+namespace {
+
+TLimReportState NewState() {
+  TLimReportState s;
+  const TDateTime today = TDateTime::Today();
+  s.DateBeg = TDateTime::EncodeDate(today.Year(), 1, 1);
+  s.DateEnd = today;
+  return s;
+}
+
+QString L(const char* Text) { return QString::fromUtf8(Text); }
+
+QString Z(const QString& Expr) { return QStringLiteral("COALESCE(") + Expr + QStringLiteral(",0)"); }
+QString SumOf(const QString& Column) { return QStringLiteral("SUM(") + Column + QLatin1Char(')'); }
+QString R(const QString& Column) { return Z(SumOf(Column)); }
+
+void Exec(TAmbQuery& Query, const QString& Sql) {
+  Query.Close();
+  Query.SQL().Assign(QStringList{Sql});
+  RunQuery(&Query, false);
+}
+
+QString DateBounds(const QString& Field, TDateTime From, TDateTime To) {
+  QString s;
+  if (!From.IsZero()) s += QStringLiteral(" AND ") + Field + QStringLiteral(">=") + SqlDateLiteral(From);
+  if (!To.IsZero()) s += QStringLiteral(" AND ") + Field + QStringLiteral("<=") + SqlDateLiteral(To);
+  return s;
+}
+
+// A code cut from a text column: the CBC in characters 1–20, the COSGU in 21–23.
+QString CbcPart(const QString& Field) { return QStringLiteral("COALESCE(SUBSTRING(") + Field + QStringLiteral(",1,20),'')"); }
+QString CosguPart(const QString& Field) { return QStringLiteral("COALESCE(SUBSTRING(") + Field + QStringLiteral(",21,3),'')"); }
+
+QString Acc(const QString& Setting) { return ReportAccountValue(Setting); }
+
+}  // namespace
+
+TLimReportState& LimExecState() {
+  static TLimReportState s = NewState();
+  return s;
+}
+
+TLimReportState& LimWaitState() {
+  static TLimReportState s = NewState();
+  return s;
+}
+
+TDateTime MonthStart(TDateTime DateBeg, TDateTime DateEnd) {
+  if (DateEnd.IsZero()) return DateBeg;
+  const TDateTime first = TDateTime::EncodeDate(DateEnd.Year(), DateEnd.Month(), 1);
+  return DateBeg.Value() > first.Value() ? DateBeg : first;
+}
+
+QString LimAccountCond(const QString& Field, const QString& Account) { return AccOrSubAccCondSql(Field, Account); }
+
+QString CouClosedCond(int Mode, const QString& Field) { return FlagCondSql(Mode, Field); }
+
+QString CouClosedExists(int Mode, const QString& KeyCond) {
+  const QString flag = CouClosedCond(Mode, QStringLiteral("Reg.IsClose"));
+  if (flag.isEmpty()) return {};
+  TCouRef* ref = CouRef();
+  const QString table = ref ? ref->GetTableName() : QStringLiteral("tmp_Cou");
+  return QStringLiteral("EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" Reg WHERE (") + KeyCond + QStringLiteral(") AND ") + flag +
+         QLatin1Char(')');
+}
+
+QString EntrySumsSql(const TEntryStep& Step, const TLimStepContext& Context) {
+  const bool deb = Step.Side == TEntrySide::Debit;
+  const QString cbc = QStringLiteral("COALESCE(Prv.") + (deb ? QStringLiteral("DebCBC") : QStringLiteral("CreCBC")) + QStringLiteral(",'')");
+  const QString cosgu =
+      QStringLiteral("COALESCE(Prv.") + (deb ? QStringLiteral("DebCOSGU") : QStringLiteral("CreCOSGU")) + QStringLiteral(",'')");
+  QString sql = QStringLiteral("INSERT INTO ") + Context.Table + QStringLiteral("(NN,CBC,COSGU,") + Step.Column + QStringLiteral(") SELECT ") +
+                SqlIntLiteral(Step.NN) + QLatin1Char(',') + cbc + QLatin1Char(',') + cosgu + QStringLiteral(",SUM(Prv.SumPrv) FROM BUHPROV Prv");
+  if (Context.ClosedJoin) {
+    TCouRef* ref = CouRef();
+    sql += QLatin1Char(' ') + ref->GetJoin(QStringLiteral("DebReg"), QStringLiteral("Prv.DebReg")) + QLatin1Char(' ') +
+           ref->GetJoin(QStringLiteral("CreReg"), QStringLiteral("Prv.CreReg"));
+  }
+  sql += QStringLiteral(" WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id"));
+  if (CurrentBudCode() != 0) sql += QStringLiteral(" AND Prv.BudCode=") + SqlIntLiteral(CurrentBudCode());
+  QString debCou, creCou;
+  CouCondition(QString(), Context.CouNo, nullptr, debCou, QStringLiteral("Prv.DebReg"));
+  if (!debCou.isEmpty()) {
+    CouCondition(QString(), Context.CouNo, nullptr, creCou, QStringLiteral("Prv.CreReg"));
+    sql += QStringLiteral(" AND ((") + debCou + QStringLiteral(") OR (") + creCou + QStringLiteral("))");
+  }
+  if (Context.ClosedJoin) {
+    const QString d = CouClosedCond(Context.CouClosedMode, QStringLiteral("DebReg.IsClose"));
+    if (!d.isEmpty())
+      sql += QStringLiteral(" AND ((") + d + QStringLiteral(") OR (") + CouClosedCond(Context.CouClosedMode, QStringLiteral("CreReg.IsClose")) +
+             QStringLiteral("))");
+  }
+  if (!Step.Deb.isEmpty()) sql += QStringLiteral(" AND ") + LimAccountCond(QStringLiteral("Prv.Deb"), Step.Deb);
+  if (!Step.Cre.isEmpty()) sql += QStringLiteral(" AND ") + LimAccountCond(QStringLiteral("Prv.Cre"), Step.Cre);
+  if (!Step.ExclCre.isEmpty()) sql += QStringLiteral(" AND (NOT (") + LimAccountCond(QStringLiteral("Prv.Cre"), Step.ExclCre) + QStringLiteral("))");
+  sql += DateBounds(QStringLiteral("Prv.DateReg"), Step.From, Step.To);
+  sql += QStringLiteral(" GROUP BY ") + cbc + QLatin1Char(',') + cosgu;
+  return sql;
+}
+
+// ==== TGridLimReport ====
+
+TGridLimReport::TGridLimReport(QWidget* Parent) : TGridPrint(Parent) {
+  UseStandardPrint = true;
+  GridTemplate->Version = 6;
+  GridTemplate->SetAutoWidth(false);
+  Grid->HeaderLines = 3;
+  SetStoreColumns(true);
+  CouNo = OwnCouNo();
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  KeyFields = QStringLiteral("NN");
+  resize(1100, 480);
+}
+
+TGridLimReport::~TGridLimReport() = default;
+
+QString TGridLimReport::WorkTable() const { return TempTableName(QStringLiteral("#Tmp")); }
+
+TLimStepContext TGridLimReport::StepContext() const {
+  TLimStepContext c;
+  c.Table = WorkTable();
+  c.CouNo = CouNo;
+  c.ClosedJoin = UsesClosedChoice();
+  c.CouClosedMode = State().CouClosedMode;
+  return c;
+}
+
+void TGridLimReport::AddEntrySums(TAmbQuery& Query, const TEntryStep& Step) { Exec(Query, EntrySumsSql(Step, StepContext())); }
+
+void TGridLimReport::DropTable() {
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  DropTableQuiet(&q, WorkTable());
+}
+
+void TGridLimReport::BuildTable() {
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
+  const QString t = WorkTable();
+  const QStringList figures = Figures();
+  QStringList cols{QStringLiteral("NN SMALLINT NULL"), QStringLiteral("CBC VARCHAR(25) NULL"), QStringLiteral("COSGU VARCHAR(3) NULL")};
+  for (const QString& f : figures) cols << f + QStringLiteral(" NUMERIC(19,4) NULL");
+  DropTableQuiet(&q, t);
+  Exec(q, QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')'));
+  RunSteps(q);
+  QStringList exprs, sums;
+  for (const QString& f : figures) {
+    exprs << GroupingExpr(f);
+    sums << SumOf(f);
+  }
+  const QString list = figures.join(QLatin1Char(','));
+  Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,") + list + QStringLiteral(") SELECT 0,CBC,COSGU,") +
+              exprs.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + t + QStringLiteral(" GROUP BY CBC,COSGU"));
+  Exec(q, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE NN<>0"));
+  Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 1,") + sums.join(QLatin1Char(',')) +
+              QStringLiteral(" FROM ") + t);
+  Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 2,") + list + QStringLiteral(" FROM ") +
+              t + QStringLiteral(" WHERE NN=1"));
+}
+
+void TGridLimReport::PrepareQuery() {
+  BuildTable();
+  SetRebuildColumns(!ColumnsLoaded);
+  TGridPrint::PrepareQuery();
+}
+
+void TGridLimReport::BuildQuery() {
+  TGridPrint::BuildQuery();
+  qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("'' PPP,'' FKR,'' KCSR,'' KVR,"), QStringLiteral("NN,CBC,COSGU,"), SelectList(),
+                         QStringLiteral("FROM ") + WorkTable(), QStringLiteral("ORDER BY NN,CBC,COSGU")});
+}
+
+void TGridLimReport::Reopen() {
+  // The working table lives for one build: the grid's rows are read by then.
+  try {
+    TGridPrint::Reopen();
+  } catch (...) {
+    DropTable();
+    throw;
+  }
+  DropTable();
+}
+
+void TGridLimReport::GetColumns(QStringList& List) {
+  TGridPrint::GetColumns(List);
+  List << L("ППП;PPP;6") << L("ФКР;FKR;7") << L("КЦСР;KCSR;10") << L("КВР;KVR;6") << L("КОСГУ;COSGU;8") << FigureColumnLines();
+}
+
+void TGridLimReport::RebuildColumns() {
+  TGridPrint::RebuildColumns();
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  THeaderSection* group = nullptr;
+  TDBGridColumns& columns = Grid->Columns();
+  for (int i = 0; i < columns.Count(); ++i) {
+    TColumn* c = columns[i];
+    const QString field = c->FieldName();
+    const QString opens = field.compare(QLatin1String("PPP"), Qt::CaseInsensitive) == 0 ? L("Код") : HeaderGroupOf(field);
+    if (opens == QLatin1String("-")) {
+      group = nullptr;
+    } else if (!opens.isEmpty()) {
+      group = top.Add();
+      group->Caption = opens;
+      group->Alignment = taCenter;
+      group->WordWrap = true;
+    }
+    THeaderSection* leaf = group ? group->Sections.Add() : top.Add();
+    leaf->Caption = c->Caption();
+    leaf->ColumnIndex = i;
+    leaf->Alignment = taCenter;
+    leaf->WordWrap = true;
+  }
+  Grid->HeaderLines = 3;
+  Grid->HeaderChanged();
+}
+
+void TGridLimReport::SetupFields(TDataSet* DataSet) {
+  TGridPrint::SetupFields(DataSet);
+  if (!DataSet) return;
+  TField* cbc = DataSet->FindField(QStringLiteral("CBC"));
+  TField* nn = DataSet->FindField(QStringLiteral("NN"));
+  if (!cbc || !nn) return;
+  const auto part = [cbc](QString (*Cut)(const QString&)) {
+    return [cbc, Cut](TField&, QString& Text, bool) { Text = Cut(cbc->AsString()); };
+  };
+  if (TField* f = DataSet->FindField(QStringLiteral("PPP"))) f->OnGetText = part(&CbcPPP);
+  if (TField* f = DataSet->FindField(QStringLiteral("FKR"))) f->OnGetText = part(&CbcFKR);
+  if (TField* f = DataSet->FindField(QStringLiteral("KCSR"))) f->OnGetText = part(&CbcKCSR);
+  if (TField* f = DataSet->FindField(QStringLiteral("KVR"))) f->OnGetText = part(&CbcKVR);
+  if (TField* f = DataSet->FindField(QStringLiteral("COSGU")))
+    f->OnGetText = [nn](TField& F, QString& Text, bool) {
+      const int kind = nn->AsInteger();
+      Text = kind == 1 ? L("Итого") : kind == 2 ? L("Всего") : F.AsString();
+    };
+}
+
+QStringList TGridLimReport::LegendLines() const {
+  QStringList lines;
+  for (const TLegendRecord& r : Legend) {
+    if (r.Text.isEmpty()) break;
+    lines << r.Text;
+  }
+  return lines;
+}
+
+int TGridLimReport::FillLegend() {
+  for (TLegendRecord& r : Legend) r = TLegendRecord();
+  const QStringList texts = LegendTexts();
+  const QColor text = palette().color(QPalette::WindowText);
+  for (int i = 0; i < texts.size() && i < int(Legend.size()); ++i) {
+    Legend[size_t(i)].Text = texts[i];
+    Legend[size_t(i)].Color = Qt::white;
+    Legend[size_t(i)].FontColor = text;
+  }
+  return 1;
+}
+
+bool TGridLimReport::SetupEntriesDrill(TGridProvDblClick* Drill, const TDrillList& List, const QString& Extra, TDateTime From, TDateTime To,
+                                       const QString& Cbc, const QString& Cosgu) {
+  if (List.Deb.isEmpty() && List.Cre.isEmpty()) {
+    Drill->ExtraWhere = QStringLiteral("0=1");
+    return false;
+  }
+  Drill->DateFrom = From;
+  Drill->DateTo = To;
+  Drill->CentreNo = CouNo;
+  // All centres: the list leaves its default centres too.
+  if (CouNo == 0)
+    if (TGridProvBySum* list = Drill->ProvList())
+      if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
+  // The list's account filters take sub-accounts as the report's sums do.
+  if (!List.Deb.isEmpty()) Drill->DebAccounts = List.Deb + QLatin1Char('*');
+  if (!List.Cre.isEmpty()) Drill->CreAccounts = List.Cre + QLatin1Char('*');
+  QString extra = Extra;
+  if (!List.ExclCre.isEmpty())
+    AppendAndCond(extra, QStringLiteral("(NOT (") + LimAccountCond(QStringLiteral("Prv.Cre"), List.ExclCre) + QStringLiteral("))"));
+  const bool deb = List.Side == TEntrySide::Debit;
+  if (!Cbc.isEmpty()) {
+    const QString cond = SqlLikeCond(deb ? QStringLiteral("Prv.DebCbc") : QStringLiteral("Prv.CreCbc"),
+                                     SqlLikeEscape(Cbc, TLikeMode::Literal) + QLatin1Char('%'));
+    TGridProvBySum* list = Drill->ProvList();
+    TFltSelect* field = list ? (deb ? list->FltDebCBC : list->FltCreCBC) : nullptr;
+    if (field) field->FixSQL = cond;
+    else AppendAndCond(extra, cond);
+  }
+  Drill->ExtraWhere = extra;
+  if (deb) Drill->SetDebCosgu(Cosgu);
+  else Drill->SetCreCosgu(Cosgu);
+  return true;
+}
+
+void TGridLimReport::GridDblClick() {
+  TDataSet* ds = GetDataSet();
+  TField* f = Grid->SelectedField();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !f) return;
+  if (ds->FieldByName(QStringLiteral("NN"))->AsInteger() != 0) return;
+  const QString field = f->FieldName();
+  if (DrillDocuments(field)) return;
+  TDrillColumn column;
+  if (!DrillColumn(field, column)) {
+    ShowMessage(L("Нельзя развернуть"));
+    return;
+  }
+  const QString cbc = ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed();
+  const QString cosgu = ds->FieldByName(QStringLiteral("COSGU"))->AsString().trimmed();
+  const TLimReportState& s = State();
+  const TDateTime from = column.Month ? MonthStart(s.DateBeg, s.DateEnd) : s.DateBeg;
+  TGridProvDblClick upper(this), lower(this);
+  SetupEntriesDrill(&upper, column.Upper, DrillExtraHead(), from, s.DateEnd, cbc, cosgu);
+  SetupEntriesDrill(&lower, column.Lower, DrillExtraHead(), from, s.DateEnd, cbc, cosgu);
+  const QString top = column.Label + QLatin1Char(' ') + column.Upper.Suffix;
+  if (LimShowEntriesHook) LimShowEntriesHook(&upper, &lower, top, column.Lower.Suffix);
+}
+
+bool TGridLimReport::EditFilter() {
+  TLimReportState& s = State();
+  TFormFltLimExec form(this);
+  form.Setup(s.DateBeg, s.DateEnd, s.IsKazn, CouNo, s.CouClosedMode);
+  if (!form.Run()) return false;
+  s.DateBeg = form.DateBeg();
+  s.DateEnd = form.DateEnd();
+  if (UsesTreasurySwitch()) s.IsKazn = form.IsKazn();
+  if (UsesClosedChoice()) s.CouClosedMode = form.ClosedMode();
+  CouNo = form.Reg();
+  return true;
+}
+
+void TGridLimReport::Caption() {
+  const TLimReportState& s = State();
+  setWindowTitle(L("Исполнение лимитов бюджетных обязательств получателем средств бюджета") + QLatin1Char('\n') + L("за период ") +
+                 PeriodText(false, s.DateBeg, s.DateEnd));
+}
+
+void TGridLimReport::AfterReopen() {
+  TGridPrint::AfterReopen();
+  Caption();
+}
+
+// ==== TGridLimExec ====
+
+TGridLimExec::TGridLimExec(QWidget* Parent) : TGridLimReport(Parent) {
+  setObjectName(QStringLiteral("GridLimExec"));
+  Caption();
+}
+
+QStringList TGridLimExec::Figures() const {
+  return QStringLiteral("LBO_Year LBO_Month Polucheno Otozvano Rashod RashodBA VosstanovLbo VosstanovBA OstLBO OstFin BA_Year BA_Month OstBA Zakup")
+      .split(QLatin1Char(' '));
+}
+
+void TGridLimExec::RunEntrySteps(TAmbQuery& Query, const std::function<void()>& AfterFirstTwo) {
+  const TLimReportState& s = State();
+  const TDateTime month = MonthStart(s.DateBeg, s.DateEnd);
+  const auto step = [&](const char* Column, int NN, TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, bool Month) {
+    TEntryStep e;
+    e.NN = NN;
+    e.Side = Side;
+    e.Column = QLatin1String(Column);
+    e.Deb = Deb;
+    e.Cre = Cre;
+    e.ExclCre = Excl;
+    e.From = Month ? month : s.DateBeg;
+    e.To = s.DateEnd;
+    AddEntrySums(Query, e);
+  };
+  const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
+  step("LBO_Year", 1, D, Acc("Acc501_05"), Acc("Acc501_03"), {}, false);
+  step("LBO_Month", 1, D, Acc("Acc501_05"), Acc("Acc501_03"), {}, true);
+  if (AfterFirstTwo) AfterFirstTwo();
+  step("LBO_Year", 1, D, Acc("Acc_501_12"), Acc("Acc501_03"), {}, false);
+  step("LBO_Month", 1, D, Acc("Acc_501_12"), Acc("Acc501_03"), {}, true);
+  step("BA_Year", 1, D, Acc("Acc503_05"), Acc("Acc503_03"), {}, false);
+  step("BA_Month", 1, D, Acc("Acc503_05"), Acc("Acc503_03"), {}, true);
+  step("BA_Year", 1, D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, false);
+  step("BA_Month", 1, D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, true);
+  const QByteArray vosst = VosstanovColumn().toLatin1();
+  if (s.IsKazn) {
+    step("Polucheno", 2, D, Acc("Acc304_05"), Acc("Acc304_04"), {}, false);
+    step("Polucheno", 2, D, Acc("Acc304_05"), Acc("Acc304_04_5"), {}, false);
+    step("Otozvano", 2, C, Acc("Acc304_04"), Acc("Acc304_05"), {}, false);
+    step("Otozvano", 2, C, Acc("Acc304_04_5"), Acc("Acc304_05"), {}, false);
+    step("Rashod", 2, C, {}, Acc("Acc304_05_1"), {}, false);
+    step("RashodBA", 2, C, {}, Acc("Acc304_05_2"), {}, false);
+    step(vosst.constData(), 2, D, Acc("Acc304_05_1"), {}, Acc("Acc304_04"), false);
+    step("VosstanovBA", 2, D, Acc("Acc304_05_2"), {}, Acc("Acc304_04"), false);
+  } else {
+    step("Polucheno", 2, D, Acc("Acc201_01"), Acc("Acc304_04"), {}, false);
+    step("Polucheno", 2, D, Acc("Acc201_01"), Acc("Acc304_04_5"), {}, false);
+    step("Otozvano", 2, C, Acc("Acc304_04"), Acc("Acc201_01"), {}, false);
+    step("Otozvano", 2, C, Acc("Acc304_04_5"), Acc("Acc201_01"), {}, false);
+    step("Rashod", 2, C, {}, Acc("Acc201_01"), {}, false);
+    step(vosst.constData(), 2, D, Acc("Acc201_01"), {}, Acc("Acc304_04"), false);
+  }
+}
+
+void TGridLimExec::RunSteps(TAmbQuery& Query) {
+  RunEntrySteps(Query, {});
+  if (OwnCouNo() == kHeadBodyCou && (CouNo == 0 || CouNo == kHeadBodyCou)) AddZakupSums(Query);
+}
+
+void TGridLimExec::AddZakupSums(TAmbQuery& Query) {
+  const TLimReportState& s = State();
+  const QString t = WorkTable();
+  QString dates = DateBounds(QStringLiteral("Zak.DateReg"), s.DateBeg, s.DateEnd);
+  if (dates.startsWith(QLatin1String(" AND "))) dates = dates.mid(5) + QStringLiteral(" AND ");
+  Exec(Query, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,Zakup) SELECT 3,COALESCE(Lst.CBC,''),COALESCE(Lst.COSGU,''),") +
+                  QStringLiteral("SUM(Lst.SumAll) FROM ZakHdr Zak JOIN ZakLst Lst ON Zak.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") + dates +
+                  QStringLiteral("Lst.Id IS NOT NULL GROUP BY COALESCE(Lst.CBC,''),COALESCE(Lst.COSGU,'')"));
+  Exec(Query, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,Zakup) SELECT 3,COALESCE(Zak.CBC,''),COALESCE(Zak.COSGU,''),") +
+                  QStringLiteral("SUM(Zak.Cost) FROM ZakHdr Zak LEFT OUTER JOIN ZakLst Lst ON Zak.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") +
+                  dates + QStringLiteral("Lst.Id IS NULL GROUP BY COALESCE(Zak.CBC,''),COALESCE(Zak.COSGU,'')"));
+}
+
+QString TGridLimExec::GroupingExpr(const QString& Figure) const {
+  const QString v = VosstanovColumn();
+  const QString f = Figure.toLower();
+  if (f == QLatin1String("ostba")) return R(QStringLiteral("BA_Year")) + QLatin1Char('-') + R(QStringLiteral("RashodBA")) + QLatin1Char('+') + R(QStringLiteral("VosstanovBA"));
+  if (f == QLatin1String("rashod")) return R(QStringLiteral("Rashod")) + QLatin1Char('-') + R(v);
+  if (f == QLatin1String("rashodba")) return R(QStringLiteral("RashodBA")) + QLatin1Char('-') + R(QStringLiteral("VosstanovBA"));
+  if (f == QLatin1String("ostlbo")) return R(QStringLiteral("LBO_Year")) + QLatin1Char('-') + R(QStringLiteral("Rashod")) + QLatin1Char('+') + R(v);
+  if (f == QLatin1String("ostfin"))
+    return R(QStringLiteral("Polucheno")) + QLatin1Char('-') + R(QStringLiteral("Otozvano")) + QLatin1Char('-') + R(QStringLiteral("Rashod")) +
+           QLatin1Char('+') + R(v);
+  return SumOf(Figure);
+}
+
+QString TGridLimExec::SelectList() const {
+  return QStringLiteral("LBO_Year,LBO_Month,BA_Year,BA_Month,OstBA,Polucheno,Otozvano,Rashod,RashodBA,VosstanovLbo,VosstanovBA,OstLBO,OstFin,Zakup");
+}
+
+QStringList TGridLimExec::FigureColumnLines() const {
+  return {L("На год;BA_Year;12"),
+          L("В том числе текущее изменение за месяц;BA_Month;20"),
+          L("На год;LBO_Year;12"),
+          L("В том числе текущее изменение за месяц;LBO_Month;20"),
+          L("Закупки;Zakup;12"),
+          L("Получено;Polucheno;12"),
+          L("Отозвано;Otozvano;12"),
+          L("Не использовано объемов финансирования;OstFin;20"),
+          L("Расход ЛБО;Rashod;12"),
+          L("Расход БА;RashodBA;12"),
+          L("Восстановлено ЛБО;VosstanovLbo;18"),
+          L("Восстановлено БА;VosstanovBA;18"),
+          L("Не использовано лимитов бюджетных обязательств;OstLBO;12"),
+          L("Не использовано бюджетных ассигнований;OstBA;12")};
+}
+
+QString TGridLimExec::HeaderGroupOf(const QString& Field) const {
+  const QString f = Field.toLower();
+  if (f == QLatin1String("ba_year")) return L("Бюджетные ассигнования (БА)");
+  if (f == QLatin1String("lbo_year")) return L("Лимиты бюджетных обязательств (ЛБО)");
+  if (f == QLatin1String("polucheno")) return L("Объем финансирования расходов");
+  if (f == QLatin1String("rashod")) return L("Кассовые расходы");
+  if (f == QLatin1String("zakup") || f == QLatin1String("ostlbo") || f == QLatin1String("ostba") || f == QLatin1String("ostfin") ||
+      f == QLatin1String("waitvypl_year") || f == QLatin1String("bnkchk"))
+    return QStringLiteral("-");
+  return {};
+}
+
+QStringList TGridLimExec::LegendTexts() {
+  QStringList l{L("Счет берется из настройки КБК"),
+                L("Бюджетные ассигнования = ДТ ") + Acc("Acc503_05") + L(" и ") + Acc("Acc_503_12") + L(" КТ ") + Acc("Acc503_03"),
+                L("Лимиты бюджетных обязательств = ДТ ") + Acc("Acc501_05") + L(" и ") + Acc("Acc_501_12") + L(" КТ ") + Acc("Acc501_03")};
+  if (State().IsKazn) {
+    l << L("Учтено= ДТ ") + Acc("Acc501_03") + L(" КТ ") + Acc("Acc502_01")
+      << L("Исполнено = ДТ ") + Acc("Acc502_01") + L(" КТ ") + Acc("Acc502_12")
+      << L("Получено = ДТ ") + Acc("Acc304_05") + L(" КТ ") + Acc("Acc304_04") + L(" и ") + Acc("Acc304_04_5")
+      << L("Отозвано= ДТ ") + Acc("Acc304_04") + L(" и ") + Acc("Acc304_04_5") + L(" КТ ") + Acc("Acc304_05")
+      << L("Восстановлено ЛБО = ДТ ") + Acc("Acc304_05_1") + L(" кроме КТ ") + Acc("Acc304_04")
+      << L("Восстановлено БА = ДТ ") + Acc("Acc304_05_2") + L(" кроме КТ ") + Acc("Acc304_04")
+      << L("Расход ЛБО = КТ ") + Acc("Acc304_05_1") + L("-Восстановлено ЛБО")
+      << L("Расход БА = КТ ") + Acc("Acc304_05_2") + L("-Восстановлено БА")
+      << L("Не использовано объемов финансирования = Получено-Отозвано-Расход ЛБО");
+  } else {
+    l << L("Получено = ДТ ") + Acc("Acc201_01") + L(" КТ ") + Acc("Acc304_04") + L(" и ") + Acc("Acc304_04_5")
+      << L("Отозвано= ДТ ") + Acc("Acc304_04") + L(" и ") + Acc("Acc304_04_5") + L(" КТ ") + Acc("Acc201_01")
+      << L("Восстановлено = ДТ ") + Acc("Acc201_01") + L(" кроме КТ ") + Acc("Acc304_04")
+      << L("Расход ЛБО = КТ ") + Acc("Acc201_01") + L("-Восстановлено");
+  }
+  return l;
+}
+
+bool TGridLimExec::DrillColumn(const QString& Field, TDrillColumn& Column) {
+  const QString f = Field.toLower();
+  const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
+  const auto list = [](TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, const QString& Suffix) {
+    return TDrillList{Side, Deb, Cre, Excl, Suffix};
+  };
+  const auto dk = [](const QString& A, const QString& B) { return L(": Дебет ") + A + L(" Кредит ") + B; };
+  const auto dExcl = [](const QString& A, const QString& B) { return L(": Дебет ") + A + L(" кроме Кредит ") + B; };
+  const bool kazn = State().IsKazn;
+  if (f == QLatin1String("lbo_year") || f == QLatin1String("lbo_month")) {
+    Column.Month = f.endsWith(QLatin1String("month"));
+    Column.Label = Column.Month ? L("ЛБО за месяц") : L("ЛБО за год");
+    Column.Upper = list(D, Acc("Acc_501_12"), Acc("Acc501_03"), {}, dk(Acc("Acc_501_12"), Acc("Acc501_03")));
+    Column.Lower = list(D, Acc("Acc501_05"), Acc("Acc501_03"), {}, dk(Acc("Acc501_05"), Acc("Acc501_03")));
+    return true;
+  }
+  if (f == QLatin1String("ba_year") || f == QLatin1String("ba_month")) {
+    Column.Month = f.endsWith(QLatin1String("month"));
+    Column.Label = Column.Month ? L("Бюджетные обязательства за месяц") : L("Бюджетные обязательства за год");
+    Column.Upper = list(D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, dk(Acc("Acc_503_12"), Acc("Acc503_03")));
+    Column.Lower = list(D, Acc("Acc503_05"), Acc("Acc503_03"), {}, dk(Acc("Acc503_05"), Acc("Acc503_03")));
+    return true;
+  }
+  const QString v = VosstanovColumn().toLower();
+  if (kazn) {
+    const QString a5 = Acc("Acc304_05");
+    if (f == QLatin1String("polucheno")) {
+      Column.Label = L("Получено");
+      Column.Upper = list(D, a5, Acc("Acc304_04_5"), {}, dk(a5, Acc("Acc304_04_5")));
+      Column.Lower = list(D, a5, Acc("Acc304_04"), {}, dk(a5, Acc("Acc304_04")));
+      return true;
+    }
+    if (f == QLatin1String("otozvano")) {
+      Column.Label = L("Отозвано ");
+      Column.Upper = list(C, Acc("Acc304_04_5"), a5, {}, dk(Acc("Acc304_04_5"), a5));
+      Column.Lower = list(C, Acc("Acc304_04"), a5, {}, dk(Acc("Acc304_04"), a5));
+      return true;
+    }
+    if (f == v || f == QLatin1String("vosstanovba")) {
+      const QString a = f == v ? Acc("Acc304_05_1") : Acc("Acc304_05_2");
+      Column.Label = f == v ? L("Восстановлено ЛБО") : L("Восстановлено БА");
+      Column.Lower = list(D, a, {}, Acc("Acc304_04"), dExcl(a, Acc("Acc304_04")));
+      return true;
+    }
+    if (f == QLatin1String("rashod") || f == QLatin1String("rashodba")) {
+      const QString a = f == QLatin1String("rashod") ? Acc("Acc304_05_1") : Acc("Acc304_05_2");
+      Column.Label = f == QLatin1String("rashod") ? L("Расход ЛБО ") : L("Расход БА");
+      Column.Upper = list(C, {}, a, {}, L(": Кредит ") + a);
+      Column.Lower = list(D, a, {}, Acc("Acc304_04"), L("за вычетом  : Дебет ") + a + L(" кроме Кредит ") + Acc("Acc304_04"));
+      return true;
+    }
+    return false;
+  }
+  const QString b = Acc("Acc201_01");
+  if (f == QLatin1String("polucheno")) {
+    Column.Label = L("Получено");
+    Column.Upper = list(C, b, Acc("Acc304_04_5"), {}, dk(b, Acc("Acc304_04_5")));
+    Column.Lower = list(C, b, Acc("Acc304_04"), {}, dk(b, Acc("Acc304_04")));
+    return true;
+  }
+  if (f == QLatin1String("otozvano")) {
+    Column.Label = L("Отозвано");
+    Column.Upper = list(C, Acc("Acc304_04_5"), b, {}, dk(Acc("Acc304_04_5"), b));
+    Column.Lower = list(C, Acc("Acc304_04"), b, {}, dk(Acc("Acc304_04"), b));
+    return true;
+  }
+  if (f == QLatin1String("rashod")) {
+    Column.Label = L("Расход ");
+    Column.Lower = list(C, {}, b, {}, L(":  Кредит ") + b);
+    return true;
+  }
+  if (f == v) {
+    Column.Label = L("Восстановлено");
+    Column.Lower = list(D, b, {}, Acc("Acc304_04"), dExcl(b, Acc("Acc304_04")));
+    return true;
+  }
+  return false;
+}
+
+QString TGridLimExec::ZakupCondition(const QString& Cbc, const QString& Cosgu) const {
+  const TLimReportState& s = State();
+  // The register lists what the column counts: procurements of DateBeg itself included.
+  return QStringLiteral("Hdr.DateReg>=") + SqlDateLiteral(s.DateBeg) + QStringLiteral(" AND Hdr.DateReg<=") + SqlDateLiteral(s.DateEnd) +
+         QStringLiteral(" AND ( EXISTS(SELECT 1 FROM ZakLst Lst WHERE Lst.HdrCode=Hdr.Id AND Lst.HdrKind=1") +
+         QStringLiteral(" AND COALESCE(Lst.Cbc,'')=") + SqlStrLiteral(Cbc) + QStringLiteral(" AND COALESCE(Lst.COSGU,'')=") + SqlStrLiteral(Cosgu) +
+         QStringLiteral(") OR COALESCE(Hdr.CosGU,'')=") + SqlStrLiteral(Cosgu) + QStringLiteral(" AND COALESCE(Hdr.Cbc,'')=") + SqlStrLiteral(Cbc) +
+         QStringLiteral(" )");
+}
+
+bool TGridLimExec::DrillDocuments(const QString& Field) {
+  if (Field.compare(QLatin1String("Zakup"), Qt::CaseInsensitive) != 0) return false;
+  if (ProgramId == QLatin1String("chiefacc")) return true;
+  TDataSet* ds = GetDataSet();
+  auto* list = new TGridZakHdr(this);
+  list->setAttribute(Qt::WA_DeleteOnClose, false);
+  list->SetActions(MakeActionSet({actView, actSort}));
+  list->AskFilter = false;
+  list->FixedCondition = ZakupCondition(ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed(),
+                                        ds->FieldByName(QStringLiteral("COSGU"))->AsString().trimmed());
+  list->Execute();
+  return true;
+}

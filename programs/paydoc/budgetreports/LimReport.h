@@ -1,0 +1,194 @@
+#pragma once
+#include "AmbDateTime.h"
+#include "GridPrint.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+
+class TAmbQuery;
+class TGridProvDblClick;
+
+// The period and switches of one kind of limit report, kept for the whole program run.
+struct TLimReportState {
+  TDateTime DateBeg;
+  TDateTime DateEnd;
+  bool IsKazn = true;
+  int CouClosedMode = 0;  // 0 not closed, 1 closed, 2 all
+};
+TLimReportState& LimExecState();
+TLimReportState& LimWaitState();
+
+// The later of the first day of DateEnd's month and DateBeg (0 dates count as unset).
+TDateTime MonthStart(TDateTime DateBeg, TDateTime DateEnd);
+
+enum class TEntrySide { Debit, Credit };
+
+// One entries step: the sum of the entries between the accounts (an empty account sets no
+// condition; "Пустой" matches nothing), classified by the codes of Side.
+struct TEntryStep {
+  int NN = 1;
+  TEntrySide Side = TEntrySide::Debit;
+  QString Column;
+  QString Deb;
+  QString Cre;
+  QString ExclCre;
+  TDateTime From;
+  TDateTime To;
+};
+
+// What an entries step needs of its window.
+struct TLimStepContext {
+  QString Table;           // the working table
+  int CouNo = 0;           // the window's centre, 0 all
+  bool ClosedJoin = false; // the reports with the closed-centre choice
+  int CouClosedMode = 0;
+};
+
+// The account or any of its sub-accounts.
+QString LimAccountCond(const QString& Field, const QString& Account);
+// The INSERT … SELECT of one entries step.
+QString EntrySumsSql(const TEntryStep& Step, const TLimStepContext& Context);
+// The closed test of a centre alias ("Reg.IsClose"), empty for the choice "all".
+QString CouClosedCond(int Mode, const QString& Field);
+// The closed test as a sub-query on the centre of Keys ("Reg.Id=Plp.RegCode"), for the lists.
+QString CouClosedExists(int Mode, const QString& KeyCond);
+
+// One list of a drill-down: neither account given means an empty list.
+struct TDrillList {
+  TEntrySide Side = TEntrySide::Debit;
+  QString Deb;
+  QString Cre;
+  QString ExclCre;
+  QString Suffix;
+};
+struct TDrillColumn {
+  QString Label;
+  TDrillList Upper;
+  TDrillList Lower;
+  bool Month = false;
+};
+
+// The entries viewer of a drill-down; tests replace it.
+extern std::function<void(TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle,
+                          const QString& BottomTitle)>
+    LimShowEntriesHook;
+
+// The base of the limit reports: the working table with its detail rows and the "Итого" and
+// "Всего" rows, the code columns, the header groups, the legend and the drill-down into the
+// entries. Each report gives its figures, steps, formulas and tables.
+class TGridLimReport : public TGridPrint {
+  Q_OBJECT
+public:
+  explicit TGridLimReport(QWidget* Parent = nullptr);
+  ~TGridLimReport() override;
+
+  // The window's centre (0 all), the workstation's own on creation.
+  int CouNo = 0;
+  // The legend lines of the last FillLegend.
+  QStringList LegendLines() const;
+
+  virtual TLimReportState& State() const = 0;
+  // The working table's figure columns, in order.
+  virtual QStringList Figures() const = 0;
+  // The raw step rows.
+  virtual void RunSteps(TAmbQuery& Query) = 0;
+  // The grouping expression of each figure over the raw rows.
+  virtual QString GroupingExpr(const QString& Figure) const = 0;
+  // The figures of the grid's query, in its order.
+  virtual QString SelectList() const = 0;
+  virtual QStringList FigureColumnLines() const = 0;
+  // The caption of the group a column opens, "-" for a column standing alone, empty to join.
+  virtual QString HeaderGroupOf(const QString& Field) const = 0;
+  virtual QStringList LegendTexts() = 0;
+  // False for a column without entries behind it.
+  virtual bool DrillColumn(const QString& Field, TDrillColumn& Column) = 0;
+  // A column backed by documents: true when it was handled.
+  virtual bool DrillDocuments(const QString& Field) { (void)Field; return false; }
+  // The extra condition every entries list starts with.
+  virtual QString DrillExtraHead() const { return {}; }
+  virtual bool UsesClosedChoice() const { return false; }
+  virtual bool UsesTreasurySwitch() const { return true; }
+
+  QString WorkTable() const;
+  TLimStepContext StepContext() const;
+  void AddEntrySums(TAmbQuery& Query, const TEntryStep& Step);
+  // Builds the working table on the window's connection (the grid's query is not touched).
+  void BuildTable();
+  void DropTable();
+
+  // Fills a drill-down list for the row's codes; true when it has accounts.
+  bool SetupEntriesDrill(TGridProvDblClick* Drill, const TDrillList& List, const QString& Extra, TDateTime From, TDateTime To,
+                         const QString& Cbc, const QString& Cosgu);
+
+  void PrepareQuery() override;
+  void BuildQuery() override;
+  void Reopen() override;
+  void GetColumns(QStringList& List) override;
+  void RebuildColumns() override;
+  void SetupFields(TDataSet* DataSet) override;
+  int FillLegend() override;
+  void GridDblClick() override;
+  bool EditFilter() override;
+  void AfterReopen() override;
+
+protected:
+  void Caption();
+};
+
+// "Исполнение лимитов бюджетных обязательств получателем средств бюджета".
+class TGridLimExec : public TGridLimReport {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLimExec(QWidget* Parent = nullptr);
+  TLimReportState& State() const override { return LimExecState(); }
+  QStringList Figures() const override;
+  void RunSteps(TAmbQuery& Query) override;
+  QString GroupingExpr(const QString& Figure) const override;
+  QString SelectList() const override;
+  QStringList FigureColumnLines() const override;
+  QString HeaderGroupOf(const QString& Field) const override;
+  QStringList LegendTexts() override;
+  bool DrillColumn(const QString& Field, TDrillColumn& Column) override;
+  bool DrillDocuments(const QString& Field) override;
+  // The fixed condition of the procurement register behind a cell.
+  QString ZakupCondition(const QString& Cbc, const QString& Cosgu) const;
+
+protected:
+  // The column of the restorations of limits.
+  virtual QString VosstanovColumn() const { return QStringLiteral("VosstanovLbo"); }
+  void RunEntrySteps(TAmbQuery& Query, const std::function<void()>& AfterFirstTwo);
+  void AddZakupSums(TAmbQuery& Query);
+};
+
+// "… с ожидаемыми выплатами": the execution report reduced by the payment orders and checks on
+// their way, with the closed-centre choice.
+class TGridLimWait : public TGridLimExec {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLimWait(QWidget* Parent = nullptr);
+  TLimReportState& State() const override { return LimWaitState(); }
+  QStringList Figures() const override;
+  void RunSteps(TAmbQuery& Query) override;
+  QString GroupingExpr(const QString& Figure) const override;
+  QString SelectList() const override;
+  QStringList FigureColumnLines() const override;
+  QString HeaderGroupOf(const QString& Field) const override;
+  QStringList LegendTexts() override;
+  bool DrillDocuments(const QString& Field) override;
+  QString DrillExtraHead() const override;
+  bool UsesClosedChoice() const override { return true; }
+
+  void AddWaitPayments(TAmbQuery& Query);
+  void AddCheckSums(TAmbQuery& Query);
+  // The selection of the payment order list and of the checks list behind a cell.
+  QString WaitOrdersCondition(const QString& Cbc, const QString& Cosgu) const;
+  QStringList ChecksSql(const QString& Cbc, const QString& Cosgu) const;
+
+protected:
+  QString VosstanovColumn() const override { return QStringLiteral("Vosstanov"); }
+};
+
+// Opens the payment order list kept for the expected payments with its whole selection; filled by
+// the program that has the list.
+extern std::function<void(QWidget* Owner, const QString& FixedCondition)> ShowWaitOrdersHook;
