@@ -269,7 +269,7 @@ bool RunEntryAction(int Action, TFldsRec* Record, TDataSet* Row, int BudgetLimit
 
 // ==== the book ====
 
-TGridProv::TGridProv(QWidget* Parent) : TGridTools(Parent) {
+TGridProv::TGridProv(QWidget* Parent) : TGridEntryOps(Parent) {
   // The filter fields come first: a saved configuration finds them by their keys.
   TDBFlt* flt = EnsureDBFlt(this);
   TBuhSection* section = SectionOrNull();
@@ -322,10 +322,7 @@ TGridProv::TGridProv(QWidget* Parent) : TGridTools(Parent) {
   SetAutoSave(true);
   SetStoreColumns(true);
 
-  btnOper = AddButton("btnOper", QStringLiteral("Доб.операцию"), QStringLiteral("Добавить операцию"), 1000 + actAddOperation);
-  if (DMBmp) btnOper->setIcon(DMBmp->ImageList.Icon(DMBmp->GetImageIndex(52)));
-  ButtonBar->removeAction(btnOper);
-  ButtonBar->insertAction(BtnCopy, btnOper);
+  AddOperationButton();
   LAllSumProv = new QLabel(this);
   LAllSumProv->setObjectName(QStringLiteral("LAllSumProv"));
   LAllSumProv->setContentsMargins(4, 2, 4, 2);
@@ -342,9 +339,7 @@ TGridProv::TGridProv(QWidget* Parent) : TGridTools(Parent) {
   NBuhGridProvShowSum->setCheckable(true);
   NUtils = AddMenu("NUtils", QStringLiteral("Утилиты"), 0);
   NZhoChg = AddMenuItem(NUtils, "NZhoChg", QStringLiteral("Изменение отмеченных..."), 0);
-  NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
-  NBud->setObjectName(QStringLiteral("NBud"));
-  NBud->setVisible(false);
+  AddBudgetMenu();
   NDoc = MenuBar->addAction(QStringLiteral("Документ"));
   NDoc->setObjectName(QStringLiteral("NDoc"));
   connect(NAllSum, &QAction::triggered, this, [this] { RunCommand([this] { NAllSumClick(); }); });
@@ -353,7 +348,6 @@ TGridProv::TGridProv(QWidget* Parent) : TGridTools(Parent) {
   connect(GrupProv, &QAction::triggered, this, [this] { RunCommand([this] { GrupProvClick(); }); });
   connect(NBuhGridProvShowSum, &QAction::triggered, this, [this] { RunCommand([this] { NBuhGridProvShowSumClick(); }); });
   connect(NZhoChg, &QAction::triggered, this, [this] { RunCommand([this] { NZhoChgClick(); }); });
-  connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
   connect(NDoc, &QAction::triggered, this, [this] { RunCommand([this] { NDocClick(); }); });
 
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
@@ -371,14 +365,7 @@ TGridProv::TGridProv(QWidget* Parent) : TGridTools(Parent) {
 
 TGridProv::~TGridProv() = default;
 
-bool TGridProv::IsSelector() const { return InActionSet(actSelect, Actions); }
-
 // ---- query ----
-
-TFldsRec* TGridProv::CreateRecordFor(QObject* Owner) {
-  (void)Owner;
-  return new TProvRec(BuhDatabaseName());
-}
 
 bool TGridProv::GroupJoinNeeded(TFltSelect* Group) {
   if (!Group) return false;
@@ -533,30 +520,6 @@ void TGridProv::SetupFields(TDataSet* DataSet) {
 
 // ---- rights and actions ----
 
-void TGridProv::SetRights(const TActionSet& Set) {
-  TActionSet s = Set;
-  if (s.test(actAdd)) s.set(actAddOperation);
-  TGridTools::SetRights(s);
-}
-
-void TGridProv::SetActions(const TActionSet& Set) {
-  TActionSet s = Set;
-  if (s.test(actAdd)) s.set(actAddOperation);
-  TGridTools::SetActions(s);
-}
-
-void TGridProv::GetRecordActions(TActionSet& Set) {
-  TGridTools::GetRecordActions(Set);
-  Set.set(actAddOperation);
-}
-
-bool TGridProv::ExecuteAction(int Action) {
-  if (Action != actAddOperation) return TGridTools::ExecuteAction(Action);
-  BeforeCommand();
-  if (!IsCommandAvailable(btnOper)) return false;
-  return ExecuteRecordAction(actAddOperation);
-}
-
 void TGridProv::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
   if (!Enabled) return;
@@ -569,34 +532,17 @@ void TGridProv::GetCommandEnabled(QObject* Control, bool& Enabled) {
   else if (Control == NDoc || Control == NZhoChg) Enabled = row;
 }
 
-void TGridProv::CheckAction(int& Action, const Variant& Key) {
-  (void)Key;
-  // The runner reads the record itself: an entry of a document opens as its operation.
-  ListLock = false;
-  if (Action == actAddOperation && !ForcedCommand && !IsCommandAvailable(btnOper)) Action = actNone;
-}
-
-bool TGridProv::RunEditForm(int Action, Variant& Key) {
-  if (!CheckEditAction(Action, Key)) return false;
-  return RunEntryAction(Action, DataRec, GetDataSet(), BudgetLimit, Key);
-}
-
 // ---- showing ----
 
 void TGridProv::FormShow() {
-  TActionSet rights = RecordActionSet();
-  if (TBuhRights* r = BuhRights()) rights = r->EntryRights;
-  SetRights(rights);
+  ApplyEntryRights();
   NUtils->menuAction()->setVisible(InActionSet(actChange, Rights));
   bool showSum = BuhState().BuhGridProvShowSum;
   if (TAmbSqlIniFile* ini = SettingsStore()) showSum = ini->ReadString(kBuhSection, kShowSumKey, showSum ? QStringLiteral("1") : QStringLiteral("0")).toInt() != 0;
   BuhState().BuhGridProvShowSum = showSum;
   NBuhGridProvShowSum->setChecked(showSum);
   LAllSumProv->setVisible(showSum);
-  if (!IsSelector()) {
-    NBud->setVisible(true);
-    BudgetLimit = CurrentBudCode();
-  }
+  LimitToCurrentBudget();
   TGridTools::FormShow();
 }
 
@@ -756,14 +702,6 @@ void TGridProv::NBuhGridProvShowSumClick() {
 
 void TGridProv::NZhoChgClick() {
   if (ChangeMarkedEntriesHook) ChangeMarkedEntriesHook(this);
-}
-
-void TGridProv::NBudClick() {
-  if (!ChangeBudgetDialog()) return;
-  BudgetLimit = CurrentBudCode();
-  setWindowTitle(ListCaption());
-  LocateKey(CurrentKey());
-  Reopen();
 }
 
 void TGridProv::NDocClick() {

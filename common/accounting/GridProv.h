@@ -1,6 +1,6 @@
 #pragma once
 #include "Currency.h"
-#include "GridTools.h"
+#include "GridEntryOps.h"
 
 #include <QtGui/QColor>
 #include <functional>
@@ -76,14 +76,13 @@ TDBFlt* EnsureDBFlt(TFormDataSet* Window);
 // and deleted from it; it sums the entries by filter and by account, groups them, and opens the
 // document of an entry. The reports of the suite open its subclass TGridProvBySum through
 // TGridProvDblClick.
-class TGridProv : public TGridTools {
+class TGridProv : public TGridEntryOps {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridProv(QWidget* Parent = nullptr);
   ~TGridProv() override;
 
   // ---- components ----
-  QAction* btnOper;
   QLabel* LAllSumProv;
   QMenu* NSumAll;
   QAction* NAllSum;
@@ -93,11 +92,9 @@ public:
   QAction* NBuhGridProvShowSum;
   QMenu* NUtils;
   QAction* NZhoChg;
-  QAction* NBud;
   QAction* NDoc;
 
-  // ---- filter fields, in the order they are made ----
-  TFltDate* FltDateReg = nullptr;
+  // ---- filter fields, in the order they are made (the date, debit and credit ones in the base) ----
   TFltField* FltPlace = nullptr;
   TFltField* FltShuser = nullptr;
   TFltDate* FltDateDoc = nullptr;
@@ -105,14 +102,12 @@ public:
   TFltSelect* FltZho = nullptr;
   TFltField* FltComm = nullptr;
   TFltField* FltGrpDeb = nullptr;
-  TFltSelect* FltDeb = nullptr;
   TFltBits* FltSrcFinDeb = nullptr;
   TFltSelect* FltDebCBC = nullptr;
   TFltSelect* FltDebCOSGU = nullptr;
   TFltBoolean* FltDebTypeSub = nullptr;
   TFltSelect* FltDebGrp = nullptr;
   TFltField* FltGrpCre = nullptr;
-  TFltSelect* FltCre = nullptr;
   TFltBits* FltSrcFinCre = nullptr;
   TFltSelect* FltCreCBC = nullptr;
   TFltSelect* FltCreCOSGU = nullptr;
@@ -122,18 +117,12 @@ public:
   TFltField* FltTableId = nullptr;
   TFltBoolean* FltColor = nullptr;
   TFltBoolean* FltDifCosgu = nullptr;
-  // Only on the head centre's workstation.
-  TFltBits* FltHeadCou = nullptr;
   TFltField* FltKeyProv = nullptr;
 
-  // The budget the list is restricted to; 0: every budget (and nothing can be added).
-  int BudgetLimit = 0;
   // A condition of the drill-down, added to the list's own.
   QString ExtraWhere;
 
-  bool IsSelector() const;
-  // The caption after a reopen: the period and, with a budget limit, the budget's name.
-  QString ListCaption();
+  QString ListCaption() override;
   // Count and sum of the entries of the list's condition, in one statement.
   void FilterTotals(int& Count, Currency& Sum);
   // The show-sum label's text.
@@ -157,21 +146,13 @@ public:
   void GrupProvClick();
   void NBuhGridProvShowSumClick();
   void NZhoChgClick();
-  void NBudClick();
   void NDocClick();
 
   // ---- overrides ----
-  TFldsRec* CreateRecordFor(QObject* Owner) override;
   void GetColumns(QStringList& List) override;
   void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
   void BuildQuery() override;
   void GetWhere(QString& Text) override;
-  void SetRights(const TActionSet& Set) override;
-  void SetActions(const TActionSet& Set) override;
-  void GetRecordActions(TActionSet& Set) override;
-  bool ExecuteAction(int Action) override;
-  void CheckAction(int& Action, const Variant& Key) override;
-  bool RunEditForm(int Action, Variant& Key) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void SetupFields(TDataSet* DataSet) override;
   void SetQueryActive(bool Active) override;

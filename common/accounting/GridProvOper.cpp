@@ -41,7 +41,7 @@ void RunLines(const QStringList& Lines) {
 
 }  // namespace
 
-TGridProvOper::TGridProvOper(QWidget* Parent) : TGridTools(Parent) {
+TGridProvOper::TGridProvOper(QWidget* Parent) : TGridEntryOps(Parent) {
   TDBFlt* flt = EnsureDBFlt(this);
   // The book's filter fields less the account groups, colours, COSGU difference and key.
   const TEntryListFilters f = AddEntryListFilters(flt, false);
@@ -66,14 +66,8 @@ TGridProvOper::TGridProvOper(QWidget* Parent) : TGridTools(Parent) {
   SetAutoSave(true);
   SetStoreColumns(true);
 
-  btnOper = AddButton("btnOper", QStringLiteral("Доб.операцию"), QStringLiteral("Добавить операцию"), 1000 + actAddOperation);
-  if (DMBmp) btnOper->setIcon(DMBmp->ImageList.Icon(DMBmp->GetImageIndex(52)));
-  ButtonBar->removeAction(btnOper);
-  ButtonBar->insertAction(BtnCopy, btnOper);
-  NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
-  NBud->setObjectName(QStringLiteral("NBud"));
-  NBud->setVisible(false);
-  connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
+  AddOperationButton();
+  AddBudgetMenu();
 
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
@@ -87,13 +81,6 @@ TGridProvOper::TGridProvOper(QWidget* Parent) : TGridTools(Parent) {
 }
 
 TGridProvOper::~TGridProvOper() { DropTempTable(); }
-
-bool TGridProvOper::IsSelector() const { return InActionSet(actSelect, Actions); }
-
-TFldsRec* TGridProvOper::CreateRecordFor(QObject* Owner) {
-  (void)Owner;
-  return new TProvRec(BuhDatabaseName());
-}
 
 // ---- query ----
 
@@ -233,30 +220,6 @@ void TGridProvOper::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const
 
 // ---- rights and actions ----
 
-void TGridProvOper::SetRights(const TActionSet& Set) {
-  TActionSet s = Set;
-  if (s.test(actAdd)) s.set(actAddOperation);
-  TGridTools::SetRights(s);
-}
-
-void TGridProvOper::SetActions(const TActionSet& Set) {
-  TActionSet s = Set;
-  if (s.test(actAdd)) s.set(actAddOperation);
-  TGridTools::SetActions(s);
-}
-
-void TGridProvOper::GetRecordActions(TActionSet& Set) {
-  TGridTools::GetRecordActions(Set);
-  Set.set(actAddOperation);
-}
-
-bool TGridProvOper::ExecuteAction(int Action) {
-  if (Action != actAddOperation) return TGridTools::ExecuteAction(Action);
-  BeforeCommand();
-  if (!IsCommandAvailable(btnOper)) return false;
-  return ExecuteRecordAction(actAddOperation);
-}
-
 void TGridProvOper::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
   if (!Enabled) return;
@@ -269,27 +232,11 @@ void TGridProvOper::GetCommandEnabled(QObject* Control, bool& Enabled) {
   else if (action == actCopy || action == actView) Enabled = row;
 }
 
-void TGridProvOper::CheckAction(int& Action, const Variant& Key) {
-  (void)Key;
-  ListLock = false;
-  if (Action == actAddOperation && !ForcedCommand && !IsCommandAvailable(btnOper)) Action = actNone;
-}
-
-bool TGridProvOper::RunEditForm(int Action, Variant& Key) {
-  if (!CheckEditAction(Action, Key)) return false;
-  return RunEntryAction(Action, DataRec, GetDataSet(), BudgetLimit, Key);
-}
-
 // ---- showing ----
 
 void TGridProvOper::FormShow() {
-  TActionSet rights = RecordActionSet();
-  if (TBuhRights* r = BuhRights()) rights = r->EntryRights;
-  SetRights(rights);
-  if (!IsSelector()) {
-    NBud->setVisible(true);
-    BudgetLimit = CurrentBudCode();
-  }
+  ApplyEntryRights();
+  LimitToCurrentBudget();
   TGridTools::FormShow();
 }
 
@@ -306,14 +253,6 @@ QString TGridProvOper::ListCaption() {
 void TGridProvOper::DoAfterReopen() {
   TGridTools::DoAfterReopen();
   setWindowTitle(FCaption);
-}
-
-void TGridProvOper::NBudClick() {
-  if (!ChangeBudgetDialog()) return;
-  BudgetLimit = CurrentBudCode();
-  setWindowTitle(ListCaption());
-  LocateKey(CurrentKey());
-  Reopen();
 }
 
 void ShowProvOperGrid() {

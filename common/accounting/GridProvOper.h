@@ -1,5 +1,5 @@
 #pragma once
-#include "GridTools.h"
+#include "GridEntryOps.h"
 
 #include <memory>
 
@@ -14,43 +14,24 @@ class TTableIdGetText;
 // source table, budget, adding centre and document, with the number of entries and their total
 // and the date, number and text of the first entry. Operations of two entries or more are bold;
 // they open in the operation window. Only operations of the own centre may be changed here.
-class TGridProvOper : public TGridTools {
+class TGridProvOper : public TGridEntryOps {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridProvOper(QWidget* Parent = nullptr);
   ~TGridProvOper() override;
 
-  QAction* btnOper;
-  QAction* NBud;
 
-  TFltDate* FltDateReg = nullptr;
-  TFltSelect* FltDeb = nullptr;
-  TFltSelect* FltCre = nullptr;
-  // Only on the head centre's workstation.
-  TFltBits* FltHeadCou = nullptr;
-
-  int BudgetLimit = 0;
-
-  bool IsSelector() const;
-  QString ListCaption();
+  QString ListCaption() override;
   // Whether the row of the grid's row Row is drawn bold.
   bool RowIsBold(int Row);
 
   void FltSqlValue(TDBFlt* Sender, QString& Value);
-  void NBudClick();
 
-  TFldsRec* CreateRecordFor(QObject* Owner) override;
   void GetColumns(QStringList& List) override;
   void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
   void BuildQuery() override;
   void SetQueryActive(bool Active) override;
   void GetWhere(QString& Text) override;
-  void SetRights(const TActionSet& Set) override;
-  void SetActions(const TActionSet& Set) override;
-  void GetRecordActions(TActionSet& Set) override;
-  bool ExecuteAction(int Action) override;
-  void CheckAction(int& Action, const Variant& Key) override;
-  bool RunEditForm(int Action, Variant& Key) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void SetupFields(TDataSet* DataSet) override;
   void DoAfterReopen() override;
