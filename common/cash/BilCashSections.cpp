@@ -3,7 +3,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbSqlIniFile.h"
-#include "BilPlaces.h"
+#include "BilCfgControls.h"
 #include "BillKinds.h"
 #include "CustomRef.h"
 #include "FldEdit.h"
@@ -16,77 +16,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("Place");
 const QString kBoot = QStringLiteral("Boot");
-
-QString ReadPlace(TAmbSqlIniFile* Store, const char* Key) { return UnquotePlace(Store->ReadString(kPlace, QLatin1String(Key), QString())); }
-
-QString ReadPlaceList(TAmbSqlIniFile* Store, const char* Key) { return ResolvePlaceList(ReadPlace(Store, Key)); }
-
-void WritePlace(TAmbSqlIniFile* Store, const char* Key, const QString& Value) {
-  Store->WriteString(kPlace, QLatin1String(Key), QuotePlace(Value));
-}
-
-TAmbFldRefLookup* AddLookup(QWidget* Parent, QGridLayout* Grid, int Row, const QString& Caption, const QString& Name,
-                            QLabel** LabelOut = nullptr) {
-  auto* label = new QLabel(Caption, Parent);
-  label->setObjectName(QStringLiteral("L") + Name.mid(1));
-  auto* edit = new TAmbFldRefLookup(Parent);
-  edit->setObjectName(Name);
-  edit->SetFieldName(Name.mid(1));
-  edit->SetLabelControl(label);
-  edit->setFixedWidth(90);
-  auto* display = new TAmbLabel(Parent);
-  display->setObjectName(Name + QStringLiteral("Name"));
-  display->SetBevelInner(bvLowered);
-  display->setMinimumWidth(160);
-  edit->SetDisplayControl(display);
-  Grid->addWidget(label, Row, 0);
-  Grid->addWidget(edit, Row, 1);
-  Grid->addWidget(display, Row, 2);
-  if (LabelOut) *LabelOut = label;
-  return edit;
-}
-
-TFldEdit* AddListEdit(QWidget* Parent, QGridLayout* Grid, int Row, const QString& Caption, const QString& Name) {
-  auto* label = new QLabel(Caption, Parent);
-  label->setObjectName(QStringLiteral("L") + Name.mid(1));
-  auto* edit = new TFldEdit(Parent);
-  edit->setObjectName(Name);
-  edit->SetFieldName(Name.mid(1));
-  edit->SetLabelControl(label);
-  edit->SetButtonEditStyle(AmbBESCustom);
-  Grid->addWidget(label, Row, 0);
-  Grid->addWidget(edit, Row, 1, 1, 2);
-  return edit;
-}
-
-QGroupBox* AddPlaceGroup(QWidget* Parent, QVBoxLayout* Rows, const QString& Caption, const QString& Name, const QString& Prefix,
-                         TAmbFldRefLookup*& PayIn, TFldEdit*& BillOut) {
-  auto* box = new QGroupBox(Caption, Parent);
-  box->setObjectName(Name);
-  auto* grid = new QGridLayout(box);
-  grid->setColumnStretch(2, 1);
-  PayIn = AddLookup(box, grid, 0, QStringLiteral("Рабочее место по платежу"), QStringLiteral("E") + Prefix + QStringLiteral("PlacePayIn"));
-  BillOut = AddListEdit(box, grid, 1, QStringLiteral("Доступные рабочие места по счетам"),
-                        QStringLiteral("E") + Prefix + QStringLiteral("FltPlaceBillOut"));
-  Rows->addWidget(box);
-  return box;
-}
-
-// The workplace picked from reference 9, starting from the last code typed.
-void PickPlace(TFldEdit* Edit, TTableRec& Rec) {
-  TCustomRef* ref = WorkplaceRef();
-  if (!ref || !Edit) return;
-  const QString list = Edit->text();
-  Variant key;
-  QString text = list.section(QLatin1Char(','), -1).trimmed();
-  QString name;
-  if (!ref->SelectInWindow(key, text, nullptr, false, false, true, name) || key.IsNull()) return;
-  const QString joined = AppendPlace(list, text.isEmpty() ? key.ToString() : text);
-  Edit->setText(joined);
-  Rec.FieldByName(Edit->objectName().mid(1))->SetAsString(joined);
-}
 
 void SetText(TTableRec& Rec, const char* Name, const QString& Value) { Rec.FieldByName(QLatin1String(Name))->SetAsString(Value); }
 QString Text(TTableRec& Rec, const char* Name) { return Rec.FieldByName(QLatin1String(Name))->GetAsString(); }
@@ -107,8 +37,8 @@ bool TBilRspSection::LoadSettings() {
   TAmbSqlIniFile* s = SettingsStore();
   if (!s) return true;
   DefCodeTPay = s->ReadInteger(kBoot, QStringLiteral("DefCodeTPay"), 0);
-  PlacePayIn = ReadPlace(s, "PlacePayIn");
-  FltPlaceBillOut = ReadPlaceList(s, "FltPlaceBillOut");
+  PlacePayIn = ReadPlaceSetting(s, "PlacePayIn");
+  FltPlaceBillOut = ReadPlaceListSetting(s, "FltPlaceBillOut");
   return true;
 }
 
@@ -116,8 +46,8 @@ void TBilRspSection::SaveSettings() {
   TAmbSqlIniFile* s = SettingsStore();
   if (!s) return;
   s->WriteInteger(kBoot, QStringLiteral("DefCodeTPay"), DefCodeTPay);
-  WritePlace(s, "PlacePayIn", PlacePayIn);
-  WritePlace(s, "FltPlaceBillOut", FltPlaceBillOut);
+  WritePlaceSetting(s, "PlacePayIn", PlacePayIn);
+  WritePlaceSetting(s, "FltPlaceBillOut", FltPlaceBillOut);
 }
 
 TBilKasSection::TBilKasSection() {
@@ -140,12 +70,12 @@ bool TBilKasSection::LoadSettings() {
   TAmbSqlIniFile* s = SettingsStore();
   if (!s) return true;
   DefCodeTPay = s->ReadInteger(kBoot, QStringLiteral("DefCodeTPay"), 0);
-  PlacePayIn = ReadPlace(s, "PlacePayIn");
-  QPlacePayIn = ReadPlace(s, "QPlacePayIn");
-  EPlacePayIn = ReadPlace(s, "EPlacePayIn");
-  FltPlaceBillOut = ReadPlaceList(s, "FltPlaceBillOut");
-  QFltPlaceBillOut = ReadPlaceList(s, "QFltPlaceBillOut");
-  EFltPlaceBillOut = ReadPlaceList(s, "EFltPlaceBillOut");
+  PlacePayIn = ReadPlaceSetting(s, "PlacePayIn");
+  QPlacePayIn = ReadPlaceSetting(s, "QPlacePayIn");
+  EPlacePayIn = ReadPlaceSetting(s, "EPlacePayIn");
+  FltPlaceBillOut = ReadPlaceListSetting(s, "FltPlaceBillOut");
+  QFltPlaceBillOut = ReadPlaceListSetting(s, "QFltPlaceBillOut");
+  EFltPlaceBillOut = ReadPlaceListSetting(s, "EFltPlaceBillOut");
   return true;
 }
 
@@ -153,12 +83,12 @@ void TBilKasSection::SaveSettings() {
   TAmbSqlIniFile* s = SettingsStore();
   if (!s) return;
   s->WriteInteger(kBoot, QStringLiteral("DefCodeTPay"), DefCodeTPay);
-  WritePlace(s, "PlacePayIn", PlacePayIn);
-  WritePlace(s, "QPlacePayIn", QPlacePayIn);
-  WritePlace(s, "EPlacePayIn", EPlacePayIn);
-  WritePlace(s, "FltPlaceBillOut", FltPlaceBillOut);
-  WritePlace(s, "QFltPlaceBillOut", QFltPlaceBillOut);
-  WritePlace(s, "EFltPlaceBillOut", EFltPlaceBillOut);
+  WritePlaceSetting(s, "PlacePayIn", PlacePayIn);
+  WritePlaceSetting(s, "QPlacePayIn", QPlacePayIn);
+  WritePlaceSetting(s, "EPlacePayIn", EPlacePayIn);
+  WritePlaceSetting(s, "FltPlaceBillOut", FltPlaceBillOut);
+  WritePlaceSetting(s, "QFltPlaceBillOut", QFltPlaceBillOut);
+  WritePlaceSetting(s, "EFltPlaceBillOut", EFltPlaceBillOut);
 }
 
 // ---- advance's window ----
@@ -175,9 +105,9 @@ TFormBilRspCfg::TFormBilRspCfg(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* grid = new QGridLayout(PTop);
   grid->setContentsMargins(4, 4, 4, 4);
   grid->setColumnStretch(2, 1);
-  EPlacePayIn = AddLookup(PTop, grid, 0, QStringLiteral("Рабочее место по платежу"), QStringLiteral("EPlacePayIn"));
-  EFltPlaceBillOut = AddListEdit(PTop, grid, 1, QStringLiteral("Доступные рабочие места по счетам"), QStringLiteral("EFltPlaceBillOut"));
-  EDefCodeTPay = AddLookup(PTop, grid, 2, QStringLiteral("Тип платежа"), QStringLiteral("EDefCodeTPay"), &LDefCodeTPay);
+  EPlacePayIn = AddCfgLookup(PTop, grid, 0, QStringLiteral("Рабочее место по платежу"), QStringLiteral("EPlacePayIn"));
+  EFltPlaceBillOut = AddCfgListEdit(PTop, grid, 1, QStringLiteral("Доступные рабочие места по счетам"), QStringLiteral("EFltPlaceBillOut"));
+  EDefCodeTPay = AddCfgLookup(PTop, grid, 2, QStringLiteral("Тип платежа"), QStringLiteral("EDefCodeTPay"), &LDefCodeTPay);
   EFltPlaceBillOut->OnButtonClick = [this](QObject*) { ChoosePlace(EFltPlaceBillOut); };
   AddControl(PTop);
   resize(560, 10);
@@ -230,7 +160,7 @@ TFormBilKasCfg::TFormBilKasCfg(QWidget* Parent) : TChildFormAvto(Parent) {
   rows->setContentsMargins(4, 4, 4, 4);
   auto* top = new QGridLayout;
   top->setColumnStretch(2, 1);
-  EDefCodeTPay = AddLookup(PTop, top, 0, QStringLiteral("Тип платежа"), QStringLiteral("EDefCodeTPay"), &LDefCodeTPay);
+  EDefCodeTPay = AddCfgLookup(PTop, top, 0, QStringLiteral("Тип платежа"), QStringLiteral("EDefCodeTPay"), &LDefCodeTPay);
   rows->addLayout(top);
   GFirm = AddPlaceGroup(PTop, rows, QStringLiteral(" Юридические лица "), QStringLiteral("GFirm"), QString(), EPlacePayIn, EFltPlaceBillOut);
   GFlat = AddPlaceGroup(PTop, rows, QStringLiteral(" Физические лица "), QStringLiteral("GFlat"), QStringLiteral("Q"), EQPlacePayIn,

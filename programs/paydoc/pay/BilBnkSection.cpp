@@ -3,6 +3,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbSqlIniFile.h"
+#include "BilCfgControls.h"
 #include "BillKinds.h"
 #include "CustomRef.h"
 #include "FldEdit.h"
@@ -15,42 +16,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("Place");
 const QString kBoot = QStringLiteral("Boot");
-
-TAmbFldRefLookup* AddLookup(QWidget* Parent, QGridLayout* Grid, int Row, const QString& Caption, const QString& Name,
-                            QLabel** LabelOut = nullptr) {
-  auto* label = new QLabel(Caption, Parent);
-  label->setObjectName(QStringLiteral("L") + Name.mid(1));
-  auto* edit = new TAmbFldRefLookup(Parent);
-  edit->setObjectName(Name);
-  edit->SetFieldName(Name.mid(1));
-  edit->SetLabelControl(label);
-  edit->setFixedWidth(90);
-  auto* display = new TAmbLabel(Parent);
-  display->setObjectName(Name + QStringLiteral("Name"));
-  display->SetBevelInner(bvLowered);
-  display->setMinimumWidth(160);
-  edit->SetDisplayControl(display);
-  Grid->addWidget(label, Row, 0);
-  Grid->addWidget(edit, Row, 1);
-  Grid->addWidget(display, Row, 2);
-  if (LabelOut) *LabelOut = label;
-  return edit;
-}
-
-TFldEdit* AddListEdit(QWidget* Parent, QGridLayout* Grid, int Row, const QString& Caption, const QString& Name) {
-  auto* label = new QLabel(Caption, Parent);
-  label->setObjectName(QStringLiteral("L") + Name.mid(1));
-  auto* edit = new TFldEdit(Parent);
-  edit->setObjectName(Name);
-  edit->SetFieldName(Name.mid(1));
-  edit->SetLabelControl(label);
-  edit->SetButtonEditStyle(AmbBESCustom);
-  Grid->addWidget(label, Row, 0);
-  Grid->addWidget(edit, Row, 1, 1, 2);
-  return edit;
-}
 
 }  // namespace
 
@@ -70,20 +36,20 @@ bool TBilBnkSection::LoadSettings() {
   TAmbSqlIniFile* s = SettingsStore();
   if (!s) return true;
   DefCodeTPay = s->ReadInteger(kBoot, QStringLiteral("DefCodeTPay"), 0);
-  PlacePayIn = UnquotePlace(s->ReadString(kPlace, QStringLiteral("PlacePayIn"), QString()));
-  QPlacePayIn = UnquotePlace(s->ReadString(kPlace, QStringLiteral("QPlacePayIn"), QString()));
-  FltPlaceBillOut = ResolvePlaceList(UnquotePlace(s->ReadString(kPlace, QStringLiteral("FltPlaceBillOut"), QString())));
-  QFltPlaceBillOut = ResolvePlaceList(UnquotePlace(s->ReadString(kPlace, QStringLiteral("QFltPlaceBillOut"), QString())));
+  PlacePayIn = ReadPlaceSetting(s, "PlacePayIn");
+  QPlacePayIn = ReadPlaceSetting(s, "QPlacePayIn");
+  FltPlaceBillOut = ReadPlaceListSetting(s, "FltPlaceBillOut");
+  QFltPlaceBillOut = ReadPlaceListSetting(s, "QFltPlaceBillOut");
   return true;
 }
 
 void TBilBnkSection::SaveSettings() {
   TAmbSqlIniFile* s = SettingsStore();
   if (!s) return;
-  s->WriteString(kPlace, QStringLiteral("PlacePayIn"), QuotePlace(PlacePayIn));
-  s->WriteString(kPlace, QStringLiteral("QPlacePayIn"), QuotePlace(QPlacePayIn));
-  s->WriteString(kPlace, QStringLiteral("FltPlaceBillOut"), QuotePlace(FltPlaceBillOut));
-  s->WriteString(kPlace, QStringLiteral("QFltPlaceBillOut"), QuotePlace(QFltPlaceBillOut));
+  WritePlaceSetting(s, "PlacePayIn", PlacePayIn);
+  WritePlaceSetting(s, "QPlacePayIn", QPlacePayIn);
+  WritePlaceSetting(s, "FltPlaceBillOut", FltPlaceBillOut);
+  WritePlaceSetting(s, "QFltPlaceBillOut", QFltPlaceBillOut);
   s->WriteInteger(kBoot, QStringLiteral("DefCodeTPay"), DefCodeTPay);
 }
 
@@ -103,24 +69,12 @@ TFormBilBnkCfg::TFormBilBnkCfg(QWidget* Parent) : TChildFormAvto(Parent) {
   rows->setContentsMargins(4, 4, 4, 4);
   auto* top = new QGridLayout;
   top->setColumnStretch(2, 1);
-  EDefCodeTPay = AddLookup(PTop, top, 0, QStringLiteral("Тип платежа"), QStringLiteral("EDefCodeTPay"), &LDefCodeTPay);
+  EDefCodeTPay = AddCfgLookup(PTop, top, 0, QStringLiteral("Тип платежа"), QStringLiteral("EDefCodeTPay"), &LDefCodeTPay);
   rows->addLayout(top);
 
-  GFirm = new QGroupBox(QStringLiteral(" Юридические лица "), PTop);
-  GFirm->setObjectName(QStringLiteral("GFirm"));
-  auto* firm = new QGridLayout(GFirm);
-  firm->setColumnStretch(2, 1);
-  EPlacePayIn = AddLookup(GFirm, firm, 0, QStringLiteral("Рабочее место по платежу"), QStringLiteral("EPlacePayIn"));
-  EFltPlaceBillOut = AddListEdit(GFirm, firm, 1, QStringLiteral("Доступные рабочие места по счетам"), QStringLiteral("EFltPlaceBillOut"));
-  rows->addWidget(GFirm);
-
-  GFlat = new QGroupBox(QStringLiteral(" Физические лица "), PTop);
-  GFlat->setObjectName(QStringLiteral("GFlat"));
-  auto* flat = new QGridLayout(GFlat);
-  flat->setColumnStretch(2, 1);
-  EQPlacePayIn = AddLookup(GFlat, flat, 0, QStringLiteral("Рабочее место по платежу"), QStringLiteral("EQPlacePayIn"));
-  EQFltPlaceBillOut = AddListEdit(GFlat, flat, 1, QStringLiteral("Доступные рабочие места по счетам"), QStringLiteral("EQFltPlaceBillOut"));
-  rows->addWidget(GFlat);
+  GFirm = AddPlaceGroup(PTop, rows, QStringLiteral(" Юридические лица "), QStringLiteral("GFirm"), QString(), EPlacePayIn, EFltPlaceBillOut);
+  GFlat = AddPlaceGroup(PTop, rows, QStringLiteral(" Физические лица "), QStringLiteral("GFlat"), QStringLiteral("Q"), EQPlacePayIn,
+                        EQFltPlaceBillOut);
   EFltPlaceBillOut->OnButtonClick = [this](QObject*) { ChoosePlace(EFltPlaceBillOut); };
   EQFltPlaceBillOut->OnButtonClick = [this](QObject*) { ChoosePlace(EQFltPlaceBillOut); };
   AddControl(PTop);
@@ -148,19 +102,7 @@ void TFormBilBnkCfg::Setup(TBilBnkSection* Section) {
   EQPlacePayIn->SetupForRef(WorkplaceRef(), 90, EQPlacePayIn->LabelControl(), true, 4);
 }
 
-void TFormBilBnkCfg::ChoosePlace(TFldEdit* Edit) {
-  TCustomRef* ref = WorkplaceRef();
-  if (!ref || !Edit) return;
-  const QString list = Edit->text();
-  Variant key;
-  QString text = list.section(QLatin1Char(','), -1).trimmed();
-  QString name;
-  if (!ref->SelectInWindow(key, text, nullptr, false, false, true, name) || key.IsNull()) return;
-  const QString code = text.isEmpty() ? key.ToString() : text;
-  const QString joined = AppendPlace(list, code);
-  Edit->setText(joined);
-  FRec.FieldByName(Edit->objectName().mid(1))->SetAsString(joined);
-}
+void TFormBilBnkCfg::ChoosePlace(TFldEdit* Edit) { PickPlace(Edit, FRec); }
 
 bool TFormBilBnkCfg::SaveRecord(int SaveMode, TFldsRec* Rec) {
   if (!TChildFormAvto::SaveRecord(SaveMode, Rec)) return false;
