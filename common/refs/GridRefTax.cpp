@@ -46,7 +46,7 @@ TFormTax::TFormTax(QWidget* Parent) : TFormRef(Parent) {
   DesignCaption = QStringLiteral("Налог");
   auto* line = new QWidget(PMain);
   line->setObjectName(QStringLiteral("pFormula"));
-  auto* grid = new QGridLayout(line);
+  auto* grid = FormulaGrid = new QGridLayout(line);
   grid->setContentsMargins(0, 0, 0, 0);
   LOperation = new QLabel(QStringLiteral("Формула(*,/,%,=)"), line);
   LOperation->setObjectName(QStringLiteral("LOperation"));

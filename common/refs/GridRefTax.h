@@ -2,6 +2,7 @@
 #include "FormRef.h"
 #include "GridSpr.h"
 
+class QGridLayout;
 class QLabel;
 class TFldComboBox;
 class TFldEdit;
@@ -32,4 +33,6 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // The rule and argument line; rows 0 and 1 are taken.
+  QGridLayout* FormulaGrid;
 };
