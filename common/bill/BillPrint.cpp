@@ -554,24 +554,7 @@ QString& LastShortPrintNom() {
 bool RunInvoicePrint(const QString& Name, int BillKey, bool Preview, bool AskCopies, int PayLineKey) {
   TRepCfg* cfg = RepCfgList().CfgByName(Name);
   TPrinterPreview* printer = PreviewPrinter();
-  TSystemPrinter& system = SystemPrinter();
-  struct TRestore {
-    TPrinterPreview* Printer;
-    TSystemPrinter& System;
-    int Index, Paper;
-    bool Mode, PaperSet;
-    ~TRestore() {
-      Printer->PreviewMode = Mode;
-      if (System.HasPrinters() && System.PrinterIndex() != Index) System.SelectPrinter(Index);
-      if (PaperSet) SetPrinterPaperSize(Paper);
-    }
-  } restore{printer, system, system.HasPrinters() ? system.PrinterIndex() : -1,
-            cfg->PaperSize != -1 ? GetPrinterPaperSize() : -1, printer->PreviewMode, cfg->PaperSize != -1};
-  if (!cfg->PrinterName.isEmpty()) {
-    const int index = system.Printers().indexOf(cfg->PrinterName);
-    if (index >= 0 && index != system.PrinterIndex()) system.SelectPrinter(index);
-  }
-  if (cfg->PaperSize != -1) SetPrinterPaperSize(cfg->PaperSize);
+  TRepCfgPrinterScope scope(*cfg);
   printer->PreviewMode = Preview;
 
   std::unique_ptr<TPrTitleForm> owned = InvoicePrintFormClass()();

@@ -309,26 +309,8 @@ bool PrintActVR(int BillKey, bool Preview, bool AskOptions) {
     if (!cfg->WorkString.isEmpty()) FormActVR->EWork->setText(cfg->WorkString);
     if (FormActVR->ShowModal() != mrOk) return false;
   }
-  // The preview switch, printer and paper go back to how they were whatever happens.
   TPrinterPreview* printer = PreviewPrinter();
-  TSystemPrinter& system = SystemPrinter();
-  struct TRestore {
-    TPrinterPreview* Printer;
-    TSystemPrinter& System;
-    int Index, Paper;
-    bool Mode, PaperSet;
-    ~TRestore() {
-      Printer->PreviewMode = Mode;
-      if (System.HasPrinters() && System.PrinterIndex() != Index) System.SelectPrinter(Index);
-      if (PaperSet) SetPrinterPaperSize(Paper);
-    }
-  } restore{printer, system, system.HasPrinters() ? system.PrinterIndex() : -1,
-            cfg->PaperSize != -1 ? GetPrinterPaperSize() : -1, printer->PreviewMode, cfg->PaperSize != -1};
-  if (!cfg->PrinterName.isEmpty()) {
-    const int index = system.Printers().indexOf(cfg->PrinterName);
-    if (index >= 0 && index != system.PrinterIndex()) system.SelectPrinter(index);
-  }
-  if (cfg->PaperSize != -1) SetPrinterPaperSize(cfg->PaperSize);
+  TRepCfgPrinterScope scope(*cfg);
   printer->PreviewMode = Preview;
   auto form = std::make_unique<TPrActVRForm>();
   form->BillKey = BillKey;

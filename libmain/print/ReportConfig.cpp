@@ -178,35 +178,8 @@ bool TRepCfg::PrintReport(const TPrTitleFormClass& AFormClass, int Key, bool Pre
   current = copies;
 
   TPrinterPreview* printer = PreviewPrinter();
-  TSystemPrinter& system = SystemPrinter();
-  const int savedIndex = system.HasPrinters() ? system.PrinterIndex() : -1;
-  const int savedPaper = PaperSize != -1 ? GetPrinterPaperSize() : -1;
-  const bool savedMode = printer->PreviewMode;
-  const int savedCopies = printer->GetNumCopies();
   std::unique_ptr<TPrTitleForm> owned;
-  // Whatever happens, the printer goes back to how it was.
-  struct TRestore {
-    TPrinterPreview* Printer;
-    TSystemPrinter& System;
-    int Index, Paper, Copies;
-    bool Mode, PaperSet;
-    ~TRestore() {
-      Printer->PreviewMode = Mode;
-      Printer->SetNumCopies(Copies);
-      if (System.HasPrinters() && System.PrinterIndex() != Index)
-        System.SelectPrinter(Index);
-      if (PaperSet)
-        SetPrinterPaperSize(Paper);
-    }
-  } restore{printer, system, savedIndex, savedPaper, savedCopies, savedMode, PaperSize != -1};
-
-  if (!PrinterName.isEmpty()) {
-    const int index = system.Printers().indexOf(PrinterName);
-    if (index >= 0 && index != system.PrinterIndex())
-      system.SelectPrinter(index);
-  }
-  if (PaperSize != -1)
-    SetPrinterPaperSize(PaperSize);
+  TRepCfgPrinterScope scope(*this);
 
   if (!Form) {
     owned = formClass();
@@ -741,4 +714,27 @@ void TDocFontForm::accept() {
 void ShowDocFonts(const QString& ReportName) {
   TDocFontForm form(ReportName);
   form.exec();
+}
+
+TRepCfgPrinterScope::TRepCfgPrinterScope(const TRepCfg& Cfg)
+    : FPrinter(PreviewPrinter()),
+      FIndex(SystemPrinter().HasPrinters() ? SystemPrinter().PrinterIndex() : -1),
+      FPaper(Cfg.PaperSize != -1 ? GetPrinterPaperSize() : -1),
+      FCopies(FPrinter->GetNumCopies()),
+      FMode(FPrinter->PreviewMode),
+      FPaperSet(Cfg.PaperSize != -1) {
+  TSystemPrinter& system = SystemPrinter();
+  if (!Cfg.PrinterName.isEmpty()) {
+    const int index = system.Printers().indexOf(Cfg.PrinterName);
+    if (index >= 0 && index != system.PrinterIndex()) system.SelectPrinter(index);
+  }
+  if (Cfg.PaperSize != -1) SetPrinterPaperSize(Cfg.PaperSize);
+}
+
+TRepCfgPrinterScope::~TRepCfgPrinterScope() {
+  FPrinter->PreviewMode = FMode;
+  FPrinter->SetNumCopies(FCopies);
+  TSystemPrinter& system = SystemPrinter();
+  if (system.HasPrinters() && system.PrinterIndex() != FIndex) system.SelectPrinter(FIndex);
+  if (FPaperSet) SetPrinterPaperSize(FPaper);
 }

@@ -85,6 +85,24 @@ private:
   QString FName;
 };
 
+class TPrinterPreview;
+
+// One print through a configuration: its printer and paper chosen for the print; the printer,
+// paper, preview switch and copies go back to how they were when the scope ends, whatever happens.
+class TRepCfgPrinterScope {
+public:
+  explicit TRepCfgPrinterScope(const TRepCfg& Cfg);
+  ~TRepCfgPrinterScope();
+  TRepCfgPrinterScope(const TRepCfgPrinterScope&) = delete;
+  TRepCfgPrinterScope& operator=(const TRepCfgPrinterScope&) = delete;
+
+private:
+  TPrinterPreview* FPrinter;
+  int FIndex, FPaper, FCopies;
+  bool FMode, FPaperSet;
+};
+
+
 // The program's report configurations; names compare without regard to case.
 class TRepCfgList {
 public:
