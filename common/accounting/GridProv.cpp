@@ -637,14 +637,7 @@ void TGridProv::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRe
     G->DefaultDrawCell(P, {Col, Row}, R, State);
     return;
   }
-  QString text;
-  G->GetCellText({Col, Row}, text);
-  P->save();
-  P->fillRect(R, color);
-  P->setPen(ColorToQColor(column->FontColor(), &G->palette()));
-  P->setFont(G->font());
-  G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
-  P->restore();
+  G->DrawCellStyled(P, {Col, Row}, R, color, ColorToQColor(column->FontColor(), &G->palette()), G->font());
 }
 
 int TGridProv::FillLegend() {

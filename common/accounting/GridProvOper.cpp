@@ -204,18 +204,12 @@ void TGridProvOper::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const
     G->DefaultDrawCell(P, {Col, Row}, R, State);
     return;
   }
-  QString text;
-  G->GetCellText({Col, Row}, text);
   const QPalette& pal = G->palette();
   const bool selected = State & gdSelected;
   QFont font = G->font();
   font.setBold(true);
-  P->save();
-  P->fillRect(R, selected ? pal.color(QPalette::Highlight) : ColorToQColor(column->Color(), &pal));
-  P->setPen(selected ? pal.color(QPalette::HighlightedText) : ColorToQColor(column->FontColor(), &pal));
-  P->setFont(font);
-  G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
-  P->restore();
+  G->DrawCellStyled(P, {Col, Row}, R, selected ? pal.color(QPalette::Highlight) : ColorToQColor(column->Color(), &pal),
+                    selected ? pal.color(QPalette::HighlightedText) : ColorToQColor(column->FontColor(), &pal), font);
 }
 
 // ---- rights and actions ----

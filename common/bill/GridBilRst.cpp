@@ -85,17 +85,11 @@ TGridRstCustom::TGridRstCustom(QWidget* Parent)
       G->DefaultDrawCell(P, {Col, Row}, R, State);
       return;
     }
-    QString text;
-    G->GetCellText({Col, Row}, text);
     const QPalette& pal = G->palette();
-    P->save();
-    P->fillRect(R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
-    P->setPen((State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
     QFont f = G->font();
     f.setItalic(true);
-    P->setFont(f);
-    G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
-    P->restore();
+    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
+                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
   };
   CollectActions();
   resize(820, 420);

@@ -982,6 +982,18 @@ void TAmbDBGrid::PaintCell(QPainter* Painter, const QStyleOptionViewItem& Option
   DefaultDrawCell(Painter, {Index.column(), Index.row()}, Option.rect, state);
 }
 
+void TAmbDBGrid::DrawCellStyled(QPainter* Painter, TGridCoord Cell, const QRect& Rect, const QColor& Back, const QColor& Pen,
+                                const QFont& Font) {
+  QString text;
+  GetCellText(Cell, text);
+  Painter->save();
+  Painter->fillRect(Rect, Back);
+  Painter->setPen(Pen);
+  Painter->setFont(Font);
+  DrawCellText(Painter, Rect, text, false, false, GetCellAlignment(Cell), TopMargin, LeftMargin);
+  Painter->restore();
+}
+
 void TAmbDBGrid::DefaultDrawCell(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State) {
   TColumn* column = FModel->Column(Cell.X);
   if (!column) return;

@@ -158,6 +158,10 @@ public:
   TGridCoord CurrentCell() const;
 
   void DefaultDrawCell(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State);
+  // The cell's text in Font on Back with Pen, aligned as the cell is: what list windows draw for
+  // rows they mark (bold, italic, struck out or coloured).
+  void DrawCellStyled(QPainter* Painter, TGridCoord Cell, const QRect& Rect, const QColor& Back, const QColor& Pen,
+                      const QFont& Font);
   void HideEditor();
   void BeginUpdate();
   void EndUpdate();

@@ -289,13 +289,7 @@ void TGridCntUslg::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const 
     return;
   }
   if (!flag) {
-    QString text;
-    G->GetCellText({Col, Row}, text);
-    P->save();
-    P->fillRect(R, kMoneyGreen);
-    P->setPen(G->palette().color(QPalette::Text));
-    G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
-    P->restore();
+    G->DrawCellStyled(P, {Col, Row}, R, kMoneyGreen, G->palette().color(QPalette::Text), G->font());
     return;
   }
   bool on = false;

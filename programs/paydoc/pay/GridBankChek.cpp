@@ -262,12 +262,6 @@ void TGridBankChek::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const
   }
   QFont struck = G->font();
   struck.setStrikeOut(true);
-  QString text;
-  G->GetCellText({Col, Row}, text);
-  P->save();
-  P->fillRect(R, column ? ColorToQColor(column->Color(), &G->palette()) : G->palette().color(QPalette::Base));
-  P->setPen(column ? ColorToQColor(column->FontColor(), &G->palette()) : G->palette().color(QPalette::Text));
-  P->setFont(struck);
-  G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
-  P->restore();
+  G->DrawCellStyled(P, {Col, Row}, R, column ? ColorToQColor(column->Color(), &G->palette()) : G->palette().color(QPalette::Base),
+                    column ? ColorToQColor(column->FontColor(), &G->palette()) : G->palette().color(QPalette::Text), struck);
 }

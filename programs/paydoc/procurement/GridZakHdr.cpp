@@ -244,16 +244,10 @@ void TGridZakHdr::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const Q
     G->DefaultDrawCell(P, {Col, Row}, R, State);
     return;
   }
-  QString text;
-  G->GetCellText({Col, Row}, text);
   QFont bold = G->font();
   bold.setBold(true);
-  P->save();
-  P->fillRect(R, G->palette().color(QPalette::Base));
-  P->setPen(mark == 1 ? kRed : mark == 2 ? kBlueish : kFuchsia);
-  P->setFont(bold);
-  G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
-  P->restore();
+  G->DrawCellStyled(P, {Col, Row}, R, G->palette().color(QPalette::Base),
+                    mark == 1 ? kRed : mark == 2 ? kBlueish : kFuchsia, bold);
 }
 
 void TGridZakHdr::RefreshActionControls() {
