@@ -12,7 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtWidgets/QAction>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -70,7 +70,6 @@ void WriteSedSetting(const QString& Section, const QString& Key, const QString& 
 TFormImpSed::TFormImpSed(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormImpSed"));
   WritesRecord = false;
-  FixedCaptions = true;
   DesignCaption = QStringLiteral("Импорт данных из СЭД");
   setWindowTitle(DesignCaption);
   FRec.SetRecName(QStringLiteral("ImpSed"));

@@ -9,7 +9,7 @@
 #include "WindowActions.h"
 
 #include <QtCore/QFileInfo>
-#include <QtWidgets/QAction>
+#include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -17,7 +17,6 @@
 
 TFormImpDayCustom::TFormImpDayCustom(TSedDayKind Kind, QWidget* Parent) : TChildFormAvto(Parent), FKind(Kind) {
   WritesRecord = false;
-  FixedCaptions = true;
   FRec.SetRecName(QStringLiteral("ImpDay"));
   FRec.DeclareFields(QStringList{QStringLiteral("ID INTEGER")});
 

@@ -167,7 +167,7 @@ public:
     } catch (const std::exception&) {
     }
   }
-  TAmbDatabase* Database() { return dynamic_cast<TAmbDatabase*>(FQuery.Connection()); }
+  TAmbDatabase* Database() { return FindAmbDatabase(FQuery.DatabaseName()); }
 
 private:
   TAmbQuery FQuery;

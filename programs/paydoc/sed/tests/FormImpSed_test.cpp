@@ -15,7 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QAction>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -60,7 +60,7 @@ protected:
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
   QTemporaryDir Dir, Settings;
-  amb::test::ScriptedPrompter Prompter;
+  amb::test::ScriptedPrompter Script;
 };
 
 const QByteArray kEnv = "FK|TXVT||1||\r\nFROM|1|a|b|\r\nTO|c|d|\r\n";
@@ -96,17 +96,17 @@ TEST_F(FormImpSedTest, ChecksThenImportsWithoutArchive) {
     form->ePP->setText(s.pp);
     form->eArc->setText(s.arc);
     form->eFlgArc->setChecked(s.archive);
-    Prompter.Clear();
-    Prompter.Answer(IDOK);
+    Script.Clear();
+    Script.Answer(IDOK);
     EXPECT_FALSE(ClickImport(form.get())) << s.message;
-    EXPECT_EQ(Prompter.Texts(), QStringList{U(s.message)});
+    EXPECT_EQ(Script.Texts(), QStringList{U(s.message)});
   }
   form->eFlgArc->setChecked(false);
   EXPECT_FALSE(form->eArc->isEnabled());
   form->eArc->clear();
-  Prompter.Clear();
+  Script.Clear();
   EXPECT_TRUE(ClickImport(form.get()));
-  EXPECT_TRUE(Prompter.Asked().isEmpty());
+  EXPECT_TRUE(Script.Asked().isEmpty());
   EXPECT_GT(form->NewHdrId(), 0);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbSedHdr")), QStringLiteral("1"));
   EXPECT_TRUE(QFileInfo::exists(stmt) && QFileInfo::exists(app));
@@ -133,17 +133,17 @@ TEST_F(FormImpSedTest, FileButtonsDeriveTheAppendix) {
   TFormImpSed form;
   form.LastDir = QFileInfo(stmt).absolutePath();
   form.Setup(true);
-  Prompter.AnswerFile(stmt);
+  Script.AnswerFile(stmt);
   form.eFileButton->trigger();
-  EXPECT_EQ(Prompter.Asked().value(0).Text, U("Файл выписок"));
-  EXPECT_EQ(Prompter.LastFilter, U("Файл выписок (*.vt*)|*.vt*|Все (*.*)|*.*"));
-  EXPECT_EQ(Prompter.LastInitialDir, form.LastDir);
+  EXPECT_EQ(Script.Asked().value(0).Text, U("Файл выписок"));
+  EXPECT_EQ(Script.LastFilter, U("Файл выписок (*.vt*)|*.vt*|Все (*.*)|*.*"));
+  EXPECT_EQ(Script.LastInitialDir, form.LastDir);
   EXPECT_EQ(form.eFile->text(), stmt);
   EXPECT_EQ(form.ePP->text(), app);
-  Prompter.AnswerFile(app);
+  Script.AnswerFile(app);
   form.ePPButton->trigger();
-  EXPECT_EQ(Prompter.Asked().value(1).Text, U("Файл ПП"));
-  EXPECT_EQ(Prompter.LastFilter, U("Файл ПП (*.bd*)|*.bd*|Все (*.*)|*.*"));
+  EXPECT_EQ(Script.Asked().value(1).Text, U("Файл ПП"));
+  EXPECT_EQ(Script.LastFilter, U("Файл ПП (*.bd*)|*.bd*|Все (*.*)|*.*"));
 }
 
 // The dialogs of queries and notices: captions, filters and their own settings sections; a
@@ -157,9 +157,9 @@ TEST_F(FormImpSedTest, QueryAndNoticeDialogs) {
     zf.Setup();
     zf.show();
     EXPECT_EQ(zf.windowTitle(), U("Импорт запросов из СЭД"));
-    Prompter.AnswerFile(file);
+    Script.AnswerFile(file);
     zf.eFileButton->trigger();
-    EXPECT_EQ(Prompter.LastFilter, U("Файл запросов (*.zf*)|*.zf*|Все (*.*)|*.*"));
+    EXPECT_EQ(Script.LastFilter, U("Файл запросов (*.zf*)|*.zf*|Все (*.*)|*.*"));
     zf.eArc->setText(Dir.path() + QStringLiteral("/arc"));
     EXPECT_TRUE(ClickImport(&zf));
     EXPECT_EQ(zf.Result().Stored, 1);
@@ -173,10 +173,10 @@ TEST_F(FormImpSedTest, QueryAndNoticeDialogs) {
   uved.Setup();
   EXPECT_EQ(uved.windowTitle(), U("Импорт уведомлений из СЭД"));
   EXPECT_EQ(uved.eArc->text(), QString());  // its own section
-  Prompter.AnswerFile(QString());
+  Script.AnswerFile(QString());
   uved.eFileButton->trigger();
-  EXPECT_EQ(Prompter.Asked().last().Text, U("Файл уведомлений"));
-  EXPECT_EQ(Prompter.LastFilter, U("Файл уведомлений (*.uf*)|*.uf*|Все (*.*)|*.*"));
+  EXPECT_EQ(Script.Asked().last().Text, U("Файл уведомлений"));
+  EXPECT_EQ(Script.LastFilter, U("Файл уведомлений (*.uf*)|*.uf*|Все (*.*)|*.*"));
 }
 
 TEST_F(FormImpSedTest, Screens) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -100,7 +101,7 @@ protected:
 // A VP statement with CR LF or LF lines: only the orders of the day and the outgoing documents
 // are taken, the appendix completes those it describes and the rest go; a second run is refused.
 TEST_F(SedImportTest, VpStatementStoresWhatTheAppendixConfirms) {
-  for (const QByteArray eol : {QByteArray("\r\n"), QByteArray("\n")}) {
+  for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n")}) {
     SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
     Admin->Exec(QStringLiteral("TRUNCATE AmbSedHdr, AmbSedLst; DELETE FROM Firm;"
                                "INSERT INTO Firm (code, Inn, Account) VALUES (900, '7300000001', '40101'), (901, '7300000002', '40102');"));
@@ -165,7 +166,6 @@ TEST_F(SedImportTest, RefusalsAndBadValues) {
     bool ok;
     const char* message;  // the start of the only message
   };
-  const QList<QByteArray> three = {Rec("VP", {{1, G(400)}, {2, "1"}})};
   const Row rows[] = {
       {"three lines", {}, Appendix(400), false, "Неверный формат файла выписок"},
       {"VT header for VP", {Rec("VT", {{1, G(400)}})}, Appendix(400), false, "Неверный формат файла выписок"},
@@ -354,7 +354,7 @@ protected:
                          {26, "KBK-Q"}, {30, "NDOK"}});
   }
   QString DaysText() {
-    return Scalar(QStringLiteral("SELECT string_agg(concat_ws(';', Kind, IsUved, DateReg::date, Account, Cnt), '|' ORDER BY DateReg)"
+    return Scalar(QStringLiteral("SELECT string_agg(concat(Kind, ';', IsUved, ';', DateReg::date, ';', Account, ';', Cnt), '|' ORDER BY DateReg)"
                                  " FROM AmbSedHdr"));
   }
 };
@@ -406,11 +406,11 @@ TEST_F(SedDaysTest, NoticesCompletedFromTheirQueries) {
   const TSedDayResult r = Days(file, TSedDayKind::Notices);
   ASSERT_TRUE(r.Ok) << Messages.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(r.Stored, 2);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(concat_ws(';', Kind, IsUved, DateReg::date, Account, Cnt), '|' ORDER BY DateReg)"
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(concat(Kind, ';', IsUved, ';', DateReg::date, ';', Account, ';', Cnt), '|' ORDER BY DateReg)"
                                   " FROM AmbSedHdr WHERE IsUved = 1")),
             QStringLiteral("0;1;2024-04-03;ACC-2;1|0;1;2024-04-04;ACC-2;1"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(concat_ws(';', ImpCode, NUM_SED, NUM_PP, DATE_PP::date, CNAME_PAY, INN_PAY,"
-                                  " CNAME_RCP, BS_RCP, KBK, OKATO, SUM_PP, BIC_PAY, NUM_DOK, '[' || PURPOSE || ']', Comm), '|'"
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(concat_ws(';', L.ImpCode, NUM_SED, NUM_PP, DATE_PP::date, CNAME_PAY, INN_PAY,"
+                                  " CNAME_RCP, BS_RCP, KBK, OKATO, SUM_PP, BIC_PAY, NUM_DOK, '[' || PURPOSE || ']', L.Comm), '|'"
                                   " ORDER BY NUM_SED) FROM AmbSedLst L JOIN AmbSedHdr H ON H.ID = L.HdrCode WHERE H.IsUved = 1")),
             QStringLiteral("%1;N1;UN1;2024-04-03;notice payer;7300000009;recipient;KBK-U;KBK-U;73701000;11.0000;047308602;NDOK;"
                            "[query purpose query comment]|"
