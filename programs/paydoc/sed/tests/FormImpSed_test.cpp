@@ -163,7 +163,6 @@ TEST_F(FormImpSedTest, QueryAndNoticeDialogs) {
     zf.eArc->setText(Dir.path() + QStringLiteral("/arc"));
     EXPECT_TRUE(ClickImport(&zf));
     EXPECT_EQ(zf.Result().Stored, 1);
-    amb::test::grabPng(&zf, amb::test::screensFolder() + QStringLiteral("/paydoc_sed_import_zf.png"));
   }
   EXPECT_FALSE(QFileInfo::exists(file));
   EXPECT_TRUE(QFileInfo::exists(Dir.path() + QStringLiteral("/arc/q.zf1")));
@@ -186,6 +185,11 @@ TEST_F(FormImpSedTest, Screens) {
   sed.ePP->setText(QStringLiteral("/home/buh/sed/BD/0100F01.bd3"));
   sed.eArc->setText(QStringLiteral("/home/buh/sed/arc"));
   EXPECT_TRUE(amb::test::grabPng(&sed, amb::test::screensFolder() + QStringLiteral("/paydoc_sed_import_statement.png")));
+  TFormImpZF zf;
+  zf.Setup();
+  zf.eFile->setText(QStringLiteral("/home/buh/sed/0100401.zf4"));
+  zf.eArc->setText(QStringLiteral("/home/buh/sed/arc"));
+  EXPECT_TRUE(amb::test::grabPng(&zf, amb::test::screensFolder() + QStringLiteral("/paydoc_sed_import_zf.png")));
   TFormImpUved uved;
   uved.Setup();
   uved.eFlgArc->setChecked(false);
