@@ -194,6 +194,36 @@ TEST_F(SedImportTest, RefusalsAndBadValues) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbSedLst")), QStringLiteral("2"));
 }
 
+// Two workstations importing one statement at once: the one that comes second waits on the
+// identifier's index and is refused once the first has committed.
+TEST_F(SedImportTest, SecondWorkstationRefusedAtOnce) {
+  auto other = amb::test::ConnectOnTest(QStringLiteral("SedOther"));
+  const QString stmt = Write(QStringLiteral("w.vp1"), VpStatement(600));
+  const QString app = Write(QStringLiteral("w.bd1"), Appendix(600));
+  amb::pg::PgConnection first(amb::test::TestDatabase::Instance().ConnInfo());
+  first.Exec(QStringLiteral("BEGIN; INSERT INTO AmbSedHdr (ImpCode, Kind) VALUES ('%1', 0)").arg(QString::fromLatin1(G(600))));
+  std::atomic<bool> done{false};
+  TSedStatementResult r;
+  QStringList said;
+  std::thread second([&] {
+    TSedStatementInput in;
+    in.StatementFile = stmt;
+    in.AppendixFile = app;
+    in.DatabaseName = QStringLiteral("SedOther");
+    TPPList list;
+    r = ImportSedStatement(in, list, [&said](const QString& m) { said << m; });
+    done = true;
+  });
+  QThread::msleep(300);
+  EXPECT_FALSE(done.load());
+  first.Exec(QStringLiteral("COMMIT"));
+  second.join();
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(said, QStringList{U("Данную выписку уже импортировали!")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbSedHdr")), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbSedLst")), QStringLiteral("0"));
+}
+
 TEST_F(SedImportTest, AppendixNameDerivedFromTheStatement) {
   const auto touch = [this](const QString& name) { return Write(name, {}); };
   touch(QStringLiteral("s/BD/x01.bd5"));
