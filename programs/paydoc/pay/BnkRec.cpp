@@ -305,20 +305,6 @@ void TBnkDRec::AfterWrite() {
 
 // ---- treasury exchange and checks ----
 
-TSedHdrRec::TSedHdrRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AmbSedHdr"), QStringLiteral("ID")); }
-
-bool TSedHdrRec::DoInsert() {
-  StampChanges = true;
-  return TLogRecCustom::DoInsert();
-}
-
-bool TSedHdrRec::DoUpdate() {
-  StampChanges = true;
-  return TLogRecCustom::DoUpdate();
-}
-
-TSedLstRec::TSedLstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AmbSedLst"), QStringLiteral("ID")); }
-
 TBankChekRec::TBankChekRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BankChek"), QStringLiteral("ID")); }
 
 bool TBankChekRec::DoDelete() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "LogRecCustom.h"
+#include "SedRec.h"
 #include "TableRec.h"
 
 #include <QtCore/QString>
@@ -47,22 +48,6 @@ private:
   void AddLinkLines(QStringList& Lines, int OldPlp, int OldChek, bool Leave, bool Mark);
   int FPlpCode = 0;
   int FChekCode = 0;
-};
-
-// A treasury day; who changed it and when is stamped on every write.
-class TSedHdrRec : public TLogRecCustom {
-public:
-  explicit TSedHdrRec(const QString& DatabaseName = QString());
-
-protected:
-  bool DoInsert() override;
-  bool DoUpdate() override;
-};
-
-// A treasury document.
-class TSedLstRec : public TTableRec {
-public:
-  explicit TSedLstRec(const QString& DatabaseName = QString());
 };
 
 // A cash check; its lines go with it.

@@ -1,0 +1,71 @@
+#pragma once
+#include "ChildFormAvto.h"
+#include "SedImport.h"
+#include "TableRec.h"
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+
+// "Импорт данных из СЭД": one treasury statement (VP or VT) with its appendix becomes a received
+// day. The register opens it as the edit window of a new day; the import runs when "Импорт"
+// closes it, and the window stays open while the import refuses.
+class TFormImpSed : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormImpSed(QWidget* Parent = nullptr);
+  ~TFormImpSed() override;
+
+  QLineEdit* eFile;
+  QLineEdit* ePP;
+  QCheckBox* eFlgArc;
+  QLineEdit* eArc;
+  QCheckBox* eCorrect;
+  QAction* eFileButton;
+  QAction* ePPButton;
+  QAction* eArcButton;
+
+  // The statement kind (VT or VP) and the header record the register hands over (null: the
+  // window's own); shows the window's controls in the add mode.
+  void Setup(bool Vt, TFldsRec* Header = nullptr);
+  bool Vt() const { return FVt; }
+  // Shows the dialog modally; true when a statement was stored.
+  bool Run();
+  // The day the last import stored (0 when none).
+  int NewHdrId() const { return FResult.HdrId; }
+  const TPPList& PPList() const { return FList; }
+
+  void eFileButtonClick();
+  void ePPButtonClick();
+  void eArcButtonClick();
+  void eFlgArcChange();
+
+  void BindControls() override;
+  void ApplyModeToControls() override;
+  bool ValidateRecord() override;
+  void GetModeName(QString& Text) override { Text.clear(); }
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Импорт"); }
+
+  QString LastDir, LastDirPP, LastDirArc;
+
+private:
+  void FormCreate();
+  void FormDestroy();
+
+  bool FVt = false;
+  TTableRec FRec;
+  TPPList FList;
+  TSedStatementResult FResult;
+};
+
+// ---- helpers shared by the import dialogs ----
+
+// A file or folder edit with its button inside on the right (the action named Name + "Button").
+QLineEdit* NewSedFileEdit(QWidget* Parent, const QString& Name, QAction** Button);
+// The folder the open dialog starts in: Last when it exists, else the settings folder.
+QString SedStartDir(const QString& Last);
+// The folder chooser of the archive: may create the folder (asking first).
+bool SelectSedArchiveDir(QString& Dir, const QString& Last);
+// Reads or writes a settings key of the user's file; a value equal to its default is removed.
+QString ReadSedSetting(const QString& Section, const QString& Key);
+void WriteSedSetting(const QString& Section, const QString& Key, const QString& Value, const QString& Default);

@@ -1,0 +1,19 @@
+#pragma once
+#include "LogRecCustom.h"
+#include "TableRec.h"
+
+#include <QtCore/QString>
+
+// A received treasury day (AmbSedHdr): a statement, a day of queries or a day of notices. Its
+// writes stamp the server's time, the user's code and full name unless the caller switches
+// StampChanges off.
+class TSedHdrRec : public TLogRecCustom {
+public:
+  explicit TSedHdrRec(const QString& DatabaseName = QString());
+};
+
+// A received treasury document (AmbSedLst).
+class TSedLstRec : public TTableRec {
+public:
+  explicit TSedLstRec(const QString& DatabaseName = QString());
+};
