@@ -36,19 +36,6 @@ TFldEdit* MakeEdit(const QString& Name, const QString& Field, QWidget* Parent) {
   return e;
 }
 
-TAmbFldRefLookup* MakeLookup(const QString& Name, const QString& Field, QWidget* Parent, int Width) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(Name);
-  e->SetFieldName(Field);
-  e->setFixedWidth(Width);
-  auto* label = new TAmbLabel(Parent);
-  label->setObjectName(Name + QStringLiteral("Name"));
-  label->SetBevelInner(bvLowered);
-  label->setMinimumWidth(150);
-  e->SetDisplayControl(label);
-  return e;
-}
-
 }  // namespace
 
 bool IsDocAccountMarker(const QString& Text) {
@@ -67,12 +54,12 @@ TFormDbo::TFormDbo(QWidget* Parent) : TChildFormAvto(Parent) {
     box->setObjectName(QStringLiteral("P") + P);
     auto* g = new QGridLayout(box);
     g->setContentsMargins(6, 4, 6, 4);
-    Acc = MakeLookup(QStringLiteral("E") + P, P, box, 120);
+    Acc = NewFldRefLookup(box, QStringLiteral("E") + P, P, 120);
     Acc->Required = true;
     Cbc = MakeEdit(QStringLiteral("E") + P + QStringLiteral("CBC"), P + QStringLiteral("CBC"), box);
     Cbc->SetButtonEditStyle(AmbBESCustom);
     Cbc->SetControlMaxLength(20);
-    Cosgu = MakeLookup(QStringLiteral("E") + P + QStringLiteral("COSGU"), P + QStringLiteral("COSGU"), box, 60);
+    Cosgu = NewFldRefLookup(box, QStringLiteral("E") + P + QStringLiteral("COSGU"), P + QStringLiteral("COSGU"), 60);
     Cosgu->RefUseWhere = true;
     All = MakeLabel(QStringLiteral("EAll") + P, QString(), box);
     All->setStyleSheet(QStringLiteral("font-weight: bold"));
@@ -115,7 +102,7 @@ TFormDbo::TFormDbo(QWidget* Parent) : TChildFormAvto(Parent) {
   PZho->setObjectName(QStringLiteral("PZho"));
   auto* zl = new QHBoxLayout(PZho);
   zl->setContentsMargins(0, 0, 0, 0);
-  EZho = MakeLookup(QStringLiteral("EZho"), QStringLiteral("ZhoCode"), PZho, 80);
+  EZho = NewFldRefLookup(PZho, QStringLiteral("EZho"), QStringLiteral("ZhoCode"), 80);
   EZho->Required = true;
   zl->addWidget(MakeLabel(QStringLiteral("LZho"), QStringLiteral("Журнал-ордер"), PZho));
   zl->addWidget(EZho);

@@ -34,19 +34,6 @@ QLabel* MakeLabel(const QString& Name, const QString& Text, QWidget* Parent) {
   return l;
 }
 
-TAmbFldRefLookup* MakeLookup(const QString& Name, const QString& Field, QWidget* Parent, int Width) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(Name);
-  e->SetFieldName(Field);
-  e->setFixedWidth(Width);
-  auto* label = new TAmbLabel(Parent);
-  label->setObjectName(Name + QStringLiteral("Name"));
-  label->SetBevelInner(bvLowered);
-  label->setMinimumWidth(150);
-  e->SetDisplayControl(label);
-  return e;
-}
-
 int IntField(TFldsRec* Rec, const char* Name) {
   const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
   return f ? f->GetAsInteger() : 0;
@@ -80,7 +67,7 @@ TFormHbo::TFormHbo(QWidget* Parent) : TFormRef(Parent) {
   PFields->setObjectName(QStringLiteral("PFields"));
   auto* g = new QGridLayout(PFields);
   g->setContentsMargins(0, 0, 0, 0);
-  EAcc = MakeLookup(QStringLiteral("EAcc"), QStringLiteral("BaseAcc"), PFields, 120);
+  EAcc = NewFldRefLookup(PFields, QStringLiteral("EAcc"), QStringLiteral("BaseAcc"), 120);
   g->addWidget(MakeLabel(QStringLiteral("LAcc"), QStringLiteral("Базовый счет"), PFields), 0, 0);
   g->addWidget(EAcc, 0, 1);
   g->addWidget(EAcc->DisplayControl(), 0, 2);
@@ -111,7 +98,7 @@ TFormHbo::TFormHbo(QWidget* Parent) : TFormRef(Parent) {
   PBudCode->setObjectName(QStringLiteral("PBudCode"));
   auto* b = new QHBoxLayout(PBudCode);
   b->setContentsMargins(0, 0, 0, 0);
-  EBudCode = MakeLookup(QStringLiteral("EBudCode"), QStringLiteral("BudCode"), PBudCode, 80);
+  EBudCode = NewFldRefLookup(PBudCode, QStringLiteral("EBudCode"), QStringLiteral("BudCode"), 80);
   b->addWidget(MakeLabel(QStringLiteral("LBudCode"), QStringLiteral("Бюджет"), PBudCode));
   b->addWidget(EBudCode);
   b->addWidget(EBudCode->DisplayControl(), 1);

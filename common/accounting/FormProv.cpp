@@ -55,19 +55,6 @@ TDateEdit* MakeDate(const char* Name, const char* Field, QWidget* Parent) {
   return e;
 }
 
-TAmbFldRefLookup* MakeLookup(const char* Name, const char* Field, QWidget* Parent, int Width) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setFixedWidth(Width);
-  auto* label = new TAmbLabel(Parent);
-  label->setObjectName(QLatin1String(Name) + QStringLiteral("Name"));
-  label->SetBevelInner(bvLowered);
-  label->setMinimumWidth(150);
-  e->SetDisplayControl(label);
-  return e;
-}
-
 TAmbFldLookup* MakeCentre(const char* Name, const char* Field, QWidget* Parent) {
   auto* e = new TAmbFldLookup(Parent);
   e->setObjectName(QLatin1String(Name));
@@ -143,12 +130,12 @@ TFormProv::TFormProv(QWidget* Parent) : TChildFormAvto(Parent) {
     g->setContentsMargins(6, 4, 6, 4);
     const QByteArray acc = ("E" + p).toLatin1(), cbc = ("E" + p + "CBC").toLatin1(), cosgu = ("E" + p + "COSGU").toLatin1(),
                      reg = ("E" + p + "Reg").toLatin1(), all = ("EAll" + p).toLatin1();
-    Acc = MakeLookup(acc.constData(), p.toLatin1().constData(), Box, 120);
+    Acc = NewFldRefLookup(Box, QString::fromLatin1(acc), p, 120);
     Acc->Required = true;
     Cbc = MakeEdit(cbc.constData(), (p + QStringLiteral("CBC")).toLatin1().constData(), Box);
     Cbc->SetButtonEditStyle(AmbBESCustom);
     Cbc->SetControlMaxLength(70);
-    Cosgu = MakeLookup(cosgu.constData(), (p + QStringLiteral("COSGU")).toLatin1().constData(), Box, 60);
+    Cosgu = NewFldRefLookup(Box, QString::fromLatin1(cosgu), p + QStringLiteral("COSGU"), 60);
     Cosgu->RefUseWhere = true;
     Reg = MakeCentre(reg.constData(), (p + QStringLiteral("Reg")).toLatin1().constData(), Box);
     All = MakeLabel(all.constData(), QString(), Box);
@@ -183,9 +170,9 @@ TFormProv::TFormProv(QWidget* Parent) : TChildFormAvto(Parent) {
   r->setContentsMargins(6, 0, 6, 6);
   eComm = MakeEdit("eComm", "comm", rest);
   eComm->SetControlMaxLength(70);
-  EZho = MakeLookup("EZho", "ZhoCode", rest, 80);
+  EZho = NewFldRefLookup(rest, "EZho", "ZhoCode", 80);
   EZho->Required = true;
-  EBudCode = MakeLookup("EBudCode", "BudCode", rest, 80);
+  EBudCode = NewFldRefLookup(rest, "EBudCode", "BudCode", 80);
   EBudCode->setEnabled(false);
   PNN_Prov = new QWidget(rest);
   PNN_Prov->setObjectName(QStringLiteral("PNN_Prov"));

@@ -28,19 +28,6 @@ QCheckBox* MakeCheck(const char* Name, const QString& Caption, QWidget* Parent) 
   return c;
 }
 
-TAmbFldRefLookup* MakeLookup(const char* Name, const char* Field, QWidget* Parent, int Width) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setFixedWidth(Width);
-  auto* label = new TAmbLabel(Parent);
-  label->setObjectName(QLatin1String(Name) + QStringLiteral("Name"));
-  label->SetBevelInner(bvLowered);
-  label->setMinimumWidth(150);
-  e->SetDisplayControl(label);
-  return e;
-}
-
 }  // namespace
 
 TFormTemplsChg::TFormTemplsChg(QWidget* Parent) : TChildFormAvto(Parent) {
@@ -53,7 +40,7 @@ TFormTemplsChg::TFormTemplsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   main->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(main);
   LAcc = MakeCheck("LAcc", QStringLiteral("Базовый счет"), main);
-  EAcc = MakeLookup("EAcc", "BaseAcc", main, 120);
+  EAcc = NewFldRefLookup(main, "EAcc", "BaseAcc", 120);
   LShifr = MakeCheck("LShifr", QStringLiteral("Шифр"), main);
   EShifr = new TFldComboBox(main);
   EShifr->setObjectName(QStringLiteral("EShifr"));
@@ -78,7 +65,7 @@ TFormTemplsChg::TFormTemplsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   PBudCode->setObjectName(QStringLiteral("PBudCode"));
   auto* b = new QHBoxLayout(PBudCode);
   b->setContentsMargins(0, 0, 0, 0);
-  EBudCode = MakeLookup("EBudCode", "BudCode", PBudCode, 80);
+  EBudCode = NewFldRefLookup(PBudCode, "EBudCode", "BudCode", 80);
   b->addWidget(EBudCode);
   b->addWidget(EBudCode->DisplayControl(), 1);
   LPlace = MakeCheck("LPlace", QStringLiteral("Раб.место"), main);

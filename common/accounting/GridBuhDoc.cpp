@@ -226,19 +226,6 @@ TDateEdit* MakeDate(const char* Name, const char* Field, QWidget* Parent) {
   return e;
 }
 
-TAmbFldRefLookup* MakeLookup(const char* Name, const char* Field, QWidget* Parent, int Width) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setFixedWidth(Width);
-  auto* label = new TAmbLabel(Parent);
-  label->setObjectName(QLatin1String(Name) + QStringLiteral("Name"));
-  label->SetBevelInner(bvLowered);
-  label->setMinimumWidth(180);
-  e->SetDisplayControl(label);
-  return e;
-}
-
 }  // namespace
 
 TFormBuhDoc::TFormBuhDoc(QWidget* Parent) : TChildFormAvto(Parent) {
@@ -254,11 +241,11 @@ TFormBuhDoc::TFormBuhDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   ESumDoc = MakeEdit("ESumDoc", "sumdoc", top, 120);
   EDateReg = MakeDate("EDateReg", "DateReg", top);
   EDateReg->Required = true;
-  EDeb = MakeLookup("EDeb", "Deb", top, 110);
-  ECre = MakeLookup("ECre", "Cre", top, 110);
+  EDeb = NewFldRefLookup(top, "EDeb", "Deb", 110, 180);
+  ECre = NewFldRefLookup(top, "ECre", "Cre", 110, 180);
   EComm = MakeEdit("EComm", "Comm", top, 0);
-  EMainOper = MakeLookup("EMainOper", "OperCode", top, 110);
-  EBudCode = MakeLookup("EBudCode", "BudCode", top, 110);
+  EMainOper = NewFldRefLookup(top, "EMainOper", "OperCode", 110, 180);
+  EBudCode = NewFldRefLookup(top, "EBudCode", "BudCode", 110, 180);
   label(QStringLiteral("Рег.№"), 0, 0);
   g->addWidget(ENumDoc, 0, 1);
   label(QStringLiteral("от"), 0, 2);

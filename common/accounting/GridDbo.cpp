@@ -172,19 +172,6 @@ void TGridDbo::ChangeMarkedLines() {
 
 namespace {
 
-TAmbFldRefLookup* MakeLookup(const QString& Name, const QString& Field, QWidget* Parent, int Width) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(Name);
-  e->SetFieldName(Field);
-  e->setFixedWidth(Width);
-  auto* label = new TAmbLabel(Parent);
-  label->setObjectName(Name + QStringLiteral("Name"));
-  label->SetBevelInner(bvLowered);
-  label->setMinimumWidth(120);
-  e->SetDisplayControl(label);
-  return e;
-}
-
 QCheckBox* MakeCheck(const QString& Name, const QString& Caption, QWidget* Parent) {
   auto* c = new QCheckBox(Caption, Parent);
   c->setObjectName(Name);
@@ -202,7 +189,7 @@ TFormDboChg::TFormDboChg(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* top = new QWidget(this);
   auto* tl = new QGridLayout(top);
   CZho = MakeCheck(QStringLiteral("CZho"), QStringLiteral("Ж/О"), top);
-  EZho = MakeLookup(QStringLiteral("EZho"), QStringLiteral("ZhoCode"), top, 80);
+  EZho = NewFldRefLookup(top, QStringLiteral("EZho"), QStringLiteral("ZhoCode"), 80, 120);
   tl->addWidget(CZho, 0, 0);
   tl->addWidget(EZho, 0, 1);
   tl->addWidget(EZho->DisplayControl(), 0, 2);
@@ -214,14 +201,14 @@ TFormDboChg::TFormDboChg(QWidget* Parent) : TChildFormAvto(Parent) {
     box->setObjectName(QStringLiteral("P") + P);
     auto* g = new QGridLayout(box);
     CAcc = MakeCheck(QStringLiteral("C") + P, QStringLiteral("Счет"), box);
-    Acc = MakeLookup(QStringLiteral("E") + P, P, box, 120);
+    Acc = NewFldRefLookup(box, QStringLiteral("E") + P, P, 120, 120);
     CCbc = MakeCheck(QStringLiteral("C") + P + QStringLiteral("CBC"), QStringLiteral("КБК"), box);
     Cbc = new TFldEdit(box);
     Cbc->setObjectName(QStringLiteral("E") + P + QStringLiteral("CBC"));
     Cbc->SetFieldName(P + QStringLiteral("CBC"));
     Cbc->SetButtonEditStyle(AmbBESCustom);
     CCosgu = MakeCheck(QStringLiteral("C") + P + QStringLiteral("COSGU"), QStringLiteral("КОСГУ"), box);
-    Cosgu = MakeLookup(QStringLiteral("E") + P + QStringLiteral("COSGU"), P + QStringLiteral("COSGU"), box, 60);
+    Cosgu = NewFldRefLookup(box, QStringLiteral("E") + P + QStringLiteral("COSGU"), P + QStringLiteral("COSGU"), 60, 120);
     Cosgu->RefUseWhere = true;
     g->addWidget(CAcc, 0, 0);
     g->addWidget(Acc, 0, 1);

@@ -100,19 +100,6 @@ QString TGridPrvInvalid::SelectList() const { return QStringLiteral("  * FROM Bu
 
 namespace {
 
-TAmbFldRefLookup* MakeAccount(const QString& Name, const QString& Field, QWidget* Parent) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(Name);
-  e->SetFieldName(Field);
-  e->setFixedWidth(120);
-  auto* label = new TAmbLabel(Parent);
-  label->setObjectName(Name + QStringLiteral("Name"));
-  label->SetBevelInner(bvLowered);
-  label->setMinimumWidth(200);
-  e->SetDisplayControl(label);
-  return e;
-}
-
 }  // namespace
 
 TFormPrvRule::TFormPrvRule(QWidget* Parent) : TChildFormAvto(Parent) {
@@ -122,8 +109,8 @@ TFormPrvRule::TFormPrvRule(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* main = new QWidget(this);
   main->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(main);
-  EDeb = MakeAccount(QStringLiteral("EDeb"), QStringLiteral("Deb"), main);
-  ECre = MakeAccount(QStringLiteral("ECre"), QStringLiteral("Cre"), main);
+  EDeb = NewFldRefLookup(main, QStringLiteral("EDeb"), QStringLiteral("Deb"), 120, 200);
+  ECre = NewFldRefLookup(main, QStringLiteral("ECre"), QStringLiteral("Cre"), 120, 200);
   eComm = new TFldEdit(main);
   eComm->setObjectName(QStringLiteral("eComm"));
   eComm->SetFieldName(QStringLiteral("Name"));

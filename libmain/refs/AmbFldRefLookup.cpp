@@ -412,3 +412,16 @@ void TAmbFldRefLookup::focusOutEvent(QFocusEvent* Event) {
   if (OnKillFocus) OnKillFocus(this);
   TAmbFldRefLookupCustom::focusOutEvent(Event);
 }
+
+TAmbFldRefLookup* NewFldRefLookup(QWidget* Parent, const QString& Name, const QString& Field, int Width, int NameWidth) {
+  auto* e = new TAmbFldRefLookup(Parent);
+  e->setObjectName(Name);
+  e->SetFieldName(Field);
+  e->setFixedWidth(Width);
+  auto* label = new TAmbLabel(Parent);
+  label->setObjectName(Name + QStringLiteral("Name"));
+  label->SetBevelInner(bvLowered);
+  label->setMinimumWidth(NameWidth);
+  e->SetDisplayControl(label);
+  return e;
+}

@@ -99,3 +99,7 @@ public:
 protected:
   void focusOutEvent(QFocusEvent* Event) override;
 };
+
+// A look-up of Field named Name, Width wide, with its lowered name display (Name + "Name", at
+// least NameWidth wide) set as its display control; the caller places both.
+TAmbFldRefLookup* NewFldRefLookup(QWidget* Parent, const QString& Name, const QString& Field, int Width, int NameWidth = 150);
