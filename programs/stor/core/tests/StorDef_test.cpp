@@ -276,6 +276,9 @@ TEST_F(StorDefTest, ReportConfiguration) {
   for (const Case& c : cases) {
     ResetStorRepCfg();
     ResetFirmState();
+    // The workstation's names would fill an entity's empty signatories.
+    Arm->ChiefAccName.clear();
+    Arm->HeadName.clear();
     SetCurrentFirmCode(c.Firm);
     EXPECT_EQ(StorRepCfg()->BuhFIO(), U(c.BuhFIO)) << c.Firm;
     EXPECT_EQ(SettingsStore()->ReadString(kStorRepSection, U("BuhFIO"), QString()), U("Старый Б.Б.")) << "replaced in memory only";
