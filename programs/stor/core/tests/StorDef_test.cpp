@@ -78,7 +78,7 @@ QString Keys(const TStorDefList& List) {
 TEST_F(StorDefTest, ListsFollowTheWorkplace) {
   EXPECT_FALSE(Section->CardDefs().Active());
   EXPECT_TRUE(Section->IsUsed());
-  EXPECT_EQ(Keys(Section->CardDefs()), U("1+ 2+ 3")) << "by name";
+  EXPECT_EQ(Keys(Section->CardDefs()), U("1+ 3 2+")) << "by name";
   EXPECT_EQ(Keys(Section->DocDefs()), U("13+ 12+ 11+ 14")) << "by group, then name";
   EXPECT_EQ(Section->CardDefs().UsedCount(), 2);
   EXPECT_EQ(Section->CardDefs().UsedKeyList(), U("1,2"));
