@@ -89,8 +89,8 @@ TEST_F(RefLook, LeavingWithoutTypingRunsNoLookup) {
   Type("Петров П.П.");
   EXPECT_TRUE(Look->Changed());
   TabOut();
-  EXPECT_TRUE(Other->hasFocus());
   EXPECT_EQ(Asked.size(), 1u) << "a typed text is looked up even when it reads the same";
+  EXPECT_TRUE(Look->hasFocus());
   EXPECT_EQ(Look->GetKeyValue(), 3) << "refused, the key stays";
 }
 
@@ -200,6 +200,7 @@ TEST_F(RefLook, CheckRefLooksStopsAtTheFirstRefusalAndSkipsHiddenEdits) {
   inner->addWidget(hidden);
   Form.layout()->addWidget(box);
   hidden->hide();
+  QApplication::processEvents();
   QStringList order;
   const auto refuse = [&order](const char* Name) {
     return [&order, Name](QObject*, bool, QString&, int&) {
