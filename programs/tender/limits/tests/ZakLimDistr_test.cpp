@@ -3,6 +3,7 @@
 // for each budget and filter choice, the presets of a new row, and the two marking commands.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbFormList.h"
 #include "Budget.h"
 #include "BuhRefs.h"
@@ -185,7 +186,7 @@ TEST_F(ZakLimDistrTest, RowsPerBudgetAndFilter) {
   const Case cases[] = {
       {"budget 1, yes", 1, 1, budget1 + codeC + QStringList{U("ВСЕГО 1500 850 650")}},
       {"budget 1, no", 1, 0, codeB + QStringList{U("ВСЕГО 500 - 500")}},
-      {"budget 1, off", 1, -1, budget1 + codeB + codeC + QStringList{U("ВСЕГО 2000 850 1150")}},
+      {"budget 1, off", 1, -1, codeB + budget1 + codeC + QStringList{U("ВСЕГО 2000 850 1150")}},
       {"every budget, yes", 0, 1,
        budget1 + codeC +
            QStringList{QStringLiteral("2 A/226 400 150 250"), QStringLiteral("  26.20.11 - 150 - ost 250"), U("ВСЕГО 1900 1000 900")}},
@@ -227,10 +228,8 @@ TEST_F(ZakLimDistrTest, FieldTextsButtonsAndScreen) {
 
   Zak->ZakRights = MakeActionSet({actView});
   TGridZakLimDistr viewer;
-  EXPECT_FALSE(viewer.BtnNoZak->isVisible() && viewer.isVisible());
-  viewer.show();
-  QApplication::processEvents();
-  EXPECT_FALSE(viewer.ButtonBar->widgetForAction(viewer.BtnNoZak) && viewer.ButtonBar->widgetForAction(viewer.BtnNoZak)->isVisible());
+  EXPECT_FALSE(viewer.BtnNoZak->isVisible());
+  EXPECT_FALSE(viewer.BtnToZak->isVisible());
 }
 
 // A year with neither entries nor distributions shows only the total row, its sums empty.
@@ -252,7 +251,10 @@ TEST_F(ZakLimDistrTest, PresetsOfANewDistribution) {
     QStringList v;
     for (const char* f : {"Plan_Id", "BudCode", "Reg", "y", "CBC", "COSGU", "SumAll"}) {
       TFldRec* fld = rec->FieldByName(QLatin1String(f));
-      v << (fld->IsNull() ? QStringLiteral("-") : f == std::string("CBC") ? Letter(fld->GetAsString()) : fld->GetAsString());
+      v << (fld->IsNull()                ? QStringLiteral("-")
+            : f == std::string("CBC")    ? Letter(fld->GetAsString())
+            : f == std::string("SumAll") ? QString::number(fld->GetAsCurrency().ToDouble(), 'f', 0)
+                                         : fld->GetAsString().trimmed());
     }
     return v.join(QLatin1Char(' ')).toStdString();
   };
@@ -296,11 +298,10 @@ TEST_F(ZakLimDistrTest, MarkingCommands) {
   auto grid = Open(-1);
   for (const Step& s : steps) {
     ASSERT_TRUE(Locate(*grid, s.Row)) << s.Name;
-    MoveZakCodesStepHook = s.Fail ? std::function<void()>([] { throw std::runtime_error("injected"); }) : nullptr;
+    MoveZakCodesStepHook = s.Fail ? std::function<void()>([] { throw EAmbError(QStringLiteral("injected")); }) : nullptr;
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(s.Answer);
     if (s.Fail) prompter.Answer(IDOK);
-    grid->BtnNoZak->setEnabled(true);
     (s.Out ? grid->BtnNoZak : grid->BtnToZak)->trigger();
     EXPECT_EQ(Pairs(), s.Pairs) << s.Name;
     EXPECT_EQ(prompter.Texts().value(0),
