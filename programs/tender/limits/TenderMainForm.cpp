@@ -198,6 +198,7 @@ void TMainForm::ApplyVisibility() {
   } catch (...) {
   }
   const bool view = zak && CanView(zak->ZakRights);
+  for (QAction* a : OpenerItems()) a->setVisible(true);
   for (QAction* a : {NGridZakHdr, NGridZakByOrd, NGridZakAnalByOrd, NGridZakPlanHdr, NGridZakPlanGraph, NGridZakLimDistr,
                      NGridRepZakLimDistr, NGridZakAnLimCfg, NGridRepZakAnLim, NGridRepZakAnLimPlan, NGridZakCbcNoZak})
     a->setVisible(view);

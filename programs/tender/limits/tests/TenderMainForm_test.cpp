@@ -16,6 +16,7 @@
 #include "Firm.h"
 #include "FltNumeric.h"
 #include "FltFlags.h"
+#include "FormDataSet.h"
 #include "FltSelect.h"
 #include "GridOptions.h"
 #include "GuiTest.h"
@@ -60,18 +61,20 @@ void ResetProcess() {
   ClearArmSections();
 }
 
-// The items of the menus that are visible, in menu order.
+// The procurement items of the menus that are visible, in menu order (the items that never
+// depend on the rights are left out).
 QStringList VisibleItems(TMainForm& M) {
+  const auto ours = [](QAction* a) {
+    return a->isVisible() && !a->isSeparator() && a->objectName().startsWith(QLatin1String("NGrid"));
+  };
   QStringList names;
   for (QAction* a : M.menuBar()->actions()) {
     if (!a->isVisible()) continue;
     if (QMenu* m = a->menu()) {
       if (m != M.NPlan && m != M.NRep && m != M.NMFConfig) continue;
       for (QAction* i : m->actions())
-        if (i->isVisible() && !i->isSeparator() && !i->objectName().isEmpty() && i->objectName().startsWith(QLatin1Char('N')) &&
-            !i->objectName().startsWith(QLatin1String("NMF")))
-          names << i->objectName();
-    } else if (!a->objectName().isEmpty()) {
+        if (ours(i)) names << i->objectName();
+    } else if (ours(a)) {
       names << a->objectName();
     }
   }
@@ -127,7 +130,7 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
     EXPECT_EQ(AboutSupportMail, QStringLiteral("help@example.org"));
     EXPECT_FALSE(VarFltSynchroDates);
     EXPECT_EQ(main.windowTitle(), TenderTitle);
-    EXPECT_EQ(VisibleItems(main), (QStringList{"NGridZakHdr", "NGridZakLimDistr", "NGridZakCbcNoZak"}));
+    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakLimDistr NGridZakCbcNoZak");
     EXPECT_TRUE(main.nBuhs->isVisible());
     EXPECT_TRUE(main.NPlan->menuAction()->isVisible());
     EXPECT_FALSE(main.NRep->menuAction()->isVisible());
@@ -153,6 +156,7 @@ protected:
     ResetCouCaches();
     amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
+    InstallListWindowHooks();
   }
   void TearDown() override {
     ResetBuhRefs();
@@ -191,7 +195,7 @@ TEST_F(TenderMainTest, ItemsByRights) {
     zak->ClaimRights = c.Claims;
     zak->SettingFlag = c.Settings;
     main.ApplyVisibility();
-    EXPECT_EQ(VisibleItems(main), c.Visible) << c.Name;
+    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), c.Visible.join(QLatin1Char(' ')).toStdString()) << c.Name;
     EXPECT_TRUE(main.nBuhs->isVisible() && main.nArmSet->isVisible() && main.nCodeRec->isVisible()) << c.Name;
   }
   // Windows of later builds stay out of sight, and with them the empty reports menu.
@@ -200,7 +204,7 @@ TEST_F(TenderMainTest, ItemsByRights) {
   zak->ClaimRights = view;
   zak->SettingFlag = true;
   main.ApplyVisibility();
-  EXPECT_EQ(VisibleItems(main), (QStringList{"NGridZakHdr", "NGridZakLimDistr", "NGridZakCbcNoZak"}));
+  EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakLimDistr NGridZakCbcNoZak");
   EXPECT_FALSE(main.NRep->menuAction()->isVisible());
 }
 
