@@ -439,6 +439,7 @@ QWidget* ZakLookupWithName(TAmbFldRefLookup* Lookup, int SaveButtonWidth) {
   name->setFrameShape(QFrame::Panel);
   name->setFrameShadow(QFrame::Sunken);
   name->setFixedWidth(SaveButtonWidth);
+  name->setFixedHeight(Lookup->sizeHint().height());
   h->addWidget(name);
   Lookup->SetDisplayControl(name);
   return box;

@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbFormList.h"
+#include "ChildFormAvto.h"
 #include "Budget.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
@@ -27,7 +28,10 @@
 #include "ZakLimDistr.h"
 #include "ZakSection.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -271,6 +275,40 @@ TEST_F(ZakLimDistrTest, PresetsOfANewDistribution) {
   Cou->CouNo = 21;
   ASSERT_TRUE(Locate(*grid, [](TDataSet* d) { return AtOkpd(d, "43.21.10"); }));
   EXPECT_EQ(preset(), "P1 1 21 2024 A 226 0");
+  Cou->CouNo = 20;
+
+  // "Добавить" on that row opens the edit window with the presets; without the OKPD code it
+  // refuses to save, with it the row is written and stamped, and the code's remainder drops.
+  ASSERT_TRUE(Locate(*grid, [](TDataSet* d) { return AtOkpd(d, "43.21.10"); }));
+  amb::test::ScriptedPrompter prompter;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TFormZakLimDistr*>(QApplication::activeModalWidget());
+    if (!form) return;
+    shown = form->EY->text() + QLatin1Char(' ') + Letter(form->ECbc->text()) + QLatin1Char(' ') + form->ECOSGU->text();
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/tender_limit_distribution_edit.png")));
+    const int asked = prompter.Asked().size();
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_GT(prompter.Asked().size(), asked);
+    EXPECT_TRUE(form->isVisible());
+    form->EOKPD->setText(QStringLiteral("62.01.11"));
+    form->BtnOk->click();
+    QApplication::processEvents();
+    // A window still open here fails the test instead of waiting for ever.
+    if (form->isVisible()) {
+      ADD_FAILURE() << "the edit window did not close";
+      form->BtnCancel->click();
+    }
+  });
+  prompter.Answer(IDOK);
+  grid->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(shown, QStringLiteral("2024 A 226"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll::int || ' ' || Reg || ' ' || y || ' ' || (UserID IS NOT NULL) || ' ' ||"
+                                         " (ChgDate IS NOT NULL) FROM ZakLimDistr WHERE OKPD = '62.01.11'")),
+            QStringLiteral("400 20 2024 true true"));
+  EXPECT_TRUE(Rows(*grid).contains(QStringLiteral("1 A/226 1200 1200 0"))) << Rows(*grid).join(QLatin1Char('\n')).toStdString();
   grid->SetRecord(nullptr);
 }
 
