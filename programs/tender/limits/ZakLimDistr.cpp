@@ -233,9 +233,8 @@ TGridZakLimDistr::TGridZakLimDistr(QWidget* Parent) : TGridTools(Parent) {
   BtnNoZak = command("BtnNoZak", "Не закупки", "Установить,что КБК не закупка", 1, true);
   BtnToZak = command("BtnToZak", "В закупки", "Установить,что КБК - закупка", 2, false);
 
-  TActionSet actions;
-  GetActions(actions);
   CollectActions();
+  TActionSet actions;
   GetActions(actions);
   for (int a : {actSelect, actSort, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
@@ -316,8 +315,6 @@ void TGridZakLimDistr::GetCommandEnabled(QObject* Control, bool& Enabled) {
   if (Control == BtnChange || Control == BtnDelete || Control == BtnView || Control == BtnCopy)
     Enabled = Enabled && RowInt("Id") != 0;
 }
-
-void TGridZakLimDistr::RefreshActionControls() { TGridTools::RefreshActionControls(); }
 
 void TGridZakLimDistr::BuildQuery() {
   TGridTools::BuildQuery();

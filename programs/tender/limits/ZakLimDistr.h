@@ -76,7 +76,6 @@ public:
   void GetColumns(QStringList& List) override;
   void PrepareQuery() override;
   void SetupFields(TDataSet* DataSet) override;
-  void RefreshActionControls() override;
 
 private:
   // The current row's integer field (0 for null or no row) and text field.
