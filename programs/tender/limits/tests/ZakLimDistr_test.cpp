@@ -67,6 +67,7 @@ protected:
     ResetCouCaches();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, ZakLimDistr, ZakCbcNoZak;"
+                  "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (20, '20', 'Город', 0), (21, '21', 'Район', 0);"
                   "DELETE FROM UsrList WHERE UsrCode = 932;"
                   "INSERT INTO UsrList (UsrCode, UsrName, Comm) VALUES (932, 'zak_plan', 'Сидорова Мария Ивановна');"
                   "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc501_05, Acc_501_12) VALUES ('P1', '501.05', '501.12');"));
@@ -80,14 +81,16 @@ protected:
         " ('501.05', '501.12', '@A', '226', 400, '2024-03-01', 2, 20, 'P1'),"        // another budget
         " ('501.05', '401.10', '@A', '226', 999, '2024-03-01', 1, 20, 'P1'),"        // another credit account
         " ('501.05', '501.12', '@A', '226', 777, '2023-12-31', 1, 20, 'P1'),"        // the year before
-        " ('501.05', '501.12', '@A', '226', 555, '2024-03-01', 1, 20, 'P2')")));     // another chart
+        " ('501.05', '501.12', '@A', '226', 555, '2024-03-01', 1, 20, 'P2'),"        // another chart
+        " ('501.05', '501.12', '@A', '226', 333, '2024-05-01', 1, 21, 'P1')")));     // another centre
     Admin->Exec(Codes(U(
         "INSERT INTO ZakLimDistr (Id, Plan_Id, BudCode, Reg, y, CBC, COSGU, OKPD, SumAll, UserID, ChgDate) VALUES"
         " (1, 'P1', 1, 20, 2024, '@A', '226', '80.10.12', 700, 932, '2024-02-03 10:15'),"
         " (2, 'P1', 1, 20, 2024, '@A', '226', '43.21.10', 100, NULL, NULL),"
         " (3, 'P1', 1, 20, 2024, '@C', '225', '81.29.12', 50, NULL, NULL),"           // no receipts
         " (4, 'P1', 2, 20, 2024, '@A', '226', '26.20.11', 150, NULL, NULL),"
-        " (5, 'P1', 1, 20, 2023, '@A', '226', '26.20.11', 9, NULL, NULL)")));         // the year before
+        " (5, 'P1', 1, 20, 2023, '@A', '226', '26.20.11', 9, NULL, NULL),"            // the year before
+        " (6, 'P1', 1, 21, 2024, '@A', '226', '11.11.11', 33, NULL, NULL)")));        // another centre
     Db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     Arm = std::make_unique<TCustomArm>();
@@ -110,13 +113,14 @@ protected:
     FreeCurrentDatabase();
   }
 
-  std::unique_ptr<TGridZakLimDistr> Open(int Procurement = 1, int Year = 2024) {
+  // The centre filter on its default, the own centre, unless OwnCentre is false.
+  std::unique_ptr<TGridZakLimDistr> Open(int Procurement = 1, int Year = 2024, bool OwnCentre = true) {
     auto grid = std::make_unique<TGridZakLimDistr>();
     grid->AskFilter = false;
     static_cast<TFltNumeric*>(grid->FltYear)->SetValue(Year);
     grid->FltZakup->SetIsOn(Procurement >= 0);
     grid->FltZakup->Value = Procurement == 1;
-    grid->FltCou->SetIsOn(false);
+    grid->FltCou->SetIsOn(OwnCentre);
     grid->resize(1100, 420);
     grid->show();
     grid->Reopen();
@@ -177,13 +181,15 @@ protected:
 // Received, distributed and remainder per code for each budget choice and filter value: the
 // sub-account and the last day of the year count, other credit accounts, years and charts do
 // not; a code with distributions only has an empty "Получено" and a negative "Остаток"; the
-// non-procurement pair leaves with "yes", stays alone with "no", and "off" keeps everything.
+// non-procurement pair leaves with "yes", stays alone with "no", and "off" keeps everything;
+// the centre filter holds for entries and distributions alike.
 TEST_F(ZakLimDistrTest, RowsPerBudgetAndFilter) {
   Admin->Exec(Codes(QStringLiteral("INSERT INTO ZakCbcNoZak (Id, Cbc, COSGU) VALUES (1, '@B', '211')")));
   struct Case {
     const char* Name;
     int Bud;
     int Procurement;
+    bool OwnCentre;
     QStringList Rows;
   };
   const QStringList budget1 = {QStringLiteral("1 A/226 1200 800 400"), QStringLiteral("  43.21.10 - 100 - ost 400"),
@@ -191,16 +197,19 @@ TEST_F(ZakLimDistrTest, RowsPerBudgetAndFilter) {
   const QStringList codeB = {QStringLiteral("1 B/211 500 - 500")};
   const QStringList codeC = {QStringLiteral("1 C/225 - 50 -50"), QStringLiteral("  81.29.12 - 50 - ost -50")};
   const Case cases[] = {
-      {"budget 1, yes", 1, 1, budget1 + codeC + QStringList{U("ВСЕГО 1500 850 650")}},
-      {"budget 1, no", 1, 0, codeB + QStringList{U("ВСЕГО 500 - 500")}},
-      {"budget 1, off", 1, -1, codeB + budget1 + codeC + QStringList{U("ВСЕГО 2000 850 1150")}},
-      {"every budget, yes", 0, 1,
+      {"budget 1, yes", 1, 1, true, budget1 + codeC + QStringList{U("ВСЕГО 1500 850 650")}},
+      {"budget 1, no", 1, 0, true, codeB + QStringList{U("ВСЕГО 500 - 500")}},
+      {"budget 1, off", 1, -1, true, codeB + budget1 + codeC + QStringList{U("ВСЕГО 2000 850 1150")}},
+      {"budget 1, yes, every centre", 1, 1, false,
+       budget1 + codeC +
+           QStringList{QStringLiteral("1 A/226 333 33 300"), QStringLiteral("  11.11.11 - 33 - ost 300"), U("ВСЕГО 1833 883 950")}},
+      {"every budget, yes", 0, 1, true,
        budget1 + codeC +
            QStringList{QStringLiteral("2 A/226 400 150 250"), QStringLiteral("  26.20.11 - 150 - ost 250"), U("ВСЕГО 1900 1000 900")}},
   };
   for (const Case& c : cases) {
     SetCurrentBudCode(c.Bud);
-    auto grid = Open(c.Procurement);
+    auto grid = Open(c.Procurement, 2024, c.OwnCentre);
     EXPECT_EQ(Rows(*grid).join(QLatin1Char('\n')).toStdString(), c.Rows.join(QLatin1Char('\n')).toStdString()) << c.Name;
     // Adding needs a chosen budget.
     EXPECT_EQ(grid->BtnAdd->isEnabled(), c.Bud != 0) << c.Name;
