@@ -216,6 +216,7 @@ TFormXLBuild::TFormXLBuild(QWidget* Parent) : TChildFormAvto(Parent) {
   connect(BtnClearAll, &QAction::triggered, this, [this] { SetAllAccess(false); });
 
   Pages->setCurrentIndex(0);
+  if (XLReportSwitches::HideAccessPage) Pages->setTabVisible(Pages->indexOf(pgDost), false);
   if (TAmbIniFile* ini = ShellSettingsStore()) LastDir = ini->ReadString(kSection, QStringLiteral("LastDir"), QString());
   FPictureColumn = ColumnExists(QString(), QStringLiteral("XLReportHdr"), QStringLiteral("Picture"));
   FVersionColumn = ColumnExists(QString(), QStringLiteral("XLReportHdr"), QStringLiteral("Version"));

@@ -34,6 +34,7 @@ bool ReplaceOnImport = false;
 bool SeparateByDefault = false;
 bool ReportsInCurrentDir = true;
 bool EmployeeNames = false;
+bool HideAccessPage = false;
 }  // namespace XLReportSwitches
 
 namespace {

@@ -220,6 +220,7 @@ extern bool ReplaceOnImport;     // a duplicate report is replaced without askin
 extern bool SeparateByDefault;   // each report in its own office session
 extern bool ReportsInCurrentDir; // DefaultReportDir is the current folder
 extern bool EmployeeNames;       // the editor's access list names users from the employee table
+extern bool HideAccessPage;      // the editor's page "Доступы" is not shown
 }  // namespace XLReportSwitches
 
 // The class name of filter kind Code (0..17), empty outside.

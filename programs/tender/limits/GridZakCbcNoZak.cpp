@@ -1,0 +1,131 @@
+#include "GridZakCbcNoZak.h"
+
+#include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
+#include "AmbQuery.h"
+#include "AmbUtils.h"
+#include "BuhRefs.h"
+#include "CustomRef.h"
+#include "DataSet.h"
+#include "FldEdit.h"
+#include "LogRecAvto.h"
+#include "QueryUtils.h"
+#include "UserRef.h"
+#include "WindowActions.h"
+#include "ZakLimDistr.h"
+#include "ZakSection.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace {
+const QString kTmp = QStringLiteral("#Tmp");
+}  // namespace
+
+TGridZakCbcNoZak::TGridZakCbcNoZak(QWidget* Parent) : TGridTools(Parent) {
+  setObjectName(QStringLiteral("GridZakCbcNoZak"));
+  setWindowTitle(QStringLiteral("Не закупки"));
+  AskFilter = false;
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("ZakCbcNoZak");
+  KeyFields = QStringLiteral("Id");
+  DefaultOrder = QStringLiteral("Tmp.CBC,Tmp.COSGU");
+  SetAutoSave(true);
+  SetStoreColumns(true);
+  EditFormClass = TFormClass::Of<TFormZakCbcNoZak>();
+  TActionSet actions;
+  GetActions(actions);
+  for (int a : {actSelect, actFilter, actRefresh}) actions.reset(size_t(a));
+  SetActions(actions);
+  TZakSection* zs = nullptr;
+  try {
+    zs = CurrentZakSection();
+  } catch (...) {
+  }
+  SetRights(zs ? zs->ZakRights : TActionSet());
+  resize(560, 420);
+}
+
+TFldsRec* TGridZakCbcNoZak::CreateRecord() { return new TLogRecAvto(QStringLiteral("ZakCbcNoZak"), QStringLiteral("Id"), qSelect->DatabaseName()); }
+
+void TGridZakCbcNoZak::PrepareQuery() {
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  TDataSet* ds = GetDataSet();
+  try {
+    QString where;
+    GetWhereClause(where);
+    RunQueryLines(&q, false, {QStringLiteral("DROP TABLE IF EXISTS tmp_Tmp")});
+    RunQueryLines(&q, false,
+                  {QStringLiteral("CREATE TEMP TABLE tmp_Tmp (Id INT NULL, CBC VARCHAR(25) NULL, COSGU VARCHAR(3) NULL, UserID INT NULL,"
+                                  " ChgDate TIMESTAMP(0) NULL)")});
+    RunQueryLines(&q, false, {QStringLiteral("INSERT INTO tmp_Tmp (Id, CBC, COSGU, UserID, ChgDate)"),
+                              QStringLiteral("SELECT Id, Cbc, COSGU, UserID, ChgDate FROM ZakCbcNoZak"), where});
+    TGridTools::PrepareQuery();
+    if (ds) ds->DisableControls();
+    try {
+      SetQueryActive(true);
+    } catch (...) {
+      if (ds) ds->EnableControls();
+      throw;
+    }
+    if (ds) ds->EnableControls();
+  } catch (...) {
+    DropTableQuiet(&q, kTmp);
+    throw;
+  }
+  DropTableQuiet(&q, kTmp);
+}
+
+void TGridZakCbcNoZak::BuildQuery() {
+  TGridTools::BuildQuery();
+  TCustomRef* usr = UserRef();
+  QString order;
+  GetOrderByClause(order);
+  QStringList l{QStringLiteral("SELECT Tmp.ID, Tmp.CBC, Tmp.COSGU, ") +
+                    (usr ? usr->QualifiedName(QStringLiteral("Usr")) : QStringLiteral("NULL")) + QStringLiteral(" UsrName, Tmp.ChgDate"),
+                QStringLiteral("FROM tmp_Tmp Tmp")};
+  if (usr) l << usr->GetJoin(QStringLiteral("Usr"), QStringLiteral("Tmp.UserID"));
+  l << order;
+  qSelect->SQL().Assign(l);
+}
+
+void TGridZakCbcNoZak::GetColumns(QStringList& List) {
+  List.clear();
+  List << QStringLiteral("КБК;Tmp.CBC;12") << QStringLiteral("КОСГУ;Tmp.COSGU;10") << QStringLiteral("Последнее изменение;UsrName;15");
+}
+
+void TGridZakCbcNoZak::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (!DataSet) return;
+  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
+    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
+      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
+      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
+      const QString who = PersonInitials(F.AsString().trimmed());
+      Text = who.isEmpty() ? when : who + QLatin1Char(',') + when;
+    };
+}
+
+TFormZakCbcNoZak::TFormZakCbcNoZak(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormZakCbcNoZak"));
+  setWindowTitle(QStringLiteral("Распределение лимитов"));
+  auto* w = new QWidget(this);
+  auto* g = new QGridLayout(w);
+  ECOSGU = ZakLookup(w, "ECOSGU", "COSGU", kBuhCosguRef);
+  ECbc = ZakCbcEdit(w, "ECbc", "Cbc");
+  g->addWidget(new QLabel(QStringLiteral("КОСГУ"), w), 0, 0);
+  g->addWidget(ZakLookupWithName(ECOSGU, BtnOk->sizeHint().width()), 0, 1);
+  g->addWidget(new QLabel(QStringLiteral("КБК "), w), 1, 0);
+  g->addWidget(ECbc, 1, 1);
+  g->setColumnStretch(1, 1);
+  AddControl(w, 0);
+  resize(420, 120);
+}
+
+void TFormZakCbcNoZak::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  ECOSGU->Required = Active;
+  ECbc->Required = Active;
+}

@@ -1,0 +1,236 @@
+#include "TenderMainForm.h"
+
+#include "Budget.h"
+#include "BuhSection.h"
+#include "DMBmp.h"
+#include "FormClass.h"
+#include "FormFirmCode.h"
+#include "GridZakCbcNoZak.h"
+#include "GridZakHdr.h"
+#include "MenuBuh.h"
+#include "RecSource.h"
+#include "SessionSettings.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+#include "XLObject.h"
+#include "XLReportGrid.h"
+#include "ZakArm.h"
+#include "ZakLimDistr.h"
+#include "ZakSection.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+QHash<QString, TTenderOpener>& Openers() {
+  static QHash<QString, TTenderOpener> openers;
+  return openers;
+}
+
+QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
+  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
+  a->setObjectName(QString::fromLatin1(Name));
+  return a;
+}
+
+bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
+
+// The windows of this build.
+void RegisterOwnOpeners() {
+  if (!FindTenderOpener(QStringLiteral("NGridZakHdr")))
+    RegisterTenderOpener(QStringLiteral("NGridZakHdr"), [](TMainForm& M) { M.OpenWindow<TGridZakHdr>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakLimDistr")))
+    RegisterTenderOpener(QStringLiteral("NGridZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimDistr>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakCbcNoZak")))
+    RegisterTenderOpener(QStringLiteral("NGridZakCbcNoZak"), [](TMainForm& M) { M.OpenWindow<TGridZakCbcNoZak>(); });
+}
+
+}  // namespace
+
+void RegisterTenderOpener(const QString& ItemName, const TTenderOpener& Opener) { Openers().insert(ItemName, Opener); }
+
+const TTenderOpener* FindTenderOpener(const QString& ItemName) {
+  auto it = Openers().constFind(ItemName);
+  return it == Openers().constEnd() ? nullptr : &it.value();
+}
+
+TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  RegisterOwnOpeners();
+  Arm = new TZakArm(qApp);
+  Arm->SetAsCurrent();
+  setWindowTitle(TenderTitle);
+
+  QAction* before = NMFConfig->menuAction();
+  NGridZakHdr = new QAction(QStringLiteral("Закупки"), this);
+  NGridZakHdr->setObjectName(QStringLiteral("NGridZakHdr"));
+  menuBar()->insertAction(before, NGridZakHdr);
+  NGridClm = new QAction(QStringLiteral("Заявки"), this);
+  NGridClm->setObjectName(QStringLiteral("NGridClm"));
+  menuBar()->insertAction(before, NGridClm);
+
+  NPlan = new QMenu(QStringLiteral("Планирование"), this);
+  NPlan->setObjectName(QStringLiteral("NPlan"));
+  NGridZakPlanHdr = Item(NPlan, "NGridZakPlanHdr", "Планы закупок");
+  NGridZakLimDistr = Item(NPlan, "NGridZakLimDistr", "Распределение лимитов");
+  NGridZakPlanGraph = Item(NPlan, "NGridZakPlanGraph", "Планы-графики размещения заказов");
+  menuBar()->insertMenu(before, NPlan);
+
+  NRep = new QMenu(QStringLiteral("Отчеты"), this);
+  NRep->setObjectName(QStringLiteral("NRep"));
+  NGridZakByOrd = Item(NRep, "NGridZakByOrd", "Итоги по группам номенклатуры");
+  NGridZakAnalByOrd = Item(NRep, "NGridZakAnalByOrd", "Анализ закупок по номенклатуре");
+  NGridRepPlpPay = Item(NRep, "NGridRepPlpPay", "Отчет по оплатам");
+  NGridRepZakAnLim = Item(NRep, "NGridRepZakAnLim", "Анализ по лимитам (закупки)");
+  NGridRepZakAnLimPlan = Item(NRep, "NGridRepZakAnLimPlan", "Анализ по лимитам (план)");
+  NGridRepZakLimDistr = Item(NRep, "NGridRepZakLimDistr", "Распределение лимитов");
+  menuBar()->insertMenu(before, NRep);
+
+  nBuhs = new QAction(QStringLiteral("Проводки"), this);
+  nBuhs->setObjectName(QStringLiteral("nBuhs"));
+  menuBar()->insertAction(before, nBuhs);
+
+  NMFConfig->addSeparator();
+  NGridZakLimitDog = Item(NMFConfig, "NGridZakLimitDog", "Лимиты по договорам");
+  NGridZakLimitZapr = Item(NMFConfig, "NGridZakLimitZapr", "Лимиты по запросам котировок");
+  NGridZakAnLimCfg = Item(NMFConfig, "NGridZakAnLimCfg", "Настройка анализа по лимитам");
+  NGridZakCbcNoZak = Item(NMFConfig, "NGridZakCbcNoZak", "Не закупки");
+  NMFConfig->addSeparator();
+  nArmSet = Item(NMFConfig, "nArmSet", "Настройки программы");
+  nCodeRec = Item(NMFConfig, "nCodeRec", "Текущие реквизиты");
+  nXLReportSet = Item(NMFConfig, "nXLReportSet", "Настройка Excel отчетов");
+
+  for (QAction* a : OpenerItems()) connect(a, &QAction::triggered, this, [this, a] { ItemClick(a); });
+  connect(nBuhs, &QAction::triggered, this, [this] {
+    ShowBuhMenu(TFormClass::Of<TmenuBuh>());
+    UpdateStatusLine();
+  });
+  // tender has no settings dialog of its own: the command keeps the sections' settings.
+  connect(nArmSet, &QAction::triggered, this, [this] { Arm->SaveSectionSettings(); });
+  connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
+  connect(nXLReportSet, &QAction::triggered, this,
+          [this] { OpenXLReportList(nXLReportSet, this, QStringLiteral("Справочники"), ModelessWindows); });
+  connect(NMFConfig, &QMenu::aboutToShow, this, [this] { NMFConfigSelect(); });
+
+  ButtonBar = new QToolBar(this);
+  ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
+  ButtonBar->setMovable(false);
+  EBudget = ButtonBar->addAction(QStringLiteral("Бюджет: Не определен"));
+  EBudget->setObjectName(QStringLiteral("EBudget"));
+  EBudget->setVisible(false);
+  ButtonBar->addSeparator();
+  EPlace = ButtonBar->addAction(QStringLiteral("Раб.место: "));
+  EPlace->setObjectName(QStringLiteral("EPlace"));
+  ButtonBar->addSeparator();
+  EShuser = ButtonBar->addAction(QStringLiteral("Пользователь: "));
+  EShuser->setObjectName(QStringLiteral("EShuser"));
+  ButtonBar->addSeparator();
+  PPlan = new QLabel(QStringLiteral(" План счетов: "), ButtonBar);
+  PPlan->setObjectName(QStringLiteral("PPlan"));
+  ButtonBar->addWidget(PPlan);
+  addToolBar(Qt::BottomToolBarArea, ButtonBar);
+  // The status items only display.
+  ButtonBar->setEnabled(false);
+
+  BudDS = new TRecSource;
+  BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusLine(); };
+  BuhDS = new TRecSource;
+  BuhDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusLine(); };
+
+  if (Arm->Switches.isEmpty()) Arm->ReadSwitches(ProgramArguments());
+  ApplyMdiSwitch();
+  ApplyVisibility();
+  resize(1100, 700);
+}
+
+TMainForm::~TMainForm() {
+  delete BudDS;
+  delete BuhDS;
+}
+
+void TMainForm::ApplyMdiSwitch() {
+  if (!Arm->HasSwitch(QStringLiteral("MDI"))) return;
+  ModelessWindows = true;
+  WindowCloseAction = 2;
+}
+
+QList<QAction*> TMainForm::OpenerItems() const {
+  return {NGridZakHdr,      NGridClm,       NGridZakPlanHdr,  NGridZakLimDistr,     NGridZakPlanGraph, NGridZakByOrd,
+          NGridZakAnalByOrd, NGridRepPlpPay, NGridRepZakAnLim, NGridRepZakAnLimPlan, NGridRepZakLimDistr,
+          NGridZakLimitDog, NGridZakLimitZapr, NGridZakAnLimCfg, NGridZakCbcNoZak};
+}
+
+void TMainForm::ItemClick(QAction* Item) {
+  if (const TTenderOpener* open = FindTenderOpener(Item->objectName())) (*open)(*this);
+}
+
+bool TMainForm::StartWorkstation() { return TCustomMainForm::StartWorkstation(); }
+
+void TMainForm::RegisterRightGroups() {
+  TCustomMainForm::RegisterRightGroups();
+  if (MainFormHooks::AddRightGroup) MainFormHooks::AddRightGroup(QStringLiteral("Закупки"));
+}
+
+void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
+  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  Numbers << 1 << 5 << 42 << 44 << 43 << 3500 << 306 << 38;
+}
+
+void TMainForm::BuildRefMenu() {
+  TCustomMainForm::BuildRefMenu();
+  if (!BudDS->TableRec())
+    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
+  EBudget->setVisible(true);
+  if (!BuhDS->TableRec())
+    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  UpdateStatusLine();
+  if (DMBmp) DMBmp->AssignItemImage(nXLReportSet, 39, false);
+  ApplyVisibility();
+}
+
+void TMainForm::ApplyVisibility() {
+  TZakSection* zak = nullptr;
+  try {
+    zak = CurrentZakSection();
+  } catch (...) {
+  }
+  const bool view = zak && CanView(zak->ZakRights);
+  for (QAction* a : OpenerItems()) a->setVisible(true);
+  for (QAction* a : {NGridZakHdr, NGridZakByOrd, NGridZakAnalByOrd, NGridZakPlanHdr, NGridZakPlanGraph, NGridZakLimDistr,
+                     NGridRepZakLimDistr, NGridZakAnLimCfg, NGridRepZakAnLim, NGridRepZakAnLimPlan, NGridZakCbcNoZak})
+    a->setVisible(view);
+  NGridClm->setVisible(zak && CanView(zak->ClaimRights));
+  const bool settings = zak && zak->SettingFlag;
+  NGridZakLimitDog->setVisible(settings);
+  NGridZakLimitZapr->setVisible(settings);
+  if (HideMissingItems)
+    for (QAction* a : OpenerItems())
+      if (!FindTenderOpener(a->objectName())) a->setVisible(false);
+  // A menu left with nothing to open goes too.
+  for (QMenu* m : {NPlan, NRep}) {
+    bool any = false;
+    for (QAction* a : m->actions()) any = any || (!a->isSeparator() && a->isVisible());
+    m->menuAction()->setVisible(any);
+  }
+}
+
+void TMainForm::UpdateStatusLine() {
+  const QString bud = CurrentBudCode() != 0 ? CurrentBudName().trimmed() : QString();
+  EBudget->setText(QStringLiteral("Бюджет: ") + (bud.isEmpty() ? QStringLiteral("Не определен") : bud));
+  EPlace->setText(QStringLiteral("Раб.место: ") + CurrentPlace());
+  QString login;
+  try {
+    login = Arm->GetLoginName();
+  } catch (...) {
+  }
+  EShuser->setText(QStringLiteral("Пользователь: ") + login);
+  PPlan->setText(QStringLiteral(" План счетов: ") + (BuhSection() ? BuhSection()->PlanId() : QString()));
+  ButtonBar->setEnabled(false);
+}
+
+void TMainForm::NMFConfigSelect() {
+  if (nXLReportSet->isVisible() && !XLReportTablesExist()) nXLReportSet->setVisible(false);
+}

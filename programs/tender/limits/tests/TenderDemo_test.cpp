@@ -1,0 +1,71 @@
+// The demo rows of the embedded database serve tender: the chart becomes current, the
+// distribution of this year lists the demo codes with their distribution rows, the
+// non-procurement pair stays out, and the administrator sees the procurement items.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbSchema.h"
+#include "Budget.h"
+#include "BuhRefs.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "FltSelect.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+#include "ZakLimDistr.h"
+#include "ZakSection.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+TEST(TenderDemo, DistributionListsTheDemoCodes) {
+  ResetBuhState();
+  ResetBuhRefs();
+  ResetCouCaches();
+  amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
+  AmbSchema::ApplyDemo(admin);
+  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
+  if (!FormList()) CreateFormList();
+  InstallPrompterHooks();
+  auto arm = std::make_unique<TCustomArm>();
+  arm->SetAsCurrent();
+  auto* cou = static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+  cou->CouNo = 20;
+  auto* buh = static_cast<TBuhSection*>(arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
+  buh->SetDatabase(db);
+  ASSERT_TRUE(LoadCurrentPlan());
+  EXPECT_EQ(CurrentPlanId(), U("ПЛАН"));
+  auto* zak = static_cast<TZakSection*>(arm->AddSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection")));
+  // The administrator's demo rights of the group "Закупки".
+  EXPECT_EQ(admin.Scalar(U("SELECT value FROM UsrRights WHERE usr = 1 AND defcode = 391")), U("Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт"));
+  EXPECT_EQ(admin.Scalar(U("SELECT value FROM UsrRights WHERE usr = 1 AND defcode = 393")), U("Да"));
+  zak->ZakRights = MakeActionSet({actView, actAdd, actChange, actDelete});
+  SetCurrentBudCode(1);
+
+  TGridZakLimDistr list;
+  list.AskFilter = false;
+  list.FltCou->SetIsOn(false);
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  QStringList codes;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("IsRec"))->AsInteger() == 0)
+      codes << ds->FieldByName(QStringLiteral("COSGU"))->AsString() + QLatin1Char(' ') +
+                   QString::number(ds->FieldByName(QStringLiteral("SumDif"))->AsCurrency().ToDouble(), 'f', 0);
+  EXPECT_EQ(codes.join(QLatin1Char(',')).toStdString(), "221 -10000,225 -40000,226 120000,310 50000, 120000") << "the total last";
+  EXPECT_EQ(list.GetRecordCount(), 10);
+  SetCurrentBudCode(0);
+}
+
+}  // namespace
