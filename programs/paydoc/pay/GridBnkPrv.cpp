@@ -1,6 +1,7 @@
 #include "GridBnkPrv.h"
 
 #include "AmbDBGrid.h"
+#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BankArm.h"
 #include "BankStatements.h"

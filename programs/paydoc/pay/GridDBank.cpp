@@ -3,6 +3,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
 #include "AmbFldRefLookup.h"
+#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BankArm.h"
 #include "BankStatements.h"
@@ -10,6 +11,7 @@
 #include "BillKinds.h"
 #include "BnkRec.h"
 #include "BnkSection.h"
+#include "BuhPosting.h"
 #include "BuhRecords.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
@@ -55,7 +57,7 @@ void SetField(TFldsRec* Rec, const char* Name, const Variant& V) {
 
 bool HasClr() { return ColumnExists(CurrentDatabaseName(), QStringLiteral("BANKDORDER"), QStringLiteral("CLR")); }
 
-TBilBnkSection* BilSection() {
+TBilBnkSection* BilBnk() {
   TVirtualArm* arm = CurrentVirtualArm();
   return arm ? dynamic_cast<TBilBnkSection*>(arm->SectionByName(QStringLiteral("Bil"))) : nullptr;
 }
@@ -316,7 +318,7 @@ void TGridDBank::nAddDebSelClick(bool Debit) {
 
   TTableRec tpl;
   DeclareBankSelTemplate(tpl);
-  TBilBnkSection* bil = BilSection();
+  TBilBnkSection* bil = BilBnk();
   SetField(&tpl, "CodeType", Variant(bil ? bil->DefCodeTPay : 0));
   SetField(&tpl, "HTable_Id", Variant(QStringLiteral("border")));
   SetField(&tpl, "Table_Id", Variant(QStringLiteral("border")));

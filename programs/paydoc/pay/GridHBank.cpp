@@ -3,6 +3,7 @@
 #include "AmbDBGrid.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
+#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BankArm.h"
 #include "BankStatements.h"
@@ -34,6 +35,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
 #include <memory>
 
 namespace {
