@@ -2,12 +2,14 @@
 // afterwards.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "CustomArm.h"
 #include "DataSet.h"
 #include "GridPrintParms.h"
 #include "GridTools.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
 #include "QueryInGrid.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
@@ -19,6 +21,11 @@ TEST(QueryInGrid, ShowsTheCallersQuery) {
   amb::test::OpenCurrentOnTest();
   InstallLibMainHooks();
   InstallPrintHooks();
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  // Without printers the print layer says so once; that is not this window's business.
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   q.SQL().Assign({QStringLiteral("SELECT n, n * 2 AS twice FROM generate_series(1, 3) n")});

@@ -50,7 +50,7 @@ Variant Scalar(TAmbQuery& Q, const QString& Sql) {
   Q.Close();
   Q.SQL().Assign({Sql});
   RunQuery(&Q, true);
-  Variant v;
+  Variant v = Variant::Null();
   if (!Q.IsEmpty() && !Q.Fields(0)->IsNull()) v = Q.Fields(0)->AsVariant();
   Q.Close();
   return v;

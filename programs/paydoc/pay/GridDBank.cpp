@@ -448,8 +448,8 @@ QString CheckBankSelSide(const TFldsRec& Rec, bool Debit, QString& Field) {
   const bool tpl = IntField(&Rec, "HboCode") != 0;
   Field = QLatin1String(accName);
   if (acc.isEmpty()) return tpl ? QString() : QStringLiteral("Введите счет");
-  if (acc.contains(QLatin1Char('*')) || acc.compare(QLatin1String("дб"), Qt::CaseInsensitive) == 0 ||
-      acc.compare(QLatin1String("кр"), Qt::CaseInsensitive) == 0)
+  if (acc.contains(QLatin1Char('*')) || acc.compare(QStringLiteral("дб"), Qt::CaseInsensitive) == 0 ||
+      acc.compare(QStringLiteral("кр"), Qt::CaseInsensitive) == 0)
     return QStringLiteral("Введите счет");
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());

@@ -73,7 +73,6 @@ TFormFltBord::TFormFltBord(QWidget* Parent) : TChildFormAvto(Parent) {
   WritesRecord = false;
   DesignCaption = QStringLiteral("Фильтр расч.счета");
   setWindowTitle(DesignCaption);
-  FixedCaptions = true;
   FitToButtons = true;
   FRec.SetRecName(QStringLiteral("FltBord"));
   const bool byKey = BnkSection()->UsesAccCode();
@@ -538,6 +537,13 @@ void TFormHBank::UpdateButtons() {
 }
 
 void TFormHBank::GetCaptionText(QString& Text) { Text = DesignCaption; }
+
+void TFormHBank::FormShow() {
+  TChildFormAvto::FormShow();
+  // The documents page is open now: the date and cancel rules can look at it.
+  ApplyModeToControls();
+  UpdateButtons();
+}
 
 bool TFormHBank::eventFilter(QObject* Watched, QEvent* Event) {
   if (Record && Watched == ESumBeg && Event->type() == QEvent::FocusIn) {

@@ -112,6 +112,7 @@ public:
   void ApplyModeToControls() override;
   void UpdateButtons() override;
   void GetCaptionText(QString& Text) override;
+  void FormShow() override;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -32,7 +32,7 @@ protected:
     ResetBuhState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(QStringLiteral(
-        "TRUNCATE BANKHORDER, BANKDORDER, BUHPROV, pay, listpay, plp, BANKACC, AmbTablesLog, buhplan, buhhoper, buhdoper, buhost;"
+        "TRUNCATE BANKHORDER, BANKDORDER, BUHPROV, pay, listpay, plp, BANKACC, AmbTablesLog, buhplan, buhhoper, buhdoper, buhost CASCADE;"
         "DELETE FROM Firm WHERE code IN (11, 21, 22);"
         "INSERT INTO Firm (code, shifr, name, Account) VALUES (11, 'ORG', 'Организация', '40702810000000000011'),"
         " (21, 'K21', 'Поставщик', '40702810900000000021'), (22, 'K22', 'Подрядчик', NULL);"
@@ -43,7 +43,7 @@ protected:
     Db = amb::test::OpenCurrentOnTest();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
-    Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"));
+    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
     Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     Cou->CouNo = 20;
     Bank = static_cast<TBnkSection*>(Arm->AddSection(ArmSectionClass<TBnkSection>(), QStringLiteral("BANK")));

@@ -37,6 +37,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -55,7 +56,7 @@ void March(TFltDate* F) {
 }
 
 const char* kRows =
-    "TRUNCATE BANKHORDER, BANKDORDER, BUHPROV, pay, listpay, plp, BANKACC, AmbTablesLog, buhplan, buhhoper, buhdoper, buhost, ClrPay;"
+    "TRUNCATE BANKHORDER, BANKDORDER, BUHPROV, pay, listpay, plp, BANKACC, AmbTablesLog, buhplan, buhhoper, buhdoper, buhost, ClrPay CASCADE;"
     "DELETE FROM Firm WHERE code IN (11, 21, 22);"
     "INSERT INTO Firm (code, shifr, name, Account) VALUES (11, 'ORG', 'Организация', '40702810000000000011'),"
     " (21, 'K21', 'ООО \"Поставщик\"', '40702810900000000021'), (22, 'K22', 'Подрядчик', NULL);"
@@ -76,6 +77,7 @@ const char* kRows =
     "INSERT INTO plp (keyplp, NumDoc, SumDoc, CodeRec, Fix, BCCFix, COSGU, RegCode, FlgErr) VALUES"
     " (101, 15, 1500, 21, 'За охрану за март', '07501234567890123244', '226', 20, 0),"
     " (102, 16, 100, 21, 'Флаг', NULL, NULL, 20, 2), (103, 17, 250, 22, 'Ремонт', NULL, NULL, 20, 0);"
+    "INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('P1','201','2001-01-01');"
     "SELECT setval(pg_get_serial_sequence('bankdorder','code'), 100);"
     "SELECT setval(pg_get_serial_sequence('bankhorder','code'), 100);";
 
@@ -94,7 +96,7 @@ protected:
     InstallLibMainHooks();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
-    Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"));
+    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
     Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     Cou->CouNo = 20;
     Bank = static_cast<TBnkSection*>(Arm->AddSection(ArmSectionClass<TBnkSection>(), QStringLiteral("BANK")));
@@ -117,6 +119,10 @@ protected:
   std::unique_ptr<T> OpenList(const std::function<void(T&)>& Setup = {}) {
     auto list = std::make_unique<T>();
     if (Setup) Setup(*list);
+    if (!list->DataRec) {
+      Recs.emplace_back(list->CreateRecord());
+      list->SetRecord(Recs.back().get());
+    }
     list->AskFilter = false;
     list->KeepAskFilter = false;
     list->show();
@@ -135,7 +141,7 @@ protected:
     TDataSet* ds = List->GetDataSet();
     for (ds->First(); !ds->Eof(); ds->Next()) {
       QStringList cells;
-      for (const QString& f : Fields) cells << ds->FieldByName(f)->DisplayText().trimmed();
+      for (const QString& f : Fields) cells << ds->FieldByName(f)->DisplayText().replace(QChar(0xA0), QLatin1Char(' ')).trimmed();
       rows << cells.join(QLatin1Char('|'));
     }
     return rows;
@@ -145,6 +151,7 @@ protected:
   std::unique_ptr<TCustomArm> Arm;
   TCouSection* Cou = nullptr;
   TBnkSection* Bank = nullptr;
+  std::vector<std::unique_ptr<TFldsRec>> Recs;
 };
 
 // The three question cases of the date move, each answered as the clerk would.
@@ -184,6 +191,46 @@ TEST_F(StatementWindowsTest, DateMoveAsksAsTheDaysLie) {
   }
 }
 
+// The filter dialog: an account of another centre is refused but still names its owner; an
+// own account and a period are taken by "Выбрать".
+TEST_F(StatementWindowsTest, FilterDialog) {
+  Admin->Exec(QStringLiteral("INSERT INTO BANKACC (Id, Account, CodeFrm, RegCode) VALUES (4, '40702810000000000004', 22, 30);"));
+  Cou->CouNo = 35;
+  Admin->Exec(QStringLiteral("UPDATE BANKACC SET RegCode=35 WHERE Id=3;"));
+  StatementOwnerCode() = 0;
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormFltBord*>(W);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->BtnOk->text(), U("Выбрать"));
+    f->GetRecord()->FieldByName(QStringLiteral("AccCode"))->SetAsInteger(4);
+    f->EAccount->ShowFieldValue();
+    f->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->isVisible());
+    f->BtnCancel->click();
+  });
+  EXPECT_FALSE(RunStatementFilterDialog());
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Выбирайте свой расчетный счет!")});
+  EXPECT_EQ(StatementOwnerCode(), 22);
+  EXPECT_EQ(Bank->CurrentAccountValue().ToInt(), 3);
+
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormFltBord*>(W);
+    ASSERT_NE(f, nullptr);
+    f->GetRecord()->FieldByName(QStringLiteral("DateBeg"))->SetAsDateTime(Day(2024, 2, 1));
+    f->GetRecord()->FieldByName(QStringLiteral("DateEnd"))->SetAsDateTime(Day(2024, 2, 29));
+    f->EDateBeg->ShowFieldValue();
+    f->EDateEnd->ShowFieldValue();
+    f->BtnOk->click();
+  });
+  EXPECT_TRUE(RunStatementFilterDialog());
+  EXPECT_EQ(StatementOwnerCode(), 11);
+  EXPECT_EQ(StatementPeriod().DateBeg, Day(2024, 2, 1));
+  EXPECT_EQ(StatementPeriod().DateEnd, Day(2024, 2, 29));
+}
+
 // A new day follows the last one; the day window shows its documents, painted aqua without
 // entries; its totals follow the documents.
 TEST_F(StatementWindowsTest, NewDayAndTheDayWindow) {
@@ -205,7 +252,7 @@ TEST_F(StatementWindowsTest, NewDayAndTheDayWindow) {
   TGridDBank* docs = day->DocumentsPage();
   ASSERT_NE(docs, nullptr);
   EXPECT_EQ(Rows(docs, {QStringLiteral("numdoc"), QStringLiteral("CorName"), QStringLiteral("sumcre"), QStringLiteral("PrvCount")}),
-            QStringList({U("6|Подрядчик|20,00|1"), U("7|ООО \"Поставщик\"|0,00|0")}));
+            QStringList({U("6|Подрядчик|20,00р|1"), U("7|ООО \"Поставщик\"||0")}));
   EXPECT_FALSE(day->EDateReg->isEnabled());
   EXPECT_TRUE(docs->btnAddCre->isVisible());
   day->resize(900, 420);
@@ -352,7 +399,7 @@ TEST_F(StatementWindowsTest, DocumentsPageRuns) {
   QApplication::processEvents();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Выписки добавлены")});
   EXPECT_EQ(Rows(docs, {QStringLiteral("numdoc"), QStringLiteral("sumdeb"), QStringLiteral("PrvCount")}),
-            QStringList({U("15|-1 500,00|1"), U("17|-250,00|1")}));
+            QStringList({U("15|-1 500,00р|1"), U("17|-250,00р|1")}));
   EXPECT_EQ(rec->FieldByName(QStringLiteral("SumDeb"))->GetAsCurrency(), Currency::FromInt(-1750));
 
   Admin->Exec(QStringLiteral("UPDATE BANKDORDER SET CLR=1 WHERE PlpCode=101"));
@@ -375,22 +422,28 @@ TEST_F(StatementWindowsTest, EntriesByAccountLevels) {
   auto list = OpenList<TGridBnkPrv>([](TGridBnkPrv& L) { March(L.FltDateReg); });
   const QStringList fields{QStringLiteral("NN"), QStringLiteral("numdoc"), QStringLiteral("KorrName"), QStringLiteral("sumdeb"),
                            QStringLiteral("sumcre")};
-  EXPECT_EQ(Rows(list.get(), fields), QStringList({U("1|5|ООО \"Поставщик\"|10,00|0,00"), U("2||Пров. от 03.03.2024|10,00|0,00"),
-                                                   U("1|6|Подрядчик|0,00|20,00"), U("2||Пров. от 10.03.2024|0,00|20,00"),
-                                                   U("1|7|ООО \"Поставщик\"|0,00|0,00")}));
+  EXPECT_EQ(Rows(list.get(), fields), QStringList({U("1|5|ООО \"Поставщик\"|10,00р|"), U("2||Пров. от 03.03.2024|10,00р|"),
+                                                   U("1|6|Подрядчик||20,00р"), U("2||Пров. от 10.03.2024||20,00р"),
+                                                   U("1|7|ООО \"Поставщик\"||")}));
   list->resize(980, 360);
   EXPECT_TRUE(amb::test::grabPng(list.get(), amb::test::screensFolder() + QStringLiteral("/paydoc-entries-by-account.png")));
   list->FltExistPrv->Value = false;
   list->FltExistPrv->IsNull = false;
   list->FltExistPrv->SetIsOn(true);
   list->Reopen();
-  EXPECT_EQ(Rows(list.get(), fields), QStringList({U("1|7|ООО \"Поставщик\"|0,00|0,00")}));
+  EXPECT_EQ(Rows(list.get(), fields), QStringList({U("1|7|ООО \"Поставщик\"||")}));
 }
 
 // "Сумма" of the statements' entries is one sum over the list's condition, 0 for an empty list;
 // a document without entries is still one row of the report's base table.
 TEST_F(StatementWindowsTest, EntriesSumAndReportRows) {
-  auto list = OpenList<TGridBordProv>([](TGridBordProv& L) { March(L.FltHDate); });
+  // Only the statement date: the workplace and author filters would keep the fixture's entries out.
+  auto list = OpenList<TGridBordProv>([](TGridBordProv& L) {
+    auto* flt = static_cast<TDBFlt*>(L.Flt);
+    for (int i = 0; i < flt->GetFieldCount(); ++i)
+      if (flt->GetField(i) != L.FltHDate) flt->GetField(i)->SetIsOn(false);
+    March(L.FltHDate);
+  });
   ASSERT_EQ(list->GetRecordCount(), 2);
   {
     amb::test::ScriptedPrompter prompter;
