@@ -104,6 +104,7 @@ TGridDBank::TGridDBank(QWidget* Parent) : TGridTools(Parent) {
     BtnAdd->setToolTip(QStringLiteral("Добавить дебет(Ins)"));
   }
   btnAddCre = AddButton("btnAddCre", QStringLiteral("Кредит"), QStringLiteral("Добавить кредит(Shift+Ins)"), 1000 + actAddCre);
+  if (BtnAdd) btnAddCre->setIcon(BtnAdd->icon());
   if (ButtonBar && BtnAdd) {
     ButtonBar->removeAction(btnAddCre);
     const QList<QAction*> items = ButtonBar->actions();
