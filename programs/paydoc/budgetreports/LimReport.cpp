@@ -60,10 +60,6 @@ QString DateBounds(const QString& Field, TDateTime From, TDateTime To) {
   return s;
 }
 
-// A code cut from a text column: the CBC in characters 1–20, the COSGU in 21–23.
-QString CbcPart(const QString& Field) { return QStringLiteral("COALESCE(SUBSTRING(") + Field + QStringLiteral(",1,20),'')"); }
-QString CosguPart(const QString& Field) { return QStringLiteral("COALESCE(SUBSTRING(") + Field + QStringLiteral(",21,3),'')"); }
-
 QString Acc(const QString& Setting) { return ReportAccountValue(Setting); }
 
 }  // namespace
