@@ -38,8 +38,8 @@ void Generate(amb::pg::PgConnection& c) {
       " FROM BANKDORDER d, generate_series(1, 3) k;"
       "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, CodeType, Comm)"
       " SELECT i, i, i % 2, i::text, timestamp '2024-01-01' + (i % 365) * interval '1 day', (i % 1000) + 1, 1, 'Платеж'"
-      " FROM generate_series(1, 50000) i;"
-      "VACUUM ANALYZE;"));
+      " FROM generate_series(1, 50000) i;"));
+  c.Exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
 // The time to the first 100 rows of the query, read as the grid reads them.
@@ -80,8 +80,12 @@ int main(int argc, char** argv) {
     QList<int> days;
     for (int i = 1; i <= 365; ++i) days << i;
     const QStringList recalc = RecalcStatementChainSql(days);
-    std::vector<double> prv, bord, chain;
+    std::vector<double> prv, built, bord, chain;
     for (int r = 0; r < kRuns; ++r) {
+      QElapsedTimer b;
+      b.start();
+      for (const QString& s : prep) c.Exec(s);
+      built.push_back(b.nsecsElapsed() / 1e6);
       prv.push_back(FirstScreen(c, prep, select));
       c.Exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_Bank"));
       bord.push_back(FirstScreen(c, {}, entries));
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
     }
     std::printf("statements of a year: 365 days, 50,000 documents, 150,000 entries, 50,000 payments (median of %d)\n", kRuns);
     std::printf("  \"Проводки по расч.счету\" first screen over the year %.1f ms\n", Median(prv));
+    std::printf("    of which the three-level build of tmp_Bank %.1f ms\n", Median(built));
     std::printf("  entries of statements first screen over the year %.1f ms\n", Median(bord));
     std::printf("  balance chain of 365 days recalculated %.1f ms\n", Median(chain));
     std::printf("  closing balance of the last day %s\n", c.Scalar(QStringLiteral("SELECT SumEnd FROM BANKHORDER WHERE Code=365")).toUtf8().constData());

@@ -229,8 +229,9 @@ QStringList BnkPrvPreparationSql(const TBnkPrvBuild& B) {
   // The existence switch of a level keeps or drops the documents by the count of their rows there.
   const auto exist = [&](int Value, int Level) {
     if (Value < 0) return;
-    sql << QStringLiteral("UPDATE ") + kBank + QStringLiteral(" t SET CntLst=(SELECT COUNT(*) FROM ") + kBank +
-               QStringLiteral(" c WHERE c.NN=%1 AND c.code=t.code) WHERE t.NN=1;").arg(Level);
+    sql << QStringLiteral("UPDATE ") + kBank + QStringLiteral(" SET CntLst=0 WHERE NN=1;")
+        << QStringLiteral("UPDATE ") + kBank + QStringLiteral(" t SET CntLst=c.n FROM (SELECT code,COUNT(*) n FROM ") + kBank +
+               QStringLiteral(" WHERE NN=%1 GROUP BY code) c WHERE t.NN=1 AND t.code=c.code;").arg(Level);
     if (Value == 0) sql << QStringLiteral("DELETE FROM ") + kBank + QStringLiteral(" WHERE NN=%1;").arg(Level);
     sql << QStringLiteral("DELETE FROM ") + kBank + (Value ? QStringLiteral(" WHERE NN=1 AND CntLst=0;") : QStringLiteral(" WHERE NN=1 AND CntLst<>0;"));
   };
@@ -254,7 +255,8 @@ QStringList BnkPrvPreparationSql(const TBnkPrvBuild& B) {
                (B.PaysCond.isEmpty() ? QString() : QStringLiteral(" AND ") + B.PaysCond) + QLatin1Char(';');
     exist(B.ExistPay, 3);
   }
-  sql << QStringLiteral("ANALYZE ") + kBank + QLatin1Char(';');
+  // The list reads in this order: its first screen comes off the index instead of a sort of every row.
+  sql << QStringLiteral("CREATE INDEX ON ") + kBank + QStringLiteral(" (datereg,numdoc,code,NN);") << QStringLiteral("ANALYZE ") + kBank + QLatin1Char(';');
   return sql;
 }
 
