@@ -4,6 +4,7 @@
 #include "BankStatements.h"
 #include "BilBnkSection.h"
 #include "BnkSection.h"
+#include "BuhPosting.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -285,6 +286,46 @@ TEST_F(BankStatementsTest, FlagToggleAndPaymentChange) {
             QStringLiteral("1:0,2:1,3:0"));
   ChangePayments({2}, {QStringLiteral("CodeType=5"), QStringLiteral("SrcFin=2")});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keypay||':'||CodeType||'/'||SrcFin, ',' ORDER BY keypay) FROM pay")), QStringLiteral("1:1/1,2:5/2"));
+}
+
+// A template without accounts: the dialog's side checks pass, and every document gets the
+// template's lines with the accounts that "ДБ" and "КР" stand for left empty.
+TEST_F(BankStatementsTest, TemplateWithoutAccounts) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('P1','201','2001-01-01');"
+      "INSERT INTO buhhoper (code, Plan_Id, name) VALUES (1,'P1','Оплата');"
+      "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES (1, 1, 'ДБ', '401.10', '', 0, 'first'), (2, 1, '201.01', 'КР', '', 0, 'second');"
+      "INSERT INTO BANKHORDER (Code, DateReg, AccCode) VALUES (1, '2024-03-15', 3);"
+      "INSERT INTO plp (keyplp, NumDoc, SumDoc, CodeRec, Fix) VALUES (101, 7, 100, 21, 'x'), (103, 9, 250, 22, 'y');"));
+  TTableRec tpl;
+  DeclareBankSelTemplate(tpl);
+  tpl.FieldByName(QStringLiteral("HboCode"))->SetAsInteger(1);
+  tpl.FieldByName(QStringLiteral("CodeType"))->SetAsInteger(4);
+  QString field;
+  EXPECT_EQ(CheckBankSelSide(tpl, true, field), QString());
+  EXPECT_EQ(CheckBankSelSide(tpl, false, field), QString());
+  TOrderDocsRun run;
+  run.HCode = 1;
+  run.DateReg = Day(2024, 3, 15);
+  run.BaseCode = 11;
+  run.BudCode = 5;
+  run.OwnCou = 20;
+  run.Debit = true;
+  run.Template = &tpl;
+  // Posting checks each line: the clerk accepts the lines whose account the template leaves open.
+  int shown = 0;
+  PostingEntryFormHook = [&shown](TProvRec&) {
+    ++shown;
+    return true;
+  };
+  const TOrderDocsResult res = AddStatementDocsForOrders({101, 103}, run);
+  PostingEntryFormHook = nullptr;
+  ASSERT_EQ(res.Made.size(), 2);
+  EXPECT_EQ(shown, 4);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(d.NumDoc||':'||COALESCE(NULLIF(v.Deb,''),'-')||'>'||COALESCE(NULLIF(v.Cre,''),'-')||'='"
+                                  "||v.SumPrv::numeric(19,2), ',' ORDER BY d.code, v.KeyProv)"
+                                  " FROM BANKDORDER d JOIN BUHPROV v ON v.Table_Id='border' AND v.Doc_Id=d.code")),
+            QStringLiteral("7:->401.10=-100.00,7:201.01>-=-100.00,9:->401.10=-250.00,9:201.01>-=-250.00"));
 }
 
 }  // namespace

@@ -473,4 +473,29 @@ TEST_F(StatementWindowsTest, EntriesSumAndReportRows) {
   EXPECT_EQ(q.Fields(0)->AsString(), QStringLiteral("5:10.00/-,6:-/20.00,7:-/-"));
 }
 
+// The turnover sheet and the day extract: balances split into debit and credit, one row per
+// document, the totals.
+TEST_F(StatementWindowsTest, TurnoverSheetAndExtract) {
+  Admin->Exec(QStringLiteral("UPDATE BANKHORDER SET SumEnd=-5 WHERE Code=3;"));
+  const auto rows = [this](const QStringList& Sql, const QString& Cols) {
+    return Scalar(QStringLiteral("SELECT string_agg(") + Cols + QStringLiteral(", '; ') FROM (") + Sql.join(QLatin1Char('\n')) + QStringLiteral(") x"));
+  };
+  EXPECT_EQ(rows(StatementTurnoverSql(AccountCondition(), Day(2024, 3, 1), Day(2024, 3, 31)),
+                 QStringLiteral("num||'|'||COALESCE(numdoc,'')||'|'||comm||'|'||COALESCE(sumdeb::numeric(19,2)::text,'')||'|'||COALESCE(sumcre::numeric(19,2)::text,'')")),
+            U("0||НАЧАЛЬНОЕ САЛЬДО|40.00|; 1|5|Оплата за охрану|10.00|0.00; 1|6|Ремонт|0.00|20.00; 1|7|Без проводок|0.00|0.00;"
+              " 2||ИТОГО|10.00|20.00; 3||КОНЕЧНОЕ САЛЬДО||5.00"));
+  EXPECT_EQ(rows(AccountExtractSql(3), QStringLiteral("no||'|'||COALESCE(numdoc,'')||'|'||COALESCE(korracc,'')||'|'||COALESCE(sumdeb::numeric(19,2)::text,'')"
+                                                     "||'|'||COALESCE(sumcre::numeric(19,2)::text,'')")),
+            U("0||ВХОДЯЩИЙ ОСТАТОК|50.00|; 1|6||0.00|20.00; 1|7||0.00|0.00; 2||ИТОГО ОБОРОТЫ|0.00|20.00; 3||ИСХОДЯЩИЙ ОСТАТОК||5.00"));
+}
+
+// "Расшифровка выписок": every document of the period with its account and the centre of its order.
+TEST_F(StatementWindowsTest, AllDocumentsOfAPeriod) {
+  Admin->Exec(QStringLiteral("UPDATE BANKDORDER SET PlpCode=103 WHERE code=11;"));
+  auto list = OpenList<TGridDBankFull>([](TGridDBankFull& L) { March(L.FltDateReg); });
+  EXPECT_EQ(Rows(list.get(), {QStringLiteral("Account"), QStringLiteral("NumDoc"), QStringLiteral("CorName"), QStringLiteral("RegCode")}),
+            QStringList({U("40702810000000000003|5|ООО \"Поставщик\"|"), U("40702810000000000003|6|Подрядчик|") + CouNumberText(20),
+                         U("40702810000000000003|7|ООО \"Поставщик\"|")}));
+}
+
 }  // namespace
