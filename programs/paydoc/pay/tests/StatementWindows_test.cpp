@@ -498,4 +498,36 @@ TEST_F(StatementWindowsTest, AllDocumentsOfAPeriod) {
                          U("40702810000000000003|7|ООО \"Поставщик\"|")}));
 }
 
+// "Изменение выделенных платежей...": only the marked payment rows change, in one statement,
+// and leave the marks; the item needs the payments shown.
+TEST_F(StatementWindowsTest, MarkedPaymentsChange) {
+  Admin->Exec(QStringLiteral(
+      "UPDATE BANKDORDER SET KeyPay=70 WHERE code=10; UPDATE BANKDORDER SET KeyPay=80 WHERE code=11;"
+      "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, CodeType) VALUES (70, 70, 0, '1', '2024-03-03', 10, 1),"
+      " (71, 70, 0, '2', '2024-03-03', 5, 1), (80, 80, 1, '3', '2024-03-10', 20, 1);"));
+  auto list = OpenList<TGridBnkPrv>([](TGridBnkPrv& L) { March(L.FltDateReg); });
+  EXPECT_EQ(Rows(list.get(), {QStringLiteral("NN"), QStringLiteral("KorrName"), QStringLiteral("sumdeb"), QStringLiteral("sumcre")}).mid(0, 4),
+            QStringList({U("1|ООО \"Поставщик\"|10,00р|"), U("2|Пров. от 03.03.2024|10,00р|"), U("3|Плат. 1 от 03.03.2024,|10,00р|"),
+                         U("3|Плат. 2 от 03.03.2024,|5,00р|")}));
+  bool enabled = false;
+  list->GetCommandEnabled(list->NChgSelPay, enabled);
+  EXPECT_TRUE(enabled);
+  TDataSet* ds = list->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("NN"))->AsInteger() != 2 && ds->FieldByName(QStringLiteral("code"))->AsInteger() != 12 &&
+        ds->FieldByName(QStringLiteral("KeyPay"))->AsInteger() != 71)
+      list->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  list->AskPayChanges = [](TFldsRec&, QStringList& Sets) {
+    Sets << QStringLiteral("CodeType=5");
+    return true;
+  };
+  list->NChgSelPay->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keypay||':'||CodeType, ',' ORDER BY keypay) FROM pay")), QStringLiteral("70:5,71:1,80:5"));
+  list->FltShowPay->Value = false;
+  list->Reopen();
+  list->GetCommandEnabled(list->NChgSelPay, enabled);
+  EXPECT_FALSE(enabled);
+}
+
 }  // namespace
