@@ -141,7 +141,6 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(NGridDBankFull, &QAction::triggered, this, [this] { OpenWindow<TGridDBankFull>(); });
   connect(nRepBnk, &QAction::triggered, this, [] {
     TReportBnkLst report;
-    report.SetModeAndRecord(actView, nullptr);
     report.ShowModal();
   });
   connect(BtnBO, &QAction::triggered, this, [] {

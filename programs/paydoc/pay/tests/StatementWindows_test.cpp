@@ -20,11 +20,16 @@
 #include "DBFlt.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "FltSelect.h"
 #include "FormDBank.h"
 #include "GridBnkPrv.h"
 #include "GridDBank.h"
 #include "GridHBank.h"
 #include "GuiTest.h"
+#include "ShowReportForm.h"
+#include "AmbPageControl.h"
+#include "ShellSettings.h"
+#include "AmbIniFile.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -33,6 +38,7 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -528,6 +534,40 @@ TEST_F(StatementWindowsTest, MarkedPaymentsChange) {
   list->Reopen();
   list->GetCommandEnabled(list->NChgSelPay, enabled);
   EXPECT_FALSE(enabled);
+}
+
+// "Отчет по выпискам" run from its window: grouped by document number, a document without
+// entries is a row of its own.
+TEST_F(StatementWindowsTest, StatementReportRuns) {
+  QTemporaryDir dir;
+  TAmbIniFile user(dir.filePath(QStringLiteral("user.usr")));
+  SetShellUserSettingsFile(&user);
+  TReportBnkLst report;
+  report.show();
+  QApplication::processEvents();
+  if (TFltField* date = report.Flt->FindFieldByName(QStringLiteral("FltDateReg"), QStringLiteral("TFltDate"))) date->SetIsOn(false);
+  // The account may be left out only at centre 100.
+  auto* account = qobject_cast<TFltSelect*>(report.Flt->FindFieldByName(QStringLiteral("FltAccount"), QStringLiteral("TFltSelect")));
+  ASSERT_NE(account, nullptr);
+  account->SetValue(Variant(3));
+  account->SetIsOn(true);
+  amb::test::ScriptedPrompter prompter;
+  report.Pages->setCurrentIndex(1);
+  QApplication::processEvents();
+  QStringList fields;
+  int rows = -1;
+  TFormCustGrpReport::OnResultShown = [&](TShowReportForm* R) {
+    TDataSet* ds = R->GetDataSet();
+    rows = ds ? ds->RecordCount() : -1;
+    for (int i = 0; ds && i < ds->FieldCount(); ++i) fields << ds->Fields(i)->FieldName();
+    amb::test::onModal([](QWidget* w) { w->close(); });
+  };
+  report.BtnOk->click();
+  QApplication::processEvents();
+  TFormCustGrpReport::OnResultShown = nullptr;
+  SetShellUserSettingsFile(nullptr);
+  EXPECT_GT(rows, 0) << fields.join(QLatin1Char(',')).toStdString();
+  report.close();
 }
 
 }  // namespace
