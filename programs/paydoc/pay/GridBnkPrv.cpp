@@ -140,6 +140,15 @@ void StatementDocAction(TFormDataSet* W, int& Action) {
   if (auto* doc = dynamic_cast<TTableRec*>(W->DataRec); doc && Action != actNone) Action = CheckStatementDocAction(Action, *doc);
 }
 
+
+// The centre column reads as text: left-aligned.
+void LeftAlignRegCode(IAmbDBGrid* Grid) {
+  if (!Grid) return;
+  for (int i = 0; i < Grid->GetColumnCount(); ++i)
+    if (const TField* f = Grid->GetColumnField(i); f && f->FieldName().compare(QLatin1String("RegCode"), Qt::CaseInsensitive) == 0)
+      Grid->SetColumnAlignment(i, taLeftJustify);
+}
+
 }  // namespace
 
 void RequireAccountFilter(TDBFlt* Flt, TFltField* Account) {
@@ -666,6 +675,11 @@ void TGridDBankFull::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (TField* f = DataSet ? DataSet->FindField(QStringLiteral("RegCode")) : nullptr)
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+}
+
+void TGridDBankFull::AfterOpen() {
+  TGridTools::AfterOpen();
+  LeftAlignRegCode(GetGridIntf());
 }
 
 // ==== TReportBnkLst ====

@@ -100,6 +100,7 @@ public:
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
+  void AfterOpen() override;
   QString FillWhere();
 };
 

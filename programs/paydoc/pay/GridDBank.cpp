@@ -87,9 +87,23 @@ QList<int> ChooseOrdersFromList() {
   return keys;
 }
 
+
+// The centre column reads as text: left-aligned.
+void LeftAlignRegCode(IAmbDBGrid* Grid) {
+  if (!Grid) return;
+  for (int i = 0; i < Grid->GetColumnCount(); ++i)
+    if (const TField* f = Grid->GetColumnField(i); f && f->FieldName().compare(QLatin1String("RegCode"), Qt::CaseInsensitive) == 0)
+      Grid->SetColumnAlignment(i, taLeftJustify);
+}
+
 }  // namespace
 
 // ==== TGridDBank ====
+void TGridDBank::AfterOpen() {
+  TGridTools::AfterOpen();
+  LeftAlignRegCode(GetGridIntf());
+}
+
 
 TGridDBank::TGridDBank(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridDBank"));

@@ -48,6 +48,7 @@ public:
   bool SetupEditForm(int Action, TAmbForm* Form) override;
   bool GridKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
   void SetupFields(TDataSet* DataSet) override;
+  void AfterOpen() override;
 
   void nAddDebSelClick(bool Debit);
   void nCLRClick();
