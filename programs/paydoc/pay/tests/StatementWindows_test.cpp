@@ -570,4 +570,43 @@ TEST_F(StatementWindowsTest, StatementReportRuns) {
   report.close();
 }
 
+// Shift+Ins on the documents page asks for a credit document; a document left without its
+// number is refused at save.
+TEST_F(StatementWindowsTest, CreditKeyAndMissingNumber) {
+  auto hdr = std::make_unique<TBnkHRec>(CurrentDatabaseName());
+  ASSERT_TRUE(hdr->ReadByKey(Variant(2)));
+  std::unique_ptr<TFormHBank> day(TChildFormAvto::CreateForRecord<TFormHBank>(nullptr, actChange, hdr.get()));
+  day->show();
+  QApplication::processEvents();
+  TGridDBank* docs = day->DocumentsPage();
+  ASSERT_NE(docs, nullptr);
+  int asked = 0;
+  docs->OnExecuteAction = [&asked](QObject*, int Action, bool& Handled) {
+    asked = Action;
+    Handled = true;
+    return true;
+  };
+  EXPECT_TRUE(docs->GridKeyDown(Qt::Key_Insert, Qt::ShiftModifier));
+  QApplication::processEvents();
+  EXPECT_EQ(asked, actAddCre);
+  docs->OnExecuteAction = nullptr;
+  day->BtnCancelClick();
+
+  auto rec = std::make_unique<TBnkDRec>(CurrentDatabaseName());
+  rec->ClearValues();
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{{"hcode", 2}, {"IsDeb", 2}, {"KorrType", 1}, {"PlpCode", 0},
+                                                                                   {"BankChekCode", 0}, {"KeyPay", 0}})
+    rec->FieldByName(QLatin1String(name))->SetAsInteger(value);
+  std::unique_ptr<TFormDBank> form(TChildFormAvto::CreateForRecord<TFormDBank>(nullptr, actAdd, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Не введен рег.№")});
+  EXPECT_TRUE(form->isVisible());
+  form->BtnCancelClick();
+}
+
 }  // namespace
