@@ -154,6 +154,7 @@ void TGridBankChek::GetWhere(QString& Text) {
   QString cou;
   CouCondition(QString(), 0, FltCou, cou, QStringLiteral("Hdr.Reg"));
   if (!cou.isEmpty()) AppendAndCond(Text, cou);
+  if (!ExtraCondition.isEmpty()) AppendAndCond(Text, ExtraCondition);
 }
 
 void TGridBankChek::CheckAction(int& Action, const Variant& Key) {

@@ -15,6 +15,8 @@ class TGridBankChek : public TGridTools {
 public:
   Q_INVOKABLE explicit TGridBankChek(QWidget* Parent = nullptr);
 
+  // A condition every opening adds (the statement document's choice of checks not yet posted).
+  QString ExtraCondition;
   TFltDate* FltRegDate = nullptr;
   TFltCou* FltCou = nullptr;
   QAction* BtnRemove = nullptr;

@@ -10,6 +10,8 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "GridBankChek.h"
+#include "GridBnkPrv.h"
+#include "GridHBank.h"
 #include "FormSetAccFoAnIspBud.h"
 #include "GridPlp.h"
 #include "LimReport.h"
@@ -133,6 +135,14 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
   connect(nBnkChk, &QAction::triggered, this, [this] { OpenBankChekList(); });
+  connect(NGHBank, &QAction::triggered, this, [this] { OpenWindow<TGridHBank>(); });
+  connect(nBordProv, &QAction::triggered, this, [this] { OpenWindow<TGridBordProv>(); });
+  connect(NGBnkPrv, &QAction::triggered, this, [this] { OpenWindow<TGridBnkPrv>(); });
+  connect(NGridDBankFull, &QAction::triggered, this, [this] { OpenWindow<TGridDBankFull>(); });
+  connect(nRepBnk, &QAction::triggered, this, [] {
+    TReportBnkLst report;
+    report.ShowModal();
+  });
   connect(BtnBO, &QAction::triggered, this, [] {
     if (TCustomRef* ref = FindRefByNumber(600)) ref->OpenWindow(nullptr, 0);
   });
@@ -162,9 +172,9 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(NNotices, &QAction::triggered, this, [this] { NoticesItemClick(); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {NGHBank,     nBordProv, NGBnkPrv,  NGridDBankFull, nBuhs,     nPlt,       N4,
+  FMissing = {nBuhs,     nPlt,       N4,
               NGPlpReestr3, nSedHdr,  nZFHdr,    NNotices,  NRasKasRas,
-              NRasKasRasByDoc, nRepBnk, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
+              NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 

@@ -1,0 +1,108 @@
+// The statement windows over a year of one settlement account: 365 days, 50,000 documents with
+// 150,000 entries and a payment each. Measured: the first screen (100 rows) of "Проводки по
+// расч.счету" with its three-level build over the whole year, the first screen of the
+// statements' entries list, and the recalculation of the 365 days' balance chain. Starts a
+// throw-away cluster of its own.
+#include "BankStatements.h"
+#include "BenchCluster.h"
+#include "GridBnkPrv.h"
+#include "PgConnection.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void Generate(amb::pg::PgConnection& c) {
+  c.Exec(QStringLiteral(
+      "INSERT INTO BANKHORDER (Code, DateReg, SumBeg, SumDeb, SumCre, SumEnd, AccCode)"
+      " SELECT i, timestamp '2024-01-01' + (i - 1) * interval '1 day', 0, 0, 0, 0, 3 FROM generate_series(1, 365) i;"
+      "INSERT INTO Firm (code, shifr, name) SELECT 1000 + i, 'K' || i, 'Контрагент ' || i FROM generate_series(1, 500) i;"
+      "INSERT INTO BANKDORDER (code, hcode, DateReg, NumDoc, IsDeb, SumDeb, SumCre, KorrType, KorrCode, Comm, KeyPay)"
+      " SELECT i, (i % 365) + 1, timestamp '2024-01-01' + (i % 365) * interval '1 day', (i % 10000)::text, 1 + i % 2,"
+      "  CASE WHEN i % 2 = 0 THEN (i % 1000) + 1 ELSE 0 END, CASE WHEN i % 2 = 1 THEN (i % 1000) + 1 ELSE 0 END,"
+      "  1, 1001 + i % 500, 'Документ ' || i, i FROM generate_series(1, 50000) i;"
+      "INSERT INTO BUHPROV (Plan_Id, Table_Id, Doc_Id, HTable_Id, HDoc_Id, NumDoc, DateDoc, DateReg, Deb, Cre, SumPrv, Comm)"
+      " SELECT 'P1', 'border', d.code, 'border', d.code, d.NumDoc, d.DateReg, d.DateReg,"
+      "  (ARRAY['201.01','401.10','302.11'])[k], (ARRAY['401.10','201.01','201.01'])[k], 10 * k, 'Проводка'"
+      " FROM BANKDORDER d, generate_series(1, 3) k;"
+      "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, CodeType, Comm)"
+      " SELECT i, i, i % 2, i::text, timestamp '2024-01-01' + (i % 365) * interval '1 day', (i % 1000) + 1, 1, 'Платеж'"
+      " FROM generate_series(1, 50000) i;"));
+  c.Exec(QStringLiteral("VACUUM ANALYZE"));
+}
+
+// The time to the first 100 rows of the query, read as the grid reads them.
+double FirstScreen(amb::pg::PgConnection& c, const QStringList& Prepare, const QStringList& Select) {
+  QElapsedTimer t;
+  t.start();
+  for (const QString& s : Prepare) c.Exec(s);
+  c.Exec(QStringLiteral("BEGIN"));
+  c.Exec(QStringLiteral("DECLARE cur NO SCROLL CURSOR WITH HOLD FOR ") + Select.join(QLatin1Char('\n')));
+  const auto rows = c.Rows(QStringLiteral("FETCH 100 FROM cur"));
+  const double ms = t.nsecsElapsed() / 1e6;
+  c.Exec(QStringLiteral("CLOSE cur"));
+  c.Exec(QStringLiteral("COMMIT"));
+  if (rows.size() != 100) std::fprintf(stderr, "first screen has %zu rows\n", rows.size());
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    amb::pg::PgConnection c(cluster.ConnInfo());
+    Generate(c);
+    const QString year = QStringLiteral("WHERE (h.DateReg>='2024-01-01' AND h.DateReg<'2025-01-01') AND h.AccCode=3");
+    TBnkPrvBuild build;
+    build.Where = year;
+    const QStringList prep = BnkPrvPreparationSql(build);
+    const QStringList select = BnkPrvSelectSql({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}, true, QString(), QString());
+    const QString from = QStringLiteral(
+                             "FROM BANKHORDER h\nJOIN BANKDORDER d ON h.code=d.hcode\nJOIN BUHPROV p ON p.doc_id=d.code AND p.table_id='border'\n"
+                             "LEFT JOIN BANKACC Bac ON Bac.Id=h.AccCode\n"
+                             "LEFT OUTER JOIN AllRef f ON F.Codespr=d.korrtype AND F.Code=d.korrcode\n") +
+                         year;
+    const QStringList entries = BordProvSelectSql(QStringLiteral("Bac.Account"), QStringLiteral("NULL"), from, QStringLiteral("ORDER BY h.datereg,d.numdoc"));
+    QList<int> days;
+    for (int i = 1; i <= 365; ++i) days << i;
+    const QStringList recalc = RecalcStatementChainSql(days);
+    std::vector<double> prv, built, bord, chain;
+    for (int r = 0; r < kRuns; ++r) {
+      QElapsedTimer b;
+      b.start();
+      for (const QString& s : prep) c.Exec(s);
+      built.push_back(b.nsecsElapsed() / 1e6);
+      prv.push_back(FirstScreen(c, prep, select));
+      c.Exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_Bank"));
+      bord.push_back(FirstScreen(c, {}, entries));
+      QElapsedTimer t;
+      t.start();
+      c.Exec(recalc.join(QLatin1Char('\n')));
+      chain.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("statements of a year: 365 days, 50,000 documents, 150,000 entries, 50,000 payments (median of %d)\n", kRuns);
+    std::printf("  \"Проводки по расч.счету\" first screen over the year %.1f ms\n", Median(prv));
+    std::printf("    of which the three-level build of tmp_Bank %.1f ms\n", Median(built));
+    std::printf("  entries of statements first screen over the year %.1f ms\n", Median(bord));
+    std::printf("  balance chain of 365 days recalculated %.1f ms\n", Median(chain));
+    std::printf("  closing balance of the last day %s\n", c.Scalar(QStringLiteral("SELECT SumEnd FROM BANKHORDER WHERE Code=365")).toUtf8().constData());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}
