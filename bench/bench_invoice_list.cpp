@@ -126,6 +126,16 @@ int main(int argc, char** argv) {
     list->Execute();
     QCoreApplication::processEvents();
     for (int r = 0; r < kRuns; ++r) again.push_back(Refresh(list.get()));
+    // The work table alone (the rest of a refresh is the list's opening and the totals).
+    std::vector<double> build;
+    for (int r = 0; r < kRuns; ++r) {
+      QElapsedTimer t;
+      t.start();
+      list->FillTempTable();
+      build.push_back(t.nsecsElapsed() / 1e6);
+      list->Reopen();
+    }
+    std::printf("  of which the work table is built in: %.1f ms\n", Median(build));
     std::printf("  refresh of the open list: %.1f ms; totals %s / rest %s\n", Median(again), qPrintable(list->TotalSumPrc.ToString(2)),
                 qPrintable(list->TotalSumRest.ToString(2)));
     list.reset();

@@ -383,7 +383,14 @@ void TGridBilCustom::FillTempTable() {
   add(QStringLiteral("NumTrb"), SqlRightAlignExpr(QStringLiteral("Bil.NumTrb"), 30));
   add(QStringLiteral("DateRec"), QStringLiteral("Bil.DateRec"));
   add(QStringLiteral("NumRec"), SqlRightAlignExpr(QStringLiteral("Bil.NumRec"), 30));
-  add(QStringLiteral("CorName"), BilCorNameSql(QStringLiteral("Bil.FlgDir")));
+  // The correspondents' names come from a view that is costly per row: the joins of both
+  // sides only where the filter names them, else one look-up of the side shown.
+  const bool corJoins = where.contains(QStringLiteral("CorPay."), Qt::CaseInsensitive) ||
+                        where.contains(QStringLiteral("CorRec."), Qt::CaseInsensitive);
+  add(QStringLiteral("CorName"),
+      corJoins ? BilCorNameSql(QStringLiteral("Bil.FlgDir"))
+               : QStringLiteral("(SELECT CorX.Name FROM AllRef CorX WHERE CorX.CodeSpr=CASE Bil.FlgDir WHEN 1 THEN Bil.SprRec ELSE Bil.SprPay END"
+                                " AND CorX.Code=CASE Bil.FlgDir WHEN 1 THEN Bil.CodeRec ELSE Bil.CodePay END LIMIT 1)"));
   add(QStringLiteral("CodePay"), QStringLiteral("Bil.CodePay"));
   add(QStringLiteral("SprPay"), QStringLiteral("Bil.SprPay"));
   add(QStringLiteral("CodeRec"), QStringLiteral("Bil.CodeRec"));
@@ -419,19 +426,35 @@ void TGridBilCustom::FillTempTable() {
   add(QStringLiteral("SrcFin"), QStringLiteral("Bil.SrcFin"));
   if (Has("Packet")) add(QStringLiteral("Packet"), QStringLiteral("Bil.Packet"));
   add(QStringLiteral("BilStr"), QStringLiteral("BilStr.KeyBill"));
+  // Taxes and the first entry (the invoice's own, else its blocks', else its taxes') are taken
+  // while the rows are written: updating every row afterwards rewrites the whole table.
+  add(QStringLiteral("SumTax"), QStringLiteral("(SELECT SUM(Lst.SumAll) FROM listtax Lst WHERE Lst.KeyBill=Bil.KeyBill)"));
+  add(QStringLiteral("BuhCode"),
+      QStringLiteral("COALESCE((SELECT MIN(Buh.KeyProv) FROM BUHPROV Buh WHERE Buh.Doc_Id=Bil.KeyBill AND Buh.Table_Id='bill'),"
+                     "(SELECT MIN(Buh.KeyProv) FROM listblc Blc JOIN BUHPROV Buh ON Buh.Doc_Id=Blc.keyBlc AND Buh.Table_Id='listblc'"
+                     " WHERE Blc.KeyBill=Bil.KeyBill),"
+                     "(SELECT MIN(Buh.KeyProv) FROM listtax Lst JOIN BUHPROV Buh ON Buh.Doc_Id=Lst.keylst AND Buh.Table_Id='listtax'"
+                     " WHERE Lst.keybill=Bil.KeyBill))"));
 
+  QStringList aliased, outer;
+  for (int i = 0; i < cols.size(); ++i) {
+    aliased << exprs.at(i) + QStringLiteral(" AS ") + cols.at(i);
+    outer << QStringLiteral("q.") + cols.at(i);
+  }
+  // The first entry's accounts come from the outer join on the key found inside.
   QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
                   QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('(') + TempTableColumns().join(QLatin1Char(',')) +
                       QStringLiteral(");"),
-                  QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
-                  QStringLiteral("SELECT ") + exprs.join(QLatin1Char(',')), QStringLiteral("FROM ") + from,
-                  CorPayRecJoinsSql(QStringLiteral("Bil.")),
+                  QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(",Deb,Cre)"),
+                  QStringLiteral("SELECT ") + outer.join(QLatin1Char(',')) + QStringLiteral(",Buh.Deb,Buh.Cre FROM ("),
+                  QStringLiteral("SELECT ") + aliased.join(QLatin1Char(',')), QStringLiteral("FROM ") + from,
+                  corJoins ? CorPayRecJoinsSql(QStringLiteral("Bil.")) : QString(),
                   QStringLiteral("LEFT OUTER JOIN Reference Typ ON Typ.Code = Bil.CodeType"),
                   QStringLiteral("LEFT OUTER JOIN bill BilStr ON BilStr.keygroup=Bil.KeyBill AND BilStr.keygroup<>BilStr.KeyBill")};
   if (HasBillFix)
     sql << QStringLiteral("LEFT OUTER JOIN AmbBillFix FixSrc ON FixSrc.SrcBill=Bil.KeyBill")
         << QStringLiteral("LEFT OUTER JOIN AmbBillFix FixStr ON FixStr.StrBill=Bil.KeyBill");
-  sql << where + QLatin1Char(';');
+  sql << where << QStringLiteral(") q LEFT OUTER JOIN BUHPROV Buh ON Buh.KeyProv=q.BuhCode;");
   // A reversed group: its invoices show nothing paid and no rest; the reversing invoice (its
   // group key is its predecessor's) loses its reversed sum (integer division, as it always was).
   sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumPay=0, SumRest=0, SumStr=SumStr*(COALESCE(keygroup,0)/KeyBill)")
@@ -442,22 +465,9 @@ void TGridBilCustom::FillTempTable() {
                PlaceListCondition(QStringLiteral("place"), section->FltPlaceBillAvans) + QLatin1Char(';');
   const QString unreversed = QStringLiteral(" WHERE ROUND(ABS(COALESCE(SumStr,0)),2)<0.01 AND KeyBill=keygroup");
   sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumRest=SumPrc-SumPay") + unreversed + QStringLiteral(" AND ABS(SumPrc)>ABS(SumPay);")
-      << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumPay=SumPrc") + unreversed + QStringLiteral(" AND ABS(SumPrc)<ABS(SumPay);")
-      << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumTax=(SELECT SUM(Lst.SumAll) FROM listtax Lst WHERE Lst.KeyBill=") + t +
-             QStringLiteral(".KeyBill);");
-  // The name kept in the invoice, where it keeps one.
+      << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumPay=SumPrc") + unreversed + QStringLiteral(" AND ABS(SumPrc)<ABS(SumPay);");
   if (corNames)
     sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET CorName=CorPayName WHERE FlgDir=0 AND COALESCE(CorPayName,'')<>'';");
-  // The first entry: the invoice's own, else its blocks', else its taxes'.
-  sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET BuhCode=(SELECT MIN(KeyProv) FROM BUHPROV Buh") +
-             QStringLiteral(" WHERE Buh.Doc_Id=Dst.KeyBill AND Buh.Table_Id='bill');")
-      << QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET BuhCode=(SELECT MIN(Buh.KeyProv) FROM listblc Blc JOIN BUHPROV Buh") +
-             QStringLiteral(" ON Buh.Doc_Id=Blc.keyBlc AND Buh.Table_Id='listblc' WHERE Blc.KeyBill=Dst.KeyBill)") +
-             QStringLiteral(" WHERE COALESCE(Dst.BuhCode,0)=0;")
-      << QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET BuhCode=(SELECT MIN(Buh.KeyProv) FROM listtax Lst JOIN BUHPROV Buh") +
-             QStringLiteral(" ON Buh.Doc_Id=Lst.keylst AND Buh.Table_Id='listtax' WHERE Lst.keybill=Dst.KeyBill)") +
-             QStringLiteral(" WHERE COALESCE(Dst.BuhCode,0)=0;")
-      << QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET Deb=Buh.Deb, Cre=Buh.Cre FROM BUHPROV Buh WHERE Buh.KeyProv=Dst.BuhCode;");
   QTemp->Close();
   QTemp->SetDatabaseName(qSelect->DatabaseName());
   RunQueryLines(QTemp, false, sql);

@@ -230,7 +230,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusItems(); };
   BuhDS = new TRecSource;
   BuhDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusItems(); };
-  ApplyVisibility();
+  // The rules by rights and centre run once the workstation has started (BuildRefMenu).
+  for (QAction* a : FMissing) a->setVisible(false);
+  nPay->setVisible(bool(OpenPaymentListHook));
   resize(1100, 700);
 }
 

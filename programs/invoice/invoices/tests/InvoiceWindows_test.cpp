@@ -15,6 +15,7 @@
 #include "DBFlt.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "FltString.h"
 #include "FormMain.h"
 #include "GridBilInv.h"
 #include "GridClrDbCor.h"
@@ -180,6 +181,15 @@ TEST_F(InvoiceWindowsTest, UndefinedCorrespondentsFilter) {
   list->FltUnDef->Value = false;
   list->Reopen();
   EXPECT_EQ(list->GetRecordCount(), 6);
+  // The correspondent's name filter joins both sides.
+  list->FltUnDef->SetIsOn(false);
+  auto* name = list->Flt->findChild<TFltString*>(QStringLiteral("FltBilCorName"));
+  ASSERT_NE(name, nullptr);
+  name->Value = U("школа");
+  name->SetIsOn(true);
+  list->Reopen();
+  EXPECT_EQ(list->GetRecordCount(), 6);
+  EXPECT_EQ(list->GetDataSet()->FieldByName(QStringLiteral("CorName"))->AsString(), U("Школа № 5"));
 }
 
 // Reversed invoices open for viewing only (their storno stays editable); an invoice with notices is not deleted.
