@@ -454,7 +454,8 @@ void TGridBilCustom::FillTempTable() {
   if (HasBillFix)
     sql << QStringLiteral("LEFT OUTER JOIN AmbBillFix FixSrc ON FixSrc.SrcBill=Bil.KeyBill")
         << QStringLiteral("LEFT OUTER JOIN AmbBillFix FixStr ON FixStr.StrBill=Bil.KeyBill");
-  sql << where << QStringLiteral(") q LEFT OUTER JOIN BUHPROV Buh ON Buh.KeyProv=q.BuhCode;");
+  // OFFSET 0 keeps the inner select whole, so the first entry is looked up once per row.
+  sql << where << QStringLiteral("OFFSET 0) q LEFT OUTER JOIN BUHPROV Buh ON Buh.KeyProv=q.BuhCode;");
   // A reversed group: its invoices show nothing paid and no rest; the reversing invoice (its
   // group key is its predecessor's) loses its reversed sum (integer division, as it always was).
   sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumPay=0, SumRest=0, SumStr=SumStr*(COALESCE(keygroup,0)/KeyBill)")
