@@ -21,6 +21,7 @@
 #include "FldRec.h"
 #include "FormBill.h"
 #include "PrActVRForm.h"
+#include "PrSchetPPForm.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
@@ -651,6 +652,10 @@ void TGridBilCustom::PrintByName(const QString& Name, int Kind) {
     if (TRepCfg* cfg = RepCfgList().FindCfg(Name)) cfg->Setup();
     return;
   }
+  // The service name of "Счет + ПП" is asked once for the whole batch.
+  if (Name.compare(QStringLiteral("SchetPP"), Qt::CaseInsensitive) == 0 &&
+      !PrepareSchetPP(QString::fromLatin1(metaObject()->className()).mid(1)))
+    return;
   if (Kind == 1 || Kind == 2) {
     PrintCurrent(Name, Kind);
     return;
