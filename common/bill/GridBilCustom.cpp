@@ -20,6 +20,7 @@
 #include "DataSet.h"
 #include "FldRec.h"
 #include "FormBill.h"
+#include "FormEditStrings.h"
 #include "PrActVRForm.h"
 #include "PrSchetPPForm.h"
 #include "Prompter.h"
@@ -180,8 +181,14 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
     }
   };
   if (XLReportPoints()->FindPoint(QStringLiteral("BillPoint"))) {
-    XLReportPoints()->BindControl(QStringLiteral("BillPoint"), BtnReport, params);
-    if (nMultiReport) XLReportPoints()->BindControl(QStringLiteral("BillPoint"), nMultiReport, params);
+    XLReportPoints()->BindControl(QStringLiteral("BillPoint"), BtnReport, params, [](TXLPointControlItem* B) {
+      B->BeginReport();
+      B->ExecuteReport(1, QString());
+      B->EndReport();
+    });
+    if (nMultiReport)
+      XLReportPoints()->BindControl(QStringLiteral("BillPoint"), nMultiReport, params,
+                                    [this](TXLPointControlItem* B) { RunMultiReport(B); });
   } else {
     BtnReport->setVisible(false);
     if (nMultiReport) nMultiReport->setVisible(false);
@@ -635,6 +642,40 @@ void TGridBilCustom::AfterEditForm(bool Result, int Action) {
 }
 
 // ---- printing ----
+
+QStringList TGridBilCustom::RunMultiReport(TXLPointControlItem* Point) {
+  QStringList log{QStringLiteral("Печать финансовых документов.")};
+  TDataSet* ds = GetDataSet();
+  TAmbDBGrid* grid = DataGrid();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !grid) return {};
+  if (grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
+  const TBookmark here = ds->GetBookmark();
+  std::vector<TBookmark> marks;
+  for (int i = 0; i < grid->SelectedRows().Count(); ++i) marks.push_back(grid->SelectedRows().Items(i));
+  int done = 0;
+  Point->BeginReport();
+  try {
+    for (const TBookmark& mark : marks) {
+      ds->GotoBookmark(mark);
+      Point->ExecuteReport(1, QString());
+      if (!Point->Proceed) continue;
+      ++done;
+      TField* date = ds->FindField(QStringLiteral("DateReg"));
+      log << QStringLiteral("Документ №") + ds->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed() + QStringLiteral(" от ") +
+                 (date && !date->IsNull() ? date->AsDateTime().ToDate().toString(QStringLiteral("dd.MM.yyyy")) : QString()) +
+                 QStringLiteral(" отправлен на печать");
+    }
+  } catch (...) {
+    Point->EndReport();
+    ds->GotoBookmark(here);
+    throw;
+  }
+  Point->EndReport();
+  ds->GotoBookmark(here);
+  log << QStringLiteral("Печать финансовых документов завершена.\r\n") + QString::number(done) + QStringLiteral(" успешно передано на печать.");
+  if (!MultiReportLogSilent) ShowLog(QStringLiteral("Мульти-отчет"), log);
+  return log;
+}
 
 bool TGridBilCustom::PrintCurrent(const QString& Name, int Kind) {
   const int key = CurrentKey().ToInt();

@@ -8,6 +8,7 @@
 
 class QLabel;
 class TAmbQuery;
+class TXLPointControlItem;
 class TFltCou;
 class TFltWrpPlace;
 
@@ -95,6 +96,10 @@ public:
   void AddWithDirection(int Direction);
   // A print-menu click of report Name, Kind as the menu numbers it.
   void PrintByName(const QString& Name, int Kind);
+  // "Мульти-отчет": the report of Point for every marked row (the current one when none is
+  // marked), its log shown at the end (unless silent) and returned; the row is kept.
+  QStringList RunMultiReport(TXLPointControlItem* Point);
+  bool MultiReportLogSilent = false;
   // The source of finance that the next new invoice takes (0 at start).
   static int& LastSrcFin();
 

@@ -28,6 +28,8 @@
 #include "SessionSettings.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
+#include "XLRun.h"
 #include "Workplace.h"
 
 #include <QtWidgets/QApplication>
@@ -190,6 +192,29 @@ TEST_F(InvoiceWindowsTest, UndefinedCorrespondentsFilter) {
   list->Reopen();
   EXPECT_EQ(list->GetRecordCount(), 6);
   EXPECT_EQ(list->GetDataSet()->FieldByName(QStringLiteral("CorName"))->AsString(), U("Школа № 5"));
+}
+
+// "Мульти-отчет" runs the report for each marked row, logs each and comes back to the row.
+TEST_F(InvoiceWindowsTest, MultiReportOverMarkedRows) {
+  Bil->FlgDirBill = 0;
+  TGridBilInv* list = OpenList();
+  TDataSet* ds = list->GetDataSet();
+  TAmbDBGrid* grid = list->DataGrid();
+  for (int key : {2, 1}) {
+    ds->Locate(QStringLiteral("KeyBill"), Variant(key), TLocateOptions(0));
+    grid->SelectedRows().SetCurrentRowSelected(true);
+  }
+  ds->Locate(QStringLiteral("KeyBill"), Variant(5), TLocateOptions(0));
+  TXLPointControlItem point;
+  QList<int> keys;
+  point.OnParams = [&](TXLPointControlItem*, TXLPointParamData&) { keys << list->CurrentKey().ToInt(); };
+  list->MultiReportLogSilent = true;
+  const QStringList log = list->RunMultiReport(&point);
+  EXPECT_EQ(keys, (QList<int>{1, 2}));
+  EXPECT_EQ(log, (QStringList{U("Печать финансовых документов."), U("Документ №1 от 02.03.2026 отправлен на печать"),
+                              U("Документ №2 от 03.03.2026 отправлен на печать"),
+                              U("Печать финансовых документов завершена.\r\n2 успешно передано на печать.")}));
+  EXPECT_EQ(list->CurrentKey().ToInt(), 5);
 }
 
 // Reversed invoices open for viewing only (their storno stays editable); an invoice with notices is not deleted.
