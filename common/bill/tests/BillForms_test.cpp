@@ -6,6 +6,7 @@
 #include "GuiTest.h"
 #include "PltTrebForm.h"
 #include "PrSchetForm.h"
+#include "PrSchetPPForm.h"
 #include "PreviewForm.h"
 
 #include <QtWidgets/QPlainTextEdit>
@@ -183,6 +184,26 @@ TEST_F(BillFormsTest, DemoFormsToPdf) {
     for (const char* s : c.Texts) expected << U(s);
     PdfTextAndPng(pdf, QString::fromLatin1(c.Png), expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "Счет + ПП": the invoice with the sample payment order below it, the service name asked once.
+TEST_F(BillFormsTest, InvoiceWithPaymentOrderSample) {
+  SchetPPData() = TSchetPPData();
+  SchetPPData().NomName = U("Охрана");
+  SchetPPData().KodDohName = QStringLiteral("00011301990000000130");
+  SchetPPData().IstDohName = QStringLiteral("18");
+  SchetPPData().Branch = 4;
+  const QStringList texts = Print("SchetPP", 5);
+  const QString joined = texts.join(QLatin1Char('|'));
+  for (const char* s : {"Счет № 12 от 31 декабря 2013г.", "Образец заполнения платежного поручения", "МС.12.2013", "ОКТМО 73701000",
+                        "Код 00011301990000000130"})
+    EXPECT_TRUE(joined.contains(U(s))) << s << "\n" << joined.toStdString();
+  EXPECT_TRUE(joined.contains(U("цоу-04"))) << joined.toStdString();
+  EXPECT_TRUE(joined.contains(U("Сумма 1234.50"))) << joined.toStdString();
 }
 
 }  // namespace

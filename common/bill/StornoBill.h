@@ -1,0 +1,34 @@
+#pragma once
+#include "AmbDateTime.h"
+
+#include <QtCore/QString>
+#include <functional>
+
+class TAmbQuery;
+
+// The storno of an invoice: a second invoice mirrors the source with negated sums, the source's
+// unpaid rest becomes its reversed sum, and the allocations of the source are reversed with
+// their entries. Everything runs in one transaction on the query's connection, with the source
+// locked, so a failure writes nothing and two workstations never reverse one invoice twice.
+
+// The caption of the date question (its first letter is a Latin C).
+inline const char* const kStornoBillDateCaption = "Cторнируем датой:";
+
+// Asks the storno date; false cancels. The default is the required-date dialog; tests replace it.
+extern std::function<bool(TDateTime& Date)> AskStornoBillDate;
+// The storno date confirmed last in this run (0 before the first storno).
+TDateTime& StornoBillDate();
+
+// The storno row of invoice KeyBill at Date, inside the caller's transaction: the source's rest
+// (SumPrc − SumPay − SumStr) is added to its SumStr; the copy takes −rest as its sum, no paid or
+// reversed sum, the date, its period and the source as its group; TaxPaySum is negated only
+// where the rate is 0. Answers the new key, 0 when the source cannot be read (after the message).
+int StornoRecBill(TAmbQuery* Query, int KeyBill, TDateTime Date);
+// The storno row of block KeyBlc for invoice NewBill: sum −(SumAll − SumStr), reversed 0.
+// Answers the new key, 0 when the block cannot be read (after the message).
+int StornoRecBlc(TAmbQuery* Query, int KeyBlc, int NewBill);
+
+// Reverses invoice KeyBill on Query's database; the key of the storno invoice, or 0 when the
+// date was cancelled or the invoice may not be reversed (a storno invoice, or one reversed
+// already: the message is shown). Database errors raise after the rollback.
+int StornoBill(TAmbQuery* Query, int KeyBill);

@@ -1,0 +1,370 @@
+#include "FormMain.h"
+
+#include "AmbApplication.h"
+#include "AmbDatabase.h"
+#include "BilCorSection.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "CustomRef.h"
+#include "FormBudSel.h"
+#include "FormDataSet.h"
+#include "FormFirmCode.h"
+#include "GridBilInv.h"
+#include "GridClrDbCor.h"
+#include "GridOptions.h"
+#include "InvoiceArm.h"
+#include "MenuBuh.h"
+#include "QueryUtils.h"
+#include "QueryWindow.h"
+#include "RecSource.h"
+#include "SessionSettings.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+#include "Workplace.h"
+#include "XLReportGrid.h"
+#include "XLReportPoints.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
+
+std::function<void(const TPaymentListRequest& Request)> OpenPaymentListHook;
+
+namespace {
+
+QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
+  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
+  a->setObjectName(QString::fromLatin1(Name));
+  return a;
+}
+
+QMenu* Submenu(QWidget* Owner, const char* Name, const char* Caption) {
+  auto* m = new QMenu(QString::fromUtf8(Caption), Owner);
+  m->setObjectName(QString::fromLatin1(Name));
+  return m;
+}
+
+bool HasMdiSwitch() {
+  const QStringList args = ProgramArguments();
+  for (int i = 1; i < args.size(); ++i) {
+    QString a = args.at(i).trimmed();
+    if (a.startsWith(QLatin1Char('/')) || a.startsWith(QLatin1Char('-'))) a = a.mid(1).trimmed();
+    if (a.compare(QLatin1String("MDI"), Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+TInvoiceSection* Bil() {
+  try {
+    return InvoiceSection();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+bool CanViewRef(int Number) {
+  TCustomRef* ref = FindRefByNumber(Number);
+  if (!ref) return false;
+  TActionSet rights;
+  ref->GetRights(rights);
+  return rights.test(size_t(actView));
+}
+
+}  // namespace
+
+void SetInvoiceOptions() {
+  ProgramId = QStringLiteral("invoice");
+  CheckVersionOnStart = true;
+  GlbGridMultiSelect = true;
+  InvoiceBookMode = true;
+}
+
+TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
+  setObjectName(QStringLiteral("FormMain"));
+  WindowCloseAction = 1;
+  Arm = new TInvoiceArm(qApp);
+  Arm->SetAsCurrent();
+  ArmTitle = QStringLiteral("Книги покупок и продаж");
+  Arm->SetTitle(ArmTitle);
+  setWindowTitle(ArmTitle);
+  InvoiceBookMode = true;
+  const bool mdi = HasMdiSwitch();
+  ModelessWindows = mdi;
+  statusBar()->setVisible(mdi);
+
+  QAction* before = NMFConfig->menuAction();
+  nBill = new QAction(QStringLiteral("Счета"), this);
+  nBill->setObjectName(QStringLiteral("nBill"));
+  menuBar()->insertAction(before, nBill);
+  nPay = new QAction(QStringLiteral("Платежи"), this);
+  nPay->setObjectName(QStringLiteral("nPay"));
+  menuBar()->insertAction(before, nPay);
+
+  nSpr = Submenu(this, "nSpr", "Справки");
+  nSverCor = Item(nSpr, "nSverCor", "Сверка по корреспонденту");
+  nCorCard = Item(nSpr, "nCorCard", "Карточка корреспондента");
+  nSverNom = Item(nSpr, "nSverNom", "Сверка по номенклатуре");
+  nSpr->addSeparator();
+  nIncome = Item(nSpr, "nIncome", "Доходы и расходы (документы)");
+  nIncTitle = Item(nSpr, "nIncTitle", "Книга учета доходов и расходов (титульный лист)");
+  nInc1 = Item(nSpr, "nInc1", "I. Доходы и расходы");
+  nInc2 = Item(nSpr, "nInc2", "II. Доходы и расходы с корреспондентами");
+  nInc3 = Item(nSpr, "nInc3", "III. Расчет налоговой базы по единому налогу");
+  menuBar()->insertMenu(before, nSpr);
+
+  nVed = Submenu(this, "nVed", "Ведомости");
+  nObNach = Item(nVed, "nObNach", "Оборотная по начислению");
+  nDebtors = Item(nVed, "nDebtors", "Список дебиторов");
+  nCreditors = Item(nVed, "nCreditors", "Список кредиторов");
+  nSFSO = Item(nVed, "nSFSO", "Сальдо-оборотная ведомость");
+  nSFSOCliCbc = Item(nVed, "nSFSOCliCbc", "Сальдо-оборотная ведомость(клиенты и КБК)");
+  nZhoBil = Item(nVed, "nZhoBil", "Журнал операций расчетов с поставщиками и подрядчиками");
+  nMO6 = Item(nVed, "nMO6", "Мемориальный ордер 6");
+  nSONds = Item(nVed, "nSONds", "Раздельный учет по налогам");
+  nSONdsBlc = Item(nVed, "nSONdsBlc", "Расшифровка раздельного учета по налогам(по плательщикам)");
+  nVed->addSeparator();
+  nBookShip = Item(nVed, "nBookShip", "Книга продаж по отгрузке");
+  nBookReal = Item(nVed, "nBookReal", "Книга продаж по реализации");
+  nJournal = Item(nVed, "nJournal", "Журнал учета счет-фактур");
+  nLsnGrp = Item(nVed, "nLsnGrp", "Отчет по номенклатуре");
+  nVed->addSeparator();
+  nAnalDoc = Item(nVed, "nAnalDoc", "Анализ документов за период");
+  nMovePay = Item(nVed, "nMovePay", "Движение средств");
+  nRestPay = Item(nVed, "nRestPay", "Расшифровка остатков по оплате");
+  nPayOfBill = Item(nVed, "nPayOfBill", "Расшифровка оплаты требований");
+  nReestr = Item(nVed, "nReestr", "Реестр");
+  nPayProv = Item(nVed, "nPayProv", "Проводки по платежам");
+  nPayProv->setProperty("tag", 0);
+  nBillProv = Item(nVed, "nBillProv", "Проводки по счетам");
+  nBillProv->setProperty("tag", 1);
+  nSvodPay = Item(nVed, "nSvodPay", "Сводная ведомость по платежам");
+  nSvodPerc = Item(nVed, "nSvodPerc", "Сводная для начисления процента");
+  nVed->addSeparator();
+  nVedExcel = Submenu(this, "nVedExcel", "Excel отчеты");
+  nVed->addMenu(nVedExcel);
+  menuBar()->insertMenu(before, nVed);
+  connect(nVed, &QMenu::aboutToShow, this, [this] { VedPopup(); });
+
+  nBuh = new QAction(QStringLiteral("Проводки"), this);
+  nBuh->setObjectName(QStringLiteral("nBuh"));
+  menuBar()->insertAction(before, nBuh);
+
+  nUtil = Submenu(this, "nUtil", "Утилиты");
+  nCopyNach = Item(nUtil, "nCopyNach", "Копирование начисления за месяц");
+  nRptView = Item(nUtil, "nRptView", "Просмотр отчетов");
+  nUtil->addSeparator();
+  nImpBill = Item(nUtil, "nImpBill", "Импорт счетов");
+  nImpBillLog = Item(nUtil, "nImpBillLog", "Лог импорта счетов");
+  nImpPay = Item(nUtil, "nImpPay", "Импорт платежей");
+  nImpPayLog = Item(nUtil, "nImpPayLog", "Лог импорта платежей");
+  nExpBill = Item(nUtil, "nExpBill", "Экспорт счетов");
+  nExpPay = Item(nUtil, "nExpPay", "Экспорт платежей");
+  nStatements = Item(nUtil, "nStatements", "Выписки");
+  nStatementLines = Item(nUtil, "nStatementLines", "Содержание выписок");
+  nAvansMake = Item(nUtil, "nAvansMake", "Формирование авансовых СФ");
+  nAvansDel = Item(nUtil, "nAvansDel", "Удаление авансовых СФ");
+  nUtil->addSeparator();
+  nBillFix = Item(nUtil, "nBillFix", "Корректировка с/ф");
+  nClrPay = Item(nUtil, "nClrPay", "Выписки расчетного центра");
+  menuBar()->insertMenu(before, nUtil);
+
+  NMFConfig->addSeparator();
+  nBudget = Item(NMFConfig, "nBudget", "Бюджет");
+  nCurFirm = Item(NMFConfig, "nCurFirm", "Текущие реквизиты");
+  nArmCfg = Item(NMFConfig, "nArmCfg", "Конфигурация АРМа");
+  nUnDefCor = Item(NMFConfig, "nUnDefCor", "Настройка \"неопределённых\" корреспондентов");
+  nBilTypeAcc = Item(NMFConfig, "nBilTypeAcc", "Настройка типов счетов на бух.счета");
+  nPayTypeAcc = Item(NMFConfig, "nPayTypeAcc", "Настройка типов платежей на бух.счета");
+  nCliOstByCbc = Item(NMFConfig, "nCliOstByCbc", "Остатки клиентов по КБК");
+  nExcelReports = Item(NMFConfig, "nExcelReports", "Excel отчеты");
+
+  connect(nBill, &QAction::triggered, this, [this] { OpenBillList(); });
+  connect(nPay, &QAction::triggered, this, [this] { OpenPaymentList(); });
+  connect(nDebtors, &QAction::triggered, this, [this] { OpenDebtorList(); });
+  connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
+  connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
+  connect(nBudget, &QAction::triggered, this, [] { ChangeBudgetDialog(); });
+  connect(nCurFirm, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
+  connect(nArmCfg, &QAction::triggered, this, [this] {
+    if (TInvoiceSection* s = Bil(); s && s->Configure()) UpdateStatusItems();
+  });
+  connect(nUnDefCor, &QAction::triggered, this, [] {
+    if (TVirtualArm* arm = CurrentVirtualArm())
+      if (TCustomArmSection* s = arm->FindSection(QStringLiteral("Bill"))) s->Configure();
+  });
+  connect(nExcelReports, &QAction::triggered, this,
+          [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
+
+  // Windows of later builds: their items stay out of sight.
+  FMissing = {nSverCor, nCorCard, nSverNom, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nCreditors, nSFSO, nSFSOCliCbc,
+              nZhoBil, nMO6, nSONds, nSONdsBlc, nBookShip, nBookReal, nJournal, nLsnGrp, nAnalDoc, nMovePay, nRestPay,
+              nPayOfBill, nReestr, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nBillFix, nArmCfg, nBilTypeAcc,
+              nPayTypeAcc, nCliOstByCbc};
+
+  ButtonBar = new QToolBar(this);
+  ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
+  ButtonBar->setMovable(false);
+  EBudget = ButtonBar->addAction(QStringLiteral("Бюджет: Не определен"));
+  EBudget->setObjectName(QStringLiteral("EBudget"));
+  ButtonBar->addSeparator();
+  EBilPlace = ButtonBar->addAction(QStringLiteral("Место счета: "));
+  EBilPlace->setObjectName(QStringLiteral("EBilPlace"));
+  ButtonBar->addSeparator();
+  EPayPlace = ButtonBar->addAction(QStringLiteral("Место платежа: "));
+  EPayPlace->setObjectName(QStringLiteral("EPayPlace"));
+  ButtonBar->addSeparator();
+  EShuser = ButtonBar->addAction(QStringLiteral("Пользователь: "));
+  EShuser->setObjectName(QStringLiteral("EShuser"));
+  ButtonBar->addSeparator();
+  PPlan = new QLabel(QStringLiteral(" План счетов: "), ButtonBar);
+  PPlan->setObjectName(QStringLiteral("PPlan"));
+  ButtonBar->addWidget(PPlan);
+  addToolBar(Qt::BottomToolBarArea, ButtonBar);
+  ButtonBar->setEnabled(false);
+
+  BudDS = new TRecSource;
+  BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusItems(); };
+  BuhDS = new TRecSource;
+  BuhDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusItems(); };
+  // The rules by rights and centre run once the workstation has started (BuildRefMenu).
+  for (QAction* a : FMissing) a->setVisible(false);
+  nPay->setVisible(bool(OpenPaymentListHook));
+  resize(1100, 700);
+}
+
+TFormMain::~TFormMain() {
+  delete BudDS;
+  delete BuhDS;
+}
+
+void TFormMain::RegisterRightGroups() {
+  TCustomMainForm::RegisterRightGroups();
+  if (MainFormHooks::AddRightGroup) MainFormHooks::AddRightGroup(QStringLiteral("Инвойсы"));
+}
+
+void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
+  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  Numbers << 1 << 2 << 3 << 0;
+  if (FindRefByNumber(600)) Numbers << 600 << 0;
+  Numbers << 101 << 102 << 5 << 7 << 6 << 0 << 9 << 0 << 38;
+}
+
+void TFormMain::BuildRefMenu() {
+  TCustomMainForm::BuildRefMenu();
+  if (!BudDS->TableRec())
+    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
+  if (!BuhDS->TableRec())
+    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  UpdateStatusItems();
+  const QString own = CouName(OwnCouNo());
+  if (!own.isEmpty()) PPlan->setText(PPlan->text() + QStringLiteral("   ") + own);
+  if (XLReportPoints()->FindPoint(QStringLiteral("MainMenuPoint")))
+    XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), nVedExcel, nullptr, nullptr, true, nullptr, false);
+  ApplyVisibility();
+}
+
+void TFormMain::ApplyVisibility() {
+  nBilTypeAcc->setVisible(CanViewRef(101));
+  nPayTypeAcc->setVisible(CanViewRef(102));
+  for (QAction* a : {nClrPay, nImpBill, nImpBillLog, nImpPay, nImpPayLog, nExpBill, nExpPay, nStatements, nStatementLines,
+                     nAvansMake, nAvansDel})
+    a->setVisible(false);
+  for (QAction* a : {nSverCor, nSverNom, nIncome, nIncTitle, nInc1, nInc2, nInc3, nCreditors, nJournal, nLsnGrp, nZhoBil, nMO6,
+                     nSONds, nSONdsBlc, nAnalDoc, nMovePay, nRestPay, nPayOfBill, nReestr, nPayProv, nBillProv, nSvodPay})
+    a->setEnabled(false);
+  const bool head = OwnCouNo() == HeadCouNo();
+  nUnDefCor->setVisible(head);
+  nDebtors->setVisible(head);
+  nPay->setVisible(bool(OpenPaymentListHook));
+  if (!HideMissingItems) return;
+  for (QAction* a : FMissing) a->setVisible(false);
+  for (QMenu* m : {nSpr, nUtil}) {
+    bool any = false;
+    for (QAction* a : m->actions()) any = any || (!a->isSeparator() && a->isVisible());
+    m->menuAction()->setVisible(any);
+  }
+}
+
+void TFormMain::VedPopup() {
+  if (HideMissingItems) return;
+  TInvoiceSection* s = Bil();
+  const int direction = s ? s->FlgDirBill : 0;
+  if (direction == 1) {
+    nBookShip->setText(QStringLiteral("Книга покупок"));
+    nBookReal->setVisible(false);
+  } else {
+    nBookShip->setText(QStringLiteral("Книга продаж по отгрузке"));
+    nBookReal->setText(QStringLiteral("Книга продаж по реализации"));
+    nBookShip->setVisible(true);
+    nBookReal->setVisible(true);
+  }
+}
+
+void TFormMain::UpdateStatusItems() {
+  const QString bud = CurrentBudName();
+  EBudget->setText(QStringLiteral("Бюджет: ") + (bud.isEmpty() ? QStringLiteral("Не определен") : bud));
+  TInvoiceSection* s = Bil();
+  EBilPlace->setText(QStringLiteral("Место счета: ") + (s ? s->PlaceBill : QString()));
+  EPayPlace->setText(QStringLiteral("Место платежа: ") + (s ? s->PlacePay : QString()));
+  QString user;
+  if (TAmbDatabase* db = CurrentDatabase()) user = db->GetUserName();
+  EShuser->setText(QStringLiteral("Пользователь: ") + user);
+  PPlan->setText(QStringLiteral(" План счетов: ") + (BuhSection() ? BuhSection()->PlanId() : QString()));
+  ButtonBar->setEnabled(false);
+}
+
+TGridBilInv* TFormMain::OpenBillList() {
+  TInvoiceSection* s = Bil();
+  if (!FBillList) {
+    TGridBilInv* list = nullptr;
+    FindOrCreateWindow(list, 0);
+    FBillList = list;
+    // Kept for the life of the main window: closing only hides it.
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+    list->AskFilter = true;
+  }
+  if (s) {
+    if (s->FlgDirBill > 1) {
+      FBillList->FltBilFlgDir->SetIsOn(false);
+    } else {
+      FBillList->FltBilFlgDir->Value = Variant(s->FlgDirBill);
+      FBillList->FltBilFlgDir->SetIsOn(true);
+    }
+    FBillList->FltBilPlace->SetPlaces(s->FltPlaceBill);
+    FBillList->PayPlaces = s->FltPlacePay;
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FBillList, result);
+  else FBillList->Execute();
+  return FBillList;
+}
+
+void TFormMain::OpenPaymentList() {
+  if (!OpenPaymentListHook) return;
+  TPaymentListRequest request;
+  request.MainForm = this;
+  request.Modeless = ModelessWindows;
+  if (TInvoiceSection* s = Bil()) {
+    request.FltPlaceBill = s->FltPlaceBill;
+    request.Direction = s->FlgDirBill;
+    request.FltPlacePay = s->FltPlacePay;
+  }
+  OpenPaymentListHook(request);
+}
+
+TGridClrDbCor* TFormMain::OpenDebtorList() {
+  if (!FDebtorList) {
+    TGridClrDbCor* list = nullptr;
+    FindOrCreateWindow(list, 0);
+    FDebtorList = list;
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FDebtorList, result);
+  else FDebtorList->Execute();
+  return FDebtorList;
+}

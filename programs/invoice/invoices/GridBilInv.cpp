@@ -1,0 +1,31 @@
+#include "GridBilInv.h"
+
+#include "BilFlt.h"
+#include "DBFlt.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
+#include "FltString.h"
+
+bool InvoiceBookMode = false;
+
+TGridBilInv::TGridBilInv(QWidget* Parent) : TGridBilCustom(Parent) {
+  setObjectName(QStringLiteral("GridBilInv"));
+  setWindowTitle(QStringLiteral("Счета"));
+  auto* flt = static_cast<TDBFlt*>(Flt);
+  FltDateReg = AddBilDateRegFilter(flt, QStringLiteral("Bil.DateReg"));
+  SetMainDateFilter(FltDateReg);
+  FltNumReg = AddBilNumRegFilter(flt, QStringLiteral("Bil.NumReg"));
+  if (InvoiceBookMode) FltNumReg->SetTitle(QStringLiteral("№ СФ"));
+  AddBilNumTrbFilter(flt, QStringLiteral("Bil.NumTrb"));
+  AddBilCodeTypeFilter(flt, nullptr, QStringLiteral("Bil.CodeType"));
+  AddBilCorNameFilter(flt, QStringLiteral("Bil.FlgDir"));
+  AddBilPayerFilter(flt, QStringLiteral("Bil."));
+  AddBilRecipientFilter(flt, QStringLiteral("Bil."));
+  AddMonthFilter(flt, QStringLiteral("Bil.PMonth"));
+  AddYearFilter(flt, QStringLiteral("Bil.PYear"));
+  AddBilCommFilter(flt, QStringLiteral("Bil.Comm"));
+  // "Неопределённые корреспонденты" stays the filter's last field.
+  FltUnDef->SetIndex(FltFieldCount(flt, nullptr) - 1);
+  AskFilter = true;
+}

@@ -1,0 +1,24 @@
+// invoice: the books of purchases and sales, with the invoices and payments behind them.
+#include "AmbApplication.h"
+#include "DbToolsHooks.h"
+#include "FormMain.h"
+#include "FormProv.h"
+#include "GridProv.h"
+#include "LibMainHooks.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+
+int main(int argc, char** argv) {
+  SetInvoiceOptions();
+  TAmbApplication app(argc, argv);
+  TAmbApplication::LoadRussianTranslations();
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  InstallEntryFormHooks();
+  InstallEntryBookHooks();
+  TFormMain main;
+  main.show();
+  return app.exec();
+}
