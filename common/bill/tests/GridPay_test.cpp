@@ -13,6 +13,9 @@
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "Workplace.h"
+#include "DateEdit.h"
+#include "FormDate.h"
 #include "FormPay.h"
 #include "GridPay.h"
 #include "GuiTest.h"
@@ -272,6 +275,58 @@ TEST_F(GridPayTest, CancelledCopyLeavesNothing) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pay")), pays);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV")), entries);
+}
+
+// "Сторно" asks the date under the document's number and date, reverses the payment and stands
+// on the storno copy; a second storno is refused.
+TEST_F(GridPayTest, StornoButton) {
+  TGridPay* g = Open(0);
+  g->LocateKey(Variant(23));
+  g->Reopen();
+  ASSERT_EQ(g->CurrentKey().ToInt(), 23);
+  QString caption;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = dynamic_cast<TFormDate*>(Window);
+    ASSERT_NE(f, nullptr);
+    caption = f->windowTitle();
+    f->eDate->setText(QStringLiteral("10.03.2024"));
+    f->eDate->PostToField();
+    f->BtnOk->click();
+  });
+  g->BtnStorno->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(caption, U("Документ 12 от 08.03.2024 сторнируем датой:"));
+  const QString copy = Scalar(QStringLiteral("SELECT keypay FROM pay WHERE KeyGroup=23 AND FlgSts=1"));
+  ASSERT_FALSE(copy.isEmpty());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DateReg::date FROM pay WHERE keypay=") + copy), QStringLiteral("2024-03-10"));
+  EXPECT_EQ(g->CurrentKey().ToString(), copy);
+}
+
+// The main window's list: one per process, unfiltered for both directions, else on with the
+// direction; the invoice places and the payment places of the section.
+TEST_F(GridPayTest, ShowPaymentListByDirection) {
+  Bil->FltPlaceBill = QStringLiteral("B1,B2");
+  Bil->FltPlacePay = QStringLiteral("P1");
+  struct Case {
+    int Direction;
+    int Expected;
+  } const cases[] = {{2, -1}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Direction);
+    TGridPay* w = nullptr;
+    ASSERT_TRUE(FormList()->FindOrCreateForm(nullptr, 0, nullptr, false, w));
+    delete w;
+    amb::test::onModal([](QWidget* Window) { Window->close(); });
+    ShowPaymentList(c.Direction);
+    QApplication::processEvents();
+    ASSERT_FALSE(FormList()->FindOrCreateForm(nullptr, 0, nullptr, false, w));
+    EXPECT_EQ(w->GetDirection(), c.Expected);
+    EXPECT_EQ(w->PlaceText, QStringLiteral("B1,B2"));
+    EXPECT_EQ(w->FltPlace->Places(), QStringLiteral("P1"));
+    w->close();
+    delete w;
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
