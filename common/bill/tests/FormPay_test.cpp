@@ -5,6 +5,7 @@
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
+#include "AmbSqlIniFile.h"
 #include "AmbPageControl.h"
 #include "AmbSpeedButton.h"
 #include "BilCustomSection.h"
@@ -299,6 +300,26 @@ TEST_F(FormPayTest, StornoPage) {
   for (ds->First(); !ds->Eof(); ds->Next())
     rows << ds->FieldByName(QStringLiteral("numreg"))->AsString().trimmed() + QLatin1Char(' ') + ds->FieldByName(QStringLiteral("FlgSts"))->AsString();
   EXPECT_EQ(rows, (QStringList{U("8 сторно"), U("9 остаток")}));
+}
+
+// With a working year of 2015 a payment dated 2024 is stored, said to be outside the year and the
+// window stays open on its date.
+TEST_F(FormPayTest, YearCheckKeepsTheWindowOpen) {
+  ASSERT_TRUE(OpenSettingsStore());
+  SettingsStore()->WriteInteger(QStringLiteral("FormYearIni"), QStringLiteral("CurrYear"), 2015);
+  TFormPay* f = Open(12);
+  Type(f->EComm, QStringLiteral("z"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    f->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Дата не соответствует текущему году.")});
+  }
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm FROM pay WHERE keypay=12")), QStringLiteral("z"));
+  SettingsStore()->EraseSection(QStringLiteral("FormYearIni"));
+  FreeSettingsStore();
 }
 
 }  // namespace
