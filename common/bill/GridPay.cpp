@@ -386,7 +386,8 @@ void TGridPay::BuildTmpPays(TAmbQuery* Query) {
               QStringLiteral("CREATE TEMP TABLE ") + kTmp + QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(");")});
   Run(Query, insert);
   QStringList steps;
-  if (corNames) steps << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET CorName = CorPayName WHERE FlgDir=0;");
+  // The payer's name as typed on the payment; a payment without one keeps the reference's name.
+  if (corNames) steps << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET CorName = CorPayName WHERE FlgDir=0 AND COALESCE(CorPayName,'')<>'';");
   // The advance part of a payment: what is not allocated to invoices dated up to the payment,
   // and the advance invoices made from it.
   steps << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET SumPayAvs = Dst.SumAll - COALESCE((SELECT SUM(lsp.SumPay) FROM listpay lsp") +

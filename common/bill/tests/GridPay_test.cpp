@@ -68,6 +68,8 @@ protected:
                   " (4, 'P2', '2024-03-05', '2024-03-05', '10', 4, 'pay', 20, 'pay', 20),"
                   " (5, 'P1', '2024-03-08', '2024-03-08', '12', 5, 'pay', 23, 'pay', 23);"
                   "DELETE FROM reference WHERE code=4; INSERT INTO reference (code, type, shifr, name) VALUES (4, 'оплаты', 'ПП', 'Платежное поручение');"
+                  "DELETE FROM Firm WHERE code IN (11, 12);"
+                  "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'ООО \"Вектор\"'), (12, 'К12', 'ФГКУ УВО');"
                   "UPDATE pay SET CodeType=4, SrcFin=1;"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"
                   "SELECT setval(pg_get_serial_sequence('buhprov', 'keyprov'), 100);"));
@@ -133,6 +135,9 @@ protected:
 // over-allocated payment has no rest; the totals are those of the rows listed.
 TEST_F(GridPayTest, BuildShowsStornoRestAndTotals) {
   TGridPay* g = Open(0);
+  Admin->Exec(U("UPDATE pay SET CorPayName='Иванов И.И.' WHERE keypay=22"));
+  g->Reopen();
+  EXPECT_EQ(Rows({"CorName"}), U("20:ООО \"Вектор\"; 21:ООО \"Вектор\"; 22:Иванов И.И.; 23:ООО \"Вектор\""));
   EXPECT_EQ(Rows({"SumStr", "SumStrOrig", "SumRest", "SumAll", "FlgDirName"}),
             U("20:70 70 0 100 Вход; 21:0 -70 0 -100 Вход; 22:5 5 45 50 Вход; 23:0 0 0 105 Вход"));
   EXPECT_EQ(g->TotalCount(), 4);
