@@ -552,6 +552,26 @@ bool TFormPay::UpdateRecord(TFldsRec* Rec) {
       throw;
     }
     pay->UpdateTail.clear();
+  } else if (auto* rec = dynamic_cast<TTableRec*>(Rec); rec && !tail.isEmpty()) {
+    // Another record of pay: its update and the entries in a transaction of the window's own.
+    TAmbQuery q;
+    q.SetDatabaseName(rec->DatabaseName());
+    try {
+      RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+      ok = TChildFormAvto::UpdateRecord(Rec);
+      if (ok) {
+        RunQueryLines(&q, false, tail);
+        RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+      } else {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      }
+    } catch (...) {
+      try {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+      throw;
+    }
   } else {
     ok = TChildFormAvto::UpdateRecord(Rec);
   }

@@ -17,6 +17,7 @@
 #include "DateEdit.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "FormDataSet.h"
 #include "FormPay.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
@@ -300,6 +301,15 @@ TEST_F(FormPayTest, StornoPage) {
   for (ds->First(); !ds->Eof(); ds->Next())
     rows << ds->FieldByName(QStringLiteral("numreg"))->AsString().trimmed() + QLatin1Char(' ') + ds->FieldByName(QStringLiteral("FlgSts"))->AsString();
   EXPECT_EQ(rows, (QStringList{U("8 сторно"), U("9 остаток")}));
+  // The entries page shows the payment's own entries.
+  f->Pages->setCurrentIndex(TFormPay::PgProv);
+  f->ActivateCurrentPage();
+  QApplication::processEvents();
+  TAmbForm* prv = f->GetPageForm(TFormPay::PgProv);
+  ASSERT_NE(prv, nullptr);
+  auto* list = qobject_cast<TFormDataSet*>(prv);
+  ASSERT_TRUE(list && list->IsDataSetActive());
+  EXPECT_GT(list->GetRecordCount(), 0);
 }
 
 // With a working year of 2015 a payment dated 2024 is stored, said to be outside the year and the
