@@ -565,17 +565,20 @@ void TGridPay::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRec
 
 // ---- record actions ----
 
+void TGridPay::EnsureRecord() {
+  // A list that was opened without Execute has not made its record yet.
+  if (DataRec) return;
+  FOwnRec.reset(CreateRecord());
+  SetRecord(FOwnRec.get());
+}
+
 TFldsRec* TGridPay::CreateRecordFor(QObject* Owner) {
   (void)Owner;
   return new TPayRec(qSelect->DatabaseName());
 }
 
 void TGridPay::CheckAction(int& Action, const Variant& Key) {
-  // A list that was opened without Execute has not made its record yet.
-  if (!DataRec) {
-    FOwnRec.reset(CreateRecord());
-    SetRecord(FOwnRec.get());
-  }
+  EnsureRecord();
   TGridTools::CheckAction(Action, Key);
   TFldsRec* pay = DataRec;
   if (!pay || (Action != actAdd && Action != actCopy)) return;
@@ -747,6 +750,7 @@ void TGridPay::BtnLSPClick() {
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return;
   const Variant key = CurrentKey();
+  EnsureRecord();
   auto* rec = dynamic_cast<TTableRec*>(DataRec);
   if (!rec || !rec->ReadByKey(key)) {
     ShowMessage(QStringLiteral("Невозможно прочитать запись!"));

@@ -100,6 +100,7 @@ public:
 
 private:
   void FltSqlValue(QString& Value);
+  void EnsureRecord();
   // Inserts the copy of the record read for the action and the entries of the source
   // payment, in one transaction; raises after the rollback.
   void StoreCopy(int SourceKey);

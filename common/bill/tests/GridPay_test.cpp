@@ -18,6 +18,7 @@
 #include "FormDate.h"
 #include "FormPay.h"
 #include "GridPay.h"
+#include "GridPayLsp.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -332,6 +333,30 @@ TEST_F(GridPayTest, ShowPaymentListByDirection) {
     delete w;
     QApplication::processEvents();
   }
+}
+
+// "Разноска" shows the allocations of the current payment with the list's invoice places.
+TEST_F(GridPayTest, AllocationsButton) {
+  Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SumPrc, SumPay, Place) VALUES (7, 0, 'B7', '2024-03-01', 200, 30, 'B1');"
+                             "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (5, 7, 20, '2024-03-05', 30);"));
+  TGridPay* g = Open(0);
+  g->PlaceText = QStringLiteral("B1");
+  g->LocateKey(Variant(20));
+  g->Reopen();
+  int rows = -1;
+  QString places;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* lsp = dynamic_cast<TGridPayLsp*>(Window);
+    ASSERT_NE(lsp, nullptr);
+    rows = lsp->GetRecordCount();
+    places = lsp->PlaceText;
+    lsp->close();
+  });
+  g->BtnLSP->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(places, QStringLiteral("B1"));
+  EXPECT_EQ(g->CurrentKey().ToInt(), 20);
 }
 
 }  // namespace
