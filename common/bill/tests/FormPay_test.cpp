@@ -23,6 +23,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
+#include "TableRec.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
@@ -330,6 +331,40 @@ TEST_F(FormPayTest, YearCheckKeepsTheWindowOpen) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm FROM pay WHERE keypay=12")), QStringLiteral("z"));
   SettingsStore()->EraseSection(QStringLiteral("FormYearIni"));
   FreeSettingsStore();
+}
+
+// A list of another program may hand over a plain record of pay: its update and the entries are
+// written together as well, and a refused update leaves both.
+TEST_F(FormPayTest, PlainRecordOfPay) {
+  struct Case {
+    bool Refuse;
+    const char* Entries;
+  } const cases[] = {{true, "1 5; 2 5; 3 5; 4 5"}, {false, "1 66; 2 66; 3 66; 4 5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Refuse);
+    if (c.Refuse)
+      Admin->Exec(QStringLiteral("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
+                                 "CREATE TRIGGER t_refuse BEFORE UPDATE ON pay FOR EACH ROW EXECUTE FUNCTION t_refuse();"));
+    TTableRec rec;
+    rec.SetDatabaseName(CurrentDatabaseName());
+    rec.SetRecName(QStringLiteral("pay"));
+    rec.Reopen();
+    rec.SetKeyFields(QStringLiteral("keypay"), QString());
+    ASSERT_TRUE(rec.ReadByKey(Variant(10)));
+    Form = std::make_unique<TFormPay>();
+    Form->SetModeAndRecord(actChange, &rec);
+    Form->ShowPlain();
+    Type(Form->ENumReg, QStringLiteral("66"));
+    {
+      amb::test::ScriptedPrompter prompter;
+      if (c.Refuse) prompter.Answer(IDOK);
+      Form->BtnOk->click();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyProv||' '||NumDoc, '; ' ORDER BY KeyProv) FROM BUHPROV")), QLatin1String(c.Entries));
+    Form.reset();
+    if (c.Refuse) Admin->Exec(QStringLiteral("DROP TRIGGER t_refuse ON pay; DROP FUNCTION t_refuse();"));
+  }
 }
 
 }  // namespace
