@@ -84,7 +84,6 @@ void MakeSide(QWidget* Parent, const char* RefName, const char* CodeName, TAmbFl
   Ref->setFixedWidth(160);
   Code = new TAmbFldRefLookup(Parent);
   Code->setObjectName(QLatin1String(CodeName));
-  Code->setMinimumWidth(240);
   Code->RefControl = Ref;
 }
 
@@ -109,6 +108,18 @@ QWidget* Row(QWidget* Parent, std::initializer_list<QWidget*> Items) {
 }
 
 QLabel* Label(const QString& Text, QWidget* Parent = nullptr) { return new QLabel(Text, Parent); }
+
+// The name of the row a lookup holds, shown beside it.
+QLabel* NameOf(TAmbFldRefLookup* Edit, int Width = 220) {
+  auto* l = new QLabel(Edit->parentWidget());
+  l->setObjectName(Edit->objectName() + QStringLiteral("Name"));
+  l->setFrameShape(QFrame::StyledPanel);
+  l->setFrameShadow(QFrame::Sunken);
+  l->setMinimumWidth(Width);
+  Edit->setFixedWidth(110);
+  Edit->SetDisplayControl(l);
+  return l;
+}
 
 }  // namespace
 
@@ -170,16 +181,16 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
                0, 1);
   g->addWidget(Label(QStringLiteral("Тип"), top), 1, 0);
   EEmpCode = MakeRef(top, "EEmpCode", "EmpCode", kEmpRef);
-  g->addWidget(Row(top, {ECodeType, Label(QStringLiteral("Через кого")), EEmpCode}), 1, 1);
+  g->addWidget(Row(top, {ECodeType, NameOf(ECodeType, 160), Label(QStringLiteral("Через кого")), EEmpCode, NameOf(EEmpCode, 160)}), 1, 1);
 
   LPay = Label(QStringLiteral("Плательщик"), top);
   MakeSide(top, "ESprPay", "ECodePay", ESprPay, ECodePay);
   LDst = Label(QStringLiteral("Грузополучатель"), top);
   MakeSide(top, "ESprDst", "ECodeDst", ESprDst, ECodeDst);
   g->addWidget(LPay, 2, 0);
-  g->addWidget(Row(top, {ESprPay, ECodePay}), 2, 1);
+  g->addWidget(Row(top, {ESprPay, ECodePay, NameOf(ECodePay, 300)}), 2, 1);
   g->addWidget(LDst, 3, 0);
-  g->addWidget(Row(top, {ESprDst, ECodeDst}), 3, 1);
+  g->addWidget(Row(top, {ESprDst, ECodeDst, NameOf(ECodeDst, 300)}), 3, 1);
 
   ESumPrc = MakeEdit(top, "ESumPrc", "SumPrc", 100);
   ESumStr = MakeEdit(top, "ESumStr", "SumStr", 100);
@@ -216,6 +227,7 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(Label(QStringLiteral("Бюджет"), PBudget));
     h->addWidget(EBudCode);
+    h->addWidget(NameOf(EBudCode, 160));
     h->addWidget(LSrcFin);
     h->addWidget(ESrcFin);
     h->addStretch(1);
@@ -243,10 +255,11 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(Label(QStringLiteral("Ответственный"), PCrucial));
     h->addWidget(ECrucial);
+    h->addWidget(NameOf(ECrucial, 160));
     h->addWidget(BtnFromAgr);
   }
   PCrucial->setVisible(false);
-  g->addWidget(Row(top, {EPlace, PCrucial}), 7, 1);
+  g->addWidget(Row(top, {EPlace, NameOf(EPlace, 160), PCrucial}), 7, 1);
   g->setColumnStretch(1, 1);
   AddControl(top, 0);
 
@@ -269,9 +282,9 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
   LSrc = Label(QStringLiteral("Грузоотправитель"), other);
   MakeSide(other, "ESprSrc", "ECodeSrc", ESprSrc, ECodeSrc);
   og->addWidget(LRec, 0, 0);
-  og->addWidget(Row(other, {ESprRec, ECodeRec}), 0, 1);
+  og->addWidget(Row(other, {ESprRec, ECodeRec, NameOf(ECodeRec, 300)}), 0, 1);
   og->addWidget(LSrc, 1, 0);
-  og->addWidget(Row(other, {ESprSrc, ECodeSrc}), 1, 1);
+  og->addWidget(Row(other, {ESprSrc, ECodeSrc, NameOf(ECodeSrc, 300)}), 1, 1);
   PTax = new QWidget(other);
   PTax->setObjectName(QStringLiteral("PTax"));
   ETaxPayRate = MakeEdit(PTax, "ETaxPayRate", "TaxPayRate", 60);

@@ -65,7 +65,9 @@ protected:
                   " (2, 'P1', '2024-03-15', '2024-03-15', '5', 60, 'listpay', 1, 'pay', 10),"
                   " (3, 'P1', '2024-03-31', '2024-03-15', '5', 10, 'PayTax', 10, 'pay', 10),"
                   " (4, 'P1', '2024-03-15', '2024-03-15', '5', 1, 'bill', 10, 'bill', 10);"
-                  "UPDATE pay SET CodeType=4, SrcFin=1;"
+                  "DELETE FROM Firm WHERE code IN (11, 12);"
+                  "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'ООО \"Вектор\"'), (12, 'К12', 'ФГКУ УВО');"
+                  "UPDATE pay SET CodeType=4, SrcFin=1, SprDst=SprPay, CodeDst=CodePay, SprSrc=SprRec, CodeSrc=CodeRec, Comm='по счету 5';"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"));
     TAmbDatabase* db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
