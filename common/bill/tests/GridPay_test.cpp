@@ -19,6 +19,8 @@
 #include "FormPay.h"
 #include "GridPay.h"
 #include "GridPayLsp.h"
+#include "DBFlt.h"
+#include "FltString.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -357,6 +359,31 @@ TEST_F(GridPayTest, AllocationsButton) {
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(places, QStringLiteral("B1"));
   EXPECT_EQ(g->CurrentKey().ToInt(), 20);
+}
+
+// The unpaid rest and the packet filter on the payment's own columns.
+TEST_F(GridPayTest, RestAndPacketFilters) {
+  Admin->Exec(QStringLiteral("UPDATE pay SET Packet='PK1' WHERE keypay IN (22, 24)"));
+  struct Case {
+    const char* Field;
+    const char* Class;
+    const char* Value;
+    const char* Keys;
+  } const cases[] = {{"FltSumRest", "TFltReal", "45", "22"}, {"FltPacket", "TFltString", "PK1", "22,24"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Field);
+    TGridPay* g = Open(-1);
+    TFltField* f = static_cast<TDBFlt*>(g->Flt)->FindFieldByName(QLatin1String(c.Field), QLatin1String(c.Class));
+    ASSERT_NE(f, nullptr);
+    f->SetValueText(0, QLatin1String(c.Value));
+    f->SetValueOn(0, true);
+    g->Reopen();
+    QStringList keys;
+    TDataSet* ds = g->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keypay"))->AsString();
+    keys.sort();
+    EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(c.Keys));
+  }
 }
 
 }  // namespace
