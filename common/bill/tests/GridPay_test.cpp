@@ -386,4 +386,28 @@ TEST_F(GridPayTest, RestAndPacketFilters) {
   }
 }
 
+// "Авансовые платежи": the advance part of a payment against the advance invoices made from it;
+// the totals count the rows the list shows.
+TEST_F(GridPayTest, AdvancePayments) {
+  Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SumPrc, Place) VALUES (8, 1, 'A8', '2024-03-07', 50, 'АВАНС');"
+                "INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID, Kind) VALUES ('Pay', 22, 'bill', 8, 3);"));
+  struct Case {
+    int Value;
+    const char* Keys;
+  } const cases[] = {{0, "20,23,24"}, {2, "21"}, {4, "20,21,22,23,24"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TGridPay* g = Open(-1);
+    g->FltAvsPay->Value = Variant(std::int64_t(c.Value));
+    g->FltAvsPay->SetIsOn(true);
+    g->Reopen();
+    QStringList keys;
+    TDataSet* ds = g->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keypay"))->AsString();
+    keys.sort();
+    EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(c.Keys));
+    EXPECT_EQ(g->TotalCount(), keys.size());
+  }
+}
+
 }  // namespace
