@@ -169,6 +169,10 @@ void TPayRec::BuildSql(int Kind, QStringList& Lines) {
 
 void TPayRec::AfterBuildSql(int Kind, QStringList& Lines) {
   TTableRec::AfterBuildSql(Kind, Lines);
+  if (Kind == 2 && !Lines.isEmpty() && !UpdateTail.isEmpty()) {
+    if (!Lines.last().trimmed().endsWith(QLatin1Char(';'))) Lines.last() += QLatin1Char(';');
+    Lines << UpdateTail;
+  }
   const TFldRec* group = FindField(QStringLiteral("KeyGroup"));
   if (Kind != 1 || !group || group->GetAsInteger() != 0) return;
   // Runs in the insert's transaction: the new row is never seen without its group. The

@@ -72,6 +72,10 @@ public:
   void BuildSql(int Kind, QStringList& Lines) override;
   void AfterBuildSql(int Kind, QStringList& Lines) override;
 
+  // Statements an update runs after the payment's own, in its transaction (the edit window's
+  // entries that follow a changed number or date).
+  QStringList UpdateTail;
+
 protected:
   bool DoDelete() override;
 };

@@ -1,0 +1,124 @@
+#pragma once
+#include "AmbDateTime.h"
+#include "Currency.h"
+#include "GridTools.h"
+
+#include <QtGui/QColor>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class TAmbQuery;
+class TFltBoolean;
+class TFltCou;
+class TFltDate;
+class TFltSelectValue;
+class TFltWrpPlace;
+
+// "Платежи": the list of payments. Each opening builds the temporary table #TmpPays from the
+// filter (so that the list shows the rest, the storno as displayed, totals with tax, the advance
+// sums and the entry counts), reads the totals under the grid from it, opens the list over it
+// and drops it. Its record actions add, change, view and copy payments in the payment window;
+// "Сторно" reverses a payment and "Разноска" opens its allocations. A copy is stored at once,
+// with the entries of the source payment's open period, in one transaction.
+class TGridPay : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridPay(QWidget* Parent = nullptr);
+  ~TGridPay() override;
+
+  // Comma list of the invoice workplaces that payments may be allocated to.
+  QString PlaceText;
+
+  // ---- controls ----
+  QLabel* LTotals;
+  QAction* BtnStorno;
+  QAction* BtnPZach;
+  QAction* BtnLSP;
+  QMenu* NPMAddIn;
+  QAction* NIncoming;
+  QAction* NOutgoing;
+  QAction* NBud;
+  QAction* NProvColor;
+
+  // ---- filter fields ----
+  TFltSelectValue* FltFlgDir = nullptr;
+  TFltDate* FltDateReg = nullptr;
+  TFltWrpPlace* FltPlace = nullptr;
+  TFltSelectValue* FltAvsPay = nullptr;
+  TFltBoolean* FltPayFullPay = nullptr;
+  TFltCou* FltCou = nullptr;
+
+  // ---- virtual operations (overridden by the lists built on this one) ----
+  virtual void GetFromTable(QString& Text);
+  virtual void CreateFilters();
+  // The direction filter's value, −1 when it is off.
+  virtual int GetDirection();
+
+  // Sets the direction filter: 0 or 1 switches it on with that value, anything else off.
+  void SetDirection(int Direction);
+
+  // Totals of the last build.
+  int TotalCount() const { return FCount; }
+  Currency TotalSumPrc() const { return FSumPrc; }
+  Currency TotalSumPay() const { return FSumPay; }
+  Currency TotalSumRest() const { return FSumRest; }
+  Currency TotalTaxPaySum() const { return FTaxPaySum; }
+  // The steps of a build: the temporary table from the filter, then its totals into the panel.
+  void BuildTmpPays(TAmbQuery* Query);
+  void ReadTotals(TAmbQuery* Query);
+  // The colour a cell of the current row is painted with; invalid for the usual colours.
+  QColor CellColor(const QString& FieldName);
+  bool ProvColorOn() const { return FProvColor; }
+
+  // ---- overrides ----
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void GetWhere(QString& Text) override;
+  void PrepareQuery() override;
+  void SetQueryActive(bool Active) override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void AfterReopen() override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  TAmbForm* CreateEditForm(int Action) override;
+  void AfterEditForm(bool Result, int Action) override;
+  void UpdateCommands() override;
+
+  // ---- handlers ----
+  void BtnStornoClick();
+  void BtnLSPClick();
+  void NPMAddInClick(int Direction);
+  void NBudClick();
+  void NProvColorClick();
+
+  // The date a new payment is registered at, and the source of finance it takes, for the
+  // whole process.
+  static TDateTime NextPayDate();
+  static void ResetProcessState();
+
+private:
+  void FltSqlValue(QString& Value);
+  void EnsureRecord();
+  // Inserts the copy of the record read for the action and the entries of the source
+  // payment, in one transaction; raises after the rollback.
+  void StoreCopy(int SourceKey);
+  void DrawCell(class TAmbDBGrid* G, int Col, int Row, class QPainter* P, const QRect& R, unsigned State);
+  QString AdvanceCondition() const;
+
+  std::unique_ptr<TAmbQuery> QTmp;
+  std::unique_ptr<TFldsRec> FOwnRec;
+  int FAddDirection = -1;
+  bool FBuilding = false;
+  bool FHasCrucial = false;
+  bool FHasEmpCode = false;
+  bool FHasTax = false;
+  bool FProvColor = false;
+  int FCount = 0;
+  Currency FSumPrc, FSumPay, FSumRest, FTaxPaySum;
+};
+
+// Opens the payment list of the main window for Direction (0 incoming, 1 outgoing, anything
+// else both): one window per process, asked its filter when new.
+void ShowPaymentList(int Direction);
