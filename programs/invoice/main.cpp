@@ -2,7 +2,10 @@
 #include "AmbApplication.h"
 #include "DbToolsHooks.h"
 #include "FormMain.h"
+#include "FormPay.h"
 #include "FormProv.h"
+#include "GridPay.h"
+#include "GridPayGroup.h"
 #include "GridProv.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
@@ -18,6 +21,9 @@ int main(int argc, char** argv) {
   InstallPrintHooks();
   InstallEntryFormHooks();
   InstallEntryBookHooks();
+  // The payment list and window are the bill library's.
+  OpenPaymentListHook = [](const TPaymentListRequest& Request) { ShowPaymentList(Request.Direction); };
+  PayGroupHooks::CreatePayForm = [](QWidget* Owner, const QString&) -> TAmbForm* { return new TFormPay(Owner); };
   TFormMain main;
   main.show();
   return app.exec();
