@@ -7,6 +7,7 @@
 #include "QueryUtils.h"
 #include "SqlTStrings.h"
 #include "SqlUtils.h"
+#include "TableRec.h"
 
 namespace {
 

@@ -208,7 +208,7 @@ QString TCodeRefs::ExtraTableColumns() const {
 QStringList TCodeRefs::BatchLines() {
   for (auto& item : FItems)
     if (auto* r = dynamic_cast<TCodeRef*>(item.get()); r && r->Ref && r->Ref->HasShifrField())
-      if (TFldRec* f = r->Ref->FieldByRole(RefRoleShifr); f && f->Size() > ShifrWidth) ShifrWidth = f->Size();
+      if (auto* f = dynamic_cast<TFldString*>(r->Ref->FieldByRole(RefRoleShifr)); f && f->Size() > ShifrWidth) ShifrWidth = f->Size();
   return TCodeItems::BatchLines();
 }
 

@@ -68,8 +68,9 @@ protected:
   void AddItem(const QString& Name, const QString& Value, int Int);
   int IndexOfName(const QString& Name) const;
 
-private:
   std::unique_ptr<TAmbQuery> FQuery;
+
+private:
   int FColumnWidth = -1;
 };
 

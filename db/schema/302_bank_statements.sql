@@ -6,7 +6,7 @@ CREATE TABLE IF NOT EXISTS BankChekLst (
   HdrCode    INTEGER       NULL,
   VidSrCode  INTEGER       NULL,
   VidSredstv VARCHAR(100)  NULL,
-  Cbc        VARCHAR(20)   NULL,
+  Cbc        VARCHAR(30)   NULL,  -- the CBC, then the COSGU in 21–23
   Cosgu      VARCHAR(10)   NULL,
   Osnov      VARCHAR(250)  NULL,
   AllSum     NUMERIC(19,4) NULL

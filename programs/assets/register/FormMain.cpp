@@ -19,6 +19,7 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 #include "XLObject.h"
+#include "XLReportGrid.h"
 #include "XLReportPoints.h"
 
 #include <QtWidgets/QApplication>

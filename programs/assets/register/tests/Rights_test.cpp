@@ -1,6 +1,7 @@
 // The rights of the assets program: action sets of "Картотека" and levels of "Движение".
 #include "AssetsFixture.h"
 #include "FormMain.h"
+#include "GuiTest.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QToolBar>
@@ -108,6 +109,9 @@ TEST_F(MainFormTest, SwitchingTheChartReloadsItsPeriod) {
   main.BuhDSRecordChanged();
   EXPECT_EQ(main.ECalcMY->text(), U("Период: ") + MonthNameNominative(9) + QStringLiteral(" 2026"));
   EXPECT_TRUE(main.nNextMonth->isEnabled());
+  main.ApplyVisibility();
+  main.resize(900, 400);
+  amb::test::grabPng(&main, amb::test::screensFolder() + QStringLiteral("/assets_main_window.png"));
 
   SetCurrentPlanId(QStringLiteral("P1"));
   PickCalcPeriodHook = [](const QString&, TDateTime&) { return false; };

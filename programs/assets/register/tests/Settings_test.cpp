@@ -77,7 +77,9 @@ TEST_F(SettingsTest, CardNumberingShowsTheSecondKindOnlyForOne) {
     Section->BillDefaults()->Load();
     TArmCfgForm form(nullptr, true);
     EXPECT_EQ(form.EOfcNumGen->currentIndex(), index) << stored;
-    if (index == 0) EXPECT_EQ(form.EOfcNumGen->currentText(), U("По максимальному номеру")) << stored;
+    if (index == 0) {
+      EXPECT_EQ(form.EOfcNumGen->currentText(), U("По максимальному номеру")) << stored;
+    }
   }
 }
 
