@@ -13,8 +13,6 @@ namespace {
 
 const QString kTable = QStringLiteral("tmp_CodeRefs");
 
-QString Joined(const QStringList& Parts) { return Parts.join(QLatin1Char(',')); }
-
 }  // namespace
 
 // ---- TCodeItem ----

@@ -140,7 +140,7 @@ void TCustomGridStyle::DrawGridCell(TAmbDBGrid* Grid, int Col, int Row, QPainter
     Font.setStrikeOut(item->Style & fsStrikeOut);
   }
   // Marked rows and the focused cell keep the grid's own colours.
-  const bool marked = Grid->HighlightCell(Col, Row);
+  const bool marked = Grid->SelectedRows().RowSelected(Row) || Grid->HighlightCell(Col, Row);
   if (!(State & gdFocused) && (item->Kind == 1 || item->Kind == 3) && !marked &&
       !(fontColor == clHighlightText && item->Color == clWindowText)) {
     TActiveRowScope scope(*ds, dsRow);

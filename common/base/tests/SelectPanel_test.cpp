@@ -27,13 +27,14 @@ protected:
     Exec(U("DELETE FROM reference WHERE code BETWEEN 91000 AND 91010;"
            "INSERT INTO reference (code, type, shifr, name, del) VALUES (91001,'SelTest','A1','Пульт',0),"
            " (91002,'SelTest','A2','Сигнализация',0), (91003,'SelOther','B1','Другое',0)"));
-    Arm = std::make_unique<TVirtualArm>();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
   }
   void TearDown() override {
     Arm.reset();
     BaseTest::TearDown();
   }
-  std::unique_ptr<TVirtualArm> Arm;
+  std::unique_ptr<TCustomArm> Arm;
 };
 
 TEST_F(SelectPanelTest, NumbersTextMakesNotChosenTheDefault) {

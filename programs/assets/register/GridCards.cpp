@@ -41,11 +41,6 @@ namespace {
 
 QString N(int V) { return SqlIntLiteral(V); }
 
-int IntOf(const TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
 void SetInt(TFldsRec* Rec, const char* Name, int Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetAsInteger(Value);
 }
@@ -443,12 +438,15 @@ void TGridCards::NDelSelClick() {
   std::vector<TBookmark> marks;
   for (int i = 0; i < grid->SelectedRows().Count(); ++i) marks.push_back(grid->SelectedRows().Items(i));
   int deleted = 0;
+  QList<Variant> kept;
   for (const TBookmark& mark : marks) {
     ds->GotoBookmark(mark);
     const TField* reg = ds->FindField(QStringLiteral("Reg"));
-    if (!CouAllowed(reg && !reg->IsNull() ? reg->AsInteger() : 0)) continue;
     const int key = ds->FieldByName(QStringLiteral("OfcKey"))->AsInteger();
-    if (!DeleteUnmovedCard(key)) continue;
+    if (!CouAllowed(reg && !reg->IsNull() ? reg->AsInteger() : 0) || !DeleteUnmovedCard(key)) {
+      kept << Variant(key);
+      continue;
+    }
     ++deleted;
     grid->SelectedRows().Remove(mark);
     QCoreApplication::processEvents();
@@ -457,10 +455,13 @@ void TGridCards::NDelSelClick() {
     const Variant key = CurrentKey();
     LocateKey(key);
     Reopen();
+    // The cards that stayed keep their marks in the reopened list.
+    for (const Variant& k : kept)
+      if (ds->Locate(QStringLiteral("OfcKey"), k, 0)) grid->SelectedRows().SetCurrentRowSelected(true);
+    LocateKey(key);
   }
-  const int left = grid->SelectedRows().Count();
-  if (left > 0)
-    ShowMessage(QStringLiteral("Не удалено ") + QString::number(left) + QStringLiteral(" карточек, по которым есть документы!"));
+  if (!kept.isEmpty())
+    ShowMessage(QStringLiteral("Не удалено ") + QString::number(kept.size()) + QStringLiteral(" карточек, по которым есть документы!"));
 }
 
 void TGridCards::NBudClick() {

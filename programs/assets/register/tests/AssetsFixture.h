@@ -7,6 +7,8 @@
 #include "AssetsArm.h"
 #include "AssetsSettings.h"
 #include "Budget.h"
+#include "BuhRefs.h"
+#include "Firm.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -32,8 +34,7 @@ inline QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 class AssetsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetAssetsSettings();
+    ResetCaches();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("TRUNCATE MFCard, MFMove, MFIniFile, MFLoss, MFCardLst, MFDragMet;"
                   "DELETE FROM buhplan WHERE Plan_Id IN ('P1','P2');"
@@ -67,9 +68,17 @@ protected:
     Arm.reset();
     Rights = nullptr;
     SetCurrentBudCode(0);
-    ResetAssetsSettings();
-    ResetBuhState();
+    ResetCaches();
     FreeCurrentDatabase();
+  }
+  // Cached reference objects belong to the database of one test.
+  static void ResetCaches() {
+    ResetBuhState();
+    ResetBuhRefs();
+    ResetBudgetState();
+    ResetFirmState();
+    ResetCouCaches();
+    ResetAssetsSettings();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   void Exec(const QString& Sql) { Admin->Exec(Sql); }

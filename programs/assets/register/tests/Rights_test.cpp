@@ -95,6 +95,11 @@ TEST_F(MainFormTest, CardFileItemFollowsTheViewRight) {
 
 // Another chart reloads its own period; cancelling the question leaves the period unset.
 TEST_F(MainFormTest, SwitchingTheChartReloadsItsPeriod) {
+  int asked = 0;
+  PickCalcPeriodHook = [&](const QString&, TDateTime&) {
+    ++asked;
+    return false;
+  };
   TFormMain main;
   // The main window made its own workstation: give it the fixture's sections.
   TVirtualArm* arm = CurrentVirtualArm();
@@ -109,13 +114,17 @@ TEST_F(MainFormTest, SwitchingTheChartReloadsItsPeriod) {
   main.BuhDSRecordChanged();
   EXPECT_EQ(main.ECalcMY->text(), U("Период: ") + MonthNameNominative(9) + QStringLiteral(" 2026"));
   EXPECT_TRUE(main.nNextMonth->isEnabled());
+  EXPECT_EQ(asked, 0);
   main.ApplyVisibility();
   main.resize(900, 400);
+  // The workstation of the fixture has started already.
+  main.Arm->Started = true;
   amb::test::grabPng(&main, amb::test::screensFolder() + QStringLiteral("/assets_main_window.png"));
 
+  // The chart record's source tells the main window once it is bound; else the call does.
   SetCurrentPlanId(QStringLiteral("P1"));
-  PickCalcPeriodHook = [](const QString&, TDateTime&) { return false; };
-  main.BuhDSRecordChanged();
+  if (asked == 0) main.BuhDSRecordChanged();
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(main.ECalcMY->text(), U("Период: не определен"));
   EXPECT_FALSE(main.nNextMonth->isEnabled());
   EXPECT_FALSE(main.nPrevMonth->isEnabled());
