@@ -52,7 +52,7 @@ TDistTypeCfgForm::TDistTypeCfgForm(QWidget* Parent) : TEditForm(Parent) {
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
   connect(f10, &QShortcut::activated, this, [this] { SpeedButton1Click(); });
-  resize(520, 300);
+  resize(580, 300);
 }
 
 QString TDistTypeCfgForm::CustomColorsSection() const {

@@ -148,8 +148,8 @@ TEST_F(GridCardsTest, DeletionCountsLinesUnderTheCardLock) {
 
 // With nothing configured no row is highlighted; a marked row keeps the grid's colours.
 TEST_F(GridCardsTest, RowStylesAndTheirDialog) {
-  AddCard(1, "in use", "10");
-  const int gone = AddCard(2, "written off", "10", "10", 1);
+  AddCard(1, "Станок токарный", "154200.50", "38550.13");
+  const int gone = AddCard(2, "Монитор", "11900", "11900", 1);
   OpenList();
   List->FltFlgExit->SetIsOn(false);
   List->Reopen();

@@ -115,6 +115,7 @@ TEST_F(MainFormTest, SwitchingTheChartReloadsItsPeriod) {
   EXPECT_EQ(main.ECalcMY->text(), U("Период: ") + MonthNameNominative(9) + QStringLiteral(" 2026"));
   EXPECT_TRUE(main.nNextMonth->isEnabled());
   EXPECT_EQ(asked, 0);
+  Rights->CardFileActions = Set({1, 2, 3, 4, 8});
   main.ApplyVisibility();
   main.resize(900, 400);
   // The workstation of the fixture has started already.
