@@ -58,7 +58,13 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   Arm->SetAsCurrent();
   setWindowTitle(AssetsTitle());
   // "MDI": list windows open as MDI children, freed when closed.
-  if (Arm->HasSwitch(QStringLiteral("MDI")) || ProgramArguments().contains(QStringLiteral("MDI"), Qt::CaseInsensitive)) {
+  bool mdi = false;
+  for (QString a : ProgramArguments().mid(1)) {
+    a = a.trimmed();
+    if (a.startsWith(QLatin1Char('/')) || a.startsWith(QLatin1Char('-'))) a = a.mid(1);
+    mdi = mdi || a.compare(QLatin1String("MDI"), Qt::CaseInsensitive) == 0;
+  }
+  if (mdi) {
     ModelessWindows = true;
     WindowCloseAction = 2;
   }

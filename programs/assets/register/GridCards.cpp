@@ -480,6 +480,9 @@ void TGridCards::nGridStyleClick() {
 
 int SelectCardFromList(int Budget, TFltField* CouFilter, QString& Name, int& OfcNum, const QString& Place, int CouCode) {
   TGridCards list(nullptr);
+  // The sub-type first: it brings the chooser's own saved filter, which the fixed values follow.
+  list.SetSubType(QStringLiteral("OnFlt"));
+  list.SetActions(MakeActionSet({actView, actSelect, actFilter, actSort}));
   list.BudCode = Budget;
   if (list.FltCou) {
     if (CouFilter) {
@@ -490,8 +493,10 @@ int SelectCardFromList(int Budget, TFltField* CouFilter, QString& Name, int& Ofc
       list.FltCou->CanRestored = false;
       if (list.FltCou->GetIsOn()) list.FltCou->SetUsrEdit(false);
     } else {
-      list.FltCou->SetValueText(0, QString::number(CouCode));
-      list.FltCou->SetIsOn(true);
+      for (int i = 0; i < list.FltCou->GetItemCount(); ++i) {
+        const int code = list.FltCou->GetItem(i).Code;
+        list.FltCou->SetItemChecked(code, code == CouCode);
+      }
       list.FltCou->CanRestored = false;
       list.FltCou->SetUsrEdit(false);
     }
@@ -500,8 +505,6 @@ int SelectCardFromList(int Budget, TFltField* CouFilter, QString& Name, int& Ofc
     list.FltWrp->SetValueText(0, Place);
     list.FltWrp->SetIsOn(!Place.isEmpty());
   }
-  list.SetSubType(QStringLiteral("OnFlt"));
-  list.SetActions(MakeActionSet({actView, actSelect, actFilter, actSort}));
   Variant key;
   if (!list.ExecuteSelect(key) || key.IsNull() || key.ToInt() == 0) return 0;
   TMFCardRec card;

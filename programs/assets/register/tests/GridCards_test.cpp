@@ -242,4 +242,27 @@ TEST_F(GridCardsTest, CopyTakesTheOwnCentreAndClearsTheSource) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Не определен бюджет!")});
 }
 
+// The chooser shows the cards of the caller's workplace and centre and answers the chosen one.
+TEST_F(GridCardsTest, ChooserAnswersTheChosenCard) {
+  AddCard(1, "Станок", "100");
+  const int wanted = AddCard(7, "Компьютер", "50", "0", 0, "05");
+  AddCard(8, "Чужой", "50", "0", 0, "05", 7);
+  QStringList listed;
+  amb::test::onModal([&](QWidget* w) {
+    auto* list = qobject_cast<TGridCards*>(w);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->NBud->isVisible());
+    TDataSet* ds = list->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) listed << ds->FieldByName(QStringLiteral("MfName"))->AsString().trimmed();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("OfcKey"), Variant(wanted), 0));
+    list->PerformAction(actSelect, false);
+  });
+  QString name;
+  int num = 0;
+  EXPECT_EQ(SelectCardFromList(5, nullptr, name, num, QStringLiteral("05"), 20), wanted);
+  EXPECT_EQ(listed, QStringList{U("Компьютер")});
+  EXPECT_EQ(name, U("Компьютер"));
+  EXPECT_EQ(num, 7);
+}
+
 }  // namespace
