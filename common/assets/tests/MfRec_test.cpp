@@ -1,4 +1,5 @@
 #include "MfRec.h"
+#include "MfSection.h"
 
 #include "AmbDatabase.h"
 #include "PgConnection.h"
@@ -63,6 +64,28 @@ TEST_F(MfRecTest, EveryRecordOpensItsTable) {
     EXPECT_TRUE(rec->Active()) << rec->RecName().toStdString();
   EXPECT_NE(move.FindField(QStringLiteral("KrInvNum")), nullptr);
   EXPECT_EQ(dynamic_cast<TFldFloat*>(metal.FieldByName(QStringLiteral("Weight")))->Decimals(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MfRecTest, SectionProbesTheOptionalColumns) {
+  TMfSection section;
+  section.SetDatabase(CurrentDatabase());
+  EXPECT_TRUE(section.HasPlaceColumns());
+  EXPECT_TRUE(section.HasNoOborColumn());
+  EXPECT_TRUE(section.HasLocationColumn());
+  EXPECT_EQ(section.InvNumWidth(), 20);
+  // Signatories join position and name with one blank, only when both are given.
+  TMfRepCfg cfg;
+  cfg.Set(QStringLiteral("MainDol"), QString::fromUtf8("Директор"));
+  EXPECT_EQ(cfg.Head(), QString::fromUtf8("Директор"));
+  cfg.SetMainFIO(QString::fromUtf8("Иванов И.И."));
+  EXPECT_EQ(cfg.Head(), QString::fromUtf8("Директор Иванов И.И."));
+  cfg.SetMemberFIO(9, QStringLiteral("X"));
+  EXPECT_EQ(cfg.Get(QStringLiteral("NNNFIO")), QStringLiteral("X"));
+  EXPECT_EQ(cfg.Member(9), QStringLiteral("X"));
 }
 
 }  // namespace
