@@ -19,6 +19,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormBudSel.h"
+#include "PrvFilters.h"
 #include "GridTemplate.h"
 #include "MfGridStyles.h"
 #include "MfRec.h"
@@ -100,6 +101,15 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   FltWrp->SetValueText(0, AssetsPlace());
   FltWrp->SetIsOn(!AssetsPlace().isEmpty());
 
+  TFltField* oper = Add(flt, nullptr, "TFltLook", QString(), "Операции", "FltOper");
+  AddFltSelect(flt, oper, FltFieldCount(flt, oper), QStringLiteral("FltBuhOper"), QStringLiteral("Шаблон операций"), mf,
+               QStringLiteral("BuhOper"), 126, false);
+  TFltField* boZero = Add(flt, oper, "TFltBoolean", QStringLiteral("BuhOper"), "Не заданые", "FltBOZero", mf);
+  boZero->OnSqlValue = [](TFltField* F, const QString&, QString& Value, TReplaceSql& Replace) {
+    Value = static_cast<TFltBoolean*>(F)->Value ? QStringLiteral("COALESCE(MF.BuhOper,0)=0") : QStringLiteral("COALESCE(MF.BuhOper,0)<>0");
+    Replace = rsReplace;
+  };
+
   TFltField* cards = Add(flt, nullptr, "TFltLook", QString(), "Карточка", "FltCards");
   Add(flt, cards, "TFltString", QStringLiteral("InvNum"), "Инвентарный №", "FltInvNum", mf);
   Add(flt, cards, "TFltInteger", QStringLiteral("OfcNum"), "№ Карточки", "FltOfcNum", mf);
@@ -112,6 +122,10 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   Add(flt, cards, "TFltString", QStringLiteral("Src"), "Источник приобретения", "FltSrc", mf);
   Add(flt, cards, "TFltString", QStringLiteral("ActNum"), "Акт о вводе в эксплуатацию", "FltActNum", mf);
   Add(flt, cards, "TFltPeriod", QStringLiteral("ActMY"), "Период акта о вводе в эксплуатацию", "FltActMY", mf);
+  // The metals' condition is the window's own (GetWhere): the field writes none itself.
+  FltDragMet = AddFltSelect(flt, cards, FltFieldCount(flt, cards), QStringLiteral("FltDragMet"), QStringLiteral("Драг.металлы"),
+                            QString(), QStringLiteral("Drm.VidMet"), 3203, true);
+  FltDragMet->ToSQL = false;
 
   TFltField* lo = Add(flt, nullptr, "TFltLook", QString(), "Износ", "FltLo");
   Add(flt, lo, "TFltReal", QStringLiteral("Cost"), "Первоначальная стоимость", "FltCost", mf);
@@ -154,6 +168,9 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltComm"), QStringLiteral("Комментарий"), mf,
                QStringLiteral("Comm"), FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
   Add(flt, nullptr, "TFltString", QStringLiteral("Mf.CBC"), "Код бюдж.класс.", "FltCBC");
+  FltDeb = AddAccountFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltDeb"),
+                            QStringLiteral("Счет дебета в проводках списания"), QString(), QStringLiteral("Prv.Deb"), true);
+  if (FltDeb) FltDeb->ToSQL = false;
   Add(flt, nullptr, "TFltExist", QStringLiteral("(SELECT COUNT(*) FROM MFMove Mov WHERE Mov.OfcCode=MF.OfcKey)"),
       "Есть движение", "FltMoveExist");
   FltCou = AddCouFilter(flt, QStringLiteral("MF.Reg"));
@@ -295,6 +312,24 @@ void TGridCards::BuildQuery() {
 
 void TGridCards::GetWhere(QString& Text) {
   TGridTools::GetWhere(Text);
+  // A card qualifies when an entry of one of its write-off lines debits the chosen accounts.
+  if (FltDeb && FltDeb->GetIsOn()) {
+    const QString cond = FltDeb->BuildSql();
+    if (!cond.isEmpty()) {
+      QString exists = QStringLiteral(" EXISTS ( SELECT 1 FROM MFMove Mov  LEFT OUTER JOIN BUHPROV Prv ON Prv.HTable_Id=") +
+                       SqlStrLiteral(QStringLiteral("mfmove")) +
+                       QStringLiteral(" AND Prv.hdoc_id=Mov.i_key LEFT OUTER JOIN MfMoveDoc MD ON MD.i_key=Mov.DocCode") +
+                       QStringLiteral(" WHERE Mov.OfcCode=Mf.OfcKey AND ") + cond + QStringLiteral(" AND MD.FlgDir=3)");
+      if (FltDeb->GetInverted()) exists = QStringLiteral(" NOT (") + exists + QLatin1Char(')');
+      AppendAndCond(Text, exists);
+    }
+  }
+  if (FltDragMet && FltDragMet->GetIsOn()) {
+    const QString cond = FltDragMet->GetSql();
+    if (!cond.isEmpty())
+      AppendAndCond(Text, QStringLiteral("(SELECT COUNT(*) FROM MFDragMet Drm WHERE (Drm.CardKey=MF.OfcKey) AND (") + cond +
+                              QStringLiteral("))<>0"));
+  }
   QString cou;
   CouCondition(QString(), 0, FltCou, cou, QStringLiteral("MF.Reg"));
   if (!cou.isEmpty()) AppendAndCond(Text, cou);

@@ -41,6 +41,8 @@ public:
   TFltCou* FltCou = nullptr;
   TFltField* FltFlgExit = nullptr;
   TFltField* FltPersLoss = nullptr;
+  TFltField* FltDragMet = nullptr;
+  TFltField* FltDeb = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void CheckAction(int& Action, const Variant& Key) override;

@@ -7,6 +7,7 @@
 #include "DistTypeCfgForm.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "FltSelect.h"
 #include "GridCards.h"
 #include "GridStyleFrame.h"
 #include "GuiTest.h"
@@ -240,6 +241,36 @@ TEST_F(GridCardsTest, CopyTakesTheOwnCentreAndClearsTheSource) {
   List->CheckAction(action, Variant());
   EXPECT_EQ(action, actNone);
   EXPECT_EQ(prompter.Texts(), QStringList{U("Не определен бюджет!")});
+}
+
+// The metals field narrows the list to cards holding the chosen metal; the debit-account field
+// to cards whose write-off line has an entry debiting the account.
+TEST_F(GridCardsTest, MetalAndDebitAccountConditions) {
+  const int gold = AddCard(1, "Плата", "100");
+  const int sold = AddCard(2, "Списан", "100");
+  AddCard(3, "Прочее", "100");
+  Exec(U("DELETE FROM reference WHERE code = 99005; INSERT INTO reference (code, type, shifr, name, del) VALUES (99005, 'DragMet', '5', 'Золото', 0);"
+         "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name) VALUES ('P1', '401.20', '20', 'Расходы')"));
+  Exec(QStringLiteral("INSERT INTO MFDragMet (CardKey, VidMet, Weight) VALUES (%1, 99005, 0.1234567)").arg(gold));
+  const QString doc = Scalar(QStringLiteral("INSERT INTO MfMoveDoc (FlgDir) VALUES (3) RETURNING i_key"));
+  const QString line =
+      Scalar(QStringLiteral("INSERT INTO MFMove (OfcCode, FlgDir, DocCode) VALUES (%1, 3, %2) RETURNING i_key").arg(sold).arg(doc));
+  Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, Deb, Cre, SumPrv, HTable_Id, HDoc_Id, Table_Id, Doc_Id) VALUES"
+                      " ('P1', '401.20', '101.3', 100, 'mfmove', %1, 'mfmove', %1)").arg(line));
+  OpenList();
+  static_cast<TFltSelect*>(List->FltDragMet)->SetValue(Variant(99005));
+  List->FltDragMet->SetIsOn(true);
+  List->Reopen();
+  EXPECT_EQ(Names(), QStringList{U("Плата")});
+  List->FltDragMet->SetIsOn(false);
+  ASSERT_NE(List->FltDeb, nullptr);
+  static_cast<TFltSelect*>(List->FltDeb)->SetValueByShifr(QStringLiteral("401.20"));
+  List->FltDeb->SetIsOn(true);
+  List->Reopen();
+  EXPECT_EQ(Names(), QStringList{U("Списан")});
+  List->FltDeb->SetInverted(true);
+  List->Reopen();
+  EXPECT_EQ(Names(), (QStringList{U("Плата"), U("Прочее")}));
 }
 
 // The chooser shows the cards of the caller's workplace and centre and answers the chosen one.
