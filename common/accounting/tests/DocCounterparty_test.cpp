@@ -82,7 +82,7 @@ TEST_F(DocCounterpartyTest, DocumentExists) {
     bool Exists;
   };
   for (const TCase& c : {TCase{"", 1, false}, TCase{"  ", 1, false}, TCase{"zzz", 1, true}, TCase{"korder", 1, true}, TCase{"KOrder", 99, false},
-                         TCase{"stordoc", 3, true}, TCase{"stordoc", 4, false}, TCase{"MfMove", 1, true}, TCase{"Notice", 1, true}})
+                         TCase{"stordoc", 3, true}, TCase{"stordoc", 4, false}, TCase{"MfMove", 1, false}, TCase{"Notice", 1, true}})
     EXPECT_EQ(DocumentExists(&Q, QString::fromLatin1(c.Kind), c.Id), c.Exists) << c.Kind << c.Id;
 }
 

@@ -1,0 +1,154 @@
+#include "ArmCfgForm.h"
+
+#include "AssetsSettings.h"
+#include "CustomRef.h"
+#include "Firm.h"
+#include "MfRight.h"
+#include "MfSection.h"
+#include "SqlTStrings.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+QLineEdit* CodeEdit(QWidget* Parent, const char* Name) {
+  auto* e = new QLineEdit(Parent);
+  e->setObjectName(QLatin1String(Name));
+  return e;
+}
+
+int IntText(const QString& Text) {
+  bool ok = false;
+  const int n = Text.trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+
+QString CodeText(int Code) { return Code == 0 ? QString() : QString::number(Code); }
+
+QString FirmName(int Code) {
+  TCustomRef* ref = FirmRef();
+  return ref && Code != 0 && ref->ReadByCode(Variant(Code)) ? ref->GetNameText().trimmed() : QString();
+}
+
+}  // namespace
+
+TArmCfgForm::TArmCfgForm(QWidget* Parent, bool AChangeMode) : TEditForm(Parent), ChangeMode(AChangeMode) {
+  setObjectName(QStringLiteral("ArmCfgForm"));
+  setWindowTitle(QStringLiteral("Настройка АРМа"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  auto* top = new QFormLayout;
+  EFirmCode = CodeEdit(ClientArea(), "EFirmCode");
+  LFirmName = new QLabel(ClientArea());
+  LFirmName->setObjectName(QStringLiteral("LFirmName"));
+  auto* firmRow = new QHBoxLayout;
+  firmRow->addWidget(EFirmCode);
+  firmRow->addWidget(LFirmName, 1);
+  top->addRow(QStringLiteral("Предприятие "), firmRow);
+  EPlace = CodeEdit(ClientArea(), "EPlace");
+  EPlace->setMaxLength(8);
+  top->addRow(QStringLiteral("Рабочее место"), EPlace);
+  layout->addLayout(top);
+
+  GroupBill = new QGroupBox(QStringLiteral(" Параметры С/Ф "), ClientArea());
+  auto* bill = new QFormLayout(GroupBill);
+  ECodeType = CodeEdit(GroupBill, "ECodeType");
+  ECodeTax = CodeEdit(GroupBill, "ECodeTax");
+  EBilPlace = CodeEdit(GroupBill, "EBilPlace");
+  bill->addRow(QStringLiteral("Тип"), ECodeType);
+  bill->addRow(QStringLiteral("Налог"), ECodeTax);
+  bill->addRow(QStringLiteral("Место"), EBilPlace);
+  layout->addWidget(GroupBill);
+
+  GroupInv = new QGroupBox(QStringLiteral(" Инвентарный номер "), ClientArea());
+  auto* inv = new QVBoxLayout(GroupInv);
+  ChkInvAutoInc = new QCheckBox(QStringLiteral("Автонумерация"), GroupInv);
+  ChkInvAutoInc->setObjectName(QStringLiteral("ChkInvAutoInc"));
+  ChkInvUnique = new QCheckBox(QStringLiteral("Проверка на уникальность"), GroupInv);
+  ChkInvUnique->setObjectName(QStringLiteral("ChkInvUnique"));
+  inv->addWidget(ChkInvAutoInc);
+  inv->addWidget(ChkInvUnique);
+  layout->addWidget(GroupInv);
+
+  GroupNum = new QGroupBox(QStringLiteral(" Номер карточки "), ClientArea());
+  auto* num = new QFormLayout(GroupNum);
+  EOfcNumGen = new QComboBox(GroupNum);
+  EOfcNumGen->setObjectName(QStringLiteral("EOfcNumGen"));
+  EOfcNumGen->addItem(QStringLiteral("По максимальному номеру"));
+  EOfcNumGen->addItem(QStringLiteral("По подотчетнику,бал.счету,месту") + QLatin1Char(',') + QStringLiteral("бюджету"));
+  num->addRow(QStringLiteral("Тип генерации"), EOfcNumGen);
+  layout->addWidget(GroupNum);
+
+  PUnused = new QGroupBox(QStringLiteral("Неиспользуемые"), ClientArea());
+  PUnused->setObjectName(QStringLiteral("PUnused"));
+  PUnused->hide();
+  PResponsible = new QGroupBox(QStringLiteral("Лицо, ответственное за ведение карточек"), ClientArea());
+  PResponsible->setObjectName(QStringLiteral("PResponsible"));
+  PResponsible->hide();
+  layout->addStretch();
+
+  connect(EFirmCode, &QLineEdit::editingFinished, this, [this] { LFirmName->setText(FirmName(IntText(EFirmCode->text()))); });
+  if (!ChangeMode) {
+    for (QWidget* w : std::initializer_list<QWidget*>{EFirmCode, EPlace, ECodeType, ECodeTax, EBilPlace, ChkInvAutoInc,
+                                                       ChkInvUnique, EOfcNumGen})
+      w->setEnabled(false);
+    BtnOk->setEnabled(false);
+  }
+  LoadValues();
+  resize(460, 360);
+}
+
+void TArmCfgForm::LoadValues() {
+  EFirmCode->setText(CodeText(CurrentFirmCode()));
+  LFirmName->setText(FirmName(CurrentFirmCode()));
+  TMfSection* section = SectionAssets();
+  EPlace->setText(section ? section->Place() : QString());
+  if (!section) return;
+  TSqlTStrings* bill = section->BillDefaults();
+  ECodeType->setText(CodeText(section->BillDefaultInt(QStringLiteral("BillTypeDef"))));
+  ECodeTax->setText(CodeText(section->BillDefaultInt(QStringLiteral("TaxDef"))));
+  EBilPlace->setText(bill->Values(QStringLiteral("PlaceDef")).trimmed());
+  ChkInvAutoInc->setChecked(bill->Values(QStringLiteral("InvAutoInc")).trimmed() == QLatin1String("1"));
+  ChkInvUnique->setChecked(bill->Values(QStringLiteral("InvUnique")).trimmed() == QLatin1String("1"));
+  // Only "1" is the second kind; any other stored value numbers by the highest number.
+  EOfcNumGen->setCurrentIndex(bill->Values(QStringLiteral("OfcNumGen")).trimmed() == QLatin1String("1") ? 1 : 0);
+}
+
+bool TArmCfgForm::SaveValues() {
+  TMfSection* section = SectionAssets();
+  if (!section) return false;
+  const int firm = IntText(EFirmCode->text());
+  if (TIncSqlTStrings* params = EnterpriseParams()) {
+    params->SetValue(QStringLiteral("CurFirmCode"), QString::number(firm));
+    params->SetValue(QStringLiteral("Название"), FirmName(firm));
+  }
+  SetCurrentFirmCode(firm);
+  section->SetPlace(EPlace->text().trimmed());
+  TSqlTStrings* bill = section->BillDefaults();
+  bill->SetValue(QStringLiteral("BillTypeDef"), QString::number(IntText(ECodeType->text())));
+  bill->SetValue(QStringLiteral("TaxDef"), QString::number(IntText(ECodeTax->text())));
+  bill->SetValue(QStringLiteral("PlaceDef"), EBilPlace->text().trimmed());
+  bill->SetValue(QStringLiteral("InvAutoInc"), ChkInvAutoInc->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  bill->SetValue(QStringLiteral("InvUnique"), ChkInvUnique->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  bill->SetValue(QStringLiteral("OfcNumGen"), QString::number(EOfcNumGen->currentIndex()));
+  if (TIncSqlTStrings* params = EnterpriseParams()) params->Save();
+  bill->Save();
+  section->SaveIfModified();
+  return LoadCalcPeriod(true);
+}
+
+void TArmCfgForm::CloseQuery(bool& CanClose) {
+  TEditForm::CloseQuery(CanClose);
+  if (CanClose && ModalResult() == mrOk && ChangeMode) CanClose = SaveValues();
+}
+
+bool OpenAssetsConfig() {
+  TArmCfgForm form(nullptr, AssetsRights ? AssetsRights->Settings >= 2 : true);
+  return form.ShowModal() == mrOk;
+}

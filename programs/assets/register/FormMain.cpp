@@ -1,0 +1,291 @@
+#include "FormMain.h"
+
+#include "AmbDatabase.h"
+#include "ArmCfgForm.h"
+#include "AssetsArm.h"
+#include "AssetsSettings.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "Firm.h"
+#include "FormBudSel.h"
+#include "GridCards.h"
+#include "MenuBuh.h"
+#include "MfRight.h"
+#include "MfSection.h"
+#include "QueryUtils.h"
+#include "RecSource.h"
+#include "StrUtils.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+#include "XLObject.h"
+#include "XLReportGrid.h"
+#include "XLReportPoints.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
+  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
+  a->setObjectName(QString::fromLatin1(Name));
+  return a;
+}
+
+QMenu* SubMenu(QWidget* Owner, const char* Name, const char* Caption) {
+  auto* m = new QMenu(QString::fromUtf8(Caption), Owner);
+  m->setObjectName(QString::fromLatin1(Name));
+  return m;
+}
+
+QString PeriodText() {
+  const TDateTime p = CalcPeriod();
+  if (p.IsZero()) return QStringLiteral("Период: не определен");
+  int y = 0, m = 0, d = 0;
+  p.DecodeDate(y, m, d);
+  return QStringLiteral("Период: ") + MonthNameNominative(m) + QLatin1Char(' ') + QString::number(y);
+}
+
+}  // namespace
+
+TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
+  setObjectName(QStringLiteral("FormMain"));
+  SetAssetsOptions();
+  Arm = new TAssetsArm(qApp);
+  Arm->SetAsCurrent();
+  setWindowTitle(AssetsTitle());
+  // "MDI": list windows open as MDI children, freed when closed.
+  bool mdi = false;
+  for (QString a : ProgramArguments().mid(1)) {
+    a = a.trimmed();
+    if (a.startsWith(QLatin1Char('/')) || a.startsWith(QLatin1Char('-'))) a = a.mid(1);
+    mdi = mdi || a.compare(QLatin1String("MDI"), Qt::CaseInsensitive) == 0;
+  }
+  if (mdi) {
+    ModelessWindows = true;
+    WindowCloseAction = 2;
+  }
+
+  QAction* before = NMFRef->menuAction();
+  nCards = new QAction(QStringLiteral("Картотека"), this);
+  nCards->setObjectName(QStringLiteral("nCards"));
+  menuBar()->insertAction(before, nCards);
+
+  nLossMenu = SubMenu(this, "nLossMenu", "Начисленный износ");
+  nLoss = Item(nLossMenu, "nLoss", "Начисленный износ");
+  nLossAll = Item(nLossMenu, "nLossAll", "Суммарный начисленный износ");
+  nShzHdr = Item(nLossMenu, "nShzHdr", "Распределение начислений по ШПЗ");
+  nProvDoc = Item(nLossMenu, "nProvDoc", "Распределенние проводок по документам");
+  menuBar()->insertMenu(before, nLossMenu);
+
+  nMoveMenu = SubMenu(this, "nMoveMenu", "Движение");
+  nMoveDoc = Item(nMoveMenu, "nMoveDoc", "Документы движения");
+  nMove = Item(nMoveMenu, "nMove", "Перемещения");
+  menuBar()->insertMenu(before, nMoveMenu);
+
+  nBuh = new QAction(QStringLiteral("Проводки"), this);
+  nBuh->setObjectName(QStringLiteral("nBuh"));
+  menuBar()->insertAction(before, nBuh);
+
+  nReports = SubMenu(this, "nReports", "Ведомости");
+  for (const char* caption :
+       {"Инвентаризационная ведомость", "Анализ начисления амортизации", "Сводная ведомость по амортизации", "Оборотная ведомость",
+        "Ведомость наличия и движения ОС", "Ведомость движения ОС", "Инвентаризационная ведомость по архиву",
+        "Ведомость наличия ОС по архиву", "Итоговая ведомость наличия ОС по архиву", "Итоговая ведомость наличия ОС по картотеке",
+        "Налоговая база", "Ведомость наличия ОС по картотеке", "Ведомость износа основных средств",
+        "Ведомость износа по шифрам оборудования", "Годовой отчет по форме №11(0602001)"})
+    ReportItems << nReports->addAction(QString::fromUtf8(caption));
+  nXLReports = Item(nReports, "nXLReports", "Excel отчеты");
+  // The precious-metal items stand before the last seven items, after a separator.
+  const QList<QAction*> items = nReports->actions();
+  QAction* anchor = items.at(items.size() - 7);
+  nReports->insertSeparator(anchor);
+  nDragOpis = new QAction(QStringLiteral("Инвентаризационная опись по драг. металлам"), nReports);
+  nDragOpis->setObjectName(QStringLiteral("nDragOpis"));
+  nDragMove = new QAction(QStringLiteral("Сведения об остатках, поступлении и расходе драг.металлов"), nReports);
+  nDragMove->setObjectName(QStringLiteral("nDragMove"));
+  nReports->insertAction(anchor, nDragOpis);
+  nReports->insertAction(anchor, nDragMove);
+  menuBar()->insertMenu(before, nReports);
+
+  nUtils = SubMenu(this, "nUtils", "Утилиты");
+  nRefreshRef = Item(nUtils, "nRefreshRef", "Обновление справочника ОС");
+  nRefreshSep = nUtils->addSeparator();
+  nNextMonth = Item(nUtils, "nNextMonth", "Переход к следующему месяцу");
+  nPrevMonth = Item(nUtils, "nPrevMonth", "Возврат к предыдущему месяцу");
+  nAvtMove = Item(nUtils, "nAvtMove", "Ввод пробега автотранспорта");
+  nRptView = Item(nUtils, "nRptView", "Просмотр отчетов");
+  menuBar()->insertMenu(NMFConfig->menuAction(), nUtils);
+
+  NMFConfig->addSeparator();
+  nBudget = Item(NMFConfig, "nBudget", "Бюджет");
+  nArmCfg = Item(NMFConfig, "nArmCfg", "Настройка АРМа");
+  nPayParams = Item(NMFConfig, "nPayParams", "Параметры платежных документов");
+  nXLEdit = Item(NMFConfig, "nXLEdit", "Excel отчеты");
+  nImport = NMFConfig->addMenu(QStringLiteral("Импорт картотеки"));
+  nImport->setObjectName(QStringLiteral("nImport"));
+  nFrFile = Item(nImport, "nFrFile", "Закачка из файла в промежуточные таблицы");
+  if (OwnCouNo() == 100) {
+    Item(nImport, "nOkof", "1. Закачка из Excel-файла справочника ОКОФ из 1С в промежуточные таблицы");
+    Item(nImport, "nExtra", "2. Закачка из Excel-файла Доп характеристик ОС из 1С в промежуточные таблицы");
+    Item(nImport, "nExcel", "3. Закачка из Excel-файла выгрузки из 1С в промежуточные таблицы");
+  }
+  for (const char* name : {"Сведение бюджетов", "Сведение подразделений", "Сведение сотрудников", "Сведение плана счетов",
+                           "Сведение марок автомобилей", "Сведение эксплуатационных групп"})
+    nImport->addAction(QString::fromUtf8(name));
+  for (const char* name : {"Шифры затрат", "Шифры норм амортизации", "Амортизационные группы", "Шифры аналитического учета",
+                           "Шифры оборудования"}) {
+    QAction* a = nImport->addAction(QStringLiteral("Сведение ") + QString::fromUtf8(name));
+    a->setToolTip(QStringLiteral("Установка соответствия справочников"));
+  }
+  QAction* write = nImport->addAction(QStringLiteral("Запись в базу"));
+  write->setToolTip(QStringLiteral("Запись в базу из промежуточных таблиц"));
+  nHelpProgram = Item(nHelp, "nHelpProgram", "Справка по программе");
+
+  nHboShpz = new QAction(QStringLiteral("Типовые операции по ШПЗ"), this);
+  nHboShpz->setObjectName(QStringLiteral("nHboShpz"));
+
+  connect(nCards, &QAction::triggered, this, [this] { OpenCards(); });
+  connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
+  connect(nBudget, &QAction::triggered, this, [this] {
+    ChangeBudgetDialog();
+    UpdateStatus();
+  });
+  connect(nArmCfg, &QAction::triggered, this, [this] {
+    OpenAssetsConfig();
+    UpdateStatus();
+  });
+  connect(nXLEdit, &QAction::triggered, this, [this] { OpenXLReportList(nXLEdit, this, AssetsTitle()); });
+
+  // Windows of later builds: their items stay out of sight.
+  FMissing = {nLoss, nLossAll, nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nRefreshRef, nRefreshSep,
+              nNextMonth, nPrevMonth, nAvtMove, nRptView, nPayParams, nHboShpz, nImport->menuAction(), nHelpProgram};
+  for (QAction* a : ReportItems) FMissing.insert(a);
+  for (QAction* a : nImport->actions()) FMissing.insert(a);
+
+  StatusBar = new QToolBar(this);
+  StatusBar->setObjectName(QStringLiteral("StatusBar"));
+  StatusBar->setMovable(false);
+  const auto status = [this](const char* Name) {
+    QAction* a = StatusBar->addAction(QString());
+    a->setObjectName(QLatin1String(Name));
+    StatusBar->addSeparator();
+    return a;
+  };
+  ECalcMY = status("ECalcMY");
+  EBudget = status("EBudget");
+  EPlace = status("EPlace");
+  EShuser = status("EShuser");
+  PPlan = new QLabel(StatusBar);
+  PPlan->setObjectName(QStringLiteral("PPlan"));
+  StatusBar->addWidget(PPlan);
+  addToolBar(Qt::BottomToolBarArea, StatusBar);
+
+  BudDS = new TRecSource;
+  BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatus(); };
+  BuhDS = new TRecSource;
+  BuhDS->OnRecordChanged = [this](TFldRec*) { BuhDSRecordChanged(); };
+  UpdateStatus();
+  resize(1100, 700);
+}
+
+TFormMain::~TFormMain() {
+  delete BudDS;
+  delete BuhDS;
+}
+
+bool TFormMain::StartWorkstation() {
+  if (!TCustomMainForm::StartWorkstation()) return false;
+  ApplyVisibility();
+  if (TXLReportPointData* points = XLReportPoints())
+    points->BindControl(QStringLiteral("MainMenuPoint"), nXLReports, [](TXLPointControlItem*, TXLPointParamData& Params) {
+      if (TXLPointParamItem* p = Params.FindParam(QStringLiteral("Предприятие"))) p->Value = Variant(CurrentFirmCode());
+      if (TXLPointParamItem* p = Params.FindParam(QStringLiteral("Рабочее_место")))
+        p->Value = Variant(SectionAssets() ? SectionAssets()->Place() : QString());
+    });
+  return true;
+}
+
+void TFormMain::RegisterRightGroups() {
+  TCustomMainForm::RegisterRightGroups();
+  if (MainFormHooks::AddRightGroup) MainFormHooks::AddRightGroup(AssetsRightGroup());
+}
+
+void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
+  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  Numbers << 155 << 31 << 0 << 156 << 157 << 0 << 151 << 135 << 153 << 154 << 158 << 159 << 0 << 10 << 3 << 23 << 1 << 2 << 8;
+}
+
+void TFormMain::BuildRefMenu() {
+  TCustomMainForm::BuildRefMenu();
+  NMFRef->addAction(nHboShpz);
+  if (!BudDS->TableRec())
+    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
+  if (!BuhDS->TableRec())
+    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  nNextMonth->setEnabled(!CalcPeriod().IsZero());
+  nPrevMonth->setEnabled(!CalcPeriod().IsZero());
+  nXLEdit->setVisible(::TableExists(QStringLiteral("XLReportHdr")));
+  UpdateStatus();
+}
+
+void TFormMain::ApplyVisibility() {
+  TMfRight* r = AssetsRights;
+  nCards->setVisible(r && r->CardFileActions.test(size_t(actView)));
+  nMove->setVisible(r && r->CanMove(0));
+  nLoss->setVisible(r && r->CanChargedWear(0));
+  nLossAll->setVisible(r && r->CanChargedWear(0));
+  nRefreshRef->setVisible(r && r->CanUpdateRef());
+  nRefreshSep->setVisible(r && r->CanUpdateRef());
+  nArmCfg->setVisible(r && r->CanSettings(0));
+  nProvDoc->setVisible(false);
+  nHelpProgram->setVisible(false);
+  for (QAction* a : ReportItems) {
+    const QString t = a->text();
+    if (t == QLatin1String("Сводная ведомость по амортизации") || t == QLatin1String("Налоговая база") ||
+        t == QLatin1String("Годовой отчет по форме №11(0602001)") || t == QLatin1String("Ведомость износа по шифрам оборудования"))
+      a->setVisible(false);
+  }
+  nAvtMove->setVisible(false);
+  nImport->menuAction()->setVisible(true);
+  if (!HideMissingItems) return;
+  for (QAction* a : FMissing) a->setVisible(false);
+  for (QMenu* m : {nLossMenu, nMoveMenu, nReports, nUtils}) {
+    bool any = false;
+    for (QAction* a : m->actions()) any = any || (!a->isSeparator() && a->isVisible());
+    m->menuAction()->setVisible(any);
+  }
+}
+
+void TFormMain::UpdateStatus() {
+  ECalcMY->setText(PeriodText());
+  const QString bud = CurrentBudName();
+  EBudget->setText(QStringLiteral("Бюджет: ") + (bud.isEmpty() ? QStringLiteral("Не определен") : bud));
+  TMfSection* section = SectionAssets();
+  EPlace->setText(QStringLiteral("Раб.место: ") + (section ? section->Place() : QString()));
+  QString user;
+  if (TAmbDatabase* db = CurrentDatabase()) user = db->GetUserName();
+  EShuser->setText(QStringLiteral("Пользователь: ") + user);
+  PPlan->setText(QStringLiteral(" План счетов: ") + CurrentPlanId() + QStringLiteral("   ") + CouName(OwnCouNo()));
+  nNextMonth->setEnabled(!CalcPeriod().IsZero());
+  nPrevMonth->setEnabled(!CalcPeriod().IsZero());
+  StatusBar->setEnabled(false);
+}
+
+void TFormMain::BuhDSRecordChanged() {
+  if (!BuhState().BuhSettingsOpen && SectionAssets()) {
+    // The previous chart's month is no period of this one.
+    if (!LoadCalcPeriod(true)) CalcPeriod() = TDateTime();
+  }
+  UpdateStatus();
+}
+
+void TFormMain::OpenCards() {
+  TGridCards* list = nullptr;
+  FindOrCreateWindow(list, 0);
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+}

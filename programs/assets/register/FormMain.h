@@ -1,0 +1,78 @@
+#pragma once
+#include "CustomMainForm.h"
+
+#include <QtCore/QSet>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class TAssetsArm;
+class TRecSource;
+
+// The main window of the assets program: the card file, charged depreciation, movements,
+// entries, statements, references, utilities and settings, each by the user's rights, with a
+// status line of period, budget, workplace, user and chart of accounts.
+class TFormMain : public TCustomMainForm {
+  Q_OBJECT
+public:
+  explicit TFormMain(QWidget* Parent = nullptr);
+  ~TFormMain() override;
+
+  QAction* nCards;
+  QMenu* nLossMenu;
+  QAction* nLoss;
+  QAction* nLossAll;
+  QAction* nShzHdr;
+  QAction* nProvDoc;
+  QMenu* nMoveMenu;
+  QAction* nMoveDoc;
+  QAction* nMove;
+  QAction* nBuh;
+  QMenu* nReports;
+  QList<QAction*> ReportItems;
+  QAction* nXLReports;
+  QAction* nDragOpis;
+  QAction* nDragMove;
+  QAction* nHboShpz;
+  QMenu* nUtils;
+  QAction* nRefreshRef;
+  QAction* nRefreshSep;
+  QAction* nNextMonth;
+  QAction* nPrevMonth;
+  QAction* nAvtMove;
+  QAction* nRptView;
+  QAction* nBudget;
+  QAction* nArmCfg;
+  QAction* nPayParams;
+  QAction* nXLEdit;
+  QMenu* nImport;
+  QAction* nFrFile;
+  QAction* nHelpProgram;
+
+  QToolBar* StatusBar;
+  QAction* ECalcMY;
+  QAction* EBudget;
+  QAction* EPlace;
+  QAction* EShuser;
+  QLabel* PPlan;
+  TRecSource* BudDS;
+  TRecSource* BuhDS;
+  TAssetsArm* Arm;
+
+  // Items whose windows this build does not have stay hidden; a test of the rules turns it off.
+  bool HideMissingItems = true;
+
+  bool StartWorkstation() override;
+  void BuildRefMenu() override;
+  void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
+  void RegisterRightGroups() override;
+  void UpdateStatus();
+  void ApplyVisibility();
+  // Another chart of accounts was chosen: its period for this workplace (asked when none).
+  void BuhDSRecordChanged();
+  void OpenCards();
+
+private:
+  QSet<QAction*> FMissing;
+};

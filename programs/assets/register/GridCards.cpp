@@ -1,0 +1,550 @@
+#include "GridCards.h"
+
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AssetsArm.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "CouSection.h"
+#include "CustomRef.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "DisplayFormats.h"
+#include "Employee.h"
+#include "FldRec.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
+#include "FltString.h"
+#include "FormBudSel.h"
+#include "PrvFilters.h"
+#include "GridTemplate.h"
+#include "MfGridStyles.h"
+#include "MfRec.h"
+#include "MfRight.h"
+#include "MfSection.h"
+#include "Prompter.h"
+#include "RefDepend.h"
+#include "SessionSettings.h"
+#include "SqlUtils.h"
+#include "WindowActions.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+QString N(int V) { return SqlIntLiteral(V); }
+
+void SetInt(TFldsRec* Rec, const char* Name, int Value) {
+  if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetAsInteger(Value);
+}
+
+void SetText(TFldsRec* Rec, const char* Name, const QString& Value) {
+  if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetAsString(Value);
+}
+
+QString AssetsPlace() {
+  TMfSection* s = SectionAssets();
+  return s ? s->Place() : QString();
+}
+
+TFltField* Add(TDBFlt* Flt, TFltField* Parent, const char* Class, const QString& Column, const char* Title, const char* Name,
+               const QString& Prefix = QString()) {
+  return CreateFltField(QLatin1String(Class), Flt, Parent, Column, Prefix, QString::fromUtf8(Title), QLatin1String(Name),
+                        FltFieldCount(Flt, Parent));
+}
+
+// The next free card number of the whole table (the generator of the card window replaces it
+// once built).
+int NextCardNumber() {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT COALESCE(MAX(OfcNum),0)+1 FROM MFCard")});
+  return TryRunQuery(&q, true) && !q.IsEmpty() ? q.Fields(0)->AsInteger() : 1;
+}
+
+}  // namespace
+
+TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
+  setObjectName(QStringLiteral("GridCards"));
+  FRec = std::make_unique<TMFCardRec>();
+  SetRecord(FRec.get());
+  SetStoreColumns(true);
+  GridTemplate->Version = 3;
+  if (!qobject_cast<TDBFlt*>(Flt)) {
+    TCustomDBFlt* old = Flt;
+    Flt = new TDBFlt(this);
+    Flt->setObjectName(QStringLiteral("Flt"));
+    delete old;
+  }
+  auto* flt = static_cast<TDBFlt*>(Flt);
+  flt->Title = QStringLiteral("Фильтр карточки основных средств");
+  const QString mf = QStringLiteral("MF");
+
+  AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltName"), QStringLiteral("Наименование"), mf,
+               QStringLiteral("Name"), FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
+  auto* oftype = static_cast<TFltSelectValue*>(Add(flt, nullptr, "TFltSelectValue", QStringLiteral("MF.Oftype"), "Тип ОС", "FltOftype"));
+  oftype->SetStrings({QStringLiteral("Прочие=1"), QStringLiteral("Автотранспорт=2")});
+  Add(flt, nullptr, "TFltString", QStringLiteral("MF.Account"), "Балансовый счет", "FltAccount");
+  Add(flt, nullptr, "TFltString", QStringLiteral("MF.AccLoss"), "Балансовый счет износа", "FltAccLoss");
+  AddSubdivisionFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("mf.SbdCode"), QStringLiteral("FltSbd"));
+  AddMolFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("mf.EmpCode"), QStringLiteral("FltEmp"));
+  FltWrp = AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltWrp"), QStringLiteral("Рабочее место"),
+                        QString(), QStringLiteral("mf.Place"), FltOpt(fsoUpCase));
+  FltWrp->SetValueText(0, AssetsPlace());
+  FltWrp->SetIsOn(!AssetsPlace().isEmpty());
+
+  TFltField* oper = Add(flt, nullptr, "TFltLook", QString(), "Операции", "FltOper");
+  AddFltSelect(flt, oper, FltFieldCount(flt, oper), QStringLiteral("FltBuhOper"), QStringLiteral("Шаблон операций"), mf,
+               QStringLiteral("BuhOper"), 126, false);
+  TFltField* boZero = Add(flt, oper, "TFltBoolean", QStringLiteral("BuhOper"), "Не заданые", "FltBOZero", mf);
+  boZero->OnSqlValue = [](TFltField* F, const QString&, QString& Value, TReplaceSql& Replace) {
+    Value = static_cast<TFltBoolean*>(F)->Value ? QStringLiteral("COALESCE(MF.BuhOper,0)=0") : QStringLiteral("COALESCE(MF.BuhOper,0)<>0");
+    Replace = rsReplace;
+  };
+
+  TFltField* cards = Add(flt, nullptr, "TFltLook", QString(), "Карточка", "FltCards");
+  Add(flt, cards, "TFltString", QStringLiteral("InvNum"), "Инвентарный №", "FltInvNum", mf);
+  Add(flt, cards, "TFltInteger", QStringLiteral("OfcNum"), "№ Карточки", "FltOfcNum", mf);
+  Add(flt, cards, "TFltDate", QStringLiteral("BegDate"), "Дата приобр. ОС", "FltCardBegDate", mf);
+  Add(flt, cards, "TFltString", QStringLiteral("Maker"), "Изготовитель", "FltMaker", mf);
+  Add(flt, cards, "TFltDate", QStringLiteral("MnfDate"), "Дата выпуска", "FltMnfDate", mf);
+  Add(flt, cards, "TFltString", QStringLiteral("Model"), "Модель", "FltModel", mf);
+  Add(flt, cards, "TFltString", QStringLiteral("Passport"), "Паспорт", "FltPassport", mf);
+  Add(flt, cards, "TFltString", QStringLiteral("SerNum"), "Серийный №", "FltSerNum", mf);
+  Add(flt, cards, "TFltString", QStringLiteral("Src"), "Источник приобретения", "FltSrc", mf);
+  Add(flt, cards, "TFltString", QStringLiteral("ActNum"), "Акт о вводе в эксплуатацию", "FltActNum", mf);
+  Add(flt, cards, "TFltPeriod", QStringLiteral("ActMY"), "Период акта о вводе в эксплуатацию", "FltActMY", mf);
+  // The metals' condition is the window's own (GetWhere): the field writes none itself.
+  FltDragMet = AddFltSelect(flt, cards, FltFieldCount(flt, cards), QStringLiteral("FltDragMet"), QStringLiteral("Драг.металлы"),
+                            QString(), QStringLiteral("Drm.VidMet"), 3203, true);
+  FltDragMet->ToSQL = false;
+
+  TFltField* lo = Add(flt, nullptr, "TFltLook", QString(), "Износ", "FltLo");
+  Add(flt, lo, "TFltReal", QStringLiteral("Cost"), "Первоначальная стоимость", "FltCost", mf);
+  Add(flt, lo, "TFltReal", QStringLiteral("Loss"), "Общий износ", "FltLoss", mf);
+  TFltField* fullLoss = Add(flt, lo, "TFltBoolean", QStringLiteral("Loss"), "Полный износ", "FltFullLoss", mf);
+  fullLoss->OnSqlValue = [](TFltField* F, const QString&, QString& Value, TReplaceSql& Replace) {
+    const bool yes = static_cast<TFltBoolean*>(F)->Value;
+    Value = yes ? QStringLiteral("COALESCE(ROUND(MF.Loss,2),0) >= COALESCE(ROUND(MF.Cost,2),0)")
+                : QStringLiteral("COALESCE(ROUND(MF.Loss,2),0) < COALESCE(ROUND(MF.Cost,2),0)");
+    Replace = rsReplace;
+  };
+  FltPersLoss = Add(flt, lo, "TFltReal", QStringLiteral("Loss"), "% Износа", "FltPersLoss", mf);
+  FltPersLoss->OnSqlValue = [](TFltField* F, const QString&, QString& Value, TReplaceSql& Replace) {
+    auto* n = static_cast<TFltNumeric*>(F);
+    Value = PersLossCondition(n->MinOn(), n->MinValue(), n->MaxOn(), n->MaxValue(), n->IncBounds);
+    Replace = rsReplace;
+  };
+  Add(flt, lo, "TFltReal", QStringLiteral("COALESCE(MF.Cost,0)-COALESCE(MF.Loss,0)"), "Остаточная стоимость", "FltTotCost");
+  Add(flt, lo, "TFltPeriod", QStringLiteral("LastMY"), "Период последнего начисления", "FltLastMY", mf);
+  Add(flt, lo, "TFltInteger", QStringLiteral("LastMon"), "Число месяцев (для начисления)", "FltLastMon", mf);
+  Add(flt, lo, "TFltReal", QStringLiteral("LastSum"), "Последнее начисление", "FltLastSum", mf);
+
+  TFltField* amort = Add(flt, nullptr, "TFltLook", QString(), "Амортизация", "FltAmort");
+  Add(flt, amort, "TFltPeriod", QStringLiteral("AmrMY"), "Период начала начисления амортизации", "FltAmrMY", mf);
+  TFltField* noCalc = Add(flt, amort, "TFltBoolean", QStringLiteral("FlgNoCalc"), "Начисляется", "FltNoCalc", mf);
+  noCalc->OnSqlValue = [](TFltField* F, const QString&, QString& Value, TReplaceSql& Replace) {
+    Value = static_cast<TFltBoolean*>(F)->Value ? QStringLiteral("COALESCE(MF.FlgNoCalc,0)=0")
+                                                 : QStringLiteral("COALESCE(MF.FlgNoCalc,0)<>0");
+    Replace = rsReplace;
+  };
+  Add(flt, amort, "TFltReal", QStringLiteral("AmrNorm"), "Поправочная норма", "FltAmrNorm", mf);
+  Add(flt, amort, "TFltBoolean", QStringLiteral("FlgNorm"), "Поправочная норма учитывается", "FltFlgNorm", mf);
+
+  TFltField* exits = Add(flt, nullptr, "TFltLook", QString(), "Выбывшие", "FltExit");
+  Add(flt, exits, "TFltPeriod", QStringLiteral("ExitMY"), "Период прекращения учета", "FltExitMY", mf);
+  FltFlgExit = Add(flt, exits, "TFltBoolean", QStringLiteral("FlgExit"), "Учет прекращен", "FltFlgExit", mf);
+  static_cast<TFltBoolean*>(FltFlgExit)->Value = false;
+  FltFlgExit->SetIsOn(true);
+
+  AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltComm"), QStringLiteral("Комментарий"), mf,
+               QStringLiteral("Comm"), FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
+  Add(flt, nullptr, "TFltString", QStringLiteral("Mf.CBC"), "Код бюдж.класс.", "FltCBC");
+  FltDeb = AddAccountFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltDeb"),
+                            QStringLiteral("Счет дебета в проводках списания"), QString(), QStringLiteral("Prv.Deb"), true);
+  if (FltDeb) FltDeb->ToSQL = false;
+  Add(flt, nullptr, "TFltExist", QStringLiteral("(SELECT COUNT(*) FROM MFMove Mov WHERE Mov.OfcCode=MF.OfcKey)"),
+      "Есть движение", "FltMoveExist");
+  FltCou = AddCouFilter(flt, QStringLiteral("MF.Reg"));
+  // The list's condition reads the centre field itself.
+  FltCou->ToSQL = false;
+  flt->OnSqlValue = [this](TDBFlt* F, QString& Value) { FltSqlValue(F, Value); };
+
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("MFCard");
+  KeyFields = QStringLiteral("OfcKey");
+  DefaultOrder = QStringLiteral("MF.OfcNum,MF.InvNum,MfName,EmpName,SbdName");
+  SetAutoSave(true);
+
+  // The totals stand under the grid.
+  QWidget* grid = PanelGrid->takeCentralWidget();
+  auto* centre = new QWidget(PanelGrid);
+  auto* layout = new QVBoxLayout(centre);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(grid, 1);
+  LMess = new QLabel(centre);
+  LMess->setObjectName(QStringLiteral("LMess"));
+  layout->addWidget(LMess);
+  PanelGrid->setCentralWidget(centre);
+
+  nUtil = MenuBar->addMenu(QStringLiteral("Утилиты"));
+  nUtil->setObjectName(QStringLiteral("nUtil"));
+  const auto util = [this](const char* Name, const char* Caption) {
+    QAction* a = nUtil->addAction(QString::fromUtf8(Caption));
+    a->setObjectName(QLatin1String(Name));
+    return a;
+  };
+  nRevalue = util("nRevalue", "Переоценка");
+  NChgSel = util("NChgSel", "Изменение выделенных...");
+  NAmrNorm = util("NAmrNorm", "Пересчет нормы амортизации...");
+  NRenum = util("NRenum", "Перенумерация выделенных...");
+  nChangeInv = util("nChangeInv", "Смена инвентарного номера");
+  nChgComm = util("nChgComm", "Изменение комментария");
+  nHst = util("nHst", "История");
+  NDelSel = util("NDelSel", "Удаление выделенных...");
+  nFixSel = util("nFixSel", "Добавить фикс.значения амортизации по выделенным");
+  // The utilities of later windows stay out of sight until those windows exist.
+  for (QAction* a : {nRevalue, NChgSel, NAmrNorm, NRenum, nChangeInv, nChgComm, nHst, nFixSel}) a->setVisible(false);
+  connect(NDelSel, &QAction::triggered, this, [this] { RunCommand([this] { NDelSelClick(); }); });
+  nCardSep = nPrints->addSeparator();
+  nCardSep->setObjectName(QStringLiteral("nCardSep"));
+  nGridStyle = nSetup->addAction(QStringLiteral("Выделение состояний"));
+  nGridStyle->setObjectName(QStringLiteral("nGridStyle"));
+  connect(nGridStyle, &QAction::triggered, this, [this] { RunCommand([this] { nGridStyleClick(); }); });
+  NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
+  NBud->setObjectName(QStringLiteral("NBud"));
+  connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
+
+  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort}));
+  TActionSet rights = MakeActionSet({actView});
+  if (AssetsRights) rights |= AssetsRights->CardFileActions;
+  SetRights(rights);
+  if (GridStyleCards) GridStyleCards->Attach(Grid);
+  CollectActions();
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
+  setWindowTitle(ListCaption());
+  resize(1000, 520);
+}
+
+TGridCards::~TGridCards() { SetRecord(nullptr); }
+
+TFldsRec* TGridCards::CreateRecordFor(QObject*) { return new TMFCardRec(); }
+
+QString TGridCards::PersLossCondition(bool MinOn, double Min, bool MaxOn, double Max, bool IncBounds) {
+  // A card of cost 0 has no percentage and never matches; a NULL cost divides by -1.
+  const QString e = QStringLiteral("(COALESCE(ROUND(MF.Loss,2),0)*100)/NULLIF(COALESCE(ROUND(MF.Cost,2),-1),0)");
+  QString text;
+  if (MinOn) text = e + (IncBounds ? QStringLiteral(">=") : QStringLiteral(">")) + SqlFloatLiteral(Min);
+  if (MaxOn) {
+    if (MinOn) text += QStringLiteral(" AND ");
+    text += e + (IncBounds ? QStringLiteral("<=") : QStringLiteral("<")) + SqlFloatLiteral(Max);
+  }
+  return text;
+}
+
+void TGridCards::FltSqlValue(TDBFlt*, QString& Value) {
+  QString cond;
+  if (BudCode != 0) cond = QStringLiteral("MF.BudCode=") + N(BudCode);
+  AppendAndCond(cond, PlanIdCondSql(QStringLiteral("MF.Plan_Id")));
+  Value = cond;
+}
+
+QString TGridCards::ListCaption() const {
+  QString caption = QStringLiteral("Карточки ") + AssetsTitleGenitive();
+  if (BudCode != 0)
+    if (TCustomRef* ref = FindRefByNumber(31); ref && ref->ReadByCode(Variant(BudCode)))
+      caption += QStringLiteral(" (") + ref->GetNameText().trimmed() + QLatin1Char(')');
+  return caption;
+}
+
+QStringList TGridCards::FromLines() const {
+  QStringList lines{QStringLiteral("FROM MFCard MF"),
+                    QStringLiteral("LEFT OUTER JOIN mfRefs Eqp ON Eqp.Code=MF.EqpCode AND Eqp.Spr=12"),
+                    QStringLiteral("LEFT OUTER JOIN MfAmrShifr Amr ON Amr.Id=MF.AmrCode"),
+                    QStringLiteral("LEFT OUTER JOIN mfRefs Anl ON Anl.Code=MF.AnlCode AND Anl.Spr=10"),
+                    QStringLiteral("LEFT OUTER JOIN BuhShz Los ON Los.Code=MF.LosCode"),
+                    QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=MF.BudCode"),
+                    SqlLeftJoin(QStringLiteral("buhplan Acc"), QStringLiteral("Acc.Path=MF.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id"))),
+                    SqlLeftJoin(QStringLiteral("buhplan AccL"), QStringLiteral("AccL.Path=MF.AccLoss AND ") + PlanIdCondSql(QStringLiteral("AccL.Plan_Id"))),
+                    QStringLiteral("LEFT OUTER JOIN AmbReg Reg ON Reg.Id=MF.Reg"),
+                    QStringLiteral("LEFT OUTER JOIN employee Emp ON Emp.KeyEmp=MF.EmpCode"),
+                    QStringLiteral("LEFT OUTER JOIN subdivision Sbd ON Sbd.keysbd=MF.SbdCode"),
+                    QStringLiteral("LEFT OUTER JOIN MfAmrGroups Grp ON Grp.Id=MF.AmrGroup"),
+                    QStringLiteral("LEFT OUTER JOIN Reference Rev ON Rev.Code=Amr.RevalCode")};
+  return lines;
+}
+
+void TGridCards::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString where, order;
+  GetWhereClause(where);
+  GetOrderByClause(order);
+  QStringList sql{QStringLiteral("SELECT"),
+                  QStringLiteral("MF.OfcKey,MF.OfcGrp,MF.OfcNum,MF.BegDate,MF.Name MfName,MF.Maker,MF.Model,"),
+                  QStringLiteral("MF.Passport,MF.SerNum,MF.InvNum,MF.MnfDate,MF.ActNum,MF.FlgExit,MF.LosCode,"),
+                  QStringLiteral("MF.AmrMY,MF.Src,MF.LastMY,"),
+                  QStringLiteral("MF.Loss,MF.Cost,COALESCE(MF.Cost,0)-COALESCE(MF.Loss,0) TotCost,"),
+                  QStringLiteral("MF.Comm,"),
+                  QStringLiteral("Sbd.name SbdName,"),
+                  SqlPersonNameExpr(QStringLiteral("Emp.")) + QStringLiteral(" EmpName,"),
+                  QStringLiteral("MF.Account,MF.AccLoss,MF.Place,MF.ActMY,"),
+                  QStringLiteral("Eqp.Name EqpName,Amr.Name AmrName,Anl.Name AnlName,Los.Name LosName,"),
+                  QStringLiteral("Rev.Name RevalName,"),
+                  QStringLiteral("CASE COALESCE(MF.FlgNoCalc,0) WHEN 0 THEN 'Да' ELSE 'Нет' END StrFlgNoCalc,"),
+                  QStringLiteral("MF.BudCode,Bud.Name BudName,MF.Cbc,"),
+                  QStringLiteral("Acc.SrcFin,"),
+                  QStringLiteral("MF.Reg,Reg.Name RegName,"),
+                  QStringLiteral("MF.AmrMonth,MF.AmrNormCur,Grp.Name GrpName, mf.Location")};
+  sql << FromLines() << where << order;
+  qSelect->SQL().Assign(sql);
+}
+
+void TGridCards::GetWhere(QString& Text) {
+  TGridTools::GetWhere(Text);
+  // A card qualifies when an entry of one of its write-off lines debits the chosen accounts.
+  if (FltDeb && FltDeb->GetIsOn()) {
+    const QString cond = FltDeb->BuildSql();
+    if (!cond.isEmpty()) {
+      QString exists = QStringLiteral(" EXISTS ( SELECT 1 FROM MFMove Mov  LEFT OUTER JOIN BUHPROV Prv ON Prv.HTable_Id=") +
+                       SqlStrLiteral(QStringLiteral("mfmove")) +
+                       QStringLiteral(" AND Prv.hdoc_id=Mov.i_key LEFT OUTER JOIN MfMoveDoc MD ON MD.i_key=Mov.DocCode") +
+                       QStringLiteral(" WHERE Mov.OfcCode=Mf.OfcKey AND ") + cond + QStringLiteral(" AND MD.FlgDir=3)");
+      if (FltDeb->GetInverted()) exists = QStringLiteral(" NOT (") + exists + QLatin1Char(')');
+      AppendAndCond(Text, exists);
+    }
+  }
+  if (FltDragMet && FltDragMet->GetIsOn()) {
+    const QString cond = FltDragMet->GetSql();
+    if (!cond.isEmpty())
+      AppendAndCond(Text, QStringLiteral("(SELECT COUNT(*) FROM MFDragMet Drm WHERE (Drm.CardKey=MF.OfcKey) AND (") + cond +
+                              QStringLiteral("))<>0"));
+  }
+  QString cou;
+  CouCondition(QString(), 0, FltCou, cou, QStringLiteral("MF.Reg"));
+  if (!cou.isEmpty()) AppendAndCond(Text, cou);
+}
+
+void TGridCards::GetColumns(QStringList& List) {
+  List.clear();
+  List << QStringLiteral("№ карт.;MF.OfcNum;8") << QStringLiteral("Инв.№;MF.InvNum;10") << QStringLiteral("ЦОУ;RegName;10")
+       << QStringLiteral("Дата приобр. ОС;MF.BegDate;14") << QStringLiteral("Наименование;MfName;50")
+       << QStringLiteral("Перв.ст.;MF.Cost;15") << QStringLiteral("Начислять;StrFlgNoCalc;10")
+       << QStringLiteral("Начало амортизации;MF.AmrMY;10") << QStringLiteral("Последняя амортизация;MF.LastMY;10")
+       << QStringLiteral("Износ;MF.Loss;15") << QStringLiteral("Остат.ст-ть;TotCost;15") << QStringLiteral("Мат.-отв.лицо;EmpName;30")
+       << QStringLiteral("Подразделение;SbdName;30") << QStringLiteral("№ акта о вводе;MF.ActNum;20")
+       << QStringLiteral("Дата ввода;MF.ActMY;11") << QStringLiteral("Модель;MF.Model;8") << QStringLiteral("Изготовитель;MF.Maker;13")
+       << QStringLiteral("Cер.№;MF.SerNum;10") << QStringLiteral("Паспорт;MF.Passport;14")
+       << QStringLiteral("Источник приобр.;MF.Src;12") << QStringLiteral("Дата выпуска;MF.MnfDate;15")
+       << QStringLiteral("Балансовый счет;MF.Account;10") << QStringLiteral("Балансовый счет износа;MF.AccLoss;10")
+       << QStringLiteral("Шифр оборудования;EqpName;15") << QStringLiteral("Шифр норм амор.;AmrName;15")
+       << QStringLiteral("Шифр аналит.учета;AnlName;15") << QStringLiteral("Группа переоценки;RevalName;15")
+       << QStringLiteral("Шифр группы;GrpName;15") << QStringLiteral("Срок амортизации;MF.AmrMonth;15")
+       << QStringLiteral("Годовая норма;AmrNormCur;15") << QStringLiteral("Шифр затрат;LosCode;15")
+       << QStringLiteral("Раб.место;MF.Place;8") << QStringLiteral("Комментарий;MF.Comm;10")
+       << QStringLiteral("Местонахождения объекта;MF.Location;15") << QStringLiteral("Бюджет;BudName;15")
+       << QStringLiteral("КБК;MF.Cbc;18") << QStringLiteral("Ист.фин.;Acc.SrcFin;10");
+}
+
+void TGridCards::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (!DataSet) return;
+  for (const char* name : {"LastMY", "AmrMY", "ActMY"})
+    if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(QStringLiteral("MMM.YYYY"));
+}
+
+void TGridCards::AfterReopen() {
+  TGridTools::AfterReopen();
+  setWindowTitle(ListCaption());
+  ComputeTotals();
+}
+
+void TGridCards::ComputeTotals() {
+  TotalCost = Currency();
+  TotalLoss = Currency();
+  QString where;
+  GetWhereClause(where);
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  q.SQL().Assign(QStringList{QStringLiteral("SELECT SUM(MF.Cost),SUM(MF.Loss)")} + FromLines() + QStringList{where});
+  if (TryRunQuery(&q, true) && !q.IsEmpty()) {
+    if (!q.Fields(0)->IsNull()) TotalCost = q.Fields(0)->AsCurrency();
+    if (!q.Fields(1)->IsNull()) TotalLoss = q.Fields(1)->AsCurrency();
+  }
+  LMess->setText(TotalsText());
+}
+
+QString TGridCards::TotalsText() const {
+  const auto text = [](Currency C) { return FormatCurr(QStringLiteral("#,##0.##"), C.Round(2, TRoundMode::HalfAway)); };
+  return QStringLiteral(" Перв.ст. : ") + text(TotalCost) + QStringLiteral(", Износ : ") + text(TotalLoss);
+}
+
+int TGridCards::Execute() {
+  const bool chooser = InActionSet(actSelect, Actions);
+  NBud->setVisible(!chooser);
+  if (!chooser) BudCode = CurrentBudCode();
+  nFixSel->setVisible(false);
+  setWindowTitle(ListCaption());
+  return TGridTools::Execute();
+}
+
+void TGridCards::RefreshActionControls() {
+  TGridTools::RefreshActionControls();
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  const TField* reg = ds->FindField(QStringLiteral("Reg"));
+  if (!CouAllowed(reg && !reg->IsNull() ? reg->AsInteger() : 0)) {
+    if (BtnChange) BtnChange->setEnabled(false);
+    if (BtnDelete) BtnDelete->setEnabled(false);
+  }
+}
+
+void TGridCards::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  TFldsRec* rec = DataRec;
+  if (Action == actNone || !rec) return;
+  if (Action == actAdd || Action == actCopy) SetInt(rec, "Reg", OwnCouNo());
+  if (Action == actAdd) {
+    if (BudCode == 0) {
+      ShowMessage(QStringLiteral("Не определен бюджет!"));
+      Action = actNone;
+      return;
+    }
+    if (CurrentPlanId().isEmpty()) {
+      ShowMessage(QStringLiteral("Не определен план счетов!"));
+      Action = actNone;
+      return;
+    }
+    rec->FieldByName(QStringLiteral("BegDate"))->SetAsDateTime(TDateTime::Today());
+    SetInt(rec, "Oftype", 1);
+    SetInt(rec, "OfcNum", NextCardNumber());
+    const QString place = AssetsPlace();
+    if (place.isEmpty()) {
+      ShowMessage(QStringLiteral("Не определено текущее раб.место"));
+      Action = actNone;
+      return;
+    }
+    SetText(rec, "Place", place);
+    SetInt(rec, "BudCode", BudCode);
+    SetText(rec, "Plan_Id", CurrentPlanId());
+  }
+  if (Action == actCopy && rec->FindField(QStringLiteral("SrcCode"))) SetInt(rec, "SrcCode", 0);
+}
+
+bool DeleteUnmovedCard(int OfcKey) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  bool deleted = false;
+  // A line written meanwhile either waits for the lock or is counted: the card never loses it.
+  RunInTransaction(q, [&] {
+    q.Close();
+    RunQueryLines(&q, true, {QStringLiteral("SELECT OfcKey FROM MFCard WHERE OfcKey=") + N(OfcKey) + QStringLiteral(" FOR UPDATE")});
+    const bool exists = !q.IsEmpty();
+    q.Close();
+    if (!exists) return;
+    RunQueryLines(&q, true, {QStringLiteral("SELECT COUNT(*) FROM MFMove WHERE OfcCode=") + N(OfcKey)});
+    const int lines = q.Fields(0)->AsInteger();
+    q.Close();
+    if (lines >= 1) return;
+    RunQueryLines(&q, false, {QStringLiteral("DELETE FROM MFCard WHERE OfcKey=") + N(OfcKey)});
+    deleted = true;
+  });
+  return deleted;
+}
+
+void TGridCards::NDelSelClick() {
+  TAmbDBGrid* grid = DataGrid();
+  TDataSet* ds = GetDataSet();
+  if (!grid || !ds || !ds->Active() || ds->IsEmpty()) return;
+  if (grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
+  const int count = grid->SelectedRows().Count();
+  if (!AskYesNo(QStringLiteral("Удалить ") + QString::number(count) + QStringLiteral(" карточек?"), QStringLiteral("Удаление"), true))
+    return;
+  std::vector<TBookmark> marks;
+  for (int i = 0; i < grid->SelectedRows().Count(); ++i) marks.push_back(grid->SelectedRows().Items(i));
+  int deleted = 0;
+  QList<Variant> kept;
+  for (const TBookmark& mark : marks) {
+    ds->GotoBookmark(mark);
+    const TField* reg = ds->FindField(QStringLiteral("Reg"));
+    const int key = ds->FieldByName(QStringLiteral("OfcKey"))->AsInteger();
+    if (!CouAllowed(reg && !reg->IsNull() ? reg->AsInteger() : 0) || !DeleteUnmovedCard(key)) {
+      kept << Variant(key);
+      continue;
+    }
+    ++deleted;
+    grid->SelectedRows().Remove(mark);
+    QCoreApplication::processEvents();
+  }
+  if (deleted > 0) {
+    const Variant key = CurrentKey();
+    LocateKey(key);
+    Reopen();
+    // The cards that stayed keep their marks in the reopened list.
+    for (const Variant& k : kept)
+      if (ds->Locate(QStringLiteral("OfcKey"), k, 0)) grid->SelectedRows().SetCurrentRowSelected(true);
+    LocateKey(key);
+  }
+  if (!kept.isEmpty())
+    ShowMessage(QStringLiteral("Не удалено ") + QString::number(kept.size()) + QStringLiteral(" карточек, по которым есть документы!"));
+}
+
+void TGridCards::NBudClick() {
+  if (!ChangeBudgetDialog()) return;
+  BudCode = CurrentBudCode();
+  setWindowTitle(ListCaption());
+  const Variant key = CurrentKey();
+  LocateKey(key);
+  Reopen();
+}
+
+void TGridCards::nGridStyleClick() {
+  if (GridStyleCards) GridStyleCards->Edit();
+  Grid->viewport()->update();
+}
+
+int SelectCardFromList(int Budget, TFltField* CouFilter, QString& Name, int& OfcNum, const QString& Place, int CouCode) {
+  TGridCards list(nullptr);
+  // The sub-type first: it brings the chooser's own saved filter, which the fixed values follow.
+  list.SetSubType(QStringLiteral("OnFlt"));
+  list.SetActions(MakeActionSet({actView, actSelect, actFilter, actSort}));
+  list.BudCode = Budget;
+  if (list.FltCou) {
+    if (CouFilter) {
+      QStringList state;
+      CouFilter->SaveToStrings(&state);
+      bool partial = false;
+      list.FltCou->LoadFromStrings(state, partial);
+      list.FltCou->CanRestored = false;
+      if (list.FltCou->GetIsOn()) list.FltCou->SetUsrEdit(false);
+    } else {
+      for (int i = 0; i < list.FltCou->GetItemCount(); ++i) {
+        const int code = list.FltCou->GetItem(i).Code;
+        list.FltCou->SetItemChecked(code, code == CouCode);
+      }
+      list.FltCou->CanRestored = false;
+      list.FltCou->SetUsrEdit(false);
+    }
+  }
+  if (list.FltWrp) {
+    list.FltWrp->SetValueText(0, Place);
+    list.FltWrp->SetIsOn(!Place.isEmpty());
+  }
+  Variant key;
+  if (!list.ExecuteSelect(key) || key.IsNull() || key.ToInt() == 0) return 0;
+  TMFCardRec card;
+  if (!card.ReadByKey(key)) return 0;
+  Name = card.FieldByName(QStringLiteral("Name"))->GetAsString().trimmed();
+  OfcNum = card.FieldByName(QStringLiteral("OfcNum"))->GetAsInteger();
+  return key.ToInt();
+}

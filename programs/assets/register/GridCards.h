@@ -1,0 +1,84 @@
+#pragma once
+#include "Currency.h"
+#include "GridTools.h"
+
+#include <memory>
+
+class QLabel;
+class TDBFlt;
+class TFltCou;
+class TFltField;
+class TMFCardRec;
+
+// The card file: the asset cards of the current chart and, by default, of the workstation's
+// workplace and centre, with their totals of cost and wear; deletes marked cards that never
+// moved. Other windows open it as a modal card chooser (SelectCardFromList).
+class TGridCards : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridCards(QWidget* Parent = nullptr);
+  ~TGridCards() override;
+
+  // The window's budget (0: none).
+  int BudCode = 0;
+  Currency TotalCost;
+  Currency TotalLoss;
+  QLabel* LMess;
+  QMenu* nUtil;
+  QAction* nRevalue;
+  QAction* NChgSel;
+  QAction* NAmrNorm;
+  QAction* NRenum;
+  QAction* nChangeInv;
+  QAction* nChgComm;
+  QAction* nHst;
+  QAction* NDelSel;
+  QAction* nFixSel;
+  QAction* nCardSep;
+  QAction* nGridStyle;
+  QAction* NBud;
+  TFltField* FltWrp = nullptr;
+  TFltCou* FltCou = nullptr;
+  TFltField* FltFlgExit = nullptr;
+  TFltField* FltPersLoss = nullptr;
+  TFltField* FltDragMet = nullptr;
+  TFltField* FltDeb = nullptr;
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void GetWhere(QString& Text) override;
+  void AfterReopen() override;
+  int Execute() override;
+  void RefreshActionControls() override;
+
+  // The FROM part of the list query (tables and joins).
+  QStringList FromLines() const;
+  // The condition of "% Износа" for its bounds (empty when off).
+  static QString PersLossCondition(bool MinOn, double Min, bool MaxOn, double Max, bool IncBounds);
+  // The totals of every row the list's condition selects: one SUM on the server.
+  void ComputeTotals();
+  QString TotalsText() const;
+  QString ListCaption() const;
+
+  // "Удаление выделенных...": each unmoved card of a centre the user may change is deleted in a
+  // transaction of its own, with the card locked and its lines counted inside.
+  void NDelSelClick();
+  void NBudClick();
+  void nGridStyleClick();
+  void FltSqlValue(TDBFlt* Filter, QString& Value);
+
+private:
+  std::unique_ptr<TMFCardRec> FRec;
+};
+
+// The card chooser: the card file of Budget, its centre field copied from CouFilter (or fixed
+// to CouCode without one) and its workplace set to Place; the chosen card's key with its name
+// and number, 0 when nothing was chosen or the card cannot be read.
+int SelectCardFromList(int Budget, TFltField* CouFilter, QString& Name, int& OfcNum, const QString& Place, int CouCode);
+
+// Deletes the card with that key when it has no movement line: the card row locked, the lines
+// counted and the row deleted in one transaction. True when it was deleted.
+bool DeleteUnmovedCard(int OfcKey);

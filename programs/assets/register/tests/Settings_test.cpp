@@ -1,0 +1,137 @@
+// The calculation period, the asset settings and the configuration window.
+#include "ArmCfgForm.h"
+#include "AssetsFixture.h"
+#include "GuiTest.h"
+#include "MYForm.h"
+#include "MonthYearEdit.h"
+#include "ScriptedPrompter.h"
+#include "SqlTStrings.h"
+#include "StrUtils.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+using namespace assetstest;
+
+namespace {
+
+class SettingsTest : public AssetsTest {};
+
+TEST_F(SettingsTest, PeriodPrefersTheChartSectionAndAsksWithoutOne) {
+  Exec(U("INSERT INTO MFIniFile (Section, Name, Value) VALUES ('Рабочее место20 04','Расчетный период','01.03.2026'),"
+         " ('Рабочее место20 04\\P1','Расчетный период','01.05.2026')"));
+  int asked = 0;
+  PickCalcPeriodHook = [&](const QString& Caption, TDateTime& Month) {
+    ++asked;
+    EXPECT_EQ(Caption, U("Расчетный период"));
+    Month = TDateTime::EncodeDate(2026, 7, 15);
+    return true;
+  };
+  ASSERT_TRUE(LoadCalcPeriod(false));
+  EXPECT_EQ(CalcPeriod(), TDateTime::EncodeDate(2026, 5, 1));
+  EXPECT_EQ(asked, 0);
+
+  // Chart P2 has none: the latest charged month of its register is offered, the choice stored.
+  SetCurrentPlanId(QStringLiteral("P2"));
+  Exec(U("INSERT INTO MFCard (Name, Place, Reg, Plan_Id, LastMY) VALUES ('a','04',20,'P2','2026-02-01')"));
+  PickCalcPeriodHook = [&](const QString&, TDateTime& Month) {
+    ++asked;
+    EXPECT_EQ(Month, TDateTime::EncodeDate(2026, 2, 1));
+    Month = TDateTime::EncodeDate(2026, 7, 15);
+    return true;
+  };
+  ASSERT_TRUE(LoadCalcPeriod(true));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(CalcPeriod(), TDateTime::EncodeDate(2026, 7, 1));
+  EXPECT_EQ(Scalar(U("SELECT Value FROM MFIniFile WHERE Section='Рабочее место20 04\\P2'")), QStringLiteral("01.07.2026"));
+
+  // Cancelled, nothing changes.
+  Exec(U("DELETE FROM MFIniFile WHERE Section LIKE '%P2'"));
+  PickCalcPeriodHook = [](const QString&, TDateTime&) { return false; };
+  EXPECT_FALSE(LoadCalcPeriod(true));
+  EXPECT_EQ(CalcPeriod(), TDateTime::EncodeDate(2026, 7, 1));
+}
+
+TEST_F(SettingsTest, LoadAssetsSettingsLoadsTheListsOfTheCentre) {
+  Exec(U("INSERT INTO MFIniFile (Section, Name, Value, IntVal) VALUES ('Параметры предприятия','CurFirmCode','0',20),"
+         " ('Рабочее место20 04\\P1','Расчетный период','01.04.2026',NULL)"));
+  ASSERT_TRUE(LoadAssetsSettings());
+  ASSERT_NE(EnterpriseParams(), nullptr);
+  EXPECT_EQ(EnterpriseParams()->Count(), 2);
+  ASSERT_NE(PaymentDocParams(), nullptr);
+  EXPECT_EQ(PaymentDocParams()->Count(), 9);
+  EXPECT_EQ(CalcPeriod(), TDateTime::EncodeDate(2026, 4, 1));
+  // Without a workplace and no choice the start ends.
+  Section->SetPlace(QString());
+  ChooseWorkplaceHook = [](QString&) { return false; };
+  EXPECT_FALSE(LoadAssetsSettings());
+}
+
+TEST_F(SettingsTest, CardNumberingShowsTheSecondKindOnlyForOne) {
+  for (const auto& [stored, index] : {std::pair{"2", 0}, std::pair{"0", 0}, std::pair{"x", 0}, std::pair{"1", 1}}) {
+    Exec(QStringLiteral("DELETE FROM MFIniFile WHERE Name='OfcNumGen';"
+                        "INSERT INTO MFIniFile (Section, Name, Value) VALUES ('Bill params by default','OfcNumGen','%1')")
+             .arg(QLatin1String(stored)));
+    Section->BillDefaults()->Load();
+    TArmCfgForm form(nullptr, true);
+    EXPECT_EQ(form.EOfcNumGen->currentIndex(), index) << stored;
+    if (index == 0) {
+      EXPECT_EQ(form.EOfcNumGen->currentText(), U("По максимальному номеру")) << stored;
+    }
+  }
+}
+
+// Saving for a workplace without a stored period asks the month; cancelling keeps the window.
+TEST_F(SettingsTest, SavingForAWorkplaceWithoutPeriodAsksTheMonth) {
+  int asked = 0;
+  PickCalcPeriodHook = [&](const QString&, TDateTime&) {
+    ++asked;
+    return asked > 1;
+  };
+  TArmCfgForm form(nullptr, true);
+  form.EPlace->setText(QStringLiteral("05"));
+  bool stillOpen = false;
+  amb::test::onModal([&](QWidget*) {
+    form.BtnOk->click();
+    QApplication::processEvents();
+    stillOpen = form.isVisible();
+    EXPECT_EQ(asked, 1);
+    // The second answer gives a month: the window closes and the period is stored.
+    form.BtnOk->click();
+  });
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Section->Place(), QStringLiteral("05"));
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM MFIniFile WHERE Section='Рабочее место20 05\\P1'")), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(U("SELECT Value FROM MFIniFile WHERE Section='Bill params by default' AND Name='OfcNumGen'")),
+            QStringLiteral("0"));
+}
+
+TEST_F(SettingsTest, MonthPickerScreen) {
+  TDateTime month = TDateTime::EncodeDate(2026, 11, 1);
+  bool cancelled = false;
+  amb::test::onModal([&](QWidget* w) {
+    auto* form = qobject_cast<TMYForm*>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), U("Выбор периода"));
+    EXPECT_EQ(form->eMY->GetMonth(), 11);
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/assets_month_picker.png"));
+    form->BtnCancel->click();
+    cancelled = true;
+  });
+  EXPECT_FALSE(PickMonthYear(QString(), month));
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(month, TDateTime::EncodeDate(2026, 11, 1));
+  amb::test::onModal([&](QWidget* w) {
+    auto* form = qobject_cast<TMYForm*>(w);
+    form->eMY->SetYearMonthDay(2027, 2, 1);
+    form->BtnOk->click();
+  });
+  EXPECT_TRUE(PickMonthYear(U("Расчетный период"), month));
+  EXPECT_EQ(month, TDateTime::EncodeDate(2027, 2, 1));
+}
+
+}  // namespace
