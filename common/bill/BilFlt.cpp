@@ -297,15 +297,3 @@ TFltLook* AddBilCorGroupFilter(TDBFlt* Flt, const QString& GroupName, const QStr
 // ---- Travelling with the filters ----
 
 TCustomRef* WarehouseRef() { return CurrentRefList().RefByNumber(kWarehouseRef); }
-
-void ShowQueryInGridWindow(TDataSet* Query, const QString& Caption) {
-  TGridTools window;
-  window.setWindowTitle(Caption);
-  window.SetActions(MakeActionSet({}));
-  window.SetAutoWidth(true);
-  // The query is the caller's: it stays open for whatever the caller does next.
-  window.KeepQueryOpen = true;
-  window.SetDataSet(Query);
-  window.Execute();
-  window.SetDataSet(nullptr);
-}

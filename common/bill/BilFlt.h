@@ -99,6 +99,3 @@ TFltLook* AddBilCorGroupFilter(TDBFlt* Flt, const QString& GroupName, const QStr
 inline constexpr int kWarehouseRef = 120;
 // Reference 120 "Склады", a plain reference of the common table registered at load.
 TCustomRef* WarehouseRef();
-// A plain list window over an already prepared query: automatic column widths, the caption,
-// no record actions; shown modally and freed when it closes.
-void ShowQueryInGridWindow(TDataSet* Query, const QString& Caption);

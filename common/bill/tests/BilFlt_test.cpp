@@ -4,6 +4,7 @@
 #include "AmbMultiSelect.h"
 #include "AmbQuery.h"
 #include "BilFlt.h"
+#include "QueryInGrid.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DateUtils.h"
@@ -492,7 +493,7 @@ TEST_F(BilFltTest, QueryInGridWindow) {
     amb::test::grabPng(grid, amb::test::screensFolder() + QStringLiteral("/query-in-grid-window.png"));
     grid->close();
   });
-  ShowQueryInGridWindow(&query, U("Проводки"));
+  ShowQueryInGrid(&query, U("Проводки"));
   EXPECT_EQ(caption, U("Проводки"));
   EXPECT_EQ(rows, 5);
   EXPECT_EQ(actions, 0);
