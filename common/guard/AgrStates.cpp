@@ -28,7 +28,7 @@ QString MaskedCaseSql(const QString& F, int Mask, int Shift) {
   return l.join(QLatin1Char('\n'));
 }
 
-void AppendMaskConditions(QString& Where, const QString& Field, std::initializer_list<int> Codes, bool In) {
+void AppendMaskConditions(QString& Where, const QString& Field, const std::vector<int>& Codes, bool In) {
   for (int mask : {3, 12, 48}) {
     QStringList values;
     for (int c : Codes)
@@ -125,7 +125,7 @@ QString StepOperCaseSql(const QString& F) {
   return l.join(QLatin1Char('\n'));
 }
 
-QString StateSetCondition(const QString& Field, std::initializer_list<int> InCodes, std::initializer_list<int> NotInCodes) {
+QString StateSetCondition(const QString& Field, const std::vector<int>& InCodes, const std::vector<int>& NotInCodes) {
   QString where;
   AppendMaskConditions(where, Field, InCodes, true);
   AppendMaskConditions(where, Field, NotInCodes, false);

@@ -1,6 +1,6 @@
 #pragma once
 #include <QtCore/QString>
-#include <initializer_list>
+#include <vector>
 
 // Packed states of contracts, objects and guard-kind lines: one integer holds the contract state
 // in bits 4-5 (mask 48), the object state in bits 2-3 (mask 12) and the line state in bits 0-1
@@ -36,7 +36,7 @@ QString StepOperCaseSql(const QString& F);
 
 // State-set codes 1..12: 1-4 the line values 0..3, 5-8 the object values 0, 4, 8, 12, 9-12 the
 // contract values 0, 16, 32, 48; any other code (0 fills an empty set) adds nothing.
-QString StateSetCondition(const QString& Field, std::initializer_list<int> InCodes,
-                          std::initializer_list<int> NotInCodes);
+QString StateSetCondition(const QString& Field, const std::vector<int>& InCodes,
+                          const std::vector<int>& NotInCodes);
 // When a guard-kind line counts in sums; Prefix is a table alias or empty.
 QString CountedLinesCondition(const QString& Prefix = QString());

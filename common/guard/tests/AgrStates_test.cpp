@@ -45,7 +45,7 @@ TEST(AgrStates, EffectiveLineState) {
 
 TEST(AgrStates, StateSetCondition) {
   struct Case {
-    std::initializer_list<int> In, NotIn;
+    std::vector<int> In, NotIn;
     const char* Expected;
   } cases[] = {
       {{0}, {0, 0}, ""},
