@@ -22,7 +22,7 @@ TEST(AgrSums, TaxOfSumCutsAnExactHalfKopeck) {
       {18, "-100.25", "-18.04"},
       {10, "0.05", "0.00"},     // 0.005: a half
       {10, "0.0501", "0.01"},
-      {18, "999999999.99", "179999999.9982"},
+      {18, "999999999.99", "180000000"},  // 179999999.9982
   };
   for (const Case& c : cases) {
     const Currency got = TaxOfSum(c.Rate, C(c.Sum));
