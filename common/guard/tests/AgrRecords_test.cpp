@@ -60,8 +60,8 @@ TEST_F(AgrRecordsTest, DayModelKeepsFourDecimals) {
   EXPECT_EQ(day->Decimals(), 4);
   s.FieldByName(QStringLiteral("AgrCode"))->SetAsInteger(1);
   s.FieldByName(QStringLiteral("ObjCode"))->SetAsInteger(1);
-  day->SetAsText(QStringLiteral("30,4375"));
-  s.FieldByName(QStringLiteral("HldMdl"))->SetAsText(QStringLiteral("8,1234"));
+  day->SetAsText(QStringLiteral("30.4375"));
+  s.FieldByName(QStringLiteral("HldMdl"))->SetAsText(QStringLiteral("8.1234"));
   ASSERT_TRUE(s.Insert());
   const int key = s.FieldByName(QStringLiteral("SchKey"))->GetAsInteger();
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT DayMdl::text || ' ' || HldMdl::text FROM AgrObjSch WHERE SchKey=%1").arg(key)),
@@ -69,8 +69,8 @@ TEST_F(AgrRecordsTest, DayModelKeepsFourDecimals) {
   TObjSchRec r;
   r.FieldByName(QStringLiteral("SchKey"))->SetAsInteger(key);
   ASSERT_TRUE(r.Read());
-  EXPECT_EQ(r.FieldByName(QStringLiteral("DayMdl"))->GetAsText(), QStringLiteral("30,4375"));
-  EXPECT_EQ(r.FieldByName(QStringLiteral("HldMdl"))->GetAsText(), QStringLiteral("8,1234"));
+  EXPECT_EQ(r.FieldByName(QStringLiteral("DayMdl"))->GetAsText(), QStringLiteral("30.4375"));
+  EXPECT_EQ(r.FieldByName(QStringLiteral("HldMdl"))->GetAsText(), QStringLiteral("8.1234"));
 }
 
 // Every record opens on its table with its key.
