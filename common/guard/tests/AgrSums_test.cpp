@@ -1,7 +1,9 @@
 // Tax of a sum, the tax rule of contract grids, the counted sums of an object and the name
 // sub-queries.
 #include "AgrSums.h"
+#include "DateTexts.h"
 #include "GuardFixture.h"
+#include "MTable.h"
 
 namespace {
 
@@ -139,6 +141,25 @@ TEST_F(AgrSumsDb, StepTax) {
   EXPECT_DOUBLE_EQ(t.Rate, 20);
   EXPECT_FALSE(q.Active());
   EXPECT_EQ(ReadStepTax(&q, 2, 5).Sum, Currency());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AgrSums, TaxFieldFormats) {
+  TMTable t;
+  t.CreateField(QStringLiteral("TaxRate"), ftFloat);
+  t.CreateField(QStringLiteral("TaxSum"), ftCurrency);
+  t.CreateField(QStringLiteral("HdrRate"), ftInteger);
+  SetTaxFieldFormats(&t, QStringLiteral("TaxRate"), QStringLiteral("TaxSum"));
+  EXPECT_TRUE(t.FieldByName(QStringLiteral("TaxRate"))->DisplayFormat().isEmpty()) << "closed: nothing";
+  t.Open();
+  SetTaxFieldFormats(&t, QStringLiteral("TaxRate"), QStringLiteral("TaxSum"));
+  EXPECT_EQ(t.FieldByName(QStringLiteral("TaxRate"))->DisplayFormat(), QStringLiteral("#,##0.##;; "));
+  EXPECT_EQ(t.FieldByName(QStringLiteral("TaxSum"))->DisplayFormat(), MoneyDisplayFormat());
+  SetTaxFieldFormats(&t, QStringLiteral("HdrRate"), QStringLiteral("Missing"));
+  EXPECT_TRUE(t.FieldByName(QStringLiteral("HdrRate"))->DisplayFormat().isEmpty());
 }
 
 }  // namespace
