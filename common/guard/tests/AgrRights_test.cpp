@@ -5,6 +5,18 @@
 
 namespace {
 
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// One right of the group "Договорная".
+void AddRight(TUsrRights& Rights, const char* Name, int Kind, const char* VarList, const char* Value) {
+  TUsrRight* group = Rights.FindByName(U("Договорная"));
+  if (!group) {
+    group = Rights.AddKind(0);
+    group->LoadFromRow(U("Договорная"), true, 0, QString(), QString(), QString());
+  }
+  group->SubRights().AddKind(Kind)->LoadFromRow(U(Name), false, 0, U(VarList), U(Value), QString());
+}
+
 TActionSet Set(std::initializer_list<int> Codes) {
   TActionSet s;
   for (int c : Codes) s.set(size_t(c));
@@ -43,6 +55,31 @@ TEST(AgrRights, ActionSetsByLevel) {
   EXPECT_TRUE(r.Allowed(2));
   EXPECT_FALSE(r.Allowed(0));
   EXPECT_FALSE(r.Allowed(3));
+}
+
+TEST(AgrRights, LoadFromTheRightsGroup) {
+  TUsrRights rights;
+  AddRight(rights, "Договоры с юр.лицами", 2, "Нет;Просмотр;Изменение;Полный", "Изменение");
+  AddRight(rights, "Требования", 2, "Нет;Просмотр;Изменение;Полный", "Полный");
+  AddRight(rights, "Настройка", 3, "Общие параметры;Платежи;Строки параметров", "Общие параметры;Строки параметров");
+  AddRight(rights, "Изменение адреса", 3, "Объекты;Квартиры", "Квартиры");
+  // Not a boolean right: the contract numbers stay locked.
+  AddRight(rights, "Договоры (Изменение номера)", 2, "Нет;Да", "Да");
+  TAgrRights r;
+  r.Load(rights);
+  EXPECT_EQ(r.LegalContractsLevel, 2);
+  EXPECT_EQ(r.IndividualContractsLevel, 0);  // absent
+  EXPECT_EQ(r.ClaimsLevel, 3);
+  EXPECT_EQ(r.SettingsBits, 5);
+  EXPECT_FALSE(r.Allowed(0));
+  EXPECT_TRUE(r.Allowed(1));
+  EXPECT_FALSE(r.Allowed(2));
+  TUsrRights other;
+  AddRight(other, "Договоры (Изменение номера)", 1, "", "1");
+  r.Load(other);
+  EXPECT_TRUE(r.Allowed(2));
+  EXPECT_EQ(r.SettingsBits, 0);
+  EXPECT_FALSE(r.Allowed(1));
 }
 
 }  // namespace
