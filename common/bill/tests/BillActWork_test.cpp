@@ -89,9 +89,8 @@ TEST_F(BillActWorkTest, ActOfWorkTexts) {
 }
 
 TEST_F(BillActWorkTest, ContractTextUnderTheHeading) {
-  Admin->Exec(U("CREATE TABLE AgrHdr (AgrKey INT PRIMARY KEY, AgrName VARCHAR(50), ContAkt VARCHAR(250));"
-                "CREATE TABLE AgrHst (HstKey INT PRIMARY KEY, AgrCode INT, SgnDate TIMESTAMP(0));"
-                "INSERT INTO AgrHdr VALUES (7, 'договор', 'сдачи-приемки работ по монтажу сигнализации')"));
+  Admin->Exec(U("DELETE FROM AgrHdr; INSERT INTO AgrHdr (AgrKey, AgrName, ContAkt)"
+                " VALUES (7, 'договор', 'сдачи-приемки работ по монтажу сигнализации')"));
   // Off, as in the programs without contracts, the heading stays.
   EXPECT_EQ(Act(23)->prLabel8->Caption(), U("сдачи - приемки выполненных работ"));
   ContentColumnsPresent = true;

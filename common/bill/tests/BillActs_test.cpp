@@ -30,11 +30,10 @@ const char* kActBills =
     " (23, '14', '2012-02-29', 1, 501, 1, 601, 1, 601, 1, 501, '7/2011', '2011-03-01', 100, 7);"
     "INSERT INTO listblc (keyblc, keybill, SumAll, SumBase, SumTax) VALUES (211, 21, 1180, 1000, 180), (231, 23, 100, 100, 0);";
 
-// The contract tables as the contract programs make them, cut down to what the act reads.
+// Two signed steps of contract 7.
 const char* kAgrTables =
-    "CREATE TABLE AgrHdr (AgrKey INT PRIMARY KEY, AgrName VARCHAR(50), ContAkt VARCHAR(250));"
-    "CREATE TABLE AgrHst (HstKey INT PRIMARY KEY, AgrCode INT, SgnDate TIMESTAMP(0));"
-    "INSERT INTO AgrHst VALUES (1, 7, '2011-03-01'), (2, 7, '2012-03-15');";
+    "DELETE FROM AgrHst; DELETE FROM AgrHdr;"
+    "INSERT INTO AgrHst (HstKey, AgrCode, SgnDate) VALUES (1, 7, '2011-03-01'), (2, 7, '2012-03-15');";
 
 class BillActsTest : public BillPrintTest {
 protected:
@@ -187,7 +186,7 @@ TEST_F(BillActsTest, ContractTextsAndSigningDate) {
   };
   for (const Case& c : cases) {
     Admin->Exec(U("DELETE FROM AgrHdr;"));
-    Admin->Exec(QStringLiteral("INSERT INTO AgrHdr VALUES (7, %1, %2)")
+    Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, AgrName, ContAkt) VALUES (7, %1, %2)")
                     .arg(c.AgrName ? SqlStrLiteral(U(c.AgrName)) : U("NULL"), c.ContAkt ? SqlStrLiteral(U(c.ContAkt)) : U("NULL")));
     auto a = Act(23);
     const char* what = c.ContAkt ? c.ContAkt : "-";
@@ -198,7 +197,7 @@ TEST_F(BillActsTest, ContractTextsAndSigningDate) {
     EXPECT_EQ(a->LSgnDate->Caption(), U("от \"01\" марта 2011г.")) << what;
   }
   // The window's own phrase in place of the contract's name.
-  Admin->Exec(U("DELETE FROM AgrHdr; INSERT INTO AgrHdr VALUES (7, 'договору охраны', NULL)"));
+  Admin->Exec(U("DELETE FROM AgrHdr; INSERT INTO AgrHdr (AgrKey, AgrName, ContAkt) VALUES (7, 'договору охраны', NULL)"));
   FormActPS->EBrTyt->setChecked(true);
   FormActPS->SecondPhrase = U("договору на техобслуживание");
   auto a = std::make_unique<TPrActPsForm>();
@@ -212,7 +211,7 @@ TEST_F(BillActsTest, ContractTextsAndSigningDate) {
   EXPECT_EQ(a->lCntName->Caption(), U("по договору на техобслуживание № 7/2011 от 01.03.2011"));
   EXPECT_TRUE(SumText(*a).endsWith(U(" без НДС, оплата по факту"))) << SumText(*a).toStdString();
   // The workstation's town at the right of the date.
-  Admin->Exec(U("CREATE TABLE AgrMainPars (Town INT); INSERT INTO AgrMainPars VALUES (77);"
+  Admin->Exec(U("DELETE FROM AgrMainPars; INSERT INTO AgrMainPars (Town) VALUES (77);"
                 "DELETE FROM reference WHERE code = 77; INSERT INTO reference (code, type, name) VALUES (77, 'Город', 'Ульяновск')"));
   Act(21);
   EXPECT_TRUE(Texts(Walk(P().GetPagePicture(0))).contains(U("Ульяновск")));

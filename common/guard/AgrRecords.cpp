@@ -1,0 +1,42 @@
+#include "AgrRecords.h"
+
+#include "AmbDatabase.h"
+#include "FldRec.h"
+
+namespace {
+
+void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, const QString& Keys) {
+  Rec.SetDatabaseName(Database.isEmpty() ? CurrentDatabaseName() : Database);
+  Rec.SetRecName(Table);
+  Rec.Reopen();
+  Rec.SetPrimaryFields(Keys);
+}
+
+void SetFloatDecimals(TFldsRec& Rec, const char* Name, int Decimals) {
+  if (auto* f = dynamic_cast<TFldFloat*>(Rec.FindField(QString::fromLatin1(Name)))) f->SetDecimals(Decimals);
+}
+
+}  // namespace
+
+TAgrHRec::TAgrHRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrHdr"), QStringLiteral("AgrKey")); }
+TAgrPrivRec::TAgrPrivRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrPrvlg"), QStringLiteral("Prvkey")); }
+TAgrLstRec::TAgrLstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrObjLst"), QStringLiteral("lstkey,hstcode")); }
+TAgrObjRec::TAgrObjRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrObj"), QStringLiteral("objkey")); }
+TAgrLstShRec::TAgrLstShRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrObjLstSh"), QStringLiteral("lstkey")); }
+TAgrObjShRec::TAgrObjShRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrObjSh"), QStringLiteral("objkey")); }
+
+TObjSchRec::TObjSchRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("AgrObjSch"), QStringLiteral("schkey"));
+  SetFloatDecimals(*this, "daymdl", 4);
+  SetFloatDecimals(*this, "hldmdl", 4);
+}
+
+TClaimRec::TClaimRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrClaim"), QStringLiteral("ClmKey")); }
+TSuitRec::TSuitRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrSuit"), QStringLiteral("SuiKey")); }
+TTrustRec::TTrustRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrTrust"), QStringLiteral("KeyTrs")); }
+
+TSealRec::TSealRec(const QString& DatabaseName) {
+  SetRecName(QStringLiteral("EcSeal"));
+  CreateOn(DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName);
+  SetKeyFields(QStringLiteral("ID"), QStringLiteral("ID"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A test on the process's own database: the current database opened on it and a superuser
+// connection for fixtures and checks.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class GuardDbTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(QStringLiteral("TRUNCATE AgrHdr, AgrHst, AgrObj, AgrObjSch, AgrObjLst, AgrMainPars RESTART IDENTITY"));
+    amb::test::OpenCurrentOnTest();
+  }
+  void TearDown() override { FreeCurrentDatabase(); }
+  static QString U(const char* s) { return QString::fromUtf8(s); }
+  // One value of a query run on the current database.
+  QString Value(const QString& Sql) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    RunQueryLines(&q, true, {Sql});
+    const QString v = q.IsEmpty() || q.Fields(0)->IsNull() ? QString() : q.Fields(0)->AsString();
+    q.Close();
+    return v;
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+};
