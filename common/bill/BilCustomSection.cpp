@@ -248,6 +248,14 @@ TBilCustomSection* BilSection() {
   return bil;
 }
 
+TBilCustomSection* BilSectionOrNull() {
+  try {
+    return BilSection();
+  } catch (const EAmbError&) {
+    return nullptr;
+  }
+}
+
 QString BilLastNumReg() { return Numbering().LastNumReg; }
 int BilLastNumTrb() { return Numbering().LastNumTrb; }
 

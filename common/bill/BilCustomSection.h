@@ -96,6 +96,8 @@ private:
 // The current workstation's section "Bil"; a missing section raises the workstation's error,
 // one of another class an invalid-cast error.
 TBilCustomSection* BilSection();
+// The same, or null where the workstation has no such section.
+TBilCustomSection* BilSectionOrNull();
 
 // Whether budget accounting is switched on (on unless a program switches it off).
 extern std::function<bool()> BilBudgetsInUse;

@@ -9,6 +9,7 @@
 #include "AmbQuery.h"
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
+#include "BilFormControls.h"
 #include "BilRecords.h"
 #include "BillPrint.h"
 #include "BillPosting.h"
@@ -57,39 +58,6 @@ constexpr int kServiceContracts = 600;
 const QString kAdvancePlace = QStringLiteral("АВАНС");
 const char* const kPrintConfigs[] = {"SchFac", "PltTreb", "PltTrebA", "PltTrebPor", "Schet", "ActVR", "ActWS"};
 
-TBilCustomSection* Section() {
-  try {
-    return BilSection();
-  } catch (const EAmbError&) {
-    return nullptr;
-  }
-}
-
-TFldEdit* MakeEdit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width > 0) e->setFixedWidth(Width);
-  return e;
-}
-
-TDateEdit* MakeDate(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TDateEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setFixedWidth(100);
-  return e;
-}
-
-TAmbFldRefLookup* MakeRef(QWidget* Parent, const char* Name, const char* Field, int SysNo) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (SysNo) e->SetSysNo(SysNo);
-  e->setMinimumWidth(90);
-  return e;
-}
-
 // A correspondent: its reference drop-down and the code lookup that follows it.
 void MakeSide(QWidget* Parent, const char* RefName, const char* CodeName, TAmbFldCorRef*& Ref, TAmbFldRefLookup*& Code) {
   Ref = new TAmbFldCorRef(Parent);
@@ -105,18 +73,6 @@ void BindSide(TAmbFldCorRef* Ref, TAmbFldRefLookup* Code, const QString& RefFiel
   Ref->SetFieldName(RefField);
   Code->SetFieldName(CodeField);
   Code->SetFieldNameRef(RefField);
-}
-
-QWidget* Row(QWidget* Parent, std::initializer_list<QWidget*> Items) {
-  auto* w = new QWidget(Parent);
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* i : Items) {
-    i->setParent(w);
-    h->addWidget(i);
-  }
-  h->addStretch(1);
-  return w;
 }
 
 QLabel* Label(const QString& Text, QWidget* Parent = nullptr) { return new QLabel(Text, Parent); }
@@ -135,20 +91,20 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   g->setContentsMargins(4, 4, 4, 4);
 
   LNumReg = Label(QStringLiteral("Рег.№"), top);
-  ENumReg = MakeEdit(top, "ENumReg", "NumReg", 110);
+  ENumReg = NewBilEdit(top, "ENumReg", "NumReg", 110);
   ENumReg->SetButtonEditStyle(AmbBESCustom);
   ENumReg->SetButtonHint(QStringLiteral("Следующий номер"));
   ENumReg->SetButtonImage(32);
-  EDateReg = MakeDate(top, "EDateReg", "DateReg");
+  EDateReg = NewBilDate(top, "EDateReg", "DateReg");
   LNumTrb = Label(QStringLiteral("№ счета"), top);
-  ENumTrb = MakeEdit(top, "ENumTrb", "NumTrb", 110);
+  ENumTrb = NewBilEdit(top, "ENumTrb", "NumTrb", 110);
   ENumTrb->SetButtonEditStyle(AmbBESCustom);
   ENumTrb->SetButtonHint(QStringLiteral("Следующий номер"));
   ENumTrb->SetButtonImage(32);
-  eDateTrb = MakeDate(top, "eDateTrb", "DateTrb");
-  ECodeType = MakeRef(top, "ECodeType", "CodeType", kBillKindRef);
+  eDateTrb = NewBilDate(top, "eDateTrb", "DateTrb");
+  ECodeType = NewBilRef(top, "ECodeType", "CodeType", kBillKindRef);
   g->addWidget(LNumReg, 0, 0);
-  g->addWidget(Row(top, {ENumReg, Label(QStringLiteral("от")), EDateReg, LNumTrb, ENumTrb, Label(QStringLiteral("от")), eDateTrb,
+  g->addWidget(BilControlRow(top, {ENumReg, Label(QStringLiteral("от")), EDateReg, LNumTrb, ENumTrb, Label(QStringLiteral("от")), eDateTrb,
                          Label(QStringLiteral("Тип")), ECodeType}),
                0, 1, 1, 3);
 
@@ -157,18 +113,18 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   LAP = Label(QStringLiteral("Грузополучатель"), top);
   MakeSide(top, "RAP", "EAP", RAP, EAP);
   g->addWidget(LMP, 1, 0);
-  g->addWidget(Row(top, {RMP, EMP}), 1, 1, 1, 3);
+  g->addWidget(BilControlRow(top, {RMP, EMP}), 1, 1, 1, 3);
   g->addWidget(LAP, 2, 0);
-  g->addWidget(Row(top, {RAP, EAP}), 2, 1, 1, 3);
+  g->addWidget(BilControlRow(top, {RAP, EAP}), 2, 1, 1, 3);
 
-  EEmpCode = MakeRef(top, "EEmpCode", "EmpCode", kEmpRef);
-  EPlace = MakeRef(top, "EPlace", "Place", kPlaceRef);
+  EEmpCode = NewBilRef(top, "EEmpCode", "EmpCode", kEmpRef);
+  EPlace = NewBilRef(top, "EPlace", "Place", kPlaceRef);
   ERegCode = new TAmbFldLookup(top);
   ERegCode->setObjectName(QStringLiteral("ERegCode"));
   ERegCode->SetFieldName(QStringLiteral("Reg"));
   ERegCode->setFixedWidth(160);
   g->addWidget(Label(QStringLiteral("Через кого"), top), 3, 0);
-  g->addWidget(Row(top, {EEmpCode, Label(QStringLiteral("Место")), EPlace, Label(QStringLiteral("ЦОУ")), ERegCode}), 3, 1, 1, 3);
+  g->addWidget(BilControlRow(top, {EEmpCode, Label(QStringLiteral("Место")), EPlace, Label(QStringLiteral("ЦОУ")), ERegCode}), 3, 1, 1, 3);
 
   EMY = new TMonthYearEdit(top);
   EMY->setObjectName(QStringLiteral("EMY"));
@@ -187,37 +143,37 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   eNumDem->setObjectName(QStringLiteral("eNumDem"));
   eNumDem->SetFieldName(QStringLiteral("NumDem"));
   eNumDem->setFixedWidth(120);
-  EDateDem = MakeDate(top, "EDateDem", "DateDem");
+  EDateDem = NewBilDate(top, "EDateDem", "DateDem");
   g->addWidget(Label(QStringLiteral("Отчетный период"), top), 4, 0);
-  g->addWidget(Row(top, {EMY, btnOtchP, Label(QStringLiteral("Договор")), ESprCnt, eNumDem, Label(QStringLiteral("от")), EDateDem}), 4, 1,
+  g->addWidget(BilControlRow(top, {EMY, btnOtchP, Label(QStringLiteral("Договор")), ESprCnt, eNumDem, Label(QStringLiteral("от")), EDateDem}), 4, 1,
                1, 3);
 
-  ESumPrc = MakeEdit(top, "ESumPrc", "SumPrc", 100);
-  ESumStr = MakeEdit(top, "ESumStr", "SumStr", 100);
-  ESumPay = MakeEdit(top, "ESumPay", "SumPay", 100);
+  ESumPrc = NewBilEdit(top, "ESumPrc", "SumPrc", 100);
+  ESumStr = NewBilEdit(top, "ESumStr", "SumStr", 100);
+  ESumPay = NewBilEdit(top, "ESumPay", "SumPay", 100);
   EOst = new QLineEdit(top);
   EOst->setObjectName(QStringLiteral("EOst"));
   EOst->setReadOnly(true);
   EOst->setFixedWidth(100);
   EOst->setAlignment(Qt::AlignRight);
   LTaxPay = Label(QStringLiteral("НСП"), top);
-  ETaxPayRate = MakeEdit(top, "ETaxPayRate", "TaxPayRate", 50);
-  ETaxPaySum = MakeEdit(top, "ETaxPaySum", "TaxPaySum", 90);
+  ETaxPayRate = NewBilEdit(top, "ETaxPayRate", "TaxPayRate", 50);
+  ETaxPaySum = NewBilEdit(top, "ETaxPaySum", "TaxPaySum", 90);
   for (TFldEdit* e : {ESumPrc, ESumStr, ESumPay}) e->setReadOnly(true);
   g->addWidget(Label(QStringLiteral("Сумма"), top), 5, 0);
-  g->addWidget(Row(top, {ESumPrc, Label(QStringLiteral("Сторнировано")), ESumStr, Label(QStringLiteral("Оплачено")), ESumPay,
+  g->addWidget(BilControlRow(top, {ESumPrc, Label(QStringLiteral("Сторнировано")), ESumStr, Label(QStringLiteral("Оплачено")), ESumPay,
                          Label(QStringLiteral("Остаток")), EOst, LTaxPay, ETaxPayRate, Label(QStringLiteral("%")), ETaxPaySum}),
                5, 1, 1, 3);
 
   PBudget = new QWidget(top);
   PBudget->setObjectName(QStringLiteral("PBudget"));
-  EBudCode = MakeRef(PBudget, "EBudCode", "BudCode", 0);
+  EBudCode = NewBilRef(PBudget, "EBudCode", "BudCode", 0);
   ESrcFin = new TFldComboBox(PBudget);
   ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
   ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
   ESrcFin->SetStyle(csDropDownList);
   ESrcFin->SetIsNumeric(true);
-  EBClasCode = MakeEdit(PBudget, "EBClasCode", "BClasCode", 180);
+  EBClasCode = NewBilEdit(PBudget, "EBClasCode", "BClasCode", 180);
   EBClasCode->SetButtonEditStyle(AmbBESCustom);
   EBClasCode->SetButtonImage(32);
   {
@@ -237,9 +193,9 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
   btnReport = new QPushButton(QStringLiteral("Отчет"), top);
   btnReport->setObjectName(QStringLiteral("btnReport"));
-  ePacket = MakeEdit(top, "ePacket", "Packet", 80);
+  ePacket = NewBilEdit(top, "ePacket", "Packet", 80);
   ePacket->setReadOnly(true);
-  g->addWidget(Row(top, {BtnPrint, btnReport, Label(QStringLiteral("Пакет")), ePacket}), 7, 0, 1, 4);
+  g->addWidget(BilControlRow(top, {BtnPrint, btnReport, Label(QStringLiteral("Пакет")), ePacket}), 7, 0, 1, 4);
   g->setColumnStretch(3, 1);
   AddControl(top, 0);
 
@@ -261,43 +217,43 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   LAO = Label(QStringLiteral("Грузоотправитель"), other);
   MakeSide(other, "RAO", "EAO", RAO, EAO);
   og->addWidget(LMO, 0, 0);
-  og->addWidget(Row(other, {RMO, EMO}), 0, 1, 1, 3);
+  og->addWidget(BilControlRow(other, {RMO, EMO}), 0, 1, 1, 3);
   og->addWidget(LAO, 1, 0);
-  og->addWidget(Row(other, {RAO, EAO}), 1, 1, 1, 3);
+  og->addWidget(BilControlRow(other, {RAO, EAO}), 1, 1, 1, 3);
   og->addWidget(Label(QStringLiteral("Поступление"), other), 2, 0);
-  og->addWidget(Row(other, {MakeDate(other, "eDateCom", "DateCom"), Label(QStringLiteral("Оприх-ие")), MakeDate(other, "eDateAcc", "DateAcc"),
-                            Label(QStringLiteral("Отгрузка")), MakeDate(other, "EDateRec", "DateRec"), MakeEdit(other, "ENumRec", "NumRec", 100)}),
+  og->addWidget(BilControlRow(other, {NewBilDate(other, "eDateCom", "DateCom"), Label(QStringLiteral("Оприх-ие")), NewBilDate(other, "eDateAcc", "DateAcc"),
+                            Label(QStringLiteral("Отгрузка")), NewBilDate(other, "EDateRec", "DateRec"), NewBilEdit(other, "ENumRec", "NumRec", 100)}),
                 2, 1, 1, 3);
   og->addWidget(Label(QStringLiteral("Усл.доставки"), other), 3, 0);
-  og->addWidget(MakeEdit(other, "EDostCond", "DostCond"), 3, 1, 1, 3);
+  og->addWidget(NewBilEdit(other, "EDostCond", "DostCond"), 3, 1, 1, 3);
   og->addWidget(Label(QStringLiteral("Примечание"), other), 4, 0);
-  og->addWidget(MakeEdit(other, "EComm", "Comm"), 4, 1, 1, 3);
+  og->addWidget(NewBilEdit(other, "EComm", "Comm"), 4, 1, 1, 3);
   og->addWidget(Label(QStringLiteral("Пени"), other), 5, 0);
-  og->addWidget(Row(other, {MakeDate(other, "eDateFine", "DateFine"), MakeEdit(other, "EFine", "Fine", 70)}), 5, 1, 1, 3);
+  og->addWidget(BilControlRow(other, {NewBilDate(other, "eDateFine", "DateFine"), NewBilEdit(other, "EFine", "Fine", 70)}), 5, 1, 1, 3);
   og->addWidget(Label(QStringLiteral("Усл.оплаты"), other), 6, 0);
-  og->addWidget(MakeEdit(other, "EPayCond", "PayCond"), 6, 1, 1, 3);
+  og->addWidget(NewBilEdit(other, "EPayCond", "PayCond"), 6, 1, 1, 3);
   og->addWidget(Label(QStringLiteral("Дата отсылки предусмотренных договором документов"), other), 7, 0, 1, 2);
-  og->addWidget(Row(other, {MakeDate(other, "EDateSend", "DateSend"), Label(QStringLiteral("Срок для акцепта")),
-                            MakeEdit(other, "EAcceptDay", "AcceptDay", 50)}),
+  og->addWidget(BilControlRow(other, {NewBilDate(other, "EDateSend", "DateSend"), Label(QStringLiteral("Срок для акцепта")),
+                            NewBilEdit(other, "EAcceptDay", "AcceptDay", 50)}),
                 7, 2, 1, 2);
   og->addWidget(Label(QStringLiteral("Вид платежа"), other), 8, 0);
-  og->addWidget(Row(other, {MakeEdit(other, "EPost", "Post", 90), Label(QStringLiteral("Вид операции")), MakeEdit(other, "EOperPay", "OperPay", 50),
-                            Label(QStringLiteral("Срок платежа")), MakeEdit(other, "EDatePay", "DatePay", 90),
-                            Label(QStringLiteral("Очер. платежа")), MakeEdit(other, "ETurnPay", "TurnPay", 40)}),
+  og->addWidget(BilControlRow(other, {NewBilEdit(other, "EPost", "Post", 90), Label(QStringLiteral("Вид операции")), NewBilEdit(other, "EOperPay", "OperPay", 50),
+                            Label(QStringLiteral("Срок платежа")), NewBilEdit(other, "EDatePay", "DatePay", 90),
+                            Label(QStringLiteral("Очер. платежа")), NewBilEdit(other, "ETurnPay", "TurnPay", 40)}),
                 8, 1, 1, 3);
   og->addWidget(Label(QStringLiteral("Назн. платежа"), other), 9, 0);
-  og->addWidget(Row(other, {MakeEdit(other, "EFixPay", "FixPay", 300), Label(QStringLiteral("Код")), MakeEdit(other, "ENgbank", "NgBank", 80),
-                            Label(QStringLiteral("Рез. поле")), MakeEdit(other, "ERezField", "RezField", 80)}),
+  og->addWidget(BilControlRow(other, {NewBilEdit(other, "EFixPay", "FixPay", 300), Label(QStringLiteral("Код")), NewBilEdit(other, "ENgbank", "NgBank", 80),
+                            Label(QStringLiteral("Рез. поле")), NewBilEdit(other, "ERezField", "RezField", 80)}),
                 9, 1, 1, 3);
   LPltNum = Label(QStringLiteral("Платежно-расчетные документы от :"), other);
-  EPltDate = MakeDate(other, "EPltDate", "PltDate");
-  EPltNum = MakeEdit(other, "EPltNum", "PltNum", 140);
+  EPltDate = NewBilDate(other, "EPltDate", "PltDate");
+  EPltNum = NewBilEdit(other, "EPltNum", "PltNum", 140);
   LDateSdActSpr = Label(QStringLiteral("Дата сдачи акт-справки"), other);
-  EDateSdActSpr = MakeDate(other, "EDateSdActSpr", "DateSdActSpr");
+  EDateSdActSpr = NewBilDate(other, "EDateSdActSpr", "DateSdActSpr");
   LCodVidOper = Label(QStringLiteral("Код вида операции"), other);
-  ECodVidOper = MakeEdit(other, "ECodVidOper", "CodVidOper", 40);
+  ECodVidOper = NewBilEdit(other, "ECodVidOper", "CodVidOper", 40);
   og->addWidget(LPltNum, 10, 0);
-  og->addWidget(Row(other, {EPltDate, Label(QStringLiteral("№")), EPltNum, LDateSdActSpr, EDateSdActSpr, LCodVidOper, ECodVidOper}), 10, 1, 1, 3);
+  og->addWidget(BilControlRow(other, {EPltDate, Label(QStringLiteral("№")), EPltNum, LDateSdActSpr, EDateSdActSpr, LCodVidOper, ECodVidOper}), 10, 1, 1, 3);
   PRequisites = new QGroupBox(QStringLiteral("Реквизиты плательщика"), other);
   PRequisites->setObjectName(QStringLiteral("PRequisites"));
   PRequisites->setCheckable(true);
@@ -305,7 +261,7 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
     auto* rg = new QGridLayout(PRequisites);
     LName_Recv = Label(QStringLiteral("Плательщик"), PRequisites);
     rg->addWidget(LName_Recv, 0, 0);
-    rg->addWidget(MakeEdit(PRequisites, "EName_Recv", "Name_Recv"), 0, 1, 1, 5);
+    rg->addWidget(NewBilEdit(PRequisites, "EName_Recv", "Name_Recv"), 0, 1, 1, 5);
     int col = 0;
     const std::pair<const char*, const char*> fields[] = {{"ИНН", "INN_Recv"},     {"КПП", "KPP_Recv"},         {"Р/Счет", "Account_Recv"},
                                                          {"Банк", "Bank_Recv"},   {"Кор/Счет", "Kabank_Recv"}, {"Бик", "BIC_Recv"}};
@@ -313,7 +269,7 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
       const int row = 1 + i / 3;
       col = (i % 3) * 2;
       rg->addWidget(Label(QString::fromUtf8(fields[i].first), PRequisites), row, col);
-      rg->addWidget(MakeEdit(PRequisites, (QByteArray("E") + fields[i].second).constData(), fields[i].second), row, col + 1);
+      rg->addWidget(NewBilEdit(PRequisites, (QByteArray("E") + fields[i].second).constData(), fields[i].second), row, col + 1);
     }
   }
   og->addWidget(PRequisites, 11, 0, 1, 4);
@@ -364,7 +320,7 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
     FillSrcFinList(srcFin);
     ESrcFin->SetChoiceList(srcFin);
   }
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   const bool codVidOper = section && section->HasCodVidOper();
   ECodVidOper->setVisible(codVidOper);
   LCodVidOper->setVisible(codVidOper);
@@ -481,7 +437,7 @@ void TFormBill::BindControls() {
   ShowRest();
   ShowSalesTax();
   RememberHeader();
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   if (!Has("SprCnt") || (section && !section->HasSprCnt())) ESprCnt->setEnabled(false);
   FSprCnt = Has("SprCnt") ? Int("SprCnt") : kServiceContracts;
   FNumDem = Text("NumDem");
@@ -553,7 +509,7 @@ bool TFormBill::IsAdvanceLocked() {
 void TFormBill::ApplyModeToControls() {
   TChildFormAvto::ApplyModeToControls();
   if (!Record) return;
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   const bool taxPay = Has("TaxPayRate") && Has("TaxPaySum");
   for (QWidget* w : std::initializer_list<QWidget*>{ETaxPayRate, ETaxPaySum, LTaxPay}) w->setVisible(taxPay);
   const bool plt = Has("PltNum") && Has("PltDate");
@@ -664,7 +620,7 @@ void TFormBill::EDateRegUpdateRecord() {
 }
 
 void TFormBill::btnOtchPClick() {
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   if (!section || !Record) return;
   SetInt("PMonth", section->DefPMonth);
   SetInt("PYear", section->DefPYear);
@@ -733,7 +689,7 @@ TFormClass TFormBill::GetPageFormClass(int Index) {
 void TFormBill::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) {
   if (Index == PgLsp)
     if (auto* lsp = qobject_cast<TGridBilLsp*>(Form)) {
-      TBilCustomSection* section = Section();
+      TBilCustomSection* section = BilSectionOrNull();
       lsp->PlaceText = section ? section->FltPlacePay : QString();
       lsp->Embedded = true;
     }
@@ -780,7 +736,7 @@ void TFormBill::PageDataChanged(QObject* Form) {
 // ---- kind, correspondents, contract ----
 
 void TFormBill::ECodeTypeUpdateRecord() {
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   const int kind = Int("CodeType");
   if (!section || !section->BilAutoAddBlc || kind == 0 || !Record) return;
   TAmbQuery q;

@@ -8,6 +8,7 @@
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "BilCustomSection.h"
+#include "BilFormControls.h"
 #include "BilRecords.h"
 #include "BilSides.h"
 #include "Budget.h"
@@ -38,44 +39,11 @@ constexpr int kBudgetRefNo = 31;
 // Entries keep a number of 10 characters.
 constexpr int kEntryNumDocSize = 10;
 
-TBilCustomSection* Section() {
-  try {
-    return BilSection();
-  } catch (const EAmbError&) {
-    return nullptr;
-  }
-}
-
 bool BudgetsOn() { return !BilBudgetsInUse || BilBudgetsInUse(); }
 
 Currency Tolerance() { return Currency::FromRaw(90); }  // 0.009
 
 QString Plain(Currency C) { return FloatToStr(C.Round(4, TRoundMode::HalfAway).ToDouble()); }
-
-TFldEdit* MakeEdit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width > 0) e->setFixedWidth(Width);
-  return e;
-}
-
-TDateEdit* MakeDate(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TDateEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setFixedWidth(100);
-  return e;
-}
-
-TAmbFldRefLookup* MakeRef(QWidget* Parent, const char* Name, const char* Field, int SysNo) {
-  auto* e = new TAmbFldRefLookup(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (SysNo) e->SetSysNo(SysNo);
-  e->setMinimumWidth(90);
-  return e;
-}
 
 void MakeSide(QWidget* Parent, const char* RefName, const char* CodeName, TAmbFldCorRef*& Ref, TAmbFldRefLookup*& Code) {
   Ref = new TAmbFldCorRef(Parent);
@@ -93,18 +61,6 @@ void BindSide(QLabel* Label, TAmbFldCorRef* Ref, TAmbFldRefLookup* Code, const Q
   Ref->SetFieldName(RefField);
   Code->SetFieldName(CodeField);
   Code->SetFieldNameRef(RefField);
-}
-
-QWidget* Row(QWidget* Parent, std::initializer_list<QWidget*> Items) {
-  auto* w = new QWidget(Parent);
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* i : Items) {
-    i->setParent(w);
-    h->addWidget(i);
-  }
-  h->addStretch(1);
-  return w;
 }
 
 QLabel* Label(const QString& Text, QWidget* Parent = nullptr) { return new QLabel(Text, Parent); }
@@ -167,49 +123,49 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* g = new QGridLayout(top);
   g->setContentsMargins(4, 4, 4, 4);
 
-  ENumReg = MakeEdit(top, "ENumReg", "NumReg", 110);
+  ENumReg = NewBilEdit(top, "ENumReg", "NumReg", 110);
   ENumReg->SetButtonEditStyle(AmbBESCustom);
   ENumReg->SetButtonHint(QStringLiteral("Следующий номер"));
   ENumReg->SetButtonImage(8);
-  EDateReg = MakeDate(top, "EDateReg", "DateReg");
-  ENumRec = MakeEdit(top, "ENumRec", "NumRec", 110);
-  EDateRec = MakeDate(top, "EDateRec", "DateRec");
-  ECodeType = MakeRef(top, "ECodeType", "CodeType", kPayKindRef);
+  EDateReg = NewBilDate(top, "EDateReg", "DateReg");
+  ENumRec = NewBilEdit(top, "ENumRec", "NumRec", 110);
+  EDateRec = NewBilDate(top, "EDateRec", "DateRec");
+  ECodeType = NewBilRef(top, "ECodeType", "CodeType", kPayKindRef);
   g->addWidget(Label(QStringLiteral("Рег-ый №"), top), 0, 0);
-  g->addWidget(Row(top, {ENumReg, Label(QStringLiteral("от")), EDateReg, Label(QStringLiteral("№ док-та")), ENumRec,
+  g->addWidget(BilControlRow(top, {ENumReg, Label(QStringLiteral("от")), EDateReg, Label(QStringLiteral("№ док-та")), ENumRec,
                          Label(QStringLiteral("от")), EDateRec}),
                0, 1);
   g->addWidget(Label(QStringLiteral("Тип"), top), 1, 0);
-  EEmpCode = MakeRef(top, "EEmpCode", "EmpCode", kEmpRef);
-  g->addWidget(Row(top, {ECodeType, NameOf(ECodeType, 160), Label(QStringLiteral("Через кого")), EEmpCode, NameOf(EEmpCode, 160)}), 1, 1);
+  EEmpCode = NewBilRef(top, "EEmpCode", "EmpCode", kEmpRef);
+  g->addWidget(BilControlRow(top, {ECodeType, NameOf(ECodeType, 160), Label(QStringLiteral("Через кого")), EEmpCode, NameOf(EEmpCode, 160)}), 1, 1);
 
   LPay = Label(QStringLiteral("Плательщик"), top);
   MakeSide(top, "ESprPay", "ECodePay", ESprPay, ECodePay);
   LDst = Label(QStringLiteral("Грузополучатель"), top);
   MakeSide(top, "ESprDst", "ECodeDst", ESprDst, ECodeDst);
   g->addWidget(LPay, 2, 0);
-  g->addWidget(Row(top, {ESprPay, ECodePay, NameOf(ECodePay, 300)}), 2, 1);
+  g->addWidget(BilControlRow(top, {ESprPay, ECodePay, NameOf(ECodePay, 300)}), 2, 1);
   g->addWidget(LDst, 3, 0);
-  g->addWidget(Row(top, {ESprDst, ECodeDst, NameOf(ECodeDst, 300)}), 3, 1);
+  g->addWidget(BilControlRow(top, {ESprDst, ECodeDst, NameOf(ECodeDst, 300)}), 3, 1);
 
-  ESumPrc = MakeEdit(top, "ESumPrc", "SumPrc", 100);
-  ESumStr = MakeEdit(top, "ESumStr", "SumStr", 100);
-  ESumPay = MakeEdit(top, "ESumPay", "SumPay", 100);
+  ESumPrc = NewBilEdit(top, "ESumPrc", "SumPrc", 100);
+  ESumStr = NewBilEdit(top, "ESumStr", "SumStr", 100);
+  ESumPay = NewBilEdit(top, "ESumPay", "SumPay", 100);
   eSumRest = new QLineEdit(top);
   eSumRest->setObjectName(QStringLiteral("eSumRest"));
   eSumRest->setReadOnly(true);
   eSumRest->setFixedWidth(100);
   eSumRest->setAlignment(Qt::AlignRight);
   LRgnCode = Label(QStringLiteral("Район"), top);
-  eRgnCode = MakeEdit(top, "eRgnCode", "RgnCode", 60);
+  eRgnCode = NewBilEdit(top, "eRgnCode", "RgnCode", 60);
   g->addWidget(Label(QStringLiteral("Сумма"), top), 4, 0);
-  g->addWidget(Row(top, {ESumPrc, Label(QStringLiteral("Сторнировано")), ESumStr, Label(QStringLiteral("Разнесено")), ESumPay,
+  g->addWidget(BilControlRow(top, {ESumPrc, Label(QStringLiteral("Сторнировано")), ESumStr, Label(QStringLiteral("Разнесено")), ESumPay,
                          Label(QStringLiteral("Остаток")), eSumRest, LRgnCode, eRgnCode}),
                4, 1);
 
   PBudget = new QWidget(top);
   PBudget->setObjectName(QStringLiteral("PBudget"));
-  EBudCode = MakeRef(PBudget, "EBudCode", "BudCode", 0);
+  EBudCode = NewBilRef(PBudget, "EBudCode", "BudCode", 0);
   LSrcFin = Label(QStringLiteral("Ист.фин."), PBudget);
   ESrcFin = new TFldComboBox(PBudget);
   ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
@@ -237,16 +193,16 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
     c->addWidget(ERegCode);
     c->addStretch(1);
   }
-  g->addWidget(Row(top, {PBudget, PCou}), 5, 0, 1, 2);
+  g->addWidget(BilControlRow(top, {PBudget, PCou}), 5, 0, 1, 2);
 
-  EComm = MakeEdit(top, "EComm", "Comm");
-  EPlace = MakeRef(top, "EPlace", "Place", kPlaceRef);
+  EComm = NewBilEdit(top, "EComm", "Comm");
+  EPlace = NewBilRef(top, "EPlace", "Place", kPlaceRef);
   g->addWidget(Label(QStringLiteral("Примечание"), top), 6, 0);
   g->addWidget(EComm, 6, 1);
   g->addWidget(Label(QStringLiteral("Место"), top), 7, 0);
   PCrucial = new QWidget(top);
   PCrucial->setObjectName(QStringLiteral("PCrucial"));
-  ECrucial = MakeRef(PCrucial, "ECrucial", "Crucial", 0);
+  ECrucial = NewBilRef(PCrucial, "ECrucial", "Crucial", 0);
   BtnFromAgr = new QPushButton(QStringLiteral("Из договора "), PCrucial);
   BtnFromAgr->setObjectName(QStringLiteral("BtnFromAgr"));
   BtnFromAgr->setVisible(false);
@@ -259,7 +215,7 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
     h->addWidget(BtnFromAgr);
   }
   PCrucial->setVisible(false);
-  g->addWidget(Row(top, {EPlace, NameOf(EPlace, 160), PCrucial}), 7, 1);
+  g->addWidget(BilControlRow(top, {EPlace, NameOf(EPlace, 160), PCrucial}), 7, 1);
   g->setColumnStretch(1, 1);
   AddControl(top, 0);
 
@@ -282,13 +238,13 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
   LSrc = Label(QStringLiteral("Грузоотправитель"), other);
   MakeSide(other, "ESprSrc", "ECodeSrc", ESprSrc, ECodeSrc);
   og->addWidget(LRec, 0, 0);
-  og->addWidget(Row(other, {ESprRec, ECodeRec, NameOf(ECodeRec, 300)}), 0, 1);
+  og->addWidget(BilControlRow(other, {ESprRec, ECodeRec, NameOf(ECodeRec, 300)}), 0, 1);
   og->addWidget(LSrc, 1, 0);
-  og->addWidget(Row(other, {ESprSrc, ECodeSrc, NameOf(ECodeSrc, 300)}), 1, 1);
+  og->addWidget(BilControlRow(other, {ESprSrc, ECodeSrc, NameOf(ECodeSrc, 300)}), 1, 1);
   PTax = new QWidget(other);
   PTax->setObjectName(QStringLiteral("PTax"));
-  ETaxPayRate = MakeEdit(PTax, "ETaxPayRate", "TaxPayRate", 60);
-  ETaxPaySum = MakeEdit(PTax, "ETaxPaySum", "TaxPaySum", 100);
+  ETaxPayRate = NewBilEdit(PTax, "ETaxPayRate", "TaxPayRate", 60);
+  ETaxPaySum = NewBilEdit(PTax, "ETaxPaySum", "TaxPaySum", 100);
   {
     auto* h = new QHBoxLayout(PTax);
     h->setContentsMargins(0, 0, 0, 0);
@@ -300,12 +256,12 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
     h->addStretch(1);
   }
   og->addWidget(PTax, 2, 0, 1, 2);
-  ENumDem = MakeEdit(other, "ENumDem", "NumDem", 140);
-  EDateDem = MakeDate(other, "EDateDem", "DateDem");
+  ENumDem = NewBilEdit(other, "ENumDem", "NumDem", 140);
+  EDateDem = NewBilDate(other, "EDateDem", "DateDem");
   og->addWidget(Label(QStringLiteral("Договор"), other), 3, 0);
-  og->addWidget(Row(other, {ENumDem, Label(QStringLiteral("от")), EDateDem}), 3, 1);
+  og->addWidget(BilControlRow(other, {ENumDem, Label(QStringLiteral("от")), EDateDem}), 3, 1);
   LAccount = Label(QStringLiteral("Расчетный счет"), other);
-  EAccount = MakeEdit(other, "EAccount", "Account", 200);
+  EAccount = NewBilEdit(other, "EAccount", "Account", 200);
   LAccount->setVisible(false);
   EAccount->setVisible(false);
   og->addWidget(LAccount, 4, 0);
@@ -329,7 +285,7 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
   PBudget->setVisible(budgets);
   if (budgets) {
     EBudCode->SetSysNo(kBudgetRefNo);
-    TBilCustomSection* section = Section();
+    TBilCustomSection* section = BilSectionOrNull();
     if (section && section->HasPaySrcFin()) {
       QStringList srcFin;
       FillSrcFinList(srcFin);
@@ -384,7 +340,7 @@ void TFormPay::SetRecord(TFldsRec* Rec) {
       DstSrcCodeField(d, first, code);
       BindSide(first ? LDst : LSrc, first ? ESprDst : ESprSrc, first ? ECodeDst : ECodeSrc, caption, spr, code);
     }
-    TBilCustomSection* section = Section();
+    TBilCustomSection* section = BilSectionOrNull();
     const bool srcFin = section && section->HasPaySrcFin();
     ESrcFin->setVisible(srcFin);
     LSrcFin->setVisible(srcFin);
@@ -425,7 +381,7 @@ void TFormPay::UpdateSideEditing() {
 
 void TFormPay::SetChecking(bool Active) {
   ECodeType->Required = Active;
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   if (section && section->HasPaySrcFin()) ESrcFin->Required = Active && section->PaySrcFinRequired;
 }
 
@@ -482,7 +438,7 @@ bool TFormPay::CheckBeforeSave() {
 // ---- numbers and dates ----
 
 QString TFormPay::NextPayNumber() {
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   QStringList conds;
   const QString places = PlaceListCondition(QStringLiteral("Place"), section ? section->FltPlacePay : QString());
   if (!places.isEmpty()) conds << places;

@@ -68,14 +68,6 @@ TPayListState& State() {
 
 bool BudgetsOn() { return !BilBudgetsInUse || BilBudgetsInUse(); }
 
-TBilCustomSection* Section() {
-  try {
-    return BilSection();
-  } catch (const EAmbError&) {
-    return nullptr;
-  }
-}
-
 void Set(TFldsRec* Rec, const char* Name, const Variant& Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetValue(Value);
 }
@@ -122,7 +114,7 @@ TGridPay::TGridPay(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   DefaultOrder = QStringLiteral("DateReg,") + SqlRightAlignExpr(QStringLiteral("NumReg"), 10);
   GridTemplate->Version = 2;
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort}));
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   SetRights(section ? section->PayRights : RecordActionSet());
 
   LTotals = new QLabel(this);
@@ -198,7 +190,7 @@ void TGridPay::GetFromTable(QString& Text) { Text = QStringLiteral("Pay Pay"); }
 void TGridPay::CreateFilters() {
   auto* flt = static_cast<TDBFlt*>(Flt);
   flt->Title = QStringLiteral("Фильтр по платежам");
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   const bool corNames = section && section->HasPayCorNames();
   const bool srcFin = section && section->HasPaySrcFin();
   const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
@@ -296,7 +288,7 @@ QString TGridPay::AdvanceCondition() const {
 // ---- building the list ----
 
 void TGridPay::BuildTmpPays(TAmbQuery* Query) {
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   const bool corNames = section && section->HasPayCorNames();
   const bool srcFin = section && section->HasPaySrcFin();
   const bool budgets = BudgetsOn();
@@ -454,7 +446,7 @@ void TGridPay::SetQueryActive(bool Active) {
 
 void TGridPay::BuildQuery() {
   TGridTools::BuildQuery();
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   QStringList sql{QStringLiteral("SELECT"), QStringLiteral("DateReg,NumReg,NumRec,DateRec,CorName,"), QStringLiteral("CodePay, SprPay, CodeRec, SprRec,")};
   if (FProvColor) sql << QStringLiteral("PrvCnt,");
   sql << PayDirTextSql(QStringLiteral("FlgDir")) + QStringLiteral(" FlgDirName,FlgDir,")
@@ -478,7 +470,7 @@ void TGridPay::BuildQuery() {
 
 void TGridPay::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   List << QStringLiteral("Напр;FlgDirName;5;v") << QStringLiteral("Дата;DateReg;10") << QStringLiteral("Номер;NumReg;10")
        << QStringLiteral("Документ;NumRec;10") << QStringLiteral("От;DateRec;10") << QStringLiteral("Корреспондент;CorName;30")
        << QStringLiteral("Сумма;SumPrc;12") << QStringLiteral("Разнесено;SumPay;12") << QStringLiteral("Остаток;SumRest;12")
@@ -696,7 +688,7 @@ void TGridPay::AfterEditForm(bool Result, int Action) {
   if (!Result || Action != actAdd || !DataRec) return;
   if (const TFldRec* d = DataRec->FindField(QStringLiteral("DateReg")); d && d->GetAsDateTime().Value() != 0)
     State().NextDate = d->GetAsDateTime();
-  TBilCustomSection* section = Section();
+  TBilCustomSection* section = BilSectionOrNull();
   if (section && section->HasPaySrcFin()) State().LastSrcFin = IntOf(DataRec, "SrcFin");
 }
 
@@ -793,7 +785,7 @@ void ShowPaymentList(int Direction) {
   if (FormList()) made = FormList()->FindOrCreateForm(nullptr, 0, nullptr, false, w);
   else w = new TGridPay();
   if (made) {
-    TBilCustomSection* section = Section();
+    TBilCustomSection* section = BilSectionOrNull();
     w->AskFilter = true;
     w->NonModal = true;
     w->FreeOnClose = true;

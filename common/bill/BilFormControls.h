@@ -1,0 +1,20 @@
+#pragma once
+#include <QtCore/QString>
+
+#include <initializer_list>
+
+class QWidget;
+class TAmbFldRefLookup;
+class TDateEdit;
+class TFldEdit;
+
+// The field editors the bill library's edit windows build their panels from.
+
+// An edit of Field named Name; Width > 0 fixes its width.
+TFldEdit* NewBilEdit(QWidget* Parent, const char* Name, const char* Field, int Width = 0);
+// A date edit of Field named Name, 100 wide.
+TDateEdit* NewBilDate(QWidget* Parent, const char* Name, const char* Field);
+// A look-up of Field named Name over reference SysNo (none for 0), at least 90 wide.
+TAmbFldRefLookup* NewBilRef(QWidget* Parent, const char* Name, const char* Field, int SysNo);
+// The widgets in one row, left-aligned, moved into a strip of Parent.
+QWidget* BilControlRow(QWidget* Parent, std::initializer_list<QWidget*> Items);
