@@ -13,6 +13,8 @@
 #include "SessionSettings.h"
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -314,4 +316,27 @@ void TCustomMainForm::closeEvent(QCloseEvent* Event) {
   AmbFormIni1->SaveIfAuto();
   QMainWindow::closeEvent(Event);
   Event->accept();
+}
+
+QToolBar* TCustomMainForm::NewStatusBar(const char* Name, bool DisplayOnly) {
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QLatin1String(Name));
+  bar->setMovable(false);
+  addToolBar(Qt::BottomToolBarArea, bar);
+  bar->setEnabled(!DisplayOnly);
+  return bar;
+}
+
+QAction* TCustomMainForm::AddStatusItem(QToolBar* Bar, const char* Name, const QString& Text) {
+  QAction* a = Bar->addAction(Text);
+  a->setObjectName(QLatin1String(Name));
+  Bar->addSeparator();
+  return a;
+}
+
+QLabel* TCustomMainForm::AddStatusLabel(QToolBar* Bar, const char* Name, const QString& Text) {
+  auto* label = new QLabel(Text, Bar);
+  label->setObjectName(QLatin1String(Name));
+  Bar->addWidget(label);
+  return label;
 }

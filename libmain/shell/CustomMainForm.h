@@ -4,6 +4,8 @@
 #include <functional>
 
 class QAction;
+class QLabel;
+class QToolBar;
 class QMdiArea;
 class QMenu;
 class TAmbFormIni;
@@ -118,6 +120,14 @@ protected:
   virtual void FormShow();
   // Ends the program after a failed start (once the event loop runs).
   virtual void TerminateApplication();
+
+  // The bottom bar of status items, in the order they are added; DisplayOnly greys it out of
+  // reach of the mouse.
+  QToolBar* NewStatusBar(const char* Name, bool DisplayOnly = true);
+  // A status item of Bar with a separator after it.
+  QAction* AddStatusItem(QToolBar* Bar, const char* Name, const QString& Text = QString());
+  // A label at the end of Bar.
+  QLabel* AddStatusLabel(QToolBar* Bar, const char* Name, const QString& Text = QString());
 
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;

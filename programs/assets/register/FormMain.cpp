@@ -166,23 +166,12 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   for (QAction* a : ReportItems) FMissing.insert(a);
   for (QAction* a : nImport->actions()) FMissing.insert(a);
 
-  StatusBar = new QToolBar(this);
-  StatusBar->setObjectName(QStringLiteral("StatusBar"));
-  StatusBar->setMovable(false);
-  const auto status = [this](const char* Name) {
-    QAction* a = StatusBar->addAction(QString());
-    a->setObjectName(QLatin1String(Name));
-    StatusBar->addSeparator();
-    return a;
-  };
-  ECalcMY = status("ECalcMY");
-  EBudget = status("EBudget");
-  EPlace = status("EPlace");
-  EShuser = status("EShuser");
-  PPlan = new QLabel(StatusBar);
-  PPlan->setObjectName(QStringLiteral("PPlan"));
-  StatusBar->addWidget(PPlan);
-  addToolBar(Qt::BottomToolBarArea, StatusBar);
+  StatusBar = NewStatusBar("StatusBar", false);
+  ECalcMY = AddStatusItem(StatusBar, "ECalcMY");
+  EBudget = AddStatusItem(StatusBar, "EBudget");
+  EPlace = AddStatusItem(StatusBar, "EPlace");
+  EShuser = AddStatusItem(StatusBar, "EShuser");
+  PPlan = AddStatusLabel(StatusBar, "PPlan");
 
   BudDS = new TRecSource;
   BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatus(); };

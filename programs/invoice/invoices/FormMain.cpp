@@ -205,26 +205,12 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
               nPayOfBill, nReestr, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nBillFix, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
-  ButtonBar = new QToolBar(this);
-  ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
-  ButtonBar->setMovable(false);
-  EBudget = ButtonBar->addAction(QStringLiteral("Бюджет: Не определен"));
-  EBudget->setObjectName(QStringLiteral("EBudget"));
-  ButtonBar->addSeparator();
-  EBilPlace = ButtonBar->addAction(QStringLiteral("Место счета: "));
-  EBilPlace->setObjectName(QStringLiteral("EBilPlace"));
-  ButtonBar->addSeparator();
-  EPayPlace = ButtonBar->addAction(QStringLiteral("Место платежа: "));
-  EPayPlace->setObjectName(QStringLiteral("EPayPlace"));
-  ButtonBar->addSeparator();
-  EShuser = ButtonBar->addAction(QStringLiteral("Пользователь: "));
-  EShuser->setObjectName(QStringLiteral("EShuser"));
-  ButtonBar->addSeparator();
-  PPlan = new QLabel(QStringLiteral(" План счетов: "), ButtonBar);
-  PPlan->setObjectName(QStringLiteral("PPlan"));
-  ButtonBar->addWidget(PPlan);
-  addToolBar(Qt::BottomToolBarArea, ButtonBar);
-  ButtonBar->setEnabled(false);
+  ButtonBar = NewStatusBar("ButtonBar");
+  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
+  EBilPlace = AddStatusItem(ButtonBar, "EBilPlace", QStringLiteral("Место счета: "));
+  EPayPlace = AddStatusItem(ButtonBar, "EPayPlace", QStringLiteral("Место платежа: "));
+  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
+  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
 
   BudDS = new TRecSource;
   BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusItems(); };

@@ -178,24 +178,12 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
-  ButtonBar = new QToolBar(this);
-  ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
-  ButtonBar->setMovable(false);
-  EBudget = ButtonBar->addAction(QStringLiteral("Бюджет: Не определен"));
-  EBudget->setObjectName(QStringLiteral("EBudget"));
+  ButtonBar = NewStatusBar("ButtonBar");
+  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
   EBudget->setVisible(false);
-  ButtonBar->addSeparator();
-  EPlace = ButtonBar->addAction(QStringLiteral("Раб.место: "));
-  EPlace->setObjectName(QStringLiteral("EPlace"));
-  ButtonBar->addSeparator();
-  EShuser = ButtonBar->addAction(QStringLiteral("Пользователь: "));
-  EShuser->setObjectName(QStringLiteral("EShuser"));
-  ButtonBar->addSeparator();
-  PPlan = new QLabel(QStringLiteral(" План счетов: "), ButtonBar);
-  PPlan->setObjectName(QStringLiteral("PPlan"));
-  ButtonBar->addWidget(PPlan);
-  addToolBar(Qt::BottomToolBarArea, ButtonBar);
-  ButtonBar->setEnabled(false);
+  EPlace = AddStatusItem(ButtonBar, "EPlace", QStringLiteral("Раб.место: "));
+  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
+  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
 
   BudDS = new TRecSource;
   BudDS->OnRecordChanged = [this](TFldRec*) { BudDSRecordChanged(); };

@@ -115,25 +115,12 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nXLReportSet, this, QStringLiteral("Справочники"), ModelessWindows); });
   connect(NMFConfig, &QMenu::aboutToShow, this, [this] { NMFConfigSelect(); });
 
-  ButtonBar = new QToolBar(this);
-  ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
-  ButtonBar->setMovable(false);
-  EBudget = ButtonBar->addAction(QStringLiteral("Бюджет: Не определен"));
-  EBudget->setObjectName(QStringLiteral("EBudget"));
+  ButtonBar = NewStatusBar("ButtonBar");
+  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
   EBudget->setVisible(false);
-  ButtonBar->addSeparator();
-  EPlace = ButtonBar->addAction(QStringLiteral("Раб.место: "));
-  EPlace->setObjectName(QStringLiteral("EPlace"));
-  ButtonBar->addSeparator();
-  EShuser = ButtonBar->addAction(QStringLiteral("Пользователь: "));
-  EShuser->setObjectName(QStringLiteral("EShuser"));
-  ButtonBar->addSeparator();
-  PPlan = new QLabel(QStringLiteral(" План счетов: "), ButtonBar);
-  PPlan->setObjectName(QStringLiteral("PPlan"));
-  ButtonBar->addWidget(PPlan);
-  addToolBar(Qt::BottomToolBarArea, ButtonBar);
-  // The status items only display.
-  ButtonBar->setEnabled(false);
+  EPlace = AddStatusItem(ButtonBar, "EPlace", QStringLiteral("Раб.место: "));
+  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
+  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
 
   BudDS = new TRecSource;
   BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusLine(); };
