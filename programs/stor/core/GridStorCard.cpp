@@ -1,6 +1,9 @@
 #include "GridStorCard.h"
 
 #include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "DisplayFormats.h"
+#include "GridTemplate.h"
 #include "AmbQuery.h"
 #include "Budget.h"
 #include "BuhSection.h"
@@ -346,7 +349,7 @@ TStorCardTotals TGridStorCard::Totals() {
 void TGridStorCard::UpdateCaption() {
   QString caption = FCardType ? FCardType->GetName() : QString();
   if (BudCode != 0) {
-    if (TCustomRef* bud = FindRefByNumber(kBudgetRef); bud && bud->FindByCode(Variant(BudCode)))
+    if (TCustomRef* bud = FindRefByNumber(kBudgetRef); bud && bud->ReadByCode(Variant(BudCode)))
       caption += QStringLiteral(" (") + bud->GetFieldValue(RefRoleName).ToString().trimmed() + QLatin1Char(')');
   }
   setWindowTitle(caption);
@@ -420,7 +423,7 @@ void TGridStorCard::BtnInvNumClick() {
   }
   QString value = q.Fields(0)->AsString();
   q.Close();
-  if (!InputQuery || !InputQuery(QStringLiteral("Карточка"), QStringLiteral("Инв.номер"), value)) return;
+  if (!GridWindowHooks::InputQuery || !GridWindowHooks::InputQuery(QStringLiteral("Карточка"), QStringLiteral("Инв.номер"), value)) return;
   q.SQL().Assign({QStringLiteral("UPDATE storcard SET"), QStringLiteral("InvNum=") + SqlStrLiteral(value.left(20)),
                   QStringLiteral("WHERE KeyCard=") + SqlIntLiteral(key.ToInt())});
   RunQuery(&q, false);

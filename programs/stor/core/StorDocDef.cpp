@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "RefFormRows.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorDefAP.h"
@@ -83,7 +84,7 @@ void TDocDefRules::SetCol(const QString& Name, int Value) {
 void TDocDefRules::SideAttr(const QString& Column, bool Mandatory, TBoxState Boxes[2]) {
   if (Mandatory) {
     SetCol(Column, Col(Column) | 3);
-    Boxes[0] = {true, !Editing ? false : false};
+    Boxes[0] = {true, false};
     Boxes[1] = {true, false};
     return;
   }
@@ -385,6 +386,15 @@ TformDocDef::TformDocDef(QWidget* Parent) : TFormRef(Parent) {
             {"Склад", "skldst"}, {"Б.счет", "accdst"}, {"ЦОУ", "DstCou"}},
            false);
   v1->addLayout(sides);
+  FRefs = std::make_unique<TOwnRefList>();
+  for (bool source : {true, false}) {
+    TAmbFldRefLookup* lookup = source ? lcCDefSrc : lcCDefDst;
+    lookup->setMinimumWidth(160);
+    if (TCustomRef* ref = FRefs->Find(kStorCardDefRef)) BindRefFormLookup(lookup, ref);
+    lookup->OnUpdateRecord = [this, source](QObject*, TFldsRec*, TFldRec*, const QString&) {
+      if (!FBinding) SideChanged(source);
+    };
+  }
   auto* med = new QHBoxLayout;
   med->addWidget(new QLabel(QStringLiteral("Посредник"), p1));
   auto* medF = new QCheckBox(p1);
@@ -569,7 +579,7 @@ void TformDocDef::SideChanged(bool Source) {
   TFldsRec* rec = GetRecord();
   const QString column = Source ? QStringLiteral("CDefSrc") : QStringLiteral("CDefDst");
   TFldRec* f = rec ? rec->FindField(column) : nullptr;
-  const TDocDefCard card = ReadDocDefCard(rec ? static_cast<TTableRec*>(rec)->GetDatabaseName() : QString(), f ? f->GetAsInteger() : 0);
+  const TDocDefCard card = ReadDocDefCard(rec ? static_cast<TTableRec*>(rec)->DatabaseName() : QString(), f ? f->GetAsInteger() : 0);
   (Source ? FRules->Src : FRules->Dst) = card;
   TSideBoxes b;
   TLineBoxes l;
@@ -584,7 +594,7 @@ void TformDocDef::SetRecord(TFldsRec* Rec) {
   FBinding = true;
   FRules = std::make_unique<TDocDefRules>(Rec);
   FRules->Editing = Mode != actView && Mode != actDelete;
-  const QString db = static_cast<TTableRec*>(Rec)->GetDatabaseName();
+  const QString db = static_cast<TTableRec*>(Rec)->DatabaseName();
   // The linked-document drop-down.
   cbDocDefCode->clear();
   for (const auto& item : LinkedDocChoices(db)) cbDocDefCode->addItem(item.first, item.second);

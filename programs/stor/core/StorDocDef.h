@@ -11,6 +11,7 @@ class QComboBox;
 class QListWidget;
 class QTabWidget;
 class TAmbFldRefLookup;
+class TOwnRefList;
 class TStorApDef;
 
 // Reference 310: the document types, their list with the workplace's mark, the rules that tie a
@@ -143,6 +144,7 @@ private:
   void HeaderClicked(const QString& Column);
   std::unique_ptr<TDocDefRules> FRules;
   std::unique_ptr<TStorApDef> FAp;
+  std::unique_ptr<TOwnRefList> FRefs;
   bool FApExisted = false;
   bool FBinding = false;
 };

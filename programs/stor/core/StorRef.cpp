@@ -1,6 +1,7 @@
 #include "StorRef.h"
 
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "FldEdit.h"
@@ -123,8 +124,8 @@ TGridStorDefMarked::TGridStorDefMarked(int PlaceType, QWidget* Parent) : TGridSp
       if (Button != Qt::LeftButton || SelectionMode()) return;
       TField* f = G->SelectedField();
       if (!f || f->FieldName().compare(QStringLiteral("Otm"), Qt::CaseInsensitive) != 0) return;
-      const TGridCoord cell = G->MouseCoord(X, Y);
-      const QRect r = G->CellRect(cell.X, cell.Y);
+      const QRect r = G->visualRect(G->indexAt(QPoint(X, Y)));
+      if (!r.isValid()) return;
       const int side = qMin(r.height() - 2, 14);
       const QRect box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
       if (box.contains(X, Y)) RunCommand([this] { ToggleMark(); });

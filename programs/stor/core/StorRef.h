@@ -6,6 +6,7 @@
 #include "StorFlt.h"
 
 class QComboBox;
+class TColumn;
 class QGroupBox;
 class QCheckBox;
 class TFldEdit;

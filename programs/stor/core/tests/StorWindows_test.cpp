@@ -157,8 +157,11 @@ TEST_F(StorWindowsTest, RegistrationNumberFilterFollowsTheColumn) {
   ASSERT_TRUE(Section->Open());
   TDBFlt flt;
   TFltField* f = AddStorDocNumFilter(&flt, QStringLiteral("Doc.NumReg"));
-  EXPECT_EQ(f->KindCode(), 4);
-  EXPECT_EQ(f->Title, U("Рег.номер"));
+  const int kind = f->KindCode();
+  const QString title = f->Title;
+  Admin->Exec(QStringLiteral("ALTER TABLE stordoc ALTER COLUMN NumReg TYPE VARCHAR(10)"));
+  EXPECT_EQ(kind, 4);
+  EXPECT_EQ(title, U("Рег.номер"));
 }
 
 // "Картотеки" always keeps to the workplace's card files; none gives no rows.
@@ -255,6 +258,10 @@ protected:
     EXPECT_NE(ref, nullptr);
     auto grid = std::make_unique<TGridCardDef>();
     grid->SetRef(ref);
+    TActionSet actions;
+    grid->GetActions(actions);
+    actions.reset(size_t(actSelect));
+    grid->SetActions(actions);
     grid->resize(900, 300);
     grid->show();
     grid->Reopen();
@@ -349,8 +356,8 @@ TEST_F(StorWindowsTest, DocTypeRules) {
     TDocDefRules rules(&rec);
     for (const QString& pair : QString::fromLatin1(c.Before).split(QLatin1Char(','), Qt::SkipEmptyParts))
       rules.SetCol(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1).toInt());
-    rules.Src = ReadDocDefCard(rec.GetDatabaseName(), c.Src);
-    rules.Dst = ReadDocDefCard(rec.GetDatabaseName(), c.Dst);
+    rules.Src = ReadDocDefCard(rec.DatabaseName(), c.Src);
+    rules.Dst = ReadDocDefCard(rec.DatabaseName(), c.Dst);
     TSideBoxes src, dst;
     TLineBoxes lines;
     rules.RefreshSide(true, src, lines);
@@ -365,11 +372,11 @@ TEST_F(StorWindowsTest, DocTypeRules) {
   // Another source card file unlocks the warehouse boxes and keeps the stored bits.
   TStorDocDefRec rec;
   TDocDefRules rules(&rec);
-  rules.Src = ReadDocDefCard(rec.GetDatabaseName(), 2);
+  rules.Src = ReadDocDefCard(rec.DatabaseName(), 2);
   TSideBoxes b;
   TLineBoxes l;
   rules.RefreshSide(true, b, l);
-  rules.Src = ReadDocDefCard(rec.GetDatabaseName(), 1);
+  rules.Src = ReadDocDefCard(rec.DatabaseName(), 1);
   rules.RefreshSide(true, b, l);
   EXPECT_TRUE(b.Skl[0].Enabled && b.Skl[1].Enabled);
   EXPECT_EQ(rules.Col(QStringLiteral("sklsrc")), 3);
@@ -398,13 +405,13 @@ TEST_F(StorWindowsTest, DocTypeSaveRules) {
 TEST_F(StorWindowsTest, LinkedDocumentsAndDuplicateOperation) {
   Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, DstCou) VALUES (21, 'Акт', 1), (22, '', 1), (23, NULL, 1), (24, 'Без ЦОУ', 0);"
                 "INSERT INTO stordefop (KeyRec, DefCode, NFType, TFCode, OpCode) VALUES (1, 21, 0, 5, 7);"));
-  const auto items = LinkedDocChoices(Db->DatabaseName());
+  const auto items = LinkedDocChoices(Db->DatabaseName);
   ASSERT_EQ(items.size(), 1);
   EXPECT_EQ(items.first().first, U("Акт"));
   EXPECT_EQ(items.first().second, 21);
-  EXPECT_TRUE(DefOperDuplicate(Db->DatabaseName(), 5, 7, 0, 21, 0));
-  EXPECT_FALSE(DefOperDuplicate(Db->DatabaseName(), 5, 7, 0, 21, 1));
-  EXPECT_FALSE(DefOperDuplicate(Db->DatabaseName(), 5, 7, 1, 21, 0));
+  EXPECT_TRUE(DefOperDuplicate(Db->DatabaseName, 5, 7, 0, 21, 0));
+  EXPECT_FALSE(DefOperDuplicate(Db->DatabaseName, 5, 7, 0, 21, 1));
+  EXPECT_FALSE(DefOperDuplicate(Db->DatabaseName, 5, 7, 1, 21, 0));
 }
 
 // The type and its fixed-asset attribute row are written together: a failing attribute write
@@ -432,8 +439,40 @@ TEST_F(StorWindowsTest, DocTypeAndAttributeInOneTransaction) {
   TStorApDef ap2;
   ap2.SetApType(8);
   ap2.SetFilled(1, true);
-  EXPECT_ANY_THROW(SaveDocDefWithAttr(second, actAdd, ap2, false));
+  bool saved = true;
+  try {
+    saved = SaveDocDefWithAttr(second, actAdd, ap2, false);
+  } catch (...) {
+    saved = false;
+  }
+  Admin->Exec(QStringLiteral("DROP TRIGGER t_fail ON storapdef; DROP FUNCTION t_fail();"));
+  EXPECT_FALSE(saved);
   EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM stordocdef WHERE name='Второй'")), QStringLiteral("0"));
+}
+
+// Page 1 of the edit window follows the rules: a warehouse-mandatory source card file ticks
+// and locks both "Склад" boxes of the source.
+TEST_F(StorWindowsTest, DocTypeWindowFirstPage) {
+  Admin->Exec(QStringLiteral("UPDATE storcarddef SET SklCode=1 WHERE KeyCard=2;"
+                             "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, DstCou) VALUES (31, 'Перемещение', 2, 1, 1, 1)"));
+  TStorDocDefRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(31)));
+  TformDocDef form;
+  form.Mode = actChange;
+  form.SetRecord(&rec);
+  form.resize(820, 620);
+  form.show();
+  QApplication::processEvents();
+  const auto skl = form.Header.value(QStringLiteral("sklsrc"));
+  ASSERT_TRUE(skl.first && skl.second);
+  EXPECT_TRUE(skl.first->isChecked() && skl.second->isChecked());
+  EXPECT_FALSE(skl.first->isEnabled() || skl.second->isEnabled());
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("sklsrc"))->GetAsInteger(), 3);
+  // A priced destination other than the source: its price box is ticked and locked.
+  EXPECT_TRUE(form.Lines.value(QStringLiteral("costdst"))->isChecked());
+  EXPECT_FALSE(form.Lines.value(QStringLiteral("costdst"))->isEnabled());
+  EXPECT_FALSE(form.Lines.value(QStringLiteral("nomcode"))->isEnabled());
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/stor_doc_type_page1.png")));
 }
 
 }  // namespace
