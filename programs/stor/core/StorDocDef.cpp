@@ -668,6 +668,60 @@ bool TformDocDef::SaveRecord(int SaveMode, TFldsRec* Rec) {
   return SaveDocDefWithAttr(*doc, SaveMode, *FAp, FApExisted, [&] { return TFormRef::SaveRecord(SaveMode, Rec); });
 }
 
+// ---- a typical operation ----
+
+TFormDefOper::TFormDefOper(QWidget* Parent) : TChildFormAvto(Parent) {
+  DesignCaption = QStringLiteral("Налог(Начисление)");
+  FRefs = std::make_unique<TOwnRefList>();
+  PMain = new QWidget(this);
+  PMain->setObjectName(QStringLiteral("PMain"));
+  auto* grid = new QGridLayout(PMain);
+  auto* lOp = new QLabel(QStringLiteral("Шбл. проводок"), PMain);
+  EOpCode = new TAmbFldRefLookup(PMain);
+  EOpCode->setObjectName(QStringLiteral("EOpCode"));
+  EOpCode->SetFieldName(QStringLiteral("OpCode"));
+  LTFCode = new QLabel(QStringLiteral("Налог"), PMain);
+  ETFCode = new TAmbFldRefLookup(PMain);
+  ETFCode->setObjectName(QStringLiteral("ETFCode"));
+  ETFCode->SetFieldName(QStringLiteral("TFCode"));
+  grid->addWidget(lOp, 0, 0);
+  grid->addWidget(EOpCode, 0, 1);
+  grid->addWidget(LTFCode, 1, 0);
+  grid->addWidget(ETFCode, 1, 1);
+  AddControl(PMain);
+  if (TCustomRef* ref = FRefs->Find(126)) EOpCode->SetupForRef(ref, 120, lOp, true, 4);
+  resize(420, 10);
+}
+
+TFormDefOper::~TFormDefOper() {
+  delete PMain;
+  PMain = nullptr;
+}
+
+void TFormDefOper::SetKind(int NFType) {
+  const bool fee = NFType == 1;
+  DesignCaption = fee ? QStringLiteral("Операция по начислению") : QStringLiteral("Операция по налогу");
+  setWindowTitle(DesignCaption);
+  LTFCode->setText(fee ? QStringLiteral("Начисление") : QStringLiteral("Налог"));
+  if (TCustomRef* ref = FRefs->Find(fee ? 7 : 6)) ETFCode->SetupForRef(ref, 120, LTFCode, true, 4);
+}
+
+bool TFormDefOper::ValidateRecord() {
+  TFldsRec* rec = GetRecord();
+  if (!rec) return true;
+  auto value = [rec](const char* Name) {
+    const TFldRec* f = rec->FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->GetAsInteger() : 0;
+  };
+  const QString db = static_cast<TTableRec*>(rec)->DatabaseName();
+  if (DefOperDuplicate(db, value("TFCode"), value("OpCode"), value("NFType"), value("DefCode"), value("KeyRec"))) {
+    ShowMessage(QStringLiteral("Накой налог уже есть!"));
+    ETFCode->setFocus();
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 const bool GStorDocRefRegistered = [] {

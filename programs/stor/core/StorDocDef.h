@@ -1,4 +1,5 @@
 #pragma once
+#include "ChildFormAvto.h"
 #include "StorRef.h"
 
 #include <QtCore/QList>
@@ -147,4 +148,25 @@ private:
   std::unique_ptr<TOwnRefList> FRefs;
   bool FApExisted = false;
   bool FBinding = false;
+};
+
+class QLabel;
+
+// One typical operation of a type: a posting template for a tax (kind 0) or a fee (kind 1).
+class TFormDefOper : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormDefOper(QWidget* Parent = nullptr);
+  ~TFormDefOper() override;
+  TAmbFldRefLookup* EOpCode = nullptr;
+  TAmbFldRefLookup* ETFCode = nullptr;
+  QLabel* LTFCode = nullptr;
+  // Title, label and reference by NFType.
+  void SetKind(int NFType);
+  // A duplicate is refused with "Накой налог уже есть!".
+  bool ValidateRecord() override;
+
+private:
+  QWidget* PMain = nullptr;
+  std::unique_ptr<TOwnRefList> FRefs;
 };

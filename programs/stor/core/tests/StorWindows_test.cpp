@@ -412,6 +412,20 @@ TEST_F(StorWindowsTest, LinkedDocumentsAndDuplicateOperation) {
   EXPECT_TRUE(DefOperDuplicate(Db->DatabaseName, 5, 7, 0, 21, 0));
   EXPECT_FALSE(DefOperDuplicate(Db->DatabaseName, 5, 7, 0, 21, 1));
   EXPECT_FALSE(DefOperDuplicate(Db->DatabaseName, 5, 7, 1, 21, 0));
+
+  TStorDefOpRec op;
+  for (const auto& [name, value] : {std::pair{"TFCode", 5}, {"OpCode", 7}, {"NFType", 0}, {"DefCode", 21}, {"KeyRec", 0}})
+    op.FieldByName(QString::fromLatin1(name))->SetAsInteger(value);
+  TFormDefOper form;
+  form.SetKind(0);
+  form.SetRecord(&op);
+  EXPECT_EQ(form.windowTitle(), U("Операция по налогу"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(form.ValidateRecord());
+  EXPECT_EQ(prompter.Texts().value(0), U("Накой налог уже есть!"));
+  op.FieldByName(QStringLiteral("OpCode"))->SetAsInteger(8);
+  EXPECT_TRUE(form.ValidateRecord());
 }
 
 // The type and its fixed-asset attribute row are written together: a failing attribute write
