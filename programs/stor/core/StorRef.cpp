@@ -166,9 +166,8 @@ void TGridStorDefMarked::ToggleMark() {
   if (SelectionMode()) return;
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return;
-  Variant key;
-  GetCurrentKey(key);
-  const int code = key.ToInt();
+  const QString keyField = Ref()->FieldName(RefRoleCode);
+  const int code = ds->FieldByName(keyField)->AsInteger();
   TField* otm = ds->FindField(QStringLiteral("Otm"));
   const bool marked = otm && otm->AsString() == QStringLiteral("*");
   const QString place = StorSection()->GetPlace();
@@ -177,9 +176,8 @@ void TGridStorDefMarked::ToggleMark() {
   else
     AddStorPlace(place, FPlaceType, code);
   MarkChanged();
-  SetQueryActive(false);
-  SetQueryActive(true);
-  LocateKey(key);
+  Reopen();
+  if (TDataSet* again = GetDataSet()) again->Locate(keyField, Variant(code), 0);
 }
 
 void TGridStorDefMarked::MarkChanged() {

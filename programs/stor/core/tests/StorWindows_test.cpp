@@ -74,6 +74,7 @@ protected:
   }
   void TearDown() override {
     RaiseRecordErrors = false;
+    Rec.reset();
     Arm.reset();
     FreeSettingsStore();
     FreeCurrentDatabase();
@@ -85,6 +86,9 @@ protected:
     g->SetCardType(Code);
     g->resize(1000, 300);
     g->show();
+    // The record the list's actions read into, made as Execute makes it.
+    Rec.reset(g->CreateRecord());
+    g->SetRecord(Rec.get());
     g->Reopen();
     QApplication::processEvents();
     return g;
@@ -100,6 +104,7 @@ protected:
   TAmbDatabase* Db = nullptr;
   std::unique_ptr<TCustomArm> Arm;
   TStorSection* Section = nullptr;
+  std::unique_ptr<TFldsRec> Rec;
 };
 
 // ---- filters ----
@@ -150,6 +155,8 @@ TEST_F(StorWindowsTest, RegistrationNumberFilterFollowsTheColumn) {
   }
   Admin->Exec(QStringLiteral("ALTER TABLE stordoc ALTER COLUMN NumReg TYPE INTEGER USING NULL"));
   Arm.reset();
+  FreeCurrentDatabase();
+  Db = amb::test::OpenCurrentOnTest();
   Arm = std::make_unique<TCustomArm>();
   Arm->SetAsCurrent();
   Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
@@ -315,6 +322,7 @@ TEST_F(StorCardDefTest, EditWindowPriceRules) {
   rec.FieldByName(QStringLiteral("Cost"))->SetAsInteger(2);
   rec.FieldByName(QStringLiteral("ByCostDst"))->SetAsInteger(1);
   TFormCardDef form;
+  form.Mode = actChange;
   form.SetRecord(&rec);
   EXPECT_TRUE(form.cbByCostDst->isEnabled());
   EXPECT_EQ(form.cbByCostDst->currentIndex(), 1);
