@@ -117,8 +117,13 @@ TGridStorDefMarked::TGridStorDefMarked(int PlaceType, QWidget* Parent) : TGridSp
     }
   }
   if (Grid) {
-    Grid->OnDrawColumnCell = [this](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState State) {
-      DrawCell(G, P, R, Column, unsigned(State));
+    Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
+      G->DefaultDrawCell(P, {Col, Row}, R, State);
+      TDataSet* ds = GetDataSet();
+      const int row = G->GridModel()->DataSetRow(Row);
+      if (!ds || !ds->Active() || row < 0) return;
+      TActiveRowScope scope(*ds, row);
+      DrawCell(G, P, R, G->GridModel()->Column(Col), unsigned(State));
     };
     Grid->OnAfterMouseDown = [this](TAmbDBGrid* G, Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
       if (Button != Qt::LeftButton || SelectionMode()) return;
@@ -146,14 +151,13 @@ bool TGridStorDefMarked::IsCheckColumn(const QString& Field) const {
 }
 
 void TGridStorDefMarked::DrawCell(TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, unsigned State) {
-  (void)State;
   TField* f = Column ? Column->Field() : nullptr;
   if (!f) return;
   const QString name = f->FieldName();
   const bool mark = name.compare(QStringLiteral("Otm"), Qt::CaseInsensitive) == 0;
   if (!mark && !IsCheckColumn(name)) return;
   const bool ticked = mark ? f->AsString() == QStringLiteral("*") : (!f->IsNull() && f->AsInteger() != 0);
-  P->fillRect(R.adjusted(1, 1, -1, -1), G->palette().base());
+  P->fillRect(R.adjusted(1, 1, -1, -1), (State & gdSelected) ? G->palette().highlight() : G->palette().base());
   QStyleOptionButton opt;
   const int side = qMin(R.height() - 2, 14);
   opt.rect = QRect(R.center().x() - side / 2, R.center().y() - side / 2, side, side);
@@ -229,6 +233,11 @@ QString CardCostKindText(int Kind) {
 TGridCardDef::TGridCardDef(QWidget* Parent) : TGridStorDefMarked(1, Parent) {
   setWindowTitle(QStringLiteral("Описание картотек"));
   FCheckColumns = {QStringLiteral("RspCode"), QStringLiteral("IsMesto"), QStringLiteral("Account"), QStringLiteral("SklCode")};
+  if (Grid)
+    Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
+      if (Column && Column->Field() && Column->Field()->FieldName().compare(QStringLiteral("Cost"), Qt::CaseInsensitive) == 0)
+        Alignment = taLeftJustify;
+    };
 }
 
 void TGridCardDef::GetColumns(QStringList& List) {
