@@ -185,10 +185,8 @@ void TGridStorDefMarked::ToggleMark() {
 }
 
 void TGridStorDefMarked::MarkChanged() {
-  if (TStorSection* s = FindStorSection()) {
-    TStorDefList& list = FPlaceType == 1 ? static_cast<TStorDefList&>(s->CardDefs()) : static_cast<TStorDefList&>(s->DocDefs());
-    list.SetActive(false);
-  }
+  // Windows keep items of the lists, so the lists are reloaded by the main window, not here.
+  if (StorHooks::DefinitionsChanged) StorHooks::DefinitionsChanged(FPlaceType);
 }
 
 void TGridStorDefMarked::GetWhere(QString& Text) {
@@ -218,6 +216,11 @@ bool TGridStorDefMarked::GridKeyDown(int Key, Qt::KeyboardModifiers Shift) {
 }
 
 void TGridStorDefMarked::DoAfterReopen() { TGridSpr::DoAfterReopen(); }
+
+void TGridStorDefMarked::DoDataChanged() {
+  TGridSpr::DoDataChanged();
+  MarkChanged();
+}
 
 // ---- card files ----
 

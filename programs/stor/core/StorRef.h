@@ -5,6 +5,8 @@
 #include "RefClass.h"
 #include "StorFlt.h"
 
+#include <functional>
+
 class QComboBox;
 class TColumn;
 class QGroupBox;
@@ -15,6 +17,12 @@ class TFldEdit;
 // that carry the workplace's usage mark, and the card file's edit window.
 
 inline const QString kStorDefPrefix = QStringLiteral("DefCard");
+
+namespace StorHooks {
+// Card files (Type 1) or document types (2) were changed or marked: the main window reloads
+// the section's list and its menus. Empty: nothing to tell.
+inline std::function<void(int Type)> DefinitionsChanged;
+}  // namespace StorHooks
 
 // Rights of both references: full with the right to set up card files, else view only.
 void StorDefRights(TActionSet& Set);
@@ -56,6 +64,8 @@ public:
   int Execute() override;
   bool GridKeyDown(int Key, Qt::KeyboardModifiers Shift) override;
   void DoAfterReopen() override;
+  // A saved definition makes the main window reload its list.
+  void DoDataChanged() override;
 
 protected:
   virtual QString KeyColumn() const = 0;
