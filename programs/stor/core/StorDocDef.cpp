@@ -454,10 +454,45 @@ TformDocDef::TformDocDef(QWidget* Parent) : TFormRef(Parent) {
   v1->addStretch(1);
   Pages->addTab(p1, QStringLiteral("Описание документа"));
 
-  // Page 2: defaults (the operation grids come with the typical-operation window).
+  // Page 2: the defaults of documents of the type.
   auto* p2 = new QWidget(Pages);
   p2->setObjectName(QStringLiteral("tsOper"));
+  auto* v2 = new QVBoxLayout(p2);
+  auto* defs = new QGroupBox(QStringLiteral(" Умолчания "), p2);
+  defs->setObjectName(QStringLiteral("gbDefaults"));
+  auto* dg = new QGridLayout(defs);
+  int defRow = 0;
+  auto addLookup = [&](const QString& Caption, const char* Name, const char* Field, int Ref) {
+    auto* label = new QLabel(Caption, defs);
+    auto* lookup = new TAmbFldRefLookup(defs);
+    lookup->setObjectName(QString::fromLatin1(Name));
+    lookup->SetFieldName(QString::fromLatin1(Field));
+    dg->addWidget(label, defRow, 0);
+    dg->addWidget(lookup, defRow, 1);
+    ++defRow;
+    if (TCustomRef* ref = FRefs->Find(Ref)) lookup->SetupForRef(ref, 120, label, true, 4);
+    return lookup;
+  };
+  lcDefAccS = addLookup(QStringLiteral("Б.счет кредит"), "lcDefAccS", "defaccs", 110);
+  lcDefAccD = addLookup(QStringLiteral("Б.счет дебет"), "lcDefAccD", "defaccd", 110);
+  addLookup(QStringLiteral("Шбл. проводок"), "lcDefOper", "DefOper", 126);
+  lPrvComm = new QLabel(QStringLiteral("Содержание"), defs);
+  ePrvComm = new QLineEdit(defs);
+  ePrvComm->setObjectName(QStringLiteral("ePrvComm"));
+  dg->addWidget(lPrvComm, defRow, 0);
+  dg->addWidget(ePrvComm, defRow, 1);
+  ++defRow;
+  lcNlgCode = addLookup(QStringLiteral("Налог"), "lcNlgCode", "NlgCode", 6);
+  v2->addWidget(defs);
+  v2->addStretch(1);
   Pages->addTab(p2, QStringLiteral("Настройка операций и умолчаний"));
+  connect(cbNlg, &QCheckBox::clicked, this, [this](bool On) {
+    lcNlgCode->setEnabled(On);
+    if (!On && FRules) {
+      FRules->SetCol(QStringLiteral("NlgCode"), 0);
+      lcNlgCode->clear();
+    }
+  });
 
   // Page 3.
   auto* p3 = new QWidget(Pages);
@@ -552,6 +587,13 @@ void TformDocDef::HeaderClicked(const QString& Column) {
   } else {
     ShowHeader(Column);
   }
+  if ((Column == QStringLiteral("accsrc") || Column == QStringLiteral("accdst")) && !pair.first->isChecked()) {
+    const bool source = Column == QStringLiteral("accsrc");
+    if (TFldRec* f = GetRecord()->FindField(source ? QStringLiteral("defaccs") : QStringLiteral("defaccd"))) f->SetAsString(QString());
+    (source ? lcDefAccS : lcDefAccD)->clear();
+  }
+  if (Column == QStringLiteral("accsrc") || Column == QStringLiteral("accdst"))
+    (Column == QStringLiteral("accsrc") ? lcDefAccS : lcDefAccD)->setEnabled(pair.first->isChecked());
   if (Column == QStringLiteral("dstcou")) {
     const bool on = pair.first->isChecked();
     cbDocDefCode->setEnabled(on);
@@ -601,6 +643,11 @@ void TformDocDef::SetRecord(TFldsRec* Rec) {
   cbDocDefCode->setMaxVisibleItems(qMax(1, cbDocDefCode->count()));
   cbDocDefCode->setCurrentIndex(cbDocDefCode->findData(FRules->Col(QStringLiteral("DocDefCode"))));
   cbNlg->setChecked(FRules->Col(QStringLiteral("nlg")) == 1);
+  lcNlgCode->setEnabled(cbNlg->isChecked());
+  const TFldRec* comm = Rec->FindField(QStringLiteral("PrvComm"));
+  lPrvComm->setVisible(comm != nullptr);
+  ePrvComm->setVisible(comm != nullptr);
+  if (comm) ePrvComm->setText(comm->GetAsString());
   for (auto it = Header.begin(); it != Header.end(); ++it) ShowHeader(it.key());
   cbDocDefCode->setEnabled((FRules->Col(QStringLiteral("DstCou")) & 1) != 0);
   const auto zab = Header.value(QStringLiteral("srctozab"));
@@ -617,6 +664,8 @@ void TformDocDef::SetRecord(TFldsRec* Rec) {
   FRules->RefreshSide(false, b, l);
   ShowSide(false, b);
   ShowLines(l);
+  lcDefAccS->setEnabled((FRules->Col(QStringLiteral("accsrc")) & 1) != 0);
+  lcDefAccD->setEnabled((FRules->Col(QStringLiteral("accdst")) & 1) != 0);
   cbRspDir->setCurrentIndex(qBound(0, FRules->Col(QStringLiteral("rspdir")), 2));
   // Print variants.
   lbPrint->clear();
@@ -648,6 +697,7 @@ void TformDocDef::SetRecord(TFldsRec* Rec) {
 bool TformDocDef::SaveRecord(int SaveMode, TFldsRec* Rec) {
   if (!FRules || !Rec) return TFormRef::SaveRecord(SaveMode, Rec);
   if (SaveMode != actDelete) {
+    if (TFldRec* f = Rec->FindField(QStringLiteral("PrvComm"))) f->SetAsString(ePrvComm->text().left(255));
     if (TFldRec* f = Rec->FindField(QStringLiteral("DocDefCode")))
       f->SetAsInteger(cbDocDefCode->currentIndex() >= 0 ? cbDocDefCode->currentData().toInt() : 0);
     QList<int> ticked;

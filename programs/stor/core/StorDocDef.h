@@ -9,6 +9,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QTabWidget;
 class TAmbFldRefLookup;
@@ -127,6 +129,11 @@ public:
   QCheckBox* cbApSrcReq = nullptr;
   QCheckBox* cbApDstFill = nullptr;
   QCheckBox* cbApDstReq = nullptr;
+  TAmbFldRefLookup* lcDefAccS = nullptr;
+  TAmbFldRefLookup* lcDefAccD = nullptr;
+  TAmbFldRefLookup* lcNlgCode = nullptr;
+  QLabel* lPrvComm = nullptr;
+  QLineEdit* ePrvComm = nullptr;
   // Header pairs by column: filled, required.
   QMap<QString, QPair<QCheckBox*, QCheckBox*>> Header;
   // Line boxes by column.

@@ -1,6 +1,7 @@
 // The stock filters, the card file window, the card-file definitions with their workplace mark
 // and the document type rules, on the real test cluster.
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
@@ -476,7 +477,8 @@ TEST_F(StorWindowsTest, DocTypeAndAttributeInOneTransaction) {
 // and locks both "Склад" boxes of the source.
 TEST_F(StorWindowsTest, DocTypeWindowFirstPage) {
   Admin->Exec(QStringLiteral("UPDATE storcarddef SET SklCode=1 WHERE KeyCard=2;"
-                             "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, DstCou) VALUES (31, 'Перемещение', 2, 1, 1, 1)"));
+                             "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, DstCou, nlg, NlgCode, accdst, defaccd)"
+                             " VALUES (31, 'Перемещение', 2, 1, 1, 1, 1, 5, 1, '101')"));
   TStorDocDefRec rec;
   ASSERT_TRUE(rec.ReadByKey(Variant(31)));
   TformDocDef form;
@@ -495,6 +497,15 @@ TEST_F(StorWindowsTest, DocTypeWindowFirstPage) {
   EXPECT_FALSE(form.Lines.value(QStringLiteral("costdst"))->isEnabled());
   EXPECT_FALSE(form.Lines.value(QStringLiteral("nomcode"))->isEnabled());
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/stor_doc_type_page1.png")));
+  // Unticking "Налоги " clears the tax; unticking the destination's account clears its default.
+  form.cbNlg->click();
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("NlgCode"))->GetAsInteger(), 0);
+  EXPECT_FALSE(form.lcNlgCode->isEnabled());
+  EXPECT_TRUE(form.lcDefAccD->isEnabled());
+  form.Header.value(QStringLiteral("accdst")).first->click();
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("accdst"))->GetAsInteger(), 0);
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("defaccd"))->GetAsString(), QString());
+  EXPECT_FALSE(form.lcDefAccD->isEnabled());
 }
 
 }  // namespace
