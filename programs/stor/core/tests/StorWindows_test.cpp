@@ -482,6 +482,7 @@ TEST_F(StorWindowsTest, DocTypeWindowFirstPage) {
   TStorDocDefRec rec;
   ASSERT_TRUE(rec.ReadByKey(Variant(31)));
   TformDocDef form;
+  form.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
   form.Mode = actChange;
   form.SetRecord(&rec);
   form.resize(820, 620);
