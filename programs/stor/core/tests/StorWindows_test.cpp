@@ -316,6 +316,36 @@ TEST_F(StorCardDefTest, DeleteWithCardsRefused) {
   EXPECT_EQ(prompter.Texts().value(0), U("Запись удалить нельзя - есть карточки!"));
 }
 
+// Document types with documents: delete refused, change asked first (No refuses); the list
+// names the card files of both sides.
+TEST_F(StorCardDefTest, DocTypeListWithDocuments) {
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst) VALUES (41, 'Расход', 1, 2);"
+                "INSERT INTO stordoc (KeyDoc, DefCode) VALUES (1, 41);"));
+  TGridDocDef grid;
+  grid.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
+  TActionSet actions;
+  grid.GetActions(actions);
+  actions.reset(size_t(actSelect));
+  grid.SetActions(actions);
+  grid.resize(900, 300);
+  grid.show();
+  grid.Reopen();
+  TDataSet* ds = grid.GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("keydoc"), Variant(41), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SrcName"))->AsString(), U("Материалы"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("DstName"))->AsString(), U("Средние"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).AnswerNo();
+  int del = actDelete, change = actChange;
+  grid.CheckAction(del, Variant(41));
+  grid.CheckAction(change, Variant(41));
+  EXPECT_EQ(del, actNone);
+  EXPECT_EQ(change, actNone);
+  ASSERT_EQ(prompter.Texts().size(), 2);
+  EXPECT_EQ(prompter.Texts().at(0), U("Запись удалить нельзя - есть документы!"));
+  EXPECT_TRUE(prompter.Texts().at(1).startsWith(U("Есть документы этого типа.")));
+}
+
 // The edit window: the account mandatory with "Не учитывается" stores price kind 1; price 2 → 1
 // clears and disables the write-off price.
 TEST_F(StorCardDefTest, EditWindowPriceRules) {
