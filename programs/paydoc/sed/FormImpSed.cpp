@@ -53,6 +53,29 @@ bool SelectSedArchiveDir(QString& Dir, const QString& Last) {
   return true;
 }
 
+namespace {
+bool Refuse(QWidget* Control, const QString& Text) {
+  ShowAndFocusControl(Control);
+  ShowMessage(Text);
+  return false;
+}
+}  // namespace
+
+bool CheckSedFile(QLineEdit* File, const QString& Empty, const QString& Missing) {
+  const QString file = File->text().trimmed();
+  if (file.isEmpty()) return Refuse(File, Empty);
+  if (!QFileInfo(file).isFile()) return Refuse(File, Missing);
+  return true;
+}
+
+bool CheckSedArchive(QCheckBox* FlgArc, QLineEdit* Arc) {
+  if (!FlgArc->isChecked()) return true;
+  const QString arc = Arc->text().trimmed();
+  if (arc.isEmpty()) return Refuse(Arc, QStringLiteral("Укажите директорию для архивов"));
+  if (!QFileInfo(arc).isDir()) return Refuse(Arc, QStringLiteral("Выбранный директория для архивов не существует"));
+  return true;
+}
+
 QString ReadSedSetting(const QString& Section, const QString& Key) {
   TAmbIniFile* ini = UserSettingsFile();
   return ini ? ini->ReadString(Section, Key, QString()) : QString();
@@ -174,22 +197,13 @@ void TFormImpSed::eArcButtonClick() {
 
 bool TFormImpSed::ValidateRecord() {
   if (!TChildFormAvto::ValidateRecord()) return false;
-  const auto refuse = [](QWidget* control, const QString& text) {
-    ShowAndFocusControl(control);
-    ShowMessage(text);
+  if (!CheckSedFile(eFile, QStringLiteral("Укажите файл данных"), QStringLiteral("Выбранный файл данных не существует")) ||
+      !CheckSedFile(ePP, QStringLiteral("Укажите файл ПП"), QStringLiteral("Выбранный файл ПП не существует")) ||
+      !CheckSedArchive(eFlgArc, eArc))
     return false;
-  };
   const QString file = eFile->text().trimmed();
-  if (file.isEmpty()) return refuse(eFile, QStringLiteral("Укажите файл данных"));
-  if (!QFileInfo(file).isFile()) return refuse(eFile, QStringLiteral("Выбранный файл данных не существует"));
   const QString pp = ePP->text().trimmed();
-  if (pp.isEmpty()) return refuse(ePP, QStringLiteral("Укажите файл ПП"));
-  if (!QFileInfo(pp).isFile()) return refuse(ePP, QStringLiteral("Выбранный файл ПП не существует"));
   const QString arc = eArc->text().trimmed();
-  if (eFlgArc->isChecked()) {
-    if (arc.isEmpty()) return refuse(eArc, QStringLiteral("Укажите директорию для архивов"));
-    if (!QFileInfo(arc).isDir()) return refuse(eArc, QStringLiteral("Выбранный директория для архивов не существует"));
-  }
 
   TSedStatementInput in;
   in.StatementFile = file;

@@ -66,6 +66,10 @@ QLineEdit* NewSedFileEdit(QWidget* Parent, const QString& Name, QAction** Button
 QString SedStartDir(const QString& Last);
 // The folder chooser of the archive: may create the folder (asking first).
 bool SelectSedArchiveDir(QString& Dir, const QString& Last);
+// The checks of a file edit and, when archiving, of the archive folder before an import; a
+// refusal puts the focus on its edit and says why (Empty or Missing for the file).
+bool CheckSedFile(QLineEdit* File, const QString& Empty, const QString& Missing);
+bool CheckSedArchive(QCheckBox* FlgArc, QLineEdit* Arc);
 // Reads or writes a settings key of the user's file; a value equal to its default is removed.
 QString ReadSedSetting(const QString& Section, const QString& Key);
 void WriteSedSetting(const QString& Section, const QString& Key, const QString& Value, const QString& Default);

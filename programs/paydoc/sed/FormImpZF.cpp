@@ -92,19 +92,11 @@ void TFormImpDayCustom::eArcButtonClick() {
 
 bool TFormImpDayCustom::ValidateRecord() {
   if (!TChildFormAvto::ValidateRecord()) return false;
-  const auto refuse = [](QWidget* control, const QString& text) {
-    ShowAndFocusControl(control);
-    ShowMessage(text);
+  if (!CheckSedFile(eFile, QStringLiteral("Укажите файл данных"), QStringLiteral("Выбранный файл данных не существует")) ||
+      !CheckSedArchive(eFlgArc, eArc))
     return false;
-  };
   const QString file = eFile->text().trimmed();
-  if (file.isEmpty()) return refuse(eFile, QStringLiteral("Укажите файл данных"));
-  if (!QFileInfo(file).isFile()) return refuse(eFile, QStringLiteral("Выбранный файл данных не существует"));
   const QString arc = eArc->text().trimmed();
-  if (eFlgArc->isChecked()) {
-    if (arc.isEmpty()) return refuse(eArc, QStringLiteral("Укажите директорию для архивов"));
-    if (!QFileInfo(arc).isDir()) return refuse(eArc, QStringLiteral("Выбранный директория для архивов не существует"));
-  }
   TSedDayInput in;
   in.File = file;
   in.Kind = FKind;
