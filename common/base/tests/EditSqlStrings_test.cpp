@@ -80,7 +80,7 @@ TEST_F(EditSqlStringsTest, IntegerLinesAndTheModalEdit) {
     EXPECT_EQ(grid->item(2, 0)->text(), U("Число"));
     EXPECT_EQ(grid->item(1, 1)->text(), U("да"));
     grid->item(2, 1)->setText(U("восемь"));
-    amb::test::grabPng(Window, amb::test::screensFolder() + QStringLiteral("/sqlstr_editor.png"));
+    amb::test::grabPng(Window, amb::test::screensFolder() + QStringLiteral("/parameter-list-editor.png"));
     Window->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
   });
   EXPECT_TRUE(EditSqlStrings(TFormClass::Of<TSqlStrEditForm>(), &list, U("Строковые значения параметров"), true,
