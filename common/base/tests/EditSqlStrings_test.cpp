@@ -1,6 +1,7 @@
 #include "BaseFixture.h"
 #include "EditSqlStrings.h"
 #include "GuiTest.h"
+#include "ScriptedPrompter.h"
 #include "SqlTStrings.h"
 
 #include <QtWidgets/QPushButton>
@@ -46,6 +47,20 @@ TEST_F(EditSqlStringsTest, RowsGoBackIntoTheirOwnLines) {
   grid->item(2, 1)->setText(QStringLiteral("0123456789ABC"));
   ASSERT_TRUE(grid->Store(&list));
   EXPECT_EQ(Stored(QStringLiteral("S")), (QStringList{U("Имя=0123456789"), U("Код=A"), U("Код=B")}));
+}
+
+// A save that fails half-way leaves the stored section as it was: the delete and the inserts
+// are one transaction.
+TEST_F(EditSqlStringsTest, FailedSaveKeepsTheStoredSection) {
+  Exec(U("INSERT INTO t_par (Section, Name, Value) VALUES ('S','Код','1')"));
+  TSqlTStrings list(QStringLiteral("t_par"), QStringLiteral("S"));
+  ASSERT_TRUE(list.Load());
+  list.SetValue(QString(120, QLatin1Char('n')), QStringLiteral("2"));  // wider than the name column
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(list.Save());
+  EXPECT_EQ(Stored(QStringLiteral("S")), (QStringList{U("Код=1")}));
+  EXPECT_EQ(list.Count(), 2);
 }
 
 // No right to edit: read-only and no OK; an empty list: one empty row, no editing, no OK.
