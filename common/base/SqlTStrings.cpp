@@ -84,7 +84,7 @@ bool TSqlTStrings::Save() {
     lines << QStringLiteral("INSERT INTO ") + Table() + QLatin1Char('(') + Ident(SectionColumn) + QLatin1Char(',') +
                  Ident(NameColumn) + QLatin1Char(',') + Ident(ValueColumn) + QStringLiteral(") VALUES (") +
                  SqlStrLiteral(Section) + QLatin1Char(',') + SqlStrLiteral(item.Name) + QLatin1Char(',') +
-                 SqlStrLiteral(CutValue(Values(item.Name), MaxValueLength)) + QStringLiteral(");");
+                 SqlStrLiteral(CutValue(item.Value, MaxValueLength)) + QStringLiteral(");");
   // One text is one implicit transaction: the section is never left half written.
   return Run(lines, false);
 }

@@ -38,6 +38,7 @@ public:
   QString Names(int I) const { return FItems.at(size_t(I)).Name; }
   QString ValueAt(int I) const { return FItems.at(size_t(I)).Value; }
   int IntAt(int I) const { return FItems.at(size_t(I)).Int; }
+  void SetValueAt(int I, const QString& Value) { FItems.at(size_t(I)).Value = Value; }
   // The first item of that name (ignoring case); empty when none.
   QString Values(const QString& Name) const;
   // Sets the first item of that name, adding it when missing.

@@ -1,6 +1,7 @@
 #include "AgrDisting.h"
 
 #include "AmbSqlIniFile.h"
+#include "DataSet.h"
 
 #include <QtGui/QPainter>
 
@@ -17,14 +18,14 @@ std::unique_ptr<TAgrGridStyle>& Instance() {
   return s;
 }
 
-const TAgrStyleItem* ItemOfState(int State) {
+const TStyleItem* ItemOfState(int State) {
   const int i = DistinctionItemOfState(State);
   TAgrGridStyle* s = AgrGridStyle();
-  return i < 0 || !s ? nullptr : &s->GetItem(i);
+  return i < 0 || !s ? nullptr : s->GetItem(i);
 }
 
-TFontStyles StyleOf(const TAgrStyleItem* Item) { return Item && (Item->Mode == 2 || Item->Mode == 3) ? Item->Style : 0; }
-TColor ColorOf(const TAgrStyleItem* Item) { return Item && (Item->Mode == 1 || Item->Mode == 3) ? Item->Color : clWindowText; }
+TFontStyles StyleOf(const TStyleItem* Item) { return Item && (Item->Kind == 2 || Item->Kind == 3) ? Item->Style : 0; }
+TColor ColorOf(const TStyleItem* Item) { return Item && (Item->Kind == 1 || Item->Kind == 3) ? Item->Color : clWindowText; }
 
 int ContractValueToState(int Value) {
   switch (Value) {
@@ -38,14 +39,20 @@ int ContractValueToState(int Value) {
 }  // namespace
 
 TAgrGridStyle::TAgrGridStyle()
-    : FItems{{QStringLiteral("Расторгнутые"), QStringLiteral("Breaked"), kMaroon, fsStrikeOut, kDefaultMode, kMaroon, fsStrikeOut},
-             {QStringLiteral("Приостановленные"), QStringLiteral("Stoped"), clRed, fsItalic, kDefaultMode, clRed, fsItalic},
-             {QStringLiteral("В предварительной обработке"), QStringLiteral("Begined"), clGreen, 0, kDefaultMode, clGreen, 0}} {}
+    : TCustomGridStyle(QStringLiteral("TAgrGridStyle"), {{QStringLiteral("Расторгнутые"), kMaroon, fsStrikeOut},
+                                                         {QStringLiteral("Приостановленные"), clRed, fsItalic},
+                                                         {QStringLiteral("В предварительной обработке"), clGreen, 0}}) {
+  for (int i = 0; i < ItemCount; ++i) GetItem(i)->DefaultKind = GetItem(i)->Kind = kDefaultMode;
+}
 
-void TAgrGridStyle::SetMode(int Index, int Mode) {
-  if (Index < 0 || Index >= Count) return;
-  if (FItems[Index].Mode != Mode) Changed = true;
-  FItems[Index].Mode = Mode;
+QString TAgrGridStyle::ModeKey(int Index) {
+  static const char* const keys[ItemCount] = {"Breaked", "Stoped", "Begined"};
+  return Index >= 0 && Index < ItemCount ? QString::fromLatin1(keys[Index]) : QString();
+}
+
+int TAgrGridStyle::ItemIndexFor(TDataSet* DataSet) {
+  TField* f = DataSet ? DataSet->FindField(QStringLiteral("CurStat")) : nullptr;
+  return f ? DistinctionItemOfState(ContractValueToState(f->AsInteger())) : -1;
 }
 
 TAgrGridStyle* AgrGridStyle() { return Instance().get(); }
@@ -97,17 +104,21 @@ void SetDistinctionMode(int Item, int Mode) { EnsureAgrGridStyle().SetMode(Item,
 
 void LoadDistinctions() {
   TAgrGridStyle& s = EnsureAgrGridStyle();
+  // Colours and font styles first; the modes of "Agree Disting" have the last word.
+  s.Load();
   TAmbSqlIniFile* ini = SettingsStore();
-  for (int i = 0; i < TAgrGridStyle::Count; ++i)
-    s.SetMode(i, ini ? ini->ReadInteger(kSection, s.GetItem(i).Key, kDefaultMode) : kDefaultMode);
-  s.Changed = false;
+  for (int i = 0; i < TAgrGridStyle::ItemCount; ++i)
+    s.SetMode(i, ini ? ini->ReadInteger(kSection, TAgrGridStyle::ModeKey(i), kDefaultMode) : kDefaultMode);
+  s.Modified = false;
 }
 
 void SaveDistinctions() {
   TAgrGridStyle& s = EnsureAgrGridStyle();
   TAmbSqlIniFile* ini = SettingsStore();
   if (!ini) return;
+  s.Save();
   ini->EraseSection(kSection);
-  for (int i = 0; i < TAgrGridStyle::Count; ++i) ini->WriteIntegerUnlessDefault(kSection, s.GetItem(i).Key, s.GetMode(i), kDefaultMode);
-  s.Changed = false;
+  for (int i = 0; i < TAgrGridStyle::ItemCount; ++i)
+    ini->WriteIntegerUnlessDefault(kSection, TAgrGridStyle::ModeKey(i), s.GetMode(i), kDefaultMode);
+  s.Modified = false;
 }

@@ -2,38 +2,25 @@
 #include "AmbDBGrid.h"
 #include "AmbFont.h"
 #include "Colors.h"
+#include "CustomGridStyle.h"
 
 #include <QtCore/QString>
 
 class QPainter;
 class QRect;
 
-// The three distinctions of contract rows: terminated, suspended and preliminary rows drawn in
-// their own colour and font style; guarded rows are drawn plainly.
-struct TAgrStyleItem {
-  QString Caption;
-  QString Key;          // settings key of the mode
-  TColor DefaultColor;
-  TFontStyles DefaultStyle;
-  int Mode = 3;         // 0 none, 1 colour, 2 font style, 3 both
-  TColor Color;
-  TFontStyles Style;
-};
-
 // The style collection of contract grids: items 0 "Расторгнутые", 1 "Приостановленные",
-// 2 "В предварительной обработке".
-class TAgrGridStyle {
+// 2 "В предварительной обработке"; guarded rows are drawn plainly. Each item is shown in colour
+// and font style unless the user chose otherwise; the modes are kept in "Agree Disting", the
+// colours and font styles with the collection's own settings.
+class TAgrGridStyle : public TCustomGridStyle {
 public:
   TAgrGridStyle();
-  static constexpr int Count = 3;
-  TAgrStyleItem& GetItem(int Index) { return FItems[Index]; }
-  const TAgrStyleItem& GetItem(int Index) const { return FItems[Index]; }
-  int GetMode(int Index) const { return FItems[Index].Mode; }
-  void SetMode(int Index, int Mode);
-  bool Changed = false;
-
-private:
-  TAgrStyleItem FItems[Count];
+  static constexpr int ItemCount = 3;
+  // The settings key of item Index's mode in "Agree Disting".
+  static QString ModeKey(int Index);
+  // By the contract state column CurStat (0, 16, 32, 48) of the current row.
+  int ItemIndexFor(TDataSet* DataSet) override;
 };
 
 // The program's contract grid style; made when the workstation starts.

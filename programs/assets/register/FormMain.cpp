@@ -4,6 +4,7 @@
 #include "ArmCfgForm.h"
 #include "AssetsArm.h"
 #include "AssetsSettings.h"
+#include "EditSqlStrings.h"
 #include "Budget.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -158,11 +159,15 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     OpenAssetsConfig();
     UpdateStatus();
   });
+  connect(nPayParams, &QAction::triggered, this, [] {
+    if (PaymentDocParams())
+      EditSqlStrings(TFormClass::Of<TSqlStrEditForm>(), PaymentDocParams(), QString(), true, QStringLiteral("DocStr"));
+  });
   connect(nXLEdit, &QAction::triggered, this, [this] { OpenXLReportList(nXLEdit, this, AssetsTitle()); });
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nLoss, nLossAll, nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nRefreshRef, nRefreshSep,
-              nNextMonth, nPrevMonth, nAvtMove, nRptView, nPayParams, nHboShpz, nImport->menuAction(), nHelpProgram};
+              nNextMonth, nPrevMonth, nAvtMove, nRptView, nHboShpz, nImport->menuAction(), nHelpProgram};
   for (QAction* a : ReportItems) FMissing.insert(a);
   for (QAction* a : nImport->actions()) FMissing.insert(a);
 

@@ -1,6 +1,8 @@
 // The calculation period, the asset settings and the configuration window.
 #include "ArmCfgForm.h"
 #include "AssetsFixture.h"
+#include "EditSqlStrings.h"
+#include "FormMain.h"
 #include "GuiTest.h"
 #include "MYForm.h"
 #include "MonthYearEdit.h"
@@ -67,6 +69,26 @@ TEST_F(SettingsTest, LoadAssetsSettingsLoadsTheListsOfTheCentre) {
   Section->SetPlace(QString());
   ChooseWorkplaceHook = [](QString&) { return false; };
   EXPECT_FALSE(LoadAssetsSettings());
+}
+
+// The settings item opens the payment-document list in the parameter editor and saves it.
+TEST_F(SettingsTest, PaymentParametersItemEditsTheList) {
+  Exec(U("INSERT INTO MFIniFile (Section, Name, Value, IntVal) VALUES ('Параметры предприятия','CurFirmCode','0',20),"
+         " ('Рабочее место20 04\\P1','Расчетный период','01.04.2026',NULL)"));
+  ASSERT_TRUE(LoadAssetsSettings());
+  TFormMain main;
+  main.ApplyVisibility();
+  EXPECT_TRUE(main.nPayParams->isVisible());
+  amb::test::onModal([](QWidget* Window) {
+    TSqlStrEditGrid* grid = SqlStrEditGridOf(Window);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(0, 0)->text(), U("Вид платежа"));
+    grid->item(0, 1)->setText(U("почтой"));
+    Window->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+  });
+  main.nPayParams->trigger();
+  EXPECT_EQ(Scalar(U("SELECT Value FROM MFIniFile WHERE Section='Параметры платежных документов' AND Name='Вид платежа'")),
+            U("почтой"));
 }
 
 TEST_F(SettingsTest, CardNumberingShowsTheSecondKindOnlyForOne) {
