@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "FldRec.h"
+#include "FormRepCfgKO.h"
 #include "KasRecords.h"
 #include "MoneyWords.h"
 #include "SqlUtils.h"
@@ -23,6 +24,7 @@ TRepCfgKO* Register(const QString& Name, const QString& Caption) {
   if (TRepCfg* cfg = list.FindCfg(Name)) return dynamic_cast<TRepCfgKO*>(cfg);
   auto* cfg = static_cast<TRepCfgKO*>(list.AddCfg([] { return std::make_unique<TRepCfgKO>(); }, Name));
   cfg->Caption = Caption;
+  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgKO>(); };
   if (SettingsStore()) cfg->Load();
   return cfg;
 }
