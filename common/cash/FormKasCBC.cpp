@@ -14,6 +14,7 @@
 #include "KasSection.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "WindowActions.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -110,8 +111,8 @@ void TFormKasCBC::FillOperations() {
   RunQueryLines(&q, true, {QStringLiteral("SELECT Id, COALESCE(shifr,''), COALESCE(Name,''), COALESCE(CBC,''), COALESCE(COSGU,'') FROM KassCBCOper") +
                                where + QStringLiteral(" ORDER BY shifr, Id")});
   for (q.First(); !q.Eof(); q.Next()) {
-    const QString text = (q.Fields(1)->GetAsString().trimmed() + QLatin1Char(' ') + q.Fields(2)->GetAsString().trimmed()).trimmed();
-    EOper->addItem(text, QStringList{q.Fields(0)->GetAsString(), q.Fields(3)->GetAsString(), q.Fields(4)->GetAsString()});
+    const QString text = (q.Fields(1)->AsString().trimmed() + QLatin1Char(' ') + q.Fields(2)->AsString().trimmed()).trimmed();
+    EOper->addItem(text, QStringList{q.Fields(0)->AsString(), q.Fields(3)->AsString(), q.Fields(4)->AsString()});
   }
   q.Close();
 }
@@ -129,7 +130,7 @@ void TFormKasCBC::BindControls() {
   q.SetDatabaseName(CurrentDatabaseName());
   RunQueryLines(&q, true, {QStringLiteral("SELECT Id FROM KassCBCOper WHERE CBC=") + SqlStrLiteral(cbc) + QStringLiteral(" AND COSGU=") +
                            SqlStrLiteral(cosgu) + QStringLiteral(" ORDER BY Id LIMIT 1")});
-  const QString id = q.IsEmpty() ? QString() : q.Fields(0)->GetAsString();
+  const QString id = q.IsEmpty() ? QString() : q.Fields(0)->AsString();
   q.Close();
   int index = 0;
   for (int i = 1; i < EOper->count() && !id.isEmpty(); ++i)

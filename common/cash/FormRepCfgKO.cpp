@@ -96,7 +96,7 @@ void TFormRepCfgKO::DetailFontToggled(bool On) {
 
 void TFormRepCfgKO::DeclareFields(TTableRec* Rec) {
   TFormRepCfg::DeclareFields(Rec);
-  Rec->DeclareFields({"CodeBoss INTEGER", "BossPost VARCHAR(100)", "GlbPost VARCHAR(100)", "CodeGlb INTEGER", "CodeKas INTEGER",
+  Rec->DeclareFields({"CodeBoss INT", "BossPost VARCHAR(100)", "GlbPost VARCHAR(100)", "CodeGlb INT", "CodeKas INT",
                       "WithoutTaxStr VARCHAR(100)", "TaxStr VARCHAR(100)", "NSPStr VARCHAR(100)", "OutCBCInComm TINYINT"});
 }
 

@@ -80,8 +80,8 @@ Currency OrderCbcSum(TAmbQuery* Query, int OrderKey, bool& HasRows) {
   Query->Close();
   RunQueryLines(Query, true,
                 {QStringLiteral("SELECT COUNT(*), COALESCE(SUM(SumAll), 0) FROM KassCBC WHERE KOCode=") + SqlIntLiteral(OrderKey)});
-  HasRows = Query->Fields(0)->GetAsInteger() > 0;
-  const Currency sum = Query->Fields(1)->GetAsCurrency();
+  HasRows = Query->Fields(0)->AsInteger() > 0;
+  const Currency sum = Query->Fields(1)->AsCurrency();
   Query->Close();
   return sum;
 }
@@ -91,7 +91,7 @@ bool OrderHasEntries(TAmbQuery* Query, int OrderKey) {
   RunQueryLines(Query, true,
                 {QStringLiteral("SELECT COUNT(*) FROM BUHPROV WHERE Table_Id=") + SqlStrLiteral(kKasOrdTable) +
                  QStringLiteral(" AND Doc_Id=") + SqlIntLiteral(OrderKey)});
-  const bool has = Query->Fields(0)->GetAsInteger() > 0;
+  const bool has = Query->Fields(0)->AsInteger() > 0;
   Query->Close();
   return has;
 }
@@ -100,7 +100,8 @@ bool StoreOrderPosted(TKasOrdRec& Order, bool Posted, const TKasNumbering& Rule)
   TFldRec* stat = Order.FieldByName(QStringLiteral("Stat"));
   TFldRec* reg = Order.FieldByName(QStringLiteral("DateReg"));
   TFldRec* num = Order.FieldByName(QStringLiteral("NumDoc"));
-  const Variant oldStat = stat->Value(), oldReg = reg->Value(), oldNum = num->Value();
+  TFldRec* key = Order.FieldByName(QStringLiteral("code"));
+  const Variant oldStat = stat->Value(), oldReg = reg->Value(), oldNum = num->Value(), oldKey = key->Value();
   const TKasNumbering* oldRule = Order.NumberOnSave;
   stat->SetAsInteger(Posted ? 0 : 1);
   if (Posted) {
@@ -117,6 +118,7 @@ bool StoreOrderPosted(TKasOrdRec& Order, bool Posted, const TKasNumbering& Rule)
     stat->SetValue(oldStat);
     reg->SetValue(oldReg);
     num->SetValue(oldNum);
+    key->SetValue(oldKey);
     throw;
   }
   Order.NumberOnSave = oldRule;
@@ -125,6 +127,7 @@ bool StoreOrderPosted(TKasOrdRec& Order, bool Posted, const TKasNumbering& Rule)
     stat->SetValue(oldStat);
     reg->SetValue(oldReg);
     num->SetValue(oldNum);
+    key->SetValue(oldKey);
   }
   return ok;
 }

@@ -105,10 +105,10 @@ QString BuildOrderPostingsQuery(TAmbQuery* Query, int OrderKey, const QString& P
                  QStringLiteral("       to_regclass('rspvedlst') IS NOT NULL AND to_regclass('rspvedhdr') IS NOT NULL"),
                  QStringLiteral("FROM KASSORDER WHERE Code=") + key});
   const bool found = !Query->IsEmpty();
-  const int dir = found ? Query->Fields(0)->GetAsInteger() : 0;
-  const int stat = found ? Query->Fields(1)->GetAsInteger() : 0;
-  const int bud = found ? Query->Fields(2)->GetAsInteger() : 0;
-  const bool statements = found && Query->Fields(3)->GetAsBoolean();
+  const int dir = found ? Query->Fields(0)->AsInteger() : 0;
+  const int stat = found ? Query->Fields(1)->AsInteger() : 0;
+  const int bud = found ? Query->Fields(2)->AsInteger() : 0;
+  const bool statements = found && Query->Fields(3)->AsBoolean();
   Query->Close();
   const QString order = QStringLiteral("ORDER BY Cre, Deb, DebCBC, DebCOSGU, CreCBC, CreCOSGU");
   if (found && stat == 1) {
@@ -149,8 +149,8 @@ QString CbcListText(TAmbQuery* Query, int OrderKey) {
                  QStringLiteral("GROUP BY CBC, COSGU HAVING SUM(SumAll)<>0 ORDER BY CBC, COSGU")});
   QStringList items;
   for (Query->First(); !Query->Eof(); Query->Next())
-    items << Query->Fields(0)->GetAsString() + Query->Fields(1)->GetAsString() + QLatin1Char('=') +
-                 Query->Fields(2)->GetAsCurrency().ToString(2);
+    items << Query->Fields(0)->AsString() + Query->Fields(1)->AsString() + QLatin1Char('=') +
+                 Query->Fields(2)->AsCurrency().ToString(2);
   Query->Close();
   return items.isEmpty() ? QString() : QStringLiteral(" (") + items.join(QLatin1Char(',')) + QLatin1Char(')');
 }
@@ -173,7 +173,7 @@ int FindGeneralOrder(TAmbQuery* Query, const TFldsRec& Order, bool General, int 
                  QStringLiteral("AND DateReg IS NOT DISTINCT FROM ") + value("DateReg"),
                  QStringLiteral("AND NumDoc IS NOT DISTINCT FROM ") + value("NumDoc"),
                  QStringLiteral("ORDER BY Code LIMIT 1")});
-  const int code = Query->IsEmpty() ? 0 : Query->Fields(0)->GetAsInteger();
+  const int code = Query->IsEmpty() ? 0 : Query->Fields(0)->AsInteger();
   Query->Close();
   return code;
 }

@@ -31,10 +31,11 @@ protected:
     Admin->Exec(QStringLiteral("TRUNCATE KASSORDER, KassCBC, KassCBCOper, BUHPROV, RSPDOC, TblToTbl;"
                                "DELETE FROM buhoperref WHERE Table_Id='kasscbcoper'; DELETE FROM buhdoper WHERE hcode BETWEEN 9001 AND 9010;"));
     Db = amb::test::OpenCurrentOnTest();
-    RaiseRecordErrors = false;
+    RaiseRecordErrors = true;
     Q.SetDatabaseName(CurrentDatabaseName());
   }
   void TearDown() override {
+    RaiseRecordErrors = false;
     Q.Close();
     FreeCurrentDatabase();
   }
@@ -46,7 +47,7 @@ protected:
     QStringList rows;
     for (Q.First(); !Q.Eof(); Q.Next()) {
       QStringList cells;
-      for (int i = 0; i < Q.FieldCount(); ++i) cells << Q.Fields(i)->GetAsString();
+      for (int i = 0; i < Q.FieldCount(); ++i) cells << Q.Fields(i)->AsString();
       rows << cells.join(QLatin1Char('|'));
     }
     Q.Close();
@@ -142,7 +143,7 @@ TEST_F(KasOrderTest, PostingToggleIsOneTransaction) {
   TKasOrdRec rec;
   SetOrder(rec, 0, 1);
   rec.InSaveTransaction = [](TKasOrdRec&) { throw EAmbError(QStringLiteral("сбой проводок")); };
-  EXPECT_FALSE(StoreOrderPosted(rec, true, rule));
+  EXPECT_THROW(StoreOrderPosted(rec, true, rule), EAmbError);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM KASSORDER")), QStringLiteral("1")) << "nothing stored";
   EXPECT_EQ(rec.FieldByName(QStringLiteral("Stat"))->GetAsInteger(), 1) << "the box goes back";
   EXPECT_EQ(rec.FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), TDateTime::EncodeDate(2024, 3, 4));
