@@ -3,6 +3,7 @@
 #include "AmbFldRefLookup.h"
 #include "DateEdit.h"
 #include "EntryPagesFixture.h"
+#include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
