@@ -39,7 +39,7 @@ TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
 
 TKasSection* SectionOrNull() {
   TVirtualArm* arm = CurrentVirtualArm();
-  return arm ? dynamic_cast<TKasSection*>(arm->SectionByName(QStringLiteral("KASSA"))) : nullptr;
+  return arm ? dynamic_cast<TKasSection*>(arm->FindSection(QStringLiteral("KASSA"))) : nullptr;
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ TFormRepCfgKO::TFormRepCfgKO(QWidget* Parent) : TFormRepCfg(Parent) {
           [this](const QString& Text) { LCodeGlb->setText(Text.trimmed().isEmpty() ? kDefaultGlbCaption : Text.trimmed()); });
 }
 
+void TFormRepCfgKO::SetReportName(const QString& Name) {
+  TFormRepCfg::SetReportName(Name);
+  DesignCaption = QStringLiteral("Настройка печати ордеров");
+  setWindowTitle(DesignCaption);
+}
+
 void TFormRepCfgKO::DetailFontToggled(bool On) {
   if (FFilling || !On) return;
   TFont font = FFont;

@@ -30,6 +30,7 @@ public:
   // The font the entries lines print in while the box is ticked.
   const TFont& DetailFont() const { return FFont; }
 
+  void SetReportName(const QString& Name) override;
   void DeclareFields(TTableRec* Rec) override;
   void ReadFromCfg(TTableRec* Rec) override;
   void WriteToCfg(TTableRec* Rec) override;

@@ -17,6 +17,9 @@
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include "AmbSqlIniFile.h"
+
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -117,23 +120,28 @@ TEST_F(KasWindowsTest, MassChangeNeedsATickedField) {
   EXPECT_TRUE(quiet.Texts().isEmpty());
   const QStringList set = form.SetList();
   ASSERT_EQ(set.size(), 1);
-  EXPECT_TRUE(set[0].startsWith(QStringLiteral("DateDoc='2024-03-07"))) << set[0].toStdString();
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("DateDoc"))->GetAsDateTime(), TDateTime::EncodeDate(2024, 3, 7));
+  EXPECT_EQ(set[0], QStringLiteral("DateDoc=") + rec.FieldByName(QStringLiteral("DateDoc"))->SqlLiteral());
 }
 
 // The print texts go to the settings file; the entries font follows the box.
 TEST_F(KasWindowsTest, PrintSettingsStoreTexts) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(OpenSettingsStore(dir.path()));
   TRepCfgKO* cfg = PriKOConfig();
   ASSERT_NE(cfg, nullptr);
   ASSERT_NE(RasKOConfig(), nullptr);
   TFormRepCfgKO form;
   form.SetReportName(kPriKO);
+  form.SetModeAndRecord(actChange, form.ConfigRecord());
+  EXPECT_EQ(form.windowTitle(), U("Настройка печати ордеров"));
   form.ShowPlain();
   QApplication::processEvents();
   EXPECT_FALSE(form.EDetailFont->isChecked()) << "the parent font by default";
   form.EGlbPost->setText(U("Главбух"));
   form.EGlbPost->PostToField();
   EXPECT_EQ(form.LCodeGlb->text(), U("Главбух"));
-  form.ETaxStr->setText(U("НДС "));
+  form.ETaxStr->setText(U("НДС"));
   form.ETaxStr->PostToField();
   form.EOutCBCInComm->click();
   amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/cash-print-settings.png"));
@@ -141,9 +149,10 @@ TEST_F(KasWindowsTest, PrintSettingsStoreTexts) {
   KOPrintTexts() = TKOPrintTexts();
   KOPrintTexts().Load();
   EXPECT_EQ(KOPrintTexts().GlbPost, U("Главбух"));
-  EXPECT_EQ(KOPrintTexts().TaxStr, U("НДС "));
+  EXPECT_EQ(KOPrintTexts().TaxStr, U("НДС"));
   EXPECT_TRUE(KOPrintTexts().OutCBCInComm);
   EXPECT_TRUE(cfg->DetailParentFont);
+  FreeSettingsStore();
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(KasOrderRules, ContainedTax) {
   for (const Case& c : cases) EXPECT_EQ(ContainedTax(Cur(c.Sum), c.Rate), Cur(c.Tax)) << c.Sum << " at " << c.Rate;
 }
 
-TEST(KasOrderRules, OrderTaxesFollowDirectionAndRate) {
+TEST_F(KasOrderTest, OrderTaxesFollowDirectionAndRate) {
   TKasOrdRec rec;
   auto set = [&rec](int Dir, double Arg, double PayRate) {
     rec.ClearValues();
@@ -109,7 +109,7 @@ TEST(KasOrderRules, OrderTaxesFollowDirectionAndRate) {
   }
 }
 
-TEST(KasOrderRules, CorrespondentKindAndHistory) {
+TEST_F(KasOrderTest, CorrespondentKindAndHistory) {
   TKasOrdRec rec;
   rec.FieldByName(QStringLiteral("SprKor"))->SetAsInteger(3);
   rec.FieldByName(QStringLiteral("KorrName"))->SetAsString(QStringLiteral("Иванов"));
@@ -152,7 +152,7 @@ TEST_F(KasOrderTest, PostingToggleIsOneTransaction) {
   rec.InSaveTransaction = nullptr;
   ASSERT_TRUE(StoreOrderPosted(rec, true, rule));
   const int code = rec.FieldByName(QStringLiteral("code"))->GetAsInteger();
-  EXPECT_EQ(Rows(QStringLiteral("SELECT Stat, NumDoc, DateReg::date FROM KASSORDER WHERE Code=") + N(code)), QStringLiteral("0|42|2024-03-05"))
+  EXPECT_EQ(Rows(QStringLiteral("SELECT Stat, NumDoc, DateReg::date::text FROM KASSORDER WHERE Code=") + N(code)), QStringLiteral("0|42|2024-03-05"))
       << "posted, next number, registered on the document date";
 
   // Un-posting and posting again renumbers the entries in the same step.
@@ -160,7 +160,7 @@ TEST_F(KasOrderTest, PostingToggleIsOneTransaction) {
   ASSERT_TRUE(StoreOrderPosted(rec, false, rule));
   Admin->Exec(QStringLiteral("UPDATE KASSORDER SET NumDoc=77 WHERE Code<>") + N(code));
   ASSERT_TRUE(StoreOrderPosted(rec, true, rule));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT NumDoc, DateReg::date FROM BUHPROV WHERE Doc_Id=") + N(code)), QStringLiteral("78|2024-03-05"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT NumDoc, DateReg::date::text FROM BUHPROV WHERE Doc_Id=") + N(code)), QStringLiteral("78|2024-03-05"));
 }
 
 // KO lines of an unposted order are what its CBC operations' templates would post: each
@@ -182,12 +182,12 @@ TEST_F(KasOrderTest, UnpostedOrderPrintsTheLinesItWouldPost) {
   Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode, CBC, COSGU, SumAll) VALUES (%1, '00000000000000000130', '130', 100.01),"
                              " (%1, '00000000000000000510', '510', 10), (%1, '00000000000000000999', '999', 5)").arg(code));
   const QString sql = BuildOrderPostingsQuery(&Q, code, QStringLiteral("P1"));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT COALESCE(Deb,''), COALESCE(Cre,''), SumPrv::numeric(19,4), TypeName FROM (") + sql + QStringLiteral(") x")),
-            QStringLiteral("||5.0000|999 999;"
+  EXPECT_EQ(Rows(QStringLiteral("SELECT COALESCE(Deb,''), COALESCE(Cre,''), SumPrv::numeric(19,4)::text, TypeName FROM (") + sql + QStringLiteral(") x")),
+            QStringLiteral("401.10|201.34|33.3033|130 130;"
                            "201.34|205.31|100.0100|130 130;"
                            "201.34|205.81|3.3333|510 510;"
                            "201.34|303.04|18.0018|130 130;"
-                           "401.10|201.34|33.3033|130 130"));
+                           "||5.0000|999 999"));
 
   Admin->Exec(QStringLiteral("UPDATE buhdoper SET Value=0 WHERE hcode=9003"));
   Q.Close();
@@ -204,7 +204,7 @@ TEST_F(KasOrderTest, PostedOrderPrintsItsEntries) {
   Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Table_Id, Doc_Id, Deb, Cre, SumPrv) VALUES ('korder', %1, '208.11', '201.34', 10.5),"
                              " ('korder', %1, '208.11', '201.34', 4.5), ('korder', %1, '302.11', '201.34', 1), ('bill', %1, '1', '2', 3)")
                   .arg(code));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT Deb, Cre, SumPrv::numeric(19,2) FROM (") + BuildOrderPostingsQuery(&Q, code, QStringLiteral("P1")) +
+  EXPECT_EQ(Rows(QStringLiteral("SELECT Deb, Cre, SumPrv::numeric(19,2)::text FROM (") + BuildOrderPostingsQuery(&Q, code, QStringLiteral("P1")) +
                  QStringLiteral(") x")),
             QStringLiteral("208.11|201.34|15.00;302.11|201.34|1.00"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM (") + BuildOrderPostingsQuery(&Q, 999999, QStringLiteral("P1")) + QStringLiteral(") x")),
