@@ -212,6 +212,8 @@ bool TKasOrdRec::DoInsert() {
                     {QStringLiteral("INSERT INTO TblToTbl(Arm,SrcTbl,SrcId,SrcHTbl,SrcHId,DstTbl,DstId)"),
                      QStringLiteral("VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(");")});
     }
+    SyncEntries = false;
+    if (InSaveTransaction) InSaveTransaction(*this);
   });
   if (!ok) {
     // A rolled-back insert leaves no key behind.
@@ -229,7 +231,15 @@ bool TKasOrdRec::DoUpdate() {
     QStringList lines;
     BuildSql(2, lines);
     AfterBuildSql(2, lines);
+    if (SyncEntries) {
+      SyncEntries = false;
+      const int code = IntOf(*this, QStringLiteral("code"));
+      lines << QStringLiteral("UPDATE BUHPROV p SET NumDoc=left(k.NumDoc::text, 10), DateReg=k.DateReg, DateDoc=k.DateDoc")
+            << QStringLiteral("FROM KASSORDER k WHERE k.Code=") + SqlIntLiteral(code) + QStringLiteral(" AND p.Table_Id=") +
+                   SqlStrLiteral(kKasOrdTable) + QStringLiteral(" AND p.Doc_Id=k.Code;");
+    }
     RunQueryLines(Query(), false, lines);
+    if (InSaveTransaction) InSaveTransaction(*this);
   });
   if (ok) SaveKeyValues();
   AfterWrite();

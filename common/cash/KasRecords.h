@@ -3,6 +3,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 
 struct TKasNumbering;
@@ -33,6 +34,11 @@ public:
   // When set, the order is numbered inside the save's transaction under its series' lock, so
   // that two cashiers storing at once never share a number.
   const TKasNumbering* NumberOnSave = nullptr;
+  // The next update also gives the order's entries its number and dates; cleared by the update.
+  bool SyncEntries = false;
+  // Runs inside the save's transaction after the order's row is written; raising rolls the
+  // whole save back.
+  std::function<void(TKasOrdRec&)> InSaveTransaction;
 
   bool Read() override;
   bool Insert() override;
