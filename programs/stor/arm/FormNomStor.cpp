@@ -1,8 +1,10 @@
 #include "FormNomStor.h"
 
+#include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbPageControl.h"
+#include "AmbQuery.h"
 #include "CustomRef.h"
 #include "DataSet.h"
 #include "FldEdit.h"

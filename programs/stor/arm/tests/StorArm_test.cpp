@@ -5,6 +5,7 @@
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
 #include "AmbLocalServer.h"
+#include "AmbPageControl.h"
 #include "AmbSqlIniFile.h"
 #include "CouSection.h"
 #include "DataSet.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
@@ -253,7 +255,7 @@ TEST_F(StorMainTest, PreciousMetalsOfNomenclature) {
     TFormNomStor form;
     ASSERT_EQ(form.Pages->count(), 2);
     EXPECT_EQ(form.Pages->tabText(1), U("Драг.металлы"));
-    EXPECT_TRUE(form.GetPageFormClass(1) == TFormClass::Of<TGridNomDragMet>());
+    EXPECT_EQ(form.GetPageFormClass(1).Meta(), &TGridNomDragMet::staticMetaObject);
   }
   UseNomStorForm(false);
 
