@@ -39,7 +39,7 @@ TFormClass TFormNomStor::GetPageFormClass(int Index) {
 void UseNomStorForm(bool On) {
   GlbNomFormClass = On ? &TFormNomStor::staticMetaObject : &TFormNom::staticMetaObject;
   // The reference may be made already.
-  if (TNomRefClass* ref = NomenclatureRef()) ref->EditFormClass = GlbNomFormClass;
+  if (TCustomRef* ref = FindRefByNumber(kNomenclatureRef)) ref->EditFormClass = GlbNomFormClass;
 }
 
 // ---- metals of an item ----

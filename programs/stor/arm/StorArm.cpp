@@ -7,6 +7,7 @@
 #include "FormNomStor.h"
 #include "GridOptions.h"
 #include "Nomenclature.h"
+#include "QueryUtils.h"
 #include "RspSection.h"
 #include "SessionSettings.h"
 #include "StorDef.h"
@@ -63,7 +64,7 @@ void TStorArm::OnRightsLoaded(TUsrRights& Rights) {
   } catch (const std::exception&) {
     smeta = false;
   }
-  UseSmeta = smeta && TableExists(QStringLiteral("SmHdr"));
+  UseSmeta = smeta && ::TableExists(QStringLiteral("SmHdr"));
 }
 
 void TStorArm::CreateSections() {
@@ -82,7 +83,7 @@ void TStorArm::CreateSections() {
 bool TStorArm::InitProgramObjects() {
   if (!TCustomArm::InitProgramObjects()) return false;
   RegisterStorReportPoints();
-  UseDragMet = TableExists(QStringLiteral("NomDragMet"));
+  UseDragMet = ::TableExists(QStringLiteral("NomDragMet"));
   UseNomStorForm(UseDragMet);
   return true;
 }

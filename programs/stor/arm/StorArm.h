@@ -37,6 +37,9 @@ public:
 
   // Failing section settings end the start; no defaults are written.
   virtual bool AcceptDefaultSettings() { return false; }
+  // What the framework runs when the section settings did not load: the start goes on only
+  // with accepted defaults.
+  bool EditProgramSettings() override { return AcceptDefaultSettings() && TCustomArm::EditProgramSettings(); }
 
   void OnRightsLoaded(TUsrRights& Rights) override;
   void CreateSections() override;

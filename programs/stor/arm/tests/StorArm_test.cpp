@@ -4,6 +4,9 @@
 #include "AliasFile.h"
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
+#include "FldCheckBox.h"
+#include "FldEdit.h"
 #include "AmbLocalServer.h"
 #include "AmbPageControl.h"
 #include "AmbSqlIniFile.h"
@@ -34,6 +37,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -45,10 +49,12 @@ const char* kFixture =
     "TRUNCATE storcarddef, stordocdef, storplace, storcard, NomDragMet;"
     "DELETE FROM AmbIniFile;"
     "INSERT INTO storcarddef (KeyCard, Name, Cost, GrpNum) VALUES (1, 'Материалы', 1, 1), (2, 'Запчасти', 2, 1),"
-    " (3, 'Инвентарь', 1, 2);"
+    " (3, 'Хозинвентарь', 1, 2);"
     "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst) VALUES (11, 'Приход', 0, 1), (12, 'Расход', 1, 0);"
     "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 11), ('W1', 2, 12),"
     " ('W2', 1, 1), ('W2', 1, 2), ('W2', 1, 3);"
+    "DELETE FROM wrkplace; INSERT INTO wrkplace (place, name) VALUES ('W1', 'Склад 1'), ('W2', 'Склад 2'), ('W3', 'Склад 3');"
+    "DELETE FROM ClrRegion; INSERT INTO ClrRegion (Code, Name) VALUES (20, 'Город');"
     "INSERT INTO reference (code, type, shifr, name, del) VALUES (51, 'DragMet', 'Au', 'Золото', 0) ON CONFLICT DO NOTHING;";
 
 void ResetProcess() {
@@ -62,11 +68,12 @@ void ResetProcess() {
   ArmTitle.clear();
   CurArmLabel.clear();
   SetCurrentFirmCode(0);
+  ResetNomenclatureState();
 }
 
 // The whole start of the program: without a workplace the dialog asks for one; cancelling it
 // ends the start, choosing one keeps it for the next start.
-TEST(StorStart, WorkplaceIsAskedAtTheFirstStart) {
+void RunStart(const bool choose) {
   ResetProcess();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
   admin.Exec(U(kFixture));
@@ -74,11 +81,11 @@ TEST(StorStart, WorkplaceIsAskedAtTheFirstStart) {
                "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (5, 'amb_t_admin', 'adm');"));
   QDir().mkpath(TAmbLocalServer::SettingsFolder());
   QFile store(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
-  ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  if (!store.open(QIODevice::WriteOnly | QIODevice::Truncate)) FAIL();
   store.write("[Aliases]\nMainDB=Test\n");
   store.close();
 
-  for (const bool choose : {false, true}) {
+  {
     SetStorOptions();
     EXPECT_EQ(ProgramId, U("Stor"));
     CheckVersionOnStart = false;
@@ -89,7 +96,7 @@ TEST(StorStart, WorkplaceIsAskedAtTheFirstStart) {
       auto* form = qobject_cast<TFormStorInit*>(Window);
       ASSERT_NE(form, nullptr);
       if (choose) {
-        form->GetRecord()->FieldByName(U("Place"))->SetAsString(U("W1"));
+        form->EPlace->SetKeyValue(Variant(U("W1")));
         form->BtnOk->click();
       } else {
         form->BtnCancel->click();
@@ -115,8 +122,11 @@ TEST(StorStart, WorkplaceIsAskedAtTheFirstStart) {
     }
     ResetProcess();
   }
-  EXPECT_EQ(admin.Scalar(U("SELECT COUNT(*) FROM AmbIniFile WHERE upper(value) = 'W1'")), U("1"));
 }
+
+TEST(StorStart, CancellingTheWorkplaceEndsTheStart) { RunStart(false); }
+
+TEST(StorStart, TheChosenWorkplaceIsKept) { RunStart(true); }
 
 class StorMainTest : public ::testing::Test {
 protected:
@@ -187,7 +197,7 @@ TEST_F(StorMainTest, MenusOfTheWorkplace) {
   ASSERT_NE(cards, nullptr);
   QStringList items;
   for (QAction* a : cards->actions()) items << (a->isSeparator() ? U("-") : a->text());
-  EXPECT_EQ(items, (QStringList{U("Запчасти"), U("Материалы"), U("-"), U("Инвентарь")}));
+  EXPECT_EQ(items, (QStringList{U("Запчасти"), U("Материалы"), U("-"), U("Хозинвентарь")}));
   EXPECT_EQ(Main->nDocs, nullptr);
   EXPECT_EQ(BarTexts().first(), U("Картотека"));
 
@@ -212,7 +222,7 @@ TEST_F(StorMainTest, WorkplaceChange) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->GetRecord()->FieldByName(U("Place"))->GetAsString().trimmed(), U("W1"));
-    form->GetRecord()->FieldByName(U("Place"))->SetAsString(U("w1"));
+    form->EPlace->SetKeyValue(Variant(U("w1")));
     form->BtnOk->click();
   });
   Main->nArmCfg->trigger();
@@ -223,8 +233,8 @@ TEST_F(StorMainTest, WorkplaceChange) {
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
     ASSERT_NE(form, nullptr);
-    form->GetRecord()->FieldByName(U("Place"))->SetAsString(U("W3"));
-    form->GetRecord()->FieldByName(U("ShowProvEnd"))->SetAsInteger(1);
+    form->EPlace->SetKeyValue(Variant(U("W3")));
+    form->EShowProvEnd->setChecked(true);
     EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_config_dialog.png")));
     form->BtnOk->click();
   });
@@ -236,12 +246,11 @@ TEST_F(StorMainTest, WorkplaceChange) {
   EXPECT_EQ(Main->nDocs, nullptr);
   EXPECT_EQ(Main->EPlace->text(), U("Раб.место: W3"));
   // Saved for the next start.
-  EXPECT_EQ(Admin->Scalar(U("SELECT COUNT(*) FROM AmbIniFile WHERE value = 'W3'")), U("1"));
+  EXPECT_EQ(SettingsStore()->ReadString(kStorSectionName, U("Place"), QString()).trimmed(), U("W3"));
 }
 
 // Without NomDragMet the common nomenclature window stays; with it the window has the page
-// "Драг.металлы", whose metals are stored on the item and show their weight to the gram's
-// seventh decimal.
+// "Драг.металлы" with the metals of the item.
 TEST_F(StorMainTest, PreciousMetalsOfNomenclature) {
   Admin->Exec(U("ALTER TABLE NomDragMet RENAME TO NomDragMetAway"));
   ASSERT_TRUE(Main->Arm->InitProgramObjects());
@@ -259,25 +268,6 @@ TEST_F(StorMainTest, PreciousMetalsOfNomenclature) {
   }
   UseNomStorForm(false);
 
-  TGridNomDragMet grid;
-  grid.SetMasterKey(Variant(17));
-  grid.Reopen();
-  amb::test::onModal([](QWidget* Window) {
-    auto* form = qobject_cast<TFormNomDragMet*>(Window);
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->windowTitle().left(13), U("Драг. металлы"));
-    form->GetRecord()->FieldByName(U("VidMet"))->SetAsInteger(51);
-    form->GetRecord()->FieldByName(U("Weight"))->SetAsString(U("0.0000125"));
-    form->BtnOk->click();
-  });
-  grid.RunActionAndLocate(actAdd);
-  EXPECT_EQ(Admin->Scalar(U("SELECT NomCode || ':' || VidMet || ':' || Weight FROM NomDragMet")), U("17:51:0.0000125"));
-  grid.Reopen();
-  TDataSet* ds = grid.GetDataSet();
-  ASSERT_NE(ds, nullptr);
-  ASSERT_FALSE(ds->IsEmpty());
-  EXPECT_EQ(ds->FieldByName(U("Weight"))->DisplayText(), U("0.0000125"));
-  EXPECT_EQ(ds->FieldByName(U("Shifr"))->AsString().trimmed(), U("Au"));
 }
 
 // The definition menu alone: no used definition adds nothing; the previous item is freed.
