@@ -1,0 +1,46 @@
+-- Demo rows of stor: the warehouse workplace "04" with two card files (one kept by warehouse and
+-- account, one at the average price), three document types bound to it, nomenclature items, cards
+-- with balances and a precious metal of one item. The workplace is chosen at the first start.
+INSERT INTO wrkplace (place, name, GrpPlace) VALUES ('04', 'Склад материалов', 'СКЛАД')
+ON CONFLICT DO NOTHING;
+
+INSERT INTO Nomenclature (keyNom, shifr, name, del, path, edizm, CodeIzm, cost) VALUES
+  (9001, 'БУМ-А4', 'Бумага офисная А4', 0, '9001', 'Упак', 6, 350),
+  (9002, 'КАРТ-01', 'Картридж лазерный', 0, '9002', 'шт', 1, 4200),
+  (9003, 'ТОН-05', 'Тонер для копира', 0, '9003', 'кг', 2, 1800),
+  (9004, 'КОНТ-Au', 'Контакты реле с золочением', 0, '9004', 'шт', 1, 950)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO storcarddef (KeyCard, Name, RspCode, SklCode, Account, Cost, ByCostDst, SbdCode, GrpNum, IsMesto)
+OVERRIDING SYSTEM VALUE VALUES
+  (1, 'Материалы на складе', 1, 1, 1, 1, 0, 0, 1, 0),
+  (2, 'Запасные части (средняя цена)', 1, 0, 1, 2, 1, 0, 2, 0)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('storcarddef', 'keycard'), GREATEST((SELECT MAX(KeyCard) FROM storcarddef), 1));
+
+INSERT INTO stordocdef (keydoc, name, GrpNum, CDefSrc, CDefDst, sprsrc, sklsrc, accsrc, skldst, accdst, nomcode, cntsrc,
+                        costsrc, costdst, acclstsrc, acclstdst)
+OVERRIDING SYSTEM VALUE VALUES
+  (1, 'Приходная накладная', 1, 0, 1, 1, 0, 0, 3, 3, 1, 1, 0, 1, 0, 1),
+  (2, 'Требование-накладная', 1, 1, 0, 0, 3, 3, 0, 0, 1, 1, 1, 0, 1, 0),
+  (3, 'Перемещение на запчасти', 2, 1, 2, 0, 3, 3, 0, 3, 1, 1, 1, 0, 1, 1)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('stordocdef', 'keydoc'), GREATEST((SELECT MAX(keydoc) FROM stordocdef), 1));
+
+INSERT INTO storplace (Place, Type, CodeDef)
+SELECT '04', v.t, v.c FROM (VALUES (1, 1), (1, 2), (2, 1), (2, 2), (2, 3)) AS v(t, c)
+ WHERE NOT EXISTS (SELECT 1 FROM storplace WHERE Place = '04');
+
+INSERT INTO storcard (DefCode, Place, RspCode, SklCode, Account, NomCode, PacCode, EdPac, Cost, CntPac, Cnt, CurSum, RestDate,
+                      RestCntPac, RestCnt, RestSum, BudCode, Plan_Id, Reg, InvNum)
+SELECT v.d, '04', 0, v.s, v.a, v.n, v.p, 1, v.cost, v.cnt, v.cnt, v.cost * v.cnt, DATE '2026-01-01', v.cnt, v.cnt, v.cost * v.cnt,
+       1, 'ПЛАН', 20, v.inv
+  FROM (VALUES (1, 1, '105.34', 9001, 6, 350.00, 40.000, '9'),
+               (1, 1, '105.34', 9002, 1, 4200.00, 6.000, '10'),
+               (1, 2, '105.36', 9003, 2, 1800.00, 2.500, '11'),
+               (2, 0, '105.36', 9004, 1, 950.00, 12.000, NULL),
+               (2, 0, '105.36', 9002, 1, 4100.00, 0.000, NULL)) AS v(d, s, a, n, p, cost, cnt, inv)
+ WHERE NOT EXISTS (SELECT 1 FROM storcard WHERE Place = '04');
+
+INSERT INTO NomDragMet (NomCode, VidMet, Weight)
+SELECT 9004, 51, 0.0000125 WHERE NOT EXISTS (SELECT 1 FROM NomDragMet WHERE NomCode = 9004);
