@@ -4,6 +4,7 @@
 #include "FormProv.h"
 #include "FormStorMain.h"
 #include "GridProv.h"
+#include "GridStorCard.h"
 #include "GridProvOper.h"
 #include "LibMainHooks.h"
 #include "MenuBuh.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
       opener.Run = [open](TmenuBuh*) { open(); };
       RegisterBuhMenuOpener(QLatin1String(item), opener);
     }
+  // The card file window of the stock core behind "Картотека".
+  StorMainHooks::OpenCardFile = [](int CardDef) { OpenStorCardList(CardDef); };
   TFormMain main;
   main.show();
   return app.exec();
