@@ -17,6 +17,7 @@
 #include "FltField.h"
 #include "FormDataSet.h"
 #include "GridCustomDataSet.h"
+#include "GridParProv.h"
 #include "GridProv.h"
 #include "GridProvDblClick.h"
 #include "IAmbDBGrid.h"
@@ -119,12 +120,7 @@ TFormProvs::TFormProvs(QWidget* Parent) : TChildFormAvto(Parent) {
   g->setColumnStretch(6, 1);
   AddControl(top, 0);
 
-  PageControl1 = new TAmbPageControl(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->AddPage(QStringLiteral("Проводки"), QStringLiteral("PGProv"));
-  AddControl(PageControl1, 1);
-  SetPageControl(PageControl1);
-  AutoOpenPages << 0;
+  PageControl1 = AddEntriesPageControl(this);
   FormCreate();
   resize(760, 480);
 }

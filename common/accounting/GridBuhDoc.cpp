@@ -19,6 +19,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormBudSel.h"
+#include "GridParProv.h"
 #include "PrvFilters.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
@@ -271,12 +272,7 @@ TFormBuhDoc::TFormBuhDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   g->setColumnStretch(4, 1);
   AddControl(top, 0);
 
-  PageControl1 = new TAmbPageControl(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->AddPage(QStringLiteral("Проводки"), QStringLiteral("PGProv"));
-  AddControl(PageControl1, 1);
-  SetPageControl(PageControl1);
-  AutoOpenPages << 0;
+  PageControl1 = AddEntriesPageControl(this);
   FormCreate();
   resize(760, 520);
 }

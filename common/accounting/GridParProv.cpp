@@ -1,4 +1,7 @@
 #include "GridParProv.h"
+
+#include "AmbPageControl.h"
+#include "ChildFormAvto.h"
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
 #include "AmbQuery.h"
@@ -670,4 +673,14 @@ void TGridParProv::ShowGrouped() {
     DropTempTable();
     throw;
   }
+}
+
+TAmbPageControl* AddEntriesPageControl(TChildFormAvto* Form) {
+  auto* pages = new TAmbPageControl(Form);
+  pages->setObjectName(QStringLiteral("PageControl1"));
+  pages->AddPage(QStringLiteral("Проводки"), QStringLiteral("PGProv"));
+  Form->AddControl(pages, 1);
+  Form->SetPageControl(pages);
+  Form->AutoOpenPages << 0;
+  return pages;
 }

@@ -10,6 +10,8 @@
 
 class QLabel;
 class TAccGetText;
+class TAmbPageControl;
+class TChildFormAvto;
 class TDataSet;
 class TField;
 class TFldRec;
@@ -140,3 +142,7 @@ private:
 // The choice of entries of the book of entries that SelectTemplate posts a template for, filled
 // by the book's window: the entries' keys, empty when cancelled.
 extern std::function<bool(TGridParProv* List, int BudCode, std::vector<int>& Keys)> SelectEntriesHook;
+
+// The page control of a document's edit window holding its one page "Проводки" (PGProv), opened
+// with the window.
+TAmbPageControl* AddEntriesPageControl(TChildFormAvto* Form);

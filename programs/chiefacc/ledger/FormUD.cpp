@@ -22,6 +22,7 @@
 #include "FldRec.h"
 #include "FormPrvReform.h"
 #include "GridMessage.h"
+#include "GridParProv.h"
 #include "HeadRight.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -305,12 +306,7 @@ TFormUD::TFormUD(QWidget* Parent) : TChildFormAvto(Parent) {
   grid->setColumnStretch(2, 1);
   AddControl(PMain, 0);
 
-  PageControl1 = new TAmbPageControl(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->AddPage(QStringLiteral("Проводки"), QStringLiteral("PGProv"));
-  AddControl(PageControl1, 1);
-  SetPageControl(PageControl1);
-  AutoOpenPages << 0;
+  PageControl1 = AddEntriesPageControl(this);
 
   if (TCustomRef* ref = DocTypeRef()) ECodeSpr->SetupForRef(ref, ECodeSpr->width(), nullptr, true, 4);
   if (TCustomRef* ref = BudgetRef()) EBudCode->SetupForRef(ref, EBudCode->width(), nullptr, true, 4);
