@@ -146,23 +146,11 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   for (QAction* a : InactiveItems) a->setVisible(false);
 
-  StatusBar = new QToolBar(this);
-  StatusBar->setObjectName(QStringLiteral("StatusBar"));
-  StatusBar->setMovable(false);
-  EBudget = StatusBar->addAction(QStringLiteral("Бюджет: Не определен"));
-  EBudget->setObjectName(QStringLiteral("EBudget"));
-  StatusBar->addSeparator();
-  EPlace = StatusBar->addAction(QStringLiteral("Раб.место: "));
-  EPlace->setObjectName(QStringLiteral("EPlace"));
-  StatusBar->addSeparator();
-  EShuser = StatusBar->addAction(QStringLiteral("Пользователь: "));
-  EShuser->setObjectName(QStringLiteral("EShuser"));
-  StatusBar->addSeparator();
-  PPlan = new QLabel(QStringLiteral(" План счетов: "), StatusBar);
-  PPlan->setObjectName(QStringLiteral("PPlan"));
-  StatusBar->addWidget(PPlan);
-  addToolBar(Qt::BottomToolBarArea, StatusBar);
-  StatusBar->setEnabled(false);
+  StatusBar = NewStatusBar("StatusBar");
+  EBudget = AddStatusItem(StatusBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
+  EPlace = AddStatusItem(StatusBar, "EPlace", QStringLiteral("Раб.место: "));
+  EShuser = AddStatusItem(StatusBar, "EShuser", QStringLiteral("Пользователь: "));
+  PPlan = AddStatusLabel(StatusBar, "PPlan", QStringLiteral(" План счетов: "));
 
   BudDS = new TRecSource;
   BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatus(); };
