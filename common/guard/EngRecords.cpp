@@ -81,7 +81,8 @@ void TEngObjAprRec::BuildSql(int Kind, QStringList& Lines) {
   // The loop's children follow it to its new contract object in the same save.
   Lines.last() += QLatin1Char(';');
   Lines << QStringLiteral("UPDATE EngObjApr SET AgrObjCode=") + SqlIntLiteral(agrObj) +
-               QStringLiteral(" WHERE GrpCode=") + SqlIntLiteral(SavedKey(*this, "AprKey"));
+               QStringLiteral(" WHERE GrpCode=") + SqlIntLiteral(SavedKey(*this, "AprKey")) + QStringLiteral(" AND ObjCode=") +
+               SqlIntLiteral(IntOf(*this, "ObjCode")) + QStringLiteral(" AND HstCode=") + SqlIntLiteral(IntOf(*this, "HstCode"));
 }
 
 bool TEngObjAprRec::Read() {

@@ -1,0 +1,55 @@
+#include "EngTransaction.h"
+
+#include "AmbDatabase.h"
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "TableRec.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+bool InTransaction(TAmbQuery* Query) {
+  TAmbVirtualDatabase* db = Query->Connection();
+  if (db && !db->Connected()) db->Open();
+  if (db) db->FinishPending();
+  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
+}
+
+void Rollback(TAmbQuery* Query) {
+  Query->Close();
+  TAmbVirtualDatabase* db = Query->Connection();
+  if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
+    PQclear(PQexec(db->Handle(), "ROLLBACK"));
+}
+
+}  // namespace
+
+bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body) {
+  const bool own = !InTransaction(Query);
+  try {
+    if (own) {
+      Query->Close();
+      RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
+    }
+    const bool done = Body();
+    Query->Close();
+    if (own) RunQueryLines(Query, false, {QStringLiteral(done ? "COMMIT" : "ROLLBACK")});
+    Query->Close();
+    return done;
+  } catch (const EAbort&) {
+    if (!own) throw;
+    Rollback(Query);
+    if (RaiseRecordErrors) throw;
+    return false;
+  } catch (const EAmbError& e) {
+    if (!own) throw;
+    Rollback(Query);
+    if (RaiseRecordErrors) throw;
+    ShowQueryError(e);
+    return false;
+  } catch (...) {
+    if (own) Rollback(Query);
+    throw;
+  }
+}

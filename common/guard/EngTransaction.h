@@ -1,0 +1,11 @@
+#pragma once
+// One transaction around a multi-statement operation of the technical part.
+#include <functional>
+
+class TAmbQuery;
+
+// Runs Body on the query's connection in a transaction of its own (the caller's when one is
+// open). Body answering false rolls back: nothing was to be written. A statement failure rolls
+// back, is shown (or raised under RaiseRecordErrors, or to a caller whose transaction it was)
+// and answers false.
+bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body);
