@@ -34,7 +34,7 @@ bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body) {
     }
     const bool done = Body();
     Query->Close();
-    if (own) RunQueryLines(Query, false, {QStringLiteral(done ? "COMMIT" : "ROLLBACK")});
+    if (own) RunQueryLines(Query, false, {done ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
     Query->Close();
     return done;
   } catch (const EAbort&) {

@@ -56,7 +56,9 @@ protected:
     hst.FieldByName(QStringLiteral("Wgh"))->SetAsFloat(ObjectEquipmentTotal(&Q, Obj, 0));
     hst.FieldByName(QStringLiteral("Comm"))->SetAsString(QStringLiteral("подпись"));
     const int key = SignEquipment(&Q, apr, hst);
-    if (key) EXPECT_EQ(hst.FieldByName(QStringLiteral("GrpCode"))->GetAsInteger(), key);
+    if (key) {
+      EXPECT_EQ(hst.FieldByName(QStringLiteral("GrpCode"))->GetAsInteger(), key);
+    }
     return key;
   }
   struct Raising {
@@ -239,6 +241,7 @@ TEST_F(EngSigningTest, ResignFromDeviceTypes) {
   Admin->Exec(QStringLiteral("UPDATE nomops SET UU=0.5 WHERE nomcode=%1").arg(kSiren));
   const int unsignedObj = Object(QStringLiteral("Без подписи"));
   amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).Answer(IDOK);
   std::vector<int> unmarked;
   TResignAnswers answers;
   answers.Date = D(2024, 1, 10);
