@@ -169,6 +169,20 @@ TEST_F(EngSigningTest, SignEditRestoreSignUndo) {
   EXPECT_EQ(Set(Obj, first), desk);  // parents re-linked inside the snapshot
   EXPECT_EQ(Signings(Obj), QStringLiteral("%1/0=4.000,%1/1=3.500,%1/2=0.500").arg(first));
   EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjApr WHERE HstCode=%1 AND GrpCode IN (%2,%3)").arg(first).arg(Panel).arg(Loop)), 0);
+  EXPECT_DOUBLE_EQ(ObjectEquipmentTotal(&Q, Obj, first), 4);
+  int last = 0;
+  TDateTime lastDate;
+  ASSERT_TRUE(LastSigning(&Q, Obj, last, lastDate));
+  EXPECT_EQ(last, first);
+  EXPECT_EQ(lastDate, D(2024, 1, 10));
+  // The breakdown of a signing reads its contract-object rows.
+  QStringList lines;
+  AgreementObjectBreakdown(lines, true, QStringLiteral("tmp_Brk"), first, Obj);
+  lines << QStringLiteral("SELECT string_agg(AgrCode||':'||round(GrpWgh::numeric,3), ',' ORDER BY AgrCode) FROM tmp_Brk");
+  Q.Close();
+  RunQueryLines(&Q, true, lines);
+  EXPECT_EQ(Q.Fields(0)->AsString(), QStringLiteral("1:3.500,2:0.500"));
+  Q.Close();
 
   // Edits on the desk only.
   Admin->Exec(QStringLiteral("DELETE FROM EngObjApr WHERE AprKey=%1; UPDATE EngObjApr SET Qnt=20 WHERE AprKey=%2").arg(Siren).arg(Det));
