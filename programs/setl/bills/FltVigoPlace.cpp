@@ -11,7 +11,7 @@ const bool GRegistered = [] {
   return true;
 }();
 
-QString LineValue(const QString& Line) {
+QString PlaceIdOf(const QString& Line) {
   const qsizetype eq = Line.indexOf(QLatin1Char('='));
   return eq < 0 ? QString() : Line.mid(eq + 1);
 }
@@ -38,7 +38,7 @@ void TFltVigoPlace::FillPlaces(int PayerRef) {
     throw;
   }
   FInChange = false;
-  Value = Strings().isEmpty() ? Variant(QString()) : Variant(LineValue(Strings().first()));
+  Value = Strings().isEmpty() ? Variant(QString()) : Variant(PlaceIdOf(Strings().first()));
   FIsOn = !Strings().isEmpty();
   DoChange();
 }
@@ -50,7 +50,7 @@ void TFltVigoPlace::SetPayerFilter(TFltSelect* Filter) {
 
 void TFltVigoPlace::SetIsOn(bool On) {
   if (!On && !Strings().isEmpty()) {
-    Value = Variant(LineValue(Strings().first()));
+    Value = Variant(PlaceIdOf(Strings().first()));
     On = true;
   }
   TFltSelectValue::SetIsOn(On);
@@ -62,7 +62,7 @@ void TFltVigoPlace::DoChange() {
   try {
     // One place is always chosen: switched off, the field takes the first place again.
     if (!FIsOn && !Strings().isEmpty()) {
-      Value = Variant(LineValue(Strings().first()));
+      Value = Variant(PlaceIdOf(Strings().first()));
       SetIsOn(true);
     }
     SyncPayerFilter();

@@ -1,10 +1,10 @@
 #pragma once
 #include "FltFlags.h"
+#include "FltSelect.h"
 
 #include <QtCore/QPointer>
 
 class TDBFlt;
-class TFltSelect;
 
 // The filter field of a bill or payment list that chooses one billing place: always on, with
 // the first place taken again when the user switches it off. A linked payer filter follows

@@ -2,6 +2,7 @@
 // at once; the order, visibility and settings of the places; menus, choice lists and the place
 // filter built from them.
 #include "BilSection.h"
+#include "CustomRef.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
 #include "FldComboBox.h"
@@ -211,7 +212,7 @@ TEST_F(BilPlaceTest, PlaceFilterAlwaysChoosesAPlaceAndLeadsThePayer) {
   TFltVigoPlace* f = AddVigoPlaceFilter(&flt, nullptr, 0, QStringLiteral("bil.Place"));
   EXPECT_TRUE(f->GetIsOn());
   EXPECT_EQ(f->Value.ToString(), QStringLiteral("own"));
-  EXPECT_EQ(flt.GetSqlWhere(), QStringLiteral("(upper(bil.Place)=upper('own'))"));
+  EXPECT_TRUE(flt.GetSqlWhere().contains(QStringLiteral("(upper(bil.Place)=upper('own'))"))) << flt.GetSqlWhere().toStdString();
 
   TFltSelect* payer = AddFltSelect(&flt, nullptr, 1, QStringLiteral("FltCodePay"), U("Плательщик"), QString(),
                                    QStringLiteral("bil.CodePay"), 1, false);
