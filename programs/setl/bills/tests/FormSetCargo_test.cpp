@@ -7,6 +7,7 @@
 #include "BilSides.h"
 #include "CustomArm.h"
 #include "Firm.h"
+#include "FldRec.h"
 #include "FormSetCargo.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -107,6 +108,27 @@ TEST_F(FormSetCargoTest, RecipientsOfMarkedBills) {
     EXPECT_TRUE(seen) << c.Name;
     EXPECT_EQ(Bills(), U(c.After)) << c.Name;
   }
+}
+
+// The recipient is mandatory: OK without one keeps the dialog open, and nothing is written.
+TEST_F(FormSetCargoTest, RecipientIsRequired) {
+  bool stayed = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TFormSetCargo*>(Window);
+    ASSERT_NE(f, nullptr);
+    f->Record->FieldByName(QStringLiteral("CodeRec"))->Clear();
+    f->EMO->RecordChanged(nullptr);
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    f->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!")});
+    stayed = f->isVisible();
+    f->BtnCancel->click();
+  });
+  EXPECT_FALSE(SetBillRecipients(QStringLiteral("1")));
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(Bills(), U(kUntouched));
 }
 
 // A key that is no whole number stops before the dialog; nothing is written.
