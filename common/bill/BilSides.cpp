@@ -5,6 +5,11 @@
 
 namespace {
 
+QString& YearSection() {
+  static QString section = QStringLiteral("FormYearIni");
+  return section;
+}
+
 void Pick(int FlgDir, bool FirstSide, const char* First, const char* Second, QString& Text) {
   Text = QString::fromUtf8(FirstSide == (FlgDir == 0) ? First : Second);
 }
@@ -20,9 +25,12 @@ void DstSrcCaption(int FlgDir, bool FirstSide, QString& Text) {
 void DstSrcSprField(int FlgDir, bool FirstSide, QString& Text) { Pick(FlgDir, FirstSide, "SprDst", "SprSrc", Text); }
 void DstSrcCodeField(int FlgDir, bool FirstSide, QString& Text) { Pick(FlgDir, FirstSide, "CodeDst", "CodeSrc", Text); }
 
+QString CurrentYearSection() { return YearSection(); }
+void SetCurrentYearSection(const QString& Section) { YearSection() = Section; }
+
 bool DateOutsideCurrentYear(TDateTime Date) {
   TAmbIniFile* ini = SettingsStore();
-  const int year = ini ? ini->ReadInteger(QStringLiteral("FormYearIni"), QStringLiteral("CurrYear"), 0) : 0;
+  const int year = ini ? ini->ReadInteger(YearSection(), QStringLiteral("CurrYear"), 0) : 0;
   if (year == 0) return false;
   int y, m, d;
   Date.DecodeDate(y, m, d);

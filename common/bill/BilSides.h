@@ -15,5 +15,8 @@ void DstSrcSprField(int FlgDir, bool FirstSide, QString& Text);   // "SprDst" / 
 void DstSrcCodeField(int FlgDir, bool FirstSide, QString& Text);  // "CodeDst" / "CodeSrc"
 
 // True (after saying so) when the workstation keeps a working year (CurrYear of section
-// FormYearIni of the program's settings, 0 for none) and the date lies outside it.
+// CurrentYearSection of the program's settings, 0 for none) and the date lies outside it.
 bool DateOutsideCurrentYear(TDateTime Date);
+// The section of the working year: "FormYearIni" unless the program names its own at start.
+QString CurrentYearSection();
+void SetCurrentYearSection(const QString& Section);

@@ -1,0 +1,5 @@
+#include "SetlYearCheck.h"
+
+#include "BilSides.h"
+
+void UseSetlYearSection() { SetCurrentYearSection(kSetlYearSection); }
