@@ -82,6 +82,8 @@ QList<TprLabel*> Lines(QWidget* Band, int X, int Y, int W, int CaptionW, const Q
   for (int i = 0; i < Count; ++i) {
     const int x = i == 0 ? X + CaptionW : X;
     out << L(Band, x, Y + i * kRow, W - (x - X), kRow, QString(), Align, kPx, false, AmbFrBottom);
+    // The text is split at the label's whole width.
+    out.last()->SetHMargin(0);
   }
   return out;
 }
@@ -118,6 +120,9 @@ QString EmpName(const QString& A) {
 }
 
 QString Money2(Currency Value) { return Value.Round(2, TRoundMode::HalfAway).ToString(2, FormatSettings().DecimalSeparator); }
+
+// Ranks and services are advance's own references; a program without them prints no rank.
+TCustomRef* OptionalRef(int Number) { return RefRegList().FindByNumber(Number) ? FindRefByNumber(Number) : nullptr; }
 
 TKasSection* FindKasSection() {
   TVirtualArm* arm = CurrentVirtualArm();
@@ -181,8 +186,8 @@ bool TPrKOForm::ShowDate() const { return !Unposted(); }
 QString TPrKOForm::CommonTitleColumns() const {
   QString rank = QStringLiteral("''::varchar AS RankName, ''::varchar AS RankTypeName");
   if (FVariant == TKasVariant::Advance) {
-    TCustomRef* r = FindRefByNumber(kRankRef);
-    TCustomRef* t = FindRefByNumber(kRankTypeRef);
+    TCustomRef* r = OptionalRef(kRankRef);
+    TCustomRef* t = OptionalRef(kRankTypeRef);
     rank = (r ? r->NameSelectItem(QStringLiteral("Rank")) : QStringLiteral("''::varchar AS RankName")) + QStringLiteral(", ") +
            (t ? t->NameSelectItem(QStringLiteral("RankType")) : QStringLiteral("''::varchar AS RankTypeName"));
   }
@@ -198,8 +203,8 @@ QString TPrKOForm::CommonTitleJoins() const {
                                  " LEFT JOIN Employee Glb ON Glb.KeyEmp=Ko.CodeGlb LEFT JOIN Firm f ON f.Code=") +
                   SqlIntLiteral(CurrentFirmCode());
   if (FVariant == TKasVariant::Advance) {
-    if (TCustomRef* r = FindRefByNumber(kRankRef)) joins += QLatin1Char(' ') + r->GetJoin(QStringLiteral("Rank"), QStringLiteral("Ko.RankCode"));
-    if (TCustomRef* t = FindRefByNumber(kRankTypeRef))
+    if (TCustomRef* r = OptionalRef(kRankRef)) joins += QLatin1Char(' ') + r->GetJoin(QStringLiteral("Rank"), QStringLiteral("Ko.RankCode"));
+    if (TCustomRef* t = OptionalRef(kRankTypeRef))
       joins += QLatin1Char(' ') + t->GetJoin(QStringLiteral("RankType"), QStringLiteral("Ko.RankTypeCode"));
   }
   return joins;

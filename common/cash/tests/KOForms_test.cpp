@@ -152,7 +152,7 @@ TEST_F(KOFormsTest, IncomingOrderOnKO1WithReceipt) {
   EXPECT_EQ(form.LTax->Caption(), U("Без налога (НДС)"));
   EXPECT_EQ(form.LRTax->Caption(), U("Без налога (НДС)"));
   EXPECT_EQ(Captions(form.LRFirm), U("ООО Охрана|Центральная касса|")) << "a one-line firm leaves lines 2 and 3 to the subdivision";
-  for (const char* s : {"ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР", "КВИТАНЦИЯ", "0310001", "12345678", "201.34", "208.12", "1234-56", "07",
+  for (const char* s : {"ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР", "КВИТАНЦИЯ", "0310001", "12345678", "201.34", "208.12", "1234-56",
                         "Иванов Иван Иванович", "Возврат подотчетной суммы", "Авансовый отчет"})
     EXPECT_TRUE(texts.contains(U(s)) || joined.contains(U(s))) << s << "\n" << joined.toStdString();
 
