@@ -13,6 +13,7 @@
 #include "Firm.h"
 #include "KasRecords.h"
 #include "MoneyWords.h"
+#include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -311,8 +312,8 @@ void TPrKOForm::FillLine() {
 namespace {
 // Columns of KO-1 as designed: debit, subdivision code, credit (correspondent account),
 // analytic code, sum, purpose, blank.
-constexpr TColumn kP1Deb{0, 45}, kP1Sbd{45, 45}, kP1Cre{90, 55}, kP1An{145, 50}, kP1Sum{195, 80}, kP1Typ{275, 65},
-    kP1Blk{340, 60};
+constexpr TColumn kP1Deb{0, 45}, kP1Sbd{45, 45}, kP1Cre{90, 55}, kP1An{145, 58}, kP1Sum{203, 80}, kP1Typ{283, 65},
+    kP1Blk{348, 52};
 }  // namespace
 
 TPrPriKOForm::TPrPriKOForm(TKasVariant Variant) : TPrKOForm(Variant, true), ReceiptPP(new TPrintPanel(this)) {

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbPreviewBox.h"
+#include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
 #include "Firm.h"
@@ -125,6 +126,14 @@ QString PdfText(const QString& Pdf) {
   return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
+// The first page of a PDF as docs/screens/<Name>.png.
+void PdfPng(const QString& Pdf, const char* Name) {
+  QProcess png;
+  png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"),
+                                         Pdf, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/") + QString::fromLatin1(Name)});
+  ASSERT_TRUE(png.waitForFinished(60000));
+}
+
 TEST_F(KOFormsTest, IncomingOrderOnKO1WithReceipt) {
   const QString pdf = Temp.filePath(QStringLiteral("ko1.pdf"));
   TPrPriKOForm form(TKasVariant::Advance);
@@ -160,10 +169,7 @@ TEST_F(KOFormsTest, IncomingOrderOnKO1WithReceipt) {
   for (const char* s : {"ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР", "1234 руб. 56 коп.", "1234-56", "Одна тысяча двести тридцать четыре рубля 56 копеек",
                         "/Петров И. С./", "КВИТАНЦИЯ"})
     EXPECT_TRUE(text.contains(U(s))) << s << "\n" << text.toStdString();
-  QProcess png;
-  png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"),
-                                         pdf, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/cash-ko1-page")});
-  ASSERT_TRUE(png.waitForFinished(60000));
+  PdfPng(pdf, "cash-ko1-page");
 }
 
 // An unposted order prints the lines its CBC rows would post, with neither number nor date;
@@ -239,6 +245,7 @@ TEST_F(KOFormsTest, OutgoingOrderOnKO2) {
   const QString text = PdfText(pdf);
   for (const char* s : {"РАСХОДНЫЙ КАССОВЫЙ ОРДЕР", "500 руб. 00 коп.", "Пятьсот рублей 00 копеек", "Директор"})
     EXPECT_TRUE(text.contains(U(s))) << s << "\n" << text.toStdString();
+  PdfPng(pdf, "cash-ko2-page");
 
   // Another post of the chief accountant replaces the label's text; without date the date
   // fields are left out.
