@@ -223,6 +223,17 @@ TEST_F(KOFormsTest, KO1LayoutByCopy) {
   EXPECT_EQ(wide.CSbd->width(), 45 + 35);
   EXPECT_EQ(wide.CCre->width(), 55 + 30);
   EXPECT_EQ(wide.CAnalytic->x(), 145 + 95);
+
+  // The entries lines take the configuration's font when it has one of its own.
+  TRepCfgKO* cfg = PriKOConfig();
+  cfg->DetailParentFont = false;
+  cfg->DetailFont.Name = QStringLiteral("Courier New");
+  cfg->DetailFont.Height = -15;
+  TPrPriKOForm own(TKasVariant::Advance);
+  Print(own, 1);
+  cfg->DetailParentFont = true;
+  EXPECT_EQ(own.CSum->font(), FontToQFont(cfg->DetailFont));
+  EXPECT_NE(own.LSumField->font(), FontToQFont(cfg->DetailFont));
 }
 
 TEST_F(KOFormsTest, OutgoingOrderOnKO2) {
