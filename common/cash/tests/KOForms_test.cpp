@@ -198,6 +198,37 @@ TEST_F(KOFormsTest, UnpostedOrderPrintsItsWouldBeLines) {
   EXPECT_FALSE(tillTexts.contains(QStringLiteral("100-01")));
 }
 
+// The receipt's organisation lines: the subdivision takes what the firm leaves of three lines.
+TEST_F(KOFormsTest, ReceiptFirmAndSubdivision) {
+  struct Case {
+    const char* Firm;
+    int FirmLines;  // lines the firm takes alone
+  } cases[] = {{"ООО Охрана", 1},
+               {"Государственное предприятие Охрана Ульяновской области", 2},
+               {"Федеральное государственное казенное учреждение Управление вневедомственной охраны войск национальной"
+                " гвардии Российской Федерации по Ульяновской области", 3}};
+  for (const Case& c : cases) {
+    Admin->Exec(QStringLiteral("UPDATE Firm SET name = '%1' WHERE code = 501").arg(U(c.Firm)));
+    TPrPriKOForm form(TKasVariant::Advance);
+    Print(form, 1);
+    const QString lines = Captions(form.LRFirm);
+    if (c.FirmLines == 1) {
+      EXPECT_EQ(lines, U("ООО Охрана|Центральная касса|"));
+    } else if (c.FirmLines == 2) {
+      EXPECT_EQ(form.LRFirm[2]->Caption(), U("Центральная касса")) << lines.toStdString();
+      EXPECT_EQ(form.LRFirm[2]->Alignment(), taCenter);
+    } else {
+      EXPECT_TRUE(form.LRFirm[2]->Caption().endsWith(U("Центральная касса"))) << lines.toStdString();
+      EXPECT_EQ(QString(lines).remove(QLatin1Char('|')).remove(QLatin1Char(' ')),
+                QString(U(c.Firm) + U("Центральная касса")).remove(QLatin1Char(' ')));
+    }
+    // The order part's first line is wider: only a name that fits it stands in the middle.
+    if (c.FirmLines != 2) {
+      EXPECT_EQ(form.LFirm[0]->Alignment(), c.FirmLines == 1 ? taCenter : taLeftJustify) << c.Firm;
+    }
+  }
+}
+
 TEST_F(KOFormsTest, KO1LayoutByCopy) {
   Admin->Exec(QStringLiteral("UPDATE KASSORDER SET FondStat = 1 WHERE Code = 1"));
   struct Case {
