@@ -7,6 +7,7 @@
 #include "FormRepCfgKO.h"
 #include "KasRecords.h"
 #include "MoneyWords.h"
+#include "PrKOForm.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
 
@@ -25,6 +26,10 @@ TRepCfgKO* Register(const QString& Name, const QString& Caption) {
   auto* cfg = static_cast<TRepCfgKO*>(list.AddCfg([] { return std::make_unique<TRepCfgKO>(); }, Name));
   cfg->Caption = Caption;
   cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgKO>(); };
+  if (Name == kPriKO)
+    cfg->FormClass = [] { return std::make_unique<TPrPriKOForm>(); };
+  else
+    cfg->FormClass = [] { return std::make_unique<TPrRasKOForm>(); };
   if (SettingsStore()) cfg->Load();
   return cfg;
 }
