@@ -267,7 +267,41 @@ TEST_F(StorMainTest, PreciousMetalsOfNomenclature) {
     EXPECT_EQ(form.GetPageFormClass(1).Meta(), &TGridNomDragMet::staticMetaObject);
   }
   UseNomStorForm(false);
+}
 
+// A metal added on the page of item 17 hangs on item 17 and keeps its grams to the seventh
+// decimal.
+TEST_F(StorMainTest, MetalAddedOnAnItemStoresItsCode) {
+  Admin->Exec(U("DELETE FROM Nomenclature WHERE keyNom=17;"
+                "INSERT INTO Nomenclature (keyNom, shifr, name, del, flggrp) VALUES (17, '17', 'Припой', 0, '0');"));
+  amb::test::ScriptedPrompter prompter;
+  TGridNomDragMet grid;
+  grid.SetMasterKey(Variant(17));
+  grid.resize(600, 240);
+  grid.show();
+  grid.Reopen();
+  QApplication::processEvents();
+  bool shown = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormNomDragMet*>(Window);
+    if (!form) {
+      Window->close();
+      return;
+    }
+    shown = true;
+    form->EVidMet->SetKeyValue(Variant(51));
+    form->EWeight->setText(U("0,0000125"));
+    form->BtnOk->click();
+    if (form->isVisible()) form->BtnCancel->click();
+  });
+  grid.RunActionAndLocate(actAdd);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(prompter.Texts(), QStringList()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Admin->Scalar(U("SELECT NomCode || ':' || VidMet || ':' || Weight FROM NomDragMet")), U("17:51:0.0000125"));
+  grid.Reopen();
+  TDataSet* ds = grid.GetDataSet();
+  ASSERT_FALSE(ds->IsEmpty());
+  EXPECT_EQ(ds->FieldByName(U("Weight"))->DisplayText(), U("0.0000125"));
 }
 
 // The definition menu alone: no used definition adds nothing; the previous item is freed.
