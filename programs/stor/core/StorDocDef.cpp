@@ -10,6 +10,7 @@
 #include "FldEdit.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ReportConfig.h"
 #include "RefFormRows.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
@@ -880,10 +881,13 @@ void TformDocDef::SetRecord(TFldsRec* Rec) {
   lbPrint->clear();
   const TFldRec* prt = Rec->FindField(QStringLiteral("prtdefs"));
   const QString prtdefs = prt ? prt->GetAsString() : QString();
+  FPrtDefs = prtdefs;
   for (int n = 0; n < PrintVariantCount(); ++n) {
+    // Only a variant this program can print is offered, under its configuration's caption.
     const QString name = PrintVariantName(n);
-    if (name.isEmpty()) continue;
-    auto* item = new QListWidgetItem(name, lbPrint);
+    const TRepCfg* cfg = name.isEmpty() ? nullptr : RepCfgList().FindCfg(name);
+    if (!cfg) continue;
+    auto* item = new QListWidgetItem(cfg->Caption.isEmpty() ? name : cfg->Caption, lbPrint);
     item->setData(Qt::UserRole, n);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(PrintDefTicked(prtdefs, n) ? Qt::Checked : Qt::Unchecked);
@@ -915,9 +919,13 @@ bool TformDocDef::SaveRecord(int SaveMode, TFldsRec* Rec) {
     if (TFldRec* f = Rec->FindField(QStringLiteral("PrvComm"))) f->SetAsString(ePrvComm->text().left(255));
     if (TFldRec* f = Rec->FindField(QStringLiteral("DocDefCode")))
       f->SetAsInteger(cbDocDefCode->currentIndex() >= 0 ? cbDocDefCode->currentData().toInt() : 0);
-    QList<int> ticked;
+    // A variant the list does not offer keeps what the type had for it.
+    QMap<int, bool> listed;
     for (int i = 0; i < lbPrint->count(); ++i)
-      if (lbPrint->item(i)->checkState() == Qt::Checked) ticked << lbPrint->item(i)->data(Qt::UserRole).toInt();
+      listed.insert(lbPrint->item(i)->data(Qt::UserRole).toInt(), lbPrint->item(i)->checkState() == Qt::Checked);
+    QList<int> ticked;
+    for (int n = 0; n < PrintVariantCount(); ++n)
+      if (listed.contains(n) ? listed.value(n) : PrintDefTicked(FPrtDefs, n)) ticked << n;
     const QString error = FRules->PrepareSave(cbNlg->isChecked(), cbRspDir->currentIndex(), ticked);
     if (!error.isEmpty()) {
       ShowMessage(error);

@@ -192,6 +192,7 @@ private:
   std::unique_ptr<TStorDefOpRec> FOp;
   std::unique_ptr<TAmbQuery> FTaxQuery, FFeeQuery;
   std::unique_ptr<TDataSource> FTaxSource, FFeeSource;
+  QString FPrtDefs;  // as the type had them when the window opened
   bool FApExisted = false;
   bool FBinding = false;
   bool FOperFee = false;

@@ -19,6 +19,7 @@
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ReportConfig.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SqlUtils.h"
@@ -37,6 +38,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -660,9 +662,13 @@ TEST_F(StorWindowsTest, DocTypeOperations) {
 }
 
 // The group number, the purpose and the service function are stored with the type; a
-// procedure that is not a plain name is refused.
+// procedure that is not a plain name is refused. The print list offers the variants this program
+// has a configuration for, under its caption; a variant it does not offer keeps its tick.
 TEST_F(StorWindowsTest, DocTypeServiceFunction) {
-  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, costsrc) VALUES (31, 'Перемещение', 1)"));
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, costsrc, prtdefs) VALUES (31, 'Перемещение', 1, '!0;!4;')"));
+  TRepCfg* nakl = RepCfgList().FindCfg(QStringLiteral("Nakl"));
+  if (!nakl) nakl = RepCfgList().AddCfg({}, QStringLiteral("Nakl"));
+  nakl->Caption = U("Накладная");
   TStorDocDefRec rec;
   ASSERT_TRUE(rec.ReadByKey(Variant(31)));
   TformDocDef form;
@@ -675,6 +681,9 @@ TEST_F(StorWindowsTest, DocTypeServiceFunction) {
   form.eGrpNum->setText(QStringLiteral("3"));
   form.eBtnCaption->setText(U("Пересчет"));
   form.cbShowSum->click();
+  form.resize(820, 620);
+  form.Pages->setCurrentIndex(2);
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/stor_doc_type_page3.png")));
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   const struct {
@@ -691,10 +700,21 @@ TEST_F(StorWindowsTest, DocTypeServiceFunction) {
   EXPECT_FALSE(form.SaveRecord(actChange, &rec));
   EXPECT_EQ(prompter.Texts().value(0), U("Процедура должна быть задана именем хранимой процедуры."));
   form.eProcName->setText(QStringLiteral("stor_recalc"));
+  QListWidgetItem* naklItem = nullptr;
+  for (int i = 0; i < form.lbPrint->count(); ++i) {
+    const int variant = form.lbPrint->item(i)->data(Qt::UserRole).toInt();
+    EXPECT_TRUE(RepCfgList().FindCfg(PrintVariantName(variant))) << variant;
+    if (variant == 4) naklItem = form.lbPrint->item(i);
+  }
+  ASSERT_NE(naklItem, nullptr);
+  EXPECT_EQ(naklItem->text(), U("Накладная"));
+  EXPECT_EQ(naklItem->checkState(), Qt::Checked);
+  naklItem->setCheckState(Qt::Unchecked);
   ASSERT_TRUE(form.CheckBeforeSave());
   ASSERT_TRUE(form.SaveRecord(actChange, &rec));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT GrpNum || '|' || BtnCaption || '|' || ProcName || '|' || ShowSum FROM stordocdef WHERE keydoc=31")),
-            U("3|Пересчет|stor_recalc|1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT GrpNum || '|' || BtnCaption || '|' || ProcName || '|' || ShowSum || '|' || prtdefs FROM stordocdef"
+                                  " WHERE keydoc=31")),
+            U("3|Пересчет|stor_recalc|1|!0;"));
 }
 
 }  // namespace
