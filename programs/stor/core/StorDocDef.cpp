@@ -1,10 +1,16 @@
 #include "StorDocDef.h"
 
 #include "AmbDatabase.h"
+#include "AmbDBGrid.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
+#include "DataSet.h"
+#include "DataSetUtils.h"
+#include "FldCheckBox.h"
+#include "FldEdit.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ReportConfig.h"
 #include "RefFormRows.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
@@ -13,6 +19,9 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -22,6 +31,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include <libpq-fe.h>
 
@@ -32,6 +42,7 @@ QString Pfx(const char* Column) { return kStorDefPrefix + QLatin1Char('.') + QSt
 int IntOf(TAmbQuery& Q, int Index) { return Q.Fields(Index)->IsNull() ? 0 : Q.Fields(Index)->AsInteger(); }
 
 inline constexpr int kAssetApType = 8;
+inline constexpr int kRspPurposeRef = 104;
 
 }  // namespace
 
@@ -182,6 +193,12 @@ QString TDocDefRules::PrepareSave(bool TaxesTicked, int Direction, const QList<i
   return QString();
 }
 
+bool IsProcedureName(const QString& Name) {
+  static const QRegularExpression name(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*(\\.[\\p{L}_][\\p{L}\\p{N}_]*)?$"));
+  const QString text = Name.trimmed();
+  return text.isEmpty() || name.match(text).hasMatch();
+}
+
 QString PrintDefsText(const QList<int>& Variants) {
   QString text;
   for (int n : Variants) text += QLatin1Char('!') + QString::number(n) + QLatin1Char(';');
@@ -206,6 +223,18 @@ QList<QPair<QString, int>> LinkedDocChoices(const QString& Database) {
   }
   q.Close();
   return items;
+}
+
+QStringList DefOperGridSql(int NFType, int DefCode) {
+  if (NFType == 1)
+    return {QStringLiteral("SELECT"), QStringLiteral("o.keyrec,o.tfcode,fee.name feename,o.opcode"), QStringLiteral(",Hbo.name opname"),
+            QStringLiteral("FROM stordefop o"), QStringLiteral("LEFT OUTER JOIN fee ON fee.keyfee=o.tfcode"),
+            QStringLiteral("LEFT OUTER JOIN buhhoper Hbo ON Hbo.code=o.opcode"), QStringLiteral("WHERE o.nftype=1"),
+            QStringLiteral("AND o.defcode=") + SqlIntLiteral(DefCode), QStringLiteral("ORDER BY fee.name,o.keyrec")};
+  return {QStringLiteral("SELECT"), QStringLiteral("o.keyrec,o.tfcode,tax.name nlgname,o.opcode"), QStringLiteral(",Hbo.name opname"),
+          QStringLiteral("FROM stordefop o"), QStringLiteral("LEFT OUTER JOIN tax ON tax.keytax=o.tfcode"),
+          QStringLiteral("LEFT OUTER JOIN buhhoper Hbo ON Hbo.code=o.opcode"), QStringLiteral("WHERE nftype=0"),
+          QStringLiteral("AND defcode=") + SqlIntLiteral(DefCode), QStringLiteral("ORDER BY tax.name,o.keyrec")};
 }
 
 bool DefOperDuplicate(const QString& Database, int TFCode, int OpCode, int NFType, int DefCode, int KeyRec) {
@@ -335,9 +364,27 @@ TformDocDef::TformDocDef(QWidget* Parent) : TFormRef(Parent) {
   auto* p1 = new QWidget(Pages);
   p1->setObjectName(QStringLiteral("tsDoc"));
   auto* v1 = new QVBoxLayout(p1);
+  auto* top = new QHBoxLayout;
   cbNlg = new QCheckBox(QStringLiteral("Налоги "), p1);
   cbNlg->setObjectName(QStringLiteral("cbNlg"));
-  v1->addWidget(cbNlg);
+  top->addWidget(cbNlg);
+  top->addSpacing(24);
+  pGrpNum = new QWidget(p1);
+  pGrpNum->setObjectName(QStringLiteral("pGrpNum"));
+  auto* grp = new QHBoxLayout(pGrpNum);
+  grp->setContentsMargins(0, 0, 0, 0);
+  auto* lGrpNum = new QLabel(QStringLiteral("№Группы"), pGrpNum);
+  lGrpNum->setObjectName(QStringLiteral("lGrpNum"));
+  eGrpNum = new TFldEdit(pGrpNum);
+  eGrpNum->setObjectName(QStringLiteral("eGrpNum"));
+  eGrpNum->SetFieldName(QStringLiteral("GrpNum"));
+  eGrpNum->SetLabelControl(lGrpNum);
+  eGrpNum->setFixedWidth(80);
+  grp->addWidget(lGrpNum);
+  grp->addWidget(eGrpNum);
+  top->addWidget(pGrpNum);
+  top->addStretch(1);
+  v1->addLayout(top);
   auto* sides = new QHBoxLayout;
   auto makeSide = [&](const QString& Title, const QList<THeaderRow>& Rows, bool Source) {
     auto* gb = new QGroupBox(Title, p1);
@@ -413,43 +460,42 @@ TformDocDef::TformDocDef(QWidget* Parent) : TFormRef(Parent) {
   auto* lg = new QGridLayout(lines);
   lg->addWidget(new QLabel(QStringLiteral("Заполняемые"), lines), 0, 1);
   lg->addWidget(new QLabel(QStringLiteral("Изменяемые"), lines), 0, 2);
-  const QList<QPair<QString, QString>> lineRows{{QStringLiteral("Номенклатура"), QStringLiteral("nomcode")},
-                                                {QStringLiteral("Цена"), QStringLiteral("costdst")},
-                                                {QStringLiteral("Б.счет"), QStringLiteral("acclstdst")},
-                                                {QStringLiteral("Количество"), QStringLiteral("cntsrc")}};
-  const QList<QPair<QString, QString>> srcRows{{QStringLiteral("Б.счет"), QStringLiteral("acclstsrc")},
-                                               {QStringLiteral("Цена"), QStringLiteral("costsrc")}};
+  // One row per line attribute: the source box, then the destination box. The source
+  // nomenclature and quantity are never set per type.
+  struct TLineRow {
+    const char* Caption;
+    const char* Src;
+    const char* Dst;
+  };
+  const TLineRow lineRows[] = {{"Номенклатура", nullptr, "nomcode"},
+                               {"Цена", "costsrc", "costdst"},
+                               {"Б.счет", "acclstsrc", "acclstdst"},
+                               {"Количество", nullptr, "cntsrc"}};
   int row = 1;
-  for (const auto& r : lineRows) {
-    lg->addWidget(new QLabel(r.first, lines), row, 0);
-    auto* box = new QCheckBox(lines);
-    box->setObjectName(QStringLiteral("cbL") + r.second);
-    lg->addWidget(box, row, 2, Qt::AlignHCenter);
-    Lines.insert(r.second, box);
-    const QString column = r.second;
-    connect(box, &QCheckBox::clicked, this, [this, column](bool On) {
-      if (FBinding || !FRules) return;
-      TLineBoxes l;
-      FRules->LineClick(column, On, l);
-      ShowLines(l);
-    });
+  for (const TLineRow& r : lineRows) {
+    lg->addWidget(new QLabel(QString::fromUtf8(r.Caption), lines), row, 0);
+    for (int side = 0; side < 2; ++side) {
+      const char* name = side == 0 ? r.Src : r.Dst;
+      auto* box = new QCheckBox(lines);
+      lg->addWidget(box, row, side + 1, Qt::AlignHCenter);
+      if (!name) {
+        box->setObjectName(QStringLiteral("cbLSrc") + QString::number(row));
+        box->setEnabled(false);
+        continue;
+      }
+      const QString column = QString::fromLatin1(name);
+      box->setObjectName(QStringLiteral("cbL") + column);
+      Lines.insert(column, box);
+      connect(box, &QCheckBox::clicked, this, [this, column](bool On) {
+        if (FBinding || !FRules) return;
+        TLineBoxes l;
+        FRules->LineClick(column, On, l);
+        ShowLines(l);
+      });
+    }
     ++row;
   }
-  for (const auto& r : srcRows) {
-    lg->addWidget(new QLabel(r.first, lines), row, 0);
-    auto* box = new QCheckBox(lines);
-    box->setObjectName(QStringLiteral("cbL") + r.second);
-    lg->addWidget(box, row, 1, Qt::AlignHCenter);
-    Lines.insert(r.second, box);
-    const QString column = r.second;
-    connect(box, &QCheckBox::clicked, this, [this, column](bool On) {
-      if (FBinding || !FRules) return;
-      TLineBoxes l;
-      FRules->LineClick(column, On, l);
-      ShowLines(l);
-    });
-    ++row;
-  }
+  lg->setColumnStretch(3, 1);
   v1->addWidget(lines);
   v1->addStretch(1);
   Pages->addTab(p1, QStringLiteral("Описание документа"));
@@ -484,7 +530,30 @@ TformDocDef::TformDocDef(QWidget* Parent) : TFormRef(Parent) {
   ++defRow;
   lcNlgCode = addLookup(QStringLiteral("Налог"), "lcNlgCode", "NlgCode", 6);
   v2->addWidget(defs);
-  v2->addStretch(1);
+  aOperAdd = new QAction(QStringLiteral("Добавить"), this);
+  aOperAdd->setObjectName(QStringLiteral("aOperAdd"));
+  aOperChange = new QAction(QStringLiteral("Изменить"), this);
+  aOperChange->setObjectName(QStringLiteral("aOperChange"));
+  aOperDelete = new QAction(QStringLiteral("Удалить"), this);
+  aOperDelete->setObjectName(QStringLiteral("aOperDelete"));
+  connect(aOperAdd, &QAction::triggered, this, [this] { OperAdd(); });
+  connect(aOperChange, &QAction::triggered, this, [this] { OperChange(); });
+  connect(aOperDelete, &QAction::triggered, this, [this] { OperDelete(); });
+  auto* grids = new QHBoxLayout;
+  grids->addWidget(MakeOperGrid(p2, QStringLiteral("Операции по налогам "), 0), 1);
+  grids->addWidget(MakeOperGrid(p2, QStringLiteral("Операции по начислениям"), 1), 1);
+  v2->addLayout(grids, 1);
+  auto* buttons = new QHBoxLayout;
+  for (QAction* a : {aOperAdd, aOperChange, aOperDelete}) {
+    auto* b = new QToolButton(p2);
+    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(1));
+    b->setDefaultAction(a);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(90);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  v2->addLayout(buttons);
   Pages->addTab(p2, QStringLiteral("Настройка операций и умолчаний"));
   connect(cbNlg, &QCheckBox::clicked, this, [this](bool On) {
     lcNlgCode->setEnabled(On);
@@ -505,6 +574,14 @@ TformDocDef::TformDocDef(QWidget* Parent) : TFormRef(Parent) {
   cbRspDir->setObjectName(QStringLiteral("cbRspDir"));
   cbRspDir->addItems({QStringLiteral("не определен"), QStringLiteral("приход"), QStringLiteral("расход")});
   rl->addWidget(cbRspDir, 1);
+  auto* lRspType = new QLabel(QStringLiteral("Назначение"), rsp);
+  lcRspType = new TAmbFldRefLookup(rsp);
+  lcRspType->setObjectName(QStringLiteral("lcRspType"));
+  lcRspType->SetFieldName(QStringLiteral("RspType"));
+  rl->addSpacing(12);
+  rl->addWidget(lRspType);
+  rl->addWidget(lcRspType, 2);
+  if (TCustomRef* ref = FRefs->Find(kRspPurposeRef)) lcRspType->SetupForRef(ref, 120, lRspType, true, 4);
   v3->addWidget(rsp);
   auto* prn = new QGroupBox(QStringLiteral(" Возможные варианты печати "), p3);
   auto* pl = new QVBoxLayout(prn);
@@ -530,12 +607,145 @@ TformDocDef::TformDocDef(QWidget* Parent) : TFormRef(Parent) {
   al->addWidget(cbApDstFill, 1, 3);
   al->addWidget(cbApDstReq, 1, 4);
   v3->addWidget(ap);
+  auto* svc = new QGroupBox(QStringLiteral(" Сервисная функция "), p3);
+  svc->setObjectName(QStringLiteral("gbService"));
+  auto* sg = new QGridLayout(svc);
+  auto* lBtn = new QLabel(QStringLiteral("Кнопка"), svc);
+  eBtnCaption = new TFldEdit(svc);
+  eBtnCaption->setObjectName(QStringLiteral("eBtnCaption"));
+  eBtnCaption->SetFieldName(QStringLiteral("BtnCaption"));
+  eBtnCaption->SetLabelControl(lBtn);
+  auto* lProc = new QLabel(QStringLiteral("Процедура"), svc);
+  eProcName = new TFldEdit(svc);
+  eProcName->setObjectName(QStringLiteral("eProcName"));
+  eProcName->SetFieldName(QStringLiteral("ProcName"));
+  eProcName->SetLabelControl(lProc);
+  cbShowSum = new TFldCheckBox(svc);
+  cbShowSum->setObjectName(QStringLiteral("cbShowSum"));
+  cbShowSum->setText(QStringLiteral("Показывать \"По факту\""));
+  cbShowSum->SetFieldName(QStringLiteral("ShowSum"));
+  sg->addWidget(lBtn, 0, 0);
+  sg->addWidget(eBtnCaption, 0, 1);
+  sg->addWidget(lProc, 1, 0);
+  sg->addWidget(eProcName, 1, 1);
+  sg->addWidget(cbShowSum, 2, 0, 1, 2);
+  v3->addWidget(svc);
   v3->addStretch(1);
   Pages->addTab(p3, QStringLiteral("Другое"));
   resize(760, 560);
 }
 
-TformDocDef::~TformDocDef() = default;
+TformDocDef::~TformDocDef() {
+  // The grids read through sources that go with the window's members.
+  delete GridTax;
+  delete GridFee;
+}
+
+QWidget* TformDocDef::MakeOperGrid(QWidget* Parent, const QString& Title, int NFType) {
+  auto* box = new QGroupBox(Title, Parent);
+  box->setObjectName(NFType == 1 ? QStringLiteral("gbFee") : QStringLiteral("gbTax"));
+  auto* l = new QVBoxLayout(box);
+  auto query = std::make_unique<TAmbQuery>();
+  auto source = std::make_unique<TDataSource>(query.get());
+  auto* grid = new TAmbDBGrid(box);
+  grid->setObjectName(NFType == 1 ? QStringLiteral("GridFee") : QStringLiteral("GridTax"));
+  grid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection);
+  grid->SetReadOnly(true);
+  grid->SetDataSource(source.get());
+  grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  grid->addActions({aOperAdd, aOperChange, aOperDelete});
+  grid->installEventFilter(this);
+  grid->viewport()->installEventFilter(this);
+  l->addWidget(grid);
+  if (NFType == 1) {
+    GridFee = grid;
+    FFeeQuery = std::move(query);
+    FFeeSource = std::move(source);
+  } else {
+    GridTax = grid;
+    FTaxQuery = std::move(query);
+    FTaxSource = std::move(source);
+  }
+  return box;
+}
+
+bool TformDocDef::eventFilter(QObject* Watched, QEvent* Event) {
+  // The grid the user was last in decides which kind the commands work on.
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::ContextMenu) {
+    if (Watched == GridFee || (GridFee && Watched == GridFee->viewport())) SetOperKind(1);
+    if (Watched == GridTax || (GridTax && Watched == GridTax->viewport())) SetOperKind(0);
+  }
+  return TFormRef::eventFilter(Watched, Event);
+}
+
+TAmbQuery* TformDocDef::OperQuery(int NFType) const { return NFType == 1 ? FFeeQuery.get() : FTaxQuery.get(); }
+
+int TformDocDef::OperDefCode() const {
+  // A type being added or copied has no row yet: operations could hang on nothing (or on the
+  // copied type), so they wait until the type is stored.
+  if (Mode == actAdd || Mode == actCopy || !FRules) return 0;
+  return FRules->Col(QStringLiteral("keydoc"));
+}
+
+void TformDocDef::UpdateOperActions() {
+  const bool on = Mode != actView && Mode != actDelete && OperDefCode() != 0;
+  for (QAction* a : {aOperAdd, aOperChange, aOperDelete}) a->setEnabled(on);
+}
+
+void TformDocDef::OpenOperations(int NFType, int KeyRec) {
+  TAmbQuery* q = OperQuery(NFType);
+  if (!q) return;
+  q->Close();
+  if (TFldsRec* rec = GetRecord()) q->SetDatabaseName(static_cast<TTableRec*>(rec)->DatabaseName());
+  q->SQL().Assign(DefOperGridSql(NFType, OperDefCode()));
+  RunQuery(q, true);
+  SetupQueryFields(q, {(NFType == 1 ? QStringLiteral("Начисление;feename;24") : QStringLiteral("Налог;nlgname;24")),
+                       QStringLiteral("Шбл. проводок;opname;24")});
+  if (KeyRec != 0) q->Locate(QStringLiteral("keyrec"), Variant(KeyRec), 0);
+}
+
+void TformDocDef::EditOperation(int Action) {
+  const int kind = OperKind();
+  TAmbQuery* q = OperQuery(kind);
+  if (!q || !FOp || !aOperAdd->isEnabled()) return;
+  if (Action == actAdd) {
+    FOp->ClearValues();
+    FOp->FieldByName(QStringLiteral("DefCode"))->SetAsInteger(OperDefCode());
+    FOp->FieldByName(QStringLiteral("NFType"))->SetAsInteger(kind);
+  } else {
+    const int key = q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("keyrec"))->AsInteger() : 0;
+    if (key == 0 || !FOp->ReadByKey(Variant(key))) {
+      ShowMessage(QStringLiteral("Запись не найдена."));
+      return;
+    }
+  }
+  TFormDefOper form(this);
+  form.SetKind(kind);
+  form.SetModeAndRecord(Action, FOp.get());
+  if (form.ShowModal() != mrOk) return;
+  OpenOperations(kind, FOp->FieldByName(QStringLiteral("KeyRec"))->GetAsInteger());
+  SetModified(true);
+}
+
+void TformDocDef::OperAdd() { EditOperation(actAdd); }
+
+void TformDocDef::OperChange() { EditOperation(actChange); }
+
+void TformDocDef::OperDelete() {
+  const int kind = OperKind();
+  TAmbQuery* q = OperQuery(kind);
+  if (!q || !aOperDelete->isEnabled() || !q->Active() || q->IsEmpty()) return;
+  const int key = q->FieldByName(QStringLiteral("keyrec"))->AsInteger();
+  if (!AskYesNo(QStringLiteral("Удалить операцию по ") + (kind == 1 ? QStringLiteral("начислению") : QStringLiteral("налогу")) + QStringLiteral(" ?"),
+                QString(), true))
+    return;
+  TAmbQuery del;
+  del.SetDatabaseName(q->DatabaseName());
+  del.SQL().Assign({QStringLiteral("DELETE FROM stordefop"), QStringLiteral("WHERE keyrec=") + SqlIntLiteral(key)});
+  RunQuery(&del, false);
+  OpenOperations(kind);
+  SetModified(true);
+}
 
 void TformDocDef::ShowLines(const TLineBoxes& L) {
   auto show = [this](const char* Column, const TBoxState& S) {
@@ -671,10 +881,13 @@ void TformDocDef::SetRecord(TFldsRec* Rec) {
   lbPrint->clear();
   const TFldRec* prt = Rec->FindField(QStringLiteral("prtdefs"));
   const QString prtdefs = prt ? prt->GetAsString() : QString();
+  FPrtDefs = prtdefs;
   for (int n = 0; n < PrintVariantCount(); ++n) {
+    // Only a variant this program can print is offered, under its configuration's caption.
     const QString name = PrintVariantName(n);
-    if (name.isEmpty()) continue;
-    auto* item = new QListWidgetItem(name, lbPrint);
+    const TRepCfg* cfg = name.isEmpty() ? nullptr : RepCfgList().FindCfg(name);
+    if (!cfg) continue;
+    auto* item = new QListWidgetItem(cfg->Caption.isEmpty() ? name : cfg->Caption, lbPrint);
     item->setData(Qt::UserRole, n);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(PrintDefTicked(prtdefs, n) ? Qt::Checked : Qt::Unchecked);
@@ -691,6 +904,12 @@ void TformDocDef::SetRecord(TFldsRec* Rec) {
   cbApSrcReq->setChecked(FAp->Required(1));
   cbApDstFill->setChecked(FAp->Filled(0));
   cbApDstReq->setChecked(FAp->Required(0));
+  pGrpNum->setVisible(Rec->FindField(QStringLiteral("GrpNum")) != nullptr);
+  // The typical operations of the type.
+  FOp = std::make_unique<TStorDefOpRec>(db);
+  OpenOperations(0);
+  OpenOperations(1);
+  UpdateOperActions();
   FBinding = false;
 }
 
@@ -700,12 +919,23 @@ bool TformDocDef::SaveRecord(int SaveMode, TFldsRec* Rec) {
     if (TFldRec* f = Rec->FindField(QStringLiteral("PrvComm"))) f->SetAsString(ePrvComm->text().left(255));
     if (TFldRec* f = Rec->FindField(QStringLiteral("DocDefCode")))
       f->SetAsInteger(cbDocDefCode->currentIndex() >= 0 ? cbDocDefCode->currentData().toInt() : 0);
-    QList<int> ticked;
+    // A variant the list does not offer keeps what the type had for it.
+    QMap<int, bool> listed;
     for (int i = 0; i < lbPrint->count(); ++i)
-      if (lbPrint->item(i)->checkState() == Qt::Checked) ticked << lbPrint->item(i)->data(Qt::UserRole).toInt();
+      listed.insert(lbPrint->item(i)->data(Qt::UserRole).toInt(), lbPrint->item(i)->checkState() == Qt::Checked);
+    QList<int> ticked;
+    for (int n = 0; n < PrintVariantCount(); ++n)
+      if (listed.contains(n) ? listed.value(n) : PrintDefTicked(FPrtDefs, n)) ticked << n;
     const QString error = FRules->PrepareSave(cbNlg->isChecked(), cbRspDir->currentIndex(), ticked);
     if (!error.isEmpty()) {
       ShowMessage(error);
+      return false;
+    }
+    // The journal runs the service procedure by this name: it must be a name and nothing more.
+    if (TFldRec* f = Rec->FindField(QStringLiteral("ProcName")); f && !IsProcedureName(f->GetAsString())) {
+      Pages->setCurrentIndex(2);
+      ShowMessage(QStringLiteral("Процедура должна быть задана именем хранимой процедуры."));
+      eProcName->setFocus();
       return false;
     }
     FAp->SetFilled(1, cbApSrcFill->isChecked());
@@ -754,6 +984,14 @@ void TFormDefOper::SetKind(int NFType) {
   setWindowTitle(DesignCaption);
   LTFCode->setText(fee ? QStringLiteral("Начисление") : QStringLiteral("Налог"));
   if (TCustomRef* ref = FRefs->Find(fee ? 7 : 6)) ETFCode->SetupForRef(ref, 120, LTFCode, true, 4);
+}
+
+int TFormDefOper::ResolveMode(int RequestedMode, TFldsRec* Rec) {
+  if (WritesRecord && !NoModeCheck && ModeIn(RequestedMode, {actAdd, actCopy})) {
+    LockHeld = false;
+    return RequestedMode;
+  }
+  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
 }
 
 bool TFormDefOper::ValidateRecord() {

@@ -7,15 +7,22 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
+class TAmbDBGrid;
 class TAmbFldRefLookup;
+class TAmbQuery;
+class TDataSource;
+class TFldCheckBox;
+class TFldEdit;
 class TOwnRefList;
 class TStorApDef;
+class TStorDefOpRec;
 
 // Reference 310: the document types, their list with the workplace's mark, the rules that tie a
 // type to its card files, and its edit window.
@@ -83,12 +90,16 @@ private:
   bool FInSrc = false, FInDst = false;
 };
 
+// An empty text or a (schema-qualified) procedure name.
+bool IsProcedureName(const QString& Name);
 // "!n;" for every variant, in order.
 QString PrintDefsText(const QList<int>& Variants);
 bool PrintDefTicked(const QString& PrtDefs, int Variant);
 // The linked-document choices: types with an accounting centre on the destination side and a
 // name, as (name, key).
 QList<QPair<QString, int>> LinkedDocChoices(const QString& Database);
+// The typical operations of a type for a grid: taxes (NFType 0) or fees (1), by name.
+QStringList DefOperGridSql(int NFType, int DefCode);
 // A typical operation with these values exists already (other than KeyRec).
 bool DefOperDuplicate(const QString& Database, int TFCode, int OpCode, int NFType, int DefCode, int KeyRec);
 
@@ -111,7 +122,8 @@ protected:
   QString KeyColumn() const override { return kStorDefPrefix + QStringLiteral(".keydoc"); }
 };
 
-// The edit window of a document type (page 1 "Описание документа" with the card-file rules).
+// The edit window of a document type: page 1 with the card-file rules, page 2 with the defaults
+// and the typical operations, page 3 with the rest.
 class TformDocDef : public TFormRef {
   Q_OBJECT
 public:
@@ -134,6 +146,18 @@ public:
   TAmbFldRefLookup* lcNlgCode = nullptr;
   QLabel* lPrvComm = nullptr;
   QLineEdit* ePrvComm = nullptr;
+  QWidget* pGrpNum = nullptr;
+  TFldEdit* eGrpNum = nullptr;
+  TAmbFldRefLookup* lcRspType = nullptr;
+  TFldEdit* eBtnCaption = nullptr;
+  TFldEdit* eProcName = nullptr;
+  TFldCheckBox* cbShowSum = nullptr;
+  // The typical operations: taxes and fees, with one set of commands for the grid last focused.
+  TAmbDBGrid* GridTax = nullptr;
+  TAmbDBGrid* GridFee = nullptr;
+  QAction* aOperAdd = nullptr;
+  QAction* aOperChange = nullptr;
+  QAction* aOperDelete = nullptr;
   // Header pairs by column: filled, required.
   QMap<QString, QPair<QCheckBox*, QCheckBox*>> Header;
   // Line boxes by column.
@@ -146,6 +170,18 @@ public:
   void SideChanged(bool Source);
   void ShowLines(const TLineBoxes& L);
 
+  TAmbQuery* OperQuery(int NFType) const;
+  // The kind the commands work on: 1 when the fee grid was focused last, else 0.
+  int OperKind() const { return FOperFee ? 1 : 0; }
+  void SetOperKind(int NFType) { FOperFee = NFType == 1; }
+  // The type's key the operations hang on; 0 while the type is not stored.
+  int OperDefCode() const;
+  // Reopens the grid of NFType, on KeyRec when given.
+  void OpenOperations(int NFType, int KeyRec = 0);
+  void OperAdd();
+  void OperChange();
+  void OperDelete();
+
 private:
   void ShowSide(bool Source, const TSideBoxes& B);
   void ShowHeader(const QString& Column);
@@ -153,8 +189,17 @@ private:
   std::unique_ptr<TDocDefRules> FRules;
   std::unique_ptr<TStorApDef> FAp;
   std::unique_ptr<TOwnRefList> FRefs;
+  std::unique_ptr<TStorDefOpRec> FOp;
+  std::unique_ptr<TAmbQuery> FTaxQuery, FFeeQuery;
+  std::unique_ptr<TDataSource> FTaxSource, FFeeSource;
+  QString FPrtDefs;  // as the type had them when the window opened
   bool FApExisted = false;
   bool FBinding = false;
+  bool FOperFee = false;
+  void EditOperation(int Action);
+  void UpdateOperActions();
+  QWidget* MakeOperGrid(QWidget* Parent, const QString& Title, int NFType);
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
 class QLabel;
@@ -172,6 +217,8 @@ public:
   void SetKind(int NFType);
   // A duplicate is refused with "Накой налог уже есть!".
   bool ValidateRecord() override;
+  // A new operation is stored on OK only.
+  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
 
 private:
   QWidget* PMain = nullptr;

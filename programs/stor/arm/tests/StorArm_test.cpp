@@ -11,6 +11,7 @@
 #include "AmbPageControl.h"
 #include "AmbSqlIniFile.h"
 #include "CouSection.h"
+#include "CustomRef.h"
 #include "DataSet.h"
 #include "Firm.h"
 #include "FormNomStor.h"
@@ -31,7 +32,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
@@ -267,7 +270,51 @@ TEST_F(StorMainTest, PreciousMetalsOfNomenclature) {
     EXPECT_EQ(form.GetPageFormClass(1).Meta(), &TGridNomDragMet::staticMetaObject);
   }
   UseNomStorForm(false);
+}
 
+// A metal added on the page "Драг.металлы" of item 17's window hangs on item 17 and keeps its
+// grams to the seventh decimal.
+TEST_F(StorMainTest, MetalAddedOnAnItemStoresItsCode) {
+  Admin->Exec(U("DELETE FROM Nomenclature WHERE keyNom=17;"
+                "INSERT INTO Nomenclature (keyNom, shifr, name, del, flggrp) VALUES (17, '17', 'Припой', 0, '0');"));
+  ASSERT_TRUE(Main->Arm->InitProgramObjects());
+  TCustomRef* nom = FindRefByNumber(kNomenclatureRef);
+  ASSERT_NE(nom, nullptr);
+  std::unique_ptr<TTableRec> item = nom->CreateRecord();
+  ASSERT_TRUE(item->ReadByKey(Variant(17)));
+  amb::test::ScriptedPrompter prompter;
+  TFormNomStor form;
+  form.SetRef(nom);
+  form.SetModeAndRecord(actChange, item.get());
+  form.show();
+  QApplication::processEvents();
+  QTest::mouseClick(form.Pages->tabBar(), Qt::LeftButton, {}, form.Pages->tabBar()->tabRect(1).center());
+  QApplication::processEvents();
+  auto* grid = qobject_cast<TGridNomDragMet*>(form.GetOrCreatePageForm(1));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->NomKey(), 17);
+  bool shown = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* metal = qobject_cast<TFormNomDragMet*>(Window);
+    if (!metal) {
+      Window->close();
+      return;
+    }
+    shown = true;
+    metal->EVidMet->SetKeyValue(Variant(51));
+    metal->EWeight->setText(U("0,0000125"));
+    metal->BtnOk->click();
+    if (metal->isVisible()) metal->BtnCancel->click();
+  });
+  grid->RunActionAndLocate(actAdd);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(prompter.Texts(), QStringList()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(concat_ws(':', NomCode, VidMet, Weight), ',') FROM NomDragMet")), U("17:51:0.0000125"));
+  grid->Reopen();
+  TDataSet* ds = grid->GetDataSet();
+  ASSERT_FALSE(ds->IsEmpty());
+  EXPECT_EQ(ds->FieldByName(U("Weight"))->DisplayText(), U("0,0000125"));
+  UseNomStorForm(false);
 }
 
 // The definition menu alone: no used definition adds nothing; the previous item is freed.

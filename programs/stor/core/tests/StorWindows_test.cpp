@@ -1,6 +1,7 @@
 // The stock filters, the card file window, the card-file definitions with their workplace mark
 // and the document type rules, on the real test cluster.
 #include "AmbDatabase.h"
+#include "AmbDBGrid.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
@@ -8,6 +9,8 @@
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "FldCheckBox.h"
+#include "FldEdit.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltString.h"
@@ -16,6 +19,7 @@
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ReportConfig.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SqlUtils.h"
@@ -28,10 +32,15 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -378,16 +387,19 @@ struct TRuleCase {
   const char* Before;  // column=value pairs applied first
   const char* Expect;  // columns expected afterwards
   bool SklLocked, DstNomEnabled, DstCostChecked, DstCostEnabled;
+  bool DstCntAccEnabled;  // the destination quantity and account boxes
 };
 
 // The rules that tie a type to its card files, as one table.
 TEST_F(StorWindowsTest, DocTypeRules) {
   Admin->Exec(QStringLiteral("UPDATE storcarddef SET SklCode=1 WHERE KeyCard=2"));
   const TRuleCase cases[] = {
-      {"warehouse-mandatory source", 2, 0, "", "sklsrc=3", true, false, false, true},
-      {"equal card files", 1, 1, "costdst=1,nomcode=1", "nomcode=1,costdst=1", false, true, true, true},
-      {"priced destination", 0, 1, "", "costdst=1", false, false, true, false},
-      {"unpriced destination other", 2, 3, "nomcode=1", "nomcode=0", true, false, false, true},
+      {"warehouse-mandatory source", 2, 0, "", "sklsrc=3", true, false, false, true, true},
+      {"equal card files", 1, 1, "costdst=1,nomcode=1", "nomcode=1,costdst=1", false, true, true, true, true},
+      {"equal card files with mandatory account", 2, 2, "acclstdst=1,cntsrc=1", "skldst=3,accdst=3,acclstdst=1,cntsrc=1", true, true, false,
+       true, true},
+      {"priced destination", 0, 1, "", "costdst=1", false, false, true, false, false},
+      {"unpriced destination other", 2, 3, "nomcode=1", "nomcode=0", true, false, false, true, false},
   };
   for (const TRuleCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -407,6 +419,7 @@ TEST_F(StorWindowsTest, DocTypeRules) {
     EXPECT_EQ(lines.DstNom.Enabled, c.DstNomEnabled);
     EXPECT_EQ(lines.DstCost.Checked, c.DstCostChecked);
     EXPECT_EQ(lines.DstCost.Enabled, c.DstCostEnabled);
+    EXPECT_EQ(lines.DstCnt.Enabled && lines.DstAcc.Enabled, c.DstCntAccEnabled);
   }
   // Another source card file unlocks the warehouse boxes and keeps the stored bits.
   TStorDocDefRec rec;
@@ -537,6 +550,171 @@ TEST_F(StorWindowsTest, DocTypeWindowFirstPage) {
   EXPECT_EQ(rec.FieldByName(QStringLiteral("accdst"))->GetAsInteger(), 0);
   EXPECT_EQ(rec.FieldByName(QStringLiteral("defaccd"))->GetAsString(), QString());
   EXPECT_FALSE(form.lcDefAccD->isEnabled());
+}
+
+// Page 2 of a stored type: its taxes and fees in two grids by name; the commands work on the
+// grid last used; a duplicate is refused; a type not stored yet offers no operations.
+TEST_F(StorWindowsTest, DocTypeOperations) {
+  Admin->Exec(U("DELETE FROM Tax WHERE keyTax IN (5, 6); DELETE FROM Fee WHERE keyFee=7; DELETE FROM buhhoper WHERE code IN (7, 8);"
+                "INSERT INTO Tax (keyTax, shifr, name, del, flggrp) VALUES (5, '5', 'НДС', 0, '0'), (6, '6', 'Акциз', 0, '0');"
+                "INSERT INTO Fee (keyFee, shifr, name, del, flggrp) VALUES (7, '7', 'Доставка', 0, '0');"
+                "INSERT INTO buhhoper (code, Plan_Id, shifr, name, Del) VALUES (7, 'P1', '7', 'Приход', 0), (8, 'P1', '8', 'Расход', 0);"
+                "INSERT INTO stordocdef (keydoc, name) VALUES (31, 'Перемещение'), (32, 'Другой');"
+                "INSERT INTO stordefop (KeyRec, DefCode, NFType, TFCode, OpCode) VALUES"
+                " (101, 31, 0, 5, 7), (102, 31, 0, 6, 8), (103, 31, 1, 7, 8), (104, 32, 0, 5, 7);"));
+  auto operations = [this](int NFType) {
+    return Scalar(QStringLiteral("SELECT string_agg(TFCode || '/' || OpCode, ',' ORDER BY TFCode, OpCode) FROM stordefop WHERE DefCode=31 AND NFType=") +
+                  QString::number(NFType));
+  };
+  auto names = [](TAmbDBGrid* Grid, const char* Field) {
+    QStringList list;
+    TDataSet* ds = Grid->DataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) list << ds->FieldByName(QString::fromLatin1(Field))->AsString();
+    return list.join(QLatin1Char(','));
+  };
+  TStorDocDefRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(31)));
+  TformDocDef form;
+  form.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
+  form.Mode = actChange;
+  form.SetRecord(&rec);
+  form.resize(820, 620);
+  form.show();
+  form.Pages->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(names(form.GridTax, "nlgname"), U("Акциз,НДС"));
+  EXPECT_EQ(names(form.GridFee, "feename"), U("Доставка"));
+  EXPECT_EQ(names(form.GridFee, "opname"), U("Расход"));
+  EXPECT_TRUE(form.aOperAdd->isEnabled());
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/stor_doc_type_page2.png")));
+
+  amb::test::ScriptedPrompter prompter;
+  // A tax: the window is the tax's; a duplicate of an existing pair is refused and leaves nothing.
+  QString title;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* op = qobject_cast<TFormDefOper*>(Window);
+    ASSERT_NE(op, nullptr);
+    title = op->DesignCaption;
+    op->ETFCode->SetKeyValue(Variant(6));
+    op->EOpCode->SetKeyValue(Variant(8));
+    op->BtnOk->click();
+    if (op->isVisible()) op->BtnCancel->click();
+  });
+  prompter.Answer(IDOK);
+  form.aOperAdd->trigger();
+  EXPECT_EQ(title, U("Операция по налогу"));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Накой налог уже есть!")});
+  EXPECT_EQ(operations(0), QStringLiteral("5/7,6/8"));
+  EXPECT_FALSE(form.PageDataChangedFlag);
+
+  amb::test::onModal([&](QWidget* Window) {
+    auto* op = qobject_cast<TFormDefOper*>(Window);
+    ASSERT_NE(op, nullptr);
+    op->ETFCode->SetKeyValue(Variant(6));
+    op->EOpCode->SetKeyValue(Variant(7));
+    op->BtnOk->click();
+    if (op->isVisible()) op->BtnCancel->click();
+  });
+  form.aOperAdd->trigger();
+  EXPECT_EQ(operations(0), QStringLiteral("5/7,6/7,6/8"));
+  EXPECT_TRUE(form.PageDataChangedFlag);
+  // The grid shows the new row, positioned on it.
+  EXPECT_EQ(form.GridTax->DataSet()->FieldByName(QStringLiteral("opname"))->AsString(), U("Приход"));
+  EXPECT_EQ(form.GridTax->DataSet()->FieldByName(QStringLiteral("nlgname"))->AsString(), U("Акциз"));
+
+  // The fee grid once clicked: change and delete work on fees.
+  QTest::mouseClick(form.GridFee->viewport(), Qt::LeftButton, {}, QPoint(40, 30));
+  EXPECT_EQ(form.OperKind(), 1);
+  amb::test::onModal([&](QWidget* Window) {
+    auto* op = qobject_cast<TFormDefOper*>(Window);
+    ASSERT_NE(op, nullptr);
+    title = op->DesignCaption;
+    op->EOpCode->SetKeyValue(Variant(7));
+    op->BtnOk->click();
+    if (op->isVisible()) op->BtnCancel->click();
+  });
+  form.aOperChange->trigger();
+  EXPECT_EQ(title, U("Операция по начислению"));
+  EXPECT_EQ(operations(1), QStringLiteral("7/7"));
+  prompter.Clear();
+  prompter.AnswerNo().AnswerYes();
+  form.aOperDelete->trigger();
+  EXPECT_EQ(operations(1), QStringLiteral("7/7"));
+  form.aOperDelete->trigger();
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Удалить операцию по начислению ?"), U("Удалить операцию по начислению ?")}));
+  EXPECT_EQ(operations(1), QString());
+  EXPECT_TRUE(form.GridFee->DataSet()->IsEmpty());
+  // The other type keeps its operation.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stordefop WHERE DefCode=32")), QStringLiteral("1"));
+
+  // A type being added or viewed offers no operation commands.
+  for (int mode : {int(actAdd), int(actCopy), int(actView)}) {
+    TStorDocDefRec other;
+    ASSERT_TRUE(other.ReadByKey(Variant(31)));
+    TformDocDef next;
+    next.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
+    next.Mode = mode;
+    next.SetRecord(&other);
+    EXPECT_FALSE(next.aOperAdd->isEnabled()) << mode;
+    EXPECT_FALSE(next.aOperDelete->isEnabled()) << mode;
+    EXPECT_EQ(next.GridTax->DataSet()->IsEmpty(), mode != actView) << mode;
+  }
+}
+
+// The group number, the purpose and the service function are stored with the type; a
+// procedure that is not a plain name is refused. The print list offers the variants this program
+// has a configuration for, under its caption; a variant it does not offer keeps its tick.
+TEST_F(StorWindowsTest, DocTypeServiceFunction) {
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, costsrc, prtdefs) VALUES (31, 'Перемещение', 1, '!0;!4;')"));
+  TRepCfg* nakl = RepCfgList().FindCfg(QStringLiteral("Nakl"));
+  if (!nakl) nakl = RepCfgList().AddCfg({}, QStringLiteral("Nakl"));
+  nakl->Caption = U("Накладная");
+  TStorDocDefRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(31)));
+  TformDocDef form;
+  form.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
+  form.Mode = actChange;
+  form.SetRecord(&rec);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(form.pGrpNum->isVisibleTo(&form));
+  form.eGrpNum->setText(QStringLiteral("3"));
+  form.eBtnCaption->setText(U("Пересчет"));
+  form.cbShowSum->click();
+  form.resize(820, 620);
+  form.Pages->setCurrentIndex(2);
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/stor_doc_type_page3.png")));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  const struct {
+    const char* Name;
+    bool Saved;
+  } cases[] = {{"stor_recalc; DROP TABLE stordoc", false}, {"stor_recalc(1)", false}, {"'x'", false},
+               {"public.stor_recalc", true}, {"", true}, {"пересчет_склада", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(IsProcedureName(U(c.Name)), c.Saved);
+  }
+  form.eProcName->setText(U("stor_recalc; DROP TABLE stordoc"));
+  ASSERT_TRUE(form.CheckBeforeSave());
+  EXPECT_FALSE(form.SaveRecord(actChange, &rec));
+  EXPECT_EQ(prompter.Texts().value(0), U("Процедура должна быть задана именем хранимой процедуры."));
+  form.eProcName->setText(QStringLiteral("stor_recalc"));
+  QListWidgetItem* naklItem = nullptr;
+  for (int i = 0; i < form.lbPrint->count(); ++i) {
+    const int variant = form.lbPrint->item(i)->data(Qt::UserRole).toInt();
+    EXPECT_TRUE(RepCfgList().FindCfg(PrintVariantName(variant))) << variant;
+    if (variant == 4) naklItem = form.lbPrint->item(i);
+  }
+  ASSERT_NE(naklItem, nullptr);
+  EXPECT_EQ(naklItem->text(), U("Накладная"));
+  EXPECT_EQ(naklItem->checkState(), Qt::Checked);
+  naklItem->setCheckState(Qt::Unchecked);
+  ASSERT_TRUE(form.CheckBeforeSave());
+  ASSERT_TRUE(form.SaveRecord(actChange, &rec));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT GrpNum || '|' || BtnCaption || '|' || ProcName || '|' || ShowSum || '|' || prtdefs FROM stordocdef"
+                                  " WHERE keydoc=31")),
+            U("3|Пересчет|stor_recalc|1|!0;"));
 }
 
 }  // namespace
