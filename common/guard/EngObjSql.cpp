@@ -156,7 +156,29 @@ bool ObjectTitle(TAmbQuery* Query, int ObjCode, QString& Name, QString& Address,
   return found;
 }
 
+int CurrentAssignee(TAmbQuery* Query, int ObjCode, int Group) {
+  Query->Close();
+  RunQueryLines(Query, true,
+                {QStringLiteral("SELECT EmpCode FROM EngObjPrs WHERE ObjCode=") + SqlIntLiteral(ObjCode) +
+                 QStringLiteral(" AND GrpCode=") + SqlIntLiteral(Group) +
+                 QStringLiteral(" AND EndDate IS NULL ORDER BY BegDate DESC NULLS LAST, PrsKey DESC LIMIT 1")});
+  const int code = Query->IsEmpty() ? 0 : Query->Fields(0)->AsInteger();
+  Query->Close();
+  return code;
+}
+
 // ---- contract links ----
+
+void LinkObjectToAgreementObject(QStringList& Strings, bool Clear, int Op, int ObjCode, int AgrObjCode) {
+  if (Clear) Strings.clear();
+  if (Op == 1)
+    Strings << QStringLiteral("INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (") +
+                   SqlIntLiteral(ObjCode) + QStringLiteral(",0,") + SqlIntLiteral(AgrObjCode) + QStringLiteral(");");
+  else if (Op == 3)
+    Strings << QStringLiteral("DELETE FROM EngObjCluMns WHERE EngObjCode=") + SqlIntLiteral(ObjCode) +
+                   QStringLiteral(" AND COALESCE(EngCluCode,0)=0 AND AgrObjLstCode=") + SqlIntLiteral(AgrObjCode) +
+                   QLatin1Char(';');
+}
 
 bool KeepObjectsOfAgreementFilter(QStringList& Strings, bool Clear, const QString& Table, TDBFlt* Filter,
                                   const QString& KeyField) {

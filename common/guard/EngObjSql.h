@@ -51,7 +51,14 @@ void AppendObjectSelect(QStringList& Strings, bool Clear, const QString& Prefix,
 // object; false when it is not found.
 bool ObjectTitle(TAmbQuery* Query, int ObjCode, QString& Name, QString& Address, QString& Owner);
 
+// The employee of the object's open assignment of Group (EngObjPrs without EndDate), the one
+// begun last; 0 when there is none.
+int CurrentAssignee(TAmbQuery* Query, int ObjCode, int Group);
+
 // ---- contract links ----
+// Op 1 links the whole object to the contract object, Op 3 removes those links; other
+// operations append nothing.
+void LinkObjectToAgreementObject(QStringList& Strings, bool Clear, int Op, int ObjCode, int AgrObjCode);
 // With the filter field "FltAgrNum" on: a batch that keeps in Table only the rows whose object
 // (KeyField, empty as 0) is linked as a whole to an object of a contract meeting the field.
 // False (nothing appended) otherwise.

@@ -21,7 +21,7 @@ protected:
   void SetUp() override {
     ResetAgrRefState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE AgrHdr, AgrObj, AgrObjSch, EngObj, EngObjCluMns, Firm, AgrAPP RESTART IDENTITY;"
+    Admin->Exec(U("TRUNCATE AgrHdr, AgrObj, AgrObjSch, EngObj, EngObjCluMns, EngObjPrs, Firm, AgrAPP RESTART IDENTITY;"
                   "DELETE FROM reference WHERE code = 9801;"
                   "INSERT INTO reference (code, type, shifr, name, del) VALUES (9801, 'улицы', 'Л', 'ул. Ленина', 0);"
                   "INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (1, 'OX', 'ООО Охрана', 0, '\\', ' ');"
@@ -69,6 +69,24 @@ TEST_F(EngObjSqlTest, ObjectAgreements) {
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM tmp_TcoAghDst")), QStringLiteral("2"));
   Run({DropObjectAgreementsSql()});
   EXPECT_EQ(Value(QStringLiteral("SELECT to_regclass('pg_temp.tmp_tcoaghdst')")), QStringLiteral("<null>"));
+}
+
+TEST_F(EngObjSqlTest, LinksAndAssignee) {
+  QStringList sql;
+  LinkObjectToAgreementObject(sql, true, 1, 2, 31);
+  LinkObjectToAgreementObject(sql, false, 3, 1, 70);
+  LinkObjectToAgreementObject(sql, false, 2, 1, 30);
+  EXPECT_EQ(sql.size(), 2);
+  Run(sql);
+  EXPECT_EQ(Value(QStringLiteral("SELECT string_agg(EngObjCode || ':' || COALESCE(EngCluCode, 0) || ':' || AgrObjLstCode, ',' "
+                                 "ORDER BY EngObjCode, AgrObjLstCode, EngCluCode) FROM EngObjCluMns")),
+            QStringLiteral("1:0:30,1:0:31,2:0:31,2:44:70,3:0:30,3:0:50"));
+  Admin->Exec(QStringLiteral("INSERT INTO EngObjPrs (ObjCode, GrpCode, EmpCode, BegDate, EndDate) VALUES"
+                             " (1, 1, 11, '2024-01-01', NULL), (1, 1, 12, '2024-03-01', NULL),"
+                             " (1, 1, 13, '2024-05-01', '2024-06-01'), (1, 2, 14, '2024-07-01', NULL)"));
+  EXPECT_EQ(CurrentAssignee(&Query, 1, 1), 12);
+  EXPECT_EQ(CurrentAssignee(&Query, 1, 2), 14);
+  EXPECT_EQ(CurrentAssignee(&Query, 2, 1), 0);
 }
 
 TEST_F(EngObjSqlTest, KeepObjectsOfAgreementFilter) {
