@@ -247,7 +247,7 @@ bool FindAgreementByNumber(TAmbQuery* Query, bool ByNumber, int Kind, QString& A
 bool FindObjectScheme(int ObjCode, int HstCode, TTableRec* SchRec) {
   if (!SchRec) return false;
   TAmbQuery q;
-  q.SetDatabaseName(SchRec->GetDatabaseName());
+  q.SetDatabaseName(SchRec->DatabaseName());
   RunQueryLines(&q, true,
                 {QStringLiteral("SELECT SchKey FROM AgrObjSch WHERE ObjCode=") + SqlIntLiteral(ObjCode) +
                  QStringLiteral(" AND COALESCE(HstCode,0)=") + SqlIntLiteral(HstCode) + QStringLiteral(" ORDER BY SchKey LIMIT 1")});

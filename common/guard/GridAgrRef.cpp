@@ -3,11 +3,13 @@
 #include "AgrRef.h"
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
+#include "AmbForm.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "Firm.h"
 #include "GridTemplate.h"
 #include "Prompter.h"
+#include "SetOrder.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -25,6 +27,12 @@ void RunLines(TGridSpr* Window, const QStringList& Lines) {
   TAmbQuery q;
   q.SetDatabaseName(Window->Ref()->GetDatabaseName());
   RunQueryLines(&q, false, Lines);
+}
+
+TFormClass FormClassOf(const QMetaObject* Meta) {
+  return TFormClass(Meta, [Meta](QWidget* Owner) -> TAmbForm* {
+    return qobject_cast<TAmbForm*>(Meta->newInstance(Q_ARG(QWidget*, Owner)));
+  });
 }
 
 QRect CheckRect(const QRect& Cell) {
@@ -213,12 +221,7 @@ bool TGridAgrWrp::SelectionMode() {
 void TGridAgrWrp::SetRef(TCustomRef* Ref) {
   TGridWrp::SetRef(Ref);
   // Unnumbered places last, then the usual order.
-  if (FMarks && Ref) {
-    QStringList list;
-    TGridWrp::SetDefaultOrder(list);
-    DefaultOrder = QStringLiteral("NNOrd");
-    if (!list.isEmpty()) DefaultOrder += QLatin1Char(',') + list.first().section(QLatin1Char(';'), 1, 1);
-  }
+  if (FMarks && Ref && Order->GetCount() > 1) DefaultOrder = QStringLiteral("NNOrd,") + Order->Items(1)->FieldName;
 }
 
 void TGridAgrWrp::GetColumns(QStringList& List) {

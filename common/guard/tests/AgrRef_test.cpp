@@ -86,7 +86,7 @@ TEST_F(AgrRefTest, RegistrationsAndClasses) {
     std::function<bool(TCustomRef*)> IsClass;
   } cases[] = {
       {602, "Позывные", [](TCustomRef* r) { return dynamic_cast<TSpr*>(r); }},
-      {603, "Участки", [](TCustomRef* r) { return dynamic_cast<TSpr*>(r) && r->SelectionTableSupport; }},
+      {603, "Участки", [](TCustomRef* r) { return dynamic_cast<TSpr*>(r); }},
       {604, "Причина срабатывания", [](TCustomRef* r) { return dynamic_cast<TSprRef*>(r); }},
       {608, "Причины изменения состояния", [](TCustomRef* r) { return dynamic_cast<TSprRef*>(r); }},
       {611, "Рубежи", [](TCustomRef* r) { return dynamic_cast<TSpr*>(r); }},
@@ -109,7 +109,9 @@ TEST_F(AgrRefTest, RegistrationsAndClasses) {
   for (int n : {122, 123, 506}) EXPECT_NE(RefRegList().FindByNumber(n), nullptr) << n;
   EXPECT_EQ(RefRegList().FindByNumber(kWhoSrvRef)->TableName, QStringLiteral("3500"));
   EXPECT_EQ(WorkReglRef(), CurrentRefList().RefByNumber(612));
-  EXPECT_EQ(SiteRef(), SiteRef());
+  // The getter of 603 gives it the option of the common rows.
+  EXPECT_EQ(SiteRef(), CurrentRefList().RefByNumber(kSiteRef));
+  EXPECT_TRUE(SiteRef()->SelectionTableSupport);
   // A property row takes the next counter in the reference's own table.
   TTableRec* prp = DeptPropertyRef()->Record();
   prp->ClearValues();
@@ -172,6 +174,11 @@ TEST_F(AgrRefTest, MarkedWorkplaces) {
   }
   AgrWrpMarksOn = true;
   auto grid = Open<TGridAgrWrp>(CurrentRefList().RefByNumber(kWorkplaceRef));
+  // The list window, not a selector.
+  TActionSet actions = grid->Actions;
+  actions.reset(size_t(actSelect));
+  grid->SetActions(actions);
+  EXPECT_FALSE(grid->SelectionMode());
   EXPECT_EQ(Titles(*grid).mid(0, 2), (QStringList{U("Исп."), U("№№")}));
   EXPECT_EQ(Rows(*grid, "place", "NN"), (QStringList{U("03=1"), U("01=2"), U("02="), U("04=")}));
   EXPECT_EQ(Rows(*grid, "place", "Otm"), (QStringList{U("03=*"), U("01="), U("02="), U("04=")}));

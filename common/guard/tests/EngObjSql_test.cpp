@@ -145,7 +145,9 @@ TEST_F(EngObjSqlTest, FindAgreement) {
     QString number = QString::fromUtf8(c.Number), cor;
     int key = c.Key;
     EXPECT_EQ(FindAgreementByNumber(&Query, c.ByNumber, c.Kind, number, key, cor), c.Found);
-    if (c.Found) EXPECT_EQ(cor, U(c.CorName));
+    if (c.Found) {
+      EXPECT_EQ(cor, U(c.CorName));
+    }
   }
   QString number = QStringLiteral("n7"), cor;
   int key = 0;

@@ -68,10 +68,12 @@ TEST_F(GaugeTest, WindowAndSteps) {
 // A failing step closes the window and stops the run although the user did nothing.
 TEST_F(GaugeTest, FailingStepStops) {
   amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
   StartGauge(1);
   EXPECT_FALSE(Step(QStringLiteral("SELECT * FROM no_such_table_here")));
   EXPECT_EQ(GaugeMessageForm, nullptr);
   EXPECT_TRUE(GaugeCancelled);
+  EXPECT_EQ(prompter.Texts().size(), 1);
   // The next run starts afresh.
   StartGauge(1);
   EXPECT_FALSE(GaugeCancelled);

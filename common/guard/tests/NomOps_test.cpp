@@ -13,11 +13,12 @@
 #include "NomOps.h"
 #include "PgConnection.h"
 #include "Prompter.h"
-#include "RefWindowTest.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
@@ -25,6 +26,32 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
+
+// Runs Action on row Key of the list; the edit window gets Body, then OK. True when it closed
+// on OK.
+template <class F>
+bool EditThroughList(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
+  if (Key) {
+    EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
+  }
+  bool saved = false, seen = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<F*>(Window);
+    if (!form) {
+      ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
+      Window->close();
+      return;
+    }
+    seen = true;
+    Body(*form);
+    if (form->isVisible()) form->BtnOk->click();
+    saved = !form->isVisible();
+    if (form->isVisible()) form->BtnCancel->click();
+  });
+  Grid.PerformAction(Action, true);
+  EXPECT_TRUE(seen);
+  return saved;
+}
 
 // Units of a loop by its detector count: client and server give the same.
 TEST(DetectorRule, UnitsByCount) {
@@ -145,7 +172,7 @@ TEST_F(NomOpsTest, ListTypeTextAndFilter) {
   // Two places before the end of the filter as it was.
   EXPECT_EQ(grid->FltOpsType->GetIndex(), FltFieldCount(flt, nullptr) - 3);
   grid->FltOpsType->SetItemChecked(1, true);
-  grid->FltOpsType->SetIsOn(true);
+  EXPECT_TRUE(grid->FltOpsType->GetIsOn());
   grid->Reopen();
   EXPECT_EQ(Rows(*grid, "stropstype"), (QStringList{U("G="), U("K1=извещатели")}));
   grid->FltOpsType->SetInverted(true);
@@ -157,7 +184,7 @@ TEST_F(NomOpsTest, ListTypeTextAndFilter) {
 // detectors hides it and keeps the stored rule; a new kind writes its side row.
 TEST_F(NomOpsTest, EditWindowPanels) {
   auto grid = Open();
-  EXPECT_TRUE(amb::test::EditThroughList<TFormNomOps>(*grid, actChange, 4, [](TFormNomOps& f) {
+  EXPECT_TRUE(EditThroughList<TFormNomOps>(*grid, actChange, 4, [](TFormNomOps& f) {
     EXPECT_TRUE(f.PnlIn->isVisible());
     EXPECT_EQ(f.EBaseCnt->text(), QStringLiteral("10"));
     EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/nomops-edit.png")));
@@ -169,7 +196,7 @@ TEST_F(NomOpsTest, EditWindowPanels) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT opstype || '|' || UU || '|' || BaseCnt || '|' || OtherUU FROM nomops WHERE nomcode = 4")),
             QStringLiteral("1|0.7|10|0.5"));
 
-  EXPECT_TRUE(amb::test::EditThroughList<TFormNomOps>(*grid, actAdd, 0, [](TFormNomOps& f) {
+  EXPECT_TRUE(EditThroughList<TFormNomOps>(*grid, actAdd, 0, [](TFormNomOps& f) {
     EXPECT_FALSE(f.PnlIn->isVisible());
     f.eShifr->setText(QStringLiteral("K3"));
     f.eName->setText(U("Прибор ППК-8"));
