@@ -165,6 +165,7 @@ TEST_F(NomOpsTest, ListTypeTextAndFilter) {
   EXPECT_TRUE(joined.endsWith(U("Тип;stropstype;20|УУ;UU;5|УУ за вход;InUU;12|Баз.УУ;BaseUU;7|За;BaseCnt;5|"
                                 "Доп.УУ;OtherUU;7|За каждые;OtherCnt;11")))
       << joined.toStdString();
+  grid->resize(1500, 240);
   EXPECT_TRUE(amb::test::grabPng(grid.get(), amb::test::screensFolder() + QStringLiteral("/nomops-list.png")));
 
   ASSERT_NE(grid->FltOpsType, nullptr);
