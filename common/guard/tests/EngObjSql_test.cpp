@@ -5,6 +5,8 @@
 #include "DBFlt.h"
 #include "EngObjSql.h"
 #include "FltString.h"
+#include "GridTools.h"
+#include "SetOrder.h"
 #include "PgConnection.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
@@ -168,6 +170,19 @@ TEST_F(EngObjSqlTest, SchemeKindsAndColumns) {
   AddObjectAddressColumns(columns, true, QStringLiteral("ObjName"), QString(), QStringLiteral("BldNum"),
                           QStringLiteral("StrName"), QString());
   EXPECT_EQ(columns, (QStringList{U("Объект;ObjName;30"), U("Улица;StrName;20"), U("Дом;BldNum;3")}));
+}
+
+// A technical list keeps its settings under its owner window's class and its kind.
+TEST(SetListSubType, ByOwnerAndKind) {
+  TAmbForm owner;
+  auto* embedded = new TGridTools(&owner);
+  SetListSubType(embedded, 1);
+  EXPECT_EQ(embedded->GetFormSubType(), QStringLiteral("AmbForm1"));
+  EXPECT_TRUE(embedded->Order->AutoSave);
+  EXPECT_TRUE(embedded->StoreColumns());
+  TGridTools alone;
+  SetListSubType(&alone, 2);
+  EXPECT_EQ(alone.GetFormSubType(), QStringLiteral("2"));
 }
 
 }  // namespace
