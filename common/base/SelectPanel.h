@@ -138,6 +138,8 @@ public:
   QString Shifr() const { return FLink.Shifr; }
   QString Name() const { return FLink.Name; }
   TTableRec* Record() const { return FLink.GetTableRec(); }
+  // The bound field names by slot (0 SprShf, 1 SprNum, 2 Shifr, 3 Name, 4 Code).
+  QString FieldNameAt(int Slot) const { return FLink.GetFieldName(Slot); }
 
   void SetSprDefs(const QStringList& Lines);
   virtual void SetValues(int ASprNum, const QString& ASprShf, const QString& AName, const QString& AShifr, int ACode);

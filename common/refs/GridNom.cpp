@@ -87,7 +87,7 @@ void TGridNom::CheckAction(int& Action, const Variant& Key) {
   // A copy takes the extension of the row it copies, as a new one.
   if (Action == actCopy && ref && ref->ExtRecord()) {
     ref->ReadExt(Key);
-    ref->ExtRecord()->FieldByName(QStringLiteral("keyNom"))->SetAsInteger(0);
+    ref->ExtRecord()->FieldByName(NomExtKeyField(ref->ExtRecord()))->SetAsInteger(0);
     if (auto* rec = dynamic_cast<TNomRec*>(ref->Record())) rec->ExtExists = false;
   }
 }

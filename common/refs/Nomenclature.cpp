@@ -25,6 +25,11 @@ const QString kNomType = QStringLiteral("nomType");
 
 }  // namespace
 
+QString NomExtKeyField(const TTableRec* Ext) {
+  const QString key = Ext ? Ext->PrimaryFields().section(QLatin1Char(','), 0, 0).trimmed() : QString();
+  return key.isEmpty() ? QStringLiteral("keyNom") : key;
+}
+
 bool TNomRec::DoInsert() {
   if (NomType != 0)
     if (TFldRec* kind = FindField(kNomType)) kind->SetAsInteger(NomType);
@@ -41,7 +46,7 @@ bool TNomRec::WriteWithExt(bool Insert) {
   try {
     const bool ok = Insert ? TTableRec::DoInsert() : TTableRec::DoUpdate();
     if (ok) {
-      Ext->FieldByName(QStringLiteral("keyNom"))->SetAsInteger(FieldByName(QStringLiteral("keyNom"))->GetAsInteger());
+      Ext->FieldByName(NomExtKeyField(Ext))->SetAsInteger(FieldByName(QStringLiteral("keyNom"))->GetAsInteger());
       const bool insertExt = Insert || !ExtExists;
       if (!(insertExt ? Ext->Insert() : Ext->Update())) throw EAmbError(QStringLiteral("extension record not written"));
       ExtExists = true;
@@ -111,9 +116,9 @@ bool TNomRefClass::ReadExt(const Variant& Key) {
   auto* rec = dynamic_cast<TNomRec*>(Record());
   bool found = false;
   if (!RefKeyIsEmpty(Key)) {
-    ext->FieldByName(QStringLiteral("keyNom"))->SetValue(Key);
+    ext->FieldByName(NomExtKeyField(ext))->SetValue(Key);
     found = ext->Read();
-    if (!found) ext->FieldByName(QStringLiteral("keyNom"))->SetValue(Key);
+    if (!found) ext->FieldByName(NomExtKeyField(ext))->SetValue(Key);
   }
   if (rec) rec->ExtExists = found;
   return found;

@@ -58,6 +58,9 @@ public:
 extern const QMetaObject* GlbNomGridClass;
 extern const QMetaObject* GlbNomFormClass;
 
+// The key column of an extension table (its first primary field; "keyNom" when it has none).
+QString NomExtKeyField(const TTableRec* Ext);
+
 TNomRefClass* NomenclatureRef();
 TEdIzmRef* UnitRef();
 void ResetNomenclatureState();

@@ -191,12 +191,13 @@ QStringList TAmbFldRefLookupCustom::BuildLookupSql() {
   AppendAndCond(where, external);
   clauses[3] = where;
   clauses[6] = FByShifr ? a + s : n;
-  QStringList lines;
   for (int i = 0; i < 7; ++i) {
     if (eventer && eventer->AskSqlClause) eventer->AdjustSqlClause(parts[i], clauses[i]);
     if (OnSql) OnSql(this, parts[i], clauses[i]);
-    lines << (clauses[i].isEmpty() ? QString() : keywords[i] + clauses[i]);
   }
+  // Joins follow the FROM clause they extend.
+  QStringList lines;
+  for (int i : {0, 2, 1, 3, 4, 5, 6}) lines << (clauses[i].isEmpty() ? QString() : keywords[i] + clauses[i]);
   return lines;
 }
 
