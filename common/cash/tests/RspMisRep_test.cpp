@@ -1,5 +1,6 @@
 // The journal-order over advance reports and its filter dialog, on a small fixture of reports,
 // documents and entries.
+#include "BuhSql.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "EntryPagesFixture.h"
@@ -136,6 +137,26 @@ TEST_F(RspMisRepTest, OptionsChangeTheRows) {
   }
 }
 
+// With "Выводить КБК" the accounts show with their CBC and COSGU, and the account totals keep
+// the codes apart.
+TEST_F(RspMisRepTest, ByCbcShowsCodes) {
+  Admin->Exec(QStringLiteral("UPDATE BUHPROV SET DebCBC='07501234567890123244', DebCOSGU='211' WHERE Doc_Id=31 AND Deb='208.21'"));
+  TRspMisRepOptions& o = RspMisRepOptions();
+  o.ByCbc = true;
+  o.AccTotals = true;
+  TGridRspMisRep w;
+  w.Reopen();
+  TDataSet* ds = w.GetDataSet();
+  QStringList debits;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("NN"))->AsInteger() != 1) debits << ds->FieldByName(QStringLiteral("Deb"))->DisplayText();
+  const QString coded = FullAccountText(QStringLiteral("07501234567890123244"), QStringLiteral("208.21"), QStringLiteral("211"));
+  EXPECT_NE(coded, QStringLiteral("208.21"));
+  const QString none = FullAccountText(QString(), QString(), QString());
+  EXPECT_EQ(debits, (QStringList{none, none, coded, none, FullAccountText(QString(), QStringLiteral("201"), QString()),
+                                 FullAccountText(QString(), QStringLiteral("208"), QString()), coded}));
+}
+
 TEST(RspAccount208, LiteralPrefix) {
   EXPECT_EQ(RspAccount208Cond(QStringLiteral("Prv.Deb")), QStringLiteral("(Prv.Deb='208' OR Prv.Deb LIKE '208.%' ESCAPE '\\')"));
 }
@@ -148,6 +169,7 @@ TEST_F(RspMisRepTest, FilterDialog) {
   form.ShowPlain();
   QApplication::processEvents();
   EXPECT_EQ(form.BtnOk->text(), U("Применить"));
+  amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/cash-rsp-mis-rep-filter.png"));
   form.EDateBeg->setText(QDate(Y, 4, 1).toString(QStringLiteral("dd.MM.yyyy")));
   {
     amb::test::ScriptedPrompter prompter;
@@ -158,7 +180,6 @@ TEST_F(RspMisRepTest, FilterDialog) {
   }
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(RspMisRepOptions().DateBeg, D(3, 1)) << "nothing taken over";
-  amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/cash-rsp-mis-rep-filter.png"));
   form.EDateBeg->setText(QDate(Y, 2, 1).toString(QStringLiteral("dd.MM.yyyy")));
   form.ESrcFin3->setChecked(true);
   form.EAccTotals->setChecked(true);
