@@ -197,6 +197,9 @@ TEST_F(RspDocWindowTest, LocksAndPayments) {
   EXPECT_EQ(pays->GetPlaceText(), QStringLiteral("05"));
   EXPECT_EQ(pays->GetBillPlaces(), QStringLiteral("05,06"));
   EXPECT_EQ(pays->GetPayType(), 2);
+  // A CBC typed in turns the entries view-only at once.
+  Type(form->ECbc, QStringLiteral("12345678901234567890"));
+  EXPECT_FALSE(InActionSet(actAdd, form->EntriesPage()->Actions));
   form->BtnCancelClick();
   auto view = Open(rec, 3, actView);
   EXPECT_EQ(view->PaymentsPage()->Actions, MakeActionSet({actView}));
