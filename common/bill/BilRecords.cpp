@@ -18,13 +18,8 @@ void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, cons
   Rec.SetKeyFields(Key, Counter);
 }
 
-int IntOf(const TFldsRec& Rec, const QString& Name) {
-  const TFldRec* f = Rec.FindField(Name);
-  return f ? f->GetAsInteger() : 0;
-}
-
 // The key of the row as it was last read or written: the row a delete addresses.
-int SavedKey(const TTableRec& Rec) { return IntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
+int SavedKey(const TTableRec& Rec) { return FieldIntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
 
 QString Lit(int N) { return SqlIntLiteral(N); }
 
@@ -149,7 +144,7 @@ bool TPayRec::Insert() {
   // The row got its own key as group in the insert's transaction; the record follows it.
   TFldRec* group = FindField(QStringLiteral("KeyGroup"));
   if (group && group->GetAsInteger() == 0) {
-    group->SetAsInteger(IntOf(*this, QStringLiteral("keypay")));
+    group->SetAsInteger(FieldIntOf(*this, QStringLiteral("keypay")));
     SetModified(false);
   }
   return true;
@@ -192,15 +187,15 @@ TLspRec::TLspRec(const QString& DatabaseName) {
 void TLspRec::BuildSql(int Kind, QStringList& Lines) {
   switch (Kind) {
     case 1:
-      AddAddListPaySql(Lines, IntOf(*this, QStringLiteral("KeyBill")), IntOf(*this, QStringLiteral("KeyPay")),
+      AddAddListPaySql(Lines, FieldIntOf(*this, QStringLiteral("KeyBill")), FieldIntOf(*this, QStringLiteral("KeyPay")),
                        FieldByName(QStringLiteral("SumPay"))->GetAsCurrency(), FieldByName(QStringLiteral("DatePay"))->GetAsDateTime());
       break;
     case 2: {
       // A changed allocation moves the allocated sums of the payments and invoices it left and
       // joined, locked in the routines' order.
-      const QString pays = QStringLiteral("ARRAY[") + Lit(FOldPay) + QLatin1Char(',') + Lit(IntOf(*this, QStringLiteral("KeyPay"))) +
+      const QString pays = QStringLiteral("ARRAY[") + Lit(FOldPay) + QLatin1Char(',') + Lit(FieldIntOf(*this, QStringLiteral("KeyPay"))) +
                            QLatin1Char(']');
-      const QString bills = QStringLiteral("ARRAY[") + Lit(FOldBill) + QLatin1Char(',') + Lit(IntOf(*this, QStringLiteral("KeyBill"))) +
+      const QString bills = QStringLiteral("ARRAY[") + Lit(FOldBill) + QLatin1Char(',') + Lit(FieldIntOf(*this, QStringLiteral("KeyBill"))) +
                             QLatin1Char(']');
       QStringList update;
       TTableRec::BuildSql(Kind, update);

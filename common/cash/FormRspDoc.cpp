@@ -30,20 +30,6 @@
 
 namespace {
 
-int IntOf(const TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
-QString TextOf(const TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsString().trimmed() : QString();
-}
-
-void SetOf(TFldsRec* Rec, const char* Name, const Variant& V) {
-  if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetValue(V);
-}
-
 template <class T>
 T* HostOf(QWidget* Page, QPointer<TAmbForm>& Master) {
   for (QWidget* w = Page->parentWidget(); w; w = w->parentWidget())
@@ -77,12 +63,12 @@ bool DateOpen(int Budget, TDateTime Date) {
 
 }  // namespace
 
-bool IsOwnRspDoc(const TFldsRec* Doc) { return TextOf(Doc, "Table_Id").compare(kRspOwnTable, Qt::CaseInsensitive) == 0; }
+bool IsOwnRspDoc(const TFldsRec* Doc) { return FieldTextOf(Doc, "Table_Id").trimmed().compare(kRspOwnTable, Qt::CaseInsensitive) == 0; }
 
 TRspEntrySource RspEntrySource(const TFldsRec* Doc) {
-  const int source = IntOf(Doc, "CodeDoc");
-  if (IsOwnRspDoc(Doc) || source == 0) return {kRspOwnTable, IntOf(Doc, "Code"), QStringLiteral("Code")};
-  return {TextOf(Doc, "Table_Id").toLower(), source, QStringLiteral("CodeDoc")};
+  const int source = FieldIntOf(Doc, "CodeDoc");
+  if (IsOwnRspDoc(Doc) || source == 0) return {kRspOwnTable, FieldIntOf(Doc, "Code"), QStringLiteral("Code")};
+  return {FieldTextOf(Doc, "Table_Id").trimmed().toLower(), source, QStringLiteral("CodeDoc")};
 }
 
 // ==== entries page ====
@@ -105,7 +91,7 @@ void TGridParProv_::SyncWithDoc() {
   // The base account stands on the document's side: credit of an outgoing one, debit of an
   // incoming one.
   const QString base = BuhState().CurBaseAcc.trimmed();
-  const bool outgoing = IntOf(rec, "FlgDir") == 1;
+  const bool outgoing = FieldIntOf(rec, "FlgDir") == 1;
   DefaultDeb = outgoing ? QString() : base;
   DefaultCre = outgoing ? base : QString();
   SumAccounts = base;
@@ -125,10 +111,10 @@ void TGridParProv_::CheckAction(int& Action, const Variant& Key) {
   // A new document has its key only now, stored by the page's request.
   SyncWithDoc();
   if (Action != actAdd) return;
-  SetOf(DataRec, "HTable_Id", Variant(HTableId));
-  SetOf(DataRec, "HDoc_Id", Variant(HDocId));
-  SetOf(DataRec, "Table_Id", Variant(TableId));
-  SetOf(DataRec, "Doc_Id", Variant(DocId()));
+  SetFieldOf(DataRec, "HTable_Id", Variant(HTableId));
+  SetFieldOf(DataRec, "HDoc_Id", Variant(HDocId));
+  SetFieldOf(DataRec, "Table_Id", Variant(TableId));
+  SetFieldOf(DataRec, "Doc_Id", Variant(DocId()));
 }
 
 bool TGridParProv_::ApplyTemplate() {
@@ -150,9 +136,9 @@ TGridPayGroup_::TGridPayGroup_(QWidget* Parent) : TGridPayGroup(Parent) { setObj
 
 TFormRspDoc* TGridPayGroup_::Doc() { return HostOf<TFormRspDoc>(this, MasterWindow); }
 
-int TGridPayGroup_::GetDirection() { return IntOf(MasterRecord, "FlgDir"); }
+int TGridPayGroup_::GetDirection() { return FieldIntOf(MasterRecord, "FlgDir"); }
 int TGridPayGroup_::GetOwnCode() { return CurrentFirmCode(); }
-int TGridPayGroup_::GetCorrCode() { return IntOf(MasterRecord, "CodeEmp"); }
+int TGridPayGroup_::GetCorrCode() { return FieldIntOf(MasterRecord, "CodeEmp"); }
 
 QString TGridPayGroup_::GetPlaceText() {
   TCustomArmSection* s = PaySection();
@@ -178,8 +164,8 @@ int TGridPayGroup_::GetPayType() {
 void TGridPayGroup_::CheckAction(int& Action, const Variant& Key) {
   TGridPayGroup::CheckAction(Action, Key);
   if (!DataRec || (Action != actAdd && Action != actCopy)) return;
-  const int reg = IntOf(MasterRecord, "Reg");
-  SetOf(DataRec, "Reg", Variant(reg != 0 ? reg : OwnCouNo()));
+  const int reg = FieldIntOf(MasterRecord, "Reg");
+  SetFieldOf(DataRec, "Reg", Variant(reg != 0 ? reg : OwnCouNo()));
 }
 
 void TGridPayGroup_::AfterEditForm(bool Result, int Action) {
@@ -328,8 +314,8 @@ TFormRspDoc::~TFormRspDoc() {
   PMain = nullptr;
 }
 
-int TFormRspDoc::IntValue(const char* Name) const { return IntOf(Record, Name); }
-QString TFormRspDoc::TextValue(const char* Name) const { return TextOf(Record, Name); }
+int TFormRspDoc::IntValue(const char* Name) const { return FieldIntOf(Record, Name); }
+QString TFormRspDoc::TextValue(const char* Name) const { return FieldTextOf(Record, Name).trimmed(); }
 
 TGridParProv_* TFormRspDoc::EntriesPage() { return qobject_cast<TGridParProv_*>(GetPageForm(0)); }
 TGridPayGroup_* TFormRspDoc::PaymentsPage() { return qobject_cast<TGridPayGroup_*>(GetPageForm(1)); }
@@ -369,7 +355,7 @@ void TFormRspDoc::GetPageKeyFields(int Index, QString& Names) {
 
 bool TFormRspDoc::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
   bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
-  if (Index == 0 && (!IsOwnRspDoc(Rec) || !TextOf(Rec, "Cbc").isEmpty() || !TextOf(Rec, "Acc").isEmpty())) {
+  if (Index == 0 && (!IsOwnRspDoc(Rec) || !FieldTextOf(Rec, "Cbc").trimmed().isEmpty() || !FieldTextOf(Rec, "Acc").trimmed().isEmpty())) {
     Result = MakeActionSet({actView});
     editing = false;
   } else if (Index == 1) {

@@ -26,11 +26,6 @@ TFormClass RspMisDocumentsPageClass;
 
 namespace {
 
-int IntOf(const TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
 QLabel* Panel(QWidget* Parent, const char* Name, int Width) {
   auto* l = new QLabel(Parent);
   l->setObjectName(QLatin1String(Name));
@@ -165,7 +160,7 @@ TFormRspMis::~TFormRspMis() {
 TFormClass TFormRspMis::GetPageFormClass(int Index) { return Index == 0 ? RspMisDocumentsPageClass : TFormClass(); }
 
 bool TFormRspMis::HasDocuments() {
-  const int id = IntOf(Record, "Id");
+  const int id = FieldIntOf(Record, "Id");
   if (id == 0) return false;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
@@ -177,7 +172,7 @@ bool TFormRspMis::HasDocuments() {
 
 void TFormRspMis::ShowEmployee() {
   QString tabNum, sbd;
-  if (const int emp = IntOf(Record, "CodeEmp"); emp != 0) {
+  if (const int emp = FieldIntOf(Record, "CodeEmp"); emp != 0) {
     TSbdRefClass* ref = SubdivisionRef();
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
@@ -213,7 +208,7 @@ void TFormRspMis::PageDataChanged(QObject* Form) {
 
 void TFormRspMis::BindControls() {
   TChildFormAvto::BindControls();
-  FillCouDropDown(EReg, IntOf(Record, "Reg"), 1, false, false, true);
+  FillCouDropDown(EReg, FieldIntOf(Record, "Reg"), 1, false, false, true);
 }
 
 void TFormRspMis::ApplyModeToControls() {

@@ -14,21 +14,6 @@ namespace {
 
 const QString kBreakdownTable = QStringLiteral("tmp_EngAgrObj");
 
-int IntOf(const TFldsRec& Rec, const char* Name) {
-  const TFldRec* f = Rec.FindField(QString::fromLatin1(Name));
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
-double FloatOf(const TFldsRec& Rec, const char* Name) {
-  const TFldRec* f = Rec.FindField(QString::fromLatin1(Name));
-  return f && !f->IsNull() ? f->GetAsFloat() : 0.0;
-}
-
-QString TextOf(const TFldsRec& Rec, const char* Name) {
-  const TFldRec* f = Rec.FindField(QString::fromLatin1(Name));
-  return f && !f->IsNull() ? f->GetAsString() : QString();
-}
-
 TDateTime DateOf(const TFldsRec& Rec, const char* Name) {
   const TFldRec* f = Rec.FindField(QString::fromLatin1(Name));
   return f && !f->IsNull() ? f->GetAsDateTime() : TDateTime();
@@ -191,18 +176,18 @@ void CopyEquipmentRows(QStringList& Strings, bool Clear, TEngObjAprRec& Apr, int
 }
 
 int SignEquipment(TAmbQuery* Query, TEngObjAprRec& Apr, TEngObjHstRec& HstRec) {
-  const int objCode = IntOf(HstRec, "ObjCode");
+  const int objCode = FieldIntOf(HstRec, "ObjCode");
   const QString obj = SqlIntLiteral(objCode);
   const QString date = SqlDateLiteral(DateOf(HstRec, "HstDate"));
-  const QString cause = SqlIntLiteral(IntOf(HstRec, "CauCode"));
-  const QString comm = SqlStrLiteral(TextOf(HstRec, "Comm"));
+  const QString cause = SqlIntLiteral(FieldIntOf(HstRec, "CauCode"));
+  const QString comm = SqlStrLiteral(FieldTextOf(HstRec, "Comm"));
   int key = 0;
   const bool ok = RunEngTransaction(Query, [&]() -> bool {
     if (!LockObject(Query, obj)) return false;
     RunQueryLines(Query, true,
                   {QStringLiteral("INSERT INTO EngObjHst (AgrCode,ObjCode,HstDate,Wgh,CauCode,Comm)"),
                    QStringLiteral("VALUES (0,") + obj + QLatin1Char(',') + date + QLatin1Char(',') +
-                       SqlFloatLiteralGeneral(FloatOf(HstRec, "Wgh")) + QLatin1Char(',') + cause + QLatin1Char(',') + comm +
+                       SqlFloatLiteralGeneral(FieldFloatOf(HstRec, "Wgh")) + QLatin1Char(',') + cause + QLatin1Char(',') + comm +
                        QStringLiteral(") RETURNING HstKey")});
     key = Query->Fields(0)->AsInteger();
     Query->Close();

@@ -13,15 +13,10 @@ void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, cons
   Rec.SetPrimaryFields(Keys);
 }
 
-int IntOf(const TFldsRec& Rec, const char* Name) {
-  const TFldRec* f = Rec.FindField(QString::fromLatin1(Name));
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
 // The saved key (the row as last read or written), else the current value.
 int SavedKey(const TTableRec& Rec, const char* Name) {
   if (const TFldRec* f = Rec.FldsSav()->FindField(QString::fromLatin1(Name)); f && !f->IsNull()) return f->GetAsInteger();
-  return IntOf(Rec, Name);
+  return FieldIntOf(Rec, Name);
 }
 
 // Sets a value the database gave the row without marking the record changed.
@@ -75,40 +70,40 @@ TEngObjAprRec::TEngObjAprRec(const QString& DatabaseName) {
 
 void TEngObjAprRec::BuildSql(int Kind, QStringList& Lines) {
   TDblKeyRec::BuildSql(Kind, Lines);
-  if (Kind != 2 || Lines.isEmpty() || IntOf(*this, "FlgGrp") != 2) return;
-  const int agrObj = IntOf(*this, "AgrObjCode");
+  if (Kind != 2 || Lines.isEmpty() || FieldIntOf(*this, "FlgGrp") != 2) return;
+  const int agrObj = FieldIntOf(*this, "AgrObjCode");
   if (agrObj == FLastAgrObjCode) return;
   // The loop's children follow it to its new contract object in the same save.
   Lines.last() += QLatin1Char(';');
   Lines << QStringLiteral("UPDATE EngObjApr SET AgrObjCode=") + SqlIntLiteral(agrObj) +
                QStringLiteral(" WHERE GrpCode=") + SqlIntLiteral(SavedKey(*this, "AprKey")) + QStringLiteral(" AND ObjCode=") +
-               SqlIntLiteral(IntOf(*this, "ObjCode")) + QStringLiteral(" AND HstCode=") + SqlIntLiteral(IntOf(*this, "HstCode"));
+               SqlIntLiteral(FieldIntOf(*this, "ObjCode")) + QStringLiteral(" AND HstCode=") + SqlIntLiteral(FieldIntOf(*this, "HstCode"));
 }
 
 bool TEngObjAprRec::Read() {
   if (!TDblKeyRec::Read()) return false;
-  FLastAgrObjCode = IntOf(*this, "AgrObjCode");
+  FLastAgrObjCode = FieldIntOf(*this, "AgrObjCode");
   return true;
 }
 
 bool TEngObjAprRec::Insert() {
   if (!TDblKeyRec::Insert()) return false;
-  if (IntOf(*this, "UniCode") == 0) Mirror(*this, "UniCode", IntOf(*this, "AprKey"));
-  FLastAgrObjCode = IntOf(*this, "AgrObjCode");
+  if (FieldIntOf(*this, "UniCode") == 0) Mirror(*this, "UniCode", FieldIntOf(*this, "AprKey"));
+  FLastAgrObjCode = FieldIntOf(*this, "AgrObjCode");
   return true;
 }
 
 bool TEngObjAprRec::Update() {
   if (!TDblKeyRec::Update()) return false;
-  FLastAgrObjCode = IntOf(*this, "AgrObjCode");
+  FLastAgrObjCode = FieldIntOf(*this, "AgrObjCode");
   return true;
 }
 
 bool TEngObjAprRec::Delete() {
-  if (IntOf(*this, "FlgGrp") != 2) return TDblKeyRec::Delete();
+  if (FieldIntOf(*this, "FlgGrp") != 2) return TDblKeyRec::Delete();
   const QString key = SqlIntLiteral(SavedKey(*this, "AprKey"));
-  const QString obj = SqlIntLiteral(IntOf(*this, "ObjCode"));
-  const QString hst = SqlIntLiteral(IntOf(*this, "HstCode"));
+  const QString obj = SqlIntLiteral(FieldIntOf(*this, "ObjCode"));
+  const QString hst = SqlIntLiteral(FieldIntOf(*this, "HstCode"));
   // Children only within the loop's own object and snapshot, where keys of other rows may
   // appear as parents too; UNION stops at a cycle.
   return RunRecordBatch(*this, {QStringLiteral("WITH RECURSIVE sub(AprKey) AS ("),
@@ -127,6 +122,6 @@ TEngObjHstRec::TEngObjHstRec(const QString& DatabaseName) {
 
 bool TEngObjHstRec::Insert() {
   if (!TDblKeyRec::Insert()) return false;
-  if (IntOf(*this, "GrpCode") == 0) Mirror(*this, "GrpCode", IntOf(*this, "HstKey"));
+  if (FieldIntOf(*this, "GrpCode") == 0) Mirror(*this, "GrpCode", FieldIntOf(*this, "HstKey"));
   return true;
 }

@@ -820,3 +820,29 @@ void SetFieldValues(TFldsRec& Rec, const QString& Names, const QString& Delim, c
   for (int i = 0; i < names.size(); ++i)
     if (TFldRec* f = Rec.FindField(names[i])) f->SetValue(i <= V.ArrayHighBound() ? V.ArrayItem(i) : Variant::Null());
 }
+
+namespace {
+const TFldRec* ValuedField(const TFldsRec* Rec, const QString& Name) {
+  const TFldRec* f = Rec ? Rec->FindField(Name) : nullptr;
+  return f && !f->IsNull() ? f : nullptr;
+}
+}  // namespace
+
+int FieldIntOf(const TFldsRec* Rec, const QString& Name) {
+  const TFldRec* f = ValuedField(Rec, Name);
+  return f ? f->GetAsInteger() : 0;
+}
+
+double FieldFloatOf(const TFldsRec* Rec, const QString& Name) {
+  const TFldRec* f = ValuedField(Rec, Name);
+  return f ? f->GetAsFloat() : 0.0;
+}
+
+QString FieldTextOf(const TFldsRec* Rec, const QString& Name) {
+  const TFldRec* f = ValuedField(Rec, Name);
+  return f ? f->GetAsString() : QString();
+}
+
+void SetFieldOf(TFldsRec* Rec, const QString& Name, const Variant& Value) {
+  if (TFldRec* f = Rec ? Rec->FindField(Name) : nullptr) f->SetValue(Value);
+}

@@ -354,3 +354,14 @@ void AssignFieldList(TFldsRec& Dest, const TDataSet& Source, const QString& Fiel
 void FieldsByNames(const TFldsRec& Rec, std::vector<TFldRec*>& List, const QString& Names);
 void GetFieldValues(const TFldsRec& Rec, const QString& Names, const QString& Delim, Variant& V);
 void SetFieldValues(TFldsRec& Rec, const QString& Names, const QString& Delim, const Variant& V);
+
+// Fields a record may lack: 0, 0.0 or an empty text when the record (or the pointer) has no such
+// field or its value is null; a write to a missing field does nothing.
+int FieldIntOf(const TFldsRec* Rec, const QString& Name);
+double FieldFloatOf(const TFldsRec* Rec, const QString& Name);
+QString FieldTextOf(const TFldsRec* Rec, const QString& Name);
+void SetFieldOf(TFldsRec* Rec, const QString& Name, const Variant& Value);
+inline int FieldIntOf(const TFldsRec& Rec, const QString& Name) { return FieldIntOf(&Rec, Name); }
+inline double FieldFloatOf(const TFldsRec& Rec, const QString& Name) { return FieldFloatOf(&Rec, Name); }
+inline QString FieldTextOf(const TFldsRec& Rec, const QString& Name) { return FieldTextOf(&Rec, Name); }
+inline void SetFieldOf(TFldsRec& Rec, const QString& Name, const Variant& Value) { SetFieldOf(&Rec, Name, Value); }

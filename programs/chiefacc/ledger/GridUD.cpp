@@ -46,11 +46,6 @@ bool DateOpen(int Budget, const QString& Caption, TDateTime Date) {
   return plain.CheckDateOpen(Budget, Caption, Date);
 }
 
-int IntOf(const TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
 void SetInt(TFldsRec* Rec, const char* Name, int Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetAsInteger(Value);
 }
@@ -234,7 +229,7 @@ void TGridUD::CheckAction(int& Action, const Variant& Key) {
       return;
     }
     rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(date);
-    if (!DateOpen(IntOf(rec, "BudCode"), QStringLiteral("Дата регистрации"), date)) {
+    if (!DateOpen(FieldIntOf(rec, "BudCode"), QStringLiteral("Дата регистрации"), date)) {
       Action = actNone;
       return;
     }
@@ -247,7 +242,7 @@ void TGridUD::CheckAction(int& Action, const Variant& Key) {
     if (HasFlgType()) SetInt(rec, "FlgType", requested == actAddCorrection ? 1 : 0);
   }
   if ((Action == actChange || Action == actDelete) &&
-      !DateOpen(IntOf(rec, "BudCode"), QStringLiteral("Дата регистрации"), rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime()))
+      !DateOpen(FieldIntOf(rec, "BudCode"), QStringLiteral("Дата регистрации"), rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime()))
     Action = actView;
 }
 
@@ -408,7 +403,7 @@ void TGridUD::SendMarked() {
       }
       return;
     }
-    const int source = IntOf(rec, "KeyDoc");
+    const int source = FieldIntOf(rec, "KeyDoc");
     rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency());
     SetInt(rec, "Reg", OwnCouNo());
     rec->FieldByName(QStringLiteral("KeyDoc"))->Clear();
@@ -416,7 +411,7 @@ void TGridUD::SendMarked() {
     Exec(&q, {QStringLiteral("BEGIN")});
     try {
       rec->InsertRaising();
-      const int key = IntOf(rec, "KeyDoc");
+      const int key = FieldIntOf(rec, "KeyDoc");
       const QString cols = QStringLiteral("Plan_Id,NumDoc,DateDoc,DateReg,Deb,Cre,Place,Shuser,BudCode,DebCBC,DebCOSGU,CreCBC,CreCOSGU,"
                                           "Reg,DebReg,CreReg,SumPrv,Comm,Sign,Value,ZhoCode,Zho,Doc_Id,Table_Id,HDoc_Id,HTable_Id,OperDocCode");
       Exec(&q, {QStringLiteral("INSERT INTO BUHPROV (") + cols + QLatin1Char(')'),

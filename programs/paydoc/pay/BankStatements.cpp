@@ -56,16 +56,6 @@ Variant Scalar(TAmbQuery& Q, const QString& Sql) {
   return v;
 }
 
-int IntOf(const TFldsRec& Rec, const char* Name) {
-  const TFldRec* f = Rec.FindField(QLatin1String(Name));
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
-QString TextOf(const TFldsRec& Rec, const char* Name) {
-  const TFldRec* f = Rec.FindField(QLatin1String(Name));
-  return f && !f->IsNull() ? f->GetAsString().trimmed() : QString();
-}
-
 void Set(TFldsRec& Rec, const char* Name, const Variant& Value) {
   if (TFldRec* f = Rec.FindField(QLatin1String(Name))) f->SetValue(Value);
 }
@@ -264,9 +254,9 @@ TOrderDocsResult AddStatementDocsForOrders(const QList<int>& Orders, const TOrde
         if (!plp.ReadByKey(Variant(order))) throw EAmbError(QStringLiteral("Не найдено платежное поручение"));
         const Currency orderSum = plp.FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency();
         const Currency sum = Run.Debit ? -orderSum : orderSum;
-        const int korr = IntOf(plp, "CodeRec");
-        const QString num = TextOf(plp, "NumDoc").left(10);
-        const QString comm = TextOf(plp, "Fix").left(250);
+        const int korr = FieldIntOf(plp, "CodeRec");
+        const QString num = FieldTextOf(plp, "NumDoc").trimmed().left(10);
+        const QString comm = FieldTextOf(plp, "Fix").trimmed().left(250);
 
         TBnkDRec doc(db);
         doc.ClearValues();
@@ -287,15 +277,15 @@ TOrderDocsResult AddStatementDocsForOrders(const QList<int>& Orders, const TOrde
         Set(doc, "KeyPay", Variant(0));
         Set(doc, "BankChekCode", Variant(0));
         if (!doc.Insert()) throw EAmbError(QStringLiteral("Документ не записан"));
-        const int code = IntOf(doc, "code");
+        const int code = FieldIntOf(doc, "code");
 
-        const int hbo = Run.Template ? IntOf(*Run.Template, "HboCode") : 0;
+        const int hbo = Run.Template ? FieldIntOf(*Run.Template, "HboCode") : 0;
         if (hbo != 0) {
           const TFldsRec& t = *Run.Template;
           // A closed date is refused by the posting with its own message; the payment still follows.
           PostEntriesByTemplate(num, QStringLiteral("border"), code, Run.DateReg, Run.DateReg, QStringLiteral("border"), code, sum,
-                                TextOf(t, "Deb"), TextOf(t, "Cre"), IntOf(t, "ZhoCode"), hbo, Run.BudCode, TextOf(t, "DebCBC"),
-                                TextOf(t, "CreCBC"), TextOf(t, "DebCOSGU"), TextOf(t, "CreCOSGU"), Run.OwnCou, true);
+                                FieldTextOf(t, "Deb").trimmed(), FieldTextOf(t, "Cre").trimmed(), FieldIntOf(t, "ZhoCode"), hbo, Run.BudCode, FieldTextOf(t, "DebCBC").trimmed(),
+                                FieldTextOf(t, "CreCBC").trimmed(), FieldTextOf(t, "DebCOSGU").trimmed(), FieldTextOf(t, "CreCOSGU").trimmed(), Run.OwnCou, true);
         } else {
           TProvRec entry(db);
           entry.ClearValues();
@@ -325,7 +315,7 @@ TOrderDocsResult AddStatementDocsForOrders(const QList<int>& Orders, const TOrde
         Set(pay, "CodeRec", Variant(out ? korr : own));
         Set(pay, "SprRec", Variant(1));
         Set(pay, "Place", Variant(Run.PlacePayIn));
-        Set(pay, "CodeType", Variant(Run.Template ? IntOf(*Run.Template, "CodeType") : 0));
+        Set(pay, "CodeType", Variant(Run.Template ? FieldIntOf(*Run.Template, "CodeType") : 0));
         Set(pay, "CodeSrc", Variant(out ? korr : own));
         Set(pay, "CodeDst", Variant(out ? own : korr));
         Set(pay, "SprSrc", Variant(1));
@@ -337,7 +327,7 @@ TOrderDocsResult AddStatementDocsForOrders(const QList<int>& Orders, const TOrde
         SetMoney(pay, "SumPrc", sum);
         Set(pay, "Comm", Variant(comm));
         if (!pay.Insert()) throw EAmbError(QStringLiteral("Платеж не записан"));
-        Exec(*q, {QStringLiteral("UPDATE BANKDORDER SET KeyPay=") + N(IntOf(pay, "KeyGroup")) + QStringLiteral(" WHERE code=") + N(code)});
+        Exec(*q, {QStringLiteral("UPDATE BANKDORDER SET KeyPay=") + N(FieldIntOf(pay, "KeyGroup")) + QStringLiteral(" WHERE code=") + N(code)});
         made = code;
       });
     } catch (const EAbort&) {

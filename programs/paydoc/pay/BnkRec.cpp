@@ -21,13 +21,8 @@ void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, cons
   Rec.SetKeyFields(Key, Rec.IdentityField() ? QString() : Key);
 }
 
-int IntOf(const TFldsRec& Rec, const QString& Name) {
-  const TFldRec* f = Rec.FindField(Name);
-  return f ? f->GetAsInteger() : 0;
-}
-
 // The key of the row as it was last read or written: the row an update or delete addresses.
-int SavedKey(const TTableRec& Rec) { return IntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
+int SavedKey(const TTableRec& Rec) { return FieldIntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
 
 QString Lit(int N) { return SqlIntLiteral(N); }
 
@@ -105,7 +100,7 @@ void TBnkHRec::RecalcTotals() {
   TAmbQuery* q = Query();
   q->Close();
   q->SQL().Assign({QStringLiteral("SELECT COALESCE(SUM(SumDeb),0),COALESCE(SUM(SumCre),0) FROM BANKDORDER WHERE hcode=") +
-                   Lit(IntOf(*this, QStringLiteral("code")))});
+                   Lit(FieldIntOf(*this, QStringLiteral("code")))});
   RunQuery(q, true);
   const Currency deb = q->Fields(0)->AsCurrency();
   const Currency cre = q->Fields(1)->AsCurrency();
@@ -172,7 +167,7 @@ void TBnkDRec::ApplySumRule() {
   TFldRec* deb = FindField(QStringLiteral("sumdeb"));
   TFldRec* cre = FindField(QStringLiteral("sumcre"));
   if (!deb || !cre) return;
-  if (IntOf(*this, QStringLiteral("isdeb")) == 1)
+  if (FieldIntOf(*this, QStringLiteral("isdeb")) == 1)
     cre->SetAsCurrency(Currency());
   else
     deb->SetAsCurrency(Currency());
@@ -181,7 +176,7 @@ void TBnkDRec::ApplySumRule() {
 void TBnkDRec::AddLinkLines(QStringList& Lines, int OldPlp, int OldChek, bool Leave, bool Mark) {
   const int id = SavedKey(*this);
   const QString date = DateLit(*this, QStringLiteral("DateReg"));
-  const int plp = IntOf(*this, QStringLiteral("PlpCode"));
+  const int plp = FieldIntOf(*this, QStringLiteral("PlpCode"));
   if (plp != OldPlp) {
     // The old order is released whether the link is cleared or moved to another order.
     if (Mark && OldPlp != 0) ReleasePlp(Lines, OldPlp);
@@ -191,7 +186,7 @@ void TBnkDRec::AddLinkLines(QStringList& Lines, int OldPlp, int OldChek, bool Le
     if (Mark && plp != 0)
       Lines << QStringLiteral("UPDATE plp SET FlgExec=1,DateExec=") + date + QStringLiteral(" WHERE keyplp=") + Lit(plp) + QLatin1Char(';');
   }
-  const int chek = IntOf(*this, QStringLiteral("BankChekCode"));
+  const int chek = FieldIntOf(*this, QStringLiteral("BankChekCode"));
   if (chek != OldChek) {
     if (Mark && OldChek != 0) ReleaseChek(Lines, OldChek);
     if (Leave && chek != 0)
@@ -211,7 +206,7 @@ void TBnkDRec::BuildSql(int Kind, QStringList& Lines) {
       break;
     case 3: {
       const int id = SavedKey(*this);
-      AppendDelPayLoop(Lines, IntOf(*this, QStringLiteral("KeyPay")));
+      AppendDelPayLoop(Lines, FieldIntOf(*this, QStringLiteral("KeyPay")));
       AddDelDocEntriesSql(Lines, QStringLiteral("border"), id);
       if (FPlpCode != 0) ReleasePlp(Lines, FPlpCode);
       if (FChekCode != 0) ReleaseChek(Lines, FChekCode);
@@ -299,8 +294,8 @@ bool TBnkDRec::DoDelete() {
 
 void TBnkDRec::AfterWrite() {
   TTableRec::AfterWrite();
-  FPlpCode = IntOf(*this, QStringLiteral("PlpCode"));
-  FChekCode = IntOf(*this, QStringLiteral("BankChekCode"));
+  FPlpCode = FieldIntOf(*this, QStringLiteral("PlpCode"));
+  FChekCode = FieldIntOf(*this, QStringLiteral("BankChekCode"));
 }
 
 // ---- treasury exchange and checks ----
@@ -321,13 +316,13 @@ bool TBankChekRec::DoDelete() {
 int CheckStatementDocAction(int Action, TTableRec& Doc) {
   if (Action != 2 && Action != 3) return Action;
   TBuhSection* Buh = BuhSection();
-  const int code = IntOf(Doc, QStringLiteral("code"));
+  const int code = FieldIntOf(Doc, QStringLiteral("code"));
   TAmbQuery* q = Doc.Query();
   const TFldRec* err = Doc.FindField(QStringLiteral("FlgErr"));
   if ((!err || err->GetAsInteger() == 0) && Buh) {
     const TFldRec* date = Doc.FindField(QStringLiteral("DateReg"));
     const TDateTime reg = date && !date->IsNull() ? date->GetAsDateTime() : TDateTime();
-    if (!Buh->CheckDateOpen(IntOf(Doc, QStringLiteral("BudCode")), QString(), reg) &&
+    if (!Buh->CheckDateOpen(FieldIntOf(Doc, QStringLiteral("BudCode")), QString(), reg) &&
         CountDocEntriesBefore(q, QString(), 0, QStringLiteral("border"), code, OpeningBalanceDate()) > 0) {
       ShowMessage(QStringLiteral("Дата документа \rменьше даты последнего закрытого периода проводок"));
       return 4;

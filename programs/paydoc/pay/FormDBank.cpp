@@ -42,20 +42,6 @@
 
 namespace {
 
-int IntOf(const TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
-QString TextOf(const TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsString().trimmed() : QString();
-}
-
-void SetOf(TFldsRec* Rec, const char* Name, const Variant& V) {
-  if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetValue(V);
-}
-
 QString FirmAccount(int Code) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
@@ -158,8 +144,8 @@ void TGridParProvBank::CheckAction(int& Action, const Variant& Key) {
   if (Action != actAdd || !DataRec) return;
   TFormDBank* doc = Doc();
   const QString cbc = doc ? doc->eCBC->text().left(20) : QString();
-  SetOf(DataRec, "DebCBC", Variant(cbc));
-  SetOf(DataRec, "CreCBC", Variant(cbc));
+  SetFieldOf(DataRec, "DebCBC", Variant(cbc));
+  SetFieldOf(DataRec, "CreCBC", Variant(cbc));
 }
 
 void TGridParProvBank::FormShow() {
@@ -193,7 +179,7 @@ int TGridParProvBank::PostByObligationTemplate() {
   for (int key : keys) {
     TProvRec entry(CurrentDatabaseName());
     if (!entry.ReadByKey(Variant(key))) continue;
-    if (!IsBaseAccount(TextOf(&entry, "Cre"), base) && !IsBaseAccount(TextOf(&entry, "Deb"), base)) {
+    if (!IsBaseAccount(FieldTextOf(&entry, "Cre").trimmed(), base) && !IsBaseAccount(FieldTextOf(&entry, "Deb").trimmed(), base)) {
       ShowMessage(QStringLiteral("В проводке нет базового счета ") + base);
       return 0;
     }
@@ -201,7 +187,7 @@ int TGridParProvBank::PostByObligationTemplate() {
   TFormDBank* doc = Doc();
   TFldsRec* rec = doc ? doc->GetRecord() : MasterRecord;
   int tpl = LastObligationTemplate();
-  if (!ChooseTemplate || !ChooseTemplate(tpl, IntOf(rec, "BudCode"))) return 0;
+  if (!ChooseTemplate || !ChooseTemplate(tpl, FieldIntOf(rec, "BudCode"))) return 0;
   LastObligationTemplate() = tpl;
   int made = 0, last = 0;
   for (int key : keys) {
@@ -210,14 +196,14 @@ int TGridParProvBank::PostByObligationTemplate() {
       ShowMessage(QStringLiteral("Не могу прочитать проводку"));
       break;
     }
-    const bool credit = IsBaseAccount(TextOf(&entry, "Cre"), base);
+    const bool credit = IsBaseAccount(FieldTextOf(&entry, "Cre").trimmed(), base);
     const Currency sum = entry.FieldByName(QStringLiteral("SumPrv"))->GetAsCurrency();
     const int first = PostEntriesByTemplate(
-        TextOf(rec, "NumDoc"), HTableId, HDocId, rec ? rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime() : TDateTime(),
+        FieldTextOf(rec, "NumDoc").trimmed(), HTableId, HDocId, rec ? rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime() : TDateTime(),
         entry.FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), TableId, DocId(), credit ? sum : -sum, QString(), QString(),
-        IntOf(&entry, "ZhoCode"), tpl, IntOf(&entry, "BudCode"), TextOf(&entry, credit ? "CreCBC" : "DebCBC"),
-        TextOf(&entry, credit ? "CreCBC" : "DebCBC"), TextOf(&entry, credit ? "CreCOSGU" : "DebCOSGU"),
-        TextOf(&entry, credit ? "CreCOSGU" : "DebCOSGU"), GetRegCode(), true);
+        FieldIntOf(&entry, "ZhoCode"), tpl, FieldIntOf(&entry, "BudCode"), FieldTextOf(&entry, credit ? "CreCBC" : "DebCBC").trimmed(),
+        FieldTextOf(&entry, credit ? "CreCBC" : "DebCBC").trimmed(), FieldTextOf(&entry, credit ? "CreCOSGU" : "DebCOSGU").trimmed(),
+        FieldTextOf(&entry, credit ? "CreCOSGU" : "DebCOSGU").trimmed(), GetRegCode(), true);
     if (first == 0) break;
     last = first;
     ++made;
@@ -245,7 +231,7 @@ Currency TGridPayGroupBank::GetDocSum() {
   return doc ? doc->DocSum() : Currency();
 }
 
-int TGridPayGroupBank::GetBudCode() { return IntOf(MasterRecord, "BudCode"); }
+int TGridPayGroupBank::GetBudCode() { return FieldIntOf(MasterRecord, "BudCode"); }
 
 QString TGridPayGroupBank::GetSumFieldName() {
   TFormDBank* doc = Doc();
@@ -253,15 +239,15 @@ QString TGridPayGroupBank::GetSumFieldName() {
 }
 
 int TGridPayGroupBank::GetDirection() {
-  int dir = IntOf(MasterRecord, "IsDeb") == 1 ? 0 : 1;
+  int dir = FieldIntOf(MasterRecord, "IsDeb") == 1 ? 0 : 1;
   TSettlementAccount acc;
   if (ReadCurrentSettlementAccount(acc) && acc.Ssuda) dir = 1 - dir;
   return dir;
 }
 
-int TGridPayGroupBank::GetOwnCode() { return IntOf(MasterRecord, "BaseCode"); }
-int TGridPayGroupBank::GetCorrRefKind() { return IntOf(MasterRecord, "KorrType"); }
-int TGridPayGroupBank::GetCorrCode() { return IntOf(MasterRecord, "KorrCode"); }
+int TGridPayGroupBank::GetOwnCode() { return FieldIntOf(MasterRecord, "BaseCode"); }
+int TGridPayGroupBank::GetCorrRefKind() { return FieldIntOf(MasterRecord, "KorrType"); }
+int TGridPayGroupBank::GetCorrCode() { return FieldIntOf(MasterRecord, "KorrCode"); }
 
 QString TGridPayGroupBank::GetPlaceText() {
   TVirtualArm* arm = CurrentVirtualArm();
@@ -285,7 +271,7 @@ void TGridPayGroupBank::CopySrcFin(TFldsRec* Pay) {
   q.SQL().Assign({QStringLiteral("SELECT DISTINCT Deb.SrcFin,Cre.SrcFin FROM BUHPROV Prv"),
                   QStringLiteral("LEFT JOIN buhplan Deb ON Deb.Plan_Id=Prv.Plan_Id AND Deb.Path=Prv.Deb"),
                   QStringLiteral("LEFT JOIN buhplan Cre ON Cre.Plan_Id=Prv.Plan_Id AND Cre.Path=Prv.Cre"),
-                  QStringLiteral("WHERE Prv.Table_Id='border' AND Prv.Doc_ID=") + SqlIntLiteral(IntOf(MasterRecord, "code"))});
+                  QStringLiteral("WHERE Prv.Table_Id='border' AND Prv.Doc_ID=") + SqlIntLiteral(FieldIntOf(MasterRecord, "code"))});
   RunQuery(&q, true);
   if (q.RecordCount() == 1 && !q.Fields(0)->IsNull() && q.Fields(0)->AsInteger() == q.Fields(1)->AsInteger())
     src->SetAsInteger(q.Fields(0)->AsInteger());
@@ -299,7 +285,7 @@ void TGridPayGroupBank::CheckAction(int& Action, const Variant& Key) {
     for (const char* name : {"SumPay", "sumprc", "SumStr"})
       if (TFldRec* f = DataRec->FindField(QLatin1String(name))) f->SetAsCurrency(Currency());
   TFormDBank* doc = Doc();
-  SetOf(DataRec, "Reg", Variant(doc && doc->CentreNo != 0 ? doc->CentreNo : OwnCouNo()));
+  SetFieldOf(DataRec, "Reg", Variant(doc && doc->CentreNo != 0 ? doc->CentreNo : OwnCouNo()));
 }
 
 void TGridPayGroupBank::AfterEditForm(bool Result, int Action) {
@@ -468,7 +454,7 @@ TFormDBank::~TFormDBank() {
   PMain = nullptr;
 }
 
-int TFormDBank::IntValue(const char* Name) const { return IntOf(Record, Name); }
+int TFormDBank::IntValue(const char* Name) const { return FieldIntOf(Record, Name); }
 
 TGridParProvBank* TFormDBank::EntriesPage() { return qobject_cast<TGridParProvBank*>(GetPageForm(0)); }
 TGridPayGroupBank* TFormDBank::PaymentsPage() { return qobject_cast<TGridPayGroupBank*>(GetPageForm(1)); }
@@ -524,13 +510,13 @@ bool TFormDBank::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, T
 
 void TFormDBank::SetRecord(TFldsRec* Rec) {
   if (Rec) {
-    eSumDoc->SetFieldName(IntOf(Rec, "IsDeb") == 1 ? QStringLiteral("SumDeb") : QStringLiteral("SumCre"));
+    eSumDoc->SetFieldName(FieldIntOf(Rec, "IsDeb") == 1 ? QStringLiteral("SumDeb") : QStringLiteral("SumCre"));
     ECLR->setVisible(Rec->FindField(QStringLiteral("CLR")) != nullptr);
   }
   TChildFormAvto::SetRecord(Rec);
   if (!Rec) return;
   QString cbc, cosgu;
-  if (const int plp = IntOf(Rec, "PlpCode"); plp != 0) {
+  if (const int plp = FieldIntOf(Rec, "PlpCode"); plp != 0) {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
     q.SQL().Assign({QStringLiteral("SELECT BCCFix,Cosgu FROM plp WHERE KeyPlp=") + SqlIntLiteral(plp)});
@@ -541,7 +527,7 @@ void TFormDBank::SetRecord(TFldsRec* Rec) {
     }
   }
   ShowLinkCodes(cbc, cosgu);
-  FLinkText = TextOf(Rec, "NumDoc");
+  FLinkText = FieldTextOf(Rec, "NumDoc").trimmed();
   FEntryText = FLinkText;
   UpdateControls();
 }
@@ -671,14 +657,14 @@ void TFormDBank::ApplyOrder(int Key) {
   const QString num = q.Fields(0)->AsString().trimmed().left(10);
   const Currency sum = q.Fields(1)->AsCurrency();
   const int rec = q.Fields(2)->AsInteger();
-  SetOf(Record, "PlpCode", Variant(Key));
-  SetOf(Record, "NumDoc", Variant(num));
+  SetFieldOf(Record, "PlpCode", Variant(Key));
+  SetFieldOf(Record, "NumDoc", Variant(num));
   if (IntValue("IsDeb") == 1) Record->FieldByName(QStringLiteral("SumDeb"))->SetAsCurrency(-sum);
   else Record->FieldByName(QStringLiteral("SumCre"))->SetAsCurrency(sum);
-  SetOf(Record, "KorrType", Variant(1));
-  SetOf(Record, "KorrCode", Variant(rec));
-  SetOf(Record, "KorrAcc", Variant(FirmAccount(rec).left(20)));
-  SetOf(Record, "Comm", Variant(q.Fields(3)->AsString().trimmed().left(250)));
+  SetFieldOf(Record, "KorrType", Variant(1));
+  SetFieldOf(Record, "KorrCode", Variant(rec));
+  SetFieldOf(Record, "KorrAcc", Variant(FirmAccount(rec).left(20)));
+  SetFieldOf(Record, "Comm", Variant(q.Fields(3)->AsString().trimmed().left(250)));
   ShowLinkCodes(q.Fields(4)->AsString().trimmed(), q.Fields(5)->AsString().trimmed());
   CentreNo = q.Fields(6)->AsInteger();
   FLinkText = num;
@@ -696,14 +682,14 @@ void TFormDBank::ApplyCheck(int Key) {
   const QString num = q.Fields(0)->AsString().trimmed().left(10);
   const Currency sum = q.Fields(1)->AsCurrency();
   const int cor = q.Fields(2)->AsInteger();
-  SetOf(Record, "BankChekCode", Variant(Key));
-  SetOf(Record, "NumDoc", Variant(num));
+  SetFieldOf(Record, "BankChekCode", Variant(Key));
+  SetFieldOf(Record, "NumDoc", Variant(num));
   if (IntValue("IsDeb") == 1) Record->FieldByName(QStringLiteral("SumDeb"))->SetAsCurrency(-sum);
   else Record->FieldByName(QStringLiteral("SumCre"))->SetAsCurrency(sum);
-  SetOf(Record, "KorrType", Variant(1));
-  SetOf(Record, "KorrCode", Variant(cor));
-  SetOf(Record, "KorrAcc", Variant(FirmAccount(cor).left(20)));
-  SetOf(Record, "Comm", Variant(QStringLiteral("по чеку")));
+  SetFieldOf(Record, "KorrType", Variant(1));
+  SetFieldOf(Record, "KorrCode", Variant(cor));
+  SetFieldOf(Record, "KorrAcc", Variant(FirmAccount(cor).left(20)));
+  SetFieldOf(Record, "Comm", Variant(QStringLiteral("по чеку")));
   ShowLinkCodes(QString(), QString());
   CentreNo = q.Fields(3)->AsInteger();
   FLinkText = num;
@@ -720,7 +706,7 @@ void TFormDBank::NumberExit(TFldEdit* Edit) {
   if (!Record || !IsEditMode(Mode)) return;
   const QString text = Edit->text().trimmed();
   if (text.compare(FLinkText, Qt::CaseInsensitive) != 0) {
-    SetOf(Record, Edit == ENumDoc ? "PlpCode" : "BankChekCode", Variant(0));
+    SetFieldOf(Record, Edit == ENumDoc ? "PlpCode" : "BankChekCode", Variant(0));
     ShowLinkCodes(QString(), QString());
   }
   if (text != FEntryText && HasEntries()) EntriesPage()->UpdateEntriesFromDoc(false);
@@ -752,12 +738,12 @@ bool TFormDBank::eventFilter(QObject* Watched, QEvent* Event) {
 
 bool TFormDBank::ValidateRecord() {
   if (!IsEditMode(Mode)) return true;
-  if (ENumDoc->isEnabled() && ENumDoc->isVisible() && !ENumDoc->FieldName().isEmpty() && TextOf(Record, "NumDoc").isEmpty()) {
+  if (ENumDoc->isEnabled() && ENumDoc->isVisible() && !ENumDoc->FieldName().isEmpty() && FieldTextOf(Record, "NumDoc").trimmed().isEmpty()) {
     ShowMessage(QStringLiteral("Не введен рег.№"));
     ENumDoc->setFocus();
     return false;
   }
-  if (EBnkChek->isEnabled() && EBnkChek->isVisible() && !EBnkChek->FieldName().isEmpty() && TextOf(Record, "NumDoc").isEmpty()) {
+  if (EBnkChek->isEnabled() && EBnkChek->isVisible() && !EBnkChek->FieldName().isEmpty() && FieldTextOf(Record, "NumDoc").trimmed().isEmpty()) {
     ShowMessage(QStringLiteral("Не введен № чека"));
     EBnkChek->setFocus();
     return false;

@@ -24,12 +24,7 @@ void SetDecimals(TTableRec& Rec, std::initializer_list<const char*> Names, int D
     if (auto* f = dynamic_cast<TFldFloat*>(Rec.FindField(QLatin1String(n)))) f->SetDecimals(Decimals);
 }
 
-int IntOf(const TFldsRec& Rec, const QString& Name) {
-  const TFldRec* f = Rec.FindField(Name);
-  return f ? f->GetAsInteger() : 0;
-}
-
-int SavedKey(const TTableRec& Rec) { return IntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
+int SavedKey(const TTableRec& Rec) { return FieldIntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
 
 Quantity QtyOf(const TFldsRec& Rec, const char* Name) {
   const TFldRec* f = Rec.FindField(QLatin1String(Name));
@@ -327,13 +322,13 @@ bool TStorLsnRec::Update() {
 void TStorLsnRec::AfterBuildSql(int Kind, QStringList& Lines) {
   if (Kind != 1) return;
   // The new key is the session's last value of the line identity.
-  Lines << Call("StorDocCalcSum", IntOf(*this, QStringLiteral("DocCode")))
+  Lines << Call("StorDocCalcSum", FieldIntOf(*this, QStringLiteral("DocCode")))
         << QStringLiteral("SELECT StorLsnCardAdd(currval(pg_get_serial_sequence('storlsn','keylsn'))::int);");
 }
 
 void TStorLsnRec::BuildSql(int Kind, QStringList& Lines) {
   const int line = SavedKey(*this);
-  const int doc = IntOf(*this, QStringLiteral("DocCode"));
+  const int doc = FieldIntOf(*this, QStringLiteral("DocCode"));
   switch (Kind) {
     case 2:
       if (!FCardTakenOff) Lines << Call("StorLsnCardDel", line);
@@ -352,8 +347,8 @@ void TStorLsnRec::BuildSql(int Kind, QStringList& Lines) {
 }
 
 bool TStorLsnRec::LineUsesAverageSource() const {
-  if (IntOf(*this, QStringLiteral("CardSrc")) == 0) return false;
-  return StorHooks::DocTypeAveragesSource && StorHooks::DocTypeAveragesSource(IntOf(*this, QStringLiteral("DefCode")));
+  if (FieldIntOf(*this, QStringLiteral("CardSrc")) == 0) return false;
+  return StorHooks::DocTypeAveragesSource && StorHooks::DocTypeAveragesSource(FieldIntOf(*this, QStringLiteral("DefCode")));
 }
 
 void TStorLsnRec::ApplyAverageRule(Quantity Remainder) {
@@ -370,7 +365,7 @@ bool TStorLsnRec::DoUpdate() {
       // The card's remainder without this line, read after taking the line off in this
       // transaction; the update below puts it back.
       RunStep({Call("StorLsnCardDel", SavedKey(*this))}, false);
-      RunStep({QStringLiteral("SELECT CntPac FROM storcard WHERE KeyCard=") + SqlIntLiteral(IntOf(*this, QStringLiteral("CardSrc")))}, true);
+      RunStep({QStringLiteral("SELECT CntPac FROM storcard WHERE KeyCard=") + SqlIntLiteral(FieldIntOf(*this, QStringLiteral("CardSrc")))}, true);
       const Quantity held = !Query()->IsEmpty() ? Quantity::FromDouble(Query()->Fields(0)->AsFloat()) : Quantity();
       Query()->Close();
       // What the card keeps once this line has taken its packages.
@@ -404,9 +399,9 @@ bool TStorLsnRec::DoDelete() {
 
 bool TStorLsnRec::ApplyLineTaxes(bool StartEmpty) {
   const QString line = SqlIntLiteral(SavedKey(*this));
-  const int doc = IntOf(*this, QStringLiteral("DocCode"));
+  const int doc = FieldIntOf(*this, QStringLiteral("DocCode"));
   QStringList sql;
-  if (IntOf(*this, QStringLiteral("PersNlg")) == 0) {
+  if (FieldIntOf(*this, QStringLiteral("PersNlg")) == 0) {
     sql << QStringLiteral("DELETE FROM storlst WHERE LsnCode=") + line + QStringLiteral(" AND ForLsf=0;");
   } else if (!StartEmpty) {
     sql << QStringLiteral("INSERT INTO storlst(DocCode,LsnCode,TaxCode,Operation,Argument,Oper,ForLsf,CstType)")
@@ -429,7 +424,7 @@ void TStorRecLsf::BuildSql(int Kind, QStringList& Lines) {
   TTableRec::BuildSql(Kind, Lines);
   if (Kind == 2 || Kind == 3) {
     Terminate(Lines);
-    Lines << Call("StorDocCalcSum", IntOf(*this, QStringLiteral("DocCode")));
+    Lines << Call("StorDocCalcSum", FieldIntOf(*this, QStringLiteral("DocCode")));
   }
 }
 
@@ -443,9 +438,9 @@ bool TStorRecLsf::DoDelete() {
 
 bool TStorRecLsf::ApplyFeeTaxes(bool StartEmpty) {
   const QString fee = SqlIntLiteral(SavedKey(*this));
-  const int doc = IntOf(*this, QStringLiteral("DocCode"));
+  const int doc = FieldIntOf(*this, QStringLiteral("DocCode"));
   QStringList sql;
-  if (IntOf(*this, QStringLiteral("PersNlg")) == 0) {
+  if (FieldIntOf(*this, QStringLiteral("PersNlg")) == 0) {
     sql << QStringLiteral("DELETE FROM storlst WHERE LsnCode=") + fee + QStringLiteral(" AND ForLsf=1;");
   } else if (!StartEmpty) {
     sql << QStringLiteral("INSERT INTO storlst(DocCode,LsnCode,TaxCode,Operation,Argument,Oper,ForLsf,CstType)")
@@ -466,13 +461,13 @@ void TStorRecLst::BuildSql(int Kind, QStringList& Lines) {
   TTableRec::BuildSql(Kind, Lines);
   if (Kind == 2 || Kind == 3) {
     Terminate(Lines);
-    Lines << Call("StorDocCalcSum", IntOf(*this, QStringLiteral("DocCode")));
+    Lines << Call("StorDocCalcSum", FieldIntOf(*this, QStringLiteral("DocCode")));
   }
 }
 
 // An insert's statement ends with its RETURNING list, so its sums come after it.
 void TStorRecLst::AfterBuildSql(int Kind, QStringList& Lines) {
-  if (Kind == 1) Lines << Call("StorDocCalcSum", IntOf(*this, QStringLiteral("DocCode")));
+  if (Kind == 1) Lines << Call("StorDocCalcSum", FieldIntOf(*this, QStringLiteral("DocCode")));
 }
 
 bool TStorRecLst::DoUpdate() {
