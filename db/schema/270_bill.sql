@@ -324,9 +324,9 @@ BEGIN
   PERFORM AmbPaySumsFromAllocations('{}', v_bills);
 END $$;
 
--- Removes an invoice with its blocks and lines. Allocations to it go too, with their entries,
--- and the payments they came from lose those sums.
-CREATE OR REPLACE FUNCTION AmbDeleteBill(p_keybill INTEGER) RETURNS void
+-- The allocations of an invoice go with their entries; the payments they came from and the
+-- invoice lose those sums. Payments are locked before the invoice, as the other routines do.
+CREATE OR REPLACE FUNCTION AmbDelPaysOfBill(p_keybill INTEGER) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_pays INTEGER[];
@@ -339,12 +339,20 @@ BEGIN
   PERFORM AmbLockPaysAndBills(v_pays, '{}');
   PERFORM buhDocDelDetail('listpay', p_keybill, 'listpay', 'keylsp', 'KeyBill');
   DELETE FROM listpay WHERE KeyBill = p_keybill;
+  PERFORM AmbPaySumsFromAllocations(v_pays, ARRAY[p_keybill]);
+END $$;
+
+-- Removes an invoice with its blocks and lines. Allocations to it go first, with their entries,
+-- and the payments they came from lose those sums.
+CREATE OR REPLACE FUNCTION AmbDeleteBill(p_keybill INTEGER) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM AmbDelPaysOfBill(p_keybill);
   DELETE FROM listnom WHERE KeyBill = p_keybill;
   DELETE FROM listfee WHERE keybill = p_keybill;
   DELETE FROM listtax WHERE keybill = p_keybill;
   DELETE FROM listblc WHERE KeyBill = p_keybill;
   DELETE FROM bill WHERE keybill = p_keybill;
-  PERFORM AmbPaySumsFromAllocations(v_pays, '{}');
 END $$;
 
 -- The stored sums of an invoice from its lines: per block the nomenclature, fees, taxes,
