@@ -546,13 +546,9 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
 
 TFormKasOrd::~TFormKasOrd() {
   // The "through whom" text typed last leads the history.
-  if (Record) {
-    const TFldRec* f = Record->FindField(QStringLiteral("KorrRep"));
-    const QString text = f ? f->GetAsString().trimmed() : QString();
-    try {
-      WriteKorrRepHistory(PushKorrRepHistory(FKorrRepHistory, text));
-    } catch (...) {
-    }
+  try {
+    WriteKorrRepHistory(PushKorrRepHistory(FKorrRepHistory, EKorrRep->currentText().trimmed()));
+  } catch (...) {
   }
 }
 

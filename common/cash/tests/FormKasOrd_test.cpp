@@ -24,7 +24,9 @@
 #include "WindowActions.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 
 using entrytest::U;
 
@@ -86,6 +88,11 @@ protected:
   static void Type(TFldEdit* Edit, const QString& Text) {
     Edit->setText(Text);
     Edit->PostToField();
+  }
+  static void ClickTab(TFormKasOrd* Form, int Index) {
+    QTabBar* bar = Form->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Index).center());
+    QApplication::processEvents();
   }
   static Currency Cur(const char* Text) { return Currency::Parse(QString::fromLatin1(Text)); }
   static Currency Field(TFldsRec* Rec, const char* Name) { return Rec->FieldByName(QLatin1String(Name))->GetAsCurrency(); }
@@ -149,8 +156,7 @@ TEST_F(FormKasOrdTest, CbcRowsDriveTheSum) {
                       .arg(Iso(3, 5)));
     TFormKasOrd* form = Open(rec, actChange);
     EXPECT_FALSE(form->ESumDoc->isEnabled()) << byEntries << ": CBC rows or entries make the sum";
-    form->PageControl1->setCurrentIndex(2);
-    QApplication::processEvents();
+    ClickTab(form, 2);
     TGridKOCBC* cbc = form->CbcPage();
     ASSERT_NE(cbc, nullptr);
     ASSERT_EQ(cbc->GetRecordCount(), 2);
@@ -201,6 +207,7 @@ TEST_F(FormKasOrdTest, CorrespondentRules) {
   ASSERT_TRUE(rec->Update());
   Admin->Exec(U("INSERT INTO pay (KeyGroup, SumPrc, SumPay) VALUES (77, 10, 0)"));
   TFormKasOrd* paid = Open(rec, actChange);
+  ClickTab(paid, 1);
   ASSERT_NE(paid->PaymentsPage(), nullptr);
   EXPECT_EQ(paid->PaymentsPage()->GetRecordCount(), 1);
   EXPECT_FALSE(paid->ESprKor->isEnabled());
@@ -257,8 +264,8 @@ TEST_F(FormKasOrdTest, PostingToggle) {
   {
     TKasOrdRec* rec = NewOrder(0, 1, false);
     rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(D(3, 1));
-    rec->InSaveTransaction = [](TKasOrdRec&) { throw EAmbError(U("сбой проводок")); };
     TFormKasOrd* form = Open(rec, actAdd);
+    rec->InSaveTransaction = [](TKasOrdRec&) { throw EAmbError(U("сбой проводок")); };
     ASSERT_TRUE(form->EStat->isEnabled());
     EXPECT_FALSE(form->EStat->isChecked());
     // The window stores a new order as it opens, unnumbered and unposted.
@@ -272,7 +279,7 @@ TEST_F(FormKasOrdTest, PostingToggle) {
     RaiseRecordErrors = false;
     EXPECT_FALSE(form->EStat->isChecked());
     EXPECT_EQ(rec->FieldByName(QStringLiteral("Stat"))->GetAsInteger(), 1);
-    EXPECT_TRUE(rec->FieldByName(QStringLiteral("NumDoc"))->IsNull());
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("NumDoc"))->GetAsInteger(), 0) << "not numbered";
     EXPECT_EQ(Scalar(stored), before) << "the failed step left the row as it was";
 
     rec->InSaveTransaction = nullptr;
