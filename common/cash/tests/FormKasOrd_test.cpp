@@ -161,8 +161,10 @@ TEST_F(FormKasOrdTest, CbcRowsDriveTheSum) {
     ASSERT_NE(cbc, nullptr);
     ASSERT_EQ(cbc->GetRecordCount(), 2);
     for (int i = 0; i < 2; ++i) {
-      amb::test::ScriptedPrompter prompter;
-      prompter.AnswerYes();
+      // The line's window opens in delete mode; its OK deletes.
+      amb::test::onModal([](QWidget* W) {
+        if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
+      });
       cbc->ExecuteAction(actDelete);
       QApplication::processEvents();
       if (i == 0 && !byEntries) {
