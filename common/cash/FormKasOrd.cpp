@@ -762,7 +762,7 @@ void TFormKasOrd::UpdateCorrControls() {
 }
 
 void TFormKasOrd::UpdateGeneralEnabled() {
-  if (!Record || !EGeneral->isVisible()) return;
+  if (!Record || EGeneral->isHidden()) return;
   bool enabled = false;
   if (Mode == actChange && IntValue("General") != 0) {
     TAmbQuery q;

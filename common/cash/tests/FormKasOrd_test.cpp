@@ -41,16 +41,17 @@ protected:
     ASSERT_TRUE(OpenSettingsStore(Dir.path()));
     OpenUserSettingsFile();
     Admin->Exec(U("TRUNCATE KASSORDER, KassCBC, KassCBCOper, RSPDOC, TblToTbl;"));
-    Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(TKasVariant::Advance), QStringLiteral("KASSA")));
+    Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(ProgramVariant()), QStringLiteral("KASSA")));
     Kas->SetDatabase(Db);
     ASSERT_TRUE(Kas->Open());
-    Kas->Settings()->FieldByName(QStringLiteral("NewNumDocBySrcFin"))->SetAsInteger(0);
+    if (TFldRec* f = Kas->Settings()->FindField(QStringLiteral("NewNumDocBySrcFin"))) f->SetAsInteger(0);
     Calls = 0;
     KasOrdHooks::GeneratePostings = [this](TFormKasOrd&) {
       ++Calls;
       return false;
     };
   }
+  virtual TKasVariant ProgramVariant() const { return TKasVariant::Advance; }
   void TearDown() override {
     KasOrdHooks::GeneratePostings = nullptr;
     Forms.clear();
@@ -338,6 +339,49 @@ TEST_F(FormKasOrdTest, ClosedPeriod) {
   EXPECT_EQ(prompter.Pending(), 0) << "the closing date's message";
   EXPECT_EQ(rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), D(3, 5));
   EXPECT_EQ(form->EDateReg->Date(), D(3, 5)) << "the edit is put back";
+  form->BtnCancelClick();
+}
+
+// advance: "Обобщающий" stays enabled only while ticked and no plain posted order of the same
+// series exists.
+TEST_F(FormKasOrdTest, SummaryOrderFlag) {
+  struct Case {
+    const char* Name;
+    int General;
+    bool Twin;
+    bool Enabled;
+  } cases[] = {{"not ticked", 0, false, false}, {"ticked alone", 1, false, true}, {"ticked with a plain twin", 1, true, false}};
+  for (const Case& c : cases) {
+    Admin->Exec(U("TRUNCATE KASSORDER"));
+    TKasOrdRec* rec = NewOrder(0, 0, true);
+    rec->FieldByName(QStringLiteral("General"))->SetAsInteger(c.General);
+    ASSERT_TRUE(rec->Update());
+    if (c.Twin) NewOrder(0, 0, true);
+    TFormKasOrd* form = Open(rec, actChange);
+    EXPECT_TRUE(form->EGeneral->isVisible()) << c.Name;
+    EXPECT_TRUE(form->PageControl1->isTabVisible(3)) << c.Name << ": Ведомости";
+    EXPECT_EQ(form->EGeneral->isEnabled(), c.Enabled) << c.Name;
+    form->BtnCancelClick();
+  }
+}
+
+class FormKasOrdTillTest : public FormKasOrdTest {
+protected:
+  TKasVariant ProgramVariant() const override { return TKasVariant::Till; }
+};
+
+// till: no summary flag and no statements page; the count only while "Фондовый" is ticked.
+TEST_F(FormKasOrdTillTest, TillDifferences) {
+  TKasOrdRec* rec = NewOrder(0, 1, true);
+  TFormKasOrd* form = Open(rec, actChange);
+  EXPECT_FALSE(form->EGeneral->isVisible());
+  EXPECT_FALSE(form->PageControl1->isTabVisible(3));
+  ASSERT_TRUE(form->EFondStat->isVisible());
+  ASSERT_TRUE(form->ECnt->isVisible());
+  EXPECT_FALSE(form->ECnt->isEnabled());
+  form->EFondStat->click();
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("FondStat"))->GetAsInteger(), 1);
+  EXPECT_TRUE(form->ECnt->isEnabled());
   form->BtnCancelClick();
 }
 
