@@ -365,6 +365,35 @@ TEST_F(FormKasOrdTest, SummaryOrderFlag) {
   }
 }
 
+// The print items store a changed order first; a save that fails prints nothing.
+TEST_F(FormKasOrdTest, PrintSavesFirst) {
+  int made = 0;
+  KasOrdHooks::PriKOForm = [&made]() -> std::unique_ptr<TPrTitleForm> {
+    ++made;
+    return nullptr;
+  };
+  TKasOrdRec* rec = NewOrder(0, 1, true);
+  rec->FieldByName(QStringLiteral("SrcFin"))->Clear();
+  ASSERT_TRUE(rec->Update());
+  TFormKasOrd* form = Open(rec, actChange);
+  Type(form->ESumDoc, QStringLiteral("250"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK).Answer(IDOK);
+    EXPECT_FALSE(form->PrintOrder(true));
+    prompter.Clear();
+  }
+  EXPECT_EQ(made, 0) << "nothing printed";
+  const QString sum = QStringLiteral("SELECT SumDoc::numeric(19,2) FROM KASSORDER WHERE Code=") + QString::number(Code(rec));
+  EXPECT_EQ(Scalar(sum), QStringLiteral("100.00"));
+  form->ESrcFin->SelectChoice(2, QString());
+  form->ESrcFin->PostToField();
+  KasOrdHooks::PriKOForm = nullptr;
+  EXPECT_FALSE(form->PrintOrder(true)) << "no form to print with";
+  EXPECT_EQ(Scalar(sum), QStringLiteral("250.00")) << "stored before printing";
+  form->BtnCancelClick();
+}
+
 class FormKasOrdTillTest : public FormKasOrdTest {
 protected:
   TKasVariant ProgramVariant() const override { return TKasVariant::Till; }
