@@ -726,19 +726,18 @@ void TPrRasKOForm::FillFooter() {
 
 namespace {
 
-bool PrintWith(TRepCfgKO* Cfg, bool Incoming, int Key, bool Preview, bool WithoutDate) {
+bool PrintWith(TRepCfgKO* Cfg, int Key, bool Preview, bool WithoutDate) {
   if (!Cfg) return false;
   KOPrintWithoutDate = WithoutDate;
-  const TPrTitleFormClass form = Incoming ? TPrTitleFormClass([] { return std::make_unique<TPrPriKOForm>(); })
-                                          : TPrTitleFormClass([] { return std::make_unique<TPrRasKOForm>(); });
-  return Cfg->PrintReport(form, Key, Preview, true);
+  // The configuration's own form class: KO-1 for "PriKO", KO-2 for "RasKO".
+  return Cfg->PrintReport(TPrTitleFormClass(), Key, Preview, true);
 }
 
 }  // namespace
 
-bool PrintPriKO(int Key, bool Preview, bool WithoutDate) { return PrintWith(PriKOConfig(), true, Key, Preview, WithoutDate); }
+bool PrintPriKO(int Key, bool Preview, bool WithoutDate) { return PrintWith(PriKOConfig(), Key, Preview, WithoutDate); }
 
-bool PrintRasKO(int Key, bool Preview, bool WithoutDate) { return PrintWith(RasKOConfig(), false, Key, Preview, WithoutDate); }
+bool PrintRasKO(int Key, bool Preview, bool WithoutDate) { return PrintWith(RasKOConfig(), Key, Preview, WithoutDate); }
 
 bool PrintKassOrder(int Key, int FlgDir, bool Preview, bool WithoutDate) {
   return FlgDir == 0 ? PrintPriKO(Key, Preview, WithoutDate) : PrintRasKO(Key, Preview, WithoutDate);

@@ -1,0 +1,443 @@
+// The cash order window driven through its controls on the real test cluster: taxes, the sum
+// from CBC rows, the correspondent, the "through whom" history, dates, "Проведен" and the
+// closed period.
+#include "AmbDBGrid.h"
+#include "AmbError.h"
+#include "AmbFldLookup.h"
+#include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
+#include "AmbSqlIniFile.h"
+#include "AmbIniFile.h"
+#include "CashRefs.h"
+#include "DateEdit.h"
+#include "EntryPagesFixture.h"
+#include "KasPrint.h"
+#include "FldCheckBox.h"
+#include "FldComboBox.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "FormKasOrd.h"
+#include "GuiTest.h"
+#include "KasOrdLogic.h"
+#include "KasRecords.h"
+#include "KasSection.h"
+#include "ScriptedPrompter.h"
+#include "WindowActions.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
+
+using entrytest::U;
+
+namespace {
+
+class FormKasOrdTest : public entrytest::EntryPagesTest {
+protected:
+  void SetUp() override {
+    EntryPagesTest::SetUp();
+    ResetCashRefs();
+    ASSERT_TRUE(Dir.isValid());
+    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
+    OpenUserSettingsFile();
+    Admin->Exec(U("TRUNCATE KASSORDER, KassCBC, KassCBCOper, RSPDOC, TblToTbl;"));
+    Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(ProgramVariant()), QStringLiteral("KASSA")));
+    Kas->SetDatabase(Db);
+    ASSERT_TRUE(Kas->Open());
+    if (TFldRec* f = Kas->Settings()->FindField(QStringLiteral("NewNumDocBySrcFin"))) f->SetAsInteger(0);
+    Calls = 0;
+    KasOrdHooks::GeneratePostings = [this](TFormKasOrd&) {
+      ++Calls;
+      return false;
+    };
+  }
+  virtual TKasVariant ProgramVariant() const { return TKasVariant::Advance; }
+  void TearDown() override {
+    KasOrdHooks::GeneratePostings = nullptr;
+    Forms.clear();
+    Orders.clear();
+    ResetCashRefs();
+    FreeSettingsStore();
+    EntryPagesTest::TearDown();
+  }
+  // A stored order (code 0: a new one, not stored) of direction Dir and state Stat.
+  TKasOrdRec* NewOrder(int Dir, int Stat, bool Store) {
+    Orders.push_back(std::make_unique<TKasOrdRec>(CurrentDatabaseName()));
+    TKasOrdRec* rec = Orders.back().get();
+    rec->ClearValues();
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{
+             {"FlgDir", Dir}, {"Stat", Stat}, {"BudCode", 2}, {"SrcFin", 2}, {"RegCode", 7}, {"SprKor", 0}, {"KeyPay", 0}, {"FlgAcc", 0}})
+      rec->FieldByName(QLatin1String(name))->SetAsInteger(value);
+    rec->FieldByName(QStringLiteral("DateDoc"))->SetAsDateTime(D(3, 5));
+    rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(D(3, 5));
+    rec->FieldByName(QStringLiteral("SumDoc"))->SetAsString(QStringLiteral("100"));
+    rec->FieldByName(QStringLiteral("SumTax"))->SetAsString(QStringLiteral("7"));
+    if (Store) {
+      rec->FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(5);
+      EXPECT_TRUE(rec->Insert());
+    }
+    return rec;
+  }
+  TFormKasOrd* Open(TKasOrdRec* Rec, int Mode) {
+    Forms.emplace_back(TChildFormAvto::CreateForRecord<TFormKasOrd>(nullptr, Mode, Rec));
+    TFormKasOrd* form = Forms.back().get();
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+  // Types Text into a field edit and leaves it.
+  static void Type(TFldEdit* Edit, const QString& Text) {
+    Edit->setText(Text);
+    Edit->PostToField();
+  }
+  static void ClickTab(TFormKasOrd* Form, int Index) {
+    QTabBar* bar = Form->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Index).center());
+    QApplication::processEvents();
+  }
+  static Currency Cur(const char* Text) { return Currency::Parse(QString::fromLatin1(Text)); }
+  static Currency Field(TFldsRec* Rec, const char* Name) { return Rec->FieldByName(QLatin1String(Name))->GetAsCurrency(); }
+  int Code(TKasOrdRec* Rec) { return Rec->FieldByName(QStringLiteral("code"))->GetAsInteger(); }
+
+  QTemporaryDir Dir;
+  TKasSection* Kas = nullptr;
+  int Calls = 0;
+  std::vector<std::unique_ptr<TKasOrdRec>> Orders;
+  std::vector<std::unique_ptr<TFormKasOrd>> Forms;
+};
+
+// VAT is the tax contained in the sum, for incoming orders with a rate only; the sales tax
+// follows the sum too. The panels show what the direction has.
+TEST_F(FormKasOrdTest, TaxesFollowTheSum) {
+  struct Case {
+    const char* Name;
+    int Dir;
+    const char *Arg, *PayRate, *Sum;
+    const char *Tax, *PayTax;
+  } cases[] = {
+      {"incoming 120 at 20", 0, "20", "0", "120", "20", "0"},
+      {"rate 0 keeps the VAT", 0, "0", "0", "120", "7", "0"},
+      {"outgoing never changes it", 1, "20", "0", "120", "7", "0"},
+      {"sales tax contained", 0, "20", "5", "120", "20", "5.71"},
+  };
+  for (const Case& c : cases) {
+    TKasOrdRec* rec = NewOrder(c.Dir, 1, true);
+    TFormKasOrd* form = Open(rec, actChange);
+    EXPECT_EQ(form->PTax->isVisible(), c.Dir == 0) << c.Name;
+    EXPECT_EQ(form->PPasport->isVisible(), c.Dir != 0) << c.Name;
+    EXPECT_EQ(form->windowTitle().contains(c.Dir == 0 ? U("Приходный") : U("Расходный")), true) << c.Name;
+    if (c.Dir == 0) {
+      Type(form->EArg, QString::fromLatin1(c.Arg));
+    } else {
+      rec->FieldByName(QStringLiteral("Arg"))->SetAsString(QString::fromLatin1(c.Arg));
+    }
+    Type(form->ETaxPayRate, QString::fromLatin1(c.PayRate));
+    const int before = Calls;
+    Type(form->ESumDoc, QString::fromLatin1(c.Sum));
+    EXPECT_EQ(Field(rec, "SumTax"), Cur(c.Tax)) << c.Name;
+    EXPECT_EQ(Field(rec, "TaxPaySum"), Cur(c.PayTax)) << c.Name;
+    EXPECT_EQ(Calls, before + 1) << c.Name << ": a changed sum regenerates the entries";
+    form->BtnCancelClick();
+  }
+}
+
+// The CBC rows make the sum: deleting the last one gives 0 and an editable sum, unless the sum
+// comes from the entries and there are some.
+TEST_F(FormKasOrdTest, CbcRowsDriveTheSum) {
+  for (bool byEntries : {false, true}) {
+    Kas->Settings()->FieldByName(QStringLiteral("KOSumByProv"))->SetAsInteger(byEntries ? 1 : 0);
+    Admin->Exec(U("TRUNCATE KassCBC, BUHPROV"));
+    TKasOrdRec* rec = NewOrder(0, 1, true);
+    const int code = Code(rec);
+    Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode, CBC, COSGU, SumAll) VALUES (%1, '100', '130', 30), (%1, '200', '130', 12.5)").arg(code));
+    if (byEntries)
+      Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv, DateReg, BudCode)"
+                                 " VALUES ('P1', 'korder', %1, 'korder', %1, '201', '401.10', 100, '%2', 2)")
+                      .arg(code)
+                      .arg(Iso(3, 5)));
+    TFormKasOrd* form = Open(rec, actChange);
+    EXPECT_FALSE(form->ESumDoc->isEnabled()) << byEntries << ": CBC rows or entries make the sum";
+    ClickTab(form, 2);
+    TGridKOCBC* cbc = form->CbcPage();
+    ASSERT_NE(cbc, nullptr);
+    ASSERT_EQ(cbc->GetRecordCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      // The line's window opens in delete mode; its OK deletes.
+      amb::test::onModal([](QWidget* W) {
+        if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
+      });
+      cbc->ExecuteAction(actDelete);
+      QApplication::processEvents();
+      if (i == 0 && !byEntries) {
+        EXPECT_EQ(Field(rec, "SumDoc"), Cur("12.5")) << "the rest of the rows";
+      }
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM KassCBC")), QStringLiteral("0"));
+    EXPECT_EQ(Field(rec, "SumDoc"), byEntries ? Cur("100") : Currency()) << byEntries;
+    EXPECT_EQ(form->ESumDoc->isEnabled(), !byEntries) << byEntries;
+    form->BtnCancelClick();
+  }
+}
+
+// Employees to legal entities clears "Подотчет" and the name; an order with payments keeps its
+// correspondent.
+TEST_F(FormKasOrdTest, CorrespondentRules) {
+  TKasOrdRec* rec = NewOrder(1, 1, true);
+  rec->FieldByName(QStringLiteral("SprKor"))->SetAsInteger(3);
+  rec->FieldByName(QStringLiteral("CodeKor"))->SetAsInteger(1);
+  rec->FieldByName(QStringLiteral("FlgAcc"))->SetAsInteger(1);
+  rec->FieldByName(QStringLiteral("KorrName"))->SetAsString(U("Иванов И.И."));
+  ASSERT_TRUE(rec->Update());
+  TFormKasOrd* form = Open(rec, actChange);
+  EXPECT_TRUE(form->ECodeKor->isVisible());
+  EXPECT_FALSE(form->EKorrName->isVisible());
+  EXPECT_FALSE(form->EFlgAcc->isEnabled()) << "display only";
+  EXPECT_TRUE(form->ESprKor->isEnabled());
+  form->ESprKor->SetValue(QStringLiteral("1"));
+  form->ESprKor->PostToField();
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("SprKor"))->GetAsInteger(), 1);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("FlgAcc"))->GetAsInteger(), 0);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("KorrName"))->GetAsString(), QString());
+  form->ESprKor->SetValue(QStringLiteral("0"));
+  form->ESprKor->PostToField();
+  EXPECT_TRUE(form->EKorrName->isVisible()) << "other: a free name";
+  EXPECT_TRUE(form->EKorrName->isEnabled());
+  EXPECT_FALSE(form->ECodeKor->isVisible());
+  form->BtnCancelClick();
+
+  // Payments fix the correspondent.
+  rec->FieldByName(QStringLiteral("KeyPay"))->SetAsInteger(77);
+  ASSERT_TRUE(rec->Update());
+  Admin->Exec(U("INSERT INTO pay (KeyGroup, SumPrc, SumPay) VALUES (77, 10, 0)"));
+  TFormKasOrd* paid = Open(rec, actChange);
+  ClickTab(paid, 1);
+  ASSERT_NE(paid->PaymentsPage(), nullptr);
+  EXPECT_EQ(paid->PaymentsPage()->GetRecordCount(), 1);
+  EXPECT_FALSE(paid->ESprKor->isEnabled());
+  EXPECT_FALSE(paid->ECodeKor->isEnabled());
+  paid->BtnCancelClick();
+}
+
+// The text typed into "Ч/з кого" leads the history when the window goes; 32 at most, no repeats.
+TEST_F(FormKasOrdTest, KorrRepHistory) {
+  QStringList start;
+  for (int i = 0; i < 32; ++i) start << QStringLiteral("p%1").arg(i);
+  WriteKorrRepHistory(start);
+  for (const char* text : {"p20", "Петров"}) {
+    TKasOrdRec* rec = NewOrder(1, 1, true);
+    TFormKasOrd* form = Open(rec, actChange);
+    EXPECT_EQ(form->EKorrRep->count(), 32);
+    form->EKorrRep->setEditText(U(text));
+    form->EKorrRep->PostToField();
+    form->BtnCancelClick();
+    Forms.clear();
+    const QStringList hist = ReadKorrRepHistory();
+    EXPECT_EQ(hist.size(), 32) << text;
+    EXPECT_EQ(hist.first(), U(text));
+    EXPECT_EQ(hist.count(U(text)), 1) << text;
+  }
+  EXPECT_FALSE(ReadKorrRepHistory().contains(QStringLiteral("p31"))) << "the oldest went";
+}
+
+// The registration date follows a change of the document date only when it equalled it.
+TEST_F(FormKasOrdTest, RegistrationDateFollowsOnlyWhenEqual) {
+  struct Case {
+    const char* Name;
+    int RegDay;
+    int ExpectedDay;
+  } cases[] = {{"equal follows", 5, 9}, {"differing stays", 4, 4}};
+  for (const Case& c : cases) {
+    TKasOrdRec* rec = NewOrder(0, 1, true);
+    rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(D(3, c.RegDay));
+    ASSERT_TRUE(rec->Update());
+    TFormKasOrd* form = Open(rec, actChange);
+    form->EDateDoc->setText(D(3, 9).ToDate().toString(QStringLiteral("dd.MM.yyyy")));
+    form->EDateDoc->PostToField();
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("DateDoc"))->GetAsDateTime(), D(3, 9)) << c.Name;
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), D(3, c.ExpectedDay)) << c.Name;
+    form->BtnCancelClick();
+  }
+}
+
+// Ticking "Проведен" on a new order stores it with the next number on its document date; a
+// failure inside the step leaves no row and the box unticked; a failed check reverts the box.
+TEST_F(FormKasOrdTest, PostingToggle) {
+  Admin->Exec(QStringLiteral("INSERT INTO KASSORDER (FlgDir, Stat, NumDoc, DateReg, BudCode, SrcFin, RegCode) VALUES (0, 0, 41, '") +
+              Iso(1, 10) + QStringLiteral("', 2, 2, 7)"));
+  {
+    TKasOrdRec* rec = NewOrder(0, 1, false);
+    rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(D(3, 1));
+    TFormKasOrd* form = Open(rec, actAdd);
+    rec->InSaveTransaction = [](TKasOrdRec&) { throw EAmbError(U("сбой проводок")); };
+    ASSERT_TRUE(form->EStat->isEnabled());
+    EXPECT_FALSE(form->EStat->isChecked());
+    // The window stores a new order as it opens, unnumbered and unposted.
+    const int code = Code(rec);
+    ASSERT_NE(code, 0);
+    const QString stored = QStringLiteral("SELECT COALESCE(Stat,-1)||'|'||COALESCE(NumDoc,0)||'|'||DateReg::date FROM KASSORDER WHERE Code=") + QString::number(code);
+    const QString before = Scalar(stored);
+    EXPECT_EQ(before, QStringLiteral("1|0|") + Iso(3, 1));
+    RaiseRecordErrors = true;
+    EXPECT_THROW(form->EStat->click(), EAmbError);
+    RaiseRecordErrors = false;
+    EXPECT_FALSE(form->EStat->isChecked());
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("Stat"))->GetAsInteger(), 1);
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("NumDoc"))->GetAsInteger(), 0) << "not numbered";
+    EXPECT_EQ(Scalar(stored), before) << "the failed step left the row as it was";
+
+    rec->InSaveTransaction = nullptr;
+    form->EStat->click();
+    EXPECT_TRUE(form->EStat->isChecked());
+    EXPECT_EQ(Scalar(stored), QStringLiteral("0|42|") + Iso(3, 5));
+    EXPECT_EQ(form->ENumDoc->text(), QStringLiteral("42"));
+    form->BtnCancelClick();
+  }
+  {
+    // Without a source of finance the check fails and the box goes back.
+    TKasOrdRec* rec = NewOrder(0, 1, true);
+    rec->FieldByName(QStringLiteral("SrcFin"))->Clear();
+    ASSERT_TRUE(rec->Update());
+    TFormKasOrd* form = Open(rec, actChange);
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK).Answer(IDOK);
+    form->EStat->click();
+    EXPECT_FALSE(form->EStat->isChecked());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Stat FROM KASSORDER WHERE Code=") + QString::number(Code(rec))), QStringLiteral("1"));
+    prompter.Clear();
+    form->BtnCancelClick();
+  }
+}
+
+// An order whose entries lie in a closed period keeps its number, date and sum, and its entries
+// page offers no changes; a registration date in the closed period is refused while entries exist.
+TEST_F(FormKasOrdTest, ClosedPeriod) {
+  TKasOrdRec* rec = NewOrder(0, 0, true);
+  const int code = Code(rec);
+  Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv, DateReg, BudCode)"
+                             " VALUES ('P1', 'korder', %1, 'korder', %1, '201', '401.10', 100, '%2', 2)")
+                  .arg(code)
+                  .arg(Iso(3, 5)));
+  {
+    CloseBefore(3, 10);
+    TFormKasOrd* form = Open(rec, actChange);
+    EXPECT_TRUE(form->ClosedPeriodLock);
+    for (QWidget* w : {static_cast<QWidget*>(form->ENumDoc), static_cast<QWidget*>(form->EDateReg), static_cast<QWidget*>(form->ESumDoc)})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    ASSERT_NE(form->EntriesPage(), nullptr);
+    EXPECT_FALSE(InActionSet(actAdd, form->EntriesPage()->Actions));
+    form->BtnCancelClick();
+  }
+  Admin->Exec(U("DELETE FROM buhost"));
+  CloseBefore(3, 1);
+  TFormKasOrd* form = Open(rec, actChange);
+  EXPECT_FALSE(form->ClosedPeriodLock);
+  EXPECT_TRUE(form->EDateReg->isEnabled());
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  form->EDateReg->setText(D(2, 20).ToDate().toString(QStringLiteral("dd.MM.yyyy")));
+  EXPECT_THROW(form->EDateReg->PostToField(), EAbort);
+  EXPECT_EQ(prompter.Pending(), 0) << "the closing date's message";
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), D(3, 5));
+  EXPECT_EQ(form->EDateReg->Date(), D(3, 5)) << "the edit is put back";
+  form->BtnCancelClick();
+}
+
+// advance: "Обобщающий" stays enabled only while ticked and no plain posted order of the same
+// series exists.
+TEST_F(FormKasOrdTest, SummaryOrderFlag) {
+  struct Case {
+    const char* Name;
+    int General;
+    bool Twin;
+    bool Enabled;
+  } cases[] = {{"not ticked", 0, false, false}, {"ticked alone", 1, false, true}, {"ticked with a plain twin", 1, true, false}};
+  for (const Case& c : cases) {
+    Admin->Exec(U("TRUNCATE KASSORDER"));
+    TKasOrdRec* rec = NewOrder(0, 0, true);
+    rec->FieldByName(QStringLiteral("General"))->SetAsInteger(c.General);
+    ASSERT_TRUE(rec->Update());
+    if (c.Twin) NewOrder(0, 0, true);
+    TFormKasOrd* form = Open(rec, actChange);
+    EXPECT_TRUE(form->EGeneral->isVisible()) << c.Name;
+    EXPECT_TRUE(form->PageControl1->isTabVisible(3)) << c.Name << ": Ведомости";
+    EXPECT_EQ(form->EGeneral->isEnabled(), c.Enabled) << c.Name;
+    form->BtnCancelClick();
+  }
+}
+
+// The print items store a changed order first; a save that fails prints nothing.
+TEST_F(FormKasOrdTest, PrintSavesFirst) {
+  int made = 0;
+  TRepCfgKO* cfg = PriKOConfig();
+  ASSERT_NE(cfg, nullptr);
+  const TPrTitleFormClass own = cfg->FormClass;
+  cfg->FormClass = [&made]() -> std::unique_ptr<TPrTitleForm> {
+    ++made;
+    return nullptr;
+  };
+  TKasOrdRec* rec = NewOrder(0, 1, true);
+  rec->FieldByName(QStringLiteral("SrcFin"))->Clear();
+  ASSERT_TRUE(rec->Update());
+  TFormKasOrd* form = Open(rec, actChange);
+  Type(form->ESumDoc, QStringLiteral("250"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK).Answer(IDOK);
+    EXPECT_FALSE(form->PrintOrder(true));
+    prompter.Clear();
+  }
+  EXPECT_EQ(made, 0) << "nothing printed";
+  const QString sum = QStringLiteral("SELECT SumDoc::numeric(19,2) FROM KASSORDER WHERE Code=") + QString::number(Code(rec));
+  EXPECT_EQ(Scalar(sum), QStringLiteral("100.00"));
+  form->ESrcFin->SelectChoice(2, QString());
+  form->ESrcFin->PostToField();
+  cfg->FormClass = nullptr;
+  {
+    // A machine without printers says so once.
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    EXPECT_FALSE(form->PrintOrder(true)) << "no form to print with";
+    prompter.Clear();
+  }
+  cfg->FormClass = own;
+  EXPECT_EQ(Scalar(sum), QStringLiteral("250.00")) << "stored before printing";
+  form->BtnCancelClick();
+}
+
+class FormKasOrdTillTest : public FormKasOrdTest {
+protected:
+  TKasVariant ProgramVariant() const override { return TKasVariant::Till; }
+};
+
+// till: no summary flag and no statements page; the count only while "Фондовый" is ticked.
+TEST_F(FormKasOrdTillTest, TillDifferences) {
+  TKasOrdRec* rec = NewOrder(0, 1, true);
+  TFormKasOrd* form = Open(rec, actChange);
+  EXPECT_FALSE(form->EGeneral->isVisible());
+  EXPECT_FALSE(form->PageControl1->isTabVisible(3));
+  ASSERT_TRUE(form->EFondStat->isVisible());
+  ASSERT_TRUE(form->ECnt->isVisible());
+  EXPECT_FALSE(form->ECnt->isEnabled());
+  form->EFondStat->click();
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("FondStat"))->GetAsInteger(), 1);
+  EXPECT_TRUE(form->ECnt->isEnabled());
+  form->BtnCancelClick();
+}
+
+TEST_F(FormKasOrdTest, Screen) {
+  TKasOrdRec* rec = NewOrder(1, 0, true);
+  rec->FieldByName(QStringLiteral("SprKor"))->SetAsInteger(0);
+  rec->FieldByName(QStringLiteral("KorrName"))->SetAsString(U("Сидоров Петр Иванович"));
+  rec->FieldByName(QStringLiteral("Osnov"))->SetAsString(U("Выдача под отчет на хозяйственные расходы"));
+  rec->FieldByName(QStringLiteral("Pasport"))->SetAsString(U("паспорт 4501 123456 выдан ОВД Тверского р-на"));
+  rec->FieldByName(QStringLiteral("KorrRep"))->SetAsString(U("Сидоров П.И."));
+  ASSERT_TRUE(rec->Update());
+  TFormKasOrd* form = Open(rec, actChange);
+  form->resize(900, 640);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/cash-order-window.png")));
+  form->BtnCancelClick();
+}
+
+}  // namespace
