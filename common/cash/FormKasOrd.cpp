@@ -55,15 +55,6 @@ namespace {
 
 enum { kPageEntries = 0, kPagePays = 1, kPageCbc = 2, kPageStatements = 3 };
 
-int IntOf(const TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
-void SetOf(TFldsRec* Rec, const char* Name, const Variant& V) {
-  if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetValue(V);
-}
-
 template <class T>
 T* HostOf(QWidget* W, QObject* Master) {
   for (QWidget* p = W ? W->parentWidget() : nullptr; p; p = p->parentWidget())
@@ -97,7 +88,7 @@ TGridParProvKO::TGridParProvKO(QWidget* Parent) : TGridParProv(Parent) { setObje
 TFormKasOrd* TGridParProvKO::Doc() { return HostOf<TFormKasOrd>(this, MasterWindow.data()); }
 
 int TGridParProvKO::GetRegCode() {
-  const int reg = IntOf(MasterRecord, "RegCode");
+  const int reg = FieldIntOf(MasterRecord, "RegCode");
   return reg != 0 ? reg : OwnCouNo();
 }
 
@@ -114,7 +105,7 @@ void TGridParProvKO::CheckAction(int& Action, const Variant& Key) {
     }
   } scope{doc, templates};
   if (doc) doc->EntriesChecking = true;
-  if (templates) templates->SelectSrcFin = SrcFinBit(IntOf(MasterRecord, "SrcFin"));
+  if (templates) templates->SelectSrcFin = SrcFinBit(FieldIntOf(MasterRecord, "SrcFin"));
   TGridParProv::CheckAction(Action, Key);
 }
 
@@ -130,15 +121,15 @@ Currency TGridKasOrdPay_::GetDocSum() {
   return total;
 }
 
-int TGridKasOrdPay_::GetDirection() { return IntOf(MasterRecord, "FlgDir"); }
+int TGridKasOrdPay_::GetDirection() { return FieldIntOf(MasterRecord, "FlgDir"); }
 int TGridKasOrdPay_::GetOwnCode() { return CurrentFirmCode(); }
 
 int TGridKasOrdPay_::GetCorrRefKind() {
-  const int kind = IntOf(MasterRecord, "SprKor");
+  const int kind = FieldIntOf(MasterRecord, "SprKor");
   return kind == 0 ? 1 : kind;
 }
 
-int TGridKasOrdPay_::GetCorrCode() { return IntOf(MasterRecord, "CodeKor"); }
+int TGridKasOrdPay_::GetCorrCode() { return FieldIntOf(MasterRecord, "CodeKor"); }
 
 QString TGridKasOrdPay_::GetPlaceText() {
   TBilKasSection* bil = KasBilSection();
@@ -159,7 +150,7 @@ void TGridKasOrdPay_::CheckAction(int& Action, const Variant& Key) {
     for (const char* name : {"TaxPayRate", "TaxPaySum"})
       if (TFldRec* dst = DataRec->FindField(QLatin1String(name)))
         if (const TFldRec* src = MasterRecord ? MasterRecord->FindField(QLatin1String(name)) : nullptr) dst->AssignValue(*src);
-  SetOf(DataRec, "Reg", Variant(IntOf(MasterRecord, "RegCode")));
+  SetFieldOf(DataRec, "Reg", Variant(FieldIntOf(MasterRecord, "RegCode")));
 }
 
 void TGridKasOrdPay_::AfterOpen() {
@@ -223,15 +214,15 @@ void TGridKOCBC::CheckAction(int& Action, const Variant& Key) {
   if (Action == actAdd) {
     Variant master;
     GetMasterKey(master);
-    SetOf(DataRec, "KOCode", master);
+    SetFieldOf(DataRec, "KOCode", master);
   }
-  SetOf(DataRec, "RegCode", Variant(OwnCouNo()));
+  SetFieldOf(DataRec, "RegCode", Variant(OwnCouNo()));
 }
 
 bool TGridKOCBC::RunEditForm(int Action, Variant& Key) {
   // The operations offered in the line's window are those of the order's budget.
   const int saved = CBCOperBudget();
-  SetCBCOperBudget(IntOf(MasterRecord, "BudCode"));
+  SetCBCOperBudget(FieldIntOf(MasterRecord, "BudCode"));
   try {
     const bool ok = TGridTools::RunEditForm(Action, Key);
     SetCBCOperBudget(saved);
@@ -561,7 +552,7 @@ int TFormKasOrd::Setting(const char* Key) const {
   return s ? s->SettingInt(QLatin1String(Key)) : 0;
 }
 
-int TFormKasOrd::IntValue(const char* Name) const { return IntOf(Record, Name); }
+int TFormKasOrd::IntValue(const char* Name) const { return FieldIntOf(Record, Name); }
 
 bool TFormKasOrd::Posted() const {
   const TFldRec* f = Record ? Record->FindField(QStringLiteral("Stat")) : nullptr;
@@ -801,7 +792,7 @@ void TFormKasOrd::SumExit() {
 void TFormKasOrd::CorrKindChanged() {
   if (!Record) return;
   ChangeCorrespondentKind(*Record, IntValue("SprKor"));
-  SetOf(Record, "CodeKor", Variant(0));
+  SetFieldOf(Record, "CodeKor", Variant(0));
   ShowValues();
   UpdateCorrControls();
 }
@@ -810,16 +801,16 @@ void TFormKasOrd::CorrCodeChosen() {
   if (!Record) return;
   const int kind = IntValue("SprKor");
   const int code = IntValue("CodeKor");
-  SetOf(Record, "KorrName", Variant(ECodeKor->GetDisplayText().left(200)));
-  if (!Incoming()) SetOf(Record, "pasport", Variant(PassportText(kind, code).left(140)));
+  SetFieldOf(Record, "KorrName", Variant(ECodeKor->GetDisplayText().left(200)));
+  if (!Incoming()) SetFieldOf(Record, "pasport", Variant(PassportText(kind, code).left(140)));
   if (kind == kEmployeeRef)
-    if (const int sbd = EmployeeSubdivision(code); sbd != 0) SetOf(Record, "CodeDiv", Variant(sbd));
+    if (const int sbd = EmployeeSubdivision(code); sbd != 0) SetFieldOf(Record, "CodeDiv", Variant(sbd));
   ShowValues();
 }
 
 void TFormKasOrd::PurposeChosen() {
   if (!Record) return;
-  SetOf(Record, "osnov", Variant(ECodeType->GetDisplayText().left(140)));
+  SetFieldOf(Record, "osnov", Variant(ECodeType->GetDisplayText().left(140)));
   EOsnov->ShowFieldValue();
   if (KasOrdHooks::GeneratePostings) KasOrdHooks::GeneratePostings(*this);
 }
@@ -939,7 +930,7 @@ void TFormKasOrd::CommButtonClick() {
   Variant key;
   QString text;
   if (!ref->SelectValue(key, text, false, true)) return;
-  SetOf(Record, "comm", Variant(text.left(140)));
+  SetFieldOf(Record, "comm", Variant(text.left(140)));
   EComm->ShowFieldValue();
 }
 
@@ -953,7 +944,7 @@ bool TFormKasOrd::ValidateRecord() {
 void TFormKasOrd::GetLockComment(TFldsRec* Rec, QString& Text) {
   const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("datereg")) : nullptr;
   const QString date = reg && !reg->IsNull() ? reg->GetAsDateTime().ToDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();
-  Text = RecordCaption() + QStringLiteral(" № ") + QString::number(IntOf(Rec, "numdoc")) + QStringLiteral(" от ") + date;
+  Text = RecordCaption() + QStringLiteral(" № ") + QString::number(FieldIntOf(Rec, "numdoc")) + QStringLiteral(" от ") + date;
 }
 
 void TFormKasOrd::SetChecking(bool Active) {

@@ -11,14 +11,9 @@
 
 namespace {
 
-int IntOf(const TFldsRec& Rec, const char* Name) {
-  const TFldRec* f = Rec.FindField(QLatin1String(Name));
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
 // The posted orders' year, 0 for an unposted order or one without a registration date.
 int SeriesYear(const TFldsRec& Order) {
-  if (IntOf(Order, "Stat") != 0) return 0;
+  if (FieldIntOf(Order, "Stat") != 0) return 0;
   const TFldRec* f = Order.FindField(QStringLiteral("DateReg"));
   if (!f || f->IsNull()) return 0;
   const TDateTime d = f->GetAsDateTime();
@@ -26,22 +21,22 @@ int SeriesYear(const TFldsRec& Order) {
 }
 
 bool NoNumber(const TFldsRec& Order, const TKasNumbering& Rule) {
-  return !Rule.TillRule && Rule.BySrcFin && IntOf(Order, "SrcFin") == 0;
+  return !Rule.TillRule && Rule.BySrcFin && FieldIntOf(Order, "SrcFin") == 0;
 }
 
-int Direction(const TFldsRec& Order) { return IntOf(Order, "FlgDir") != 0 ? 1 : 0; }
+int Direction(const TFldsRec& Order) { return FieldIntOf(Order, "FlgDir") != 0 ? 1 : 0; }
 
 QString AdvanceSql(const TFldsRec& Order, const TKasNumbering& Rule) {
   QStringList sql{QStringLiteral("SELECT COALESCE(MAX(numdoc),0)+1 FROM KASSORDER"),
                   QStringLiteral("WHERE COALESCE(flgdir,0)=") + SqlIntLiteral(Direction(Order)),
-                  QStringLiteral("AND COALESCE(Stat,0)=") + SqlIntLiteral(IntOf(Order, "Stat")),
-                  QStringLiteral("AND code<>") + SqlIntLiteral(IntOf(Order, "Code"))};
+                  QStringLiteral("AND COALESCE(Stat,0)=") + SqlIntLiteral(FieldIntOf(Order, "Stat")),
+                  QStringLiteral("AND code<>") + SqlIntLiteral(FieldIntOf(Order, "Code"))};
   if (const int year = SeriesYear(Order))
     sql << QStringLiteral("AND DateReg>=") + SqlDateLiteral(TDateTime::EncodeDate(year, 1, 1)) +
                QStringLiteral(" AND DateReg<") + SqlDateLiteral(TDateTime::EncodeDate(year + 1, 1, 1));
-  sql << QStringLiteral("AND COALESCE(BudCode,0)=") + SqlIntLiteral(IntOf(Order, "BudCode"));
+  sql << QStringLiteral("AND COALESCE(BudCode,0)=") + SqlIntLiteral(FieldIntOf(Order, "BudCode"));
   if (Rule.BySrcFin)
-    sql << (IntOf(Order, "SrcFin") == 1 ? QStringLiteral("AND SrcFin=1") : QStringLiteral("AND COALESCE(SrcFin,0)<>1"));
+    sql << (FieldIntOf(Order, "SrcFin") == 1 ? QStringLiteral("AND SrcFin=1") : QStringLiteral("AND COALESCE(SrcFin,0)<>1"));
   sql << QStringLiteral("AND COALESCE(RegCode,0)=") + SqlIntLiteral(Rule.OwnCou);
   return sql.join(QLatin1Char('\n'));
 }
@@ -49,8 +44,8 @@ QString AdvanceSql(const TFldsRec& Order, const TKasNumbering& Rule) {
 QString TillSql(const TFldsRec& Order, const TKasNumbering& Rule) {
   return QStringList{QStringLiteral("SELECT COALESCE((SELECT COALESCE(numdoc,0) FROM KASSORDER"),
                      QStringLiteral("WHERE COALESCE(flgdir,0)=") + SqlIntLiteral(Direction(Order)),
-                     QStringLiteral("AND COALESCE(Stat,0)=") + SqlIntLiteral(IntOf(Order, "Stat")),
-                     QStringLiteral("AND code<>") + SqlIntLiteral(IntOf(Order, "Code")),
+                     QStringLiteral("AND COALESCE(Stat,0)=") + SqlIntLiteral(FieldIntOf(Order, "Stat")),
+                     QStringLiteral("AND code<>") + SqlIntLiteral(FieldIntOf(Order, "Code")),
                      QStringLiteral("AND COALESCE(RegCode,0)=") + SqlIntLiteral(Rule.OwnCou),
                      QStringLiteral("ORDER BY code DESC LIMIT 1),0)+1")}
       .join(QLatin1Char('\n'));
@@ -70,10 +65,10 @@ int NextOrderNumber(TAmbQuery* Query, const TFldsRec& Order, const TKasNumbering
 QString OrderSeriesKey(const TFldsRec& Order, const TKasNumbering& Rule) {
   if (NoNumber(Order, Rule)) return QString();
   QStringList parts{QStringLiteral("kassorder"), Rule.TillRule ? QStringLiteral("till") : QStringLiteral("advance"),
-                    QString::number(Direction(Order)), QString::number(IntOf(Order, "Stat")), QString::number(Rule.OwnCou)};
+                    QString::number(Direction(Order)), QString::number(FieldIntOf(Order, "Stat")), QString::number(Rule.OwnCou)};
   if (!Rule.TillRule) {
-    parts << QString::number(SeriesYear(Order)) << QString::number(IntOf(Order, "BudCode"));
-    if (Rule.BySrcFin) parts << (IntOf(Order, "SrcFin") == 1 ? QStringLiteral("src1") : QStringLiteral("src*"));
+    parts << QString::number(SeriesYear(Order)) << QString::number(FieldIntOf(Order, "BudCode"));
+    if (Rule.BySrcFin) parts << (FieldIntOf(Order, "SrcFin") == 1 ? QStringLiteral("src1") : QStringLiteral("src*"));
   }
   return parts.join(QLatin1Char(' '));
 }

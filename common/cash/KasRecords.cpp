@@ -22,16 +22,6 @@ void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, cons
   Rec.SetKeyFields(Key, Key);
 }
 
-int IntOf(const TFldsRec& Rec, const QString& Name) {
-  const TFldRec* f = Rec.FindField(Name);
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
-QString TextOf(const TFldsRec& Rec, const QString& Name) {
-  const TFldRec* f = Rec.FindField(Name);
-  return f ? f->GetAsString() : QString();
-}
-
 QString LoginOf(const TTableRec& Rec) {
   const TAmbVirtualDatabase* db = Rec.GetDatabase();
   return db ? db->LoginName() : QString();
@@ -146,26 +136,26 @@ void TKasOrdRec::AssignNumber() {
 }
 
 void TKasOrdRec::BuildSql(int Kind, QStringList& Lines) {
-  const int code = IntOf(*FldsSav(), QStringLiteral("code"));
+  const int code = FieldIntOf(*FldsSav(), QStringLiteral("code"));
   switch (Kind) {
     case 2: {
       const bool sync = SyncAdvanceDoc;
       SyncAdvanceDoc = false;
       if (sync) {
-        if (IntOf(*this, QStringLiteral("FlgAcc")) != 0) {
+        if (FieldIntOf(*this, QStringLiteral("FlgAcc")) != 0) {
           TLinkedRspDoc doc;
-          doc.NumDoc = IntOf(*this, QStringLiteral("NumDoc"));
-          doc.Comm = TextOf(*this, QStringLiteral("Osnov"));
+          doc.NumDoc = FieldIntOf(*this, QStringLiteral("NumDoc"));
+          doc.Comm = FieldTextOf(*this, QStringLiteral("Osnov"));
           doc.DateReg = FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
           doc.SumDoc = FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency();
           // A receipt order is money the person returns, an expense order money issued.
-          doc.FlgDir = IntOf(*this, QStringLiteral("FlgDir")) != 0 ? 0 : 1;
-          doc.CodeType = IntOf(*this, QStringLiteral("CodeType"));
-          doc.CodeEmp = IntOf(*this, QStringLiteral("CodeKor"));
+          doc.FlgDir = FieldIntOf(*this, QStringLiteral("FlgDir")) != 0 ? 0 : 1;
+          doc.CodeType = FieldIntOf(*this, QStringLiteral("CodeType"));
+          doc.CodeEmp = FieldIntOf(*this, QStringLiteral("CodeKor"));
           doc.SourceTable = kKasOrdTable;
           doc.SourceKey = code;
-          doc.BudCode = IntOf(*this, QStringLiteral("BudCode"));
-          doc.Reg = IntOf(*this, QStringLiteral("RegCode"));
+          doc.BudCode = FieldIntOf(*this, QStringLiteral("BudCode"));
+          doc.Reg = FieldIntOf(*this, QStringLiteral("RegCode"));
           UpsertLinkedRspDoc(Lines, doc, CurrentPlace(), LoginOf(*this));
         } else {
           DeleteLinkedRspDoc(Lines, kKasOrdTable, code);
@@ -176,7 +166,7 @@ void TKasOrdRec::BuildSql(int Kind, QStringList& Lines) {
       break;
     }
     case 3:
-      AddDelPayGroupSql(Lines, IntOf(*this, QStringLiteral("KeyPay")));
+      AddDelPayGroupSql(Lines, FieldIntOf(*this, QStringLiteral("KeyPay")));
       AddDelDocEntriesSql(Lines, kKasOrdTable, code);
       DeleteLinkedRspDoc(Lines, kKasOrdTable, code);
       Lines << QStringLiteral("DELETE FROM TblToTbl") << QStringLiteral("WHERE DstTbl=") + SqlStrLiteral(KasOrdLinkName())
@@ -207,7 +197,7 @@ bool TKasOrdRec::DoInsert() {
       // The link is written with the order or not at all.
       QStringList values;
       values << SqlStrLiteral(WorkstationTitle()) << SqlStrLiteral(SrcTbl.toLower()) << SqlIntLiteral(SrcId) << SqlStrLiteral(SrcHTbl.toLower())
-             << SqlIntLiteral(SrcHId) << SqlStrLiteral(KasOrdLinkName()) << SqlIntLiteral(IntOf(*this, QStringLiteral("code")));
+             << SqlIntLiteral(SrcHId) << SqlStrLiteral(KasOrdLinkName()) << SqlIntLiteral(FieldIntOf(*this, QStringLiteral("code")));
       RunQueryLines(q, false,
                     {QStringLiteral("INSERT INTO TblToTbl(Arm,SrcTbl,SrcId,SrcHTbl,SrcHId,DstTbl,DstId)"),
                      QStringLiteral("VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(");")});
@@ -233,7 +223,7 @@ bool TKasOrdRec::DoUpdate() {
     AfterBuildSql(2, lines);
     if (SyncEntries) {
       SyncEntries = false;
-      const int code = IntOf(*this, QStringLiteral("code"));
+      const int code = FieldIntOf(*this, QStringLiteral("code"));
       lines << QStringLiteral("UPDATE BUHPROV p SET NumDoc=left(k.NumDoc::text, 10), DateReg=k.DateReg, DateDoc=k.DateDoc")
             << QStringLiteral("FROM KASSORDER k WHERE k.Code=") + SqlIntLiteral(code) + QStringLiteral(" AND p.Table_Id=") +
                    SqlStrLiteral(kKasOrdTable) + QStringLiteral(" AND p.Doc_Id=k.Code;");

@@ -14,12 +14,7 @@ void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, cons
   Rec.SetKeyFields(Key, QString());
 }
 
-int IntOf(const TFldsRec& Rec, const QString& Name) {
-  const TFldRec* f = Rec.FindField(Name);
-  return f ? f->GetAsInteger() : 0;
-}
-
-int SavedKey(const TTableRec& Rec) { return IntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
+int SavedKey(const TTableRec& Rec) { return FieldIntOf(*Rec.FldsSav(), Rec.PrimaryFields()); }
 
 QString LoginOf(const TTableRec& Rec) {
   const TAmbVirtualDatabase* db = Rec.GetDatabase();
@@ -84,9 +79,9 @@ void TRspCardRec::ClearValues() {
 }
 
 bool TRspCardRec::Delete() {
-  const int emp = IntOf(*this, QStringLiteral("CodeEmp"));
+  const int emp = FieldIntOf(*this, QStringLiteral("CodeEmp"));
   const bool byBudget = FindField(QStringLiteral("BudCode")) != nullptr;
-  const QString budget = byBudget ? SqlIntLiteral(IntOf(*this, QStringLiteral("BudCode"))) : QString();
+  const QString budget = byBudget ? SqlIntLiteral(FieldIntOf(*this, QStringLiteral("BudCode"))) : QString();
   QStringList sql{QStringLiteral("DELETE FROM BUHPROV Prv USING RSPDOC Doc"), QStringLiteral("WHERE Doc.CodeEmp=") + SqlIntLiteral(emp)};
   if (byBudget) sql << QStringLiteral("AND Doc.BudCode=") + budget;
   sql << QStringLiteral("AND Prv.Table_Id=") + SqlStrLiteral(kRspOwnTable) << QStringLiteral("AND Prv.Doc_Id=Doc.Code;");
@@ -118,7 +113,7 @@ bool TRspDocRec::Insert() {
   const bool ok = TTableRec::Insert();
   if (ok)
     if (TFldRec* doc = FindField(QStringLiteral("CodeDoc")); doc && doc->GetAsInteger() == 0) {
-      doc->SetAsInteger(IntOf(*this, QStringLiteral("Code")));
+      doc->SetAsInteger(FieldIntOf(*this, QStringLiteral("Code")));
       SetModified(false);
     }
   if (ok) Snapshot(FCopy, *this);
