@@ -1,6 +1,7 @@
 #include "FormIniSetl.h"
 
 #include "AmbFldRefLookup.h"
+#include "AmbLabel.h"
 #include "BillKinds.h"
 #include "FileDialogs.h"
 #include "FldCheckBox.h"
@@ -41,11 +42,24 @@ TFldCheckBox* NewCheck(QWidget* Parent, const QString& Field, const QString& Tex
   return c;
 }
 
-TAmbFldRefLookup* NewLookup(QWidget* Parent, const QString& Field) {
+// The lookup on its row: caption, code, and the name of the chosen row beside it.
+TAmbFldRefLookup* NewLookup(QWidget* Parent, QGridLayout* Grid, int Row, const QString& Field, const QString& Caption,
+                            QLabel** Label = nullptr) {
+  auto* l = NewLabel(Parent, QStringLiteral("L") + Field, Caption);
   auto* e = new TAmbFldRefLookup(Parent);
   e->setObjectName(QLatin1Char('E') + Field);
   e->SetFieldName(Field);
   e->setFixedWidth(70);
+  auto* name = new TAmbLabel(Parent);
+  name->setObjectName(QLatin1Char('E') + Field + QStringLiteral("Name"));
+  name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  name->SetBevelInner(bvLowered);
+  name->setMinimumWidth(200);
+  e->SetDisplayControl(name);
+  Grid->addWidget(l, Row, 0);
+  Grid->addWidget(e, Row, 1);
+  Grid->addWidget(name, Row, 2);
+  if (Label) *Label = l;
   return e;
 }
 
@@ -114,28 +128,21 @@ TformIniSetl::TformIniSetl(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* refs = new QGridLayout;
   refs->setHorizontalSpacing(6);
   refs->setColumnStretch(2, 1);
-  auto* lPayType = NewLabel(TsDefault, QStringLiteral("LPayType"), QStringLiteral("Тип оплаты за охрану"));
-  EPayType = NewLookup(TsDefault, QStringLiteral("PayType"));
-  refs->addWidget(lPayType, 0, 0);
-  refs->addWidget(EPayType, 0, 1);
+  EPayType = NewLookup(TsDefault, refs, 0, QStringLiteral("PayType"), QStringLiteral("Тип оплаты за охрану"));
   CbAnalitic = NewCheck(TsDefault, QStringLiteral("Analitic"), QStringLiteral("Расшифровывать по видам услуг"));
   refs->addWidget(CbAnalitic, 1, 0, 1, 3);
-  LPayTypeErrFlat = NewLabel(TsDefault, QStringLiteral("LPayTypeErrFlat"), QStringLiteral("Тип оплаты за ложные сработки"));
-  EPayTypeErrFlat = NewLookup(TsDefault, QStringLiteral("PayTypeErrFlat"));
-  refs->addWidget(LPayTypeErrFlat, 2, 0);
-  refs->addWidget(EPayTypeErrFlat, 2, 1);
-  auto* lType = NewLabel(TsDefault, QStringLiteral("LType"), QStringLiteral("Тип оплаты за охрану"));
-  EType = NewLookup(TsDefault, QStringLiteral("Type"));
-  refs->addWidget(lType, 3, 0);
-  refs->addWidget(EType, 3, 1);
-  auto* lService = NewLabel(TsDefault, QStringLiteral("LService"), QStringLiteral("Услуга"));
-  EService = NewLookup(TsDefault, QStringLiteral("Service"));
-  refs->addWidget(lService, 4, 0);
-  refs->addWidget(EService, 4, 1);
-  auto* lTypeDel = NewLabel(TsDefault, QStringLiteral("LTypeDel"), QStringLiteral("Тип для расторгнутых"));
-  ETypeDel = NewLookup(TsDefault, QStringLiteral("TypeDel"));
-  refs->addWidget(lTypeDel, 5, 0);
-  refs->addWidget(ETypeDel, 5, 1);
+  PErrFlat = new QWidget(TsDefault);
+  PErrFlat->setObjectName(QStringLiteral("PErrFlat"));
+  auto* errFlat = new QGridLayout(PErrFlat);
+  errFlat->setContentsMargins(0, 0, 0, 0);
+  errFlat->setHorizontalSpacing(6);
+  errFlat->setColumnStretch(2, 1);
+  EPayTypeErrFlat = NewLookup(PErrFlat, errFlat, 0, QStringLiteral("PayTypeErrFlat"),
+                              QStringLiteral("Тип оплаты за ложные сработки"), &LPayTypeErrFlat);
+  refs->addWidget(PErrFlat, 2, 0, 1, 3);
+  EType = NewLookup(TsDefault, refs, 3, QStringLiteral("Type"), QStringLiteral("Тип оплаты за охрану"));
+  EService = NewLookup(TsDefault, refs, 4, QStringLiteral("Service"), QStringLiteral("Услуга"));
+  ETypeDel = NewLookup(TsDefault, refs, 5, QStringLiteral("TypeDel"), QStringLiteral("Тип для расторгнутых"));
   page->addLayout(refs);
 
   // Percents and the example.
@@ -204,16 +211,14 @@ void TformIniSetl::Setup(TSetlSection* Section) {
   const bool place = Section->HasPlace();
   CbAnalitic->setVisible(place);
   const bool split = place && FRec->FieldByName(QStringLiteral("Analitic"))->GetAsInteger() != 0;
-  LPayTypeErrFlat->setVisible(split);
-  EPayTypeErrFlat->setVisible(split);
+  PErrFlat->setVisible(split);
   SetModeAndRecord(actChange, FRec.get());
   UpdateExamples();
 }
 
 void TformIniSetl::AnaliticClicked() {
   const bool on = CbAnalitic->isChecked();
-  LPayTypeErrFlat->setVisible(on);
-  EPayTypeErrFlat->setVisible(on);
+  PErrFlat->setVisible(on);
   if (!on) return;
   EPayType->PostToField();
   TFldRec* errFlat = FRec->FieldByName(QStringLiteral("PayTypeErrFlat"));

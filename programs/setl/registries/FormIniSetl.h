@@ -34,6 +34,7 @@ public:
   TFldCheckBox* CbWinFormat;
   TAmbFldRefLookup* EPayType;
   TFldCheckBox* CbAnalitic;
+  QWidget* PErrFlat;
   QLabel* LPayTypeErrFlat;
   TAmbFldRefLookup* EPayTypeErrFlat;
   TAmbFldRefLookup* EType;

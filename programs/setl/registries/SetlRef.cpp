@@ -26,6 +26,8 @@ void TAmbFldSetlEventer::SetControl(QObject* Control) {
   if (auto* lookup = qobject_cast<TAmbFldRefLookupCustom*>(Control)) {
     lookup->SetByShifr(true);
     lookup->AutoShow = true;
+    // The registry keeps the shifr itself, not the row's code.
+    if (TCustomRef* ref = lookup->Ref()) lookup->DropDownKeyName = ref->FieldName(RefRoleShifr);
   }
 }
 

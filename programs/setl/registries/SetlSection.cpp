@@ -8,7 +8,6 @@
 #include "DisplayFormats.h"
 #include "FltField.h"
 #include "FormIniSetl.h"
-#include "SetlRecords.h"
 
 namespace {
 
@@ -44,6 +43,19 @@ QString PercentLiteral(double Percent) {
   return s;
 }
 
+// The table's structure read afresh; an error while probing counts as no.
+bool TableHasField(const QString& Database, const QString& Table, const QString& Field) {
+  try {
+    TTableRec rec;
+    rec.ReReading = true;
+    rec.SetRecName(Table);
+    rec.CreateOn(Database.isEmpty() ? CurrentDatabaseName() : Database);
+    return rec.FindField(Field) != nullptr;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool ParseExample(const QString& Text, Currency& Sum) {
   if (!Currency::TryParse(Text.trimmed(), Sum)) return false;
   Sum = Sum.Round(2, TRoundMode::HalfAway);
@@ -77,27 +89,14 @@ bool TSetlSection::LoadSettings() {
   const bool loaded = TRecArmSection::LoadSettings();
   if (TextField(QStringLiteral("ExtLoad")).trimmed().isEmpty()) FieldByName(QStringLiteral("ExtLoad"))->SetAsText(QStringLiteral("txt"));
   if (IntField(QStringLiteral("TimeOut")) <= 0) FieldByName(QStringLiteral("TimeOut"))->SetAsInteger(kDefaultTimeOut);
-  FHasPlace = false;
-  try {
-    TSetlRec rec(GetDatabaseName());
-    FHasPlace = rec.FindField(QStringLiteral("Place")) != nullptr;
-  } catch (const std::exception&) {
-    FHasPlace = false;
-  }
+  FHasPlace = TableHasField(GetDatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("Place"));
   if (!FHasPlace) FieldByName(QStringLiteral("Analitic"))->SetAsInteger(0);
   SetModified(false);
   return loaded;
 }
 
 bool TSetlSection::HasSysKind() {
-  if (!FHasSysKind) {
-    try {
-      TSetlHdrRec rec(GetDatabaseName());
-      FHasSysKind = rec.FindField(QStringLiteral("SysKind")) != nullptr;
-    } catch (const std::exception&) {
-      FHasSysKind = false;
-    }
-  }
+  if (!FHasSysKind) FHasSysKind = TableHasField(GetDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("SysKind"));
   return *FHasSysKind;
 }
 
