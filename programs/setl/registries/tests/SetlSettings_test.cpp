@@ -14,6 +14,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "SetlArm.h"
 #include "SetlRecords.h"
 #include "SetlRef.h"
 #include "SetlRight.h"
@@ -343,6 +344,42 @@ TEST_F(SetlSettingsTest, RegistryRecords) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Phonesms FROM AgrElPayLst WHERE i_key=%1")
                        .arg(elLine.FieldByName(QStringLiteral("i_key"))->GetAsInteger())),
             QStringLiteral("+7 900 000-00-00"));
+}
+
+}  // namespace
+
+namespace {
+
+// The start reads the enterprise-database mark and the district from AmbIniFile.
+TEST(SetlArm, ReadsItsParameters) {
+  auto admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+  admin->Exec(QStringLiteral("DELETE FROM AmbIniFile"));
+  amb::test::OpenCurrentOnTest();
+  {
+    TSetlArm arm;
+    arm.SetAsCurrent();
+    arm.AddSection(ArmSectionClass<TSetlSection>(), kSetlSectionName);
+    arm.AddSection(ArmSectionClass<TSetlSection>(), kAllSetlSectionName);
+    EXPECT_EQ(CurrentSetlArm(), &arm);
+    const struct {
+      const char *FGUP, *Branch;
+      bool FGUPBase;
+      int BranchNo;
+    } cases[] = {{nullptr, nullptr, false, 0}, {" 1 ", "7", true, 7}, {"0", "x", false, 0}, {"11", "", false, 0}};
+    for (const auto& c : cases) {
+      admin->Exec(QStringLiteral("DELETE FROM AmbIniFile"));
+      if (c.FGUP)
+        admin->Exec(QStringLiteral("INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Setl','FGUPBase','%1'),"
+                                   " ('Invoice','Branch','%2')")
+                        .arg(QLatin1String(c.FGUP), QLatin1String(c.Branch)));
+      arm.ReadSetlParameters();
+      EXPECT_EQ(arm.FGUPBase(), c.FGUPBase) << (c.FGUP ? c.FGUP : "none");
+      EXPECT_EQ(arm.Branch(), c.BranchNo) << (c.FGUP ? c.FGUP : "none");
+      EXPECT_EQ(arm.SetlSection(), SetlSection());
+      EXPECT_EQ(arm.AllSetlSection(), AllSetlSection());
+    }
+  }
+  FreeCurrentDatabase();
 }
 
 }  // namespace
