@@ -1,5 +1,6 @@
 #include "FormKasOrd.h"
 
+#include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbFldLookup.h"
@@ -172,6 +173,10 @@ TGridKOCBC::TGridKOCBC(QWidget* Parent) : TGridTools(Parent) {
   EditFormClass = TFormClass::Of<TFormKasCBC>();
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actSort}));
   SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actSort}));
+  // The centre is shown as its number text, read from the left like the other texts.
+  Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
+    if (Column && Column->FieldName().compare(QStringLiteral("RegCode"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
+  };
 }
 
 TFldsRec* TGridKOCBC::CreateRecordFor(QObject* Owner) {
