@@ -24,6 +24,7 @@
 #include "SqlUtils.h"
 #include "Workplace.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -113,6 +114,28 @@ void TGridStrPay_::GetColumns(QStringList& List) {
 
 // ==== TFormPay ====
 
+namespace {
+
+// Passes the key releases of an editor on; the editor gets them as well.
+class TKeyUpRelay : public QObject {
+public:
+  TKeyUpRelay(QObject* Owner, std::function<void(int Key)> Handler) : QObject(Owner), FHandler(std::move(Handler)) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::KeyRelease) FHandler(static_cast<QKeyEvent*>(Event)->key());
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<void(int Key)> FHandler;
+};
+
+}  // namespace
+
+std::function<void(TFormPay* Form, int Key)> TFormPay::NumRecKeyUpHook;
+std::function<void(TFormPay* Form)> TFormPay::NumRecUpdateHook;
+
 TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormPay"));
   DesignCaption = QStringLiteral("Платеж");
@@ -129,6 +152,12 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
   ENumReg->SetButtonImage(8);
   EDateReg = NewBilDate(top, "EDateReg", "DateReg");
   ENumRec = NewBilEdit(top, "ENumRec", "NumRec", 110);
+  ENumRec->installEventFilter(new TKeyUpRelay(ENumRec, [this](int Key) {
+    if (NumRecKeyUpHook) NumRecKeyUpHook(this, Key);
+  }));
+  ENumRec->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (NumRecUpdateHook) NumRecUpdateHook(this);
+  };
   EDateRec = NewBilDate(top, "EDateRec", "DateRec");
   ECodeType = NewBilRef(top, "ECodeType", "CodeType", kPayKindRef);
   g->addWidget(Label(QStringLiteral("Рег-ый №"), top), 0, 0);

@@ -5,6 +5,7 @@
 #include "GridTools.h"
 
 #include <QtCore/QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,11 @@ public:
 
   // Comma list of the invoice workplaces the allocation page offers.
   QString PlaceText;
+
+  // The receipt number's key release (with the key) and its value written to the record; empty
+  // unless a program fills them.
+  static std::function<void(TFormPay* Form, int Key)> NumRecKeyUpHook;
+  static std::function<void(TFormPay* Form)> NumRecUpdateHook;
 
   // ---- controls ----
   TFldEdit* ENumReg;

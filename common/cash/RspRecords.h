@@ -64,9 +64,22 @@ public:
   explicit TRspTmpVedHdrRec(const QString& DatabaseName = QString());
 };
 
+// A new column's number: while AutoNumber is set and NN still holds PresetNN (what the window
+// showed), the insert takes 1 + the template's highest number under the template's lock, in the
+// insert's transaction, so two users adding at once get two numbers.
 class TRspTmpVedColRec : public TTableRec {
 public:
   explicit TRspTmpVedColRec(const QString& DatabaseName = QString());
+  bool AutoNumber = false;
+  int PresetNN = 0;
+  void GetValueLiteral(const TFldRec* Field, QString& Text) override;
+  void GetReturningList(QString& Text) const override;
+
+protected:
+  bool DoInsert() override;
+
+private:
+  bool FNumbering = false;
 };
 
 // The values of a source document's advance document.
