@@ -1,6 +1,7 @@
 // The contract filter fields judged by the contracts their conditions keep on the test cluster.
 #include "AgrFilters.h"
 #include "AgrRef.h"
+#include "BillKinds.h"
 #include "ContractsFixture.h"
 #include "DBFlt.h"
 #include "FltFlags.h"
@@ -172,6 +173,35 @@ TEST_F(AgrFiltersTest, BuildersNameTheirFields) {
   TFltString* num = AddAgrNumFilter(&flt, nullptr, 1, QStringLiteral("ah.AgrNum"));
   EXPECT_TRUE(num->HasOption(fsoSubLStr));
   EXPECT_TRUE(AddTcoNameFilter(&flt, nullptr, 1, QStringLiteral("o.Name"))->HasOption(fsoSubMStr));
+}
+
+}  // namespace
+
+namespace {
+
+// The guard-kind choice as the contract list applies it: over the current signed list of lines.
+TEST_F(AgrFiltersTest, InvertedGuardKindsListContractsNeverSigned) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO AgrHdr (Kind, AgrNum, HstCode, CurStat) VALUES (1, '1', 5, 16), (1, '2', 6, 16), (1, '3', 0, 0);"
+      "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode) VALUES"
+      " (1, 1, 5, 9907), (2, 2, 6, 9908), (2, 2, 0, 9907), (3, 3, 0, 9907);"
+      "DELETE FROM reference WHERE code IN (9907, 9908);"
+      "INSERT INTO reference (code, type, shifr, name, del) VALUES"
+      " (9907, 'mnsref', '1', 'Kind 1', 0), (9908, 'mnsref', '2', 'Kind 2', 0)"));
+  TDBFlt flt;
+  TFltSelect* mns = AddMnsFilter(&flt, nullptr, 0, QStringLiteral("Mns.mnscode"));
+  EXPECT_EQ(mns->objectName(), QStringLiteral("FltMnsCode"));
+  EXPECT_EQ(mns->SprNum(), kGuardKindRef);
+  mns->SetValue(Variant(9907));
+  mns->SetIsOn(true);
+  auto listCond = [&] {
+    const QString c = QStringLiteral("ah.agrkey IN (SELECT DISTINCT Mns.agrcode FROM AgrObjLst Mns WHERE ") +
+                      mns->BuildSql() + QStringLiteral(" AND Mns.hstcode=ah.hstcode AND Mns.hstcode<>0)");
+    return mns->GetInverted() ? QStringLiteral("NOT (") + c + QLatin1Char(')') : c;
+  };
+  EXPECT_EQ(Keys(listCond()), "1") << S(listCond());
+  mns->SetInverted(true);
+  EXPECT_EQ(Keys(listCond()), "2,3") << S(listCond());
 }
 
 }  // namespace
