@@ -1,0 +1,35 @@
+#pragma once
+// A test on the process's own database with empty contracts and agreement types: the current
+// database and a workstation opened on it, and a superuser connection for fixtures and checks.
+#include "AmbDatabase.h"
+#include "AmbHooks.h"
+#include "AmbQuery.h"
+#include "CustomArm.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class ContractsDbTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(QStringLiteral("TRUNCATE AgrHdr, AgrHst, AgrObj, AgrObjLst, AgrType RESTART IDENTITY"));
+    amb::test::OpenCurrentOnTest();
+    InstallLibMainHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    AmbHooks::ShowMessage = [this](const QString& m) { Messages << m; };
+  }
+  void TearDown() override {
+    AmbHooks::ShowMessage = nullptr;
+    Arm.reset();
+    FreeCurrentDatabase();
+  }
+  static QString U(const char* s) { return QString::fromUtf8(s); }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  std::unique_ptr<TCustomArm> Arm;
+  QStringList Messages;
+};
