@@ -1,4 +1,5 @@
 #include "FormRspDoc.h"
+#include "RspFormControls.h"
 
 #include "AmbDatabase.h"
 #include "AmbFldLookup.h"
@@ -235,29 +236,12 @@ TFormRspDoc::TFormRspDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   EBudCode = lookup("EBudCode", "BudCode", 90);
   EBudCode->SetSysNo(kBudgetRef);
   grid->addWidget(EBudCode, 4, 1);
-  auto* budRow = new QWidget(PMain);
-  auto* bl = new QHBoxLayout(budRow);
-  bl->setContentsMargins(0, 0, 0, 0);
-  EBudCode->DisplayControl()->setParent(budRow);
-  bl->addWidget(EBudCode->DisplayControl(), 1);
   // Without the column the budget's name takes the room of the source of finance.
-  LSrcFin = new QLabel(QStringLiteral("Ист.фин."), budRow);
-  bl->addWidget(LSrcFin);
-  ESrcFin = new TFldComboBox(budRow);
-  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
-  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
-  ESrcFin->SetIsNumeric(true);
-  QStringList srcFin;
-  FillSrcFinList(srcFin);
-  ESrcFin->SetChoiceList(srcFin);
-  ESrcFin->setFixedWidth(150);
-  bl->addWidget(ESrcFin);
-  bl->addWidget(new QLabel(QStringLiteral("ЦОУ"), budRow));
-  EReg = new TAmbFldLookup(budRow);
-  EReg->setObjectName(QStringLiteral("EReg"));
-  EReg->SetFieldName(QStringLiteral("Reg"));
-  EReg->setFixedWidth(160);
-  bl->addWidget(EReg);
+  const TRspBudgetRow budget = NewRspBudgetRow(PMain, EBudCode);
+  LSrcFin = budget.LSrcFin;
+  ESrcFin = budget.ESrcFin;
+  EReg = budget.EReg;
+  QWidget* budRow = budget.Row;
   grid->addWidget(budRow, 4, 2, 1, 5);
 
   LCbc = label(QStringLiteral("Код бюдж.класс."));

@@ -1,4 +1,5 @@
 #include "FormRspMis.h"
+#include "RspFormControls.h"
 
 #include "AmbDatabase.h"
 #include "AmbFldLookup.h"
@@ -111,27 +112,10 @@ TFormRspMis::TFormRspMis(QWidget* Parent) : TChildFormAvto(Parent) {
   EBudCode = NewFldRefLookup(PMain, QStringLiteral("EBudCode"), QStringLiteral("BudCode"), 90);
   EBudCode->SetSysNo(kBudgetRef);
   grid->addWidget(EBudCode, 5, 1);
-  auto* budRow = new QWidget(PMain);
-  auto* bl = new QHBoxLayout(budRow);
-  bl->setContentsMargins(0, 0, 0, 0);
-  EBudCode->DisplayControl()->setParent(budRow);
-  bl->addWidget(EBudCode->DisplayControl(), 1);
-  bl->addWidget(new QLabel(QStringLiteral("Ист.фин."), budRow));
-  ESrcFin = new TFldComboBox(budRow);
-  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
-  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
-  ESrcFin->SetIsNumeric(true);
-  QStringList srcFin;
-  FillSrcFinList(srcFin);
-  ESrcFin->SetChoiceList(srcFin);
-  ESrcFin->setFixedWidth(150);
-  bl->addWidget(ESrcFin);
-  bl->addWidget(new QLabel(QStringLiteral("ЦОУ"), budRow));
-  EReg = new TAmbFldLookup(budRow);
-  EReg->setObjectName(QStringLiteral("EReg"));
-  EReg->SetFieldName(QStringLiteral("Reg"));
-  EReg->setFixedWidth(160);
-  bl->addWidget(EReg);
+  const TRspBudgetRow budget = NewRspBudgetRow(PMain, EBudCode);
+  ESrcFin = budget.ESrcFin;
+  EReg = budget.EReg;
+  QWidget* budRow = budget.Row;
   grid->addWidget(budRow, 5, 2, 1, 2);
   grid->setColumnStretch(3, 1);
   AddControl(PMain, 0);

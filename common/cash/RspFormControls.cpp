@@ -1,0 +1,36 @@
+#include "RspFormControls.h"
+
+#include "AmbFldLookup.h"
+#include "AmbFldRefLookup.h"
+#include "Budget.h"
+#include "FldComboBox.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+TRspBudgetRow NewRspBudgetRow(QWidget* Parent, TAmbFldRefLookup* EBudCode) {
+  TRspBudgetRow r{};
+  r.Row = new QWidget(Parent);
+  auto* bl = new QHBoxLayout(r.Row);
+  bl->setContentsMargins(0, 0, 0, 0);
+  EBudCode->DisplayControl()->setParent(r.Row);
+  bl->addWidget(EBudCode->DisplayControl(), 1);
+  r.LSrcFin = new QLabel(QStringLiteral("Ист.фин."), r.Row);
+  bl->addWidget(r.LSrcFin);
+  r.ESrcFin = new TFldComboBox(r.Row);
+  r.ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
+  r.ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
+  r.ESrcFin->SetIsNumeric(true);
+  QStringList srcFin;
+  FillSrcFinList(srcFin);
+  r.ESrcFin->SetChoiceList(srcFin);
+  r.ESrcFin->setFixedWidth(150);
+  bl->addWidget(r.ESrcFin);
+  bl->addWidget(new QLabel(QStringLiteral("ЦОУ"), r.Row));
+  r.EReg = new TAmbFldLookup(r.Row);
+  r.EReg->setObjectName(QStringLiteral("EReg"));
+  r.EReg->SetFieldName(QStringLiteral("Reg"));
+  r.EReg->setFixedWidth(160);
+  bl->addWidget(r.EReg);
+  return r;
+}
