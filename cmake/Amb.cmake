@@ -56,6 +56,7 @@ function(amb_tests name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
       FIXTURES_REQUIRED amb_cluster
+      LABELS ${name}
       ENVIRONMENT "AMB_TEST_CONNINFO_FILE=${AMB_TEST_CONNINFO_FILE}"
       TIMEOUT 300)
 endfunction()
