@@ -227,6 +227,8 @@ void TGrdArm::WriteReportParam(TRepCfg* Cfg, const QString& ParamName, bool& Han
   }
 }
 
+bool TariffTableExists = false;
+
 bool HasAgrTarif() { return ::TableExists(QStringLiteral("AgrTarif"), CurrentDatabaseName()); }
 
 TGrdArm* CurrentGrdArm() { return dynamic_cast<TGrdArm*>(CurrentArm()); }

@@ -59,6 +59,8 @@ private:
 
 // Not cached: the tariff table exists.
 bool HasAgrTarif();
+// Set by the main window when the table AgrTarif exists; the object windows read it.
+extern bool TariffTableExists;
 // The current workstation as TGrdArm; null when it is none.
 TGrdArm* CurrentGrdArm();
 
