@@ -359,7 +359,7 @@ void TFormMain::ApplyVisibility() {
   for (QAction* a : {NPlaces, nStrPar, nPayPars, nPerPar, nShowQR}) a->setVisible(started);
   TSetlRight* setl = started ? SetlRights() : nullptr;
   nIniSetl->setVisible(setl && setl->CanSetup && Arm->SetlSection());
-  nExcelRepSet->setVisible(started && ReportTemplateEditing && Arm->TableExists(QStringLiteral("XLObject")));
+  nExcelRepSet->setVisible(started && ReportTemplateEditing && ::TableExists(QStringLiteral("XLReportHdr"), CurrentDatabaseName()));
   nPrintCfg->menuAction()->setVisible(!nPrintCfg->isEmpty());
 
   // "Требования" and "Платежи" come with their lists.

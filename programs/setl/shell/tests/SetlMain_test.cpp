@@ -62,6 +62,9 @@ void ResetProcess() {
 
 QString SettingsFile() { return QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")); }
 
+// The alias, and this machine has no printer and has been told so.
+const QByteArray kIni = "[Aliases]\nMainDB=Test\n[Printer]\nNoPrinterMessaged=1\n";
+
 void WriteFile(const QString& Path, const QByteArray& Text) {
   QDir().mkpath(QFileInfo(Path).absolutePath());
   QFile f(Path);
@@ -76,13 +79,19 @@ protected:
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("DELETE FROM UsrList; DELETE FROM UsrRights; DELETE FROM DefRights; DELETE FROM AmbIniFile;"
                   "TRUNCATE AgrMainPars, AgrParStr;"
+                  "DELETE FROM ClrRegion; INSERT INTO ClrRegion (Code, Name) VALUES (20, 'Город');"
                   "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (5, 'amb_t_admin', 'adm');"
                   // Every UPDATE of the main parameters is logged, so a test sees whether one ran.
                   "CREATE TABLE t_upd_log (n INT);"
                   "CREATE FUNCTION t_log_upd() RETURNS trigger LANGUAGE plpgsql AS"
                   " $$ BEGIN INSERT INTO t_upd_log VALUES (1); RETURN NEW; END $$;"
                   "CREATE TRIGGER t_agrmainpars_upd BEFORE UPDATE ON AgrMainPars FOR EACH ROW EXECUTE FUNCTION t_log_upd();"));
-    WriteFile(SettingsFile(), "[Aliases]\nMainDB=Test\n");
+    // setl's demo rows, the administrator's contract rights given to the test's login.
+    QFile demo(QStringLiteral(":/db/demo/455_setl.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    Admin->Exec(QString::fromUtf8(demo.readAll()));
+    Admin->Exec(U("INSERT INTO UsrRights (usr, defcode, value) SELECT 5, defcode, value FROM UsrRights WHERE usr = 1"));
+    WriteFile(SettingsFile(), kIni);
     SetSetlOptions();
     // The version check and the program log need the version tables of a real installation.
     CheckVersionOnStart = false;
@@ -197,7 +206,7 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
 TEST_F(SetlMainTest, MissingConfigurationEndsTheStart) {
   for (const char* name : {"Schet", "SFAct"}) {
     ResetProcess();
-    WriteFile(SettingsFile(), "[Aliases]\nMainDB=Test\n");
+    WriteFile(SettingsFile(), kIni);
     RepCfgList().RemoveCfg(QString::fromLatin1(name));
     TSetlArm arm;
     arm.SetAsCurrent();
@@ -307,21 +316,19 @@ TEST_F(SetlMainTest, PlaceMenusAndButtons) {
 
 // Budget mode follows the BudCode column: with it a budget choice is written to AgrMainPars;
 // without it the item and the status stay hidden and the choice writes nothing.
-TEST_F(SetlMainTest, BudgetModeFollowsTheColumn) {
+TEST_F(SetlMainTest, BudgetChoiceIsWrittenInBudgetMode) {
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_TRUE(Main->NBudCode->isVisible());
   EXPECT_TRUE(Main->EBudget->isVisible());
   SetCurrentBudCode(7);
   EXPECT_EQ(Value(QStringLiteral("SELECT BudCode FROM AgrMainPars")), QStringLiteral("7"));
   SetCurrentBudCode(0);
+  EXPECT_EQ(Value(QStringLiteral("SELECT BudCode FROM AgrMainPars")), QStringLiteral("0"));
   EXPECT_EQ(Main->EBudget->text(), U("Бюджет: Не определен"));
-  Main->close();
-  QApplication::processEvents();
-  Main.reset();
-  ResetProcess();
+}
 
+TEST_F(SetlMainTest, WithoutBudCodeTheBudgetChoiceChangesNothing) {
   Admin->Exec(U("ALTER TABLE AgrMainPars DROP COLUMN BudCode"));
-  WriteFile(SettingsFile(), "[Aliases]\nMainDB=Test\n");
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_FALSE(AgrSets().HasBudCode);
   EXPECT_FALSE(Main->NBudCode->isVisible());
@@ -338,7 +345,7 @@ TEST_F(SetlMainTest, BudgetModeFollowsTheColumn) {
 TEST_F(SetlMainTest, VoskSkipsTheLoginDialog) {
   QFile::copy(QDir(amb::test::TestDatabase::Instance().AliasFolder()).filePath(QStringLiteral("Aliases.ini")),
               QDir(TAmbLocalServer::SettingsFolder()).filePath(QStringLiteral("Aliases.ini")));
-  WriteFile(SettingsFile(), "[Aliases]\nMainDB=Test\nGlbPasswordWithAlias=1\n[boot]\nshuser=amb_t_admin\n");
+  WriteFile(SettingsFile(), "[Aliases]\nMainDB=Test\nGlbPasswordWithAlias=1\n[Printer]\nNoPrinterMessaged=1\n[boot]\nshuser=amb_t_admin\n");
   ProgramSwitches = QStringLiteral("Vosk");
   QString dialog;
   QTimer guard;
