@@ -84,6 +84,7 @@ TgridAgr::TgridAgr(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   SetStoreColumns(true);
   SetAutoSave(true);
   GridTemplate->Version = 4;
+  DefaultOrder = SqlRightAlignExpr(QStringLiteral("ah.AgrNum"), 30);
   TActionSet actions;
   GetActions(actions);
   actions.reset(size_t(actSelect));
@@ -223,6 +224,7 @@ void TgridAgr::SetKind(int Kind) {
   FltAgrSch->ToSQL = flats;
   FltAgrPriv->ToSQL = flats;
   if (FltAgrAccount) FltAgrAccount->SetUsrEdit(Kind == 1);
+  ApplyKindRights();
 }
 
 void TgridAgr::GetWhere(QString& Text) {
@@ -485,9 +487,10 @@ void TgridAgr::ApplyKindRights() {
     if (IsSelector()) actions.reset(size_t(a));
     else actions.set(size_t(a));
   }
-  // The header window opens the contract; without it the list only lists.
+  // The header window and the list's own actions open, copy and delete contracts; without them
+  // the list only lists.
   if (!ShowAgrHeadFormHook)
-    for (int a : {actAdd, actChange, actView, actCopy}) actions.reset(size_t(a));
+    for (int a : {actAdd, actChange, actDelete, actView, actCopy}) actions.reset(size_t(a));
   SetRights(allowed);
   SetActions(actions);
   SetSubType(QString::number(qMax(FKind, 0)) + (IsSelector() ? QLatin1Char('1') : QLatin1Char('0')));
@@ -559,7 +562,17 @@ bool TgridAgr::SelectAgreement(int Kind, bool SkipLookup, QString& OwnerName, QS
   StoredKey = Variant(Key);
   LocateKey(Variant(Key));
   Variant chosen;
-  const bool picked = ExecuteSelect(chosen);
+  // The chosen row is read after the window closes; the query is closed below.
+  const bool keepOpen = KeepQueryOpen;
+  KeepQueryOpen = true;
+  bool picked = false;
+  try {
+    picked = ExecuteSelect(chosen);
+  } catch (...) {
+    KeepQueryOpen = keepOpen;
+    throw;
+  }
+  KeepQueryOpen = keepOpen;
   Key = picked ? chosen.ToInt() : 0;
   const bool result = Key != 0;
   if (result) {

@@ -1,6 +1,7 @@
 // The contract list on the real test cluster: what its build shows (sums and tax by signing,
 // owners from applications and references, number order), the filters it applies itself, the
 // kind switch, the selector of one contract, and the screens over the demo rows.
+#include "AgrDisting.h"
 #include "AgrFilters.h"
 #include "ContractsFixture.h"
 #include "DBFlt.h"
@@ -24,9 +25,11 @@ protected:
   void SetUp() override {
     ContractsDbTest::SetUp();
     Admin->Exec(QStringLiteral("TRUNCATE AgrObjSch, AgrAPP, AgrObjPrp, AgrPrvlg RESTART IDENTITY"));
+    EnsureAgrGridStyle();
   }
   void TearDown() override {
     List.reset();
+    FreeAgrGridStyle();
     ContractsDbTest::TearDown();
   }
   // A list of Kind, built and shown.
@@ -45,7 +48,7 @@ protected:
     for (ds->First(); !ds->Eof(); ds->Next()) {
       QStringList row;
       for (const QString& f : Fields) row << ds->FieldByName(f)->DisplayText().trimmed();
-      out << ds->FieldByName(QStringLiteral("AgrNum"))->AsString().trimmed() + QLatin1Char(':') + row.join(QLatin1Char(' '));
+      out << ds->FieldByName(QStringLiteral("AgrNum"))->AsString().trimmed() + QLatin1Char(':') + row.join(QLatin1Char(' ')).trimmed();
     }
     return S(out.join(QStringLiteral("; ")));
   }
@@ -77,10 +80,13 @@ TEST_F(GridAgrTest, SumsTaxesOwnersAndNumberOrder) {
                 " (1, 1, 0, 2, 1, 7), (1, 1, 0, 3, 1, 3000), (1, 1, 0, 60, 1, 4000), (1, 1, 5, 0, 0, 5000)"));
   TgridAgr* list = Open(1);
   EXPECT_EQ(Rows({"ncorr", "shcorr", "nstate", "LstSum", "TaxRate", "TaxSum", "AllSum", "HstOper"}),
-            S(U("9:ООО \"Вектор\" ВЕК охр. 100,00 18 18,00 118,00 Взять под охрану; "
-                "10:Заявитель Орлов З-7 предв. 157,00 20 20,00 177,00; "
-                "100:ООО \"Вектор\" ВЕК приост. 50,00 20 10,00 60,00 Приостановить")));
+            S(U("9:ООО \"Вектор\" ВЕК охр. 100,00р 18 18,00р 118,00р Взять под охрану; "
+                "10:Заявитель Орлов З-7 предв. 157,00р 20 20,00р 177,00р; "
+                "100:ООО \"Вектор\" ВЕК приост. 50,00р 20 10,00р 60,00р Приостановить")));
   EXPECT_EQ(list->windowTitle(), U("Список договоров (с юр.лицами)"));
+  // Until the header window is there, the list only lists.
+  for (QAction* a : {list->BtnAdd, list->BtnCopy, list->BtnChange, list->BtnView, list->BtnDelete}) EXPECT_FALSE(a->isVisible()) << S(a->text());
+  EXPECT_TRUE(list->BtnFilter->isVisible());
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename='tmp_tmpagrs'")), QStringLiteral("0"));
 }
 
@@ -206,8 +212,12 @@ TEST_F(GridAgrTest, SelectAgreementByNumber) {
     EXPECT_EQ(list.SelectAgreement(1, false, owner, number, key), c.Result) << c.Number << c.Chooses;
     EXPECT_EQ(offered, QString::fromUtf8(c.Offered)) << c.Number;
     EXPECT_EQ(key, c.Key) << c.Number << c.Chooses;
-    if (c.Result && c.Key != 0) EXPECT_EQ(owner, U(c.Owner)) << c.Number;
-    if (!*c.Number) EXPECT_TRUE(owner.isEmpty() && number.isEmpty());
+    if (c.Result && c.Key != 0) {
+      EXPECT_EQ(owner, U(c.Owner)) << c.Number;
+    }
+    if (!*c.Number) {
+      EXPECT_TRUE(owner.isEmpty() && number.isEmpty());
+    }
   }
 }
 
@@ -215,17 +225,17 @@ TEST_F(GridAgrTest, SelectAgreementByNumber) {
 TEST_F(GridAgrTest, ScreensOverDemoRows) {
   ApplyDemo();
   TgridAgr* list = Open(1);
-  list->resize(1300, 320);
+  list->resize(1900, 300);
   list->FltAghState->SetItemChecked(48, true);
   list->Reopen();
   EXPECT_EQ(Numbers(), "9:; 10:; 11:; 12:");
   EXPECT_TRUE(amb::test::grabPng(list, amb::test::screensFolder() + QStringLiteral("/setl_agr_list.png")));
   list = Open(2);
-  list->resize(1500, 320);
+  list->resize(2500, 300);
   list->FltAghState->SetItemChecked(48, true);
   list->Reopen();
   EXPECT_EQ(Rows({"Address", "AllSum"}),
-            S(U("9:ул. Мира, 10-5 600,00; 10:ул. Ленина, 7-12 450,00; 11:ул. Садовая, 3-44 500,00; 12:ул. Лесная, 18-2 550,00")));
+            S(U("9:ул. Мира, 10-5 600,00р; 10:ул. Ленина, 7-12 450,00р; 11:ул. Садовая, 3-44 500,00р; 12:ул. Лесная, 18-2 550,00р")));
   EXPECT_TRUE(amb::test::grabPng(list, amb::test::screensFolder() + QStringLiteral("/setl_agr_flat_list.png")));
 }
 
