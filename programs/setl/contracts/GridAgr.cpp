@@ -266,13 +266,22 @@ QStringList TgridAgr::FillStatements() {
   QStringList into{QStringLiteral("AgrKey"),  QStringLiteral("Kind"),        QStringLiteral("TypeCode"), QStringLiteral("AgrNum"),
                    QStringLiteral("SchNum"),  QStringLiteral("AppCode"),     QStringLiteral("MktCode"),  QStringLiteral("InspectCode"),
                    QStringLiteral("CorSpr"),  QStringLiteral("CorCode"),     QStringLiteral("BegDate"),  QStringLiteral("SgnDate"),
-                   QStringLiteral("CurDate"), QStringLiteral("CurStat"),     QStringLiteral("LstSum"),   QStringLiteral("hstcode"),
-                   QStringLiteral("TaxRate"), QStringLiteral("TaxSum"),      QStringLiteral("CntClue"),  QStringLiteral("ParClu")};
+                   QStringLiteral("CurDate"), QStringLiteral("CurStat"),     QStringLiteral("hstcode"),  QStringLiteral("CntClue"),
+                   QStringLiteral("ParClu"),  QStringLiteral("nstate"),      QStringLiteral("ntype"),    QStringLiteral("InspectName"),
+                   QStringLiteral("LstSum"),  QStringLiteral("TaxRate"),     QStringLiteral("TaxSum"),   QStringLiteral("AllSum")};
+  // A contract never signed takes the header's tax (its sum comes from its pending lines
+  // below); a signed one the header's sum and the tax of its current step.
+  const QString never = QStringLiteral("COALESCE(ah.hstcode,0)=0");
   QStringList values{QStringLiteral("ah.AgrKey"),  QStringLiteral("ah.Kind"),        QStringLiteral("ah.TypeCode"), QStringLiteral("ah.AgrNum"),
                      QStringLiteral("ah.AgrNum"),  QStringLiteral("ah.AppCode"),     QStringLiteral("ah.MktCode"),  QStringLiteral("ah.InspectCode"),
                      QStringLiteral("ah.CorSpr"),  QStringLiteral("ah.CorCode"),     QStringLiteral("ah.BegDate"),  QStringLiteral("ah.SgnDate"),
-                     QStringLiteral("ah.CurDate"), QStringLiteral("ah.CurStat"),     QStringLiteral("ah.LstSum"),   QStringLiteral("ah.hstcode"),
-                     QStringLiteral("ah.TaxRate"), QStringLiteral("ah.TaxSum"),      QStringLiteral("ah.CntClue"),  QStringLiteral("ah.ParClu")};
+                     QStringLiteral("ah.CurDate"), QStringLiteral("ah.CurStat"),     QStringLiteral("ah.hstcode"),  QStringLiteral("ah.CntClue"),
+                     QStringLiteral("ah.ParClu"),  AgrStateCaseSql(QStringLiteral("ah.CurStat")), QStringLiteral("LEFT(Typ.Name,50)"),
+                     QStringLiteral("Ins.Name"),
+                     QStringLiteral("CASE WHEN %1 THEN 0 ELSE ah.LstSum END").arg(never),
+                     QStringLiteral("CASE WHEN %1 THEN ah.TaxRate ELSE Hst.TaxRate END").arg(never),
+                     QStringLiteral("CASE WHEN %1 THEN ah.TaxSum ELSE Hst.TaxSum END").arg(never),
+                     QStringLiteral("CASE WHEN %1 THEN COALESCE(ah.TaxSum,0) ELSE COALESCE(ah.LstSum,0)+COALESCE(Hst.TaxSum,0) END").arg(never)};
   if (FHasNotabene) {
     // The mark is a check box: any stored value but empty or zero counts as set.
     into << QStringLiteral("NB");
@@ -290,7 +299,9 @@ QStringList TgridAgr::FillStatements() {
       << QStringLiteral("CREATE TEMP TABLE ") + kTmp + QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(");");
   sql << QStringLiteral("INSERT INTO ") + kTmp + QLatin1Char('(') + into.join(QLatin1Char(',')) + QStringLiteral(")\nSELECT ") +
              values.join(QLatin1Char(',')) +
-             QStringLiteral("\nFROM AgrHdr ah LEFT OUTER JOIN AgrHst Hst ON Hst.AgrCode=ah.AgrKey AND Hst.HstKey=ah.hstcode\n") + where +
+             QStringLiteral("\nFROM AgrHdr ah LEFT OUTER JOIN AgrHst Hst ON Hst.AgrCode=ah.AgrKey AND Hst.HstKey=ah.hstcode") +
+             QStringLiteral("\nLEFT OUTER JOIN AgrType Typ ON Typ.KeyAgrType=ah.TypeCode") +
+             QStringLiteral("\nLEFT OUTER JOIN AllRef Ins ON Ins.CodeSpr=%1 AND Ins.Code=ah.InspectCode\n").arg(kEmployeeRefNo) + where +
              QLatin1Char(';');
   if (FExportMarks) {
     sql << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" t SET ExpDate=e.ExpDate FROM AgrExpRec e WHERE e.Id=t.AgrKey AND e.Kind=4;");
@@ -298,30 +309,24 @@ QStringList TgridAgr::FillStatements() {
       sql << QStringLiteral("DELETE FROM ") + kTmp + QStringLiteral(" WHERE ExpDate IS ") +
                  (FltExpDate->Value ? QStringLiteral("NULL;") : QStringLiteral("NOT NULL;"));
   }
-  sql << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET nstate=") + AgrStateCaseSql(QStringLiteral("CurStat")) + QLatin1Char(';');
   // The owner: the application for owners of reference 0, else the common references.
   sql << QStringLiteral("UPDATE ") + kTmp +
              QStringLiteral(" t SET ncorr=LEFT(a.Name,70), shcorr=LEFT(a.RegNum,40) FROM AgrAPP a "
                             "WHERE COALESCE(t.CorSpr,0)=0 AND a.AppKey=t.AppCode;")
-      << QStringLiteral("UPDATE ") + kTmp +
-             QStringLiteral(" t SET ncorr=LEFT(r.Name,70), shcorr=LEFT(r.Shifr,40) FROM AllRef r "
-                            "WHERE COALESCE(t.CorSpr,0)<>0 AND r.CodeSpr=t.CorSpr AND r.Code=t.CorCode;");
-  sql << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" t SET ntype=LEFT(y.Name,50) FROM AgrType y WHERE y.KeyAgrType=t.TypeCode;")
-      << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" t SET InspectName=r.Name FROM AllRef r WHERE r.CodeSpr=") +
-             QString::number(kEmployeeRefNo) + QStringLiteral(" AND r.Code=t.InspectCode;");
-  // Never signed: the counted lines of the pending copy and the header's tax.
-  sql << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET LstSum=0 WHERE COALESCE(hstcode,0)=0;")
-      << QStringLiteral("UPDATE ") + kTmp +
-             QStringLiteral(" t SET LstSum=s.Sum FROM (SELECT l.AgrCode, SUM(l.LstSum) Sum FROM AgrObjLst l JOIN ") + kTmp +
+      // Each owner once, as one look-up in its own reference's table.
+      << QStringLiteral("WITH o AS MATERIALIZED (SELECT k.CorSpr, k.CorCode, LEFT(r.Name,70) Name, LEFT(r.Shifr,40) Shifr FROM "
+                        "(SELECT DISTINCT CorSpr, CorCode FROM ") + kTmp +
+             QStringLiteral(" WHERE COALESCE(CorSpr,0)<>0) k, LATERAL (SELECT a.Name, a.Shifr FROM AllRef a "
+                            "WHERE a.CodeSpr=k.CorSpr AND a.Code=k.CorCode LIMIT 1) r)\nUPDATE ") + kTmp +
+             QStringLiteral(" t SET ncorr=o.Name, shcorr=o.Shifr FROM o WHERE t.CorSpr=o.CorSpr AND t.CorCode=o.CorCode;");
+  // Never signed: the counted lines of the pending copy.
+  sql << QStringLiteral("UPDATE ") + kTmp +
+             QStringLiteral(" t SET LstSum=s.Sum, AllSum=s.Sum+COALESCE(t.TaxSum,0) FROM (SELECT l.AgrCode, SUM(l.LstSum) Sum "
+                            "FROM AgrObjLst l JOIN ") + kTmp +
              QStringLiteral(" k ON k.AgrKey=l.AgrCode AND COALESCE(k.hstcode,0)=0 WHERE l.HstCode=0 AND ("
                             "(COALESCE(l.ClcAlways,0)=0 AND (l.SqnStat & 10)=0) OR "
                             "(COALESCE(l.ClcAlways,0)<>0 AND (l.SqnStat & 3)<>3 AND (l.SqnStat & 240)<>48 AND (l.SqnStat & 12)<>12))"
-                            " GROUP BY l.AgrCode) s WHERE s.AgrCode=t.AgrKey;")
-      << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET AllSum=COALESCE(LstSum,0)+COALESCE(TaxSum,0) WHERE COALESCE(hstcode,0)=0;");
-  // Signed: the tax of the current step.
-  sql << QStringLiteral("UPDATE ") + kTmp +
-             QStringLiteral(" t SET TaxRate=h.TaxRate, TaxSum=h.TaxSum, AllSum=COALESCE(t.LstSum,0)+COALESCE(h.TaxSum,0) "
-                            "FROM AgrHst h WHERE COALESCE(t.hstcode,0)<>0 AND h.AgrCode=t.AgrKey AND h.HstKey=t.hstcode;");
+                            " GROUP BY l.AgrCode) s WHERE s.AgrCode=t.AgrKey;");
   if (FKind == 2) {
     // The flat of the contract in the row's step, and the call sign of the key of its object.
     sql << QStringLiteral("UPDATE ") + kTmp +
