@@ -11,6 +11,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "GridAgr.h"
+#include "AmbFormList.h"
 #include "GuiTest.h"
 
 #include <QtCore/QFile>
@@ -219,6 +220,31 @@ TEST_F(GridAgrTest, SelectAgreementByNumber) {
       EXPECT_TRUE(owner.isEmpty() && number.isEmpty());
     }
   }
+}
+
+// The main window's two items: one window per kind, shown without a modal loop and opened again
+// when asked again.
+TEST_F(GridAgrTest, MainWindowOpensOneListPerKind) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (Kind, AgrNum) VALUES (1, '1'), (2, '2')"));
+  if (!FormList()) CreateFormList();
+  OpenAgreementList(2);
+  OpenAgreementList(1);
+  OpenAgreementList(2);
+  QApplication::processEvents();
+  TGridAgrFlat* flat = nullptr;
+  TgridAgr* legal = nullptr;
+  ASSERT_FALSE(FormList()->FindOrCreateForm(nullptr, 0, nullptr, false, flat));
+  ASSERT_FALSE(FormList()->FindOrCreateForm(nullptr, 0, nullptr, false, legal));
+  EXPECT_EQ(flat->Kind(), 2);
+  EXPECT_EQ(legal->Kind(), 1);
+  EXPECT_TRUE(flat->isVisible() && legal->isVisible());
+  EXPECT_EQ(flat->GetRecordCount(), 1);
+  EXPECT_EQ(flat->GetDataSet()->FieldByName(QStringLiteral("AgrNum"))->AsString(), QStringLiteral("2"));
+  for (TgridAgr* w : {static_cast<TgridAgr*>(flat), legal}) {
+    w->close();
+    delete w;
+  }
+  QApplication::processEvents();
 }
 
 // The screens of both lists over the demo rows.
