@@ -1,4 +1,5 @@
 #include "GridAgr.h"
+#include "SetlOpeners.h"
 
 #include "AgrDisting.h"
 #include "AgrFilters.h"
@@ -637,3 +638,12 @@ void OpenAgreementList(int Kind) {
   }
   w->Execute();
 }
+
+namespace {
+// setl's main window finds the two lists through its opener table.
+const bool kAgrListOpenersRegistered = [] {
+  RegisterSetlOpener(kOpenAgrList, [](QWidget*, int) { OpenAgreementList(1); });
+  RegisterSetlOpener(kOpenAgrFlatList, [](QWidget*, int) { OpenAgreementList(2); });
+  return true;
+}();
+}  // namespace
