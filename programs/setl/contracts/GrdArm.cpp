@@ -77,6 +77,15 @@ private:
   TAmbQuery FQuery;
 };
 
+// The two configurations go back to their own storage.
+void UnhookReportParams() {
+  for (const QString& name : {kSchet, kSFAct})
+    if (TRepCfg* cfg = RepCfgList().FindCfg(name)) {
+      cfg->OnReadValue = nullptr;
+      cfg->OnWriteValue = nullptr;
+    }
+}
+
 void RunUpdate(const QString& Assignment) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
@@ -93,7 +102,10 @@ TGrdArm::TGrdArm(QObject* Owner) : TCustomArm(Owner) {
   VarFltSynchroDates = false;
 }
 
-TGrdArm::~TGrdArm() = default;
+TGrdArm::~TGrdArm() {
+  UnhookReportParams();
+  FreeAgrRights();
+}
 
 bool TGrdArm::LoadRights() {
   if (!TCustomArm::LoadRights()) return false;
@@ -146,11 +158,7 @@ void TGrdArm::Stop() {
   if (AgrGridStyle()) SaveDistinctions();
   DoneSqlStrAnd();
   DoneSetlParameters();
-  for (const QString& name : {kSchet, kSFAct})
-    if (TRepCfg* cfg = RepCfgList().FindCfg(name)) {
-      cfg->OnReadValue = nullptr;
-      cfg->OnWriteValue = nullptr;
-    }
+  UnhookReportParams();
   TCustomArm::Stop();
 }
 

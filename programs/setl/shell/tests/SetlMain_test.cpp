@@ -13,6 +13,7 @@
 #include "CustomRef.h"
 #include "Firm.h"
 #include "FltDef.h"
+#include "FldEdit.h"
 #include "FltSelect.h"
 #include "FormMain.h"
 #include "GrdArm.h"
@@ -133,8 +134,12 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
   EXPECT_NE(Main->Arm->FindSection(QStringLiteral("Bil")), nullptr);
   EXPECT_NE(Main->Arm->SetlSection(), nullptr);
   EXPECT_NE(AgrRights(), nullptr);
-  EXPECT_TRUE(FltSelectZoomedDefault);
-  EXPECT_FALSE(RepCfgBlankCountVisible);
+  // Reference filters made from now on start zoomed; print settings windows hide the blank count.
+  EXPECT_TRUE(TFltSelect().Zoomed);
+  std::unique_ptr<TFormRepCfg> cfgForm = RepCfgList().CfgByName(QStringLiteral("SFAct"))->EditFormClass();
+  EXPECT_TRUE(cfgForm->EBlankCount->isHidden());
+  EXPECT_FALSE(cfgForm->EDocCount->isHidden());
+  cfgForm.reset();
   EXPECT_NE(dynamic_cast<TRepCfgSchV*>(RepCfgList().FindCfg(QStringLiteral("Schet"))), nullptr);
   // An empty AgrMainPars got its row.
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM AgrMainPars")), QStringLiteral("1"));
