@@ -39,6 +39,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -343,6 +344,43 @@ TEST_F(SetlMainTest, WithoutBudCodeTheBudgetChoiceChangesNothing) {
   Main->BudDSRecordChanged();
   EXPECT_EQ(Updates(), before);
   EXPECT_TRUE(Prompter.Texts().isEmpty()) << Prompter.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The parameter list editors take changes only with "Общие параметры" or "Платежи" of the
+// contract right "Настройка".
+void CheckListEditor(TFormMain& Main, bool Editable) {
+  bool seen = false, okShown = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* ok = Window->findChild<QPushButton*>(QStringLiteral("BtnOk"));
+    seen = ok != nullptr;
+    okShown = ok && !ok->isHidden();
+    Window->close();
+  });
+  Main.nPerPar->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(okShown, Editable);
+}
+
+TEST_F(SetlMainTest, ListEditorsNeedTheSettingsRight) {
+  Admin->Exec(U("UPDATE UsrRights SET value = 'Строки параметров' WHERE usr = 5 AND defcode = 456"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_FALSE(AgrRights()->SettingsAllowed(3));
+  CheckListEditor(*Main, false);
+}
+
+TEST_F(SetlMainTest, ListEditorsWithTheSettingsRight) {
+  Admin->Exec(U("UPDATE UsrRights SET value = 'Платежи' WHERE usr = 5 AND defcode = 456"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  CheckListEditor(*Main, true);
+}
+
+// On the enterprise database the start says so.
+TEST_F(SetlMainTest, EnterpriseDatabaseIsAnnounced) {
+  Admin->Exec(U("INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Setl', 'FGUPBase', '1')"));
+  Prompter.Answer(IDOK);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(Main->Arm->FGUPBase());
+  EXPECT_EQ(Prompter.Texts(), QStringList{U("Программа запущена на базе предприятия.")});
 }
 
 // Under Vosk the alias comes from the program's file and no login dialog shows, even when the
