@@ -239,6 +239,13 @@ TEST_F(SetlMainTest, BillNoteFollowsTheSchetNoteColumn) {
   cfg->Save();
   EXPECT_EQ(Updates(), before);
   EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Schet"), QStringLiteral("Comm"), QString()), U("Своя строка"));
+  // The date question is the configuration's own setting.
+  EXPECT_FALSE(cfg->AskDateDoc);
+  cfg->AskDateDoc = true;
+  cfg->Save();
+  cfg->AskDateDoc = false;
+  cfg->Load();
+  EXPECT_TRUE(cfg->AskDateDoc);
 
   Admin->Exec(U("ALTER TABLE AgrMainPars ADD SchetNote VARCHAR(500), ADD ActPSClientIsCustomer INT;"
                 "UPDATE AgrMainPars SET SchetNote = 'Из базы', ActPSClientIsCustomer = 1"));
