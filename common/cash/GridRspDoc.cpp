@@ -386,7 +386,13 @@ void TGridRspDoc::GetWhere(QString& Text) {
 
 void TGridRspDoc::GetOrderBy(QString& Text) {
   TGridTools::GetOrderBy(Text);
-  if (!Text.trimmed().isEmpty()) Text += QStringLiteral(",Rsp.Code");
+  // Embedded the list has no name column to sort by.
+  if (MasterWindow || MasterRecord) {
+    QStringList items = Text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    items.removeIf([](const QString& Item) { return Item.trimmed().section(QLatin1Char(' '), 0, 0).compare(QStringLiteral("FIO"), Qt::CaseInsensitive) == 0; });
+    Text = items.join(QLatin1Char(','));
+  }
+  Text += Text.trimmed().isEmpty() ? QStringLiteral("Rsp.Code") : QStringLiteral(",Rsp.Code");
 }
 
 void TGridRspDoc::GetColumns(QStringList& List) {

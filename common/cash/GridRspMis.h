@@ -62,9 +62,11 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
   void AfterReopen() override;
 
+  // MasterKind from the master record; the filter fields come the first time it is 0 or 2.
+  void FindMasterKind();
+
 private:
   TDBFlt* Filter();
-  void FindMasterKind();
   void CreateFilterFields();
   void DropWorkTable();
   bool FFiltersMade = false;
