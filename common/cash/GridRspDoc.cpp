@@ -163,6 +163,7 @@ TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridTools(Parent) {
   BtnAdd->setToolTip(QStringLiteral("Выдача в подотчет..."));
   BtnAddOut = AddButton("BtnAddOut", QStringLiteral("Расход"), QStringLiteral("Возврат подотчета..."), 1000 + actAddReturn);
   BtnAddIn = BtnAdd;
+  BtnAddOut->setIcon(BtnAdd->icon());
   ButtonBar->removeAction(BtnAddOut);
   ButtonBar->insertAction(BtnCopy, BtnAddOut);
   BtnAddFromKas = AddButton("BtnAddFromKas", QStringLiteral("Из кассы"), QStringLiteral("Добавить кассовый ордер"), 0);

@@ -1,6 +1,7 @@
 // The advance documents list and the advance reports list on a small fixture of reports,
 // documents and entries: their working tables and totals, filters, masters and defaults.
 #include "AmbDBGrid.h"
+#include "AmbSchema.h"
 #include "Budget.h"
 #include "DataSet.h"
 #include "EntryPagesFixture.h"
@@ -23,6 +24,19 @@
 using entrytest::U;
 
 namespace {
+
+// Fields of each row ("|"-joined display texts).
+QStringList Rows(TFormDataSet& List, const QStringList& Fields) {
+  QStringList rows;
+  TDataSet* ds = List.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList cells;
+    for (const QString& f : Fields) cells << ds->FieldByName(f)->DisplayText().replace(QChar(0xA0), QLatin1Char(' ')).trimmed();
+    rows << cells.join(QLatin1Char('|'));
+  }
+  ds->First();
+  return rows;
+}
 
 class RspListsTest : public entrytest::EntryPagesTest {
 protected:
@@ -75,18 +89,6 @@ protected:
   static void Free(W& List) {
     delete List.DataRec;
     List.DataRec = nullptr;
-  }
-  // Field of each row ("|"-joined display texts of Fields).
-  static QStringList Rows(TFormDataSet& List, const QStringList& Fields) {
-    QStringList rows;
-    TDataSet* ds = List.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      QStringList cells;
-      for (const QString& f : Fields) cells << ds->FieldByName(f)->DisplayText().replace(QChar(0xA0), QLatin1Char(' ')).trimmed();
-      rows << cells.join(QLatin1Char('|'));
-    }
-    ds->First();
-    return rows;
   }
   TRspSection* Rsp = nullptr;
 };
@@ -394,29 +396,53 @@ TEST_F(RspListsTest, ReportWithClosedEntriesNotDeleted) {
   Free(list);
 }
 
-// The screens: the reports list with its sums and the standalone documents list.
-TEST_F(RspListsTest, Screens) {
-  SetCurrentBudCode(5);
-  TGridRspMis reports;
-  reports.FindMasterKind();
-  reports.FltDateReg->SetIsOn(false);
-  Open(reports);
-  reports.resize(1200, 320);
-  reports.show();
-  QApplication::processEvents();
-  EXPECT_TRUE(reports.windowTitle().startsWith(U("Авансовые отчеты"))) << reports.windowTitle().toStdString();
-  EXPECT_TRUE(amb::test::grabPng(&reports, amb::test::screensFolder() + QStringLiteral("/advance_reports_list.png")));
-  Free(reports);
-
-  TGridRspDoc docs;
-  docs.FltDateReg->SetIsOn(false);
-  Open(docs);
-  docs.resize(1200, 320);
-  docs.show();
-  QApplication::processEvents();
-  EXPECT_TRUE(docs.windowTitle().startsWith(U("Документы подотчета"))) << docs.windowTitle().toStdString();
-  EXPECT_TRUE(amb::test::grabPng(&docs, amb::test::screensFolder() + QStringLiteral("/advance_docs_list.png")));
-  Free(docs);
+// The demo rows: the reports list shows the trip with 1000.00 issued, 300.00 returned and 700.00
+// left, and the report without documents with nothing left; the screens come from them.
+TEST(RspListsDemo, ReportsListShowsDemoSums) {
+  ResetBuhState();
+  ResetBudgetState();
+  amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
+  AmbSchema::ApplyDemo(admin);
+  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
+  if (!FormList()) CreateFormList();
+  InstallPrompterHooks();
+  auto arm = std::make_unique<TCustomArm>();
+  arm->SetAsCurrent();
+  static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 20;
+  static_cast<TBuhSection*>(arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
+  arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));
+  SetCurrentBudCode(1);
+  {
+    TGridRspMis reports;
+    reports.NonModal = true;
+    reports.AskFilter = false;
+    reports.resize(1200, 300);
+    reports.Execute();
+    QApplication::processEvents();
+    ASSERT_EQ(reports.MasterKind, 0);
+    EXPECT_EQ(Rows(reports, {QStringLiteral("Id"), QStringLiteral("FIO"), QStringLiteral("SumIn"), QStringLiteral("SumOut"), QStringLiteral("SumDif")}),
+              (QStringList{U("1|Смирнов Андрей Петрович|1 000,00р|300,00р|700,00р"), U("2|Кузнецова Ольга Ивановна|500,00р|450,00р|50,00р"),
+                           U("3|Смирнов Андрей Петрович|||")}));
+    EXPECT_EQ(reports.TotalsText(), U(" Кол-во документов: 3 Приход: 1500,00 Расход: 750,00 Остаток: 750,00"));
+    EXPECT_TRUE(reports.windowTitle().startsWith(U("Авансовые отчеты ")));
+    EXPECT_TRUE(amb::test::grabPng(&reports, amb::test::screensFolder() + QStringLiteral("/advance_reports_list.png")));
+    reports.close();
+  }
+  {
+    TGridRspDoc docs;
+    docs.NonModal = true;
+    docs.AskFilter = false;
+    docs.resize(1200, 300);
+    docs.Execute();
+    QApplication::processEvents();
+    EXPECT_EQ(docs.GetRecordCount(), 5);
+    EXPECT_EQ(docs.TotalsText(), U(" Кол-во документов: 5 Приход: 1700,00 Расход: 750,00 Остаток: 950,00"));
+    EXPECT_TRUE(amb::test::grabPng(&docs, amb::test::screensFolder() + QStringLiteral("/advance_docs_list.png")));
+    docs.close();
+  }
+  arm.reset();
+  ResetBudgetState();
+  FreeCurrentDatabase();
 }
 
 }  // namespace
