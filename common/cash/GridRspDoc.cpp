@@ -55,6 +55,12 @@ const bool GRspDocFiltersRegistered = [] {
   return true;
 }();
 
+void ApplyPrintDefaults(TGridPrintParms& Parms) {
+  Parms.DrawingType = 3;
+  Parms.Totals.Enabled = true;
+  Parms.Totals.Format.clear();
+}
+
 QString Money2(const Currency& Value) { return Value.Round(2, TRoundMode::HalfAway).ToString(2, QLatin1Char(',')); }
 
 bool IsTable(const TFldsRec* Rec, const QString& Table) {
@@ -179,6 +185,12 @@ TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridTools(Parent) {
   const QList<QAction*> prints = nPrints->actions();
   nPrints->insertAction(prints.isEmpty() ? nullptr : prints.first(), NRegister);
   connect(NRegister, &QAction::triggered, this, [this] { RunCommand([this] { PrintRegister(); }); });
+
+  // The base made and loaded its print parameters before this class existed: the list's own
+  // defaults stand until the user stores others.
+  QString printSection;
+  GetPrintSection(printSection);
+  if (auto* p = dynamic_cast<TGridPrintParms*>(PrintParms); p && !p->SectionExists(printSection)) ApplyPrintDefaults(*p);
 
   LTotals = new QLabel(this);
   LTotals->setObjectName(QStringLiteral("LTotals"));
@@ -589,11 +601,7 @@ void TGridRspDoc::AddFromCash() {
 
 TCustomGridPrintParms* TGridRspDoc::CreatePrintParms() {
   TCustomGridPrintParms* parms = TGridTools::CreatePrintParms();
-  if (auto* p = dynamic_cast<TGridPrintParms*>(parms)) {
-    p->DrawingType = 3;
-    p->Totals.Enabled = true;
-    p->Totals.Format.clear();
-  }
+  if (auto* p = dynamic_cast<TGridPrintParms*>(parms)) ApplyPrintDefaults(*p);
   return parms;
 }
 
