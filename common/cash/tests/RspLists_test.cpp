@@ -258,6 +258,30 @@ TEST_F(RspListsTest, RenumberMarkedInRowOrder) {
   Free(list);
 }
 
+// A cash order taken into a report: marked, its advance document made and moved into the report
+// in one transaction; a failure of the move leaves the order unmarked and without a document.
+TEST_F(RspListsTest, CashOrderIntoReportAtOnce) {
+  Admin->Exec(U("TRUNCATE KASSORDER; INSERT INTO KASSORDER (Code, FlgDir, Stat, NumDoc, DateDoc, DateReg, SumDoc, SprKor, CodeKor, Osnov,"
+                " CodeType, FlgAcc, BudCode, RegCode) VALUES (60, 1, 1, 9, '") + Iso(3, 10) + U("', '") + Iso(3, 10) +
+              U("', 250, 3, 1, 'Под отчет', 901, 0, 5, 7)"));
+  const auto state = [this] {
+    return Scalar(QStringLiteral("SELECT k.FlgAcc||'/'||COALESCE((SELECT string_agg(d.RspMis||':'||d.SumDoc::numeric(19,2)||':'||d.FlgDir, ',')"
+                                 " FROM RSPDOC d WHERE d.Table_Id='korder' AND d.CodeDoc=k.Code),'-') FROM KASSORDER k WHERE k.Code=60"));
+  };
+  Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION tst_refuse_mis() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                             " IF NEW.RspMis=2 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$;"
+                             "CREATE TRIGGER tst_refuse_mis BEFORE UPDATE ON RSPDOC FOR EACH ROW EXECUTE FUNCTION tst_refuse_mis();"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    EXPECT_FALSE(MoveCashOrderToReport(Db->DatabaseName, 60, 2));
+  }
+  Admin->Exec(QStringLiteral("DROP TRIGGER tst_refuse_mis ON RSPDOC; DROP FUNCTION tst_refuse_mis();"));
+  EXPECT_EQ(state(), QStringLiteral("0/-"));
+  EXPECT_TRUE(MoveCashOrderToReport(Db->DatabaseName, 60, 2));
+  EXPECT_EQ(state(), QStringLiteral("1/2:250.00:0")) << "an expense order is money issued to the person";
+}
+
 // A document the cash desk made, and one whose entries lie in a closed period, open for viewing.
 TEST_F(RspListsTest, CashAndClosedDocumentsOnlyViewed) {
   CloseBefore(3, 5);
