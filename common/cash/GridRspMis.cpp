@@ -168,6 +168,28 @@ TFldsRec* TGridRspMis::CreateRecordFor(QObject* Owner) {
   return new TRspMisRec(qSelect->DatabaseName());
 }
 
+void TGridRspMis::SetupCashOrderSelector(TFldsRec* Order) {
+  TActionSet actions;
+  GetActions(actions);
+  actions.set(actSelect);
+  SetActions(actions);
+  SetMasterRecord(Order);
+  MasterKind = 2;
+  CreateFilterFields();
+  FltEmp->SetMultiSelected(false);
+  FltEmp->SetValue(Variant(FieldIntOf(Order, QStringLiteral("CodeKor"))));
+  FltEmp->SetIsOn(true);
+  FltEmp->SetUsrEdit(false);
+  FltEmp->CanRestored = false;
+  FltSumRestExist->Value = true;
+  FltSumRestExist->SetIsOn(true);
+  FltDateReg->SetMinValue(0);
+  FltDateReg->SetMaxValue(0);
+  FltDateReg->SetMinOn(false);
+  FltDateReg->SetMaxOn(false);
+  if (FltCou && OwnCouNo() == HeadCouNo()) FltCou->SetIsOn(false);
+}
+
 int TGridRspMis::Execute() {
   FindMasterKind();
   return TGridTools::Execute();

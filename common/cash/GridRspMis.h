@@ -62,6 +62,10 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
   void AfterReopen() override;
 
+  // The selector of the cash order journal for Order (a KASSORDER record): the order's
+  // correspondent fixed, only reports with something left (or none yet), any date, every centre
+  // on the head centre's workstation; the chosen report's key is what Execute answers.
+  void SetupCashOrderSelector(TFldsRec* Order);
   // MasterKind from the master record; the filter fields come the first time it is 0 or 2.
   void FindMasterKind();
 

@@ -13,6 +13,7 @@
 #include "GridRspMis.h"
 #include "GuiTest.h"
 #include "IAmbDBGrid.h"
+#include "KasRecords.h"
 #include "RspRecords.h"
 #include "RspSection.h"
 #include "RspSettings.h"
@@ -371,6 +372,30 @@ TEST_F(RspListsTest, ReportsUnderCard) {
   EXPECT_EQ(FieldIntOf(list.DataRec, QStringLiteral("CodeEmp")), 1);
   EXPECT_EQ(FieldIntOf(list.DataRec, QStringLiteral("BudCode")), 5);
   EXPECT_EQ(FieldIntOf(list.DataRec, QStringLiteral("Reg")), 7);
+  Free(list);
+}
+
+// The cash order journal's selector: only the order's person with something left (or nothing
+// yet), whatever the date; a new report is the person's, dated and centred as the order.
+TEST_F(RspListsTest, CashOrderSelector) {
+  SetCurrentBudCode(5);
+  Admin->Exec(U("TRUNCATE KASSORDER; INSERT INTO KASSORDER (Code, FlgDir, DateDoc, DateReg, SumDoc, SprKor, CodeKor, BudCode, RegCode)"
+                " VALUES (60, 1, '") + Iso(4, 1) + U("', '") + Iso(4, 1) + U("', 250, 3, 2, 5, 9)"));
+  TKasOrdRec order;
+  ASSERT_TRUE(order.ReadByKey(Variant(60)));
+  TGridRspMis list;
+  list.SetupCashOrderSelector(&order);
+  EXPECT_EQ(list.MasterKind, 2);
+  EXPECT_TRUE(InActionSet(actSelect, list.Actions));
+  EXPECT_FALSE(list.FltEmp->UsrEdit);
+  Open(list);
+  EXPECT_EQ(Rows(list, {QStringLiteral("Id")}), QStringList{QStringLiteral("3")}) << "report 4 is balanced, 1 and 2 are another's";
+  int action = actAdd;
+  list.CheckAction(action, Variant(0));
+  ASSERT_EQ(action, int(actAdd));
+  EXPECT_EQ(FieldIntOf(list.DataRec, QStringLiteral("CodeEmp")), 2);
+  EXPECT_EQ(list.DataRec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), D(4, 1));
+  EXPECT_EQ(FieldIntOf(list.DataRec, QStringLiteral("Reg")), 9);
   Free(list);
 }
 
