@@ -215,6 +215,30 @@ TEST_F(RspListsTest, ExplicitWhereOverridesTheRest) {
   Free(list);
 }
 
+// The report window holds the documents list as its page: the report's documents without the
+// name column, "Бюджет" hidden, "Из кассы" only once the cash journal is there to choose from.
+TEST_F(RspListsTest, ReportWindowDocumentsPage) {
+  InstallRspDocumentsPage();
+  for (bool journal : {false, true}) {
+    if (journal) RspDocHooks::SelectCashOrder = [](QWidget*, const QString&) { return 0; };
+    TRspMisRec mis;
+    ASSERT_TRUE(mis.ReadByKey(Variant(1)));
+    std::unique_ptr<TFormRspMis> form(TChildFormAvto::CreateForRecord<TFormRspMis>(nullptr, actChange, &mis));
+    form->show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<TGridRspDoc*>(form->GetPageForm(0));
+    ASSERT_NE(page, nullptr) << journal;
+    EXPECT_EQ(page->ReportWindow(), form.get());
+    EXPECT_EQ(Rows(*page, {QStringLiteral("Code")}), (QStringList{QStringLiteral("10"), QStringLiteral("11")})) << journal;
+    EXPECT_EQ(page->GetDataSet()->FindField(QStringLiteral("FIO")), nullptr);
+    EXPECT_FALSE(page->NBud->isVisible());
+    EXPECT_EQ(page->BtnAddFromKas->isVisible(), journal);
+    EXPECT_TRUE(page->FltUseDateRest->UsrEdit);
+    form->BtnCancelClick();
+  }
+  RspDocHooks::SelectCashOrder = nullptr;
+}
+
 // Marked documents get numbers from the one asked, in row order whatever the order of marking,
 // with their own entries; a failure on the way changes nothing.
 TEST_F(RspListsTest, RenumberMarkedInRowOrder) {
