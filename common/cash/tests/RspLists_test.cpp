@@ -1,6 +1,7 @@
 // The advance documents list and the advance reports list on a small fixture of reports,
 // documents and entries: their working tables and totals, filters, masters and defaults.
 #include "AmbDBGrid.h"
+#include "AmbError.h"
 #include "AmbSchema.h"
 #include "Budget.h"
 #include "DataSet.h"
@@ -269,6 +270,14 @@ TEST_F(RspListsTest, RenumberMarkedInRowOrder) {
   };
   EXPECT_EQ(numbers(), QStringLiteral("10=10/10 11=2/- 12=3/- 13=4/- 14=11/11 15=12/12"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT NumDoc FROM BUHPROV WHERE Table_Id='korder'")), QStringLiteral("2")) << "a cash order's entry stays";
+
+  // A start that is no whole number stops before anything changes.
+  GridWindowHooks::InputQuery = [](const QString&, const QString&, QString& Value) {
+    Value = QStringLiteral("1x");
+    return true;
+  };
+  EXPECT_THROW(list.RenumberMarked(), EConvertError);
+  EXPECT_EQ(numbers(), QStringLiteral("10=10/10 11=2/- 12=3/- 13=4/- 14=11/11 15=12/12"));
 
   // An entry that refuses its new number rolls the documents back too.
   Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION tst_refuse_num() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
