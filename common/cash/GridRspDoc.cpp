@@ -1,6 +1,7 @@
 #include "GridRspDoc.h"
 
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "Budget.h"
@@ -191,6 +192,10 @@ TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridTools(Parent) {
   QString printSection;
   GetPrintSection(printSection);
   if (auto* p = dynamic_cast<TGridPrintParms*>(PrintParms); p && !p->SectionExists(printSection)) ApplyPrintDefaults(*p);
+
+  Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
+    if (Column && Column->FieldName().compare(QStringLiteral("Reg"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
+  };
 
   LTotals = new QLabel(this);
   LTotals->setObjectName(QStringLiteral("LTotals"));

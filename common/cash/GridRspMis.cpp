@@ -1,5 +1,7 @@
 #include "GridRspMis.h"
 
+#include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "Budget.h"
@@ -28,6 +30,7 @@
 #include "Subdivision.h"
 #include "WindowActions.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -38,6 +41,10 @@ namespace {
 const QString kCaption = QStringLiteral("Авансовые отчеты");
 const QString kNonZeroRest =
     QStringLiteral("(COALESCE(Mis.SumDif,0)<>0 OR (COALESCE(Mis.SumIn,0)=0 AND COALESCE(Mis.SumOut,0)=0 AND COALESCE(Mis.SumDif,0)=0))");
+
+bool IsColumn(const TColumn* Column, const char* Field) {
+  return Column && Column->FieldName().compare(QLatin1String(Field), Qt::CaseInsensitive) == 0;
+}
 
 bool IsTable(const TFldsRec* Rec, const QString& Table) {
   return Rec && Rec->GetTableName().compare(Table, Qt::CaseInsensitive) == 0;
@@ -84,6 +91,28 @@ TGridRspMis::TGridRspMis(QWidget* Parent) : TGridTools(Parent) {
   LTotals->setObjectName(QStringLiteral("LTotals"));
   LTotals->setContentsMargins(4, 2, 4, 2);
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(LTotals);
+
+  Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
+    if (IsColumn(Column, "Closed")) Alignment = taCenter;
+    else if (IsColumn(Column, "Reg")) Alignment = taLeftJustify;
+  };
+  // A closed report's "*" shows as a check mark; texts, prints and exports keep the "*".
+  Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
+    QString text;
+    G->GetCellText({Col, Row}, text);
+    if (!IsColumn(G->GridModel()->Column(Col), "Closed") || text != QLatin1String("*")) {
+      G->DefaultDrawCell(P, {Col, Row}, R, State);
+      return;
+    }
+    const QPalette& pal = G->palette();
+    const bool selected = State & gdSelected;
+    P->save();
+    P->fillRect(R, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
+    P->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+    P->setFont(G->font());
+    P->drawText(R, Qt::AlignCenter, QString(QChar(0x2713)));
+    P->restore();
+  };
 
   SetRights(RspSection()->DocRights);
   TActionSet actions;
