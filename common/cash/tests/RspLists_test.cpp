@@ -194,6 +194,36 @@ TEST_F(RspListsTest, AddNeedsBudget) {
   }
 }
 
+// Under a card the person's documents (of the card's budget when cards are kept per budget),
+// from the card's balance date while "Использовать дату карточки" is on.
+TEST_F(RspListsTest, DocumentsUnderCard) {
+  Admin->Exec(QStringLiteral("UPDATE RSPDOC SET BudCode=6 WHERE Code=15"));
+  TRspCardRec card;
+  card.ClearValues();
+  card.FieldByName(QStringLiteral("CodeEmp"))->SetAsInteger(2);
+  card.FieldByName(QStringLiteral("BudCode"))->SetAsInteger(5);
+  card.FieldByName(QStringLiteral("DateRest"))->SetAsDateTime(D(3, 6));
+  ASSERT_TRUE(Rsp->CardByBudget());
+  struct Case {
+    bool UseDate;
+    QStringList Codes;
+  };
+  for (const Case& c : {Case{true, {"13", "14"}}, Case{false, {"12", "13", "14"}}}) {
+    TGridRspDoc list;
+    list.FltDateReg->SetIsOn(false);
+    list.SetMasterRecord(&card);
+    list.FltUseDateRest->Value = c.UseDate;
+    Open(list);
+    EXPECT_EQ(Rows(list, {QStringLiteral("Code")}), c.Codes) << c.UseDate;
+    int action = actAdd;
+    list.CheckAction(action, Variant(0));
+    EXPECT_EQ(FieldIntOf(list.DataRec, QStringLiteral("CodeEmp")), 2);
+    EXPECT_EQ(FieldIntOf(list.DataRec, QStringLiteral("BudCode")), 5) << "the card's budget";
+    EXPECT_EQ(FieldIntOf(list.DataRec, QStringLiteral("RspMis")), 0);
+    Free(list);
+  }
+}
+
 // A caller's condition replaces the filters, the master, the main form's budget and the
 // workplaces of the settings.
 TEST_F(RspListsTest, ExplicitWhereOverridesTheRest) {
