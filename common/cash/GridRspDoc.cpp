@@ -263,12 +263,10 @@ QString TGridRspDoc::WorkTable() const { return TempTableName(QStringLiteral("#R
 
 QString TGridRspDoc::TotalsText() const { return FTotalsText; }
 
-namespace {
-bool UnderReportOf(const TGridRspDoc* W) { return W->ReportWindow() || IsTable(W->MasterRecord, QStringLiteral("RspMission")); }
-}  // namespace
+bool TGridRspDoc::UnderReport() const { return ReportWindow() || IsTable(MasterRecord, QStringLiteral("RspMission")); }
 
 bool TGridRspDoc::MasterBudgetRules() const {
-  return UnderReportOf(this) || (UnderCard() && RspSection()->CardByBudget());
+  return UnderReport() || (UnderCard() && RspSection()->CardByBudget());
 }
 
 int TGridRspDoc::MasterBudget() const { return MasterBudgetRules() ? FieldIntOf(MasterRecord, QStringLiteral("BudCode")) : CurrentBudCode(); }
@@ -382,7 +380,7 @@ void TGridRspDoc::GetWhere(QString& Text) {
     Text = ExplicitWhere;
     return;
   }
-  if (UnderReportOf(this)) {
+  if (UnderReport()) {
     // An unsaved report has no documents yet: the key 0 would name every document outside reports.
     const int report = FieldIntOf(MasterRecord, QStringLiteral("Id"));
     Text = report != 0 ? QStringLiteral("Rsp.RspMis=") + SqlIntLiteral(report) : QStringLiteral("1=0");
@@ -454,7 +452,7 @@ void TGridRspDoc::CheckAction(int& Action, const Variant& Key) {
   TGridTools::CheckAction(Action, Key);
   TFldsRec* rec = DataRec;
   if (!rec || Action == actNone) return;
-  const bool report = UnderReportOf(this);
+  const bool report = UnderReport();
   const int reportKey = report ? FieldIntOf(MasterRecord, QStringLiteral("Id")) : 0;
   const auto set = [rec](const char* Name, const Variant& Value) { SetFieldOf(rec, QLatin1String(Name), Value); };
   if (Action == actAdd) {

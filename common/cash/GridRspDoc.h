@@ -77,6 +77,8 @@ public:
 
   // The master window is an advance report's.
   TFormRspMis* ReportWindow() const;
+  // The master is an advance report (its window, or its record alone) or a card.
+  bool UnderReport() const;
   bool UnderCard() const;
   QString WorkTable() const;
   QString TotalsText() const;
