@@ -88,7 +88,10 @@ TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
   NProvs = AddButton("NProvs", QStringLiteral("Проводки"), QStringLiteral("Проводки шаблонов операций"), 0);
   connect(NProvs, &QAction::triggered, this, [this] { RunCommand([this] { NProvsClick(); }); });
   if (GlbHboQuickSave) {
-    BtnQuickSave = AddButton("BtnQuickSave", QStringLiteral("Сохранить"), QStringLiteral("Выбрать,Закрыть и Сохранить"), 0);
+    BtnQuickSave = new QAction(QStringLiteral("Сохранить"), this);
+    BtnQuickSave->setObjectName(QStringLiteral("BtnQuickSave"));
+    BtnQuickSave->setToolTip(QStringLiteral("Выбрать,Закрыть и Сохранить"));
+    ButtonBar->insertAction(NProvs, BtnQuickSave);
     connect(BtnQuickSave, &QAction::triggered, this, [this] {
       RunCommand([this] {
         FQuickSelecting = true;

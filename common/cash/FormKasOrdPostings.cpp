@@ -184,8 +184,12 @@ bool TFormKasOrd::GeneratePostings() {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
     RunQueryLines(&q, true,
-                  {QStringLiteral("SELECT Def.ID,Kas.CBC,Kas.COSGU,Kas.SumAll,Kas.SumTax"), QStringLiteral("FROM KassCBC Kas JOIN KassCBCOper Def ON Def.CBC=Kas.CBC AND Def.COSGU=Kas.COSGU"),
-                   QStringLiteral("WHERE Kas.KOCode=") + SqlIntLiteral(IntValue("code")), QStringLiteral("ORDER BY Kas.CBC,Kas.COSGU")});
+                  // A pair kept for several budgets joins once: the order's budget before none.
+                  {QStringLiteral("SELECT DISTINCT ON (Kas.CBC,Kas.COSGU,Kas.Id) Def.ID,Kas.CBC,Kas.COSGU,Kas.SumAll,Kas.SumTax"),
+                   QStringLiteral("FROM KassCBC Kas JOIN KassCBCOper Def ON Def.CBC=Kas.CBC AND Def.COSGU=Kas.COSGU"),
+                   QStringLiteral("WHERE Kas.KOCode=") + SqlIntLiteral(IntValue("code")) + QStringLiteral(" AND COALESCE(Def.BudCode,0) IN (0,") +
+                       SqlIntLiteral(IntValue("BudCode")) + QLatin1Char(')'),
+                   QStringLiteral("ORDER BY Kas.CBC,Kas.COSGU,Kas.Id,COALESCE(Def.BudCode,0) DESC")});
     for (q.First(); !q.Eof(); q.Next())
       rows.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsString().trimmed(), q.Fields(2)->AsString().trimmed(),
                       q.Fields(3)->IsNull() ? Currency() : q.Fields(3)->AsCurrency(), q.Fields(4)->IsNull() ? Currency() : q.Fields(4)->AsCurrency()});
