@@ -118,7 +118,8 @@ void TGridParProvKO::CheckAction(int& Action, const Variant& Key) {
   if (doc) doc->EntriesChecking = true;
   if (templates) {
     templates->SelectSrcFin = SrcFinBit(FieldIntOf(MasterRecord, "SrcFin"));
-    GlbHboQuickSave = true;
+    // Only advance's window stores itself after a quick choice.
+    GlbHboQuickSave = doc && doc->IsAdvance();
     QuickTemplate = false;
   }
   TGridParProv::CheckAction(Action, Key);

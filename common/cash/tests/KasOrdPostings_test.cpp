@@ -49,7 +49,7 @@ protected:
                   "INSERT INTO buhdoper (hcode, Plan_Id, Deb, Cre, Sign, Value, Comm, ZhoCode) VALUES"
                   " (1,'P1','201','401.10','',0,'приход',3), (2,'P1','201.11','401.10','',0,'ндс',3),"
                   " (3,'P1','101.1','201','',0,'расход',3), (4,'P1','101.1','201','',0,'выдача',3), (6,'P1','101.1','201','',0,'чужой',3);"));
-    Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(TKasVariant::Advance), QStringLiteral("KASSA")));
+    Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(ProgramVariant()), QStringLiteral("KASSA")));
     Kas->SetDatabase(Db);
     ASSERT_TRUE(Kas->Open());
     for (const char* key : {"NewNumDocBySrcFin", "GenPrvByType", "GenPrvByCBC", "KOSumByProv"}) SetSetting(key, 0);
@@ -57,6 +57,7 @@ protected:
     Link(KasTypeRef()->GetTableName(), kPurpose, 1, 3, 0);
     Link(KasTypeRef()->GetTableName(), kPurpose, 2, 0, 1);
   }
+  virtual TKasVariant ProgramVariant() const { return TKasVariant::Advance; }
   void TearDown() override {
     Admin->Exec(U("DROP TRIGGER IF EXISTS tst_fail ON BUHPROV; DROP TRIGGER IF EXISTS tst_fail ON RSPDOC;"));
     Forms.clear();
@@ -316,6 +317,7 @@ class KasOrdStatementsTest : public KasOrdPostingsTest {
 protected:
   void SetUp() override {
     KasOrdPostingsTest::SetUp();
+    if (HasFatalFailure()) return;
     Order = NewOrder(1, 1);
     Admin->Exec(QStringLiteral("INSERT INTO RspTmpVedHdr (Id, name) VALUES (1, 'Командировочные');"
                                "INSERT INTO RspTmpVedCol (Id, HdrCode, NN, Name, InOperCode, OuOperCode) VALUES (1,1,1,'Суточные',4,0),"
@@ -392,6 +394,27 @@ TEST_F(KasOrdStatementsTest, FailureKeepsTheEarlierDocuments) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Stat FROM KASSORDER WHERE Code=") + QString::number(Code(Order))), QStringLiteral("1"));
   EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM RSPDOC")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM BUHPROV")), QStringLiteral("0"));
+  Form->BtnCancelClick();
+}
+
+class KasOrdStatementsTillTest : public KasOrdStatementsTest {
+protected:
+  TKasVariant ProgramVariant() const override { return TKasVariant::Till; }
+};
+
+// till: posting makes no advance documents, and the templates list offers no quick save.
+TEST_F(KasOrdStatementsTillTest, NoStatementsAndNoQuickSave) {
+  Form->EStat->click();
+  ASSERT_TRUE(Form->EStat->isChecked());
+  EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM RSPDOC")), QStringLiteral("0"));
+  bool offered = true;
+  TRefClass::RunSelectWindow = [&offered](TRefClass&, const TRefSelectRequest&) {
+    offered = GlbHboQuickSave;
+    return Variant(0);
+  };
+  ASSERT_NE(Form->EntriesPage(), nullptr);
+  Form->EntriesPage()->PerformAction(actByTemplate, false);
+  EXPECT_FALSE(offered);
   Form->BtnCancelClick();
 }
 
