@@ -881,10 +881,14 @@ void TFormKasOrd::StatClicked() {
   } catch (const EAbort&) {
     order->SyncAdvanceDoc = false;
     ResultMode = resultMode;
-    if (stored) order->AssignValues(before);
+    if (!stored) {
+      revert();
+      return;
+    }
+    order->AssignValues(before);
     revert();
-    if (stored) throw;
-    return;
+    if (TGridParProvKO* entries = EntriesPage(); entries && entries->IsDataSetActive()) entries->Reopen();
+    throw;
   } catch (...) {
     order->SyncAdvanceDoc = false;
     ResultMode = resultMode;
