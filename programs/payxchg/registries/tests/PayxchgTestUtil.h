@@ -10,6 +10,11 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable failure messages.
+inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
+inline void PrintTo(const QStringList& S, std::ostream* Os) { *Os << S.join(QStringLiteral(" / ")).toStdString(); }
 
 namespace payxchg_test {
 
