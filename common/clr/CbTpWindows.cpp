@@ -393,6 +393,16 @@ void TGridCbTpLst::SetupFilter() {
   FltPlace->SetIsOn(false);
 }
 
+bool TGridCbTpLst::LoadFilter() {
+  FinishFilter();
+  return TGridTools::LoadFilter();
+}
+
+bool TGridCbTpLst::EditFilter() {
+  FinishFilter();
+  return TGridTools::EditFilter();
+}
+
 TFldsRec* TGridCbTpLst::CreateRecordFor(QObject* Owner) {
   (void)Owner;
   return CreateTableRec(qSelect->DatabaseName(), QStringLiteral("flCbTpLst"), QStringLiteral("Id"), QString()).release();

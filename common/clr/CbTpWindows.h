@@ -127,6 +127,8 @@ public:
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
   void CheckAction(int& Action, const Variant& Key) override;
+  bool LoadFilter() override;
+  bool EditFilter() override;
   // Sets (or clears) the export date of the marked lines, of the current one without marks.
   void MarkExported();
 
