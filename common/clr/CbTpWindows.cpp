@@ -430,7 +430,7 @@ void TGridCbTpLst::BuildQuery() {
         << QStringLiteral("  Lst.DatePay,Lst.CodePay CbPayCode,Lst.NamePay,Lst.AddressPay,Lst.Place,Lst.SumPay,Lst.SumPure,Lst.MYPay,Lst.CbId,"
                           "Lst.NumPay,Lst.DateExp")
         << (embedded ? QStringLiteral("FROM flCbTpLst Lst")
-                     : QStringLiteral("FROM flCbTpHdr Hdr LEFT OUTER JOIN flCbTpLst Lst ON Lst.HdrCode=Hdr.Id"));
+                     : QStringLiteral("FROM flCbTpHdr Hdr JOIN flCbTpLst Lst ON Lst.HdrCode=Hdr.Id"));
   if (ref) lines << ref->GetJoin(QStringLiteral("Cou"), QStringLiteral("Lst.CodeCou"));
   if (!where.isEmpty()) lines << QStringLiteral("WHERE ") + where;
   lines << order;

@@ -56,6 +56,8 @@ TGridCbTpHdr::TGridCbTpHdr(QWidget* Parent) : TGridCbTpHdr_(Parent) {
   disconnect(BtnFromFile, nullptr, nullptr, nullptr);
   connect(BtnFromFile, &QAction::triggered, this, [this] { RunCommand([this] { ImportTransferRegistry(); }); });
   CollectActions();
+  // "Изменить" follows the current row.
+  DataSource->OnDataChange = [this](TDataSource&, TField*) { RefreshActionControls(); };
 }
 
 void TGridCbTpHdr::GetColumns(QStringList& List) {
