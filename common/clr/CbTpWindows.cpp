@@ -248,6 +248,14 @@ TFormCbTpHdr::~TFormCbTpHdr() {
   PMain = nullptr;
 }
 
+bool TFormCbTpHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  // The lines can always be filtered and sorted.
+  Result.set(size_t(actFilter));
+  Result.set(size_t(actSort));
+  return editing;
+}
+
 TFormClass TFormCbTpHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TGridCbTpLst>() : TFormClass(); }
 
 // ==== TFormCbTpLst ====

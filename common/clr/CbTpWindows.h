@@ -61,6 +61,7 @@ public:
   TAmbPageControl* Pages;
 
   TFormClass GetPageFormClass(int Index) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
 };
 
 // "Расшифровка реестра переводов Сбербанка": one transfer line.

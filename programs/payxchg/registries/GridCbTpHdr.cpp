@@ -65,6 +65,11 @@ void TGridCbTpHdr::GetColumns(QStringList& List) {
   List.removeLast();  // no payer column here
 }
 
+void TGridCbTpHdr::ApplyRights() {
+  TGridCbTpHdr_::ApplyRights();
+  if (BtnFromFile) BtnFromFile->setVisible(InActionSet(actAdd, Actions) && InActionSet(actAdd, Rights));
+}
+
 bool TGridCbTpHdr::CurrentChangeable() {
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return false;

@@ -212,6 +212,14 @@ void TFormSaldoHdr::SetChecking(bool Active) {
   EDateIncome->Required = Active;
 }
 
+bool TFormSaldoHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  // The lines can always be filtered and sorted.
+  Result.set(size_t(actFilter));
+  Result.set(size_t(actSort));
+  return editing;
+}
+
 TFormClass TFormSaldoHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TSaldoLst>() : TFormClass(); }
 
 // ==== TSaldoLst ====

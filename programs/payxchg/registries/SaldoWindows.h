@@ -49,6 +49,7 @@ public:
   void ApplyModeToControls() override;
   void SetChecking(bool Active) override;
   TFormClass GetPageFormClass(int Index) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
 };
 
 // The lines of one saldo registry.

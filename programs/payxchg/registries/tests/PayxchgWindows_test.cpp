@@ -94,6 +94,8 @@ TEST_F(PayxchgWindowsTest, RegistryListTotalsChangeRuleAndSumFilter) {
   EXPECT_EQ(ds->FieldByName(QStringLiteral("LstCnt"))->AsInteger(), 3);
   EXPECT_EQ(ds->FieldByName(QStringLiteral("SumPure"))->AsCurrency().ToString(2), QStringLiteral("1053.95"));
   // Changed only while numbered and not distributed; viewing and deleting stay.
+  // "Из файла" carries the add action: outside developer mode it is not offered.
+  EXPECT_FALSE(list->BtnFromFile->isVisible());
   QObject* change = list->FindActionControl(actChange);
   ASSERT_NE(change, nullptr);
   for (auto [id, changeable] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, false}, std::pair{4, true}}) {
