@@ -56,6 +56,8 @@ TGridCbTpHdr::TGridCbTpHdr(QWidget* Parent) : TGridCbTpHdr_(Parent) {
   disconnect(BtnFromFile, nullptr, nullptr, nullptr);
   connect(BtnFromFile, &QAction::triggered, this, [this] { RunCommand([this] { ImportTransferRegistry(); }); });
   CollectActions();
+  // Collecting counts the button's add action as offered; only developer mode offers it.
+  SetActions(actions);
   // "Изменить" follows the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField*) { RefreshActionControls(); };
 }
@@ -68,6 +70,11 @@ void TGridCbTpHdr::GetColumns(QStringList& List) {
 void TGridCbTpHdr::ApplyRights() {
   TGridCbTpHdr_::ApplyRights();
   if (BtnFromFile) BtnFromFile->setVisible(InActionSet(actAdd, Actions) && InActionSet(actAdd, Rights));
+}
+
+void TGridCbTpHdr::FormShow() {
+  TGridCbTpHdr_::FormShow();
+  ApplyRights();
 }
 
 bool TGridCbTpHdr::CurrentChangeable() {
