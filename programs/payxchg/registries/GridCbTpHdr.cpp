@@ -53,7 +53,8 @@ TGridCbTpHdr::TGridCbTpHdr(QWidget* Parent) : TGridCbTpHdr_(Parent) {
     const QList<QAction*> items = ButtonBar->actions();
     ButtonBar->insertAction(items.isEmpty() ? nullptr : items.first(), BtnFromFile);
   }
-  disconnect(BtnFromFile, nullptr, nullptr, nullptr);
+  // The button runs the import, not the generic add.
+  disconnect(BtnFromFile, &QAction::triggered, this, nullptr);
   connect(BtnFromFile, &QAction::triggered, this, [this] { RunCommand([this] { ImportTransferRegistry(); }); });
   CollectActions();
   // Collecting counts the button's add action as offered; only developer mode offers it.
