@@ -53,9 +53,12 @@ TGridCbTpHdr::TGridCbTpHdr(QWidget* Parent) : TGridCbTpHdr_(Parent) {
     const QList<QAction*> items = ButtonBar->actions();
     ButtonBar->insertAction(items.isEmpty() ? nullptr : items.first(), BtnFromFile);
   }
-  disconnect(BtnFromFile, nullptr, nullptr, nullptr);
+  // The button runs the import, not the generic add.
+  disconnect(BtnFromFile, &QAction::triggered, this, nullptr);
   connect(BtnFromFile, &QAction::triggered, this, [this] { RunCommand([this] { ImportTransferRegistry(); }); });
   CollectActions();
+  // Collecting counts the button's add action as offered; only developer mode offers it.
+  SetActions(actions);
   // "Изменить" follows the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField*) { RefreshActionControls(); };
 }
@@ -68,6 +71,11 @@ void TGridCbTpHdr::GetColumns(QStringList& List) {
 void TGridCbTpHdr::ApplyRights() {
   TGridCbTpHdr_::ApplyRights();
   if (BtnFromFile) BtnFromFile->setVisible(InActionSet(actAdd, Actions) && InActionSet(actAdd, Rights));
+}
+
+void TGridCbTpHdr::FormShow() {
+  TGridCbTpHdr_::FormShow();
+  ApplyRights();
 }
 
 bool TGridCbTpHdr::CurrentChangeable() {

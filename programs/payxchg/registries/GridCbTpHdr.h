@@ -16,6 +16,7 @@ public:
   void GetColumns(QStringList& List) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void ApplyRights() override;
+  void FormShow() override;
   void CheckAction(int& Action, const Variant& Key) override;
   // Chooses a file, imports it and shows the new registry.
   void ImportTransferRegistry();

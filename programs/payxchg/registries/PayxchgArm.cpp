@@ -180,10 +180,18 @@ bool TFormArmSet::ValidateRecord() {
   FSectionRec->FieldByName(QStringLiteral("DirExpToCB"))->SetAsString(FCopy->FieldByName(QStringLiteral("DirExpToCB"))->GetAsString());
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  SaveExchangeConfig(&q, FCopy->FieldByName(QStringLiteral("CbCode"))->GetAsString().trimmed(),
-                     FCopy->FieldByName(QStringLiteral("CbExt"))->GetAsString().trimmed(),
-                     FCopy->FieldByName(QStringLiteral("PrcExpToCB"))->GetAsFloat(),
-                     FCopy->FieldByName(QStringLiteral("PrcImpFromCB"))->GetAsFloat());
+  try {
+    SaveExchangeConfig(&q, FCopy->FieldByName(QStringLiteral("CbCode"))->GetAsString().trimmed(),
+                       FCopy->FieldByName(QStringLiteral("CbExt"))->GetAsString().trimmed(),
+                       FCopy->FieldByName(QStringLiteral("PrcExpToCB"))->GetAsFloat(),
+                       FCopy->FieldByName(QStringLiteral("PrcImpFromCB"))->GetAsFloat());
+  } catch (const EAbort&) {
+    return false;
+  } catch (const std::exception& e) {
+    // The dialog stays open with what was typed.
+    ShowQueryError(e);
+    return false;
+  }
   return true;
 }
 

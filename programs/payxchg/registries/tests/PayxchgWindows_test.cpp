@@ -273,6 +273,10 @@ TEST_F(PayxchgWindowsTest, ImportFromTheListAndExportFromTheSaldoList) {
   date->SetMinOn(true);
   saldo.Reopen();
   EXPECT_EQ(saldo.GetRecordCount(), 1);
+  date->SetMinOn(false);
+  saldo.Reopen();
+  saldo.resize(820, 300);
+  EXPECT_TRUE(amb::test::grabPng(&saldo, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/payxchg_saldo.png")));
 
   prompter.Clear();
   prompter.Answer(IDOK);
@@ -329,6 +333,9 @@ TEST_F(PayxchgWindowsTest, SettingsDialogWritesTheSharedRowAndTheFolder) {
   form.Copy()->FieldByName(QStringLiteral("CbCode"))->SetAsString(QStringLiteral("ab12"));
   form.Copy()->FieldByName(QStringLiteral("CbExt"))->SetAsString(QStringLiteral("txt"));
   form.Copy()->FieldByName(QStringLiteral("PrcExpToCB"))->SetAsFloat(1.23456);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&form, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/payxchg_settings.png")));
   ASSERT_TRUE(form.ValidateRecord());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CbCode || ' ' || CbExt || ' ' || PrcExpToCB || ' ' || PrcImpFromCB FROM flConfig")),
             QStringLiteral("ab12 txt 1.235 0"));

@@ -10,6 +10,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 #include <zip.h>
 
 using payxchg_test::U;
@@ -115,6 +117,22 @@ TEST_F(SaldoExportTest, TwoConnectionsNeverShareANumber) {
   }
   std::sort(numbers.begin(), numbers.end());
   EXPECT_EQ(numbers, (QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+// Another workstation holds the counter row mid-export: this one waits and takes the next number.
+TEST_F(SaldoExportTest, WaitsForAnotherExportHoldingTheCounter) {
+  Config("ab12", "txt", "0", "0");
+  Admin->Exec(QStringLiteral("UPDATE flConfig SET CbOutDate=LOCALTIMESTAMP, CbOutNn=4;"));
+  amb::pg::PgConnection other(amb::test::TestDatabase::Instance().ConnInfo());
+  other.Exec(QStringLiteral("BEGIN; UPDATE flConfig SET CbOutNn=CbOutNn+1;"));
+  std::thread commit([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.Exec(QStringLiteral("COMMIT;"));
+  });
+  const int number = NextExportNumber(Query.get());
+  commit.join();
+  EXPECT_EQ(number, 6);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CbOutNn FROM flConfig")), QStringLiteral("6"));
 }
 
 TEST_F(SaldoExportTest, FailureGivesTheNumberBackAndLeavesNoFile) {
