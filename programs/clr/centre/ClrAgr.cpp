@@ -132,7 +132,6 @@ TGridClrAgr::TGridClrAgr(QWidget* Parent) : TGridTools(Parent) {
   FltSqnStat->SetChoiceList(&states);
   // Terminated agreements stay hidden until chosen.
   for (int code : {0, 16, 32}) FltSqnStat->SetItemChecked(code, true);
-  FltSqnStat->SetIsOn(true);
   AddPlain(flt, "TFltNumeric", "FltSqnLstSum", "Сумма перечня", "SqnLstSum");
   AddPlain(flt, "TFltNumeric", "FltErrFine", "Штраф за лож.выз.", "ErrFine");
   AddPlain(flt, "TFltNumeric", "FltTaxSum", "Сумма НДС по перечню", "TaxSum");

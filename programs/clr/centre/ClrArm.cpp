@@ -184,6 +184,7 @@ TClrSection* ClrSection() {
 TFormClrCfg::TFormClrCfg(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormClrCfg"));
   WritesRecord = false;
+  FixedCaptions = true;
   DesignCaption = QStringLiteral("Конфигурация  АРМа");
   setWindowTitle(DesignCaption);
   FRec.SetRecName(QStringLiteral("ClrCfg"));

@@ -32,6 +32,7 @@ const QString kShifrExpr =
 
 TFormClrSync::TFormClrSync(QWidget* Parent) : TChildFormAvto(Parent), Client(new TSyncClient(this)) {
   WritesRecord = false;
+  FixedCaptions = true;
   Client->ConnectFailText = QStringLiteral("Не удалось соединиться с сервером синхронизации.\r\n");
   FRec.SetRecName(QStringLiteral("ClrSync"));
   FRec.DeclareFields({"RegionCode INT", "Hour INT"});
