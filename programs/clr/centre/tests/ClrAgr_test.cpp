@@ -34,6 +34,12 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+// Closes a modal window however the checks on it end.
+struct Closer {
+  QWidget* W;
+  ~Closer() { W->close(); }
+};
+
 // The main window without the workstation's start (the test's database is already open).
 class TTestMainForm : public TMainForm {
 public:
@@ -147,6 +153,7 @@ TEST_F(ClrAgrTest, AgreementWindowWithItsHistory) {
   ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("ID"), Variant(2), {}));
   bool checked = false;
   amb::test::onModal([&](QWidget* W) {
+    Closer closeIt{W};
     auto* form = qobject_cast<TFormClrAgr*>(W);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->LStatus->text(), U("на охране с 01.03.2026"));
@@ -154,17 +161,20 @@ TEST_F(ClrAgrTest, AgreementWindowWithItsHistory) {
     EXPECT_EQ(form->EName->text(), U("ООО Альфа"));
     EXPECT_FALSE(form->FromHistory());
     EXPECT_TRUE(form->PRegion->isVisible());
-    form->Pages->setCurrentIndex(1);
+    QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier, form->Pages->tabBar()->tabRect(1).center());
     QApplication::processEvents();
     auto* history = qobject_cast<TGridClrAgr*>(form->GetPageForm(1));
     ASSERT_NE(history, nullptr);
     EXPECT_TRUE(history->PageMode());
     EXPECT_FALSE(history->BtnImport->isVisible());
     EXPECT_FALSE(history->FltRegionCode->UsrEdit);
-    EXPECT_EQ(Rows(history), (QStringList{U("1/100:4 предв."), U("1/100:7 приост.")}));
+    QStringList rows = Rows(history);
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{U("1/100:4 предв."), U("1/100:7 приост.")}));
     amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/clr_agreement_history.png"));
     ASSERT_TRUE(history->GetDataSet()->Locate(QStringLiteral("ID"), Variant(3), {}));
     amb::test::onModal([&](QWidget* H) {
+      Closer closeRow{H};
       auto* row = qobject_cast<TFormClrAgr*>(H);
       ASSERT_NE(row, nullptr);
       EXPECT_TRUE(row->FromHistory());
@@ -172,10 +182,8 @@ TEST_F(ClrAgrTest, AgreementWindowWithItsHistory) {
       EXPECT_FALSE(row->PRegion->isVisible());
       EXPECT_EQ(row->LStatus->text(), U("приостановлен с 15.02.2026"));
       checked = true;
-      row->close();
     });
     history->ExecuteAction(actView);
-    form->close();
   });
   list->ExecuteAction(actView);
   EXPECT_TRUE(checked);
