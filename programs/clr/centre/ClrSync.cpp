@@ -114,6 +114,8 @@ void TFormClrSync::BuildTop() {
   grid->setColumnStretch(3, 1);
   grid->setRowStretch(5, 1);
   LoadUserSettings();
+  // The window edits its own record from the start, however it is opened.
+  SetModeAndRecord(actChange, &FRec);
   resize(460, 10);
 }
 
@@ -240,13 +242,11 @@ qint32 TFormImpAgr::Direction() const { return sdFetch; }
 
 void ShowSendPacket(QWidget* Owner) {
   TFormSendPacket form(Owner);
-  form.SetModeAndRecord(actChange, form.GetRecord());
   form.ShowModal();
 }
 
 bool ShowImpAgr(QWidget* Owner) {
   TFormImpAgr form(Owner);
-  form.SetModeAndRecord(actChange, form.GetRecord());
   form.ShowModal();
   return form.ResultArrived();
 }
