@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
+#include "AmbLabel.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "ClrRef.h"
@@ -321,8 +322,14 @@ TFormClrAgr::TFormClrAgr(QWidget* Parent) : TChildFormAvto(Parent) {
   ERegionCode->setObjectName(QStringLiteral("ERegionCode"));
   ERegionCode->SetFieldName(QStringLiteral("RegionCode"));
   ERegionCode->SetLabelControl(LRegion);
+  ERegionCode->setFixedWidth(90);
+  auto* regionName = new TAmbLabel(PRegion);
+  regionName->setObjectName(QStringLiteral("ERegionName"));
+  regionName->SetBevelInner(bvLowered);
+  ERegionCode->SetDisplayControl(regionName);
   region->addWidget(LRegion);
-  region->addWidget(ERegionCode, 1);
+  region->addWidget(ERegionCode);
+  region->addWidget(regionName, 1);
   grid->addWidget(PRegion, row++, 0, 1, 4);
   grid->setRowStretch(row, 1);
   grid->setColumnStretch(1, 1);
@@ -349,7 +356,7 @@ void TFormClrAgr::SetRecord(TFldsRec* Rec) {
   if (const TFldRec* f = Rec->FindField(QStringLiteral("SgnDate")); f && !f->IsNull())
     status += QStringLiteral(" с ") + f->GetAsDateTime().ToDateTime().toString(QStringLiteral("dd.MM.yyyy"));
   LStatus->setText(status);
-  ERegionCode->SetupForRef(ClrRegionRef(), 260, LRegion, true, 4);
+  ERegionCode->SetupForRef(ClrRegionRef(), 90, LRegion, true, 4);
 }
 
 TFormClass TFormClrAgr::GetPageFormClass(int Index) {

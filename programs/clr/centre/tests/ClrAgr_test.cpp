@@ -5,6 +5,7 @@
 #include "AmbPageControl.h"
 #include "ClrAgr.h"
 #include "ClrMainForm.h"
+#include "AmbSchema.h"
 #include "ClrRef.h"
 #include "DataSet.h"
 #include "FldEdit.h"
@@ -108,9 +109,6 @@ TEST_F(ClrAgrTest, CurrentStatePerRegionAndAgreement) {
       << "ordered by region name, then payer";
   EXPECT_TRUE(list->BtnImport->isVisible());
   EXPECT_FALSE(list->BtnAdd->isVisible() || list->BtnChange->isVisible() || list->BtnDelete->isVisible());
-  if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->resize(1080, 300);
-  QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(&main, amb::test::screensFolder() + QStringLiteral("/clr_agreements.png")));
 
   list->FltSqnStat->SetItemChecked(48, true);
   list->Reopen();
@@ -161,6 +159,7 @@ TEST_F(ClrAgrTest, AgreementWindowWithItsHistory) {
     EXPECT_EQ(form->EName->text(), U("ООО Альфа"));
     EXPECT_FALSE(form->FromHistory());
     EXPECT_TRUE(form->PRegion->isVisible());
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/clr_agreement.png"));
     QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier, form->Pages->tabBar()->tabRect(1).center());
     QApplication::processEvents();
     auto* history = qobject_cast<TGridClrAgr*>(form->GetPageForm(1));
@@ -209,6 +208,25 @@ TEST_F(ClrAgrTest, ImportRefreshesOnAResult) {
   Admin->Exec(QStringLiteral("DELETE FROM ClrAgrHst WHERE ID = 20"));
   list->BtnImport->trigger();
   EXPECT_EQ(list->GetRecordCount(), 5);
+}
+
+// The demo rows: the current state of each demo agreement, the terminated one hidden.
+TEST_F(ClrAgrTest, DemoAgreements) {
+  Admin->Exec(QStringLiteral("DELETE FROM ClrAgrHst"));
+  AmbSchema::ApplyDemo(*Admin);
+  TTestMainForm main;
+  main.resize(1200, 520);
+  main.show();
+  QApplication::processEvents();
+  TGridClrAgr* list = main.OpenAgreements();
+  QApplication::processEvents();
+  QStringList rows = Rows(list);
+  rows.sort();
+  EXPECT_EQ(rows, (QStringList{U("1/1001:3 на охране"), U("2/2001:2 приост."), U("20/2004:2 на охране"), U("7/2001:1 на охране"),
+                               U("7/7002:1 предв.")}));
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->setGeometry(0, 0, 1180, 300);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&main, amb::test::screensFolder() + QStringLiteral("/clr_agreements.png")));
 }
 
 }  // namespace
