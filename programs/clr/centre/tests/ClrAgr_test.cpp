@@ -159,6 +159,10 @@ TEST_F(ClrAgrTest, AgreementWindowWithItsHistory) {
     EXPECT_EQ(form->EName->text(), U("ООО Альфа"));
     EXPECT_FALSE(form->FromHistory());
     EXPECT_TRUE(form->PRegion->isVisible());
+    // The sum's label keeps its Latin C.
+    bool latinC = false;
+    for (QLabel* l : form->findChildren<QLabel*>()) latinC = latinC || l->text() == QStringLiteral("C") + U("умма");
+    EXPECT_TRUE(latinC);
     amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/clr_agreement.png"));
     QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier, form->Pages->tabBar()->tabRect(1).center());
     QApplication::processEvents();
