@@ -225,4 +225,49 @@ TEST_F(ClrSyncTest, RefusedConnect) {
   EXPECT_FALSE(form.Client->ListenerActive());
 }
 
+// What the window shows for the forms a reply and a call-back take: the result as a message once
+// the call-back closed, "Лог" only then, the bar cycling while no result came.
+TEST_F(ClrSyncTest, WindowByReplyAndCallBack) {
+  struct Case {
+    const char* Name;
+    qint32 Status;
+    QByteArray Message;
+    QList<QByteArray> CallBack;
+    QStringList Shown;
+    bool Log;
+    QStringList Lines;
+  };
+  const QString dashes(30, QLatin1Char('-'));
+  const Case cases[] = {
+      {"status 0, no message", 0, QByteArray(), {}, {}, false, {}},
+      {"status 0 with a message", 0, QByteArray("busy"), {}, {QStringLiteral("busy")}, false, {}},
+      {"count 0", 1, QByteArray(), {amb::test::callBackGroup("done", {})}, {QStringLiteral("done")}, true, {}},
+      {"two groups on one connection", 1, QByteArray(),
+       {amb::test::callBackGroup("first", {"a"}) + amb::test::callBackGroup("second", {"b", "c"})},
+       {QStringLiteral("second")}, true, {"a", dashes, "b", "c", dashes}},
+      {"empty result line", 1, QByteArray(), {amb::test::callBackGroup("", {"x"})}, {}, false, {"x", dashes}},
+  };
+  for (const Case& c : cases) {
+    Server.setReply(c.Status, c.Message);
+    Server.setCallBack(c.CallBack);
+    amb::test::ScriptedPrompter prompter;
+    for (int i = 0; i < c.Shown.size(); ++i) prompter.Answer(IDOK);
+    TFormImpAgr form;
+    form.show();
+    form.SetRegionShifr(QStringLiteral("07"));
+    form.BtnSend->click();
+    if (!c.CallBack.isEmpty()) {
+      ASSERT_TRUE(Pump([&] { return form.Client->Closed; })) << c.Name;
+    }
+    // Two polls: the first may come before the call-back's close was seen.
+    for (int i = 0; i < 2 && form.Client->PollingActive(); ++i) form.Client->Poll();
+    EXPECT_EQ(prompter.Texts(), c.Shown) << c.Name;
+    EXPECT_EQ(form.BtnLog->isVisible(), c.Log) << c.Name;
+    EXPECT_EQ(form.Client->Log, c.Lines) << c.Name;
+    EXPECT_EQ(form.Client->PollingActive(), c.Status > 0 && !c.Log) << c.Name;
+    EXPECT_EQ(form.ResultArrived(), c.Log) << c.Name;
+    form.close();
+  }
+}
+
 }  // namespace
