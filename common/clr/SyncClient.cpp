@@ -5,6 +5,7 @@
 #include "FormEditStrings.h"
 #include "Prompter.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
@@ -86,7 +87,7 @@ void TSyncClient::SendRequest(const QString& Host, int Port, int Timeout, int Ca
         // A dropped connection may still have left its last bytes behind.
         if (socket.bytesAvailable() == 0)
           throw EAmbError(socket.error() == QAbstractSocket::SocketTimeoutError || left == 0
-                              ? QStringLiteral("Read timed out.")
+                              ? QCoreApplication::translate("QAbstractSocket", "Socket operation timed out")
                               : socket.errorString());
       }
     }

@@ -6,6 +6,7 @@
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "ClrRef.h"
+#include "ClrSync.h"
 #include "DBFlt.h"
 #include "FldEdit.h"
 #include "FldRec.h"
@@ -20,7 +21,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 
-std::function<bool(QWidget* Owner)> TGridClrAgr::RunImport;
+std::function<bool(QWidget* Owner)> TGridClrAgr::RunImport = [](QWidget* Owner) { return ShowImpAgr(Owner); };
 
 namespace {
 

@@ -42,7 +42,7 @@ public:
   QAction* BtnImport = nullptr;
 
   // The agreement import window, shown modally; true when a result arrived (the list is then
-  // refreshed). The program fills it with its window.
+  // refreshed). Tests put their own.
   static std::function<bool(QWidget* Owner)> RunImport;
 
   bool PageMode() const { return MasterRecord != nullptr; }

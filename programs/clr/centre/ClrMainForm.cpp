@@ -73,7 +73,6 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nOpt, &QAction::triggered, this, [] { ClrSection()->Configure(); });
   connect(nXLSet, &QAction::triggered, this, [this] { OpenXLReportList(nXLSet, this, ClrTitle, ModelessWindows); });
   connect(nSendPacket, &QAction::triggered, this, [this] { ShowSendPacket(this); });
-  TGridClrAgr::RunImport = [](QWidget* Owner) { return ShowImpAgr(Owner); };
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));

@@ -7,6 +7,7 @@
 #include "ClrMainForm.h"
 #include "AmbSchema.h"
 #include "ClrRef.h"
+#include "ClrSync.h"
 #include "DataSet.h"
 #include "FldEdit.h"
 #include "FltFlags.h"
@@ -77,7 +78,7 @@ protected:
     InstallLibMainHooks();
   }
   void TearDown() override {
-    TGridClrAgr::RunImport = nullptr;
+    TGridClrAgr::RunImport = [](QWidget* Owner) { return ShowImpAgr(Owner); };
     ResetClrRefState();
     FreeCurrentDatabase();
   }
