@@ -77,10 +77,12 @@ bool TSyncCallBackParser::Feed(const QByteArray& Bytes) {
       if (FCount.size() < 4) break;
       const qint32 count = qFromBigEndian<qint32>(FCount.constData());
       FCount.clear();
-      if (count > FMaxLogLines) {
+      // The bound holds for all the groups of one connection together.
+      if (count > 0 && qint64(count) > FMaxLogLines - FLogLines) {
         FFailed = true;
         break;
       }
+      if (count > 0) FLogLines += count;
       FLinesLeft = count;
       FState = count > 0 ? TState::Lines : TState::Result;
       continue;

@@ -50,9 +50,9 @@ TSyncReply DecodeSyncReply(const QByteArray& Bytes);
 // Reads the call-back stream as it arrives, in pieces of any size: a result line, a big-endian
 // count, that many log lines, and again from the result line. Lines end at LF, a CR before it
 // dropped. The parser keeps only the unfinished line; a line of more than MaxLineLength bytes (its
-// CR counted) or a count
-// above MaxLogLines put it in the failed state, in which it takes nothing more (the caller then
-// closes the connection; what was reported before stays).
+// CR counted), or counts that add up to more than MaxLogLines log lines over the groups of one
+// stream, put it in the failed state, in which it takes nothing more (the caller then closes the
+// connection; what was reported before stays).
 class TSyncCallBackParser {
 public:
   TSyncCallBackParser(int MaxLineLength, int MaxLogLines);
@@ -79,5 +79,6 @@ private:
   QByteArray FLine;
   QByteArray FCount;
   qint64 FLinesLeft = 0;
+  qint64 FLogLines = 0;
   bool FFailed = false;
 };

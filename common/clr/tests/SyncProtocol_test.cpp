@@ -133,6 +133,8 @@ TEST(SyncCallBack, BoundsStopTheStream) {
       {"log line over the bound", QByteArray("ok\n") + Count(2) + "short\n" + QByteArray(20, 'b') + "\n", false,
        {"R:ok", "L:short"}},
       {"count over the bound", QByteArray("ok\n") + Count(11) + "x\n", false, {"R:ok"}},
+      {"groups together over the bound", QByteArray("a\n") + Count(6) + "1\n2\n3\n4\n5\n6\n" + "b\n" + Count(5), false,
+       {"R:a", "L:1", "L:2", "L:3", "L:4", "L:5", "L:6", "E", "R:b"}},
       {"line of exactly the bound", QByteArray("0123456789\n") + Count(0), true, {"R:0123456789"}},
   };
   for (const Case& c : cases) {
