@@ -30,6 +30,7 @@ struct TSyncClient::TCallBack {
   TCallBack() : Parser(kMaxLineLength, kMaxLogLines) {}
   QTcpSocket* Socket = nullptr;
   TSyncCallBackParser Parser;
+  bool Overflow = false;
 };
 
 TSyncClient::TSyncClient(QObject* Parent) : QObject(Parent), FTimer(new QTimer(this)) {
@@ -158,8 +159,16 @@ void TSyncClient::AcceptCallBacks() {
       Result = Text;
       ResultState = Text.isEmpty() ? 0 : 1;
     };
-    c->Parser.OnLogLine = [this](const QString& Line) { Log << Line; };
-    c->Parser.OnGroupEnd = [this] { Log << kSyncLogSeparator; };
+    // Past the window's bound nothing more is kept and the connection goes.
+    c->Parser.OnLogLine = [this, c](const QString& Line) {
+      if (Log.size() < kMaxLogTotal)
+        Log << Line;
+      else
+        c->Overflow = true;
+    };
+    c->Parser.OnGroupEnd = [this, c] {
+      if (!c->Overflow) Log << kSyncLogSeparator;
+    };
     FCallBacks.push_back(std::move(callBack));
     connect(socket, &QTcpSocket::readyRead, this, [this, c] { ReadCallBack(c); });
     connect(socket, &QTcpSocket::disconnected, this, [this, c] { CallBackClosed(c); });
@@ -171,8 +180,8 @@ void TSyncClient::AcceptCallBacks() {
 
 void TSyncClient::ReadCallBack(TCallBack* CallBack) {
   const QByteArray bytes = CallBack->Socket->readAll();
-  if (bytes.isEmpty() || CallBack->Parser.Failed()) return;
-  if (CallBack->Parser.Feed(bytes)) return;
+  if (bytes.isEmpty() || CallBack->Parser.Failed() || CallBack->Overflow) return;
+  if (CallBack->Parser.Feed(bytes) && !CallBack->Overflow) return;
   CallBack->Socket->abort();
   CallBackClosed(CallBack);
 }

@@ -18,13 +18,15 @@ class QTimer;
 // keeps a listener open for the server's call-back, polling what arrived every 500 ms. All of it
 // runs on the main thread: the listener reads each call-back connection as its bytes come, so
 // there are no threads and no lock. A call-back is bounded in line length, in the count of log
-// lines and in the number of connections open at once; a connection that breaks a bound is
-// closed and what arrived before stays.
+// lines (per connection and for the window's whole log) and in the number of connections open at
+// once; a connection that breaks a bound is closed and what arrived before stays.
 class TSyncClient : public QObject {
   Q_OBJECT
 public:
   static constexpr int kMaxLineLength = 4096;
-  static constexpr int kMaxLogLines = 100000;
+  static constexpr int kMaxLogLines = 10000;
+  // The window's log over all its call-backs.
+  static constexpr int kMaxLogTotal = 100000;
   static constexpr int kMaxCallBacks = 4;
   static constexpr int kPollInterval = 500;
 

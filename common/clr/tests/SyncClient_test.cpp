@@ -219,4 +219,21 @@ TEST_F(SyncClientTest, OpenCallBacksAreBounded) {
   qDeleteAll(peers);
 }
 
+// A server that calls back again and again fills the window's log only up to its bound: the
+// call-back that passes it is closed and its remaining lines are dropped.
+TEST_F(SyncClientTest, WindowLogIsBounded) {
+  QList<QByteArray> lines;
+  for (int i = 0; i < TSyncClient::kMaxLogLines; ++i) lines << QByteArray("x");
+  Server.setReply(1, QByteArray());
+  Server.setCallBack({callBackGroup("part", lines)});
+  const int requests = TSyncClient::kMaxLogTotal / TSyncClient::kMaxLogLines;
+  for (int i = 0; i < requests; ++i) SendAndWaitClosed();
+  EXPECT_EQ(Client.Log.size(), TSyncClient::kMaxLogTotal) << "the last call-back was cut";
+  EXPECT_NE(Client.Log.last(), kDashes);
+  SendAndWaitClosed();
+  EXPECT_EQ(Client.Log.size(), TSyncClient::kMaxLogTotal) << "nothing more is kept";
+  EXPECT_EQ(Client.Result, QStringLiteral("part"));
+  EXPECT_EQ(Client.OpenCallBacks(), 0);
+}
+
 }  // namespace
