@@ -163,7 +163,7 @@ bool StoreRegisters(const QStringList& inserts, const TSedXmlInput& In, const TS
     // count and total.
     sql.Exec(QStringLiteral(
         "DELETE FROM tmp_TmpReg R WHERE EXISTS (SELECT 1 FROM flCbTpHdr F WHERE F.DateReg IS NOT DISTINCT FROM R.DateReg"
-        " AND F.DayNn IS NOT DISTINCT FROM R.DayNn)"
+        " AND F.DayNn = R.DayNn)"
         " OR EXISTS (SELECT 1 FROM flCbTpHdr F WHERE F.DateReg IS NOT DISTINCT FROM R.DateReg AND F.DayNn IS NULL"
         " AND (SELECT count(*) FROM flCbTpLst X WHERE X.HdrCode = F.Id) = R.Cnt"
         " AND (SELECT SUM(X.SumPure) FROM flCbTpLst X WHERE X.HdrCode = F.Id) IS NOT DISTINCT FROM R.SumPP)"));
