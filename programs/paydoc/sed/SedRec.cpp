@@ -19,3 +19,21 @@ TSedHdrRec::TSedHdrRec(const QString& DatabaseName) {
 }
 
 TSedLstRec::TSedLstRec(const QString& DatabaseName) { OpenSedRec(*this, DatabaseName, QStringLiteral("AmbSedLst")); }
+
+bool TSedLstRec::DoUpdate() {
+  if (CarryOver.isEmpty()) return TTableRec::DoUpdate();
+  if (PrimaryFields().isEmpty()) return false;
+  QStringList lines = CarryOver;
+  CarryOver.clear();
+  for (QString& l : lines)
+    if (!l.trimmed().endsWith(QLatin1Char(';'))) l += QLatin1Char(';');
+  QStringList own;
+  BuildSql(2, own);
+  AfterBuildSql(2, own);
+  if (!own.isEmpty() && !own.last().trimmed().endsWith(QLatin1Char(';'))) own.last() += QLatin1Char(';');
+  lines += own;
+  if (!RunRecordBatch(*this, lines)) return false;
+  SaveKeyValues();
+  AfterWrite();
+  return true;
+}

@@ -16,4 +16,11 @@ public:
 class TSedLstRec : public TTableRec {
 public:
   explicit TSedLstRec(const QString& DatabaseName = QString());
+
+  // Statements the next update runs in its own transaction before the document's row (the
+  // payer carried over to the order and the statement document); cleared by every update.
+  QStringList CarryOver;
+
+protected:
+  bool DoUpdate() override;
 };
