@@ -1,6 +1,8 @@
 #include "SedRec.h"
 
 #include "AmbDatabase.h"
+#include "GridSedHdr.h"
+#include "FldRec.h"
 
 namespace {
 
@@ -16,6 +18,12 @@ void OpenSedRec(TTableRec& Rec, const QString& Database, const QString& Table) {
 TSedHdrRec::TSedHdrRec(const QString& DatabaseName) {
   OpenSedRec(*this, DatabaseName, QStringLiteral("AmbSedHdr"));
   StampChanges = true;
+}
+
+bool TSedHdrRec::DoDelete() {
+  const TFldRec* id = FindField(QStringLiteral("ID"));
+  if (!id || id->IsNull()) return false;
+  return DeleteSedDay(id->GetAsInteger(), DatabaseName());
 }
 
 TSedLstRec::TSedLstRec(const QString& DatabaseName) { OpenSedRec(*this, DatabaseName, QStringLiteral("AmbSedLst")); }

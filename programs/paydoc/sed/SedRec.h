@@ -10,6 +10,10 @@
 class TSedHdrRec : public TLogRecCustom {
 public:
   explicit TSedHdrRec(const QString& DatabaseName = QString());
+
+protected:
+  // The day goes with its documents, and not while work hangs on them (DeleteSedDay).
+  bool DoDelete() override;
 };
 
 // A received treasury document (AmbSedLst).
