@@ -135,6 +135,10 @@ TFormSedLst::TFormSedLst(QWidget* Parent) : TChildFormAvto(Parent) {
     g->addWidget(new QLabel(QStringLiteral("Корреспондент"), box), row, 0);
     Ref = NewFldRefLookup(box, QString::fromLatin1(Lookup), QString::fromLatin1(LookupField), 90, 160);
     Ref->SetSysNo(kFirmRef);
+    if (TCustomRef* firm = Ref->Ref()) {
+      Ref->SetDisplayFieldName(firm->FieldName(RefRoleName));
+      Ref->SetByShifr(firm->HasShifrField());
+    }
     g->addWidget(Ref, row, 1);
     g->addWidget(Ref->DisplayControl(), row, 2);
     Btn = new QPushButton(QStringLiteral("В юр.лица"), box);

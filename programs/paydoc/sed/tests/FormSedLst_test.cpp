@@ -1,12 +1,15 @@
 // The received document window on the real test cluster: its controls by the linked order, the
 // correction and the right, and the payer carried over with the document's save.
 #include "AmbDatabase.h"
+#include "CustomArm.h"
 #include "AmbFldRefLookup.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "FldRec.h"
 #include "FormSedLst.h"
 #include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "Prompter.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "SedRec.h"
@@ -42,9 +45,15 @@ protected:
                                "INSERT INTO BANKDORDER (code, ImpCode, KorrCode, KorrAcc) OVERRIDING SYSTEM VALUE VALUES (7, '") +
                 QLatin1String(kGuid) + QStringLiteral("', 1, '111');"));
     Db = amb::test::OpenCurrentOnTest();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    // The lookups find the legal entities through the workstation.
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
   }
   void TearDown() override {
     Admin->Exec(QStringLiteral("DROP TRIGGER IF EXISTS t_fail ON AmbSedLst; DROP FUNCTION IF EXISTS t_fail()"));
+    Arm.reset();
     FreeCurrentDatabase();
   }
 
@@ -71,6 +80,7 @@ protected:
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
   std::unique_ptr<TSedLstRec> Rec;
+  std::unique_ptr<TCustomArm> Arm;
 };
 
 // A linked payment order disables both lookups in every mode; without one they follow nothing
@@ -86,6 +96,8 @@ TEST_F(FormSedLstTest, ControlsByOrderAndCorrection) {
     linked->BtnCancelClick();
   }
   auto free = Open(actChange);
+  EXPECT_NE(free->ePayCode->Ref(), nullptr);
+  EXPECT_TRUE(amb::test::grabPng(free.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_sed_document.png")));
   EXPECT_TRUE(free->ePayCode->isEnabled());
   EXPECT_TRUE(free->eRecCode->isEnabled());
   EXPECT_EQ(free->windowTitle().left(8), U("Документ"));
