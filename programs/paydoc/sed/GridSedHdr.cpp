@@ -24,6 +24,7 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QGridLayout>
+#include <libpq-fe.h>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 
@@ -52,8 +53,12 @@ bool DeleteSedDay(int HdrId, const QString& DatabaseName) {
     q.ExecSQL();
   };
   const QString id = SqlIntLiteral(HdrId);
+  // Inside a caller's transaction the delete is part of it.
+  TAmbDatabase* db = FindAmbDatabase(q.DatabaseName());
+  if (db && !db->Connected()) db->Open();
+  const bool own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
   try {
-    exec(QStringLiteral("BEGIN"));
+    if (own) exec(QStringLiteral("BEGIN"));
     // The day, its documents and the statement documents made from them stay as they are
     // while the check and the delete run.
     exec(QStringLiteral("SELECT 1 FROM AmbSedHdr WHERE ID = ") + id + QStringLiteral(" FOR UPDATE"));
@@ -66,17 +71,19 @@ bool DeleteSedDay(int HdrId, const QString& DatabaseName) {
     const qint64 work = q.Fields(0)->AsInt64();
     q.Close();
     if (work != 0) {
-      exec(QStringLiteral("ROLLBACK"));
+      if (own) exec(QStringLiteral("ROLLBACK"));
       ShowMessage(QString::fromUtf8(kSedDayHasWork));
       return false;
     }
     exec(QStringLiteral("DELETE FROM AmbSedLst WHERE HdrCode = ") + id);
     exec(QStringLiteral("DELETE FROM AmbSedHdr WHERE ID = ") + id);
-    exec(QStringLiteral("COMMIT"));
+    if (own) exec(QStringLiteral("COMMIT"));
   } catch (...) {
-    try {
-      exec(QStringLiteral("ROLLBACK"));
-    } catch (const std::exception&) {
+    if (own) {
+      try {
+        exec(QStringLiteral("ROLLBACK"));
+      } catch (const std::exception&) {
+      }
     }
     throw;
   }

@@ -1,6 +1,8 @@
 #include "SedRec.h"
 
 #include "AmbDatabase.h"
+#include "AmbError.h"
+#include "AmbQuery.h"
 #include "GridSedHdr.h"
 #include "FldRec.h"
 
@@ -23,7 +25,13 @@ TSedHdrRec::TSedHdrRec(const QString& DatabaseName) {
 bool TSedHdrRec::DoDelete() {
   const TFldRec* id = FindField(QStringLiteral("ID"));
   if (!id || id->IsNull()) return false;
-  return DeleteSedDay(id->GetAsInteger(), DatabaseName());
+  try {
+    return DeleteSedDay(id->GetAsInteger(), DatabaseName());
+  } catch (const EAmbError& e) {
+    if (RaiseRecordErrors) throw;
+    ShowQueryError(e);
+    return false;
+  }
 }
 
 TSedLstRec::TSedLstRec(const QString& DatabaseName) { OpenSedRec(*this, DatabaseName, QStringLiteral("AmbSedLst")); }

@@ -11,6 +11,7 @@
 #include "LibMainHooks.h"
 #include "Prompter.h"
 #include "PgConnection.h"
+#include "RefClass.h"
 #include "ScriptedPrompter.h"
 #include "SedRec.h"
 #include "TestDatabase.h"
@@ -150,6 +151,41 @@ TEST_F(FormSedLstTest, FailedSaveCarriesNothing) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(State(), QStringLiteral("1/1 1 1/111"));
   form->BtnCancelClick();
+}
+
+// The payer's requisites become a new legal entity, which becomes the payer; its account goes to
+// the statement document with the save.
+TEST_F(FormSedLstTest, PayerIntoTheReference) {
+  Db->Close();
+  Admin->Exec(QStringLiteral(
+      "UPDATE AmbSedLst SET INN_PAY = '5900000001', BS_PAY = '40702810000000000009', BIC_PAY = '045773001';"
+      "DELETE FROM UsrRights; DELETE FROM DefRights; DELETE FROM UsrList;"
+      "INSERT INTO UsrList (UsrCode, UsrName) VALUES (10, 'amb_t_admin');"
+      "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
+      " (1, 'Справочники', '', 0, NULL, NULL, 1),"
+      " (2, 'Экспорт в юр.лица из документа', 'Справочники', 2, 'Нет;Да', 'Да', 0)"));
+  Db->SetWithRights(true);
+  Db->Open();
+  auto saved = RefDialogHooks::RunEditWindow;
+  QString seen;
+  RefDialogHooks::RunEditWindow = [&seen](TCustomRef&, int Mode, TTableRec& Rec) {
+    EXPECT_EQ(Mode, int(actAdd));
+    seen = Rec.FieldByName(QStringLiteral("Name"))->GetAsString() + QLatin1Char('|') + Rec.FieldByName(QStringLiteral("Inn"))->GetAsString() +
+           QLatin1Char('|') + Rec.FieldByName(QStringLiteral("MFO"))->GetAsString();
+    return Rec.Insert();
+  };
+  amb::test::ScriptedPrompter prompter;
+  auto form = Open(actChange);
+  ASSERT_TRUE(form->BtnExpPay->isEnabled());
+  form->BtnExpPay->click();
+  RefDialogHooks::RunEditWindow = saved;
+  EXPECT_EQ(seen, QStringLiteral("Payer|5900000001|045773001"));
+  const int code = Rec->FieldByName(QStringLiteral("PayCode"))->GetAsInteger();
+  EXPECT_GT(code, 3);
+  prompter.AnswerYes();
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(State(), QStringLiteral("%1/1 %1 %1/40702810000000000009").arg(code));
 }
 
 // The buttons that add a legal entity from the document need an editing mode and the right.
