@@ -217,7 +217,7 @@ void TGridSedHdr::BuildQuery() {
 
 void TGridSedHdr::GetWhere(QString& Text) {
   TGridTools::GetWhere(Text);
-  const QString kind = QStringLiteral("COALESCE(Hdr.Kind,0) = ") + SqlIntLiteral(FKind < 0 ? 0 : FKind);
+  const QString kind = QStringLiteral("COALESCE(Hdr.Kind,0) = ") + SqlIntLiteral(FKind);
   Text = Text.trimmed().isEmpty() ? kind : QStringLiteral("(") + Text + QStringLiteral(") AND ") + kind;
 }
 

@@ -123,7 +123,8 @@ private:
 const char* const kNotInfo = "Файл не содержит информацию";
 const char* const kNotSysInfo = "Файл не содержит системную информацию";
 
-// The register number as the register table keeps it: empty is none; -1 when it is no whole number.
+// The register number as the register table keeps it (empty is none); false when the text is no
+// whole number the table can hold.
 bool RegisterNumber(const QString& text, qint64& number) {
   const QString t = text.trimmed();
   if (t.isEmpty()) {
@@ -217,15 +218,15 @@ bool ReadPaymentRegister(const QString& File, const pugi::xml_node& root, const 
   }
   QVector<pugi::xml_node> lines;
   FindAll(report, "RegPP", lines);
+  const QString number = r.Value(report, "NOM_PP");
+  qint64 n = 0;
+  if (!RegisterNumber(number, n)) {
+    Say(Message, QStringLiteral("Номер реестра \"%1\" в файле %2 не является целым числом").arg(number, File));
+    return false;
+  }
   QStringList inserts;
   TTxDoc d;
   for (const pugi::xml_node& pp : lines) {
-    const QString number = r.Value(report, "NOM_PP");
-    qint64 n = 0;
-    if (!RegisterNumber(number, n)) {
-      Say(Message, QStringLiteral("Номер реестра \"%1\" в файле %2 не является целым числом").arg(number, File));
-      return false;
-    }
     d.Values[QStringLiteral("ISDEB")] = 1;
     d.Values[QStringLiteral("SUM_PP")] = r.Money(pp, "SUM_REESTR_PP").Div(100, TRoundMode::HalfAway);
     SetText(d, "NUM_PP", number);
