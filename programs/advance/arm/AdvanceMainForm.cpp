@@ -65,7 +65,10 @@ void RegisterOwnOpeners() {
 
 }  // namespace
 
-void RegisterAdvanceOpener(const QString& ItemName, const TAdvanceOpener& Opener) { Openers().insert(ItemName, Opener); }
+void RegisterAdvanceOpener(const QString& ItemName, const TAdvanceOpener& Opener) {
+  if (Opener) Openers().insert(ItemName, Opener);
+  else Openers().remove(ItemName);
+}
 
 const TAdvanceOpener* FindAdvanceOpener(const QString& ItemName) {
   auto it = Openers().constFind(ItemName);

@@ -12,7 +12,8 @@ class TRecSource;
 class TRspArm;
 
 // Opens the window of a main-menu item (by the item's object name). An item without an opener
-// stays hidden, so the windows of other libraries appear once the program registers theirs.
+// stays hidden, so the windows of other libraries appear once the program registers theirs;
+// an empty opener takes the item's opener away.
 using TAdvanceOpener = std::function<void(TMainForm& Main)>;
 void RegisterAdvanceOpener(const QString& ItemName, const TAdvanceOpener& Opener);
 const TAdvanceOpener* FindAdvanceOpener(const QString& ItemName);

@@ -148,6 +148,9 @@ TGridRspCard::TGridRspCard(QWidget* Parent) : TGridTools(Parent) {
   const int year = QDate::currentDate().year();
   date->SetMinValue(TDateTime::EncodeDate(year, 1, 1).Value());
   date->SetMaxValue(TDateTime::EncodeDate(year, 12, 31).Value());
+  date->SetMinOn(true);
+  date->SetMaxOn(true);
+  FltDateRest = date;
   if (ByBudget) FltBudget = AddBudgetFilter(flt, nullptr, QStringLiteral("Card.BudCode"));
   if (HasWhoseType) {
     Add(flt, "TFltBoolean", QStringLiteral("Emp.WhoseType"), "Сторонние", "FltWhoseType");
@@ -650,7 +653,7 @@ TGridRspSODoc_::TGridRspSODoc_(QWidget* Parent) : TGridTools(Parent) {
   SetStoreColumns(true);
   AskFilter = false;
   SetActions(MakeActionSet({actFilter}));
-  SetRights(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actView, actFilter}));
   resize(760, 480);
 }
 

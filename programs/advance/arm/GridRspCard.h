@@ -52,6 +52,7 @@ public:
   QAction* NChgSel = nullptr;
   QLabel* LMess = nullptr;
   TFltSelect* FltBudget = nullptr;
+  TFltField* FltDateRest = nullptr;
   TFltField* FltCou = nullptr;
   bool ByBudget = false;
   bool HasWhoseType = false;
