@@ -53,6 +53,16 @@ TRspOstByCbcRec::TRspOstByCbcRec(const QString& DatabaseName) {
   SetKeyFields(QStringLiteral("Id"), QString());
 }
 
+void TRspOstByCbcRec::GetValueLiteral(const TFldRec* Field, QString& Text) {
+  const QString& name = Field->FieldName();
+  if ((name.compare(QStringLiteral("CBC"), Qt::CaseInsensitive) == 0 || name.compare(QStringLiteral("Acc"), Qt::CaseInsensitive) == 0) &&
+      Field->GetAsString().trimmed().isEmpty()) {
+    Text = QStringLiteral("NULL");
+    return;
+  }
+  TLogRecCustom::GetValueLiteral(Field, Text);
+}
+
 // ==== the list ====
 
 TGridRspOstByCbc::TGridRspOstByCbc(QWidget* Parent) : TGridTools(Parent) {
@@ -86,6 +96,9 @@ TGridRspOstByCbc::TGridRspOstByCbc(QWidget* Parent) : TGridTools(Parent) {
   for (int a : {actSelect, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
   SetRights(RecordActionSet());
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
   resize(900, 460);
 }
 
@@ -155,6 +168,16 @@ bool TGridRspOstByCbc::CurrentRowAllowed() {
 void TGridRspOstByCbc::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
   if (Control == BtnCopy || Control == BtnChange || Control == BtnDelete) Enabled = Enabled && CurrentRowAllowed();
+}
+
+void TGridRspOstByCbc::RefreshActionControls() {
+  TGridTools::RefreshActionControls();
+  for (QAction* a : {BtnCopy, BtnChange, BtnDelete})
+    if (a) {
+      bool enabled = true;
+      GetCommandEnabled(a, enabled);
+      a->setEnabled(enabled);
+    }
 }
 
 void TGridRspOstByCbc::CheckAction(int& Action, const Variant& Key) {
@@ -273,7 +296,8 @@ bool TFormRspOstByCbc::CheckBeforeSave() {
   if (!Record) return true;
   const auto literal = [this](const char* Name) {
     const TFldRec* f = Record->FindField(QLatin1String(Name));
-    return f ? f->SqlLiteral() : QStringLiteral("NULL");
+    if (!f || f->IsNull() || (dynamic_cast<const TFldString*>(f) && f->GetAsString().trimmed().isEmpty())) return QStringLiteral("NULL");
+    return f->SqlLiteral();
   };
   QStringList sql{QStringLiteral("SELECT Id FROM AmbRspOstByCbc")};
   bool first = true;

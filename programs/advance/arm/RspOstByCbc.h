@@ -15,6 +15,9 @@ class TFltField;
 class TRspOstByCbcRec : public TLogRecCustom {
 public:
   explicit TRspOstByCbcRec(const QString& DatabaseName = QString());
+  // An empty code or account is written as NULL, so that the uniqueness of the six values sees
+  // one empty value whoever wrote it.
+  void GetValueLiteral(const TFldRec* Field, QString& Text) override;
 };
 
 // The text shown when a balance repeats the six values of another row.
@@ -39,6 +42,7 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
   void GetWhere(QString& Text) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+  void RefreshActionControls() override;
   void SetupFields(TDataSet* DataSet) override;
 };
 
