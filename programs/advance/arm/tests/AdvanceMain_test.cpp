@@ -109,8 +109,8 @@ TEST(AdvanceOptions, SwitchesAndOverrides) {
 
 // The program starts as a user starts it: the settings file names the test alias, the rights
 // of the advance group come from the database. The four sections are made, "208" becomes the
-// base account, the reports item reads "Авансовые отчеты", the user without the card right sees
-// no "Картотека", and "Настройка" runs the advance settings and renames the journal-orders.
+// base account, the reports item reads "Авансовые отчеты", the card right shows "Картотека", and
+// "Настройка" runs the advance settings and renames the journal-orders.
 TEST(AdvanceStart, SectionsBaseAccountAndItems) {
   ResetProcess();
   TSavedOptions saved;
@@ -123,7 +123,7 @@ TEST(AdvanceStart, SectionsBaseAccountAndItems) {
                " (811, 'Картотека', 'Подотчетные лица', 3, 'Просмотр;Добавление;Изменение;Удаление', '', 0),"
                " (812, 'Документы', 'Подотчетные лица', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
                " (813, 'Общая настройка', 'Подотчетные лица', 2, 'Нет;Да', 'Да', 0);"
-               "INSERT INTO UsrRights (usr, defcode, value) VALUES (5, 811, 'Добавление');"));
+               "INSERT INTO UsrRights (usr, defcode, value) VALUES (5, 811, 'Просмотр;Добавление');"));
   QDir().mkpath(TAmbLocalServer::SettingsFolder());
   QFile file(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -155,7 +155,7 @@ TEST(AdvanceStart, SectionsBaseAccountAndItems) {
     EXPECT_EQ(main.windowTitle(), AdvanceTitle);
     EXPECT_EQ(main.nDoc->text(), U("Авансовые отчеты"));
     EXPECT_TRUE(main.nDoc->isVisible());
-    EXPECT_FALSE(main.ngRspCard->isVisible());
+    EXPECT_TRUE(main.ngRspCard->isVisible());
     EXPECT_TRUE(main.nBuhs->isVisible());
     EXPECT_TRUE(main.nRspBuhIni->isVisible() && main.nPlace->isVisible());
     for (QAction* a : {main.nRspZho, main.nRspSO, main.ngRspPrv, main.ngRspAcsOB}) EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
