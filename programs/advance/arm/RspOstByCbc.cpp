@@ -26,6 +26,7 @@
 #include "UserRef.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 
@@ -255,9 +256,10 @@ TFormRspOstByCbc::TFormRspOstByCbc(QWidget* Parent) : TChildFormAvto(Parent) {
   add("Бюджет", EBudCode, EBudCode->DisplayControl());
   grid->setColumnStretch(2, 1);
   AddControl(PMain, 0);
-  LChange = new QLabel(this);
+  // "Менял" stands at the buttons.
+  LChange = new QLabel(PanelBtn);
   LChange->setObjectName(QStringLiteral("LChange"));
-  AddControl(LChange, 0);
+  if (auto* buttons = qobject_cast<QBoxLayout*>(PanelBtn->layout())) buttons->insertWidget(0, LChange, 1);
   resize(560, 300);
 }
 

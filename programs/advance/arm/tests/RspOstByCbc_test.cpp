@@ -72,6 +72,19 @@ TEST_F(RspOstByCbcTest, SixValuesUnique) {
             QStringLiteral("true true"));
   ASSERT_TRUE(Save("208.12", "208.12", 50));
   EXPECT_TRUE(prompter.Texts().isEmpty());
+  // A saved row shows who changed it last.
+  {
+    TRspOstByCbcRec saved(Db->DatabaseName);
+    ASSERT_TRUE(saved.ReadByKey(Variant(Scalar(U("SELECT Id FROM AmbRspOstByCbc WHERE Acc = '208.12'")).toInt())));
+    TFormRspOstByCbc form;
+    form.SetModeAndRecord(actView, &saved);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.LChange->text().startsWith(U("Менял: "))) << form.LChange->text().toStdString();
+    EXPECT_GT(form.LChange->text().size(), 8);
+    EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/advance_ost_by_cbc.png")));
+    form.close();
+  }
 
   struct Case {
     const char* Name;
