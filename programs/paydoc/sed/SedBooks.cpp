@@ -440,11 +440,13 @@ TSedExportResult ExportSedDay(int HdrCode, int Direction, QString& Message) {
   // A document without a GUID gets one now, so the rows made from it are found by a later run.
   Exec(QStringLiteral("UPDATE AmbSedLst Lst SET ImpCode = gen_random_uuid() WHERE ") + page + QStringLiteral(" AND Lst.ImpCode IS NULL"));
   Step(1);
-  // 3, 4: what the page still lacks.
+  // 3, 4: what the page still lacks; a document that cannot have an order yet does not keep the
+  // export needed.
   bool needPlp = false;
   if (Direction == 1)
     needPlp = !Select(QStringLiteral("SELECT Lst.ID FROM AmbSedLst Lst WHERE ") + page +
-                      QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM plp Plp WHERE Plp.ImpCode = Lst.ImpCode) LIMIT 1"))
+                      QStringLiteral(" AND COALESCE(Lst.RecCode, 0) <> 0 AND COALESCE(Lst.PayCode, 0) <> 0"
+                                     " AND NOT EXISTS (SELECT 1 FROM plp Plp WHERE Plp.ImpCode = Lst.ImpCode) LIMIT 1"))
                    .isEmpty();
   const bool needBnk = !Select(QStringLiteral("SELECT Lst.ID FROM AmbSedLst Lst WHERE ") + page +
                                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BANKDORDER Bnk WHERE Bnk.ImpCode = Lst.ImpCode) LIMIT 1"))

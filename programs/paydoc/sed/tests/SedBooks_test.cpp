@@ -158,3 +158,104 @@ TEST_F(SedBooksDb, OkRefusesAnOrderLinkedMeanwhileAndWritesNothing) {
   EXPECT_EQ(message, U("ПП 5 от 15.03.2024 уже связано с другим документом"));
   EXPECT_EQ(Snapshot(), before);
 }
+
+// The incoming page of day 1: a document with both correspondents, one for the settlement centre
+// without any, and one without a GUID. The export makes one header on the day's account with the
+// opening balance 0, three statement documents and orders for the two that have correspondents;
+// a repeat finds nothing to do and changes nothing.
+TEST_F(SedBooksDb, ExportMakesTheStatementAndTheOrdersOnceOnly) {
+  Doc(10, 1, G(10), 2, 1, QStringLiteral("5"), QStringLiteral("2024-03-14"), QStringLiteral("100"));
+  Doc(11, 1, G(11), 0, 0, QStringLiteral("6"), QStringLiteral("2024-03-14"), QStringLiteral("20"), 1);
+  Doc(12, 1, QString(), 3, 1, QStringLiteral("7"), QStringLiteral("2024-03-14"), QStringLiteral("3"));
+  Doc(13, 2, G(13), 1, 2, QStringLiteral("8"), QStringLiteral("2024-03-14"), QStringLiteral("1000"));  // the other page
+  SedBooksHooks::StatementOwnerCode = [] { return 44; };
+  QString message;
+  ASSERT_EQ(ExportSedDay(1, 1, message), TSedExportResult::Done);
+  SedBooksHooks::StatementOwnerCode = nullptr;
+  EXPECT_EQ(message, U("Экспорт завершён"));
+  EXPECT_EQ(One(QStringLiteral("SELECT string_agg(DateReg || '|' || AccCode || '|' || SumBeg || '|' || SumDeb || '|' || SumCre || '|' || SumEnd"
+                               " || '|' || ImpCode, ';') FROM BANKHORDER")),
+            QStringLiteral("2024-03-15 00:00:00|1|0.0000|123.0000|0.0000|123.0000|") + QStringLiteral("00000000-0000-0000-0000-0000000000d1"));
+  const QString guid12 = One(QStringLiteral("SELECT ImpCode FROM AmbSedLst WHERE ID = 12"));
+  EXPECT_FALSE(guid12.isEmpty());
+  const auto docs = Admin->Rows(QStringLiteral(
+      "SELECT B.ImpCode, B.DateReg, B.NumDoc, B.SumDeb, B.BudCode, B.BaseCode, COALESCE(B.KorrCode, 0), COALESCE(B.KorrAcc, ''),"
+      " COALESCE(B.C_INN, ''), COALESCE(B.CLR, 0), COALESCE(CAST(P.NumDoc AS TEXT), '-') FROM BANKDORDER B"
+      " LEFT JOIN plp P ON P.keyplp = B.PlpCode ORDER BY B.NumDoc"));
+  ASSERT_EQ(docs.size(), 3u);
+  EXPECT_EQ(docs[0], (QStringList{G(10), "2024-03-15 00:00:00", "5", "100.0000", "7", "44", "2", "40702", "7700000002", "0", "5"}));
+  EXPECT_EQ(docs[1], (QStringList{G(11), "2024-03-15 00:00:00", "6", "20.0000", "7", "44", "0", "", "", "1", "-"}));
+  EXPECT_EQ(docs[2], (QStringList{guid12, "2024-03-15 00:00:00", "7", "3.0000", "7", "44", "3", "40703", "7700000003", "0", "7"}));
+  EXPECT_EQ(One(QStringLiteral("SELECT string_agg(ImpCode || '|' || CurStat || '|' || FlgExec || '|' || DateExec || '|' || CodePay || '|' || CodeRec,"
+                               " ';' ORDER BY NumDoc) FROM plp")),
+            G(10) + QStringLiteral("|1|1|2024-03-15 00:00:00|2|1;") + guid12 + QStringLiteral("|1|1|2024-03-15 00:00:00|3|1"));
+  const QString after = Snapshot();
+  EXPECT_EQ(ExportSedDay(1, 1, message), TSedExportResult::NothingToDo);
+  EXPECT_EQ(message, U("Нечего экспортировать"));
+  EXPECT_EQ(Snapshot(), after);
+}
+
+// A document whose payer was set only after the first run: the second run reuses the day's
+// header, makes the order and points the existing statement document to it.
+TEST_F(SedBooksDb, ExportRepeatReusesTheHeaderAndLinksTheExistingStatementDocument) {
+  Doc(10, 1, G(10), 2, 1, QStringLiteral("5"), QStringLiteral("2024-03-14"), QStringLiteral("100"));
+  Doc(11, 1, G(11), 0, 1, QStringLiteral("6"), QStringLiteral("2024-03-14"), QStringLiteral("50"));
+  QString message;
+  ASSERT_EQ(ExportSedDay(1, 1, message), TSedExportResult::Done);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM plp")), QStringLiteral("1"));
+  Admin->Exec(QStringLiteral("UPDATE AmbSedLst SET PayCode = 3 WHERE ID = 11"));
+  ASSERT_EQ(ExportSedDay(1, 1, message), TSedExportResult::Done);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || '|' || MAX(SumEnd) FROM BANKHORDER")), QStringLiteral("1|150.0000"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM BANKDORDER")), QStringLiteral("2"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM BANKDORDER B JOIN plp P ON P.keyplp = B.PlpCode AND P.ImpCode = B.ImpCode")),
+            QStringLiteral("2"));
+}
+
+// The stops: missing correspondents on a document without a GUID, an unknown account, and a
+// failure inside the run; each leaves the tables as they were.
+TEST_F(SedBooksDb, ExportStopsLeaveNothingWritten) {
+  Doc(10, 1, G(10), 2, 1, QStringLiteral("5"), QStringLiteral("2024-03-14"), QStringLiteral("100"));
+  Doc(12, 2, QString(), 1, 0, QStringLiteral("7"), QStringLiteral("2024-03-14"), QStringLiteral("3"));
+  const QString before = Snapshot();
+  QString message;
+  EXPECT_EQ(ExportSedDay(1, 2, message), TSedExportResult::NoCorrespondents);
+  EXPECT_EQ(message, U("В документах должны быть проставлены Корреспонденты. Экспорт невозможен."));
+  EXPECT_EQ(Snapshot(), before);
+  for (int step : {1, 3, 4, 5, 6}) {
+    SedBooksHooks::ExportStep = [step](int N) {
+      if (N == step) throw std::runtime_error("injected");
+    };
+    EXPECT_THROW(ExportSedDay(1, 1, message), std::runtime_error) << step;
+    SedBooksHooks::ExportStep = nullptr;
+    EXPECT_EQ(Snapshot(), before) << step;
+  }
+  Admin->Exec(QStringLiteral("UPDATE AmbSedHdr SET Account = '40555'"));
+  EXPECT_EQ(ExportSedDay(1, 1, message), TSedExportResult::NoAccount);
+  EXPECT_EQ(message, QString());
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// The opening balance: the closing balance of the account's latest statement up to the day,
+// a statement of the same date included, other accounts and later dates not.
+TEST_F(SedBooksDb, ExportOpeningBalance) {
+  struct TCase {
+    const char* Name;
+    const char* Earlier;  // rows of BANKHORDER (DateReg, AccCode, SumEnd)
+    const char* SumBeg;
+  };
+  const TCase cases[] = {
+      {"no earlier statement", "", "0.0000"},
+      {"the same date counts", "('2024-03-10', 1, 70), ('2024-03-15', 1, 500)", "500.0000"},
+      {"the latest earlier one", "('2024-03-10', 1, 70), ('2024-03-12', 1, 80)", "80.0000"},
+      {"other accounts and later dates do not", "('2024-03-15', 2, 900), ('2024-03-16', 1, 999)", "0.0000"},
+  };
+  for (const TCase& c : cases) {
+    Admin->Exec(QStringLiteral("TRUNCATE BANKHORDER, BANKDORDER, plp CASCADE; DELETE FROM AmbSedLst;"));
+    if (*c.Earlier)
+      Admin->Exec(QStringLiteral("INSERT INTO BANKHORDER (DateReg, AccCode, SumEnd) VALUES ") + QString::fromLatin1(c.Earlier));
+    Doc(10, 1, G(10), 2, 1, QStringLiteral("5"), QStringLiteral("2024-03-14"), QStringLiteral("100"));
+    QString message;
+    ASSERT_EQ(ExportSedDay(1, 1, message), TSedExportResult::Done) << c.Name;
+    EXPECT_EQ(One(QStringLiteral("SELECT SumBeg FROM BANKHORDER WHERE ImpCode IS NOT NULL")), QString::fromLatin1(c.SumBeg)) << c.Name;
+  }
+}
