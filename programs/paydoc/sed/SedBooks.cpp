@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "DataSet.h"
+#include "MTable.h"
 #include "QueryUtils.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
@@ -199,9 +200,8 @@ QString SedPlpResName(int Res) {
   }
 }
 
-QList<TSedPlpRow> BuildPlpProposal(const QList<TSedPlpSource>& Sources) {
-  QList<TSedPlpRow> result;
-  if (Sources.isEmpty()) return result;
+void LoadPlpProposal(const QList<TSedPlpSource>& Sources, TMTable& Table) {
+  Table.Close();
   Exec(QStringLiteral(
       "DROP TABLE IF EXISTS pg_temp.tmp_SetPlp;\n"
       "CREATE TEMP TABLE tmp_SetPlp (RowNo INTEGER, SedID INTEGER, SedPayCode INTEGER, SedRecCode INTEGER,"
@@ -220,16 +220,18 @@ QList<TSedPlpRow> BuildPlpProposal(const QList<TSedPlpSource>& Sources) {
       }
     }
   } drop;
-  QStringList values;
-  for (int i = 0; i < Sources.size(); ++i) {
-    const TSedPlpSource& s = Sources[i];
-    values << QStringLiteral("(%1,%2,0,'Генерация',%3,%4,%5)")
-                  .arg(SqlIntLiteral(i + 1), SqlIntLiteral(s.SedID), SqlIntLiteral(s.WasPay), SqlIntLiteral(s.PayCode),
-                       SqlIntLiteral(s.RecCode));
-  }
   QStringList sql;
-  sql << QStringLiteral("INSERT INTO tmp_SetPlp (RowNo, SedID, Res, PlpName, Was_Pay, SedPayCode, SedRecCode) VALUES ") +
-             values.join(QLatin1Char(',')) + QLatin1Char(';');
+  if (!Sources.isEmpty()) {
+    QStringList values;
+    for (int i = 0; i < Sources.size(); ++i) {
+      const TSedPlpSource& s = Sources[i];
+      values << QStringLiteral("(%1,%2,0,'Генерация',%3,%4,%5)")
+                    .arg(SqlIntLiteral(i + 1), SqlIntLiteral(s.SedID), SqlIntLiteral(s.WasPay), SqlIntLiteral(s.PayCode),
+                         SqlIntLiteral(s.RecCode));
+    }
+    sql << QStringLiteral("INSERT INTO tmp_SetPlp (RowNo, SedID, Res, PlpName, Was_Pay, SedPayCode, SedRecCode) VALUES ") +
+               values.join(QLatin1Char(',')) + QLatin1Char(';');
+  }
   sql << QStringLiteral(
       "UPDATE tmp_SetPlp T SET NUM_PP = Lst.NUM_PP, DATE_PP = Lst.DATE_PP, SUM_PP = Lst.SUM_PP,"
       " NAME_PAY = Lst.CNAME_PAY, INN_PAY = Lst.INN_PAY, ACC_PAY = Lst.BS_PAY, BIC_PAY = Lst.BIC_PAY,"
@@ -269,27 +271,42 @@ QList<TSedPlpRow> BuildPlpProposal(const QList<TSedPlpSource>& Sources) {
                         " Change_Rec = CASE WHEN COALESCE(RecCode, 0) <> COALESCE(SedRecCode, 0) THEN 1 ELSE 0 END"
                         " WHERE COALESCE(PlpCode, 0) <> 0;");
   Exec(sql.join(QLatin1Char('\n')));
-
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().SetText(QStringLiteral("SELECT * FROM tmp_SetPlp ORDER BY RowNo"));
+  q.SQL().SetText(QStringLiteral(
+      "SELECT SedID, SedPayCode, SedRecCode, NUM_PP, DATE_PP, SUM_PP, NAME_PAY, INN_PAY, ACC_PAY, BIC_PAY, BANK_PAY, KABANK_PAY,"
+      " NAME_REC, INN_REC, ACC_REC, BIC_REC, BANK_REC, KABANK_REC, PayCode, RecCode, PlpCode, PlpName, PlpName AS OrderName, PlpCnt, Was_Pay,"
+      " Change_Pay, Change_Rec, Res, CAST(CASE Res WHEN 1 THEN 'Полное совпадение' WHEN 2 THEN 'Не совпадает дата'"
+      " WHEN 3 THEN 'Не совпадает номер' WHEN 4 THEN 'Не совпадает номер и дата' WHEN 5 THEN 'Совпадают только сумма и счета'"
+      " ELSE 'Совпадений не найдено' END AS VARCHAR(40)) AS ResName FROM tmp_SetPlp ORDER BY RowNo"));
   RunQuery(&q, true);
-  const auto str = [&q](const char* Name) {
-    TField* f = q.FieldByName(QLatin1String(Name));
-    return f->IsNull() ? QString() : f->AsString().trimmed();
+  Table.CopyDataSet(&q);
+  q.Close();
+  Table.First();
+}
+
+QList<TSedPlpRow> PlpRowsOf(TDataSet& Table) {
+  QList<TSedPlpRow> result;
+  if (!Table.Active()) return result;
+  const auto str = [&Table](const char* Name) {
+    TField* f = Table.FindField(QLatin1String(Name));
+    return !f || f->IsNull() ? QString() : f->AsString().trimmed();
   };
-  const auto num = [&q](const char* Name) {
-    TField* f = q.FieldByName(QLatin1String(Name));
-    return f->IsNull() ? 0 : f->AsInteger();
+  const auto num = [&Table](const char* Name) {
+    TField* f = Table.FindField(QLatin1String(Name));
+    return !f || f->IsNull() ? 0 : f->AsInteger();
   };
-  for (q.First(); !q.Eof(); q.Next()) {
+  Table.DisableControls();
+  const int at = Table.CurrentRow();
+  for (int row = 0; row < Table.RecordCount(); ++row) {
+    TActiveRowScope scope(Table, row);
     TSedPlpRow r;
     r.SedID = num("SedID");
     r.SedPayCode = num("SedPayCode");
     r.SedRecCode = num("SedRecCode");
     r.NumPP = str("NUM_PP");
-    if (!q.FieldByName(QStringLiteral("DATE_PP"))->IsNull()) r.DatePP = q.FieldByName(QStringLiteral("DATE_PP"))->AsDateTime();
-    if (!q.FieldByName(QStringLiteral("SUM_PP"))->IsNull()) r.SumPP = q.FieldByName(QStringLiteral("SUM_PP"))->AsCurrency();
+    if (TField* f = Table.FindField(QStringLiteral("DATE_PP")); f && !f->IsNull()) r.DatePP = f->AsDateTime();
+    if (TField* f = Table.FindField(QStringLiteral("SUM_PP")); f && !f->IsNull()) r.SumPP = f->AsCurrency();
     r.NamePay = str("NAME_PAY");
     r.InnPay = str("INN_PAY");
     r.AccPay = str("ACC_PAY");
@@ -311,11 +328,19 @@ QList<TSedPlpRow> BuildPlpProposal(const QList<TSedPlpSource>& Sources) {
     r.ChangePay = num("Change_Pay");
     r.ChangeRec = num("Change_Rec");
     r.Res = num("Res");
-    r.ResName = SedPlpResName(r.Res);
+    r.ResName = str("ResName");
     result << r;
   }
-  q.Close();
+  (void)at;
+  Table.EnableControls();
   return result;
+}
+
+QList<TSedPlpRow> BuildPlpProposal(const QList<TSedPlpSource>& Sources) {
+  if (Sources.isEmpty()) return {};
+  TMTable table;
+  LoadPlpProposal(Sources, table);
+  return PlpRowsOf(table);
 }
 
 QString CheckPlpChoice(const QList<TSedPlpRow>& Rows) {

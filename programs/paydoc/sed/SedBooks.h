@@ -6,6 +6,9 @@
 #include <QtCore/QString>
 #include <functional>
 
+class TDataSet;
+class TMTable;
+
 // A received treasury day taken into the organisation's books: the rows of the day tree, the
 // proposal of payment orders for outgoing documents and its confirmation, the day's bank
 // statement with the missing orders, and the bulk changes of the tree. Every change runs in one
@@ -51,8 +54,13 @@ struct TSedPlpRow {
 
 // The note shown for a result.
 QString SedPlpResName(int Res);
-// The proposal for the documents: the cascade of five ever looser comparisons against payment
+// The proposal for the documents into Table (one row per document, in their order, with the
+// columns of TSedPlpRow under the names of the working set and ResName): the cascade of five ever looser comparisons against payment
 // orders that are not drafts and not yet linked to a received document.
+void LoadPlpProposal(const QList<TSedPlpSource>& Sources, TMTable& Table);
+// The rows of such a table as the user left them.
+QList<TSedPlpRow> PlpRowsOf(TDataSet& Table);
+// The proposal as rows.
 QList<TSedPlpRow> BuildPlpProposal(const QList<TSedPlpSource>& Sources);
 // The checks of OK; empty when the rows may be written, else the refusal.
 QString CheckPlpChoice(const QList<TSedPlpRow>& Rows);
