@@ -220,11 +220,12 @@ TFormSetPlp::TFormSetPlp(QWidget* Parent) : TChildFormAvto(Parent), mtPay(std::m
   DesignCaption = QStringLiteral("Генерация/Привязка ПП");
   setWindowTitle(DesignCaption);
   _TGrid = new TGridSetPlp(this);
+  _TGrid->setParent(this, Qt::Widget);
   _TGrid->Table = mtPay.get();
   _TGrid->SetMasterWindow(this);
   _TGrid->SetDataSet(mtPay.get());
   _TGrid->GridEdit = true;
-  AddControl(_TGrid);
+  AddControl(_TGrid, 1);
   SetMode(actChange);
   resize(1000, 420);
 }
@@ -238,6 +239,8 @@ void TFormSetPlp::Setup(int Scope, TTreeSedLst* Source) {
   _TGrid->Scope = Scope;
   _TGrid->Source = Source;
   _TGrid->Reopen();
+  _TGrid->setVisible(true);
+  _TGrid->setFocus();
 }
 
 void TFormSetPlp::GetOkCaption(QString& Text) { Text = QStringLiteral("Ок"); }

@@ -254,6 +254,8 @@ TEST_F(SedTreeDb, SetPlpDialogProposesAndWrites) {
   for (int i = 0; i < top.Count(); ++i)
     if (!top.Items(i)->IsLeaf()) bands << top.Items(i)->Caption;
   EXPECT_EQ(bands, (QStringList{U("Получатель"), U("Плательщик")}));
+  form.resize(1400, 360);
+  QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_set_plp.png")));
   // The order of 13 taken by hand for 12: a duplicate; then 13's emptied.
   SetPlpHooks::ChooseOrder = [o13](const TSedPlpRow& Row, int& Key, QString& Name, int& Pay, int& Rec) {
