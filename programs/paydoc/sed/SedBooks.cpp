@@ -232,6 +232,8 @@ void LoadPlpProposal(const QList<TSedPlpSource>& Sources, TMTable& Table) {
     sql << QStringLiteral("INSERT INTO tmp_SetPlp (RowNo, SedID, Res, PlpName, Was_Pay, SedPayCode, SedRecCode) VALUES ") +
                values.join(QLatin1Char(',')) + QLatin1Char(';');
   }
+  // The planner needs the working set's size to compare it with the orders by sum.
+  sql << QStringLiteral("ANALYZE tmp_SetPlp;");
   sql << QStringLiteral(
       "UPDATE tmp_SetPlp T SET NUM_PP = Lst.NUM_PP, DATE_PP = Lst.DATE_PP, SUM_PP = Lst.SUM_PP,"
       " NAME_PAY = Lst.CNAME_PAY, INN_PAY = Lst.INN_PAY, ACC_PAY = Lst.BS_PAY, BIC_PAY = Lst.BIC_PAY,"
@@ -250,6 +252,8 @@ void LoadPlpProposal(const QList<TSedPlpSource>& Sources, TMTable& Table) {
                            QStringList{s, d, a, in}.join(QStringLiteral(" AND ")), QStringList{s, a, in}.join(QStringLiteral(" AND ")),
                            QStringList{s, a}.join(QStringLiteral(" AND "))};
   for (int level = 1; level <= 5; ++level) {
+    // Fresh statistics each level, or the planner loses the comparison by sum once rows change.
+    if (level > 1) sql << QStringLiteral("ANALYZE tmp_SetPlp;");
     sql << QStringLiteral("UPDATE tmp_SetPlp T SET PlpCnt = COALESCE(X.Cnt, 0),"
                           " Res = CASE WHEN X.Cnt = 1 THEN %1 ELSE T.Res END,"
                           " PlpCode = CASE WHEN X.Cnt = 1 THEN X.KeyPlp ELSE T.PlpCode END,"
