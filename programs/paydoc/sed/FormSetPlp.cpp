@@ -5,6 +5,7 @@
 #include "AmbDBGridView.h"
 #include "DMBmp.h"
 #include "DataSet.h"
+#include "IAmbDBGrid.h"
 #include "MTable.h"
 #include "Prompter.h"
 #include "TreeSedLst.h"
@@ -239,6 +240,9 @@ void TFormSetPlp::Setup(int Scope, TTreeSedLst* Source) {
   _TGrid->Scope = Scope;
   _TGrid->Source = Source;
   _TGrid->Reopen();
+  // Editing in the grid, though neither adding nor deleting rows: the order's cell takes its
+  // button and an emptied text.
+  if (IAmbDBGrid* g = _TGrid->GetGridIntf()) g->SetAllowEdit(true);
   _TGrid->setVisible(true);
   _TGrid->setFocus();
 }

@@ -274,6 +274,12 @@ TEST_F(SedTreeDb, SetPlpDialogProposesAndWrites) {
   QApplication::processEvents();
   EXPECT_EQ(Script.Texts(), QStringList{U("Дублируются ПП - 8 от 14.03.2024")});
   EXPECT_TRUE(form.isVisible());
+  // A typed text is put back to the order's name; an emptied cell removes the order.
+  form.mtPay->Last();
+  form.mtPay->Edit();
+  form.mtPay->FieldByName(QStringLiteral("PlpName"))->SetAsString(QStringLiteral("xyz"));
+  form.mtPay->Post();
+  EXPECT_EQ(PlpRowsOf(*form.mtPay)[1].PlpName, U("8 от 14.03.2024"));
   form.mtPay->Last();
   form._TGrid->ClearOrder();
   EXPECT_EQ(PlpRowsOf(*form.mtPay)[1].Res, 9);
