@@ -74,6 +74,8 @@ protected:
 };
 
 TEST_F(SedTreeDb, ShowsThreeLevelsByGuidWithTheirLook) {
+  // 14's payer code names no legal entity.
+  Admin->Exec(QStringLiteral("UPDATE AmbSedLst SET PayCode = 8 WHERE ID = 14"));
   auto w = Open();
   ASSERT_TRUE(w->IsDataSetActive());
   QAbstractItemModelTester tester(w->Tree->TreeModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -92,12 +94,12 @@ TEST_F(SedTreeDb, ShowsThreeLevelsByGuidWithTheirLook) {
   EXPECT_EQ(r10.BnkID, Bnk10);
   EXPECT_EQ(r13.LstCnt, 2);
   EXPECT_EQ(r13.PayCnt, 1);
-  // Bold without a child, red without a recipient's name, plain otherwise.
+  // Bold without a child, red without a payer's or recipient's name, plain otherwise.
   struct TLook {
     int Node;
     bool Bold, Red;
   };
-  for (const TLook& l : {TLook{d10, false, false}, TLook{d11, true, false}, TLook{d12, false, true}, TLook{d14, true, false}}) {
+  for (const TLook& l : {TLook{d10, false, false}, TLook{d11, true, false}, TLook{d12, false, true}, TLook{d14, true, true}}) {
     const QVariant font = Cell(*w, l.Node, "PosName", Qt::FontRole);
     EXPECT_EQ(font.isValid() && font.value<QFont>().bold(), l.Bold) << l.Node;
     const QVariant brush = Cell(*w, l.Node, "PosName", Qt::ForegroundRole);
