@@ -345,6 +345,10 @@ QVariant TAmbDBTreeModel::data(const QModelIndex& Index, int Role) const {
   const TNode* node = NodeOf(Index);
   const TTreeListColumn* c = Column(Index.column());
   if (!node || !c) return {};
+  if (OnCellData) {
+    QVariant v;
+    if (OnCellData(node->Row, Index.column(), Role, v)) return v;
+  }
   switch (Role) {
     case Qt::DisplayRole: return CellText(node, Index.column());
     case Qt::EditRole: {
@@ -440,11 +444,14 @@ public:
     if (selected || (current && focused)) {
       background = pal.color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
       foreground = pal.color(focused ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText);
+    } else if (const QVariant brush = Index.data(Qt::ForegroundRole); brush.canConvert<QBrush>()) {
+      foreground = brush.value<QBrush>().color();
     }
+    const QVariant font = Index.data(Qt::FontRole);
     Painter->save();
     Painter->fillRect(Option.rect, background);
     Painter->setPen(foreground);
-    Painter->setFont(FTree->font());
+    Painter->setFont(font.canConvert<QFont>() ? font.value<QFont>() : FTree->font());
     const QRect text = Option.rect.adjusted(2, 0, -2, 0);
     Painter->drawText(text, int(ToQtAlignment(c->Alignment())) | Qt::TextSingleLine, Index.data().toString());
     if (FTree->ShowGrid()) {

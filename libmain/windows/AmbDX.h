@@ -8,6 +8,7 @@
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QSet>
 #include <QtWidgets/QTreeView>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,9 @@ public:
   bool Active() const { return FLink.Active(); }
   QString KeyField;
   QString ParentField;
+  // A window's own look of a cell (font, colour, text) for the data set's Row; true when Value
+  // answers the role, false for the column's default.
+  std::function<bool(int Row, int Column, int Role, QVariant& Value)> OnCellData;
   bool AllowEdit = false;
 
   // ---- columns ----
