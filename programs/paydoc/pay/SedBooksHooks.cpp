@@ -1,6 +1,7 @@
-// The windows of paydoc that the received-day tree and its dialogs open: the statement document
-// and payment order windows, the payment orders list as the selector of an order, the owner of
-// the statement windows and the choice among settlement accounts of one number.
+// The windows of paydoc that the received-day tree and its dialogs open: the received document,
+// the day window's pages, the statement document and payment order windows, the payment orders
+// list as the selector of an order, the owner of the statement windows and the choice among
+// settlement accounts of one number.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "CouSection.h"
@@ -14,7 +15,10 @@
 #include "FltString.h"
 #include "FormDBank.h"
 #include "FormPlp.h"
+#include "FormSedLst.h"
 #include "FormSetPlp.h"
+#include "GridSedHdr.h"
+#include "GridSedLst.h"
 #include "GridPlp.h"
 #include "SedBooks.h"
 #include "SqlUtils.h"
@@ -79,6 +83,19 @@ bool ChooseOrderFromList(const TSedPlpRow& Row, int& Key, QString& Name, int& Co
 }
 
 const bool GInstalled = [] {
+  SedTreeHooks::SedDocumentEditHook = [](QWidget* Owner, int PlpKey) -> TAmbForm* {
+    auto* form = new TFormSedLst(Owner);
+    form->PlpCode = PlpKey;
+    return form;
+  };
+  // A statement day shows its documents as the tree, a query day as the list.
+  SedHdrHooks::PageFormClass = [](int Kind) {
+    return Kind == 1 ? TFormClass::Of<TGridSedLst>() : TFormClass::Of<TTreeSedLst>();
+  };
+  SedHdrHooks::InitPage = [](TAmbForm* Page, int, int HdrCode, int Direction, bool Exported) {
+    if (auto* tree = qobject_cast<TTreeSedLst*>(Page)) tree->SetDay(HdrCode, Direction, Exported);
+    else if (auto* list = qobject_cast<TGridSedLst*>(Page)) list->SetDay(HdrCode, Direction);
+  };
   SedTreeHooks::BankDocumentFormHook = [](QWidget* Owner, int RegCode) -> TAmbForm* {
     auto* form = new TFormDBank(Owner);
     form->CentreNo = RegCode;

@@ -30,7 +30,7 @@
 
 namespace SedHdrHooks {
 std::function<TFormClass(int Kind)> PageFormClass;
-std::function<void(TAmbForm* Page, int Kind, int Direction, bool Exported)> InitPage;
+std::function<void(TAmbForm* Page, int Kind, int HdrCode, int Direction, bool Exported)> InitPage;
 }  // namespace SedHdrHooks
 
 QString SedDayWorkCountSql(int HdrId) {
@@ -400,7 +400,10 @@ TFormClass TFormSedHdr::GetPageFormClass(int Index) {
 void TFormSedHdr::InitPageForm(TAmbForm* Form, int Index) {
   TChildFormAvto::InitPageForm(Form, Index);
   const int direction = Index == 0 ? 1 : 2;
-  if (SedHdrHooks::InitPage) SedHdrHooks::InitPage(Form, Kind(), direction, direction == 1 ? FExportedIn : FExportedOut);
+  int hdr = 0;
+  if (TFldsRec* rec = GetRecord())
+    if (const TFldRec* id = rec->FindField(QStringLiteral("ID")); id && !id->IsNull()) hdr = id->GetAsInteger();
+  if (SedHdrHooks::InitPage) SedHdrHooks::InitPage(Form, Kind(), hdr, direction, direction == 1 ? FExportedIn : FExportedOut);
 }
 
 bool TFormSedHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {

@@ -91,9 +91,9 @@ private:
 namespace SedHdrHooks {
 // The page list of a day of Kind (0 statements, 1 queries).
 extern std::function<TFormClass(int Kind)> PageFormClass;
-// Hands a page list its direction (1 incoming, 2 outgoing) and, for a statement day, the
+// Hands a page list its day, direction (1 incoming, 2 outgoing) and, for a statement day, the
 // exported flag of that direction.
-extern std::function<void(TAmbForm* Page, int Kind, int Direction, bool Exported)> InitPage;
+extern std::function<void(TAmbForm* Page, int Kind, int HdrCode, int Direction, bool Exported)> InitPage;
 }  // namespace SedHdrHooks
 
 // The entries, payments and settlement-centre allocations (deleted ones too) of the statement

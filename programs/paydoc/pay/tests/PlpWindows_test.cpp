@@ -29,6 +29,9 @@
 #include "FormString.h"
 #include "GridPlp.h"
 #include "GridSedHdr.h"
+#include "GridSedLst.h"
+#include "SedRec.h"
+#include "TreeSedLst.h"
 #include "GridPlpOsnov.h"
 #include "GuiTest.h"
 #include "JPanel.h"
@@ -49,6 +52,7 @@
 #include "XLWorkbook.h"
 
 #include <QtCore/QDir>
+#include <algorithm>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -301,6 +305,52 @@ TEST_F(PlpWindowsTest, SedRegistersOnePerItem) {
   QApplication::processEvents();
   EXPECT_EQ(Executed, before + 1);
   EXPECT_EQ(Main->findChildren<TGridSedHdr*>().size(), 2);
+}
+
+// A statement day shows its documents as the tree, one page a direction; a day of queries shows
+// them as the query list.
+TEST_F(PlpWindowsTest, SedDayPagesShowTheDaysDocuments) {
+  Admin->Exec(U("TRUNCATE AmbSedHdr, AmbSedLst;"
+                "INSERT INTO AmbSedHdr (ID, Kind, DateReg, Account) OVERRIDING SYSTEM VALUE VALUES"
+                " (1, 0, '2024-03-15', '03123'), (2, 0, '2024-03-16', '03123'), (3, 1, '2024-03-15', NULL);"
+                "INSERT INTO AmbSedLst (ID, HdrCode, ImpCode, IsDeb, SUM_PP) OVERRIDING SYSTEM VALUE VALUES"
+                " (11, 1, '00000011-0000-4000-8000-000000000000', 1, 300),"
+                " (21, 2, '00000021-0000-4000-8000-000000000000', 1, 70),"
+                " (31, 3, '00000031-0000-4000-8000-000000000000', 1, 10),"
+                " (32, 3, '00000032-0000-4000-8000-000000000000', 1, 20);"));
+  {
+    TSedHdrRec rec;
+    ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+    std::unique_ptr<TFormSedHdr> day(TChildFormAvto::CreateForRecord<TFormSedHdr>(nullptr, actView, &rec));
+    day->show();
+    QApplication::processEvents();
+    // One tree a direction; the incoming page is the one shown first.
+    const QList<TTreeSedLst*> trees = day->findChildren<TTreeSedLst*>();
+    ASSERT_EQ(trees.size(), 2);
+    TTreeSedLst* incoming = trees.first()->Direction() == 1 ? trees.first() : trees.last();
+    EXPECT_EQ(incoming->Direction(), 1);
+    TDataSet* ds = incoming->GetDataSet();
+    ASSERT_TRUE(ds && ds->Active());
+    QList<int> docs;
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("Ord"))->AsInteger() == 1) docs << ds->FieldByName(QStringLiteral("LstID"))->AsInteger();
+    EXPECT_EQ(docs, QList<int>({11})) << "the incoming document of day 1 only";
+  }
+  {
+    TSedHdrRec rec;
+    ASSERT_TRUE(rec.ReadByKey(Variant(3)));
+    std::unique_ptr<TFormSedHdr> day(TChildFormAvto::CreateForRecord<TFormSedHdr>(nullptr, actView, &rec));
+    day->show();
+    QApplication::processEvents();
+    QList<int> docs;
+    for (TGridSedLst* list : day->findChildren<TGridSedLst*>()) {
+      TDataSet* ds = list->GetDataSet();
+      if (!ds || !ds->Active()) continue;
+      for (ds->First(); !ds->Eof(); ds->Next()) docs << ds->FieldByName(QStringLiteral("ID"))->AsInteger();
+    }
+    std::sort(docs.begin(), docs.end());
+    EXPECT_EQ(docs, QList<int>({31, 32}));
+  }
 }
 
 TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {

@@ -235,7 +235,7 @@ TEST_F(GridSedHdrTest, DeleteTakesTheDocumentsAndRespectsWork) {
 // included), the outgoing one when an outgoing document has its statement document.
 TEST_F(GridSedHdrTest, DayWindowFlagsAndControls) {
   QList<std::tuple<int, int, bool>> inits;
-  SedHdrHooks::InitPage = [&inits](TAmbForm*, int Kind, int Direction, bool Exported) { inits << std::tuple{Kind, Direction, Exported}; };
+  SedHdrHooks::InitPage = [&inits](TAmbForm*, int Kind, int, int Direction, bool Exported) { inits << std::tuple{Kind, Direction, Exported}; };
   {
     auto day = OpenDay(1);
     EXPECT_FALSE(day->ExportedIn());
