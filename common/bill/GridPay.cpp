@@ -420,24 +420,17 @@ void TGridPay::ReadTotals(TAmbQuery* Query) {
 void TGridPay::PrepareQuery() {
   // The table lives for one build: the list's rows are read (the cursor materialised) before
   // it is dropped, also after a failure.
-  FBuilding = true;
-  try {
+  FTmpBuild.Run(QTmp.get(), kTmp, [this] {
     BuildTmpPays(QTmp.get());
     ReadTotals(QTmp.get());
     TGridTools::PrepareQuery();
     SetQueryActive(true);
-  } catch (...) {
-    FBuilding = false;
-    DropTableQuiet(QTmp.get(), kTmp);
-    throw;
-  }
-  FBuilding = false;
-  DropTableQuiet(QTmp.get(), kTmp);
+  });
 }
 
 void TGridPay::SetQueryActive(bool Active) {
   // The list reads a table that exists only while it is built: every opening builds it.
-  if (Active && !FBuilding && !IsDataSetActive()) {
+  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
     PrepareQuery();
     return;
   }

@@ -45,6 +45,7 @@ void FillServiceKindLookup(TAmbFldLookup* Lookup) {
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "TempTableBuild.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -65,12 +66,6 @@ TDBFlt* EnsureDBFlt(TFormDataSet* Window, TCustomDBFlt*& Flt) {
     delete old;
   }
   return static_cast<TDBFlt*>(Flt);
-}
-
-void DropQuiet(const QString& DatabaseName, const QString& Table) {
-  TAmbQuery q;
-  q.SetDatabaseName(DatabaseName);
-  DropTableQuiet(&q, Table);
 }
 
 // Labels and editors in two columns of a grid layout.
@@ -195,13 +190,7 @@ void TGridCbTpHdr_::PrepareQuery() {
 }
 
 void TGridCbTpHdr_::Reopen() {
-  try {
-    TGridTools::Reopen();
-  } catch (...) {
-    DropQuiet(qSelect->DatabaseName(), kHdrTmp);
-    throw;
-  }
-  DropQuiet(qSelect->DatabaseName(), kHdrTmp);
+  RunDroppingTable(qSelect->DatabaseName(), kHdrTmp, [this] { TGridTools::Reopen(); });
 }
 
 void TGridCbTpHdr_::GetColumns(QStringList& List) {

@@ -24,6 +24,7 @@
 #include "SaldoExport.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "TempTableBuild.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -134,18 +135,7 @@ void TSaldoHdr::PrepareQuery() {
 }
 
 void TSaldoHdr::Reopen() {
-  const auto drop = [this] {
-    TAmbQuery q;
-    q.SetDatabaseName(qSelect->DatabaseName());
-    DropTableQuiet(&q, QStringLiteral("#Tmp"));
-  };
-  try {
-    TGridTools::Reopen();
-  } catch (...) {
-    drop();
-    throw;
-  }
-  drop();
+  RunDroppingTable(qSelect->DatabaseName(), QStringLiteral("#Tmp"), [this] { TGridTools::Reopen(); });
 }
 
 void TSaldoHdr::GetColumns(QStringList& List) {

@@ -354,23 +354,16 @@ void TgridAgr::BuildTmpAgrs() {
 void TgridAgr::PrepareQuery() {
   // The table lives for one build: the list's rows are read before it is dropped, also after a
   // failure.
-  FBuilding = true;
-  try {
+  FTmpBuild.Run(QTmp.get(), kTmp, [this] {
     BuildTmpAgrs();
     TGridTools::PrepareQuery();
     SetQueryActive(true);
-  } catch (...) {
-    FBuilding = false;
-    DropTableQuiet(QTmp.get(), kTmp);
-    throw;
-  }
-  FBuilding = false;
-  DropTableQuiet(QTmp.get(), kTmp);
+  });
 }
 
 void TgridAgr::SetQueryActive(bool Active) {
   // Every opening builds the table it reads.
-  if (Active && !FBuilding && !IsDataSetActive()) {
+  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
     PrepareQuery();
     return;
   }

@@ -26,6 +26,7 @@
 #include "QueryUtils.h"
 #include "RefDepend.h"
 #include "SqlUtils.h"
+#include "TempTableBuild.h"
 #include "UserRef.h"
 #include "WindowActions.h"
 #include "ZakSection.h"
@@ -333,7 +334,7 @@ void TGridZakLimDistr::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   TDataSet* ds = GetDataSet();
-  try {
+  RunDroppingTable(&q, kTmp, [&] {
     if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
     for (const QString& stmt : ZakLimDistrFillSql(Params())) RunQueryLines(&q, false, {stmt});
     TGridTools::PrepareQuery();
@@ -345,11 +346,7 @@ void TGridZakLimDistr::PrepareQuery() {
       throw;
     }
     if (ds) ds->EnableControls();
-  } catch (...) {
-    DropTableQuiet(&q, kTmp);
-    throw;
-  }
-  DropTableQuiet(&q, kTmp);
+  });
 }
 
 void TGridZakLimDistr::SetupFields(TDataSet* DataSet) {
