@@ -99,12 +99,7 @@ TGridPay::TGridPay(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   setObjectName(QStringLiteral("GridPay"));
   DesignCaption = QStringLiteral("Платежи");
   setWindowTitle(DesignCaption);
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
   TableName = QStringLiteral("pay");

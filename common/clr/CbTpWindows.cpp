@@ -58,16 +58,6 @@ namespace {
 
 const QString kHdrTmp = QStringLiteral("tmp_Tmp");
 
-TDBFlt* EnsureDBFlt(TFormDataSet* Window, TCustomDBFlt*& Flt) {
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(Window);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  return static_cast<TDBFlt*>(Flt);
-}
-
 // Labels and editors in two columns of a grid layout.
 struct TFieldGrid {
   QWidget* Panel;
@@ -125,7 +115,7 @@ QString RegistrySumCondition(TFltReal* Filter, const QString& Column) {
 
 TGridCbTpHdr_::TGridCbTpHdr_(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Реестр переводов Сбербанка"));
-  TDBFlt* flt = EnsureDBFlt(this, Flt);
+  TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр");
   FltRegData = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("Hdr.DateReg"), QString(), QStringLiteral("Дата"),
                               QStringLiteral("FltRegData"), FltFieldCount(flt, nullptr));
@@ -323,7 +313,7 @@ bool TFormFldCheckBox::Checked() const { return CheckBox->isChecked(); }
 
 TGridCbTpLst::TGridCbTpLst(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Расшифровка"));
-  EnsureDBFlt(this, Flt)->Title = QStringLiteral("Фильтр");
+  EnsureDBFlt(this)->Title = QStringLiteral("Фильтр");
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("flCbTpLst");
   KeyFields = QStringLiteral("Id");

@@ -34,16 +34,6 @@ namespace {
 
 const QString kTmp = QStringLiteral("tmp_Tmp");
 
-TDBFlt* EnsureDBFlt(TFormDataSet* Window, TCustomDBFlt*& Flt) {
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(Window);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  return static_cast<TDBFlt*>(Flt);
-}
-
 template <class T>
 T* AddEditor(QWidget* Panel, QGridLayout* Grid, int& Row, const QString& Caption, const char* Name, const char* Field, QLabel** Label = nullptr) {
   auto* l = new QLabel(Caption, Panel);
@@ -71,7 +61,7 @@ TFltField* AddTextFilter(TDBFlt* Flt, const char* Field, const char* Title, cons
 
 TSaldoHdr::TSaldoHdr(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Реестр сальдо"));
-  TDBFlt* flt = EnsureDBFlt(this, Flt);
+  TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр реестра сальдо");
   FltRegData = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("Hdr.DateReg"), QString(), QStringLiteral("Дата сальдовки"),
                               QStringLiteral("FltRegData"), FltFieldCount(flt, nullptr));
@@ -217,7 +207,7 @@ TFormClass TFormSaldoHdr::GetPageFormClass(int Index) { return Index == 0 ? TFor
 
 TSaldoLst::TSaldoLst(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Расшифровка"));
-  TDBFlt* flt = EnsureDBFlt(this, Flt);
+  TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр");
   FltNamePay = AddTextFilter(flt, "NamePay", "Плательщик", "FltNamePay");
   FltAddressPay = AddTextFilter(flt, "AddressPay", "Адрес", "FltAddressPay");

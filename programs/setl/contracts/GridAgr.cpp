@@ -72,12 +72,7 @@ TgridAgr::TgridAgr(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   setObjectName(QStringLiteral("gridAgr"));
   DesignCaption = QStringLiteral("Список договоров");
   setWindowTitle(DesignCaption);
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
   TableName = QStringLiteral("AgrHdr");

@@ -183,13 +183,7 @@ TGridZakLimDistr::TGridZakLimDistr(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridZakLimDistr"));
   setWindowTitle(QStringLiteral("Распределение лимитов"));
   GridTemplate->Version = 1;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   // The year serves all three sources; the conditions are written by the list itself.
   auto* year = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr, QStringLiteral("y"), QString(),
                                                         QStringLiteral("Год"), QStringLiteral("FltYear"), FltFieldCount(flt, nullptr)));
