@@ -34,6 +34,7 @@ void FillServiceKindLookup(TAmbFldLookup* Lookup) {
 #include "DMBmp.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "FieldGrid.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
@@ -57,25 +58,6 @@ void FillServiceKindLookup(TAmbFldLookup* Lookup) {
 namespace {
 
 const QString kHdrTmp = QStringLiteral("tmp_Tmp");
-
-// Labels and editors in two columns of a grid layout.
-struct TFieldGrid {
-  QWidget* Panel;
-  QGridLayout* Grid;
-  int Row = 0;
-  template <class T>
-  T* Add(const QString& Caption, const char* Name, const char* Field, QLabel** Label = nullptr) {
-    auto* l = new QLabel(Caption, Panel);
-    auto* e = new T(Panel);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->SetFieldName(QString::fromLatin1(Field));
-    Grid->addWidget(l, Row, 0);
-    Grid->addWidget(e, Row, 1);
-    ++Row;
-    if (Label) *Label = l;
-    return e;
-  }
-};
 
 bool SameName(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
 

@@ -13,6 +13,7 @@
 #include "DMBmp.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "FieldGrid.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FltFlags.h"
@@ -33,19 +34,6 @@
 namespace {
 
 const QString kTmp = QStringLiteral("tmp_Tmp");
-
-template <class T>
-T* AddEditor(QWidget* Panel, QGridLayout* Grid, int& Row, const QString& Caption, const char* Name, const char* Field, QLabel** Label = nullptr) {
-  auto* l = new QLabel(Caption, Panel);
-  auto* e = new T(Panel);
-  e->setObjectName(QString::fromLatin1(Name));
-  e->SetFieldName(QString::fromLatin1(Field));
-  Grid->addWidget(l, Row, 0);
-  Grid->addWidget(e, Row, 1);
-  ++Row;
-  if (Label) *Label = l;
-  return e;
-}
 
 TFltField* AddTextFilter(TDBFlt* Flt, const char* Field, const char* Title, const char* Name) {
   TFltField* f = CreateFltField(QStringLiteral("TFltString"), Flt, nullptr, QString::fromLatin1(Field), QString(), QString::fromUtf8(Title),
@@ -153,14 +141,13 @@ TFormSaldoHdr::TFormSaldoHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(PMain);
-  int row = 0;
-  EDateReg = AddEditor<TDateEdit>(PMain, grid, row, QStringLiteral("Дата сальдовки"), "EDateReg", "DateReg");
-  EID = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Номер реестра"), "EID", "ID");
+  TFieldGrid g{PMain, new QGridLayout(PMain)};
+  EDateReg = g.Add<TDateEdit>(QStringLiteral("Дата сальдовки"), "EDateReg", "DateReg");
+  EID = g.Add<TFldEdit>(QStringLiteral("Номер реестра"), "EID", "ID");
   EID->setReadOnly(true);
-  EDateIncome = AddEditor<TDateEdit>(PMain, grid, row, QStringLiteral("Дата экспорта"), "EDateIncome", "DateIncome");
-  ECodeCou = AddEditor<TAmbFldRefLookup>(PMain, grid, row, QStringLiteral("ЦОУ"), "ECodeCou", "CodeCou", &LCodeCou);
-  grid->setColumnStretch(2, 1);
+  EDateIncome = g.Add<TDateEdit>(QStringLiteral("Дата экспорта"), "EDateIncome", "DateIncome");
+  ECodeCou = g.Add<TAmbFldRefLookup>(QStringLiteral("ЦОУ"), "ECodeCou", "CodeCou", &LCodeCou);
+  g.Grid->setColumnStretch(2, 1);
   AddControl(PMain, 0);
   Pages = new TAmbPageControl(this);
   Pages->setObjectName(QStringLiteral("Pages"));
@@ -289,16 +276,15 @@ TFormSaldoLst::TFormSaldoLst(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(PMain);
-  int row = 0;
-  ENamePay = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Плательщик"), "ENamePay", "NamePay");
-  EAddressPay = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Адрес"), "EAddressPay", "AddressPay");
-  ESumRests = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Остаток"), "ESumRests", "SumRests");
-  EPhonesms = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Тел. для оповещения"), "EPhonesms", "Phonesms");
-  ETipRests = AddEditor<TAmbFldLookup>(PMain, grid, row, QStringLiteral("За что"), "ETipRests", "TipRests");
+  TFieldGrid g{PMain, new QGridLayout(PMain)};
+  ENamePay = g.Add<TFldEdit>(QStringLiteral("Плательщик"), "ENamePay", "NamePay");
+  EAddressPay = g.Add<TFldEdit>(QStringLiteral("Адрес"), "EAddressPay", "AddressPay");
+  ESumRests = g.Add<TFldEdit>(QStringLiteral("Остаток"), "ESumRests", "SumRests");
+  EPhonesms = g.Add<TFldEdit>(QStringLiteral("Тел. для оповещения"), "EPhonesms", "Phonesms");
+  ETipRests = g.Add<TAmbFldLookup>(QStringLiteral("За что"), "ETipRests", "TipRests");
   ETipRests->setReadOnly(true);
   FillServiceKindLookup(ETipRests);
-  grid->setColumnStretch(1, 1);
+  g.Grid->setColumnStretch(1, 1);
   AddControl(PMain, 1);
   resize(520, 10);
 }
