@@ -15,6 +15,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "ShellSettings.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QDir>
@@ -27,15 +28,8 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
+  amb::test::ResetStartState();
   ProgramId.clear();
-  ArmTitle.clear();
-  CurArmLabel.clear();
   SetCurrentFirmCode(0);
 }
 
@@ -46,11 +40,7 @@ TEST(InvoiceStart, FirstShowStartsTheWorkstation) {
                "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (5, 'amb_t_admin', 'adm');"
                "INSERT INTO ClrRegion (Code, Name) VALUES (20, 'Город');"
                "DELETE FROM AmbIniFile; INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Invoice', 'Branch', '3');"));
-  QDir().mkpath(TAmbLocalServer::SettingsFolder());
-  QFile store(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
-  ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  store.write("[Aliases]\nMainDB=Test\n[Place]\nPlaceBill='01'\nPlacePay='03'\nFlgDirBill=2\n");
-  store.close();
+  ASSERT_TRUE(amb::test::WriteProgramIni("[Aliases]\nMainDB=Test\n[Place]\nPlaceBill='01'\nPlacePay='03'\nFlgDirBill=2\n"));
 
   SetInvoiceOptions();
   // The version check and the program log need the version tables of a real installation.
