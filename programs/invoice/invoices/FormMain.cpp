@@ -48,16 +48,6 @@ QMenu* Submenu(QWidget* Owner, const char* Name, const char* Caption) {
   return m;
 }
 
-bool HasMdiSwitch() {
-  const QStringList args = ProgramArguments();
-  for (int i = 1; i < args.size(); ++i) {
-    QString a = args.at(i).trimmed();
-    if (a.startsWith(QLatin1Char('/')) || a.startsWith(QLatin1Char('-'))) a = a.mid(1).trimmed();
-    if (a.compare(QLatin1String("MDI"), Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
-}
-
 TInvoiceSection* Bil() {
   try {
     return InvoiceSection();
@@ -92,7 +82,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   Arm->SetTitle(ArmTitle);
   setWindowTitle(ArmTitle);
   InvoiceBookMode = true;
-  const bool mdi = HasMdiSwitch();
+  const bool mdi = Arm->HasSwitch(QStringLiteral("MDI"));
   ModelessWindows = mdi;
   statusBar()->setVisible(mdi);
 

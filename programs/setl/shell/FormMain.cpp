@@ -43,16 +43,6 @@ const QString kTitle = QStringLiteral("Договоры охраны");
 const QString kPrintConfigs = QStringLiteral("SchFac,Schet,PltTreb,PltTrebA,Perech,Image,PTReestr");
 constexpr int kViewAction = 4;
 
-bool HasMdiSwitch() {
-  const QStringList args = ProgramArguments();
-  for (int i = 1; i < args.size(); ++i) {
-    QString a = args.at(i).trimmed();
-    if (a.startsWith(QLatin1Char('/')) || a.startsWith(QLatin1Char('-'))) a = a.mid(1).trimmed();
-    if (a.compare(QLatin1String("MDI"), Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
-}
-
 bool AnyVisible(QMenu* Menu) {
   for (QAction* a : Menu->actions())
     if (!a->isSeparator() && a->isVisible()) return true;
@@ -87,7 +77,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   Arm->SetArmLabel(QStringLiteral("Setl"));
   setWindowTitle(kTitle);
   BillNumberFallback = true;
-  MdiMode = HasMdiSwitch();
+  MdiMode = Arm->HasSwitch(QStringLiteral("MDI"));
   ModelessWindows = MdiMode;
 
   QAction* before = NMFConfig->menuAction();

@@ -21,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStatusBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,31 @@ TEST(InvoiceStart, FirstShowStartsTheWorkstation) {
     EXPECT_FALSE(main.Arm->Started);
   }
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  ResetProcess();
+}
+
+// The switch "MDI" in any of its spellings opens the lists as modeless windows with the status
+// line shown.
+TEST(InvoiceStart, SwitchMdiOpensTheListsModeless) {
+  ResetProcess();
+  SetInvoiceOptions();
+  const QStringList saved = TAmbApplication::RawArguments();
+  struct TRow {
+    QStringList Arguments;
+    bool Mdi;
+  };
+  const TRow rows[] = {{{QStringLiteral("invoice")}, false},
+                       {{QStringLiteral("invoice"), QStringLiteral("/MDI")}, true},
+                       {{QStringLiteral("invoice"), QStringLiteral(" - mdi ")}, true},
+                       {{QStringLiteral("invoice"), QStringLiteral("MDIX")}, false}};
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Arguments.join(QLatin1Char(' ')).toStdString());
+    TAmbApplication::SetRawArguments(r.Arguments);
+    TFormMain main;
+    EXPECT_EQ(main.ModelessWindows, r.Mdi);
+    EXPECT_EQ(main.statusBar()->isVisibleTo(&main), r.Mdi);
+  }
+  TAmbApplication::SetRawArguments(saved);
   ResetProcess();
 }
 

@@ -406,4 +406,28 @@ TEST_F(SetlMainTest, VoskSkipsTheLoginDialog) {
   QFile::remove(QDir(TAmbLocalServer::SettingsFolder()).filePath(QStringLiteral("Aliases.ini")));
 }
 
+// The switch "MDI" in any of its spellings opens the lists as modeless windows.
+TEST(SetlMain, SwitchMdiOpensTheListsModeless) {
+  ResetProcess();
+  SetSetlOptions();
+  const QStringList saved = TAmbApplication::RawArguments();
+  struct TRow {
+    QStringList Arguments;
+    bool Mdi;
+  };
+  const TRow rows[] = {{{QStringLiteral("setl")}, false},
+                       {{QStringLiteral("setl"), QStringLiteral("/MDI")}, true},
+                       {{QStringLiteral("setl"), QStringLiteral(" - mdi ")}, true},
+                       {{QStringLiteral("setl"), QStringLiteral("MDIX")}, false}};
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Arguments.join(QLatin1Char(' ')).toStdString());
+    TAmbApplication::SetRawArguments(r.Arguments);
+    TFormMain main;
+    EXPECT_EQ(main.MdiMode, r.Mdi);
+    EXPECT_EQ(main.ModelessWindows, r.Mdi);
+  }
+  TAmbApplication::SetRawArguments(saved);
+  ResetProcess();
+}
+
 }  // namespace
