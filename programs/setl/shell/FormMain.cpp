@@ -259,17 +259,12 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 TFormMain::~TFormMain() { delete BudDS; }
 
 QAction* TFormMain::AddItem(QMenu* Menu, const char* Name, const char* Caption, bool Later) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
+  QAction* a = NewMenuItem(Menu, Name, Caption);
   if (Later) FLater.insert(a);
   return a;
 }
 
-QMenu* TFormMain::AddSubmenu(const char* Name, const char* Caption) {
-  auto* m = new QMenu(QString::fromUtf8(Caption), this);
-  m->setObjectName(QString::fromLatin1(Name));
-  return m;
-}
+QMenu* TFormMain::AddSubmenu(const char* Name, const char* Caption) { return NewSubmenu(this, Name, Caption); }
 
 void TFormMain::RunOpener(const QString& Key, int Kind) {
   if (const TSetlOpener* open = FindSetlOpener(Key)) (*open)(this, Kind);
