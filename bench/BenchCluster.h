@@ -1,14 +1,32 @@
 #pragma once
-// What the database benchmarks share: a throw-away cluster of their own in /tmp, and the
-// memory figures of /proc/self/status.
+// What the database benchmarks share: a throw-away cluster of their own in /tmp, the memory
+// figures of /proc/self/status, and the timing of their runs.
 #include "AmbLocalServer.h"
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <algorithm>
+#include <functional>
 #include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace amb::bench {
+
+// The middle one of the runs' figures.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// How long Step takes, in milliseconds.
+inline double Ms(const std::function<void()>& Step) {
+  QElapsedTimer t;
+  t.start();
+  Step();
+  return t.nsecsElapsed() / 1e6;
+}
 
 // A kB figure of /proc/self/status ("VmRSS:", "VmHWM:").
 inline long StatusKb(const char* key) {

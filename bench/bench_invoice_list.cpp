@@ -50,10 +50,7 @@ void Generate(const QString& ConnInfo) {
   c.Exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 void SetMonth(TGridBilInv* List) {
   List->FltDateReg->SetMinValue(TDateTime::EncodeDate(2025, 6, 1).Value());

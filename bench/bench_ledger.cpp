@@ -34,10 +34,7 @@ TAmbDatabase* OpenCurrent(const QString& ConnInfo) {
   return db;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 // The best single statement for the leaves' balances of June by hand: balances at the closing,
 // each side's entries read once with the opening and the turnover apart.

@@ -45,10 +45,7 @@ void Generate(const QString& ConnInfo) {
   c.Exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 // The book opened on Period (June, or the whole year) until its grid painted the first cells.
 double FirstScreen(bool WholeYear, bool ShowSum, int& Rows) {

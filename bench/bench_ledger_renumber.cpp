@@ -19,10 +19,7 @@ namespace {
 
 constexpr int kRuns = 3;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 void Generate(amb::pg::PgConnection& c) {
   // Accounts 100..299 are leaves; every tenth entry debits 150.

@@ -24,10 +24,7 @@ constexpr int kImportLines = 100000;
 constexpr int kSaldoLines = 200000;
 constexpr int kRuns = 3;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 void WriteRegistry(const QString& Path) {
   QString text;
