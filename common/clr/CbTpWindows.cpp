@@ -180,9 +180,30 @@ void TGridCbTpHdr_::SetupFields(TDataSet* DataSet) {
   }
 }
 
+// ==== TFormRegistryHdr ====
+
+TFormRegistryHdr::TFormRegistryHdr(QWidget* Parent) : TChildFormAvto(Parent) {}
+
+void TFormRegistryHdr::AddLinesPage() {
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
+  AutoOpenPages << 0;
+}
+
+bool TFormRegistryHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  // The lines can always be filtered and sorted.
+  Result.set(size_t(actFilter));
+  Result.set(size_t(actSort));
+  return editing;
+}
+
 // ==== TFormCbTpHdr ====
 
-TFormCbTpHdr::TFormCbTpHdr(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormCbTpHdr::TFormCbTpHdr(QWidget* Parent) : TFormRegistryHdr(Parent) {
   setObjectName(QStringLiteral("FormCbTpHdr"));
   DesignCaption = QStringLiteral("Реестр переводов Сбербанка");
   setWindowTitle(DesignCaption);
@@ -195,26 +216,13 @@ TFormCbTpHdr::TFormCbTpHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   EDateIncome = g.Add<TDateEdit>(QStringLiteral("Дата получения"), "EDateIncome", "DateIncome");
   g.Grid->setColumnStretch(2, 1);
   AddControl(PMain, 0);
-  Pages = new TAmbPageControl(this);
-  Pages->setObjectName(QStringLiteral("Pages"));
-  Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
-  AddControl(Pages, 1);
-  SetPageControl(Pages);
-  AutoOpenPages << 0;
+  AddLinesPage();
   resize(980, 560);
 }
 
 TFormCbTpHdr::~TFormCbTpHdr() {
   delete PMain;
   PMain = nullptr;
-}
-
-bool TFormCbTpHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
-  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
-  // The lines can always be filtered and sorted.
-  Result.set(size_t(actFilter));
-  Result.set(size_t(actSort));
-  return editing;
 }
 
 TFormClass TFormCbTpHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TGridCbTpLst>() : TFormClass(); }

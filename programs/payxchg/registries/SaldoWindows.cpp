@@ -135,7 +135,7 @@ void TSaldoHdr::ExportToBank() {
 
 // ==== TFormSaldoHdr ====
 
-TFormSaldoHdr::TFormSaldoHdr(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormSaldoHdr::TFormSaldoHdr(QWidget* Parent) : TFormRegistryHdr(Parent) {
   setObjectName(QStringLiteral("FormSaldoHdr"));
   DesignCaption = QStringLiteral("Реестр сальдо");
   setWindowTitle(DesignCaption);
@@ -149,12 +149,7 @@ TFormSaldoHdr::TFormSaldoHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   ECodeCou = g.Add<TAmbFldRefLookup>(QStringLiteral("ЦОУ"), "ECodeCou", "CodeCou", &LCodeCou);
   g.Grid->setColumnStretch(2, 1);
   AddControl(PMain, 0);
-  Pages = new TAmbPageControl(this);
-  Pages->setObjectName(QStringLiteral("Pages"));
-  Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
-  AddControl(Pages, 1);
-  SetPageControl(Pages);
-  AutoOpenPages << 0;
+  AddLinesPage();
   resize(900, 520);
 }
 
@@ -178,14 +173,6 @@ void TFormSaldoHdr::SetChecking(bool Active) {
   TChildFormAvto::SetChecking(Active);
   EDateReg->Required = Active;
   EDateIncome->Required = Active;
-}
-
-bool TFormSaldoHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
-  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
-  // The lines can always be filtered and sorted.
-  Result.set(size_t(actFilter));
-  Result.set(size_t(actSort));
-  return editing;
 }
 
 TFormClass TFormSaldoHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TSaldoLst>() : TFormClass(); }
