@@ -1,6 +1,8 @@
 #pragma once
-// What the database benchmarks share: a throw-away cluster of their own in /tmp, the memory
-// figures of /proc/self/status, and the timing of their runs.
+// What the database benchmarks share: a throw-away cluster of their own in /tmp, the process's
+// current database opened on it, the memory figures of /proc/self/status, and the timing of
+// their runs.
+#include "AmbDatabase.h"
 #include "AmbLocalServer.h"
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -26,6 +28,16 @@ inline double Ms(const std::function<void()>& Step) {
   t.start();
   Step();
   return t.nsecsElapsed() / 1e6;
+}
+
+// The process's current database opened on ConnInfo (libpq's own keywords pass through the
+// alias parameters as they are), asking for no user row.
+inline TAmbDatabase* OpenCurrentDatabase(const QString& ConnInfo) {
+  TAmbDatabase* db = CurrentDatabase();
+  db->ErrOnNoUsr = false;
+  db->ConnectionString = QString(ConnInfo).replace(QLatin1Char(' '), QLatin1Char(';'));
+  db->Open();
+  return db;
 }
 
 // A kB figure of /proc/self/status ("VmRSS:", "VmHWM:").

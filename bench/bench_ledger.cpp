@@ -25,11 +25,7 @@ constexpr int kDocsPerConnection = 300;
 constexpr int kRuns = 5;
 
 TAmbDatabase* OpenCurrent(const QString& ConnInfo) {
-  TAmbDatabase* db = CurrentDatabase();
-  db->ErrOnNoUsr = false;
-  // libpq's own keywords pass through the alias parameters as they are.
-  db->ConnectionString = QString(ConnInfo).replace(QLatin1Char(' '), QLatin1Char(';'));
-  db->Open();
+  TAmbDatabase* db = amb::bench::OpenCurrentDatabase(ConnInfo);
   SetCurrentPlanId(QStringLiteral("P1"));
   return db;
 }

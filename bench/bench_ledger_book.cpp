@@ -94,10 +94,7 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
     Generate(conninfo);
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
     if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
     TCustomArm arm;
     arm.SetAsCurrent();

@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
     Generate(admin);
     const QString used = admin.Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Deb='150'"));
 
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    amb::bench::OpenCurrentDatabase(conninfo);
     SetCurrentPlanId(QStringLiteral("P1"));
 
     std::vector<double> transfer, bare;

@@ -60,11 +60,7 @@ int main(int argc, char** argv) {
       amb::pg::PgConnection c(cluster.ConnInfo());
       Generate(c);
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    // libpq's own keywords pass through the alias parameters as they are.
-    db->ConnectionString = QString(cluster.ConnInfo()).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
 
     int rows = 0, count = 0;
     std::vector<double> build, totals, open, whole, colour;

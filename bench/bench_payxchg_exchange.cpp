@@ -65,10 +65,7 @@ int main(int argc, char** argv) {
           " (i % 90)::text, CASE WHEN i % 3 = 0 THEN 'errflat' ELSE 'flat' END, (i % 5000) + 0.37"
           " FROM generate_series(1, 200000) i; ANALYZE flSaldoSmsLst;"));
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = cluster.ConnInfo().replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     QTemporaryDir dir;
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);

@@ -69,10 +69,7 @@ int main(int argc, char** argv) {
       Generate(c);
       lines = c.Scalar(QStringLiteral("SELECT count(*) FROM AgrObjLst")).toInt();
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(cluster.ConnInfo()).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     InstallLibMainHooks();
     TCustomArm arm;
     arm.SetAsCurrent();
