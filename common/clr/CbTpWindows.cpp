@@ -454,7 +454,7 @@ void TGridCbTpLst::MarkExported() {
   const Variant current = CurrentKey();
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  try {
+  RunDroppingTable(&q, QStringLiteral("#Tmp"), [&] {
     RunQueryLines(&q, false,
                   {QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_Tmp;"), QStringLiteral("CREATE TEMP TABLE tmp_Tmp (ID INT NULL);"),
                    QStringLiteral("CREATE INDEX ON tmp_Tmp (ID);")});
@@ -479,11 +479,7 @@ void TGridCbTpLst::MarkExported() {
     RunQueryLines(&q, false,
                   {QStringLiteral("UPDATE flCbTpLst Dst SET DateExp=") + (checked ? QStringLiteral("LOCALTIMESTAMP") : QStringLiteral("NULL")),
                    QStringLiteral("FROM tmp_Tmp Src WHERE Src.Id=Dst.Id;")});
-  } catch (...) {
-    DropTableQuiet(&q, QStringLiteral("#Tmp"));
-    throw;
-  }
-  DropTableQuiet(&q, QStringLiteral("#Tmp"));
+  });
   LocateKey(current);
   Reopen();
 }
