@@ -1,14 +1,44 @@
 #pragma once
-// What the database benchmarks share: a throw-away cluster of their own in /tmp, and the
-// memory figures of /proc/self/status.
+// What the database benchmarks share: a throw-away cluster of their own in /tmp, the process's
+// current database opened on it, the memory figures of /proc/self/status, and the timing of
+// their runs.
+#include "AmbDatabase.h"
 #include "AmbLocalServer.h"
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <algorithm>
+#include <functional>
 #include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace amb::bench {
+
+// The middle one of the runs' figures.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// How long Step takes, in milliseconds.
+inline double Ms(const std::function<void()>& Step) {
+  QElapsedTimer t;
+  t.start();
+  Step();
+  return t.nsecsElapsed() / 1e6;
+}
+
+// The process's current database opened on ConnInfo (libpq's own keywords pass through the
+// alias parameters as they are), asking for no user row.
+inline TAmbDatabase* OpenCurrentDatabase(const QString& ConnInfo) {
+  TAmbDatabase* db = CurrentDatabase();
+  db->ErrOnNoUsr = false;
+  db->ConnectionString = QString(ConnInfo).replace(QLatin1Char(' '), QLatin1Char(';'));
+  db->Open();
+  return db;
+}
 
 // A kB figure of /proc/self/status ("VmRSS:", "VmHWM:").
 inline long StatusKb(const char* key) {

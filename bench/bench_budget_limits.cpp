@@ -17,10 +17,7 @@ namespace {
 
 constexpr int kRuns = 5;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 // Twelve account pairs of the report, spread over 200 codes and the year.
 void Generate(amb::pg::PgConnection& c) {

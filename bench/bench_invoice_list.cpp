@@ -50,10 +50,7 @@ void Generate(const QString& ConnInfo) {
   c.Exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 void SetMonth(TGridBilInv* List) {
   List->FltDateReg->SetMinValue(TDateTime::EncodeDate(2025, 6, 1).Value());
@@ -99,10 +96,7 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
     Generate(conninfo);
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
     if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
     TCustomArm arm;
     arm.SetAsCurrent();

@@ -25,19 +25,12 @@ constexpr int kDocsPerConnection = 300;
 constexpr int kRuns = 5;
 
 TAmbDatabase* OpenCurrent(const QString& ConnInfo) {
-  TAmbDatabase* db = CurrentDatabase();
-  db->ErrOnNoUsr = false;
-  // libpq's own keywords pass through the alias parameters as they are.
-  db->ConnectionString = QString(ConnInfo).replace(QLatin1Char(' '), QLatin1Char(';'));
-  db->Open();
+  TAmbDatabase* db = amb::bench::OpenCurrentDatabase(ConnInfo);
   SetCurrentPlanId(QStringLiteral("P1"));
   return db;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 // The best single statement for the leaves' balances of June by hand: balances at the closing,
 // each side's entries read once with the opening and the turnover apart.

@@ -45,10 +45,7 @@ void Generate(const QString& ConnInfo) {
   c.Exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 // The book opened on Period (June, or the whole year) until its grid painted the first cells.
 double FirstScreen(bool WholeYear, bool ShowSum, int& Rows) {
@@ -97,10 +94,7 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
     Generate(conninfo);
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
     if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
     TCustomArm arm;
     arm.SetAsCurrent();

@@ -19,10 +19,7 @@ namespace {
 
 constexpr int kRuns = 3;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 void Generate(amb::pg::PgConnection& c) {
   // Accounts 100..299 are leaves; every tenth entry debits 150.
@@ -53,10 +50,7 @@ int main(int argc, char** argv) {
     Generate(admin);
     const QString used = admin.Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Deb='150'"));
 
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    amb::bench::OpenCurrentDatabase(conninfo);
     SetCurrentPlanId(QStringLiteral("P1"));
 
     std::vector<double> transfer, bare;

@@ -24,17 +24,8 @@ namespace {
 
 constexpr int kRuns = 7;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Ms(const std::function<void()>& Step) {
-  QElapsedTimer t;
-  t.start();
-  Step();
-  return t.nsecsElapsed() / 1e6;
-}
+using amb::bench::Median;
+using amb::bench::Ms;
 
 void Generate(amb::pg::PgConnection& c) {
   c.Exec(QStringLiteral(
@@ -69,11 +60,7 @@ int main(int argc, char** argv) {
       amb::pg::PgConnection c(cluster.ConnInfo());
       Generate(c);
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    // libpq's own keywords pass through the alias parameters as they are.
-    db->ConnectionString = QString(cluster.ConnInfo()).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
 
     int rows = 0, count = 0;
     std::vector<double> build, totals, open, whole, colour;

@@ -18,10 +18,7 @@ namespace {
 
 constexpr int kRuns = 5;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 void Generate(amb::pg::PgConnection& c) {
   c.Exec(QStringLiteral(

@@ -24,10 +24,7 @@ constexpr int kImportLines = 100000;
 constexpr int kSaldoLines = 200000;
 constexpr int kRuns = 3;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 void WriteRegistry(const QString& Path) {
   QString text;
@@ -68,10 +65,7 @@ int main(int argc, char** argv) {
           " (i % 90)::text, CASE WHEN i % 3 = 0 THEN 'errflat' ELSE 'flat' END, (i % 5000) + 0.37"
           " FROM generate_series(1, 200000) i; ANALYZE flSaldoSmsLst;"));
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = cluster.ConnInfo().replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     QTemporaryDir dir;
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);

@@ -15,10 +15,7 @@ namespace {
 
 constexpr int kRuns = 5;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using amb::bench::Median;
 
 void Generate(amb::pg::PgConnection& c) {
   // Procurement i links obligation i; obligation i has (i % 5) corrections, each correcting the

@@ -26,17 +26,8 @@ namespace {
 constexpr int kRuns = 7;
 constexpr int kScreenRows = 40;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Ms(const std::function<void()>& Step) {
-  QElapsedTimer t;
-  t.start();
-  Step();
-  return t.nsecsElapsed() / 1e6;
-}
+using amb::bench::Median;
+using amb::bench::Ms;
 
 void Generate(amb::pg::PgConnection& c) {
   c.Exec(QStringLiteral(
@@ -78,10 +69,7 @@ int main(int argc, char** argv) {
       Generate(c);
       lines = c.Scalar(QStringLiteral("SELECT count(*) FROM AgrObjLst")).toInt();
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(cluster.ConnInfo()).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     InstallLibMainHooks();
     TCustomArm arm;
     arm.SetAsCurrent();

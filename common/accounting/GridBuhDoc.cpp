@@ -79,13 +79,7 @@ TGridBuhDoc::TGridBuhDoc(QWidget* Parent) : TGridTools(Parent) {
 
 void TGridBuhDoc::FormCreate() {
   qSelect->SetDatabaseName(BuhDatabaseName());
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   const auto next = [flt] { return FltFieldCount(flt, nullptr); };
   const QString bod = QStringLiteral("Bod");
   FltDateReg = static_cast<TFltDate*>(

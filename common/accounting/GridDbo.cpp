@@ -62,13 +62,7 @@ TGridDbo::TGridDbo(QWidget* Parent) : TGridTools(Parent) {
   EditFormClass = TFormClass::Of<TFormDbo>();
   SetStoreColumns(true);
   SetActions(MakeActionSet({actChange, actDelete, actView, actCopy, actFilter, actSort}));
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   AddPrvZhoFilter(flt, QStringLiteral("Lst.ZhoCode"), nullptr);
   AddPrvCommFilter(flt, QStringLiteral("Lst.Comm"));
   auto side = [flt](const QString& Caption, const QString& P) {

@@ -18,6 +18,7 @@
 #include "FormBudSel.h"
 #include "GridProv.h"
 #include "GridTemplate.h"
+#include "MenuBuh.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -260,4 +261,13 @@ void ShowProvOperGrid() {
     w->FreeOnClose = true;
   }
   w->Execute();
+}
+
+void RegisterEntryMenuOpeners() {
+  for (const auto& [item, open] : {std::pair{"gProv", &ShowBuhProvGrid}, std::pair{"gProvOper", &ShowProvOperGrid}})
+    if (!FindBuhMenuOpener(QLatin1String(item))) {
+      TBuhMenuOpener opener;
+      opener.Run = [open](TmenuBuh*) { open(); };
+      RegisterBuhMenuOpener(QLatin1String(item), opener);
+    }
 }

@@ -46,3 +46,7 @@ private:
 
 // Opens the journal of operations as the accounting menu does (the filter asked first).
 void ShowProvOperGrid();
+
+// The accounting menu's "gProv" and "gProvOper" open the book of entries and the journal of
+// operations through ShowBuhProvGrid and ShowProvOperGrid; an opener already registered stays.
+void RegisterEntryMenuOpeners();

@@ -40,13 +40,7 @@ void TGridPrvRule::FormCreate() {
   actions.reset(size_t(actRefresh));
   SetActions(actions);
   AskFilter = true;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   AddAccountFilter(flt, nullptr, -1, QStringLiteral("FltDeb"), QStringLiteral("Дебет"), QString(), QStringLiteral("Deb"), false);
   AddAccountFilter(flt, nullptr, -1, QStringLiteral("FltCre"), QStringLiteral("Кредит"), QString(), QStringLiteral("Cre"), false);
   AddPrvCommFilter(flt, QStringLiteral("Name"));

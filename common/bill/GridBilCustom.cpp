@@ -83,13 +83,7 @@ int& TGridBilCustom::LastSrcFin() {
 TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridBilCustom"));
   setWindowTitle(QStringLiteral("Счета"));
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  static_cast<TDBFlt*>(Flt)->Title = QStringLiteral("Фильтр по счетам");
+  EnsureDBFlt(this)->Title = QStringLiteral("Фильтр по счетам");
 
   PMAdd = new QMenu(this);
   PMAdd->setObjectName(QStringLiteral("PMAdd"));

@@ -14,6 +14,7 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "TempTableBuild.h"
 #include "WindowActions.h"
 
 #include <QtGui/QPainter>
@@ -182,21 +183,12 @@ void TGridBilList::SetQueryActive(bool Active) {
       << QStringLiteral("INSERT INTO ") + kTemp + QStringLiteral(" (Shifr,Name,Qnt,Oper,Cost,SumRec,KeyRec,KeyBlc,FlgType)")
       << QStringLiteral("SELECT t.shifr,t.name,l.argument,l.operation,0,l.sumall,l.keylst,l.keyblc,103")
       << QStringLiteral("FROM listtax l LEFT JOIN Tax t ON t.keyTax=l.codetax WHERE l.keybill=") + bill + QStringLiteral(" ORDER BY l.keylst;");
-  auto drop = [this] {
-    TAmbQuery q;
-    q.SetDatabaseName(qSelect->DatabaseName());
-    DropTableQuiet(&q, kTemp);
-  };
-  try {
+  RunDroppingTable(qSelect->DatabaseName(), kTemp, [&] {
     TAmbQuery q;
     q.SetDatabaseName(qSelect->DatabaseName());
     RunQueryLines(&q, false, sql);
     TGridTools::SetQueryActive(true);
-  } catch (...) {
-    drop();
-    throw;
-  }
-  drop();
+  });
 }
 
 void TGridBilList::SetupFields(TDataSet* DataSet) {

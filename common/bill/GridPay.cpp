@@ -99,12 +99,7 @@ TGridPay::TGridPay(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   setObjectName(QStringLiteral("GridPay"));
   DesignCaption = QStringLiteral("Платежи");
   setWindowTitle(DesignCaption);
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
   TableName = QStringLiteral("pay");
@@ -420,24 +415,17 @@ void TGridPay::ReadTotals(TAmbQuery* Query) {
 void TGridPay::PrepareQuery() {
   // The table lives for one build: the list's rows are read (the cursor materialised) before
   // it is dropped, also after a failure.
-  FBuilding = true;
-  try {
+  FTmpBuild.Run(QTmp.get(), kTmp, [this] {
     BuildTmpPays(QTmp.get());
     ReadTotals(QTmp.get());
     TGridTools::PrepareQuery();
     SetQueryActive(true);
-  } catch (...) {
-    FBuilding = false;
-    DropTableQuiet(QTmp.get(), kTmp);
-    throw;
-  }
-  FBuilding = false;
-  DropTableQuiet(QTmp.get(), kTmp);
+  });
 }
 
 void TGridPay::SetQueryActive(bool Active) {
   // The list reads a table that exists only while it is built: every opening builds it.
-  if (Active && !FBuilding && !IsDataSetActive()) {
+  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
     PrepareQuery();
     return;
   }

@@ -2,6 +2,7 @@
 #include "AmbDateTime.h"
 #include "Currency.h"
 #include "GridTools.h"
+#include "TempTableBuild.h"
 
 #include <QtGui/QColor>
 #include <memory>
@@ -110,7 +111,7 @@ private:
   std::unique_ptr<TAmbQuery> QTmp;
   std::unique_ptr<TFldsRec> FOwnRec;
   int FAddDirection = -1;
-  bool FBuilding = false;
+  TTempTableBuild FTmpBuild;
   bool FHasCrucial = false;
   bool FHasEmpCode = false;
   bool FHasTax = false;

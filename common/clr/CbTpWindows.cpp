@@ -34,6 +34,7 @@ void FillServiceKindLookup(TAmbFldLookup* Lookup) {
 #include "DMBmp.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "FieldGrid.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
@@ -45,6 +46,7 @@ void FillServiceKindLookup(TAmbFldLookup* Lookup) {
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "TempTableBuild.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -56,41 +58,6 @@ void FillServiceKindLookup(TAmbFldLookup* Lookup) {
 namespace {
 
 const QString kHdrTmp = QStringLiteral("tmp_Tmp");
-
-TDBFlt* EnsureDBFlt(TFormDataSet* Window, TCustomDBFlt*& Flt) {
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(Window);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  return static_cast<TDBFlt*>(Flt);
-}
-
-void DropQuiet(const QString& DatabaseName, const QString& Table) {
-  TAmbQuery q;
-  q.SetDatabaseName(DatabaseName);
-  DropTableQuiet(&q, Table);
-}
-
-// Labels and editors in two columns of a grid layout.
-struct TFieldGrid {
-  QWidget* Panel;
-  QGridLayout* Grid;
-  int Row = 0;
-  template <class T>
-  T* Add(const QString& Caption, const char* Name, const char* Field, QLabel** Label = nullptr) {
-    auto* l = new QLabel(Caption, Panel);
-    auto* e = new T(Panel);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->SetFieldName(QString::fromLatin1(Field));
-    Grid->addWidget(l, Row, 0);
-    Grid->addWidget(e, Row, 1);
-    ++Row;
-    if (Label) *Label = l;
-    return e;
-  }
-};
 
 bool SameName(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
 
@@ -130,7 +97,7 @@ QString RegistrySumCondition(TFltReal* Filter, const QString& Column) {
 
 TGridCbTpHdr_::TGridCbTpHdr_(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Реестр переводов Сбербанка"));
-  TDBFlt* flt = EnsureDBFlt(this, Flt);
+  TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр");
   FltRegData = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("Hdr.DateReg"), QString(), QStringLiteral("Дата"),
                               QStringLiteral("FltRegData"), FltFieldCount(flt, nullptr));
@@ -195,13 +162,7 @@ void TGridCbTpHdr_::PrepareQuery() {
 }
 
 void TGridCbTpHdr_::Reopen() {
-  try {
-    TGridTools::Reopen();
-  } catch (...) {
-    DropQuiet(qSelect->DatabaseName(), kHdrTmp);
-    throw;
-  }
-  DropQuiet(qSelect->DatabaseName(), kHdrTmp);
+  RunDroppingTable(qSelect->DatabaseName(), kHdrTmp, [this] { TGridTools::Reopen(); });
 }
 
 void TGridCbTpHdr_::GetColumns(QStringList& List) {
@@ -219,9 +180,30 @@ void TGridCbTpHdr_::SetupFields(TDataSet* DataSet) {
   }
 }
 
+// ==== TFormRegistryHdr ====
+
+TFormRegistryHdr::TFormRegistryHdr(QWidget* Parent) : TChildFormAvto(Parent) {}
+
+void TFormRegistryHdr::AddLinesPage() {
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
+  AutoOpenPages << 0;
+}
+
+bool TFormRegistryHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  // The lines can always be filtered and sorted.
+  Result.set(size_t(actFilter));
+  Result.set(size_t(actSort));
+  return editing;
+}
+
 // ==== TFormCbTpHdr ====
 
-TFormCbTpHdr::TFormCbTpHdr(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormCbTpHdr::TFormCbTpHdr(QWidget* Parent) : TFormRegistryHdr(Parent) {
   setObjectName(QStringLiteral("FormCbTpHdr"));
   DesignCaption = QStringLiteral("Реестр переводов Сбербанка");
   setWindowTitle(DesignCaption);
@@ -234,26 +216,13 @@ TFormCbTpHdr::TFormCbTpHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   EDateIncome = g.Add<TDateEdit>(QStringLiteral("Дата получения"), "EDateIncome", "DateIncome");
   g.Grid->setColumnStretch(2, 1);
   AddControl(PMain, 0);
-  Pages = new TAmbPageControl(this);
-  Pages->setObjectName(QStringLiteral("Pages"));
-  Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
-  AddControl(Pages, 1);
-  SetPageControl(Pages);
-  AutoOpenPages << 0;
+  AddLinesPage();
   resize(980, 560);
 }
 
 TFormCbTpHdr::~TFormCbTpHdr() {
   delete PMain;
   PMain = nullptr;
-}
-
-bool TFormCbTpHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
-  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
-  // The lines can always be filtered and sorted.
-  Result.set(size_t(actFilter));
-  Result.set(size_t(actSort));
-  return editing;
 }
 
 TFormClass TFormCbTpHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TGridCbTpLst>() : TFormClass(); }
@@ -334,7 +303,7 @@ bool TFormFldCheckBox::Checked() const { return CheckBox->isChecked(); }
 
 TGridCbTpLst::TGridCbTpLst(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Расшифровка"));
-  EnsureDBFlt(this, Flt)->Title = QStringLiteral("Фильтр");
+  EnsureDBFlt(this)->Title = QStringLiteral("Фильтр");
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("flCbTpLst");
   KeyFields = QStringLiteral("Id");
@@ -485,7 +454,7 @@ void TGridCbTpLst::MarkExported() {
   const Variant current = CurrentKey();
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  try {
+  RunDroppingTable(&q, QStringLiteral("#Tmp"), [&] {
     RunQueryLines(&q, false,
                   {QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_Tmp;"), QStringLiteral("CREATE TEMP TABLE tmp_Tmp (ID INT NULL);"),
                    QStringLiteral("CREATE INDEX ON tmp_Tmp (ID);")});
@@ -510,11 +479,7 @@ void TGridCbTpLst::MarkExported() {
     RunQueryLines(&q, false,
                   {QStringLiteral("UPDATE flCbTpLst Dst SET DateExp=") + (checked ? QStringLiteral("LOCALTIMESTAMP") : QStringLiteral("NULL")),
                    QStringLiteral("FROM tmp_Tmp Src WHERE Src.Id=Dst.Id;")});
-  } catch (...) {
-    DropTableQuiet(&q, QStringLiteral("#Tmp"));
-    throw;
-  }
-  DropTableQuiet(&q, QStringLiteral("#Tmp"));
+  });
   LocateKey(current);
   Reopen();
 }

@@ -47,8 +47,24 @@ public:
   void SetupFields(TDataSet* DataSet) override;
 };
 
+// A registry's header window with the registry's lines on its page "Расшифровка", opened with
+// the window; the lines can be filtered and sorted in every mode of the header.
+class TFormRegistryHdr : public TChildFormAvto {
+  Q_OBJECT
+public:
+  explicit TFormRegistryHdr(QWidget* Parent = nullptr);
+
+  TAmbPageControl* Pages = nullptr;
+
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
+
+protected:
+  // The lines page below the controls added so far.
+  void AddLinesPage();
+};
+
 // The registry header window, with the registry's lines on its page "Расшифровка".
-class TFormCbTpHdr : public TChildFormAvto {
+class TFormCbTpHdr : public TFormRegistryHdr {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormCbTpHdr(QWidget* Parent = nullptr);
@@ -58,10 +74,8 @@ public:
   TDateEdit* EDateReg;
   TFldEdit* EDayNn;
   TDateEdit* EDateIncome;
-  TAmbPageControl* Pages;
 
   TFormClass GetPageFormClass(int Index) override;
-  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
 };
 
 // "Расшифровка реестра переводов Сбербанка": one transfer line.

@@ -1,6 +1,7 @@
 #include "DBFlt.h"
 #include "AmbHooks.h"
 #include "FltConfig.h"
+#include "FormDataSet.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -275,4 +276,14 @@ void TDBFlt::SetFilterName(const QString& NewName) {
 
 void InstallFilterHooks() {
   ListFilterHooks::CreateFilter = [](QObject* Owner) -> TCustomDBFlt* { return new TDBFlt(Owner); };
+}
+
+TDBFlt* EnsureDBFlt(TFormDataSet* Window) {
+  if (!qobject_cast<TDBFlt*>(Window->Flt)) {
+    TCustomDBFlt* old = Window->Flt;
+    Window->Flt = new TDBFlt(Window);
+    Window->Flt->setObjectName(QStringLiteral("Flt"));
+    delete old;
+  }
+  return static_cast<TDBFlt*>(Window->Flt);
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+class TFormDataSet;
+
 enum TFltExpand { fexAll, fexNone, fexGrid };
 
 // The filter of a list window: its fields' conditions become one WHERE text.
@@ -72,3 +74,6 @@ private:
 
 // Gives every new list window a TDBFlt as its filter.
 void InstallFilterHooks();
+// The window's filter as a TDBFlt: a filter of another kind is replaced by a new TDBFlt named
+// "Flt" (a window made before the filter hooks were installed keeps the plain one).
+TDBFlt* EnsureDBFlt(TFormDataSet* Window);

@@ -340,3 +340,15 @@ QLabel* TCustomMainForm::AddStatusLabel(QToolBar* Bar, const char* Name, const Q
   Bar->addWidget(label);
   return label;
 }
+
+QAction* NewMenuItem(QMenu* Menu, const char* Name, const char* Caption) {
+  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
+  a->setObjectName(QString::fromLatin1(Name));
+  return a;
+}
+
+QMenu* NewSubmenu(QWidget* Owner, const char* Name, const char* Caption) {
+  auto* m = new QMenu(QString::fromUtf8(Caption), Owner);
+  m->setObjectName(QString::fromLatin1(Name));
+  return m;
+}

@@ -146,3 +146,9 @@ private:
   QMdiArea* FMdiArea;
   bool FShown = false;
 };
+
+// A menu item appended to Menu, named Name (its objectName, as settings and tests find it) with
+// the caption Caption (UTF-8).
+QAction* NewMenuItem(QMenu* Menu, const char* Name, const char* Caption);
+// A menu owned by Owner, named Name with the caption Caption (UTF-8), not yet placed anywhere.
+QMenu* NewSubmenu(QWidget* Owner, const char* Name, const char* Caption);

@@ -7,7 +7,6 @@
 #include "GridStorCard.h"
 #include "GridProvOper.h"
 #include "LibMainHooks.h"
-#include "MenuBuh.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
 #include "StorArm.h"
@@ -24,12 +23,7 @@ int main(int argc, char** argv) {
   InstallEntryFormHooks();
   InstallEntryBookHooks();
   // The book of entries and the journal of operations on the accounting menu.
-  for (const auto& [item, open] : {std::pair{"gProv", &ShowBuhProvGrid}, std::pair{"gProvOper", &ShowProvOperGrid}})
-    if (!FindBuhMenuOpener(QLatin1String(item))) {
-      TBuhMenuOpener opener;
-      opener.Run = [open](TmenuBuh*) { open(); };
-      RegisterBuhMenuOpener(QLatin1String(item), opener);
-    }
+  RegisterEntryMenuOpeners();
   // The card file window of the stock core behind "Картотека".
   StorMainHooks::OpenCardFile = [](int CardDef) { OpenStorCardList(CardDef); };
   TFormMain main;

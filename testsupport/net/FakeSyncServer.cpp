@@ -1,6 +1,8 @@
 #include "FakeSyncServer.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -104,6 +106,16 @@ void Serve(QTcpSocket* Socket, FakeSyncServer::State* S) {
 }
 
 }  // namespace
+
+bool pumpUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done()) {
+    if (t.elapsed() > TimeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
 
 quint16 freeTcpPort() {
   QTcpServer probe;

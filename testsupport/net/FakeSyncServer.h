@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QWaitCondition>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -11,6 +12,9 @@ namespace amb::test {
 
 // A port on 127.0.0.1 that was free when asked (a listener bound to port 0, then closed).
 quint16 freeTcpPort();
+
+// Runs the calling thread's events until Done answers true; false when TimeoutMs pass first.
+bool pumpUntil(const std::function<bool()>& Done, int TimeoutMs = 5000);
 
 // One call-back group: the result line, the big-endian count and the log lines, each line ended
 // by CR LF.

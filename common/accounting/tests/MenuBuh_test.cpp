@@ -8,6 +8,7 @@
 #include "CheckUniq.h"
 #include "EntryPagesFixture.h"
 #include "GridProv.h"
+#include "GridProvOper.h"
 #include "GridTools.h"
 #include "LibMainHooks.h"
 #include "GuiTest.h"
@@ -206,6 +207,23 @@ TEST_F(MenuBuhTest, UniquenessCheck) {
   } catch (const EChkUniq& e) {
     EXPECT_EQ(e.Message(), U(": Поле Nope не найдено."));
   }
+}
+
+// The entry book and the operations journal get their openers once; one a program registered
+// before stays.
+TEST(EntryMenuOpeners, RegisteredUnlessTheProgramHasOne) {
+  RegisterBuhMenuOpener(QStringLiteral("gProv"), {});
+  RegisterBuhMenuOpener(QStringLiteral("gProvOper"), {TFormClass::Of<TTstMenuList>(), false, nullptr});
+  RegisterEntryMenuOpeners();
+  const TBuhMenuOpener* book = FindBuhMenuOpener(QStringLiteral("gProv"));
+  ASSERT_NE(book, nullptr);
+  EXPECT_TRUE(bool(book->Run));
+  const TBuhMenuOpener* journal = FindBuhMenuOpener(QStringLiteral("gProvOper"));
+  ASSERT_NE(journal, nullptr);
+  EXPECT_FALSE(bool(journal->Run));
+  EXPECT_EQ(journal->FormClass.ClassName(), QStringLiteral("TTstMenuList"));
+  RegisterBuhMenuOpener(QStringLiteral("gProv"), {});
+  RegisterBuhMenuOpener(QStringLiteral("gProvOper"), {});
 }
 
 }  // namespace

@@ -22,15 +22,7 @@ using amb::test::FakeSyncServer;
 const QString kConnectFail = QStringLiteral("Не удалось соединиться с сервером синхронизации.\r\n");
 const QString kDashes = QStringLiteral("------------------------------");
 
-bool Pump(const std::function<bool()>& Done, int TimeoutMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!Done()) {
-    if (t.elapsed() > TimeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using amb::test::pumpUntil;
 
 QByteArray Count(qint32 N) {
   char b[4];
@@ -55,7 +47,7 @@ protected:
   // Sends, then waits for the call-back to be read and closed.
   void SendAndWaitClosed() {
     Send();
-    ASSERT_TRUE(Pump([this] { return Client.Closed; })) << "no call-back closed";
+    ASSERT_TRUE(pumpUntil([this] { return Client.Closed; })) << "no call-back closed";
   }
 
   amb::test::ScriptedPrompter Prompter;
@@ -147,7 +139,7 @@ TEST_F(SyncClientTest, CallBackForms) {
     Server.setCallBack(c.Chunks, c.PauseMs);
     const quint16 port = amb::test::freeTcpPort();
     client.SendRequest(QStringLiteral("127.0.0.1"), Server.port(), 3000, port, skContractsManual, sdFetch, 3, QString());
-    ASSERT_TRUE(Pump([&] { return client.Closed; })) << c.Name;
+    ASSERT_TRUE(pumpUntil([&] { return client.Closed; })) << c.Name;
     EXPECT_EQ(client.Result, c.Result) << c.Name;
     EXPECT_EQ(client.ResultState, c.ResultState) << c.Name;
     EXPECT_EQ(client.Log, c.Log) << c.Name;
@@ -211,7 +203,7 @@ TEST_F(SyncClientTest, OpenCallBacksAreBounded) {
     s->connectToHost(QHostAddress::LocalHost, CallBackPort);
     peers << s;
   }
-  Pump([&] { return Client.OpenCallBacks() >= TSyncClient::kMaxCallBacks; }, 2000);
+  pumpUntil([&] { return Client.OpenCallBacks() >= TSyncClient::kMaxCallBacks; }, 2000);
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(Client.OpenCallBacks(), TSyncClient::kMaxCallBacks);
   Client.StopListener();

@@ -30,18 +30,6 @@
 
 namespace {
 
-QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
-  return a;
-}
-
-QMenu* SubMenu(QWidget* Owner, const char* Name, const char* Caption) {
-  auto* m = new QMenu(QString::fromUtf8(Caption), Owner);
-  m->setObjectName(QString::fromLatin1(Name));
-  return m;
-}
-
 QString PeriodText() {
   const TDateTime p = CalcPeriod();
   if (p.IsZero()) return QStringLiteral("Период: не определен");
@@ -75,23 +63,23 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nCards->setObjectName(QStringLiteral("nCards"));
   menuBar()->insertAction(before, nCards);
 
-  nLossMenu = SubMenu(this, "nLossMenu", "Начисленный износ");
-  nLoss = Item(nLossMenu, "nLoss", "Начисленный износ");
-  nLossAll = Item(nLossMenu, "nLossAll", "Суммарный начисленный износ");
-  nShzHdr = Item(nLossMenu, "nShzHdr", "Распределение начислений по ШПЗ");
-  nProvDoc = Item(nLossMenu, "nProvDoc", "Распределенние проводок по документам");
+  nLossMenu = NewSubmenu(this, "nLossMenu", "Начисленный износ");
+  nLoss = NewMenuItem(nLossMenu, "nLoss", "Начисленный износ");
+  nLossAll = NewMenuItem(nLossMenu, "nLossAll", "Суммарный начисленный износ");
+  nShzHdr = NewMenuItem(nLossMenu, "nShzHdr", "Распределение начислений по ШПЗ");
+  nProvDoc = NewMenuItem(nLossMenu, "nProvDoc", "Распределенние проводок по документам");
   menuBar()->insertMenu(before, nLossMenu);
 
-  nMoveMenu = SubMenu(this, "nMoveMenu", "Движение");
-  nMoveDoc = Item(nMoveMenu, "nMoveDoc", "Документы движения");
-  nMove = Item(nMoveMenu, "nMove", "Перемещения");
+  nMoveMenu = NewSubmenu(this, "nMoveMenu", "Движение");
+  nMoveDoc = NewMenuItem(nMoveMenu, "nMoveDoc", "Документы движения");
+  nMove = NewMenuItem(nMoveMenu, "nMove", "Перемещения");
   menuBar()->insertMenu(before, nMoveMenu);
 
   nBuh = new QAction(QStringLiteral("Проводки"), this);
   nBuh->setObjectName(QStringLiteral("nBuh"));
   menuBar()->insertAction(before, nBuh);
 
-  nReports = SubMenu(this, "nReports", "Ведомости");
+  nReports = NewSubmenu(this, "nReports", "Ведомости");
   for (const char* caption :
        {"Инвентаризационная ведомость", "Анализ начисления амортизации", "Сводная ведомость по амортизации", "Оборотная ведомость",
         "Ведомость наличия и движения ОС", "Ведомость движения ОС", "Инвентаризационная ведомость по архиву",
@@ -99,7 +87,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
         "Налоговая база", "Ведомость наличия ОС по картотеке", "Ведомость износа основных средств",
         "Ведомость износа по шифрам оборудования", "Годовой отчет по форме №11(0602001)"})
     ReportItems << nReports->addAction(QString::fromUtf8(caption));
-  nXLReports = Item(nReports, "nXLReports", "Excel отчеты");
+  nXLReports = NewMenuItem(nReports, "nXLReports", "Excel отчеты");
   // The precious-metal items stand before the last seven items, after a separator.
   const QList<QAction*> items = nReports->actions();
   QAction* anchor = items.at(items.size() - 7);
@@ -112,27 +100,27 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nReports->insertAction(anchor, nDragMove);
   menuBar()->insertMenu(before, nReports);
 
-  nUtils = SubMenu(this, "nUtils", "Утилиты");
-  nRefreshRef = Item(nUtils, "nRefreshRef", "Обновление справочника ОС");
+  nUtils = NewSubmenu(this, "nUtils", "Утилиты");
+  nRefreshRef = NewMenuItem(nUtils, "nRefreshRef", "Обновление справочника ОС");
   nRefreshSep = nUtils->addSeparator();
-  nNextMonth = Item(nUtils, "nNextMonth", "Переход к следующему месяцу");
-  nPrevMonth = Item(nUtils, "nPrevMonth", "Возврат к предыдущему месяцу");
-  nAvtMove = Item(nUtils, "nAvtMove", "Ввод пробега автотранспорта");
-  nRptView = Item(nUtils, "nRptView", "Просмотр отчетов");
+  nNextMonth = NewMenuItem(nUtils, "nNextMonth", "Переход к следующему месяцу");
+  nPrevMonth = NewMenuItem(nUtils, "nPrevMonth", "Возврат к предыдущему месяцу");
+  nAvtMove = NewMenuItem(nUtils, "nAvtMove", "Ввод пробега автотранспорта");
+  nRptView = NewMenuItem(nUtils, "nRptView", "Просмотр отчетов");
   menuBar()->insertMenu(NMFConfig->menuAction(), nUtils);
 
   NMFConfig->addSeparator();
-  nBudget = Item(NMFConfig, "nBudget", "Бюджет");
-  nArmCfg = Item(NMFConfig, "nArmCfg", "Настройка АРМа");
-  nPayParams = Item(NMFConfig, "nPayParams", "Параметры платежных документов");
-  nXLEdit = Item(NMFConfig, "nXLEdit", "Excel отчеты");
+  nBudget = NewMenuItem(NMFConfig, "nBudget", "Бюджет");
+  nArmCfg = NewMenuItem(NMFConfig, "nArmCfg", "Настройка АРМа");
+  nPayParams = NewMenuItem(NMFConfig, "nPayParams", "Параметры платежных документов");
+  nXLEdit = NewMenuItem(NMFConfig, "nXLEdit", "Excel отчеты");
   nImport = NMFConfig->addMenu(QStringLiteral("Импорт картотеки"));
   nImport->setObjectName(QStringLiteral("nImport"));
-  nFrFile = Item(nImport, "nFrFile", "Закачка из файла в промежуточные таблицы");
+  nFrFile = NewMenuItem(nImport, "nFrFile", "Закачка из файла в промежуточные таблицы");
   if (OwnCouNo() == 100) {
-    Item(nImport, "nOkof", "1. Закачка из Excel-файла справочника ОКОФ из 1С в промежуточные таблицы");
-    Item(nImport, "nExtra", "2. Закачка из Excel-файла Доп характеристик ОС из 1С в промежуточные таблицы");
-    Item(nImport, "nExcel", "3. Закачка из Excel-файла выгрузки из 1С в промежуточные таблицы");
+    NewMenuItem(nImport, "nOkof", "1. Закачка из Excel-файла справочника ОКОФ из 1С в промежуточные таблицы");
+    NewMenuItem(nImport, "nExtra", "2. Закачка из Excel-файла Доп характеристик ОС из 1С в промежуточные таблицы");
+    NewMenuItem(nImport, "nExcel", "3. Закачка из Excel-файла выгрузки из 1С в промежуточные таблицы");
   }
   for (const char* name : {"Сведение бюджетов", "Сведение подразделений", "Сведение сотрудников", "Сведение плана счетов",
                            "Сведение марок автомобилей", "Сведение эксплуатационных групп"})
@@ -144,7 +132,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   }
   QAction* write = nImport->addAction(QStringLiteral("Запись в базу"));
   write->setToolTip(QStringLiteral("Запись в базу из промежуточных таблиц"));
-  nHelpProgram = Item(nHelp, "nHelpProgram", "Справка по программе");
+  nHelpProgram = NewMenuItem(nHelp, "nHelpProgram", "Справка по программе");
 
   nHboShpz = new QAction(QStringLiteral("Типовые операции по ШПЗ"), this);
   nHboShpz->setObjectName(QStringLiteral("nHboShpz"));

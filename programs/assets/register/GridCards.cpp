@@ -78,13 +78,7 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   SetRecord(FRec.get());
   SetStoreColumns(true);
   GridTemplate->Version = 3;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр карточки основных средств");
   const QString mf = QStringLiteral("MF");
 

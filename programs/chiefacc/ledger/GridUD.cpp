@@ -85,13 +85,7 @@ TGridUD::TGridUD(QWidget* Parent) : TGridTools(Parent) {
   SetRecord(FRec.get());
   SetStoreColumns(true);
   GridTemplate->Version = 1;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр по типовым документам");
   const auto next = [flt] { return FltFieldCount(flt, nullptr); };
   FltDateReg = static_cast<TFltDate*>(CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("UD.DateReg"), QString(),

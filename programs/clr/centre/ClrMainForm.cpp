@@ -23,12 +23,6 @@ bool TMainForm::StatementWindowsBuilt = false;
 
 namespace {
 
-QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
-  return a;
-}
-
 QAction* BarItem(TMainForm* Form, QAction* Before, const char* Name, const char* Caption) {
   auto* a = new QAction(QString::fromUtf8(Caption), Form);
   a->setObjectName(QString::fromLatin1(Name));
@@ -54,11 +48,11 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   menuBar()->insertMenu(before, nXLReports);
 
   NMFConfig->addSeparator();
-  nSetBud = Item(NMFConfig, "nSetBud", "Бюджет");
-  nBankSet = Item(NMFConfig, "nBankSet", "Настройка банка");
-  nOpt = Item(NMFConfig, "nOpt", "Конфигурация");
-  nXLSet = Item(NMFConfig, "nXLSet", "Excel отчеты");
-  nSendPacket = Item(NMFConfig, "nSendPacket", "Отправка пакета в район");
+  nSetBud = NewMenuItem(NMFConfig, "nSetBud", "Бюджет");
+  nBankSet = NewMenuItem(NMFConfig, "nBankSet", "Настройка банка");
+  nOpt = NewMenuItem(NMFConfig, "nOpt", "Конфигурация");
+  nXLSet = NewMenuItem(NMFConfig, "nXLSet", "Excel отчеты");
+  nSendPacket = NewMenuItem(NMFConfig, "nSendPacket", "Отправка пакета в район");
 
   connect(nAgrs, &QAction::triggered, this, [this] { OpenAgreements(); });
   connect(nBuh, &QAction::triggered, this, [this] {

@@ -43,13 +43,7 @@ QString AnField(int Index) { return QStringLiteral("An_") + QString::number(Inde
 
 TGridDisp::TGridDisp(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Распределение средств"));
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр по распределению средств");
   FltRegDate = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("Disp.DateReg"), QString(),
                               QStringLiteral("Дата расхода"), QStringLiteral("FltRegDate"), FltFieldCount(flt, nullptr));

@@ -36,28 +36,6 @@ std::function<void(const TPaymentListRequest& Request)> OpenPaymentListHook;
 
 namespace {
 
-QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
-  return a;
-}
-
-QMenu* Submenu(QWidget* Owner, const char* Name, const char* Caption) {
-  auto* m = new QMenu(QString::fromUtf8(Caption), Owner);
-  m->setObjectName(QString::fromLatin1(Name));
-  return m;
-}
-
-bool HasMdiSwitch() {
-  const QStringList args = ProgramArguments();
-  for (int i = 1; i < args.size(); ++i) {
-    QString a = args.at(i).trimmed();
-    if (a.startsWith(QLatin1Char('/')) || a.startsWith(QLatin1Char('-'))) a = a.mid(1).trimmed();
-    if (a.compare(QLatin1String("MDI"), Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
-}
-
 TInvoiceSection* Bil() {
   try {
     return InvoiceSection();
@@ -92,7 +70,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   Arm->SetTitle(ArmTitle);
   setWindowTitle(ArmTitle);
   InvoiceBookMode = true;
-  const bool mdi = HasMdiSwitch();
+  const bool mdi = Arm->HasSwitch(QStringLiteral("MDI"));
   ModelessWindows = mdi;
   statusBar()->setVisible(mdi);
 
@@ -104,47 +82,47 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nPay->setObjectName(QStringLiteral("nPay"));
   menuBar()->insertAction(before, nPay);
 
-  nSpr = Submenu(this, "nSpr", "Справки");
-  nSverCor = Item(nSpr, "nSverCor", "Сверка по корреспонденту");
-  nCorCard = Item(nSpr, "nCorCard", "Карточка корреспондента");
-  nSverNom = Item(nSpr, "nSverNom", "Сверка по номенклатуре");
+  nSpr = NewSubmenu(this, "nSpr", "Справки");
+  nSverCor = NewMenuItem(nSpr, "nSverCor", "Сверка по корреспонденту");
+  nCorCard = NewMenuItem(nSpr, "nCorCard", "Карточка корреспондента");
+  nSverNom = NewMenuItem(nSpr, "nSverNom", "Сверка по номенклатуре");
   nSpr->addSeparator();
-  nIncome = Item(nSpr, "nIncome", "Доходы и расходы (документы)");
-  nIncTitle = Item(nSpr, "nIncTitle", "Книга учета доходов и расходов (титульный лист)");
-  nInc1 = Item(nSpr, "nInc1", "I. Доходы и расходы");
-  nInc2 = Item(nSpr, "nInc2", "II. Доходы и расходы с корреспондентами");
-  nInc3 = Item(nSpr, "nInc3", "III. Расчет налоговой базы по единому налогу");
+  nIncome = NewMenuItem(nSpr, "nIncome", "Доходы и расходы (документы)");
+  nIncTitle = NewMenuItem(nSpr, "nIncTitle", "Книга учета доходов и расходов (титульный лист)");
+  nInc1 = NewMenuItem(nSpr, "nInc1", "I. Доходы и расходы");
+  nInc2 = NewMenuItem(nSpr, "nInc2", "II. Доходы и расходы с корреспондентами");
+  nInc3 = NewMenuItem(nSpr, "nInc3", "III. Расчет налоговой базы по единому налогу");
   menuBar()->insertMenu(before, nSpr);
 
-  nVed = Submenu(this, "nVed", "Ведомости");
-  nObNach = Item(nVed, "nObNach", "Оборотная по начислению");
-  nDebtors = Item(nVed, "nDebtors", "Список дебиторов");
-  nCreditors = Item(nVed, "nCreditors", "Список кредиторов");
-  nSFSO = Item(nVed, "nSFSO", "Сальдо-оборотная ведомость");
-  nSFSOCliCbc = Item(nVed, "nSFSOCliCbc", "Сальдо-оборотная ведомость(клиенты и КБК)");
-  nZhoBil = Item(nVed, "nZhoBil", "Журнал операций расчетов с поставщиками и подрядчиками");
-  nMO6 = Item(nVed, "nMO6", "Мемориальный ордер 6");
-  nSONds = Item(nVed, "nSONds", "Раздельный учет по налогам");
-  nSONdsBlc = Item(nVed, "nSONdsBlc", "Расшифровка раздельного учета по налогам(по плательщикам)");
+  nVed = NewSubmenu(this, "nVed", "Ведомости");
+  nObNach = NewMenuItem(nVed, "nObNach", "Оборотная по начислению");
+  nDebtors = NewMenuItem(nVed, "nDebtors", "Список дебиторов");
+  nCreditors = NewMenuItem(nVed, "nCreditors", "Список кредиторов");
+  nSFSO = NewMenuItem(nVed, "nSFSO", "Сальдо-оборотная ведомость");
+  nSFSOCliCbc = NewMenuItem(nVed, "nSFSOCliCbc", "Сальдо-оборотная ведомость(клиенты и КБК)");
+  nZhoBil = NewMenuItem(nVed, "nZhoBil", "Журнал операций расчетов с поставщиками и подрядчиками");
+  nMO6 = NewMenuItem(nVed, "nMO6", "Мемориальный ордер 6");
+  nSONds = NewMenuItem(nVed, "nSONds", "Раздельный учет по налогам");
+  nSONdsBlc = NewMenuItem(nVed, "nSONdsBlc", "Расшифровка раздельного учета по налогам(по плательщикам)");
   nVed->addSeparator();
-  nBookShip = Item(nVed, "nBookShip", "Книга продаж по отгрузке");
-  nBookReal = Item(nVed, "nBookReal", "Книга продаж по реализации");
-  nJournal = Item(nVed, "nJournal", "Журнал учета счет-фактур");
-  nLsnGrp = Item(nVed, "nLsnGrp", "Отчет по номенклатуре");
+  nBookShip = NewMenuItem(nVed, "nBookShip", "Книга продаж по отгрузке");
+  nBookReal = NewMenuItem(nVed, "nBookReal", "Книга продаж по реализации");
+  nJournal = NewMenuItem(nVed, "nJournal", "Журнал учета счет-фактур");
+  nLsnGrp = NewMenuItem(nVed, "nLsnGrp", "Отчет по номенклатуре");
   nVed->addSeparator();
-  nAnalDoc = Item(nVed, "nAnalDoc", "Анализ документов за период");
-  nMovePay = Item(nVed, "nMovePay", "Движение средств");
-  nRestPay = Item(nVed, "nRestPay", "Расшифровка остатков по оплате");
-  nPayOfBill = Item(nVed, "nPayOfBill", "Расшифровка оплаты требований");
-  nReestr = Item(nVed, "nReestr", "Реестр");
-  nPayProv = Item(nVed, "nPayProv", "Проводки по платежам");
+  nAnalDoc = NewMenuItem(nVed, "nAnalDoc", "Анализ документов за период");
+  nMovePay = NewMenuItem(nVed, "nMovePay", "Движение средств");
+  nRestPay = NewMenuItem(nVed, "nRestPay", "Расшифровка остатков по оплате");
+  nPayOfBill = NewMenuItem(nVed, "nPayOfBill", "Расшифровка оплаты требований");
+  nReestr = NewMenuItem(nVed, "nReestr", "Реестр");
+  nPayProv = NewMenuItem(nVed, "nPayProv", "Проводки по платежам");
   nPayProv->setProperty("tag", 0);
-  nBillProv = Item(nVed, "nBillProv", "Проводки по счетам");
+  nBillProv = NewMenuItem(nVed, "nBillProv", "Проводки по счетам");
   nBillProv->setProperty("tag", 1);
-  nSvodPay = Item(nVed, "nSvodPay", "Сводная ведомость по платежам");
-  nSvodPerc = Item(nVed, "nSvodPerc", "Сводная для начисления процента");
+  nSvodPay = NewMenuItem(nVed, "nSvodPay", "Сводная ведомость по платежам");
+  nSvodPerc = NewMenuItem(nVed, "nSvodPerc", "Сводная для начисления процента");
   nVed->addSeparator();
-  nVedExcel = Submenu(this, "nVedExcel", "Excel отчеты");
+  nVedExcel = NewSubmenu(this, "nVedExcel", "Excel отчеты");
   nVed->addMenu(nVedExcel);
   menuBar()->insertMenu(before, nVed);
   connect(nVed, &QMenu::aboutToShow, this, [this] { VedPopup(); });
@@ -153,34 +131,34 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nBuh->setObjectName(QStringLiteral("nBuh"));
   menuBar()->insertAction(before, nBuh);
 
-  nUtil = Submenu(this, "nUtil", "Утилиты");
-  nCopyNach = Item(nUtil, "nCopyNach", "Копирование начисления за месяц");
-  nRptView = Item(nUtil, "nRptView", "Просмотр отчетов");
+  nUtil = NewSubmenu(this, "nUtil", "Утилиты");
+  nCopyNach = NewMenuItem(nUtil, "nCopyNach", "Копирование начисления за месяц");
+  nRptView = NewMenuItem(nUtil, "nRptView", "Просмотр отчетов");
   nUtil->addSeparator();
-  nImpBill = Item(nUtil, "nImpBill", "Импорт счетов");
-  nImpBillLog = Item(nUtil, "nImpBillLog", "Лог импорта счетов");
-  nImpPay = Item(nUtil, "nImpPay", "Импорт платежей");
-  nImpPayLog = Item(nUtil, "nImpPayLog", "Лог импорта платежей");
-  nExpBill = Item(nUtil, "nExpBill", "Экспорт счетов");
-  nExpPay = Item(nUtil, "nExpPay", "Экспорт платежей");
-  nStatements = Item(nUtil, "nStatements", "Выписки");
-  nStatementLines = Item(nUtil, "nStatementLines", "Содержание выписок");
-  nAvansMake = Item(nUtil, "nAvansMake", "Формирование авансовых СФ");
-  nAvansDel = Item(nUtil, "nAvansDel", "Удаление авансовых СФ");
+  nImpBill = NewMenuItem(nUtil, "nImpBill", "Импорт счетов");
+  nImpBillLog = NewMenuItem(nUtil, "nImpBillLog", "Лог импорта счетов");
+  nImpPay = NewMenuItem(nUtil, "nImpPay", "Импорт платежей");
+  nImpPayLog = NewMenuItem(nUtil, "nImpPayLog", "Лог импорта платежей");
+  nExpBill = NewMenuItem(nUtil, "nExpBill", "Экспорт счетов");
+  nExpPay = NewMenuItem(nUtil, "nExpPay", "Экспорт платежей");
+  nStatements = NewMenuItem(nUtil, "nStatements", "Выписки");
+  nStatementLines = NewMenuItem(nUtil, "nStatementLines", "Содержание выписок");
+  nAvansMake = NewMenuItem(nUtil, "nAvansMake", "Формирование авансовых СФ");
+  nAvansDel = NewMenuItem(nUtil, "nAvansDel", "Удаление авансовых СФ");
   nUtil->addSeparator();
-  nBillFix = Item(nUtil, "nBillFix", "Корректировка с/ф");
-  nClrPay = Item(nUtil, "nClrPay", "Выписки расчетного центра");
+  nBillFix = NewMenuItem(nUtil, "nBillFix", "Корректировка с/ф");
+  nClrPay = NewMenuItem(nUtil, "nClrPay", "Выписки расчетного центра");
   menuBar()->insertMenu(before, nUtil);
 
   NMFConfig->addSeparator();
-  nBudget = Item(NMFConfig, "nBudget", "Бюджет");
-  nCurFirm = Item(NMFConfig, "nCurFirm", "Текущие реквизиты");
-  nArmCfg = Item(NMFConfig, "nArmCfg", "Конфигурация АРМа");
-  nUnDefCor = Item(NMFConfig, "nUnDefCor", "Настройка \"неопределённых\" корреспондентов");
-  nBilTypeAcc = Item(NMFConfig, "nBilTypeAcc", "Настройка типов счетов на бух.счета");
-  nPayTypeAcc = Item(NMFConfig, "nPayTypeAcc", "Настройка типов платежей на бух.счета");
-  nCliOstByCbc = Item(NMFConfig, "nCliOstByCbc", "Остатки клиентов по КБК");
-  nExcelReports = Item(NMFConfig, "nExcelReports", "Excel отчеты");
+  nBudget = NewMenuItem(NMFConfig, "nBudget", "Бюджет");
+  nCurFirm = NewMenuItem(NMFConfig, "nCurFirm", "Текущие реквизиты");
+  nArmCfg = NewMenuItem(NMFConfig, "nArmCfg", "Конфигурация АРМа");
+  nUnDefCor = NewMenuItem(NMFConfig, "nUnDefCor", "Настройка \"неопределённых\" корреспондентов");
+  nBilTypeAcc = NewMenuItem(NMFConfig, "nBilTypeAcc", "Настройка типов счетов на бух.счета");
+  nPayTypeAcc = NewMenuItem(NMFConfig, "nPayTypeAcc", "Настройка типов платежей на бух.счета");
+  nCliOstByCbc = NewMenuItem(NMFConfig, "nCliOstByCbc", "Остатки клиентов по КБК");
+  nExcelReports = NewMenuItem(NMFConfig, "nExcelReports", "Excel отчеты");
 
   connect(nBill, &QAction::triggered, this, [this] { OpenBillList(); });
   connect(nPay, &QAction::triggered, this, [this] { OpenPaymentList(); });

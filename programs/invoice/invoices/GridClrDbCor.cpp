@@ -13,13 +13,7 @@
 TGridClrDbCor::TGridClrDbCor(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridClrDbCor"));
   setWindowTitle(QStringLiteral("Ведомость по дебиторам"));
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр ведомости по дебиторам");
   FltCou = AddCouFilter(flt, QStringLiteral("RegionCode"));
   if (FltCou) {

@@ -57,13 +57,7 @@ QStringList PushChekCause(QStringList List, const QString& Reason) {
 TGridBankChek::TGridBankChek(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Чеки"));
   GridTemplate->Version = 1;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   const auto next = [flt] { return FltFieldCount(flt, nullptr); };
   const auto make = [&](const char* Class, const char* Column, const char* Title, const char* Name) {
     return CreateFltField(QString::fromLatin1(Class), flt, nullptr, QString::fromLatin1(Column), QString(), QString::fromUtf8(Title),

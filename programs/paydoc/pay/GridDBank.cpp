@@ -27,6 +27,7 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "TempTableBuild.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -188,18 +189,7 @@ void TGridDBank::PrepareQuery() {
 
 void TGridDBank::Reopen() {
   // The table lives for one opening: the query has its rows once it is open.
-  const auto drop = [this] {
-    TAmbQuery q;
-    q.SetDatabaseName(qSelect->DatabaseName());
-    DropTableQuiet(&q, QStringLiteral("#BankLst"));
-  };
-  try {
-    TGridTools::Reopen();
-  } catch (...) {
-    drop();
-    throw;
-  }
-  drop();
+  RunDroppingTable(qSelect->DatabaseName(), QStringLiteral("#BankLst"), [this] { TGridTools::Reopen(); });
 }
 
 void TGridDBank::BuildQuery() {

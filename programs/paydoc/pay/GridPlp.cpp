@@ -67,13 +67,7 @@ TGridPlp::TGridPlp(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Платежные поручения"));
   GridTemplate->Version = 1;
   FixedCondition.clear();
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр по платежным поручениям");
   const auto next = [flt] { return FltFieldCount(flt, nullptr); };
   const auto make = [&](const char* Class, const QString& Column, const char* Title, const char* Name) {

@@ -31,12 +31,6 @@
 
 namespace {
 
-QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
-  return a;
-}
-
 QAction* Separator(QMenu* Menu, const char* Name = nullptr) {
   QAction* a = Menu->addSeparator();
   if (Name) a->setObjectName(QString::fromLatin1(Name));
@@ -63,10 +57,10 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   QAction* before = NMFConfig->menuAction();
   nBorder = new QMenu(QStringLiteral("Выписки"), this);
   nBorder->setObjectName(QStringLiteral("nBorder"));
-  NGHBank = Item(nBorder, "NGHBank", "Документы");
-  nBordProv = Item(nBorder, "nBordProv", "Проводки");
-  NGBnkPrv = Item(nBorder, "NGBnkPrv", "Проводки по расч.счету");
-  NGridDBankFull = Item(nBorder, "NGridDBankFull", "Расшифровка выписок");
+  NGHBank = NewMenuItem(nBorder, "NGHBank", "Документы");
+  nBordProv = NewMenuItem(nBorder, "nBordProv", "Проводки");
+  NGBnkPrv = NewMenuItem(nBorder, "NGBnkPrv", "Проводки по расч.счету");
+  NGridDBankFull = NewMenuItem(nBorder, "NGridDBankFull", "Расшифровка выписок");
   menuBar()->insertMenu(before, nBorder);
 
   nBuhs = new QAction(QStringLiteral("Проводки"), this);
@@ -75,64 +69,64 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   nDoc = new QMenu(QStringLiteral("Документы"), this);
   nDoc->setObjectName(QStringLiteral("nDoc"));
-  nPlp = Item(nDoc, "nPlp", "Платежные поручения");
-  nPlt = Item(nDoc, "nPlt", "Платежные требования");
-  nBnkChk = Item(nDoc, "nBnkChk", "Чеки");
+  nPlp = NewMenuItem(nDoc, "nPlp", "Платежные поручения");
+  nPlt = NewMenuItem(nDoc, "nPlt", "Платежные требования");
+  nBnkChk = NewMenuItem(nDoc, "nBnkChk", "Чеки");
   N4 = Separator(nDoc, "N4");
-  NGPlpReestr3 = Item(nDoc, "NGPlpReestr3", "Реестр платежных поручений");
+  NGPlpReestr3 = NewMenuItem(nDoc, "NGPlpReestr3", "Реестр платежных поручений");
   nSepSed = Separator(nDoc, "nSepSed");
-  nImpDebPP = Item(nDoc, "nImpDebPP", "Входящие П/П");
-  nSedHdr = Item(nDoc, "nSedHdr", "Реестр принятых документов");
+  nImpDebPP = NewMenuItem(nDoc, "nImpDebPP", "Входящие П/П");
+  nSedHdr = NewMenuItem(nDoc, "nSedHdr", "Реестр принятых документов");
   nSedHdr->setProperty("tag", 0);
   Separator(nDoc);
-  nZFHdr = Item(nDoc, "nZFHdr", "Реестр принятых запросов");
+  nZFHdr = NewMenuItem(nDoc, "nZFHdr", "Реестр принятых запросов");
   nZFHdr->setProperty("tag", 1);
   Separator(nDoc);
-  BtnBO = Item(nDoc, "BtnBO", "Бюджетные обязательства");
+  BtnBO = NewMenuItem(nDoc, "BtnBO", "Бюджетные обязательства");
   menuBar()->insertMenu(before, nDoc);
 
   nRep = new QMenu(QStringLiteral("Отчеты"), this);
   nRep->setObjectName(QStringLiteral("nRep"));
-  NLimExec = Item(nRep, "NLimExec", "Исполнение лимитов бюджетных обязательств получателем средств бюджета");
-  NRasKasRas = Item(nRep, "NRasKasRas", "Расшифровка кассового расхода");
-  NRasKasRasByDoc = Item(nRep, "NRasKasRasByDoc", "Расшифровка кассового расхода по документам");
-  nRepBnk = Item(nRep, "nRepBnk", "Отчет по выпискам");
-  nLimWait = Item(nRep, "nLimWait",
+  NLimExec = NewMenuItem(nRep, "NLimExec", "Исполнение лимитов бюджетных обязательств получателем средств бюджета");
+  NRasKasRas = NewMenuItem(nRep, "NRasKasRas", "Расшифровка кассового расхода");
+  NRasKasRasByDoc = NewMenuItem(nRep, "NRasKasRasByDoc", "Расшифровка кассового расхода по документам");
+  nRepBnk = NewMenuItem(nRep, "nRepBnk", "Отчет по выпискам");
+  nLimWait = NewMenuItem(nRep, "nLimWait",
                   "Исполнение лимитов бюджетных обязательств получателем средств бюджета с ожидаемыми выплатами");
-  NGridJO0511802ByZho = Item(nRep, "NGridJO0511802ByZho", "Журнал операций");
-  nLSLim = Item(nRep, "nLSLim", "Лицевой счет главного распорядителя бюджетных средств");
-  nLimBO = Item(nRep, "nLimBO", "Справка об исполнении принятых на учет бюджетных обязательств");
-  nBOPlp = Item(nRep, "nBOPlp", "Отчет по бюджетным обязательствам");
-  nBORep = Item(nRep, "nBORep", "Отчет  по БО");
-  nLimAcc = Item(nRep, "nLimAcc", "Отчет о состоянии лицевого счета получателя бюджетных средств (2016)");
+  NGridJO0511802ByZho = NewMenuItem(nRep, "NGridJO0511802ByZho", "Журнал операций");
+  nLSLim = NewMenuItem(nRep, "nLSLim", "Лицевой счет главного распорядителя бюджетных средств");
+  nLimBO = NewMenuItem(nRep, "nLimBO", "Справка об исполнении принятых на учет бюджетных обязательств");
+  nBOPlp = NewMenuItem(nRep, "nBOPlp", "Отчет по бюджетным обязательствам");
+  nBORep = NewMenuItem(nRep, "nBORep", "Отчет  по БО");
+  nLimAcc = NewMenuItem(nRep, "nLimAcc", "Отчет о состоянии лицевого счета получателя бюджетных средств (2016)");
   Separator(nRep);
-  nSetAccFoRep = Item(nRep, "nSetAccFoRep", "Настройка счетов для отчетов");
+  nSetAccFoRep = NewMenuItem(nRep, "nSetAccFoRep", "Настройка счетов для отчетов");
   menuBar()->insertMenu(before, nRep);
 
   nBlank = new QMenu(QStringLiteral("Печать бланков"), this);
   nBlank->setObjectName(QStringLiteral("nBlank"));
-  nBlankPlp = Item(nBlank, "nBlankPlp", "Платежное поручение");
-  nBlankPlt = Item(nBlank, "nBlankPlt", "Платежное требование");
-  nBlankInPor = Item(nBlank, "nBlankInPor", "Инкассовое поручение");
+  nBlankPlp = NewMenuItem(nBlank, "nBlankPlp", "Платежное поручение");
+  nBlankPlt = NewMenuItem(nBlank, "nBlankPlt", "Платежное требование");
+  nBlankInPor = NewMenuItem(nBlank, "nBlankInPor", "Инкассовое поручение");
   menuBar()->insertMenu(before, nBlank);
 
   // The program's configuration items follow the base ones.
   Separator(NMFConfig);
-  NBudCode = Item(NMFConfig, "NBudCode", "Бюджет");
+  NBudCode = NewMenuItem(NMFConfig, "NBudCode", "Бюджет");
   Separator(NMFConfig);
-  nCodeRec = Item(NMFConfig, "nCodeRec", "Текущие реквизиты");
-  nBord = Item(NMFConfig, "nBord", "Настройка");
-  nPlace = Item(NMFConfig, "nPlace", "Настройка платежей");
+  nCodeRec = NewMenuItem(NMFConfig, "nCodeRec", "Текущие реквизиты");
+  nBord = NewMenuItem(NMFConfig, "nBord", "Настройка");
+  nPlace = NewMenuItem(NMFConfig, "nPlace", "Настройка платежей");
   nSep = Separator(NMFConfig, "nSep");
   nPrnCfg = NMFConfig->addMenu(QStringLiteral("Настройка печати"));
   nPrnCfg->setObjectName(QStringLiteral("nPrnCfg"));
-  nPltPorCfg = Item(nPrnCfg, "nPltPorCfg", "Платежное поручение");
-  nPltTrebCfg = Item(nPrnCfg, "nPltTrebCfg", "Платежное требование");
-  nInPorCfg = Item(nPrnCfg, "nInPorCfg", "Инкассовое поручение");
+  nPltPorCfg = NewMenuItem(nPrnCfg, "nPltPorCfg", "Платежное поручение");
+  nPltTrebCfg = NewMenuItem(nPrnCfg, "nPltTrebCfg", "Платежное требование");
+  nInPorCfg = NewMenuItem(nPrnCfg, "nInPorCfg", "Инкассовое поручение");
   Separator(NMFConfig);
-  nRptView = Item(NMFConfig, "nRptView", "Просмотр отчетов");
+  nRptView = NewMenuItem(NMFConfig, "nRptView", "Просмотр отчетов");
   Separator(NMFConfig);
-  nBnkImp = Item(NMFConfig, "nBnkImp", "Импорт банков из СЭД");
+  nBnkImp = NewMenuItem(NMFConfig, "nBnkImp", "Импорт банков из СЭД");
 
   connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
   connect(nBnkChk, &QAction::triggered, this, [this] { OpenBankChekList(); });

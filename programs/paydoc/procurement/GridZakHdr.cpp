@@ -42,13 +42,7 @@ QString StatusText(int Status) {
 
 TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Реестр закупок"));
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   auto make = [flt](const char* Class, const char* Column, const char* Title, const char* Name) {
     return CreateFltField(QString::fromLatin1(Class), flt, nullptr, QString::fromLatin1(Column), QString(),
                           QString::fromUtf8(Title), QString::fromLatin1(Name), FltFieldCount(flt, nullptr));

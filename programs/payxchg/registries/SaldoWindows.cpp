@@ -13,6 +13,7 @@
 #include "DMBmp.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "FieldGrid.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FltFlags.h"
@@ -24,6 +25,7 @@
 #include "SaldoExport.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "TempTableBuild.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -32,29 +34,6 @@
 namespace {
 
 const QString kTmp = QStringLiteral("tmp_Tmp");
-
-TDBFlt* EnsureDBFlt(TFormDataSet* Window, TCustomDBFlt*& Flt) {
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(Window);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  return static_cast<TDBFlt*>(Flt);
-}
-
-template <class T>
-T* AddEditor(QWidget* Panel, QGridLayout* Grid, int& Row, const QString& Caption, const char* Name, const char* Field, QLabel** Label = nullptr) {
-  auto* l = new QLabel(Caption, Panel);
-  auto* e = new T(Panel);
-  e->setObjectName(QString::fromLatin1(Name));
-  e->SetFieldName(QString::fromLatin1(Field));
-  Grid->addWidget(l, Row, 0);
-  Grid->addWidget(e, Row, 1);
-  ++Row;
-  if (Label) *Label = l;
-  return e;
-}
 
 TFltField* AddTextFilter(TDBFlt* Flt, const char* Field, const char* Title, const char* Name) {
   TFltField* f = CreateFltField(QStringLiteral("TFltString"), Flt, nullptr, QString::fromLatin1(Field), QString(), QString::fromUtf8(Title),
@@ -70,7 +49,7 @@ TFltField* AddTextFilter(TDBFlt* Flt, const char* Field, const char* Title, cons
 
 TSaldoHdr::TSaldoHdr(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Реестр сальдо"));
-  TDBFlt* flt = EnsureDBFlt(this, Flt);
+  TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр реестра сальдо");
   FltRegData = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("Hdr.DateReg"), QString(), QStringLiteral("Дата сальдовки"),
                               QStringLiteral("FltRegData"), FltFieldCount(flt, nullptr));
@@ -134,18 +113,7 @@ void TSaldoHdr::PrepareQuery() {
 }
 
 void TSaldoHdr::Reopen() {
-  const auto drop = [this] {
-    TAmbQuery q;
-    q.SetDatabaseName(qSelect->DatabaseName());
-    DropTableQuiet(&q, QStringLiteral("#Tmp"));
-  };
-  try {
-    TGridTools::Reopen();
-  } catch (...) {
-    drop();
-    throw;
-  }
-  drop();
+  RunDroppingTable(qSelect->DatabaseName(), QStringLiteral("#Tmp"), [this] { TGridTools::Reopen(); });
 }
 
 void TSaldoHdr::GetColumns(QStringList& List) {
@@ -167,27 +135,21 @@ void TSaldoHdr::ExportToBank() {
 
 // ==== TFormSaldoHdr ====
 
-TFormSaldoHdr::TFormSaldoHdr(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormSaldoHdr::TFormSaldoHdr(QWidget* Parent) : TFormRegistryHdr(Parent) {
   setObjectName(QStringLiteral("FormSaldoHdr"));
   DesignCaption = QStringLiteral("Реестр сальдо");
   setWindowTitle(DesignCaption);
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(PMain);
-  int row = 0;
-  EDateReg = AddEditor<TDateEdit>(PMain, grid, row, QStringLiteral("Дата сальдовки"), "EDateReg", "DateReg");
-  EID = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Номер реестра"), "EID", "ID");
+  TFieldGrid g{PMain, new QGridLayout(PMain)};
+  EDateReg = g.Add<TDateEdit>(QStringLiteral("Дата сальдовки"), "EDateReg", "DateReg");
+  EID = g.Add<TFldEdit>(QStringLiteral("Номер реестра"), "EID", "ID");
   EID->setReadOnly(true);
-  EDateIncome = AddEditor<TDateEdit>(PMain, grid, row, QStringLiteral("Дата экспорта"), "EDateIncome", "DateIncome");
-  ECodeCou = AddEditor<TAmbFldRefLookup>(PMain, grid, row, QStringLiteral("ЦОУ"), "ECodeCou", "CodeCou", &LCodeCou);
-  grid->setColumnStretch(2, 1);
+  EDateIncome = g.Add<TDateEdit>(QStringLiteral("Дата экспорта"), "EDateIncome", "DateIncome");
+  ECodeCou = g.Add<TAmbFldRefLookup>(QStringLiteral("ЦОУ"), "ECodeCou", "CodeCou", &LCodeCou);
+  g.Grid->setColumnStretch(2, 1);
   AddControl(PMain, 0);
-  Pages = new TAmbPageControl(this);
-  Pages->setObjectName(QStringLiteral("Pages"));
-  Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
-  AddControl(Pages, 1);
-  SetPageControl(Pages);
-  AutoOpenPages << 0;
+  AddLinesPage();
   resize(900, 520);
 }
 
@@ -213,21 +175,13 @@ void TFormSaldoHdr::SetChecking(bool Active) {
   EDateIncome->Required = Active;
 }
 
-bool TFormSaldoHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
-  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
-  // The lines can always be filtered and sorted.
-  Result.set(size_t(actFilter));
-  Result.set(size_t(actSort));
-  return editing;
-}
-
 TFormClass TFormSaldoHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TSaldoLst>() : TFormClass(); }
 
 // ==== TSaldoLst ====
 
 TSaldoLst::TSaldoLst(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Расшифровка"));
-  TDBFlt* flt = EnsureDBFlt(this, Flt);
+  TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр");
   FltNamePay = AddTextFilter(flt, "NamePay", "Плательщик", "FltNamePay");
   FltAddressPay = AddTextFilter(flt, "AddressPay", "Адрес", "FltAddressPay");
@@ -309,16 +263,15 @@ TFormSaldoLst::TFormSaldoLst(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(PMain);
-  int row = 0;
-  ENamePay = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Плательщик"), "ENamePay", "NamePay");
-  EAddressPay = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Адрес"), "EAddressPay", "AddressPay");
-  ESumRests = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Остаток"), "ESumRests", "SumRests");
-  EPhonesms = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Тел. для оповещения"), "EPhonesms", "Phonesms");
-  ETipRests = AddEditor<TAmbFldLookup>(PMain, grid, row, QStringLiteral("За что"), "ETipRests", "TipRests");
+  TFieldGrid g{PMain, new QGridLayout(PMain)};
+  ENamePay = g.Add<TFldEdit>(QStringLiteral("Плательщик"), "ENamePay", "NamePay");
+  EAddressPay = g.Add<TFldEdit>(QStringLiteral("Адрес"), "EAddressPay", "AddressPay");
+  ESumRests = g.Add<TFldEdit>(QStringLiteral("Остаток"), "ESumRests", "SumRests");
+  EPhonesms = g.Add<TFldEdit>(QStringLiteral("Тел. для оповещения"), "EPhonesms", "Phonesms");
+  ETipRests = g.Add<TAmbFldLookup>(QStringLiteral("За что"), "ETipRests", "TipRests");
   ETipRests->setReadOnly(true);
   FillServiceKindLookup(ETipRests);
-  grid->setColumnStretch(1, 1);
+  g.Grid->setColumnStretch(1, 1);
   AddControl(PMain, 1);
   resize(520, 10);
 }

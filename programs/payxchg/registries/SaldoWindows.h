@@ -1,4 +1,5 @@
 #pragma once
+#include "CbTpWindows.h"
 #include "ChildFormAvto.h"
 #include "GridTools.h"
 
@@ -31,7 +32,7 @@ public:
 };
 
 // "Реестр сальдо": one registry, its lines on the page "Расшифровка".
-class TFormSaldoHdr : public TChildFormAvto {
+class TFormSaldoHdr : public TFormRegistryHdr {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormSaldoHdr(QWidget* Parent = nullptr);
@@ -43,13 +44,11 @@ public:
   TDateEdit* EDateIncome;
   TAmbFldRefLookup* ECodeCou;
   QLabel* LCodeCou;
-  TAmbPageControl* Pages;
 
   void SetRecord(TFldsRec* Rec) override;
   void ApplyModeToControls() override;
   void SetChecking(bool Active) override;
   TFormClass GetPageFormClass(int Index) override;
-  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
 };
 
 // The lines of one saldo registry.

@@ -72,12 +72,7 @@ TgridAgr::TgridAgr(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   setObjectName(QStringLiteral("gridAgr"));
   DesignCaption = QStringLiteral("Список договоров");
   setWindowTitle(DesignCaption);
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
   TableName = QStringLiteral("AgrHdr");
@@ -354,23 +349,16 @@ void TgridAgr::BuildTmpAgrs() {
 void TgridAgr::PrepareQuery() {
   // The table lives for one build: the list's rows are read before it is dropped, also after a
   // failure.
-  FBuilding = true;
-  try {
+  FTmpBuild.Run(QTmp.get(), kTmp, [this] {
     BuildTmpAgrs();
     TGridTools::PrepareQuery();
     SetQueryActive(true);
-  } catch (...) {
-    FBuilding = false;
-    DropTableQuiet(QTmp.get(), kTmp);
-    throw;
-  }
-  FBuilding = false;
-  DropTableQuiet(QTmp.get(), kTmp);
+  });
 }
 
 void TgridAgr::SetQueryActive(bool Active) {
   // Every opening builds the table it reads.
-  if (Active && !FBuilding && !IsDataSetActive()) {
+  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
     PrepareQuery();
     return;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include "GridTools.h"
+#include "TempTableBuild.h"
 
 #include <functional>
 #include <memory>
@@ -104,7 +105,7 @@ private:
   bool FExportMarks = false;
   bool FHasAccount = false;
   bool FHasNotabene = false;
-  bool FBuilding = false;
+  TTempTableBuild FTmpBuild;
 };
 
 // The flat list: the contract list with the existence filters of the pending and of the current

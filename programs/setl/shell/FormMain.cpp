@@ -43,16 +43,6 @@ const QString kTitle = QStringLiteral("Договоры охраны");
 const QString kPrintConfigs = QStringLiteral("SchFac,Schet,PltTreb,PltTrebA,Perech,Image,PTReestr");
 constexpr int kViewAction = 4;
 
-bool HasMdiSwitch() {
-  const QStringList args = ProgramArguments();
-  for (int i = 1; i < args.size(); ++i) {
-    QString a = args.at(i).trimmed();
-    if (a.startsWith(QLatin1Char('/')) || a.startsWith(QLatin1Char('-'))) a = a.mid(1).trimmed();
-    if (a.compare(QLatin1String("MDI"), Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
-}
-
 bool AnyVisible(QMenu* Menu) {
   for (QAction* a : Menu->actions())
     if (!a->isSeparator() && a->isVisible()) return true;
@@ -87,7 +77,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   Arm->SetArmLabel(QStringLiteral("Setl"));
   setWindowTitle(kTitle);
   BillNumberFallback = true;
-  MdiMode = HasMdiSwitch();
+  MdiMode = Arm->HasSwitch(QStringLiteral("MDI"));
   ModelessWindows = MdiMode;
 
   QAction* before = NMFConfig->menuAction();
@@ -269,17 +259,12 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 TFormMain::~TFormMain() { delete BudDS; }
 
 QAction* TFormMain::AddItem(QMenu* Menu, const char* Name, const char* Caption, bool Later) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
+  QAction* a = NewMenuItem(Menu, Name, Caption);
   if (Later) FLater.insert(a);
   return a;
 }
 
-QMenu* TFormMain::AddSubmenu(const char* Name, const char* Caption) {
-  auto* m = new QMenu(QString::fromUtf8(Caption), this);
-  m->setObjectName(QString::fromLatin1(Name));
-  return m;
-}
+QMenu* TFormMain::AddSubmenu(const char* Name, const char* Caption) { return NewSubmenu(this, Name, Caption); }
 
 void TFormMain::RunOpener(const QString& Key, int Kind) {
   if (const TSetlOpener* open = FindSetlOpener(Key)) (*open)(this, Kind);

@@ -50,8 +50,7 @@ const TStorMenuOpener* FindStorMenuOpener(const QString& ItemName) {
 }
 
 QAction* TFormMain::AddItem(QMenu* Menu, const char* Name, const char* Caption, bool Later) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
+  QAction* a = NewMenuItem(Menu, Name, Caption);
   if (Later) {
     FLater.insert(a);
     connect(a, &QAction::triggered, this, [this, a] {
@@ -71,8 +70,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   QAction* before = NMFRef->menuAction();
   auto menu = [&](const char* Name, const char* Caption) {
-    auto* m = new QMenu(QString::fromUtf8(Caption), this);
-    m->setObjectName(QString::fromLatin1(Name));
+    QMenu* m = NewSubmenu(this, Name, Caption);
     menuBar()->insertMenu(before, m);
     return m;
   };

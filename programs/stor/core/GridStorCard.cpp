@@ -48,12 +48,7 @@ QString StorCardTotalsText(const TStorCardTotals& Totals, bool Priced) {
 }
 
 TGridStorCard::TGridStorCard(QWidget* Parent) : TGridTools(Parent) {
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("storcard");
   KeyFields = QStringLiteral("KeyCard");

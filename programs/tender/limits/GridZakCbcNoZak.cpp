@@ -10,6 +10,7 @@
 #include "FldEdit.h"
 #include "LogRecAvto.h"
 #include "QueryUtils.h"
+#include "TempTableBuild.h"
 #include "UserRef.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
@@ -53,7 +54,7 @@ void TGridZakCbcNoZak::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   TDataSet* ds = GetDataSet();
-  try {
+  RunDroppingTable(&q, kTmp, [&] {
     QString where;
     GetWhereClause(where);
     RunQueryLines(&q, false, {QStringLiteral("DROP TABLE IF EXISTS tmp_Tmp")});
@@ -71,11 +72,7 @@ void TGridZakCbcNoZak::PrepareQuery() {
       throw;
     }
     if (ds) ds->EnableControls();
-  } catch (...) {
-    DropTableQuiet(&q, kTmp);
-    throw;
-  }
-  DropTableQuiet(&q, kTmp);
+  });
 }
 
 void TGridZakCbcNoZak::BuildQuery() {

@@ -30,12 +30,6 @@ QHash<QString, TTenderOpener>& Openers() {
   return openers;
 }
 
-QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
-  return a;
-}
-
 bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
 
 // The windows of this build.
@@ -74,19 +68,19 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   NPlan = new QMenu(QStringLiteral("Планирование"), this);
   NPlan->setObjectName(QStringLiteral("NPlan"));
-  NGridZakPlanHdr = Item(NPlan, "NGridZakPlanHdr", "Планы закупок");
-  NGridZakLimDistr = Item(NPlan, "NGridZakLimDistr", "Распределение лимитов");
-  NGridZakPlanGraph = Item(NPlan, "NGridZakPlanGraph", "Планы-графики размещения заказов");
+  NGridZakPlanHdr = NewMenuItem(NPlan, "NGridZakPlanHdr", "Планы закупок");
+  NGridZakLimDistr = NewMenuItem(NPlan, "NGridZakLimDistr", "Распределение лимитов");
+  NGridZakPlanGraph = NewMenuItem(NPlan, "NGridZakPlanGraph", "Планы-графики размещения заказов");
   menuBar()->insertMenu(before, NPlan);
 
   NRep = new QMenu(QStringLiteral("Отчеты"), this);
   NRep->setObjectName(QStringLiteral("NRep"));
-  NGridZakByOrd = Item(NRep, "NGridZakByOrd", "Итоги по группам номенклатуры");
-  NGridZakAnalByOrd = Item(NRep, "NGridZakAnalByOrd", "Анализ закупок по номенклатуре");
-  NGridRepPlpPay = Item(NRep, "NGridRepPlpPay", "Отчет по оплатам");
-  NGridRepZakAnLim = Item(NRep, "NGridRepZakAnLim", "Анализ по лимитам (закупки)");
-  NGridRepZakAnLimPlan = Item(NRep, "NGridRepZakAnLimPlan", "Анализ по лимитам (план)");
-  NGridRepZakLimDistr = Item(NRep, "NGridRepZakLimDistr", "Распределение лимитов");
+  NGridZakByOrd = NewMenuItem(NRep, "NGridZakByOrd", "Итоги по группам номенклатуры");
+  NGridZakAnalByOrd = NewMenuItem(NRep, "NGridZakAnalByOrd", "Анализ закупок по номенклатуре");
+  NGridRepPlpPay = NewMenuItem(NRep, "NGridRepPlpPay", "Отчет по оплатам");
+  NGridRepZakAnLim = NewMenuItem(NRep, "NGridRepZakAnLim", "Анализ по лимитам (закупки)");
+  NGridRepZakAnLimPlan = NewMenuItem(NRep, "NGridRepZakAnLimPlan", "Анализ по лимитам (план)");
+  NGridRepZakLimDistr = NewMenuItem(NRep, "NGridRepZakLimDistr", "Распределение лимитов");
   menuBar()->insertMenu(before, NRep);
 
   nBuhs = new QAction(QStringLiteral("Проводки"), this);
@@ -94,14 +88,14 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   menuBar()->insertAction(before, nBuhs);
 
   NMFConfig->addSeparator();
-  NGridZakLimitDog = Item(NMFConfig, "NGridZakLimitDog", "Лимиты по договорам");
-  NGridZakLimitZapr = Item(NMFConfig, "NGridZakLimitZapr", "Лимиты по запросам котировок");
-  NGridZakAnLimCfg = Item(NMFConfig, "NGridZakAnLimCfg", "Настройка анализа по лимитам");
-  NGridZakCbcNoZak = Item(NMFConfig, "NGridZakCbcNoZak", "Не закупки");
+  NGridZakLimitDog = NewMenuItem(NMFConfig, "NGridZakLimitDog", "Лимиты по договорам");
+  NGridZakLimitZapr = NewMenuItem(NMFConfig, "NGridZakLimitZapr", "Лимиты по запросам котировок");
+  NGridZakAnLimCfg = NewMenuItem(NMFConfig, "NGridZakAnLimCfg", "Настройка анализа по лимитам");
+  NGridZakCbcNoZak = NewMenuItem(NMFConfig, "NGridZakCbcNoZak", "Не закупки");
   NMFConfig->addSeparator();
-  nArmSet = Item(NMFConfig, "nArmSet", "Настройки программы");
-  nCodeRec = Item(NMFConfig, "nCodeRec", "Текущие реквизиты");
-  nXLReportSet = Item(NMFConfig, "nXLReportSet", "Настройка Excel отчетов");
+  nArmSet = NewMenuItem(NMFConfig, "nArmSet", "Настройки программы");
+  nCodeRec = NewMenuItem(NMFConfig, "nCodeRec", "Текущие реквизиты");
+  nXLReportSet = NewMenuItem(NMFConfig, "nXLReportSet", "Настройка Excel отчетов");
 
   for (QAction* a : OpenerItems()) connect(a, &QAction::triggered, this, [this, a] { ItemClick(a); });
   connect(nBuhs, &QAction::triggered, this, [this] {

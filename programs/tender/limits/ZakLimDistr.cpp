@@ -26,6 +26,7 @@
 #include "QueryUtils.h"
 #include "RefDepend.h"
 #include "SqlUtils.h"
+#include "TempTableBuild.h"
 #include "UserRef.h"
 #include "WindowActions.h"
 #include "ZakSection.h"
@@ -182,13 +183,7 @@ TGridZakLimDistr::TGridZakLimDistr(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridZakLimDistr"));
   setWindowTitle(QStringLiteral("Распределение лимитов"));
   GridTemplate->Version = 1;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   // The year serves all three sources; the conditions are written by the list itself.
   auto* year = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr, QStringLiteral("y"), QString(),
                                                         QStringLiteral("Год"), QStringLiteral("FltYear"), FltFieldCount(flt, nullptr)));
@@ -333,7 +328,7 @@ void TGridZakLimDistr::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   TDataSet* ds = GetDataSet();
-  try {
+  RunDroppingTable(&q, kTmp, [&] {
     if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
     for (const QString& stmt : ZakLimDistrFillSql(Params())) RunQueryLines(&q, false, {stmt});
     TGridTools::PrepareQuery();
@@ -345,11 +340,7 @@ void TGridZakLimDistr::PrepareQuery() {
       throw;
     }
     if (ds) ds->EnableControls();
-  } catch (...) {
-    DropTableQuiet(&q, kTmp);
-    throw;
-  }
-  DropTableQuiet(&q, kTmp);
+  });
 }
 
 void TGridZakLimDistr::SetupFields(TDataSet* DataSet) {

@@ -17,6 +17,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "ShellSettings.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QDir>
@@ -29,15 +30,8 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
+  amb::test::ResetStartState();
   ProgramId.clear();
-  ArmTitle.clear();
-  CurArmLabel.clear();
   SetCurrentFirmCode(0);
 }
 
@@ -49,11 +43,7 @@ TEST(ChiefaccStart, FirstShowStartsTheWorkstationAndClosingStopsIt) {
                "INSERT INTO ClrRegion (Code, Name) VALUES (20, 'Город');"
                "DELETE FROM Firm WHERE code = 701;"
                "INSERT INTO Firm (code, shifr, name) VALUES (701, 'S', 'Школа № 5');"));
-  QDir().mkpath(TAmbLocalServer::SettingsFolder());
-  QFile store(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
-  ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  store.write("[Aliases]\nMainDB=Test\n[boot]\nCurFirmCode=701\n[GlbVar]\nGlbMainAskOnExit=1\n");
-  store.close();
+  ASSERT_TRUE(amb::test::WriteProgramIni("[Aliases]\nMainDB=Test\n[boot]\nCurFirmCode=701\n[GlbVar]\nGlbMainAskOnExit=1\n"));
 
   SetChiefaccOptions();
   // The version check and the program log need the version tables of a real installation.

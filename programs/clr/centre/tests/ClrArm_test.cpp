@@ -18,6 +18,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "ShellSettings.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
 #include "UsrRights.h"
 #include "XLReportPoints.h"
@@ -37,14 +38,7 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
-  ArmTitle.clear();
-  CurArmLabel.clear();
+  amb::test::ResetStartState();
   SetCurrentFirmCode(0);
   SetCurrentBudCode(0);
   ClearArmSections();
@@ -67,12 +61,8 @@ TEST(ClrStart, SectionsRightsAndMenu) {
   admin.Exec(U(kRights) + U("INSERT INTO UsrRights (usr, defcode, value) VALUES (5, 471, 'Главный оператор');"
                             "DELETE FROM AmbIniFile;"
                             "INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Clr', 'Host', 'sync.local'), ('Clr', 'TimeOut', '0');"));
-  QDir().mkpath(TAmbLocalServer::SettingsFolder());
-  QFile store(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
-  ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
   // The bank section has its settlement account, so the start asks for none.
-  store.write("[Aliases]\nMainDB=Test\n[bankorder]\nCurBordAccCode=1\ncurBordacc=40204810800000000123\n");
-  store.close();
+  ASSERT_TRUE(amb::test::WriteProgramIni("[Aliases]\nMainDB=Test\n[bankorder]\nCurBordAccCode=1\ncurBordacc=40204810800000000123\n"));
   SetClrOptions();
   EXPECT_EQ(ProgramId, QStringLiteral("clr"));
   // The version check and the program log need the version tables of a real installation.

@@ -36,15 +36,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-bool Pump(const std::function<bool()>& Done, int TimeoutMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!Done()) {
-    if (t.elapsed() > TimeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using amb::test::pumpUntil;
 
 qint32 At(const QByteArray& Request, int Offset) { return qFromLittleEndian<qint32>(Request.constData() + Offset); }
 
@@ -142,7 +134,7 @@ TEST_F(ClrSyncTest, PacketToARegion) {
   EXPECT_EQ(At(r, 62), CallBackPort);
   EXPECT_EQ(r.mid(82, 3), QByteArray("12\0", 3));
   EXPECT_EQ(prompter.Texts(), QStringList{U("Пакет принят")});
-  ASSERT_TRUE(Pump([&] { return form.BtnLog->isVisible(); })) << "the timer shows the result";
+  ASSERT_TRUE(pumpUntil([&] { return form.BtnLog->isVisible(); })) << "the timer shows the result";
   EXPECT_EQ(prompter.Texts().last(), U("Пакет отправлен"));
   EXPECT_EQ(form.Progress->value(), 100);
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/clr_packet.png")));
@@ -202,7 +194,7 @@ TEST_F(ClrSyncTest, ImportInManualMode) {
   EXPECT_EQ(At(r, 54), 0);
   EXPECT_EQ(At(r, 58), 20);
   EXPECT_EQ(r.mid(82), QByteArray(200, '\0'));
-  ASSERT_TRUE(Pump([&] { return form.BtnLog->isVisible(); }));
+  ASSERT_TRUE(pumpUntil([&] { return form.BtnLog->isVisible(); }));
   EXPECT_TRUE(form.ResultArrived());
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("OK")});
   // An empty log shows nothing.
@@ -257,7 +249,7 @@ TEST_F(ClrSyncTest, WindowByReplyAndCallBack) {
     form.SetRegionShifr(QStringLiteral("07"));
     form.BtnSend->click();
     if (!c.CallBack.isEmpty()) {
-      ASSERT_TRUE(Pump([&] { return form.Client->Closed; })) << c.Name;
+      ASSERT_TRUE(pumpUntil([&] { return form.Client->Closed; })) << c.Name;
     }
     // Two polls: the first may come before the call-back's close was seen.
     for (int i = 0; i < 2 && form.Client->PollingActive(); ++i) form.Client->Poll();

@@ -15,11 +15,13 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "ShellSettings.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStatusBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,15 +29,8 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
+  amb::test::ResetStartState();
   ProgramId.clear();
-  ArmTitle.clear();
-  CurArmLabel.clear();
   SetCurrentFirmCode(0);
 }
 
@@ -46,11 +41,7 @@ TEST(InvoiceStart, FirstShowStartsTheWorkstation) {
                "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (5, 'amb_t_admin', 'adm');"
                "INSERT INTO ClrRegion (Code, Name) VALUES (20, 'Город');"
                "DELETE FROM AmbIniFile; INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Invoice', 'Branch', '3');"));
-  QDir().mkpath(TAmbLocalServer::SettingsFolder());
-  QFile store(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
-  ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  store.write("[Aliases]\nMainDB=Test\n[Place]\nPlaceBill='01'\nPlacePay='03'\nFlgDirBill=2\n");
-  store.close();
+  ASSERT_TRUE(amb::test::WriteProgramIni("[Aliases]\nMainDB=Test\n[Place]\nPlaceBill='01'\nPlacePay='03'\nFlgDirBill=2\n"));
 
   SetInvoiceOptions();
   // The version check and the program log need the version tables of a real installation.
@@ -80,6 +71,31 @@ TEST(InvoiceStart, FirstShowStartsTheWorkstation) {
     EXPECT_FALSE(main.Arm->Started);
   }
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  ResetProcess();
+}
+
+// The switch "MDI" in any of its spellings opens the lists as modeless windows with the status
+// line shown.
+TEST(InvoiceStart, SwitchMdiOpensTheListsModeless) {
+  ResetProcess();
+  SetInvoiceOptions();
+  const QStringList saved = TAmbApplication::RawArguments();
+  struct TRow {
+    QStringList Arguments;
+    bool Mdi;
+  };
+  const TRow rows[] = {{{QStringLiteral("invoice")}, false},
+                       {{QStringLiteral("invoice"), QStringLiteral("/MDI")}, true},
+                       {{QStringLiteral("invoice"), QStringLiteral(" - mdi ")}, true},
+                       {{QStringLiteral("invoice"), QStringLiteral("MDIX")}, false}};
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Arguments.join(QLatin1Char(' ')).toStdString());
+    TAmbApplication::SetRawArguments(r.Arguments);
+    TFormMain main;
+    EXPECT_EQ(main.ModelessWindows, r.Mdi);
+    EXPECT_EQ(main.statusBar()->isVisibleTo(&main), r.Mdi);
+  }
+  TAmbApplication::SetRawArguments(saved);
   ResetProcess();
 }
 

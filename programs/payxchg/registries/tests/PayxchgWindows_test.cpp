@@ -33,6 +33,14 @@ using payxchg_test::U;
 
 namespace {
 
+// A header shown for viewing still lets its lines be filtered and sorted.
+void ExpectLinesFilterAndSort(TFormRegistryHdr& Form, TAmbForm* Lines, TFldsRec* Rec) {
+  TActionSet page;
+  Form.GetPageActions(Lines, 0, page, Rec, actView);
+  EXPECT_TRUE(page.test(size_t(actFilter)));
+  EXPECT_TRUE(page.test(size_t(actSort)));
+}
+
 // The main window without the workstation's start: the test's database is already open.
 class TTestMain : public TMain {
 public:
@@ -141,6 +149,7 @@ TEST_F(PayxchgWindowsTest, RegistryWindowListsItsLinesAndChooserShowsOnePayer) {
   auto* lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
   ASSERT_NE(lines, nullptr);
   ASSERT_TRUE(lines->Embedded());
+  ExpectLinesFilterAndSort(*form, lines, rec.get());
   EXPECT_EQ(lines->GetRecordCount(), 3);
   TDataSet* ds = lines->GetDataSet();
   ASSERT_TRUE(Go(ds, "ID", 4));
@@ -304,6 +313,7 @@ TEST_F(PayxchgWindowsTest, SaldoLinesShowKindsAndTheLineWindowOffersTwo) {
   EXPECT_FALSE(form->PMain->isEnabled());
   auto* lines = qobject_cast<TSaldoLst*>(form->GetPageForm(0));
   ASSERT_NE(lines, nullptr);
+  ExpectLinesFilterAndSort(*form, lines, rec.get());
   EXPECT_EQ(lines->GetRecordCount(), 2);
   TDataSet* ds = lines->GetDataSet();
   ASSERT_TRUE(Go(ds, "Id", 2));

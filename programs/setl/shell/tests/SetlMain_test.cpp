@@ -30,6 +30,7 @@
 #include "SetlArm.h"
 #include "SetlOpeners.h"
 #include "ShellSettings.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
 #include "XLReportPoints.h"
 #include "XLRun.h"
@@ -48,16 +49,9 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
+  amb::test::ResetStartState();
   ProgramId.clear();
   ProgramSwitches.clear();
-  ArmTitle.clear();
-  CurArmLabel.clear();
   SetCurrentFirmCode(0);
   FreeAgrRights();
 }
@@ -410,6 +404,30 @@ TEST_F(SetlMainTest, VoskSkipsTheLoginDialog) {
   EXPECT_TRUE(dialog.isEmpty()) << dialog.toStdString();
   EXPECT_TRUE(GlbPasswordWithAlias);
   QFile::remove(QDir(TAmbLocalServer::SettingsFolder()).filePath(QStringLiteral("Aliases.ini")));
+}
+
+// The switch "MDI" in any of its spellings opens the lists as modeless windows.
+TEST(SetlMain, SwitchMdiOpensTheListsModeless) {
+  ResetProcess();
+  SetSetlOptions();
+  const QStringList saved = TAmbApplication::RawArguments();
+  struct TRow {
+    QStringList Arguments;
+    bool Mdi;
+  };
+  const TRow rows[] = {{{QStringLiteral("setl")}, false},
+                       {{QStringLiteral("setl"), QStringLiteral("/MDI")}, true},
+                       {{QStringLiteral("setl"), QStringLiteral(" - mdi ")}, true},
+                       {{QStringLiteral("setl"), QStringLiteral("MDIX")}, false}};
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Arguments.join(QLatin1Char(' ')).toStdString());
+    TAmbApplication::SetRawArguments(r.Arguments);
+    TFormMain main;
+    EXPECT_EQ(main.MdiMode, r.Mdi);
+    EXPECT_EQ(main.ModelessWindows, r.Mdi);
+  }
+  TAmbApplication::SetRawArguments(saved);
+  ResetProcess();
 }
 
 }  // namespace

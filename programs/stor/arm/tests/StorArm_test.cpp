@@ -24,6 +24,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "ShellSettings.h"
+#include "StartTest.h"
 #include "StorArm.h"
 #include "StorDef.h"
 #include "StorMenu.h"
@@ -61,15 +62,8 @@ const char* kFixture =
     "INSERT INTO reference (code, type, shifr, name, del) VALUES (51, 'DragMet', 'Au', 'Золото', 0) ON CONFLICT DO NOTHING;";
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
+  amb::test::ResetStartState();
   ProgramId.clear();
-  ArmTitle.clear();
-  CurArmLabel.clear();
   SetCurrentFirmCode(0);
   ResetNomenclatureState();
 }
@@ -82,11 +76,7 @@ void RunStart(const bool choose) {
   admin.Exec(U(kFixture));
   admin.Exec(U("DELETE FROM UsrList; DELETE FROM UsrRights; DELETE FROM DefRights;"
                "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (5, 'amb_t_admin', 'adm');"));
-  QDir().mkpath(TAmbLocalServer::SettingsFolder());
-  QFile store(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
-  if (!store.open(QIODevice::WriteOnly | QIODevice::Truncate)) FAIL();
-  store.write("[Aliases]\nMainDB=Test\n");
-  store.close();
+  ASSERT_TRUE(amb::test::WriteProgramIni("[Aliases]\nMainDB=Test\n"));
 
   {
     SetStorOptions();

@@ -20,6 +20,7 @@
 #include "FltSelect.h"
 #include "GridOptions.h"
 #include "GuiTest.h"
+#include "StartTest.h"
 #include "TenderMainForm.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
@@ -48,14 +49,7 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
-  ArmTitle.clear();
-  CurArmLabel.clear();
+  amb::test::ResetStartState();
   SetCurrentFirmCode(0);
   SetCurrentBudCode(0);
   ClearArmSections();
@@ -100,11 +94,7 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
                " (392, 'Заявки', 'Закупки', 3, 'Просмотр;Добавление;Изменение;Удаление', '', 0),"
                " (393, 'Настройка', 'Закупки', 1, NULL, 'Нет', 0);"
                "INSERT INTO UsrRights (usr, defcode, value) VALUES (5, 391, 'Просмотр;Изменение'), (5, 393, 'Да');"));
-  QDir().mkpath(TAmbLocalServer::SettingsFolder());
-  QFile store(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
-  ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  store.write("[Aliases]\nMainDB=Test\n[boot]\nCurFirmCode=702\nSupportMail=help@example.org\n");
-  store.close();
+  ASSERT_TRUE(amb::test::WriteProgramIni("[Aliases]\nMainDB=Test\n[boot]\nCurFirmCode=702\nSupportMail=help@example.org\n"));
 
   const QString switches = ProgramSwitches;
   SetTenderOptions();
