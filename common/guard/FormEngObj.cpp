@@ -48,8 +48,12 @@ QWidget* WithName(TAmbFldRefLookup* E) {
   auto* w = new QWidget(E->parentWidget());
   auto* l = new QHBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
+  E->setParent(w);
   l->addWidget(E);
-  if (E->RefControl) l->addWidget(E->RefControl, 1);
+  if (auto* name = E->parentWidget()->parentWidget()->findChild<QWidget*>(E->objectName() + QStringLiteral("Name"))) {
+    name->setParent(w);
+    l->addWidget(name, 1);
+  }
   return w;
 }
 
@@ -176,6 +180,7 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   dsc->addWidget(Label(PageDescr, QStringLiteral("Комментарий")));
   dsc->addWidget(EComm, 1);
   AddControl(Pages, 1);
+  SetPageControl(Pages);
   resize(760, 560);
 }
 
@@ -244,7 +249,7 @@ TDataSet* TFormEngObj::ContractObjectsOfPage(QWidget* Window) {
     form->FAgrObjects->SetDatabaseName(CurrentDatabaseName());
     const int key = FieldIntOf(form->GetRecord(), QStringLiteral("ObjKey"));
     RunQueryLines(form->FAgrObjects.get(), true,
-                  {QStringLiteral("SELECT o.objkey, h.AgrNum, h.SgnDate, o.name FROM AgrObj o"),
+                  {QStringLiteral("SELECT o.objkey, h.AgrNum, h.SgnDate, o.ObjName AS name FROM AgrObj o"),
                    QStringLiteral("JOIN AgrHdr h ON h.AgrKey=o.AgrCode"),
                    QStringLiteral("WHERE o.ObjKey IN (SELECT m.AgrObjLstCode FROM EngObjCluMns m WHERE COALESCE(m.EngCluCode,0)=0"
                                   " AND m.EngObjCode=") +

@@ -547,7 +547,7 @@ int TGridEngObj::CopyObject(int Key) {
   obj.GetFieldListExcept(QStringLiteral("ObjKey"), QString(), objCols);
   apr.GetFieldListExcept(QStringLiteral("AprKey,ObjCode,HstCode,UniCode,GrpCode,AgrObjCode"), QString(), aprCols);
   QString aprSrc;
-  apr.GetFieldListExcept(QStringLiteral("AprKey,ObjCode,HstCode,UniCode,GrpCode,AgrObjCode"), QStringLiteral("a."), aprSrc);
+  apr.GetFieldListExcept(QStringLiteral("AprKey,ObjCode,HstCode,UniCode,GrpCode,AgrObjCode"), QStringLiteral("a"), aprSrc);
   int newKey = 0;
   const bool ok = RunEngTransaction(&q, [&] {
     RunQueryLines(&q, true, {QStringLiteral("INSERT INTO EngObj (") + objCols + QStringLiteral(") SELECT ") + objCols +
@@ -669,7 +669,6 @@ void TGridEngObjAll::SetupMainList(int ListKind) {
   FltState->SetItemChecked(0, true);
   FltState->SetItemChecked(16, true);
   FltState->SetItemChecked(32, true);
-  FltState->SetIsOn(true);
   AskFilter = true;
   SetAutoSave(true);
   FltOf(Flt)->AutoSaveConfig = true;
@@ -701,7 +700,6 @@ bool SelectObject(int& Kind, int& Key, QString& NameText, QString* Path, QWidget
   grid->FltTcoName->SetIsOn(!NameText.trimmed().isEmpty());
   if (OnGuardOnly) {
     grid->FltState->SetItemChecked(16, true);
-    grid->FltState->SetIsOn(true);
   }
   grid->AskFilter = true;
   grid->SetActions(MakeActionSet({actView, actSelect, actFilter}));
