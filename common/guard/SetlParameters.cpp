@@ -1,6 +1,7 @@
 #include "SetlParameters.h"
 
 #include "AgrRights.h"
+#include "AmbSqlIniFile.h"
 #include "EditSqlStrings.h"
 #include "SqlTStrings.h"
 
@@ -12,6 +13,11 @@ const QString kTable = QStringLiteral("AgrParStr");
 const QString kExtCodeName = QStringLiteral("\"Услуги по охране\" - Расширенный номенкл. код");
 const QString kIncomeCodeName = QStringLiteral("Код дохода в назначении платежа");
 const QString kIncomeSourceName = QStringLiteral("Источник дохода в назначении платежа");
+const QString kBranchName = QStringLiteral("Филиал в назначении платежа");
+const QString kZeroSection = QStringLiteral("Параметры ведомостей");
+const QString kZeroKey = QStringLiteral("Нуль");
+const QString kZeroDefault = QStringLiteral("0.5");
+double GZero = 0.5;
 
 std::unique_ptr<TSqlTStrings>& ListParams() {
   static std::unique_ptr<TSqlTStrings> s;
@@ -30,10 +36,19 @@ TPltTrebPorAddPP& Record() {
   return r;
 }
 
-void AddMissing(TSqlTStrings& List, const QString& Name, const QString& Value) {
+int FindName(TSqlTStrings& List, const QString& Name) {
   for (int i = 0; i < List.Count(); ++i)
-    if (List.Names(i).compare(Name, Qt::CaseInsensitive) == 0) return;
-  List.SetValue(Name, Value);
+    if (List.Names(i).compare(Name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QString InstallationIncomeCode() {
+  TAmbSqlIniFile* store = SettingsStore();
+  return store ? store->ReadString(kIncomeCodeSection, kIncomeCodeKey, QString()).trimmed() : QString();
+}
+
+void AddMissing(TSqlTStrings& List, const QString& Name, const QString& Value) {
+  if (FindName(List, Name) < 0) List.SetValue(Name, Value);
 }
 
 bool CanEditLists() {
@@ -56,7 +71,44 @@ QStringList ListParamNames() {
           QStringLiteral("Расшифровка суммы по УУ(7-ая колонка)")};
 }
 
+void SetOborotDefaults(const QDate& Today) {
+  const QDate d = Today.addDays(-27);
+  TOborotParms& p = OborotParms();
+  p.MinMonth = p.MaxMonth = d.month();
+  p.MinYear = p.MaxYear = d.year();
+  p.Text1.clear();
+  p.Text2.clear();
+  p.DateBeg = TDateTime::EncodeDate(d.year(), d.month(), 1);
+  p.DateEnd = TDateTime::EncodeDate(d.year(), d.month(), d.daysInMonth());
+  p.Number = 0;
+  p.CurDate = TDateTime::FromDate(Today);
+  p.Flag = 1;
+}
+
+TOborotParms& OborotParms() {
+  static TOborotParms p;
+  return p;
+}
+
+double ReadStatementZero() {
+  if (!SettingsStore()) OpenSettingsStore();
+  TAmbSqlIniFile* store = SettingsStore();
+  GZero = 0.5;
+  if (!store) return GZero;
+  QString text = store->ReadString(kZeroSection, kZeroKey, kZeroDefault).trimmed();
+  bool ok = false;
+  const double v = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  if (ok)
+    GZero = v;
+  else
+    store->WriteString(kZeroSection, kZeroKey, kZeroDefault);
+  return GZero;
+}
+
+double StatementZero() { return GZero; }
+
 bool InitSetlParameters() {
+  SetOborotDefaults(QDate::currentDate());
   if (!ListParams()) ListParams() = std::make_unique<TSqlTStrings>(kTable, kListParamsSection);
   if (!DocParams()) DocParams() = std::make_unique<TSqlTStrings>(kTable, kDocParamsSection);
   TSqlTStrings& list = *ListParams();
@@ -67,7 +119,9 @@ bool InitSetlParameters() {
 
   const bool docOk = doc.Load();
   AddMissing(doc, kExtCodeName, QString());
-  AddMissing(doc, kIncomeCodeName, QStringLiteral("18811301080017000130"));
+  const int branch = FindName(doc, kBranchName);
+  if (branch < 0 || doc.ValueAt(branch).isEmpty()) doc.SetValue(kBranchName, QStringLiteral("Филиал"));
+  AddMissing(doc, kIncomeCodeName, InstallationIncomeCode());
   AddMissing(doc, kIncomeSourceName, QStringLiteral("18"));
   TPltTrebPorAddPP& r = Record();
   r.PayKind = doc.Values(QStringLiteral("Вид платежа"));
@@ -85,10 +139,13 @@ bool InitSetlParameters() {
   r.ServiceExtCode = doc.Values(kExtCodeName);
   r.IncomeCode = doc.Values(kIncomeCodeName);
   r.IncomeSource = doc.Values(kIncomeSourceName);
+  r.Branch = doc.Values(kBranchName);
+  ReadStatementZero();
   return listOk && docOk;
 }
 
 void DoneSetlParameters() {
+  if (TAmbSqlIniFile* store = SettingsStore()) store->WriteString(kZeroSection, kZeroKey, QString::number(GZero));
   ListParams().reset();
   DocParams().reset();
 }

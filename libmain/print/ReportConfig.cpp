@@ -245,6 +245,10 @@ TRepCfg* TRepCfgList::FindCfg(const QString& Name) const {
   return nullptr;
 }
 
+void TRepCfgList::RemoveCfg(const QString& Name) {
+  std::erase_if(FItems, [&Name](const std::unique_ptr<TRepCfg>& Cfg) { return SameName(Cfg->Name(), Name); });
+}
+
 TRepCfg* TRepCfgList::CfgByName(const QString& Name) const {
   TRepCfg* cfg = FindCfg(Name);
   if (!cfg)
@@ -368,6 +372,8 @@ TRepCfgList& RepCfgList() {
   return list;
 }
 
+bool RepCfgBlankCountVisible = true;
+
 // ---- TFormRepCfg ----
 
 namespace {
@@ -407,6 +413,7 @@ TFormRepCfg::TFormRepCfg(QWidget* Parent) : TChildFormAvto(Parent) {
   fields->addRow(QStringLiteral("Верхний отступ"), ETMargin);
   fields->addRow(QStringLiteral("Кол-во копий"), EDocCount);
   fields->addRow(QStringLiteral("Кол-во бланков"), EBlankCount);
+  fields->setRowVisible(EBlankCount, RepCfgBlankCountVisible);
   ECountFromUser = new TFldCheckBox(body);
   ECountFromUser->setObjectName(QStringLiteral("ECountFromUser"));
   ECountFromUser->SetFieldName(QStringLiteral("CountFromUser"));

@@ -113,6 +113,8 @@ public:
   // Raises "Отчет <Name> уже есть" for a name in use.
   TRepCfg* AddCfg(const TRepCfgClass& CfgClass, const QString& Name);
   TRepCfg* FindCfg(const QString& Name) const;
+  // Drops the configuration of that name, if any (a program replacing a library's own).
+  void RemoveCfg(const QString& Name);
   // Raises "Отчет <Name> не найден".
   TRepCfg* CfgByName(const QString& Name) const;
   int Count() const { return int(FItems.size()); }
@@ -147,6 +149,9 @@ public:
 
 // The program's one list.
 TRepCfgList& RepCfgList();
+
+// Off: the settings windows of report configurations hide "Кол-во бланков" (a program-wide choice).
+extern bool RepCfgBlankCountVisible;
 
 // The print settings window of one report: an edit window over an in-memory record whose
 // fields DeclareFields names. Programs add fields of their own in a subclass (declared there,

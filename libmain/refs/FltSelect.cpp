@@ -59,7 +59,12 @@ Variant FieldStateValue(const TField* F, const QString& Text) {
 
 }  // namespace
 
-TFltSelect::TFltSelect(QObject* Owner) : TFltField(Owner) { FValueReadOnly = true; }
+bool FltSelectZoomedDefault = false;
+
+TFltSelect::TFltSelect(QObject* Owner) : TFltField(Owner) {
+  FValueReadOnly = true;
+  Zoomed = FltSelectZoomedDefault;
+}
 
 TFltSelect::~TFltSelect() = default;
 

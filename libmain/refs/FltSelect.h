@@ -14,6 +14,9 @@ class TFltSelect;
 using TFltSelectEvent = std::function<bool(TFltSelect* Sender, bool ASelect, Variant& ACode, QString& AName)>;
 using TFltDispEvent = std::function<void(TFltSelect* Sender, Variant& ACode, QString& AName)>;
 
+// The Zoomed option a reference field starts with (a program switches it on once it has started).
+extern bool FltSelectZoomedDefault;
+
 // A reference field: one or several rows of a reference, shifr patterns, or a choice between
 // references sharing a column.
 class TFltSelect : public TFltField {

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+bool BillNumberFallback = false;
+
 namespace {
 
 // A whole number with blanks around it: what counts as a numeric bill or payment number.

@@ -41,3 +41,7 @@ bool IsGuardPlace(const QString& Kind);
 bool IsDamagePlace(const QString& Kind);
 // "предварит.", "на охране", "приостановл.", "расторгнут" for contract state codes 0..3.
 QString AgrStateShortNames(int State);
+
+// Bill lists show a bill's registration number and date where its requirement number and date
+// are empty (setl switches it on).
+extern bool BillNumberFallback;

@@ -1,11 +1,10 @@
 #pragma once
-#include "CustomArm.h"
+#include "GrdArm.h"
 
 class TSetlSection;
 
-// setl's workstation base. The contract workstation of setl derives from the same base and
-// TSetlArm follows it.
-using TSetlArmBase = TCustomArm;
+// setl's workstation is the contract workstation with the e-payment sections.
+using TSetlArmBase = TGrdArm;
 
 // setl's workstation: the e-payment sections, the settlement-centre district it serves and
 // whether it runs on the enterprise database.

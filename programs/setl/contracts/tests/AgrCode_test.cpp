@@ -17,7 +17,7 @@ TEST_F(AgrCodeTest, SignedContractsShowNumberAndDateUnsignedThePlainName) {
   QLineEdit unsignedEdit;
   QLabel unknownLabel(QStringLiteral("old"));
   auto add = [&](int Code, QWidget* Control) {
-    auto* item = items.Add<TAgrCode>();
+    auto* item = static_cast<TAgrCode*>(items.Add(std::make_unique<TAgrCode>(&items)));
     item->Source = QStringLiteral("AgrHdr");
     item->CodeField = QStringLiteral("AgrKey");
     item->NameExpr = QStringLiteral("AgrNum");
@@ -34,7 +34,7 @@ TEST_F(AgrCodeTest, SignedContractsShowNumberAndDateUnsignedThePlainName) {
   ASSERT_TRUE(items.Resolve());
   items.Apply();
   EXPECT_EQ(signedLabel.text(), U("Дог.№ 9 от 05.03.2024"));
-  EXPECT_EQ(unsignedEdit.text(), QStringLiteral(" 10"));
+  EXPECT_EQ(unsignedEdit.text(), QStringLiteral("10"));
   EXPECT_TRUE(unsignedItem->SgnDate.IsZero());
   EXPECT_EQ(unknownLabel.text(), QString());
   EXPECT_TRUE(empty->GetName().isEmpty());
@@ -42,15 +42,15 @@ TEST_F(AgrCodeTest, SignedContractsShowNumberAndDateUnsignedThePlainName) {
   // A second resolution starts from cleared items.
   Admin->Exec(QStringLiteral("UPDATE AgrHdr SET SgnDate=NULL WHERE AgrKey=1"));
   ASSERT_TRUE(items.Resolve());
-  EXPECT_EQ(signedItem->GetName(), QStringLiteral(" 9"));
+  EXPECT_EQ(signedItem->GetName(), QStringLiteral("9"));
   EXPECT_TRUE(unknown->GetName().isEmpty());
-  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename='tmp_tmp'")),
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename ILIKE 'tmp_coderefs'")),
             QStringLiteral("0"));
 }
 
 TEST_F(AgrCodeTest, AFailedBatchAppliesNothing) {
   TCodeItems items;
-  auto* item = items.Add<TAgrCode>();
+  auto* item = static_cast<TAgrCode*>(items.Add(std::make_unique<TAgrCode>(&items)));
   item->Source = QStringLiteral("AgrHdr");
   item->CodeField = QStringLiteral("NoSuchColumn");
   item->NameExpr = QStringLiteral("AgrNum");

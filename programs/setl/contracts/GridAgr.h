@@ -1,0 +1,130 @@
+#pragma once
+#include "GridTools.h"
+
+#include <functional>
+#include <memory>
+
+class TAmbDBGrid;
+class TAmbQuery;
+class TFltAghTypeCode;
+class TFltBits;
+class TFltBoolean;
+class TFltDate;
+class TFltDateEnd;
+class TFltExist;
+class TFltLook;
+class TFltReal;
+class TFltSelect;
+class TFltString;
+class QPainter;
+class QRect;
+
+// "Список договоров": the guard contracts of one kind (1 legal entities, 2 flats, 0 both). Each
+// opening builds the temporary table tmp_tmpagrs from the filter in set-based statements (the
+// owner, type, inspector and state names, the sums of never-signed contracts, the tax of the
+// current step, and for flats the phone, address and call sign), opens the list over it with the
+// current step's change and drops it. Rows are drawn in the distinctions of their contract
+// state. The same window serves as the selector of one contract (SelectAgreement).
+class TgridAgr : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TgridAgr(QWidget* Parent = nullptr);
+  ~TgridAgr() override;
+
+  // ---- filter fields made in code ----
+  TFltString* FltAgrsagrnum = nullptr;
+  TFltBits* FltKind = nullptr;
+  TFltAghTypeCode* FltAghTypeCode = nullptr;
+  TFltSelect* FltCorCode = nullptr;
+  TFltString* FltName = nullptr;
+  TFltBits* FltAghState = nullptr;
+  TFltDate* FltAgrssgndate = nullptr;
+  TFltDate* FltAgrsbegdate = nullptr;
+  TFltSelect* FltInspectCode = nullptr;
+  TFltDateEnd* FltAgrsEndd = nullptr;
+  TFltDate* FltAgrscurdate = nullptr;
+  TFltReal* FltAgrslstsum = nullptr;
+  TFltSelect* FltAgrsFirm = nullptr;
+  TFltSelect* FltMnsCode = nullptr;
+  TFltLook* FltAgrskeyagr = nullptr;
+  TFltString* FltAgrsname = nullptr;
+  TFltSelect* FltAgrsrgncode = nullptr;
+  TFltSelect* FltAgrsstrcode = nullptr;
+  TFltSelect* FltPrpCode = nullptr;
+  TFltLook* FltAgrPriv = nullptr;
+  TFltSelect* FltPrvCode = nullptr;
+  TFltLook* FltAgrSch = nullptr;
+  TFltReal* FltObjCost = nullptr;
+  TFltBoolean* FltNeedM = nullptr;
+  TFltBoolean* FltHasDog = nullptr;
+  TFltSelect* FltCauCode = nullptr;
+  TFltString* FltHstComm = nullptr;
+  TFltString* FltAgrAccount = nullptr;
+  TFltSelect* FltBudCode = nullptr;
+  TFltString* FltAgrKey = nullptr;
+  TFltBoolean* FltExpDate = nullptr;
+
+  // 0 both kinds, 1 legal entities, 2 flats.
+  int Kind() const { return FKind; }
+  void SetKind(int Kind);
+  // Finds the contract AgrNum of Kind directly, or lets the user choose one in the list shown as
+  // a selector (always with SkipLookup); true with Key, the trimmed number and the owner's name.
+  // An empty number answers true at once (unless SkipLookup), with number and owner cleared.
+  bool SelectAgreement(int Kind, bool SkipLookup, QString& OwnerName, QString& AgrNum, int& Key);
+  // The filter fields of the list; the flat list adds its own.
+  virtual void CreateFilterFields();
+  // The table the export marks of the database live in exists (probed at creation).
+  bool ExportMarks() const { return FExportMarks; }
+  // The list is a selector (select offered).
+  bool IsSelector() const;
+
+  // ---- overrides ----
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  bool ShowEditForm(int Action, TAmbForm* Form) override;
+  void GetColumns(QStringList& List) override;
+  void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void GetWhere(QString& Text) override;
+  void PrepareQuery() override;
+  void SetQueryActive(bool Active) override;
+  void BuildQuery() override;
+  int Execute() override;
+  void AfterReopen() override;
+
+  // The statements that fill tmp_tmpagrs, in order (tests and the benchmark read them).
+  QStringList FillStatements();
+
+private:
+  void BuildTmpAgrs();
+  void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
+  void ApplyKindRights();
+
+  std::unique_ptr<TAmbQuery> QTmp;
+  int FKind = -1;
+  bool FExportMarks = false;
+  bool FHasAccount = false;
+  bool FHasNotabene = false;
+  bool FBuilding = false;
+};
+
+// The flat list: the contract list with the existence filters of the pending and of the current
+// object terms.
+class TGridAgrFlat : public TgridAgr {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridAgrFlat(QWidget* Parent = nullptr);
+  TFltExist* FltWrkExist = nullptr;
+  TFltExist* FltLastExist = nullptr;
+  void CreateFilterFields() override;
+
+private:
+  void AddExistenceFilters();
+};
+
+// Filled by the header window's unit: shows the contract of List's record in Action's mode;
+// true on OK. While it is empty, the lists offer no add, change, copy or view.
+extern std::function<bool(TgridAgr* List, int Action)> ShowAgrHeadFormHook;
+
+// The main window's "Договоры": the list of Kind (1 legal entities, 2 flats), one window per
+// kind, shown without a modal loop.
+void OpenAgreementList(int Kind);
