@@ -405,6 +405,11 @@ void TGridEngObj::PrepareQuery() {
     DropTableQuiet(&q, QStringLiteral("tmp_TcoAghDst"));
     DropTableQuiet(&q, QStringLiteral("tmp_EngAgr"));
   };
+  // The first opening keeps columns and order under the owner window and the kind.
+  if (!FSubTypeSet) {
+    FSubTypeSet = true;
+    SetListSubType(this, Kind);
+  }
   try {
     RunQueryLines(&q, false, BuildStatements());
     // 9. States.
@@ -579,6 +584,8 @@ bool TGridEngObj::EditFilter() {
   ParentKey = FltParent ? FltParent->ObjKey() : 0;
   ParentPath = ParentKey ? ObjPath(ParentKey) : QString();
   Kind = KindOfFilter();
+  // The kind decides the first and last columns.
+  SetRebuildColumns(true);
   return true;
 }
 

@@ -136,6 +136,7 @@ protected:
 
 private:
   bool FFiltersMade = false;
+  bool FSubTypeSet = false;
   int FHasExport = -1;
 };
 

@@ -91,6 +91,7 @@ protected:
     Admin->Exec(U("DELETE FROM UsrList; DELETE FROM UsrRights; DELETE FROM DefRights; DELETE FROM AmbIniFile;"
                   "TRUNCATE AgrMainPars, AgrParStr, AgrHdr, AgrObj, AgrObjSch, EngObj, EngObjApr, EngObjHst, EngHst,"
                   " EngObjCluMns, EngObjPrs, EngWhoSrv, nomops RESTART IDENTITY;"
+                  "DELETE FROM ClrRegion; INSERT INTO ClrRegion (Code, Name) VALUES (20, 'Город');"
                   "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (5, 'amb_t_admin', 'adm');"));
     for (const char* demo : {"450_setl_contracts.sql", "455_setl.sql", "455_eng_objects.sql"}) Admin->Exec(Demo(demo));
     Admin->Exec(U("INSERT INTO UsrRights (usr, defcode, value) SELECT 5, defcode, value FROM UsrRights WHERE usr = 1"));
@@ -250,7 +251,7 @@ TEST_F(EngMainTest, SettingsWindow) {
   form.Rec().FieldByName(QStringLiteral("BaseLoopLen"))->SetAsFloat(2.5);
   form.Rec().FieldByName(QStringLiteral("DefaultTown"))->SetAsInteger(22);
   form.Rec().FieldByName(QStringLiteral("PcnCode"))->SetAsInteger(5002);
-  form.WhoRec().FieldByName(QStringLiteral("WhoSrvCode"))->SetAsInteger(5001);
+  form.EWhoSrvCode->SetKeyValue(Variant(std::int64_t(5001)));
   form.Frames[1]->SetMode(1);
   ASSERT_TRUE(form.SaveRecord(actChange, &form.Rec()));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT BaseLoopLen::text || '/' || Town FROM AgrMainPars")), QStringLiteral("2.5/22"));
@@ -273,7 +274,7 @@ TEST_F(EngMainTest, SettingsWindow) {
   TformIni again;
   again.Setup();
   EXPECT_EQ(again.WhoRec().FieldByName(QStringLiteral("WhoSrvCode"))->GetAsInteger(), 5001);
-  again.WhoRec().FieldByName(QStringLiteral("WhoSrvCode"))->SetAsInteger(0);
+  again.EWhoSrvCode->SetKeyValue(Variant(std::int64_t(0)));
   ASSERT_TRUE(again.SaveRecord(actChange, &again.Rec()));
   EXPECT_FALSE(UserSettingsFile()->ValueExists(QStringLiteral("eng"), QStringLiteral("WhoSrvCode")));
 
