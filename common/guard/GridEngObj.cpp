@@ -360,7 +360,8 @@ QStringList TGridEngObj::BuildStatements() {
     << (conds.isEmpty() ? QStringLiteral(";") : QStringLiteral("WHERE ") + conds.join(QStringLiteral(" AND ")) + QLatin1Char(';'));
   // 4. Export marks.
   if (exporting) {
-    s << QStringLiteral("UPDATE tmp_engobj t SET ExpDate=(SELECT MAX(e.ExpDate) FROM AgrExpRec e WHERE e.Kind=1 AND e.Id=t.ObjKey);");
+    s << QStringLiteral("UPDATE tmp_engobj t SET ExpDate=e.ExpDate FROM (SELECT Id, MAX(ExpDate) ExpDate FROM AgrExpRec"
+                        " WHERE Kind=1 GROUP BY Id) e WHERE e.Id=t.ObjKey;");
     if (IsOn(FltExpDate))
       s << QStringLiteral("DELETE FROM tmp_engobj WHERE ExpDate IS ") + (FltExpDate->Value ? QStringLiteral("NULL;") : QStringLiteral("NOT NULL;"));
   }
@@ -419,9 +420,11 @@ void TGridEngObj::PrepareQuery() {
     s << QStringLiteral("UPDATE tmp_engobj t SET OwnName=left(") + OwnerNameExpr(QStringLiteral("t")) + QStringLiteral(",60);");
     // 11. Agreements; for flats the telephone of the current version.
     CollectObjectAgreements(s, false, kTable, QStringLiteral("ObjKey"));
-    s << QStringLiteral("UPDATE tmp_engobj t SET Phone=(SELECT left(Sch.Phone,30) FROM tmp_TcoAghDst Agh")
-      << QStringLiteral(" JOIN AgrHdr h ON h.AgrKey=Agh.AghCode JOIN AgrObjSch Sch ON Sch.AgrCode=h.AgrKey AND Sch.HstCode=h.HstCode")
-      << QStringLiteral(" WHERE Agh.TcoCode=t.ObjKey AND COALESCE(Sch.Phone,'')<>'' ORDER BY Sch.SchKey LIMIT 1) WHERE t.Kind=2;");
+    s << QStringLiteral("UPDATE tmp_engobj t SET Phone=p.Phone FROM")
+      << QStringLiteral(" (SELECT DISTINCT ON (Agh.TcoCode) Agh.TcoCode, left(Sch.Phone,30) Phone FROM tmp_TcoAghDst Agh")
+      << QStringLiteral("  JOIN AgrHdr h ON h.AgrKey=Agh.AghCode JOIN AgrObjSch Sch ON Sch.AgrCode=h.AgrKey AND Sch.HstCode=h.HstCode")
+      << QStringLiteral("  WHERE COALESCE(Sch.Phone,'')<>'' ORDER BY Agh.TcoCode, Sch.SchKey) p")
+      << QStringLiteral(" WHERE p.TcoCode=t.ObjKey AND t.Kind=2;");
     // 12. Units of the latest signing.
     s << QStringLiteral("UPDATE tmp_engobj t SET HstKey=h.HstKey, HstDate=h.HstDate, Wgh=h.Wgh FROM")
       << QStringLiteral(" (SELECT DISTINCT ON (x.ObjCode) x.ObjCode, x.HstKey, x.HstDate, x.Wgh FROM EngObjHst x")
