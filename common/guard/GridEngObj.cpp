@@ -688,8 +688,6 @@ void TGridEngObjAll::SetupMainList(int ListKind) {
     SetActions(MakeActionSet({actView, actFilter, actSort}));
 }
 
-void TGridEngObjAll::ApplyRights() { TGridEngObj::ApplyRights(); }
-
 TGridEngObjAllFirm::TGridEngObjAllFirm(QWidget* Parent) : TGridEngObjAll(Parent) {
   setObjectName(QStringLiteral("GridEngObjAllFirm"));
   SetupMainList(1);

@@ -146,7 +146,6 @@ class TGridEngObjAll : public TGridEngObj {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridEngObjAll(QWidget* Parent = nullptr);
-  void ApplyRights() override;
 
 protected:
   void SetupMainList(int ListKind);
