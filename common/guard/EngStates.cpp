@@ -107,8 +107,10 @@ void FillObjectStates(TAmbQuery* Query, const QString& Table, const QString& Key
       QStringLiteral("UPDATE tmp_EngObjState s SET HstKey=(SELECT max(h.HstKey) FROM EngHst h"),
       QStringLiteral("  WHERE h.ObjCode=s.ObjCode AND COALESCE(h.CluCode,0)=0 AND h.HstDate=s.HstDate);"),
       QStringLiteral("UPDATE tmp_EngObjState s SET ObjStat=h.ObjStat FROM EngHst h WHERE h.HstKey=s.HstKey;"),
-      QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ") + CodeField + QStringLiteral("=COALESCE((SELECT s.ObjStat FROM tmp_EngObjState s"),
-      QStringLiteral("  WHERE s.ObjCode=") + Table + QLatin1Char('.') + KeyField + QStringLiteral("),0);"),
+      // A join, not a sub-select per row: the work tables of the lists hold tens of thousands of rows.
+      QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ") + CodeField + QStringLiteral("=0;"),
+      QStringLiteral("UPDATE ") + Table + QStringLiteral(" t SET ") + CodeField +
+          QStringLiteral("=COALESCE(s.ObjStat,0) FROM tmp_EngObjState s WHERE s.ObjCode=t.") + KeyField + QLatin1Char(';'),
       NameField.isEmpty() ? QString()
                           : QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ") + NameField + QLatin1Char('=') +
                                 ObjectStateShortNameSql(CodeField) + QLatin1Char(';'),

@@ -10,6 +10,7 @@
 #include "Flat.h"
 #include "FltFlags.h"
 #include "FltString.h"
+#include "GridEngObj.h"
 #include "NomOps.h"
 #include "SqlUtils.h"
 #include "Workplace.h"
@@ -69,6 +70,10 @@ const bool GRegistered = [] {
   FltClassRegistry().emplace(QStringLiteral("TFltDateEnd"), [](QObject* Owner) -> TFltField* { return new TFltDateEnd(Owner); });
   FltClassRegistry().emplace(QStringLiteral("TFltAghTypeCode"),
                              [](QObject* Owner) -> TFltField* { return new TFltAghTypeCode(Owner); });
+  // The object lists of the technical part take their address group from here.
+  EngObjHooks::AddAddressFilter = [](TDBFlt* Flt, int Position, const QString& Alias) -> TFltField* {
+    return AddTcoAddressFilter(Flt, Position, Alias);
+  };
   return true;
 }();
 

@@ -1,0 +1,260 @@
+#include "FormEngObj.h"
+
+#include "AgrRef.h"
+#include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
+#include "AmbQuery.h"
+#include "DateEdit.h"
+#include "EngRecords.h"
+#include "Firm.h"
+#include "Flat.h"
+#include "FldCheckBox.h"
+#include "FldComboBox.h"
+#include "FldEdit.h"
+#include "FldMemoEdit.h"
+#include "FldRec.h"
+#include "FltFlags.h"
+#include "GridEngObj.h"
+#include "SqlUtils.h"
+#include "WindowActions.h"
+#include "Workplace.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+QLabel* Label(QWidget* Parent, const QString& Text) { return new QLabel(Text, Parent); }
+
+TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
+  auto* e = new TFldEdit(Parent);
+  e->setObjectName(QLatin1String(Name));
+  e->SetFieldName(QLatin1String(Field));
+  if (Width) e->setMaximumWidth(Width);
+  return e;
+}
+
+TAmbFldRefLookup* Lookup(QWidget* Parent, const char* Name, const char* Field, int Number) {
+  auto* e = NewFldRefLookup(Parent, QLatin1String(Name), QLatin1String(Field), 70, 160);
+  if (Number) e->SetSysNo(Number);
+  return e;
+}
+
+// The lookup with its name display in one cell.
+QWidget* WithName(TAmbFldRefLookup* E) {
+  auto* w = new QWidget(E->parentWidget());
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  E->setParent(w);
+  l->addWidget(E);
+  if (auto* name = E->parentWidget()->parentWidget()->findChild<QWidget*>(E->objectName() + QStringLiteral("Name"))) {
+    name->setParent(w);
+    l->addWidget(name, 1);
+  }
+  return w;
+}
+
+TDateEdit* Date(QWidget* Parent, const char* Name, const char* Field) {
+  auto* e = new TDateEdit(Parent);
+  e->setObjectName(QLatin1String(Name));
+  e->SetFieldName(QLatin1String(Field));
+  e->setMaximumWidth(110);
+  return e;
+}
+
+TFldMemoEdit* Memo(QWidget* Parent, const char* Name, const char* Field) {
+  auto* e = new TFldMemoEdit(Parent);
+  e->setObjectName(QLatin1String(Name));
+  e->SetFieldName(QLatin1String(Field));
+  return e;
+}
+
+}  // namespace
+
+TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormEngObj"));
+  DesignCaption = QStringLiteral("Объект");
+
+  PnlTop = new QWidget(this);
+  PnlTop->setObjectName(QStringLiteral("PnlTop"));
+  auto* top = new QGridLayout(PnlTop);
+  top->setContentsMargins(0, 0, 0, 0);
+  EBldNum = Edit(PnlTop, "EBldNum", "BldNum", 80);
+  EEntNum = Edit(PnlTop, "EEntNum", "EntNum", 80);
+  EFlrNum = Edit(PnlTop, "EFlrNum", "FlrNum", 80);
+  EAprNum = Edit(PnlTop, "EAprNum", "AprNum", 80);
+  EInspNum = Edit(PnlTop, "EInspNum", "InspNum", 80);
+  auto* numbers = new QWidget(PnlTop);
+  auto* nl = new QHBoxLayout(numbers);
+  nl->setContentsMargins(0, 0, 0, 0);
+  for (auto [text, edit] : {std::pair{"Здание", EBldNum}, std::pair{"Подъезд", EEntNum}, std::pair{"Этаж", EFlrNum},
+                            std::pair{"Квартира", EAprNum}, std::pair{"Обследований", EInspNum}}) {
+    nl->addWidget(Label(numbers, QString::fromUtf8(text)));
+    nl->addWidget(edit);
+  }
+  nl->addStretch(1);
+  top->addWidget(numbers, 0, 0, 1, 4);
+  EOwnCode = Lookup(PnlTop, "EOwnCode", "OwnCode", kFirmRef);
+  EPcnCode = Lookup(PnlTop, "EPcnCode", "PcnCode", kPcnRef);
+  EPrtCode = Lookup(PnlTop, "EPrtCode", "PrtCode", kSiteRef);
+  ETwnCode = Lookup(PnlTop, "ETwnCode", "TwnCode", kSettlementRef);
+  ERgnCode = Lookup(PnlTop, "ERgnCode", "RgnCode", kRegionRef);
+  EStrCode = Lookup(PnlTop, "EStrCode", "StrCode", kStreetRef);
+  int row = 1;
+  top->addWidget(Label(PnlTop, QStringLiteral("Собственник")), row, 0);
+  top->addWidget(WithName(EOwnCode), row++, 1, 1, 3);
+  top->addWidget(Label(PnlTop, QStringLiteral("ПЦН")), row, 0);
+  top->addWidget(WithName(EPcnCode), row, 1);
+  top->addWidget(Label(PnlTop, QStringLiteral("Участок")), row, 2);
+  top->addWidget(WithName(EPrtCode), row++, 3);
+  top->addWidget(Label(PnlTop, QStringLiteral("Город")), row, 0);
+  top->addWidget(WithName(ETwnCode), row, 1);
+  top->addWidget(Label(PnlTop, QStringLiteral("Район")), row, 2);
+  top->addWidget(WithName(ERgnCode), row++, 3);
+  top->addWidget(Label(PnlTop, QStringLiteral("Улица")), row, 0);
+  top->addWidget(WithName(EStrCode), row++, 1, 1, 3);
+  ERepairDate = Date(PnlTop, "ERepairDate", "RepairDate");
+  EMountDate = Date(PnlTop, "EMountDate", "MountDate");
+  EMHIG = new TFldCheckBox(PnlTop);
+  EMHIG->setObjectName(QStringLiteral("EMHIG"));
+  EMHIG->setText(QStringLiteral("МХИГ"));
+  EMHIG->SetFieldName(QStringLiteral("MHIG"));
+  auto* dates = new QWidget(PnlTop);
+  auto* dl = new QHBoxLayout(dates);
+  dl->setContentsMargins(0, 0, 0, 0);
+  dl->addWidget(Label(dates, QStringLiteral("Последний капитальный ремонт")));
+  dl->addWidget(ERepairDate);
+  dl->addWidget(Label(dates, QStringLiteral("Дата монтажа")));
+  dl->addWidget(EMountDate);
+  dl->addWidget(EMHIG);
+  dl->addStretch(1);
+  top->addWidget(dates, row++, 0, 1, 4);
+  top->setColumnStretch(1, 1);
+  top->setColumnStretch(3, 1);
+  AddControl(PnlTop);
+
+  PnlName = new QWidget(this);
+  PnlName->setObjectName(QStringLiteral("PnlName"));
+  auto* nm = new QHBoxLayout(PnlName);
+  nm->setContentsMargins(0, 0, 0, 0);
+  EName = Edit(PnlName, "EName", "Name");
+  EFlgRoom = new TFldComboBox(PnlName);
+  EFlgRoom->setObjectName(QStringLiteral("EFlgRoom"));
+  EFlgRoom->SetFieldName(QStringLiteral("FlgRoom"));
+  EFlgRoom->SetIsNumeric(true);
+  EFlgRoom->SetChoiceList({QStringLiteral("Объект;1"), QStringLiteral("Помещение;2")});
+  EBegDate = Date(PnlName, "EBegDate", "BegDate");
+  nm->addWidget(Label(PnlName, QStringLiteral("Наименование")));
+  nm->addWidget(EName, 1);
+  nm->addWidget(EFlgRoom);
+  nm->addWidget(Label(PnlName, QStringLiteral("Нач.обсл.")));
+  nm->addWidget(EBegDate);
+  AddControl(PnlName);
+
+  auto* who = new QWidget(this);
+  who->setObjectName(QStringLiteral("PnlWhoSrv"));
+  auto* wl = new QHBoxLayout(who);
+  wl->setContentsMargins(0, 0, 0, 0);
+  EWhoSrvCode = Lookup(who, "EWhoSrvCode", "WhoSrvCode", kWhoSrvRef);
+  wl->addWidget(Label(who, QStringLiteral("Кто обслуживает")));
+  wl->addWidget(WithName(EWhoSrvCode), 1);
+  AddControl(who);
+
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  PageDescr = Pages->AddPage(QStringLiteral("Описание"), QStringLiteral("PageDescr"));
+  PageObjects = Pages->AddPage(QStringLiteral("Объекты"), QStringLiteral("PageObjects"));
+  auto* dsc = new QVBoxLayout(PageDescr);
+  dsc->setContentsMargins(2, 2, 2, 2);
+  EPorsh = Memo(PageDescr, "EPorsh", "Porsh");
+  EPenetrate = Memo(PageDescr, "EPenetrate", "Penetrate");
+  EComm = Memo(PageDescr, "EComm", "Comm");
+  // The approach routes and the penetration places take a third of the page each.
+  dsc->addWidget(Label(PageDescr, QStringLiteral("Пути подъезда групп задержания")));
+  dsc->addWidget(EPorsh, 1);
+  dsc->addWidget(Label(PageDescr, QStringLiteral("Места вероятного проникновения")));
+  dsc->addWidget(EPenetrate, 1);
+  dsc->addWidget(Label(PageDescr, QStringLiteral("Комментарий")));
+  dsc->addWidget(EComm, 1);
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
+  resize(760, 560);
+}
+
+TFormEngObj::~TFormEngObj() = default;
+
+void TFormEngObj::SetRecord(TFldsRec* Rec) {
+  const int kind = FieldIntOf(Rec, QStringLiteral("Kind"));
+  if (kind != FBoundKind) {
+    FBoundKind = kind;
+    EOwnCode->SetSysNo(kind == 2 ? kFlatRef : kFirmRef);
+  }
+  EMHIG->setVisible(kind == 2);
+  const QString path = FieldTextOf(Rec, QStringLiteral("Path"));
+  // Windows of different levels keep separate layouts.
+  SetSubType(path.isEmpty() ? QString() : QString::number(path.size() / 8));
+  FAgrObjects.reset();
+  TChildFormAvto::SetRecord(Rec);
+}
+
+TFormClass TFormEngObj::GetPageFormClass(int Index) {
+  return Index == 1 ? TFormClass::Of<TGridEngObj>() : TFormClass();
+}
+
+void TFormEngObj::GetPageKeyFields(int Index, QString& Names) {
+  if (Index == 1) Names.clear();
+  else TChildFormAvto::GetPageKeyFields(Index, Names);
+}
+
+void TFormEngObj::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) {
+  if (auto* list = qobject_cast<TGridEngObj*>(Form); list && Index == 1) {
+    const int key = FieldIntOf(Rec, QStringLiteral("ObjKey"));
+    const int kind = FieldIntOf(Rec, QStringLiteral("Kind"));
+    if (kind == 1 || kind == 2) list->SetAgreementKind(kind);
+    list->FltCollapsed->SetIsOn(false);
+    list->AskFilter = false;
+    // A record not yet written has no sub-objects: a key no row carries.
+    list->ParentKey = key ? key : -1;
+    list->ParentPath = FieldTextOf(Rec, QStringLiteral("Path"));
+  }
+  TChildFormAvto::OpenPageForm(Form, Index, Rec, PageMode);
+}
+
+bool TFormEngObj::CheckBeforeSave() {
+  if (!TChildFormAvto::CheckBeforeSave()) return false;
+  TFldsRec* rec = GetRecord();
+  if (rec && FieldIntOf(rec, QStringLiteral("Kind")) != 1 && IsEditMode(Mode)) {
+    QString street;
+    if (const int code = FieldIntOf(rec, QStringLiteral("StrCode"))) {
+      TAmbQuery q;
+      q.SetDatabaseName(CurrentDatabaseName());
+      RunQueryLines(&q, true, {QStringLiteral("SELECT name FROM reference WHERE code=") + SqlIntLiteral(code)});
+      if (!q.IsEmpty()) street = q.Fields(0)->AsString();
+      q.Close();
+    }
+    SetFieldOf(rec, QStringLiteral("Name"),
+               Variant(EngFlatName(street, FieldTextOf(rec, QStringLiteral("BldNum")), FieldTextOf(rec, QStringLiteral("AprNum"))).left(60)));
+  }
+  return true;
+}
+
+TDataSet* TFormEngObj::ContractObjectsOfPage(QWidget* Window) {
+  auto* form = qobject_cast<TFormEngObj*>(Window);
+  if (!form) return nullptr;
+  if (!form->FAgrObjects) {
+    form->FAgrObjects = std::make_unique<TAmbQuery>();
+    form->FAgrObjects->SetDatabaseName(CurrentDatabaseName());
+    const int key = FieldIntOf(form->GetRecord(), QStringLiteral("ObjKey"));
+    RunQueryLines(form->FAgrObjects.get(), true,
+                  {QStringLiteral("SELECT o.objkey, h.AgrNum, h.SgnDate, o.ObjName AS name FROM AgrObj o"),
+                   QStringLiteral("JOIN AgrHdr h ON h.AgrKey=o.AgrCode"),
+                   QStringLiteral("WHERE o.ObjKey IN (SELECT m.AgrObjLstCode FROM EngObjCluMns m WHERE COALESCE(m.EngCluCode,0)=0"
+                                  " AND m.EngObjCode=") +
+                       SqlIntLiteral(key) + QStringLiteral(")"),
+                   QStringLiteral("ORDER BY h.AgrNum, o.objkey")});
+  }
+  return form->FAgrObjects.get();
+}

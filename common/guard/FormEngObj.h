@@ -1,0 +1,67 @@
+#pragma once
+#include "ChildFormAvto.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class TAmbFldRefLookup;
+class TAmbPageControl;
+class TAmbQuery;
+class TDataSet;
+class TDateEdit;
+class TFldCheckBox;
+class TFldComboBox;
+class TFldEdit;
+class TFldMemoEdit;
+
+// The window of one guarded object or flat: its address, owner, console, section and dates,
+// its name and kind of premises, the servicing organisation, the description texts and its
+// sub-objects.
+class TFormEngObj : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormEngObj(QWidget* Parent = nullptr);
+  ~TFormEngObj() override;
+
+  QWidget* PnlTop;
+  TFldEdit* EBldNum;
+  TFldEdit* EEntNum;
+  TFldEdit* EFlrNum;
+  TFldEdit* EAprNum;
+  TFldEdit* EInspNum;
+  TAmbFldRefLookup* EOwnCode;
+  TAmbFldRefLookup* EPcnCode;
+  TAmbFldRefLookup* EPrtCode;
+  TAmbFldRefLookup* ETwnCode;
+  TAmbFldRefLookup* ERgnCode;
+  TAmbFldRefLookup* EStrCode;
+  TDateEdit* ERepairDate;
+  TDateEdit* EMountDate;
+  TFldCheckBox* EMHIG;
+  QWidget* PnlName;
+  TFldEdit* EName;
+  TFldComboBox* EFlgRoom;
+  TDateEdit* EBegDate;
+  TAmbFldRefLookup* EWhoSrvCode;
+  TAmbPageControl* Pages;
+  QWidget* PageDescr;
+  QWidget* PageObjects;
+  TFldMemoEdit* EPorsh;
+  TFldMemoEdit* EPenetrate;
+  TFldMemoEdit* EComm;
+
+  // The agreement objects linked to the object of Window (objkey, AgrNum, SgnDate, name),
+  // opened on first request; null when Window is no object window.
+  static TDataSet* ContractObjectsOfPage(QWidget* Window);
+
+  void SetRecord(TFldsRec* Rec) override;
+  TFormClass GetPageFormClass(int Index) override;
+  void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
+  void GetPageKeyFields(int Index, QString& Names) override;
+  bool CheckBeforeSave() override;
+
+private:
+  std::unique_ptr<TAmbQuery> FAgrObjects;
+  int FBoundKind = -1;
+};

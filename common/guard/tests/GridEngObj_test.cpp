@@ -1,0 +1,409 @@
+// The list of guarded objects and flats over a small tree on the real test cluster: the tree and
+// "Свернутая", states at a date, the personnel, equipment and agreement filters, the add rule
+// under long paths, flat names, the copy with its work-desk equipment, "Кто обслуживает", the
+// captions and columns, and the card.
+#include "AgrSets.h"
+#include "AmbDBGrid.h"
+#include "AmbPageControl.h"
+#include "AmbError.h"
+#include "AmbFormList.h"
+#include "AmbIniFile.h"
+#include "AmbSqlIniFile.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "EngFixture.h"
+#include "EngRecords.h"
+#include "EngRights.h"
+#include "FldRec.h"
+#include "TableRec.h"
+#include "FltFlags.h"
+#include "FltLook.h"
+#include "FltNumeric.h"
+#include "FltString.h"
+#include "FormEngObj.h"
+#include "GridEngObj.h"
+#include "GuiTest.h"
+#include "IAmbDBGrid.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "WindowActions.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
+
+#include <memory>
+
+namespace {
+
+// The tree: 1 "Банк" > 2 "Касса" > 3 "Сейф"; 4 "Аптека"; 6 "Архив" (removed); flat 5.
+class GridEngObjTest : public EngDbTest {
+protected:
+  void SetUp() override {
+    EngDbTest::SetUp();
+    Admin->Exec(U("TRUNCATE Firm, EngWhoSrv, EngObjCluMns, EngObjPnt RESTART IDENTITY;"
+                  "DELETE FROM reference WHERE code BETWEEN 9801 AND 9803;"
+                  "INSERT INTO reference (code, type, shifr, name, del) VALUES (9801, 'улицы', 'Л', 'ул. Ленина', 0),"
+                  " (9802, 'участки', 'У1', 'Первый', 0), (9803, 'города', 'Г', 'Город', 0);"
+                  "INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (1, 'OX', 'ООО Охрана', 0, '\\', ' '),"
+                  " (2, 'BN', 'АО Банк', 0, '\\', ' ');"
+                  "INSERT INTO EngWhoSrv (FrmCode) VALUES (1);"
+                  "INSERT INTO EngObj (ObjKey, Kind, Path, Name, OwnCode, StrCode, BldNum, AprNum, PrtCode, TwnCode, BegDate, FlgRoom) VALUES"
+                  " (1, 1, '', 'Банк', 2, 9801, '1', '', 9802, 9803, '2024-01-01', 1),"
+                  " (2, 1, '       1', 'Касса', 2, 9801, '1', '', 9802, 9803, '2024-01-01', 2),"
+                  " (3, 1, '       1       2', 'Сейф', 2, 9801, '1', '', 9802, 9803, '2024-05-01', 2),"
+                  " (4, 1, '', 'Аптека', 1, 9801, '7', '', 0, 0, '2024-01-01', 1),"
+                  " (5, 2, '', 'ул. Ленина 3-9', 0, 9801, '3', '9', 0, 0, '2024-01-01', 1),"
+                  " (6, 1, '', 'Архив', 1, 0, '', '', 0, 0, '2023-01-01', 1);"
+                  "SELECT setval(pg_get_serial_sequence('engobj','objkey'), 6);"
+                  "INSERT INTO EngHst (ObjCode, CluCode, HstDate, Oper) VALUES"
+                  " (1, 0, '2024-01-10', 0), (1, 0, '2024-06-01', 2), (2, 0, '2024-02-01', 0),"
+                  " (4, 0, '2024-01-01', 0), (4, 0, '2024-03-01', 3), (6, 0, '2023-01-01', 0), (6, 0, '2023-02-01', 3);"));
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+  }
+  void TearDown() override {
+    EngObjHooks::CopyStepHook = nullptr;
+    Admin->Exec(QStringLiteral("DROP TABLE IF EXISTS AgrExpRec"));
+    Arm.reset();
+    EngDbTest::TearDown();
+  }
+  std::unique_ptr<TCustomArm> Arm;
+  static TDateTime D(int Y, int M, int Dd) { return TDateTime::EncodeDate(Y, M, Dd); }
+
+  // An objects list (Kind 1, 2 or 0 for both), not yet opened.
+  std::unique_ptr<TGridEngObj> List(int Kind = 1) {
+    auto g = std::make_unique<TGridEngObj>();
+    if (Kind) g->SetAgreementKind(Kind);
+    g->AskFilter = false;
+    g->SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort}));
+    g->resize(1000, 300);
+    return g;
+  }
+  static void Open(TGridEngObj& G) {
+    G.NonModal = true;
+    G.Execute();
+    QApplication::processEvents();
+    G.Reopen();
+    QApplication::processEvents();
+  }
+  // "key:state" per row in list order.
+  static QString Rows(TGridEngObj& G) {
+    QStringList rows;
+    TDataSet* ds = G.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      rows << ds->FieldByName(QStringLiteral("ObjKey"))->AsString() + QLatin1Char(':') +
+                  ds->FieldByName(QStringLiteral("StatCode"))->AsString();
+    return rows.join(QLatin1Char(' '));
+  }
+  static QString Keys(TGridEngObj& G) {
+    QStringList rows;
+    TDataSet* ds = G.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) rows << ds->FieldByName(QStringLiteral("ObjKey"))->AsString();
+    return rows.join(QLatin1Char(','));
+  }
+  int Count(const QString& Table) { return Int(QStringLiteral("SELECT count(*) FROM ") + Table); }
+};
+
+// "Свернутая" with and without a parent, and the state at a date against the latest; objects
+// begun after the date are dropped.
+TEST_F(GridEngObjTest, TreeAndStates) {
+  struct Case {
+    const char* Name;
+    bool Collapsed;
+    int Parent;
+    TDateTime Date;
+    const char* Rows;
+  };
+  const Case cases[] = {
+      {"top level by name", true, 0, {}, "4:48 6:48 1:32"},
+      {"whole tree in tree order", false, 0, {}, "1:32 2:16 3:0 4:48 6:48"},
+      {"children of 1", true, 1, {}, "2:16"},
+      {"descendants of 1", false, 1, {}, "2:16 3:0"},
+      {"at 15.02.2024", false, 0, D(2024, 2, 15), "1:16 2:16 4:16 6:48"},
+      {"at 15.03.2024 below 1", false, 1, D(2024, 3, 15), "2:16"},
+  };
+  for (const Case& c : cases) {
+    auto g = List();
+    g->FltCollapsed->Value = c.Collapsed;
+    g->FltCollapsed->SetIsOn(c.Collapsed);
+    g->ParentKey = c.Parent;
+    g->ParentPath = QString();
+    if (c.Date.Value() != 0) {
+      g->FltStateDate->SetMinValue(c.Date.Value());
+      g->FltStateDate->SetIsOn(true);
+    }
+    Open(*g);
+    EXPECT_EQ(Rows(*g), QLatin1String(c.Rows)) << c.Name;
+    // The work tables are gone after every build.
+    EXPECT_EQ(Value(QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.tmp_engobj') IS NULL THEN 'gone' END")), QStringLiteral("gone"))
+        << c.Name;
+  }
+  // The main list hides removed objects.
+  TGridEngObjAllFirm all;
+  all.AskFilter = false;
+  all.resize(1000, 300);
+  Open(all);
+  EXPECT_EQ(Rows(all), QStringLiteral("1:32"));
+  EXPECT_EQ(all.windowTitle(), U("Объекты"));
+}
+
+// Fitters "В наличии": open assignments, or those valid at the date; a chosen fitter.
+TEST_F(GridEngObjTest, PersonnelFilter) {
+  Admin->Exec(QStringLiteral("INSERT INTO EngObjPrs (GrpCode, EmpCode, ObjCode, BegDate, EndDate) VALUES"
+                             " (1, 100, 1, '2024-01-01', NULL), (1, 101, 2, '2024-01-01', '2024-03-01'), (2, 100, 4, '2024-01-01', NULL)"));
+  struct Case {
+    const char* Name;
+    bool Have;
+    int Fitter;
+    TDateTime Date;
+    const char* Keys;
+  };
+  const Case cases[] = {
+      {"present now", true, 0, {}, "1"},
+      {"absent now", false, 0, {}, "2,3,4,6"},
+      {"present at 15.02.2024", true, 0, D(2024, 2, 15), "1,2"},
+      {"fitter 101 at 15.02.2024", true, 101, D(2024, 2, 15), "2"},
+  };
+  for (const Case& c : cases) {
+    auto g = List();
+    g->FltCollapsed->SetIsOn(false);
+    g->FltFit->SetIsOn(true);
+    g->FltFitHave->Value = c.Have;
+    g->FltFitHave->SetIsOn(true);
+    if (c.Fitter) g->FltFitCode->SetCodeAndText(Variant(std::int64_t(c.Fitter)), QStringLiteral("fitter"));
+    if (c.Date.Value() != 0) {
+      g->FltStateDate->SetMinValue(c.Date.Value());
+      g->FltStateDate->SetIsOn(true);
+    }
+    Open(*g);
+    EXPECT_EQ(Keys(*g), QLatin1String(c.Keys)) << c.Name;
+  }
+}
+
+// "Приборы пустые" counts signed equipment only; the agreement-number filter keeps the objects
+// linked as a whole to a matching agreement, whose number the column shows.
+TEST_F(GridEngObjTest, EquipmentAndAgreementFilters) {
+  Apr(1, 7, 0, 1, 0, 1, 0.5);
+  Apr(2, 0, 0, 1, 0, 1, 0.5);
+  Admin->Exec(U("INSERT INTO EngObjHst (HstKey, GrpCode, ObjCode, HstDate, Wgh) VALUES (7, 7, 1, '2024-01-10', 2.5);"
+                "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode) VALUES (5001, 1, 'Д-1', 1, 2), (5002, 1, 'Д-2', 1, 1);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName) VALUES (5101, 5001, 'банк'), (5102, 5002, 'аптека');"
+                "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 5101), (4, 0, 5102), (2, 9, 5101);"));
+  for (auto [value, keys] : {std::pair{true, "2,3,4,6"}, std::pair{false, "1"}}) {
+    auto g = List();
+    g->FltCollapsed->SetIsOn(false);
+    g->FltEmpty->Value = value;
+    g->FltEmpty->SetIsOn(true);
+    Open(*g);
+    EXPECT_EQ(Keys(*g), QLatin1String(keys)) << value;
+  }
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  g->FltAgrNum->Value = U("Д-1");
+  g->FltAgrNum->SetIsOn(true);
+  Open(*g);
+  EXPECT_EQ(Keys(*g), QStringLiteral("1"));
+  TDataSet* ds = g->GetDataSet();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("AgrNum"))->AsString(), U("Д-1"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("Wgh"))->DisplayText(), QStringLiteral("2,5"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("OwnName"))->AsString(), U("АО Банк"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("PrtName"))->AsString(), U("Первый"));
+}
+
+// A new object under a parent takes its path and address; no add under a path of ten keys.
+TEST_F(GridEngObjTest, NewRecordsAndLongPaths) {
+  AgrSets().Town = 9803;
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  g->ParentKey = 2;
+  g->ParentPath = QStringLiteral("       1");
+  Open(*g);
+  int action = actAdd;
+  g->ReadRecordForAction(action, Variant(0));
+  ASSERT_EQ(action, actAdd);
+  EXPECT_EQ(FieldTextOf(g->DataRec, QStringLiteral("Path")), QStringLiteral("       1       2"));
+  EXPECT_EQ(FieldIntOf(g->DataRec, QStringLiteral("PrtCode")), 9802);
+  EXPECT_EQ(FieldIntOf(g->DataRec, QStringLiteral("OwnCode")), 2);
+  EXPECT_EQ(FieldIntOf(g->DataRec, QStringLiteral("Kind")), 1);
+  EXPECT_EQ(FieldIntOf(g->DataRec, QStringLiteral("FlgRoom")), 1);
+  AgrSets().Town = 0;
+
+  QString path;
+  for (int i = 1; i <= 10; ++i) path += QStringLiteral("%1").arg(100 + i, 8);
+  ASSERT_EQ(path.size(), 80);
+  for (auto [len, enabled] : {std::pair{72, true}, std::pair{80, false}}) {
+    g->ParentKey = 111;
+    g->ParentPath = path.left(len);
+    bool on = true;
+    g->GetCommandEnabled(g->FindActionControl(actAdd), on);
+    EXPECT_EQ(on, enabled) << len;
+    int a = actAdd;
+    g->ReadRecordForAction(a, Variant(0));
+    EXPECT_EQ(a, enabled ? int(actAdd) : int(actNone)) << len;
+  }
+  // A key that would not fit in 8 characters is refused by the table.
+  EXPECT_THROW(Admin->Exec(QStringLiteral("INSERT INTO EngObj (ObjKey, Name) VALUES (100000000, 'x')")), std::exception);
+}
+
+TEST(EngFlatName, Parts) {
+  struct Case {
+    const char* Street;
+    const char* Building;
+    const char* Flat;
+    const char* Name;
+  } const cases[] = {
+      {"ул. Ленина", "3", "9", "ул. Ленина 3-9"},
+      {"ул. Ленина ", "", "9", "ул. Ленина-9"},
+      {"ул. Ленина", "3", "", "ул. Ленина 3"},
+      {"", "3", "9", "3-9"},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EngFlatName(QString::fromUtf8(c.Street), QString::fromUtf8(c.Building), QString::fromUtf8(c.Flat)),
+              QString::fromUtf8(c.Name))
+        << c.Street << "|" << c.Building << "|" << c.Flat;
+}
+
+// The copy takes the work desk (not the signings) with its group structure; a failure after
+// the object was written leaves nothing.
+TEST_F(GridEngObjTest, CopyWithWorkDesk) {
+  const int d1 = Apr(1, 0, 0, 1, 11, 1, 0.5, 5101);
+  const int l1 = Apr(1, 0, d1, 2, 12, 1, 0.2, 5101);
+  Apr(1, 0, l1, 1, 13, 2, 0.1, 5101);
+  Apr(1, 7, 0, 1, 14, 1, 0.5);
+  const int objects = Count(QStringLiteral("EngObj"));
+  const int rows = Count(QStringLiteral("EngObjApr"));
+
+  EngObjHooks::CopyStepHook = [] { throw EAmbError(QStringLiteral("injected")); };
+  {
+    const bool saved = RaiseRecordErrors;
+    RaiseRecordErrors = true;
+    EXPECT_THROW(TGridEngObj::CopyObject(1), EAmbError);
+    RaiseRecordErrors = saved;
+  }
+  EXPECT_EQ(Count(QStringLiteral("EngObj")), objects);
+  EXPECT_EQ(Count(QStringLiteral("EngObjApr")), rows);
+
+  EngObjHooks::CopyStepHook = nullptr;
+  const bool saved = RaiseRecordErrors;
+  RaiseRecordErrors = true;
+  const int copy = TGridEngObj::CopyObject(1);
+  RaiseRecordErrors = saved;
+  ASSERT_GT(copy, 6);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Name || '/' || Path || '/' || OwnCode FROM EngObj WHERE ObjKey=%1").arg(copy)), U("Банк//2"));
+  // Parent's NomCode per row, the key as lineage, no contract object.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(a.NomCode || '<' || COALESCE(p.NomCode::text, '-') || '/' || (a.UniCode=a.AprKey)"
+                                  " || '/' || a.AgrObjCode, ' ' ORDER BY a.NomCode)"
+                                  " FROM EngObjApr a LEFT JOIN EngObjApr p ON p.AprKey=a.GrpCode AND p.ObjCode=a.ObjCode"
+                                  " WHERE a.ObjCode=%1")
+                       .arg(copy)),
+            QStringLiteral("11<-/true/0 12<11/true/0 13<12/true/0"));
+}
+
+// "Кто обслуживает" writes every marked row at once and unmarks them; the user's own value is
+// kept in section "eng" and removed at 0.
+TEST_F(GridEngObjTest, WhoServes) {
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  Open(*g);
+  IAmbDBGrid* grid = g->GetGridIntf();
+  TDataSet* ds = g->GetDataSet();
+  for (int key : {2, 4}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("ObjKey"), Variant(std::int64_t(key)), {}));
+    grid->SetCurrentRowSelected(true);
+  }
+  ASSERT_TRUE(g->SetWhoServes(1));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(ObjKey::text, ',' ORDER BY ObjKey) FROM EngObj WHERE WhoSrvCode=1")),
+            QStringLiteral("2,4"));
+  EXPECT_EQ(grid->GetSelectedCount(), 0);
+  ASSERT_TRUE(ds->Locate(QStringLiteral("ObjKey"), Variant(std::int64_t(4)), {}));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("WhoSrvName"))->AsString(), U("ООО Охрана"));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(OpenSettingsStore(dir.path()));
+  OpenUserSettingsFile();
+  WriteUserWhoSrvCode(7);
+  EXPECT_EQ(UserWhoSrvCode(), 7);
+  EXPECT_TRUE(UserSettingsFile()->ValueExists(QStringLiteral("eng"), QStringLiteral("WhoSrvCode")));
+  WriteUserWhoSrvCode(0);
+  EXPECT_FALSE(UserSettingsFile()->ValueExists(QStringLiteral("eng"), QStringLiteral("WhoSrvCode")));
+  FreeSettingsStore();
+}
+
+// Captions and columns by kind; "Экспорт" only when the export table exists.
+TEST_F(GridEngObjTest, CaptionsAndColumns) {
+  struct Case {
+    int Kind;
+    const char* Caption;
+    const char* First;
+    const char* Last;
+  } const cases[] = {{1, "Объекты", " ", "Кап.ремонт"}, {2, "Квартиры", "МХИГ", "Телефоны"}, {0, "Объекты и квартиры", "Статус объекта", "Кап.ремонт"}};
+  for (const Case& c : cases) {
+    auto g = List(c.Kind);
+    g->FltCollapsed->SetIsOn(false);
+    Open(*g);
+    EXPECT_EQ(g->windowTitle(), U(c.Caption));
+    QStringList cols;
+    g->GetColumns(cols);
+    EXPECT_EQ(cols.first().section(QLatin1Char(';'), 0, 0), U(c.First)) << c.Caption;
+    EXPECT_EQ(cols.last().section(QLatin1Char(';'), 0, 0), U(c.Last)) << c.Caption;
+  }
+  auto flats = List(2);
+  flats->FltCollapsed->SetIsOn(false);
+  Open(*flats);
+  EXPECT_EQ(flats->GetDataSet()->FieldByName(QStringLiteral("MHIG"))->DisplayText(), QString());
+
+  Admin->Exec(QStringLiteral("CREATE TABLE AgrExpRec (Id INTEGER, Kind SMALLINT, ExpDate TIMESTAMP(0));"
+                             "INSERT INTO AgrExpRec VALUES (4, 1, '2024-07-01'), (1, 2, '2024-07-01')"));
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  ASSERT_TRUE(g->FltExpDate);
+  g->FltExpDate->Value = true;
+  g->FltExpDate->SetIsOn(true);
+  Open(*g);
+  QStringList cols;
+  g->GetColumns(cols);
+  EXPECT_EQ(cols.last(), U("Экспорт;Tco.ExpDate;10"));
+  EXPECT_EQ(Keys(*g), QStringLiteral("4"));
+}
+
+// The card by key: the missing record's message, and the window in view mode titled by kind
+// with its sub-objects page.
+TEST_F(GridEngObjTest, CardAndScreens) {
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    ShowTechObject(999);
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Не могу прочитать запись!")});
+  }
+  QString title;
+  int pages = 0;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormEngObj*>(W);
+    ASSERT_NE(f, nullptr);
+    title = f->windowTitle();
+    f->Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    f->ActivateCurrentPage();
+    QApplication::processEvents();
+    if (auto* sub = qobject_cast<TGridEngObj*>(f->GetPageForm(1)); sub && sub->GetDataSet()->Active()) pages = sub->GetDataSet()->RecordCount();
+    EXPECT_EQ(TFormEngObj::ContractObjectsOfPage(f)->RecordCount(), 0);
+    amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/eng_object_window.png"));
+    f->close();
+  });
+  ShowTechObject(1);
+  EXPECT_TRUE(title.startsWith(U("Объект"))) << title.toStdString();
+  EXPECT_EQ(pages, 2);
+
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  Open(*g);
+  EXPECT_TRUE(amb::test::grabPng(g.get(), amb::test::screensFolder() + QStringLiteral("/eng_objects.png")));
+}
+
+}  // namespace
