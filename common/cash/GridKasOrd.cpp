@@ -42,6 +42,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
@@ -478,7 +479,7 @@ void TGridKasOrd::SetupFields(TDataSet* DataSet) {
   GetMoneyFormat(money);
   for (const char* name : {"SumIn", "SumOut", "PrvSum"})
     if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(money);
-  if (TField* f = DataSet->FindField(QStringLiteral("PrvCount"))) f->SetDisplayFormat(QStringLiteral(";; "));
+  if (TField* f = DataSet->FindField(QStringLiteral("PrvCount"))) f->SetDisplayFormat(QStringLiteral("0;-0; "));
   if (TField* f = DataSet->FindField(QStringLiteral("Stat")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = !F.IsNull() && F.AsInteger() == 1 ? L("Предв.") : L("Провед."); };
   if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
@@ -752,7 +753,11 @@ void TGridKasOrd::ChangeMarked() {
   {
     std::unique_ptr<TFormKOChg> form(TChildFormAvto::CreateForRecord<TFormKOChg>(this, actChange, copy.get()));
     if (form->ShowModal() != mrOk) return;
-    assignments = form->SetList();
+    // The window lets go of its record when it closes: the ticked fields are read off the copy.
+    const std::pair<QCheckBox*, const char*> boxes[] = {{form->LSrcFin, "SrcFin"}, {form->LDateDoc, "DateDoc"}, {form->LDateReg, "DateReg"}};
+    for (const auto& [box, name] : boxes)
+      if (box->isChecked())
+        if (const TFldRec* f = copy->FindField(QLatin1String(name))) assignments << QLatin1String(name) + QLatin1Char('=') + f->SqlLiteral();
   }
   if (assignments.isEmpty()) return;
   QString dateReg;
