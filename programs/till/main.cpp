@@ -1,0 +1,25 @@
+// till: the cashier's workstation with the journal of cash orders.
+#include "AmbApplication.h"
+#include "DbToolsHooks.h"
+#include "FormProv.h"
+#include "GridProv.h"
+#include "KassaArm.h"
+#include "LibMainHooks.h"
+#include "MainForm.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+
+int main(int argc, char** argv) {
+  SetTillOptions();
+  TAmbApplication app(argc, argv);
+  TAmbApplication::LoadRussianTranslations();
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  InstallEntryFormHooks();
+  InstallEntryBookHooks();
+  TMainForm main;
+  main.show();
+  return app.exec();
+}
