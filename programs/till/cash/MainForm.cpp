@@ -167,13 +167,11 @@ void TMainForm::UpdateStatus() {
 TGridKasOrd* TMainForm::OpenJournal(int Fond) {
   TGridKasOrd* list = nullptr;
   FindOrCreateWindow(list, Fond);
-  if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
   TKasSection* kas = Kas();
   list->SetStateMode(kas ? kas->SettingInt(QStringLiteral("KOAddStat")) : 0);
   list->SetFondMode(Fond);
   list->UpdateCaption();
   int result = 0;
-  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
-  else list->Execute();
+  if (!MainFormHooks::ExecuteListWindow || !MainFormHooks::ExecuteListWindow(list, result)) list->Execute();
   return list;
 }

@@ -125,13 +125,14 @@ TEST_F(TillTest, JournalsFromMainWindow) {
   };
   TGridKasOrd* orders = m->OpenJournal(0);
   TGridKasOrd* fond = m->OpenJournal(1);
+  TGridKasOrd* again = m->OpenJournal(0);
   MainFormHooks::ExecuteListWindow = nullptr;
   EXPECT_NE(orders, fond);
   EXPECT_EQ(orders->GetStateMode(), 1);
   EXPECT_EQ(orders->FondMode, 0);
   EXPECT_EQ(fond->FondMode, 1);
   EXPECT_TRUE(fond->windowTitle().startsWith(U("Фондовые ордера (Непроведенные)"))) << fond->windowTitle().toStdString();
-  EXPECT_EQ(m->OpenJournal(0), orders) << "the open window is reused";
+  EXPECT_EQ(again, orders) << "the open window is reused";
 }
 
 // Without a base account the cash account is used; till's settings list it as the cash account.
