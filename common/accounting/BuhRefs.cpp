@@ -218,6 +218,7 @@ QString TZhoRefClass::GetSelectCaption() const { return ZhoRefCaption(); }
 // ---- 126: operation templates ----
 
 bool GlbHboUsesBudget = false;
+bool GlbHboQuickSave = false;
 
 TTemplateChoice& TemplateChoice() { return State().Choice; }
 int TemplateBudget() { return State().TemplateBudget; }
@@ -264,6 +265,7 @@ bool THboRefClass::SelectValue(Variant& Key, QString& Text, bool Full, bool Moda
 bool THboRefClass::SelectTemplate(int& Code, bool AskDate, TDateTime& Date, bool AskSum, Currency& Sum, int Mode, int BudCode) {
   TTemplateChoice& c = TemplateChoice();
   c = TTemplateChoice{true, AskDate, Date, AskSum, Sum, Mode};
+  LastChoiceQuick = false;
   bool ok = false;
   try {
     SetTemplateBudget(BudCode);
@@ -274,6 +276,7 @@ bool THboRefClass::SelectTemplate(int& Code, bool AskDate, TDateTime& Date, bool
       Code = key.ToInt();
       Date = c.Date;
       Sum = c.Sum;
+      LastChoiceQuick = c.Quick;
     }
   } catch (...) {
     c = TTemplateChoice();

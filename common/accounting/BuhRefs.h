@@ -110,6 +110,8 @@ public:
   // Templates carry a budget: only in the program that switches it on, and only when the
   // table has the column.
   bool UsesBudget() const;
+  // The last template was chosen with the templates list's "Сохранить".
+  bool LastChoiceQuick = false;
 };
 
 // What the templates list shows and returns while SelectTemplate runs.
@@ -120,6 +122,8 @@ struct TTemplateChoice {
   bool AskSum = false;
   Currency Sum;
   int Mode = 0;
+  // Chosen with "Сохранить": the caller stores its document right after.
+  bool Quick = false;
 };
 TTemplateChoice& TemplateChoice();
 
@@ -128,6 +132,8 @@ int TemplateBudget();
 void SetTemplateBudget(int Value);
 // The program whose templates carry a budget switches it on at start.
 extern bool GlbHboUsesBudget;
+// While set, a new templates list offers "Сохранить": choose, close and store the document.
+extern bool GlbHboQuickSave;
 
 // The last settings of a journal-order or statement report.
 class TOrvFlt : public QObject {

@@ -87,6 +87,24 @@ TGridHbo::TGridHbo(QWidget* Parent) : TGridSpr(Parent) {
   TmpTable->Open();
   NProvs = AddButton("NProvs", QStringLiteral("Проводки"), QStringLiteral("Проводки шаблонов операций"), 0);
   connect(NProvs, &QAction::triggered, this, [this] { RunCommand([this] { NProvsClick(); }); });
+  if (GlbHboQuickSave) {
+    BtnQuickSave = new QAction(QStringLiteral("Сохранить"), this);
+    BtnQuickSave->setObjectName(QStringLiteral("BtnQuickSave"));
+    BtnQuickSave->setToolTip(QStringLiteral("Выбрать,Закрыть и Сохранить"));
+    ButtonBar->insertAction(NProvs, BtnQuickSave);
+    connect(BtnQuickSave, &QAction::triggered, this, [this] {
+      RunCommand([this] {
+        FQuickSelecting = true;
+        try {
+          ExecuteAction(actSelect);
+        } catch (...) {
+          FQuickSelecting = false;
+          throw;
+        }
+        FQuickSelecting = false;
+      });
+    });
+  }
   // Enter in the sum's cell editor posts the row.
   if (TAmbDBGrid* grid = DataGrid())
     connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
@@ -273,6 +291,8 @@ bool TGridHbo::ExecuteAction(int Action) {
     } catch (const EAbort&) {
     }
   }
+  // A choice is quick only when "Сохранить" made it.
+  if (Action == actSelect) TemplateChoice().Quick = FQuickSelecting;
   return TGridSpr::ExecuteAction(Action);
 }
 

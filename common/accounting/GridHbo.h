@@ -29,6 +29,8 @@ public:
   QMenu* nUtil;
   QAction* NZhoChg;
   QAction* NProvs;
+  // "Сохранить": only in a list made while GlbHboQuickSave is set.
+  QAction* BtnQuickSave = nullptr;
   TFltBits* FltSrcFin = nullptr;
   // Several-sums mode: the sum typed per template (HCode, SumDoc).
   std::unique_ptr<TMTable> TmpTable;
@@ -68,4 +70,7 @@ protected:
   void SetupSeveralSums();
   // Confirming a choice needs the date and the sum asked for; they go to the template choice.
   void CloseQuery(bool& CanClose) override;
+
+private:
+  bool FQuickSelecting = false;
 };

@@ -645,7 +645,8 @@ int TGridParProv::CheckEntries(bool& OnDebit) {
       other = CurrentKey();
     }
   }
-  LocateKey(start);
+  // Code 1 leaves the list on the last entry of another source, else where it was.
+  ds->Locate(QStringLiteral("KeyProv"), result == 1 ? other : start, 0);
   return result;
 }
 

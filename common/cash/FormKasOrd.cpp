@@ -101,13 +101,29 @@ void TGridParProvKO::CheckAction(int& Action, const Variant& Key) {
     THboRefClass* Templates;
     ~TScope() {
       if (Doc) Doc->EntriesChecking = false;
-      // The template list is limited to the order's source only while this choice runs.
-      if (Templates) Templates->SelectSrcFin = 0;
+      // The template list is limited to the order's source and offers "Сохранить" only while
+      // this choice runs.
+      if (Templates) {
+        Templates->SelectSrcFin = 0;
+        GlbHboQuickSave = false;
+      }
     }
   } scope{doc, templates};
+  // The summed rows of the statements' documents are no entries of the order.
+  if ((Action == actChange || Action == actDelete || Action == actCopy) && IsDataSetActive() && HasRecords())
+    if (TField* key = GetDataSet()->FindField(QStringLiteral("KeyProv")); key && key->AsInteger() < 0) {
+      Action = actNone;
+      return;
+    }
   if (doc) doc->EntriesChecking = true;
-  if (templates) templates->SelectSrcFin = SrcFinBit(FieldIntOf(MasterRecord, "SrcFin"));
+  if (templates) {
+    templates->SelectSrcFin = SrcFinBit(FieldIntOf(MasterRecord, "SrcFin"));
+    // Only advance's window stores itself after a quick choice.
+    GlbHboQuickSave = doc && doc->IsAdvance();
+    QuickTemplate = false;
+  }
   TGridParProv::CheckAction(Action, Key);
+  if (templates) QuickTemplate = Action == actByTemplate && templates->LastChoiceQuick;
 }
 
 // ==== payments page ====
@@ -846,26 +862,43 @@ void TFormKasOrd::StatClicked() {
   }
   TKasSection* s = Section();
   const TKasNumbering rule = s ? s->Numbering() : TKasNumbering{};
+  // The stored state, the entries and the statements' advance documents change together or
+  // not at all; a failure puts the record back as it was before the click.
+  const TFldsRec before(*order);
+  const int resultMode = ResultMode;
   bool stored = false;
+  bool changed = false;
   try {
-    stored = StoreOrderPosted(*order, posted, rule);
+    RunOrderTransaction(order->DatabaseName(), [&] {
+      stored = StoreOrderPosted(*order, posted, rule);
+      // A refused store has shown its message; its transaction must not be committed.
+      if (!stored) throw EAbort();
+      if (ModeIn(ResultMode, {actAdd, actCopy})) ResultMode = actChange;
+      if (TGridParProvKO* entries = EntriesPage()) entries->SetHDocId(IntValue("code"));
+      if (KasOrdHooks::GeneratePostings) KasOrdHooks::GeneratePostings(*this);
+      if (KasOrdHooks::StatementAdvanceDocs) changed = KasOrdHooks::StatementAdvanceDocs(*this);
+    });
+  } catch (const EAbort&) {
+    order->SyncAdvanceDoc = false;
+    ResultMode = resultMode;
+    if (!stored) {
+      revert();
+      return;
+    }
+    order->AssignValues(before);
+    revert();
+    if (TGridParProvKO* entries = EntriesPage(); entries && entries->IsDataSetActive()) entries->Reopen();
+    throw;
   } catch (...) {
     order->SyncAdvanceDoc = false;
+    ResultMode = resultMode;
+    order->AssignValues(before);
     revert();
+    if (TGridParProvKO* entries = EntriesPage(); entries && entries->IsDataSetActive()) entries->Reopen();
     throw;
   }
-  if (!stored) {
-    order->SyncAdvanceDoc = false;
-    revert();
-    return;
-  }
-  if (ModeIn(ResultMode, {actAdd, actCopy})) ResultMode = actChange;
   SetModified(true);
   ShowValues();
-  if (TGridParProvKO* entries = EntriesPage()) entries->SetHDocId(IntValue("code"));
-  if (KasOrdHooks::GeneratePostings) KasOrdHooks::GeneratePostings(*this);
-  bool changed = false;
-  if (KasOrdHooks::StatementAdvanceDocs) changed = KasOrdHooks::StatementAdvanceDocs(*this);
   if (TGridParProvKO* entries = EntriesPage(); entries && entries->IsDataSetActive()) entries->Reopen();
   if (changed && KasOrdHooks::AfterPostingsChanged) KasOrdHooks::AfterPostingsChanged(*this);
 }

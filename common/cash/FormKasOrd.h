@@ -47,6 +47,12 @@ public:
 
   int GetRegCode() override;
   void CheckAction(int& Action, const Variant& Key) override;
+  // Besides the order's own entries, those of the advance documents of its issue statements,
+  // summed.
+  void FillTempTable() override;
+
+  // The last template was taken with the template window's "Сохранить".
+  bool QuickTemplate = false;
 
 private:
   TFormKasOrd* Doc();
@@ -159,6 +165,8 @@ public:
   // The order's values.
   int IntValue(const char* Name) const;
   bool Incoming() const { return IntValue("FlgDir") == 0; }
+  // The advance program's window: the one with issue statements.
+  bool IsAdvance() const;
   bool Posted() const;
   bool HasEntries();
   bool HasPayments();
@@ -184,6 +192,23 @@ public:
   // The print button's items: preview, print (both save first) and the settings.
   bool PrintOrder(bool Preview);
   void SetupPrint();
+
+  // ---- postings (FormKasOrdPostings.cpp) ----
+  // The entries of the templates linked to the reference row (TableId, RefId) for Sum and, on
+  // an incoming order, of its VAT template for TaxSum; false when refused (mode, unposted, no
+  // date or budget, closed date, both sums zero). The first key made goes to LastEntryKey.
+  bool PostByTemplate(const QString& TableId, int RefId, bool ClearFirst, Currency TaxSum, Currency Sum);
+  // The order's entries made again by its purpose or by its CBC rows, in one transaction.
+  bool GeneratePostings();
+  void CheckEntriesOnClose(bool& CanClose);
+  void AfterPostingsChanged();
+  // The key of the first cash-side entry and that account's source of finance.
+  int FindCashEntry(int& SrcFin);
+  // The advance documents of the order's issue statements, with their entries.
+  bool DeleteStatementAdvanceDocs();
+  bool RecreateStatementAdvanceDocs();
+  bool CreateStatementAdvanceDocs(int HdrId);
+  int LastEntryKey = 0;
 
   // ---- overrides ----
   void BindControls() override;

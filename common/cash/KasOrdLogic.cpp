@@ -1,5 +1,6 @@
 #include "KasOrdLogic.h"
 
+#include "AmbDatabase.h"
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -7,6 +8,8 @@
 #include "KasNumbering.h"
 #include "KasRecords.h"
 #include "SqlUtils.h"
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -130,4 +133,22 @@ bool StoreOrderPosted(TKasOrdRec& Order, bool Posted, const TKasNumbering& Rule)
     key->SetValue(oldKey);
   }
   return ok;
+}
+
+void RunOrderTransaction(const QString& DatabaseName, const std::function<void()>& Steps) {
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName);
+  TAmbVirtualDatabase* db = q.Connection();
+  if (db && !db->Connected()) db->Open();
+  if (db) db->FinishPending();
+  const bool own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
+  if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+  try {
+    Steps();
+    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    if (own && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
+      PQclear(PQexec(db->Handle(), "ROLLBACK"));
+    throw;
+  }
 }

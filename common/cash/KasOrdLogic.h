@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 
 class TAmbQuery;
 class TFldsRec;
@@ -42,3 +43,8 @@ bool OrderHasEntries(TAmbQuery* Query, int OrderKey);
 // the series' lock, and its entries take the number and dates. On failure the record is left
 // as it was (state, number, date) and false is returned.
 bool StoreOrderPosted(TKasOrdRec& Order, bool Posted, const TKasNumbering& Rule);
+
+// Runs Steps in one transaction on the connection of DatabaseName: its own when the connection
+// is idle (committed at the end), else the caller's. Any exception rolls an own transaction
+// back and goes on to the caller, who owns the rollback of a joined one.
+void RunOrderTransaction(const QString& DatabaseName, const std::function<void()>& Steps);

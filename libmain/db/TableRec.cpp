@@ -316,6 +316,19 @@ bool TTableRec::InsertRaising() {
   }
 }
 
+bool TTableRec::UpdateRaising() {
+  const bool saved = RaiseRecordErrors;
+  RaiseRecordErrors = true;
+  try {
+    const bool r = Update();
+    RaiseRecordErrors = saved;
+    return r;
+  } catch (...) {
+    RaiseRecordErrors = saved;
+    throw;
+  }
+}
+
 bool TTableRec::ReadByKey(const Variant& Key) {
   ClearValues();
   FieldByName(FPrimaryFields)->SetValue(Key);

@@ -83,6 +83,8 @@ public:
   virtual bool Apply(int Kind);
   // Insert with statement failures raised, whatever RaiseRecordErrors says.
   bool InsertRaising();
+  // Update with statement failures raised, whatever RaiseRecordErrors says.
+  bool UpdateRaising();
   bool ReadByKey(const Variant& Key);
   // The blob field's value from the row into Stream (unpacked when the field is packed);
   // false for a field that is no blob or when the statement fails.

@@ -580,7 +580,7 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
         label->SetHMargin(2);
       SetupDataLabel(label);
       TField* field = Grid->GetColumnField(cell.Column);
-      if (IsNumericField(field)) {
+      if (IsNumericField(field) && (TotalFields.isEmpty() || TotalFields.contains(field->FieldName(), Qt::CaseInsensitive))) {
         const QString name = field->FieldName();
         if (!Form->Totals.FindByName(name))
           Form->Totals.Add(name);

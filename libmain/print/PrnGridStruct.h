@@ -72,6 +72,8 @@ public:
   TPrintPanel* TitlePanel = nullptr;
   TPrintPanel* FooterPanel = nullptr;
   std::unique_ptr<TGridPrintParms> Parms;
+  // The fields whose columns get totals; empty: every numeric column.
+  QStringList TotalFields;
 
   // Every header, record and total cell right after it is made.
   virtual void SetupDataLabel(TPrCustomLabel* Label) { (void)Label; }

@@ -14,6 +14,7 @@
 #include "GridHBank.h"
 #include "FormSetAccFoAnIspBud.h"
 #include "GridPlp.h"
+#include "GridSedHdr.h"
 #include "LimReport.h"
 #include "PltPorForm.h"
 #include "QueryUtils.h"
@@ -147,6 +148,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
     if (TCustomRef* ref = FindRefByNumber(600)) ref->OpenWindow(nullptr, 0);
   });
   connect(nImpDebPP, &QAction::triggered, this, [this] { OpenIncomingPlpList(); });
+  connect(nSedHdr, &QAction::triggered, this, [this] { OpenSedRegister(0); });
+  connect(nZFHdr, &QAction::triggered, this, [this] { OpenSedRegister(1); });
   connect(NLimExec, &QAction::triggered, this, [this] { OpenWindow<TGridLimExec>(); });
   connect(nLimWait, &QAction::triggered, this, [this] { OpenWindow<TGridLimWait>(); });
   connect(nSetAccFoRep, &QAction::triggered, this, [] { EditReportAccountSettings(); });
@@ -173,7 +176,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nBuhs,     nPlt,       N4,
-              NGPlpReestr3, nSedHdr,  nZFHdr,    NNotices,  NRasKasRas,
+              NGPlpReestr3, NNotices,  NRasKasRas,
               NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
@@ -298,6 +301,17 @@ TGridPlp* TMainForm::OpenIncomingPlpList() {
   if (FindOrCreateWindow(list, 1)) {
     list->SetStatementSide(1);
     list->LockStatusFilter();
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+  return list;
+}
+
+TGridSedHdr* TMainForm::OpenSedRegister(int Kind) {
+  TGridSedHdr* list = nullptr;
+  if (FindOrCreateWindow(list, Kind)) {
+    if (TBankRight* r = BankRight()) list->SetRights(r->BankRights);
+    list->SetRegisterKind(Kind);
   }
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);

@@ -95,6 +95,8 @@ public:
   TGridBankChek* OpenBankChekList();
   // "Входящие П/П": the list of tag 1 (side 1, the status filter off and locked).
   TGridPlp* OpenIncomingPlpList();
+  // The register of received days of Kind (0 statements, 1 queries), one window per kind.
+  class TGridSedHdr* OpenSedRegister(int Kind);
   TGridPlp* PlpList() const { return FGridPlp; }
 
 private:

@@ -613,15 +613,13 @@ int StoreDayDocuments(const TSedStoreOptions& Options) {
 namespace {
 
 // The query a notice answers: the first query day document with its treasury number and sum.
-void CompleteFromQuery(TSedSql& sql, TTxDoc& doc) {
-  const QString num = doc.Text(QString::fromLatin1(TxOpenNumSed));
+bool QueryColumns(TSedSql& sql, const QString& num, const Currency& sum, TTxDoc& full) {
   TAmbQuery& q = sql.Open(QStringLiteral("SELECT Lst.* FROM AmbSedLst Lst JOIN AmbSedHdr Hdr ON Hdr.ID = Lst.HdrCode"
                                          " WHERE Hdr.Kind = 1 AND COALESCE(Lst.NUM_SED,'') = ") +
                           SqlStrLiteral(num) + QStringLiteral(" AND Lst.SUM_PP = ") +
-                          SqlCurrExactLiteral(doc.Money(QStringLiteral("SUM_PP"))) + QStringLiteral(" ORDER BY Lst.ID LIMIT 1"));
-  TTxDoc full;
-  full.LineNo = doc.LineNo;
-  if (!q.Eof()) {
+                          SqlCurrExactLiteral(sum) + QStringLiteral(" ORDER BY Lst.ID LIMIT 1"));
+  const bool found = !q.Eof();
+  if (found) {
     for (const TSedCol& c : TmpColumns()) {
       const QString n = QLatin1String(c.Name);
       const TField* f = q.FindField(n);
@@ -636,6 +634,13 @@ void CompleteFromQuery(TSedSql& sql, TTxDoc& doc) {
     }
   }
   q.Close();
+  return found;
+}
+
+void CompleteFromQuery(TSedSql& sql, TTxDoc& doc) {
+  TTxDoc full;
+  full.LineNo = doc.LineNo;
+  QueryColumns(sql, doc.Text(QString::fromLatin1(TxOpenNumSed)), doc.Money(QStringLiteral("SUM_PP")), full);
   // The notice's own values win; its sum is its own.
   static const char* const own[] = {"ImpCode", "NUM_SED", "CNAME_PAY", "INN_PAY", "KPP_PAY", "DATE_PP", "NUM_PP",
                                     "INN_RCP", "KPP_RCP", "CNAME_RCP", "BS_RCP",  "KBK",     "OKATO",  "SUM_PP"};
@@ -649,6 +654,11 @@ void CompleteFromQuery(TSedSql& sql, TTxDoc& doc) {
 }
 
 }  // namespace
+
+bool FindSedQueryDocument(const QString& NumSed, const Currency& Sum, TTxDoc& Doc, const QString& DatabaseName) {
+  TSedSql sql(DatabaseName);
+  return QueryColumns(sql, NumSed, Sum, Doc);
+}
 
 TSedDayResult ImportSedDays(const TSedDayInput& In, const TSedMessageFn& Message) {
   TSedDayResult res;

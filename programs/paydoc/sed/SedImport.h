@@ -122,6 +122,10 @@ void DropSedTmpTables(const QString& DatabaseName = QString());
 // its column's width.
 QString SedTmpInsertSql(const TTxDoc& Doc, TDateTime DateReg);
 
+// The query a notice answers (the first document of a day of queries with the treasury number
+// and the sum): its columns are written into Doc; false, Doc untouched, when there is none.
+bool FindSedQueryDocument(const QString& NumSed, const Currency& Sum, TTxDoc& Doc, const QString& DatabaseName = QString());
+
 struct TSedStoreOptions {
   TSedDayKind Kind = TSedDayKind::Queries;
   QString Account;       // notices: the account of every day created

@@ -10,10 +10,21 @@
 class TSedHdrRec : public TLogRecCustom {
 public:
   explicit TSedHdrRec(const QString& DatabaseName = QString());
+
+protected:
+  // The day goes with its documents, and not while work hangs on them (DeleteSedDay).
+  bool DoDelete() override;
 };
 
 // A received treasury document (AmbSedLst).
 class TSedLstRec : public TTableRec {
 public:
   explicit TSedLstRec(const QString& DatabaseName = QString());
+
+  // Statements the next update runs in its own transaction before the document's row (the
+  // payer carried over to the order and the statement document); cleared by every update.
+  QStringList CarryOver;
+
+protected:
+  bool DoUpdate() override;
 };

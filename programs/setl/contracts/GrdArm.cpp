@@ -59,29 +59,42 @@ void RegisterPoint(const char* Id, const char* Caption, const char* Description,
     point->ParamDefs.Param(i)->Comment = QString::fromUtf8(Params.at(i).Comment);
 }
 
-// The row of AgrMainPars through the main database; null Field when the column is absent.
+// The row of AgrMainPars through the main database; null Field when the column is absent. A
+// failed read has been shown to the user (Ok false).
 class TMainParsRow {
 public:
   explicit TMainParsRow(const QString& Column) {
     FQuery.SetDatabaseName(CurrentDatabaseName());
     FQuery.SetParamCheck(false);
-    RunQueryLines(&FQuery, true, {QStringLiteral("SELECT * FROM AgrMainPars")});
-    Field = FQuery.FindField(Column);
+    FQuery.SQL().Assign({QStringLiteral("SELECT * FROM AgrMainPars")});
+    Ok = TryRunQuery(&FQuery, true);
+    if (Ok) Field = FQuery.FindField(Column);
   }
   ~TMainParsRow() { FQuery.Close(); }
   TMainParsRow(const TMainParsRow&) = delete;
   TMainParsRow& operator=(const TMainParsRow&) = delete;
+  bool Ok = false;
   TField* Field = nullptr;
 
 private:
   TAmbQuery FQuery;
 };
 
+// The two configurations go back to their own storage.
+void UnhookReportParams() {
+  for (const QString& name : {kSchet, kSFAct})
+    if (TRepCfg* cfg = RepCfgList().FindCfg(name)) {
+      cfg->OnReadValue = nullptr;
+      cfg->OnWriteValue = nullptr;
+    }
+}
+
 void RunUpdate(const QString& Assignment) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   q.SetParamCheck(false);
-  RunQueryLines(&q, false, {QStringLiteral("UPDATE AgrMainPars SET ") + Assignment});
+  q.SQL().Assign({QStringLiteral("UPDATE AgrMainPars SET ") + Assignment});
+  TryRunQuery(&q, false);
 }
 
 }  // namespace
@@ -93,7 +106,10 @@ TGrdArm::TGrdArm(QObject* Owner) : TCustomArm(Owner) {
   VarFltSynchroDates = false;
 }
 
-TGrdArm::~TGrdArm() = default;
+TGrdArm::~TGrdArm() {
+  UnhookReportParams();
+  FreeAgrRights();
+}
 
 bool TGrdArm::LoadRights() {
   if (!TCustomArm::LoadRights()) return false;
@@ -146,11 +162,7 @@ void TGrdArm::Stop() {
   if (AgrGridStyle()) SaveDistinctions();
   DoneSqlStrAnd();
   DoneSetlParameters();
-  for (const QString& name : {kSchet, kSFAct})
-    if (TRepCfg* cfg = RepCfgList().FindCfg(name)) {
-      cfg->OnReadValue = nullptr;
-      cfg->OnWriteValue = nullptr;
-    }
+  UnhookReportParams();
   TCustomArm::Stop();
 }
 
@@ -198,6 +210,11 @@ bool TGrdArm::HasAgrExpRec() {
 void TGrdArm::ReadReportParam(TRepCfg* Cfg, const QString& ParamName, bool& Handled) {
   if (auto* sch = dynamic_cast<TRepCfgSchV*>(Cfg); sch && ParamName.compare(QLatin1String("Comm"), Qt::CaseInsensitive) == 0) {
     TMainParsRow row(QStringLiteral("SchetNote"));
+    // After a failed read the configuration keeps its value.
+    if (!row.Ok) {
+      Handled = true;
+      return;
+    }
     FSchetNote = row.Field != nullptr;
     if (FSchetNote) {
       sch->Comm = row.Field->IsNull() ? QString() : row.Field->AsString();
@@ -206,6 +223,10 @@ void TGrdArm::ReadReportParam(TRepCfg* Cfg, const QString& ParamName, bool& Hand
   } else if (auto* act = dynamic_cast<TRepCfgActPS*>(Cfg);
              act && ParamName.compare(QLatin1String("ClientIsCustomer"), Qt::CaseInsensitive) == 0) {
     TMainParsRow row(QStringLiteral("ActPSClientIsCustomer"));
+    if (!row.Ok) {
+      Handled = true;
+      return;
+    }
     FActPSClientIsCustomer = row.Field != nullptr;
     if (FActPSClientIsCustomer) {
       act->ClientIsCustomer = !row.Field->IsNull() && row.Field->AsInteger() != 0;

@@ -28,6 +28,7 @@
 #include "FormPlp.h"
 #include "FormString.h"
 #include "GridPlp.h"
+#include "GridSedHdr.h"
 #include "GridPlpOsnov.h"
 #include "GuiTest.h"
 #include "JPanel.h"
@@ -279,6 +280,27 @@ TEST_F(PlpWindowsTest, MainWindowVisibility) {
   EXPECT_FALSE(Shown(Main->nImpDebPP));
   EXPECT_FALSE(Shown(Main->nSepSed));
   EXPECT_EQ(Main->nZFHdr->property("tag").toInt(), 1);
+}
+
+// Each register item opens its own window once and shows it again on later clicks; the kind is
+// set when the window is made.
+TEST_F(PlpWindowsTest, SedRegistersOnePerItem) {
+  Main->show();
+  QApplication::processEvents();
+  TGridSedHdr* days = Main->OpenSedRegister(0);
+  ASSERT_NE(days, nullptr);
+  EXPECT_EQ(days->RegisterKind(), 0);
+  EXPECT_EQ(Main->OpenSedRegister(0), days);
+  TGridSedHdr* queries = Main->OpenSedRegister(1);
+  ASSERT_NE(queries, nullptr);
+  EXPECT_NE(queries, days);
+  EXPECT_EQ(queries->RegisterKind(), 1);
+  EXPECT_EQ(queries->windowTitle(), U("Реестр запросов на выяснение принадлежности платежа"));
+  const int before = Executed;
+  Main->nSedHdr->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Executed, before + 1);
+  EXPECT_EQ(Main->findChildren<TGridSedHdr*>().size(), 2);
 }
 
 TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {

@@ -5,6 +5,7 @@
 #include "AmbSqlIniFile.h"
 #include "FormImpSed.h"
 #include "FormImpUved.h"
+#include "FormImpXml.h"
 #include "FormImpZF.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
@@ -176,6 +177,55 @@ TEST_F(FormImpSedTest, QueryAndNoticeDialogs) {
   uved.eFileButton->trigger();
   EXPECT_EQ(Script.Asked().last().Text, U("Файл уведомлений"));
   EXPECT_EQ(Script.LastFilter, U("Файл уведомлений (*.uf*)|*.uf*|Все (*.*)|*.*"));
+}
+
+// The XML dialog checks its folders, then reads every file of the folder and closes whatever
+// the single files gave; the notices' settings section keeps its folder.
+TEST_F(FormImpSedTest, XmlDialogChecksThenReadsTheFolder) {
+  QTemporaryDir xml;
+  const auto put = [&xml](const char* Name, const QByteArray& Text) {
+    QFile f(QDir(xml.path()).filePath(QString::fromLatin1(Name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Text);
+  };
+  put("a.xml", "<?xml version=\"1.0\"?><ProcessAdminDoc01/>");
+  put("b.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><ProcessAdminDoc01><DataArea><AdminDoc01><Header>"
+               "<DocDate>2024-03-16</DocDate><PaCode>03123</PaCode><docGUID>0000000d-0000-4000-8000-00000000000d</docGUID>"
+               "<Line><Amount>5</Amount><DocName>X</DocName><Bcc>1</Bcc></Line></Header></AdminDoc01></DataArea></ProcessAdminDoc01>");
+  auto form = std::make_unique<TFormImpXml>();
+  form->Setup();
+  form->show();
+  EXPECT_EQ(form->windowTitle(), U("Импорт уведомлений формата XML из СЭД"));
+  struct Step {
+    QString path, arc;
+    bool archive;
+    const char* message;
+  };
+  const Step steps[] = {
+      {"", "", false, "Укажите директорию с файлами для импорта"},
+      {xml.path() + "/none", "", false, "Выбранная директория не существует"},
+      {xml.path(), "", true, "Укажите директорию для архивов"},
+      {xml.path(), xml.path() + "/none", true, "Выбранная директория для архивов не существует"},
+  };
+  for (const Step& s : steps) {
+    form->ePath->setText(s.path);
+    form->eArc->setText(s.arc);
+    form->eFlgArc->setChecked(s.archive);
+    Script.Clear();
+    Script.Answer(IDOK);
+    EXPECT_FALSE(ClickImport(form.get())) << s.message;
+    EXPECT_EQ(Script.Texts(), QStringList{U(s.message)});
+  }
+  form->eFlgArc->setChecked(false);
+  Script.Clear();
+  Script.Answer(IDOK);
+  EXPECT_TRUE(ClickImport(form.get()));
+  EXPECT_EQ(Script.Texts(), QStringList{U("Файл пуст")});
+  EXPECT_EQ(form->Result().Imported, 1);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbSedLst")), QStringLiteral("1"));
+  form.reset();
+  EXPECT_EQ(UserSettingsFile()->ReadString(QStringLiteral("ImportUved"), QStringLiteral("LastDir"), QString()), xml.path());
+  EXPECT_EQ(UserSettingsFile()->ReadString(QStringLiteral("ImportUved"), QStringLiteral("FlgArc"), QStringLiteral("?")), QStringLiteral("0"));
 }
 
 TEST_F(FormImpSedTest, Screens) {

@@ -13,6 +13,7 @@
 #include "CustomRef.h"
 #include "Firm.h"
 #include "FltDef.h"
+#include "FldEdit.h"
 #include "FltSelect.h"
 #include "FormMain.h"
 #include "GrdArm.h"
@@ -38,6 +39,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -133,8 +135,12 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
   EXPECT_NE(Main->Arm->FindSection(QStringLiteral("Bil")), nullptr);
   EXPECT_NE(Main->Arm->SetlSection(), nullptr);
   EXPECT_NE(AgrRights(), nullptr);
-  EXPECT_TRUE(FltSelectZoomedDefault);
-  EXPECT_FALSE(RepCfgBlankCountVisible);
+  // Reference filters made from now on start zoomed; print settings windows hide the blank count.
+  EXPECT_TRUE(TFltSelect().Zoomed);
+  std::unique_ptr<TFormRepCfg> cfgForm = RepCfgList().CfgByName(QStringLiteral("SFAct"))->EditFormClass();
+  EXPECT_TRUE(cfgForm->EBlankCount->isHidden());
+  EXPECT_FALSE(cfgForm->EDocCount->isHidden());
+  cfgForm.reset();
   EXPECT_NE(dynamic_cast<TRepCfgSchV*>(RepCfgList().FindCfg(QStringLiteral("Schet"))), nullptr);
   // An empty AgrMainPars got its row.
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM AgrMainPars")), QStringLiteral("1"));
@@ -233,6 +239,13 @@ TEST_F(SetlMainTest, BillNoteFollowsTheSchetNoteColumn) {
   cfg->Save();
   EXPECT_EQ(Updates(), before);
   EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Schet"), QStringLiteral("Comm"), QString()), U("Своя строка"));
+  // The date question is the configuration's own setting.
+  EXPECT_FALSE(cfg->AskDateDoc);
+  cfg->AskDateDoc = true;
+  cfg->Save();
+  cfg->AskDateDoc = false;
+  cfg->Load();
+  EXPECT_TRUE(cfg->AskDateDoc);
 
   Admin->Exec(U("ALTER TABLE AgrMainPars ADD SchetNote VARCHAR(500), ADD ActPSClientIsCustomer INT;"
                 "UPDATE AgrMainPars SET SchetNote = 'Из базы', ActPSClientIsCustomer = 1"));
@@ -338,6 +351,43 @@ TEST_F(SetlMainTest, WithoutBudCodeTheBudgetChoiceChangesNothing) {
   Main->BudDSRecordChanged();
   EXPECT_EQ(Updates(), before);
   EXPECT_TRUE(Prompter.Texts().isEmpty()) << Prompter.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The parameter list editors take changes only with "Общие параметры" or "Платежи" of the
+// contract right "Настройка".
+void CheckListEditor(TFormMain& Main, bool Editable) {
+  bool seen = false, okShown = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* ok = Window->findChild<QPushButton*>(QStringLiteral("BtnOk"));
+    seen = ok != nullptr;
+    okShown = ok && !ok->isHidden();
+    Window->close();
+  });
+  Main.nPerPar->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(okShown, Editable);
+}
+
+TEST_F(SetlMainTest, ListEditorsNeedTheSettingsRight) {
+  Admin->Exec(U("UPDATE UsrRights SET value = 'Строки параметров' WHERE usr = 5 AND defcode = 456"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_FALSE(AgrRights()->SettingsAllowed(3));
+  CheckListEditor(*Main, false);
+}
+
+TEST_F(SetlMainTest, ListEditorsWithTheSettingsRight) {
+  Admin->Exec(U("UPDATE UsrRights SET value = 'Платежи' WHERE usr = 5 AND defcode = 456"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  CheckListEditor(*Main, true);
+}
+
+// On the enterprise database the start says so.
+TEST_F(SetlMainTest, EnterpriseDatabaseIsAnnounced) {
+  Admin->Exec(U("INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Setl', 'FGUPBase', '1')"));
+  Prompter.Answer(IDOK);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(Main->Arm->FGUPBase());
+  EXPECT_EQ(Prompter.Texts(), QStringList{U("Программа запущена на базе предприятия.")});
 }
 
 // Under Vosk the alias comes from the program's file and no login dialog shows, even when the

@@ -1,0 +1,241 @@
+#include "AdvanceMainForm.h"
+
+#include "BilCashSections.h"
+#include "Budget.h"
+#include "BuhRights.h"
+#include "BuhSection.h"
+#include "FormBudSel.h"
+#include "FormClass.h"
+#include "FormFirmCode.h"
+#include "GridRspCard.h"
+#include "GridRspMis.h"
+#include "MenuBuh.h"
+#include "RecSource.h"
+#include "RspArm.h"
+#include "RspSection.h"
+#include "RspSettings.h"
+#include "SessionSettings.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+QHash<QString, TAdvanceOpener>& Openers() {
+  static QHash<QString, TAdvanceOpener> openers;
+  return openers;
+}
+
+QAction* Item(QMenu* Menu, const char* Name, const QString& Caption) {
+  QAction* a = Menu->addAction(Caption);
+  a->setObjectName(QString::fromLatin1(Name));
+  return a;
+}
+
+QAction* TopItem(QMenuBar* Bar, QAction* Before, QObject* Owner, const char* Name, const QString& Caption) {
+  auto* a = new QAction(Caption, Owner);
+  a->setObjectName(QString::fromLatin1(Name));
+  Bar->insertAction(Before, a);
+  return a;
+}
+
+bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
+
+TRspSection* FindRspSection() {
+  try {
+    return RspSection();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+TBilRspSection* FindBilSection() {
+  TVirtualArm* arm = CurrentVirtualArm();
+  return arm ? dynamic_cast<TBilRspSection*>(arm->SectionByName(QStringLiteral("Bil"))) : nullptr;
+}
+
+// The windows of this library.
+void RegisterOwnOpeners() {
+  if (!FindAdvanceOpener(QStringLiteral("ngRspCard")))
+    RegisterAdvanceOpener(QStringLiteral("ngRspCard"), [](TMainForm& M) { M.OpenWindow<TGridRspCard>(); });
+  if (!FindAdvanceOpener(QStringLiteral("nDoc")))
+    RegisterAdvanceOpener(QStringLiteral("nDoc"), [](TMainForm& M) { M.OpenWindow<TGridRspMis>(); });
+}
+
+}  // namespace
+
+void RegisterAdvanceOpener(const QString& ItemName, const TAdvanceOpener& Opener) {
+  if (Opener) Openers().insert(ItemName, Opener);
+  else Openers().remove(ItemName);
+}
+
+const TAdvanceOpener* FindAdvanceOpener(const QString& ItemName) {
+  auto it = Openers().constFind(ItemName);
+  return it == Openers().constEnd() ? nullptr : &it.value();
+}
+
+TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  RegisterOwnOpeners();
+  Arm = new TRspArm(qApp);
+  Arm->SetAsCurrent();
+  setWindowTitle(AdvanceTitle);
+  QApplication::setApplicationDisplayName(AdvanceTitle);
+
+  QAction* before = NMFConfig->menuAction();
+  ngRspCard = TopItem(menuBar(), before, this, "ngRspCard", QStringLiteral("Картотека"));
+  nDoc = TopItem(menuBar(), before, this, "nDoc", QStringLiteral("Документы"));
+  nBuhs = TopItem(menuBar(), before, this, "nBuhs", QStringLiteral("Проводки"));
+
+  nReports = new QMenu(QStringLiteral("Отчеты"), this);
+  nReports->setObjectName(QStringLiteral("nReports"));
+  nOborot = Item(nReports, "nOborot", QStringLiteral("Оборотная ведомость"));
+  NGridJO0511802ByZho = Item(nReports, "NGridJO0511802ByZho", QStringLiteral("Журнал операций"));
+  nRspZho = Item(nReports, "nRspZho", QStringLiteral("Журнал-ордер №3"));
+  nRspSO = Item(nReports, "nRspSO", QStringLiteral("Журнал-ордер №7"));
+  ngRspPrv = Item(nReports, "ngRspPrv", QStringLiteral("Оборотная ведомость по проводкам"));
+  ngRspAcsOB = Item(nReports, "ngRspAcsOB", QStringLiteral("Оборотная ведомость по счетам"));
+  nObCbc = Item(nReports, "nObCbc", QStringLiteral("Оборотная ведомость по КБК"));
+  menuBar()->insertMenu(before, nReports);
+
+  NMFConfig->addSeparator();
+  NBudCode = Item(NMFConfig, "NBudCode", QStringLiteral("Бюджет"));
+  nCodeRec = Item(NMFConfig, "nCodeRec", QStringLiteral("Текущие реквизиты"));
+  nRspBuhIni = Item(NMFConfig, "nRspBuhIni", QStringLiteral("Настройка"));
+  nPlace = Item(NMFConfig, "nPlace", QStringLiteral("Настройка платежей"));
+
+  for (QAction* a : OpenerItems()) connect(a, &QAction::triggered, this, [this, a] { ItemClick(a); });
+  connect(nBuhs, &QAction::triggered, this, [this] { ShowAccountingMenu(); });
+  connect(NBudCode, &QAction::triggered, this, [this] {
+    ChangeBudgetDialog();
+    UpdateStatus();
+  });
+  connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
+  connect(nRspBuhIni, &QAction::triggered, this, [this] { EditAdvanceSettings(); });
+  connect(nPlace, &QAction::triggered, this, [this] { EditPaymentSettings(); });
+
+  ButtonBar = NewStatusBar("ButtonBar");
+  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
+  EBudget->setVisible(false);
+  EPlace = AddStatusItem(ButtonBar, "EPlace", QStringLiteral("Раб.место: "));
+  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
+  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
+  PPlan->setObjectName(QStringLiteral("PPlan"));
+
+  BudDS = new TRecSource;
+  BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatus(); };
+  BuhDS = new TRecSource;
+  BuhDS->OnRecordChanged = [this](TFldRec*) { UpdateStatus(); };
+
+  for (QAction* a : HiddenItems()) a->setVisible(false);
+  ApplyVisibility();
+  resize(1000, 650);
+}
+
+TMainForm::~TMainForm() {
+  delete BudDS;
+  delete BuhDS;
+}
+
+QList<QAction*> TMainForm::OpenerItems() const { return {ngRspCard, nDoc, nOborot, NGridJO0511802ByZho, nObCbc}; }
+
+// The journal-orders and the two turnovers exist but this program version never shows them.
+QList<QAction*> TMainForm::HiddenItems() const { return {nRspZho, nRspSO, ngRspPrv, ngRspAcsOB}; }
+
+void TMainForm::ItemClick(QAction* Item) {
+  if (const TAdvanceOpener* open = FindAdvanceOpener(Item->objectName())) (*open)(*this);
+}
+
+bool TMainForm::StartWorkstation() {
+  if (!TCustomMainForm::StartWorkstation()) return false;
+  nDoc->setText(QStringLiteral("Авансовые отчеты"));
+  ApplyVisibility();
+  ApplyJournalCaptions();
+  return true;
+}
+
+void TMainForm::RegisterRightGroups() {
+  TCustomMainForm::RegisterRightGroups();
+  if (!MainFormHooks::AddRightGroup) return;
+  MainFormHooks::AddRightGroup(AdvanceTitle);
+  MainFormHooks::AddRightGroup(QStringLiteral("Бухгалтерские проводки"));
+}
+
+void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
+  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  Numbers << 1 << 2 << 3 << 104;
+}
+
+void TMainForm::BuildRefMenu() {
+  TCustomMainForm::BuildRefMenu();
+  ApplySettingsVisibility();
+  if (!BudDS->TableRec())
+    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
+  if (!BuhDS->TableRec())
+    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  EBudget->setVisible(true);
+  UpdateStatus();
+}
+
+void TMainForm::ApplyVisibility() {
+  TRspSection* rsp = FindRspSection();
+  TBuhRights* buh = BuhRights();
+  const bool cards = rsp && CanView(rsp->CardRights);
+  const bool entries = buh && CanView(buh->EntryRights);
+  ngRspCard->setVisible(cards);
+  nDoc->setVisible(true);
+  nBuhs->setVisible(entries);
+  for (QAction* a : {nOborot, NGridJO0511802ByZho, nObCbc}) a->setVisible(true);
+  if (HideMissingItems)
+    for (QAction* a : OpenerItems())
+      if (!FindAdvanceOpener(a->objectName())) a->setVisible(false);
+  for (QAction* a : HiddenItems()) a->setVisible(false);
+  bool anyReport = false;
+  for (QAction* a : nReports->actions()) anyReport = anyReport || (!a->isSeparator() && a->isVisible());
+  // A submenu left with nothing to open goes too.
+  nReports->menuAction()->setVisible(rsp && CanView(rsp->DocRights) && nBuhs->isVisible() && (anyReport || !HideMissingItems));
+  ApplySettingsVisibility();
+}
+
+void TMainForm::ApplySettingsVisibility() {
+  TRspSection* rsp = FindRspSection();
+  const bool settings = rsp && rsp->GeneralSettings;
+  nRspBuhIni->setVisible(settings);
+  nPlace->setVisible(settings);
+}
+
+void TMainForm::ApplyJournalCaptions() {
+  nRspZho->setText(RspSettings().zhoname());
+  nRspSO->setText(RspSettings().soname());
+}
+
+void TMainForm::UpdateStatus() {
+  const QString bud = CurrentBudCode() != 0 ? CurrentBudName().trimmed() : QString();
+  EBudget->setText(QStringLiteral("Бюджет: ") + (bud.isEmpty() ? QStringLiteral("Не определен") : bud));
+  EPlace->setText(QStringLiteral("Раб.место: ") + CurrentPlace());
+  QString login;
+  try {
+    login = Arm->GetLoginName();
+  } catch (...) {
+  }
+  EShuser->setText(QStringLiteral("Пользователь: ") + login);
+  PPlan->setText(QStringLiteral(" План счетов: ") + (BuhSection() ? BuhSection()->PlanId() : QString()));
+  ButtonBar->setEnabled(false);
+}
+
+void TMainForm::ShowAccountingMenu() {
+  ShowBuhMenu(TFormClass::Of<TmenuBuh>());
+  UpdateStatus();
+}
+
+void TMainForm::EditAdvanceSettings() {
+  if (RspSettings().Configure()) ApplyJournalCaptions();
+}
+
+void TMainForm::EditPaymentSettings() {
+  if (TBilRspSection* bil = FindBilSection()) bil->Configure();
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "CustomMainForm.h"
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class TMainForm;
+class TRecSource;
+class TRspArm;
+
+// Opens the window of a main-menu item (by the item's object name). An item without an opener
+// stays hidden, so the windows of other libraries appear once the program registers theirs;
+// an empty opener takes the item's opener away.
+using TAdvanceOpener = std::function<void(TMainForm& Main)>;
+void RegisterAdvanceOpener(const QString& ItemName, const TAdvanceOpener& Opener);
+const TAdvanceOpener* FindAdvanceOpener(const QString& ItemName);
+
+// advance's main window: cards, advance reports, the accounting menu, the reports of
+// accountable persons and the configuration items, each as the advance and accounting rights
+// allow, with a status line of budget, workplace, user and chart.
+class TMainForm : public TCustomMainForm {
+  Q_OBJECT
+public:
+  explicit TMainForm(QWidget* Parent = nullptr);
+  ~TMainForm() override;
+
+  QAction* ngRspCard;
+  QAction* nDoc;
+  QAction* nBuhs;
+  QMenu* nReports;
+  QAction* nOborot;
+  QAction* NGridJO0511802ByZho;
+  QAction* nRspZho;
+  QAction* nRspSO;
+  QAction* ngRspPrv;
+  QAction* ngRspAcsOB;
+  QAction* nObCbc;
+  QAction* NBudCode;
+  QAction* nCodeRec;
+  QAction* nRspBuhIni;
+  QAction* nPlace;
+
+  QToolBar* ButtonBar;
+  QAction* EBudget;
+  QAction* EPlace;
+  QAction* EShuser;
+  QLabel* PPlan;
+  TRecSource* BudDS;
+  TRecSource* BuhDS;
+  TRspArm* Arm;
+
+  // Items without an opener stay hidden; a test of the rights alone turns it off.
+  bool HideMissingItems = true;
+
+  bool StartWorkstation() override;
+  void BuildRefMenu() override;
+  void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
+  void RegisterRightGroups() override;
+  // Visibility of the items by the advance and accounting rights.
+  void ApplyVisibility();
+  // Visibility of "Настройка" and "Настройка платежей" by the right "Общая настройка".
+  void ApplySettingsVisibility();
+  // The journal-orders' captions from the advance settings.
+  void ApplyJournalCaptions();
+  void UpdateStatus();
+
+private:
+  void ItemClick(QAction* Item);
+  void ShowAccountingMenu();
+  void EditAdvanceSettings();
+  void EditPaymentSettings();
+  QList<QAction*> OpenerItems() const;
+  QList<QAction*> HiddenItems() const;
+};

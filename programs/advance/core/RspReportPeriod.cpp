@@ -1,0 +1,6 @@
+#include "RspReportPeriod.h"
+
+TRspReportPeriod& ReportPeriod() {
+  static TRspReportPeriod period;
+  return period;
+}

@@ -1,0 +1,35 @@
+// advance: the accounts of accountable persons: cards, advance reports and their documents.
+#include "AdvanceMainForm.h"
+#include "AmbApplication.h"
+#include "DbToolsHooks.h"
+#include "FormProv.h"
+#include "GridProv.h"
+#include "GridProvOper.h"
+#include "LibMainHooks.h"
+#include "MenuBuh.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+#include "RspArm.h"
+
+int main(int argc, char** argv) {
+  // The program's options come before the application object.
+  SetAdvanceOptions();
+  TAmbApplication app(argc, argv);
+  TAmbApplication::LoadRussianTranslations();
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  InstallEntryFormHooks();
+  InstallEntryBookHooks();
+  // The book of entries and the journal of operations on the accounting menu.
+  for (const auto& [item, open] : {std::pair{"gProv", &ShowBuhProvGrid}, std::pair{"gProvOper", &ShowProvOperGrid}})
+    if (!FindBuhMenuOpener(QLatin1String(item))) {
+      TBuhMenuOpener opener;
+      opener.Run = [open](TmenuBuh*) { open(); };
+      RegisterBuhMenuOpener(QLatin1String(item), opener);
+    }
+  TMainForm main;
+  main.show();
+  return app.exec();
+}

@@ -1,0 +1,329 @@
+#include "SaldoWindows.h"
+
+#include "AccrualKind.h"
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbFldLookup.h"
+#include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
+#include "AmbQuery.h"
+#include "CbTpWindows.h"
+#include "ClrRef.h"
+#include "DBFlt.h"
+#include "DMBmp.h"
+#include "DataSet.h"
+#include "DateEdit.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "FltFlags.h"
+#include "FltSelect.h"
+#include "FltString.h"
+#include "PayxchgArm.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "SaldoExport.h"
+#include "SqlUtils.h"
+#include "TableRec.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+const QString kTmp = QStringLiteral("tmp_Tmp");
+
+TDBFlt* EnsureDBFlt(TFormDataSet* Window, TCustomDBFlt*& Flt) {
+  if (!qobject_cast<TDBFlt*>(Flt)) {
+    TCustomDBFlt* old = Flt;
+    Flt = new TDBFlt(Window);
+    Flt->setObjectName(QStringLiteral("Flt"));
+    delete old;
+  }
+  return static_cast<TDBFlt*>(Flt);
+}
+
+template <class T>
+T* AddEditor(QWidget* Panel, QGridLayout* Grid, int& Row, const QString& Caption, const char* Name, const char* Field, QLabel** Label = nullptr) {
+  auto* l = new QLabel(Caption, Panel);
+  auto* e = new T(Panel);
+  e->setObjectName(QString::fromLatin1(Name));
+  e->SetFieldName(QString::fromLatin1(Field));
+  Grid->addWidget(l, Row, 0);
+  Grid->addWidget(e, Row, 1);
+  ++Row;
+  if (Label) *Label = l;
+  return e;
+}
+
+TFltField* AddTextFilter(TDBFlt* Flt, const char* Field, const char* Title, const char* Name) {
+  TFltField* f = CreateFltField(QStringLiteral("TFltString"), Flt, nullptr, QString::fromLatin1(Field), QString(), QString::fromUtf8(Title),
+                                QString::fromLatin1(Name), FltFieldCount(Flt, nullptr));
+  if (auto* s = qobject_cast<TFltString*>(f)) s->SetOptions(FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
+  f->SetIsOn(false);
+  return f;
+}
+
+}  // namespace
+
+// ==== TSaldoHdr ====
+
+TSaldoHdr::TSaldoHdr(QWidget* Parent) : TGridTools(Parent) {
+  setWindowTitle(QStringLiteral("Реестр сальдо"));
+  TDBFlt* flt = EnsureDBFlt(this, Flt);
+  flt->Title = QStringLiteral("Фильтр реестра сальдо");
+  FltRegData = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("Hdr.DateReg"), QString(), QStringLiteral("Дата сальдовки"),
+                              QStringLiteral("FltRegData"), FltFieldCount(flt, nullptr));
+  FltRegData->SetIsOn(false);
+  FltCouCode = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltCouCode"), QStringLiteral("ЦОУ"), QString(),
+                            QStringLiteral("Hdr.CodeCou"), kClrRegionRef, true);
+  FltCouCode->SetIsOn(false);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("flSaldoSmsHdr");
+  KeyFields = QStringLiteral("ID");
+  DefaultOrder = QStringLiteral("s.DateReg DESC,s.DateIncome,CouName");
+  EditFormClass = TFormClass::Of<TFormSaldoHdr>();
+  AskFilter = true;
+  SetAutoSave(true);
+  SetStoreColumns(true);
+  SetActions(MakeActionSet({actDelete, actView, actFilter, actSort}));
+  SetRights(RecordActionSet());
+  if (Grid) Grid->SetOptions(Grid->Options() | dgMultiSelect);
+  BtnExport = AddButton("BtnExport", QStringLiteral("Экспорт в Сбербанк"), QStringLiteral("Экспорт в Сбербанк"), 0);
+  if (DMBmp) BtnExport->setIcon(DMBmp->ImageList.Icon(51));
+  if (ButtonBar && BtnFilter) {
+    ButtonBar->removeAction(BtnExport);
+    ButtonBar->insertAction(BtnFilter, BtnExport);
+  }
+  // A button without an action tag would close the window.
+  disconnect(BtnExport, &QAction::triggered, this, nullptr);
+  connect(BtnExport, &QAction::triggered, this, [this] { RunCommand([this] { ExportToBank(); }); });
+  CollectActions();
+  resize(820, 420);
+}
+
+TFldsRec* TSaldoHdr::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return CreateTableRec(qSelect->DatabaseName(), QStringLiteral("flSaldoSmsHdr"), QStringLiteral("Id"), QString()).release();
+}
+
+void TSaldoHdr::PrepareQuery() {
+  QString where, order;
+  GetWhere(where);
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  QStringList lines{QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + kTmp + QLatin1Char(';'),
+                    QStringLiteral("CREATE TEMP TABLE ") + kTmp +
+                        QStringLiteral(" (ID INT, DateReg TIMESTAMP(3), DateIncome TIMESTAMP(3), CodeCou INT, LstCnt INT, LstSum NUMERIC(19,4));"),
+                    QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral(" (ID,DateReg,DateIncome,CodeCou,LstCnt,LstSum)"),
+                    QStringLiteral("SELECT Hdr.ID,Hdr.DateReg,Hdr.DateIncome,Hdr.CodeCou,COUNT(Lst.Id),SUM(Lst.SumRests)"),
+                    QStringLiteral("FROM flSaldoSmsHdr Hdr"), QStringLiteral("LEFT OUTER JOIN flSaldoSmsLst Lst ON Lst.IDHdr=Hdr.Id")};
+  if (!where.isEmpty()) lines << QStringLiteral("WHERE ") + where;
+  lines << QStringLiteral("GROUP BY Hdr.ID,Hdr.DateReg,Hdr.DateIncome,Hdr.CodeCou;");
+  q.SQL().Assign(lines);
+  RunQuery(&q, false);
+  GetOrderByClause(order);
+  TClrRegionRef* ref = ClrRegionRef();
+  QStringList select{QStringLiteral("SELECT s.ID,s.DateReg,s.DateIncome,s.LstCnt,s.LstSum,"),
+                     QStringLiteral("  s.CodeCou,") + (ref ? ref->NameSelectItem(QStringLiteral("Cou")) : QStringLiteral("NULL CouName")),
+                     QStringLiteral("FROM ") + kTmp + QStringLiteral(" s")};
+  if (ref) select << ref->GetJoin(QStringLiteral("Cou"), QStringLiteral("s.CodeCou"));
+  select << order;
+  qSelect->Close();
+  qSelect->SQL().Assign(select);
+}
+
+void TSaldoHdr::Reopen() {
+  const auto drop = [this] {
+    TAmbQuery q;
+    q.SetDatabaseName(qSelect->DatabaseName());
+    DropTableQuiet(&q, QStringLiteral("#Tmp"));
+  };
+  try {
+    TGridTools::Reopen();
+  } catch (...) {
+    drop();
+    throw;
+  }
+  drop();
+}
+
+void TSaldoHdr::GetColumns(QStringList& List) {
+  TGridTools::GetColumns(List);
+  List << QStringLiteral("№ реестра;s.ID;12") << QStringLiteral("Дата сальдовки;s.DateReg;15") << QStringLiteral("Дата получения;s.DateIncome;15")
+       << QStringLiteral("Филиал;CouName;40") << QStringLiteral("Кол-во;s.LstCnt;15") << QStringLiteral("Сумма;s.LstSum;15");
+}
+
+void TSaldoHdr::ExportToBank() {
+  QString folder;
+  PayxchgSection()->GetExportFolder(folder);
+  if (folder.isEmpty()) {
+    ShowMessage(QStringLiteral("В конфигурации не определена \"Папка экспорта в Сбербанк\""));
+    return;
+  }
+  ExportSaldoRegistry(qSelect, folder);
+  ShowMessage(QStringLiteral("Ок"));
+}
+
+// ==== TFormSaldoHdr ====
+
+TFormSaldoHdr::TFormSaldoHdr(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormSaldoHdr"));
+  DesignCaption = QStringLiteral("Реестр сальдо");
+  setWindowTitle(DesignCaption);
+  PMain = new QWidget(this);
+  PMain->setObjectName(QStringLiteral("PMain"));
+  auto* grid = new QGridLayout(PMain);
+  int row = 0;
+  EDateReg = AddEditor<TDateEdit>(PMain, grid, row, QStringLiteral("Дата сальдовки"), "EDateReg", "DateReg");
+  EID = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Номер реестра"), "EID", "ID");
+  EID->setReadOnly(true);
+  EDateIncome = AddEditor<TDateEdit>(PMain, grid, row, QStringLiteral("Дата экспорта"), "EDateIncome", "DateIncome");
+  ECodeCou = AddEditor<TAmbFldRefLookup>(PMain, grid, row, QStringLiteral("ЦОУ"), "ECodeCou", "CodeCou", &LCodeCou);
+  grid->setColumnStretch(2, 1);
+  AddControl(PMain, 0);
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
+  AutoOpenPages << 0;
+  resize(900, 520);
+}
+
+TFormSaldoHdr::~TFormSaldoHdr() {
+  delete PMain;
+  PMain = nullptr;
+}
+
+void TFormSaldoHdr::SetRecord(TFldsRec* Rec) {
+  TChildFormAvto::SetRecord(Rec);
+  if (Rec) ECodeCou->SetupForRef(ClrRegionRef(), 260, LCodeCou, true, 4);
+}
+
+void TFormSaldoHdr::ApplyModeToControls() {
+  TChildFormAvto::ApplyModeToControls();
+  PMain->setEnabled(Mode != actDelete && Mode != actView);
+  EID->setReadOnly(true);
+}
+
+void TFormSaldoHdr::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  EDateReg->Required = Active;
+  EDateIncome->Required = Active;
+}
+
+bool TFormSaldoHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  // The lines can always be filtered and sorted.
+  Result.set(size_t(actFilter));
+  Result.set(size_t(actSort));
+  return editing;
+}
+
+TFormClass TFormSaldoHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TSaldoLst>() : TFormClass(); }
+
+// ==== TSaldoLst ====
+
+TSaldoLst::TSaldoLst(QWidget* Parent) : TGridTools(Parent) {
+  setWindowTitle(QStringLiteral("Расшифровка"));
+  TDBFlt* flt = EnsureDBFlt(this, Flt);
+  flt->Title = QStringLiteral("Фильтр");
+  FltNamePay = AddTextFilter(flt, "NamePay", "Плательщик", "FltNamePay");
+  FltAddressPay = AddTextFilter(flt, "AddressPay", "Адрес", "FltAddressPay");
+  FltSumRests = CreateFltField(QStringLiteral("TFltReal"), flt, nullptr, QStringLiteral("SumRests"), QString(), QStringLiteral("Долг"),
+                               QStringLiteral("FltSumRests"), FltFieldCount(flt, nullptr));
+  FltSumRests->SetIsOn(false);
+  FltTipRests = CreateFltField(QStringLiteral("TFltSelectValue"), flt, nullptr, QStringLiteral("TipRests"), QString(), QStringLiteral("Услуга"),
+                               QStringLiteral("FltTipRests"), FltFieldCount(flt, nullptr));
+  if (auto* v = qobject_cast<TFltSelectValue*>(FltTipRests)) {
+    v->SQLType = vtpString;
+    v->SetStrings(ServiceKindLines());
+    v->Value = Variant(QStringLiteral("flat"));
+  }
+  FltTipRests->SetIsOn(false);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("flSaldoSmsLst");
+  KeyFields = QStringLiteral("Id");
+  DefaultOrder = QStringLiteral("NamePay");
+  EditFormClass = TFormClass::Of<TFormSaldoLst>();
+  SetStoreColumns(true);
+  SetActions(MakeActionSet({actView, actFilter, actSort}));
+  SetRights(RecordActionSet());
+  if (Grid) Grid->SetOptions(Grid->Options() | dgMultiSelect);
+  CollectActions();
+}
+
+TFldsRec* TSaldoLst::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return CreateTableRec(qSelect->DatabaseName(), QStringLiteral("flSaldoSmsLst"), QStringLiteral("Id"), QString()).release();
+}
+
+int TSaldoLst::MasterKeyValue() {
+  Variant key;
+  GetMasterKey(key);
+  return key.IsNull() ? 0 : key.ToInt();
+}
+
+int TSaldoLst::MasterCodeCou() {
+  const TFldRec* f = MasterRecord ? MasterRecord->FindField(QStringLiteral("CodeCou")) : nullptr;
+  return f && !f->IsNull() ? f->GetAsInteger() : 0;
+}
+
+void TSaldoLst::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString where = QStringLiteral("IDHdr=") + SqlIntLiteral(MasterKeyValue());
+  QString cond, order;
+  GetWhere(cond);
+  AppendAndCond(where, cond);
+  GetOrderByClause(order);
+  qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("Id,NamePay,AddressPay,SumRests,TipRests,CodePay CbPayCode"),
+                         QStringLiteral("FROM flSaldoSmsLst"), QStringLiteral("WHERE ") + where, order});
+}
+
+void TSaldoLst::GetColumns(QStringList& List) {
+  TGridTools::GetColumns(List);
+  List << QStringLiteral("Код;CbPayCode;10") << QStringLiteral("Плательщик;NamePay;40") << QStringLiteral("Адрес;AddressPay;40")
+       << QStringLiteral("Долг;SumRests;20") << QStringLiteral("Услуга;TipRests;10");
+}
+
+void TSaldoLst::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (TField* f = DataSet->FindField(QStringLiteral("TipRests")))
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = AccrualKindShortName(F.AsString().trimmed()); };
+  if (TField* f = DataSet->FindField(QStringLiteral("CbPayCode")))
+    f->OnGetText = [this](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : PayerAccountCode(MasterCodeCou(), F.AsInteger()); };
+}
+
+void TSaldoLst::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if (!DataRec || Action == actNone) return;
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("IDHdr"))) f->SetAsInteger(MasterKeyValue());
+}
+
+// ==== TFormSaldoLst ====
+
+TFormSaldoLst::TFormSaldoLst(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormSaldoLst"));
+  DesignCaption = QStringLiteral("Задолженность плательщика");
+  setWindowTitle(DesignCaption);
+  PMain = new QWidget(this);
+  PMain->setObjectName(QStringLiteral("PMain"));
+  auto* grid = new QGridLayout(PMain);
+  int row = 0;
+  ENamePay = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Плательщик"), "ENamePay", "NamePay");
+  EAddressPay = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Адрес"), "EAddressPay", "AddressPay");
+  ESumRests = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Остаток"), "ESumRests", "SumRests");
+  EPhonesms = AddEditor<TFldEdit>(PMain, grid, row, QStringLiteral("Тел. для оповещения"), "EPhonesms", "Phonesms");
+  ETipRests = AddEditor<TAmbFldLookup>(PMain, grid, row, QStringLiteral("За что"), "ETipRests", "TipRests");
+  ETipRests->setReadOnly(true);
+  FillServiceKindLookup(ETipRests);
+  grid->setColumnStretch(1, 1);
+  AddControl(PMain, 1);
+  resize(520, 10);
+}
+
+TFormSaldoLst::~TFormSaldoLst() {
+  delete PMain;
+  PMain = nullptr;
+}

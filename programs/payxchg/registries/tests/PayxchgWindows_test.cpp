@@ -1,0 +1,345 @@
+// payxchg's windows driven as the clerk drives them, on the test database: the registry list
+// with its totals and change rule, the registry window, marking lines as exported, the import
+// from the list, the saldo list with its export, and the settings dialog.
+#include "AmbDBGrid.h"
+#include "AmbFldLookup.h"
+#include "AmbFormList.h"
+#include "AmbPageControl.h"
+#include "CbTpWindows.h"
+#include "ClrRef.h"
+#include "DataSet.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "FltNumeric.h"
+#include "GridCbTpHdr.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "PayxchgArm.h"
+#include "PayxchgTestUtil.h"
+#include "SaldoWindows.h"
+#include "ScriptedPrompter.h"
+#include "TableRec.h"
+#include "TextCodec.h"
+#include "WindowActions.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <gtest/gtest.h>
+
+using payxchg_test::U;
+
+namespace {
+
+// The main window without the workstation's start: the test's database is already open.
+class TTestMain : public TMain {
+public:
+  bool StartWorkstation() override {
+    ShowDatabaseStatus();
+    return true;
+  }
+};
+
+class PayxchgWindowsTest : public payxchg_test::DbTest {
+protected:
+  void SetUp() override {
+    payxchg_test::DbTest::SetUp();
+    ResetClrRefState();
+    if (!FormList()) CreateFormList();
+    InstallLibMainHooks();
+    Admin->Exec(U("INSERT INTO flCbTpHdr (Id, DateReg, DayNn, DateIncome, IsClr) VALUES"
+                  " (1, '2026-12-14', 1, '2026-12-15', 1), (2, '2026-12-16', 1, '2026-12-17', 0),"
+                  " (3, '2026-12-16', 0, '2026-12-17', NULL), (4, '2026-12-17', 2, '2026-12-18', 0);"
+                  "SELECT setval(pg_get_serial_sequence('flcbtphdr', 'id'), 100);"
+                  "INSERT INTO flCbTpLst (Id, HdrCode, CodeCou, DatePay, CodePay, NamePay, AddressPay, Place, SumPay, SumPure, MYPay, CbId, NumPay)"
+                  " VALUES (1, 1, 1, '2026-12-13', 1501, 'Иванов Петр', 'ул. Ленина, 5', 'flat', 450, 443.25, '2026-11-01', 'A1', 17),"
+                  " (2, 2, 3, '2026-12-15', 3012, 'Кузнецова Мария', 'ул. Лесная, 2', 'flat', 450, 443.25, '2026-12-01', 'A2', 22),"
+                  " (3, 2, 3, '2026-12-15', 3044, 'Морозов Игорь', 'ул. Лесная, 14', 'errflat', 520, 512.20, '2026-11-01', 'A3', 23),"
+                  " (4, 2, 12, '2026-12-15', 7, 'Орлов Денис', 'пр. Мира, 3', '3', 100, 98.50, '2026-12-01', 'A4', 24),"
+                  " (5, 3, 1, '2026-12-16', 1630, 'Сидоров Олег', 'ул. Садовая, 9', 'flat', 300, 295.50, '2026-12-01', 'A5', 25);"
+                  "SELECT setval(pg_get_serial_sequence('flcbtplst', 'id'), 100);"));
+  }
+  void TearDown() override {
+    ResetClrRefState();
+    payxchg_test::DbTest::TearDown();
+  }
+  static bool Go(TDataSet* Ds, const char* Field, int Value) { return Ds->Locate(QString::fromLatin1(Field), Variant(Value), 0); }
+};
+
+TEST_F(PayxchgWindowsTest, RegistryListTotalsChangeRuleAndSumFilter) {
+  TTestMain main;
+  main.resize(1100, 620);
+  main.show();
+  QApplication::processEvents();
+  EXPECT_EQ(main.SPanel2->text().left(6), U("База: "));
+  EXPECT_TRUE(main.SPanel3->text().startsWith(U("Алиас: Test")));
+  TGridCbTpHdr* list = nullptr;
+  main.FindOrCreateWindow(list);
+  ASSERT_NE(list, nullptr);
+  list->AskFilter = false;
+  list->FltRegData->SetIsOn(false);
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+  QApplication::processEvents();
+  TDataSet* ds = list->GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  EXPECT_EQ(list->GetRecordCount(), 4);
+  // A registry without lines: count 0 and empty sums.
+  ASSERT_TRUE(Go(ds, "ID", 4));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("LstCnt"))->AsInteger(), 0);
+  EXPECT_TRUE(ds->FieldByName(QStringLiteral("SumPay"))->IsNull());
+  ASSERT_TRUE(Go(ds, "ID", 2));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("LstCnt"))->AsInteger(), 3);
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SumPure"))->AsCurrency().ToString(2), QStringLiteral("1053.95"));
+  // Changed only while numbered and not distributed; viewing and deleting stay.
+  // "Из файла" carries the add action: outside developer mode it is not offered.
+  EXPECT_FALSE(list->BtnFromFile->isVisible());
+  QObject* change = list->FindActionControl(actChange);
+  ASSERT_NE(change, nullptr);
+  for (auto [id, changeable] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, false}, std::pair{4, true}}) {
+    ASSERT_TRUE(Go(ds, "ID", id));
+    EXPECT_EQ(list->IsCommandAvailable(change), changeable) << id;
+    EXPECT_EQ(list->CurrentChangeable(), changeable) << id;
+  }
+  ASSERT_TRUE(Go(ds, "ID", 1));
+  EXPECT_TRUE(list->IsCommandAvailable(list->FindActionControl(actView)));
+  EXPECT_TRUE(list->IsCommandAvailable(list->FindActionControl(actDelete)));
+  int action = actChange;
+  list->CheckAction(action, Variant(1));
+  EXPECT_EQ(action, actView);
+
+  // "Сумма реестра по выписке" compares each registry's total, not its lines.
+  list->FltSumPure->SetMinValue(1000);
+  list->FltSumPure->SetMinOn(true);
+  list->Reopen();
+  EXPECT_EQ(list->GetRecordCount(), 1);
+  ASSERT_TRUE(Go(ds = list->GetDataSet(), "ID", 2));
+  list->FltSumPure->SetMinValue(1053.95);  // bounds are not included
+  list->Reopen();
+  EXPECT_EQ(list->GetRecordCount(), 0);
+  list->FltSumPure->SetMinOn(false);
+  list->Reopen();
+  EXPECT_EQ(list->GetRecordCount(), 4);
+  // The working table lives for one opening only.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname='tmp_tmp'")), QStringLiteral("0"));
+
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->resize(1000, 380);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&main, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/payxchg_registries.png")));
+}
+
+TEST_F(PayxchgWindowsTest, RegistryWindowListsItsLinesAndChooserShowsOnePayer) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flCbTpHdr"), QStringLiteral("Id"), QString());
+  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actView, rec.get()));
+  form->resize(1000, 460);
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(lines->Embedded());
+  EXPECT_EQ(lines->GetRecordCount(), 3);
+  TDataSet* ds = lines->GetDataSet();
+  ASSERT_TRUE(Go(ds, "ID", 4));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CbPayCode"))->DisplayText(), QStringLiteral("0127"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CouName"))->AsString(), U("Нагорный"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("Place"))->DisplayText(), QString());
+  ASSERT_TRUE(Go(ds, "ID", 3));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("Place"))->DisplayText(), U("Возмещ.кв."));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("MYPay"))->DisplayText(), QStringLiteral("11.2026"));
+  QStringList columns;
+  lines->GetColumns(columns);
+  EXPECT_FALSE(columns.join(QLatin1Char('\n')).contains(QStringLiteral("Hdr.DateReg")));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), QStringLiteral(AMB_SOURCE_DIR "/docs/screens/payxchg_registry.png")));
+
+  // clr's chooser: the payer only for a registry of one line.
+  TGridCbTpHdr_ chooser;
+  chooser.FltRegData->SetIsOn(false);
+  chooser.show();
+  QApplication::processEvents();
+  TDataSet* c = chooser.GetDataSet();
+  ASSERT_TRUE(c && c->Active());
+  EXPECT_EQ(chooser.GetRecordCount(), 4);
+  ASSERT_TRUE(Go(c, "ID", 1));
+  EXPECT_EQ(c->FieldByName(QStringLiteral("PayName"))->AsString(), U("Иванов Петр ул. Ленина, 5"));
+  ASSERT_TRUE(Go(c, "ID", 2));
+  EXPECT_TRUE(c->FieldByName(QStringLiteral("PayName"))->AsString().isEmpty());
+}
+
+TEST_F(PayxchgWindowsTest, MarkingLinesAsExported) {
+  TGridCbTpLstAll list;
+  list.AskFilter = false;
+  list.KeepAskFilter = false;
+  list.show();
+  QApplication::processEvents();
+  list.FltRegData->SetIsOn(false);
+  list.Reopen();
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  EXPECT_EQ(list.GetRecordCount(), 5);
+  const auto exported = [this] {
+    return Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM flCbTpLst WHERE DateExp IS NOT NULL"));
+  };
+  bool tick = true;
+  int asked = 0;
+  list.AskExported = [&](bool& Checked) {
+    ++asked;
+    Checked = tick;
+    return true;
+  };
+  // No marks: the current line only.
+  ASSERT_TRUE(Go(ds, "ID", 3));
+  list.MarkExported();
+  EXPECT_EQ(exported(), QStringLiteral("3"));
+  EXPECT_EQ(list.CurrentKey().ToInt(), 3);
+  // Marked lines, then cleared again.
+  TAmbDBGrid* grid = list.DataGrid();
+  ASSERT_NE(grid, nullptr);
+  for (int id : {1, 4}) {
+    ASSERT_TRUE(Go(list.GetDataSet(), "ID", id));
+    grid->SelectedRows().SetCurrentRowSelected(true);
+  }
+  list.MarkExported();
+  EXPECT_EQ(exported(), QStringLiteral("1,3,4"));
+  EXPECT_EQ(grid->SelectedRows().Count(), 0);
+  tick = false;
+  for (int id : {1, 3}) {
+    ASSERT_TRUE(Go(list.GetDataSet(), "ID", id));
+    grid->SelectedRows().SetCurrentRowSelected(true);
+  }
+  list.MarkExported();
+  EXPECT_EQ(exported(), QStringLiteral("4"));
+  // Cancel changes nothing.
+  list.AskExported = [](bool&) { return false; };
+  list.MarkExported();
+  EXPECT_EQ(exported(), QStringLiteral("4"));
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(list.NMarkExported->text(), U("Проставление \"Экспортировано\""));
+}
+
+TEST_F(PayxchgWindowsTest, ImportFromTheListAndExportFromTheSaldoList) {
+  Config("ab12", "txt", "2", "1.5");
+  TTestMain main;
+  main.Arm->CreateSections();
+  main.show();
+  QApplication::processEvents();
+  const QString folder = Dir.filePath(QStringLiteral("in"));
+  QDir().mkpath(folder);
+  const QString path = folder + QStringLiteral("/TP180362.AB12");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(TTextCodec::Win1251().Encode(U("18032026|0011501|2|100000|032026||B1|Иванов|ул. Ленина|1\r\n=|1|100000\r\n")));
+  }
+  TGridCbTpHdr list;
+  list.AskFilter = false;
+  list.FltRegData->SetIsOn(false);
+  list.ImportToday = TDateTime::EncodeDate(2026, 3, 20);
+  list.show();
+  QApplication::processEvents();
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerFile(path).Answer(IDOK);
+  list.ImportTransferRegistry();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Ok!")});
+  EXPECT_EQ(prompter.LastFilter, U("Реестры переводов Сбербанка TP*.ab12|[Tt][Pp]*.[Aa][Bb]12"));
+  EXPECT_EQ(PayxchgSection()->ImportFolder(), folder);
+  EXPECT_EQ(list.CurrentKey().ToInt(), 101);
+  EXPECT_EQ(list.GetRecordCount(), 5);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPure FROM flCbTpLst WHERE HdrCode=101")), QStringLiteral("985.0000"));
+
+  // The saldo list: counts per registry, the date filter, the export.
+  Admin->Exec(U("INSERT INTO flSaldoSmsHdr (Id, CodeCou, DateReg, DateIncome) VALUES (1, 1, '2026-12-01', '2026-12-02'),"
+                " (2, 3, '2026-11-01', '2026-11-03');"
+                "INSERT INTO flSaldoSmsLst (IDHdr, CodePay, NamePay, TipRests, SumRests) VALUES (1, 1501, 'Иванов', 'flat', 900),"
+                " (1, 1630, 'Сидоров', 'fine', 100);"));
+  TSaldoHdr saldo;
+  saldo.AskFilter = false;
+  saldo.show();
+  QApplication::processEvents();
+  TDataSet* ds = saldo.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  EXPECT_EQ(saldo.GetRecordCount(), 2);
+  ASSERT_TRUE(Go(ds, "ID", 2));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("LstCnt"))->AsInteger(), 0);
+  EXPECT_TRUE(ds->FieldByName(QStringLiteral("LstSum"))->IsNull());
+  ASSERT_TRUE(Go(ds, "ID", 1));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("LstSum"))->AsCurrency().ToString(2), QStringLiteral("1000.00"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CouName"))->AsString(), U("Центральный"));
+  auto* date = qobject_cast<TFltNumeric*>(saldo.FltRegData);
+  date->SetMinValue(TDateTime::EncodeDate(2026, 11, 15).Value());
+  date->SetMinOn(true);
+  saldo.Reopen();
+  EXPECT_EQ(saldo.GetRecordCount(), 1);
+  date->SetMinOn(false);
+  saldo.Reopen();
+  saldo.resize(820, 300);
+  EXPECT_TRUE(amb::test::grabPng(&saldo, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/payxchg_saldo.png")));
+
+  prompter.Clear();
+  prompter.Answer(IDOK);
+  saldo.ExportToBank();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("В конфигурации не определена \"Папка экспорта в Сбербанк\"")});
+  const QString out = Dir.filePath(QStringLiteral("out"));
+  QDir().mkpath(out);
+  PayxchgSection()->FieldByName(QStringLiteral("DirExpToCB"))->SetAsString(out);
+  prompter.Answer(IDOK);
+  saldo.BtnExport->trigger();
+  EXPECT_EQ(prompter.Texts().last(), U("Ок"));
+  EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(PayxchgWindowsTest, SaldoLinesShowKindsAndTheLineWindowOffersTwo) {
+  Admin->Exec(U("INSERT INTO flSaldoSmsHdr (Id, CodeCou, DateReg, DateIncome) VALUES (1, 12, '2026-12-01', '2026-12-02');"
+                "INSERT INTO flSaldoSmsLst (Id, IDHdr, CodePay, NamePay, TipRests, SumRests, Phonesms) VALUES"
+                " (1, 1, 5, 'Иванов', 'flat', 900, '+79001112233'), (2, 1, 6, 'Петров', 'fine', 10, NULL);"));
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flSaldoSmsHdr"), QStringLiteral("Id"), QString());
+  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSaldoHdr> form(TChildFormAvto::CreateForRecord<TFormSaldoHdr>(nullptr, actView, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->PMain->isEnabled());
+  auto* lines = qobject_cast<TSaldoLst*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->GetRecordCount(), 2);
+  TDataSet* ds = lines->GetDataSet();
+  ASSERT_TRUE(Go(ds, "Id", 2));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("TipRests"))->DisplayText(), U("Пеня"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CbPayCode"))->DisplayText(), QStringLiteral("0126"));
+  TFormSaldoLst line;
+  EXPECT_EQ(line.ETipRests->DropDownStrings(), ServiceKindLines());
+  EXPECT_EQ(line.ETipRests->DropDownCount, 2);
+  EXPECT_EQ(ServiceKindLines().at(1), U("Возмещ.кв.;errflat"));
+}
+
+TEST_F(PayxchgWindowsTest, SettingsDialogWritesTheSharedRowAndTheFolder) {
+  TTestMain main;
+  main.Arm->CreateSections();
+  TPayxchgSection* section = PayxchgSection();
+  ASSERT_EQ(section->Caption, U("СМС оповещение"));
+  TFormArmSet form;
+  form.SetModeAndRecord(actChange, section->Record());
+  EXPECT_TRUE(form.ECbCode->text().isEmpty());
+  EXPECT_EQ(form.ECbCode->maxLength(), 5);
+  form.ChooseFolder = [](QString& Folder) {
+    Folder = QStringLiteral("/srv/bank/out");
+    return true;
+  };
+  form.BtnDir->click();
+  EXPECT_EQ(form.EDirExpToCB->text(), QStringLiteral("/srv/bank/out"));
+  form.Copy()->FieldByName(QStringLiteral("CbCode"))->SetAsString(QStringLiteral("ab12"));
+  form.Copy()->FieldByName(QStringLiteral("CbExt"))->SetAsString(QStringLiteral("txt"));
+  form.Copy()->FieldByName(QStringLiteral("PrcExpToCB"))->SetAsFloat(1.23456);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&form, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/payxchg_settings.png")));
+  ASSERT_TRUE(form.ValidateRecord());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CbCode || ' ' || CbExt || ' ' || PrcExpToCB || ' ' || PrcImpFromCB FROM flConfig")),
+            QStringLiteral("ab12 txt 1.235 0"));
+  EXPECT_EQ(section->ExportFolder(), QStringLiteral("/srv/bank/out"));
+}
+
+}  // namespace
