@@ -25,6 +25,8 @@
 #include "FormBudSel.h"
 #include "FormKOChg.h"
 #include "FormKasOrd.h"
+#include "GridRspDoc.h"
+#include "GridRspMis.h"
 #include "GridTemplate.h"
 #include "KasPrint.h"
 #include "KasRecords.h"
@@ -104,7 +106,33 @@ QString AllRefName(TAmbQuery* Query, int Kind, int Code) {
       .trimmed();
 }
 
+// "В подотчет": the advance reports of the order's person as a selector under the order.
+bool SelectAdvanceReportOf(TGridKasOrd& Journal, TFldsRec& Order, int& Report) {
+  TGridRspMis list(&Journal);
+  list.SetupCashOrderSelector(&Order);
+  Variant key;
+  if (!list.ExecuteSelect(key)) return false;
+  Report = key.ToInt();
+  return Report != 0;
+}
+
+// "Из кассы" of an advance report: this journal as a selector of the person's orders.
+int SelectCashOrderOf(QWidget* Owner, const QString& Condition) {
+  TGridKasOrd journal(Owner);
+  journal.SetSubType(QStringLiteral("RspSel"));
+  journal.SetActions(MakeActionSet({actSelect, actSort}));
+  journal.FixedWhere = Condition;
+  journal.BtnAcc->setVisible(false);
+  Variant key;
+  return journal.ExecuteSelect(key) ? key.ToInt() : 0;
+}
+
 }  // namespace
+
+void InstallKasOrdJournalHooks() {
+  KasOrdJournalHooks::SelectAdvanceReport = SelectAdvanceReportOf;
+  RspDocHooks::SelectCashOrder = SelectCashOrderOf;
+}
 
 // ==== the journal ====
 

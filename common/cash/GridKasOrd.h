@@ -26,6 +26,10 @@ namespace KasOrdJournalHooks {
 inline std::function<bool(TGridKasOrd& Journal, TFldsRec& Order, int& ReportId)> SelectAdvanceReport;
 }  // namespace KasOrdJournalHooks
 
+// Puts the advance reports list behind "В подотчет" and this journal behind the advance
+// documents' "Из кассы"; the programs that carry both call it at start.
+void InstallKasOrdJournalHooks();
+
 // The journal of cash orders. Each opening computes the orders of the restriction into the
 // temporary table tmp_Ord, with the number and total of each order's entries and a flag for
 // entries on accounts of another source of finance, then lists it (mismatches painted green)

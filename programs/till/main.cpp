@@ -1,6 +1,7 @@
 // till: the cashier's workstation with the journal of cash orders.
 #include "AmbApplication.h"
 #include "DbToolsHooks.h"
+#include "GridKasOrd.h"
 #include "FormProv.h"
 #include "GridProv.h"
 #include "KassaArm.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   InstallPrintHooks();
   InstallEntryFormHooks();
   InstallEntryBookHooks();
+  // The cash order journal and the advance reports select each other.
+  InstallKasOrdJournalHooks();
   TMainForm main;
   main.show();
   return app.exec();

@@ -13,10 +13,13 @@
 #include "FltNumeric.h"
 #include "DateEdit.h"
 #include "FormKOChg.h"
+#include "GridRspDoc.h"
+#include "GridRspMis.h"
 #include "GridKasOrd.h"
 #include "GuiTest.h"
 #include "KasRecords.h"
 #include "KasSection.h"
+#include "RspSection.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "WindowActions.h"
@@ -48,10 +51,12 @@ protected:
     ASSERT_TRUE(Kas->Open());
     SetCurrentBudCode(2);
     SetBuhCurDocDate(D(3, 12));
+    InstallKasOrdJournalHooks();
   }
   void TearDown() override {
     Grid.reset();
     KasOrdJournalHooks::SelectAdvanceReport = nullptr;
+    RspDocHooks::SelectCashOrder = nullptr;
     SetCurrentBudCode(0);
     FreeSettingsStore();
     EntryPagesTest::TearDown();
@@ -296,6 +301,52 @@ TEST_F(GridKasOrdTest, ToAndFromAccountablePerson) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT FlgAcc FROM KASSORDER WHERE Code=1")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RSPDOC")), QStringLiteral("0"));
   EXPECT_EQ(asked, 1);
+}
+
+// The advance documents' "Из кассы" lists only the person's orders not yet taken to the
+// accountable account; the chosen one joins the report. "В подотчет" picks the report from the
+// person's reports.
+TEST_F(GridKasOrdTest, AdvanceReportSelectors) {
+  Order(1, 1, 0, 1, 5, "300", 2, 0, 3);
+  Order(2, 1, 0, 2, 5, "50", 2, 0, 3);
+  Admin->Exec(U("UPDATE KASSORDER SET CodeKor=6 WHERE Code=2;"
+                "INSERT INTO RspMission (Id, CodeEmp, BudCode, Reg) VALUES (12, 5, 2, 7), (13, 6, 2, 7)"));
+  ASSERT_TRUE(RspDocHooks::SelectCashOrder);
+  TCustomArmSection* rsp = Arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));
+  rsp->SetDatabase(Db);
+  ASSERT_TRUE(rsp->Open());
+  QString listed;
+  amb::test::onModal([&listed](QWidget* W) {
+    auto* j = qobject_cast<TGridKasOrd*>(W);
+    ASSERT_TRUE(j);
+    EXPECT_FALSE(j->BtnAcc->isVisible());
+    QStringList codes;
+    TDataSet* ds = j->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) codes << ds->FieldByName(QStringLiteral("Code"))->AsString();
+    listed = codes.join(QLatin1Char(','));
+    ds->First();
+    j->PerformAction(actSelect, true);
+  });
+  const int chosen = RspDocHooks::SelectCashOrder(
+      nullptr, QStringLiteral("COALESCE(Ord.SprKor,0)=3 AND Ord.CodeKor=5 AND Ord.RegCode=7 AND Ord.BudCode=2 AND COALESCE(Ord.flgacc,0)=0"));
+  EXPECT_EQ(listed, QStringLiteral("1"));
+  ASSERT_EQ(chosen, 1);
+  ASSERT_TRUE(MoveCashOrderToReport(Db->DatabaseName, chosen, 12));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT FlgAcc FROM KASSORDER WHERE Code=1")), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT RspMis FROM RSPDOC WHERE CodeDoc=1 AND Table_Id='korder'")), QStringLiteral("12"));
+  // "В подотчет" opens the advance reports as the order's selector; cancelled, nothing changes.
+  TGridKasOrd* g = Open(0);
+  GoTo(2);
+  int kind = -1;
+  amb::test::onModal([&kind](QWidget* W) {
+    auto* r = qobject_cast<TGridRspMis*>(W);
+    ASSERT_TRUE(r);
+    kind = r->MasterKind;
+    r->close();
+  });
+  g->BtnAccClick();
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT FlgAcc FROM KASSORDER WHERE Code=2")), QStringLiteral("0"));
 }
 
 // The mass change of the posting date skips rows of a closed period and counts them; a failure
