@@ -219,7 +219,14 @@ TGridKasOrd::TGridKasOrd(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_u
   resize(1100, 560);
 }
 
-TGridKasOrd::~TGridKasOrd() = default;
+TGridKasOrd::~TGridKasOrd() {
+  try {
+    if (qSelect) qSelect->Close();
+    DropWorkTable(QTmp.get());
+  } catch (...) {
+    // Closing a window never fails on its scratch table.
+  }
+}
 
 QString TGridKasOrd::WorkTable() { return TempTableName(QStringLiteral("#Ord")); }
 
@@ -387,41 +394,51 @@ void TGridKasOrd::BuildWorkTable(TAmbQuery* Query) {
               QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(");")});
 
   const QString k = SqlStrLiteral(kKorder);
+  const QString plan = SqlStrLiteral(CurrentPlanId());
+  // The orders of the restriction: the source of the list and of the entries read for it.
+  QStringList source{QStringLiteral("FROM KASSORDER Ord")};
+  if (HasMasterLink() && FixedWhere.isEmpty())
+    source << QStringLiteral("JOIN TblToTbl Tbl ON lower(Tbl.SrcTbl)=") + SqlStrLiteral(SrcTbl.toLower()) +
+                  QStringLiteral(" AND Tbl.SrcId=") + SqlIntLiteral(SrcId) + QStringLiteral(" AND lower(Tbl.DstTbl)=") +
+                  SqlStrLiteral(KasOrdLinkName()) + QStringLiteral(" AND Tbl.DstId=Ord.Code");
+  QString where;
+  GetWhere(where);
+  if (!where.isEmpty()) source << QStringLiteral("WHERE ") + where;
+  // One pass over the orders' entries: their number and total, and the lowest and highest
+  // source of finance of their accounts in the chart (an account outside it does not count).
+  const auto srcOf = [](const char* Alias) {
+    return QStringLiteral("CASE WHEN ") + QLatin1String(Alias) + QStringLiteral(".Path IS NOT NULL THEN COALESCE(") + QLatin1String(Alias) +
+           QStringLiteral(".SrcFin,0) END");
+  };
+  const QString entries =
+      QStringLiteral("LEFT OUTER JOIN (SELECT Prv.Doc_id,COUNT(Prv.keyprov) Cnt,SUM(Prv.SumPrv) Sm,") + QStringLiteral("LEAST(MIN(") +
+      srcOf("D") + QStringLiteral("),MIN(") + srcOf("C") + QStringLiteral(")) Mn,GREATEST(MAX(") + srcOf("D") + QStringLiteral("),MAX(") +
+      srcOf("C") + QStringLiteral(")) Mx FROM BUHPROV Prv") + QStringLiteral(" LEFT OUTER JOIN buhplan D ON D.Path=Prv.Deb AND D.Plan_Id=") +
+      plan + QStringLiteral(" LEFT OUTER JOIN buhplan C ON C.Path=Prv.Cre AND C.Plan_Id=") + plan + QStringLiteral(" WHERE Prv.Table_id=") +
+      k + QStringLiteral(" AND Prv.Doc_id IN (SELECT Ord.Code ") + source.join(QLatin1Char(' ')) +
+      QStringLiteral(") GROUP BY Prv.Doc_id) Prv ON Prv.Doc_id=Ord.Code");
   QStringList names{QStringLiteral("Code"), QStringLiteral("flgdir"), QStringLiteral("FlgAcc"), QStringLiteral("Stat")};
   QStringList values{QStringLiteral("Ord.Code"), QStringLiteral("Ord.FlgDir"), QStringLiteral("Ord.FlgAcc"), QStringLiteral("Ord.Stat")};
   if (fond) {
     names << QStringLiteral("FondStat");
     values << QStringLiteral("Ord.FondStat");
   }
-  names << QStringLiteral("place,shuser,datereg,DateDoc,NumDoc,SumDoc,SumIn,SumOut,SprKor,CodeKor,korrname,osnov,comm,TypeShifr,BudCode,SrcFin,RegCode,PrvCount,PrvSum");
+  names << QStringLiteral("place,shuser,datereg,DateDoc,NumDoc,SumDoc,SumIn,SumOut,SprKor,CodeKor,korrname,osnov,comm,TypeShifr,BudCode,SrcFin,RegCode,PrvCount,PrvSum,BadSrcFin");
   values << QStringLiteral("left(Ord.Place,10),left(Ord.Shuser,64),Ord.DateReg,Ord.DateDoc,Ord.NumDoc,Ord.SumDoc")
          << QStringLiteral("CASE COALESCE(Ord.FlgDir,0) WHEN 0 THEN Ord.SumDoc ELSE NULL END")
          << QStringLiteral("CASE COALESCE(Ord.FlgDir,0) WHEN 0 THEN NULL ELSE Ord.SumDoc END")
          << QStringLiteral("Ord.SprKor,Ord.CodeKor")
          << QStringLiteral("left(RTRIM(COALESCE(Ord.KorrName,''))||' '||LTRIM(COALESCE(Ord.KorrRep,'')),") + QString::number(korr) + QLatin1Char(')')
          << QStringLiteral("left(Ord.Osnov,140),left(Ord.Comm,140),left(Typ.Shifr,8),Ord.BudCode,Ord.SrcFin,Ord.RegCode")
-         << QStringLiteral("(SELECT COUNT(Prv.keyprov) FROM BUHPROV Prv WHERE Prv.Doc_id=Ord.Code AND Prv.Table_id=") + k + QLatin1Char(')')
-         << QStringLiteral("(SELECT SUM(Prv.SumPrv) FROM BUHPROV Prv WHERE Prv.Doc_id=Ord.Code AND Prv.Table_id=") + k + QLatin1Char(')');
+         << QStringLiteral("COALESCE(Prv.Cnt,0),Prv.Sm")
+         << QStringLiteral("CASE WHEN Prv.Mn<>COALESCE(Ord.SrcFin,0) OR Prv.Mx<>COALESCE(Ord.SrcFin,0) THEN 1 ELSE NULL END");
   QStringList insert{QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')'),
-                     QStringLiteral("SELECT ") + values.join(QStringLiteral(",\n")), QStringLiteral("FROM KASSORDER Ord"),
-                     QStringLiteral("LEFT OUTER JOIN Reference Typ ON Typ.Code=Ord.codetype")};
-  if (HasMasterLink() && FixedWhere.isEmpty())
-    insert << QStringLiteral("JOIN TblToTbl Tbl ON lower(Tbl.SrcTbl)=") + SqlStrLiteral(SrcTbl.toLower()) +
-                  QStringLiteral(" AND Tbl.SrcId=") + SqlIntLiteral(SrcId) + QStringLiteral(" AND lower(Tbl.DstTbl)=") +
-                  SqlStrLiteral(KasOrdLinkName()) + QStringLiteral(" AND Tbl.DstId=Ord.Code");
-  QString where;
-  GetWhere(where);
-  if (!where.isEmpty()) insert << QStringLiteral("WHERE ") + where;
-  insert << QStringLiteral(";");
+                     QStringLiteral("SELECT ") + values.join(QStringLiteral(",\n")), source.first(),
+                     QStringLiteral("LEFT OUTER JOIN Reference Typ ON Typ.Code=Ord.codetype"), entries};
+  insert << source.mid(1) << QStringLiteral(";");
   Run(Query, insert);
 
-  const QString plan = SqlStrLiteral(CurrentPlanId());
   QStringList steps;
-  for (const char* side : {"Deb", "Cre"})
-    steps << QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET BadSrcFin=1 WHERE COALESCE(Dst.BadSrcFin,0)=0 AND EXISTS (") +
-                 QStringLiteral("SELECT 1 FROM BUHPROV Prv JOIN buhplan Acc ON Acc.Path=Prv.") + QLatin1String(side) +
-                 QStringLiteral(" AND Acc.Plan_Id=") + plan + QStringLiteral(" WHERE Prv.Doc_id=Dst.Code AND Prv.Table_id=") + k +
-                 QStringLiteral(" AND COALESCE(Acc.SrcFin,0)<>COALESCE(Dst.SrcFin,0));");
   steps << QStringLiteral("UPDATE ") + t +
                QStringLiteral(" Dst SET SrcTbl=left(Tbl.SrcTbl,30),SrcId=Tbl.SrcId,SrcHTbl=left(Tbl.SrcHTbl,30),SrcHId=Tbl.SrcHId FROM TblToTbl Tbl") +
                QStringLiteral(" WHERE lower(Tbl.DstTbl)=") + SqlStrLiteral(KasOrdLinkName()) + QStringLiteral(" AND Tbl.DstId=Dst.Code;");
@@ -445,8 +462,8 @@ void TGridKasOrd::DropWorkTable(TAmbQuery* Query) { DropTableQuiet(Query, WorkTa
 
 void TGridKasOrd::PrepareQuery() {
   UpdateUnpostedButton();
-  // The table lives for one build: the list's rows are read before it is dropped, also after a
-  // failure.
+  // The table lives until the next build or the window's end, so that the first rows show
+  // while the server still reads the rest; a failed build drops it at once.
   FBuilding = true;
   try {
     BuildWorkTable(QTmp.get());
@@ -458,7 +475,6 @@ void TGridKasOrd::PrepareQuery() {
     throw;
   }
   FBuilding = false;
-  DropWorkTable(QTmp.get());
 }
 
 void TGridKasOrd::SetQueryActive(bool Active) {

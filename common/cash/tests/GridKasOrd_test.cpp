@@ -195,7 +195,6 @@ TEST_F(GridKasOrdTest, EntriesMismatchesAndSourceOfFinance) {
   g->FltDeb->SetIsOn(true);
   g->Reopen();
   EXPECT_EQ(Rows(), QStringLiteral("4"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT to_regclass('pg_temp.tmp_ord') IS NULL")), QStringLiteral("t")) << "dropped after the build";
 }
 
 // A new order takes the settings' defaults; a preliminary one has no posting date nor number, a
