@@ -986,6 +986,10 @@ QByteArray KO3DemoTemplate() {
   const QByteArray file = dir.filePath(QStringLiteral("ko3.xlsx")).toLocal8Bit();
   lxw_workbook* wb = workbook_new(file.constData());
   lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  // Receipts and expenses side by side on one landscape page width.
+  worksheet_set_landscape(ws);
+  worksheet_set_paper(ws, 9);
+  worksheet_fit_to_pages(ws, 1, 0);
   lxw_format* bold = workbook_add_format(wb);
   format_set_bold(bold);
   lxw_format* head = workbook_add_format(wb);

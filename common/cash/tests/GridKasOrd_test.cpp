@@ -24,9 +24,13 @@
 #include "SessionSettings.h"
 #include "WindowActions.h"
 #include "XLObjectSimple.h"
+#include "OfficeSession.h"
+#include "XLReport.h"
 #include "XLWorkbook.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -434,6 +438,17 @@ TEST_F(GridKasOrdTest, KO3Register) {
   EXPECT_TRUE(lines[1].contains(U("Основание 1")) && !lines[1].contains(U("Основание 3")));
   EXPECT_TRUE(lines[2].contains(U("Основание 4")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT to_regclass('pg_temp.tmp_ko3in') IS NULL")), QStringLiteral("t"));
+  // A page of the register for a person to look at (needs the office program).
+  if (FindOfficeProgram().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) return;
+  const QString pdf = dir.filePath(QStringLiteral("ko3.pdf"));
+  XLConvertWorkbook(file, pdf);
+  ASSERT_TRUE(QFile::exists(pdf));
+  QProcess png;
+  const QString base = amb::test::screensFolder() + QStringLiteral("/till_ko3");
+  png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, base});
+  ASSERT_TRUE(png.waitForFinished(30000));
+  EXPECT_TRUE(QFile::exists(base + QStringLiteral(".png")));
 }
 
 // The journal's screen: the demo-like orders with the green row of another source of finance.
