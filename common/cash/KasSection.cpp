@@ -87,7 +87,8 @@ void TKasSection::LoadCashSettings() {
   FSettings->FieldByName(QStringLiteral("TaxStr"))->SetAsString(QStringLiteral("НДС="));
   FSettings->FieldByName(QStringLiteral("WithoutTaxStr"))->SetAsString(QStringLiteral("Без налога (НДС)"));
   FSettings->FieldByName(QStringLiteral("GlbPost"))->SetAsString(QStringLiteral("Главный бухгалтер"));
-  FSettings->FieldByName(QStringLiteral("KOAccounts"))->SetAsString(DefaultBaseAccount());
+  // till keeps its cash on the cash account.
+  FSettings->FieldByName(QStringLiteral("KOAccounts"))->SetAsString(FVariant == TKasVariant::Till ? CashBaseAccount() : DefaultBaseAccount());
   if (advance) FSettings->FieldByName(QStringLiteral("NewNumDocBySrcFin"))->SetAsInteger(1);
   FSettings->FieldByName(QStringLiteral("KOAddStat"))->SetAsInteger(advance ? 1 : 0);
   FSettings->FieldByName(QStringLiteral("KOSumByProv"))->SetAsInteger(advance ? 0 : 1);

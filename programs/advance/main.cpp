@@ -2,6 +2,7 @@
 #include "AdvanceMainForm.h"
 #include "AmbApplication.h"
 #include "DbToolsHooks.h"
+#include "GridKasOrd.h"
 #include "FormProv.h"
 #include "GridProv.h"
 #include "GridProvOper.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   InstallPrintHooks();
   InstallEntryFormHooks();
   InstallEntryBookHooks();
+  // The cash order journal and the advance reports select each other.
+  InstallKasOrdJournalHooks();
   // The book of entries and the journal of operations on the accounting menu.
   for (const auto& [item, open] : {std::pair{"gProv", &ShowBuhProvGrid}, std::pair{"gProvOper", &ShowProvOperGrid}})
     if (!FindBuhMenuOpener(QLatin1String(item))) {

@@ -1,0 +1,177 @@
+#include "MainForm.h"
+
+#include "AmbDatabase.h"
+#include "BilCashSections.h"
+#include "Budget.h"
+#include "BuhRights.h"
+#include "BuhSection.h"
+#include "FormBudSel.h"
+#include "FormDataSet.h"
+#include "FormFirmCode.h"
+#include "FormIni.h"
+#include "GridKasOrd.h"
+#include "KasSection.h"
+#include "KassaArm.h"
+#include "MenuBuh.h"
+#include "RecSource.h"
+#include "SessionSettings.h"
+#include "WindowActions.h"
+#include "Workplace.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
+  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
+  a->setObjectName(QString::fromLatin1(Name));
+  return a;
+}
+
+TKasSection* Kas() {
+  try {
+    return KasSection();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  Arm = new TKassaArm(qApp);
+  Arm->SetAsCurrent();
+  Arm->SetTitle(ArmTitle);
+  setWindowTitle(ArmTitle);
+
+  QAction* before = NMFConfig->menuAction();
+  auto top = [this, before](const char* Name, const char* Caption) {
+    auto* a = new QAction(QString::fromUtf8(Caption), this);
+    a->setObjectName(QLatin1String(Name));
+    menuBar()->insertAction(before, a);
+    return a;
+  };
+  NGridKODay = top("NGridKODay", "КО за день");
+  NKord = top("NKord", "Кассовые ордера");
+  nFond = top("nFond", "Фондовые ордера");
+  nBuhs = top("nBuhs", "Проводки");
+  nReports = new QMenu(QStringLiteral("Отчеты"), this);
+  nReports->setObjectName(QStringLiteral("nReports"));
+  NKassRep = Item(nReports, "NKassRep", "Отчет кассира");
+  nKasSo = Item(nReports, "nKasSo", "Сальдо-оборотная ведомость");
+  nKasPrvOb = Item(nReports, "nKasPrvOb", "Оборотная ведомость");
+  NKasSOCBC = Item(nReports, "NKasSOCBC", "Сальдо-оборотная ведомость по КБК");
+  NGridJO0511802ByZho = Item(nReports, "NGridJO0511802ByZho", "Журнал операций");
+  menuBar()->insertMenu(before, nReports);
+
+  NMFConfig->addSeparator();
+  NBudCode = Item(NMFConfig, "NBudCode", "Бюджет");
+  NKasOst = Item(NMFConfig, "NKasOst", "Остатки по кассе");
+  nCodeRec = Item(NMFConfig, "nCodeRec", "Текущие реквизиты");
+  nDefault = Item(NMFConfig, "nDefault", "Настройка рабочего места");
+  nPlace = Item(NMFConfig, "nPlace", "Настройка платежей");
+
+  connect(NKord, &QAction::triggered, this, [this] { OpenJournal(0); });
+  connect(nFond, &QAction::triggered, this, [this] { OpenJournal(1); });
+  connect(nBuhs, &QAction::triggered, this, [this] {
+    ShowBuhMenu(TFormClass::Of<TmenuBuh>());
+    UpdateStatus();
+  });
+  connect(NBudCode, &QAction::triggered, this, [this] {
+    ChangeBudgetDialog();
+    UpdateStatus();
+  });
+  connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
+  connect(nDefault, &QAction::triggered, this, [this] {
+    if (OpenCashSettings()) UpdateStatus();
+  });
+  connect(nPlace, &QAction::triggered, this, [] {
+    if (TVirtualArm* arm = CurrentVirtualArm())
+      if (TCustomArmSection* s = arm->FindSection(QStringLiteral("Bil"))) s->Configure();
+  });
+
+  // The daily window, the balances, the reports and the journal of operations come later.
+  FMissing = {NGridKODay, NKasOst, NKassRep, nKasSo, nKasPrvOb, NKasSOCBC, NGridJO0511802ByZho};
+
+  ButtonBar = NewStatusBar("ButtonBar");
+  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
+  EPlace = AddStatusItem(ButtonBar, "EPlace", QStringLiteral("Раб.место: "));
+  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
+  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
+  BudDS = new TRecSource;
+  BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatus(); };
+  BuhDS = new TRecSource;
+  BuhDS->OnRecordChanged = [this](TFldRec*) {
+    if (!BuhState().BuhSettingsOpen) UpdateStatus();
+  };
+  for (QAction* a : FMissing) a->setVisible(false);
+  resize(1000, 640);
+}
+
+TMainForm::~TMainForm() {
+  delete BudDS;
+  delete BuhDS;
+}
+
+void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
+  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  Numbers << 1 << 2 << 3 << 104;
+  if (TKasSection* kas = Kas(); kas && kas->HasKassCBCOper()) Numbers << 308;
+}
+
+void TMainForm::BuildRefMenu() {
+  TCustomMainForm::BuildRefMenu();
+  if (!BudDS->TableRec())
+    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
+  if (!BuhDS->TableRec())
+    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  EBudget->setVisible(true);
+  ApplyVisibility();
+  UpdateStatus();
+}
+
+void TMainForm::ApplyVisibility() {
+  TKasSection* kas = Kas();
+  const bool buh = BuhRights() && BuhRights()->EntryRights.test(size_t(actView));
+  const int addStat = kas ? kas->SettingInt(QStringLiteral("KOAddStat")) : 0;
+  const bool orders = kas && kas->OrderRights(addStat).test(size_t(actView));
+  nBuhs->setVisible(buh);
+  NKord->setVisible(orders);
+  NGridKODay->setVisible(orders);
+  nReports->menuAction()->setVisible(orders && buh);
+  const bool settings = kas && kas->GeneralSettings;
+  nDefault->setVisible(settings);
+  nPlace->setVisible(settings);
+  if (!HideMissingItems) return;
+  for (QAction* a : FMissing) a->setVisible(false);
+  bool any = false;
+  for (QAction* a : nReports->actions()) any = any || (!a->isSeparator() && a->isVisible());
+  if (!any) nReports->menuAction()->setVisible(false);
+}
+
+void TMainForm::UpdateStatus() {
+  const QString bud = CurrentBudCode() != 0 ? CurrentBudName().trimmed() : QString();
+  EBudget->setText(QStringLiteral("Бюджет: ") + (bud.isEmpty() ? QStringLiteral("Не определен") : bud));
+  EPlace->setText(QStringLiteral("Раб.место: ") + CurrentPlace());
+  QString user;
+  if (TAmbDatabase* db = CurrentDatabase()) user = db->LoginName();
+  EShuser->setText(QStringLiteral("Пользователь: ") + user);
+  PPlan->setText(QStringLiteral(" План счетов: ") + CurrentPlanId());
+  ButtonBar->setEnabled(false);
+}
+
+TGridKasOrd* TMainForm::OpenJournal(int Fond) {
+  TGridKasOrd* list = nullptr;
+  FindOrCreateWindow(list, Fond);
+  TKasSection* kas = Kas();
+  list->SetStateMode(kas ? kas->SettingInt(QStringLiteral("KOAddStat")) : 0);
+  list->SetFondMode(Fond);
+  list->UpdateCaption();
+  int result = 0;
+  if (!MainFormHooks::ExecuteListWindow || !MainFormHooks::ExecuteListWindow(list, result)) list->Execute();
+  return list;
+}

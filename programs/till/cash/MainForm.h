@@ -1,0 +1,60 @@
+#pragma once
+#include "CustomMainForm.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+class QLabel;
+class QToolBar;
+class TGridKasOrd;
+class TKassaArm;
+class TRecSource;
+
+// The cashier's main window: the cash order journals, the accounting menu, the reports and the
+// configuration; the budget, workplace and user in its bottom bar.
+class TMainForm : public TCustomMainForm {
+  Q_OBJECT
+public:
+  explicit TMainForm(QWidget* Parent = nullptr);
+  ~TMainForm() override;
+
+  TKassaArm* Arm;
+
+  QAction* NGridKODay;
+  QAction* NKord;
+  QAction* nFond;
+  QAction* nBuhs;
+  QMenu* nReports;
+  QAction* NKassRep;
+  QAction* nKasSo;
+  QAction* nKasPrvOb;
+  QAction* NKasSOCBC;
+  QAction* NGridJO0511802ByZho;
+  QAction* NBudCode;
+  QAction* NKasOst;
+  QAction* nCodeRec;
+  QAction* nDefault;
+  QAction* nPlace;
+
+  QToolBar* ButtonBar;
+  QAction* EBudget;
+  QAction* EPlace;
+  QAction* EShuser;
+  QLabel* PPlan;
+  TRecSource* BudDS;
+  TRecSource* BuhDS;
+
+  // Items whose windows this build does not have stay hidden; a test of the rules turns it off.
+  bool HideMissingItems = true;
+
+  void BuildRefMenu() override;
+  void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
+  void UpdateStatus();
+  void ApplyVisibility();
+
+  // "Кассовые ордера" (Fond 0, tag 0) and "Фондовые ордера" (Fond 1, tag 1).
+  TGridKasOrd* OpenJournal(int Fond);
+
+private:
+  QSet<QAction*> FMissing;
+};
