@@ -313,6 +313,8 @@ TEST_F(GridKasOrdTest, AdvanceReportSelectors) {
   Order(1, 1, 0, 1, 5, "300", 2, 0, 3);
   Order(2, 1, 0, 2, 5, "50", 2, 0, 3);
   Admin->Exec(U("UPDATE KASSORDER SET CodeKor=6 WHERE Code=2;"
+                "DELETE FROM Employee WHERE keyemp IN (5, 6);"
+                "INSERT INTO Employee (keyemp, family, Name) VALUES (5, 'Орлов', 'Олег'), (6, 'Белова', 'Анна');"
                 "INSERT INTO RspMission (Id, CodeEmp, BudCode, Reg) VALUES (12, 5, 2, 7), (13, 6, 2, 7)"));
   ASSERT_TRUE(RspDocHooks::SelectCashOrder);
   TCustomArmSection* rsp = Arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));
@@ -341,14 +343,20 @@ TEST_F(GridKasOrdTest, AdvanceReportSelectors) {
   TGridKasOrd* g = Open(0);
   GoTo(2);
   int kind = -1;
-  amb::test::onModal([&kind](QWidget* W) {
+  QString reports;
+  amb::test::onModal([&kind, &reports](QWidget* W) {
     auto* r = qobject_cast<TGridRspMis*>(W);
     ASSERT_TRUE(r);
     kind = r->MasterKind;
+    QStringList ids;
+    if (TDataSet* ds = r->GetDataSet(); ds && ds->Active())
+      for (ds->First(); !ds->Eof(); ds->Next()) ids << ds->FieldByName(QStringLiteral("Id"))->AsString();
+    reports = ids.join(QLatin1Char(','));
     r->close();
   });
   g->BtnAccClick();
   EXPECT_EQ(kind, 2);
+  EXPECT_EQ(reports, QStringLiteral("13")) << "the reports of the order's person";
   EXPECT_EQ(Scalar(QStringLiteral("SELECT FlgAcc FROM KASSORDER WHERE Code=2")), QStringLiteral("0"));
 }
 
