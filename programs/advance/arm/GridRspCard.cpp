@@ -134,13 +134,7 @@ TGridRspCard::TGridRspCard(QWidget* Parent) : TGridTools(Parent) {
     TEmpRefClass* emp = EmployeeRef();
     HasWhoseType = emp && emp->HasWhoseType;
   }
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   AddEmployeeFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Card.CodeEmp"), QStringLiteral("Сотрудник"),
                     QStringLiteral("FltCodeEmp"));
   AddSubdivisionFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Emp.SbdCode"), QStringLiteral("FltSbd"));
