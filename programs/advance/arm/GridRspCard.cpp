@@ -34,6 +34,7 @@
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "Subdivision.h"
+#include "TempTableBuild.h"
 #include "WindowActions.h"
 
 #include <QtCore/QDate>
@@ -228,7 +229,7 @@ void TGridRspCard::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   TDataSet* ds = GetDataSet();
-  try {
+  RunDroppingTable(&q, kTmpCard, [&] {
     QString where;
     GetWhereClause(where);
     RunLines(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_TmpCard")});
@@ -260,11 +261,7 @@ void TGridRspCard::PrepareQuery() {
       throw;
     }
     if (ds) ds->EnableControls();
-  } catch (...) {
-    DropTableQuiet(&q, kTmpCard);
-    throw;
-  }
-  DropTableQuiet(&q, kTmpCard);
+  });
 }
 
 void TGridRspCard::BuildQuery() {
@@ -694,7 +691,7 @@ void TGridRspSODoc_::PrepareQuery() {
   const TRspReportPeriod& p = ReportPeriod();
   const QString person = QStringLiteral("AND CodeEmp=") + SqlIntLiteral(CodeEmp);
   const QString budget = BudCode != 0 ? QStringLiteral("AND BudCode=") + SqlIntLiteral(BudCode) : QString();
-  try {
+  RunDroppingTable(&q, kTmpSODoc, [&] {
     RunLines(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_RspSODoc")});
     RunLines(q, {QStringLiteral("CREATE TEMP TABLE tmp_RspSODoc (No SMALLINT NULL, FlgDir SMALLINT NULL, DateReg TIMESTAMP(0) NULL,"
                                 " NumDoc INT NULL, SumIn NUMERIC(19,4) NULL, SumOut NUMERIC(19,4) NULL, Comm VARCHAR(140) NULL)")});
@@ -734,11 +731,7 @@ void TGridRspSODoc_::PrepareQuery() {
       throw;
     }
     if (ds) ds->EnableControls();
-  } catch (...) {
-    DropTableQuiet(&q, kTmpSODoc);
-    throw;
-  }
-  DropTableQuiet(&q, kTmpSODoc);
+  });
 }
 
 void TGridRspSODoc_::BuildQuery() {
