@@ -228,7 +228,6 @@ void TGridRspCard::GetWhere(QString& Text) {
 void TGridRspCard::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  TDataSet* ds = GetDataSet();
   RunDroppingTable(&q, kTmpCard, [&] {
     QString where;
     GetWhereClause(where);
@@ -252,15 +251,7 @@ void TGridRspCard::PrepareQuery() {
     q.Close();
     LMess->setText(QStringLiteral(" Кол-во карточек: ") + QString::number(CardCount) + QStringLiteral(" Текущий остаток: ") +
                    MoneyText(CurRestTotal));
-    TGridTools::PrepareQuery();
-    if (ds) ds->DisableControls();
-    try {
-      SetQueryActive(true);
-    } catch (...) {
-      if (ds) ds->EnableControls();
-      throw;
-    }
-    if (ds) ds->EnableControls();
+    PrepareAndOpenQuery();
   });
 }
 
@@ -687,7 +678,6 @@ bool TGridRspSODoc_::EditFilter() {
 void TGridRspSODoc_::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  TDataSet* ds = GetDataSet();
   const TRspReportPeriod& p = ReportPeriod();
   const QString person = QStringLiteral("AND CodeEmp=") + SqlIntLiteral(CodeEmp);
   const QString budget = BudCode != 0 ? QStringLiteral("AND BudCode=") + SqlIntLiteral(BudCode) : QString();
@@ -722,15 +712,7 @@ void TGridRspSODoc_::PrepareQuery() {
     };
     line(0, "Нач.сальдо:", OpeningBalance);
     line(3, "Кон.сальдо:", ClosingBalance);
-    TGridTools::PrepareQuery();
-    if (ds) ds->DisableControls();
-    try {
-      SetQueryActive(true);
-    } catch (...) {
-      if (ds) ds->EnableControls();
-      throw;
-    }
-    if (ds) ds->EnableControls();
+    PrepareAndOpenQuery();
   });
 }
 
