@@ -9,7 +9,6 @@
 #include "SedBooks.h"
 #include "TreeSedLst.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -18,11 +17,6 @@
 namespace {
 
 constexpr int kRuns = 3;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -58,10 +52,7 @@ int main(int argc, char** argv) {
           " SELECT CAST(NUM_PP AS INTEGER), DATE_PP, SUM_PP, PayCode, RecCode, 1, ImpCode FROM AmbSedLst WHERE HdrCode = 2;"
           "ANALYZE;"));
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = cluster.ConnInfo().replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
 
     QList<TSedPlpSource> sources;
     {
@@ -72,28 +63,25 @@ int main(int argc, char** argv) {
     std::vector<double> cascade;
     int proposed = 0;
     for (int r = 0; r < kRuns; ++r) {
-      QElapsedTimer t;
-      t.start();
-      const QList<TSedPlpRow> rows = BuildPlpProposal(sources);
-      cascade.push_back(t.nsecsElapsed() / 1e6);
+      QList<TSedPlpRow> rows;
+      cascade.push_back(amb::bench::Ms([&] { rows = BuildPlpProposal(sources); }));
       proposed = int(std::count_if(rows.begin(), rows.end(), [](const TSedPlpRow& x) { return x.PlpCode != 0; }));
     }
     std::printf("payment order cascade: %lld documents against 200,000 orders, %d proposed (median of %d): %.0f ms\n",
-                static_cast<long long>(sources.size()), proposed, kRuns, Median(cascade));
+                static_cast<long long>(sources.size()), proposed, kRuns, amb::bench::Median(cascade));
 
     std::vector<double> tree;
     int nodes = 0;
     for (int r = 0; r < kRuns; ++r) {
       TTreeSedLst w;
       w.SetDay(2, 1, true);
-      QElapsedTimer t;
-      t.start();
-      w.show();
-      QApplication::processEvents();
-      tree.push_back(t.nsecsElapsed() / 1e6);
+      tree.push_back(amb::bench::Ms([&] {
+        w.show();
+        QApplication::processEvents();
+      }));
       nodes = w.Tree->Count();
     }
-    std::printf("received day tree: 2,000 documents, %d nodes built and shown (median of %d): %.0f ms\n", nodes, kRuns, Median(tree));
+    std::printf("received day tree: 2,000 documents, %d nodes built and shown (median of %d): %.0f ms\n", nodes, kRuns, amb::bench::Median(tree));
     FreeCurrentDatabase();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

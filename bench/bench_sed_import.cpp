@@ -8,10 +8,8 @@
 #include "SedImport.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -19,11 +17,6 @@ namespace {
 
 constexpr int kDocs = 5000;
 constexpr int kRuns = 3;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 QByteArray Guid(int run, int n) { return QStringLiteral("%1-0000-4000-8000-%2").arg(run, 8, 10, QLatin1Char('0')).arg(n, 12, 10, QLatin1Char('0')).toLatin1(); }
 
@@ -58,10 +51,7 @@ int main(int argc, char** argv) {
       c.Exec(QStringLiteral("INSERT INTO Firm (code, Inn, Account) SELECT i, (7300000000 + i % 2500)::text, '40702810000000000' ||"
                             " lpad((i % 1000)::text, 3, '0') FROM generate_series(1, 2000) i; ANALYZE Firm;"));
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = cluster.ConnInfo().replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     QTemporaryDir dir;
     std::vector<double> times;
     int stored = 0;
@@ -73,18 +63,16 @@ int main(int argc, char** argv) {
       in.AppendixFile = bd;
       in.RegCode = 20;
       TPPList list;
-      QElapsedTimer t;
-      t.start();
-      const TSedStatementResult res = ImportSedStatement(in, list, [](const QString& m) {
-        std::fprintf(stderr, "%s\n", qPrintable(m));
-      });
-      times.push_back(t.nsecsElapsed() / 1e6);
+      TSedStatementResult res;
+      times.push_back(amb::bench::Ms([&] {
+        res = ImportSedStatement(in, list, [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+      }));
       if (!res.Ok) throw std::runtime_error("import refused");
       stored = res.Cnt;
     }
     std::printf("treasury statement import: %d documents with their appendix, matched among 2,000 legal entities"
                 " (median of %d): %.0f ms (target 5000 ms)\n",
-                stored, kRuns, Median(times));
+                stored, kRuns, amb::bench::Median(times));
     FreeCurrentDatabase();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

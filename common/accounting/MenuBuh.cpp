@@ -380,3 +380,11 @@ void FreeBuhMenuWindow() {
   delete MenuWindow().data();
   MenuWindow() = nullptr;
 }
+
+void ShowBudgetPlaceUserPlan(QAction* Budget, QAction* Place, QAction* User, QLabel* Plan, const QString& Login) {
+  const QString bud = CurrentBudCode() != 0 ? CurrentBudName().trimmed() : QString();
+  Budget->setText(QStringLiteral("Бюджет: ") + (bud.isEmpty() ? QStringLiteral("Не определен") : bud));
+  Place->setText(QStringLiteral("Раб.место: ") + CurrentPlace());
+  User->setText(QStringLiteral("Пользователь: ") + Login);
+  Plan->setText(QStringLiteral(" План счетов: ") + (BuhSection() ? BuhSection()->PlanId() : QString()));
+}

@@ -137,3 +137,7 @@ void ShowBuhMenu(const TFormClass& FormClass);
 TmenuBuh* BuhMenuWindow();
 // Frees the program's menu window (tests).
 void FreeBuhMenuWindow();
+
+// The status line of a workstation's main window: the current budget ("Не определен" without
+// one), the workplace, the user Login and the current chart of accounts.
+void ShowBudgetPlaceUserPlan(QAction* Budget, QAction* Place, QAction* User, QLabel* Plan, const QString& Login);

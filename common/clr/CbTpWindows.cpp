@@ -460,14 +460,7 @@ void TGridCbTpLst::MarkExported() {
                    QStringLiteral("CREATE INDEX ON tmp_Tmp (ID);")});
     QList<int> keys;
     if (grid) {
-      const TBookmark here = ds->GetBookmark();
-      ds->DisableControls();
-      for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
-        ds->GotoBookmark(grid->SelectedRows().Items(i));
-        keys << ds->FieldByName(QStringLiteral("ID"))->AsInteger();
-      }
-      ds->GotoBookmark(here);
-      ds->EnableControls();
+      keys = MarkedRowKeys(grid, ds, QStringLiteral("ID"));
     } else {
       keys << (current.IsNull() ? 0 : current.ToInt());
     }

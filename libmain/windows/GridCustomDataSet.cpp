@@ -180,6 +180,19 @@ QString MarkedKeysCondition(const std::vector<qint64>& Keys) {
   return QStringLiteral(" IN (") + items.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+QList<int> MarkedRowKeys(TAmbDBGrid* Grid, TDataSet* DataSet, const QString& Field) {
+  QList<int> keys;
+  const TBookmark here = DataSet->GetBookmark();
+  DataSet->DisableControls();
+  for (int i = 0; i < Grid->SelectedRows().Count(); ++i) {
+    DataSet->GotoBookmark(Grid->SelectedRows().Items(i));
+    keys << DataSet->FieldByName(Field)->AsInteger();
+  }
+  DataSet->GotoBookmark(here);
+  DataSet->EnableControls();
+  return keys;
+}
+
 Currency SumDigitRuns(const QString& Text) {
   Currency sum;
   static const QRegularExpression runs(QStringLiteral("[0-9,]+"));

@@ -338,6 +338,9 @@ private:
 // The condition a delete of the marked rows writes for integer keys: " = 5" for one key,
 // " IN (5,7,9)" for several; empty for none.
 QString MarkedKeysCondition(const std::vector<qint64>& Keys);
+// The integer Field of each row marked in Grid over DataSet, in row order, read with the
+// controls off; the cursor ends on the row it stood on.
+QList<int> MarkedRowKeys(TAmbDBGrid* Grid, TDataSet* DataSet, const QString& Field);
 // Adds every run of digits and "," in Text as a number ("12,5 руб." gives 12,5); runs that
 // are no number count 0.
 Currency SumDigitRuns(const QString& Text);

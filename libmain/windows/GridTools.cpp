@@ -293,6 +293,19 @@ void TGridTools::PrepareQuery() {
   TGridCustomDataSet::PrepareQuery();
 }
 
+void TGridTools::PrepareAndOpenQuery() {
+  TDataSet* ds = GetDataSet();
+  TGridTools::PrepareQuery();
+  if (ds) ds->DisableControls();
+  try {
+    SetQueryActive(true);
+  } catch (...) {
+    if (ds) ds->EnableControls();
+    throw;
+  }
+  if (ds) ds->EnableControls();
+}
+
 IAmbDBGrid* TGridTools::GetGridIntf() { return Grid ? Grid->AmbDBGridInterface() : nullptr; }
 
 void TGridTools::SetAutoWidth(bool Value) {

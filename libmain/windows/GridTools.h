@@ -109,6 +109,9 @@ protected:
   virtual void DoShow();
   QMenu* AddMenu(const char* Name, const QString& Caption, int Tag);
   QAction* AddMenuItem(QMenu* Menu, const char* Name, const QString& Caption, int Tag);
+  // The end of a PrepareQuery that has filled the table its query reads: this class's
+  // preparation, then the query opened with the data set's controls off.
+  void PrepareAndOpenQuery();
 
 private:
   void BuildQuickSearch();

@@ -7,7 +7,6 @@
 #include "GridProv.h"
 #include "GridProvOper.h"
 #include "LibMainHooks.h"
-#include "MenuBuh.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
 #include "RspArm.h"
@@ -26,12 +25,7 @@ int main(int argc, char** argv) {
   // The cash order journal and the advance reports select each other.
   InstallKasOrdJournalHooks();
   // The book of entries and the journal of operations on the accounting menu.
-  for (const auto& [item, open] : {std::pair{"gProv", &ShowBuhProvGrid}, std::pair{"gProvOper", &ShowProvOperGrid}})
-    if (!FindBuhMenuOpener(QLatin1String(item))) {
-      TBuhMenuOpener opener;
-      opener.Run = [open](TmenuBuh*) { open(); };
-      RegisterBuhMenuOpener(QLatin1String(item), opener);
-    }
+  RegisterEntryMenuOpeners();
   TMainForm main;
   main.show();
   return app.exec();

@@ -34,6 +34,7 @@
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "Subdivision.h"
+#include "TempTableBuild.h"
 #include "WindowActions.h"
 
 #include <QtCore/QDate>
@@ -134,13 +135,7 @@ TGridRspCard::TGridRspCard(QWidget* Parent) : TGridTools(Parent) {
     TEmpRefClass* emp = EmployeeRef();
     HasWhoseType = emp && emp->HasWhoseType;
   }
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   AddEmployeeFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Card.CodeEmp"), QStringLiteral("Сотрудник"),
                     QStringLiteral("FltCodeEmp"));
   AddSubdivisionFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Emp.SbdCode"), QStringLiteral("FltSbd"));
@@ -233,8 +228,7 @@ void TGridRspCard::GetWhere(QString& Text) {
 void TGridRspCard::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  TDataSet* ds = GetDataSet();
-  try {
+  RunDroppingTable(&q, kTmpCard, [&] {
     QString where;
     GetWhereClause(where);
     RunLines(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_TmpCard")});
@@ -257,20 +251,8 @@ void TGridRspCard::PrepareQuery() {
     q.Close();
     LMess->setText(QStringLiteral(" Кол-во карточек: ") + QString::number(CardCount) + QStringLiteral(" Текущий остаток: ") +
                    MoneyText(CurRestTotal));
-    TGridTools::PrepareQuery();
-    if (ds) ds->DisableControls();
-    try {
-      SetQueryActive(true);
-    } catch (...) {
-      if (ds) ds->EnableControls();
-      throw;
-    }
-    if (ds) ds->EnableControls();
-  } catch (...) {
-    DropTableQuiet(&q, kTmpCard);
-    throw;
-  }
-  DropTableQuiet(&q, kTmpCard);
+    PrepareAndOpenQuery();
+  });
 }
 
 void TGridRspCard::BuildQuery() {
@@ -696,11 +678,10 @@ bool TGridRspSODoc_::EditFilter() {
 void TGridRspSODoc_::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  TDataSet* ds = GetDataSet();
   const TRspReportPeriod& p = ReportPeriod();
   const QString person = QStringLiteral("AND CodeEmp=") + SqlIntLiteral(CodeEmp);
   const QString budget = BudCode != 0 ? QStringLiteral("AND BudCode=") + SqlIntLiteral(BudCode) : QString();
-  try {
+  RunDroppingTable(&q, kTmpSODoc, [&] {
     RunLines(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_RspSODoc")});
     RunLines(q, {QStringLiteral("CREATE TEMP TABLE tmp_RspSODoc (No SMALLINT NULL, FlgDir SMALLINT NULL, DateReg TIMESTAMP(0) NULL,"
                                 " NumDoc INT NULL, SumIn NUMERIC(19,4) NULL, SumOut NUMERIC(19,4) NULL, Comm VARCHAR(140) NULL)")});
@@ -731,20 +712,8 @@ void TGridRspSODoc_::PrepareQuery() {
     };
     line(0, "Нач.сальдо:", OpeningBalance);
     line(3, "Кон.сальдо:", ClosingBalance);
-    TGridTools::PrepareQuery();
-    if (ds) ds->DisableControls();
-    try {
-      SetQueryActive(true);
-    } catch (...) {
-      if (ds) ds->EnableControls();
-      throw;
-    }
-    if (ds) ds->EnableControls();
-  } catch (...) {
-    DropTableQuiet(&q, kTmpSODoc);
-    throw;
-  }
-  DropTableQuiet(&q, kTmpSODoc);
+    PrepareAndOpenQuery();
+  });
 }
 
 void TGridRspSODoc_::BuildQuery() {

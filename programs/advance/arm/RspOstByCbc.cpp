@@ -70,13 +70,7 @@ TGridRspOstByCbc::TGridRspOstByCbc(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(UniqueName(staticMetaObject.className()));
   setWindowTitle(QStringLiteral("Остатки подотчета по КБК"));
   GridTemplate->Version = 1;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   Add(flt, "TFltDate", QStringLiteral("Doc.DateRest"), "Дата", "FltDateRest");
   // The centre's condition is the list's own (GetWhere).
   FltCou = AddHeadCouFilter(flt, QStringLiteral("Doc.Reg"));

@@ -174,15 +174,7 @@ QList<int> TGridBankChek::MarkedKeys() {
   TDataSet* ds = GetDataSet();
   TAmbDBGrid* grid = DataGrid();
   if (!ds || !ds->Active() || ds->IsEmpty() || !grid) return keys;
-  const TBookmark here = ds->GetBookmark();
-  ds->DisableControls();
-  for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
-    ds->GotoBookmark(grid->SelectedRows().Items(i));
-    keys << ds->FieldByName(QStringLiteral("ID"))->AsInteger();
-  }
-  ds->GotoBookmark(here);
-  ds->EnableControls();
-  return keys;
+  return MarkedRowKeys(grid, ds, QStringLiteral("ID"));
 }
 
 QList<int> TGridBankChek::AllKeys() {

@@ -298,14 +298,7 @@ QList<int> TGridDBank::MarkedOrCurrentKeys() {
   TAmbDBGrid* grid = DataGrid();
   if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
   if (grid && grid->SelectedRows().Count() > 0) {
-    const TBookmark here = ds->GetBookmark();
-    ds->DisableControls();
-    for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
-      ds->GotoBookmark(grid->SelectedRows().Items(i));
-      keys << ds->FieldByName(QStringLiteral("code"))->AsInteger();
-    }
-    ds->GotoBookmark(here);
-    ds->EnableControls();
+    keys = MarkedRowKeys(grid, ds, QStringLiteral("code"));
   } else {
     keys << ds->FieldByName(QStringLiteral("code"))->AsInteger();
   }

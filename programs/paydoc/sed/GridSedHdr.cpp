@@ -104,13 +104,7 @@ TGridSedHdr::TGridSedHdr(QWidget* Parent) : TGridTools(Parent) {
   AskFilter = true;
   EditFormClass = TFormClass::Of<TFormSedHdr>();
 
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр по реестру банковских выписок");
   const auto next = [flt] { return FltFieldCount(flt, nullptr); };
   FltDateReg = static_cast<TFltDate*>(CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("Hdr.DateReg"), QString(),

@@ -285,14 +285,7 @@ QList<int> TGridSedLst::MarkedOrCurrentKeys() {
   TAmbDBGrid* grid = DataGrid();
   if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
   if (grid && grid->SelectedRows().Count() > 0) {
-    const TBookmark here = ds->GetBookmark();
-    ds->DisableControls();
-    for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
-      ds->GotoBookmark(grid->SelectedRows().Items(i));
-      keys << ds->FieldByName(QStringLiteral("ID"))->AsInteger();
-    }
-    ds->GotoBookmark(here);
-    ds->EnableControls();
+    keys = MarkedRowKeys(grid, ds, QStringLiteral("ID"));
   } else {
     keys << ds->FieldByName(QStringLiteral("ID"))->AsInteger();
   }

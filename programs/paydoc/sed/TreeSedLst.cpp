@@ -135,13 +135,7 @@ TTreeSedLst::~TTreeSedLst() {
 }
 
 void TTreeSedLst::BuildFilter() {
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
-  auto* flt = static_cast<TDBFlt*>(Flt);
+  auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр по Платежным поручениям");
   const TFltStrOptions sub = FltOpt(fsoSubMStr);
   const auto make = [flt](const char* Class, TFltField* Parent, const QString& Column, const char* Title, const char* Name) {

@@ -53,7 +53,6 @@ TFldsRec* TGridZakCbcNoZak::CreateRecord() { return new TLogRecAvto(QStringLiter
 void TGridZakCbcNoZak::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  TDataSet* ds = GetDataSet();
   RunDroppingTable(&q, kTmp, [&] {
     QString where;
     GetWhereClause(where);
@@ -63,15 +62,7 @@ void TGridZakCbcNoZak::PrepareQuery() {
                                   " ChgDate TIMESTAMP(0) NULL)")});
     RunQueryLines(&q, false, {QStringLiteral("INSERT INTO tmp_Tmp (Id, CBC, COSGU, UserID, ChgDate)"),
                               QStringLiteral("SELECT Id, Cbc, COSGU, UserID, ChgDate FROM ZakCbcNoZak"), where});
-    TGridTools::PrepareQuery();
-    if (ds) ds->DisableControls();
-    try {
-      SetQueryActive(true);
-    } catch (...) {
-      if (ds) ds->EnableControls();
-      throw;
-    }
-    if (ds) ds->EnableControls();
+    PrepareAndOpenQuery();
   });
 }
 

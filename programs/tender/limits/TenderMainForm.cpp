@@ -199,16 +199,12 @@ void TMainForm::ApplyVisibility() {
 }
 
 void TMainForm::UpdateStatusLine() {
-  const QString bud = CurrentBudCode() != 0 ? CurrentBudName().trimmed() : QString();
-  EBudget->setText(QStringLiteral("Бюджет: ") + (bud.isEmpty() ? QStringLiteral("Не определен") : bud));
-  EPlace->setText(QStringLiteral("Раб.место: ") + CurrentPlace());
   QString login;
   try {
     login = Arm->GetLoginName();
   } catch (...) {
   }
-  EShuser->setText(QStringLiteral("Пользователь: ") + login);
-  PPlan->setText(QStringLiteral(" План счетов: ") + (BuhSection() ? BuhSection()->PlanId() : QString()));
+  ShowBudgetPlaceUserPlan(EBudget, EPlace, EShuser, PPlan, login);
   ButtonBar->setEnabled(false);
 }
 

@@ -327,19 +327,10 @@ void TGridZakLimDistr::GetColumns(QStringList& List) {
 void TGridZakLimDistr::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  TDataSet* ds = GetDataSet();
   RunDroppingTable(&q, kTmp, [&] {
     if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
     for (const QString& stmt : ZakLimDistrFillSql(Params())) RunQueryLines(&q, false, {stmt});
-    TGridTools::PrepareQuery();
-    if (ds) ds->DisableControls();
-    try {
-      SetQueryActive(true);
-    } catch (...) {
-      if (ds) ds->EnableControls();
-      throw;
-    }
-    if (ds) ds->EnableControls();
+    PrepareAndOpenQuery();
   });
 }
 
