@@ -230,6 +230,8 @@ TGridKasOrd::~TGridKasOrd() {
 
 QString TGridKasOrd::WorkTable() { return TempTableName(QStringLiteral("#Ord")); }
 
+QString TGridKasOrd::EntriesTable() { return TempTableName(QStringLiteral("#OrdPrv")); }
+
 // ---- filters ----
 
 void TGridKasOrd::CreateFilters() {
@@ -406,17 +408,23 @@ void TGridKasOrd::BuildWorkTable(TAmbQuery* Query) {
   if (!where.isEmpty()) source << QStringLiteral("WHERE ") + where;
   // One pass over the orders' entries: their number and total, and the lowest and highest
   // source of finance of their accounts in the chart (an account outside it does not count).
+  // A year's entries are the bulk of the work, so they are summed into a table of their own by a
+  // statement the server may spread over parallel workers (an INSERT … SELECT never runs in
+  // parallel, and the default costs keep an aggregate of this size on one worker).
   const auto srcOf = [](const char* Alias) {
     return QStringLiteral("CASE WHEN ") + QLatin1String(Alias) + QStringLiteral(".Path IS NOT NULL THEN COALESCE(") + QLatin1String(Alias) +
            QStringLiteral(".SrcFin,0) END");
   };
-  const QString entries =
-      QStringLiteral("LEFT OUTER JOIN (SELECT Prv.Doc_id,COUNT(Prv.keyprov) Cnt,SUM(Prv.SumPrv) Sm,") + QStringLiteral("LEAST(MIN(") +
-      srcOf("D") + QStringLiteral("),MIN(") + srcOf("C") + QStringLiteral(")) Mn,GREATEST(MAX(") + srcOf("D") + QStringLiteral("),MAX(") +
-      srcOf("C") + QStringLiteral(")) Mx FROM BUHPROV Prv") + QStringLiteral(" LEFT OUTER JOIN buhplan D ON D.Path=Prv.Deb AND D.Plan_Id=") +
-      plan + QStringLiteral(" LEFT OUTER JOIN buhplan C ON C.Path=Prv.Cre AND C.Plan_Id=") + plan + QStringLiteral(" WHERE Prv.Table_id=") +
-      k + QStringLiteral(" AND Prv.Doc_id IN (SELECT Ord.Code ") + source.join(QLatin1Char(' ')) +
-      QStringLiteral(") GROUP BY Prv.Doc_id) Prv ON Prv.Doc_id=Ord.Code");
+  const QString prv = EntriesTable();
+  Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + prv + QLatin1Char(';'),
+              QStringLiteral("SET LOCAL parallel_setup_cost=10; SET LOCAL parallel_tuple_cost=0.001;"),
+              QStringLiteral("CREATE TEMP TABLE ") + prv + QStringLiteral(" AS SELECT Prv.Doc_id,COUNT(Prv.keyprov) Cnt,SUM(Prv.SumPrv) Sm,") +
+                  QStringLiteral("LEAST(MIN(") + srcOf("D") + QStringLiteral("),MIN(") + srcOf("C") + QStringLiteral(")) Mn,GREATEST(MAX(") +
+                  srcOf("D") + QStringLiteral("),MAX(") + srcOf("C") + QStringLiteral(")) Mx FROM BUHPROV Prv") +
+                  QStringLiteral(" LEFT OUTER JOIN buhplan D ON D.Path=Prv.Deb AND D.Plan_Id=") + plan +
+                  QStringLiteral(" LEFT OUTER JOIN buhplan C ON C.Path=Prv.Cre AND C.Plan_Id=") + plan + QStringLiteral(" WHERE Prv.Table_id=") + k +
+                  QStringLiteral(" AND Prv.Doc_id IN (SELECT Ord.Code ") + source.join(QLatin1Char(' ')) + QStringLiteral(") GROUP BY Prv.Doc_id;")});
+  const QString entries = QStringLiteral("LEFT OUTER JOIN ") + prv + QStringLiteral(" Prv ON Prv.Doc_id=Ord.Code");
   QStringList names{QStringLiteral("Code"), QStringLiteral("flgdir"), QStringLiteral("FlgAcc"), QStringLiteral("Stat")};
   QStringList values{QStringLiteral("Ord.Code"), QStringLiteral("Ord.FlgDir"), QStringLiteral("Ord.FlgAcc"), QStringLiteral("Ord.Stat")};
   if (fond) {
@@ -436,7 +444,13 @@ void TGridKasOrd::BuildWorkTable(TAmbQuery* Query) {
                      QStringLiteral("SELECT ") + values.join(QStringLiteral(",\n")), source.first(),
                      QStringLiteral("LEFT OUTER JOIN Reference Typ ON Typ.Code=Ord.codetype"), entries};
   insert << source.mid(1) << QStringLiteral(";");
-  Run(Query, insert);
+  try {
+    Run(Query, insert);
+  } catch (...) {
+    DropTableQuiet(Query, prv);
+    throw;
+  }
+  DropTableQuiet(Query, prv);
 
   QStringList steps;
   steps << QStringLiteral("UPDATE ") + t +

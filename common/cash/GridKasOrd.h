@@ -87,6 +87,8 @@ public:
   // The working table and its steps (create, fill, flag, link, delete by the window's own
   // filters); KO-3 builds it the same way.
   static QString WorkTable();
+  // The orders' entries summed for one build of the working table.
+  static QString EntriesTable();
   void BuildWorkTable(TAmbQuery* Query);
   void DropWorkTable(TAmbQuery* Query);
   // The orders have a master document: the list keeps those made from it.
