@@ -11,7 +11,6 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RepCfgSchV.h"
-#include "ReportConfig.h"
 #include "SessionSettings.h"
 #include "XLReportGrid.h"
 
@@ -22,8 +21,6 @@
 #include <map>
 
 namespace {
-
-const QString kPrintConfigs = QStringLiteral("SchFac,Schet,PltTreb,PltTrebA,Perech,Image,PTReestr");
 
 std::map<QString, TEngOpener>& Openers() {
   static std::map<QString, TEngOpener> m;
@@ -179,18 +176,13 @@ void TFormMain::RunOpener(QAction* Item) {
 
 bool TFormMain::StartWorkstation() {
   if (!TCustomMainForm::StartWorkstation()) return false;
-  nPrintCfg->clear();
-  TRepCfgList& list = RepCfgList();
-  list.AddMenuItems(nPrintCfg, kPrintConfigs, [&list](QObject* Sender) { list.SetupItemClick(Sender); }, {6});
+  FillContractPrintConfigMenu(nPrintCfg);
   return true;
 }
 
 void TFormMain::RegisterRightGroups() {
   TCustomMainForm::RegisterRightGroups();
-  if (MainFormHooks::AddRightGroup) {
-    MainFormHooks::AddRightGroup(QStringLiteral("Договорная"));
-    MainFormHooks::AddRightGroup(QStringLiteral("Техническая"));
-  }
+  RegisterContractRightGroups();
 }
 
 void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
