@@ -158,16 +158,13 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 TFormMain::~TFormMain() { GrdArmHooks::EditSettings = nullptr; }
 
 QAction* TFormMain::AddItem(QMenu* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
+  QAction* a = NewMenuItem(Menu, Name, Caption);
   if (Menu != nObjects) connect(a, &QAction::triggered, this, [this, a] { RunOpener(a); });
   return a;
 }
 
 QMenu* TFormMain::AddSubmenu(const char* Name, const char* Caption) {
-  auto* m = new QMenu(QString::fromUtf8(Caption), this);
-  m->setObjectName(QString::fromLatin1(Name));
-  return m;
+  return NewSubmenu(this, Name, Caption);
 }
 
 void TFormMain::RunOpener(QAction* Item) {
