@@ -30,13 +30,6 @@ QHash<QString, TAdvanceOpener>& Openers() {
   return openers;
 }
 
-QAction* TopItem(QMenuBar* Bar, QAction* Before, QObject* Owner, const char* Name, const QString& Caption) {
-  auto* a = new QAction(Caption, Owner);
-  a->setObjectName(QString::fromLatin1(Name));
-  Bar->insertAction(Before, a);
-  return a;
-}
-
 bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
 
 TRspSection* FindRspSection() {
@@ -81,12 +74,11 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   QApplication::setApplicationDisplayName(AdvanceTitle);
 
   QAction* before = NMFConfig->menuAction();
-  ngRspCard = TopItem(menuBar(), before, this, "ngRspCard", QStringLiteral("Картотека"));
-  nDoc = TopItem(menuBar(), before, this, "nDoc", QStringLiteral("Документы"));
-  nBuhs = TopItem(menuBar(), before, this, "nBuhs", QStringLiteral("Проводки"));
+  ngRspCard = NewMenuBarItem(menuBar(), before, this, "ngRspCard", "Картотека");
+  nDoc = NewMenuBarItem(menuBar(), before, this, "nDoc", "Документы");
+  nBuhs = NewMenuBarItem(menuBar(), before, this, "nBuhs", "Проводки");
 
-  nReports = new QMenu(QStringLiteral("Отчеты"), this);
-  nReports->setObjectName(QStringLiteral("nReports"));
+  nReports = NewSubmenu(this, "nReports", "Отчеты");
   nOborot = NewMenuItem(nReports, "nOborot", "Оборотная ведомость");
   NGridJO0511802ByZho = NewMenuItem(nReports, "NGridJO0511802ByZho", "Журнал операций");
   nRspZho = NewMenuItem(nReports, "nRspZho", "Журнал-ордер №3");

@@ -144,8 +144,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nInspCalc = AddItem(nVeds, "nInspCalc", "Анализ по испекторам");
   nFlatPrvlg = AddItem(nVeds, "nFlatPrvlg", "Список договоров с льготами по оплате");
   nVeds->addSeparator();
-  nExcelReport = new QMenu(QStringLiteral("Excel отчеты"), this);
-  nExcelReport->setObjectName(QStringLiteral("nExcelReport"));
+  nExcelReport = NewSubmenu(this, "nExcelReport", "Excel отчеты");
   nVeds->addMenu(nExcelReport);
   for (QMenu* m : {nFirms, nFlats, nBillList, nPays, nBank, nRefs, nVeds}) menuBar()->insertMenu(before, m);
 

@@ -43,18 +43,11 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   setWindowTitle(ArmTitle);
 
   QAction* before = NMFConfig->menuAction();
-  auto top = [this, before](const char* Name, const char* Caption) {
-    auto* a = new QAction(QString::fromUtf8(Caption), this);
-    a->setObjectName(QLatin1String(Name));
-    menuBar()->insertAction(before, a);
-    return a;
-  };
-  NGridKODay = top("NGridKODay", "КО за день");
-  NKord = top("NKord", "Кассовые ордера");
-  nFond = top("nFond", "Фондовые ордера");
-  nBuhs = top("nBuhs", "Проводки");
-  nReports = new QMenu(QStringLiteral("Отчеты"), this);
-  nReports->setObjectName(QStringLiteral("nReports"));
+  NGridKODay = NewMenuBarItem(menuBar(), before, this, "NGridKODay", "КО за день");
+  NKord = NewMenuBarItem(menuBar(), before, this, "NKord", "Кассовые ордера");
+  nFond = NewMenuBarItem(menuBar(), before, this, "nFond", "Фондовые ордера");
+  nBuhs = NewMenuBarItem(menuBar(), before, this, "nBuhs", "Проводки");
+  nReports = NewSubmenu(this, "nReports", "Отчеты");
   NKassRep = NewMenuItem(nReports, "NKassRep", "Отчет кассира");
   nKasSo = NewMenuItem(nReports, "nKasSo", "Сальдо-оборотная ведомость");
   nKasPrvOb = NewMenuItem(nReports, "nKasPrvOb", "Оборотная ведомость");
