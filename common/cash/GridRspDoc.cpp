@@ -31,6 +31,7 @@
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "TempTableBuild.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -147,12 +148,7 @@ TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridRspDoc"));
   DesignCaption = kCaption;
   setWindowTitle(kCaption);
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("RSPDOC");
   KeyFields = QStringLiteral("Code");
@@ -304,16 +300,10 @@ bool TGridRspDoc::ExecuteAction(int Action) {
   return ExecuteRecordAction(actAddReturn);
 }
 
-void TGridRspDoc::DropWorkTable() {
-  TAmbQuery q;
-  q.SetDatabaseName(qSelect->DatabaseName());
-  DropTableQuiet(&q, WorkTable());
-}
-
 void TGridRspDoc::PrepareQuery() {
   const QString t = WorkTable();
   const bool srcFin = RspSection()->DocHasSrcFin();
-  try {
+  RunDroppingTable(qSelect->DatabaseName(), t, [&] {
     TAmbQuery q;
     q.SetDatabaseName(qSelect->DatabaseName());
     RunQueryLines(&q, false,
@@ -344,11 +334,7 @@ void TGridRspDoc::PrepareQuery() {
     LTotals->setText(FTotalsText);
     TGridTools::PrepareQuery();
     SetQueryActive(true);
-  } catch (...) {
-    DropWorkTable();
-    throw;
-  }
-  DropWorkTable();
+  });
 }
 
 void TGridRspDoc::BuildQuery() {

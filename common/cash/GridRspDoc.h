@@ -113,7 +113,6 @@ private:
   TDBFlt* Filter();
   int MasterBudget() const;
   bool MasterBudgetRules() const;
-  void DropWorkTable();
   QString FTotalsText;
   int FDirection = 0;
 };

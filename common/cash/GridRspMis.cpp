@@ -28,6 +28,7 @@
 #include "RspSection.h"
 #include "SqlUtils.h"
 #include "Subdivision.h"
+#include "TempTableBuild.h"
 #include "WindowActions.h"
 
 #include <QtGui/QPainter>
@@ -62,12 +63,7 @@ TGridRspMis::TGridRspMis(QWidget* Parent) : TGridTools(Parent) {
   DesignCaption = kCaption;
   setWindowTitle(kCaption);
   InstallRspDocumentsPage();
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("RspMission");
   KeyFields = QStringLiteral("Id");
@@ -249,16 +245,10 @@ QString TGridRspMis::SumCondition() {
   return cond.isEmpty() ? QString() : QStringLiteral("WHERE ") + cond;
 }
 
-void TGridRspMis::DropWorkTable() {
-  TAmbQuery q;
-  q.SetDatabaseName(qSelect->DatabaseName());
-  DropTableQuiet(&q, WorkTable());
-}
-
 void TGridRspMis::PrepareQuery() {
   const QString t = WorkTable();
   const bool numReg = HasNumReg();
-  try {
+  RunDroppingTable(qSelect->DatabaseName(), t, [&] {
     TAmbQuery q;
     q.SetDatabaseName(qSelect->DatabaseName());
     RunQueryLines(&q, false,
@@ -295,11 +285,7 @@ void TGridRspMis::PrepareQuery() {
     LTotals->setText(FTotalsText);
     TGridTools::PrepareQuery();
     SetQueryActive(true);
-  } catch (...) {
-    DropWorkTable();
-    throw;
-  }
-  DropWorkTable();
+  });
 }
 
 void TGridRspMis::BuildQuery() {

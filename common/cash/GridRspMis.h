@@ -72,7 +72,6 @@ public:
 private:
   TDBFlt* Filter();
   void CreateFilterFields();
-  void DropWorkTable();
   bool FFiltersMade = false;
   int FHasNumReg = -1;
   QString FTotalsText;

@@ -12,6 +12,7 @@
 #include "PrintPanel.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "TempTableBuild.h"
 
 namespace {
 
@@ -147,12 +148,6 @@ TGridRspMisRep::~TGridRspMisRep() = default;
 
 QString TGridRspMisRep::WorkTable() const { return TempTableName(QStringLiteral("#RspMission")); }
 
-void TGridRspMisRep::DropTable() {
-  TAmbQuery q;
-  q.SetDatabaseName(qSelect->DatabaseName());
-  DropTableQuiet(&q, WorkTable());
-}
-
 void TGridRspMisRep::BuildTable() {
   const TRspMisRepOptions& o = RspMisRepOptions();
   const QString t = WorkTable();
@@ -190,13 +185,7 @@ void TGridRspMisRep::BuildQuery() {
 
 void TGridRspMisRep::Reopen() {
   // The working table lives for one build: the grid's rows are read by then.
-  try {
-    TGridPrint::Reopen();
-  } catch (...) {
-    DropTable();
-    throw;
-  }
-  DropTable();
+  RunDroppingTable(qSelect->DatabaseName(), WorkTable(), [this] { TGridPrint::Reopen(); });
 }
 
 void TGridRspMisRep::GetColumns(QStringList& List) {

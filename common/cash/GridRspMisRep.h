@@ -30,7 +30,6 @@ public:
   // The working table.
   QString WorkTable() const;
   void BuildTable();
-  void DropTable();
   void UpdateCaption();
 
   void PrepareQuery() override;

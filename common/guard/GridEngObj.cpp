@@ -398,7 +398,6 @@ QStringList TGridEngObj::BuildStatements() {
 void TGridEngObj::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  TDataSet* ds = GetDataSet();
   const TDateTime date = IsOn(FltStateDate) ? TDateTime(FltStateDate->MinValue()) : TDateTime();
   auto drop = [&q] {
     DropTableQuiet(&q, kTable);
@@ -436,15 +435,7 @@ void TGridEngObj::PrepareQuery() {
                QStringLiteral("EXISTS (SELECT 1 FROM EngObjApr a WHERE a.ObjCode=t.ObjKey AND COALESCE(a.HstCode,0)<>0);");
     RunQueryLines(&q, false, s);
     DefaultOrder = IsSet(FltCollapsed) ? QStringLiteral("Tco.TcoName") : QStringLiteral("TreeOrd");
-    TGridTools::PrepareQuery();
-    if (ds) ds->DisableControls();
-    try {
-      SetQueryActive(true);
-    } catch (...) {
-      if (ds) ds->EnableControls();
-      throw;
-    }
-    if (ds) ds->EnableControls();
+    PrepareAndOpenQuery();
   } catch (...) {
     drop();
     throw;

@@ -27,6 +27,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+
 namespace {
 
 TVirtualArm* GCurrentArm = nullptr;
@@ -146,6 +148,14 @@ void RegisterArmSection(const TArmSectionClass& SectionClass, const QString& Nam
     if (r.Name.compare(Name, Qt::CaseInsensitive) == 0)
       throw EAmbError(QStringLiteral("Секция %1 уже зарегистрирована").arg(Name));
   Registry().push_back({SectionClass, Name, Caption});
+}
+
+void RegisterArmSectionsOnce(const std::vector<TRegSection>& Sections) {
+  for (const TRegSection& s : Sections) {
+    const bool taken = std::any_of(Registry().begin(), Registry().end(),
+                                   [&s](const TRegSection& r) { return r.Name.compare(s.Name, Qt::CaseInsensitive) == 0; });
+    if (!taken) RegisterArmSection(s.SectionClass, s.Name, s.Caption);
+  }
 }
 
 void ClearArmSections() { Registry().clear(); }

@@ -81,6 +81,9 @@ const std::vector<TRegSection>& RegSections();
 // Nothing without a class; raises "Секция <Name> уже зарегистрирована" for a name taken
 // (ignoring case).
 void RegisterArmSection(const TArmSectionClass& SectionClass, const QString& Name, const QString& Caption);
+// Registers each of Sections whose name is not taken yet (ignoring case), so a program may declare
+// its sections again without error.
+void RegisterArmSectionsOnce(const std::vector<TRegSection>& Sections);
 // Forgets every registration (tests).
 void ClearArmSections();
 

@@ -352,3 +352,10 @@ QMenu* NewSubmenu(QWidget* Owner, const char* Name, const char* Caption) {
   m->setObjectName(QString::fromLatin1(Name));
   return m;
 }
+
+QAction* NewMenuBarItem(QMenuBar* Bar, QAction* Before, QObject* Owner, const char* Name, const char* Caption) {
+  auto* a = new QAction(QString::fromUtf8(Caption), Owner);
+  a->setObjectName(QString::fromLatin1(Name));
+  Bar->insertAction(Before, a);
+  return a;
+}

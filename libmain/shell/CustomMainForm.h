@@ -8,6 +8,7 @@ class QLabel;
 class QToolBar;
 class QMdiArea;
 class QMenu;
+class QMenuBar;
 class TAmbFormIni;
 class TCustomRef;
 
@@ -152,3 +153,6 @@ private:
 QAction* NewMenuItem(QMenu* Menu, const char* Name, const char* Caption);
 // A menu owned by Owner, named Name with the caption Caption (UTF-8), not yet placed anywhere.
 QMenu* NewSubmenu(QWidget* Owner, const char* Name, const char* Caption);
+// An item of the menu bar Bar owned by Owner, named Name with the caption Caption (UTF-8), placed
+// before Before (at the end without it).
+QAction* NewMenuBarItem(QMenuBar* Bar, QAction* Before, QObject* Owner, const char* Name, const char* Caption);

@@ -164,6 +164,13 @@ TEST_F(CustomArmTest, SectionRegistrationAndNames) {
     EXPECT_EQ(e.Message(), QStringLiteral("Секция BANK уже зарегистрирована"));
   }
   EXPECT_EQ(RegSections().size(), 1u);
+  // Declared again: the taken names are skipped, the new one joins.
+  RegisterArmSectionsOnce({{ArmSectionClass<TCustomArmSection>(), QStringLiteral("bank"), QStringLiteral("Другой")},
+                           {ArmSectionClass<TCustomArmSection>(), QStringLiteral("Kas"), QStringLiteral("Касса")},
+                           {ArmSectionClass<TCustomArmSection>(), QStringLiteral("KAS"), QString()}});
+  ASSERT_EQ(RegSections().size(), 2u);
+  EXPECT_EQ(RegSections()[0].Caption, QStringLiteral("Банк"));
+  EXPECT_EQ(RegSections()[1].Name, QStringLiteral("Kas"));
 
   TTestArm arm;
   TCustomArmSection* a = arm.AddSection(ArmSectionClass<TCustomArmSection>(), QStringLiteral("Acc"));

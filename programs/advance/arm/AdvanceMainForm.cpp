@@ -30,19 +30,6 @@ QHash<QString, TAdvanceOpener>& Openers() {
   return openers;
 }
 
-QAction* Item(QMenu* Menu, const char* Name, const QString& Caption) {
-  QAction* a = Menu->addAction(Caption);
-  a->setObjectName(QString::fromLatin1(Name));
-  return a;
-}
-
-QAction* TopItem(QMenuBar* Bar, QAction* Before, QObject* Owner, const char* Name, const QString& Caption) {
-  auto* a = new QAction(Caption, Owner);
-  a->setObjectName(QString::fromLatin1(Name));
-  Bar->insertAction(Before, a);
-  return a;
-}
-
 bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
 
 TRspSection* FindRspSection() {
@@ -87,26 +74,25 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   QApplication::setApplicationDisplayName(AdvanceTitle);
 
   QAction* before = NMFConfig->menuAction();
-  ngRspCard = TopItem(menuBar(), before, this, "ngRspCard", QStringLiteral("Картотека"));
-  nDoc = TopItem(menuBar(), before, this, "nDoc", QStringLiteral("Документы"));
-  nBuhs = TopItem(menuBar(), before, this, "nBuhs", QStringLiteral("Проводки"));
+  ngRspCard = NewMenuBarItem(menuBar(), before, this, "ngRspCard", "Картотека");
+  nDoc = NewMenuBarItem(menuBar(), before, this, "nDoc", "Документы");
+  nBuhs = NewMenuBarItem(menuBar(), before, this, "nBuhs", "Проводки");
 
-  nReports = new QMenu(QStringLiteral("Отчеты"), this);
-  nReports->setObjectName(QStringLiteral("nReports"));
-  nOborot = Item(nReports, "nOborot", QStringLiteral("Оборотная ведомость"));
-  NGridJO0511802ByZho = Item(nReports, "NGridJO0511802ByZho", QStringLiteral("Журнал операций"));
-  nRspZho = Item(nReports, "nRspZho", QStringLiteral("Журнал-ордер №3"));
-  nRspSO = Item(nReports, "nRspSO", QStringLiteral("Журнал-ордер №7"));
-  ngRspPrv = Item(nReports, "ngRspPrv", QStringLiteral("Оборотная ведомость по проводкам"));
-  ngRspAcsOB = Item(nReports, "ngRspAcsOB", QStringLiteral("Оборотная ведомость по счетам"));
-  nObCbc = Item(nReports, "nObCbc", QStringLiteral("Оборотная ведомость по КБК"));
+  nReports = NewSubmenu(this, "nReports", "Отчеты");
+  nOborot = NewMenuItem(nReports, "nOborot", "Оборотная ведомость");
+  NGridJO0511802ByZho = NewMenuItem(nReports, "NGridJO0511802ByZho", "Журнал операций");
+  nRspZho = NewMenuItem(nReports, "nRspZho", "Журнал-ордер №3");
+  nRspSO = NewMenuItem(nReports, "nRspSO", "Журнал-ордер №7");
+  ngRspPrv = NewMenuItem(nReports, "ngRspPrv", "Оборотная ведомость по проводкам");
+  ngRspAcsOB = NewMenuItem(nReports, "ngRspAcsOB", "Оборотная ведомость по счетам");
+  nObCbc = NewMenuItem(nReports, "nObCbc", "Оборотная ведомость по КБК");
   menuBar()->insertMenu(before, nReports);
 
   NMFConfig->addSeparator();
-  NBudCode = Item(NMFConfig, "NBudCode", QStringLiteral("Бюджет"));
-  nCodeRec = Item(NMFConfig, "nCodeRec", QStringLiteral("Текущие реквизиты"));
-  nRspBuhIni = Item(NMFConfig, "nRspBuhIni", QStringLiteral("Настройка"));
-  nPlace = Item(NMFConfig, "nPlace", QStringLiteral("Настройка платежей"));
+  NBudCode = NewMenuItem(NMFConfig, "NBudCode", "Бюджет");
+  nCodeRec = NewMenuItem(NMFConfig, "nCodeRec", "Текущие реквизиты");
+  nRspBuhIni = NewMenuItem(NMFConfig, "nRspBuhIni", "Настройка");
+  nPlace = NewMenuItem(NMFConfig, "nPlace", "Настройка платежей");
 
   for (QAction* a : OpenerItems()) connect(a, &QAction::triggered, this, [this, a] { ItemClick(a); });
   connect(nBuhs, &QAction::triggered, this, [this] { ShowAccountingMenu(); });

@@ -15,16 +15,6 @@
 const QString AdvanceTitle = QStringLiteral("Подотчетные лица");
 const QString AdvanceCustomerMode = QStringLiteral("Olvar");
 
-namespace {
-
-bool Registered(const QString& Name) {
-  for (const TRegSection& s : RegSections())
-    if (s.Name.compare(Name, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
-}  // namespace
-
 void SetAdvanceOptions() {
   ProgramId = QStringLiteral("advance");
   CheckVersionOnStart = true;
@@ -51,17 +41,12 @@ TRspArm::~TRspArm() = default;
 TRspArm* RspArm() { return dynamic_cast<TRspArm*>(CurrentArm()); }
 
 void TRspArm::CreateSections() {
-  const struct {
-    TArmSectionClass Class;
-    QString Name, Caption;
-  } sections[] = {
+  RegisterArmSectionsOnce({
       {KasSectionClass(TKasVariant::Advance), QStringLiteral("KASSA"), QStringLiteral("Касса")},
       {ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия"), QStringLiteral("Бухгалтерия")},
       {ArmSectionClass<TRspSection>(), QStringLiteral("RSP"), QStringLiteral("Подотчет")},
       {ArmSectionClass<TBilRspSection>(), QStringLiteral("Bil"), QStringLiteral("Платежи")},
-  };
-  for (const auto& s : sections)
-    if (!Registered(s.Name)) RegisterArmSection(s.Class, s.Name, s.Caption);
+  });
   TCustomArm::CreateSections();
 }
 

@@ -11,7 +11,6 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RepCfgSchV.h"
-#include "ReportConfig.h"
 #include "SessionSettings.h"
 #include "XLReportGrid.h"
 
@@ -22,8 +21,6 @@
 #include <map>
 
 namespace {
-
-const QString kPrintConfigs = QStringLiteral("SchFac,Schet,PltTreb,PltTrebA,Perech,Image,PTReestr");
 
 std::map<QString, TEngOpener>& Openers() {
   static std::map<QString, TEngOpener> m;
@@ -161,16 +158,13 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 TFormMain::~TFormMain() { GrdArmHooks::EditSettings = nullptr; }
 
 QAction* TFormMain::AddItem(QMenu* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
+  QAction* a = NewMenuItem(Menu, Name, Caption);
   if (Menu != nObjects) connect(a, &QAction::triggered, this, [this, a] { RunOpener(a); });
   return a;
 }
 
 QMenu* TFormMain::AddSubmenu(const char* Name, const char* Caption) {
-  auto* m = new QMenu(QString::fromUtf8(Caption), this);
-  m->setObjectName(QString::fromLatin1(Name));
-  return m;
+  return NewSubmenu(this, Name, Caption);
 }
 
 void TFormMain::RunOpener(QAction* Item) {
@@ -179,18 +173,13 @@ void TFormMain::RunOpener(QAction* Item) {
 
 bool TFormMain::StartWorkstation() {
   if (!TCustomMainForm::StartWorkstation()) return false;
-  nPrintCfg->clear();
-  TRepCfgList& list = RepCfgList();
-  list.AddMenuItems(nPrintCfg, kPrintConfigs, [&list](QObject* Sender) { list.SetupItemClick(Sender); }, {6});
+  FillContractPrintConfigMenu(nPrintCfg);
   return true;
 }
 
 void TFormMain::RegisterRightGroups() {
   TCustomMainForm::RegisterRightGroups();
-  if (MainFormHooks::AddRightGroup) {
-    MainFormHooks::AddRightGroup(QStringLiteral("Договорная"));
-    MainFormHooks::AddRightGroup(QStringLiteral("Техническая"));
-  }
+  RegisterContractRightGroups();
 }
 
 void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {

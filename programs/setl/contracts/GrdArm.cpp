@@ -8,6 +8,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BilSection.h"
+#include "CustomMainForm.h"
 #include "DMBmp.h"
 #include "Firm.h"
 #include "FltDef.h"
@@ -16,11 +17,14 @@
 #include "PrActPsForm.h"
 #include "QueryUtils.h"
 #include "RepCfgSchV.h"
+#include "ReportConfig.h"
 #include "SessionSettings.h"
 #include "SetlParameters.h"
 #include "SqlUtils.h"
 #include "XLReportPoints.h"
 #include "XLRun.h"
+
+#include <QtWidgets/QMenu>
 
 namespace {
 
@@ -313,6 +317,20 @@ void RegisterContractRefFilters() {
     throw;
   }
   defs.CurrentGroup.clear();
+}
+
+void FillContractPrintConfigMenu(QMenu* Menu) {
+  Menu->clear();
+  TRepCfgList& list = RepCfgList();
+  list.AddMenuItems(Menu, QStringLiteral("SchFac,Schet,PltTreb,PltTrebA,Perech,Image,PTReestr"),
+                    [&list](QObject* Sender) { list.SetupItemClick(Sender); }, {6});
+}
+
+void RegisterContractRightGroups() {
+  if (MainFormHooks::AddRightGroup) {
+    MainFormHooks::AddRightGroup(QStringLiteral("Договорная"));
+    MainFormHooks::AddRightGroup(QStringLiteral("Техническая"));
+  }
 }
 
 // ---- pictures ----

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+class QMenu;
 class TRepCfg;
 
 // What the contract workstation asks of higher layers.
@@ -68,6 +69,10 @@ TGrdArm* CurrentGrdArm();
 // "Общие справочники"; each registered once.
 void RegisterContractReportPoints();
 void RegisterContractRefFilters();
+// The items of the print settings menu of the contract workstations, filling Menu anew.
+void FillContractPrintConfigMenu(QMenu* Menu);
+// The right groups "Договорная" and "Техническая" of the contract workstations.
+void RegisterContractRightGroups();
 
 // The pictures of setl's main window and its buttons.
 class TAmbImageList;

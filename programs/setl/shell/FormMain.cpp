@@ -20,7 +20,6 @@
 #include "QueryWindow.h"
 #include "RecSource.h"
 #include "RepCfgSchV.h"
-#include "ReportConfig.h"
 #include "SessionSettings.h"
 #include "SetlArm.h"
 #include "SetlOpeners.h"
@@ -40,7 +39,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Договоры охраны");
-const QString kPrintConfigs = QStringLiteral("SchFac,Schet,PltTreb,PltTrebA,Perech,Image,PTReestr");
 constexpr int kViewAction = 4;
 
 bool AnyVisible(QMenu* Menu) {
@@ -146,8 +144,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nInspCalc = AddItem(nVeds, "nInspCalc", "Анализ по испекторам");
   nFlatPrvlg = AddItem(nVeds, "nFlatPrvlg", "Список договоров с льготами по оплате");
   nVeds->addSeparator();
-  nExcelReport = new QMenu(QStringLiteral("Excel отчеты"), this);
-  nExcelReport->setObjectName(QStringLiteral("nExcelReport"));
+  nExcelReport = NewSubmenu(this, "nExcelReport", "Excel отчеты");
   nVeds->addMenu(nExcelReport);
   for (QMenu* m : {nFirms, nFlats, nBillList, nPays, nBank, nRefs, nVeds}) menuBar()->insertMenu(before, m);
 
@@ -274,18 +271,13 @@ bool TFormMain::StartWorkstation() {
   if (!TCustomMainForm::StartWorkstation()) return false;
   if (TSetlArm* arm = CurrentSetlArm(); arm && arm->FGUPBase())
     ShowMessage(QStringLiteral("Программа запущена на базе предприятия."));
-  nPrintCfg->clear();
-  TRepCfgList& list = RepCfgList();
-  list.AddMenuItems(nPrintCfg, kPrintConfigs, [&list](QObject* Sender) { list.SetupItemClick(Sender); }, {6});
+  FillContractPrintConfigMenu(nPrintCfg);
   return true;
 }
 
 void TFormMain::RegisterRightGroups() {
   TCustomMainForm::RegisterRightGroups();
-  if (MainFormHooks::AddRightGroup) {
-    MainFormHooks::AddRightGroup(QStringLiteral("Договорная"));
-    MainFormHooks::AddRightGroup(QStringLiteral("Техническая"));
-  }
+  RegisterContractRightGroups();
 }
 
 void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {

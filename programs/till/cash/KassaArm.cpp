@@ -9,16 +9,6 @@
 #include "RspSection.h"
 #include "SessionSettings.h"
 
-namespace {
-
-bool Registered(const QString& Name) {
-  for (const TRegSection& s : RegSections())
-    if (s.Name.compare(Name, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
-}  // namespace
-
 void SetTillOptions() {
   ProgramId = QStringLiteral("till");
   CheckVersionOnStart = true;
@@ -27,17 +17,12 @@ void SetTillOptions() {
 }
 
 void RegisterTillSections() {
-  const struct {
-    TArmSectionClass Class;
-    QString Name, Caption;
-  } sections[] = {
+  RegisterArmSectionsOnce({
       {ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия"), QStringLiteral("Бухгалтерия")},
       {KasSectionClass(TKasVariant::Till), QStringLiteral("KASSA"), QStringLiteral("Касса")},
       {ArmSectionClass<TRspSection>(), QStringLiteral("RSP"), QStringLiteral("Подотчет")},
       {ArmSectionClass<TBilKasSection>(), QStringLiteral("Bil"), QStringLiteral("Платежи")},
-  };
-  for (const auto& s : sections)
-    if (!Registered(s.Name)) RegisterArmSection(s.Class, s.Name, s.Caption);
+  });
 }
 
 void ApplyTillBaseAccount() {

@@ -25,12 +25,6 @@
 
 namespace {
 
-QAction* Item(QMenu* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(QString::fromUtf8(Caption));
-  a->setObjectName(QString::fromLatin1(Name));
-  return a;
-}
-
 TKasSection* Kas() {
   try {
     return KasSection();
@@ -49,31 +43,24 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   setWindowTitle(ArmTitle);
 
   QAction* before = NMFConfig->menuAction();
-  auto top = [this, before](const char* Name, const char* Caption) {
-    auto* a = new QAction(QString::fromUtf8(Caption), this);
-    a->setObjectName(QLatin1String(Name));
-    menuBar()->insertAction(before, a);
-    return a;
-  };
-  NGridKODay = top("NGridKODay", "КО за день");
-  NKord = top("NKord", "Кассовые ордера");
-  nFond = top("nFond", "Фондовые ордера");
-  nBuhs = top("nBuhs", "Проводки");
-  nReports = new QMenu(QStringLiteral("Отчеты"), this);
-  nReports->setObjectName(QStringLiteral("nReports"));
-  NKassRep = Item(nReports, "NKassRep", "Отчет кассира");
-  nKasSo = Item(nReports, "nKasSo", "Сальдо-оборотная ведомость");
-  nKasPrvOb = Item(nReports, "nKasPrvOb", "Оборотная ведомость");
-  NKasSOCBC = Item(nReports, "NKasSOCBC", "Сальдо-оборотная ведомость по КБК");
-  NGridJO0511802ByZho = Item(nReports, "NGridJO0511802ByZho", "Журнал операций");
+  NGridKODay = NewMenuBarItem(menuBar(), before, this, "NGridKODay", "КО за день");
+  NKord = NewMenuBarItem(menuBar(), before, this, "NKord", "Кассовые ордера");
+  nFond = NewMenuBarItem(menuBar(), before, this, "nFond", "Фондовые ордера");
+  nBuhs = NewMenuBarItem(menuBar(), before, this, "nBuhs", "Проводки");
+  nReports = NewSubmenu(this, "nReports", "Отчеты");
+  NKassRep = NewMenuItem(nReports, "NKassRep", "Отчет кассира");
+  nKasSo = NewMenuItem(nReports, "nKasSo", "Сальдо-оборотная ведомость");
+  nKasPrvOb = NewMenuItem(nReports, "nKasPrvOb", "Оборотная ведомость");
+  NKasSOCBC = NewMenuItem(nReports, "NKasSOCBC", "Сальдо-оборотная ведомость по КБК");
+  NGridJO0511802ByZho = NewMenuItem(nReports, "NGridJO0511802ByZho", "Журнал операций");
   menuBar()->insertMenu(before, nReports);
 
   NMFConfig->addSeparator();
-  NBudCode = Item(NMFConfig, "NBudCode", "Бюджет");
-  NKasOst = Item(NMFConfig, "NKasOst", "Остатки по кассе");
-  nCodeRec = Item(NMFConfig, "nCodeRec", "Текущие реквизиты");
-  nDefault = Item(NMFConfig, "nDefault", "Настройка рабочего места");
-  nPlace = Item(NMFConfig, "nPlace", "Настройка платежей");
+  NBudCode = NewMenuItem(NMFConfig, "NBudCode", "Бюджет");
+  NKasOst = NewMenuItem(NMFConfig, "NKasOst", "Остатки по кассе");
+  nCodeRec = NewMenuItem(NMFConfig, "nCodeRec", "Текущие реквизиты");
+  nDefault = NewMenuItem(NMFConfig, "nDefault", "Настройка рабочего места");
+  nPlace = NewMenuItem(NMFConfig, "nPlace", "Настройка платежей");
 
   connect(NKord, &QAction::triggered, this, [this] { OpenJournal(0); });
   connect(nFond, &QAction::triggered, this, [this] { OpenJournal(1); });

@@ -25,6 +25,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "ShellSettings.h"
+#include "StartTest.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -44,14 +45,7 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
-  ArmTitle.clear();
-  CurArmLabel.clear();
+  amb::test::ResetStartState();
   SetCurrentFirmCode(0);
   SetCurrentBudCode(0);
   ClearArmSections();
@@ -124,11 +118,7 @@ TEST(AdvanceStart, SectionsBaseAccountAndItems) {
                " (812, 'Документы', 'Подотчетные лица', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
                " (813, 'Общая настройка', 'Подотчетные лица', 2, 'Нет;Да', 'Да', 0);"
                "INSERT INTO UsrRights (usr, defcode, value) VALUES (5, 811, 'Просмотр;Добавление');"));
-  QDir().mkpath(TAmbLocalServer::SettingsFolder());
-  QFile file(QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write("[Aliases]\nMainDB=Test\n");
-  file.close();
+  ASSERT_TRUE(amb::test::WriteProgramIni("[Aliases]\nMainDB=Test\n"));
 
   SetAdvanceOptions();
   // The version check and the program log need the version tables of a real installation.

@@ -33,6 +33,7 @@
 #include "SessionSettings.h"
 #include "SetlParameters.h"
 #include "ShellSettings.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QDir>
@@ -51,31 +52,15 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 void ResetProcess() {
-  FreeSettingsStore();
-  SetShellSettingsStore(nullptr);
-  SetShellUserSettingsFile(nullptr);
-  FreeCurrentDatabase();
-  ResetSessionOpened();
-  CloseAliasesFile();
+  amb::test::ResetStartState();
   ProgramId.clear();
   ProgramSwitches.clear();
-  ArmTitle.clear();
-  CurArmLabel.clear();
   SetCurrentFirmCode(0);
   FreeAgrRights();
   FreeEngRights();
 }
 
-QString SettingsFile() { return QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")); }
-
 const QByteArray kIni = "[Aliases]\nMainDB=Test\n[Printer]\nNoPrinterMessaged=1\n";
-
-void WriteFile(const QString& Path, const QByteArray& Text) {
-  QDir().mkpath(QFileInfo(Path).absolutePath());
-  QFile f(Path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(Text);
-}
 
 QString Demo(const char* Name) {
   QFile f(QStringLiteral(":/db/demo/") + QLatin1String(Name));
@@ -95,7 +80,7 @@ protected:
                   "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (5, 'amb_t_admin', 'adm');"));
     for (const char* demo : {"450_setl_contracts.sql", "455_setl.sql", "455_eng_objects.sql"}) Admin->Exec(Demo(demo));
     Admin->Exec(U("INSERT INTO UsrRights (usr, defcode, value) SELECT 5, defcode, value FROM UsrRights WHERE usr = 1"));
-    WriteFile(SettingsFile(), kIni);
+    ASSERT_TRUE(amb::test::WriteProgramIni(kIni));
     SetEngOptions();
     CheckVersionOnStart = false;
     InstallPrompterHooks();

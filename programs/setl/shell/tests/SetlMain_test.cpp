@@ -56,17 +56,8 @@ void ResetProcess() {
   FreeAgrRights();
 }
 
-QString SettingsFile() { return QDir(TAmbLocalServer::SettingsFolder()).filePath(ProgramBaseName() + QStringLiteral(".ini")); }
-
 // The alias, and this machine has no printer and has been told so.
 const QByteArray kIni = "[Aliases]\nMainDB=Test\n[Printer]\nNoPrinterMessaged=1\n";
-
-void WriteFile(const QString& Path, const QByteArray& Text) {
-  QDir().mkpath(QFileInfo(Path).absolutePath());
-  QFile f(Path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(Text);
-}
 
 class SetlMainTest : public ::testing::Test {
 protected:
@@ -87,7 +78,7 @@ protected:
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
     Admin->Exec(QString::fromUtf8(demo.readAll()));
     Admin->Exec(U("INSERT INTO UsrRights (usr, defcode, value) SELECT 5, defcode, value FROM UsrRights WHERE usr = 1"));
-    WriteFile(SettingsFile(), kIni);
+    ASSERT_TRUE(amb::test::WriteProgramIni(kIni));
     SetSetlOptions();
     // The version check and the program log need the version tables of a real installation.
     CheckVersionOnStart = false;
@@ -206,7 +197,7 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
 TEST_F(SetlMainTest, MissingConfigurationEndsTheStart) {
   for (const char* name : {"Schet", "SFAct"}) {
     ResetProcess();
-    WriteFile(SettingsFile(), kIni);
+    ASSERT_TRUE(amb::test::WriteProgramIni(kIni));
     RepCfgList().RemoveCfg(QString::fromLatin1(name));
     TSetlArm arm;
     arm.SetAsCurrent();
@@ -389,7 +380,7 @@ TEST_F(SetlMainTest, EnterpriseDatabaseIsAnnounced) {
 TEST_F(SetlMainTest, VoskSkipsTheLoginDialog) {
   QFile::copy(QDir(amb::test::TestDatabase::Instance().AliasFolder()).filePath(QStringLiteral("Aliases.ini")),
               QDir(TAmbLocalServer::SettingsFolder()).filePath(QStringLiteral("Aliases.ini")));
-  WriteFile(SettingsFile(), "[Aliases]\nMainDB=Test\nGlbPasswordWithAlias=1\n[Printer]\nNoPrinterMessaged=1\n[boot]\nshuser=amb_t_admin\n");
+  ASSERT_TRUE(amb::test::WriteProgramIni("[Aliases]\nMainDB=Test\nGlbPasswordWithAlias=1\n[Printer]\nNoPrinterMessaged=1\n[boot]\nshuser=amb_t_admin\n"));
   ProgramSwitches = QStringLiteral("Vosk");
   QString dialog;
   QTimer guard;
