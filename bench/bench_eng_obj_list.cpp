@@ -14,29 +14,19 @@
 #include "PgConnection.h"
 #include "WindowActions.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using amb::bench::Median;
+using amb::bench::Ms;
+using amb::bench::OpenCurrentDatabase;
+
 constexpr int kRuns = 5;
 constexpr int kScreenRows = 40;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Ms(const std::function<void()>& Step) {
-  QElapsedTimer t;
-  t.start();
-  Step();
-  return t.nsecsElapsed() / 1e6;
-}
 
 void Generate(amb::pg::PgConnection& c) {
   c.Exec(QStringLiteral(
@@ -87,10 +77,7 @@ int main(int argc, char** argv) {
       objects = c.Scalar(QStringLiteral("SELECT count(*) FROM EngObj")).toInt();
       states = c.Scalar(QStringLiteral("SELECT count(*) FROM EngHst")).toInt();
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(cluster.ConnInfo()).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = OpenCurrentDatabase(cluster.ConnInfo());
     InstallLibMainHooks();
     TCustomArm arm;
     arm.SetAsCurrent();

@@ -9,28 +9,18 @@
 #include "GridKasOrd.h"
 #include "PgConnection.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using amb::bench::Median;
+using amb::bench::Ms;
+using amb::bench::OpenCurrentDatabase;
+
 constexpr int kRuns = 5;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Ms(const std::function<void()>& Step) {
-  QElapsedTimer t;
-  t.start();
-  Step();
-  return t.nsecsElapsed() / 1e6;
-}
 
 void Generate(amb::pg::PgConnection& c) {
   c.Exec(QStringLiteral(
@@ -61,10 +51,7 @@ int main(int argc, char** argv) {
       amb::pg::PgConnection c(cluster.ConnInfo());
       Generate(c);
     }
-    TAmbDatabase* db = CurrentDatabase();
-    db->ErrOnNoUsr = false;
-    db->ConnectionString = QString(cluster.ConnInfo()).replace(QLatin1Char(' '), QLatin1Char(';'));
-    db->Open();
+    TAmbDatabase* db = OpenCurrentDatabase(cluster.ConnInfo());
 
     int rows = 0;
     std::vector<double> build, whole;
