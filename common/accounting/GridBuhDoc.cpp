@@ -186,10 +186,7 @@ void TGridBuhDoc::CheckAction(int& Action, const Variant& Key) {
 void TGridBuhDoc::NBudClick() {
   if (!ChangeBudgetDialog()) return;
   setWindowTitle(ListCaption());
-  const Variant key = CurrentKey();
-  SetQueryActive(false);
-  Reopen();
-  LocateKey(key);
+  ReopenAtCurrentRow();
 }
 
 // ==== the entries page ====

@@ -525,10 +525,7 @@ void TGridRspDoc::AfterReopen() {
 void TGridRspDoc::NBudClick() {
   if (!ChangeBudgetDialog()) return;
   setWindowTitle(ListCaption());
-  const Variant key = CurrentKey();
-  SetQueryActive(false);
-  Reopen();
-  LocateKey(key);
+  ReopenAtCurrentRow();
 }
 
 QList<int> TGridRspDoc::MarkedCodes() {
@@ -580,10 +577,7 @@ void TGridRspDoc::AddFromCash() {
   const int order = RspDocHooks::SelectCashOrder(this, condition);
   if (order == 0) return;
   if (!MoveCashOrderToReport(qSelect->DatabaseName(), order, FieldIntOf(mis, QStringLiteral("Id")))) return;
-  const Variant key = CurrentKey();
-  SetQueryActive(false);
-  Reopen();
-  LocateKey(key);
+  ReopenAtCurrentRow();
   DoDataChanged();
   report->SetModified(true);
 }

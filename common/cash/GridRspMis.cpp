@@ -412,10 +412,7 @@ void TGridRspMis::AfterReopen() {
 void TGridRspMis::NBudClick() {
   if (!ChangeBudgetDialog()) return;
   setWindowTitle(ListCaption());
-  const Variant key = CurrentKey();
-  SetQueryActive(false);
-  Reopen();
-  LocateKey(key);
+  ReopenAtCurrentRow();
 }
 
 void TGridRspMis::OpenJournalOrder() {

@@ -408,6 +408,13 @@ void TFormDataSet::Reopen() {
   AfterReopen();
 }
 
+void TFormDataSet::ReopenAtCurrentRow() {
+  const Variant key = CurrentKey();
+  SetQueryActive(false);
+  Reopen();
+  LocateKey(key);
+}
+
 void TFormDataSet::PrepareQuery() {
   SetQueryActive(false);
   BuildQuery();

@@ -207,6 +207,8 @@ public:
   virtual void RefreshActionControls() {}
   virtual bool LoadFilter();
   virtual void Reopen();
+  // Reopens the list and stays on the row that was current.
+  void ReopenAtCurrentRow();
   virtual void PrepareQuery();
   virtual void AfterReopen() {}
   virtual void CollectActions();
