@@ -82,6 +82,17 @@ void Setup(const QString& state) {
   {
     amb::pg::PgConnection admin(server.ConnInfo(QStringLiteral("postgres")));
     admin.Exec(QStringLiteral("ALTER DATABASE amb_template WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"));
+    // The embedded database's demo rows, for the tests that start whole programs on them; its
+    // login roles are made here once, not by test processes racing each other.
+    admin.Exec(QStringLiteral("CREATE DATABASE amb_demo TEMPLATE amb_template STRATEGY FILE_COPY"));
+  }
+  {
+    amb::pg::PgConnection db(server.ConnInfo(QStringLiteral("amb_demo")));
+    AmbSchema::ApplyDemo(db);
+  }
+  {
+    amb::pg::PgConnection admin(server.ConnInfo(QStringLiteral("postgres")));
+    admin.Exec(QStringLiteral("ALTER DATABASE amb_demo WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"));
   }
   WriteText(state + QStringLiteral("/conninfo"), server.ConnInfo(QStringLiteral("postgres")));
 }

@@ -31,13 +31,13 @@ void DropAll() {
   }
 }
 
-QString Clone() {
+QString Clone(const QString& templ = QStringLiteral("amb_template")) {
   const QString admin = ClusterConnInfo();
   if (admin.isEmpty()) throw EAmbError(QStringLiteral("AMB_TEST_CONNINFO_FILE is not set: run the tests through ctest"));
   QMutexLocker lock(&gMutex);
   const QString name = QStringLiteral("t_%1_%2").arg(::getpid()).arg(++gCounter);
   amb::pg::PgConnection conn(admin);
-  conn.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE amb_template STRATEGY FILE_COPY").arg(name));
+  conn.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, templ));
   if (gDatabases.isEmpty()) std::atexit(DropAll);
   gDatabases << name;
   return name;
@@ -87,6 +87,25 @@ QString TestDatabase::ConnInfo(const QString& user) const {
 QString TestDatabase::CreateExtra() {
   Instance();
   return Clone();
+}
+
+QString TestDatabase::CreateDemo() {
+  Instance();
+  return Clone(QStringLiteral("amb_demo"));
+}
+
+QString TestDatabase::AddAlias(const QString& Alias, const QString& Catalog, const QString& User) {
+  TestDatabase& test = Instance();
+  QFile f(test.AliasFolder() + QStringLiteral("/Aliases.ini"));
+  if (!f.open(QIODevice::ReadWrite)) throw EAmbError(QStringLiteral("Aliases.ini cannot be written"));
+  const QString admin = ClusterConnInfo();
+  f.seek(f.size());
+  f.write(QStringLiteral("[%1]\r\nData Source=%2:%3\r\nInitial Catalog=%4\r\nUser ID=%5\r\n")
+              .arg(Alias, ConnOption(admin, "host"), ConnOption(admin, "port"), Catalog, User)
+              .toUtf8());
+  f.close();
+  CloseAliasesFile();
+  return admin + QStringLiteral(" dbname=%1 user=postgres").arg(amb::pg::ConnInfoValue(Catalog));
 }
 
 TAmbDatabase* OpenCurrentOnTest() {

@@ -21,6 +21,12 @@ public:
   const QString& AliasFolder() const { return FAliasFolder; }
   // One more database cloned from the template, dropped at exit with the first.
   static QString CreateExtra();
+  // One more database cloned from amb_demo (the template with the demo rows of the embedded
+  // database), dropped at exit with the first.
+  static QString CreateDemo();
+  // Adds the alias Alias on Catalog, logging in as User, to the private Aliases.ini; answers the
+  // superuser's conninfo of Catalog.
+  static QString AddAlias(const QString& Alias, const QString& Catalog, const QString& User);
 
 private:
   TestDatabase();

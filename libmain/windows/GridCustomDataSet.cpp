@@ -260,6 +260,7 @@ TGridCustomDataSet::TGridCustomDataSet(QWidget* Parent) : TFormDataSet(Parent) {
   BtnSort = AddButton("BtnSort", QStringLiteral("Сортировка"), QStringLiteral("Сортировать (Ctrl+F2)"), 9010);
   BtnSelect = AddButton("BtnSelect", QStringLiteral("Выбрать"), QStringLiteral("Выбрать (Enter)"), 2005);
   BtnExit = AddButton("BtnExit", QStringLiteral("Закрыть"), QStringLiteral("Закрыть (Esc)"), 0);
+  connect(BtnExit, &QAction::triggered, this, [this] { RunCommand([this] { BtnExitClick(); }); });
   // The toolbar's own pictures are the shared ones.
   const int pictures[] = {43, 44, 45, 9, 46, 47, 15, 48, 24, 25};
   const QList<QAction*> buttons = ButtonBar->actions();
@@ -322,8 +323,8 @@ QAction* TGridCustomDataSet::AddButton(const char* Name, const QString& Caption,
   a->setObjectName(QLatin1String(Name));
   a->setToolTip(Hint);
   SetControlTag(a, Tag);
+  // A button of tag 0 is a subclass's own: it connects its handler itself.
   if (Tag != 0) connect(a, &QAction::triggered, this, [this, a] { RunCommand([this, a] { FuncBarBtnClick(a); }); });
-  else connect(a, &QAction::triggered, this, [this] { RunCommand([this] { BtnExitClick(); }); });
   return a;
 }
 

@@ -7,6 +7,7 @@
 #include "CustomArm.h"
 #include "SessionSettings.h"
 #include "ShellSettings.h"
+#include "TestDatabase.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -31,6 +32,13 @@ bool WriteProgramIni(const QByteArray& Text) {
   store.write(Text);
   store.close();
   return true;
+}
+
+QString PrepareDemoStart(const QByteArray& ExtraIni) {
+  const QString catalog = TestDatabase::CreateDemo();
+  const QString conninfo = TestDatabase::AddAlias(QStringLiteral("Demo"), catalog, QStringLiteral("admin"));
+  if (!WriteProgramIni("[Aliases]\nMainDB=Demo\n[Printer]\nNoPrinterMessaged=1\n" + ExtraIni)) return {};
+  return conninfo;
 }
 
 }  // namespace amb::test

@@ -13,4 +13,10 @@ void ResetStartState();
 // cannot be written.
 bool WriteProgramIni(const QByteArray& Text);
 
+// Points the program at a database of its own holding the embedded database's demo rows, as
+// `./suite run` starts it: the alias "Demo" logging in as the demo administrator, the program's
+// settings file naming it (ExtraIni appended), a machine without printers that has been told so.
+// Answers the database's superuser conninfo; empty when the settings file cannot be written.
+QString PrepareDemoStart(const QByteArray& ExtraIni = {});
+
 }  // namespace amb::test

@@ -74,8 +74,6 @@ TSaldoHdr::TSaldoHdr(QWidget* Parent) : TGridTools(Parent) {
     ButtonBar->removeAction(BtnExport);
     ButtonBar->insertAction(BtnFilter, BtnExport);
   }
-  // A button without an action tag would close the window.
-  disconnect(BtnExport, &QAction::triggered, this, nullptr);
   connect(BtnExport, &QAction::triggered, this, [this] { RunCommand([this] { ExportToBank(); }); });
   CollectActions();
   resize(820, 420);

@@ -1,0 +1,24 @@
+#include "StorProgram.h"
+
+#include "DbToolsHooks.h"
+#include "FormProv.h"
+#include "FormStorMain.h"
+#include "GridProv.h"
+#include "GridProvOper.h"
+#include "GridStorCard.h"
+#include "LibMainHooks.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+
+void InstallStorProgram() {
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  InstallEntryFormHooks();
+  InstallEntryBookHooks();
+  // The book of entries and the journal of operations on the accounting menu.
+  RegisterEntryMenuOpeners();
+  // The card file window of the stock core behind "Картотека".
+  StorMainHooks::OpenCardFile = [](int CardDef) { OpenStorCardList(CardDef); };
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class QMainWindow;
+
+namespace amb::test {
+
+// An item the walk leaves alone: Path is the item's menu path ("Помощь → Обновить с FTP") or
+// its object name ("NMFExit"); a path ending in " → *" skips a whole submenu.
+struct WalkSkip {
+  QString Path;
+  QString Reason;
+};
+
+// A message box a walked item is meant to ask: Path as in WalkSkip (or a prefix of the path
+// ending in " → *"), Text the message's beginning. An empty Path allows the text everywhere.
+struct WalkMessage {
+  QString Path;
+  QString Text;
+};
+
+struct WalkOptions {
+  QList<WalkSkip> Skips;
+  QList<WalkMessage> Messages;
+  // The database the program works on, as a superuser conninfo: the walk reads a list's table
+  // before and after each cancelled edit window there.
+  QString ConnInfo;
+  // Windows allowed to open no row (a list whose rows the clerk makes first): paths as in
+  // WalkSkip.
+  QStringList EmptyLists;
+  int TimeoutMs = 10000;
+};
+
+struct WalkResult {
+  int Items = 0;
+  int Windows = 0;
+  int Buttons = 0;
+  QStringList Failures;
+  QStringList Skipped;
+  QString Summary() const;
+};
+
+// The items every main window has that end the program or replace it.
+QList<WalkSkip> CommonWalkSkips();
+
+// Opens every visible and enabled item of Main's menus and submenus through the item's action
+// and walks each window that opens as a clerk would: a list must show rows; its add, copy,
+// change and view buttons open an edit window that Esc or "Выход" closes with the list's table
+// unchanged; "Фильтр" opens and closes its window; the list closes by Esc, and opened again by
+// its own close button. Every message box is recorded and must be one of Options.Messages.
+// Failures are named by menu path. The walk's progress goes to stderr, so a crash names the
+// last item.
+WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options);
+
+}  // namespace amb::test
