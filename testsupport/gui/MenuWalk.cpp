@@ -262,15 +262,23 @@ private:
     return false;
   }
 
-  // A window that is not walked: Esc, else its exit or cancel button.
+  // A window that is not walked: Esc (twice: the first may only end an editor inside), else its
+  // exit or cancel button, else the close button of its frame.
   void CloseWindow(QWidget* W, const QString& Where) {
     QPointer<QWidget> guard(W);
-    if (CloseByEsc(W)) return;
+    if (CloseByEsc(W) || !guard || CloseByEsc(W)) return;
     if (guard && CloseByButton(W, {QStringLiteral("Выход"), QStringLiteral("Закрыть"), QStringLiteral("Отмена"),
-                                   QStringLiteral("Отменить"), QStringLiteral("Cancel"), QStringLiteral("OK")}))
+                                   QStringLiteral("Отказ"), QStringLiteral("Отменить"), QStringLiteral("Cancel")}))
       return;
     if (!guard) return;
-    Fail(Where, QStringLiteral("window «%1» closes neither by Esc nor by its own button").arg(Title(W)));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(W->parentWidget())) sub->close();
+    else W->close();
+    Settle();
+    if (Closed(guard)) return;
+    QStringList buttons;
+    for (QAbstractButton* b : W->findChildren<QAbstractButton*>())
+      if (b->isVisible()) buttons << Clean(b->text());
+    Fail(Where, QStringLiteral("window «%1» does not close (%2)").arg(Title(W), buttons.join(QLatin1Char('|'))));
     ForceClose(guard);
   }
 
@@ -361,6 +369,16 @@ private:
     std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
     auto* list = qobject_cast<TGridCustomDataSet*>(W);
     if (!list) {
+      // A list that asks its filter first: the clerk applies it and the list follows.
+      if (Title(W).contains(QStringLiteral("Фильтр")))
+        for (QAbstractButton* b : W->findChildren<QAbstractButton*>())
+          if (b->isVisible() && b->isEnabled() && Clean(b->text()) == QStringLiteral("Применить")) {
+            QPointer<QWidget> guard(W);
+            QTest::mouseClick(b, Qt::LeftButton);
+            Settle();
+            if (Closed(guard)) return true;
+            break;
+          }
       CloseWindow(W, Where);
       return false;
     }

@@ -1,5 +1,7 @@
 // stor walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
+#include "AmbFldRefLookup.h"
+#include "GuiTest.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
 #include "SessionSettings.h"
@@ -20,6 +22,13 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   SetStorOptions();
   CheckVersionOnStart = false;
   InstallStorProgram();
+  // The first start asks for the workplace: the demo warehouse.
+  amb::test::onModal([](QWidget* Window) {
+    auto* form = qobject_cast<TFormStorInit*>(Window);
+    ASSERT_NE(form, nullptr) << Window->windowTitle().toStdString();
+    form->EPlace->SetKeyValue(Variant(QStringLiteral("04")));
+    form->BtnOk->click();
+  });
   TFormMain main;
   main.show();
   QApplication::processEvents();
