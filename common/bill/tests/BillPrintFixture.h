@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the bill print tests: legal entities, goods and units on the test cluster, a
 // fake printer, and the recorded pages of the last print read back as texts.
+#include "GuiTest.h"
 #include "AmbDatabase.h"
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
@@ -121,7 +122,7 @@ inline void PdfTextAndPng(const QString& Pdf, const QString& Png, const QStringL
   QProcess png;
   png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
                                          QStringLiteral("-singlefile"), Pdf,
-                                         QStringLiteral(AMB_SOURCE_DIR "/docs/screens/") + Png});
+                                         amb::test::screensFolder() + QStringLiteral("/") + Png});
   ASSERT_TRUE(png.waitForFinished(60000));
   QFile::remove(Pdf);
 }

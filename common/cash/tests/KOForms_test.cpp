@@ -7,6 +7,7 @@
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
 #include "Firm.h"
+#include "GuiTest.h"
 #include "KasPrint.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -126,11 +127,11 @@ QString PdfText(const QString& Pdf) {
   return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
-// The first page of a PDF as docs/screens/<Name>.png.
+// The first page of a PDF as <Name>.png in the pictures folder.
 void PdfPng(const QString& Pdf, const char* Name) {
   QProcess png;
   png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"),
-                                         Pdf, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/") + QString::fromLatin1(Name)});
+                                         Pdf, (amb::test::screensFolder() + QStringLiteral("/")) + QString::fromLatin1(Name)});
   ASSERT_TRUE(png.waitForFinished(60000));
 }
 

@@ -94,7 +94,7 @@ TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'tmp_vfin' AND relpersistence = 't'")),
             QStringLiteral("0"));
 
-  EXPECT_TRUE(amb::test::grabPng(&w, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/fund_expense_report.png")));
+  EXPECT_TRUE(amb::test::grabPng(&w, (amb::test::screensFolder() + QStringLiteral("/fund_expense_report.png"))));
   Box.Printer()->PdfFileName = Temp.filePath(QStringLiteral("vfin.pdf"));
   w.BtnPrint->trigger();
   QProcess p;
