@@ -267,7 +267,11 @@ void TFormMain::BuhDSRecordChanged() {
 
 void TFormMain::OpenCards() {
   TGridCards* list = nullptr;
-  FindOrCreateWindow(list, 0);
+  // The card file is the register's working window: it stays open beside the menu, as in the
+  // MDI mode, instead of blocking it.
+  if (FindOrCreateWindow(list, 0) && list && MainFormHooks::PrepareListWindow)
+    MainFormHooks::PrepareListWindow(list, true, 2);
+  if (!list) return;
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
 }
