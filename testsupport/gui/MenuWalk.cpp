@@ -424,10 +424,13 @@ private:
     std::cerr << "walk " << ItemPath.toStdString() << std::endl;
     QPointer<QAction> action(A);
     bool list = false;
+    const int asked = Asked;
+    const int windows = R.Windows;
     QList<QPointer<QWidget>> before = OpenWindows();
     Guarded([&] { action->trigger(); }, [&](QWidget* W) { list = WalkWindow(W, ItemPath) || list; });
     for (const QPointer<QWidget>& w : NewWindows(before))
       if (w) list = WalkWindow(w, ItemPath) || list;
+    if (R.Windows == windows && Asked == asked) Fail(ItemPath, QStringLiteral("opens nothing and says nothing"));
     if (list && action && action->isVisible() && action->isEnabled()) {
       Path = Join(ItemPath, QStringLiteral("Закрыть"));
       const QString where = Path;
