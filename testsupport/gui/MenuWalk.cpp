@@ -141,7 +141,12 @@ private:
       if (!A->isEnabled()) return;
       emit menu->aboutToShow();
       QList<QPointer<QAction>> items;
-      for (QAction* sub : menu->actions()) items << sub;
+      bool any = false;
+      for (QAction* sub : menu->actions()) {
+        items << sub;
+        any = any || (!sub->isSeparator() && sub->isVisible());
+      }
+      if (!any) Fail(path, QStringLiteral("an empty menu"));
       for (const QPointer<QAction>& sub : items)
         if (sub) WalkAction(sub, path);
       return;

@@ -187,7 +187,9 @@ bool TFormMain::StartWorkstation() {
       if (TXLPointParamItem* p = Params.FindParam(QStringLiteral("Предприятие"))) p->Value = Variant(CurrentFirmCode());
       if (TXLPointParamItem* p = Params.FindParam(QStringLiteral("Рабочее_место")))
         p->Value = Variant(SectionAssets() ? SectionAssets()->Place() : QString());
-    });
+    }, nullptr, false, nullptr, true);
+  // The point hides its item while it has no report; a menu left empty goes with it.
+  ApplyVisibility();
   return true;
 }
 
