@@ -15,6 +15,7 @@
 #include "FltNumeric.h"
 #include "FltString.h"
 #include "GridSpr.h"
+#include "FormStorCard.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -264,6 +265,48 @@ TEST_F(StorWindowsTest, AddNeedsABudget) {
   g->CheckAction(action, Variant());
   EXPECT_EQ(action, actNone);
   EXPECT_EQ(prompter.Texts().value(0), U("Не определен бюджет"));
+}
+
+// The card list deletes a card through the card window: a card without document lines opens for
+// deleting, one that a line uses is refused there with the save button off.
+TEST_F(StorWindowsTest, CardWindowForDelete) {
+  auto g = CardList(1);
+  g->BudCode = 1;
+  g->LocateKey(Variant(1));
+  amb::test::ScriptedPrompter prompter;
+  struct Case {
+    const char* Name;
+    QAction* Button;
+    bool WithLine;
+    const char* Message;
+  };
+  const Case cases[] = {{"delete, no lines", g->BtnDelete, false, nullptr},
+                        {"delete, used by a line", g->BtnDelete, true, "Запись удалить нельзя - есть ссылки."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    prompter.Clear();
+    prompter.Answer(IDOK);
+    Admin->Exec(U("TRUNCATE stordoc, storlsn"));
+    if (c.WithLine)
+      Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, DateReg) VALUES (1, 1, '2026-03-01');"
+                    "INSERT INTO storlsn (DocCode, CardSrc, CardDst) VALUES (1, 1, 0)"));
+    bool opened = false;
+    bool okEnabled = false;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormStorCard*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      opened = true;
+      okEnabled = form->BtnOk->isEnabled();
+      form->reject();
+    });
+    ASSERT_TRUE(c.Button->isEnabled());
+    c.Button->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(okEnabled, c.Message == nullptr);
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), c.Message ? U(c.Message) : QString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5"));
+  }
 }
 
 // ---- card-file definitions ----
