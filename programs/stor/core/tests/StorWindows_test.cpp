@@ -6,6 +6,7 @@
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
+#include "CouSection.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -267,9 +268,10 @@ TEST_F(StorWindowsTest, AddNeedsABudget) {
   EXPECT_EQ(prompter.Texts().value(0), U("Не определен бюджет"));
 }
 
-// The card list deletes a card through the card window: a card without document lines opens for
-// deleting, one that a line uses is refused there with the save button off.
-TEST_F(StorWindowsTest, CardWindowForDelete) {
+// The card list deletes and copies a card through the card window: a card without document lines
+// opens for deleting, one that a line uses is refused there with the save button off, and a copy
+// with the same attributes is not saved.
+TEST_F(StorWindowsTest, CardWindowForDeleteAndCopy) {
   auto g = CardList(1);
   g->BudCode = 1;
   g->LocateKey(Variant(1));
@@ -281,7 +283,11 @@ TEST_F(StorWindowsTest, CardWindowForDelete) {
     const char* Message;
   };
   const Case cases[] = {{"delete, no lines", g->BtnDelete, false, nullptr},
-                        {"delete, used by a line", g->BtnDelete, true, "Запись удалить нельзя - есть ссылки."}};
+                        {"delete, used by a line", g->BtnDelete, true, "Запись удалить нельзя - есть ссылки."},
+                        {"copy saved unchanged", g->BtnCopy, false, "Уже есть карточка с такими характеристиками."}};
+  Admin->Exec(U("SELECT setval(pg_get_serial_sequence('storcard', 'keycard'), 10)"));
+  // A copy takes the own centre: the card copied is one of it.
+  Admin->Exec(QStringLiteral("UPDATE storcard SET Reg=%1 WHERE KeyCard=1").arg(OwnCouNo()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     prompter.Clear();
@@ -297,13 +303,14 @@ TEST_F(StorWindowsTest, CardWindowForDelete) {
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
       opened = true;
       okEnabled = form->BtnOk->isEnabled();
-      form->reject();
+      if (c.Button == g->BtnCopy) form->BtnOk->click();
+      if (form->isVisible()) form->reject();
     });
     ASSERT_TRUE(c.Button->isEnabled());
     c.Button->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(opened);
-    EXPECT_EQ(okEnabled, c.Message == nullptr);
+    EXPECT_EQ(okEnabled, c.Message == nullptr || c.Button == g->BtnCopy);
     EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), c.Message ? U(c.Message) : QString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5"));
   }
