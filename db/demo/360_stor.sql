@@ -1,14 +1,22 @@
--- Demo rows of stor: the warehouse workplace "04" with two card files (one kept by warehouse and
+-- Demo rows of stor: the warehouse workplace "36" with two card files (one kept by warehouse and
 -- account, one at the average price), three document types bound to it, nomenclature items, cards
 -- with balances and a precious metal of one item. The workplace is chosen at the first start.
-INSERT INTO wrkplace (place, name, GrpPlace) VALUES ('04', 'Склад материалов', 'СКЛАД')
+INSERT INTO wrkplace (place, name, GrpPlace)
+SELECT '36', 'Склад материалов', 'СКЛАД'
+ WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place = '36');
+
+-- The material accounts of the cards.
+INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, SrcFin, ByCosgu, Del) VALUES
+  ('ПЛАН', '105', '105', 'Материальные запасы', 1, 0, 0, 1, 0, 0),
+  ('ПЛАН', '105.34', '34', 'Строительные материалы', 0, 0, 0, 1, 0, 0),
+  ('ПЛАН', '105.36', '36', 'Прочие материальные запасы', 0, 0, 0, 1, 0, 0)
 ON CONFLICT DO NOTHING;
 
-INSERT INTO Nomenclature (keyNom, shifr, name, del, path, edizm, CodeIzm, cost) VALUES
-  (9001, 'БУМ-А4', 'Бумага офисная А4', 0, '9001', 'Упак', 6, 350),
-  (9002, 'КАРТ-01', 'Картридж лазерный', 0, '9002', 'шт', 1, 4200),
-  (9003, 'ТОН-05', 'Тонер для копира', 0, '9003', 'кг', 2, 1800),
-  (9004, 'КОНТ-Au', 'Контакты реле с золочением', 0, '9004', 'шт', 1, 950)
+INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, CodeIzm, cost) VALUES
+  (9001, 'БУМ-А4', 'Бумага офисная А4', 0, '\', ' ', 'Упак', 6, 350),
+  (9002, 'КАРТ-01', 'Картридж лазерный', 0, '\', ' ', 'шт', 1, 4200),
+  (9003, 'ТОН-05', 'Тонер для копира', 0, '\', ' ', 'кг', 2, 1800),
+  (9004, 'КОНТ-Au', 'Контакты реле с золочением', 0, '\', ' ', 'шт', 1, 950)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO storcarddef (KeyCard, Name, RspCode, SklCode, Account, Cost, ByCostDst, SbdCode, GrpNum, IsMesto)
@@ -28,19 +36,36 @@ ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('stordocdef', 'keydoc'), GREATEST((SELECT MAX(keydoc) FROM stordocdef), 1));
 
 INSERT INTO storplace (Place, Type, CodeDef)
-SELECT '04', v.t, v.c FROM (VALUES (1, 1), (1, 2), (2, 1), (2, 2), (2, 3)) AS v(t, c)
- WHERE NOT EXISTS (SELECT 1 FROM storplace WHERE Place = '04');
+SELECT '36', v.t, v.c FROM (VALUES (1, 1), (1, 2), (2, 1), (2, 2), (2, 3)) AS v(t, c)
+ WHERE NOT EXISTS (SELECT 1 FROM storplace WHERE Place = '36');
 
 INSERT INTO storcard (DefCode, Place, RspCode, SklCode, Account, NomCode, PacCode, EdPac, Cost, CntPac, Cnt, CurSum, RestDate,
                       RestCntPac, RestCnt, RestSum, BudCode, Plan_Id, Reg, InvNum)
-SELECT v.d, '04', 0, v.s, v.a, v.n, v.p, 1, v.cost, v.cnt, v.cnt, v.cost * v.cnt, DATE '2026-01-01', v.cnt, v.cnt, v.cost * v.cnt,
+SELECT v.d, '36', v.r, v.s, v.a, v.n, v.p, 1, v.cost, v.cnt, v.cnt, v.cost * v.cnt, DATE '2026-01-01', v.cnt, v.cnt, v.cost * v.cnt,
        1, 'ПЛАН', 20, v.inv
-  FROM (VALUES (1, 1, '105.34', 9001, 6, 350.00, 40.000, '9'),
-               (1, 1, '105.34', 9002, 1, 4200.00, 6.000, '10'),
-               (1, 2, '105.36', 9003, 2, 1800.00, 2.500, '11'),
-               (2, 0, '105.36', 9004, 1, 950.00, 12.000, NULL),
-               (2, 0, '105.36', 9002, 1, 4100.00, 0.000, NULL)) AS v(d, s, a, n, p, cost, cnt, inv)
- WHERE NOT EXISTS (SELECT 1 FROM storcard WHERE Place = '04');
+  FROM (VALUES (1, 1002, 61, '105.34', 9001, 6, 350.00, 40.000, '9'),
+               (1, 1002, 61, '105.34', 9002, 1, 4200.00, 6.000, '10'),
+               (1, 1003, 62, '105.36', 9003, 2, 1800.00, 2.500, '11'),
+               (2, 1003, 0, '105.36', 9004, 1, 950.00, 12.000, NULL),
+               (2, 1003, 0, '105.36', 9002, 1, 4100.00, 0.000, NULL)) AS v(d, r, s, a, n, p, cost, cnt, inv)
+ WHERE NOT EXISTS (SELECT 1 FROM storcard WHERE Place = '36');
 
 INSERT INTO NomDragMet (NomCode, VidMet, Weight)
 SELECT 9004, 51, 0.0000125 WHERE NOT EXISTS (SELECT 1 FROM NomDragMet WHERE NomCode = 9004);
+
+-- The administrator's stock rights: documents and cards in full, the card file set-up, opening
+-- balances, the utilities and the Excel reports.
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
+  (360, 'STOR', '', 0, NULL, NULL, 1),
+  (361, 'Первичные документы', 'STOR', 2, 'Нет доступа;Просмотр;Изменение', 'Просмотр', 0),
+  (362, 'Настройка картотек', 'STOR', 1, NULL, 'Нет', 0),
+  (363, 'Изменение начальных остатков', 'STOR', 1, NULL, 'Нет', 0),
+  (364, 'Изменение выделенных утилитой', 'STOR', 1, NULL, 'Нет', 0),
+  (365, 'Excel отчеты', 'STOR', 3, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт', 'Просмотр', 0)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO UsrRights (usr, defcode, value)
+SELECT v.usr, v.defcode, v.value
+  FROM (VALUES (1, 361, 'Изменение'), (1, 362, 'Да'), (1, 363, 'Да'), (1, 364, 'Да'),
+               (1, 365, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт')) AS v(usr, defcode, value)
+ WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = v.usr AND r.defcode = v.defcode);

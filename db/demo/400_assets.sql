@@ -4,13 +4,13 @@ INSERT INTO wrkplace (place, name, GrpPlace)
 SELECT '04', 'Учет основных средств', 'СЧЕТА'
  WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place = '04');
 
-INSERT INTO subdivision (shifr, name, Del, path)
-SELECT v.shifr, v.name, 0, v.path
-  FROM (VALUES ('ОС-1', 'Администрация', '0001'), ('ОС-2', 'Хозяйственный отдел', '0002')) AS v(shifr, name, path)
+INSERT INTO subdivision (shifr, name, Del, path, flggrp)
+SELECT v.shifr, v.name, 0, '\', ' '
+  FROM (VALUES ('ОС-1', 'Администрация'), ('ОС-2', 'Хозяйственный отдел')) AS v(shifr, name)
  WHERE NOT EXISTS (SELECT 1 FROM subdivision WHERE shifr = v.shifr);
 
-INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic, del, flggrp)
-VALUES (4001, '401', 'Смирнов', 'Андрей', 'Петрович', 0, 0), (4002, '402', 'Кузнецова', 'Ольга', 'Ивановна', 0, 0)
+INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic, del, path, flggrp, FlgRsp, Reg)
+VALUES (4001, '401', 'Смирнов', 'Андрей', 'Петрович', 0, '\', ' ', 1, 20), (4002, '402', 'Кузнецова', 'Ольга', 'Ивановна', 0, '\', ' ', 1, 20)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO mfRefs (Spr, Code, Name, Del) VALUES
@@ -55,3 +55,42 @@ SELECT 0, v.num, v.inv, v.name, v.maker, v.model, v.ser, v.beg::timestamp, v.amr
     (10, '0101360003', 'Кресло офисное', 'Бюрократ', 'Ч-808', NULL, '2018-05-22', '2018-06-01', 1, 3, NULL, 3, 5, 120, 2, 6200.00, 6200.00, 1, 'ОС-2', 4002, 'Списано'))
     AS v(num, inv, name, maker, model, ser, beg, amr, oftype, anl, eqp, amrcode, grp, months, los, cost, loss, flgexit, sbd, emp, comm)
  WHERE NOT EXISTS (SELECT 1 FROM MFCard WHERE Place = '04' AND Reg = 20);
+
+-- The administrator's rights of the asset register: every section in full.
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
+  (400, 'Основные средства', '', 0, NULL, NULL, 1),
+  (401, 'Картотека', 'Основные средства', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),
+  (402, 'Краткая инд. характеристика', 'Основные средства', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),
+  (403, 'Движение', 'Основные средства', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Нет доступа', 0),
+  (404, 'Общая настройка', 'Основные средства', 2, 'Нет доступа;Просмотр;Изменение', 'Нет доступа', 0),
+  (405, 'Начисленный износ', 'Основные средства', 2, 'Нет доступа;Просмотр;Начисление;Удаление', 'Нет доступа', 0),
+  (406, 'Обновление справочника ОС', 'Основные средства', 1, NULL, 'Нет', 0),
+  (407, 'Правка комментария в картотеке', 'Основные средства', 1, NULL, 'Нет', 0),
+  (408, 'Excel отчеты', 'Основные средства', 3, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт', 'Просмотр', 0)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO UsrRights (usr, defcode, value)
+SELECT v.usr, v.defcode, v.value
+  FROM (VALUES (1, 401, 'Просмотр;Добавление;Изменение;Удаление'), (1, 402, 'Просмотр;Добавление;Изменение;Удаление'),
+               (1, 403, 'Удаление'), (1, 404, 'Изменение'), (1, 405, 'Удаление'), (1, 406, 'Да'), (1, 407, 'Да'),
+               (1, 408, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт')) AS v(usr, defcode, value)
+ WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = v.usr AND r.defcode = v.defcode);
+
+-- The accounts of the cards: cost and wear of non-residential premises.
+INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, SrcFin, ByCosgu, Del) VALUES
+  ('ПЛАН', '104', '104', 'Амортизация', 1, 1, 0, 1, 0, 0),
+  ('ПЛАН', '104.3', '3', 'Амортизация нежилых помещений', 0, 1, 0, 1, 0, 0)
+ON CONFLICT DO NOTHING;
+
+-- The objects of references 8 and 160 (stock is written off to them): three of the cards and the
+-- car, with the car's make and operation group.
+INSERT INTO reference (code, type, shifr, name, del) VALUES
+  (4001, 'avtype', 'ГАЗ', 'ГАЗ', 0),
+  (4002, 'avgroups', 'ЛЕГК', 'Легковые служебные', 0)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO OfCard (keyOfc, path, flggrp, shifr, name, del, OfType, Plan_Id, Reg, begdate, CodeEmp, gosnum, AvType, AvGrp) VALUES
+  (1, '\', ' ', '0101340001', 'Компьютер персональный', 0, 1, 'ПЛАН', 20, '2024-02-15', 4001, NULL, NULL, NULL),
+  (3, '\', ' ', '0101340003', 'Принтер лазерный', 0, 1, 'ПЛАН', 20, '2025-06-10', 4002, NULL, NULL, NULL),
+  (4, '\', ' ', '0101350001', 'Автомобиль легковой', 0, 2, 'ПЛАН', 20, '2022-04-20', 4002, 'А123ВС', 4001, 4002)
+ON CONFLICT DO NOTHING;

@@ -141,7 +141,12 @@ private:
       if (!A->isEnabled()) return;
       emit menu->aboutToShow();
       QList<QPointer<QAction>> items;
-      for (QAction* sub : menu->actions()) items << sub;
+      bool any = false;
+      for (QAction* sub : menu->actions()) {
+        items << sub;
+        any = any || (!sub->isSeparator() && sub->isVisible());
+      }
+      if (!any) Fail(path, QStringLiteral("an empty menu"));
       for (const QPointer<QAction>& sub : items)
         if (sub) WalkAction(sub, path);
       return;
@@ -424,10 +429,13 @@ private:
     std::cerr << "walk " << ItemPath.toStdString() << std::endl;
     QPointer<QAction> action(A);
     bool list = false;
+    const int asked = Asked;
+    const int windows = R.Windows;
     QList<QPointer<QWidget>> before = OpenWindows();
     Guarded([&] { action->trigger(); }, [&](QWidget* W) { list = WalkWindow(W, ItemPath) || list; });
     for (const QPointer<QWidget>& w : NewWindows(before))
       if (w) list = WalkWindow(w, ItemPath) || list;
+    if (R.Windows == windows && Asked == asked) Fail(ItemPath, QStringLiteral("opens nothing and says nothing"));
     if (list && action && action->isVisible() && action->isEnabled()) {
       Path = Join(ItemPath, QStringLiteral("Закрыть"));
       const QString where = Path;

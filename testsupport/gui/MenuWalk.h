@@ -49,7 +49,8 @@ QList<WalkSkip> CommonWalkSkips();
 // and walks each window that opens as a clerk would: a list must show rows; its add, copy,
 // change and view buttons open an edit window that Esc or "Выход" closes with the list's table
 // unchanged; "Фильтр" opens and closes its window; the list closes by Esc, and opened again by
-// its own close button. Every message box is recorded and must be one of Options.Messages.
+// its own close button. An item that opens no window and asks nothing fails, and so does a menu
+// without a visible item. Every message box is recorded and must be one of Options.Messages.
 // Failures are named by menu path. The walk's progress goes to stderr, so a crash names the
 // last item.
 WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options);

@@ -187,7 +187,9 @@ bool TFormMain::StartWorkstation() {
       if (TXLPointParamItem* p = Params.FindParam(QStringLiteral("Предприятие"))) p->Value = Variant(CurrentFirmCode());
       if (TXLPointParamItem* p = Params.FindParam(QStringLiteral("Рабочее_место")))
         p->Value = Variant(SectionAssets() ? SectionAssets()->Place() : QString());
-    });
+    }, nullptr, false, nullptr, true);
+  // The point hides its item while it has no report; a menu left empty goes with it.
+  ApplyVisibility();
   return true;
 }
 
@@ -267,7 +269,11 @@ void TFormMain::BuhDSRecordChanged() {
 
 void TFormMain::OpenCards() {
   TGridCards* list = nullptr;
-  FindOrCreateWindow(list, 0);
+  // The card file is the register's working window: it stays open beside the menu, as in the
+  // MDI mode, instead of blocking it.
+  if (FindOrCreateWindow(list, 0) && list && MainFormHooks::PrepareListWindow)
+    MainFormHooks::PrepareListWindow(list, true, 2);
+  if (!list) return;
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
 }

@@ -1,5 +1,7 @@
 #include "GridCards.h"
 
+#include "FormCard.h"
+
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -234,6 +236,11 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
 TGridCards::~TGridCards() { SetRecord(nullptr); }
 
 TFldsRec* TGridCards::CreateRecordFor(QObject*) { return new TMFCardRec(); }
+
+TFormClass TGridCards::GetEditFormClass(int Action) {
+  (void)Action;
+  return TFormClass::Of<TFormCard>();
+}
 
 QString TGridCards::PersLossCondition(bool MinOn, double Min, bool MaxOn, double Max, bool IncBounds) {
   // A card of cost 0 has no percentage and never matches; a NULL cost divides by -1.

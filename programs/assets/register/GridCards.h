@@ -45,6 +45,7 @@ public:
   TFltField* FltDeb = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
+  TFormClass GetEditFormClass(int Action) override;
   void CheckAction(int& Action, const Variant& Key) override;
   void SetupFields(TDataSet* DataSet) override;
   void BuildQuery() override;

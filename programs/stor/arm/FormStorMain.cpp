@@ -192,7 +192,8 @@ void TFormMain::BuildRefMenu() {
   BuildDocMenu();
   setWindowTitle(ArmTitle);
   BuildPrintCfgMenu(nPrintCfg, true);
-  XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), nVedExcel);
+  // An item of a point without reports would do nothing: it shows once a report is put there.
+  XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), nVedExcel, nullptr, nullptr, false, nullptr, true);
   ApplyVisibility();
 }
 
@@ -246,7 +247,7 @@ void TFormMain::ApplyVisibility() {
     canEditReports = rights.test(size_t(actChange));
   }
   nExcelReports->setVisible(canEditReports);
-  nVedExcel->setVisible(XLReportTablesExist());
+  if (!XLReportTablesExist()) nVedExcel->setVisible(false);
   nImport->menuAction()->setVisible(section && section->CanEditOpening && AnyVisible(nImport));
   if (QAction* head = nImport->findChild<QAction*>(QStringLiteral("nImp1C")); head && OwnCouNo() != 100) head->setVisible(false);
   for (QAction* a : InactiveItems) a->setVisible(false);

@@ -7,6 +7,7 @@
 #include "GridProvOper.h"
 #include "GridStorCard.h"
 #include "LibMainHooks.h"
+#include "OfcRef.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
 
@@ -19,6 +20,8 @@ void InstallStorProgram() {
   InstallEntryBookHooks();
   // The book of entries and the journal of operations on the accounting menu.
   RegisterEntryMenuOpeners();
+  // The objects stock is written off to, shared with the asset register.
+  RegisterOfcRefs();
   // The card file window of the stock core behind "Картотека".
   StorMainHooks::OpenCardFile = [](int CardDef) { OpenStorCardList(CardDef); };
 }

@@ -1,5 +1,6 @@
 #include "GridStorCard.h"
 
+#include "AmbApplication.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "DisplayFormats.h"
@@ -9,11 +10,13 @@
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CouSection.h"
+#include "CustomMainForm.h"
 #include "CustomRef.h"
 #include "DBFlt.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FormBudSel.h"
+#include "FormStorCard.h"
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "QueryUtils.h"
@@ -205,6 +208,11 @@ bool TGridStorCard::CardEditable() {
 TFldsRec* TGridStorCard::CreateRecordFor(QObject* Owner) {
   (void)Owner;
   return new TStorCardRec(CurrentDatabaseName());
+}
+
+TFormClass TGridStorCard::GetEditFormClass(int Action) {
+  (void)Action;
+  return TFormClass::Of<TFormStorCard>();
 }
 
 void TGridStorCard::CheckAction(int& Action, const Variant& Key) {
@@ -451,13 +459,26 @@ void TMICard_::Click() {
 }
 
 TGridStorCard* OpenStorCardList(int CardCode) {
-  auto* g = new TGridStorCard(nullptr);
-  g->setAttribute(Qt::WA_DeleteOnClose);
-  g->SetCardType(CardCode);
-  TActionSet actions;
-  g->GetActions(actions);
-  actions.reset(size_t(actSelect));
-  g->SetActions(actions);
+  // One list per card file, kept by the main window's window list: a window freed on close is
+  // made again on the next click, never run once more.
+  auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
+  TGridStorCard* g = nullptr;
+  bool made = true;
+  if (main) {
+    made = main->FindOrCreateWindow(g, CardCode);
+  } else {
+    g = new TGridStorCard(nullptr);
+    g->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  if (!g) return nullptr;
+  if (made) {
+    g->SetCardType(CardCode);
+    TActionSet actions;
+    g->GetActions(actions);
+    actions.reset(size_t(actSelect));
+    g->SetActions(actions);
+  }
+  QPointer<TGridStorCard> guard(g);
   g->Execute();
-  return g;
+  return guard.data();
 }

@@ -60,6 +60,7 @@ public:
   QString TotalsText() const { return FTotalsText; }
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
+  TFormClass GetEditFormClass(int Action) override;
   void CheckAction(int& Action, const Variant& Key) override;
   void SetupFields(TDataSet* DataSet) override;
   void GetWhere(QString& Text) override;

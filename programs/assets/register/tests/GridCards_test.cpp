@@ -8,6 +8,8 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "FldEdit.h"
+#include "FormCard.h"
 #include "GridCards.h"
 #include "GridStyleFrame.h"
 #include "GuiTest.h"
@@ -241,6 +243,29 @@ TEST_F(GridCardsTest, CopyTakesTheOwnCentreAndClearsTheSource) {
   List->CheckAction(action, Variant());
   EXPECT_EQ(action, actNone);
   EXPECT_EQ(prompter.Texts(), QStringList{U("Не определен бюджет!")});
+}
+
+// Changing and deleting a card open the card window on its row; the list stays as it was when
+// the window is left.
+TEST_F(GridCardsTest, CardWindowForChangeAndDelete) {
+  AddCard(1, "Станок", "100");
+  OpenList();
+  for (QAction* button : {List->BtnChange, List->BtnDelete}) {
+    SCOPED_TRACE(button->text().toStdString());
+    ASSERT_TRUE(List->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(1), 0));
+    QString name;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormCard*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      name = form->eName->text();
+      form->reject();
+    });
+    ASSERT_TRUE(button->isEnabled());
+    button->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(name, U("Станок"));
+    EXPECT_EQ(Names(), QStringList{U("Станок")});
+  }
 }
 
 // The metals field narrows the list to cards holding the chosen metal; the debit-account field

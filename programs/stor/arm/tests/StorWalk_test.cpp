@@ -1,6 +1,8 @@
 // stor walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
 #include "AmbFldRefLookup.h"
+#include "Budget.h"
+#include "FormBudSel.h"
 #include "GuiTest.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
@@ -26,13 +28,23 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
     ASSERT_NE(form, nullptr) << Window->windowTitle().toStdString();
-    form->EPlace->SetKeyValue(Variant(QStringLiteral("04")));
+    form->EPlace->SetKeyValue(Variant(QStringLiteral("36")));
     form->BtnOk->click();
   });
   TFormMain main;
   main.show();
   QApplication::processEvents();
   ASSERT_TRUE(main.Arm->Started);
+  // A new clerk chooses the budget he works in first: new cards are made in it.
+  amb::test::onModal([](QWidget* Window) {
+    auto* form = qobject_cast<TFormBudSel*>(Window);
+    ASSERT_NE(form, nullptr) << Window->windowTitle().toStdString();
+    form->EBudCode->SetKeyValue(Variant(1));
+    form->BtnOk->click();
+  });
+  main.nBudget->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(CurrentBudCode(), 1);
 
   amb::test::WalkOptions options;
   options.ConnInfo = conninfo;

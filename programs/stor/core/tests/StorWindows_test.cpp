@@ -6,6 +6,7 @@
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
+#include "CouSection.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -15,6 +16,7 @@
 #include "FltNumeric.h"
 #include "FltString.h"
 #include "GridSpr.h"
+#include "FormStorCard.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -264,6 +266,54 @@ TEST_F(StorWindowsTest, AddNeedsABudget) {
   g->CheckAction(action, Variant());
   EXPECT_EQ(action, actNone);
   EXPECT_EQ(prompter.Texts().value(0), U("Не определен бюджет"));
+}
+
+// The card list deletes and copies a card through the card window: a card without document lines
+// opens for deleting, one that a line uses is refused there with the save button off, and a copy
+// with the same attributes is not saved.
+TEST_F(StorWindowsTest, CardWindowForDeleteAndCopy) {
+  auto g = CardList(1);
+  g->BudCode = 1;
+  g->LocateKey(Variant(1));
+  amb::test::ScriptedPrompter prompter;
+  struct Case {
+    const char* Name;
+    QAction* Button;
+    bool WithLine;
+    const char* Message;
+  };
+  const Case cases[] = {{"delete, no lines", g->BtnDelete, false, nullptr},
+                        {"delete, used by a line", g->BtnDelete, true, "Запись удалить нельзя - есть ссылки."},
+                        {"copy saved unchanged", g->BtnCopy, false, "Уже есть карточка с такими характеристиками."}};
+  Admin->Exec(U("SELECT setval(pg_get_serial_sequence('storcard', 'keycard'), 10)"));
+  // A copy takes the own centre: the card copied is one of it.
+  Admin->Exec(QStringLiteral("UPDATE storcard SET Reg=%1 WHERE KeyCard=1").arg(OwnCouNo()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    prompter.Clear();
+    prompter.Answer(IDOK);
+    Admin->Exec(U("TRUNCATE stordoc, storlsn"));
+    if (c.WithLine)
+      Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, DateReg) VALUES (1, 1, '2026-03-01');"
+                    "INSERT INTO storlsn (DocCode, CardSrc, CardDst) VALUES (1, 1, 0)"));
+    bool opened = false;
+    bool okEnabled = false;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormStorCard*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      opened = true;
+      okEnabled = form->BtnOk->isEnabled();
+      if (c.Button == g->BtnCopy) form->BtnOk->click();
+      if (form->isVisible()) form->reject();
+    });
+    ASSERT_TRUE(c.Button->isEnabled());
+    c.Button->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(okEnabled, c.Message == nullptr || c.Button == g->BtnCopy);
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), c.Message ? U(c.Message) : QString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5"));
+  }
 }
 
 // ---- card-file definitions ----

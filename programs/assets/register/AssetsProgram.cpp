@@ -1,0 +1,17 @@
+#include "AssetsProgram.h"
+
+#include "DbToolsHooks.h"
+#include "FormProv.h"
+#include "GridProv.h"
+#include "LibMainHooks.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+
+void InstallAssetsProgram() {
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  InstallEntryFormHooks();
+  InstallEntryBookHooks();
+}
