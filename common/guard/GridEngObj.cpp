@@ -193,7 +193,7 @@ void TGridEngObj::EnsureFilterFields() {
   FltStateDate->ToSQL = false;
   FltState = static_cast<TFltBits*>(Make("TFltBits", flt, nullptr, QStringLiteral("StatCode"), tco, "Состояние", "FltState"));
   QStringList states;
-  for (int s = 0; s < 4; ++s) states << EngStateIndexName(s) + QLatin1Char(';') + QString::number(s * 16);
+  for (int s = 0; s < 4; ++s) states << EngStateIndexName(s * 16) + QLatin1Char(';') + QString::number(s * 16);
   FltState->SetChoiceList(&states);
   FltState->ToSQL = false;
   FltBegDate = static_cast<TFltDate*>(Make("TFltDate", flt, nullptr, QStringLiteral("begdate"), tco, "Нач.обсл.", "FltBegDate"));

@@ -152,6 +152,22 @@ TEST_F(GridEngObjTest, TreeAndStates) {
   EXPECT_EQ(all.windowTitle(), U("Объекты"));
 }
 
+// The state filter names each of the four states by its own code, and ticking one keeps it.
+TEST_F(GridEngObjTest, StateFilterChoices) {
+  auto g = List();
+  const char* names[] = {"предварит.", "на охране", "приостановл.", "расторгнут"};
+  ASSERT_EQ(g->FltState->GetItemCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(g->FltState->GetItemTitle(i), U(names[i])) << i;
+    EXPECT_EQ(g->FltState->GetItem(i).Code, i * 16) << i;
+  }
+  g->FltCollapsed->SetIsOn(false);
+  g->FltState->SetItemChecked(32, true);
+  g->FltState->SetIsOn(true);
+  Open(*g);
+  EXPECT_EQ(Rows(*g), QStringLiteral("1:32"));
+}
+
 // Fitters "В наличии": open assignments, or those valid at the date; a chosen fitter.
 TEST_F(GridEngObjTest, PersonnelFilter) {
   Admin->Exec(QStringLiteral("INSERT INTO EngObjPrs (GrpCode, EmpCode, ObjCode, BegDate, EndDate) VALUES"
