@@ -31,6 +31,13 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   amb::test::WalkOptions options;
   options.ConnInfo = conninfo;
   options.Skips = amb::test::CommonWalkSkips();
+  options.EmptyLists = {
+      // common references: rows come with the shared demo
+      QStringLiteral("Справочники → Сотрудники"),
+      QStringLiteral("Конфигурация → Настройка Excel отчетов"),
+      // The viewer shows a saved report once the clerk loads one; a first start has none saved.
+      QStringLiteral("Утилиты → Просмотр отчетов"),
+  };
   const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
   std::cout << result.Summary().toStdString() << std::endl;
   EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
