@@ -193,7 +193,7 @@ void TGridEngObj::EnsureFilterFields() {
   FltStateDate->ToSQL = false;
   FltState = static_cast<TFltBits*>(Make("TFltBits", flt, nullptr, QStringLiteral("StatCode"), tco, "Состояние", "FltState"));
   QStringList states;
-  for (int s = 0; s < 4; ++s) states << EngStateIndexName(s) + QLatin1Char(';') + QString::number(s * 16);
+  for (int s = 0; s < 4; ++s) states << EngStateIndexName(s * 16) + QLatin1Char(';') + QString::number(s * 16);
   FltState->SetChoiceList(&states);
   FltState->ToSQL = false;
   FltBegDate = static_cast<TFltDate*>(Make("TFltDate", flt, nullptr, QStringLiteral("begdate"), tco, "Нач.обсл.", "FltBegDate"));
@@ -531,9 +531,47 @@ bool TGridEngObj::RunActionAndLocate(int Action) {
   Reopen();
   LocateKey(Variant(std::int64_t(key)));
   Variant k{std::int64_t(key)};
-  RunEditForm(actChange, k);
+  if (!RunEditForm(actChange, k) && !IsTabMode() && DropUnsavedCopy(key)) {
+    // Cancelled: the list is as it was, on the source row.
+    Reopen();
+    LocateKey(current);
+    return false;
+  }
   LocateKey(Variant(std::int64_t(key)));
   return true;
+}
+
+bool TGridEngObj::DropUnsavedCopy(int Key) {
+  if (!Key) return false;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  const QString k = SqlIntLiteral(Key);
+  bool dropped = false;
+  RunEngTransaction(&q, [&] {
+    RunQueryLines(&q, true,
+                  {QStringLiteral("SELECT 1 FROM EngObj WHERE ObjKey=") + k + QStringLiteral(" FOR UPDATE")});
+    if (q.IsEmpty()) return false;
+    q.Close();
+    const QString used =
+        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM EngObj WHERE Path LIKE '%' || lpad(") + k +
+        QStringLiteral("::text, 8) || '%')") +
+        QStringLiteral(" OR EXISTS (SELECT 1 FROM EngObjApr WHERE ObjCode=") + k + QStringLiteral(" AND HstCode<>0)");
+    QString sql = used;
+    for (const char* table : {"EngObjHst", "EngHst", "EngObjPrp", "EngObjPnt", "EngSrb", "EngObjClu", "EngObjPrs"})
+      sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM ") + QLatin1String(table) + QStringLiteral(" WHERE ObjCode=") + k +
+             QLatin1Char(')');
+    sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM EngObjCluMns WHERE EngObjCode=") + k +
+           QStringLiteral(") THEN 1 ELSE 0 END");
+    RunQueryLines(&q, true, {sql});
+    const bool inUse = q.Fields(0)->AsInteger() != 0;
+    q.Close();
+    if (inUse) return false;
+    RunQueryLines(&q, false, {QStringLiteral("DELETE FROM EngObjApr WHERE ObjCode=") + k + QLatin1Char(';'),
+                              QStringLiteral("DELETE FROM EngObj WHERE ObjKey=") + k + QLatin1Char(';')});
+    dropped = true;
+    return true;
+  });
+  return dropped;
 }
 
 int TGridEngObj::CopyObject(int Key) {

@@ -111,6 +111,9 @@ public:
   // Copies the object Key with its work-desk equipment in one transaction; the new key, 0
   // when nothing was written.
   static int CopyObject(int Key);
+  // Removes a copy whose window was closed without saving, with its work desk, unless something
+  // else was written for it meanwhile (children, states, keys, signings); true when removed.
+  static bool DropUnsavedCopy(int Key);
 
   TFldsRec* CreateRecord() override;
   void GetColumns(QStringList& List) override;

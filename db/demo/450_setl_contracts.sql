@@ -28,10 +28,27 @@ SELECT v.code, v.type, v.shifr, v.name, 0
        AS v(code, type, shifr, name)
  WHERE NOT EXISTS (SELECT 1 FROM reference r WHERE r.code = v.code);
 
+-- Agreement types (family 0), claim types (3) and suit types (4).
 INSERT INTO AgrType (AgrType_id, KeyAgrType, Shifr, Name, Kind, Agr_id) VALUES
   (4501, 4501, 'ЮЛ', 'Охрана объектов юр.лиц', 1, 0),
-  (4502, 4502, 'ФЛ', 'Охрана квартир', 2, 0)
+  (4502, 4502, 'ФЛ', 'Охрана квартир', 2, 0),
+  (4521, 4521, 'ДОЛГ', 'Претензия о задолженности', 1, 3),
+  (4522, 4522, 'УЩЕРБ', 'Претензия о возмещении ущерба', 1, 3),
+  (4531, 4531, 'ВЗЫСК', 'Иск о взыскании долга', 1, 4)
 ON CONFLICT DO NOTHING;
+
+-- Properties of guarded objects and privileges of payment.
+INSERT INTO PaxProperty (keyPrp, shifr, name, del, path, flggrp) VALUES
+  (4501, 'БАНК', 'Банковское учреждение', 0, '\', ''),
+  (4502, 'ТОРГ', 'Торговое предприятие', 0, '\', ''),
+  (4503, 'СКЛАД', 'Складское помещение', 0, '\', '')
+ON CONFLICT DO NOTHING;
+
+INSERT INTO Privilege (ikey, keyPriv, shifr, name, prc, del) VALUES
+  (4501, 4501, 'ВЕТ', 'Ветераны труда', 50, 0),
+  (4502, 4502, 'ИНВ', 'Инвалиды I группы', 100, 0)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('privilege', 'ikey'), GREATEST((SELECT max(ikey) FROM Privilege), 1));
 
 INSERT INTO AgrAPP (AppKey, Kind, RegNum, RegDate, Name, Address, CorSpr, CorCode) VALUES
   (4501, 1, 'З-17', DATE '2025-11-20', 'ИП Кузьмин А.В. (заявка)', 'ул. Новая, 9', 0, 0)

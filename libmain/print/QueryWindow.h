@@ -39,7 +39,7 @@ private:
 extern QString ShowQueryPrintName;
 
 // A new window on Query (opened when closed) with Caption as print header; freed again when
-// opening fails.
+// opening fails. Without a query it is the saved-report viewer, which asks for a report.
 TShowQueryForm* ShowQueryWindow(TDataSet* Query, const QString& Caption);
 // Shows Form (or a new window on Query) through Execute and frees a window it made.
 void ShowQueryGrid(TDataSet* Query, const QString& Caption, TShowQueryForm* Form = nullptr);

@@ -1,20 +1,13 @@
 // eng: the guarded objects and flats of the technical department, their equipment and states.
 #include "AmbApplication.h"
-#include "DbToolsHooks.h"
 #include "EngMainForm.h"
-#include "LibMainHooks.h"
-#include "PrnGridStruct.h"
-#include "Prompter.h"
+#include "EngProgram.h"
 
 int main(int argc, char** argv) {
   SetEngOptions();
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  RegisterEngReportConfigs();
+  InstallEngProgram();
   TFormMain main;
   main.show();
   return app.exec();

@@ -33,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include <memory>
 
@@ -150,6 +151,21 @@ TEST_F(GridEngObjTest, TreeAndStates) {
   Open(all);
   EXPECT_EQ(Rows(all), QStringLiteral("1:32"));
   EXPECT_EQ(all.windowTitle(), U("Объекты"));
+}
+
+// The state filter names each of the four states by its own code, and ticking one keeps it.
+TEST_F(GridEngObjTest, StateFilterChoices) {
+  auto g = List();
+  const char* names[] = {"предварит.", "на охране", "приостановл.", "расторгнут"};
+  ASSERT_EQ(g->FltState->GetItemCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(g->FltState->GetItemTitle(i), U(names[i])) << i;
+    EXPECT_EQ(g->FltState->GetItem(i).Code, i * 16) << i;
+  }
+  g->FltCollapsed->SetIsOn(false);
+  g->FltState->SetItemChecked(32, true);
+  Open(*g);
+  EXPECT_EQ(Rows(*g), QStringLiteral("1:32"));
 }
 
 // Fitters "В наличии": open assignments, or those valid at the date; a chosen fitter.
@@ -303,6 +319,38 @@ TEST_F(GridEngObjTest, CopyWithWorkDesk) {
                                   " WHERE a.ObjCode=%1")
                        .arg(copy)),
             QStringLiteral("11<-/true/0 12<11/true/0 13<12/true/0"));
+}
+
+// "Копия" closed without saving leaves neither the copy nor its work desk; a copy that got rows
+// of its own meanwhile stays.
+TEST_F(GridEngObjTest, CancelledCopyLeavesNothing) {
+  Apr(1, 0, 0, 1, 11, 1, 0.5, 5101);
+  const int objects = Count(QStringLiteral("EngObj"));
+  const int rows = Count(QStringLiteral("EngObjApr"));
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  Open(*g);
+  ASSERT_TRUE(g->GetDataSet()->Locate(QStringLiteral("ObjKey"), Variant(std::int64_t(1)), {}));
+  bool shown = false;
+  amb::test::onModal([&](QWidget* w) {
+    auto* form = qobject_cast<TFormEngObj*>(w);
+    ASSERT_NE(form, nullptr) << w->metaObject()->className();
+    shown = true;
+    form->BtnCancel->click();
+  });
+  ASSERT_NE(g->BtnCopy, nullptr);
+  g->BtnCopy->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Count(QStringLiteral("EngObj")), objects);
+  EXPECT_EQ(Count(QStringLiteral("EngObjApr")), rows);
+  EXPECT_EQ(g->GetDataSet()->FieldByName(QStringLiteral("ObjKey"))->AsInteger(), 1);
+
+  const int kept = TGridEngObj::CopyObject(1);
+  ASSERT_GT(kept, 0);
+  Admin->Exec(QStringLiteral("INSERT INTO EngHst (ObjCode, CluCode, HstDate, Oper) VALUES (%1, 0, '2024-07-01', 0)").arg(kept));
+  EXPECT_FALSE(TGridEngObj::DropUnsavedCopy(kept));
+  EXPECT_EQ(Count(QStringLiteral("EngObj")), objects + 1);
 }
 
 // "Кто обслуживает" writes every marked row at once and unmarks them; the user's own value is

@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
+#include "Workplace.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,7 +17,11 @@ protected:
     Admin->Exec(QStringLiteral("TRUNCATE AgrHdr, AgrHst, AgrObj, AgrObjSch, AgrObjLst, AgrMainPars RESTART IDENTITY"));
     amb::test::OpenCurrentOnTest();
   }
-  void TearDown() override { FreeCurrentDatabase(); }
+  void TearDown() override {
+    FreeCurrentDatabase();
+    // The cached street and place references died with the database.
+    ResetWorkplaceState();
+  }
   static QString U(const char* s) { return QString::fromUtf8(s); }
   // One value of a query run on the current database.
   QString Value(const QString& Sql) {

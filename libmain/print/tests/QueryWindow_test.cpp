@@ -107,6 +107,34 @@ TEST_F(QueryWindowTest, WindowWithoutDataLoadsASavedReport) {
   form.close();
 }
 
+// The menus' "Просмотр отчетов" hands over no query: the viewer opens and asks for a report.
+TEST_F(QueryWindowTest, NoQueryOpensTheSavedReportViewer) {
+  TAmbQuery q;
+  q.SetDatabaseName(DbName);
+  q.SQL().Assign({QStringLiteral("SELECT g AS id FROM generate_series(1, 2) g ORDER BY g")});
+  q.Open();
+  WriteGridReport(ReportsDir, 3, S("Два"), {}, &q, nullptr);
+  int rows = -1;
+  QString caption;
+  amb::test::onModal([&](QWidget* w) {
+    auto* list = qobject_cast<TReportsListForm*>(w);
+    ASSERT_NE(list, nullptr);
+    list->eDescr->setText(S("Два"));
+    list->BtnOk->click();
+    amb::test::onModal([&](QWidget* v) {
+      auto* f = qobject_cast<TShowQueryForm*>(v);
+      ASSERT_NE(f, nullptr);
+      rows = f->GetDataSet() ? f->GetDataSet()->RecordCount() : -1;
+      caption = f->windowTitle();
+      f->close();
+    });
+  });
+  ShowQueryGrid(nullptr, S("Просмотр отчетов"));
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(caption, S("Два"));
+  EXPECT_EQ(QueryWindowsAlive(), 0);
+}
+
 TEST_F(QueryWindowTest, SaveMenuItemSavesTheShownRowsAsAReport) {
   InstallSavedReportHooks();
   TAmbQuery q;

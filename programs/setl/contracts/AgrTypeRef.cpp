@@ -1,7 +1,9 @@
 #include "AgrTypeRef.h"
 
 #include "AgrRef.h"
+#include "FldRec.h"
 #include "SqlUtils.h"
+#include "TableRec.h"
 
 TAgrTypeRefClass::TAgrTypeRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {}
@@ -12,6 +14,8 @@ std::unique_ptr<TTableRec> TAgrTypeRefClass::CreateRecord() {
 }
 
 void TAgrTypeRefClass::DefineFields() {
+  // Contracts refer to a type by KeyAgrType, not by the row's identity.
+  MapField(RefRoleCode, QStringLiteral("KeyAgrType"));
   MapField(RefRoleShifr, QStringLiteral("shifr"));
   MapField(RefRoleName, QStringLiteral("name"));
   SetAlias(QStringLiteral("Typ"));
@@ -22,13 +26,27 @@ void TAgrTypeRefClass::AfterCreate() {
   AppendAndCond(BaseWhere, QualifyField(Alias(), QStringLiteral("Agr_id")) + QLatin1Char('=') + QString::number(AgrId()));
 }
 
+void TAgrTypeRefClass::BeforeWrite(TTableRec* Rec, int Mode) {
+  TRefClass::BeforeWrite(Rec, Mode);
+  if (!Rec) return;
+  if (TFldRec* f = Rec->FindField(QStringLiteral("Agr_id"))) f->SetAsInteger(AgrId());
+  if (FixedKind() != 0)
+    if (TFldRec* f = Rec->FindField(QStringLiteral("Kind"))) f->SetAsInteger(FixedKind());
+}
+
 namespace {
 
-const bool GRegistered = [] {
+template <class T>
+void Bind(int Number, const char* Table, const char* Caption) {
   TRefRegList& reg = RefRegList();
-  if (!reg.FindByNumber(kAgrTypeRef))
-    reg.Register(kAgrTypeRef, QStringLiteral("AgrType"), QStringLiteral("Типы договоров"));
-  if (!reg.FindByNumber(kAgrTypeRef)->RefClass) reg.SetRefClass(RefClassOf<TAgrTypeRefClass>(), kAgrTypeRef);
+  if (!reg.FindByNumber(Number)) reg.Register(Number, QString::fromUtf8(Table), QString::fromUtf8(Caption));
+  if (!reg.FindByNumber(Number)->RefClass) reg.SetRefClass(RefClassOf<T>(), Number);
+}
+
+const bool GRegistered = [] {
+  Bind<TAgrTypeRefClass>(kAgrTypeRef, "AgrType", "Типы договоров");
+  Bind<TClaimTypeRefClass>(kClaimTypeRef, "AgrClaim", "Типы претензий");
+  Bind<TSuitTypeRefClass>(kSuitTypeRef, "AgrSuit", "Типы исков");
   return true;
 }();
 

@@ -1,0 +1,15 @@
+#include "EngProgram.h"
+
+#include "DbToolsHooks.h"
+#include "EngMainForm.h"
+#include "LibMainHooks.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+
+void InstallEngProgram() {
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  RegisterEngReportConfigs();
+}
