@@ -317,7 +317,8 @@ void TFormMain::BuildRefMenu() {
   if (BudgetMode() && !BudDS->TableRec())
     if (TTableRec* rec = BudgetChoiceRecord()) BudDS->SetTableRec(rec);
   UpdateStatusCaptions();
-  XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), nExcelReport, nullptr, nullptr, true, nullptr, false);
+  // A submenu of a point without reports would be empty: it shows once a report is put there.
+  XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), nExcelReport->menuAction(), nullptr, nullptr, true, nullptr, true);
   TariffTableExists = HasAgrTarif();
   ApplyVisibility();
 }
