@@ -95,8 +95,11 @@ TShowQueryForm* ShowQueryWindow(TDataSet* Query, const QString& Caption) {
   try {
     form->PrintHeader = TitleLines(Caption);
     form->SetTitle(Caption);
-    if (!Query->Active()) Query->Open();
-    form->SetDataSet(Query);
+    // No query: the window is the viewer of saved reports and asks for one when shown.
+    if (Query) {
+      if (!Query->Active()) Query->Open();
+      form->SetDataSet(Query);
+    }
   } catch (...) {
     delete form;
     throw;
