@@ -93,6 +93,14 @@ INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay, Comm) VALUES
   (5, 8, 5, '2026-02-12', 5400, NULL)
 ON CONFLICT DO NOTHING;
 
+-- The accounts of the demo entries that the chart of the other programs' demo rows lacks.
+INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, SrcFin, ByCosgu, Del) VALUES
+  ('ПЛАН', '205', '205', 'Расчеты по доходам', 1, 0, 0, 1, 0, 0),
+  ('ПЛАН', '205.31', '31', 'Расчеты с плательщиками доходов от оказания платных работ, услуг', 0, 0, 0, 1, 0, 0),
+  ('ПЛАН', '302', '302', 'Расчеты по принятым обязательствам', 1, 1, 0, 1, 0, 0),
+  ('ПЛАН', '302.23', '23', 'Расчеты по коммунальным услугам', 0, 1, 0, 1, 0, 0)
+ON CONFLICT DO NOTHING;
+
 -- Entries of the invoices, the payments and the allocations.
 INSERT INTO BUHPROV (Plan_Id, Place, Shuser, DateReg, DateDoc, NumDoc, Deb, Cre, SumPrv, Comm, Table_Id, Doc_Id, HTable_Id, HDoc_Id, BudCode, Reg)
 SELECT 'ПЛАН', v.Place, 'admin', v.DateReg, v.DateReg, v.NumDoc, v.Deb, v.Cre, v.SumPrv, v.Comm, v.Tbl, v.Doc, v.HTbl, v.HDoc, 1, 20
@@ -107,6 +115,49 @@ SELECT 'ПЛАН', v.Place, 'admin', v.DateReg, v.DateReg, v.NumDoc, v.Deb, v.Cr
     ('03', DATE '2026-02-12', '4', '302.23', '201.11', 5400, 'Оплачена электроэнергия', 'listpay', 5, 'pay', 5)
   ) AS v(Place, DateReg, NumDoc, Deb, Cre, SumPrv, Comm, Tbl, Doc, HTbl, HDoc)
  WHERE NOT EXISTS (SELECT 1 FROM BUHPROV WHERE Table_Id IN ('bill', 'listblc', 'listpay'));
+
+-- An invoice and a payment of the month the demo database is made in, half allocated, so that
+-- the lists' default filter of the current month shows them; keys come from the tables' own
+-- counters, so that other programs' demo rows keep theirs.
+WITH m AS (
+  SELECT date_trunc('month', LOCALTIMESTAMP)::timestamp(0) AS d, nextval(pg_get_serial_sequence('bill', 'keybill'))::int AS k
+   WHERE NOT EXISTS (SELECT 1 FROM bill WHERE Comm = 'Охрана школы за текущий месяц')
+), b AS (
+  INSERT INTO bill (keybill, keygroup, FlgDir, Place, CodeType, NumReg, DateReg, NumTrb, DateTrb, NumDem, DateDem,
+                    SprPay, CodePay, SprRec, CodeRec, SprSrc, CodeSrc, SprDst, CodeDst,
+                    SumPrc, SumPay, SumStr, PMonth, PYear, Comm, BudCode, SrcFin, Reg, CodVidOper)
+  SELECT k, k, 0, '01', 381, '10', d, '10', d, 'Д-15', DATE '2025-12-20', 1, 10, 1, 1, 1, 1, 1, 10,
+         24000, 12000, 0, extract(month FROM d)::int, extract(year FROM d)::int, 'Охрана школы за текущий месяц', 1, 1, 20, '01'
+    FROM m
+  RETURNING keybill, DateReg
+), blc AS (
+  INSERT INTO listblc (KeyBill, Name, CodeType, SumAll, SumStr, SumBase, SumTax, SumFee, SumNom)
+  SELECT keybill, 'Охрана', 381, 24000, 0, 20000, 4000, 0, 20000 FROM b
+  RETURNING keyBlc, KeyBill
+), nom AS (
+  INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr)
+  SELECT (SELECT COALESCE(MAX(keylsn), 0) + 1 FROM listnom), KeyBill, keyBlc, 'Физическая охрана, часов', 600, 33.3333, 20000, 0
+    FROM blc
+), tax AS (
+  INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr)
+  SELECT (SELECT COALESCE(MAX(keylst), 0) + 1 FROM listtax), KeyBill, keyBlc, NULL, '%', 20, 4000, 0 FROM blc
+), p AS (
+  INSERT INTO pay (KeyGroup, FlgDir, FlgSts, NumReg, DateReg, NumRec, DateRec, CodeType,
+                   SprPay, CodePay, SprRec, CodeRec, SumPrc, SumPay, SumStr, Comm, Place, BudCode, Reg, SrcFin)
+  SELECT NULL, 0, 0, '6', DateReg, '512', DateReg, 386, 1, 10, 1, 1, 12000, 12000, 0,
+         'Оплата по счету 10', '03', 1, 20, 1
+    FROM b
+  RETURNING keypay, DateReg
+), lp AS (
+  INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay, Comm)
+  SELECT (SELECT COALESCE(MAX(keylsp), 0) + 1 FROM listpay), b.keybill, p.keypay, p.DateReg, 12000, NULL FROM b, p
+  RETURNING keylsp, KeyPay, DatePay
+)
+INSERT INTO BUHPROV (Plan_Id, Place, Shuser, DateReg, DateDoc, NumDoc, Deb, Cre, SumPrv, Comm, Table_Id, Doc_Id, HTable_Id, HDoc_Id, BudCode, Reg)
+SELECT 'ПЛАН', '01', 'admin', DateReg, DateReg, '10', '205.31', '401.10', 24000, 'Начислено за охрану', 'bill', keybill, 'bill', keybill, 1, 20 FROM b
+UNION ALL
+SELECT 'ПЛАН', '03', 'admin', DatePay, DatePay, '6', '201.11', '205.31', 12000, 'Поступила оплата', 'listpay', keylsp, 'pay', KeyPay, 1, 20 FROM lp;
+UPDATE pay SET KeyGroup = keypay WHERE KeyGroup IS NULL AND Comm = 'Оплата по счету 10';
 
 -- The undefined correspondents of the section "Bill": the pharmacy stands for unknown payers.
 INSERT INTO AmbIniFile (Section, Name, Value)

@@ -1,29 +1,13 @@
 // invoice: the books of purchases and sales, with the invoices and payments behind them.
 #include "AmbApplication.h"
-#include "DbToolsHooks.h"
 #include "FormMain.h"
-#include "FormPay.h"
-#include "FormProv.h"
-#include "GridPay.h"
-#include "GridPayGroup.h"
-#include "GridProv.h"
-#include "LibMainHooks.h"
-#include "PrnGridStruct.h"
-#include "Prompter.h"
+#include "InvoiceProgram.h"
 
 int main(int argc, char** argv) {
   SetInvoiceOptions();
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
-  // The payment list and window are the bill library's.
-  OpenPaymentListHook = [](const TPaymentListRequest& Request) { ShowPaymentList(Request.Direction); };
-  PayGroupHooks::CreatePayForm = [](QWidget* Owner, const QString&) -> TAmbForm* { return new TFormPay(Owner); };
+  InstallInvoiceProgram();
   TFormMain main;
   main.show();
   return app.exec();

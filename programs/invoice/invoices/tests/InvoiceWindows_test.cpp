@@ -336,8 +336,9 @@ TEST_F(InvoiceWindowsTest, DemoScreens) {
   if (QWidget* sub = list->parentWidget()) sub->setGeometry(0, 0, 1240, 520);
   QApplication::processEvents();
   Main->UpdateStatusItems();
-  EXPECT_EQ(list->TotalCount, 11);
-  EXPECT_EQ(list->TotalSumRest.ToDouble(), 24000 - 10000 + 36000 + 12500 + 1800 + 4000 + 9600);
+  // The demo's invoice of the current month is half paid.
+  EXPECT_EQ(list->TotalCount, 12);
+  EXPECT_EQ(list->TotalSumRest.ToDouble(), 24000 - 10000 + 36000 + 12500 + 1800 + 4000 + 9600 + 12000);
   QStringList names;
   TDataSet* ds = list->GetDataSet();
   for (ds->First(); !ds->Eof(); ds->Next()) names << ds->FieldByName(QStringLiteral("CorName"))->AsString();

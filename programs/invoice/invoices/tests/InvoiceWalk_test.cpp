@@ -1,0 +1,98 @@
+// invoice walked through its menus and windows on the demo rows, as a clerk would.
+#include "AmbApplication.h"
+#include "Bank.h"
+#include "Budget.h"
+#include "BuhRefs.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "Employee.h"
+#include "Firm.h"
+#include "FormMain.h"
+#include "InvoiceArm.h"
+#include "InvoiceProgram.h"
+#include "MenuWalk.h"
+#include "Nomenclature.h"
+#include "ScriptedPrompter.h"
+#include "SessionSettings.h"
+#include "StartTest.h"
+#include "Tax.h"
+#include "Workplace.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// The demo start has no workplaces of invoices and payments: the section's load says so and the
+// program goes on; a new or copied invoice or payment then refuses for want of one.
+const QString kNoPlaces = U("Не определено рабочее место по счетам.\r\nНе определено рабочее место по платежам.");
+
+// The references the walk cached belong to its database, which is gone when it ends.
+void ResetReferenceCaches() {
+  ResetBankState();
+  ResetBudgetState();
+  ResetBuhRefs();
+  ResetBuhState();
+  ResetCouCaches();
+  ResetEmployeeState();
+  ResetFirmState();
+  ResetNomenclatureState();
+  ResetTaxState();
+  ResetWorkplaceState();
+}
+
+QList<amb::test::WalkMessage> Messages() {
+  return {
+      {QString(), kNoPlaces},
+      {U("Счета → Добавить"), U("Не определено рабочее место")},
+      {U("Платежи → Добавить"), U("Не определено рабочее место")},
+      {U("Платежи → Копия"), U("Не определено рабочее место")},
+  };
+}
+
+QStringList EmptyLists() {
+  return {
+      // common references: rows come with the shared demo
+      U("Справочники → Сотрудники"),
+      U("Справочники → Номенклатура"),
+      U("Справочники → Начисления"),
+      U("Справочники → Налоги"),
+      U("Конфигурация → Excel отчеты"),
+      // The viewer shows a saved report once one is chosen; a first start has none saved.
+      U("Утилиты → Просмотр отчетов"),
+  };
+}
+
+TEST(InvoiceWalk, EveryMenuItemAndWindow) {
+  amb::test::ResetStartState();
+  const QString conninfo = amb::test::PrepareDemoStart();
+  ASSERT_FALSE(conninfo.isEmpty());
+  SetInvoiceOptions();
+  CheckVersionOnStart = false;
+  InstallInvoiceProgram();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TFormMain main;
+  main.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(main.Arm->Started) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(prompter.Texts(), QStringList{kNoPlaces});
+
+  amb::test::WalkOptions options;
+  options.ConnInfo = conninfo;
+  options.Skips = amb::test::CommonWalkSkips();
+  options.Messages = Messages();
+  options.EmptyLists = EmptyLists();
+  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
+  std::cout << result.Summary().toStdString() << std::endl;
+  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  main.close();
+  QApplication::processEvents();
+  amb::test::ResetStartState();
+  ResetReferenceCaches();
+}
+
+}  // namespace
