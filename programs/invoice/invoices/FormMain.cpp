@@ -226,8 +226,9 @@ void TFormMain::BuildRefMenu() {
   UpdateStatusItems();
   const QString own = CouName(OwnCouNo());
   if (!own.isEmpty()) PPlan->setText(PPlan->text() + QStringLiteral("   ") + own);
+  // A submenu of a point without reports would be empty: it shows once a report is put there.
   if (XLReportPoints()->FindPoint(QStringLiteral("MainMenuPoint")))
-    XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), nVedExcel, nullptr, nullptr, true, nullptr, false);
+    XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), nVedExcel->menuAction(), nullptr, nullptr, true, nullptr, true);
   ApplyVisibility();
 }
 
