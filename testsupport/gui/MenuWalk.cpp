@@ -354,6 +354,25 @@ private:
     Path = saved;
   }
 
+  // A list that asks its filter first: the clerk fills what the item's answers say and applies
+  // it, and the list follows. True when the window closed so.
+  bool ApplyAskedFilter(QWidget* W, const QString& Where) {
+    QPointer<QWidget> guard(W);
+    for (const WalkAnswer& a : O.Answers)
+      if (guard && a.Answer && PathMatches(a.Path, Where, QString())) {
+        a.Answer(W);
+        Settle();
+      }
+    if (!guard || !Title(W).contains(QStringLiteral("Фильтр"))) return Closed(guard);
+    for (QAbstractButton* b : W->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->isEnabled() && Clean(b->text()) == QStringLiteral("Применить")) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        Settle();
+        return Closed(guard);
+      }
+    return false;
+  }
+
   static bool Usable(QAction* A) { return A && A->isVisible() && A->isEnabled(); }
 
   bool EmptyAllowed(const QString& Where) const {
@@ -369,16 +388,7 @@ private:
     std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
     auto* list = qobject_cast<TGridCustomDataSet*>(W);
     if (!list) {
-      // A list that asks its filter first: the clerk applies it and the list follows.
-      if (Title(W).contains(QStringLiteral("Фильтр")))
-        for (QAbstractButton* b : W->findChildren<QAbstractButton*>())
-          if (b->isVisible() && b->isEnabled() && Clean(b->text()) == QStringLiteral("Применить")) {
-            QPointer<QWidget> guard(W);
-            QTest::mouseClick(b, Qt::LeftButton);
-            Settle();
-            if (Closed(guard)) return true;
-            break;
-          }
+      if (ApplyAskedFilter(W, Where)) return true;
       CloseWindow(W, Where);
       return false;
     }
@@ -404,7 +414,8 @@ private:
     ++R.Windows;
     auto* list = qobject_cast<TGridCustomDataSet*>(W);
     if (!list) {
-      CloseWindow(W, Where);
+      // The list asks its filter again: applied, the list follows and is closed in its turn.
+      if (!ApplyAskedFilter(W, Where)) CloseWindow(W, Where);
       return;
     }
     QPointer<QWidget> guard(W);

@@ -2,6 +2,9 @@
 #include "AmbApplication.h"
 #include "AmbFldRefLookup.h"
 #include "BankArm.h"
+#include "DBFlt.h"
+#include "FltForm.h"
+#include "FltSelect.h"
 #include "FormIniBord.h"
 #include "GuiTest.h"
 #include "MainForm.h"
@@ -15,6 +18,16 @@
 #include <iostream>
 
 namespace {
+
+// The statement lists refuse their filter without an account: the clerk types the demo one.
+void ChooseDemoAccount(QWidget* Window) {
+  auto* form = Window->findChild<TFltForm*>();
+  if (!form || !form->Filter()) return;
+  if (auto* account = qobject_cast<TFltSelect*>(form->Filter()->FindFieldByName(QStringLiteral("FltAccount"), QStringLiteral("TFltSelect")))) {
+    account->SetValueText(0, QStringLiteral("40204810800000000123"));
+    account->SetIsOn(true);
+  }
+}
 
 TEST(PaydocWalk, EveryMenuItemAndWindow) {
   amb::test::ResetStartState();
@@ -37,6 +50,14 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   amb::test::WalkOptions options;
   options.ConnInfo = conninfo;
   options.Skips = amb::test::CommonWalkSkips();
+  options.Answers = {
+      {QStringLiteral("Выписки → Проводки → *"), ChooseDemoAccount},
+      {QStringLiteral("Выписки → Проводки по расч.счету → *"), ChooseDemoAccount},
+  };
+  options.Messages = {
+      // The list opens on an order sent to the treasury: its change turns into a view.
+      {QStringLiteral("Документы → Платежные поручения → Изменить"), QStringLiteral("Экспортированные записи изменять нельзя")},
+  };
   const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
   std::cout << result.Summary().toStdString() << std::endl;
   EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
