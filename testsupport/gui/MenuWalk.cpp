@@ -90,7 +90,7 @@ private:
 
 class Walker {
 public:
-  Walker(QMainWindow* Main, const WalkOptions& Options) : FMain(Main), O(Options) {
+  Walker(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options) : FMain(Main), FMenus(Menus), O(Options) {
     if (!O.ConnInfo.isEmpty()) FDb = std::make_unique<amb::pg::PgConnection>(O.ConnInfo);
   }
 
@@ -100,7 +100,7 @@ public:
 
   void Run() {
     WalkPrompter prompter(this);
-    const QList<QAction*> top = FMain->menuBar()->actions();
+    const QList<QAction*> top = FMenus->actions();
     for (QAction* a : top) WalkAction(a, QString());
   }
 
@@ -119,7 +119,8 @@ public:
   }
 
 private:
-  QMainWindow* FMain;
+  QWidget* FMain;
+  QMenuBar* FMenus;
   const WalkOptions& O;
   std::unique_ptr<amb::pg::PgConnection> FDb;
   QList<QWidget*> FHandling;
@@ -497,8 +498,10 @@ QList<WalkSkip> CommonWalkSkips() {
   };
 }
 
-WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options) {
-  Walker walker(Main, Options);
+WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options) { return WalkProgramMenus(Main, Main->menuBar(), Options); }
+
+WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options) {
+  Walker walker(Main, Menus, Options);
   walker.Run();
   return walker.R;
 }

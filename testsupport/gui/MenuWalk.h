@@ -5,6 +5,7 @@
 #include <functional>
 
 class QMainWindow;
+class QMenuBar;
 class QWidget;
 
 namespace amb::test {
@@ -65,5 +66,7 @@ QList<WalkSkip> CommonWalkSkips();
 // Failures are named by menu path. The walk's progress goes to stderr, so a crash names the
 // last item.
 WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options);
+// The same for a main window that is a plain window with a menu bar of its own.
+WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options);
 
 }  // namespace amb::test

@@ -29,7 +29,7 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   amb::test::WalkOptions options;
   options.ConnInfo = conninfo;
   options.Skips = amb::test::CommonWalkSkips();
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
+  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, main.MainMenu, options);
   std::cout << result.Summary().toStdString() << std::endl;
   EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
   main.close();
