@@ -307,6 +307,9 @@ void TGridPlan::SetLinkedDataSet(TDataSet* DataSet) {
 }
 
 int TGridPlan::Execute() {
+  // The action set is final only now: the sub-type, and with it the filter's saved settings,
+  // follows it before the filter is in use in a shown window, which refuses a change.
+  SetSubType(IsSelector() ? QStringLiteral("1") : QStringLiteral("0"));
   // The reference's own path handling does not apply: the open level is the window's.
   return TGridTools::Execute();
 }

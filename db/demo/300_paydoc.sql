@@ -33,6 +33,20 @@ INSERT INTO Firm (code, shifr, name, del, path, flggrp, Kind, Inn, KPP, NameBank
       'Отделение Пермь', '045773001', '', '40101810700000010003')
 ON CONFLICT DO NOTHING;
 
+-- The banks of the organisations above ("Справочники → Банки").
+INSERT INTO AmbBank (ID, Name, Del, MFO, Kabank) VALUES
+  (3001, 'Отделение Пермь', 0, '045773001', ''),
+  (3002, 'ПАО Сбербанк', 0, '045773603', '30101810900000000603'),
+  (3003, 'Банк ВТБ (ПАО)', 0, '045773790', '30101810822230000790')
+ON CONFLICT DO NOTHING;
+
+-- Standard payment purposes ("Справочники → Типовые назначения").
+INSERT INTO reference (code, type, shifr, name, del) VALUES
+  (3001, 'назн-ие', 'АВАНС', 'Авансовый платеж', 0),
+  (3002, 'назн-ие', 'ДОГ', 'Оплата по договору', 0),
+  (3003, 'назн-ие', 'СЧЕТ', 'Оплата по счету', 0)
+ON CONFLICT DO NOTHING;
+
 INSERT INTO BANKACC (Id, Account, Comm, Del, CodeFrm, BudCode, RegCode, Ssuda) VALUES
   (1, '40204810800000000123', 'Бюджетный счет управления', 0, 1, NULL, 20, 0)
 ON CONFLICT DO NOTHING;

@@ -50,3 +50,18 @@ INSERT INTO BANKDORDER (code, hcode, DateReg, NumDoc, IsDeb, SumDeb, SumCre, Kor
       'Получение наличных по чеку № 1', 0, 1, 0, NULL, 1, 'admin', 20, 0, 0)
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('bankdorder', 'code'), (SELECT max(code) FROM BANKDORDER));
+
+-- The entries of the documents of the budget account ("Выписки → Проводки"); utilities have an
+-- account of their own in the chart.
+INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, SrcFin, ByCosgu, Del) VALUES
+  ('ПЛАН', '302.23', '23', 'Расчеты по коммунальным услугам', 0, 1, 0, 1, 0, 0)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO BUHPROV (Plan_Id, Place, Shuser, DateReg, DateDoc, NumDoc, Deb, Cre, DebCBC, DebCOSGU, CreCBC, CreCOSGU, SumPrv, Comm,
+                     BudCode, Reg, DebReg, CreReg, Table_Id, Doc_Id, HTable_Id, HDoc_Id)
+SELECT 'ПЛАН', '01', 'admin', d.DateReg, d.DateReg, d.NumDoc, v.Deb, v.Cre, '00201040000000000500', v.Cosgu,
+       '00201040000000000500', v.Cosgu, d.SumDeb + d.SumCre, d.Comm, 1, 20, 20, 20, 'border', d.code, 'border', d.code
+  FROM (VALUES (1, '201.11', '401.10', ''), (2, '302.23', '201.11', '223'), (3, '302.23', '201.11', '223'),
+               (4, '302.21', '201.11', '221')) AS v(Doc, Deb, Cre, Cosgu)
+  JOIN BANKDORDER d ON d.code = v.Doc
+ WHERE NOT EXISTS (SELECT 1 FROM BUHPROV WHERE Table_Id = 'border');

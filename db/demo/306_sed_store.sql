@@ -42,3 +42,15 @@ FROM (VALUES
        innrcp, kpprcp, namercp, accrcp, purpose, kbk)
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('ambsedlst', 'id'), (SELECT max(ID) FROM AmbSedLst));
+
+-- The payment orders made from the two incoming documents of the statement day ("Входящие П/П").
+INSERT INTO plp (keyplp, NumDoc, DateReg, RegCode, place, shuser, CodePay, CodeRec, Name_Pay, INN_Pay, KPP_Pay, Account_Pay,
+                 Bank_Pay, Bic_Pay, Name_Rec, INN_Rec, KPP_Rec, Account_Rec, Bank_Rec, BIC_Rec, SumDoc, Fix, FixText, OperPay,
+                 TurnPay, CurStat, FlgExec, DateExec, FlgErr, FlgRemoved, NumSed, ImpCode)
+SELECT k, s.NUM_PP::int, s.DATE_PP, 20, '01', 'admin', s.PayCode, s.RecCode, s.CNAME_PAY, s.INN_PAY, s.KPP_PAY, s.BS_PAY,
+       s.NAME_BIC_PAY, s.BIC_PAY, s.CNAME_RCP, s.INN_RCP, s.KPP_RCP, s.BS_RCP, s.NAME_BIC_RCP, s.BIC_RCP, s.SUM_PP,
+       s.PURPOSE, s.PURPOSE, '01', '5', 1, 1, s.DATE_PP, 0, 0, s.NUM_SED, s.ImpCode
+FROM (VALUES (21, 1), (22, 2)) AS v(k, lst)
+JOIN AmbSedLst s ON s.ID = v.lst
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('plp', 'keyplp'), (SELECT max(keyplp) FROM plp));

@@ -15,13 +15,18 @@ INSERT INTO AmbParAnalitic (ID, Shifr, Name, Del, ParCode) VALUES
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('ambparanalitic', 'id'), (SELECT max(ID) FROM AmbParAnalitic));
 
-INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, Comm, NPlt, IsNeBud, IsKass, UserName, ChgDate) VALUES
-  (1, 0, '2026-10-01', 1, 500000, 'Поступление на содержание', NULL, 0, 0, 'admin', '2026-10-01 09:00'),
-  (2, 0, '2026-10-01', 2, 120000, 'Поступление на технику', NULL, 1, 0, 'admin', '2026-10-01 09:05'),
-  (3, 0, '2026-11-02', 1, 300000, 'Поступление на содержание', NULL, 0, 0, 'admin', '2026-11-02 10:00'),
-  (4, 1, '2026-10-05', 1, 0, 'Аренда и коммунальные за октябрь', '101', 0, 0, 'admin', '2026-10-05 11:00'),
-  (5, 1, '2026-10-20', 2, 0, 'Связь за октябрь', '115', 1, 1, 'admin', '2026-10-20 12:00'),
-  (6, 1, '2026-11-06', 1, 0, 'Аренда и ремонт за ноябрь', '131', 0, 0, 'admin', '2026-11-06 11:30')
+-- The documents keep their days in the previous and the current month, so the lists and
+-- reports, which open on the current month, show them whatever the day the database is made.
+INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, Comm, NPlt, IsNeBud, IsKass, UserName, ChgDate)
+SELECT v.ID, v.Dir, m.d + v.Day - 1, v.ParCode, v.SumAll, v.Comm, v.NPlt, v.IsNeBud, v.IsKass, 'admin', m.d + v.Day - 1 + v.At
+  FROM (VALUES (1, 0, -1, 1, 1, 500000, 'Поступление на содержание', NULL, 0, 0, TIME '09:00'),
+               (2, 0, -1, 1, 2, 120000, 'Поступление на технику', NULL, 1, 0, TIME '09:05'),
+               (3, 0, 0, 2, 1, 300000, 'Поступление на содержание', NULL, 0, 0, TIME '10:00'),
+               (4, 1, -1, 5, 1, 0, 'Аренда и коммунальные за прошлый месяц', '101', 0, 0, TIME '11:00'),
+               (5, 1, -1, 20, 2, 0, 'Связь за прошлый месяц', '115', 1, 1, TIME '12:00'),
+               (6, 1, 0, 6, 1, 0, 'Аренда и ремонт за текущий месяц', '131', 0, 0, TIME '11:30'))
+       AS v(ID, Dir, Month, Day, ParCode, SumAll, Comm, NPlt, IsNeBud, IsKass, At)
+ CROSS JOIN LATERAL (SELECT (date_trunc('month', CURRENT_DATE) + v.Month * INTERVAL '1 month')::date AS d) m
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('ambdisp', 'id'), (SELECT max(ID) FROM AmbDisp));
 

@@ -172,3 +172,14 @@ SELECT 'chiefacc', '05040833 (Бухгалтерская справка)', decod
     '2e786d6c504b0102000014000000080000002100c222a41f93010000910300001000000000000000010000000000bd120000646f6350726f70732f61' ||
     '70702e786d6c504b0506000000000a000a00800200007e1400000000', 'hex')
  WHERE NOT EXISTS (SELECT 1 FROM XLReportHdr WHERE Arm = 'chiefacc' AND Name = '05040833 (Бухгалтерская справка)');
+
+-- The chief accountant's own workplace with its journal-orders and statement.
+INSERT INTO wrkplace (place, name, GrpPlace)
+SELECT '13', 'Главный бухгалтер', 'СЧЕТА'
+ WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place = '13');
+
+INSERT INTO buhorved (shifr, name, type, place, Filter)
+SELECT v.shifr, v.name, v.type, '13', v.Filter
+  FROM (VALUES ('1', 'Журнал-ордер по счету 201.11', 1, '201.11'), ('2', 'Журнал-ордер по расчетам', 1, '302'),
+               ('1', 'Ведомость по расходам', 0, '401.20')) AS v(shifr, name, type, Filter)
+ WHERE NOT EXISTS (SELECT 1 FROM buhorved WHERE place = '13');

@@ -107,6 +107,9 @@ TGridSpr::TGridSpr(QWidget* Parent) : TGridTools(Parent) {
   QFont bold = EGrpCaption->font();
   bold.setBold(true);
   EGrpCaption->setFont(bold);
+  // Like the toolbar's buttons they take no focus, which stays with the grid and its keys (Esc).
+  BtnZoomIn->setFocusPolicy(Qt::NoFocus);
+  BtnZoomOut->setFocusPolicy(Qt::NoFocus);
   top->addWidget(BtnZoomIn);
   top->addWidget(BtnZoomOut);
   top->addWidget(EGrpCaption, 1);

@@ -90,7 +90,7 @@ private:
 
 class Walker {
 public:
-  Walker(QMainWindow* Main, const WalkOptions& Options) : FMain(Main), O(Options) {
+  Walker(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options) : FMain(Main), FMenus(Menus), O(Options) {
     if (!O.ConnInfo.isEmpty()) FDb = std::make_unique<amb::pg::PgConnection>(O.ConnInfo);
   }
 
@@ -100,7 +100,7 @@ public:
 
   void Run() {
     WalkPrompter prompter(this);
-    const QList<QAction*> top = FMain->menuBar()->actions();
+    const QList<QAction*> top = FMenus->actions();
     for (QAction* a : top) WalkAction(a, QString());
   }
 
@@ -119,7 +119,8 @@ public:
   }
 
 private:
-  QMainWindow* FMain;
+  QWidget* FMain;
+  QMenuBar* FMenus;
   const WalkOptions& O;
   std::unique_ptr<amb::pg::PgConnection> FDb;
   QList<QWidget*> FHandling;
@@ -359,6 +360,25 @@ private:
     Path = saved;
   }
 
+  // A list that asks its filter first: the clerk fills what the item's answers say and applies
+  // it, and the list follows. True when the window closed so.
+  bool ApplyAskedFilter(QWidget* W, const QString& Where) {
+    QPointer<QWidget> guard(W);
+    for (const WalkAnswer& a : O.Answers)
+      if (guard && a.Answer && PathMatches(a.Path, Where, QString())) {
+        a.Answer(W);
+        Settle();
+      }
+    if (!guard || !Title(W).contains(QStringLiteral("Фильтр"))) return Closed(guard);
+    for (QAbstractButton* b : W->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->isEnabled() && Clean(b->text()) == QStringLiteral("Применить")) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        Settle();
+        return Closed(guard);
+      }
+    return false;
+  }
+
   static bool Usable(QAction* A) { return A && A->isVisible() && A->isEnabled(); }
 
   bool EmptyAllowed(const QString& Where) const {
@@ -374,16 +394,7 @@ private:
     std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
     auto* list = qobject_cast<TGridCustomDataSet*>(W);
     if (!list) {
-      // A list that asks its filter first: the clerk applies it and the list follows.
-      if (Title(W).contains(QStringLiteral("Фильтр")))
-        for (QAbstractButton* b : W->findChildren<QAbstractButton*>())
-          if (b->isVisible() && b->isEnabled() && Clean(b->text()) == QStringLiteral("Применить")) {
-            QPointer<QWidget> guard(W);
-            QTest::mouseClick(b, Qt::LeftButton);
-            Settle();
-            if (Closed(guard)) return true;
-            break;
-          }
+      if (ApplyAskedFilter(W, Where)) return true;
       CloseWindow(W, Where);
       return false;
     }
@@ -409,7 +420,8 @@ private:
     ++R.Windows;
     auto* list = qobject_cast<TGridCustomDataSet*>(W);
     if (!list) {
-      CloseWindow(W, Where);
+      // The list asks its filter again: applied, the list follows and is closed in its turn.
+      if (!ApplyAskedFilter(W, Where)) CloseWindow(W, Where);
       return;
     }
     QPointer<QWidget> guard(W);
@@ -494,8 +506,10 @@ QList<WalkSkip> CommonWalkSkips() {
   };
 }
 
-WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options) {
-  Walker walker(Main, Options);
+WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options) { return WalkProgramMenus(Main, Main->menuBar(), Options); }
+
+WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options) {
+  Walker walker(Main, Menus, Options);
   walker.Run();
   return walker.R;
 }

@@ -2,8 +2,11 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 
 class QMainWindow;
+class QMenuBar;
+class QWidget;
 
 namespace amb::test {
 
@@ -21,9 +24,19 @@ struct WalkMessage {
   QString Text;
 };
 
+// What a clerk fills in a window before applying it (a filter that must name an account): Path
+// as in WalkSkip, matched against the item's path and its "→ Закрыть" reopening; Answer is
+// given every window the item opens before the walk applies or closes it, and ignores the
+// windows it does not know.
+struct WalkAnswer {
+  QString Path;
+  std::function<void(QWidget* Window)> Answer;
+};
+
 struct WalkOptions {
   QList<WalkSkip> Skips;
   QList<WalkMessage> Messages;
+  QList<WalkAnswer> Answers;
   // The database the program works on, as a superuser conninfo: the walk reads a list's table
   // before and after each cancelled edit window there.
   QString ConnInfo;
@@ -54,5 +67,7 @@ QList<WalkSkip> CommonWalkSkips();
 // Failures are named by menu path. The walk's progress goes to stderr, so a crash names the
 // last item.
 WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options);
+// The same for a main window that is a plain window with a menu bar of its own.
+WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options);
 
 }  // namespace amb::test

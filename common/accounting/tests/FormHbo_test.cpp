@@ -195,7 +195,7 @@ TEST_F(FormHboTest, TemplateWindowPicture) {
   EXPECT_EQ(lines->GetRecordCount(), 2);
   form->resize(760, 420);
   QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(form.get(), (amb::test::screensFolder() + QStringLiteral("/accounting_operation_template_lines.png"))));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/accounting_operation_template_lines.png")));
   form->BtnCancelClick();
 }
 

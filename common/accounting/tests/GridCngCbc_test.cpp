@@ -15,7 +15,9 @@
 #include "Prompter.h"
 #include "TestDatabase.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -79,7 +81,12 @@ protected:
       e->setText(Cbc);
       Window->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
     });
-    W.Replace();
+    // "Заменить" clicked on the toolbar does the replacement and leaves the window open.
+    QWidget* button = W.ButtonBar->widgetForAction(W.BtnReplace);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(W.isVisible());
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;

@@ -25,6 +25,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 
 using entrytest::U;
 
@@ -289,7 +290,7 @@ TEST_F(GridHboTest, LinesOfMarkedTemplatesChangeOnlyTheTickedField) {
   DropBuhDOperTable();
 }
 
-// "Проводки" lists the lines of the marked templates, or of the current one when none is
+// "Проводки" (its toolbar button) lists the lines of the marked templates, or of the current one when none is
 // marked; a second run works, so the keys' table went with the first window.
 TEST_F(GridHboTest, LinesOfTheMarkedTemplates) {
   Admin->Exec(U("INSERT INTO buhdoper (code, hcode, Plan_Id, Deb, Cre) VALUES"
@@ -303,8 +304,10 @@ TEST_F(GridHboTest, LinesOfTheMarkedTemplates) {
       for (ds->First(); !ds->Eof(); ds->Next()) codes << ds->FieldByName(QStringLiteral("Code"))->AsString();
       lines->CloseWindow();
     });
-    List->NProvs->trigger();
+    QTest::mouseClick(List->ButtonBar->widgetForAction(List->NProvs), Qt::LeftButton);
     QApplication::processEvents();
+    // The templates stay open behind their lines.
+    EXPECT_TRUE(List->isVisible());
     return codes.join(QLatin1Char(','));
   };
   Mark({10, 11});

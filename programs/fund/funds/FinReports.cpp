@@ -176,7 +176,7 @@ QList<TInFinArticle> BuildInFinTable(TAmbQuery& Query, const QString& BaseWhere,
 
 QString FinCaptionTail(TFltField* Date, TFltBoolean* NeBud, TFltBoolean* Kass) {
   QString tail;
-  if (Date && Date->GetIsOn()) tail += Date->GetValueCaption();
+  if (Date && Date->GetIsOn()) tail += QLatin1Char(' ') + Date->GetValueCaption();
   if (NeBud && NeBud->GetIsOn()) tail += NeBud->Value ? QStringLiteral(" внебюджет ") : QStringLiteral(" бюджет ");
   if (Kass && Kass->GetIsOn()) tail += Kass->Value ? QStringLiteral(" касса ") : QStringLiteral(" кроме кассы ");
   return tail;

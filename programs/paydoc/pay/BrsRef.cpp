@@ -37,6 +37,9 @@ const bool GRegistered = [] {
   RegisterRefClass<TBrsRefClass>(kBrsRef, QStringLiteral("BANKACC"), QStringLiteral("Расчетные счета"));
   RegisterRefClass<TVidSrRef>(kVidSrRef, QStringLiteral("VidSr"), QStringLiteral("Вид средств"));
   RegisterRefClass<TVidDocRef>(kVidDocRef, QStringLiteral("VidDoc"), QStringLiteral("Вид документов"));
+  // The standard payment purposes of the "Справочники" menu are a plain reference of the
+  // common table.
+  RefRegList().SetRefClass(RefClassOf<TSprRef>(), kPurposeRef);
   return true;
 }();
 
@@ -88,8 +91,11 @@ TVidSrRef* VidSrRef() { return CurrentDatabase()->RefList().GetCachedRef(State()
 TVidDocRef* VidDocRef() { return CurrentDatabase()->RefList().GetCachedRef(State().VidDoc, kVidDocRef); }
 
 TFltSelect* AddBrsFilter(TDBFlt* Filter, TFltField* Parent, int Index, const QString& Name, const QString& FieldName) {
-  TFltSelect* f = AddFltSelect(Filter, Parent, Index, Name, QStringLiteral("Расчетный счет"), QString(), FieldName, kBrsRef, true);
   TBrsRefClass* ref = BrsRef();
+  // Several accounts only where the reference keeps a choice of several rows: otherwise a
+  // typed account would be refused as a multiple choice.
+  const bool multi = ref && ref->SelectionTableSupport;
+  TFltSelect* f = AddFltSelect(Filter, Parent, Index, Name, QStringLiteral("Расчетный счет"), QString(), FieldName, kBrsRef, multi);
   if (f && ref && ref->KeyedByAccount()) {
     f->ByShifr = true;
     f->RightAsteriskAdd = false;

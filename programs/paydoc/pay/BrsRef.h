@@ -16,6 +16,7 @@ class TFltSelect;
 inline constexpr int kBrsRef = 107;
 inline constexpr int kVidSrRef = 3015;
 inline constexpr int kVidDocRef = 3016;
+inline constexpr int kPurposeRef = 106;
 
 // A settlement account of the organisation (BANKACC). Keyed by Id, or by the account number
 // where the table has no Id.

@@ -25,6 +25,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtCore/QSet>
 
 namespace SedTreeHooks {
@@ -96,6 +97,8 @@ TTreeSedLst::TTreeSedLst(QWidget* Parent) : TTreeTools(Parent) {
   BtnSel = AddNamedMenuItem(PopupPlp, "BtnSel", QStringLiteral("Выделенные"), 0);
   BtnAll = AddNamedMenuItem(PopupPlp, "BtnAll", QStringLiteral("Все"), 0);
   BtnExportSel->setMenu(PopupPlp);
+  // "ПП" is its submenu: a click opens it, and the opening does the work.
+  if (auto* b = qobject_cast<QToolButton*>(ButtonBar->widgetForAction(BtnExportSel))) b->setPopupMode(QToolButton::InstantPopup);
   BtnCont = AddButton("BtnCont", QStringLiteral("Смена корреспондента"), QStringLiteral("Смена корреспондента по выделенным"), 0);
   BtnCLR = AddButton("BtnCLR", QStringLiteral("CLR"), QStringLiteral("Сменить признак \"Обработка в CLR\""), 0);
   nUtils = AddNamedMenu(MenuBar, "nUtils", QStringLiteral("Утилиты"), 0);

@@ -94,7 +94,7 @@ TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'tmp_vfin' AND relpersistence = 't'")),
             QStringLiteral("0"));
 
-  EXPECT_TRUE(amb::test::grabPng(&w, (amb::test::screensFolder() + QStringLiteral("/fund_expense_report.png"))));
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/fund_expense_report.png")));
   Box.Printer()->PdfFileName = Temp.filePath(QStringLiteral("vfin.pdf"));
   w.BtnPrint->trigger();
   QProcess p;
@@ -103,6 +103,10 @@ TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
   for (const char* word : {"Наименование отдела", "Итого по статье", "ИТОГО"}) EXPECT_TRUE(text.contains(U(word))) << word;
   QFile::remove(Box.Printer()->PdfFileName);
+  // With the period on, the caption names it after a blank.
+  w.Filters.FltDate->SetIsOn(true);
+  w.Reopen();
+  EXPECT_TRUE(w.windowTitle().contains(U("МКУ ЦБ за "))) << w.windowTitle().toStdString();
 }
 
 TEST_F(FinReportWindowsTest, CollapsedTotalsAddUpAndTheDetailListShowsRepeatedLinesOnce) {

@@ -104,7 +104,7 @@ TEST_F(FundWindowsTest, ListsByDirection) {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(out->parentWidget())) frame->resize(900, 360);
   main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(out->parentWidget()));
   QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(&main, (amb::test::screensFolder() + QStringLiteral("/fund_main_expense_list.png"))));
+  EXPECT_TRUE(amb::test::grabPng(&main, amb::test::screensFolder() + QStringLiteral("/fund_main_expense_list.png")));
 }
 
 // The expense document's table: live codes only, typed amounts, totals, the article locked
@@ -150,7 +150,7 @@ TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
   EXPECT_EQ(lines->LineCount(), 3);
   form->resize(860, 520);
   QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(form.get(), (amb::test::screensFolder() + QStringLiteral("/fund_expense_document_lines.png"))));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/fund_expense_document_lines.png")));
 
   form->BtnOk->click();
   QApplication::processEvents();

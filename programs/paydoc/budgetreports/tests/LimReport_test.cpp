@@ -322,7 +322,7 @@ TEST_F(LimReportTest, LegendAndScreens) {
   EXPECT_EQ(on[0], U("Счет берется из настройки КБК"));
   EXPECT_EQ(on[3], U("Учтено= ДТ 501.13 КТ Пустой"));
   EXPECT_EQ(on[7], U("Восстановлено ЛБО = ДТ 304.51 кроме КТ 304.04"));
-  amb::test::grabPng(&w, (amb::test::screensFolder() + QStringLiteral("/lim_exec.png")));
+  amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/lim_exec.png"));
   {
     QList<TLegendRecord> entries;
     for (const TLegendRecord& r : w.Legend)
@@ -332,7 +332,7 @@ TEST_F(LimReportTest, LegendAndScreens) {
     legend.resize(520, 320);
     legend.show();
     QApplication::processEvents();
-    amb::test::grabPng(&legend, (amb::test::screensFolder() + QStringLiteral("/lim_exec_legend.png")));
+    amb::test::grabPng(&legend, amb::test::screensFolder() + QStringLiteral("/lim_exec_legend.png"));
   }
   LimExecState().IsKazn = false;
   w.FillLegend();

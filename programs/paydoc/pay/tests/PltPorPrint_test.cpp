@@ -72,7 +72,7 @@ protected:
     EXPECT_TRUE(cfg->PrintReport(TPrTitleFormClass(), Key, true, true));
     if (KeepPng) {
       const QImage page = Box.Printer()->PageImage(0, 110);
-      EXPECT_TRUE(page.save((amb::test::screensFolder() + QStringLiteral("/paydoc_payment_order_0401060.png"))));
+      EXPECT_TRUE(page.save(amb::test::screensFolder() + QStringLiteral("/paydoc_payment_order_0401060.png")));
     }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Box.Printer()->PdfFileName, QStringLiteral("-")});
@@ -140,7 +140,7 @@ TEST_F(PltPorPrintTest, SettingsWindowEditsTheOwnKeys) {
     ASSERT_TRUE(form);
     EXPECT_EQ(form->EDelitel->text(), QStringLiteral(","));
     EXPECT_EQ(form->ENonNDSString->text(), U("без НДС"));
-    EXPECT_TRUE(amb::test::grabPng(form, (amb::test::screensFolder() + QStringLiteral("/paydoc_pltpor_settings.png"))));
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/paydoc_pltpor_settings.png")));
     form->EDelitel->setText(QStringLiteral("-"));
     form->ENumDocFormat->setText(QStringLiteral(" 00# "));
     form->ECBCEmpty->setChecked(true);

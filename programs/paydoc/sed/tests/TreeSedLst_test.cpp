@@ -17,6 +17,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
+#include <QtTest/QTest>
+#include <QtCore/QTimer>
 
 using sedtest::U;
 
@@ -72,6 +75,19 @@ protected:
   }
   int Bnk10 = 0, Plp10 = 0;
 };
+
+// Clicks the window's toolbar button of A as a user does; a submenu it opens is closed again.
+void ClickToolbar(TTreeSedLst& W, QAction* A) {
+  QWidget* button = W.ButtonBar->widgetForAction(A);
+  ASSERT_NE(button, nullptr) << A->text().toStdString();
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  closer.start(50);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+}
 
 TEST_F(SedTreeDb, ShowsThreeLevelsByGuidWithTheirLook) {
   // 14's payer code names no legal entity.
@@ -292,6 +308,52 @@ TEST_F(SedTreeDb, SetPlpDialogProposesAndWrites) {
   EXPECT_EQ(One(QStringLiteral("SELECT ImpCode FROM plp WHERE keyplp = %1").arg(o13)), G(12));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM plp WHERE ImpCode = '%1'").arg(G(13))), QStringLiteral("0"));
   EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(ImpCode::text, '-') FROM plp WHERE keyplp = %1").arg(byHand)), QStringLiteral("-"));
+}
+
+// The day's own buttons do their work and leave the window open (a button of its own once
+// closed the window as well).
+TEST_F(SedTreeDb, OwnButtonsDoTheirWorkAndKeepTheWindow) {
+  {
+    auto w = Open(2, true);
+    w->Tree->SelectAll();
+    Focus(*w, NodeOfDoc(*w, 10));
+    w->Tree->SelectAll();
+    int shown = 0;
+    QObject::connect(w->PopupPlp, &QMenu::aboutToShow, [&shown] { ++shown; });
+    ClickToolbar(*w, w->BtnExportSel);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(w->isVisible()) << "ПП";
+    // The submenu's opening kept only the eligible rows selected.
+    QList<int> selected;
+    for (int i = 0; i < w->Tree->SelectedNodeCount(); ++i) selected << w->RowOfNode(w->Tree->SelectedNode(i)).LstID;
+    EXPECT_EQ(selected, (QList<int>{12, 13}));
+    EXPECT_FALSE(w->BtnCur->isEnabled());
+  }
+  {
+    auto w = Open(2, false);
+    int chosen = 0;
+    w->ChooseFirm = [&chosen](int&, QString&) {
+      ++chosen;
+      return false;
+    };
+    w->Tree->SelectAll();
+    ClickToolbar(*w, w->BtnCont);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_TRUE(w->isVisible()) << "Смена корреспондента";
+    Script.Answer(IDOK);
+    ClickToolbar(*w, w->BtnExport);
+    EXPECT_EQ(Script.Texts().size(), 1) << "Выписки";
+    EXPECT_TRUE(w->isVisible()) << "Выписки";
+  }
+  {
+    Script.Clear();
+    auto w = Open(1, false);
+    w->Tree->SelectAll();
+    Script.AnswerNo();
+    ClickToolbar(*w, w->BtnCLR);
+    EXPECT_EQ(Script.Texts().size(), 1) << "CLR";
+    EXPECT_TRUE(w->isVisible()) << "CLR";
+  }
 }
 
 }  // namespace

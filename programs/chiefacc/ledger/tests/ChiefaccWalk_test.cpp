@@ -1,0 +1,58 @@
+// chiefacc walked through its menus and windows on the demo rows, as a clerk would.
+#include "AmbApplication.h"
+#include "ChiefaccArm.h"
+#include "ChiefaccProgram.h"
+#include "AmbFldRefLookup.h"
+#include "Firm.h"
+#include "FormIniBuh.h"
+#include "GuiTest.h"
+#include "MenuMainBuh.h"
+#include "MenuWalk.h"
+#include "SessionSettings.h"
+#include "StartTest.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
+  amb::test::ResetStartState();
+  const QString conninfo = amb::test::PrepareDemoStart();
+  ASSERT_FALSE(conninfo.isEmpty());
+  SetChiefaccOptions();
+  InstallChiefaccProgram();
+  TmenuMainBuh main;
+  CheckVersionOnStart = false;
+  main.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(main.Arm->Started);
+  // A first start knows no workplace: the clerk sets up the own one before the work.
+  amb::test::onModal([](QWidget* Window) {
+    auto* form = qobject_cast<TFormIniBuh*>(Window);
+    ASSERT_NE(form, nullptr) << Window->windowTitle().toStdString();
+    form->EPlace->SetKeyValue(Variant(QStringLiteral("13")));
+    form->BtnOk->click();
+  });
+  main.nIniBuh->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(CurrentPlace(), QStringLiteral("13"));
+
+  amb::test::WalkOptions options;
+  options.ConnInfo = conninfo;
+  options.Skips = amb::test::CommonWalkSkips();
+  options.Skips << amb::test::WalkSkip{QStringLiteral("nExit"), QStringLiteral("ends the program")};
+  // The viewer shows a saved report the clerk opens in it; the walk cancels the opening.
+  options.EmptyLists << QStringLiteral("Отчеты по пров. → Просмотр отчетов");
+  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, main.MainMenu, options);
+  std::cout << result.Summary().toStdString() << std::endl;
+  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  main.close();
+  QApplication::processEvents();
+  amb::test::ResetStartState();
+  ProgramId.clear();
+  SetCurrentFirmCode(0);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// paydoc walked through its menus and windows on the demo rows, as a clerk would.
+#include "AmbApplication.h"
+#include "AmbFldRefLookup.h"
+#include "BankArm.h"
+#include "DBFlt.h"
+#include "FltForm.h"
+#include "FltSelect.h"
+#include "FormIniBord.h"
+#include "GuiTest.h"
+#include "MainForm.h"
+#include "MenuWalk.h"
+#include "PaydocProgram.h"
+#include "SessionSettings.h"
+#include "StartTest.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+// The statement lists refuse their filter without an account: the clerk types the demo one.
+void ChooseDemoAccount(QWidget* Window) {
+  auto* form = Window->findChild<TFltForm*>();
+  if (!form || !form->Filter()) return;
+  if (auto* account = qobject_cast<TFltSelect*>(form->Filter()->FindFieldByName(QStringLiteral("FltAccount"), QStringLiteral("TFltSelect")))) {
+    account->SetValueText(0, QStringLiteral("40204810800000000123"));
+    account->SetIsOn(true);
+  }
+}
+
+TEST(PaydocWalk, EveryMenuItemAndWindow) {
+  amb::test::ResetStartState();
+  const QString conninfo = amb::test::PrepareDemoStart();
+  ASSERT_FALSE(conninfo.isEmpty());
+  InstallPaydocProgram();
+  // The first start asks for the settings of the bank section: the demo settlement account.
+  amb::test::onModal([](QWidget* Window) {
+    auto* form = qobject_cast<TFormIniBord*>(Window);
+    ASSERT_NE(form, nullptr) << Window->windowTitle().toStdString();
+    form->EAccount->SetKeyValue(Variant(1));
+    form->BtnOk->click();
+  });
+  TMainForm main;
+  CheckVersionOnStart = false;
+  main.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(main.Arm->Started);
+
+  amb::test::WalkOptions options;
+  options.ConnInfo = conninfo;
+  options.Skips = amb::test::CommonWalkSkips();
+  options.Answers = {
+      {QStringLiteral("Выписки → Проводки → *"), ChooseDemoAccount},
+      {QStringLiteral("Выписки → Проводки по расч.счету → *"), ChooseDemoAccount},
+  };
+  options.Messages = {
+      // The list opens on an order sent to the treasury: its change turns into a view.
+      {QStringLiteral("Документы → Платежные поручения → Изменить"), QStringLiteral("Экспортированные записи изменять нельзя")},
+  };
+  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
+  std::cout << result.Summary().toStdString() << std::endl;
+  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  main.close();
+  QApplication::processEvents();
+  amb::test::ResetStartState();
+}
+
+}  // namespace
