@@ -126,7 +126,7 @@ TEST_F(BillFormsTest, InvoiceForPaymentCommentKeepsItsLines) {
     auto* form = dynamic_cast<TFormRepCfgSch*>(w);
     ASSERT_TRUE(form);
     form->EComm->setPlainText(U("Первая строка\nВторая строка"));
-    EXPECT_TRUE(amb::test::grabPng(form, (amb::test::screensFolder() + QStringLiteral("/bill_invoice_for_payment_settings.png"))));
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/bill_invoice_for_payment_settings.png")));
     form->BtnOk->click();
   });
   ASSERT_TRUE(cfg->Setup());

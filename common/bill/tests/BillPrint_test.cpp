@@ -274,7 +274,7 @@ TEST_F(BillPrintTest, AdvanceChoiceAsksAmongSeveral) {
     EXPECT_EQ(form->Grid->rowCount(), 2);
     EXPECT_EQ(form->Grid->currentRow(), 1) << "the latest payment preselected";
     EXPECT_EQ(form->EDate->text(), QStringLiteral("15.03.2010"));
-    EXPECT_TRUE(amb::test::grabPng(form, (amb::test::screensFolder() + QStringLiteral("/bill_advance_choice.png"))));
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/bill_advance_choice.png")));
     form->Grid->setCurrentCell(0, 0);
     form->BtnOk->click();
   });
@@ -296,7 +296,7 @@ TEST_F(BillPrintTest, SettingsWindowsShareTheInvoiceOptions) {
     auto* form = dynamic_cast<TFormRepCfgSF*>(w);
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->EOrientation->isEnabled());
-    EXPECT_TRUE(amb::test::grabPng(form, (amb::test::screensFolder() + QStringLiteral("/bill_vat_invoice_settings.png"))));
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/bill_vat_invoice_settings.png")));
     form->EPrintPril->setChecked(true);
     form->EPrintSrcUsl->setChecked(true);
     form->BtnOk->click();

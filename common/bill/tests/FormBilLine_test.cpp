@@ -177,7 +177,7 @@ TEST_F(FormBilLineTest, Picture) {
   TFormBilLst* f = Open(30);
   ChooseTax(5);
   QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(f, (amb::test::screensFolder() + QStringLiteral("/bill_tax_line.png"))));
+  EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/bill_tax_line.png")));
 }
 
 // The older window has neither the button nor the entries page.

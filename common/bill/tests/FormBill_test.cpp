@@ -434,7 +434,7 @@ TEST_F(FormBillTest, Picture) {
   auto* contents = qobject_cast<TGridBilList*>(f->GetPageForm(TFormBill::PgNom));
   ASSERT_NE(contents, nullptr);
   EXPECT_EQ(contents->GetRecordCount(), 4);
-  EXPECT_TRUE(amb::test::grabPng(f, (amb::test::screensFolder() + QStringLiteral("/bill_invoice.png"))));
+  EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/bill_invoice.png")));
 }
 
 }  // namespace

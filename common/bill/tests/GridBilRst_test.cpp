@@ -293,7 +293,7 @@ TEST_F(GridBilRstTest, Picture) {
   GoTo("dkey", 91);
   w->GridDblClick();
   QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(w, (amb::test::screensFolder() + QStringLiteral("/bill_allocation.png"))));
+  EXPECT_TRUE(amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/bill_allocation.png")));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ QString PdfText(const QString& Pdf) {
 void PdfPng(const QString& Pdf, const char* Name) {
   QProcess png;
   png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-singlefile"),
-                                         Pdf, (amb::test::screensFolder() + QStringLiteral("/")) + QString::fromLatin1(Name)});
+                                         Pdf, amb::test::screensFolder() + QStringLiteral("/") + QString::fromLatin1(Name)});
   ASSERT_TRUE(png.waitForFinished(60000));
 }
 

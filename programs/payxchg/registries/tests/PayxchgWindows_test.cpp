@@ -135,7 +135,7 @@ TEST_F(PayxchgWindowsTest, RegistryListTotalsChangeRuleAndSumFilter) {
 
   if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->resize(1000, 380);
   QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(&main, (amb::test::screensFolder() + QStringLiteral("/payxchg_registries.png"))));
+  EXPECT_TRUE(amb::test::grabPng(&main, amb::test::screensFolder() + QStringLiteral("/payxchg_registries.png")));
 }
 
 TEST_F(PayxchgWindowsTest, RegistryWindowListsItsLinesAndChooserShowsOnePayer) {
@@ -162,7 +162,7 @@ TEST_F(PayxchgWindowsTest, RegistryWindowListsItsLinesAndChooserShowsOnePayer) {
   QStringList columns;
   lines->GetColumns(columns);
   EXPECT_FALSE(columns.join(QLatin1Char('\n')).contains(QStringLiteral("Hdr.DateReg")));
-  EXPECT_TRUE(amb::test::grabPng(form.get(), (amb::test::screensFolder() + QStringLiteral("/payxchg_registry.png"))));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/payxchg_registry.png")));
 
   // clr's chooser: the payer only for a registry of one line.
   TGridCbTpHdr_ chooser;
@@ -285,7 +285,7 @@ TEST_F(PayxchgWindowsTest, ImportFromTheListAndExportFromTheSaldoList) {
   date->SetMinOn(false);
   saldo.Reopen();
   saldo.resize(820, 300);
-  EXPECT_TRUE(amb::test::grabPng(&saldo, (amb::test::screensFolder() + QStringLiteral("/payxchg_saldo.png"))));
+  EXPECT_TRUE(amb::test::grabPng(&saldo, amb::test::screensFolder() + QStringLiteral("/payxchg_saldo.png")));
 
   prompter.Clear();
   prompter.Answer(IDOK);
@@ -345,7 +345,7 @@ TEST_F(PayxchgWindowsTest, SettingsDialogWritesTheSharedRowAndTheFolder) {
   form.Copy()->FieldByName(QStringLiteral("PrcExpToCB"))->SetAsFloat(1.23456);
   form.show();
   QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(&form, (amb::test::screensFolder() + QStringLiteral("/payxchg_settings.png"))));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/payxchg_settings.png")));
   ASSERT_TRUE(form.ValidateRecord());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CbCode || ' ' || CbExt || ' ' || PrcExpToCB || ' ' || PrcImpFromCB FROM flConfig")),
             QStringLiteral("ab12 txt 1.235 0"));
