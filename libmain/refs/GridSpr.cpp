@@ -146,7 +146,12 @@ TGridSpr::TGridSpr(QWidget* Parent) : TGridTools(Parent) {
 }
 
 TGridSpr::~TGridSpr() {
-  if (TreeSplitter) HideTreePanel();
+  // The tree goes before the list it points at; the grid stays where it is, since moving it
+  // while its window is being destroyed walks a focus chain that is half gone.
+  delete TreePanel;
+  TreePanel = nullptr;
+  TreeGrid = nullptr;
+  TreeSplitter = nullptr;
   SetRecord(nullptr);
 }
 

@@ -16,10 +16,14 @@
 #include "RefTestSupport.h"
 #include "ScriptedPrompter.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -316,6 +320,25 @@ TEST_F(GridSprDb, TreeFollowsTheDeletionFilter) {
   EXPECT_TRUE(tree->FindNode(Variant(1))->Deleted);
   EXPECT_EQ(tree->FindNode(Variant(4))->parent(), tree->FindNode(Variant(1)));
   EXPECT_TRUE(DbErrors.isEmpty()) << DbErrors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A list with its tree open inside a main window goes down with it when the program ends.
+TEST_F(GridSprDb, TreeListDiesWithItsMainWindow) {
+  auto main = std::make_unique<QMainWindow>();
+  auto* area = new QMdiArea(main.get());
+  main->setCentralWidget(area);
+  main->resize(1000, 600);
+  main->show();
+  std::unique_ptr<TGridSpr> w = Open(true);
+  QMdiSubWindow* sub = area->addSubWindow(w.get());
+  sub->show();
+  w->ShowTreePanel();
+  ASSERT_NE(w->TreeGrid, nullptr);
+  w->TreeGrid->Grid->setFocus();
+  QApplication::processEvents();
+  QPointer<TGridSpr> list(w.release());
+  main.reset();
+  EXPECT_TRUE(list.isNull());
 }
 
 // Moving a group rewrites its members' paths at any depth, and only theirs: "_" and "%" in
