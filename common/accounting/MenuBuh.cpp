@@ -83,6 +83,9 @@ const TBuhMenuOpener* FindBuhMenuOpener(const QString& ItemName) {
 TmenuBuh::TmenuBuh(QWidget* Parent) : TAmbForm(Parent) {
   setObjectName(QStringLiteral("menuBuh"));
   setWindowTitle(QStringLiteral("Проводки"));
+  // The menu finds its windows in the window list; a program whose main window is this menu
+  // has no other to make it.
+  if (!FormList()) CreateFormList();
   MdiMode = DeveloperMode();
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);

@@ -168,6 +168,9 @@ private:
     for (QMdiArea* area : FMain->findChildren<QMdiArea*>())
       for (QMdiSubWindow* sub : area->subWindowList())
         if (sub->isVisible() && sub->widget()) out << sub->widget();
+    // Windows a main window shows inside itself.
+    for (QDialog* d : FMain->findChildren<QDialog*>())
+      if (!d->isWindow() && d->isVisible() && !out.contains(d) && !qobject_cast<QMdiSubWindow*>(d->parentWidget())) out << d;
     return out;
   }
 
