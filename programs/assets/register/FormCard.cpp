@@ -28,6 +28,8 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormCard"));
   DesignCaption = QStringLiteral("Карточка основного средства");
   setWindowTitle(DesignCaption);
+  // A new card is written by "Сохранить", not when the window opens.
+  NoModeCheck = true;
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
