@@ -28,6 +28,8 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormCard"));
   DesignCaption = QStringLiteral("Карточка основного средства");
   setWindowTitle(DesignCaption);
+  // A new card is written by "Сохранить", not when the window opens.
+  NoModeCheck = true;
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
@@ -35,6 +37,8 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* top = new QWidget(PMain);
   auto* grid = new QGridLayout(top);
   grid->setContentsMargins(0, 0, 0, 0);
+  grid->setColumnStretch(2, 1);
+  grid->setColumnStretch(5, 1);
   int row = 0;
   int col = 0;
   // Two columns of labelled editors, a lookup with the chosen row's name beside it.
@@ -85,6 +89,7 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   pages->setObjectName(QStringLiteral("Page"));
   QWidget* more = pages->AddPage(QStringLiteral("Доп. характеристики"), QStringLiteral("pgMain"));
   auto* mg = new QGridLayout(more);
+  mg->setColumnStretch(2, 1);
   int mrow = 0;
   EMaker = add(more, mg, mrow, 0, new TFldEdit(more), QStringLiteral("Изготовитель"), "EMaker", "Maker");
   EModel = add(more, mg, mrow, 0, new TFldEdit(more), QStringLiteral("Модель"), "EModel", "Model");

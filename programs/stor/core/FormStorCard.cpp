@@ -45,6 +45,8 @@ TFormStorCard::TFormStorCard(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormStorCard"));
   DesignCaption = QStringLiteral("Карточка");
   setWindowTitle(DesignCaption);
+  // A new card is written by "Сохранить", not when the window opens.
+  NoModeCheck = true;
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);

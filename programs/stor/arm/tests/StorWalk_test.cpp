@@ -3,6 +3,7 @@
 #include "AmbFldRefLookup.h"
 #include "Budget.h"
 #include "FormBudSel.h"
+#include "GridStorCard.h"
 #include "GuiTest.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
@@ -11,7 +12,10 @@
 #include "StorArm.h"
 #include "StorProgram.h"
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -45,6 +49,30 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   main.nBudget->trigger();
   QApplication::processEvents();
   ASSERT_EQ(CurrentBudCode(), 1);
+
+  // A card list stays beside the menu: once its filter is applied nothing modal is left, and it
+  // closes without taking the program along.
+  {
+    ASSERT_NE(main.nCard, nullptr);
+    QAction* first = main.nCard->menu() ? main.nCard->menu()->actions().value(0) : main.nCard;
+    ASSERT_NE(first, nullptr);
+    amb::test::onModal([](QWidget* Window) {
+      for (QAbstractButton* b : Window->findChildren<QAbstractButton*>())
+        if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Применить")) {
+          b->click();
+          return;
+        }
+      ADD_FAILURE() << "no «Применить» in " << Window->windowTitle().toStdString();
+    });
+    first->trigger();
+    QApplication::processEvents();
+    QPointer<TGridStorCard> list = main.findChild<TGridStorCard*>();
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    list->BtnExit->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(!list || !list->isVisible());
+  }
 
   amb::test::WalkOptions options;
   options.ConnInfo = conninfo;

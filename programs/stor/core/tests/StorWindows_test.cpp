@@ -303,6 +303,8 @@ TEST_F(StorWindowsTest, CardWindowForDeleteAndCopy) {
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
       opened = true;
       okEnabled = form->BtnOk->isEnabled();
+      if (c.Button == g->BtnDelete && !c.WithLine)
+        EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_card_window.png")));
       if (c.Button == g->BtnCopy) form->BtnOk->click();
       if (form->isVisible()) form->reject();
     });
@@ -314,6 +316,56 @@ TEST_F(StorWindowsTest, CardWindowForDeleteAndCopy) {
     EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), c.Message ? U(c.Message) : QString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5"));
   }
+}
+
+// A new card is written only when saved; its sums follow its opening quantity and price, rounded
+// to kopecks.
+TEST_F(StorWindowsTest, NewCardSumsFollowQuantityAndPrice) {
+  auto g = CardList(1);
+  g->BudCode = 1;
+  struct Step {
+    TFldEdit* TFormStorCard::*Editor;
+    const char* Text;
+    const char* RestSum;
+    const char* CurSum;
+  };
+  const Step steps[] = {{&TFormStorCard::ERestCntPac, "4", "0", "0"},
+                        {&TFormStorCard::ECost, "2,5", "10", "10"},
+                        {&TFormStorCard::ECost, "2,55", "10.2", "10.2"},
+                        {&TFormStorCard::ERestSum, "10", "10", "10"}};
+  QStringList seen;
+  QString cost;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormStorCard*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    TFldsRec* rec = form->GetRecord();
+    form->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5")) << "a row written before the save";
+    for (const Step& step : steps) {
+      TFldEdit* e = form->*step.Editor;
+      e->setFocus();
+      e->selectAll();
+      amb::test::typeText(e, U(step.Text));
+      // Leaving the editor puts its text into the card.
+      form->BtnOk->setFocus();
+      QApplication::processEvents();
+      seen << rec->FieldByName(QStringLiteral("RestSum"))->GetAsCurrency().ToString() + QLatin1Char('/') +
+                  rec->FieldByName(QStringLiteral("CurSum"))->GetAsCurrency().ToString();
+    }
+    cost = rec->FieldByName(QStringLiteral("Cost"))->GetAsCurrency().ToString();
+    form->reject();
+  });
+  amb::test::ScriptedPrompter prompter;
+  g->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  QStringList expected;
+  for (const Step& step : steps) expected << QString::fromLatin1(step.RestSum) + QLatin1Char('/') + QString::fromLatin1(step.CurSum);
+  EXPECT_EQ(seen, expected);
+  // 10 over 4 is the price again.
+  EXPECT_EQ(cost, QStringLiteral("2.5"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5"));
 }
 
 // ---- card-file definitions ----
