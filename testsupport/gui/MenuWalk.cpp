@@ -402,7 +402,11 @@ private:
       return false;
     }
     QPointer<TGridCustomDataSet> guard(list);
-    if (list->GetRecordCount() < 1 && !EmptyAllowed(Where)) Fail(Where, QStringLiteral("the list «%1» shows no rows").arg(Title(W)));
+    if (list->GetRecordCount() < 1 && !EmptyAllowed(Where)) {
+      QString where;
+      list->GetWhereClause(where);
+      Fail(Where, QStringLiteral("the list «%1» shows no rows (%2)").arg(Title(W), where.simplified()));
+    }
     for (QAction* a : {list->BtnAdd, list->BtnCopy, list->BtnChange, list->BtnView}) {
       if (!guard) break;
       if (Usable(a)) PressEditButton(guard, a, Join(Where, Clean(a->text())));

@@ -43,6 +43,9 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   options.ConnInfo = conninfo;
   options.Skips = amb::test::CommonWalkSkips();
   options.Skips << amb::test::WalkSkip{QStringLiteral("nExit"), QStringLiteral("ends the program")};
+  // An entry made by a document is changed in its document: the journals refuse it so.
+  for (const char* path : {"Проводки → Журнал проводок → Изменить", "Проводки → Журнал операций → Изменить"})
+    options.Messages << amb::test::WalkMessage{QString::fromUtf8(path), QStringLiteral("Проводка добавлена из документа")};
   // The viewer shows a saved report the clerk opens in it; the walk cancels the opening.
   options.EmptyLists << QStringLiteral("Отчеты по пров. → Просмотр отчетов");
   const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, main.MainMenu, options);

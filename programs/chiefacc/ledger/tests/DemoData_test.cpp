@@ -53,7 +53,7 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
     list.FltDateReg->SetIsOn(false);
     list.Execute();
     QApplication::processEvents();
-    EXPECT_EQ(list.GetRecordCount(), 3);
+    EXPECT_EQ(list.GetRecordCount(), 4);
   }
 
   TUDRec doc(db->DatabaseName);
