@@ -162,3 +162,17 @@ UPDATE pay SET KeyGroup = keypay WHERE KeyGroup IS NULL AND Comm = 'Оплата
 -- The undefined correspondents of the section "Bill": the pharmacy stands for unknown payers.
 INSERT INTO AmbIniFile (Section, Name, Value)
 SELECT 'Bill', 'FirmCode', '13' WHERE NOT EXISTS (SELECT 1 FROM AmbIniFile WHERE Section = 'Bill' AND Name = 'FirmCode');
+
+-- The rights group of the invoice program, the administrator holding every right of it.
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
+  (380, 'Инвойсы', '', 0, NULL, NULL, 1),
+  (381, 'Счета', 'Инвойсы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт', 'Просмотр', 0),
+  (382, 'Платежи', 'Инвойсы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт', 'Просмотр', 0),
+  (383, 'Импорт в ГИС ГМП', 'Инвойсы', 1, NULL, 'Нет', 0)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO UsrRights (usr, defcode, value)
+SELECT v.usr, v.defcode, v.value
+  FROM (VALUES (1, 381, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'),
+               (1, 382, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'), (1, 383, 'Да')) AS v(usr, defcode, value)
+ WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = v.usr AND r.defcode = v.defcode);

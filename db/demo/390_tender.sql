@@ -49,3 +49,22 @@ INSERT INTO UsrRights (usr, defcode, value)
 SELECT v.usr, v.defcode, v.value
   FROM (VALUES (1, 391, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'), (1, 392, 'Просмотр'), (1, 393, 'Да')) AS v(usr, defcode, value)
  WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = v.usr AND r.defcode = v.defcode);
+
+-- The procurement types of the reference "Типы закупки" and three procurements of this year at
+-- the city head centre over the demo limits, one from a single supplier.
+INSERT INTO ZakType (Id, name, del, ByKotir, SingleSrc, UserID, ChgDate)
+SELECT v.Id, v.name, 0, v.ByKotir, v.SingleSrc, 1, make_date(extract(year FROM CURRENT_DATE)::int, 1, 10)
+  FROM (VALUES (1, 'Открытый конкурс', 0, 0), (2, 'Запрос котировок', 1, 0), (3, 'Электронный аукцион', 2, 0),
+               (4, 'Закупка у единственного поставщика', 0, 1)) AS v(Id, name, ByKotir, SingleSrc)
+ WHERE NOT EXISTS (SELECT 1 FROM ZakType z WHERE z.Id = v.Id OR z.name = v.name);
+
+INSERT INTO ZakHdr (Id, NumReg, DateReg, DateBeg, DateEnd, Q, TypeCode, SrcFin, SingleSrc, ForGuard, COSGU, Cbc, SMP, Comm, Cost,
+                    OKPD, SupCode, Status, InCash, UserID, ChgDate, Reg)
+SELECT v.Id, v.NumReg, make_date(y, v.M, v.D), make_date(y, v.M, v.D), make_date(y, 12, 31), (v.M + 2) / 3, v.TypeCode, 1,
+       v.SingleSrc, 0, v.Cosgu, '00201040000000000244', 0, v.Comm, v.Cost, v.Okpd, v.SupCode, v.Status, 0, 1, make_date(y, v.M, v.D), 20
+  FROM (VALUES (3901, 1, 2, 5, 2, 0, '226', 'Охрана здания управления', 320000::numeric, '80.10.12', 2, 1),
+               (3902, 2, 2, 20, 3, 0, '310', 'Компьютеры для бухгалтерии', 240000, '26.20.11', 4, 2),
+               (3903, 3, 3, 1, 4, 1, '221', 'Услуги связи', 90000, '61.10.11', 4, 0)) AS v(Id, NumReg, M, D, TypeCode, SingleSrc, Cosgu,
+                                                                                       Comm, Cost, Okpd, SupCode, Status),
+       (SELECT extract(year FROM CURRENT_DATE)::int AS y) yr
+ON CONFLICT DO NOTHING;

@@ -87,9 +87,15 @@ TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridTools(Parent) {
   GetActions(actions);
   actions.reset(size_t(actSelect));
   actions.reset(size_t(actRefresh));
-  SetActions(actions);
   // No record actions until the edit window exists: viewing the list, filter and sort only.
-  SetRights(TActionSet());
+  for (int a : {actAdd, actChange, actDelete, actView, actCopy}) actions.reset(size_t(a));
+  SetActions(actions);
+  TActionSet rights;
+  try {
+    if (TZakSection* zak = CurrentZakSection()) rights = zak->ZakRights;
+  } catch (const std::exception&) {
+  }
+  SetRights(rights);
   if (TAmbDBGrid* grid = DataGrid()) {
     grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
       if (!Column) return;

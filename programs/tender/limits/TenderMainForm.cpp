@@ -2,6 +2,7 @@
 
 #include "Budget.h"
 #include "BuhSection.h"
+#include "CustomRef.h"
 #include "DMBmp.h"
 #include "FormClass.h"
 #include "FormFirmCode.h"
@@ -157,7 +158,10 @@ void TMainForm::RegisterRightGroups() {
 
 void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
   TCustomMainForm::ListMenuRefs(Submenu, Numbers);
-  Numbers << 1 << 5 << 42 << 44 << 43 << 3500 << 306 << 38;
+  // The classifiers OKDP, OKPD and the order's list come with their own windows: a number
+  // whose reference this build does not have stays off the menu.
+  for (const int n : {1, 5, 42, 44, 43, 3500, 306, 38})
+    if (FindRefByNumber(n)) Numbers << n;
 }
 
 void TMainForm::BuildRefMenu() {

@@ -7,15 +7,19 @@
 #include "CouSection.h"
 #include "Employee.h"
 #include "Firm.h"
+#include "Flat.h"
 #include "FormMain.h"
 #include "InvoiceArm.h"
 #include "InvoiceProgram.h"
 #include "MenuWalk.h"
 #include "Nomenclature.h"
+#include "Railway.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "StartTest.h"
+#include "Subdivision.h"
 #include "Tax.h"
+#include "UserRef.h"
 #include "Workplace.h"
 
 #include <QtWidgets/QApplication>
@@ -30,7 +34,7 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 // program goes on; a new or copied invoice or payment then refuses for want of one.
 const QString kNoPlaces = U("Не определено рабочее место по счетам.\r\nНе определено рабочее место по платежам.");
 
-// The references the walk cached belong to its database, which is gone when it ends.
+// The references cached by an earlier test or by the walk belong to a database that is gone.
 void ResetReferenceCaches() {
   ResetBankState();
   ResetBudgetState();
@@ -39,8 +43,12 @@ void ResetReferenceCaches() {
   ResetCouCaches();
   ResetEmployeeState();
   ResetFirmState();
+  ResetFlatState();
   ResetNomenclatureState();
+  ResetRailwayState();
+  ResetSubdivisionState();
   ResetTaxState();
+  ResetUserRefState();
   ResetWorkplaceState();
 }
 
@@ -68,6 +76,7 @@ QStringList EmptyLists() {
 
 TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   amb::test::ResetStartState();
+  ResetReferenceCaches();
   const QString conninfo = amb::test::PrepareDemoStart();
   ASSERT_FALSE(conninfo.isEmpty());
   SetInvoiceOptions();

@@ -28,6 +28,7 @@
 #include "ShellSettings.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
+#include "UserRef.h"
 #include "WindowActions.h"
 #include "XLObject.h"
 #include "ZakArm.h"
@@ -144,6 +145,9 @@ protected:
     ResetBuhState();
     ResetBuhRefs();
     ResetCouCaches();
+    // The budget and user references an earlier test cached went with its workstation.
+    ResetBudgetState();
+    ResetUserRefState();
     amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallListWindowHooks();

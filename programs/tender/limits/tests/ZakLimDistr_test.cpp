@@ -24,6 +24,7 @@
 #include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
+#include "UserRef.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
 #include "ZakSection.h"
@@ -65,6 +66,9 @@ protected:
     ResetBuhState();
     ResetBuhRefs();
     ResetCouCaches();
+    // The budget and user references an earlier test cached went with its workstation.
+    ResetBudgetState();
+    ResetUserRefState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, ZakLimDistr, ZakCbcNoZak;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (20, '20', 'Город', 0), (21, '21', 'Район', 0);"
