@@ -40,6 +40,8 @@ QString MolCaption() { return QStringLiteral("Мат.-отв.лицо"); }
 TEmpRefClass::TEmpRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TGrpRefClass(List, TableName, Caption) {
   WhoseTypeMode = GlbEmpWhoseTypeMode;
+  // Filters over persons take several of them.
+  SelectionTableSupport = true;
 }
 
 bool TEmpRefClass::HasColumn(const QString& Column) const { return Record() && Record()->FindField(Column); }

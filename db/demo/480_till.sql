@@ -148,3 +148,12 @@ SELECT 'Kassa', 'КО-3', decode(
     '14000000080000002100e48f721f8f0100008b0300001000000000000000010000000000a7130000646f6350726f70732f6170702e786d6c504b0506' ||
     '000000000a000a0080020000641500000000', 'hex')
  WHERE NOT EXISTS (SELECT 1 FROM XLReportHdr WHERE Arm = 'Kassa' AND Name = 'КО-3');
+
+-- Operations by CBC that the cash orders' CBC lines choose from: two of the city budget, one of
+-- any budget.
+INSERT INTO KassCBCOper (shifr, Name, CBC, COSGU, BudCode)
+SELECT v.shifr, v.Name, v.CBC, v.COSGU, v.BudCode
+  FROM (VALUES ('01', 'Оплата услуг связи', '00201040000000000500', '221', 1),
+               ('02', 'Приобретение канцтоваров', '00201040000000000500', '340', 1),
+               ('03', 'Командировочные расходы', '00207020000000000500', '212', NULL::int)) AS v(shifr, Name, CBC, COSGU, BudCode)
+ WHERE NOT EXISTS (SELECT 1 FROM KassCBCOper o WHERE o.CBC = v.CBC AND o.COSGU = v.COSGU AND COALESCE(o.BudCode, 0) = COALESCE(v.BudCode, 0));

@@ -3,24 +3,14 @@
 #include "AmbApplication.h"
 #include "ClrArm.h"
 #include "ClrMainForm.h"
-#include "DbToolsHooks.h"
-#include "FormProv.h"
-#include "GridProv.h"
-#include "LibMainHooks.h"
-#include "PrnGridStruct.h"
-#include "Prompter.h"
+#include "ClrProgram.h"
 
 int main(int argc, char** argv) {
   // The program's options come before the application object.
   SetClrOptions();
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallClrProgram();
   TMainForm main;
   main.show();
   return app.exec();

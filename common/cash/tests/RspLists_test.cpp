@@ -21,6 +21,8 @@
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 
 using entrytest::U;
@@ -247,11 +249,17 @@ TEST_F(RspListsTest, ExplicitWhereOverridesTheRest) {
 }
 
 // The report window holds the documents list as its page: the report's documents without the
-// name column, "Бюджет" hidden, "Из кассы" only once the cash journal is there to choose from.
+// name column, "Бюджет" hidden, "Из кассы" only once the cash journal is there to choose from;
+// clicked, it offers the person's orders and leaves the page and the report open.
 TEST_F(RspListsTest, ReportWindowDocumentsPage) {
   InstallRspDocumentsPage();
+  QString offered;
   for (bool journal : {false, true}) {
-    if (journal) RspDocHooks::SelectCashOrder = [](QWidget*, const QString&) { return 0; };
+    if (journal)
+      RspDocHooks::SelectCashOrder = [&offered](QWidget*, const QString& Condition) {
+        offered = Condition;
+        return 0;
+      };
     TRspMisRec mis;
     ASSERT_TRUE(mis.ReadByKey(Variant(1)));
     std::unique_ptr<TFormRspMis> form(TChildFormAvto::CreateForRecord<TFormRspMis>(nullptr, actChange, &mis));
@@ -265,6 +273,14 @@ TEST_F(RspListsTest, ReportWindowDocumentsPage) {
     EXPECT_FALSE(page->NBud->isVisible());
     EXPECT_EQ(page->BtnAddFromKas->isVisible(), journal);
     EXPECT_TRUE(page->FltUseDateRest->UsrEdit);
+    if (journal) {
+      auto* button = qobject_cast<QAbstractButton*>(page->ButtonBar->widgetForAction(page->BtnAddFromKas));
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(button, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_TRUE(offered.contains(QStringLiteral("Ord.CodeKor=1"))) << offered.toStdString();
+      EXPECT_TRUE(page->isVisible() && form->isVisible()) << "the report and its documents stay open";
+    }
     form->BtnCancelClick();
   }
   RspDocHooks::SelectCashOrder = nullptr;

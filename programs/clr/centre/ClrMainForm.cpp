@@ -102,8 +102,11 @@ void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
 void TMainForm::BuildRefMenu() {
   TCustomMainForm::BuildRefMenu();
   UpdateStatusCaptions();
+  // "Отчеты" shows only once a report is bound to its call point: an empty menu opens nothing.
+  QAction* reports = nXLReports->menuAction();
+  reports->setVisible(false);
   if (XLReportPoints()->FindPoint(QStringLiteral("MainMenuPoint")))
-    XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), nXLReports, nullptr, nullptr, true, nullptr, false);
+    XLReportPoints()->BindControl(QStringLiteral("MainMenuPoint"), reports, nullptr, nullptr, true, nullptr, true);
 }
 
 void TMainForm::UpdateStatusCaptions() {

@@ -5,10 +5,14 @@
 #include "ArmFixture.h"
 #include "DataSet.h"
 #include "FltField.h"
+#include "DBFlt.h"
+#include "FltGrid.h"
 #include "FltSelect.h"
 #include "FormRspIni.h"
 #include "GridRspCard.h"
+#include "ChildFormAvto.h"
 #include "GuiTest.h"
+#include "LibMainHooks.h"
 #include "RspOstByCbc.h"
 #include "RspRecords.h"
 #include "RspReportPeriod.h"
@@ -16,6 +20,8 @@
 #include "ScriptedPrompter.h"
 
 #include <QtCore/QQueue>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -323,3 +329,69 @@ TEST_F(RspCardTest, StatementFromDateRest) {
 }
 
 }  // namespace
+
+// A person's name typed into the filter's "Сотрудник" row narrows the list to that person's
+// cards and stays in the filter, with nothing asked; so does a subdivision.
+TEST_F(RspCardTest, FilterByTypedPersonAndSubdivision) {
+  Admin->Exec(U("DELETE FROM subdivision WHERE keysbd BETWEEN 9001 AND 9002;"
+                "INSERT INTO subdivision (keysbd, shifr, name, del, flggrp) VALUES (9001, '9001', 'Бухгалтерия', 0, 0),"
+                " (9002, '9002', 'Склад', 0, 0);"
+                "UPDATE Employee SET SbdCode = 9001 WHERE keyemp = 9001; UPDATE Employee SET SbdCode = 9002 WHERE keyemp = 9002;"
+                "INSERT INTO RSPCARD (KeyRsp, CodeEmp, BudCode, Reg, SumRest) OVERRIDING SYSTEM VALUE VALUES"
+                " (1, 9001, 1, 20, 100), (2, 9002, 1, 20, 10)"));
+  // The filter window comes with the framework's hooks, as the program installs them.
+  InstallLibMainHooks();
+  const bool savedByCode = TabnumIsShifr;
+  TabnumIsShifr = false;
+  struct Case {
+    const char* Row;
+    const char* Typed;
+    int Card;
+  } const cases[] = {{"Сотрудник", "Белова", 2}, {"Подразделение", "Бухгалтерия", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Row);
+    auto grid = Open();
+    amb::test::ScriptedPrompter prompter;
+    QString kept;
+    amb::test::onModal([&c, &kept](QWidget* W) {
+      // The filter is a page of the list's settings window.
+      TFltGrid* fg = W->findChild<TFltGrid*>();
+      if (!fg) {
+        ADD_FAILURE() << "no filter in " << W->metaObject()->className();
+        W->close();
+        return;
+      }
+      W->activateWindow();
+      QApplication::setActiveWindow(W);
+      fg->setFocus();
+      QApplication::processEvents();
+      const auto key = [fg](Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) { QTest::keyClick(fg->InplaceEditor(), K, M); };
+      key(Qt::Key_Home, Qt::ControlModifier);
+      for (int i = 0; i < 40 && !fg->GetCurrentRow()->ValueTitle().startsWith(U(c.Row)); ++i) key(Qt::Key_Down);
+      QStringList titles;
+      for (int i = 0; i < fg->Rows()->ShownCount(); ++i) titles << fg->Rows()->ShownRow(i)->ValueTitle();
+      EXPECT_TRUE(fg->GetCurrentRow()->ValueTitle().startsWith(U(c.Row))) << titles.join(QLatin1Char('|')).toStdString();
+      amb::test::typeText(fg->InplaceEditor(), U(c.Typed));
+      // Moving on commits the text.
+      key(Qt::Key_Down);
+      key(Qt::Key_Up);
+      kept = fg->InplaceEditor()->text();
+      auto* settings = qobject_cast<TChildFormAvto*>(W);
+      if (settings) QTest::mouseClick(settings->BtnOk, Qt::LeftButton);
+      if (W->isVisible()) {
+        ADD_FAILURE() << "the filter window stays open";
+        W->close();
+      }
+    });
+    grid->BtnFilter->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(kept.contains(U(c.Typed))) << kept.toStdString();
+    QStringList keys;
+    TDataSet* ds = grid->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("KeyRsp"))->AsString();
+    EXPECT_EQ(keys, QStringList{QString::number(c.Card)});
+    grid->close();
+  }
+  TabnumIsShifr = savedByCode;
+}

@@ -33,8 +33,8 @@ protected:
     SetFieldOf(Rec, QStringLiteral("DateRest"), Variant(D(2024, 1, 1)));
     SetFieldOf(Rec, QStringLiteral("SumRest"), Variant(Currency::FromDouble(Sum)));
   }
-  // Opens a new row with the values of Fill in the edit window (which stores it at once, as
-  // every new record), then sets the account to Acc, checks and saves it as its OK does.
+  // Opens a new row with the values of Fill in the edit window, then sets the account to Acc,
+  // checks and saves it as its OK does.
   bool Save(const char* OpenAcc, const char* Acc, double Sum, const std::function<void()>& BetweenCheckAndSave = {}) {
     TRspOstByCbcRec rec(Db->DatabaseName);
     Fill(rec, OpenAcc, Sum);
@@ -151,8 +151,9 @@ TEST_F(RspOstByCbcTest, PageOfACardOnAnotherCentre) {
 
   SetCurrentBudCode(2);
   ds->Last();
-  QString shown;
-  amb::test::onModal([&shown](QWidget* W) {
+  QString shown, during;
+  amb::test::onModal([this, &shown, &during](QWidget* W) {
+    during = Scalar(U("SELECT count(*) FROM AmbRspOstByCbc"));
     auto* form = qobject_cast<TFormRspOstByCbc*>(W);
     ASSERT_TRUE(form);
     TFldsRec* r = form->GetRecord();
@@ -164,6 +165,9 @@ TEST_F(RspOstByCbcTest, PageOfACardOnAnotherCentre) {
   grid.BtnAdd->trigger();
   QApplication::processEvents();
   EXPECT_EQ(shown, QStringLiteral("7 2 9001 1"));
+  // The new balance is written by "Сохранить" only: a cancelled window leaves the table as it was.
+  EXPECT_EQ(during, QStringLiteral("3"));
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM AmbRspOstByCbc")), QStringLiteral("3"));
   grid.SetMasterRecord(nullptr);
   grid.close();
 }

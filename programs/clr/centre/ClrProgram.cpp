@@ -1,0 +1,17 @@
+#include "ClrProgram.h"
+
+#include "DbToolsHooks.h"
+#include "FormProv.h"
+#include "GridProv.h"
+#include "LibMainHooks.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+
+void InstallClrProgram() {
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  InstallEntryFormHooks();
+  InstallEntryBookHooks();
+}

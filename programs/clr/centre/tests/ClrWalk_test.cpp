@@ -1,0 +1,99 @@
+// clr walked through its menus and windows on the demo rows, as a clerk would.
+#include "AmbApplication.h"
+#include "AmbFldRefLookup.h"
+#include "BnkSection.h"
+#include "FormIniBord.h"
+#include "PgConnection.h"
+#include "ClrArm.h"
+#include "ClrMainForm.h"
+#include "ClrProgram.h"
+#include "GuiTest.h"
+#include "MenuWalk.h"
+#include "SessionSettings.h"
+#include "StartTest.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+TEST(ClrWalk, EveryMenuItemAndWindow) {
+  amb::test::ResetStartState();
+  // The clerk's workstation keeps the settlement account chosen at its first start (the
+  // question itself: ClrStart.BankAccountAskedUntilSaved).
+  const QString conninfo = amb::test::PrepareDemoStart("[bankorder]\r\nCurBordAccCode=1\r\ncurBordacc=40204810800000000123\r\n");
+  ASSERT_FALSE(conninfo.isEmpty());
+  SetClrOptions();
+  CheckVersionOnStart = false;
+  InstallClrProgram();
+  TMainForm main;
+  main.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(main.Arm->Started);
+  // No report is bound to the main menu's call point in the demo: "Отчеты" would open nothing.
+  EXPECT_FALSE(main.nXLReports->menuAction()->isVisible());
+
+  amb::test::WalkOptions options;
+  options.ConnInfo = conninfo;
+  options.Skips = amb::test::CommonWalkSkips();
+  options.EmptyLists = {
+      // common references: rows come with the shared demo
+      QStringLiteral("Конфигурация → Excel отчеты"),
+  };
+  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
+  std::cout << result.Summary().toStdString() << std::endl;
+  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  main.close();
+  QApplication::processEvents();
+  amb::test::ResetStartState();
+}
+
+// Without a settlement account the start asks for it in the bank settings; once saved there,
+// the next start asks nothing.
+TEST(ClrStart, BankAccountAskedUntilSaved) {
+  amb::test::ResetStartState();
+  const QString conninfo = amb::test::PrepareDemoStart();
+  ASSERT_FALSE(conninfo.isEmpty());
+  amb::pg::PgConnection(conninfo).Exec(QStringLiteral("DELETE FROM AmbSqlIniFile WHERE lower(Section) = 'bankorder'"));
+  SetClrOptions();
+  CheckVersionOnStart = false;
+  InstallClrProgram();
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    QString asked;
+    amb::test::onModal([&asked](QWidget* Window) {
+      asked = QString::fromLatin1(Window->metaObject()->className());
+      if (auto* form = qobject_cast<TFormIniBord*>(Window)) {
+        form->EAccount->SetKeyValue(Variant(1));
+        form->BtnOk->click();
+      } else {
+        Window->close();
+      }
+    });
+    {
+      TMainForm main;
+      main.show();
+      QApplication::processEvents();
+      EXPECT_TRUE(main.Arm->Started);
+      EXPECT_EQ(asked, start == 1 ? QStringLiteral("TFormIniBord") : QString());
+      EXPECT_EQ(BnkSection()->CurrentAccountValue().ToString(), QStringLiteral("1"));
+      main.close();
+      QApplication::processEvents();
+    }
+    // Nothing asked: the watch still waits; a modal window of no meaning ends it.
+    if (asked.isEmpty()) {
+      QWidget probe;
+      probe.setWindowModality(Qt::ApplicationModal);
+      probe.show();
+      QTest::qWait(30);
+    }
+    amb::test::ResetStartState();
+    SetClrOptions();
+    CheckVersionOnStart = false;
+  }
+}
+
+}  // namespace

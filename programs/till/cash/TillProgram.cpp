@@ -1,0 +1,20 @@
+#include "TillProgram.h"
+
+#include "DbToolsHooks.h"
+#include "FormProv.h"
+#include "GridKasOrd.h"
+#include "GridProv.h"
+#include "LibMainHooks.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
+
+void InstallTillProgram() {
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallDbToolsHooks();
+  InstallPrintHooks();
+  InstallEntryFormHooks();
+  InstallEntryBookHooks();
+  // The cash order journal and the advance reports select each other.
+  InstallKasOrdJournalHooks();
+}

@@ -1,0 +1,57 @@
+// till walked through its menus and windows on the demo rows, as a clerk would.
+#include "AmbApplication.h"
+#include "AmbFldRefLookup.h"
+#include "Budget.h"
+#include "FormBudSel.h"
+#include "KassaArm.h"
+#include "MainForm.h"
+#include "TillProgram.h"
+#include "GuiTest.h"
+#include "MenuWalk.h"
+#include "SessionSettings.h"
+#include "StartTest.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+TEST(TillWalk, EveryMenuItemAndWindow) {
+  amb::test::ResetStartState();
+  const QString conninfo = amb::test::PrepareDemoStart();
+  ASSERT_FALSE(conninfo.isEmpty());
+  SetTillOptions();
+  CheckVersionOnStart = false;
+  InstallTillProgram();
+  TMainForm main;
+  main.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(main.Arm->Started);
+  // The cashier chooses the budget first: new orders are made in it.
+  amb::test::onModal([](QWidget* Window) {
+    auto* form = qobject_cast<TFormBudSel*>(Window);
+    ASSERT_NE(form, nullptr) << Window->metaObject()->className();
+    form->EBudCode->SetKeyValue(Variant(1));
+    form->BtnOk->click();
+  });
+  main.NBudCode->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(CurrentBudCode(), 1);
+
+  amb::test::WalkOptions options;
+  options.ConnInfo = conninfo;
+  options.Skips = amb::test::CommonWalkSkips();
+  options.EmptyLists = {
+      // common references: rows come with the shared demo
+      QStringLiteral("Справочники → Сотрудники"),
+  };
+  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
+  std::cout << result.Summary().toStdString() << std::endl;
+  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  main.close();
+  QApplication::processEvents();
+  amb::test::ResetStartState();
+}
+
+}  // namespace
