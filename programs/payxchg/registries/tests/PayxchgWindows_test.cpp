@@ -135,7 +135,7 @@ TEST_F(PayxchgWindowsTest, RegistryListTotalsChangeRuleAndSumFilter) {
 
   if (auto* frame = qobject_cast<QMdiSubWindow*>(list->parentWidget())) frame->resize(1000, 380);
   QApplication::processEvents();
-  EXPECT_TRUE(amb::test::grabPng(&main, QStringLiteral(AMB_SOURCE_DIR "/docs/screens/payxchg_registries.png")));
+  EXPECT_TRUE(amb::test::grabPng(&main, amb::test::screensFolder() + QStringLiteral("/payxchg_registries.png")));
 }
 
 TEST_F(PayxchgWindowsTest, RegistryWindowListsItsLinesAndChooserShowsOnePayer) {
