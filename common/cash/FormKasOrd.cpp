@@ -669,7 +669,11 @@ void TFormKasOrd::ApplyModeToControls() {
 }
 
 int TFormKasOrd::ResolveMode(int RequestedMode, TFldsRec* Rec) {
-  const int mode = TChildFormAvto::ResolveMode(RequestedMode, Rec);
+  // A new order is written by "Сохранить", or by a page that needs its key for its lines
+  // (SaveFromPage): a window closed by "Выход" leaves the journal as it was.
+  const bool inserting = WritesRecord && !NoModeCheck && ModeIn(RequestedMode, {actAdd, actCopy});
+  if (inserting) LockHeld = false;
+  const int mode = inserting ? RequestedMode : TChildFormAvto::ResolveMode(RequestedMode, Rec);
   if (IsEditMode(mode) && Rec) {
     // Changing the state needs the right of the state it leaves.
     const TFldRec* stat = Rec->FindField(QStringLiteral("Stat"));
@@ -678,7 +682,8 @@ int TFormKasOrd::ResolveMode(int RequestedMode, TFldsRec* Rec) {
     if (TKasSection* s = Section()) {
       TActionSet result;
       TranslateModeSet(s->OrderRights(posted ? 1 : 0), result);
-      allowed = InActionSet(mode, result);
+      // A new order is judged as the change it was before it was written at once.
+      allowed = InActionSet(inserting ? int(actChange) : mode, result);
     }
     SetControlEnabled(EStat, allowed);
     SetControlEnabled(EFlgAcc, false);

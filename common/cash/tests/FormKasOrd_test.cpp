@@ -272,24 +272,25 @@ TEST_F(FormKasOrdTest, PostingToggle) {
     rec->InSaveTransaction = [](TKasOrdRec&) { throw EAmbError(U("сбой проводок")); };
     ASSERT_TRUE(form->EStat->isEnabled());
     EXPECT_FALSE(form->EStat->isChecked());
-    // The window stores a new order as it opens, unnumbered and unposted.
-    const int code = Code(rec);
-    ASSERT_NE(code, 0);
-    const QString stored = QStringLiteral("SELECT COALESCE(Stat,-1)||'|'||COALESCE(NumDoc,0)||'|'||DateReg::date FROM KASSORDER WHERE Code=") + QString::number(code);
-    const QString before = Scalar(stored);
-    EXPECT_EQ(before, QStringLiteral("1|0|") + Iso(3, 1));
+    // The window writes nothing as it opens; the toggle stores the order at once.
+    const QString count = QStringLiteral("SELECT count(*) FROM KASSORDER");
+    EXPECT_EQ(Scalar(count), QStringLiteral("1"));
     RaiseRecordErrors = true;
     EXPECT_THROW(form->EStat->click(), EAmbError);
     RaiseRecordErrors = false;
     EXPECT_FALSE(form->EStat->isChecked());
     EXPECT_EQ(rec->FieldByName(QStringLiteral("Stat"))->GetAsInteger(), 1);
     EXPECT_EQ(rec->FieldByName(QStringLiteral("NumDoc"))->GetAsInteger(), 0) << "not numbered";
-    EXPECT_EQ(Scalar(stored), before) << "the failed step left the row as it was";
+    EXPECT_EQ(Scalar(count), QStringLiteral("1")) << "the failed step wrote nothing";
 
     rec->InSaveTransaction = nullptr;
     form->EStat->click();
     EXPECT_TRUE(form->EStat->isChecked());
-    EXPECT_EQ(Scalar(stored), QStringLiteral("0|42|") + Iso(3, 5));
+    const int code = Code(rec);
+    ASSERT_NE(code, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COALESCE(Stat,-1)||'|'||COALESCE(NumDoc,0)||'|'||DateReg::date FROM KASSORDER WHERE Code=") +
+                     QString::number(code)),
+              QStringLiteral("0|42|") + Iso(3, 5));
     EXPECT_EQ(form->ENumDoc->text(), QStringLiteral("42"));
     form->BtnCancelClick();
   }

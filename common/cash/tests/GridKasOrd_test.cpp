@@ -35,6 +35,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <pugixml.hpp>
 
 using entrytest::U;
@@ -476,3 +477,24 @@ TEST_F(GridKasOrdTest, Screen) {
 }
 
 }  // namespace
+
+// A new order is written by "Сохранить": while its window is open, and after "Выход", the
+// journal's table holds what it held before.
+TEST_F(GridKasOrdTest, NewOrderWrittenOnSaveOnly) {
+  Order(1, 0, 0, 7, 1, "10");
+  TGridKasOrd* g = Open(0);
+  ASSERT_TRUE(g->BtnAdd->isEnabled());
+  const QString before = Scalar(QStringLiteral("SELECT count(*) FROM KASSORDER"));
+  QString during, window;
+  amb::test::onModal([this, &during, &window](QWidget* W) {
+    window = QString::fromLatin1(W->metaObject()->className());
+    during = Scalar(QStringLiteral("SELECT count(*) FROM KASSORDER"));
+    if (auto* form = qobject_cast<TChildFormAvto*>(W)) form->BtnCancel->click();
+    else W->close();
+  });
+  g->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(window, QStringLiteral("TFormKasOrd"));
+  EXPECT_EQ(during, before);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM KASSORDER")), before);
+}

@@ -13,6 +13,7 @@
 #include "ChildFormAvto.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
+#include "RefClass.h"
 #include "RspOstByCbc.h"
 #include "RspRecords.h"
 #include "RspReportPeriod.h"
@@ -339,15 +340,21 @@ TEST_F(RspCardTest, FilterByTypedPersonAndSubdivision) {
                 "UPDATE Employee SET SbdCode = 9001 WHERE keyemp = 9001; UPDATE Employee SET SbdCode = 9002 WHERE keyemp = 9002;"
                 "INSERT INTO RSPCARD (KeyRsp, CodeEmp, BudCode, Reg, SumRest) OVERRIDING SYSTEM VALUE VALUES"
                 " (1, 9001, 1, 20, 100), (2, 9002, 1, 20, 10)"));
-  // The filter window comes with the framework's hooks, as the program installs them.
+  // The filter window comes with the framework's hooks, as the program installs them; a
+  // selection window would mean the typed text was not taken.
   InstallLibMainHooks();
+  QString selection;
+  TRefClass::RunSelectWindow = [&selection](TRefClass& Ref, const TRefSelectRequest&) {
+    selection = Ref.GetCaption();
+    return Variant();
+  };
   const bool savedByCode = TabnumIsShifr;
   TabnumIsShifr = false;
   struct Case {
     const char* Row;
     const char* Typed;
     int Card;
-  } const cases[] = {{"Сотрудник", "Белова", 2}, {"Подразделение", "Бухгалтерия", 1}};
+  } const cases[] = {{"Сотрудник", "Белова", 2}, {"Подразделение", "9001", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Row);
     auto grid = Open();
@@ -386,6 +393,8 @@ TEST_F(RspCardTest, FilterByTypedPersonAndSubdivision) {
     grid->BtnFilter->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(selection.isEmpty()) << "the selection window of " << selection.toStdString() << " opened";
+    selection.clear();
     EXPECT_TRUE(kept.contains(U(c.Typed))) << kept.toStdString();
     QStringList keys;
     TDataSet* ds = grid->GetDataSet();
@@ -394,4 +403,5 @@ TEST_F(RspCardTest, FilterByTypedPersonAndSubdivision) {
     grid->close();
   }
   TabnumIsShifr = savedByCode;
+  TRefClass::RunSelectWindow = nullptr;
 }
