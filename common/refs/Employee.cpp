@@ -40,8 +40,6 @@ QString MolCaption() { return QStringLiteral("Мат.-отв.лицо"); }
 TEmpRefClass::TEmpRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TGrpRefClass(List, TableName, Caption) {
   WhoseTypeMode = GlbEmpWhoseTypeMode;
-  // Filters over persons take several of them.
-  SelectionTableSupport = true;
 }
 
 bool TEmpRefClass::HasColumn(const QString& Column) const { return Record() && Record()->FindField(Column); }
@@ -176,10 +174,22 @@ QString MolLookupCondition(const TCustomRef* Ref) {
 TEmpRefClass* EmployeeRef() { return CurrentDatabase()->RefList().GetCachedRef(State().Employee, kEmployeeRef); }
 TEmpRefClass* MolRef() { return CurrentDatabase()->RefList().GetCachedRef(State().Mol, kMolRef); }
 
+namespace {
+
+// Several rows only where the reference keeps a choice of several: otherwise a typed value would
+// be refused as a multiple choice.
+bool TakesSeveral(int Number) {
+  const TCustomRef* ref = FindRefByNumber(Number);
+  return ref && ref->SelectionTableSupport;
+}
+
+}  // namespace
+
 TFltSelect* AddSubdivisionFilter(TDBFlt* Filter, TFltField* Parent, int Position, const QString& FieldName,
                                  const QString& Key) {
   TFltSelect* f = AddFltSelect(Filter, Parent, Position < 0 ? FltFieldCount(Filter, Parent) : Position, Key,
-                               QStringLiteral("Подразделение"), QString(), FieldName, kSubdivisionRef, true);
+                               QStringLiteral("Подразделение"), QString(), FieldName, kSubdivisionRef,
+                               TakesSeveral(kSubdivisionRef));
   // Choosing a group takes every subdivision in it.
   f->ByPath = true;
   return f;
@@ -190,7 +200,7 @@ namespace {
 TFltSelect* AddPersonFilter(TDBFlt* Filter, TFltField* Parent, int Position, const QString& FieldName,
                             const QString& Title, const QString& Key, int Number) {
   TFltSelect* f = AddFltSelect(Filter, Parent, Position < 0 ? FltFieldCount(Filter, Parent) : Position, Key, Title,
-                               QString(), FieldName, Number, true);
+                               QString(), FieldName, Number, TakesSeveral(Number));
   f->ByName = !TabnumIsShifr;
   return f;
 }

@@ -22,8 +22,6 @@ TSbdRefClass*& Cached() {
 TSbdRefClass::TSbdRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TGrpRefClass(List, TableName, Caption) {
   SetAllowDuplicates(false);
-  // Filters over subdivisions take several of them.
-  SelectionTableSupport = true;
 }
 
 std::unique_ptr<TTableRec> TSbdRefClass::CreateRecord() {

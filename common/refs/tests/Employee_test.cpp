@@ -299,13 +299,14 @@ TEST_F(EmployeeTest, CentreClassesAreBound) {
 }
 
 // Employee and responsible-person filters match by name without personnel numbers, by code
-// with them; the subdivision filter takes whole groups.
+// with them; the subdivision filter takes whole groups. None of them asks for several rows, which
+// these references cannot keep (a typed value would be refused).
 TEST_F(EmployeeTest, FilterAdders) {
   TDBFlt flt;
   TFltSelect* sbd = AddSubdivisionFilter(&flt, nullptr, -1, QStringLiteral("d.SbdCode"), QStringLiteral("FltSbd"));
   EXPECT_TRUE(sbd->ByPath);
   EXPECT_TRUE(sbd->Title.startsWith(U("Подразделение")));
-  EXPECT_TRUE(sbd->MultiSelected());
+  EXPECT_FALSE(sbd->MultiSelected());
   TFltSelect* emp = AddEmployeeFilter(&flt, nullptr, -1, QStringLiteral("d.Emp"), U("Кассир"), QStringLiteral("FltEmp"));
   EXPECT_FALSE(emp->ByName);
   TabnumIsShifr = false;
