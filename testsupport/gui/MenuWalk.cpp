@@ -125,6 +125,12 @@ private:
   std::unique_ptr<amb::pg::PgConnection> FDb;
   QList<QWidget*> FHandling;
 
+  bool Silent(const QString& ItemPath, const QString& ObjectName) const {
+    for (const WalkSkip& s : O.Silent)
+      if (PathMatches(s.Path, ItemPath, ObjectName)) return true;
+    return false;
+  }
+
   bool Skipped(const QString& ItemPath, const QString& ObjectName) const {
     for (const WalkSkip& s : O.Skips)
       if (PathMatches(s.Path, ItemPath, ObjectName)) return true;
@@ -454,7 +460,8 @@ private:
     Guarded([&] { action->trigger(); }, [&](QWidget* W) { list = WalkWindow(W, ItemPath) || list; });
     for (const QPointer<QWidget>& w : NewWindows(before))
       if (w) list = WalkWindow(w, ItemPath) || list;
-    if (R.Windows == windows && Asked == asked) Fail(ItemPath, QStringLiteral("opens nothing and says nothing"));
+    if (R.Windows == windows && Asked == asked && !Silent(ItemPath, action ? action->objectName() : QString()))
+      Fail(ItemPath, QStringLiteral("opens nothing and says nothing"));
     if (list && action && action->isVisible() && action->isEnabled()) {
       Path = Join(ItemPath, QStringLiteral("Закрыть"));
       const QString where = Path;

@@ -78,6 +78,8 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   options.Skips = amb::test::CommonWalkSkips();
   options.Messages = Messages();
   options.EmptyLists = EmptyLists();
+  // tender has no settings dialog of its own: the item saves the sections' settings.
+  options.Silent << amb::test::WalkSkip{QStringLiteral("nArmSet"), QStringLiteral("saves the sections' settings")};
   const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
   std::cout << result.Summary().toStdString() << std::endl;
   EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
