@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int rc = 0;
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
       c.Exec(QStringLiteral(

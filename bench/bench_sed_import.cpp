@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int rc = 0;
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
       c.Exec(QStringLiteral("INSERT INTO Firm (code, Inn, Account) SELECT i, (7300000000 + i % 2500)::text, '40702810000000000' ||"
