@@ -81,6 +81,6 @@ TVerdict JudgeAbsolute(const QString& What, double Ms, double GoalMs) {
   return Report(v);
 }
 
-int VerdictExitCode() { return gAnyMissed ? 1 : 0; }
+int VerdictExitCode() { return gAnyMissed ? kGoalMissedExitCode : 0; }
 
 }  // namespace amb::bench

@@ -32,7 +32,11 @@ TVerdict JudgeAbsolute(const QString& What, double Ms, double GoalMs);
 // A figure and its bare one measured elsewhere, judged as Judge does.
 TVerdict JudgeFigures(const QString& What, double Ms, double BareMs, double Goal);
 
-// 1 when any verdict of this process was not met, else 0: the benchmark's exit code.
+// The exit code of a benchmark whose figures ran but missed a goal: apart from a failure's 1.
+constexpr int kGoalMissedExitCode = 3;
+
+// kGoalMissedExitCode when any verdict of this process was not met, else 0: the benchmark's
+// exit code.
 int VerdictExitCode();
 
 }  // namespace amb::bench
