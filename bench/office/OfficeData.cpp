@@ -279,6 +279,31 @@ QStringList Procurement(const TOfficeSizes& s) {
   };
 }
 
+// Stock: cards of nomenclature items on the numbered accounts, documents over the year, four
+// lines a document, each receiving onto a card.
+QStringList Stock(const TOfficeSizes& s, int Seed) {
+  return {
+      Sql(QStringLiteral("INSERT INTO storcard (KeyCard, DefCode, Place, Account, NomCode, EdPac, Cost, CntPac, Cnt, CurSum, BudCode, Plan_Id, Reg, InvNum)"
+                         " SELECT i, 1, 'P1', (100 + i % 10)::text || '.' || (i % 10), i, 1, 10 + (i * %2) % 990, 0, 0, 0, i % 3 + 1, 'P1', i % %3 + 1, 'И' || i"
+                         " FROM generate_series(1, %1) i"),
+          {s.StockCards, Seed, s.Districts}),
+      QStringLiteral("SELECT setval(pg_get_serial_sequence('storcard', 'keycard'), GREATEST(max(KeyCard), 1)) FROM storcard"),
+      Sql(QStringLiteral("INSERT INTO stordoc (KeyDoc, DefCode, Place, Shuser, Reg, Plan_Id, NumReg, DateReg, CodeSrc, SprSrc, BudCode, Comm)"
+                         " SELECT i, 1, 'P1', 'stor', i % %2 + 1, 'P1', i::text, ") + Day(QStringLiteral("i * 365 / %1")) +
+              QStringLiteral(", i % %3 + 1, 1, i % 3 + 1, 'Приход ' || i FROM generate_series(1, %1) i"),
+          {s.StockDocs, s.Districts, s.Firms}),
+      QStringLiteral("SELECT setval(pg_get_serial_sequence('stordoc', 'keydoc'), GREATEST(max(KeyDoc), 1)) FROM stordoc"),
+      Sql(QStringLiteral("INSERT INTO storlsn (KeyLsn, DocCode, DefCode, BudCode, Reg, NomDst, CardDst, AccDst, EdpDst, CntPac, Cnt, CostDst, SumDst)"
+                         " SELECT i, (i - 1) % %2 + 1, 1, i % 3 + 1, i % %4 + 1, c.NomCode, c.KeyCard, c.Account, 1, 1 + i % 9, 1 + i % 9, c.Cost, c.Cost * (1 + i % 9)"
+                         " FROM generate_series(1, %1) i JOIN storcard c ON c.KeyCard = (i * 7) % %3 + 1"),
+          {s.StockLines, s.StockDocs, s.StockCards, s.Districts}),
+      QStringLiteral("SELECT setval(pg_get_serial_sequence('storlsn', 'keylsn'), GREATEST(max(KeyLsn), 1)) FROM storlsn"),
+      QStringLiteral("UPDATE stordoc d SET SumDst = l.s, SumAll = l.s FROM (SELECT DocCode, SUM(SumDst) s FROM storlsn GROUP BY DocCode) l WHERE l.DocCode = d.KeyDoc"),
+      QStringLiteral("UPDATE storcard c SET Cnt = l.n, CntPac = l.n, CurSum = l.s FROM (SELECT CardDst, SUM(Cnt) n, SUM(SumDst) s FROM storlsn GROUP BY CardDst) l"
+                     " WHERE l.CardDst = c.KeyCard"),
+  };
+}
+
 void Run(amb::pg::PgConnection& Db, const QStringList& Statements) {
   for (const QString& s : Statements) Db.Exec(s);
 }
@@ -289,7 +314,7 @@ TOfficeSizes OfficeSizes(TOfficeScale Scale) {
   const int d = int(Scale);
   TOfficeSizes s;
   for (int* n : {&s.Firms, &s.Cbcs, &s.Entries, &s.PayOrders, &s.CashOrders, &s.Invoices, &s.InvoiceLines, &s.Payments, &s.Contracts,
-                 &s.Objects, &s.ObjectStates, &s.Procurements, &s.AdvanceDocs})
+                 &s.Objects, &s.ObjectStates, &s.StockDocs, &s.StockLines, &s.StockCards, &s.Procurements, &s.AdvanceDocs})
     *n = std::max(1, *n / d);
   // The smallest scale keeps a few of each so that every list has rows.
   s.Firms = std::max(s.Firms, 20);
@@ -324,6 +349,7 @@ void GenerateOffice(amb::pg::PgConnection& Db, TOfficeScale Scale, int Seed) {
   Run(Db, Documents(s, Seed));
   Run(Db, Entries(s, Seed));
   Run(Db, Guard(s));
+  Run(Db, Stock(s, Seed));
   Db.Exec(QStringLiteral("VACUUM ANALYZE"));
 }
 

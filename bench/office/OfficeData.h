@@ -30,6 +30,9 @@ struct TOfficeSizes {
   int Contracts = 40000;
   int Objects = 50000;
   int ObjectStates = 500000;
+  int StockDocs = 100000;
+  int StockLines = 400000;
+  int StockCards = 20000;
   int Procurements = 5000;
   int AdvanceDocs = 10000;
 };

@@ -32,6 +32,9 @@ const TCount kCounts[] = {
     {"AgrHdr", "true", &amb::bench::TOfficeSizes::Contracts},
     {"EngObj", "true", &amb::bench::TOfficeSizes::Objects},
     {"EngHst", "true", &amb::bench::TOfficeSizes::ObjectStates},
+    {"stordoc", "true", &amb::bench::TOfficeSizes::StockDocs},
+    {"storlsn", "true", &amb::bench::TOfficeSizes::StockLines},
+    {"storcard", "true", &amb::bench::TOfficeSizes::StockCards},
     {"ZakHdr", "true", &amb::bench::TOfficeSizes::Procurements},
     {"RSPDOC", "true", &amb::bench::TOfficeSizes::AdvanceDocs},
 };
