@@ -1,9 +1,11 @@
 #pragma once
-// What the database benchmarks share: a throw-away cluster of their own in /tmp, the process's
-// current database opened on it, the memory figures of /proc/self/status, and the timing of
-// their runs.
+// What the database benchmarks share: a database of their own on the run's benchmark cluster
+// (the office data set cloned), the process's current database opened on it, the memory
+// figures of /proc/self/status, and the timing of their runs.
 #include "AmbDatabase.h"
 #include "AmbLocalServer.h"
+#include "OfficeData.h"
+#include "PgConnection.h"
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -49,40 +51,74 @@ inline long StatusKb(const char* key) {
   return 0;
 }
 
-// A private cluster with the database "bench", stopped and removed when it goes.
+// The cluster folder a run of `suite bench` shares between its benchmark programs
+// (AMB_BENCH_DIR), empty when a benchmark runs alone.
+inline QString SharedBenchDir() { return qEnvironmentVariable("AMB_BENCH_DIR"); }
+
+inline TAmbLocalServer::TOptions BenchServerOptions(const QString& Base) {
+  TAmbLocalServer::TOptions o;
+  o.DataDir = Base + QStringLiteral("/data");
+  o.SocketDir = Base;
+  o.LockFile = Base + QStringLiteral("/lock");
+  o.LogFile = Base + QStringLiteral("/log");
+  o.AsPostgres = geteuid() == 0;
+  o.Throwaway = true;
+  return o;
+}
+
+// A fresh folder for a cluster, handed to the postgres user when we are root.
+inline QString MakeBenchDir() {
+  QByteArray tmpl("/tmp/amb-bench-XXXXXX");
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  if (geteuid() == 0) {
+    const passwd* pw = getpwnam("postgres");
+    if (!pw || chown(tmpl.constData(), pw->pw_uid, pw->pw_gid) != 0) throw std::runtime_error("chown failed");
+  }
+  return QString::fromLocal8Bit(tmpl);
+}
+
+enum class TBenchData { Office, Empty };
+
+// The database "bench_<pid>" of this process: a clone of the office template (made first when
+// missing) or an empty one with the schema. It lives on the run's shared cluster when there is
+// one, else on a private cluster that goes with it.
 class TBenchCluster {
 public:
-  TBenchCluster() {
-    QByteArray tmpl("/tmp/amb-bench-XXXXXX");
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    FBase = QString::fromLocal8Bit(tmpl);
-    if (geteuid() == 0) {
-      const passwd* pw = getpwnam("postgres");
-      if (!pw || chown(tmpl.constData(), pw->pw_uid, pw->pw_gid) != 0) throw std::runtime_error("chown failed");
+  explicit TBenchCluster(TBenchData Data = TBenchData::Office) {
+    FShared = !SharedBenchDir().isEmpty();
+    FBase = FShared ? SharedBenchDir() : MakeBenchDir();
+    FServer = std::make_unique<TAmbLocalServer>(BenchServerOptions(FBase));
+    FServer->Start();
+    FName = QStringLiteral("bench_%1").arg(getpid());
+    if (Data == TBenchData::Empty) {
+      FServer->EnsureDatabase(FName, false);
+      return;
     }
-    TAmbLocalServer::TOptions o;
-    o.DataDir = FBase + QStringLiteral("/data");
-    o.SocketDir = FBase;
-    o.LockFile = FBase + QStringLiteral("/lock");
-    o.LogFile = FBase + QStringLiteral("/log");
-    o.AsPostgres = geteuid() == 0;
-    o.Throwaway = true;
-    FServer = std::make_unique<TAmbLocalServer>(o);
-    FServer->EnsureDatabase(QStringLiteral("bench"), false);
+    amb::pg::PgConnection admin(FServer->ConnInfo(QStringLiteral("postgres")));
+    const QString tmpl = EnsureOfficeTemplate(
+        admin, [this](const QString& Db) { return FServer->ConnInfo(Db); }, OfficeScaleFromEnvironment());
+    admin.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(FName, tmpl));
   }
   ~TBenchCluster() {
     try {
-      FServer->Stop(true);
+      if (FShared) {
+        amb::pg::PgConnection admin(FServer->ConnInfo(QStringLiteral("postgres")));
+        admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FName));
+      } else {
+        FServer->Stop(true);
+      }
     } catch (...) {
     }
-    QDir(FBase).removeRecursively();
+    if (!FShared) QDir(FBase).removeRecursively();
   }
   TBenchCluster(const TBenchCluster&) = delete;
   TBenchCluster& operator=(const TBenchCluster&) = delete;
-  QString ConnInfo() const { return FServer->ConnInfo(QStringLiteral("bench")); }
+  QString ConnInfo() const { return FServer->ConnInfo(FName); }
 
 private:
+  bool FShared = false;
   QString FBase;
+  QString FName;
   std::unique_ptr<TAmbLocalServer> FServer;
 };
 

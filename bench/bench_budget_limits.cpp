@@ -1,11 +1,11 @@
-// The limit execution report over a year of 1,000,000 entries: its statements as the report runs
-// them (one grouped INSERT per entries step into the working table, the grouping pass and the two
-// total rows) beside one hand-written query that sums the same figures in a single pass. Starts
-// a throw-away cluster of its own.
+// The limit execution report over the office's year of entries: its statements as the report
+// runs them (one grouped INSERT per entries step into the working table, the grouping pass and
+// the two total rows) beside one hand-written statement that gives the same rows.
 #include "BenchCluster.h"
 #include "BuhSection.h"
 #include "LimReport.h"
 #include "PgConnection.h"
+#include "Verdict.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -18,19 +18,6 @@ namespace {
 constexpr int kRuns = 5;
 
 using amb::bench::Median;
-
-// Twelve account pairs of the report, spread over 200 codes and the year.
-void Generate(amb::pg::PgConnection& c) {
-  c.Exec(QStringLiteral(
-      "INSERT INTO BUHPROV (Plan_Id, Deb, Cre, DebCBC, DebCOSGU, CreCBC, CreCOSGU, SumPrv, DateReg, DebReg, CreReg)"
-      " SELECT 'P1', (ARRAY['501.15','501.12','503.15','503.12','304.05','304.05','304.04','304.14','401.20','401.20','304.51','304.52'])[i % 12 + 1],"
-      "  (ARRAY['501.13','501.13','503.13','503.13','304.04','304.14','304.05','304.05','304.51','304.52','401.20','401.20'])[i % 12 + 1],"
-      "  '0750102000000000' || lpad((i % 200)::text, 4, '0'), (ARRAY['211','226','310'])[i % 3 + 1],"
-      "  '0750102000000000' || lpad((i % 200)::text, 4, '0'), (ARRAY['211','226','310'])[i % 3 + 1],"
-      "  (i % 1000) + 1, timestamp '2024-01-01' + (i % 366) * interval '1 day', 100, 100"
-      " FROM generate_series(1, 1000000) i;"));
-  c.Exec(QStringLiteral("VACUUM ANALYZE"));
-}
 
 struct TStep {
   const char* Column;
@@ -61,7 +48,7 @@ QStringList ReportStatements() {
   QStringList s{QStringLiteral("DROP TABLE IF EXISTS ") + t, QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')')};
   TLimStepContext ctx;
   ctx.Table = t;
-  const TDateTime beg = TDateTime::EncodeDate(2024, 1, 1), end = TDateTime::EncodeDate(2024, 12, 31);
+  const TDateTime beg = TDateTime::EncodeDate(2025, 1, 1), end = TDateTime::EncodeDate(2025, 12, 31);
   for (const TStep& st : kSteps) {
     TEntryStep e;
     e.NN = 1;
@@ -96,16 +83,53 @@ QStringList ReportStatements() {
   return s;
 }
 
-// The same figures of the debit-classified steps in one pass (the hand-written reference).
-const char* kHandWritten =
-    "SELECT COALESCE(DebCBC,''), COALESCE(DebCOSGU,''),"
-    " SUM(SumPrv) FILTER (WHERE Deb IN ('501.15','501.12') AND Cre='501.13'),"
-    " SUM(SumPrv) FILTER (WHERE Deb IN ('501.15','501.12') AND Cre='501.13' AND DateReg>='2024-12-01'),"
-    " SUM(SumPrv) FILTER (WHERE Deb IN ('503.15','503.12') AND Cre='503.13'),"
-    " SUM(SumPrv) FILTER (WHERE Deb='304.05' AND Cre IN ('304.04','304.14')),"
-    " SUM(SumPrv) FILTER (WHERE Deb IN ('304.51','304.52') AND Cre<>'304.04')"
-    " FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2024-01-01' AND '2024-12-31'"
-    " GROUP BY 1, 2 ORDER BY 1, 2";
+// An account or one of its sub-accounts, as the report's steps test it.
+QString AccIs(const char* Field, const char* Acc) {
+  return QStringLiteral("(%1='%2' OR %1 LIKE '%2.%')").arg(QLatin1String(Field), QLatin1String(Acc));
+}
+
+// The report's rows by hand: each side's entries read once with every figure of that side
+// filtered out of it, the rows of a code pair grouped, the two total rows by GROUPING SETS.
+QString BareSql() {
+  const QString year = QStringLiteral(" Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-12-31'");
+  const QString lbo = QStringLiteral("(") + AccIs("Deb", "501.15") + QStringLiteral(" OR ") + AccIs("Deb", "501.12") + QStringLiteral(") AND ") + AccIs("Cre", "501.13");
+  const QString ba = QStringLiteral("(") + AccIs("Deb", "503.15") + QStringLiteral(" OR ") + AccIs("Deb", "503.12") + QStringLiteral(") AND ") + AccIs("Cre", "503.13");
+  const QString dec = QStringLiteral(" AND DateReg>='2025-12-01'");
+  const QString debit =
+      QStringLiteral("SELECT COALESCE(DebCBC,'') CBC, COALESCE(DebCOSGU,'') COSGU,"
+                     " SUM(SumPrv) FILTER (WHERE %1) LBO_Year, SUM(SumPrv) FILTER (WHERE %1%3) LBO_Month,"
+                     " SUM(SumPrv) FILTER (WHERE %2) BA_Year, SUM(SumPrv) FILTER (WHERE %2%3) BA_Month,")
+          .arg(lbo, ba, dec) +
+      QStringLiteral(" SUM(SumPrv) FILTER (WHERE %1 AND (%2 OR %3)) Polucheno, NULL::numeric Otozvano, NULL::numeric Rashod, NULL::numeric RashodBA,")
+          .arg(AccIs("Deb", "304.05"), AccIs("Cre", "304.04"), AccIs("Cre", "304.14")) +
+      QStringLiteral(" SUM(SumPrv) FILTER (WHERE %1 AND NOT %3) VosstanovLbo, SUM(SumPrv) FILTER (WHERE %2 AND NOT %3) VosstanovBA")
+          .arg(AccIs("Deb", "304.51"), AccIs("Deb", "304.52"), AccIs("Cre", "304.04")) +
+      QStringLiteral(" FROM BUHPROV WHERE") + year + QStringLiteral(" AND (") +
+      QStringList{AccIs("Deb", "501.15"), AccIs("Deb", "501.12"), AccIs("Deb", "503.15"), AccIs("Deb", "503.12"), AccIs("Deb", "304.05"),
+                  AccIs("Deb", "304.51"), AccIs("Deb", "304.52")}
+          .join(QStringLiteral(" OR ")) +
+      QStringLiteral(") GROUP BY 1, 2");
+  const QString credit =
+      QStringLiteral("SELECT COALESCE(CreCBC,''), COALESCE(CreCOSGU,''), NULL, NULL, NULL, NULL, NULL,"
+                     " SUM(SumPrv) FILTER (WHERE (%1 OR %2) AND %3), SUM(SumPrv) FILTER (WHERE %4), SUM(SumPrv) FILTER (WHERE %5), NULL, NULL")
+          .arg(AccIs("Deb", "304.04"), AccIs("Deb", "304.14"), AccIs("Cre", "304.05"), AccIs("Cre", "304.51"), AccIs("Cre", "304.52")) +
+      QStringLiteral(" FROM BUHPROV WHERE") + year + QStringLiteral(" AND (%1 OR %2 OR %3) GROUP BY 1, 2")
+          .arg(AccIs("Cre", "304.05"), AccIs("Cre", "304.51"), AccIs("Cre", "304.52"));
+  const auto r = [](const char* C) { return QStringLiteral("COALESCE(SUM(%1),0)").arg(QLatin1String(C)); };
+  const QString rows =
+      QStringLiteral("SELECT CBC, COSGU, SUM(LBO_Year) LBO_Year, SUM(LBO_Month) LBO_Month, SUM(Polucheno) Polucheno, SUM(Otozvano) Otozvano,") +
+      r("Rashod") + QLatin1Char('-') + r("VosstanovLbo") + QStringLiteral(" Rashod,") + r("RashodBA") + QLatin1Char('-') + r("VosstanovBA") +
+      QStringLiteral(" RashodBA, SUM(VosstanovLbo) VosstanovLbo, SUM(VosstanovBA) VosstanovBA,") + r("LBO_Year") + QLatin1Char('-') + r("Rashod") +
+      QLatin1Char('+') + r("VosstanovLbo") + QStringLiteral(" OstLBO,") + r("Polucheno") + QLatin1Char('-') + r("Otozvano") + QLatin1Char('-') +
+      r("Rashod") + QLatin1Char('+') + r("VosstanovLbo") + QStringLiteral(" OstFin, SUM(BA_Year) BA_Year, SUM(BA_Month) BA_Month,") + r("BA_Year") +
+      QLatin1Char('-') + r("RashodBA") + QLatin1Char('+') + r("VosstanovBA") + QStringLiteral(" OstBA FROM (") + debit + QStringLiteral(" UNION ALL ") +
+      credit + QStringLiteral(") e GROUP BY CBC, COSGU");
+  const QString figures = QStringLiteral("LBO_Year,LBO_Month,Polucheno,Otozvano,Rashod,RashodBA,VosstanovLbo,VosstanovBA,OstLBO,OstFin,BA_Year,BA_Month,OstBA");
+  QStringList sums;
+  for (const QString& f : figures.split(QLatin1Char(','))) sums << QStringLiteral("SUM(") + f + QLatin1Char(')');
+  return QStringLiteral("WITH g AS (") + rows + QStringLiteral(") SELECT 0 NN, CBC, COSGU, ") + figures + QStringLiteral(" FROM g UNION ALL SELECT n, NULL, NULL, ") +
+         sums.join(QLatin1Char(',')) + QStringLiteral(" FROM g, generate_series(1, 2) n GROUP BY n ORDER BY 1, 2, 3");
+}
 
 }  // namespace
 
@@ -115,21 +139,23 @@ int main(int argc, char** argv) {
   try {
     amb::bench::TBenchCluster cluster;
     amb::pg::PgConnection c(cluster.ConnInfo());
-    Generate(c);
     SetCurrentPlanId(QStringLiteral("P1"));
     const QStringList report = ReportStatements();
-    std::vector<double> rep, hand;
-    for (int r = 0; r < kRuns; ++r) {
-      QElapsedTimer t;
-      t.start();
-      for (const QString& s : report) c.Exec(s);
-      rep.push_back(t.nsecsElapsed() / 1e6);
-      t.restart();
-      c.Exec(QString::fromLatin1(kHandWritten));
-      hand.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::printf("limit execution report over 1,000,000 entries of a year, 600 code pairs (median of %d)\n", kRuns);
-    std::printf("  report's statements %.1f ms, one hand-written query %.1f ms\n", Median(rep), Median(hand));
+    const QString bare = BareSql();
+    // The same rows, or the comparison means nothing.
+    const QString check = QStringLiteral(
+        "SELECT count(*), SUM(LBO_Year), SUM(LBO_Month), SUM(Polucheno), SUM(Otozvano), SUM(Rashod), SUM(RashodBA), SUM(VosstanovLbo),"
+        " SUM(VosstanovBA), SUM(OstLBO), SUM(OstFin), SUM(BA_Year), SUM(BA_Month), SUM(OstBA) FROM %1");
+    for (const QString& s : report) c.Exec(s);
+    const auto a = c.Rows(check.arg(QStringLiteral("tmp_Tmp"))), b = c.Rows(check.arg(QStringLiteral("(") + bare + QStringLiteral(") x")));
+    if (a != b) throw std::runtime_error(("the bare statement does not return the report's rows: " + a[0].join(QLatin1Char(' ')) + " against " + b[0].join(QLatin1Char(' '))).toStdString());
+    std::printf("limit execution report of 2025: %s rows\n", qPrintable(a[0][0]));
+    amb::bench::Judge(QStringLiteral("paydoc: limit execution report of a year"), amb::bench::kReportGoal,
+                      [&] {
+                        for (const QString& s : report) c.Exec(s);
+                      },
+                      [&] { c.Rows(bare); });
+    rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

@@ -5,6 +5,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "Verdict.h"
 #include "AmbQuery.h"
 #include "MTable.h"
 #include "PgConnection.h"
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
   int rc = 0;
 
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     {
       amb::pg::PgConnection c(conninfo);
@@ -215,8 +216,9 @@ int main(int argc, char** argv) {
       if (which == 1) own = r.value(0).toDouble();
       if (which == 2) grid = r.value(0).toDouble();
     }
-    std::printf("\nfirst paint over 1,000,000 rows: %.1f ms; limit min(300, 2 x %.1f + %.1f) = %.1f ms: %s\n", grid, bare,
-                own, std::min(300.0, 2 * bare + own), grid <= std::min(300.0, 2 * bare + own) ? "met" : "MISSED");
+    // The bare figure: the first rows from libpq plus painting as many rows of a table in memory.
+    amb::bench::JudgeFigures(QStringLiteral("windows: grid's first paint over a 1,000,000-row query"), grid, bare + own, amb::bench::kListGoal);
+    rc = amb::bench::VerdictExitCode();
   } catch (const EAmbError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int rc = 0;
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     {
       amb::pg::PgConnection c(conninfo);

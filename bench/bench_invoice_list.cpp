@@ -1,8 +1,8 @@
-// The invoice list "Счета" over 100,000 invoices (a year of outgoing and incoming invoices, with
-// blocks, taxes, entries, allocations of 150,000 payments and a few notices): the time from
+// The invoice list "Счета" on the office data set (a year of outgoing and incoming invoices, with
+// blocks, taxes, entries and allocations of 150,000 payments): the time from
 // opening the window on one month until its first screen is painted (the work table built, the
 // list opened, the totals read and the table dropped), and a refresh of the open list.
-// Starts a throw-away cluster of its own; the window is painted offscreen.
+// The window is painted offscreen.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbSqlIniFile.h"
@@ -26,29 +26,6 @@
 namespace {
 
 constexpr int kRuns = 5;
-
-void Generate(const QString& ConnInfo) {
-  amb::pg::PgConnection c(ConnInfo);
-  c.Exec(QStringLiteral(
-      "INSERT INTO Firm (code, shifr, name) SELECT g, 'К' || g, 'Клиент ' || g FROM generate_series(1, 2000) g;"
-      "INSERT INTO bill (keybill, keygroup, FlgDir, Place, CodeType, NumReg, DateReg, NumTrb, DateTrb, SprPay, CodePay, SprRec, CodeRec,"
-      "                  SumPrc, SumPay, SumStr, PMonth, PYear, Reg, Comm)"
-      " SELECT i, i, i % 4 / 3, '01', 0, i::text, timestamp '2025-01-01' + ((i - 1) * 365 / 100000) * interval '1 day', i::text,"
-      "        timestamp '2025-01-01' + ((i - 1) * 365 / 100000) * interval '1 day', 1, i % 2000 + 1, 1, (i * 7) % 2000 + 1,"
-      "        1000 + i % 977, 0, 0, ((i - 1) * 12 / 100000) + 1, 2025, 20, 'Счет ' || i FROM generate_series(1, 100000) i;"
-      "INSERT INTO listblc (keyBlc, KeyBill, SumAll) SELECT i, i, 1000 + i % 977 FROM generate_series(1, 100000) i;"
-      "INSERT INTO listtax (keylst, keybill, keyblc, sumall) SELECT i, i, i, (1000 + i % 977) / 6 FROM generate_series(1, 100000) i;"
-      "INSERT INTO BUHPROV (Table_Id, Doc_Id, Deb, Cre, SumPrv, DateReg)"
-      " SELECT CASE WHEN i % 3 = 0 THEN 'listblc' ELSE 'bill' END, i, '205.31', '401.10', 1000, timestamp '2025-01-01' FROM generate_series(1, 100000) i;"
-      "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SprPay, CodePay, SumPrc, SumPay, SumStr, Reg, Place)"
-      " SELECT i, i, 0, i::text, timestamp '2025-01-01' + ((i - 1) * 365 / 150000) * interval '1 day', 1, i % 2000 + 1, 700, 700, 0, 20, '03'"
-      "  FROM generate_series(1, 150000) i;"
-      "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay)"
-      " SELECT i, (i - 1) % 100000 + 1, i, timestamp '2025-01-01', 700 FROM generate_series(1, 150000) i;"
-      "UPDATE bill b SET SumPay = s.p FROM (SELECT KeyBill, SUM(SumPay) p FROM listpay GROUP BY KeyBill) s WHERE s.KeyBill = b.keybill;"
-      "INSERT INTO AmbNotice (ID, Doc_Id, Table_Id) SELECT i, i * 50, 'bill' FROM generate_series(1, 2000) i;"));
-  c.Exec(QStringLiteral("VACUUM ANALYZE"));
-}
 
 using amb::bench::Median;
 
@@ -95,18 +72,17 @@ int main(int argc, char** argv) {
   try {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
-    Generate(conninfo);
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
     if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
     TCustomArm arm;
     arm.SetAsCurrent();
     auto* cou = static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    cou->CouNo = 20;
+    cou->CouNo = 1;
     auto* bil = static_cast<TInvoiceSection*>(arm.AddSection(ArmSectionClass<TInvoiceSection>(), QStringLiteral("Bil")));
     bil->SetDatabase(db);
-    bil->PlaceBill = QStringLiteral("01");
+    bil->PlaceBill = QStringLiteral("P1");
 
-    std::printf("invoice list over 100,000 invoices and 150,000 payments, one month (median of %d)\n", kRuns);
+    std::printf("invoice list of the office data set, one month (median of %d)\n", kRuns);
     std::vector<double> first, again;
     int rows = 0, count = 0;
     for (int r = 0; r < kRuns; ++r) first.push_back(FirstScreen(rows, count));

@@ -1,10 +1,10 @@
-// The ledger engine: the balance calculator over 1,000,000 entries (one year, 200 accounts,
-// 3 budgets) for one month, beside a hand-written query for the same rows in the same run;
-// then posting a three-line template from 8 connections at once. Starts a throw-away cluster
-// of its own.
+// The ledger engine on the office data set: the balance calculator over the year's entries for
+// one month, beside a hand-written query for the same rows in the same run; then posting a
+// three-line template from 8 connections at once.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "Verdict.h"
 #include "BuhOstCalc.h"
 #include "BuhPosting.h"
 #include "BuhSection.h"
@@ -47,28 +47,6 @@ const char* kHandQuery =
     " FROM buhplan a LEFT JOIN b ON b.Path=a.Path LEFT JOIN de ON de.Path=a.Path LEFT JOIN cr ON cr.Path=a.Path"
     " WHERE a.Plan_Id='P1' AND a.TypeSub=0";
 
-void Generate(const QString& ConnInfo) {
-  amb::pg::PgConnection c(ConnInfo);
-  // A commit flushed at once, so that the VACUUM below may mark the pages all-visible (as in a
-  // database whose entries are older than the last vacuum).
-  c.Exec(QStringLiteral("SET synchronous_commit = on"));
-  c.Exec(QStringLiteral(
-      "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo)"
-      " SELECT 'P1', (100 + g / 10)::text, (100 + g / 10)::text, 'Счет', 1, g % 3, 0 FROM generate_series(0, 199, 10) g;"
-      "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo)"
-      " SELECT 'P1', (100 + g / 10)::text || '.' || (g % 10), (g % 10)::text, 'Субсчет', 0, (g / 10) % 3, 0 FROM generate_series(0, 199) g;"
-      "INSERT INTO buhost (Plan_Id, Path, DateClose, BudCode, Reg, CBC, COSGU, DebBeg, CreBeg)"
-      " SELECT 'P1', Path, '2025-01-01', b, 1, '', '', 1000 + Code, 0 FROM buhplan, generate_series(1, 3) b WHERE TypeSub=0;"
-      "INSERT INTO BUHPROV (Plan_Id, DateReg, DateDoc, Deb, Cre, SumPrv, BudCode, DebReg, CreReg, Table_Id, Doc_Id)"
-      " SELECT 'P1', timestamp '2025-01-01' + (i % 365) * interval '1 day', timestamp '2025-01-01' + (i % 365) * interval '1 day',"
-      "  (100 + (i % 200) / 10)::text || '.' || (i % 10), (100 + ((i * 7) % 200) / 10)::text || '.' || ((i * 3) % 10),"
-      "  (i % 9973) + 0.0125, i % 3 + 1, 1, 1, 'bench', i FROM generate_series(1, 1000000) i;"
-      "INSERT INTO buhhoper (code, Plan_Id, name) VALUES (1, 'P1', 'bench');"
-      "INSERT INTO buhdoper (hcode, Deb, Cre, Sign, Value, Comm) VALUES (1, 'ДБ', 'КР', '', 0, 'a'), (1, '101.1', '102.2', '%', 18, 'b'),"
-      " (1, '103.3', 'КР', '/', 4, 'c');"));
-  c.Exec(QStringLiteral("VACUUM ANALYZE"));
-}
-
 // One connection's posting run in a process of its own: the mean time per document.
 double PostDocuments(const QString& ConnInfo, int Worker) {
   OpenCurrent(ConnInfo);
@@ -89,7 +67,6 @@ int main(int argc, char** argv) {
   try {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
-    Generate(conninfo);
 
     // Posting: 8 processes, each on its own connection, all at once.
     std::vector<int> pipes;
@@ -130,9 +107,9 @@ int main(int argc, char** argv) {
       worst = std::max(worst, v);
       sum += v;
     }
-    std::printf("posting a 3-line template, %d connections x %d documents\n", kConnections, kDocsPerConnection);
-    std::printf("  mean ms per document %.3f (slowest connection %.3f), %.0f documents/s overall; target <= 5 ms\n",
-                sum / perDoc.size(), worst, kConnections * kDocsPerConnection / (wallMs / 1000.0));
+    std::printf("posting a 3-line template, %d connections x %d documents: slowest connection %.3f ms a document, %.0f documents/s\n",
+                kConnections, kDocsPerConnection, worst, kConnections * kDocsPerConnection / (wallMs / 1000.0));
+    amb::bench::JudgeAbsolute(QStringLiteral("chiefacc: posting a three-line document, mean of 8 connections at once"), sum / perDoc.size(), 5);
 
     // The calculator beside the hand-written query, the same rows, median of a few runs each.
     TAmbDatabase* db = OpenCurrent(conninfo);
@@ -153,9 +130,8 @@ int main(int argc, char** argv) {
       hand.push_back(t.nsecsElapsed() / 1e6);
       q.Close();
     }
-    const double c = Median(calc), h = Median(hand);
-    std::printf("balances of 200 accounts for June over 1,000,000 entries (median of %d)\n", kRuns);
-    std::printf("  calculator %.1f ms, hand-written query %.1f ms, ratio %.2f; target <= 1.5\n", c, h, c / h);
+    amb::bench::JudgeFigures(QStringLiteral("chiefacc: balances of the leaf accounts for June"), Median(calc), Median(hand), amb::bench::kReportGoal);
+    rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

@@ -1,10 +1,10 @@
-// The book of entries over 1,000,000 entries (one year written day by day, 200 accounts, 3
-// budgets): the time from opening the window until its first screen is painted, for the last
-// month and for the whole year, with and without the show-sum label, and the time of "Общая
-// сумма" over the same condition.
-// Starts a throw-away cluster of its own; the window is painted offscreen.
+// The book of entries on the office data set (a year of entries written day by day): the time
+// from opening the window until its first screen is painted, for the last month and for the
+// whole year, against its own statement read to the same screen; with the show-sum label, and
+// the time of "Общая сумма" over the same condition. The window is painted offscreen.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BenchCluster.h"
 #include "Budget.h"
@@ -14,6 +14,7 @@
 #include "FltNumeric.h"
 #include "GridProv.h"
 #include "PgConnection.h"
+#include "Verdict.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
@@ -27,28 +28,10 @@ namespace {
 
 constexpr int kRuns = 5;
 
-void Generate(const QString& ConnInfo) {
-  amb::pg::PgConnection c(ConnInfo);
-  c.Exec(QStringLiteral("SET synchronous_commit = on"));
-  c.Exec(QStringLiteral(
-      "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, SrcFin)"
-      " SELECT 'P1', (100 + g / 10)::text, (100 + g / 10)::text, 'Счет', 1, g % 3, 0, 1 FROM generate_series(0, 199, 10) g;"
-      "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, SrcFin)"
-      " SELECT 'P1', (100 + g / 10)::text || '.' || (g % 10), (g % 10)::text, 'Субсчет', 0, (g / 10) % 3, 0, 1 FROM generate_series(0, 199) g;"
-      "INSERT INTO BuhSrcFin (Id, shifr, name) VALUES (1,'1','Бюджет 1'), (2,'2','Бюджет 2'), (3,'3','Бюджет 3');"
-      "INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (1,'P1','1','Касса');"
-      "INSERT INTO BUHPROV (Plan_Id, DateReg, DateDoc, NumDoc, Deb, Cre, DebCBC, CreCBC, SumPrv, Comm, ZhoCode, BudCode, Reg, DebReg, CreReg,"
-      " Table_Id, Doc_Id)"
-      " SELECT 'P1', timestamp '2025-01-01' + ((i - 1) * 365 / 1000000) * interval '1 day', timestamp '2025-01-01' + ((i - 1) * 365 / 1000000) * interval '1 day',"
-      "  (i % 5000)::text, (100 + (i % 200) / 10)::text || '.' || (i % 10), (100 + ((i * 7) % 200) / 10)::text || '.' || ((i * 3) % 10),"
-      "  '0702', '0702', (i % 9973) + 0.0125, 'Проводка ' || i, 1, i % 3 + 1, 1, 1, 1, 'bench', i / 3 FROM generate_series(1, 1000000) i;"));
-  c.Exec(QStringLiteral("VACUUM ANALYZE"));
-}
-
 using amb::bench::Median;
 
 // The book opened on Period (June, or the whole year) until its grid painted the first cells.
-double FirstScreen(bool WholeYear, bool ShowSum, int& Rows) {
+double FirstScreen(bool WholeYear, bool ShowSum, int& Rows, QString* Sql = nullptr) {
   SettingsStore()->WriteString(QStringLiteral("buh"), QStringLiteral("BuhGridProvShowSum"), ShowSum ? QStringLiteral("1") : QStringLiteral("0"));
   QElapsedTimer t;
   t.start();
@@ -67,6 +50,8 @@ double FirstScreen(bool WholeYear, bool ShowSum, int& Rows) {
   while (painted == 0 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const double ms = t.nsecsElapsed() / 1e6;
   Rows = book->GetDataSet()->RowCount();
+  if (Sql)
+    if (auto* q = dynamic_cast<TAmbQuery*>(book->GetDataSet())) *Sql = q->SQL().Text();
   return ms;
 }
 
@@ -93,7 +78,6 @@ int main(int argc, char** argv) {
   try {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
-    Generate(conninfo);
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
     if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
     TCustomArm arm;
@@ -105,15 +89,28 @@ int main(int argc, char** argv) {
     SetCurrentPlanId(QStringLiteral("P1"));
     SetCurrentBudCode(1);
 
-    std::printf("book of entries over 1,000,000 entries, budget 1 of 3 (median of %d)\n", kRuns);
-    for (bool year : {false, true})
-      for (bool showSum : {false, true}) {
-        std::vector<double> ms;
-        int rows = 0;
-        for (int r = 0; r < kRuns; ++r) ms.push_back(FirstScreen(year, showSum, rows));
-        std::printf("  first screen, %s%s: %.1f ms (client holds %d rows); target <= 300 ms\n", year ? "whole year" : "December",
-                    showSum ? ", show-sum label on" : "", Median(ms), rows);
-      }
+    std::printf("book of entries of the year, budget 1 of 3\n");
+    for (bool year : {false, true}) {
+      // The bare figure: the book's own statement read to the same first screen, without the
+      // window.
+      int rows = 0;
+      QString sql;
+      FirstScreen(year, false, rows, &sql);
+      amb::bench::Judge(
+          QStringLiteral("chiefacc: book of entries, first screen of %1").arg(year ? QStringLiteral("the year") : QStringLiteral("December")),
+          amb::bench::kListGoal, [&] { FirstScreen(year, false, rows); },
+          [&] {
+            TAmbQuery q;
+            q.SetDatabaseName(db->DatabaseName);
+            q.SQL().SetText(sql);
+            q.Open();
+            for (int i = 0; i < 40 && !q.Eof(); ++i) q.Next();
+          },
+          5, [&] { db->FinishPending(); });
+      std::vector<double> ms;
+      for (int r = 0; r < 3; ++r) ms.push_back(FirstScreen(year, true, rows));
+      std::printf("  with the show-sum label on: %.1f ms\n", Median(ms));
+    }
     for (bool year : {false, true}) {
       std::vector<double> ms;
       Currency sum;
@@ -121,6 +118,7 @@ int main(int argc, char** argv) {
       std::printf("  \"Общая сумма\", %s: %.1f ms (sum %s)\n", year ? "whole year" : "December", Median(ms), qPrintable(sum.ToString(2)));
     }
     FreeSettingsStore();
+    rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int rc = 0;
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     amb::pg::PgConnection admin(conninfo);
     Generate(admin);

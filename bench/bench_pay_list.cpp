@@ -1,11 +1,13 @@
-// The payment list over 150,000 payments of a year (100,000 invoices, two allocations in three
-// payments, entries under every other payment): a month of it as the list builds it, its steps
-// apart (the temporary table, the totals, the opening of the grid's query) and the whole
-// reopening with and without the colour of payments without entries. Starts a throw-away
-// cluster of its own.
+// The payment list on the office data set (150,000 payments of a year, two allocations in three
+// payments, entries under every allocated one): a month of it as the list builds it, its steps
+// apart (the temporary table, the totals, the opening of the grid's query), the whole reopening
+// against a statement of the month's payments with the list's columns and their totals, and the
+// reopening with the colour of payments without entries.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "Verdict.h"
+#include <QtCore/QRegularExpression>
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -27,25 +29,26 @@ constexpr int kRuns = 7;
 using amb::bench::Median;
 using amb::bench::Ms;
 
-void Generate(amb::pg::PgConnection& c) {
-  c.Exec(QStringLiteral(
-      "INSERT INTO bill (keybill, FlgDir, DateReg, SumPrc, SumPay, Place, Reg)"
-      " SELECT i, i % 2, timestamp '2024-01-01' + (i % 366) * interval '1 day', 1000, 500, 'P1', 7"
-      " FROM generate_series(1, 100000) i;"
-      "INSERT INTO pay (keypay, KeyGroup, FlgDir, FlgSts, NumReg, DateReg, SprPay, CodePay, SprRec, CodeRec,"
-      " SumPrc, SumPay, SumStr, TaxPayRate, TaxPaySum, Place, Reg, CodeType, Comm)"
-      " SELECT i, i, i % 2, 0, i::text, timestamp '2024-01-01' + (i % 366) * interval '1 day', 1, i % 500 + 1, 1, 1,"
-      "  1000, CASE WHEN i % 3 = 0 THEN 0 ELSE 500 END, 0, 0, 0, 'P1', 7, 1, 'bench'"
-      " FROM generate_series(1, 150000) i;"
-      "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay)"
-      " SELECT i, i % 100000 + 1, i, timestamp '2024-01-01' + (i % 366) * interval '1 day', 500"
-      " FROM generate_series(1, 150000) i WHERE i % 3 <> 0;"
-      "INSERT INTO BUHPROV (Plan_Id, DateReg, DateDoc, NumDoc, Deb, Cre, SumPrv, Table_Id, Doc_Id, HTable_Id, HDoc_Id)"
-      " SELECT 'P1', timestamp '2024-01-01' + (i % 366) * interval '1 day', timestamp '2024-01-01' + (i % 366) * interval '1 day',"
-      "  i::text, '101', '201', 1000, 'pay', i, 'pay', i"
-      " FROM generate_series(2, 150000, 2) i;"
-      "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 150000);"));
-  c.Exec(QStringLiteral("VACUUM ANALYZE"));
+// The list's ORDER BY over the bare statement's alias x.
+QString OrderClause(const QString& Sql) {
+  const int at = Sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive);
+  return at < 0 ? QString() : Sql.mid(at).replace(QRegularExpression(QStringLiteral("\\btmp_\\w+\\.")), QStringLiteral("x."));
+}
+
+// The month's payments with the list's columns and correspondents, and their totals.
+QStringList BareSql(const QString& Order) {
+  const QString month = QStringLiteral(" p.DateReg>='2025-03-01' AND p.DateReg<='2025-03-31'");
+  return {QStringLiteral(
+              "SELECT x.* FROM (SELECT p.DateReg, p.NumReg, p.NumRec, p.DateRec, CASE p.FlgDir WHEN 0 THEN CorPay.Name ELSE CorRec.Name END CorName,"
+              " p.CodePay, p.SprPay, p.CodeRec, p.SprRec, p.FlgDir, p.SumPrc, p.SumPay,"
+              " CASE WHEN ABS(COALESCE(p.SumPrc,0))>ABS(COALESCE(p.SumPay,0)) THEN COALESCE(p.SumPrc,0)-COALESCE(p.SumPay,0)-COALESCE(p.SumStr,0) ELSE 0 END SumRest,"
+              " p.SumStr, p.SumStr SumStrOrig, p.TaxPayRate, p.TaxPaySum, COALESCE(p.TaxPaySum,0)+COALESCE(p.SumPrc,0) SumAll, Typ.Name TypeName,"
+              " p.Reg, p.Comm, p.Packet, p.Place, p.keypay"
+              " FROM pay p LEFT JOIN AllRef CorPay ON CorPay.CodeSpr=p.SprPay AND CorPay.Code=p.CodePay"
+              " LEFT JOIN AllRef CorRec ON CorRec.CodeSpr=p.SprRec AND CorRec.Code=p.CodeRec"
+              " LEFT JOIN reference Typ ON Typ.Code=p.CodeType WHERE") +
+              month + QStringLiteral(") x ") + Order,
+          QStringLiteral("SELECT count(*), SUM(p.SumPrc), SUM(p.SumPay), SUM(p.SumStr) FROM pay p WHERE") + month};
 }
 
 }  // namespace
@@ -56,10 +59,6 @@ int main(int argc, char** argv) {
   int rc = 0;
   try {
     amb::bench::TBenchCluster cluster;
-    {
-      amb::pg::PgConnection c(cluster.ConnInfo());
-      Generate(c);
-    }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
 
     int rows = 0, count = 0;
@@ -67,8 +66,8 @@ int main(int argc, char** argv) {
     {
       TGridPay list;
       list.SetDirection(-1);
-      list.FltDateReg->SetMinValue(TDateTime::FromDate(QDate(2024, 3, 1)).Value());
-      list.FltDateReg->SetMaxValue(TDateTime::FromDate(QDate(2024, 3, 31)).Value());
+      list.FltDateReg->SetMinValue(TDateTime::FromDate(QDate(2025, 3, 1)).Value());
+      list.FltDateReg->SetMaxValue(TDateTime::FromDate(QDate(2025, 3, 31)).Value());
       list.FltPayFullPay->SetIsOn(false);
       list.ShowPlain();
       list.Reopen();
@@ -89,16 +88,36 @@ int main(int argc, char** argv) {
       }
       rows = list.GetRecordCount();
       count = list.TotalCount();
+      const QStringList bare = BareSql(OrderClause(list.qSelect->SQL().Text()));
+      amb::bench::Judge(
+          QStringLiteral("bill: payment list of a month, first screen with its totals"), amb::bench::kListGoal,
+          [&] {
+            list.Reopen();
+            for (int i = 0; i < 40 && !list.GetDataSet()->Eof(); ++i) list.GetDataSet()->Next();
+          },
+          [&] {
+            TAmbQuery q;
+            q.SetDatabaseName(db->DatabaseName);
+            q.SQL().SetText(bare[0]);
+            q.Open();
+            for (int i = 0; i < 40 && !q.Eof(); ++i) q.Next();
+            TAmbQuery t;
+            t.SetDatabaseName(db->DatabaseName);
+            t.SQL().SetText(bare[1]);
+            t.Open();
+          },
+          5, [&] { db->FinishPending(); });
       list.NProvColor->setChecked(true);
       list.NProvColorClick();
       for (int r = 0; r < kRuns; ++r) colour.push_back(Ms([&] { list.Reopen(); }));
       list.NProvColor->setChecked(false);
       list.NProvColorClick();
     }
-    std::printf("payment list, March 2024 of 150,000 payments (%d rows, totals of %d; median of %d)\n", rows, count, kRuns);
+    std::printf("payment list, March 2025 of 150,000 payments (%d rows, totals of %d; median of %d)\n", rows, count, kRuns);
     std::printf("  build of the temporary table %.1f ms, totals %.1f ms, opening of the list's query %.1f ms\n", Median(build),
                 Median(totals), Median(open));
     std::printf("  whole reopening %.1f ms, with the colour of payments without entries %.1f ms\n", Median(whole), Median(colour));
+    rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

@@ -1,8 +1,7 @@
-// The statement windows over a year of one settlement account: 365 days, 50,000 documents with
-// 150,000 entries and a payment each. Measured: the first screen (100 rows) of "Проводки по
+// The statement windows over the office's year of one settlement account: 365 days, a line and
+// an entry for each of 200,000 payment orders. Measured: the first screen (100 rows) of "Проводки по
 // расч.счету" with its three-level build over the whole year, the first screen of the
-// statements' entries list, and the recalculation of the 365 days' balance chain. Starts a
-// throw-away cluster of its own.
+// statements' entries list, and the recalculation of the 365 days' balance chain.
 #include "BankStatements.h"
 #include "BenchCluster.h"
 #include "GridBnkPrv.h"
@@ -19,25 +18,6 @@ namespace {
 constexpr int kRuns = 5;
 
 using amb::bench::Median;
-
-void Generate(amb::pg::PgConnection& c) {
-  c.Exec(QStringLiteral(
-      "INSERT INTO BANKHORDER (Code, DateReg, SumBeg, SumDeb, SumCre, SumEnd, AccCode)"
-      " SELECT i, timestamp '2024-01-01' + (i - 1) * interval '1 day', 0, 0, 0, 0, 3 FROM generate_series(1, 365) i;"
-      "INSERT INTO Firm (code, shifr, name) SELECT 1000 + i, 'K' || i, 'Контрагент ' || i FROM generate_series(1, 500) i;"
-      "INSERT INTO BANKDORDER (code, hcode, DateReg, NumDoc, IsDeb, SumDeb, SumCre, KorrType, KorrCode, Comm, KeyPay)"
-      " SELECT i, (i % 365) + 1, timestamp '2024-01-01' + (i % 365) * interval '1 day', (i % 10000)::text, 1 + i % 2,"
-      "  CASE WHEN i % 2 = 0 THEN (i % 1000) + 1 ELSE 0 END, CASE WHEN i % 2 = 1 THEN (i % 1000) + 1 ELSE 0 END,"
-      "  1, 1001 + i % 500, 'Документ ' || i, i FROM generate_series(1, 50000) i;"
-      "INSERT INTO BUHPROV (Plan_Id, Table_Id, Doc_Id, HTable_Id, HDoc_Id, NumDoc, DateDoc, DateReg, Deb, Cre, SumPrv, Comm)"
-      " SELECT 'P1', 'border', d.code, 'border', d.code, d.NumDoc, d.DateReg, d.DateReg,"
-      "  (ARRAY['201.01','401.10','302.11'])[k], (ARRAY['401.10','201.01','201.01'])[k], 10 * k, 'Проводка'"
-      " FROM BANKDORDER d, generate_series(1, 3) k;"
-      "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, CodeType, Comm)"
-      " SELECT i, i, i % 2, i::text, timestamp '2024-01-01' + (i % 365) * interval '1 day', (i % 1000) + 1, 1, 'Платеж'"
-      " FROM generate_series(1, 50000) i;"));
-  c.Exec(QStringLiteral("VACUUM ANALYZE"));
-}
 
 // The time to the first 100 rows of the query, read as the grid reads them.
 double FirstScreen(amb::pg::PgConnection& c, const QStringList& Prepare, const QStringList& Select) {
@@ -62,8 +42,7 @@ int main(int argc, char** argv) {
   try {
     amb::bench::TBenchCluster cluster;
     amb::pg::PgConnection c(cluster.ConnInfo());
-    Generate(c);
-    const QString year = QStringLiteral("WHERE (h.DateReg>='2024-01-01' AND h.DateReg<'2025-01-01') AND h.AccCode=3");
+    const QString year = QStringLiteral("WHERE (h.DateReg>='2025-01-01' AND h.DateReg<'2026-01-01') AND h.AccCode=3");
     TBnkPrvBuild build;
     build.Where = year;
     const QStringList prep = BnkPrvPreparationSql(build);
@@ -91,7 +70,7 @@ int main(int argc, char** argv) {
       c.Exec(recalc.join(QLatin1Char('\n')));
       chain.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("statements of a year: 365 days, 50,000 documents, 150,000 entries, 50,000 payments (median of %d)\n", kRuns);
+    std::printf("statements of the office's year: 365 days, a statement line and an entry for each payment order (median of %d)\n", kRuns);
     std::printf("  \"Проводки по расч.счету\" first screen over the year %.1f ms\n", Median(prv));
     std::printf("    of which the three-level build of tmp_Bank %.1f ms\n", Median(built));
     std::printf("  entries of statements first screen over the year %.1f ms\n", Median(bord));

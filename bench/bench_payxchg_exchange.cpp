@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "Verdict.h"
 #include "PgConnection.h"
 #include "SaldoExport.h"
 #include "TextCodec.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int rc = 0;
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
       c.Exec(QStringLiteral(
@@ -83,9 +84,10 @@ int main(int argc, char** argv) {
       exported = ExportSaldoRegistry(&q, dir.path()).LineCount;
       exports.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("transfer registry import: %d lines (median of %d): %.0f ms (target 10000 ms)\n", kImportLines, kRuns, Median(imports));
-    std::printf("saldo registry export: %d lines zipped (median of %d): %.0f ms (target 10000 ms)\n", exported, kRuns, Median(exports));
+    amb::bench::JudgeAbsolute(QStringLiteral("payxchg: import of a transfer registry of %L1 lines").arg(kImportLines), Median(imports), 10000);
+    amb::bench::JudgeAbsolute(QStringLiteral("payxchg: export of %L1 saldo lines zipped").arg(exported), Median(exports), 10000);
     FreeCurrentDatabase();
+    rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

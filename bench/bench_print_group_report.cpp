@@ -1,16 +1,18 @@
 // The grouped report over 1,000,000 base rows (three grouping columns, two sums): the
 // group-report engine's script against the shortest hand-written PostgreSQL query for the same
-// subtotals and total (GROUP BY ROLLUP), both on one connection of a throw-away cluster, best
-// of three runs each, every result row read by the client.
+// subtotals and total (GROUP BY ROLLUP), both on one connection, median
+// of five runs each, every result row read by the client.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "Verdict.h"
 #include "GroupReport.h"
 #include "PgConnection.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int rc = 0;
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     {
       amb::pg::PgConnection c(conninfo);
@@ -52,9 +54,9 @@ int main(int argc, char** argv) {
     db.ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));
     db.Open();
 
-    double engine = 1e18, rollup = 1e18;
+    std::vector<double> engine, rollup;
     int engineRows = 0, rollupRows = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
       Fill();
       {
         TQGroups g;
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
         RunQueryScript(&q, true);
         g.FormatFields(q);
         engineRows = ReadAll(q);
-        engine = std::min(engine, t.nsecsElapsed() / 1e6);
+        engine.push_back(t.nsecsElapsed() / 1e6);
       }
       {
         TAmbQuery q;
@@ -85,12 +87,13 @@ int main(int argc, char** argv) {
         t.start();
         q.Open();
         rollupRows = ReadAll(q);
-        rollup = std::min(rollup, t.nsecsElapsed() / 1e6);
+        rollup.push_back(t.nsecsElapsed() / 1e6);
       }
     }
-    std::printf("%-52s %12s %10s\n", "grouped report, 1,000,000 base rows", "best ms", "rows");
-    std::printf("%-52s %12.1f %10d\n", "TQGroups script (working table, GO batches off)", engine, engineRows);
-    std::printf("%-52s %12.1f %10d\n", "hand-written GROUP BY ROLLUP", rollup, rollupRows);
+    std::printf("grouped report over 1,000,000 base rows: %d rows, GROUP BY ROLLUP %d rows\n", engineRows, rollupRows);
+    amb::bench::JudgeFigures(QStringLiteral("print: grouped report engine against GROUP BY ROLLUP"), amb::bench::Median(engine),
+                             amb::bench::Median(rollup), amb::bench::kReportGoal);
+    rc = amb::bench::VerdictExitCode();
   } catch (const EAmbError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

@@ -1,46 +1,43 @@
-// The procurement register's sums over 5,000 procurements whose obligations have chains of
-// corrections up to 5 deep: the register's statement (counts, paid sums and the totals row),
-// beside the bare list of the same rows. Starts a throw-away cluster of its own.
+// The procurement register on the office data set (5,000 procurements whose obligations have
+// chains of corrections up to 5 deep): the register's statement (counts, paid sums, the totals
+// row, the names of types, suppliers and users) against one hand-written statement of the same
+// rows and columns, every row read.
 #include "BenchCluster.h"
 #include "PgConnection.h"
+#include "Verdict.h"
 #include "ZakRules.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int kRuns = 5;
-
-using amb::bench::Median;
-
-void Generate(amb::pg::PgConnection& c) {
-  // Procurement i links obligation i; obligation i has (i % 5) corrections, each correcting the
-  // previous one (keys 10000*k + i). Four orders per contract: two paid under the code, one
-  // with another COSGU, one not executed. Three lines, one agreement and one bill each.
-  c.Exec(QStringLiteral(
-      "INSERT INTO ZakHdr (Id, NumReg, DateReg, Cbc, COSGU, Cost, Reg)"
-      " SELECT i, i, timestamp '2025-01-01' + (i % 365) * interval '1 day', '0750702000000000' || (i % 10), '221', 1000 + i, 20"
-      " FROM generate_series(1, 5000) i;"
-      "INSERT INTO AmbContract (KeyCnt, NumCnt, IsBO, IsLong, BOCode) SELECT i, 'C' || i, 1, 0, 0 FROM generate_series(1, 5000) i;"
-      "INSERT INTO AmbContract (KeyCnt, NumCnt, IsBO, IsLong, BOCode)"
-      " SELECT 10000 * k + i, 'C' || i || '/' || k, 1, 1, CASE WHEN k = 1 THEN i ELSE 10000 * (k - 1) + i END"
-      " FROM generate_series(1, 5000) i, generate_series(1, 4) k WHERE k <= i % 5;"
-      "INSERT INTO ZakByCont (ZakCode, CntCode) SELECT i, i FROM generate_series(1, 5000) i;"
-      "INSERT INTO plp (CntCode, FlgExec, BCCFix, Cosgu, SumDoc, DateReg)"
-      " SELECT a.KeyCnt, CASE WHEN n = 4 THEN 0 ELSE 1 END,"
-      "  '0750702000000000' || (a.KeyCnt % 10000 % 10) || CASE WHEN n = 2 THEN '221' ELSE '' END,"
-      "  CASE n WHEN 1 THEN '221' WHEN 3 THEN '226' WHEN 4 THEN '221' ELSE NULL END, 10 * n, timestamp '2025-02-01'"
-      " FROM AmbContract a, generate_series(1, 4) n;"
-      "INSERT INTO ZakLst (Id, HdrCode, HdrKind, SumAll) SELECT 3 * i + n, i, 1, 100 FROM generate_series(1, 5000) i, generate_series(0, 2) n;"
-      "INSERT INTO ZakDopHdr (Id, ZakCode, SumAll) SELECT i, i, 50 FROM generate_series(1, 5000) i;"
-      "INSERT INTO bill (keybill, FlgDir, SumPay) SELECT i, 1, 70 FROM generate_series(1, 5000) i;"
-      "INSERT INTO TblToTbl (SrcTbl, SrcId, DstTbl, DstId) SELECT 'zakhdr', i, 'bill', i FROM generate_series(1, 5000) i;"));
-  c.Exec(QStringLiteral("VACUUM ANALYZE"));
-}
+// The same figures with the chains walked once and the totals row by GROUPING SETS.
+const char* kBare =
+    "WITH RECURSIVE c(ZakCode, KeyCnt) AS ("
+    "  SELECT z.ZakCode, a.KeyCnt FROM ZakByCont z JOIN AmbContract a ON a.KeyCnt = z.CntCode"
+    "  UNION SELECT c.ZakCode, a.KeyCnt FROM c JOIN AmbContract a ON a.BOCode = c.KeyCnt),"
+    " pp AS (SELECT c.ZakCode, SUM(p.SumDoc) SumPP, COUNT(p.DateReg) CntPlp FROM c JOIN ZakHdr h ON h.Id = c.ZakCode"
+    "  JOIN plp p ON p.CntCode = c.KeyCnt WHERE COALESCE(p.FlgExec, 0) <> 0"
+    "  AND ((COALESCE(p.BCCFix, '') = COALESCE(h.Cbc, '') AND COALESCE(p.Cosgu, '') = COALESCE(h.COSGU, ''))"
+    "   OR COALESCE(p.BCCFix, '') = COALESCE(h.Cbc, '') || COALESCE(h.COSGU, '')) GROUP BY c.ZakCode),"
+    " r AS (SELECT h.*, COALESCE(l.LstCnt, 0) LstCnt, l.LstSumAll, b.SumPay, pp.SumPP, COALESCE(pp.CntPlp, 0) CntPlp,"
+    "  COALESCE(d.DopCnt, 0) DopCnt, d.DopSumAll FROM ZakHdr h"
+    "  LEFT JOIN (SELECT HdrCode, COUNT(Id) LstCnt, SUM(SumAll) LstSumAll FROM ZakLst WHERE HdrKind = 1 GROUP BY HdrCode) l ON l.HdrCode = h.Id"
+    "  LEFT JOIN (SELECT ZakCode, COUNT(Id) DopCnt, SUM(SumAll) DopSumAll FROM ZakDopHdr GROUP BY ZakCode) d ON d.ZakCode = h.Id"
+    "  LEFT JOIN (SELECT t.SrcId, SUM(bl.SumPay) SumPay FROM TblToTbl t JOIN bill bl ON bl.keybill = t.DstId"
+    "             WHERE t.SrcTbl = 'zakhdr' AND t.DstTbl = 'bill' GROUP BY t.SrcId) b ON b.SrcId = h.Id"
+    "  LEFT JOIN pp ON pp.ZakCode = h.Id)"
+    " SELECT GROUPING(r.Id) IsAll, r.Id, min(r.NumReg) NumReg, min(r.DateReg) DateReg, min(r.DateBeg) DateBeg, min(r.DateEnd) DateEnd,"
+    "  min(r.Q) Q, min(r.TypeCode) TypeCode, min(r.SrcFin) SrcFin, min(r.SingleSrc) SingleSrc, min(r.ForGuard) ForGuard, min(r.COSGU) COSGU,"
+    "  min(r.Cbc) Cbc, SUM(r.LstCnt) LstCnt, SUM(r.LstSumAll) LstSumAll, SUM(r.SumPay) SumPay, SUM(r.SumPP) SumPP, SUM(r.DopCnt) DopCnt,"
+    "  SUM(r.DopSumAll) DopSumAll, min(r.SMP) SMP, min(r.Comm) Comm, SUM(r.Cost) Cost, min(r.OKDP) OKDP, min(r.Ord) Ord, min(r.OKPD) OKPD,"
+    "  min(r.SupCode) SupCode, min(r.Status) Status, min(r.InCash) InCash, min(r.UserID) UserID, SUM(r.CntPlp) CntPlp,"
+    "  min(r.ChgDate) ChgDate, min(r.Reg) Reg, COALESCE(SUM(r.Cost), 0) - COALESCE(SUM(r.SumPP), 0) SumOst,"
+    "  min(Typ.name) TypName, min(Sup.name) SupName, min(Sup.Inn) Inn, min(Sup.Address) Address, min(Usr.Comm) UsrName"
+    " FROM r LEFT JOIN ZakType Typ ON Typ.Id = r.TypeCode LEFT JOIN Firm Sup ON Sup.code = r.SupCode"
+    " LEFT JOIN UsrList Usr ON Usr.UsrCode = r.UserID"
+    " GROUP BY GROUPING SETS ((r.Id), ()) ORDER BY 1, DateReg, NumReg";
 
 }  // namespace
 
@@ -50,25 +47,16 @@ int main(int argc, char** argv) {
   try {
     amb::bench::TBenchCluster cluster;
     amb::pg::PgConnection c(cluster.ConnInfo());
-    Generate(c);
     const QString register_ = ZakRegisterSql(TZakVariant::Register, QString(), 0, QString()).join(QLatin1Char('\n'));
-    const QString bare = QStringLiteral("SELECT h.Id, h.NumReg, h.DateReg, h.Comm, h.Cost FROM ZakHdr h ORDER BY h.DateReg, h.NumReg");
-    std::vector<double> reg, plain;
-    for (int r = 0; r < kRuns; ++r) {
-      QElapsedTimer t;
-      t.start();
-      c.Exec(register_);
-      reg.push_back(t.nsecsElapsed() / 1e6);
-      t.restart();
-      c.Exec(bare);
-      plain.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const QString contracts = c.Scalar(QStringLiteral("SELECT count(*) FROM ZakContracts"));
-    const QString paid = c.Scalar(QStringLiteral("SELECT count(*) FROM ZakPaidPlp"));
-    std::printf("procurement register over 5,000 procurements, %s contract links through chains up to 5 deep, %s paid orders"
-                " (median of %d)\n",
-                qPrintable(contracts), qPrintable(paid), kRuns);
-    std::printf("  register with sums %.1f ms, bare list %.1f ms\n", Median(reg), Median(plain));
+    const QString bare = QString::fromLatin1(kBare);
+    // The same rows, or the comparison means nothing.
+    const QString check = QStringLiteral("SELECT count(*), SUM(SumPP), SUM(SumPay), SUM(LstSumAll), SUM(CntPlp) FROM (%1) x");
+    const auto a = c.Rows(check.arg(register_)), b = c.Rows(check.arg(bare));
+    if (a != b) throw std::runtime_error("the bare statement does not return the register's rows");
+    std::printf("procurement register: %s rows, paid %s\n", qPrintable(a[0][0]), qPrintable(a[0][1]));
+    amb::bench::Judge(QStringLiteral("paydoc: procurement register with its sums"), amb::bench::kReportGoal,
+                      [&] { c.Rows(register_); }, [&] { c.Rows(bare); });
+    rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

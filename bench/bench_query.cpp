@@ -5,6 +5,7 @@
 #include "BenchCluster.h"
 #include "AmbQuery.h"
 #include "PgConnection.h"
+#include "Verdict.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -48,6 +49,48 @@ void RunCase(const TCase& c, const QString& conninfo) {
   std::printf("%-44s %12s %16s %16s\n", c.Name, qPrintable(parts.value(0)), qPrintable(parts.value(1)), qPrintable(parts.value(2)));
 }
 
+// After a list's first screen, how long the connection stays busy before it can run the next
+// statement: the pipelined held cursor against a cursor without hold in a read-only transaction
+// on a second connection kept for lists, at three sizes.
+void HeldCursorVerdicts(const QString& conninfo) {
+  {
+    amb::pg::PgConnection c(conninfo);
+    for (int n : {10000, 100000})
+      c.Exec(QStringLiteral("CREATE TABLE big_%1 AS SELECT * FROM big WHERE id <= %1; ALTER TABLE big_%1 ADD PRIMARY KEY (id); ANALYZE big_%1").arg(n));
+  }
+  TAmbVirtualDatabase db;
+  db.DatabaseName = QStringLiteral("H");
+  db.ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));
+  db.Open();
+  PGconn* lists = PQconnectdb(conninfo.toUtf8().constData());
+  for (int n : {10000, 100000, 1000000}) {
+    const QString table = n == 1000000 ? QStringLiteral("big") : QStringLiteral("big_%1").arg(n);
+    const QString select = QStringLiteral("SELECT id, name, amount FROM %1 ORDER BY id").arg(table);
+    std::vector<double> first, busy, firstSecond, busySecond;
+    for (int r = 0; r < 5; ++r) {
+      TAmbQuery q;
+      q.SetDatabaseName(QStringLiteral("H"));
+      q.SQL().SetText(select);
+      first.push_back(amb::bench::Ms([&] { q.Open(); }));
+      busy.push_back(amb::bench::Ms([&] { db.FinishPending(); }));
+      q.Close();
+      // The candidate: the list's cursor lives on the second connection; the workstation's own
+      // connection answers at once.
+      firstSecond.push_back(amb::bench::Ms([&] {
+        PQclear(PQexec(lists, "BEGIN READ ONLY"));
+        PQclear(PQexec(lists, ("DECLARE c NO SCROLL CURSOR FOR " + select).toUtf8().constData()));
+        PQclear(PQexec(lists, "FETCH 100 FROM c"));
+      }));
+      busySecond.push_back(amb::bench::Ms([&] { db.FinishPending(); }));
+      PQclear(PQexec(lists, "COMMIT"));
+    }
+    std::printf("%d rows: pipelined held cursor first screen %.1f ms; cursor on a second connection first screen %.1f ms, own connection busy %.2f ms after it\n",
+                n, amb::bench::Median(first), amb::bench::Median(firstSecond), amb::bench::Median(busySecond));
+    amb::bench::JudgeAbsolute(QStringLiteral("db: connection free after a list's first screen of %L1 rows").arg(n), amb::bench::Median(busy), 50);
+  }
+  PQfinish(lists);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +98,7 @@ int main(int argc, char** argv) {
   int rc = 0;
 
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     {
       amb::pg::PgConnection c(conninfo);
@@ -108,6 +151,8 @@ int main(int argc, char** argv) {
     };
     std::printf("%-44s %12s %16s %16s\n", "case (1,000,000 rows)", "first ms", "all on server ms", "client peak MB");
     for (const TCase& c : cases) RunCase(c, conninfo);
+    HeldCursorVerdicts(conninfo);
+    rc = amb::bench::VerdictExitCode();
   } catch (const EAmbError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

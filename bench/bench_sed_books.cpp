@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int rc = 0;
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
       // 2,000 legal entities; 200,000 orders; day 1 with 500 outgoing documents, every fourth

@@ -4,6 +4,7 @@
 // Starts a throw-away cluster of its own.
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "Verdict.h"
 #include "PgConnection.h"
 #include "SedImport.h"
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int rc = 0;
   try {
-    amb::bench::TBenchCluster cluster;
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
       c.Exec(QStringLiteral("INSERT INTO Firm (code, Inn, Account) SELECT i, (7300000000 + i % 2500)::text, '40702810000000000' ||"
@@ -70,10 +71,10 @@ int main(int argc, char** argv) {
       if (!res.Ok) throw std::runtime_error("import refused");
       stored = res.Cnt;
     }
-    std::printf("treasury statement import: %d documents with their appendix, matched among 2,000 legal entities"
-                " (median of %d): %.0f ms (target 5000 ms)\n",
-                stored, kRuns, amb::bench::Median(times));
+    amb::bench::JudgeAbsolute(
+        QStringLiteral("paydoc: import of a treasury statement of %L1 documents with its appendix").arg(stored), amb::bench::Median(times), 5000);
     FreeCurrentDatabase();
+    rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

@@ -1,42 +1,32 @@
-// The cash order journal's first screen for a year of 250,000 orders with 1,000,000 entries
-// (four per order, every tenth order with an entry on an account of another source of
-// finance): the whole reopening with the posting date filter on the year, and its build of the
-// working table alone. Starts a throw-away cluster of its own.
+// The cash order journal of a year on the office data set: the whole reopening of the list with
+// the posting date filter on the year (its first screen) against one hand-written statement of
+// the same columns, entry counts and sums in the list's order, read to the same first screen;
+// and the build of the working table alone, timed after the previous opening's server work is
+// done so that it is not charged to the build.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BuhSection.h"
 #include "FltNumeric.h"
 #include "GridKasOrd.h"
-#include "PgConnection.h"
+#include "Verdict.h"
 
 #include <QtWidgets/QApplication>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
-using amb::bench::Median;
-using amb::bench::Ms;
-using amb::bench::OpenCurrentDatabase;
+constexpr int kScreenRows = 40;
 
-constexpr int kRuns = 5;
+void ReadScreen(TDataSet* Ds) {
+  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
+}
 
-void Generate(amb::pg::PgConnection& c) {
-  c.Exec(QStringLiteral(
-      "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, SrcFin) VALUES"
-      " ('', '201.04', '04', 'Касса', 0, 1), ('', '201.24', '24', 'Касса 2', 0, 2), ('', '401.10', '10', 'Доходы', 0, 1);"
-      "INSERT INTO KASSORDER (Code, FlgDir, Stat, NumDoc, DateDoc, DateReg, SumDoc, SprKor, CodeKor, KorrName, KorrRep, Osnov,"
-      " Comm, BudCode, SrcFin, RegCode, Place, Shuser, FlgAcc, FondStat)"
-      " SELECT i, i % 2, 0, i, timestamp '2024-01-01' + (i % 366) * interval '1 day', timestamp '2024-01-01' + (i % 366) * interval '1 day',"
-      "  1000, 1, i % 500 + 1, 'Корреспондент ' || (i % 500), '', 'Основание', '', 1, 1, 0, 'P1', 'bench', 0, 0"
-      " FROM generate_series(1, 250000) i;"
-      "INSERT INTO BUHPROV (Plan_Id, DateReg, DateDoc, NumDoc, Deb, Cre, SumPrv, Table_Id, Doc_Id, HTable_Id, HDoc_Id)"
-      " SELECT '', timestamp '2024-01-01' + (i % 366) * interval '1 day', timestamp '2024-01-01' + (i % 366) * interval '1 day',"
-      "  i::text, CASE WHEN i % 10 = 0 AND j = 1 THEN '201.24' ELSE '201.04' END, '401.10', 250, 'korder', i, 'korder', i"
-      " FROM generate_series(1, 250000) i, generate_series(1, 4) j;"
-      "SELECT setval(pg_get_serial_sequence('kassorder', 'code'), 250000);"));
-  c.Exec(QStringLiteral("VACUUM ANALYZE"));
+// The list's ORDER BY clause, reused by the bare statement over the same column names.
+QString OrderClause(const QString& Sql) {
+  const int at = Sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive);
+  return at < 0 ? QString() : Sql.mid(at);
 }
 
 }  // namespace
@@ -47,36 +37,57 @@ int main(int argc, char** argv) {
   int rc = 0;
   try {
     amb::bench::TBenchCluster cluster;
-    {
-      amb::pg::PgConnection c(cluster.ConnInfo());
-      Generate(c);
-    }
-    TAmbDatabase* db = OpenCurrentDatabase(cluster.ConnInfo());
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    SetCurrentPlanId(QStringLiteral("P1"));
 
-    int rows = 0;
-    std::vector<double> build, whole;
-    {
-      TGridKasOrd list;
-      list.SetStateMode(-1);
-      list.FltDateReg->SetMinValue(TDateTime::FromDate(QDate(2024, 1, 1)).Value());
-      list.FltDateReg->SetMaxValue(TDateTime::FromDate(QDate(2024, 12, 31)).Value());
-      list.FltDateReg->SetIsOn(true);
-      list.ShowPlain();
-      list.Reopen();
-      TAmbQuery q;
-      q.SetDatabaseName(db->DatabaseName);
-      for (int r = 0; r < kRuns; ++r) {
-        build.push_back(Ms([&] {
-          list.BuildWorkTable(&q);
-          list.DropWorkTable(&q);
-        }));
-        whole.push_back(Ms([&] { list.Reopen(); }));
-      }
-      rows = list.GetRecordCount();
+    TGridKasOrd list;
+    list.SetStateMode(-1);
+    list.FltDateReg->SetMinValue(TDateTime::FromDate(QDate(2025, 1, 1)).Value());
+    list.FltDateReg->SetMaxValue(TDateTime::FromDate(QDate(2025, 12, 31)).Value());
+    list.FltDateReg->SetIsOn(true);
+    list.ShowPlain();
+    list.Reopen();
+    const QString order = OrderClause(list.qSelect->SQL().Text());
+    const QString bare = QStringLiteral(
+        "SELECT Ord.Stat,Ord.datereg,Ord.DateDoc,Ord.NumDoc,Ord.TypeShifr,Ord.FlgAcc,Ord.SprKor,Ord.CodeKor,Ord.KorrName,Ord.SumIn,Ord.SumOut,"
+        "Ord.Osnov,Ord.Comm,Ord.Place,Ord.Shuser,Ord.Code,Ord.FlgDir,Ord.BudCode,Bud.Name BudName,Ord.SrcFin,Ord.RegCode,Ord.PrvCount,Ord.PrvSum"
+        " FROM (SELECT k.Stat,k.DateReg datereg,k.DateDoc,k.NumDoc,Typ.Shifr TypeShifr,k.FlgAcc,k.SprKor,k.CodeKor,"
+        "  rtrim(COALESCE(k.KorrName,''))||' '||ltrim(COALESCE(k.KorrRep,'')) KorrName,"
+        "  CASE COALESCE(k.FlgDir,0) WHEN 0 THEN k.SumDoc END SumIn,CASE COALESCE(k.FlgDir,0) WHEN 0 THEN NULL ELSE k.SumDoc END SumOut,"
+        "  k.Osnov,k.Comm,k.Place,k.Shuser,k.Code,k.FlgDir,k.BudCode,k.SrcFin,k.RegCode,p.Cnt PrvCount,p.Sm PrvSum"
+        "  FROM KASSORDER k LEFT JOIN Reference Typ ON Typ.Code=k.CodeType"
+        "  LEFT JOIN LATERAL (SELECT count(*) Cnt,SUM(SumPrv) Sm FROM BUHPROV b WHERE b.Table_Id='korder' AND b.Doc_Id=k.Code) p ON true"
+        "  WHERE k.DateReg>='2025-01-01' AND k.DateReg<'2026-01-01') Ord"
+        " LEFT JOIN BuhSrcFin Bud ON Bud.Id=Ord.BudCode ") + order;
+    const int rows = list.GetRecordCount();
+    std::printf("cash order journal of 2025: %d orders, list order \"%s\"\n", rows, qPrintable(order));
+    const auto settle = [&] { db->FinishPending(); };
+    amb::bench::Judge(
+        QStringLiteral("till: cash order journal of a year, first screen"), amb::bench::kListGoal,
+        [&] {
+          list.Reopen();
+          ReadScreen(list.GetDataSet());
+        },
+        [&] {
+          TAmbQuery q;
+          q.SetDatabaseName(db->DatabaseName);
+          q.SQL().SetText(bare);
+          q.Open();
+          ReadScreen(&q);
+        },
+        5, settle);
+    TAmbQuery q;
+    q.SetDatabaseName(db->DatabaseName);
+    std::vector<double> build;
+    for (int r = 0; r < 5; ++r) {
+      settle();
+      build.push_back(amb::bench::Ms([&] {
+        list.BuildWorkTable(&q);
+        list.DropWorkTable(&q);
+      }));
     }
-    std::printf("cash order journal, 2024 of 250,000 orders with 1,000,000 entries (%d rows; median of %d)\n", rows, kRuns);
-    std::printf("  build of the working table %.1f ms, whole reopening (first screen) %.1f ms (target 2000 ms)\n", Median(build),
-                Median(whole));
+    std::printf("  of which the build of the working table %.1f ms\n", amb::bench::Median(build));
+    rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 1;

@@ -96,31 +96,24 @@ void FillObjectStates(TAmbQuery* Query, const QString& Table, const QString& Key
                       const QString& NameField, const QString& CodeField) {
   QString dateCond;
   if (!Date.IsZero()) dateCond = QStringLiteral(" AND h.HstDate<=") + SqlDateLiteral(Date);
+  // The state of the latest dated row (the highest key among rows of that date), read in one
+  // pass over the history: a join, not a sub-select per row, since the work tables of the lists
+  // hold tens of thousands of rows.
   const QStringList lines{
-      QStringLiteral("DROP TABLE IF EXISTS tmp_EngObjState;"),
-      QStringLiteral("CREATE TEMP TABLE tmp_EngObjState (ObjCode INT, HstDate TIMESTAMP(0), HstKey INT, ObjStat INT);"),
-      QStringLiteral("INSERT INTO tmp_EngObjState (ObjCode, HstDate)"),
-      QStringLiteral("SELECT t.") + KeyField + QStringLiteral(", max(h.HstDate) FROM (SELECT DISTINCT ") + KeyField + QStringLiteral(" FROM ") + Table +
-          QStringLiteral(") t"),
-      QStringLiteral("JOIN EngHst h ON h.ObjCode=t.") + KeyField + QStringLiteral(" AND COALESCE(h.CluCode,0)=0") + dateCond,
-      QStringLiteral("GROUP BY t.") + KeyField + QLatin1Char(';'),
-      QStringLiteral("UPDATE tmp_EngObjState s SET HstKey=(SELECT max(h.HstKey) FROM EngHst h"),
-      QStringLiteral("  WHERE h.ObjCode=s.ObjCode AND COALESCE(h.CluCode,0)=0 AND h.HstDate=s.HstDate);"),
-      QStringLiteral("UPDATE tmp_EngObjState s SET ObjStat=h.ObjStat FROM EngHst h WHERE h.HstKey=s.HstKey;"),
-      // A join, not a sub-select per row: the work tables of the lists hold tens of thousands of rows.
       QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ") + CodeField + QStringLiteral("=0;"),
-      QStringLiteral("UPDATE ") + Table + QStringLiteral(" t SET ") + CodeField +
-          QStringLiteral("=COALESCE(s.ObjStat,0) FROM tmp_EngObjState s WHERE s.ObjCode=t.") + KeyField + QLatin1Char(';'),
+      QStringLiteral("UPDATE ") + Table + QStringLiteral(" t SET ") + CodeField + QStringLiteral("=COALESCE(s.ObjStat,0) FROM"),
+      QStringLiteral(" (SELECT DISTINCT ON (h.ObjCode) h.ObjCode, h.ObjStat FROM EngHst h"),
+      QStringLiteral("  WHERE h.ObjCode IN (SELECT ") + KeyField + QStringLiteral(" FROM ") + Table +
+          QStringLiteral(") AND COALESCE(h.CluCode,0)=0 AND h.HstDate IS NOT NULL") + dateCond,
+      QStringLiteral("  ORDER BY h.ObjCode, h.HstDate DESC, h.HstKey DESC) s WHERE s.ObjCode=t.") + KeyField + QLatin1Char(';'),
       NameField.isEmpty() ? QString()
                           : QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ") + NameField + QLatin1Char('=') +
-                                ObjectStateShortNameSql(CodeField) + QLatin1Char(';'),
-      QStringLiteral("DROP TABLE tmp_EngObjState;")};
+                                ObjectStateShortNameSql(CodeField) + QLatin1Char(';')};
   Query->Close();
   try {
     RunQueryLines(Query, false, lines);
   } catch (...) {
     Query->Close();
-    RunQueryLines(Query, false, {QStringLiteral("DROP TABLE IF EXISTS tmp_EngObjState")});
     throw;
   }
   Query->Close();

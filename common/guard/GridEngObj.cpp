@@ -412,11 +412,16 @@ void TGridEngObj::PrepareQuery() {
   }
   try {
     RunQueryLines(&q, false, BuildStatements());
+    // A temporary table has no statistics until asked for: without them the joins below were
+    // planned for a few rows and read the history and the references row by row.
+    RunQueryLines(&q, false, {QStringLiteral("ANALYZE tmp_engobj;")});
     // 9. States.
     FillObjectStates(&q, kTable, QStringLiteral("ObjKey"), date, QStringLiteral("StatName"), QStringLiteral("StatCode"));
     QStringList s;
     // 10. Owners.
-    s << QStringLiteral("UPDATE tmp_engobj t SET OwnName=left(") + OwnerNameExpr(QStringLiteral("t")) + QStringLiteral(",60);");
+    // One join with the references (each read once), not a look-up per row.
+    s << QStringLiteral("UPDATE tmp_engobj t SET OwnName=CASE WHEN t.Kind IN (1,2) THEN NULL ELSE '' END;")
+      << QStringLiteral("UPDATE tmp_engobj t SET OwnName=left(r.Name,60) FROM AllRef r WHERE t.Kind IN (1,2) AND r.CodeSpr=t.Kind AND r.Code=t.OwnCode;");
     // 11. Agreements; for flats the telephone of the current version.
     CollectObjectAgreements(s, false, kTable, QStringLiteral("ObjKey"));
     s << QStringLiteral("UPDATE tmp_engobj t SET Phone=p.Phone FROM")

@@ -1,0 +1,86 @@
+#include "Verdict.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace amb::bench {
+namespace {
+
+bool gAnyMissed = false;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Ms(const std::function<void()>& Step) {
+  QElapsedTimer t;
+  t.start();
+  Step();
+  return t.nsecsElapsed() / 1e6;
+}
+
+QString Num(double X) { return QString::number(X, 'f', X < 10 ? 2 : 1); }
+
+TVerdict Report(TVerdict v) {
+  const bool ratio = v.BareMs > 0;
+  const QString line = ratio ? QStringLiteral("%1: %2 ms, bare %3 ms, ratio %4 (goal ≤ %5): %6")
+                                   .arg(v.What, Num(v.Ms), Num(v.BareMs), QString::number(v.Ms / v.BareMs, 'f', 2), QString::number(v.Goal),
+                                        v.Met ? QStringLiteral("met") : QStringLiteral("NOT MET"))
+                             : QStringLiteral("%1: %2 ms (goal ≤ %3 ms): %4")
+                                   .arg(v.What, Num(v.Ms), QString::number(v.Goal), v.Met ? QStringLiteral("met") : QStringLiteral("NOT MET"));
+  std::printf("%s\n", line.toUtf8().constData());
+  std::fflush(stdout);
+  if (!v.Met) gAnyMissed = true;
+  const QString file = qEnvironmentVariable("AMB_BENCH_VERDICTS");
+  if (!file.isEmpty()) {
+    QFile f(file);
+    if (f.open(QIODevice::Append)) {
+      const QStringList cells{v.What, Num(v.Ms), ratio ? Num(v.BareMs) : QStringLiteral("-"),
+                              ratio ? QString::number(v.Ms / v.BareMs, 'f', 2) : QStringLiteral("-"),
+                              ratio ? QStringLiteral("≤ %1").arg(v.Goal) : QStringLiteral("≤ %1 ms").arg(v.Goal),
+                              v.Met ? QStringLiteral("met") : QStringLiteral("NOT MET")};
+      f.write((cells.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Measure, const std::function<void()>& Bare, int Runs,
+               const std::function<void()>& Settle) {
+  const auto settle = [&] {
+    if (Settle) Settle();
+  };
+  Measure();
+  settle();
+  Bare();
+  settle();
+  std::vector<double> m, b;
+  for (int r = 0; r < Runs; ++r) {
+    m.push_back(Ms(Measure));
+    settle();
+    b.push_back(Ms(Bare));
+    settle();
+  }
+  return JudgeFigures(What, Median(m), Median(b), Goal);
+}
+
+TVerdict JudgeFigures(const QString& What, double Ms, double BareMs, double Goal) {
+  TVerdict v{What, Ms, std::max(BareMs, 0.001), Goal, false};
+  v.Met = v.Ms <= Goal * v.BareMs;
+  return Report(v);
+}
+
+TVerdict JudgeAbsolute(const QString& What, double Ms, double GoalMs) {
+  TVerdict v{What, Ms, 0, GoalMs, Ms <= GoalMs};
+  return Report(v);
+}
+
+int VerdictExitCode() { return gAnyMissed ? kGoalMissedExitCode : 0; }
+
+}  // namespace amb::bench

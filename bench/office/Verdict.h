@@ -1,0 +1,42 @@
+#pragma once
+// How a benchmark judges a figure against its goal: the measured step and its bare SQL run in
+// turn in one process, the median of each taken, and one verdict line printed. The lines of a
+// run are also appended to the file AMB_BENCH_VERDICTS names, for the run's closing table.
+#include <QtCore/QString>
+#include <functional>
+
+namespace amb::bench {
+
+struct TVerdict {
+  QString What;
+  double Ms = 0;
+  double BareMs = 0;  // 0: an absolute goal
+  double Goal = 0;    // a ratio to the bare figure, or milliseconds when there is no bare one
+  bool Met = false;
+};
+
+// Goals of the suite's figures.
+constexpr double kListGoal = 2.0;    // a list's first screen against its bare SQL
+constexpr double kReportGoal = 1.5;  // a report against its bare SQL
+
+// Measure and Bare run alternately Runs times (one warm-up pair first); the ratio of their
+// medians is judged against Goal. Settle, when given, runs untimed after each step (the server's
+// work a step left behind on the connection must not be charged to the next). Prints "<what>: <ms> ms, bare <ms> ms, ratio <x> (goal ≤ <y>): met".
+TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Measure, const std::function<void()>& Bare, int Runs = 5,
+               const std::function<void()>& Settle = {});
+
+// A figure measured elsewhere against an absolute goal in milliseconds:
+// "<what>: <ms> ms (goal ≤ <y> ms): met".
+TVerdict JudgeAbsolute(const QString& What, double Ms, double GoalMs);
+
+// A figure and its bare one measured elsewhere, judged as Judge does.
+TVerdict JudgeFigures(const QString& What, double Ms, double BareMs, double Goal);
+
+// The exit code of a benchmark whose figures ran but missed a goal: apart from a failure's 1.
+constexpr int kGoalMissedExitCode = 3;
+
+// kGoalMissedExitCode when any verdict of this process was not met, else 0: the benchmark's
+// exit code.
+int VerdictExitCode();
+
+}  // namespace amb::bench
