@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 40 && !list.GetDataSet()->Eof(); ++i) list.GetDataSet()->Next();
           },
           [&] {
-            TAmbQuery q;
-            q.SetDatabaseName(db->DatabaseName);
-            q.SQL().SetText(bare[0]);
-            q.Open();
-            for (int i = 0; i < 40 && !q.Eof(); ++i) q.Next();
+            TAmbQuery first;
+            first.SetDatabaseName(db->DatabaseName);
+            first.SQL().SetText(bare[0]);
+            first.Open();
+            for (int i = 0; i < 40 && !first.Eof(); ++i) first.Next();
             TAmbQuery t;
             t.SetDatabaseName(db->DatabaseName);
             t.SQL().SetText(bare[1]);
