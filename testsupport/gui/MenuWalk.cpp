@@ -22,6 +22,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
 
@@ -527,5 +528,20 @@ WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& O
   walker.Run();
   return walker.R;
 }
+
+WalkOptions DemoWalkOptions(const QString& ConnInfo) {
+  WalkOptions options;
+  options.ConnInfo = ConnInfo;
+  options.Skips = CommonWalkSkips();
+  return options;
+}
+
+void ExpectWalkPasses(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options) {
+  const WalkResult result = WalkProgramMenus(Main, Menus, Options);
+  std::cout << result.Summary().toStdString() << std::endl;
+  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+}
+
+void ExpectWalkPasses(QMainWindow* Main, const WalkOptions& Options) { ExpectWalkPasses(Main, Main->menuBar(), Options); }
 
 }  // namespace amb::test

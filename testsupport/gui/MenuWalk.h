@@ -60,6 +60,8 @@ struct WalkResult {
 
 // The items every main window has that end the program or replace it.
 QList<WalkSkip> CommonWalkSkips();
+// The options a program's walk starts from: its database and the common skips.
+WalkOptions DemoWalkOptions(const QString& ConnInfo);
 
 // Opens every visible and enabled item of Main's menus and submenus through the item's action
 // and walks each window that opens as a clerk would: a list must show rows; its add, copy,
@@ -72,5 +74,9 @@ QList<WalkSkip> CommonWalkSkips();
 WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options);
 // The same for a main window that is a plain window with a menu bar of its own.
 WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options);
+
+// Walks Main and expects no failure; the walk's summary goes to the test's output.
+void ExpectWalkPasses(QMainWindow* Main, const WalkOptions& Options);
+void ExpectWalkPasses(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options);
 
 }  // namespace amb::test

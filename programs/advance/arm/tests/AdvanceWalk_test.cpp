@@ -10,7 +10,6 @@
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -26,16 +25,8 @@ TEST(AdvanceWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_TRUE(main.Arm->Started);
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
-  options.EmptyLists = {
-      // common references: rows come with the shared demo
-      QStringLiteral("Справочники → Сотрудники"),
-  };
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::ExpectWalkPasses(&main, options);
   main.close();
   QApplication::processEvents();
   amb::test::ResetStartState();

@@ -13,7 +13,6 @@
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -45,12 +44,8 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_EQ(CurrentBudCode(), 1);
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::ExpectWalkPasses(&main, options);
   main.close();
   QApplication::processEvents();
   ChooseWorkplaceHook = nullptr;

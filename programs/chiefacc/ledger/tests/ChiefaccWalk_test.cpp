@@ -13,7 +13,6 @@
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -39,18 +38,14 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_EQ(CurrentPlace(), QStringLiteral("13"));
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
   options.Skips << amb::test::WalkSkip{QStringLiteral("nExit"), QStringLiteral("ends the program")};
   // An entry made by a document is changed in its document: the journals refuse it so.
   for (const char* path : {"Проводки → Журнал проводок → Изменить", "Проводки → Журнал операций → Изменить"})
     options.Messages << amb::test::WalkMessage{QString::fromUtf8(path), QStringLiteral("Проводка добавлена из документа")};
   // The viewer shows a saved report the clerk opens in it; the walk cancels the opening.
   options.EmptyLists << QStringLiteral("Отчеты по пров. → Просмотр отчетов");
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, main.MainMenu, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
   main.close();
   QApplication::processEvents();
   amb::test::ResetStartState();

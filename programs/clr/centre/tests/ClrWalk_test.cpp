@@ -16,7 +16,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -36,16 +35,8 @@ TEST(ClrWalk, EveryMenuItemAndWindow) {
   // No report is bound to the main menu's call point in the demo: "Отчеты" would open nothing.
   EXPECT_FALSE(main.nXLReports->menuAction()->isVisible());
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
-  options.EmptyLists = {
-      // common references: rows come with the shared demo
-      QStringLiteral("Конфигурация → Excel отчеты"),
-  };
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::ExpectWalkPasses(&main, options);
   main.close();
   QApplication::processEvents();
   amb::test::ResetStartState();

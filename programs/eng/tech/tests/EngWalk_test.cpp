@@ -12,7 +12,6 @@
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -28,19 +27,12 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_TRUE(main.Arm->Started);
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
   options.EmptyLists = {
-      // common references: rows come with the shared demo
-      QStringLiteral("Справочники → Сотрудники"),
-      QStringLiteral("Конфигурация → Настройка Excel отчетов"),
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Утилиты → Просмотр отчетов"),
   };
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::ExpectWalkPasses(&main, options);
   main.close();
   QApplication::processEvents();
   amb::test::ResetStartState();

@@ -24,7 +24,6 @@
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -63,12 +62,6 @@ QList<amb::test::WalkMessage> Messages() {
 
 QStringList EmptyLists() {
   return {
-      // common references: rows come with the shared demo
-      U("Справочники → Сотрудники"),
-      U("Справочники → Номенклатура"),
-      U("Справочники → Начисления"),
-      U("Справочники → Налоги"),
-      U("Конфигурация → Excel отчеты"),
       // The viewer shows a saved report once one is chosen; a first start has none saved.
       U("Утилиты → Просмотр отчетов"),
   };
@@ -90,14 +83,10 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(main.Arm->Started) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(prompter.Texts(), QStringList{kNoPlaces});
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
   options.Messages = Messages();
   options.EmptyLists = EmptyLists();
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::ExpectWalkPasses(&main, options);
   main.close();
   QApplication::processEvents();
   amb::test::ResetStartState();

@@ -15,7 +15,6 @@
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -47,9 +46,7 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_TRUE(main.Arm->Started);
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
   options.Answers = {
       {QStringLiteral("Выписки → Проводки → *"), ChooseDemoAccount},
       {QStringLiteral("Выписки → Проводки по расч.счету → *"), ChooseDemoAccount},
@@ -58,9 +55,7 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
       // The list opens on an order sent to the treasury: its change turns into a view.
       {QStringLiteral("Документы → Платежные поручения → Изменить"), QStringLiteral("Экспортированные записи изменять нельзя")},
   };
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::ExpectWalkPasses(&main, options);
   main.close();
   QApplication::processEvents();
   amb::test::ResetStartState();

@@ -17,7 +17,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -74,12 +73,8 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
     EXPECT_TRUE(!list || !list->isVisible());
   }
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::ExpectWalkPasses(&main, options);
   main.close();
   QApplication::processEvents();
   amb::test::ResetStartState();

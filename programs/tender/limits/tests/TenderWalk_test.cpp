@@ -24,11 +24,8 @@
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // The references cached by an earlier test or by the walk belong to a database that is gone.
 void ResetReferenceCaches() {
@@ -48,20 +45,11 @@ void ResetReferenceCaches() {
   ResetWorkplaceState();
 }
 
-QList<amb::test::WalkMessage> Messages() { return {}; }
-
-QStringList EmptyLists() {
-  return {
-      // common references: rows come with the shared demo
-      U("Справочники → Номенклатура"),
-      U("Конфигурация → Настройка Excel отчетов"),
-  };
-}
-
 TEST(TenderWalk, EveryMenuItemAndWindow) {
   amb::test::ResetStartState();
   ResetReferenceCaches();
-  const QString conninfo = amb::test::PrepareDemoStart();
+  // The program's label, as the executable "tender" has it: its report definitions are found by it.
+  const QString conninfo = amb::test::PrepareDemoStart("\n[boot]\nCurArmLabel=tender\n");
   ASSERT_FALSE(conninfo.isEmpty());
   SetTenderOptions();
   CheckVersionOnStart = false;
@@ -73,16 +61,10 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(main.Arm->Started) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
 
-  amb::test::WalkOptions options;
-  options.ConnInfo = conninfo;
-  options.Skips = amb::test::CommonWalkSkips();
-  options.Messages = Messages();
-  options.EmptyLists = EmptyLists();
+  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
   // tender has no settings dialog of its own: the item saves the sections' settings.
   options.Silent << amb::test::WalkSkip{QStringLiteral("nArmSet"), QStringLiteral("saves the sections' settings")};
-  const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  std::cout << result.Summary().toStdString() << std::endl;
-  EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(QLatin1Char('\n')).toStdString();
+  amb::test::ExpectWalkPasses(&main, options);
   main.close();
   QApplication::processEvents();
   amb::test::ResetStartState();
