@@ -4,6 +4,8 @@
 #include "GridCustomDataSet.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "SessionSettings.h"
+#include "StartTest.h"
 #include "TableRec.h"
 
 #include <QtCore/QElapsedTimer>
@@ -316,57 +318,45 @@ private:
     }
   }
 
-  void PressEditButton(TGridCustomDataSet* List, QAction* A, const QString& Where) {
+  // Presses A on List and closes every window it opens without saving; answers whether one
+  // opened. A list that the button closed is a failure.
+  bool PressAndClose(TGridCustomDataSet* List, QAction* A, const QString& Where) {
     ++R.Buttons;
+    std::cerr << "walk   " << Where.toStdString() << std::endl;
+    QPointer<TGridCustomDataSet> guard(List);
+    bool opened = false;
+    const auto close = [&](QWidget* W) {
+      opened = true;
+      ++R.Windows;
+      CloseWindow(W, Where);
+    };
+    const QList<QPointer<QWidget>> before = OpenWindows();
+    Guarded([&] { Press(List, A); }, close);
+    for (const QPointer<QWidget>& w : NewWindows(before))
+      if (w) close(w);
+    if (!guard || !guard->isVisible()) Fail(Where, QStringLiteral("the list closed"));
+    return opened;
+  }
+
+  void PressEditButton(TGridCustomDataSet* List, QAction* A, const QString& Where) {
     const QString saved = Path;
     Path = Where;
-    std::cerr << "walk   " << Where.toStdString() << std::endl;
     QPointer<TGridCustomDataSet> guard(List);
     const QString state = TableState(List);
     const int asked = Asked;
-    bool opened = false;
-    const QList<QPointer<QWidget>> before = OpenWindows();
-    Guarded([&] { Press(List, A); },
-            [&](QWidget* W) {
-              opened = true;
-              ++R.Windows;
-              CloseWindow(W, Where);
-            });
-    for (const QPointer<QWidget>& w : NewWindows(before)) {
-      if (!w) continue;
-      opened = true;
-      ++R.Windows;
-      CloseWindow(w, Where);
-    }
-    if (!guard || !guard->isVisible()) Fail(Where, QStringLiteral("the list closed"));
-    else if (!opened && Asked == asked) Fail(Where, QStringLiteral("opens nothing and says nothing"));
+    if (!PressAndClose(List, A, Where) && guard && guard->isVisible() && Asked == asked)
+      Fail(Where, QStringLiteral("opens nothing and says nothing"));
     if (guard && !state.isEmpty() && TableState(guard) != state)
       Fail(Where, QStringLiteral("the table changed though the window was closed without saving"));
     Path = saved;
   }
 
   void PressFilter(TGridCustomDataSet* List, const QString& Where) {
-    ++R.Buttons;
     const QString saved = Path;
     Path = Where;
-    std::cerr << "walk   " << Where.toStdString() << std::endl;
     QPointer<TGridCustomDataSet> guard(List);
-    const QList<QPointer<QWidget>> before = OpenWindows();
-    bool opened = false;
-    Guarded([&] { Press(List, List->BtnFilter); },
-            [&](QWidget* W) {
-              opened = true;
-              ++R.Windows;
-              CloseWindow(W, Where);
-            });
-    for (const QPointer<QWidget>& w : NewWindows(before)) {
-      if (!w) continue;
-      opened = true;
-      ++R.Windows;
-      CloseWindow(w, Where);
-    }
-    if (!guard || !guard->isVisible()) Fail(Where, QStringLiteral("the list closed"));
-    else if (!opened) Fail(Where, QStringLiteral("no filter window opened"));
+    if (!PressAndClose(List, List->BtnFilter, Where) && guard && guard->isVisible())
+      Fail(Where, QStringLiteral("no filter window opened"));
     Path = saved;
   }
 
@@ -534,6 +524,24 @@ WalkOptions DemoWalkOptions(const QString& ConnInfo) {
   options.ConnInfo = ConnInfo;
   options.Skips = CommonWalkSkips();
   return options;
+}
+
+DemoWalk::DemoWalk(const QByteArray& ExtraIni) {
+  ResetStartState();
+  FConnInfo = PrepareDemoStart(ExtraIni);
+}
+
+DemoWalk::~DemoWalk() { ResetStartState(); }
+
+void DemoWalk::Start(QWidget* Main) {
+  CheckVersionOnStart = false;
+  Main->show();
+  QApplication::processEvents();
+}
+
+void DemoWalk::Finish(QWidget* Main) {
+  Main->close();
+  QApplication::processEvents();
 }
 
 void ExpectWalkPasses(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options) {

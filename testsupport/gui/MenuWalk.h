@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -74,6 +75,27 @@ WalkOptions DemoWalkOptions(const QString& ConnInfo);
 WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options);
 // The same for a main window that is a plain window with a menu bar of its own.
 WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options);
+
+// The frame of a program's walk test. Made before the program's options are set, it gives the
+// program a database of its own with the demo rows (PrepareDemoStart, ExtraIni appended to the
+// program's settings file); Start shows the main window, which starts the program as its main
+// does (without the version check: the test cluster has no version tables); Finish closes it; the
+// process is put back when the frame goes.
+class DemoWalk {
+public:
+  explicit DemoWalk(const QByteArray& ExtraIni = {});
+  ~DemoWalk();
+  DemoWalk(const DemoWalk&) = delete;
+  DemoWalk& operator=(const DemoWalk&) = delete;
+  bool Ready() const { return !FConnInfo.isEmpty(); }
+  const QString& ConnInfo() const { return FConnInfo; }
+  WalkOptions Options() const { return DemoWalkOptions(FConnInfo); }
+  static void Start(QWidget* Main);
+  static void Finish(QWidget* Main);
+
+private:
+  QString FConnInfo;
+};
 
 // Walks Main and expects no failure; the walk's summary goes to the test's output.
 void ExpectWalkPasses(QMainWindow* Main, const WalkOptions& Options);

@@ -5,31 +5,23 @@
 #include "GuiTest.h"
 #include "MenuWalk.h"
 #include "RspArm.h"
-#include "SessionSettings.h"
-#include "StartTest.h"
 
-#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(AdvanceWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
-  const QString conninfo = amb::test::PrepareDemoStart();
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
   SetAdvanceOptions();
-  CheckVersionOnStart = false;
   InstallAdvanceProgram();
   TMainForm main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include "FormMain.h"
 #include "GuiTest.h"
 #include "MenuWalk.h"
-#include "SessionSettings.h"
-#include "StartTest.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -17,12 +15,10 @@
 namespace {
 
 TEST(AssetsWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
   // The program's label, as the executable "assets" has it: its report definitions are found by it.
-  const QString conninfo = amb::test::PrepareDemoStart("\n[boot]\nCurArmLabel=assets\n");
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
+  ASSERT_TRUE(walk.Ready());
   SetAssetsOptions();
-  CheckVersionOnStart = false;
   InstallAssetsProgram();
   // The first start asks for the workplace: the demo one of the asset register.
   ChooseWorkplaceHook = [](QString& Place) {
@@ -30,8 +26,7 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
     return true;
   };
   TFormMain main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
   // A new clerk chooses the budget he works in first: new cards are made in it.
   amb::test::onModal([](QWidget* Window) {
@@ -44,12 +39,10 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_EQ(CurrentBudCode(), 1);
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
+  walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;
-  amb::test::ResetStartState();
 }
 
 }  // namespace

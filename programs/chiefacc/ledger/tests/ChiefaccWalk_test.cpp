@@ -9,7 +9,6 @@
 #include "MenuMainBuh.h"
 #include "MenuWalk.h"
 #include "SessionSettings.h"
-#include "StartTest.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -17,15 +16,12 @@
 namespace {
 
 TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
-  const QString conninfo = amb::test::PrepareDemoStart();
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
   SetChiefaccOptions();
   InstallChiefaccProgram();
   TmenuMainBuh main;
-  CheckVersionOnStart = false;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
   // A first start knows no workplace: the clerk sets up the own one before the work.
   amb::test::onModal([](QWidget* Window) {
@@ -38,7 +34,7 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_EQ(CurrentPlace(), QStringLiteral("13"));
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   options.Skips << amb::test::WalkSkip{QStringLiteral("nExit"), QStringLiteral("ends the program")};
   // An entry made by a document is changed in its document: the journals refuse it so.
   for (const char* path : {"Проводки → Журнал проводок → Изменить", "Проводки → Журнал операций → Изменить"})
@@ -46,9 +42,7 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   // The viewer shows a saved report the clerk opens in it; the walk cancels the opening.
   options.EmptyLists << QStringLiteral("Отчеты по пров. → Просмотр отчетов");
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
   ProgramId.clear();
   SetCurrentFirmCode(0);
 }

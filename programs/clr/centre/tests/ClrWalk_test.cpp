@@ -20,26 +20,21 @@
 namespace {
 
 TEST(ClrWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
   // The clerk's workstation keeps the settlement account chosen at its first start (the
   // question itself: ClrStart.BankAccountAskedUntilSaved).
-  const QString conninfo = amb::test::PrepareDemoStart("[bankorder]\r\nCurBordAccCode=1\r\ncurBordacc=40204810800000000123\r\n");
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk("[bankorder]\r\nCurBordAccCode=1\r\ncurBordacc=40204810800000000123\r\n");
+  ASSERT_TRUE(walk.Ready());
   SetClrOptions();
-  CheckVersionOnStart = false;
   InstallClrProgram();
   TMainForm main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
   // No report is bound to the main menu's call point in the demo: "Отчеты" would open nothing.
   EXPECT_FALSE(main.nXLReports->menuAction()->isVisible());
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
 }
 
 // Without a settlement account the start asks for it in the bank settings; once saved there,

@@ -15,14 +15,11 @@
 #include "Nomenclature.h"
 #include "Railway.h"
 #include "ScriptedPrompter.h"
-#include "SessionSettings.h"
-#include "StartTest.h"
 #include "Subdivision.h"
 #include "Tax.h"
 #include "UserRef.h"
 #include "Workplace.h"
 
-#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,28 +65,23 @@ QStringList EmptyLists() {
 }
 
 TEST(InvoiceWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
   ResetReferenceCaches();
-  const QString conninfo = amb::test::PrepareDemoStart();
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
   SetInvoiceOptions();
-  CheckVersionOnStart = false;
   InstallInvoiceProgram();
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   TFormMain main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(prompter.Texts(), QStringList{kNoPlaces});
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   options.Messages = Messages();
   options.EmptyLists = EmptyLists();
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
   ResetReferenceCaches();
 }
 

@@ -10,10 +10,7 @@
 #include "MainForm.h"
 #include "MenuWalk.h"
 #include "PaydocProgram.h"
-#include "SessionSettings.h"
-#include "StartTest.h"
 
-#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,9 +26,8 @@ void ChooseDemoAccount(QWidget* Window) {
 }
 
 TEST(PaydocWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
-  const QString conninfo = amb::test::PrepareDemoStart();
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
   InstallPaydocProgram();
   // The first start asks for the settings of the bank section: the demo settlement account.
   amb::test::onModal([](QWidget* Window) {
@@ -41,12 +37,10 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
     form->BtnOk->click();
   });
   TMainForm main;
-  CheckVersionOnStart = false;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   options.Answers = {
       {QStringLiteral("Выписки → Проводки → *"), ChooseDemoAccount},
       {QStringLiteral("Выписки → Проводки по расч.счету → *"), ChooseDemoAccount},
@@ -56,9 +50,7 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Документы → Платежные поручения → Изменить"), QStringLiteral("Экспортированные записи изменять нельзя")},
   };
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
 }
 
 }  // namespace

@@ -4,30 +4,22 @@
 #include "PayxchgProgram.h"
 #include "GuiTest.h"
 #include "MenuWalk.h"
-#include "SessionSettings.h"
-#include "StartTest.h"
 
-#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(PayxchgWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
-  const QString conninfo = amb::test::PrepareDemoStart();
-  ASSERT_FALSE(conninfo.isEmpty());
-  CheckVersionOnStart = false;
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
   InstallPayxchgProgram();
   TMain main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
 }
 
 }  // namespace

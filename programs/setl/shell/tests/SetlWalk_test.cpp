@@ -4,37 +4,29 @@
 #include "Firm.h"
 #include "FormMain.h"
 #include "MenuWalk.h"
-#include "SessionSettings.h"
 #include "SetlArm.h"
 #include "SetlProgram.h"
-#include "StartTest.h"
 
-#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(SetlWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
-  const QString conninfo = amb::test::PrepareDemoStart();
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
   SetSetlOptions();
-  CheckVersionOnStart = false;
   InstallSetlProgram();
   TFormMain main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   options.EmptyLists = {
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Конфигурация → Просмотр отчетов"),
   };
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
   SetCurrentFirmCode(0);
   FreeAgrRights();
 }

@@ -7,8 +7,6 @@
 #include "GuiTest.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
-#include "SessionSettings.h"
-#include "StartTest.h"
 #include "StorArm.h"
 #include "StorProgram.h"
 
@@ -21,11 +19,9 @@
 namespace {
 
 TEST(StorWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
-  const QString conninfo = amb::test::PrepareDemoStart();
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
   SetStorOptions();
-  CheckVersionOnStart = false;
   InstallStorProgram();
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
@@ -35,8 +31,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
     form->BtnOk->click();
   });
   TFormMain main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
   // A new clerk chooses the budget he works in first: new cards are made in it.
   amb::test::onModal([](QWidget* Window) {
@@ -73,11 +68,9 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
     EXPECT_TRUE(!list || !list->isVisible());
   }
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 #include "Nomenclature.h"
 #include "Railway.h"
 #include "ScriptedPrompter.h"
-#include "SessionSettings.h"
-#include "StartTest.h"
 #include "Subdivision.h"
 #include "Tax.h"
 #include "UserRef.h"
@@ -22,7 +20,6 @@
 #include "Workplace.h"
 #include "ZakArm.h"
 
-#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,28 +43,23 @@ void ResetReferenceCaches() {
 }
 
 TEST(TenderWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
   ResetReferenceCaches();
   // The program's label, as the executable "tender" has it: its report definitions are found by it.
-  const QString conninfo = amb::test::PrepareDemoStart("\n[boot]\nCurArmLabel=tender\n");
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=tender\n");
+  ASSERT_TRUE(walk.Ready());
   SetTenderOptions();
-  CheckVersionOnStart = false;
   InstallTenderProgram();
   amb::test::ScriptedPrompter prompter;
   TMainForm main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   // tender has no settings dialog of its own: the item saves the sections' settings.
   options.Silent << amb::test::WalkSkip{QStringLiteral("nArmSet"), QStringLiteral("saves the sections' settings")};
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
   ResetReferenceCaches();
 }
 

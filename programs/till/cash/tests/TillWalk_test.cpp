@@ -8,8 +8,6 @@
 #include "TillProgram.h"
 #include "GuiTest.h"
 #include "MenuWalk.h"
-#include "SessionSettings.h"
-#include "StartTest.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -17,15 +15,12 @@
 namespace {
 
 TEST(TillWalk, EveryMenuItemAndWindow) {
-  amb::test::ResetStartState();
-  const QString conninfo = amb::test::PrepareDemoStart();
-  ASSERT_FALSE(conninfo.isEmpty());
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
   SetTillOptions();
-  CheckVersionOnStart = false;
   InstallTillProgram();
   TMainForm main;
-  main.show();
-  QApplication::processEvents();
+  walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
   // The cashier chooses the budget first: new orders are made in it.
   amb::test::onModal([](QWidget* Window) {
@@ -38,11 +33,9 @@ TEST(TillWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_EQ(CurrentBudCode(), 1);
 
-  amb::test::WalkOptions options = amb::test::DemoWalkOptions(conninfo);
+  amb::test::WalkOptions options = walk.Options();
   amb::test::ExpectWalkPasses(&main, options);
-  main.close();
-  QApplication::processEvents();
-  amb::test::ResetStartState();
+  walk.Finish(&main);
 }
 
 }  // namespace
