@@ -119,6 +119,15 @@ bool ChooseAlias(QString& Alias, bool SelectMode, const QString& Caption) {
 
 bool CheckOrChooseAlias(QString& Alias, bool AskIfEmpty, bool AlwaysAsk, const QString& Caption) {
   Alias = Alias.trimmed();
+  if (!AlwaysAsk && Alias.isEmpty() && AskIfEmpty) {
+    // With one alias there is nothing to choose.
+    QStringList names;
+    ReadAliasNames(names);
+    if (names.size() == 1) {
+      Alias = names.front();
+      return true;
+    }
+  }
   if (AlwaysAsk || (AliasIndex(Alias) < 0 && (!Alias.isEmpty() || AskIfEmpty))) return ChooseAlias(Alias, true, Caption);
   return true;
 }

@@ -622,6 +622,8 @@ bool TCustomArm::SessionOpen() {
     QStringList names;
     if (alias.isEmpty()) ReadAliasNames(names);
     if ((alias.isEmpty() && names.isEmpty()) || IsEmbeddedAlias(alias)) alias = UseEmbeddedDefault();
+    // With one alias there is nothing to choose.
+    else if (alias.isEmpty() && names.size() == 1) alias = names.front();
   }
 
   if (GlbPasswordWithAlias) {

@@ -12,6 +12,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -223,6 +224,41 @@ TEST_F(AliasEditorTest, CheckOrChooseAlias) {
   EXPECT_FALSE(ArmHooks::CheckOrChooseAlias(alias, true));
   EXPECT_EQ(alias, QStringLiteral("Main"));
   ArmHooks::CheckOrChooseAlias = nullptr;
+}
+
+// A first start with one alias in the file takes it without asking; with two it asks.
+TEST_F(AliasEditorTest, TheOnlyAliasIsTakenWithoutAsking) {
+  TAmbIniFile ini(FConfig.path() + QStringLiteral("/prog.ini"));
+  bool asked = false;
+  amb::test::onModal([&asked](QWidget* w) {
+    asked = true;
+    auto* grid = qobject_cast<TGridAlias*>(w);
+    ASSERT_NE(grid, nullptr);
+    grid->LocateAlias(QStringLiteral("Main"));
+    grid->BtnSelect->trigger();
+  });
+  EXPECT_EQ(ReadOrChooseAlias(ini, QStringLiteral("Aliases"), QStringLiteral("MainDB"), QString()), QStringLiteral("Main"));
+  EXPECT_TRUE(asked) << "two aliases: the clerk chooses";
+
+  QFile f(FDir.path() + QStringLiteral("/Aliases.ini"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("[Only]\r\nData Source=db3\r\nInitial Catalog=only\r\n");
+  f.close();
+  CloseAliasesFile();
+  TAmbIniFile fresh(FConfig.path() + QStringLiteral("/fresh.ini"));
+  QWidget* shown = nullptr;
+  amb::test::onModal([&shown](QWidget* w) {
+    shown = w;
+    w->close();
+  });
+  EXPECT_EQ(ReadOrChooseAlias(fresh, QStringLiteral("Aliases"), QStringLiteral("MainDB"), QString()), QStringLiteral("Only"));
+  EXPECT_EQ(fresh.ReadString(QStringLiteral("Aliases"), QStringLiteral("MainDB"), QString()), QStringLiteral("Only"));
+  EXPECT_EQ(shown, nullptr);
+  // The watch still waits: a modal window of no meaning ends it.
+  QWidget probe;
+  probe.setWindowModality(Qt::ApplicationModal);
+  probe.show();
+  QTest::qWait(30);
 }
 
 TEST_F(AliasEditorTest, ReadOrChooseAliasWritesTheChoiceBack) {

@@ -439,6 +439,20 @@ TEST_F(ArmStartTest, SaveToTableIsOneTransaction) {
   EXPECT_FALSE(plain.TableExists());
 }
 
+// A first start that names no alias takes the only one of the alias file without asking and keeps
+// it for the next start.
+TEST_F(ArmStartTest, TheOnlyAliasIsTakenWithoutAsking) {
+  armtest::WriteStore(QStringLiteral("[boot]\nshuser=amb_t_admin\n"));
+  TTestArm arm;
+  arm.SetAsCurrent();
+  amb::test::ScriptedPrompter prompter;
+  ASSERT_TRUE(arm.RunStart()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(prompter.Asked().isEmpty());
+  EXPECT_EQ(arm.Database()->AliasName(), QStringLiteral("Test"));
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Aliases"), QStringLiteral("MainDB"), QString()), QStringLiteral("Test"));
+  arm.Stop();
+}
+
 // An alias that is not in the alias file ends the start with the message and exit code 1.
 TEST_F(ArmStartTest, BadAliasEndsTheStart) {
   armtest::WriteStore(QStringLiteral("[Aliases]\nMainDB=Нет такого\n"));
