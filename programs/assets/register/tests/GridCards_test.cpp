@@ -258,8 +258,9 @@ TEST_F(GridCardsTest, CardWindowForChangeAndDelete) {
       auto* form = qobject_cast<TFormCard*>(W);
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
       name = form->eName->text();
-      if (button == List->BtnChange)
+      if (button == List->BtnChange) {
         EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/assets_card_window.png")));
+      }
       form->reject();
     });
     ASSERT_TRUE(button->isEnabled());

@@ -303,8 +303,9 @@ TEST_F(StorWindowsTest, CardWindowForDeleteAndCopy) {
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
       opened = true;
       okEnabled = form->BtnOk->isEnabled();
-      if (c.Button == g->BtnDelete && !c.WithLine)
+      if (c.Button == g->BtnDelete && !c.WithLine) {
         EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_card_window.png")));
+      }
       if (c.Button == g->BtnCopy) form->BtnOk->click();
       if (form->isVisible()) form->reject();
     });
