@@ -420,12 +420,22 @@ void TCustomArm::GetTitle(QString& Text) { Text = ArmTitle; }
 
 bool TCustomArm::ConnectDatabase() {
   TAmbDatabase* db = Database();
-  if (!db->Connected()) {
+  while (!db->Connected()) {
     try {
       db->Open();
     } catch (const std::exception& e) {
       ShowMessage(QStringLiteral("Нет связи с базой ") + db->AliasName() + QLatin1Char('\r') + ErrorText(e));
-      return false;
+      // A login typed into the dialog (a wrong password, another alias) is asked again; the
+      // clerk who cancels ends the start.
+      if (!FLoginTyped) return false;
+      QString alias = db->AliasName(), login = db->LoginName(), password;
+      if (!ShowLoginDialog([] { return new TPasswordDlg(TAmbApplication::MainForm()); }, GlbPasswordWithAlias, alias,
+                           QString(), password, login))
+        return false;
+      AfterLogin(password);
+      db->SetAliasName(alias);
+      db->SetLoginName(login);
+      db->SetPassword(password);
     }
   }
   if (TAmbSqlIniFile* store = SettingsStore()) {
@@ -698,6 +708,7 @@ bool TCustomArm::DecideLogin(QString& Alias, QString& Login, QString& Password) 
     Login = db->IsIntegratedSecurity() ? QString() : db->ParamValue(QStringLiteral("User ID"));
     return true;
   }
-  return ShowLoginDialog([] { return new TPasswordDlg(TAmbApplication::MainForm()); }, GlbPasswordWithAlias, Alias,
-                         QString(), Password, Login);
+  FLoginTyped = ShowLoginDialog([] { return new TPasswordDlg(TAmbApplication::MainForm()); }, GlbPasswordWithAlias,
+                                Alias, QString(), Password, Login);
+  return FLoginTyped;
 }

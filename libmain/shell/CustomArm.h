@@ -226,6 +226,8 @@ private:
   bool DoStart();
   bool SessionOpen();
   bool DecideLogin(QString& Alias, QString& Login, QString& Password);
+  // The clerk typed the login into the dialog: a refused connection asks it again.
+  bool FLoginTyped = false;
   bool FSessionOpened = false;
   bool FSessionResult = false;
   int FExitCode = 0;

@@ -229,11 +229,14 @@ protected:
     TAmbApplication::SetRawArguments({QStringLiteral("prog"), QStringLiteral("/Alias")});
   }
   // Starts a workstation whose login dialog gets Name (when given) and Password typed and Enter.
-  bool Start(armtest::TTestArm& arm, const QString& password, const QString& name = QString()) {
+  // Then runs on the dialog that comes next, if one does.
+  bool Start(armtest::TTestArm& arm, const QString& password, const QString& name = QString(),
+             std::function<void(QWidget*)> Then = nullptr) {
     arm.SetAsCurrent();
-    amb::test::onModal([password, name](QWidget* w) {
+    amb::test::onModal([password, name, Then](QWidget* w) {
       auto* dlg = qobject_cast<TPasswordDlg*>(w);
       ASSERT_NE(dlg, nullptr);
+      if (Then) amb::test::onModal(Then);
       EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
       if (!name.isEmpty()) {
         dlg->EName->lineEdit()->clear();
@@ -249,8 +252,9 @@ protected:
 
 }  // namespace
 
-// A wrong password is refused by the server and the start ends with the connection message;
-// the right one logs in. The password shows in no statement and in no settings file.
+// A wrong password is refused by the server with the connection message and the login dialog
+// comes back; cancelled, the start ends; the right one logs in. The password shows in no
+// statement and in no settings file.
 TEST_F(PasswordLoginTest, WrongPasswordIsRefused) {
   QStringList monitored;
   AmbHooks::MonitorStatementStart = [&](TAmbQuery* q) { monitored << q->SQL().Text(); };
@@ -258,7 +262,12 @@ TEST_F(PasswordLoginTest, WrongPasswordIsRefused) {
     armtest::TTestArm arm;
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK);
-    EXPECT_FALSE(Start(arm, QStringLiteral("неверный")));
+    bool again = false;
+    EXPECT_FALSE(Start(arm, QStringLiteral("неверный"), QString(), [&again](QWidget* w) {
+      again = qobject_cast<TPasswordDlg*>(w) != nullptr;
+      w->close();
+    }));
+    EXPECT_TRUE(again);
     ASSERT_EQ(prompter.Texts().size(), 1);
     const QString text = prompter.Texts().front();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Нет связи с базой Pwd\r"))) << text.toStdString();

@@ -222,23 +222,41 @@ protected:
   }
 
   // Starts a workstation on an alias, typing Password into the login dialog.
-  bool StartArm(TTestArm& arm, const QString& alias, const QString& login, const QString& password,
-                amb::test::ScriptedPrompter& prompter) {
+  // Starts the workstation; the login dialog gets Passwords one after the other (it comes back
+  // after a refused login) and is cancelled once they are used up. Answers whether it started;
+  // Asked counts the dialogs shown.
+  bool StartArm(TTestArm& arm, const QString& alias, const QString& login, const QStringList& passwords,
+                amb::test::ScriptedPrompter& prompter, int* Asked = nullptr) {
     armtest::WriteStore(QStringLiteral("[Aliases]\nMainDB=%1\n[boot]\nshuser=%2\n").arg(alias, login));
     arm.SetAsCurrent();
-    bool asked = false;
-    amb::test::onModal([&](QWidget* w) {
+    int asked = 0;
+    std::function<void(QWidget*)> answer = [&](QWidget* w) {
       auto* dlg = qobject_cast<TPasswordDlg*>(w);
       if (!dlg) {
         w->close();
         return;
       }
-      asked = true;
+      if (asked >= passwords.size()) {
+        ++asked;
+        dlg->close();
+        return;
+      }
+      const QString password = passwords[asked++];
+      amb::test::onModal(answer);
       amb::test::typeText(dlg->EPassword, password);
       QTest::keyClick(dlg->EPassword, Qt::Key_Return);
-    });
+    };
+    amb::test::onModal(answer);
     const bool started = arm.RunStart();
-    EXPECT_TRUE(asked) << alias.toStdString();
+    EXPECT_GE(asked, 1) << alias.toStdString();
+    if (Asked) *Asked = asked;
+    // The watch for a dialog that did not come again ends on a modal window of no meaning.
+    if (started) {
+      QWidget probe;
+      probe.setWindowModality(Qt::ApplicationModal);
+      probe.show();
+      QTest::qWait(30);
+    }
     (void)prompter;
     return started;
   }
@@ -306,25 +324,35 @@ TEST_F(SharedServerTest, SetUpLogInOverTlsAndShareLocks) {
       {"Site", QStringLiteral("Зима ё'\\ 8"), "password authentication failed for user \"clerk\""},
       {"OtherName", kClerkPassword, "does not match host name \"localhost\""},
   };
+  // Each refusal is told with the server's reason and the login dialog comes back; cancelling
+  // it ends the start.
   for (const TRefusal& row : refusals) {
     armtest::ResetProcessState();
     TTestArm arm;
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK);
-    EXPECT_FALSE(StartArm(arm, QString::fromLatin1(row.Alias), QStringLiteral("clerk"), row.Password, prompter))
+    int asked = 0;
+    EXPECT_FALSE(StartArm(arm, QString::fromLatin1(row.Alias), QStringLiteral("clerk"), {row.Password}, prompter, &asked))
         << row.Alias;
+    EXPECT_EQ(asked, 2) << row.Alias;
     const QString shown = prompter.Texts().join(QLatin1Char('\n'));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Нет связи с базой ") + QLatin1String(row.Alias))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String(row.Reason))) << shown.toStdString();
     EXPECT_EQ(arm.TerminateCode, 1) << row.Alias;
   }
 
-  // The clerk's workstation logs in over TLS with the password typed into the dialog.
+  // The clerk's workstation logs in over TLS with the password typed into the dialog, the second
+  // time after a mistyped one.
   armtest::ResetProcessState();
   TTestArm arm;
   amb::test::ScriptedPrompter prompter;
-  ASSERT_TRUE(StartArm(arm, QStringLiteral("Site"), QStringLiteral("clerk"), kClerkPassword, prompter))
+  prompter.Answer(IDOK);
+  int asked = 0;
+  ASSERT_TRUE(StartArm(arm, QStringLiteral("Site"), QStringLiteral("clerk"), {QStringLiteral("Зима ё'\\ 8"), kClerkPassword},
+                       prompter, &asked))
       << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(prompter.Texts().value(0).contains(QStringLiteral("password authentication failed"))) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   TAmbDatabase* db = arm.Database();
   EXPECT_EQ(db->SqlUserName, QStringLiteral("clerk"));
   EXPECT_EQ(arm.GetUserCode(), 10);
