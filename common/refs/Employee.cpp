@@ -174,22 +174,10 @@ QString MolLookupCondition(const TCustomRef* Ref) {
 TEmpRefClass* EmployeeRef() { return CurrentDatabase()->RefList().GetCachedRef(State().Employee, kEmployeeRef); }
 TEmpRefClass* MolRef() { return CurrentDatabase()->RefList().GetCachedRef(State().Mol, kMolRef); }
 
-namespace {
-
-// Several rows only where the reference keeps a choice of several: otherwise a typed value would
-// be refused as a multiple choice.
-bool TakesSeveral(int Number) {
-  const TCustomRef* ref = FindRefByNumber(Number);
-  return ref && ref->SelectionTableSupport;
-}
-
-}  // namespace
-
 TFltSelect* AddSubdivisionFilter(TDBFlt* Filter, TFltField* Parent, int Position, const QString& FieldName,
                                  const QString& Key) {
   TFltSelect* f = AddFltSelect(Filter, Parent, Position < 0 ? FltFieldCount(Filter, Parent) : Position, Key,
-                               QStringLiteral("Подразделение"), QString(), FieldName, kSubdivisionRef,
-                               TakesSeveral(kSubdivisionRef));
+                               QStringLiteral("Подразделение"), QString(), FieldName, kSubdivisionRef, true);
   // Choosing a group takes every subdivision in it.
   f->ByPath = true;
   return f;
@@ -200,7 +188,7 @@ namespace {
 TFltSelect* AddPersonFilter(TDBFlt* Filter, TFltField* Parent, int Position, const QString& FieldName,
                             const QString& Title, const QString& Key, int Number) {
   TFltSelect* f = AddFltSelect(Filter, Parent, Position < 0 ? FltFieldCount(Filter, Parent) : Position, Key, Title,
-                               QString(), FieldName, Number, TakesSeveral(Number));
+                               QString(), FieldName, Number, true);
   f->ByName = !TabnumIsShifr;
   return f;
 }

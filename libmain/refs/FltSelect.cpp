@@ -665,8 +665,10 @@ TFltSelect* AddFltSelect(TDBFlt* Filter, TFltField* Parent, int Index, const QSt
     delete made;
     throw EFltError(QStringLiteral("Class %1 is no reference field").arg(FieldClass));
   }
-  f->SetMultiSelected(MultiSelected);
   f->SetSprNum(SprNum);
+  // Several rows only where the reference keeps a choice of several: over any other a typed
+  // value would be refused as a multiple choice.
+  f->SetMultiSelected(MultiSelected && (!f->Ref() || f->Ref()->SelectionTableSupport));
   return f;
 }
 

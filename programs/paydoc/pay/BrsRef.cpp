@@ -91,11 +91,8 @@ TVidSrRef* VidSrRef() { return CurrentDatabase()->RefList().GetCachedRef(State()
 TVidDocRef* VidDocRef() { return CurrentDatabase()->RefList().GetCachedRef(State().VidDoc, kVidDocRef); }
 
 TFltSelect* AddBrsFilter(TDBFlt* Filter, TFltField* Parent, int Index, const QString& Name, const QString& FieldName) {
+  TFltSelect* f = AddFltSelect(Filter, Parent, Index, Name, QStringLiteral("Расчетный счет"), QString(), FieldName, kBrsRef, true);
   TBrsRefClass* ref = BrsRef();
-  // Several accounts only where the reference keeps a choice of several rows: otherwise a
-  // typed account would be refused as a multiple choice.
-  const bool multi = ref && ref->SelectionTableSupport;
-  TFltSelect* f = AddFltSelect(Filter, Parent, Index, Name, QStringLiteral("Расчетный счет"), QString(), FieldName, kBrsRef, multi);
   if (f && ref && ref->KeyedByAccount()) {
     f->ByShifr = true;
     f->RightAsteriskAdd = false;
