@@ -429,13 +429,12 @@ bool TCustomArm::ConnectDatabase() {
       // clerk who cancels ends the start.
       if (!FLoginTyped) return false;
       QString alias = db->AliasName(), login = db->LoginName(), password;
-      if (!ShowLoginDialog([] { return new TPasswordDlg(TAmbApplication::MainForm()); }, GlbPasswordWithAlias, alias,
-                           QString(), password, login))
-        return false;
+      if (!AskLogin(alias, login, password)) return false;
       AfterLogin(password);
       db->SetAliasName(alias);
       db->SetLoginName(login);
       db->SetPassword(password);
+      if (TAmbSqlIniFile* store = SettingsStore()) WriteIniValue(*store, alias, QStringLiteral("Aliases"), QStringLiteral("MainDB"));
     }
   }
   if (TAmbSqlIniFile* store = SettingsStore()) {
@@ -708,7 +707,11 @@ bool TCustomArm::DecideLogin(QString& Alias, QString& Login, QString& Password) 
     Login = db->IsIntegratedSecurity() ? QString() : db->ParamValue(QStringLiteral("User ID"));
     return true;
   }
-  FLoginTyped = ShowLoginDialog([] { return new TPasswordDlg(TAmbApplication::MainForm()); }, GlbPasswordWithAlias,
-                                Alias, QString(), Password, Login);
+  FLoginTyped = AskLogin(Alias, Login, Password);
   return FLoginTyped;
+}
+
+bool TCustomArm::AskLogin(QString& Alias, QString& Login, QString& Password) {
+  return ShowLoginDialog([] { return new TPasswordDlg(TAmbApplication::MainForm()); }, GlbPasswordWithAlias, Alias,
+                         QString(), Password, Login);
 }

@@ -226,6 +226,8 @@ private:
   bool DoStart();
   bool SessionOpen();
   bool DecideLogin(QString& Alias, QString& Login, QString& Password);
+  // The login dialog of the workstation (its alias shown where logins go with an alias).
+  bool AskLogin(QString& Alias, QString& Login, QString& Password);
   // The clerk typed the login into the dialog: a refused connection asks it again.
   bool FLoginTyped = false;
   bool FSessionOpened = false;
