@@ -1,24 +1,11 @@
 // invoice walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
-#include "Bank.h"
-#include "Budget.h"
-#include "BuhRefs.h"
-#include "BuhSection.h"
-#include "CouSection.h"
-#include "Employee.h"
-#include "Firm.h"
-#include "Flat.h"
 #include "FormMain.h"
 #include "InvoiceArm.h"
 #include "InvoiceProgram.h"
 #include "MenuWalk.h"
-#include "Nomenclature.h"
-#include "Railway.h"
+#include "ReferenceCaches.h"
 #include "ScriptedPrompter.h"
-#include "Subdivision.h"
-#include "Tax.h"
-#include "UserRef.h"
-#include "Workplace.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +16,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 // The demo start has no workplaces of invoices and payments: the section's load says so and the
 // program goes on; a new or copied invoice or payment then refuses for want of one.
 const QString kNoPlaces = U("Не определено рабочее место по счетам.\r\nНе определено рабочее место по платежам.");
-
-// The references cached by an earlier test or by the walk belong to a database that is gone.
-void ResetReferenceCaches() {
-  ResetBankState();
-  ResetBudgetState();
-  ResetBuhRefs();
-  ResetBuhState();
-  ResetCouCaches();
-  ResetEmployeeState();
-  ResetFirmState();
-  ResetFlatState();
-  ResetNomenclatureState();
-  ResetRailwayState();
-  ResetSubdivisionState();
-  ResetTaxState();
-  ResetUserRefState();
-  ResetWorkplaceState();
-}
 
 QList<amb::test::WalkMessage> Messages() {
   return {
@@ -65,7 +34,7 @@ QStringList EmptyLists() {
 }
 
 TEST(InvoiceWalk, EveryMenuItemAndWindow) {
-  ResetReferenceCaches();
+  amb::test::ResetReferenceCaches();
   amb::test::DemoWalk walk;
   ASSERT_TRUE(walk.Ready());
   SetInvoiceOptions();
@@ -82,7 +51,7 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   options.EmptyLists = EmptyLists();
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
-  ResetReferenceCaches();
+  amb::test::ResetReferenceCaches();
 }
 
 }  // namespace

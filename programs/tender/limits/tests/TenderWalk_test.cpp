@@ -1,49 +1,18 @@
 // tender walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
-#include "Bank.h"
-#include "Budget.h"
-#include "BuhRefs.h"
-#include "BuhSection.h"
-#include "CouSection.h"
-#include "Employee.h"
-#include "Firm.h"
-#include "Flat.h"
 #include "MenuWalk.h"
-#include "Nomenclature.h"
-#include "Railway.h"
+#include "ReferenceCaches.h"
 #include "ScriptedPrompter.h"
-#include "Subdivision.h"
-#include "Tax.h"
-#include "UserRef.h"
 #include "TenderMainForm.h"
 #include "TenderProgram.h"
-#include "Workplace.h"
 #include "ZakArm.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The references cached by an earlier test or by the walk belong to a database that is gone.
-void ResetReferenceCaches() {
-  ResetBankState();
-  ResetBudgetState();
-  ResetBuhRefs();
-  ResetBuhState();
-  ResetCouCaches();
-  ResetEmployeeState();
-  ResetFirmState();
-  ResetFlatState();
-  ResetNomenclatureState();
-  ResetRailwayState();
-  ResetSubdivisionState();
-  ResetTaxState();
-  ResetUserRefState();
-  ResetWorkplaceState();
-}
-
 TEST(TenderWalk, EveryMenuItemAndWindow) {
-  ResetReferenceCaches();
+  amb::test::ResetReferenceCaches();
   // The program's label, as the executable "tender" has it: its report definitions are found by it.
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=tender\n");
   ASSERT_TRUE(walk.Ready());
@@ -60,7 +29,7 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   options.Silent << amb::test::WalkSkip{QStringLiteral("nArmSet"), QStringLiteral("saves the sections' settings")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
-  ResetReferenceCaches();
+  amb::test::ResetReferenceCaches();
 }
 
 }  // namespace
