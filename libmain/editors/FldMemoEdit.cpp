@@ -33,7 +33,7 @@ void TFldMemoEdit::ShowField() {
 bool TFldMemoEdit::PostMemo() {
   if (Required && toPlainText().trimmed().isEmpty()) {
     if (isVisible()) {
-      ShowMessage(QStringLiteral("Обязательный ввод!"));
+      ShowControlMessage(QStringLiteral("Обязательный ввод!"), this);
       if (CanFocusControl(this)) FocusControlBack(this);
     }
     return false;

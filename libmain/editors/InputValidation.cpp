@@ -13,10 +13,13 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
+#include <QtCore/QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -65,12 +68,60 @@ TDateTime DateOf(TAmbEditCustom* Edit) {
   return date ? date->GetDate() : TDateTime();
 }
 
+// The layout under Root that holds Item directly.
+QLayout* LayoutHolding(QLayout* Root, const QWidget* Item) {
+  if (!Root) return nullptr;
+  if (Root->indexOf(const_cast<QWidget*>(Item)) >= 0) return Root;
+  for (int i = 0; i < Root->count(); ++i)
+    if (QLayout* found = LayoutHolding(Root->itemAt(i)->layout(), Item)) return found;
+  return nullptr;
+}
+
+QLabel* LabelAt(QLayoutItem* Item) { return Item ? qobject_cast<QLabel*>(Item->widget()) : nullptr; }
+
+// The caption a layout puts beside (or above) Item: a form row's label, the grid cell on its
+// left, or the label just before it in a box.
+QLabel* LayoutLabelOf(const QWidget* Item) {
+  const QWidget* parent = Item->parentWidget();
+  QLayout* layout = parent ? LayoutHolding(parent->layout(), Item) : nullptr;
+  if (!layout) return nullptr;
+  if (auto* form = qobject_cast<QFormLayout*>(layout))
+    return qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(Item)));
+  const int index = layout->indexOf(const_cast<QWidget*>(Item));
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    for (int c = column - 1; c >= 0; --c) {
+      QLayoutItem* left = grid->itemAtPosition(row, c);
+      if (!left || left->isEmpty()) continue;
+      return LabelAt(left);
+    }
+    return nullptr;
+  }
+  return index > 0 ? LabelAt(layout->itemAt(index - 1)) : nullptr;
+}
+
+// The label that names an editor: the one it was given, a label whose buddy it is, or the one
+// its layout sets beside it (also beside the row widget that wraps a look-up and its button).
+const QWidget* ControlLabel(const QWidget* Control) {
+  if (const auto* edit = qobject_cast<const TAmbEditCustom*>(Control); edit && edit->LabelControl())
+    return edit->LabelControl();
+  const QWidget* window = Control->window();
+  for (const QLabel* label : window->findChildren<QLabel*>())
+    if (label->buddy() == Control) return label;
+  const QWidget* item = Control;
+  for (int level = 0; level < 2 && item && item != window; ++level, item = item->parentWidget())
+    if (const QLabel* label = LayoutLabelOf(item)) return label;
+  return nullptr;
+}
+
 }  // namespace
 
 QString FormatControlMessage(const QString& Msg, const QWidget* Control) {
-  const auto* edit = qobject_cast<const TAmbEditCustom*>(Control);
-  if (!edit || !edit->LabelControl()) return Msg;
-  const QString caption = GetControlText(edit->LabelControl());
+  const QWidget* label = Control ? ControlLabel(Control) : nullptr;
+  QString caption = GetControlText(label);
+  if (qobject_cast<const QLabel*>(label))  // a mnemonic marks a letter, it is not part of the name
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
   return caption.isEmpty() ? Msg : Msg + QStringLiteral("\r\n") + caption;
 }
 
@@ -201,8 +252,11 @@ bool CheckDateRange(TAmbEditCustom* EdBeg, TAmbEditCustom* EdEnd) {
   if (!CheckDateRequired(EdBeg) || !CheckDateRequired(EdEnd)) return false;
   const TDateTime begin = DateOf(EdBeg);
   const TDateTime end = EdEnd ? DateOf(EdEnd) : TDateTime();
-  if (!begin.IsZero() && begin > end) return Fail(QStringLiteral("Начальная дата больше конечной!"), EdBeg, false);
-  return true;
+  if (begin.IsZero() || begin <= end) return true;
+  // The order of two dates: naming the first one's label ("с") would say nothing more.
+  ShowMessage(QStringLiteral("Начальная дата больше конечной!"));
+  FocusControlBack(EdBeg);
+  return false;
 }
 
 void SetControlMaxLength(QWidget* Control, int Len) {

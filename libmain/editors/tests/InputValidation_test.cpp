@@ -8,6 +8,10 @@
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -310,4 +314,47 @@ TEST(InputValidation, RefLookEditsStopAtTheFirstRefusalAndSkipHiddenOnes) {
   first->Answer = false;
   EXPECT_FALSE(ValidateRefLookEdits(&form));
   EXPECT_EQ(second->Asked, 1);
+}
+
+// Windows laid out in code name few labels to their editors: the message still names the field
+// by the label its layout sets beside it, and the focus goes to that field.
+TEST(InputValidation, ARequiredFieldIsNamedByTheLabelBesideIt) {
+  QWidget window;
+  auto* grid = new QGridLayout(&window);
+  auto* gridEdit = new QLineEdit(&window);
+  grid->addWidget(new QLabel(U("&Дата документа"), &window), 0, 0);
+  grid->addWidget(gridEdit, 0, 1);
+  auto* formBox = new QWidget(&window);
+  auto* form = new QFormLayout(formBox);
+  auto* formEdit = new QLineEdit(formBox);
+  form->addRow(U("Сумма"), formEdit);
+  grid->addWidget(formBox, 1, 0, 1, 2);
+  // A look-up row: the edit and its button in a row widget of their own, beside the label.
+  auto* row = new QWidget(&window);
+  auto* rowLayout = new QHBoxLayout(row);
+  auto* rowEdit = new QLineEdit(row);
+  rowLayout->addWidget(rowEdit);
+  rowLayout->addWidget(new QPushButton(QStringLiteral("..."), row));
+  grid->addWidget(new QLabel(U("Счет"), &window), 2, 0);
+  grid->addWidget(row, 2, 1);
+  auto* buddyEdit = new QLineEdit(&window);
+  auto* buddyLabel = new QLabel(U("Основание"), &window);
+  buddyLabel->setBuddy(buddyEdit);
+  grid->addWidget(buddyEdit, 3, 1);
+  grid->addWidget(buddyLabel, 4, 0);
+  auto* lonely = new QLineEdit(&window);
+  grid->addWidget(lonely, 5, 1);
+
+  const struct {
+    QLineEdit* Edit;
+    const char* Shown;
+  } rows[] = {
+      {gridEdit, "Обязательный ввод!\r\nДата документа"},
+      {formEdit, "Обязательный ввод!\r\nСумма"},
+      {rowEdit, "Обязательный ввод!\r\nСчет"},
+      {buddyEdit, "Обязательный ввод!\r\nОснование"},
+      {lonely, "Обязательный ввод!"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(FormatControlMessage(U("Обязательный ввод!"), r.Edit), U(r.Shown)) << r.Shown;
 }

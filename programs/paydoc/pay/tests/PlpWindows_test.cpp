@@ -1136,7 +1136,7 @@ TEST_F(PlpFormTest, RequestFromTheEditWindowSavesFirst) {
   } catch (...) {
     TAmbApplication::HandleException(std::current_exception());
   }
-  EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!")});
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!\r\nКОСГУ")});
   EXPECT_TRUE(printed.Files.isEmpty());
   const QString saved = QStringLiteral("SELECT COALESCE(NULLIF(max(COSGU), ''), '-') FROM plp WHERE NumDoc = 77");
   EXPECT_EQ(Admin->Scalar(saved), QStringLiteral("-"));
