@@ -244,9 +244,9 @@ void TGridFlat::EnsureFilterFields() {
                                                                       QStringLiteral("Account,0)"),
                    QString(), QStringLiteral("Лиц.счет"), QStringLiteral("FltAccount"), FltFieldCount(flt, nullptr));
   if (HasColumn(ref, "INN"))
-    CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr,
-                   QStringLiteral("COALESCE(") + ref->GetAliasPrefix() + QStringLiteral("INN,0)"), QString(),
-                   QStringLiteral("ИНН"), QStringLiteral("FltINN"), FltFieldCount(flt, nullptr));
+    // The number is text (its leading zero counts), matched from the left as a legal entity's.
+    AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltINN"), QStringLiteral("ИНН"), alias,
+                 QStringLiteral("INN"), FltOpt(fsoSubLStr));
   if (HasColumn(ref, "RgnCode"))
     AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltRgnCode"), QStringLiteral("Район"), alias,
                  QStringLiteral("RgnCode"), kRegionRef, true);

@@ -16,8 +16,8 @@ CREATE TABLE IF NOT EXISTS Flat (
   Passport   VARCHAR(255)  NULL,
   Phone      VARCHAR(40)   NULL,
   Account    INTEGER       NULL,
-  -- A personal taxpayer number has 12 digits: more than a 32-bit integer holds.
-  INN        BIGINT        NULL,
+  -- A personal taxpayer number: 12 digits, the first of them 0 in regions 01-09, so text.
+  INN        VARCHAR(12)   NULL CONSTRAINT flat_inn_digits CHECK (INN ~ '^[0-9]*$'),
   RgnCode    INTEGER       NULL,
   GisGmpInn  VARCHAR(25)   NULL
 );

@@ -3,6 +3,8 @@
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,3 +81,40 @@ TEST(IndividualsSchemaTest, MergeLogAndCatalogueRows) {
 }
 
 }  // namespace
+
+namespace {
+
+QString SchemaScript(const QString& Name) {
+  QFile f(QStringLiteral(":/db/schema/") + Name);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+// A taxpayer number of regions 01-09 begins with 0: kept as text, and a database that kept it
+// as a number gets the zero back when it is upgraded, its debt view still reading it.
+TEST(IndividualsSchemaTest, TaxpayerNumberKeepsItsLeadingZero) {
+  PgConnection admin = Admin();
+  admin.Exec(QStringLiteral("DELETE FROM Flat WHERE keycnt IN (9401, 9402)"));
+  admin.Exec(QStringLiteral("INSERT INTO Flat (keycnt, INN) VALUES (9401, '012345678901')"));
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT INN FROM Flat WHERE keycnt = 9401")), QStringLiteral("012345678901"));
+  EXPECT_ANY_THROW(admin.Exec(QStringLiteral("INSERT INTO Flat (keycnt, INN) VALUES (9402, '01234567890X')")));
+
+  const QString upgrade = SchemaScript(QStringLiteral("476_individual_inn_text.sql"));
+  ASSERT_FALSE(upgrade.isEmpty());
+  // The database as it was: the number as a BIGINT under the debt view.
+  admin.Exec(QStringLiteral(
+      "BEGIN; DO $$ DECLARE d TEXT := pg_get_viewdef('clrdebrep'::regclass); BEGIN DROP VIEW ClrDebRep;"
+      " ALTER TABLE Flat DROP CONSTRAINT flat_inn_digits; ALTER TABLE Flat ALTER COLUMN INN TYPE BIGINT USING INN::BIGINT;"
+      " EXECUTE 'CREATE VIEW ClrDebRep AS ' || d; END $$;"
+      "INSERT INTO Flat (keycnt, INN) VALUES (9402, 771234567890);"));
+  admin.Exec(upgrade);
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT string_agg(INN, ',' ORDER BY keycnt) FROM Flat WHERE keycnt IN (9401, 9402)")),
+            QStringLiteral("012345678901,771234567890"));
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
+                                        "WHERE attrelid = 'flat'::regclass AND attname = 'inn'")),
+            QStringLiteral("character varying(12)"));
+  EXPECT_FALSE(admin.Scalar(QStringLiteral("SELECT to_regclass('clrdebrep')")).isNull());
+  admin.Exec(QStringLiteral("ROLLBACK"));
+  admin.Exec(QStringLiteral("DELETE FROM Flat WHERE keycnt IN (9401, 9402)"));
+}
