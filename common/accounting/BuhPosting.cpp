@@ -33,11 +33,11 @@ QString Ident(const QString& Name) {
 }
 
 // The first open date lies on or after the opening-balance date, so it alone decides; the
-// section's check runs only to say why a date is refused.
-bool DateOpen(int Budget, TDateTime Date) {
+// section's check runs only to say why a date is refused, when Tell asks it.
+bool DateOpen(int Budget, TDateTime Date, bool Tell = true) {
   TBuhSection plain;
   TBuhSection* s = BuhSection() ? BuhSection() : &plain;
-  return Date >= s->FirstOpenDate(Budget) || s->CheckDateOpen(Budget, kRegCaption, Date);
+  return Date >= s->FirstOpenDate(Budget) || s->CheckDateOpen(Budget, Tell ? kRegCaption : QString(), Date);
 }
 
 bool InTransaction(TAmbQuery* Query) {
@@ -150,8 +150,10 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
   try {
     // A closing takes the chart exclusively and may have moved the closed period meanwhile.
     RunQueryLines(q.get(), false, {own_tx ? QStringLiteral("BEGIN;") : QString(), ChartLockSql(false) + QLatin1Char(';')});
-    if (!DateOpen(BudCode, DateReg)) {
+    if (!DateOpen(BudCode, DateReg, false)) {
+      // Told after the rollback: a closing elsewhere must not wait for the box to be closed.
       if (own_tx) RollbackQuietly(q.get());
+      DateOpen(BudCode, DateReg);
       return 0;
     }
     int docId = DocId;

@@ -63,10 +63,11 @@ TAmbFldLookup* MakeCentre(const char* Name, const char* Field, QWidget* Parent) 
   return e;
 }
 
-bool DateOpen(int Budget, TDateTime Date) {
-  if (TBuhSection* s = BuhSection()) return s->CheckDateOpen(Budget, kRegCaption, Date);
+bool DateOpen(int Budget, TDateTime Date, bool Tell = true) {
+  const QString caption = Tell ? kRegCaption : QString();
+  if (TBuhSection* s = BuhSection()) return s->CheckDateOpen(Budget, caption, Date);
   TBuhSection plain;
-  return plain.CheckDateOpen(Budget, kRegCaption, Date);
+  return plain.CheckDateOpen(Budget, caption, Date);
 }
 
 bool InTransaction(TAmbQuery* Query) {
@@ -495,7 +496,14 @@ bool TFormProv::WriteLocked(TFldsRec* Rec, const std::function<bool()>& Write) {
     RunQueryLines(q.get(), true, {ChartLockSql(false)});
     q->Close();
     const int budget = Rec->FieldByName(QStringLiteral("BudCode"))->GetAsInteger();
-    if (!DateOpen(budget, Rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime()) || !Write()) {
+    const TDateTime date = Rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
+    if (!DateOpen(budget, date, false)) {
+      // Told after the rollback: a closing elsewhere must not wait for the box to be closed.
+      if (ownTx) RollbackQuietly(q.get());
+      DateOpen(budget, date);
+      return false;
+    }
+    if (!Write()) {
       if (ownTx) RollbackQuietly(q.get());
       return false;
     }

@@ -5,6 +5,7 @@
 #include "BuhPosting.h"
 #include "BuhRecords.h"
 #include "BuhSection.h"
+#include "ChartLockWatch.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "PgConnection.h"
@@ -108,6 +109,13 @@ TEST_F(BuhPostingTest, ClosedDatePostsNothing) {
   EXPECT_EQ(Entries(), QString());
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Дата регистрации меньше даты\nпоследнего закрытого периода проводок")});
   EXPECT_NE(Post(QStringLiteral("bill"), 5, D(3, 1), 1, 0), 0);
+
+  // Refused under the chart's lock (the early check skipped): told once the lock is let go.
+  amb::test::LockWatchingPrompter watched;
+  watched.Answer(IDOK);
+  EXPECT_EQ(Post(QStringLiteral("bill"), 6, D(2, 27), 1, 0, false), 0);
+  EXPECT_EQ(watched.Texts(), QStringList{QStringLiteral("Дата регистрации меньше даты\nпоследнего закрытого периода проводок")});
+  EXPECT_EQ(watched.HeldAtMessage, QStringList{QStringLiteral("0")});
 }
 
 // The entry window opens for each line with an unusable account; a cancel on the second one,

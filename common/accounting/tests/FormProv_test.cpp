@@ -7,6 +7,7 @@
 #include "FldEdit.h"
 #include "GuiTest.h"
 #include "QueryUtils.h"
+#include "ChartLockWatch.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
@@ -261,7 +262,7 @@ TEST_F(FormProvTest, SaveWaitsForAClosingAndSeesItsDate) {
   });
   TProvRec rec;
   NewEntry(rec);
-  amb::test::ScriptedPrompter prompter;
+  amb::test::LockWatchingPrompter prompter;
   prompter.Answer(IDOK);
   amb::test::onModal([&](QWidget* W) {
     auto* f = qobject_cast<TFormProv*>(W);
@@ -272,6 +273,8 @@ TEST_F(FormProvTest, SaveWaitsForAClosingAndSeesItsDate) {
   releaser.join();
   EXPECT_TRUE(waited.load());
   EXPECT_EQ(prompter.Texts(), QStringList{U("Дата регистрации меньше даты\nпоследнего закрытого периода проводок")});
+  // Told after the refused save let go of the chart.
+  EXPECT_EQ(prompter.HeldAtMessage, QStringList{QStringLiteral("0")});
   EXPECT_EQ(Entries(), QString());
 }
 
