@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "Budget.h"
+#include "BuhPosting.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CouSection.h"
@@ -120,6 +121,20 @@ void TBuhOstCalc::CalcDateClose() {
 }
 
 void TBuhOstCalc::Calculate() {
+  // Every step reads the closings and entries as they stood at the first one: while others
+  // post, a sheet computed statement by statement would not balance.
+  const bool ownTx = !QueryInTransaction(Query);
+  if (ownTx) RunQueryLines(Query, false, {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")});
+  try {
+    CalculateInSnapshot();
+  } catch (...) {
+    if (ownTx) RollbackQuietly(Query);
+    throw;
+  }
+  if (ownTx) RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
+}
+
+void TBuhOstCalc::CalculateInSnapshot() {
   ReadSchema();
   FCbcRequested = ByCbc;
   if (!FOstCbc) ByCbc = false;

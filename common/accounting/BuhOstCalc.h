@@ -62,6 +62,7 @@ protected:
   void Exec(const QStringList& Lines);
 
 private:
+  void CalculateInSnapshot();
   void AddSums();
   void AddBalanceSums();
   void AddEntrySums(const QString& Side, bool WithOpening, bool WithTurnover);

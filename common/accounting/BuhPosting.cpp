@@ -40,20 +40,6 @@ bool DateOpen(int Budget, TDateTime Date, bool Tell = true) {
   return Date >= s->FirstOpenDate(Budget) || s->CheckDateOpen(Budget, Tell ? kRegCaption : QString(), Date);
 }
 
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
-
-void RollbackQuietly(TAmbQuery* Query) {
-  try {
-    Query->Close();
-    RunQueryLines(Query, false, {QStringLiteral("ROLLBACK")});
-  } catch (...) {
-  }
-}
 
 QString Text(const TDataSet& Q, const char* Name) { return Q.FieldByName(QString::fromLatin1(Name))->AsString(); }
 
@@ -71,6 +57,21 @@ QString DateSetSql(const QString& Column, TDateTime DateDoc, TDateTime DateReg) 
 }
 
 }  // namespace
+
+bool QueryInTransaction(TAmbQuery* Query) {
+  TAmbVirtualDatabase* db = Query->Connection();
+  if (db && !db->Connected()) db->Open();
+  if (db) db->FinishPending();
+  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
+}
+
+void RollbackQuietly(TAmbQuery* Query) {
+  try {
+    Query->Close();
+    RunQueryLines(Query, false, {QStringLiteral("ROLLBACK")});
+  } catch (...) {
+  }
+}
 
 QString ChartLockSql(bool Exclusive) {
   return QStringLiteral("SELECT ") + (Exclusive ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_advisory_xact_lock_shared")) +
@@ -145,7 +146,7 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
   q->Close();
   if (entries.empty()) return 0;
 
-  const bool own_tx = !InTransaction(q.get());
+  const bool own_tx = !QueryInTransaction(q.get());
   int first = 0;
   try {
     // A closing takes the chart exclusively and may have moved the closed period meanwhile.

@@ -22,6 +22,10 @@ extern std::function<bool(TProvRec& Entry)> PostingEntryFormHook;
 // The statement that takes the advisory lock of the current chart for the running transaction:
 // shared for posting, exclusive for closings and chart moves, so that they never interleave.
 QString ChartLockSql(bool Exclusive);
+// The query's connection is inside a transaction (opened first when it is not connected).
+bool QueryInTransaction(TAmbQuery* Query);
+// ROLLBACK on the query's connection, errors of the rollback itself swallowed.
+void RollbackQuietly(TAmbQuery* Query);
 
 // Posts one entry per line of the operation template for a document and returns the key of the
 // first entry (0 when nothing was posted). Every line is prepared first (the entry window

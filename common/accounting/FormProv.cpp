@@ -70,20 +70,6 @@ bool DateOpen(int Budget, TDateTime Date, bool Tell = true) {
   return plain.CheckDateOpen(Budget, caption, Date);
 }
 
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
-
-void RollbackQuietly(TAmbQuery* Query) {
-  try {
-    Query->Close();
-    RunQueryLines(Query, false, {QStringLiteral("ROLLBACK")});
-  } catch (...) {
-  }
-}
 
 }  // namespace
 
@@ -489,7 +475,7 @@ bool TFormProv::ValidateRecord() {
 
 bool TFormProv::WriteLocked(TFldsRec* Rec, const std::function<bool()>& Write) {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  const bool ownTx = !InTransaction(q.get());
+  const bool ownTx = !QueryInTransaction(q.get());
   try {
     if (ownTx) RunQueryLines(q.get(), false, {QStringLiteral("BEGIN")});
     // A closing takes the chart exclusively and may have moved the closed period meanwhile.

@@ -9,6 +9,7 @@
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
@@ -377,3 +378,40 @@ TEST(BuhOstCalcSql, SaldoExpressionsAndTableColumns) {
 }
 
 }  // namespace
+
+// Another workstation posting between the debit and the credit steps does not unbalance the
+// sheet: every step reads the entries as they stood when the calculation began.
+TEST_F(BuhOstCalcTest, PostingMeanwhileLeavesTheSheetBalanced) {
+  auto gap = [&] {
+    return Rows(QStringLiteral("SELECT (SUM(CASE WHEN Path='101' THEN COALESCE(DbObor,0) ELSE 0 END) - "
+                               "SUM(CASE WHEN Path='201' THEN COALESCE(CrObor,0) ELSE 0 END))::numeric(19,2) "
+                               "FROM tmp_Acc WHERE COALESCE(IsCBC,0)=0 AND COALESCE(IsReg,0)=0"));
+  };
+  MakeTable({{"101", 5}, {"201", 5}});
+  TGridMessage::Start(QString(), true, true, false);
+  bool posted = false;
+  QTimer poster;
+  poster.setInterval(0);
+  QObject::connect(&poster, &QTimer::timeout, [&] {
+    if (posted || !GridMessage->EMess->toPlainText().contains(QString::fromUtf8("обороты по кредиту"))) return;
+    posted = true;
+    Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, DateReg, Deb, Cre, SumPrv, BudCode) "
+                               "VALUES ('P1','2025-02-10','101.1.1','201',500,5)"));
+  });
+  poster.start();
+  TBuhOstCalc calc;
+  calc.TableName = QStringLiteral("#Acc");
+  calc.ShowProgress = true;
+  calc.DateBeg = Day("2025-02-01");
+  calc.DateEnd = Day("2025-02-28");
+  calc.Calculate();
+  poster.stop();
+  TGridMessage::FreeLog();
+  ASSERT_TRUE(posted);
+  const QStringList during = gap();
+  // Computed again with the new entry seen on both sides: the same gap.
+  MakeTable({{"101", 5}, {"201", 5}});
+  calc.ShowProgress = false;
+  calc.Calculate();
+  EXPECT_EQ(during, gap());
+}
