@@ -11,7 +11,10 @@
 #include "TestDatabase.h"
 #include "UsrRights.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QListWidget>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -341,3 +344,59 @@ TEST_F(CouTest, ReferenceFilterAndDefaultRights) {
 }
 
 }  // namespace
+
+namespace {
+
+// The SQL of the first code block under Heading of the shared-server page, psql's own
+// commands left out.
+QString PageSql(const QString& Page, const QString& Heading) {
+  const qsizetype at = Page.indexOf(Heading);
+  if (at < 0) return {};
+  const qsizetype open = Page.indexOf(QStringLiteral("```\n"), at);
+  const qsizetype close = Page.indexOf(QStringLiteral("```"), open + 4);
+  if (open < 0 || close < 0) return {};
+  QStringList lines;
+  for (const QString& line : Page.mid(open + 4, close - open - 4).split(QLatin1Char('\n')))
+    if (!line.startsWith(QLatin1Char('\\'))) lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+// A user added as the shared-server page shows, its statements run as they stand there, is
+// given its own centre and may start.
+TEST_F(CouTest, AUserAddedAsTheServerPageShowsHasItsCentre) {
+  QFile file(QStringLiteral(AMB_SOURCE_DIR "/docs/shared-server.md"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(file.readAll());
+  QString sql = PageSql(page, QStringLiteral("## Adding a user")) + QLatin1Char('\n') +
+                PageSql(page, QStringLiteral("## The rights of a new user"));
+  ASSERT_TRUE(sql.contains(QStringLiteral("UsrRights")));
+  // Roles belong to the whole cluster: names of this process's own, as short as a short name.
+  const QString user = QStringLiteral("iv%1").arg(::getpid() % 100000);
+  const QString group = QStringLiteral("bh%1").arg(::getpid() % 100000);
+  sql.replace(QRegularExpression(QStringLiteral("\\bivanova\\b")), user).replace(QRegularExpression(QStringLiteral("\\bbuh\\b")), group);
+  Admin->Exec(U("DELETE FROM UsrList WHERE UsrCode IN (12, 50);"
+                "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
+                " (9711, 'ЦОУ', '', 0, NULL, NULL, 1),"
+                " (9712, 'Текущий', 'ЦОУ', 3, 'Центральный;Нагорный;Лесной;Город', '', 0) ON CONFLICT DO NOTHING;"));
+  struct TDropRoles {
+    amb::pg::PgConnection& Admin;
+    QString User, Group;
+    ~TDropRoles() { Admin.Exec(QStringLiteral("DROP ROLE IF EXISTS %1; DROP ROLE IF EXISTS %2").arg(User, Group)); }
+  } dropRoles{*Admin, user, group};
+  Admin->Exec(sql);
+
+  // Logged in as a program logs in: the user's row and rights read, its own and its group's.
+  TAmbDatabase db;
+  db.DatabaseName = QStringLiteral("NewUser");
+  db.UsrExist = true;
+  db.SetWithRights(true);
+  db.SetLoginName(user);
+  db.SetAliasName(QStringLiteral("Test"));
+  db.Open();
+  EXPECT_EQ(db.GetUserCode(), 12);
+  Section->ApplyRights(db.Rights());
+  EXPECT_EQ(Section->CouNo, 7);
+  db.Close();
+}
