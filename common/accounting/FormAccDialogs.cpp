@@ -1,8 +1,10 @@
 #include "FormAccDialogs.h"
 #include "AmbQuery.h"
+#include "Budget.h"
 #include "BuhAccTransfer.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
+#include "CustomRef.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 
@@ -14,7 +16,28 @@
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
 
-std::function<bool(QString& Text, const QString& Cond)> PickCbcHook;
+std::function<bool(QString& Text, const QString& Cond)> PickCbcHook = [](QString& Text, const QString& Cond) {
+  return PickRefCode(CbcRef(), Text, Cond);
+};
+
+bool PickRefCode(TCustomRef* Ref, QString& Code, const QString& Cond) {
+  if (!Ref) return false;
+  const QString saved = Ref->Where;
+  AppendAndCond(Ref->Where, Cond);
+  Variant key;
+  QString text = Code;
+  bool chosen = false;
+  try {
+    chosen = Ref->SelectValue(key, text, false, true);
+  } catch (...) {
+    Ref->Where = saved;
+    throw;
+  }
+  Ref->Where = saved;
+  if (!chosen || text.trimmed().isEmpty()) return false;
+  Code = text.trimmed();
+  return true;
+}
 
 namespace {
 

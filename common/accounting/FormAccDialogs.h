@@ -1,4 +1,6 @@
 #pragma once
+
+class TCustomRef;
 #include "AmbForm.h"
 
 #include <QtCore/QString>
@@ -53,9 +55,13 @@ public:
 };
 
 // The pick of a code from the CBC reference with Text as search, restricted by Cond (on the
-// reference's own columns) for this call; true with Text set to the chosen code. Filled by the
-// reference windows' library; unset, the button picks nothing.
+// reference's own columns) for this call; true with Text set to the chosen code. By default
+// the reference's selection window (PickRefCode); tests replace it.
 extern std::function<bool(QString& Text, const QString& Cond)> PickCbcHook;
+
+// Ref's selection window positioned on Code, listing only the rows of Cond for this call; true
+// with Code set to the chosen row's code when the user chose one.
+bool PickRefCode(TCustomRef* Ref, QString& Code, const QString& Cond);
 
 // Split the account at Path after asking the number; true when it was split. Refusals and
 // failures are shown.

@@ -8,6 +8,7 @@
 #include "BuhOstCalc.h"
 #include "BuhOstOps.h"
 #include "BuhRecords.h"
+#include "BuhRefs.h"
 #include "BuhRights.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
@@ -16,6 +17,7 @@
 #include "DataSet.h"
 #include "DisplayFormats.h"
 #include "FldCheckBox.h"
+#include "FormAccDialogs.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FormDataSet.h"
@@ -30,7 +32,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-std::function<bool(QString& Code, const QString& Cond)> PickCosguHook;
+std::function<bool(QString& Code, const QString& Cond)> PickCosguHook = [](QString& Code, const QString& Cond) {
+  return PickRefCode(BuhCosguRef(), Code, Cond);
+};
 
 namespace {
 
@@ -757,12 +761,12 @@ bool TGridCOSGU_::RunActionAndLocate(int Action) {
   if (Action == actAdd) {
     QString code;
     if (!PickCosguHook ||
-        !PickCosguHook(code, AllowedCosguCondSql(QStringLiteral("Shifr"), CurrentPlanId(), FieldText(MasterRecord, "Path"))) ||
+        !PickCosguHook(code, QString()) ||
         code.isEmpty())
       return false;
     AddCode(code);
-    LocateKey(Variant(code));
     Reopen();
+    LocateKey(Variant(code));
     return true;
   }
   if (Action == actDelete) {

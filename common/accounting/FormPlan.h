@@ -155,6 +155,6 @@ public:
   void AfterOpen() override;
 };
 
-// Picks a COSGU code allowed by Cond (on the reference's columns); filled by the reference
-// windows. Unset, nothing is picked.
+// Picks a COSGU code allowed by Cond (on the reference's columns): by default the COSGU
+// reference's selection window; tests replace it.
 extern std::function<bool(QString& Code, const QString& Cond)> PickCosguHook;

@@ -1,9 +1,13 @@
 // The restructuring commands of the chart driven through their dialogs as a user would.
 #include "AmbDatabase.h"
+#include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "FormAccDialogs.h"
+#include "GridCustomDataSet.h"
+#include "GridSpr.h"
 #include "GuiTest.h"
+#include "DataSet.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -149,6 +153,34 @@ TEST_F(FormAccDialogsTest, AskNewCbc) {
     EXPECT_EQ(AskNewCbc(QStringLiteral("Новое КВК "), cbc), c.Result) << c.Button;
     EXPECT_EQ(cbc, QString::fromLatin1(c.Cbc)) << c.Button;
   }
+}
+
+// "..." beside the new code lists the CBC reference's full-length codes valid on the opening
+// balance date; the chosen one fills the field.
+TEST_F(FormAccDialogsTest, NewCbcIsPickedFromTheReference) {
+  Admin->Exec(QStringLiteral("DELETE FROM CBCRef;"
+                             "INSERT INTO CBCRef (Shifr, Name, Del, BegDate, EndDate) VALUES"
+                             " ('00201040000000000500', 'valid', 0, '2000-01-01', NULL),"
+                             " ('00201040000000000244', 'expired', 0, '2000-01-01', '2001-12-31'),"
+                             " ('00201040000000000244000', 'too long', 0, '2000-01-01', NULL)"));
+  if (!FormList()) CreateFormList();
+  InstallRefWindowHooks();
+  int listed = -1;
+  amb::test::onModal([&](QWidget* w) {
+    amb::test::onModal([&](QWidget* Select) {
+      auto* grid = qobject_cast<TGridCustomDataSet*>(Select);
+      ASSERT_NE(grid, nullptr) << Select->metaObject()->className();
+      listed = grid->GetDataSet()->RecordCount();
+      grid->BtnSelect->trigger();
+    });
+    Child<QPushButton>(w, "BtnCbc")->click();
+    EXPECT_EQ(Child<QLineEdit>(w, "eCbc")->text(), QStringLiteral("00201040000000000500"));
+    Child<QPushButton>(w, "BtnOk")->click();
+  });
+  QString cbc;
+  EXPECT_TRUE(AskNewCbc(QStringLiteral("Новое КВК "), cbc));
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(cbc, QStringLiteral("00201040000000000500"));
 }
 
 }  // namespace

@@ -445,3 +445,49 @@ TEST_F(GridPlanTest, HeadCentreTransferButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Добавить" of the account's COSGU page picks any code of the COSGU reference in its
+// selection window and lists it on the page.
+TEST_F(GridPlanTest, CosguPageAddsACodeChosenInTheReference) {
+  Admin->Exec(QStringLiteral("TRUNCATE BuhCOSGUByPlan; DELETE FROM BuhCOSGU;"
+                             "INSERT INTO BuhCOSGU (shifr, name) VALUES ('211', 'Заработная плата'), ('225', 'Работы, услуги');"
+                             "INSERT INTO BuhCOSGUByPlan (Plan_Id, Path, COSGU, Deb, Cre) VALUES ('P1','101.1','211',' ',' ')"));
+  auto w = Open();
+  Locate(*w, QStringLiteral("101"));
+  w->ZoomIntoRow();
+  Locate(*w, QStringLiteral("101.1"));
+  bool picked = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormPlan*>(Window);
+    ASSERT_NE(form, nullptr) << Window->metaObject()->className();
+    form->Pages->SetActivePage(form->PgCOSGU);
+    QApplication::processEvents();
+    TGridCOSGU_* page = nullptr;
+    for (int i = 0; i < 2 && !page; ++i) page = qobject_cast<TGridCOSGU_*>(form->GetPageForm(i));
+    ASSERT_NE(page, nullptr);
+    amb::test::onModal([&](QWidget* Select) {
+      auto* grid = qobject_cast<TGridCustomDataSet*>(Select);
+      ASSERT_NE(grid, nullptr) << Select->metaObject()->className();
+      TDataSet* ds = grid->GetDataSet();
+      ASSERT_TRUE(ds && ds->Active());
+      for (ds->First(); !ds->Eof(); ds->Next())
+        if (ds->FieldByName(QStringLiteral("shifr"))->AsString().trimmed() == QLatin1String("225")) break;
+      picked = !ds->Eof();
+      grid->BtnSelect->trigger();
+    });
+    page->BtnAdd->trigger();
+    EXPECT_EQ(page->GetDataSet()->FieldByName(QStringLiteral("COSGU"))->AsString().trimmed(), QStringLiteral("225"));
+    // The page's rows are stored already: the window now closes by saving.
+    EXPECT_FALSE(form->BtnCancel->isEnabled());
+    form->BtnOk->click();
+  });
+  w->ExecuteAction(actChange);
+  EXPECT_TRUE(picked);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(COSGU, ',' ORDER BY COSGU) FROM BuhCOSGUByPlan "
+                                         "WHERE Plan_Id='P1' AND Path='101.1'")),
+            QStringLiteral("211,225"));
+}
+
+}  // namespace
