@@ -262,29 +262,30 @@ int TSFInvoiceBand::BuildFooter(TPrintPanel* B, TDataSource* D, int Y) {
   y += h + 8;
   // Head and chief accountant side by side: captions, signature line, name over "(ф.и.о.)".
   Label(B, nullptr, 0, y, 150, 12, QStringLiteral("Руководитель организации"));
-  Label(B, nullptr, 0, y + 12, 150, 12, QStringLiteral("или иное уполномоченное лицо"));
-  Label(B, nullptr, 150, y + 12, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
-  lBoss = Label(B, "lBoss", 235, y + 12, 140, 12, QString(), kPx8, false, taCenter, AmbFrBottom);
+  Label(B, nullptr, 0, y + 12, 165, 12, QStringLiteral("или иное уполномоченное лицо"));
+  Label(B, nullptr, 168, y + 12, 70, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  lBoss = Label(B, "lBoss", 242, y + 12, 140, 12, QString(), kPx8, false, taCenter, AmbFrBottom);
   Label(B, nullptr, 395, y, 120, 12, QStringLiteral("Гл. бухгалтер"));
   Label(B, nullptr, 395, y + 12, 120, 12, QStringLiteral("или иное"));
   Label(B, nullptr, 395, y + 24, 120, 12, QStringLiteral("уполномоченное лицо"));
   Label(B, nullptr, 520, y + 12, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
   lGlBuh = Label(B, "lGlBuh", 605, y + 12, 160, 12, QString(), kPx8, false, taCenter, AmbFrBottom);
   y += 24;
-  for (int x : {150, 520}) Label(B, nullptr, x, y, 80, 10, QStringLiteral("(подпись)"), kPx6, false, taCenter);
-  Label(B, nullptr, 235, y, 140, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
+  Label(B, nullptr, 168, y, 70, 10, QStringLiteral("(подпись)"), kPx6, false, taCenter);
+  Label(B, nullptr, 520, y, 80, 10, QStringLiteral("(подпись)"), kPx6, false, taCenter);
+  Label(B, nullptr, 242, y, 140, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
   Label(B, nullptr, 605, y, 160, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
   y += 16;
   LDovPrikaz1 = Label(B, "LDovPrikaz1", 0, y, 380, 14, QString());
   LDovPrikaz2 = Label(B, "LDovPrikaz2", 395, y + 2, 370, 14, QString());
   y += 16;
-  LIndPrep = Label(B, "LIndPrep", 0, y, 150, 24, QStringLiteral("Индивидуальный предприниматель"));
-  Label(B, nullptr, 150, y + 12, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
-  Label(B, nullptr, 235, y + 12, 140, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  LIndPrep = Label(B, "LIndPrep", 0, y, 165, 24, QStringLiteral("Индивидуальный предприниматель"));
+  Label(B, nullptr, 168, y + 12, 70, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  Label(B, nullptr, 242, y + 12, 140, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
   Label(B, nullptr, 395, y + 12, 370, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
   y += 24;
-  Label(B, nullptr, 150, y, 80, 10, QStringLiteral("(подпись)"), kPx6, false, taCenter);
-  Label(B, nullptr, 235, y, 140, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
+  Label(B, nullptr, 168, y, 70, 10, QStringLiteral("(подпись)"), kPx6, false, taCenter);
+  Label(B, nullptr, 242, y, 140, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
   Label(B, nullptr, 395, y, 370, 20,
         QStringLiteral("(реквизиты свидетельства о государственной регистрации индивидуального предпринимателя)"), kPx6,
         false, taCenter);
