@@ -39,8 +39,8 @@ const QString kPltTrbStr = QStringLiteral("PltTrbStr");
 
 // The requirement is always portrait: its settings window offers no orientation.
 void HideOrientation(TFormRepCfg* Form) {
-  if (auto* form = qobject_cast<QFormLayout*>(Form->EOrientation->parentWidget()->layout()))
-    form->setRowVisible(Form->EOrientation, false);
+  for (QFormLayout* form : Form->findChildren<QFormLayout*>())
+    if (form->indexOf(Form->EOrientation) >= 0) form->setRowVisible(Form->EOrientation, false);
   Form->EOrientation->hide();
 }
 
@@ -264,7 +264,6 @@ int RecallHead(TPrintPanel* B, TDataSource* D, TprLabel*& Manager, TprLabel*& Co
   Manager = Label(B, 380, 10, 340, 60, QString(), "LBankManager", taLeftJustify, amb::bill::act::kPx10);
   Manager->SetWordWrap(true);
   Q_UNUSED(D);
-  Label(B, 0, 90, 729, 18, QStringLiteral("Отзыв платежного требования"), "LHead", taCenter, amb::bill::act::kPx12, true);
   Comm = Label(B, 14, 120, 700, 80, QString(), "EComm", taLeftJustify, amb::bill::act::kPx10);
   Comm->SetWordWrap(true);
   return 210;
