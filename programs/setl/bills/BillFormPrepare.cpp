@@ -1,6 +1,8 @@
 #include "BillFormPrepare.h"
 
+#include "AmbDatabase.h"
 #include "AmbError.h"
+#include "Firm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "ReportConfig.h"
@@ -18,4 +20,10 @@ TRepCfg* PrepareBillForm(const QString& Name, bool BlankMode, int& Copies) {
   if (PrinterUnavailable()) throw EAmbError(QStringLiteral("Принтер занят"));
   PreviewPrinter()->SetOrientation(QPageLayout::Portrait);
   return cfg;
+}
+
+int FirmInnWidth() {
+  // Through the current database's list: a reference kept from an earlier database would be stale.
+  const int width = RefInnWidth(CurrentDatabase()->RefList().FindOrCreate(kFirmRef));
+  return width > 0 ? width : 15;
 }

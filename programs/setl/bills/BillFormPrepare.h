@@ -9,3 +9,6 @@ class TRepCfg;
 // printer cannot be used, and the preview printer in portrait. Null when the count was
 // cancelled.
 TRepCfg* PrepareBillForm(const QString& Name, bool BlankMode, int& Copies);
+
+// The width of the legal entities' INN field, 15 when the reference does not say.
+int FirmInnWidth();

@@ -81,8 +81,7 @@ TPSFFullVForm::TPSFFullVForm() : MTitle(std::make_unique<TMTable>()) {
   KeepQueriesOpen = true;
   TitleQR->SetDatabaseName(CurrentDatabaseName());
   DetailQR->SetDatabaseName(CurrentDatabaseName());
-  int inn = RefInnWidth(FirmRef());
-  if (inn <= 0) inn = 15;
+  const int inn = FirmInnWidth();
   const QString money = QStringLiteral("###0.00;; ");
   auto text = [&](const char* Name, int Size) { MTitle->CreateField(QString::fromLatin1(Name), ftString, Size); };
   text("NumReg", 30);

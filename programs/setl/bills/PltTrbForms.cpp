@@ -196,8 +196,7 @@ QString RequirementConditionText(const QString& NumDem, bool WithAcceptance, TDa
 TPPltTrbForm::TPPltTrbForm() : MTitle(Data.get()) {
   KeyFieldName = QStringLiteral("KeyBill");
   Orientation = 0;
-  int inn = RefInnWidth(FirmRef());
-  if (inn <= 0) inn = 15;
+  const int inn = FirmInnWidth();
   MTitle->Close();
   for (const char* f : {"Post", "PayCond", "AcceptDay", "NamePay", "AccountPay", "NameBankPay", "MFOPay", "RezField",
                         "KaBankPay", "NameRec", "AccountRec", "NameBankRec", "MFORec", "KaBankRec", "OperPay", "FixPay",

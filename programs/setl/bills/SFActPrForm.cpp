@@ -15,8 +15,7 @@
 using namespace amb::setl::sf;
 
 void CreateSFTableFields(TMTable* Table, bool WithEmpName) {
-  int inn = RefInnWidth(FirmRef());
-  if (inn <= 0) inn = 15;
+  const int inn = FirmInnWidth();
   const QString money = QStringLiteral("###0.00;; ");
   Table->Close();
   auto text = [&](const char* Name, int Size) { Table->CreateField(QString::fromLatin1(Name), ftString, Size); };

@@ -29,6 +29,7 @@ protected:
                               {"GlBuh", Variant(U("Петрова"))}});
     F.SellerName = U("Общество с ограниченной ответственностью Охрана");
     F.lsNumReg->SetCaption(U("31"));
+    F.lsDateReg->SetCaption(U("31.03.2014"));
     F.LAccount->SetCaption(U("40702810000000000001"));
     F.LOkato->SetCaption(U("ОКТMО"));
     F.prOkato->SetCaption(U("73701000"));
