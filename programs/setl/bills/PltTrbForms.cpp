@@ -214,8 +214,8 @@ TPPltTrbForm::TPPltTrbForm() : MTitle(Data.get()) {
 }
 
 bool TPPltTrbForm::PreparePrint() {
-  Cfg = dynamic_cast<TRepCfgPltTrb*>(RepCfgList().CfgByName(ReportName));
   TRepCfg* cfg = RepCfgList().CfgByName(ReportName);
+  Cfg = dynamic_cast<TRepCfgPltTrb*>(cfg);
   int copies = std::max(1, BlankMode ? cfg->BlankCount : cfg->DocCount);
   if (cfg->CountFromUser || BlankMode) {
     if (!AskCopyCount(cfg->Caption, copies)) return false;
