@@ -440,7 +440,7 @@ void TPrActPsForm::TitlePPBeforePrint() {
   else
     s += QStringLiteral(" в том числе НДС ") + SumFigures(tax) + QLatin1Char('(') +
          MoneyInWords(tax.Round(2, TRoundMode::HalfAway)) + QLatin1Char(')');
-  if (!ActComm.isEmpty()) s += QLatin1Char(',') + ActComm;
+  if (!ActComm.isEmpty()) s += (OnInvoiceSheet ? QStringLiteral(", ") : QStringLiteral(",")) + ActComm;
   Split({LSum, LSum1}, s);
 
   const TDateTime sgn = Date(q, "SgnDate");
@@ -469,6 +469,7 @@ void TPrActPsForm::TitlePPBeforePrint() {
   }
   if (TakeFromHere && !SecondPhrase.trimmed().isEmpty())
     lCntName->SetCaption(QStringLiteral("по ") + SecondPhrase + QStringLiteral(" №"));
+  if (OnInvoiceSheet) return;
   QString cnt = lCntName->Caption() + QLatin1Char(' ') + Trimmed(q, "NumDem");
   const TDateTime dateDem = Date(q, "DateDem");
   if (dateDem > TDateTime()) cnt += QStringLiteral(" от ") + FormatDateTime(QStringLiteral("dd/mm/yyyy"), dateDem);

@@ -59,6 +59,9 @@ public:
   QString FirstPhrase;
   QString SecondPhrase;
   QString ActComm;
+  // The act under an invoice on one sheet: the contract's number and date are fields of their
+  // own beside lCntName, and the note follows the sum after a comma and a blank.
+  bool OnInvoiceSheet = false;
 
   TImage* ImageSeal;
   std::unique_ptr<TAmbQuery> QTmp;

@@ -225,3 +225,16 @@ QString AgrStateShortNames(int State) {
     default: return {};
   }
 }
+
+std::optional<std::vector<int>> ParseBillKeys(const QString& Keys) {
+  std::vector<int> keys;
+  for (const QString& item : Keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString t = item.trimmed();
+    if (t.isEmpty()) continue;
+    bool ok = false;
+    const int key = t.toInt(&ok);
+    if (!ok) return std::nullopt;
+    keys.push_back(key);
+  }
+  return keys;
+}

@@ -2,6 +2,8 @@
 #include "AmbDateTime.h"
 
 #include <QtCore/QString>
+#include <optional>
+#include <vector>
 
 class TAmbDBGrid;
 class TAmbQuery;
@@ -41,6 +43,9 @@ bool IsGuardPlace(const QString& Kind);
 bool IsDamagePlace(const QString& Kind);
 // "предварит.", "на охране", "приостановл.", "расторгнут" for contract state codes 0..3.
 QString AgrStateShortNames(int State);
+
+// The keys of a comma-separated list; none when an item is no whole number.
+std::optional<std::vector<int>> ParseBillKeys(const QString& Keys);
 
 // Bill lists show a bill's registration number and date where its requirement number and date
 // are empty (setl switches it on).

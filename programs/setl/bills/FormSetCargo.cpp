@@ -6,6 +6,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "BilSides.h"
+#include "BilUtils.h"
 #include "FldRec.h"
 #include "Firm.h"
 #include "TableRec.h"
@@ -48,20 +49,6 @@ void Bind(TAmbFldCorRef* Ref, TAmbFldRefLookup* Code, void (*SprField)(int, bool
   Ref->SetFieldName(spr);
   Code->SetFieldName(code);
   Code->SetFieldNameRef(spr);
-}
-
-// The keys of a comma-separated list; none when an item is no whole number.
-std::optional<std::vector<int>> ParseKeys(const QString& Keys) {
-  std::vector<int> keys;
-  for (const QString& item : Keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    const QString t = item.trimmed();
-    if (t.isEmpty()) continue;
-    bool ok = false;
-    const int key = t.toInt(&ok);
-    if (!ok) return std::nullopt;
-    keys.push_back(key);
-  }
-  return keys;
 }
 
 Variant ValueOf(const TFldsRec& Rec, const char* Name) {
@@ -110,7 +97,7 @@ void DeclareSetCargoFields(TTableRec& Rec) {
 }
 
 bool SetBillRecipients(const QString& Keys) {
-  const std::optional<std::vector<int>> keys = ParseKeys(Keys);
+  const std::optional<std::vector<int>> keys = ParseBillKeys(Keys);
   if (!keys || keys->empty()) return false;
   TTableRec rec;
   DeclareSetCargoFields(rec);

@@ -1,0 +1,312 @@
+#include "SchSfPrForm.h"
+
+#include "ActBand.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "BillFormPrepare.h"
+#include "MoneyWords.h"
+#include "PSFStdForm.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "ReportConfig.h"
+#include "SFActPrForm.h"
+
+#include <QtGui/QPainter>
+
+using namespace amb::setl::sf;
+
+namespace {
+
+constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
+// Columns of the account's table: 1 … 11.
+constexpr int kCols[] = {200, 40, 40, 60, 80, 50, 40, 70, 80, 58, 50};
+int AX(int I) {
+  int x = 0;
+  for (int i = 0; i < I; ++i) x += kCols[i];
+  return x;
+}
+constexpr int kRow = 14;
+constexpr int kCapW = 190;
+
+const bool kRegistered = [] {
+  RegisterSchSfConfig();
+  return true;
+}();
+
+}  // namespace
+
+void RegisterSchSfConfig() {
+  TRepCfgList& list = RepCfgList();
+  if (list.FindCfg(QStringLiteral("SchSf"))) return;
+  TRepCfg* cfg = list.AddCfg(nullptr, QStringLiteral("SchSf"));
+  cfg->Caption = QStringLiteral("Счет и Счет-Фактура");
+  if (SettingsStore()) cfg->Load();
+}
+
+TSchSfPrForm::TSchSfPrForm()
+    : SFTable(std::make_unique<TMTable>()),
+      SFDS(std::make_unique<TDataSource>(SFTable.get())),
+      QTmp(std::make_unique<TAmbQuery>()),
+      QDop(std::make_unique<TAmbQuery>()) {
+  Orientation = 0;
+  QTmp->SetDatabaseName(CurrentDatabaseName());
+  QDop->SetDatabaseName(CurrentDatabaseName());
+  CreateSFTableFields(SFTable.get(), false);
+  SFTable->Close();
+  SFTable->CreateField(QStringLiteral("OkatoRec"), ftString, 15);
+  SFTable->CreateField(QStringLiteral("OktmoRec"), ftString, 11);
+  SFTable->Open();
+  SFTable->Append();
+  SFTable->Post();
+  TDataSource* d = SFDS.get();
+
+  // ---- the account ----
+  SchPP = new TPrintPanel(this);
+  SchPP->setObjectName(QStringLiteral("SchPP"));
+  SchPP->SetQuery(SFTable.get());
+  TPrintPanel* b = SchPP;
+  int y = 0;
+  Label(b, "LsDocName", 120, y, 250, 20, QStringLiteral("СЧЕТ №"), kPx14, true, taRightJustify);
+  lsNumReg = Label(b, "lsNumReg", 374, y + 2, 90, 18, QString(), kPx12, true, taCenter);
+  Label(b, nullptr, 466, y + 4, 20, 16, QStringLiteral("от"), kPx12);
+  lsDateReg = Label(b, "lsDateReg", 488, y + 4, 150, 16, QString(), kPx12, true);
+  LsNoNDS = Label(b, "LsNoNDS", 640, y + 4, 128, 16, QStringLiteral("(НДС не облагается)"), kPx8, true);
+  LsNoNDS->hide();
+  y += 26;
+  auto caption = [&](const char* Name, const QString& Text, int X = 0, int W = kCapW) {
+    return Label(b, Name, X, y, W, kRow, Text);
+  };
+  auto lines = [&](QList<TprLabel*>& List, const char* Name, int Count) {
+    for (int i = 1; i <= Count; ++i) {
+      const QByteArray n = QByteArray(Name) + QByteArray::number(i);
+      List << Label(b, n.constData(), kCapW, y, kWidth - kCapW, kRow, QString(), kPx8, true);
+      y += kRow;
+    }
+  };
+  caption(nullptr, QStringLiteral("Продавец"));
+  lines(lsNameRec, "lsNameRec", 2);
+  caption("LsAdrRec", QStringLiteral("Адрес"));
+  DBText(b, d, "LsAddressRec", "AddressRec", kCapW, y, kWidth - kCapW, kRow);
+  y += kRow;
+  caption(nullptr, QStringLiteral("ИНН"), 0, 30);
+  DBText(b, d, "LsInnRec", "InnRec", 30, y, 100, kRow);
+  caption(nullptr, QStringLiteral("КПП"), 134, 30);
+  DBText(b, d, "LsKPPRec", "KPPRec", 164, y, 80, kRow);
+  LOkato = caption("LOkato", QString(), 248, 50);
+  prOkato = Label(b, "prOkato", 298, y, 100, kRow, QString(), kPx8, true);
+  caption(nullptr, QStringLiteral("Расчетный счет №"), 402, 110);
+  LAccount = Label(b, "LAccount", 512, y, 256, kRow, QString(), kPx8, true);
+  y += kRow;
+  caption(nullptr, QStringLiteral("в"), 0, 20);
+  LBankName = Label(b, "LBankName", 20, y, kWidth - 20, kRow, QString(), kPx8, true);
+  y += kRow;
+  caption(nullptr, QStringLiteral("Грузоотправитель и его адрес"));
+  lines(LsNameSrc, "LsNameSrc", 2);
+  TprLabel* dstCap = caption("LsDstCap", QStringLiteral("Грузополучатель и его адрес"));
+  lines(LsNameDst, "LsNameDst", 3);
+  TprLabel* payCap = caption("LsPayCap", QStringLiteral("Покупатель"));
+  lines(LsNamePay, "LsNamePay", 2);
+  TprLabel* payAdr = caption("LsAdrPay", QStringLiteral("Адрес"));
+  DBText(b, d, "LsAddressPay", "AddressPay", kCapW, y, kWidth - kCapW, kRow);
+  y += kRow;
+  caption(nullptr, QStringLiteral("ИНН"), 0, 30);
+  DBText(b, d, "LsInnPay", "InnPay", 30, y, 100, kRow);
+  caption(nullptr, QStringLiteral("КПП"), 134, 30);
+  DBText(b, d, "LsKPPPay", "KPPPay", 164, y, 80, kRow);
+  y += kRow + 4;
+  lsNameRec.first()->setProperty("NextCaption", QVariant::fromValue<QObject*>(Child(b, "LsAdrRec")));
+  LsNameSrc.first()->setProperty("NextCaption", QVariant::fromValue<QObject*>(dstCap));
+  LsNameDst.first()->setProperty("NextCaption", QVariant::fromValue<QObject*>(payCap));
+  LsNamePay.first()->setProperty("NextCaption", QVariant::fromValue<QObject*>(payAdr));
+
+  // The table.
+  const int h = 60;
+  auto head = [&](int Col, const char* Text) {
+    Label(b, nullptr, AX(Col), y, kCols[Col], h, QString::fromUtf8(Text), kPx5, false, taCenter, kBox)->SetLayout(tlCenter);
+    Label(b, nullptr, AX(Col), y + h, kCols[Col], 12, QString::number(Col + 1), kPx5, false, taCenter, kBox);
+  };
+  head(0, "Наименование товара (описание выполненных работ, оказанных услуг), имущественного права");
+  head(1, "Едини- ца измере- ния");
+  head(2, "Коли- чест- во");
+  head(3, "Цена (тариф) за единицу измерения");
+  head(4, "Стоимость товаров (работ, услуг), имущественных прав, всего без налога");
+  head(5, "В том числе акциз");
+  head(6, "Нало- говая ставка");
+  head(7, "Сумма налога");
+  head(8, "Стоимость товаров (работ, услуг), имущественных прав, всего с учетом налога");
+  head(9, "Страна происхож- дения");
+  head(10, "Номер таможен- ной декларации");
+  y += h + 12;
+  const int line = 12;
+  for (int i = 0; i < 11; ++i) Label(b, nullptr, AX(i), y, kCols[i], 5 * line, QString(), kPx8, false, taLeftJustify, kBox);
+  for (int i = 0; i < 4; ++i) {
+    const QByteArray n = i == 0 ? QByteArray("LsNom") : "LsNom" + QByteArray::number(i);
+    LsNom << Label(b, n.constData(), 0, y + i * line, kCols[0], line);
+    const QByteArray c = i == 0 ? QByteArray("LsCountry") : "LsCountry" + QByteArray::number(i);
+    LsCountry << Label(b, c.constData(), AX(9), y + i * line, kCols[9], line, QString(), kPx6);
+  }
+  LsExtCode = Label(b, "LsExtCode", 0, y + 4 * line, kCols[0], line);
+  DBText(b, d, "LsBaseSum", "BaseSum", AX(4), y, kCols[4], line, taRightJustify, kPx8, false);
+  LsTaxRate = Label(b, "LsTaxRate", AX(6), y, kCols[6], line, QString(), kPx8, false, taCenter);
+  DBText(b, d, "LsTaxSum", "TaxSum", AX(7), y, kCols[7], line, taRightJustify, kPx8, false);
+  DBText(b, d, "LsAllSum", "AllSum", AX(8), y, kCols[8], line, taRightJustify, kPx8, false);
+  y += 5 * line;
+  Label(b, nullptr, 0, y, AX(1), 16, QStringLiteral("Всего к оплате"), kPx8, true, taLeftJustify, kBox);
+  LsSumPropis = Label(b, "LsSumPropis", AX(1), y, AX(7) - AX(1), 16, QString(), kPx6, false, taLeftJustify, kBox);
+  DBText(b, d, "LsFTaxSum", "TaxSum", AX(7), y, kCols[7], 16, taRightJustify)->SetFrameType(kBox);
+  DBText(b, d, "LsFAllSum", "AllSum", AX(8), y, kCols[8], 16, taRightJustify)->SetFrameType(kBox);
+  y += 24;
+  Label(b, nullptr, 0, y, 150, 12, QStringLiteral("Руководитель организации"));
+  Label(b, nullptr, 150, y, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  lsBoss = Label(b, "lsBoss", 235, y, 140, 12, QString(), kPx8, false, taCenter, AmbFrBottom);
+  Label(b, nullptr, 395, y, 120, 12, QStringLiteral("Гл. бухгалтер"));
+  Label(b, nullptr, 520, y, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  lsGlBuh = Label(b, "lsGlBuh", 605, y, 160, 12, QString(), kPx8, false, taCenter, AmbFrBottom);
+  y += 12;
+  for (int x : {150, 520}) Label(b, nullptr, x, y, 80, 10, QStringLiteral("(подпись)"), kPx6, false, taCenter);
+  Label(b, nullptr, 235, y, 140, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
+  Label(b, nullptr, 605, y, 160, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
+  y += 14;
+  Label(b, nullptr, 0, y, 150, 24, QStringLiteral("Индивидуальный предприниматель"));
+  Label(b, nullptr, 150, y + 12, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  Label(b, nullptr, 235, y + 12, 140, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  Label(b, nullptr, 395, y + 12, 370, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  y += 24;
+  Label(b, nullptr, 150, y, 80, 10, QStringLiteral("(подпись)"), kPx6, false, taCenter);
+  Label(b, nullptr, 235, y, 140, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
+  Label(b, nullptr, 395, y, 370, 20,
+        QStringLiteral("(реквизиты свидетельства о государственной регистрации индивидуального предпринимателя)"), kPx6,
+        false, taCenter);
+  y += 22;
+  // The official person's block, which setl does not print.
+  const int block = y;
+  QList<QWidget*> official;
+  official << Label(b, "LsOfficial1", 0, y, 150, 12, QStringLiteral("Должностное лицо"));
+  official << Label(b, "LsOfficial2", 395, y, 150, 12, QStringLiteral("Должностное лицо"));
+  official << Label(b, nullptr, 150, y + 12, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  official << Label(b, nullptr, 235, y + 12, 140, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  official << Label(b, nullptr, 520, y + 12, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  official << Label(b, nullptr, 605, y + 12, 160, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
+  official << Label(b, "LsDov1", 0, y + 26, 380, 12, QString());
+  official << Label(b, "LsDov2", 395, y + 26, 370, 12, QString());
+  official << Label(b, "lsDovPrikaz1", 0, y + 38, 380, 12, QString());
+  official << Label(b, "lsDovPrikaz2", 395, y + 38, 370, 12, QString());
+  y += 52;
+  LComm = Label(b, "LComm", 0, y, kWidth, 12, QString());
+  y += 12;
+  LMP = Label(b, "LMP", 30, y, 60, 14, QStringLiteral("М.П."));
+  QWidget* issued = Label(b, "LsIssued", 395, y, 120, 12, QStringLiteral("Выдал"));
+  QWidget* issuedHint =
+      Label(b, "LsIssuedHint", 395, y + 14, 370, 10, QStringLiteral("(подпись ответственного лица от продавца)"), kPx6, false,
+            taCenter);
+  Label(b, nullptr, 520, y, 245, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom)->setObjectName(QStringLiteral("LsIssuedLine"));
+  y += 26;
+  b->resize(kWidth, y);
+  for (QWidget* w : official) w->hide();
+  const int step = LMP->y() - (block + 12);
+  for (QWidget* w : {static_cast<QWidget*>(LMP), issued, issuedHint, Child(b, "LsIssuedLine"), static_cast<QWidget*>(LComm)})
+    w->move(w->x(), w->y() - step);
+  b->resize(kWidth, b->height() - step);
+  b->BeforePrint = [this](TPrintPanel&) { SchPPBeforePrint(); };
+
+  // ---- the invoice ----
+  SFPP = new TPrintPanel(this);
+  SFPP->setObjectName(QStringLiteral("SFPP"));
+  SFPP->SetQuery(SFTable.get());
+  y = SF.BuildHead(SFPP, d, 0, "ESFInnRec", "ESFInnPay");
+  y = SF.BuildColumnHeads(SFPP, y);
+  y = SF.BuildSingleLine(SFPP, y);
+  y = SF.BuildFooter(SFPP, d, y);
+  SFPP->resize(kWidth, y);
+  RemoveAttorneyLines(SFPP);
+  PlaceDecreeHeading(SFPP);
+  SFPP->BeforePrint = [this](TPrintPanel&) { SFPPBeforePrint(); };
+  amb::bill::act::RestoreLayout(SFPP);
+  amb::bill::act::RestoreLayout(SchPP);
+}
+
+TSchSfPrForm::~TSchSfPrForm() {
+  SFPP->SetQuery(nullptr);
+  SchPP->SetQuery(nullptr);
+}
+
+void TSchSfPrForm::SetTaxed(bool Taxed) {
+  SF.LNoNDS->setVisible(!Taxed);
+  LsNoNDS->setVisible(!Taxed);
+}
+
+bool TSchSfPrForm::Prepare() {
+  FCfg = PrepareBillForm(ReportName, BlankMode, FCopies);
+  return FCfg != nullptr;
+}
+
+void TSchSfPrForm::SFPPBeforePrint() {
+  TDataSet* t = SFTable.get();
+  t->First();
+  SF.FillInvoice(SFPP, t);
+}
+
+void TSchSfPrForm::SchPPBeforePrint() {
+  using amb::bill::act::Split;
+  using amb::bill::act::Trimmed;
+  TDataSet* t = SFTable.get();
+  t->First();
+  TPrintPanel* b = SchPP;
+  amb::bill::act::RestoreLayout(b);
+  auto next = [](TprLabel* First) { return qobject_cast<QWidget*>(First->property("NextCaption").value<QObject*>()); };
+  Split(lsNameRec, SellerName.trimmed());
+  CollapseLine(b, lsNameRec[1], next(lsNameRec[0]));
+  Split(LsNameSrc, Trimmed(t, "NameSrc"));
+  CollapseLine(b, LsNameSrc[1], next(LsNameSrc[0]));
+  Split(LsNameDst, Trimmed(t, "NameDst"));
+  CollapseLine(b, LsNameDst[1], LsNameDst[2]);
+  CollapseLine(b, LsNameDst[2], next(LsNameDst[0]));
+  Split(LsNamePay, Trimmed(t, "NamePay"));
+  CollapseLine(b, LsNamePay[1], next(LsNamePay[0]));
+  Split(LsNom, Trimmed(t, "NomName"));
+  LsExtCode->SetCaption(Trimmed(t, "ExtCode"));
+  Split(LsCountry, Trimmed(t, "Country"));
+  if (LsCountry[3]->Caption().isEmpty() && LsCountry[2]->Caption().isEmpty()) {
+    LsCountry[2]->SetCaption(LsCountry[1]->Caption());
+    LsCountry[1]->SetCaption(LsCountry[0]->Caption());
+    LsCountry[0]->SetCaption(QString());
+  }
+  const Currency all = amb::bill::act::Money(t, "AllSum").Round(2, TRoundMode::HalfAway);
+  LsSumPropis->SetCaption(all == Currency() ? QString() : MoneyInWords(all));
+  lsBoss->SetCaption(SignerText(Trimmed(t, "Boss")));
+  lsGlBuh->SetCaption(SignerText(Trimmed(t, "GlBuh")));
+  TField* rate = t->FindField(QStringLiteral("TaxRate"));
+  LsTaxRate->SetCaption(SFRateText(rate && !rate->IsNull() ? rate->AsFloat() : 0.0, QStringLiteral("%"),
+                                   amb::bill::act::Money(t, "TaxSum"), amb::bill::act::Money(t, "BaseSum")));
+}
+
+void TSchSfPrForm::PrintSheet() {
+  TRepCfg* cfg = FCfg ? FCfg : RepCfgList().CfgByName(ReportName);
+  LMargin = cfg->LMargin;
+  TMargin = cfg->TMargin;
+  BeforePrint();
+  TPrinterPreview* printer = PreviewPrinter();
+  const int top = LayoutUnitsToScreen(TMargin);
+  const int left = LayoutUnitsToScreen(LMargin);
+  // Copies are sheets of the one job, so that the preview and a PDF hold them as the printer does.
+  printer->BeginDoc();
+  try {
+    for (int copy = 0; copy < FCopies; ++copy) {
+      if (copy > 0) printer->NewPage();
+      SchPP->PrintAt(top, left);
+      const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
+      QPainter* canvas = printer->GetCanvas();
+      canvas->save();
+      canvas->setPen(QPen(Qt::black));
+      CanvasMoveTo(canvas, 0, lineY);
+      DashedLineTo(printer->GetPageWidth(), lineY, 3);
+      canvas->restore();
+      SFPP->PrintAt(top + PrinterToScreenY(lineY), left);
+    }
+  } catch (...) {
+    printer->EndDoc();
+    throw;
+  }
+  printer->EndDoc();
+}
