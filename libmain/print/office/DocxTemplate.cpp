@@ -423,6 +423,34 @@ pugi::xml_node TDocxTemplate::CopyParagraphsAfter(pugi::xml_node First, pugi::xm
   return firstCopy;
 }
 
+void TDocxTemplate::SetPaperA4() {
+  if (FStories.empty()) return;
+  pugi::xml_node body = FStories[0]->Doc.child("w:document").child("w:body");
+  if (!body) return;
+  std::vector<pugi::xml_node> sections;
+  for (pugi::xml_node p = body.child("w:p"); p; p = p.next_sibling("w:p"))
+    if (pugi::xml_node s = p.child("w:pPr").child("w:sectPr")) sections.push_back(s);
+  pugi::xml_node last = body.child("w:sectPr");
+  if (!last) last = body.append_child("w:sectPr");
+  sections.push_back(last);
+  for (pugi::xml_node s : sections) {
+    pugi::xml_node size = s.child("w:pgSz");
+    if (!size) {
+      // Page size follows the header and footer references and the note and break settings.
+      pugi::xml_node after;
+      for (pugi::xml_node c = s.first_child(); c; c = c.next_sibling())
+        for (const char* n : {"w:headerReference", "w:footerReference", "w:footnotePr", "w:endnotePr", "w:type"})
+          if (Is(c, n)) after = c;
+      size = after ? s.insert_child_after("w:pgSz", after) : s.prepend_child("w:pgSz");
+    }
+    for (const char* a : {"w:w", "w:h", "w:orient"})
+      if (!size.attribute(a)) size.append_attribute(a);
+    size.attribute("w:w") = "11906";
+    size.attribute("w:h") = "16838";
+    size.attribute("w:orient") = "portrait";
+  }
+}
+
 pugi::xml_node TDocxTemplate::BlockOf(pugi::xml_node Node) {
   pugi::xml_node block = Node;
   for (pugi::xml_node n = Node; n; n = n.parent()) {

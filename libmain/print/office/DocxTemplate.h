@@ -91,6 +91,8 @@ public:
   TDocxTable TableAfter(const TDocxMarker& Marker) const;
   // A new table of Rows x Cols empty cells after the marker's paragraph.
   TDocxTable InsertTableAfter(const TDocxMarker& Marker, int Rows, int Cols);
+  // A4 portrait paper for the main text's sections.
+  void SetPaperA4();
   // The paragraph, body or cell child, that holds Node.
   static pugi::xml_node BlockOf(pugi::xml_node Node);
 
