@@ -9,6 +9,7 @@
 #include "Prompter.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 
 namespace {
@@ -134,8 +135,8 @@ void TWordObject::ShowWord() {
         FContainer->LoadFromStream(doc.Save());
         PaperSet = true;
       }
-      if (FContainer->State() != osRunning) OpenOleObject(FContainer.get());
-      if (FContainer->State() != osRunning) throw EAmbError(QStringLiteral("Нет документа для открытия"));
+      // Each show brings the application up with the document again.
+      if (!OpenOleObject(FContainer.get())) throw EAmbError(QStringLiteral("Нет документа для открытия"));
       break;
     } catch (const EAmbError& e) {
       if (AppMessageBox(QStringLiteral("Ошибка при вызове MicrosoftWord: %1. Повторить?").arg(e.Message()),
@@ -171,7 +172,12 @@ void TWordObject::ClearStored() { DocumentStream.clear(); }
 
 TWordObject* WordObject() {
   auto& w = Instance();
-  if (!w) w = std::make_unique<TWordObject>();
+  if (!w) {
+    w = std::make_unique<TWordObject>();
+    // Gone while the program's databases are still there.
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { FreeWordObject(); });
+  }
   return w.get();
 }
 

@@ -13,9 +13,13 @@
 #include "ParReplaceForm.h"
 #include "ScriptedPrompter.h"
 #include "TableRec.h"
+#include "OfficeAutomation.h"
+#include "ZipPackage.h"
 #include "WParList.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QUrl>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -310,4 +314,59 @@ TEST_F(AgrTypeRefTest, MainQueryOfTheAreaAndCaptions) {
   ref->ReloadParams();
   EXPECT_TRUE(ref->InsertParamMarker(QStringLiteral("dog_num")));
   EXPECT_FALSE(ref->InsertParamMarker(QStringLiteral("nothing")));
+}
+
+TEST_F(AgrTypeRefTest, ShowingADocument) {
+  OleOpenSettleMs = 0;
+  QStringList opened;
+  bool refuse = false;
+  OleContainerHooks::OpenDocument = [&](const QUrl& Url) {
+    opened << Url.toLocalFile();
+    return !refuse;
+  };
+  struct TReset {
+    ~TReset() { OleContainerHooks::OpenDocument = nullptr; }
+  } reset;
+  auto paperOf = [](const QByteArray& Docx) {
+    for (const auto& p : UnzipPackage(Docx))
+      if (p.first == "word/document.xml") return p.second.contains("w:w=\"11906\" w:h=\"16838\"");
+    return false;
+  };
+
+  // A row without a document: a new one, A4 on its first show only.
+  Admin->Exec(QStringLiteral("INSERT INTO AgrDoc (AgrCode) VALUES (1)"));
+  TWordObject* w = WordObject();
+  w->LoadFromDatabase(1, QStringLiteral("AgrDoc"), QStringLiteral("KeyAgrDoc"), QStringLiteral("Doc"));
+  ASSERT_TRUE(w->PrepareDocument());
+  ASSERT_TRUE(w->AttachToForm(nullptr, U("Текст")));
+  w->ShowWord();
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(w->PaperSet);
+  EXPECT_FALSE(w->Modified());
+  QFile file(opened.first());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(paperOf(file.readAll()));
+  w->ShowWord();
+  EXPECT_EQ(opened.size(), 2);
+
+  // The application cannot open it: asked whether to try again; No gives up.
+  amb::test::ScriptedPrompter prompter;
+  refuse = true;
+  prompter.AnswerYes().AnswerNo();
+  w->ShowWord();
+  ASSERT_EQ(prompter.Texts().size(), 2);
+  EXPECT_TRUE(prompter.Texts().first().startsWith(U("Ошибка при вызове MicrosoftWord: ")));
+  EXPECT_TRUE(prompter.Texts().first().endsWith(U(". Повторить?")));
+
+  // A list of texts opens the stored text, or a new document for an empty one.
+  refuse = false;
+  if (!WordAvailable()) GTEST_SKIP() << "no office program: texts are not shown";
+  opened.clear();
+  Admin->Exec(QStringLiteral("UPDATE AgrDoc SET Doc='\\x%1' WHERE KeyAgrDoc=1").arg(Hex(ZipPackage({{"word/document.xml", "<w:document/>"}}))));
+  QWidget grid;
+  TOleContainer* container = nullptr;
+  ShowAgrDocText(&grid, container, 1);
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->OleClassName(), QStringLiteral("Word.Document.12"));
+  EXPECT_EQ(opened.size(), 1);
 }

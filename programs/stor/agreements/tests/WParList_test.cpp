@@ -2,6 +2,7 @@
 // table read from a text document.
 #include "AgrFixture.h"
 #include "DocxTemplate.h"
+#include "MTable.h"
 #include "WParList.h"
 #include "ZipPackage.h"
 
@@ -121,6 +122,23 @@ TEST_F(WParListTest, ScanTableReadsTheTemplateRows) {
     EXPECT_EQ(types, c.Types) << c.What;
     // The marker is cut in every case.
     EXPECT_FALSE(doc.FindMarker(0, U("Строки")).Found()) << c.What;
+    if (&c != &cases[0]) continue;
+
+    // A data row takes the template row of its row-type column's value; a value without a row
+    // gets none, and a table without that column the row of type 0.
+    TMTable data;
+    data.CreateField(QStringLiteral("RowKind"), ftInteger);
+    data.Open();
+    TWPar* tablePar = list.GetItem(3);
+    for (const auto& [value, start] : {std::pair{0, 1}, std::pair{3, 2}, std::pair{5, -1}}) {
+      data.AppendRecord({Variant(value)});
+      tablePar->FieldName = QStringLiteral("rowkind");
+      TWTblRow* row = list.FindRowTemplate(data, *tablePar);
+      EXPECT_EQ(row ? row->Start : -1, start) << value;
+      tablePar->FieldName = QStringLiteral("NoColumn");
+      row = list.FindRowTemplate(data, *tablePar);
+      EXPECT_EQ(row ? row->Start : -1, 1) << value;
+    }
   }
 }
 
