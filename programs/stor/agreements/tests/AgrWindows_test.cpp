@@ -59,6 +59,10 @@ QStringList Column(TDataSet* Ds, const char* Field) {
 
 TEST_F(AgrWindowsTest, TypeListShowsTheKindAndANewTypeTakesItFromTheFilter) {
   TTestAgrTypeRC* ref = MakeRef();
+  // A typed code finds the types of the reference's own area only.
+  EXPECT_EQ(ref->FindByText(U("ЮЛ"), false), 1);
+  EXPECT_EQ(ref->CurrentCode(), 1);
+  EXPECT_EQ(ref->FindByText(U("Д"), false), 0);
   TCustomGridAgrType list;
   list.SetRef(ref);
   list.resize(700, 300);
