@@ -100,11 +100,13 @@ pugi::xml_node WriteLines(pugi::xml_node T, const QString& Before, const QString
                           int& LastOffset, int& LastLength) {
   QString v = Value;
   v.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // Control characters have no place in XML text: a value holding one would spoil the document.
+  v.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t'); });
   const QStringList lines = v.split(QLatin1Char('\n'));
   if (lines.size() == 1) {
-    SetText(T, Before + Value + After);
+    SetText(T, Before + v + After);
     LastOffset = static_cast<int>(Before.size());
-    LastLength = static_cast<int>(Value.size());
+    LastLength = static_cast<int>(v.size());
     return T;
   }
   SetText(T, Before + lines.first());

@@ -118,6 +118,12 @@ TEST(DocxTemplate, ReplaceAllAndLineBreaks) {
   EXPECT_EQ(doc.ReplaceAll(0, U("Дата"), U("01.02.2026\nвторая")), 3);
   EXPECT_EQ(doc.StoryParagraphs(0), (QStringList{U("01.02.2026вторая и 01.02.2026вторая"), U("01.02.2026вторая")}));
   EXPECT_TRUE(PartOf(doc.Save(), "word/document.xml").contains("<w:br"));
+  // A control character of a value is dropped, so the document stays readable.
+  doc.Open(MakeDocx(Para(TextRun("[Код]"))));
+  EXPECT_EQ(doc.ReplaceAll(0, U("Код"), QStringLiteral("A\x01" "B\x1F")), 1);
+  TDocxTemplate back;
+  back.Open(doc.Save());
+  EXPECT_EQ(back.StoryParagraphs(0), QStringList{QStringLiteral("AB")});
 }
 
 TEST(DocxTemplate, HeaderAndFooterMarkersAreReachedOnlyThroughTheirStories) {
