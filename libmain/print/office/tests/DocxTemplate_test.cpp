@@ -237,3 +237,57 @@ TEST(DocxTemplate, EmptiedTablesLeaveADocumentTheOfficeProgramConverts) {
   EXPECT_TRUE(text.contains(U("Без таблицы")) && text.contains(U("Новая ячейка")) && text.contains(U("Конец"))) << text.toStdString();
   EXPECT_FALSE(text.contains(U("Итого")));
 }
+
+TEST(DocxTemplate, ADocumentWrittenByTheOfficeProgramIsFilled) {
+  if (FindOfficeProgram().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  // The office program writes the template anew (its own runs, styles and section settings).
+  QTemporaryDir dir;
+  QFile f(dir.filePath(QStringLiteral("made.docx")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(MakeDocx(Para(TextRun("Смета № [Ном", "<w:b/>") + TextRun("ер] от [Дата]")) + Para(TextRun("[Строки]")) +
+                       Table(Row({"№", "Наименование"}) + Row({"[№]", "[Строки_Имя]"})),
+                   Para(TextRun("Организация [Фирма]")), Para(TextRun("Исполнитель [Подпись]"))));
+  f.close();
+  const QString odt = dir.filePath(QStringLiteral("made.odt")), docx = dir.filePath(QStringLiteral("office.docx"));
+  ConvertOfficeDocument(f.fileName(), odt);
+  ConvertOfficeDocument(odt, docx);
+  QFile office(docx);
+  ASSERT_TRUE(office.open(QIODevice::ReadOnly));
+
+  TDocxTemplate doc;
+  doc.Open(office.readAll());
+  ASSERT_FALSE(doc.Stories(dsHeader).empty());
+  ASSERT_FALSE(doc.Stories(dsFooter).empty());
+  EXPECT_EQ(doc.ReplaceAll(0, U("номер"), U("17")), 1);
+  EXPECT_EQ(doc.ReplaceAll(0, U("Дата"), U("01.03.2026")), 1);
+  int inHeaders = 0;
+  for (int s : doc.Stories(dsHeader)) inHeaders += doc.ReplaceAll(s, U("Фирма"), U("ГБУ \"Центр\""));
+  EXPECT_GE(inHeaders, 1);
+  for (int s : doc.Stories(dsFooter)) doc.ReplaceAll(s, U("Подпись"), U("Петров П.П."));
+  TDocxMarker m = doc.FindMarker(0, U("Строки"));
+  TDocxTable t = doc.TableAfter(m);
+  ASSERT_TRUE(t.Valid());
+  doc.Replace(m, QString());
+  int last = 1;
+  for (const char* name : {"Кирпич", "Цемент"}) {
+    last = t.CloneRowAfter(1, last);
+    t.SetCellText(last, 0, QString::number(last - 1));
+    t.SetCellText(last, 1, U(name));
+  }
+  t.DeleteRow(1);
+  doc.SetPaperA4();
+
+  QFile filled(dir.filePath(QStringLiteral("filled.docx")));
+  ASSERT_TRUE(filled.open(QIODevice::WriteOnly));
+  filled.write(doc.Save());
+  filled.close();
+  const QString pdf = dir.filePath(QStringLiteral("filled.pdf"));
+  ConvertOfficeDocument(filled.fileName(), pdf);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  for (const char* want : {"Смета № 17 от 01.03.2026", "Организация ГБУ \"Центр\"", "Исполнитель Петров П.П.", "Кирпич", "Цемент"})
+    EXPECT_TRUE(text.contains(U(want))) << want << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QLatin1Char('['))) << text.toStdString();
+}
