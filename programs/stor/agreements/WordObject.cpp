@@ -33,7 +33,7 @@ void SetStream(QBuffer* Stream, const QByteArray& Data) {
   Stream->seek(0);
 }
 
-// A document stored by the old program may be packed; what this one writes is the plain file.
+// Documents are read unpacked when stored packed (LZHQ) and written as the plain file.
 TMSBlob* NewBlob(QObject* Owner, const QString& KeyField, const QString& Field, const QString& Table) {
   return TMSBlob::CreateWith(Owner, true, KeyField, Field, Table, CurrentDatabaseName());
 }

@@ -12,7 +12,7 @@ class TOleContainer;
 // The program's holder of the text document being edited, generated or shown: it reads the
 // document of a row into memory, hands it to the desktop's text application through its
 // container, and writes it back to a row. Templates and agreement texts are .docx bytes in BYTEA
-// columns; a value packed by the old program is still read. Filling is done on the bytes
+// columns; a packed (LZHQ) value is still read. Filling is done on the bytes
 // (TDocxTemplate), so no office program is needed for it.
 class TWordObject : public QObject {
   Q_OBJECT

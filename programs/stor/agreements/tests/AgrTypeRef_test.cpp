@@ -96,7 +96,7 @@ TEST_F(AgrTypeRefTest, DocumentBlobsRoundTrip) {
   ASSERT_TRUE(w->SaveDocument(QStringLiteral("AgrMaket"), QStringLiteral("Maket"), QStringLiteral("KeyMkt")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Maket IS NULL FROM AgrMaket WHERE KeyMkt=3")), QStringLiteral("t"));
 
-  // A value packed by the old program is read unpacked.
+  // A packed (LZHQ) value is read unpacked.
   QByteArray packed;
   PackStream(docx, packed);
   ASSERT_TRUE(packed.startsWith("LZHQ"));
