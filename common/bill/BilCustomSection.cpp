@@ -6,7 +6,9 @@
 #include "BilSides.h"
 #include "ChildFormAvto.h"
 #include "Firm.h"
+#include "FormXLBuild.h"
 #include "ReportConfig.h"
+#include "UserRef.h"
 #include "WindowActions.h"
 #include "XLReportPoints.h"
 
@@ -17,6 +19,13 @@
 std::function<bool()> BilBudgetsInUse = [] { return true; };
 
 namespace {
+
+// The Excel report definitions of every program with bills name who last changed them by the
+// suite's users.
+const bool GXLUserTextFilled = [] {
+  XLDateAndUserTextHook = [](int UserCode, TDateTime Date) { return DateAndUserText(UserCode, Date); };
+  return true;
+}();
 
 struct TNumbering {
   QString LastNumReg;

@@ -4,6 +4,7 @@
 #include "AmbSqlIniFile.h"
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
+#include "FormXLBuild.h"
 #include "PSFStdForm.h"
 #include "BilRecords.h"
 #include "ChildFormAvto.h"
@@ -311,6 +312,17 @@ TEST_F(BilSectionTest, DefaultCorrespondentsDialog) {
   EXPECT_EQ(cor->FirmCode(), 2);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Value FROM AmbIniFile WHERE Section='Bill' AND Name='FirmCode'")), QStringLiteral("2"));
   FreeSettingsStore();
+}
+
+// The definition editor of Excel reports names the user who changed a definition.
+TEST_F(BilSectionTest, ExcelDefinitionsNameTheirUser) {
+  Admin->Exec(QStringLiteral("DELETE FROM UsrList WHERE UsrCode = 4711;"
+                             "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (4711, 'petrova', 'petrova', 'Петрова А. А.')"));
+  ASSERT_TRUE(XLDateAndUserTextHook);
+  const QString text = XLDateAndUserTextHook(4711, TDateTime::EncodeDate(2026, 3, 5));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("05.03.2026"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("petrova")) || text.contains(QString::fromUtf8("Петрова"))) << text.toStdString();
+  Admin->Exec(QStringLiteral("DELETE FROM UsrList WHERE UsrCode = 4711"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "SavedGridReports.h"
 #include "SessionSettings.h"
 #include "XLObject.h"
+#include "XLReportPoints.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -18,8 +19,11 @@
 #include <QtCore/QRegularExpression>
 #include <algorithm>
 
-std::function<bool(const QString&)> XLPointRegisteredHook;
-std::function<void()> XLReloadPointsHook;
+// The running program's own print points, as its windows register them.
+std::function<bool(const QString&)> XLPointRegisteredHook = [](const QString& PointID) {
+  return XLReportPoints()->FindPoint(PointID) != nullptr;
+};
+std::function<void()> XLReloadPointsHook = [] { XLReportPoints()->ReloadReports(false); };
 
 namespace {
 

@@ -9,8 +9,9 @@
 // program file's name without extension.
 QString XLArmLabel();
 
-// Filled by the print points: is PointID a point of the running program; and the points
-// reload their report lists after an import changed them. Unset: no point is registered.
+// Is PointID a point of the running program; and the points reload their report lists after
+// an import changed them. By default the registered print points (XLReportPoints); tests
+// replace them.
 extern std::function<bool(const QString& PointID)> XLPointRegisteredHook;
 extern std::function<void()> XLReloadPointsHook;
 

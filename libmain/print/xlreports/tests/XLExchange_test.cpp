@@ -1,4 +1,5 @@
 #include "XLExchange.h"
+#include "XLReportPoints.h"
 #include "XLObject.h"
 
 #include "AmbQuery.h"
@@ -84,14 +85,19 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(amb::test::OpenCurrentOnTest());
     CurArmLabel = kArm;
+    SavedRegistered = XLPointRegisteredHook;
+    SavedReload = XLReloadPointsHook;
     XLPointRegisteredHook = [](const QString& Id) { return Id == QLatin1String("Own.Print") || Id == QLatin1String("Shared"); };
     ASSERT_TRUE(Dir.isValid());
   }
   void TearDown() override {
-    XLPointRegisteredHook = nullptr;
-    XLReloadPointsHook = nullptr;
+    XLPointRegisteredHook = SavedRegistered;
+    XLReloadPointsHook = SavedReload;
     for (int id : Made) DeleteReport(id);
   }
+
+  std::function<bool(const QString&)> SavedRegistered;
+  std::function<void()> SavedReload;
 
   // A report of the running program with a template, scripts, a query tree, a filter group
   // holding a field, two parameters and points of this and another program.
@@ -187,6 +193,29 @@ TEST_F(XLExchangeTest, ExportedDefinitionImportsEqualFieldByField) {
   EXPECT_EQ(after.Par.join(QLatin1Char('\n')).toStdString(), before.Par.join(QLatin1Char('\n')).toStdString());
   // Only the points this program registers, all under its own label.
   EXPECT_EQ(after.Point, QStringList({kArm + QStringLiteral("|Own.Print|Copies=2"), kArm + QStringLiteral("|Shared|Separated=1")}));
+}
+
+// As a program runs: the import links the points its windows registered and no other.
+TEST_F(XLExchangeTest, ImportLinksTheProgramsRegisteredPoints) {
+  XLPointRegisteredHook = SavedRegistered;
+  XLReloadPointsHook = SavedReload;
+  const int id = MakeReport(QStringLiteral("Точки"));
+  TXLObject x;
+  ASSERT_TRUE(x.ExportDefinition(id, Dir.path()));
+  struct TBackOnTest {
+    ~TBackOnTest() {
+      FreeXLReportPoints();
+      amb::test::OpenCurrentOnTest();
+    }
+  } back;
+  ASSERT_TRUE(amb::test::OpenCurrentOn(amb::test::TestDatabase::CreateExtra()));
+  FreeXLReportPoints();
+  XLReportPoints()->RegisterPoint(QStringLiteral("Own.Print"), QStringLiteral("Печать"), false);
+  int newId = 0;
+  TXLObject y;
+  const int got = y.ImportDefinition(0, newId, Dir.path());
+  ASSERT_NE(got, 0);
+  EXPECT_EQ(Stored(got).Point, QStringList({kArm + QStringLiteral("|Own.Print|Copies=2")}));
 }
 
 TEST_F(XLExchangeTest, ReportWithoutFiltersExportsFourFilesAndImportsNoStaleRows) {
