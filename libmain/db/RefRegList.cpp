@@ -52,6 +52,13 @@ int TRefListClass::IndexOf(const TRefListItem* Item) const {
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
 
+TRefListItem* TRefListClass::CachedMember(const TRefListItem* Item, int Number) const {
+  const int at = IndexOf(Item);
+  if (at < 0) return nullptr;
+  TRefListItem* member = ItemAt(at);
+  return member->GetNumber() == Number ? member : nullptr;
+}
+
 void TRefListClass::Move(int FromIndex, int ToIndex) {
   const int n = Count();
   if (FromIndex < 0 || FromIndex >= n || ToIndex < 0 || ToIndex >= n || FromIndex == ToIndex) return;

@@ -96,14 +96,18 @@ public:
   // List members only.
   TCustomRef* FindByNumber(int Number) const;
   TCustomRef* FindByName(const QString& TableName) const;
-  // Ref is cleared when it belongs to another database, then filled when empty.
+  // Ref is kept while it is this list's member of that number, else filled afresh. A cached
+  // pointer can outlive its list (the database made anew after a reconnect): it is compared,
+  // never followed, until it is known to be a member.
   template <class R>
   R* GetCachedRef(R*& Ref, int Number) {
-    const TRefListItem* item = Ref;
-    if (item && item->GetDatabase() != FDatabase) Ref = nullptr;
+    TRefListItem* member = Ref ? CachedMember(Ref, Number) : nullptr;
+    Ref = member ? dynamic_cast<R*>(member->AsCustomRef()) : nullptr;
     if (!Ref) Ref = dynamic_cast<R*>(FindOrCreate(Number));
     return Ref;
   }
+  // The member at the address Item, when it is one and has that number; Item itself is not read.
+  TRefListItem* CachedMember(const TRefListItem* Item, int Number) const;
   // From the registry item, else from a list member; false when neither exists.
   bool GetTableAndCaption(int Number, QString& TableName, QString& Caption) const;
 
