@@ -11,6 +11,7 @@
 #include "ZipPackage.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QPointer>
@@ -476,6 +477,43 @@ TEST_F(PreviewFormTest, WordExportOfTheInstalledHooksOpensTheDocument) {
 
   PreviewWordHooks() = {};
   OleContainerHooks::OpenDocument = nullptr;
+  OfficeSetup::FindProgramHook = nullptr;
+  ResetOfficeAvailability();
+  TOfficeSession::Active()->Quit();
+}
+
+// "В Word" on a desktop whose office program cannot show a window: the clerk is told where the
+// document was written and keeps a copy of it.
+TEST_F(PreviewFormTest, WordExportWithoutAViewerOffersACopy) {
+  TFakePrinterBackend none;
+  QTemporaryDir dir;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.path().toLocal8Bit());
+  // Found, but headless: no display plug-in beside it.
+  OfficeSetup::FindProgramHook = [] { return QStringLiteral("/usr/bin/true"); };
+  ResetOfficeAvailability();
+  InstallPrintHooks();
+  const QString kept = dir.filePath(QStringLiteral("Просмотр.docx"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes().AnswerFile(kept);
+  TPrinterPreview* p = PreviewPrinter();
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TPreviewForm*>(Window);
+    ASSERT_TRUE(f);
+    f->NToWord->trigger();
+    f->BtnClose->trigger();
+  });
+  RecordPages(p, 2);
+  p->EndDoc();
+  qputenv("PATH", path);
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  ASSERT_TRUE(TOfficeSession::Active());
+  EXPECT_TRUE(prompter.Texts()[0].contains(TOfficeSession::Active()->WorkDir())) << prompter.Texts()[0].toStdString();
+  QFile docx(kept);
+  ASSERT_TRUE(docx.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ReadDocx(docx.readAll()).Pictures, 2);
+
+  PreviewWordHooks() = {};
   OfficeSetup::FindProgramHook = nullptr;
   ResetOfficeAvailability();
   TOfficeSession::Active()->Quit();
