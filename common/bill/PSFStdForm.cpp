@@ -490,7 +490,7 @@ bool PrepareSFPrint(TPSFStdForm* Form, bool AskCount) {
   count = std::max(1, copies);
   Form->CopyCount = count;
   TSystemPrinter& system = SystemPrinter();
-  if (system.HasPrinters() && !PrinterBackend()->IsUsable(system.PrinterName()) && PreviewPrinter()->PdfFileName.isEmpty())
+  if (!system.IsUsable() && PreviewPrinter()->PdfFileName.isEmpty())
     throw EAmbError(QStringLiteral("Принтер занят"));
   if (Form->OrientationFromCfg && (cfg->Orientation == 1 || cfg->Orientation == 2))
     Form->Orientation = quint8(cfg->Orientation - 1);

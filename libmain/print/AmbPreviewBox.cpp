@@ -195,7 +195,11 @@ void TAmbPreviewBox::PrintPages() {
     return;
   from = qMax(1, from);
   to = qMin(count, to);
-  system.BeginDoc();
+  try {
+    system.BeginDoc();
+  } catch (const EAbort&) {
+    return;  // the PDF file's name was not given
+  }
   if (OnBeginPrinting)
     OnBeginPrinting();
   try {

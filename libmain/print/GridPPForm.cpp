@@ -260,7 +260,7 @@ void TGridPPForm::FillPapers() {
   QStringList lines{QStringLiteral("По умолчанию;-1")};
   TSystemPrinter& system = SystemPrinter();
   if (system.HasPrinters())
-    for (const QPageSize& paper : PrinterBackend()->Papers(system.PrinterName()))
+    for (const QPageSize& paper : system.Papers())
       lines << paper.name().left(64).replace(QLatin1Char(';'), QLatin1Char(',')) + QLatin1Char(';') +
                    QString::number(paper.windowsId());
   EPaperSize->SetChoiceList(lines);

@@ -284,13 +284,13 @@ bool PrinterUnavailable() {
   const bool before = PrinterMessaged;
   bool result = false;
   TSystemPrinter& printer = SystemPrinter();
-  if (printer.Printers().isEmpty()) {
+  if (printer.MachinePrinters().isEmpty()) {
+    // Told once; the PDF file printer then takes the jobs.
     if (!PrinterMessaged) {
       PrinterMessaged = true;
       ShowMessage(QStringLiteral("Нет принтеров"));
     }
-    result = true;
-  } else if (!PrinterBackend()->IsUsable(printer.PrinterName())) {
+  } else if (!printer.IsUsable()) {
     if (!PrinterMessaged)
       ShowMessage(QStringLiteral("Неправильно определен принтер"));
     result = true;

@@ -71,9 +71,9 @@ TPrinterPreview* ReplacePreviewPrinter(TPrinterPreview* Printer);
 // The preview window that owns the global printer object; null when none is open.
 TPreviewForm* CurrentPreviewForm();
 
-// True when printing must stop: no printers ("Нет принтеров", shown once until a usable printer
-// is found again) or a printer that cannot be opened ("Неправильно определен принтер"); never in
-// preview mode nor while the printer writes a PDF file.
+// True when printing must stop: a printer that cannot be opened ("Неправильно определен
+// принтер"); never in preview mode nor while the printer writes a PDF file. A machine without
+// printers is told "Нет принтеров" once until printers come back, and prints to a PDF file.
 bool PrinterUnavailable();
 // Called before printer settings are applied.
 void PrinterNoOp();

@@ -1,6 +1,7 @@
 #include "PreviewToWord.h"
 
 #include "AmbError.h"
+#include "DocumentViewer.h"
 #include "OfficeSession.h"
 #include "OleContainer.h"
 #include "PreviewForm.h"
@@ -10,7 +11,6 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 
 namespace {
 
@@ -143,10 +143,7 @@ QString ExportPreviewToWord(TPrinterPreview& Printer) {
   file.close();
   const QString path = file.fileName();
   session.AddDocument(path);
-  const QUrl url = QUrl::fromLocalFile(path);
-  const bool opened = OleContainerHooks::OpenDocument ? OleContainerHooks::OpenDocument(url)
-                                                      : QDesktopServices::openUrl(url);
-  if (!opened)
+  if (!OpenWrittenDocument(path))
     throw EAmbError(QStringLiteral("Не удалось открыть документ ") + path);
   return path;
 }

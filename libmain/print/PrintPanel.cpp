@@ -259,7 +259,18 @@ void TPrCustomLabel::PrintLabel(QPainter* Canvas, int BandTop, int BandLeft) {
     Canvas->rotate(-90);
     Canvas->drawText(0, Canvas->fontMetrics().ascent(), text);
   } else {
-    DrawTextInRect(Canvas, r, text, FByWord, false, FAutoSize, FWordWrap, FLayout, FAlignment);
+    const int advance = FFitWidth && !FWordWrap && !FAutoSize
+                            ? Canvas->fontMetrics().horizontalAdvance(QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")))
+                            : 0;
+    if (r.width() > 0 && advance > r.width()) {
+      // Squeezed sideways to the label's width: "1 800,00р" must not lose its thousands.
+      Canvas->translate(r.left(), 0);
+      Canvas->scale(qreal(r.width()) / advance, 1.0);
+      QRect wide(0, r.top(), advance, r.height());
+      DrawTextInRect(Canvas, wide, text, FByWord, false, false, false, FLayout, taLeftJustify);
+    } else {
+      DrawTextInRect(Canvas, r, text, FByWord, false, FAutoSize, FWordWrap, FLayout, FAlignment);
+    }
   }
   Canvas->restore();
   DrawFrameLines(Canvas, PrinterRect(this, BandTop, BandLeft), FPen, FBrush, FFrameType);

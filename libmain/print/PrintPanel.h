@@ -75,6 +75,9 @@ public:
   // Kept for stored forms: always false.
   bool Truncate() const { return false; }
   void SetTruncate(bool) {}
+  // A single line wider than the label is printed narrowed to its width, never cut.
+  bool FitWidth() const { return FFitWidth; }
+  void SetFitWidth(bool Value) { FFitWidth = Value; }
 
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
@@ -114,6 +117,7 @@ private:
   bool FWordWrap = false;
   bool FAutoSize = true;
   bool FTransparent = false;
+  bool FFitWidth = false;
   QColor FColor = Qt::white;
 };
 

@@ -20,6 +20,26 @@ TPrinterGeometry TPrinterGeometry::Default(QPageLayout::Orientation Orientation)
   return g;
 }
 
+TPrinterGeometry TPrinterGeometry::OfPaper(const QPageSize& Paper, QPageLayout::Orientation Orientation) {
+  if (!Paper.isValid() || Paper.id() == QPageSize::A4)
+    return Default(Orientation);
+  // The margins the default geometry leaves on A4, kept on any paper.
+  const TPrinterGeometry a4 = Default(QPageLayout::Portrait);
+  const QSize a4Sheet = QPageSize(QPageSize::A4).sizePixels(a4.DpiX);
+  const QSize sheet = Paper.sizePixels(a4.DpiX);
+  TPrinterGeometry g = a4;
+  g.PagePixels = QSize(qMax(1, sheet.width() - (a4Sheet.width() - a4.PagePixels.width())),
+                       qMax(1, sheet.height() - (a4Sheet.height() - a4.PagePixels.height())));
+  g.PhysicalMm = QSizeF(g.PagePixels.width() * 25.4 / g.DpiX, g.PagePixels.height() * 25.4 / g.DpiY);
+  if (Orientation == QPageLayout::Landscape) {
+    g.PagePixels.transpose();
+    g.PhysicalMm.transpose();
+  }
+  return g;
+}
+
+QString PdfFilePrinterName() { return QStringLiteral("Файл PDF"); }
+
 namespace {
 
 void ApplySettings(QPrinter& Printer, const TPrintJobSettings& Settings) {
@@ -28,8 +48,23 @@ void ApplySettings(QPrinter& Printer, const TPrintJobSettings& Settings) {
   Printer.setFullPage(false);
 }
 
+// The dialog of the PDF file printer opens on Qt's own file output.
+QPrinterInfo DialogPrinter(const TPrintJobSettings& Settings) {
+  return Settings.PrinterName == PdfFilePrinterName() ? QPrinterInfo() : QPrinterInfo::printerInfo(Settings.PrinterName);
+}
+
+void ApplyPdfOutput(QPrinter& Printer, const TPrintJobSettings& Settings) {
+  if (Settings.PrinterName != PdfFilePrinterName())
+    return;
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  Printer.setOutputFileName(Settings.OutputFile);
+}
+
 void ReadSettings(const QPrinter& Printer, TPrintJobSettings& Settings) {
-  Settings.PrinterName = Printer.printerName();
+  // Qt's "print to file" is our PDF file printer.
+  const bool toFile = Printer.outputFormat() == QPrinter::PdfFormat;
+  Settings.PrinterName = toFile ? PdfFilePrinterName() : Printer.printerName();
+  Settings.OutputFile = toFile ? Printer.outputFileName() : QString();
   Settings.PaperSize = Printer.pageLayout().pageSize();
   Settings.Orientation = Printer.pageLayout().orientation();
   Settings.Copies = Printer.copyCount();
@@ -184,8 +219,9 @@ std::unique_ptr<TPrintJob> TQtPrinterBackend::StartJob(const TPrintJobSettings& 
 
 bool TQtPrinterBackend::PrintDialog(QWidget* Parent, TPrintJobSettings& Settings, int Min, int Max, int& From,
                                     int& To) {
-  QPrinter printer(QPrinterInfo::printerInfo(Settings.PrinterName), QPrinter::HighResolution);
+  QPrinter printer(DialogPrinter(Settings), QPrinter::HighResolution);
   ApplySettings(printer, Settings);
+  ApplyPdfOutput(printer, Settings);
   QPrintDialog dialog(&printer, Parent);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setMinMax(Min, Max);
@@ -204,8 +240,9 @@ bool TQtPrinterBackend::PrintDialog(QWidget* Parent, TPrintJobSettings& Settings
 }
 
 bool TQtPrinterBackend::SetupDialog(QWidget* Parent, TPrintJobSettings& Settings) {
-  QPrinter printer(QPrinterInfo::printerInfo(Settings.PrinterName), QPrinter::HighResolution);
+  QPrinter printer(DialogPrinter(Settings), QPrinter::HighResolution);
   ApplySettings(printer, Settings);
+  ApplyPdfOutput(printer, Settings);
   QPageSetupDialog dialog(&printer, Parent);
   if (dialog.exec() != QDialog::Accepted)
     return false;

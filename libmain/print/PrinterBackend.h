@@ -26,6 +26,8 @@ struct TPrinterGeometry {
 
   // The geometry used when no printer is installed.
   static TPrinterGeometry Default(QPageLayout::Orientation Orientation);
+  // The same margins on another paper: the geometry of the PDF file printer.
+  static TPrinterGeometry OfPaper(const QPageSize& Paper, QPageLayout::Orientation Orientation);
 };
 
 // Failures of the printer object ("Printer index out of range", a job that cannot start, a file
@@ -42,6 +44,8 @@ struct TPrintJobSettings {
   QPageSize PaperSize{QPageSize::A4};
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
   int Copies = 1;
+  // Of the PDF file printer: the file a print dialog chose; empty asks for it when the job starts.
+  QString OutputFile;
 };
 
 // One job on a printer: a painter in printer pixels of the printable area, page by page.
@@ -97,6 +101,10 @@ public:
   // Through libcups.
   int PrintPdfFile(const TPrintJobSettings& Settings, const QString& FileName, int From, int To) override;
 };
+
+// The printer that writes a PDF file, offered after the machine's printers, so that a
+// workstation without a printer still prints and every preview can be saved.
+QString PdfFilePrinterName();
 
 // A job that writes a PDF file instead of printing: each page is a sheet of Settings' paper and
 // orientation (widened when the printable area would not fit it), the painter in the printer

@@ -79,6 +79,7 @@ void PlaceCell(TPrCustomLabel* Label, int X, int Y, int Width, int Height) {
                      Height + ((frame & (AmbFrTop | AmbFrBottom)) ? 1 : 0));
   Label->SetLayout(tlCenter);
   Label->SetTruncate(true);
+  Label->SetFitWidth(true);
 }
 
 // Grows a record line to its tallest wrapped cell.
@@ -226,6 +227,27 @@ void TPrnGridStruct::Print() {
     return;
   printer->SetOrientation(Parms->Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
 
+  // The printer and paper asked for come first: the columns are fitted to their page.
+  const int savedIndex = printer->GetPrinters().isEmpty() ? -1 : printer->GetPrinterIndex();
+  const int savedPaper = Parms->PaperSize != -1 ? GetPrinterPaperSize() : -1;
+  bool indexChanged = false;
+  TFinally restorePrinter([&] {
+    if (indexChanged)
+      printer->SetPrinterIndex(savedIndex);
+    if (Parms->PaperSize != -1 && savedPaper != -1)
+      SetPrinterPaperSize(savedPaper);
+  });
+  PrinterNoOp();
+  if (!Parms->PrinterName.isEmpty()) {
+    const int index = printer->GetPrinters().indexOf(Parms->PrinterName);
+    if (index >= 0 && index != savedIndex) {
+      printer->SelectPrinter(index);
+      indexChanged = true;
+    }
+  }
+  if (Parms->PaperSize != -1)
+    SetPrinterPaperSize(Parms->PaperSize);
+
   Grid->BeginPaintLock();
   TFinally endLock([&] { Grid->EndPaintLock(); });
 
@@ -263,7 +285,11 @@ void TPrnGridStruct::Print() {
           scaled << c.Column;
           Grid->SetColumnWidth(c.Column, MulDiv(c.Width, available, total) - 1);
         }
+    // Narrowed columns take a smaller font with them, so that their values still fit.
+    if (total > available && available > 0)
+      FFontScale = double(available) / total;
   }
+  TFinally resetScale([&] { FFontScale = 1.0; });
 
   if (OnPrepare)
     OnPrepare(*this);
@@ -280,28 +306,7 @@ void TPrnGridStruct::Print() {
 
 void TPrnGridStruct::PrintGroups() {
   TPrinterPreview* printer = PreviewPrinter();
-  const int savedIndex = printer->GetPrinters().isEmpty() ? -1 : printer->GetPrinterIndex();
-  const int savedPaper = Parms->PaperSize != -1 ? GetPrinterPaperSize() : -1;
-  bool indexChanged = false;
-  TFinally restorePrinter([&] {
-    printer->EndCutMode();
-    if (indexChanged)
-      printer->SetPrinterIndex(savedIndex);
-    if (Parms->PaperSize != -1 && savedPaper != -1)
-      SetPrinterPaperSize(savedPaper);
-  });
-
-  PrinterNoOp();
-  if (!Parms->PrinterName.isEmpty()) {
-    const int index = printer->GetPrinters().indexOf(Parms->PrinterName);
-    if (index >= 0 && index != savedIndex) {
-      printer->SelectPrinter(index);
-      indexChanged = true;
-    }
-  }
-  if (Parms->PaperSize != -1)
-    SetPrinterPaperSize(Parms->PaperSize);
-
+  TFinally endCut([&] { printer->EndCutMode(); });
   if (Parms->CutColumn) {
     printer->VirtualWidth = ScreenToPrinterX(PageWidth);
     printer->LeftMargin = LayoutUnitsToPrinterX(Parms->LMargin);
@@ -349,10 +354,10 @@ void TPrnGridStruct::PrintGroup(int GroupIndex) {
   form->DetailDS->SetDataSet(data);
   for (TPrintPanel* band : {form->TitlePP, form->PageHeaderPP, form->DetailPP, form->PageFooterPP, form->FooterPP})
     band->resize(PageWidth, band->height());
-  form->PageHeaderPP->setFont(ExplicitFont(Grid->GetTitleFont()));
-  form->DetailPP->setFont(ExplicitFont(Grid->GetFont()));
+  form->PageHeaderPP->setFont(ExplicitFont(PrintFont(Grid->GetTitleFont())));
+  form->DetailPP->setFont(ExplicitFont(PrintFont(Grid->GetFont())));
   form->DetailPP->SetQuery(data);
-  form->PageFooterPP->setFont(ExplicitFont(Grid->GetTitleFont()));
+  form->PageFooterPP->setFont(ExplicitFont(PrintFont(Grid->GetTitleFont())));
   form->PageFooterPP->SetQuery(data);
   form->PageFooterPP->hide();
 
@@ -361,6 +366,18 @@ void TPrnGridStruct::PrintGroup(int GroupIndex) {
   BuildDetail(GroupIndex);
   BuildFooter(GroupIndex);
   TPrForm::RunPrint({}, false, form.get());
+}
+
+QFont TPrnGridStruct::PrintFont(const QFont& Font) const {
+  if (FFontScale >= 1.0)
+    return Font;
+  QFont font = Font;
+  // Not below 4 points: smaller print cannot be read; FitWidth squeezes what still does not fit.
+  if (Font.pixelSize() > 0)
+    font.setPixelSize(qMax(5, qRound(Font.pixelSize() * FFontScale)));
+  else
+    font.setPointSizeF(qMax(4.0, Font.pointSizeF() * FFontScale));
+  return font;
 }
 
 TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header) {
@@ -476,7 +493,7 @@ void TPrnGridStruct::BuildPageHeader(int GroupIndex) {
     SetClientHeight(*band, Grid->GetHeaderSectionHeight() * Grid->GetHeaderLineCount() * (Grid->GetSectionsMaxLevel() + 1));
     return;
   }
-  const int height = LineHeight(Grid->GetTitleFont()) + 2;
+  const int height = LineHeight(PrintFont(Grid->GetTitleFont())) + 2;
   int x = 0;
   for (const TPrnPageColumn& column : group) {
     QString caption;
@@ -527,7 +544,7 @@ void TPrnGridStruct::BuildDetail(int GroupIndex) {
       x += column.Width;
     }
   } else {
-    height = LineHeight(Grid->GetFont()) + LayoutUnitsToScreen(Parms->BetweenLine);
+    height = LineHeight(PrintFont(Grid->GetFont())) + LayoutUnitsToScreen(Parms->BetweenLine);
     int x = 0;
     for (const TPrnPageColumn& column : group) {
       makeText(column.Column, x, column.Width, height, Parms->DetailAutoHeight());
@@ -543,13 +560,13 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
   if (FooterPanel)
     return;
   TPrintPanel* band = Form->FooterPP;
-  band->setFont(ExplicitFont(Grid->GetTitleFont()));
+  band->setFont(ExplicitFont(PrintFont(Grid->GetTitleFont())));
   int height = 0;
   bool placed = false;
   if (Parms->Totals.Enabled) {
     Form->Totals = TNumericItems();
     const TAmbFrameTypes frame = FrameTypeFor(Parms->DrawingType, false);
-    const int lineHeight = LineHeight(Grid->GetTitleFont());
+    const int lineHeight = LineHeight(PrintFont(Grid->GetTitleFont()));
     struct TCell {
       int Column;
       int X;

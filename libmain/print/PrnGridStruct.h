@@ -96,6 +96,9 @@ protected:
 
 private:
   QList<TGridHeaderSection*> LeafSections(TGridHeaderSection* Section);
+  // The grid's fonts as printed: shrunk with the columns when a table is fitted to the page.
+  QFont PrintFont(const QFont& Font) const;
+  double FFontScale = 1.0;
 };
 
 void PrintGrid(QObject* Grid, const QString& Title, const TGridPrintParms* Parms = nullptr);

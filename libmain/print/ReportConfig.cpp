@@ -564,7 +564,7 @@ void TFormRepCfg::FillPapers() {
   QStringList papers{QStringLiteral("По умолчанию;-1")};
   TSystemPrinter& system = SystemPrinter();
   if (system.HasPrinters())
-    for (const QPageSize& paper : PrinterBackend()->Papers(system.PrinterName()))
+    for (const QPageSize& paper : system.Papers())
       papers << paper.name().left(64).replace(QLatin1Char(';'), QLatin1Char(',')) + QLatin1Char(';') +
                     QString::number(paper.windowsId());
   EPaperSize->SetChoiceList(papers);

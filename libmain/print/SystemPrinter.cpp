@@ -1,8 +1,56 @@
 #include "SystemPrinter.h"
 
+#include "Prompter.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
 
-QStringList TSystemPrinter::Printers() { return PrinterBackend()->PrinterNames(); }
+namespace {
+
+// The file of a job on the PDF file printer: the one its print dialog chose, else asked now.
+QString PdfTarget(QString& Chosen, const QString& Title) {
+  QString file = Chosen;
+  Chosen.clear();
+  if (!file.isEmpty())
+    return file;
+  file = Title.trimmed();
+  for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
+    file.replace(c, QLatin1Char('_'));
+  if (file.isEmpty())
+    file = QStringLiteral("document");
+  if (!SelectFileName(file, QStringLiteral("Сохранить в файл PDF"), QDir::homePath(), QStringLiteral("pdf"),
+                      QStringLiteral("Файл PDF|*.pdf"), false))
+    throw EAbort();
+  return file;
+}
+
+}  // namespace
+
+QStringList TSystemPrinter::MachinePrinters() { return PrinterBackend()->PrinterNames(); }
+
+QStringList TSystemPrinter::Printers() {
+  QStringList names = MachinePrinters();
+  names << PdfFilePrinterName();
+  return names;
+}
+
+bool TSystemPrinter::IsUsable() {
+  const QString name = PrinterName();
+  return name == PdfFilePrinterName() || PrinterBackend()->IsUsable(name);
+}
+
+QList<QPageSize> TSystemPrinter::Papers() {
+  const QString name = PrinterName();
+  if (name != PdfFilePrinterName())
+    return PrinterBackend()->Papers(name);
+  QList<QPageSize> papers;
+  for (QPageSize::PageSizeId id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::Letter,
+                                   QPageSize::Legal})
+    papers << QPageSize(id);
+  return papers;
+}
 
 int TSystemPrinter::PrinterIndex() {
   const QStringList names = Printers();
@@ -44,13 +92,14 @@ QPageSize TSystemPrinter::Paper() {
   if (FPaperSet)
     return FSettings.PaperSize;
   const QString name = PrinterName();
-  return name.isEmpty() ? QPageSize(QPageSize::A4) : PrinterBackend()->DefaultPaper(name);
+  return name.isEmpty() || name == PdfFilePrinterName() ? QPageSize(QPageSize::A4) : PrinterBackend()->DefaultPaper(name);
 }
 
 TPrintJobSettings TSystemPrinter::Settings() {
   TPrintJobSettings s = FSettings;
   s.PrinterName = PrinterName();
   s.PaperSize = Paper();
+  s.OutputFile = s.PrinterName == PdfFilePrinterName() ? FOutputFile : QString();
   return s;
 }
 
@@ -58,6 +107,7 @@ void TSystemPrinter::ApplySettings(const TPrintJobSettings& Value) {
   const int i = int(Printers().indexOf(Value.PrinterName));
   if (i >= 0)
     FSelected = Value.PrinterName;
+  FOutputFile = Value.PrinterName == PdfFilePrinterName() ? Value.OutputFile : QString();
   FSettings.Orientation = Value.Orientation;
   FSettings.Copies = qMax(1, Value.Copies);
   SetPaper(Value.PaperSize);
@@ -68,6 +118,8 @@ TPrinterGeometry TSystemPrinter::Geometry() {
   if (name.isEmpty())
     return TPrinterGeometry::Default(FSettings.Orientation);
   const QPageSize paper = Paper();
+  if (name == PdfFilePrinterName())
+    return TPrinterGeometry::OfPaper(paper, FSettings.Orientation);
   const QString key = name + QLatin1Char('|') + paper.key() + QLatin1Char('|') +
                       QString::number(int(FSettings.Orientation)) + QLatin1Char('|') +
                       QString::number(PrinterBackendGeneration());
@@ -84,7 +136,12 @@ void TSystemPrinter::BeginDoc() {
   if (FJob)
     throw EPrinter(QStringLiteral("Printing in progress"));
   FAborted = false;
-  FJob = PrinterBackend()->StartJob(Settings());
+  if (IsPdfFile()) {
+    const TPrintJobSettings settings = Settings();
+    FJob = StartPdfJob(PdfTarget(FOutputFile, settings.Title), settings, Geometry());
+  } else {
+    FJob = PrinterBackend()->StartJob(Settings());
+  }
   if (!FJob)
     throw EPrinter(QStringLiteral("Printer selected is not valid"));
   FPageNumber = 1;
@@ -118,6 +175,15 @@ int TSystemPrinter::PrintFile(const QString& FileName, int From, int To) {
   const TPrintJobSettings settings = Settings();
   if (settings.PrinterName.isEmpty())
     throw EPrinter(QStringLiteral("Нет принтеров"));
+  if (settings.PrinterName == PdfFilePrinterName()) {
+    const QString target = PdfTarget(FOutputFile, settings.Title);
+    if (QFileInfo(target) != QFileInfo(FileName)) {
+      QFile::remove(target);
+      if (!QFile::copy(FileName, target))
+        throw EPrinter(QStringLiteral("Не удалось записать файл %1").arg(target));
+    }
+    return 0;
+  }
   return PrinterBackend()->PrintPdfFile(settings, FileName, From, To);
 }
 

@@ -11,8 +11,17 @@ class QPainter;
 // copies and job title, and a job printed straight to it.
 class TSystemPrinter {
 public:
+  // The machine's printers followed by the PDF file printer.
   QStringList Printers();
+  // Always true: the PDF file printer is there without any other.
   bool HasPrinters() { return !Printers().isEmpty(); }
+  // The printers of the back-end alone.
+  QStringList MachinePrinters();
+  bool IsPdfFile() { return PrinterName() == PdfFilePrinterName(); }
+  // The selected printer can start a job.
+  bool IsUsable();
+  // The papers of the selected printer.
+  QList<QPageSize> Papers();
   // The selected printer's index in Printers; the default printer's while none was selected;
   // -1 when there are no printers.
   int PrinterIndex();
@@ -51,12 +60,15 @@ public:
   void Abort();
 
   // Sends a PDF file to the selected printer with the copies set; pages From..To, all when From
-  // is 0. Raises EPrinter without printers or when the spooler refuses the file.
+  // is 0. Raises EPrinter without printers or when the spooler refuses the file. The PDF file
+  // printer copies the whole file where the clerk chooses.
   int PrintFile(const QString& FileName, int From = 0, int To = 0);
 
 private:
   TPrintJobSettings FSettings;
   QString FSelected;
+  // Chosen by a print dialog for the PDF file printer's next job.
+  QString FOutputFile;
   bool FPaperSet = false;
   std::unique_ptr<TPrintJob> FJob;
   bool FAborted = false;

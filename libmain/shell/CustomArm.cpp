@@ -666,11 +666,12 @@ bool TCustomArm::SessionOpen() {
   WriteIniValue(*store, alias, QStringLiteral("Aliases"), QStringLiteral("MainDB"));
 
   SetCurrentPlace(store->ReadString(QStringLiteral("boot"), QStringLiteral("place"), QString()));
-  if (ArmHooks::LoadDefaultGridPrintParms) ArmHooks::LoadDefaultGridPrintParms();
   QString title = GetTitle();
   LoadMainFormCaption(title);
   SetTitle(title);
   QGuiApplication::setApplicationDisplayName(title);
+  // After the title: its "Нет принтеров" box is captioned with it.
+  if (ArmHooks::LoadDefaultGridPrintParms) ArmHooks::LoadDefaultGridPrintParms();
   DefaultToolBarStyle->LoadFromIni();
   LoadGlobalOptions(*store);
   LoadFindSettings();

@@ -32,7 +32,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -447,6 +449,29 @@ TEST_F(GridKasOrdTest, KO3Register) {
   EXPECT_TRUE(lines[1].contains(U("Основание 1")) && !lines[1].contains(U("Основание 3")));
   EXPECT_TRUE(lines[2].contains(U("Основание 4")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT to_regclass('pg_temp.tmp_ko3in') IS NULL")), QStringLiteral("t"));
+  {
+    // "Просмотр" where the office program cannot show a window: the clerk is told where the
+    // register was written and keeps a copy.
+    OfficeSetup::FindProgramHook = [] { return QStringLiteral("/usr/bin/true"); };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    const QString kept = dir.filePath(U("КО-3.xlsx"));
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes().AnswerFile(kept);
+    QAction* view = nullptr;
+    for (QAction* a : g->NPrintKO3->menu()->actions())
+      if (a->text() == U("Просмотр")) view = a;
+    ASSERT_TRUE(view);
+    view->trigger();
+    qputenv("PATH", path);
+    OfficeSetup::FindProgramHook = nullptr;
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts()[0].contains(QStringLiteral(".xlsx"))) << prompter.Texts()[0].toStdString();
+    int viewed = 0;
+    for (const QString& r : SheetRows(kept))
+      if (r.contains(U("Основание "))) ++viewed;
+    EXPECT_EQ(viewed, 3);
+  }
   // A page of the register for a person to look at (needs the office program).
   if (FindOfficeProgram().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) return;
   const QString pdf = dir.filePath(QStringLiteral("ko3.pdf"));

@@ -4,6 +4,7 @@
 #include "AmbFormat.h"
 #include "DataSet.h"
 #include "DataSetUtils.h"
+#include "DocumentViewer.h"
 #include "GridSelTotSum.h"
 #include "MTable.h"
 #include "OfficeAutomation.h"
@@ -18,7 +19,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 #include <algorithm>
 #include <xlsxwriter.h>
@@ -396,10 +396,8 @@ void TDataToExcel::Export(bool Show) {
   const QUrl url = QUrl::fromLocalFile(path);
   if (DataToExcelHooks::ShowWorkbook)
     DataToExcelHooks::ShowWorkbook(url);
-  else if (OleContainerHooks::OpenDocument)
-    OleContainerHooks::OpenDocument(url);
   else
-    QDesktopServices::openUrl(url);
+    OpenWrittenDocument(path);
 }
 
 void TDataToExcel::WriteCell(int Row, int Col, const QString& Text, const QString& Format) {

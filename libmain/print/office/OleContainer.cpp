@@ -1,6 +1,7 @@
 #include "OleContainer.h"
 
 #include "AmbError.h"
+#include "DocumentViewer.h"
 #include "OfficeSession.h"
 #include "ZipPackage.h"
 
@@ -9,7 +10,6 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 #include <utility>
 #include <vector>
 
@@ -206,8 +206,5 @@ void TOleContainer::DoVerb(int Verb) {
     session.AddDocument(FDocumentFile);
     FState = osRunning;
   }
-  const QUrl url = QUrl::fromLocalFile(FDocumentFile);
-  const bool opened = OleContainerHooks::OpenDocument ? OleContainerHooks::OpenDocument(url)
-                                                      : QDesktopServices::openUrl(url);
-  if (!opened) throw EAmbError(QStringLiteral("Не удалось открыть документ ") + FDocumentFile);
+  if (!OpenWrittenDocument(FDocumentFile)) throw EAmbError(QStringLiteral("Не удалось открыть документ ") + FDocumentFile);
 }

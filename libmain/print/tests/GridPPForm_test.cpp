@@ -234,7 +234,8 @@ TEST_F(GridPPFormTest, AnotherPrinterResetsThePaper) {
     f->BtnOk->click();
   });
   ASSERT_TRUE(ShowGridPrintDialog(&parms));
-  EXPECT_EQ(printers, (QStringList{QStringLiteral("По умолчанию"), QStringLiteral("Office"), QStringLiteral("Hall")}));
+  EXPECT_EQ(printers, (QStringList{QStringLiteral("По умолчанию"), QStringLiteral("Office"), QStringLiteral("Hall"),
+                                    QStringLiteral("Файл PDF")}));
   EXPECT_EQ(papers.first(), QStringLiteral("По умолчанию"));
   EXPECT_EQ(papers.size(), Printers.Papers(QStringLiteral("Hall")).size() + 1);
   EXPECT_EQ(parms.PrinterName, QStringLiteral("Office"));

@@ -526,6 +526,24 @@ TEST_F(GridExport, ListWindowCommands) {
   const TBook book = ReadBook(Shown[0]);
   EXPECT_TRUE(book.Drawing.contains(U("Товары на складе")));
   EXPECT_EQ(book.Cells.value(QStringLiteral("A3")).Value, U("Гвозди"));
+
+  // "Копировать в Excel" where no office program can show a window: the clerk is told where the
+  // workbook lies and keeps a copy.
+  DataToExcelHooks::ShowWorkbook = nullptr;
+  OfficeSetup::FindProgramHook = [] { return QStringLiteral("/usr/bin/true"); };
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", Dir.path().toLocal8Bit());
+  const QString kept = Dir.filePath(U("Товары.xlsx"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes().AnswerFile(kept);
+    w.nImpExcel->trigger();
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts()[0].contains(QStringLiteral(".xlsx"))) << prompter.Texts()[0].toStdString();
+  }
+  qputenv("PATH", path);
+  OfficeSetup::FindProgramHook = nullptr;
+  EXPECT_EQ(ReadBook(kept).Cells.value(QStringLiteral("A3")).Value, U("Гвозди"));
 }
 
 // The exported workbook as the office program prints it: its values are in the PDF; the PDF and

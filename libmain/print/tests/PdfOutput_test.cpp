@@ -1,11 +1,13 @@
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
 #include "GuiTest.h"
 #include "Image.h"
 #include "MTable.h"
 #include "PrForm.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
+#include "ScriptedPrompter.h"
 #include "Shape.h"
 #include "TestDatabase.h"
 
@@ -284,6 +286,55 @@ TEST_F(PdfOutputTest, TwoCopiesOfADetailFormInOneFile) {
   EXPECT_EQ(QDir(screens).entryList({QStringLiteral("statement-pdf-*.png")}).size(), perCopy);
 }
 
+// A workstation without printers: the PDF file printer is the only one offered, the preview's
+// "Печать" is on, and printing writes the file the clerk names; a file
+// dialog left without a name prints nothing.
+TEST_F(PdfOutputTest, WithoutPrintersThePreviewPrintsToTheFileTheClerkNames) {
+  ASSERT_TRUE(OpenSettingsStore(Dir.path()));
+  amb::print::ForgetPrinterMessaged();
+  ReplacePreviewPrinter(nullptr);
+  EXPECT_EQ(SystemPrinter().Printers(), QStringList{PdfFilePrinterName()});
+  EXPECT_TRUE(SystemPrinter().IsPdfFile());
+  const QString file = File("Ведомость.pdf");
+  struct TRun {
+    const char* Name;
+    QString Answer;
+    bool Written;
+  } runs[] = {{"named", file, true}, {"cancelled", QString(), false}};
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(run.Name);
+    QFile::remove(file);
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerFile(run.Answer);
+    TPrinterPreview* printer = PreviewPrinter();
+    printer->PreviewMode = true;
+    TPreviewForm* window = CurrentPreviewForm();
+    ASSERT_TRUE(window);
+    bool printEnabled = false;
+    amb::test::onModal([&](QWidget* W) {
+      EXPECT_EQ(W, window);
+      printEnabled = window->BtnPrint->isEnabled();
+      None.NextRange = std::pair(1, 1);
+      window->BtnPrint->trigger();
+      window->BtnClose->trigger();
+    });
+    TStatementForm form(7, 3);
+    EXPECT_TRUE(form.PrintDocument());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(printEnabled);
+    EXPECT_EQ(prompter.LastDefaultExt, QStringLiteral("pdf"));
+    EXPECT_EQ(QFile::exists(file), run.Written);
+    if (run.Written) {
+      const QList<TPdfPage> pages = ReadPdf(file);
+      ASSERT_EQ(pages.size(), 1);
+      EXPECT_TRUE(pages[0].Find(QStringLiteral("Ведомость выплат № 7"))) << pages[0].Texts().join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(pages[0].Find(QStringLiteral("Итого: 60")));
+    }
+  }
+  EXPECT_TRUE(None.Jobs.isEmpty());
+  FreeSettingsStore();
+}
+
 TEST_F(PdfOutputTest, BatchOfTwoFormsGivesOneFile) {
   TStatementForm first(7, 3);
   TStatementForm second(8, 2);
@@ -387,8 +438,11 @@ TEST_F(PdfOutputTest, PdfFileGoesToTheSpoolerWithCopiesAndRange) {
   const QString file = File("printed.pdf");
   QFile(file).open(QIODevice::WriteOnly);
   {
-    // Without printers there is nowhere to send it.
-    EXPECT_THROW(SystemPrinter().PrintFile(file), EPrinter);
+    // Without printers the PDF file printer copies it where the clerk says.
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerFile(File("copy.pdf"));
+    SystemPrinter().PrintFile(file);
+    EXPECT_TRUE(QFile::exists(File("copy.pdf")));
   }
   TFakePrinterBackend office({Printer("Office"), Printer("Broken", 600, false)});
   SystemPrinter().SelectPrinter(-1);

@@ -11,6 +11,7 @@
 #include "ZipPackage.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QPointer>
@@ -88,9 +89,10 @@ TEST_F(PreviewFormTest, NoPrinterMessageOnceAcrossRuns) {
   amb::print::ForgetPrinterMessaged();
   TPrinterPreview* p = PreviewPrinter();
 
+  // Told, and the PDF file printer takes the job.
   prompter.Answer(IDOK);
   p->PreviewMode = false;
-  EXPECT_TRUE(PrinterUnavailable());
+  EXPECT_FALSE(PrinterUnavailable());
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Нет принтеров")});
   EXPECT_TRUE(SettingsStore()->ReadBool(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), false));
   // In preview mode the preview is built without a printer; no second message.
@@ -99,7 +101,7 @@ TEST_F(PreviewFormTest, NoPrinterMessageOnceAcrossRuns) {
   // A later run reads the flag back and stays silent.
   amb::print::ForgetPrinterMessaged();
   p->PreviewMode = false;
-  EXPECT_TRUE(PrinterUnavailable());
+  EXPECT_FALSE(PrinterUnavailable());
   EXPECT_EQ(prompter.Asked().size(), 1);
   p->PreviewMode = true;
 
@@ -132,8 +134,8 @@ TEST_F(PreviewFormTest, NoPrinterMessageComesBackAfterPrintersReturned) {
     return PrinterUnavailable();
   };
   prompter.Answer(IDOK);
-  EXPECT_TRUE(goneAgain());
-  EXPECT_TRUE(goneAgain()) << "told once";
+  EXPECT_FALSE(goneAgain()) << "the PDF file printer prints";
+  EXPECT_FALSE(goneAgain()) << "told once";
   EXPECT_EQ(prompter.Asked().size(), 1);
   {
     TFakePrinterBackend back({Printer("Office")});
@@ -142,7 +144,7 @@ TEST_F(PreviewFormTest, NoPrinterMessageComesBackAfterPrintersReturned) {
         << "a usable printer clears the remembered message";
   }
   prompter.Answer(IDOK);
-  EXPECT_TRUE(goneAgain());
+  EXPECT_FALSE(goneAgain());
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Нет принтеров"), QStringLiteral("Нет принтеров")}));
   // Writing a PDF file needs no printer.
   p->PdfFileName = QStringLiteral("/tmp/unused.pdf");
@@ -154,10 +156,15 @@ TEST_F(PreviewFormTest, NoPrinterMessageComesBackAfterPrintersReturned) {
 
 TEST_F(PreviewFormTest, PaperSize) {
   {
+    // The PDF file printer takes a paper like any other.
     TFakePrinterBackend none;
-    EXPECT_EQ(GetPrinterPaperSize(), -1);
+    SystemPrinter().SelectPrinter(-1);
+    EXPECT_EQ(GetPrinterPaperSize(), 9);
+    const int a4Width = PreviewPrinter()->GetPageWidth();
     SetPrinterPaperSize(8);
-    EXPECT_EQ(GetPrinterPaperSize(), -1);
+    EXPECT_EQ(GetPrinterPaperSize(), 8);
+    EXPECT_GT(PreviewPrinter()->GetPageWidth(), a4Width);
+    SystemPrinter().SelectPrinter(-1);
   }
   TFakePrinterBackend fake({Printer("Office")});
   SystemPrinter().SelectPrinter(-1);
@@ -275,7 +282,7 @@ TEST_F(PreviewFormTest, CancelledPrintDialogPrintsNothing) {
   EXPECT_TRUE(fake.Jobs.isEmpty());
 }
 
-TEST_F(PreviewFormTest, CutModeStatusCountsSheetsAndNoPrinterDisablesPrinting) {
+TEST_F(PreviewFormTest, CutModeStatusCountsSheetsAndNoPrinterStillPrintsToAFile) {
   TFakePrinterBackend none;
   TPrinterPreview* p = PreviewPrinter();
   p->CutMode = true;
@@ -298,8 +305,8 @@ TEST_F(PreviewFormTest, CutModeStatusCountsSheetsAndNoPrinterDisablesPrinting) {
   p->EndDoc();
   p->EndCutMode();
   EXPECT_EQ(status, QStringLiteral("Страница 1 из 6"));
-  EXPECT_FALSE(printEnabled);
-  EXPECT_FALSE(setupEnabled);
+  EXPECT_TRUE(printEnabled) << "the PDF file printer";
+  EXPECT_TRUE(setupEnabled);
 }
 
 TEST_F(PreviewFormTest, WordExportGoesThroughTheOfficeHook) {
@@ -470,6 +477,43 @@ TEST_F(PreviewFormTest, WordExportOfTheInstalledHooksOpensTheDocument) {
 
   PreviewWordHooks() = {};
   OleContainerHooks::OpenDocument = nullptr;
+  OfficeSetup::FindProgramHook = nullptr;
+  ResetOfficeAvailability();
+  TOfficeSession::Active()->Quit();
+}
+
+// "В Word" on a desktop whose office program cannot show a window: the clerk is told where the
+// document was written and keeps a copy of it.
+TEST_F(PreviewFormTest, WordExportWithoutAViewerOffersACopy) {
+  TFakePrinterBackend none;
+  QTemporaryDir dir;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.path().toLocal8Bit());
+  // Found, but headless: no display plug-in beside it.
+  OfficeSetup::FindProgramHook = [] { return QStringLiteral("/usr/bin/true"); };
+  ResetOfficeAvailability();
+  InstallPrintHooks();
+  const QString kept = dir.filePath(QStringLiteral("Просмотр.docx"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes().AnswerFile(kept);
+  TPrinterPreview* p = PreviewPrinter();
+  amb::test::onModal([&](QWidget* Window) {
+    auto* f = qobject_cast<TPreviewForm*>(Window);
+    ASSERT_TRUE(f);
+    f->NToWord->trigger();
+    f->BtnClose->trigger();
+  });
+  RecordPages(p, 2);
+  p->EndDoc();
+  qputenv("PATH", path);
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  ASSERT_TRUE(TOfficeSession::Active());
+  EXPECT_TRUE(prompter.Texts()[0].contains(TOfficeSession::Active()->WorkDir())) << prompter.Texts()[0].toStdString();
+  QFile docx(kept);
+  ASSERT_TRUE(docx.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ReadDocx(docx.readAll()).Pictures, 2);
+
+  PreviewWordHooks() = {};
   OfficeSetup::FindProgramHook = nullptr;
   ResetOfficeAvailability();
   TOfficeSession::Active()->Quit();

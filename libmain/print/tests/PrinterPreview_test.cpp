@@ -53,7 +53,7 @@ TEST_F(PrinterPreviewTest, DefaultGeometryWithoutPrinters) {
     EXPECT_EQ(g.PhysicalMm, r.Mm);
     EXPECT_EQ(g.OffsetPixels, QPoint(130, 150));
   }
-  EXPECT_EQ(P().GetPrinterIndex(), -1);
+  EXPECT_EQ(P().GetPrinterIndex(), 0) << "the PDF file printer";
   EXPECT_EQ(P().FontResolution(), 600);
 }
 
@@ -277,11 +277,11 @@ TEST_F(PrinterPreviewTest, CutModeNumbersSheetsButNotTheFirst) {
 TEST_F(PrinterPreviewTest, SelectPrinterChecksTheIndex) {
   TFakePrinterBackend fake({Printer("A"), Printer("B")});
   fake.Default = QStringLiteral("B");
-  EXPECT_EQ(P().GetPrinters(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+  EXPECT_EQ(P().GetPrinters(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), PdfFilePrinterName()}));
   EXPECT_EQ(P().GetPrinterIndex(), 1);
   P().SelectPrinter(0);
   EXPECT_EQ(P().GetPrinterIndex(), 0);
-  for (int bad : {2, -2}) {
+  for (int bad : {3, -2}) {
     SCOPED_TRACE(bad);
     try {
       P().SelectPrinter(bad);

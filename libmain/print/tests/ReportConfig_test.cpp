@@ -345,7 +345,8 @@ TEST_F(ReportConfigTest, SettingsWindowChoosesPrinterAndPaper) {
     w->findChild<QAbstractButton*>(QStringLiteral("BtnOk"))->click();
   });
   EXPECT_TRUE(cfg->Setup());
-  EXPECT_EQ(printers, (QStringList{QStringLiteral("По умолчанию"), QStringLiteral("Office"), QStringLiteral("Hall")}));
+  EXPECT_EQ(printers, (QStringList{QStringLiteral("По умолчанию"), QStringLiteral("Office"), QStringLiteral("Hall"),
+                                    PdfFilePrinterName()}));
   EXPECT_EQ(papers.size(), 4);
   EXPECT_EQ(papers.first(), QStringLiteral("По умолчанию"));
   EXPECT_EQ(paper, QPageSize(QPageSize::A3).name());

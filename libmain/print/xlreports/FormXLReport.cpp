@@ -1,14 +1,16 @@
 #include "FormXLReport.h"
 
 #include "AmbError.h"
+#include "AmbPageControl.h"
 #include "AmbQuery.h"
-#include "DBFlt.h"
-#include "DateEdit.h"
 #include "DataSet.h"
+#include "DateEdit.h"
+#include "DBFlt.h"
+#include "DocumentViewer.h"
 #include "FieldTypes.h"
 #include "FldRec.h"
-#include "FltFlags.h"
 #include "FltConfig.h"
+#include "FltFlags.h"
 #include "FltForm.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
@@ -22,7 +24,6 @@
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
-#include "AmbPageControl.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -525,7 +526,7 @@ void TFormXLReport::Build(bool Show, const QString& FileName, bool Dialog, bool 
     FReport->BuildToFile(FileName);
   } else if (!FileName.isEmpty()) {
     FReport->BuildToFile(FileName);
-    if (OleContainerHooks::OpenDocument) OleContainerHooks::OpenDocument(QUrl::fromLocalFile(FileName));
+    OpenWrittenDocument(FileName);
   } else {
     FReport->BuildAndShow();
   }

@@ -3,6 +3,7 @@
 #include "AmbError.h"
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
+#include "DocumentViewer.h"
 #include "OleContainer.h"
 #include "PrintWorkbook.h"
 #include "Prompter.h"
@@ -210,7 +211,7 @@ void TXLObjectSimple::BuildReport(bool Show, const QString& FileName, bool Print
   }
   if (!FileName.isEmpty()) {
     FReport->BuildToFile(FileName);
-    if (Show && OleContainerHooks::OpenDocument) OleContainerHooks::OpenDocument(QUrl::fromLocalFile(FileName));
+    if (Show) OpenWrittenDocument(FileName);
     return;
   }
   FReport->BuildAndShow();

@@ -3,9 +3,10 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "DocumentViewer.h"
 #include "OfficeConvert.h"
-#include "OleContainer.h"
 #include "OfficeSession.h"
+#include "OleContainer.h"
 #include "SqlUtils.h"
 #include "XLWorkbook.h"
 
@@ -629,7 +630,7 @@ QString TXLReport::BuildAndShow() {
   for (int n = 1; QFile::exists(file); ++n) file = QDir(session.WorkDir()).filePath(name + QStringLiteral("_%1.xlsx").arg(n));
   BuildToFile(file);
   session.AddDocument(file);
-  if (OleContainerHooks::OpenDocument) OleContainerHooks::OpenDocument(QUrl::fromLocalFile(file));
+  OpenWrittenDocument(file);
   return file;
 }
 

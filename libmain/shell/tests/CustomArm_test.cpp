@@ -4,6 +4,7 @@
 #include "AmbFormat.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
+#include "ArmHooks.h"
 #include "FormCmdInfo.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
@@ -293,11 +294,20 @@ TEST_F(ArmStartTest, WholeStartSequenceAndStop) {
   QStringList monitored;
   AmbHooks::MonitorStatementStart = [&](TAmbQuery* q) { monitored << q->SQL().Text(); };
   FormatSettings().CurrencyString = QStringLiteral("?");
+  // The print defaults may tell "Нет принтеров": their box must carry the program's title.
+  QString titleAtPrintDefaults = QStringLiteral("<not loaded>");
+  QGuiApplication::setApplicationDisplayName(QString());
+  ArmHooks::LoadDefaultGridPrintParms = [&] {
+    titleAtPrintDefaults = QGuiApplication::applicationDisplayName();
+    return true;
+  };
   TTestArm arm;
   arm.SetAsCurrent();
   amb::test::ScriptedPrompter prompter;
   ASSERT_TRUE(arm.RunStart()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   AmbHooks::MonitorStatementStart = nullptr;
+  ArmHooks::LoadDefaultGridPrintParms = nullptr;
+  EXPECT_EQ(titleAtPrintDefaults, QStringLiteral("Платежные документы"));
 
   EXPECT_EQ(arm.Steps, (QStringList{"OpenSession", "ConnectDatabase", "LoadRights", "OnRightsLoaded",
                                     "ResolveWorkstationPlace", "CreateSections", "LoadSections",
