@@ -209,6 +209,9 @@ TEST_F(InvoiceWindowsTest, MultiReportOverMarkedRows) {
   QList<int> keys;
   point.OnParams = [&](TXLPointControlItem*, TXLPointParamData&) { keys << list->CurrentKey().ToInt(); };
   list->MultiReportLogSilent = true;
+  // No program here shows a workbook: each one's copy is declined.
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo().AnswerNo();
   const QStringList log = list->RunMultiReport(&point);
   EXPECT_EQ(keys, (QList<int>{1, 2}));
   EXPECT_EQ(log, (QStringList{U("Печать финансовых документов."), U("Документ №1 от 02.03.2026 отправлен на печать"),
