@@ -132,6 +132,7 @@ void TGridBilBook::FormCreate() {
     auto* l = new QLabel(QString::fromUtf8(groups[g]), PTotals);
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(l->sizeHint().width());
     grid->addWidget(l, 0, col, 1, spans[g]);
   }
   for (int i = 0; i < 9; ++i) {
@@ -143,6 +144,7 @@ void TGridBilBook::FormCreate() {
     LTotals[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LTotals[i]->setMinimumWidth(90);
     grid->addWidget(LTotals[i], 2, i);
+    grid->setColumnStretch(i, 1);
   }
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(box->indexOf(PanelGrid), PTotals);
 
