@@ -82,15 +82,15 @@ void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool By
       Run(Query, {insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)});
       Run(Query, {QStringLiteral("DELETE FROM ") + kKeys});
     }
-    Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET DatePay=s.DatePay, SumPay=s.SumPay FROM ("),
-                QStringLiteral("SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay FROM listpay l"),
+    // The latest allocation of each invoice: its date, its greatest key of that date and its
+    // payment; the sum of all of them.
+    Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET DatePay=s.DatePay, SumPay=s.SumPay,"),
+                QStringLiteral("KeyLsp=CASE WHEN s.DatePay IS NOT NULL THEN s.KeyLsp END, KeyPay=CASE WHEN s.DatePay IS NOT NULL THEN s.KeyPay END"),
+                QStringLiteral("FROM (SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay,"),
+                QStringLiteral("(array_agg(l.KeyLsp ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1] KeyLsp,"),
+                QStringLiteral("(array_agg(l.KeyPay ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1] KeyPay FROM listpay l"),
                 QStringLiteral("WHERE l.KeyBill IN (SELECT KeyBill FROM ") + T + QStringLiteral(") GROUP BY l.KeyBill) s"),
                 QStringLiteral("WHERE s.KeyBill=t.KeyBill;"),
-                QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET KeyLsp=s.KeyLsp FROM ("),
-                QStringLiteral("SELECT l.KeyBill, l.DatePay, MAX(l.KeyLsp) KeyLsp FROM listpay l"),
-                QStringLiteral("WHERE l.KeyBill IN (SELECT KeyBill FROM ") + T + QStringLiteral(") GROUP BY l.KeyBill, l.DatePay) s"),
-                QStringLiteral("WHERE t.DatePay IS NOT NULL AND s.KeyBill=t.KeyBill AND s.DatePay=t.DatePay;"),
-                QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET KeyPay=l.KeyPay FROM listpay l WHERE l.KeyLsp=t.KeyLsp;"),
                 QStringLiteral("UPDATE ") + T + QStringLiteral(" SET Koeff=1;")});
   } else {
     const QString insert =
@@ -108,50 +108,50 @@ void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool By
   }
 }
 
-// Sums of one kind of tax rows per line of the listed invoices.
-QString TaxSums(const QString& Cond) {
-  return QStringLiteral("(SELECT x.keyblc, SUM(x.sumall) v FROM listtax x JOIN ") + kKeys +
-         QStringLiteral(" k ON k.k=x.keybill WHERE ") + Cond + QStringLiteral(" GROUP BY x.keyblc) s");
-}
-
-QString SetFromTaxes(const QString& Assign, const QString& Cond) {
-  return QStringLiteral("UPDATE ") + kBlc + QStringLiteral(" b SET ") + Assign + QStringLiteral(" FROM ") + TaxSums(Cond) +
-         QStringLiteral(" WHERE s.keyblc=b.KeyBlc AND b.TaxCount<>0;");
-}
-
-void SplitByRate(TAmbQuery* Query, const QString& T, bool ByShipment) {
+// The rules run in few statements, each over every line at once: the tax sums by kind in the
+// insert; the effective rate, the closeness and the size rules as one chain per line (a rule
+// that takes the unattributed tax leaves nothing for the later ones, as when they ran one after
+// another); then the base; then the invoice's sums.
+void SplitByRate(TAmbQuery* Query, const QString& T) {
   RefillKeys(Query, T);
-  Run(Query, {QStringLiteral("INSERT INTO ") + kBlc + QStringLiteral(" (KeyBill,KeyBlc,TaxCount,SumBlc)"),
-              QStringLiteral("SELECT b.KeyBill, b.keyBlc, COALESCE(c.n,0), b.SumBase FROM listblc b"),
-              QStringLiteral("JOIN ") + kKeys + QStringLiteral(" k ON k.k=b.KeyBill"),
-              QStringLiteral("LEFT JOIN (SELECT x.keyblc, COUNT(*) n FROM listtax x JOIN ") + kKeys +
-                  QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc;")});
-  const QString upd = QStringLiteral("UPDATE ") + kBlc + QStringLiteral(" SET ");
-  const QString taxed = QStringLiteral(" WHERE TaxCount<>0");
-  QStringList steps{
-      SetFromTaxes(QStringLiteral("Sum18=s.v"), QStringLiteral("x.operation='%' AND x.argument=18")),
-      SetFromTaxes(QStringLiteral("Sum20=s.v"), QStringLiteral("x.operation='%' AND x.argument=20")),
-      SetFromTaxes(QStringLiteral("Sum10=s.v"), QStringLiteral("x.operation='%' AND x.argument=10")),
-      SetFromTaxes(QStringLiteral("SumOther=s.v"), QStringLiteral("x.operation='%' AND COALESCE(x.argument,-1) NOT IN (18,20,10)")),
-      SetFromTaxes(QStringLiteral("SumOther=COALESCE(b.SumOther,0)+s.v"), QStringLiteral("x.operation IS DISTINCT FROM '%'")),
-      // The money quotient keeps 4 decimals before it becomes a percent, as the rates were
-      // always judged.
-      upd + QStringLiteral("KoeffOther=ROUND(ROUND(SumOther/SumBlc,4)*100,4)") + taxed + QStringLiteral(" AND SumBlc<>0;")};
-  for (const char* rate : {"18", "20", "10"})
-    steps << upd + QStringLiteral("Sum%1=SumOther, SumOther=0").arg(QLatin1String(rate)) + taxed +
-                 QStringLiteral(" AND SumOther<>0 AND ROUND(ABS(%1-KoeffOther),2)<=0.4;").arg(QLatin1String(rate));
-  steps << upd + QStringLiteral("Sum20=COALESCE(Sum20,0)+SumOther, SumOther=0") + taxed +
-               QStringLiteral(" AND ABS(SumOther)>0.18*ABS(COALESCE(SumBlc,0));")
-        << upd + QStringLiteral("Sum18=COALESCE(Sum18,0)+SumOther, SumOther=0") + taxed +
-               QStringLiteral(" AND ABS(SumOther)>0.10*ABS(COALESCE(SumBlc,0));")
-        << upd + QStringLiteral("Sum10=COALESCE(Sum10,0)+SumOther, SumOther=0") + taxed + QStringLiteral(" AND ABS(SumOther)>0;")
-        << upd + QStringLiteral("All20=SumBlc") + taxed + QStringLiteral(" AND COALESCE(Sum20,0)<>0;")
-        << upd + QStringLiteral("All18=SumBlc") + taxed + QStringLiteral(" AND COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)<>0;")
-        << upd + QStringLiteral("All10=SumBlc") + taxed +
-               QStringLiteral(" AND COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)=0 AND COALESCE(Sum10,0)<>0;")
-        << upd + QStringLiteral("All0=SumBlc") + taxed +
-               QStringLiteral(" AND COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)=0 AND COALESCE(Sum10,0)=0;");
-  Run(Query, steps);
+  const QString pct = QStringLiteral("x.operation='%'");
+  auto sum = [](const QString& Cond) { return QStringLiteral("SUM(CASE WHEN ") + Cond + QStringLiteral(" THEN x.sumall END)"); };
+  Run(Query, {QStringLiteral("INSERT INTO ") + kBlc + QStringLiteral(" (KeyBill,KeyBlc,TaxCount,SumBlc,Sum18,Sum20,Sum10,SumOther)"),
+              QStringLiteral("SELECT b.KeyBill, b.keyBlc, COALESCE(c.n,0), b.SumBase,"),
+              QStringLiteral("CASE WHEN c.n<>0 THEN c.s18 END, CASE WHEN c.n<>0 THEN c.s20 END, CASE WHEN c.n<>0 THEN c.s10 END,"),
+              // The other '%' rates, then every tax that is not a percent added to them.
+              QStringLiteral("CASE WHEN c.n<>0 THEN CASE WHEN c.nOther>0 THEN COALESCE(c.sPct,0)+c.sOther ELSE c.sPct END END"),
+              QStringLiteral("FROM listblc b JOIN ") + kKeys + QStringLiteral(" k ON k.k=b.KeyBill"),
+              QStringLiteral("LEFT JOIN (SELECT x.keyblc, COUNT(*) n, ") + sum(pct + QStringLiteral(" AND x.argument=18")) + QStringLiteral(" s18, ") +
+                  sum(pct + QStringLiteral(" AND x.argument=20")) + QStringLiteral(" s20, ") + sum(pct + QStringLiteral(" AND x.argument=10")) +
+                  QStringLiteral(" s10, ") + sum(pct + QStringLiteral(" AND COALESCE(x.argument,-1) NOT IN (18,20,10)")) + QStringLiteral(" sPct, ") +
+                  sum(QStringLiteral("x.operation IS DISTINCT FROM '%'")) + QStringLiteral(" sOther,"),
+              QStringLiteral("COUNT(CASE WHEN x.operation IS DISTINCT FROM '%' THEN 1 END) nOther"),
+              QStringLiteral("FROM listtax x JOIN ") + kKeys + QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc;")});
+  // The money quotient keeps 4 decimals before it becomes a percent, as the rates were always
+  // judged.
+  Run(Query, {QStringLiteral("UPDATE ") + kBlc + QStringLiteral(" SET KoeffOther=ROUND(ROUND(SumOther/SumBlc,4)*100,4)"),
+              QStringLiteral("WHERE TaxCount<>0 AND SumBlc<>0;")});
+  const QString near = QStringLiteral("SumOther<>0 AND ROUND(ABS(%1-KoeffOther),2)<=0.4");
+  const QString rule = QStringLiteral("CASE WHEN ") + near.arg(18) + QStringLiteral(" THEN 'c18' WHEN ") + near.arg(20) +
+                       QStringLiteral(" THEN 'c20' WHEN ") + near.arg(10) +
+                       QStringLiteral(" THEN 'c10' WHEN ABS(SumOther)>0.18*ABS(COALESCE(SumBlc,0)) THEN 's20'") +
+                       QStringLiteral(" WHEN ABS(SumOther)>0.10*ABS(COALESCE(SumBlc,0)) THEN 's18' WHEN ABS(SumOther)>0 THEN 's10' END");
+  auto rate = [](const char* R) {
+    return QStringLiteral("Sum%1=CASE r.k WHEN 'c%1' THEN b.SumOther WHEN 's%1' THEN COALESCE(b.Sum%1,0)+b.SumOther ELSE b.Sum%1 END")
+        .arg(QLatin1String(R));
+  };
+  Run(Query, {QStringLiteral("UPDATE ") + kBlc + QStringLiteral(" b SET ") + rate("18") + QLatin1Char(',') + rate("20") + QLatin1Char(',') +
+                  rate("10") + QStringLiteral(", SumOther=0"),
+              QStringLiteral("FROM (SELECT KeyBlc, ") + rule + QStringLiteral(" k FROM ") + kBlc + QStringLiteral(" WHERE TaxCount<>0) r"),
+              QStringLiteral("WHERE r.KeyBlc=b.KeyBlc AND r.k IS NOT NULL AND b.TaxCount<>0;")});
+  // The base goes to one rate per line; lines without taxes get none.
+  Run(Query, {QStringLiteral("UPDATE ") + kBlc + QStringLiteral(" SET"),
+              QStringLiteral("All20=CASE WHEN COALESCE(Sum20,0)<>0 THEN SumBlc END,"),
+              QStringLiteral("All18=CASE WHEN COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)<>0 THEN SumBlc END,"),
+              QStringLiteral("All10=CASE WHEN COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)=0 AND COALESCE(Sum10,0)<>0 THEN SumBlc END,"),
+              QStringLiteral("All0=CASE WHEN COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)=0 AND COALESCE(Sum10,0)=0 THEN SumBlc END"),
+              QStringLiteral("WHERE TaxCount<>0;")});
   // A row's share of each sum is written with the 4 decimals of the money columns.
   auto share = [](const char* Col, const char* Src) {
     return QStringLiteral("%1=ROUND(s.%2*COALESCE(t.Koeff,0),4)").arg(QLatin1String(Col), QLatin1String(Src));
@@ -163,7 +163,6 @@ void SplitByRate(TAmbQuery* Query, const QString& T, bool ByShipment) {
               QStringLiteral("FROM (SELECT KeyBill, SUM(All18) All18, SUM(Sum18) Sum18, SUM(All10) All10, SUM(Sum10) Sum10,"),
               QStringLiteral("SUM(All0) All0, SUM(All20) All20, SUM(Sum20) Sum20 FROM ") + kBlc +
                   QStringLiteral(" GROUP BY KeyBill) s WHERE s.KeyBill=t.KeyBill")});
-  (void)ByShipment;
 }
 
 }  // namespace
@@ -204,7 +203,7 @@ bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& Ta
     BuildRows(Query, t, Where, ByShipment, Direction, FixDate, hasFix);
     Run(Query, {QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET FlgStr=1 FROM pay p WHERE p.KeyPay=t.KeyPay"),
                 QStringLiteral("AND COALESCE(p.KeyGroup,0)<>0 AND p.KeyGroup IS DISTINCT FROM p.KeyPay AND COALESCE(p.FlgSts,0)=1")});
-    SplitByRate(Query, t, ByShipment);
+    SplitByRate(Query, t);
     dropWork();
     Run(Query, {QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumFree=") +
                 (ByShipment ? QStringLiteral("SumBill") : QStringLiteral("SumPay")) +

@@ -26,13 +26,16 @@ const char* kFixture =
     " (9, 0, '9', '2024-03-03', NULL, NULL, 138, 1, 501, 1, 601), (10, 0, '10', '2024-03-03', NULL, NULL, 50, 1, 501, 1, 601),"
     " (11, 0, '11', '2024-03-03', NULL, NULL, 40, 1, 501, 1, 601), (12, 0, '12', '2024-03-03', NULL, NULL, 173, 1, 501, 1, 601),"
     " (13, 0, '13', '2024-03-04', NULL, NULL, 0, 1, 501, 1, 601), (20, 0, '20', '2024-03-05', NULL, NULL, 100, 1, 501, 1, 601),"
-    " (21, 0, '21', '2024-03-20', NULL, NULL, -100, 1, 501, 1, 601), (22, 0, '22', '2024-03-20', NULL, NULL, 90, 1, 501, 1, 601);"
+    " (21, 0, '21', '2024-03-20', NULL, NULL, -100, 1, 501, 1, 601), (22, 0, '22', '2024-03-20', NULL, NULL, 90, 1, 501, 1, 601),"
+    " (14, 0, '14', '2024-03-04', NULL, NULL, 119.80, 1, 501, 1, 601), (16, 0, '16', '2024-03-04', NULL, NULL, 135.90, 1, 501, 1, 601);"
     "INSERT INTO listblc (keyBlc, KeyBill, SumBase) VALUES (101, 1, 100), (201, 2, 100), (301, 3, 100), (401, 4, 100),"
-    " (501, 5, 100), (601, 6, 100), (701, 7, 100), (801, 8, 0), (901, 9, 100), (1101, 11, 40), (1201, 12, 100), (1202, 12, 50);"
+    " (501, 5, 100), (601, 6, 100), (701, 7, 100), (801, 8, 0), (901, 9, 100), (1101, 11, 40), (1201, 12, 100), (1202, 12, 50),"
+    " (1401, 14, 100), (1601, 16, 100);"
     "INSERT INTO listtax (keylst, keybill, keyblc, operation, argument, sumall) VALUES"
     " (1, 1, 101, '%', 18, 18), (2, 2, 201, '%', 20, 20), (3, 3, 301, '%', 10, 10), (4, 4, 401, '%', 0, 0),"
     " (5, 5, 501, '+', 3, 17.70), (6, 6, 601, '+', 3, 15), (7, 7, 701, '+', 3, 5), (8, 8, 801, '+', 3, 7),"
-    " (9, 9, 901, '%', 20, 20), (10, 9, 901, '%', 18, 18), (11, 12, 1201, '%', 18, 18), (12, 12, 1202, '%', 10, 5);"
+    " (9, 9, 901, '%', 20, 20), (10, 9, 901, '%', 18, 18), (11, 12, 1201, '%', 18, 18), (12, 12, 1202, '%', 10, 5),"
+    " (13, 14, 1401, '+', 3, 19.80), (14, 16, 1601, '%', 18, 18), (15, 16, 1601, '+', 3, 17.90);"
     "INSERT INTO pay (keypay, KeyGroup, FlgSts, NumReg) VALUES (1, 1, 0, 'П1'), (2, 1, 1, 'П2'), (3, 3, 0, 'П3');"
     "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (1, 1, 1, '2024-03-10', 59), (5, 1, 3, '2024-03-12', 59),"
     " (2, 12, 1, '2024-03-10', 57.6667), (3, 13, 1, '2024-03-10', 10), (4, 2, 2, '2024-03-11', -120);"
@@ -99,6 +102,8 @@ TEST_F(VatBookTableTest, ByShipmentEachInvoiceLandsUnderItsRate) {
       {10, "0/0/0/0/-/0/0/50", "no lines: zeros, no 0% base, the sum free"},
       {11, "-/-/-/-/-/-/-/40", "lines without taxes: no rate columns"},
       {12, "100/18/50/5/-/-/-/0", "two lines at two rates"},
+      {14, "-/-/-/-/-/100/19.8/0", "19.8% is within 0.4 of 20"},
+      {16, "100/17.9/-/-/-/-/-/18", "a tax close to 18 replaces the line's 18% tax, the rest is free"},
   };
   for (const Row& r : rows) EXPECT_EQ(Split(QStringLiteral("KeyBill"), r.KeyBill), QLatin1String(r.Split)) << r.Why;
 
@@ -109,7 +114,7 @@ TEST_F(VatBookTableTest, ByShipmentEachInvoiceLandsUnderItsRate) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', CodeRec, COALESCE(KeyLsp,0), COALESCE(SumPay,-1), COALESCE(SumAll0,-1)) FROM tmp_b1 WHERE KeyBill=10")),
             QStringLiteral("501|0|-1|-1"));
   // The corrected invoice's storno and replacement leave the book.
-  EXPECT_EQ(Bills(), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,20"));
+  EXPECT_EQ(Bills(), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,16,20"));
   EXPECT_FALSE(Exists("tmp_blc"));
   EXPECT_FALSE(Exists("tmp_keys"));
 
