@@ -17,6 +17,7 @@
 #include "GridBilBook.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "VatBookTable.h"
 #include "Verdict.h"
 
 #include <QtCore/QDir>
@@ -24,6 +25,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,22 @@ int main(int argc, char** argv) {
           firstScreen(&q);
         },
         5, [&] { db->FinishPending(); });
+
+    // The steps apart: the split alone, and a reopening that keeps #B1 (the book table, the
+    // list and the totals).
+    std::vector<double> split, reopen;
+    {
+      TAmbQuery q;
+      q.SetDatabaseName(db->DatabaseName);
+      QString where;
+      book.GetWhere(where);
+      for (int r = 0; r < 5; ++r) {
+        split.push_back(amb::bench::Ms([&] { BuildVatBookTable(&q, where, QStringLiteral("#bench_b1"), true, 0, TDateTime()); }));
+        reopen.push_back(amb::bench::Ms([&] { book.Reopen(); }));
+      }
+    }
+    std::printf("  the VAT split alone %.1f ms; a reopening on the built split %.1f ms\n", amb::bench::Median(split),
+                amb::bench::Median(reopen));
 
     QTemporaryDir out;
     TBenchPrompter prompter;

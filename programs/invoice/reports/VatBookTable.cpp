@@ -108,50 +108,47 @@ void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool By
   }
 }
 
-// The rules run in few statements, each over every line at once: the tax sums by kind in the
-// insert; the effective rate, the closeness and the size rules as one chain per line (a rule
-// that takes the unattributed tax leaves nothing for the later ones, as when they ran one after
-// another); then the base; then the invoice's sums.
+// The rules run in one statement over every line of the listed invoices, each step a level of
+// the select: the tax sums by kind; the effective rate; the closeness and then the size rules as
+// one chain (a rule that takes the unattributed tax leaves nothing to the later ones, as when
+// they ran one after another); the base under one rate.
 void SplitByRate(TAmbQuery* Query, const QString& T) {
   RefillKeys(Query, T);
   const QString pct = QStringLiteral("x.operation='%'");
   auto sum = [](const QString& Cond) { return QStringLiteral("SUM(CASE WHEN ") + Cond + QStringLiteral(" THEN x.sumall END)"); };
-  Run(Query, {QStringLiteral("INSERT INTO ") + kBlc + QStringLiteral(" (KeyBill,KeyBlc,TaxCount,SumBlc,Sum18,Sum20,Sum10,SumOther)"),
-              QStringLiteral("SELECT b.KeyBill, b.keyBlc, COALESCE(c.n,0), b.SumBase,"),
-              QStringLiteral("CASE WHEN c.n<>0 THEN c.s18 END, CASE WHEN c.n<>0 THEN c.s20 END, CASE WHEN c.n<>0 THEN c.s10 END,"),
+  const QString near = QStringLiteral("SumOther<>0 AND ROUND(ABS(%1-KoeffOther),2)<=0.4");
+  const QString rule = QStringLiteral("CASE WHEN TaxCount=0 THEN NULL WHEN ") + near.arg(18) + QStringLiteral(" THEN 'c18' WHEN ") +
+                       near.arg(20) + QStringLiteral(" THEN 'c20' WHEN ") + near.arg(10) +
+                       QStringLiteral(" THEN 'c10' WHEN ABS(SumOther)>0.18*ABS(COALESCE(SumBlc,0)) THEN 's20'") +
+                       QStringLiteral(" WHEN ABS(SumOther)>0.10*ABS(COALESCE(SumBlc,0)) THEN 's18' WHEN ABS(SumOther)>0 THEN 's10' END");
+  auto rate = [](const char* R) {
+    return QStringLiteral("CASE k WHEN 'c%1' THEN SumOther WHEN 's%1' THEN COALESCE(Sum%1,0)+SumOther ELSE Sum%1 END n%1").arg(QLatin1String(R));
+  };
+  const QString taxed = QStringLiteral("CASE WHEN TaxCount<>0 AND ");
+  Run(Query, {QStringLiteral("INSERT INTO ") + kBlc +
+                  QStringLiteral(" (KeyBill,KeyBlc,TaxCount,SumBlc,Sum18,Sum20,Sum10,KoeffOther,SumOther,All20,All18,All10,All0)"),
+              QStringLiteral("SELECT KeyBill, KeyBlc, TaxCount, SumBlc, n18, n20, n10, KoeffOther, CASE WHEN k IS NULL THEN SumOther ELSE 0 END,"),
+              taxed + QStringLiteral("COALESCE(n20,0)<>0 THEN SumBlc END,"),
+              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)<>0 THEN SumBlc END,"),
+              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)<>0 THEN SumBlc END,"),
+              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)=0 THEN SumBlc END"),
+              QStringLiteral("FROM (SELECT r.*, ") + rate("18") + QStringLiteral(", ") + rate("20") + QStringLiteral(", ") + rate("10"),
+              QStringLiteral("FROM (SELECT e.*, ") + rule + QStringLiteral(" k"),
+              // The money quotient keeps 4 decimals before it becomes a percent, as the rates
+              // were always judged.
+              QStringLiteral("FROM (SELECT t.*, CASE WHEN TaxCount<>0 AND SumBlc<>0 THEN ROUND(ROUND(SumOther/SumBlc,4)*100,4) END KoeffOther"),
+              QStringLiteral("FROM (SELECT b.KeyBill, b.keyBlc KeyBlc, COALESCE(c.n,0) TaxCount, b.SumBase SumBlc,"),
+              QStringLiteral("c.s18 Sum18, c.s20 Sum20, c.s10 Sum10,"),
               // The other '%' rates, then every tax that is not a percent added to them.
-              QStringLiteral("CASE WHEN c.n<>0 THEN CASE WHEN c.nOther>0 THEN COALESCE(c.sPct,0)+c.sOther ELSE c.sPct END END"),
+              QStringLiteral("CASE WHEN c.nOther>0 THEN COALESCE(c.sPct,0)+c.sOther ELSE c.sPct END SumOther"),
               QStringLiteral("FROM listblc b JOIN ") + kKeys + QStringLiteral(" k ON k.k=b.KeyBill"),
               QStringLiteral("LEFT JOIN (SELECT x.keyblc, COUNT(*) n, ") + sum(pct + QStringLiteral(" AND x.argument=18")) + QStringLiteral(" s18, ") +
                   sum(pct + QStringLiteral(" AND x.argument=20")) + QStringLiteral(" s20, ") + sum(pct + QStringLiteral(" AND x.argument=10")) +
                   QStringLiteral(" s10, ") + sum(pct + QStringLiteral(" AND COALESCE(x.argument,-1) NOT IN (18,20,10)")) + QStringLiteral(" sPct, ") +
                   sum(QStringLiteral("x.operation IS DISTINCT FROM '%'")) + QStringLiteral(" sOther,"),
               QStringLiteral("COUNT(CASE WHEN x.operation IS DISTINCT FROM '%' THEN 1 END) nOther"),
-              QStringLiteral("FROM listtax x JOIN ") + kKeys + QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc;")});
-  // The money quotient keeps 4 decimals before it becomes a percent, as the rates were always
-  // judged.
-  Run(Query, {QStringLiteral("UPDATE ") + kBlc + QStringLiteral(" SET KoeffOther=ROUND(ROUND(SumOther/SumBlc,4)*100,4)"),
-              QStringLiteral("WHERE TaxCount<>0 AND SumBlc<>0;")});
-  const QString near = QStringLiteral("SumOther<>0 AND ROUND(ABS(%1-KoeffOther),2)<=0.4");
-  const QString rule = QStringLiteral("CASE WHEN ") + near.arg(18) + QStringLiteral(" THEN 'c18' WHEN ") + near.arg(20) +
-                       QStringLiteral(" THEN 'c20' WHEN ") + near.arg(10) +
-                       QStringLiteral(" THEN 'c10' WHEN ABS(SumOther)>0.18*ABS(COALESCE(SumBlc,0)) THEN 's20'") +
-                       QStringLiteral(" WHEN ABS(SumOther)>0.10*ABS(COALESCE(SumBlc,0)) THEN 's18' WHEN ABS(SumOther)>0 THEN 's10' END");
-  auto rate = [](const char* R) {
-    return QStringLiteral("Sum%1=CASE r.k WHEN 'c%1' THEN b.SumOther WHEN 's%1' THEN COALESCE(b.Sum%1,0)+b.SumOther ELSE b.Sum%1 END")
-        .arg(QLatin1String(R));
-  };
-  Run(Query, {QStringLiteral("UPDATE ") + kBlc + QStringLiteral(" b SET ") + rate("18") + QLatin1Char(',') + rate("20") + QLatin1Char(',') +
-                  rate("10") + QStringLiteral(", SumOther=0"),
-              QStringLiteral("FROM (SELECT KeyBlc, ") + rule + QStringLiteral(" k FROM ") + kBlc + QStringLiteral(" WHERE TaxCount<>0) r"),
-              QStringLiteral("WHERE r.KeyBlc=b.KeyBlc AND r.k IS NOT NULL AND b.TaxCount<>0;")});
-  // The base goes to one rate per line; lines without taxes get none.
-  Run(Query, {QStringLiteral("UPDATE ") + kBlc + QStringLiteral(" SET"),
-              QStringLiteral("All20=CASE WHEN COALESCE(Sum20,0)<>0 THEN SumBlc END,"),
-              QStringLiteral("All18=CASE WHEN COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)<>0 THEN SumBlc END,"),
-              QStringLiteral("All10=CASE WHEN COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)=0 AND COALESCE(Sum10,0)<>0 THEN SumBlc END,"),
-              QStringLiteral("All0=CASE WHEN COALESCE(Sum20,0)=0 AND COALESCE(Sum18,0)=0 AND COALESCE(Sum10,0)=0 THEN SumBlc END"),
-              QStringLiteral("WHERE TaxCount<>0;")});
+              QStringLiteral("FROM listtax x JOIN ") + kKeys + QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc"),
+              QStringLiteral(") t) e) r) z;")});
   // A row's share of each sum is written with the 4 decimals of the money columns.
   auto share = [](const char* Col, const char* Src) {
     return QStringLiteral("%1=ROUND(s.%2*COALESCE(t.Koeff,0),4)").arg(QLatin1String(Col), QLatin1String(Src));
