@@ -12,12 +12,14 @@
 #include "FltNumeric.h"
 #include "GridBilBook.h"
 #include "GuiTest.h"
+#include "QueryWindow.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
@@ -43,7 +45,11 @@ const char* kFixture =
     " (32, 0, 7, '2', '2024-03-10', '16', '2024-03-01', 40, 1, 12, 1, 90),"
     " (33, 0, 7, '3', '2024-04-02', '17', '2024-03-25', 120, 1, 11, 1, 90),"
     " (41, 1, 7, '7', '2024-02-15', '8', '2024-02-15', 110, 1, 90, 1, 11);"
-    "INSERT INTO listblc (keyBlc, KeyBill, SumBase) VALUES (311, 31, 100), (331, 33, 100), (411, 41, 100);"
+    "DELETE FROM reference WHERE code IN (381, 382);"
+    "INSERT INTO reference (code, type, shifr, name) VALUES (381, 'счета', 'ОХР', 'Охрана'), (382, 'счета', 'УСЛ', 'Услуги');"
+    "INSERT INTO listblc (keyBlc, KeyBill, CodeType, SumBase, SumTax) VALUES (311, 31, 381, 100, 18), (331, 33, 381, 100, 20),"
+    " (411, 41, 382, 100, 10);"
+    "UPDATE bill SET CodeType=382;"
     "INSERT INTO listtax (keylst, keybill, keyblc, operation, argument, sumall) VALUES"
     " (1, 31, 311, '%', 18, 18), (2, 33, 331, '%', 20, 20), (3, 41, 411, '%', 10, 10);"
     "INSERT INTO pay (keypay, KeyGroup, FlgSts, NumRec) VALUES (61, 61, 0, 'П-5'), (62, 62, 0, 'П-6');"
@@ -177,6 +183,42 @@ TEST_F(GridBilBookTest, PeriodColumnFollowsTheRoad) {
   Open(1, true, Month(2024, 3), Month(2024, 3));
   EXPECT_EQ(Rows({QStringLiteral("NN"), QStringLiteral("SumAll"), QStringLiteral("SumAll10"), QStringLiteral("NDS10"), QStringLiteral("FPart")}),
             "51:7 55 50 5 Частич.");
+}
+
+TEST_F(GridBilBookTest, ReportByInvoiceTypes) {
+  struct Case {
+    int Direction;
+    bool ByShipment;
+    const char* Rows;
+  };
+  // By invoices: the lines by their type, an invoice without lines by its own type with its
+  // payments; by payments: each line's share of the paid part.
+  const Case cases[] = {
+      {0, true, "ОХР|Охрана|100,00р|18,00р|118,00р; УСЛ|Услуги|||; |Итого|100,00р|18,00р|118,00р"},
+      {1, true, "УСЛ|Услуги|50,00р|5,00р|55,00р; |Итого|50,00р|5,00р|55,00р"},
+  };
+  for (const Case& c : cases) {
+    Open(c.Direction, c.ByShipment, Month(2024, 3), Month(2024, 3));
+    QString title, rows;
+    amb::test::onModal([&](QWidget* Window) {
+      title = Window->windowTitle();
+      if (auto* view = Window->findChild<QAbstractItemView*>()) {
+        QStringList out;
+        const QAbstractItemModel* m = view->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+          QStringList cells;
+          for (int col = 0; col < m->columnCount(); ++col) cells << m->index(r, col).data().toString().trimmed();
+          out << cells.join(QLatin1Char('|'));
+        }
+        rows = out.join(QStringLiteral("; "));
+      }
+      Window->close();
+    });
+    Grid->BtnByType->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(title.toStdString(), "Отчет по типам счетов за Март 2024г.");
+    EXPECT_EQ(rows.toStdString(), c.Rows);
+  }
 }
 
 TEST_F(GridBilBookTest, DeletedRowReturnsAfterTheFilterChanges) {
