@@ -85,10 +85,10 @@ void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool By
     // The latest allocation of each invoice: its date, its greatest key of that date and its
     // payment; the sum of all of them.
     Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET DatePay=s.DatePay, SumPay=s.SumPay,"),
-                QStringLiteral("KeyLsp=CASE WHEN s.DatePay IS NOT NULL THEN s.KeyLsp END, KeyPay=CASE WHEN s.DatePay IS NOT NULL THEN s.KeyPay END"),
+                QStringLiteral("KeyLsp=CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][1] END, KeyPay=CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][2] END"),
                 QStringLiteral("FROM (SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay,"),
-                QStringLiteral("(array_agg(l.KeyLsp ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1] KeyLsp,"),
-                QStringLiteral("(array_agg(l.KeyPay ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1] KeyPay FROM listpay l"),
+                QStringLiteral("(array_agg(ARRAY[l.KeyLsp, l.KeyPay] ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1:1] Last"),
+                QStringLiteral("FROM listpay l"),
                 QStringLiteral("WHERE l.KeyBill IN (SELECT KeyBill FROM ") + T + QStringLiteral(") GROUP BY l.KeyBill) s"),
                 QStringLiteral("WHERE s.KeyBill=t.KeyBill;"),
                 QStringLiteral("UPDATE ") + T + QStringLiteral(" SET Koeff=1;")});
@@ -148,7 +148,9 @@ void SplitByRate(TAmbQuery* Query, const QString& T) {
                   sum(QStringLiteral("x.operation IS DISTINCT FROM '%'")) + QStringLiteral(" sOther,"),
               QStringLiteral("COUNT(CASE WHEN x.operation IS DISTINCT FROM '%' THEN 1 END) nOther"),
               QStringLiteral("FROM listtax x JOIN ") + kKeys + QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc"),
-              QStringLiteral(") t) e) r) z;")});
+              // OFFSET 0 keeps each level whole, so a level's values are computed once and not
+              // inlined into every expression of the levels above.
+              QStringLiteral("OFFSET 0) t OFFSET 0) e OFFSET 0) r OFFSET 0) z;")});
   // A row's share of each sum is written with the 4 decimals of the money columns.
   auto share = [](const char* Col, const char* Src) {
     return QStringLiteral("%1=ROUND(s.%2*COALESCE(t.Koeff,0),4)").arg(QLatin1String(Col), QLatin1String(Src));
