@@ -17,6 +17,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
 namespace BookXmlHooks {
@@ -74,15 +75,23 @@ void Open(TAmbQuery& Q, const QStringList& Lines) {
 }
 
 // The seller or buyer of a row: a legal entity with its INN and KPP, anyone else by INN.
-void WriteSide(TXmlElement* Row, const QString& Name, TAmbQuery& Q) {
+// The columns every grouped row has, looked up once per query.
+struct TSideFields {
+  explicit TSideFields(TAmbQuery& Q)
+      : NumReg(Q.FieldByName(QStringLiteral("NumReg"))), DateReg(Q.FieldByName(QStringLiteral("DateReg"))),
+        Inn(Q.FieldByName(QStringLiteral("Inn"))), KPP(Q.FieldByName(QStringLiteral("KPP"))), SprRec(Q.FieldByName(QStringLiteral("SprRec"))) {}
+  TField *NumReg, *DateReg, *Inn, *KPP, *SprRec;
+};
+
+void WriteSide(TXmlElement* Row, const QString& Name, const TSideFields& F) {
   TXmlElement* side = Row->Add(Name);
-  if (Q.FieldByName(QStringLiteral("SprRec"))->AsInteger() == 1) {
+  if (F.SprRec->AsInteger() == 1) {
     TXmlElement* ul = side->Add(QStringLiteral("СведЮЛ"));
-    WriteXmlValue(ul, QStringLiteral("ИННЮЛ"), Q.FieldByName(QStringLiteral("Inn"))->AsString(), true);
-    WriteXmlValue(ul, QStringLiteral("КПП"), Q.FieldByName(QStringLiteral("KPP"))->AsString(), true);
+    WriteXmlValue(ul, QStringLiteral("ИННЮЛ"), F.Inn->AsString(), true);
+    WriteXmlValue(ul, QStringLiteral("КПП"), F.KPP->AsString(), true);
   } else {
     TXmlElement* ip = side->Add(QStringLiteral("СведИП"));
-    WriteXmlValue(ip, QStringLiteral("ИННФЛ"), Q.FieldByName(QStringLiteral("Inn"))->AsString(), true);
+    WriteXmlValue(ip, QStringLiteral("ИННФЛ"), F.Inn->AsString(), true);
   }
 }
 
@@ -104,12 +113,16 @@ void FillSales(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
                                            "SUM(NDS10) NDS10,SUM(SumAll0) SumAll0,SUM(SumAll20) SumAll20,SUM(NDS20) NDS20,"
                                            "SUM(SumFree) SumFree")));
   int n = 0;
+  const TSideFields side(Q);
+  QHash<QString, TField*> fields;
+  for (const char* name : {"SumAll", "SumAll18", "NDS18", "SumAll10", "NDS10", "SumAll0", "SumFree"})
+    fields.insert(QLatin1String(name), Q.FieldByName(QLatin1String(name)));
+  auto f = [&fields](const char* Name) { return fields.value(QLatin1String(Name)); };
   for (Q.First(); !Q.Eof(); Q.Next()) {
-    auto f = [&Q](const char* Name) { return Q.FieldByName(QLatin1String(Name)); };
     TXmlElement* row = book->Add(QStringLiteral("КнПродСтр"));
     WriteXmlValue(row, QStringLiteral("НомерПор"), QString::number(++n), true);
-    WriteXmlValue(row, QStringLiteral("НомСчФПрод"), f("NumReg")->AsString(), true);
-    WriteXmlValue(row, QStringLiteral("ДатаСчФПрод"), DateText(f("DateReg")), true);
+    WriteXmlValue(row, QStringLiteral("НомСчФПрод"), side.NumReg->AsString(), true);
+    WriteXmlValue(row, QStringLiteral("ДатаСчФПрод"), DateText(side.DateReg), true);
     WriteXmlValue(row, QStringLiteral("ОКВ"), QStringLiteral("643"), true);
     if (Cur(f("SumFree")) < Cur(f("SumAll"))) WriteXmlValue(row, QStringLiteral("СтоимПродСФ"), Money(f("SumAll")), true);
     if (!Cur(f("SumAll18")).IsZero()) {
@@ -123,7 +136,7 @@ void FillSales(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
     if (!Cur(f("SumAll0")).IsZero()) WriteXmlValue(row, QStringLiteral("СтоимПродСФ0"), Money(f("SumAll0")), true);
     if (!Cur(f("SumFree")).IsZero()) WriteXmlValue(row, QStringLiteral("СтоимПродОсв"), Money(f("SumFree")), true);
     WriteXmlValue(row, QStringLiteral("КодВидОпер"), QStringLiteral("01"), true);
-    WriteSide(row, QStringLiteral("СвПрод"), Q);
+    WriteSide(row, QStringLiteral("СвПрод"), side);
   }
   Q.Close();
 }
@@ -134,16 +147,19 @@ void FillPurchase(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
   WriteXmlValue(book, QStringLiteral("СумНДСВсКПк"), Money(Q.Fields(0)), true);
   Open(Q, GroupedRows(Book, QStringLiteral("SUM(SumAll) SumAll,") + QLatin1String(kNds)));
   int n = 0;
+  const TSideFields side(Q);
+  TField* sumAll = Q.FieldByName(QStringLiteral("SumAll"));
+  TField* sumNds = Q.FieldByName(QStringLiteral("SumNds"));
   for (Q.First(); !Q.Eof(); Q.Next()) {
     TXmlElement* row = book->Add(QStringLiteral("КнПокСтр"));
     WriteXmlValue(row, QStringLiteral("НомерПор"), QString::number(++n), true);
-    WriteXmlValue(row, QStringLiteral("НомСчФПрод"), Q.FieldByName(QStringLiteral("NumReg"))->AsString(), true);
-    WriteXmlValue(row, QStringLiteral("ДатаСчФПрод"), DateText(Q.FieldByName(QStringLiteral("DateReg"))), true);
+    WriteXmlValue(row, QStringLiteral("НомСчФПрод"), side.NumReg->AsString(), true);
+    WriteXmlValue(row, QStringLiteral("ДатаСчФПрод"), DateText(side.DateReg), true);
     WriteXmlValue(row, QStringLiteral("ОКВ"), QStringLiteral("643"), true);
-    WriteXmlValue(row, QStringLiteral("СтоимПокупВ"), Money(Q.FieldByName(QStringLiteral("SumAll"))), true);
-    WriteXmlValue(row, QStringLiteral("СумНДСВыч"), Money(Q.FieldByName(QStringLiteral("SumNds"))), true);
+    WriteXmlValue(row, QStringLiteral("СтоимПокупВ"), Money(sumAll), true);
+    WriteXmlValue(row, QStringLiteral("СумНДСВыч"), Money(sumNds), true);
     WriteXmlValue(row, QStringLiteral("КодВидОпер"), QStringLiteral("01"), true);
-    WriteSide(row, QStringLiteral("СвПрод"), Q);
+    WriteSide(row, QStringLiteral("СвПрод"), side);
   }
   Q.Close();
 }
@@ -153,15 +169,19 @@ void FillJournal(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
   Open(Q, GroupedRows(Book, QStringLiteral("SUM(SumAll) SumAll,") + QLatin1String(kNds) +
                                 QStringLiteral(",SUM(COALESCE(SumAll18,0)+COALESCE(SumAll10,0)+COALESCE(SumAll0,0)+COALESCE(SumAll20,0)"
                                                "+COALESCE(SumFree,0)) SumBase")));
+  const TSideFields side(Q);
+  TField* sumBase = Q.FieldByName(QStringLiteral("SumBase"));
+  TField* sumNds = Q.FieldByName(QStringLiteral("SumNds"));
+  TField* sumAll = Q.FieldByName(QStringLiteral("SumAll"));
   for (Q.First(); !Q.Eof(); Q.Next()) {
     TXmlElement* row = journal->Add(QStringLiteral("КнПродСтр"));
-    WriteXmlValue(row, QStringLiteral("НомСчФ"), Q.FieldByName(QStringLiteral("NumReg"))->AsString(), true);
-    WriteXmlValue(row, QStringLiteral("ДатаСчФ"), DateText(Q.FieldByName(QStringLiteral("DateReg"))), true);
+    WriteXmlValue(row, QStringLiteral("НомСчФ"), side.NumReg->AsString(), true);
+    WriteXmlValue(row, QStringLiteral("ДатаСчФ"), DateText(side.DateReg), true);
     WriteXmlValue(row, QStringLiteral("ОКВ"), QStringLiteral("643"), true);
-    WriteXmlValue(row, QStringLiteral("СтоимТовБНалВс"), Money(Q.FieldByName(QStringLiteral("SumBase"))), true);
-    WriteXmlValue(row, QStringLiteral("СумНалПокуп"), Money(Q.FieldByName(QStringLiteral("SumNds"))), true);
-    WriteXmlValue(row, QStringLiteral("СтоимТовСНалВс"), Money(Q.FieldByName(QStringLiteral("SumAll"))), true);
-    WriteSide(row, QStringLiteral("СвПокуп"), Q);
+    WriteXmlValue(row, QStringLiteral("СтоимТовБНалВс"), Money(sumBase), true);
+    WriteXmlValue(row, QStringLiteral("СумНалПокуп"), Money(sumNds), true);
+    WriteXmlValue(row, QStringLiteral("СтоимТовСНалВс"), Money(sumAll), true);
+    WriteSide(row, QStringLiteral("СвПокуп"), side);
   }
   Q.Close();
 }

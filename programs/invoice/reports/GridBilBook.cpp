@@ -74,6 +74,7 @@ void TGridBilBook::FormCreate() {
   QTmp->SetParamCheck(false);
   SetStoreColumns(true);
   KeyFields = QStringLiteral("KeyField");
+  FHasCodVidOper = ColumnExists(qSelect->DatabaseName(), QStringLiteral("bill"), QStringLiteral("CodVidOper"));
   const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
 
   FltFlgDir = AddBilDirFilter(flt, nullptr, QStringLiteral("Bil.FlgDir"));
@@ -246,26 +247,24 @@ void TGridBilBook::BuildQuery() {
       QStringLiteral("DatePaySt VARCHAR(10), DateAcc TIMESTAMP(0), SprRec INTEGER, CodeRec INTEGER, Inn VARCHAR(%1), KPP VARCHAR(15),").arg(innWidth),
       QStringLiteral("SumAll NUMERIC(19,4), ") + money.join(QStringLiteral(" NUMERIC(19,4), ")) + QStringLiteral(" NUMERIC(19,4),"),
       QStringLiteral("KeyBill INTEGER, KeyPay INTEGER, FStr VARCHAR(6), FPart VARCHAR(7));"),
-      QStringLiteral("INSERT INTO ") + b + QStringLiteral(" (NN, KeyField, DateReg, DateRegSt, NumReg, CodVidOper, DateTrb, NumTrb, DateCom,"),
-      QStringLiteral("DatePay, DatePaySt, DateAcc, SprRec, CodeRec, SumAll, ") + money.join(QLatin1Char(',')) + QStringLiteral(", KeyBill, KeyPay, FStr, FPart)"),
-      QStringLiteral("SELECT LTRIM(B1.NumReg), B1.") + KeyColumn() + QStringLiteral(", B1.DateReg, to_char(B1.DateReg,'DD.MM.YYYY'), B1.NumReg, '01',"),
+      QStringLiteral("INSERT INTO ") + b + QStringLiteral(" (NN, KeyField, DateReg, DateRegSt, NumReg, NumPay, CodVidOper, DateTrb, NumTrb,"),
+      QStringLiteral("DateCom, DatePay, DatePaySt, DateAcc, SprRec, CodeRec, Inn, KPP, SumAll, ") + money.join(QLatin1Char(',')) +
+          QStringLiteral(", KeyBill, KeyPay, FStr, FPart)"),
+      QStringLiteral("SELECT LTRIM(B1.NumReg), B1.") + KeyColumn() + QStringLiteral(", B1.DateReg, to_char(B1.DateReg,'DD.MM.YYYY'), B1.NumReg,"),
+      // The payment's number, the invoice's own operation code (or '02' at the workplaces of
+      // advances), and a legal entity's INN and KPP (a KPP of one letter is none).
+      QStringLiteral("LEFT(Pay.numrec,10), ") + CodVidOperExpr() + QLatin1Char(','),
       QStringLiteral("B1.DateTrb, B1.NumTrb, B1.DateCom, B1.DatePay, to_char(B1.DatePay,'DD.MM.YYYY'), B1.DateAcc, B1.SprRec, B1.CodeRec,"),
+      QStringLiteral("Rec.Inn, CASE WHEN Rec.Code IS NULL THEN NULL WHEN length(rtrim(COALESCE(Rec.KPP,'0')))<2 THEN '' ELSE Rec.KPP END,"),
       (ship ? QStringLiteral("B1.SumBill, ") : QStringLiteral("B1.SumPay, ")) + QStringLiteral("B1.") + money.join(QStringLiteral(",B1.")) +
           QStringLiteral(", B1.KeyBill, B1.KeyPay,"),
       QStringLiteral("CASE WHEN COALESCE(B1.FlgStr,0)<>0 THEN 'Сторно' END,"),
       QStringLiteral("CASE WHEN ROUND(B1.SumBill,2)-ROUND(B1.SumPay,2)<>0 THEN 'Частич.' END"),
-      QStringLiteral("FROM ") + B1Table() + QStringLiteral(" B1 ORDER BY B1.DateReg NULLS FIRST, B1.NumReg NULLS FIRST, B1.KeyLsp NULLS FIRST;"),
-      QStringLiteral("UPDATE ") + b + QStringLiteral(" t SET Inn=Rec.Inn,"),
-      QStringLiteral("KPP=CASE WHEN length(rtrim(COALESCE(Rec.KPP,'0')))<2 THEN '' ELSE Rec.KPP END"),
-      QStringLiteral("FROM Firm Rec WHERE t.SprRec=1 AND t.CodeRec=Rec.Code;"),
-      QStringLiteral("UPDATE ") + b + QStringLiteral(" t SET NumPay=LEFT(Pay.numrec,10) FROM pay Pay WHERE Pay.KeyPay=t.KeyPay;")};
-  if (ColumnExists(qSelect->DatabaseName(), QStringLiteral("bill"), QStringLiteral("CodVidOper")))
-    sql << QStringLiteral("UPDATE ") + b + QStringLiteral(" t SET CodVidOper=Bil.CodVidOper FROM bill Bil") +
-               QStringLiteral(" WHERE Bil.KeyBill=t.KeyBill AND COALESCE(Bil.CodVidOper,'')<>'';");
-  TBilCustomSection* s = BilSectionOrNull();
-  if (s && !s->FltPlaceBillAvans.trimmed().isEmpty())
-    sql << QStringLiteral("UPDATE ") + b + QStringLiteral(" t SET CodVidOper='02' FROM bill Bil WHERE Bil.KeyBill=t.KeyBill AND ") +
-               PlaceListCondition(QStringLiteral("Bil.place"), s->FltPlaceBillAvans) + QLatin1Char(';');
+      QStringLiteral("FROM ") + B1Table() + QStringLiteral(" B1"),
+      QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec"),
+      QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay"),
+      QStringLiteral("LEFT JOIN bill Bil ON Bil.KeyBill=B1.KeyBill"),
+      QStringLiteral("ORDER BY B1.DateReg NULLS FIRST, B1.NumReg NULLS FIRST, B1.KeyLsp NULLS FIRST;")};
   Run(QTmp.get(), sql);
   QString order;
   GetOrderByClause(order);
@@ -273,12 +272,20 @@ void TGridBilBook::BuildQuery() {
                          SqlLeftJoinAllRef(QStringLiteral("Rec"), QStringLiteral("b.SprRec"), QStringLiteral("b.CodeRec")), order});
 }
 
+QString TGridBilBook::CodVidOperExpr() const {
+  QString code = FHasCodVidOper ? QStringLiteral("COALESCE(NULLIF(Bil.CodVidOper,''),'01')") : QStringLiteral("'01'");
+  TBilCustomSection* s = BilSectionOrNull();
+  if (s && !s->FltPlaceBillAvans.trimmed().isEmpty())
+    code = QStringLiteral("CASE WHEN ") + PlaceListCondition(QStringLiteral("Bil.place"), s->FltPlaceBillAvans) + QStringLiteral(" THEN '02' ELSE ") +
+           code + QStringLiteral(" END");
+  return code;
+}
+
 void TGridBilBook::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
   if (Direction() == 1) List << QStringLiteral("NN;NN;10");
   List << QStringLiteral("Дата;DateReg;10");
-  if (ColumnExists(qSelect->DatabaseName(), QStringLiteral("bill"), QStringLiteral("CodVidOper")))
-    List.insert(1, QStringLiteral("Код вида операции;CodVidOper;10"));
+  if (FHasCodVidOper) List.insert(1, QStringLiteral("Код вида операции;CodVidOper;10"));
   List << QStringLiteral("Номер;NumReg;10") << QStringLiteral("Дата счета;DateTrb;10") << QStringLiteral("№ счета;NumTrb;10")
        << QStringLiteral("Номер опл;NumPay;10") << QStringLiteral("Дата опл.;DatePay;10") << QStringLiteral("Дата опр.;DateAcc;10")
        << QStringLiteral("Корреспондент;Name;30") << QStringLiteral("ИНН;Inn;12") << QStringLiteral("КПП;KPP;12")

@@ -86,11 +86,13 @@ private:
   void DropTables();
   void BindReportPoint();
   QString KeyColumn() const;
+  QString CodVidOperExpr() const;
 
   std::unique_ptr<TAmbQuery> QTmp;
   // The rows of the last report by invoice types, kept while its window may show them.
   std::unique_ptr<TAmbQuery> ByTypeReport;
   int FSuffix;
   bool FBuilt = false;
+  bool FHasCodVidOper = false;
   int FRebuiltId = 0;
 };

@@ -143,10 +143,13 @@ protected:
 };
 
 TEST_F(GridBilBookTest, SalesBookByInvoicesWithTotalsAndCaption) {
+  // Invoice 32 is kept at a workplace of advances: its operation code is '02'.
+  Admin->Exec(QStringLiteral("UPDATE bill SET Place='АВ' WHERE keybill=32"));
+  Bil->SetFltPlaceBillAvans(QStringLiteral("АВ"));
   Open(0, true, Month(2024, 3), Month(2024, 3));
   EXPECT_EQ(Rows({QStringLiteral("NumReg"), QStringLiteral("Inn"), QStringLiteral("KPP"), QStringLiteral("NumPay"),
                   QStringLiteral("SumAll"), QStringLiteral("SumAll18"), QStringLiteral("SumFree"), QStringLiteral("CodVidOper")}),
-            "31:1 7701000011 770101001 П-6 118 100 0 01; 32:2 7701000012   40 0 40 01");
+            "31:1 7701000011 770101001 П-6 118 100 0 01; 32:2 7701000012   40 0 40 02");
   EXPECT_EQ(Grid->windowTitle().toStdString(), ("Книга продаж за Март 2024г."));
   EXPECT_EQ(Totals(), "158,00р|100,00р|18,00р| | || | |40,00р");
   amb::test::grabPng(Grid.get(), amb::test::screensFolder() + QStringLiteral("/GridBilBook.png"));
