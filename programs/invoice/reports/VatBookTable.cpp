@@ -37,12 +37,15 @@ const char* kInvoiceColumns =
     "DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,"
     "SumAll18,NDS18,SumAll10,NDS10,SumAllOther,NDSOther,SumAll20,NDS20,SumFree";
 
-QString InvoiceValues(int Direction) {
+// SumFree starts as the whole sum (the invoice's by invoices, the allocation's by payments): an
+// invoice without calculation lines keeps it, the others get what their rates leave of it.
+QString InvoiceValues(int Direction, bool ByShipment) {
   const bool out = Direction == 0;
   return QStringLiteral("Bil.DateReg,") + SqlRightAlignExpr(QStringLiteral("Bil.NumReg"), 10) + QStringLiteral(",Bil.DateTrb,") +
          SqlRightAlignExpr(QStringLiteral("Bil.NumTrb"), 10) + QStringLiteral(",Bil.DateCom,Bil.DateAcc,") +
          (out ? QStringLiteral("Bil.CodePay,Bil.SprPay") : QStringLiteral("Bil.CodeRec,Bil.SprRec")) +
-         QStringLiteral(",0,0,0,0,0,0,0,0,0");
+         QStringLiteral(",0,0,0,0,0,0,0,0,") +
+         (ByShipment ? QStringLiteral("ROUND(Bil.SumPrc,2)") : QStringLiteral("ROUND(Lsp.SumPay,2)"));
 }
 
 QString WhereClause(const QString& Where) {
@@ -67,7 +70,7 @@ void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool By
                bool HasFix) {
   const bool corrections = HasFix && !FixDate.IsZero();
   const QString cols = QLatin1String(kInvoiceColumns);
-  const QString values = InvoiceValues(Direction);
+  const QString values = InvoiceValues(Direction, ByShipment);
   if (ByShipment) {
     const QString insert = QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyBill,SumBill,") + cols + QLatin1Char(')');
     const QString select = QStringLiteral("SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") + values + QStringLiteral(" FROM bill Bil");
@@ -112,6 +115,14 @@ void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool By
 // the select: the tax sums by kind; the effective rate; the closeness and then the size rules as
 // one chain (a rule that takes the unattributed tax leaves nothing to the later ones, as when
 // they ran one after another); the base under one rate.
+// What the rates leave of the row's sum, from the same shares as written beside it.
+QString FreeShare() {
+  QStringList parts;
+  for (const char* src : {"All18", "Sum18", "All10", "Sum10", "All0", "All20", "Sum20"})
+    parts << QStringLiteral("COALESCE(ROUND(s.%1*COALESCE(t.Koeff,0),4),0)").arg(QLatin1String(src));
+  return QStringLiteral("SumFree=t.SumFree-") + parts.join(QLatin1Char('-'));
+}
+
 void SplitByRate(TAmbQuery* Query, const QString& T) {
   RefillKeys(Query, T);
   const QString pct = QStringLiteral("x.operation='%'");
@@ -157,7 +168,7 @@ void SplitByRate(TAmbQuery* Query, const QString& T) {
   };
   Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET ") +
                   QStringList{share("SumAll18", "All18"), share("NDS18", "Sum18"), share("SumAll10", "All10"), share("NDS10", "Sum10"),
-                              share("SumAll0", "All0"), share("SumAll20", "All20"), share("NDS20", "Sum20")}
+                              share("SumAll0", "All0"), share("SumAll20", "All20"), share("NDS20", "Sum20"), FreeShare()}
                       .join(QLatin1Char(',')),
               QStringLiteral("FROM (SELECT KeyBill, SUM(All18) All18, SUM(Sum18) Sum18, SUM(All10) All10, SUM(Sum10) Sum10,"),
               QStringLiteral("SUM(All0) All0, SUM(All20) All20, SUM(Sum20) Sum20 FROM ") + kBlc +
@@ -204,10 +215,6 @@ bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& Ta
                 QStringLiteral("AND COALESCE(p.KeyGroup,0)<>0 AND p.KeyGroup IS DISTINCT FROM p.KeyPay AND COALESCE(p.FlgSts,0)=1")});
     SplitByRate(Query, t);
     dropWork();
-    Run(Query, {QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumFree=") +
-                (ByShipment ? QStringLiteral("SumBill") : QStringLiteral("SumPay")) +
-                QStringLiteral("-COALESCE(SumAll18,0)-COALESCE(NDS18,0)-COALESCE(SumAll10,0)-COALESCE(NDS10,0)") +
-                QStringLiteral("-COALESCE(SumAll0,0)-COALESCE(SumAll20,0)-COALESCE(NDS20,0)")});
     if (own) Run(Query, {QStringLiteral("COMMIT")});
   } catch (...) {
     if (own && !Query->IsConnectionLost()) {
