@@ -7,6 +7,7 @@
 #include "BookXml.h"
 #include "Firm.h"
 #include "PgConnection.h"
+#include "ReferenceCaches.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "TextCodec.h"
@@ -86,6 +87,7 @@ protected:
     std::tie(BookXmlHooks::AskDate, BookXmlHooks::Today, BookXmlHooks::NewGuid, BookXmlHooks::TaxOfficeCode) = Saved;
     SetCurrentFirmCode(0);
     Query.reset();
+    amb::test::ResetReferenceCaches();
     FreeCurrentDatabase();
   }
   using THooks = std::tuple<decltype(BookXmlHooks::AskDate), decltype(BookXmlHooks::Today), decltype(BookXmlHooks::NewGuid),

@@ -13,6 +13,7 @@
 #include "GridBilBook.h"
 #include "GuiTest.h"
 #include "QueryWindow.h"
+#include "ReferenceCaches.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
@@ -61,7 +62,8 @@ TDateTime Month(int Y, int M) { return TDateTime::FromDate(QDate(Y, M, 1)); }
 class GridBilBookTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetBuhState();
+    // The references cached by an earlier test belong to its database, which is gone.
+    amb::test::ResetReferenceCaches();
     ResetBilSectionState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(QString::fromUtf8(kFixture));
@@ -81,7 +83,7 @@ protected:
     Grid.reset();
     BilBudgetsInUse = SavedBudgets;
     Arm.reset();
-    ResetBuhState();
+    amb::test::ResetReferenceCaches();
     ResetBilSectionState();
     FreeCurrentDatabase();
   }
