@@ -14,6 +14,9 @@
 #include "GuiTest.h"
 #include "QueryWindow.h"
 #include "ReferenceCaches.h"
+#include "XLReportPoints.h"
+#include "XLRun.h"
+#include "Firm.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
@@ -224,6 +227,28 @@ TEST_F(GridBilBookTest, ReportByInvoiceTypes) {
     EXPECT_EQ(title.toStdString(), "Отчет по типам счетов за Март 2024г.");
     EXPECT_EQ(rows.toStdString(), c.Rows);
   }
+}
+
+TEST_F(GridBilBookTest, ReportPointTakesCaptionOrganisationAndChiefAccountant) {
+  XLReportPoints()->RegisterPoint(QStringLiteral("BilBookPoint"), U("Отчеты в книге покупок-продаж"), false,
+                                  {U("Шапка"), QStringLiteral("firma"), U("Подпись")},
+                                  {TXLPointParamItem::pkValue, TXLPointParamItem::pkValue, TXLPointParamItem::pkValue});
+  Arm->ChiefAccName = U("Петрова Анна Сергеевна");
+  SetCurrentFirmCode(11);
+  Open(0, true, Month(2024, 3), Month(2024, 3));
+  Grid->NonModal = true;
+  Grid->Execute();
+  QApplication::processEvents();
+  TXLPointControlItem* item = XLReportPoints()->FindPoint(QStringLiteral("BilBookPoint"))->Controls.FindControl(Grid->nXLReport);
+  ASSERT_TRUE(item && item->OnParams);
+  TXLPointParamData params;
+  for (const char* name : {"Шапка", "firma", "Подпись"}) params.AddParam(U(name), TXLPointParamItem::pkValue);
+  item->OnParams(item, params);
+  EXPECT_EQ(params.Param(0)->Value.ToString().toStdString(), "СВОДНАЯ КНИГА ПРОДАЖ ЗА МАРТ 2024Г.");
+  EXPECT_EQ(params.Param(1)->Value.ToString().toStdString(), "ООО \"Вектор\"");
+  EXPECT_EQ(params.Param(2)->Value.ToString().toStdString(), "/ Петрова А. С. /");
+  SetCurrentFirmCode(0);
+  FreeXLReportPoints();
 }
 
 TEST_F(GridBilBookTest, DeletedRowReturnsAfterTheFilterChanges) {
