@@ -10,6 +10,7 @@
 #include "FormBudSel.h"
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
+#include "GridBilBook.h"
 #include "GridBilInv.h"
 #include "GridClrDbCor.h"
 #include "GridOptions.h"
@@ -163,6 +164,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBill, &QAction::triggered, this, [this] { OpenBillList(); });
   connect(nPay, &QAction::triggered, this, [this] { OpenPaymentList(); });
   connect(nDebtors, &QAction::triggered, this, [this] { OpenDebtorList(); });
+  connect(nBookShip, &QAction::triggered, this, [this] { OpenBook(true); });
+  connect(nBookReal, &QAction::triggered, this, [this] { OpenBook(false); });
   connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
   connect(nBudget, &QAction::triggered, this, [] { ChangeBudgetDialog(); });
@@ -179,7 +182,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nSverNom, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nCreditors, nSFSO, nSFSOCliCbc,
-              nZhoBil, nMO6, nSONds, nSONdsBlc, nBookShip, nBookReal, nJournal, nLsnGrp, nAnalDoc, nMovePay, nRestPay,
+              nZhoBil, nMO6, nSONds, nSONdsBlc, nJournal, nLsnGrp, nAnalDoc, nMovePay, nRestPay,
               nPayOfBill, nReestr, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nBillFix, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
@@ -245,6 +248,7 @@ void TFormMain::ApplyVisibility() {
   nUnDefCor->setVisible(head);
   nDebtors->setVisible(head);
   nPay->setVisible(bool(OpenPaymentListHook));
+  VedPopup();
   if (!HideMissingItems) return;
   for (QAction* a : FMissing) a->setVisible(false);
   for (QMenu* m : {nSpr, nUtil}) {
@@ -255,7 +259,6 @@ void TFormMain::ApplyVisibility() {
 }
 
 void TFormMain::VedPopup() {
-  if (HideMissingItems) return;
   TInvoiceSection* s = Bil();
   const int direction = s ? s->FlgDirBill : 0;
   if (direction == 1) {
@@ -319,6 +322,24 @@ void TFormMain::OpenPaymentList() {
     request.FltPlacePay = s->FltPlacePay;
   }
   OpenPaymentListHook(request);
+}
+
+TGridBilBook* TFormMain::OpenBook(bool ByShipment) {
+  QPointer<TGridBilBook>& kept = ByShipment ? FBookShip : FBookReal;
+  if (!kept) {
+    TGridBilBook* book = nullptr;
+    FindOrCreateWindow(book, ByShipment ? 1 : 2);
+    kept = book;
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(book, ModelessWindows, 1);
+  }
+  TInvoiceSection* s = Bil();
+  kept->SetDirection(s ? s->FlgDirBill : 0);
+  kept->ByShipmentFlag = ByShipment;
+  if (s) kept->FltPlace->SetPlaces(s->FltPlaceBill);
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(kept, result);
+  else kept->Execute();
+  return kept;
 }
 
 TGridClrDbCor* TFormMain::OpenDebtorList() {

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QToolBar;
+class TGridBilBook;
 class TGridBilInv;
 class TGridClrDbCor;
 class TInvoiceArm;
@@ -125,11 +126,16 @@ public:
   // "Список дебиторов".
   TGridClrDbCor* OpenDebtorList();
   void OpenPaymentList();
+  // "Книга продаж по отгрузке" (or "Книга покупок") and "Книга продаж по реализации": one kept
+  // window each, set to the workstation's direction and workplaces before it runs.
+  TGridBilBook* OpenBook(bool ByShipment);
   TGridBilInv* BillList() const { return FBillList; }
 
 private:
   void VedPopup();
   QPointer<TGridBilInv> FBillList;
   QPointer<TGridClrDbCor> FDebtorList;
+  QPointer<TGridBilBook> FBookShip;
+  QPointer<TGridBilBook> FBookReal;
   QSet<QAction*> FMissing;
 };

@@ -1,12 +1,15 @@
 // invoice walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
 #include "FormMain.h"
+#include "FltNumeric.h"
+#include "GridBilBook.h"
 #include "InvoiceArm.h"
 #include "InvoiceProgram.h"
 #include "MenuWalk.h"
 #include "ReferenceCaches.h"
 #include "ScriptedPrompter.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +27,23 @@ QList<amb::test::WalkMessage> Messages() {
       {U("Платежи → Добавить"), U("Не определено рабочее место")},
       {U("Платежи → Копия"), U("Не определено рабочее место")},
   };
+}
+
+// The books ask their filter first: the clerk takes the demo's first quarter of 2026 and applies it.
+QList<amb::test::WalkAnswer> Answers() {
+  const auto quarter = [](QWidget* Window) {
+    TGridBilBook* book = nullptr;
+    for (QObject* o = Window; o && !book; o = o->parent()) book = qobject_cast<TGridBilBook*>(o);
+    if (!book) return;
+    book->FltBegPer->SetValue(TDateTime::EncodeDate(2026, 1, 1).Value());
+    book->FltEndPer->SetValue(TDateTime::EncodeDate(2026, 3, 1).Value());
+    for (QAbstractButton* b : Window->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->text().remove(QLatin1Char('&')) == U("Применить")) {
+        b->click();
+        return;
+      }
+  };
+  return {{U("Ведомости → Книга продаж по отгрузке"), quarter}, {U("Ведомости → Книга продаж по реализации"), quarter}};
 }
 
 QStringList EmptyLists() {
@@ -49,6 +69,7 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   amb::test::WalkOptions options = walk.Options();
   options.Messages = Messages();
   options.EmptyLists = EmptyLists();
+  options.Answers = Answers();
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   amb::test::ResetReferenceCaches();

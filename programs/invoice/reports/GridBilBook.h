@@ -1,0 +1,98 @@
+#pragma once
+#include "GridTools.h"
+
+#include <memory>
+
+class QLabel;
+class TAmbQuery;
+class TFltPeriodSimple;
+class TFltSelect;
+class TFltSelectValue;
+class TFltWrpPlace;
+class TFltCou;
+
+// "Книга продаж" / "Книга покупок": the VAT book of a period. The working table #B1 (the VAT
+// split of the invoices or of their payment allocations) is built once per confirmed filter;
+// the book table #Book is made from it by every query, so deleting a row from the book only
+// takes it out of #B1 until the filter changes. Both carry the window's own suffix, so two
+// book windows on one connection keep their own, and both are dropped when the window closes.
+class TGridBilBook : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridBilBook(QWidget* Parent = nullptr);
+  ~TGridBilBook() override;
+
+  // 0 the sales book (outgoing invoices), 1 the purchase book (incoming ones).
+  void SetDirection(int Direction);
+  int Direction() const;
+  // Set by the main menu's item: "по отгрузке" (true) or "по реализации" (false).
+  bool ByShipmentFlag = true;
+  // The book goes by invoices (true) or by payment allocations.
+  bool ByShipment() const;
+  // The names of the two tables on the server (tmp_b1_<n>, tmp_book_<n>).
+  QString B1Table() const;
+  QString BookTable() const;
+  // "#Book_<n>": the name the tax-office writers take.
+  QString BookName() const;
+  bool Built() const { return FBuilt; }
+
+  // The book condition: the filter, the budget and the accounting centre.
+  void GetWhere(QString& Text) override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void GetSortFields(QStringList& List) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void AfterReopen() override;
+  void UpdateCommands() override;
+  bool RunEditForm(int Action, Variant& Key) override;
+  bool EditFilter() override;
+  int Execute() override;
+
+  // The period of the filter: the first day of its start month, the last of its end month.
+  TDateTime PeriodBegin() const;
+  TDateTime PeriodEnd() const;
+  // " за март 2024г." or " за период с января 2024г. по март 2024г." after the title.
+  QString PeriodCaption() const;
+
+  // ---- handlers ----
+  void BtnByTypeClick();
+  void nToXmlClick();
+
+  // ---- controls ----
+  QAction* BtnByType;
+  QAction* nToXml;
+  QAction* nXLReport;
+  QWidget* PTotals;
+  // TSumAll, TSumAll18, TNDS18, TSumAll10, TNDS10, TSumAll0, TSumAll20, TNDS20, TSumFree.
+  QLabel* LTotals[9];
+
+  // ---- filter fields ----
+  TFltSelectValue* FltFlgDir = nullptr;
+  TFltPeriodSimple* FltBegPer = nullptr;
+  TFltPeriodSimple* FltEndPer = nullptr;
+  TFltSelect* Fltcodepay = nullptr;
+  TFltSelect* FltCodeType = nullptr;
+  TFltWrpPlace* FltPlace = nullptr;
+  TFltCou* FltCou = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+
+private:
+  void FormCreate();
+  void PeriodSqlValue(bool Begin, QString& Value);
+  void ReadTotals();
+  void ClearTotals();
+  void DropTables();
+  void BindReportPoint();
+  QString KeyColumn() const;
+  QString CodVidOperExpr() const;
+
+  std::unique_ptr<TAmbQuery> QTmp;
+  // The rows of the last report by invoice types, kept while its window may show them.
+  std::unique_ptr<TAmbQuery> ByTypeReport;
+  int FSuffix;
+  bool FBuilt = false;
+  bool FHasCodVidOper = false;
+  int FRebuiltId = 0;
+};

@@ -1,0 +1,230 @@
+#include "VatBookTable.h"
+
+#include "AmbDatabase.h"
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+
+#include <QtCore/QRegularExpression>
+#include <libpq-fe.h>
+
+namespace {
+
+const QString kBlc = QStringLiteral("tmp_Blc");
+const QString kKeys = QStringLiteral("tmp_Keys");
+
+QString CheckedTemp(const QString& Name) {
+  static const QRegularExpression re(QStringLiteral("^#[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!re.match(Name.trimmed()).hasMatch()) throw EAmbError(QStringLiteral("Недопустимое имя таблицы: %1").arg(Name));
+  return TempTableName(Name.trimmed());
+}
+
+bool InTransaction(TAmbQuery* Query) {
+  TAmbVirtualDatabase* db = Query->Connection();
+  if (db && !db->Connected()) db->Open();
+  if (db) db->FinishPending();
+  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
+}
+
+void Run(TAmbQuery* Query, const QStringList& Lines) {
+  Query->Close();
+  RunQueryLines(Query, false, Lines);
+}
+
+// The invoice columns every inserted row takes, with zeros in the rate columns the split fills.
+const char* kInvoiceColumns =
+    "DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,"
+    "SumAll18,NDS18,SumAll10,NDS10,SumAllOther,NDSOther,SumAll20,NDS20,SumFree";
+
+// SumFree starts as the whole sum (the invoice's by invoices, the allocation's by payments): an
+// invoice without calculation lines keeps it, the others get what their rates leave of it.
+QString InvoiceValues(int Direction, bool ByShipment) {
+  const bool out = Direction == 0;
+  return QStringLiteral("Bil.DateReg,") + SqlRightAlignExpr(QStringLiteral("Bil.NumReg"), 10) + QStringLiteral(",Bil.DateTrb,") +
+         SqlRightAlignExpr(QStringLiteral("Bil.NumTrb"), 10) + QStringLiteral(",Bil.DateCom,Bil.DateAcc,") +
+         (out ? QStringLiteral("Bil.CodePay,Bil.SprPay") : QStringLiteral("Bil.CodeRec,Bil.SprRec")) +
+         QStringLiteral(",0,0,0,0,0,0,0,0,") +
+         (ByShipment ? QStringLiteral("ROUND(Bil.SumPrc,2)") : QStringLiteral("ROUND(Lsp.SumPay,2)"));
+}
+
+QString WhereClause(const QString& Where) {
+  return Where.trimmed().isEmpty() ? QString() : QStringLiteral("WHERE ") + Where;
+}
+
+// The storno and replacing invoices of the corrections of the listed source invoices
+// registered up to FixDate.
+QString CorrectionBills(TDateTime FixDate) {
+  const QString cond = QStringLiteral(" FROM AmbBillFix f WHERE f.SrcBill IN (SELECT k FROM ") + kKeys +
+                       QStringLiteral(") AND f.DateReg<=") + SqlDateLiteral(FixDate);
+  return QStringLiteral("Bil.KeyBill IN (SELECT f.DstBill") + cond + QStringLiteral(" UNION SELECT f.StrBill") + cond + QLatin1Char(')');
+}
+
+void RefillKeys(TAmbQuery* Query, const QString& T) {
+  Run(Query, {QStringLiteral("DELETE FROM ") + kKeys + QLatin1Char(';'),
+              QStringLiteral("INSERT INTO ") + kKeys + QStringLiteral("(k) SELECT DISTINCT KeyBill FROM ") + T +
+                  QStringLiteral(" WHERE KeyBill IS NOT NULL;")});
+}
+
+void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool ByShipment, int Direction, TDateTime FixDate,
+               bool HasFix) {
+  const bool corrections = HasFix && !FixDate.IsZero();
+  const QString cols = QLatin1String(kInvoiceColumns);
+  const QString values = InvoiceValues(Direction, ByShipment);
+  if (ByShipment) {
+    const QString insert = QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyBill,SumBill,") + cols + QLatin1Char(')');
+    const QString select = QStringLiteral("SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") + values + QStringLiteral(" FROM bill Bil");
+    Run(Query, {insert, select, WhereClause(Where)});
+    // A corrected invoice and its storno leave the book; with a FixDate they come back below
+    // through the corrections of the selected invoices.
+    if (HasFix)
+      Run(Query, {QStringLiteral("DELETE FROM ") + T + QStringLiteral(" WHERE KeyBill IN (SELECT StrBill FROM AmbBillFix") +
+                      QStringLiteral(" UNION SELECT DstBill FROM AmbBillFix)")});
+    if (corrections) {
+      RefillKeys(Query, T);
+      Run(Query, {insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)});
+      Run(Query, {QStringLiteral("DELETE FROM ") + kKeys});
+    }
+    // The latest allocation of each invoice: its date, its greatest key of that date and its
+    // payment; the sum of all of them.
+    Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET DatePay=s.DatePay, SumPay=s.SumPay,"),
+                QStringLiteral("KeyLsp=CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][1] END, KeyPay=CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][2] END"),
+                QStringLiteral("FROM (SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay,"),
+                QStringLiteral("(array_agg(ARRAY[l.KeyLsp, l.KeyPay] ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1:1] Last"),
+                QStringLiteral("FROM listpay l"),
+                QStringLiteral("WHERE l.KeyBill IN (SELECT KeyBill FROM ") + T + QStringLiteral(") GROUP BY l.KeyBill) s"),
+                QStringLiteral("WHERE s.KeyBill=t.KeyBill;"),
+                QStringLiteral("UPDATE ") + T + QStringLiteral(" SET Koeff=1;")});
+  } else {
+    const QString insert =
+        QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,SumBill,DatePay,") + cols + QLatin1Char(')');
+    const QString select = QStringLiteral("SELECT Lsp.KeyLsp,Lsp.KeyBill,Lsp.KeyPay,ROUND(Lsp.SumPay,2),ROUND(Bil.SumPrc,2),Lsp.DatePay,") +
+                           values + QStringLiteral(" FROM listpay Lsp JOIN bill Bil ON Lsp.KeyBill=Bil.KeyBill");
+    Run(Query, {insert, select, WhereClause(Where)});
+    if (corrections) {
+      RefillKeys(Query, T);
+      Run(Query, {insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)});
+      Run(Query, {QStringLiteral("DELETE FROM ") + kKeys});
+    }
+    // The share is exact: a float share would move kopecks between the rate columns.
+    Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" SET Koeff=SumPay/SumBill WHERE SumBill<>0")});
+  }
+}
+
+// The rules run in one statement over every line of the listed invoices, each step a level of
+// the select: the tax sums by kind; the effective rate; the closeness and then the size rules as
+// one chain (a rule that takes the unattributed tax leaves nothing to the later ones, as when
+// they ran one after another); the base under one rate.
+// What the rates leave of the row's sum, from the same shares as written beside it.
+QString FreeShare() {
+  QStringList parts;
+  for (const char* src : {"All18", "Sum18", "All10", "Sum10", "All0", "All20", "Sum20"})
+    parts << QStringLiteral("COALESCE(ROUND(s.%1*COALESCE(t.Koeff,0),4),0)").arg(QLatin1String(src));
+  return QStringLiteral("SumFree=t.SumFree-") + parts.join(QLatin1Char('-'));
+}
+
+void SplitByRate(TAmbQuery* Query, const QString& T) {
+  RefillKeys(Query, T);
+  const QString pct = QStringLiteral("x.operation='%'");
+  auto sum = [](const QString& Cond) { return QStringLiteral("SUM(CASE WHEN ") + Cond + QStringLiteral(" THEN x.sumall END)"); };
+  const QString near = QStringLiteral("SumOther<>0 AND ROUND(ABS(%1-KoeffOther),2)<=0.4");
+  const QString rule = QStringLiteral("CASE WHEN TaxCount=0 THEN NULL WHEN ") + near.arg(18) + QStringLiteral(" THEN 'c18' WHEN ") +
+                       near.arg(20) + QStringLiteral(" THEN 'c20' WHEN ") + near.arg(10) +
+                       QStringLiteral(" THEN 'c10' WHEN ABS(SumOther)>0.18*ABS(COALESCE(SumBlc,0)) THEN 's20'") +
+                       QStringLiteral(" WHEN ABS(SumOther)>0.10*ABS(COALESCE(SumBlc,0)) THEN 's18' WHEN ABS(SumOther)>0 THEN 's10' END");
+  auto rate = [](const char* R) {
+    return QStringLiteral("CASE k WHEN 'c%1' THEN SumOther WHEN 's%1' THEN COALESCE(Sum%1,0)+SumOther ELSE Sum%1 END n%1").arg(QLatin1String(R));
+  };
+  const QString taxed = QStringLiteral("CASE WHEN TaxCount<>0 AND ");
+  Run(Query, {QStringLiteral("INSERT INTO ") + kBlc +
+                  QStringLiteral(" (KeyBill,KeyBlc,TaxCount,SumBlc,Sum18,Sum20,Sum10,KoeffOther,SumOther,All20,All18,All10,All0)"),
+              QStringLiteral("SELECT KeyBill, KeyBlc, TaxCount, SumBlc, n18, n20, n10, KoeffOther, CASE WHEN k IS NULL THEN SumOther ELSE 0 END,"),
+              taxed + QStringLiteral("COALESCE(n20,0)<>0 THEN SumBlc END,"),
+              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)<>0 THEN SumBlc END,"),
+              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)<>0 THEN SumBlc END,"),
+              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)=0 THEN SumBlc END"),
+              QStringLiteral("FROM (SELECT r.*, ") + rate("18") + QStringLiteral(", ") + rate("20") + QStringLiteral(", ") + rate("10"),
+              QStringLiteral("FROM (SELECT e.*, ") + rule + QStringLiteral(" k"),
+              // The money quotient keeps 4 decimals before it becomes a percent, as the rates
+              // were always judged.
+              QStringLiteral("FROM (SELECT t.*, CASE WHEN TaxCount<>0 AND SumBlc<>0 THEN ROUND(ROUND(SumOther/SumBlc,4)*100,4) END KoeffOther"),
+              QStringLiteral("FROM (SELECT b.KeyBill, b.keyBlc KeyBlc, COALESCE(c.n,0) TaxCount, b.SumBase SumBlc,"),
+              QStringLiteral("c.s18 Sum18, c.s20 Sum20, c.s10 Sum10,"),
+              // The other '%' rates, then every tax that is not a percent added to them.
+              QStringLiteral("CASE WHEN c.nOther>0 THEN COALESCE(c.sPct,0)+c.sOther ELSE c.sPct END SumOther"),
+              QStringLiteral("FROM listblc b JOIN ") + kKeys + QStringLiteral(" k ON k.k=b.KeyBill"),
+              QStringLiteral("LEFT JOIN (SELECT x.keyblc, COUNT(*) n, ") + sum(pct + QStringLiteral(" AND x.argument=18")) + QStringLiteral(" s18, ") +
+                  sum(pct + QStringLiteral(" AND x.argument=20")) + QStringLiteral(" s20, ") + sum(pct + QStringLiteral(" AND x.argument=10")) +
+                  QStringLiteral(" s10, ") + sum(pct + QStringLiteral(" AND COALESCE(x.argument,-1) NOT IN (18,20,10)")) + QStringLiteral(" sPct, ") +
+                  sum(QStringLiteral("x.operation IS DISTINCT FROM '%'")) + QStringLiteral(" sOther,"),
+              QStringLiteral("COUNT(CASE WHEN x.operation IS DISTINCT FROM '%' THEN 1 END) nOther"),
+              QStringLiteral("FROM listtax x JOIN ") + kKeys + QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc"),
+              // OFFSET 0 keeps each level whole, so a level's values are computed once and not
+              // inlined into every expression of the levels above.
+              QStringLiteral("OFFSET 0) t OFFSET 0) e OFFSET 0) r OFFSET 0) z;")});
+  // A row's share of each sum is written with the 4 decimals of the money columns.
+  auto share = [](const char* Col, const char* Src) {
+    return QStringLiteral("%1=ROUND(s.%2*COALESCE(t.Koeff,0),4)").arg(QLatin1String(Col), QLatin1String(Src));
+  };
+  Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET ") +
+                  QStringList{share("SumAll18", "All18"), share("NDS18", "Sum18"), share("SumAll10", "All10"), share("NDS10", "Sum10"),
+                              share("SumAll0", "All0"), share("SumAll20", "All20"), share("NDS20", "Sum20"), FreeShare()}
+                      .join(QLatin1Char(',')),
+              QStringLiteral("FROM (SELECT KeyBill, SUM(All18) All18, SUM(Sum18) Sum18, SUM(All10) All10, SUM(Sum10) Sum10,"),
+              QStringLiteral("SUM(All0) All0, SUM(All20) All20, SUM(Sum20) Sum20 FROM ") + kBlc +
+                  QStringLiteral(" GROUP BY KeyBill) s WHERE s.KeyBill=t.KeyBill")});
+}
+
+}  // namespace
+
+QStringList VatBookMoneyColumns() {
+  return {QStringLiteral("SumAll18"), QStringLiteral("NDS18"), QStringLiteral("SumAll10"), QStringLiteral("NDS10"),
+          QStringLiteral("SumAll0"),  QStringLiteral("SumAll20"), QStringLiteral("NDS20"), QStringLiteral("SumFree")};
+}
+
+bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& TableName, bool ByShipment, int Direction,
+                       TDateTime FixDate) {
+  if (!Query) throw EAmbError(QStringLiteral("BuildVatBookTable: нет запроса"));
+  const QString t = CheckedTemp(TableName);
+  const bool hasFix = TableExists(QStringLiteral("AmbBillFix"), Query->DatabaseName());
+  const bool own = !InTransaction(Query);
+  auto dropWork = [&] {
+    if (Query->IsConnectionLost()) return;
+    try {
+      Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + kBlc + QStringLiteral(", ") + kKeys});
+    } catch (...) {
+    }
+  };
+  try {
+    if (own) Run(Query, {QStringLiteral("BEGIN")});
+    Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + t + QStringLiteral(", ") + kBlc + QStringLiteral(", ") + kKeys + QLatin1Char(';'),
+                QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (KeyLsp INTEGER, KeyBill INTEGER, KeyPay INTEGER,"),
+                QStringLiteral("SumPay NUMERIC(19,4), Koeff NUMERIC, DatePay TIMESTAMP(0), DateReg TIMESTAMP(0),"),
+                QStringLiteral("NumReg VARCHAR(10), NumBil VARCHAR(25), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10),"),
+                QStringLiteral("DateCom TIMESTAMP(0), DateAcc TIMESTAMP(0), CodeRec INTEGER, SprRec SMALLINT,"),
+                QStringLiteral("SumBill NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4),"),
+                QStringLiteral("NDS10 NUMERIC(19,4), SumAllOther NUMERIC(19,4), NDSOther NUMERIC(19,4), SumAll0 NUMERIC(19,4),"),
+                QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER);")});
+    Run(Query, {QStringLiteral("CREATE TEMP TABLE ") + kKeys + QStringLiteral(" (k INTEGER);"),
+                QStringLiteral("CREATE TEMP TABLE ") + kBlc + QStringLiteral(" (KeyBill INTEGER, KeyBlc INTEGER, TaxCount INTEGER,"),
+                QStringLiteral("SumBlc NUMERIC(19,4), All18 NUMERIC(19,4), Sum18 NUMERIC(19,4), All10 NUMERIC(19,4),"),
+                QStringLiteral("Sum10 NUMERIC(19,4), All0 NUMERIC(19,4), All20 NUMERIC(19,4), Sum20 NUMERIC(19,4),"),
+                QStringLiteral("KoeffOther NUMERIC, SumOther NUMERIC(19,4));")});
+    BuildRows(Query, t, Where, ByShipment, Direction, FixDate, hasFix);
+    Run(Query, {QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET FlgStr=1 FROM pay p WHERE p.KeyPay=t.KeyPay"),
+                QStringLiteral("AND COALESCE(p.KeyGroup,0)<>0 AND p.KeyGroup IS DISTINCT FROM p.KeyPay AND COALESCE(p.FlgSts,0)=1")});
+    SplitByRate(Query, t);
+    dropWork();
+    if (own) Run(Query, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    if (own && !Query->IsConnectionLost()) {
+      try {
+        Run(Query, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    dropWork();
+    throw;
+  }
+  return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "AmbDateTime.h"
+
+#include <QtCore/QString>
+
+class TAmbQuery;
+
+// Splits the sums of a selection of invoices (ByShipment: one row per invoice) or of payment
+// allocations to invoices (one row per allocation) by VAT rate into the temporary table
+// TableName ("#Name"), dropped first when it exists. Where is a condition over the aliases Bil
+// (bill) and, by payment, Lsp (listpay), without WHERE; empty takes every row. Direction 0
+// takes the payer as the correspondent, any other value the recipient. With a FixDate and the
+// corrections table, the storno and replacing invoices of the corrections registered up to that
+// day come back into the book. Every statement runs on Query's connection in one transaction
+// (or in the caller's, when one is open); the work tables #Blc and #Keys are dropped on every
+// path, and a failing statement raises the query exception. Answers true.
+bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& TableName, bool ByShipment, int Direction,
+                       TDateTime FixDate);
+
+// The money columns of the table, in their order, after the correspondent columns.
+QStringList VatBookMoneyColumns();
