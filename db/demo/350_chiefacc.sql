@@ -200,3 +200,11 @@ INSERT INTO BUHPROV (Plan_Id, Place, Shuser, DateReg, DateDoc, NumDoc, Deb, Cre,
 SELECT 'ПЛАН', '13', 'admin', DATE '2026-01-20', DATE '2026-01-20', 'Р-7', '209.30', '303.05', '00201040000000000500',
        '00201040000000000500', 1500, 'Возмещение по удаленному счету', 1, 20, 20, 20, (SELECT min(Id) FROM BUHZHO WHERE Plan_Id = 'ПЛАН')
  WHERE NOT EXISTS (SELECT 1 FROM BUHPROV WHERE Plan_Id = 'ПЛАН' AND Deb = '209.30');
+
+-- The administrator decides which users change which centres' rows.
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
+  (350, 'АРМ "Итогар"', '', 0, NULL, NULL, 1),
+  (351, 'Изменение доступов к ЦОУ', 'АРМ "Итогар"', 2, 'Нет;Да', 'Нет', 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO UsrRights (usr, defcode, value)
+SELECT 1, 351, 'Да' WHERE NOT EXISTS (SELECT 1 FROM UsrRights WHERE usr = 1 AND defcode = 351);

@@ -48,7 +48,7 @@ TGridDateClose::TGridDateClose(QWidget* Parent) : TGridTools(Parent) {
   KeyFields = QStringLiteral("DateClose");
   SetVariantKey(true);
   SetActions(MakeActionSet({actSelect}));
-  SetRights(MakeActionSet({actSelect}));
+  SetRights(MakeActionSet({actSelect, actView}));
   MenuBar->setVisible(false);
   BtnSelect->setText(QStringLiteral("Удалить"));
   if (BtnSelectPan) BtnSelectPan->setText(QStringLiteral("Удалить"));

@@ -176,6 +176,10 @@ void TmenuMainBuh::ApplyVisibility() {
   TmenuBuh::ApplyVisibility();
   nExcel->menuAction()->setVisible(false);
   nExcelReports->setVisible(false);
+  // The base keeps only the reports it opens; the balances list is chiefacc's own.
+  nBalances->setVisible(true);
+  const TBuhRights* entryRights = BuhRights();
+  if (!entryRights || InActionSet(actView, entryRights->EntryRights)) nReports->menuAction()->setVisible(true);
   // The memorial orders stay hidden, as in the base.
   NMOs->menuAction()->setVisible(false);
 
