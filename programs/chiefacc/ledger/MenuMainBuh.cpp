@@ -196,6 +196,7 @@ void TmenuMainBuh::ApplyVisibility() {
   if (const TBuhRights* rights = BuhRights()) {
     if (!rights->Archive) {
       for (QAction* a : {nClosePeriod, nDelOst, nMoveChart, nAccChg}) a->setVisible(false);
+      if (nHistory) nHistory->setVisible(false);
     } else if (buh && buh->HasPlanHst() && !nHistory) {
       nHistory = new QAction(QStringLiteral("История закрытия"), nArh);
       nHistory->setObjectName(QStringLiteral("nHistory"));
