@@ -215,7 +215,7 @@ bool DeleteClosing(TDateTime Date) {
 
 bool SelectClosingToDelete(TDateTime& Date) {
   TGridDateClose list;
-  list.StoredKey = Variant(Date);
+  list.StartDate = Date;
   Variant key;
   if (!list.ExecuteSelect(key) || key.IsEmptyOrNull()) return false;
   Date = key.ToDateTime();

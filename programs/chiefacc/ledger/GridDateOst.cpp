@@ -56,6 +56,11 @@ TGridDateClose::TGridDateClose(QWidget* Parent) : TGridTools(Parent) {
   resize(260, 320);
 }
 
+void TGridDateClose::AfterFirstOpen() {
+  TGridTools::AfterFirstOpen();
+  if (StartDate != TDateTime()) LocateKey(Variant(StartDate));
+}
+
 void TGridDateClose::GetColumns(QStringList& List) {
   List.clear();
   List << QStringLiteral("Дата;DateClose;10");
@@ -98,7 +103,8 @@ TGridBalance::TGridBalance(QWidget* Parent) : TGridTools(Parent) {
   if (!dates.isEmpty()) FltDateClose->Value = dates.first();
   FltDateClose->SetIsOn(true);
   FltCou = AddHeadCouFilter(flt, QStringLiteral("ost.Reg"));
-  FltCou->ToSQL = false;
+  // Only the head workstation chooses centres; the list reads the field itself.
+  if (FltCou) FltCou->ToSQL = false;
   CollectActions();
   resize(900, 460);
 }

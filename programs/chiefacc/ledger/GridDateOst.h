@@ -16,6 +16,9 @@ class TGridDateClose : public TGridTools {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridDateClose(QWidget* Parent = nullptr);
+  // The row the list opens on.
+  TDateTime StartDate;
+  void AfterFirstOpen() override;
   void GetColumns(QStringList& List) override;
   void BuildQuery() override;
 };
