@@ -8,6 +8,7 @@
 #include "CouSection.h"
 #include "CustomRef.h"
 #include "DBFlt.h"
+#include "AmbDBGridModel.h"
 #include "DataSet.h"
 #include "FldComboBox.h"
 #include "FldRec.h"
@@ -41,6 +42,8 @@ public:
   void ClearValues() override {
     TTableRec::ClearValues();
     if (TFldRec* kind = FindField(QStringLiteral("Kind"))) kind->SetAsInteger(0);
+    // No user yet: a header stored before its user is chosen must not claim anyone.
+    if (TFldRec* user = FindField(QStringLiteral("UsrCode"))) user->SetValue(Variant::Null());
   }
 };
 
@@ -94,7 +97,15 @@ TGridCouHdrRights::TGridCouHdrRights(QWidget* Parent) : TGridTools(Parent) {
   Grid->OnDrawColumnCell = [](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState State) {
     TDataSet* ds = G->DataSet();
     const TField* del = ds ? ds->FindField(QStringLiteral("Del")) : nullptr;
-    if (!Column || !Column->Field() || !del || del->IsNull() || del->AsInteger() == 0) return;
+    const int row = G->GridModel()->DataSetRow(G->rowAt(R.center().y()));
+    if (!Column || !Column->Field() || !del || row < 0) return;
+    QString text;
+    {
+      // The painted row, not the current one.
+      TActiveRowScope scope(*ds, row);
+      if (del->IsNull() || del->AsInteger() == 0) return;
+      text = Column->Field()->DisplayText();
+    }
     const bool selected = State & (gdSelected | gdFocused);
     P->save();
     P->fillRect(R, G->palette().color(selected ? QPalette::Highlight : QPalette::Base));
@@ -103,7 +114,7 @@ TGridCouHdrRights::TGridCouHdrRights(QWidget* Parent) : TGridTools(Parent) {
     font.setBold(true);
     P->setFont(font);
     TAlignment align = taLeftJustify;
-    G->DrawCellText(P, R, Column->Field()->DisplayText(), false, false, align, G->TopMargin, G->LeftMargin);
+    G->DrawCellText(P, R, text, false, false, align, G->TopMargin, G->LeftMargin);
     P->restore();
   };
   CollectActions();
@@ -222,7 +233,8 @@ TGridCouLstRights::TGridCouLstRights(QWidget* Parent) : TGridTools(Parent) {
     if (!SameField(Column, "Chg")) return;
     const bool selected = State & (gdSelected | gdFocused);
     P->fillRect(R, G->palette().color(selected ? QPalette::Highlight : QPalette::Base));
-    DrawCheckBox(P, R.adjusted(1, 1, -1, -1), Column->Field()->AsString().trimmed() == QLatin1String("*"), CanToggle());
+    const QString mark = G->GridModel()->CellText(G->rowAt(R.center().y()), G->columnAt(R.center().x()));
+    DrawCheckBox(P, R.adjusted(1, 1, -1, -1), mark.trimmed() == QLatin1String("*"), CanToggle());
   };
   Grid->OnAfterMouseDown = [this](TAmbDBGrid* G, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
     if (Button != Qt::LeftButton || Shift != Qt::NoModifier) return;
@@ -308,7 +320,9 @@ void TGridCouLstRights::ToggleCentre() {
     }
     throw;
   }
-  ReopenAtCurrentRow();
+  // The list is read again and stays on the centre just changed.
+  Reopen();
+  if (TDataSet* fresh = GetDataSet(); fresh && fresh->Active()) fresh->Locate(QStringLiteral("Id"), Variant(centre), 0);
   ResetCouRights();
   DoDataChanged();
 }
