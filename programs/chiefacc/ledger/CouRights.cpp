@@ -79,12 +79,11 @@ TGridCouHdrRights::TGridCouHdrRights(QWidget* Parent) : TGridTools(Parent) {
 
   auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр по доступам к изменению ЦОУ");
+  // The user's name as the list selects it ("Usr.<column> UsrName").
   TUslRef* users = UserRef();
-  const QString name = users ? users->GetAliasPrefix().isEmpty() ? QStringLiteral("Usr.") + users->FieldName(RefRoleName)
-                                                                 : users->FieldName(RefRoleName)
-                             : QStringLiteral("Usr.Name");
-  FltUsrName = AddFltString(flt, nullptr, -1, QStringLiteral("FltUsrName"), QStringLiteral("Пользователь"), QString(),
-                            name.contains(QLatin1Char('.')) ? name : QStringLiteral("Usr.") + name, FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
+  const QString name = users ? users->NameSelectItem(QStringLiteral("Usr")).section(QLatin1Char(' '), 0, 0) : QStringLiteral("Usr.Name");
+  FltUsrName = AddFltString(flt, nullptr, -1, QStringLiteral("FltUsrName"), QStringLiteral("Пользователь"), QString(), name,
+                            FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
   FltUsrName->SetIsOn(false);
   FltDel = CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QStringLiteral("Usr.Del"), QString(), QStringLiteral("Удаленные"),
                           QStringLiteral("FltDel"), FltFieldCount(flt, nullptr));

@@ -6,6 +6,7 @@
 #include "CouRights.h"
 #include "DataSet.h"
 #include "FldComboBox.h"
+#include "FltString.h"
 #include "GuiTest.h"
 #include "LedgerFixture.h"
 #include "ScriptedPrompter.h"
@@ -105,6 +106,18 @@ TEST_F(CouRightsTest, ListShowsKindsAndDeletedUsers) {
   EXPECT_EQ(kinds, (QStringList{U("ко всем:1"), U("по списку:0")}));
   ASSERT_TRUE(ds->Locate(QStringLiteral("UsrCode"), Variant(901), 0));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("UsrName"))->AsString().trimmed(), U("Сидоров Петр Ильич"));
+  // "Пользователь" finds any part of the name; "Удаленные" keeps the deleted users.
+  List->FltUsrName->Value = U("анна");
+  List->FltUsrName->SetIsOn(true);
+  List->Reopen();
+  EXPECT_EQ(List->GetRecordCount(), 1) << List->qSelect->SQL().Text().toStdString();
+  List->FltUsrName->SetIsOn(false);
+  List->FltDel->SetValueText(0, QStringLiteral("1"));
+  List->FltDel->SetIsOn(true);
+  List->Reopen();
+  EXPECT_EQ(List->GetRecordCount(), 1) << List->qSelect->SQL().Text().toStdString();
+  List->FltDel->SetIsOn(false);
+  List->Reopen();
   EXPECT_EQ(CouRightsKindText(0), U("к своему"));
   List->resize(520, 200);
   EXPECT_TRUE(amb::test::grabPng(List.get(), amb::test::screensFolder() + QStringLiteral("/chiefacc_cou_rights_list.png")));
