@@ -1,6 +1,8 @@
 // Period closing on the real test cluster: the dates it writes and refuses, the COSGU rows, the
 // deletion of a closing, a closing killed halfway and a closing racing a posting.
 #include "AmbDatabase.h"
+#include "AmbError.h"
+#include "QueryUtils.h"
 #include "BuhOst.h"
 #include "GridMessage.h"
 #include "GuiTest.h"
@@ -9,6 +11,8 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <thread>
 
@@ -190,6 +194,34 @@ TEST_F(BuhOstTest, AClosingKilledHalfwayLeavesTheBalancesAsTheyWere) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Path||' '||DateClose, ',' ORDER BY Id) FROM buhost")), before);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BuhPlanHst")), QStringLiteral("0"));
   EXPECT_EQ(GridMessage, nullptr);
+}
+
+// The user breaks the run in its log after the balances were written: the break comes at the
+// next step and takes everything back, the work tables included.
+TEST_F(BuhOstTest, ABreakInTheLogLeavesNothing) {
+  CloseBefore(1, 1);
+  AddEntry(Doc, "201", "401.10", "100", 3, 10);
+  // The user breaks once the balances are being written.
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&watch] {
+    if (!GridMessage || !GridMessage->EMess->toPlainText().contains(U("Добавляем остатки"))) return;
+    watch.stop();
+    GridMessage->BtnBreak->click();
+  });
+  watch.start();
+  try {
+    ClosePeriodAt(D(3, 10));
+    ADD_FAILURE() << "the closing ran through";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), U("Процесс прерван"));
+  }
+  EXPECT_EQ(Closings(), QStringLiteral("01-01"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BuhPlanHst")), QStringLiteral("0"));
+  EXPECT_EQ(GridMessage, nullptr);
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  RunQueryLines(q.get(), true, {QStringLiteral("SELECT COALESCE(to_regclass('pg_temp.tmp_accclose')::text,'')||COALESCE(to_regclass('pg_temp.tmp_cosguost')::text,'')")});
+  EXPECT_EQ(q->Fields(0)->AsString(), QString());
 }
 
 // A posting on another workstation and a closing started together. Whichever takes the chart
