@@ -18,7 +18,7 @@ INSERT INTO UsrRights (usr, defcode, value) VALUES
   (1, 101, 'Город'),
   (2, 101, 'Нагорный');
 
-INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (1, 2);
+INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (1, 2) ON CONFLICT DO NOTHING;
 
 INSERT INTO BuhSrcFin (Id, shifr, name, del) VALUES
   (1, '01', 'Городской бюджет', 0),

@@ -183,3 +183,28 @@ SELECT v.shifr, v.name, v.type, '13', v.Filter
   FROM (VALUES ('1', 'Журнал-ордер по счету 201.11', 1, '201.11'), ('2', 'Журнал-ордер по расчетам', 1, '302'),
                ('1', 'Ведомость по расходам', 0, '401.20')) AS v(shifr, name, type, Filter)
  WHERE NOT EXISTS (SELECT 1 FROM buhorved WHERE place = '13');
+
+-- The opening balances' closing marker and its history row; a balance and an entry left behind
+-- by an account removed from the chart, for the chief accountant's checks.
+INSERT INTO buhost (Plan_Id, Path, DateClose)
+SELECT 'ПЛАН', '_', DATE '2026-01-01'
+ WHERE NOT EXISTS (SELECT 1 FROM buhost WHERE Plan_Id = 'ПЛАН' AND Path = '_' AND DateClose = DATE '2026-01-01');
+INSERT INTO BuhPlanHst (Plan_Id, DateClose, Del, ExeId, UserID, ChgDate)
+SELECT 'ПЛАН', DATE '2026-01-01', 1, NULL, 1, TIMESTAMP '2025-12-31 18:30:00'
+ WHERE NOT EXISTS (SELECT 1 FROM BuhPlanHst WHERE Plan_Id = 'ПЛАН');
+INSERT INTO buhost (Plan_Id, Path, DateClose, BudCode, Reg, CBC, COSGU, DebBeg, CreBeg)
+SELECT 'ПЛАН', '209.30', DATE '2026-01-01', 1, 20, '00201040000000000500', '', 1500, 0
+ WHERE NOT EXISTS (SELECT 1 FROM buhost WHERE Plan_Id = 'ПЛАН' AND Path = '209.30');
+INSERT INTO BUHPROV (Plan_Id, Place, Shuser, DateReg, DateDoc, NumDoc, Deb, Cre, DebCBC, CreCBC, SumPrv, Comm, BudCode, Reg, DebReg,
+                     CreReg, ZhoCode)
+SELECT 'ПЛАН', '13', 'admin', DATE '2026-01-20', DATE '2026-01-20', 'Р-7', '209.30', '303.05', '00201040000000000500',
+       '00201040000000000500', 1500, 'Возмещение по удаленному счету', 1, 20, 20, 20, (SELECT min(Id) FROM BUHZHO WHERE Plan_Id = 'ПЛАН')
+ WHERE NOT EXISTS (SELECT 1 FROM BUHPROV WHERE Plan_Id = 'ПЛАН' AND Deb = '209.30');
+
+-- The administrator decides which users change which centres' rows.
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
+  (350, 'АРМ "Итогар"', '', 0, NULL, NULL, 1),
+  (351, 'Изменение доступов к ЦОУ', 'АРМ "Итогар"', 2, 'Нет;Да', 'Нет', 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO UsrRights (usr, defcode, value)
+SELECT 1, 351, 'Да' WHERE NOT EXISTS (SELECT 1 FROM UsrRights WHERE usr = 1 AND defcode = 351);

@@ -4,12 +4,17 @@
 #include "AmbFormIni.h"
 #include "BuhRights.h"
 #include "BuhSection.h"
+#include "BuhOst.h"
 #include "ChiefaccArm.h"
+#include "CouRights.h"
 #include "CouSection.h"
 #include "CustomMainForm.h"
 #include "CustomRef.h"
+#include "DisplayFormats.h"
 #include "FormFirmCode.h"
 #include "FtpUpdate.h"
+#include "GridChkOst.h"
+#include "GridDateOst.h"
 #include "GridUD.h"
 #include "HeadRight.h"
 #include "Prompter.h"
@@ -84,6 +89,9 @@ void TmenuMainBuh::BuildMenu() {
   nLimPbs = MenuItem(nLim, "nLimPbs", QStringLiteral("Бюджетные данные ПБС/АИФ"));
   nLimRas = MenuItem(nLim, "nLimRas", QStringLiteral("Расходные расписания"));
 
+  nBalances = MenuItem(nReports, "nBalances", QStringLiteral("Остатки по счетам"));
+  connect(nBalances, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridBalance>()); });
+
   QAction* spr = nSpr->menuAction();
   nExcel = AddNamedMenu(bar, "nExcel", QStringLiteral("Excel"));
   bar->removeAction(nExcel->menuAction());
@@ -110,6 +118,8 @@ void TmenuMainBuh::BuildMenu() {
   bar->insertMenu(config, nService);
   nLostOst = MenuItem(nService, "nLostOst", QStringLiteral("Потерянные остатки"));
   nLostAcc = MenuItem(nService, "nLostAcc", QStringLiteral("Проводки с потерянными счетами"));
+  connect(nLostOst, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridChkOst_>()); });
+  connect(nLostAcc, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridChkProv_>()); });
 
   nArh = AddNamedMenu(bar, "nArh", QStringLiteral("Архив"));
   bar->removeAction(nArh->menuAction());
@@ -117,6 +127,8 @@ void TmenuMainBuh::BuildMenu() {
   nClosePeriod = MenuItem(nArh, "nClosePeriod", QStringLiteral("Закрытие периода"));
   nDelOst = MenuItem(nArh, "nDelOst", QStringLiteral("Удаление остатков"));
   nHistory = nullptr;
+  connect(nClosePeriod, &QAction::triggered, this, [this] { ClosePeriodClick(); });
+  connect(nDelOst, &QAction::triggered, this, [this] { DeleteBalancesClick(); });
   nArh->addSeparator();
   nMoveChart = MenuItem(nArh, "nMoveChart", QStringLiteral("Переход на новый план счетов"));
   nAccChg = MenuItem(nArh, "nAccChg", QStringLiteral("Изменение счетов"));
@@ -134,6 +146,7 @@ void TmenuMainBuh::BuildMenu() {
   nFonts = MenuItem(nConfig, "nFonts", QStringLiteral("Настройка шрифтов..."), exitSep);
   nGridPrint = MenuItem(nConfig, "nGridPrint", QStringLiteral("Настройка печати таблиц"), exitSep);
   nExcelReports = MenuItem(nConfig, "nExcelReports", QStringLiteral("Excel отчеты"), exitSep);
+  connect(nCouRights, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridCouHdrRights>()); });
   connect(nCurFirm, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
   // Both items open the one style window.
   for (QAction* a : {nStyle, nFonts})
@@ -155,8 +168,7 @@ void TmenuMainBuh::BuildMenu() {
 
   // The windows of these items come with later builds of the program.
   FUnbuilt.clear();
-  for (QAction* a : {nZabal, nLimRbs, nLimPbs, nLimRas, nLostOst, nLostAcc, nClosePeriod, nDelOst, nMoveChart, nAccChg, nPlans, nAccGroups,
-                     nAccGrpSetup, nShpz, nCouRights})
+  for (QAction* a : {nZabal, nLimRbs, nLimPbs, nLimRas, nMoveChart, nAccChg, nPlans, nAccGroups, nAccGrpSetup, nShpz})
     FUnbuilt.insert(a);
 }
 
@@ -164,6 +176,10 @@ void TmenuMainBuh::ApplyVisibility() {
   TmenuBuh::ApplyVisibility();
   nExcel->menuAction()->setVisible(false);
   nExcelReports->setVisible(false);
+  // The base keeps only the reports it opens; the balances list is chiefacc's own.
+  nBalances->setVisible(true);
+  const TBuhRights* entryRights = BuhRights();
+  if (!entryRights || InActionSet(actView, entryRights->EntryRights)) nReports->menuAction()->setVisible(true);
   // The memorial orders stay hidden, as in the base.
   NMOs->menuAction()->setVisible(false);
 
@@ -180,6 +196,7 @@ void TmenuMainBuh::ApplyVisibility() {
   if (const TBuhRights* rights = BuhRights()) {
     if (!rights->Archive) {
       for (QAction* a : {nClosePeriod, nDelOst, nMoveChart, nAccChg}) a->setVisible(false);
+      if (nHistory) nHistory->setVisible(false);
     } else if (buh && buh->HasPlanHst() && !nHistory) {
       nHistory = new QAction(QStringLiteral("История закрытия"), nArh);
       nHistory->setObjectName(QStringLiteral("nHistory"));
@@ -187,8 +204,7 @@ void TmenuMainBuh::ApplyVisibility() {
       const int at = items.indexOf(nDelOst);
       if (at >= 0 && at + 1 < items.size()) nArh->insertAction(items.at(at + 1), nHistory);
       else nArh->addAction(nHistory);
-      // Its window comes with the period closing.
-      FUnbuilt.insert(nHistory);
+      connect(nHistory, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridPlanHstExist>()); });
     }
   }
   if (!(HeadRights && HeadRights->CanMoveChart))
@@ -234,6 +250,18 @@ void TmenuMainBuh::FtpUpdateClick() {
   if (!UpdateFromFtp()) return;
   ShowMessage(QStringLiteral("Программа успешно скопировалась.\r\nНужно будет запусть ее по новой"));
   close();
+}
+
+void TmenuMainBuh::ClosePeriodClick() {
+  if (ClosePeriod()) RefreshStatus();
+}
+
+void TmenuMainBuh::DeleteBalancesClick() {
+  TDateTime date = OpeningBalanceDate();
+  if (!SelectClosingToDelete(date)) return;
+  if (!AskYesNo(QStringLiteral("Вы действительно хотите удалить остатки за ") + FormatDateTime(QStringLiteral("dd.mm.yyyy"), date), QString(), true))
+    return;
+  if (DeleteClosing(date)) RefreshStatus();
 }
 
 TAmbForm* TmenuMainBuh::OpenDocuments() { return OpenWindow(TFormClass::Of<TGridUD>()); }

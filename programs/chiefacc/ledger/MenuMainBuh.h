@@ -27,6 +27,7 @@ public:
   QAction* nLimRbs = nullptr;
   QAction* nLimPbs = nullptr;
   QAction* nLimRas = nullptr;
+  QAction* nBalances = nullptr;      // "Остатки по счетам"
   QMenu* nExcel = nullptr;
   QMenu* nService = nullptr;
   QAction* nLostOst = nullptr;
@@ -56,6 +57,9 @@ public:
   TAmbForm* OpenDocuments();
   // "Обновить с FTP".
   void FtpUpdateClick();
+  // "Закрытие периода" and "Удаление остатков"; the status line follows a done change.
+  void ClosePeriodClick();
+  void DeleteBalancesClick();
 
 protected:
   void BuildMenu() override;

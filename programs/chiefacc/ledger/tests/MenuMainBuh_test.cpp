@@ -6,7 +6,11 @@
 #include "ChiefaccArm.h"
 #include "DataSet.h"
 #include "FltNumeric.h"
+#include "FormDate.h"
 #include "FormUD.h"
+#include "DateEdit.h"
+#include "GridDateOst.h"
+#include "GridMessage.h"
 #include "GridUD.h"
 #include "GuiTest.h"
 #include "LedgerFixture.h"
@@ -18,6 +22,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
 using ledgertest::U;
@@ -78,7 +84,7 @@ TEST_F(MenuMainBuhTest, VisibilityRules) {
       {"head body: limits and closing", true, 100, true, false, false, true, "DLAC..."},
       {"no archive right and no chart move: no archive", true, 20, false, false, false, true, "D......"},
       {"documents without view", true, 20, true, true, false, false, "..ACMP."},
-      {"windows of later builds stay hidden", false, 100, true, true, true, true, "D......"},
+      {"windows of later builds stay hidden", false, 100, true, true, true, true, "D.AC..R"},
   };
   for (const Row& row : rows) {
     Menu->AllBuilt = row.AllBuilt;
@@ -158,6 +164,51 @@ TEST(ChiefaccOptions, LongHints) {
   }
   EXPECT_EQ(plain.toolTipDuration(), 40000);
   EXPECT_EQ(own.toolTipDuration(), 500);
+}
+
+}  // namespace
+
+namespace {
+
+// "Закрытие периода" and "Удаление остатков" from the menu: the period in the status line
+// follows each of them.
+TEST_F(MenuMainBuhTest, ArchiveItemsMoveTheOpenPeriod) {
+  const QString yearStart = QDate(Y, 1, 1).toString(QStringLiteral("dd.MM.yyyy"));
+  const QString closed = QDate(Y, 3, 11).toString(QStringLiteral("dd.MM.yyyy"));
+  CloseBefore(1, 1);
+  Menu->AllBuilt = true;
+  Menu->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Menu->ECalcMY->text(), U("Расч.период: с ") + yearStart);
+
+  amb::test::onModal([this](QWidget* Window) {
+    auto* dialog = qobject_cast<TFormDate*>(Window);
+    ASSERT_NE(dialog, nullptr) << Window->metaObject()->className();
+    EXPECT_EQ(dialog->windowTitle().left(16), U("Закрытие периода"));
+    dialog->eDate->SetDate(D(3, 10));
+    // The process log stays for the user to read and close.
+    amb::test::onModal([](QWidget* Log) {
+      auto* log = qobject_cast<TGridMessage*>(Log);
+      ASSERT_NE(log, nullptr) << Log->metaObject()->className();
+      log->BtnBreak->click();
+    });
+    dialog->BtnOk->click();
+  });
+  Menu->nClosePeriod->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Menu->ECalcMY->text(), U("Расч.период: с ") + closed);
+
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes();
+  amb::test::onModal([](QWidget* Window) {
+    auto* list = qobject_cast<TGridDateClose*>(Window);
+    ASSERT_NE(list, nullptr) << Window->metaObject()->className();
+    list->BtnSelect->trigger();
+  });
+  Menu->nDelOst->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Вы действительно хотите удалить остатки за ") + closed});
+  EXPECT_EQ(Menu->ECalcMY->text(), U("Расч.период: с ") + yearStart);
 }
 
 }  // namespace
