@@ -51,13 +51,6 @@ void AddHistory(TAmbQuery* Query, TDateTime DateClose, int Del) {
                    N(ExeId()) + QLatin1Char(',') + N(UserCode()) + QStringLiteral(",LOCALTIMESTAMP)")});
 }
 
-void RollbackQuietly(TAmbQuery* Query) {
-  try {
-    Exec(Query, {QStringLiteral("ROLLBACK")});
-  } catch (...) {
-  }
-}
-
 // Work in one transaction that holds the chart exclusively; any failure rolls all of it back.
 template <class F>
 bool InChartTransaction(TAmbQuery* Query, F&& Work) {
