@@ -259,6 +259,8 @@ void TGridDayOb::RebuildColumns() {
         group = top.Add();
         group->Caption = HalfCaption(credit, account);
         group->Alignment = taCenter;
+        // A few narrow correspondent columns must still show the whole caption.
+        group->WordWrap = true;
       }
       parent = group;
     }
@@ -268,7 +270,7 @@ void TGridDayOb::RebuildColumns() {
     leaf->Alignment = taCenter;
     leaf->WordWrap = true;
   }
-  Grid->HeaderLines = 2;
+  Grid->HeaderLines = 3;
   Grid->HeaderChanged();
 }
 

@@ -260,6 +260,36 @@ TEST_F(AccReportsTest, SummarySheetCosguRows) {
   EXPECT_EQ(got, expected);
 }
 
+// By ЦОУ and by CBC and COSGU: the account row, then per ЦОУ its row and its CBC rows; the
+// breakdown rows show no account and an indented name, a ЦОУ without a number "0 - ЦОУ не
+// определен". The picture of docs/screens is taken here.
+TEST_F(AccReportsTest, SummarySheetBreakdownDisplay) {
+  Admin->Exec(QStringLiteral("UPDATE BUHPROV SET DebReg=0 WHERE KeyProv=5"));
+  BuhRepOptions().OborByCosgu = true;
+  BuhRepOptions().OborByCbc = true;
+  TGridObor w;
+  w.CouNo = 0;
+  w.ByReg = true;
+  w.resize(1100, 560);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = w.GetDataSet();
+  QStringList names;
+  bool emptyPaths = true;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    const bool detail = ds->FieldByName(QStringLiteral("IsCBC"))->AsInteger() != 0 || ds->FieldByName(QStringLiteral("IsReg"))->AsInteger() != 0;
+    if (detail && !ds->FieldByName(QStringLiteral("Path"))->DisplayText().isEmpty()) emptyPaths = false;
+    if (ds->FieldByName(QStringLiteral("Path"))->AsString().trimmed() == QLatin1String("501")) names << ds->FieldByName(QStringLiteral("name"))->DisplayText();
+  }
+  EXPECT_TRUE(emptyPaths);
+  ASSERT_GE(names.size(), 3);
+  EXPECT_EQ(names.first(), U("Встречный"));
+  EXPECT_TRUE(names.contains(U("  0 - ЦОУ не определен"))) << names.join(QLatin1Char('/')).toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("      K1-211")) || names.contains(QStringLiteral("    K1"))) << names.join(QLatin1Char('/')).toStdString();
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_obor.png")));
+}
+
 // The turnover sheet: the saldo rows from the oracle's balances; the correspondents, cut to
 // account.sub-account without analytics (401.10.172 and 401.10.173 in one row 401.10) and kept
 // whole with; an entry between two sub-accounts on both sides.
