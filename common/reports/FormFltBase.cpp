@@ -18,6 +18,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 std::function<bool(QWidget* Owner, QStringList& Paths)> SelectAccountListHook = [](QWidget*, QStringList& Paths) {
@@ -89,6 +90,8 @@ TFormFltAccCustom::TFormFltAccCustom(QWidget* Parent, const char* Name, const QS
   Grid->addWidget(period, 0, 0, 1, 3);
   Grid->setColumnStretch(2, 1);
   AddControl(PMain);
+  // The captions stay as designed, the mode never named.
+  if (BtnOk) BtnOk->setText(QStringLiteral("Применить"));
 }
 
 TFormFltAccCustom::~TFormFltAccCustom() {

@@ -279,11 +279,15 @@ bool TGridObor::RunEditForm(int Action, Variant& Key) {
   if (Action != actView) return false;
   (void)Key;
   const QString path = CurrentRowAccount();
-  if (path.isEmpty() || path == Account) return false;
-  Account = path;
-  AccountList.clear();
-  Group.clear();
-  LocatePending = true;
+  if (path.isEmpty()) return false;
+  if (path != Account) {
+    Account = path;
+    AccountList.clear();
+    Group.clear();
+  }
+  // The filter shows the account to expand (the window's own one too, so that the button never
+  // does nothing); applied, the sheet is built again for it and stands on its row.
+  if (EditFilter()) Reopen();
   return true;
 }
 

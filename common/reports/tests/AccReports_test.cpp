@@ -20,7 +20,11 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "FormFltBase.h"
 #include "GridDayOb.h"
+#include "AmbFldRefLookup.h"
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include "GridObor.h"
 #include "GridOborAcc.h"
 #include "GridProvAcc.h"
@@ -552,6 +556,38 @@ TEST_F(AccReportsTest, DailySheetHalfPrints) {
   EXPECT_TRUE(debit.contains(U("В Д-т сч.101 с К-та счетов:"))) << debit.toStdString();
   EXPECT_TRUE(debit.contains(U("Итого в Д-т")));
   EXPECT_FALSE(debit.contains(U("Остаток")));
+}
+
+// The menu instance of the turnover sheet asks its filter first: "Отказ" leaves it unopened and
+// the shared parameters as they were; "Применить" opens it for the chosen account and period
+// and writes them back.
+TEST_F(AccReportsTest, FilterFirstAndSharedParameters) {
+  BuhRepAcc() = QStringLiteral("201");
+  TGridOborAccMain w;
+  w.CouNo = 0;
+  amb::test::onModal([](QWidget* Window) {
+    auto* f = qobject_cast<TFormFltDayOborAcc*>(Window);
+    ASSERT_NE(f, nullptr);
+    f->BtnCancel->click();
+  });
+  EXPECT_EQ(w.Execute(), 0);
+  EXPECT_FALSE(w.IsDataSetActive());
+  EXPECT_EQ(BuhRepAcc(), QStringLiteral("201"));
+  amb::test::onModal([](QWidget* Window) {
+    auto* f = qobject_cast<TFormFltDayOborAcc*>(Window);
+    ASSERT_NE(f, nullptr);
+    f->EAcc->SetKeyValue(Variant(QStringLiteral("101")));
+    f->SetDateBeg(D(2025, 2, 1));
+    f->BtnOk->click();
+  });
+  w.Execute();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.IsDataSetActive());
+  EXPECT_GT(w.GetRecordCount(), 3);
+  EXPECT_EQ(BuhRepAcc(), QStringLiteral("101"));
+  EXPECT_EQ(BuhRepDateBeg(), D(2025, 2, 1));
+  EXPECT_TRUE(w.windowTitle().startsWith(U("Оборотная ведомость по счету 101\n"))) << w.windowTitle().toStdString();
+  w.close();
 }
 
 }  // namespace
