@@ -203,9 +203,13 @@ QList<int> TFormFltAccCustom::SrcFin() const {
   return set;
 }
 
-bool TFormFltAccCustom::Run() {
+void TFormFltAccCustom::BindRecord() {
   FRec.SetModified(false);
   SetModeAndRecord(actChange, &FRec);
+}
+
+bool TFormFltAccCustom::Run() {
+  BindRecord();
   return ShowModal() == mrOk;
 }
 

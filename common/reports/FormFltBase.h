@@ -56,6 +56,8 @@ public:
   void SetSrcFin(const QList<int>& Set);
   QList<int> SrcFin() const;
 
+  // Binds the record to the edits in change mode (Run does it first).
+  void BindRecord();
   // Shows the record in change mode modally; true on "Применить".
   bool Run();
 

@@ -565,6 +565,7 @@ TEST_F(AccReportsTest, FilterFirstAndSharedParameters) {
   BuhRepAcc() = QStringLiteral("201");
   TGridOborAccMain w;
   w.CouNo = 0;
+  w.NonModal = true;
   amb::test::onModal([](QWidget* Window) {
     auto* f = qobject_cast<TFormFltDayOborAcc*>(Window);
     ASSERT_NE(f, nullptr);
