@@ -176,7 +176,12 @@ void TGridOborAcc::SetupFields(TDataSet* DataSet) {
   TField* cosgu = DataSet->FindField(QStringLiteral("CosGU"));
   korr->OnGetText = [=, this](TField& F, QString& Text, bool) {
     Text = F.AsString();
-    if (no->AsInteger() != 1 || isAcc->AsInteger() != 0) return;
+    if (no->AsInteger() != 1) return;
+    if (isAcc->AsInteger() != 0) {
+      // The correspondent as entry lists show an account.
+      Text = FullAccountText(QString(), Text.trimmed(), QString());
+      return;
+    }
     if (ByReg && isReg->AsInteger() != 0) {
       const int r = reg->AsInteger();
       Text = r == 0 ? QStringLiteral("  0 - ЦОУ не определен") : QStringLiteral("  ") + CouNumberText(r);

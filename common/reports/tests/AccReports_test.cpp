@@ -591,4 +591,40 @@ TEST_F(AccReportsTest, FilterFirstAndSharedParameters) {
   w.close();
 }
 
+// "Отчеты" of the summary sheet opens the plain reports for the account of the current row with
+// the sheet's period and ЦОУ; on the totals row nothing opens. The by-CBC option follows the
+// sources of finance each time the sheet is executed.
+TEST_F(AccReportsTest, SummarySheetReportsOfTheRow) {
+  amb::test::ScriptedPrompter prompter;
+  QStringList opened;
+  OborOpenReportHook = [&](TFormDataSet* W) {
+    if (auto* p = qobject_cast<TGridProvAcc*>(W)) opened << QStringLiteral("ProvAcc ") + p->Account + QLatin1Char(' ') + QString::number(p->DateEnd.Day());
+    else if (auto* o = qobject_cast<TGridOborAcc*>(W))
+      opened << QStringLiteral("OborAcc ") + o->Account + QLatin1Char(' ') + QString::number(o->Analytics) + QLatin1Char(' ') +
+                    QString::number(o->GroupsAvailable);
+  };
+  TGridObor w;
+  w.CouNo = 0;
+  w.Reopen();
+  TDataSet* ds = w.GetDataSet();
+  for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("Path"))->AsString().trimmed() != QLatin1String("401"); ds->Next()) {
+  }
+  ASSERT_FALSE(ds->Eof());
+  for (QAction* a : {w.nProvAcc, w.nAccObor0, w.nAccObor1}) a->trigger();
+  ds->Last();
+  w.nProvAcc->trigger();
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("ProvAcc 401 28"), QStringLiteral("OborAcc 401 0 0"), QStringLiteral("OborAcc 401 1 0")}));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  OborOpenReportHook = [](TFormDataSet* W) { W->Execute(); };
+
+  for (const auto& [src, byCbc] : {std::pair{QList<int>{2}, false}, std::pair{QList<int>{}, true}, std::pair{QList<int>{1, 2}, true}}) {
+    BuhRepSrcFin() = src;
+    BuhRepOptions().OborByCbc = !byCbc;
+    TGridObor s;
+    amb::test::onModal([](QWidget* Window) { qobject_cast<TFormFltBuhObor*>(Window)->BtnCancel->click(); });
+    s.Execute();
+    EXPECT_EQ(BuhRepOptions().OborByCbc, byCbc) << src.size();
+  }
+}
+
 }  // namespace
