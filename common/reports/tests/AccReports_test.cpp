@@ -627,4 +627,39 @@ TEST_F(AccReportsTest, SummarySheetReportsOfTheRow) {
   }
 }
 
+// A build that fails midway (here a group on a chart without the groups table) raises the
+// query's error and leaves no temporary table behind.
+TEST_F(AccReportsTest, FailedBuildDropsItsTables) {
+  const auto failing = [](TFormDataSet& W) {
+    EXPECT_ANY_THROW(W.Reopen());
+    EXPECT_FALSE(W.IsDataSetActive());
+  };
+  {
+    TGridOborAcc w;
+    w.GroupsAvailable = true;
+    w.Group = QStringLiteral("G1");
+    failing(w);
+  }
+  {
+    TGridProvAcc w;
+    w.GroupsAvailable = true;
+    w.Group = QStringLiteral("G1");
+    failing(w);
+  }
+  {
+    TGridObor w;
+    w.GroupsAvailable = true;
+    w.Group = QStringLiteral("G1");
+    failing(w);
+  }
+  {
+    TGridDayOb w;
+    w.GroupsAvailable = true;
+    BuhRepGroup() = QStringLiteral("G1");
+    failing(w);
+  }
+  for (const QStringList& t : {TGridOborAcc::WorkTables(), TGridProvAcc::WorkTables(), TGridObor::WorkTables(), TGridDayOb::WorkTables()})
+    EXPECT_TRUE(NoWorkTables(t)) << t.join(QLatin1Char(',')).toStdString();
+}
+
 }  // namespace
