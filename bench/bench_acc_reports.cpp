@@ -41,24 +41,37 @@ const char* kTopLevelHand =
     "  CASE WHEN p.TypeBalance=1 THEN 0 ELSE t.o+t.d-t.c END, CASE WHEN p.TypeBalance=1 THEN t.c-t.d-t.o ELSE 0 END"
     " FROM buhplan p JOIN t ON t.Top=p.Path WHERE p.Plan_Id='P1' AND (t.o<>0 OR t.d<>0 OR t.c<>0) ORDER BY p.Path";
 
-// The correspondents of the account cut to account.sub-account, each side once.
-const char* kTurnoverHand =
-    "SELECT CASE WHEN k LIKE '%.%.%' THEN split_part(k,'.',1)||'.'||split_part(k,'.',2) ELSE k END AS korr, a.Name, SUM(d), SUM(c)"
-    " FROM (SELECT Cre AS k, ROUND(SumPrv,2) AS d, 0 AS c FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
-    "        AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/'))"
-    "       UNION ALL SELECT Deb, 0, ROUND(SumPrv,2) FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
-    "        AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/'))) x"
-    " LEFT JOIN buhplan a ON a.Plan_Id='P1' AND a.Path=CASE WHEN k LIKE '%.%.%' THEN split_part(k,'.',1)||'.'||split_part(k,'.',2) ELSE k END"
-    " GROUP BY 1, 2 ORDER BY 1";
+// The account's opening balance at the year's closing, as the saldo rows need it.
+#define OPENING(acc)                                                                                                      \
+  "(SELECT COALESCE(SUM(ROUND(DebBeg,2))-SUM(ROUND(CreBeg,2)),0) FROM buhost WHERE Plan_Id='P1' AND DateClose='2025-01-01'" \
+  " AND COALESCE(BudCode,0)<>0 AND COALESCE(COSGU,'')='' AND (Path='" acc "' OR (Path>='" acc ".' AND Path<'" acc "/')))"
 
-// One line per entry and side of the account, in date order.
+// The correspondents of the account cut to account.sub-account, each side read once and grouped
+// by the raw path first; the saldo rows from the opening and the same sums.
+const char* kTurnoverHand =
+    "WITH g AS (SELECT Cre AS k, SUM(ROUND(SumPrv,2)) AS d, 0 AS c FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+    "            AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/')) GROUP BY Cre"
+    "           UNION ALL SELECT Deb, 0, SUM(ROUND(SumPrv,2)) FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+    "            AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/')) GROUP BY Deb),"
+    " c AS (SELECT CASE WHEN k LIKE '%.%.%' THEN split_part(k,'.',1)||'.'||split_part(k,'.',2) ELSE k END AS korr, SUM(d) AS d, SUM(c) AS c FROM g GROUP BY 1),"
+    " o AS (SELECT " OPENING("401.10") " AS o, (SELECT SUM(d) FROM c) AS d, (SELECT SUM(c) FROM c) AS c)"
+    " SELECT 1 AS no, c.korr, a.Name, c.d, c.c FROM c LEFT JOIN buhplan a ON a.Plan_Id='P1' AND a.Path=c.korr"
+    " UNION ALL SELECT 0, NULL, 'САЛЬДО НА НАЧАЛО ПЕРИОДА:', o, 0 FROM o"
+    " UNION ALL SELECT 2, NULL, 'ОБОРОТ ПО СЧЕТУ:', d, c FROM o"
+    " UNION ALL SELECT 3, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', o+d-c, 0 FROM o ORDER BY 1, 2";
+
+// One line per entry and side of the account in date order, between the saldo rows.
 const char* kStatementHand =
-    "SELECT KeyProv, Base, Korr, DateReg, NumDoc, Comm, d, c FROM ("
-    " SELECT KeyProv, Deb AS Base, Cre AS Korr, DateReg, NumDoc, Comm, SumPrv AS d, NULL::numeric AS c, Table_Id, Doc_Id FROM BUHPROV"
+    "WITH l AS (SELECT KeyProv, Deb AS Base, Cre AS Korr, DateReg, NumDoc, Comm, SumPrv AS d, NULL::numeric AS c, Table_Id, Doc_Id FROM BUHPROV"
     "  WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31' AND (Deb='201.01' OR (Deb>='201.01.' AND Deb<'201.01/'))"
     " UNION ALL SELECT KeyProv, Cre, Deb, DateReg, NumDoc, Comm, NULL, SumPrv, Table_Id, Doc_Id FROM BUHPROV"
-    "  WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31' AND (Cre='201.01' OR (Cre>='201.01.' AND Cre<'201.01/'))) x"
-    " ORDER BY DateReg, NumDoc, Table_Id, Doc_Id";
+    "  WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31' AND (Cre='201.01' OR (Cre>='201.01.' AND Cre<'201.01/'))),"
+    " o AS (SELECT " OPENING("201.01") " AS o, SUM(ROUND(d,2)) AS d, SUM(ROUND(c,2)) AS c FROM l)"
+    " SELECT 1 AS no, KeyProv, Base, Korr, DateReg, NumDoc, Comm, d, c, Table_Id, Doc_Id FROM l"
+    " UNION ALL SELECT 0, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА НАЧАЛО ПЕРИОДА:', o, 0, NULL, NULL FROM o"
+    " UNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, 'ОБОРОТ ПО СЧЕТУ:', d, c, NULL, NULL FROM o"
+    " UNION ALL SELECT 3, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', o+d-c, 0, NULL, NULL FROM o"
+    " ORDER BY 1, DateReg, NumDoc, Table_Id, Doc_Id";
 
 // The daily sheet in one statement: the correspondents as columns (the list read first, as the
 // report reads it), the running balance as a window sum.
@@ -74,7 +87,7 @@ QString DailyHand(TAmbQuery& Q) {
   Q.Close();
   return QStringLiteral("SELECT DateReg, ") + cols.join(QLatin1Char(',')) +
          QStringLiteral(", SUM(s) FILTER (WHERE d=1), SUM(s) FILTER (WHERE d=0),"
-                        " SUM(SUM(CASE WHEN d=1 THEN s ELSE -s END)) OVER (ORDER BY DateReg)"
+                        " " OPENING("401.10") " + SUM(SUM(CASE WHEN d=1 THEN s ELSE -s END)) OVER (ORDER BY DateReg)"
                         " FROM (SELECT DateReg, Cre AS k, ROUND(SumPrv,2) AS s, 1 AS d FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
                         "  AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/'))"
                         " UNION ALL SELECT DateReg, Deb, ROUND(SumPrv,2), 0 FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"

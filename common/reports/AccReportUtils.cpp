@@ -1,6 +1,7 @@
 #include "AccReportUtils.h"
 
 #include "AmbQuery.h"
+#include "BuhRepParams.h"
 #include "Budget.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
@@ -82,6 +83,20 @@ QString SideCond(const QString& Column, const QString& Account, const QString& G
 QString KorrCond(const QString& Column, const QString& Korr, bool Analytics) {
   if (!Analytics && PathLevelCount(Korr) == 2) return AccOrSubAccCondSql(Column, Korr);
   return Column + QLatin1Char('=') + SqlStrLiteral(Korr);
+}
+
+TKorrTests KorrTests(const QString& K, const QList<int>& SrcFin) {
+  TKorrTests t;
+  if (!SrcFin.isEmpty()) {
+    t.Join = QStringLiteral(" LEFT OUTER JOIN buhplan Acc ON Acc.Path=") + K + QStringLiteral(" AND Prv.Plan_Id=Acc.Plan_Id");
+    t.Cond = BuhRepSrcFinCond(SrcFin, QStringLiteral("Acc")) + RptDelCond(QStringLiteral("Acc"));
+    return t;
+  }
+  TBuhSection* s = BuhSection();
+  if (s && s->HasRptDel())
+    t.Cond = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM buhplan Acc WHERE Acc.Path=") + K +
+             QStringLiteral(" AND Acc.Plan_Id=Prv.Plan_Id AND COALESCE(Acc.RptDel,0)<>0)");
+  return t;
 }
 
 void AddCond(TGridProvDblClick* Drill, const QString& Cond) {

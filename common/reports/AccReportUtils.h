@@ -43,6 +43,14 @@ QString SideCond(const QString& Column, const QString& Account, const QString& G
 // The correspondent as the report grouped it: the exact path with analytics; without, a path
 // of two levels takes everything under it and a path of one level only itself.
 QString KorrCond(const QString& Column, const QString& Korr, bool Analytics);
+// The correspondent's tests of an entries statement: the sources of finance and the accounts
+// hidden in reports, on the account of column K. Join goes after FROM BUHPROV Prv, Cond after
+// the WHERE. The chart is joined only for the sources; the hidden accounts are an anti-join.
+struct TKorrTests {
+  QString Join;
+  QString Cond;
+};
+TKorrTests KorrTests(const QString& K, const QList<int>& SrcFin);
 // Adds Cond to the drill-down's fixed condition.
 void AddCond(TGridProvDblClick* Drill, const QString& Cond);
 }  // namespace accrep

@@ -109,21 +109,23 @@ void TGridDayOb::BuildTables() {
   accrep::DropQuiet(q.get(), WorkTables());
   accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kProv + QStringLiteral("(DateReg TIMESTAMP(0) NULL,SumPrv NUMERIC(19,4) NULL,Korr ") +
                              accrep::PathType() + QStringLiteral(",IsCre SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,Pos INT NULL)")});
-  // The account credited first (IsCre 0: its debit correspondents), then debited.
+  // The account credited first (IsCre 0: its debit correspondents), then debited. The codes are
+  // grouped by only when their rows are asked for.
   for (const bool credit : {true, false}) {
     const QString S = credit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
     const QString K = credit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
-    QStringList l{QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(DateReg,Korr,SumPrv,CBC,CosGU,IsCre)"),
-                  QStringLiteral("SELECT Prv.DateReg,") + K + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)),COALESCE(") + S + QStringLiteral("CBC,''),COALESCE(") + S +
-                      QStringLiteral("COSGU,''),") + (credit ? QStringLiteral("0") : QStringLiteral("1")),
-                  QStringLiteral("FROM BUHPROV Prv LEFT OUTER JOIN buhplan Acc ON Acc.Path=") + K + QStringLiteral(" AND Prv.Plan_Id=Acc.Plan_Id")};
+    const QString codes = QStringLiteral("COALESCE(") + S + QStringLiteral("CBC,''),COALESCE(") + S + QStringLiteral("COSGU,'')");
+    const accrep::TKorrTests korr = accrep::KorrTests(K, BuhRepSrcFin());
+    QStringList l{QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(DateReg,Korr,SumPrv,IsCre") + (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")")),
+                  QStringLiteral("SELECT Prv.DateReg,") + K + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)),") + (credit ? QStringLiteral("0") : QStringLiteral("1")) +
+                      (byCbc ? QLatin1Char(',') + codes : QString()),
+                  QStringLiteral("FROM BUHPROV Prv") + korr.Join};
     if (!group.isEmpty())
       l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(S, QStringLiteral("Grp.Acc")) + QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
     l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") + ReportPeriodCondSql(QStringLiteral("Prv.DateReg"))
       << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(S, account) : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
-      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + BuhRepSrcFinCond(BuhRepSrcFin(), QStringLiteral("Acc")) +
-             accrep::CouCond(CouNo, K + QStringLiteral("Reg")) + accrep::RptDelCond(QStringLiteral("Acc"))
-      << QStringLiteral("GROUP BY Prv.DateReg,") + K + QStringLiteral(",COALESCE(") + S + QStringLiteral("CBC,''),COALESCE(") + S + QStringLiteral("COSGU,'')");
+      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + korr.Cond + accrep::CouCond(CouNo, K + QStringLiteral("Reg"))
+      << QStringLiteral("GROUP BY Prv.DateReg,") + K + (byCbc ? QLatin1Char(',') + codes : QString());
     accrep::Exec(q.get(), l);
   }
   CutPathToSubAccSql(q.get(), kProv, QString(), QStringLiteral("Korr"), QStringLiteral("Pos"));
@@ -141,7 +143,8 @@ void TGridDayOb::BuildTables() {
   // The opening balance from the calculator over the account or the group's accounts.
   accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QLatin1Char(')')});
   accrep::InsertAccounts(q.get(), kOst, account, group);
-  CalcAccountBalances(false, QStringLiteral("#DayObOst"), BuhRepSrcFin(), false, CouNo, nullptr, false, BuhRepDateBeg(), BuhRepDateEnd(), false, 7, 0, -1);
+  // Only the opening balances are read: their difference does not depend on how the sides are netted.
+  CalcAccountBalances(false, QStringLiteral("#DayObOst"), BuhRepSrcFin(), false, CouNo, nullptr, false, BuhRepDateBeg(), BuhRepDateEnd(), false, 1, 0, -1);
   RunQueryLines(q.get(), true, {QStringLiteral("SELECT COALESCE(SUM(DbBeg),0)-COALESCE(SUM(CrBeg),0) FROM ") + kOst});
   Currency opening = q->Fields(0)->AsCurrency();
   q->Close();

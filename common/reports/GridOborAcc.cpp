@@ -94,14 +94,19 @@ void TGridOborAcc::BuildTables() {
                          ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
                          ins + QStringLiteral("3,'САЛЬДО НА КОНЕЦ ПЕРИОДА:',SUM(DbEnd),SUM(CrEnd) FROM ") + kOst});
   // The account on the debit side first (its credit correspondents), then on the credit side.
+  // The codes are grouped by only when their rows are asked for.
+  const bool byCbc = BuhRepOptions().OborAccByCbc;
   for (const bool debit : {true, false}) {
     const QString S = debit ? QStringLiteral("Deb") : QStringLiteral("Cre");
     const QString K = debit ? QStringLiteral("Cre") : QStringLiteral("Deb");
     const QString sum = debit ? QStringLiteral("debsum") : QStringLiteral("cresum");
-    QStringList l{QStringLiteral("INSERT INTO ") + kProv1 + QStringLiteral("(korr,") + sum + QStringLiteral(",Reg,CBC,CosGU)"),
-                  QStringLiteral("SELECT Prv.") + K + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)),Prv.") + K + QStringLiteral("Reg,COALESCE(Prv.") + K +
-                      QStringLiteral("CBC,''),COALESCE(Prv.") + K + QStringLiteral("COSGU,'')"),
-                  QStringLiteral("FROM BUHPROV Prv LEFT OUTER JOIN buhplan Acc ON Acc.Path=Prv.") + K + QStringLiteral(" AND Prv.Plan_Id=Acc.Plan_Id")};
+    const QString cbc = QStringLiteral("COALESCE(Prv.") + K + QStringLiteral("CBC,''),COALESCE(Prv.") + K + QStringLiteral("COSGU,'')");
+    const accrep::TKorrTests korr = accrep::KorrTests(QStringLiteral("Prv.") + K, BuhRepSrcFin());
+    QStringList l{QStringLiteral("INSERT INTO ") + kProv1 + QStringLiteral("(korr,") + sum + QStringLiteral(",Reg") +
+                      (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")")),
+                  QStringLiteral("SELECT Prv.") + K + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)),Prv.") + K + QStringLiteral("Reg") +
+                      (byCbc ? QLatin1Char(',') + cbc : QString()),
+                  QStringLiteral("FROM BUHPROV Prv") + korr.Join};
     if (!group.isEmpty())
       l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.") + S, QStringLiteral("Grp.Acc")) +
                QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
@@ -109,10 +114,8 @@ void TGridOborAcc::BuildTables() {
              SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd)
       << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(QStringLiteral("Prv.") + S, Account)
                                                    : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
-      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + BuhRepSrcFinCond(BuhRepSrcFin(), QStringLiteral("Acc")) +
-             accrep::CouCond(CouNo, QStringLiteral("Prv.") + K + QStringLiteral("Reg")) + accrep::RptDelCond(QStringLiteral("Acc"))
-      << QStringLiteral("GROUP BY Prv.") + K + QStringLiteral(",Prv.") + K + QStringLiteral("Reg,COALESCE(Prv.") + K + QStringLiteral("CBC,''),COALESCE(Prv.") +
-             K + QStringLiteral("COSGU,'')");
+      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + korr.Cond + accrep::CouCond(CouNo, QStringLiteral("Prv.") + K + QStringLiteral("Reg"))
+      << QStringLiteral("GROUP BY Prv.") + K + QStringLiteral(",Prv.") + K + QStringLiteral("Reg") + (byCbc ? QLatin1Char(',') + cbc : QString());
     accrep::Exec(q.get(), l);
   }
   if (!Analytics) CutPathToSubAccSql(q.get(), kProv1, QString(), QStringLiteral("korr"), QStringLiteral("Pos"));
@@ -122,7 +125,7 @@ void TGridOborAcc::BuildTables() {
   if (ByReg)
     l << ins2 + QStringLiteral("(no,IsAcc,korr,IsReg,Reg,debsum,cresum) SELECT 1,0,korr,1,Reg,SUM(debsum),SUM(cresum) FROM ") + kProv1 +
              QStringLiteral(" GROUP BY korr,Reg;");
-  if (BuhRepOptions().OborAccByCbc) {
+  if (byCbc) {
     const QString reg = ByReg ? QStringLiteral("Reg,") : QString();
     l << ins2 + QStringLiteral("(no,IsAcc,korr,") + (ByReg ? QStringLiteral("IsReg,Reg,") : QString()) + QStringLiteral("CBC,CosGU,debsum,cresum)") +
              QStringLiteral(" SELECT 1,0,korr,") + (ByReg ? QStringLiteral("0,Reg,") : QString()) + QStringLiteral("CBC,CosGU,SUM(debsum),SUM(cresum) FROM ") +

@@ -84,28 +84,32 @@ void TGridProvAcc::BuildTables() {
                                             "BaseReg SMALLINT NULL,KorrReg SMALLINT NULL,DebSum NUMERIC(19,4) NULL,CreSum NUMERIC(19,4) NULL)")});
   accrep::InsertAccounts(q.get(), kOst, Account, group);
   CalcAccountBalances(false, QStringLiteral("#Ost"), {}, false, CouNo, nullptr, false, DateBeg, DateEnd, false, 7, 0, -1);
+  // The entry lines are read by the list's own statement straight from the entries, one branch
+  // per side: copying a year of lines into the table first would only double the work.
+  QStringList branches;
   for (const bool debit : {true, false}) {
     const QString S = debit ? QStringLiteral("Deb") : QStringLiteral("Cre");
     const QString K = debit ? QStringLiteral("Cre") : QStringLiteral("Deb");
-    const QString sum = debit ? QStringLiteral("DebSum") : QStringLiteral("CreSum");
     const QString P = QStringLiteral("Prv.");
-    QStringList l{QStringLiteral("INSERT INTO ") + kProv +
-                      QStringLiteral("(no,keyprov,place,shuser,DateReg,Base,Korr,BaseCBC,BaseCOSGU,KorrCBC,KorrCOSGU,BaseReg,KorrReg,") + sum +
-                      QStringLiteral(",numdoc,comm,doc_id,table_id,ZhoCode)"),
-                  QStringLiteral("SELECT 1,Prv.keyprov,Prv.place,Prv.shuser,Prv.DateReg,") + P + S + QLatin1Char(',') + P + K + QLatin1Char(',') + P + S +
-                      QStringLiteral("CBC,") + P + S + QStringLiteral("COSGU,") + P + K + QStringLiteral("CBC,") + P + K + QStringLiteral("COSGU,") + P + S +
-                      QStringLiteral("Reg,") + P + K + QStringLiteral("Reg,Prv.SumPrv,Prv.numdoc,left(Prv.comm,140),Prv.doc_id,Prv.table_id,Prv.ZhoCode"),
-                  QStringLiteral("FROM BUHPROV Prv LEFT OUTER JOIN buhplan Base ON Base.Plan_Id=Prv.Plan_Id AND Prv.") + S + QStringLiteral("=Base.Path"),
-                  QStringLiteral("LEFT OUTER JOIN buhplan Korr ON Korr.Plan_Id=Prv.Plan_Id AND Prv.") + K + QStringLiteral("=Korr.Path")};
+    QStringList l{QStringLiteral("SELECT 1,Prv.keyprov,Prv.place,Prv.shuser,Prv.DateReg,Prv.numdoc,left(Prv.comm,140),Prv.doc_id,Prv.table_id,Prv.ZhoCode,") +
+                      P + S + QLatin1Char(',') + P + K + QLatin1Char(',') + P + S + QStringLiteral("CBC,") + P + S + QStringLiteral("COSGU,") + P + K +
+                      QStringLiteral("CBC,") + P + K + QStringLiteral("COSGU,") + P + S + QStringLiteral("Reg,") + P + K + QStringLiteral("Reg,") +
+                      (debit ? QStringLiteral("Prv.SumPrv,NULL::numeric") : QStringLiteral("NULL::numeric,Prv.SumPrv")),
+                  QStringLiteral("FROM BUHPROV Prv")};
+    const bool rptDel = !accrep::RptDelCond(QStringLiteral("Base")).isEmpty();
+    if (rptDel)
+      l << QStringLiteral("LEFT OUTER JOIN buhplan Base ON Base.Plan_Id=Prv.Plan_Id AND Prv.") + S + QStringLiteral("=Base.Path")
+        << QStringLiteral("LEFT OUTER JOIN buhplan Korr ON Korr.Plan_Id=Prv.Plan_Id AND Prv.") + K + QStringLiteral("=Korr.Path");
     if (!group.isEmpty())
       l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(P + S, QStringLiteral("Grp.Acc")) + QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
     l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
              SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd)
       << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(P + S, Account) : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
-      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + accrep::CouCond(CouNo, P + S + QStringLiteral("Reg")) + accrep::RptDelCond(QStringLiteral("Base")) +
-             accrep::RptDelCond(QStringLiteral("Korr"));
-    accrep::Exec(q.get(), l);
+      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + accrep::CouCond(CouNo, P + S + QStringLiteral("Reg")) +
+             (rptDel ? accrep::RptDelCond(QStringLiteral("Base")) + accrep::RptDelCond(QStringLiteral("Korr")) : QString());
+    branches << l.join(QLatin1Char('\n'));
   }
+  FEntryLines = branches;
   const QString ins = QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(no,comm,DebSum,CreSum) SELECT ");
   accrep::Exec(q.get(), {ins + QStringLiteral("0,'САЛЬДО НА НАЧАЛО ПЕРИОДА:',SUM(DbBeg),SUM(CrBeg) FROM ") + kOst + QLatin1Char(';'),
                          ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
@@ -126,10 +130,14 @@ void TGridProvAcc::PrepareQuery() {
 
 void TGridProvAcc::BuildQuery() {
   TGridTools::BuildQuery();
-  qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("keyprov,Base,Korr,"), QStringLiteral("BaseCBC,BaseCOSGU,KorrCBC,KorrCOSGU,"),
-                         QStringLiteral("BaseReg,KorrReg,"), QStringLiteral("DateReg,numdoc,comm,DebSum,CreSum,"), QStringLiteral("ZhoCode,place,shuser"),
-                         QStringLiteral("FROM ") + kProv,
-                         QStringLiteral("ORDER BY no,DateReg NULLS FIRST,numdoc NULLS FIRST,table_id NULLS FIRST,doc_id NULLS FIRST,keyprov")});
+  const QString cols = QStringLiteral("no,keyprov,place,shuser,DateReg,numdoc,comm,doc_id,table_id,ZhoCode,Base,Korr,BaseCBC,BaseCOSGU,KorrCBC,KorrCOSGU,"
+                                      "BaseReg,KorrReg,DebSum,CreSum");
+  QStringList l{QStringLiteral("SELECT"), QStringLiteral("keyprov,Base,Korr,"), QStringLiteral("BaseCBC,BaseCOSGU,KorrCBC,KorrCOSGU,"),
+                QStringLiteral("BaseReg,KorrReg,"), QStringLiteral("DateReg,numdoc,comm,DebSum,CreSum,"), QStringLiteral("ZhoCode,place,shuser"),
+                QStringLiteral("FROM (SELECT ") + cols + QStringLiteral(" FROM ") + kProv};
+  for (const QString& b : FEntryLines) l << QStringLiteral("UNION ALL") << b;
+  l << QStringLiteral(") x") << QStringLiteral("ORDER BY no,DateReg NULLS FIRST,numdoc NULLS FIRST,table_id NULLS FIRST,doc_id NULLS FIRST,keyprov");
+  qSelect->SQL().Assign(l);
 }
 
 void TGridProvAcc::AfterReopen() {

@@ -38,6 +38,8 @@ protected:
   void BuildTables();
 
 private:
+  // The two sides' entry-line statements of the last build.
+  QStringList FEntryLines;
   std::unique_ptr<TAccGetText> FBaseText;
   std::unique_ptr<TAccGetText> FKorrText;
 };
