@@ -201,9 +201,14 @@ void TGridDayOb::BuildTables() {
                 QStringLiteral("SELECT 2,") + sums.join(QLatin1Char(',')) + QStringLiteral(",") + signText +
                     QStringLiteral("(COALESCE(SUM(SumDeb),0)-COALESCE(SUM(SumCre),0)) FROM ") + kEnd + QStringLiteral(" WHERE no=1;"),
                 QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(no,SumRest) SELECT 3,SUM(SumRest) FROM ") + kEnd + QStringLiteral(" WHERE no IN (0,2)")};
+  // A CBC row's day totals are 0, not empty, on a side without entries.
+  QStringList cbcExprs = dayExprs;
+  for (int i = 0; i < dayCols.size(); ++i)
+    if (dayCols[i] == QLatin1String("SumDeb") || dayCols[i] == QLatin1String("SumCre"))
+      cbcExprs[i] = QStringLiteral("COALESCE(") + dayExprs[i] + QStringLiteral(",0)");
   if (byCbc)
     l << QStringLiteral(";INSERT INTO ") + kEnd + QStringLiteral("(no,DateReg,IsCBC,CBC,CosGU,") + dayCols.join(QLatin1Char(',')) + QLatin1Char(')')
-      << QStringLiteral("SELECT 1,DateReg,1,CBC,CosGU,") + dayExprs.join(QLatin1Char(','))
+      << QStringLiteral("SELECT 1,DateReg,1,CBC,CosGU,") + cbcExprs.join(QLatin1Char(','))
       << QStringLiteral("FROM ") + kProv + QStringLiteral(" GROUP BY DateReg,CBC,CosGU");
   accrep::Exec(q.get(), l);
 }

@@ -662,4 +662,41 @@ TEST_F(AccReportsTest, FailedBuildDropsItsTables) {
     EXPECT_TRUE(NoWorkTables(t)) << t.join(QLatin1Char(',')).toStdString();
 }
 
+// The daily sheet by CBC: each day's rows by the CBC and COSGU of the account's side, without a
+// running balance; a drill-down from one opens that day's entries of that code only.
+TEST_F(AccReportsTest, DailySheetCbcRows) {
+  BuhRepAcc() = QStringLiteral("101");
+  BuhRepOptions().DayObByCbc = true;
+  QStringList seen;
+  AccReportDrillHook = [&](TGridProvDblClick* Drill) { seen << DrillKeys(Drill).join(QLatin1Char(',')); };
+  TGridDayOb w;
+  w.CouNo = 0;
+  w.show();
+  w.Reopen();
+  QStringList got;
+  TDataSet* ds = w.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("IsCBC"))->AsInteger() == 1)
+      got << ds->FieldByName(QStringLiteral("DateReg"))->DisplayText() + QLatin1Char('|') + ds->FieldByName(QStringLiteral("CBC"))->DisplayText() +
+                 QLatin1Char('|') + Cell(ds->FieldByName(QStringLiteral("SumDeb"))) + QLatin1Char('|') + Cell(ds->FieldByName(QStringLiteral("SumCre"))) +
+                 QLatin1Char('|') + Cell(ds->FieldByName(QStringLiteral("SumRest")));
+  const QStringList expected = Oracle(QStringLiteral(
+      "SELECT to_char(DateReg,'DD.MM.YYYY')||'|  '||cbc||'|'||to_char(SUM(d),'FM999999990.00')||'|'||to_char(SUM(c),'FM999999990.00')||'|-' FROM ("
+      " SELECT DateReg, COALESCE(DebCBC,'')||COALESCE(DebCOSGU,'') cbc, round(SumPrv,2) d, 0 c FROM BUHPROV WHERE Plan_Id='P1'"
+      "  AND DateReg BETWEEN '2025-02-01' AND '2025-02-28' AND Deb LIKE '101.%'"
+      " UNION ALL SELECT DateReg, COALESCE(CreCBC,'')||COALESCE(CreCOSGU,''), 0, round(SumPrv,2) FROM BUHPROV WHERE Plan_Id='P1'"
+      "  AND DateReg BETWEEN '2025-02-01' AND '2025-02-28' AND Cre LIKE '101.%') x GROUP BY DateReg, cbc ORDER BY DateReg, cbc"));
+  EXPECT_EQ(got, expected);
+  // 10 February, credit to 401.10 under K1 211: the entry 3 alone.
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("IsCBC"))->AsInteger() == 1 && ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime().Day() == 10 &&
+        ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed() == QLatin1String("K1"))
+      for (const TGridDayOb::TCorr& c : w.Correspondents())
+        if (!c.IsCre && c.Korr == QLatin1String("401.10")) {
+          w.Grid->SetSelectedField(ds->FieldByName(c.Field));
+          w.GridDblClick();
+        }
+  EXPECT_EQ(seen, QStringList{QStringLiteral("3")});
+}
+
 }  // namespace
