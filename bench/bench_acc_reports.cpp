@@ -60,17 +60,20 @@ const char* kTurnoverHand =
     " UNION ALL SELECT 2, NULL, 'ОБОРОТ ПО СЧЕТУ:', d, c FROM o"
     " UNION ALL SELECT 3, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', o+d-c, 0 FROM o ORDER BY 1, 2";
 
-// One line per entry and side of the account in date order, between the saldo rows.
+// One line per entry and side of the account in date order, with the columns the report
+// shows (codes, centres, journal, workplace and user), between the saldo rows.
 const char* kStatementHand =
-    "WITH l AS (SELECT KeyProv, Deb AS Base, Cre AS Korr, DateReg, NumDoc, Comm, SumPrv AS d, NULL::numeric AS c, Table_Id, Doc_Id FROM BUHPROV"
+    "WITH l AS (SELECT KeyProv, Place, Shuser, DateReg, NumDoc, left(Comm,140) AS Comm, Doc_Id, Table_Id, ZhoCode, Deb AS Base, Cre AS Korr,"
+    "  DebCBC AS bc, DebCOSGU AS bg, CreCBC AS kc, CreCOSGU AS kg, DebReg AS br, CreReg AS kr, SumPrv AS d, NULL::numeric AS c FROM BUHPROV"
     "  WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31' AND (Deb='201.01' OR (Deb>='201.01.' AND Deb<'201.01/'))"
-    " UNION ALL SELECT KeyProv, Cre, Deb, DateReg, NumDoc, Comm, NULL, SumPrv, Table_Id, Doc_Id FROM BUHPROV"
+    " UNION ALL SELECT KeyProv, Place, Shuser, DateReg, NumDoc, left(Comm,140), Doc_Id, Table_Id, ZhoCode, Cre, Deb, CreCBC, CreCOSGU, DebCBC, DebCOSGU,"
+    "  CreReg, DebReg, NULL, SumPrv FROM BUHPROV"
     "  WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31' AND (Cre='201.01' OR (Cre>='201.01.' AND Cre<'201.01/'))),"
     " o AS (SELECT " OPENING("201.01") " AS o, SUM(ROUND(d,2)) AS d, SUM(ROUND(c,2)) AS c FROM l)"
-    " SELECT 1 AS no, KeyProv, Base, Korr, DateReg, NumDoc, Comm, d, c, Table_Id, Doc_Id FROM l"
-    " UNION ALL SELECT 0, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА НАЧАЛО ПЕРИОДА:', o, 0, NULL, NULL FROM o"
-    " UNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, 'ОБОРОТ ПО СЧЕТУ:', d, c, NULL, NULL FROM o"
-    " UNION ALL SELECT 3, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', o+d-c, 0, NULL, NULL FROM o"
+    " SELECT 1 AS no, KeyProv, Place, Shuser, DateReg, NumDoc, Comm, Doc_Id, Table_Id, ZhoCode, Base, Korr, bc, bg, kc, kg, br, kr, d, c FROM l"
+    " UNION ALL SELECT 0, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА НАЧАЛО ПЕРИОДА:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, o, 0 FROM o"
+    " UNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, 'ОБОРОТ ПО СЧЕТУ:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, d, c FROM o"
+    " UNION ALL SELECT 3, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, o+d-c, 0 FROM o"
     " ORDER BY 1, DateReg, NumDoc, Table_Id, Doc_Id";
 
 // The daily sheet in one statement: the correspondents as columns (the list read first, as the

@@ -687,16 +687,22 @@ TEST_F(AccReportsTest, DailySheetCbcRows) {
       " UNION ALL SELECT DateReg, COALESCE(CreCBC,'')||COALESCE(CreCOSGU,''), 0, round(SumPrv,2) FROM BUHPROV WHERE Plan_Id='P1'"
       "  AND DateReg BETWEEN '2025-02-01' AND '2025-02-28' AND Cre LIKE '101.%') x GROUP BY DateReg, cbc ORDER BY DateReg, cbc"));
   EXPECT_EQ(got, expected);
-  // 10 February, credit to 401.10 under K1 211: the entry 3 alone.
-  for (ds->First(); !ds->Eof(); ds->Next())
-    if (ds->FieldByName(QStringLiteral("IsCBC"))->AsInteger() == 1 && ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime().Day() == 10 &&
-        ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed() == QLatin1String("K1"))
-      for (const TGridDayOb::TCorr& c : w.Correspondents())
-        if (!c.IsCre && c.Korr == QLatin1String("401.10")) {
-          w.Grid->SetSelectedField(ds->FieldByName(c.Field));
-          w.GridDblClick();
-        }
-  EXPECT_EQ(seen, QStringList{QStringLiteral("3")});
+  // 10 February, credit to 401.10 under K1 211: the entry 3 alone; debit from 401.10 without a
+  // code: the entry 10, whose CBC is null, as the row counted it.
+  const auto click = [&](const char* Cbc, bool IsCre) {
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("IsCBC"))->AsInteger() == 1 && ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime().Day() == 10 &&
+          ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed() == QLatin1String(Cbc))
+        for (const TGridDayOb::TCorr& c : w.Correspondents())
+          if (c.IsCre == IsCre && c.Korr == QLatin1String("401.10")) {
+            w.Grid->SetSelectedField(ds->FieldByName(c.Field));
+            w.GridDblClick();
+            return;
+          }
+  };
+  click("K1", false);
+  click("", true);
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("3"), QStringLiteral("10")}));
 }
 
 }  // namespace
