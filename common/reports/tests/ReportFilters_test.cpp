@@ -220,7 +220,10 @@ TEST_F(ReportFiltersTest, SaveChecks) {
     const bool accepted = f.Run();
     EXPECT_EQ(accepted, c.Message == nullptr) << c.Name;
     EXPECT_EQ(stayed, c.Message != nullptr) << c.Name;
-    if (c.Message) EXPECT_TRUE(prompter.Texts().size() == 1 && prompter.Texts().first().startsWith(U(c.Message))) << c.Name << " " << prompter.Texts().join(QLatin1Char('/')).toStdString();
+    if (c.Message) {
+      EXPECT_TRUE(prompter.Texts().size() == 1 && prompter.Texts().first().startsWith(U(c.Message)))
+          << c.Name << " " << prompter.Texts().join(QLatin1Char('/')).toStdString();
+    }
   }
   // The summary filter takes neither account nor group.
   TFormFltBuhObor f;
