@@ -10,7 +10,8 @@
 namespace {
 
 QString CosguCond(const QString& Column, const QString& Text) {
-  if (Text.isEmpty()) return Column + QStringLiteral(" = ") + SqlStrLiteral(QString());
+  // The reports count an entry without COSGU (null or empty) under the empty code.
+  if (Text.isEmpty()) return QStringLiteral("COALESCE(") + Column + QStringLiteral(",'') = ") + SqlStrLiteral(QString());
   return SqlLikeCond(Column, SqlLikeEscape(Text, TLikeMode::Literal) + QLatin1Char('%'));
 }
 

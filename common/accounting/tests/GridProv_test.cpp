@@ -395,7 +395,7 @@ TEST_F(GridProvTest, SumsByAccount) {
 }
 
 // The drill-down keeps the entries of the figure: a COSGU prefix, or with an empty one only the
-// entries without a debit COSGU.
+// entries without a debit COSGU, empty or null alike (the reports sum both under the empty code).
 TEST_F(GridProvTest, DrillDownByCosgu) {
   Add({.Comm = "211", .DebCosgu = "211"});
   Add({.Comm = "empty", .DebCosgu = ""});
@@ -406,7 +406,7 @@ TEST_F(GridProvTest, DrillDownByCosgu) {
     const char* Cosgu;
     QStringList Comms;
   };
-  const Case cases[] = {{"", {"empty"}}, {"2", {"211"}}, {"31", {"310"}}};
+  const Case cases[] = {{"", {"empty", "null"}}, {"2", {"211"}}, {"31", {"310"}}};
   for (const Case& c : cases) {
     TGridProvDblClick drill;
     drill.DateFrom = D(6, 1);
@@ -420,7 +420,7 @@ TEST_F(GridProvTest, DrillDownByCosgu) {
     const QString where = list->WhereClause();
     EXPECT_EQ(shown, c.Comms) << c.Cosgu;
     if (!*c.Cosgu) {
-      EXPECT_TRUE(where.contains(QStringLiteral("Prv.DebCosGU = ''"))) << where.toStdString();
+      EXPECT_TRUE(where.contains(QStringLiteral("COALESCE(Prv.DebCosGU,'') = ''"))) << where.toStdString();
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "AdvanceProgram.h"
 
+#include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
 #include "GridKasOrd.h"
@@ -20,4 +21,5 @@ void InstallAdvanceProgram() {
   InstallKasOrdJournalHooks();
   // The book of entries and the journal of operations on the accounting menu.
   RegisterEntryMenuOpeners();
+  RegisterAccountReportOpeners();
 }

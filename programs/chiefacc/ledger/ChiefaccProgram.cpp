@@ -1,6 +1,7 @@
 #include "ChiefaccProgram.h"
 
 #include "ChiefaccArm.h"
+#include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
 #include "GridProv.h"
@@ -20,6 +21,7 @@ void InstallChiefaccProgram() {
   InstallEntryBookHooks();
   // The book of entries and the journal of operations on the accounting menu.
   RegisterEntryMenuOpeners();
+  RegisterAccountReportOpeners();
   ChiefaccHooks::RegisterZakSection = [] {
     RegisterArmSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection"), QStringLiteral("Закупки"));
   };

@@ -1,5 +1,6 @@
 #include "StorProgram.h"
 
+#include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
 #include "FormStorMain.h"
@@ -20,6 +21,7 @@ void InstallStorProgram() {
   InstallEntryBookHooks();
   // The book of entries and the journal of operations on the accounting menu.
   RegisterEntryMenuOpeners();
+  RegisterAccountReportOpeners();
   // The objects stock is written off to, shared with the asset register.
   RegisterOfcRefs();
   // The card file window of the stock core behind "Картотека".

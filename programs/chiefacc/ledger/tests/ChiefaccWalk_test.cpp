@@ -4,6 +4,7 @@
 #include "ChiefaccProgram.h"
 #include "AmbFldRefLookup.h"
 #include "Firm.h"
+#include "FormFltBase.h"
 #include "FormIniBuh.h"
 #include "GuiTest.h"
 #include "MenuMainBuh.h"
@@ -41,6 +42,12 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
     options.Messages << amb::test::WalkMessage{QString::fromUtf8(path), QStringLiteral("Проводка добавлена из документа")};
   // The viewer shows a saved report the clerk opens in it; the walk cancels the opening.
   options.EmptyLists << QStringLiteral("Отчеты по пров. → Просмотр отчетов");
+  // The account reports ask for an account: the clerk names one with entries of the month.
+  for (const char* item : {"Ведомость операций по счету", "Оборотная ведомость по счету", "Оборотная ведомость по счету с аналитикой",
+                           "Сальдо-оборотная ведомость"})
+    options.Answers << amb::test::WalkAnswer{QStringLiteral("Отчеты по пров. → ") + QString::fromUtf8(item), [](QWidget* Window) {
+                         if (auto* f = qobject_cast<TFormFltAccCustom*>(Window)) f->EAcc->SetKeyValue(Variant(QStringLiteral("302.21")));
+                       }};
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
   walk.Finish(&main);
   ProgramId.clear();

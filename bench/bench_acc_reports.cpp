@@ -1,0 +1,177 @@
+// The account reports over the office's year of entries (1,000,000 at full scale), each beside
+// the best single hand-written statement for the same rows, in the same run: the summary
+// turnover-balance sheet of the top-level accounts, the turnover sheet and the statement of
+// operations of an account, and the daily sheet of that account.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BenchCluster.h"
+#include "BuhRepParams.h"
+#include "BuhSection.h"
+#include "DataSet.h"
+#include "GridDayOb.h"
+#include "GridObor.h"
+#include "GridOborAcc.h"
+#include "GridProvAcc.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const TDateTime kBeg = TDateTime::EncodeDate(2025, 1, 1);
+const TDateTime kEnd = TDateTime::EncodeDate(2025, 12, 31);
+const QString kAccount = QStringLiteral("401.10");
+
+// The leaves' balances at the start and end of the year and their turnovers, rolled up to the
+// top-level accounts and put on their sides by the balance type.
+const char* kTopLevelHand =
+    "WITH b AS (SELECT Path, SUM(ROUND(DebBeg,2))-SUM(ROUND(CreBeg,2)) AS o FROM buhost"
+    "           WHERE Plan_Id='P1' AND DateClose='2025-01-01' AND COALESCE(BudCode,0)<>0 AND COALESCE(COSGU,'')='' GROUP BY Path),"
+    " de AS (SELECT Deb AS Path, SUM(ROUND(SumPrv,2)) AS t FROM BUHPROV"
+    "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-12-31' AND COALESCE(BudCode,0)<>0 GROUP BY Deb),"
+    " cr AS (SELECT Cre AS Path, SUM(ROUND(SumPrv,2)) AS t FROM BUHPROV"
+    "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-12-31' AND COALESCE(BudCode,0)<>0 GROUP BY Cre),"
+    " l AS (SELECT split_part(a.Path,'.',1) AS Top, COALESCE(b.o,0) AS o, COALESCE(de.t,0) AS d, COALESCE(cr.t,0) AS c"
+    "       FROM buhplan a LEFT JOIN b ON b.Path=a.Path LEFT JOIN de ON de.Path=a.Path LEFT JOIN cr ON cr.Path=a.Path"
+    "       WHERE a.Plan_Id='P1' AND a.TypeSub=0),"
+    " t AS (SELECT Top, SUM(o) o, SUM(d) d, SUM(c) c FROM l GROUP BY Top)"
+    " SELECT p.Path, p.Name, CASE WHEN p.TypeBalance=1 THEN 0 ELSE t.o END, CASE WHEN p.TypeBalance=1 THEN -t.o ELSE 0 END, t.d, t.c,"
+    "  CASE WHEN p.TypeBalance=1 THEN 0 ELSE t.o+t.d-t.c END, CASE WHEN p.TypeBalance=1 THEN t.c-t.d-t.o ELSE 0 END"
+    " FROM buhplan p JOIN t ON t.Top=p.Path WHERE p.Plan_Id='P1' AND (t.o<>0 OR t.d<>0 OR t.c<>0) ORDER BY p.Path";
+
+// The account's opening balance at the year's closing, as the saldo rows need it.
+#define OPENING(acc)                                                                                                      \
+  "(SELECT COALESCE(SUM(ROUND(DebBeg,2))-SUM(ROUND(CreBeg,2)),0) FROM buhost WHERE Plan_Id='P1' AND DateClose='2025-01-01'" \
+  " AND COALESCE(BudCode,0)<>0 AND COALESCE(COSGU,'')='' AND (Path='" acc "' OR (Path>='" acc ".' AND Path<'" acc "/')))"
+
+// The correspondents of the account cut to account.sub-account, each side read once and grouped
+// by the raw path first; the saldo rows from the opening and the same sums.
+const char* kTurnoverHand =
+    "WITH g AS (SELECT Cre AS k, SUM(ROUND(SumPrv,2)) AS d, 0 AS c FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+    "            AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/')) GROUP BY Cre"
+    "           UNION ALL SELECT Deb, 0, SUM(ROUND(SumPrv,2)) FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+    "            AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/')) GROUP BY Deb),"
+    " c AS (SELECT CASE WHEN k LIKE '%.%.%' THEN split_part(k,'.',1)||'.'||split_part(k,'.',2) ELSE k END AS korr, SUM(d) AS d, SUM(c) AS c FROM g GROUP BY 1),"
+    " o AS (SELECT " OPENING("401.10") " AS o, (SELECT SUM(d) FROM c) AS d, (SELECT SUM(c) FROM c) AS c)"
+    " SELECT 1 AS no, c.korr, a.Name, c.d, c.c FROM c LEFT JOIN buhplan a ON a.Plan_Id='P1' AND a.Path=c.korr"
+    " UNION ALL SELECT 0, NULL, 'САЛЬДО НА НАЧАЛО ПЕРИОДА:', o, 0 FROM o"
+    " UNION ALL SELECT 2, NULL, 'ОБОРОТ ПО СЧЕТУ:', d, c FROM o"
+    " UNION ALL SELECT 3, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', o+d-c, 0 FROM o ORDER BY 1, 2";
+
+// One line per entry and side of the account in date order, with the columns the report
+// shows (codes, centres, journal, workplace and user), between the saldo rows.
+const char* kStatementHand =
+    "WITH l AS (SELECT KeyProv, Place, Shuser, DateReg, NumDoc, left(Comm,140) AS Comm, Doc_Id, Table_Id, ZhoCode, Deb AS Base, Cre AS Korr,"
+    "  DebCBC AS bc, DebCOSGU AS bg, CreCBC AS kc, CreCOSGU AS kg, DebReg AS br, CreReg AS kr, SumPrv AS d, NULL::numeric AS c FROM BUHPROV"
+    "  WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31' AND (Deb='201.01' OR (Deb>='201.01.' AND Deb<'201.01/'))"
+    " UNION ALL SELECT KeyProv, Place, Shuser, DateReg, NumDoc, left(Comm,140), Doc_Id, Table_Id, ZhoCode, Cre, Deb, CreCBC, CreCOSGU, DebCBC, DebCOSGU,"
+    "  CreReg, DebReg, NULL, SumPrv FROM BUHPROV"
+    "  WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31' AND (Cre='201.01' OR (Cre>='201.01.' AND Cre<'201.01/'))),"
+    " o AS (SELECT " OPENING("201.01") " AS o, SUM(ROUND(d,2)) AS d, SUM(ROUND(c,2)) AS c FROM l)"
+    " SELECT 1 AS no, KeyProv, Place, Shuser, DateReg, NumDoc, Comm, Doc_Id, Table_Id, ZhoCode, Base, Korr, bc, bg, kc, kg, br, kr, d, c FROM l"
+    " UNION ALL SELECT 0, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА НАЧАЛО ПЕРИОДА:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, o, 0 FROM o"
+    " UNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, 'ОБОРОТ ПО СЧЕТУ:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, d, c FROM o"
+    " UNION ALL SELECT 3, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, o+d-c, 0 FROM o"
+    " ORDER BY 1, DateReg, NumDoc, Table_Id, Doc_Id";
+
+// The daily sheet in one statement: the correspondents as columns (the list read first, as the
+// report reads it), the running balance as a window sum.
+QString DailyHand(TAmbQuery& Q) {
+  RunQueryLines(&Q, true,
+                {QStringLiteral("SELECT DISTINCT 1 AS s, Cre AS k FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+                                " AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/'))"
+                                " UNION SELECT 0, Deb FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+                                " AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/')) ORDER BY 1 DESC, 2")});
+  QStringList cols;
+  for (Q.First(); !Q.Eof(); Q.Next())
+    cols << QStringLiteral("SUM(s) FILTER (WHERE d=%1 AND k='%2')").arg(Q.Fields(0)->AsInteger()).arg(Q.Fields(1)->AsString());
+  Q.Close();
+  return QStringLiteral("SELECT DateReg, ") + cols.join(QLatin1Char(',')) +
+         QStringLiteral(", SUM(s) FILTER (WHERE d=1), SUM(s) FILTER (WHERE d=0),"
+                        " " OPENING("401.10") " + SUM(SUM(CASE WHEN d=1 THEN s ELSE -s END)) OVER (ORDER BY DateReg)"
+                        " FROM (SELECT DateReg, Cre AS k, ROUND(SumPrv,2) AS s, 1 AS d FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+                        "  AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/'))"
+                        " UNION ALL SELECT DateReg, Deb, ROUND(SumPrv,2), 0 FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+                        "  AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/'))) x GROUP BY DateReg ORDER BY DateReg");
+}
+
+// The report's rows read to the end, as its grid would with every row scrolled through.
+void ReadAll(TFormDataSet& W) {
+  TDataSet* ds = W.GetDataSet();
+  if (ds && ds->Active()) ds->Last();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbQuery q;
+    q.SetDatabaseName(db->DatabaseName);
+    RunQueryLines(&q, false, {QStringLiteral("ANALYZE BUHPROV")});
+    const auto bare = [&q](const QString& Sql) {
+      return [&q, Sql] {
+        RunQueryLines(&q, true, {Sql});
+        q.Last();
+        q.Close();
+      };
+    };
+    BuhRepDateBeg() = kBeg;
+    BuhRepDateEnd() = kEnd;
+    BuhRepOptions().OborByCosgu = false;
+    BuhRepOptions().OborByCbc = false;
+    amb::bench::Judge(QStringLiteral("reports: summary turnover-balance sheet of the top-level accounts, a year"), amb::bench::kReportGoal,
+                      [] {
+                        TGridObor w;
+                        w.CouNo = 0;
+                        w.Account.clear();
+                        w.Reopen();
+                        ReadAll(w);
+                      },
+                      bare(QString::fromUtf8(kTopLevelHand)));
+    amb::bench::Judge(QStringLiteral("reports: turnover sheet of 401.10 by correspondents, a year"), amb::bench::kReportGoal,
+                      [] {
+                        TGridOborAcc w;
+                        w.CouNo = 0;
+                        w.Account = kAccount;
+                        w.DateBeg = kBeg;
+                        w.DateEnd = kEnd;
+                        w.Reopen();
+                        ReadAll(w);
+                      },
+                      bare(QString::fromUtf8(kTurnoverHand)));
+    amb::bench::Judge(QStringLiteral("reports: statement of operations of 201.01, a year, every line read"), amb::bench::kReportGoal,
+                      [] {
+                        TGridProvAcc w;
+                        w.CouNo = 0;
+                        w.Account = QStringLiteral("201.01");
+                        w.DateBeg = kBeg;
+                        w.DateEnd = kEnd;
+                        w.Reopen();
+                        ReadAll(w);
+                      },
+                      bare(QString::fromUtf8(kStatementHand)));
+    BuhRepAcc() = kAccount;
+    const QString daily = DailyHand(q);
+    amb::bench::Judge(QStringLiteral("reports: daily turnover-balance sheet of 401.10, a year"), amb::bench::kReportGoal,
+                      [] {
+                        TGridDayOb w;
+                        w.CouNo = 0;
+                        w.Reopen();
+                        ReadAll(w);
+                      },
+                      bare(daily));
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}

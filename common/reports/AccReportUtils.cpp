@@ -1,0 +1,106 @@
+#include "AccReportUtils.h"
+
+#include "AmbQuery.h"
+#include "BuhRepParams.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "CouSection.h"
+#include "FltSelect.h"
+#include "GridProvDblClick.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+
+namespace accrep {
+
+void Exec(TAmbQuery* Query, const QStringList& Lines) {
+  Query->Close();
+  RunQueryLines(Query, false, Lines);
+}
+
+void DropQuiet(TAmbQuery* Query, const QStringList& Tables) {
+  try {
+    Query->Close();
+    RunQueryLines(Query, false, {QStringLiteral("DROP TABLE IF EXISTS ") + Tables.join(QLatin1Char(','))});
+  } catch (...) {
+    // The tables die with the session anyway; the user's error, if any, is the one that counts.
+  }
+}
+
+QString BudCond(const QString& Column) {
+  return CurrentBudCode() != 0 ? QStringLiteral(" AND ") + Column + QLatin1Char('=') + SqlIntLiteral(CurrentBudCode()) : QString();
+}
+
+QString CouCond(int CouNo, const QString& Column) {
+  QString sql;
+  CouCondition(QString(), CouNo, nullptr, sql, Column);
+  return sql.isEmpty() ? QString() : QStringLiteral(" AND (") + sql + QLatin1Char(')');
+}
+
+QString RptDelCond(const QString& Alias) {
+  TBuhSection* s = BuhSection();
+  return s && s->HasRptDel() ? QStringLiteral(" AND COALESCE(") + Alias + QStringLiteral(".RptDel,0)=0") : QString();
+}
+
+QString PathType() { return QStringLiteral("VARCHAR(") + QString::number(AccPathSize()) + QStringLiteral(") COLLATE \"C\" NULL"); }
+
+void InsertAccounts(TAmbQuery* Query, const QString& Table, const QString& Account, const QString& Group) {
+  const QString bud = SqlIntLiteral(CurrentBudCode());
+  if (!Group.isEmpty())
+    Exec(Query, {QStringLiteral("INSERT INTO ") + Table + QStringLiteral("(Path,BudCode) SELECT DISTINCT Acc.Path,") + bud,
+                 QStringLiteral("FROM buhplan Acc JOIN BuhAccGrp Grp ON Acc.Path=Grp.Acc AND Acc.Plan_Id=Grp.Plan_Id"),
+                 QStringLiteral("WHERE ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), Group) + QStringLiteral(" AND ") +
+                     PlanIdCondSql(QStringLiteral("Acc.Plan_Id"))});
+  else
+    Exec(Query, {QStringLiteral("INSERT INTO ") + Table + QStringLiteral("(Path,BudCode) VALUES(") + SqlStrLiteral(Account) + QLatin1Char(',') + bud +
+                 QLatin1Char(')')});
+}
+
+void SetCbcCond(TGridProvDblClick* Drill, bool Debit, const QString& Cbc) {
+  const QString field = Debit ? QStringLiteral("Prv.DebCbc") : QStringLiteral("Prv.CreCbc");
+  const QString cond = Cbc.isEmpty() ? QStringLiteral("COALESCE(") + field + QStringLiteral(",'')=''")
+                                     : SqlLikeCond(field, SqlLikeEscape(Cbc, TLikeMode::Literal) + QLatin1Char('%'));
+  TGridProvBySum* list = Drill->ProvList();
+  TFltSelect* f = list ? (Debit ? list->FltDebCBC : list->FltCreCBC) : nullptr;
+  if (f) f->FixSQL = cond;
+  else Drill->ExtraWhere = Drill->ExtraWhere.isEmpty() ? cond : Drill->ExtraWhere + QStringLiteral(" AND ") + cond;
+}
+
+QString AccountsValue(const QString& Account) { return Account.isEmpty() ? QString() : Account + QLatin1Char('*'); }
+
+}  // namespace accrep
+
+std::function<void(TGridProvDblClick* Drill)> AccReportDrillHook = [](TGridProvDblClick* Drill) { Drill->Execute(); };
+
+namespace accrep {
+
+QString SideCond(const QString& Column, const QString& Account, const QString& Group) {
+  if (Group.isEmpty()) return AccOrSubAccCondSql(Column, Account);
+  return QStringLiteral("EXISTS (SELECT 1 FROM BuhAccGrp Grp WHERE ") + AccOrSubAccCondSqlExpr(Column, QStringLiteral("Grp.Acc")) +
+         QStringLiteral(" AND Grp.Plan_Id=Prv.Plan_Id AND ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), Group) + QLatin1Char(')');
+}
+
+QString KorrCond(const QString& Column, const QString& Korr, bool Analytics) {
+  if (!Analytics && PathLevelCount(Korr) == 2) return AccOrSubAccCondSql(Column, Korr);
+  return Column + QLatin1Char('=') + SqlStrLiteral(Korr);
+}
+
+TKorrTests KorrTests(const QString& K, const QList<int>& SrcFin) {
+  TKorrTests t;
+  if (!SrcFin.isEmpty()) {
+    t.Join = QStringLiteral(" LEFT OUTER JOIN buhplan Acc ON Acc.Path=") + K + QStringLiteral(" AND Prv.Plan_Id=Acc.Plan_Id");
+    t.Cond = BuhRepSrcFinCond(SrcFin, QStringLiteral("Acc")) + RptDelCond(QStringLiteral("Acc"));
+    return t;
+  }
+  TBuhSection* s = BuhSection();
+  if (s && s->HasRptDel())
+    t.Cond = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM buhplan Acc WHERE Acc.Path=") + K +
+             QStringLiteral(" AND Acc.Plan_Id=Prv.Plan_Id AND COALESCE(Acc.RptDel,0)<>0)");
+  return t;
+}
+
+void AddCond(TGridProvDblClick* Drill, const QString& Cond) {
+  Drill->ExtraWhere = Drill->ExtraWhere.isEmpty() ? Cond : Drill->ExtraWhere + QStringLiteral(" AND ") + Cond;
+}
+
+}  // namespace accrep

@@ -1,0 +1,56 @@
+#pragma once
+#include "AmbDateTime.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+
+class TAmbQuery;
+class TGridProvDblClick;
+
+// The pieces the account reports build their statements from; every value goes through the
+// literal writers.
+namespace accrep {
+
+// Runs the lines as one statement text on Query (no rows).
+void Exec(TAmbQuery* Query, const QStringList& Lines);
+// Drops the temporary tables; a failure of its own is swallowed (it runs on every way out).
+void DropQuiet(TAmbQuery* Query, const QStringList& Tables);
+// " AND Prv.BudCode=<current budget>" when a budget is chosen.
+QString BudCond(const QString& Column);
+// " AND <centre condition>" for a centre, empty for 0.
+QString CouCond(int CouNo, const QString& Column);
+// " AND COALESCE(Alias.RptDel,0)=0" when the chart has the column.
+QString RptDelCond(const QString& Alias);
+// The account column of the accounting connection's paths.
+QString PathType();
+// INSERT of the group's accounts (or of the account) with the current budget into Table.
+void InsertAccounts(TAmbQuery* Query, const QString& Table, const QString& Account, const QString& Group);
+// The drill-down's entry filter for a CBC row: a prefix, or the empty CBC.
+void SetCbcCond(TGridProvDblClick* Drill, bool Debit, const QString& Cbc);
+// The drill-down's own account value lists take sub-accounts when given as "acc*".
+QString AccountsValue(const QString& Account);
+
+}  // namespace accrep
+
+// Shows the entries behind a figure; tests replace it to look at the prepared list instead.
+extern std::function<void(TGridProvDblClick* Drill)> AccReportDrillHook;
+
+namespace accrep {
+// The report's own side of an entry: the account or its sub-accounts, or the group's accounts.
+QString SideCond(const QString& Column, const QString& Account, const QString& Group);
+// The correspondent as the report grouped it: the exact path with analytics; without, a path
+// of two levels takes everything under it and a path of one level only itself.
+QString KorrCond(const QString& Column, const QString& Korr, bool Analytics);
+// The correspondent's tests of an entries statement: the sources of finance and the accounts
+// hidden in reports, on the account of column K. Join goes after FROM BUHPROV Prv, Cond after
+// the WHERE. The chart is joined only for the sources; the hidden accounts are an anti-join.
+struct TKorrTests {
+  QString Join;
+  QString Cond;
+};
+TKorrTests KorrTests(const QString& K, const QList<int>& SrcFin);
+// Adds Cond to the drill-down's fixed condition.
+void AddCond(TGridProvDblClick* Drill, const QString& Cond);
+}  // namespace accrep

@@ -1,0 +1,50 @@
+#include "AccReports.h"
+
+#include "GridDayOb.h"
+#include "GridObor.h"
+#include "GridOborAcc.h"
+#include "GridProvAcc.h"
+#include "MenuBuh.h"
+
+namespace {
+
+void OpenTurnoverSheet(TmenuBuh* Menu, bool Analytics) {
+  TAmbForm* form = nullptr;
+  // The two items keep a window each: the tag tells them apart in the window list.
+  const bool made = Menu->FindOrCreateWindow(TFormClass::Of<TGridOborAccMain>(), form, Analytics ? 1 : 0);
+  auto* w = qobject_cast<TGridOborAccMain*>(form);
+  if (!w) return;
+  if (made) {
+    w->Analytics = Analytics;
+    w->AskFilter = true;
+  }
+  w->Execute();
+}
+
+template <class T>
+void RegisterWindow(const char* Item) {
+  if (FindBuhMenuOpener(QLatin1String(Item))) return;
+  TBuhMenuOpener opener;
+  opener.FormClass = TFormClass::Of<T>();
+  opener.AskFilterFirst = true;
+  RegisterBuhMenuOpener(QLatin1String(Item), opener);
+}
+
+void RegisterRun(const char* Item, bool Analytics) {
+  if (FindBuhMenuOpener(QLatin1String(Item))) return;
+  TBuhMenuOpener opener;
+  opener.FormClass = TFormClass::Of<TGridOborAccMain>();
+  opener.AskFilterFirst = true;
+  opener.Run = [Analytics](TmenuBuh* Menu) { OpenTurnoverSheet(Menu, Analytics); };
+  RegisterBuhMenuOpener(QLatin1String(Item), opener);
+}
+
+}  // namespace
+
+void RegisterAccountReportOpeners() {
+  RegisterWindow<TGridProvAccMain>("ngProvAcc");
+  RegisterRun("nOborAcc", false);
+  RegisterRun("nOborAccAn", true);
+  RegisterWindow<TGridDayOb>("nDayObor");
+  RegisterWindow<TGridObor>("nObor");
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Puts the account reports on the accounting menu's "Отчеты по пров.": the statement of
+// operations, the turnover sheet with and without analytics, the daily sheet and the summary
+// sheet, each one window through the window list, its filter asked first.
+void RegisterAccountReportOpeners();

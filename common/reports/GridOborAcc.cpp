@@ -1,0 +1,260 @@
+#include "GridOborAcc.h"
+
+#include "AccReportUtils.h"
+#include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "BuhOstCalc.h"
+#include "BuhRepParams.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "CouSection.h"
+#include "DataSet.h"
+#include "DateUtils.h"
+#include "AmbFldRefLookup.h"
+#include "FormFltBase.h"
+#include "GridProvDblClick.h"
+#include "SqlUtils.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QCheckBox>
+#include <memory>
+
+namespace {
+
+const QString kOst = QStringLiteral("tmp_Ost");
+const QString kProv1 = QStringLiteral("tmp_buhprov1");
+const QString kProv2 = QStringLiteral("tmp_buhprov2");
+
+}  // namespace
+
+TGridOborAcc::TGridOborAcc(QWidget* Parent) : TGridTools(Parent) {
+  setObjectName(QStringLiteral("GridOborAcc"));
+  qSelect->SetDatabaseName(BuhDatabaseName());
+  SetStoreColumns(true);
+  SetActions(MakeActionSet({actFilter}));
+  AskFilter = true;
+  CouNo = OwnCouNo();
+  resize(760, 480);
+}
+
+TGridOborAcc::~TGridOborAcc() = default;
+
+QStringList TGridOborAcc::WorkTables() { return {kOst, kProv2, kProv1}; }
+
+void TGridOborAcc::GetColumns(QStringList& List) {
+  TGridTools::GetColumns(List);
+  List << QStringLiteral("Кор.счет;korr;16") << QStringLiteral("Счет;comm;47") << QStringLiteral("Дебет;debsum;17")
+       << QStringLiteral("Кредит;cresum;17");
+}
+
+bool TGridOborAcc::EditFilter() {
+  TFormFltDayOborAcc f(this);
+  f.GroupsAvailable = GroupsAvailable;
+  f.SetDateBeg(DateBeg);
+  f.SetDateEnd(DateEnd);
+  f.SetCurBaseAcc(Account);
+  f.SetCurGrp(Group);
+  f.SetReg(CouNo);
+  f.SetByCBC(BuhRepOptions().OborAccByCbc ? 1 : 0);
+  f.EByBranch->setChecked(ByReg);
+  f.SetSrcFin(BuhRepSrcFin());
+  f.EAcc->Required = true;
+  if (!f.Run()) return false;
+  DateBeg = f.DateBeg();
+  DateEnd = f.DateEnd();
+  Account = f.CurBaseAcc();
+  Group = f.CurGrp();
+  CouNo = f.Reg();
+  BuhRepOptions().OborAccByCbc = f.ByCBC() != 0;
+  ByReg = f.EByBranch->isChecked();
+  BuhRepSrcFin() = f.SrcFin();
+  FilterAccepted();
+  return true;
+}
+
+void TGridOborAcc::BuildTables() {
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  const QString path = accrep::PathType();
+  const QString group = ActiveGroup();
+  accrep::DropQuiet(q.get(), WorkTables());
+  accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
+                         QStringLiteral("CREATE TEMP TABLE ") + kProv2 +
+                             QStringLiteral("(no SMALLINT NULL,IsAcc SMALLINT NULL,IsReg SMALLINT NULL,Reg SMALLINT NULL,korr ") + path +
+                             QStringLiteral(",CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,comm VARCHAR(70) NULL,debsum NUMERIC(19,4) NULL,"
+                                            "cresum NUMERIC(19,4) NULL);"),
+                         QStringLiteral("CREATE TEMP TABLE ") + kProv1 + QStringLiteral("(Pos INT NULL,korr ") + path +
+                             QStringLiteral(",Reg SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,debsum NUMERIC(19,4) NULL,"
+                                            "cresum NUMERIC(19,4) NULL)")});
+  accrep::InsertAccounts(q.get(), kOst, Account, group);
+  CalcAccountBalances(false, QStringLiteral("#Ost"), BuhRepSrcFin(), false, CouNo, nullptr, false, DateBeg, DateEnd, false, 7, 0, -1);
+  const QString ins = QStringLiteral("INSERT INTO ") + kProv2 + QStringLiteral("(no,comm,debsum,cresum) SELECT ");
+  accrep::Exec(q.get(), {ins + QStringLiteral("0,'САЛЬДО НА НАЧАЛО ПЕРИОДА:',SUM(DbBeg),SUM(CrBeg) FROM ") + kOst + QLatin1Char(';'),
+                         ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
+                         ins + QStringLiteral("3,'САЛЬДО НА КОНЕЦ ПЕРИОДА:',SUM(DbEnd),SUM(CrEnd) FROM ") + kOst});
+  // The account on the debit side first (its credit correspondents), then on the credit side.
+  // The codes are grouped by only when their rows are asked for.
+  const bool byCbc = BuhRepOptions().OborAccByCbc;
+  for (const bool debit : {true, false}) {
+    const QString S = debit ? QStringLiteral("Deb") : QStringLiteral("Cre");
+    const QString K = debit ? QStringLiteral("Cre") : QStringLiteral("Deb");
+    const QString sum = debit ? QStringLiteral("debsum") : QStringLiteral("cresum");
+    const QString cbc = QStringLiteral("COALESCE(Prv.") + K + QStringLiteral("CBC,''),COALESCE(Prv.") + K + QStringLiteral("COSGU,'')");
+    const accrep::TKorrTests korr = accrep::KorrTests(QStringLiteral("Prv.") + K, BuhRepSrcFin());
+    QStringList l{QStringLiteral("INSERT INTO ") + kProv1 + QStringLiteral("(korr,") + sum + QStringLiteral(",Reg") +
+                      (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")")),
+                  QStringLiteral("SELECT Prv.") + K + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)),Prv.") + K + QStringLiteral("Reg") +
+                      (byCbc ? QLatin1Char(',') + cbc : QString()),
+                  QStringLiteral("FROM BUHPROV Prv") + korr.Join};
+    if (!group.isEmpty())
+      l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.") + S, QStringLiteral("Grp.Acc")) +
+               QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
+    l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
+             SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd)
+      << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(QStringLiteral("Prv.") + S, Account)
+                                                   : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
+      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + korr.Cond + accrep::CouCond(CouNo, QStringLiteral("Prv.") + K + QStringLiteral("Reg"))
+      << QStringLiteral("GROUP BY Prv.") + K + QStringLiteral(",Prv.") + K + QStringLiteral("Reg") + (byCbc ? QLatin1Char(',') + cbc : QString());
+    accrep::Exec(q.get(), l);
+  }
+  if (!Analytics) CutPathToSubAccSql(q.get(), kProv1, QString(), QStringLiteral("korr"), QStringLiteral("Pos"));
+  const QString ins2 = QStringLiteral("INSERT INTO ") + kProv2;
+  QStringList l{ins2 + QStringLiteral("(no,IsAcc,korr,debsum,cresum) SELECT 1,1,korr,SUM(debsum),SUM(cresum) FROM ") + kProv1 +
+                QStringLiteral(" GROUP BY korr;")};
+  if (ByReg)
+    l << ins2 + QStringLiteral("(no,IsAcc,korr,IsReg,Reg,debsum,cresum) SELECT 1,0,korr,1,Reg,SUM(debsum),SUM(cresum) FROM ") + kProv1 +
+             QStringLiteral(" GROUP BY korr,Reg;");
+  if (byCbc) {
+    const QString reg = ByReg ? QStringLiteral("Reg,") : QString();
+    l << ins2 + QStringLiteral("(no,IsAcc,korr,") + (ByReg ? QStringLiteral("IsReg,Reg,") : QString()) + QStringLiteral("CBC,CosGU,debsum,cresum)") +
+             QStringLiteral(" SELECT 1,0,korr,") + (ByReg ? QStringLiteral("0,Reg,") : QString()) + QStringLiteral("CBC,CosGU,SUM(debsum),SUM(cresum) FROM ") +
+             kProv1 + QStringLiteral(" GROUP BY korr,") + reg + QStringLiteral("CBC,CosGU;");
+  }
+  l << QStringLiteral("UPDATE ") + kProv2 + QStringLiteral(" Dst SET comm=left(Src.Name,70) FROM buhplan Src") +
+           QStringLiteral(" WHERE Dst.korr=Src.Path AND Dst.no=1 AND Dst.IsAcc=1 AND ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id"));
+  accrep::Exec(q.get(), l);
+}
+
+void TGridOborAcc::PrepareQuery() {
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  try {
+    BuildTables();
+    PrepareAndOpenQuery();
+  } catch (...) {
+    accrep::DropQuiet(q.get(), WorkTables());
+    throw;
+  }
+  accrep::DropQuiet(q.get(), WorkTables());
+}
+
+void TGridOborAcc::BuildQuery() {
+  TGridTools::BuildQuery();
+  qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("no,korr,comm,debsum,cresum"), QStringLiteral(",IsReg,Reg"),
+                         QStringLiteral(",IsAcc,CBC,CosGU"), QStringLiteral("FROM ") + kProv2,
+                         QStringLiteral("ORDER BY no,korr NULLS FIRST,IsAcc DESC,Reg NULLS FIRST,IsReg DESC NULLS LAST,CBC NULLS FIRST,CosGU NULLS FIRST")});
+}
+
+void TGridOborAcc::AfterReopen() {
+  TGridTools::AfterReopen();
+  const QString group = ActiveGroup();
+  QString t = QStringLiteral("Оборотная ведомость ");
+  if (!group.isEmpty()) t += QStringLiteral("по счету ") + group;
+  else if (!Account.isEmpty()) t += QStringLiteral("по счету ") + Account;
+  t += QLatin1Char('\n') + PeriodText(false, DateBeg, DateEnd);
+  if (CurrentBudCode() != 0) t += QStringLiteral("\n(") + CurrentBudName() + QLatin1Char(')');
+  setWindowTitle(t);
+}
+
+void TGridOborAcc::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (!DataSet) return;
+  TField* korr = DataSet->FindField(QStringLiteral("korr"));
+  if (!korr) return;
+  TField* no = DataSet->FindField(QStringLiteral("no"));
+  TField* isAcc = DataSet->FindField(QStringLiteral("IsAcc"));
+  TField* isReg = DataSet->FindField(QStringLiteral("IsReg"));
+  TField* reg = DataSet->FindField(QStringLiteral("Reg"));
+  TField* cbc = DataSet->FindField(QStringLiteral("CBC"));
+  TField* cosgu = DataSet->FindField(QStringLiteral("CosGU"));
+  korr->OnGetText = [=, this](TField& F, QString& Text, bool) {
+    Text = F.AsString();
+    if (no->AsInteger() != 1) return;
+    if (isAcc->AsInteger() != 0) {
+      // The correspondent as entry lists show an account.
+      Text = FullAccountText(QString(), Text.trimmed(), QString());
+      return;
+    }
+    if (ByReg && isReg->AsInteger() != 0) {
+      const int r = reg->AsInteger();
+      Text = r == 0 ? QStringLiteral("  0 - ЦОУ не определен") : QStringLiteral("  ") + CouNumberText(r);
+      return;
+    }
+    Text = QStringLiteral("  ") + cbc->AsString().trimmed() + cosgu->AsString().trimmed();
+    if (ByReg) Text = QStringLiteral("  ") + Text;
+  };
+}
+
+void TGridOborAcc::GridDblClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || ds->FieldByName(QStringLiteral("no"))->AsInteger() != 1) return;
+  const int col = Grid->SelectedIndex();
+  if (col < 0 || col >= Grid->Columns().Count()) return;
+  const QString title = Grid->Columns()[col]->Caption();
+  const bool debit = title.startsWith(QStringLiteral("Д"));
+  if (!debit && !title.startsWith(QStringLiteral("Кр"))) return;
+  const QString korr = ds->FieldByName(QStringLiteral("korr"))->AsString().trimmed();
+  TGridProvDblClick drill(this);
+  drill.DateFrom = DateBeg;
+  drill.DateTo = DateEnd;
+  drill.CentreNo = CouNo;
+  if (CouNo == 0)
+    if (TGridProvBySum* list = drill.ProvList())
+      if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
+  const QString group = ActiveGroup();
+  const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
+  const QString S = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
+  const QString K = debit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
+  // The lists' account filters show the figure's accounts; the fixed condition keeps exactly
+  // the entries the row summed.
+  if (debit) {
+    drill.DebGroups = group;
+    drill.CreSrcFins = src;
+  } else {
+    drill.CreGroups = group;
+    drill.DebSrcFins = src;
+  }
+  accrep::AddCond(&drill, accrep::SideCond(S, Account, group));
+  accrep::AddCond(&drill, accrep::KorrCond(K, korr, Analytics));
+  const bool cbcRow = BuhRepOptions().OborAccByCbc && ds->FieldByName(QStringLiteral("IsAcc"))->AsInteger() == 0 &&
+                      ds->FieldByName(QStringLiteral("IsReg"))->AsInteger() == 0;
+  if (cbcRow) {
+    accrep::SetCbcCond(&drill, !debit, ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed());
+    const QString cosgu = ds->FieldByName(QStringLiteral("CosGU"))->AsString().trimmed();
+    if (debit) drill.SetCreCosgu(cosgu);
+    else drill.SetDebCosgu(cosgu);
+  }
+  if (AccReportDrillHook) AccReportDrillHook(&drill);
+}
+
+// ==== TGridOborAccMain ====
+
+TGridOborAccMain::TGridOborAccMain(QWidget* Parent) : TGridOborAcc(Parent) {
+  setObjectName(QStringLiteral("GridOborAccMain"));
+  Account = BuhRepAcc();
+  Group = BuhRepGroup();
+  DateBeg = BuhRepDateBeg();
+  DateEnd = BuhRepDateEnd();
+}
+
+int TGridOborAccMain::Execute() {
+  GroupsAvailable = BuhSection() && BuhSection()->UsesAccountGroups();
+  return TGridOborAcc::Execute();
+}
+
+void TGridOborAccMain::FilterAccepted() {
+  BuhRepAcc() = Account;
+  BuhRepGroup() = Group;
+  BuhRepDateBeg() = DateBeg;
+  BuhRepDateEnd() = DateEnd;
+}
