@@ -6,6 +6,7 @@
 #include "GridProv.h"
 #include "GridProvOper.h"
 #include "GridStorCard.h"
+#include "GridStorDoc.h"
 #include "LibMainHooks.h"
 #include "OfcRef.h"
 #include "PrnGridStruct.h"
@@ -24,4 +25,6 @@ void InstallStorProgram() {
   RegisterOfcRefs();
   // The card file window of the stock core behind "Картотека".
   StorMainHooks::OpenCardFile = [](int CardDef) { OpenStorCardList(CardDef); };
+  // The document journals behind "Документы".
+  StorMainHooks::OpenDocJournal = [](int DocDef) { OpenStorDocJournal(DocDef); };
 }
