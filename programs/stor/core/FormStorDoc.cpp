@@ -431,6 +431,13 @@ void TFormStorDoc::PageDataChanged(QObject* Form) {
   if (qobject_cast<TGridStorDocLsn*>(Form)) ReloadSums();
 }
 
+bool TFormStorDoc::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  // Lines are not copied one by one.
+  if (Index == 1) Result.reset(size_t(actCopy));
+  return editing;
+}
+
 bool TFormStorDoc::DoOnBeforePageChange(QObject* Form) {
   (void)Form;
   if (PageControl->currentIndex() != 0) return true;
@@ -523,7 +530,8 @@ bool TFormStorDoc::CheckBeforeSave() {
 }
 
 bool TFormStorDoc::SaveRecord(int SaveMode, TFldsRec* Rec) {
-  if (SaveMode == actChange)
+  // Added and copied documents were stored when the window opened: their save is an update.
+  if (ModeIn(SaveMode, {actAdd, actChange, actCopy}))
     if (TStorDocRec* doc = dynamic_cast<TStorDocRec*>(Rec)) {
       doc->EntriesPending = true;
       doc->AfterWritePending = true;

@@ -84,6 +84,7 @@ public:
   void InitPageForm(TAmbForm* Form, int Index) override;
   void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
   void PageDataChanged(QObject* Form) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void ApplyModeToControls() override;
   void BindControls() override;
   void AfterRecordShown() override;

@@ -70,6 +70,8 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormStorLsn"));
   DesignCaption = QStringLiteral("Номенклатура");
   setWindowTitle(DesignCaption);
+  // A new line is written by "Сохранить": a line stored empty would make an empty card.
+  NoModeCheck = true;
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
@@ -196,8 +198,9 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   ECostDst->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ECostDstUpdateRecord(); };
   ESumDst->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ESumDstUpdateRecord(); };
   eCardSrc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    // Only a card other than the line's own refills the line.
     const int card = eCardSrc->text().trimmed().toInt();
-    if (card != 0) FillFromCard(card);
+    if (card != 0 && card != FieldIntOf(Record, "CardSrc")) FillFromCard(card);
   };
   ENomSrc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
     const int nom = FieldIntOf(Record, "NomSrc");
@@ -510,6 +513,8 @@ bool TFormStorLsn::CheckBeforeSave() {
   if (dst && !src) CopyField(Record, "CostSrc", "CostDst");
   if (src && !FType->DstSumEditable()) CopyField(Record, "SumDst", "SumSrc");
   if (FType->DstSumEditable() && !src) CopyField(Record, "SumSrc", "SumDst");
+  // The line posts what it moves: an issue its input sum, a receipt or transfer its output sum.
+  SetCur(Record, "SumProv", CurOf(Record, FieldIntOf(Record, "CardDef") == 1 ? "SumSrc" : "SumDst"));
   return true;
 }
 

@@ -1,0 +1,209 @@
+// Stock documents through their windows on the real test cluster: a receipt and issues typed
+// as a clerk types them, the cards and entries they leave, and the header rules of the window.
+#include "AmbDatabase.h"
+#include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
+#include "AmbFormList.h"
+#include "AmbPageControl.h"
+#include "AmbSqlIniFile.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "FldEdit.h"
+#include "FormStorDoc.h"
+#include "FormStorLsn.h"
+#include "GridStorDoc.h"
+#include "GridStorDocLsn.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "StorDef.h"
+#include "StorRec.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+void Trigger(QObject* Control) {
+  if (auto* a = qobject_cast<QAction*>(Control)) a->trigger();
+  else if (auto* b = qobject_cast<QAbstractButton*>(Control)) b->click();
+  else ADD_FAILURE() << "no such command";
+}
+
+void Type(TAmbEditCustom* Edit, const QString& Text) {
+  Edit->setFocus();
+  Edit->selectAll();
+  amb::test::typeText(Edit, Text);
+  ASSERT_TRUE(Edit->PostToField()) << Edit->objectName().toStdString();
+}
+
+// Card file 1 priced per card; type 11 receives into it (with entries by the template the
+// document proposes), 12 issues from it. Template 1 posts a line three ways.
+class StorDocWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn, storlst, storlsf, BUHPROV, buhdoper;"
+                  "DELETE FROM AmbIniFile; DELETE FROM AmbLocks;"
+                  "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1);"
+                  "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, acclstsrc, acclstdst,"
+                  " defaccs, defaccd, DefOper, sprsrc, rspsrc, sklsrc) VALUES"
+                  " (11, 'Приходная накладная', 0, 1, 1, 1, 0, 1, 0, 1, '302.34', '105.36', 1, 1, 0, 0),"
+                  " (12, 'Требование', 1, 0, 1, 1, 1, 0, 1, 0, '105.36', '401.20', 0, 0, 1, 1);"
+                  "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 11), ('W1', 2, 12);"
+                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES (40, 'БУМ', 'Бумага', 0, '\\', ' ', 0)"
+                  " ON CONFLICT DO NOTHING;"
+                  "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES"
+                  " (1, 1, 'ДБ', 'КР', NULL, NULL, 'Поступление'), (2, 1, '401.20', 'КР', '%', 18, 'НДС'),"
+                  " (3, 1, 'ДБ', '302.00', '/', 0, 'Деление');"));
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    InstallStorDocEntriesHook();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
+    Section->SetDatabase(Db);
+    ASSERT_TRUE(Section->Open());
+    Section->SetPlace(U("W1"));
+    ASSERT_TRUE(Section->IsUsed());
+    SetCurrentPlanId(QStringLiteral("P1"));
+    BudgetChoiceRecord()->FieldByName(QStringLiteral("BudCode"))->SetAsInteger(1);
+    RaiseRecordErrors = true;
+  }
+  void TearDown() override {
+    RaiseRecordErrors = false;
+    BudgetChoiceRecord()->FieldByName(QStringLiteral("BudCode"))->SetAsInteger(0);
+    Arm.reset();
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  std::unique_ptr<TGridStorDoc> Journal(int Type) {
+    auto g = std::make_unique<TGridStorDoc>();
+    g->AskFilter = false;
+    g->SetDocType(Type);
+    g->resize(1000, 300);
+    g->show();
+    Rec.reset(g->CreateRecord());
+    g->SetRecord(Rec.get());
+    g->Reopen();
+    QApplication::processEvents();
+    return g;
+  }
+  QString Card() { return Scalar(QStringLiteral("SELECT COALESCE(string_agg(CntPac || '/' || CurSum::numeric(19,2), ';'), '') FROM storcard")); }
+
+  // In the document window: adds lines through the lines page, Fill typing each one.
+  static void AddLine(TFormStorDoc* Doc, const std::function<void(TFormStorLsn*)>& Fill) {
+    Doc->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    TGridStorDocLsn* lines = Doc->LinesPage();
+    ASSERT_NE(lines, nullptr);
+    amb::test::onModal([Fill](QWidget* W) {
+      auto* line = qobject_cast<TFormStorLsn*>(W);
+      ASSERT_NE(line, nullptr) << W->windowTitle().toStdString();
+      Fill(line);
+    });
+    Trigger(lines->FindActionControl(actAdd));
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TStorSection* Section = nullptr;
+  std::unique_ptr<TFldsRec> Rec;
+};
+
+TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {
+  amb::test::ScriptedPrompter prompter;
+  // The receipt: a new document of the journal, one line of 10 at 12.50.
+  auto receipts = Journal(11);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr) << W->windowTitle().toStdString();
+    EXPECT_EQ(FieldTextOf(doc->Record, "AccDst").trimmed(), QStringLiteral("105.36")) << "the type's default debit";
+    EXPECT_EQ(FieldIntOf(doc->Record, "NumReg"), 1);
+    AddLine(doc, [](TFormStorLsn* L) {
+      EXPECT_FALSE(L->eCardSrc->isVisibleTo(L)) << "a receipt names its item, not a card";
+      L->ENomSrc->SetKeyValue(Variant(40));
+      ASSERT_TRUE(L->ENomSrc->PostToField());
+      Type(L->ECostDst, QStringLiteral("12,5"));
+      Type(L->ECntSrc, QStringLiteral("10"));
+      Type(L->ECbc, QStringLiteral("КБК1"));
+      EXPECT_EQ(FieldTextOf(L->Record, "SumDst"), QStringLiteral("125"));
+      EXPECT_TRUE(amb::test::grabPng(L, amb::test::screensFolder() + QStringLiteral("/stor_line_window.png")));
+      L->BtnOk->click();
+    });
+    EXPECT_EQ(doc->LinesPage()->EShowCount->text(), QStringLiteral(" 1 "));
+    EXPECT_TRUE(amb::test::grabPng(doc, amb::test::screensFolder() + QStringLiteral("/stor_document_window.png")));
+    doc->BtnOk->click();
+  });
+  Trigger(receipts->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(Card(), QStringLiteral("10.000/125.00"));
+  const int receipt = Scalar(QStringLiteral("SELECT max(KeyDoc) FROM stordoc WHERE DefCode=11")).toInt();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDst::numeric(19,2) || '/' || SumAll::numeric(19,2) FROM stordoc WHERE KeyDoc=%1").arg(receipt)),
+            QStringLiteral("125.00/125.00"));
+  // 125.00 by template 1: the line's own accounts, 18 % of it, and a "/" 0 line that posts 0.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Deb || '/' || Cre || ' ' || SumPrv::numeric(19,2), ';' ORDER BY KeyProv)"
+                                  " FROM BUHPROV WHERE HDoc_Id=%1 AND HTable_Id='stordoc'").arg(receipt)),
+            QStringLiteral("105.36/302.34 125.00;401.20/302.34 22.50;105.36/302.00 0.00"));
+  receipts->Reopen();
+  EXPECT_EQ(receipts->GetRecordCount(), 1);
+  EXPECT_TRUE(amb::test::grabPng(receipts.get(), amb::test::screensFolder() + QStringLiteral("/stor_document_journal.png")));
+
+  // The issue: 4 from the card, then 7 more, which the card no longer holds.
+  const int card = Scalar(QStringLiteral("SELECT KeyCard FROM storcard")).toInt();
+  auto issues = Journal(12);
+  prompter.Answer(IDOK);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    AddLine(doc, [card](TFormStorLsn* L) {
+      Type(L->eCardSrc, QString::number(card));
+      EXPECT_EQ(L->OstCnt->text(), QStringLiteral("10,0"));
+      EXPECT_EQ(FieldFloatOf(L->Record, "CPacSrc"), 10.0) << "a chosen card offers its whole remainder";
+      Type(L->ECntSrc, QStringLiteral("4"));
+      EXPECT_EQ(FieldTextOf(L->Record, "SumSrc"), QStringLiteral("50"));
+      L->BtnOk->click();
+    });
+    EXPECT_FALSE(doc->ESklSrc->isEnabled()) << "the source warehouse is locked while lines exist";
+    AddLine(doc, [card](TFormStorLsn* L) {
+      Type(L->eCardSrc, QString::number(card));
+      Type(L->ECntSrc, QStringLiteral("7"));
+      EXPECT_EQ(FieldFloatOf(L->Record, "CPacSrc"), 7.0) << L->ECntSrc->text().toStdString();
+      L->BtnOk->click();
+      QApplication::processEvents();
+      EXPECT_TRUE(L->isVisible()) << "the refused line stays in its window";
+      L->BtnCancel->click();
+    });
+    doc->BtnOk->click();
+  });
+  Trigger(issues->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("НЕЛЬЗЯ СПИСАТЬ!!!\r\nНа карточке останется отрицательное количество: -1,0")});
+  EXPECT_EQ(Card(), QStringLiteral("6.000/75.00"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || '/' || sum(CPacSrc) FROM storlsn WHERE DefCode=12")), QStringLiteral("1/4.000"));
+}
+
+}  // namespace
