@@ -188,7 +188,6 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   BtnAddNext->setToolTip(QStringLiteral("Сохранить и добавить новую запись"));
   if (auto* box = qobject_cast<QBoxLayout*>(PanelBtn->layout())) box->insertWidget(box->indexOf(BtnOk) + 1, BtnAddNext);
   connect(BtnAddNext, &QPushButton::clicked, this, [this] { BtnAddNextClick(); });
-  connect(BtnOk, &QPushButton::clicked, this, [this] { AddNext = false; });
   connect(CBPersNlg, &QCheckBox::clicked, this, [this] { CBPersNlgClick(); });
 
   const auto recalc = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { RecalcSums(); };

@@ -25,6 +25,8 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -45,6 +47,23 @@ void Trigger(QObject* Control) {
   if (auto* a = qobject_cast<QAction*>(Control)) a->trigger();
   else if (auto* b = qobject_cast<QAbstractButton*>(Control)) b->click();
   else ADD_FAILURE() << "no such command";
+}
+
+// Like onModal, but waits for a modal window of class T: one window may close while the next
+// is still to come.
+template <class T>
+void OnModalOf(std::function<void(T*)> Action, QWidget* Other = nullptr) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QPointer<QWidget> other(Other);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Action, other] {
+    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!window || window == other.data()) return;
+    timer->stop();
+    timer->deleteLater();
+    Action(window);
+  });
+  timer->start();
 }
 
 void Type(TAmbEditCustom* Edit, const QString& Text) {
@@ -87,12 +106,14 @@ protected:
     Section->SetPlace(U("W1"));
     ASSERT_TRUE(Section->IsUsed());
     SetCurrentPlanId(QStringLiteral("P1"));
-    BudgetChoiceRecord()->FieldByName(QStringLiteral("BudCode"))->SetAsInteger(1);
+    SetCurrentBudCode(1);
     RaiseRecordErrors = true;
   }
   void TearDown() override {
     RaiseRecordErrors = false;
-    BudgetChoiceRecord()->FieldByName(QStringLiteral("BudCode"))->SetAsInteger(0);
+    SetCurrentBudCode(0);
+    // The cached budget reference belongs to this test's database.
+    ResetBudgetState();
     Arm.reset();
     FreeSettingsStore();
     FreeCurrentDatabase();
@@ -204,6 +225,94 @@ TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("НЕЛЬЗЯ СПИСАТЬ!!!\r\nНа карточке останется отрицательное количество: -1,0")});
   EXPECT_EQ(Card(), QStringLiteral("6.000/75.00"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || '/' || sum(CPacSrc) FROM storlsn WHERE DefCode=12")), QStringLiteral("1/4.000"));
+}
+
+// "Добавить еще" three times, then a cancel: three lines stay and the list stands on the third.
+TEST_F(StorDocWindowsTest, AddNextThreeTimesThenCancel) {
+  auto receipts = Journal(11);
+  std::function<void(TFormStorLsn*, int)> fill = [&fill](TFormStorLsn* L, int N) {
+    if (N == 3) {
+      L->BtnCancel->click();
+      return;
+    }
+    L->ENomSrc->SetKeyValue(Variant(40));
+    ASSERT_TRUE(L->ENomSrc->PostToField());
+    Type(L->ECostDst, QStringLiteral("2"));
+    Type(L->ECntSrc, QString::number(N + 1));
+    Type(L->ECbc, QStringLiteral("КБК1"));
+    OnModalOf<TFormStorLsn>([&fill, N](TFormStorLsn* next) {
+      EXPECT_EQ(FieldIntOf(next->Record, "NomSrc"), 40) << "the next line keeps the item";
+      EXPECT_EQ(FieldFloatOf(next->Record, "CPacSrc"), 0.0) << "but not the quantity";
+      fill(next, N + 1);
+    }, L);
+    L->BtnAddNext->click();
+  };
+  int lastKey = -1;
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    AddLine(doc, [&fill](TFormStorLsn* L) { fill(L, 0); });
+    lastKey = FieldIntOf(doc->LinesPage()->DataRec, "keylsn");
+    EXPECT_EQ(doc->LinesPage()->EShowCount->text(), QStringLiteral(" 3 "));
+    doc->BtnOk->click();
+  });
+  Trigger(receipts->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(CPacSrc::text, ',' ORDER BY KeyLsn) FROM storlsn")), QStringLiteral("1.000,2.000,3.000"));
+  EXPECT_EQ(lastKey, Scalar(QStringLiteral("SELECT max(KeyLsn) FROM storlsn")).toInt());
+  EXPECT_EQ(Card(), QStringLiteral("6.000/12.00"));
+}
+
+// A new header equal to another document's: the question comes once; "No" keeps editing and
+// saves without asking again.
+TEST_F(StorDocWindowsTest, DuplicateHeaderAskedOnce) {
+  Admin->Exec(QStringLiteral("INSERT INTO stordoc (DefCode, NumReg, NumDem, DateReg, SprSrc, CodeSrc, AccSrc, AccDst, BudCode, Plan_Id, Reg)"
+                             " VALUES (11, '1', '1', CURRENT_DATE, 1, 0, '302.34', '105.36', 1, 'P1', 0)"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  auto receipts = Journal(11);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    Type(doc->eNumReg, QStringLiteral("1"));
+    Type(doc->eNumDoc, QStringLiteral("1"));
+    doc->BtnOk->click();
+  });
+  Trigger(receipts->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Уже есть документ с таким заголовком.\r\nБудете дальше редактировать?")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM stordoc WHERE NumReg='1'")), QStringLiteral("2"));
+}
+
+// Visibility codes of the header: 0 hides, 1 shows, 2 makes the field and its kind mandatory.
+TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
+  Admin->Exec(QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefDst, sprsrc, sprpay, skldst) VALUES"
+                             " (21, 'Ноль', 1, 0, 0, 0), (22, 'Один', 1, 1, 1, 1), (23, 'Два', 1, 2, 2, 2);"
+                             "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 21), ('W1', 2, 22), ('W1', 2, 23);"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  ASSERT_NE(Section->DocDefs().FindDoc(23), nullptr);
+  struct Case {
+    int Type;
+    bool Visible, Mandatory;
+  } cases[] = {{21, false, false}, {22, true, false}, {23, true, true}};
+  for (const Case& c : cases) {
+    TStorDocRec rec;
+    rec.FieldByName(QStringLiteral("DefCode"))->SetAsInteger(c.Type);
+    TFormStorDoc form;
+    form.SetMode(actView);
+    form.SetRecord(&rec);
+    form.show();
+    QApplication::processEvents();
+    for (TAmbEditCustom* e : {static_cast<TAmbEditCustom*>(form.ECodeSrc), static_cast<TAmbEditCustom*>(form.ESprSrc),
+                              static_cast<TAmbEditCustom*>(form.ECodePay), static_cast<TAmbEditCustom*>(form.ESprPay),
+                              static_cast<TAmbEditCustom*>(form.ESklDst)}) {
+      EXPECT_EQ(e->isVisibleTo(form.PDoc), c.Visible) << c.Type << " " << e->objectName().toStdString();
+      EXPECT_EQ(e->Required, c.Mandatory) << c.Type << " " << e->objectName().toStdString();
+    }
+    EXPECT_FALSE(form.ERspSrc->isVisibleTo(form.PDoc)) << "no code hides";
+    form.SetRecord(nullptr);
+  }
 }
 
 }  // namespace
