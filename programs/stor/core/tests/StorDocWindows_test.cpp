@@ -29,6 +29,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -282,6 +283,61 @@ TEST_F(StorDocWindowsTest, DuplicateHeaderAskedOnce) {
   QApplication::processEvents();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Уже есть документ с таким заголовком.\r\nБудете дальше редактировать?")});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM stordoc WHERE NumReg='1'")), QStringLiteral("2"));
+}
+
+// "Изменение выделенных" with nothing ticked is refused; with only "Дебет" ticked it moves the
+// marked lines to a card of the new account and changes nothing else.
+TEST_F(StorDocWindowsTest, MassChangeOfTheDebit) {
+  Admin->Exec(U("UPDATE stordocdef SET acclstsrc=1 WHERE keydoc=11;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, AccSrc, AccDst, BudCode, Plan_Id, Reg)"
+                " VALUES (900, 11, '5', CURRENT_DATE, '302.34', '105.36', 1, 'P1', 0);"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomSrc, NomDst, AccSrc, AccDst, Cbc, Oper,"
+                " CPacSrc, CntSrc, CntPac, Cnt, CostDst, SumDst) VALUES"
+                " (901, 900, 11, 2, 1, 40, 40, '302.34', '105.36', 'К1', 1, 10, 10, 10, 10, 2, 20),"
+                " (902, 900, 11, 2, 1, 40, 40, '302.34', '105.36', 'К1', 1, 5, 5, 5, 5, 2, 10);"
+                "SELECT StorLsnCardAdd(901); SELECT StorLsnCardAdd(902); SELECT StorDocCalcSum(900);"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  auto receipts = Journal(11);
+  ASSERT_EQ(receipts->GetRecordCount(), 1);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    TGridStorDocLsn* lines = doc->LinesPage();
+    const bool ready = lines && lines->nChgSel->isEnabled();
+    EXPECT_TRUE(ready) << "the utility is offered on a changeable list";
+    if (!ready) {
+      doc->BtnCancel->click();
+      return;
+    }
+    // The current (first) line only.
+    OnModalOf<TFormLsnChg>([](TFormLsnChg* Chg) {
+      Chg->BtnOk->click();
+      QApplication::processEvents();
+      EXPECT_TRUE(Chg->isVisible()) << "nothing ticked: the dialog stays";
+      Chg->LAccDst->setChecked(true);
+      Chg->EAccDst->setFocus();
+      Chg->EAccDst->selectAll();
+      amb::test::typeText(Chg->EAccDst, QStringLiteral("105.34"));
+      Chg->EAccDst->SetKeyValue(Variant(QStringLiteral("105.34")));
+      ASSERT_TRUE(Chg->EAccDst->PostToField());
+      Chg->ECbc->setText(QStringLiteral("ЧУЖОЙ"));
+      Chg->BtnOk->click();
+    });
+    lines->nChgSel->trigger();
+    QApplication::processEvents();
+    doc->BtnOk->click();
+  });
+  Trigger(receipts->FindActionControl(actChange));
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нет отмеченных")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyLsn || ':' || AccSrc || '/' || AccDst || '/' || Cbc || '/' || Oper, ';' ORDER BY KeyLsn)"
+                                  " FROM storlsn")),
+            QStringLiteral("901:302.34/105.34/К1/1;902:302.34/105.36/К1/1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Account || ':' || CntPac, ';' ORDER BY Account) FROM storcard")),
+            QStringLiteral("105.34:10.000;105.36:5.000"));
 }
 
 // Visibility codes of the header: 0 hides, 1 shows, 2 makes the field and its kind mandatory.
