@@ -10,6 +10,7 @@
 #include "DateEdit.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
+#include "GridPrvByStorDoc.h"
 #include "GridStorDocLsn.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -48,6 +49,7 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   PageControl->setObjectName(QStringLiteral("Pages"));
   PageControl->AddPage(QStringLiteral("Документ"), QStringLiteral("PgDoc"));
   PageControl->AddPage(QStringLiteral("Номенклатура"), QStringLiteral("PgLsn"));
+  PageControl->AddPage(QStringLiteral("Проводки"), QStringLiteral("pgProv"));
   PDoc = PageControl->widget(0);
   auto* v = new QVBoxLayout(PDoc);
   v->setContentsMargins(6, 6, 6, 6);
@@ -301,6 +303,7 @@ void TFormStorDoc::SetDocType(TStorDocType* Type) {
   ShowCell(CBNlgType, TypeInt("nlg") != 0, false);
   CBRsp->setVisible(TypeInt("rspdir") != 0);
   PSums->setVisible(TypeInt("CostSrc") != 0 || TypeInt("CostDst") != 0);
+  PageControl->setTabVisible(2, TypeInt("accsrc") != 0);
 }
 
 void TFormStorDoc::SetRecord(TFldsRec* Rec) {
@@ -410,6 +413,7 @@ void TFormStorDoc::AfterRecordShown() {
 
 TFormClass TFormStorDoc::GetPageFormClass(int Index) {
   if (Index == 1) return TFormClass::Of<TGridStorDocLsn>();
+  if (Index == 2) return TFormClass::Of<TGridPrvByStorDoc>();
   return TChildFormAvto::GetPageFormClass(Index);
 }
 
@@ -428,7 +432,10 @@ void TFormStorDoc::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int Pa
 
 void TFormStorDoc::PageDataChanged(QObject* Form) {
   TChildFormAvto::PageDataChanged(Form);
-  if (qobject_cast<TGridStorDocLsn*>(Form)) ReloadSums();
+  if (qobject_cast<TGridStorDocLsn*>(Form)) {
+    ReloadSums();
+    SetPageRefreshNeeded(2, true);
+  }
 }
 
 bool TFormStorDoc::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
