@@ -80,6 +80,10 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
     NBud->setObjectName(QStringLiteral("NBud"));
     connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
   }
+  // Change and delete follow the current row.
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
   resize(1000, 480);
 }
 
@@ -417,11 +421,9 @@ bool TGridStorDoc::RowEditable() {
   return CouAllowed(num("Reg")) && num("RspDoc") == 0 && num("DocSrc") == 0;
 }
 
-void TGridStorDoc::UpdateCommands() {
-  TGridTools::UpdateCommands();
-  const bool editable = RowEditable();
-  for (int a : {actChange, actDelete})
-    if (auto* act = qobject_cast<QAction*>(GetActionControl(a))) act->setEnabled(act->isEnabled() && editable);
+void TGridStorDoc::GetCommandEnabled(QObject* Control, bool& Enabled) {
+  TGridTools::GetCommandEnabled(Control, Enabled);
+  if (Control == FindActionControl(actChange) || Control == FindActionControl(actDelete)) Enabled = Enabled && RowEditable();
 }
 
 void TGridStorDoc::UpdateCaption() {

@@ -38,7 +38,7 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
   void SetupFields(TDataSet* DataSet) override;
   void AfterReopen() override;
-  void UpdateCommands() override;
+  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   int Execute() override;
 
   void NBudClick();

@@ -56,6 +56,10 @@ TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
   nChgSel = AddMenuItem(nUtil, "nChgSel", QStringLiteral("Изменение выделенных"), 2000);
   connect(nChgSel, &QAction::triggered, this, [this] { RunCommand([this] { nChgSelClick(); }); });
   CollectActions();
+  // Change and delete follow the current row.
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
   resize(900, 300);
 }
 

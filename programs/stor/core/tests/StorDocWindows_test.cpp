@@ -340,6 +340,51 @@ TEST_F(StorDocWindowsTest, MassChangeOfTheDebit) {
             QStringLiteral("105.34:10.000;105.36:5.000"));
 }
 
+// Rows of the journal: one handed to an accountable person or accepted elsewhere cannot be
+// changed; one with invoices opens for viewing only, saying why.
+TEST_F(StorDocWindowsTest, JournalRowRules) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc, DstReg) VALUES"
+                " (801, 11, '1', CURRENT_DATE, 1, 'P1', 0, 0, 0, 0), (802, 11, '2', CURRENT_DATE, 1, 'P1', 0, 1, 0, 0),"
+                " (803, 11, '3', CURRENT_DATE, 1, 'P1', 0, 0, 5, 7), (804, 11, '4', CURRENT_DATE, 1, 'P1', 0, 0, 0, 0);"
+                "TRUNCATE BillRefs; DELETE FROM bill WHERE keybill=9901;"
+                "INSERT INTO bill (keybill) VALUES (9901);"
+                "INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (9901, 'StorDoc', 804);"));
+  auto journal = Journal(11);
+  ASSERT_EQ(journal->GetRecordCount(), 4);
+  EXPECT_TRUE(TGridStorDoc::HasBills(804));
+  EXPECT_FALSE(TGridStorDoc::HasBills(801));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Tbl_Id FROM BillRefs")), QStringLiteral("stordoc")) << "table ids are kept lower case";
+  struct Case {
+    int Key;
+    bool Changeable;
+    const char* Message;
+  } cases[] = {{801, true, ""}, {802, false, ""}, {803, false, ""}, {804, true, "Изменения невозможны - есть счет-фактуры."}};
+  for (const Case& c : cases) {
+    TDataSet* ds = journal->GetDataSet();
+    for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger() != c.Key;) ds->Next();
+    ASSERT_FALSE(ds->Eof()) << c.Key;
+    QApplication::processEvents();
+    auto* change = qobject_cast<QAction*>(journal->FindActionControl(actChange));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->isEnabled(), c.Changeable) << c.Key;
+    if (!c.Changeable) continue;
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    int mode = -1;
+    amb::test::onModal([&mode](QWidget* W) {
+      auto* doc = qobject_cast<TFormStorDoc*>(W);
+      ASSERT_NE(doc, nullptr);
+      mode = doc->Mode;
+      doc->BtnCancel->click();
+    });
+    change->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mode, *c.Message ? actView : actChange) << c.Key;
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Key;
+  }
+  EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
+}
+
 // Visibility codes of the header: 0 hides, 1 shows, 2 makes the field and its kind mandatory.
 TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
   Admin->Exec(QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefDst, sprsrc, sprpay, skldst) VALUES"
