@@ -30,6 +30,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -383,6 +384,34 @@ TEST_F(StorDocWindowsTest, JournalRowRules) {
     EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Key;
   }
   EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
+}
+
+// "Налоги" switched to "Выделяются" takes every fee and tax back to the input price and stores
+// the header at once.
+TEST_F(StorDocWindowsTest, ExtractedTaxesResetThePriceKinds) {
+  Admin->Exec(U("UPDATE stordocdef SET nlg=1 WHERE keydoc=11;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, NlgType) VALUES (810, 11, '1', CURRENT_DATE, 1, 'P1', 0, 0);"
+                "INSERT INTO storlsf (DocCode, CstType) VALUES (810, 1), (810, 2);"
+                "INSERT INTO storlst (DocCode, CstType, Operation, Argument) VALUES (810, 2, '=', 1);"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  auto journal = Journal(11);
+  amb::test::ScriptedPrompter prompter;
+  amb::test::onModal([](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    doc->PageControl->setCurrentIndex(0);
+    ASSERT_TRUE(doc->CBNlgType->isVisibleTo(doc->PDoc));
+    doc->CBNlgType->setCurrentIndex(1);
+    emit doc->CBNlgType->activated(1);
+    QApplication::processEvents();
+    doc->BtnOk->click();
+  });
+  Trigger(journal->FindActionControl(actChange));
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NlgType FROM stordoc WHERE KeyDoc=810")), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT string_agg(CstType::text, ',') FROM storlsf) || '/' || (SELECT string_agg(CstType::text, ',') FROM storlst)")),
+            QStringLiteral("0,0/0"));
 }
 
 // Visibility codes of the header: 0 hides, 1 shows, 2 makes the field and its kind mandatory.
