@@ -69,3 +69,34 @@ SELECT v.usr, v.defcode, v.value
   FROM (VALUES (1, 361, 'Изменение'), (1, 362, 'Да'), (1, 363, 'Да'), (1, 364, 'Да'),
                (1, 365, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт')) AS v(usr, defcode, value)
  WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = v.usr AND r.defcode = v.defcode);
+
+-- A receipt, an issue and a transfer of the workplace in the current month (where the journals'
+-- date filter starts), their lines put on the cards as the records put them.
+INSERT INTO stordoc (DefCode, Place, Shuser, Reg, Plan_Id, NumReg, DateReg, DatePer, NumDem, DateDem, CodeSrc, SprSrc, SklSrc,
+                     SklDst, RspSrc, RspDst, AccSrc, AccDst, BudCode, Comm)
+SELECT v.def, '36', 'admin', 20, 'ПЛАН', v.num, v.d, date_trunc('month', v.d), v.num, v.d, v.src, 1, v.sklsrc, v.skldst, v.rspsrc,
+       v.rspdst, v.accsrc, v.accdst, 1, v.comm
+  FROM (VALUES (1, '1', date_trunc('month', LOCALTIMESTAMP(0)), 0, 0, 61, 0, 1002, '', '105.34', 'Поступление бумаги'),
+               (2, '1', date_trunc('month', LOCALTIMESTAMP(0)) + INTERVAL '1 day', 0, 61, 0, 1002, 0, '105.34', '', 'Выдача картриджей'),
+               (3, '1', date_trunc('month', LOCALTIMESTAMP(0)) + INTERVAL '2 days', 0, 62, 0, 1003, 1003, '105.36', '105.36', 'Тонер в запчасти'))
+       AS v(def, num, d, src, sklsrc, skldst, rspsrc, rspdst, accsrc, accdst, comm)
+ WHERE NOT EXISTS (SELECT 1 FROM stordoc WHERE Place = '36');
+
+INSERT INTO storlsn (DocCode, DefCode, CardDef, BudCode, Reg, NomSrc, NomDst, CardSrc, AccSrc, AccDst, PacSrc, PacDst, EdpSrc, EdpDst,
+                     CPacSrc, CntSrc, CntPac, Cnt, CostSrc, CostDst, SumSrc, SumDst)
+SELECT d.KeyDoc, d.DefCode, v.kind, 1, 20, v.nom, v.nom,
+       COALESCE((SELECT c.KeyCard FROM storcard c WHERE c.Place = '36' AND c.NomCode = v.nom AND c.DefCode = 1 ORDER BY c.KeyCard LIMIT 1), 0)
+         * (v.kind % 2),
+       d.AccSrc, d.AccDst, v.pac, v.pac, 1, 1, v.cnt, v.cnt, v.cnt, v.cnt, v.cost, v.cost, v.cost * v.cnt, v.cost * v.cnt
+  FROM stordoc d
+  JOIN (VALUES (1, 2, 9001, 6, 10.000, 350.00), (2, 1, 9002, 1, 2.000, 4200.00), (3, 3, 9003, 2, 0.500, 1800.00))
+       AS v(def, kind, nom, pac, cnt, cost) ON v.def = d.DefCode
+ WHERE d.Place = '36' AND NOT EXISTS (SELECT 1 FROM storlsn l WHERE l.DocCode = d.KeyDoc);
+
+SELECT StorLsnCardAdd(l.KeyLsn) FROM storlsn l JOIN stordoc d ON d.KeyDoc = l.DocCode
+ WHERE d.Place = '36' AND COALESCE(l.CardDst, 0) = 0 AND l.CardDef IN (2, 3)
+   AND NOT EXISTS (SELECT 1 FROM storcard c WHERE c.DefCode = 2 AND c.NomCode = 9003);
+SELECT StorLsnCardAdd(l.KeyLsn) FROM storlsn l JOIN stordoc d ON d.KeyDoc = l.DocCode
+ WHERE d.Place = '36' AND l.CardDef = 1 AND l.KeyLsn = (SELECT max(KeyLsn) FROM storlsn WHERE CardDef = 1)
+   AND (SELECT CntPac FROM storcard WHERE KeyCard = l.CardSrc) = 6;
+SELECT StorDocCalcSum(KeyDoc) FROM stordoc WHERE Place = '36';

@@ -7,6 +7,7 @@
 #include "GridProv.h"
 #include "GridProvOper.h"
 #include "GridStorCard.h"
+#include "GridStorDoc.h"
 #include "LibMainHooks.h"
 #include "OfcRef.h"
 #include "PrnGridStruct.h"
@@ -26,4 +27,6 @@ void InstallStorProgram() {
   RegisterOfcRefs();
   // The card file window of the stock core behind "Картотека".
   StorMainHooks::OpenCardFile = [](int CardDef) { OpenStorCardList(CardDef); };
+  // The document journals behind "Документы".
+  StorMainHooks::OpenDocJournal = [](int DocDef) { OpenStorDocJournal(DocDef); };
 }

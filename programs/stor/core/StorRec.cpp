@@ -324,6 +324,13 @@ void TStorLsnRec::AfterBuildSql(int Kind, QStringList& Lines) {
   // The new key is the session's last value of the line identity.
   Lines << Call("StorDocCalcSum", FieldIntOf(*this, QStringLiteral("DocCode")))
         << QStringLiteral("SELECT StorLsnCardAdd(currval(pg_get_serial_sequence('storlsn','keylsn'))::int);");
+  AddRestCheck(Lines);
+}
+
+void TStorLsnRec::AddRestCheck(QStringList& Lines) const {
+  const int kind = FieldIntOf(*this, QStringLiteral("CardDef"));
+  const int card = FieldIntOf(*this, QStringLiteral("CardSrc"));
+  if (CheckSourceRest && card != 0 && (kind == 1 || kind == 3)) Lines << Call("StorCardCheckRest", card);
 }
 
 void TStorLsnRec::BuildSql(int Kind, QStringList& Lines) {
@@ -335,6 +342,7 @@ void TStorLsnRec::BuildSql(int Kind, QStringList& Lines) {
       TTableRec::BuildSql(2, Lines);
       Terminate(Lines);
       Lines << Call("StorDocCalcSum", doc) << Call("StorLsnCardAdd", line);
+      AddRestCheck(Lines);
       break;
     case 3:
       Lines << Call("StorLsnCardDel", line);
@@ -412,6 +420,28 @@ bool TStorLsnRec::ApplyLineTaxes(bool StartEmpty) {
   }
   sql << Call("StorDocCalcSum", doc);
   return RunRecordBatch(*this, sql);
+}
+
+bool ChangeStorDocLines(const QString& DatabaseName, int DocKey, const QList<int>& Lines, const TStorLsnChange& Change) {
+  if (!Change.Any() || Lines.isEmpty()) return false;
+  QStringList set;
+  if (Change.AccSrc) set << QStringLiteral("AccSrc=") + SqlStrLiteral(Change.AccSrcValue.left(30));
+  if (Change.AccDst) set << QStringLiteral("AccDst=") + SqlStrLiteral(Change.AccDstValue.left(30));
+  if (Change.Oper) set << QStringLiteral("Oper=") + SqlIntLiteral(Change.OperValue);
+  if (Change.Cbc) set << QStringLiteral("Cbc=") + SqlStrLiteral(Change.CbcValue.left(25));
+  const QString assignments = set.join(QLatin1Char(','));
+  TStorLsnRec rec(DatabaseName);
+  return InWriteTransaction(rec, [&] {
+    QStringList sql;
+    for (int line : Lines)
+      sql << Call("StorLsnCardDel", line)
+          << QStringLiteral("UPDATE storlsn SET ") + assignments + QStringLiteral(" WHERE KeyLsn=") + SqlIntLiteral(line) +
+                 QStringLiteral(" AND DocCode=") + SqlIntLiteral(DocKey) + QLatin1Char(';')
+          << Call("StorLsnCardAdd", line);
+    sql << Call("StorDocCalcSum", DocKey);
+    RunQueryLines(rec.Query(), false, sql);
+    return true;
+  });
 }
 
 // ---- fee and tax rows ----

@@ -3,6 +3,7 @@
 #include "Currency.h"
 #include "TableRec.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -27,6 +28,12 @@ inline std::function<bool(TStorDocRec&)> BuildStorDocEntries;
 inline std::function<bool(TStorDocRec&)> StorDocAfterWrite;
 inline std::function<bool(int DefCode)> DocTypeAveragesSource;
 }  // namespace StorHooks
+
+// Replaces the generated entries of a document (price difference, lines, fees, taxes, one per
+// line of their templates) on Query, inside the document's write transaction; the header's own
+// entries take its number and dates. Filled into StorHooks::BuildStorDocEntries at load.
+bool BuildStorDocEntries(TAmbQuery* Query, TStorDocRec& Doc);
+void InstallStorDocEntriesHook();
 
 // A stock card. Quantities in units always follow packages times units per package.
 class TStorCardRec : public TTableRec {
@@ -90,6 +97,9 @@ public:
   // Taxes of the line's own (PersNlg) or back to the document's; StartEmpty keeps no copy of
   // the document's rows.
   bool ApplyLineTaxes(bool StartEmpty);
+  // The write refuses to leave the source card below zero, judged on the card as it stands
+  // under the write's lock (the line window's check saw it when the window opened).
+  bool CheckSourceRest = false;
 
 protected:
   bool DoUpdate() override;
@@ -97,6 +107,7 @@ protected:
 
 private:
   void Normalise();
+  void AddRestCheck(QStringList& Lines) const;
   // The source side after the card's remainder without this line.
   void ApplyAverageRule(Quantity Remainder);
   bool FCardTakenOff = false;
@@ -113,6 +124,23 @@ struct TStorAvgLine {
   Currency SumDst;
 };
 void ApplyAverageSourceRule(TStorAvgLine& Line, Quantity Remainder);
+
+// The ticked values of "Изменение выделенных" for the marked lines of a document.
+struct TStorLsnChange {
+  bool AccSrc = false;
+  bool AccDst = false;
+  bool Oper = false;
+  bool Cbc = false;
+  QString AccSrcValue;
+  QString AccDstValue;
+  int OperValue = 0;
+  QString CbcValue;
+  bool Any() const { return AccSrc || AccDst || Oper || Cbc; }
+};
+// Writes the change into every listed line of the document, each taken off its cards first and
+// put back after (a changed account may be another card), then the document's sums once; all in
+// one transaction. False when nothing is ticked or no line is given.
+bool ChangeStorDocLines(const QString& DatabaseName, int DocKey, const QList<int>& Lines, const TStorLsnChange& Change);
 
 // A fee row; its changes and deletes recompute the document's sums.
 class TStorRecLsf : public TTableRec {

@@ -69,6 +69,9 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   }
 
   amb::test::WalkOptions options = walk.Options();
+  // The demo types have documents: changing a type warns of them.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Конфигурация → Описание документов → Изменить"),
+                                             QStringLiteral("Есть документы этого типа.")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

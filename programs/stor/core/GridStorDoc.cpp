@@ -1,0 +1,486 @@
+#include "GridStorDoc.h"
+
+#include "AmbApplication.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "CouSection.h"
+#include "CustomMainForm.h"
+#include "CustomRef.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "Firm.h"
+#include "FltFlags.h"
+#include "FltString.h"
+#include "FormBudSel.h"
+#include "FormStorDoc.h"
+#include "LogRecCustom.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "SessionSettings.h"
+#include "SqlUtils.h"
+#include "StorDef.h"
+#include "StorFlt.h"
+#include "StorRec.h"
+#include "StorUtils.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QMenuBar>
+
+namespace {
+
+const QString kTmpDocs = QStringLiteral("tmp_tmpdocs");
+
+// Attribute, title and column of the journal's attribute columns, in their order.
+struct TAttrColumn {
+  const char *Attr, *Title, *Column;
+  int Width;
+};
+const TAttrColumn kAttrColumns[] = {
+    {"SprDst", "Грузопол.", "DstName", 15},  {"SprSrc", "Грузоотпр.", "SrcName", 15}, {"SprPay", "Плательщик", "PayName", 15},
+    {"SprRec", "Получ.плат.", "RecName", 15}, {"RspDst", "Получил", "RspDName", 15},   {"RspSrc", "Выдал", "RspSName", 15},
+    {"SklDst", "На склад", "SklDName", 15},   {"SklSrc", "Со склада", "SklSName", 15}, {"MedSpr", "Через", "MedName", 15},
+    {"AccSrc", "Кредит", "AccSrc", 12},       {"AccDst", "Дебет", "AccDst", 12}};
+
+bool NoticesExist() { return TableExists(QStringLiteral("AmbNotice")) && TableExists(QStringLiteral("AmbNoticeDst")); }
+
+void Run(TAmbQuery* Q, const QStringList& Sql) {
+  Q->Close();
+  RunQueryLines(Q, false, Sql);
+}
+
+}  // namespace
+
+TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
+  setObjectName(QStringLiteral("GridStorDoc"));
+  DesignCaption = QStringLiteral("Список документов");
+  setWindowTitle(DesignCaption);
+  EnsureDBFlt(this);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("stordoc");
+  KeyFields = QStringLiteral("KeyDoc");
+  LockDocuments = true;
+  AskFilter = true;
+  TActionSet actions;
+  GetActions(actions);
+  // Copy waits for the copy of a document with its lines.
+  for (int a : {actSelect, actRefresh, actCopy}) actions.reset(size_t(a));
+  SetActions(actions);
+  if (TStorSection* s = FindStorSection(); s && s->DocLevel <= 1) {
+    TActionSet rights;
+    GetActions(rights);
+    for (int a : {actAdd, actChange, actDelete, actCopy}) rights.reset(size_t(a));
+    SetRights(rights);
+  }
+  if (MenuBar) {
+    NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
+    NBud->setObjectName(QStringLiteral("NBud"));
+    connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
+  }
+  // Change and delete follow the current row.
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
+  resize(1000, 480);
+}
+
+TGridStorDoc::~TGridStorDoc() = default;
+
+TDBFlt* TGridStorDoc::Filter() { return static_cast<TDBFlt*>(Flt); }
+
+TStorDocType* TGridStorDoc::DocType() const {
+  if (!FType) throw EAmbError(QStringLiteral("Тип документа не определен"));
+  return FType;
+}
+
+bool TGridStorDoc::Uses(const char* Attr) const { return FType && DefUsesAttr(FType->Record(), QLatin1String(Attr)); }
+
+QString TGridStorDoc::NumSort() const {
+  TStorSection* s = FindStorSection();
+  return s ? s->FormatNumReg(QStringLiteral("Doc.NumReg")) : QStringLiteral("Doc.NumReg");
+}
+
+void TGridStorDoc::SetDocType(int TypeKey) {
+  if (TypeKey == FTypeKey && FType) return;
+  TStorDocType* type = StorSection()->DocDefs().FindDoc(TypeKey);
+  if (!type) throw EAmbError(QStringLiteral("Нет описания типа: ") + QString::number(TypeKey));
+  FTypeKey = TypeKey;
+  FType = type;
+  SetSubType(QString::number(TypeKey));
+  SetRebuildColumns(true);
+  SetAutoSave(true);
+  SetStoreColumns(true);
+  DefaultOrder = QStringLiteral("Doc.datereg,") + NumSort();
+  Filter()->Title = QStringLiteral("Фильтр документа ") + type->GetName();
+  BuildFilter();
+  UpdateCaption();
+}
+
+void TGridStorDoc::BuildFilter() {
+  TDBFlt* flt = Filter();
+  flt->ClearFields(true);
+  const TFldsRec* def = FType ? FType->Record() : nullptr;
+  AddStorPlaceFilter(flt, QStringLiteral("Doc.Place"));
+  AddCouFilter(flt, QStringLiteral("Doc.Reg"));
+  AddStorDocDateFilter(flt, QStringLiteral("Doc.DateReg"));
+  AddStorDocNumFilter(flt, QStringLiteral("Doc.NumReg"));
+  if (Uses("SprSrc")) AddStorSrcFilter(flt, QStringLiteral("Doc."));
+  if (Uses("SprDst")) AddStorDstFilter(flt, QStringLiteral("Doc."));
+  if (Uses("SprPay")) AddStorPayFilter(flt, QStringLiteral("Doc."));
+  if (Uses("SprRec")) AddStorRecFilter(flt, QStringLiteral("Doc."));
+  if (Uses("MedSpr")) AddStorMedFilter(flt, QStringLiteral("Doc."));
+  if (Uses("RspSrc")) AddStorRspSrcFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("RspSrc"));
+  if (Uses("RspDst")) AddStorRspDstFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("RspDst"));
+  if (Uses("SklSrc")) AddStorSklSrcFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("SklSrc"));
+  if (Uses("SklDst")) AddStorSklDstFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("SklDst"));
+  if (Uses("AccSrc")) AddStorAccSrcFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("AccSrc"));
+  if (Uses("AccDst")) AddStorAccDstFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("AccDst"));
+  auto at = [flt] { return FltFieldCount(flt, nullptr); };
+  CreateFltField(QStringLiteral("TFltReal"), flt, nullptr, QStringLiteral("Doc.SumSrc"), QString(), QStringLiteral("Сумма"),
+                 QStringLiteral("FltSumSrc"), at());
+  CreateFltField(QStringLiteral("TFltReal"), flt, nullptr, QStringLiteral("Doc.SumDst"), QString(), QStringLiteral("Сумма документа"),
+                 QStringLiteral("FltSumDst"), at());
+  AddFltString(flt, nullptr, at(), QStringLiteral("Fltcomm"), QStringLiteral("Комментарий"), QString(), QStringLiteral("Doc.comm"),
+               FltOpt(fsoSubMStr));
+  // The budget and the chart narrow the filter's condition.
+  flt->OnSqlValue = [](TDBFlt*, QString& Value) {
+    if (CurrentBudCode() != 0) AppendAndCond(Value, QStringLiteral("Doc.BudCode=") + SqlIntLiteral(CurrentBudCode()));
+    AppendAndCond(Value, PlanIdCondSql(QStringLiteral("Doc.Plan_Id")));
+  };
+}
+
+TFldsRec* TGridStorDoc::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return new TStorDocRec(CurrentDatabaseName());
+}
+
+TFormClass TGridStorDoc::GetEditFormClass(int Action) {
+  (void)Action;
+  return TFormClass::Of<TFormStorDoc>();
+}
+
+void TGridStorDoc::GetWhere(QString& Text) {
+  Text = QStringLiteral("Doc.defcode=") + SqlIntLiteral(FTypeKey);
+  QString flt;
+  TGridTools::GetWhere(flt);
+  if (!flt.trimmed().isEmpty()) AppendAndCond(Text, QLatin1Char('(') + flt + QLatin1Char(')'));
+}
+
+void TGridStorDoc::PrepareQuery() {
+  TStorSection* s = StorSection();
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  const QString acc = QStringLiteral("VARCHAR(30)");
+  Run(&q, {QStringLiteral("DROP TABLE IF EXISTS ") + kTmpDocs + QLatin1Char(';'),
+           QStringLiteral("CREATE TEMP TABLE ") + kTmpDocs + QStringLiteral("(KeyDoc INT, defcode INT, place VARCHAR(10), Reg INT, DocSrc INT,"),
+           QStringLiteral("NumReg ") + s->NumRegSqlType() + QStringLiteral(", datereg TIMESTAMP(0), numdem VARCHAR(30), datedem TIMESTAMP(0),"),
+           QStringLiteral("RspDoc SMALLINT, SprSrc INT, CodeSrc INT, SrcName VARCHAR(100), SprDst INT, CodeDst INT, DstName VARCHAR(100),"),
+           QStringLiteral("SprRec INT, CodeRec INT, RecName VARCHAR(100), SprPay INT, CodePay INT, PayName VARCHAR(100),"),
+           QStringLiteral("RspSrc INT, RspSName VARCHAR(100), RspDst INT, RspDName VARCHAR(100), SklSrc INT, SklSName VARCHAR(100),"),
+           QStringLiteral("SklDst INT, SklDName VARCHAR(100), AccSrc ") + acc + QStringLiteral(", AccDst ") + acc +
+               QStringLiteral(", MedSpr INT, MedCode INT, MedName VARCHAR(100),"),
+           QStringLiteral("SumSrc NUMERIC(19,4), SumDst NUMERIC(19,4), comm VARCHAR(150), shuser VARCHAR(64), IsBill VARCHAR(1),"),
+           QStringLiteral("NoticeExist SMALLINT, SumByFact NUMERIC(19,4));")});
+  try {
+    QString where;
+    GetWhere(where);
+    const QString cols = QStringLiteral(
+        "KeyDoc,defcode,place,numreg,datereg,numdem,datedem,Reg,DocSrc,RspDoc,SprSrc,CodeSrc,SprDst,CodeDst,SprRec,CodeRec,"
+        "SprPay,CodePay,RspSrc,RspDst,SklSrc,SklDst,MedSpr,MedCode,AccSrc,AccDst,SumSrc,SumDst,comm,shuser");
+    QStringList docCols = cols.split(QLatin1Char(','));
+    for (QString& c : docCols) c = QStringLiteral("Doc.") + c;
+    QStringList sql{QStringLiteral("INSERT INTO ") + kTmpDocs + QLatin1Char('(') + cols + QLatin1Char(')'),
+                    QStringLiteral("SELECT ") + docCols.join(QLatin1Char(',')), QStringLiteral("FROM stordoc Doc"),
+                    QStringLiteral("WHERE ") + where + QLatin1Char(';'),
+                    QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" Tmp SET IsBill='*' FROM BillRefs Ref, bill Bil"),
+                    QStringLiteral("WHERE Tmp.KeyDoc=Ref.doc_id AND Ref.tbl_id=") + SqlStrLiteral(kStorDocTable) +
+                        QStringLiteral(" AND Bil.KeyBill=Ref.KeyBill;")};
+    if (FType && FType->Flag(QStringLiteral("ShowSum")) && TableExists(QStringLiteral("AmbPointer")))
+      sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" SET SumByFact=(SELECT SUM(Doc.SumAll) FROM stordoc Doc, AmbPointer Ptr")
+          << QStringLiteral("WHERE lower(Ptr.TableSrc)='stordoc' AND Ptr.DocSrc=") + kTmpDocs +
+                 QStringLiteral(".KeyDoc AND lower(Ptr.TableDst)='stordoc' AND Ptr.DocDst=Doc.KeyDoc);");
+    QStringList names;
+    auto cor = [&](const char* Attr, const char* Name, const char* Code, const char* Kind) {
+      if (Uses(Attr))
+        names << QStringLiteral("%1=(SELECT name FROM AllRef Cor WHERE Cor.Code=%4.%2 AND Cor.CodeSpr=%4.%3)")
+                     .arg(QLatin1String(Name), QLatin1String(Code), QLatin1String(Kind), kTmpDocs);
+    };
+    cor("SprSrc", "SrcName", "CodeSrc", "SprSrc");
+    cor("SprDst", "DstName", "CodeDst", "SprDst");
+    cor("SprRec", "RecName", "CodeRec", "SprRec");
+    cor("SprPay", "PayName", "CodePay", "SprPay");
+    cor("MedSpr", "MedName", "MedCode", "MedSpr");
+    auto emp = [&](const char* Attr, const char* Name) {
+      if (Uses(Attr))
+        names << QStringLiteral("%1=(SELECT name FROM AllRef Emp WHERE Emp.Code=%3.%2 AND Emp.CodeSpr=3)")
+                     .arg(QLatin1String(Name), QLatin1String(Attr), kTmpDocs);
+    };
+    emp("RspSrc", "RspSName");
+    emp("RspDst", "RspDName");
+    auto skl = [&](const char* Attr, const char* Name) {
+      if (Uses(Attr))
+        names << QStringLiteral("%1=(SELECT Skl.name FROM reference Skl WHERE Skl.code=%3.%2)").arg(QLatin1String(Name), QLatin1String(Attr), kTmpDocs);
+    };
+    skl("SklSrc", "SklSName");
+    skl("SklDst", "SklDName");
+    if (!names.isEmpty()) sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" SET ") + names.join(QLatin1Char(',')) + QLatin1Char(';');
+    if (NoticesExist())
+      sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" Dst SET NoticeExist=1 FROM AmbNotice Doc")
+          << QStringLiteral("WHERE Dst.KeyDoc=Doc.Doc_Id AND lower(Doc.Table_Id)='stordoc';")
+          << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" Dst SET NoticeExist=COALESCE(Dst.NoticeExist,0)+2 FROM AmbNoticeDst Src")
+          << QStringLiteral("WHERE Dst.KeyDoc=Src.Doc_Id AND lower(Src.Table_Id)='stordoc';");
+    Run(&q, sql);
+    TGridTools::PrepareQuery();
+    // The list is read from the table, which goes once the rows are fetched.
+    SetQueryActive(true);
+  } catch (...) {
+    DropTableQuiet(&q, kTmpDocs);
+    throw;
+  }
+  DropTableQuiet(&q, kTmpDocs);
+}
+
+void TGridStorDoc::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString regName = QStringLiteral("NULL");
+  TCustomRef* cou = FindRefByNumber(kCouRef);
+  if (cou) regName = cou->QualifiedName(QStringLiteral("Reg"));
+  QStringList sql{QStringLiteral("SELECT"), QStringLiteral("Doc.KeyDoc,Doc.defcode,Doc.place,Doc.RspDoc,Doc.RspSrc,"),
+                  QStringLiteral("Doc.IsBill,"), QStringLiteral("Doc.Reg,") + regName + QStringLiteral(" RegName,Doc.DocSrc,"),
+                  QStringLiteral("Doc.numreg,Doc.datereg,Doc.numdem,Doc.datedem,")};
+  QStringList attrs;
+  for (const char* a : {"SprSrc", "SprDst", "SprPay", "SprRec", "MedSpr"}) {
+    if (!Uses(a)) continue;
+    static const QHash<QString, QString> code{{QStringLiteral("SprSrc"), QStringLiteral("CodeSrc,SrcName")},
+                                              {QStringLiteral("SprDst"), QStringLiteral("CodeDst,DstName")},
+                                              {QStringLiteral("SprPay"), QStringLiteral("CodePay,PayName")},
+                                              {QStringLiteral("SprRec"), QStringLiteral("CodeRec,RecName")},
+                                              {QStringLiteral("MedSpr"), QStringLiteral("MedCode,MedName")}};
+    attrs << QStringLiteral("Doc.") + QLatin1String(a);
+    for (const QString& c : code.value(QLatin1String(a)).split(QLatin1Char(','))) attrs << QStringLiteral("Doc.") + c;
+  }
+  for (const char* a : {"RspDst", "SklSrc", "SklDst"})
+    if (Uses(a)) attrs << QStringLiteral("Doc.") + QLatin1String(a);
+  if (Uses("RspSrc")) attrs << QStringLiteral("Doc.RspSName");
+  if (Uses("RspDst")) attrs << QStringLiteral("Doc.RspDName");
+  if (Uses("SklSrc")) attrs << QStringLiteral("Doc.SklSName");
+  if (Uses("SklDst")) attrs << QStringLiteral("Doc.SklDName");
+  for (const char* a : {"AccSrc", "AccDst"})
+    if (Uses(a)) attrs << QStringLiteral("Doc.") + QLatin1String(a);
+  if (!attrs.isEmpty()) sql << attrs.join(QLatin1Char(',')) + QLatin1Char(',');
+  sql << QStringLiteral("Doc.SumSrc,Doc.SumDst,");
+  if (NoticesExist()) sql << QStringLiteral("Doc.NoticeExist,");
+  sql << QStringLiteral("Doc.comm");
+  if (FType && FType->Flag(QStringLiteral("ShowSum"))) sql << QStringLiteral(",Doc.SumByFact");
+  sql << QStringLiteral("FROM ") + kTmpDocs + QStringLiteral(" Doc");
+  if (cou) sql << cou->GetJoin(QStringLiteral("Reg"), QStringLiteral("Doc.Reg"));
+  QString order;
+  GetOrderBy(order);
+  if (!order.trimmed().isEmpty()) sql << QStringLiteral("ORDER BY ") + order;
+  qSelect->SQL().Assign(sql);
+}
+
+void TGridStorDoc::GetOrderBy(QString& Text) {
+  TGridTools::GetOrderBy(Text);
+  if (Text.trimmed().isEmpty()) Text = DefaultOrder;
+}
+
+void TGridStorDoc::GetColumns(QStringList& List) {
+  List = QStringList{QStringLiteral("СФ;IsBill;2;0"),         QStringLiteral("Дата рег.;datereg;10;0"), QStringLiteral("Рег.№;numreg;10;1"),
+                     QStringLiteral("Дата док.;datedem;10;2"), QStringLiteral("№ док.;numdem;10;3"),     QStringLiteral("Сумма;SumSrc;12;31"),
+                     QStringLiteral("Сумма док.;SumDst;12;32"), QStringLiteral("ЦОУ;RegName;10"),        QStringLiteral("Комментарий;comm;20;101")};
+  if (FType && FType->Flag(QStringLiteral("ShowSum"))) List << QStringLiteral("По факту;SumByFact;12;32");
+  // A skipped attribute still uses up its position.
+  int position = 10;
+  for (const TAttrColumn& c : kAttrColumns) {
+    if (Uses(c.Attr)) {
+      const QString text = QStringLiteral("%1;%2;%3").arg(QString::fromUtf8(c.Title), QLatin1String(c.Column)).arg(c.Width);
+      if (position >= List.size()) List << text;
+      else List.insert(position, text);
+    }
+    ++position;
+  }
+  if (NoticesExist()) List << QStringLiteral("Извещения;Doc.NoticeExist;10");
+}
+
+void TGridStorDoc::GetSortFields(QStringList& List) {
+  List << QStringLiteral("Дата регистрации;Doc.DateReg") << QStringLiteral("Рег.номер;") + NumSort();
+  const struct {
+    const char *Attr, *Text;
+  } sorts[] = {{"SprSrc", "Отправитель;Doc.SrcName"},          {"SprDst", "Получатель;Doc.DstName"},
+               {"SprPay", "Плательщик;Doc.PayName"},           {"SprRec", "Пол.платежа;Doc.RecName"},
+               {"RspSrc", "Подотчетник-отправитель;Doc.RspSName"}, {"RspDst", "Подотчетник-получатель;Doc.RspDName"},
+               {"SklSrc", "Склад-отправитель;Doc.SklSName"},   {"SklDst", "Склад-получатель;Doc.SklDName"},
+               {"MedSpr", "Через кого;Doc.MedName"},           {"AccSrc", "Кредит;Doc.AccSrc"},
+               {"AccDst", "Дебет;Doc.AccDst"}};
+  for (const auto& s : sorts)
+    if (Uses(s.Attr)) List << QString::fromUtf8(s.Text);
+}
+
+QString TGridStorDoc::NoticeText(int Value) {
+  switch (Value) {
+    case 1: return QStringLiteral(">");
+    case 2: return QStringLiteral("<");
+    case 3: return QStringLiteral("><");
+    default: return QString();
+  }
+}
+
+void TGridStorDoc::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (TField* f = DataSet->FindField(QStringLiteral("NoticeExist"))) {
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = NoticeText(F.IsNull() ? 0 : F.AsInteger()); };
+  }
+}
+
+bool TGridStorDoc::HasBills(int DocKey) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT COUNT(*) FROM BillRefs Ref, bill Bil"),
+                 QStringLiteral("WHERE Ref.tbl_id=") + SqlStrLiteral(kStorDocTable) + QStringLiteral(" AND Ref.doc_id=") + SqlIntLiteral(DocKey),
+                 QStringLiteral("AND Ref.KeyBill=Bil.KeyBill")});
+  const bool any = !q.Eof() && q.Fields(0)->AsInteger() > 0;
+  q.Close();
+  return any;
+}
+
+void TGridStorDoc::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if (Action == actNone || !DataRec) return;
+  if (Action == actChange || Action == actDelete) {
+    TBuhSection* buh = BuhSection();
+    TFldRec* date = DataRec->FindField(QStringLiteral("DateReg"));
+    if (buh && date && !date->IsNull() &&
+        !buh->CheckDateOpen(FieldIntOf(DataRec, "BudCode"), QStringLiteral("Дата документа"), date->GetAsDateTime())) {
+      Action = actView;
+      return;
+    }
+    if (HasBills(FieldIntOf(DataRec, "KeyDoc"))) {
+      ShowMessage(QStringLiteral("Изменения невозможны - есть счет-фактуры."));
+      Action = actView;
+    } else if (FieldIntOf(DataRec, "RspDoc") != 0) {
+      ShowMessage(QStringLiteral("Передано в подотчет"));
+      Action = actView;
+    } else if (FieldIntOf(DataRec, "DocSrc") != 0) {
+      ShowMessage(QStringLiteral("Уже принято в ЦОУ ") + QString::number(FieldIntOf(DataRec, "DstReg")));
+      Action = actView;
+    }
+    return;
+  }
+  if (Action != actAdd) return;
+  SetFieldOf(DataRec, "Reg", Variant(OwnCouNo()));
+  if (FType && FType->IntOf(QStringLiteral("SrcCou")) > 0) SetFieldOf(DataRec, "SrcReg", Variant(OwnCouNo()));
+  if (CurrentBudCode() == 0) {
+    ShowMessage(QStringLiteral("Не определен бюджет"));
+    Action = actNone;
+    return;
+  }
+  if (CurrentPlanId().isEmpty()) {
+    ShowMessage(QStringLiteral("Не определен план счетов"));
+    Action = actNone;
+    return;
+  }
+  SetFieldOf(DataRec, "BudCode", Variant(CurrentBudCode()));
+  SetFieldOf(DataRec, "Plan_Id", Variant(CurrentPlanId()));
+  SetFieldOf(DataRec, "DefCode", Variant(FTypeKey));
+  SetFieldOf(DataRec, "place", Variant(StorSection()->GetPlace()));
+  SetFieldOf(DataRec, "shuser", Variant(CurrentLoginName()));
+  SetFieldOf(DataRec, "mainoper", Variant(FType->IntOf(QStringLiteral("defoper"))));
+  if (DataRec->FindField(QStringLiteral("PrvComm")))
+    SetFieldOf(DataRec, "PrvComm", Variant(FType->Record()->FieldByName(QStringLiteral("PrvComm"))->GetAsString()));
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("datereg"))) f->SetAsDateTime(TDateTime::Today());
+  for (const char* kind : {"SprSrc", "SprDst", "SprPay", "SprRec"}) SetFieldOf(DataRec, kind, Variant(1));
+  SetFieldOf(DataRec, "MedSpr", Variant(2));
+  // The own legal entity is the issuing or the receiving side.
+  const int firm = CurrentFirmCode();
+  if (FType->Kind() == 1) {
+    if (Uses("SprRec")) SetFieldOf(DataRec, "CodeRec", Variant(firm));
+    if (Uses("SprSrc")) SetFieldOf(DataRec, "CodeSrc", Variant(firm));
+  } else if (FType->Kind() == 2) {
+    if (Uses("SprPay")) SetFieldOf(DataRec, "CodePay", Variant(firm));
+    if (Uses("SprDst")) SetFieldOf(DataRec, "CodeDst", Variant(firm));
+  }
+  if (auto* rec = dynamic_cast<TTableRec*>(DataRec)) {
+    const QString where = QStringLiteral("DefCode=") + SqlIntLiteral(FTypeKey) + QStringLiteral(" AND Reg=") + SqlIntLiteral(FieldIntOf(DataRec, "Reg"));
+    SetNextFieldNumber(*rec, QStringLiteral("NumReg"), where, true, true);
+    SetNextFieldNumber(*rec, QStringLiteral("NumDem"), where, true, true);
+  }
+}
+
+bool TGridStorDoc::RowEditable() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return false;
+  auto num = [ds](const char* Name) {
+    TField* f = ds->FindField(QLatin1String(Name));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+  };
+  return CouAllowed(num("Reg")) && num("RspDoc") == 0 && num("DocSrc") == 0;
+}
+
+void TGridStorDoc::GetCommandEnabled(QObject* Control, bool& Enabled) {
+  TGridTools::GetCommandEnabled(Control, Enabled);
+  if (Control == FindActionControl(actChange) || Control == FindActionControl(actDelete)) Enabled = Enabled && RowEditable();
+}
+
+void TGridStorDoc::UpdateCaption() {
+  QString caption = FType ? FType->GetName() : DesignCaption;
+  if (CurrentBudCode() != 0)
+    if (TCustomRef* bud = FindRefByNumber(kBudgetRef); bud && bud->ReadByCode(Variant(CurrentBudCode())))
+      caption += QStringLiteral(" (") + bud->GetFieldValue(RefRoleName).ToString().trimmed() + QLatin1Char(')');
+  setWindowTitle(caption);
+}
+
+void TGridStorDoc::AfterReopen() {
+  TGridTools::AfterReopen();
+  UpdateCaption();
+}
+
+int TGridStorDoc::Execute() {
+  UpdateCaption();
+  return TGridTools::Execute();
+}
+
+void TGridStorDoc::NBudClick() {
+  if (!ChangeBudgetDialog()) return;
+  UpdateCaption();
+  ReopenAtCurrentRow();
+}
+
+// ---- the main-menu item ----
+
+TMIDoc_::TMIDoc_(int TypeKey, const QString& Caption, QObject* Parent) : QAction(Caption, Parent), FTypeKey(TypeKey) {
+  connect(this, &QAction::triggered, this, [this] { Click(); });
+}
+
+TMIDoc_::~TMIDoc_() {
+  if (FGrid) FGrid->deleteLater();
+}
+
+void TMIDoc_::Click() {
+  if (!FGrid) {
+    FGrid = new TGridStorDoc(nullptr);
+    FGrid->SetDocType(FTypeKey);
+  }
+  FGrid->Execute();
+}
+
+TGridStorDoc* OpenStorDocJournal(int TypeKey) {
+  auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
+  TGridStorDoc* g = nullptr;
+  bool made = true;
+  if (main) {
+    made = main->FindOrCreateWindow(g, TypeKey);
+  } else {
+    g = new TGridStorDoc(nullptr);
+    g->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  if (!g) return nullptr;
+  if (made) g->SetDocType(TypeKey);
+  QPointer<TGridStorDoc> guard(g);
+  g->Execute();
+  return guard.data();
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "GridTools.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+
+class TDBFlt;
+class TStorDocType;
+
+// The journal of the stock documents of one document type: add, change, delete and view open
+// the document window; rows of another centre, handed to an accountable person or accepted
+// elsewhere stay read-only.
+class TGridStorDoc : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridStorDoc(QWidget* Parent = nullptr);
+  ~TGridStorDoc() override;
+
+  // Binds the journal to a type; nothing when the key is the bound one.
+  void SetDocType(int TypeKey);
+  int DocTypeKey() const { return FTypeKey; }
+  TStorDocType* DocType() const;
+  // Invoices linked to the document.
+  static bool HasBills(int DocKey);
+  // 1 ">", 2 "<", 3 "><", anything else blank.
+  static QString NoticeText(int Value);
+
+  QAction* NBud = nullptr;
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  TFormClass GetEditFormClass(int Action) override;
+  void GetWhere(QString& Text) override;
+  void PrepareQuery() override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void GetSortFields(QStringList& List) override;
+  void GetOrderBy(QString& Text) override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void AfterReopen() override;
+  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+  int Execute() override;
+
+  void NBudClick();
+
+private:
+  TDBFlt* Filter();
+  bool Uses(const char* Attr) const;
+  void BuildFilter();
+  void UpdateCaption();
+  bool RowEditable();
+  QString NumSort() const;
+  int FTypeKey = 0;
+  TStorDocType* FType = nullptr;
+};
+
+// A main-menu item bound to one document type; opens its journal on first click and keeps it.
+class TMIDoc_ : public QAction {
+  Q_OBJECT
+public:
+  TMIDoc_(int TypeKey, const QString& Caption, QObject* Parent = nullptr);
+  ~TMIDoc_() override;
+  TGridStorDoc* Grid() const { return FGrid; }
+  void Click();
+
+private:
+  int FTypeKey;
+  QPointer<TGridStorDoc> FGrid;
+};
+
+// Opens (or shows again) the journal of a document type.
+TGridStorDoc* OpenStorDocJournal(int TypeKey);

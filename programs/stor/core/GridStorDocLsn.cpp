@@ -1,0 +1,312 @@
+#include "GridStorDocLsn.h"
+
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AmbFldRefLookup.h"
+#include "CouSection.h"
+#include "CustomRef.h"
+#include "DataSet.h"
+#include "FldEdit.h"
+#include "FormStorLsn.h"
+#include "Prompter.h"
+#include "SqlUtils.h"
+#include "StorDef.h"
+#include "StorRec.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+
+namespace {
+
+constexpr int kChartRefNo = 110;
+constexpr int kOperRefNo = 126;
+
+}  // namespace
+
+TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
+  setObjectName(QStringLiteral("GridStorDocLsn"));
+  setWindowTitle(QStringLiteral("Номенклатура"));
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("storlsn");
+  KeyFields = QStringLiteral("keylsn");
+  DefaultOrder = QStringLiteral("nt.keylsn");
+  SetMasterField(QStringLiteral("keydoc"));
+  TActionSet actions;
+  GetActions(actions);
+  actions.reset(size_t(actCopy));
+  SetActions(actions);
+  auto* count = new QWidget(this);
+  count->setObjectName(QStringLiteral("PnlShowSums"));
+  auto* h = new QHBoxLayout(count);
+  h->setContentsMargins(4, 2, 4, 2);
+  h->addWidget(new QLabel(QStringLiteral(" Кол-во "), count));
+  EShowCount = new QLabel(count);
+  EShowCount->setObjectName(QStringLiteral("EShowCount"));
+  h->addWidget(EShowCount);
+  h->addStretch(1);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(count);
+  nUtil = AddMenu("nUtil", QStringLiteral("Утилиты"), 0);
+  nChgSel = AddMenuItem(nUtil, "nChgSel", QStringLiteral("Изменение выделенных"), 2000);
+  connect(nChgSel, &QAction::triggered, this, [this] { RunCommand([this] { nChgSelClick(); }); });
+  CollectActions();
+  // Change and delete follow the current row.
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
+  resize(900, 300);
+}
+
+TGridStorDocLsn::~TGridStorDocLsn() = default;
+
+TStorDocRec* TGridStorDocLsn::Doc() const { return dynamic_cast<TStorDocRec*>(MasterRecord); }
+
+TStorDocType* TGridStorDocLsn::DocType() const {
+  if (!FType) throw EAmbError(QStringLiteral("Тип документа не определен"));
+  return FType;
+}
+
+int TGridStorDocLsn::TypeInt(const char* Name) const { return FType ? FType->IntOf(QLatin1String(Name)) : 0; }
+
+void TGridStorDocLsn::SetDocType(TStorDocType* Type) {
+  FType = Type;
+  if (Type) SetRebuildColumns(true);
+}
+
+TFldsRec* TGridStorDocLsn::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return new TStorLsnRec(CurrentDatabaseName());
+}
+
+TFormClass TGridStorDocLsn::GetEditFormClass(int Action) {
+  (void)Action;
+  return TFormClass::Of<TFormStorLsn>();
+}
+
+void TGridStorDocLsn::GetOrderBy(QString& Text) {
+  TGridTools::GetOrderBy(Text);
+  if (Text.trimmed().isEmpty()) Text = DefaultOrder;
+}
+
+void TGridStorDocLsn::GetColumns(QStringList& List) {
+  List.clear();
+  List << QStringLiteral("Наименование;namesrc;20;1");
+  if (TypeInt("nlg") != 0) List << QStringLiteral("н.отд.;pnlg;6;0");
+  List << QStringLiteral("Ед.изм.;pDName;15;2") << QStringLiteral("Кол-во;cntpac;10;3");
+  if (TypeInt("CntSrc") != 0) List << QStringLiteral("Ед.изм.вх.;pSName;15;12") << QStringLiteral("Кол-во.вх.;cpacsrc;8;5");
+  // The new-name column exists only where both sides are one card file.
+  const bool sameFiles = FType && FType->SrcCardDef() == FType->DstCardDef();
+  struct Col {
+    const char *Type, *Title, *Field;
+    int Width, WithName, Without;
+  } cols[] = {{"nomcode", "Наимен.вых.", "namedst", 15, 12, -1}, {"costdst", "Цена", "costdst", 12, 15, 14},
+              {"costdst", "Сумма", "SumDst", 12, 16, 15},        {"CostSrc", "Цена вх.", "CostSrc", 12, 17, 16},
+              {"CostSrc", "Сумма вх.", "SumSrc", 12, 18, 17},    {"acclstsrc", "Кредит", "accsrc", 12, 19, 18}};
+  if (FType)
+    for (const TFldRec* f : FType->Record()->Fields()) {
+      if (f->IsNull() || f->DataType() != ftInteger && f->DataType() != ftSmallint) continue;
+      if (f->GetAsInteger() == 0) continue;
+      for (const Col& c : cols) {
+        if (f->FieldName().compare(QLatin1String(c.Type), Qt::CaseInsensitive) != 0) continue;
+        const int index = sameFiles ? c.WithName : c.Without;
+        if (index < 0) continue;
+        List << QStringLiteral("%1;%2;%3;%4").arg(QString::fromUtf8(c.Title), QLatin1String(c.Field)).arg(c.Width).arg(index);
+      }
+    }
+  List << QStringLiteral("Инв.№;InvNum;10") << QStringLiteral("ЦОУ;RegName;10") << QStringLiteral("Комментарий;Comm;20;50")
+       << QStringLiteral("КБК;Cbc;20;50");
+  if (FType && FType->DstShowsLocations()) List << QStringLiteral("Местоположения;Mesto;15");
+}
+
+void TGridStorDocLsn::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString regName = QStringLiteral("NULL");
+  TCustomRef* cou = FindRefByNumber(kCouRef);
+  if (cou) regName = cou->QualifiedName(QStringLiteral("Reg"));
+  QStringList sql{QStringLiteral("SELECT"), QStringLiteral("nt.keylsn,nt.doccode,nt.cardsrc,nt.carddst,nt.Mesto,"),
+                  QStringLiteral("nt.nomsrc,src.name namesrc,src.shifr shifrsrc,"), QStringLiteral("nt.edpdst,nt.cnt,nt.cntpac,nt.sumprov,"),
+                  QStringLiteral("nt.Comm,"), QStringLiteral("nt.InvNum,nt.Reg,") + regName + QStringLiteral(" RegName,"),
+                  QStringLiteral("CASE COALESCE(nt.persnlg,0) WHEN 0 THEN '' ELSE '*' END pnlg")};
+  if (TypeInt("NomCode")) sql << QStringLiteral(",nt.nomdst,dst.name namedst");
+  if (TypeInt("CntSrc")) sql << QStringLiteral(",nt.cntsrc,nt.cpacsrc");
+  if (TypeInt("AccLstSrc")) sql << QStringLiteral(",nt.accsrc");
+  if (TypeInt("AccLstDst")) sql << QStringLiteral(",nt.accdst");
+  if (TypeInt("AccLstSrc") || TypeInt("AccLstDst")) sql << QStringLiteral(",nt.Cbc");
+  else sql << QStringLiteral(",nt.Cbc");
+  if (TypeInt("CntSrc")) sql << QStringLiteral(",nt.edpsrc,nt.pacsrc,psrc.name pSname");
+  sql << QStringLiteral(",nt.pacdst,pdst.name pDname");
+  if (TypeInt("CostSrc")) sql << QStringLiteral(",nt.CostSrc,nt.SumSrc");
+  if (TypeInt("CostDst")) sql << QStringLiteral(",nt.costdst,nt.SumDst");
+  sql << QStringLiteral("FROM storlsn nt");
+  if (cou) sql << cou->GetJoin(QStringLiteral("Reg"), QStringLiteral("nt.Reg"));
+  sql << QStringLiteral("LEFT OUTER JOIN nomenclature src ON src.keynom=nt.nomsrc");
+  if (TypeInt("NomCode")) sql << QStringLiteral("LEFT OUTER JOIN nomenclature dst ON dst.keynom=nt.nomdst");
+  if (TypeInt("CntSrc")) sql << QStringLiteral("LEFT OUTER JOIN reference psrc ON psrc.code=nt.pacsrc");
+  sql << QStringLiteral("LEFT OUTER JOIN reference pdst ON pdst.code=nt.pacdst");
+  sql << QStringLiteral("WHERE nt.doccode=") + SqlIntLiteral(FieldIntOf(MasterRecord, "keydoc"));
+  QString order;
+  GetOrderBy(order);
+  if (!order.trimmed().isEmpty()) sql << QStringLiteral("ORDER BY ") + order;
+  qSelect->SQL().Assign(sql);
+}
+
+void TGridStorDocLsn::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if (Action == actNone || !DataRec) return;
+  if ((Action == actAdd || Action == actChange || Action == actCopy) && !ValidateMaster()) {
+    Action = actNone;
+    return;
+  }
+  const int kind = FType ? FType->Kind() : 0;
+  if (Action == actAdd || Action == actCopy) SetFieldOf(DataRec, "Reg", Variant(OwnCouNo()));
+  if (Action == actAdd) {
+    SetFieldOf(DataRec, "edpsrc", Variant(1));
+    SetFieldOf(DataRec, "edpdst", Variant(1));
+    SetFieldOf(DataRec, "DefCode", Variant(FType ? FType->Key() : 0));
+    SetFieldOf(DataRec, "doccode", Variant(FieldIntOf(MasterRecord, "keydoc")));
+    SetFieldOf(DataRec, "carddef", Variant(kind));
+    SetFieldOf(DataRec, "accsrc", Variant(FieldTextOf(MasterRecord, "accsrc").trimmed()));
+    SetFieldOf(DataRec, "accdst", Variant(FieldTextOf(MasterRecord, "accdst").trimmed()));
+    SetFieldOf(DataRec, "oper", Variant(FieldIntOf(MasterRecord, "mainoper")));
+    SetFieldOf(DataRec, "BudCode", Variant(FieldIntOf(MasterRecord, "BudCode")));
+  } else {
+    SetFieldOf(DataRec, "carddef", Variant(kind));
+  }
+  // The card procedures read the header's date, persons and warehouses from the table.
+  if (Action == actAdd || Action == actChange || Action == actDelete || Action == actCopy)
+    if (TStorDocRec* doc = Doc(); doc && doc->FieldsChanged(QStringLiteral("DateReg,rspsrc,rspdst,sklsrc,skldst")) && !SaveMaster())
+      Action = actNone;
+}
+
+bool TGridStorDocLsn::ShowEditForm(int Action, TAmbForm* Form) {
+  if (Action < actAdd || Action > actView) return TGridTools::ShowEditForm(Action, Form);
+  return TFormStorLsn::EditLine(this, Action, TypeInt("nlg") != 0, Doc(), DataRec, Form);
+}
+
+void TGridStorDocLsn::GetCommandEnabled(QObject* Control, bool& Enabled) {
+  TGridTools::GetCommandEnabled(Control, Enabled);
+  if (Control == FindActionControl(actAdd)) Enabled = Enabled && FieldIntOf(MasterRecord, "BudCode") != 0;
+  if (Control == FindActionControl(actChange) || Control == FindActionControl(actDelete)) {
+    TDataSet* ds = GetDataSet();
+    if (ds && ds->Active() && !ds->IsEmpty())
+      if (TField* reg = ds->FindField(QStringLiteral("Reg"))) Enabled = Enabled && CouAllowed(reg->AsInteger());
+  }
+}
+
+void TGridStorDocLsn::UpdateCommands() {
+  TGridTools::UpdateCommands();
+  QObject* change = FindActionControl(actChange);
+  auto* act = qobject_cast<QAction*>(change);
+  const bool on = act && act->isVisible() && act->isEnabled() && TypeInt("AccLstSrc") != 0;
+  nChgSel->setEnabled(on);
+  nUtil->menuAction()->setVisible(on);
+}
+
+void TGridStorDocLsn::DoAfterReopen() {
+  TGridTools::DoAfterReopen();
+  EShowCount->setText(QStringLiteral(" %1 ").arg(GetRecordCount()));
+  if (OnAfterLinesReopen) OnAfterLinesReopen();
+}
+
+void TGridStorDocLsn::nChgSelClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return;
+  Variant key;
+  GetCurrentKey(key);
+  TTableRec* rec = DataTableRec();
+  if (rec) {
+    rec->FieldByName(QStringLiteral("keylsn"))->SetValue(key);
+    if (!rec->Read()) ShowMessage(QStringLiteral("Не могу прочитать запись"));
+  }
+  TFormLsnChg form(this);
+  form.SetModeAndRecord(actChange, DataRec);
+  if (form.ShowModal() != mrOk) return;
+  TStorLsnChange change;
+  change.AccSrc = form.LAccSrc->isChecked();
+  change.AccDst = form.LAccDst->isChecked();
+  change.Oper = form.LOper->isChecked();
+  change.Cbc = form.LCbc->isChecked();
+  change.AccSrcValue = FieldTextOf(DataRec, "AccSrc").trimmed();
+  change.AccDstValue = FieldTextOf(DataRec, "AccDst").trimmed();
+  change.OperValue = FieldIntOf(DataRec, "Oper");
+  change.CbcValue = FieldTextOf(DataRec, "Cbc").trimmed();
+  TAmbDBGrid* grid = DataGrid();
+  if (grid && grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
+  QList<int> keys;
+  if (grid) {
+    const TBookmark here = ds->GetBookmark();
+    for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
+      ds->GotoBookmark(grid->SelectedRows().Items(i));
+      keys << ds->FieldByName(QStringLiteral("keylsn"))->AsInteger();
+    }
+    ds->GotoBookmark(here);
+  }
+  if (keys.isEmpty() || !ChangeStorDocLines(CurrentDatabaseName(), FieldIntOf(MasterRecord, "keydoc"), keys, change)) return;
+  grid->SelectedRows().Clear();
+  if (MasterWindow)
+    if (auto* edit = qobject_cast<TChildFormAvto*>(MasterWindow.data())) edit->PageDataChanged(this);
+  ReopenAtCurrentRow();
+}
+
+// ---- the mass change dialog ----
+
+TFormLsnChg::TFormLsnChg(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormLsnChg"));
+  DesignCaption = QStringLiteral("Изменение номенклатуры");
+  setWindowTitle(DesignCaption);
+  WritesRecord = false;
+  NoModeCheck = true;
+  PMain = new QWidget(this);
+  auto* g = new QGridLayout(PMain);
+  auto box = [&](const char* Name, const QString& Caption, int Row) {
+    auto* b = new QCheckBox(Caption, PMain);
+    b->setObjectName(QLatin1String(Name));
+    g->addWidget(b, Row, 0);
+    return b;
+  };
+  auto lookup = [&](const char* Name, const char* Field, int Ref, int Row) {
+    TAmbFldRefLookup* l = NewFldRefLookup(PMain, QLatin1String(Name), QLatin1String(Field), 100);
+    l->SetSysNo(Ref);
+    g->addWidget(l, Row, 1);
+    g->addWidget(l->DisplayControl(), Row, 2);
+    return l;
+  };
+  LAccSrc = box("LAccSrc", QStringLiteral("Кредит"), 0);
+  EAccSrc = lookup("EAccSrc", "AccSrc", kChartRefNo, 0);
+  LAccDst = box("LAccDst", QStringLiteral("Дебет"), 1);
+  EAccDst = lookup("EAccDst", "AccDst", kChartRefNo, 1);
+  LOper = box("LOper", QStringLiteral("Шаблон проводок"), 2);
+  EOper = lookup("EOper", "Oper", kOperRefNo, 2);
+  LCbc = box("LCbc", QStringLiteral("Код бюдж.класс."), 3);
+  ECbc = new TFldEdit(PMain);
+  ECbc->setObjectName(QStringLiteral("ECbc"));
+  ECbc->SetFieldName(QStringLiteral("Cbc"));
+  g->addWidget(ECbc, 3, 1, 1, 2);
+  AddControl(PMain, 1);
+  resize(520, 10);
+}
+
+TFormLsnChg::~TFormLsnChg() {
+  delete PMain;
+  PMain = nullptr;
+}
+
+void TFormLsnChg::SetChecking(bool Active) {
+  EAccSrc->Required = Active && LAccSrc->isChecked();
+  EAccDst->Required = Active && LAccDst->isChecked();
+  EOper->Required = Active && LOper->isChecked();
+  ECbc->Required = Active && LCbc->isChecked();
+}
+
+bool TFormLsnChg::CheckBeforeSave() {
+  if (!TChildFormAvto::CheckBeforeSave()) return false;
+  if (LAccSrc->isChecked() || LAccDst->isChecked() || LOper->isChecked() || LCbc->isChecked()) return true;
+  ShowMessage(QStringLiteral("Нет отмеченных"));
+  return false;
+}

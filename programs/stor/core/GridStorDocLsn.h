@@ -1,0 +1,74 @@
+#pragma once
+#include "ChildFormAvto.h"
+#include "GridTools.h"
+
+#include <QtCore/QPointer>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class TAmbFldRefLookup;
+class TFldEdit;
+class TStorDocRec;
+class TStorDocType;
+
+// The lines of one stock document, the page "Номенклатура" of its window. Columns and query
+// follow the document type; add, change, view and delete open the line window.
+class TGridStorDocLsn : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridStorDocLsn(QWidget* Parent = nullptr);
+  ~TGridStorDocLsn() override;
+
+  void SetDocType(TStorDocType* Type);
+  TStorDocType* DocType() const;
+  // The owning document window (its header check and save); its record is the master.
+  QPointer<TChildFormAvto> DocWindow;
+  std::function<void()> OnAfterLinesReopen;
+
+  QLabel* EShowCount = nullptr;
+  QMenu* nUtil = nullptr;
+  QAction* nChgSel = nullptr;
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  TFormClass GetEditFormClass(int Action) override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  bool ShowEditForm(int Action, TAmbForm* Form) override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void GetOrderBy(QString& Text) override;
+  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+  void UpdateCommands() override;
+  void DoAfterReopen() override;
+
+  void nChgSelClick();
+
+private:
+  TStorDocRec* Doc() const;
+  int TypeInt(const char* Name) const;
+  TStorDocType* FType = nullptr;
+};
+
+// "Изменение номенклатуры": the accounts, template or code to set in the marked lines; edits its
+// record in memory only.
+class TFormLsnChg : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormLsnChg(QWidget* Parent = nullptr);
+  ~TFormLsnChg() override;
+
+  QWidget* PMain;
+  QCheckBox* LAccSrc;
+  QCheckBox* LAccDst;
+  QCheckBox* LOper;
+  QCheckBox* LCbc;
+  TAmbFldRefLookup* EAccSrc;
+  TAmbFldRefLookup* EAccDst;
+  TAmbFldRefLookup* EOper;
+  TFldEdit* ECbc;
+
+  void SetChecking(bool Active) override;
+  bool CheckBeforeSave() override;
+  void GetModeName(QString& Text) override { Text.clear(); }
+};

@@ -1,0 +1,448 @@
+// Stock documents through their windows on the real test cluster: a receipt and issues typed
+// as a clerk types them, the cards and entries they leave, and the header rules of the window.
+#include "AmbDatabase.h"
+#include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
+#include "AmbFormList.h"
+#include "AmbPageControl.h"
+#include "AmbSqlIniFile.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "FldEdit.h"
+#include "FormStorDoc.h"
+#include "FormStorLsn.h"
+#include "GridStorDoc.h"
+#include "GridStorDocLsn.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "StorDef.h"
+#include "StorRec.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+void Trigger(QObject* Control) {
+  if (auto* a = qobject_cast<QAction*>(Control)) a->trigger();
+  else if (auto* b = qobject_cast<QAbstractButton*>(Control)) b->click();
+  else ADD_FAILURE() << "no such command";
+}
+
+// Like onModal, but waits for a modal window of class T: one window may close while the next
+// is still to come.
+template <class T>
+void OnModalOf(std::function<void(T*)> Action, QWidget* Other = nullptr) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QPointer<QWidget> other(Other);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Action, other] {
+    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!window || window == other.data()) return;
+    timer->stop();
+    timer->deleteLater();
+    Action(window);
+  });
+  timer->start();
+}
+
+void Type(TAmbEditCustom* Edit, const QString& Text) {
+  Edit->setFocus();
+  Edit->selectAll();
+  amb::test::typeText(Edit, Text);
+  ASSERT_TRUE(Edit->PostToField()) << Edit->objectName().toStdString();
+}
+
+// Card file 1 priced per card; type 11 receives into it (with entries by the template the
+// document proposes), 12 issues from it. Template 1 posts a line three ways.
+class StorDocWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn, storlst, storlsf, BUHPROV, buhdoper;"
+                  "DELETE FROM AmbIniFile; DELETE FROM AmbLocks;"
+                  "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1);"
+                  "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, acclstsrc, acclstdst,"
+                  " defaccs, defaccd, DefOper, sprsrc, rspsrc, sklsrc) VALUES"
+                  " (11, 'Приходная накладная', 0, 1, 1, 1, 0, 1, 0, 1, '302.34', '105.36', 1, 1, 0, 0),"
+                  " (12, 'Требование', 1, 0, 1, 1, 1, 0, 1, 0, '105.36', '401.20', 0, 0, 1, 1);"
+                  "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 11), ('W1', 2, 12);"
+                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES (40, 'БУМ', 'Бумага', 0, '\\', ' ', 0)"
+                  " ON CONFLICT DO NOTHING;"
+                  "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES"
+                  " (1, 1, 'ДБ', 'КР', NULL, NULL, 'Поступление'), (2, 1, '401.20', 'КР', '%', 18, 'НДС'),"
+                  " (3, 1, 'ДБ', '302.00', '/', 0, 'Деление');"));
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    InstallStorDocEntriesHook();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
+    Section->SetDatabase(Db);
+    ASSERT_TRUE(Section->Open());
+    Section->SetPlace(U("W1"));
+    ASSERT_TRUE(Section->IsUsed());
+    SetCurrentPlanId(QStringLiteral("P1"));
+    SetCurrentBudCode(1);
+    RaiseRecordErrors = true;
+  }
+  void TearDown() override {
+    RaiseRecordErrors = false;
+    SetCurrentBudCode(0);
+    // The cached budget reference belongs to this test's database.
+    ResetBudgetState();
+    Arm.reset();
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  std::unique_ptr<TGridStorDoc> Journal(int Type) {
+    auto g = std::make_unique<TGridStorDoc>();
+    g->AskFilter = false;
+    g->SetDocType(Type);
+    g->resize(1000, 300);
+    g->show();
+    Rec.reset(g->CreateRecord());
+    g->SetRecord(Rec.get());
+    g->Reopen();
+    QApplication::processEvents();
+    return g;
+  }
+  QString Card() { return Scalar(QStringLiteral("SELECT COALESCE(string_agg(CntPac || '/' || CurSum::numeric(19,2), ';'), '') FROM storcard")); }
+
+  // In the document window: adds lines through the lines page, Fill typing each one.
+  static void AddLine(TFormStorDoc* Doc, const std::function<void(TFormStorLsn*)>& Fill) {
+    Doc->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    TGridStorDocLsn* lines = Doc->LinesPage();
+    ASSERT_NE(lines, nullptr);
+    amb::test::onModal([Fill](QWidget* W) {
+      auto* line = qobject_cast<TFormStorLsn*>(W);
+      ASSERT_NE(line, nullptr) << W->windowTitle().toStdString();
+      Fill(line);
+    });
+    Trigger(lines->FindActionControl(actAdd));
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TStorSection* Section = nullptr;
+  std::unique_ptr<TFldsRec> Rec;
+};
+
+TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {
+  amb::test::ScriptedPrompter prompter;
+  // The receipt: a new document of the journal, one line of 10 at 12.50.
+  auto receipts = Journal(11);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr) << W->windowTitle().toStdString();
+    EXPECT_EQ(FieldTextOf(doc->Record, "AccDst").trimmed(), QStringLiteral("105.36")) << "the type's default debit";
+    EXPECT_EQ(FieldIntOf(doc->Record, "NumReg"), 1);
+    AddLine(doc, [](TFormStorLsn* L) {
+      EXPECT_FALSE(L->eCardSrc->isVisibleTo(L)) << "a receipt names its item, not a card";
+      L->ENomSrc->SetKeyValue(Variant(40));
+      ASSERT_TRUE(L->ENomSrc->PostToField());
+      Type(L->ECostDst, QStringLiteral("12,5"));
+      Type(L->ECntSrc, QStringLiteral("10"));
+      Type(L->ECbc, QStringLiteral("КБК1"));
+      EXPECT_EQ(FieldTextOf(L->Record, "SumDst"), QStringLiteral("125"));
+      EXPECT_TRUE(amb::test::grabPng(L, amb::test::screensFolder() + QStringLiteral("/stor_line_window.png")));
+      L->BtnOk->click();
+    });
+    EXPECT_EQ(doc->LinesPage()->EShowCount->text(), QStringLiteral(" 1 "));
+    EXPECT_TRUE(amb::test::grabPng(doc, amb::test::screensFolder() + QStringLiteral("/stor_document_window.png")));
+    doc->BtnOk->click();
+  });
+  Trigger(receipts->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(Card(), QStringLiteral("10.000/125.00"));
+  const int receipt = Scalar(QStringLiteral("SELECT max(KeyDoc) FROM stordoc WHERE DefCode=11")).toInt();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDst::numeric(19,2) || '/' || SumAll::numeric(19,2) FROM stordoc WHERE KeyDoc=%1").arg(receipt)),
+            QStringLiteral("125.00/125.00"));
+  // 125.00 by template 1: the line's own accounts, 18 % of it, and a "/" 0 line that posts 0.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Deb || '/' || Cre || ' ' || SumPrv::numeric(19,2), ';' ORDER BY KeyProv)"
+                                  " FROM BUHPROV WHERE HDoc_Id=%1 AND HTable_Id='stordoc'").arg(receipt)),
+            QStringLiteral("105.36/302.34 125.00;401.20/302.34 22.50;105.36/302.00 0.00"));
+  receipts->Reopen();
+  EXPECT_EQ(receipts->GetRecordCount(), 1);
+  EXPECT_TRUE(amb::test::grabPng(receipts.get(), amb::test::screensFolder() + QStringLiteral("/stor_document_journal.png")));
+
+  // The issue: 4 from the card, then 7 more, which the card no longer holds.
+  const int card = Scalar(QStringLiteral("SELECT KeyCard FROM storcard")).toInt();
+  auto issues = Journal(12);
+  prompter.Answer(IDOK);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    AddLine(doc, [card](TFormStorLsn* L) {
+      Type(L->eCardSrc, QString::number(card));
+      EXPECT_EQ(L->OstCnt->text(), QStringLiteral("10,0"));
+      EXPECT_EQ(FieldFloatOf(L->Record, "CPacSrc"), 10.0) << "a chosen card offers its whole remainder";
+      Type(L->ECntSrc, QStringLiteral("4"));
+      EXPECT_EQ(FieldTextOf(L->Record, "SumSrc"), QStringLiteral("50"));
+      L->BtnOk->click();
+    });
+    EXPECT_FALSE(doc->ESklSrc->isEnabled()) << "the source warehouse is locked while lines exist";
+    AddLine(doc, [card](TFormStorLsn* L) {
+      Type(L->eCardSrc, QString::number(card));
+      Type(L->ECntSrc, QStringLiteral("7"));
+      EXPECT_EQ(FieldFloatOf(L->Record, "CPacSrc"), 7.0) << L->ECntSrc->text().toStdString();
+      L->BtnOk->click();
+      QApplication::processEvents();
+      EXPECT_TRUE(L->isVisible()) << "the refused line stays in its window";
+      L->BtnCancel->click();
+    });
+    doc->BtnOk->click();
+  });
+  Trigger(issues->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("НЕЛЬЗЯ СПИСАТЬ!!!\r\nНа карточке останется отрицательное количество: -1,0")});
+  EXPECT_EQ(Card(), QStringLiteral("6.000/75.00"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || '/' || sum(CPacSrc) FROM storlsn WHERE DefCode=12")), QStringLiteral("1/4.000"));
+}
+
+// "Добавить еще" three times, then a cancel: three lines stay and the list stands on the third.
+TEST_F(StorDocWindowsTest, AddNextThreeTimesThenCancel) {
+  auto receipts = Journal(11);
+  std::function<void(TFormStorLsn*, int)> fill = [&fill](TFormStorLsn* L, int N) {
+    if (N == 3) {
+      L->BtnCancel->click();
+      return;
+    }
+    L->ENomSrc->SetKeyValue(Variant(40));
+    ASSERT_TRUE(L->ENomSrc->PostToField());
+    Type(L->ECostDst, QStringLiteral("2"));
+    Type(L->ECntSrc, QString::number(N + 1));
+    Type(L->ECbc, QStringLiteral("КБК1"));
+    OnModalOf<TFormStorLsn>([&fill, N](TFormStorLsn* next) {
+      EXPECT_EQ(FieldIntOf(next->Record, "NomSrc"), 40) << "the next line keeps the item";
+      EXPECT_EQ(FieldFloatOf(next->Record, "CPacSrc"), 0.0) << "but not the quantity";
+      fill(next, N + 1);
+    }, L);
+    L->BtnAddNext->click();
+  };
+  int lastKey = -1;
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    AddLine(doc, [&fill](TFormStorLsn* L) { fill(L, 0); });
+    lastKey = FieldIntOf(doc->LinesPage()->DataRec, "keylsn");
+    EXPECT_EQ(doc->LinesPage()->EShowCount->text(), QStringLiteral(" 3 "));
+    doc->BtnOk->click();
+  });
+  Trigger(receipts->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(CPacSrc::text, ',' ORDER BY KeyLsn) FROM storlsn")), QStringLiteral("1.000,2.000,3.000"));
+  EXPECT_EQ(lastKey, Scalar(QStringLiteral("SELECT max(KeyLsn) FROM storlsn")).toInt());
+  EXPECT_EQ(Card(), QStringLiteral("6.000/12.00"));
+}
+
+// A new header equal to another document's: the question comes once; "No" keeps editing and
+// saves without asking again.
+TEST_F(StorDocWindowsTest, DuplicateHeaderAskedOnce) {
+  Admin->Exec(QStringLiteral("INSERT INTO stordoc (DefCode, NumReg, NumDem, DateReg, SprSrc, CodeSrc, AccSrc, AccDst, BudCode, Plan_Id, Reg)"
+                             " VALUES (11, '1', '1', CURRENT_DATE, 1, 0, '302.34', '105.36', 1, 'P1', 0)"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  auto receipts = Journal(11);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    Type(doc->eNumReg, QStringLiteral("1"));
+    Type(doc->eNumDoc, QStringLiteral("1"));
+    doc->BtnOk->click();
+  });
+  Trigger(receipts->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Уже есть документ с таким заголовком.\r\nБудете дальше редактировать?")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM stordoc WHERE NumReg='1'")), QStringLiteral("2"));
+}
+
+// "Изменение выделенных" with nothing ticked is refused; with only "Дебет" ticked it moves the
+// marked lines to a card of the new account and changes nothing else.
+TEST_F(StorDocWindowsTest, MassChangeOfTheDebit) {
+  Admin->Exec(U("UPDATE stordocdef SET acclstsrc=1 WHERE keydoc=11;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, AccSrc, AccDst, BudCode, Plan_Id, Reg)"
+                " VALUES (900, 11, '5', CURRENT_DATE, '302.34', '105.36', 1, 'P1', 0);"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomSrc, NomDst, AccSrc, AccDst, Cbc, Oper,"
+                " CPacSrc, CntSrc, CntPac, Cnt, CostDst, SumDst) VALUES"
+                " (901, 900, 11, 2, 1, 40, 40, '302.34', '105.36', 'К1', 1, 10, 10, 10, 10, 2, 20),"
+                " (902, 900, 11, 2, 1, 40, 40, '302.34', '105.36', 'К1', 1, 5, 5, 5, 5, 2, 10);"
+                "SELECT StorLsnCardAdd(901); SELECT StorLsnCardAdd(902); SELECT StorDocCalcSum(900);"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  auto receipts = Journal(11);
+  ASSERT_EQ(receipts->GetRecordCount(), 1);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    TGridStorDocLsn* lines = doc->LinesPage();
+    const bool ready = lines && lines->nChgSel->isEnabled();
+    EXPECT_TRUE(ready) << "the utility is offered on a changeable list";
+    if (!ready) {
+      doc->BtnCancel->click();
+      return;
+    }
+    // The current (first) line only.
+    OnModalOf<TFormLsnChg>([](TFormLsnChg* Chg) {
+      Chg->BtnOk->click();
+      QApplication::processEvents();
+      EXPECT_TRUE(Chg->isVisible()) << "nothing ticked: the dialog stays";
+      Chg->LAccDst->setChecked(true);
+      Chg->EAccDst->setFocus();
+      Chg->EAccDst->selectAll();
+      amb::test::typeText(Chg->EAccDst, QStringLiteral("105.34"));
+      Chg->EAccDst->SetKeyValue(Variant(QStringLiteral("105.34")));
+      ASSERT_TRUE(Chg->EAccDst->PostToField());
+      Chg->ECbc->setText(QStringLiteral("ЧУЖОЙ"));
+      Chg->BtnOk->click();
+    });
+    lines->nChgSel->trigger();
+    QApplication::processEvents();
+    doc->BtnOk->click();
+  });
+  Trigger(receipts->FindActionControl(actChange));
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нет отмеченных")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyLsn || ':' || AccSrc || '/' || AccDst || '/' || Cbc || '/' || Oper, ';' ORDER BY KeyLsn)"
+                                  " FROM storlsn")),
+            QStringLiteral("901:302.34/105.34/К1/1;902:302.34/105.36/К1/1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Account || ':' || CntPac, ';' ORDER BY Account) FROM storcard")),
+            QStringLiteral("105.34:10.000;105.36:5.000"));
+}
+
+// Rows of the journal: one handed to an accountable person or accepted elsewhere cannot be
+// changed; one with invoices opens for viewing only, saying why.
+TEST_F(StorDocWindowsTest, JournalRowRules) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc, DstReg) VALUES"
+                " (801, 11, '1', CURRENT_DATE, 1, 'P1', 0, 0, 0, 0), (802, 11, '2', CURRENT_DATE, 1, 'P1', 0, 1, 0, 0),"
+                " (803, 11, '3', CURRENT_DATE, 1, 'P1', 0, 0, 5, 7), (804, 11, '4', CURRENT_DATE, 1, 'P1', 0, 0, 0, 0);"
+                "TRUNCATE BillRefs; DELETE FROM bill WHERE keybill=9901;"
+                "INSERT INTO bill (keybill) VALUES (9901);"
+                "INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (9901, 'StorDoc', 804);"));
+  auto journal = Journal(11);
+  ASSERT_EQ(journal->GetRecordCount(), 4);
+  EXPECT_TRUE(TGridStorDoc::HasBills(804));
+  EXPECT_FALSE(TGridStorDoc::HasBills(801));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Tbl_Id FROM BillRefs")), QStringLiteral("stordoc")) << "table ids are kept lower case";
+  struct Case {
+    int Key;
+    bool Changeable;
+    const char* Message;
+  } cases[] = {{801, true, ""}, {802, false, ""}, {803, false, ""}, {804, true, "Изменения невозможны - есть счет-фактуры."}};
+  for (const Case& c : cases) {
+    TDataSet* ds = journal->GetDataSet();
+    for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger() != c.Key;) ds->Next();
+    ASSERT_FALSE(ds->Eof()) << c.Key;
+    QApplication::processEvents();
+    auto* change = qobject_cast<QAction*>(journal->FindActionControl(actChange));
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->isEnabled(), c.Changeable) << c.Key;
+    if (!c.Changeable) continue;
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    int mode = -1;
+    amb::test::onModal([&mode](QWidget* W) {
+      auto* doc = qobject_cast<TFormStorDoc*>(W);
+      ASSERT_NE(doc, nullptr);
+      mode = doc->Mode;
+      doc->BtnCancel->click();
+    });
+    change->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mode, *c.Message ? actView : actChange) << c.Key;
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Key;
+  }
+  EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
+}
+
+// "Налоги" switched to "Выделяются" takes every fee and tax back to the input price and stores
+// the header at once.
+TEST_F(StorDocWindowsTest, ExtractedTaxesResetThePriceKinds) {
+  Admin->Exec(U("UPDATE stordocdef SET nlg=1 WHERE keydoc=11;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, NlgType) VALUES (810, 11, '1', CURRENT_DATE, 1, 'P1', 0, 0);"
+                "INSERT INTO storlsf (DocCode, CstType) VALUES (810, 1), (810, 2);"
+                "INSERT INTO storlst (DocCode, CstType, Operation, Argument) VALUES (810, 2, '=', 1);"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  auto journal = Journal(11);
+  amb::test::ScriptedPrompter prompter;
+  amb::test::onModal([](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    doc->PageControl->setCurrentIndex(0);
+    ASSERT_TRUE(doc->CBNlgType->isVisibleTo(doc->PDoc));
+    doc->CBNlgType->setCurrentIndex(1);
+    emit doc->CBNlgType->activated(1);
+    QApplication::processEvents();
+    doc->BtnOk->click();
+  });
+  Trigger(journal->FindActionControl(actChange));
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NlgType FROM stordoc WHERE KeyDoc=810")), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT string_agg(CstType::text, ',') FROM storlsf) || '/' || (SELECT string_agg(CstType::text, ',') FROM storlst)")),
+            QStringLiteral("0,0/0"));
+}
+
+// Visibility codes of the header: 0 hides, 1 shows, 2 makes the field and its kind mandatory.
+TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
+  Admin->Exec(QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefDst, sprsrc, sprpay, skldst) VALUES"
+                             " (21, 'Ноль', 1, 0, 0, 0), (22, 'Один', 1, 1, 1, 1), (23, 'Два', 1, 2, 2, 2);"
+                             "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 21), ('W1', 2, 22), ('W1', 2, 23);"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  ASSERT_NE(Section->DocDefs().FindDoc(23), nullptr);
+  struct Case {
+    int Type;
+    bool Visible, Mandatory;
+  } cases[] = {{21, false, false}, {22, true, false}, {23, true, true}};
+  for (const Case& c : cases) {
+    TStorDocRec rec;
+    rec.FieldByName(QStringLiteral("DefCode"))->SetAsInteger(c.Type);
+    TFormStorDoc form;
+    form.SetMode(actView);
+    form.SetRecord(&rec);
+    form.show();
+    QApplication::processEvents();
+    for (TAmbEditCustom* e : {static_cast<TAmbEditCustom*>(form.ECodeSrc), static_cast<TAmbEditCustom*>(form.ESprSrc),
+                              static_cast<TAmbEditCustom*>(form.ECodePay), static_cast<TAmbEditCustom*>(form.ESprPay),
+                              static_cast<TAmbEditCustom*>(form.ESklDst)}) {
+      EXPECT_EQ(e->isVisibleTo(form.PDoc), c.Visible) << c.Type << " " << e->objectName().toStdString();
+      EXPECT_EQ(e->Required, c.Mandatory) << c.Type << " " << e->objectName().toStdString();
+    }
+    EXPECT_FALSE(form.ERspSrc->isVisibleTo(form.PDoc)) << "no code hides";
+    form.SetRecord(nullptr);
+  }
+}
+
+}  // namespace
