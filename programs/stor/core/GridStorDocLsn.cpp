@@ -110,7 +110,7 @@ void TGridStorDocLsn::GetColumns(QStringList& List) {
               {"CostSrc", "Сумма вх.", "SumSrc", 12, 18, 17},    {"acclstsrc", "Кредит", "accsrc", 12, 19, 18}};
   if (FType)
     for (const TFldRec* f : FType->Record()->Fields()) {
-      if (f->IsNull() || f->DataType() != ftInteger && f->DataType() != ftSmallint) continue;
+      if (f->IsNull() || (f->DataType() != ftInteger && f->DataType() != ftSmallint)) continue;
       if (f->GetAsInteger() == 0) continue;
       for (const Col& c : cols) {
         if (f->FieldName().compare(QLatin1String(c.Type), Qt::CaseInsensitive) != 0) continue;
