@@ -109,7 +109,10 @@ void FillOtherSides(TDataSet* Q, TDataSet* T, TAmbQuery* D) {
 }  // namespace
 
 QString PltNumSelectList() {
-  return BilSection() && BilSection()->HasPltNumDate() ? QStringLiteral("PltNum,PltDate") : QStringLiteral("NULL,NULL");
+  // Without a workstation (a service program, a test) the bill table itself says.
+  TBilCustomSection* section = BilSectionOrNull();
+  if (!section) return PltNumDateColumns();
+  return section->HasPltNumDate() ? QStringLiteral("PltNum,PltDate") : QStringLiteral("NULL,NULL");
 }
 
 QString InvoiceAgrNameExpr(const QString& Default, TSFActPrForm* ActForm, TSchSfPrForm* SchSfForm) {
@@ -129,7 +132,9 @@ QString BillFixText(const QString& NumDem, TDateTime DateDem, const QString& Com
     fix = QStringLiteral("По договору № ") + NumDem.trimmed() + QLatin1Char(' ');
     if (!DateDem.IsZero()) fix += QStringLiteral(" от ") + DateDem.ToDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" г. ");
   }
-  return fix + RemoveLineBreaks(Comm);
+  // A comment typed here breaks its lines with LF alone, one kept from before with CR LF: both
+  // become a blank.
+  return fix + RemoveLineBreaks(QString(Comm).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 QString ContractContentText(const QString& ContSchF, const QString& Purpose) {
