@@ -13,6 +13,7 @@
 #include "MessageForm.h"
 #include "PSFStdVForm.h"
 #include "PSchPlpForm.h"
+#include "PltTrbForms.h"
 #include "PrForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
@@ -224,6 +225,48 @@ void PrintGridAccountsWithSample(bool Marked, TGridTools* Grid, TDateTime& DocDa
     return;
   }
   PrintRows(Marked, Grid, print);
+}
+
+void PrintGridRequirements(bool Marked, TGridTools* Grid, bool WithAccept, TDateTime& DocDate) {
+  auto form = std::make_unique<TPPltTrbForm>();
+  form->ReportName = WithAccept ? QStringLiteral("PltTrebA") : QStringLiteral("PltTreb");
+  auto* cfg = dynamic_cast<TRepCfgPltTrb*>(RepCfgList().CfgByName(form->ReportName));
+  form->DocDateAsked = cfg && cfg->AskDateDoc;
+  if (form->DocDateAsked) {
+    TDateTime date = DocDate;
+    if (!InputDate(QStringLiteral("Введите дату документа"), date, false)) return;
+    DocDate = date;
+    form->DocDate = date;
+  }
+  form->BlankMode = false;
+  if (!form->PreparePrint()) return;
+  TPPltTrbForm* f = form.get();
+  TDataSet* ds = Grid->GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  if (!(Marked && MarkCount(Grid) >= 2)) {
+    PrintCurrentRow(Grid, [f, WithAccept](int Key) {
+      FillRequirementTitle(f, Key, WithAccept);
+      return true;
+    });
+    return;
+  }
+  // The program-wide progress window, as the requirements always had it.
+  TAmbDBGrid* grid = Grid->Grid;
+  ShowProgressForm(MarkCount(Grid));
+  try {
+    while (grid->SelectedRows().Count() > 0) {
+      QCoreApplication::processEvents();
+      if (MessageForm && MessageForm->Broken) break;
+      ds->GotoBookmark(grid->SelectedRows().Items(0));
+      FillRequirementTitle(f, CurrentKey(Grid), WithAccept);
+      grid->SelectedRows().SetCurrentRowSelected(false);
+      if (MessageForm) MessageForm->SetProgress(MessageForm->Steps + 1);
+    }
+  } catch (...) {
+    CloseProgressForm();
+    throw;
+  }
+  CloseProgressForm();
 }
 
 void PrintBillInvoice(int BillKey, bool Preview) {

@@ -24,6 +24,8 @@ void PrintGridAdvanceInvoices(bool Marked, TGridTools* Grid);
 // DocDate is the date proposed when the configuration asks for one, and keeps the answer.
 void PrintGridAccounts(bool Marked, TGridTools* Grid, TDateTime& DocDate);
 void PrintGridAccountsWithSample(bool Marked, TGridTools* Grid, TDateTime& DocDate, bool ForMail);
+// With or without acceptance ("PltTrebA", "PltTreb").
+void PrintGridRequirements(bool Marked, TGridTools* Grid, bool WithAccept, TDateTime& DocDate);
 
 // The account's document date asked last in this run of the program; today at its start.
 extern TDateTime AccountDocDate;

@@ -1,5 +1,6 @@
 #include "BillTitle.h"
 
+#include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "BilCustomSection.h"
@@ -11,6 +12,7 @@
 #include "GuardParams.h"
 #include "MTable.h"
 #include "PSFStdVForm.h"
+#include "PltTrbForms.h"
 #include "PSchVForm.h"
 #include "SFActPrForm.h"
 #include "SchSfPrForm.h"
@@ -298,4 +300,51 @@ bool FillAccountTitle(TPSchVForm* Form, int BillKey) {
   q->Close();
   t->Post();
   return Form->PrintTitleCopies();
+}
+
+void FillRequirementTitle(TPPltTrbForm* Form, int BillKey, bool WithAccept) {
+  Form->SetDocKey(BillKey);
+  TMTable* t = Form->MTitle;
+  TAmbQuery* q = Form->TitleQR.get();
+  TAmbQuery d;
+  d.SetDatabaseName(CurrentDatabaseName());
+  ResetTable(t);
+  q->Close();
+  q->SetDatabaseName(CurrentDatabaseName());
+  q->SQL().Assign({QStringLiteral("SELECT * FROM SetlRequirementTitle(") + SqlIntStr(BillKey) + QLatin1Char(')')});
+  RunQuery(q, true);
+  if (!q->Active() || q->RecordCount() == 0) {
+    q->Close();
+    t->Cancel();
+    return;
+  }
+  Put(t, "AcceptDay", WithAccept ? Str(q, "AcceptDay") : QString());
+  const QStringList copied = Names({"Post", "DateSend", "OperPay", "FixPay", "TurnPay", "NgBank", "RezField", "numreg",
+                                    "DateReg", "BaseSum", "TaxRate", "TaxSum", "AllSum"});
+  QStringList to = copied;
+  to.last() = QStringLiteral("SumDoc");
+  CopyNames(q, t, copied, to);
+  TField* rate = q->FindField(QStringLiteral("TaxRate"));
+  Put(t, "Fix", RequirementPurposeText(Form->Cfg, Str(q, "place"), false, Str(q, "AgrName"),
+                                       rate && !rate->IsNull() ? rate->AsFloat() : 0.0, Cur(q, "TaxSum"), Cur(t, "SumDoc"),
+                                       Dt(t, "DateReg"), Str(t, "NumReg"), Dt(q, "dateend"), Dt(q, "datebegin"),
+                                       Dt(q, "datedem"), Str(q, "numdem"), Int(q, "pyear"), Int(q, "pmonth")));
+  Put(t, "PayCond", RequirementConditionText(Str(q, "numdem"), WithAccept, Dt(q, "datedem")));
+  const QStringList sides = Names({"Name", "Address", "Inn", "KPP", "Okato", "Oktmo", "Account", "MFO", "KaBank", "NameBank"});
+  auto suffixed = [&](const char* Suffix) {
+    QStringList out;
+    for (const QString& n : sides) out << n + QString::fromLatin1(Suffix);
+    return out;
+  };
+  OpenCorrespondentQuery(&d, Int(q, "SprRec"), Int(q, "CodeRec"));
+  CopyNames(&d, t, sides, suffixed("Rec"));
+  d.Close();
+  OpenCorrespondentQuery(&d, Int(q, "SprPay"), Int(q, "CodePay"));
+  CopyNames(&d, t, sides, suffixed("Pay"));
+  if (d.Active() && d.FindField(QStringLiteral("BranchBank")))
+    Put(t, "NamePay", Str(&d, "Name") + QLatin1Char(' ') + Str(&d, "BranchBank"));
+  d.Close();
+  q->Close();
+  t->Post();
+  Form->PrintDocument();
 }

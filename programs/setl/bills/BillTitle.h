@@ -3,6 +3,7 @@
 
 #include <QtCore/QString>
 
+class TPPltTrbForm;
 class TPSFStdVForm;
 class TPSchVForm;
 class TSFActPrForm;
@@ -17,6 +18,8 @@ class TSchSfPrForm;
 void FillInvoiceTitle(TPSFStdVForm* StdForm, TSFActPrForm* ActForm, TSchSfPrForm* SchSfForm, int AdvanceKey, int BillKey);
 // The account (also with its payment-order sample); false when its copies failed to print.
 bool FillAccountTitle(TPSchVForm* Form, int BillKey);
+// The payment requirement, with or without acceptance.
+void FillRequirementTitle(TPPltTrbForm* Form, int BillKey, bool WithAccept);
 
 // "PltNum,PltDate" where the bill table has them, else "NULL,NULL".
 QString PltNumSelectList();

@@ -12,6 +12,7 @@
 #include "PSFStdForm.h"
 #include "PSFStdVForm.h"
 #include "PSchPlpForm.h"
+#include "PltTrbForms.h"
 #include "RepCfgSchV.h"
 
 #include <QtCore/QTimer>
@@ -49,7 +50,8 @@ const char* const kBills =
     "INSERT INTO pay (keypay, NumReg, DateReg, SumPrc) VALUES (41, '5', '2014-03-10', 300), (42, '12', '2014-03-20', 100),"
     " (43, '7', '2014-04-05', 100), (44, '8', '2014-03-15', 0), (45, '9', '2014-03-12', 50);"
     "INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (401, 31, 41, 300), (402, 31, 42, 100), (403, 31, 43, 100),"
-    " (404, 31, 44, 0), (405, 34, 45, 50);";
+    " (404, 31, 44, 0), (405, 34, 45, 50);"
+    "UPDATE bill SET AcceptDay = 5, NumDem = 'Д-7', DateDem = '2014-01-10' WHERE keybill = 32;";
 
 // Any list window of bills: here one over an in-memory table of keys.
 class TBillList : public TGridTools {
@@ -292,6 +294,31 @@ TEST_F(BillPrintServiceTest, MailPrintsOneCopyWithSignatures) {
   TypeSealImages() = TSealImages();
   PrintGridInvoices(false, &list, false);
   EXPECT_EQ(Pixmaps(0), 0);
+}
+
+TEST_F(BillPrintServiceTest, Requirements) {
+  for (bool accept : {true, false}) {
+    TPPltTrbForm form;
+    form.ReportName = accept ? U("PltTrebA") : U("PltTreb");
+    ASSERT_TRUE(form.PreparePrint());
+    FillRequirementTitle(&form, 32, accept);
+    TMTable* t = form.MTitle;
+    EXPECT_EQ(t->FieldByName(U("AcceptDay"))->AsString(), accept ? U("5") : QString()) << accept;
+    EXPECT_EQ(t->FieldByName(U("SumDoc"))->AsCurrency(), M("1180")) << accept;
+    EXPECT_EQ(t->FieldByName(U("NameRec"))->AsString(), U("ООО Охрана")) << accept;
+    EXPECT_EQ(t->FieldByName(U("NamePay"))->AsString().trimmed(), U("МБОУ Школа № 1")) << accept;
+    EXPECT_EQ(t->FieldByName(U("PayCond"))->AsString(), RequirementConditionText(U("Д-7"), accept, TDateTime::EncodeDate(2014, 1, 10)));
+  }
+  TBillList list({31, 32});
+  list.show();
+  list.Mark(0);
+  list.Mark(1);
+  TDateTime date;
+  P().BeginBatch();
+  PrintGridRequirements(true, &list, false, date);
+  P().EndBatch();
+  EXPECT_EQ(list.Grid->SelectedRows().Count(), 0);
+  EXPECT_GE(P().PageCount(), 2);
 }
 
 TEST_F(BillPrintServiceTest, PdfsOfTheThreeDocuments) {
