@@ -12,6 +12,7 @@
 #include "Image.h"
 #include "MessageForm.h"
 #include "PSFStdVForm.h"
+#include "PSFFullVForm.h"
 #include "PSchPlpForm.h"
 #include "PltTrbForms.h"
 #include "PrForm.h"
@@ -225,6 +226,47 @@ void PrintGridAccountsWithSample(bool Marked, TGridTools* Grid, TDateTime& DocDa
     return;
   }
   PrintRows(Marked, Grid, print);
+}
+
+void PrintGridFullDocs(bool Marked, TGridTools* Grid, bool IsInvoice, bool ForMail) {
+  TDataSet* ds = Grid->GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  QList<TImage*> pictures;
+  // A form set up and prepared; null when its copies were cancelled.
+  const auto make = [&]() -> std::unique_ptr<TPSFFullVForm> {
+    auto form = std::make_unique<TPSFFullVForm>();
+    form->SetInvoiceMode(IsInvoice);
+    form->ReportName = IsInvoice ? QStringLiteral("SchFac") : QStringLiteral("Schet");
+    form->BlankMode = false;
+    if (ForMail) {
+      const TSealImages& seals = TypeSealImages();
+      if (IsInvoice) {
+        PutImage(form->ImagePodpis, seals.Head);
+        PutImage(form->ImagePodpisBuh, seals.ChiefAcc);
+      } else {
+        PutImage(form->ImageSeal, seals.SealWithSign);
+        PutImage(form->ImagePodpisBuh, seals.ChiefAcc);
+      }
+    }
+    if (!form->Prepare()) return nullptr;
+    if (ForMail) form->CopyCount = 1;
+    return form;
+  };
+  if (ForMail || !(Marked && MarkCount(Grid) >= 2)) {
+    auto form = make();
+    if (!form) return;
+    TPSFFullVForm* f = form.get();
+    const auto print = [f, IsInvoice](int Key) { return FillFullDocTitle(f, Key, IsInvoice); };
+    if (ForMail)
+      print(CurrentKey(Grid));
+    else
+      PrintCurrentRow(Grid, print);
+    return;
+  }
+  PrintMarkedRows(Grid, [&](int Key) {
+    auto form = make();
+    return form && FillFullDocTitle(form.get(), Key, IsInvoice);
+  });
 }
 
 void PrintGridRequirements(bool Marked, TGridTools* Grid, bool WithAccept, TDateTime& DocDate) {

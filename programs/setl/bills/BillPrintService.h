@@ -24,6 +24,9 @@ void PrintGridAdvanceInvoices(bool Marked, TGridTools* Grid);
 // DocDate is the date proposed when the configuration asks for one, and keeps the answer.
 void PrintGridAccounts(bool Marked, TGridTools* Grid, TDateTime& DocDate);
 void PrintGridAccountsWithSample(bool Marked, TGridTools* Grid, TDateTime& DocDate, bool ForMail);
+// The full invoice (IsInvoice) or account with a line per guarded object; marked rows each
+// prepare a form of their own.
+void PrintGridFullDocs(bool Marked, TGridTools* Grid, bool IsInvoice, bool ForMail);
 // With or without acceptance ("PltTrebA", "PltTreb").
 void PrintGridRequirements(bool Marked, TGridTools* Grid, bool WithAccept, TDateTime& DocDate);
 

@@ -11,6 +11,7 @@
 #include "FormActPS.h"
 #include "GuardParams.h"
 #include "MTable.h"
+#include "PSFFullVForm.h"
 #include "PSFStdVForm.h"
 #include "PltTrbForms.h"
 #include "PSchVForm.h"
@@ -347,4 +348,57 @@ void FillRequirementTitle(TPPltTrbForm* Form, int BillKey, bool WithAccept) {
   q->Close();
   t->Post();
   Form->PrintDocument();
+}
+
+bool FillFullDocTitle(TPSFFullVForm* Form, int BillKey, bool IsInvoice) {
+  TMTable* t = Form->MTitle.get();
+  TAmbQuery* q = Form->TitleQR.get();
+  TAmbQuery* d = Form->DetailQR.get();
+  ResetTable(t);
+  q->Close();
+  q->SQL().Assign({QStringLiteral("SELECT t.*, p.PltNum, p.PltDate FROM SetlInvoiceTitle(") + SqlIntStr(BillKey) +
+                       QStringLiteral(", 0, NULL) t"),
+                   QStringLiteral("CROSS JOIN LATERAL (SELECT ") + PltNumSelectList() +
+                       QStringLiteral(" FROM Bill WHERE Bill.KeyBill = t.KeyBill) p(PltNum, PltDate)")});
+  RunQuery(q, true);
+  if (!DataSetHasRecords(q)) {
+    q->Close();
+    t->Cancel();
+    return false;
+  }
+  Put(t, "Country", QString());
+  QString period;
+  QString nom = Purpose(q, false, QString(), period);
+  const QString contSchF = ContentColumnsPresent ? Str(q, "ContSchF") : QString();
+  if (!contSchF.isEmpty()) nom = ContractContentText(contSchF, nom);
+  Put(t, "NomName", nom);
+  const TPltTrebPorAddPP& params = PltTrebPorAddPP();
+  Put(t, "ExtCode", params.ServiceExtCode);
+  Put(t, "Boss", params.BossName);
+  Put(t, "GlBuh", params.ChiefAccName);
+  // The full account carries the requirement's number and date as its own.
+  CopyNames(q, t, IsInvoice ? Names({"numreg", "DateReg"}) : Names({"NumTrb", "DateTrb"}), Names({"numreg", "DateReg"}));
+  const QStringList copied = Names({"NumPay", "DatePay", "BaseSum", "TaxRate", "TaxSum", "AllSum", "TaxPaySum", "StrNumPay",
+                                    "place", "pmonth", "pyear", "datebegin", "dateend", "AgrName"});
+  CopyNames(q, t, copied, copied);
+  if (!Str(q, "PltNum").isEmpty()) {
+    Put(t, "NumPay", Str(q, "PltNum"));
+    if (TField* f = t->FindField(QStringLiteral("DatePay"))) f->SetAsDateTime(Dt(q, "PltDate"));
+  }
+  Form->SetTaxed(Cur(t, "TaxSum") != Currency());
+  Put(t, "Fix", BillFixText(Str(q, "numdem"), Dt(q, "datedem"), DataSetFieldStr(q, QStringLiteral("Comm"))));
+  OpenCorrespondentQuery(d, Int(q, "SprRec"), Int(q, "CodeRec"));
+  CopyNames(d, t, Names({"Address", "Inn", "KPP", "Okato", "Oktmo", "Account", "MFO", "Kabank"}),
+            Names({"AddressRec", "InnRec", "KPPRec", "OkatoRec", "OktmoRec", "AccountRec", "MFORec", "KabankRec"}));
+  Put(t, "NameRec", SellerFullName(Str(d, "FullName"), Str(d, "Name")));
+  Put(t, "NameBankRec", d->Active() ? BankRequisitesText(d, QStringLiteral("MFO"), QStringLiteral("NameBank"), QStringLiteral("KaBank")) : QString());
+  d->Close();
+  FillOtherSides(q, t, d);
+  q->Close();
+  t->Post();
+  d->Close();
+  d->SQL().Assign({QStringLiteral("SELECT * FROM SetlFullDocLines(") + SqlIntStr(BillKey) + QLatin1Char(')')});
+  RunQuery(d, true);
+  Form->PrintInvoice();
+  return true;
 }

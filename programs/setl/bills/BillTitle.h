@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 class TPPltTrbForm;
+class TPSFFullVForm;
 class TPSFStdVForm;
 class TPSchVForm;
 class TSFActPrForm;
@@ -18,6 +19,9 @@ class TSchSfPrForm;
 void FillInvoiceTitle(TPSFStdVForm* StdForm, TSFActPrForm* ActForm, TSchSfPrForm* SchSfForm, int AdvanceKey, int BillKey);
 // The account (also with its payment-order sample); false when its copies failed to print.
 bool FillAccountTitle(TPSchVForm* Form, int BillKey);
+// The full invoice (IsInvoice) or account with a line per guarded object; false when the bill
+// is not there.
+bool FillFullDocTitle(TPSFFullVForm* Form, int BillKey, bool IsInvoice);
 // The payment requirement, with or without acceptance.
 void FillRequirementTitle(TPPltTrbForm* Form, int BillKey, bool WithAccept);
 

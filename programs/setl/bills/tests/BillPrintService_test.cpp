@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "MessageForm.h"
 #include "PSFStdForm.h"
+#include "PSFFullVForm.h"
 #include "PSFStdVForm.h"
 #include "PSchPlpForm.h"
 #include "PltTrbForms.h"
@@ -51,6 +52,8 @@ const char* const kBills =
     " (43, '7', '2014-04-05', 100), (44, '8', '2014-03-15', 0), (45, '9', '2014-03-12', 50);"
     "INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (401, 31, 41, 300), (402, 31, 42, 100), (403, 31, 43, 100),"
     " (404, 31, 44, 0), (405, 34, 45, 50);"
+    "DELETE FROM listnom WHERE keybill IN (31, 32) OR keylsn IN (3101, 3201);"
+    "INSERT INTO listnom (keylsn, keybill, keyblc, Quantity, Cost, SumAll) VALUES (3101, 31, 311, 2, 600, 1200), (3201, 32, 321, 1, 1180, 1180);"
     "UPDATE bill SET AcceptDay = 5, NumDem = 'Д-7', DateDem = '2014-01-10' WHERE keybill = 32;";
 
 // Any list window of bills: here one over an in-memory table of keys.
@@ -319,6 +322,29 @@ TEST_F(BillPrintServiceTest, Requirements) {
   P().EndBatch();
   EXPECT_EQ(list.Grid->SelectedRows().Count(), 0);
   EXPECT_GE(P().PageCount(), 2);
+}
+
+TEST_F(BillPrintServiceTest, FullDocuments) {
+  for (bool invoice : {true, false}) {
+    TPSFFullVForm form;
+    form.SetInvoiceMode(invoice);
+    form.ReportName = invoice ? U("SchFac") : U("Schet");
+    ASSERT_TRUE(form.Prepare());
+    ASSERT_TRUE(FillFullDocTitle(&form, 31, invoice));
+    // The full account carries the requirement's number and date.
+    EXPECT_EQ(form.MTitle->FieldByName(U("NumReg"))->AsString(), invoice ? U("31") : U("Т-31"));
+    EXPECT_EQ(form.DetailQR->RecordCount(), 1);
+    EXPECT_EQ(form.DetailQR->FieldByName(U("SumAll"))->AsCurrency(), M("1200"));
+    EXPECT_FALSE(FillFullDocTitle(&form, 999, invoice));
+  }
+  // A bill gone from the database ends the run and keeps its mark and the rest.
+  TBillList list({31, 999, 32});
+  list.show();
+  for (int row : {0, 1, 2}) list.Mark(row);
+  P().BeginBatch();
+  PrintGridFullDocs(true, &list, true, false);
+  P().EndBatch();
+  EXPECT_EQ(list.Grid->SelectedRows().Count(), 2);
 }
 
 TEST_F(BillPrintServiceTest, PdfsOfTheThreeDocuments) {
