@@ -94,6 +94,15 @@ protected:
     P().PreviewMode = false;
     PrnDefaultShowPreview = nullptr;
   }
+  // The rows go again, so that a later suite of the same process starts from an empty table.
+  void TearDown() override {
+    SetlBranch = nullptr;
+    TypeSealImages() = TSealImages();
+    Admin->Exec(U("DELETE FROM listtax; DELETE FROM listpay; DELETE FROM pay; DELETE FROM listblc; DELETE FROM bill;"
+                  " DELETE FROM listnom WHERE keylsn IN (3101, 3201); DELETE FROM agrhdr WHERE agrkey = 71;"
+                  " DELETE FROM Firm WHERE code IN (501, 601, 603);"));
+    SetlPrintTest::TearDown();
+  }
   QString Title(const QString& Column, int Key) {
     return Admin->Scalar(QStringLiteral("SELECT ") + Column + QStringLiteral(" FROM SetlInvoiceTitle($1::int, 0, NULL)"),
                          {QString::number(Key)});
@@ -215,6 +224,37 @@ TEST_F(BillPrintServiceTest, AccountWithSample) {
   ASSERT_TRUE(untaxed.Prepare());
   ASSERT_TRUE(FillAccountTitle(&untaxed, 34));
   EXPECT_TRUE(untaxed.LFixPP->Caption().endsWith(U(" без налога (НДС)"))) << untaxed.LFixPP->Caption().toStdString();
+}
+
+TEST_F(BillPrintServiceTest, ContractWordAndContentText) {
+  Admin->Exec(U("UPDATE agrhdr SET ContSchF = 'Услуги пульта' WHERE agrkey = 71"));
+  const struct {
+    bool Content;
+    bool Take;
+    const char* Second;
+    const char* Begins;
+    const char* Holds;
+  } cases[] = {
+      {false, false, "контракту", "", "по договору № Д-7"},
+      {false, true, "контракту", "", "по контракту № Д-7"},
+      {false, true, "  ", "", "по договору № Д-7"},
+      {true, false, "", "Услуги пульта № Д-7", ""},
+      {true, true, "контракту", "", "по контракту № Д-7"},
+  };
+  for (const auto& c : cases) {
+    ContentColumnsPresent = c.Content;
+    TPSchVForm form;
+    form.RepCfgName = U("Schet");
+    form.TakeFromHere = c.Take;
+    form.SecondPhrase = U(c.Second);
+    ASSERT_TRUE(form.Prepare());
+    ASSERT_TRUE(FillAccountTitle(&form, 32));
+    const QString nom = form.MTitle->FieldByName(U("NomName"))->AsString();
+    EXPECT_TRUE(nom.startsWith(U(c.Begins))) << nom.toStdString();
+    EXPECT_TRUE(nom.contains(U(c.Holds))) << nom.toStdString();
+    EXPECT_EQ(nom.startsWith(U("Услуги пульта")), c.Content && !c.Take) << nom.toStdString();
+  }
+  ContentColumnsPresent = false;
 }
 
 TEST_F(BillPrintServiceTest, MarkedRowsInListOrder) {
