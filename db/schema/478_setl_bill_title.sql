@@ -59,7 +59,7 @@ RETURNS TABLE (KeyBill INTEGER, SprPay INTEGER, CodePay INTEGER, SprRec INTEGER,
                BaseSum NUMERIC(19,4), TaxSum NUMERIC(19,4), AllSum NUMERIC(19,4), TaxPayRate DOUBLE PRECISION,
                TaxPaySum NUMERIC(19,4), TaxRate DOUBLE PRECISION, TaxRateAgh DOUBLE PRECISION, NumTrb VARCHAR(30),
                DateTrb TIMESTAMP(0), StrNumPay VARCHAR(255), AgrName VARCHAR(50), ContSchF VARCHAR(250),
-               ContAkt VARCHAR(250), EmpCode INTEGER, ObSum NUMERIC(19,4), DateSF TIMESTAMP(0))
+               ContAkt VARCHAR(250), EmpCode INTEGER, EmpName VARCHAR(100), ObSum NUMERIC(19,4), DateSF TIMESTAMP(0))
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_column
 BEGIN
@@ -69,7 +69,9 @@ BEGIN
          rtrim(b.place)::VARCHAR(10), b.numdem, b.datedem, b.datebegin, b.dateend, b.pmonth, b.pyear, b.comm,
          s.base, s.tax, b.sumprc, b.taxpayrate, b.taxpaysum, SetlBillTaxRate(b.keybill, s.base, s.tax, agh.taxrate),
          agh.taxrate, rtrim(b.numtrb)::VARCHAR(30), b.datetrb, SetlBillPayList(b.keybill, p_lsp),
-         COALESCE(p_agrname, agh.agrname)::VARCHAR(50), agh.contschf, agh.contakt, b.empcode, a.ObSum, a.DateSF
+         COALESCE(p_agrname, agh.agrname)::VARCHAR(50), agh.contschf, agh.contakt, b.empcode,
+         (SELECT left(e.name, 100) FROM AllRef e WHERE e.codespr = 3 AND e.code = b.empcode LIMIT 1)::VARCHAR(100),
+         a.ObSum, a.DateSF
   FROM bill b
   LEFT JOIN agrhdr agh ON agh.agrkey = b.keycnt
   CROSS JOIN LATERAL (SELECT sum(l.sumbase) AS base, sum(l.sumtax) AS tax FROM listblc l WHERE l.keybill = b.keybill) s

@@ -206,6 +206,8 @@ void FillInvoiceTitle(TPSFStdVForm* StdForm, TSFActPrForm* ActForm, TSchSfPrForm
   const QStringList copied = Names({"numreg", "DateReg", "NumPay", "DatePay", "BaseSum", "TaxRate", "TaxSum", "AllSum",
                                     "TaxPaySum", "StrNumPay"});
   CopyNames(q, t, copied, copied);
+  // The employee prints where the form has a place for it.
+  if (t->FindField(QStringLiteral("EmpName"))) Put(t, "EmpName", Str(q, "EmpName"));
   if (advance) {
     const Currency all = Cur(q, "AllSum");
     const Currency part = Cur(q, "ObSum");
@@ -379,7 +381,7 @@ bool FillFullDocTitle(TPSFFullVForm* Form, int BillKey, bool IsInvoice) {
   // The full account carries the requirement's number and date as its own.
   CopyNames(q, t, IsInvoice ? Names({"numreg", "DateReg"}) : Names({"NumTrb", "DateTrb"}), Names({"numreg", "DateReg"}));
   const QStringList copied = Names({"NumPay", "DatePay", "BaseSum", "TaxRate", "TaxSum", "AllSum", "TaxPaySum", "StrNumPay",
-                                    "place", "pmonth", "pyear", "datebegin", "dateend", "AgrName"});
+                                    "place", "pmonth", "pyear", "datebegin", "dateend", "AgrName", "EmpName"});
   CopyNames(q, t, copied, copied);
   if (!Str(q, "PltNum").isEmpty()) {
     Put(t, "NumPay", Str(q, "PltNum"));

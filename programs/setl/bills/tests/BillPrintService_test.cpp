@@ -54,6 +54,9 @@ const char* const kBills =
     " (404, 31, 44, 0), (405, 34, 45, 50);"
     "DELETE FROM listnom WHERE keybill IN (31, 32) OR keylsn IN (3101, 3201);"
     "INSERT INTO listnom (keylsn, keybill, keyblc, Quantity, Cost, SumAll) VALUES (3101, 31, 311, 2, 600, 1200), (3201, 32, 321, 1, 1180, 1180);"
+    "DELETE FROM Employee WHERE keyemp = 91;"
+    "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (91, 'Иванов', 'Иван', 'Иванович');"
+    "UPDATE bill SET EmpCode = 91 WHERE keybill = 31;"
     "UPDATE bill SET AcceptDay = 5, NumDem = 'Д-7', DateDem = '2014-01-10' WHERE keybill = 32;";
 
 // Any list window of bills: here one over an in-memory table of keys.
@@ -100,7 +103,7 @@ protected:
     TypeSealImages() = TSealImages();
     Admin->Exec(U("DELETE FROM listtax; DELETE FROM listpay; DELETE FROM pay; DELETE FROM listblc; DELETE FROM bill;"
                   " DELETE FROM listnom WHERE keylsn IN (3101, 3201); DELETE FROM agrhdr WHERE agrkey = 71;"
-                  " DELETE FROM Firm WHERE code IN (501, 601, 603);"));
+                  " DELETE FROM Firm WHERE code IN (501, 601, 603); DELETE FROM Employee WHERE keyemp = 91;"));
     SetlPrintTest::TearDown();
   }
   QString Title(const QString& Column, int Key) {
@@ -158,6 +161,7 @@ TEST_F(BillPrintServiceTest, AdvanceInvoiceSharesTheBill) {
   EXPECT_EQ(t->FieldByName(U("NumReg"))->AsString(), U("31/А"));
   EXPECT_EQ(t->FieldByName(U("DateReg"))->AsDateTime(), TDateTime::EncodeDate(2014, 3, 10));
   EXPECT_EQ(t->FieldByName(U("StrNumPay"))->AsString(), U(" № 5 от 10.03.2014"));
+  EXPECT_EQ(t->FieldByName(U("EmpName"))->AsString(), U("Иванов Иван Иванович"));
   const QStringList texts = PageTexts(0);
   EXPECT_TRUE(texts.contains(U("45,76"))) << texts.join(U("|")).toStdString();
   EXPECT_TRUE(texts.contains(U("31/А")));
