@@ -135,13 +135,13 @@ bool TPSchPlpForm::PrintTitleCopies() {
   TRepCfg* cfg = Cfg();
   LMargin = cfg->LMargin;
   TMargin = cfg->TMargin;
-  TitlePPBeforePrint();
-  BeforePrint();
   TPrinterPreview* printer = PreviewPrinter();
   const int top = LayoutUnitsToScreen(TMargin);
   const int left = LayoutUnitsToScreen(LMargin);
-  printer->BeginDoc();
   try {
+    TitlePPBeforePrint();
+    BeforePrint();
+    printer->BeginDoc();
     for (int copy = 0; copy < std::max(1, Copies); ++copy) {
       if (copy > 0) printer->NewPage();
       TitlePP->PrintAt(top, left);

@@ -277,6 +277,25 @@ TEST_F(BillPrintServiceTest, MarkedRowsInListOrder) {
   EXPECT_EQ(list.Table.FieldByName(U("KeyBill"))->AsInteger(), 33);
 }
 
+TEST_F(BillPrintServiceTest, FailedAccountStopsTheRunAndSaysWhy) {
+  TBillList list({31, 32, 33});
+  list.show();
+  for (int row : {0, 1, 2}) list.Mark(row);
+  // The second account's page cannot be made.
+  Prompter.Answer(IDOK);
+  ManualServiceName = [this]() -> QString {
+    if (P().PageCount() >= 2) throw EAmbError(U("Нет бумаги"));
+    return QString();
+  };
+  TDateTime date;
+  P().BeginBatch();
+  PrintGridAccountsWithSample(true, &list, date, false);
+  P().EndBatch();
+  ManualServiceName = nullptr;
+  EXPECT_EQ(list.Grid->SelectedRows().Count(), 2);
+  EXPECT_TRUE(Prompter.Texts().contains(U("Нет бумаги"))) << Prompter.Texts().join(U("|")).toStdString();
+}
+
 TEST_F(BillPrintServiceTest, InterruptedRunKeepsTheRestMarked) {
   TBillList list({31, 32, 33});
   list.show();
