@@ -84,6 +84,7 @@ public:
 
 class BillPrintServiceTest : public SetlPrintTest {
 protected:
+  static TRepCfgSchV* SchetCfg() { return dynamic_cast<TRepCfgSchV*>(RepCfgList().FindCfg(U("Schet"))); }
   void SetUp() override {
     SetlPrintTest::SetUp();
     Admin->Exec(U(kBills));
@@ -385,6 +386,19 @@ TEST_F(BillPrintServiceTest, Requirements) {
   P().EndBatch();
   EXPECT_EQ(list.Grid->SelectedRows().Count(), 0);
   EXPECT_GE(P().PageCount(), 2);
+}
+
+TEST_F(BillPrintServiceTest, AccountByKeyTakesTheRunsDate) {
+  // The configuration asks for the date, the caller does not: the date kept for the run stands.
+  SchetCfg()->AskDateDoc = true;
+  AccountDocDate = TDateTime::EncodeDate(2013, 12, 31);
+  P().PreviewMode = true;
+  PrintBillAccount(32, false, false);
+  EXPECT_TRUE(P().PreviewMode) << "the preview switch is back";
+  const QStringList texts = PageTexts(0);
+  EXPECT_TRUE(texts.contains(U("ОКАТО")) && texts.contains(U("73401000000"))) << texts.join(U("|")).toStdString();
+  EXPECT_TRUE(texts.contains(U("\"31\" декабря 2013г."))) << texts.join(U("|")).toStdString();
+  SchetCfg()->AskDateDoc = false;
 }
 
 TEST_F(BillPrintServiceTest, FullDocuments) {
