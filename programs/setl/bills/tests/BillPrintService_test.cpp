@@ -15,6 +15,7 @@
 #include "PSchPlpForm.h"
 #include "PltTrbForms.h"
 #include "RepCfgSchV.h"
+#include "SchSfPrForm.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -399,6 +400,23 @@ TEST_F(BillPrintServiceTest, AccountByKeyTakesTheRunsDate) {
   EXPECT_TRUE(texts.contains(U("ОКАТО")) && texts.contains(U("73401000000"))) << texts.join(U("|")).toStdString();
   EXPECT_TRUE(texts.contains(U("\"31\" декабря 2013г."))) << texts.join(U("|")).toStdString();
   SchetCfg()->AskDateDoc = false;
+}
+
+TEST_F(BillPrintServiceTest, AccountWithInvoiceSheetTerritoryByRequirementYear) {
+  Admin->Exec(U("UPDATE bill SET DateTrb = '2013-12-20' WHERE keybill = 33"));
+  const struct {
+    int Key;
+    const char* Caption;  // the 2014 caption with the Latin T and M
+    const char* Code;
+  } cases[] = {{32, "\xD0\x9E\xD0\x9ATM\xD0\x9E", "73701000"}, {33, "ОКАТО", "73401000000"}};
+  TSchSfPrForm form;
+  ASSERT_TRUE(form.Prepare());
+  for (const auto& c : cases) {
+    FillInvoiceTitle(nullptr, nullptr, &form, 0, c.Key);
+    EXPECT_EQ(form.LOkato->Caption(), U(c.Caption)) << c.Key;
+    EXPECT_EQ(form.prOkato->Caption(), U(c.Code)) << c.Key;
+    EXPECT_EQ(form.SellerName, U("ООО Охрана")) << c.Key;
+  }
 }
 
 TEST_F(BillPrintServiceTest, FullDocuments) {
