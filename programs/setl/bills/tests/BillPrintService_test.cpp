@@ -4,6 +4,7 @@
 #include "SetlPrintFixture.h"
 
 #include "AmbDBGrid.h"
+#include "BilPlace.h"
 #include "BillPrintService.h"
 #include "BillTitle.h"
 #include "GridTools.h"
@@ -417,6 +418,24 @@ TEST_F(BillPrintServiceTest, AccountWithInvoiceSheetTerritoryByRequirementYear) 
     EXPECT_EQ(form.prOkato->Caption(), U(c.Code)) << c.Key;
     EXPECT_EQ(form.SellerName, U("ООО Охрана")) << c.Key;
   }
+}
+
+TEST_F(BillPrintServiceTest, ActWindowPhrasesForOnePurposeOnly) {
+  Admin->Exec(U("UPDATE bill SET Place = 'guard' WHERE keybill = 32"));
+  PlaceList().Load();
+  TBilPlace* guard = PlaceList().FindPlace(U("guard"));
+  ASSERT_TRUE(guard);
+  const QString before = guard->ServiceCaption();
+  TSchSfPrForm form;
+  ASSERT_TRUE(form.Prepare());
+  form.TakeFromHere = true;
+  form.FirstPhrase = U("За пультовую охрану");
+  form.SecondPhrase = U("контракту");
+  FillInvoiceTitle(nullptr, nullptr, &form, 0, 32);
+  const QString nom = form.SFTable->FieldByName(U("NomName"))->AsString();
+  EXPECT_TRUE(nom.startsWith(U("За пультовую охрану объектов по контракту № Д-7"))) << nom.toStdString();
+  EXPECT_EQ(guard->ServiceCaption(), before);
+  PlaceList().Clear();
 }
 
 TEST_F(BillPrintServiceTest, FullDocuments) {
