@@ -44,10 +44,12 @@ TSchetPPData& SchetPPData() {
   return data;
 }
 
+QString SchetPPBranchText(int Branch) { return QStringLiteral("цоу-") + QStringLiteral("%1").arg(Branch, 2, 10, QLatin1Char('0')); }
+
 QString SchetPPPurpose(const QString& Code, const QString& Source, int Branch, const QString& Service, const QString& NumTrb,
                        TDateTime DateTrb, Currency Sum) {
   const QStringList parts{QStringLiteral("Код дохода ") + Code, QStringLiteral("источник дохода ") + Source,
-                          QStringLiteral("цоу-") + QStringLiteral("%1").arg(Branch, 2, 10, QLatin1Char('0')), Service,
+                          SchetPPBranchText(Branch), Service,
                           QStringLiteral("по счету ") + NumTrb + QStringLiteral(" от ") +
                               (DateTrb.IsZero() ? QString() : DateTrb.ToDate().toString(QStringLiteral("dd.MM.yyyy")))};
   return parts.join(QStringLiteral(", ")) + QStringLiteral(" Сумма ") + Sum.ToString(2);

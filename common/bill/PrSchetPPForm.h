@@ -18,6 +18,8 @@ struct TSchetPPData {
 };
 TSchetPPData& SchetPPData();
 
+// The branch part of a payment purpose, "цоу-" and two digits.
+QString SchetPPBranchText(int Branch);
 // The purpose: "Код дохода <code>, источник дохода <source>, цоу-<two digits>, <service>, по
 // счету <number> от <date> Сумма <sum>".
 QString SchetPPPurpose(const QString& Code, const QString& Source, int Branch, const QString& Service, const QString& NumTrb,

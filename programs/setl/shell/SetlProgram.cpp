@@ -3,8 +3,10 @@
 #include "DbToolsHooks.h"
 #include "FormMain.h"
 #include "LibMainHooks.h"
+#include "PSchPlpForm.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
+#include "SetlArm.h"
 
 void InstallSetlProgram() {
   InstallPrompterHooks();
@@ -12,4 +14,8 @@ void InstallSetlProgram() {
   InstallDbToolsHooks();
   InstallPrintHooks();
   RegisterSetlReportConfigs();
+  SetlBranch = [] {
+    const TSetlArm* arm = CurrentSetlArm();
+    return arm ? arm->Branch() : 0;
+  };
 }

@@ -1,0 +1,50 @@
+#pragma once
+#include "MTable.h"
+#include "PrForm.h"
+#include "SFInvoiceBand.h"
+
+#include <memory>
+
+class TImage;
+class TRepCfg;
+
+// The preparation both forms of two copies a sheet make before their first document: the
+// configuration Name ("Отчет " + Name + " не найден"), the copies (its BlankCount in blank
+// mode, else Count, at least one; asked when the configuration wants it or in blank mode),
+// "Принтер занят" when the printer cannot be used, the preview in portrait. Null on a cancelled
+// count.
+TRepCfg* PrepareVForm(const QString& Name, bool BlankMode, int& Copies);
+// Copies of Band two to a sheet, a dashed cut line between them, as one print job; a failed
+// copy aborts the job and the error goes on.
+void PrintCopiesTwoPerSheet(TRepCfg* Cfg, TPrForm* Form, TPrintPanel* Band, int Copies);
+
+// The VAT invoice ("СЧЕТ-ФАКТУРА №") of one bill from a one-row title table that the caller
+// fills; two copies a sheet.
+class TPSFStdVForm : public TPrDetailForm {
+public:
+  TPSFStdVForm();
+  ~TPSFStdVForm() override;
+
+  std::unique_ptr<TMTable> MTitle;
+  std::unique_ptr<TDataSource> MTitleDS;
+  bool BlankMode = false;
+  int Copies = 1;
+  amb::setl::sf::TSFInvoiceBand SF;
+  // Empty and hidden unless a mail print puts the signatures in.
+  TImage* ImagePodpis;
+  TImage* ImagePodpisBuh;
+
+  // The title table emptied and on its one new row.
+  void ResetTitle();
+  // "(НДС не облагается)" shows when Taxed is false.
+  void SetTaxed(bool Taxed);
+  bool IsTaxed() const { return FTaxed; }
+  bool Prepare();
+  // Prints the posted title row as one document of the prepared copies.
+  void PrintTitle();
+  void TitlePPBeforePrint();
+
+private:
+  TRepCfg* FCfg = nullptr;
+  bool FTaxed = true;
+};

@@ -1,0 +1,183 @@
+-- Title data of setl's bill prints: one row per bill, derived on the server in one call, so a
+-- print that fails half-way leaves nothing behind in the session for the next one to trip on.
+
+-- The VAT rate of a bill: from its lines when every line carries exactly one tax and all of
+-- them are one and the same non-zero percentage; else the contract's rate when the tax's share
+-- of the base matches it within 0.01 points; else NULL.
+CREATE OR REPLACE FUNCTION SetlBillTaxRate(p_key INTEGER, p_base NUMERIC, p_tax NUMERIC, p_agh DOUBLE PRECISION)
+RETURNS DOUBLE PRECISION LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v_rate DOUBLE PRECISION;
+  v_lines INTEGER;
+  v_single INTEGER;
+BEGIN
+  SELECT count(*), count(*) FILTER (WHERE (SELECT count(*) FROM listtax t WHERE t.keyblc = b.keyblc) = 1)
+    INTO v_lines, v_single
+    FROM listblc b WHERE b.keybill = p_key;
+  IF v_lines > 0 AND v_lines = v_single THEN
+    IF (SELECT count(*) FROM (SELECT DISTINCT argument, COALESCE(operation, ' ') FROM listtax WHERE keybill = p_key) d) = 1 THEN
+      SELECT argument INTO v_rate FROM listtax
+        WHERE keybill = p_key AND operation = '%' AND COALESCE(argument, 0) <> 0 LIMIT 1;
+    END IF;
+  END IF;
+  IF COALESCE(v_rate, 0) = 0 AND COALESCE(p_base, 0) <> 0
+     AND round(abs(COALESCE(p_tax, 0) / p_base * 100 - COALESCE(p_agh, 0)::NUMERIC), 4) <= 0.01 THEN
+    v_rate := p_agh;
+  END IF;
+  RETURN v_rate;
+END $$;
+
+-- The payments allocated to a bill with a non-zero sum, registered on or before the bill's
+-- date, as " № n от dd.mm.yyyy, …" in text order (the leading blank is kept: the forms print
+-- it so); p_lsp >= 1 lists only that allocation.
+CREATE OR REPLACE FUNCTION SetlBillPayList(p_key INTEGER, p_lsp INTEGER)
+RETURNS VARCHAR(255) LANGUAGE sql STABLE AS $$
+  SELECT left(COALESCE(' ' || string_agg(s.t, ', ' ORDER BY s.t), ''), 255)
+  FROM (SELECT DISTINCT COALESCE('№ ' || rtrim(pay.numreg), '') || COALESCE(' от ' || to_char(pay.datereg, 'DD.MM.YYYY'), '') AS t
+        FROM listpay lsp
+        JOIN pay ON pay.keypay = lsp.keypay
+        JOIN bill b ON b.keybill = lsp.keybill
+        WHERE lsp.keybill = p_key AND COALESCE(pay.sumprc, 0) <> 0 AND pay.datereg <= b.datereg
+          AND (p_lsp < 1 OR lsp.keylsp = p_lsp)) s
+$$;
+
+-- One advance allocation of a bill: its amount and the date of its payment.
+CREATE OR REPLACE FUNCTION SetlBillAdvance(p_key INTEGER, p_lsp INTEGER, OUT ObSum NUMERIC(19,4), OUT DateSF TIMESTAMP(0))
+LANGUAGE sql STABLE AS $$
+  SELECT sum(lsp.sumpay), max(pay.datereg)
+  FROM listpay lsp LEFT JOIN pay ON pay.keypay = lsp.keypay
+  WHERE lsp.keylsp = p_lsp AND lsp.keybill = p_key
+$$;
+
+-- The invoice's title row (also of the full document); p_lsp >= 1 makes it the advance invoice
+-- of that allocation, p_agrname (when not NULL) replaces the contract word.
+CREATE OR REPLACE FUNCTION SetlInvoiceTitle(p_key INTEGER, p_lsp INTEGER, p_agrname TEXT)
+RETURNS TABLE (KeyBill INTEGER, SprPay INTEGER, CodePay INTEGER, SprRec INTEGER, CodeRec INTEGER, SprSrc INTEGER,
+               CodeSrc INTEGER, SprDst INTEGER, CodeDst INTEGER, NumReg VARCHAR(30), DateReg TIMESTAMP(0),
+               NumPay VARCHAR(10), DatePay TIMESTAMP(0), place VARCHAR(10), numdem VARCHAR(30), datedem TIMESTAMP(0),
+               datebegin TIMESTAMP(0), dateend TIMESTAMP(0), pmonth INTEGER, pyear INTEGER, Comm VARCHAR(255),
+               BaseSum NUMERIC(19,4), TaxSum NUMERIC(19,4), AllSum NUMERIC(19,4), TaxPayRate DOUBLE PRECISION,
+               TaxPaySum NUMERIC(19,4), TaxRate DOUBLE PRECISION, TaxRateAgh DOUBLE PRECISION, NumTrb VARCHAR(30),
+               DateTrb TIMESTAMP(0), StrNumPay VARCHAR(255), AgrName VARCHAR(50), ContSchF VARCHAR(250),
+               ContAkt VARCHAR(250), EmpCode INTEGER, EmpName VARCHAR(100), ObSum NUMERIC(19,4), DateSF TIMESTAMP(0))
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+  RETURN QUERY
+  SELECT b.keybill, b.sprpay::INTEGER, b.codepay, b.sprrec::INTEGER, b.coderec, b.sprsrc::INTEGER, b.codesrc,
+         b.sprdst::INTEGER, b.codedst, rtrim(b.numreg)::VARCHAR(30), b.datereg, NULL::VARCHAR(10), NULL::TIMESTAMP(0),
+         rtrim(b.place)::VARCHAR(10), b.numdem, b.datedem, b.datebegin, b.dateend, b.pmonth, b.pyear, b.comm,
+         s.base, s.tax, b.sumprc, b.taxpayrate, b.taxpaysum, SetlBillTaxRate(b.keybill, s.base, s.tax, agh.taxrate),
+         agh.taxrate, rtrim(b.numtrb)::VARCHAR(30), b.datetrb, SetlBillPayList(b.keybill, p_lsp),
+         COALESCE(p_agrname, agh.agrname)::VARCHAR(50), agh.contschf, agh.contakt, b.empcode,
+         (SELECT left(e.name, 100) FROM AllRef e WHERE e.codespr = 3 AND e.code = b.empcode LIMIT 1)::VARCHAR(100),
+         a.ObSum, a.DateSF
+  FROM bill b
+  LEFT JOIN agrhdr agh ON agh.agrkey = b.keycnt
+  CROSS JOIN LATERAL (SELECT sum(l.sumbase) AS base, sum(l.sumtax) AS tax FROM listblc l WHERE l.keybill = b.keybill) s
+  LEFT JOIN LATERAL (SELECT * FROM SetlBillAdvance(b.keybill, p_lsp) WHERE p_lsp >= 1) a ON true
+  WHERE b.keybill = p_key;
+END $$;
+
+-- The account's title row: its NumPay and DatePay carry the bill's requirement number and date.
+CREATE OR REPLACE FUNCTION SetlAccountTitle(p_key INTEGER, p_agrname TEXT)
+RETURNS TABLE (SprPay INTEGER, CodePay INTEGER, SprRec INTEGER, CodeRec INTEGER, SprSrc INTEGER, CodeSrc INTEGER,
+               SprDst INTEGER, CodeDst INTEGER, NumReg VARCHAR(30), NumTrb VARCHAR(30), DateTrb TIMESTAMP(0),
+               DateReg TIMESTAMP(0), NumPay VARCHAR(30), DatePay TIMESTAMP(0), place VARCHAR(10), numdem VARCHAR(30),
+               datedem TIMESTAMP(0), datebegin TIMESTAMP(0), dateend TIMESTAMP(0), pmonth INTEGER, pyear INTEGER,
+               Comm VARCHAR(255), BaseSum NUMERIC(19,4), TaxSum NUMERIC(19,4), AllSum NUMERIC(19,4),
+               TaxPayRate DOUBLE PRECISION, TaxPaySum NUMERIC(19,4), TaxRate DOUBLE PRECISION,
+               TaxRateAgh DOUBLE PRECISION, AgrName VARCHAR(50), ContSchF VARCHAR(250))
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+  RETURN QUERY
+  SELECT b.sprpay::INTEGER, b.codepay, b.sprrec::INTEGER, b.coderec, b.sprsrc::INTEGER, b.codesrc, b.sprdst::INTEGER,
+         b.codedst, rtrim(b.numreg)::VARCHAR(30), rtrim(b.numtrb)::VARCHAR(30), b.datetrb, b.datereg,
+         rtrim(b.numtrb)::VARCHAR(30), b.datetrb, rtrim(b.place)::VARCHAR(10), b.numdem, b.datedem, b.datebegin,
+         b.dateend, b.pmonth, b.pyear, b.comm, s.base, s.tax, b.sumprc, b.taxpayrate, b.taxpaysum,
+         SetlBillTaxRate(b.keybill, s.base, s.tax, agh.taxrate), agh.taxrate,
+         COALESCE(p_agrname, agh.agrname)::VARCHAR(50), agh.contschf
+  FROM bill b
+  LEFT JOIN agrhdr agh ON agh.agrkey = b.keycnt
+  CROSS JOIN LATERAL (SELECT sum(l.sumbase) AS base, sum(l.sumtax) AS tax FROM listblc l WHERE l.keybill = b.keybill) s
+  WHERE b.keybill = p_key;
+END $$;
+
+-- The object lines of a full invoice or account: one row per nomenclature line of the bill,
+-- with its guarded object, street and contract, and the kind of its bill line with the unit
+-- linked to that kind (NULL where no link exists) in place of the line's own.
+CREATE OR REPLACE FUNCTION SetlFullDocLines(p_key INTEGER)
+RETURNS TABLE (KeyBill INTEGER, Shifr VARCHAR(10), MnsName VARCHAR(80), Name VARCHAR(80), EdIzmShifr VARCHAR(8),
+               EdIzm VARCHAR(20), Quantity REAL, Excise REAL, BlcCode INTEGER, Argument REAL, Operation VARCHAR(1),
+               Cost NUMERIC(19,4), SumBase NUMERIC(19,4), Okdp VARCHAR(10), ObjCode INTEGER, AgrCode INTEGER,
+               HstCode INTEGER, CodeType INTEGER, TaxRate DOUBLE PRECISION, TaxRateAgh DOUBLE PRECISION,
+               Street VARCHAR(70), BldNum VARCHAR(15), AprNum VARCHAR(15), AgrNum VARCHAR(30), SgnDate TIMESTAMP(0),
+               BegDate TIMESTAMP(0), SumBlc NUMERIC(19,4), SumNdsBlc NUMERIC(19,4), SumTax NUMERIC(19,4),
+               SumAll NUMERIC(19,4))
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+  RETURN QUERY
+  SELECT NULL::INTEGER, NULL::VARCHAR(10), k.mnsname, o.name,
+         (CASE WHEN k.matched THEN k.eishifr ELSE left(ei.shifr, 8) END)::VARCHAR(8),
+         (CASE WHEN k.matched THEN k.einame ELSE left(ei.name, 20) END)::VARCHAR(20),
+         lsn.quantity, NULL::REAL, lsn.keyblc, NULL::REAL, NULL::VARCHAR(1), COALESCE(lsn.cost, 0), COALESCE(lsn.sumall, 0),
+         left(nom.okdp, 10)::VARCHAR(10), COALESCE(lsn.objcode, 0), COALESCE(b.keycnt, 0), COALESCE(o.hstcode, 0), 0,
+         NULL::DOUBLE PRECISION, NULL::DOUBLE PRECISION, o.street, NULL::VARCHAR(15), NULL::VARCHAR(15), o.agrnum,
+         o.sgndate, o.begdate, NULL::NUMERIC(19,4), NULL::NUMERIC(19,4), NULL::NUMERIC(19,4), lsn.sumall
+  FROM listnom lsn
+  LEFT JOIN bill b ON b.keybill = lsn.keybill
+  LEFT JOIN reference ei ON ei.code = lsn.edizm
+  LEFT JOIN nomenclature nom ON nom.keynom = lsn.codenom
+  LEFT JOIN LATERAL (
+    SELECT hdr.hstcode, left(COALESCE(src.name, src.objname), 80)::VARCHAR(80) AS name,
+           left(str.name, 70)::VARCHAR(70) AS street, hdr.agrnum, hdr.begdate, hdr.sgndate
+    FROM agrobj src
+    LEFT JOIN agrhdr hdr ON hdr.agrkey = b.keycnt
+    LEFT JOIN reference str ON str.code = src.strcode
+    WHERE src.objkey = lsn.objcode AND src.agrcode = b.keycnt
+    LIMIT 1) o ON true
+  LEFT JOIN LATERAL (
+    SELECT left(mns.name, 80)::VARCHAR(80) AS mnsname, left(u.name, 20)::VARCHAR(20) AS einame,
+           left(u.shifr, 8)::VARCHAR(8) AS eishifr, true AS matched
+    FROM listblc blc
+    JOIN agrobjlst lst ON lst.objcode = lsn.objcode
+    LEFT JOIN reference mns ON mns.code = blc.codetype
+    LEFT JOIN tbltotbl tbl ON tbl.srcid = mns.code AND lower(tbl.srctbl) = 'mnsref'
+    LEFT JOIN reference u ON u.code = tbl.dstid AND lower(tbl.dsttbl) = 'edizm'
+    WHERE blc.keyblc = lsn.keyblc AND lst.agrcode = b.keycnt AND lst.hstcode = COALESCE(o.hstcode, 0)
+    LIMIT 1) k ON true
+  WHERE lsn.keybill = p_key
+  ORDER BY o.name NULLS FIRST, k.mnsname NULLS FIRST, o.agrnum NULLS FIRST, o.begdate NULLS FIRST;
+END $$;
+
+GRANT EXECUTE ON FUNCTION SetlFullDocLines(INTEGER) TO amb_user;
+
+-- The payment requirement's title row.
+CREATE OR REPLACE FUNCTION SetlRequirementTitle(p_key INTEGER)
+RETURNS TABLE (SprPay INTEGER, CodePay INTEGER, SprRec INTEGER, CodeRec INTEGER, place VARCHAR(10), NumReg VARCHAR(30),
+               DateReg TIMESTAMP(0), numdem VARCHAR(30), datedem TIMESTAMP(0), datebegin TIMESTAMP(0),
+               dateend TIMESTAMP(0), pmonth INTEGER, pyear INTEGER, Comm VARCHAR(255), BaseSum NUMERIC(19,4),
+               TaxSum NUMERIC(19,4), AllSum NUMERIC(19,4), TaxRate DOUBLE PRECISION, TaxRateAgh DOUBLE PRECISION,
+               Post VARCHAR(90), operpay VARCHAR(10), fixpay VARCHAR(255), datepay VARCHAR(30), turnpay VARCHAR(10),
+               ngbank VARCHAR(30), rezfield VARCHAR(30), datesend VARCHAR(20), AcceptDay VARCHAR(10),
+               PayCond VARCHAR(255), AgrName VARCHAR(50))
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+  RETURN QUERY
+  SELECT b.sprpay::INTEGER, b.codepay, b.sprrec::INTEGER, b.coderec, rtrim(b.place)::VARCHAR(10),
+         rtrim(b.numreg)::VARCHAR(30), b.datereg, b.numdem, b.datedem, b.datebegin, b.dateend, b.pmonth, b.pyear, b.comm,
+         s.base, s.tax, b.sumprc, SetlBillTaxRate(b.keybill, s.base, s.tax, agh.taxrate), agh.taxrate,
+         b.post::VARCHAR(90), b.operpay, b.fixpay, b.datepay, b.turnpay, b.ngbank, b.rezfield,
+         to_char(b.datesend, 'DD.MM.YYYY')::VARCHAR(20), b.acceptday::VARCHAR(10), b.paycond, agh.agrname
+  FROM bill b
+  LEFT JOIN agrhdr agh ON agh.agrkey = b.keycnt
+  CROSS JOIN LATERAL (SELECT sum(l.sumbase) AS base, sum(l.sumtax) AS tax FROM listblc l WHERE l.keybill = b.keybill) s
+  WHERE b.keybill = p_key;
+END $$;
+
+GRANT EXECUTE ON FUNCTION SetlRequirementTitle(INTEGER) TO amb_user;
+GRANT EXECUTE ON FUNCTION SetlBillTaxRate(INTEGER, NUMERIC, NUMERIC, DOUBLE PRECISION), SetlBillPayList(INTEGER, INTEGER),
+  SetlBillAdvance(INTEGER, INTEGER), SetlInvoiceTitle(INTEGER, INTEGER, TEXT), SetlAccountTitle(INTEGER, TEXT) TO amb_user;
