@@ -247,6 +247,16 @@ TEST_F(CashRecordsTest, CardDeleteTakesItsDocuments) {
       "INSERT INTO RSPCARD (KeyRsp, CodeEmp, BudCode) VALUES (1, 7, 2), (2, 7, 3);"));
   TRspCardRec card;
   ASSERT_TRUE(card.ReadByKey(Variant(1)));
+  const auto state = [&] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM RSPDOC) || '/' || (SELECT count(*) FROM BUHPROV) || '/' || (SELECT count(*) FROM RSPCARD)"));
+  };
+  // The card's own row goes last: when it fails, its documents and their entries stay too.
+  Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION rspcard_fail() RETURNS trigger LANGUAGE plpgsql AS $$"
+                             " BEGIN RAISE EXCEPTION 'injected'; END $$;"
+                             "CREATE TRIGGER rspcard_fail BEFORE DELETE ON RSPCARD FOR EACH ROW EXECUTE FUNCTION rspcard_fail();"));
+  EXPECT_THROW(card.Delete(), EAmbError);
+  Admin->Exec(QStringLiteral("DROP TRIGGER rspcard_fail ON RSPCARD; DROP FUNCTION rspcard_fail();"));
+  EXPECT_EQ(state(), QStringLiteral("5/5/2")) << "a failed delete leaves all";
   ASSERT_TRUE(card.Delete());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Code::text, ',' ORDER BY Code) FROM RSPDOC")), QStringLiteral("3,4"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Table_Id || Doc_Id, ',' ORDER BY Table_Id, Doc_Id) FROM BUHPROV")),

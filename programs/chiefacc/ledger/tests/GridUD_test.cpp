@@ -219,6 +219,38 @@ TEST_F(GridUDTest, SendingMarkedDocumentsToTheHigherBody) {
   EXPECT_EQ(list->CurrentKey().ToInt(), last);
 }
 
+// A failure while one document is sent leaves nothing of it (no copy, no entries, no note on
+// its source), and the documents sent before it stay sent.
+TEST_F(GridUDTest, AFailedSendLeavesNothingOfThatDocument) {
+  CloseBefore(6, 1);
+  Cou->CouNo = 100;
+  const int a = AddDoc("U-1", 6, 10, "300", 100, 0, "первый");
+  const int b = AddDoc("U-2", 6, 11, "80", 100, 0, "второй");
+  AddEntry(a, "101.1", "201", "300", 6, 10, "U-1", "CBC1", 100);
+  AddEntry(b, "101.1", "201", "80", 6, 11, "U-2", "CBC1", 100);
+  // The note on the second source fails, after its copy and the copy's entries were written.
+  Admin->Exec(QStringLiteral(
+      "CREATE OR REPLACE FUNCTION t_fail_note() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+      " IF NEW.KeyDoc = %1 AND NEW.Comm IS DISTINCT FROM OLD.Comm THEN RAISE EXCEPTION 'injected'; END IF;"
+      " RETURN NEW; END $$;"
+      "CREATE TRIGGER t_fail_note BEFORE UPDATE ON BUHUNIDOC FOR EACH ROW EXECUTE FUNCTION t_fail_note();").arg(b));
+  struct TDropTrigger {
+    amb::pg::PgConnection& Admin;
+    ~TDropTrigger() { Admin.Exec(QStringLiteral("DROP TRIGGER IF EXISTS t_fail_note ON BUHUNIDOC; DROP FUNCTION IF EXISTS t_fail_note()")); }
+  } drop{*Admin};
+  TGridUD* list = OpenList();
+  Mark({a, b});
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDYES);
+  EXPECT_ANY_THROW(list->SendToHigher());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(d.NumDoc||' '||d.SumDoc::numeric(19,2)||' '||(SELECT count(*) FROM BUHPROV p"
+                                  " WHERE p.Table_Id='unidoc' AND p.Doc_Id=d.KeyDoc), '; ' ORDER BY d.KeyDoc) FROM BUHUNIDOC d"
+                                  " WHERE d.KeyDoc>%1").arg(b)),
+            QStringLiteral("U-1 -300.00 1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Comm, '|' ORDER BY KeyDoc) FROM BUHUNIDOC WHERE KeyDoc IN (%1,%2)").arg(a).arg(b)),
+            SendingNote() + U("первый|второй"));
+}
+
 // Without marks the current document is copied for the higher body: the date asked, the note in
 // the comment, the entries negated at centre 100.
 TEST_F(GridUDTest, SendingTheCurrentDocumentMakesACopy) {
