@@ -373,6 +373,8 @@ void MoveAccount(TAmbQuery* Query, const QString& NewAcc, const QString& NewName
     if (oldSubs) {
       if (!newSubs) AddSubAccount(Query, NewAcc, QStringLiteral("0"));
       MoveSubAccounts(Query, NewAcc, OldAcc);
+      // The parent's own balance rows are left once its sub-accounts went: they join the target's.
+      MoveBalances(Query, NewAcc, OldAcc);
       ReplaceAccountEverywhere(Query, NewAcc, OldAcc, false);
     } else if (newSubs) {
       MoveAccount(Query, NewAcc + QStringLiteral(".0"), QString(), OldAcc);

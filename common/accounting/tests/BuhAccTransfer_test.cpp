@@ -155,6 +155,14 @@ TEST_F(BuhAccTransferTest, TransferCases) {
         {"templates", "P1:205 P2:205 | 205.1>302 207.0>205 | 205.1 207.4 | 205.2>207.4"},
         {"207%", "207 25 1  - 7 50/0; 207.0 25 1  - 7 50/0; 207.4 25 1 A  7 100/0; 207.4 25 1 A  8 6/0; 207.4 25 1 A 211 7 4/0; "
                  "207.4 25 2 A  7 1/0; 207.4 26 1 A  7 9/0"}}},
+      {"parent into an existing parent: its own balance rows go with it",
+       "INSERT INTO buhost (Plan_Id, Path, DateClose, BudCode, CBC, COSGU, Reg, DebBeg, CreBeg) VALUES"
+       " ('P1','205','2025-01-01',1,'A','',7,15,0);",
+       "208",
+       "205",
+       true,
+       "",
+       {{"205%", ""}, {"208", "208 25 1 A  7 15/0"}}},
       {"a dropped optional table is skipped",
        "DROP TABLE BuhPrvRule; DROP TABLE BuhSetCbcAcc;",
        "206",
