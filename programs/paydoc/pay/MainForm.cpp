@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "Uvedoml.h"
 
 #include "AmbDatabase.h"
 #include "BankArm.h"
@@ -170,7 +171,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nBuhs,     nPlt,       N4,
-              NGPlpReestr3, NNotices,  NRasKasRas,
+              NGPlpReestr3, NRasKasRas,
               NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
@@ -274,7 +275,12 @@ void TMainForm::BudDSRecordChanged() { UpdateStatusItems(); }
 
 void TMainForm::BuhDSRecordChanged() { UpdateStatusItems(); }
 
-void TMainForm::NoticesItemClick() {}
+void TMainForm::NoticesItemClick() {
+  TGridUvedoml* list = nullptr;
+  FindOrCreateWindow(list, 0);
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+}
 
 TGridPlp* TMainForm::OpenPlpList() {
   if (!FGridPlp) {
