@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "RepBO.h"
 #include "Uvedoml.h"
 
 #include "AmbDatabase.h"
@@ -99,6 +100,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   nLimBO = NewMenuItem(nRep, "nLimBO", "Справка об исполнении принятых на учет бюджетных обязательств");
   nBOPlp = NewMenuItem(nRep, "nBOPlp", "Отчет по бюджетным обязательствам");
   nBORep = NewMenuItem(nRep, "nBORep", "Отчет  по БО");
+  connect(nBOPlp, &QAction::triggered, this, [this] { ShowRepBOPlp(this); });
+  connect(nBORep, &QAction::triggered, this, [this] { OpenWindow<TGridRepBO>(); });
   nLimAcc = NewMenuItem(nRep, "nLimAcc", "Отчет о состоянии лицевого счета получателя бюджетных средств (2016)");
   Separator(nRep);
   nSetAccFoRep = NewMenuItem(nRep, "nSetAccFoRep", "Настройка счетов для отчетов");
@@ -172,7 +175,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   // Windows of later builds: their items stay out of sight.
   FMissing = {nBuhs,     nPlt,       N4,
               NGPlpReestr3, NRasKasRas,
-              NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
+              NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
