@@ -9,6 +9,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FltNumeric.h"
+#include "GroupReport.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -199,6 +200,49 @@ TEST_F(RepBOTest, GridReportShowsFirstRowTexts) {
   q.Open();
   EXPECT_TRUE(q.Fields(0)->AsBoolean());
   list.close();
+}
+
+// The grouped report runs from its window: the result carries the report id, payment sums
+// grouped by the obligation line they pay, and the working tables are gone afterwards.
+TEST_F(RepBOTest, GroupedReportRuns) {
+  TFormRepBOPlp form;
+  auto* date = static_cast<TFltDate*>(form.Filter.DateBO);
+  date->SetMinValue(TDateTime::FromDate(QDate(2026, 1, 1)).Value());
+  date->SetMaxValue(TDateTime::FromDate(QDate(2026, 12, 31)).Value());
+  date->SetMinOn(true);
+  date->SetMaxOn(true);
+  date->SetIsOn(true);
+  form.SetModeAndRecord(actView, nullptr);
+  form.show();
+  QApplication::processEvents();
+  QString caption;
+  QStringList rows;
+  amb::test::onModal([&](QWidget* W) {
+    caption = W->windowTitle();
+    if (auto* grid = qobject_cast<TShowQueryForm*>(W)) {
+      TDataSet* ds = grid->GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next())
+        rows << ds->FieldByName(QStringLiteral("gCbcBO"))->AsString().trimmed() + QLatin1Char('|') +
+                    ds->FieldByName(QStringLiteral("BCCFix"))->AsString().trimmed() + QLatin1Char('|') +
+                    ds->FieldByName(QStringLiteral("ssumdoc"))->AsString();
+    }
+    W->close();
+  });
+  form.BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(caption, U("БОПлп"));
+  // The line C11221 of the correction 11 totals both payments of its chain (40 + 30); the lines of
+  // a notice keep the notice's own code beside their sums.
+  const QString all = rows.join(QLatin1Char(' '));
+  EXPECT_TRUE(rows.contains(QStringLiteral("C11221|C11221|40")) && rows.contains(QStringLiteral("C11221||70"))) << all.toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("|N1|50")) && rows.contains(QStringLiteral("|N1|40"))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("C10221"))) << "a corrected obligation shows no lines";
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().SetText(QStringLiteral("SELECT to_regclass('pg_temp.tmp_tmp') IS NULL AND to_regclass('pg_temp.tmp_uved') IS NULL"));
+  q.Open();
+  EXPECT_TRUE(q.Fields(0)->AsBoolean());
+  form.close();
 }
 
 }  // namespace
