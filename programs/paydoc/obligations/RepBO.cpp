@@ -140,6 +140,8 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
   sql << QStringLiteral("INSERT INTO ") + T + QStringLiteral("(IsBO,NN,KeyCnt,NextKey,BOCode,DateCnt)") +
              QStringLiteral(" SELECT DISTINCT 1,0,BO.KeyCnt,0,BO.BOCode,BO.DateCnt FROM AmbContract BO") +
              QStringLiteral(" JOIN AmbContractLst LBO ON LBO.HdrCode=BO.KeyCnt ") + Where(Filter.ObligationCondition());
+  // A temporary table has no statistics until it is analysed: the self-joins below need them.
+  sql << QStringLiteral("ANALYZE ") + T;
   // The current version: follow the latest selected correction (latest contract date, then the
   // highest key) to its end in one query. Corrections that point back at each other end at the
   // first repeat instead of looping.
@@ -152,13 +154,14 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
              QStringLiteral(" Last AS (SELECT DISTINCT ON (Start) Start,Cur FROM Walk WHERE NOT IsCycle ORDER BY Start,Depth DESC)") +
              QStringLiteral(" UPDATE ") + T + QStringLiteral(" Dst SET NextKey=Last.Cur FROM Last WHERE Dst.KeyCnt=Last.Start AND Dst.IsBO=1 AND Dst.NN=0");
   sql << QStringLiteral("UPDATE ") + T + QStringLiteral(" SET NextKey=KeyCnt WHERE COALESCE(NextKey,0)=0");
-  // B: payment orders of every obligation of a chain, filed under its current version.
+  // B: payment orders of every obligation of a chain, filed under its current version (an order
+  // names one obligation and each obligation has one row here, so no order comes twice).
   const QString pay = Filter.PaymentCondition();
   if (GroupReport) {
     sql << QStringLiteral("INSERT INTO ") + T +
                QStringLiteral("(IsBO,KeyCnt,KeyPlp,DateReg,NumDoc,RegCode,NumSed,BCCFix,DateLastExec,FrmName,FrmShifr,FrmAccount,") +
                (WithBPName ? QStringLiteral("BPName,") : QString()) + QStringLiteral("BClasCode,SumDoc,SummaNDS,Fix)") +
-               QStringLiteral(" SELECT DISTINCT 0,Tmp.NextKey,Plp.KeyPlp,Plp.DateReg,Plp.NumDoc,Plp.RegCode,Plp.NumSed,") +
+               QStringLiteral(" SELECT 0,Tmp.NextKey,Plp.KeyPlp,Plp.DateReg,Plp.NumDoc,Plp.RegCode,Plp.NumSed,") +
                QStringLiteral("COALESCE(Plp.BCCFix,'')||COALESCE(Plp.Cosgu,''),Plp.DateLastExec,Frm.Name,Frm.Shifr,Frm.Account,") +
                (WithBPName ? QStringLiteral("BP.Name,") : QString()) + QStringLiteral("Plp.BClasCode,Plp.SumDoc,Plp.SummaNDS,Plp.Fix") +
                QStringLiteral(" FROM ") + T + QStringLiteral(" Tmp JOIN plp Plp ON Plp.CntCode=Tmp.KeyCnt AND Plp.DateSend IS NOT NULL") +
@@ -168,10 +171,11 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
                QStringLiteral(" WHERE Tmp.IsBO=1 AND ") + pay;
   } else {
     sql << QStringLiteral("INSERT INTO ") + T + QStringLiteral("(IsBO,KeyCnt,KeyPlp,DateReg,NumDoc,BCCFix,SumDoc)") +
-               QStringLiteral(" SELECT DISTINCT 0,Tmp.NextKey,Plp.KeyPlp,Plp.DateReg,Plp.NumDoc,COALESCE(Plp.BCCFix,'')||COALESCE(Plp.Cosgu,''),Plp.SumDoc") +
+               QStringLiteral(" SELECT 0,Tmp.NextKey,Plp.KeyPlp,Plp.DateReg,Plp.NumDoc,COALESCE(Plp.BCCFix,'')||COALESCE(Plp.Cosgu,''),Plp.SumDoc") +
                QStringLiteral(" FROM ") + T + QStringLiteral(" Tmp JOIN plp Plp ON Plp.CntCode=Tmp.KeyCnt AND Plp.DateSend IS NOT NULL") +
                QStringLiteral(" WHERE Tmp.IsBO=1 AND ") + pay;
   }
+  sql << QStringLiteral("ANALYZE ") + T;
   return sql;
 }
 
@@ -232,7 +236,7 @@ QStringList BOGridLastSql(bool DropLonely) {
       QStringLiteral("DELETE FROM ") + T + QStringLiteral(" Pay USING ") + T + QStringLiteral(" Lst") + match + QStringLiteral(" AND Lst.CntPay=1"),
       QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + L,
       QStringLiteral("CREATE TEMP TABLE ") + L +
-          QStringLiteral("(Id INT NOT NULL, MinId INT, IsBO SMALLINT, KeyCnt INT, NumCnt VARCHAR(40), DateCnt TIMESTAMP(0),") +
+          QStringLiteral("(Id INT NOT NULL, IsBO SMALLINT, KeyCnt INT, NumCnt VARCHAR(40), DateCnt TIMESTAMP(0),") +
           QStringLiteral(" NumBOOFK VARCHAR(40), DateBOOFK TIMESTAMP(0), EndDate TIMESTAMP(0), BOFrmName VARCHAR(200), NumBO VARCHAR(40),") +
           QStringLiteral(" DateBO TIMESTAMP(0), CbcBO VARCHAR(30), SumRub NUMERIC(19,4), KeyPlp INT, DateReg TIMESTAMP(0), NumDoc INT,") +
           QStringLiteral(" BCCFix VARCHAR(40), SumDoc NUMERIC(19,4))"),
@@ -248,9 +252,6 @@ QStringList BOGridLastSql(bool DropLonely) {
     sql << QStringLiteral("DELETE FROM ") + L +
                QStringLiteral(" Dst USING AmbContract BO WHERE BO.BOCode=Dst.KeyCnt AND Dst.IsBO=1 AND COALESCE(Dst.SumDoc,0)=0") +
                QStringLiteral(" AND COALESCE(BO.Del,0)=0 AND COALESCE(BO.IsLong,0)<>0");
-  // After the removal, so that an obligation whose first row went still shows its texts.
-  sql << QStringLiteral("UPDATE ") + L + QStringLiteral(" Dst SET MinId=Src.MinId FROM (SELECT KeyCnt,MIN(Id) MinId FROM ") + L +
-             QStringLiteral(" GROUP BY KeyCnt) Src WHERE Dst.KeyCnt=Src.KeyCnt");
   return sql;
 }
 
@@ -271,6 +272,7 @@ void BuildBOTables(TAmbQuery* Query, const TBOReportFilter& Filter, bool GroupRe
     Exec(&q, {NoticeLinesSql(GroupReport, bp)});
     DropNoticeTable(&q);
     Exec(&q, LinesSql(Filter));
+    Exec(&q, {QStringLiteral("ANALYZE ") + kTmp});
     if (GroupReport) Exec(&q, GroupAttributesSql());
     else Exec(&q, BOGridLastSql(Filter.CBCB && Filter.CBCB->GetIsOn()));
   } catch (...) {
@@ -391,7 +393,10 @@ void TGridRepBO::Reopen() {
 void TGridRepBO::BuildQuery() {
   TGridTools::BuildQuery();
   qSelect->SQL().Assign(
-      {QStringLiteral("SELECT"), QStringLiteral("Tmp.Id,Tmp.MinId,"),
+      {QStringLiteral("SELECT"),
+       // The first row of an obligation is taken over what is left after the removal above, so
+       // that an obligation whose first row went still shows its texts.
+       QStringLiteral("Tmp.Id,MIN(Tmp.Id) OVER (PARTITION BY Tmp.KeyCnt) MinId,"),
        QStringLiteral("Tmp.IsBO,Tmp.KeyPlp,Tmp.BCCFix,Tmp.CbcBO,Tmp.NumCnt,Tmp.DateCnt,Tmp.EndDate,Tmp.BOFrmName,"),
        QStringLiteral("Tmp.NumBO,Tmp.DateBO,Tmp.NumBOOFK,Tmp.DateBOOFK,Tmp.SumRub,"),
        QStringLiteral("CASE WHEN COALESCE(Tmp.IsBO,0)<>0 THEN COALESCE(Tmp.SumRub,0)-COALESCE(Tmp.SumDoc,0) ELSE 0 END SumDist,"),
