@@ -63,13 +63,18 @@ const char* const kBare =
     "  UNION ALL SELECT pay.KeyCnt, pay.KeyPlp, pay.DateReg, pay.NumDoc, COALESCE(l.CBC,''), l.SumDoc FROM pay JOIN BankUvedomlLst l ON l.HdrCode=pay.uid),"
     " lines AS (SELECT L.HdrCode KeyCnt, COALESCE(L.Cbc,'')||COALESCE(L.Cosgu,'') code, SUM(L.Year0) r FROM AmbContractLst L"
     "  WHERE L.HdrCode IN (SELECT cv FROM cur) GROUP BY 1, 2),"
-    " m AS (SELECT l.KeyCnt, l.code, l.r, count(p.KeyPlp) n, sum(p.s) s, min(p.KeyPlp) kp FROM lines l LEFT JOIN allpay p"
+    " m AS (SELECT l.KeyCnt, l.code, l.r, count(p.KeyPlp) n, sum(p.s) s, min(p.KeyPlp) kp, min(p.NumDoc) nd FROM lines l LEFT JOIN allpay p"
     "  ON p.KeyCnt=l.KeyCnt AND p.code=l.code GROUP BY 1, 2, 3),"
-    " r AS (SELECT 1 IsBO, m.KeyCnt, m.code CbcBO, m.r SumRub, CASE WHEN m.n=1 THEN m.s END one, CASE WHEN m.n>0 THEN m.s END SumDoc FROM m"
-    "  UNION ALL SELECT 0, p.KeyCnt, NULL, NULL, NULL, p.s FROM allpay p"
+    " r AS (SELECT 1 IsBO, m.KeyCnt, m.code CbcBO, m.r SumRub, CASE WHEN m.n=1 THEN m.kp END KeyPlp, CASE WHEN m.n=1 THEN m.nd END NumDoc,"
+    "  CASE WHEN m.n>0 THEN m.s END SumDoc FROM m"
+    "  UNION ALL SELECT 0, p.KeyCnt, NULL, NULL, p.KeyPlp, p.NumDoc, p.s FROM allpay p"
     "  LEFT JOIN m ON m.KeyCnt=p.KeyCnt AND m.code=p.code WHERE m.n IS DISTINCT FROM 1)"
-    " SELECT r.IsBO, r.KeyCnt, r.CbcBO, r.SumRub, r.SumDoc, BO.NumCnt, BO.DateCnt, BO.EndDate, F.Name"
-    " FROM r JOIN AmbContract BO ON BO.KeyCnt=r.KeyCnt LEFT JOIN Firm F ON F.Code=BO.CodeCor";
+    " SELECT r.IsBO, r.KeyCnt, r.CbcBO, r.SumRub, r.SumDoc, r.KeyPlp, r.NumDoc, BO.NumCnt, BO.DateCnt, BO.EndDate, F.Name,"
+    "  row_number() OVER (PARTITION BY r.KeyCnt ORDER BY r.IsBO DESC, BO.NumBOOFK NULLS FIRST, r.NumDoc NULLS FIRST, r.CbcBO NULLS FIRST,"
+    "  r.KeyPlp NULLS FIRST) = 1 FirstRow"
+    " FROM r JOIN AmbContract BO ON BO.KeyCnt=r.KeyCnt LEFT JOIN Firm F ON F.Code=BO.CodeCor"
+    " ORDER BY BO.DateCnt NULLS FIRST, BO.NumCnt NULLS FIRST, BO.KeyCnt, r.IsBO DESC, BO.NumBOOFK NULLS FIRST, r.NumDoc NULLS FIRST,"
+    "  r.CbcBO NULLS FIRST, r.KeyPlp NULLS FIRST";
 
 }  // namespace
 
@@ -90,9 +95,9 @@ int main(int argc, char** argv) {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
     const QString list = QStringLiteral(
-        "SELECT Tmp.Id,MIN(Tmp.Id) OVER (PARTITION BY Tmp.KeyCnt) MinId,Tmp.IsBO,Tmp.KeyPlp,Tmp.BCCFix,Tmp.CbcBO,Tmp.NumCnt,Tmp.DateCnt,Tmp.EndDate,Tmp.BOFrmName,Tmp.NumBO,"
+        "SELECT Tmp.Id,Tmp.MinId,Tmp.IsBO,Tmp.KeyPlp,Tmp.BCCFix,Tmp.CbcBO,Tmp.NumCnt,Tmp.DateCnt,Tmp.EndDate,Tmp.BOFrmName,Tmp.NumBO,"
         "Tmp.DateBO,Tmp.NumBOOFK,Tmp.DateBOOFK,Tmp.SumRub,CASE WHEN COALESCE(Tmp.IsBO,0)<>0 THEN COALESCE(Tmp.SumRub,0)-COALESCE(Tmp.SumDoc,0)"
-        " ELSE 0 END SumDist,Tmp.SumDoc,Tmp.DateReg,Tmp.NumDoc FROM tmp_Last Tmp ORDER BY Tmp.Id");
+        " ELSE 0 END SumDist,Tmp.SumDoc,Tmp.DateReg,Tmp.NumDoc FROM (") + BOGridFirstRowsSql() + QStringLiteral(") Tmp ORDER BY Tmp.Id");
     const auto run = [&] {
       BuildBOTables(&q, filter, false);
       q.Close();

@@ -134,8 +134,7 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
         " BOFrmName VARCHAR(200), BOFrmShifr VARCHAR(20), RegCode INT, NumSed VARCHAR(15), DateLastExec TIMESTAMP(0),"
         " BClasCode VARCHAR(30), FrmName VARCHAR(200), FrmShifr VARCHAR(20), FrmAccount VARCHAR(25), BPName VARCHAR(150),"
         " SummaNDS NUMERIC(19,4), Fix VARCHAR(255)");
-  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + T, QStringLiteral("CREATE TEMP TABLE ") + T + QLatin1Char('(') + columns + QLatin1Char(')'),
-                  QStringLiteral("CREATE INDEX ON ") + T + QStringLiteral("(KeyCnt)"), QStringLiteral("CREATE INDEX ON ") + T + QStringLiteral("(NextKey)")};
+  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + T, QStringLiteral("CREATE TEMP TABLE ") + T + QLatin1Char('(') + columns + QLatin1Char(')')};
   // A: the selected obligations that have lines.
   sql << QStringLiteral("INSERT INTO ") + T + QStringLiteral("(IsBO,NN,KeyCnt,NextKey,BOCode,DateCnt)") +
              QStringLiteral(" SELECT DISTINCT 1,0,BO.KeyCnt,0,BO.BOCode,BO.DateCnt FROM AmbContract BO") +
@@ -175,7 +174,9 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
                QStringLiteral(" FROM ") + T + QStringLiteral(" Tmp JOIN plp Plp ON Plp.CntCode=Tmp.KeyCnt AND Plp.DateSend IS NOT NULL") +
                QStringLiteral(" WHERE Tmp.IsBO=1 AND ") + pay;
   }
-  sql << QStringLiteral("ANALYZE ") + T;
+  // The indexes once the bulk of the rows is in: cheaper than keeping them up row by row.
+  sql << QStringLiteral("CREATE INDEX ON ") + T + QStringLiteral("(KeyCnt)") << QStringLiteral("CREATE INDEX ON ") + T + QStringLiteral("(NextKey)")
+      << QStringLiteral("ANALYZE ") + T;
   return sql;
 }
 
@@ -255,6 +256,16 @@ QStringList BOGridLastSql(bool DropLonely) {
   return sql;
 }
 
+QString BOGridFirstRowsSql() {
+  // An obligation's rows stand together in display order: its first row is where the one before
+  // belongs to another, and the running maximum of those first rows gives each row its own.
+  // Taken over what the removal of lonely rows left, so that an obligation whose first row went
+  // still shows its texts.
+  return QStringLiteral("SELECT F.*,MAX(F.FirstId) OVER (ORDER BY F.Id ROWS UNBOUNDED PRECEDING) MinId FROM (") +
+         QStringLiteral("SELECT L.*,CASE WHEN LAG(L.KeyCnt) OVER (ORDER BY L.Id) IS DISTINCT FROM L.KeyCnt THEN L.Id END FirstId FROM ") + kLast +
+         QStringLiteral(" L) F");
+}
+
 void DropBOTables(const QString& DatabaseName) {
   TAmbQuery q;
   q.SetDatabaseName(DatabaseName);
@@ -272,7 +283,6 @@ void BuildBOTables(TAmbQuery* Query, const TBOReportFilter& Filter, bool GroupRe
     Exec(&q, {NoticeLinesSql(GroupReport, bp)});
     DropNoticeTable(&q);
     Exec(&q, LinesSql(Filter));
-    Exec(&q, {QStringLiteral("ANALYZE ") + kTmp});
     if (GroupReport) Exec(&q, GroupAttributesSql());
     else Exec(&q, BOGridLastSql(Filter.CBCB && Filter.CBCB->GetIsOn()));
   } catch (...) {
@@ -394,13 +404,11 @@ void TGridRepBO::BuildQuery() {
   TGridTools::BuildQuery();
   qSelect->SQL().Assign(
       {QStringLiteral("SELECT"),
-       // The first row of an obligation is taken over what is left after the removal above, so
-       // that an obligation whose first row went still shows its texts.
-       QStringLiteral("Tmp.Id,MIN(Tmp.Id) OVER (PARTITION BY Tmp.KeyCnt) MinId,"),
+       QStringLiteral("Tmp.Id,Tmp.MinId,"),
        QStringLiteral("Tmp.IsBO,Tmp.KeyPlp,Tmp.BCCFix,Tmp.CbcBO,Tmp.NumCnt,Tmp.DateCnt,Tmp.EndDate,Tmp.BOFrmName,"),
        QStringLiteral("Tmp.NumBO,Tmp.DateBO,Tmp.NumBOOFK,Tmp.DateBOOFK,Tmp.SumRub,"),
        QStringLiteral("CASE WHEN COALESCE(Tmp.IsBO,0)<>0 THEN COALESCE(Tmp.SumRub,0)-COALESCE(Tmp.SumDoc,0) ELSE 0 END SumDist,"),
-       QStringLiteral("Tmp.SumDoc,Tmp.DateReg,Tmp.NumDoc"), QStringLiteral("FROM ") + kLast + QStringLiteral(" Tmp"),
+       QStringLiteral("Tmp.SumDoc,Tmp.DateReg,Tmp.NumDoc"), QStringLiteral("FROM (") + BOGridFirstRowsSql() + QStringLiteral(") Tmp"),
        QStringLiteral("ORDER BY Tmp.Id")});
 }
 

@@ -48,6 +48,8 @@ struct TBOReportFilter {
 QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool WithBPName);
 // The grid report's display table tmp_Last, from tmp_Tmp.
 QStringList BOGridLastSql(bool DropLonely);
+// tmp_Last's rows with MinId, the first row of each obligation.
+QString BOGridFirstRowsSql();
 // Runs the whole build of tmp_Tmp (and for the grid report tmp_Last) on Query's connection;
 // on failure every table is dropped before the error goes on.
 void BuildBOTables(TAmbQuery* Query, const TBOReportFilter& Filter, bool GroupReport);
