@@ -1,5 +1,7 @@
 #include "CntUslg.h"
 
+#include "FormSvedBO.h"
+
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbFldLookup.h"
@@ -462,8 +464,12 @@ TFormAmbCnt::TFormAmbCnt(QWidget* Parent) : TFormRef(Parent) {
   EIsBO = box;
   BtnBO = new QPushButton(QStringLiteral("Обязательство"), PMain);
   BtnBO->setObjectName(QStringLiteral("BtnBO"));
-  // The obligation window comes with a later build.
-  BtnBO->setVisible(false);
+  connect(BtnBO, &QPushButton::clicked, this, [this] {
+    auto* rec = dynamic_cast<TBuhBOHdrRec*>(Record);
+    if (!rec) return;
+    // The obligation is this window's record, under this window's lock.
+    if (EditObligation(ModeIn(Mode, {actView, actDelete}) ? actView : actChange, rec)) ApplyModeToControls();
+  });
   if (main) {
     main->addWidget(box);
     main->addWidget(BtnBO);
@@ -514,6 +520,5 @@ int TFormAmbCnt::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 }
 
 void TFormAmbCnt::UpdateBOButton() {
-  // Shown once the obligation window exists; until then only its state is kept.
   BtnBO->setEnabled(CntUslgFull && EIsBO->isChecked() && Mode != actDelete);
 }
