@@ -1,6 +1,7 @@
 #include "CntUslg.h"
 
 #include "FormSvedBO.h"
+#include "PrSprBO.h"
 
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -36,6 +37,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -157,6 +159,16 @@ TGridCntUslg::TGridCntUslg(QWidget* Parent) : TGridSpr(Parent) {
     ButtonBar->insertAction(acts.isEmpty() ? nullptr : acts.first(), BtnBOExp);
     if (auto* b = qobject_cast<QToolButton*>(ButtonBar->widgetForAction(BtnBOExp)))
       b->setPopupMode(QToolButton::MenuButtonPopup);
+    // The three Excel reports of the current obligation.
+    auto* reports = new QMenu(QStringLiteral("Excel отчеты"), this);
+    reports->setObjectName(QStringLiteral("nExcelReports"));
+    for (int kind = 1; kind <= 3; ++kind) {
+      auto* pr = new TPr_SprBO(this);
+      pr->OwnerWindow = this;
+      if (QAction* item = pr->CreateReportMenuItem(kind, {1, 2, 6, 7})) reports->addAction(item);
+    }
+    if (reports->actions().isEmpty()) delete reports;
+    else MenuBar->addMenu(reports);
   }
   if (TAmbDBGrid* grid = DataGrid())
     grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
