@@ -486,7 +486,10 @@ TFormAmbCnt::TFormAmbCnt(QWidget* Parent) : TFormRef(Parent) {
     main->addWidget(box);
     main->addWidget(BtnBO);
   }
-  if (!CntUslgFull) box->setVisible(false);
+  if (!CntUslgFull) {
+    box->setVisible(false);
+    BtnBO->setVisible(false);
+  }
   connect(box, &QCheckBox::toggled, this, [this] { UpdateBOButton(); });
 }
 
