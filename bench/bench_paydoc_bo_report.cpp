@@ -84,10 +84,7 @@ int main(int argc, char** argv) {
   try {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     amb::pg::PgConnection c(cluster.ConnInfo());
-    const double made = amb::bench::Ms([&] {
-      for (const char* s : kData) c.Exec(QString::fromUtf8(s));
-    });
-    std::fprintf(stderr, "data made in %.0f ms\n", made);
+    for (const char* s : kData) c.Exec(QString::fromUtf8(s));
     amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     TDBFlt flt;
     TBOReportFilter filter;
@@ -106,7 +103,7 @@ int main(int argc, char** argv) {
       q.Last();
     };
     // The same rows, or the comparison means nothing.
-    std::fprintf(stderr, "first run %.0f ms\n", amb::bench::Ms(run));
+    run();
     TAmbQuery check;
     check.SetDatabaseName(CurrentDatabaseName());
     check.SQL().SetText(QStringLiteral("SELECT count(*)||' '||COALESCE(SUM(SumDoc),0)||' '||COALESCE(SUM(SumRub),0)||' '||sum(IsBO) FROM tmp_Last"));
