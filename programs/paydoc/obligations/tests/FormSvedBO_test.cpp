@@ -23,7 +23,9 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -231,6 +233,25 @@ TEST_F(FormSvedBOTest, NewObligationTakesRememberedRequisites) {
     EXPECT_EQ(rec->FieldByName(QStringLiteral("BudCode"))->GetAsInteger(), accept ? 77 : 0);
     EXPECT_EQ(rec->FieldByName(QStringLiteral("CodeRec"))->GetAsInteger(), 6);
   }
+}
+
+// The header's sums follow the lines whenever the lines page opens, whatever was typed there.
+TEST_F(FormSvedBOTest, HeaderSumsFollowTheLines) {
+  auto rec = Read(1);
+  rec->FieldByName(QStringLiteral("SumRub"))->SetAsString(QStringLiteral("999"));
+  TFormSvedBO w;
+  w.NoModeCheck = true;
+  w.SetModeAndRecord(actChange, rec.get());
+  w.show();
+  QApplication::processEvents();
+  QTest::mouseClick(w.Pages->tabBar(), Qt::LeftButton, {}, w.Pages->tabBar()->tabRect(2).center());
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridSvedBOLst*>(w.GetPageForm(2));
+  ASSERT_TRUE(lines) << "the lines page opened";
+  EXPECT_EQ(lines->GetRecordCount(), 1);
+  for (const char* name : {"SumRub", "SumVal"})
+    EXPECT_EQ(rec->FieldByName(QLatin1String(name))->GetAsCurrency(), Currency::Parse(QStringLiteral("150"))) << name;
+  w.BtnCancelClick();
 }
 
 }  // namespace
