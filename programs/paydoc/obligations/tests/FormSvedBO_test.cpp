@@ -254,4 +254,26 @@ TEST_F(FormSvedBOTest, HeaderSumsFollowTheLines) {
   w.BtnCancelClick();
 }
 
+// Opening the entries page saves a change of what the entries depend on first.
+TEST_F(FormSvedBOTest, EntriesPageSavesPostingChangesFirst) {
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET Oper=11, Oper1=12, OperMax=13, OperEkon=14, DateZaj='2026-02-01' WHERE KeyCnt=1"));
+  auto rec = Read(1);
+  TFormSvedBO w;
+  w.NoModeCheck = true;
+  w.SetModeAndRecord(actChange, rec.get());
+  w.TakePostingCopy();
+  w.show();
+  QApplication::processEvents();
+  Type(w.EOper, QStringLiteral("21"));
+  EXPECT_TRUE(w.PostingFieldsChanged());
+  amb::test::ScriptedPrompter prompter;
+  QTest::mouseClick(w.Pages->tabBar(), Qt::LeftButton, {}, w.Pages->tabBar()->tabRect(4).center());
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(w.GetPageForm(4)) << "the entries page opened";
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Oper FROM AmbContract WHERE KeyCnt=1")), QStringLiteral("21"));
+  EXPECT_FALSE(w.PostingFieldsChanged()) << "a new posting copy";
+  w.BtnCancelClick();
+}
+
 }  // namespace
