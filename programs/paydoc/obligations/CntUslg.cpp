@@ -1,5 +1,8 @@
 #include "CntUslg.h"
 
+#include "FormSvedBO.h"
+#include "PrSprBO.h"
+
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbFldLookup.h"
@@ -34,6 +37,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -155,6 +159,16 @@ TGridCntUslg::TGridCntUslg(QWidget* Parent) : TGridSpr(Parent) {
     ButtonBar->insertAction(acts.isEmpty() ? nullptr : acts.first(), BtnBOExp);
     if (auto* b = qobject_cast<QToolButton*>(ButtonBar->widgetForAction(BtnBOExp)))
       b->setPopupMode(QToolButton::MenuButtonPopup);
+    // The three Excel reports of the current obligation.
+    auto* reports = new QMenu(QStringLiteral("Excel отчеты"), this);
+    reports->setObjectName(QStringLiteral("nExcelReports"));
+    for (int kind = 1; kind <= 3; ++kind) {
+      auto* pr = new TPr_SprBO(this);
+      pr->OwnerWindow = this;
+      if (QAction* item = pr->CreateReportMenuItem(kind, {1, 2, 6, 7})) reports->addAction(item);
+    }
+    if (reports->actions().isEmpty()) delete reports;
+    else MenuBar->addMenu(reports);
   }
   if (TAmbDBGrid* grid = DataGrid())
     grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
@@ -462,13 +476,20 @@ TFormAmbCnt::TFormAmbCnt(QWidget* Parent) : TFormRef(Parent) {
   EIsBO = box;
   BtnBO = new QPushButton(QStringLiteral("Обязательство"), PMain);
   BtnBO->setObjectName(QStringLiteral("BtnBO"));
-  // The obligation window comes with a later build.
-  BtnBO->setVisible(false);
+  connect(BtnBO, &QPushButton::clicked, this, [this] {
+    auto* rec = dynamic_cast<TBuhBOHdrRec*>(Record);
+    if (!rec) return;
+    // The obligation is this window's record, under this window's lock.
+    if (EditObligation(ModeIn(Mode, {actView, actDelete}) ? actView : actChange, rec)) ApplyModeToControls();
+  });
   if (main) {
     main->addWidget(box);
     main->addWidget(BtnBO);
   }
-  if (!CntUslgFull) box->setVisible(false);
+  if (!CntUslgFull) {
+    box->setVisible(false);
+    BtnBO->setVisible(false);
+  }
   connect(box, &QCheckBox::toggled, this, [this] { UpdateBOButton(); });
 }
 
@@ -514,6 +535,5 @@ int TFormAmbCnt::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 }
 
 void TFormAmbCnt::UpdateBOButton() {
-  // Shown once the obligation window exists; until then only its state is kept.
   BtnBO->setEnabled(CntUslgFull && EIsBO->isChecked() && Mode != actDelete);
 }

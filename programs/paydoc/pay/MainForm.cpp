@@ -1,4 +1,6 @@
 #include "MainForm.h"
+#include "RepBO.h"
+#include "Uvedoml.h"
 
 #include "AmbDatabase.h"
 #include "BankArm.h"
@@ -98,6 +100,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   nLimBO = NewMenuItem(nRep, "nLimBO", "Справка об исполнении принятых на учет бюджетных обязательств");
   nBOPlp = NewMenuItem(nRep, "nBOPlp", "Отчет по бюджетным обязательствам");
   nBORep = NewMenuItem(nRep, "nBORep", "Отчет  по БО");
+  connect(nBOPlp, &QAction::triggered, this, [this] { ShowRepBOPlp(this); });
+  connect(nBORep, &QAction::triggered, this, [this] { OpenWindow<TGridRepBO>(); });
   nLimAcc = NewMenuItem(nRep, "nLimAcc", "Отчет о состоянии лицевого счета получателя бюджетных средств (2016)");
   Separator(nRep);
   nSetAccFoRep = NewMenuItem(nRep, "nSetAccFoRep", "Настройка счетов для отчетов");
@@ -170,8 +174,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nBuhs,     nPlt,       N4,
-              NGPlpReestr3, NNotices,  NRasKasRas,
-              NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO, nBOPlp, nBORep,
+              NGPlpReestr3, NRasKasRas,
+              NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
@@ -274,7 +278,12 @@ void TMainForm::BudDSRecordChanged() { UpdateStatusItems(); }
 
 void TMainForm::BuhDSRecordChanged() { UpdateStatusItems(); }
 
-void TMainForm::NoticesItemClick() {}
+void TMainForm::NoticesItemClick() {
+  TGridUvedoml* list = nullptr;
+  FindOrCreateWindow(list, 0);
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+}
 
 TGridPlp* TMainForm::OpenPlpList() {
   if (!FGridPlp) {

@@ -20,6 +20,8 @@
 #include "GridSedHdr.h"
 #include "GridSedLst.h"
 #include "GridPlp.h"
+#include "GridPlpUvedoml.h"
+#include "Uvedoml.h"
 #include "SedBooks.h"
 #include "SqlUtils.h"
 #include "TreeSedLst.h"
@@ -103,6 +105,7 @@ const bool GInstalled = [] {
   };
   SedTreeHooks::PlpFormHook = [](QWidget* Owner) -> TAmbForm* { return new TFormPlp(Owner); };
   SetPlpHooks::ChooseOrder = ChooseOrderFromList;
+  UvedomlHooks::ChooseOrder = ChooseNoticeOrder;
   SedBooksHooks::StatementOwnerCode = [] { return StatementOwnerCode(); };
   SedBooksHooks::ChooseSettlementAccount = [](const QString& Account, int& Code) {
     (void)Account;

@@ -80,6 +80,12 @@ TNoticeSettings LoadNoticeSettings(const TNoticeSettings& Base) {
   s.FirmCode = Read(QStringLiteral("UvedFirmCode") + n, QStringLiteral("0")).toInt();
   if (s.BossFIO.isEmpty()) people(QString());
   if (s.Num < 1) s.Num = 1;
+  s.BPCode = withFallback("UvedBPCode").toInt();
+  s.SubAccount = withFallback("UvedSubAccount");
+  s.CodeMoney = withFallback("UvedCodeMoney");
+  // The recipient's OKPO has no shared default.
+  s.Okpo_Pbs = Read(QStringLiteral("UvedOkpo_Pbs") + n, QString());
+  if (s.Okpo_Pbs == QLatin1String("0")) s.Okpo_Pbs.clear();
   return s;
 }
 
@@ -97,6 +103,10 @@ void SaveNoticeSettings(const TNoticeSettings& S) {
   Write(QStringLiteral("UvedNum") + n, QString::number(S.Num), QStringLiteral("1"));
   Write(QStringLiteral("UvedDate") + n, DateText(S.RegDate), DateText(TDateTime::Today()));
   Write(QStringLiteral("UvedFirmCode") + n, QString::number(S.FirmCode), QStringLiteral("0"));
+  Write(QStringLiteral("UvedBPCode") + n, QString::number(S.BPCode), QStringLiteral("0"));
+  Write(QStringLiteral("UvedSubAccount") + n, S.SubAccount, QString());
+  Write(QStringLiteral("UvedCodeMoney") + n, S.CodeMoney, QString());
+  Write(QStringLiteral("UvedOkpo_Pbs") + n, S.Okpo_Pbs, QString());
 }
 
 void SaveNextNoticeNumber(int Num) { Write(QStringLiteral("UvedNum") + CurRegCodeStr(), QString::number(Num), QStringLiteral("1")); }

@@ -16,6 +16,9 @@ struct TNoticeSettings {
   int FirmCode = 0;
   TDateTime RegDate;
   int NotPurpose = 1;
+  // The obligation window's requisites of the same section.
+  int BPCode = 0;
+  QString SubAccount, CodeMoney, Okpo_Pbs;
 };
 
 // The remembered requisites over Base: the keys with the centre's number first, then their

@@ -16,6 +16,7 @@
 #include "FldComboBox.h"
 #include "FltField.h"
 #include "FltString.h"
+#include "FormSvedBO.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -225,7 +226,16 @@ TEST_F(CntUslgTest, ContractWindow) {
   form.show();
   QApplication::processEvents();
   EXPECT_TRUE(form.EIsBO->isChecked());
-  EXPECT_FALSE(form.BtnBO->isVisible());  // the obligation window comes later
+  // "Обязательство" opens the obligation window on the contract's own record.
+  ASSERT_TRUE(form.BtnBO->isVisible() && form.BtnBO->isEnabled());
+  TFldsRec* opened = nullptr;
+  RunObligationWindow = [&opened](TFormSvedBO& W) {
+    opened = W.Record;
+    return false;
+  };
+  form.BtnBO->click();
+  RunObligationWindow = nullptr;
+  EXPECT_EQ(opened, &rec);
   EXPECT_TRUE(form.ERegCode->text().startsWith(QStringLiteral("20"))) << form.ERegCode->text().toStdString();
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_contract_form.png")));
 }

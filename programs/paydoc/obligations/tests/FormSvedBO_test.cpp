@@ -1,0 +1,279 @@
+// The accepted obligation window on the real test cluster: its lines' months and saving, the
+// checks before saving in their order, the corrected obligation's change number and the
+// centre's remembered requisites of a new obligation.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbPageControl.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "Budget.h"
+#include "BuhRecords.h"
+#include "CntUslg.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "FormSvedBO.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "TableRec.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+const char* kRows =
+    "TRUNCATE AmbContract, AmbContractLst; DELETE FROM AmbLocks; DELETE FROM AmbIniFile;"
+    "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, Del, IsBO, IsLong, BOCode, Nom_Izm, RegCode, SprCor, CodeCor, SprRec, CodeRec,"
+    " NumBO, DateBO, BPCode, BudCode, Oper, Oper1, Oper2, OperMax, OperEkon) VALUES"
+    " (1, 'К-1', '2026-02-01', 0, 1, 0, 0, 2, 20, 1, 5, 1, 5, 'БО-1', '2026-02-05', 7, 0, 0, 0, 0, 0, 0),"
+    " (2, 'К-1', '2026-03-01', 0, 1, 1, 0, 0, 20, 1, 5, 1, 5, 'БО-1/1', '2026-03-05', 7, 0, 11, 0, 0, 0, 0),"
+    " (3, 'К-3', '2026-03-01', 0, 1, 0, 0, 0, 20, 1, 6, 0, 0, 'БО-3', '2026-03-05', 0, 0, 11, 0, 0, 0, 0);"
+    "INSERT INTO AmbContractLst (HdrCode, Number, Cbc, Cosgu, Year0, Year1, SumMax) VALUES (1, 1, 'C1', '221', 100, 50, 300);";
+
+class FormSvedBOTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U(kRows));
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    if (!FormList()) CreateFormList();
+    InstallLibMainHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 20;
+    SetCurrentBudCode(77);
+  }
+  void TearDown() override {
+    RunObligationSettings = nullptr;
+    RunObligationWindow = nullptr;
+    SetCurrentBudCode(0);
+    Arm.reset();
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+    // The budget reference is cached per database.
+    ResetBudgetState();
+  }
+  std::unique_ptr<TBuhBOHdrRec> Read(int Key) {
+    auto rec = std::make_unique<TBuhBOHdrRec>(CurrentDatabaseName());
+    EXPECT_TRUE(rec->ReadByKey(Variant(Key)));
+    return rec;
+  }
+  static void Type(TFldEdit* Edit, const QString& Text) {
+    Edit->setFocus();
+    Edit->selectAll();
+    Edit->clear();
+    amb::test::typeText(Edit, Text);
+    Edit->PostToField();
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TCouSection* Cou = nullptr;
+};
+
+// Twelve months of 100.00 make the year's 1200.00; the maximum sum shows the saving, red when
+// it is negative; a correction's line takes no maximum.
+TEST_F(FormSvedBOTest, LineMonthsAndSaving) {
+  TTableRec header;
+  header.DeclareFields({"KeyCnt INT", "IsLong INT", "OperMax INT", "OperEkon INT"});
+  header.FieldByName(QStringLiteral("KeyCnt"))->SetAsInteger(1);
+  header.FieldByName(QStringLiteral("IsLong"))->SetAsInteger(0);
+  TTableRec line;
+  line.SetDatabaseName(CurrentDatabaseName());
+  line.SetRecName(QStringLiteral("AmbContractLst"));
+  line.Reopen();
+  line.SetKeyFields(QStringLiteral("Id"), QString());
+  line.ClearValues();
+  TFormSvedBOLst w;
+  w.Header = &header;
+  w.SetModeAndRecord(actAdd, &line);
+  w.show();
+  QApplication::processEvents();
+  for (TFldEdit* month : w.EMes) Type(month, QStringLiteral("100"));
+  EXPECT_EQ(line.FieldByName(QStringLiteral("Year0"))->GetAsCurrency(), Currency::Parse(QStringLiteral("1200")));
+  const struct {
+    const char* Max;
+    const char* Shown;
+    bool Red;
+  } cases[] = {{"1500", "300,00", false}, {"1000", "-200,00", true}};
+  for (const auto& c : cases) {
+    Type(w.ESumMax, QString::fromLatin1(c.Max));
+    EXPECT_EQ(w.EEkon->text(), QString::fromUtf8(c.Shown)) << c.Max;
+    EXPECT_EQ(w.EEkon->palette().color(QPalette::Base) == QColor(Qt::red), c.Red) << c.Max;
+  }
+  w.resize(640, 560);
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/paydoc-obligation-line.png")));
+  w.close();
+
+  header.FieldByName(QStringLiteral("IsLong"))->SetAsInteger(1);
+  TFormSvedBOLst correction;
+  correction.Header = &header;
+  correction.SetModeAndRecord(actAdd, &line);
+  correction.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(correction.ESumMax->isEnabled());
+  EXPECT_TRUE(line.FieldByName(QStringLiteral("SumMax"))->IsNull());
+  EXPECT_TRUE(correction.EEkon->text().isEmpty());
+  correction.close();
+}
+
+// The checks refuse with their texts in their order; each passed one lets the next speak.
+TEST_F(FormSvedBOTest, ChecksInOrder) {
+  struct Case {
+    const char* Name;
+    int Key;
+    const char* Sql;  // applied before the window opens
+    const char* Text;
+  };
+  const Case cases[] = {
+      {"no posting template", 1, "", "Обязательный шаблон!"},
+      {"no template of the first year", 1, "UPDATE AmbContract SET Oper=11 WHERE KeyCnt=1", "Обязательный шаблон!"},
+      {"no maximum template", 1, "UPDATE AmbContract SET Oper=11, Oper1=12 WHERE KeyCnt=1", "Обязательный шаблон!"},
+      {"no saving template", 1, "UPDATE AmbContract SET Oper=11, Oper1=12, OperMax=13 WHERE KeyCnt=1", "Обязательный шаблон!"},
+      {"maximum without tender date", 1, "UPDATE AmbContract SET Oper=11, Oper1=12, OperMax=13, OperEkon=14 WHERE KeyCnt=1",
+       "Нет даты заявки на торги"},
+      {"correction without status", 2, "", "Не введен статус"},
+  };
+  for (const Case& c : cases) {
+    if (*c.Sql) Admin->Exec(QString::fromUtf8(c.Sql));
+    auto rec = Read(c.Key);
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    TFormSvedBO w;
+    w.NoModeCheck = true;
+    w.SetModeAndRecord(actChange, rec.get());
+    w.show();
+    QApplication::processEvents();
+    w.BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts().value(0), QString::fromUtf8(c.Text)) << c.Name;
+    EXPECT_TRUE(w.isVisible()) << c.Name;
+    w.BtnCancelClick();
+  }
+  // With a tender date the obligation saves.
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET DateZaj='2026-02-01' WHERE KeyCnt=1"));
+  auto rec = Read(1);
+  TFormSvedBO w;
+  w.NoModeCheck = true;
+  w.SetModeAndRecord(actChange, rec.get());
+  w.show();
+  QApplication::processEvents();
+  w.resize(760, 640);
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/paydoc-obligation.png")));
+  w.BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(w.isVisible());
+}
+
+// Choosing the corrected obligation numbers the change one above it; only obligations of the
+// same centre, sides and kind, other than this one, are offered.
+TEST_F(FormSvedBOTest, CorrectedObligationGivesChangeNumber) {
+  auto rec = Read(2);
+  TFormSvedBO w;
+  w.NoModeCheck = true;
+  w.SetModeAndRecord(actChange, rec.get());
+  w.show();
+  QApplication::processEvents();
+  const QString cond = w.BOChoiceCondition();
+  EXPECT_TRUE(cond.contains(QStringLiteral("Cnt.RegCode=20")) && cond.contains(QStringLiteral("Cnt.KeyCnt <>2")) &&
+              cond.contains(QStringLiteral("Cnt.CodeCor=5")))
+      << cond.toStdString();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().SetText(QStringLiteral("SELECT KeyCnt FROM AmbContract Cnt WHERE ") + cond);
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
+  q.Close();
+  rec->FieldByName(QStringLiteral("BOCode"))->SetAsInteger(1);
+  w.BOCodeChosen();
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("Nom_Izm"))->GetAsInteger(), 3);
+  w.BtnCancelClick();
+}
+
+// A new obligation without a budget recipient asks the centre's requisites first; OK fills the
+// obligation from them, Cancel opens it as it was. An empty recipient becomes the correspondent.
+TEST_F(FormSvedBOTest, NewObligationTakesRememberedRequisites) {
+  WriteSettingString(U("Уведомления"), QStringLiteral("UvedGRBS20"), U("Управление образования"), QString());
+  WriteSettingString(U("Уведомления"), QStringLiteral("UvedBPCode"), QStringLiteral("9"), QString());
+  for (bool accept : {false, true}) {
+    auto rec = Read(3);
+    QStringList order;
+    RunObligationSettings = [&](TFormFoSvedBO& D) {
+      order << D.windowTitle();
+      return accept;
+    };
+    RunObligationWindow = [&](TFormSvedBO& W) {
+      order << W.windowTitle();
+      return false;
+    };
+    EditObligation(actChange, rec.get());
+    ASSERT_EQ(order.size(), 2) << accept;
+    EXPECT_TRUE(order[0].startsWith(U("Настройка для бюджетных обязательств"))) << order[0].toStdString();
+    EXPECT_TRUE(order[1].startsWith(U("Сведения о принятом бюджетном обязательстве"))) << order[1].toStdString();
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("BPCode"))->GetAsInteger(), accept ? 9 : 0);
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("GRBS"))->GetAsString(), accept ? U("Управление образования") : QString());
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("BudCode"))->GetAsInteger(), accept ? 77 : 0);
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("CodeRec"))->GetAsInteger(), 6);
+  }
+}
+
+// The header's sums follow the lines whenever the lines page opens, whatever was typed there.
+TEST_F(FormSvedBOTest, HeaderSumsFollowTheLines) {
+  auto rec = Read(1);
+  rec->FieldByName(QStringLiteral("SumRub"))->SetAsString(QStringLiteral("999"));
+  TFormSvedBO w;
+  w.NoModeCheck = true;
+  w.SetModeAndRecord(actChange, rec.get());
+  w.show();
+  QApplication::processEvents();
+  QTest::mouseClick(w.Pages->tabBar(), Qt::LeftButton, {}, w.Pages->tabBar()->tabRect(2).center());
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridSvedBOLst*>(w.GetPageForm(2));
+  ASSERT_TRUE(lines) << "the lines page opened";
+  EXPECT_EQ(lines->GetRecordCount(), 1);
+  for (const char* name : {"SumRub", "SumVal"})
+    EXPECT_EQ(rec->FieldByName(QLatin1String(name))->GetAsCurrency(), Currency::Parse(QStringLiteral("150"))) << name;
+  w.BtnCancelClick();
+}
+
+// Opening the entries page saves a change of what the entries depend on first.
+TEST_F(FormSvedBOTest, EntriesPageSavesPostingChangesFirst) {
+  Admin->Exec(QStringLiteral("UPDATE AmbContract SET Oper=11, Oper1=12, OperMax=13, OperEkon=14, DateZaj='2026-02-01' WHERE KeyCnt=1"));
+  auto rec = Read(1);
+  TFormSvedBO w;
+  w.NoModeCheck = true;
+  w.SetModeAndRecord(actChange, rec.get());
+  w.TakePostingCopy();
+  w.show();
+  QApplication::processEvents();
+  Type(w.EOper, QStringLiteral("21"));
+  EXPECT_TRUE(w.PostingFieldsChanged());
+  amb::test::ScriptedPrompter prompter;
+  QTest::mouseClick(w.Pages->tabBar(), Qt::LeftButton, {}, w.Pages->tabBar()->tabRect(4).center());
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(w.GetPageForm(4)) << "the entries page opened";
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Oper FROM AmbContract WHERE KeyCnt=1")), QStringLiteral("21"));
+  EXPECT_FALSE(w.PostingFieldsChanged()) << "a new posting copy";
+  w.BtnCancelClick();
+}
+
+}  // namespace
