@@ -71,9 +71,10 @@ bool WaitFor(amb::pg::PgConnection& Conn, const QString& Sql) {
 }
 
 const QString kWaitsOnHistory = QStringLiteral(
-    "SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE wait_event_type='Lock' AND query ILIKE '%BuhPlanHst%' AND pid<>pg_backend_pid())");
+    "SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE wait_event_type='Lock' AND query ILIKE '%BuhPlanHst%' AND datname=current_database() AND pid<>pg_backend_pid())");
 const QString kWaitsOnChart =
-    QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype='advisory' AND NOT granted AND pid<>pg_backend_pid())");
+    QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype='advisory' AND NOT granted AND pid<>pg_backend_pid()"
+                   " AND database=(SELECT oid FROM pg_database WHERE datname=current_database()))");
 
 TEST_F(BuhOstTest, ClosingWritesTheDayAfterAndRefusesEarlierDays) {
   struct Case {
@@ -183,7 +184,7 @@ TEST_F(BuhOstTest, AClosingKilledHalfwayLeavesTheBalancesAsTheyWere) {
     amb::pg::PgConnection watch(amb::test::TestDatabase::Instance().ConnInfo());
     if (!WaitFor(watch, kWaitsOnHistory)) return;
     watch.Exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE wait_event_type='Lock'"
-                              " AND query ILIKE '%BuhPlanHst%' AND pid<>pg_backend_pid()"));
+                              " AND query ILIKE '%BuhPlanHst%' AND datname=current_database() AND pid<>pg_backend_pid()"));
   });
   // The lost connection is offered again, as to any user.
   amb::test::ScriptedPrompter prompter;

@@ -251,7 +251,7 @@ TEST_F(StorIssueRestTest, TwoConnectionsIssuingTheLastUnitsOneWins) {
     }
   });
   // Ours starts once the other holds the card.
-  for (int i = 0; i < 200 && Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event='PgSleep'")) == QStringLiteral("0"); ++i)
+  for (int i = 0; i < 200 && Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event='PgSleep' AND datname=current_database()")) == QStringLiteral("0"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   TStorLsnRec lsn;
   FillIssue(lsn, "10");
