@@ -112,7 +112,7 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
   std::vector<std::unique_ptr<TFldsRec>> entries;
   for (q->First(); !q->Eof(); q->Next()) {
     const QString sign = Text(*q, "Sign");
-    const Currency value = q->FieldByName(QStringLiteral("Value"))->AsCurrency();
+    const double value = q->FieldByName(QStringLiteral("Value"))->AsFloat();
     const QString deb = account(Text(*q, "Deb"));
     const QString cre = account(Text(*q, "Cre"));
     rec.ClearValues();
@@ -128,7 +128,7 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
     rec.FieldByName(QStringLiteral("SumPrv"))->SetAsCurrency(TemplateLineSum(sign, value, Sum));
     SetText(rec, "Comm", Text(*q, "Comm"));
     SetText(rec, "Sign", sign);
-    rec.FieldByName(QStringLiteral("Value"))->SetAsCurrency(value);
+    rec.FieldByName(QStringLiteral("Value"))->SetAsFloat(value);
     SetInt(rec, "BudCode", BudCode);
     SetText(rec, "DebCBC", either(DebCBC, "DebCBC"));
     SetText(rec, "CreCBC", either(CreCBC, "CreCBC"));
@@ -236,7 +236,7 @@ bool RecalcDocEntrySums(const QString& Table, int DocId, Currency BaseSum) {
     const QString sign = Text(*q, "Sign");
     if (sign == QLatin1String("=")) continue;
     // The sum as it will stand in the row.
-    const Currency written = TemplateLineSum(sign, q->FieldByName(QStringLiteral("Value"))->AsCurrency(), BaseSum).Round(2, TRoundMode::HalfAway);
+    const Currency written = TemplateLineSum(sign, q->FieldByName(QStringLiteral("Value"))->AsFloat(), BaseSum).Round(2, TRoundMode::HalfAway);
     if (!q->FieldByName(QStringLiteral("SumPrv"))->IsNull() && written == q->FieldByName(QStringLiteral("SumPrv"))->AsCurrency()) continue;
     updates << QStringLiteral("UPDATE BUHPROV SET SumPrv=") + SqlCurrLiteral(written) + QStringLiteral(" WHERE keyprov=") +
                    N(q->FieldByName(QStringLiteral("keyprov"))->AsInteger()) + QLatin1Char(';');

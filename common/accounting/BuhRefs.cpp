@@ -21,6 +21,7 @@
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 
+#include <cmath>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 
@@ -388,14 +389,16 @@ void ResetBuhRefs() {
 
 // ---- template lines ----
 
-Currency TemplateLineSum(const QString& Sign, Currency Value, Currency Sum) {
+Currency TemplateLineSum(const QString& Sign, double Value, Currency Sum) {
   const QChar c = Sign.isEmpty() ? QChar() : Sign.at(0);
-  if (c == QLatin1Char('*')) return Sum.Mul(Value, TRoundMode::HalfEven);
-  if (c == QLatin1Char('/')) return Value.IsZero() ? Currency() : Sum.Div(Value, TRoundMode::HalfEven);
-  // One rounding of the exact product.
-  if (c == QLatin1Char('%'))
-    return Currency::FromRaw(amb::DivRound(static_cast<__int128>(Sum.Raw()) * Value.Raw(), static_cast<__int128>(Currency::Scale) * 100,
-                                           TRoundMode::HalfEven));
+  // The coefficient as the exact decimal of its column's ten places, so that one rounding of the
+  // exact result gives what the database's own rule gives.
+  constexpr __int128 kScale = 10000000000LL;
+  const __int128 value = static_cast<__int128>(std::roundl(static_cast<long double>(Value) * 1e10L));
+  const __int128 sum = Sum.Raw();
+  if (c == QLatin1Char('*')) return Currency::FromRaw(amb::DivRound(sum * value, kScale, TRoundMode::HalfEven));
+  if (c == QLatin1Char('/')) return value == 0 ? Currency() : Currency::FromRaw(amb::DivRound(sum * kScale, value, TRoundMode::HalfEven));
+  if (c == QLatin1Char('%')) return Currency::FromRaw(amb::DivRound(sum * value, kScale * 100, TRoundMode::HalfEven));
   return Sum;
 }
 

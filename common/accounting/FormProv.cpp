@@ -459,7 +459,7 @@ bool TFormProv::ValidateRecord() {
   const Currency sum = Record->FieldByName(QStringLiteral("SumPrv"))->GetAsCurrency().Round(2, TRoundMode::HalfAway);
   if (sum != ProposedSum.Round(2, TRoundMode::HalfAway)) {
     SetText("Sign", QStringLiteral("="));
-    Record->FieldByName(QStringLiteral("Value"))->SetAsCurrency(Currency());
+    Record->FieldByName(QStringLiteral("Value"))->SetAsFloat(0);
   }
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   if (!EntryAccountsAllowed(q.get(), Text("Deb"), Text("Cre"))) {

@@ -139,9 +139,11 @@ namespace {
 TEST(BuhTexts, TemplateLineSum) {
   const char* cases[][4] = {{"%", "18", "100.00", "18"},      {"/", "0", "100", "0"},         {"=", "5", "123.45", "123.45"},
                             {"", "5", "123.45", "123.45"},    {"*", "2.5", "100.0001", "250.0002"}, {"/", "3", "100", "33.3333"},
-                            {"*x", "0.5", "0.0001", "0"},     {"%", "50", "0.0001", "0"},     {"%", "150", "0.0001", "0.0002"}};
+                            {"*x", "0.5", "0.0001", "0"},     {"%", "50", "0.0001", "0"},     {"%", "150", "0.0001", "0.0002"},
+                            // a coefficient of six places is not cut to four
+                            {"*", "0.152542", "118000.00", "17999.956"}, {"/", "0.152542", "1", "6.5556"}};
   for (const auto& c : cases)
-    EXPECT_EQ(TemplateLineSum(QString::fromUtf8(c[0]), Currency::Parse(QString::fromUtf8(c[1])), Currency::Parse(QString::fromUtf8(c[2]))),
+    EXPECT_EQ(TemplateLineSum(QString::fromUtf8(c[0]), QString::fromUtf8(c[1]).toDouble(), Currency::Parse(QString::fromUtf8(c[2]))),
               Currency::Parse(QString::fromUtf8(c[3])))
         << c[0] << " " << c[1] << " on " << c[2];
 }

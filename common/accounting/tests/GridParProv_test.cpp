@@ -254,9 +254,10 @@ TEST_F(GridParProvTest, OneSumRuleOnBothSides) {
   };
   const TCase cases[] = {{"*", "2", "1000"},   {"*", "0.5", "0.0001"}, {"*", "0.5", "0.0003"},     {"%", "18", "1000"},
                          {"%", "0.5", "0.01"}, {"%", "12.5", "0.03"},  {"/", "3", "100"},          {"/", "0", "100"},
-                         {"/", "2", "0.0001"}, {"", "0", "77.77"},     {"=", "0", "5"},            {"*", "-1.5", "0.0001"}};
+                         {"/", "2", "0.0001"}, {"", "0", "77.77"},     {"=", "0", "5"},            {"*", "-1.5", "0.0001"},
+                         {"*", "0.152542", "118000"}, {"/", "0.152542", "1"}, {"%", "0.0000125", "1000"}};
   for (const TCase& c : cases) {
-    const Currency value = Currency::Parse(QLatin1String(c.Value));
+    const double value = QString::fromLatin1(c.Value).toDouble();
     const Currency sum = Currency::Parse(QLatin1String(c.Sum));
     const QString sql = Scalar(QStringLiteral("SELECT buhTemplateLineSum('%1', %2, %3)").arg(QLatin1String(c.Sign), QLatin1String(c.Value), QLatin1String(c.Sum)));
     EXPECT_EQ(Currency::Parse(sql), TemplateLineSum(QLatin1String(c.Sign), value, sum)) << c.Sign << c.Value << " " << c.Sum;
