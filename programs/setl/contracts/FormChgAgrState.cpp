@@ -193,6 +193,61 @@ bool ShowChangeObjectState(int ObjKey) {
   return f->ShowModal() == mrOk;
 }
 
+// ---- TFormAgrChgState ----
+
+TFormAgrChgState::TFormAgrChgState(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormAgrChgState"));
+  WritesRecord = false;
+  NoModeCheck = true;
+  Mode = actChange;
+  auto* main = new QWidget(this);
+  main->setObjectName(QStringLiteral("PMain"));
+  auto* g = new QGridLayout(main);
+  LabAction = new QLabel(QStringLiteral("Начало действия"), main);
+  LabAction->setObjectName(QStringLiteral("LabAction"));
+  ENewDate = new TDateEdit(main);
+  ENewDate->setObjectName(QStringLiteral("ENewDate"));
+  ENewDate->setFixedWidth(100);
+  LCauCode = new QLabel(QStringLiteral("Причина"), main);
+  LCauCode->setObjectName(QStringLiteral("LCauCode"));
+  ECauCode = NewFldRefLookup(main, QStringLiteral("ECauCode"), QStringLiteral("CauCode"), 90);
+  ECauCode->SetSysNo(kCauseRef);
+  Label2 = new QLabel(QStringLiteral("Примечание"), main);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  EComm = NewNoteEdit(main);
+  EComm->setObjectName(QStringLiteral("EComm"));
+  g->addWidget(LabAction, 0, 0);
+  g->addWidget(ENewDate, 0, 1, Qt::AlignLeft);
+  g->addWidget(LCauCode, 1, 0);
+  g->addWidget(ECauCode, 1, 1);
+  g->addWidget(ECauCode->DisplayControl(), 1, 2);
+  g->addWidget(Label2, 2, 0);
+  g->addWidget(EComm, 2, 1, 1, 2);
+  g->setColumnStretch(2, 1);
+  AddControl(main, 1);
+  // The cause's name as wide as the OK button.
+  ECauCode->DisplayControl()->setMinimumWidth(BtnOk->sizeHint().width());
+  ECauCode->SetKeyValue(Variant(0));
+  ENewDate->SetDate(TDateTime::Today());
+  resize(420, 10);
+}
+
+void TFormAgrChgState::SetOperation(int Value) {
+  Operation = Value;
+  const QString name = AgrOperationName(Value);
+  if (!name.isEmpty()) {
+    DesignCaption = name;
+    setWindowTitle(name);
+  }
+}
+
+int TFormAgrChgState::CauCode() const {
+  const Variant v = ECauCode->GetKeyValue();
+  return v.IsNull() ? 0 : v.ToInt();
+}
+
+void TFormAgrChgState::GetOkCaption(QString& Text) { Text = QStringLiteral("Выполнить"); }
+
 // ---- TFormAgrChange ----
 
 TFormAgrChange::TFormAgrChange(QWidget* Parent) : TChildFormAvto(Parent) {

@@ -65,6 +65,27 @@ protected:
 
 bool ShowChangeObjectState(int ObjKey);
 
+// The date, cause and note of an operation on marked contracts (signing, re-signing, state
+// changes); its callers read ENewDate, ECauCode and EComm after OK and run the operation.
+class TFormAgrChgState : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormAgrChgState(QWidget* Parent = nullptr);
+
+  QLabel* LabAction;
+  TDateEdit* ENewDate;
+  QLabel* LCauCode;
+  TAmbFldRefLookup* ECauCode;
+  QLabel* Label2;
+  QLineEdit* EComm;
+  int Operation = -1;
+
+  // The operation's name becomes the title when it has one.
+  void SetOperation(int Value);
+  int CauCode() const;
+  void GetOkCaption(QString& Text) override;
+};
+
 // "Договор": the values a contract list writes into its marked contracts, each field with the box
 // that selects it; a ticked field must be filled. Opened over a copy of the current contract.
 class TFormAgrChange : public TChildFormAvto {

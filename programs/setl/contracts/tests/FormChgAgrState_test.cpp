@@ -190,3 +190,29 @@ TEST_F(FormChgAgrStateTest, AgrChangeWithNoBoxTickedRefusesToClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mass-action window takes the operation's name as its title and hands back what was typed.
+TEST_F(FormChgAgrStateTest, AgrChgStateCarriesTheOperationAndItsAnswers) {
+  TFormAgrChgState f;
+  EXPECT_EQ(f.CauCode(), 0);
+  f.SetOperation(3);
+  EXPECT_EQ(f.windowTitle(), U("Расторгнуть"));
+  f.SetOperation(9);
+  EXPECT_EQ(f.windowTitle(), U("Расторгнуть")) << "a code without a name keeps the title";
+  EXPECT_EQ(f.Operation, 9);
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormAgrChgState*>(W);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->BtnOk->text(), U("Выполнить"));
+    form->ENewDate->SetDate(Day(5, 1));
+    amb::test::typeText(form->EComm, U("по 'акту'"));
+    form->BtnOk->click();
+  });
+  EXPECT_EQ(f.ShowModal(), mrOk);
+  EXPECT_EQ(f.ENewDate->Date().ToDate(), QDate(2026, 5, 1));
+  EXPECT_EQ(f.EComm->text(), U("по 'акту'"));
+}
+
+}  // namespace
