@@ -47,7 +47,7 @@ protected:
         ResignContract(&Q, Agr, 0, QString(), d);
       } else
         EXPECT_TRUE(RollBackLastStep(&Q, Agr)) << st.Action;
-      EXPECT_EQ(State(Agr), QString::fromUtf8(st.Expected)) << "after " << st.Action;
+      EXPECT_EQ(State(Agr).toStdString(), std::string(st.Expected)) << "after " << st.Action;
     }
   }
 };
@@ -158,14 +158,14 @@ TEST_F(AgrScenario, EdgeCasesOfSigningAndStateChanges) {
   const QString before = State(fresh);
   EXPECT_EQ(ChangeContractState(&Q, fresh, 0, QString(), 0, Day(3, 1)), 0);
   EXPECT_EQ(ChangeContractState(&Q, fresh, 4, QString(), 0, Day(3, 1)), 0);
-  EXPECT_EQ(State(fresh), before);
+  EXPECT_EQ(State(fresh).toStdString(), before.toStdString());
   const int never = Contract(1, "5", 0, "0");
   Line(never, Object(never, "5", "5", "0"), "5", "5", "0");
   const QString neverBefore = State(never);
   EXPECT_FALSE(RestorePendingFromStep(&Q, never, 0));
   EXPECT_FALSE(RestorePendingFromStep(&Q, never, -1));
   EXPECT_FALSE(RollBackLastStep(&Q, never));
-  EXPECT_EQ(State(never), neverBefore);
+  EXPECT_EQ(State(never).toStdString(), neverBefore.toStdString());
 
   // Re-signing a suspended flat contract: objects 40, lines 40 plus their own bits; rate 0 keeps
   // the tax.
@@ -271,7 +271,7 @@ TEST_F(AgrScenario, KilledRollBackLeavesTheContractAsItWas) {
   killer.join();
   if (killed) blocker.Exec(QStringLiteral("ROLLBACK"));
   EXPECT_TRUE(killed.load());
-  EXPECT_EQ(State(agr), before);
+  EXPECT_EQ(State(agr).toStdString(), before.toStdString());
 }
 
 TEST_F(AgrScenario, LocksOfLiveSessionsOnlyBlockMassActions) {
