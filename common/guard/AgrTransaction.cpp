@@ -1,0 +1,82 @@
+#include "AgrTransaction.h"
+
+#include "AmbDatabase.h"
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "QueryException.h"
+#include "SqlUtils.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+constexpr int kAttempts = 8;
+
+bool InTransaction(TAmbQuery* Query) {
+  TAmbVirtualDatabase* db = Query->Connection();
+  if (db && !db->Connected()) db->Open();
+  if (db) db->FinishPending();
+  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
+}
+
+void Rollback(TAmbQuery* Query) {
+  Query->Close();
+  TAmbVirtualDatabase* db = Query->Connection();
+  if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
+    PQclear(PQexec(db->Handle(), "ROLLBACK"));
+}
+
+bool Retryable(const EQueryException& e) {
+  return e.SqlState() == QLatin1String("40001") || e.SqlState() == QLatin1String("40P01");
+}
+
+}  // namespace
+
+void RunAgrTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
+  if (InTransaction(Query)) {
+    Body();
+    Query->Close();
+    return;
+  }
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Query->Close();
+      RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
+      Body();
+      Query->Close();
+      RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
+      Query->Close();
+      return;
+    } catch (const EQueryException& e) {
+      Rollback(Query);
+      if (!Retryable(e) || attempt >= kAttempts) throw;
+    } catch (...) {
+      Rollback(Query);
+      throw;
+    }
+  }
+}
+
+QString AgrColumnsExcept(TAmbQuery* Query, const QString& Table, const QStringList& Excluded) {
+  QStringList excluded;
+  for (const QString& c : Excluded) excluded << c.toLower();
+  Query->Close();
+  RunQueryLines(Query, true,
+                {QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name=") +
+                     SqlStrLiteral(Table.toLower()) +
+                     QStringLiteral(" AND table_schema=current_schema() ORDER BY ordinal_position")});
+  QStringList columns;
+  for (Query->First(); !Query->Eof(); Query->Next()) {
+    const QString c = Query->Fields(0)->AsString().toLower();
+    if (!excluded.contains(c)) columns << c;
+  }
+  Query->Close();
+  if (columns.isEmpty()) throw EAmbError(QStringLiteral("Нет таблицы ") + Table);
+  return columns.join(QLatin1Char(','));
+}
+
+QString AgrPrefixColumns(const QString& Columns, const QString& Prefix) {
+  QStringList l = Columns.split(QLatin1Char(','));
+  for (QString& c : l) c = Prefix + c;
+  return l.join(QLatin1Char(','));
+}
