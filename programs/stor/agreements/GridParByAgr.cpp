@@ -1,6 +1,8 @@
 #include "GridParByAgr.h"
 
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
+#include "Colors.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
@@ -40,11 +42,13 @@ TGridParByAgr::TGridParByAgr(QWidget* Parent) : TGridTools(Parent) {
   EditFormClass = TFormClass::Of<TFormAgrParValue>();
   BtnRefresh->setText(QStringLiteral("По типу"));
   BtnRefresh->setToolTip(QStringLiteral("Обновить список параметров "));
-  Grid->OnDrawColumnCell = [](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState State) {
-    if (State & (gdSelected | gdFocused)) return;
-    if (!Column || !Column->Field() || IsValueField(Column->Field()->FieldName())) return;
-    P->fillRect(R, NonValueColor);
-    G->DrawCellText(P, R, Column->Field()->DisplayText(), false, false, taLeftJustify, G->TopMargin, G->LeftMargin);
+  Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
+    TColumn* column = G->GridModel()->Column(Col);
+    if ((State & (gdSelected | gdFocused)) || !column || !column->Field() || IsValueField(column->Field()->FieldName())) {
+      G->DefaultDrawCell(P, {Col, Row}, R, State);
+      return;
+    }
+    G->DrawCellStyled(P, {Col, Row}, R, NonValueColor, ColorToQColor(column->FontColor(), &G->palette()), G->font());
   };
   connect(Grid, &TAmbDBGrid::SelectedIndexChanged, this, [this](int) { SelectValueColumn(); });
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
