@@ -109,8 +109,8 @@ void TWordForm::OpenDocument() {
 int TWordForm::ResolveMode(int RequestedMode, TFldsRec* Rec) {
   FRequestedMode = RequestedMode;
   // The row whose document the window starts from, before a new row takes the record's key.
-  int source = IntField(Rec, KeyField());
-  if (auto* list = qobject_cast<TFormDataSet*>(ListWindow.data()); list && (RequestedMode == actCopy || !IsDocument)) {
+  int source = SourceKey ? SourceKey : IntField(Rec, KeyField());
+  if (auto* list = qobject_cast<TFormDataSet*>(ListWindow.data()); list && !SourceKey && (RequestedMode == actCopy || !IsDocument)) {
     Variant key;
     list->GetCurrentKey(key);
     if (!key.IsNull() && !key.IsEmpty()) source = key.ToInt();
@@ -245,6 +245,12 @@ void TWordDocForm::SetupForType(int Mode, TFldsRec* Agreement, TCustomAgrTypeRC*
   IsDocument = true;
   SetAgrType(Ref);
   if (Mode != actAdd && Mode != actCopy) return;
+  if (Mode == actCopy) {
+    // The copy is a new row: its keys come from the insert.
+    SourceKey = IntField(Rec, QStringLiteral("KeyAgrDoc"));
+    for (const char* name : {"KeyAgrDoc", "AgrDoc_id"})
+      if (TFldRec* f = Rec->FindField(QLatin1String(name))) f->SetValue(Variant());
+  }
   Variant key;
   Ref->GetAgreementKey(key);
   if (TFldRec* f = Rec->FindField(QStringLiteral("AgrCode"))) f->SetValue(key);
@@ -360,6 +366,7 @@ TMaketForm::TMaketForm(QWidget* Parent) : TWordForm(Parent) {
   g->addWidget(chkDefault, 2, 0, 1, 2);
   Tree = new TDefParForm(main);
   Tree->setWindowFlags(Qt::Widget);
+  Tree->WithTypeParams = true;
   Tree->Grid->setToolTip(QStringLiteral("Двойной щелчок мышью или Ctrl-W - вставить параметр в шаблон"));
   Tree->Grid->installEventFilter(this);
   connect(Tree->Grid, &QTreeWidget::itemDoubleClicked, this, [this] { InsertSelectedParam(); });

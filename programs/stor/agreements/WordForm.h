@@ -21,6 +21,8 @@ public:
   TCustomAgrTypeRC* TypeRef = nullptr;
   bool FileOpened = false;
   bool IsDocument = false;
+  // The row a copy starts from, when the caller knows it (else the list's current row).
+  int SourceKey = 0;
 
   virtual void SetAgrType(TCustomAgrTypeRC* Ref) { TypeRef = Ref; }
   virtual void SaveText(const QString& Table, const QString& BlobField, const QString& KeyField);
