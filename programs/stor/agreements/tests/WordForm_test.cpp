@@ -171,6 +171,19 @@ TEST_F(WordFormTest, TextMadeByTemplateIsStoredAndConvertsToPdf) {
     form.BtnMaket->click();
     EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
   }
+  {
+    // A text is there now: making it again is asked, and Cancel leaves it; another template is
+    // taken only when the clerk agrees to lose the text.
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDCANCEL).AnswerNo();
+    const QByteArray made = WordObject()->CurrentDocument();
+    form.BtnMaket->click();
+    form.eTemplate->setCurrentIndex(0);
+    emit form.eTemplate->activated(0);
+    EXPECT_EQ(prompter.Texts(), (QStringList{U("Ранее созданный текст будет изменён. Создать текст заново?"), U("Текущий текст будет уничтожен?")}));
+    EXPECT_EQ(WordObject()->CurrentDocument(), made);
+    EXPECT_EQ(form.eTemplate->currentText(), U("Договор подряда"));
+  }
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/stor_agr_text.png")));
   form.BtnOk->click();
   QApplication::processEvents();
