@@ -398,8 +398,11 @@ void TMaketForm::BindControls() {
   const TFldRec* name = TypeRef->Record() ? TypeRef->Record()->FindField(QStringLiteral("Name")) : nullptr;
   eType->setText(name ? name->GetAsString() : QString());
   chkDefault->setChecked(OwnKey() != 0 && TypeDefault(TypeRef) == OwnKey());
+  // The tree lists every kind's parameters and shows the type's; the reference keeps its own kind.
+  const int kind = TypeRef->CorrespondentKind;
   TypeRef->CorrespondentKind = -1;
   TypeRef->ReloadParams();
+  TypeRef->CorrespondentKind = kind;
   TypeRef->ReloadTypeParams();
   Tree->SetTypeRef(TypeRef);
   Tree->SetKind(TypeRef->CurrentKind());
