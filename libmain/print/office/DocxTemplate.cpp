@@ -122,6 +122,29 @@ pugi::xml_node WriteLines(pugi::xml_node T, const QString& Before, const QString
   return at;
 }
 
+// The characters [S, E) of the paragraph gathered into the text node of the first one; the
+// marker (without its story and paragraph) over them. Later pieces lose what they held of it.
+TDocxMarker MarkerAt(const TParaText& Pt, int S, int E) {
+  const int a = Pt.NodeAt(S), b = Pt.NodeAt(E - 1);
+  pugi::xml_node t = Pt.Nodes[static_cast<size_t>(a)];
+  if (a != b) {
+    const QString head = TextOf(t).left(S - Pt.Starts[static_cast<size_t>(a)]);
+    SetText(t, head + Pt.Text.mid(S, E - S));
+    for (int k = a + 1; k < b; ++k) DropText(Pt.Nodes[static_cast<size_t>(k)]);
+    pugi::xml_node last = Pt.Nodes[static_cast<size_t>(b)];
+    const QString tail = TextOf(last).mid(E - Pt.Starts[static_cast<size_t>(b)]);
+    if (tail.isEmpty())
+      DropText(last);
+    else
+      SetText(last, tail);
+  }
+  TDocxMarker m;
+  m.Text = t;
+  m.Offset = S - Pt.Starts[static_cast<size_t>(a)];
+  m.Length = E - S;
+  return m;
+}
+
 void SetParagraphText(pugi::xml_node P, const QString& Text) {
   pugi::xml_node rPr;
   std::vector<pugi::xml_node> drop;
@@ -335,29 +358,50 @@ TDocxMarker TDocxTemplate::Search(int Story, const QString& Needle, const TDocxM
     TParaText pt(paras[i]);
     const int s = static_cast<int>(pt.Text.indexOf(Needle, i == first ? startPos : 0, Qt::CaseInsensitive));
     if (s < 0) continue;
-    const int e = s + static_cast<int>(Needle.size());
-    const int a = pt.NodeAt(s), b = pt.NodeAt(e - 1);
-    // The whole marker moves into the first run's text; later pieces lose what they held of it.
-    pugi::xml_node t = pt.Nodes[static_cast<size_t>(a)];
-    if (a != b) {
-      const QString head = TextOf(t).left(s - pt.Starts[static_cast<size_t>(a)]);
-      SetText(t, head + pt.Text.mid(s, e - s));
-      for (int k = a + 1; k < b; ++k) DropText(pt.Nodes[static_cast<size_t>(k)]);
-      pugi::xml_node last = pt.Nodes[static_cast<size_t>(b)];
-      const QString tail = TextOf(last).mid(e - pt.Starts[static_cast<size_t>(b)]);
-      if (tail.isEmpty())
-        DropText(last);
-      else
-        SetText(last, tail);
-    }
+    result = MarkerAt(pt, s, s + static_cast<int>(Needle.size()));
     result.Story = Story;
     result.Paragraph = paras[i];
-    result.Text = t;
-    result.Offset = s - pt.Starts[static_cast<size_t>(a)];
-    result.Length = e - s;
     return result;
   }
   return result;
+}
+
+int TDocxTemplate::ReplaceTextIn(pugi::xml_node First, pugi::xml_node Last, const QString& Text, const QString& Value,
+                                 int Limit) {
+  if (!First || !Last || Text.isEmpty() || First.parent() != Last.parent()) return 0;
+  std::vector<pugi::xml_node> paras;
+  for (pugi::xml_node n = First; n; n = n.next_sibling()) {
+    if (Is(n, "w:p")) paras.push_back(n);
+    CollectParagraphs(n, paras);
+    if (n == Last) break;
+  }
+  int count = 0;
+  for (pugi::xml_node p : paras) {
+    int from = 0;
+    for (;;) {
+      if (Limit >= 0 && count >= Limit) return count;
+      const TParaText pt(p);
+      const int s = static_cast<int>(pt.Text.indexOf(Text, from, Qt::CaseInsensitive));
+      if (s < 0) break;
+      TDocxMarker m = MarkerAt(pt, s, s + static_cast<int>(Text.size()));
+      m.Story = 0;
+      m.Paragraph = p;
+      Replace(m, Value);
+      ++count;
+      from = TParaText(p).StartOf(m.Text) + m.Offset + m.Length;
+    }
+  }
+  return count;
+}
+
+QString TDocxTemplate::BlockText(pugi::xml_node Block) {
+  if (!Block) return QString();
+  std::vector<pugi::xml_node> paras;
+  if (Is(Block, "w:p")) paras.push_back(Block);
+  CollectParagraphs(Block, paras);
+  QStringList lines;
+  for (pugi::xml_node p : paras) lines << TParaText(p).Text;
+  return lines.join(QLatin1Char('\n'));
 }
 
 void TDocxTemplate::Replace(TDocxMarker& Marker, const QString& Value) {

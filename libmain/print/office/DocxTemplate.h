@@ -93,6 +93,11 @@ public:
   TDocxTable InsertTableAfter(const TDocxMarker& Marker, int Rows, int Cols);
   // A4 portrait paper for the main text's sections.
   void SetPaperA4();
+  // Every Text (without regard to case) in the paragraphs of the sibling blocks First..Last :=
+  // Value, at most Limit of them when Limit >= 0; the count replaced.
+  int ReplaceTextIn(pugi::xml_node First, pugi::xml_node Last, const QString& Text, const QString& Value, int Limit = -1);
+  // The text of a paragraph or table, paragraph by paragraph joined by line feeds.
+  static QString BlockText(pugi::xml_node Block);
   // The paragraph, body or cell child, that holds Node.
   static pugi::xml_node BlockOf(pugi::xml_node Node);
 

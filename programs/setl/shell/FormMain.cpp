@@ -19,6 +19,7 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RecSource.h"
+#include "RefRegList.h"
 #include "RepCfgSchV.h"
 #include "SessionSettings.h"
 #include "SetlArm.h"
@@ -327,8 +328,13 @@ void TFormMain::ApplyVisibility() {
   for (QAction* a : FLater) a->setVisible(FindSetlOpener(a->objectName()) != nullptr);
   nAgrFirms->setVisible(FindSetlOpener(kOpenAgrList) != nullptr);
   NAgrFlat->setVisible(FindSetlOpener(kOpenAgrFlatList) != nullptr);
-  nAppFirm->setVisible(FindRefByNumber(205) != nullptr);
-  nAppFlat->setVisible(FindRefByNumber(206) != nullptr);
+  // Asked of the registry: the window is made before the database is there to open a reference.
+  auto registered = [](int Number) {
+    const TRefRegItem* item = RefRegList().FindByNumber(Number);
+    return item && item->RefClass;
+  };
+  nAppFirm->setVisible(registered(205));
+  nAppFlat->setVisible(registered(206));
   const bool started = Arm->Started;
   const bool budget = started && BudgetMode();
   EBudget->setVisible(budget);

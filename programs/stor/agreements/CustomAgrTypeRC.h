@@ -6,7 +6,10 @@
 #include <memory>
 
 class TAmbQuery;
+class TDocxTemplate;
+class TField;
 class TFldsRec;
+class TWPar;
 class TWParList;
 
 // The agreement-type reference over AgrType for one agreement area (Agr_id), and what the text
@@ -65,13 +68,33 @@ public:
   // The reference caption from its first blank on ("Типы договоров" gives " договоров").
   QString CaptionSuffix() const;
 
+  // ---- text generation, on the document of the Word object ----
+  // The [Name]=value lists of the agreement and the template MktCode; false when a query
+  // could not be run.
+  bool CollectParameters(QStringList& Main, QStringList& Header, QStringList& Footer, int MktCode);
+  // Fills the document loaded into the Word object and leaves it there, modified.
+  void GenerateInWindow(QStringList& Main, QStringList& Header, QStringList& Footer);
+  // The same steps on a document in memory.
+  void GenerateInDocument(TDocxTemplate& Doc, QStringList& Main, QStringList& Header, QStringList& Footer);
+  void FillSections();
+  void FillTables();
+  void FillAreas();
+  void ResolveNestedParams(QStringList& Main, QStringList& Header, QStringList& Footer);
+  void FillTable(const TWPar& Table, const QString& SectionField, const QList<int>& SectionNumbers);
+  void FillArea(const TWPar& Area);
+  virtual void FormatParamValue(const QString& Name, const TField* Field, int FFlg, QString& Text);
+  TDocxTemplate* Document() const { return FDoc; }
+
   std::unique_ptr<TTableRec> CreateRecord() override;
   void DefineFields() override;
   void GetSearchCondition(bool ByShifr, const QString& Text, QString& Where, bool Exact,
                           bool IncludeDeleted) const override;
 
 private:
+  bool OpenParamQuery(TAmbQuery& Query, const QString& Sql);
+  QString FillCellText(const TWPar& Table, const TAmbQuery& Query, const QString& Cell, int& RowNumber);
   std::unique_ptr<TWParList> FParamList;
+  TDocxTemplate* FDoc = nullptr;
 };
 
 // The list of the agreement types of one area: the correspondent kind as "Вид" and its filter

@@ -50,6 +50,9 @@ void TDefParForm::ConnectChange(bool On) {
   }
 }
 
+// The tree goes after the path labels: its clearing must not report to them.
+TDefParForm::~TDefParForm() { ConnectChange(false); }
+
 void TDefParForm::SetTypeRef(TCustomAgrTypeRC* Ref) { FTypeRef = Ref; }
 
 void TDefParForm::SetKind(int Kind) {
@@ -71,7 +74,7 @@ void TDefParForm::GridBuild() {
   std::vector<TWPar*> shown;
   for (int i = 0; i < list->Count(); ++i) {
     TWPar* p = list->GetItem(i);
-    if (p->Kind == 0 || p->Kind == FKind) shown.push_back(p);
+    if (p->Kind == 0 || p->Kind == FKind || (WithTypeParams && p->Kind < 0)) shown.push_back(p);
   }
 
   // Folders, keyed by their paths ignoring case, made in the order of the sorted paths.

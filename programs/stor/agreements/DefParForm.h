@@ -20,7 +20,10 @@ class TDefParForm : public TAmbForm {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TDefParForm(QWidget* Parent = nullptr);
+  ~TDefParForm() override;
 
+  // The plain parameters of the type (kind -1) are listed too: a template may hold them.
+  bool WithTypeParams = false;
   QLabel* LPath;
   QLabel* PathText;
   TAmbTreeView* Grid;
