@@ -1,6 +1,8 @@
 #include "AccReports.h"
 
 #include "GridDayOb.h"
+#include "GridMB0511811ZhOp.h"
+#include "GridMainBook.h"
 #include "GridObor.h"
 #include "GridOborAcc.h"
 #include "GridProvAcc.h"
@@ -47,4 +49,6 @@ void RegisterAccountReportOpeners() {
   RegisterRun("nOborAccAn", true);
   RegisterWindow<TGridDayOb>("nDayObor");
   RegisterWindow<TGridObor>("nObor");
+  RegisterWindow<TGridMainBook>("nMainBook");
+  RegisterWindow<TGridMB0511811ZhOp>("NMB0511811ZhOp");
 }
