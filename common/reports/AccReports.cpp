@@ -1,6 +1,7 @@
 #include "AccReports.h"
 
 #include "GridDayOb.h"
+#include "GridJO0511802Pril.h"
 #include "GridMB0511811ZhOp.h"
 #include "GridMainBook.h"
 #include "GridObor.h"
@@ -51,4 +52,5 @@ void RegisterAccountReportOpeners() {
   RegisterWindow<TGridObor>("nObor");
   RegisterWindow<TGridMainBook>("nMainBook");
   RegisterWindow<TGridMB0511811ZhOp>("NMB0511811ZhOp");
+  RegisterWindow<TGridJO0511802Pril>("NGJO0511802Pril");
 }

@@ -281,6 +281,15 @@ void TGridMainBook::GridDblClick() {
     if (TGridProvBySum* list = drill.ProvList())
       if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
   drill.ZhoCode = id;
+  // The list tests a centre on either side; the book counted the side's own centre only, and a
+  // centre row only its own centre.
+  const QString side = debit ? QStringLiteral("Prv.DebReg") : QStringLiteral("Prv.CreReg");
+  QString cou;
+  CouCondition(QString(), OwnCouNo(), FltCou, cou, side);
+  if (!cou.isEmpty()) accrep::AddCond(&drill, cou);
+  TField* isReg = ds->FindField(QStringLiteral("IsReg"));
+  if (ByBranch && isReg && isReg->AsInteger() != 0)
+    accrep::AddCond(&drill, QStringLiteral("COALESCE(") + side + QStringLiteral(",0)=") + SqlIntLiteral(ds->FieldByName(QStringLiteral("Reg"))->AsInteger()));
   const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
   if (debit) {
     drill.DebAccounts = accrep::AccountsValue(path);

@@ -234,6 +234,22 @@ TEST_F(MainBookTest, DrillDown) {
   click("101", "DbObor");
   click("", "DbSum1");
   EXPECT_EQ(seen, (QStringList{QStringLiteral("1,2"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("4")}));
+  // A centre row opens its own centre's entries; the head's choice of a centre is tested on the
+  // column's side, as the book counted it.
+  seen.clear();
+  BuhRepAcc() = QStringLiteral("101");
+  w.ByBranch = true;
+  w.Reopen();
+  for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("Reg"))->AsInteger() != 7; ds->Next()) {
+  }
+  ASSERT_FALSE(ds->Eof());
+  w.Grid->SetSelectedField(ds->FieldByName(QStringLiteral("DbSum1")));
+  w.GridDblClick();
+  w.ByBranch = false;
+  w.FltCou->SetItemChecked(20, true);
+  w.Reopen();
+  click("101", "DbSum1");
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
 }
 
 // The filter shows the shared parameters and the centres of the window's choice; "Выключить все"
