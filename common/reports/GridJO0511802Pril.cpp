@@ -206,7 +206,7 @@ void TGridJO0511802Pril::PrepareQuery() {
         << ins + QStringLiteral("ZhoCode) SELECT 1,1,1,1,0,ZhoCode FROM ") + kPril + QStringLiteral(" WHERE NN=6;");
     l << ins + QStringLiteral("DebSum,CreSum) SELECT 2,1,1,1,7,SUM(DebSum),SUM(CreSum) FROM ") + kPril + QStringLiteral(" WHERE NN=2");
     accrep::Exec(q.get(), l);
-    TGridPrint::PrepareQuery();
+    PrepareAndOpenQuery();
   } catch (...) {
     accrep::DropQuiet(q.get(), WorkTables());
     throw;

@@ -4,6 +4,7 @@
 // March, and one without a journal. The figures are computed by hand from the fixture.
 #include "AccReportUtils.h"
 #include "AmbDBGrid.h"
+#include "AmbDBGridView.h"
 #include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
@@ -15,6 +16,7 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FormFltMBook.h"
+#include "GridJO0511802Pril.h"
 #include "GridMB0511811ZhOp.h"
 #include "GridMainBook.h"
 #include "GridProv.h"
@@ -317,3 +319,124 @@ TEST_F(MainBookTest, TotalsByJournals) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList PrilRows(TGridJO0511802Pril& W) {
+  QStringList out;
+  TDataSet* ds = W.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList cells{W.AccText().trimmed()};
+    for (const char* f : {"DebSum", "CreSum"}) {
+      TField* F = ds->FieldByName(QLatin1String(f));
+      cells << (F->IsNull() ? QStringLiteral("0") : QString::number(F->AsCurrency().ToDouble()));
+    }
+    out << cells.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+}  // namespace
+
+// The appendix's rows: journal headers and totals only when no journal is chosen; by day a
+// header and a total per day; correspondents only with an account; account totals; the centre
+// tested on the other side of the entry; every total over the account rows only.
+TEST_F(MainBookTest, AppendixRows) {
+  const QString z = ZhoNumCaption() + QLatin1Char(' ');
+  struct Case {
+    const char* Name;
+    QString Account;
+    int Zho, Cou;
+    bool ByDay, AccTotals;
+    QStringList Rows;
+  } cases[] = {
+      {"every journal",
+       {},
+       0,
+       0,
+       false,
+       false,
+       {z + U("1|0|0"), U("101.1|300|40"), U("101.2|40|0"), U("201|0|300"), U("602|5|0"), U("603|0|5"), U("Итого по ") + z + U("1|345|345"), z + U("2|0|0"),
+        U("101.1|15|25"), U("401.10|25|15"), U("602|-5|0"), U("603|0|-5"), U("Итого по ") + z + U("2|35|35"), z.trimmed() + U("|0|0"), U("101.2|0|10"),
+        U("201|10|0"), U("Итого по ") + z.trimmed() + U("|10|10"), U("ВСЕГО|390|390")}},
+      {"one journal by day with an account",
+       QStringLiteral("101"),
+       12,
+       0,
+       true,
+       true,
+       {U("10.02.2025|0|0"), U("101.1|0|25"), U("401.10|0|25"), U("Итого по 101.1|0|25"), U("Итого за 10.02.2025|0|25"), U("05.03.2025|0|0"),
+        U("101.1|15|0"), U("401.10|15|0"), U("Итого по 101.1|15|0"), U("Итого за 05.03.2025|15|0"), U("ВСЕГО|15|25")}},
+      {"centre on the other side",
+       {},
+       0,
+       7,
+       false,
+       false,
+       {z + U("1|0|0"), U("101.1|0|40"), U("Итого по ") + z + U("1|0|40"), z.trimmed() + U("|0|0"), U("101.2|0|10"), U("201|10|0"), U("Итого по ") + z.trimmed() + U("|10|10"),
+        U("ВСЕГО|10|50")}},
+  };
+  for (const Case& c : cases) {
+    ResetPrilParams();
+    BuhRepAcc() = c.Account;
+    PrilZhoCode() = c.Zho;
+    PrilByDay() = c.ByDay;
+    PrilAccTotals() = c.AccTotals;
+    TGridJO0511802Pril w;
+    w.CouNo = c.Cou;
+    w.show();
+    w.Reopen();
+    QStringList want = c.Rows;
+    for (QString& r : want) r = r.trimmed();
+    QStringList got = PrilRows(w);
+    for (QString& r : got) r = r.trimmed();
+    EXPECT_EQ(got, want) << c.Name;
+    EXPECT_TRUE(NoWorkTables(TGridJO0511802Pril::WorkTables())) << c.Name;
+  }
+}
+
+// The appendix's drill-down opens the entries of the row's account, CBC, COSGU and journal, an
+// empty CBC only the entries without one; a correspondent's row adds the correspondent; the
+// account column, an empty amount, a journal header and the grand total open nothing.
+TEST_F(MainBookTest, AppendixDrillDown) {
+  Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, ZhoCode, BudCode, DebCBC) VALUES"
+                " (10,'P1','101.1','201',50,'2025-04-02',20,20,11,1,'K1')"));
+  QStringList seen;
+  AccReportDrillHook = [&](TGridProvDblClick* Drill) { seen << DrillKeys(Drill).join(QLatin1Char(',')); };
+  ResetPrilParams();
+  BuhRepDateEnd() = D(2025, 4, 30);
+  TGridJO0511802Pril w;
+  w.CouNo = 0;
+  w.show();
+  w.Reopen();
+  TDataSet* ds = w.GetDataSet();
+  const auto click = [&](int Zho, int NN, const char* Acc, const char* Cbc, const char* Field) {
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("ZhoCode"))->AsInteger() == Zho && ds->FieldByName(QStringLiteral("NN"))->AsInteger() == NN &&
+          ds->FieldByName(QStringLiteral("Acc"))->AsString().trimmed() == QLatin1String(Acc) &&
+          ds->FieldByName(QStringLiteral("AccCBC"))->AsString().trimmed() == QLatin1String(Cbc))
+        break;
+    ASSERT_FALSE(ds->Eof()) << Acc;
+    w.Grid->SetSelectedField(ds->FieldByName(QLatin1String(Field)));
+    w.GridDblClick();
+  };
+  click(11, 2, "101.1", "", "DebSum");
+  click(11, 2, "101.1", "K1", "DebSum");
+  click(0, 2, "201", "", "DebSum");
+  click(11, 2, "101.1", "", "Acc");
+  click(11, 2, "101.2", "", "CreSum");
+  click(11, 0, "", "", "DebSum");
+  click(0, 7, "", "", "DebSum");
+  click(11, 6, "", "", "DebSum");
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("1,2,8,10")}));
+  seen.clear();
+  BuhRepAcc() = QStringLiteral("101");
+  PrilZhoCode() = 12;
+  w.Reopen();
+  for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("NN"))->AsInteger() != 3; ds->Next()) {
+  }
+  ASSERT_FALSE(ds->Eof());
+  w.Grid->SetSelectedField(ds->FieldByName(QStringLiteral("CreSum")));
+  w.GridDblClick();
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("3")}));
+}
