@@ -92,7 +92,7 @@ TGridJO0511802Pril::TGridJO0511802Pril(QWidget* Parent) : TGridPrint(Parent) {
   AskFilter = true;
   qSelect->SetDatabaseName(BuhDatabaseName());
   SetActions(MakeActionSet({actFilter, actPrint}));
-  SetRights(MakeActionSet({actFilter, actPrint}));
+  SetRights(MakeActionSet({actView, actFilter, actPrint}));
   SetStoreColumns(true);
   CouNo = OwnCouNo();
   CollectActions();

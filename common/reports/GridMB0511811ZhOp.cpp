@@ -32,7 +32,7 @@ TGridMB0511811ZhOp::TGridMB0511811ZhOp(QWidget* Parent) : TGridTools(Parent) {
   AskFilter = true;
   qSelect->SetDatabaseName(BuhDatabaseName());
   SetActions(MakeActionSet({actFilter}));
-  SetRights(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actView, actFilter}));
   FltCou = AddHeadCouFilter(EnsureDBFlt(this), QStringLiteral("Reg"));
   if (FltCou) FltCou->ToSQL = false;
   CollectActions();

@@ -38,7 +38,7 @@ TGridMainBook::TGridMainBook(QWidget* Parent) : TGridTools(Parent) {
   AskFilter = true;
   qSelect->SetDatabaseName(BuhDatabaseName());
   SetActions(MakeActionSet({actFilter}));
-  SetRights(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actView, actFilter}));
   FltCou = AddHeadCouFilter(EnsureDBFlt(this), QStringLiteral("Reg"));
   // The report writes the centres' condition itself.
   if (FltCou) FltCou->ToSQL = false;
