@@ -99,28 +99,33 @@ void TGridMainBook::AddJournalColumns(TAmbQuery* Query) {
   for (int i = 0; i < FJournals.size(); ++i) {
     const QString id = N(FJournals[i].Id);
     ids << id;
-    sums << QStringLiteral("SUM(CASE WHEN s.Side=0 AND p.ZhoCode=") + id + QStringLiteral(" THEN p.SumPrv END) ") + Db(i + 1)
-         << QStringLiteral("SUM(CASE WHEN s.Side=1 AND p.ZhoCode=") + id + QStringLiteral(" THEN p.SumPrv END) ") + Cr(i + 1);
+    sums << QStringLiteral("SUM(CASE WHEN e.Side=0 AND e.ZhoCode=") + id + QStringLiteral(" THEN e.SumPrv END) ") + Db(i + 1)
+         << QStringLiteral("SUM(CASE WHEN e.Side=1 AND e.ZhoCode=") + id + QStringLiteral(" THEN e.SumPrv END) ") + Cr(i + 1);
     sets << Db(i + 1) + QStringLiteral("=Prv.") + Db(i + 1) << Cr(i + 1) + QStringLiteral("=Prv.") + Cr(i + 1);
     any << QStringLiteral("COALESCE(Prv.") + Db(i + 1) + QStringLiteral(",0)<>0") << QStringLiteral("COALESCE(Prv.") + Cr(i + 1) + QStringLiteral(",0)<>0");
   }
   QString cou;
   CouCondition(QStringLiteral("AND"), OwnCouNo(), FltCou, cou, QStringLiteral("s.Reg"));
+  // The entries are summed by side account, journal (and centre) first, so that the join to
+  // the book's rows meets one row per account instead of one per entry.
+  const QString reg = ByBranch ? QStringLiteral("COALESCE(s.Reg,0)") : QStringLiteral("0");
   QStringList l{QStringLiteral("UPDATE ") + kBook + QStringLiteral(" Dst SET ") + sets.join(QLatin1Char(',')) +
                     QStringLiteral(",WithObor=CASE WHEN COALESCE(Dst.WithObor,0)<>0 OR ") + any.join(QStringLiteral(" OR ")) +
                     QStringLiteral(" THEN 1 ELSE 0 END"),
                 QStringLiteral("FROM (SELECT Dst.Path,COALESCE(Dst.IsReg,0) IsReg,COALESCE(Dst.Reg,0) Reg,") + sums.join(QLatin1Char(',')),
+                QStringLiteral("FROM (SELECT s.Acc,") + reg + QStringLiteral(" Reg,p.ZhoCode,s.Side,SUM(p.SumPrv) SumPrv"),
                 QStringLiteral("FROM BUHPROV p CROSS JOIN LATERAL (VALUES (0,p.Deb,p.DebReg),(1,p.Cre,p.CreReg)) s(Side,Acc,Reg)")};
   if (!src.isEmpty()) l << QStringLiteral("LEFT OUTER JOIN buhplan SF ON SF.Plan_Id=p.Plan_Id AND SF.Path=s.Acc");
-  l << QStringLiteral("JOIN ") + kBook + QStringLiteral(" Dst ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("s.Acc"), QStringLiteral("Dst.Path")) +
-           QStringLiteral(" AND COALESCE(Dst.NN,0)=0");
-  // A centre row takes its own centre's entries only.
-  if (ByBranch) l << QStringLiteral("AND (COALESCE(Dst.IsReg,0)=0 OR COALESCE(s.Reg,0)=COALESCE(Dst.Reg,0))");
   l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("p.Plan_Id")) + QStringLiteral(" AND ") +
            SqlDateRangeCond(QStringLiteral("p.DateReg"), BuhRepDateBeg(), BuhRepDateEnd()) + QStringLiteral(" AND p.ZhoCode IN (") +
            ids.join(QLatin1Char(',')) + QLatin1Char(')') + accrep::BudCond(QStringLiteral("p.BudCode"))
     << (src.isEmpty() ? QString() : QStringLiteral("AND ") + SrcFinSetCondition(src, QStringLiteral("SF.SrcFin"))) << cou
-    << QStringLiteral("GROUP BY 1,2,3) Prv")
+    << QStringLiteral("GROUP BY 1,2,3,4) e")
+    << QStringLiteral("JOIN ") + kBook + QStringLiteral(" Dst ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("e.Acc"), QStringLiteral("Dst.Path")) +
+           QStringLiteral(" AND COALESCE(Dst.NN,0)=0");
+  // A centre row takes its own centre's entries only.
+  if (ByBranch) l << QStringLiteral("AND (COALESCE(Dst.IsReg,0)=0 OR e.Reg=COALESCE(Dst.Reg,0))");
+  l << QStringLiteral("GROUP BY 1,2,3) Prv")
     << QStringLiteral("WHERE Dst.Path=Prv.Path AND COALESCE(Dst.IsReg,0)=Prv.IsReg AND COALESCE(Dst.Reg,0)=Prv.Reg");
   accrep::Exec(Query, l);
 }
