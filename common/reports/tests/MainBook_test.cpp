@@ -198,11 +198,14 @@ TEST_F(MainBookTest, ByCentre) {
   TGridMainBook w;
   w.FltCou->SetIsOn(false);
   w.ByBranch = true;
+  w.show();
   w.Reopen();
   const QStringList rows = Rows(w.GetDataSet(), QStringLiteral("Path Reg DbSum1 CrSum1 DbSum2 CrSum2 DbObor CrObor").split(QLatin1Char(' ')));
   EXPECT_EQ(rows, (QStringList{U("101||340|40|15|25|355|75"), U("|7|40|0|0|0|40|10"), U("|20|300|40|15|25|315|65"),
                                U("101.1||300|40|15|25|315|65"), U("|20|300|40|15|25|315|65"), U("101.2||40|0|0|0|40|10"),
                                U("|7|40|0|0|0|40|10")}));
+  w.resize(1100, 360);
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_main_book.png")));
   TDataSet* ds = w.GetDataSet();
   ds->First();
   ds->Next();
@@ -391,6 +394,9 @@ TEST_F(MainBookTest, AppendixRows) {
     QStringList got = PrilRows(w);
     for (QString& r : got) r = r.trimmed();
     EXPECT_EQ(got, want) << c.Name;
+    if (c.ByDay) {
+      EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_jo_appendix.png")));
+    }
     EXPECT_TRUE(NoWorkTables(TGridJO0511802Pril::WorkTables())) << c.Name;
   }
 }
