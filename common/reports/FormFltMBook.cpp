@@ -98,13 +98,13 @@ int TFormFltMBook::ByBranch() const { return EByBranch->isChecked() ? 1 : 0; }
 void TFormFltMBook::FormShow() {
   TFormFltAccCustom::FormShow();
   const QSignalBlocker block(ERegList);
-  FillCouCheckList(ERegList, CouFilter);
+  CouChecksFromBits(ERegList, CouFilter);
   UpdateRegText();
 }
 
 bool TFormFltMBook::ValidateRecord() {
   if (!TFormFltAccCustom::ValidateRecord()) return false;
-  if (CouFilter) ApplyCouCheckList(ERegList, CouFilter);
+  if (CouFilter) CouChecksToBits(ERegList, CouFilter);
   return true;
 }
 
@@ -116,4 +116,4 @@ void TFormFltMBook::N2Click() {
   for (int i = 0; i < ERegList->count(); ++i) ERegList->item(i)->setCheckState(Qt::Unchecked);
 }
 
-void TFormFltMBook::UpdateRegText() { ERegEdit->setText(CouCheckListText(ERegList)); }
+void TFormFltMBook::UpdateRegText() { ERegEdit->setText(CouChecksText(ERegList)); }
