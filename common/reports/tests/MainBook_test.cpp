@@ -444,5 +444,17 @@ TEST_F(MainBookTest, AppendixDrillDown) {
   ASSERT_FALSE(ds->Eof());
   w.Grid->SetSelectedField(ds->FieldByName(QStringLiteral("CreSum")));
   w.GridDblClick();
-  EXPECT_EQ(seen, (QStringList{QStringLiteral("3")}));
+  // A correspondent's row under an account without CBC leaves out that account's entries with
+  // one (the April entry), as the row's amount does.
+  PrilZhoCode() = 11;
+  w.Reopen();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("NN"))->AsInteger() == 3 && ds->FieldByName(QStringLiteral("Cor"))->AsString().trimmed() == QLatin1String("201") &&
+        ds->FieldByName(QStringLiteral("AccCBC"))->AsString().trimmed().isEmpty())
+      break;
+  ASSERT_FALSE(ds->Eof());
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("DebSum"))->AsCurrency().ToDouble(), 300);
+  w.Grid->SetSelectedField(ds->FieldByName(QStringLiteral("DebSum")));
+  w.GridDblClick();
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
 }
