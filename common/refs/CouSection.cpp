@@ -409,7 +409,7 @@ void AddCheckItem(QListWidget* Box, const QString& Text, int Number, bool Ticked
 }
 }  // namespace
 
-void FillCouCheckList(QListWidget* Box, TFltBits* Bits) {
+void CouChecksFromBits(QListWidget* Box, TFltBits* Bits) {
   Box->clear();
   if (!Bits) {
     AddCheckItem(Box, CouNumberText(OwnCouNo()), OwnCouNo(), true);
@@ -419,7 +419,7 @@ void FillCouCheckList(QListWidget* Box, TFltBits* Bits) {
     AddCheckItem(Box, Bits->GetItemTitle(i), Bits->GetItem(i).Code, Bits->GetItem(i).Checked);
 }
 
-void ApplyCouCheckList(QListWidget* Box, TFltBits* Bits) {
+void CouChecksToBits(QListWidget* Box, TFltBits* Bits) {
   QStringList lines;
   QList<int> ticked;
   for (int i = 0; i < Box->count(); ++i) {
@@ -433,7 +433,7 @@ void ApplyCouCheckList(QListWidget* Box, TFltBits* Bits) {
   for (int number : ticked) Bits->SetItemChecked(number, true);
 }
 
-QString CouCheckListText(QListWidget* Box) {
+QString CouChecksText(QListWidget* Box) {
   QList<int> ticked;
   for (int i = 0; i < Box->count(); ++i)
     if (Box->item(i)->checkState() == Qt::Checked) ticked << Box->item(i)->data(Qt::UserRole).toInt();

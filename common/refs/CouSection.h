@@ -82,9 +82,9 @@ TFltSelect* AddCouRefFilter(TDBFlt* Filter, const QString& FieldName, TFltField*
 
 // A check list of centres (items carry their number as Qt::UserRole) filled from a centre bit
 // filter and written back to it; the caption text of its ticked items.
-void FillCouCheckList(QListWidget* Box, TFltBits* Bits);
-void ApplyCouCheckList(QListWidget* Box, TFltBits* Bits);
-QString CouCheckListText(QListWidget* Box);
+void CouChecksFromBits(QListWidget* Box, TFltBits* Bits);
+void CouChecksToBits(QListWidget* Box, TFltBits* Bits);
+QString CouChecksText(QListWidget* Box);
 
 // The temporary table of centres (tmp_Cou) on a connection: made once, rebuilt after a
 // reconnect.

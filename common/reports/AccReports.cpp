@@ -1,6 +1,9 @@
 #include "AccReports.h"
 
 #include "GridDayOb.h"
+#include "GridJO0511802Pril.h"
+#include "GridMB0511811ZhOp.h"
+#include "GridMainBook.h"
 #include "GridObor.h"
 #include "GridOborAcc.h"
 #include "GridProvAcc.h"
@@ -47,4 +50,7 @@ void RegisterAccountReportOpeners() {
   RegisterRun("nOborAccAn", true);
   RegisterWindow<TGridDayOb>("nDayObor");
   RegisterWindow<TGridObor>("nObor");
+  RegisterWindow<TGridMainBook>("nMainBook");
+  RegisterWindow<TGridMB0511811ZhOp>("NMB0511811ZhOp");
+  RegisterWindow<TGridJO0511802Pril>("NGJO0511802Pril");
 }

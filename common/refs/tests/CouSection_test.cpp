@@ -255,19 +255,19 @@ TEST_F(CouTest, ReferenceOverAmbReg) {
 TEST_F(CouTest, CheckList) {
   Section->CouNo = 20;
   QListWidget box;
-  FillCouCheckList(&box, nullptr);
+  CouChecksFromBits(&box, nullptr);
   ASSERT_EQ(box.count(), 1);
   EXPECT_EQ(box.item(0)->text(), U("20 - Городской ЦОУ"));
-  EXPECT_EQ(CouCheckListText(&box), U("20 - Городской ЦОУ"));
+  EXPECT_EQ(CouChecksText(&box), U("20 - Городской ЦОУ"));
   TDBFlt flt;
   TFltCou* f = AddCouFilter(&flt, QStringLiteral("Reg"), nullptr);
-  FillCouCheckList(&box, f);
+  CouChecksFromBits(&box, f);
   EXPECT_EQ(box.count(), 12);
   box.item(0)->setCheckState(Qt::Checked);
   box.item(6)->setCheckState(Qt::Checked);
   box.item(11)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(CouCheckListText(&box), U("1 - Центральный,7 - Нагорный"));
-  ApplyCouCheckList(&box, f);
+  EXPECT_EQ(CouChecksText(&box), U("1 - Центральный,7 - Нагорный"));
+  CouChecksToBits(&box, f);
   EXPECT_TRUE(f->GetIsOn());
   EXPECT_TRUE(f->GetItemByCode(7).Checked);
   EXPECT_FALSE(f->GetItemByCode(20).Checked);
