@@ -1,5 +1,4 @@
 #include "BuhRefs.h"
-#include "GridPlan.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
@@ -7,21 +6,22 @@
 #include "BuhRecords.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
+#include "DecimalFactor.h"
 #include "FltFlags.h"
 #include "FormCOSGURef.h"
-#include "GridBuhGrp.h"
 #include "FormHbo.h"
 #include "FormOrv.h"
 #include "FormZho.h"
+#include "GridBuhGrp.h"
 #include "GridHbo.h"
 #include "GridOrvRef.h"
+#include "GridPlan.h"
 #include "GridZho_.h"
 #include "MTable.h"
 #include "QueryUtils.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 
-#include <cmath>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 
@@ -394,7 +394,7 @@ Currency TemplateLineSum(const QString& Sign, double Value, Currency Sum) {
   // The coefficient as the exact decimal of its column's ten places, so that one rounding of the
   // exact result gives what the database's own rule gives.
   constexpr __int128 kScale = 10000000000LL;
-  const __int128 value = static_cast<__int128>(std::roundl(static_cast<long double>(Value) * 1e10L));
+  const __int128 value = DecimalOfTenPlaces(Value);
   const __int128 sum = Sum.Raw();
   if (c == QLatin1Char('*')) return Currency::FromRaw(amb::DivRound(sum * value, kScale, TRoundMode::HalfEven));
   if (c == QLatin1Char('/')) return value == 0 ? Currency() : Currency::FromRaw(amb::DivRound(sum * kScale, value, TRoundMode::HalfEven));

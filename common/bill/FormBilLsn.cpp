@@ -3,6 +3,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "CustomRef.h"
+#include "DecimalFactor.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "Nomenclature.h"
@@ -130,7 +131,7 @@ void TFormBilLsn::SetSumAll(Currency Value) {
   ESumAll->ShowFieldValue();
 }
 
-void TFormBilLsn::SumFromProduct() { SetSumAll(Currency::FromDouble(Quantity() * Cost().ToDouble(), TRoundMode::HalfAway)); }
+void TFormBilLsn::SumFromProduct() { SetSumAll(MulByDecimal(Cost(), Quantity(), 4, TRoundMode::HalfAway)); }
 
 void TFormBilLsn::ECodeNomUpdateRecord() {
   TFldsRec* rec = GetRecord();
@@ -174,7 +175,7 @@ void TFormBilLsn::ESumAllUpdateRecord() {
       c = Cost().ToDouble();
     }
   }
-  const Currency gap = SumAll() - Currency::FromDouble(q * c, TRoundMode::HalfAway);
+  const Currency gap = SumAll() - MulByDecimal(Cost(), q, 4, TRoundMode::HalfAway);
   if ((gap > Currency::Parse(QStringLiteral("0.01")) || gap < Currency::Parse(QStringLiteral("-0.01"))) && q > 0.001 && c > 0.01) {
     SetQuantity(0);
     SetCost(Currency());

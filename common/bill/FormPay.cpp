@@ -14,6 +14,7 @@
 #include "Budget.h"
 #include "CouSection.h"
 #include "DateEdit.h"
+#include "DecimalFactor.h"
 #include "DisplayFormats.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
@@ -428,9 +429,8 @@ void TFormPay::RecalcTax() {
   TFldRec* rate = Record->FindField(QStringLiteral("TaxPayRate"));
   TFldRec* sum = Record->FindField(QStringLiteral("TaxPaySum"));
   if (!rate || !sum || rate->GetAsFloat() == 0) return;
-  // Rate × amount / 100, kept to the kopeck.
-  const Currency amount = Money("SumPrc");
-  sum->SetAsCurrency(Currency::FromDouble(rate->GetAsFloat() * amount.ToDouble() / 100.0).Round(2, TRoundMode::HalfAway));
+  // Rate × amount / 100, rounded once to the kopeck.
+  sum->SetAsCurrency(MulByDecimal(Money("SumPrc"), rate->GetAsFloat() / 100.0, 2, TRoundMode::HalfAway));
   ETaxPaySum->ShowFieldValue();
 }
 
