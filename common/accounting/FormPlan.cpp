@@ -1,6 +1,8 @@
 #include "FormPlan.h"
 
 #include "AmbDBGrid.h"
+#include "BuhCombos.h"
+#include "AmbFldRefLookup.h"
 #include "AmbDBGridModel.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
@@ -622,23 +624,41 @@ TFormPlanOst::TFormPlanOst(QWidget* Parent) : TChildFormAvto(Parent) {
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* grid = new QGridLayout(PMain);
-  EPath = Control<TFldEdit>("EPath", QStringLiteral("Path"), PMain);
+  EPath = NewFldRefLookup(PMain, QStringLiteral("EPath"), QStringLiteral("Path"), 120);
   EPath->Required = true;
-  EBudCode = Control<TFldEdit>("EBudCode", QStringLiteral("BudCode"), PMain);
+  EPath->SetupForRef(BuhPlanRef(), EPath->width(), nullptr, true, 4);
+  EBudCode = NewFldRefLookup(PMain, QStringLiteral("EBudCode"), QStringLiteral("BudCode"), 80);
+  EBudCode->SetupForRef(BudgetRef(), EBudCode->width(), nullptr, true, 4);
+  EBudCode->SetByShifr(true);
   ECBC = Control<TFldEdit>("ECBC", QStringLiteral("CBC"), PMain);
+  ECBC->SetButtonEditStyle(AmbBESCustom);
+  ECBC->OnButtonClick = [this](QObject*) {
+    if (SelectCbcForEdit(ECBC, false)) ECBC->ShowFieldValue();
+  };
   EReg = Control<TFldComboBox>("EReg", QStringLiteral("Reg"), PMain);
-  ECOSGU = Control<TFldEdit>("ECOSGU", QStringLiteral("COSGU"), PMain);
+  ECOSGU = NewFldRefLookup(PMain, QStringLiteral("ECOSGU"), QStringLiteral("COSGU"), 60);
+  ECOSGU->SetupForRef(BuhCosguRef(), ECOSGU->width(), nullptr, true, 4);
+  ECOSGU->RefUseWhere = true;
   EDebBeg = Control<TFldEdit>("EDebBeg", QStringLiteral("DebBeg"), PMain);
   ECreBeg = Control<TFldEdit>("ECreBeg", QStringLiteral("CreBeg"), PMain);
   int row = 0;
-  for (auto [caption, name, w] : {std::tuple{"Счет", "LPath", static_cast<QWidget*>(EPath)}, std::tuple{"Бюджет", "LBudCode", static_cast<QWidget*>(EBudCode)},
-                                  std::tuple{"КБК", "LCBC", static_cast<QWidget*>(ECBC)}, std::tuple{"ЦОУ", "LReg", static_cast<QWidget*>(EReg)},
-                                  std::tuple{"КОСГУ", "LCOSGU", static_cast<QWidget*>(ECOSGU)},
-                                  std::tuple{"Остаток по дебету", "LDebBeg", static_cast<QWidget*>(EDebBeg)},
-                                  std::tuple{"Остаток по кредиту", "LCreBeg", static_cast<QWidget*>(ECreBeg)}}) {
+  for (auto [caption, name, w, named] :
+       {std::tuple{"Счет", "LPath", static_cast<QWidget*>(EPath), static_cast<QWidget*>(EPath->DisplayControl())},
+        std::tuple{"Бюджет", "LBudCode", static_cast<QWidget*>(EBudCode), static_cast<QWidget*>(EBudCode->DisplayControl())},
+        std::tuple{"КБК", "LCBC", static_cast<QWidget*>(ECBC), static_cast<QWidget*>(nullptr)},
+        std::tuple{"ЦОУ", "LReg", static_cast<QWidget*>(EReg), static_cast<QWidget*>(nullptr)},
+        std::tuple{"КОСГУ", "LCOSGU", static_cast<QWidget*>(ECOSGU), static_cast<QWidget*>(ECOSGU->DisplayControl())},
+        std::tuple{"Остаток по дебету", "LDebBeg", static_cast<QWidget*>(EDebBeg), static_cast<QWidget*>(nullptr)},
+        std::tuple{"Остаток по кредиту", "LCreBeg", static_cast<QWidget*>(ECreBeg), static_cast<QWidget*>(nullptr)}}) {
     grid->addWidget(Label(QString::fromUtf8(caption), name, PMain), row, 0);
-    grid->addWidget(w, row++, 1);
+    if (named) {
+      grid->addWidget(w, row, 1);
+      grid->addWidget(named, row++, 2);
+    } else {
+      grid->addWidget(w, row++, 1, 1, 2);
+    }
   }
+  grid->setColumnStretch(2, 1);
   AddControl(PMain);
   resize(420, 10);
 }
@@ -663,10 +683,13 @@ void TFormPlanOst::SetRecord(TFldsRec* Rec) {
     q.Close();
     NetRecordSaldo(*Rec, AccountType);
   }
+  // Only the codes allowed for the account are offered.
+  ECOSGU->ExternalWhere = Rec ? AllowedCosguCondSql(FieldText(Rec, "Plan_Id"), FieldText(Rec, "Path")) : QString();
   TChildFormAvto::SetRecord(Rec);
   TBuhSection* s = BuhSection();
   ECBC->setVisible(s && s->HasOstCBC());
   ECOSGU->setVisible(s && s->HasOstCOSGU());
+  ECOSGU->DisplayControl()->setVisible(ECOSGU->isVisibleTo(PMain));
   QStringList cous;
   for (int no : {OwnCouNo(), kHeadCouNo}) {
     const QString line = CouNumberText(no) + QLatin1Char(';') + QString::number(no);

@@ -3,6 +3,8 @@
 #include "GridTools.h"
 #include "TableRec.h"
 
+class TAmbFldRefLookup;
+
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -120,11 +122,11 @@ public:
   Q_INVOKABLE explicit TFormPlanOst(QWidget* Parent = nullptr);
   ~TFormPlanOst() override;
   QWidget* PMain;
-  TFldEdit* EPath;
-  TFldEdit* EBudCode;
+  TAmbFldRefLookup* EPath;
+  TAmbFldRefLookup* EBudCode;
   TFldEdit* ECBC;
   TFldComboBox* EReg;
-  TFldEdit* ECOSGU;
+  TAmbFldRefLookup* ECOSGU;
   TFldEdit* EDebBeg;
   TFldEdit* ECreBeg;
   // The account's balance type; set by the budgets page before the record is bound.

@@ -19,6 +19,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
+#include "AmbFldRefLookup.h"
 #include "BuhRecords.h"
 #include "BuhRights.h"
 #include "BuhOstOps.h"
@@ -488,6 +489,29 @@ TEST_F(GridPlanTest, CosguPageAddsACodeChosenInTheReference) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(COSGU, ',' ORDER BY COSGU) FROM BuhCOSGUByPlan "
                                          "WHERE Plan_Id='P1' AND Path='101.1'")),
             QStringLiteral("211,225"));
+}
+
+}  // namespace
+
+namespace {
+
+// The balance row window names its account and budget through their references and offers only
+// the COSGU codes allowed for the account.
+TEST_F(GridPlanTest, BalanceRowWindowLooksItsCodesUp) {
+  TBuhOstRec rec(Db->DatabaseName);
+  rec.FieldByName(QStringLiteral("Plan_Id"))->SetAsString(QStringLiteral("P1"));
+  rec.FieldByName(QStringLiteral("Path"))->SetAsString(QStringLiteral("101.1.1"));
+  rec.FieldByName(QStringLiteral("BudCode"))->SetAsInteger(1);
+  TFormPlanOst form;
+  form.Mode = actChange;
+  form.SetRecord(&rec);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.EPath->DisplayControl()->property("text").toString(), QStringLiteral("Жилые"));
+  EXPECT_TRUE(form.ECOSGU->ExternalWhere.contains(QStringLiteral("BuhCOSGUByPlan"))) << form.ECOSGU->ExternalWhere.toStdString();
+  EXPECT_TRUE(form.ECOSGU->ExternalWhere.contains(QStringLiteral("'101.1'"))) << form.ECOSGU->ExternalWhere.toStdString();
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/account-balance-row.png")));
+  form.SetRecord(nullptr);
 }
 
 }  // namespace
