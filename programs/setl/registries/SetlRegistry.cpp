@@ -73,6 +73,22 @@ QString BalanceSql(const QString& PlaceCondition, const QString& DateCond) {
 
 }  // namespace
 
+QString RegistryKindText(int FlgDir, int SysKind) {
+  switch (FlgDir) {
+    case kRegReceived:
+      return QStringLiteral("Принятый реестр") + (SysKind == 0   ? QStringLiteral(" системы \"Город\"")
+                                                  : SysKind == 1 ? QStringLiteral(" Сбербанка")
+                                                                 : QString());
+    case kRegSent: return QStringLiteral("Переданный реестр");
+    case kRegTerminated: return QStringLiteral("Реестр расторгнутых");
+    default: return QString();
+  }
+}
+
+QString PaymentSystemText(int SysKind) {
+  return SysKind == 0 ? QStringLiteral("Система \"Город\"") : SysKind == 1 ? QStringLiteral("Сбербанк") : QString();
+}
+
 QStringList RegistryPlaces(const TRegistryParams& P) {
   if (!P.HasPlace) return {QStringLiteral("flat")};
   if (P.FlgDir == kRegSent && P.PaymentType == 1) return {QStringLiteral("flat")};
@@ -205,9 +221,11 @@ TOutgoingRegistry ReadOutgoingRegistry(TAmbQuery* Q, int Key, bool Analitic, boo
     p.Address = Q->FieldByName(QStringLiteral("Address"))->AsString();
     p.Sum0 = Q->FieldByName(QStringLiteral("RestSum0"))->AsCurrency();
     if (split) p.Sum1 = Q->FieldByName(QStringLiteral("RestSum1"))->AsCurrency();
-    r.Total = r.Total + p.Sum0 + p.Sum1.value_or(Currency());
     r.Payers.push_back(p);
   }
+  Q->Close();
+  Open(Q, QStringLiteral("SELECT COALESCE(SUM(ROUND(RestSum,2)),0) FROM AgrBnk WHERE HdrCode = %1").arg(Key));
+  r.Total = Q->Fields(0)->AsCurrency();
   Q->Close();
   return r;
 }

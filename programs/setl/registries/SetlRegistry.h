@@ -32,6 +32,11 @@ struct TRegistryParams {
   double OuPrcTown = 0;
 };
 
+// The caption of a registry's header window by direction and payment system.
+QString RegistryKindText(int FlgDir, int SysKind);
+// "Система "Город"" for 0, "Сбербанк" for 1.
+QString PaymentSystemText(int SysKind);
+
 // The places a new registry covers, the main one first.
 QStringList RegistryPlaces(const TRegistryParams& P);
 
