@@ -178,8 +178,9 @@ void TGridSetlHdr::PrepareQuery() {
   QStringList select{QStringLiteral("SELECT Tmp.* FROM ") + kHdrTmp + QStringLiteral(" Tmp")};
   if (FltRestSum && FltRestSum->GetIsOn()) {
     FltRestSum->ToSQL = true;
-    select << QStringLiteral("WHERE ") + FltRestSum->BuildSql();
+    const QString sum = FltRestSum->BuildSql();
     FltRestSum->ToSQL = false;
+    if (!sum.trimmed().isEmpty()) select << QStringLiteral("WHERE ") + sum;
   }
   select << order;
   qSelect->Close();
@@ -206,11 +207,13 @@ void TGridSetlHdr::SetupFields(TDataSet* DataSet) {
 
 void TGridSetlHdr::CheckAction(int& Action, const Variant& Key) {
   TGridTools::CheckAction(Action, Key);
-  if (Action != actDelete || FlgDir != kRegReceived || !DataRec) return;
+  if (Action != actDelete || FlgDir != kRegReceived || Key.IsNull()) return;
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  const TFldRec* packet = DataRec->FindField(QStringLiteral("PayPacket"));
-  if (packet && PacketHasPayments(&q, packet->GetAsText().trimmed())) {
+  RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(Key.ToInt())});
+  const QString packet = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+  q.Close();
+  if (!packet.isEmpty() && PacketHasPayments(&q, packet)) {
     ShowMessage(QStringLiteral("Вначале удалите платежи!"));
     Action = actNone;
   }
@@ -415,8 +418,9 @@ void TGridSetl::BuildQuery() {
   GetMasterKey(key);
   QString master = QStringLiteral("Src.HdrCode=") + SqlIntLiteral(key.IsNull() ? 0 : key.ToInt());
   AppendAndCond(master, where);
+  where = master;
   GetOrderByClause(order);
-  const bool place = SetlSection()->HasPlace();
+  const bool place = ColumnExists(qSelect->DatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("Place"));
   qSelect->SQL().Assign(
       {QStringLiteral("SELECT Src.i_key, Src.PayCode, Src.PayName, f.NumCnt AS PayShifr, Src.Address, Src.RestSum, Src.Comm,"),
        QStringLiteral(" %1 AS Place, CASE WHEN %1='errflat' THEN %2 ELSE %3 END AS StrPlace")
@@ -502,7 +506,7 @@ TRepSetl::TRepSetl(QWidget* Parent) : TGridTools(Parent) {
 void TRepSetl::PrepareQuery() {
   QString where;
   GetWhere(where);
-  const bool place = SetlSection()->HasPlace();
+  const bool place = ColumnExists(qSelect->DatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("Place"));
   QStringList lines{
       QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + kRepTmp + QLatin1Char(';'),
       QStringLiteral("CREATE TEMP TABLE ") + kRepTmp +
