@@ -135,6 +135,8 @@ void FillOutgoingLines(TAmbQuery* Q, int Key, const TRegistryParams& P) {
         Exec(Q, QStringLiteral("INSERT INTO tmp_setl_ost (PayCode, CurStat, AghCode, Place)"
                                " SELECT PayCode, CurStat, AghCode, %1 FROM tmp_setl_ost WHERE Place = %2")
                     .arg(SqlStrLiteral(places[i]), SqlStrLiteral(places[0])));
+      // The server has no statistics of a fresh temporary table; without them it joins row by row.
+      Exec(Q, QStringLiteral("ANALYZE tmp_setl_ost"));
       Exec(Q, QStringLiteral("UPDATE tmp_setl_ost o SET SumRest = b.SumPrc FROM (%1) b"
                              " WHERE b.CodePay = o.PayCode AND b.Place = o.Place")
                   .arg(BalanceSql(PlaceCond(places), dateCond)));
@@ -160,16 +162,18 @@ void FillOutgoingLines(TAmbQuery* Q, int Key, const TRegistryParams& P) {
                   .arg(BalanceSql(QStringLiteral("= 'flat'"), QString())));
     }
     Exec(Q, QStringLiteral("DELETE FROM tmp_setl_ost WHERE COALESCE(PayCode,0) = 0"));
-    // The address of the contract's first object, through its technical object.
+    Exec(Q, QStringLiteral("ANALYZE tmp_setl_ost"));
+    // The address of the contract's first object, through its technical object, in one pass:
+    // town, street and building, then the flat when there is one.
     Exec(Q, QStringLiteral("UPDATE tmp_setl_ost o SET TwnCode = e.TwnCode, StrCode = e.StrCode, BldNum = e.BldNum,"
-                           " AprNum = e.AprNum FROM (SELECT DISTINCT ON (a.AgrCode) a.AgrCode, x.TwnCode, x.StrCode,"
-                           " x.BldNum, x.AprNum FROM AgrObj a JOIN EngObj x ON x.ObjKey = a.EngCode"
+                           " AprNum = e.AprNum, TwnName = e.TwnName, StrName = e.StrName"
+                           " FROM (SELECT DISTINCT ON (a.AgrCode) a.AgrCode, x.TwnCode, x.StrCode, x.BldNum, x.AprNum,"
+                           " t.name AS TwnName, s.name AS StrName FROM AgrObj a JOIN EngObj x ON x.ObjKey = a.EngCode"
+                           " LEFT JOIN reference t ON t.code = x.TwnCode LEFT JOIN reference s ON s.code = x.StrCode"
                            " ORDER BY a.AgrCode, a.ObjKey) e WHERE e.AgrCode = o.AghCode"));
-    Exec(Q, QStringLiteral("UPDATE tmp_setl_ost o SET TwnName = (SELECT r.name FROM reference r WHERE r.code = o.TwnCode),"
-                           " StrName = (SELECT r.name FROM reference r WHERE r.code = o.StrCode)"));
     Exec(Q, QStringLiteral("UPDATE tmp_setl_ost SET Address = left(COALESCE(TwnName,'') || ',' || COALESCE(StrName,'')"
-                           " || ',' || COALESCE(BldNum,''), 70) WHERE COALESCE(Address,'') = ''"));
-    Exec(Q, QStringLiteral("UPDATE tmp_setl_ost SET Address = left(Address || ',' || AprNum, 70) WHERE COALESCE(AprNum,'') <> ''"));
+                           " || ',' || COALESCE(BldNum,'') || CASE WHEN COALESCE(AprNum,'') <> '' THEN ',' || AprNum ELSE '' END, 70)"
+                           " WHERE COALESCE(Address,'') = ''"));
     const QString db = Q->DatabaseName();
     if (ColumnExists(db, QStringLiteral("Flat"), QStringLiteral("Address")) &&
         ColumnExists(db, QStringLiteral("Flat"), QStringLiteral("FlgCity")))
@@ -179,14 +183,13 @@ void FillOutgoingLines(TAmbQuery* Q, int Key, const TRegistryParams& P) {
         OutgoingCommissionSql(QStringLiteral("tmp_setl_ost"), QStringLiteral("SumRest"), P.OuPrcFGUP, P.OuPrcTown);
     for (const QString& s : gross) Exec(Q, s);
     QString restCond;
-    if (P.FlgDir == kRegTerminated && P.Rest) restCond = QStringLiteral(" WHERE ") + RangeCond(QStringLiteral("COALESCE(SumRest,0)"), *P.Rest);
-    Exec(Q, QStringLiteral("INSERT INTO AgrBnk (HdrCode, PayCode, RestSum, Address%1) SELECT %2, PayCode, SumRest, Address%3"
-                           " FROM tmp_setl_ost%4 ORDER BY ID")
+    if (P.FlgDir == kRegTerminated && P.Rest) restCond = QStringLiteral(" WHERE ") + RangeCond(QStringLiteral("COALESCE(o.SumRest,0)"), *P.Rest);
+    // The payer's name from the common reference of individuals, written with the line.
+    Exec(Q, QStringLiteral("INSERT INTO AgrBnk (HdrCode, PayCode, RestSum, Address, PayName%1)"
+                           " SELECT %2, o.PayCode, o.SumRest, o.Address, left(r.name, 70)%3 FROM tmp_setl_ost o"
+                           " LEFT JOIN AllRef r ON r.codespr = 2 AND r.code = o.PayCode%4 ORDER BY o.ID")
                 .arg(P.HasPlace ? QStringLiteral(", Place") : QString(), SqlIntLiteral(Key),
-                     P.HasPlace ? QStringLiteral(", Place") : QString(), restCond));
-    Exec(Q, QStringLiteral("UPDATE AgrBnk b SET PayName = left(r.name, 70) FROM AllRef r WHERE r.codespr = 2"
-                           " AND r.code = b.PayCode AND b.HdrCode = %1")
-                .arg(Key));
+                     P.HasPlace ? QStringLiteral(", o.Place") : QString(), restCond));
   } catch (...) {
     // Inside a failed transaction the drop waits for the rollback, which discards the table anyway.
     try {
