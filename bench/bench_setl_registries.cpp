@@ -1,8 +1,8 @@
 // setl's payment-system registries on 200,000 individual payers (a contract each, one in ten
 // also with a terminated one; two bills and one payment each): a sent registry made (balances,
 // states, addresses, names) against one hand-written statement giving the same lines, and a
-// received file of 100,000 lines read and stored against the same rows inserted by one
-// statement. Starts a throw-away cluster of its own.
+// received file of 100,000 lines read and stored against the same header and lines inserted
+// by one statement. Starts a throw-away cluster of its own.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
@@ -103,12 +103,13 @@ int main(int argc, char** argv) {
           if (ImportRegistryFiles(&q, {file}, {}, 1, 1, true, true).Keys.size() != 1) throw std::runtime_error("import refused");
         },
         [&] {
-          exec(QStringLiteral("INSERT INTO tmp_bare (HdrCode, PayCode, PayName, Address, RestSum, Comm, Place)"
-                              " SELECT 0, i, 'ПЛАТЕЛЬЩИК ' || i, 'ГОРОД,УЛ. ЛЕНИНА,' || (i % 300) || ',' || (i % 90),"
-                              " 100 + i % 500 + (i % 100) / 100.0, '', 'flat' FROM generate_series(1, %1) i")
+          exec(QStringLiteral("WITH h AS (INSERT INTO AgrBnkHdr (FlgDir, DateReg, ReeNum, Type, Service) VALUES (1, '2026-03-25', '17', 1, 1)"
+                              " RETURNING i_key) INSERT INTO AgrBnk (HdrCode, PayCode, PayName, Address, RestSum, Comm, Place)"
+                              " SELECT h.i_key, i, 'ПЛАТЕЛЬЩИК ' || i, 'ГОРОД,УЛ. ЛЕНИНА,' || (i % 300) || ',' || (i % 90),"
+                              " 100 + i % 500 + (i % 100) / 100.0, '', 'flat' FROM h, generate_series(1, %1) i")
                    .arg(kImportLines));
         },
-        3, [&] { exec(QStringLiteral("DELETE FROM AgrBnkHdr; DELETE FROM tmp_bare;")); });
+        3, [&] { exec(QStringLiteral("DELETE FROM AgrBnkHdr")); });
     FreeCurrentDatabase();
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
