@@ -1,0 +1,608 @@
+#include "SetlWindows.h"
+
+#include "AmbDatabase.h"
+#include "AmbDBGrid.h"
+#include "AmbError.h"
+#include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
+#include "AmbQuery.h"
+#include "BilPlace.h"
+#include "DBFlt.h"
+#include "DMBmp.h"
+#include "DataSet.h"
+#include "DateEdit.h"
+#include "FieldGrid.h"
+#include "Firm.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "FltNumeric.h"
+#include "FormDate.h"
+#include "AmbFormList.h"
+#include "DisplayFormats.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "SetlOpeners.h"
+#include "SetlRef.h"
+#include "SetlRegistry.h"
+#include "SetlRight.h"
+#include "SetlSection.h"
+#include "SqlUtils.h"
+#include "TableRec.h"
+#include "TempTableBuild.h"
+
+#include <QtCore/QDir>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+const QString kHdrTmp = QStringLiteral("tmp_setlhdr");
+const QString kRepTmp = QStringLiteral("tmp_repsetl");
+
+QAction* AddBarButton(TGridCustomDataSet* Window, const char* Name, const QString& Caption, const QString& Hint) {
+  QAction* a = Window->ButtonBar->addAction(Caption);
+  a->setObjectName(QLatin1String(Name));
+  a->setToolTip(Hint);
+  return a;
+}
+
+QString HdrCaption(int Dir) {
+  switch (Dir) {
+    case kRegReceived: return QStringLiteral("Принятые реестры");
+    case kRegTerminated: return QStringLiteral("Реестры расторгнутых");
+    default: return QStringLiteral("Отправленные реестры");
+  }
+}
+
+bool HasHdrColumn(const QString& Column) {
+  return ColumnExists(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), Column);
+}
+
+QString PlaceCaptionOr(const QString& Id) {
+  const QString c = PlaceCaption(QString(), Id);
+  return c.isEmpty() ? Id : c;
+}
+
+void ExecLines(const QStringList& Lines) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, false, Lines);
+}
+
+}  // namespace
+
+// ==== TGridSetlHdr ====
+
+TGridSetlHdr::TGridSetlHdr(QWidget* Parent) : TGridTools(Parent) {
+  TDBFlt* flt = EnsureDBFlt(this);
+  FltDateReg = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("Hdr.DateReg"), QString(),
+                              QStringLiteral("Дата регистрации"), QStringLiteral("FltDateReg"), FltFieldCount(flt, nullptr));
+  FltReeNum = CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("Hdr.ReeNum"), QString(),
+                             QStringLiteral("№ реестра"), QStringLiteral("FltReeNum"), FltFieldCount(flt, nullptr));
+  FltReeNum->SetIsOn(false);
+  FltRestSum = qobject_cast<TFltReal*>(CreateFltField(QStringLiteral("TFltReal"), flt, nullptr, QStringLiteral("COALESCE(Tmp.RestSum,0)"),
+                                                       QString(), QStringLiteral("Сумма"), QStringLiteral("FltRestSum"),
+                                                       FltFieldCount(flt, nullptr)));
+  if (FltRestSum) {
+    FltRestSum->Round = 2;
+    // Compared with the registry totals of the working table.
+    FltRestSum->ToSQL = false;
+    FltRestSum->SetIsOn(false);
+  }
+  FltPacket = CreateFltField(QStringLiteral("TFltInteger"), flt, nullptr, QStringLiteral("Hdr.i_key"), QString(),
+                             QStringLiteral("№ пакета"), QStringLiteral("FltPacket"), FltFieldCount(flt, nullptr));
+  if (FltPacket) FltPacket->SetIsOn(false);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("AgrBnkHdr");
+  KeyFields = QStringLiteral("i_key");
+  DefaultOrder = QStringLiteral("Tmp.DateReg DESC,Tmp.ReeNum");
+  EditFormClass = TFormClass::Of<TFormSetlHdr>();
+  SetStoreColumns(true);
+  BtnSave = AddBarButton(this, "BtnSave", QStringLiteral("Экспорт"), QStringLiteral("Записать в файл"));
+  BtnLoad = AddBarButton(this, "BtnLoad", QStringLiteral("Импорт"), QStringLiteral("Прочитать из файла"));
+  connect(BtnSave, &QAction::triggered, this, [this] { RunCommand([this] { BtnSaveClick(); }); });
+  connect(BtnLoad, &QAction::triggered, this, [this] { RunCommand([this] { BtnLoadClick(); }); });
+  AskImportFiles = [this] {
+    TSetlSection* s = SetlSection();
+    const QString ext = s->TextField(QStringLiteral("ExtLoad")).trimmed();
+    return QFileDialog::getOpenFileNames(this, QString(), s->TextField(QStringLiteral("Import")),
+                                         QStringLiteral("Реестры (*.%1)").arg(ext.isEmpty() ? QStringLiteral("txt") : ext));
+  };
+  AskExportFile = [](QString& FileName) {
+    return SelectFileName(FileName, QString(), SetlSection()->TextField(QStringLiteral("Export")), QStringLiteral("txt"),
+                          QStringLiteral("Реестры|*.txt"), false);
+  };
+  SetRegistryKind(kRegSent);
+  resize(900, 460);
+}
+
+void TGridSetlHdr::SetRegistryKind(int Direction) {
+  FlgDir = Direction;
+  setWindowTitle(HdrCaption(Direction));
+  static_cast<TDBFlt*>(Flt)->Title = QStringLiteral("Фильтр (") + windowTitle() + QLatin1Char(')');
+  SetSubType(QString::number(Direction));
+  TActionSet actions = SetlRights()->Actions & MakeActionSet({actAdd, actChange, actDelete, actView, actFilter, actSort});
+  // Received registries come from files only.
+  if (Direction == kRegReceived) actions.reset(size_t(actAdd));
+  SetActions(actions);
+  SetRights(RecordActionSet());
+  BtnSave->setVisible(Direction != kRegReceived && SetlRights()->CanExport);
+  BtnLoad->setVisible(Direction == kRegReceived && SetlRights()->CanImport);
+  if (FltReeNum && !HasHdrColumn(QStringLiteral("ReeNum"))) {
+    FltReeNum->SetIsOn(false);
+    FltReeNum->UsrReadOnly = true;
+  }
+  CollectActions();
+}
+
+TFldsRec* TGridSetlHdr::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return CreateTableRec(qSelect->DatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString()).release();
+}
+
+void TGridSetlHdr::PrepareQuery() {
+  QString where;
+  GetWhere(where);
+  const bool reeNum = HasHdrColumn(QStringLiteral("ReeNum"));
+  QString cond = QStringLiteral("Hdr.FlgDir=") + SqlIntLiteral(FlgDir);
+  if (!where.isEmpty()) cond += QStringLiteral(" AND (") + where + QLatin1Char(')');
+  QStringList lines{
+      QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + kHdrTmp + QLatin1Char(';'),
+      QStringLiteral("CREATE TEMP TABLE ") + kHdrTmp +
+          QStringLiteral(" (i_key INT, ReeNum VARCHAR(10), DateReg TIMESTAMP(0), Type INT, Service INT, RestSum NUMERIC(19,4),"
+                         " LstCnt INT, PayPacket VARCHAR(8), PayCnt INT, StrType VARCHAR(100), StrService VARCHAR(100),"
+                         " CodeType INT, CodeService INT);"),
+      QStringLiteral("INSERT INTO ") + kHdrTmp + QStringLiteral(" (i_key, ReeNum, DateReg, Type, Service, PayPacket, RestSum, LstCnt)"),
+      QStringLiteral("SELECT Hdr.i_key, %1, Hdr.DateReg, Hdr.Type, Hdr.Service, Hdr.PayPacket,"
+                     " (SELECT SUM(ROUND(l.RestSum,2)) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key),"
+                     " (SELECT COUNT(*) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key)")
+          .arg(reeNum ? QStringLiteral("Hdr.ReeNum") : QStringLiteral("NULL")),
+      QStringLiteral("FROM AgrBnkHdr Hdr WHERE ") + cond + QLatin1Char(';')};
+  for (auto [field, code, name, type] : {std::tuple{"Type", "CodeType", "StrType", "EPType"},
+                                         std::tuple{"Service", "CodeService", "StrService", "EPServic"}})
+    lines << QStringLiteral("UPDATE %1 t SET %2=r.code, %3=r.name FROM reference r WHERE r.shifr=t.%4::varchar AND upper(r.type)=upper('%5');")
+                 .arg(kHdrTmp, QLatin1String(code), QLatin1String(name), QLatin1String(field), QLatin1String(type));
+  if (FlgDir == kRegReceived)
+    lines << QStringLiteral("UPDATE ") + kHdrTmp +
+                 QStringLiteral(" t SET PayCnt=(SELECT COUNT(*) FROM pay p WHERE p.Packet=t.PayPacket AND COALESCE(p.FlgDir,0)=0)"
+                                " WHERE t.PayPacket<>'-1';");
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  q.SQL().Assign(lines);
+  RunQuery(&q, false);
+  QString order;
+  GetOrderByClause(order);
+  QStringList select{QStringLiteral("SELECT Tmp.* FROM ") + kHdrTmp + QStringLiteral(" Tmp")};
+  if (FltRestSum && FltRestSum->GetIsOn()) {
+    FltRestSum->ToSQL = true;
+    const QString sum = FltRestSum->BuildSql();
+    FltRestSum->ToSQL = false;
+    if (!sum.trimmed().isEmpty()) select << QStringLiteral("WHERE ") + sum;
+  }
+  select << order;
+  qSelect->Close();
+  qSelect->SQL().Assign(select);
+}
+
+void TGridSetlHdr::Reopen() {
+  RunDroppingTable(qSelect->DatabaseName(), kHdrTmp, [this] { TGridTools::Reopen(); });
+}
+
+void TGridSetlHdr::GetColumns(QStringList& List) {
+  TGridTools::GetColumns(List);
+  List << QStringLiteral("Дата;DateReg;10") << QStringLiteral("№ реестра;ReeNum;10") << QStringLiteral("Код;Type;3")
+       << QStringLiteral("типа реестра;StrType;20") << QStringLiteral("Код;Service;6") << QStringLiteral("услуги;StrService;20")
+       << QStringLiteral("Сумма;RestSum;10") << QStringLiteral("Кол-во;LstCnt;6");
+  if (FlgDir == kRegReceived) List << QStringLiteral("Платежей;PayCnt;10") << QStringLiteral("№ пакета;PayPacket;10");
+}
+
+void TGridSetlHdr::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  for (const char* f : {"LstCnt", "PayCnt"})
+    if (TField* field = DataSet->FindField(QLatin1String(f))) field->SetDisplayFormat(QStringLiteral("###0;;"));
+}
+
+void TGridSetlHdr::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if (Action != actDelete || FlgDir != kRegReceived || Key.IsNull()) return;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(Key.ToInt())});
+  const QString packet = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+  q.Close();
+  if (!packet.isEmpty() && PacketHasPayments(&q, packet)) {
+    ShowMessage(QStringLiteral("Вначале удалите платежи!"));
+    Action = actNone;
+  }
+}
+
+bool TGridSetlHdr::ShowRegistryForm(int Action, int Key) {
+  Variant key(Key);
+  return RunEditForm(Action, key);
+}
+
+bool TGridSetlHdr::ExecuteRecordAction(int Action) {
+  if (Action != actAdd) return TGridTools::ExecuteRecordAction(Action);
+  TSetlSection* s = SetlSection();
+  TRegistryParams p;
+  p.FlgDir = FlgDir;
+  p.Date = TDateTime::Today();
+  p.HasPlace = s->HasPlace();
+  p.ZeroSum = s->IntField(QStringLiteral("ZeroSum")) != 0;
+  p.Type = s->IntField(QStringLiteral("Type"));
+  p.TypeDel = s->IntField(QStringLiteral("TypeDel"));
+  p.Service = s->IntField(QStringLiteral("Service"));
+  p.OuPrcFGUP = s->FloatField(QStringLiteral("OuPrcFGUP"));
+  p.OuPrcTown = s->FloatField(QStringLiteral("OuPrcTown"));
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  const int key = CreateRegistry(&q, p);
+  if (!ShowRegistryForm(actChange, key)) {
+    ExecLines({QStringLiteral("DELETE FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(key)});
+    Reopen();
+    return false;
+  }
+  Reopen();
+  LocateKey(Variant(key));
+  return true;
+}
+
+void TGridSetlHdr::BtnSaveClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  const int key = ds->FieldByName(QStringLiteral("i_key"))->AsInteger();
+  const TDateTime date = ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime();
+  QString file = QDir(SetlSection()->TextField(QStringLiteral("Export")))
+                     .filePath((date.IsZero() ? TDateTime::Today() : date).ToDate().toString(QStringLiteral("ddMMyyyy")) +
+                               QStringLiteral(".txt"));
+  if (!AskExportFile || !AskExportFile(file)) return;
+  TSetlSection* s = SetlSection();
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  TOutgoingRegistry r = ReadOutgoingRegistry(&q, key, s->IntField(QStringLiteral("Analitic")) != 0, s->HasPlace());
+  r.RecordsInDos = OutgoingRecordsInDos(false, s->IntField(QStringLiteral("WinOut")));
+  if (const int lacking = WriteOutgoingRegistry(file, r))
+    ShowMessage(QStringLiteral("Символов, которых нет в кодовой странице файла, записано как \"?\": %1").arg(lacking));
+}
+
+void TGridSetlHdr::BtnLoadClick() {
+  const QStringList files = AskImportFiles ? AskImportFiles() : QStringList();
+  if (files.isEmpty()) return;
+  TSetlSection* s = SetlSection();
+  TIncomingOptions o;
+  o.WinFormat = s->IntField(QStringLiteral("WinFormat")) != 0;
+  o.Analitic = s->IntField(QStringLiteral("Analitic")) != 0;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  const TImportResult r = ImportRegistryFiles(&q, files, o, s->IntField(QStringLiteral("Type")), s->IntField(QStringLiteral("Service")),
+                                              HasHdrColumn(QStringLiteral("ReeNum")), s->HasPlace());
+  int located = r.Keys.empty() ? 0 : r.Keys.back();
+  if (r.ReadErrors) {
+    Reopen();
+    if (located) LocateKey(Variant(located));
+    ShowMessage(QStringLiteral("Были ошибки чтения"));
+    return;
+  }
+  if (files.size() == 1 && located) {
+    Reopen();
+    LocateKey(Variant(located));
+    if (!ShowRegistryForm(actChange, located)) {
+      ExecLines({QStringLiteral("DELETE FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(located)});
+      located = 0;
+    }
+  }
+  Reopen();
+  if (located) LocateKey(Variant(located));
+}
+
+// ==== TFormSetlHdr ====
+
+TFormSetlHdr::TFormSetlHdr(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormSetlHdr"));
+  DesignCaption = QStringLiteral("Реестр");
+  setWindowTitle(DesignCaption);
+  PMain = new QWidget(this);
+  PMain->setObjectName(QStringLiteral("PMain"));
+  TFieldGrid g{PMain, new QGridLayout(PMain)};
+  EDateReg = g.Add<TDateEdit>(QStringLiteral("Дата"), "EDateReg", "DateReg");
+  EReeNum = g.Add<TFldEdit>(QStringLiteral("Номер реестра"), "EReeNum", "ReeNum");
+  EType = g.Add<TAmbFldRefLookup>(QStringLiteral("Тип реестра"), "EType", "Type", &LType);
+  EService = g.Add<TAmbFldRefLookup>(QStringLiteral("Услуга"), "EService", "Service", &LService);
+  g.Grid->setColumnStretch(2, 1);
+  AddControl(PMain, 0);
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
+  AutoOpenPages << 0;
+  resize(900, 560);
+}
+
+TFormSetlHdr::~TFormSetlHdr() {
+  delete PMain;
+  PMain = nullptr;
+}
+
+void TFormSetlHdr::SetRecord(TFldsRec* Rec) {
+  TChildFormAvto::SetRecord(Rec);
+  if (!Rec) return;
+  if (RegistryTypeRef()) EType->SetupForRef(RegistryTypeRef(), 200, LType, true, 4);
+  if (ServiceRef()) EService->SetupForRef(ServiceRef(), 200, LService, true, 4);
+  EReeNum->setEnabled(Rec->FindField(QStringLiteral("ReeNum")) != nullptr);
+}
+
+void TFormSetlHdr::GetCaptionText(QString& Text) {
+  TFldsRec* rec = GetRecord();
+  const TFldRec* dir = rec ? rec->FindField(QStringLiteral("FlgDir")) : nullptr;
+  const TFldRec* sys = rec ? rec->FindField(QStringLiteral("SysKind")) : nullptr;
+  Text = RegistryKindText(dir ? dir->GetAsInteger() : 0, sys && !sys->IsNull() ? sys->GetAsInteger() : 0);
+  if (Text.isEmpty()) TChildFormAvto::GetCaptionText(Text);
+}
+
+TFormClass TFormSetlHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TGridSetl>() : TFormClass(); }
+
+bool TFormSetlHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  Result.set(size_t(actFilter));
+  Result.set(size_t(actSort));
+  return editing;
+}
+
+// ==== TFormSetl ====
+
+TFormSetl::TFormSetl(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormSetl"));
+  DesignCaption = QStringLiteral("Электронный платеж");
+  setWindowTitle(DesignCaption);
+  PMain = new QWidget(this);
+  PMain->setObjectName(QStringLiteral("PMain"));
+  TFieldGrid g{PMain, new QGridLayout(PMain)};
+  EPayCode = g.Add<TFldEdit>(QStringLiteral("Плательщик"), "EPayCode", "PayCode");
+  EPayName = g.Add<TFldEdit>(QStringLiteral("ФИО"), "EPayName", "PayName");
+  EAddress = g.Add<TFldEdit>(QStringLiteral("Адрес"), "EAddress", "Address");
+  ERestSum = g.Add<TFldEdit>(QStringLiteral("Остаток"), "ERestSum", "RestSum", &LRestSum);
+  g.Grid->setColumnStretch(1, 1);
+  AddControl(PMain, 1);
+  resize(520, 10);
+}
+
+TFormSetl::~TFormSetl() {
+  delete PMain;
+  PMain = nullptr;
+}
+
+// ==== TGridSetl ====
+
+TGridSetl::TGridSetl(QWidget* Parent) : TGridTools(Parent) {
+  setWindowTitle(QStringLiteral("Расшифровка"));
+  EnsureDBFlt(this)->Title = QStringLiteral("Фильтр");
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("AgrBnk");
+  KeyFields = QStringLiteral("i_key");
+  DefaultOrder = QStringLiteral("Src.PayName");
+  EditFormClass = TFormClass::Of<TFormSetl>();
+  SetStoreColumns(true);
+  SetActions(SetlRights()->Actions & MakeActionSet({actAdd, actChange, actDelete, actView, actFilter, actSort}));
+  SetRights(RecordActionSet());
+  NGenerate = AddBarButton(this, "NGenerate", QStringLiteral("Платежи"), QStringLiteral("Генерация платежей"));
+  connect(NGenerate, &QAction::triggered, this, [this] { RunCommand([this] { GeneratePaymentsClick(); }); });
+  AskPayDate = [](TDateTime& Date) { return InputDate(QStringLiteral("Дата платежа"), Date, true); };
+  CollectActions();
+  resize(900, 420);
+}
+
+TFldsRec* TGridSetl::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return CreateTableRec(qSelect->DatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("i_key"), QString()).release();
+}
+
+int TGridSetl::MasterDir() {
+  Variant key;
+  GetMasterKey(key);
+  if (key.IsNull()) return 0;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, true, {QStringLiteral("SELECT FlgDir FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(key.ToInt())});
+  return q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
+}
+
+void TGridSetl::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString where, order;
+  GetWhere(where);
+  Variant key;
+  GetMasterKey(key);
+  QString master = QStringLiteral("Src.HdrCode=") + SqlIntLiteral(key.IsNull() ? 0 : key.ToInt());
+  AppendAndCond(master, where);
+  where = master;
+  GetOrderByClause(order);
+  const bool place = ColumnExists(qSelect->DatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("Place"));
+  qSelect->SQL().Assign(
+      {QStringLiteral("SELECT Src.i_key, Src.PayCode, Src.PayName, f.NumCnt AS PayShifr, Src.Address, Src.RestSum, Src.Comm,"),
+       QStringLiteral(" %1 AS Place, CASE WHEN %1='errflat' THEN %2 ELSE %3 END AS StrPlace")
+           .arg(place ? QStringLiteral("Src.Place") : QStringLiteral("'flat'::varchar"),
+                SqlStrLiteral(PlaceCaptionOr(QStringLiteral("errflat"))), SqlStrLiteral(PlaceCaptionOr(QStringLiteral("flat")))),
+       QStringLiteral("FROM AgrBnk Src LEFT JOIN Flat f ON f.KeyCnt=Src.PayCode"), QStringLiteral("WHERE ") + where, order});
+  NGenerate->setVisible(MasterDir() == kRegReceived && SetlRights()->Actions.test(size_t(actChange)));
+}
+
+void TGridSetl::GetColumns(QStringList& List) {
+  TGridTools::GetColumns(List);
+  const bool received = MasterDir() == kRegReceived;
+  List << QStringLiteral("Плательщик;PayName;30") << (received ? QStringLiteral("Сумма;RestSum;15") : QStringLiteral("Остаток;RestSum;15"))
+       << QStringLiteral("Адрес;Address;15");
+  if (received) List << QStringLiteral("Ошибка импорта;Comm;30");
+  List << QStringLiteral("Код;PayCode;6") << QStringLiteral("Место;StrPlace;40");
+}
+
+void TGridSetl::SetupFields(TDataSet* DataSet) { TGridTools::SetupFields(DataSet); }
+
+void TGridSetl::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if (!DataRec || Action != actAdd) return;
+  Variant master;
+  GetMasterKey(master);
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("HdrCode"))) f->SetAsInteger(master.IsNull() ? 0 : master.ToInt());
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("Place"))) f->SetAsText(QStringLiteral("flat"));
+}
+
+void TGridSetl::GeneratePaymentsClick() {
+  Variant master;
+  GetMasterKey(master);
+  if (master.IsNull()) return;
+  TDateTime date = TDateTime::Today();
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(master.ToInt())});
+  const QString packet = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+  q.Close();
+  if (packet != QStringLiteral("-1") && packet != QStringLiteral("0") && PacketHasPayments(&q, packet)) return;
+  if (!AskPayDate || !AskPayDate(date)) return;
+  TSetlSection* s = SetlSection();
+  TGenerateParams p;
+  p.PayDate = date;
+  p.LegalCode = CurrentFirmCode();
+  p.PayType = s->IntField(QStringLiteral("PayType"));
+  p.InPrcTown = s->FloatField(QStringLiteral("InPrcTown"));
+  p.InPrcFGUP = s->FloatField(QStringLiteral("InPrcFGUP"));
+  const TGenerateResult r = GeneratePayments(&q, master.ToInt(), p);
+  ReopenAtCurrentRow();
+  if (const QString errors = r.ErrorsText(); !errors.isEmpty()) ShowMessage(errors);
+}
+
+// ==== TRepSetl ====
+
+TRepSetl::TRepSetl(QWidget* Parent) : TGridTools(Parent) {
+  setWindowTitle(QStringLiteral("Отчет по реестрам"));
+  TDBFlt* flt = EnsureDBFlt(this);
+  flt->Title = QStringLiteral("Фильтр (") + windowTitle() + QLatin1Char(')');
+  CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("H.DateReg"), QString(), QStringLiteral("Дата регистрации"),
+                 QStringLiteral("FltDateReg"), FltFieldCount(flt, nullptr))
+      ->SetIsOn(false);
+  CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("D.PayName"), QString(), QStringLiteral("ФИО плательщика"),
+                 QStringLiteral("FltPayName"), FltFieldCount(flt, nullptr))
+      ->SetIsOn(false);
+  CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("D.Address"), QString(), QStringLiteral("Адрес"),
+                 QStringLiteral("FltAddress"), FltFieldCount(flt, nullptr))
+      ->SetIsOn(false);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("AgrBnk");
+  KeyFields = QStringLiteral("i_key");
+  DefaultOrder = QStringLiteral("Tmp.DateReg,Tmp.PayName");
+  SetStoreColumns(true);
+  SetActions(SetlRights()->Actions & MakeActionSet({actFilter, actSort}));
+  SetRights(RecordActionSet());
+  LTotals = new QLabel(this);
+  LTotals->setObjectName(QStringLiteral("LTotals"));
+  if (layout()) layout()->addWidget(LTotals);
+  CollectActions();
+  resize(900, 460);
+}
+
+void TRepSetl::PrepareQuery() {
+  QString where;
+  GetWhere(where);
+  const bool place = ColumnExists(qSelect->DatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("Place"));
+  QStringList lines{
+      QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + kRepTmp + QLatin1Char(';'),
+      QStringLiteral("CREATE TEMP TABLE ") + kRepTmp +
+          QStringLiteral(" (i_key INT, FlgDir SMALLINT, DateReg TIMESTAMP(0), Type INT, Service INT, PayCode INT, PayShifr VARCHAR(20),"
+                         " PayName VARCHAR(70), Address VARCHAR(70), OutSum NUMERIC(19,4), InSum NUMERIC(19,4), Place VARCHAR(8),"
+                         " StrPlace VARCHAR(100));"),
+      QStringLiteral("INSERT INTO ") + kRepTmp +
+          QStringLiteral(" (i_key, FlgDir, DateReg, Type, Service, PayCode, PayShifr, PayName, Address, OutSum, Place, StrPlace)"),
+      QStringLiteral("SELECT D.i_key, H.FlgDir, H.DateReg, H.Type, H.Service, D.PayCode, f.NumCnt, D.PayName, D.Address, D.RestSum, %1, %2")
+          .arg(place ? QStringLiteral("D.Place") : QStringLiteral("'flat'"), SqlStrLiteral(PlaceCaptionOr(QStringLiteral("flat")))),
+      QStringLiteral("FROM AgrBnkHdr H JOIN AgrBnk D ON D.HdrCode=H.i_key LEFT JOIN Flat f ON f.KeyCnt=D.PayCode"),
+      QStringLiteral("WHERE H.FlgDir<=2") + (where.isEmpty() ? QString() : QStringLiteral(" AND (") + where + QLatin1Char(')')) +
+          QLatin1Char(';'),
+      QStringLiteral("UPDATE %1 SET StrPlace=%2 WHERE Place='errflat';").arg(kRepTmp, SqlStrLiteral(PlaceCaptionOr(QStringLiteral("errflat")))),
+      QStringLiteral("UPDATE %1 SET InSum=OutSum, OutSum=0 WHERE FlgDir=1;").arg(kRepTmp)};
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  q.SQL().Assign(lines);
+  RunQuery(&q, false);
+  QString order;
+  GetOrderByClause(order);
+  qSelect->Close();
+  qSelect->SQL().Assign({QStringLiteral("SELECT Tmp.* FROM ") + kRepTmp + QStringLiteral(" Tmp"), order});
+}
+
+void TRepSetl::Reopen() {
+  RunDroppingTable(qSelect->DatabaseName(), kRepTmp, [this] { TGridTools::Reopen(); });
+}
+
+void TRepSetl::GetColumns(QStringList& List) {
+  TGridTools::GetColumns(List);
+  List << QStringLiteral("Дата;DateReg;10") << QStringLiteral("Шифр;PayShifr;10") << QStringLiteral("Плательщик;PayName;30")
+       << QStringLiteral("Выставлено;OutSum;15") << QStringLiteral("Оплачено;InSum;15") << QStringLiteral("Адрес;Address;15")
+       << QStringLiteral("Код;PayCode;6") << QStringLiteral("Место;StrPlace;40");
+}
+
+void TRepSetl::SetupFields(TDataSet* DataSet) { TGridTools::SetupFields(DataSet); }
+
+QString TRepSetl::TotalsText() {
+  TDataSet* ds = GetDataSet();
+  int rows = 0;
+  Currency out, in;
+  if (ds && ds->Active()) {
+    TAmbQuery q;
+    q.SetDatabaseName(qSelect->DatabaseName());
+    // The rows as listed: the working table is gone after the open, so the sums come from the set.
+    for (int i = 0; i < ds->RecordCount(); ++i) {
+      TActiveRowScope scope(*ds, i);
+      ++rows;
+      out = out + ds->FieldByName(QStringLiteral("OutSum"))->AsCurrency();
+      in = in + ds->FieldByName(QStringLiteral("InSum"))->AsCurrency();
+    }
+  }
+  auto money = [](Currency c) { return c == Currency() ? QString() : FormatFloat(QStringLiteral("#,##0.##"), c.ToDouble()); };
+  return QStringLiteral(" Кол-во записей : %1 выставлено : %2 оплачено : %3 остаток : %4")
+      .arg(rows)
+      .arg(money(out), money(in), money(out - in));
+}
+
+void TRepSetl::AfterOpen() {
+  TGridTools::AfterOpen();
+  if (LTotals) LTotals->setText(TotalsText());
+}
+
+// ==== openers ====
+
+TGridSetlHdr* OpenSetlHdrList(int Direction) {
+  TGridSetlHdr* w = nullptr;
+  bool made = true;
+  if (FormList()) made = FormList()->FindOrCreateForm(nullptr, Direction, nullptr, false, w);
+  else w = new TGridSetlHdr();
+  if (made) {
+    w->NonModal = true;
+    w->FreeOnClose = true;
+    w->SetRegistryKind(Direction);
+  }
+  w->Execute();
+  return w;
+}
+
+namespace {
+const bool kSetlOpenersRegistered = [] {
+  RegisterSetlOpener(QStringLiteral("nGSetlOut"), [](QWidget*, int) { OpenSetlHdrList(kRegSent); });
+  RegisterSetlOpener(QStringLiteral("nGSetlIn"), [](QWidget*, int) { OpenSetlHdrList(kRegReceived); });
+  RegisterSetlOpener(QStringLiteral("NGSetlDel"), [](QWidget*, int) { OpenSetlHdrList(kRegTerminated); });
+  RegisterSetlOpener(QStringLiteral("NRSetl"), [](QWidget*, int) {
+    TRepSetl* w = nullptr;
+    bool made = true;
+    if (FormList()) made = FormList()->FindOrCreateForm(nullptr, 0, nullptr, false, w);
+    else w = new TRepSetl();
+    if (made) {
+      w->NonModal = true;
+      w->FreeOnClose = true;
+    }
+    w->Execute();
+  });
+  return true;
+}();
+}  // namespace

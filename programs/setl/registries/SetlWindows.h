@@ -1,0 +1,127 @@
+#pragma once
+#include "ChildFormAvto.h"
+#include "GridTools.h"
+
+#include <QtCore/QStringList>
+#include <functional>
+
+class QLabel;
+class TAmbFldRefLookup;
+class TAmbPageControl;
+class TDateEdit;
+class TFldEdit;
+class TFltField;
+class TFltReal;
+
+// The windows of payment-system registries: the list of one direction, the header window with
+// the registry's lines, the line window, the report over all lines.
+
+// "Принятые реестры", "Отправленные реестры" or "Реестры расторгнутых".
+class TGridSetlHdr : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridSetlHdr(QWidget* Parent = nullptr);
+
+  int FlgDir = 2;
+  QAction* BtnSave = nullptr;
+  QAction* BtnLoad = nullptr;
+  TFltField* FltDateReg = nullptr;
+  TFltField* FltReeNum = nullptr;
+  TFltReal* FltRestSum = nullptr;
+  TFltField* FltPacket = nullptr;
+  // The files of an import and the file of an export; tests replace them.
+  std::function<QStringList()> AskImportFiles;
+  std::function<bool(QString& FileName)> AskExportFile;
+
+  void SetRegistryKind(int Direction);
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void PrepareQuery() override;
+  void Reopen() override;
+  void GetColumns(QStringList& List) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  bool ExecuteRecordAction(int Action) override;
+  // The header window on the registry Key for the action; true on OK.
+  bool ShowRegistryForm(int Action, int Key);
+  void BtnSaveClick();
+  void BtnLoadClick();
+};
+
+// The header window of a registry; its caption names the registry's kind.
+class TFormSetlHdr : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormSetlHdr(QWidget* Parent = nullptr);
+  ~TFormSetlHdr() override;
+
+  QWidget* PMain;
+  TDateEdit* EDateReg;
+  TFldEdit* EReeNum;
+  TAmbFldRefLookup* EType;
+  TAmbFldRefLookup* EService;
+  QLabel* LType = nullptr;
+  QLabel* LService = nullptr;
+  TAmbPageControl* Pages = nullptr;
+
+  void SetRecord(TFldsRec* Rec) override;
+  TFormClass GetPageFormClass(int Index) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
+  void GetCaptionText(QString& Text) override;
+};
+
+// "Электронный платеж": one line of a registry.
+class TFormSetl : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormSetl(QWidget* Parent = nullptr);
+  ~TFormSetl() override;
+
+  QWidget* PMain;
+  TFldEdit* EPayCode;
+  TFldEdit* EPayName;
+  TFldEdit* EAddress;
+  TFldEdit* ERestSum;
+  QLabel* LRestSum = nullptr;
+};
+
+// The lines of one registry, the page "Расшифровка" of its header window.
+class TGridSetl : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridSetl(QWidget* Parent = nullptr);
+
+  QAction* NGenerate = nullptr;
+  // The payment date of a generation; false when cancelled (tests replace it).
+  std::function<bool(TDateTime& Date)> AskPayDate;
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  // "Платежи": the payments of a received registry; nothing when it has them already.
+  void GeneratePaymentsClick();
+
+protected:
+  int MasterDir();
+};
+
+// "Отчет по реестрам": every line of received and sent registries with what was billed and paid.
+class TRepSetl : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TRepSetl(QWidget* Parent = nullptr);
+
+  QLabel* LTotals = nullptr;
+
+  void PrepareQuery() override;
+  void Reopen() override;
+  void GetColumns(QStringList& List) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void AfterOpen() override;
+  // " Кол-во записей : … выставлено : … оплачено : … остаток : …"
+  QString TotalsText();
+};
+
+// Opens the list of a direction (1 received, 2 sent, 3 terminated) as the main window does.
+TGridSetlHdr* OpenSetlHdrList(int Direction);

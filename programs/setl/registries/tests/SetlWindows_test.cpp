@@ -1,0 +1,182 @@
+// The registry windows driven as the clerk drives them: the received list with its delete
+// guard and import, the header window with its lines, the report with its totals line.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "FltField.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "SetlRegistry.h"
+#include "SetlRight.h"
+#include "SetlSection.h"
+#include "SetlWindows.h"
+#include "TableRec.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class SetlWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("DELETE FROM AgrParStr; DELETE FROM AmbIniFile; DELETE FROM AgrBnkHdr; DELETE FROM pay;"
+                  "INSERT INTO AgrBnkHdr (i_key, FlgDir, DateReg, ReeNum, PayPacket, SysKind) VALUES"
+                  " (70, 1, '2026-12-05', '17', '-1', 0), (71, 1, '2026-12-06', '18', '71', 0), (72, 3, '2026-12-06', '3', '-1', NULL);"
+                  "INSERT INTO AgrBnk (HdrCode, PayCode, PayName, Address, RestSum, Comm, Place) VALUES"
+                  " (70, 4501, 'ПЕТРОВ ИВАН СЕРГЕЕВИЧ', 'ГОРОД,МИРА,10,5', 100, NULL, 'flat'),"
+                  " (70, 4503, 'ВОЛКОВ ПЁТР ИЛЬИЧ', 'ГОРОД,САДОВАЯ,3,44', 480, NULL, 'errflat'),"
+                  " (70, 0, 'ЗАЙЦЕВА А.П.', 'ГОРОД,ЛЕСНАЯ,18,2', 0, 'Код=45О4,Сумма=1О0', 'flat'),"
+                  " (72, 4504, 'Зайцева Анна Павловна', 'Город,Лесная,18,2', 215.30, NULL, 'flat');"
+                  "INSERT INTO pay (FlgDir, Packet, SumPrc) VALUES (0, '71', 5);"
+                  "SELECT setval(pg_get_serial_sequence('agrbnkhdr', 'i_key'), 100);"));
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    InstallPrompterHooks();
+    if (!FormList()) CreateFormList();
+    InstallLibMainHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    auto* s = static_cast<TSetlSection*>(Arm->AddSection(ArmSectionClass<TSetlSection>(), kSetlSectionName));
+    s->SetDatabase(Db);
+    s->Open();
+    SetlRights()->Actions = MakeActionSet({actAdd, actChange, actDelete, actView, actFilter, actSort});
+    SetlRights()->CanImport = SetlRights()->CanExport = true;
+  }
+  void TearDown() override {
+    Arm.reset();
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+};
+
+TEST_F(SetlWindowsTest, ReceivedListGuardsDeletionAndImports) {
+  TGridSetlHdr list;
+  list.SetRegistryKind(kRegReceived);
+  list.FltDateReg->SetIsOn(false);
+  list.show();
+  QApplication::processEvents();
+  EXPECT_EQ(list.windowTitle(), U("Принятые реестры"));
+  EXPECT_FALSE(list.BtnAdd->isVisible() && list.BtnAdd->isEnabled());
+  EXPECT_TRUE(list.BtnLoad->isVisible());
+  EXPECT_FALSE(list.BtnSave->isVisible());
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  EXPECT_EQ(list.GetRecordCount(), 2);
+  ASSERT_TRUE(ds->Locate(QStringLiteral("i_key"), Variant(70), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("RestSum"))->AsCurrency(), Currency::FromInt(580));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("LstCnt"))->AsInteger(), 3);
+
+  // Registry 71 has payments: the clerk is told to delete them first, and it stays.
+  ASSERT_TRUE(ds->Locate(QStringLiteral("i_key"), Variant(71), 0));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    list.BtnDelete->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Вначале удалите платежи!")});
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr WHERE i_key=71")), QStringLiteral("1"));
+
+  // Three files, a bad amount in the second: two registries, the third file unread.
+  QTemporaryDir dir;
+  QStringList files;
+  for (const char* text : {"A;B;4501;10.00\r\n", "A;B;4501;1,5\r\n", "A;B;4501;7\r\n"}) {
+    files << dir.filePath(QStringLiteral("r%1.txt").arg(files.size()));
+    QFile f(files.back());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  list.AskImportFiles = [&] { return files; };
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    list.BtnLoad->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Были ошибки чтения")});
+  }
+  EXPECT_EQ(list.GetRecordCount(), 4);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnk WHERE RestSum = 7")), QStringLiteral("0"));
+
+  // One file: the header window opens; cancelling it removes the new registry.
+  list.AskImportFiles = [&] { return QStringList{files[2]}; };
+  amb::test::onModal([](QWidget* w) {
+    auto* form = qobject_cast<TChildFormAvto*>(w);
+    ASSERT_NE(form, nullptr);
+    form->BtnCancel->click();
+  });
+  list.BtnLoad->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnk WHERE RestSum = 7")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr WHERE FlgDir = 1")), QStringLiteral("4"));
+}
+
+TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
+  form->resize(900, 460);
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(form->windowTitle().startsWith(U("Принятый реестр системы \"Город\""))) << form->windowTitle().toStdString();
+  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->GetRecordCount(), 3);
+  QStringList columns;
+  lines->GetColumns(columns);
+  EXPECT_TRUE(columns.join(QLatin1Char('\n')).contains(U("Ошибка импорта;Comm")));
+  EXPECT_TRUE(columns.join(QLatin1Char('\n')).contains(U("Сумма;RestSum")));
+  TDataSet* ds = lines->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4503), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("Place"))->AsString(), QStringLiteral("errflat"));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/setl_registry.png")));
+}
+
+TEST_F(SetlWindowsTest, ReportShowsReceivedAsPaidWithoutTerminated) {
+  Admin->Exec(QStringLiteral("DELETE FROM AgrBnk WHERE HdrCode = 70 AND RestSum <> 100"));
+  TRepSetl rep;
+  rep.show();
+  QApplication::processEvents();
+  ASSERT_EQ(rep.GetRecordCount(), 1);
+  TDataSet* ds = rep.GetDataSet();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("OutSum"))->AsCurrency(), Currency());
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("InSum"))->AsCurrency(), Currency::FromInt(100));
+  EXPECT_EQ(rep.LTotals->text(), U(" Кол-во записей : 1 выставлено :  оплачено : 100 остаток : -100"));
+}
+
+TEST(SetlTexts, KindsAndSystems) {
+  EXPECT_EQ(RegistryKindText(1, 0), U("Принятый реестр системы \"Город\""));
+  EXPECT_EQ(RegistryKindText(1, 1), U("Принятый реестр Сбербанка"));
+  EXPECT_EQ(RegistryKindText(1, 5), U("Принятый реестр"));
+  EXPECT_EQ(RegistryKindText(2, 1), U("Переданный реестр"));
+  EXPECT_EQ(RegistryKindText(3, 0), U("Реестр расторгнутых"));
+  EXPECT_EQ(RegistryKindText(4, 0), QString());
+  EXPECT_EQ(PaymentSystemText(0), U("Система \"Город\""));
+  EXPECT_EQ(PaymentSystemText(1), U("Сбербанк"));
+  EXPECT_EQ(PaymentSystemText(2), QString());
+}
+
+}  // namespace
