@@ -225,7 +225,10 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
 
   PageControl->setCurrentIndex(0);
   AddControl(PageControl, 1);
-  SetPageControl(PageControl);
+  // Set through the base, which hooks the tab changes: a control already in the member is ignored.
+  TAmbPageControl* pages = PageControl;
+  PageControl = nullptr;
+  SetPageControl(pages);
   AutoOpenPages << 1;
 
   eDateReg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { eDateRegExit(); };

@@ -46,12 +46,12 @@ QStringList StorCstTypeItems(const Currency (&Bases)[3], int HighIndex, bool Lab
   for (int n = 0; n < 3; ++n) Kept[n] = Currency();
   if (high == 0 && !LabelSingle) {
     Kept[0] = Bases[0];
-    items << FormatCurr(QStringLiteral("# ##0.00"), Kept[0]) + QStringLiteral(";0");
+    items << FormatCurr(QStringLiteral("#,##0.00"), Kept[0]) + QStringLiteral(";0");
     return items;
   }
   for (int n = 0; n <= high; ++n) {
     Kept[n] = Bases[n] < Currency() ? -Bases[n] : Bases[n];
-    items << FormatCurr(QStringLiteral("# ##0.00"), Kept[n]) + QStringLiteral("  ") + QString::fromUtf8(labels[n]) + QLatin1Char(';') +
+    items << FormatCurr(QStringLiteral("#,##0.00"), Kept[n]) + QStringLiteral("  ") + QString::fromUtf8(labels[n]) + QLatin1Char(';') +
                  QString::number(n);
   }
   return items;
@@ -140,6 +140,11 @@ void TFormTaxFee::ApplyModeToControls() {
   SetControlEnabled(eSum, false);
 }
 
+void TFormTaxFee::BindControls() {
+  TChildFormAvto::BindControls();
+  FAppliedTax = FieldIntOf(Record, "TaxCode");
+}
+
 void TFormTaxFee::RecalcSum() {
   if (!Record) return;
   const int kind = qBound(0, FieldIntOf(Record, "CstType"), 2);
@@ -152,6 +157,8 @@ void TFormTaxFee::RecalcSum() {
 void TFormTaxFee::ETaxCodeUpdateRecord() {
   if (!Record) return;
   const int tax = FieldIntOf(Record, "TaxCode");
+  if (tax == FAppliedTax) return;
+  FAppliedTax = tax;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   RunQueryLines(&q, true, {QStringLiteral("SELECT Operation,Argument FROM Tax WHERE keytax=") + SqlIntLiteral(tax)});

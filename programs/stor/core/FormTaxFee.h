@@ -43,8 +43,13 @@ public:
   TStorDocType* DocType = nullptr;
 
   void ApplyModeToControls() override;
+  void BindControls() override;
   void RecalcSum();
   void ETaxCodeUpdateRecord();
+
+private:
+  // The code whose operation and argument were last brought in: posting it again keeps the row's own.
+  int FAppliedTax = 0;
 };
 
 // Opens "Налог" modally on Record; true when closed with OK.

@@ -161,6 +161,11 @@ void TStorFormFee::ApplyModeToControls() {
   SetControlEnabled(eSum, false);
 }
 
+void TStorFormFee::BindControls() {
+  TChildFormAvto::BindControls();
+  FAppliedFee = FieldIntOf(Record, "FeeCode");
+}
+
 void TStorFormFee::RecalcSum() {
   if (!Record) return;
   const int kind = qBound(0, FieldIntOf(Record, "CstType"), 2);
@@ -172,6 +177,8 @@ void TStorFormFee::RecalcSum() {
 void TStorFormFee::EFeeCodeUpdateRecord() {
   if (!Record) return;
   const int fee = FieldIntOf(Record, "FeeCode");
+  if (fee == FAppliedFee) return;
+  FAppliedFee = fee;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   RunQueryLines(&q, true, {QStringLiteral("SELECT Operation,Argument FROM Fee WHERE keyfee=") + SqlIntLiteral(fee)});

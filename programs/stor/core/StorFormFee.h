@@ -38,6 +38,7 @@ public:
   void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void ApplyModeToControls() override;
+  void BindControls() override;
 
   void RecalcSum();
   void EFeeCodeUpdateRecord();
@@ -45,6 +46,8 @@ public:
   void EPersNlgAfterUpdateRecord();
 
 private:
+  // The code whose operation and argument were last brought in: posting it again keeps the row's own.
+  int FAppliedFee = 0;
   bool FInPersNlg = false;
 };
 
