@@ -10,6 +10,7 @@
 #include "DateEdit.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
+#include "FormDefineProv.h"
 #include "GridStorDocLsn.h"
 #include "GridStorDocPrv.h"
 #include "GridStorLsf.h"
@@ -572,6 +573,13 @@ bool TFormStorDoc::CheckBeforeSave() {
   if (AskYesNo(QStringLiteral("Уже есть документ с таким заголовком.\r\nБудете дальше редактировать?"), QString(), true)) return false;
   DuplicateAccepted = true;
   return true;
+}
+
+void TFormStorDoc::AfterSaveClose(bool& CanClose) {
+  TChildFormAvto::AfterSaveClose(CanClose);
+  // Entries left on a group account are completed before the window may close.
+  if (CanClose && ModeIn(ResultMode, {actAdd, actChange, actCopy}) && TypeInt("accsrc") != 0)
+    CanClose = DefineDocEntries(FieldIntOf(Record, "keydoc"));
 }
 
 bool TFormStorDoc::SaveRecord(int SaveMode, TFldsRec* Rec) {

@@ -92,6 +92,7 @@ public:
   void AfterRecordShown() override;
   bool CheckBeforeSave() override;
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
+  void AfterSaveClose(bool& CanClose) override;
   bool DoOnBeforePageChange(QObject* Form) override;
 
   void eDateRegExit();

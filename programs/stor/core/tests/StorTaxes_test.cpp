@@ -12,6 +12,7 @@
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
+#include "FormDefineProv.h"
 #include "FormStorDoc.h"
 #include "FormTaxFee.h"
 #include "GridStorDoc.h"
@@ -34,6 +35,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -355,6 +357,47 @@ TEST_F(StorTaxesTest, FeeWindowAndItsTaxes) {
     fee->BtnCancel->click();
   });
   EditFee(&rec, bases, false, Section->DocDefs().FindDoc(13), 0, actAdd, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Entries left on group accounts: only those can change, each must become a posting account.
+TEST_F(StorTaxesTest, CompletingTheEntries) {
+  Admin->Exec(U("DELETE FROM buhplan WHERE Plan_Id='P1';"
+                "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub) VALUES ('P1','105','105','Материальные запасы',1),"
+                " ('P1','105.36','36','Прочие запасы',0), ('P1','302.34','34','Расчеты',0), ('P1','401.20','20','Расходы',0);"
+                "INSERT INTO BUHPROV (Plan_Id, DateReg, Deb, Cre, SumPrv, HTable_Id, HDoc_Id, Table_Id, Doc_Id) VALUES"
+                " ('P1', CURRENT_DATE, '105.36', '302.34', 10, 'stordoc', 851, 'storlsn', 1),"
+                " ('P1', CURRENT_DATE, '105.36', '302.34', 10, 'stordoc', 850, 'storlsn', 1),"
+                " ('P1', CURRENT_DATE, '105', '302.34', 25, 'stordoc', 850, 'stordiff', 850);"));
+  Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"))->SetDatabase(Db);
+  EXPECT_TRUE(DefineDocEntries(851)) << "every account a posting account: no dialog";
+  amb::test::ScriptedPrompter prompter;
+  bool shown = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormDefineProv*>(W);
+    ASSERT_NE(f, nullptr) << W->windowTitle().toStdString();
+    shown = true;
+    ASSERT_EQ(f->Grid->rowCount(), 1);
+    EXPECT_EQ(f->Grid->item(0, 1)->text(), U("Разница цен"));
+    EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/stor_define_entries.png")));
+    // A good credit typed over comes back; the parent debit is refused.
+    f->Grid->item(0, 3)->setText(QStringLiteral("401.20"));
+    EXPECT_EQ(f->Grid->item(0, 3)->text(), QStringLiteral("302.34"));
+    f->Grid->item(0, 2)->setText(QStringLiteral("105"));
+    EXPECT_TRUE(f->Rows[0].DebBad);
+    f->BtnOk->click();
+    EXPECT_TRUE(f->isVisible()) << "refused while a group account is left";
+    f->Grid->item(0, 2)->setText(QStringLiteral("105.36"));
+    EXPECT_FALSE(f->Rows[0].DebBad);
+    f->BtnOk->click();
+  });
+  EXPECT_TRUE(DefineDocEntries(850));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Deb || '/' || Cre, ';' ORDER BY KeyProv) FROM BUHPROV WHERE HDoc_Id=850")),
+            QStringLiteral("105.36/302.34;105.36/302.34"));
 }
 
 }  // namespace
