@@ -1,14 +1,17 @@
-// Taxes and fees of stock documents: the sum rule, the price-kind list, the shares a line or a fee
-// row sees of the document's taxes, and the tax and fee windows driven on the real test cluster.
+// Taxes, fees and entries of stock documents: the sum rule, the price-kind list, the shares a line
+// or a fee row sees of the document's taxes, the tax and fee windows, the completion of entries
+// and the entries by documents, driven on the real test cluster.
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
+#include "AmbQuery.h"
 #include "AmbPageControl.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DisplayFormats.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
@@ -18,6 +21,10 @@
 #include "GridStorDoc.h"
 #include "GridStorLsf.h"
 #include "GridStorLst.h"
+#include "GridStorPrvByDoc.h"
+#include "GridProvAll.h"
+#include "FltFlags.h"
+#include "FltField.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -398,6 +405,76 @@ TEST_F(StorTaxesTest, CompletingTheEntries) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Deb || '/' || Cre, ';' ORDER BY KeyProv) FROM BUHPROV WHERE HDoc_Id=850")),
             QStringLiteral("105.36/302.34;105.36/302.34"));
+}
+
+}  // namespace
+
+namespace {
+
+// Entries by documents: one row per entry, or per document and account pair when grouped.
+TEST_F(StorTaxesTest, EntriesByDocuments) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place) VALUES"
+                " (860, 11, '5', CURRENT_DATE, 1, 'P1', 0, 'W1'), (861, 11, '6', CURRENT_DATE, 1, 'P1', 0, 'W1');"
+                "INSERT INTO BUHPROV (Plan_Id, DateReg, Deb, Cre, SumPrv, HTable_Id, HDoc_Id, Table_Id, Doc_Id) VALUES"
+                " ('P1', CURRENT_DATE - 2, '105.36', '302.34', 10, 'stordoc', 860, 'storlsn', 1),"
+                " ('P1', CURRENT_DATE - 1, '105.36', '302.34', 15, 'StorDoc', 860, 'storlsn', 2),"
+                " ('P1', CURRENT_DATE, '401.20', '302.34', 5, 'stordoc', 860, 'storlst', 3),"
+                " ('P1', CURRENT_DATE, '105.36', '302.34', 7, 'stordoc', 861, 'storlsn', 4);"));
+  auto window = std::make_unique<TGridStorPrvByDoc>();
+  TGridStorPrvByDoc& g = *window;
+  g.AskFilter = false;
+  for (TFltField* f : g.findChildren<TFltField*>())
+    if (f != g.FltPrvGrp) f->SetIsOn(false);
+  g.show();
+  std::unique_ptr<TFldsRec> rec(g.CreateRecord());
+  g.SetRecord(rec.get());
+  struct Case {
+    bool Grouped;
+    const char* Rows;
+  } cases[] = {{true, "860:-;860:105.36 25.00;860:401.20 5.00;861:-;861:105.36 7.00"},
+               {false, "860:-;860:105.36 10.00;860:105.36 15.00;860:401.20 5.00;861:-;861:105.36 7.00"}};
+  for (const Case& c : cases) {
+    g.FltPrvGrp->Value = c.Grouped;
+    g.Reopen();
+    QApplication::processEvents();
+    QStringList rows;
+    TDataSet* ds = g.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      rows << ds->FieldByName(QStringLiteral("keydoc"))->AsString() + QLatin1Char(':') +
+                  (ds->FieldByName(QStringLiteral("IsPrv"))->AsInteger() == 0
+                       ? QStringLiteral("-")
+                       : ds->FieldByName(QStringLiteral("deb"))->AsString().trimmed() + QLatin1Char(' ') +
+                             ds->FieldByName(QStringLiteral("SumPrv"))->AsCurrency().ToString(2));
+    EXPECT_EQ(rows.join(QLatin1Char(';')), QLatin1String(c.Rows)) << c.Grouped;
+  }
+  EXPECT_TRUE(amb::test::grabPng(&g, amb::test::screensFolder() + QStringLiteral("/stor_entries_by_documents.png")));
+  g.FltPrvGrp->Value = true;
+  g.Reopen();
+  {
+    TDataSet* ds = g.GetDataSet();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("SumPrv"), Variant(Currency::FromInt(25)), 0));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy"), ds->FieldByName(QStringLiteral("PrvDateReg"))->AsDateTime()),
+              Scalar(QStringLiteral("SELECT to_char(CURRENT_DATE - 1, 'DD.MM.YYYY')")))
+        << "the latest date of the pair";
+  }
+  bool shown = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* t = qobject_cast<TGridProvAll_*>(W);
+    ASSERT_NE(t, nullptr) << W->windowTitle().toStdString();
+    shown = true;
+    QStringList rows;
+    TDataSet* ds = t->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      rows << ds->FieldByName(QStringLiteral("deb"))->AsString().trimmed() + QLatin1Char('/') + ds->FieldByName(QStringLiteral("cre"))->AsString().trimmed() +
+                  QLatin1Char(' ') + ds->FieldByName(QStringLiteral("SumPrv"))->AsCurrency().ToString(2);
+    EXPECT_EQ(rows.join(QLatin1Char(';')), QStringLiteral("105.36/302.34 32.00;401.20/302.34 5.00"));
+    t->close();
+  });
+  Trigger(g.BtnProv);
+  EXPECT_TRUE(shown);
+  window.reset();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname LIKE 'tmp_storprvbydoc%'")), QStringLiteral("0"))
+      << "the window's table goes with it";
 }
 
 }  // namespace
