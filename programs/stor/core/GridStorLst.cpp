@@ -48,6 +48,16 @@ void TGridStorLst::GetColumns(QStringList& List) {
        << QStringLiteral("Аргумент;argument;12") << QStringLiteral("Сумма;sumall;12");
 }
 
+void TGridStorLst::SetupFields(TDataSet* DataSet) {
+  TGridToolBar::SetupFields(DataSet);
+  // The function's result carries no money type to be shown by.
+  if (TField* f = DataSet ? DataSet->FindField(QStringLiteral("sumall")) : nullptr) {
+    QString format;
+    GetMoneyFormat(format);
+    f->SetDisplayFormat(format);
+  }
+}
+
 void TGridStorLst::CheckAction(int& Action, const Variant& Key) {
   if (Action != actView && !ValidateMaster()) {
     Action = actNone;

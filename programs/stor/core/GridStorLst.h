@@ -28,6 +28,7 @@ public:
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
+  void SetupFields(TDataSet* DataSet) override;
   void CheckAction(int& Action, const Variant& Key) override;
   bool ShowEditForm(int Action, TAmbForm* Form) override;
   void SetActions(const TActionSet& Set) override;

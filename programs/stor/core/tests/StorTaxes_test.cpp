@@ -316,6 +316,11 @@ TEST_F(StorTaxesTest, FeeWindowAndItsTaxes) {
         const int key = FieldIntOf(fee->Record, "keylsf");
         EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(TaxCode::text, ',') FROM storlst WHERE ForLsf=1 AND LsnCode=%1").arg(key)),
                   QStringLiteral("9062"));
+        ASSERT_NE(fee->TaxesPage(), nullptr);
+        fee->TaxesPage()->Reopen();
+        QApplication::processEvents();
+        EXPECT_EQ(fee->TaxesPage()->GetRecordCount(), 1);
+        EXPECT_TRUE(amb::test::grabPng(fee, amb::test::screensFolder() + QStringLiteral("/stor_fee_window.png")));
         // Cleared, No: stays ticked with its taxes.
         prompter.AnswerNo();
         fee->EPersNlg->click();
@@ -338,7 +343,6 @@ TEST_F(StorTaxesTest, FeeWindowAndItsTaxes) {
         ASSERT_NE(add, nullptr);
         EXPECT_TRUE(add->property("visible").toBool() && add->property("enabled").toBool());
         EXPECT_GE(fee->PageControl1->height(), 200);
-        EXPECT_TRUE(amb::test::grabPng(fee, amb::test::screensFolder() + QStringLiteral("/stor_fee_window.png")));
         fee->BtnOk->click();
       });
       Trigger(fees->FindActionControl(actAdd));
