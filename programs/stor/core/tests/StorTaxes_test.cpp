@@ -482,3 +482,40 @@ TEST_F(StorTaxesTest, EntriesByDocuments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page "Проводки" rebuilds the entries only when a posting field of the header changed.
+TEST_F(StorTaxesTest, EntriesPageRebuildsOnAChangedHeader) {
+  Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"))->SetDatabase(Db);
+  struct Case {
+    const char* NewNumber;
+    const char* Stale;
+  } cases[] = {{nullptr, "1"}, {"77", "0"}};
+  for (const Case& c : cases) {
+    Admin->Exec(U("DELETE FROM stordoc; DELETE FROM BUHPROV;"
+                  "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, AccSrc, AccDst) VALUES"
+                  " (870, 11, '7', CURRENT_DATE, 1, 'P1', 0, '302.34', '105.36');"
+                  // An entry generated before the header changed, which a rebuild takes away.
+                  "INSERT INTO BUHPROV (Plan_Id, DateReg, Deb, Cre, SumPrv, HTable_Id, HDoc_Id, Table_Id, Doc_Id) VALUES"
+                  " ('P1', CURRENT_DATE, '105.36', '302.34', 10, 'stordoc', 870, 'storlsn', 99);"));
+    auto journal = Journal(11);
+    amb::test::ScriptedPrompter prompter;
+    amb::test::onModal([&](QWidget* W) {
+      auto* doc = qobject_cast<TFormStorDoc*>(W);
+      ASSERT_NE(doc, nullptr);
+      ClickTab(doc->PageControl, 0);
+      if (c.NewNumber) Type(doc->eNumReg, QLatin1String(c.NewNumber));
+      ClickTab(doc->PageControl, 4);
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HDoc_Id=870 AND Doc_Id=99")), QLatin1String(c.Stale))
+          << (c.NewNumber ? "a changed number rebuilds" : "nothing changed, nothing rebuilt");
+      EXPECT_FALSE(doc->IsHeaderChanged()) << "the header copy follows the stored document";
+      doc->BtnOk->click();
+    });
+    Trigger(journal->FindActionControl(actChange));
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NumReg FROM stordoc WHERE KeyDoc=870")), QStringLiteral("77"));
+}
+
+}  // namespace
