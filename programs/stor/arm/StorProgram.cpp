@@ -8,6 +8,7 @@
 #include "GridProvOper.h"
 #include "GridStorCard.h"
 #include "GridStorDoc.h"
+#include "GridStorPrvByDoc.h"
 #include "LibMainHooks.h"
 #include "OfcRef.h"
 #include "PrnGridStruct.h"
@@ -29,4 +30,5 @@ void InstallStorProgram() {
   StorMainHooks::OpenCardFile = [](int CardDef) { OpenStorCardList(CardDef); };
   // The document journals behind "Документы".
   StorMainHooks::OpenDocJournal = [](int DocDef) { OpenStorDocJournal(DocDef); };
+  RegisterStorMenuOpener(QStringLiteral("nPrvByDoc"), [](TFormMain*) { OpenStorPrvByDoc(); });
 }

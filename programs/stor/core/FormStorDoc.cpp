@@ -10,8 +10,11 @@
 #include "DateEdit.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
-#include "GridPrvByStorDoc.h"
+#include "FormDefineProv.h"
 #include "GridStorDocLsn.h"
+#include "GridStorDocPrv.h"
+#include "GridStorLsf.h"
+#include "GridStorLst.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
@@ -35,6 +38,11 @@ constexpr int kMolRefNo = 23;
 constexpr int kOperRefNo = 126;
 
 // The fields whose change the entries page asks about before it rebuilds the entries.
+constexpr int kPgLsn = 1;
+constexpr int kPgLst = 2;
+constexpr int kPgLsf = 3;
+constexpr int kPgProv = 4;
+
 const QString kHeaderFields = QStringLiteral("DateReg,numreg,sumfull,accsrc,accdst,prvdiff,rspdst,skldst");
 
 }  // namespace
@@ -49,6 +57,8 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   PageControl->setObjectName(QStringLiteral("Pages"));
   PageControl->AddPage(QStringLiteral("Документ"), QStringLiteral("PgDoc"));
   PageControl->AddPage(QStringLiteral("Номенклатура"), QStringLiteral("PgLsn"));
+  PageControl->AddPage(QStringLiteral("Налоги"), QStringLiteral("PgLst"));
+  PageControl->AddPage(QStringLiteral("Начисления"), QStringLiteral("PgLsf"));
   PageControl->AddPage(QStringLiteral("Проводки"), QStringLiteral("pgProv"));
   PDoc = PageControl->widget(0);
   auto* v = new QVBoxLayout(PDoc);
@@ -216,7 +226,10 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
 
   PageControl->setCurrentIndex(0);
   AddControl(PageControl, 1);
-  SetPageControl(PageControl);
+  // Set through the base, which hooks the tab changes: a control already in the member is ignored.
+  TAmbPageControl* pages = PageControl;
+  PageControl = nullptr;
+  SetPageControl(pages);
   AutoOpenPages << 1;
 
   eDateReg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { eDateRegExit(); };
@@ -303,7 +316,8 @@ void TFormStorDoc::SetDocType(TStorDocType* Type) {
   ShowCell(CBNlgType, TypeInt("nlg") != 0, false);
   CBRsp->setVisible(TypeInt("rspdir") != 0);
   PSums->setVisible(TypeInt("CostSrc") != 0 || TypeInt("CostDst") != 0);
-  PageControl->setTabVisible(2, TypeInt("accsrc") != 0);
+  PageControl->setTabVisible(kPgLst, TypeInt("nlg") != 0);
+  PageControl->setTabVisible(kPgProv, TypeInt("accsrc") != 0);
 }
 
 void TFormStorDoc::SetRecord(TFldsRec* Rec) {
@@ -412,8 +426,10 @@ void TFormStorDoc::AfterRecordShown() {
 }
 
 TFormClass TFormStorDoc::GetPageFormClass(int Index) {
-  if (Index == 1) return TFormClass::Of<TGridStorDocLsn>();
-  if (Index == 2) return TFormClass::Of<TGridPrvByStorDoc>();
+  if (Index == kPgLsn) return TFormClass::Of<TGridStorDocLsn>();
+  if (Index == kPgLst) return TFormClass::Of<TGridStorDocLst>();
+  if (Index == kPgLsf) return TFormClass::Of<TGridStorLsf>();
+  if (Index == kPgProv) return TFormClass::Of<TGridStorDocPrv>();
   return TChildFormAvto::GetPageFormClass(Index);
 }
 
@@ -427,6 +443,14 @@ void TFormStorDoc::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int Pa
     lines->SetDocType(FType);
     lines->DocWindow = this;
   }
+  if (auto* taxes = qobject_cast<TGridStorDocLst*>(Form)) {
+    taxes->ForLsf = 0;
+    taxes->OwnerKey = 0;
+    taxes->DocKey = FieldIntOf(Record, "keydoc");
+    taxes->DocType = FType;
+    taxes->BaseProvider = [this](Currency (&Bases)[3], int& Count) { GetTaxBase(Bases, Count); };
+  }
+  if (auto* fees = qobject_cast<TGridStorLsf*>(Form)) fees->DocType = FType;
   TChildFormAvto::OpenPageForm(Form, Index, Rec, PageMode);
 }
 
@@ -434,14 +458,27 @@ void TFormStorDoc::PageDataChanged(QObject* Form) {
   TChildFormAvto::PageDataChanged(Form);
   if (qobject_cast<TGridStorDocLsn*>(Form)) {
     ReloadSums();
-    SetPageRefreshNeeded(2, true);
+    SetPageRefreshNeeded(kPgLst, true);
+    SetPageRefreshNeeded(kPgLsf, true);
+    SetPageRefreshNeeded(kPgProv, true);
+  } else if (qobject_cast<TGridStorDocLst*>(Form)) {
+    RefreshAfterTaxes();
+    SetPageRefreshNeeded(kPgLsf, true);
+  } else if (qobject_cast<TGridStorLsf*>(Form)) {
+    RefreshAfterTaxes();
   }
+}
+
+void TFormStorDoc::RefreshAfterTaxes() {
+  // Extracted taxes change the lines' sums, which the header's update recomputes.
+  if (FieldIntOf(Record, "nlgtype") != 0) SaveFromPage();
+  ReloadSums();
 }
 
 bool TFormStorDoc::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
   const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
   // Lines are not copied one by one.
-  if (Index == 1) Result.reset(size_t(actCopy));
+  if (Index == kPgLsn) Result.reset(size_t(actCopy));
   return editing;
 }
 
@@ -519,7 +556,9 @@ void TFormStorDoc::CBNlgTypeChange(int Index) {
                    QStringLiteral("UPDATE storlst SET csttype=0 WHERE DocCode=") + key + QLatin1Char(';')});
   }
   SaveFromPage();
-  SetPageRefreshNeeded(1, true);
+  SetPageRefreshNeeded(kPgLsn, true);
+  SetPageRefreshNeeded(kPgLst, true);
+  SetPageRefreshNeeded(kPgLsf, true);
   ReloadSums();
   FInNlg = false;
 }
@@ -534,6 +573,13 @@ bool TFormStorDoc::CheckBeforeSave() {
   if (AskYesNo(QStringLiteral("Уже есть документ с таким заголовком.\r\nБудете дальше редактировать?"), QString(), true)) return false;
   DuplicateAccepted = true;
   return true;
+}
+
+void TFormStorDoc::AfterSaveClose(bool& CanClose) {
+  TChildFormAvto::AfterSaveClose(CanClose);
+  // Entries left on a group account are completed before the window may close.
+  if (CanClose && ModeIn(ResultMode, {actAdd, actChange, actCopy}) && TypeInt("accsrc") != 0)
+    CanClose = DefineDocEntries(FieldIntOf(Record, "keydoc"));
 }
 
 bool TFormStorDoc::SaveRecord(int SaveMode, TFldsRec* Rec) {

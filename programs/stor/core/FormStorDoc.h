@@ -73,6 +73,8 @@ public:
   void RefreshHeaderCopy();
   void GetTaxBase(Currency (&Bases)[3], int& Count);
   void ReloadSums();
+  // After a change of taxes or fees: extracted taxes change the lines, stored with the header.
+  void RefreshAfterTaxes();
   bool DuplicateAccepted = false;
   TGridStorDocLsn* LinesPage();
   // The header editors that follow the lines: the source warehouse and person stay locked while
@@ -90,6 +92,7 @@ public:
   void AfterRecordShown() override;
   bool CheckBeforeSave() override;
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
+  void AfterSaveClose(bool& CanClose) override;
   bool DoOnBeforePageChange(QObject* Form) override;
 
   void eDateRegExit();

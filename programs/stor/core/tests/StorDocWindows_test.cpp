@@ -93,7 +93,11 @@ protected:
                   " ON CONFLICT DO NOTHING;"
                   "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES"
                   " (1, 1, 'ДБ', 'КР', NULL, NULL, 'Поступление'), (2, 1, '401.20', 'КР', '%', 18, 'НДС'),"
-                  " (3, 1, 'ДБ', '302.00', '/', 0, 'Деление');"));
+                  " (3, 1, 'ДБ', '302.00', '/', 0, 'Деление');"
+                  // Posting accounts, so that saving asks nothing about the entries.
+                  "DELETE FROM buhplan WHERE Plan_Id='P1';"
+                  "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub) VALUES ('P1','105.36','36','Запасы',0),"
+                  " ('P1','302.34','34','Расчеты',0), ('P1','401.20','20','Расходы',0), ('P1','302.00','00','Расчеты',0);"));
     Db = amb::test::OpenCurrentOnTest();
     ASSERT_TRUE(OpenSettingsStore());
     if (!FormList()) CreateFormList();
