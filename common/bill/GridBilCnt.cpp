@@ -104,7 +104,7 @@ void TGridBilCnt::BuildQuery() {
   const QString where = ListCondition();
   qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("keybill,numreg,datereg,numtrb,datetrb,comm,Typ.Name TypeName,"),
                          QStringLiteral("pmonth,pyear,") + MonthCase(QStringLiteral("pmonth")) + QStringLiteral(" monname,sumprc,sumstr,sumpay,"),
-                         QStringLiteral("COALESCE(sumprc,0)-COALESCE(sumpay,0)-COALESCE(sumstr,0) sumrest"),
+                         QStringLiteral("(COALESCE(sumprc,0)-COALESCE(sumpay,0)-COALESCE(sumstr,0))::NUMERIC(19,4) sumrest"),
                          IsFine() ? QStringLiteral(",datebegin,dateend") : QStringLiteral(",fine,datefine,packet"), QStringLiteral("FROM bill bil"),
                          QStringLiteral("LEFT OUTER JOIN Reference Typ ON Typ.Code = Bil.CodeType"), QStringLiteral("WHERE ") + where,
                          QStringLiteral("ORDER BY bil.datereg,bil.numreg")});
