@@ -57,6 +57,8 @@ TFormAgrBil::TFormAgrBil(QWidget* Parent) : TFormBill(Parent) {
   LNumTrb->setText(QStringLiteral("№ СФ"));
   Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("PgFine"));
   Pages->setTabVisible(PgFine, false);
+  // The page control is taken again so that the new page is one of the window's pages.
+  SetPageControl(Pages);
   EDateReg->OnBeforeUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EDateRegBeforeUpdateRecord(); };
   EDateReg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
     EDateRegUpdateRecord();

@@ -2,6 +2,7 @@
 // test cluster.
 #include "AmbDatabase.h"
 #include "AmbError.h"
+#include "AmbQuery.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
 #include "BilCorSection.h"
@@ -16,6 +17,8 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FormAgrBil.h"
+#include "FormGridFineBill.h"
+#include "GridFineLst.h"
 #include "GridAgrBilList.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
@@ -27,6 +30,10 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtTest/QTest>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -240,6 +247,52 @@ TEST_F(FormAgrBilTest, ContractChoice) {
     EXPECT_EQ(QStringLiteral("%1 %2 %3 %4").arg(Int("keycnt")).arg(Int("CodePay")).arg(Int("SprDst")).arg(Int("CodeDst")),
               QLatin1String(c.Expected));
   }
+}
+
+// A penalty bill: its accrual lines on "Расшифровка" with the month names in lower case, and the
+// breakdown window's bills, payments and history following the current bill.
+TEST_F(FormAgrBilTest, PenaltyLinesAndBreakdown) {
+  Admin->Exec(U("TRUNCATE listfine; DELETE FROM Firm WHERE code=12; INSERT INTO Firm (code, name) VALUES (12, 'ООО Склад');"
+                "INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SprPay, CodePay, SumPrc, SumStr, SumPay, Place, CodeType, keycnt, datebegin, dateend)"
+                " VALUES (90, 0, 'П-1', '2024-05-01', 1, 12, 12.5, 0, 0, 'fine', 3, 5, '2024-04-01', '2024-04-30'),"
+                " (61, 0, '6', '2024-02-15', 1, 12, 500, 0, 100, 'guard', 3, 5, NULL, NULL);"
+                "INSERT INTO listpay (keylsp, keybill, keypay, datepay, sumpay) VALUES (1, 61, 1, '2024-04-10', 100);"
+                "INSERT INTO listfine (keyfine, keybill, pmonth, pyear, datereg, datebegin, dateend, fine, datefine, numday, sumbase, sumcalc) VALUES"
+                " (90, 60, 3, 2024, '2024-05-01', '2024-04-01', '2024-04-30', 0.1, '2024-04-01', 30, 1800, 54),"
+                " (90, 61, 4, 2024, '2024-05-02', '2024-04-01', '2024-04-30', 0.1, '2024-04-01', 9, 500, 4.5),"
+                " (90, 61, 4, 2024, '2024-05-03', '2024-04-10', '2024-04-30', 0.1, '2024-04-10', 21, 400, 8.4)"));
+  Rec = std::make_unique<TBilRec>();
+  ASSERT_TRUE(Rec->ReadByKey(Variant(90)));
+  Form = std::make_unique<TFormAgrBil>();
+  Form->SetModeAndRecord(actChange, Rec.get());
+  Form->ShowPlain();
+  QApplication::processEvents();
+  ASSERT_TRUE(Form->Pages->isTabVisible(TFormAgrBil::PgFine));
+  QTabBar* tabs = Form->Pages->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TFormAgrBil::PgFine).center());
+  QApplication::processEvents();
+  ASSERT_EQ(Form->Pages->currentIndex(), int(TFormAgrBil::PgFine));
+  auto* lines = qobject_cast<TGridFineLst*>(Form->GetPageForm(TFormAgrBil::PgFine));
+  ASSERT_NE(lines, nullptr);
+  QStringList months;
+  TDataSet* ds = lines->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    months << ds->FieldByName(QStringLiteral("monname"))->AsString() + QLatin1Char(' ') + ds->FieldByName(QStringLiteral("numreg"))->AsString().trimmed();
+  EXPECT_EQ(months.join(QStringLiteral(", ")), U("март 5, апрель 6, апрель 6"));
+
+  TFormGridFineBill breakdown;
+  breakdown.OpenFor(90);
+  EXPECT_EQ(breakdown.eNumReg->text(), U("П-1"));
+  EXPECT_EQ(breakdown.eName->text(), U("ООО Склад"));
+  EXPECT_EQ(breakdown.DBdatebeg->text(), QStringLiteral("01.04.24"));
+  EXPECT_EQ(breakdown.qBill()->RecordCount(), 2);
+  EXPECT_EQ(breakdown.qBill()->FieldByName(QStringLiteral("keybill"))->AsInteger(), 61);
+  EXPECT_EQ(breakdown.qListPay()->RecordCount(), 1);
+  EXPECT_EQ(breakdown.QListFine()->RecordCount(), 2);
+  breakdown.qBill()->Next();
+  EXPECT_EQ(breakdown.qListPay()->RecordCount(), 0);
+  EXPECT_EQ(breakdown.QListFine()->RecordCount(), 1);
+  EXPECT_EQ(breakdown.QListFine()->FieldByName(QStringLiteral("sumcalc"))->DisplayText(), QStringLiteral("54,00"));
 }
 
 }  // namespace
