@@ -15,6 +15,7 @@
 #include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "BillKinds.h"
+#include "FormAgrBil.h"
 #include "Budget.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
@@ -632,6 +633,22 @@ namespace {
 const bool kAgrListOpenersRegistered = [] {
   RegisterSetlOpener(kOpenAgrList, [](QWidget*, int) { OpenAgreementList(1); });
   RegisterSetlOpener(kOpenAgrFlatList, [](QWidget*, int) { OpenAgreementList(2); });
+  return true;
+}();
+
+// The bill windows choose a bill's contract in this list, filtered by the bill's payer.
+const bool kAgreementChoiceRegistered = [] {
+  SelectAgreementHook = [](int& Key, const QString& Number, int PayRef, int PayCode) {
+    TgridAgr grid;
+    const int kind = PayRef == 2 ? 2 : 1;
+    if (PayCode != 0 && grid.FltCorCode) {
+      grid.FltCorCode->SetSprNum(kind);
+      grid.FltCorCode->SetValue(Variant(PayCode));
+      grid.FltCorCode->SetIsOn(true);
+    }
+    QString owner, number = Number;
+    return grid.SelectAgreement(kind, true, owner, number, Key) && Key != 0;
+  };
   return true;
 }();
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "DbToolsHooks.h"
 #include "FormMain.h"
+#include "GridBilByAgh.h"
 #include "LibMainHooks.h"
 #include "PSchPlpForm.h"
 #include "PrnGridStruct.h"
@@ -14,6 +15,7 @@ void InstallSetlProgram() {
   InstallDbToolsHooks();
   InstallPrintHooks();
   RegisterSetlReportConfigs();
+  InstallSetlBillHooks();
   SetlBranch = [] {
     const TSetlArm* arm = CurrentSetlArm();
     return arm ? arm->Branch() : 0;
