@@ -5,7 +5,6 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "Prompter.h"
-#include "SetlOpeners.h"
 #include "SetlSection.h"
 #include "SyncClient.h"
 #include "SyncProtocol.h"
@@ -100,10 +99,3 @@ void ShowSendAgrPacket(QWidget* Owner) {
   TFormSendAgrPacket form(Owner);
   form.ShowModal();
 }
-
-namespace {
-const bool kSendPacketOpenerRegistered = [] {
-  RegisterSetlOpener(QStringLiteral("nSendPacket"), [](QWidget* Main, int) { ShowSendAgrPacket(Main); });
-  return true;
-}();
-}  // namespace

@@ -1,5 +1,6 @@
 #include "SetlProgram.h"
 
+#include "ClrSyncOpeners.h"
 #include "DbToolsHooks.h"
 #include "FormMain.h"
 #include "LibMainHooks.h"
@@ -14,6 +15,7 @@ void InstallSetlProgram() {
   InstallDbToolsHooks();
   InstallPrintHooks();
   RegisterSetlReportConfigs();
+  RegisterClrSyncOpeners();
   SetlBranch = [] {
     const TSetlArm* arm = CurrentSetlArm();
     return arm ? arm->Branch() : 0;
