@@ -1,10 +1,12 @@
 #include "GridClrPay.h"
 
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CustomRef.h"
+#include "DMBmp.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "Firm.h"
@@ -149,6 +151,13 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   connect(nGenPay, &QAction::triggered, this, [this] { RunCommand([this] { GeneratePaymentsClick(); }); });
 
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
+    if (TColumn* column = G->GridModel()->Column(Col);
+        column && DMBmp && column->FieldName().section(QLatin1Char('.'), -1).compare(QLatin1String("OnControl"), Qt::CaseInsensitive) == 0) {
+      const bool selected = State & (gdSelected | gdFocused);
+      DMBmp->DrawImageCell(P, R, true, RowFlagAt(Row, "OnControl") != 0,
+                           QBrush(G->palette().color(selected ? QPalette::Highlight : QPalette::Base)));
+      return;
+    }
     const bool del = RowFlagAt(Row, "WasDel") != 0;
     const bool pay = RowFlagAt(Row, "WasPay") != 0;
     if ((State & gdSelected) || G->SelectedRows().RowSelected(Row) || (!del && !pay)) {

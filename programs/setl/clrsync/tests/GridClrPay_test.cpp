@@ -101,6 +101,9 @@ TEST_F(GridClrPayTest, PaymentFilterAndItsSetting) {
     EXPECT_EQ(Names(w.get()), (QStringList{U("Гамма"), U("Дельта")}));
     w->RbAll->click();
     EXPECT_EQ(Names(w.get()).size(), 5);
+    // Wide enough for "На контроле" at the end.
+    w->resize(2300, 240);
+    QApplication::processEvents();
     EXPECT_TRUE(amb::test::grabPng(w.get(), amb::test::screensFolder() + QStringLiteral("/setl_clrpay.png")));
   }
   TAmbIniFile* ini = UserSettingsFile();
