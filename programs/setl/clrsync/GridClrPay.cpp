@@ -5,6 +5,10 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
+#include "BilCustomSection.h"
+#include "BilPlace.h"
+#include "BillKinds.h"
+#include "Budget.h"
 #include "CustomRef.h"
 #include "DMBmp.h"
 #include "DBFlt.h"
@@ -21,6 +25,8 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QToolBar>
@@ -133,6 +139,24 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   RbHasPay = radio("RbHasPay", "Есть платежи", pfHasPay);
   RbNoPay = radio("RbNoPay", "Нет платежей", pfNoPay);
   RbAll = radio("RbAll", "Все", pfAll);
+  QList<QAction*> shown;
+  const auto combo = [&](const char* Name, const char* Caption) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(Name));
+    c->setMinimumWidth(140);
+    shown.clear();
+    if (ButtonBar) shown << ButtonBar->addWidget(new QLabel(QString::fromUtf8(Caption), this)) << ButtonBar->addWidget(c);
+    return c;
+  };
+  CbPlace = combo("CbPlace", "Рабочее место для выписок");
+  CbPayType = combo("CbPayType", "Тип платежа");
+  CbSrcFin = combo("CbSrcFin", "Ист.фин.");
+  FillChoices();
+  // The source is offered only where payments carry one.
+  for (QAction* a : shown) a->setVisible(Defaults.HasSrcFin);
+  connect(CbPlace, &QComboBox::activated, this, [this] { SetPlace(CbPlace->currentData().toString()); });
+  connect(CbPayType, &QComboBox::activated, this, [this] { Defaults.PayType = CbPayType->currentData().toInt(); });
+  connect(CbSrcFin, &QComboBox::activated, this, [this] { Defaults.SrcFin = CbSrcFin->currentData().toInt(); });
 
   const auto item = [&](const char* Name, const char* Caption) {
     auto* a = new QAction(QString::fromUtf8(Caption), this);
@@ -189,16 +213,77 @@ TDBFlt* TGridClrPay::Filter() {
   return flt;
 }
 
+void TGridClrPay::FillChoices() {
+  CbPlace->clear();
+  TPlaceList& places = PlaceList();
+  for (int i = 0; i < places.Count(); ++i) {
+    auto* place = static_cast<TBilPlace*>(places.Items(i));
+    if (place->Visible() || place->PayerRef() == 0) CbPlace->addItem(place->Id() + QLatin1Char(' ') + place->Caption(), place->Id());
+  }
+  CbPayType->clear();
+  if (TCustomRef* ref = PayKindRef()) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign({QStringLiteral("SELECT * FROM Reference"), QStringLiteral("WHERE type=") + SqlStrLiteral(ref->GetName()) +
+                                                                   QStringLiteral(" AND COALESCE(Del,0)=0"),
+                    QStringLiteral("ORDER BY Name")});
+    RunQuery(&q, true);
+    for (q.First(); !q.Eof(); q.Next())
+      CbPayType->addItem(q.FieldByName(QStringLiteral("Name"))->AsString().trimmed(), q.FieldByName(QStringLiteral("Code"))->AsInteger());
+    q.Close();
+  }
+  CbSrcFin->clear();
+  TBilCustomSection* bil = BilSectionOrNull();
+  Defaults.HasSrcFin = bil && bil->HasPaySrcFin();
+  if (Defaults.HasSrcFin)
+    for (int n = 0; n <= 3; ++n) CbSrcFin->addItem(SrcFinName(n), n);
+}
+
+void TGridClrPay::SetPlace(const QString& Id) {
+  Defaults.Place = Id;
+  if (TBilCustomSection* bil = BilSectionOrNull(); bil && !Id.isEmpty()) {
+    bil->SetFltPlaceBill(Id);
+    bil->PlaceBill = Id;
+  }
+}
+
+namespace {
+// An empty choice takes the first item; a stored code of 0 takes the first item's code.
+void ChooseStored(QComboBox* Combo, const QString& Caption, int Code, bool ByCode) {
+  int at = -1;
+  if (ByCode && Code != 0) at = Combo->findData(Code);
+  if (at < 0 && !Caption.isEmpty()) at = Combo->findText(Caption);
+  if (at < 0 && !ByCode && !Caption.isEmpty()) at = Combo->findData(Caption);
+  if (at < 0 && Combo->count() > 0) at = 0;
+  Combo->setCurrentIndex(at);
+}
+}  // namespace
+
 void TGridClrPay::LoadSettings() {
   TAmbIniFile* ini = UserSettingsFile();
+  const auto str = [ini](const char* Key) { return ini ? ini->ReadString(kSettings, QString::fromLatin1(Key), QString()) : QString(); };
+  const auto num = [ini](const char* Key) { return ini ? ini->ReadInteger(kSettings, QString::fromLatin1(Key), 0) : 0; };
   const int v = ini ? ini->ReadInteger(kSettings, QStringLiteral("DefPayEmpty"), 1) : 1;
   FPayFilter = v == 0 ? pfNoPay : v == 2 ? pfAll : pfHasPay;
   (FPayFilter == pfNoPay ? RbNoPay : FPayFilter == pfAll ? RbAll : RbHasPay)->setChecked(true);
+  ChooseStored(CbPlace, QString(), 0, false);
+  if (const QString place = str("DefPlace"); !place.isEmpty() && CbPlace->findData(place) >= 0) CbPlace->setCurrentIndex(CbPlace->findData(place));
+  SetPlace(CbPlace->currentData().toString());
+  ChooseStored(CbPayType, str("DefType"), num("DefCodeType"), true);
+  Defaults.PayType = CbPayType->currentData().toInt();
+  ChooseStored(CbSrcFin, str("DefFin"), num("DefSrcFin"), true);
+  Defaults.SrcFin = CbSrcFin->currentIndex() >= 0 ? CbSrcFin->currentData().toInt() : 0;
 }
 
 void TGridClrPay::SaveSettings() {
-  if (TAmbIniFile* ini = UserSettingsFile())
-    ini->WriteIntegerUnlessDefault(kSettings, QStringLiteral("DefPayEmpty"), int(FPayFilter), 1);
+  TAmbIniFile* ini = UserSettingsFile();
+  if (!ini) return;
+  ini->WriteIntegerUnlessDefault(kSettings, QStringLiteral("DefPayEmpty"), int(FPayFilter), 1);
+  ini->WriteStringUnlessDefault(kSettings, QStringLiteral("DefPlace"), Defaults.Place, QString());
+  ini->WriteStringUnlessDefault(kSettings, QStringLiteral("DefType"), CbPayType->currentText(), QString());
+  ini->WriteIntegerUnlessDefault(kSettings, QStringLiteral("DefCodeType"), Defaults.PayType, 0);
+  ini->WriteStringUnlessDefault(kSettings, QStringLiteral("DefFin"), Defaults.HasSrcFin ? CbSrcFin->currentText() : QString(), QString());
+  ini->WriteIntegerUnlessDefault(kSettings, QStringLiteral("DefSrcFin"), Defaults.HasSrcFin ? Defaults.SrcFin : 0, 0);
 }
 
 void TGridClrPay::SetPayFilter(TPayFilter Value) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QRadioButton;
 class TDBFlt;
 class TSetlSection;
@@ -21,6 +22,9 @@ public:
   QRadioButton* RbHasPay;
   QRadioButton* RbNoPay;
   QRadioButton* RbAll;
+  QComboBox* CbPlace;
+  QComboBox* CbPayType;
+  QComboBox* CbSrcFin;
   QAction* BtnImport;
   QAction* BtnChange;
   QAction* nAutoPayer;
@@ -36,6 +40,8 @@ public:
 
   TPayFilter PayFilter() const { return FPayFilter; }
   void SetPayFilter(TPayFilter Value);
+  // The place of generated payments; also the bill section's current place.
+  void SetPlace(const QString& Id);
 
   // The import window, modal; true when a result arrived. Tests put their own.
   static std::function<bool(QWidget* Owner, TSetlSection* Section)> RunImport;
@@ -59,6 +65,7 @@ private:
   TDBFlt* Filter();
   int RowFlagAt(int Row, const char* Field);
   void ReopenHere();
+  void FillChoices();
   void LoadSettings();
   void SaveSettings();
   TPayFilter FPayFilter = pfHasPay;

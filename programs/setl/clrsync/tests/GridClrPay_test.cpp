@@ -15,6 +15,7 @@
 #include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -162,6 +163,36 @@ TEST_F(GridClrPayTest, NotPayFlag) {
   w->nSetNotPay->trigger();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Установить \"без платежей\" по выделенным?")});
   EXPECT_EQ(Names(w.get()), QStringList{U("Дельта")});
+}
+
+// The payment types are the live rows of reference 102 by name; the chosen one is kept and
+// generated payments carry it.
+TEST_F(GridClrPayTest, PaymentTypeChoice) {
+  Admin->Exec(U("DELETE FROM Reference WHERE type='оплаты';"
+                "INSERT INTO Reference (code, type, name, del) VALUES (971, 'оплаты', 'Наличные', 0), (972, 'оплаты', 'Безнал', 0),"
+                " (973, 'оплаты', 'Архив', 1)"));
+  {
+    auto w = Open();
+    ASSERT_EQ(w->CbPayType->count(), 2);
+    EXPECT_EQ(w->CbPayType->currentText(), U("Безнал")) << "the first by name";
+    EXPECT_EQ(w->Defaults.PayType, 972);
+    w->CbPayType->setCurrentIndex(1);
+    emit w->CbPayType->activated(1);
+    EXPECT_EQ(w->Defaults.PayType, 971);
+  }
+  TAmbIniFile* ini = UserSettingsFile();
+  EXPECT_EQ(ini->ReadString(QStringLiteral("GridClrPay"), QStringLiteral("DefType"), QString()), U("Наличные"));
+  EXPECT_EQ(ini->ReadInteger(QStringLiteral("GridClrPay"), QStringLiteral("DefCodeType"), 0), 971);
+  auto w = Open();
+  EXPECT_EQ(w->CbPayType->currentText(), U("Наличные"));
+  w->RbNoPay->click();
+  Admin->Exec(QStringLiteral("UPDATE ClrPay SET SprPay=1, CodePay='902' WHERE DocNum='4'"));
+  w->RbAll->click();
+  amb::test::ScriptedPrompter gen;
+  gen.Answer(IDYES);
+  Mark(w.get(), {U("Гамма")});
+  w->nGenPay->trigger();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(NumReg||' '||CodeType, '; ') FROM pay")), QStringLiteral("4 971"));
 }
 
 }  // namespace
