@@ -14,6 +14,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "Firm.h"
+#include "FltFlags.h"
 #include "FltString.h"
 #include "FormImpClr.h"
 #include "Prompter.h"
@@ -108,11 +109,15 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   AddPlain(flt, "TFltNumeric", "FltDocSum", "Сумма документа", "Lst.DocSum");
   AddDistinctString(flt, "FltDocComm", "Основание", "Lst.DocComm", false);
   AddPlain(flt, "TFltNumeric", "FltSum", "Сумма", "Lst.SumAll");
+  // Read off the working table's flag after the fill, not while filling it.
+  FltDel = static_cast<TFltBoolean*>(AddPlain(flt, "TFltBoolean", "FltDel", "Только неудаленные", "WasDel"));
+  FltDel->ToSQL = false;
   AddDistinctString(flt, "FltKorName", "Корреспондент", "Lst.KorName", true);
   AddDistinctString(flt, "FltKorINN", "ИНН", "Lst.KorINN", true);
   AddDistinctString(flt, "FltKorKPP", "КПП", "Lst.KorKPP", true);
   AddDistinctString(flt, "FltKorAccount", "Р/Счет корреспондента", "Lst.KorAccount", true);
   AddDistinctString(flt, "FltComm", "Комментарий", "Lst.Comm", true);
+  AddPlain(flt, "TFltBoolean", "FltOnControl", "\"На контроле\"", "Lst.OnControl");
 
   BtnImport = new QAction(QStringLiteral("Импорт"), this);
   BtnImport->setObjectName(QStringLiteral("BtnImport"));
@@ -339,8 +344,10 @@ void TGridClrPay::PrepareQuery() {
 void TGridClrPay::BuildQuery() {
   TGridTools::BuildQuery();
   QString cond;
-  if (FPayFilter == pfNoPay) cond = QStringLiteral("COALESCE(Lst.WasPay,0)=0 AND COALESCE(Lst.NotPay,0)=0");
-  else if (FPayFilter == pfHasPay) cond = QStringLiteral("(COALESCE(Lst.WasPay,0)<>0 OR COALESCE(Lst.NotPay,0)<>0)");
+  if (FltDel && FltDel->GetIsOn())
+    AppendAndCond(cond, FltDel->Value ? QStringLiteral("COALESCE(Lst.WasDel,0)=0") : QStringLiteral("COALESCE(Lst.WasDel,0)<>0"));
+  if (FPayFilter == pfNoPay) AppendAndCond(cond, QStringLiteral("COALESCE(Lst.WasPay,0)=0 AND COALESCE(Lst.NotPay,0)=0"));
+  else if (FPayFilter == pfHasPay) AppendAndCond(cond, QStringLiteral("(COALESCE(Lst.WasPay,0)<>0 OR COALESCE(Lst.NotPay,0)<>0)"));
   QString order;
   GetOrderByClause(order);
   qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + kWork + QStringLiteral(" Lst"),

@@ -22,6 +22,7 @@ public:
   QRadioButton* RbHasPay;
   QRadioButton* RbNoPay;
   QRadioButton* RbAll;
+  class TFltBoolean* FltDel = nullptr;
   QComboBox* CbPlace;
   QComboBox* CbPayType;
   QComboBox* CbSrcFin;

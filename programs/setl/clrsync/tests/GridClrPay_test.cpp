@@ -5,6 +5,7 @@
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
 #include "DataSet.h"
+#include "FltFlags.h"
 #include "GridClrPay.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -163,6 +164,33 @@ TEST_F(GridClrPayTest, NotPayFlag) {
   w->nSetNotPay->trigger();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Установить \"без платежей\" по выделенным?")});
   EXPECT_EQ(Names(w.get()), QStringList{U("Дельта")});
+}
+
+// "Только неудаленные" reads the centre's deletions off the list; "На контроле" the flag.
+TEST_F(GridClrPayTest, DeletionAndControlFilters) {
+  struct Case {
+    const char* Name;
+    const char* Field;
+    bool Value;
+    QStringList Rows;
+  };
+  const Case cases[] = {
+      {"undeleted only", "FltDel", true, {U("Альфа"), U("Бета"), U("Гамма"), U("Дельта")}},
+      {"deleted only", "FltDel", false, {U("Вега")}},
+      {"on control", "FltOnControl", true, {U("Альфа")}},
+      {"not on control", "FltOnControl", false, {U("Бета"), U("Вега"), U("Гамма"), U("Дельта")}},
+  };
+  auto w = Open();
+  w->RbAll->click();
+  for (const Case& c : cases) {
+    auto* f = w->findChild<TFltBoolean*>(QString::fromLatin1(c.Field));
+    ASSERT_NE(f, nullptr) << c.Name;
+    f->Value = c.Value;
+    f->SetIsOn(true);
+    w->Reopen();
+    EXPECT_EQ(Names(w.get()), c.Rows) << c.Name;
+    f->SetIsOn(false);
+  }
 }
 
 // The payment types are the live rows of reference 102 by name; the chosen one is kept and
