@@ -19,6 +19,7 @@
 #include "FormImpClr.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "RepReestr.h"
 #include "SetlArm.h"
 #include "SetlOpeners.h"
 #include "SetlSection.h"
@@ -178,6 +179,11 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   connect(nSetNotPay, &QAction::triggered, this, [this] { RunCommand([this] { NotPayClick(true); }); });
   connect(nUnSetPay, &QAction::triggered, this, [this] { RunCommand([this] { NotPayClick(false); }); });
   connect(nGenPay, &QAction::triggered, this, [this] { RunCommand([this] { GeneratePaymentsClick(); }); });
+
+  if (nPrints) {
+    if (QAction* reestr = AddReestrPrintMenu(this, [this] { return MarkedIds(true); }))
+      nPrints->insertAction(nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first(), reestr);
+  }
 
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
     if (TColumn* column = G->GridModel()->Column(Col);

@@ -193,6 +193,31 @@ TEST_F(GridClrPayTest, DeletionAndControlFilters) {
   }
 }
 
+// The register without a template says so; "Импорт" reopens the list when a result arrived.
+TEST_F(GridClrPayTest, RegisterAndImport) {
+  auto w = Open();
+  Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr"));
+  auto* print = w->findChild<QAction*>(QStringLiteral("nPrnReestr1"));
+  ASSERT_NE(print, nullptr);
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    print->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Нет шаблона")});
+  }
+  int asked = 0;
+  const auto kept = TGridClrPay::RunImport;
+  TGridClrPay::RunImport = [&](QWidget*, TSetlSection*) {
+    ++asked;
+    Admin->Exec(QStringLiteral("UPDATE ClrPay SET NotPay=1 WHERE DocNum='4'"));
+    return true;
+  };
+  w->BtnImport->trigger();
+  TGridClrPay::RunImport = kept;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Names(w.get()), (QStringList{U("Альфа"), U("Бета"), U("Вега"), U("Гамма")}));
+}
+
 // The payment types are the live rows of reference 102 by name; the chosen one is kept and
 // generated payments carry it.
 TEST_F(GridClrPayTest, PaymentTypeChoice) {
