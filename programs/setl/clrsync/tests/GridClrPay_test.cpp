@@ -10,6 +10,7 @@
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "RefClass.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
@@ -216,6 +217,26 @@ TEST_F(GridClrPayTest, RegisterAndImport) {
   TGridClrPay::RunImport = kept;
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(Names(w.get()), (QStringList{U("Альфа"), U("Бета"), U("Вега"), U("Гамма")}));
+}
+
+// "Сменить" gives the marked lines the legal entity chosen in the reference.
+TEST_F(GridClrPayTest, ChangePayerByHand) {
+  auto w = Open();
+  w->RbNoPay->click();
+  const auto kept = TRefClass::RunSelectWindow;
+  TRefClass::RunSelectWindow = [](TRefClass&, const TRefSelectRequest&) { return Variant(902); };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  Mark(w.get(), {U("Гамма"), U("Дельта")});
+  w->BtnChange->trigger();
+  TRefClass::RunSelectWindow = kept;
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Плательщики проставлены")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DocNum||'='||SprPay||':'||CodePay, ' ' ORDER BY DocNum) FROM ClrPay WHERE DocNum IN ('4','5')")),
+            QStringLiteral("4=1:902 5=1:902"));
+  QStringList payers;
+  TDataSet* ds = w->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) payers << ds->FieldByName(QStringLiteral("RefName"))->AsString();
+  EXPECT_EQ(payers, (QStringList{U("ООО Гамма"), U("ООО Гамма")})) << "the list is reopened with the payer's name";
 }
 
 // The payment types are the live rows of reference 102 by name; the chosen one is kept and
