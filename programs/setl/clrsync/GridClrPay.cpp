@@ -4,6 +4,7 @@
 #include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AgrSets.h"
 #include "AmbSqlIniFile.h"
 #include "BilCustomSection.h"
 #include "BilPlace.h"
@@ -448,6 +449,17 @@ void TGridClrPay::GeneratePaymentsClick() {
     return;
   }
   if (!AskYesNo(QStringLiteral("Создать платежи по выделенным?"), QStringLiteral("Запрос"), true)) return;
+  if (Defaults.UseBudgets) {
+    // Without a current budget the clerk picks one; cancelling writes nothing.
+    Defaults.BudCode = CurrentBudCode();
+    if (Defaults.BudCode == 0) {
+      TBudgetRef* ref = BudgetRef();
+      Variant key(0);
+      QString text, name;
+      if (!ref || !ref->SelectInWindow(key, text, nullptr, false, false, true, name) || key.IsNull() || key.ToInt() == 0) return;
+      Defaults.BudCode = key.ToInt();
+    }
+  }
   const QStringList ids = MarkedIds(false);
   Grid->SelectedRows().Clear();
   const TClrPayGenResult r = GenerateClrPayments(ids, Defaults, qSelect->DatabaseName());
@@ -460,6 +472,7 @@ void OpenClrPayList(QWidget* Main) {
   auto* w = new TGridClrPay;
   w->setAttribute(Qt::WA_DeleteOnClose);
   if (TSetlArm* arm = CurrentSetlArm()) w->Branch = arm->Branch();
+  w->Defaults.UseBudgets = AgrSets().HasBudCode;
   try {
     w->Section = SetlSection();
   } catch (...) {

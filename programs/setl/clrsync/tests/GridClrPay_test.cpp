@@ -239,6 +239,31 @@ TEST_F(GridClrPayTest, ChangePayerByHand) {
   EXPECT_EQ(payers, (QStringList{U("ООО Гамма"), U("ООО Гамма")})) << "the list is reopened with the payer's name";
 }
 
+// With budgets in use and no current budget, cancelling the budget choice writes nothing; the
+// chosen budget goes into the payment.
+TEST_F(GridClrPayTest, BudgetChoice) {
+  auto w = Open();
+  w->Defaults.UseBudgets = true;
+  w->RbAll->click();
+  const auto kept = TRefClass::RunSelectWindow;
+  struct Case {
+    const char* Name;
+    int Chosen;
+    const char* Payments;
+  };
+  const Case cases[] = {{"cancelled", 0, ""}, {"budget 77", 77, "3 77"}};
+  for (const Case& c : cases) {
+    TRefClass::RunSelectWindow = [&c](TRefClass&, const TRefSelectRequest&) { return Variant(c.Chosen); };
+    Admin->Exec(QStringLiteral("DELETE FROM AmbTablesLink WHERE SrcID='00000000-0000-0000-0000-000000000003'"));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDYES);
+    Mark(w.get(), {U("Вега")});
+    w->nGenPay->trigger();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COALESCE(string_agg(NumReg||' '||BudCode, '; '),'') FROM pay")), QString::fromUtf8(c.Payments)) << c.Name;
+  }
+  TRefClass::RunSelectWindow = kept;
+}
+
 // The payment types are the live rows of reference 102 by name; the chosen one is kept and
 // generated payments carry it.
 TEST_F(GridClrPayTest, PaymentTypeChoice) {
