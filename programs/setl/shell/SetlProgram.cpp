@@ -1,5 +1,6 @@
 #include "SetlProgram.h"
 
+#include "ClrSyncOpeners.h"
 #include "DbToolsHooks.h"
 #include "FormMain.h"
 #include "GridBilByAgh.h"
@@ -16,6 +17,7 @@ void InstallSetlProgram() {
   InstallPrintHooks();
   RegisterSetlReportConfigs();
   InstallSetlBillHooks();
+  RegisterClrSyncOpeners();
   SetlBranch = [] {
     const TSetlArm* arm = CurrentSetlArm();
     return arm ? arm->Branch() : 0;
