@@ -8,6 +8,7 @@
 #include "FltFlags.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "FormMfSpr.h"
 #include "InputValidation.h"
 #include "Prompter.h"
 #include "RefRegList.h"
@@ -62,7 +63,6 @@ void TMfRefRec::ClearValues() {
 
 TMfRefClass::TMfRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {
-  EditFormClass = nullptr;
   GridClass = &TGridMfRef::staticMetaObject;
   SelectionTableSupport = true;
   SetAllowDuplicates(false);
@@ -126,6 +126,7 @@ QObject* TMfEqpRefClass::CreateFieldEventer(QObject* Owner) { return new TAmbFld
 
 TMfAmrShifrRef::TMfAmrShifrRef(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {
+  EditFormClass = &TFormMfSpr::staticMetaObject;
   GridClass = &TGridMfAmrShifr::staticMetaObject;
   SelectionTableSupport = true;
   SetAlias(QStringLiteral("Shf"));
@@ -146,6 +147,7 @@ QObject* TMfAmrShifrRef::CreateFieldEventer(QObject* Owner) { return new TAmbFld
 
 TMfAmrGroupRef::TMfAmrGroupRef(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {
+  EditFormClass = &TFormAmrGroup::staticMetaObject;
   GridClass = &TGridAmrGroup::staticMetaObject;
   SelectionTableSupport = true;
   SetAllowDuplicates(false);
