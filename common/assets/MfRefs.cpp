@@ -239,6 +239,13 @@ QString AmrGroupDisplayText(int BegYear, int EndYear, const QString& Name) {
 
 // ---- list windows ----
 
+namespace {
+
+// The code of a row key; a key taken from the whole record comes as (Spr, Code).
+int RowCode(const Variant& Key) { return Key.IsArray() ? Key.ArrayItem(Key.ArrayHighBound()).ToInt() : Key.ToInt(); }
+
+}  // namespace
+
 TGridMfRef::TGridMfRef(QWidget* Parent) : TGridSpr(Parent) {}
 
 int TGridMfRef::RefSpr() const {
@@ -249,6 +256,12 @@ int TGridMfRef::RefSpr() const {
 void TGridMfRef::InitFromRef() {
   TGridSpr::InitFromRef();
   SetSubType(QString::number(Ref()->GetNumber()));
+}
+
+QString TGridMfRef::GetSelectFields() {
+  QString list = TGridSpr::GetSelectFields();
+  AddSelectField(list, QStringLiteral("Spr"));
+  return list;
 }
 
 void TGridMfRef::SetupKeyField() { SetKeyFields(QStringLiteral("Code")); }
@@ -268,7 +281,7 @@ void TGridMfRef::ReadRecordForAction(int& Action, const Variant& Key) {
   TFldRec* spr = DataRec->FindField(QStringLiteral("Spr"));
   bool read = false;
   if (rec && code && spr) {
-    code->SetValue(Variant(std::int64_t(Key.ToInt())));
+    code->SetValue(Variant(std::int64_t(RowCode(Key))));
     spr->SetValue(Variant(std::int64_t(RefSpr())));
     read = rec->Read();
   }
@@ -291,8 +304,7 @@ TGridMfAmrShifr::TGridMfAmrShifr(QWidget* Parent) : TGridSpr(Parent) {}
 
 QString TGridMfAmrShifr::GetSelectFields() {
   QString list = TGridSpr::GetSelectFields();
-  AddSelectFields(list, QStringLiteral("Shf.Comm,Grp.Shifr GrpShifr,Grp.BegYear,Grp.EndYear,Rev.Name RevalName"),
-                  QStringLiteral(","));
+  list += QStringLiteral(",Shf.Comm,Grp.Shifr GrpShifr,Grp.BegYear,Grp.EndYear,Rev.Name RevalName");
   return list;
 }
 
@@ -343,7 +355,7 @@ TGridAmrGroup::TGridAmrGroup(QWidget* Parent) : TGridSpr(Parent) {}
 
 QString TGridAmrGroup::GetSelectFields() {
   QString list = TGridSpr::GetSelectFields();
-  AddSelectFields(list, QStringLiteral("Grp.BegYear, Grp.EndYear "), QStringLiteral(","));
+  list += QStringLiteral(",Grp.BegYear, Grp.EndYear ");
   return list;
 }
 

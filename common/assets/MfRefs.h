@@ -118,6 +118,7 @@ class TGridMfRef : public TGridSpr {
 public:
   Q_INVOKABLE explicit TGridMfRef(QWidget* Parent = nullptr);
   void InitFromRef() override;
+  QString GetSelectFields() override;
   void SetupKeyField() override;
   void CheckAction(int& Action, const Variant& Key) override;
   void ReadRecordForAction(int& Action, const Variant& Key) override;

@@ -18,6 +18,13 @@ INSERT INTO mfRefs (Spr, Code, Name, Del) VALUES
   (12, 1, 'Вычислительная техника', 0), (12, 2, 'Оргтехника', 0)
 ON CONFLICT DO NOTHING;
 
+-- Movement types, revaluation groups and payment document types of the register.
+INSERT INTO reference (code, type, shifr, name, del) VALUES
+  (4101, 'ДВИЖ ОС', '1', 'Поступление', 0), (4102, 'ДВИЖ ОС', '2', 'Внутреннее перемещение', 0),
+  (4103, 'ДВИЖ ОС', '3', 'Списание', 0), (4104, 'Revalue', '1', 'Здания и сооружения', 0),
+  (4105, 'Revalue', '2', 'Машины и оборудование', 0), (4106, 'PDocType', '1', 'Платежное поручение', 0)
+ON CONFLICT DO NOTHING;
+
 INSERT INTO MfAmrGroups (Id, Shifr, Name, Del, BegYear, EndYear) VALUES
   (2, '2', 'Вторая группа (свыше 2 до 3 лет)', 0, 2, 3), (3, '3', 'Третья группа (свыше 3 до 5 лет)', 0, 3, 5),
   (5, '5', 'Пятая группа (свыше 7 до 10 лет)', 0, 7, 10)

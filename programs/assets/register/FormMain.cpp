@@ -1,5 +1,7 @@
 #include "FormMain.h"
 
+#include "MFCalcAmort.h"
+
 #include "AmbDatabase.h"
 #include "ArmCfgForm.h"
 #include "AssetsArm.h"
@@ -11,6 +13,7 @@
 #include "Firm.h"
 #include "FormBudSel.h"
 #include "GridCards.h"
+#include "MFCalcAmort.h"
 #include "MenuBuh.h"
 #include "MfRight.h"
 #include "MfSection.h"
@@ -152,10 +155,17 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
       EditSqlStrings(TFormClass::Of<TSqlStrEditForm>(), PaymentDocParams(), QString(), true, QStringLiteral("DocStr"));
   });
   connect(nXLEdit, &QAction::triggered, this, [this] { OpenXLReportList(nXLEdit, this, AssetsTitle()); });
+  connect(nRefreshRef, &QAction::triggered, this, [] { RefreshAssetReference(); });
+  connect(nNextMonth, &QAction::triggered, this, [this] {
+    if (AdvanceCalcPeriod()) UpdateStatus();
+  });
+  connect(nPrevMonth, &QAction::triggered, this, [this] {
+    if (RollBackCalcPeriod()) UpdateStatus();
+  });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nLoss, nLossAll, nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nRefreshRef, nRefreshSep,
-              nNextMonth, nPrevMonth, nAvtMove, nRptView, nHboShpz, nImport->menuAction(), nHelpProgram};
+  FMissing = {nLoss, nLossAll, nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nAvtMove, nRptView, nHboShpz,
+              nImport->menuAction(), nHelpProgram};
   for (QAction* a : ReportItems) FMissing.insert(a);
   for (QAction* a : nImport->actions()) FMissing.insert(a);
 
