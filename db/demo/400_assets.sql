@@ -63,6 +63,18 @@ SELECT 0, v.num, v.inv, v.name, v.maker, v.model, v.ser, v.beg::timestamp, v.amr
     AS v(num, inv, name, maker, model, ser, beg, amr, oftype, anl, eqp, amrcode, grp, months, los, cost, loss, flgexit, sbd, emp, comm)
  WHERE NOT EXISTS (SELECT 1 FROM MFCard WHERE Place = '04' AND Reg = 20);
 
+-- The November charge of the live cards of the register, the month of its stored period.
+INSERT INTO MFLoss (OfcCode, OfcNum, Name, Oftype, InvNum, SbdCode, EmpCode, Account, AccLoss, AnlCode, LosCode, EqpCode,
+                    AmrCode, AmrGroup, AmrMonth, AmrNormCur, Cost, Loss, FlgNoCalc, FlgRace, FlgExit, LastMY, LastMon, LastSum,
+                    Race, RaceMY, LastNorm, Place, CalcMY)
+SELECT OfcKey, OfcNum, Name, Oftype, InvNum, SbdCode, EmpCode, Account, AccLoss, AnlCode, LosCode, EqpCode,
+       AmrCode, AmrGroup, AmrMonth, AmrNormCur, Cost, LEAST(Loss, Cost - ROUND(Cost / AmrMonth, 2)), 0, 0, 0,
+       TIMESTAMP '2026-10-01', 1, LEAST(ROUND(Cost / AmrMonth, 2), Loss), 0, 0, ROUND(1200.0 / AmrMonth, 3), Place,
+       TIMESTAMP '2026-11-01'
+  FROM MFCard
+ WHERE Place = '04' AND Reg = 20 AND Plan_Id = 'ПЛАН' AND COALESCE(FlgExit, 0) = 0 AND AmrMonth > 0 AND Loss < Cost
+ON CONFLICT DO NOTHING;
+
 -- The administrator's rights of the asset register: every section in full.
 INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
   (400, 'Основные средства', '', 0, NULL, NULL, 1),

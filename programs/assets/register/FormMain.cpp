@@ -13,6 +13,7 @@
 #include "Firm.h"
 #include "FormBudSel.h"
 #include "GridCards.h"
+#include "GridLoss.h"
 #include "MFCalcAmort.h"
 #include "MenuBuh.h"
 #include "MfRight.h"
@@ -141,6 +142,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nHboShpz->setObjectName(QStringLiteral("nHboShpz"));
 
   connect(nCards, &QAction::triggered, this, [this] { OpenCards(); });
+  connect(nLoss, &QAction::triggered, this, [this] { OpenList<TGridLoss>(); });
+  connect(nLossAll, &QAction::triggered, this, [this] { OpenList<TGridLossAll>(); });
   connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nBudget, &QAction::triggered, this, [this] {
     ChangeBudgetDialog();
@@ -164,7 +167,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nLoss, nLossAll, nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nAvtMove, nRptView, nHboShpz,
+  FMissing = {nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nAvtMove, nRptView, nHboShpz,
               nImport->menuAction(), nHelpProgram};
   for (QAction* a : ReportItems) FMissing.insert(a);
   for (QAction* a : nImport->actions()) FMissing.insert(a);
@@ -275,6 +278,15 @@ void TFormMain::BuhDSRecordChanged() {
     if (!LoadCalcPeriod(true)) CalcPeriod() = TDateTime();
   }
   UpdateStatus();
+}
+
+template <class T>
+void TFormMain::OpenList() {
+  T* list = nullptr;
+  if (FindOrCreateWindow(list, 0) && list && MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, true, 2);
+  if (!list) return;
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
 }
 
 void TFormMain::OpenCards() {
