@@ -10,6 +10,8 @@
 #include "FltString.h"
 #include "FormMfSpr.h"
 #include "InputValidation.h"
+#include "MfSection.h"
+#include "Workplace.h"
 #include "Prompter.h"
 #include "RefRegList.h"
 #include "SprRef.h"
@@ -412,6 +414,17 @@ TFltSelect* AddAmrCodeFilter(TDBFlt* Flt, TFltField* Parent, int Position, const
 
 TFltSelect* AddAmrGroupFilter(TDBFlt* Flt, TFltField* Parent, int Position, const QString& Field, const QString& Key) {
   return AddRefSelect(Flt, Parent, Position, Field, Key, QStringLiteral("Группа амортизации"), MfAmrGroupRef(), kMfAmrGroupRef);
+}
+
+TFltSelect* AddPlaceFilter(TDBFlt* Flt, const QString& Field) {
+  TFltSelect* f = AddWorkplaceFilter(Flt, Field);
+  TMfSection* section = SectionAssets();
+  const QString place = section ? section->Place() : QString();
+  if (place.isEmpty()) return f;
+  QString name;
+  if (TCustomRef* ref = WorkplaceRef(); ref && ref->FindByText(place, true) == 1) name = ref->GetNameText();
+  f->SetValueWithText(Variant(std::int64_t(0)), f->MakeDisplayText(place, name));
+  return f;
 }
 
 namespace {

@@ -161,4 +161,6 @@ void RegisterMfRefs();
 TFltSelect* AddEqpCodeFilter(TDBFlt* Flt, TFltField* Parent, int Position, const QString& Field, const QString& Key);
 TFltSelect* AddAnlCodeFilter(TDBFlt* Flt, TFltField* Parent, int Position, const QString& Field, const QString& Key);
 TFltSelect* AddAmrCodeFilter(TDBFlt* Flt, TFltField* Parent, int Position, const QString& Field, const QString& Key);
+// The workplace field on Field, preset to the workstation's workplace with its name.
+TFltSelect* AddPlaceFilter(TDBFlt* Flt, const QString& Field);
 TFltSelect* AddAmrGroupFilter(TDBFlt* Flt, TFltField* Parent, int Position, const QString& Field, const QString& Key);

@@ -33,11 +33,6 @@ TFltField* Add(TDBFlt* Flt, TFltField* Parent, const char* Class, const QString&
                         FltFieldCount(Flt, Parent));
 }
 
-QString AssetsPlace() {
-  TMfSection* s = SectionAssets();
-  return s ? s->Place() : QString();
-}
-
 // The filter fields both lists share, up to the workplace.
 void AddCardFields(TDBFlt* Flt, TFltField*& OfcCode, const QString& PlaceColumn) {
   OfcCode = Add(Flt, nullptr, "TFltInteger", QStringLiteral("Los.OfcCode"), "Карточка", "FltOfcCode");
@@ -58,11 +53,7 @@ void AddCardFields(TDBFlt* Flt, TFltField*& OfcCode, const QString& PlaceColumn)
   AddEqpCodeFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.EqpCode"), QStringLiteral("FltEqpCode"));
   AddAmrCodeFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.AmrCode"), QStringLiteral("FltAmrCode"));
   AddAmrGroupFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.AmrGroup"), QStringLiteral("FltAmrGroup"));
-  TFltSelect* place = AddWorkplaceFilter(Flt, PlaceColumn);
-  if (!AssetsPlace().isEmpty()) {
-    place->SetValueText(0, AssetsPlace());
-    place->SetIsOn(true);
-  }
+  AddPlaceFilter(Flt, PlaceColumn);
 }
 
 // "Начисленный износ" / "Суммарный начисленный износ", with the chosen budget on a second line.
