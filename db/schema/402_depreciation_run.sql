@@ -133,6 +133,7 @@ BEGIN
     FROM MFCard m
    WHERE COALESCE(m.Place, '') = COALESCE(p_place, '') AND m.Plan_Id = p_plan AND m.Reg = p_reg;
   CREATE INDEX ON tmp_mfcards (OfcKey);
+  ANALYZE tmp_mfcards;
 
   -- The latest snapshot before the month.
   UPDATE tmp_mfcards Dst SET LossMY = s.CalcMY, LossLoss = ROUND(s.Loss, 2), LossLast = ROUND(s.LastSum, 2)

@@ -252,6 +252,23 @@ TEST_F(CalcAmortTest, KilledRunChangesNothing) {
   EXPECT_EQ(StoredPeriod(), QStringLiteral("01.02.2026"));
 }
 
+// The objects reference follows the cards of the centre: new ones added at the root, known ones
+// updated, a written-off card shown as deleted.
+TEST_F(CalcAmortTest, RefreshCopiesTheCardsIntoTheObjectsReference) {
+  const int a = AddCard(1, "Станок", "1200");
+  const int b = AddCard(2, "Списанный", "100", "100", 1);
+  AddCard(3, "Чужой центр", "100", "0", 0, "04", 7);
+  Exec(QStringLiteral("UPDATE MFCard SET InvNum='И-' || OfcNum;"
+                      "INSERT INTO OfCard (keyOfc, path, flggrp, shifr, name, del, OfType, Reg) VALUES (%1, '\\', ' ', 'old', 'Старое', 0, 1, 20)")
+           .arg(a));
+  Prompter->AnswerYes().Answer(IDOK);
+  RefreshAssetReference();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keyOfc || ' ' || shifr || ' ' || name || ' ' || del || ' ' || path, ',' ORDER BY keyOfc)"
+                                  " FROM OfCard")),
+            QStringLiteral("%1 И-1 Станок 0 \\,%2 И-2 Списанный 1 \\").arg(a).arg(b));
+  EXPECT_EQ(Prompter->Texts().last(), U("Операция выполнена успешно."));
+}
+
 TEST(CalcAmortRoutinesTest, MonthsAndNormsOfTheRest) {
   const Currency cost = Currency::Parse(QStringLiteral("1000")), half = Currency::Parse(QStringLiteral("500"));
   EXPECT_EQ(MonthsToFullWear(false, 240, 0, half, cost), 2);  // 2.5 to the even 2
