@@ -97,6 +97,28 @@ BEGIN
 END
 $$;
 
+-- The charge of a card for Months at the annual Norm on Base (its cost, or a vehicle's mileage),
+-- or its stored charge LastSum when it is not charged by the norm: never past the cost, a
+-- remainder of at most 1 taken at once, never below 0. A card worn past its cost is charged 0.
+CREATE OR REPLACE FUNCTION mf_charge(p_cost NUMERIC, p_loss NUMERIC, p_base NUMERIC, p_norm NUMERIC, p_months INTEGER,
+                                     p_nocalc INTEGER, p_last NUMERIC) RETURNS NUMERIC
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  s NUMERIC := p_last;
+BEGIN
+  IF p_nocalc = 0 THEN
+    s := ROUND(ROUND(p_base * p_norm / 1200, 2) * p_months, 2);
+  END IF;
+  IF p_cost < s + p_loss THEN
+    s := p_cost - p_loss;
+  END IF;
+  IF p_nocalc = 0 AND ABS(p_cost - p_loss - s) <= 1 AND p_cost - p_loss - s <> 0 THEN
+    s := p_cost - p_loss;
+  END IF;
+  RETURN CASE WHEN s < 0 THEN 0 ELSE s END;
+END
+$$;
+
 -- Charges month p_month to the register of workplace p_place, centre p_reg, chart p_plan, whose
 -- stored period (section p_section) must be the month before; stores p_month as the period.
 CREATE OR REPLACE FUNCTION mf_calc_amort(p_place VARCHAR, p_reg INTEGER, p_plan VARCHAR, p_month TIMESTAMP,
@@ -190,18 +212,13 @@ BEGIN
                                                WHERE a.avtcode = t.OfcKey AND a.docdate >= t.CalcMY
                                                  AND a.docdate < t.CalcMY + interval '1 month'), 0)
    WHERE FlgRace <> 0 AND AmrMY <= n;
-  UPDATE tmp_mfcards SET LastMon = mf_month_diff(CalcMY, n) WHERE AmrMY <= n;
-  UPDATE tmp_mfcards SET LastSum =
-         CASE FlgRace WHEN 0 THEN ROUND(ROUND(Cost * LastNorm / 1200, 2) * LastMon, 2)
-                      ELSE ROUND(ROUND(RaceMY * LastNorm / 1200, 2) * LastMon, 2) END
-   WHERE FlgNoCalc = 0 AND AmrMY <= n;
-  -- Never past the cost; a remainder of at most 1 is charged at once; never below 0.
-  UPDATE tmp_mfcards SET LastSum = Cost - Loss WHERE Cost < LastSum + Loss AND AmrMY <= n;
-  UPDATE tmp_mfcards SET LastSum = Cost - Loss
-   WHERE ABS(Cost - Loss - LastSum) <= 1 AND AmrMY <= n AND Cost - Loss - LastSum <> 0 AND FlgNoCalc = 0;
+  -- Months and charge in one pass; every right-hand side sees the wear before the charge.
+  UPDATE tmp_mfcards SET LastMon = mf_month_diff(CalcMY, n),
+         LastSum = mf_charge(Cost, Loss, CASE FlgRace WHEN 0 THEN Cost ELSE RaceMY END, LastNorm, mf_month_diff(CalcMY, n),
+                             FlgNoCalc, LastSum),
+         Loss = LEAST(Loss, Cost)
+   WHERE AmrMY <= n;
   UPDATE tmp_mfcards SET LastSum = 0 WHERE LastSum < 0;
-  -- Worn past its cost: the snapshot shows the cost as the wear; the charge stays the 0 above.
-  UPDATE tmp_mfcards SET Loss = Cost WHERE AmrMY <= n AND Loss > Cost;
 
   INSERT INTO MFLoss (OfcCode, OfcNum, Name, Oftype, InvNum, SbdCode, EmpCode, Account, AccLoss, AnlCode, LosCode, EqpCode,
                       AmrCode, Cbc, AmrGroup, AmrMonth, AmrNormCur, AmrNorm, FlgNorm, Cost, Loss, FlgNoCalc, LastMY, LastMon,
