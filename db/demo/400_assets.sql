@@ -18,6 +18,13 @@ INSERT INTO mfRefs (Spr, Code, Name, Del) VALUES
   (12, 1, 'Вычислительная техника', 0), (12, 2, 'Оргтехника', 0)
 ON CONFLICT DO NOTHING;
 
+-- Movement types, revaluation groups and payment document types of the register.
+INSERT INTO reference (code, type, shifr, name, del) VALUES
+  (4101, 'ДВИЖ ОС', '1', 'Поступление', 0), (4102, 'ДВИЖ ОС', '2', 'Внутреннее перемещение', 0),
+  (4103, 'ДВИЖ ОС', '3', 'Списание', 0), (4104, 'Revalue', '1', 'Здания и сооружения', 0),
+  (4105, 'Revalue', '2', 'Машины и оборудование', 0), (4106, 'PDocType', '1', 'Платежное поручение', 0)
+ON CONFLICT DO NOTHING;
+
 INSERT INTO MfAmrGroups (Id, Shifr, Name, Del, BegYear, EndYear) VALUES
   (2, '2', 'Вторая группа (свыше 2 до 3 лет)', 0, 2, 3), (3, '3', 'Третья группа (свыше 3 до 5 лет)', 0, 3, 5),
   (5, '5', 'Пятая группа (свыше 7 до 10 лет)', 0, 7, 10)
@@ -55,6 +62,18 @@ SELECT 0, v.num, v.inv, v.name, v.maker, v.model, v.ser, v.beg::timestamp, v.amr
     (10, '0101360003', 'Кресло офисное', 'Бюрократ', 'Ч-808', NULL, '2018-05-22', '2018-06-01', 1, 3, NULL, 3, 5, 120, 2, 6200.00, 6200.00, 1, 'ОС-2', 4002, 'Списано'))
     AS v(num, inv, name, maker, model, ser, beg, amr, oftype, anl, eqp, amrcode, grp, months, los, cost, loss, flgexit, sbd, emp, comm)
  WHERE NOT EXISTS (SELECT 1 FROM MFCard WHERE Place = '04' AND Reg = 20);
+
+-- The November charge of the live cards of the register, the month of its stored period.
+INSERT INTO MFLoss (OfcCode, OfcNum, Name, Oftype, InvNum, SbdCode, EmpCode, Account, AccLoss, AnlCode, LosCode, EqpCode,
+                    AmrCode, AmrGroup, AmrMonth, AmrNormCur, Cost, Loss, FlgNoCalc, FlgRace, FlgExit, LastMY, LastMon, LastSum,
+                    Race, RaceMY, LastNorm, Place, CalcMY)
+SELECT OfcKey, OfcNum, Name, Oftype, InvNum, SbdCode, EmpCode, Account, AccLoss, AnlCode, LosCode, EqpCode,
+       AmrCode, AmrGroup, AmrMonth, AmrNormCur, Cost, LEAST(Loss, Cost - ROUND(Cost / AmrMonth, 2)), 0, 0, 0,
+       TIMESTAMP '2026-10-01', 1, LEAST(ROUND(Cost / AmrMonth, 2), Loss), 0, 0, ROUND(1200.0 / AmrMonth, 3), Place,
+       TIMESTAMP '2026-11-01'
+  FROM MFCard
+ WHERE Place = '04' AND Reg = 20 AND Plan_Id = 'ПЛАН' AND COALESCE(FlgExit, 0) = 0 AND AmrMonth > 0 AND Loss < Cost
+ON CONFLICT DO NOTHING;
 
 -- The administrator's rights of the asset register: every section in full.
 INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES

@@ -1,5 +1,7 @@
 #include "FormMain.h"
 
+#include "MFCalcAmort.h"
+
 #include "AmbDatabase.h"
 #include "ArmCfgForm.h"
 #include "AssetsArm.h"
@@ -11,6 +13,8 @@
 #include "Firm.h"
 #include "FormBudSel.h"
 #include "GridCards.h"
+#include "GridLoss.h"
+#include "MFCalcAmort.h"
 #include "MenuBuh.h"
 #include "MfRight.h"
 #include "MfSection.h"
@@ -138,6 +142,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nHboShpz->setObjectName(QStringLiteral("nHboShpz"));
 
   connect(nCards, &QAction::triggered, this, [this] { OpenCards(); });
+  connect(nLoss, &QAction::triggered, this, [this] { OpenList<TGridLoss>(); });
+  connect(nLossAll, &QAction::triggered, this, [this] { OpenList<TGridLossAll>(); });
   connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nBudget, &QAction::triggered, this, [this] {
     ChangeBudgetDialog();
@@ -152,10 +158,17 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
       EditSqlStrings(TFormClass::Of<TSqlStrEditForm>(), PaymentDocParams(), QString(), true, QStringLiteral("DocStr"));
   });
   connect(nXLEdit, &QAction::triggered, this, [this] { OpenXLReportList(nXLEdit, this, AssetsTitle()); });
+  connect(nRefreshRef, &QAction::triggered, this, [] { RefreshAssetReference(); });
+  connect(nNextMonth, &QAction::triggered, this, [this] {
+    if (AdvanceCalcPeriod()) UpdateStatus();
+  });
+  connect(nPrevMonth, &QAction::triggered, this, [this] {
+    if (RollBackCalcPeriod()) UpdateStatus();
+  });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nLoss, nLossAll, nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nRefreshRef, nRefreshSep,
-              nNextMonth, nPrevMonth, nAvtMove, nRptView, nHboShpz, nImport->menuAction(), nHelpProgram};
+  FMissing = {nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nAvtMove, nRptView, nHboShpz,
+              nImport->menuAction(), nHelpProgram};
   for (QAction* a : ReportItems) FMissing.insert(a);
   for (QAction* a : nImport->actions()) FMissing.insert(a);
 
@@ -265,6 +278,15 @@ void TFormMain::BuhDSRecordChanged() {
     if (!LoadCalcPeriod(true)) CalcPeriod() = TDateTime();
   }
   UpdateStatus();
+}
+
+template <class T>
+void TFormMain::OpenList() {
+  T* list = nullptr;
+  if (FindOrCreateWindow(list, 0) && list && MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, true, 2);
+  if (!list) return;
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
 }
 
 void TFormMain::OpenCards() {

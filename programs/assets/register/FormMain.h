@@ -72,6 +72,9 @@ public:
   // Another chart of accounts was chosen: its period for this workplace (asked when none).
   void BuhDSRecordChanged();
   void OpenCards();
+  // A list of the menu, made once and kept beside the menu.
+  template <class T>
+  void OpenList();
 
 private:
   QSet<QAction*> FMissing;

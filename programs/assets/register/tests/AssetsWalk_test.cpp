@@ -40,6 +40,13 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   ASSERT_EQ(CurrentBudCode(), 1);
 
   amb::test::WalkOptions options = walk.Options();
+  // The month and reference utilities ask first; the walk declines.
+  options.Messages << amb::test::WalkMessage{QString::fromUtf8("Утилиты → Переход к следующему месяцу"),
+                                             QString::fromUtf8("Новый расчетный период: ")}
+                   << amb::test::WalkMessage{QString::fromUtf8("Утилиты → Возврат к предыдущему месяцу"),
+                                             QString::fromUtf8("Новый расчетный период: ")}
+                   << amb::test::WalkMessage{QString::fromUtf8("Утилиты → Обновление справочника ОС"),
+                                             QString::fromUtf8("Обновить справочник основных средств?")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;

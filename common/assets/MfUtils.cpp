@@ -1,0 +1,82 @@
+#include "MfUtils.h"
+
+#include "AmbDateTime.h"
+#include "Employee.h"
+#include "FldRec.h"
+#include "MfSection.h"
+#include "Subdivision.h"
+
+QString EmployeeNameExpr(const QString& Alias) {
+  const QString p = Alias + QLatin1Char('.');
+  if (EmployeeRef() && EmployeeRef()->HasFIO) return p + QStringLiteral("FIO");
+  return p + QStringLiteral("Family||' '||") + p + QStringLiteral("Name||' '||") + p + QStringLiteral("Patronymic");
+}
+
+QString EmployeeShortNameExpr(const QString& Alias) {
+  const QString p = Alias.isEmpty() ? QString() : Alias + QLatin1Char('.');
+  if (EmployeeRef() && EmployeeRef()->HasFIO) return p + QStringLiteral("FIO");
+  return p + QStringLiteral("Family||' '||CASE WHEN ") + p + QStringLiteral("Name<>'' THEN SUBSTRING(") + p +
+         QStringLiteral("Name,1,1)||'.' ELSE '' END||CASE WHEN ") + p + QStringLiteral("Patronymic<>'' THEN SUBSTRING(") +
+         p + QStringLiteral("Patronymic,1,1)||'.' ELSE '' END");
+}
+
+QString SubdivisionNameExpr(const QString& Alias) {
+  if (TSbdRefClass* ref = SubdivisionRef()) return ref->QualifiedName(Alias);
+  return Alias + QStringLiteral(".Name");
+}
+
+int MoveBudCode(int FlgDir, int KrBudCode, int DbBudCode) {
+  if (FlgDir == 1) return KrBudCode;
+  if (FlgDir == 3) return DbBudCode != 0 ? DbBudCode : KrBudCode;
+  return KrBudCode != 0 ? KrBudCode : DbBudCode;
+}
+
+QString MovePlace(const TFldsRec* Line) {
+  TMfSection* section = SectionAssets();
+  if (!Line || (section && !section->HasPlaceColumns())) return section ? section->Place() : QString();
+  auto text = [Line](const char* Name) {
+    const TFldRec* f = Line->FindField(QLatin1String(Name));
+    return f ? f->GetAsString().trimmed() : QString();
+  };
+  const TFldRec* dir = Line->FindField(QStringLiteral("FlgDir"));
+  const int flgDir = dir ? dir->GetAsInteger() : 0;
+  const QString kr = text("KrPlace"), db = text("DbPlace");
+  if (flgDir == 1) return kr;
+  if (flgDir == 3) return db.isEmpty() ? kr : db;
+  return kr.isEmpty() ? db : kr;
+}
+
+int EmpSubdivision() {
+  TEmpRefClass* mol = MolRef();
+  const TFldRec* f = mol && mol->Record() ? mol->Record()->FindField(QStringLiteral("SbdCode")) : nullptr;
+  return f ? f->GetAsInteger() : 0;
+}
+
+QString ServiceTermText(TDateTime Date1, TDateTime Date2) {
+  if (Date1.IsZero() || Date2.IsZero()) return {};
+  if (Date2.Value() < Date1.Value()) std::swap(Date1, Date2);
+  int y1, m1, d1, y2, m2, d2;
+  Date1.DecodeDate(y1, m1, d1);
+  Date2.DecodeDate(y2, m2, d2);
+  int years = y2 - y1;
+  int months = m2 - m1;
+  if (months < 0) {
+    months += 12;
+    --years;
+  }
+  if (d2 < d1) {
+    if (months == 0) {
+      months = 11;
+      --years;
+    } else {
+      --months;
+    }
+  }
+  QString text;
+  if (years > 0) text = QString::number(years) + QStringLiteral(" лет");
+  if (months > 0) {
+    if (!text.isEmpty()) text += QStringLiteral(", ");
+    text += QString::number(months) + QStringLiteral(" мес.");
+  }
+  return text;
+}
