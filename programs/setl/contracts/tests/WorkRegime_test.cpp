@@ -1,0 +1,138 @@
+#include "AgrRecords.h"
+#include "AgrSets.h"
+#include "ContractsFixture.h"
+#include "ScheduleEditor.h"
+#include "ScriptedPrompter.h"
+#include "WorkRegime.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+TEST(WorkRegime, TimesAndHoursOfADay) {
+  struct Case {
+    const char* Begin;
+    const char* End;
+    int B;
+    int E;
+    double Hours;
+  } Cases[] = {
+      {"22:00", "06:00", 22 * 256, 6 * 256, 8},
+      {"08:00", "08:00", 8 * 256, 8 * 256, 24},
+      {"25:70", "23:59", 23 * 256 + 59, 23 * 256 + 59, 24},
+      {"09:00", "18:00", 2304, 4608, 9},
+      {"09:30", "10:15", 9 * 256 + 30, 10 * 256 + 15, 0.75},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Begin);
+    EXPECT_EQ(ParseTimeText(QString::fromLatin1(C.Begin)), C.B);
+    EXPECT_EQ(ParseTimeText(QString::fromLatin1(C.End)), C.E);
+    EXPECT_DOUBLE_EQ(DayHours(C.B, C.E), C.Hours);
+  }
+  EXPECT_EQ(TimeText(23 * 256 + 59), QStringLiteral("23:59"));
+  EXPECT_EQ(TimeText(2304), QStringLiteral("09:00"));
+}
+
+TEST(WorkRegime, BadTimePartIsToldAndCountsAsZero) {
+  amb::test::ScriptedPrompter P;
+  P.Answer(IDOK);
+  EXPECT_EQ(ParseTimeText(QStringLiteral("  :30")), 30);
+  EXPECT_EQ(P.Texts(), QStringList{QStringLiteral("Неверное число.")});
+}
+
+TEST(WorkRegime, Totals) {
+  const std::array<double, 7> Five{9, 9, 9, 9, 9, 0, 0};
+  TRegimeTotals T = TotalsBySchedule(Five, 30.4, 1, false);
+  EXPECT_DOUBLE_EQ(T.WeekTime, 45);
+  EXPECT_DOUBLE_EQ(T.MonthTime, 189);
+  EXPECT_DOUBLE_EQ(TotalsBySchedule(Five, 30.4, 1, true).MonthTime, 195.43);
+  T = TotalsByMonth(160, 30, 2, false);
+  EXPECT_DOUBLE_EQ(T.WeekTime, 40);
+  EXPECT_DOUBLE_EQ(T.MonthTime, 160);
+  EXPECT_DOUBLE_EQ(OffHoursOfWeek(45), 123);
+  EXPECT_NEAR(OffHoursOfMonth(30.4, 189), 540.6, 1e-9);
+}
+
+class ScheduleEditorTest : public ContractsDbTest {
+protected:
+  void SetUp() override {
+    ContractsDbTest::SetUp();
+    AgrSets().DayInMonth = 30.4;
+    AgrSets().HolInMonth = 1;
+    Rec = std::make_unique<TObjSchRec>();
+    SetNewRegimeDefaults(*Rec, 30.4, 1);
+    Editor = std::make_unique<TScheduleEditor>(U("Праздники  рабочие"), false);
+    Editor->Bind(Rec.get());
+    Editor->ShowRecord();
+    Editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor.get()));
+  }
+  void TearDown() override {
+    Editor.reset();
+    Rec.reset();
+    ContractsDbTest::TearDown();
+  }
+  double F(const QString& Name) { return Rec->FieldByName(Name)->GetAsFloat(); }
+  void Type(QLineEdit* E, const QString& Text) {
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClicks(E, Text);
+  }
+  const TDayItem& Day(int N) { return Editor->Days()[static_cast<size_t>(N - 1)]; }
+  std::unique_ptr<TObjSchRec> Rec;
+  std::unique_ptr<TScheduleEditor> Editor;
+};
+
+TEST_F(ScheduleEditorTest, TypedTimesGiveHoursAndTotals) {
+  EXPECT_EQ(Editor->WeekEdit()->text(), QStringLiteral("45,0"));
+  Type(Day(1).eB, QStringLiteral("2200"));
+  Type(Day(1).eE, QStringLiteral("0600"));
+  Day(2).eB->setFocus();
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("q1")), 8);
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("WeekTime")), 44);
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("MonthTime")), RoundHours(44 * 29.4 / 7));
+  QTest::mouseClick(Editor->HldFlag(), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("MonthTime")), RoundHours(44 * 30.4 / 7));
+  Editor->Commit();
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("HldFlg"))->GetAsInteger(), 1);
+}
+
+TEST_F(ScheduleEditorTest, CopyDownOfAWorkingDayKeepsDaysOff) {
+  Type(Day(1).eB, QStringLiteral("0800"));
+  Type(Day(1).eE, QStringLiteral("2000"));
+  ASSERT_TRUE(Editor->CopyButton()->isEnabled());
+  QTest::mouseClick(Editor->CopyButton(), Qt::LeftButton);
+  for (int d = 1; d <= 5; ++d) EXPECT_DOUBLE_EQ(F(QStringLiteral("q%1").arg(d)), 12) << d;
+  EXPECT_TRUE(Day(6).Cbh->isChecked());
+  EXPECT_TRUE(Day(7).Cbh->isChecked());
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("q6")), 0);
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("WeekTime")), 60);
+}
+
+TEST_F(ScheduleEditorTest, CopyDownOfADayOffMakesEveryLaterDayOff) {
+  QTest::mouseClick(Day(3).Cbh, Qt::LeftButton);
+  EXPECT_FALSE(Day(3).eB->isEnabled());
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("WeekTime")), 36);
+  QTest::mouseClick(Editor->CopyButton(), Qt::LeftButton);
+  for (int d = 3; d <= 7; ++d) EXPECT_TRUE(Day(d).Cbh->isChecked()) << d;
+  EXPECT_FALSE(Day(2).Cbh->isChecked());
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("WeekTime")), 18);
+}
+
+TEST_F(ScheduleEditorTest, TypedMonthHoursGiveWeekHours) {
+  Rec->FieldByName(QStringLiteral("daymdl"))->SetAsFloat(30);
+  Rec->FieldByName(QStringLiteral("hldmdl"))->SetAsFloat(2);
+  EXPECT_FALSE(Editor->MonthEdit()->isEnabled());
+  QTest::mouseClick(Editor->ClcFlagGroup()->button(1), Qt::LeftButton);
+  ASSERT_TRUE(Editor->MonthEdit()->isEnabled());
+  EXPECT_TRUE(Editor->ScheduleGroup()->isEnabled());
+  Type(Editor->MonthEdit(), QStringLiteral("160"));
+  Day(1).Cbh->setFocus();
+  EXPECT_DOUBLE_EQ(F(QStringLiteral("WeekTime")), 40);
+  EXPECT_EQ(Editor->OffWeekEdit()->text(), QStringLiteral("128"));
+  Editor->Commit();
+  EXPECT_EQ(Rec->FieldByName(QStringLiteral("ClcFlg"))->GetAsInteger(), 1);
+}
