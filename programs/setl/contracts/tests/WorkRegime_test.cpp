@@ -1,3 +1,4 @@
+#include "AgrMnsLine.h"
 #include "AgrRecords.h"
 #include "AgrSets.h"
 #include "ContractsFixture.h"
@@ -135,4 +136,39 @@ TEST_F(ScheduleEditorTest, TypedMonthHoursGiveWeekHours) {
   EXPECT_EQ(Editor->OffWeekEdit()->text(), QStringLiteral("128"));
   Editor->Commit();
   EXPECT_EQ(Rec->FieldByName(QStringLiteral("ClcFlg"))->GetAsInteger(), 1);
+}
+
+TEST(AgrMnsLine, RangesHoursAndSums) {
+  const QStringList Items = TimeRangeItems(189, 30.4);
+  EXPECT_EQ(Items, (QStringList{QStringLiteral("Рабочие по объекту 189"), QStringLiteral("Не рабочие по объекту 540,6"),
+                                QStringLiteral("Круглосуточно по объекту 729,6"), QStringLiteral("Рабочие по виду охраны")}));
+  EXPECT_DOUBLE_EQ(LineHours(0, 189, 30.4, 50), 189);
+  EXPECT_NEAR(LineHours(1, 189, 30.4, 50), 540.6, 1e-9);
+  EXPECT_NEAR(LineHours(2, 189, 30.4, 50), 729.6, 1e-9);
+  EXPECT_DOUBLE_EQ(LineHours(3, 189, 30.4, 50), 50);
+  EXPECT_DOUBLE_EQ(LineHours(4, 189, 30.4, 50), 0);
+
+  struct Case {
+    bool AtSum;
+    double H;
+    const char* Trf;
+    const char* Sum;
+    const char* WantTrf;
+    const char* WantSum;
+  } Cases[] = {
+      {true, 200, "0", "1000", "5", "1000"},
+      {false, 200, "5", "0", "5", "1000"},
+      {false, 0, "5", "777", "5", "0"},
+      {true, 3, "0", "100", "33.3333", "100"},
+  };
+  for (const Case& C : Cases) {
+    Currency Trf = Currency::Parse(QString::fromLatin1(C.Trf));
+    Currency Sum = Currency::Parse(QString::fromLatin1(C.Sum));
+    ComputeTimeSum(C.AtSum, C.H, Trf, Sum);
+    EXPECT_EQ(Trf, Currency::Parse(QString::fromLatin1(C.WantTrf))) << C.Trf << " " << C.Sum;
+    EXPECT_EQ(Sum, Currency::Parse(QString::fromLatin1(C.WantSum))) << C.Trf << " " << C.Sum;
+  }
+  const Currency Units = UnitsSum(3, Currency::Parse(QStringLiteral("150.50")));
+  EXPECT_EQ(Units, Currency::Parse(QStringLiteral("451.50")));
+  EXPECT_EQ(Units + Currency::Parse(QStringLiteral("1000")), Currency::Parse(QStringLiteral("1451.50")));
 }
