@@ -232,20 +232,17 @@ void TScheduleEditor::UpdateEnabled() {
   }
 }
 
-void TScheduleEditor::CommitDay(TDayItem& Item) {
+void TScheduleEditor::CommitDay(TDayItem& Item, QLineEdit* Editor) {
   if (!FRec) return;
   FLastDay = Item.Day - 1;
-  const int B = ParseTimeText(Item.eB->displayText());
-  const int E = ParseTimeText(Item.eE->displayText());
-  Item.b->SetAsInteger(B);
-  Item.e->SetAsInteger(E);
-  if (Item.Cbh->isChecked()) {
-    Item.q->SetAsFloat(0);
-  } else {
-    Item.eB->setText(TimeText(B));
-    Item.eE->setText(TimeText(E));
-    Item.q->SetAsFloat(DayHours(B, E));
+  // Only the editor left is read: the other one may still be empty on a day just unticked.
+  for (QLineEdit* E : {Item.eB, Item.eE}) {
+    if (Editor && E != Editor) continue;
+    const int T = ParseTimeText(E->displayText());
+    (E == Item.eB ? Item.b : Item.e)->SetAsInteger(T);
+    if (!Item.Cbh->isChecked()) E->setText(TimeText(T));
   }
+  Item.q->SetAsFloat(Item.Cbh->isChecked() ? 0 : DayHours(Item.b->GetAsInteger(), Item.e->GetAsInteger()));
   Item.eS->setText(Hours(Item.q->GetAsFloat()));
 }
 
@@ -338,7 +335,7 @@ bool TScheduleEditor::eventFilter(QObject* Watched, QEvent* Event) {
     } else {
       for (TDayItem& D : FDays) {
         if (Watched == D.eB || Watched == D.eE) {
-          CommitDay(D);
+          CommitDay(D, static_cast<QLineEdit*>(Watched));
           if (ClcFlag() == 0) Recompute();
           else emit TotalsChanged();
           break;

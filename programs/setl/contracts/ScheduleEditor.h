@@ -74,7 +74,8 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-  void CommitDay(TDayItem& Item);
+  // Editor null commits both times of the day.
+  void CommitDay(TDayItem& Item, QLineEdit* Editor = nullptr);
   void DayOffClicked(TDayItem& Item);
   void CopyDown();
   void Recompute();
