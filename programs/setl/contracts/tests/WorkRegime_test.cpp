@@ -1,6 +1,7 @@
 #include "AgrMnsLine.h"
 #include "AgrRecords.h"
 #include "AgrSets.h"
+#include "AgrStates.h"
 #include "ContractsFixture.h"
 #include "ScheduleEditor.h"
 #include "ScriptedPrompter.h"
@@ -171,4 +172,26 @@ TEST(AgrMnsLine, RangesHoursAndSums) {
   const Currency Units = UnitsSum(3, Currency::Parse(QStringLiteral("150.50")));
   EXPECT_EQ(Units, Currency::Parse(QStringLiteral("451.50")));
   EXPECT_EQ(Units + Currency::Parse(QStringLiteral("1000")), Currency::Parse(QStringLiteral("1451.50")));
+}
+
+// The first history row of the object and step, by key; none leaves the record cleared with the
+// object and step set.
+TEST_F(ScheduleEditorTest, ReadObjSchRowFindsTheFirstRowOfTheStep) {
+  Admin->Exec(QStringLiteral("TRUNCATE AgrObjSch RESTART IDENTITY;"
+                             "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, Phone) VALUES "
+                             "(1, 5, 7, 'other step'), (1, 5, 0, 'first'), (1, 5, 0, 'second')"));
+  TObjSchRec R;
+  ASSERT_TRUE(ReadObjSchRow(5, 0, R));
+  EXPECT_EQ(R.FieldByName(QStringLiteral("SchKey"))->GetAsInteger(), 2);
+  EXPECT_EQ(R.FieldByName(QStringLiteral("Phone"))->GetAsString(), QStringLiteral("first"));
+  EXPECT_FALSE(ReadObjSchRow(5, 3, R));
+  EXPECT_EQ(R.FieldByName(QStringLiteral("ObjCode"))->GetAsInteger(), 5);
+  EXPECT_EQ(R.FieldByName(QStringLiteral("HstCode"))->GetAsInteger(), 3);
+  EXPECT_TRUE(R.FieldByName(QStringLiteral("Phone"))->GetAsString().isEmpty());
+
+  QStringList L;
+  HstOperCaseSql(L, QStringLiteral("opname="), QStringLiteral("ah.oper"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(%1, ',' ORDER BY oper) FROM (VALUES (0),(2),(4)) ah(oper)")
+                              .arg(L.mid(0).join(QLatin1Char(' ')).mid(7))),
+            U("Вз.под охр.,Приостановл.,Нов.перечень"));
 }
