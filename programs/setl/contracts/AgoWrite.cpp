@@ -2,6 +2,7 @@
 
 #include "AgrRecords.h"
 #include "AgrTransaction.h"
+#include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
@@ -39,4 +40,16 @@ bool WriteObjectWithHistory(int Mode, TAgrObjRec& Obj, TObjSchRec& Sch) {
     return false;
   }
   return true;
+}
+
+int AddObjectProperty(int AgrCode, int ObjCode, int PrpCode) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) SELECT %1, %2, %3").arg(AgrCode).arg(ObjCode).arg(PrpCode),
+                 QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM AgrObjPrp WHERE ObjCode=%1 AND PrpCode=%2)").arg(ObjCode).arg(PrpCode),
+                 QStringLiteral("RETURNING AOPKey")});
+  const int Key = q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
+  q.Close();
+  return Key;
 }

@@ -27,3 +27,16 @@ TEST_F(AgoWriteTest, ObjectAndHistoryRowTogether) {
                                          "JOIN AgrObjSch s ON s.objcode = o.objkey")),
             QStringLiteral("Склад/0"));
 }
+
+// The key of the row just added, whatever other rows come later; a property already listed is
+// not added again.
+TEST_F(AgoWriteTest, PropertyAddedOnceWithItsOwnKey) {
+  Admin->Exec(QStringLiteral("TRUNCATE AgrObjPrp RESTART IDENTITY;"
+                             "INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (9, 9, 1), (9, 9, 2)"));
+  const int Key = AddObjectProperty(1, 5, 7);
+  Admin->Exec(QStringLiteral("INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (9, 9, 3)"));
+  EXPECT_EQ(Key, 3);
+  EXPECT_EQ(AddObjectProperty(1, 5, 7), 0);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AgrObjPrp WHERE ObjCode=5")), QStringLiteral("1"));
+  EXPECT_EQ(AddObjectProperty(1, 6, 7), 5);
+}
