@@ -3,6 +3,8 @@
 #include "AgrSets.h"
 #include "AgrStates.h"
 #include "ContractsFixture.h"
+#include "GuiTest.h"
+#include <QtWidgets/QComboBox>
 #include "ScheduleEditor.h"
 #include "ScriptedPrompter.h"
 #include "WorkRegime.h"
@@ -194,4 +196,31 @@ TEST_F(ScheduleEditorTest, ReadObjSchRowFindsTheFirstRowOfTheStep) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(%1, ',' ORDER BY oper) FROM (VALUES (0),(2),(4)) ah(oper)")
                               .arg(L.mid(0).join(QLatin1Char(' ')).mid(7))),
             U("Вз.под охр.,Приостановл.,Нов.перечень"));
+}
+
+// "Из списка" shows only with a list; an item that is a number is taken, one that is not, or
+// Cancel, changes nothing.
+TEST(WorkRegime, DayModelFromTheList) {
+  AgrSets().SpDayInMon = QStringLiteral("-");
+  EXPECT_FALSE(TScheduleEditor(QString(), false).ListModelButton()->isVisibleTo(nullptr));
+  AgrSets().SpDayInMon = QStringLiteral("29,3;30,4;много");
+  struct Case {
+    int Item;
+    bool Ok;
+    bool Want;
+    double Days;
+  } Cases[] = {{1, true, true, 30.4}, {2, true, false, 29}, {0, false, false, 29}};
+  for (const Case& C : Cases) {
+    double Days = 29;
+    amb::test::onModal([&](QWidget* W) {
+      auto* F = qobject_cast<TFormDayMdl*>(W);
+      ASSERT_TRUE(F);
+      EXPECT_EQ(F->eSpDayInMon->count(), 3);
+      F->eSpDayInMon->setCurrentIndex(C.Item);
+      C.Ok ? F->accept() : F->reject();
+    });
+    EXPECT_EQ(SelectDayMdl(Days), C.Want) << C.Item;
+    EXPECT_DOUBLE_EQ(Days, C.Days);
+  }
+  AgrSets().SpDayInMon = QStringLiteral("-");
 }
