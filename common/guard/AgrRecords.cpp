@@ -1,6 +1,7 @@
 #include "AgrRecords.h"
 
 #include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "FldRec.h"
 
 namespace {
@@ -29,6 +30,22 @@ TObjSchRec::TObjSchRec(const QString& DatabaseName) {
   OpenRec(*this, DatabaseName, QStringLiteral("AgrObjSch"), QStringLiteral("schkey"));
   SetFloatDecimals(*this, "daymdl", 4);
   SetFloatDecimals(*this, "hldmdl", 4);
+}
+
+bool ReadObjSchRow(int ObjCode, int HstCode, TObjSchRec& Rec) {
+  Rec.ClearValues();
+  Rec.FieldByName(QStringLiteral("ObjCode"))->SetAsInteger(ObjCode);
+  Rec.FieldByName(QStringLiteral("HstCode"))->SetAsInteger(HstCode);
+  TAmbQuery q;
+  q.SetDatabaseName(Rec.DatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT schkey FROM AgrObjSch WHERE objcode=%1 AND hstcode=%2 ORDER BY schkey LIMIT 1")
+                     .arg(ObjCode)
+                     .arg(HstCode)});
+  const bool Found = !q.IsEmpty();
+  const int Key = Found ? q.Fields(0)->AsInteger() : 0;
+  q.Close();
+  return Found && Rec.ReadByKey(Variant(Key));
 }
 
 TClaimRec::TClaimRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrClaim"), QStringLiteral("ClmKey")); }

@@ -44,6 +44,10 @@ public:
   explicit TObjSchRec(const QString& DatabaseName = QString());
 };
 
+// Reads the first history row of the object in the step into Rec (cleared first, ObjCode and
+// HstCode set); false when there is none.
+bool ReadObjSchRow(int ObjCode, int HstCode, TObjSchRec& Rec);
+
 class TClaimRec : public TDblKeyRec {
 public:
   explicit TClaimRec(const QString& DatabaseName = QString());

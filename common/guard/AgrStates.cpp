@@ -125,6 +125,14 @@ QString StepOperCaseSql(const QString& F) {
   return l.join(QLatin1Char('\n'));
 }
 
+void HstOperCaseSql(QStringList& Lines, const QString& Prefix, const QString& Field) {
+  static const char* const kTexts[5] = {"Вз.под охр.", "Возобновлен", "Приостановл.", "Расторгнут", "Нов.перечень"};
+  Lines << Prefix + QStringLiteral("CASE ") + Field;
+  for (int code = 0; code < 5; ++code)
+    Lines << QStringLiteral("WHEN %1 THEN %2").arg(code).arg(SqlStrLiteral(QString::fromUtf8(kTexts[code])));
+  Lines << QStringLiteral("END");
+}
+
 QString StateSetCondition(const QString& Field, const std::vector<int>& InCodes, const std::vector<int>& NotInCodes) {
   QString where;
   AppendMaskConditions(where, Field, InCodes, true);

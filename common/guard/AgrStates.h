@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <vector>
 
 // Packed states of contracts, objects and guard-kind lines: one integer holds the contract state
@@ -33,6 +34,8 @@ QString LineStateCaseSql(const QString& F);
 QString ObjectOrContractStateCaseSql(const QString& F);
 QString EffectiveStateCaseSql(const QString& F);
 QString StepOperCaseSql(const QString& F);
+// The operation of the contract step an object row belongs to (AgrHst.oper), added to Lines.
+void HstOperCaseSql(QStringList& Lines, const QString& Prefix, const QString& Field);
 
 // State-set codes 1..12: 1-4 the line values 0..3, 5-8 the object values 0, 4, 8, 12, 9-12 the
 // contract values 0, 16, 32, 48; any other code (0 fills an empty set) adds nothing.
