@@ -14,6 +14,23 @@ TDateTime& BuhRepDateBeg();
 TDateTime& BuhRepDateEnd();
 QList<int>& BuhRepSrcFin();
 
+// A report's Account, Group, DateBeg and DateEnd taken from the shared values, and written back
+// when its filter is accepted.
+template <class R>
+void TakeSharedReportParams(R& Report) {
+  Report.Account = BuhRepAcc();
+  Report.Group = BuhRepGroup();
+  Report.DateBeg = BuhRepDateBeg();
+  Report.DateEnd = BuhRepDateEnd();
+}
+template <class R>
+void KeepSharedReportParams(const R& Report) {
+  BuhRepAcc() = Report.Account;
+  BuhRepGroup() = Report.Group;
+  BuhRepDateBeg() = Report.DateBeg;
+  BuhRepDateEnd() = Report.DateEnd;
+}
+
 // The options each report keeps for the program run.
 struct TBuhRepOptions {
   bool ProvAccShowCbc = false;

@@ -58,10 +58,7 @@ TGridObor::TGridObor(QWidget* Parent) : TGridTools(Parent) {
   SetActions(MakeActionSet({actView, actFilter}));
   SetRights(MakeActionSet({actView, actFilter}));
   KeyFields = QStringLiteral("code");
-  Account = BuhRepAcc();
-  Group = BuhRepGroup();
-  DateBeg = BuhRepDateBeg();
-  DateEnd = BuhRepDateEnd();
+  TakeSharedReportParams(*this);
   CouNo = OwnCouNo();
   nReports = AddMenu("nReports", QStringLiteral("Отчеты"), 0);
   nProvAcc = AddMenuItem(nReports, "nProvAcc", QStringLiteral("Ведомость операций по счету"), 0);

@@ -241,10 +241,7 @@ void TGridOborAcc::GridDblClick() {
 
 TGridOborAccMain::TGridOborAccMain(QWidget* Parent) : TGridOborAcc(Parent) {
   setObjectName(QStringLiteral("GridOborAccMain"));
-  Account = BuhRepAcc();
-  Group = BuhRepGroup();
-  DateBeg = BuhRepDateBeg();
-  DateEnd = BuhRepDateEnd();
+  TakeSharedReportParams(*this);
 }
 
 int TGridOborAccMain::Execute() {
@@ -252,9 +249,4 @@ int TGridOborAccMain::Execute() {
   return TGridOborAcc::Execute();
 }
 
-void TGridOborAccMain::FilterAccepted() {
-  BuhRepAcc() = Account;
-  BuhRepGroup() = Group;
-  BuhRepDateBeg() = DateBeg;
-  BuhRepDateEnd() = DateEnd;
-}
+void TGridOborAccMain::FilterAccepted() { KeepSharedReportParams(*this); }

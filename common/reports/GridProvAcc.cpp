@@ -174,10 +174,7 @@ void TGridProvAcc::SetupFields(TDataSet* DataSet) {
 
 TGridProvAccMain::TGridProvAccMain(QWidget* Parent) : TGridProvAcc(Parent) {
   setObjectName(QStringLiteral("GridProvAccMain"));
-  Account = BuhRepAcc();
-  Group = BuhRepGroup();
-  DateBeg = BuhRepDateBeg();
-  DateEnd = BuhRepDateEnd();
+  TakeSharedReportParams(*this);
 }
 
 int TGridProvAccMain::Execute() {
@@ -185,9 +182,4 @@ int TGridProvAccMain::Execute() {
   return TGridProvAcc::Execute();
 }
 
-void TGridProvAccMain::FilterAccepted() {
-  BuhRepAcc() = Account;
-  BuhRepGroup() = Group;
-  BuhRepDateBeg() = DateBeg;
-  BuhRepDateEnd() = DateEnd;
-}
+void TGridProvAccMain::FilterAccepted() { KeepSharedReportParams(*this); }
