@@ -80,7 +80,8 @@ TEST_F(FormAmrGroupTest, RangeIsCheckedOnSave) {
       Type(form->EEndYear, QLatin1String(c.End));
       form->BtnOk->click();
       saved = !form->isVisible();
-      if (QWidget* w = QApplication::focusWidget()) focus = w->objectName();
+      // The window keeps its focus widget also when the platform has not activated it.
+      if (QWidget* w = form->focusWidget()) focus = w->objectName();
       if (form->isVisible()) form->BtnCancel->click();
     });
     grid.PerformAction(actAdd, true);
