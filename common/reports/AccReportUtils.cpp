@@ -27,6 +27,16 @@ void DropQuiet(TAmbQuery* Query, const QStringList& Tables) {
   }
 }
 
+void RunDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Build) {
+  try {
+    Build();
+  } catch (...) {
+    DropQuiet(Query, Tables);
+    throw;
+  }
+  DropQuiet(Query, Tables);
+}
+
 QString BudCond(const QString& Column) {
   return CurrentBudCode() != 0 ? QStringLiteral(" AND ") + Column + QLatin1Char('=') + SqlIntLiteral(CurrentBudCode()) : QString();
 }

@@ -17,6 +17,9 @@ namespace accrep {
 void Exec(TAmbQuery* Query, const QStringList& Lines);
 // Drops the temporary tables; a failure of its own is swallowed (it runs on every way out).
 void DropQuiet(TAmbQuery* Query, const QStringList& Tables);
+// Runs Build (fill the tables, open the list's query over them), then drops the tables on every
+// way out: the query has read its rows by then.
+void RunDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Build);
 // " AND Prv.BudCode=<current budget>" when a budget is chosen.
 QString BudCond(const QString& Column);
 // " AND <centre condition>" for a centre, empty for 0.

@@ -215,15 +215,11 @@ void TGridDayOb::BuildTables() {
 
 void TGridDayOb::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  try {
+  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
     BuildTables();
     SetRebuildColumns(true);
     PrepareAndOpenQuery();
-  } catch (...) {
-    accrep::DropQuiet(q.get(), WorkTables());
-    throw;
-  }
-  accrep::DropQuiet(q.get(), WorkTables());
+  });
 }
 
 void TGridDayOb::BuildQuery() {

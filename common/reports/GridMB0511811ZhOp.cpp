@@ -119,16 +119,12 @@ void TGridMB0511811ZhOp::BuildTables(TAmbQuery* Query) {
 
 void TGridMB0511811ZhOp::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  try {
+  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
     accrep::DropQuiet(q.get(), WorkTables());
     BuildTables(q.get());
     SetRebuildColumns(true);
     PrepareAndOpenQuery();
-  } catch (...) {
-    accrep::DropQuiet(q.get(), WorkTables());
-    throw;
-  }
-  accrep::DropQuiet(q.get(), WorkTables());
+  });
 }
 
 void TGridMB0511811ZhOp::BuildQuery() {

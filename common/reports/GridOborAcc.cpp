@@ -138,14 +138,10 @@ void TGridOborAcc::BuildTables() {
 
 void TGridOborAcc::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  try {
+  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
     BuildTables();
     PrepareAndOpenQuery();
-  } catch (...) {
-    accrep::DropQuiet(q.get(), WorkTables());
-    throw;
-  }
-  accrep::DropQuiet(q.get(), WorkTables());
+  });
 }
 
 void TGridOborAcc::BuildQuery() {

@@ -118,14 +118,10 @@ void TGridProvAcc::BuildTables() {
 
 void TGridProvAcc::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  try {
+  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
     BuildTables();
     PrepareAndOpenQuery();
-  } catch (...) {
-    accrep::DropQuiet(q.get(), WorkTables());
-    throw;
-  }
-  accrep::DropQuiet(q.get(), WorkTables());
+  });
 }
 
 void TGridProvAcc::BuildQuery() {
