@@ -7,6 +7,7 @@
 #include "Bank.h"
 #include "Budget.h"
 #include "BuhRecords.h"
+#include "BuhRefs.h"
 #include "BuhSection.h"
 #include "CntUslg.h"
 #include "CustomRef.h"
@@ -14,18 +15,22 @@
 #include "DateEdit.h"
 #include "DisplayFormats.h"
 #include "FldCheckBox.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "GridParProv.h"
 #include "GridTemplate.h"
 #include "GridZakHdr.h"
+#include "LookupWithName.h"
 #include "Prompter.h"
+#include "ZakTypeRef.h"
 #include "SedNotices.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -55,6 +60,26 @@ TAmbFldRefLookup* Lookup(QWidget* Parent, const char* Field, int SysNo) {
     l->SetByShifr(ref->HasShifrField());
   }
   return l;
+}
+
+// A correspondent of the references 1, 2 and 3: the reference, then the code within it.
+QWidget* CorSide(QWidget* Parent, const char* RefField, const char* CodeField, TAmbFldCorRef*& Ref, TAmbFldRefLookup*& Code) {
+  auto* box = new QWidget(Parent);
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  Ref = new TAmbFldCorRef(box);
+  Ref->setObjectName(QStringLiteral("E") + QLatin1String(RefField));
+  Ref->SetRefNumbers({1, 2, 3});
+  Ref->SetFieldName(QLatin1String(RefField));
+  Ref->setFixedWidth(160);
+  Code = new TAmbFldRefLookup(box);
+  Code->setObjectName(QStringLiteral("E") + QLatin1String(CodeField));
+  Code->SetFieldName(QLatin1String(CodeField));
+  Code->SetFieldNameRef(QLatin1String(RefField));
+  Code->RefControl = Ref;
+  h->addWidget(Ref);
+  h->addWidget(LookupWithName(Code), 1);
+  return box;
 }
 
 // Rows of caption and control on a grid.
@@ -87,6 +112,9 @@ bool DateOpen(int Budget, const QString& Caption, TDateTime Date) {
   TBuhSection plain;
   return plain.CheckDateOpen(Budget, Caption, Date);
 }
+
+// "Вид средств", registered by the payment documents' library.
+constexpr int kVidSredRef = 3015;
 
 const char* const kPostingFields[] = {"Oper", "Oper1", "Oper2", "numcnt", "DateBOOFK", "SumRub"};
 
@@ -192,6 +220,10 @@ TFormSvedBOLst::TFormSvedBOLst(QWidget* Parent) : TChildFormAvto(Parent) {
   TRows rows{g};
   ENumber = Edit(w, "Number");
   rows.Add("Номер п/п", ENumber);
+  EVidSredCode = Lookup(w, "VidSredCode", kVidSredRef);
+  EVidSredCode->SetByShifr(false);
+  EVidSredCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CopyFundsKindName(); };
+  rows.Add("Вид средств для исполнения обязательства", LookupWithName(EVidSredCode));
   ECbc = Edit(w, "Cbc");
   ECbc->SetButtonEditStyle(TAmbButtonEditStyle(1));
   ECbc->OnButtonClick = [this](QObject*) {
@@ -209,10 +241,12 @@ TFormSvedBOLst::TFormSvedBOLst(QWidget* Parent) : TChildFormAvto(Parent) {
     ECbc->ShowFieldValue();
   };
   rows.Add("код по КБК", ECbc);
-  ECosgu = Edit(w, "Cosgu");
-  rows.Add("КОСГУ", ECosgu);
+  ECosgu = Lookup(w, "Cosgu", kBuhCosguRef);
+  rows.Add("КОСГУ", LookupWithName(ECosgu));
   EPredmet = Edit(w, "Predmet");
   rows.Add("Предмет по документу-основанию", EPredmet);
+  EComm = Edit(w, "Comm");
+  rows.Add("Примечание", EComm);
   static const char* const kMonths[] = {"январь", "февраль", "март", "апрель", "май", "июнь",
                                         "июль", "август", "сентябрь", "октябрь", "ноябрь", "декабрь"};
   auto* months = new QGroupBox(w);
@@ -267,6 +301,25 @@ void TFormSvedBOLst::SetRecord(TFldsRec* Rec) {
     if (TFldRec* f = Rec->FindField(QStringLiteral("Mes") + QString::number(i))) f->OnChange = [this](TFldRec*) { MonthChanged(); };
   if (TFldRec* f = Rec->FindField(QStringLiteral("SumMax"))) f->OnChange = [this](TFldRec*) { ShowSaving(); };
   ShowSaving();
+}
+
+void TFormSvedBOLst::CopyFundsKindName() {
+  TFldRec* name = Record ? Record->FindField(QStringLiteral("VidSredstv")) : nullptr;
+  if (!name) return;
+  const int code = IntOf(Record, "VidSredCode");
+  QString text;
+  if (code != 0) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign({QStringLiteral("SELECT Name FROM reference WHERE Code=") + SqlIntLiteral(code)});
+    RunQuery(&q, true);
+    if (!q.IsEmpty()) text = q.Fields(0)->AsString().trimmed();
+    q.Close();
+  }
+  if (text.isEmpty())
+    name->Clear();
+  else
+    name->SetAsString(text);
 }
 
 void TFormSvedBOLst::MonthChanged() {
@@ -362,22 +415,31 @@ TFormSvedBO::TFormSvedBO(QWidget* Parent) : TChildFormAvto(Parent) {
   m.Add("Финансовый орган", EFinOrgan = Edit(main, "FinOrgan"));
   m.Add("Бюджет", EBudCode = Lookup(main, "BudCode", kBudgetRef));
   m.Add("ОФК", EOFKCode = Lookup(main, "OFKCode", kOfkRef));
+  m.Add("Контрагент", CorSide(main, "SprCor", "CodeCor", ESprCor, ECodeCor));
   m.Add("Руководитель: Должность", EBossDol = Edit(main, "BossDol"));
   m.Add("Расшифровка подписи", EBossFIO = Edit(main, "BossFIO"));
   m.Add("Дата подписи", EDateRuc = Date(main, "DateRuc"));
-  m.Add("Шаблон проводок", EOper = Edit(main, "Oper"));
-  m.Add("Шаблон 1 года", EOper1 = Edit(main, "Oper1"));
-  m.Add("Шаблон 2 года", EOper2 = Edit(main, "Oper2"));
-  m.Add("Шаблон макс. суммы", EOperMax = Edit(main, "OperMax"));
-  m.Add("Шаблон экономии", EOperEkon = Edit(main, "OperEkon"));
+  m.Add("Шаблон проводок", LookupWithName(EOper = Lookup(main, "Oper", kBuhHboRef)));
+  m.Add("Шаблон 1 года", LookupWithName(EOper1 = Lookup(main, "Oper1", kBuhHboRef)));
+  m.Add("Шаблон 2 года", LookupWithName(EOper2 = Lookup(main, "Oper2", kBuhHboRef)));
+  m.Add("Шаблон макс. суммы", LookupWithName(EOperMax = Lookup(main, "OperMax", kBuhHboRef)));
+  m.Add("Шаблон экономии", LookupWithName(EOperEkon = Lookup(main, "OperEkon", kBuhHboRef)));
   m.Add("Дата экспорта", EDateSend = Date(main, "DateSend"));
   m.Add("ОКПО ФО", Edit(main, "OkpoFO"));
   m.Add("ОКПО ПБС", Edit(main, "Okpo_Pbs"));
+  m.Add("Получатель платежа", CorSide(main, "SprRec", "CodeRec", ESprRec, ECodeRec));
   m.Add("Дата заявки на торги", EDateZaj = Date(main, "DateZaj"));
   m.Grid->setColumnStretch(1, 1);
 
   QWidget* basis = Pages->AddPage(QStringLiteral("Реквизиты документа-основания"), QStringLiteral("TabBasis"));
   TRows b{new QGridLayout(basis)};
+  ETypeCnt = Bound<TFldComboBox>(basis, QStringLiteral("ETypeCnt"), "TypeCnt");
+  ETypeCnt->SetStyle(csDropDownList);
+  ETypeCnt->SetIsNumeric(true);
+  ETypeCnt->SetChoiceList({QStringLiteral("договор;0"), QStringLiteral("государственный контракт;1"), QStringLiteral("соглашение;3")});
+  b.Add("Вид", ETypeCnt);
+  b.Add("Номер", Edit(basis, "NumCnt"));
+  b.Add("Дата", Date(basis, "DateCnt"));
   b.Add("Дата начала действия", Date(basis, "BegDate"));
   b.Add("Дата окончания действия", Date(basis, "EndDate"));
   b.Add("Сумма в валюте обязательства", Edit(basis, "SumVal"));
@@ -385,10 +447,25 @@ TFormSvedBO::TFormSvedBO(QWidget* Parent) : TChildFormAvto(Parent) {
   b.Add("Код валюты по ОКВ", Edit(basis, "CodeMoney"));
   b.Add("Сумма авансового платежа", Edit(basis, "AvansSum"));
   b.Add("Авансовый платеж- процент от общей суммы обязательства", Edit(basis, "AvansProc"));
+  EPriznak = Bound<TFldCheckBox>(basis, QStringLiteral("EPriznak"), "Priznak");
+  EPriznak->setText(QStringLiteral("Признак условного платежа"));
+  b.Grid->addWidget(EPriznak, b.Row++, 1);
   b.Add("Исполненная сумма прошлых лет", Edit(basis, "SumIspBO"));
   b.Add("Не исполненная сумма прошлых лет для текущего года", Edit(basis, "SumNeIspBO"));
-  b.Add("Номер реестровой записи в реестре госконтрактов", Edit(basis, "ReeNum"));
-  b.Add("Статус исполне-ния контракта", EDok_Stat_Gk = Edit(basis, "Dok_Stat_Gk"));
+  auto* extra = new QGroupBox(QStringLiteral("Дополнительные реквизиты обязательства, сформированного на основе контракта"), basis);
+  TRows x{new QGridLayout(extra)};
+  ESprCnt = Lookup(extra, "SprCnt", kZakTypeRef);
+  // The method's text travels with the obligation to the treasury.
+  ESprCnt->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CopyProcurementMethod(); };
+  x.Add("Способ размещения заказа", LookupWithName(ESprCnt));
+  x.Add("Дата подведения итогов конкурса, аукциона, запроса котировок", Date(extra, "DateZak"));
+  x.Add("Вид документа-основания", Edit(extra, "VidKontr"));
+  x.Add("Номер документа-основания", Edit(extra, "NomKontr"));
+  x.Add("Дата документа-основания", Date(extra, "DateKontr"));
+  x.Add("Номер реестровой записи в реестре госконтрактов", Edit(extra, "ReeNum"));
+  x.Add("Статус исполне-ния контракта", EDok_Stat_Gk = Edit(extra, "Dok_Stat_Gk"));
+  x.Grid->setColumnStretch(1, 1);
+  b.Grid->addWidget(extra, b.Row++, 0, 1, 2);
   b.Grid->setRowStretch(b.Row, 1);
   b.Grid->setColumnStretch(1, 1);
 
@@ -443,6 +520,25 @@ QString TFormSvedBO::BOChoiceCondition() const {
          QStringLiteral(" AND COALESCE(Cnt.Del,0)=0");
 }
 
+void TFormSvedBO::CopyProcurementMethod() {
+  TFldRec* text = Record ? Record->FindField(QStringLiteral("SposZak")) : nullptr;
+  if (!text) return;
+  const int code = FieldInt("SprCnt");
+  QString name;
+  if (code != 0) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign({QStringLiteral("SELECT name FROM ZakType WHERE Id=") + SqlIntLiteral(code)});
+    RunQuery(&q, true);
+    if (!q.IsEmpty()) name = q.Fields(0)->AsString().trimmed();
+    q.Close();
+  }
+  if (name.isEmpty())
+    text->Clear();
+  else
+    text->SetAsString(name);
+}
+
 void TFormSvedBO::BOCodeChosen() {
   const int chosen = FieldInt("BOCode");
   if (!Record || chosen == 0) return;
@@ -470,7 +566,7 @@ bool TFormSvedBO::CheckBeforeSave() {
   if (!TChildFormAvto::CheckBeforeSave()) return false;
   if (!IsEditMode(Mode)) return true;
   const struct {
-    TFldEdit* Edit;
+    QWidget* Edit;
     const char* Field;
     const char* Lines;  // nullptr: always needed
   } templates[] = {{EOper, "Oper", nullptr},

@@ -5,11 +5,13 @@
 #include <memory>
 
 class QLineEdit;
+class TAmbFldCorRef;
 class TAmbFldRefLookup;
 class TAmbPageControl;
 class TBuhBOHdrRec;
 class TDateEdit;
 class TFldCheckBox;
+class TFldComboBox;
 class TFldEdit;
 
 // "Расшифровка обязательства": the lines of one obligation. After every reopen the obligation's
@@ -43,9 +45,11 @@ public:
   // The obligation the line belongs to (its kind and templates decide the maximum sum).
   TFldsRec* Header = nullptr;
   TFldEdit* ENumber;
+  TAmbFldRefLookup* EVidSredCode;
   TFldEdit* ECbc;
-  TFldEdit* ECosgu;
+  TAmbFldRefLookup* ECosgu;
   TFldEdit* EPredmet;
+  TFldEdit* EComm;
   TFldEdit* EMes[12];
   TFldEdit* EYear0;
   TFldEdit* EYear[5];
@@ -57,6 +61,8 @@ public:
   void ApplyModeToControls() override;
   bool ValidateRecord() override;
   void SetChecking(bool Active) override;
+  // The kind of funds chosen: its name goes into VidSredstv.
+  void CopyFundsKindName();
   // Year0 from the months, then the saving.
   void MonthChanged();
   void ShowSaving();
@@ -88,16 +94,23 @@ public:
   TFldEdit* EFinOrgan;
   TAmbFldRefLookup* EBudCode;
   TAmbFldRefLookup* EOFKCode;
+  TAmbFldCorRef* ESprCor;
+  TAmbFldRefLookup* ECodeCor;
+  TAmbFldCorRef* ESprRec;
+  TAmbFldRefLookup* ECodeRec;
   TFldEdit* EBossDol;
   TFldEdit* EBossFIO;
   TDateEdit* EDateRuc;
-  TFldEdit* EOper;
-  TFldEdit* EOper1;
-  TFldEdit* EOper2;
-  TFldEdit* EOperMax;
-  TFldEdit* EOperEkon;
+  TAmbFldRefLookup* EOper;
+  TAmbFldRefLookup* EOper1;
+  TAmbFldRefLookup* EOper2;
+  TAmbFldRefLookup* EOperMax;
+  TAmbFldRefLookup* EOperEkon;
   TDateEdit* EDateSend;
   TDateEdit* EDateZaj;
+  TFldComboBox* ETypeCnt;
+  TFldCheckBox* EPriznak;
+  TAmbFldRefLookup* ESprCnt;
   TFldEdit* EDok_Stat_Gk;
   TFldEdit* ENumBOOFK;
   TDateEdit* EDateBOOFK;
@@ -106,6 +119,8 @@ public:
   // The record as it was when the window opened or last saved its entries.
   void TakePostingCopy();
   bool PostingFieldsChanged() const;
+  // The procurement method chosen: its text goes into SposZak.
+  void CopyProcurementMethod();
   // The corrected obligation chosen: the change number follows it.
   void BOCodeChosen();
   // The extra condition of reference 3000 while the lookup is open.

@@ -14,6 +14,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "GridTemplate.h"
+#include "LookupWithName.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
@@ -47,22 +48,6 @@ TAmbFldRefLookup* Lookup(QWidget* Parent, const char* Name, const char* Field, i
 }
 
 // A lookup that shows its row's name beside it.
-QWidget* WithName(TAmbFldRefLookup* Lookup) {
-  auto* box = new QWidget(Lookup->parentWidget());
-  auto* h = new QHBoxLayout(box);
-  h->setContentsMargins(0, 0, 0, 0);
-  Lookup->setParent(box);
-  Lookup->setFixedWidth(130);
-  h->addWidget(Lookup);
-  auto* name = new QLabel(box);
-  name->setObjectName(Lookup->objectName() + QStringLiteral("Name"));
-  name->setFrameShape(QFrame::Panel);
-  name->setFrameShadow(QFrame::Sunken);
-  h->addWidget(name, 1);
-  Lookup->SetDisplayControl(name);
-  return box;
-}
-
 QLabel* Label(const char* Text, QWidget* Parent) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
 QString Text(const TFldsRec& Rec, const char* Name) {
@@ -332,10 +317,10 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
     g->addWidget(Label(Caption, p1), row, 0);
     g->addWidget(W, row++, 1);
   };
-  add("Бюджетополучатель", WithName(EBPCode));
+  add("Бюджетополучатель", LookupWithName(EBPCode));
   add("Лицевой счет ПБС", ESubAccount);
-  add("ОФК", WithName(EOFKCode));
-  add("Клиент", WithName(ECodeCor));
+  add("ОФК", LookupWithName(EOFKCode));
+  add("Клиент", LookupWithName(ECodeCor));
   add("Вид средств", EVidSrCode);
   auto* holder = new QGroupBox(QStringLiteral("Реквизиты держателя банковской карты"), p1);
   holder->setObjectName(QStringLiteral("GHolder"));

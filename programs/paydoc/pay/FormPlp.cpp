@@ -22,6 +22,7 @@
 #include "FormFileList.h"
 #include "GridPlpOsnov.h"
 #include "JPanel.h"
+#include "LookupWithName.h"
 #include "PayRequests.h"
 #include "PaySection.h"
 #include "RefClass.h"
@@ -57,27 +58,6 @@ T* Bound(QWidget* Parent, const char* Name, const char* Field) {
 QLabel* Label(const char* Text, QWidget* Parent) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
 // The lookup shows the name of its row in a label of its own beside it.
-QWidget* WithName(TAmbFldRefLookup* Lookup, int LabelWidth = 0) {
-  auto* box = new QWidget(Lookup->parentWidget());
-  auto* h = new QHBoxLayout(box);
-  h->setContentsMargins(0, 0, 0, 0);
-  Lookup->setParent(box);
-  Lookup->setFixedWidth(130);
-  h->addWidget(Lookup);
-  auto* name = new QLabel(box);
-  name->setObjectName(Lookup->objectName() + QStringLiteral("Name"));
-  name->setFrameShape(QFrame::Panel);
-  name->setFrameShadow(QFrame::Sunken);
-  if (LabelWidth > 0) name->setFixedWidth(LabelWidth);
-  h->addWidget(name, LabelWidth > 0 ? 0 : 1);
-  if (TCustomRef* ref = Lookup->Ref()) {
-    Lookup->SetDisplayFieldName(ref->FieldName(RefRoleName));
-    Lookup->SetByShifr(ref->HasShifrField());
-  }
-  Lookup->SetDisplayControl(name);
-  return box;
-}
-
 // A statement on the connection itself, inside whatever transaction it has open.
 QString ExecScalar(TAmbDatabase* Db, const QString& Sql) {
   PGresult* r = PQexec(Db->Handle(), Sql.toUtf8().constData());
@@ -243,7 +223,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
     auto* g = new QGridLayout(box);
     auto* lookup = Bound<TAmbFldRefLookup>(box, Name, Field);
     lookup->SetSysNo(kFirmRef);
-    g->addWidget(WithName(lookup), 0, 0, 1, 2);
+    g->addWidget(LookupWithName(lookup), 0, 0, 1, 2);
     Bank = new QLabel(box);
     Bank->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Bank"));
     g->addWidget(Bank, 1, 0, 1, 2);
@@ -310,7 +290,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   ECOSGU->Required = true;
   ECOSGU->SetSysNo(kBuhCosguRef);
   codes->addWidget(Label("КОСГУ", p1), 4, 0);
-  codes->addWidget(WithName(ECOSGU, 65), 4, 1, 1, 3);
+  codes->addWidget(LookupWithName(ECOSGU, 65), 4, 1, 1, 3);
   fixRow->addLayout(codes);
   v->addLayout(fixRow);
 

@@ -2,15 +2,19 @@
 // checks before saving in their order, the corrected obligation's change number and the
 // centre's remembered requisites of a new obligation.
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
 #include "BuhRecords.h"
+#include "BuhSection.h"
 #include "CntUslg.h"
 #include "CouSection.h"
 #include "CustomArm.h"
+#include "FldCheckBox.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FormSvedBO.h"
@@ -19,6 +23,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
+#include "SprRef.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -80,6 +85,19 @@ protected:
     Edit->clear();
     amb::test::typeText(Edit, Text);
     Edit->PostToField();
+  }
+
+  // A lookup takes what the clerk types and leaves the field.
+  static void Choose(TAmbFldRefLookup* Lookup, const QString& Text) {
+    Lookup->setFocus();
+    amb::test::typeText(Lookup, Text);
+    QTest::keyClick(Lookup, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  void AddTemplate(int Code, const char* Shifr, const char* Name) {
+    Admin->Exec(QStringLiteral("DELETE FROM buhhoper WHERE code=") + QString::number(Code) +
+                QStringLiteral("; INSERT INTO buhhoper (code, Plan_Id, shifr, name, Del) VALUES (") + QString::number(Code) + QStringLiteral(", '") +
+                CurrentPlanId() + QStringLiteral("', '") + U(Shifr) + QStringLiteral("', '") + U(Name) + QStringLiteral("', 0)"));
   }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
@@ -149,6 +167,12 @@ TEST_F(FormSvedBOTest, ChecksInOrder) {
       {"no saving template", 1, "UPDATE AmbContract SET Oper=11, Oper1=12, OperMax=13 WHERE KeyCnt=1", "Обязательный шаблон!"},
       {"maximum without tender date", 1, "UPDATE AmbContract SET Oper=11, Oper1=12, OperMax=13, OperEkon=14 WHERE KeyCnt=1",
        "Нет даты заявки на торги"},
+      {"document date in a closed period", 1,
+       "UPDATE AmbContract SET DateZaj='2026-02-01' WHERE KeyCnt=1;"
+       "INSERT INTO BuhSrcFin (Id, shifr, name, DateClose) VALUES (9901, '99', 'Закрытый', '2026-02-10')",
+       "Дата документа меньше даты\nпоследнего закрытого периода проводок"},
+      {"registration date in a closed period", 1, "UPDATE AmbContract SET DateBO='2026-03-01', DateBOOFK='2026-02-06' WHERE KeyCnt=1",
+       "Дата постановки на учет меньше даты\nпоследнего закрытого периода проводок"},
       {"correction without status", 2, "", "Не введен статус"},
   };
   for (const Case& c : cases) {
@@ -167,8 +191,8 @@ TEST_F(FormSvedBOTest, ChecksInOrder) {
     EXPECT_TRUE(w.isVisible()) << c.Name;
     w.BtnCancelClick();
   }
-  // With a tender date the obligation saves.
-  Admin->Exec(QStringLiteral("UPDATE AmbContract SET DateZaj='2026-02-01' WHERE KeyCnt=1"));
+  // With the period open again the obligation saves.
+  Admin->Exec(QStringLiteral("DELETE FROM BuhSrcFin WHERE Id=9901"));
   auto rec = Read(1);
   TFormSvedBO w;
   w.NoModeCheck = true;
@@ -257,6 +281,7 @@ TEST_F(FormSvedBOTest, HeaderSumsFollowTheLines) {
 // Opening the entries page saves a change of what the entries depend on first.
 TEST_F(FormSvedBOTest, EntriesPageSavesPostingChangesFirst) {
   Admin->Exec(QStringLiteral("UPDATE AmbContract SET Oper=11, Oper1=12, OperMax=13, OperEkon=14, DateZaj='2026-02-01' WHERE KeyCnt=1"));
+  AddTemplate(21, "Т21", "Оплата по обязательству");
   auto rec = Read(1);
   TFormSvedBO w;
   w.NoModeCheck = true;
@@ -264,7 +289,8 @@ TEST_F(FormSvedBOTest, EntriesPageSavesPostingChangesFirst) {
   w.TakePostingCopy();
   w.show();
   QApplication::processEvents();
-  Type(w.EOper, QStringLiteral("21"));
+  Choose(w.EOper, U("Т21"));
+  EXPECT_EQ(w.EOper->GetDisplayText(), U("Оплата по обязательству"));
   EXPECT_TRUE(w.PostingFieldsChanged());
   amb::test::ScriptedPrompter prompter;
   QTest::mouseClick(w.Pages->tabBar(), Qt::LeftButton, {}, w.Pages->tabBar()->tabRect(4).center());
@@ -274,6 +300,71 @@ TEST_F(FormSvedBOTest, EntriesPageSavesPostingChangesFirst) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Oper FROM AmbContract WHERE KeyCnt=1")), QStringLiteral("21"));
   EXPECT_FALSE(w.PostingFieldsChanged()) << "a new posting copy";
   w.BtnCancelClick();
+}
+
+// The basis page keeps the document's kind, the conditional-payment flag and the procurement
+// method with its text; the two sides are chosen by reference and code.
+TEST_F(FormSvedBOTest, BasisRequisitesAndSides) {
+  Admin->Exec(U("UPDATE AmbContract SET Oper=11, Oper1=12, DateZaj='2026-02-01' WHERE KeyCnt=1; UPDATE AmbContractLst SET SumMax=NULL;"
+                "DELETE FROM ZakType WHERE Id=5; INSERT INTO ZakType (Id, name, del) VALUES (5, 'Электронный аукцион', 0);"
+                "DELETE FROM Firm WHERE code IN (5, 8);"
+                "INSERT INTO Firm (code, shifr, name) VALUES (5, 'Ф-5', 'ООО Охрана'), (8, 'Ф-8', 'ООО Получатель')"));
+  auto rec = Read(1);
+  TFormSvedBO w;
+  w.NoModeCheck = true;
+  w.SetModeAndRecord(actChange, rec.get());
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(w.ECodeCor->GetDisplayText(), U("ООО Охрана"));
+  EXPECT_EQ(w.ECodeCor->SysNo(), 1);
+  Choose(w.ECodeRec, U("Ф-8"));
+  QTest::mouseClick(w.Pages->tabBar(), Qt::LeftButton, {}, w.Pages->tabBar()->tabRect(1).center());
+  QApplication::processEvents();
+  w.ETypeCnt->setFocus();
+  QTest::keyClick(w.ETypeCnt, Qt::Key_Down);
+  QTest::mouseClick(w.EPriznak, Qt::LeftButton, {}, QPoint(8, w.EPriznak->height() / 2));
+  Choose(w.ESprCnt, U("Электронный аукцион"));
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("SposZak"))->GetAsString(), U("Электронный аукцион"));
+  EXPECT_TRUE(w.EPriznak->isChecked());
+  w.resize(760, 640);
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/paydoc-obligation-basis.png")));
+  amb::test::ScriptedPrompter prompter;
+  w.BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT concat_ws('|', CodeRec, TypeCnt, Priznak, SprCnt, SposZak) FROM AmbContract WHERE KeyCnt=1")),
+            U("8|1|1|5|Электронный аукцион"));
+}
+
+// A line's kind of funds is chosen from its reference and its name kept beside the code; the
+// COSGU and the note are the line's own.
+TEST_F(FormSvedBOTest, LineFundsKindKeepsItsName) {
+  RegisterRefClass<TSprRef>(3015, QStringLiteral("VidSr"), U("Вид средств"));
+  Admin->Exec(U("DELETE FROM reference WHERE code=9301;"
+                "INSERT INTO reference (code, type, shifr, name, del) VALUES (9301, 'VidSr', '01', 'Средства бюджета', 0)"));
+  TTableRec header;
+  header.DeclareFields({"KeyCnt INT", "IsLong INT", "OperMax INT", "OperEkon INT"});
+  header.FieldByName(QStringLiteral("KeyCnt"))->SetAsInteger(1);
+  header.FieldByName(QStringLiteral("IsLong"))->SetAsInteger(0);
+  TTableRec line;
+  line.SetDatabaseName(CurrentDatabaseName());
+  line.SetRecName(QStringLiteral("AmbContractLst"));
+  line.Reopen();
+  line.SetKeyFields(QStringLiteral("Id"), QString());
+  line.ClearValues();
+  TFormSvedBOLst w;
+  w.Header = &header;
+  w.SetModeAndRecord(actAdd, &line);
+  w.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.EVidSredCode->Ref()) << "reference 3015";
+  Choose(w.EVidSredCode, U("Средства бюджета"));
+  EXPECT_EQ(line.FieldByName(QStringLiteral("VidSredCode"))->GetAsInteger(), 9301);
+  EXPECT_EQ(line.FieldByName(QStringLiteral("VidSredstv"))->GetAsString(), U("Средства бюджета"));
+  EXPECT_EQ(w.ECosgu->SysNo(), 306);
+  Type(w.EComm, U("по смете"));
+  EXPECT_EQ(line.FieldByName(QStringLiteral("Comm"))->GetAsString(), U("по смете"));
+  w.close();
 }
 
 }  // namespace
