@@ -5,12 +5,15 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "AmbSpeedButton.h"
+#include "AmbFldRefLookup.h"
 #include "BankArm.h"
+#include "Budget.h"
 #include "CouSection.h"
 #include "CustomMainForm.h"
 #include "DataSet.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "FormBudSel.h"
 #include "FltNumeric.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -189,6 +192,54 @@ TEST_F(UvedomlTest, OrphanListsAndDeleteTakesLines) {
   ASSERT_TRUE(rec.Delete());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BankUvedoml WHERE Id=2")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BankUvedomlLst WHERE HdrCode=2")), QStringLiteral("0"));
+}
+
+// "Бюджет" switches the list to another budget and names it in the caption; without a budget
+// nothing can be added; a notice of another centre can be looked at but not changed.
+TEST_F(UvedomlTest, BudgetCaptionAndCentreRights) {
+  Admin->Exec(U("DELETE FROM BuhSrcFin WHERE Id IN (3, 4);"
+                "INSERT INTO BuhSrcFin (Id, shifr, name) VALUES (3, '3', 'Городской бюджет'), (4, '4', 'Областной бюджет');"
+                "INSERT INTO BankUvedoml (Id, NumReg, DateReg, BudCode, RegCode, CBC, SumDoc) VALUES"
+                " (3, '3', '2026-11-07', 4, 15, '00207020000000000244', 100), (4, '4', '2026-11-08', 3, 15, '00207020000000000244', 200)"));
+  ResetBudgetState();
+  SetCurrentBudCode(0);
+  TGridUvedoml* list = OpenList();
+  ASSERT_TRUE(list);
+  // Without the centre filter the head centre's list shows the centres under it too.
+  list->FltCou->SetIsOn(false);
+  list->Reopen();
+  QApplication::processEvents();
+  EXPECT_EQ(list->GetRecordCount(), 4) << "every budget";
+  EXPECT_FALSE(list->BtnAdd->isEnabled()) << "a notice needs a budget";
+
+  amb::test::onModal([](QWidget* w) {
+    auto* form = qobject_cast<TFormBudSel*>(w);
+    ASSERT_NE(form, nullptr);
+    form->EBudCode->SetKeyValue(Variant(3));
+    form->BtnOk->click();
+  });
+  QAction* bud = list->findChild<QAction*>(QStringLiteral("NBud"));
+  ASSERT_TRUE(bud);
+  bud->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(CurrentBudCode(), 3);
+  EXPECT_EQ(list->GetRecordCount(), 3) << "only the chosen budget's notices";
+  EXPECT_TRUE(list->windowTitle().endsWith(U("(Городской бюджет)"))) << list->windowTitle().toStdString();
+  EXPECT_TRUE(list->BtnAdd->isEnabled());
+
+  const struct {
+    int Key;
+    bool Changeable;
+  } rows[] = {{1, true}, {4, false}};
+  for (const auto& r : rows) {
+    ASSERT_TRUE(GoTo(list, r.Key));
+    list->RefreshActionControls();
+    EXPECT_EQ(list->BtnChange->isEnabled(), r.Changeable) << r.Key;
+    EXPECT_EQ(list->BtnDelete->isEnabled(), r.Changeable) << r.Key;
+    EXPECT_TRUE(list->BtnView->isEnabled()) << r.Key;
+  }
+  list->close();
+  SetCurrentBudCode(0);
 }
 
 }  // namespace
