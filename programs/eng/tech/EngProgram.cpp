@@ -1,5 +1,6 @@
 #include "EngProgram.h"
 
+#include "AppRefs.h"
 #include "DbToolsHooks.h"
 #include "EngMainForm.h"
 #include "LibMainHooks.h"
@@ -12,4 +13,6 @@ void InstallEngProgram() {
   InstallDbToolsHooks();
   InstallPrintHooks();
   RegisterEngReportConfigs();
+  // The contract window's owner chooser offers the applications too.
+  RegisterApplicationRefs();
 }

@@ -10,19 +10,21 @@ public:
   std::unique_ptr<TTableRec> CreateRecord() override;
   void DefineFields() override;
   void AfterCreate() override;
+  // The level of "Справочники", "Заявления" is the access of both kinds.
+  void RegisterRights(TUsrRights& Rights) override;
   // 1 legal entities, 2 individuals.
   virtual int AppKind() const = 0;
 };
 
 class TAppFirmRefClass : public TAppRefClass {
 public:
-  using TAppRefClass::TAppRefClass;
+  TAppFirmRefClass(TRefListClass* List, const QString& TableName, const QString& Caption);
   int AppKind() const override { return 1; }
 };
 
 class TAppFlaTRefClass : public TAppRefClass {
 public:
-  using TAppRefClass::TAppRefClass;
+  TAppFlaTRefClass(TRefListClass* List, const QString& TableName, const QString& Caption);
   int AppKind() const override { return 2; }
 };
 
@@ -35,6 +37,8 @@ public:
   QString GetSelectFields() override;
   void GetColumns(QStringList& List) override;
   void CheckAction(int& Action, const Variant& Key) override;
+  void SetDefaultOrder(QStringList& List) override;
+  void EnsureFilterFields() override;
 };
 
 // The next registration number of applications of Kind dated Date.

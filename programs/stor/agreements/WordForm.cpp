@@ -12,6 +12,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FormDataSet.h"
+#include "GridMaket.h"
 #include "GaugeMessageForm.h"
 #include "MSBlob.h"
 #include "WaitCursor.h"
@@ -40,6 +41,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -198,6 +200,8 @@ bool TWordForm::LoadFile(QString& Folder) {
 
 // ---- TWordDocForm ----
 
+bool GlbCheckUnfilledParams = false;
+
 TWordDocForm::TWordDocForm(QWidget* Parent) : TWordForm(Parent) {
   setObjectName(QStringLiteral("WordDocForm"));
   DesignCaption = QStringLiteral("Текст");
@@ -218,11 +222,21 @@ TWordDocForm::TWordDocForm(QWidget* Parent) : TWordForm(Parent) {
   EDate = BoundEdit(main, "EDate", "DateDoc");
   EComm = BoundEdit(main, "EComm", "Comm");
   EComm->setMaxLength(255);
-  eTemplate = new QComboBox(main);
+  auto* templ = new QWidget(main);
+  auto* th = new QHBoxLayout(templ);
+  th->setContentsMargins(0, 0, 0, 0);
+  th->setSpacing(0);
+  eTemplate = new QComboBox(templ);
   eTemplate->setObjectName(QStringLiteral("eTemplate"));
   connect(eTemplate, &QComboBox::activated, this, [this](int) { eTemplateAfterCloseUp(); });
+  eTemplateButton = new QToolButton(templ);
+  eTemplateButton->setObjectName(QStringLiteral("eTemplateButton"));
+  eTemplateButton->setText(QStringLiteral("..."));
+  connect(eTemplateButton, &QToolButton::clicked, this, [this] { eTemplateButtonClick(); });
+  th->addWidget(eTemplate, 1);
+  th->addWidget(eTemplateButton);
   int row = 0;
-  for (const auto& [caption, editor] : {std::pair<const char*, QWidget*>{"Дата", EDate}, {"Описание", EComm}, {"Шаблон", eTemplate}}) {
+  for (const auto& [caption, editor] : {std::pair<const char*, QWidget*>{"Дата", EDate}, {"Описание", EComm}, {"Шаблон", templ}}) {
     g->addWidget(new QLabel(QString::fromUtf8(caption), main), row, 0);
     g->addWidget(editor, row++, 1);
   }
@@ -286,12 +300,17 @@ void TWordDocForm::FormShow() {
   BtnBrowse->setEnabled(word);
   BtnMaket->setEnabled(word);
   eTemplate->setEnabled(word);
+  eTemplateButton->setEnabled(word);
+}
+
+bool TWordDocForm::MayChangeTemplate(int Chosen) {
+  return !WordObject()->HasStoredDocument() || Chosen == RecordMktCode() ||
+         AskYesNo(QStringLiteral("Текущий текст будет уничтожен?"), QStringLiteral("Текст договора"), true);
 }
 
 void TWordDocForm::eTemplateAfterCloseUp() {
   const int chosen = eTemplate->currentData().toInt();
-  if (WordObject()->HasStoredDocument() && chosen != RecordMktCode() &&
-      !AskYesNo(QStringLiteral("Текущий текст будет уничтожен?"), QStringLiteral("Текст договора"), true)) {
+  if (!MayChangeTemplate(chosen)) {
     const int at = eTemplate->findData(RecordMktCode());
     eTemplate->setCurrentIndex(at < 0 ? 0 : at);
     return;
@@ -300,6 +319,20 @@ void TWordDocForm::eTemplateAfterCloseUp() {
   SetIntField(GetRecord(), QStringLiteral("MktCode"), chosen);
   SetModified(true);
   SetTypeDefault(TypeRef, chosen);
+}
+
+void TWordDocForm::eTemplateButtonClick() {
+  if (!TypeRef) return;
+  int key = RecordMktCode();
+  QString name;
+  if (!SelectTextTemplate(TypeRef, key, name) || !MayChangeTemplate(key)) return;
+  SetIntField(GetRecord(), QStringLiteral("MktCode"), key);
+  SetModified(true);
+  // A template added in the chooser is not in the drop-down yet.
+  FillTemplates();
+  const int at = eTemplate->findData(key);
+  eTemplate->setCurrentIndex(at < 0 ? 0 : at);
+  SetTypeDefault(TypeRef, key);
 }
 
 void TWordDocForm::BtnMaketClick() {
@@ -313,6 +346,9 @@ void TWordDocForm::BtnMaketClick() {
     answer = AppMessageBox(QStringLiteral("Ранее созданный текст будет изменён. Создать текст заново?"),
                            QStringLiteral("Создание текста по шаблону"), MB_YESNOCANCEL | MB_ICONINFORMATION | MB_DEFBUTTON3);
   if (answer == IDYES) {
+    if (GlbCheckUnfilledParams && HasUnfilledParams() &&
+        !AskYesNo(QStringLiteral("Найдены незаполненные параметры. Продолжать создание текста?"), QStringLiteral("Параметры"), true))
+      return;
     GenerateIntoForm(TypeRef, mkt, this);
   } else if (answer == IDNO) {
     BtnText->click();

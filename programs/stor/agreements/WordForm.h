@@ -5,6 +5,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TCustomAgrTypeRC;
 class TDefParForm;
 class TFldEdit;
@@ -54,12 +55,15 @@ public:
   TFldEdit* EDate;
   TFldEdit* EComm;
   QComboBox* eTemplate;
+  // Opens the type's template list as a chooser.
+  QToolButton* eTemplateButton;
   QString LastDir;
 
   void SetupForType(int Mode, TFldsRec* Agreement, TCustomAgrTypeRC* Ref, TFldsRec* Rec);
   void BtnMaketClick();
   void BtnBrowseClick();
   void eTemplateAfterCloseUp();
+  void eTemplateButtonClick();
   bool HasUnfilledParams();
 
   void BindControls() override;
@@ -68,7 +72,13 @@ public:
 private:
   int RecordMktCode();
   void FillTemplates();
+  // The stored text may be replaced by a text of template Chosen: asked when one is stored.
+  bool MayChangeTemplate(int Chosen);
 };
+
+// When on, making a text from a template first asks about empty parameter values (off in every
+// program).
+extern bool GlbCheckUnfilledParams;
 
 // "Шаблоны": a template of an agreement type with the tree of the parameters it may hold.
 class TMaketForm : public TWordForm {
