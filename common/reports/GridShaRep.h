@@ -1,0 +1,50 @@
+#pragma once
+#include "GridTools.h"
+
+#include <QtCore/QStringList>
+
+class TFltAccGrpSelect;
+class TFltAccSelect;
+class TFltBoolean;
+class TFltCou;
+class TFltDate;
+class TFltField;
+class TFltSelect;
+
+// "Шахматка": the account correspondence table of the entries of a period. One row per debited
+// account ("Дб."), one column per credited account ("Кр.") and "Итого", the totals row at the
+// bottom; accounts cut to account and sub-account, the chosen account kept at full depth on
+// request. Its conditions are fields of the window's own filter.
+class TGridShaRep : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridShaRep(QWidget* Parent = nullptr);
+  ~TGridShaRep() override;
+
+  TFltDate* FltDateReg = nullptr;
+  TFltSelect* FltPlace = nullptr;
+  TFltField* FltShuser = nullptr;
+  TFltSelect* FltZho = nullptr;
+  TFltAccSelect* FltAcc = nullptr;
+  // Null unless the chart uses account groups.
+  TFltAccGrpSelect* FltGrp = nullptr;
+  TFltBoolean* FltAccSub = nullptr;
+  // Null except on the head centre's workstation.
+  TFltCou* FltCou = nullptr;
+
+  // The credited accounts of the last build, in column order ("Sum<i>").
+  const QStringList& Credited() const { return FCre; }
+
+  void GetWhere(QString& Text) override;
+  void PrepareQuery() override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void AfterReopen() override;
+
+  static QStringList WorkTables();
+
+private:
+  void BuildTable(TAmbQuery* Query);
+  QString AccCond(const QString& Column);
+  QStringList FCre;
+};
