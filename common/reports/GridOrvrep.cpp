@@ -239,7 +239,7 @@ void TgridOrvrep::BuildQuery() {
         << QStringLiteral("UNION ALL SELECT 1,NULL,NULL,") + SqlStrLiteral(QStringLiteral("Итого")) + QLatin1Char(',') + join(nullDetails) +
                sumOfSums.join(QLatin1Char(',')) + QStringLiteral(" FROM b")
         // Within an account the rows follow their dates and keys, so the order is repeatable.
-        << QStringLiteral("ORDER BY no,base,nobase") + (names.isEmpty() ? QString() : QLatin1Char(',') + names.join(QLatin1Char(',')));
+        << QStringLiteral("ORDER BY no,base,nobase,datereg") + (d == 1 ? QStringLiteral(",keyprov") : d == 2 ? QStringLiteral(",table_id,doc_id") : QString());
   }
   qSelect->SQL().Assign(sql);
 }
