@@ -12,12 +12,15 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "MTable.h"
 #include "PrvFilters.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
+#include <QtCore/QHash>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -66,7 +69,8 @@ TGridShaRep::TGridShaRep(QWidget* Parent) : TGridTools(Parent) {
   resize(900, 480);
 }
 
-TGridShaRep::~TGridShaRep() = default;
+// The rows go before the window lets go of them.
+TGridShaRep::~TGridShaRep() { SetDataSet(nullptr); }
 
 QStringList TGridShaRep::WorkTables() { return {kProv}; }
 
@@ -137,28 +141,63 @@ void TGridShaRep::BuildTable(TAmbQuery* Query) {
   Query->Close();
 }
 
+std::unique_ptr<TMTable> TGridShaRep::FillRows(TAmbQuery* Query) {
+  auto rows = std::make_unique<TMTable>();
+  rows->CreateField(QStringLiteral("no"), ftInteger);
+  rows->CreateField(QStringLiteral("path"), ftString, AccPathSize() + 3);
+  for (int i = 0; i < FCre.size(); ++i) rows->CreateField(SumField(i), ftBCD);
+  rows->CreateField(QStringLiteral("SumAll"), ftBCD);
+  rows->Open();
+  QHash<QString, int> column;
+  for (int i = 0; i < FCre.size(); ++i) column.insert(FCre[i], i);
+  // One row per debited account in account order; a cell without entries stays NULL.
+  const int width = int(FCre.size()) + 3;
+  std::vector<Variant> row;
+  std::vector<Variant> total(size_t(width), Variant::Null());
+  total[0] = Variant(1);
+  total[1] = Variant(QStringLiteral("Итого"));
+  const auto add = [](Variant& Cell, const Currency& Sum) { Cell = Cell.IsNull() ? Variant(Sum) : Variant(Cell.ToCurrency() + Sum); };
+  QString deb;
+  RunQueryLines(Query, true, {QStringLiteral("SELECT deb,cre,SUM(sumprv) FROM ") + kProv + QStringLiteral(" GROUP BY deb,cre ORDER BY deb,cre")});
+  for (Query->First(); !Query->Eof(); Query->Next()) {
+    const QString d = Query->Fields(0)->AsString().trimmed();
+    if (row.empty() || d != deb) {
+      if (!row.empty()) rows->AppendRecord(row);
+      deb = d;
+      row.assign(size_t(width), Variant::Null());
+      row[0] = Variant(0);
+      row[1] = Variant(QStringLiteral("Дб.") + d);
+    }
+    if (Query->Fields(2)->IsNull()) continue;
+    const Currency sum = Query->Fields(2)->AsCurrency();
+    const int c = column.value(Query->Fields(1)->AsString().trimmed(), -1);
+    if (c >= 0) {
+      add(row[size_t(c + 2)], sum);
+      add(total[size_t(c + 2)], sum);
+    }
+    add(row.back(), sum);
+    add(total.back(), sum);
+  }
+  if (!row.empty()) rows->AppendRecord(row);
+  Query->Close();
+  rows->AppendRecord(total);
+  rows->First();
+  return rows;
+}
+
 void TGridShaRep::PrepareQuery() {
+  TGridTools::PrepareQuery();
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  std::unique_ptr<TMTable> rows;
   accrep::DropQuiet(q.get(), WorkTables());
   accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
     BuildTable(q.get());
-    SetRebuildColumns(true);
-    PrepareAndOpenQuery();
+    rows = FillRows(q.get());
   });
-}
-
-void TGridShaRep::BuildQuery() {
-  TGridTools::BuildQuery();
-  // One pass per row kind: a cell is a filtered sum, so it stays NULL without entries.
-  QStringList cells;
-  for (int i = 0; i < FCre.size(); ++i)
-    cells << QStringLiteral("SUM(sumprv) FILTER (WHERE cre=") + SqlStrLiteral(FCre[i]) + QStringLiteral(") AS ") + SumField(i);
-  const QString cols = cells.isEmpty() ? QString() : cells.join(QLatin1Char(',')) + QLatin1Char(',');
-  qSelect->SQL().Assign({QStringLiteral("SELECT 0 AS no,") + SqlStrLiteral(QStringLiteral("Дб.")) + QStringLiteral("||deb AS path,") + cols +
-                             QStringLiteral("SUM(sumprv) AS SumAll FROM ") + kProv + QStringLiteral(" GROUP BY deb"),
-                         QStringLiteral("UNION ALL SELECT 1,") + SqlStrLiteral(QStringLiteral("Итого")) + QLatin1Char(',') + cols +
-                             QStringLiteral("SUM(sumprv) FROM ") + kProv,
-                         QStringLiteral("ORDER BY no,path")});
+  SetRebuildColumns(true);
+  SetDataSet(rows.get());
+  FRows = std::move(rows);
+  AfterOpen();
 }
 
 void TGridShaRep::GetColumns(QStringList& List) {

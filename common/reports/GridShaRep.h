@@ -2,6 +2,7 @@
 #include "GridTools.h"
 
 #include <QtCore/QStringList>
+#include <memory>
 
 class TFltAccGrpSelect;
 class TFltAccSelect;
@@ -10,11 +11,13 @@ class TFltCou;
 class TFltDate;
 class TFltField;
 class TFltSelect;
+class TMTable;
 
 // "Шахматка": the account correspondence table of the entries of a period. One row per debited
 // account ("Дб."), one column per credited account ("Кр.") and "Итого", the totals row at the
 // bottom; accounts cut to account and sub-account, the chosen account kept at full depth on
-// request. Its conditions are fields of the window's own filter.
+// request. Its conditions are fields of the window's own filter. The cells are summed by the
+// server and spread into columns here, so any number of credited accounts fits.
 class TGridShaRep : public TGridTools {
   Q_OBJECT
 public:
@@ -37,7 +40,6 @@ public:
 
   void GetWhere(QString& Text) override;
   void PrepareQuery() override;
-  void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void AfterReopen() override;
 
@@ -45,6 +47,9 @@ public:
 
 private:
   void BuildTable(TAmbQuery* Query);
+  // The rows shown, made from the grouped cells of the work table.
+  std::unique_ptr<TMTable> FillRows(TAmbQuery* Query);
   QString AccCond(const QString& Column);
   QStringList FCre;
+  std::unique_ptr<TMTable> FRows;
 };

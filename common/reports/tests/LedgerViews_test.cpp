@@ -201,6 +201,25 @@ TEST_F(LedgerViewsTest, ChessboardCutsTotalsAndCentres) {
   }
 }
 
+// More credited accounts than a table or a select list of the server can hold columns.
+TEST_F(LedgerViewsTest, ChessboardOfManyColumns) {
+  Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg)"
+                " SELECT 1000+g, 'P1', '302', '201.11.'||g, 1, '2013-03-10', 20, 20 FROM generate_series(1,1700) g"));
+  TGridShaRep w;
+  Period(w.FltDateReg, D(2013, 3, 1), D(2013, 3, 31));
+  w.FltPlace->SetIsOn(false);
+  w.FltShuser->SetIsOn(false);
+  w.FltAcc->SetValueByShifr(QStringLiteral("201"));
+  w.FltAcc->SetIsOn(true);
+  w.Reopen();
+  ASSERT_EQ(w.Credited().size(), 1700);
+  TDataSet* ds = w.GetDataSet();
+  EXPECT_EQ(ds->RecordCount(), 2);
+  ds->Last();
+  EXPECT_EQ(Cell(ds->FieldByName(QStringLiteral("Sum1699"))), QStringLiteral("1.00"));
+  EXPECT_EQ(Cell(ds->FieldByName(QStringLiteral("SumAll"))), QStringLiteral("1700.00"));
+}
+
 // The group joins count an entry once although its account is listed in the group twice, once
 // itself and once under its parent.
 TEST_F(LedgerViewsTest, ChessboardAccountGroup) {
