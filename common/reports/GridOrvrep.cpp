@@ -183,13 +183,15 @@ void TgridOrvrep::BuildQuery() {
   const QString keyCol = d == 0 ? QStringLiteral("p.base") : QStringLiteral("p.korr");
   QStringList sums, sumOfSums, nullSums, details, nullDetails;
   for (int i = 0; i < FKeys.size(); ++i) {
-    sums << QStringLiteral("SUM(p.sumprv) FILTER (WHERE ") + keyCol + QLatin1Char('=') + SqlStrLiteral(FKeys[i]) + QStringLiteral(") AS ") + SumField(i);
-    sumOfSums << QStringLiteral("SUM(") + SumField(i) + QLatin1Char(')');
-    nullSums << QStringLiteral("NULL::NUMERIC");
+    // Money columns keep the entries' own type, so they show as money.
+    sums << QStringLiteral("CAST(SUM(p.sumprv) FILTER (WHERE ") + keyCol + QLatin1Char('=') + SqlStrLiteral(FKeys[i]) +
+                QStringLiteral(") AS NUMERIC(19,4)) AS ") + SumField(i);
+    sumOfSums << QStringLiteral("CAST(SUM(") + SumField(i) + QStringLiteral(") AS NUMERIC(19,4))");
+    nullSums << QStringLiteral("NULL::NUMERIC(19,4)");
   }
-  sums << QStringLiteral("SUM(p.sumprv) AS SumAll");
-  sumOfSums << QStringLiteral("SUM(SumAll)");
-  nullSums << QStringLiteral("NULL::NUMERIC");
+  sums << QStringLiteral("CAST(SUM(p.sumprv) AS NUMERIC(19,4)) AS SumAll");
+  sumOfSums << QStringLiteral("CAST(SUM(SumAll) AS NUMERIC(19,4))");
+  nullSums << QStringLiteral("NULL::NUMERIC(19,4)");
   for (const TDetailCol& c : detail) nullDetails << QStringLiteral("NULL::") + c.Type;
   QString from = QStringLiteral(" FROM ") + kProv + QStringLiteral(" p");
   QString group;

@@ -145,8 +145,8 @@ std::unique_ptr<TMTable> TGridShaRep::FillRows(TAmbQuery* Query) {
   auto rows = std::make_unique<TMTable>();
   rows->CreateField(QStringLiteral("no"), ftInteger);
   rows->CreateField(QStringLiteral("path"), ftString, AccPathSize() + 3);
-  for (int i = 0; i < FCre.size(); ++i) rows->CreateField(SumField(i), ftBCD);
-  rows->CreateField(QStringLiteral("SumAll"), ftBCD);
+  for (int i = 0; i < FCre.size(); ++i) rows->CreateField(SumField(i), ftCurrency);
+  rows->CreateField(QStringLiteral("SumAll"), ftCurrency);
   rows->Open();
   QHash<QString, int> column;
   for (int i = 0; i < FCre.size(); ++i) column.insert(FCre[i], i);

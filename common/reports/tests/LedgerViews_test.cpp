@@ -32,6 +32,7 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -198,6 +199,12 @@ TEST_F(LedgerViewsTest, ChessboardCutsTotalsAndCentres) {
     QStringList expected{U("Счет")};
     for (const QString& a : c.Credited) expected << U("Кр.") + a;
     EXPECT_EQ(titles, expected << U("Итого")) << c.Name;
+    if (c.Credited.size() == 4) {
+      w.resize(760, 260);
+      w.show();
+      QApplication::processEvents();
+      EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_chessboard.png")));
+    }
   }
 }
 
@@ -288,6 +295,12 @@ TEST_F(LedgerViewsTest, JournalOrderByDetail) {
     for (int i = 0; i < got.size(); ++i) rows << lead.value(i) + QLatin1Char('|') + got[i];
     EXPECT_EQ(rows, c.Rows) << c.Name;
     EXPECT_FALSE(TableExists(TgridOrvrep::WorkTables().first())) << c.Name;
+    if (c.Detail == 5) {
+      w.resize(640, 280);
+      w.show();
+      QApplication::processEvents();
+      EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_journal_order_decades.png")));
+    }
   }
 }
 
