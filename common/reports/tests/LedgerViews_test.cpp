@@ -256,7 +256,12 @@ TEST_F(LedgerViewsTest, JournalOrderByDetail) {
     QStringList Keys;
     QStringList Columns;
     QStringList Rows;
+    bool WithReg = false;
+    int RegCode = 0;
   } cases[] = {
+      // "Для ЦОУ": the entries of the centre on either side.
+      {"statement of one centre", false, 0, QStringLiteral("302,105"), D(2013, 2, 28), {"105", "302"}, {"Acc"},
+       {U("105|-|5.00|5.00"), U("201|12.00|-|12.00"), U("Итого|12.00|5.00|17.00")}, true, 7},
       {"account: a row per correspondent, a column per listed account", true, 0, QStringLiteral("401,201"), D(2013, 2, 28),
        {"201", "401"}, {"Acc"},
        {U("105|12.00|-|12.00"), U("201|-|170.00|170.00"), U("302|30.00|-|30.00"), U("Итого|42.00|170.00|212.00")}},
@@ -287,6 +292,8 @@ TEST_F(LedgerViewsTest, JournalOrderByDetail) {
     w.Params.Accounts = c.Accounts.split(QLatin1Char(','));
     w.Params.DateBeg = D(2013, 2, 1);
     w.Params.DateEnd = c.End;
+    w.Params.WithReg = c.WithReg;
+    w.Params.RegCode = c.RegCode;
     w.Reopen();
     EXPECT_EQ(w.Keys(), c.Keys) << c.Name;
     const QStringList got = Rows(w.GetDataSet(), Fields(QString(), int(c.Keys.size())).mid(1));
@@ -400,6 +407,42 @@ TEST_F(LedgerViewsTest, CosguSheetTotalsAndAccounts) {
                          QStringLiteral("212|-|50.00|0.00|0.00|7.00"), QStringLiteral("212|201.11.2|50.00|-|0.00|0.00"),
                          QStringLiteral("212|302|0.00|0.00|-|7.00"), QStringLiteral("-|-|170.00|200.00|37.00|12.00")}));
   EXPECT_FALSE(TableExists(TGridByCOSGU::WorkTables().first()));
+}
+
+// The CBC and centre breakdowns: a total per CBC before its COSGU totals, a centre total after
+// the COSGU total it splits; the account rows left out.
+TEST_F(LedgerViewsTest, CosguSheetBreakdowns) {
+  struct Case {
+    const char* Name;
+    bool ByCbc, ByCou;
+    QStringList Rows;
+  } cases[] = {
+      {"by CBC and COSGU", true, false,
+       // A side without turnover of its money stays empty where no entry of the row had it.
+       {U("K1|K1|170.00|150.00|0.00|0.00"), U("K1-211|K1|120.00|150.00|0.00|0.00"), U("K1-212|K1|50.00|-|0.00|0.00"), U("K2|K2|0.00|0.00|30.00|7.00"),
+        U("K2-211|K2|0.00|0.00|30.00|-"), U("K2-212|K2|0.00|0.00|-|7.00"), U("ВСЕГО|-|170.00|200.00|37.00|12.00")}},
+      {"by COSGU and centre", false, true,
+       {U("211|-|120.00|150.00|30.00|0.00"), U("  20 - Городской ЦОУ|-|120.00|150.00|30.00|0.00"), U("212|-|50.00|0.00|0.00|7.00"),
+        U("  20 - Городской ЦОУ|-|50.00|0.00|0.00|7.00"), U("ВСЕГО|-|170.00|200.00|37.00|12.00")}},
+  };
+  for (const Case& c : cases) {
+    TGridByCOSGU w;
+    Period(w.FltPrvDateReg, D(2013, 2, 1), D(2013, 2, 28));
+    for (auto [f, on] : {std::pair{w.FltByCBC, c.ByCbc}, std::pair{w.FltByCou, c.ByCou}}) {
+      f->Value = on;
+      f->IsNull = !on;
+      f->SetIsOn(on);
+    }
+    w.Reopen();
+    QStringList rows;
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QStringList cells{w.AccText()};
+      for (const char* f : {"CBC", "DebBud", "CreBud", "DebNoBud", "CreNoBud"}) cells << Cell(ds->FieldByName(QLatin1String(f)));
+      rows << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, c.Rows) << c.Name;
+  }
 }
 
 // The non-budget debit of a COSGU total opens that COSGU's debit entries of sources 0, 2, 3,
