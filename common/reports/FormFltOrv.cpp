@@ -117,7 +117,8 @@ TFormFltOrv::TFormFltOrv(bool AJournalOrder, QWidget* Parent) : QDialog(Parent),
   zho->setContentsMargins(0, 0, 0, 0);
   EZho = NewCombo(PZho, "EZho", false);
   zho->addWidget(EZho);
-  g->addWidget(new QLabel(QStringLiteral("Ж/О"), this), row, 0);
+  LZho = new QLabel(QStringLiteral("Ж/О"), this);
+  g->addWidget(LZho, row, 0);
   g->addWidget(PZho, row++, 1, 1, 2);
   LOrv = new QLabel(JournalOrder ? QStringLiteral("Журнал-ордер") : QStringLiteral("Ведомость"), this);
   g->addWidget(LOrv, row, 0);
@@ -187,6 +188,7 @@ void TFormFltOrv::Fill() {
     EZho->addItem(q->Fields(1)->AsString().trimmed() + QStringLiteral(" ") + q->Fields(2)->AsString().trimmed(), q->Fields(0)->AsInteger());
   q->Close();
   PZho->setVisible(EZho->count() > 1);
+  LZho->setVisible(PZho->isVisibleTo(this));
   SelectData(EZho, FFlt->ZhoCode);
 
   EOrv->addItem(QString(), 0);

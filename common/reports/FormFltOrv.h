@@ -28,6 +28,8 @@ public:
   QComboBox* eDetail = nullptr;
   QComboBox* ePlace = nullptr;
   QComboBox* eShuser = nullptr;
+  QLabel* LZho = nullptr;
+  // Shown only when the chart has journals of operations.
   QWidget* PZho = nullptr;
   QComboBox* EZho = nullptr;
   QLabel* LOrv = nullptr;

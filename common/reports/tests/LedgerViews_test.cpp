@@ -366,6 +366,8 @@ TEST_F(LedgerViewsTest, JournalOrderDialogChecks) {
   EXPECT_TRUE(d.EWithReg->isEnabled());
   d.EAcc->clear();
   d.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&d, amb::test::screensFolder() + QStringLiteral("/chiefacc_statement_choice.png")));
   QTest::mouseClick(d.BtnOk, Qt::LeftButton);
   EXPECT_NE(d.result(), QDialog::Accepted);
   d.EAcc->setText(QStringLiteral("201"));
@@ -394,6 +396,10 @@ TEST_F(LedgerViewsTest, CosguSheetTotalsAndAccounts) {
   QStringList texts;
   for (w.GetDataSet()->First(); !w.GetDataSet()->Eof(); w.GetDataSet()->Next()) texts << w.AccText();
   EXPECT_EQ(texts, (QStringList{QStringLiteral("211"), QStringLiteral("212"), U("ВСЕГО")}));
+  w.resize(560, 240);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_cosgu_sheet.png")));
 
   w.FltByAcc->Value = true;
   w.FltByAcc->IsNull = false;
