@@ -185,18 +185,22 @@ std::unique_ptr<TMTable> TGridShaRep::FillRows(TAmbQuery* Query) {
   return rows;
 }
 
-void TGridShaRep::PrepareQuery() {
-  TGridTools::PrepareQuery();
+void TGridShaRep::Reopen() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  std::unique_ptr<TMTable> rows;
   accrep::DropQuiet(q.get(), WorkTables());
   accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
     BuildTable(q.get());
-    rows = FillRows(q.get());
+    FNewRows = FillRows(q.get());
   });
+  TGridTools::Reopen();
+}
+
+void TGridShaRep::PrepareQuery() {
+  TGridTools::PrepareQuery();
+  if (!FNewRows) return;
   SetRebuildColumns(true);
-  SetDataSet(rows.get());
-  FRows = std::move(rows);
+  SetDataSet(FNewRows.get());
+  FRows = std::move(FNewRows);
   AfterOpen();
 }
 

@@ -39,6 +39,8 @@ public:
   const QStringList& Credited() const { return FCre; }
 
   void GetWhere(QString& Text) override;
+  // Builds the new rows first: when a step fails, the rows shown before stay.
+  void Reopen() override;
   void PrepareQuery() override;
   void GetColumns(QStringList& List) override;
   void AfterReopen() override;
@@ -52,4 +54,5 @@ private:
   QString AccCond(const QString& Column);
   QStringList FCre;
   std::unique_ptr<TMTable> FRows;
+  std::unique_ptr<TMTable> FNewRows;
 };

@@ -227,6 +227,24 @@ TEST_F(LedgerViewsTest, ChessboardOfManyColumns) {
   EXPECT_EQ(Cell(ds->FieldByName(QStringLiteral("SumAll"))), QStringLiteral("1700.00"));
 }
 
+// A rebuild that fails raises its error and leaves the rows shown before.
+TEST_F(LedgerViewsTest, ChessboardKeepsRowsWhenRebuildFails) {
+  TGridShaRep w;
+  Period(w.FltDateReg, D(2013, 2, 1), D(2013, 2, 28));
+  w.FltPlace->SetIsOn(false);
+  w.FltShuser->SetIsOn(false);
+  w.Reopen();
+  ASSERT_EQ(w.GetRecordCount(), 4);
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  RunQueryLines(q.get(), false, {QStringLiteral("SET lock_timeout='300ms'")});
+  Admin->Exec(QStringLiteral("BEGIN; LOCK TABLE buhplan IN ACCESS EXCLUSIVE MODE"));
+  EXPECT_THROW(w.Reopen(), EQueryException);
+  Admin->Exec(QStringLiteral("ROLLBACK"));
+  RunQueryLines(q.get(), false, {QStringLiteral("SET lock_timeout=0")});
+  EXPECT_EQ(w.GetRecordCount(), 4);
+  EXPECT_FALSE(TableExists(TGridShaRep::WorkTables().first()));
+}
+
 // The group joins count an entry once although its account is listed in the group twice, once
 // itself and once under its parent.
 TEST_F(LedgerViewsTest, ChessboardAccountGroup) {
