@@ -20,6 +20,7 @@
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {

@@ -99,18 +99,18 @@ QString TgridOrvrep::PeriodStartExpr(int Detail, const QString& Column) {
 }
 
 QString TgridOrvrep::PeriodEndExpr(int Detail, const QString& Column) {
-  const QString last = [&](const QString& Step) {
-    return QStringLiteral("(") + Column + QStringLiteral("+interval '") + Step + QStringLiteral("'-interval '1 day')");
-  }(Detail == 7 ? QStringLiteral("3 month") : Detail == 8 ? QStringLiteral("1 year") : QStringLiteral("1 month"));
+  const auto dayBefore = [&](const char* Step) {
+    return QStringLiteral("(") + Column + QStringLiteral("+interval '") + QLatin1String(Step) + QStringLiteral("'-interval '1 day')");
+  };
   switch (Detail) {
     case 4: return QStringLiteral("(") + Column + QStringLiteral("+interval '6 day')");
     case 5:
       // The third decade ends with its month.
       return QStringLiteral("CASE extract(day FROM ") + Column + QStringLiteral(") WHEN 21 THEN date_trunc('month',") + Column +
              QStringLiteral(")+interval '1 month'-interval '1 day' ELSE ") + Column + QStringLiteral("+interval '9 day' END");
-    case 6:
-    case 7:
-    case 8: return last;
+    case 6: return dayBefore("1 month");
+    case 7: return dayBefore("3 month");
+    case 8: return dayBefore("1 year");
     default: return QStringLiteral("NULL");
   }
 }
