@@ -1,12 +1,15 @@
 #include "AccReports.h"
 
+#include "GridByCOSGU.h"
 #include "GridDayOb.h"
 #include "GridJO0511802Pril.h"
 #include "GridMB0511811ZhOp.h"
 #include "GridMainBook.h"
 #include "GridObor.h"
 #include "GridOborAcc.h"
+#include "GridOrvrep.h"
 #include "GridProvAcc.h"
+#include "GridShaRep.h"
 #include "MenuBuh.h"
 
 namespace {
@@ -42,6 +45,14 @@ void RegisterRun(const char* Item, bool Analytics) {
   RegisterBuhMenuOpener(QLatin1String(Item), opener);
 }
 
+// The journal-order and the statement run their own loop of choice and report.
+void RegisterOrv(const char* Item, bool JournalOrder) {
+  if (FindBuhMenuOpener(QLatin1String(Item))) return;
+  TBuhMenuOpener opener;
+  opener.Run = [JournalOrder](TmenuBuh*) { RunOrvReports(JournalOrder); };
+  RegisterBuhMenuOpener(QLatin1String(Item), opener);
+}
+
 }  // namespace
 
 void RegisterAccountReportOpeners() {
@@ -53,4 +64,8 @@ void RegisterAccountReportOpeners() {
   RegisterWindow<TGridMainBook>("nMainBook");
   RegisterWindow<TGridMB0511811ZhOp>("NMB0511811ZhOp");
   RegisterWindow<TGridJO0511802Pril>("NGJO0511802Pril");
+  RegisterWindow<TGridShaRep>("nShaRep");
+  RegisterOrv("nOrv1", true);
+  RegisterOrv("nOrv0", false);
+  RegisterWindow<TGridByCOSGU>("NGByCOSGU");
 }

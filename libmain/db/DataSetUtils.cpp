@@ -3,6 +3,7 @@
 #include "FieldConvert.h"
 #include "StrUtils.h"
 #include <algorithm>
+#include <vector>
 
 QString LastLocateText;
 
@@ -27,8 +28,14 @@ Variant TransferValue(const TField* field) {
 void SetCurrencyFieldsFormat(TDataSet* dataSet, const QString& format) {
   if (!dataSet || !dataSet->Active()) return;
   const QString f = format.isEmpty() ? MoneyDisplayFormat() : format;
+  std::vector<TField*> changed;
   for (int i = 0; i < dataSet->FieldCount(); ++i)
-    if (IsCurrencyField(dataSet->Fields(i))) dataSet->Fields(i)->SetDisplayFormat(f);
+    if (IsCurrencyField(dataSet->Fields(i)) && dataSet->Fields(i)->DisplayFormat() != f) changed.push_back(dataSet->Fields(i));
+  if (changed.empty()) return;
+  // One notice for all the fields: a list of a thousand money columns lays itself out once.
+  dataSet->DisableControls();
+  for (TField* field : changed) field->SetDisplayFormat(f);
+  dataSet->EnableControls();
 }
 
 bool IsCurrencyField(const TField* field) { return field && field->DataType() == ftCurrency; }

@@ -5,13 +5,18 @@
 #include "AmbFldRefLookup.h"
 #include "Firm.h"
 #include "FormFltBase.h"
+#include "FormFltOrv.h"
 #include "FormIniBuh.h"
 #include "GuiTest.h"
 #include "MenuMainBuh.h"
 #include "MenuWalk.h"
 #include "SessionSettings.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +53,18 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
     options.Answers << amb::test::WalkAnswer{QStringLiteral("Отчеты по пров. → ") + QString::fromUtf8(item), [](QWidget* Window) {
                          if (auto* f = qobject_cast<TFormFltAccCustom*>(Window)) f->EAcc->SetKeyValue(Variant(QStringLiteral("302.21")));
                        }};
+  // A journal-order and a statement are chosen once, for an account with entries; the report
+  // is walked, and the choice asked again after it is cancelled.
+  for (const char* item : {"Журнал-ордер", "Ведомость"}) {
+    auto chosen = std::make_shared<bool>(false);
+    options.Answers << amb::test::WalkAnswer{QStringLiteral("Отчеты по пров. → ") + QString::fromUtf8(item), [chosen](QWidget* Window) {
+                         auto* f = qobject_cast<TFormFltOrv*>(Window);
+                         if (!f || *chosen) return;
+                         *chosen = true;
+                         f->EAcc->setText(QStringLiteral("302"));
+                         QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+                       }};
+  }
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
   walk.Finish(&main);
   ProgramId.clear();
