@@ -154,7 +154,8 @@ TGridBillFix::TGridBillFix(QWidget* Parent) : TGridTools(Parent) {
   FltFixDateReg->setObjectName(QStringLiteral("FltFixDateReg"));
   FltFixDateReg->SetTitle(U("Дата корректировки"));
   SetMainDateFilter(FltFixDateReg);
-  AddBilDateRegFilter(flt, QStringLiteral("Src.DateReg"));
+  // The source's date is there to narrow the list, not on by default.
+  AddBilDateRegFilter(flt, QStringLiteral("Src.DateReg"))->SetIsOn(false);
   AddMonthFilter(flt, QStringLiteral("Src.PMonth"));
   AddYearFilter(flt, QStringLiteral("Src.PYear"));
   AddBilCodeTypeFilter(flt, nullptr, QStringLiteral("Src.CodeType"));
