@@ -1,6 +1,7 @@
 #include "BillFix.h"
 
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbSpeedButton.h"
 #include "AmbQuery.h"
 #include "BilFlt.h"
@@ -632,7 +633,15 @@ bool TFormBillFix::UpdateRecord(TFldsRec* Rec) {
 bool TFormBillFix::DeleteRecord(TFldsRec* Rec) {
   const int id = Key(Rec, "ID");
   if (id <= 0) return true;
-  DeleteBillFix(FQuery.get(), id);
+  try {
+    DeleteBillFix(FQuery.get(), id);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const EAmbError& e) {
+    // Nothing was deleted: the window stays open.
+    ShowQueryError(e);
+    return false;
+  }
   return true;
 }
 
