@@ -313,6 +313,8 @@ bool TRepDopMenu::Prepare(int Id) {
   AddSource(r, QRec.get(), QStringLiteral("QRec"));
   AddSource(r, QPay.get(), QStringLiteral("QPay"));
   r->ClearParams();
+  NameNom = name;
+  Nds = nds;
   r->SetParam(QStringLiteral("NameNom"), Variant(name));
   r->SetParam(QStringLiteral("NDS"), Variant(nds));
   TCustomArm* arm = CurrentArm();

@@ -45,6 +45,8 @@ public:
   static std::function<bool(QString& Text)> EditName;
 
   int FixId = 0;
+  // The parameters "NameNom" and "NDS" of the last Prepare.
+  QString NameNom, Nds;
   std::unique_ptr<TAmbQuery> QSrc, QCorr, QListC, QListS, QRec, QPay;
 
   // Opens the sources and sets the parameters; false when the name was cancelled.
