@@ -211,6 +211,11 @@ void TPrNewBookSalesForm::SetBook(const QString& BookTable, const QString& Order
                           SqlLeftJoinAllRef(QStringLiteral("Rec"), QStringLiteral("b.SprRec"), QStringLiteral("b.CodeRec")), order});
 }
 
+void TPrNewBookSalesForm::BeforePrint() {
+  TPrDetailForm::BeforePrint();
+  ApplyOrientation();
+}
+
 void TPrNewBookSalesForm::FillTitle() {
   LName->SetCaption(FieldText(TitleQR.get(), QStringLiteral("name")));
   LInnTitle->SetCaption(FieldText(TitleQR.get(), QStringLiteral("Inn")));

@@ -29,6 +29,8 @@ public:
 
   // The rows of BookTable in the order Order ("ORDER BY …"; the form's own when empty).
   void SetBook(const QString& BookTable, const QString& Order);
+  // The book goes on landscape paper.
+  void BeforePrint() override;
 
 protected:
   explicit TPrNewBookSalesForm(bool Purchase);
