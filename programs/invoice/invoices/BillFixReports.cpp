@@ -211,9 +211,9 @@ bool TRepDopList::Prepare(int Id) {
 
   TXLReport* r = Report();
   r->DataSources.clear();
-  AddSource(r, QTitle.get(), QStringLiteral("QTitle"));
-  AddSource(r, QItog.get(), QStringLiteral("QItog"));
-  AddSource(r, QTotal.get(), QStringLiteral("QTotal"));
+  AddSource(r, QTitle.get(), QStringLiteral("QTitle"), QStringLiteral("QTitle"));
+  AddSource(r, QItog.get(), QStringLiteral("QItog"), QStringLiteral("QItog"));
+  AddSource(r, QTotal.get(), QStringLiteral("QTotal"), QStringLiteral("QTotal"));
   AddSource(r, QDet.get(), QStringLiteral("QDet"), QStringLiteral("QDet"));
   r->ClearParams();
   r->SetParam(QStringLiteral("RepDate"), Variant(fixDate));
@@ -306,12 +306,12 @@ bool TRepDopMenu::Prepare(int Id) {
 
   TXLReport* r = Report();
   r->DataSources.clear();
-  AddSource(r, QSrc.get(), QStringLiteral("QSrc"));
-  AddSource(r, QCorr.get(), QStringLiteral("QCorr"));
-  AddSource(r, QListC.get(), QStringLiteral("QListC"));
-  AddSource(r, QListS.get(), QStringLiteral("QListS"));
-  AddSource(r, QRec.get(), QStringLiteral("QRec"));
-  AddSource(r, QPay.get(), QStringLiteral("QPay"));
+  AddSource(r, QSrc.get(), QStringLiteral("QSrc"), QStringLiteral("QSrc"));
+  AddSource(r, QCorr.get(), QStringLiteral("QCorr"), QStringLiteral("QCorr"));
+  AddSource(r, QListC.get(), QStringLiteral("QListC"), QStringLiteral("QListC"));
+  AddSource(r, QListS.get(), QStringLiteral("QListS"), QStringLiteral("QListS"));
+  AddSource(r, QRec.get(), QStringLiteral("QRec"), QStringLiteral("QRec"));
+  AddSource(r, QPay.get(), QStringLiteral("QPay"), QStringLiteral("QPay"));
   r->ClearParams();
   NameNom = name;
   Nds = nds;

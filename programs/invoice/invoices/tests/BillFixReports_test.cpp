@@ -11,6 +11,10 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
+#include "XLObjectSimple.h"
+#include "XLWorkbook.h"
+
+#include <QtCore/QFile>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -114,6 +118,34 @@ TEST_F(BillFixReportsTest, CorrectiveInvoice) {
   TRepDopMenu cancelled;
   EXPECT_FALSE(cancelled.Prepare(1));
   TRepDopMenu::EditName = edit;
+}
+
+// The demo template, stored under the group in capitals, fills the sheet's title, a row of the
+// correction's day and the month's total.
+TEST_F(BillFixReportsTest, DemoTemplateOfTheSheet) {
+  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/382_invoice_templates.sql"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE upper(Arm) IN ('INVOICE');") + QString::fromUtf8(demo.readAll()) +
+              QStringLiteral("UPDATE XLReportHdr SET Arm='INVOICE' WHERE Name='Доп.лист';"));
+  TRepDopList rep;
+  ASSERT_TRUE(rep.LoadTemplate());
+  ASSERT_TRUE(rep.Prepare(3));
+  QString text;
+  XLPrintWorkbookHook = [&text](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    TXLWorkbook book;
+    book.LoadFromFile(File);
+    for (pugi::xml_node row = book.SheetXml(0).child("worksheet").child("sheetData").child("row"); row; row = row.next_sibling("row"))
+      for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+        const QString cell = book.CellString(c);
+        text += (cell.isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : cell) + QLatin1Char('|');
+      }
+    return true;
+  };
+  rep.Execute(true, false);
+  XLPrintWorkbookHook = nullptr;
+  EXPECT_TRUE(text.contains(U("Дополнительный лист № 2 книги продаж"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("25.03.2026/№ 5|Школа № 5|5900000002|590002001|-70|"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("Всего за месяц|"))) << text.toStdString();
 }
 
 }  // namespace
