@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
+#include "BillFix.h"
 #include "BillFixReports.h"
 #include "DataSet.h"
 #include "Firm.h"
@@ -15,6 +16,10 @@
 #include "XLWorkbook.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -113,11 +118,27 @@ TEST_F(BillFixReportsTest, CorrectiveInvoice) {
   EXPECT_EQ(rep.QCorr->FieldByName(QStringLiteral("keybill"))->AsInteger(), 3);
   EXPECT_EQ(rep.QListS->IsEmpty(), true);
   EXPECT_EQ(rep.QListC->FieldByName(QStringLiteral("TaxS"))->AsCurrency().ToString(), QStringLiteral("16.78"));
-  // Cancelled in "Содержание": nothing to print.
-  TRepDopMenu::EditName = [](QString&) { return false; };
-  TRepDopMenu cancelled;
-  EXPECT_FALSE(cancelled.Prepare(1));
+  // The window itself: "Содержание" with the offered text, edited and confirmed, or cancelled.
   TRepDopMenu::EditName = edit;
+  for (bool ok : {true, false}) {
+    QString title, shown;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TFormNameEd*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      title = form->windowTitle();
+      shown = form->Text();
+      form->SetText(U("Охрана за март"));
+      if (ok) form->BtnOk->click();
+      else form->BtnCancel->click();
+    });
+    TRepDopMenu again;
+    EXPECT_EQ(again.Prepare(1), ok);
+    EXPECT_EQ(title, U("Содержание (Изменение)"));
+    EXPECT_EQ(shown, U("Охрана объекта. за март"));
+    if (ok) {
+      EXPECT_EQ(again.NameNom, U("Охрана за март"));
+    }
+  }
 }
 
 // The demo template, stored under the group in capitals, fills the sheet's title, a row of the
