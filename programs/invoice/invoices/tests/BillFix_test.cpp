@@ -8,7 +8,11 @@
 #include "CouSection.h"
 #include "FormMain.h"
 #include "InvoiceArm.h"
+#include "DataSet.h"
+#include "DateEdit.h"
 #include "FldEdit.h"
+#include "FltNumeric.h"
+#include "FormDataSet.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -21,6 +25,7 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -288,6 +293,45 @@ TEST_F(BillFixTest, TwoConnectionsRegisterOneSource) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("\"Источник\", \"Сторно\" уже задействован(ы) в других документах")});
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbBillFix WHERE SrcBill=1")), QStringLiteral("1"));
   form->BtnCancelClick();
+}
+
+// The list: the register's rows with the source's sums and the storno's reversed sum under
+// "Отказ"; its add proposes the number after the last correction's, today and the clerk.
+TEST_F(BillFixTest, ListAndItsAdd) {
+  const auto execute = MainFormHooks::ExecuteListWindow;
+  MainFormHooks::ExecuteListWindow = [execute](QWidget* Form, int& Result) {
+    if (auto* list = qobject_cast<TFormDataSet*>(Form)) {
+      list->AskFilter = false;
+      list->KeepAskFilter = false;
+      list->NonModal = true;
+    }
+    return execute ? execute(Form, Result) : false;
+  };
+  TGridBillFix* list = Main->OpenBillFix();
+  MainFormHooks::ExecuteListWindow = execute;
+  ASSERT_TRUE(list);
+  list->FltFixDateReg->SetIsOn(false);
+  list->Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = list->GetDataSet();
+  ASSERT_EQ(ds->RecordCount(), 1);
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SrcNumReg"))->AsString().trimmed(), QStringLiteral("4"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("StnSumStr"))->AsCurrency().ToString(), QStringLiteral("0"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SrcSumPrc"))->AsCurrency().ToString(), QStringLiteral("50"));
+  EXPECT_EQ(list->windowTitle().left(17), U("Корректировки с/ф"));
+  QString number, date;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TFormBillFix*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    number = form->ENumReg->text();
+    date = form->EDateReg->text();
+    form->BtnCancelClick();
+  });
+  list->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(number, QStringLiteral("2"));
+  EXPECT_EQ(date, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbBillFix")), QStringLiteral("1"));
 }
 
 }  // namespace
