@@ -7,6 +7,8 @@
 #include "BillFix.h"
 #include "CouSection.h"
 #include "FormMain.h"
+#include "FltFlags.h"
+#include "GridBilInv.h"
 #include "InvoiceArm.h"
 #include "DataSet.h"
 #include "DateEdit.h"
@@ -332,6 +334,34 @@ TEST_F(BillFixTest, ListAndItsAdd) {
   EXPECT_EQ(number, QStringLiteral("2"));
   EXPECT_EQ(date, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbBillFix")), QStringLiteral("1"));
+}
+
+// The choose button's selector: the invoice list of outgoing invoices at the section's
+// workplaces, with the select action; a cancel chooses nothing.
+TEST_F(BillFixTest, ChooseOpensTheInvoiceListAsSelector) {
+  auto form = NewForm();
+  TFormBillFix::ChooseBill = Choose;
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    // The list asks for its filter first: the filter window is the modal one.
+    TGridBilInv* list = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* l = qobject_cast<TGridBilInv*>(w)) list = l;
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(modal);
+    seen = true;
+    EXPECT_TRUE(list->FltBilFlgDir->GetIsOn());
+    EXPECT_EQ(list->FltBilFlgDir->Value.ToInt(), 0);
+    EXPECT_TRUE(InActionSet(actSelect, list->Actions));
+    modal->close();
+  });
+  amb::test::ScriptedPrompter prompter;
+  QTest::mouseClick(form->ESrcBill->Button(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Role(form.get(), bfrSource), 0);
+  form->BtnCancelClick();
 }
 
 }  // namespace
