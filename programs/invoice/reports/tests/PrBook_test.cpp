@@ -76,6 +76,7 @@ QByteArray Template() {
   lxw_workbook* wb = workbook_new(file.constData());
   lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
   worksheet_write_string(ws, 0, 1, "{@PInn}", nullptr);
+  worksheet_write_string(ws, 0, 2, "{@Boss}", nullptr);
   worksheet_write_string(ws, 1, 1, "{@PPer}", nullptr);
   worksheet_write_string(ws, 3, 0, "x", nullptr);
   worksheet_write_string(ws, 3, 1, "{QLst.NumReg}", nullptr);
@@ -225,7 +226,7 @@ TEST_F(PrBookTest, ExcelBooks2015) {
   // Column A goes after filling: the number stands in A. Three payments in one cell; no KPP,
   // only the INN.
   EXPECT_EQ(PrintXls(book, 2).join('\n').toStdString(),
-            (QStringList{U("A1=5900000090\\590001001"), U("A2=Продажа за период с 01 марта 2024г. по 31 марта 2024г."),
+            (QStringList{U("A1=5900000090\\590001001|B1=/ Сидоров П. И. /"), U("A2=Продажа за период с 01 марта 2024г. по 31 марта 2024г."),
                          U("A4=1;05.03.2024|B4=7701000011/770101001|C4=П-6;06.03.2024,П-7;07.03.2024,П-8;08.03.2024|D4=ООО \"Вектор\""),
                          U("A5=2;10.03.2024|B5=7701000012|C5=|D5=ООО \"Орбита\"")})
                 .join('\n')
