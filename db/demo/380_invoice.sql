@@ -176,3 +176,10 @@ SELECT v.usr, v.defcode, v.value
   FROM (VALUES (1, 381, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'),
                (1, 382, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'), (1, 383, 'Да')) AS v(usr, defcode, value)
  WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = v.usr AND r.defcode = v.defcode);
+
+-- A registered correction of the kindergarten's March invoice: its storno and the replacing
+-- invoice. Dated in the month the demo database is made in, so the register's default filter
+-- shows it.
+INSERT INTO AmbBillFix (NumReg, DateReg, SrcBill, StrBill, DstBill, UserID, ChgDate)
+SELECT '1', date_trunc('month', LOCALTIMESTAMP)::timestamp(0), 5, 6, 7, 1, LOCALTIMESTAMP(0)
+ WHERE NOT EXISTS (SELECT 1 FROM AmbBillFix WHERE SrcBill = 5);

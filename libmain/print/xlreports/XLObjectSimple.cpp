@@ -61,7 +61,7 @@ void TXLObjectSimple::SetReportName(const QString& Name) {
 bool TXLObjectSimple::LoadTemplate() {
   TAmbQuery q;
   q.SetParamCheck(true);
-  q.SQL().Assign({QStringLiteral("SELECT ID FROM XLReportHdr"), QStringLiteral("WHERE Name = :name AND Arm = :arm"),
+  q.SQL().Assign({QStringLiteral("SELECT ID FROM XLReportHdr"), QStringLiteral("WHERE Name = :name AND upper(Arm) = upper(:arm)"),
                   QStringLiteral("ORDER BY ID DESC LIMIT 1")});
   q.SetParamValue(QStringLiteral("name"), Variant(FName));
   q.SetParamValue(QStringLiteral("arm"), Variant(Arm));

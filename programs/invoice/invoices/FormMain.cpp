@@ -3,6 +3,7 @@
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
 #include "BilCorSection.h"
+#include "BillFix.h"
 #include "Budget.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -164,6 +165,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBill, &QAction::triggered, this, [this] { OpenBillList(); });
   connect(nPay, &QAction::triggered, this, [this] { OpenPaymentList(); });
   connect(nDebtors, &QAction::triggered, this, [this] { OpenDebtorList(); });
+  connect(nBillFix, &QAction::triggered, this, [this] { OpenBillFix(); });
   connect(nBookShip, &QAction::triggered, this, [this] { OpenBook(true); });
   connect(nBookReal, &QAction::triggered, this, [this] { OpenBook(false); });
   connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
@@ -183,7 +185,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nSverNom, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nCreditors, nSFSO, nSFSOCliCbc,
               nZhoBil, nMO6, nSONds, nSONdsBlc, nJournal, nLsnGrp, nAnalDoc, nMovePay, nRestPay,
-              nPayOfBill, nReestr, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nBillFix, nArmCfg, nBilTypeAcc,
+              nPayOfBill, nReestr, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");
@@ -353,4 +355,17 @@ TGridClrDbCor* TFormMain::OpenDebtorList() {
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FDebtorList, result);
   else FDebtorList->Execute();
   return FDebtorList;
+}
+
+TGridBillFix* TFormMain::OpenBillFix() {
+  if (!FBillFix) {
+    TGridBillFix* list = nullptr;
+    FindOrCreateWindow(list, 0);
+    FBillFix = list;
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FBillFix, result);
+  else FBillFix->Execute();
+  return FBillFix;
 }

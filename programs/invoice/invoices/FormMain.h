@@ -11,6 +11,7 @@ class QLabel;
 class QToolBar;
 class TGridBilBook;
 class TGridBilInv;
+class TGridBillFix;
 class TGridClrDbCor;
 class TInvoiceArm;
 class TRecSource;
@@ -130,11 +131,14 @@ public:
   // window each, set to the workstation's direction and workplaces before it runs.
   TGridBilBook* OpenBook(bool ByShipment);
   TGridBilInv* BillList() const { return FBillList; }
+  // "Корректировка с/ф": the kept register of invoice corrections.
+  TGridBillFix* OpenBillFix();
 
 private:
   void VedPopup();
   QPointer<TGridBilInv> FBillList;
   QPointer<TGridClrDbCor> FDebtorList;
+  QPointer<TGridBillFix> FBillFix;
   QPointer<TGridBilBook> FBookShip;
   QPointer<TGridBilBook> FBookReal;
   QSet<QAction*> FMissing;

@@ -6,6 +6,9 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "PrReZak.h"
+
+#include <QtWidgets/QMenu>
 
 bool InvoiceBookMode = false;
 
@@ -28,4 +31,14 @@ TGridBilInv::TGridBilInv(QWidget* Parent) : TGridBilCustom(Parent) {
   // "Неопределённые корреспонденты" stays the filter's last field.
   FltUnDef->SetIndex(FltFieldCount(flt, nullptr) - 1);
   AskFilter = true;
+  // The registers of purchases follow "Печать выделенного фрагмента".
+  auto* without = new TPrReZak(this);
+  auto* with = new TPrReZakD(this);
+  if (nPrints && without->Item) {
+    const QList<QAction*> items = nPrints->actions();
+    const int at = items.indexOf(nPrintSel);
+    QAction* next = at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr;
+    nPrints->insertAction(next, without->Item);
+    nPrints->insertAction(next, with->Item);
+  }
 }

@@ -8,6 +8,7 @@
 #include "GridPayGroup.h"
 #include "GridProv.h"
 #include "LibMainHooks.h"
+#include "PrReZak.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
 
@@ -20,5 +21,6 @@ void InstallInvoiceProgram() {
   InstallEntryBookHooks();
   // The payment list and window are the bill library's.
   OpenPaymentListHook = [](const TPaymentListRequest& Request) { ShowPaymentList(Request.Direction); };
+  RegisterPrReZakConfigs();
   PayGroupHooks::CreatePayForm = [](QWidget* Owner, const QString&) -> TAmbForm* { return new TFormPay(Owner); };
 }

@@ -18,6 +18,7 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "PrBook.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "SqlUtils.h"
@@ -114,6 +115,12 @@ void TGridBilBook::FormCreate() {
   };
   BtnByType = button("BtnByType", QStringLiteral("НДС"), QStringLiteral("НДС по типам счетов"), &TGridBilBook::BtnByTypeClick);
   nToXml = button("nToXml", QStringLiteral("в XML"), QStringLiteral("Экспорт книги в файл XML для налоговой"), &TGridBilBook::nToXmlClick);
+  nPrintBook = button("nPrintBook", QStringLiteral("Печать книги"), QStringLiteral("Печать книги"), &TGridBilBook::nPrintBookClick);
+  PrBookXls = new TPrBookXls(this);
+  if (nPrints) {
+    nPrints->addSeparator();
+    for (QAction* item : PrBookXls->Items) nPrints->addAction(item);
+  }
   nXLReport = new QAction(QStringLiteral("Отчеты"), this);
   nXLReport->setObjectName(QStringLiteral("nXLReport"));
   nXLReport->setVisible(false);
@@ -178,6 +185,7 @@ void TGridBilBook::SetDirection(int Direction) {
   Fltcodepay->FldSprNum = purchase ? QStringLiteral("bil.SprRec") : QStringLiteral("bil.SprPay");
   SortFieldsStale = true;
   SetFormSubType(QString::number(Direction));
+  if (PrBookXls) PrBookXls->UpdateVisibility();
   DefaultOrder = purchase ? QStringLiteral("DatePay,DateReg") : QStringLiteral("DateReg,NumReg");
   SetRebuildColumns(true);
   FBuilt = false;
@@ -477,4 +485,17 @@ void TGridBilBook::BtnByTypeClick() {
   Run(&q, {QStringLiteral("DROP TABLE IF EXISTS tmp_q1, tmp_ByType")});
   ByTypeReport.reset(report);
   ShowQueryGrid(report, QStringLiteral("Отчет по типам счетов за ") + PeriodCaption().mid(4));
+}
+
+void TGridBilBook::nPrintBookClick() {
+  if (!HasRecords()) return;
+  std::unique_ptr<TPrNewBookSalesForm> form;
+  if (Direction() == 1) form = std::make_unique<TPrNewBookBayForm>();
+  else form = std::make_unique<TPrNewBookSalesForm>();
+  QString order;
+  GetOrderByClause(order);
+  form->SetBook(BookTable(), order);
+  form->DateB->SetCaption(PeriodBegin().ToDate().toString(QStringLiteral("dd.MM.yyyy")));
+  form->DateE->SetCaption(PeriodEnd().ToDate().toString(QStringLiteral("dd.MM.yyyy")));
+  form->PrintDocument();
 }

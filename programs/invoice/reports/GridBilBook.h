@@ -10,6 +10,7 @@ class TFltSelect;
 class TFltSelectValue;
 class TFltWrpPlace;
 class TFltCou;
+class TPrBookXls;
 
 // "Книга продаж" / "Книга покупок": the VAT book of a period. The working table #B1 (the VAT
 // split of the invoices or of their payment allocations) is built once per confirmed filter;
@@ -57,11 +58,16 @@ public:
   // ---- handlers ----
   void BtnByTypeClick();
   void nToXmlClick();
+  // "Печать книги": the band form of the book in the window's order.
+  void nPrintBookClick();
 
   // ---- controls ----
   QAction* BtnByType;
   QAction* nToXml;
   QAction* nXLReport;
+  QAction* nPrintBook;
+  // The Excel books under "Печать".
+  TPrBookXls* PrBookXls = nullptr;
   QWidget* PTotals;
   // TSumAll, TSumAll18, TNDS18, TSumAll10, TNDS10, TSumAll0, TSumAll20, TNDS20, TSumFree.
   QLabel* LTotals[9];
