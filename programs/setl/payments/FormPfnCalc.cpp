@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
+#include "AmbFormIni.h"
 #include "AmbQuery.h"
 #include "DateEdit.h"
 #include "FieldControls.h"
@@ -59,6 +60,8 @@ QString TFormPfnCalc::PacketLabel(TDateTime Date) { return QStringLiteral("П") 
 TFormPfnCalc::TFormPfnCalc(QWidget* Parent) : TAmbForm(Parent) {
   setObjectName(QStringLiteral("FormPfnCalc"));
   setWindowTitle(QStringLiteral("Начисление пени"));
+  // Restores the window's placement on its first show and saves it when the window goes.
+  new TAmbFormIni(this);
   FRec.SetRecName(QStringLiteral("PfnCalc"));
   FRec.DeclareFields({"CodePay INT", "Packet VARCHAR(8)", "DateReg DATETIME", "MinMonth INT", "MinYear INT", "MaxMonth INT",
                       "MaxYear INT", "DateBegin DATETIME", "DateEnd DATETIME"});

@@ -9,6 +9,7 @@
 #include "DogTexts.h"
 #include "FldRec.h"
 #include "FormDogFlt.h"
+#include "FormTextFile.h"
 #include "GridDog.h"
 #include "GuiTest.h"
 #include "PenaltyAccrual.h"
@@ -24,6 +25,7 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -154,6 +156,22 @@ TEST(DogTexts, ShortPlaceCaptions) {
   EXPECT_EQ(ShortPlaceCaption(QStringLiteral("fine")), U("Пеня"));
   EXPECT_EQ(ShortPlaceCaption(QStringLiteral("errguard")), U("Возмещ.об."));
   EXPECT_EQ(ShortPlaceCaption(QStringLiteral("other")), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// The chooser after the pick, and the requirements text in its window.
+TEST_F(DogTextsTest, Pictures) {
+  auto f = Chooser();
+  EXPECT_TRUE(amb::test::grabPng(f.get(), amb::test::screensFolder() + QStringLiteral("/FormDogFlt.png")));
+  f->BtnGuard->click();
+  TFormTextFile text;
+  ASSERT_TRUE(text.LoadFile(QDir(DogTextFolder()).filePath(QStringLiteral("dogguard.tmp"))));
+  EXPECT_EQ(text.windowTitle(), QStringLiteral("dogguard.tmp"));
+  EXPECT_TRUE(text.Memo->toPlainText().contains(U("Расчетная пеня  -- НЕТ --")));
+  EXPECT_TRUE(amb::test::grabPng(&text, amb::test::screensFolder() + QStringLiteral("/FormTextFile.png")));
 }
 
 }  // namespace
