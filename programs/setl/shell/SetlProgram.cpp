@@ -5,6 +5,7 @@
 #include "FormMain.h"
 #include "GridBilByAgh.h"
 #include "LibMainHooks.h"
+#include "PaymentsOpeners.h"
 #include "PSchPlpForm.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -18,6 +19,7 @@ void InstallSetlProgram() {
   RegisterSetlReportConfigs();
   InstallSetlBillHooks();
   RegisterClrSyncOpeners();
+  RegisterPaymentsOpeners();
   SetlBranch = [] {
     const TSetlArm* arm = CurrentSetlArm();
     return arm ? arm->Branch() : 0;

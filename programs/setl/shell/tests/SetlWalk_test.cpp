@@ -1,7 +1,10 @@
 // setl walked through its menus and windows on the demo rows, as a clerk would.
 #include "AgrRights.h"
 #include "AmbApplication.h"
+#include "AmbFldRefLookup.h"
 #include "Firm.h"
+#include "FldRec.h"
+#include "FormDogFlt.h"
 #include "FormMain.h"
 #include "MenuWalk.h"
 #include "SetlArm.h"
@@ -25,6 +28,13 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Конфигурация → Просмотр отчетов"),
   };
+  // The clerk names the payer before asking for a contract's texts.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Анализ требований по договорам"), [](QWidget* W) {
+                                             if (auto* f = qobject_cast<TFormDogFlt*>(W)) {
+                                               f->Values().FieldByName(QStringLiteral("Payer"))->SetAsInteger(11);
+                                               f->EPayer->ShowFieldValue();
+                                             }
+                                           }};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);
