@@ -7,6 +7,8 @@
 #include "DocxTemplate.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "DataSet.h"
+#include "GridMaket.h"
 #include "GuiTest.h"
 #include "OfficeAutomation.h"
 #include "OfficeConvert.h"
@@ -24,6 +26,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -148,6 +151,37 @@ TEST_F(WordFormTest, TextCopiedWithoutOpeningKeepsItsDocument) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AgrDoc")), QStringLiteral("2"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT encode(Doc,'hex') FROM AgrDoc WHERE KeyAgrDoc<>3")), Hex(source));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT encode(Doc,'hex') FROM AgrDoc WHERE KeyAgrDoc=3")), Hex(source));
+}
+
+// The button beside "Шаблон" chooses among the type's templates; the choice becomes the text's
+// template and the type's default, and the drop-down shows it.
+TEST_F(WordFormTest, TemplateButtonChoosesAmongTheTypesTemplates) {
+  AddTemplate(9, Docx(P("Договор"), P("")));
+  Admin->Exec(U("INSERT INTO AgrMaket (KeyMkt, AgrTypeCode, Name) VALUES (12, 1, 'Дополнительное соглашение')"));
+  auto agreement = Agreement();
+  TWDocRec rec;
+  rec.ClearValues();
+  TWordDocForm form;
+  form.SetupForType(actAdd, agreement.get(), Ref, &rec);
+  form.SetModeAndRecord(actAdd, &rec);
+  form.show();
+  QApplication::processEvents();
+  int offered = -1;
+  amb::test::onModal([&](QWidget* W) {
+    auto* list = qobject_cast<TGridMaket*>(W);
+    ASSERT_TRUE(list) << W->metaObject()->className();
+    TDataSet* ds = list->GetDataSet();
+    offered = ds->RecordCount();
+    for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("KeyMkt"))->AsInteger() != 12;) ds->Next();
+    list->BtnSelect->trigger();
+  });
+  form.eTemplateButton->click();
+  QApplication::processEvents();
+  EXPECT_EQ(offered, 2);
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("MktCode"))->GetAsInteger(), 12);
+  EXPECT_EQ(form.eTemplate->currentText(), U("Дополнительное соглашение"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DefMktCode FROM AgrType WHERE KeyAgrType=1")), QStringLiteral("12"));
+  form.BtnCancelClick();
 }
 
 TEST_F(WordFormTest, TextMadeByTemplateIsStoredAndConvertsToPdf) {
