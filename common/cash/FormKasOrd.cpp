@@ -635,6 +635,7 @@ void TFormKasOrd::BindControls() {
   RecordCopy = std::make_unique<TFldsRec>(*Record);
   DocDateBefore = Record->FieldByName(QStringLiteral("DateDoc"))->GetAsDateTime().ToDateTime();
   SumOnEnter = Record->FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency();
+  KindShown = IntValue("SprKor");
   ShowValues();
   UpdateCorrControls();
 }
@@ -817,7 +818,11 @@ void TFormKasOrd::SumExit() {
 
 void TFormKasOrd::CorrKindChanged() {
   if (!Record) return;
-  ChangeCorrespondentKind(*Record, IntValue("SprKor"));
+  // The save posts every control again: only a kind really changed clears the name.
+  const int kind = IntValue("SprKor");
+  if (kind == KindShown) return;
+  KindShown = kind;
+  ChangeCorrespondentKind(*Record, kind);
   SetFieldOf(Record, "CodeKor", Variant(0));
   ShowValues();
   UpdateCorrControls();

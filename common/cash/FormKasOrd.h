@@ -152,6 +152,8 @@ public:
 
   // ---- window state ----
   Currency SumOnEnter;
+  // The correspondent kind the window last applied.
+  int KindShown = -1;
   QDateTime DocDateBefore;
   bool ClosedPeriodLock = false;
   bool EntriesChecking = false;

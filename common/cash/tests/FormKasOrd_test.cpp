@@ -219,6 +219,35 @@ TEST_F(FormKasOrdTest, CorrespondentRules) {
   paid->BtnCancelClick();
 }
 
+// The correspondent's name is stored as typed for "Прочие" and as the chosen row's name for a
+// reference.
+TEST_F(FormKasOrdTest, CorrespondentNameIsStored) {
+  Admin->Exec(U("DELETE FROM Firm WHERE code=801; INSERT INTO Firm (code, shifr, name, del, path) VALUES (801, 'Ф801', 'ООО Поставщик', 0, '\\')"));
+  const struct {
+    const char* Name;
+    int Kind;
+    const char* Typed;
+    const char* Stored;
+  } cases[] = {{"other, typed", 0, "Петров П.П.", "Петров П.П."}, {"legal entity, chosen", 1, "Ф801", "ООО Поставщик"}};
+  for (const auto& c : cases) {
+    TKasOrdRec* rec = NewOrder(0, 1, true);
+    TFormKasOrd* form = Open(rec, actChange);
+    QApplication::setActiveWindow(form);
+    form->ESprKor->SetValue(QString::number(c.Kind));
+    form->ESprKor->PostToField();
+    QWidget* edit = c.Kind == 0 ? static_cast<QWidget*>(form->EKorrName) : form->ECodeKor;
+    edit->setFocus();
+    amb::test::typeText(edit, U(c.Typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    amb::test::ScriptedPrompter prompter;
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT korrname FROM KASSORDER WHERE Code=") + QString::number(Code(rec))), U(c.Stored)) << c.Name;
+    if (form->isVisible()) form->BtnCancelClick();
+  }
+}
+
 // The text typed into "Ч/з кого" leads the history when the window goes; 32 at most, no repeats.
 TEST_F(FormKasOrdTest, KorrRepHistory) {
   QStringList start;
