@@ -99,6 +99,12 @@ void TKOPrintTexts::Save() const {
 
 TKOPrintTexts& KOPrintTexts() {
   static TKOPrintTexts texts;
+  // Read once from the settings store, as soon as there is one.
+  static bool loaded = false;
+  if (!loaded && SettingsStore()) {
+    loaded = true;
+    texts.Load();
+  }
   return texts;
 }
 

@@ -142,17 +142,24 @@ void SetDateLabels(bool Show, TDateTime Date, TprLabel* Day, TprLabel* Month, Tp
 }  // namespace
 
 TKOPrintTexts KOFormTexts() {
+  // "Настройка печати ордеров" decides; what it leaves empty comes from the cash settings.
   TKOPrintTexts t = KOPrintTexts();
   if (TKasSection* s = FindKasSection(); s && s->Settings()) {
-    t.CodeBoss = s->SettingInt(QStringLiteral("CodeBoss"));
-    t.CodeGlb = s->SettingInt(QStringLiteral("CodeGlb"));
-    t.CodeKas = s->SettingInt(QStringLiteral("CodeKas"));
-    t.BossPost = s->SettingText(QStringLiteral("BossPost"));
-    t.GlbPost = s->SettingText(QStringLiteral("GlbPost"));
-    t.WithoutTaxStr = s->SettingText(QStringLiteral("WithoutTaxStr"));
-    t.TaxStr = s->SettingText(QStringLiteral("TaxStr"));
-    t.NSPStr = s->SettingText(QStringLiteral("NSPStr"));
-    t.OutCBCInComm = s->SettingInt(QStringLiteral("OutCBCInComm")) != 0;
+    const auto number = [s](int& Value, const char* Name) {
+      if (Value == 0) Value = s->SettingInt(QLatin1String(Name));
+    };
+    const auto text = [s](QString& Value, const char* Name) {
+      if (Value.trimmed().isEmpty()) Value = s->SettingText(QLatin1String(Name));
+    };
+    number(t.CodeBoss, "CodeBoss");
+    number(t.CodeGlb, "CodeGlb");
+    number(t.CodeKas, "CodeKas");
+    text(t.BossPost, "BossPost");
+    text(t.GlbPost, "GlbPost");
+    text(t.WithoutTaxStr, "WithoutTaxStr");
+    text(t.TaxStr, "TaxStr");
+    text(t.NSPStr, "NSPStr");
+    if (!t.OutCBCInComm) t.OutCBCInComm = s->SettingInt(QStringLiteral("OutCBCInComm")) != 0;
   }
   return t;
 }

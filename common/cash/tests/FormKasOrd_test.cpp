@@ -21,6 +21,7 @@
 #include "KasOrdLogic.h"
 #include "KasRecords.h"
 #include "KasSection.h"
+#include "PrKOForm.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
@@ -246,6 +247,24 @@ TEST_F(FormKasOrdTest, CorrespondentNameIsStored) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT korrname FROM KASSORDER WHERE Code=") + QString::number(Code(rec))), U(c.Stored)) << c.Name;
     if (form->isVisible()) form->BtnCancelClick();
   }
+}
+
+// The orders print what "Настройка печати ордеров" holds; what it leaves empty comes from the
+// cash settings.
+TEST_F(FormKasOrdTest, PrintTextsOfThePrintSettingsComeFirst) {
+  const TKOPrintTexts saved = KOPrintTexts();
+  KOPrintTexts() = TKOPrintTexts();
+  KOPrintTexts().BossPost = U("Директор");
+  KOPrintTexts().CodeKas = 12;
+  for (const auto& [name, value] : {std::pair<const char*, const char*>{"BossPost", "Начальник"}, {"TaxStr", "В т.ч. НДС "},
+                                    {"CodeKas", "7"}, {"CodeGlb", "5"}})
+    if (TFldRec* f = Kas->Settings()->FindField(QLatin1String(name))) f->SetAsString(U(value));
+  const TKOPrintTexts t = KOFormTexts();
+  KOPrintTexts() = saved;
+  EXPECT_EQ(t.BossPost, U("Директор"));
+  EXPECT_EQ(t.CodeKas, 12);
+  EXPECT_EQ(t.TaxStr, U("В т.ч. НДС "));
+  EXPECT_EQ(t.CodeGlb, 5);
 }
 
 // The text typed into "Ч/з кого" leads the history when the window goes; 32 at most, no repeats.
