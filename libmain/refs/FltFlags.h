@@ -63,6 +63,8 @@ public:
   void SetChoiceText(const QString& Text);
   // Parses the lines into items (none ticked); EFltError for a bad line, the old list kept.
   void SetChoiceList(const QStringList* Strings) override;
+  // The items are ticked in their own rows: the field's row offers no drop-down of "name;code".
+  bool HasChoiceList(int Index) const override { (void)Index; return false; }
 
   int GetValueCount() const override { return GetItemCount(); }
   bool GetValueOn(int Index) const override;

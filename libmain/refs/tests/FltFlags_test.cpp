@@ -198,6 +198,8 @@ TEST_F(FltFlagsTest, BitsItemsTextsAndErrors) {
   EXPECT_TRUE(f->CanExpand());
   f->SetChoiceText(U("Автомобили;2,Прицепы;3"));
   ASSERT_EQ(f->GetItemCount(), 2);
+  // Ticked in the item rows, never picked as "name;code" lines from a drop-down.
+  EXPECT_FALSE(f->HasChoiceList(0));
   EXPECT_EQ(f->GetItem(1).Code, 3);
   EXPECT_EQ(S(f->GetItemTitle(0)), "Автомобили");
   f->SetChoiceText(U("А;1, Б;2,В;7"));  // blanks before an item are skipped; the last one stays
