@@ -150,11 +150,11 @@ void TFormOfc::BindControls() {
   // The make and the group are asked of cars only.
   EAvType->Required = car;
   EAvGrp->Required = car;
-  if (Mode == actDelete && rec) BtnOk->setText(IntOf(rec, "del") != 0 ? QStringLiteral("Восстановить") : BtnOk->text());
 }
 
 void TFormOfc::FormShow() {
   TChildFormAvto::FormShow();
+  if (Mode == actDelete && IntOf(GetRecord(), "del") != 0) BtnOk->setText(QStringLiteral("Восстановить"));
   if (IsEditMode(Mode)) {
     Pages->setCurrentWidget(PgOfc);
     EShifr->setFocus();

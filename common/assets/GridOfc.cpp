@@ -157,7 +157,8 @@ void TGridOfc::EnsureFilterFields() {
   auto* type = static_cast<TFltSelectValue*>(add("TFltSelectValue", "OfType", "Тип осн.средств", "FltOfType"));
   if (cars) {
     type->SetStrings({QStringLiteral("Автомобили=2")});
-    type->SetValueText(0, QStringLiteral("2"));
+    type->Value = Variant(std::int64_t(2));
+    type->CanRestored = false;
     type->SetIsOn(true);
     type->UsrVisible = false;
     type->SetUsrEdit(false);
