@@ -22,6 +22,8 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -204,6 +206,75 @@ TEST_F(GridOfcTest, CarReferenceAddsCarsAndShowsItsPage) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM OfCard")), before);
   all->SetCurrentPath(Path(QStringLiteral("G1")));
   EXPECT_FALSE(all->HasKindMenus());
+}
+
+// A group's code is unique among the live groups beside it; a car group keeps its code in both
+// columns; a group saved with its code unchanged is no duplicate of itself.
+TEST_F(GridOfcTest, GroupsAreAddedByKindWithUniqueCodes) {
+  struct Case {
+    int Number;
+    int Kind;
+    const char* Code;
+    const char* Refused;
+    const char* Stored;  // OfType:shifr:gosnum of the new group
+  } cases[] = {{kOfcRef, 1, "G1", "Дублирование поля \"Шифр группы\"!", ""},
+               {kOfcRef, 1, "G2", "", "1:G2:"},
+               {kAvCardRef, 2, "TRUCKS", "", "2:TRUCKS:TRUCKS"}};
+  for (const Case& c : cases) {
+    auto list = OpenList(c.Number);
+    Prompter->Clear();
+    // The code is checked when it is left and again on OK.
+    if (*c.Refused) Prompter->Answer(IDOK).Answer(IDOK);
+    bool seen = false;
+    QString label;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormOfcGrp*>(W);
+      if (!form) {
+        W->close();
+        return;
+      }
+      seen = true;
+      label = form->lShifr->text();
+      EXPECT_FALSE(form->eFlgGrp->isVisible());
+      Type(form->eShifr, QLatin1String(c.Code));
+      Type(form->eName, QStringLiteral("Группа"));
+      form->BtnOk->click();
+      QApplication::processEvents();
+      if (form->isVisible()) form->BtnCancel->click();
+    });
+    list->AddOfKind(c.Kind, true);
+    QApplication::processEvents();
+    ASSERT_TRUE(seen) << c.Code;
+    EXPECT_EQ(label, U("Шифр группы"));
+    EXPECT_EQ(Prompter->Texts(), (*c.Refused ? QStringList{U(c.Refused), U(c.Refused)} : QStringList{})) << c.Code;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM OfCard WHERE flggrp='*' AND shifr='") + QLatin1String(c.Code) + QLatin1Char('\'')),
+              QStringLiteral("1"))
+        << c.Code;
+    if (*c.Stored) {
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT OfType||':'||shifr||':'||COALESCE(gosnum,'') FROM OfCard WHERE flggrp='*' AND shifr='") +
+                       QLatin1String(c.Code) + QLatin1Char('\'')),
+                QLatin1String(c.Stored));
+    }
+  }
+  // G1 opened and saved as it is.
+  auto list = OpenList(kOfcRef);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("keyOfc"), Variant(10), 0));
+  Prompter->Clear();
+  bool seen = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormOfcGrp*>(W);
+    if (!form) {
+      W->close();
+      return;
+    }
+    seen = true;
+    form->BtnOk->click();
+    QApplication::processEvents();
+    if (form->isVisible()) form->BtnCancel->click();
+  });
+  list->PerformAction(actChange, false);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Prompter->Texts().isEmpty()) << Prompter->Texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
