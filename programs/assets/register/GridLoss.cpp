@@ -19,6 +19,7 @@
 #include "MfRefs.h"
 #include "MfSection.h"
 #include "PrvFilters.h"
+#include "ShpzRef.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -50,6 +51,8 @@ void AddCardFields(TDBFlt* Flt, TFltField*& OfcCode, const QString& PlaceColumn)
   AddMolFilter(Flt, nullptr, FltFieldCount(Flt, nullptr), QStringLiteral("Los.EmpCode"), QStringLiteral("FltEmpCode"));
   TFltField* codes = Add(Flt, nullptr, "TFltLook", QString(), "Шифры", "FltCodes");
   AddAnlCodeFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.AnlCode"), QStringLiteral("FltAnlCode"));
+  AddFltSelect(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("FltShpz"), QStringLiteral("Шифр затрат"), QString(),
+               QStringLiteral("Los.LosCode"), kShpzRef, true);
   AddEqpCodeFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.EqpCode"), QStringLiteral("FltEqpCode"));
   AddAmrCodeFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.AmrCode"), QStringLiteral("FltAmrCode"));
   AddAmrGroupFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.AmrGroup"), QStringLiteral("FltAmrGroup"));

@@ -3,7 +3,10 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "AmbPageControl.h"
+#include "FormLossCard.h"
 #include "GridLoss.h"
+#include "WindowActions.h"
 #include "GuiTest.h"
 #include "MFCalcAmort.h"
 #include "ScriptedPrompter.h"
@@ -89,6 +92,46 @@ TEST_F(GridLossTest, SnapshotsOfTheRegisterAndTheirDistribution) {
   QStringList columns;
   list->GetColumns(columns);
   EXPECT_FALSE(columns.join(QLatin1Char('|')).contains(QStringLiteral("Los.Name")));
+}
+
+// The snapshot window's "Проводки": the entries of the distribution document that took the
+// charge, not those of another document or of a row that happens to have the same key.
+TEST_F(GridLossTest, SnapshotWindowShowsTheEntriesOfItsDistribution) {
+  Exec(QStringLiteral("TRUNCATE BUHPROV;"
+                      "INSERT INTO BUHPROV (Plan_Id, HTable_Id, HDoc_Id, Table_Id, Doc_Id, Deb, Cre, SumPrv, DateReg) VALUES"
+                      " ('P1','MfShzHdr',1,'MfShzLst',7,'401.20','104.3',10,'2026-02-28'),"
+                      " ('P1','MfShzHdr',2,'MfShzLst',8,'401.20','104.3',99,'2026-03-31'),"
+                      " ('P1','MfShzLst',1,'MfShzLst',1,'401.20','104.3',77,'2026-02-28');"));
+  auto list = Open<TGridLoss>();
+  TDataSet* ds = list->GetDataSet();
+  bool found = false;
+  for (ds->First(); !ds->Eof() && !found; ds->Next())
+    found = ds->FieldByName(QStringLiteral("OfcCode"))->AsInteger() == A && !ds->FieldByName(QStringLiteral("cMonYear"))->IsNull();
+  ASSERT_TRUE(found);
+  ds->Prior();
+  QStringList sums;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormLossCard*>(W);
+    if (!form) {
+      W->close();
+      return;
+    }
+    auto* pages = form->findChild<TAmbPageControl*>(QStringLiteral("Page"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->PageCaption(1), U("Проводки"));
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* entries = qobject_cast<TGridLossProv*>(form->GetOrCreatePageForm(1));
+    ASSERT_NE(entries, nullptr);
+    entries->Reopen();
+    TDataSet* prv = entries->GetDataSet();
+    ASSERT_TRUE(prv && prv->Active());
+    for (prv->First(); !prv->Eof(); prv->Next()) sums << prv->FieldByName(QStringLiteral("SumPrv"))->AsString();
+    form->close();
+  });
+  list->PerformAction(actView, false);
+  QApplication::processEvents();
+  EXPECT_EQ(sums, QStringList{QStringLiteral("10")});
 }
 
 TEST_F(GridLossTest, TotalsPerCardOverTheChosenMonths) {
