@@ -5,6 +5,8 @@
 #include "FltNumeric.h"
 #include "AmbPageControl.h"
 #include "FormLossCard.h"
+#include "FltSelect.h"
+#include "GridCards.h"
 #include "GridLoss.h"
 #include "WindowActions.h"
 #include "GuiTest.h"
@@ -132,6 +134,24 @@ TEST_F(GridLossTest, SnapshotWindowShowsTheEntriesOfItsDistribution) {
   list->PerformAction(actView, false);
   QApplication::processEvents();
   EXPECT_EQ(sums, QStringList{QStringLiteral("10")});
+}
+
+// "Карточка" is chosen in the card file and shows the card's number and name.
+TEST_F(GridLossTest, CardFilterIsChosenInTheCardFile) {
+  auto list = Open<TGridLoss>();
+  amb::test::onModal([&](QWidget* W) {
+    auto* cards = qobject_cast<TGridCards*>(W);
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(cards->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(B), 0));
+    cards->PerformAction(actSelect, false);
+  });
+  auto* card = qobject_cast<TFltSelect*>(list->FltOfcCode);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->SelectValue(true, QString(), false));
+  card->SetIsOn(true);
+  EXPECT_EQ(card->SelectedName, U("2 (Стол)"));
+  list->Reopen();
+  EXPECT_EQ(Rows(*list, "OfcNum"), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
 }
 
 TEST_F(GridLossTest, TotalsPerCardOverTheChosenMonths) {
