@@ -4,6 +4,7 @@
 #include "AmbPageControl.h"
 #include "AmbLabel.h"
 #include "CustomRef.h"
+#include "BuhCombos.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "GridParProv.h"
@@ -70,6 +71,8 @@ TFormLossCard::TFormLossCard(QWidget* Parent) : TChildFormAvto(Parent) {
   eAmrNormCur = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("Годовая норма"), "eAmrNormCur", "AmrNormCur");
   eCbc = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Код бюдж.класс."), "eCbc", "Cbc");
   eCbc->setFixedWidth(200);
+  eCbc->SetButtonEditStyle(AmbBESCustom);
+  eCbc->OnButtonClick = [this](QObject*) { SelectCbcForEdit(eCbc, false); };
   ELosCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Шифр затрат"), "ELosCode", "LosCode");
   v->addWidget(top);
 
