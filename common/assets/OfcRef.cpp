@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "BuhSection.h"
+#include "GridOfc.h"
 #include "GridSpr.h"
 #include "GridTreePath.h"
 #include "RefRegList.h"
@@ -16,12 +17,24 @@ TOfcRefClass*& Cached() {
   return ref;
 }
 
+TCustomRef*& CachedAvType() {
+  static TCustomRef* ref = nullptr;
+  return ref;
+}
+
+TCustomRef*& CachedAvGroup() {
+  static TCustomRef* ref = nullptr;
+  return ref;
+}
+
 }  // namespace
 
 TOfcRefClass::TOfcRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TGrpRefClass(List, TableName, Caption) {
   FKind = TableName.compare(QLatin1String("OfCard"), Qt::CaseInsensitive) == 0 ? 1 : 2;
   SetAlias(QStringLiteral("Ofc"));
+  GridClass = &TGridOfc::staticMetaObject;
+  SelectionTableSupport = true;
 }
 
 void TOfcRefClass::SetKind(int Kind) {
@@ -54,7 +67,15 @@ QString TOfcRefClass::GetBaseWhere() const {
 
 TOfcRefClass* OfcRef() { return CurrentDatabase()->RefList().GetCachedRef(Cached(), kOfcRef); }
 
-void ResetOfcState() { Cached() = nullptr; }
+TCustomRef* AvTypeRef() { return CurrentDatabase()->RefList().GetCachedRef(CachedAvType(), kAvTypeRef); }
+
+TCustomRef* AvGroupRef() { return CurrentDatabase()->RefList().GetCachedRef(CachedAvGroup(), kAvGroupRef); }
+
+void ResetOfcState() {
+  Cached() = nullptr;
+  CachedAvType() = nullptr;
+  CachedAvGroup() = nullptr;
+}
 
 void RegisterOfcRefs() {
   RegisterRefClass<TOfcRefClass>(kOfcRef, QStringLiteral("OfCard"), QStringLiteral("Основные средства"));

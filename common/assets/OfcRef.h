@@ -22,8 +22,10 @@ private:
   int FKind = 1;
 };
 
-// Reference 8 of the current reference list.
+// Reference 8 of the current reference list; 156 and 157, the makes and operation groups of cars.
 TOfcRefClass* OfcRef();
+TCustomRef* AvTypeRef();
+TCustomRef* AvGroupRef();
 void ResetOfcState();
 // Binds 8 and 160 to TOfcRefClass and defines 156 and 157; runs when the library loads, and again
 // harmlessly from a program that reaches the library only through this call.

@@ -3,12 +3,14 @@
 #include "AssetsArm.h"
 #include "AssetsProgram.h"
 #include "FormMain.h"
+#include "GridHboShpz.h"
 
 int main(int argc, char** argv) {
   SetAssetsOptions();
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
   InstallAssetsProgram();
+  InstallAssetsMovements();
   TFormMain main;
   main.show();
   return app.exec();

@@ -339,6 +339,13 @@ private:
   }
 
   void PressEditButton(TGridCustomDataSet* List, QAction* A, const QString& Where) {
+    // A drop-down button does its work through its items.
+    if (QMenu* menu = A->menu()) {
+      for (QAction* item : menu->actions())
+        if (!item->isSeparator() && item->isVisible() && item->isEnabled())
+          PressEditButton(List, item, Where + QStringLiteral(" → ") + item->text());
+      return;
+    }
     const QString saved = Path;
     Path = Where;
     QPointer<TGridCustomDataSet> guard(List);

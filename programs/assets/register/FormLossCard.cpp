@@ -4,8 +4,13 @@
 #include "AmbPageControl.h"
 #include "AmbLabel.h"
 #include "CustomRef.h"
+#include "BuhCombos.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "GridParProv.h"
+#include "ShpzRef.h"
+#include "SqlUtils.h"
+#include "WindowActions.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -66,6 +71,9 @@ TFormLossCard::TFormLossCard(QWidget* Parent) : TChildFormAvto(Parent) {
   eAmrNormCur = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("Годовая норма"), "eAmrNormCur", "AmrNormCur");
   eCbc = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Код бюдж.класс."), "eCbc", "Cbc");
   eCbc->setFixedWidth(200);
+  eCbc->SetButtonEditStyle(AmbBESCustom);
+  eCbc->OnButtonClick = [this](QObject*) { SelectCbcForEdit(eCbc, false); };
+  ELosCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Шифр затрат"), "ELosCode", "LosCode");
   v->addWidget(top);
 
   auto* pages = new TAmbPageControl(PMain);
@@ -93,6 +101,8 @@ TFormLossCard::TFormLossCard(QWidget* Parent) : TChildFormAvto(Parent) {
   mg->addWidget(last, 1, 0);
   mg->addWidget(corr, 2, 0);
   mg->setRowStretch(3, 1);
+  pages->AddPage(QStringLiteral("Проводки"), QStringLiteral("pgProv"));
+  pages->setCurrentIndex(0);
   v->addWidget(pages, 1);
   AddControl(PMain, 1);
   SetPageControl(pages);
@@ -113,9 +123,40 @@ void TFormLossCard::RecordChanged() {
   if (FRefsBound) return;
   FRefsBound = true;
   const std::pair<TAmbFldRefLookup*, int> refs[] = {{EAccount, 110}, {EAccLoss, 110}, {ESbdCode, 10},  {EEmpCode, 23},
-                                                    {EEqpCode, 153}, {EAmrCode, 154}, {EAnlCode, 151}, {EAmrGroup, 158}};
+                                                    {EEqpCode, 153}, {EAmrCode, 154}, {EAnlCode, 151}, {EAmrGroup, 158},
+                                                    {ELosCode, kShpzRef}};
   for (const auto& [lookup, number] : refs)
     if (TCustomRef* ref = FindRefByNumber(number)) lookup->SetupForRef(ref, 110, FLabels.value(lookup), true, 4);
+}
+
+TGridLossProv::TGridLossProv(QWidget* Parent) : TGridParProv(Parent) { setObjectName(QStringLiteral("GridLossProv")); }
+
+void TGridLossProv::GetWhere(QString& Text) {
+  // By the document's header, not by a row of its own.
+  TGridTools::GetWhere(Text);
+  const QString own = QStringLiteral("Prv.HTable_Id=") + SqlStrLiteral(HTableId.toLower()) + QStringLiteral(" AND Prv.HDoc_ID=") +
+                      SqlIntLiteral(ShzDocCode);
+  Text = Text.trimmed().isEmpty() ? own : QLatin1Char('(') + Text + QStringLiteral(") AND ") + own;
+}
+
+TFormClass TFormLossCard::GetPageFormClass(int Index) {
+  if (Index == 1) return TFormClass::Of<TGridLossProv>();
+  return {};
+}
+
+void TFormLossCard::InitPageForm(TAmbForm* Form, int Index) {
+  TChildFormAvto::InitPageForm(Form, Index);
+  auto* entries = qobject_cast<TGridLossProv*>(Form);
+  if (!entries) return;
+  // The postings of the distribution document that took this charge, only to be looked at.
+  const TFldRec* doc = GetRecord() ? GetRecord()->FindField(QStringLiteral("ShzDocCode")) : nullptr;
+  entries->SetHTableId(QStringLiteral("MfShzHdr"));
+  entries->SetTableId(QStringLiteral("MfShzLst"));
+  entries->ShzDocCode = doc && !doc->IsNull() ? doc->GetAsInteger() : 0;
+  entries->SetHDocId(entries->ShzDocCode);
+  entries->SetGridName(QStringLiteral("MFLoss"));
+  entries->SetActions(MakeActionSet({actView}));
+  entries->SetRights(MakeActionSet({actView}));
 }
 
 void TFormLossCard::ApplyModeToControls() {

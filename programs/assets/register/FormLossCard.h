@@ -1,11 +1,21 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "GridParProv.h"
 
 #include <QtCore/QHash>
 
 class QLabel;
 class TAmbFldRefLookup;
 class TFldEdit;
+
+// "Проводки" of a snapshot: the entries of the distribution document that took its charge.
+class TGridLossProv : public TGridParProv {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLossProv(QWidget* Parent = nullptr);
+  int ShzDocCode = 0;
+  void GetWhere(QString& Text) override;
+};
 
 // "Запись о начислении износа": one snapshot of the monthly run, read only.
 class TFormLossCard : public TChildFormAvto {
@@ -28,6 +38,7 @@ public:
   TAmbFldRefLookup* EAmrCode;
   TAmbFldRefLookup* EAnlCode;
   TAmbFldRefLookup* EAmrGroup;
+  TAmbFldRefLookup* ELosCode;
   TFldEdit* eAmrMonth;
   TFldEdit* eAmrNormCur;
   TFldEdit* eCbc;
@@ -40,6 +51,8 @@ public:
   TFldEdit* eAmrNorm;
 
   void RecordChanged() override;
+  TFormClass GetPageFormClass(int Index) override;
+  void InitPageForm(TAmbForm* Form, int Index) override;
   void ApplyModeToControls() override;
 
 private:

@@ -32,6 +32,10 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
+namespace AssetsMainHooks {
+std::function<void(TFormMain* Main)> OpenHboShpz;
+}  // namespace AssetsMainHooks
+
 namespace {
 
 QString PeriodText() {
@@ -140,6 +144,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   nHboShpz = new QAction(QStringLiteral("Типовые операции по ШПЗ"), this);
   nHboShpz->setObjectName(QStringLiteral("nHboShpz"));
+  connect(nHboShpz, &QAction::triggered, this, [this] {
+    if (AssetsMainHooks::OpenHboShpz) AssetsMainHooks::OpenHboShpz(this);
+  });
 
   connect(nCards, &QAction::triggered, this, [this] { OpenCards(); });
   connect(nLoss, &QAction::triggered, this, [this] { OpenList<TGridLoss>(); });
@@ -167,8 +174,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nAvtMove, nRptView, nHboShpz,
+  FMissing = {nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nAvtMove, nRptView,
               nImport->menuAction(), nHelpProgram};
+  if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);
   for (QAction* a : ReportItems) FMissing.insert(a);
   for (QAction* a : nImport->actions()) FMissing.insert(a);
 
@@ -214,6 +222,11 @@ void TFormMain::RegisterRightGroups() {
 void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
   TCustomMainForm::ListMenuRefs(Submenu, Numbers);
   Numbers << 155 << 31 << 0 << 156 << 157 << 0 << 151 << 135 << 153 << 154 << 158 << 159 << 0 << 10 << 3 << 23 << 1 << 2 << 8;
+}
+
+void TFormMain::ReferenceItemClick(QAction* Item) {
+  if (Item == nHboShpz) return;
+  TCustomMainForm::ReferenceItemClick(Item);
 }
 
 void TFormMain::BuildRefMenu() {
@@ -278,15 +291,6 @@ void TFormMain::BuhDSRecordChanged() {
     if (!LoadCalcPeriod(true)) CalcPeriod() = TDateTime();
   }
   UpdateStatus();
-}
-
-template <class T>
-void TFormMain::OpenList() {
-  T* list = nullptr;
-  if (FindOrCreateWindow(list, 0) && list && MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, true, 2);
-  if (!list) return;
-  int result = 0;
-  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
 }
 
 void TFormMain::OpenCards() {

@@ -2,6 +2,7 @@
 #include "CustomMainForm.h"
 
 #include <QtCore/QSet>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -9,6 +10,13 @@ class QMenu;
 class QToolBar;
 class TAssetsArm;
 class TRecSource;
+class TFormMain;
+
+// Filled by the windows above the register (the movements library) at start-up.
+namespace AssetsMainHooks {
+// "Типовые операции по ШПЗ"; the item stays hidden while unfilled.
+extern std::function<void(TFormMain* Main)> OpenHboShpz;
+}  // namespace AssetsMainHooks
 
 // The main window of the assets program: the card file, charged depreciation, movements,
 // entries, statements, references, utilities and settings, each by the user's rights, with a
@@ -66,6 +74,8 @@ public:
   bool StartWorkstation() override;
   void BuildRefMenu() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
+  // The reference menu also holds the cost codes' operations, which is no reference.
+  void ReferenceItemClick(QAction* Item) override;
   void RegisterRightGroups() override;
   void UpdateStatus();
   void ApplyVisibility();
@@ -79,3 +89,12 @@ public:
 private:
   QSet<QAction*> FMissing;
 };
+
+template <class T>
+void TFormMain::OpenList() {
+  T* list = nullptr;
+  if (FindOrCreateWindow(list, 0) && list && MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, true, 2);
+  if (!list) return;
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+}

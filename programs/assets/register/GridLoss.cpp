@@ -14,11 +14,13 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormLossCard.h"
+#include "GridCards.h"
 #include "GridTemplate.h"
 #include "MfRec.h"
 #include "MfRefs.h"
 #include "MfSection.h"
 #include "PrvFilters.h"
+#include "ShpzRef.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -35,7 +37,7 @@ TFltField* Add(TDBFlt* Flt, TFltField* Parent, const char* Class, const QString&
 
 // The filter fields both lists share, up to the workplace.
 void AddCardFields(TDBFlt* Flt, TFltField*& OfcCode, const QString& PlaceColumn) {
-  OfcCode = Add(Flt, nullptr, "TFltInteger", QStringLiteral("Los.OfcCode"), "Карточка", "FltOfcCode");
+  OfcCode = Add(Flt, nullptr, "TFltSelect", QStringLiteral("Los.OfcCode"), "Карточка", "FltOfcCode");
   AddFltString(Flt, nullptr, FltFieldCount(Flt, nullptr), QStringLiteral("FltName"), QStringLiteral("Наименование"),
                QStringLiteral("Los"), QStringLiteral("Name"), FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
   Add(Flt, nullptr, "TFltInteger", QStringLiteral("Los.OfcNum"), "Номер карточки", "FltOfcNum");
@@ -50,10 +52,29 @@ void AddCardFields(TDBFlt* Flt, TFltField*& OfcCode, const QString& PlaceColumn)
   AddMolFilter(Flt, nullptr, FltFieldCount(Flt, nullptr), QStringLiteral("Los.EmpCode"), QStringLiteral("FltEmpCode"));
   TFltField* codes = Add(Flt, nullptr, "TFltLook", QString(), "Шифры", "FltCodes");
   AddAnlCodeFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.AnlCode"), QStringLiteral("FltAnlCode"));
+  AddFltSelect(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("FltShpz"), QStringLiteral("Шифр затрат"), QString(),
+               QStringLiteral("Los.LosCode"), kShpzRef, true);
   AddEqpCodeFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.EqpCode"), QStringLiteral("FltEqpCode"));
   AddAmrCodeFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.AmrCode"), QStringLiteral("FltAmrCode"));
   AddAmrGroupFilter(Flt, codes, FltFieldCount(Flt, codes), QStringLiteral("Los.AmrGroup"), QStringLiteral("FltAmrGroup"));
   AddPlaceFilter(Flt, PlaceColumn);
+}
+
+// "Карточка" is chosen in the card file of the current budget, under the list's centre filter,
+// on the workplace and centre Where gives; it shows "number (name)".
+void AttachCardChooser(TFltField* Field, TFltCou** Cou, std::function<void(QString& Place, int& CouCode)> Where) {
+  auto* select = qobject_cast<TFltSelect*>(Field);
+  if (!select) return;
+  select->OnSelect = [Cou, Where](TFltSelect*, bool, Variant& Code, QString& Name) {
+    QString place, name;
+    int cou = OwnCouNo(), number = 0;
+    if (Where) Where(place, cou);
+    const int card = SelectCardFromList(CurrentBudCode(), *Cou, name, number, place, cou);
+    if (card == 0) return false;
+    Code = Variant(std::int64_t(card));
+    Name = QStringLiteral("%1 (%2)").arg(number).arg(name);
+    return true;
+  };
 }
 
 // "Начисленный износ" / "Суммарный начисленный износ", with the chosen budget on a second line.
@@ -103,6 +124,12 @@ TGridLoss::TGridLoss(QWidget* Parent) : TGridTools(Parent) {
   };
   FltCou = AddCouFilter(flt, QStringLiteral("Card.Reg"));
   Add(flt, nullptr, "TFltString", QStringLiteral("Los.CBC"), "Код бюдж.класс.", "FltCBC");
+  AttachCardChooser(FltOfcCode, &FltCou, [this](QString& Place, int& CouCode) {
+    const TFldRec* place = MasterRecord ? MasterRecord->FindField(QStringLiteral("Place")) : nullptr;
+    const TFldRec* reg = MasterRecord ? MasterRecord->FindField(QStringLiteral("Reg")) : nullptr;
+    Place = place ? place->GetAsString().trimmed() : SectionAssets() ? SectionAssets()->Place() : QString();
+    if (reg && !reg->IsNull()) CouCode = reg->GetAsInteger();
+  });
 
   QWidget* grid = PanelGrid->takeCentralWidget();
   auto* centre = new QWidget(PanelGrid);
@@ -148,9 +175,9 @@ QString TGridLoss::ListCaption() const { return CaptionWithBudget(QStringLiteral
 void TGridLoss::SetMasterKey(const Variant& Key) {
   TGridTools::SetMasterKey(Key);
   FMasterCard = Key.ToInt();
-  if (FltOfcCode) {
-    FltOfcCode->SetValueText(0, QString::number(FMasterCard));
-    FltOfcCode->SetIsOn(FMasterCard != 0);
+  if (auto* card = qobject_cast<TFltSelect*>(FltOfcCode)) {
+    card->SetValueWithText(Variant(std::int64_t(FMasterCard)), QString());
+    card->SetIsOn(FMasterCard != 0);
   }
   RebuildColumns();
 }
@@ -228,6 +255,7 @@ TGridLossAll::TGridLossAll(QWidget* Parent) : TGridTools(Parent) {
   FltTmpSum->ToSQL = false;
   FltCou = AddCouFilter(flt, QStringLiteral("Card.Reg"));
   Add(flt, nullptr, "TFltDate", QStringLiteral("Card.BegDate"), "Дата приобретения ОС", "FltBuyOS");
+  AttachCardChooser(ofcCode, &FltCou, nullptr);
 
   qSelect->SetDatabaseName(CurrentDatabaseName());
   KeyFields = QStringLiteral("OfcCode");

@@ -1,4 +1,5 @@
 #include "MenuMainBuh.h"
+#include "ShpzRef.h"
 
 #include "AmbApplication.h"
 #include "AmbFormIni.h"
@@ -110,6 +111,9 @@ void TmenuMainBuh::BuildMenu() {
     if (TCustomRef* ref = DocTypeRef()) ref->OpenWindow(this, actView);
   });
   nShpz = MenuItem(nSpr, "nShpz", QStringLiteral("Справочник ШПЗ"));
+  connect(nShpz, &QAction::triggered, this, [this] {
+    if (TCustomRef* ref = MfShpzRef()) ref->OpenWindow(this, actView);
+  });
   connect(nSpr, &QMenu::aboutToShow, this, [this] { nSprSelect(); });
 
   QAction* config = nConfig->menuAction();
@@ -168,7 +172,7 @@ void TmenuMainBuh::BuildMenu() {
 
   // The windows of these items come with later builds of the program.
   FUnbuilt.clear();
-  for (QAction* a : {nZabal, nLimRbs, nLimPbs, nLimRas, nMoveChart, nAccChg, nPlans, nAccGroups, nAccGrpSetup, nShpz})
+  for (QAction* a : {nZabal, nLimRbs, nLimPbs, nLimRas, nMoveChart, nAccChg, nPlans, nAccGroups, nAccGrpSetup})
     FUnbuilt.insert(a);
 }
 

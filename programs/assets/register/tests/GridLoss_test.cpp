@@ -3,7 +3,12 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "AmbPageControl.h"
+#include "FormLossCard.h"
+#include "FltSelect.h"
+#include "GridCards.h"
 #include "GridLoss.h"
+#include "WindowActions.h"
 #include "GuiTest.h"
 #include "MFCalcAmort.h"
 #include "ScriptedPrompter.h"
@@ -89,6 +94,64 @@ TEST_F(GridLossTest, SnapshotsOfTheRegisterAndTheirDistribution) {
   QStringList columns;
   list->GetColumns(columns);
   EXPECT_FALSE(columns.join(QLatin1Char('|')).contains(QStringLiteral("Los.Name")));
+}
+
+// The snapshot window's "Проводки": the entries of the distribution document that took the
+// charge, not those of another document or of a row that happens to have the same key.
+TEST_F(GridLossTest, SnapshotWindowShowsTheEntriesOfItsDistribution) {
+  Exec(QStringLiteral("TRUNCATE BUHPROV;"
+                      "INSERT INTO BUHPROV (Plan_Id, HTable_Id, HDoc_Id, Table_Id, Doc_Id, Deb, Cre, SumPrv, DateReg) VALUES"
+                      " ('P1','MfShzHdr',1,'MfShzLst',7,'401.20','104.3',10,'2026-02-28'),"
+                      " ('P1','MfShzHdr',2,'MfShzLst',8,'401.20','104.3',99,'2026-03-31'),"
+                      " ('P1','MfShzLst',1,'MfShzLst',1,'401.20','104.3',77,'2026-02-28');"));
+  auto list = Open<TGridLoss>();
+  TDataSet* ds = list->GetDataSet();
+  bool found = false;
+  for (ds->First(); !ds->Eof() && !found; ds->Next())
+    found = ds->FieldByName(QStringLiteral("OfcCode"))->AsInteger() == A && !ds->FieldByName(QStringLiteral("cMonYear"))->IsNull();
+  ASSERT_TRUE(found);
+  ds->Prior();
+  QStringList sums;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormLossCard*>(W);
+    if (!form) {
+      W->close();
+      return;
+    }
+    auto* pages = form->findChild<TAmbPageControl*>(QStringLiteral("Page"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->PageCaption(1), U("Проводки"));
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* entries = qobject_cast<TGridLossProv*>(form->GetOrCreatePageForm(1));
+    ASSERT_NE(entries, nullptr);
+    entries->Reopen();
+    TDataSet* prv = entries->GetDataSet();
+    ASSERT_TRUE(prv && prv->Active());
+    for (prv->First(); !prv->Eof(); prv->Next()) sums << prv->FieldByName(QStringLiteral("SumPrv"))->AsString();
+    form->close();
+  });
+  list->PerformAction(actView, false);
+  QApplication::processEvents();
+  EXPECT_EQ(sums, QStringList{QStringLiteral("10")});
+}
+
+// "Карточка" is chosen in the card file and shows the card's number and name.
+TEST_F(GridLossTest, CardFilterIsChosenInTheCardFile) {
+  auto list = Open<TGridLoss>();
+  amb::test::onModal([&](QWidget* W) {
+    auto* cards = qobject_cast<TGridCards*>(W);
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(cards->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(B), 0));
+    cards->PerformAction(actSelect, false);
+  });
+  auto* card = qobject_cast<TFltSelect*>(list->FltOfcCode);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->SelectValue(true, QString(), false));
+  card->SetIsOn(true);
+  EXPECT_EQ(card->SelectedName, U("2 (Стол)"));
+  list->Reopen();
+  EXPECT_EQ(Rows(*list, "OfcNum"), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
 }
 
 TEST_F(GridLossTest, TotalsPerCardOverTheChosenMonths) {

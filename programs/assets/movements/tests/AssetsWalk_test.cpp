@@ -6,6 +6,7 @@
 #include "Budget.h"
 #include "FormBudSel.h"
 #include "FormMain.h"
+#include "GridHboShpz.h"
 #include "GuiTest.h"
 #include "MenuWalk.h"
 
@@ -20,6 +21,7 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(walk.Ready());
   SetAssetsOptions();
   InstallAssetsProgram();
+  InstallAssetsMovements();
   // The first start asks for the workplace: the demo one of the asset register.
   ChooseWorkplaceHook = [](QString& Place) {
     Place = QStringLiteral("04");
