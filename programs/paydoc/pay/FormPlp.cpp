@@ -567,6 +567,9 @@ void TFormPlp::eSumDocUpdateRecord() {
   const Currency vat = PlpVatSum(sum && !sum->IsNull() ? sum->GetAsCurrency() : Currency(), rate);
   if (TFldRec* f = Record->FindField(QStringLiteral("SumNDS"))) f->SetAsCurrency(vat);
   if (TFldRec* f = Record->FindField(QStringLiteral("DopFix"))) f->SetAsString(PlpVatText(rate, vat));
+  // The editors show the new values, or the save would post their old texts back.
+  ESumNDS->ShowFieldValue();
+  EDopFix->ShowFieldValue();
 }
 
 void TFormPlp::PartyChosen(bool Receiver) {
@@ -717,7 +720,8 @@ void TFormPlp::SetChecking(bool Active) {
 }
 
 void TFormPlp::CntCodeChanged(int Key) {
-  if (!Record) return;
+  // The save posts every editor again: an obligation left as it was asks nothing.
+  if (!Record || Key == ShownCntCode) return;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   if (Key > 0) {

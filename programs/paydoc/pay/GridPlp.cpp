@@ -390,6 +390,8 @@ void TGridPlp::CheckAction(int& Action, const Variant& Key) {
       }
       SetText(rec, "post", QString());
       SetInt(rec, "FlgExec", 0);
+      // A new order starts with the next number, as the number button would give it.
+      if (auto* table = dynamic_cast<TTableRec*>(rec); table && rec->FindField(QStringLiteral("NumDoc"))) NextPayDocNumber(*table, QStringLiteral("CodePay"));
       if (rec->FindField(QStringLiteral("BudCode")) && CurrentBudCode() != 0) SetInt(rec, "BudCode", CurrentBudCode());
       if (rec->FindField(QStringLiteral("SrcFin"))) SetInt(rec, "SrcFin", 1);
     } else {

@@ -501,6 +501,10 @@ TEST_F(PlpWindowsTest, ListActionDefaults) {
   EXPECT_EQ(rec->FindField(QStringLiteral("RegCode"))->GetAsInteger(), 20);
   EXPECT_EQ(rec->FindField(QStringLiteral("CurStat"))->GetAsInteger(), 0);
   EXPECT_EQ(rec->FindField(QStringLiteral("DateReg"))->GetAsDateTime().Value(), TDateTime::Today().Value());
+  // The number after that of the last order stored, never 0.
+  const int next = Admin->Scalar(QStringLiteral("SELECT NumDoc + 1 FROM plp ORDER BY keyplp DESC LIMIT 1")).toInt();
+  EXPECT_EQ(rec->FindField(QStringLiteral("NumDoc"))->GetAsInteger(), next);
+  EXPECT_GT(next, 0);
 
   // A copy of an executed order with an obligation and a treasury number.
   Admin->Exec(QStringLiteral("UPDATE plp SET FlgExec = 1, DateExec = '2026-11-04', NumObyaz = 'X', NumSed = '77' WHERE keyplp = 2"));
@@ -869,6 +873,25 @@ TEST_F(PlpFormTest, VatAndSumIntoPurpose) {
 }
 
 // Obligation 1: 10000.00, with 5000.00 and 2000.00 of live orders and 9000.00 withdrawn.
+// A changed sum gives the VAT text of the new VAT, shown and stored.
+TEST_F(PlpFormTest, VatTextFollowsTheSumIntoTheStoredOrder) {
+  Admin->Exec(U("UPDATE plp SET SumDoc = 1500, UseNDS = 1, PrcNDS = 20, DopFix = 'в т.ч. НДС 20% - 250 руб. 00 коп.' WHERE keyplp = 2"));
+  auto form = Open(2, actChange);
+  QApplication::setActiveWindow(form.get());
+  amb::test::ScriptedPrompter prompter;
+  form->ESumDoc->setFocus();
+  form->ESumDoc->selectAll();
+  amb::test::typeText(form->ESumDoc, QStringLiteral("1000"));
+  QTest::keyClick(form->ESumDoc, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(form->EDopFix->text(), U("в т.ч. НДС 20% - 166 руб. 67 коп."));
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT DopFix || '|' || SumNDS::numeric(19,2) FROM plp WHERE keyplp = 2")),
+            U("в т.ч. НДС 20% - 166 руб. 67 коп.|166.67"));
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(PlpFormTest, ObligationRemainder) {
   amb::test::ScriptedPrompter prompter;
   struct Case {
