@@ -4,6 +4,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbQuery.h"
+#include "BuhCombos.h"
 #include "DisplayFormats.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
@@ -139,6 +140,10 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   cell(r, EAccDst, QStringLiteral("Дебет"), EAccDst->DisplayControl());
   r = pairRow();
   ECbc = edit("ECbc", "Cbc", 200);
+  ECbc->SetButtonEditStyle(AmbBESCustom);
+  ECbc->OnButtonClick = [this](QObject*) {
+    if (SelectCbcForEdit(ECbc, false)) SetModified(true);
+  };
   cell(r, ECbc, QStringLiteral("Код бюдж.класс."));
   r = pairRow();
   ECostSrc = edit("ECostSrc", "CostSrc", 100);

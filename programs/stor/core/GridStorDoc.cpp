@@ -1,5 +1,7 @@
 #include "GridStorDoc.h"
 
+#include "FltLook.h"
+
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -13,6 +15,7 @@
 #include "DataSet.h"
 #include "Firm.h"
 #include "FltFlags.h"
+#include "FltLook.h"
 #include "FltString.h"
 #include "FormBudSel.h"
 #include "FormStorDoc.h"
@@ -145,6 +148,21 @@ void TGridStorDoc::BuildFilter() {
                  QStringLiteral("FltSumDst"), at());
   AddFltString(flt, nullptr, at(), QStringLiteral("Fltcomm"), QStringLiteral("Комментарий"), QString(), QStringLiteral("Doc.comm"),
                FltOpt(fsoSubMStr));
+  // Documents with a line of the nomenclature found by its code and name.
+  auto* nom = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QStringLiteral("Doc.KeyDoc"), QString(),
+                                                    QStringLiteral("Номенклатура"), QStringLiteral("Fltkeydoc"), at()));
+  nom->SelectInJoin = false;
+  nom->RelTab = QStringLiteral("StorLsn");
+  nom->RelFld = QStringLiteral("doccode");
+  auto* item = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), flt, nom, QStringLiteral("nomsrc"), QString(),
+                                                     QStringLiteral("Атрибут"), QStringLiteral("Fltnomsrc"), FltFieldCount(flt, nom)));
+  item->SelectInJoin = false;
+  item->RelTab = QStringLiteral("nomenclature");
+  item->RelFld = QStringLiteral("keynom");
+  AddFltString(flt, item, FltFieldCount(flt, item), QStringLiteral("FltNomShifr"), QStringLiteral("Шифр номенклатуры"), QString(),
+               QStringLiteral("shifr"), FltOpt(fsoSubLStr));
+  AddFltString(flt, item, FltFieldCount(flt, item), QStringLiteral("FltNomName"), QStringLiteral("Наименование номенклатуры"), QString(),
+               QStringLiteral("name"), FltOpt(fsoSubMStr));
   // The budget and the chart narrow the filter's condition.
   flt->OnSqlValue = [](TDBFlt*, QString& Value) {
     if (CurrentBudCode() != 0) AppendAndCond(Value, QStringLiteral("Doc.BudCode=") + SqlIntLiteral(CurrentBudCode()));

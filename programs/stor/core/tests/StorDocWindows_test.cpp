@@ -9,7 +9,9 @@
 #include "Budget.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
+#include "DBFlt.h"
 #include "DataSet.h"
+#include "FltField.h"
 #include "FldEdit.h"
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
@@ -388,6 +390,36 @@ TEST_F(StorDocWindowsTest, JournalRowRules) {
     EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Key;
   }
   EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
+}
+
+// The journal's nomenclature filter keeps the documents with a line of a matching item.
+TEST_F(StorDocWindowsTest, JournalFiltersByNomenclature) {
+  Admin->Exec(U("INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES (41, 'РУЧ', 'Ручка', 0, '\\', ' ', 0)"
+                " ON CONFLICT DO NOTHING;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg) VALUES"
+                " (811, 11, '1', CURRENT_DATE, 1, 'P1', 0), (812, 11, '2', CURRENT_DATE, 1, 'P1', 0), (813, 11, '3', CURRENT_DATE, 1, 'P1', 0);"
+                "INSERT INTO storlsn (KeyLsn, DocCode, NomSrc, NomDst) VALUES (8111, 811, 40, 40), (8121, 812, 41, 41), (8122, 812, 40, 40);"));
+  auto journal = Journal(11);
+  ASSERT_EQ(journal->GetRecordCount(), 3);
+  auto* flt = static_cast<TDBFlt*>(journal->Flt);
+  struct Case {
+    const char* Field;
+    const char* Text;
+    const char* Keys;
+  } cases[] = {{"FltNomName", "бум", "811,812"}, {"FltNomShifr", "РУ", "812"}, {"FltNomName", "клей", ""}};
+  for (const Case& c : cases) {
+    for (const char* name : {"FltNomName", "FltNomShifr"}) flt->FindFieldByName(QLatin1String(name), QStringLiteral("TFltString"))->SetIsOn(false);
+    TFltField* f = flt->FindFieldByName(QLatin1String(c.Field), QStringLiteral("TFltString"));
+    ASSERT_NE(f, nullptr) << c.Field;
+    f->SetValueText(0, U(c.Text));
+    f->SetIsOn(true);
+    journal->Reopen();
+    QStringList keys;
+    TDataSet* ds = journal->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("KeyDoc"))->AsString();
+    keys.sort();
+    EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(c.Keys)) << c.Field << " " << c.Text;
+  }
 }
 
 // "Налоги" switched to "Выделяются" takes every fee and tax back to the input price and stores
