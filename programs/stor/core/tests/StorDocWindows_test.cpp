@@ -26,6 +26,8 @@
 #include "StorRec.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
+#include "XLRun.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -452,8 +454,8 @@ TEST_F(StorDocWindowsTest, ExtractedTaxesResetThePriceKinds) {
 
 // Visibility codes of the header: 0 hides, 1 shows, 2 makes the field and its kind mandatory.
 TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
-  Admin->Exec(QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefDst, sprsrc, sprpay, skldst) VALUES"
-                             " (21, 'Ноль', 1, 0, 0, 0), (22, 'Один', 1, 1, 1, 1), (23, 'Два', 1, 2, 2, 2);"
+  Admin->Exec(QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefDst, sprsrc, sprpay, skldst, SrcCou, DstCou) VALUES"
+                             " (21, 'Ноль', 1, 0, 0, 0, 0, 0), (22, 'Один', 1, 1, 1, 1, 1, 1), (23, 'Два', 1, 2, 2, 2, 2, 2);"
                              "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 21), ('W1', 2, 22), ('W1', 2, 23);"));
   Section->SetPlace(U("W2"));
   Section->SetPlace(U("W1"));
@@ -472,13 +474,41 @@ TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
     QApplication::processEvents();
     for (TAmbEditCustom* e : {static_cast<TAmbEditCustom*>(form.ECodeSrc), static_cast<TAmbEditCustom*>(form.ESprSrc),
                               static_cast<TAmbEditCustom*>(form.ECodePay), static_cast<TAmbEditCustom*>(form.ESprPay),
-                              static_cast<TAmbEditCustom*>(form.ESklDst)}) {
+                              static_cast<TAmbEditCustom*>(form.ESklDst), static_cast<TAmbEditCustom*>(form.ESrcReg),
+                              static_cast<TAmbEditCustom*>(form.EDstReg)}) {
       EXPECT_EQ(e->isVisibleTo(form.PDoc), c.Visible) << c.Type << " " << e->objectName().toStdString();
       EXPECT_EQ(e->Required, c.Mandatory) << c.Type << " " << e->objectName().toStdString();
     }
     EXPECT_FALSE(form.ERspSrc->isVisibleTo(form.PDoc)) << "no code hides";
     form.SetRecord(nullptr);
   }
+}
+
+// "Отчет" hands the window's document to the reports of "DocPoint" and lets go of the point
+// when the window closes.
+TEST_F(StorDocWindowsTest, ReportButtonGivesTheDocumentToDocPoint) {
+  TXLReportPointItem* point = XLReportPoints()->FindPoint(QStringLiteral("DocPoint"));
+  if (!point)
+    point = XLReportPoints()->RegisterPoint(QStringLiteral("DocPoint"), U("Отчеты в документах"), false, {U("Документ")},
+                                            {TXLPointParamItem::pkRecord});
+  const int bound = point->Controls.Count();
+  TStorDocRec rec;
+  rec.FieldByName(QStringLiteral("DefCode"))->SetAsInteger(11);
+  {
+    TFormStorDoc form;
+    form.SetMode(actView);
+    form.SetRecord(&rec);
+    form.show();
+    QApplication::processEvents();
+    TXLPointControlItem* b = point->Controls.FindControl(form.BtnXLReport);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->OnParams);
+    b->OnParams(b, b->Params);
+    ASSERT_GT(b->Params.Count(), 0);
+    EXPECT_EQ(b->Params.Param(0)->Record, &rec);
+    form.SetRecord(nullptr);
+  }
+  EXPECT_EQ(point->Controls.Count(), bound);
 }
 
 }  // namespace
