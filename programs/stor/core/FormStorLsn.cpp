@@ -5,10 +5,12 @@
 #include "AmbLabel.h"
 #include "AmbQuery.h"
 #include "BuhCombos.h"
+#include "CouSection.h"
 #include "DisplayFormats.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FormDataSet.h"
+#include "GridStorCard.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
@@ -120,6 +122,7 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   QHBoxLayout* r = pairRow();
   eCardSrc = edit("eCardSrc", "", 100);
   eCardSrc->SetButtonEditStyle(AmbBESCustom);
+  eCardSrc->OnButtonClick = [this](QObject*) { ChooseCard(); };
   lCardSrcName = new QLabel();
   lCardSrcName->setObjectName(QStringLiteral("lCardSrcName"));
   cell(r, eCardSrc, QStringLiteral("Наименование"), lCardSrcName);
@@ -410,6 +413,42 @@ void TFormStorLsn::FillFromCard(int Card) {
     e->ShowFieldValue();
   eCardSrc->setText(QString::number(Card));
   ShowCardName();
+}
+
+void TFormStorLsn::ChooseCard() {
+  if (!Record || !FType || !FType->HasSrc() || !IsEditMode(Mode)) return;
+  TGridStorCard list(nullptr);
+  list.SetCardType(FType->SrcCardDef());
+  list.SelectorForLine = true;
+  TActionSet actions;
+  list.GetActions(actions);
+  actions.set(size_t(actSelect));
+  list.SetActions(actions);
+  TActionSet rights = list.Rights;
+  rights.set(size_t(actSelect));
+  list.SetRights(rights);
+  list.BudCode = FieldIntOf(Record, "BudCode");
+  const QString cbc = FieldTextOf(Record, "Cbc").trimmed();
+  if (!cbc.isEmpty()) list.SetCbcFilter(cbc);
+  if (FDoc && TypeInt("rspsrc") != 0) list.SetRspFilter(FieldIntOf(FDoc, "RspSrc"));
+  if (FDoc && TypeInt("sklsrc") != 0) list.SetSklFilter(FieldIntOf(FDoc, "SklSrc"));
+  if (FDoc) list.SetAccountFilter(FieldTextOf(FDoc, "AccSrc").trimmed());
+  // The line's centre is fixed: a card of another centre would move goods it does not hold.
+  if (auto* cou = qobject_cast<TFltCou*>(list.FltCou)) {
+    const int reg = FieldIntOf(Record, "Reg");
+    if (reg != 0)
+      for (int i = 0; i < cou->GetItemCount(); ++i) cou->SetItemChecked(cou->GetItem(i).Code, cou->GetItem(i).Code == reg);
+    if (reg != 0) {
+      cou->SetIsOn(true);
+      cou->CanRestored = false;
+      cou->SetUsrEdit(false);
+    }
+  }
+  if (const int card = FieldIntOf(Record, "CardSrc")) list.LocateKey(Variant(card));
+  Variant key;
+  if (!list.ExecuteSelect(key) || key.IsNull() || key.ToInt() == 0) return;
+  FillFromCard(key.ToInt());
+  SetModified(true);
 }
 
 void TFormStorLsn::ShowSums() {

@@ -60,6 +60,8 @@ public:
 
   // The card's values into the line: the whole remainder, its price and sum, its attributes.
   void FillFromCard(int Card);
+  // The card file of the source as a chooser, narrowed to what the line and document allow.
+  void ChooseCard();
   void RecalcSums();
   void GetTaxBase(Currency (&Bases)[3], int& Count) const;
   Quantity ShownRest() const { return FRest; }

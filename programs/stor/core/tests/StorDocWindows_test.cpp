@@ -4,6 +4,7 @@
 #include "AmbDBGrid.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
+#include "AmbSpeedButton.h"
 #include "AmbPageControl.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
@@ -12,9 +13,12 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FltField.h"
+#include "FltSelect.h"
 #include "FldEdit.h"
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
+#include "FormAmbStyle.h"
+#include "GridStorCard.h"
 #include "GridStorDoc.h"
 #include "GridStorDocLsn.h"
 #include "GuiTest.h"
@@ -211,7 +215,21 @@ TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {
     auto* doc = qobject_cast<TFormStorDoc*>(W);
     ASSERT_NE(doc, nullptr);
     AddLine(doc, [card](TFormStorLsn* L) {
-      Type(L->eCardSrc, QString::number(card));
+      // The card is chosen in the card file: its filter first, then the list.
+      QStringList offered;
+      OnModalOf<TFormAmbStyle>([](TFormAmbStyle* F) { F->BtnOk->click(); });
+      OnModalOf<TGridStorCard>([&offered, card](TGridStorCard* G) {
+        TDataSet* ds = G->GetDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("KeyCard"))->AsString();
+        ASSERT_TRUE(ds->Locate(QStringLiteral("KeyCard"), Variant(card), 0));
+        G->PerformAction(actSelect, false);
+      });
+      QApplication::setActiveWindow(L);
+      L->eCardSrc->setFocus();
+      L->eCardSrc->Button()->click();
+      QApplication::processEvents();
+      EXPECT_EQ(offered, QStringList{QString::number(card)});
+      EXPECT_EQ(FieldIntOf(L->Record, "CardSrc"), card);
       EXPECT_EQ(L->OstCnt->text(), QStringLiteral("10,0"));
       EXPECT_EQ(FieldFloatOf(L->Record, "CPacSrc"), 10.0) << "a chosen card offers its whole remainder";
       Type(L->ECntSrc, QStringLiteral("4"));
@@ -422,6 +440,16 @@ TEST_F(StorDocWindowsTest, JournalFiltersByNomenclature) {
     keys.sort();
     EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(c.Keys)) << c.Field << " " << c.Text;
   }
+  // The type's account filters qualify their column once.
+  for (const char* name : {"FltNomName", "FltNomShifr"}) flt->FindFieldByName(QLatin1String(name), QStringLiteral("TFltString"))->SetIsOn(false);
+  Admin->Exec(QStringLiteral("UPDATE stordoc SET AccDst=CASE KeyDoc WHEN 813 THEN '401.20' ELSE '105.36' END"));
+  auto* acc = qobject_cast<TFltSelect*>(flt->FindFieldByName(QStringLiteral("FltAccDst"), QStringLiteral("TFltAccSelect")));
+  ASSERT_NE(acc, nullptr);
+  acc->SetValueByShifr(QStringLiteral("401.20"));
+  acc->SetIsOn(true);
+  journal->Reopen();
+  ASSERT_EQ(journal->GetRecordCount(), 1);
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("KeyDoc"))->AsInteger(), 813);
 }
 
 // "Налоги" switched to "Выделяются" takes every fee and tax back to the input price and stores
