@@ -13,7 +13,9 @@
 #include "GridStorCard.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
+#include "OfcRef.h"
 #include "StorDef.h"
+#include "StorDefAP.h"
 #include "StorLsnRules.h"
 #include "StorRec.h"
 #include "TableRec.h"
@@ -24,6 +26,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 namespace {
 
@@ -191,6 +194,28 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   v->addStretch(1);
   AddControl(PMain, 1);
 
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  pgPrizn = new QWidget(PageControl1);
+  pgPrizn->setObjectName(QStringLiteral("pgPrizn"));
+  auto* prizn = new QGridLayout(pgPrizn);
+  EOFSrc = NewFldRefLookup(pgPrizn, QStringLiteral("EOFSrc"), QString(), 80);
+  EOFDst = NewFldRefLookup(pgPrizn, QStringLiteral("EOFDst"), QString(), 80);
+  int at = 0;
+  for (auto [caption, editor] : {std::pair{QStringLiteral("Источник"), EOFSrc}, std::pair{QStringLiteral("Приемник"), EOFDst}}) {
+    editor->SetSysNo(kOfcRef);
+    auto* label = new QLabel(caption, pgPrizn);
+    editor->SetLabelControl(label);
+    prizn->addWidget(label, at, 0);
+    prizn->addWidget(editor, at, 1);
+    prizn->addWidget(editor->DisplayControl(), at, 2);
+    ++at;
+  }
+  prizn->setColumnStretch(2, 1);
+  PageControl1->addTab(pgPrizn, QStringLiteral("Доп.признаки"));
+  PageControl1->setVisible(false);
+  AddControl(PageControl1);
+
   BtnAddNext = new QPushButton(QStringLiteral("Добавить еще"), PanelBtn);
   BtnAddNext->setObjectName(QStringLiteral("BtnAddNext"));
   BtnAddNext->setToolTip(QStringLiteral("Сохранить и добавить новую запись"));
@@ -285,6 +310,70 @@ void TFormStorLsn::SetDocType(TStorDocType* Type) {
   ShowRow(EOper, Type->AccLstAny());
   ShowRow(EMesto, Type->DstShowsLocations());
   SetSubType(Type->Key() != 0 ? QString::number(Type->Key()) : QString());
+  // The first attribute definition decides both editors; side 1 is the source.
+  PageControl1->setVisible(Type->ApDefCount() > 0);
+  if (Type->ApDefCount() > 0) {
+    const TStorApDef* def = Type->ApDef(0);
+    for (auto [editor, side] : {std::pair{EOFSrc, 1}, std::pair{EOFDst, 0}}) {
+      editor->SetSysNo(def->ApType());
+      editor->Required = def->Required(side);
+    }
+  }
+}
+
+bool TFormStorLsn::AttrsShown() const { return FType && FType->ApDefCount() > 0; }
+
+void TFormStorLsn::LoadAttrs() {
+  if (!AttrsShown()) return;
+  EOFSrc->SetKeyValue(Variant(0));
+  EOFDst->SetKeyValue(Variant(0));
+  const int key = FieldIntOf(Record, "keylsn");
+  if (key == 0) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true, {QStringLiteral("SELECT a.aptype,a.apval,a.flgdir FROM storapval a"),
+                           QStringLiteral("WHERE a.tbl_id = ") + SqlStrLiteral(kStorLsnTable) + QStringLiteral(" AND a.doc_id =") + SqlIntLiteral(key)});
+  for (; !q.Eof(); q.Next()) {
+    TAmbFldRefLookup* editor = q.Fields(2)->AsInteger() != 0 ? EOFDst : EOFSrc;
+    editor->SetSysNo(q.Fields(0)->AsInteger());
+    editor->SetKeyValue(Variant(q.Fields(1)->AsInteger()));
+  }
+  q.Close();
+}
+
+// Each side's value: quantity in base units, the unit price and the sum of that side.
+bool TFormStorLsn::SaveAttrs() {
+  if (!AttrsShown()) return true;
+  const int key = FieldIntOf(Record, "keylsn");
+  if (key == 0) return true;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  const QString num = FDoc ? FieldTextOf(FDoc, "NumReg").trimmed() : QString();
+  TDateTime date;
+  if (TFldRec* f = FDoc ? FDoc->FindField(QStringLiteral("DateReg")) : nullptr) date = f->GetAsDateTime();
+  bool ok = true;
+  for (auto [editor, dir] : {std::pair{EOFSrc, 0}, std::pair{EOFDst, 1}}) {
+    if (Mode == actDelete) {
+      ok = DeleteLineApVal(&q, key, dir) && ok;
+      continue;
+    }
+    if (!editor->isEnabled()) continue;
+    const Variant v = editor->GetKeyValue();
+    const int value = v.IsNull() ? 0 : v.ToInt();
+    if (value == 0) {
+      ok = DeleteLineApVal(&q, key, dir) && ok;
+      continue;
+    }
+    Quantity per = QtyOf(Record, dir == 0 ? "EdpSrc" : "EdpDst");
+    if (per.IsZero()) per = Quantity::FromInt(1);
+    const Quantity packs = QtyOf(Record, dir == 0 ? "CPacSrc" : "CntPac");
+    const Currency price = CurOf(Record, dir == 0 ? "CostSrc" : "CostDst");
+    ok = WriteLineApVal(&q, key, dir, value, num, date, packs.Mul(per, TRoundMode::HalfAway),
+                        price.Div(Currency::FromRaw(per.Raw() * 10), TRoundMode::HalfAway),
+                        CurOf(Record, dir == 0 ? "SumSrc" : "SumDst"), FieldIntOf(Record, dir == 0 ? "NomSrc" : "NomDst")) &&
+         ok;
+  }
+  return ok;
 }
 
 void TFormStorLsn::ApplyModeToControls() {
@@ -306,6 +395,11 @@ void TFormStorLsn::ApplyModeToControls() {
   ESumDst->setReadOnly(!(e && sumTyped));
   ESumSrc->setReadOnly(true);
   CBPersNlg->setVisible(WithTaxes);
+  if (AttrsShown()) {
+    const TStorApDef* def = FType->ApDef(0);
+    SetControlEnabled(EOFSrc, e && def->Filled(1));
+    SetControlEnabled(EOFDst, e && def->Filled(0));
+  }
 }
 
 void TFormStorLsn::UpdateButtons() {
@@ -339,6 +433,7 @@ void TFormStorLsn::BindControls() {
   ShowRest(FOpenRest);
   eCardSrc->setText(FOpenCard != 0 ? QString::number(FOpenCard) : QString());
   ShowCardName();
+  LoadAttrs();
 }
 
 void TFormStorLsn::ShowRest(Quantity Rest) {
@@ -584,6 +679,7 @@ bool TFormStorLsn::SaveRecord(int SaveMode, TFldsRec* Rec) {
     throw;
   }
   if (TStorLsnRec* line = dynamic_cast<TStorLsnRec*>(Rec)) line->CheckSourceRest = false;
+  if (ok && !SaveAttrs()) ShowMessage(QStringLiteral("Не удалось записать доп.признаки позиции"));
   return ok;
 }
 

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLabel;
+class QTabWidget;
 class QLineEdit;
 class TAmbFldRefLookup;
 class TFldCheckBox;
@@ -52,6 +53,10 @@ public:
   TFldEdit* EInvNum;
   TFldEdit* EMesto;
   QPushButton* BtnAddNext;
+  QTabWidget* PageControl1;
+  QWidget* pgPrizn;
+  TAmbFldRefLookup* EOFSrc;
+  TAmbFldRefLookup* EOFDst;
 
   void SetDocRec(TStorDocRec* Doc);
   TStorDocType* DocType() const;
@@ -88,6 +93,9 @@ private:
   void ShowCardName();
   void ShowRow(QWidget* Editor, bool Visible);
   void ShowSums();
+  bool AttrsShown() const;
+  void LoadAttrs();
+  bool SaveAttrs();
   TStorLsnRec* Line() const;
   TStorDocRec* FDoc = nullptr;
   TStorDocType* FType = nullptr;

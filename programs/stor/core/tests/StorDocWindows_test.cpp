@@ -512,6 +512,47 @@ TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
   }
 }
 
+// A type with an asset attribute on its source side stores the chosen value with the line's
+// quantity, unit price and sum, and shows it again when the line is opened.
+TEST_F(StorDocWindowsTest, AttributePageKeepsTheSourceValue) {
+  Admin->Exec(U("INSERT INTO storapdef (DefCode, ApType, Src, Dst) VALUES (12, 8, 1, 0);"
+                "INSERT INTO storcard (KeyCard, DefCode, NomCode, PacCode, EdPac, CntPac, Cnt, Cost, CurSum, Account, BudCode, Plan_Id)"
+                " VALUES (901, 1, 40, 0, 2, 10, 20, 12.5, 125, '105.36', 1, 'P1');"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  auto issues = Journal(12);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    AddLine(doc, [](TFormStorLsn* L) {
+      EXPECT_TRUE(L->pgPrizn->isVisibleTo(L));
+      EXPECT_TRUE(L->EOFSrc->isEnabled());
+      EXPECT_FALSE(L->EOFDst->isEnabled()) << "the destination side is not filled in";
+      Type(L->eCardSrc, QStringLiteral("901"));
+      Type(L->ECntSrc, QStringLiteral("4"));
+      L->EOFSrc->SetKeyValue(Variant(5));
+      L->BtnOk->click();
+    });
+    doc->BtnOk->click();
+  });
+  Trigger(issues->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT flgdir || '/' || ApVal || '/' || Cnt::numeric(19,3) || '/' || Cost::numeric(19,2) || '/' ||"
+                                  " ValSum::numeric(19,2) || '/' || ValCode FROM storapval WHERE lower(Tbl_Id)='storlsn'")),
+            QStringLiteral("0/5/8.000/6.25/50.00/40"));
+  const int line = Scalar(QStringLiteral("SELECT KeyLsn FROM storlsn WHERE DefCode=12")).toInt();
+  TStorLsnRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(line)));
+  TFormStorLsn form;
+  form.SetMode(actView);
+  TStorDocRec doc;
+  ASSERT_TRUE(doc.ReadByKey(Variant(FieldIntOf(&rec, "DocCode"))));
+  form.SetDocRec(&doc);
+  form.SetRecord(&rec);
+  EXPECT_EQ(form.EOFSrc->GetKeyValue().ToInt(), 5);
+  form.SetRecord(nullptr);
+}
+
 // "Отчет" hands the window's document to the reports of "DocPoint" and lets go of the point
 // when the window closes.
 TEST_F(StorDocWindowsTest, ReportButtonGivesTheDocumentToDocPoint) {
