@@ -1,10 +1,12 @@
 #include "FormStorLsn.h"
 
 #include "AmbDatabase.h"
+#include "AmbFldDBLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbQuery.h"
 #include "BuhCombos.h"
+#include "BuhSection.h"
 #include "CouSection.h"
 #include "DisplayFormats.h"
 #include "FldCheckBox.h"
@@ -123,9 +125,19 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   };
 
   QHBoxLayout* r = pairRow();
-  eCardSrc = edit("eCardSrc", "", 100);
-  eCardSrc->SetButtonEditStyle(AmbBESCustom);
+  eCardSrc = new TAmbFldSqlLookup();
+  eCardSrc->setObjectName(QStringLiteral("eCardSrc"));
+  eCardSrc->setFixedWidth(100);
+  eCardSrc->SetFieldName(QStringLiteral("CardSrc"));
+  eCardSrc->TextToField = false;
+  eCardSrc->EditFieldName = QStringLiteral("NomShifr");
+  eCardSrc->DropDownKeyName = QStringLiteral("KeyCard");
+  eCardSrc->SetFiltered(true);
+  // The list drops down from the keyboard; the button opens the card file.
+  eCardSrc->DropDownOnButton = false;
   eCardSrc->OnButtonClick = [this](QObject*) { ChooseCard(); };
+  eCardSrc->OnBeforeOpenDataSet = [this](QObject*) { eCardSrcBeforeOpenDataSet(); };
+  eCardSrc->OnDisplayValue = [this](QObject*) { ShowCardName(); };
   lCardSrcName = new QLabel();
   lCardSrcName->setObjectName(QStringLiteral("lCardSrcName"));
   cell(r, eCardSrc, QStringLiteral("Наименование"), lCardSrcName);
@@ -230,9 +242,9 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   ECostDst->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ECostDstUpdateRecord(); };
   ESumDst->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ESumDstUpdateRecord(); };
   eCardSrc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
-    // Only a card other than the line's own refills the line.
-    const int card = eCardSrc->text().trimmed().toInt();
-    if (card != 0 && card != FieldIntOf(Record, "CardSrc")) FillFromCard(card);
+    // Only a card other than the one the line holds refills the line.
+    const int card = FieldIntOf(Record, "CardSrc");
+    if (card != 0 && card != FShownCard) FillFromCard(card);
   };
   ENomSrc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
     const int nom = FieldIntOf(Record, "NomSrc");
@@ -431,7 +443,9 @@ void TFormStorLsn::BindControls() {
   }
   FCardRest = FOpenRest;
   ShowRest(FOpenRest);
-  eCardSrc->setText(FOpenCard != 0 ? QString::number(FOpenCard) : QString());
+  FShownCard = FOpenCard;
+  eCardSrc->SetLookupDatabaseName(Record ? static_cast<TTableRec*>(Record)->DatabaseName() : CurrentDatabaseName());
+  eCardSrc->SetKeyValue(Variant(FOpenCard));
   ShowCardName();
   LoadAttrs();
 }
@@ -442,7 +456,8 @@ void TFormStorLsn::ShowRest(Quantity Rest) {
 }
 
 void TFormStorLsn::ShowCardName() {
-  const int card = FieldIntOf(Record, "CardSrc");
+  const Variant key = eCardSrc->GetKeyValue();
+  const int card = key.IsNull() ? 0 : key.ToInt();
   if (card == 0) {
     eCardSrc->setText(QString());
     lCardSrcName->clear();
@@ -454,8 +469,51 @@ void TFormStorLsn::ShowCardName() {
                 {QStringLiteral("SELECT Card.KeyCard,Nom.Shifr,Nom.Name FROM storcard Card"),
                  QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.keynom=Card.NomCode"),
                  QStringLiteral("WHERE Card.KeyCard=") + SqlIntLiteral(card)});
+  eCardSrc->setText(q.Eof() ? QString() : q.Fields(1)->AsString().trimmed());
+  eCardSrc->SetCommittedText(eCardSrc->text());
   lCardSrcName->setText(q.Eof() ? QString() : q.Fields(2)->AsString().trimmed());
   q.Close();
+}
+
+void TFormStorLsn::eCardSrcBeforeOpenDataSet() {
+  TStorSection* s = FindStorSection();
+  const TStorCardType* def = s && FType ? s->CardDefs().FindCard(FType->SrcCardDef()) : nullptr;
+  auto uses = [def](const char* Column) { return def && def->IntOf(QLatin1String(Column)) != 0; };
+  QStringList columns{QStringLiteral("NomShifr"), QStringLiteral("NomName"), QStringLiteral("CntPac"), QStringLiteral("PacName")};
+  if (uses("RspCode")) columns << QStringLiteral("EmpName");
+  if (uses("SklCode")) columns << QStringLiteral("SklName");
+  if (uses("Account")) columns << QStringLiteral("Account");
+  if (uses("Cost")) columns << QStringLiteral("Cost") << QStringLiteral("Summa");
+  columns << QStringLiteral("RestDate");
+  eCardSrc->DropDownFieldNames = columns.join(QLatin1Char(';'));
+  QStringList where{QStringLiteral("Card.DefCode=") + SqlIntLiteral(FType ? FType->SrcCardDef() : 0)};
+  if (const int bud = FieldIntOf(Record, "BudCode")) where << QStringLiteral("Card.BudCode=") + SqlIntLiteral(bud);
+  if (const int reg = FieldIntOf(Record, "Reg")) where << QStringLiteral("Card.Reg=") + SqlIntLiteral(reg);
+  where << QStringLiteral("Card.Plan_Id=") + SqlStrLiteral(CurrentPlanId());
+  if (FDoc) {
+    where << QStringLiteral("Card.RspCode=") + SqlIntLiteral(FieldIntOf(FDoc, "RspSrc"))
+          << QStringLiteral("Card.SklCode=") + SqlIntLiteral(FieldIntOf(FDoc, "SklSrc"));
+    const QString acc = FieldTextOf(FDoc, "AccSrc").trimmed();
+    where << QStringLiteral("(Card.Account=") + SqlStrLiteral(acc) + QStringLiteral(" OR Card.Account LIKE ") +
+                 SqlStrLiteral(SqlLikeEscape(acc, TLikeMode::Literal) + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\')");
+  }
+  where << QStringLiteral("ROUND(Card.cnt,3)>0");
+  const QString typed = eCardSrc->FilterText().trimmed();
+  if (!typed.isEmpty())
+    where << QStringLiteral("Nom.Shifr LIKE ") + SqlStrLiteral(SqlLikeEscape(typed, TLikeMode::Literal) + QLatin1Char('%')) +
+                 QStringLiteral(" ESCAPE '\\'");
+  eCardSrc->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("Card.KeyCard,Card.DefCode,Card.place,"),
+                          QStringLiteral("Card.edpac,Card.CntPac,Card.cnt,"), QStringLiteral("Card.CurSum Summa,"),
+                          QStringLiteral("Card.restdate,"), QStringLiteral("Card.Cost,"),
+                          QStringLiteral("Card.NomCode,Nom.Name NomName,Nom.Shifr NomShifr,Nom.EdIzm NomEdIzm,Nom.Classifier NomClass,"),
+                          QStringLiteral("Card.RspCode,Emp.Name EmpName,"), QStringLiteral("Card.Account,"),
+                          QStringLiteral("Card.SklCode,Skl.Name SklName,"), QStringLiteral("Card.PacCode,Pac.Name PacName"),
+                          QStringLiteral("FROM storcard Card"),
+                          QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.keynom=Card.NomCode"),
+                          QStringLiteral("LEFT OUTER JOIN AllRef Emp ON Emp.Code=Card.RspCode AND Emp.CodeSpr=3"),
+                          QStringLiteral("LEFT OUTER JOIN Reference Skl ON Skl.Code=Card.SklCode"),
+                          QStringLiteral("LEFT OUTER JOIN Reference Pac ON Pac.Code=Card.PacCode"),
+                          QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")), QStringLiteral("ORDER BY Nom.Shifr,Nom.Name")});
 }
 
 void TFormStorLsn::FillFromCard(int Card) {
@@ -506,7 +564,8 @@ void TFormStorLsn::FillFromCard(int Card) {
                             static_cast<TAmbEditCustom*>(EPacSrc), static_cast<TAmbEditCustom*>(EPacDst),
                             static_cast<TAmbEditCustom*>(ENomDst), static_cast<TAmbEditCustom*>(EInvNum)})
     e->ShowFieldValue();
-  eCardSrc->setText(QString::number(Card));
+  FShownCard = Card;
+  eCardSrc->SetKeyValue(Variant(Card));
   ShowCardName();
 }
 

@@ -7,6 +7,7 @@ class QLabel;
 class QTabWidget;
 class QLineEdit;
 class TAmbFldRefLookup;
+class TAmbFldSqlLookup;
 class TFldCheckBox;
 class TFldEdit;
 class TFormDataSet;
@@ -30,7 +31,7 @@ public:
                        TAmbForm* First = nullptr);
 
   QWidget* PMain;
-  TFldEdit* eCardSrc;
+  TAmbFldSqlLookup* eCardSrc;
   QLabel* lCardSrcName;
   TAmbFldRefLookup* ENomSrc;
   TAmbFldRefLookup* ENomDst;
@@ -91,6 +92,8 @@ private:
   bool SrcByCostDst() const;
   void ShowRest(Quantity Rest);
   void ShowCardName();
+  // The source card file's cards that the line may take, narrowed by the typed code.
+  void eCardSrcBeforeOpenDataSet();
   void ShowRow(QWidget* Editor, bool Visible);
   void ShowSums();
   bool AttrsShown() const;
@@ -101,6 +104,8 @@ private:
   TStorDocType* FType = nullptr;
   // Opening values: the card, its remainder and the line's own packs.
   int FOpenCard = 0;
+  // The card whose values the line holds: choosing it again keeps the typed quantity.
+  int FShownCard = 0;
   Quantity FOpenRest;
   Quantity FOpenQty;
   // The remainder of a card chosen in the window.

@@ -43,6 +43,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -81,6 +82,15 @@ void Type(TAmbEditCustom* Edit, const QString& Text) {
   Edit->selectAll();
   amb::test::typeText(Edit, Text);
   ASSERT_TRUE(Edit->PostToField()) << Edit->objectName().toStdString();
+}
+
+// A card typed by the beginning of its nomenclature code, as a clerk picks it from the drop-down.
+void TypeCard(TFormStorLsn* L, const QString& Code) {
+  QApplication::setActiveWindow(L);
+  L->eCardSrc->setFocus();
+  L->eCardSrc->selectAll();
+  amb::test::typeText(L->eCardSrc, Code);
+  QTest::keyClick(L->eCardSrc, Qt::Key_Return);
 }
 
 // Card file 1 priced per card; type 11 receives into it (with entries by the template the
@@ -238,7 +248,10 @@ TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {
     });
     EXPECT_FALSE(doc->ESklSrc->isEnabled()) << "the source warehouse is locked while lines exist";
     AddLine(doc, [card](TFormStorLsn* L) {
-      Type(L->eCardSrc, QString::number(card));
+      TypeCard(L, U("бу"));
+      EXPECT_EQ(FieldIntOf(L->Record, "CardSrc"), card);
+      EXPECT_EQ(L->eCardSrc->text(), U("БУМ"));
+      EXPECT_EQ(L->lCardSrcName->text(), U("Бумага"));
       Type(L->ECntSrc, QStringLiteral("7"));
       EXPECT_EQ(FieldFloatOf(L->Record, "CPacSrc"), 7.0) << L->ECntSrc->text().toStdString();
       L->BtnOk->click();
@@ -528,7 +541,8 @@ TEST_F(StorDocWindowsTest, AttributePageKeepsTheSourceValue) {
       EXPECT_TRUE(L->pgPrizn->isVisibleTo(L));
       EXPECT_TRUE(L->EOFSrc->isEnabled());
       EXPECT_FALSE(L->EOFDst->isEnabled()) << "the destination side is not filled in";
-      Type(L->eCardSrc, QStringLiteral("901"));
+      TypeCard(L, U("БУМ"));
+      ASSERT_EQ(FieldIntOf(L->Record, "CardSrc"), 901);
       Type(L->ECntSrc, QStringLiteral("4"));
       L->EOFSrc->SetKeyValue(Variant(5));
       L->BtnOk->click();
