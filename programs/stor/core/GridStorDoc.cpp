@@ -18,6 +18,7 @@
 #include "FltLook.h"
 #include "FltString.h"
 #include "FormBudSel.h"
+#include "FormDocStorno.h"
 #include "FormStorDoc.h"
 #include "LogRecCustom.h"
 #include "Prompter.h"
@@ -78,6 +79,10 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
     for (int a : {actAdd, actChange, actDelete, actCopy}) rights.reset(size_t(a));
     SetRights(rights);
   }
+  BtnStorno = AddButton("BtnStorno", QStringLiteral("Сторно"), QStringLiteral("Сторнировать документ"), 0);
+  connect(BtnStorno, &QAction::triggered, this, [this] { RunCommand([this] { BtnStornoClick(); }); });
+  // A storno changes what the document did: it goes with the right to change.
+  BtnStorno->setVisible(InActionSet(actChange, Rights & Actions));
   if (MenuBar) {
     NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
     NBud->setObjectName(QStringLiteral("NBud"));
@@ -442,6 +447,7 @@ bool TGridStorDoc::RowEditable() {
 void TGridStorDoc::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
   if (Control == FindActionControl(actChange) || Control == FindActionControl(actDelete)) Enabled = Enabled && RowEditable();
+  if (Control == BtnStorno) Enabled = Enabled && RowEditable() && InActionSet(actChange, Rights);
 }
 
 void TGridStorDoc::UpdateCaption() {
@@ -460,6 +466,27 @@ void TGridStorDoc::AfterReopen() {
 int TGridStorDoc::Execute() {
   UpdateCaption();
   return TGridTools::Execute();
+}
+
+void TGridStorDoc::BtnStornoClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !RowEditable()) return;
+  const int key = ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger();
+  TStorDocRec rec(qSelect->DatabaseName());
+  if (!rec.ReadByKey(Variant(key))) return;
+  {
+    TFormDocStorno form;
+    form.SetModeAndRecord(actChange, &rec);
+    if (form.ShowModal() != mrOk) return;
+  }
+  const TDateTime date = rec.FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
+  if (TBuhSection* buh = BuhSection(); buh && !buh->CheckDateOpen(FieldIntOf(&rec, "BudCode"), QStringLiteral("Дата документа"), date))
+    return;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  CopyStorDocLines(&q, &rec, true, true, rec.FieldByName(QStringLiteral("numreg"))->GetAsString().trimmed(), date, false, 0, 0, false);
+  LocateKey(Variant(FieldIntOf(&rec, "KeyDoc")));
+  Reopen();
 }
 
 void TGridStorDoc::NBudClick() {

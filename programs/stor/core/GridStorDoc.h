@@ -26,6 +26,7 @@ public:
   static QString NoticeText(int Value);
 
   QAction* NBud = nullptr;
+  QAction* BtnStorno = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -42,6 +43,8 @@ public:
   int Execute() override;
 
   void NBudClick();
+  // "Сторно": the date and number asked, the period checked, the cancelling document written.
+  void BtnStornoClick();
 
 private:
   TDBFlt* Filter();

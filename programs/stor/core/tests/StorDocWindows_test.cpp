@@ -12,9 +12,11 @@
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "DateEdit.h"
 #include "FltField.h"
 #include "FltSelect.h"
 #include "FldEdit.h"
+#include "FormDocStorno.h"
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
 #include "FormAmbStyle.h"
@@ -523,6 +525,49 @@ TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
     EXPECT_FALSE(form.ERspSrc->isVisibleTo(form.PDoc)) << "no code hides";
     form.SetRecord(nullptr);
   }
+}
+
+// "Сторно" asks the date and number; a date of a closed period writes nothing, an open one the
+// cancelling document, which the journal then stands on.
+TEST_F(StorDocWindowsTest, JournalStornoChecksTheEnteredDate) {
+  Admin->Exec(U("DELETE FROM BuhSrcFin WHERE Id=1; INSERT INTO BuhSrcFin (Id, shifr, DateClose) VALUES (1, '1', '2024-03-31');"
+                "TRUNCATE AmbPointer;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, SumAll, SumDst) VALUES"
+                " (821, 11, '9', CURRENT_DATE, 1, 'P1', 0, 50, 50);"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomSrc, NomDst, AccDst, EdpSrc, EdpDst, CPacSrc, CntSrc,"
+                " CntPac, Cnt, CostDst, SumDst) VALUES (8211, 821, 11, 2, 1, 40, 40, '105.36', 1, 1, 4, 4, 4, 4, 12.5, 50);"
+                "SELECT StorLsnCardAdd(8211);"));
+  static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
+  auto journal = Journal(11);
+  ASSERT_TRUE(journal->BtnStorno->isVisible());
+  struct Case {
+    QString Date;
+    const char* Message;
+    const char* Cards;
+  } cases[] = {{QStringLiteral("20.03.2024"), "Дата документа меньше даты\nпоследнего закрытого периода проводок", "4.000/50.00"},
+               {TDateTime::Today().ToDate().toString(QStringLiteral("dd.MM.yyyy")), "", "0.000/0.00"}};
+  for (const Case& c : cases) {
+    journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(821), 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(journal->BtnStorno->isEnabled()) << c.Date.toStdString();
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    amb::test::onModal([&c](QWidget* W) {
+      auto* form = qobject_cast<TFormDocStorno*>(W);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), U("Сторнирование документа"));
+      Type(form->EDateReg, c.Date);
+      Type(form->eNumReg, U("С7"));
+      form->BtnOk->click();
+    });
+    journal->BtnStorno->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Date.toStdString();
+    EXPECT_EQ(Card(), QLatin1String(c.Cards)) << c.Date.toStdString();
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM stordoc WHERE NumReg='С7'")), QStringLiteral("1"));
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed(), U("С7"))
+      << "the journal stands on the storno";
 }
 
 // A type with an asset attribute on its source side stores the chosen value with the line's
