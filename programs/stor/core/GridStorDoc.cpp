@@ -18,6 +18,7 @@
 #include "FltLook.h"
 #include "FltString.h"
 #include "FormBudSel.h"
+#include "FormDate.h"
 #include "FormDocStorno.h"
 #include "FormStorDoc.h"
 #include "LogRecCustom.h"
@@ -70,8 +71,7 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   AskFilter = true;
   TActionSet actions;
   GetActions(actions);
-  // Copy waits for the copy of a document with its lines.
-  for (int a : {actSelect, actRefresh, actCopy}) actions.reset(size_t(a));
+  for (int a : {actSelect, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
   if (TStorSection* s = FindStorSection(); s && s->DocLevel <= 1) {
     TActionSet rights;
@@ -394,6 +394,25 @@ void TGridStorDoc::CheckAction(int& Action, const Variant& Key) {
     }
     return;
   }
+  if (Action == actCopy) {
+    SetFieldOf(DataRec, "Reg", Variant(OwnCouNo()));
+    if (FType && FType->IntOf(QStringLiteral("SrcCou")) > 0) SetFieldOf(DataRec, "SrcReg", Variant(OwnCouNo()));
+    TDateTime date = TDateTime::Today();
+    if (!InputRequiredDate(QStringLiteral("Копируем с датой регистрации: "), date)) {
+      Action = actView;
+      return;
+    }
+    for (const char* name : {"DateReg", "DateDem"})
+      if (TFldRec* f = DataRec->FindField(QLatin1String(name))) f->SetAsDateTime(date);
+    for (const char* name : {"DatePer", "DocSrc"})
+      if (TFldRec* f = DataRec->FindField(QLatin1String(name))) f->Clear();
+    if (auto* rec = dynamic_cast<TTableRec*>(DataRec)) {
+      const QString where = QStringLiteral("DefCode=") + SqlIntLiteral(FTypeKey) + QStringLiteral(" AND Reg=") + SqlIntLiteral(FieldIntOf(DataRec, "Reg"));
+      SetNextFieldNumber(*rec, QStringLiteral("NumReg"), where, true, true);
+      SetNextFieldNumber(*rec, QStringLiteral("NumDem"), where, true, true);
+    }
+    return;
+  }
   if (Action != actAdd) return;
   SetFieldOf(DataRec, "Reg", Variant(OwnCouNo()));
   if (FType && FType->IntOf(QStringLiteral("SrcCou")) > 0) SetFieldOf(DataRec, "SrcReg", Variant(OwnCouNo()));
@@ -432,6 +451,26 @@ void TGridStorDoc::CheckAction(int& Action, const Variant& Key) {
     SetNextFieldNumber(*rec, QStringLiteral("NumReg"), where, true, true);
     SetNextFieldNumber(*rec, QStringLiteral("NumDem"), where, true, true);
   }
+}
+
+TAmbForm* TGridStorDoc::CreateEditForm(int Action) {
+  if (Action == actCopy) return nullptr;
+  return TGridTools::CreateEditForm(Action);
+}
+
+bool TGridStorDoc::ShowEditForm(int Action, TAmbForm* Form) {
+  if (Action != actCopy || Form) return TGridTools::ShowEditForm(Action, Form);
+  auto* doc = dynamic_cast<TStorDocRec*>(DataRec);
+  TDataSet* ds = GetDataSet();
+  if (!doc || !ds || !ds->Active() || ds->IsEmpty()) return false;
+  SetFieldOf(doc, "KeyDoc", Variant(ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger()));
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  CopyStorDocLines(&q, doc, false, false, doc->FieldByName(QStringLiteral("NumReg"))->GetAsString().trimmed(),
+                   doc->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), true, 0, 0, false);
+  TFormStorDoc::EditDocument(actCopy, doc, this);
+  // The copy is stored whatever the window's answer: the list shows it.
+  return true;
 }
 
 bool TGridStorDoc::RowEditable() {

@@ -40,6 +40,9 @@ public:
   void SetupFields(TDataSet* DataSet) override;
   void AfterReopen() override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+  // A copy is stored as a bare header first and then opened in copy mode.
+  TAmbForm* CreateEditForm(int Action) override;
+  bool ShowEditForm(int Action, TAmbForm* Form) override;
   int Execute() override;
 
   void NBudClick();

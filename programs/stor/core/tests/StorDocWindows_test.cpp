@@ -16,6 +16,7 @@
 #include "FltField.h"
 #include "FltSelect.h"
 #include "FldEdit.h"
+#include "FormDate.h"
 #include "FormDocStorno.h"
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
@@ -525,6 +526,46 @@ TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
     EXPECT_FALSE(form.ERspSrc->isVisibleTo(form.PDoc)) << "no code hides";
     form.SetRecord(nullptr);
   }
+}
+
+// A copy asks its registration date: cancelled, the document opens for viewing; given, a bare
+// header with zero sums is stored and opened in copy mode.
+TEST_F(StorDocWindowsTest, JournalCopyStoresABareHeader) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, SumAll, SumFull, SumSrc, SumDst, Comm) VALUES"
+                " (831, 11, '3', CURRENT_DATE, 1, 'P1', 0, 50, 50, 40, 50, 'Образец');"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, NomSrc, NomDst, CntPac, SumDst) VALUES (8311, 831, 11, 2, 40, 40, 4, 50);"));
+  auto journal = Journal(11);
+  auto* copy = qobject_cast<QAction*>(journal->FindActionControl(actCopy));
+  ASSERT_NE(copy, nullptr);
+  struct Case {
+    bool Confirm;
+    int Mode;
+    const char* Docs;
+  } cases[] = {{false, actView, "1"}, {true, actCopy, "2"}};
+  for (const Case& c : cases) {
+    journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(831), 0);
+    int mode = -1;
+    OnModalOf<TFormDate>([&c](TFormDate* F) {
+      if (!c.Confirm) {
+        F->BtnCancel->click();
+        return;
+      }
+      F->eDate->SetDate(TDateTime::EncodeDate(2024, 5, 6));
+      F->BtnOk->click();
+    });
+    OnModalOf<TFormStorDoc>([&mode](TFormStorDoc* D) {
+      mode = D->Mode;
+      (D->Mode == actCopy ? static_cast<QAbstractButton*>(D->BtnOk) : static_cast<QAbstractButton*>(D->BtnCancel))->click();
+    });
+    copy->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mode, c.Mode) << c.Confirm;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM stordoc")), QLatin1String(c.Docs)) << c.Confirm;
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', DateReg::date, SumAll::numeric(19,2), SumFull::numeric(19,2), SumSrc::numeric(19,2),"
+                                  " SumDst::numeric(19,2), Comm, (SELECT count(*) FROM storlsn l WHERE l.DocCode=d.KeyDoc))"
+                                  " FROM stordoc d WHERE KeyDoc<>831")),
+            U("2024-05-06|0.00|0.00|0.00|0.00|Образец|0"));
 }
 
 // "Сторно" asks the date and number; a date of a closed period writes nothing, an open one the
