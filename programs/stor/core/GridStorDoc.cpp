@@ -187,6 +187,10 @@ TFormClass TGridStorDoc::GetEditFormClass(int Action) {
 
 void TGridStorDoc::GetWhere(QString& Text) {
   Text = QStringLiteral("Doc.defcode=") + SqlIntLiteral(FTypeKey);
+  if (!SelectCondition.isEmpty()) {
+    AppendAndCond(Text, SelectCondition);
+    return;
+  }
   QString flt;
   TGridTools::GetWhere(flt);
   if (!flt.trimmed().isEmpty()) AppendAndCond(Text, QLatin1Char('(') + flt + QLatin1Char(')'));
@@ -416,6 +420,17 @@ void TGridStorDoc::CheckAction(int& Action, const Variant& Key) {
   if (Action != actAdd) return;
   SetFieldOf(DataRec, "Reg", Variant(OwnCouNo()));
   if (FType && FType->IntOf(QStringLiteral("SrcCou")) > 0) SetFieldOf(DataRec, "SrcReg", Variant(OwnCouNo()));
+  // A document sent to this centre is accepted instead of typed anew.
+  IncomingSourceType = FindIncomingDoc();
+  if (IncomingSourceType > 0) {
+    IncomingSourceKey = SelectIncomingDoc();
+    if (IncomingSourceKey > 0 && BuildAcceptingDoc(IncomingSourceKey)) {
+      Action = actChange;
+      return;
+    }
+    IncomingSourceType = 0;
+    IncomingSourceKey = 0;
+  }
   if (CurrentBudCode() == 0) {
     ShowMessage(QStringLiteral("Не определен бюджет"));
     Action = actNone;
@@ -451,6 +466,128 @@ void TGridStorDoc::CheckAction(int& Action, const Variant& Key) {
     SetNextFieldNumber(*rec, QStringLiteral("NumReg"), where, true, true);
     SetNextFieldNumber(*rec, QStringLiteral("NumDem"), where, true, true);
   }
+}
+
+namespace {
+
+// Documents of the source type waiting for the type Accepting at the own centre.
+QString IncomingCondition(int Accepting) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM StorDocDef Def WHERE Def.DocDefCode=Doc.DefCode AND Def.KeyDoc=") + SqlIntLiteral(Accepting) +
+         QStringLiteral(" AND CASE WHEN COALESCE(Doc.SrcToZab,0)=0 THEN Doc.DstReg ELSE Doc.Reg END=") + SqlIntLiteral(OwnCouNo()) +
+         QStringLiteral(" AND COALESCE(Doc.DocSrc,0)=0 AND COALESCE(Def.SrcToZab,0)=COALESCE(Doc.SrcToZab,0))");
+}
+
+}  // namespace
+
+int TGridStorDoc::FindIncomingDoc() {
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT Doc.KeyDoc, Def.DocDefCode FROM stordoc Doc JOIN StorDocDef Def ON Def.DocDefCode=Doc.DefCode"),
+                 QStringLiteral("WHERE Def.DocDefCode>0 AND Def.KeyDoc=") + SqlIntLiteral(FTypeKey) +
+                     QStringLiteral(" AND CASE WHEN COALESCE(Doc.SrcToZab,0)=0 THEN Doc.DstReg ELSE Doc.Reg END=") + SqlIntLiteral(OwnCouNo()),
+                 QStringLiteral("AND COALESCE(Doc.DocSrc,0)=0 AND COALESCE(Def.SrcToZab,0)=COALESCE(Doc.SrcToZab,0) LIMIT 1")});
+  const int type = q.Eof() ? 0 : q.Fields(1)->AsInteger();
+  q.Close();
+  return type;
+}
+
+int TGridStorDoc::SelectIncomingDoc() {
+  TGridStorDoc picker(nullptr);
+  picker.AskFilter = false;
+  picker.SetDocType(IncomingSourceType);
+  picker.SetSubType(QStringLiteral("Sel"));
+  picker.SetActions(MakeActionSet({actSelect}));
+  picker.SetRights(MakeActionSet({actSelect}));
+  picker.SelectCondition = IncomingCondition(FTypeKey);
+  Variant key;
+  if (!picker.ExecuteSelect(key) || key.IsNull()) return 0;
+  return key.ToInt();
+}
+
+bool TGridStorDoc::BuildAcceptingDoc(int SourceKey) {
+  auto* doc = dynamic_cast<TStorDocRec*>(DataRec);
+  if (!doc || !doc->ReadByKey(Variant(SourceKey))) return false;
+  auto set = [doc](const char* Name, const Variant& V) {
+    if (TFldRec* f = doc->FindField(QLatin1String(Name))) f->SetValue(V);
+  };
+  auto clear = [doc](const char* Name) {
+    if (TFldRec* f = doc->FindField(QLatin1String(Name))) f->Clear();
+  };
+  auto text = [doc](const char* Name) { return FieldTextOf(doc, Name).trimmed(); };
+  const bool toZab = FieldIntOf(doc, "SrcToZab") > 0;
+  set("Reg", Variant(OwnCouNo()));
+  set("DefCode", Variant(FTypeKey));
+  set("place", Variant(StorSection()->GetPlace()));
+  set("shuser", Variant(CurrentLoginName()));
+  clear("mainoper");
+  if (doc->FindField(QStringLiteral("PrvComm")))
+    set("PrvComm", Variant(FType->Record()->FieldByName(QStringLiteral("PrvComm"))->GetAsString()));
+  for (const char* name : {"NumReg", "DateReg", "NumDem", "DateDem", "DatePer"}) clear(name);
+  if (!toZab) {
+    const QString src = text("AccSrc"), dst = text("AccDst");
+    if (Uses("AccSrc")) set("AccSrc", Variant(dst));
+    else clear("AccSrc");
+    if (Uses("AccDst")) set("AccDst", Variant(src));
+    else clear("AccDst");
+  } else {
+    set("CodeDst", Variant(FieldIntOf(doc, "CodeSrc")));
+    set("CodePay", Variant(FieldIntOf(doc, "CodeRec")));
+    set("RspDst", Variant(FieldIntOf(doc, "RspSrc")));
+    set("SklDst", Variant(FieldIntOf(doc, "SklSrc")));
+    const int oper = FieldIntOf(doc, "ZabOper");
+    set("mainoper", Variant(oper));
+    clear("ZabOper");
+    clear("SrcToZab");
+    TAmbQuery q;
+    q.SetDatabaseName(qSelect->DatabaseName());
+    RunQueryLines(&q, true, {QStringLiteral("SELECT cre, deb FROM buhdoper WHERE hcode=") + SqlIntLiteral(oper) + QStringLiteral(" ORDER BY code LIMIT 1")});
+    if (!q.Eof()) {
+      set("AccSrc", Variant(q.Fields(0)->AsString().trimmed()));
+      set("AccDst", Variant(q.Fields(1)->AsString().trimmed()));
+    }
+    q.Close();
+  }
+  if (!FType || FType->IntOf(QStringLiteral("DstCou")) <= 0) clear("DstReg");
+  if (!FType || FType->IntOf(QStringLiteral("SrcCou")) <= 0) clear("SrcReg");
+  const struct {
+    const char *Attr, *Field;
+  } unused[] = {{"SprSrc", "CodeSrc"}, {"SprDst", "CodeDst"}, {"SprPay", "CodePay"}, {"SprRec", "CodeRec"},
+                {"RspSrc", "RspSrc"},  {"SklSrc", "SklSrc"},  {"RspDst", "RspDst"},  {"SklDst", "SklDst"}};
+  for (const auto& u : unused)
+    if (!Uses(u.Attr)) clear(u.Field);
+  clear("MedSpr");
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  CopyStorDocLines(&q, doc, false, false, QString(), TDateTime(), false, FTypeKey, FType ? FType->Kind() : 0, toZab);
+  const QString where = QStringLiteral("DefCode=") + SqlIntLiteral(FTypeKey) + QStringLiteral(" AND Reg=") + SqlIntLiteral(OwnCouNo());
+  SetNextFieldNumber(*doc, QStringLiteral("NumReg"), where, true, true);
+  SetNextFieldNumber(*doc, QStringLiteral("NumDem"), where, true, true);
+  if (TFldRec* f = doc->FindField(QStringLiteral("DateDem"))) f->SetAsDateTime(TDateTime::Today());
+  if (toZab && FieldIntOf(doc, "DstReg") == 0) set("DstReg", Variant(FieldIntOf(doc, "SrcReg")));
+  return true;
+}
+
+void TGridStorDoc::AfterEditForm(bool Result, int Action) {
+  TGridTools::AfterEditForm(Result, Action);
+  const int source = IncomingSourceKey;
+  IncomingSourceType = 0;
+  IncomingSourceKey = 0;
+  if (Action != actChange || !Result || source <= 0 || !DataRec) return;
+  // Only a source nobody has accepted yet takes the mark: two clerks accepting one document
+  // would bring the goods twice.
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, false, {QStringLiteral("UPDATE stordoc SET DocSrc=") + SqlIntLiteral(FieldIntOf(DataRec, "KeyDoc")) +
+                            QStringLiteral(" WHERE KeyDoc=") + SqlIntLiteral(source) + QStringLiteral(" AND COALESCE(DocSrc,0)=0")});
+  const int marked = q.RowsAffected();
+  q.Close();
+  if (marked > 0) return;
+  RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(Acc.Reg,0) FROM stordoc Src LEFT JOIN stordoc Acc ON Acc.KeyDoc=Src.DocSrc WHERE Src.KeyDoc=") +
+                           SqlIntLiteral(source)});
+  const int centre = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+  q.Close();
+  ShowMessage(QStringLiteral("Уже принято в ЦОУ ") + QString::number(centre));
 }
 
 TAmbForm* TGridStorDoc::CreateEditForm(int Action) {

@@ -45,6 +45,19 @@ public:
   bool ShowEditForm(int Action, TAmbForm* Form) override;
   int Execute() override;
 
+  // Not empty: the journal picks a document to accept, on this condition instead of its filter.
+  QString SelectCondition;
+  int IncomingSourceType = 0;
+  int IncomingSourceKey = 0;
+  // The type of a document waiting for this journal's type to accept it; 0 when none waits.
+  int FindIncomingDoc();
+  // The waiting document the clerk picks in the source type's journal; 0 when none.
+  int SelectIncomingDoc();
+  // The record becomes the stored accepting document of SourceKey, lines copied; false when the
+  // source cannot be read.
+  bool BuildAcceptingDoc(int SourceKey);
+  void AfterEditForm(bool Result, int Action) override;
+
   void NBudClick();
   // "Сторно": the date and number asked, the period checked, the cancelling document written.
   void BtnStornoClick();

@@ -82,7 +82,9 @@ void CopyOnce(TAmbQuery* Query, TStorDocRec* DocRec, bool Storno, bool CopyEntri
     DocRec->FieldByName(QStringLiteral("Shuser"))->SetAsString(CurrentLoginName());
     if (s) s->SetNumRegText(*DocRec, NumReg);
     else DocRec->FieldByName(QStringLiteral("NumReg"))->SetAsString(NumReg);
-    DocRec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(DateReg);
+    // An accepting document gets its date in its window.
+    if (DateReg == TDateTime()) DocRec->FieldByName(QStringLiteral("DateReg"))->Clear();
+    else DocRec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(DateReg);
     for (const char* name : {"SumAll", "SumFull", "SumSrc", "SumDst"}) {
       TFldRec* f = DocRec->FieldByName(QLatin1String(name));
       if (HeaderOnly) f->SetAsCurrency(Currency());

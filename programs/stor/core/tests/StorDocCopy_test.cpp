@@ -5,6 +5,7 @@
 #include "AmbHooks.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
+#include "CouSection.h"
 #include "CustomArm.h"
 #include "PgConnection.h"
 #include "QueryException.h"
@@ -137,6 +138,38 @@ TEST_F(StorDocCopyTest, StornoNegatesTheDocumentItsCardsAndEntries) {
   EXPECT_EQ(Cards(), QStringLiteral("40:10.000/125.00;41:4.000/20.00"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbPointer WHERE TableDst='stordocstorno' AND DocSrc=%1 AND DocDst=%2").arg(s).arg(again)),
             QStringLiteral("1"));
+}
+
+// Acceptance as issue type 12: cards and accounts swapped (or the header's accounts when moved
+// off-balance), nomenclature and quantities kept, the own centre and the header's template.
+TEST_F(StorDocCopyTest, AcceptanceSwapsCardsAndAccounts) {
+  const QString card = Scalar(QStringLiteral("SELECT CardDst FROM storlsn WHERE KeyLsn=9001"));
+  struct Case {
+    bool ReplaceAcc;
+    const char* Accounts;
+  } cases[] = {{false, "105.36>302.34"}, {true, "301.00>401.00"}};
+  for (const Case& c : cases) {
+    TStorDocRec rec;
+    ASSERT_TRUE(rec.ReadByKey(Variant(900)));
+    rec.FieldByName(QStringLiteral("DefCode"))->SetAsInteger(12);
+    rec.FieldByName(QStringLiteral("MainOper"))->SetAsInteger(77);
+    rec.FieldByName(QStringLiteral("AccSrc"))->SetAsString(QStringLiteral("301.00"));
+    rec.FieldByName(QStringLiteral("AccDst"))->SetAsString(QStringLiteral("401.00"));
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    CopyStorDocLines(&q, &rec, false, false, QString(), TDateTime(), false, 12, 1, c.ReplaceAcc);
+    const int a = rec.FieldByName(QStringLiteral("KeyDoc"))->GetAsInteger();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(concat_ws('|', DefCode, CardDef, Reg, NomSrc, NomDst, AccSrc || '>' || AccDst, CPacSrc, CntPac, Oper), ';'"
+                                    " ORDER BY KeyLsn) FROM storlsn l WHERE DocCode=%1").arg(a)),
+              QStringLiteral("12|1|%1|40|40|%2|10.000|10.000|77;12|1|%1|41|41|%2|4.000|4.000|77").arg(OwnCouNo()).arg(QLatin1String(c.Accounts)))
+        << c.ReplaceAcc;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CardSrc || '/' || CardDst FROM storlsn WHERE DocCode=%1 AND NomSrc=40").arg(a)),
+              card + QStringLiteral("/0"))
+        << "the receipt's card is the acceptance's source";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HDoc_Id=%1").arg(a)), QStringLiteral("0")) << "no entries copied";
+  }
+  // Each acceptance issued the quantities and the input sums (100 and 0) from the cards.
+  EXPECT_EQ(Cards(), QStringLiteral("40:-10.000/-75.00;41:-4.000/20.00"));
 }
 
 // A copy is a header with four zero sums and nothing else.
