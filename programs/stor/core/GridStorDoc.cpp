@@ -498,7 +498,7 @@ int TGridStorDoc::SelectIncomingDoc() {
   picker.SetDocType(IncomingSourceType);
   picker.SetSubType(QStringLiteral("Sel"));
   picker.SetActions(MakeActionSet({actSelect}));
-  picker.SetRights(MakeActionSet({actSelect}));
+  picker.SetRights(MakeActionSet({actSelect, actView}));
   picker.SelectCondition = IncomingCondition(FTypeKey);
   Variant key;
   if (!picker.ExecuteSelect(key) || key.IsNull()) return 0;

@@ -9,6 +9,7 @@
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
 #include "BuhSection.h"
+#include "CouSection.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -525,6 +526,60 @@ TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
     }
     EXPECT_FALSE(form.ERspSrc->isVisibleTo(form.PDoc)) << "no code hides";
     form.SetRecord(nullptr);
+  }
+}
+
+// An add in the receiving journal accepts the document sent to this centre. Two clerks accept
+// it at once: the one whose mark comes second is told who has it, his accepting document stays.
+TEST_F(StorDocWindowsTest, AcceptanceMarksTheSourceOnce) {
+  const QString own = QString::number(OwnCouNo());
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, acclstsrc, acclstdst, DocDefCode)"
+                " VALUES (13, 'Прием', 0, 1, 1, 1, 0, 1, 0, 1, 14), (14, 'Передача', 1, 0, 1, 1, 1, 0, 1, 0, 0);"
+                "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 13), ('W1', 2, 14);"
+                "INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, CntPac, Cnt, Cost, CurSum, Account, BudCode, Plan_Id)"
+                " VALUES (951, 1, 40, 1, 10, 10, 12.5, 125, '105.36', 1, 'P1');"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, DstReg, DocSrc, AccSrc, AccDst) VALUES"
+                " (941, 14, '1', CURRENT_DATE, 1, 'P1', 5, ") + own + U(", 0, '105.36', '401.20'),"
+                " (999, 13, '1', CURRENT_DATE, 1, 'P1', 5, 0, 0, '401.20', '105.36');"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomSrc, NomDst, CardSrc, AccSrc, AccDst, EdpSrc, EdpDst,"
+                " CPacSrc, CntSrc, CntPac, Cnt, CostSrc, CostDst, SumSrc, SumDst) VALUES"
+                " (9411, 941, 14, 1, 1, 40, 40, 951, '105.36', '401.20', 1, 1, 3, 3, 3, 3, 12.5, 12.5, 37.5, 37.5);"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  auto journal = Journal(13);
+  struct Case {
+    bool OtherFirst;
+    const char* Message;
+    const char* DocSrc;
+  } cases[] = {{true, "Уже принято в ЦОУ 5", "999"}, {false, "", "new"}};
+  for (const Case& c : cases) {
+    Admin->Exec(QStringLiteral("UPDATE stordoc SET DocSrc=0 WHERE KeyDoc=941"));
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    int accepting = 0;
+    OnModalOf<TGridStorDoc>([](TGridStorDoc* Picker) {
+      ASSERT_TRUE(Picker->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(941), 0));
+      Picker->PerformAction(actSelect, false);
+    });
+    OnModalOf<TFormStorDoc>([&](TFormStorDoc* D) {
+      accepting = FieldIntOf(D->Record, "KeyDoc");
+      EXPECT_EQ(D->Mode, actChange);
+      EXPECT_EQ(FieldTextOf(D->Record, "AccSrc").trimmed() + QLatin1Char('>') + FieldTextOf(D->Record, "AccDst").trimmed(),
+                QStringLiteral("401.20>105.36"));
+      Type(D->eDateReg, TDateTime::Today().ToDate().toString(QStringLiteral("dd.MM.yyyy")));
+      // The other clerk's acceptance lands while this one is still open.
+      if (c.OtherFirst) Admin->Exec(QStringLiteral("UPDATE stordoc SET DocSrc=999 WHERE KeyDoc=941"));
+      D->BtnOk->click();
+    }, journal.get());
+    Trigger(journal->FindActionControl(actAdd));
+    QApplication::processEvents();
+    ASSERT_NE(accepting, 0) << c.OtherFirst;
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.OtherFirst;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocSrc FROM stordoc WHERE KeyDoc=941")),
+              *c.Message ? QLatin1String(c.DocSrc) : QString::number(accepting))
+        << c.OtherFirst;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || '/' || sum(CntPac) FROM storlsn WHERE DocCode=%1").arg(accepting)), QStringLiteral("1/3.000"))
+        << "the accepting document stays with its line";
   }
 }
 
