@@ -24,6 +24,7 @@
 #include "LogRecCustom.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include <QtWidgets/QMenu>
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
@@ -57,6 +58,24 @@ void Run(TAmbQuery* Q, const QStringList& Sql) {
   RunQueryLines(Q, false, Sql);
 }
 
+// Documents with a line of the nomenclature found by its code and name.
+void AddStorDocNomFilter(TDBFlt* flt) {
+  auto* nom = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QStringLiteral("Doc.KeyDoc"), QString(),
+                                                    QStringLiteral("Номенклатура"), QStringLiteral("Fltkeydoc"), FltFieldCount(flt, nullptr)));
+  nom->SelectInJoin = false;
+  nom->RelTab = QStringLiteral("StorLsn");
+  nom->RelFld = QStringLiteral("doccode");
+  auto* item = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), flt, nom, QStringLiteral("nomsrc"), QString(),
+                                                     QStringLiteral("Атрибут"), QStringLiteral("Fltnomsrc"), FltFieldCount(flt, nom)));
+  item->SelectInJoin = false;
+  item->RelTab = QStringLiteral("nomenclature");
+  item->RelFld = QStringLiteral("keynom");
+  AddFltString(flt, item, FltFieldCount(flt, item), QStringLiteral("FltNomShifr"), QStringLiteral("Шифр номенклатуры"), QString(),
+               QStringLiteral("shifr"), FltOpt(fsoSubLStr));
+  AddFltString(flt, item, FltFieldCount(flt, item), QStringLiteral("FltNomName"), QStringLiteral("Наименование номенклатуры"), QString(),
+               QStringLiteral("name"), FltOpt(fsoSubMStr));
+}
+
 }  // namespace
 
 TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
@@ -84,6 +103,11 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   // A storno changes what the document did: it goes with the right to change.
   BtnStorno->setVisible(InActionSet(actChange, Rights & Actions));
   if (MenuBar) {
+    QMenu* ved = MenuBar->addMenu(QStringLiteral("Ведомости"));
+    ved->setObjectName(QStringLiteral("NVed"));
+    NReestr = ved->addAction(QStringLiteral("Реестр документов"));
+    NReestr->setObjectName(QStringLiteral("NReestr"));
+    connect(NReestr, &QAction::triggered, this, [this] { RunCommand([this] { NReestrClick(); }); });
     NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
     NBud->setObjectName(QStringLiteral("NBud"));
     connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
@@ -95,7 +119,7 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   resize(1000, 480);
 }
 
-TGridStorDoc::~TGridStorDoc() = default;
+TGridStorDoc::~TGridStorDoc() { delete FRegister.data(); }
 
 TDBFlt* TGridStorDoc::Filter() { return static_cast<TDBFlt*>(Flt); }
 
@@ -153,21 +177,7 @@ void TGridStorDoc::BuildFilter() {
                  QStringLiteral("FltSumDst"), at());
   AddFltString(flt, nullptr, at(), QStringLiteral("Fltcomm"), QStringLiteral("Комментарий"), QString(), QStringLiteral("Doc.comm"),
                FltOpt(fsoSubMStr));
-  // Documents with a line of the nomenclature found by its code and name.
-  auto* nom = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QStringLiteral("Doc.KeyDoc"), QString(),
-                                                    QStringLiteral("Номенклатура"), QStringLiteral("Fltkeydoc"), at()));
-  nom->SelectInJoin = false;
-  nom->RelTab = QStringLiteral("StorLsn");
-  nom->RelFld = QStringLiteral("doccode");
-  auto* item = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), flt, nom, QStringLiteral("nomsrc"), QString(),
-                                                     QStringLiteral("Атрибут"), QStringLiteral("Fltnomsrc"), FltFieldCount(flt, nom)));
-  item->SelectInJoin = false;
-  item->RelTab = QStringLiteral("nomenclature");
-  item->RelFld = QStringLiteral("keynom");
-  AddFltString(flt, item, FltFieldCount(flt, item), QStringLiteral("FltNomShifr"), QStringLiteral("Шифр номенклатуры"), QString(),
-               QStringLiteral("shifr"), FltOpt(fsoSubLStr));
-  AddFltString(flt, item, FltFieldCount(flt, item), QStringLiteral("FltNomName"), QStringLiteral("Наименование номенклатуры"), QString(),
-               QStringLiteral("name"), FltOpt(fsoSubMStr));
+  AddStorDocNomFilter(flt);
   // The budget and the chart narrow the filter's condition.
   flt->OnSqlValue = [](TDBFlt*, QString& Value) {
     if (CurrentBudCode() != 0) AppendAndCond(Value, QStringLiteral("Doc.BudCode=") + SqlIntLiteral(CurrentBudCode()));
@@ -665,10 +675,103 @@ void TGridStorDoc::BtnStornoClick() {
   Reopen();
 }
 
+void TGridStorDoc::NReestrClick() {
+  if (!FRegister) FRegister = new TGridDocReestr_(nullptr);
+  FRegister->SetDocType(FType);
+  FRegister->Execute();
+}
+
 void TGridStorDoc::NBudClick() {
   if (!ChangeBudgetDialog()) return;
   UpdateCaption();
   ReopenAtCurrentRow();
+}
+
+// ---- the register ----
+
+TGridDocReestr_::TGridDocReestr_(QWidget* Parent) : TGridTools(Parent) {
+  setObjectName(QStringLiteral("GridDocReestr_"));
+  EnsureDBFlt(this);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  KeyFields = QStringLiteral("rec_id");
+  // A window beside the journal, opened on the journal's filter-free condition at once.
+  NonModal = true;
+  AskFilter = false;
+  SetActions(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actFilter, actView}));
+  SetStoreColumns(true);
+  resize(800, 480);
+}
+
+TGridDocReestr_::~TGridDocReestr_() = default;
+
+void TGridDocReestr_::SetDocType(TStorDocType* Type) {
+  FType = Type;
+  setWindowTitle(QStringLiteral("Реестр документов ") + (Type ? Type->GetName() : QString()));
+  if (FltFieldCount(static_cast<TDBFlt*>(Flt), nullptr) == 0) BuildFilter();
+}
+
+void TGridDocReestr_::BuildFilter() {
+  auto* flt = static_cast<TDBFlt*>(Flt);
+  const TFldsRec* def = FType ? FType->Record() : nullptr;
+  auto uses = [def](const char* Attr) { return DefUsesAttr(def, QLatin1String(Attr)); };
+  auto at = [flt] { return FltFieldCount(flt, nullptr); };
+  TStorSection* s = FindStorSection();
+  TFltString* place = AddFltString(flt, nullptr, at(), QStringLiteral("FltPlace"), QStringLiteral("Раб.место"), QString(),
+                                   QStringLiteral("Doc.Place"), FltOpt(fsoUpCase));
+  place->SetValueText(0, s ? s->GetPlace() : QString());
+  place->SetIsOn(s && !s->GetPlace().isEmpty());
+  AddStorDocDateFilter(flt, QStringLiteral("Doc.DateReg"));
+  if (uses("SprSrc")) AddStorSrcFilter(flt, QStringLiteral("Doc."));
+  if (uses("SprDst")) AddStorDstFilter(flt, QStringLiteral("Doc."));
+  if (uses("SprPay")) AddStorPayFilter(flt, QStringLiteral("Doc."));
+  if (uses("SprRec")) AddStorRecFilter(flt, QStringLiteral("Doc."));
+  if (uses("MedSpr")) AddStorMedFilter(flt, QStringLiteral("Doc."));
+  if (uses("RspSrc")) AddStorRspSrcFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("RspSrc"));
+  if (uses("RspDst")) AddStorRspDstFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("RspDst"));
+  if (uses("SklSrc")) AddStorSklSrcFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("SklSrc"));
+  if (uses("SklDst")) AddStorSklDstFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("SklDst"));
+  AddFltString(flt, nullptr, at(), QStringLiteral("Fltcomm"), QStringLiteral("Комментарий"), QString(), QStringLiteral("Doc.comm"),
+               FltOpt(fsoSubMStr));
+  AddStorDocNomFilter(flt);
+}
+
+void TGridDocReestr_::GetColumns(QStringList& List) {
+  List = QStringList{QStringLiteral("Рег.дата;datereg;10"), QStringLiteral("Рег.№;numreg;10"), QStringLiteral("Дебет;deb;10"),
+                     QStringLiteral("Кредит;cre;10"), QStringLiteral("Сумма проводки;sumall;16"), QStringLiteral("Сумма документа;sumdoc;16")};
+}
+
+void TGridDocReestr_::GetWhere(QString& Text) {
+  Text = QStringLiteral("Doc.defcode=") + SqlIntLiteral(FType ? FType->Key() : 0);
+  QString flt;
+  TGridTools::GetWhere(flt);
+  if (!flt.trimmed().isEmpty()) AppendAndCond(Text, QLatin1Char('(') + flt + QLatin1Char(')'));
+}
+
+void TGridDocReestr_::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString where;
+  GetWhere(where);
+  // One row per document with its full sum, one per pair of accounts with its entries' sum;
+  // equal rows collapse; a date or number equal to the previous row's is blanked.
+  qSelect->SQL().Assign(
+      {QStringLiteral("WITH docs AS (SELECT Doc.KeyDoc, Doc.DateReg, Doc.NumReg, Doc.SumFull FROM stordoc Doc WHERE ") + where + QStringLiteral("),"),
+       QStringLiteral("r AS (SELECT DISTINCT DateReg, NumReg, sumdoc, cre, deb, sumall FROM ("),
+       QStringLiteral(" SELECT d.KeyDoc, d.DateReg, d.NumReg, d.SumFull::numeric(19,4) sumdoc, NULL::varchar cre, NULL::varchar deb,"
+                      " NULL::numeric(19,4) sumall FROM docs d"),
+       QStringLiteral(" UNION ALL SELECT d.KeyDoc, d.DateReg, d.NumReg, NULL, p.Cre, p.Deb, SUM(p.SumPrv)::numeric(19,4) FROM docs d"),
+       QStringLiteral(" JOIN BUHPROV p ON lower(p.HTable_Id)='stordoc' AND p.HDoc_Id=d.KeyDoc GROUP BY d.KeyDoc, d.DateReg, d.NumReg, p.Cre, p.Deb) x),"),
+       QStringLiteral("n AS (SELECT r.*, row_number() OVER (ORDER BY DateReg, NumReg, cre NULLS FIRST, deb NULLS FIRST, sumall, sumdoc)::int rec_id FROM r)"),
+       QStringLiteral("SELECT rec_id,"),
+       QStringLiteral(" CASE WHEN DateReg IS NOT DISTINCT FROM lag(DateReg) OVER w THEN NULL ELSE DateReg END datereg,"),
+       QStringLiteral(" CASE WHEN NumReg IS NOT DISTINCT FROM lag(NumReg) OVER w THEN NULL ELSE NumReg END numreg,"),
+       QStringLiteral(" deb, cre, sumall, sumdoc"), QStringLiteral("FROM n WINDOW w AS (ORDER BY rec_id) ORDER BY rec_id")});
+}
+
+void TGridDocReestr_::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  for (const char* name : {"sumall", "sumdoc"})
+    if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(QStringLiteral("#,##0.00"));
 }
 
 // ---- the main-menu item ----

@@ -5,6 +5,7 @@
 #include <QtGui/QAction>
 
 class TDBFlt;
+class TGridDocReestr_;
 class TStorDocType;
 
 // The journal of the stock documents of one document type: add, change, delete and view open
@@ -27,6 +28,7 @@ public:
 
   QAction* NBud = nullptr;
   QAction* BtnStorno = nullptr;
+  QAction* NReestr = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -61,6 +63,9 @@ public:
   void NBudClick();
   // "Сторно": the date and number asked, the period checked, the cancelling document written.
   void BtnStornoClick();
+  // "Реестр документов": the register of the journal's type, one per journal.
+  void NReestrClick();
+  TGridDocReestr_* Register() const { return FRegister; }
 
 private:
   TDBFlt* Filter();
@@ -70,6 +75,29 @@ private:
   bool RowEditable();
   QString NumSort() const;
   int FTypeKey = 0;
+  TStorDocType* FType = nullptr;
+  QPointer<TGridDocReestr_> FRegister;
+};
+
+// The register of the documents of one type: each document's full sum and the sums of its
+// entries per pair of accounts, a date or number equal to the previous row's left blank.
+class TGridDocReestr_ : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridDocReestr_(QWidget* Parent = nullptr);
+  ~TGridDocReestr_() override;
+
+  // Binds the type and its caption; the filter is made once.
+  void SetDocType(TStorDocType* Type);
+  TStorDocType* DocType() const { return FType; }
+
+  void GetColumns(QStringList& List) override;
+  void GetWhere(QString& Text) override;
+  void BuildQuery() override;
+  void SetupFields(TDataSet* DataSet) override;
+
+private:
+  void BuildFilter();
   TStorDocType* FType = nullptr;
 };
 

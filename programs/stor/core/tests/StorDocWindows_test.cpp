@@ -583,6 +583,41 @@ TEST_F(StorDocWindowsTest, AcceptanceMarksTheSourceOnce) {
   }
 }
 
+// The register: a document without entries is one row with its sum; a second account pair shows
+// neither date nor number; an equal date with another number shows the number only.
+TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place, SumFull) VALUES"
+                " (861, 11, '1', date_trunc('month', CURRENT_DATE), 1, 'P1', 0, 'W1', 100),"
+                " (862, 11, '2', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 50),"
+                " (863, 11, '3', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 7),"
+                " (864, 12, '4', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 9);"
+                "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv) VALUES"
+                " ('storlsn', 1, 'stordoc', 862, '105.36', '302.34', 20), ('storlsn', 2, 'stordoc', 862, '105.36', '302.34', 10),"
+                " ('storlst', 3, 'stordoc', 862, '401.20', '302.34', 20);"));
+  amb::test::ScriptedPrompter prompter;
+  auto journal = Journal(11);
+  journal->NReestr->trigger();
+  QApplication::processEvents();
+  TGridDocReestr_* reg = journal->Register();
+  ASSERT_NE(reg, nullptr);
+  EXPECT_EQ(reg->windowTitle(), U("Реестр документов Приходная накладная"));
+  reg->Reopen();
+  QStringList rows;
+  TDataSet* ds = reg->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList cells;
+    for (const char* f : {"datereg", "numreg", "deb", "cre", "sumall", "sumdoc"}) cells << ds->FieldByName(QLatin1String(f))->DisplayText().trimmed();
+    rows << cells.join(QLatin1Char('|'));
+  }
+  // The register's date filter starts on the current month.
+  const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+  EXPECT_EQ(rows.join(QLatin1Char(';')), first.toString(QStringLiteral("dd.MM.yyyy")) + U("|1||||100,00;") +
+                                             first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) +
+                                             U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|3||||7,00"));
+  EXPECT_TRUE(amb::test::grabPng(reg, amb::test::screensFolder() + QStringLiteral("/stor_document_register.png")));
+  reg->close();
+}
+
 // A copy asks its registration date: cancelled, the document opens for viewing; given, a bare
 // header with zero sums is stored and opened in copy mode.
 TEST_F(StorDocWindowsTest, JournalCopyStoresABareHeader) {
