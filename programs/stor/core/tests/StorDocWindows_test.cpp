@@ -25,6 +25,7 @@
 #include "GridStorCard.h"
 #include "GridStorDoc.h"
 #include "GridStorDocLsn.h"
+#include "GridStorMoveNom.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -616,6 +617,48 @@ TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
                                              U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|3||||7,00"));
   EXPECT_TRUE(amb::test::grabPng(reg, amb::test::screensFolder() + QStringLiteral("/stor_document_register.png")));
   reg->close();
+}
+
+// The movement list: an issue, a receipt and a transfer as one row each, a line without cards
+// left out, a package size of 0 counted as 1; without priced types no price columns.
+TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
+  Admin->Exec(U("INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, CntPac, Cnt, Cost, CurSum, BudCode, Plan_Id) VALUES"
+                " (971, 1, 40, 1, 0, 0, 10, 0, 1, 'P1'), (972, 1, 40, 1, 0, 0, 5, 0, 1, 'P1');"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place) VALUES (871, 12, '1', CURRENT_DATE, 1, 'P1', 0, 'W1');"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardSrc, CardDst, NomSrc, NomDst, EdpSrc, EdpDst, CntSrc, Cnt, CostSrc, CostDst)"
+                " VALUES (9711, 871, 12, 971, 0, 40, 40, 0, 1, 2, 0, 10, 0), (9712, 871, 11, 0, 972, 40, 40, 1, 1, 0, 3, 0, 5),"
+                " (9713, 871, 12, 971, 972, 40, 40, 1, 1, 1, 1, 10, 5), (9714, 871, 12, 0, 0, 40, 40, 1, 1, 9, 9, 1, 1);"));
+  struct Case {
+    bool Priced;
+    const char* Rows;
+  } cases[] = {{true, "9711:2.000/:20/;9712:/3.000:/15;9713:1.000/1.000:10/5"}, {false, "9711:2.000/;9712:/3.000;9713:1.000/1.000"}};
+  for (const Case& c : cases) {
+    if (!c.Priced) {
+      Admin->Exec(QStringLiteral("UPDATE stordocdef SET costsrc=0, costdst=0"));
+      Section->SetPlace(U("W2"));
+      Section->SetPlace(U("W1"));
+    }
+    TGridStorMoveNom list;
+    list.AskFilter = false;
+    list.ShowPlain();
+    list.Reopen();
+    QStringList cols;
+    list.GetColumns(cols);
+    EXPECT_EQ(cols.join(QLatin1Char('|')).contains(QStringLiteral("sumsrc")), c.Priced);
+    QStringList rows;
+    TDataSet* ds = list.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      auto num = [ds](const char* F, int Digits) {
+        TField* f = ds->FindField(QLatin1String(F));
+        return f && !f->IsNull() ? QString::number(f->AsFloat(), 'f', Digits) : QString();
+      };
+      QString row = ds->FieldByName(QStringLiteral("keylsn"))->AsString() + QLatin1Char(':') + num("cntsrc", 3) + QLatin1Char('/') + num("cnt", 3);
+      if (c.Priced) row += QLatin1Char(':') + num("sumsrc", 0) + QLatin1Char('/') + num("sumdst", 0);
+      rows << row;
+    }
+    rows.sort();
+    EXPECT_EQ(rows.join(QLatin1Char(';')), QLatin1String(c.Rows)) << c.Priced;
+  }
 }
 
 // A copy asks its registration date: cancelled, the document opens for viewing; given, a bare
