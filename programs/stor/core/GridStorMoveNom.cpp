@@ -215,7 +215,7 @@ int TGridStorMoveNom::Execute() {
   return TGridTools::Execute();
 }
 
-TGridStorMoveNom* OpenStorMoveNom(int CardDef) {
+TGridStorMoveNom* OpenStorMoveNom(int CardDef, bool Show) {
   auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
   TGridStorMoveNom* g = nullptr;
   if (main && CardDef == 0) {
@@ -223,12 +223,11 @@ TGridStorMoveNom* OpenStorMoveNom(int CardDef) {
   } else {
     g = new TGridStorMoveNom(nullptr);
     g->setAttribute(Qt::WA_DeleteOnClose);
+    g->NonModal = true;
   }
   if (!g) return nullptr;
-  if (CardDef != 0) {
-    g->FixCardFile(CardDef);
-    g->setWindowTitle(g->windowTitle());
-  }
+  if (CardDef != 0) g->FixCardFile(CardDef);
+  if (!Show) return g;
   QPointer<TGridStorMoveNom> guard(g);
   g->Execute();
   return guard.data();

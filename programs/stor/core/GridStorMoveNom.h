@@ -36,5 +36,6 @@ private:
   std::unique_ptr<TStorDocDefRec> FUnion;
 };
 
-// Opens the movement list (one per main window).
-TGridStorMoveNom* OpenStorMoveNom(int CardDef = 0);
+// Opens the movement list (one per main window; its own window for a fixed card file); Show
+// off leaves the showing to the caller.
+TGridStorMoveNom* OpenStorMoveNom(int CardDef = 0, bool Show = true);

@@ -659,6 +659,20 @@ TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
     rows.sort();
     EXPECT_EQ(rows.join(QLatin1Char(';')), QLatin1String(c.Rows)) << c.Priced;
   }
+  // From the card file window the list keeps to that card file, which the clerk cannot change.
+  TGridStorCard cards;
+  cards.AskFilter = false;
+  cards.SetCardType(1);
+  cards.nMoveNom->trigger();
+  QApplication::processEvents();
+  TGridStorMoveNom* fixed = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<TGridStorMoveNom*>(w); m && m->isVisible()) fixed = m;
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_TRUE(fixed->FltCardDef->GetIsOn());
+  EXPECT_FALSE(fixed->FltCardDef->UsrEdit);
+  EXPECT_EQ(fixed->GetRecordCount(), 3);
+  fixed->close();
 }
 
 // A copy asks its registration date: cancelled, the document opens for viewing; given, a bare
