@@ -6,6 +6,7 @@
 #include "BuhPosting.h"
 #include "BuhRecords.h"
 #include "BuhRefs.h"
+#include "BuhRights.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "DataSet.h"
@@ -176,8 +177,16 @@ void TGridPrvByStorDoc::DoAfterReopen() {
   LStatus->setText(FStatus);
 }
 
+void TGridPrvByStorDoc::SetRights(const TActionSet& Set) {
+  TActionSet rights = Set;
+  if (TBuhRights* r = BuhRights()) rights &= r->EntryRights | ~RecordActionSet();
+  TGridTools::SetRights(rights);
+}
+
 void TGridPrvByStorDoc::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
+  // Adding by hand or by template is adding: both follow the add right.
+  if (Control == BtnGraph || Control == BtnTemplate) Enabled = Enabled && InActionSet(actAdd, Rights);
   TDataSet* ds = GetDataSet();
   const bool rows = ds && ds->Active() && HasRecords();
   const bool entry = rows && IntOf(ds, "NN2") == 5;
@@ -195,6 +204,7 @@ bool TGridPrvByStorDoc::RunActionAndLocate(int Action) {
   if (!ds || !ds->Active() || !HasRecords() || !DataRec) return false;
   const bool editable = IntOf(ds, "CanEdit") == 1;
   const bool entry = IntOf(ds, "NN2") == 5;
+  if (!InActionSet(Action, Rights)) return false;
   if ((Action == actAdd && (!editable || DocBudCode() == 0)) || (Action != actAdd && !entry) ||
       ((Action == actChange || Action == actCopy || Action == actDelete) && !editable))
     return false;
@@ -232,7 +242,8 @@ bool TGridPrvByStorDoc::RunActionAndLocate(int Action) {
 
 bool TGridPrvByStorDoc::AddByTemplate() {
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || !HasRecords() || IntOf(ds, "CanEdit") != 1 || DocBudCode() == 0) return false;
+  if (!ds || !ds->Active() || !HasRecords() || IntOf(ds, "CanEdit") != 1 || DocBudCode() == 0 || !InActionSet(actAdd, Rights))
+    return false;
   THboRefClass* ref = BuhHboRef();
   if (!ref) return false;
   int code = FieldIntOf(MasterRecord, "MainOper");

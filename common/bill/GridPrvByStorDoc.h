@@ -32,6 +32,8 @@ public:
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   bool RunActionAndLocate(int Action) override;
   void DoAfterReopen() override;
+  // What the host allows, narrowed by the user's entry rights of the accounting section.
+  void SetRights(const TActionSet& Set) override;
 
   // Add by template (action 100) on the document's group.
   bool AddByTemplate();

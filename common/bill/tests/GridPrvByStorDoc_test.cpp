@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "BuhRefs.h"
+#include "BuhRights.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -64,12 +65,15 @@ protected:
     Arm.reset();
     ResetBuhRefs();
     ResetBuhState();
+    FreeBuhRights();
     FreeCurrentDatabase();
   }
   void Open() {
     Grid = std::make_unique<TGridPrvByStorDoc>();
     Grid->MasterField = QStringLiteral("keydoc");
     Grid->SetMasterRecord(Doc.get());
+    // As the document window hands its page the record actions.
+    Grid->SetRights(RecordActionSet());
     Grid->ShowPlain();
     Grid->Reopen();
     QApplication::processEvents();
@@ -122,6 +126,17 @@ TEST_F(GridPrvByStorDocTest, GroupsTheirEntriesAndTheStatusLine) {
     Grid->GetCommandEnabled(Grid->BtnTemplate, add);
     EXPECT_EQ(add, c.Add) << c.Group;
   }
+
+  // A user without the right to add entries adds none, by hand or by template.
+  EnsureBuhRights().EntryRights = MakeActionSet({actView});
+  Open();
+  ds = Grid->GetDataSet();
+  ds->First();
+  bool add = true;
+  Grid->GetCommandEnabled(Grid->BtnTemplate, add);
+  EXPECT_FALSE(add);
+  EXPECT_FALSE(Grid->RunActionAndLocate(actAdd));
+  EXPECT_FALSE(Grid->AddByTemplate());
 }
 
 }  // namespace

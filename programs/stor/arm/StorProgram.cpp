@@ -8,6 +8,7 @@
 #include "GridProvOper.h"
 #include "GridStorCard.h"
 #include "GridStorDoc.h"
+#include "GridStorMoveNom.h"
 #include "GridStorPrvByDoc.h"
 #include "LibMainHooks.h"
 #include "OfcRef.h"
@@ -31,4 +32,5 @@ void InstallStorProgram() {
   // The document journals behind "Документы".
   StorMainHooks::OpenDocJournal = [](int DocDef) { OpenStorDocJournal(DocDef); };
   RegisterStorMenuOpener(QStringLiteral("nPrvByDoc"), [](TFormMain*) { OpenStorPrvByDoc(); });
+  RegisterStorMenuOpener(QStringLiteral("nMoveNom"), [](TFormMain*) { OpenStorMoveNom(); });
 }

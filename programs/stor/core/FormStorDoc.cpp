@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "CheckUniq.h"
+#include "CouSection.h"
 #include "DateEdit.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
@@ -22,12 +23,14 @@
 #include "StorRec.h"
 #include "TableRec.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -52,6 +55,23 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   DesignCaption = QStringLiteral("Документ");
   setWindowTitle(DesignCaption);
   FCheckUniq = new TCheckUniq(this);
+
+  ButtonBar = new QWidget(this);
+  ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
+  ButtonBar->setToolTip(QStringLiteral("Панель управления"));
+  auto* bar = new QHBoxLayout(ButtonBar);
+  bar->setContentsMargins(4, 2, 4, 2);
+  BtnPrint = new QPushButton(QStringLiteral("Печать"), ButtonBar);
+  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+  // The print forms of stock documents come later; until then there is nothing to print.
+  BtnPrint->setVisible(false);
+  BtnXLReport = new QPushButton(QStringLiteral("Отчет"), ButtonBar);
+  BtnXLReport->setObjectName(QStringLiteral("BtnXLReport"));
+  BtnXLReport->setToolTip(QStringLiteral("Excel отчет"));
+  bar->addWidget(BtnPrint);
+  bar->addWidget(BtnXLReport);
+  bar->addStretch(1);
+  AddControl(ButtonBar);
 
   PageControl = new TAmbPageControl(this);
   PageControl->setObjectName(QStringLiteral("Pages"));
@@ -181,6 +201,19 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   EPrvComm = edit("EPrvComm", "PrvComm", 260);
   cell(r, QStringLiteral("Содержание"), EPrvComm);
   r = row();
+  auto centre = [&](const char* Name, const char* Field) {
+    auto* l = new TAmbFldLookup(PDoc);
+    l->setObjectName(QLatin1String(Name));
+    l->SetFieldName(QLatin1String(Field));
+    l->setReadOnly(true);
+    l->setMinimumWidth(220);
+    return l;
+  };
+  ESrcReg = centre("ESrcReg", "SrcReg");
+  cell(r, QStringLiteral("Передал ЦОУ"), ESrcReg);
+  EDstReg = centre("EDstReg", "DstReg");
+  cell(r, QStringLiteral("ЦОУ-получатель"), EDstReg);
+  r = row();
   ESrcToZab = new TFldCheckBox(PDoc);
   ESrcToZab->setObjectName(QStringLiteral("ESrcToZab"));
   ESrcToZab->setText(QStringLiteral("На забалансовый счет"));
@@ -247,6 +280,7 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
 }
 
 TFormStorDoc::~TFormStorDoc() {
+  if (FPointBound) XLReportPoints()->UnbindControl(QStringLiteral("DocPoint"), BtnXLReport);
   delete PageControl;
   PageControl = nullptr;
 }
@@ -309,6 +343,8 @@ void TFormStorDoc::SetDocType(TStorDocType* Type) {
   code(EAccDst, "accdst");
   code(EMedCode, "medspr");
   code(EMedSpr, "medspr");
+  code(ESrcReg, "SrcCou");
+  code(EDstReg, "DstCou");
   ESrcToZab->setVisible(TypeInt("SrcToZab") > 0);
   ShowCell(EZabOper, TypeInt("SrcToZab") > 0, false);
   ShowCell(EMainOper, TypeInt("accsrc") != 0, false);
@@ -324,6 +360,9 @@ void TFormStorDoc::SetRecord(TFldsRec* Rec) {
   if (Rec) {
     TStorSection* s = FindStorSection();
     SetDocType(s ? s->DocDefs().FindDoc(FieldIntOf(Rec, "DefCode")) : nullptr);
+    // Only the head centre hands over for any centre; every centre may receive.
+    FillCouDropDown(ESrcReg, FieldIntOf(Rec, "SrcReg"), 1, OwnCouNo() == HeadCouNo(), true, false);
+    FillCouDropDown(EDstReg, FieldIntOf(Rec, "DstReg"), 1, true, false, false);
   } else {
     FType = nullptr;
   }
@@ -355,6 +394,25 @@ void TFormStorDoc::BindControls() {
   CBNlgType->setCurrentIndex(qBound(0, FieldIntOf(Record, "nlgtype"), 1));
   CBRsp->setChecked(FieldIntOf(Record, "rspdoc") != 0);
   ReloadSums();
+  if (!FPointBound && XLReportPoints()->FindPoint(QStringLiteral("DocPoint"))) {
+    FPointBound = true;
+    XLReportPoints()->BindControl(
+        QStringLiteral("DocPoint"), BtnXLReport,
+        [this](TXLPointControlItem* Sender, TXLPointParamData& Params) {
+          (void)Sender;
+          if (Params.Count() > 0) Params.Param(0)->Record = Record;
+        },
+        [this](TXLPointControlItem* Sender) {
+          // A report of a document being edited reads what is stored.
+          if (IsEditMode(Mode) && !CheckBeforeSave()) return;
+          struct TEnd {
+            TXLPointControlItem* B;
+            ~TEnd() { B->EndReport(); }
+          } end{Sender};
+          Sender->BeginReport();
+          Sender->ExecuteReport(1, QString());
+        });
+  }
 }
 
 void TFormStorDoc::ReloadSums() {

@@ -8,6 +8,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
+class TAmbFldLookup;
 class TAmbFldRefLookup;
 class TCheckUniq;
 class TDateEdit;
@@ -32,6 +34,9 @@ public:
   // record of an unknown type raises "Недопустимый тип документа" before any window is made.
   static bool EditDocument(int Mode, TStorDocRec* DocRec, QWidget* Owner = nullptr);
 
+  QWidget* ButtonBar;
+  QPushButton* BtnPrint;
+  QPushButton* BtnXLReport;
   QWidget* PDoc;
   TDateEdit* eDateReg;
   TFldEdit* eNumReg;
@@ -55,6 +60,8 @@ public:
   TFldEdit* EPrvComm;
   TAmbFldRefLookup* EMedCode;
   TAmbFldCorRef* EMedSpr;
+  TAmbFldLookup* ESrcReg;
+  TAmbFldLookup* EDstReg;
   TFldCheckBox* ESrcToZab;
   TAmbFldRefLookup* EZabOper;
   QComboBox* CBNlgType;
@@ -113,4 +120,5 @@ private:
   QHash<QWidget*, QWidget*> FCells;
   QHash<QWidget*, QWidget*> FPartners;
   bool FInNlg = false;
+  bool FPointBound = false;
 };

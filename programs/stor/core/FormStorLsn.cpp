@@ -1,16 +1,23 @@
 #include "FormStorLsn.h"
 
 #include "AmbDatabase.h"
+#include "AmbFldDBLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbQuery.h"
+#include "BuhCombos.h"
+#include "BuhSection.h"
+#include "CouSection.h"
 #include "DisplayFormats.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FormDataSet.h"
+#include "GridStorCard.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
+#include "OfcRef.h"
 #include "StorDef.h"
+#include "StorDefAP.h"
 #include "StorLsnRules.h"
 #include "StorRec.h"
 #include "TableRec.h"
@@ -21,6 +28,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 namespace {
 
@@ -117,8 +125,19 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   };
 
   QHBoxLayout* r = pairRow();
-  eCardSrc = edit("eCardSrc", "", 100);
-  eCardSrc->SetButtonEditStyle(AmbBESCustom);
+  eCardSrc = new TAmbFldSqlLookup();
+  eCardSrc->setObjectName(QStringLiteral("eCardSrc"));
+  eCardSrc->setFixedWidth(100);
+  eCardSrc->SetFieldName(QStringLiteral("CardSrc"));
+  eCardSrc->TextToField = false;
+  eCardSrc->EditFieldName = QStringLiteral("NomShifr");
+  eCardSrc->DropDownKeyName = QStringLiteral("KeyCard");
+  eCardSrc->SetFiltered(true);
+  // The list drops down from the keyboard; the button opens the card file.
+  eCardSrc->DropDownOnButton = false;
+  eCardSrc->OnButtonClick = [this](QObject*) { ChooseCard(); };
+  eCardSrc->OnBeforeOpenDataSet = [this](QObject*) { eCardSrcBeforeOpenDataSet(); };
+  eCardSrc->OnDisplayValue = [this](QObject*) { ShowCardName(); };
   lCardSrcName = new QLabel();
   lCardSrcName->setObjectName(QStringLiteral("lCardSrcName"));
   cell(r, eCardSrc, QStringLiteral("Наименование"), lCardSrcName);
@@ -139,6 +158,10 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   cell(r, EAccDst, QStringLiteral("Дебет"), EAccDst->DisplayControl());
   r = pairRow();
   ECbc = edit("ECbc", "Cbc", 200);
+  ECbc->SetButtonEditStyle(AmbBESCustom);
+  ECbc->OnButtonClick = [this](QObject*) {
+    if (SelectCbcForEdit(ECbc, false)) SetModified(true);
+  };
   cell(r, ECbc, QStringLiteral("Код бюдж.класс."));
   r = pairRow();
   ECostSrc = edit("ECostSrc", "CostSrc", 100);
@@ -183,6 +206,28 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   v->addStretch(1);
   AddControl(PMain, 1);
 
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  pgPrizn = new QWidget(PageControl1);
+  pgPrizn->setObjectName(QStringLiteral("pgPrizn"));
+  auto* prizn = new QGridLayout(pgPrizn);
+  EOFSrc = NewFldRefLookup(pgPrizn, QStringLiteral("EOFSrc"), QString(), 80);
+  EOFDst = NewFldRefLookup(pgPrizn, QStringLiteral("EOFDst"), QString(), 80);
+  int at = 0;
+  for (auto [caption, editor] : {std::pair{QStringLiteral("Источник"), EOFSrc}, std::pair{QStringLiteral("Приемник"), EOFDst}}) {
+    editor->SetSysNo(kOfcRef);
+    auto* label = new QLabel(caption, pgPrizn);
+    editor->SetLabelControl(label);
+    prizn->addWidget(label, at, 0);
+    prizn->addWidget(editor, at, 1);
+    prizn->addWidget(editor->DisplayControl(), at, 2);
+    ++at;
+  }
+  prizn->setColumnStretch(2, 1);
+  PageControl1->addTab(pgPrizn, QStringLiteral("Доп.признаки"));
+  PageControl1->setVisible(false);
+  AddControl(PageControl1);
+
   BtnAddNext = new QPushButton(QStringLiteral("Добавить еще"), PanelBtn);
   BtnAddNext->setObjectName(QStringLiteral("BtnAddNext"));
   BtnAddNext->setToolTip(QStringLiteral("Сохранить и добавить новую запись"));
@@ -197,9 +242,9 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   ECostDst->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ECostDstUpdateRecord(); };
   ESumDst->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ESumDstUpdateRecord(); };
   eCardSrc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
-    // Only a card other than the line's own refills the line.
-    const int card = eCardSrc->text().trimmed().toInt();
-    if (card != 0 && card != FieldIntOf(Record, "CardSrc")) FillFromCard(card);
+    // Only a card other than the one the line holds refills the line.
+    const int card = FieldIntOf(Record, "CardSrc");
+    if (card != 0 && card != FShownCard) FillFromCard(card);
   };
   ENomSrc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
     const int nom = FieldIntOf(Record, "NomSrc");
@@ -277,6 +322,70 @@ void TFormStorLsn::SetDocType(TStorDocType* Type) {
   ShowRow(EOper, Type->AccLstAny());
   ShowRow(EMesto, Type->DstShowsLocations());
   SetSubType(Type->Key() != 0 ? QString::number(Type->Key()) : QString());
+  // The first attribute definition decides both editors; side 1 is the source.
+  PageControl1->setVisible(Type->ApDefCount() > 0);
+  if (Type->ApDefCount() > 0) {
+    const TStorApDef* def = Type->ApDef(0);
+    for (auto [editor, side] : {std::pair{EOFSrc, 1}, std::pair{EOFDst, 0}}) {
+      editor->SetSysNo(def->ApType());
+      editor->Required = def->Required(side);
+    }
+  }
+}
+
+bool TFormStorLsn::AttrsShown() const { return FType && FType->ApDefCount() > 0; }
+
+void TFormStorLsn::LoadAttrs() {
+  if (!AttrsShown()) return;
+  EOFSrc->SetKeyValue(Variant(0));
+  EOFDst->SetKeyValue(Variant(0));
+  const int key = FieldIntOf(Record, "keylsn");
+  if (key == 0) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true, {QStringLiteral("SELECT a.aptype,a.apval,a.flgdir FROM storapval a"),
+                           QStringLiteral("WHERE a.tbl_id = ") + SqlStrLiteral(kStorLsnTable) + QStringLiteral(" AND a.doc_id =") + SqlIntLiteral(key)});
+  for (; !q.Eof(); q.Next()) {
+    TAmbFldRefLookup* editor = q.Fields(2)->AsInteger() != 0 ? EOFDst : EOFSrc;
+    editor->SetSysNo(q.Fields(0)->AsInteger());
+    editor->SetKeyValue(Variant(q.Fields(1)->AsInteger()));
+  }
+  q.Close();
+}
+
+// Each side's value: quantity in base units, the unit price and the sum of that side.
+bool TFormStorLsn::SaveAttrs() {
+  if (!AttrsShown()) return true;
+  const int key = FieldIntOf(Record, "keylsn");
+  if (key == 0) return true;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  const QString num = FDoc ? FieldTextOf(FDoc, "NumReg").trimmed() : QString();
+  TDateTime date;
+  if (TFldRec* f = FDoc ? FDoc->FindField(QStringLiteral("DateReg")) : nullptr) date = f->GetAsDateTime();
+  bool ok = true;
+  for (auto [editor, dir] : {std::pair{EOFSrc, 0}, std::pair{EOFDst, 1}}) {
+    if (Mode == actDelete) {
+      ok = DeleteLineApVal(&q, key, dir) && ok;
+      continue;
+    }
+    if (!editor->isEnabled()) continue;
+    const Variant v = editor->GetKeyValue();
+    const int value = v.IsNull() ? 0 : v.ToInt();
+    if (value == 0) {
+      ok = DeleteLineApVal(&q, key, dir) && ok;
+      continue;
+    }
+    Quantity per = QtyOf(Record, dir == 0 ? "EdpSrc" : "EdpDst");
+    if (per.IsZero()) per = Quantity::FromInt(1);
+    const Quantity packs = QtyOf(Record, dir == 0 ? "CPacSrc" : "CntPac");
+    const Currency price = CurOf(Record, dir == 0 ? "CostSrc" : "CostDst");
+    ok = WriteLineApVal(&q, key, dir, value, num, date, packs.Mul(per, TRoundMode::HalfAway),
+                        price.Div(Currency::FromRaw(per.Raw() * 10), TRoundMode::HalfAway),
+                        CurOf(Record, dir == 0 ? "SumSrc" : "SumDst"), FieldIntOf(Record, dir == 0 ? "NomSrc" : "NomDst")) &&
+         ok;
+  }
+  return ok;
 }
 
 void TFormStorLsn::ApplyModeToControls() {
@@ -298,6 +407,11 @@ void TFormStorLsn::ApplyModeToControls() {
   ESumDst->setReadOnly(!(e && sumTyped));
   ESumSrc->setReadOnly(true);
   CBPersNlg->setVisible(WithTaxes);
+  if (AttrsShown()) {
+    const TStorApDef* def = FType->ApDef(0);
+    SetControlEnabled(EOFSrc, e && def->Filled(1));
+    SetControlEnabled(EOFDst, e && def->Filled(0));
+  }
 }
 
 void TFormStorLsn::UpdateButtons() {
@@ -329,8 +443,11 @@ void TFormStorLsn::BindControls() {
   }
   FCardRest = FOpenRest;
   ShowRest(FOpenRest);
-  eCardSrc->setText(FOpenCard != 0 ? QString::number(FOpenCard) : QString());
+  FShownCard = FOpenCard;
+  eCardSrc->SetLookupDatabaseName(Record ? static_cast<TTableRec*>(Record)->DatabaseName() : CurrentDatabaseName());
+  eCardSrc->SetKeyValue(Variant(FOpenCard));
   ShowCardName();
+  LoadAttrs();
 }
 
 void TFormStorLsn::ShowRest(Quantity Rest) {
@@ -339,7 +456,8 @@ void TFormStorLsn::ShowRest(Quantity Rest) {
 }
 
 void TFormStorLsn::ShowCardName() {
-  const int card = FieldIntOf(Record, "CardSrc");
+  const Variant key = eCardSrc->GetKeyValue();
+  const int card = key.IsNull() ? 0 : key.ToInt();
   if (card == 0) {
     eCardSrc->setText(QString());
     lCardSrcName->clear();
@@ -351,8 +469,51 @@ void TFormStorLsn::ShowCardName() {
                 {QStringLiteral("SELECT Card.KeyCard,Nom.Shifr,Nom.Name FROM storcard Card"),
                  QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.keynom=Card.NomCode"),
                  QStringLiteral("WHERE Card.KeyCard=") + SqlIntLiteral(card)});
+  eCardSrc->setText(q.Eof() ? QString() : q.Fields(1)->AsString().trimmed());
+  eCardSrc->SetCommittedText(eCardSrc->text());
   lCardSrcName->setText(q.Eof() ? QString() : q.Fields(2)->AsString().trimmed());
   q.Close();
+}
+
+void TFormStorLsn::eCardSrcBeforeOpenDataSet() {
+  TStorSection* s = FindStorSection();
+  const TStorCardType* def = s && FType ? s->CardDefs().FindCard(FType->SrcCardDef()) : nullptr;
+  auto uses = [def](const char* Column) { return def && def->IntOf(QLatin1String(Column)) != 0; };
+  QStringList columns{QStringLiteral("NomShifr"), QStringLiteral("NomName"), QStringLiteral("CntPac"), QStringLiteral("PacName")};
+  if (uses("RspCode")) columns << QStringLiteral("EmpName");
+  if (uses("SklCode")) columns << QStringLiteral("SklName");
+  if (uses("Account")) columns << QStringLiteral("Account");
+  if (uses("Cost")) columns << QStringLiteral("Cost") << QStringLiteral("Summa");
+  columns << QStringLiteral("RestDate");
+  eCardSrc->DropDownFieldNames = columns.join(QLatin1Char(';'));
+  QStringList where{QStringLiteral("Card.DefCode=") + SqlIntLiteral(FType ? FType->SrcCardDef() : 0)};
+  if (const int bud = FieldIntOf(Record, "BudCode")) where << QStringLiteral("Card.BudCode=") + SqlIntLiteral(bud);
+  if (const int reg = FieldIntOf(Record, "Reg")) where << QStringLiteral("Card.Reg=") + SqlIntLiteral(reg);
+  where << QStringLiteral("Card.Plan_Id=") + SqlStrLiteral(CurrentPlanId());
+  if (FDoc) {
+    where << QStringLiteral("Card.RspCode=") + SqlIntLiteral(FieldIntOf(FDoc, "RspSrc"))
+          << QStringLiteral("Card.SklCode=") + SqlIntLiteral(FieldIntOf(FDoc, "SklSrc"));
+    const QString acc = FieldTextOf(FDoc, "AccSrc").trimmed();
+    where << QStringLiteral("(Card.Account=") + SqlStrLiteral(acc) + QStringLiteral(" OR Card.Account LIKE ") +
+                 SqlStrLiteral(SqlLikeEscape(acc, TLikeMode::Literal) + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\')");
+  }
+  where << QStringLiteral("ROUND(Card.cnt,3)>0");
+  const QString typed = eCardSrc->FilterText().trimmed();
+  if (!typed.isEmpty())
+    where << QStringLiteral("Nom.Shifr LIKE ") + SqlStrLiteral(SqlLikeEscape(typed, TLikeMode::Literal) + QLatin1Char('%')) +
+                 QStringLiteral(" ESCAPE '\\'");
+  eCardSrc->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("Card.KeyCard,Card.DefCode,Card.place,"),
+                          QStringLiteral("Card.edpac,Card.CntPac,Card.cnt,"), QStringLiteral("Card.CurSum Summa,"),
+                          QStringLiteral("Card.restdate,"), QStringLiteral("Card.Cost,"),
+                          QStringLiteral("Card.NomCode,Nom.Name NomName,Nom.Shifr NomShifr,Nom.EdIzm NomEdIzm,Nom.Classifier NomClass,"),
+                          QStringLiteral("Card.RspCode,Emp.Name EmpName,"), QStringLiteral("Card.Account,"),
+                          QStringLiteral("Card.SklCode,Skl.Name SklName,"), QStringLiteral("Card.PacCode,Pac.Name PacName"),
+                          QStringLiteral("FROM storcard Card"),
+                          QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.keynom=Card.NomCode"),
+                          QStringLiteral("LEFT OUTER JOIN AllRef Emp ON Emp.Code=Card.RspCode AND Emp.CodeSpr=3"),
+                          QStringLiteral("LEFT OUTER JOIN Reference Skl ON Skl.Code=Card.SklCode"),
+                          QStringLiteral("LEFT OUTER JOIN Reference Pac ON Pac.Code=Card.PacCode"),
+                          QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")), QStringLiteral("ORDER BY Nom.Shifr,Nom.Name")});
 }
 
 void TFormStorLsn::FillFromCard(int Card) {
@@ -403,8 +564,45 @@ void TFormStorLsn::FillFromCard(int Card) {
                             static_cast<TAmbEditCustom*>(EPacSrc), static_cast<TAmbEditCustom*>(EPacDst),
                             static_cast<TAmbEditCustom*>(ENomDst), static_cast<TAmbEditCustom*>(EInvNum)})
     e->ShowFieldValue();
-  eCardSrc->setText(QString::number(Card));
+  FShownCard = Card;
+  eCardSrc->SetKeyValue(Variant(Card));
   ShowCardName();
+}
+
+void TFormStorLsn::ChooseCard() {
+  if (!Record || !FType || !FType->HasSrc() || !IsEditMode(Mode)) return;
+  TGridStorCard list(nullptr);
+  list.SetCardType(FType->SrcCardDef());
+  list.SelectorForLine = true;
+  TActionSet actions;
+  list.GetActions(actions);
+  actions.set(size_t(actSelect));
+  list.SetActions(actions);
+  TActionSet rights = list.Rights;
+  rights.set(size_t(actSelect));
+  list.SetRights(rights);
+  list.BudCode = FieldIntOf(Record, "BudCode");
+  const QString cbc = FieldTextOf(Record, "Cbc").trimmed();
+  if (!cbc.isEmpty()) list.SetCbcFilter(cbc);
+  if (FDoc && TypeInt("rspsrc") != 0) list.SetRspFilter(FieldIntOf(FDoc, "RspSrc"));
+  if (FDoc && TypeInt("sklsrc") != 0) list.SetSklFilter(FieldIntOf(FDoc, "SklSrc"));
+  if (FDoc) list.SetAccountFilter(FieldTextOf(FDoc, "AccSrc").trimmed());
+  // The line's centre is fixed: a card of another centre would move goods it does not hold.
+  if (auto* cou = qobject_cast<TFltCou*>(list.FltCou)) {
+    const int reg = FieldIntOf(Record, "Reg");
+    if (reg != 0)
+      for (int i = 0; i < cou->GetItemCount(); ++i) cou->SetItemChecked(cou->GetItem(i).Code, cou->GetItem(i).Code == reg);
+    if (reg != 0) {
+      cou->SetIsOn(true);
+      cou->CanRestored = false;
+      cou->SetUsrEdit(false);
+    }
+  }
+  if (const int card = FieldIntOf(Record, "CardSrc")) list.LocateKey(Variant(card));
+  Variant key;
+  if (!list.ExecuteSelect(key) || key.IsNull() || key.ToInt() == 0) return;
+  FillFromCard(key.ToInt());
+  SetModified(true);
 }
 
 void TFormStorLsn::ShowSums() {
@@ -540,6 +738,7 @@ bool TFormStorLsn::SaveRecord(int SaveMode, TFldsRec* Rec) {
     throw;
   }
   if (TStorLsnRec* line = dynamic_cast<TStorLsnRec*>(Rec)) line->CheckSourceRest = false;
+  if (ok && !SaveAttrs()) ShowMessage(QStringLiteral("Не удалось записать доп.признаки позиции"));
   return ok;
 }
 

@@ -4,8 +4,10 @@
 
 class QCheckBox;
 class QLabel;
+class QTabWidget;
 class QLineEdit;
 class TAmbFldRefLookup;
+class TAmbFldSqlLookup;
 class TFldCheckBox;
 class TFldEdit;
 class TFormDataSet;
@@ -29,7 +31,7 @@ public:
                        TAmbForm* First = nullptr);
 
   QWidget* PMain;
-  TFldEdit* eCardSrc;
+  TAmbFldSqlLookup* eCardSrc;
   QLabel* lCardSrcName;
   TAmbFldRefLookup* ENomSrc;
   TAmbFldRefLookup* ENomDst;
@@ -52,6 +54,10 @@ public:
   TFldEdit* EInvNum;
   TFldEdit* EMesto;
   QPushButton* BtnAddNext;
+  QTabWidget* PageControl1;
+  QWidget* pgPrizn;
+  TAmbFldRefLookup* EOFSrc;
+  TAmbFldRefLookup* EOFDst;
 
   void SetDocRec(TStorDocRec* Doc);
   TStorDocType* DocType() const;
@@ -60,6 +66,8 @@ public:
 
   // The card's values into the line: the whole remainder, its price and sum, its attributes.
   void FillFromCard(int Card);
+  // The card file of the source as a chooser, narrowed to what the line and document allow.
+  void ChooseCard();
   void RecalcSums();
   void GetTaxBase(Currency (&Bases)[3], int& Count) const;
   Quantity ShownRest() const { return FRest; }
@@ -84,13 +92,20 @@ private:
   bool SrcByCostDst() const;
   void ShowRest(Quantity Rest);
   void ShowCardName();
+  // The source card file's cards that the line may take, narrowed by the typed code.
+  void eCardSrcBeforeOpenDataSet();
   void ShowRow(QWidget* Editor, bool Visible);
   void ShowSums();
+  bool AttrsShown() const;
+  void LoadAttrs();
+  bool SaveAttrs();
   TStorLsnRec* Line() const;
   TStorDocRec* FDoc = nullptr;
   TStorDocType* FType = nullptr;
   // Opening values: the card, its remainder and the line's own packs.
   int FOpenCard = 0;
+  // The card whose values the line holds: choosing it again keeps the typed quantity.
+  int FShownCard = 0;
   Quantity FOpenRest;
   Quantity FOpenQty;
   // The remainder of a card chosen in the window.

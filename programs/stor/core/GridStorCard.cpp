@@ -1,4 +1,5 @@
 #include "GridStorCard.h"
+#include "GridStorMoveNom.h"
 
 #include "AmbApplication.h"
 #include "AmbDBGrid.h"
@@ -80,6 +81,11 @@ TGridStorCard::TGridStorCard(QWidget* Parent) : TGridTools(Parent) {
     nBud = MenuBar->addAction(QStringLiteral("Бюджет"));
     nBud->setObjectName(QStringLiteral("NBud"));
     connect(nBud, &QAction::triggered, this, [this] { nBudClick(); });
+  }
+  if (MenuBar) {
+    nMoveNom = MenuBar->addAction(QStringLiteral("Движение материалов"));
+    nMoveNom->setObjectName(QStringLiteral("nMoveNom"));
+    connect(nMoveNom, &QAction::triggered, this, [this] { RunCommand([this] { nMoveNomClick(); }); });
   }
   if (CardsHaveInvNum() && MenuBar) {
     BtnInvNum = MenuBar->addAction(QStringLiteral("Инв.номер"));
@@ -398,6 +404,19 @@ int TGridStorCard::Execute() {
   if (nBud) nBud->setVisible(!selecting);
   if (!selecting) BudCode = CurrentBudCode();
   return TGridTools::Execute();
+}
+
+void TGridStorCard::nMoveNomClick() {
+  TGridStorMoveNom* list = OpenStorMoveNom(FCardCode, false);
+  if (!list) return;
+  // The card file's own centre choice goes with it.
+  if (FltCou && list->FltCou) {
+    QStringList state;
+    FltCou->SaveToStrings(&state);
+    bool partial = false;
+    list->FltCou->LoadFromStrings(state, partial);
+  }
+  list->Execute();
 }
 
 void TGridStorCard::nBudClick() {

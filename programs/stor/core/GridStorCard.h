@@ -53,6 +53,7 @@ public:
   QLabel* LTotals = nullptr;
   QAction* nBud = nullptr;
   QAction* BtnInvNum = nullptr;
+  QAction* nMoveNom = nullptr;
 
   // The FROM and WHERE lines shared by the list and its totals.
   QStringList FromLines();
@@ -76,6 +77,8 @@ public:
   int Execute() override;
 
   void nBudClick();
+  // The movement of materials of this card file.
+  void nMoveNomClick();
   void BtnInvNumClick();
 
 private:

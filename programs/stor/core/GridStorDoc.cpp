@@ -1,5 +1,7 @@
 #include "GridStorDoc.h"
 
+#include "FltLook.h"
+
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -13,12 +15,16 @@
 #include "DataSet.h"
 #include "Firm.h"
 #include "FltFlags.h"
+#include "FltLook.h"
 #include "FltString.h"
 #include "FormBudSel.h"
+#include "FormDate.h"
+#include "FormDocStorno.h"
 #include "FormStorDoc.h"
 #include "LogRecCustom.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include <QtWidgets/QMenu>
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
@@ -52,6 +58,24 @@ void Run(TAmbQuery* Q, const QStringList& Sql) {
   RunQueryLines(Q, false, Sql);
 }
 
+// Documents with a line of the nomenclature found by its code and name.
+void AddStorDocNomFilter(TDBFlt* flt) {
+  auto* nom = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QStringLiteral("Doc.KeyDoc"), QString(),
+                                                    QStringLiteral("Номенклатура"), QStringLiteral("Fltkeydoc"), FltFieldCount(flt, nullptr)));
+  nom->SelectInJoin = false;
+  nom->RelTab = QStringLiteral("StorLsn");
+  nom->RelFld = QStringLiteral("doccode");
+  auto* item = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), flt, nom, QStringLiteral("nomsrc"), QString(),
+                                                     QStringLiteral("Атрибут"), QStringLiteral("Fltnomsrc"), FltFieldCount(flt, nom)));
+  item->SelectInJoin = false;
+  item->RelTab = QStringLiteral("nomenclature");
+  item->RelFld = QStringLiteral("keynom");
+  AddFltString(flt, item, FltFieldCount(flt, item), QStringLiteral("FltNomShifr"), QStringLiteral("Шифр номенклатуры"), QString(),
+               QStringLiteral("shifr"), FltOpt(fsoSubLStr));
+  AddFltString(flt, item, FltFieldCount(flt, item), QStringLiteral("FltNomName"), QStringLiteral("Наименование номенклатуры"), QString(),
+               QStringLiteral("name"), FltOpt(fsoSubMStr));
+}
+
 }  // namespace
 
 TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
@@ -66,8 +90,7 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   AskFilter = true;
   TActionSet actions;
   GetActions(actions);
-  // Copy waits for the copy of a document with its lines.
-  for (int a : {actSelect, actRefresh, actCopy}) actions.reset(size_t(a));
+  for (int a : {actSelect, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
   if (TStorSection* s = FindStorSection(); s && s->DocLevel <= 1) {
     TActionSet rights;
@@ -75,7 +98,16 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
     for (int a : {actAdd, actChange, actDelete, actCopy}) rights.reset(size_t(a));
     SetRights(rights);
   }
+  BtnStorno = AddButton("BtnStorno", QStringLiteral("Сторно"), QStringLiteral("Сторнировать документ"), 0);
+  connect(BtnStorno, &QAction::triggered, this, [this] { RunCommand([this] { BtnStornoClick(); }); });
+  // A storno changes what the document did: it goes with the right to change.
+  BtnStorno->setVisible(InActionSet(actChange, Rights & Actions));
   if (MenuBar) {
+    QMenu* ved = MenuBar->addMenu(QStringLiteral("Ведомости"));
+    ved->setObjectName(QStringLiteral("NVed"));
+    NReestr = ved->addAction(QStringLiteral("Реестр документов"));
+    NReestr->setObjectName(QStringLiteral("NReestr"));
+    connect(NReestr, &QAction::triggered, this, [this] { RunCommand([this] { NReestrClick(); }); });
     NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
     NBud->setObjectName(QStringLiteral("NBud"));
     connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
@@ -87,7 +119,7 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   resize(1000, 480);
 }
 
-TGridStorDoc::~TGridStorDoc() = default;
+TGridStorDoc::~TGridStorDoc() { delete FRegister.data(); }
 
 TDBFlt* TGridStorDoc::Filter() { return static_cast<TDBFlt*>(Flt); }
 
@@ -145,6 +177,7 @@ void TGridStorDoc::BuildFilter() {
                  QStringLiteral("FltSumDst"), at());
   AddFltString(flt, nullptr, at(), QStringLiteral("Fltcomm"), QStringLiteral("Комментарий"), QString(), QStringLiteral("Doc.comm"),
                FltOpt(fsoSubMStr));
+  AddStorDocNomFilter(flt);
   // The budget and the chart narrow the filter's condition.
   flt->OnSqlValue = [](TDBFlt*, QString& Value) {
     if (CurrentBudCode() != 0) AppendAndCond(Value, QStringLiteral("Doc.BudCode=") + SqlIntLiteral(CurrentBudCode()));
@@ -164,6 +197,10 @@ TFormClass TGridStorDoc::GetEditFormClass(int Action) {
 
 void TGridStorDoc::GetWhere(QString& Text) {
   Text = QStringLiteral("Doc.defcode=") + SqlIntLiteral(FTypeKey);
+  if (!SelectCondition.isEmpty()) {
+    AppendAndCond(Text, SelectCondition);
+    return;
+  }
   QString flt;
   TGridTools::GetWhere(flt);
   if (!flt.trimmed().isEmpty()) AppendAndCond(Text, QLatin1Char('(') + flt + QLatin1Char(')'));
@@ -371,9 +408,39 @@ void TGridStorDoc::CheckAction(int& Action, const Variant& Key) {
     }
     return;
   }
+  if (Action == actCopy) {
+    SetFieldOf(DataRec, "Reg", Variant(OwnCouNo()));
+    if (FType && FType->IntOf(QStringLiteral("SrcCou")) > 0) SetFieldOf(DataRec, "SrcReg", Variant(OwnCouNo()));
+    TDateTime date = TDateTime::Today();
+    if (!InputRequiredDate(QStringLiteral("Копируем с датой регистрации: "), date)) {
+      Action = actView;
+      return;
+    }
+    for (const char* name : {"DateReg", "DateDem"})
+      if (TFldRec* f = DataRec->FindField(QLatin1String(name))) f->SetAsDateTime(date);
+    for (const char* name : {"DatePer", "DocSrc"})
+      if (TFldRec* f = DataRec->FindField(QLatin1String(name))) f->Clear();
+    if (auto* rec = dynamic_cast<TTableRec*>(DataRec)) {
+      const QString where = QStringLiteral("DefCode=") + SqlIntLiteral(FTypeKey) + QStringLiteral(" AND Reg=") + SqlIntLiteral(FieldIntOf(DataRec, "Reg"));
+      SetNextFieldNumber(*rec, QStringLiteral("NumReg"), where, true, true);
+      SetNextFieldNumber(*rec, QStringLiteral("NumDem"), where, true, true);
+    }
+    return;
+  }
   if (Action != actAdd) return;
   SetFieldOf(DataRec, "Reg", Variant(OwnCouNo()));
   if (FType && FType->IntOf(QStringLiteral("SrcCou")) > 0) SetFieldOf(DataRec, "SrcReg", Variant(OwnCouNo()));
+  // A document sent to this centre is accepted instead of typed anew.
+  IncomingSourceType = FindIncomingDoc();
+  if (IncomingSourceType > 0) {
+    IncomingSourceKey = SelectIncomingDoc();
+    if (IncomingSourceKey > 0 && BuildAcceptingDoc(IncomingSourceKey)) {
+      Action = actChange;
+      return;
+    }
+    IncomingSourceType = 0;
+    IncomingSourceKey = 0;
+  }
   if (CurrentBudCode() == 0) {
     ShowMessage(QStringLiteral("Не определен бюджет"));
     Action = actNone;
@@ -411,6 +478,148 @@ void TGridStorDoc::CheckAction(int& Action, const Variant& Key) {
   }
 }
 
+namespace {
+
+// Documents of the source type waiting for the type Accepting at the own centre.
+QString IncomingCondition(int Accepting) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM StorDocDef Def WHERE Def.DocDefCode=Doc.DefCode AND Def.KeyDoc=") + SqlIntLiteral(Accepting) +
+         QStringLiteral(" AND CASE WHEN COALESCE(Doc.SrcToZab,0)=0 THEN Doc.DstReg ELSE Doc.Reg END=") + SqlIntLiteral(OwnCouNo()) +
+         QStringLiteral(" AND COALESCE(Doc.DocSrc,0)=0 AND COALESCE(Def.SrcToZab,0)=COALESCE(Doc.SrcToZab,0))");
+}
+
+}  // namespace
+
+int TGridStorDoc::FindIncomingDoc() {
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT Doc.KeyDoc, Def.DocDefCode FROM stordoc Doc JOIN StorDocDef Def ON Def.DocDefCode=Doc.DefCode"),
+                 QStringLiteral("WHERE Def.DocDefCode>0 AND Def.KeyDoc=") + SqlIntLiteral(FTypeKey) +
+                     QStringLiteral(" AND CASE WHEN COALESCE(Doc.SrcToZab,0)=0 THEN Doc.DstReg ELSE Doc.Reg END=") + SqlIntLiteral(OwnCouNo()),
+                 QStringLiteral("AND COALESCE(Doc.DocSrc,0)=0 AND COALESCE(Def.SrcToZab,0)=COALESCE(Doc.SrcToZab,0) LIMIT 1")});
+  const int type = q.Eof() ? 0 : q.Fields(1)->AsInteger();
+  q.Close();
+  return type;
+}
+
+int TGridStorDoc::SelectIncomingDoc() {
+  TGridStorDoc picker(nullptr);
+  picker.AskFilter = false;
+  picker.SetDocType(IncomingSourceType);
+  picker.SetSubType(QStringLiteral("Sel"));
+  picker.SetActions(MakeActionSet({actSelect}));
+  picker.SetRights(MakeActionSet({actSelect, actView}));
+  picker.SelectCondition = IncomingCondition(FTypeKey);
+  Variant key;
+  if (!picker.ExecuteSelect(key) || key.IsNull()) return 0;
+  return key.ToInt();
+}
+
+bool TGridStorDoc::BuildAcceptingDoc(int SourceKey) {
+  auto* doc = dynamic_cast<TStorDocRec*>(DataRec);
+  if (!doc || !doc->ReadByKey(Variant(SourceKey))) return false;
+  auto set = [doc](const char* Name, const Variant& V) {
+    if (TFldRec* f = doc->FindField(QLatin1String(Name))) f->SetValue(V);
+  };
+  auto clear = [doc](const char* Name) {
+    if (TFldRec* f = doc->FindField(QLatin1String(Name))) f->Clear();
+  };
+  auto text = [doc](const char* Name) { return FieldTextOf(doc, Name).trimmed(); };
+  const bool toZab = FieldIntOf(doc, "SrcToZab") > 0;
+  set("Reg", Variant(OwnCouNo()));
+  set("DefCode", Variant(FTypeKey));
+  set("place", Variant(StorSection()->GetPlace()));
+  set("shuser", Variant(CurrentLoginName()));
+  clear("mainoper");
+  if (doc->FindField(QStringLiteral("PrvComm")))
+    set("PrvComm", Variant(FType->Record()->FieldByName(QStringLiteral("PrvComm"))->GetAsString()));
+  for (const char* name : {"NumReg", "DateReg", "NumDem", "DateDem", "DatePer"}) clear(name);
+  if (!toZab) {
+    const QString src = text("AccSrc"), dst = text("AccDst");
+    if (Uses("AccSrc")) set("AccSrc", Variant(dst));
+    else clear("AccSrc");
+    if (Uses("AccDst")) set("AccDst", Variant(src));
+    else clear("AccDst");
+  } else {
+    set("CodeDst", Variant(FieldIntOf(doc, "CodeSrc")));
+    set("CodePay", Variant(FieldIntOf(doc, "CodeRec")));
+    set("RspDst", Variant(FieldIntOf(doc, "RspSrc")));
+    set("SklDst", Variant(FieldIntOf(doc, "SklSrc")));
+    const int oper = FieldIntOf(doc, "ZabOper");
+    set("mainoper", Variant(oper));
+    clear("ZabOper");
+    clear("SrcToZab");
+    TAmbQuery q;
+    q.SetDatabaseName(qSelect->DatabaseName());
+    RunQueryLines(&q, true, {QStringLiteral("SELECT cre, deb FROM buhdoper WHERE hcode=") + SqlIntLiteral(oper) + QStringLiteral(" ORDER BY code LIMIT 1")});
+    if (!q.Eof()) {
+      set("AccSrc", Variant(q.Fields(0)->AsString().trimmed()));
+      set("AccDst", Variant(q.Fields(1)->AsString().trimmed()));
+    }
+    q.Close();
+  }
+  if (!FType || FType->IntOf(QStringLiteral("DstCou")) <= 0) clear("DstReg");
+  if (!FType || FType->IntOf(QStringLiteral("SrcCou")) <= 0) clear("SrcReg");
+  const struct {
+    const char *Attr, *Field;
+  } unused[] = {{"SprSrc", "CodeSrc"}, {"SprDst", "CodeDst"}, {"SprPay", "CodePay"}, {"SprRec", "CodeRec"},
+                {"RspSrc", "RspSrc"},  {"SklSrc", "SklSrc"},  {"RspDst", "RspDst"},  {"SklDst", "SklDst"}};
+  for (const auto& u : unused)
+    if (!Uses(u.Attr)) clear(u.Field);
+  clear("MedSpr");
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  CopyStorDocLines(&q, doc, false, false, QString(), TDateTime(), false, FTypeKey, FType ? FType->Kind() : 0, toZab);
+  const QString where = QStringLiteral("DefCode=") + SqlIntLiteral(FTypeKey) + QStringLiteral(" AND Reg=") + SqlIntLiteral(OwnCouNo());
+  SetNextFieldNumber(*doc, QStringLiteral("NumReg"), where, true, true);
+  SetNextFieldNumber(*doc, QStringLiteral("NumDem"), where, true, true);
+  if (TFldRec* f = doc->FindField(QStringLiteral("DateDem"))) f->SetAsDateTime(TDateTime::Today());
+  if (toZab && FieldIntOf(doc, "DstReg") == 0) set("DstReg", Variant(FieldIntOf(doc, "SrcReg")));
+  return true;
+}
+
+void TGridStorDoc::AfterEditForm(bool Result, int Action) {
+  TGridTools::AfterEditForm(Result, Action);
+  const int source = IncomingSourceKey;
+  IncomingSourceType = 0;
+  IncomingSourceKey = 0;
+  if (Action != actChange || !Result || source <= 0 || !DataRec) return;
+  // Only a source nobody has accepted yet takes the mark: two clerks accepting one document
+  // would bring the goods twice.
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, false, {QStringLiteral("UPDATE stordoc SET DocSrc=") + SqlIntLiteral(FieldIntOf(DataRec, "KeyDoc")) +
+                            QStringLiteral(" WHERE KeyDoc=") + SqlIntLiteral(source) + QStringLiteral(" AND COALESCE(DocSrc,0)=0")});
+  const int marked = q.RowsAffected();
+  q.Close();
+  if (marked > 0) return;
+  RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(Acc.Reg,0) FROM stordoc Src LEFT JOIN stordoc Acc ON Acc.KeyDoc=Src.DocSrc WHERE Src.KeyDoc=") +
+                           SqlIntLiteral(source)});
+  const int centre = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+  q.Close();
+  ShowMessage(QStringLiteral("Уже принято в ЦОУ ") + QString::number(centre));
+}
+
+TAmbForm* TGridStorDoc::CreateEditForm(int Action) {
+  if (Action == actCopy) return nullptr;
+  return TGridTools::CreateEditForm(Action);
+}
+
+bool TGridStorDoc::ShowEditForm(int Action, TAmbForm* Form) {
+  if (Action != actCopy || Form) return TGridTools::ShowEditForm(Action, Form);
+  auto* doc = dynamic_cast<TStorDocRec*>(DataRec);
+  TDataSet* ds = GetDataSet();
+  if (!doc || !ds || !ds->Active() || ds->IsEmpty()) return false;
+  SetFieldOf(doc, "KeyDoc", Variant(ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger()));
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  CopyStorDocLines(&q, doc, false, false, doc->FieldByName(QStringLiteral("NumReg"))->GetAsString().trimmed(),
+                   doc->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), true, 0, 0, false);
+  TFormStorDoc::EditDocument(actCopy, doc, this);
+  // The copy is stored whatever the window's answer: the list shows it.
+  return true;
+}
+
 bool TGridStorDoc::RowEditable() {
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return false;
@@ -424,6 +633,7 @@ bool TGridStorDoc::RowEditable() {
 void TGridStorDoc::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
   if (Control == FindActionControl(actChange) || Control == FindActionControl(actDelete)) Enabled = Enabled && RowEditable();
+  if (Control == BtnStorno) Enabled = Enabled && RowEditable() && InActionSet(actChange, Rights);
 }
 
 void TGridStorDoc::UpdateCaption() {
@@ -444,10 +654,124 @@ int TGridStorDoc::Execute() {
   return TGridTools::Execute();
 }
 
+void TGridStorDoc::BtnStornoClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !RowEditable()) return;
+  const int key = ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger();
+  TStorDocRec rec(qSelect->DatabaseName());
+  if (!rec.ReadByKey(Variant(key))) return;
+  {
+    TFormDocStorno form;
+    form.SetModeAndRecord(actChange, &rec);
+    if (form.ShowModal() != mrOk) return;
+  }
+  const TDateTime date = rec.FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
+  if (TBuhSection* buh = BuhSection(); buh && !buh->CheckDateOpen(FieldIntOf(&rec, "BudCode"), QStringLiteral("Дата документа"), date))
+    return;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  CopyStorDocLines(&q, &rec, true, true, rec.FieldByName(QStringLiteral("numreg"))->GetAsString().trimmed(), date, false, 0, 0, false);
+  LocateKey(Variant(FieldIntOf(&rec, "KeyDoc")));
+  Reopen();
+}
+
+void TGridStorDoc::NReestrClick() {
+  if (!FRegister) FRegister = new TGridDocReestr_(nullptr);
+  FRegister->SetDocType(FType);
+  FRegister->Execute();
+}
+
 void TGridStorDoc::NBudClick() {
   if (!ChangeBudgetDialog()) return;
   UpdateCaption();
   ReopenAtCurrentRow();
+}
+
+// ---- the register ----
+
+TGridDocReestr_::TGridDocReestr_(QWidget* Parent) : TGridTools(Parent) {
+  setObjectName(QStringLiteral("GridDocReestr_"));
+  EnsureDBFlt(this);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  KeyFields = QStringLiteral("rec_id");
+  // A window beside the journal, opened on the journal's filter-free condition at once.
+  NonModal = true;
+  AskFilter = false;
+  SetActions(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actFilter, actView}));
+  SetStoreColumns(true);
+  resize(800, 480);
+}
+
+TGridDocReestr_::~TGridDocReestr_() = default;
+
+void TGridDocReestr_::SetDocType(TStorDocType* Type) {
+  FType = Type;
+  setWindowTitle(QStringLiteral("Реестр документов ") + (Type ? Type->GetName() : QString()));
+  if (FltFieldCount(static_cast<TDBFlt*>(Flt), nullptr) == 0) BuildFilter();
+}
+
+void TGridDocReestr_::BuildFilter() {
+  auto* flt = static_cast<TDBFlt*>(Flt);
+  const TFldsRec* def = FType ? FType->Record() : nullptr;
+  auto uses = [def](const char* Attr) { return DefUsesAttr(def, QLatin1String(Attr)); };
+  auto at = [flt] { return FltFieldCount(flt, nullptr); };
+  TStorSection* s = FindStorSection();
+  TFltString* place = AddFltString(flt, nullptr, at(), QStringLiteral("FltPlace"), QStringLiteral("Раб.место"), QString(),
+                                   QStringLiteral("Doc.Place"), FltOpt(fsoUpCase));
+  place->SetValueText(0, s ? s->GetPlace() : QString());
+  place->SetIsOn(s && !s->GetPlace().isEmpty());
+  AddStorDocDateFilter(flt, QStringLiteral("Doc.DateReg"));
+  if (uses("SprSrc")) AddStorSrcFilter(flt, QStringLiteral("Doc."));
+  if (uses("SprDst")) AddStorDstFilter(flt, QStringLiteral("Doc."));
+  if (uses("SprPay")) AddStorPayFilter(flt, QStringLiteral("Doc."));
+  if (uses("SprRec")) AddStorRecFilter(flt, QStringLiteral("Doc."));
+  if (uses("MedSpr")) AddStorMedFilter(flt, QStringLiteral("Doc."));
+  if (uses("RspSrc")) AddStorRspSrcFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("RspSrc"));
+  if (uses("RspDst")) AddStorRspDstFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("RspDst"));
+  if (uses("SklSrc")) AddStorSklSrcFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("SklSrc"));
+  if (uses("SklDst")) AddStorSklDstFilter(def, flt, QStringLiteral("Doc."), QStringLiteral("SklDst"));
+  AddFltString(flt, nullptr, at(), QStringLiteral("Fltcomm"), QStringLiteral("Комментарий"), QString(), QStringLiteral("Doc.comm"),
+               FltOpt(fsoSubMStr));
+  AddStorDocNomFilter(flt);
+}
+
+void TGridDocReestr_::GetColumns(QStringList& List) {
+  List = QStringList{QStringLiteral("Рег.дата;datereg;10"), QStringLiteral("Рег.№;numreg;10"), QStringLiteral("Дебет;deb;10"),
+                     QStringLiteral("Кредит;cre;10"), QStringLiteral("Сумма проводки;sumall;16"), QStringLiteral("Сумма документа;sumdoc;16")};
+}
+
+void TGridDocReestr_::GetWhere(QString& Text) {
+  Text = QStringLiteral("Doc.defcode=") + SqlIntLiteral(FType ? FType->Key() : 0);
+  QString flt;
+  TGridTools::GetWhere(flt);
+  if (!flt.trimmed().isEmpty()) AppendAndCond(Text, QLatin1Char('(') + flt + QLatin1Char(')'));
+}
+
+void TGridDocReestr_::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString where;
+  GetWhere(where);
+  // One row per document with its full sum, one per pair of accounts with its entries' sum;
+  // equal rows collapse; a date or number equal to the previous row's is blanked.
+  qSelect->SQL().Assign(
+      {QStringLiteral("WITH docs AS (SELECT Doc.KeyDoc, Doc.DateReg, Doc.NumReg, Doc.SumFull FROM stordoc Doc WHERE ") + where + QStringLiteral("),"),
+       QStringLiteral("r AS (SELECT DISTINCT DateReg, NumReg, sumdoc, cre, deb, sumall FROM ("),
+       QStringLiteral(" SELECT d.KeyDoc, d.DateReg, d.NumReg, d.SumFull::numeric(19,4) sumdoc, NULL::varchar cre, NULL::varchar deb,"
+                      " NULL::numeric(19,4) sumall FROM docs d"),
+       QStringLiteral(" UNION ALL SELECT d.KeyDoc, d.DateReg, d.NumReg, NULL, p.Cre, p.Deb, SUM(p.SumPrv)::numeric(19,4) FROM docs d"),
+       QStringLiteral(" JOIN BUHPROV p ON lower(p.HTable_Id)='stordoc' AND p.HDoc_Id=d.KeyDoc GROUP BY d.KeyDoc, d.DateReg, d.NumReg, p.Cre, p.Deb) x),"),
+       QStringLiteral("n AS (SELECT r.*, row_number() OVER (ORDER BY DateReg, NumReg, cre NULLS FIRST, deb NULLS FIRST, sumall, sumdoc)::int rec_id FROM r)"),
+       QStringLiteral("SELECT rec_id,"),
+       QStringLiteral(" CASE WHEN DateReg IS NOT DISTINCT FROM lag(DateReg) OVER w THEN NULL ELSE DateReg END datereg,"),
+       QStringLiteral(" CASE WHEN NumReg IS NOT DISTINCT FROM lag(NumReg) OVER w THEN NULL ELSE NumReg END numreg,"),
+       QStringLiteral(" deb, cre, sumall, sumdoc"), QStringLiteral("FROM n WINDOW w AS (ORDER BY rec_id) ORDER BY rec_id")});
+}
+
+void TGridDocReestr_::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  for (const char* name : {"sumall", "sumdoc"})
+    if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(QStringLiteral("#,##0.00"));
 }
 
 // ---- the main-menu item ----

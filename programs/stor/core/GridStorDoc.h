@@ -5,6 +5,7 @@
 #include <QtGui/QAction>
 
 class TDBFlt;
+class TGridDocReestr_;
 class TStorDocType;
 
 // The journal of the stock documents of one document type: add, change, delete and view open
@@ -26,6 +27,8 @@ public:
   static QString NoticeText(int Value);
 
   QAction* NBud = nullptr;
+  QAction* BtnStorno = nullptr;
+  QAction* NReestr = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -39,9 +42,30 @@ public:
   void SetupFields(TDataSet* DataSet) override;
   void AfterReopen() override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+  // A copy is stored as a bare header first and then opened in copy mode.
+  TAmbForm* CreateEditForm(int Action) override;
+  bool ShowEditForm(int Action, TAmbForm* Form) override;
   int Execute() override;
 
+  // Not empty: the journal picks a document to accept, on this condition instead of its filter.
+  QString SelectCondition;
+  int IncomingSourceType = 0;
+  int IncomingSourceKey = 0;
+  // The type of a document waiting for this journal's type to accept it; 0 when none waits.
+  int FindIncomingDoc();
+  // The waiting document the clerk picks in the source type's journal; 0 when none.
+  int SelectIncomingDoc();
+  // The record becomes the stored accepting document of SourceKey, lines copied; false when the
+  // source cannot be read.
+  bool BuildAcceptingDoc(int SourceKey);
+  void AfterEditForm(bool Result, int Action) override;
+
   void NBudClick();
+  // "Сторно": the date and number asked, the period checked, the cancelling document written.
+  void BtnStornoClick();
+  // "Реестр документов": the register of the journal's type, one per journal.
+  void NReestrClick();
+  TGridDocReestr_* Register() const { return FRegister; }
 
 private:
   TDBFlt* Filter();
@@ -51,6 +75,29 @@ private:
   bool RowEditable();
   QString NumSort() const;
   int FTypeKey = 0;
+  TStorDocType* FType = nullptr;
+  QPointer<TGridDocReestr_> FRegister;
+};
+
+// The register of the documents of one type: each document's full sum and the sums of its
+// entries per pair of accounts, a date or number equal to the previous row's left blank.
+class TGridDocReestr_ : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridDocReestr_(QWidget* Parent = nullptr);
+  ~TGridDocReestr_() override;
+
+  // Binds the type and its caption; the filter is made once.
+  void SetDocType(TStorDocType* Type);
+  TStorDocType* DocType() const { return FType; }
+
+  void GetColumns(QStringList& List) override;
+  void GetWhere(QString& Text) override;
+  void BuildQuery() override;
+  void SetupFields(TDataSet* DataSet) override;
+
+private:
+  void BuildFilter();
   TStorDocType* FType = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BuhCombos.h"
 #include "AmbFldRefLookup.h"
 #include "CouSection.h"
 #include "CustomRef.h"
@@ -287,6 +288,8 @@ TFormLsnChg::TFormLsnChg(QWidget* Parent) : TChildFormAvto(Parent) {
   ECbc = new TFldEdit(PMain);
   ECbc->setObjectName(QStringLiteral("ECbc"));
   ECbc->SetFieldName(QStringLiteral("Cbc"));
+  ECbc->SetButtonEditStyle(AmbBESCustom);
+  ECbc->OnButtonClick = [this](QObject*) { SelectCbcForEdit(ECbc, false); };
   g->addWidget(ECbc, 3, 1, 1, 2);
   AddControl(PMain, 1);
   resize(520, 10);

@@ -29,9 +29,12 @@ TFltString* AddText(TDBFlt* Flt, TFltField* Parent, const QString& Key, const QS
 
 bool MultiAllowed(const TFltSelect* F) { return F->Ref() && F->Ref()->SelectionTableSupport; }
 
+// The field joins prefix and column with a dot of its own: callers may pass the alias as "Doc.".
+QString AliasOf(const QString& Prefix) { return Prefix.endsWith(QLatin1Char('.')) ? Prefix.chopped(1) : Prefix; }
+
 TFltSelect* AddRefSelect(const TFldsRec* DefRec, TDBFlt* Flt, const QString& Key, const QString& ColumnName, const QString& Prefix,
                          const QString& Caption, int SprNum) {
-  TFltSelect* f = AddFltSelect(Flt, nullptr, AtEnd(Flt), Key, Caption, Prefix, ColumnName, SprNum, false);
+  TFltSelect* f = AddFltSelect(Flt, nullptr, AtEnd(Flt), Key, Caption, AliasOf(Prefix), ColumnName, SprNum, false);
   f->SetMultiSelected(MultiAllowed(f));
   SetFilterByDefFlag(DefRec, f, ColumnName);
   return f;
@@ -137,7 +140,7 @@ TFltField* AddStorDocNumFilter(TDBFlt* Flt, const QString& FieldName) {
 
 TFltSelect* AddStorAccFilter(const TFldsRec* DefRec, TDBFlt* Flt, const QString& Key, const QString& ColumnName, const QString& Prefix,
                              const QString& Caption) {
-  TFltSelect* f = AddAccountFilter(Flt, nullptr, -1, Key, Caption, Prefix, ColumnName, true);
+  TFltSelect* f = AddAccountFilter(Flt, nullptr, -1, Key, Caption, AliasOf(Prefix), ColumnName, true);
   f->SetMultiSelected(MultiAllowed(f));
   SetFilterByDefFlag(DefRec, f, ColumnName);
   return f;

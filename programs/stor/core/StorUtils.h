@@ -1,4 +1,5 @@
 #pragma once
+#include "AmbDateTime.h"
 #include "Currency.h"
 
 #include <QtCore/QString>
@@ -8,6 +9,7 @@ class TAmbEditCustom;
 class TAmbQuery;
 class TFldsRec;
 class TStorCardType;
+class TStorDocRec;
 class TStorDocType;
 class TTableRec;
 
@@ -72,3 +74,17 @@ void SetEditQuotient(TAmbEditCustom* A, TAmbEditCustom* B, TAmbEditCustom* Targe
 
 // The card table has the inventory-number column; looked at once per run.
 bool CardsHaveInvNum();
+
+// Writes a new document from DocRec, which holds the source document on entry and the new one
+// on return: a storno (quantities and sums negated, prices kept, linked to the source, entries
+// copied and negated), a plain copy (HeaderOnly: the header with zero sums) or the acceptance of
+// a document sent by another centre (DefCode, CardDef, ReplaceAcc). Place, user, number and date
+// are the new document's own, RspDoc 0. One transaction on Query's connection: the header, link,
+// lines booked on their cards, fees, taxes, entries and the after-write step are all written or
+// none; a serialization failure or deadlock is retried.
+void CopyStorDocLines(TAmbQuery* Query, TStorDocRec* DocRec, bool Storno, bool CopyEntries, const QString& NumReg,
+                      TDateTime DateReg, bool HeaderOnly, int DefCode, int CardDef, bool ReplaceAcc);
+// Keeps the accountable registration and the line value rows of a written document in step with
+// its header; runs in the caller's transaction. Filled into StorHooks::StorDocAfterWrite at load.
+bool StorDocAfterWrite(TAmbQuery* Query, TStorDocRec& DocRec);
+void InstallStorDocAfterWriteHook();

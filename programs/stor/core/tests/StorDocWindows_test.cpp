@@ -4,17 +4,28 @@
 #include "AmbDBGrid.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
+#include "AmbSpeedButton.h"
 #include "AmbPageControl.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
 #include "BuhSection.h"
+#include "CouSection.h"
 #include "CustomArm.h"
+#include "DBFlt.h"
 #include "DataSet.h"
+#include "DateEdit.h"
+#include "FltField.h"
+#include "FltSelect.h"
 #include "FldEdit.h"
+#include "FormDate.h"
+#include "FormDocStorno.h"
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
+#include "FormAmbStyle.h"
+#include "GridStorCard.h"
 #include "GridStorDoc.h"
 #include "GridStorDocLsn.h"
+#include "GridStorMoveNom.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -24,6 +35,8 @@
 #include "StorRec.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
+#include "XLRun.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -35,6 +48,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -73,6 +87,15 @@ void Type(TAmbEditCustom* Edit, const QString& Text) {
   Edit->selectAll();
   amb::test::typeText(Edit, Text);
   ASSERT_TRUE(Edit->PostToField()) << Edit->objectName().toStdString();
+}
+
+// A card typed by the beginning of its nomenclature code, as a clerk picks it from the drop-down.
+void TypeCard(TFormStorLsn* L, const QString& Code) {
+  QApplication::setActiveWindow(L);
+  L->eCardSrc->setFocus();
+  L->eCardSrc->selectAll();
+  amb::test::typeText(L->eCardSrc, Code);
+  QTest::keyClick(L->eCardSrc, Qt::Key_Return);
 }
 
 // Card file 1 priced per card; type 11 receives into it (with entries by the template the
@@ -207,7 +230,21 @@ TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {
     auto* doc = qobject_cast<TFormStorDoc*>(W);
     ASSERT_NE(doc, nullptr);
     AddLine(doc, [card](TFormStorLsn* L) {
-      Type(L->eCardSrc, QString::number(card));
+      // The card is chosen in the card file: its filter first, then the list.
+      QStringList offered;
+      OnModalOf<TFormAmbStyle>([](TFormAmbStyle* F) { F->BtnOk->click(); });
+      OnModalOf<TGridStorCard>([&offered, card](TGridStorCard* G) {
+        TDataSet* ds = G->GetDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("KeyCard"))->AsString();
+        ASSERT_TRUE(ds->Locate(QStringLiteral("KeyCard"), Variant(card), 0));
+        G->PerformAction(actSelect, false);
+      });
+      QApplication::setActiveWindow(L);
+      L->eCardSrc->setFocus();
+      L->eCardSrc->Button()->click();
+      QApplication::processEvents();
+      EXPECT_EQ(offered, QStringList{QString::number(card)});
+      EXPECT_EQ(FieldIntOf(L->Record, "CardSrc"), card);
       EXPECT_EQ(L->OstCnt->text(), QStringLiteral("10,0"));
       EXPECT_EQ(FieldFloatOf(L->Record, "CPacSrc"), 10.0) << "a chosen card offers its whole remainder";
       Type(L->ECntSrc, QStringLiteral("4"));
@@ -216,7 +253,10 @@ TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {
     });
     EXPECT_FALSE(doc->ESklSrc->isEnabled()) << "the source warehouse is locked while lines exist";
     AddLine(doc, [card](TFormStorLsn* L) {
-      Type(L->eCardSrc, QString::number(card));
+      TypeCard(L, U("бу"));
+      EXPECT_EQ(FieldIntOf(L->Record, "CardSrc"), card);
+      EXPECT_EQ(L->eCardSrc->text(), U("БУМ"));
+      EXPECT_EQ(L->lCardSrcName->text(), U("Бумага"));
       Type(L->ECntSrc, QStringLiteral("7"));
       EXPECT_EQ(FieldFloatOf(L->Record, "CPacSrc"), 7.0) << L->ECntSrc->text().toStdString();
       L->BtnOk->click();
@@ -390,6 +430,46 @@ TEST_F(StorDocWindowsTest, JournalRowRules) {
   EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
 }
 
+// The journal's nomenclature filter keeps the documents with a line of a matching item.
+TEST_F(StorDocWindowsTest, JournalFiltersByNomenclature) {
+  Admin->Exec(U("INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES (41, 'РУЧ', 'Ручка', 0, '\\', ' ', 0)"
+                " ON CONFLICT DO NOTHING;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg) VALUES"
+                " (811, 11, '1', CURRENT_DATE, 1, 'P1', 0), (812, 11, '2', CURRENT_DATE, 1, 'P1', 0), (813, 11, '3', CURRENT_DATE, 1, 'P1', 0);"
+                "INSERT INTO storlsn (KeyLsn, DocCode, NomSrc, NomDst) VALUES (8111, 811, 40, 40), (8121, 812, 41, 41), (8122, 812, 40, 40);"));
+  auto journal = Journal(11);
+  ASSERT_EQ(journal->GetRecordCount(), 3);
+  auto* flt = static_cast<TDBFlt*>(journal->Flt);
+  struct Case {
+    const char* Field;
+    const char* Text;
+    const char* Keys;
+  } cases[] = {{"FltNomName", "бум", "811,812"}, {"FltNomShifr", "РУ", "812"}, {"FltNomName", "клей", ""}};
+  for (const Case& c : cases) {
+    for (const char* name : {"FltNomName", "FltNomShifr"}) flt->FindFieldByName(QLatin1String(name), QStringLiteral("TFltString"))->SetIsOn(false);
+    TFltField* f = flt->FindFieldByName(QLatin1String(c.Field), QStringLiteral("TFltString"));
+    ASSERT_NE(f, nullptr) << c.Field;
+    f->SetValueText(0, U(c.Text));
+    f->SetIsOn(true);
+    journal->Reopen();
+    QStringList keys;
+    TDataSet* ds = journal->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("KeyDoc"))->AsString();
+    keys.sort();
+    EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(c.Keys)) << c.Field << " " << c.Text;
+  }
+  // The type's account filters qualify their column once.
+  for (const char* name : {"FltNomName", "FltNomShifr"}) flt->FindFieldByName(QLatin1String(name), QStringLiteral("TFltString"))->SetIsOn(false);
+  Admin->Exec(QStringLiteral("UPDATE stordoc SET AccDst=CASE KeyDoc WHEN 813 THEN '401.20' ELSE '105.36' END"));
+  auto* acc = qobject_cast<TFltSelect*>(flt->FindFieldByName(QStringLiteral("FltAccDst"), QStringLiteral("TFltAccSelect")));
+  ASSERT_NE(acc, nullptr);
+  acc->SetValueByShifr(QStringLiteral("401.20"));
+  acc->SetIsOn(true);
+  journal->Reopen();
+  ASSERT_EQ(journal->GetRecordCount(), 1);
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("KeyDoc"))->AsInteger(), 813);
+}
+
 // "Налоги" switched to "Выделяются" takes every fee and tax back to the input price and stores
 // the header at once.
 TEST_F(StorDocWindowsTest, ExtractedTaxesResetThePriceKinds) {
@@ -420,8 +500,8 @@ TEST_F(StorDocWindowsTest, ExtractedTaxesResetThePriceKinds) {
 
 // Visibility codes of the header: 0 hides, 1 shows, 2 makes the field and its kind mandatory.
 TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
-  Admin->Exec(QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefDst, sprsrc, sprpay, skldst) VALUES"
-                             " (21, 'Ноль', 1, 0, 0, 0), (22, 'Один', 1, 1, 1, 1), (23, 'Два', 1, 2, 2, 2);"
+  Admin->Exec(QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefDst, sprsrc, sprpay, skldst, SrcCou, DstCou) VALUES"
+                             " (21, 'Ноль', 1, 0, 0, 0, 0, 0), (22, 'Один', 1, 1, 1, 1, 1, 1), (23, 'Два', 1, 2, 2, 2, 2, 2);"
                              "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 21), ('W1', 2, 22), ('W1', 2, 23);"));
   Section->SetPlace(U("W2"));
   Section->SetPlace(U("W1"));
@@ -440,13 +520,311 @@ TEST_F(StorDocWindowsTest, HeaderVisibilityCodes) {
     QApplication::processEvents();
     for (TAmbEditCustom* e : {static_cast<TAmbEditCustom*>(form.ECodeSrc), static_cast<TAmbEditCustom*>(form.ESprSrc),
                               static_cast<TAmbEditCustom*>(form.ECodePay), static_cast<TAmbEditCustom*>(form.ESprPay),
-                              static_cast<TAmbEditCustom*>(form.ESklDst)}) {
+                              static_cast<TAmbEditCustom*>(form.ESklDst), static_cast<TAmbEditCustom*>(form.ESrcReg),
+                              static_cast<TAmbEditCustom*>(form.EDstReg)}) {
       EXPECT_EQ(e->isVisibleTo(form.PDoc), c.Visible) << c.Type << " " << e->objectName().toStdString();
       EXPECT_EQ(e->Required, c.Mandatory) << c.Type << " " << e->objectName().toStdString();
     }
     EXPECT_FALSE(form.ERspSrc->isVisibleTo(form.PDoc)) << "no code hides";
     form.SetRecord(nullptr);
   }
+}
+
+// An add in the receiving journal accepts the document sent to this centre. Two clerks accept
+// it at once: the one whose mark comes second is told who has it, his accepting document stays.
+TEST_F(StorDocWindowsTest, AcceptanceMarksTheSourceOnce) {
+  const QString own = QString::number(OwnCouNo());
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, acclstsrc, acclstdst, DocDefCode)"
+                " VALUES (13, 'Прием', 0, 1, 1, 1, 0, 1, 0, 1, 14), (14, 'Передача', 1, 0, 1, 1, 1, 0, 1, 0, 0);"
+                "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 13), ('W1', 2, 14);"
+                "INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, CntPac, Cnt, Cost, CurSum, Account, BudCode, Plan_Id)"
+                " VALUES (951, 1, 40, 1, 10, 10, 12.5, 125, '105.36', 1, 'P1');"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, DstReg, DocSrc, AccSrc, AccDst) VALUES"
+                " (941, 14, '1', CURRENT_DATE, 1, 'P1', 5, ") + own + U(", 0, '105.36', '401.20'),"
+                " (999, 13, '1', CURRENT_DATE, 1, 'P1', 5, 0, 0, '401.20', '105.36');"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomSrc, NomDst, CardSrc, AccSrc, AccDst, EdpSrc, EdpDst,"
+                " CPacSrc, CntSrc, CntPac, Cnt, CostSrc, CostDst, SumSrc, SumDst) VALUES"
+                " (9411, 941, 14, 1, 1, 40, 40, 951, '105.36', '401.20', 1, 1, 3, 3, 3, 3, 12.5, 12.5, 37.5, 37.5);"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  auto journal = Journal(13);
+  struct Case {
+    bool OtherFirst;
+    const char* Message;
+    const char* DocSrc;
+  } cases[] = {{true, "Уже принято в ЦОУ 5", "999"}, {false, "", "new"}};
+  for (const Case& c : cases) {
+    Admin->Exec(QStringLiteral("UPDATE stordoc SET DocSrc=0 WHERE KeyDoc=941"));
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    int accepting = 0;
+    OnModalOf<TGridStorDoc>([](TGridStorDoc* Picker) {
+      ASSERT_TRUE(Picker->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(941), 0));
+      Picker->PerformAction(actSelect, false);
+    });
+    OnModalOf<TFormStorDoc>([&](TFormStorDoc* D) {
+      accepting = FieldIntOf(D->Record, "KeyDoc");
+      EXPECT_EQ(D->Mode, actChange);
+      EXPECT_EQ(FieldTextOf(D->Record, "AccSrc").trimmed() + QLatin1Char('>') + FieldTextOf(D->Record, "AccDst").trimmed(),
+                QStringLiteral("401.20>105.36"));
+      Type(D->eDateReg, TDateTime::Today().ToDate().toString(QStringLiteral("dd.MM.yyyy")));
+      // The other clerk's acceptance lands while this one is still open.
+      if (c.OtherFirst) Admin->Exec(QStringLiteral("UPDATE stordoc SET DocSrc=999 WHERE KeyDoc=941"));
+      D->BtnOk->click();
+    }, journal.get());
+    Trigger(journal->FindActionControl(actAdd));
+    QApplication::processEvents();
+    ASSERT_NE(accepting, 0) << c.OtherFirst;
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.OtherFirst;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocSrc FROM stordoc WHERE KeyDoc=941")),
+              *c.Message ? QLatin1String(c.DocSrc) : QString::number(accepting))
+        << c.OtherFirst;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || '/' || sum(CntPac) FROM storlsn WHERE DocCode=%1").arg(accepting)), QStringLiteral("1/3.000"))
+        << "the accepting document stays with its line";
+  }
+}
+
+// The register: a document without entries is one row with its sum; a second account pair shows
+// neither date nor number; an equal date with another number shows the number only.
+TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place, SumFull) VALUES"
+                " (861, 11, '1', date_trunc('month', CURRENT_DATE), 1, 'P1', 0, 'W1', 100),"
+                " (862, 11, '2', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 50),"
+                " (863, 11, '3', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 7),"
+                " (864, 12, '4', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 9);"
+                "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv) VALUES"
+                " ('storlsn', 1, 'stordoc', 862, '105.36', '302.34', 20), ('storlsn', 2, 'stordoc', 862, '105.36', '302.34', 10),"
+                " ('storlst', 3, 'stordoc', 862, '401.20', '302.34', 20);"));
+  amb::test::ScriptedPrompter prompter;
+  auto journal = Journal(11);
+  journal->NReestr->trigger();
+  QApplication::processEvents();
+  TGridDocReestr_* reg = journal->Register();
+  ASSERT_NE(reg, nullptr);
+  EXPECT_EQ(reg->windowTitle(), U("Реестр документов Приходная накладная"));
+  reg->Reopen();
+  QStringList rows;
+  TDataSet* ds = reg->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList cells;
+    for (const char* f : {"datereg", "numreg", "deb", "cre", "sumall", "sumdoc"}) cells << ds->FieldByName(QLatin1String(f))->DisplayText().trimmed();
+    rows << cells.join(QLatin1Char('|'));
+  }
+  // The register's date filter starts on the current month.
+  const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+  EXPECT_EQ(rows.join(QLatin1Char(';')), first.toString(QStringLiteral("dd.MM.yyyy")) + U("|1||||100,00;") +
+                                             first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) +
+                                             U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|3||||7,00"));
+  EXPECT_TRUE(amb::test::grabPng(reg, amb::test::screensFolder() + QStringLiteral("/stor_document_register.png")));
+  reg->close();
+}
+
+// The movement list: an issue, a receipt and a transfer as one row each, a line without cards
+// left out, a package size of 0 counted as 1; without priced types no price columns.
+TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
+  Admin->Exec(U("INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, CntPac, Cnt, Cost, CurSum, BudCode, Plan_Id) VALUES"
+                " (971, 1, 40, 1, 0, 0, 10, 0, 1, 'P1'), (972, 1, 40, 1, 0, 0, 5, 0, 1, 'P1');"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place) VALUES (871, 12, '1', CURRENT_DATE, 1, 'P1', 0, 'W1');"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardSrc, CardDst, NomSrc, NomDst, EdpSrc, EdpDst, CntSrc, Cnt, CostSrc, CostDst)"
+                " VALUES (9711, 871, 12, 971, 0, 40, 40, 0, 1, 2, 0, 10, 0), (9712, 871, 11, 0, 972, 40, 40, 1, 1, 0, 3, 0, 5),"
+                " (9713, 871, 12, 971, 972, 40, 40, 1, 1, 1, 1, 10, 5), (9714, 871, 12, 0, 0, 40, 40, 1, 1, 9, 9, 1, 1);"));
+  struct Case {
+    bool Priced;
+    const char* Rows;
+  } cases[] = {{true, "9711:2.000/:20/;9712:/3.000:/15;9713:1.000/1.000:10/5"}, {false, "9711:2.000/;9712:/3.000;9713:1.000/1.000"}};
+  for (const Case& c : cases) {
+    if (!c.Priced) {
+      Admin->Exec(QStringLiteral("UPDATE stordocdef SET costsrc=0, costdst=0"));
+      Section->SetPlace(U("W2"));
+      Section->SetPlace(U("W1"));
+    }
+    TGridStorMoveNom list;
+    list.AskFilter = false;
+    list.ShowPlain();
+    list.Reopen();
+    QStringList cols;
+    list.GetColumns(cols);
+    EXPECT_EQ(cols.join(QLatin1Char('|')).contains(QStringLiteral("sumsrc")), c.Priced);
+    QStringList rows;
+    TDataSet* ds = list.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      auto num = [ds](const char* F, int Digits) {
+        TField* f = ds->FindField(QLatin1String(F));
+        return f && !f->IsNull() ? QString::number(f->AsFloat(), 'f', Digits) : QString();
+      };
+      QString row = ds->FieldByName(QStringLiteral("keylsn"))->AsString() + QLatin1Char(':') + num("cntsrc", 3) + QLatin1Char('/') + num("cnt", 3);
+      if (c.Priced) row += QLatin1Char(':') + num("sumsrc", 0) + QLatin1Char('/') + num("sumdst", 0);
+      rows << row;
+    }
+    rows.sort();
+    EXPECT_EQ(rows.join(QLatin1Char(';')), QLatin1String(c.Rows)) << c.Priced;
+  }
+  // From the card file window the list keeps to that card file, which the clerk cannot change.
+  TGridStorCard cards;
+  cards.AskFilter = false;
+  cards.SetCardType(1);
+  cards.nMoveNom->trigger();
+  QApplication::processEvents();
+  TGridStorMoveNom* fixed = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<TGridStorMoveNom*>(w); m && m->isVisible()) fixed = m;
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_TRUE(fixed->FltCardDef->GetIsOn());
+  EXPECT_FALSE(fixed->FltCardDef->UsrEdit);
+  EXPECT_EQ(fixed->GetRecordCount(), 3);
+  fixed->close();
+}
+
+// A copy asks its registration date: cancelled, the document opens for viewing; given, a bare
+// header with zero sums is stored and opened in copy mode.
+TEST_F(StorDocWindowsTest, JournalCopyStoresABareHeader) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, SumAll, SumFull, SumSrc, SumDst, Comm) VALUES"
+                " (831, 11, '3', CURRENT_DATE, 1, 'P1', 0, 50, 50, 40, 50, 'Образец');"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, NomSrc, NomDst, CntPac, SumDst) VALUES (8311, 831, 11, 2, 40, 40, 4, 50);"));
+  auto journal = Journal(11);
+  auto* copy = qobject_cast<QAction*>(journal->FindActionControl(actCopy));
+  ASSERT_NE(copy, nullptr);
+  struct Case {
+    bool Confirm;
+    int Mode;
+    const char* Docs;
+  } cases[] = {{false, actView, "1"}, {true, actCopy, "2"}};
+  for (const Case& c : cases) {
+    journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(831), 0);
+    int mode = -1;
+    OnModalOf<TFormDate>([&c](TFormDate* F) {
+      if (!c.Confirm) {
+        F->BtnCancel->click();
+        return;
+      }
+      F->eDate->SetDate(TDateTime::EncodeDate(2024, 5, 6));
+      F->BtnOk->click();
+    });
+    OnModalOf<TFormStorDoc>([&mode](TFormStorDoc* D) {
+      mode = D->Mode;
+      (D->Mode == actCopy ? static_cast<QAbstractButton*>(D->BtnOk) : static_cast<QAbstractButton*>(D->BtnCancel))->click();
+    });
+    copy->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mode, c.Mode) << c.Confirm;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM stordoc")), QLatin1String(c.Docs)) << c.Confirm;
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', DateReg::date, SumAll::numeric(19,2), SumFull::numeric(19,2), SumSrc::numeric(19,2),"
+                                  " SumDst::numeric(19,2), Comm, (SELECT count(*) FROM storlsn l WHERE l.DocCode=d.KeyDoc))"
+                                  " FROM stordoc d WHERE KeyDoc<>831")),
+            U("2024-05-06|0.00|0.00|0.00|0.00|Образец|0"));
+}
+
+// "Сторно" asks the date and number; a date of a closed period writes nothing, an open one the
+// cancelling document, which the journal then stands on.
+TEST_F(StorDocWindowsTest, JournalStornoChecksTheEnteredDate) {
+  Admin->Exec(U("DELETE FROM BuhSrcFin WHERE Id=1; INSERT INTO BuhSrcFin (Id, shifr, DateClose) VALUES (1, '1', '2024-03-31');"
+                "TRUNCATE AmbPointer;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, SumAll, SumDst) VALUES"
+                " (821, 11, '9', CURRENT_DATE, 1, 'P1', 0, 50, 50);"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomSrc, NomDst, AccDst, EdpSrc, EdpDst, CPacSrc, CntSrc,"
+                " CntPac, Cnt, CostDst, SumDst) VALUES (8211, 821, 11, 2, 1, 40, 40, '105.36', 1, 1, 4, 4, 4, 4, 12.5, 50);"
+                "SELECT StorLsnCardAdd(8211);"));
+  static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
+  auto journal = Journal(11);
+  ASSERT_TRUE(journal->BtnStorno->isVisible());
+  struct Case {
+    QString Date;
+    const char* Message;
+    const char* Cards;
+  } cases[] = {{QStringLiteral("20.03.2024"), "Дата документа меньше даты\nпоследнего закрытого периода проводок", "4.000/50.00"},
+               {TDateTime::Today().ToDate().toString(QStringLiteral("dd.MM.yyyy")), "", "0.000/0.00"}};
+  for (const Case& c : cases) {
+    journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(821), 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(journal->BtnStorno->isEnabled()) << c.Date.toStdString();
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    amb::test::onModal([&c](QWidget* W) {
+      auto* form = qobject_cast<TFormDocStorno*>(W);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->windowTitle(), U("Сторнирование документа"));
+      Type(form->EDateReg, c.Date);
+      Type(form->eNumReg, U("С7"));
+      form->BtnOk->click();
+    });
+    journal->BtnStorno->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Date.toStdString();
+    EXPECT_EQ(Card(), QLatin1String(c.Cards)) << c.Date.toStdString();
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM stordoc WHERE NumReg='С7'")), QStringLiteral("1"));
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed(), U("С7"))
+      << "the journal stands on the storno";
+}
+
+// A type with an asset attribute on its source side stores the chosen value with the line's
+// quantity, unit price and sum, and shows it again when the line is opened.
+TEST_F(StorDocWindowsTest, AttributePageKeepsTheSourceValue) {
+  Admin->Exec(U("INSERT INTO storapdef (DefCode, ApType, Src, Dst) VALUES (12, 8, 1, 0);"
+                "INSERT INTO storcard (KeyCard, DefCode, NomCode, PacCode, EdPac, CntPac, Cnt, Cost, CurSum, Account, BudCode, Plan_Id)"
+                " VALUES (901, 1, 40, 0, 2, 10, 20, 12.5, 125, '105.36', 1, 'P1');"));
+  Section->SetPlace(U("W2"));
+  Section->SetPlace(U("W1"));
+  auto issues = Journal(12);
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    AddLine(doc, [](TFormStorLsn* L) {
+      EXPECT_TRUE(L->pgPrizn->isVisibleTo(L));
+      EXPECT_TRUE(L->EOFSrc->isEnabled());
+      EXPECT_FALSE(L->EOFDst->isEnabled()) << "the destination side is not filled in";
+      TypeCard(L, U("БУМ"));
+      ASSERT_EQ(FieldIntOf(L->Record, "CardSrc"), 901);
+      Type(L->ECntSrc, QStringLiteral("4"));
+      L->EOFSrc->SetKeyValue(Variant(5));
+      L->BtnOk->click();
+    });
+    doc->BtnOk->click();
+  });
+  Trigger(issues->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT flgdir || '/' || ApVal || '/' || Cnt::numeric(19,3) || '/' || Cost::numeric(19,2) || '/' ||"
+                                  " ValSum::numeric(19,2) || '/' || ValCode FROM storapval WHERE lower(Tbl_Id)='storlsn'")),
+            QStringLiteral("0/5/8.000/6.25/50.00/40"));
+  const int line = Scalar(QStringLiteral("SELECT KeyLsn FROM storlsn WHERE DefCode=12")).toInt();
+  TStorLsnRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(line)));
+  TFormStorLsn form;
+  form.SetMode(actView);
+  TStorDocRec doc;
+  ASSERT_TRUE(doc.ReadByKey(Variant(FieldIntOf(&rec, "DocCode"))));
+  form.SetDocRec(&doc);
+  form.SetRecord(&rec);
+  EXPECT_EQ(form.EOFSrc->GetKeyValue().ToInt(), 5);
+  form.SetRecord(nullptr);
+}
+
+// "Отчет" hands the window's document to the reports of "DocPoint" and lets go of the point
+// when the window closes.
+TEST_F(StorDocWindowsTest, ReportButtonGivesTheDocumentToDocPoint) {
+  TXLReportPointItem* point = XLReportPoints()->FindPoint(QStringLiteral("DocPoint"));
+  if (!point)
+    point = XLReportPoints()->RegisterPoint(QStringLiteral("DocPoint"), U("Отчеты в документах"), false, {U("Документ")},
+                                            {TXLPointParamItem::pkRecord});
+  const int bound = point->Controls.Count();
+  TStorDocRec rec;
+  rec.FieldByName(QStringLiteral("DefCode"))->SetAsInteger(11);
+  {
+    TFormStorDoc form;
+    form.SetMode(actView);
+    form.SetRecord(&rec);
+    form.show();
+    QApplication::processEvents();
+    TXLPointControlItem* b = point->Controls.FindControl(form.BtnXLReport);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->OnParams);
+    b->OnParams(b, b->Params);
+    ASSERT_GT(b->Params.Count(), 0);
+    EXPECT_EQ(b->Params.Param(0)->Record, &rec);
+    form.SetRecord(nullptr);
+  }
+  EXPECT_EQ(point->Controls.Count(), bound);
 }
 
 }  // namespace
