@@ -586,6 +586,7 @@ void TFormPlp::PartyChosen(bool Receiver) {
     RunQuery(&q, true);
     found = !q.IsEmpty();
   }
+  QStringList written;
   for (const auto& p : pairs) {
     TFldRec* f = Record->FindField(QString::fromLatin1(p[0]) + suffix);
     if (!f) continue;
@@ -593,8 +594,12 @@ void TFormPlp::PartyChosen(bool Receiver) {
       f->SetAsString(q.FieldByName(QString::fromLatin1(p[1]))->AsString().trimmed());
     else
       f->Clear();
+    written << f->FieldName();
   }
   if (found) q.Close();
+  // The requisites' editors show what was written, or the save would post their old texts back.
+  for (TFldEdit* e : findChildren<TFldEdit*>())
+    if (written.contains(e->FieldName(), Qt::CaseInsensitive)) e->ShowFieldValue();
   ShowPartyLabels();
 }
 

@@ -992,6 +992,25 @@ TEST_F(PlpFormTest, CbcButtonAndMandatoryRequisites) {
   form->BtnCancelClick();
 }
 
+// A receiver chosen from the reference brings its requisites into the order, shown and stored.
+TEST_F(PlpFormTest, ChosenReceiverRequisitesAreStored) {
+  auto form = Open(2, actChange);
+  QApplication::setActiveWindow(form.get());
+  amb::test::ScriptedPrompter prompter;
+  form->ECodeRec->setFocus();
+  form->ECodeRec->selectAll();
+  amb::test::typeText(form->ECodeRec, U("ВОДА"));
+  QTest::keyClick(form->ECodeRec, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(form->pText->findChild<TFldEdit*>(QStringLiteral("EINN_Rec"))->text(), QStringLiteral("5902817382"));
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT CodeRec || '|' || Name_Rec || '|' || INN_Rec || '|' || Bic_Rec || '|' || Bank_Rec FROM plp "
+                                         "WHERE keyplp = 2")),
+            U("3|Водоканал|5902817382|045773603|ПАО Сбербанк"));
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+}
+
 // The receiver's requisites become a new legal entity, which becomes the receiver.
 TEST_F(PlpFormTest, ReceiverIntoTheReference) {
   auto saved = RefDialogHooks::RunEditWindow;
