@@ -5,6 +5,7 @@
 #include "AmbError.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
+#include "AgrRights.h"
 #include "AmbQuery.h"
 #include "BilPlace.h"
 #include "DBFlt.h"
@@ -17,6 +18,7 @@
 #include "FldRec.h"
 #include "FltNumeric.h"
 #include "FormDate.h"
+#include "GridPayDoc.h"
 #include "AmbFormList.h"
 #include "DisplayFormats.h"
 #include "Prompter.h"
@@ -316,6 +318,7 @@ TFormSetlHdr::TFormSetlHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   Pages = new TAmbPageControl(this);
   Pages->setObjectName(QStringLiteral("Pages"));
   Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
+  Pages->AddPage(QStringLiteral("Платежи"), QStringLiteral("TabPay"));
   AddControl(Pages, 1);
   SetPageControl(Pages);
   AutoOpenPages << 0;
@@ -343,10 +346,45 @@ void TFormSetlHdr::GetCaptionText(QString& Text) {
   if (Text.isEmpty()) TChildFormAvto::GetCaptionText(Text);
 }
 
-TFormClass TFormSetlHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TGridSetl>() : TFormClass(); }
+TFormClass TFormSetlHdr::GetPageFormClass(int Index) {
+  if (Index == 0) return TFormClass::Of<TGridSetl>();
+  if (Index == 1) return TFormClass::Of<TGridPayDoc>();
+  return TFormClass();
+}
+
+void TFormSetlHdr::GetPageKeyFields(int Index, QString& Names) {
+  if (Index == 1) Names = QStringLiteral("PayPacket");
+  else TChildFormAvto::GetPageKeyFields(Index, Names);
+}
+
+void TFormSetlHdr::InitPageForm(TAmbForm* Form, int Index) {
+  TChildFormAvto::InitPageForm(Form, Index);
+  auto* pays = qobject_cast<TGridPayDoc*>(Form);
+  if (!pays) return;
+  const TFldRec* dir = GetRecord() ? GetRecord()->FindField(QStringLiteral("FlgDir")) : nullptr;
+  TBilPlace* place = pays->Place();
+  place->SetId(QStringLiteral("flat"));
+  place->SetPayerRef(2);
+  place->PayType = SetlSection()->IntField(QStringLiteral("PayType"));
+  place->Direction = (dir ? dir->GetAsInteger() : kRegReceived) - 1;
+}
+
+void TFormSetlHdr::ShowPaymentsPage(const QString& Packet) {
+  if (TFldsRec* rec = GetRecord())
+    if (TFldRec* f = rec->FindField(QStringLiteral("PayPacket")); f && f->GetAsString().trimmed() != Packet) f->SetAsText(Packet);
+  if (auto* pays = qobject_cast<TGridPayDoc*>(GetOrCreatePageForm(1))) pays->SetMasterKey(Variant(Packet));
+  if (Pages->currentIndex() == 1) ActivateCurrentPage();
+  else Pages->setCurrentIndex(1);
+}
 
 bool TFormSetlHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
   const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  if (Index == 1) {
+    Result = MakeActionSet({actView});
+    if (editing && AgrRights()) Result |= AgrRights()->IndividualPaymentActions();
+    Result.set(size_t(actFilter));
+    return editing;
+  }
   Result.set(size_t(actFilter));
   Result.set(size_t(actSort));
   return editing;
@@ -460,7 +498,11 @@ void TGridSetl::GeneratePaymentsClick() {
   RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(master.ToInt())});
   const QString packet = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
   q.Close();
-  if (packet != QStringLiteral("-1") && packet != QStringLiteral("0") && PacketHasPayments(&q, packet)) return;
+  auto* header = qobject_cast<TFormSetlHdr*>(MasterWindow.data());
+  if (packet != QStringLiteral("-1") && packet != QStringLiteral("0") && PacketHasPayments(&q, packet)) {
+    if (header) header->ShowPaymentsPage(packet);
+    return;
+  }
   if (!AskPayDate || !AskPayDate(date)) return;
   TSetlSection* s = SetlSection();
   TGenerateParams p;
@@ -472,6 +514,12 @@ void TGridSetl::GeneratePaymentsClick() {
   const TGenerateResult r = GeneratePayments(&q, master.ToInt(), p);
   ReopenAtCurrentRow();
   if (const QString errors = r.ErrorsText(); !errors.isEmpty()) ShowMessage(errors);
+  if (header) {
+    RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(master.ToInt())});
+    const QString stored = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+    q.Close();
+    header->ShowPaymentsPage(stored);
+  }
 }
 
 // ==== TRepSetl ====

@@ -65,8 +65,12 @@ public:
 
   void SetRecord(TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;
+  void GetPageKeyFields(int Index, QString& Names) override;
+  void InitPageForm(TAmbForm* Form, int Index) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void GetCaptionText(QString& Text) override;
+  // Turns to "Платежи" on the packet Packet (the registry's stored one after a generation).
+  void ShowPaymentsPage(const QString& Packet);
 };
 
 // "Электронный платеж": one line of a registry.
