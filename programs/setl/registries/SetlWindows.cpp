@@ -373,8 +373,8 @@ void TFormSetlHdr::ShowPaymentsPage(const QString& Packet) {
   if (TFldsRec* rec = GetRecord())
     if (TFldRec* f = rec->FindField(QStringLiteral("PayPacket")); f && f->GetAsString().trimmed() != Packet) f->SetAsText(Packet);
   if (auto* pays = qobject_cast<TGridPayDoc*>(GetOrCreatePageForm(1))) pays->SetMasterKey(Variant(Packet));
-  if (Pages->currentIndex() == 1) ActivateCurrentPage();
-  else Pages->setCurrentIndex(1);
+  Pages->setCurrentIndex(1);
+  ActivateCurrentPage();
 }
 
 bool TFormSetlHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {

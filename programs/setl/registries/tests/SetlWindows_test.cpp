@@ -1,12 +1,15 @@
 // The registry windows driven as the clerk drives them: the received list with its delete
 // guard and import, the header window with its lines, the report with its totals line.
 #include "AmbDatabase.h"
+#include "AmbPageControl.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltField.h"
+#include "BilPlace.h"
+#include "GridPayDoc.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -22,7 +25,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -153,6 +158,65 @@ TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
   ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4503), 0));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("Place"))->AsString(), QStringLiteral("errflat"));
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/setl_registry.png")));
+}
+
+// "Платежи" lists the packet's payments; a generation turns to it on the new packet, and a second
+// press only turns to it.
+TEST_F(SetlWindowsTest, HeaderWindowPaymentsPage) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(71);
+  ASSERT_TRUE(rec->Read());
+  {
+    std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
+    form->show();
+    QApplication::processEvents();
+    QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, {}, form->Pages->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    auto* pays = qobject_cast<TGridPayDoc*>(form->GetPageForm(1));
+    ASSERT_NE(pays, nullptr);
+    EXPECT_EQ(pays->GetRecordCount(), 1);
+    EXPECT_EQ(pays->Place()->Id(), QStringLiteral("flat"));
+    EXPECT_EQ(pays->Place()->Direction, 0);
+    EXPECT_FALSE(pays->BtnAdd->isVisible() && pays->BtnAdd->isEnabled());
+  }
+
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  int asked = 0;
+  lines->AskPayDate = [&](TDateTime& Date) {
+    ++asked;
+    Date = TDateTime::EncodeDate(2026, 12, 7);
+    return true;
+  };
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    lines->NGenerate->trigger();
+    QApplication::processEvents();
+  }
+  const QString packet = Scalar(QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=70"));
+  EXPECT_EQ(packet, QStringLiteral("70"));
+  EXPECT_EQ(form->Pages->currentIndex(), 1);
+  auto* pays = qobject_cast<TGridPayDoc*>(form->GetPageForm(1));
+  ASSERT_NE(pays, nullptr);
+  EXPECT_EQ(pays->PacketKey(), packet);
+  EXPECT_EQ(pays->GetRecordCount(), Scalar(QStringLiteral("SELECT COUNT(*) FROM pay WHERE Packet='70'")).toInt());
+  EXPECT_GT(pays->GetRecordCount(), 0);
+  form->resize(900, 460);
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/setl_registry_payments.png")));
+
+  QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, {}, form->Pages->tabBar()->tabRect(0).center());
+  QApplication::processEvents();
+  lines->NGenerate->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(form->Pages->currentIndex(), 1);
 }
 
 TEST_F(SetlWindowsTest, ReportShowsReceivedAsPaidWithoutTerminated) {
