@@ -16,6 +16,8 @@
 #include "Firm.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "FltFlags.h"
+#include "FltForm.h"
 #include "FltNumeric.h"
 #include "FormDate.h"
 #include "GridPayDoc.h"
@@ -33,6 +35,7 @@
 #include "TempTableBuild.h"
 
 #include <QtCore/QDir>
+#include <limits>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -226,22 +229,128 @@ bool TGridSetlHdr::ShowRegistryForm(int Action, int Key) {
   return RunEditForm(Action, key);
 }
 
+TFltSelectValue* AddPaymentTypeFilter(TDBFlt* Filter, const QString& Key) {
+  auto* f = qobject_cast<TFltSelectValue*>(CreateFltField(QStringLiteral("TFltSelectValue"), Filter, nullptr, QStringLiteral("Place"),
+                                                          QString(), QStringLiteral("Типы платежей"), Key, FltFieldCount(Filter, nullptr)));
+  if (!f) return nullptr;
+  f->SQLType = vtpInteger;
+  f->SetStrings({QStringLiteral("Все=0"), QStringLiteral("За охрану=1"), QStringLiteral("За ложные сработки=2")});
+  f->Value = Variant(std::int64_t(0));
+  // The choice narrows the places of the build, never a condition of its own.
+  f->ToSQL = false;
+  f->SetIsOn(false);
+  return f;
+}
+
+TDBFlt* TGridSetlHdr::ParamFilter() {
+  const bool place = SetlSection()->HasPlace();
+  auto field = [](const char* Class, TDBFlt* F, const char* Column, const QString& Title, const char* Key) {
+    return CreateFltField(QLatin1String(Class), F, nullptr, QLatin1String(Column), QString(), Title, QLatin1String(Key),
+                          FltFieldCount(F, nullptr));
+  };
+  if (FlgDir == kRegSent) {
+    if (FFltAdd) return FFltAdd;
+    FFltAdd = new TDBFlt(this);
+    FFltAdd->setObjectName(QStringLiteral("FltAdd"));
+    FFltAdd->Title = PlaceCaption(QStringLiteral("Реестр"), QStringLiteral("flat"));
+    if (auto* date = qobject_cast<TFltNumeric*>(field("TFltDateBounds", FFltAdd, "DateReg", QStringLiteral("Дата"), "FltAddDate"))) {
+      date->SetMinValue(TDateTime::Today().Value());
+      date->SetIsOn(true);
+    }
+    if (auto* agr = qobject_cast<TFltNumeric*>(field("TFltDate", FFltAdd, "SgnDate", QStringLiteral("Дата договора"), "FltAgrDate"))) {
+      agr->SetMinValue(TDateTime::Today().Value());
+      agr->SetMaxValue(TDateTime::Today().Value());
+      agr->SetIsOn(false);
+    }
+    if (auto* rest = qobject_cast<TFltNumeric*>(
+            field("TFltReal", FFltAdd, "ISNULL(dst.SumRest,0)", QStringLiteral("Неотправляемый остаток"), "FltAddRest"))) {
+      rest->SetMinValue(-0.5);
+      rest->SetMaxValue(0.5);
+      rest->ToSQL = false;
+      rest->SetIsOn(false);
+    }
+    if (TFltSelectValue* kind = AddPaymentTypeFilter(FFltAdd, QStringLiteral("FltAddPlace")); kind && !place) kind->UsrReadOnly = true;
+    return FFltAdd;
+  }
+  if (FlgDir == kRegTerminated) {
+    if (FFltDel) return FFltDel;
+    FFltDel = new TDBFlt(this);
+    FFltDel->setObjectName(QStringLiteral("FltDel"));
+    FFltDel->Title = QStringLiteral("Фильтр на расторгнутые договоры");
+    if (auto* date = qobject_cast<TFltNumeric*>(field("TFltDateBounds", FFltDel, "CurDate", QStringLiteral("Дата"), "FltCurDate"))) {
+      date->SetMinValue(TDateTime::Today().Value());
+      date->SetIsOn(true);
+    }
+    if (auto* rest = qobject_cast<TFltNumeric*>(field("TFltReal", FFltDel, "SumRest", QStringLiteral("Остаток"), "FltSumRest"))) {
+      rest->ToSQL = false;
+      rest->SetIsOn(false);
+    }
+    AddPaymentTypeFilter(FFltDel, QStringLiteral("FltDelPlace"));
+    return FFltDel;
+  }
+  return nullptr;
+}
+
+namespace {
+
+TFltNumeric* NumericField(TDBFlt* Filter, const char* Key) {
+  for (int i = 0; Filter && i < Filter->GetFieldCount(); ++i)
+    if (Filter->GetField(i)->objectName() == QLatin1String(Key)) return qobject_cast<TFltNumeric*>(Filter->GetField(i));
+  return nullptr;
+}
+
+std::optional<std::pair<Currency, Currency>> MoneyRange(TFltNumeric* F) {
+  if (!F || !F->GetIsOn() || (!F->MinOn() && !F->MaxOn())) return std::nullopt;
+  // A bound left open reaches as far as money goes.
+  const Currency lo = F->MinOn() ? Currency::FromDouble(F->MinValue()) : Currency::FromRaw(std::numeric_limits<std::int64_t>::min());
+  const Currency hi = F->MaxOn() ? Currency::FromDouble(F->MaxValue()) : Currency::FromRaw(std::numeric_limits<std::int64_t>::max());
+  return std::make_pair(lo, hi);
+}
+
+}  // namespace
+
+bool TGridSetlHdr::ReadRegistryParams(TRegistryParams& P) {
+  TSetlSection* s = SetlSection();
+  P = TRegistryParams();
+  P.FlgDir = FlgDir;
+  P.Date = TDateTime::Today();
+  P.HasPlace = s->HasPlace();
+  P.ZeroSum = s->IntField(QStringLiteral("ZeroSum")) != 0;
+  P.Type = s->IntField(QStringLiteral("Type"));
+  P.TypeDel = s->IntField(QStringLiteral("TypeDel"));
+  P.Service = s->IntField(QStringLiteral("Service"));
+  P.OuPrcFGUP = s->FloatField(QStringLiteral("OuPrcFGUP"));
+  P.OuPrcTown = s->FloatField(QStringLiteral("OuPrcTown"));
+  TDBFlt* flt = ParamFilter();
+  if (!flt) return true;
+  if (!(AskParams ? AskParams(flt) : TFltForm::Execute(flt))) return false;
+  const bool sent = FlgDir == kRegSent;
+  TFltNumeric* date = NumericField(flt, sent ? "FltAddDate" : "FltCurDate");
+  P.Date = date && date->GetIsOn() && date->MinValue() != 0 ? TDateTime(date->MinValue()) : TDateTime();
+  if (sent) {
+    if (TFltNumeric* agr = NumericField(flt, "FltAgrDate"); agr && agr->GetIsOn() && (agr->MinOn() || agr->MaxOn()))
+      P.AgrDate = std::make_pair(agr->MinOn() ? TDateTime(agr->MinValue()) : TDateTime::EncodeDate(1900, 1, 1),
+                                 agr->MaxOn() ? TDateTime(agr->MaxValue()) : TDateTime::EncodeDate(9999, 12, 31));
+    P.KeepRest = MoneyRange(NumericField(flt, "FltAddRest"));
+    // A sent registry is dated by its "Дата"; without one it covers everything up to today.
+    if (P.Date.IsZero()) P.Date = TDateTime::Today();
+  } else {
+    P.Rest = MoneyRange(NumericField(flt, "FltSumRest"));
+  }
+  for (int i = 0; i < flt->GetFieldCount(); ++i)
+    if (auto* kind = qobject_cast<TFltSelectValue*>(flt->GetField(i)); kind && kind->GetIsOn())
+      P.PaymentType = kind->Value.ToInt();
+  return true;
+}
+
 bool TGridSetlHdr::ExecuteRecordAction(int Action) {
   if (Action != actAdd) return TGridTools::ExecuteRecordAction(Action);
-  TSetlSection* s = SetlSection();
   TRegistryParams p;
-  p.FlgDir = FlgDir;
-  p.Date = TDateTime::Today();
-  p.HasPlace = s->HasPlace();
-  p.ZeroSum = s->IntField(QStringLiteral("ZeroSum")) != 0;
-  p.Type = s->IntField(QStringLiteral("Type"));
-  p.TypeDel = s->IntField(QStringLiteral("TypeDel"));
-  p.Service = s->IntField(QStringLiteral("Service"));
-  p.OuPrcFGUP = s->FloatField(QStringLiteral("OuPrcFGUP"));
-  p.OuPrcTown = s->FloatField(QStringLiteral("OuPrcTown"));
+  if (!ReadRegistryParams(p)) return false;
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   const int key = CreateRegistry(&q, p);
+  if (key == 0) return false;
   if (!ShowRegistryForm(actChange, key)) {
     ExecLines({QStringLiteral("DELETE FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(key)});
     Reopen();

@@ -7,6 +7,9 @@
 
 class QLabel;
 class TAmbFldRefLookup;
+class TDBFlt;
+class TFltSelectValue;
+struct TRegistryParams;
 class TAmbPageControl;
 class TDateEdit;
 class TFldEdit;
@@ -32,6 +35,16 @@ public:
   // The files of an import and the file of an export; tests replace them.
   std::function<QStringList()> AskImportFiles;
   std::function<bool(QString& FileName)> AskExportFile;
+  // The parameter filter of a new registry shown to the clerk; false when cancelled (tests
+  // replace it).
+  std::function<bool(TDBFlt* Filter)> AskParams;
+
+  // The parameter filter of the window's direction, made on first use and kept with the window
+  // so that its values carry over to the next registry; none for received registries.
+  TDBFlt* ParamFilter();
+  // Asks the parameter filter and fills P from it and the section's settings; false when the
+  // clerk cancelled.
+  bool ReadRegistryParams(TRegistryParams& P);
 
   void SetRegistryKind(int Direction);
   TFldsRec* CreateRecordFor(QObject* Owner) override;
@@ -45,7 +58,14 @@ public:
   bool ShowRegistryForm(int Action, int Key);
   void BtnSaveClick();
   void BtnLoadClick();
+
+private:
+  TDBFlt* FFltAdd = nullptr;
+  TDBFlt* FFltDel = nullptr;
 };
+
+// Adds "Типы платежей" ("Все=0", "За охрану=1", "За ложные сработки=2"; 0, off) to Filter.
+TFltSelectValue* AddPaymentTypeFilter(TDBFlt* Filter, const QString& Key);
 
 // The header window of a registry; its caption names the registry's kind.
 class TFormSetlHdr : public TChildFormAvto {

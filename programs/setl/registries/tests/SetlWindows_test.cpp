@@ -7,7 +7,11 @@
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DBFlt.h"
+#include "DateEdit.h"
 #include "FltField.h"
+#include "FltForm.h"
+#include "FltNumeric.h"
 #include "BilPlace.h"
 #include "GridPayDoc.h"
 #include "GuiTest.h"
@@ -158,6 +162,62 @@ TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
   ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4503), 0));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("Place"))->AsString(), QStringLiteral("errflat"));
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/setl_registry.png")));
+}
+
+// A new sent registry asks its parameters first: a cancel makes nothing, the date asked dates the
+// registry, and the values stay for the next one.
+TEST_F(SetlWindowsTest, NewSentRegistryAsksItsParameters) {
+  TGridSetlHdr list;
+  list.SetRegistryKind(kRegSent);
+  list.FltDateReg->SetIsOn(false);
+  list.show();
+  QApplication::processEvents();
+  const QString before = Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr"));
+
+  QString title;
+  QStringList fields;
+  TFltForm::OnExecute = [&](TFltForm*) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFltForm*>(W);
+      ASSERT_NE(form, nullptr);
+      title = form->Filter()->Title;
+      for (int i = 0; i < form->Filter()->GetFieldCount(); ++i) fields << form->Filter()->GetField(i)->objectName();
+      form->ButCancel->click();
+    });
+  };
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(title, U("Реестр"));
+  EXPECT_EQ(fields, (QStringList{QStringLiteral("FltAddDate"), QStringLiteral("FltAgrDate"), QStringLiteral("FltAddRest"),
+                                 QStringLiteral("FltAddPlace")}));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr")), before);
+
+  QString dated;
+  TFltForm::OnExecute = [&](TFltForm*) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFltForm*>(W);
+      ASSERT_NE(form, nullptr);
+      auto* date = qobject_cast<TFltNumeric*>(form->Filter()->GetField(0));
+      ASSERT_NE(date, nullptr);
+      date->SetMinValue(TDateTime::EncodeDate(2026, 11, 30).Value());
+      amb::test::onModal([&](QWidget* H) {
+        auto* header = qobject_cast<TFormSetlHdr*>(H);
+        ASSERT_NE(header, nullptr);
+        dated = Scalar(QStringLiteral("SELECT DateReg::date FROM AgrBnkHdr WHERE FlgDir=2 ORDER BY i_key DESC LIMIT 1"));
+        header->BtnCancel->click();
+      });
+      form->ButOk->click();
+    });
+  };
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  TFltForm::OnExecute = nullptr;
+  EXPECT_EQ(dated, QStringLiteral("2026-11-30"));
+  // Cancelling the header window took the new registry away again.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr")), before);
+  auto* kept = qobject_cast<TFltNumeric*>(list.ParamFilter()->GetField(0));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(TDateTime(kept->MinValue()), TDateTime::EncodeDate(2026, 11, 30));
 }
 
 // "Платежи" lists the packet's payments; a generation turns to it on the new packet, and a second
