@@ -445,6 +445,12 @@ void TFormSetlHdr::SetRecord(TFldsRec* Rec) {
   if (RegistryTypeRef()) EType->SetupForRef(RegistryTypeRef(), 200, LType, true, 4);
   if (ServiceRef()) EService->SetupForRef(ServiceRef(), 200, LService, true, 4);
   EReeNum->setEnabled(Rec->FindField(QStringLiteral("ReeNum")) != nullptr);
+  // Only received registries have payments: their page opens with the window, elsewhere it is hidden.
+  const TFldRec* dir = Rec->FindField(QStringLiteral("FlgDir"));
+  const bool received = dir && dir->GetAsInteger() == kRegReceived;
+  Pages->setTabVisible(1, received);
+  if (received && !AutoOpenPages.contains(1)) AutoOpenPages << 1;
+  if (!received) AutoOpenPages.removeAll(1);
 }
 
 void TFormSetlHdr::GetCaptionText(QString& Text) {

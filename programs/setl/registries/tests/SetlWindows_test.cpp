@@ -230,10 +230,11 @@ TEST_F(SetlWindowsTest, HeaderWindowPaymentsPage) {
     std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
     form->show();
     QApplication::processEvents();
-    QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, {}, form->Pages->tabBar()->tabRect(1).center());
-    QApplication::processEvents();
+    // A received registry's payments open with the window.
     auto* pays = qobject_cast<TGridPayDoc*>(form->GetPageForm(1));
     ASSERT_NE(pays, nullptr);
+    QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, {}, form->Pages->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
     EXPECT_EQ(pays->GetRecordCount(), 1);
     EXPECT_EQ(pays->Place()->Id(), QStringLiteral("flat"));
     EXPECT_EQ(pays->Place()->Direction, 0);
@@ -277,6 +278,16 @@ TEST_F(SetlWindowsTest, HeaderWindowPaymentsPage) {
   QApplication::processEvents();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(form->Pages->currentIndex(), 1);
+
+  // A terminated registry has no payments page.
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(72);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> terminated(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
+  terminated->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(terminated->Pages->isTabVisible(1));
+  EXPECT_EQ(terminated->GetPageForm(1), nullptr);
 }
 
 TEST_F(SetlWindowsTest, ReportShowsReceivedAsPaidWithoutTerminated) {
