@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbError.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
@@ -18,6 +19,7 @@
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "FltForm.h"
+#include "FltSelect.h"
 #include "FltNumeric.h"
 #include "FormDate.h"
 #include "GridPayDoc.h"
@@ -97,6 +99,24 @@ TGridSetlHdr::TGridSetlHdr(QWidget* Parent) : TGridTools(Parent) {
     FltRestSum->ToSQL = false;
     FltRestSum->SetIsOn(false);
   }
+  // Applied to the names and codes of the working table, like the sum.
+  FltType = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltType"), QStringLiteral("Реестр"), QString(),
+                         QStringLiteral("Tmp.CodeType"), kRegistryTypeRef, false);
+  FltService = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltService"), QStringLiteral("Услуга"), QString(),
+                            QStringLiteral("Tmp.CodeService"), kSetlServiceRef, false);
+  for (TFltField* f : {FltType, FltService})
+    if (f) {
+      f->ToSQL = false;
+      f->SetIsOn(false);
+    }
+  if (auto* sys = qobject_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, QStringLiteral("Hdr.SysKind"), QString(),
+                                                         QStringLiteral("Платежная система"), QStringLiteral("FltSysKind"),
+                                                         FltFieldCount(flt, nullptr)))) {
+    const QStringList items{PaymentSystemText(0) + QStringLiteral(";0"), PaymentSystemText(1) + QStringLiteral(";1")};
+    sys->SetChoiceList(&items);
+    sys->SetIsOn(false);
+    FltSysKind = sys;
+  }
   FltPacket = CreateFltField(QStringLiteral("TFltInteger"), flt, nullptr, QStringLiteral("Hdr.i_key"), QString(),
                              QStringLiteral("№ пакета"), QStringLiteral("FltPacket"), FltFieldCount(flt, nullptr));
   if (FltPacket) FltPacket->SetIsOn(false);
@@ -120,6 +140,10 @@ TGridSetlHdr::TGridSetlHdr(QWidget* Parent) : TGridTools(Parent) {
     return SelectFileName(FileName, QString(), SetlSection()->TextField(QStringLiteral("Export")), QStringLiteral("txt"),
                           QStringLiteral("Реестры|*.txt"), false);
   };
+  // The system's name reads as text.
+  Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
+    if (Column && Column->FieldName().compare(QStringLiteral("SysKind"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
+  };
   SetRegistryKind(kRegSent);
   resize(900, 460);
 }
@@ -140,8 +164,15 @@ void TGridSetlHdr::SetRegistryKind(int Direction) {
     FltReeNum->SetIsOn(false);
     FltReeNum->UsrReadOnly = true;
   }
+  if (FltSysKind) {
+    const bool shown = ShowsSysKind();
+    FltSysKind->Visible = shown;
+    if (!shown) FltSysKind->SetIsOn(false);
+  }
   CollectActions();
 }
+
+bool TGridSetlHdr::ShowsSysKind() { return FlgDir == kRegReceived && SetlSection() && SetlSection()->HasSysKind(); }
 
 TFldsRec* TGridSetlHdr::CreateRecordFor(QObject* Owner) {
   (void)Owner;
@@ -159,12 +190,13 @@ void TGridSetlHdr::PrepareQuery() {
       QStringLiteral("CREATE TEMP TABLE ") + kHdrTmp +
           QStringLiteral(" (i_key INT, ReeNum VARCHAR(10), DateReg TIMESTAMP(0), Type INT, Service INT, RestSum NUMERIC(19,4),"
                          " LstCnt INT, PayPacket VARCHAR(8), PayCnt INT, StrType VARCHAR(100), StrService VARCHAR(100),"
-                         " CodeType INT, CodeService INT);"),
-      QStringLiteral("INSERT INTO ") + kHdrTmp + QStringLiteral(" (i_key, ReeNum, DateReg, Type, Service, PayPacket, RestSum, LstCnt)"),
+                         " CodeType INT, CodeService INT, SysKind SMALLINT);"),
+      QStringLiteral("INSERT INTO ") + kHdrTmp + QStringLiteral(" (i_key, ReeNum, DateReg, Type, Service, PayPacket, RestSum, LstCnt, SysKind)"),
       QStringLiteral("SELECT Hdr.i_key, %1, Hdr.DateReg, Hdr.Type, Hdr.Service, Hdr.PayPacket,"
                      " (SELECT SUM(ROUND(l.RestSum,2)) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key),"
-                     " (SELECT COUNT(*) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key)")
-          .arg(reeNum ? QStringLiteral("Hdr.ReeNum") : QStringLiteral("NULL")),
+                     " (SELECT COUNT(*) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key), %2")
+          .arg(reeNum ? QStringLiteral("Hdr.ReeNum") : QStringLiteral("NULL"),
+               ShowsSysKind() ? QStringLiteral("Hdr.SysKind") : QStringLiteral("NULL")),
       QStringLiteral("FROM AgrBnkHdr Hdr WHERE ") + cond + QLatin1Char(';')};
   for (auto [field, code, name, type] : {std::tuple{"Type", "CodeType", "StrType", "EPType"},
                                          std::tuple{"Service", "CodeService", "StrService", "EPServic"}})
@@ -181,12 +213,15 @@ void TGridSetlHdr::PrepareQuery() {
   QString order;
   GetOrderByClause(order);
   QStringList select{QStringLiteral("SELECT Tmp.* FROM ") + kHdrTmp + QStringLiteral(" Tmp")};
-  if (FltRestSum && FltRestSum->GetIsOn()) {
-    FltRestSum->ToSQL = true;
-    const QString sum = FltRestSum->BuildSql();
-    FltRestSum->ToSQL = false;
-    if (!sum.trimmed().isEmpty()) select << QStringLiteral("WHERE ") + sum;
+  QString tmpWhere;
+  for (TFltField* f : {static_cast<TFltField*>(FltType), static_cast<TFltField*>(FltService), static_cast<TFltField*>(FltRestSum)}) {
+    if (!f || !f->GetIsOn()) continue;
+    f->ToSQL = true;
+    const QString own = f->BuildSql();
+    f->ToSQL = false;
+    if (!own.trimmed().isEmpty()) AppendAndCond(tmpWhere, own);
   }
+  if (!tmpWhere.isEmpty()) select << QStringLiteral("WHERE ") + tmpWhere;
   select << order;
   qSelect->Close();
   qSelect->SQL().Assign(select);
@@ -198,6 +233,7 @@ void TGridSetlHdr::Reopen() {
 
 void TGridSetlHdr::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
+  if (ShowsSysKind()) List << QStringLiteral("Платежная система;SysKind;15");
   List << QStringLiteral("Дата;DateReg;10") << QStringLiteral("№ реестра;ReeNum;10") << QStringLiteral("Код;Type;3")
        << QStringLiteral("типа реестра;StrType;20") << QStringLiteral("Код;Service;6") << QStringLiteral("услуги;StrService;20")
        << QStringLiteral("Сумма;RestSum;10") << QStringLiteral("Кол-во;LstCnt;6");
@@ -208,6 +244,9 @@ void TGridSetlHdr::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   for (const char* f : {"LstCnt", "PayCnt"})
     if (TField* field = DataSet->FindField(QLatin1String(f))) field->SetDisplayFormat(QStringLiteral("###0;;"));
+  if (TField* sys = DataSet->FindField(QStringLiteral("SysKind"))) {
+    sys->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : PaymentSystemText(F.AsInteger()); };
+  }
 }
 
 void TGridSetlHdr::CheckAction(int& Action, const Variant& Key) {

@@ -32,6 +32,9 @@ public:
   TFltField* FltReeNum = nullptr;
   TFltReal* FltRestSum = nullptr;
   TFltField* FltPacket = nullptr;
+  TFltField* FltType = nullptr;
+  TFltField* FltService = nullptr;
+  TFltField* FltSysKind = nullptr;
   // The files of an import and the file of an export; tests replace them.
   std::function<QStringList()> AskImportFiles;
   std::function<bool(QString& FileName)> AskExportFile;
@@ -47,6 +50,8 @@ public:
   bool ReadRegistryParams(TRegistryParams& P);
 
   void SetRegistryKind(int Direction);
+  // The payment system column is shown: received registries of a header table that has it.
+  bool ShowsSysKind();
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void PrepareQuery() override;
   void Reopen() override;

@@ -10,7 +10,9 @@
 #include "DBFlt.h"
 #include "DateEdit.h"
 #include "FltField.h"
+#include "FltFlags.h"
 #include "FltForm.h"
+#include "FltSelect.h"
 #include "FltNumeric.h"
 #include "BilPlace.h"
 #include "GridPayDoc.h"
@@ -34,6 +36,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -140,6 +143,58 @@ TEST_F(SetlWindowsTest, ReceivedListGuardsDeletionAndImports) {
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnk WHERE RestSum = 7")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr WHERE FlgDir = 1")), QStringLiteral("4"));
+}
+
+// The received list filters by type and service on the names of the working table, and by the
+// payment system, whose column it shows by name.
+TEST_F(SetlWindowsTest, ReceivedListFilters) {
+  Admin->Exec(U("DELETE FROM reference WHERE code IN (91101, 91102, 91201);"
+                "INSERT INTO reference (code, type, shifr, name) VALUES (91101, 'EPType', '5', 'Платежи'),"
+                " (91102, 'EPType', '6', 'Долги'), (91201, 'EPServic', '30', 'Охрана квартир');"
+                "UPDATE AgrBnkHdr SET Type = 5, Service = 30 WHERE i_key = 70;"
+                "UPDATE AgrBnkHdr SET Type = 6, SysKind = 1 WHERE i_key = 71"));
+  TGridSetlHdr list;
+  list.SetRegistryKind(kRegReceived);
+  list.FltDateReg->SetIsOn(false);
+  list.show();
+  QApplication::processEvents();
+  QStringList columns;
+  list.GetColumns(columns);
+  ASSERT_FALSE(columns.isEmpty());
+  EXPECT_TRUE(columns.join(QLatin1Char('\n')).contains(U("Платежная система;SysKind;15")));
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("i_key"), Variant(71), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SysKind"))->DisplayText(), U("Сбербанк"));
+
+  auto* type = qobject_cast<TFltSelect*>(list.FltType);
+  auto* service = qobject_cast<TFltSelect*>(list.FltService);
+  auto* sys = qobject_cast<TFltBits*>(list.FltSysKind);
+  ASSERT_TRUE(type && service && sys);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Set;
+    QString Keys;
+  };
+  const std::vector<TCase> cases{
+      {"type", [&] { type->SetValue(Variant(91102)); type->SetIsOn(true); }, QStringLiteral("71")},
+      {"service", [&] { service->SetValue(Variant(91201)); service->SetIsOn(true); }, QStringLiteral("70")},
+      {"city system", [&] { sys->SetItemChecked(0, true); }, QStringLiteral("70")},
+      {"savings bank", [&] { sys->SetItemChecked(1, true); }, QStringLiteral("71")},
+  };
+  for (const TCase& c : cases) {
+    for (TFltField* f : {list.FltType, list.FltService, list.FltSysKind}) f->SetIsOn(false);
+    sys->SetItemChecked(0, false);
+    sys->SetItemChecked(1, false);
+    c.Set();
+    list.Reopen();
+    QStringList keys;
+    for (int i = 0; i < ds->RecordCount(); ++i) {
+      TActiveRowScope row(*ds, i);
+      keys << ds->FieldByName(QStringLiteral("i_key"))->AsString();
+    }
+    keys.sort();
+    EXPECT_EQ(keys.join(QLatin1Char(',')), c.Keys) << c.Name;
+  }
 }
 
 TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
