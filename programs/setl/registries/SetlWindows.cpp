@@ -7,8 +7,11 @@
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
 #include "AgrRights.h"
+#include "AgrSets.h"
 #include "AmbQuery.h"
 #include "BilPlace.h"
+#include "Budget.h"
+#include "CustomRef.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
 #include "DataSet.h"
@@ -34,6 +37,7 @@
 #include "SetlSection.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "Workplace.h"
 #include "TempTableBuild.h"
 
 #include <QtCore/QDir>
@@ -583,6 +587,25 @@ TGridSetl::TGridSetl(QWidget* Parent) : TGridTools(Parent) {
   NGenerate = AddBarButton(this, "NGenerate", QStringLiteral("Платежи"), QStringLiteral("Генерация платежей"));
   connect(NGenerate, &QAction::triggered, this, [this] { RunCommand([this] { GeneratePaymentsClick(); }); });
   AskPayDate = [](TDateTime& Date) { return InputDate(QStringLiteral("Дата платежа"), Date, true); };
+  nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
+  nChgPlace = AddMenuItem(nUtils, "nChgPlace", QStringLiteral("Смена рабочего места"), 0);
+  connect(nChgPlace, &QAction::triggered, this, [this] { RunCommand([this] { nChgPlaceClick(); }); });
+  AskPlace = [](QString& Place) {
+    TCustomRef* ref = FindRefByNumber(kWorkplaceRef);
+    Variant key;
+    QString text;
+    if (!ref || !ref->SelectValue(key, text, true, true) || key.IsNull()) return false;
+    Place = key.ToString().trimmed();
+    return !Place.isEmpty();
+  };
+  AskBudget = [](int& Budget) {
+    TCustomRef* ref = BudgetRef();
+    Variant key;
+    QString text;
+    if (!ref || !ref->SelectValue(key, text, true, true) || key.IsNull() || key.ToInt() == 0) return false;
+    Budget = key.ToInt();
+    return true;
+  };
   CollectActions();
   resize(900, 420);
 }
@@ -660,6 +683,11 @@ void TGridSetl::GeneratePaymentsClick() {
   if (!AskPayDate || !AskPayDate(date)) return;
   TSetlSection* s = SetlSection();
   TGenerateParams p;
+  // Working by budgets, the payments go to the current budget or to one the clerk picks.
+  if (AgrSets().HasBudCode && AgrSets().BudCode != 0) {
+    p.BudCode = CurrentBudCode();
+    if (p.BudCode == 0 && (!AskBudget || !AskBudget(p.BudCode))) return;
+  }
   p.PayDate = date;
   p.LegalCode = CurrentFirmCode();
   p.PayType = s->IntField(QStringLiteral("PayType"));
@@ -674,6 +702,30 @@ void TGridSetl::GeneratePaymentsClick() {
     q.Close();
     header->ShowPaymentsPage(stored);
   }
+}
+
+void TGridSetl::nChgPlaceClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  std::vector<qint64> keys;
+  {
+    TBookmarkList& marks = Grid->SelectedRows();
+    const TBookmark here = ds->GetBookmark();
+    ds->DisableControls();
+    for (int i = 0; i < marks.Count(); ++i) {
+      if (!ds->BookmarkValid(marks.Items(i))) continue;
+      ds->GotoBookmark(marks.Items(i));
+      keys.push_back(ds->FieldByName(QStringLiteral("i_key"))->AsInt64());
+    }
+    if (ds->BookmarkValid(here)) ds->GotoBookmark(here);
+    ds->EnableControls();
+  }
+  if (keys.empty()) keys.push_back(ds->FieldByName(QStringLiteral("i_key"))->AsInt64());
+  QString place;
+  if (!AskPlace || !AskPlace(place)) return;
+  ExecLines({QStringLiteral("UPDATE AgrBnk SET Place=") + SqlStrLiteral(place.left(8)) + QStringLiteral(" WHERE i_key") +
+             MarkedKeysCondition(keys)});
+  ReopenAtCurrentRow();
 }
 
 // ==== TRepSetl ====

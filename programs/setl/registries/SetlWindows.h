@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QMenu;
 class TAmbFldRefLookup;
 class TDBFlt;
 class TFltSelectValue;
@@ -120,8 +121,14 @@ public:
   Q_INVOKABLE explicit TGridSetl(QWidget* Parent = nullptr);
 
   QAction* NGenerate = nullptr;
+  QMenu* nUtils = nullptr;
+  QAction* nChgPlace = nullptr;
   // The payment date of a generation; false when cancelled (tests replace it).
   std::function<bool(TDateTime& Date)> AskPayDate;
+  // The workplace code the marked lines move to; false when cancelled (tests replace it).
+  std::function<bool(QString& Place)> AskPlace;
+  // The budget of a generation when none is current; false when cancelled (tests replace it).
+  std::function<bool(int& Budget)> AskBudget;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void BuildQuery() override;
@@ -130,6 +137,8 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
   // "Платежи": the payments of a received registry; nothing when it has them already.
   void GeneratePaymentsClick();
+  // "Смена рабочего места": the marked lines (the current one without marks) get a chosen place.
+  void nChgPlaceClick();
 
 protected:
   int MasterDir();

@@ -219,6 +219,33 @@ TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/setl_registry.png")));
 }
 
+// "Смена рабочего места" moves the current line, or every marked one, to the chosen place.
+TEST_F(SetlWindowsTest, LinesChangeTheirPlace) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  lines->AskPlace = [](QString& Place) {
+    Place = QStringLiteral("guard");
+    return true;
+  };
+  TDataSet* ds = lines->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4503), 0));
+  lines->nChgPlace->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(PayCode::text, ',' ORDER BY PayCode) FROM AgrBnk WHERE HdrCode=70 AND Place='guard'")),
+            QStringLiteral("4503"));
+  lines->NSelAll->trigger();
+  QApplication::processEvents();
+  lines->nChgPlace->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnk WHERE HdrCode=70 AND Place='guard'")), QStringLiteral("3"));
+}
+
 // A new sent registry asks its parameters first: a cancel makes nothing, the date asked dates the
 // registry, and the values stay for the next one.
 TEST_F(SetlWindowsTest, NewSentRegistryAsksItsParameters) {
