@@ -18,6 +18,7 @@
 #include "DateEdit.h"
 #include "FieldGrid.h"
 #include "Firm.h"
+#include "Flat.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FltFlags.h"
@@ -557,13 +558,15 @@ TFormSetl::TFormSetl(QWidget* Parent) : TChildFormAvto(Parent) {
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   TFieldGrid g{PMain, new QGridLayout(PMain)};
-  EPayCode = g.Add<TFldEdit>(QStringLiteral("Плательщик"), "EPayCode", "PayCode");
+  EPayer = g.Add<TAmbFldRefLookup>(QStringLiteral("Плательщик"), "EPayCode", "PayCode", &LPayer);
   EPayName = g.Add<TFldEdit>(QStringLiteral("ФИО"), "EPayName", "PayName");
   EAddress = g.Add<TFldEdit>(QStringLiteral("Адрес"), "EAddress", "Address");
   ERestSum = g.Add<TFldEdit>(QStringLiteral("Остаток"), "ERestSum", "RestSum", &LRestSum);
-  g.Grid->setColumnStretch(1, 1);
+  EDatePay = g.Add<TDateEdit>(QStringLiteral("Дата"), "EDatePay", "DatePay", &LDatePay);
+  ENumPay = g.Add<TFldEdit>(QStringLiteral("№ ПП"), "ENumPay", "NumPay", &LNumPay);
+  g.Grid->setColumnStretch(2, 1);
   AddControl(PMain, 1);
-  resize(520, 10);
+  resize(560, 10);
 }
 
 TFormSetl::~TFormSetl() {
@@ -571,11 +574,68 @@ TFormSetl::~TFormSetl() {
   PMain = nullptr;
 }
 
+void TFormSetl::SetRecord(TFldsRec* Rec) {
+  TChildFormAvto::SetRecord(Rec);
+  if (!Rec) return;
+  if (FlatRef()) EPayer->SetupForRef(FlatRef(), 260, LPayer, true, 4);
+  const TFldRec* code = Rec->FindField(QStringLiteral("PayCode"));
+  FPayCode = code && !code->IsNull() ? code->GetAsInteger() : 0;
+  int dir = 0, sys = 0;
+  if (const TFldRec* hdr = Rec->FindField(QStringLiteral("HdrCode")); hdr && !hdr->IsNull()) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    const bool hasSys = SetlSection() && SetlSection()->HasSysKind();
+    RunQueryLines(&q, true, {QStringLiteral("SELECT FlgDir, %1 FROM AgrBnkHdr WHERE i_key=").arg(hasSys ? QStringLiteral("SysKind") : QStringLiteral("0")) +
+                             SqlIntLiteral(hdr->GetAsInteger())});
+    if (!q.IsEmpty()) {
+      dir = q.Fields(0)->AsInteger();
+      sys = q.Fields(1)->AsInteger();
+    }
+  }
+  if (LRestSum) LRestSum->setText(dir == kRegReceived ? QStringLiteral("Сумма") : QStringLiteral("Остаток"));
+  const bool order = dir == kRegReceived && sys == 1 && Rec->FindField(QStringLiteral("DatePay")) && Rec->FindField(QStringLiteral("NumPay"));
+  for (QWidget* w : {static_cast<QWidget*>(EDatePay), static_cast<QWidget*>(ENumPay), static_cast<QWidget*>(LDatePay),
+                     static_cast<QWidget*>(LNumPay)})
+    if (w) w->setVisible(order);
+}
+
+bool TFormSetl::ValidateRecord() {
+  // A payer chosen from the reference lends the line the name the window shows.
+  TFldsRec* rec = GetRecord();
+  const TFldRec* code = rec ? rec->FindField(QStringLiteral("PayCode")) : nullptr;
+  const int now = code && !code->IsNull() ? code->GetAsInteger() : 0;
+  if (now != 0 && now != FPayCode && LPayer && !LPayer->text().trimmed().isEmpty())
+    if (TFldRec* name = rec->FindField(QStringLiteral("PayName"))) name->SetAsText(LPayer->text().trimmed().left(70));
+  return TChildFormAvto::ValidateRecord();
+}
+
 // ==== TGridSetl ====
 
 TGridSetl::TGridSetl(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Расшифровка"));
-  EnsureDBFlt(this)->Title = QStringLiteral("Фильтр");
+  TDBFlt* flt = EnsureDBFlt(this);
+  flt->Title = QStringLiteral("Фильтр");
+  auto field = [flt](const char* Class, const char* Column, const QString& Title, const char* Key) {
+    TFltField* f = CreateFltField(QLatin1String(Class), flt, nullptr, QLatin1String(Column), QString(), Title, QLatin1String(Key),
+                                  FltFieldCount(flt, nullptr));
+    if (f) f->SetIsOn(false);
+    return f;
+  };
+  field("TFltString", "Src.PayName", QStringLiteral("ФИО плательщика"), "FltPayName");
+  field("TFltString", "Src.Address", QStringLiteral("Адрес"), "FltAddress");
+  if (auto* place = qobject_cast<TFltSelectValue*>(field("TFltSelectValue", "Src.Place", QStringLiteral("Услуга"), "FltPlace"))) {
+    place->SQLType = vtpString;
+    FillPlaceFilter(place);
+    place->SetStrings(place->ChoiceList);
+    place->SetIsOn(false);
+  }
+  if (TFltSelect* payer = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltPayCode"),
+                                       QStringLiteral("Плательщик из справочника"), QString(), QStringLiteral("Src.PayCode"), kFlatRef, false))
+    payer->SetIsOn(false);
+  if (auto* rest = qobject_cast<TFltExist*>(field("TFltExist", "Src.RestSum", QStringLiteral("Ненулевой остаток"), "FltSumRest"))) {
+    rest->IsNull = true;
+    rest->Value = true;
+  }
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("AgrBnk");
   KeyFields = QStringLiteral("i_key");
@@ -635,9 +695,13 @@ void TGridSetl::BuildQuery() {
   AppendAndCond(master, where);
   where = master;
   GetOrderByClause(order);
-  const bool place = ColumnExists(qSelect->DatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("Place"));
+  const QString db = qSelect->DatabaseName();
+  const bool place = ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("Place"));
+  const bool payOrder = ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("DatePay")) &&
+                      ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("NumPay"));
   qSelect->SQL().Assign(
       {QStringLiteral("SELECT Src.i_key, Src.PayCode, Src.PayName, f.NumCnt AS PayShifr, Src.Address, Src.RestSum, Src.Comm,"),
+       payOrder ? QStringLiteral(" Src.DatePay, Src.NumPay,") : QStringLiteral(" NULL::timestamp AS DatePay, NULL::int AS NumPay,"),
        QStringLiteral(" %1 AS Place, CASE WHEN %1='errflat' THEN %2 ELSE %3 END AS StrPlace")
            .arg(place ? QStringLiteral("Src.Place") : QStringLiteral("'flat'::varchar"),
                 SqlStrLiteral(PlaceCaptionOr(QStringLiteral("errflat"))), SqlStrLiteral(PlaceCaptionOr(QStringLiteral("flat")))),
@@ -652,9 +716,26 @@ void TGridSetl::GetColumns(QStringList& List) {
        << QStringLiteral("Адрес;Address;15");
   if (received) List << QStringLiteral("Ошибка импорта;Comm;30");
   List << QStringLiteral("Код;PayCode;6") << QStringLiteral("Место;StrPlace;40");
+  if (ShowsPaymentOrder()) List << QStringLiteral("Оплачено;DatePay;10") << QStringLiteral("№ ПП;NumPay;10");
 }
 
-void TGridSetl::SetupFields(TDataSet* DataSet) { TGridTools::SetupFields(DataSet); }
+bool TGridSetl::ShowsPaymentOrder() {
+  if (MasterDir() != kRegReceived || !SetlSection() || !SetlSection()->HasSysKind()) return false;
+  const QString db = qSelect->DatabaseName();
+  if (!ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("DatePay")) || !ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("NumPay")))
+    return false;
+  Variant key;
+  GetMasterKey(key);
+  TAmbQuery q;
+  q.SetDatabaseName(db);
+  RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(SysKind,0) FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(key.IsNull() ? 0 : key.ToInt())});
+  return !q.IsEmpty() && q.Fields(0)->AsInteger() == 1;
+}
+
+void TGridSetl::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (TField* f = DataSet->FindField(QStringLiteral("NumPay"))) f->SetDisplayFormat(QStringLiteral("###0;;"));
+}
 
 void TGridSetl::CheckAction(int& Action, const Variant& Key) {
   TGridTools::CheckAction(Action, Key);

@@ -107,11 +107,22 @@ public:
   ~TFormSetl() override;
 
   QWidget* PMain;
-  TFldEdit* EPayCode;
   TFldEdit* EPayName;
   TFldEdit* EAddress;
   TFldEdit* ERestSum;
   QLabel* LRestSum = nullptr;
+  TAmbFldRefLookup* EPayer = nullptr;
+  QLabel* LPayer = nullptr;
+  TDateEdit* EDatePay = nullptr;
+  TFldEdit* ENumPay = nullptr;
+  QLabel* LDatePay = nullptr;
+  QLabel* LNumPay = nullptr;
+
+  void SetRecord(TFldsRec* Rec) override;
+  bool ValidateRecord() override;
+
+private:
+  int FPayCode = 0;
 };
 
 // The lines of one registry, the page "Расшифровка" of its header window.
@@ -142,6 +153,8 @@ public:
 
 protected:
   int MasterDir();
+  // A received registry of the savings bank whose lines carry the payment order's date and number.
+  bool ShowsPaymentOrder();
 };
 
 // "Отчет по реестрам": every line of received and sent registries with what was billed and paid.

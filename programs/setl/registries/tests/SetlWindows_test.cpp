@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "DBFlt.h"
 #include "DateEdit.h"
+#include "FldEdit.h"
 #include "FltField.h"
 #include "FltFlags.h"
 #include "FltForm.h"
@@ -244,6 +245,48 @@ TEST_F(SetlWindowsTest, LinesChangeTheirPlace) {
   lines->nChgPlace->trigger();
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnk WHERE HdrCode=70 AND Place='guard'")), QStringLiteral("3"));
+}
+
+// The lines filter out zero amounts; a savings-bank registry shows the payment order of each
+// line, in the list and in the line window.
+TEST_F(SetlWindowsTest, LinesOfASavingsBankRegistry) {
+  Admin->Exec(U("UPDATE AgrBnkHdr SET SysKind = 1 WHERE i_key = 70;"
+                "UPDATE AgrBnk SET DatePay = '2026-12-04', NumPay = 812 WHERE HdrCode = 70 AND PayCode = 4501"));
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  QStringList columns;
+  lines->GetColumns(columns);
+  EXPECT_TRUE(columns.join(QLatin1Char('\n')).contains(U("Оплачено;DatePay;10\n№ ПП;NumPay;10")));
+  TDataSet* ds = lines->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4503), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("NumPay"))->DisplayText(), QString());
+
+  auto* nonZero = qobject_cast<TFltExist*>(static_cast<TDBFlt*>(lines->Flt)->FindFieldByName(QStringLiteral("FltSumRest"), QStringLiteral("TFltExist")));
+  ASSERT_NE(nonZero, nullptr);
+  nonZero->SetIsOn(true);
+  lines->Reopen();
+  EXPECT_EQ(lines->GetRecordCount(), 2);
+
+  ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4501), 0));
+  bool shown = false;
+  QString sumLabel;
+  amb::test::onModal([&](QWidget* W) {
+    auto* line = qobject_cast<TFormSetl*>(W);
+    ASSERT_NE(line, nullptr);
+    shown = line->EDatePay->isVisible() && line->ENumPay->isVisible();
+    sumLabel = line->LRestSum->text();
+    line->BtnCancel->click();
+  });
+  lines->BtnView->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(sumLabel, U("Сумма"));
 }
 
 // A new sent registry asks its parameters first: a cancel makes nothing, the date asked dates the
