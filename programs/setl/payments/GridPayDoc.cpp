@@ -40,7 +40,8 @@ bool IsNoPacket(const QString& Key) {
   return k.isEmpty() || k == QStringLiteral("0") || k == QStringLiteral("-1");
 }
 
-QString MoneyText(Currency Value) { return FormatFloat(QStringLiteral("#,##0.##;;"), Value.ToDouble()); }
+// "#,##0.##;;": a zero shows empty.
+QString MoneyText(Currency Value) { return Value.IsZero() ? QString() : FormatFloat(QStringLiteral("#,##0.##"), Value.ToDouble()); }
 
 int AllocationCount(TAmbQuery* Q, int PayKey) {
   RunQueryLines(Q, true, {QStringLiteral("SELECT COUNT(*) FROM ListPay WHERE KeyPay=") + SqlIntLiteral(PayKey)});

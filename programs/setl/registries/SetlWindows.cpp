@@ -815,15 +815,31 @@ TRepSetl::TRepSetl(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Отчет по реестрам"));
   TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр (") + windowTitle() + QLatin1Char(')');
-  CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("H.DateReg"), QString(), QStringLiteral("Дата регистрации"),
-                 QStringLiteral("FltDateReg"), FltFieldCount(flt, nullptr))
-      ->SetIsOn(false);
-  CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("D.PayName"), QString(), QStringLiteral("ФИО плательщика"),
-                 QStringLiteral("FltPayName"), FltFieldCount(flt, nullptr))
-      ->SetIsOn(false);
-  CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("D.Address"), QString(), QStringLiteral("Адрес"),
-                 QStringLiteral("FltAddress"), FltFieldCount(flt, nullptr))
-      ->SetIsOn(false);
+  auto field = [flt](const char* Class, const char* Column, const QString& Title, const char* Key) {
+    TFltField* f = CreateFltField(QLatin1String(Class), flt, nullptr, QLatin1String(Column), QString(), Title, QLatin1String(Key),
+                                  FltFieldCount(flt, nullptr));
+    if (f) f->SetIsOn(false);
+    return f;
+  };
+  field("TFltInteger", "H.FlgDir", QStringLiteral("Направление"), "FltFlgDir");
+  field("TFltDate", "H.DateReg", QStringLiteral("Дата регистрации"), "FltDateReg");
+  field("TFltString", "D.PayName", QStringLiteral("ФИО плательщика"), "FltPayName");
+  if (TFltSelect* payer = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltPayCode"),
+                                       QStringLiteral("Плательщик из справочника"), QString(), QStringLiteral("D.PayCode"), kFlatRef, false))
+    payer->SetIsOn(false);
+  if (auto* sum = qobject_cast<TFltNumeric*>(field("TFltReal", "D.RestSum", QStringLiteral("Сумма"), "FltRestSum"))) {
+    sum->SetMinValue(0.5);
+    sum->SetMinOn(true);
+  }
+  field("TFltString", "D.Address", QStringLiteral("Адрес"), "FltAddress");
+  if (auto* place = qobject_cast<TFltSelectValue*>(field("TFltSelectValue", "D.Place", QStringLiteral("Услуга"), "FltPlace"))) {
+    place->SQLType = vtpString;
+    FillPlaceFilter(place);
+    place->SetStrings(place->ChoiceList);
+    place->SetIsOn(false);
+    // Without the column every line is "flat": the choice has nothing to narrow.
+    if (!SetlSection() || !SetlSection()->HasPlace()) place->UsrEdit = false;
+  }
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("AgrBnk");
   KeyFields = QStringLiteral("i_key");

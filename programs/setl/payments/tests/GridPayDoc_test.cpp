@@ -72,7 +72,7 @@ TEST_F(GridPayDocTest, NewPaymentTakesTheRemainderUntilTheMasterIsCovered) {
   TGridPayDoc w;
   Open(w, 1);
   EXPECT_EQ(w.GetRecordCount(), 2);
-  EXPECT_EQ(w.LAllSum->text().toStdString(), " Кол-во платежей : 2 на сумму : 600 разнесено : 0 остаток : 400");
+  EXPECT_EQ(w.LAllSum->text().toStdString(), " Кол-во платежей : 2 на сумму : 600 разнесено :  остаток : 400");
   ASSERT_TRUE(w.BtnAdd->isEnabled());
 
   QString sum, packet, place, numReg;

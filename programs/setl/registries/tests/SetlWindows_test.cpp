@@ -416,6 +416,18 @@ TEST_F(SetlWindowsTest, HeaderWindowPaymentsPage) {
 }
 
 TEST_F(SetlWindowsTest, ReportShowsReceivedAsPaidWithoutTerminated) {
+  {
+    // "Сумма" from 0.5 up leaves the zero line of a bad import out until it is switched off.
+    TRepSetl all;
+    all.show();
+    QApplication::processEvents();
+    EXPECT_EQ(all.GetRecordCount(), 2);
+    TFltField* sum = static_cast<TDBFlt*>(all.Flt)->FindFieldByName(QStringLiteral("FltRestSum"), QStringLiteral("TFltReal"));
+    ASSERT_NE(sum, nullptr);
+    sum->SetIsOn(false);
+    all.Reopen();
+    EXPECT_EQ(all.GetRecordCount(), 3);
+  }
   Admin->Exec(QStringLiteral("DELETE FROM AgrBnk WHERE HdrCode = 70 AND RestSum <> 100"));
   TRepSetl rep;
   rep.show();
