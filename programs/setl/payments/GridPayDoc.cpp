@@ -296,11 +296,27 @@ bool DeleteMarkedPayments(TAmbQuery* Query, TAmbDBGrid* Grid) {
   for (const int key : keys) {
     pay.ClearValues();
     if (!pay.ReadByKey(Variant(key))) continue;
-    if (AllocationCount(Query, key) > 0) {
-      ++skipped;
-      continue;
+    // The payment locked first: an allocation made meanwhile would go with it.
+    RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
+    try {
+      RunQueryLines(Query, false, {QStringLiteral("SELECT AmbLockPaysAndBills(ARRAY[") + SqlIntLiteral(key) + QStringLiteral("], '{}')")});
+      if (AllocationCount(Query, key) > 0) {
+        RunQueryLines(Query, false, {QStringLiteral("ROLLBACK")});
+        ++skipped;
+        continue;
+      }
+      const bool done = pay.Delete();
+      RunQueryLines(Query, false, {done ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
+      if (done) ++deleted;
+    } catch (...) {
+      if (!Query->IsConnectionLost()) {
+        try {
+          RunQueryLines(Query, false, {QStringLiteral("ROLLBACK")});
+        } catch (...) {
+        }
+      }
+      throw;
     }
-    if (pay.Delete()) ++deleted;
   }
   QString text = QStringLiteral("Удалено ") + QString::number(deleted) + QStringLiteral(" платежей");
   if (skipped > 0) text += QStringLiteral("\r,") + QString::number(skipped) + QStringLiteral(" разнесенных платежей не удалено.");
