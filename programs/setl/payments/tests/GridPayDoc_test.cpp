@@ -19,7 +19,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -148,6 +150,30 @@ TEST_F(GridPayDocTest, MassDeleteKeepsAllocatedPayments) {
                                            U("Удалено 2 платежей\r,1 разнесенных платежей не удалено.")}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keypay::text, ',') FROM pay WHERE packet = '57'")), QStringLiteral("502"));
   EXPECT_EQ(w.GetRecordCount(), 1);
+}
+
+// A payment allocated by another workstation while the delete waits for its row stays.
+TEST_F(GridPayDocTest, MassDeleteWaitsForAnAllocationUnderWay) {
+  TGridPayDoc w;
+  Open(w, 1);
+  ASSERT_EQ(w.GetRecordCount(), 2);
+  w.NMarkAll->trigger();
+  QApplication::processEvents();
+  amb::pg::PgConnection other(amb::test::TestDatabase::Instance().ConnInfo());
+  other.Exec(QStringLiteral("BEGIN; SELECT 1 FROM pay WHERE keypay = 502 FOR UPDATE;"
+                            "INSERT INTO listpay (keylsp, keypay, keybill, sumpay, datepay) VALUES (7, 502, 1, 20, '2026-12-12')"));
+  std::thread commit([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    other.Exec(QStringLiteral("COMMIT"));
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDYES);
+  prompter.Answer(IDOK);
+  w.BtnDelete->trigger();
+  QApplication::processEvents();
+  commit.join();
+  EXPECT_EQ(prompter.Texts().value(1), U("Удалено 1 платежей\r,1 разнесенных платежей не удалено."));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keypay::text, ',') FROM pay WHERE packet = '57'")), QStringLiteral("502"));
 }
 
 TEST_F(GridPayDocTest, MasterWithoutPacketShowsNothing) {
