@@ -2,21 +2,31 @@
 
 #include "AmbDatabase.h"
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbError.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
+#include "AgrRights.h"
+#include "AgrSets.h"
 #include "AmbQuery.h"
 #include "BilPlace.h"
+#include "Budget.h"
+#include "CustomRef.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "FieldGrid.h"
 #include "Firm.h"
+#include "Flat.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "FltFlags.h"
+#include "FltForm.h"
+#include "FltSelect.h"
 #include "FltNumeric.h"
 #include "FormDate.h"
+#include "GridPayDoc.h"
 #include "AmbFormList.h"
 #include "DisplayFormats.h"
 #include "Prompter.h"
@@ -28,9 +38,11 @@
 #include "SetlSection.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "Workplace.h"
 #include "TempTableBuild.h"
 
 #include <QtCore/QDir>
+#include <limits>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -92,6 +104,24 @@ TGridSetlHdr::TGridSetlHdr(QWidget* Parent) : TGridTools(Parent) {
     FltRestSum->ToSQL = false;
     FltRestSum->SetIsOn(false);
   }
+  // Applied to the names and codes of the working table, like the sum.
+  FltType = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltType"), QStringLiteral("Реестр"), QString(),
+                         QStringLiteral("Tmp.CodeType"), kRegistryTypeRef, false);
+  FltService = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltService"), QStringLiteral("Услуга"), QString(),
+                            QStringLiteral("Tmp.CodeService"), kSetlServiceRef, false);
+  for (TFltField* f : {FltType, FltService})
+    if (f) {
+      f->ToSQL = false;
+      f->SetIsOn(false);
+    }
+  if (auto* sys = qobject_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, QStringLiteral("Hdr.SysKind"), QString(),
+                                                         QStringLiteral("Платежная система"), QStringLiteral("FltSysKind"),
+                                                         FltFieldCount(flt, nullptr)))) {
+    const QStringList items{PaymentSystemText(0) + QStringLiteral(";0"), PaymentSystemText(1) + QStringLiteral(";1")};
+    sys->SetChoiceList(&items);
+    sys->SetIsOn(false);
+    FltSysKind = sys;
+  }
   FltPacket = CreateFltField(QStringLiteral("TFltInteger"), flt, nullptr, QStringLiteral("Hdr.i_key"), QString(),
                              QStringLiteral("№ пакета"), QStringLiteral("FltPacket"), FltFieldCount(flt, nullptr));
   if (FltPacket) FltPacket->SetIsOn(false);
@@ -115,6 +145,10 @@ TGridSetlHdr::TGridSetlHdr(QWidget* Parent) : TGridTools(Parent) {
     return SelectFileName(FileName, QString(), SetlSection()->TextField(QStringLiteral("Export")), QStringLiteral("txt"),
                           QStringLiteral("Реестры|*.txt"), false);
   };
+  // The system's name reads as text.
+  Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
+    if (Column && Column->FieldName().compare(QStringLiteral("SysKind"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
+  };
   SetRegistryKind(kRegSent);
   resize(900, 460);
 }
@@ -135,8 +169,15 @@ void TGridSetlHdr::SetRegistryKind(int Direction) {
     FltReeNum->SetIsOn(false);
     FltReeNum->UsrReadOnly = true;
   }
+  if (FltSysKind) {
+    const bool shown = ShowsSysKind();
+    FltSysKind->Visible = shown;
+    if (!shown) FltSysKind->SetIsOn(false);
+  }
   CollectActions();
 }
+
+bool TGridSetlHdr::ShowsSysKind() { return FlgDir == kRegReceived && SetlSection() && SetlSection()->HasSysKind(); }
 
 TFldsRec* TGridSetlHdr::CreateRecordFor(QObject* Owner) {
   (void)Owner;
@@ -154,12 +195,13 @@ void TGridSetlHdr::PrepareQuery() {
       QStringLiteral("CREATE TEMP TABLE ") + kHdrTmp +
           QStringLiteral(" (i_key INT, ReeNum VARCHAR(10), DateReg TIMESTAMP(0), Type INT, Service INT, RestSum NUMERIC(19,4),"
                          " LstCnt INT, PayPacket VARCHAR(8), PayCnt INT, StrType VARCHAR(100), StrService VARCHAR(100),"
-                         " CodeType INT, CodeService INT);"),
-      QStringLiteral("INSERT INTO ") + kHdrTmp + QStringLiteral(" (i_key, ReeNum, DateReg, Type, Service, PayPacket, RestSum, LstCnt)"),
+                         " CodeType INT, CodeService INT, SysKind SMALLINT);"),
+      QStringLiteral("INSERT INTO ") + kHdrTmp + QStringLiteral(" (i_key, ReeNum, DateReg, Type, Service, PayPacket, RestSum, LstCnt, SysKind)"),
       QStringLiteral("SELECT Hdr.i_key, %1, Hdr.DateReg, Hdr.Type, Hdr.Service, Hdr.PayPacket,"
                      " (SELECT SUM(ROUND(l.RestSum,2)) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key),"
-                     " (SELECT COUNT(*) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key)")
-          .arg(reeNum ? QStringLiteral("Hdr.ReeNum") : QStringLiteral("NULL")),
+                     " (SELECT COUNT(*) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key), %2")
+          .arg(reeNum ? QStringLiteral("Hdr.ReeNum") : QStringLiteral("NULL"),
+               ShowsSysKind() ? QStringLiteral("Hdr.SysKind") : QStringLiteral("NULL")),
       QStringLiteral("FROM AgrBnkHdr Hdr WHERE ") + cond + QLatin1Char(';')};
   for (auto [field, code, name, type] : {std::tuple{"Type", "CodeType", "StrType", "EPType"},
                                          std::tuple{"Service", "CodeService", "StrService", "EPServic"}})
@@ -176,12 +218,15 @@ void TGridSetlHdr::PrepareQuery() {
   QString order;
   GetOrderByClause(order);
   QStringList select{QStringLiteral("SELECT Tmp.* FROM ") + kHdrTmp + QStringLiteral(" Tmp")};
-  if (FltRestSum && FltRestSum->GetIsOn()) {
-    FltRestSum->ToSQL = true;
-    const QString sum = FltRestSum->BuildSql();
-    FltRestSum->ToSQL = false;
-    if (!sum.trimmed().isEmpty()) select << QStringLiteral("WHERE ") + sum;
+  QString tmpWhere;
+  for (TFltField* f : {static_cast<TFltField*>(FltType), static_cast<TFltField*>(FltService), static_cast<TFltField*>(FltRestSum)}) {
+    if (!f || !f->GetIsOn()) continue;
+    f->ToSQL = true;
+    const QString own = f->BuildSql();
+    f->ToSQL = false;
+    if (!own.trimmed().isEmpty()) AppendAndCond(tmpWhere, own);
   }
+  if (!tmpWhere.isEmpty()) select << QStringLiteral("WHERE ") + tmpWhere;
   select << order;
   qSelect->Close();
   qSelect->SQL().Assign(select);
@@ -193,6 +238,7 @@ void TGridSetlHdr::Reopen() {
 
 void TGridSetlHdr::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
+  if (ShowsSysKind()) List << QStringLiteral("Платежная система;SysKind;15");
   List << QStringLiteral("Дата;DateReg;10") << QStringLiteral("№ реестра;ReeNum;10") << QStringLiteral("Код;Type;3")
        << QStringLiteral("типа реестра;StrType;20") << QStringLiteral("Код;Service;6") << QStringLiteral("услуги;StrService;20")
        << QStringLiteral("Сумма;RestSum;10") << QStringLiteral("Кол-во;LstCnt;6");
@@ -203,6 +249,9 @@ void TGridSetlHdr::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   for (const char* f : {"LstCnt", "PayCnt"})
     if (TField* field = DataSet->FindField(QLatin1String(f))) field->SetDisplayFormat(QStringLiteral("###0;;"));
+  if (TField* sys = DataSet->FindField(QStringLiteral("SysKind"))) {
+    sys->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : PaymentSystemText(F.AsInteger()); };
+  }
 }
 
 void TGridSetlHdr::CheckAction(int& Action, const Variant& Key) {
@@ -224,22 +273,128 @@ bool TGridSetlHdr::ShowRegistryForm(int Action, int Key) {
   return RunEditForm(Action, key);
 }
 
+TFltSelectValue* AddPaymentTypeFilter(TDBFlt* Filter, const QString& Key) {
+  auto* f = qobject_cast<TFltSelectValue*>(CreateFltField(QStringLiteral("TFltSelectValue"), Filter, nullptr, QStringLiteral("Place"),
+                                                          QString(), QStringLiteral("Типы платежей"), Key, FltFieldCount(Filter, nullptr)));
+  if (!f) return nullptr;
+  f->SQLType = vtpInteger;
+  f->SetStrings({QStringLiteral("Все=0"), QStringLiteral("За охрану=1"), QStringLiteral("За ложные сработки=2")});
+  f->Value = Variant(std::int64_t(0));
+  // The choice narrows the places of the build, never a condition of its own.
+  f->ToSQL = false;
+  f->SetIsOn(false);
+  return f;
+}
+
+TDBFlt* TGridSetlHdr::ParamFilter() {
+  const bool place = SetlSection()->HasPlace();
+  auto field = [](const char* Class, TDBFlt* F, const char* Column, const QString& Title, const char* Key) {
+    return CreateFltField(QLatin1String(Class), F, nullptr, QLatin1String(Column), QString(), Title, QLatin1String(Key),
+                          FltFieldCount(F, nullptr));
+  };
+  if (FlgDir == kRegSent) {
+    if (FFltAdd) return FFltAdd;
+    FFltAdd = new TDBFlt(this);
+    FFltAdd->setObjectName(QStringLiteral("FltAdd"));
+    FFltAdd->Title = PlaceCaption(QStringLiteral("Реестр"), QStringLiteral("flat"));
+    if (auto* date = qobject_cast<TFltNumeric*>(field("TFltDateBounds", FFltAdd, "DateReg", QStringLiteral("Дата"), "FltAddDate"))) {
+      date->SetMinValue(TDateTime::Today().Value());
+      date->SetIsOn(true);
+    }
+    if (auto* agr = qobject_cast<TFltNumeric*>(field("TFltDate", FFltAdd, "SgnDate", QStringLiteral("Дата договора"), "FltAgrDate"))) {
+      agr->SetMinValue(TDateTime::Today().Value());
+      agr->SetMaxValue(TDateTime::Today().Value());
+      agr->SetIsOn(false);
+    }
+    if (auto* rest = qobject_cast<TFltNumeric*>(
+            field("TFltReal", FFltAdd, "ISNULL(dst.SumRest,0)", QStringLiteral("Неотправляемый остаток"), "FltAddRest"))) {
+      rest->SetMinValue(-0.5);
+      rest->SetMaxValue(0.5);
+      rest->ToSQL = false;
+      rest->SetIsOn(false);
+    }
+    if (TFltSelectValue* kind = AddPaymentTypeFilter(FFltAdd, QStringLiteral("FltAddPlace")); kind && !place) kind->UsrReadOnly = true;
+    return FFltAdd;
+  }
+  if (FlgDir == kRegTerminated) {
+    if (FFltDel) return FFltDel;
+    FFltDel = new TDBFlt(this);
+    FFltDel->setObjectName(QStringLiteral("FltDel"));
+    FFltDel->Title = QStringLiteral("Фильтр на расторгнутые договоры");
+    if (auto* date = qobject_cast<TFltNumeric*>(field("TFltDateBounds", FFltDel, "CurDate", QStringLiteral("Дата"), "FltCurDate"))) {
+      date->SetMinValue(TDateTime::Today().Value());
+      date->SetIsOn(true);
+    }
+    if (auto* rest = qobject_cast<TFltNumeric*>(field("TFltReal", FFltDel, "SumRest", QStringLiteral("Остаток"), "FltSumRest"))) {
+      rest->ToSQL = false;
+      rest->SetIsOn(false);
+    }
+    AddPaymentTypeFilter(FFltDel, QStringLiteral("FltDelPlace"));
+    return FFltDel;
+  }
+  return nullptr;
+}
+
+namespace {
+
+TFltNumeric* NumericField(TDBFlt* Filter, const char* Key) {
+  for (int i = 0; Filter && i < Filter->GetFieldCount(); ++i)
+    if (Filter->GetField(i)->objectName() == QLatin1String(Key)) return qobject_cast<TFltNumeric*>(Filter->GetField(i));
+  return nullptr;
+}
+
+std::optional<std::pair<Currency, Currency>> MoneyRange(TFltNumeric* F) {
+  if (!F || !F->GetIsOn() || (!F->MinOn() && !F->MaxOn())) return std::nullopt;
+  // A bound left open reaches as far as money goes.
+  const Currency lo = F->MinOn() ? Currency::FromDouble(F->MinValue()) : Currency::FromRaw(std::numeric_limits<std::int64_t>::min());
+  const Currency hi = F->MaxOn() ? Currency::FromDouble(F->MaxValue()) : Currency::FromRaw(std::numeric_limits<std::int64_t>::max());
+  return std::make_pair(lo, hi);
+}
+
+}  // namespace
+
+bool TGridSetlHdr::ReadRegistryParams(TRegistryParams& P) {
+  TSetlSection* s = SetlSection();
+  P = TRegistryParams();
+  P.FlgDir = FlgDir;
+  P.Date = TDateTime::Today();
+  P.HasPlace = s->HasPlace();
+  P.ZeroSum = s->IntField(QStringLiteral("ZeroSum")) != 0;
+  P.Type = s->IntField(QStringLiteral("Type"));
+  P.TypeDel = s->IntField(QStringLiteral("TypeDel"));
+  P.Service = s->IntField(QStringLiteral("Service"));
+  P.OuPrcFGUP = s->FloatField(QStringLiteral("OuPrcFGUP"));
+  P.OuPrcTown = s->FloatField(QStringLiteral("OuPrcTown"));
+  TDBFlt* flt = ParamFilter();
+  if (!flt) return true;
+  if (!(AskParams ? AskParams(flt) : TFltForm::Execute(flt))) return false;
+  const bool sent = FlgDir == kRegSent;
+  TFltNumeric* date = NumericField(flt, sent ? "FltAddDate" : "FltCurDate");
+  P.Date = date && date->GetIsOn() && date->MinValue() != 0 ? TDateTime(date->MinValue()) : TDateTime();
+  if (sent) {
+    if (TFltNumeric* agr = NumericField(flt, "FltAgrDate"); agr && agr->GetIsOn() && (agr->MinOn() || agr->MaxOn()))
+      P.AgrDate = std::make_pair(agr->MinOn() ? TDateTime(agr->MinValue()) : TDateTime::EncodeDate(1900, 1, 1),
+                                 agr->MaxOn() ? TDateTime(agr->MaxValue()) : TDateTime::EncodeDate(9999, 12, 31));
+    P.KeepRest = MoneyRange(NumericField(flt, "FltAddRest"));
+    // A sent registry is dated by its "Дата"; without one it covers everything up to today.
+    if (P.Date.IsZero()) P.Date = TDateTime::Today();
+  } else {
+    P.Rest = MoneyRange(NumericField(flt, "FltSumRest"));
+  }
+  for (int i = 0; i < flt->GetFieldCount(); ++i)
+    if (auto* kind = qobject_cast<TFltSelectValue*>(flt->GetField(i)); kind && kind->GetIsOn())
+      P.PaymentType = kind->Value.ToInt();
+  return true;
+}
+
 bool TGridSetlHdr::ExecuteRecordAction(int Action) {
   if (Action != actAdd) return TGridTools::ExecuteRecordAction(Action);
-  TSetlSection* s = SetlSection();
   TRegistryParams p;
-  p.FlgDir = FlgDir;
-  p.Date = TDateTime::Today();
-  p.HasPlace = s->HasPlace();
-  p.ZeroSum = s->IntField(QStringLiteral("ZeroSum")) != 0;
-  p.Type = s->IntField(QStringLiteral("Type"));
-  p.TypeDel = s->IntField(QStringLiteral("TypeDel"));
-  p.Service = s->IntField(QStringLiteral("Service"));
-  p.OuPrcFGUP = s->FloatField(QStringLiteral("OuPrcFGUP"));
-  p.OuPrcTown = s->FloatField(QStringLiteral("OuPrcTown"));
+  if (!ReadRegistryParams(p)) return false;
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   const int key = CreateRegistry(&q, p);
+  if (key == 0) return false;
   if (!ShowRegistryForm(actChange, key)) {
     ExecLines({QStringLiteral("DELETE FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(key)});
     Reopen();
@@ -316,6 +471,7 @@ TFormSetlHdr::TFormSetlHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   Pages = new TAmbPageControl(this);
   Pages->setObjectName(QStringLiteral("Pages"));
   Pages->AddPage(QStringLiteral("Расшифровка"), QStringLiteral("TabLst"));
+  Pages->AddPage(QStringLiteral("Платежи"), QStringLiteral("TabPay"));
   AddControl(Pages, 1);
   SetPageControl(Pages);
   AutoOpenPages << 0;
@@ -333,6 +489,12 @@ void TFormSetlHdr::SetRecord(TFldsRec* Rec) {
   if (RegistryTypeRef()) EType->SetupForRef(RegistryTypeRef(), 200, LType, true, 4);
   if (ServiceRef()) EService->SetupForRef(ServiceRef(), 200, LService, true, 4);
   EReeNum->setEnabled(Rec->FindField(QStringLiteral("ReeNum")) != nullptr);
+  // Only received registries have payments: their page opens with the window, elsewhere it is hidden.
+  const TFldRec* dir = Rec->FindField(QStringLiteral("FlgDir"));
+  const bool received = dir && dir->GetAsInteger() == kRegReceived;
+  Pages->setTabVisible(1, received);
+  if (received && !AutoOpenPages.contains(1)) AutoOpenPages << 1;
+  if (!received) AutoOpenPages.removeAll(1);
 }
 
 void TFormSetlHdr::GetCaptionText(QString& Text) {
@@ -343,10 +505,45 @@ void TFormSetlHdr::GetCaptionText(QString& Text) {
   if (Text.isEmpty()) TChildFormAvto::GetCaptionText(Text);
 }
 
-TFormClass TFormSetlHdr::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TGridSetl>() : TFormClass(); }
+TFormClass TFormSetlHdr::GetPageFormClass(int Index) {
+  if (Index == 0) return TFormClass::Of<TGridSetl>();
+  if (Index == 1) return TFormClass::Of<TGridPayDoc>();
+  return TFormClass();
+}
+
+void TFormSetlHdr::GetPageKeyFields(int Index, QString& Names) {
+  if (Index == 1) Names = QStringLiteral("PayPacket");
+  else TChildFormAvto::GetPageKeyFields(Index, Names);
+}
+
+void TFormSetlHdr::InitPageForm(TAmbForm* Form, int Index) {
+  TChildFormAvto::InitPageForm(Form, Index);
+  auto* pays = qobject_cast<TGridPayDoc*>(Form);
+  if (!pays) return;
+  const TFldRec* dir = GetRecord() ? GetRecord()->FindField(QStringLiteral("FlgDir")) : nullptr;
+  TBilPlace* place = pays->Place();
+  place->SetId(QStringLiteral("flat"));
+  place->SetPayerRef(2);
+  place->PayType = SetlSection()->IntField(QStringLiteral("PayType"));
+  place->Direction = (dir ? dir->GetAsInteger() : kRegReceived) - 1;
+}
+
+void TFormSetlHdr::ShowPaymentsPage(const QString& Packet) {
+  if (TFldsRec* rec = GetRecord())
+    if (TFldRec* f = rec->FindField(QStringLiteral("PayPacket")); f && f->GetAsString().trimmed() != Packet) f->SetAsText(Packet);
+  if (auto* pays = qobject_cast<TGridPayDoc*>(GetOrCreatePageForm(1))) pays->SetMasterKey(Variant(Packet));
+  Pages->setCurrentIndex(1);
+  ActivateCurrentPage();
+}
 
 bool TFormSetlHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
   const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  if (Index == 1) {
+    Result = MakeActionSet({actView});
+    if (editing && AgrRights()) Result |= AgrRights()->IndividualPaymentActions();
+    Result.set(size_t(actFilter));
+    return editing;
+  }
   Result.set(size_t(actFilter));
   Result.set(size_t(actSort));
   return editing;
@@ -361,13 +558,15 @@ TFormSetl::TFormSetl(QWidget* Parent) : TChildFormAvto(Parent) {
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   TFieldGrid g{PMain, new QGridLayout(PMain)};
-  EPayCode = g.Add<TFldEdit>(QStringLiteral("Плательщик"), "EPayCode", "PayCode");
+  EPayer = g.Add<TAmbFldRefLookup>(QStringLiteral("Плательщик"), "EPayCode", "PayCode", &LPayer);
   EPayName = g.Add<TFldEdit>(QStringLiteral("ФИО"), "EPayName", "PayName");
   EAddress = g.Add<TFldEdit>(QStringLiteral("Адрес"), "EAddress", "Address");
   ERestSum = g.Add<TFldEdit>(QStringLiteral("Остаток"), "ERestSum", "RestSum", &LRestSum);
-  g.Grid->setColumnStretch(1, 1);
+  EDatePay = g.Add<TDateEdit>(QStringLiteral("Дата"), "EDatePay", "DatePay", &LDatePay);
+  ENumPay = g.Add<TFldEdit>(QStringLiteral("№ ПП"), "ENumPay", "NumPay", &LNumPay);
+  g.Grid->setColumnStretch(2, 1);
   AddControl(PMain, 1);
-  resize(520, 10);
+  resize(560, 10);
 }
 
 TFormSetl::~TFormSetl() {
@@ -375,11 +574,68 @@ TFormSetl::~TFormSetl() {
   PMain = nullptr;
 }
 
+void TFormSetl::SetRecord(TFldsRec* Rec) {
+  TChildFormAvto::SetRecord(Rec);
+  if (!Rec) return;
+  if (FlatRef()) EPayer->SetupForRef(FlatRef(), 260, LPayer, true, 4);
+  const TFldRec* code = Rec->FindField(QStringLiteral("PayCode"));
+  FPayCode = code && !code->IsNull() ? code->GetAsInteger() : 0;
+  int dir = 0, sys = 0;
+  if (const TFldRec* hdr = Rec->FindField(QStringLiteral("HdrCode")); hdr && !hdr->IsNull()) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    const bool hasSys = SetlSection() && SetlSection()->HasSysKind();
+    RunQueryLines(&q, true, {QStringLiteral("SELECT FlgDir, %1 FROM AgrBnkHdr WHERE i_key=").arg(hasSys ? QStringLiteral("SysKind") : QStringLiteral("0")) +
+                             SqlIntLiteral(hdr->GetAsInteger())});
+    if (!q.IsEmpty()) {
+      dir = q.Fields(0)->AsInteger();
+      sys = q.Fields(1)->AsInteger();
+    }
+  }
+  if (LRestSum) LRestSum->setText(dir == kRegReceived ? QStringLiteral("Сумма") : QStringLiteral("Остаток"));
+  const bool order = dir == kRegReceived && sys == 1 && Rec->FindField(QStringLiteral("DatePay")) && Rec->FindField(QStringLiteral("NumPay"));
+  for (QWidget* w : {static_cast<QWidget*>(EDatePay), static_cast<QWidget*>(ENumPay), static_cast<QWidget*>(LDatePay),
+                     static_cast<QWidget*>(LNumPay)})
+    if (w) w->setVisible(order);
+}
+
+bool TFormSetl::ValidateRecord() {
+  // A payer chosen from the reference lends the line the name the window shows.
+  TFldsRec* rec = GetRecord();
+  const TFldRec* code = rec ? rec->FindField(QStringLiteral("PayCode")) : nullptr;
+  const int now = code && !code->IsNull() ? code->GetAsInteger() : 0;
+  if (now != 0 && now != FPayCode && LPayer && !LPayer->text().trimmed().isEmpty())
+    if (TFldRec* name = rec->FindField(QStringLiteral("PayName"))) name->SetAsText(LPayer->text().trimmed().left(70));
+  return TChildFormAvto::ValidateRecord();
+}
+
 // ==== TGridSetl ====
 
 TGridSetl::TGridSetl(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Расшифровка"));
-  EnsureDBFlt(this)->Title = QStringLiteral("Фильтр");
+  TDBFlt* flt = EnsureDBFlt(this);
+  flt->Title = QStringLiteral("Фильтр");
+  auto field = [flt](const char* Class, const char* Column, const QString& Title, const char* Key) {
+    TFltField* f = CreateFltField(QLatin1String(Class), flt, nullptr, QLatin1String(Column), QString(), Title, QLatin1String(Key),
+                                  FltFieldCount(flt, nullptr));
+    if (f) f->SetIsOn(false);
+    return f;
+  };
+  field("TFltString", "Src.PayName", QStringLiteral("ФИО плательщика"), "FltPayName");
+  field("TFltString", "Src.Address", QStringLiteral("Адрес"), "FltAddress");
+  if (auto* place = qobject_cast<TFltSelectValue*>(field("TFltSelectValue", "Src.Place", QStringLiteral("Услуга"), "FltPlace"))) {
+    place->SQLType = vtpString;
+    FillPlaceFilter(place);
+    place->SetStrings(place->ChoiceList);
+    place->SetIsOn(false);
+  }
+  if (TFltSelect* payer = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltPayCode"),
+                                       QStringLiteral("Плательщик из справочника"), QString(), QStringLiteral("Src.PayCode"), kFlatRef, false))
+    payer->SetIsOn(false);
+  if (auto* rest = qobject_cast<TFltExist*>(field("TFltExist", "Src.RestSum", QStringLiteral("Ненулевой остаток"), "FltSumRest"))) {
+    rest->IsNull = true;
+    rest->Value = true;
+  }
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("AgrBnk");
   KeyFields = QStringLiteral("i_key");
@@ -391,6 +647,25 @@ TGridSetl::TGridSetl(QWidget* Parent) : TGridTools(Parent) {
   NGenerate = AddBarButton(this, "NGenerate", QStringLiteral("Платежи"), QStringLiteral("Генерация платежей"));
   connect(NGenerate, &QAction::triggered, this, [this] { RunCommand([this] { GeneratePaymentsClick(); }); });
   AskPayDate = [](TDateTime& Date) { return InputDate(QStringLiteral("Дата платежа"), Date, true); };
+  nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
+  nChgPlace = AddMenuItem(nUtils, "nChgPlace", QStringLiteral("Смена рабочего места"), 0);
+  connect(nChgPlace, &QAction::triggered, this, [this] { RunCommand([this] { nChgPlaceClick(); }); });
+  AskPlace = [](QString& Place) {
+    TCustomRef* ref = FindRefByNumber(kWorkplaceRef);
+    Variant key;
+    QString text;
+    if (!ref || !ref->SelectValue(key, text, true, true) || key.IsNull()) return false;
+    Place = key.ToString().trimmed();
+    return !Place.isEmpty();
+  };
+  AskBudget = [](int& Budget) {
+    TCustomRef* ref = BudgetRef();
+    Variant key;
+    QString text;
+    if (!ref || !ref->SelectValue(key, text, true, true) || key.IsNull() || key.ToInt() == 0) return false;
+    Budget = key.ToInt();
+    return true;
+  };
   CollectActions();
   resize(900, 420);
 }
@@ -420,9 +695,13 @@ void TGridSetl::BuildQuery() {
   AppendAndCond(master, where);
   where = master;
   GetOrderByClause(order);
-  const bool place = ColumnExists(qSelect->DatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("Place"));
+  const QString db = qSelect->DatabaseName();
+  const bool place = ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("Place"));
+  const bool payOrder = ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("DatePay")) &&
+                      ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("NumPay"));
   qSelect->SQL().Assign(
       {QStringLiteral("SELECT Src.i_key, Src.PayCode, Src.PayName, f.NumCnt AS PayShifr, Src.Address, Src.RestSum, Src.Comm,"),
+       payOrder ? QStringLiteral(" Src.DatePay, Src.NumPay,") : QStringLiteral(" NULL::timestamp AS DatePay, NULL::int AS NumPay,"),
        QStringLiteral(" %1 AS Place, CASE WHEN %1='errflat' THEN %2 ELSE %3 END AS StrPlace")
            .arg(place ? QStringLiteral("Src.Place") : QStringLiteral("'flat'::varchar"),
                 SqlStrLiteral(PlaceCaptionOr(QStringLiteral("errflat"))), SqlStrLiteral(PlaceCaptionOr(QStringLiteral("flat")))),
@@ -437,9 +716,26 @@ void TGridSetl::GetColumns(QStringList& List) {
        << QStringLiteral("Адрес;Address;15");
   if (received) List << QStringLiteral("Ошибка импорта;Comm;30");
   List << QStringLiteral("Код;PayCode;6") << QStringLiteral("Место;StrPlace;40");
+  if (ShowsPaymentOrder()) List << QStringLiteral("Оплачено;DatePay;10") << QStringLiteral("№ ПП;NumPay;10");
 }
 
-void TGridSetl::SetupFields(TDataSet* DataSet) { TGridTools::SetupFields(DataSet); }
+bool TGridSetl::ShowsPaymentOrder() {
+  if (MasterDir() != kRegReceived || !SetlSection() || !SetlSection()->HasSysKind()) return false;
+  const QString db = qSelect->DatabaseName();
+  if (!ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("DatePay")) || !ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("NumPay")))
+    return false;
+  Variant key;
+  GetMasterKey(key);
+  TAmbQuery q;
+  q.SetDatabaseName(db);
+  RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(SysKind,0) FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(key.IsNull() ? 0 : key.ToInt())});
+  return !q.IsEmpty() && q.Fields(0)->AsInteger() == 1;
+}
+
+void TGridSetl::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (TField* f = DataSet->FindField(QStringLiteral("NumPay"))) f->SetDisplayFormat(QStringLiteral("###0;;"));
+}
 
 void TGridSetl::CheckAction(int& Action, const Variant& Key) {
   TGridTools::CheckAction(Action, Key);
@@ -460,10 +756,19 @@ void TGridSetl::GeneratePaymentsClick() {
   RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(master.ToInt())});
   const QString packet = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
   q.Close();
-  if (packet != QStringLiteral("-1") && packet != QStringLiteral("0") && PacketHasPayments(&q, packet)) return;
+  auto* header = qobject_cast<TFormSetlHdr*>(MasterWindow.data());
+  if (packet != QStringLiteral("-1") && packet != QStringLiteral("0") && PacketHasPayments(&q, packet)) {
+    if (header) header->ShowPaymentsPage(packet);
+    return;
+  }
   if (!AskPayDate || !AskPayDate(date)) return;
   TSetlSection* s = SetlSection();
   TGenerateParams p;
+  // Working by budgets, the payments go to the current budget or to one the clerk picks.
+  if (AgrSets().HasBudCode && AgrSets().BudCode != 0) {
+    p.BudCode = CurrentBudCode();
+    if (p.BudCode == 0 && (!AskBudget || !AskBudget(p.BudCode))) return;
+  }
   p.PayDate = date;
   p.LegalCode = CurrentFirmCode();
   p.PayType = s->IntField(QStringLiteral("PayType"));
@@ -472,6 +777,36 @@ void TGridSetl::GeneratePaymentsClick() {
   const TGenerateResult r = GeneratePayments(&q, master.ToInt(), p);
   ReopenAtCurrentRow();
   if (const QString errors = r.ErrorsText(); !errors.isEmpty()) ShowMessage(errors);
+  if (header) {
+    RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(master.ToInt())});
+    const QString stored = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+    q.Close();
+    header->ShowPaymentsPage(stored);
+  }
+}
+
+void TGridSetl::nChgPlaceClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  std::vector<qint64> keys;
+  {
+    TBookmarkList& marks = Grid->SelectedRows();
+    const TBookmark here = ds->GetBookmark();
+    ds->DisableControls();
+    for (int i = 0; i < marks.Count(); ++i) {
+      if (!ds->BookmarkValid(marks.Items(i))) continue;
+      ds->GotoBookmark(marks.Items(i));
+      keys.push_back(ds->FieldByName(QStringLiteral("i_key"))->AsInt64());
+    }
+    if (ds->BookmarkValid(here)) ds->GotoBookmark(here);
+    ds->EnableControls();
+  }
+  if (keys.empty()) keys.push_back(ds->FieldByName(QStringLiteral("i_key"))->AsInt64());
+  QString place;
+  if (!AskPlace || !AskPlace(place)) return;
+  ExecLines({QStringLiteral("UPDATE AgrBnk SET Place=") + SqlStrLiteral(place.left(8)) + QStringLiteral(" WHERE i_key") +
+             MarkedKeysCondition(keys)});
+  ReopenAtCurrentRow();
 }
 
 // ==== TRepSetl ====
@@ -480,15 +815,31 @@ TRepSetl::TRepSetl(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Отчет по реестрам"));
   TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр (") + windowTitle() + QLatin1Char(')');
-  CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("H.DateReg"), QString(), QStringLiteral("Дата регистрации"),
-                 QStringLiteral("FltDateReg"), FltFieldCount(flt, nullptr))
-      ->SetIsOn(false);
-  CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("D.PayName"), QString(), QStringLiteral("ФИО плательщика"),
-                 QStringLiteral("FltPayName"), FltFieldCount(flt, nullptr))
-      ->SetIsOn(false);
-  CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("D.Address"), QString(), QStringLiteral("Адрес"),
-                 QStringLiteral("FltAddress"), FltFieldCount(flt, nullptr))
-      ->SetIsOn(false);
+  auto field = [flt](const char* Class, const char* Column, const QString& Title, const char* Key) {
+    TFltField* f = CreateFltField(QLatin1String(Class), flt, nullptr, QLatin1String(Column), QString(), Title, QLatin1String(Key),
+                                  FltFieldCount(flt, nullptr));
+    if (f) f->SetIsOn(false);
+    return f;
+  };
+  field("TFltInteger", "H.FlgDir", QStringLiteral("Направление"), "FltFlgDir");
+  field("TFltDate", "H.DateReg", QStringLiteral("Дата регистрации"), "FltDateReg");
+  field("TFltString", "D.PayName", QStringLiteral("ФИО плательщика"), "FltPayName");
+  if (TFltSelect* payer = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltPayCode"),
+                                       QStringLiteral("Плательщик из справочника"), QString(), QStringLiteral("D.PayCode"), kFlatRef, false))
+    payer->SetIsOn(false);
+  if (auto* sum = qobject_cast<TFltNumeric*>(field("TFltReal", "D.RestSum", QStringLiteral("Сумма"), "FltRestSum"))) {
+    sum->SetMinValue(0.5);
+    sum->SetMinOn(true);
+  }
+  field("TFltString", "D.Address", QStringLiteral("Адрес"), "FltAddress");
+  if (auto* place = qobject_cast<TFltSelectValue*>(field("TFltSelectValue", "D.Place", QStringLiteral("Услуга"), "FltPlace"))) {
+    place->SQLType = vtpString;
+    FillPlaceFilter(place);
+    place->SetStrings(place->ChoiceList);
+    place->SetIsOn(false);
+    // Without the column every line is "flat": the choice has nothing to narrow.
+    if (!SetlSection() || !SetlSection()->HasPlace()) place->UsrEdit = false;
+  }
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("AgrBnk");
   KeyFields = QStringLiteral("i_key");

@@ -6,7 +6,11 @@
 #include <functional>
 
 class QLabel;
+class QMenu;
 class TAmbFldRefLookup;
+class TDBFlt;
+class TFltSelectValue;
+struct TRegistryParams;
 class TAmbPageControl;
 class TDateEdit;
 class TFldEdit;
@@ -29,11 +33,26 @@ public:
   TFltField* FltReeNum = nullptr;
   TFltReal* FltRestSum = nullptr;
   TFltField* FltPacket = nullptr;
+  TFltField* FltType = nullptr;
+  TFltField* FltService = nullptr;
+  TFltField* FltSysKind = nullptr;
   // The files of an import and the file of an export; tests replace them.
   std::function<QStringList()> AskImportFiles;
   std::function<bool(QString& FileName)> AskExportFile;
+  // The parameter filter of a new registry shown to the clerk; false when cancelled (tests
+  // replace it).
+  std::function<bool(TDBFlt* Filter)> AskParams;
+
+  // The parameter filter of the window's direction, made on first use and kept with the window
+  // so that its values carry over to the next registry; none for received registries.
+  TDBFlt* ParamFilter();
+  // Asks the parameter filter and fills P from it and the section's settings; false when the
+  // clerk cancelled.
+  bool ReadRegistryParams(TRegistryParams& P);
 
   void SetRegistryKind(int Direction);
+  // The payment system column is shown: received registries of a header table that has it.
+  bool ShowsSysKind();
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void PrepareQuery() override;
   void Reopen() override;
@@ -45,7 +64,14 @@ public:
   bool ShowRegistryForm(int Action, int Key);
   void BtnSaveClick();
   void BtnLoadClick();
+
+private:
+  TDBFlt* FFltAdd = nullptr;
+  TDBFlt* FFltDel = nullptr;
 };
+
+// Adds "Типы платежей" ("Все=0", "За охрану=1", "За ложные сработки=2"; 0, off) to Filter.
+TFltSelectValue* AddPaymentTypeFilter(TDBFlt* Filter, const QString& Key);
 
 // The header window of a registry; its caption names the registry's kind.
 class TFormSetlHdr : public TChildFormAvto {
@@ -65,8 +91,12 @@ public:
 
   void SetRecord(TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;
+  void GetPageKeyFields(int Index, QString& Names) override;
+  void InitPageForm(TAmbForm* Form, int Index) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void GetCaptionText(QString& Text) override;
+  // Turns to "Платежи" on the packet Packet (the registry's stored one after a generation).
+  void ShowPaymentsPage(const QString& Packet);
 };
 
 // "Электронный платеж": one line of a registry.
@@ -77,11 +107,22 @@ public:
   ~TFormSetl() override;
 
   QWidget* PMain;
-  TFldEdit* EPayCode;
   TFldEdit* EPayName;
   TFldEdit* EAddress;
   TFldEdit* ERestSum;
   QLabel* LRestSum = nullptr;
+  TAmbFldRefLookup* EPayer = nullptr;
+  QLabel* LPayer = nullptr;
+  TDateEdit* EDatePay = nullptr;
+  TFldEdit* ENumPay = nullptr;
+  QLabel* LDatePay = nullptr;
+  QLabel* LNumPay = nullptr;
+
+  void SetRecord(TFldsRec* Rec) override;
+  bool ValidateRecord() override;
+
+private:
+  int FPayCode = 0;
 };
 
 // The lines of one registry, the page "Расшифровка" of its header window.
@@ -91,8 +132,14 @@ public:
   Q_INVOKABLE explicit TGridSetl(QWidget* Parent = nullptr);
 
   QAction* NGenerate = nullptr;
+  QMenu* nUtils = nullptr;
+  QAction* nChgPlace = nullptr;
   // The payment date of a generation; false when cancelled (tests replace it).
   std::function<bool(TDateTime& Date)> AskPayDate;
+  // The workplace code the marked lines move to; false when cancelled (tests replace it).
+  std::function<bool(QString& Place)> AskPlace;
+  // The budget of a generation when none is current; false when cancelled (tests replace it).
+  std::function<bool(int& Budget)> AskBudget;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void BuildQuery() override;
@@ -101,9 +148,13 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
   // "Платежи": the payments of a received registry; nothing when it has them already.
   void GeneratePaymentsClick();
+  // "Смена рабочего места": the marked lines (the current one without marks) get a chosen place.
+  void nChgPlaceClick();
 
 protected:
   int MasterDir();
+  // A received registry of the savings bank whose lines carry the payment order's date and number.
+  bool ShowsPaymentOrder();
 };
 
 // "Отчет по реестрам": every line of received and sent registries with what was billed and paid.

@@ -1,12 +1,22 @@
 // The registry windows driven as the clerk drives them: the received list with its delete
 // guard and import, the header window with its lines, the report with its totals line.
 #include "AmbDatabase.h"
+#include "AmbPageControl.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DBFlt.h"
+#include "DateEdit.h"
+#include "FldEdit.h"
 #include "FltField.h"
+#include "FltFlags.h"
+#include "FltForm.h"
+#include "FltSelect.h"
+#include "FltNumeric.h"
+#include "BilPlace.h"
+#include "GridPayDoc.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -22,9 +32,12 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -133,6 +146,58 @@ TEST_F(SetlWindowsTest, ReceivedListGuardsDeletionAndImports) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr WHERE FlgDir = 1")), QStringLiteral("4"));
 }
 
+// The received list filters by type and service on the names of the working table, and by the
+// payment system, whose column it shows by name.
+TEST_F(SetlWindowsTest, ReceivedListFilters) {
+  Admin->Exec(U("DELETE FROM reference WHERE code IN (91101, 91102, 91201);"
+                "INSERT INTO reference (code, type, shifr, name) VALUES (91101, 'EPType', '5', 'Платежи'),"
+                " (91102, 'EPType', '6', 'Долги'), (91201, 'EPServic', '30', 'Охрана квартир');"
+                "UPDATE AgrBnkHdr SET Type = 5, Service = 30 WHERE i_key = 70;"
+                "UPDATE AgrBnkHdr SET Type = 6, SysKind = 1 WHERE i_key = 71"));
+  TGridSetlHdr list;
+  list.SetRegistryKind(kRegReceived);
+  list.FltDateReg->SetIsOn(false);
+  list.show();
+  QApplication::processEvents();
+  QStringList columns;
+  list.GetColumns(columns);
+  ASSERT_FALSE(columns.isEmpty());
+  EXPECT_TRUE(columns.join(QLatin1Char('\n')).contains(U("Платежная система;SysKind;15")));
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("i_key"), Variant(71), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SysKind"))->DisplayText(), U("Сбербанк"));
+
+  auto* type = qobject_cast<TFltSelect*>(list.FltType);
+  auto* service = qobject_cast<TFltSelect*>(list.FltService);
+  auto* sys = qobject_cast<TFltBits*>(list.FltSysKind);
+  ASSERT_TRUE(type && service && sys);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Set;
+    QString Keys;
+  };
+  const std::vector<TCase> cases{
+      {"type", [&] { type->SetValue(Variant(91102)); type->SetIsOn(true); }, QStringLiteral("71")},
+      {"service", [&] { service->SetValue(Variant(91201)); service->SetIsOn(true); }, QStringLiteral("70")},
+      {"city system", [&] { sys->SetItemChecked(0, true); }, QStringLiteral("70")},
+      {"savings bank", [&] { sys->SetItemChecked(1, true); }, QStringLiteral("71")},
+  };
+  for (const TCase& c : cases) {
+    for (TFltField* f : {list.FltType, list.FltService, list.FltSysKind}) f->SetIsOn(false);
+    sys->SetItemChecked(0, false);
+    sys->SetItemChecked(1, false);
+    c.Set();
+    list.Reopen();
+    QStringList keys;
+    for (int i = 0; i < ds->RecordCount(); ++i) {
+      TActiveRowScope row(*ds, i);
+      keys << ds->FieldByName(QStringLiteral("i_key"))->AsString();
+    }
+    keys.sort();
+    EXPECT_EQ(keys.join(QLatin1Char(',')), c.Keys) << c.Name;
+  }
+}
+
 TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
   std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
   rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
@@ -155,7 +220,214 @@ TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/setl_registry.png")));
 }
 
+// "Смена рабочего места" moves the current line, or every marked one, to the chosen place.
+TEST_F(SetlWindowsTest, LinesChangeTheirPlace) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  lines->AskPlace = [](QString& Place) {
+    Place = QStringLiteral("guard");
+    return true;
+  };
+  TDataSet* ds = lines->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4503), 0));
+  lines->nChgPlace->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(PayCode::text, ',' ORDER BY PayCode) FROM AgrBnk WHERE HdrCode=70 AND Place='guard'")),
+            QStringLiteral("4503"));
+  lines->NSelAll->trigger();
+  QApplication::processEvents();
+  lines->nChgPlace->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnk WHERE HdrCode=70 AND Place='guard'")), QStringLiteral("3"));
+}
+
+// The lines filter out zero amounts; a savings-bank registry shows the payment order of each
+// line, in the list and in the line window.
+TEST_F(SetlWindowsTest, LinesOfASavingsBankRegistry) {
+  Admin->Exec(U("UPDATE AgrBnkHdr SET SysKind = 1 WHERE i_key = 70;"
+                "UPDATE AgrBnk SET DatePay = '2026-12-04', NumPay = 812 WHERE HdrCode = 70 AND PayCode = 4501"));
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  QStringList columns;
+  lines->GetColumns(columns);
+  EXPECT_TRUE(columns.join(QLatin1Char('\n')).contains(U("Оплачено;DatePay;10\n№ ПП;NumPay;10")));
+  TDataSet* ds = lines->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4503), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("NumPay"))->DisplayText(), QString());
+
+  auto* nonZero = qobject_cast<TFltExist*>(static_cast<TDBFlt*>(lines->Flt)->FindFieldByName(QStringLiteral("FltSumRest"), QStringLiteral("TFltExist")));
+  ASSERT_NE(nonZero, nullptr);
+  nonZero->SetIsOn(true);
+  lines->Reopen();
+  EXPECT_EQ(lines->GetRecordCount(), 2);
+
+  ASSERT_TRUE(ds->Locate(QStringLiteral("PayCode"), Variant(4501), 0));
+  bool shown = false;
+  QString sumLabel;
+  amb::test::onModal([&](QWidget* W) {
+    auto* line = qobject_cast<TFormSetl*>(W);
+    ASSERT_NE(line, nullptr);
+    shown = line->EDatePay->isVisible() && line->ENumPay->isVisible();
+    sumLabel = line->LRestSum->text();
+    line->BtnCancel->click();
+  });
+  lines->BtnView->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(sumLabel, U("Сумма"));
+}
+
+// A new sent registry asks its parameters first: a cancel makes nothing, the date asked dates the
+// registry, and the values stay for the next one.
+TEST_F(SetlWindowsTest, NewSentRegistryAsksItsParameters) {
+  TGridSetlHdr list;
+  list.SetRegistryKind(kRegSent);
+  list.FltDateReg->SetIsOn(false);
+  list.show();
+  QApplication::processEvents();
+  const QString before = Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr"));
+
+  QString title;
+  QStringList fields;
+  TFltForm::OnExecute = [&](TFltForm*) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFltForm*>(W);
+      ASSERT_NE(form, nullptr);
+      title = form->Filter()->Title;
+      for (int i = 0; i < form->Filter()->GetFieldCount(); ++i) fields << form->Filter()->GetField(i)->objectName();
+      form->ButCancel->click();
+    });
+  };
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(title, U("Реестр"));
+  EXPECT_EQ(fields, (QStringList{QStringLiteral("FltAddDate"), QStringLiteral("FltAgrDate"), QStringLiteral("FltAddRest"),
+                                 QStringLiteral("FltAddPlace")}));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr")), before);
+
+  QString dated;
+  TFltForm::OnExecute = [&](TFltForm*) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFltForm*>(W);
+      ASSERT_NE(form, nullptr);
+      auto* date = qobject_cast<TFltNumeric*>(form->Filter()->GetField(0));
+      ASSERT_NE(date, nullptr);
+      date->SetMinValue(TDateTime::EncodeDate(2026, 11, 30).Value());
+      amb::test::onModal([&](QWidget* H) {
+        auto* header = qobject_cast<TFormSetlHdr*>(H);
+        ASSERT_NE(header, nullptr);
+        dated = Scalar(QStringLiteral("SELECT DateReg::date FROM AgrBnkHdr WHERE FlgDir=2 ORDER BY i_key DESC LIMIT 1"));
+        header->BtnCancel->click();
+      });
+      form->ButOk->click();
+    });
+  };
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  TFltForm::OnExecute = nullptr;
+  EXPECT_EQ(dated, QStringLiteral("2026-11-30"));
+  // Cancelling the header window took the new registry away again.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnkHdr")), before);
+  auto* kept = qobject_cast<TFltNumeric*>(list.ParamFilter()->GetField(0));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(TDateTime(kept->MinValue()), TDateTime::EncodeDate(2026, 11, 30));
+}
+
+// "Платежи" lists the packet's payments; a generation turns to it on the new packet, and a second
+// press only turns to it.
+TEST_F(SetlWindowsTest, HeaderWindowPaymentsPage) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(71);
+  ASSERT_TRUE(rec->Read());
+  {
+    std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
+    form->show();
+    QApplication::processEvents();
+    // A received registry's payments open with the window.
+    auto* pays = qobject_cast<TGridPayDoc*>(form->GetPageForm(1));
+    ASSERT_NE(pays, nullptr);
+    QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, {}, form->Pages->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(pays->GetRecordCount(), 1);
+    EXPECT_EQ(pays->Place()->Id(), QStringLiteral("flat"));
+    EXPECT_EQ(pays->Place()->Direction, 0);
+    EXPECT_FALSE(pays->BtnAdd->isVisible() && pays->BtnAdd->isEnabled());
+  }
+
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  int asked = 0;
+  lines->AskPayDate = [&](TDateTime& Date) {
+    ++asked;
+    Date = TDateTime::EncodeDate(2026, 12, 7);
+    return true;
+  };
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    lines->NGenerate->trigger();
+    QApplication::processEvents();
+  }
+  const QString packet = Scalar(QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=70"));
+  EXPECT_EQ(packet, QStringLiteral("70"));
+  EXPECT_EQ(form->Pages->currentIndex(), 1);
+  auto* pays = qobject_cast<TGridPayDoc*>(form->GetPageForm(1));
+  ASSERT_NE(pays, nullptr);
+  EXPECT_EQ(pays->PacketKey(), packet);
+  EXPECT_EQ(pays->GetRecordCount(), Scalar(QStringLiteral("SELECT COUNT(*) FROM pay WHERE Packet='70'")).toInt());
+  EXPECT_GT(pays->GetRecordCount(), 0);
+  form->resize(900, 460);
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/setl_registry_payments.png")));
+
+  QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, {}, form->Pages->tabBar()->tabRect(0).center());
+  QApplication::processEvents();
+  lines->NGenerate->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(form->Pages->currentIndex(), 1);
+
+  // A terminated registry has no payments page.
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(72);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSetlHdr> terminated(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
+  terminated->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(terminated->Pages->isTabVisible(1));
+  EXPECT_EQ(terminated->GetPageForm(1), nullptr);
+}
+
 TEST_F(SetlWindowsTest, ReportShowsReceivedAsPaidWithoutTerminated) {
+  {
+    // "Сумма" from 0.5 up leaves the zero line of a bad import out until it is switched off.
+    TRepSetl all;
+    all.show();
+    QApplication::processEvents();
+    EXPECT_EQ(all.GetRecordCount(), 2);
+    TFltField* sum = static_cast<TDBFlt*>(all.Flt)->FindFieldByName(QStringLiteral("FltRestSum"), QStringLiteral("TFltReal"));
+    ASSERT_NE(sum, nullptr);
+    sum->SetIsOn(false);
+    all.Reopen();
+    EXPECT_EQ(all.GetRecordCount(), 3);
+  }
   Admin->Exec(QStringLiteral("DELETE FROM AgrBnk WHERE HdrCode = 70 AND RestSum <> 100"));
   TRepSetl rep;
   rep.show();
