@@ -18,6 +18,7 @@
 #include "GridPlp.h"
 #include "GridSedHdr.h"
 #include "LimReport.h"
+#include "MenuBuh.h"
 #include "PltPorForm.h"
 #include "QueryUtils.h"
 #include "FormBudSel.h"
@@ -173,7 +174,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(NNotices, &QAction::triggered, this, [this] { NoticesItemClick(); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nBuhs,     nPlt,       N4,
+  connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
+  FMissing = {nPlt,       N4,
               NGPlpReestr3, NRasKasRas,
               NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,

@@ -373,8 +373,8 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   Main->ListMenuRefs(nullptr, numbers);
   Admin->Exec(QStringLiteral("ALTER TABLE AmbBank_off RENAME TO AmbBank;"));
   EXPECT_EQ(numbers, QList<int>({1, 2, 0, 107, 106}));
-  // Windows of later builds stay out of sight.
-  EXPECT_FALSE(Shown(Main->nBuhs));
+  // The accounting menu is there; windows of later builds stay out of sight.
+  EXPECT_TRUE(Shown(Main->nBuhs));
   EXPECT_FALSE(Shown(Main->nBlankPlt));
   // The payment order's blank and its print settings are there.
   EXPECT_TRUE(Shown(Main->nBlank->menuAction()));
