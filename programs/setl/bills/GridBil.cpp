@@ -296,7 +296,7 @@ void TGridBil::BuildQuery() {
   GetOrderByClause(order);
   QStringList sql{QStringLiteral("SELECT"),
                   QStringLiteral("Bil.KeyBill,"),
-                  (bud ? bud->NameSelectItem(QStringLiteral("Bud")) : QStringLiteral("NULL")) + QStringLiteral(" BudName,"),
+                  (bud ? bud->NameSelectItem(QStringLiteral("Bud")) : QStringLiteral("NULL BudName")) + QLatin1Char(','),
                   QStringLiteral("Bil.DateReg,Bil.NumReg NumReg,"),
                   QStringLiteral("Bil.datetrb,Bil.numtrb numtrb,"),
                   QStringLiteral("Bil.dateDem,Bil.numdem numdem,"),

@@ -103,6 +103,7 @@ public:
   void AfterOpen() override;
 
 protected:
+  friend class TBillListPrint;
   void closeEvent(QCloseEvent* Event) override;
 
 private:

@@ -63,6 +63,9 @@ TGridFineHst::TGridFineHst(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
   Fltpacket = AddPacketFilter(flt, QStringLiteral("Bil.Packet"));
   FltPlace = AddFltString(flt, nullptr, at(), QStringLiteral("FltPlace"), QStringLiteral("Место"), QString(), QStringLiteral("Bil.Place"),
                           FltOpt(fsoUpCase));
+  // Penalty requirements are the bills of the place "fine".
+  FltPlace->Value = QStringLiteral("fine");
+  FltPlace->SetIsOn(true);
   Fltpacket->OnSelectorRange = [this](TDateTime& From, TDateTime& To, QString& Place) {
     if (Fltdatereg->GetIsOn()) {
       if (Fltdatereg->MinOn()) From = TDateTime(Fltdatereg->MinValue());
