@@ -564,7 +564,7 @@ void OpenFineHistory(int KeyFine) {
   if (KeyFine > 0) {
     w->FltKeyBill->SetValue(KeyFine);
     w->FltKeyBill->SetIsOn(true);
-    w->SetActions(MakeActionSet({actView}));
+    w->SetActions(TActionSet());
     w->NonModal = false;
   } else {
     w->NonModal = true;

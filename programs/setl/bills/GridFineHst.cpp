@@ -36,7 +36,8 @@ TGridFineHst::TGridFineHst(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
   qSelect->SetParamCheck(false);
   KeyFields = QStringLiteral("KeySrc");
   SetStoreColumns(true);
-  SetActions(MakeActionSet({actView, actFilter, actRefresh}));
+  // The rows are of four kinds and none has an edit window: the list only explains.
+  SetActions(MakeActionSet({actFilter, actRefresh}));
   SetRights(MakeActionSet({actView, actFilter, actRefresh}));
 
   TDBFlt* flt = EnsureDBFlt(this);
