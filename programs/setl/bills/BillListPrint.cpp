@@ -423,8 +423,10 @@ void TBillListPrint::PrintAccountAndAct(int Kind) {
   ds->EnableControls();
 }
 
-void PrintBillAndAct(TGridBil* Grid) {
-  const int key = CurrentKey(Grid);
+void PrintBillAndAct(TGridTools* Grid) {
+  Variant current;
+  Grid->GetCurrentKey(current);
+  const int key = current.IsNull() ? 0 : current.ToInt();
   if (key == 0) return;
   TRepCfg* schet = Cfg("Schet");
   const int copies = schet ? schet->DocCount : 0;

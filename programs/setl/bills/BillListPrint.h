@@ -9,6 +9,7 @@ class QAction;
 class QMenu;
 class TFormActPS;
 class TGridBil;
+class TGridTools;
 class TMessageForm;
 
 // The print choices of the bill lists, kept while the program runs and shared by every list.
@@ -86,4 +87,4 @@ private:
 
 // The bill and its act on one sheet: the current bill's account (one copy of "Schet"), then
 // its act in the lower half of the same page. Runs inside the caller's print batch.
-void PrintBillAndAct(TGridBil* Grid);
+void PrintBillAndAct(TGridTools* Grid);
