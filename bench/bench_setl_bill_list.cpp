@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
       admin.Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Place, NumReg, DateReg, NumTrb, DateTrb, NumDem, SprPay, CodePay, SumPrc, SumPay,"
                                 " SumStr, PMonth, PYear, Packet)"
                                 " SELECT 100000 + i, 0, (ARRAY['guard','flat','fine','errguard'])[i % 4 + 1], i::text,"
-                                " timestamp '2025-01-01' + ((i * 7919) % 365) * interval '1 day', i::text, timestamp '2025-01-01', (i % 40000)::text,"
+                                " timestamp '2025-01-01' + ((i::bigint * 7919) % 365) * interval '1 day', i::text, timestamp '2025-01-01', (i % 40000)::text,"
                                 " 1, i % 500 + 1, 100 + i % 997, (i % 3) * 50, 0, (i % 12) + 1, 2025, 'P' || (i % 100)"
                                 " FROM generate_series(1, %1) i")
                      .arg(n));

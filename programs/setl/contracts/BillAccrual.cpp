@@ -8,6 +8,7 @@
 #include "Budget.h"
 #include "DataSet.h"
 #include "FldRec.h"
+#include "FldEdit.h"
 #include "FormGenBillPar.h"
 #include "GridBilCnt.h"
 #include "Prompter.h"
@@ -425,6 +426,7 @@ void InstallBillAccrualHook() {
     TFormGenBillPar dlg;
     TTableRec& v = dlg.Values();
     v.FieldByName(QStringLiteral("NumReg"))->SetAsString(numField ? numField->GetAsString().trimmed() : QString());
+    dlg.ENumReg->ShowFieldValue();
     dlg.PanelPacket->hide();
     if (dlg.ShowModal() != mrOk) return false;
 

@@ -3,6 +3,16 @@
 #include "AgrSets.h"
 #include "AmbError.h"
 #include "ContractsFixture.h"
+#include "FormGenBillPar.h"
+#include "GridBilCnt.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include "ScriptedPrompter.h"
 
 #include <functional>
@@ -264,6 +274,62 @@ TEST_F(BillAccrualTest, TwoConnectionsAccruingAtOnceKeepLinesOnTheirOwnBills) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM listnom n LEFT JOIN listblc l ON l.keyblc=n.keyblc WHERE l.keybill IS DISTINCT FROM n.keybill")),
             QStringLiteral("0"));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill WHERE SumPrc<>(100+KeyCnt)*1.2+7*1.2")), QStringLiteral("0"));
+}
+
+// The contract's bill list of "guard" adds through the accrual of the month the dialog proposes
+// (the current one; the steps are in force since October 2026): the bill made and current, or
+// the reason none was.
+TEST_F(BillAccrualTest, ContractBillListAddsThroughTheAccrual) {
+  struct Case {
+    const char* Name;
+    int CurStat;
+    const char* Sum;
+    const char* Message;
+  } cases[] = {
+      {"signed", 16, "1000", nullptr},
+      {"nothing to bill", 16, nullptr, "Требование не сформировано (Начислено - 0)"},
+      {"preliminary", 0, "1000", "Требование не сформировано(Предварительный договор)"},
+  };
+  for (const Case& c : cases) {
+    Clean();
+    const int a = Contract(1, c.CurStat, "2026-01-10", QStringLiteral("77"));
+    const int h = Step(a, "2026-10-01", c.CurStat);
+    if (c.Sum) Line(a, h, 1, c.CurStat == 0 ? 0 : kGuard, c.Sum);
+    TTableRec master;
+    master.SetRecName(QStringLiteral("AgrHdr"));
+    master.DeclareFields({"AgrKey INT", "agrnum VARCHAR(30)", "Kind INT"});
+    master.FieldByName(QStringLiteral("AgrKey"))->SetAsInteger(a);
+    master.FieldByName(QStringLiteral("agrnum"))->SetAsString(QStringLiteral("77"));
+    master.FieldByName(QStringLiteral("Kind"))->SetAsInteger(1);
+    TGridBilCnt g;
+    g.SetMasterRecord(&master);
+    g.SetMasterKey(Variant(a));
+    g.SetPlace(QStringLiteral("guard"));
+    g.Reopen();
+    amb::test::ScriptedPrompter prompter;
+    if (c.Message) prompter.Answer(IDOK);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<TFormGenBillPar*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr) << c.Name;
+      asked = true;
+      EXPECT_EQ(d->Values().FieldByName(QStringLiteral("NumReg"))->GetAsString(), QStringLiteral("77")) << c.Name;
+      d->BtnOk->click();
+    });
+    auto* add = qobject_cast<QAction*>(g.FindActionControl(actAdd));
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(asked) << c.Name;
+    EXPECT_EQ(prompter.Texts(), c.Message ? QStringList{QString::fromUtf8(c.Message)} : QStringList()) << c.Name;
+    EXPECT_EQ(g.GetRecordCount(), c.Message ? 0 : 1) << c.Name;
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill WHERE KeyCnt=%1 AND PMonth=%2 AND PYear=%3 AND NumReg='77'")
+                                .arg(a)
+                                .arg(QDate::currentDate().month())
+                                .arg(QDate::currentDate().year())),
+              c.Message ? QStringLiteral("0") : QStringLiteral("1"))
+        << c.Name;
+  }
 }
 
 }  // namespace
