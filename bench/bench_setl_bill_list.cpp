@@ -5,7 +5,9 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BilCustomSection.h"
 #include "BilPlace.h"
+#include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridBil.h"
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
     InstallLibMainHooks();
     TCustomArm arm;
     arm.SetAsCurrent();
+    static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
+    arm.AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
     PlaceList().Clear();
     for (const char* id : {"guard", "flat", "fine", "errguard"}) {
       auto* p = new TBilPlace(&PlaceList(), QString::fromLatin1(id));
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
     probe->Reopen();
     const QString sql = probe->qSelect->SQL().Text();
     const QString fromWhere = FromWhere(sql);
+    const QString totalsFrom = probe->TotalsFrom();
     std::printf("bill list of \"guard\": %s\n", qPrintable(probe->TotalsText()));
     probe.reset();
     std::unique_ptr<TGridBil> w;
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
           TAmbQuery t;
           t.SetDatabaseName(db->DatabaseName);
           t.SQL().SetText(QStringLiteral("SELECT count(*),SUM(Bil.SumPrc),SUM(Bil.sumpay),SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)) ") +
-                          fromWhere);
+                          totalsFrom);
           t.Open();
         },
         5, [&] {
@@ -104,13 +109,14 @@ int main(int argc, char** argv) {
           t.SetDatabaseName(db->DatabaseName);
           t.SQL().SetText(QStringLiteral("SELECT count(*),COALESCE(SUM(Bil.SumPrc),0),COALESCE(SUM(Bil.sumpay),0),COALESCE(SUM(Bil.sumstr),0),"
                                          "COALESCE(SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)),0) ") +
-                          fromWhere);
+                          totalsFrom);
           t.Open();
         },
         [&] {
           TAmbQuery t;
           t.SetDatabaseName(db->DatabaseName);
-          t.SQL().SetText(QStringLiteral("SELECT count(*),SUM(SumPrc) FROM bill WHERE flgdir=0 AND Place='guard'"));
+          t.SQL().SetText(QStringLiteral("SELECT count(*),SUM(SumPrc),SUM(SumPay),SUM(SumStr),SUM(COALESCE(SumPrc,0)-COALESCE(SumPay,0)-COALESCE(SumStr,0))"
+                                         " FROM bill WHERE flgdir=0 AND Place='guard'"));
           t.Open();
         });
     rc = amb::bench::VerdictExitCode();

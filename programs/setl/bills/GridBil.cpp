@@ -292,6 +292,13 @@ void TGridBil::BuildQuery() {
   FFromWhere.clear();
   for (const QString& l : from)
     if (!l.isEmpty()) FFromWhere += l + kCrLf;
+  // The totals join only what their condition reads (the names and the type change no sum);
+  // the work table of the bank filters narrows the rows and stays.
+  const QString w = where.trimmed();
+  FTotalsFrom = QStringLiteral("FROM bill Bil") + kCrLf;
+  if (w.contains(QStringLiteral("Hdr."), Qt::CaseInsensitive)) FTotalsFrom += from.at(2) + kCrLf;
+  if (FUseTmpFirm || w.contains(QStringLiteral("Frm."), Qt::CaseInsensitive)) FTotalsFrom += join + kCrLf;
+  if (!w.isEmpty()) FTotalsFrom += QStringLiteral("WHERE ") + w + kCrLf;
   QString order;
   GetOrderByClause(order);
   QStringList sql{QStringLiteral("SELECT"),
@@ -342,14 +349,14 @@ void TGridBil::AfterOpen() {
 }
 
 void TGridBil::RefreshTotals() {
-  if (FFromWhere.isEmpty()) return;
+  if (FTotalsFrom.isEmpty()) return;
   // One statement over the list's own condition: every row counts, read or not yet fetched.
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   q.SetParamCheck(false);
   RunQueryLines(&q, true,
                 {QStringLiteral("SELECT count(*),COALESCE(SUM(Bil.SumPrc),0),COALESCE(SUM(Bil.sumpay),0),COALESCE(SUM(Bil.sumstr),0),"),
-                 QStringLiteral("COALESCE(SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)),0)"), FFromWhere});
+                 QStringLiteral("COALESCE(SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)),0)"), FTotalsFrom});
   LAllSum->setText(QStringLiteral(" Кол-во требований : ") + q.Fields(0)->AsString() + QStringLiteral(" на сумму : ") +
                    Money(q.Fields(1)->AsCurrency()) + QStringLiteral(" разнесено : ") + Money(q.Fields(2)->AsCurrency()) +
                    QStringLiteral(" остаток : ") + Money(q.Fields(4)->AsCurrency()));
@@ -357,6 +364,8 @@ void TGridBil::RefreshTotals() {
 }
 
 QString TGridBil::TotalsText() const { return LAllSum->text(); }
+
+QString TGridBil::TotalsFrom() const { return FTotalsFrom; }
 
 void TGridBil::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);

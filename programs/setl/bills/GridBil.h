@@ -76,6 +76,8 @@ public:
   bool HasMaster() const;
   // " Кол-во требований : … на сумму : … разнесено : … остаток : …" of the last opening.
   QString TotalsText() const;
+  // The FROM and WHERE of the totals statement of the last opening.
+  QString TotalsFrom() const;
   // The condition of the BIC-list filter as it enters SQL, empty when it adds none.
   QString BicListSql();
   // The statements that fill tmp_TmpFirm under BankWhere ("" for all firms).
@@ -113,6 +115,7 @@ private:
   void SetRecipients();
   QString FPlace;
   QString FFromWhere;
+  QString FTotalsFrom;
   QStringList FTmpFirmSql;
   bool FUseTmpFirm = false;
   bool FHasCorFirm = false;
