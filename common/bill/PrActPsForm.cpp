@@ -508,6 +508,15 @@ void TPrActPsForm::PrintCopies(int Copies) {
   printer->EndDoc();
 }
 
+void TPrActPsForm::PrintOnLowerHalf() {
+  TPrinterPreview* printer = PreviewPrinter();
+  const int top = LayoutUnitsToScreen(TMargin);
+  const int left = LayoutUnitsToScreen(LMargin);
+  if (!TitleQR->Active()) OpenBandQuery(TitleQR.get());
+  const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
+  TitlePP->PrintAt(top + PrinterToScreenY(lineY), left);
+}
+
 void PrintActPS(int BillKey, int Copies, const QPixmap* Seal) {
   auto form = std::make_unique<TPrActPsForm>();
   // The picture goes back whatever happens; the form goes with the pointer.

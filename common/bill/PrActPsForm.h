@@ -99,6 +99,9 @@ public:
   void SetDocKey(int Key) override;
   // Copies above one: two acts to a sheet with a dashed cut line between them.
   void PrintCopies(int Copies);
+  // The act in the lower half of the page the printer is on (a print batch open, its page
+  // already carrying a document in the upper half).
+  void PrintOnLowerHalf();
 
 private:
   void TitlePPBeforePrint();

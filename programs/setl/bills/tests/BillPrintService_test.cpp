@@ -5,6 +5,7 @@
 
 #include "AmbDBGrid.h"
 #include "BilPlace.h"
+#include "BillListPrint.h"
 #include "BillPrintService.h"
 #include "BillTitle.h"
 #include "GridTools.h"
@@ -262,6 +263,36 @@ TEST_F(BillPrintServiceTest, ContractWordAndContentText) {
     EXPECT_EQ(nom.startsWith(U("Услуги пульта")), c.Content && !c.Take) << nom.toStdString();
   }
   ContentColumnsPresent = false;
+}
+
+// The bill and its act on one sheet: the account in the upper half, the act below the middle
+// of the same page.
+TEST_F(BillPrintServiceTest, BillAndActOnOneSheet) {
+  TBillList list({31});
+  list.show();
+  SchetCfg()->DocCount = 3;
+  P().BeginBatch();
+  PrintBillAndAct(&list);
+  P().EndBatch();
+  EXPECT_EQ(SchetCfg()->DocCount, 3);
+  ASSERT_EQ(P().PageCount(), 1);
+  const double half = P().GetPageHeight() / 2.0;
+  double act = -1, account = -1;
+  for (const TDrawn& d : Walk(P().GetPagePicture(0))) {
+    if (d.Kind != QLatin1String("text")) continue;
+    if (d.Text == U("АКТ") && act < 0) act = d.At.y();
+    if (d.Text.startsWith(U("СЧЕТ")) && account < 0) account = d.At.y();
+  }
+  EXPECT_GT(account, 0);
+  EXPECT_LT(account, half);
+  EXPECT_GT(act, half);
+  const QString pdf = Temp.path() + QStringLiteral("/billact.pdf");
+  P().PdfFileName = pdf;
+  P().BeginBatch();
+  PrintBillAndAct(&list);
+  P().EndBatch();
+  P().PdfFileName.clear();
+  PdfTextAndPng(pdf, QStringLiteral("BillAndAct"), {U("АКТ")});
 }
 
 TEST_F(BillPrintServiceTest, MarkedRowsInListOrder) {

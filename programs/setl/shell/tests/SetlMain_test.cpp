@@ -169,7 +169,9 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
   EXPECT_FALSE(Main->nPrintCfg->actions().isEmpty());
   EXPECT_EQ(Main->EShuser->text(), U("Пользователь: amb_t_admin"));
   EXPECT_FALSE(Main->NObjList->isVisible());
-  EXPECT_FALSE(Main->nBillList->menuAction()->isVisible());
+  // The bill lists and the penalty history come with the contracts library.
+  EXPECT_TRUE(Main->nBillList->menuAction()->isVisible());
+  EXPECT_TRUE(Main->NGFineHst->isVisible());
   EXPECT_FALSE(Main->nPays->menuAction()->isVisible());
   EXPECT_TRUE(Main->nStrPar->isVisible());
   EXPECT_TRUE(Main->nPrintCfg->menuAction()->isVisible());
@@ -272,7 +274,9 @@ TEST_F(SetlMainTest, PlaceMenusAndButtons) {
     // The place items come first.
     EXPECT_TRUE(qobject_cast<TMenuBilItem*>(menu->actions().first()));
   }
-  EXPECT_FALSE(Main->nBillList->menuAction()->isVisible());
+  // The bill lists come with the contracts library, the payment lists not yet.
+  EXPECT_TRUE(Main->nBillList->menuAction()->isVisible());
+  EXPECT_FALSE(Main->nPays->menuAction()->isVisible());
   // A rebuild replaces the items.
   Main->BuildPlaceMenus();
   int count = 0;

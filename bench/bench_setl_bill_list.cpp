@@ -1,0 +1,128 @@
+// The bill list of one billing place over a bill table of a million bills (four places, a
+// quarter each, a year of dates): the first screen of a new list (query built, opened, its first
+// rows read) and its totals line, each against the bare statement that gives the same rows or
+// the same sums.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BenchCluster.h"
+#include "BilCustomSection.h"
+#include "BilPlace.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "GridBil.h"
+#include "LibMainHooks.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <cstdio>
+
+namespace {
+
+constexpr int kScreenRows = 40;
+constexpr int kBills = 1000000;
+
+void ReadScreen(TDataSet* Ds) {
+  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
+}
+
+// The list's own statement with its condition, for the bare run: the same text the window sends.
+QString FromWhere(const QString& Sql) {
+  const int from = Sql.indexOf(QStringLiteral("FROM bill Bil"), 0, Qt::CaseInsensitive);
+  const int order = Sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive);
+  return Sql.mid(from, order - from);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    {
+      amb::pg::PgConnection admin(cluster.ConnInfo());
+      const int n = kBills / int(amb::bench::OfficeScaleFromEnvironment() == amb::bench::TOfficeScale::Full ? 1 : 10);
+      admin.Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Place, NumReg, DateReg, NumTrb, DateTrb, NumDem, SprPay, CodePay, SumPrc, SumPay,"
+                                " SumStr, PMonth, PYear, Packet)"
+                                " SELECT 100000 + i, 0, (ARRAY['guard','flat','fine','errguard'])[i % 4 + 1], i::text,"
+                                " timestamp '2025-01-01' + ((i::bigint * 7919) % 365) * interval '1 day', i::text, timestamp '2025-01-01', (i % 40000)::text,"
+                                " 1, i % 500 + 1, 100 + i % 997, (i % 3) * 50, 0, (i % 12) + 1, 2025, 'P' || (i % 100)"
+                                " FROM generate_series(1, %1) i")
+                     .arg(n));
+      admin.Exec(QStringLiteral("ANALYZE bill"));
+    }
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    InstallLibMainHooks();
+    TCustomArm arm;
+    arm.SetAsCurrent();
+    static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
+    arm.AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
+    PlaceList().Clear();
+    for (const char* id : {"guard", "flat", "fine", "errguard"}) {
+      auto* p = new TBilPlace(&PlaceList(), QString::fromLatin1(id));
+      p->SetCaption(QString::fromLatin1(id));
+      p->SetPayerRef(QByteArray(id) == "flat" ? 2 : 1);
+    }
+    const auto make = [] {
+      auto w = std::make_unique<TGridBil>();
+      w->SetPlace(QStringLiteral("guard"));
+      return w;
+    };
+    auto probe = make();
+    probe->Reopen();
+    const QString sql = probe->qSelect->SQL().Text();
+    const QString fromWhere = FromWhere(sql);
+    const QString totalsFrom = probe->TotalsFrom();
+    std::printf("bill list of \"guard\": %s\n", qPrintable(probe->TotalsText()));
+    probe.reset();
+    std::unique_ptr<TGridBil> w;
+    amb::bench::Judge(
+        QStringLiteral("setl: bill list of a place over 1M bills, first screen with its totals"), amb::bench::kListGoal,
+        [&] {
+          w = make();
+          w->Reopen();
+          ReadScreen(w->GetDataSet());
+        },
+        [&] {
+          TAmbQuery q;
+          q.SetDatabaseName(db->DatabaseName);
+          q.SQL().SetText(sql);
+          q.Open();
+          ReadScreen(&q);
+          TAmbQuery t;
+          t.SetDatabaseName(db->DatabaseName);
+          t.SQL().SetText(QStringLiteral("SELECT count(*),SUM(Bil.SumPrc),SUM(Bil.sumpay),SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)) ") +
+                          totalsFrom);
+          t.Open();
+        },
+        5, [&] {
+          w.reset();
+          db->FinishPending();
+        });
+    amb::bench::Judge(
+        QStringLiteral("setl: bill list of a place over 1M bills, totals line"), amb::bench::kReportGoal,
+        [&] {
+          TAmbQuery t;
+          t.SetDatabaseName(db->DatabaseName);
+          t.SQL().SetText(QStringLiteral("SELECT count(*),COALESCE(SUM(Bil.SumPrc),0),COALESCE(SUM(Bil.sumpay),0),COALESCE(SUM(Bil.sumstr),0),"
+                                         "COALESCE(SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)),0) ") +
+                          totalsFrom);
+          t.Open();
+        },
+        [&] {
+          TAmbQuery t;
+          t.SetDatabaseName(db->DatabaseName);
+          t.SQL().SetText(QStringLiteral("SELECT count(*),SUM(SumPrc),SUM(SumPay),SUM(SumStr),SUM(COALESCE(SumPrc,0)-COALESCE(SumPay,0)-COALESCE(SumStr,0))"
+                                         " FROM bill WHERE flgdir=0 AND Place='guard'"));
+          t.Open();
+        });
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}
