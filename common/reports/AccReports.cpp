@@ -2,6 +2,7 @@
 
 #include "GridDayOb.h"
 #include "GridJO0511802Pril.h"
+#include "GridMB0511811.h"
 #include "GridMB0511811ZhOp.h"
 #include "GridMainBook.h"
 #include "GridObor.h"
@@ -51,6 +52,7 @@ void RegisterAccountReportOpeners() {
   RegisterWindow<TGridDayOb>("nDayObor");
   RegisterWindow<TGridObor>("nObor");
   RegisterWindow<TGridMainBook>("nMainBook");
+  RegisterWindow<TGridMB0511811>("NMB0511811");
   RegisterWindow<TGridMB0511811ZhOp>("NMB0511811ZhOp");
   RegisterWindow<TGridJO0511802Pril>("NGJO0511802Pril");
 }
