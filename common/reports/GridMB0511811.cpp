@@ -250,6 +250,11 @@ TFormFltMB0511811::TFormFltMB0511811(QWidget* Parent)
   resize(500, 10);
 }
 
+void TFormFltMB0511811::FormShow() {
+  TFormFltMBook::FormShow();
+  EDateYearMin->SetDate(YearMin);
+}
+
 void TFormFltMB0511811::SetDatePrint(TDateTime Value) {
   if (Value.IsZero()) Field("DatePrint")->Clear();
   else Field("DatePrint")->SetAsDateTime(Value);
@@ -365,7 +370,7 @@ bool TGridMB0511811::EditFilter() {
   TMB0511811Options& o = MB0511811Options();
   if (o.YearBeg.IsZero()) o.YearBeg = FirstDayOfYear(BuhRepDateBeg());
   TFormFltMB0511811 f(this);
-  f.EDateYearMin->SetDate(o.YearBeg);
+  f.YearMin = o.YearBeg;
   f.SetDateBeg(BuhRepDateBeg());
   f.SetDateEnd(BuhRepDateEnd());
   f.SetDatePrint(TDateTime::EncodeDate(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
@@ -636,7 +641,7 @@ void TGridMB0511811::BuildQuery() {
   // journal rows.
   qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + kEnd, QStringLiteral("ORDER BY Path,NN,"),
                          ByBranch ? QStringLiteral("Reg NULLS FIRST,IsReg DESC,") : QString(),
-                         QStringLiteral("CBC NULLS FIRST,IsCBC,IsCOSGU,COSGU NULLS FIRST,ByZho NULLS FIRST")});
+                         QStringLiteral("CBC NULLS FIRST,IsCBC,IsCOSGU,COSGU NULLS FIRST,ByZho NULLS FIRST,ZhoShifr")});
 }
 
 void TGridMB0511811::GetColumns(QStringList& List) {
@@ -751,7 +756,8 @@ void TGridMB0511811::GridDblClick() {
   if (FltCou) drill.CentreFilter = FltCou;
   else if (OwnCouNo() != 0) drill.CentreNo = OwnCouNo();
   else if (n("Reg") != 0) drill.CentreNo = n("Reg");
-  if (drill.CentreNo == 0 && !FltCou)
+  // The head centre's filter switched off reports on every centre, and so does the list.
+  if (FltCou ? !FltCou->GetIsOn() : drill.CentreNo == 0)
     if (TGridProvBySum* list = drill.ProvList())
       if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
   drill.ZhoShifr = s("ZhoShifr");

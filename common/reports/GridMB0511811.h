@@ -37,12 +37,15 @@ public:
   QCheckBox* ESumByAcc = nullptr;
   QGroupBox* RGClose = nullptr;
   QRadioButton* RGCloseItems[3] = {nullptr, nullptr, nullptr};
+  // Shown in EDateYearMin, which is not a field of the record.
+  TDateTime YearMin;
 
   void SetDatePrint(TDateTime Value);
   TDateTime DatePrint() const;
   void SetIsClose(int Value);
   int IsClose() const;
 
+  void FormShow() override;
   void EByCBCAfterUpdateRecord();
   void EByCOSGUAfterUpdateRecord();
   void ESrcFinBudgetClick();
