@@ -140,11 +140,14 @@ protected:
 // takes its code; the journal rows without COSGU stay under the CBC row; the total sums the
 // account rows only. In March alone each CBC row has one journal row and takes it. Without a
 // budget there are no COSGU rows; with "Сумма по счету" the split account stands beside its
-// sub-account and the total leaves it out.
+// sub-account and the total leaves it out. By centre each account is followed by its centres,
+// each with its CBC rows.
 TEST_F(MB0511811Test, RowsAndSides) {
+  const QString c7 = CouNumberText(7).trimmed();
+  const QString c20 = CouNumberText(20).trimmed();
   struct Case {
     const char* Name;
-    bool ByCOSGU, ByZho, SumByAcc, ByCBC;
+    bool ByCOSGU, ByZho, SumByAcc, ByCBC, ByBranch;
     int Bud;
     TDateTime Beg, End;
     QStringList Rows;
@@ -154,6 +157,7 @@ TEST_F(MB0511811Test, RowsAndSides) {
        true,
        false,
        true,
+       false,
        1,
        D(2025, 2, 1),
        D(2025, 3, 31),
@@ -165,6 +169,7 @@ TEST_F(MB0511811Test, RowsAndSides) {
        true,
        false,
        true,
+       false,
        1,
        D(2025, 3, 1),
        D(2025, 3, 31),
@@ -175,6 +180,7 @@ TEST_F(MB0511811Test, RowsAndSides) {
        false,
        false,
        true,
+       false,
        0,
        D(2025, 2, 1),
        D(2025, 3, 31),
@@ -185,10 +191,23 @@ TEST_F(MB0511811Test, RowsAndSides) {
        false,
        true,
        false,
+       false,
        1,
        D(2025, 2, 1),
        D(2025, 3, 31),
        {U("201|0|500|0|-100|10|50|0|-60|"), U("401|80|0|0|520|50|10|0|480|"), U("401.10|80|0|0|520|50|10|0|480|"), U("ИТОГО|80|500|0|420|60|60|0|420|")}},
+      {"by centre and CBC",
+       false,
+       false,
+       false,
+       true,
+       true,
+       1,
+       D(2025, 2, 1),
+       D(2025, 3, 31),
+       {U("201|0|500|0|-100|10|50|0|-60|"), c7 + U("|0|0|0|0|0|20|0|20|"), U("K1|0|0|0|0|0|20|0|20|"), c20 + U("|0|500|0|-100|10|30|0|-80|"),
+        U("K1|0|500|0|-100|10|30|0|-80|"), U("401.10|80|0|0|520|50|10|0|480|"), c7 + U("|0|0|0|0|20|0|20|0|"), U("K2|0|0|0|0|20|0|20|0|"),
+        c20 + U("|80|0|0|520|30|10|0|500|"), U("K2|80|0|0|520|30|10|0|500|"), U("ИТОГО|80|500|0|420|60|60|0|420|")}},
   };
   for (const Case& c : cases) {
     SetCurrentBudCode(c.Bud);
@@ -200,6 +219,7 @@ TEST_F(MB0511811Test, RowsAndSides) {
     o.ByCOSGU = c.ByCOSGU;
     o.ByZho = c.ByZho;
     o.SumByAcc = c.SumByAcc;
+    w.ByBranch = c.ByBranch;
     Open(w);
     EXPECT_EQ(Rows(w), c.Rows) << c.Name;
     for (const QString& t : TGridMB0511811::WorkTables()) EXPECT_FALSE(TableExists(t)) << c.Name << ' ' << t.toStdString();
