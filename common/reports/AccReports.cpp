@@ -1,6 +1,7 @@
 #include "AccReports.h"
 
 #include "GridDayOb.h"
+#include "GridJO0511802.h"
 #include "GridJO0511802Pril.h"
 #include "GridMB0511811.h"
 #include "GridMB0511811ZhOp.h"
@@ -54,5 +55,6 @@ void RegisterAccountReportOpeners() {
   RegisterWindow<TGridMainBook>("nMainBook");
   RegisterWindow<TGridMB0511811>("NMB0511811");
   RegisterWindow<TGridMB0511811ZhOp>("NMB0511811ZhOp");
+  RegisterWindow<TGridJO0511802>("NZhoper");
   RegisterWindow<TGridJO0511802Pril>("NGJO0511802Pril");
 }
