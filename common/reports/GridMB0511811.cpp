@@ -145,19 +145,21 @@ void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool
   const QString cosgu = QStringLiteral("Src.") + Side + QStringLiteral("COSGU");
   QString cou;
   CouCondition(QStringLiteral("AND"), CouNo, CouFilter, cou, reg);
+  // The side's entries are summed by account, code and centre first, then spread over the CBC
+  // rows: one pass over the entries whatever the number of rows.
+  const QString keys = QStringLiteral("Src.") + Side + QLatin1Char(',') + cbc + QLatin1Char(',') + cosgu + IfByReg(QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)"));
   Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,") + Column +
             QLatin1Char(')'),
-        QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("COALESCE(") + reg + QStringLiteral(",0),")) + QStringLiteral("Tmp.ByCosgu,") + cbc +
-            QLatin1Char(',') + cosgu + QStringLiteral(",SUM(ROUND(Src.SumPrv,2))"),
-        QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN BUHPROV Src ON ") +
-            AccOrSubAccCondSqlExpr(QStringLiteral("Src.") + Side, QStringLiteral("Tmp.Path")),
-        QStringLiteral("WHERE ") + CosguRows() + CbcMaskCond(QStringLiteral("Src.") + Side + QStringLiteral("CBC"), QStringLiteral(" AND ")) +
-            (OnlyByCosgu ? QStringLiteral(" AND COALESCE(Tmp.ByCosgu,0)<>0") : QString()),
-        DateCondition + BudEq(QStringLiteral("Src.BudCode")),
-        QStringLiteral("AND ") + cbc + QStringLiteral("=Tmp.CBC AND COALESCE(") + cosgu + QStringLiteral(",'')<>''") +
-            IfByReg(QStringLiteral(" AND COALESCE(") + reg + QStringLiteral(",0)=COALESCE(Tmp.Reg,0)")),
-        cou, Closed(reg), QStringLiteral("AND ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")),
-        QStringLiteral("GROUP BY Tmp.Path,Tmp.ByCosgu,") + cbc + QLatin1Char(',') + cosgu + IfByReg(QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)"))});
+        QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Total)"),
+        QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN (SELECT Src.") + Side + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu +
+            QStringLiteral(" AS Cosgu,") + IfByReg(QStringLiteral("COALESCE(") + reg + QStringLiteral(",0) AS Reg,")) +
+            QStringLiteral("SUM(ROUND(Src.SumPrv,2)) AS Total FROM BUHPROV Src"),
+        QStringLiteral("  WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + DateCondition + BudEq(QStringLiteral("Src.BudCode")) +
+            QStringLiteral(" AND COALESCE(") + cosgu + QStringLiteral(",'')<>''") + CbcMaskCond(QStringLiteral("Src.") + Side + QStringLiteral("CBC"), QStringLiteral(" AND ")),
+        cou, Closed(reg), QStringLiteral("  GROUP BY ") + keys + QStringLiteral(") S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Tmp.Path")) +
+            QStringLiteral(" AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
+        QStringLiteral("WHERE ") + CosguRows() + (OnlyByCosgu ? QStringLiteral(" AND COALESCE(Tmp.ByCosgu,0)<>0") : QString()),
+        QStringLiteral("GROUP BY Tmp.Path,Tmp.ByCosgu,S.Cbc,S.Cosgu") + IfByReg(QStringLiteral(",S.Reg"))});
 }
 
 bool OstHas(bool Cosgu) {
@@ -417,27 +419,34 @@ void TGridMB0511811::AddJournalTurnovers(TAmbQuery* Query, const QString& Side) 
   const QString cbc = QStringLiteral("left(COALESCE(") + P + QStringLiteral("CBC,''),20)");
   const QString cosgu = QStringLiteral("COALESCE(") + P + QStringLiteral("COSGU,'')");
   const QString zho = QStringLiteral("COALESCE(Zho.Shifr,'')");
-  const QString regKey = ByBranch ? QStringLiteral("COALESCE(") + reg + QStringLiteral(",0),") : QString();
   QString cou;
   CouCondition(QStringLiteral("AND"), OwnCouNo(), FltCou, cou, reg);
   const QString join = BuhZhoRef() ? BuhZhoRef()->GetJoin(QStringLiteral("Zho"), QStringLiteral("Prv.ZhoCode"))
                                    : QStringLiteral("LEFT OUTER JOIN BUHZHO Zho ON Zho.Id=Prv.ZhoCode");
-  QStringList l{QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" (NN,Path,Shifr,TypeSub,") + (ByBranch ? QStringLiteral("Reg,") : QString()) +
-                    QStringLiteral("CBC,COSGU,") + Side + QStringLiteral("Sum,ZhoShifr)"),
-                QStringLiteral("SELECT 1,Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + cbc + QLatin1Char(',') + cosgu + QStringLiteral(",SUM(Prv.SumPrv),") + zho,
-                QStringLiteral("FROM ") + kEnd + QStringLiteral(" Dst JOIN BUHPROV Prv ON ") + AccOrSubAccCondSqlExpr(P, QStringLiteral("Dst.Path")),
-                join};
-  if (!FSrcFinCond.isEmpty())
-    l << QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Plan_Id=Prv.Plan_Id AND ") + P + QStringLiteral("=Acc.Path");
-  l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
-           SqlDateRangeCond(QStringLiteral("Prv.DateReg"), BuhRepDateBeg(), BuhRepDateEnd())
-    << (ByBranch ? QStringLiteral("AND COALESCE(Dst.IsReg,0)=0 ") : QString()) + QStringLiteral("AND COALESCE(Dst.IsCBC,0)=0 AND Dst.NN=0") << cou
-    << ClosedCouCondition(Side) << accrep::BudCond(QStringLiteral("Prv.BudCode"));
-  if (!FSrcFinCond.isEmpty()) l << QStringLiteral("AND ") + FSrcFinCond;
+  // The side's entries summed by account, code, journal and centre first, then spread over the
+  // account rows.
+  QStringList inner{QStringLiteral("SELECT ") + P + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu + QStringLiteral(" AS Cosgu,") + zho +
+                        QStringLiteral(" AS Zho,") + (ByBranch ? QStringLiteral("COALESCE(") + reg + QStringLiteral(",0) AS Reg,") : QString()) +
+                        QStringLiteral("SUM(Prv.SumPrv) AS Total FROM BUHPROV Prv ") + join};
+  if (!FSrcFinCond.isEmpty()) inner << QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Plan_Id=Prv.Plan_Id AND ") + P + QStringLiteral("=Acc.Path");
+  inner << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
+               SqlDateRangeCond(QStringLiteral("Prv.DateReg"), BuhRepDateBeg(), BuhRepDateEnd())
+        << cou << ClosedCouCondition(Side) << accrep::BudCond(QStringLiteral("Prv.BudCode"));
+  if (!FSrcFinCond.isEmpty()) inner << QStringLiteral("AND ") + FSrcFinCond;
   if (!CbcMask.isEmpty())
-    l << QStringLiteral("AND ") + SqlLikeCond(P + QStringLiteral("CBC"), SqlLikeEscape(CbcMask, TLikeMode::Pattern) + QLatin1Char('%'));
-  l << QStringLiteral("GROUP BY Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + cbc + QLatin1Char(',') + cosgu + QLatin1Char(',') + zho;
-  accrep::Exec(Query, l);
+    inner << QStringLiteral("AND ") + SqlLikeCond(P + QStringLiteral("CBC"), SqlLikeEscape(CbcMask, TLikeMode::Pattern) + QLatin1Char('%'));
+  inner << QStringLiteral("GROUP BY ") + P + QLatin1Char(',') + cbc + QLatin1Char(',') + cosgu + QLatin1Char(',') + zho +
+               (ByBranch ? QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)") : QString());
+  const QString regKey = ByBranch ? QStringLiteral("S.Reg,") : QString();
+  accrep::Exec(Query, QStringList{QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" (NN,Path,Shifr,TypeSub,") + (ByBranch ? QStringLiteral("Reg,") : QString()) +
+                                      QStringLiteral("CBC,COSGU,") + Side + QStringLiteral("Sum,ZhoShifr)"),
+                                  QStringLiteral("SELECT 1,Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + QStringLiteral("S.Cbc,S.Cosgu,SUM(S.Total),S.Zho"),
+                                  QStringLiteral("FROM ") + kEnd + QStringLiteral(" Dst JOIN (")} +
+                          inner +
+                          QStringList{QStringLiteral(") S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Dst.Path")),
+                                      QStringLiteral("WHERE ") + (ByBranch ? QStringLiteral("COALESCE(Dst.IsReg,0)=0 AND ") : QString()) +
+                                          QStringLiteral("COALESCE(Dst.IsCBC,0)=0 AND Dst.NN=0"),
+                                      QStringLiteral("GROUP BY Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + QStringLiteral("S.Cbc,S.Cosgu,S.Zho")});
 }
 
 void TGridMB0511811::MergeJournalRows(TAmbQuery* Query) {
