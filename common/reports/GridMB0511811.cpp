@@ -80,6 +80,7 @@ public:
 
   void AddCosguBalances(bool OpeningOnly);
   void AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition);
+  void AddCosguTurnovers(const QString& DateCondition);
 
 private:
   QString CosguRows() const {
@@ -133,9 +134,31 @@ void TBuhOstCalc_::AddCosguBalances(bool OpeningOnly) {
   if (OpeningOnly) return;
   const QString cond = QStringLiteral("AND Src.DateReg>=") + D(DateBeg) + QStringLiteral(" AND Src.DateReg<=") + D(DateEnd);
   LogStep(QStringLiteral("Добавляем обороты по дебету"));
-  AddCosguSide(QStringLiteral("DebSum"), QStringLiteral("Deb"), false, cond);
   LogStep(QStringLiteral("Добавляем обороты по кредиту"));
-  AddCosguSide(QStringLiteral("CreSum"), QStringLiteral("Cre"), false, cond);
+  AddCosguTurnovers(cond);
+}
+
+void TBuhOstCalc_::AddCosguTurnovers(const QString& DateCondition) {
+  const QString c = TempTableName(CosguTable);
+  QString cou;
+  CouCondition(QStringLiteral("AND"), CouNo, CouFilter, cou, QStringLiteral("x.Reg"));
+  const QString cbc = QStringLiteral("left(COALESCE(x.Cbc,''),20)");
+  const QString keys = QStringLiteral("x.Acc,") + cbc + QStringLiteral(",x.Cosgu") + IfByReg(QStringLiteral(",COALESCE(x.Reg,0)"));
+  const QString sum = QStringLiteral("SUM(ROUND(Src.SumPrv,2)) FILTER (WHERE x.Side=%1)");
+  // Both sides of the entries in one pass, summed by account, code and centre before they are
+  // spread over the CBC rows.
+  Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,DebSum,CreSum)"),
+        QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Deb),SUM(S.Cre)"),
+        QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN (SELECT x.Acc,") + cbc + QStringLiteral(" AS Cbc,x.Cosgu,") +
+            IfByReg(QStringLiteral("COALESCE(x.Reg,0) AS Reg,")) + sum.arg(0) + QStringLiteral(" AS Deb,") + sum.arg(1) + QStringLiteral(" AS Cre"),
+        QStringLiteral("  FROM BUHPROV Src CROSS JOIN LATERAL (VALUES (0,Src.Deb,Src.DebCBC,Src.DebCOSGU,Src.DebReg),"
+                       "(1,Src.Cre,Src.CreCBC,Src.CreCOSGU,Src.CreReg)) x(Side,Acc,Cbc,Cosgu,Reg)"),
+        QStringLiteral("  WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + DateCondition + BudEq(QStringLiteral("Src.BudCode")) +
+            QStringLiteral(" AND COALESCE(x.Cosgu,'')<>''") + CbcMaskCond(QStringLiteral("x.Cbc"), QStringLiteral(" AND ")),
+        cou, Closed(QStringLiteral("x.Reg")), QStringLiteral("  GROUP BY ") + keys + QStringLiteral(") S ON ") +
+            AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Tmp.Path")) + QStringLiteral(" AND S.Cbc=Tmp.CBC") +
+            IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
+        QStringLiteral("WHERE ") + CosguRows(), QStringLiteral("GROUP BY Tmp.Path,Tmp.ByCosgu,S.Cbc,S.Cosgu") + IfByReg(QStringLiteral(",S.Reg"))});
 }
 
 void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition) {
