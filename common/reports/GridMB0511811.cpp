@@ -55,6 +55,14 @@ QString BudEq(const QString& Column) {
   return CurrentBudCode() != 0 ? QStringLiteral(" AND ") + Column + QLatin1Char('=') + SqlIntLiteral(CurrentBudCode()) : QStringLiteral(" AND 1=0");
 }
 
+// Every path an entry's account lies under, itself included: the summed entries meet the
+// report's rows by equality, which the planner joins by hashing, whatever their number.
+QString PathPrefixes(const QString& Acc, const QString& Alias) {
+  const QString parts = QStringLiteral("string_to_array(") + Acc + QStringLiteral(",'.')");
+  return QStringLiteral("CROSS JOIN LATERAL (SELECT array_to_string((") + parts + QStringLiteral(")[1:i],'.') COLLATE \"C\" AS P FROM generate_series(1,cardinality(") +
+         parts + QStringLiteral(")) i) ") + Alias;
+}
+
 // The centres' table of the accounting connection.
 QString CouTable() {
   if (TCouRef* ref = CouRef(); ref && !ref->GetTableName().isEmpty() && ref->GetTableName() != QLatin1String("tmp_Cou")) return ref->GetTableName();
@@ -156,8 +164,8 @@ void TBuhOstCalc_::AddCosguTurnovers(const QString& DateCondition) {
         cou, Closed(QStringLiteral("x.Reg")), QStringLiteral("  GROUP BY ") + keys + QLatin1Char(')'),
         QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,DebSum,CreSum)"),
         QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Deb),SUM(S.Cre)"),
-        QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Tmp.Path")) +
-            QStringLiteral(" AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
+        QStringLiteral("FROM S ") + PathPrefixes(QStringLiteral("S.Acc"), QStringLiteral("K")) + QStringLiteral(" JOIN ") + EndTable +
+            QStringLiteral(" Tmp ON Tmp.Path=K.P AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
         QStringLiteral("WHERE ") + CosguRows(), QStringLiteral("GROUP BY Tmp.Path,Tmp.ByCosgu,S.Cbc,S.Cosgu") + IfByReg(QStringLiteral(",S.Reg"))});
 }
 
@@ -181,8 +189,8 @@ void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool
         QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,") + Column +
             QLatin1Char(')'),
         QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Total)"),
-        QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Tmp.Path")) +
-            QStringLiteral(" AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
+        QStringLiteral("FROM S ") + PathPrefixes(QStringLiteral("S.Acc"), QStringLiteral("K")) + QStringLiteral(" JOIN ") + EndTable +
+            QStringLiteral(" Tmp ON Tmp.Path=K.P AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
         QStringLiteral("WHERE ") + CosguRows() + (OnlyByCosgu ? QStringLiteral(" AND COALESCE(Tmp.ByCosgu,0)<>0") : QString()),
         QStringLiteral("GROUP BY Tmp.Path,Tmp.ByCosgu,S.Cbc,S.Cosgu") + IfByReg(QStringLiteral(",S.Reg"))});
 }
@@ -466,7 +474,8 @@ void TGridMB0511811::AddJournalTurnovers(TAmbQuery* Query, const QString& Side) 
   accrep::Exec(Query, inner + QStringList{QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" (NN,Path,Shifr,TypeSub,") + (ByBranch ? QStringLiteral("Reg,") : QString()) +
                                       QStringLiteral("CBC,COSGU,") + Side + QStringLiteral("Sum,ZhoShifr)"),
                                   QStringLiteral("SELECT 1,Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + QStringLiteral("S.Cbc,S.Cosgu,SUM(S.Total),S.Zho"),
-                                  QStringLiteral("FROM ") + kEnd + QStringLiteral(" Dst JOIN S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Dst.Path")),
+                                  QStringLiteral("FROM S ") + PathPrefixes(QStringLiteral("S.Acc"), QStringLiteral("K")) + QStringLiteral(" JOIN ") + kEnd +
+                                      QStringLiteral(" Dst ON Dst.Path=K.P"),
                                       QStringLiteral("WHERE ") + (ByBranch ? QStringLiteral("COALESCE(Dst.IsReg,0)=0 AND ") : QString()) +
                                           QStringLiteral("COALESCE(Dst.IsCBC,0)=0 AND Dst.NN=0"),
                                       QStringLiteral("GROUP BY Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + QStringLiteral("S.Cbc,S.Cosgu,S.Zho")});
