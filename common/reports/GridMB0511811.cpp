@@ -55,14 +55,6 @@ QString BudEq(const QString& Column) {
   return CurrentBudCode() != 0 ? QStringLiteral(" AND ") + Column + QLatin1Char('=') + SqlIntLiteral(CurrentBudCode()) : QStringLiteral(" AND 1=0");
 }
 
-// Every path an entry's account lies under, itself included: the summed entries meet the
-// report's rows by equality, which the planner joins by hashing, whatever their number.
-QString PathPrefixes(const QString& Acc, const QString& Alias) {
-  const QString parts = QStringLiteral("string_to_array(") + Acc + QStringLiteral(",'.')");
-  return QStringLiteral("CROSS JOIN LATERAL (SELECT array_to_string((") + parts + QStringLiteral(")[1:i],'.') COLLATE \"C\" AS P FROM generate_series(1,cardinality(") +
-         parts + QStringLiteral(")) i) ") + Alias;
-}
-
 // The centres' table of the accounting connection.
 QString CouTable() {
   if (TCouRef* ref = CouRef(); ref && !ref->GetTableName().isEmpty() && ref->GetTableName() != QLatin1String("tmp_Cou")) return ref->GetTableName();
@@ -88,7 +80,6 @@ public:
 
   void AddCosguBalances(bool OpeningOnly);
   void AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition);
-  void AddCosguTurnovers(const QString& DateCondition);
 
 private:
   QString CosguRows() const {
@@ -142,31 +133,9 @@ void TBuhOstCalc_::AddCosguBalances(bool OpeningOnly) {
   if (OpeningOnly) return;
   const QString cond = QStringLiteral("AND Src.DateReg>=") + D(DateBeg) + QStringLiteral(" AND Src.DateReg<=") + D(DateEnd);
   LogStep(QStringLiteral("Добавляем обороты по дебету"));
+  AddCosguSide(QStringLiteral("DebSum"), QStringLiteral("Deb"), false, cond);
   LogStep(QStringLiteral("Добавляем обороты по кредиту"));
-  AddCosguTurnovers(cond);
-}
-
-void TBuhOstCalc_::AddCosguTurnovers(const QString& DateCondition) {
-  const QString c = TempTableName(CosguTable);
-  QString cou;
-  CouCondition(QStringLiteral("AND"), CouNo, CouFilter, cou, QStringLiteral("x.Reg"));
-  const QString cbc = QStringLiteral("left(COALESCE(x.Cbc,''),20)");
-  const QString keys = QStringLiteral("x.Acc,") + cbc + QStringLiteral(",x.Cosgu") + IfByReg(QStringLiteral(",COALESCE(x.Reg,0)"));
-  const QString sum = QStringLiteral("SUM(ROUND(Src.SumPrv,2)) FILTER (WHERE x.Side=%1)");
-  // Both sides of the entries in one pass, summed by account, code and centre before they are
-  // spread over the CBC rows.
-  Exec({QStringLiteral("WITH S AS MATERIALIZED (SELECT x.Acc,") + cbc + QStringLiteral(" AS Cbc,x.Cosgu,") +
-            IfByReg(QStringLiteral("COALESCE(x.Reg,0) AS Reg,")) + sum.arg(0) + QStringLiteral(" AS Deb,") + sum.arg(1) + QStringLiteral(" AS Cre"),
-        QStringLiteral("  FROM BUHPROV Src CROSS JOIN LATERAL (VALUES (0,Src.Deb,Src.DebCBC,Src.DebCOSGU,Src.DebReg),"
-                       "(1,Src.Cre,Src.CreCBC,Src.CreCOSGU,Src.CreReg)) x(Side,Acc,Cbc,Cosgu,Reg)"),
-        QStringLiteral("  WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + DateCondition + BudEq(QStringLiteral("Src.BudCode")) +
-            QStringLiteral(" AND COALESCE(x.Cosgu,'')<>''") + CbcMaskCond(QStringLiteral("x.Cbc"), QStringLiteral(" AND ")),
-        cou, Closed(QStringLiteral("x.Reg")), QStringLiteral("  GROUP BY ") + keys + QLatin1Char(')'),
-        QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,DebSum,CreSum)"),
-        QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Deb),SUM(S.Cre)"),
-        QStringLiteral("FROM S ") + PathPrefixes(QStringLiteral("S.Acc"), QStringLiteral("K")) + QStringLiteral(" JOIN ") + EndTable +
-            QStringLiteral(" Tmp ON Tmp.Path=K.P AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
-        QStringLiteral("WHERE ") + CosguRows(), QStringLiteral("GROUP BY Tmp.Path,Tmp.ByCosgu,S.Cbc,S.Cosgu") + IfByReg(QStringLiteral(",S.Reg"))});
+  AddCosguSide(QStringLiteral("CreSum"), QStringLiteral("Cre"), false, cond);
 }
 
 void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition) {
@@ -179,18 +148,16 @@ void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool
   // The side's entries are summed by account, code and centre first, then spread over the CBC
   // rows: one pass over the entries whatever the number of rows.
   const QString keys = QStringLiteral("Src.") + Side + QLatin1Char(',') + cbc + QLatin1Char(',') + cosgu + IfByReg(QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)"));
-  // Materialised: the planner must not run the summing once per row.
-  Exec({QStringLiteral("WITH S AS MATERIALIZED (SELECT Src.") + Side + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu +
+  Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,") + Column +
+            QLatin1Char(')'),
+        QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Total)"),
+        QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN (SELECT Src.") + Side + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu +
             QStringLiteral(" AS Cosgu,") + IfByReg(QStringLiteral("COALESCE(") + reg + QStringLiteral(",0) AS Reg,")) +
             QStringLiteral("SUM(ROUND(Src.SumPrv,2)) AS Total FROM BUHPROV Src"),
         QStringLiteral("  WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + DateCondition + BudEq(QStringLiteral("Src.BudCode")) +
             QStringLiteral(" AND COALESCE(") + cosgu + QStringLiteral(",'')<>''") + CbcMaskCond(QStringLiteral("Src.") + Side + QStringLiteral("CBC"), QStringLiteral(" AND ")),
-        cou, Closed(reg), QStringLiteral("  GROUP BY ") + keys + QLatin1Char(')'),
-        QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,") + Column +
-            QLatin1Char(')'),
-        QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Total)"),
-        QStringLiteral("FROM S ") + PathPrefixes(QStringLiteral("S.Acc"), QStringLiteral("K")) + QStringLiteral(" JOIN ") + EndTable +
-            QStringLiteral(" Tmp ON Tmp.Path=K.P AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
+        cou, Closed(reg), QStringLiteral("  GROUP BY ") + keys + QStringLiteral(") S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Tmp.Path")) +
+            QStringLiteral(" AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
         QStringLiteral("WHERE ") + CosguRows() + (OnlyByCosgu ? QStringLiteral(" AND COALESCE(Tmp.ByCosgu,0)<>0") : QString()),
         QStringLiteral("GROUP BY Tmp.Path,Tmp.ByCosgu,S.Cbc,S.Cosgu") + IfByReg(QStringLiteral(",S.Reg"))});
 }
@@ -458,7 +425,7 @@ void TGridMB0511811::AddJournalTurnovers(TAmbQuery* Query, const QString& Side) 
                                    : QStringLiteral("LEFT OUTER JOIN BUHZHO Zho ON Zho.Id=Prv.ZhoCode");
   // The side's entries summed by account, code, journal and centre first, then spread over the
   // account rows.
-  QStringList inner{QStringLiteral("WITH S AS MATERIALIZED (SELECT ") + P + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu + QStringLiteral(" AS Cosgu,") + zho +
+  QStringList inner{QStringLiteral("SELECT ") + P + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu + QStringLiteral(" AS Cosgu,") + zho +
                         QStringLiteral(" AS Zho,") + (ByBranch ? QStringLiteral("COALESCE(") + reg + QStringLiteral(",0) AS Reg,") : QString()) +
                         QStringLiteral("SUM(Prv.SumPrv) AS Total FROM BUHPROV Prv ") + join};
   if (!FSrcFinCond.isEmpty()) inner << QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Plan_Id=Prv.Plan_Id AND ") + P + QStringLiteral("=Acc.Path");
@@ -469,13 +436,14 @@ void TGridMB0511811::AddJournalTurnovers(TAmbQuery* Query, const QString& Side) 
   if (!CbcMask.isEmpty())
     inner << QStringLiteral("AND ") + SqlLikeCond(P + QStringLiteral("CBC"), SqlLikeEscape(CbcMask, TLikeMode::Pattern) + QLatin1Char('%'));
   inner << QStringLiteral("GROUP BY ") + P + QLatin1Char(',') + cbc + QLatin1Char(',') + cosgu + QLatin1Char(',') + zho +
-               (ByBranch ? QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)") : QString()) + QLatin1Char(')');
+               (ByBranch ? QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)") : QString());
   const QString regKey = ByBranch ? QStringLiteral("S.Reg,") : QString();
-  accrep::Exec(Query, inner + QStringList{QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" (NN,Path,Shifr,TypeSub,") + (ByBranch ? QStringLiteral("Reg,") : QString()) +
+  accrep::Exec(Query, QStringList{QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" (NN,Path,Shifr,TypeSub,") + (ByBranch ? QStringLiteral("Reg,") : QString()) +
                                       QStringLiteral("CBC,COSGU,") + Side + QStringLiteral("Sum,ZhoShifr)"),
                                   QStringLiteral("SELECT 1,Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + QStringLiteral("S.Cbc,S.Cosgu,SUM(S.Total),S.Zho"),
-                                  QStringLiteral("FROM S ") + PathPrefixes(QStringLiteral("S.Acc"), QStringLiteral("K")) + QStringLiteral(" JOIN ") + kEnd +
-                                      QStringLiteral(" Dst ON Dst.Path=K.P"),
+                                  QStringLiteral("FROM ") + kEnd + QStringLiteral(" Dst JOIN (")} +
+                          inner +
+                          QStringList{QStringLiteral(") S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Dst.Path")),
                                       QStringLiteral("WHERE ") + (ByBranch ? QStringLiteral("COALESCE(Dst.IsReg,0)=0 AND ") : QString()) +
                                           QStringLiteral("COALESCE(Dst.IsCBC,0)=0 AND Dst.NN=0"),
                                       QStringLiteral("GROUP BY Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + QStringLiteral("S.Cbc,S.Cosgu,S.Zho")});
