@@ -1,7 +1,8 @@
-// The main book over the office's year of entries (1,000,000 at full scale) spread over five
+// The main books over the office's year of entries (1,000,000 at full scale) spread over five
 // journals, beside the best hand-written statements for the same figures in the same run: the
 // journals' debit and credit sums of the top-level and second-level accounts, and their
-// balances and turnovers.
+// balances and turnovers; for form 0504072 the year-start, opening and closing balances and the
+// turnovers of the same accounts, of their CBC and of their COSGU for one budget.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
@@ -9,6 +10,8 @@
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "DataSet.h"
+#include "Budget.h"
+#include "GridMB0511811.h"
 #include "GridMainBook.h"
 #include "Verdict.h"
 
@@ -37,6 +40,21 @@ const char* kBalancesHand =
     "  LEFT JOIN de ON de.Path=a.Path LEFT JOIN cr ON cr.Path=a.Path WHERE a.Plan_Id='P1' AND a.TypeSub=0)"
     " SELECT p.Path, SUM(l.o), SUM(l.d), SUM(l.c), SUM(l.o+l.d-l.c) FROM buhplan p JOIN l ON l.Path=p.Path OR (l.Path>=p.Path||'.' AND l.Path<p.Path||'/')"
     " WHERE p.Plan_Id='P1' AND (p.Path=p.Shifr OR (p.Path LIKE '%.%' AND p.Path NOT LIKE '%.%.%')) GROUP BY p.Path ORDER BY 1";
+
+// Balances by CBC and entries by CBC and COSGU of the budget, rolled up to the listed accounts
+// in one pass with the three levels as grouping sets.
+const char* kStateBookHand =
+    "WITH a AS (SELECT Path FROM buhplan WHERE Plan_Id='P1' AND ((Path=Shifr AND TypeSub=0) OR (Path LIKE '%.%' AND Path NOT LIKE '%.%.%'))),"
+    " e AS (SELECT x.Acc, left(COALESCE(x.Cbc,''),20) cbc, COALESCE(x.Cosgu,'') cosgu, SUM(p.SumPrv) FILTER (WHERE x.Side=0) d,"
+    "  SUM(p.SumPrv) FILTER (WHERE x.Side=1) c FROM BUHPROV p"
+    "  CROSS JOIN LATERAL (VALUES (0,p.Deb,p.DebCBC,p.DebCOSGU),(1,p.Cre,p.CreCBC,p.CreCOSGU)) x(Side,Acc,Cbc,Cosgu)"
+    "  WHERE p.Plan_Id='P1' AND p.BudCode=1 AND p.DateReg>='2025-01-01' AND p.DateReg<'2026-01-01' GROUP BY 1,2,3),"
+    " o AS (SELECT Path Acc, left(COALESCE(CBC,''),20) cbc, SUM(DebBeg-CreBeg) o FROM buhost"
+    "  WHERE Plan_Id='P1' AND DateClose='2025-01-01' AND BudCode=1 AND COALESCE(COSGU,'')='' GROUP BY 1,2),"
+    " l AS (SELECT Acc, cbc, NULL cosgu, o, 0 d, 0 c FROM o UNION ALL SELECT Acc, cbc, cosgu, 0, d, c FROM e)"
+    " SELECT a.Path, l.cbc, l.cosgu, SUM(l.o), SUM(l.d), SUM(l.c), SUM(l.o)+SUM(COALESCE(l.d,0))-SUM(COALESCE(l.c,0))"
+    " FROM a JOIN l ON l.Acc=a.Path OR (l.Acc>=a.Path||'.' AND l.Acc<a.Path||'/')"
+    " GROUP BY GROUPING SETS ((a.Path),(a.Path,l.cbc),(a.Path,l.cbc,l.cosgu)) ORDER BY 1,2,3";
 
 }  // namespace
 
@@ -73,6 +91,28 @@ int main(int argc, char** argv) {
                         if (TDataSet* ds = w.GetDataSet(); ds && ds->Active()) ds->Last();
                       },
                       bare);
+    // Form 0504072 by CBC and COSGU for the first budget, the accounts of 401 kept by COSGU.
+    RunQueryLines(&q, false, {QStringLiteral("UPDATE buhplan SET ByCosgu=1 WHERE Plan_Id='P1' AND Path LIKE '401%'")});
+    SetCurrentBudCode(1);
+    const auto bareState = [&q] {
+      RunQueryLines(&q, true, {QString::fromUtf8(kStateBookHand)});
+      q.Last();
+      q.Close();
+    };
+    amb::bench::Judge(QStringLiteral("reports: main book of form 0504072 by CBC and COSGU, top-level and second-level accounts, a year"),
+                      amb::bench::kReportGoal,
+                      [] {
+                        TGridMB0511811 w;
+                        if (w.FltCou) w.FltCou->SetIsOn(false);
+                        TMB0511811Options& o = MB0511811Options();
+                        o.YearBeg = kBeg;
+                        o.ByCBC = true;
+                        o.ByCOSGU = true;
+                        o.ByZho = false;
+                        w.Reopen();
+                        if (TDataSet* ds = w.GetDataSet(); ds && ds->Active()) ds->Last();
+                      },
+                      bareState);
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -2,7 +2,9 @@
 
 #include "GridByCOSGU.h"
 #include "GridDayOb.h"
+#include "GridJO0511802.h"
 #include "GridJO0511802Pril.h"
+#include "GridMB0511811.h"
 #include "GridMB0511811ZhOp.h"
 #include "GridMainBook.h"
 #include "GridObor.h"
@@ -62,7 +64,9 @@ void RegisterAccountReportOpeners() {
   RegisterWindow<TGridDayOb>("nDayObor");
   RegisterWindow<TGridObor>("nObor");
   RegisterWindow<TGridMainBook>("nMainBook");
+  RegisterWindow<TGridMB0511811>("NMB0511811");
   RegisterWindow<TGridMB0511811ZhOp>("NMB0511811ZhOp");
+  RegisterWindow<TGridJO0511802>("NZhoper");
   RegisterWindow<TGridJO0511802Pril>("NGJO0511802Pril");
   RegisterWindow<TGridShaRep>("nShaRep");
   RegisterOrv("nOrv1", true);

@@ -23,10 +23,10 @@ QString AccDecl(const char* Name) { return QLatin1String(Name) + QStringLiteral(
 }  // namespace
 
 TFormFltMBook::TFormFltMBook(QWidget* Parent)
-    : TFormFltAccCustom(Parent, "FormFltMBook", QStringLiteral("Фильтр"),
-                        {AccDecl("CurBaseAcc"), AccDecl("CurGrp"), QStringLiteral("DateBeg DATETIME"), QStringLiteral("DateEnd DATETIME"),
-                         QStringLiteral("ByBranch INT")},
-                        false) {
+    : TFormFltMBook(Parent, "FormFltMBook", {QStringLiteral("DateBeg DATETIME"), QStringLiteral("DateEnd DATETIME"), QStringLiteral("ByBranch INT")}) {}
+
+TFormFltMBook::TFormFltMBook(QWidget* Parent, const char* Name, const QStringList& ExtraFields)
+    : TFormFltAccCustom(Parent, Name, QStringLiteral("Фильтр"), QStringList{AccDecl("CurBaseAcc"), AccDecl("CurGrp")} + ExtraFields, false) {
   auto* lAcc = new QLabel(QStringLiteral("Баз.счет"), PMain);
   EAcc = new TAmbFldRefLookup(PMain);
   EAcc->setObjectName(QStringLiteral("EAcc"));

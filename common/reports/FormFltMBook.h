@@ -27,6 +27,10 @@ public:
   void N1Click();
   void N2Click();
 
+protected:
+  // The main book of the state form builds on this one: its own name and further fields.
+  TFormFltMBook(QWidget* Parent, const char* Name, const QStringList& ExtraFields);
+
 private:
   void UpdateRegText();
 };

@@ -14,6 +14,7 @@
 #include "GridBankChek.h"
 #include "GridBnkPrv.h"
 #include "GridHBank.h"
+#include "GridJO0511802.h"
 #include "FormSetAccFoAnIspBud.h"
 #include "GridPlp.h"
 #include "GridSedHdr.h"
@@ -137,6 +138,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBnkChk, &QAction::triggered, this, [this] { OpenBankChekList(); });
   connect(NGHBank, &QAction::triggered, this, [this] { OpenWindow<TGridHBank>(); });
   connect(nBordProv, &QAction::triggered, this, [this] { OpenWindow<TGridBordProv>(); });
+  connect(NGridJO0511802ByZho, &QAction::triggered, this, [this] { OpenWindow<TGridJO0511802ByBank>(); });
   connect(NGBnkPrv, &QAction::triggered, this, [this] { OpenWindow<TGridBnkPrv>(); });
   connect(NGridDBankFull, &QAction::triggered, this, [this] { OpenWindow<TGridDBankFull>(); });
   connect(nRepBnk, &QAction::triggered, this, [] {
@@ -177,7 +179,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   FMissing = {nPlt,       N4,
               NGPlpReestr3, NRasKasRas,
-              NRasKasRasByDoc, NGridJO0511802ByZho, nLSLim, nLimBO,
+              NRasKasRasByDoc, nLSLim, nLimBO,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
