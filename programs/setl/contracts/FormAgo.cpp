@@ -248,7 +248,7 @@ void TFormAgo::ShowHistory() {
   }
   Remember();
   EName->Required = kind == 1;
-  Pages->setTabVisible(kPageHst, ObjectStateBits(FieldIntOf(rec, QStringLiteral("CurStat"))) != 0);
+  Pages->setTabVisible(kPageHst, (FieldIntOf(rec, QStringLiteral("CurStat")) & 12) != 0);
   PnlFlat->setVisible(kind == 2);
   for (TFldEdit* e : {EComm, EPhone, EPlnTrf, EObjCost, ELstSum}) e->ShowFieldValue();
   EnableControls();
@@ -376,7 +376,7 @@ void TFormAgo::ToggleState() {
   TObjSchRec& sch = *FSch;
   const int stat = FieldIntOf(&sch, QStringLiteral("SqnStat"));
   // The contract and line bits stay as they are; only the object's turn.
-  const int objectBits = ObjectStateBits(stat) == 4 ? 8 : 4;
+  const int objectBits = (stat & 12) == 4 ? 8 : 4;
   SetFieldOf(&sch, QStringLiteral("SqnStat"), Variant(std::int64_t((stat & ~12) | objectBits)));
   if (!SaveAtOnce()) {
     SetFieldOf(&sch, QStringLiteral("SqnStat"), Variant(std::int64_t(stat)));

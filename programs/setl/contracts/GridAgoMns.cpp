@@ -371,7 +371,11 @@ void TGridHstObj::GetColumns(QStringList& List) {
        << Col("Всего с НДС", "AllSum", 10) << Col("Кол-во часов", "monthtime", 10) << Col("Тариф УУ", "PlnTrf", 10);
 }
 
-void TGridHstObj::GetDefaultSortFields(QStringList& List) { List = QStringList{QStringLiteral("sgndate")}; }
+void TGridHstObj::GetDefaultSortFields(QStringList& List) {
+  TGridToolBar::GetDefaultSortFields(List);
+  List.clear();
+  List << Col("Дата", "sgndate", 10);
+}
 
 QStringList TGridHstObj::FillStatements() {
   Variant key;
