@@ -129,6 +129,7 @@ TEST_F(FormAgoTest, SuspendAndResume) {
   EXPECT_TRUE(Form->EPhone->isEnabled());
   ASSERT_TRUE(Form->BtnState1->isVisible());
   EXPECT_EQ(Form->BtnState1->text(), U("Приостановить"));
+  amb::test::grabPng(Form.get(), amb::test::screensFolder() + QStringLiteral("/setl_FormAgo_descr.png"));
 
   QTest::mouseClick(Form->BtnState1, Qt::LeftButton);
   QApplication::processEvents();
@@ -160,6 +161,10 @@ TEST_F(FormAgoTest, StepWithoutHistoryRowIsViewOnly) {
 // user is back on "Описание".
 TEST_F(FormAgoTest, RegimePageSavesChangedMonthHours) {
   AddObject(1, 0, QStringLiteral("Склад"));
+  // Monday to Friday 09:00-18:00 (hours x 256 + minutes).
+  QStringList Days;
+  for (int D = 1; D <= 5; ++D) Days << QStringLiteral("b%1=2304, e%1=4608, q%1=9").arg(D);
+  Admin->Exec(QStringLiteral("UPDATE AgrObjSch SET WeekTime=45, ") + Days.join(QStringLiteral(", ")));
   Open(actChange);
   ClickTab(1);
   auto* Regime = qobject_cast<TFormWrkReg*>(Form->GetPageForm(1));
