@@ -6,6 +6,7 @@
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FormAgo.h"
+#include "FormAgrMns.h"
 #include "FormWrkReg.h"
 #include "GridAgoMns.h"
 #include "GuiTest.h"
@@ -13,6 +14,7 @@
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QLabel>
@@ -164,7 +166,8 @@ TEST_F(FormAgoTest, RegimePageSavesChangedMonthHours) {
   // Monday to Friday 09:00-18:00 (hours x 256 + minutes).
   QStringList Days;
   for (int D = 1; D <= 5; ++D) Days << QStringLiteral("b%1=2304, e%1=4608, q%1=9").arg(D);
-  Admin->Exec(QStringLiteral("UPDATE AgrObjSch SET WeekTime=45, ") + Days.join(QStringLiteral(", ")));
+  // A stored row without its day model takes the main parameters' one.
+  Admin->Exec(QStringLiteral("UPDATE AgrObjSch SET DayMdl=0, WeekTime=45, ") + Days.join(QStringLiteral(", ")));
   Open(actChange);
   ClickTab(1);
   auto* Regime = qobject_cast<TFormWrkReg*>(Form->GetPageForm(1));
@@ -188,7 +191,7 @@ TEST_F(FormAgoTest, RegimePageSavesChangedMonthHours) {
 TEST_F(FormAgoTest, LinesPageStatesAndVat) {
   AddObject(1, 20, QStringLiteral("Склад"));
   Admin->Exec(QStringLiteral("INSERT INTO AgrObjLst (LstKey, HstCode, AgrCode, ObjCode, MnsCode, SqnStat, TimeFlg, PlnQnt, LstSum) VALUES "
-                             "(1, 0, 1, 1, 990002, 20, 3, 1, 1000), (2, 0, 1, 1, 990003, 21, 2, 1, 500)"));
+                             "(101, 0, 1, 1, 990002, 20, 3, 1, 1000), (102, 0, 1, 1, 990003, 21, 2, 1, 500)"));
   Open(actChange);
   ClickTab(2);
   auto* Lines = qobject_cast<TGridAgoMns*>(Form->GetPageForm(2));
@@ -207,11 +210,27 @@ TEST_F(FormAgoTest, LinesPageStatesAndVat) {
   Q->First();
 
   ClickAction(Lines, Lines->BtnStop);
-  EXPECT_EQ(Db(QStringLiteral("SELECT SqnStat FROM AgrObjLst WHERE LstKey=1")), QStringLiteral("20"));
+  EXPECT_EQ(Db(QStringLiteral("SELECT SqnStat FROM AgrObjLst WHERE LstKey=101")), QStringLiteral("20"));
   ClickAction(Lines, Lines->BtnContinue);
-  EXPECT_EQ(Db(QStringLiteral("SELECT SqnStat FROM AgrObjLst WHERE LstKey=1")), QStringLiteral("21"));
+  EXPECT_EQ(Db(QStringLiteral("SELECT SqnStat FROM AgrObjLst WHERE LstKey=101")), QStringLiteral("21"));
   // Both lines now count for the object.
   EXPECT_EQ(Form->ELstSum->text(), QStringLiteral("1500"));
+
+  // A new line belongs to the object and step, inherits the contract and object bits, starts
+  // preliminary and takes the object's tariff per unit.
+  QString NewLine;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (auto* Edit = qobject_cast<TFormAgrMns*>(W); Edit && Edit->isVisible()) {
+        TFldsRec* R = Edit->GetRecord();
+        for (const char* F : {"AgrCode", "ObjCode", "HstCode", "SqnStat"}) NewLine += FieldTextOf(R, QLatin1String(F)) + QLatin1Char('|');
+        NewLine += R->FieldByName(QStringLiteral("PlnTrf"))->GetAsCurrency().ToString();
+        Edit->BtnCancel->click();
+      }
+  });
+  ClickAction(Lines, qobject_cast<QAction*>(Lines->FindActionControl(actAdd)));
+  EXPECT_EQ(NewLine, QStringLiteral("1|1|0|20|150.5"));
+  EXPECT_EQ(Db(QStringLiteral("SELECT count(*) FROM AgrObjLst")), QStringLiteral("2"));
   EXPECT_EQ(Messages + Prompter.Texts(), QStringList());
 }
 
