@@ -4,10 +4,13 @@
 #include "ContractsFixture.h"
 #include "FldRec.h"
 #include "FormAgoFlat.h"
+#include "FormNds.h"
+#include "FldEdit.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -107,5 +110,33 @@ TEST_F(FormAgoFlatTest, SignedStepShowsStoredVat) {
   EXPECT_TRUE(Page->LMessage->isVisible());
   EXPECT_FALSE(Page->BtnNds->isVisible());
   EXPECT_EQ(Db(QStringLiteral("SELECT count(*) FROM AgrObjSch")), QStringLiteral("0"));
+  EXPECT_EQ(Messages + Prompter.Texts(), QStringList());
+}
+
+// "Изменить НДС" opens the VAT window on the contract header; with rate 0 the typed amount is
+// what the page shows afterwards.
+TEST_F(FormAgoFlatTest, ChangeVatThroughTheVatWindow) {
+  AddFlat(0);
+  Admin->Exec(QStringLiteral("UPDATE AgrHdr SET TaxRate=0"));
+  Admin->Exec(QStringLiteral("INSERT INTO AgrObjLst (LstKey, HstCode, AgrCode, ObjCode, MnsCode, SqnStat, LstSum) VALUES (1, 0, 1, 1, 0, 0, 100)"));
+  Open(actChange, true, 0);
+  bool Shown = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (auto* Nds = qobject_cast<TFormNds*>(W); Nds && Nds->isVisible()) {
+        Shown = true;
+        Nds->eTaxSum->setFocus();
+        Nds->eTaxSum->selectAll();
+        amb::test::typeText(Nds->eTaxSum, QStringLiteral("15,55"));
+        Nds->eTaxRate->setFocus();
+        QApplication::processEvents();
+        Nds->BtnOk->click();
+      }
+  });
+  QTest::mouseClick(Page->BtnNds, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(Shown);
+  EXPECT_EQ(Page->ETaxSum->text(), QStringLiteral("15,55"));
+  EXPECT_EQ(Page->ETotal->text(), QStringLiteral("115,55"));
   EXPECT_EQ(Messages + Prompter.Texts(), QStringList());
 }
