@@ -283,3 +283,27 @@ TEST_F(FormAgoTest, PropertiesOnceAndHistoryOfSignedSteps) {
   EXPECT_EQ(Shown, QStringList{U("Тревожная кнопка")});
   EXPECT_EQ(Messages + Prompter.Texts(), QStringList());
 }
+
+// A changed tariff per unit is written as soon as the focus leaves it, but only while the lines
+// page holds lines.
+TEST_F(FormAgoTest, TariffSavedAtOnceOnlyWithLines) {
+  for (bool WithLine : {false, true}) {
+    SCOPED_TRACE(WithLine);
+    Admin->Exec(QStringLiteral("TRUNCATE AgrObj, AgrObjSch, AgrObjLst"));
+    AddObject(1, 0, QStringLiteral("Склад"));
+    if (WithLine)
+      Admin->Exec(QStringLiteral("INSERT INTO AgrObjLst (LstKey, HstCode, AgrCode, ObjCode, MnsCode, SqnStat, LstSum) "
+                                 "VALUES (101, 0, 1, 1, 990002, 0, 100)"));
+    Open(actChange);
+    ClickTab(2);
+    ClickTab(0);
+    Form->EPlnTrf->setFocus();
+    Form->EPlnTrf->selectAll();
+    amb::test::typeText(Form->EPlnTrf, QStringLiteral("200"));
+    Form->EPhone->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Db(QStringLiteral("SELECT PlnTrf FROM AgrObjSch")), WithLine ? QStringLiteral("200.0000") : QStringLiteral("150.5000"));
+    EXPECT_EQ(Messages + Prompter.Texts(), QStringList());
+    Form.reset();
+  }
+}
