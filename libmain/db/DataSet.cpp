@@ -411,6 +411,19 @@ void TDataSet::RemoveDataSource(TDataSource* source) {
   FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), source), FDataSources.end());
 }
 
+namespace {
+
+// Calls F for each data source of Live that is still registered when its turn comes: a handler
+// may free another source (a window rebuilding its field texts) while the list is walked.
+template <class F>
+void EachLiveSource(const std::vector<TDataSource*>& Live, F f) {
+  const std::vector<TDataSource*> sources = Live;
+  for (TDataSource* s : sources)
+    if (std::find(Live.begin(), Live.end(), s) != Live.end()) f(s);
+}
+
+}  // namespace
+
 template <class F>
 void TDataSet::ForEachLink(F f) {
   const std::vector<TDataSource*> sources = FDataSources;
@@ -426,8 +439,7 @@ void TDataSet::NotifyActiveChanged() {
     return;
   }
   ForEachLink([](TDataLink* l) { l->ActiveChanged(); });
-  for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
-    if (s->OnStateChange) s->OnStateChange(*s);
+  EachLiveSource(FDataSources, [&](TDataSource* s) { if (s->OnStateChange) s->OnStateChange(*s); });
 }
 
 void TDataSet::NotifyDataSetChanged() {
@@ -436,8 +448,7 @@ void TDataSet::NotifyDataSetChanged() {
     return;
   }
   ForEachLink([](TDataLink* l) { l->DataSetChanged(); });
-  for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
-    if (s->OnDataChange && s->Enabled()) s->OnDataChange(*s, nullptr);
+  EachLiveSource(FDataSources, [&](TDataSource* s) { if (s->OnDataChange && s->Enabled()) s->OnDataChange(*s, nullptr); });
 }
 
 void TDataSet::NotifyLayoutChanged() {
@@ -474,8 +485,7 @@ void TDataSet::NotifyRowsChanged(int first, int count) {
     return;
   }
   ForEachLink([=](TDataLink* l) { l->RowsChanged(first, count); });
-  for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
-    if (s->OnDataChange && s->Enabled() && FCur >= first && FCur < first + count) s->OnDataChange(*s, nullptr);
+  EachLiveSource(FDataSources, [&](TDataSource* s) { if (s->OnDataChange && s->Enabled() && FCur >= first && FCur < first + count) s->OnDataChange(*s, nullptr); });
 }
 
 void TDataSet::NotifyScrolled(int distance) {
@@ -484,8 +494,7 @@ void TDataSet::NotifyScrolled(int distance) {
     return;
   }
   ForEachLink([=](TDataLink* l) { l->DataSetScrolled(distance); });
-  for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
-    if (s->OnDataChange && s->Enabled()) s->OnDataChange(*s, nullptr);
+  EachLiveSource(FDataSources, [&](TDataSource* s) { if (s->OnDataChange && s->Enabled()) s->OnDataChange(*s, nullptr); });
 }
 
 void TDataSet::NotifyRecordChanged(TField* field) {
@@ -494,8 +503,7 @@ void TDataSet::NotifyRecordChanged(TField* field) {
     return;
   }
   ForEachLink([=](TDataLink* l) { l->RecordChanged(field); });
-  for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
-    if (s->OnDataChange && s->Enabled()) s->OnDataChange(*s, field);
+  EachLiveSource(FDataSources, [&](TDataSource* s) { if (s->OnDataChange && s->Enabled()) s->OnDataChange(*s, field); });
 }
 
 void TDataSet::NotifyEditingChanged() {
@@ -504,8 +512,7 @@ void TDataSet::NotifyEditingChanged() {
     return;
   }
   ForEachLink([](TDataLink* l) { l->EditingChanged(); });
-  for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
-    if (s->OnStateChange) s->OnStateChange(*s);
+  EachLiveSource(FDataSources, [&](TDataSource* s) { if (s->OnStateChange) s->OnStateChange(*s); });
 }
 
 void TDataSet::DisableControls() { ++FDisableCount; }
@@ -1037,8 +1044,7 @@ void TDataSet::Append() {
 void TDataSet::UpdateRecord() {
   if (FState != dsEdit && FState != dsInsert) NotEditing();
   ForEachLink([](TDataLink* l) { l->UpdateData(); });
-  for (TDataSource* s : std::vector<TDataSource*>(FDataSources))
-    if (s->OnUpdateData && s->Enabled()) s->OnUpdateData(*s);
+  EachLiveSource(FDataSources, [&](TDataSource* s) { if (s->OnUpdateData && s->Enabled()) s->OnUpdateData(*s); });
 }
 
 int TDataSet::InternalPost(bool inserting, int pos, const std::vector<Variant>& values) {

@@ -499,3 +499,17 @@ TEST(DataSet, DetailHearsItsMasterScrollAndClose) {
 }
 
 }  // namespace
+
+// A source that one handler takes off the data set hears nothing more of that notice: a window
+// rebuilding its field texts frees the sources of the old ones while the others are told.
+TEST(DataSet, ASourceRemovedByAnotherHandlerIsNotCalled) {
+  TMem m({{1, "a", 10}});
+  auto first = std::make_unique<TDataSource>(&m.ds);
+  auto second = std::make_unique<TDataSource>(&m.ds);
+  int heard = 0;
+  first->OnStateChange = [&](TDataSource&) { second.reset(); };
+  second->OnStateChange = [&](TDataSource&) { ++heard; };
+  m.ds.Close();
+  EXPECT_EQ(heard, 0);
+  EXPECT_FALSE(second);
+}
