@@ -113,6 +113,7 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
     auto* e = new TMonthYearEdit(Owner);
     e->setObjectName(QString::fromLatin1(Name));
     e->SetFldRecName(QString::fromLatin1(Field));
+    e->setMinimumWidth(180);
     G->addWidget(label, Row, Col * 3);
     G->addWidget(e, Row, Col * 3 + 1, 1, 2, Qt::AlignLeft);
     FLabels.insert(e, label);
@@ -139,39 +140,56 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   eOfcNum->SetButtonImage(8);
   eOfcNum->OnButtonClick = [this](QObject*) { eOfcNumButtonClick(); };
   eInvNum = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Инвентарный №"), "eInvNum", "InvNum");
-  eInvNum->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { eInvNumExit(); };
+  eInvNum->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (FieldChanged("InvNum")) eInvNumExit();
+  };
   eCost = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Перв. стоимость"), "eCost", "Cost");
   eLoss = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Износ"), "eLoss", "Loss");
   eBegLoss = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Перв. износ"), "eBegLoss", "BegLoss");
-  eBegLoss->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { eBegLossExit(); };
+  eBegLoss->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (FieldChanged("BegLoss")) eBegLossExit();
+  };
   EOftype = add(top, grid, row, 0, new TFldComboBox(top), QStringLiteral("Тип"), "EOftype", "Oftype");
   EOftype->SetIsNumeric(true);
   EOftype->SetChoiceList({QStringLiteral("Прочие;1"), QStringLiteral("Автотранспорт;2")});
   EOftype->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EOftypeUpdateRecord(); };
   auto* lossEndLabel = new QLabel(QStringLiteral("До полного износа"), top);
-  LossEnd = new QLabel(top);
+  auto* lossEndBox = new QWidget(top);
+  auto* lossEndRow = new QHBoxLayout(lossEndBox);
+  lossEndRow->setContentsMargins(0, 0, 0, 0);
+  LossEnd = new QLabel(lossEndBox);
   LossEnd->setObjectName(QStringLiteral("LossEnd"));
+  lossEndRow->addWidget(LossEnd);
+  lossEndRow->addWidget(new QLabel(QStringLiteral("мес."), lossEndBox));
+  lossEndRow->addStretch(1);
   grid->addWidget(lossEndLabel, row, 0);
-  grid->addWidget(LossEnd, row, 1);
-  grid->addWidget(new QLabel(QStringLiteral("мес."), top), row, 2);
+  grid->addWidget(lossEndBox, row, 1, 1, 2);
   ++row;
   row = 0;
   ESbdCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Подразделение"), "ESbdCode", "SbdCode");
   EEmpCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("МОЛ"), "EEmpCode", "EmpCode");
-  EEmpCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EEmpCodeUpdateRecord(); };
+  EEmpCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (FieldChanged("EmpCode")) EEmpCodeUpdateRecord();
+  };
   ELosCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Шифр затрат"), "ELosCode", "LosCode");
   EPlace = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Рабочее место"), "EPlace", "Place");
   EAnlCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Шифр аналит.учета"), "EAnlCode", "AnlCode");
   EEqpCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Шифр оборудования"), "EEqpCode", "EqpCode");
   eAmrMonth = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("Срок амортизации (мес.)"), "eAmrMonth", "AmrMonth");
-  eAmrMonth->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { eAmrMonthUpdateRecord(); };
+  eAmrMonth->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (FieldChanged("AmrMonth")) eAmrMonthUpdateRecord();
+  };
   EAmrCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Шифр норм амор."), "EAmrCode", "AmrCode");
-  EAmrCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EAmrCodeUpdateRecord(); };
+  EAmrCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (FieldChanged("AmrCode")) EAmrCodeUpdateRecord();
+  };
   EBudCode = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Бюджет"), "EBudCode", "BudCode");
   EAccount = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Балансовый счет"), "EAccount", "Account");
   eAmrNormCur = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("Годовая норма"), "eAmrNormCur", "AmrNormCur");
   eAmrGroup = add(top, grid, row, 1, new TAmbFldRefLookup(top), QStringLiteral("Шифр группы амор."), "eAmrGroup", "AmrGroup");
-  eAmrGroup->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { eAmrGroupUpdateRecord(); };
+  eAmrGroup->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (FieldChanged("AmrGroup")) eAmrGroupUpdateRecord();
+  };
   eAmrGroup->OnUpdateDisplayControl = [this](QObject*) { eAmrGroupUpdateDisplayControl(); };
   ECbc = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("Код бюдж.класс."), "ECbc", "Cbc");
   ECbc->setFixedWidth(180);
@@ -294,6 +312,20 @@ int TFormCard::IntField(const char* Name) const {
   return f && !f->IsNull() ? f->GetAsInteger() : 0;
 }
 
+bool TFormCard::FieldChanged(const char* Name) {
+  const TFldRec* f = Record ? Record->FindField(QLatin1String(Name)) : nullptr;
+  const QString value = f && !f->IsNull() ? f->GetAsString() : QString();
+  const QString key = QLatin1String(Name);
+  if (FHandled.contains(key) && FHandled.value(key) == value) return false;
+  FHandled.insert(key, value);
+  return true;
+}
+
+void TFormCard::RememberFields() {
+  FHandled.clear();
+  for (const char* name : {"AmrMonth", "AmrCode", "AmrGroup", "InvNum", "EmpCode", "BegLoss"}) FieldChanged(name);
+}
+
 void TFormCard::SetRecord(TFldsRec* Rec) {
   // The inventory number as it was, for the change log of the save.
   const TFldRec* inv = Rec ? Rec->FindField(QStringLiteral("InvNum")) : nullptr;
@@ -311,11 +343,18 @@ void TFormCard::RecordChanged() {
       {EBudCode, kBudgetRefNo},  {EAccount, kChartRefNo},     {eAmrGroup, kAmrGroupRefNo}, {ECodeNom, kNomRefNo},
       {EAccLoss, kChartRefNo},   {EAvType, kAvTypeRefNo},     {EAvGrp, kAvGroupRefNo}};
   for (const auto& [lookup, number] : refs)
-    if (TCustomRef* ref = FindRefByNumber(number)) lookup->SetupForRef(ref, 110, FLabels.value(lookup), true, 4);
+    if (TCustomRef* ref = FindRefByNumber(number)) {
+      // The window's own captions stand, not the references' names.
+      QLabel* label = FLabels.value(lookup);
+      const QString caption = label ? label->text() : QString();
+      lookup->SetupForRef(ref, 110, label, true, 4);
+      if (label) label->setText(caption);
+    }
 }
 
 void TFormCard::BindControls() {
   TChildFormAvto::BindControls();
+  RememberFields();
   UpdateLossEnd();
 }
 
@@ -454,6 +493,7 @@ void TFormCard::ApplyGroupTerm() {
   if (!term->IsNull() && term->GetAsInteger() == EndYear * 12) return;
   term->SetAsInteger(EndYear * 12);
   eAmrMonth->ShowFieldValue();
+  FieldChanged("AmrMonth");
   eAmrMonthUpdateRecord();
 }
 
@@ -474,6 +514,7 @@ void TFormCard::EAmrCodeUpdateRecord() {
     group->SetAsInteger(q.Fields(0)->AsInteger());
   q.Close();
   eAmrGroup->ShowFieldValue();
+  FieldChanged("AmrGroup");
   ApplyGroupTerm();
 }
 

@@ -139,6 +139,10 @@ private:
   void ApplyGroupTerm();
   int PageIndexOf(const QWidget* Page) const;
   int IntField(const char* Name) const;
+  // The controls post on every check, not only after a change: the rules run for a new value.
+  bool FieldChanged(const char* Name);
+  void RememberFields();
+  QHash<QString, QString> FHandled;
   bool FRefsBound = false;
   QString FOldInvNum;
   QHash<QWidget*, QLabel*> FLabels;

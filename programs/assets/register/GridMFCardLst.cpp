@@ -121,7 +121,8 @@ void TGridMFCardLst::RebuildColumnsIfNeeded() {
     }
     section(*parent, title, i);
   }
-  Grid->HeaderLines = 1;
+  // The long captions wrap onto a second line at each level.
+  Grid->HeaderLines = 2;
   Grid->HeaderChanged();
 }
 
