@@ -9,7 +9,10 @@
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "FldComboBox.h"
 #include "FormCard.h"
+#include "GridCards.h"
+#include "GridStorAp.h"
 #include "GridDragMet.h"
 #include "GridLossByCard.h"
 #include "GridMFCardLst.h"
@@ -17,6 +20,7 @@
 #include "MFCalcAmort.h"
 #include "MfRec.h"
 #include "ScriptedPrompter.h"
+#include "SqlTStrings.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
@@ -81,6 +85,79 @@ protected:
   std::unique_ptr<TMFCardRec> Card;
   std::unique_ptr<TFormCard> Form;
 };
+
+// The main path: "Добавить" in the card file opens the window, the clerk types the card and
+// saves it; a duplicate inventory number is refused on leaving and on saving.
+TEST_F(FormCardTest, CardAddedFromTheCardFileKeepsWhatWasTyped) {
+  Exec(U("INSERT INTO MFIniFile (Section, Name, Value) VALUES ('Bill params by default','InvUnique','1')"));
+  Section->BillDefaults()->Load();
+  const int old = AddCard(1, "Старый", "10");
+  Exec(QStringLiteral("UPDATE MFCard SET InvNum='77' WHERE OfcKey=%1").arg(old));
+  Rights->CardFileActions = MakeActionSet({1, 2, 3, 4, 8});
+  TGridCards list;
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  QStringList asked;
+  bool closed = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormCard*>(W);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->PageControl->isTabVisible(form->PageControl->indexOf(form->pgLoss)));
+    EXPECT_EQ(form->eOfcNum->text(), QStringLiteral("2"));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK).Answer(IDOK);
+    const auto type = [](TFldEdit* Edit, const QString& Text) {
+      Edit->setFocus();
+      Edit->setText(Text);
+      Edit->PostToField();
+    };
+    type(form->eName, U("Станок фрезерный"));
+    type(form->eCost, QStringLiteral("2500,50"));
+    type(form->eInvNum, QStringLiteral("77"));
+    form->EFlgNoCalc->setCurrentIndex(1);
+    form->EFlgNoCalc->ValidateAndPost();
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    type(form->eInvNum, QStringLiteral("78"));
+    form->BtnOk->click();
+    QApplication::processEvents();
+    closed = !form->isVisible();
+    asked = prompter.Texts();
+    if (!closed) form->reject();
+  });
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(asked, (QStringList{U("Дублирование поля 'Инвентарный №'"), U("Дублирование поля 'Инвентарный №'")}));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT OfcNum || '|' || Name || '|' || Cost::numeric(10,2) || '|' || InvNum || '|' || FlgNoCalc"
+                                  " || '|' || Reg || '|' || Place FROM MFCard WHERE OfcKey<>%1").arg(old)),
+            U("2|Станок фрезерный|2500.50|78|1|20|04"));
+}
+
+// "Материалы" lists the stock lines linked to the card, "+" for incoming, "-" for outgoing.
+TEST_F(FormCardTest, StockDocumentsOfTheCard) {
+  const int key = AddCard(1, "Станок", "1");
+  Exec(QStringLiteral("INSERT INTO storapval (ApType, Tbl_Id, Doc_Id, FlgDir, ApVal, NumReg, DateReg, Cnt, Cost, ValSum) VALUES"
+                      " (8, 'storlsn', 1, 1, %1, 'П-1', '2024-01-10', 2, 5, 10),"
+                      " (8, 'StorLsn', 2, 0, %1, 'Р-2', '2024-02-10', 1, 5, 5),"
+                      " (8, 'storlsn', 3, 0, %1 + 1000, 'Чужой', '2024-02-10', 1, 5, 5),"
+                      " (7, 'storlsn', 4, 0, %1, 'Другой вид', '2024-02-10', 1, 5, 5)").arg(key));
+  TMFCardRec card;
+  ASSERT_TRUE(card.ReadByKey(Variant(key)));
+  TGridStorAp list;
+  list.SetMasterRecord(&card);
+  list.NonModal = true;
+  list.Execute();
+  QStringList rows;
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  for (ds->First(); !ds->Eof(); ds->Next())
+    rows << ds->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed() + ds->FieldByName(QStringLiteral("Oper"))->AsString();
+  rows.sort();
+  EXPECT_EQ(rows, (QStringList{U("П-1+"), U("Р-2-")}));
+}
 
 // Choosing a group sets the term only for cards acquired from 2007 on; a new term offers the norm.
 TEST_F(FormCardTest, GroupTermAndNorm) {
