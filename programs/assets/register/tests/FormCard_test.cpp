@@ -305,6 +305,22 @@ TEST_F(FormCardTest, NextCardNumberByPersonAndAccount) {
   }
 }
 
+// A failed query proposes nothing: the error is shown and the number stays as it was.
+TEST_F(FormCardTest, NumberProposalsOfAFailedQuery) {
+  AddCard(5, "a", "1");
+  Exec(QStringLiteral("ALTER TABLE MFCard RENAME COLUMN OfcNum TO OfcNum_gone; ALTER TABLE MFCard RENAME COLUMN InvNum TO InvNum_gone"));
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).Answer(IDOK);
+  int number = 41;
+  EXPECT_FALSE(NextCardNumber(&q, number, 0, false, QString(), 0, 20, 5, QString(), 0));
+  EXPECT_EQ(number, 41);
+  EXPECT_EQ(NextInventoryNumber(&q, 20), 0);
+  Exec(QStringLiteral("ALTER TABLE MFCard RENAME COLUMN OfcNum_gone TO OfcNum; ALTER TABLE MFCard RENAME COLUMN InvNum_gone TO InvNum"));
+  EXPECT_EQ(prompter.Texts().size(), 2);
+}
+
 // Only a changed inventory number is logged, and only when the card's save went through.
 TEST_F(FormCardTest, InventoryNumberChangeIsLoggedWithTheSave) {
   const int key = AddCard(4, "Станок", "1000");
@@ -372,6 +388,14 @@ TEST_F(FormCardTest, WearRecalculationOfTheCharges) {
                       "INSERT INTO MFMove (OfcCode, FlgDir, DocMY, LastSum) VALUES (%1, 1, '2024-02-01', 0), (%1, 1, '2024-05-01', 0)")
            .arg(key).arg(other));
   Currency loss, sum;
+  // A movement line that cannot be written leaves the charges as they were.
+  Exec(U("CREATE OR REPLACE FUNCTION t_refuse_move() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+         " RAISE EXCEPTION 'refused'; END $$;"
+         "CREATE TRIGGER t_refuse_move BEFORE UPDATE ON MFMove FOR EACH ROW EXECUTE FUNCTION t_refuse_move()"));
+  EXPECT_ANY_THROW(RecalcCardWear(CurrentDatabaseName(), key, loss, sum));
+  Exec(QStringLiteral("DROP TRIGGER t_refuse_move ON MFMove"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Loss::numeric(10,0)::text, ',' ORDER BY CalcMY) FROM MFLoss WHERE OfcCode=%1").arg(key)),
+            QStringLiteral("100,5,0"));
   ASSERT_TRUE(RecalcCardWear(CurrentDatabaseName(), key, loss, sum));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Loss::numeric(10,0)::text, ',' ORDER BY CalcMY) FROM MFLoss WHERE OfcCode=%1").arg(key)),
             QStringLiteral("100,110,130"));
