@@ -149,7 +149,7 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   eBegLoss->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
     if (FieldChanged("BegLoss")) eBegLossExit();
   };
-  EOftype = add(top, grid, row, 0, new TFldComboBox(top), QStringLiteral("Тип"), "EOftype", "Oftype");
+  EOftype = add(top, grid, row, 0, new TFldComboBox(top), QStringLiteral("Тип ОС"), "EOftype", "Oftype");
   EOftype->SetIsNumeric(true);
   EOftype->SetChoiceList({QStringLiteral("Прочие;1"), QStringLiteral("Автотранспорт;2")});
   EOftype->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EOftypeUpdateRecord(); };

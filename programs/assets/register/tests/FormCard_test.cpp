@@ -231,6 +231,23 @@ TEST_F(FormCardTest, MonthsToFullWearAndInitialWear) {
   EXPECT_EQ(F("Loss")->GetAsCurrency(), Currency::FromDouble(700));
 }
 
+// "Автотранспорт" is a page of cars only; leaving the kind of a car while on it shows the first page.
+TEST_F(FormCardTest, CarPageFollowsTheKind) {
+  const int key = AddCard(1, "Автомобиль", "1");
+  Open(key);
+  const int car = Form->PageControl->indexOf(Form->pgAvto);
+  EXPECT_FALSE(Form->PageControl->isTabVisible(car));
+  Form->EOftype->setCurrentIndex(1);
+  ASSERT_TRUE(Form->EOftype->ValidateAndPost());
+  EXPECT_EQ(F("Oftype")->GetAsInteger(), 2);
+  ASSERT_TRUE(Form->PageControl->isTabVisible(car));
+  ShowPage(Form->pgAvto);
+  Form->EOftype->setCurrentIndex(0);
+  ASSERT_TRUE(Form->EOftype->ValidateAndPost());
+  EXPECT_FALSE(Form->PageControl->isTabVisible(car));
+  EXPECT_EQ(Form->PageControl->currentWidget(), Form->pgMain);
+}
+
 // The term must lie within the group's years, bounds included, when both are set.
 TEST_F(FormCardTest, TermRangeOfTheGroup) {
   struct Case {
