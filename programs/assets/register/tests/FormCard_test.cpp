@@ -191,6 +191,19 @@ TEST_F(FormCardTest, GroupTermAndNorm) {
     EXPECT_EQ(prompter.Pending(), 0);
     Form.reset();
   }
+  // A norm code brings its group, and the group its term.
+  Exec(U("DELETE FROM MfAmrShifr WHERE Id=9901; INSERT INTO MfAmrShifr (Id, Shifr, Name, AmrGroup) VALUES (9901, '9901', 'Станки', 901)"));
+  const int key = AddCard(2, "Станок", "1000");
+  Exec(QStringLiteral("UPDATE MFCard SET BegDate='2015-01-01', AmrMonth=24 WHERE OfcKey=%1").arg(key));
+  Open(key);
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  F("AmrCode")->SetAsInteger(9901);
+  Form->EAmrCode->DoUpdateRecord();
+  EXPECT_EQ(F("AmrGroup")->GetAsInteger(), 901);
+  EXPECT_EQ(F("AmrMonth")->GetAsInteger(), 60);
+  EXPECT_EQ(Form->BegYear, 3);
+  EXPECT_EQ(Form->EndYear, 5);
 }
 
 // The norm follows the typed term: 1200 / months to 2 decimals; "No" keeps it.
