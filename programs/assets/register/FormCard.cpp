@@ -623,3 +623,39 @@ bool TFormCard::UpdateRecord(TFldsRec* Rec) {
   FOldInvNum = newInv;
   return true;
 }
+
+bool TFormCard::DeleteRecord(TFldsRec* Rec) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  const TFldRec* key = Rec ? Rec->FindField(QStringLiteral("OfcKey")) : nullptr;
+  if (!rec || !key || key->IsNull()) return TChildFormAvto::DeleteRecord(Rec);
+  // Asked again under the card's row lock: a line or charge written since the check keeps its card.
+  const QString card = SqlIntLiteral(key->GetAsInteger());
+  TAmbQuery q;
+  q.SetDatabaseName(rec->DatabaseName().isEmpty() ? CurrentDatabaseName() : rec->DatabaseName());
+  bool used = false;
+  RunInTransaction(q, [&] {
+    q.Close();
+    RunQueryLines(&q, true, {QStringLiteral("SELECT OfcKey FROM MFCard WHERE OfcKey=") + card + QStringLiteral(" FOR UPDATE")});
+    q.Close();
+    RunQueryLines(&q, true,
+                  {QStringLiteral("SELECT CASE WHEN EXISTS (SELECT * FROM MFMove WHERE OfcCode=") + card +
+                   QStringLiteral(") OR EXISTS (SELECT * FROM MFLoss WHERE OfcCode=") + card + QStringLiteral(") THEN 1 ELSE 0 END")});
+    used = q.Fields(0)->AsInteger() != 0;
+    q.Close();
+    if (used) return;
+    const bool raising = RaiseRecordErrors;
+    RaiseRecordErrors = true;
+    try {
+      const bool deleted = rec->Delete();
+      RaiseRecordErrors = raising;
+      if (!deleted) throw EAbort();
+    } catch (...) {
+      RaiseRecordErrors = raising;
+      throw;
+    }
+  });
+  if (used)
+    ShowMessage(QStringLiteral("У карточки есть документы движения или начислена амортизация!") + QStringLiteral("\r\n") +
+                QStringLiteral("Удаление невозможно"));
+  return !used;
+}

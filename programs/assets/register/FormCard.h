@@ -115,6 +115,7 @@ public:
   bool ValidateRecord() override;
   bool CheckBeforeSave() override;
   bool UpdateRecord(TFldsRec* Rec) override;
+  bool DeleteRecord(TFldsRec* Rec) override;
 
   // The rules of the fields, as their controls run them.
   void eInvNumExit();

@@ -405,6 +405,16 @@ TEST_F(FormCardTest, DeleteRefusedForAUsedCard) {
     if (Form->isVisible()) Form->BtnCancel->click();
     Form.reset();
   }
+  // A line written after the check still keeps its card: the delete asks again under the lock.
+  const int late = AddCard(4, "late", "1");
+  Open(late, actDelete);
+  ASSERT_TRUE(Form->CardIsUnused());
+  Exec(QStringLiteral("INSERT INTO MFMove (OfcCode, FlgDir) VALUES (%1, 1)").arg(late));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(Form->DeleteRecord(Card.get()));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MFCard WHERE OfcKey=%1").arg(late)), QStringLiteral("1"));
+  Form->BtnCancel->click();
 }
 
 // "Пересчет": wear-before = first wear + earlier charges in month order; the movement line of a
