@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "AssetsArm.h"
 #include "Budget.h"
+#include "CardNumbers.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CouSection.h"
@@ -61,15 +62,6 @@ TFltField* Add(TDBFlt* Flt, TFltField* Parent, const char* Class, const QString&
                const QString& Prefix = QString()) {
   return CreateFltField(QLatin1String(Class), Flt, Parent, Column, Prefix, QString::fromUtf8(Title), QLatin1String(Name),
                         FltFieldCount(Flt, Parent));
-}
-
-// The next free card number of the whole table (the generator of the card window replaces it
-// once built).
-int NextCardNumber() {
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT COALESCE(MAX(OfcNum),0)+1 FROM MFCard")});
-  return TryRunQuery(&q, true) && !q.IsEmpty() ? q.Fields(0)->AsInteger() : 1;
 }
 
 }  // namespace
@@ -428,7 +420,13 @@ void TGridCards::CheckAction(int& Action, const Variant& Key) {
     }
     rec->FieldByName(QStringLiteral("BegDate"))->SetAsDateTime(TDateTime::Today());
     SetInt(rec, "Oftype", 1);
-    SetInt(rec, "OfcNum", NextCardNumber());
+    int number = 1;
+    TMfSection* section = SectionAssets();
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    if (NextCardNumber(&q, number, 0, false, QString(), 0, OwnCouNo(), BudCode, AssetsPlace(),
+                       section ? section->BillDefaultInt(QStringLiteral("OfcNumGen")) : 0))
+      SetInt(rec, "OfcNum", number);
     const QString place = AssetsPlace();
     if (place.isEmpty()) {
       ShowMessage(QStringLiteral("Не определено текущее раб.место"));

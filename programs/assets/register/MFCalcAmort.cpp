@@ -224,3 +224,16 @@ double NormForRemainingMonths(int Months, Currency Loss, Currency Cost) {
                                              static_cast<__int128>(Cost.Raw()) * Months, TRoundMode::HalfAway);
   return double(thousandths) / 1000.0;
 }
+
+bool InvNumIsUnique(const QString& InvNum, int ExcludeCard, int Reg) {
+  TMfSection* section = SectionAssets();
+  if (!section || section->BillDefaultInt(QStringLiteral("InvUnique")) == 0) return true;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT COUNT(OfcKey) FROM MFCard"),
+                 QStringLiteral("WHERE InvNum=") + SqlStrLiteral(InvNum) + QStringLiteral(" AND ") +
+                     PlanIdCondSql(QStringLiteral("Plan_Id")) + QStringLiteral(" AND Reg=") + SqlIntLiteral(Reg) +
+                     QStringLiteral(" AND OfcKey<>") + SqlIntLiteral(ExcludeCard)});
+  return q.Fields(0)->AsInteger() == 0;
+}

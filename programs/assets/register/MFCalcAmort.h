@@ -59,3 +59,7 @@ void CopyCardDragMet(int FromCardKey, TFldsRec* Line);
 int MonthsToFullWear(bool UseCorrectingNorm, double NormCur, double NormCorr, Currency Loss, Currency Cost);
 // The annual norm that wears the rest off in Months, to 3 decimals; 0 likewise.
 double NormForRemainingMonths(int Months, Currency Loss, Currency Cost);
+
+// With the setting "InvUnique" on: no other card (ExcludeCard left out) of centre Reg and the
+// current chart has the inventory number InvNum. Always true with the setting off.
+bool InvNumIsUnique(const QString& InvNum, int ExcludeCard, int Reg);

@@ -248,19 +248,16 @@ TEST_F(GridCardsTest, CopyTakesTheOwnCentreAndClearsTheSource) {
 // Changing and deleting a card open the card window on its row; the list stays as it was when
 // the window is left.
 TEST_F(GridCardsTest, CardWindowForChangeAndDelete) {
-  AddCard(1, "Станок", "100");
+  const int card = AddCard(1, "Станок", "100");
   OpenList();
   for (QAction* button : {List->BtnChange, List->BtnDelete}) {
     SCOPED_TRACE(button->text().toStdString());
-    ASSERT_TRUE(List->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(1), 0));
+    ASSERT_TRUE(List->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(card), 0));
     QString name;
     amb::test::onModal([&](QWidget* W) {
       auto* form = qobject_cast<TFormCard*>(W);
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
       name = form->eName->text();
-      if (button == List->BtnChange) {
-        EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/assets_card_window.png")));
-      }
       form->reject();
     });
     ASSERT_TRUE(button->isEnabled());
