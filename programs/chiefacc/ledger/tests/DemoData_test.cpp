@@ -30,6 +30,8 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
   ResetBuhState();
   ResetBuhRefs();
+  // The centre rights of an earlier case's workstation are not this one's.
+  ResetCouRights();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
   AmbSchema::ApplyDemo(admin);
   TAmbDatabase* db = amb::test::OpenCurrentOnTest();
