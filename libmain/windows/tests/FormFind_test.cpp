@@ -86,10 +86,11 @@ TEST(FormFind, RepeatContinuesDownwardAndReportsTheEndOfTheList) {
 TEST(FormFind, ALetterTypedOverTheLastTextSearchesAtOnce) {
   TFindFixture f;
   amb::test::ScriptedPrompter prompter;
-  for (const char* typed : {"Виноград", "Г"}) {
+  for (const char* typed : {"Виноград", "С"}) {
     amb::test::onModal([&](QWidget* w) {
       auto* find = qobject_cast<TFormFind*>(w);
       ASSERT_TRUE(find);
+      if (QString::fromUtf8(typed).size() > 1) find->EText->setEditText(QString());
       find->BtnDown->setChecked(true);
       if (QString::fromUtf8(typed).size() > 1) find->EText->setEditText(QString::fromUtf8(typed));
       else amb::test::typeText(find->EText->lineEdit(), QString::fromUtf8(typed));
@@ -98,7 +99,7 @@ TEST(FormFind, ALetterTypedOverTheLastTextSearchesAtOnce) {
     f.Table.T.First();
     TFormFind::FindFirst(f.G, false, f.Name);
   }
-  EXPECT_EQ(f.Id(), 2);  // "Груша", the first row downward beginning with "Г"
+  EXPECT_EQ(f.Id(), 4);  // "Слива", the first row downward beginning with "С"
   EXPECT_TRUE(prompter.Asked().isEmpty());
 }
 
