@@ -23,6 +23,7 @@ void ResetStartState() {
   CloseAliasesFile();
   ArmTitle.clear();
   CurArmLabel.clear();
+  SetCurrentPlace(QString());
 }
 
 bool WriteProgramIni(const QByteArray& Text) {
