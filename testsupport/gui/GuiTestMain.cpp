@@ -3,6 +3,8 @@
 #include "GuiTest.h"
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <gtest/gtest.h>
 #include <cstdio>
 
@@ -14,6 +16,14 @@ class TModalAnswerSweeper : public ::testing::EmptyTestEventListener {
     if (const int left = amb::test::cancelModalAnswers())
       std::fprintf(stderr, "%s.%s: %d answer(s) for a modal window that never opened dropped\n", Info.test_suite_name(),
                    Info.name(), left);
+    // A case whose program asked to end (a refused start) leaves every later event loop, and so
+    // every modal window, returning at once: the application loop is run once to take it back.
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, &QEventLoop::quit);
+    if (probe.exec() == -1) {
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      QCoreApplication::exec();
+    }
   }
 };
 
