@@ -7,6 +7,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "UsrRights.h"
+#include <atomic>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -217,7 +218,10 @@ void TAmbVirtualDatabase::OpenRaw() {
     throw EQueryException(msg, DatabaseName, QString(), {});
   }
   FConn = conn;
-  ++FSessionNumber;
+  // Unique in the process, not per connection object: caches keyed by the session (column
+  // domains, structures) never take a new connection's first session for an old one's.
+  static std::atomic<int> sessions{0};
+  FSessionNumber = ++sessions;
   PQsetNoticeReceiver(FConn, NoticeReceiver, this);
   // Literals double quotes only: backslashes must stay plain characters.
   if (qstrcmp(PQparameterStatus(FConn, "standard_conforming_strings"), "on") != 0) {

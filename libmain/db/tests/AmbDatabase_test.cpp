@@ -184,6 +184,14 @@ TEST_F(DatabaseTest, DatabaseListFindsByNameIgnoringCase) {
   EXPECT_EQ(DatabaseList().FindDatabase(QStringLiteral("none")), nullptr);
 }
 
+// The current database made anew (freed and opened again, as after a reconnect) never repeats
+// a session number: what is cached per session is not taken for the new session's.
+TEST_F(DatabaseTest, ADatabaseMadeAnewHasANewSessionNumber) {
+  const int first = OpenCurrent(false)->SessionNumber();
+  FreeCurrentDatabase();
+  EXPECT_NE(OpenCurrent(false)->SessionNumber(), first);
+}
+
 TEST_F(DatabaseTest, LivenessIsAnsweredForAPlainRole) {
   TAmbDatabase* db = OpenCurrent(false);
   amb::pg::PgConnection plain(amb::test::TestDatabase::Instance().ConnInfo(QStringLiteral("amb_t_user1")));
