@@ -24,6 +24,9 @@ void ResetStartState() {
   ArmTitle.clear();
   CurArmLabel.clear();
   SetCurrentPlace(QString());
+  // Switches of the command line and of a settings file an earlier start read.
+  ProgramSwitches.clear();
+  GlbPasswordWithAlias = false;
 }
 
 bool WriteProgramIni(const QByteArray& Text) {
