@@ -41,6 +41,9 @@ QString Clone(const QString& templ = QStringLiteral("amb_template")) {
   QMutexLocker lock(&gMutex);
   const QString name = QStringLiteral("t_%1_%2").arg(::getpid()).arg(++gCounter);
   amb::pg::PgConnection conn(admin);
+  // A database of this name was left by an ended process of the same number (killed, so it
+  // never dropped its own): no live process has it.
+  conn.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
   conn.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, templ));
   if (gDatabases.isEmpty()) std::atexit(DropAll);
   gDatabases << name;

@@ -1,6 +1,7 @@
 #include "KasSection.h"
 
 #include "AmbDatabase.h"
+#include "LiveRights.h"
 #include "AmbError.h"
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
@@ -39,15 +40,7 @@ TKasSection::TKasSection(TKasVariant Variant)
     : OrdersRights(DefaultRights()), UnpostedRights(DefaultRights()), FVariant(Variant) {}
 
 TKasSection::~TKasSection() {
-  if (!FRights) return;
-  // The rights belong to a database that may have gone before the workstation (freed or made
-  // anew): they are let go only while their database is still there.
-  TAmbDatabaseList& list = DatabaseList();
-  for (int i = 0; i < list.Count(); ++i)
-    if (auto* db = dynamic_cast<TAmbDatabase*>(list.Items(i)); db && &db->Rights() == FRights) {
-      FRights->RemoveNotify(RightsNotifyOf<TKasSection, &TKasSection::RightsChanged>, this);
-      return;
-    }
+  if (RightsOfALiveDatabase(FRights)) FRights->RemoveNotify(RightsNotifyOf<TKasSection, &TKasSection::RightsChanged>, this);
 }
 
 bool TKasSection::Open() {

@@ -1,4 +1,5 @@
 #include "AmbDatabase.h"
+#include "LiveRights.h"
 #include "AliasFile.h"
 #include "AmbHooks.h"
 #include "IniData.h"
@@ -593,4 +594,12 @@ QString ReadUdlFile(const QString& fileName) {
     if (lines[i].trimmed().startsWith(QLatin1String("; Everything after this line is an OLE DB initstring"), Qt::CaseInsensitive))
       return lines[i + 1].trimmed();
   return {};
+}
+
+bool RightsOfALiveDatabase(const TUsrRights* Rights) {
+  if (!Rights) return false;
+  TAmbDatabaseList& list = DatabaseList();
+  for (int i = 0; i < list.Count(); ++i)
+    if (auto* db = dynamic_cast<TAmbDatabase*>(list.Items(i)); db && &db->Rights() == Rights) return true;
+  return false;
 }

@@ -1,5 +1,6 @@
 #include "AliasFile.h"
 #include "AmbDatabase.h"
+#include "LiveRights.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
 #include "PgConnection.h"
@@ -188,7 +189,11 @@ TEST_F(DatabaseTest, DatabaseListFindsByNameIgnoringCase) {
 // a session number: what is cached per session is not taken for the new session's.
 TEST_F(DatabaseTest, ADatabaseMadeAnewHasANewSessionNumber) {
   const int first = OpenCurrent(false)->SessionNumber();
+  const TUsrRights* rights = &CurrentDatabase()->Rights();
+  EXPECT_TRUE(RightsOfALiveDatabase(rights));
   FreeCurrentDatabase();
+  // A section still holding the freed database's rights is told they are gone.
+  EXPECT_FALSE(RightsOfALiveDatabase(rights));
   EXPECT_NE(OpenCurrent(false)->SessionNumber(), first);
 }
 
