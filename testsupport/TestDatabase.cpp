@@ -8,7 +8,9 @@
 #include <QtCore/QMutex>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
 #include <unistd.h>
@@ -19,6 +21,8 @@ namespace {
 QMutex gMutex;
 QStringList gDatabases;
 int gCounter = 0;
+bool gMade = false;
+QStringList gKeptSuites;
 
 void DropAll() {
   const QString admin = ClusterConnInfo();
@@ -37,6 +41,9 @@ QString Clone(const QString& templ = QStringLiteral("amb_template")) {
   QMutexLocker lock(&gMutex);
   const QString name = QStringLiteral("t_%1_%2").arg(::getpid()).arg(++gCounter);
   amb::pg::PgConnection conn(admin);
+  // A database of this name was left by an ended process of the same number (killed, so it
+  // never dropped its own): no live process has it.
+  conn.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
   conn.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, templ));
   if (gDatabases.isEmpty()) std::atexit(DropAll);
   gDatabases << name;
@@ -69,6 +76,7 @@ TestDatabase& TestDatabase::Instance() {
 }
 
 TestDatabase::TestDatabase() : FName(Clone()) {
+  gMade = true;
   static QTemporaryDir dir;
   FAliasFolder = dir.path();
   const QString admin = ClusterConnInfo();
@@ -112,7 +120,9 @@ TAmbDatabase* OpenCurrentOnTest() {
   TestDatabase::Instance();
   CloseAliasesFile();
   TAmbDatabase* db = CurrentDatabase();
-  if (db->Connected() && db->AliasName() != QLatin1String("Test")) db->Close();
+  // A case that left the database open (also on "Test") hands over a fresh session: no
+  // temporary tables or session settings of the earlier case.
+  if (db->Connected()) db->Close();
   db->ErrOnNoUsr = false;
   db->SetAliasName(QStringLiteral("Test"));
   db->Open();
@@ -152,5 +162,47 @@ std::unique_ptr<TAmbDatabase> ConnectOnTest(const QString& name, const QString& 
   db->Open();
   return db;
 }
+
+void TestDatabase::Renew() {
+  if (!gMade) return;
+  const QString name = Instance().Name();
+  DatabaseList().CloseAll();
+  amb::pg::PgConnection conn(ClusterConnInfo());
+  conn.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+  conn.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE amb_template STRATEGY FILE_COPY").arg(name));
+}
+
+void KeepDatabaseThroughSuite() {
+  if (const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite())
+    gKeptSuites << QString::fromUtf8(suite->name());
+}
+
+namespace {
+
+// Every case of a whole run starts on the database as cloned, as it does in a process of its
+// own: rows, columns, tables and triggers a case changed never reach the next one.
+class TDatabaseRenewal : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo& Info) override {
+    ++FEnded;
+    if (gKeptSuites.contains(QString::fromUtf8(Info.test_suite_name()))) return;
+    RenewUnlessLast();
+  }
+  void OnTestSuiteEnd(const ::testing::TestSuite& Suite) override {
+    if (gKeptSuites.removeAll(QString::fromUtf8(Suite.name())) > 0) RenewUnlessLast();
+  }
+  void RenewUnlessLast() {
+    if (FEnded >= ::testing::UnitTest::GetInstance()->test_to_run_count()) return;
+    try {
+      TestDatabase::Renew();
+    } catch (const EAmbError& e) {
+      std::fprintf(stderr, "the test database could not be made anew: %s\n", e.Message().toLocal8Bit().constData());
+    }
+  }
+  int FEnded = 0;
+};
+
+}  // namespace
+
+void InstallDatabaseRenewal() { ::testing::UnitTest::GetInstance()->listeners().Append(new TDatabaseRenewal); }
 
 }  // namespace amb::test

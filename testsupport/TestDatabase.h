@@ -27,12 +27,19 @@ public:
   // Adds the alias Alias on Catalog, logging in as User, to the private Aliases.ini; answers the
   // superuser's conninfo of Catalog.
   static QString AddAlias(const QString& Alias, const QString& Catalog, const QString& User);
+  // Closes every connection of the process and clones the database again under its name.
+  static void Renew();
 
 private:
   TestDatabase();
   QString FName;
   QString FAliasFolder;
 };
+
+// The test mains make the database anew after each case (after the whole suite for a suite
+// that called KeepDatabaseThroughSuite in its SetUpTestSuite, for the rows it made once).
+void InstallDatabaseRenewal();
+void KeepDatabaseThroughSuite();
 
 // The program's current database opened on the alias "Test" (login amb_t_admin; a user row in
 // UsrList is not required).

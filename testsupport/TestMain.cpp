@@ -1,4 +1,5 @@
 // main() of the suite's non-GUI test programs.
+#include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   amb::test::NestChildrenTempIn(home);
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  amb::test::InstallDatabaseRenewal();
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "KasSection.h"
 
 #include "AmbDatabase.h"
+#include "LiveRights.h"
 #include "AmbError.h"
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
@@ -39,7 +40,7 @@ TKasSection::TKasSection(TKasVariant Variant)
     : OrdersRights(DefaultRights()), UnpostedRights(DefaultRights()), FVariant(Variant) {}
 
 TKasSection::~TKasSection() {
-  if (FRights) FRights->RemoveNotify(RightsNotifyOf<TKasSection, &TKasSection::RightsChanged>, this);
+  if (RightsOfALiveDatabase(FRights)) FRights->RemoveNotify(RightsNotifyOf<TKasSection, &TKasSection::RightsChanged>, this);
 }
 
 bool TKasSection::Open() {

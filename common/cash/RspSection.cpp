@@ -1,4 +1,5 @@
 #include "RspSection.h"
+#include "LiveRights.h"
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
@@ -20,7 +21,7 @@ QString RightsGroup() {
 TRspSection::TRspSection() : DocRights(DefaultRights()), CardRights(DefaultRights()) {}
 
 TRspSection::~TRspSection() {
-  if (FRights) FRights->RemoveNotify(RightsNotifyOf<TRspSection, &TRspSection::RightsChanged>, this);
+  if (RightsOfALiveDatabase(FRights)) FRights->RemoveNotify(RightsNotifyOf<TRspSection, &TRspSection::RightsChanged>, this);
 }
 
 bool TRspSection::Open() {

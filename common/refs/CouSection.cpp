@@ -1,4 +1,5 @@
 #include "CouSection.h"
+#include "LiveRights.h"
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
@@ -145,7 +146,7 @@ TCouSection::TCouSection() {
 }
 
 TCouSection::~TCouSection() {
-  if (FRights) FRights->RemoveNotify(RightsNotifyOf<TCouSection, &TCouSection::ApplyRights>, this);
+  if (RightsOfALiveDatabase(FRights)) FRights->RemoveNotify(RightsNotifyOf<TCouSection, &TCouSection::ApplyRights>, this);
 }
 
 void TCouSection::DeclareFields() { Record()->DeclareFields({"CouNo INT"}); }

@@ -1,4 +1,5 @@
 #include "AmbDatabase.h"
+#include "LiveRights.h"
 #include "AliasFile.h"
 #include "AmbHooks.h"
 #include "IniData.h"
@@ -7,6 +8,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "UsrRights.h"
+#include <atomic>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -217,7 +219,10 @@ void TAmbVirtualDatabase::OpenRaw() {
     throw EQueryException(msg, DatabaseName, QString(), {});
   }
   FConn = conn;
-  ++FSessionNumber;
+  // Unique in the process, not per connection object: caches keyed by the session (column
+  // domains, structures) never take a new connection's first session for an old one's.
+  static std::atomic<int> sessions{0};
+  FSessionNumber = ++sessions;
   PQsetNoticeReceiver(FConn, NoticeReceiver, this);
   // Literals double quotes only: backslashes must stay plain characters.
   if (qstrcmp(PQparameterStatus(FConn, "standard_conforming_strings"), "on") != 0) {
@@ -589,4 +594,12 @@ QString ReadUdlFile(const QString& fileName) {
     if (lines[i].trimmed().startsWith(QLatin1String("; Everything after this line is an OLE DB initstring"), Qt::CaseInsensitive))
       return lines[i + 1].trimmed();
   return {};
+}
+
+bool RightsOfALiveDatabase(const TUsrRights* Rights) {
+  if (!Rights) return false;
+  TAmbDatabaseList& list = DatabaseList();
+  for (int i = 0; i < list.Count(); ++i)
+    if (auto* db = dynamic_cast<TAmbDatabase*>(list.Items(i)); db && &db->Rights() == Rights) return true;
+  return false;
 }

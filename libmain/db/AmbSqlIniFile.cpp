@@ -1,4 +1,5 @@
 #include "AmbSqlIniFile.h"
+#include "IniRec.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbHooks.h"
@@ -292,7 +293,11 @@ bool OpenSettingsStore(const QString& Folder) {
   const QString base = SettingsFileBaseName().isEmpty() ? ProgramBaseName() : SettingsFileBaseName();
   const QString folder = Folder.isEmpty() ? TAmbLocalServer::SettingsFolder() : Folder;
   const QString path = QDir(folder).filePath(base + QStringLiteral(".ini"));
+  const bool recordsOnStore = StoreRef() && SettingsRecords().IniFile() == StoreRef().get();
+  if (recordsOnStore) SettingsRecords().SetIniFile(nullptr);
   StoreRef() = std::make_unique<TAmbSqlIniFile>(path);
+  // The settings records read the store they were read from, now this one.
+  if (recordsOnStore) SettingsRecords().SetIniFile(StoreRef().get());
   // Erasing a section nobody uses writes the file: it is made when missing, and a file we
   // cannot write shows now.
   try {
@@ -314,6 +319,8 @@ void OpenUserSettingsFile() {
 
 void FreeSettingsStore() {
   UserFileRef().reset();
+  // The settings records keep no pointer to a freed store.
+  if (StoreRef() && SettingsRecords().IniFile() == StoreRef().get()) SettingsRecords().SetIniFile(nullptr);
   StoreRef().reset();
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QMutexLocker>
 #include <libpq-fe.h>
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 thread_local bool RaiseRecordErrors = false;
@@ -44,6 +45,27 @@ void RollbackOpenTransaction(TAmbVirtualDatabase* db) {
 
 constexpr int kInsertAttempts = 10;
 
+// The session of its database in which each record learnt its columns: a record of an earlier
+// session (the database closed and opened again, maybe on another catalogue) is no model.
+QMutex gSessionLock;
+std::unordered_map<const TTableRec*, int>& StructureSessions() {
+  static std::unordered_map<const TTableRec*, int> sessions;
+  return sessions;
+}
+void SetStructureSession(const TTableRec* Rec, int Session) {
+  QMutexLocker lock(&gSessionLock);
+  StructureSessions()[Rec] = Session;
+}
+int StructureSession(const TTableRec* Rec) {
+  QMutexLocker lock(&gSessionLock);
+  const auto it = StructureSessions().find(Rec);
+  return it == StructureSessions().end() ? -1 : it->second;
+}
+void ForgetStructureSession(const TTableRec* Rec) {
+  QMutexLocker lock(&gSessionLock);
+  StructureSessions().erase(Rec);
+}
+
 }  // namespace
 
 // ---- TTableRec ----
@@ -58,6 +80,7 @@ TTableRec::~TTableRec() {
     Close();
   } catch (...) {
   }
+  ForgetStructureSession(this);
   const std::vector<TRecSource*> sources = FSources;
   for (TRecSource* s : sources) s->Unbind();
   const std::vector<TRecLink*> links = FDirectLinks;
@@ -109,11 +132,26 @@ void TTableRec::Open() {
   DeleteFields();
   FIdentityField = nullptr;
   TTableRecList* list = TableRecListOf(db);
-  const TTableRec* known = ReReading ? nullptr : list->Find(RecName());
+  const int session = db->SessionNumber();
+  const TTableRec* known = nullptr;
+  if (!ReReading) {
+    for (int i = list->Count() - 1; i >= 0 && !known; --i) {
+      TTableRec* r = list->Items(i);
+      if (r == this || !SameText(r->RecName(), RecName())) continue;
+      if (StructureSession(r) == session) {
+        known = r;
+      } else if (r->IsKeeper) {
+        // A keeper of an earlier session only misleads.
+        list->Remove(r);
+        delete r;
+      }
+    }
+  }
   if (known)
     CopyStructure(*known);
   else
     ReadStructure();
+  SetStructureSession(this, session);
   if (FieldCount() > 0 && FIdentityField) FIdentityField->SetNotWritten(true);
   list->Add(this);
   FList = list;
@@ -186,6 +224,7 @@ void TTableRec::Close() {
       keeper->FDatabaseName = FDatabaseName;
       keeper->SetRecName(RecName());
       keeper->CopyStructure(*this);
+      SetStructureSession(keeper, StructureSession(this));
       keeper->SetPrimaryFields(FPrimaryFields);
       if (!keeper->FIdentityField) keeper->CounterField = CounterField;
       keeper->FActive = true;

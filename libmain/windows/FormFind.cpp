@@ -279,10 +279,12 @@ bool TFormFind::Search(const QString& Text, int Direction, bool Automatic) {
 void TFormFind::ETextChange(const QString& Text) {
   if (FindAuto && !Text.isEmpty() && FGrid) {
     const int dir = Direction();
-    if (Text.size() >= FLastLength) Search(Text, dir, true);
+    // Only a letter deleted from the end is not searched for again; a text typed over the
+    // selected one is new.
+    if (Text.size() >= FLastText.size() || !FLastText.startsWith(Text)) Search(Text, dir, true);
     else if (dir == 1) Search(Text, dir, true);
   }
-  FLastLength = int(Text.size());
+  FLastText = Text;
 }
 
 void TFormFind::EFieldsChange(int Index) {
@@ -338,7 +340,7 @@ void TFormFind::showEvent(QShowEvent* Event) {
   TAmbForm::showEvent(Event);
   AmbFormIni1->SetAutoSave(true);
   EText->setFocus(Qt::OtherFocusReason);
-  FLastLength = int(EText->currentText().size());
+  FLastText = EText->currentText();
   if (!FChar.isEmpty()) {
     FMessages = false;
     try {

@@ -82,5 +82,5 @@ private:
   QString FChar;
   bool FMessages = true;
   bool FSetting = false;
-  int FLastLength = 0;
+  QString FLastText;
 };

@@ -30,6 +30,7 @@ bool grabPng(QWidget* Widget, const QString& Path) {
 
 void onModal(std::function<void(QWidget*)> Action) {
   auto* timer = new QTimer(qApp);
+  timer->setObjectName(QStringLiteral("amb_test_onModal"));
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, Action] {
     QWidget* window = QApplication::activeModalWidget();
@@ -39,6 +40,17 @@ void onModal(std::function<void(QWidget*)> Action) {
     Action(window);
   });
   timer->start();
+}
+
+int cancelModalAnswers() {
+  int pending = 0;
+  for (QTimer* timer : qApp->findChildren<QTimer*>(QStringLiteral("amb_test_onModal"), Qt::FindDirectChildrenOnly)) {
+    if (!timer->isActive()) continue;  // used, deleted later
+    ++pending;
+    timer->stop();
+    delete timer;
+  }
+  return pending;
 }
 
 QString screensFolder() {

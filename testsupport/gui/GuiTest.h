@@ -17,6 +17,9 @@ bool grabPng(QWidget* Widget, const QString& Path);
 // Runs Action on the next modal window once its modal show is running (polling the event
 // loop), so that a test can answer a window that the code under test opens and waits on.
 void onModal(std::function<void(QWidget* Window)> Action);
+// Drops the answers of onModal that no modal window took; answers how many there were. The test
+// main calls it after every case, so that an answer left over never reaches a later case.
+int cancelModalAnswers();
 
 // Where a test writes the pictures a person looks at: docs/screens of the source tree when
 // AMB_WRITE_SCREENS is set, else a temporary folder of the process.

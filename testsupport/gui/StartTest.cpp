@@ -23,6 +23,10 @@ void ResetStartState() {
   CloseAliasesFile();
   ArmTitle.clear();
   CurArmLabel.clear();
+  SetCurrentPlace(QString());
+  // Switches of the command line and of a settings file an earlier start read.
+  ProgramSwitches.clear();
+  GlbPasswordWithAlias = false;
 }
 
 bool WriteProgramIni(const QByteArray& Text) {

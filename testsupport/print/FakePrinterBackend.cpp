@@ -1,4 +1,9 @@
 #include "FakePrinterBackend.h"
+#include "ArmHooks.h"
+#include "CustomMainForm.h"
+#include "GridCustomDataSet.h"
+#include "PrForm.h"
+#include "PreviewForm.h"
 
 #include <QtGui/QPainter>
 
@@ -126,3 +131,18 @@ int TFakePrinterBackend::PrintPdfFile(const TPrintJobSettings& Settings, const Q
   FileJobs.append({Settings, FileName, From, To});
   return int(FileJobs.size());
 }
+
+namespace amb::test {
+
+void ForgetPrintHooks() {
+  GridWindowHooks::CreatePrintParms = nullptr;
+  GridWindowHooks::CreatePrintStruct = nullptr;
+  GridWindowHooks::PrintGrid = nullptr;
+  GridWindowHooks::ShowPrintDialog = nullptr;
+  MainFormHooks::EditGridPrintParams = nullptr;
+  ArmHooks::LoadDefaultGridPrintParms = nullptr;
+  PrnDefaultShowPreview = nullptr;
+  PreviewWordHooks() = {};
+}
+
+}  // namespace amb::test

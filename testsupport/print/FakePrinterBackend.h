@@ -62,3 +62,9 @@ private:
   const TPrinter* Find(const QString& Name) const;
   TPrinterBackend* FPrevious;
 };
+
+namespace amb::test {
+// Leaves the hooks InstallPrintHooks fills as a program without the print layer has them, so
+// that a later case's list window neither loads print defaults nor asks about printers.
+void ForgetPrintHooks();
+}  // namespace amb::test

@@ -11,6 +11,7 @@
 #include "PSFStdForm.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
+#include "FakePrinterBackend.h"
 #include "PrintTestSupport.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -68,6 +69,7 @@ protected:
     BillLinesOrder = 1;
   }
   void TearDown() override {
+    amb::test::ForgetPrintHooks();
     ReplacePreviewPrinter(FPrevious);
     FreeSettingsStore();
     FreeCurrentDatabase();

@@ -48,14 +48,17 @@ protected:
     ASSERT_TRUE(Kas->Open());
     if (TFldRec* f = Kas->Settings()->FindField(QStringLiteral("NewNumDocBySrcFin"))) f->SetAsInteger(0);
     Calls = 0;
+    SavedGenerate = KasOrdHooks::GeneratePostings;
     KasOrdHooks::GeneratePostings = [this](TFormKasOrd&) {
       ++Calls;
       return false;
     };
   }
+  std::function<bool(TFormKasOrd&)> SavedGenerate;
   virtual TKasVariant ProgramVariant() const { return TKasVariant::Advance; }
   void TearDown() override {
-    KasOrdHooks::GeneratePostings = nullptr;
+    // The library filled the hook when it loaded: the posting cases need it back.
+    KasOrdHooks::GeneratePostings = SavedGenerate;
     Forms.clear();
     Orders.clear();
     ResetCashRefs();

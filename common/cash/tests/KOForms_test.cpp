@@ -1,5 +1,6 @@
 // KO-1 and KO-2 printed through the print engine for fixture orders on the test cluster, read
 // back from the recorded pages and from the PDF the print writes.
+#include "FakePrinterBackend.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbPreviewBox.h"
@@ -87,6 +88,7 @@ protected:
     RegisterKOPrintConfigs();
   }
   void TearDown() override {
+    amb::test::ForgetPrintHooks();
     KOPrintTexts() = Saved;
     KOPrintWithoutDate = false;
     ReplacePreviewPrinter(FPrevious);

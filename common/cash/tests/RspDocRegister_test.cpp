@@ -1,4 +1,5 @@
 // The register print of the advance documents list, read back from the recorded pages.
+#include "FakePrinterBackend.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbPreviewBox.h"
@@ -42,6 +43,10 @@ TEST(RspDocRegister, ColumnsAndSumTotals) {
   static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
   arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));
   TFakePrinterBackend office{{Printer("Office")}};
+  // The print hooks go with this case.
+  struct TForgetPrintHooks {
+    ~TForgetPrintHooks() { amb::test::ForgetPrintHooks(); }
+  } forgetPrintHooks;
   InstallPrintHooks();
   SystemPrinter().SelectPrinter(0);
   TAmbPreviewBox box;

@@ -2,6 +2,7 @@
 // sub-accounts, a passive one, an active-passive one three levels deep, an account whose
 // turnovers cancel out, an unused one), a closing, and entries before, on, inside and after the
 // period's bounds. Every figure is checked against a query written apart from the reports.
+#include "FakePrinterBackend.h"
 #include "AccReportUtils.h"
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
@@ -515,6 +516,10 @@ TEST_F(AccReportsTest, DailySheetHalfPrints) {
   SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
   InstallPrompterHooks();
   InstallLibMainHooks();
+  // The print hooks go with this case.
+  struct TForgetPrintHooks {
+    ~TForgetPrintHooks() { amb::test::ForgetPrintHooks(); }
+  } forgetPrintHooks;
   InstallPrintHooks();
   TAmbPreviewBox box;
   TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());

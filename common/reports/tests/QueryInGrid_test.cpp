@@ -7,6 +7,7 @@
 #include "GridPrintParms.h"
 #include "GridTools.h"
 #include "LibMainHooks.h"
+#include "PreviewForm.h"
 #include "PrnGridStruct.h"
 #include "QueryInGrid.h"
 #include "ScriptedPrompter.h"
@@ -23,7 +24,9 @@ TEST(QueryInGrid, ShowsTheCallersQuery) {
   InstallPrintHooks();
   TCustomArm arm;
   arm.SetAsCurrent();
-  // Without printers the print layer says so once; that is not this window's business.
+  // Without printers the print layer says so once a run (an earlier case may have had it said);
+  // that is not this window's business.
+  amb::print::ForgetPrinterMessaged();
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   TAmbQuery q;

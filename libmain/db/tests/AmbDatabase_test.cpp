@@ -1,5 +1,6 @@
 #include "AliasFile.h"
 #include "AmbDatabase.h"
+#include "LiveRights.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
 #include "PgConnection.h"
@@ -182,6 +183,18 @@ TEST_F(DatabaseTest, DatabaseListFindsByNameIgnoringCase) {
   a.DatabaseName = QStringLiteral("Alpha");
   EXPECT_EQ(DatabaseList().FindDatabase(QStringLiteral("ALPHA")), &a);
   EXPECT_EQ(DatabaseList().FindDatabase(QStringLiteral("none")), nullptr);
+}
+
+// The current database made anew (freed and opened again, as after a reconnect) never repeats
+// a session number: what is cached per session is not taken for the new session's.
+TEST_F(DatabaseTest, ADatabaseMadeAnewHasANewSessionNumber) {
+  const int first = OpenCurrent(false)->SessionNumber();
+  const TUsrRights* rights = &CurrentDatabase()->Rights();
+  EXPECT_TRUE(RightsOfALiveDatabase(rights));
+  FreeCurrentDatabase();
+  // A section still holding the freed database's rights is told they are gone.
+  EXPECT_FALSE(RightsOfALiveDatabase(rights));
+  EXPECT_NE(OpenCurrent(false)->SessionNumber(), first);
 }
 
 TEST_F(DatabaseTest, LivenessIsAnsweredForAPlainRole) {

@@ -328,6 +328,31 @@ TEST_F(SettingsStoreTest, OpensTheProgramsFileInTheSettingsFolder) {
   EXPECT_TRUE(QFile::exists(user + QStringLiteral("/paydoc.ini")));
 }
 
+// The settings records follow the store when the start sequence opens it again in the user's
+// folder, and never keep a freed one.
+TEST_F(SettingsStoreTest, SettingsRecordsFollowTheStoreAndNeverKeepAFreedOne) {
+  ASSERT_TRUE(OpenSettingsStore());
+  SettingsStore()->WriteString(QStringLiteral("KasIni"), QStringLiteral("Account"), QStringLiteral("201.01"));
+  tIniRec& records = SettingsRecords();
+  TFldsRec* rec = records.DeclareRecord(QStringLiteral("KasIni"), {QStringLiteral("Account VARCHAR(20)")});
+  records.SetIniFile(SettingsStore());
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("Account"))->GetAsString(), QStringLiteral("201.01"));
+  const QString user = FDir.path() + QStringLiteral("/Users/petrov");
+  QDir().mkpath(user);
+  QFile ini(user + QStringLiteral("/paydoc.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[KasIni]\r\nAccount=201.04\r\n");
+  ini.close();
+  ASSERT_TRUE(OpenSettingsStore(user));
+  EXPECT_EQ(records.IniFile(), SettingsStore());
+  records.LoadRecord(rec);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("Account"))->GetAsString(), QStringLiteral("201.04"));
+  FreeSettingsStore();
+  EXPECT_EQ(records.IniFile(), nullptr);
+  records.LoadRecord(rec);  // read nothing, touched no freed store
+  records.Clear();
+}
+
 TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsReported) {
   QDir().mkpath(Folder() + QStringLiteral("/paydoc.ini"));  // a folder where the file should be
   QString shown;

@@ -21,6 +21,7 @@ TDateTime At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
 class SqlLiteralDb : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    amb::test::KeepDatabaseThroughSuite();
     Conn = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo(QStringLiteral("amb_t_user1")));
     QStringList settings;
     AddSessionSettings(settings);

@@ -36,6 +36,13 @@ protected:
     // Failures are looked at through the monitor and the exception, not through a modal window.
     AmbHooks::ShowDatabaseError = [this](const EQueryException& e) { DbErrors << e.Message(); };
     SetFilter(TFltRec());
+    {
+      // The window's options live with the recorded statements, beyond the window: as at start.
+      TSqlData& d = SqlMonitorData();
+      QMutexLocker lock(&d.Lock);
+      d.ExpandParams = false;
+      d.InsertComments = true;
+    }
     Form = SqlMonitorForm();
     Form->ClearAll();
     Form->show();

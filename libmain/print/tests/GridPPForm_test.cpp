@@ -68,6 +68,9 @@ protected:
   }
   void TearDown() override {
     ReplacePreviewPrinter(FPrevious);
+    // The program's defaults a case edited are not the next case's.
+    DefaultGridPrintParms()->SetFactoryDefaults();
+    PrnReportTemplatesDir = QStringLiteral("Reports");
     FreeSettingsStore();
   }
   TPrinterPreview& P() { return *Box.Printer(); }

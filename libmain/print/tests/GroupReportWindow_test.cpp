@@ -135,6 +135,8 @@ protected:
     };
     W.BtnOk->click();
     QApplication::processEvents();
+    // A result shown without a modal loop leaves the answer unused: it must not close a later window.
+    amb::test::cancelModalAnswers();
   }
 
   QTemporaryDir Dir;

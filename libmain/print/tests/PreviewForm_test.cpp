@@ -32,6 +32,8 @@ protected:
     SystemPrinter().SelectPrinter(-1);
     SystemPrinter().SetOrientation(QPageLayout::Portrait);
     SystemPrinter().SetTitle(QString());
+    // Without the office layer until a case fills the hooks (the print hooks of another case fill them).
+    PreviewWordHooks() = {};
   }
   void TearDown() override {
     // Windows left by a test go before the next one starts.

@@ -119,6 +119,9 @@ QStringList SplitCommaText(const QString& S) {
 }
 
 std::optional<bool> gTablesExist;
+// The connection and session the answer is of: another database or a new session asks again.
+const TAmbVirtualDatabase* gTablesDb = nullptr;
+int gTablesSession = 0;
 QPointer<TXLObject> gXLObject;
 
 }  // namespace
@@ -544,7 +547,13 @@ void FreeXLObject() {
 }
 
 bool XLReportTablesExist() {
-  if (!gTablesExist) gTablesExist = TableExists(QStringLiteral("XLReportHdr"));
+  const TAmbVirtualDatabase* db = DatabaseList().FindDatabase(CurrentDatabaseName());
+  const int session = db ? db->SessionNumber() : 0;
+  if (!gTablesExist || gTablesDb != db || gTablesSession != session) {
+    gTablesExist = TableExists(QStringLiteral("XLReportHdr"));
+    gTablesDb = db;
+    gTablesSession = session;
+  }
   return *gTablesExist;
 }
 

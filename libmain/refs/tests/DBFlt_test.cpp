@@ -20,6 +20,7 @@ TDateTime Dmy(int d, int m, int y) { return TDateTime::EncodeDate(y, m, d); }
 class FltTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    amb::test::KeepDatabaseThroughSuite();
     Db = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Db->Exec(QStringLiteral(
         "SET DateStyle = 'ISO, MDY';"

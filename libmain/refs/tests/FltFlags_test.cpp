@@ -15,6 +15,7 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 class FltFlagsTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    amb::test::KeepDatabaseThroughSuite();
     Db = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Db->Exec(QStringLiteral(
         "SET DateStyle = 'ISO, MDY';"

@@ -48,7 +48,7 @@ public:
   }
 };
 
-constexpr int kWinRef = 9311;
+constexpr int kWinRef = 9331;  // 9311 is the filter tests' reference over grp_t
 
 void Key(QWidget* W, int K, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
   QKeyEvent press(QEvent::KeyPress, K, Mods);

@@ -199,6 +199,8 @@ TEST_F(RefClassDb, RightsFromTheRightsTables) {
 // Editing a row from elsewhere: the access check first, a copy of the current row that comes
 // back on OK, and false for every failure. The value-selection window needs a known number.
 TEST_F(RefClassDb, Dialogs) {
+  // As a program without reference windows (another case may have installed them).
+  RefDialogHooks::RunEditWindow = nullptr;
   TCustomRef* streets = Ref(103);
   ASSERT_TRUE(streets->ReadByCode(Variant(11)));
   EXPECT_FALSE(EditRefRecord(streets, 2, nullptr)) << "no edit window";

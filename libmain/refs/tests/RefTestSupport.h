@@ -90,6 +90,7 @@ protected:
     ASSERT_FALSE(demo.isEmpty()) << "the demo rows of the reference table are missing";
     Admin->Exec(demo);
     Admin->Exec(QStringLiteral(
+        "DROP TABLE IF EXISTS grp_t;"
         "CREATE TABLE grp_t (code INTEGER NOT NULL PRIMARY KEY, shifr VARCHAR(10), name VARCHAR(100), del SMALLINT,"
         " path VARCHAR(255) COLLATE \"C\", flggrp VARCHAR(1));"
         "CREATE INDEX grp_t_path ON grp_t (path);"));

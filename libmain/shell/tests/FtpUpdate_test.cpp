@@ -35,7 +35,8 @@ protected:
     ASSERT_TRUE(WriteBytes(Program, ProgramBytes(QStringLiteral("1.0.0.1"), "running program")));
     ASSERT_TRUE(WriteBytes(Upd, OldCopy));
     SetProgramFileName(Program);
-    ASSERT_TRUE(OpenSettingsStore());
+    // A settings file of the case's own: the process's one keeps no update settings for later cases.
+    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
     TAmbIniFile* store = SettingsStore();
     store->WriteString(QStringLiteral("boot"), QStringLiteral("UpdateFromFile"), QStringLiteral(" ") + Upd + QStringLiteral(" "));
     store->WriteString(QStringLiteral("boot"), QStringLiteral("FtpHost"), QStringLiteral("127.0.0.1:%1").arg(Server->Port));

@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 #include "VersionFiles.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,6 +23,10 @@ protected:
     amb::test::TestDatabase::Instance();
     CloseAliasesFile();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    // Cases drop the tables, their columns or add constraints: each starts from the schema's.
+    QFile script(QStringLiteral(":/db/schema/005_versions.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    Exec(QStringLiteral("DROP TABLE IF EXISTS AmbVersionLog, AmbProgramLog;") + QString::fromUtf8(script.readAll()));
     Db = amb::test::OpenCurrentOnTest();
     Query.SetDatabaseName(Db->DatabaseName);
     Program = Dir.path() + QStringLiteral("/paydoc");

@@ -81,6 +81,28 @@ TEST(FormFind, RepeatContinuesDownwardAndReportsTheEndOfTheList) {
   FindTypeComp = 0;
 }
 
+// The window opens with the last text selected: a letter typed over it is a new text and is
+// searched for at once, also downward, though it is shorter than the last one.
+TEST(FormFind, ALetterTypedOverTheLastTextSearchesAtOnce) {
+  TFindFixture f;
+  amb::test::ScriptedPrompter prompter;
+  for (const char* typed : {"Виноград", "С"}) {
+    amb::test::onModal([&](QWidget* w) {
+      auto* find = qobject_cast<TFormFind*>(w);
+      ASSERT_TRUE(find);
+      if (QString::fromUtf8(typed).size() > 1) find->EText->setEditText(QString());
+      find->BtnDown->setChecked(true);
+      if (QString::fromUtf8(typed).size() > 1) find->EText->setEditText(QString::fromUtf8(typed));
+      else amb::test::typeText(find->EText->lineEdit(), QString::fromUtf8(typed));
+      find->BtnCancel->trigger();
+    });
+    f.Table.T.First();
+    TFormFind::FindFirst(f.G, false, f.Name);
+  }
+  EXPECT_EQ(f.Id(), 4);  // "Слива", the first row downward beginning with "С"
+  EXPECT_TRUE(prompter.Asked().isEmpty());
+}
+
 TEST(FormFind, EmptyTextAllColumnsAndChoosing) {
   TFindFixture f;
   amb::test::ScriptedPrompter prompter;

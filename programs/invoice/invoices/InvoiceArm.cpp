@@ -1,4 +1,5 @@
 #include "InvoiceArm.h"
+#include "LiveRights.h"
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
@@ -157,7 +158,7 @@ bool TInvoiceArm::InitProgramObjects() {
 TInvoiceSection::TInvoiceSection() = default;
 
 TInvoiceSection::~TInvoiceSection() {
-  if (FRights) FRights->RemoveNotify(&RightsLoaded, this);
+  if (RightsOfALiveDatabase(FRights)) FRights->RemoveNotify(&RightsLoaded, this);
 }
 
 bool TInvoiceSection::LoadSettings() {

@@ -162,9 +162,18 @@ TGridPlp::~TGridPlp() {
   if (TAmbIniFile* ini = UserSettingsFile()) ini->WriteString(kSection, QStringLiteral("LastExpDir"), LastExpDir);
 }
 
+namespace {
+// The columns are asked once per session of the database: a new session (another catalogue
+// after a reconnect, a table changed meanwhile) asks again.
+QString SessionKey() {
+  const TAmbVirtualDatabase* db = DatabaseList().FindDatabase(CurrentDatabaseName());
+  return CurrentDatabaseName() + QLatin1Char('#') + QString::number(db ? db->SessionNumber() : 0);
+}
+}  // namespace
+
 bool TGridPlp::Has(const char* Column) {
   static QHash<QString, bool> cache;
-  const QString key = CurrentDatabaseName() + QStringLiteral("|plp.") + QString::fromLatin1(Column);
+  const QString key = SessionKey() + QStringLiteral("|plp.") + QString::fromLatin1(Column);
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.insert(key, ColumnExists(QString::fromLatin1(Column), QStringLiteral("plp")));
   return *it;
@@ -172,7 +181,7 @@ bool TGridPlp::Has(const char* Column) {
 
 bool TGridPlp::FirmHas(const char* Column) {
   static QHash<QString, bool> cache;
-  const QString key = CurrentDatabaseName() + QStringLiteral("|firm.") + QString::fromLatin1(Column);
+  const QString key = SessionKey() + QStringLiteral("|firm.") + QString::fromLatin1(Column);
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.insert(key, ColumnExists(QString::fromLatin1(Column), QStringLiteral("Firm")));
   return *it;

@@ -1,4 +1,5 @@
 #include "ZakSection.h"
+#include "LiveRights.h"
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
@@ -13,7 +14,7 @@ const QString kGroup = QStringLiteral("Закупки");
 TZakSection::TZakSection() = default;
 
 TZakSection::~TZakSection() {
-  if (FRights) FRights->RemoveNotify(RightsNotifyOf<TZakSection, &TZakSection::LoadRights>, this);
+  if (RightsOfALiveDatabase(FRights)) FRights->RemoveNotify(RightsNotifyOf<TZakSection, &TZakSection::LoadRights>, this);
 }
 
 bool TZakSection::Open() {

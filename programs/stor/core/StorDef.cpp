@@ -1,4 +1,5 @@
 #include "StorDef.h"
+#include "LiveRights.h"
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
@@ -280,7 +281,7 @@ TStorSection::TStorSection()
 }
 
 TStorSection::~TStorSection() {
-  if (FRights) FRights->RemoveNotify(RightsNotifyOf<TStorSection, &TStorSection::RightsChanged>, this);
+  if (RightsOfALiveDatabase(FRights)) FRights->RemoveNotify(RightsNotifyOf<TStorSection, &TStorSection::RightsChanged>, this);
 }
 
 void TStorSection::DeclareFields() { Record()->DeclareFields({"Place CHAR(10)", "ShowProvEnd INT"}); }

@@ -84,6 +84,7 @@ class XLExchangeTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(amb::test::OpenCurrentOnTest());
+    SavedArmLabel = CurArmLabel;
     CurArmLabel = kArm;
     SavedRegistered = XLPointRegisteredHook;
     SavedReload = XLReloadPointsHook;
@@ -94,7 +95,12 @@ protected:
     XLPointRegisteredHook = SavedRegistered;
     XLReloadPointsHook = SavedReload;
     for (int id : Made) DeleteReport(id);
+    // An import reloads the print points under this case's workstation label.
+    FreeXLReportPoints();
+    CurArmLabel = SavedArmLabel;
   }
+
+  QString SavedArmLabel;
 
   std::function<bool(const QString&)> SavedRegistered;
   std::function<void()> SavedReload;

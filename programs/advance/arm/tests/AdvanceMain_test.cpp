@@ -123,6 +123,12 @@ TEST(AdvanceStart, SectionsBaseAccountAndItems) {
   SetAdvanceOptions();
   // The version check and the program log need the version tables of a real installation.
   CheckVersionOnStart = false;
+  // The documents' window of the program comes back for the cases after this one.
+  const TAdvanceOpener* docs = FindAdvanceOpener(QStringLiteral("nDoc"));
+  struct TRestoreOpener {
+    TAdvanceOpener Saved;
+    ~TRestoreOpener() { RegisterAdvanceOpener(QStringLiteral("nDoc"), Saved); }
+  } restore{docs ? *docs : TAdvanceOpener()};
   RegisterAdvanceOpener(QStringLiteral("nDoc"), [](TMainForm&) {});
   const auto dialog = TIniRspRec::EditDialog;
   int asked = 0;

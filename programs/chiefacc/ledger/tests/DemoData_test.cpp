@@ -7,6 +7,7 @@
 #include "Budget.h"
 #include "BuhPosting.h"
 #include "BuhRefs.h"
+#include "BuhRights.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -16,6 +17,7 @@
 #include "PgConnection.h"
 #include "PrSprBuh.h"
 #include "Prompter.h"
+#include "SessionSettings.h"
 #include "TestDatabase.h"
 #include "UDRec.h"
 
@@ -30,6 +32,10 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
   ResetBuhState();
   ResetBuhRefs();
+  // The workplace, centre and accounting rights of an earlier case's workstation are not this one's.
+  SetCurrentPlace(QString());
+  ResetCouRights();
+  FreeBuhRights();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
   AmbSchema::ApplyDemo(admin);
   TAmbDatabase* db = amb::test::OpenCurrentOnTest();

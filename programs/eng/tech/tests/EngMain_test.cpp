@@ -1,6 +1,7 @@
 // eng's start and main window on the real test cluster with the demo rows: the contract
 // workstation's start, the menu by the rights of the technical part, the object lists found
 // again, the settings window and its stores, and the demo tree.
+#include "FakePrinterBackend.h"
 #include "AgrDisting.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
@@ -89,6 +90,7 @@ protected:
     RegisterEngReportConfigs();
   }
   void TearDown() override {
+    amb::test::ForgetPrintHooks();
     if (Main) {
       for (QMdiSubWindow* w : Main->MdiArea() ? Main->MdiArea()->subWindowList() : QList<QMdiSubWindow*>()) w->close();
       Main->close();

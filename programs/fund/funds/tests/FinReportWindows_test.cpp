@@ -1,5 +1,6 @@
 // The report windows on a fixture: the expense report printed to PDF, the collapsed report's
 // totals, and the detail list behind a cell.
+#include "FakePrinterBackend.h"
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
@@ -59,6 +60,7 @@ protected:
     FPrevious = ReplacePreviewPrinter(Box.Printer());
   }
   void TearDown() override {
+    amb::test::ForgetPrintHooks();
     ReplacePreviewPrinter(FPrevious);
     FreeSettingsStore();
     ResetFundRefState();

@@ -1,4 +1,5 @@
 // The payment order on form 0401060 through the print engine, read back from the PDF.
+#include "FakePrinterBackend.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbPreviewBox.h"
@@ -58,6 +59,7 @@ protected:
     Saved = {CbSeparator, CbZero, CbRequired};
   }
   void TearDown() override {
+    amb::test::ForgetPrintHooks();
     CbSeparator = std::get<0>(Saved);
     CbZero = std::get<1>(Saved);
     CbRequired = std::get<2>(Saved);

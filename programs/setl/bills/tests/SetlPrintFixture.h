@@ -12,6 +12,7 @@
 #include "MTable.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
+#include "FakePrinterBackend.h"
 #include "PrintTestSupport.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -73,6 +74,7 @@ protected:
     }
   }
   void TearDown() override {
+    amb::test::ForgetPrintHooks();
     FreeActOptionsForm();
     ReplacePreviewPrinter(FPrevious);
     FreeSettingsStore();

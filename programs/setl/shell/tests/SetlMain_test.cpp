@@ -1,6 +1,7 @@
 // setl's start and main window on the real test cluster: the contract workstation's start
 // (sections, call points, filters, the bill and act configurations and their AgrMainPars
 // columns), the login under Vosk, the place menus and buttons, and the budget mode.
+#include "FakePrinterBackend.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
 #include "AliasFile.h"
@@ -88,6 +89,7 @@ protected:
     RegisterSetlReportConfigs();
   }
   void TearDown() override {
+    amb::test::ForgetPrintHooks();
     if (Main) {
       Main->close();
       QApplication::processEvents();
