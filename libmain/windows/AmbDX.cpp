@@ -158,7 +158,10 @@ void TAmbDBTreeModel::ColumnChanged(const TTreeListColumn* Column, bool Geometry
   if (col < 0) return;
   emit headerDataChanged(Qt::Horizontal, col, col);
   if (Geometry) emit ColumnGeometryChanged();
-  else if (!FOrder.empty()) emit layoutChanged();
+  else if (!FOrder.empty()) {
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
+  }
 }
 
 TAmbDBTreeModel::TNode* TAmbDBTreeModel::NodeOfRow(int Row) const {
@@ -280,7 +283,11 @@ void TAmbDBTreeModel::DataSetChanged() {
     Rebuild();
     return;
   }
-  if (!FOrder.empty() && ColumnCount() > 0) emit layoutChanged();
+  // The rows stand as they were: views repaint them, as a layout change tells, announced first.
+  if (!FOrder.empty() && ColumnCount() > 0) {
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
+  }
   emit CurrentRowChanged(ds->CurrentRow());
 }
 
