@@ -1,5 +1,9 @@
 #include "SprRef.h"
 
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "SqlUtils.h"
+
 namespace {
 
 const QString kReferenceTable = QStringLiteral("reference");
@@ -36,3 +40,23 @@ std::unique_ptr<TTableRec> TSpr::CreateRecord() {
 }
 
 void TSpr::DefineFields() { MapReferenceRoles(*this); }
+
+void CopyReferenceName(TFldsRec* Rec, const QString& CodeField, const QString& NameField) {
+  TFldRec* name = Rec ? Rec->FindField(NameField) : nullptr;
+  if (!name) return;
+  const TFldRec* codeField = Rec->FindField(CodeField);
+  const int code = codeField && !codeField->IsNull() ? codeField->GetAsInteger() : 0;
+  QString text;
+  if (code != 0) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign({QStringLiteral("SELECT Name FROM reference WHERE Code=") + SqlIntLiteral(code)});
+    RunQuery(&q, true);
+    if (!q.IsEmpty()) text = q.Fields(0)->AsString().trimmed();
+    q.Close();
+  }
+  if (text.isEmpty())
+    name->Clear();
+  else
+    name->SetAsString(text);
+}

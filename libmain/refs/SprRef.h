@@ -24,3 +24,7 @@ public:
   std::unique_ptr<TTableRec> CreateRecord() override;
   void DefineFields() override;
 };
+
+// NameField of Rec := the name of the row of `reference` whose code CodeField holds; cleared for
+// no code or an unknown one (the name travels with documents that keep it as text).
+void CopyReferenceName(TFldsRec* Rec, const QString& CodeField, const QString& NameField);

@@ -25,6 +25,7 @@
 #include "Prompter.h"
 #include "ZakTypeRef.h"
 #include "SedNotices.h"
+#include "SprRef.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -303,24 +304,7 @@ void TFormSvedBOLst::SetRecord(TFldsRec* Rec) {
   ShowSaving();
 }
 
-void TFormSvedBOLst::CopyFundsKindName() {
-  TFldRec* name = Record ? Record->FindField(QStringLiteral("VidSredstv")) : nullptr;
-  if (!name) return;
-  const int code = IntOf(Record, "VidSredCode");
-  QString text;
-  if (code != 0) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT Name FROM reference WHERE Code=") + SqlIntLiteral(code)});
-    RunQuery(&q, true);
-    if (!q.IsEmpty()) text = q.Fields(0)->AsString().trimmed();
-    q.Close();
-  }
-  if (text.isEmpty())
-    name->Clear();
-  else
-    name->SetAsString(text);
-}
+void TFormSvedBOLst::CopyFundsKindName() { CopyReferenceName(Record, QStringLiteral("VidSredCode"), QStringLiteral("VidSredstv")); }
 
 void TFormSvedBOLst::MonthChanged() {
   if (!Record) return;

@@ -16,6 +16,7 @@
 #include "GridTemplate.h"
 #include "LookupWithName.h"
 #include "QueryUtils.h"
+#include "SprRef.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 
@@ -61,26 +62,6 @@ int Int(const TFldsRec& Rec, const char* Name) {
 }
 
 // The kind of funds' name beside its code.
-void CopyVidSrName(TFldsRec* Rec) {
-  if (!Rec) return;
-  TFldRec* name = Rec->FindField(QStringLiteral("VidSredstv"));
-  if (!name) return;
-  const int code = Int(*Rec, "VidSrCode");
-  QString text;
-  if (code != 0) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT Name FROM reference WHERE Code=") + SqlIntLiteral(code)});
-    RunQuery(&q, true);
-    if (!q.IsEmpty()) text = q.Fields(0)->AsString().trimmed();
-    q.Close();
-  }
-  if (text.isEmpty())
-    name->Clear();
-  else
-    name->SetAsString(text);
-}
-
 }  // namespace
 
 // ---- defaults ----
@@ -235,7 +216,7 @@ TFormBankChekLst::TFormBankChekLst(QWidget* Parent) : TChildFormAvto(Parent) {
     EVidSrCode->SetDisplayFieldName(ref->FieldName(RefRoleName));
     EVidSrCode->SetByShifr(false);
   }
-  EVidSrCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CopyVidSrName(Record); };
+  EVidSrCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CopyReferenceName(Record, QStringLiteral("VidSrCode"), QStringLiteral("VidSredstv")); };
   ECosgu = Lookup(w, "ECOSGU", "COSGU", kBuhCosguRef);
   g->addWidget(Label("КБК", w), 0, 0);
   g->addWidget(ECbc, 0, 1);
@@ -311,7 +292,7 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
     EVidSrCode->SetDisplayFieldName(ref->FieldName(RefRoleName));
     EVidSrCode->SetByShifr(false);
   }
-  EVidSrCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CopyVidSrName(Record); };
+  EVidSrCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CopyReferenceName(Record, QStringLiteral("VidSrCode"), QStringLiteral("VidSredstv")); };
   int row = 0;
   const auto add = [&](const char* Caption, QWidget* W) {
     g->addWidget(Label(Caption, p1), row, 0);
