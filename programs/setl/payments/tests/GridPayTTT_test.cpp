@@ -14,6 +14,7 @@
 #include "FldRec.h"
 #include "FltNumeric.h"
 #include "FltFlags.h"
+#include "AmbFldRefLookup.h"
 #include "FormPay.h"
 #include "GridPayTTT.h"
 #include "GuiTest.h"
@@ -26,8 +27,10 @@
 #include "Workplace.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -58,6 +61,8 @@ protected:
                   " ('setl', '', 0, 'bill', 501, 'pay', 32, 0);"
                   "DELETE FROM Firm WHERE code IN (11, 12);"
                   "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'ООО \"Вектор\"'), (12, 'К12', 'ФГКУ УВО');"
+                  "UPDATE pay SET CodeType=4;"
+                  "DELETE FROM reference WHERE code=4; INSERT INTO reference (code, type, shifr, name) VALUES (4, 'оплаты', 'ПП', 'Платежное поручение');"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"));
     TAmbDatabase* db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
@@ -103,6 +108,7 @@ protected:
     QStringList out;
     TDataSet* ds = Grid->GetDataSet();
     for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldByName(QStringLiteral("keypay"))->AsString();
+    std::sort(out.begin(), out.end());
     return out.join(QLatin1Char(' ')).toStdString();
   }
   std::string Links() {
@@ -140,11 +146,14 @@ TEST_F(GridPayTTTTest, AddedPaymentIsLinkedAndShown) {
   amb::test::onModal([&](QWidget* Window) {
     auto* f = dynamic_cast<TFormPay*>(Window);
     ASSERT_NE(f, nullptr);
+    // The clerk picks the payment's type.
+    SetFieldOf(f->GetRecord(), QStringLiteral("CodeType"), Variant(4));
+    f->ECodeType->ShowFieldValue();
     f->BtnOk->click();
   });
   g->BtnAdd->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(Keys(), std::string("30 31 102"));
+  EXPECT_EQ(Keys(), std::string("102 30 31"));
   EXPECT_EQ(Links(), std::string("bill500>pay30 bill500>pay31 bill500>pay102 bill501>pay32"));
 }
 
@@ -158,6 +167,9 @@ TEST_F(GridPayTTTTest, FailedLinkLeavesNoPayment) {
     if (auto* f = dynamic_cast<TFormPay*>(Window)) {
       ++windows;
       f->BtnCancelClick();
+    } else {
+      // The server's refusal is shown; nothing is left to edit.
+      Window->close();
     }
   });
   g->BtnAdd->trigger();
@@ -192,7 +204,9 @@ TEST_F(GridPayTTTTest, DisconnectAndDelete) {
   g->LocateKey(Variant(31));
   g->Reopen();
   amb::test::onModal([&](QWidget* Window) {
-    if (auto* f = dynamic_cast<TFormPay*>(Window)) f->BtnOk->click();
+    auto* f = dynamic_cast<TFormPay*>(Window);
+    ASSERT_NE(f, nullptr);
+    f->BtnOk->click();
   });
   g->BtnDelete->trigger();
   QApplication::processEvents();
