@@ -186,6 +186,7 @@ TEST_F(FormClrPayTest, PaymentMadeOnTheLinePageAndDisconnected) {
               "ClrPay 00000000-0000-0000-0000-000000000001 pay 101");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NumReg||' '||SumPrc::numeric(10,0)||' '||CodePay||' '||KeyGroup FROM pay")), "77 150 901 101");
     EXPECT_EQ(pays->GetRecordCount(), 1);
+    EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/setl_clrpay_line.png")));
 
     amb::test::ScriptedPrompter prompter;
     prompter.AnswerYes();
