@@ -159,8 +159,19 @@ void TPayRec::BuildSql(int Kind, QStringList& Lines) {
   AddDetailEntriesDelete(Lines, QStringLiteral("listpay"), id, QStringLiteral("listpay"), QStringLiteral("keylsp"), QStringLiteral("keypay"));
   AddDocEntriesDelete(Lines, QStringLiteral("PayTax"), id);
   AddDocEntriesDelete(Lines, QStringLiteral("pay"), id);
+  if (WriteTail) {
+    const QStringList tail = WriteTail(3, Lit(id));
+    if (!tail.isEmpty()) {
+      // Before the routine that removes the row, in the same batch.
+      QStringList head = tail;
+      Terminate(head);
+      Lines << head;
+    }
+  }
   AddDelPaySql(Lines, id);
 }
+
+QString TPayRec::NewKeySql() { return QStringLiteral("currval(pg_get_serial_sequence('pay','keypay'))"); }
 
 void TPayRec::AfterBuildSql(int Kind, QStringList& Lines) {
   TTableRec::AfterBuildSql(Kind, Lines);
@@ -168,12 +179,22 @@ void TPayRec::AfterBuildSql(int Kind, QStringList& Lines) {
     if (!Lines.last().trimmed().endsWith(QLatin1Char(';'))) Lines.last() += QLatin1Char(';');
     Lines << UpdateTail;
   }
+  if (Kind != 1) return;
   const TFldRec* group = FindField(QStringLiteral("KeyGroup"));
-  if (Kind != 1 || !group || group->GetAsInteger() != 0) return;
-  // Runs in the insert's transaction: the new row is never seen without its group. The
-  // sequence's current value is this session's own.
-  Lines << QStringLiteral("UPDATE ") + RecName() << QStringLiteral("SET KeyGroup=keypay")
-        << QStringLiteral("WHERE keypay=currval(pg_get_serial_sequence('pay','keypay'))");
+  if (group && group->GetAsInteger() == 0) {
+    // Runs in the insert's transaction: the new row is never seen without its group. The
+    // sequence's current value is this session's own.
+    Terminate(Lines);
+    Lines << QStringLiteral("UPDATE ") + RecName() << QStringLiteral("SET KeyGroup=keypay")
+          << QStringLiteral("WHERE keypay=") + NewKeySql();
+  }
+  if (WriteTail) {
+    const QStringList tail = WriteTail(1, NewKeySql());
+    if (!tail.isEmpty()) {
+      Terminate(Lines);
+      Lines << tail;
+    }
+  }
 }
 
 bool TPayRec::DoDelete() { return DeleteWithBatch(*this); }

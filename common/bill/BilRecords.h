@@ -6,6 +6,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 
 class TAmbQuery;
 
@@ -75,6 +76,13 @@ public:
   // Statements an update runs after the payment's own, in its transaction (the edit window's
   // entries that follow a changed number or date).
   QStringList UpdateTail;
+
+  // Statements that go with an insert (Kind 1) or a delete (Kind 3) in its transaction, such as
+  // the link of a payment made from another document; Key is the payment's key as SQL text
+  // (for an insert NewKeySql()).
+  std::function<QStringList(int Kind, const QString& Key)> WriteTail;
+  // The key of the payment just inserted, within the insert's transaction.
+  static QString NewKeySql();
 
 protected:
   bool DoDelete() override;

@@ -17,6 +17,7 @@
 #include "Firm.h"
 #include "FltFlags.h"
 #include "FltString.h"
+#include "FormClrPay.h"
 #include "FormImpClr.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -207,6 +208,7 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
     G->DrawCellStyled(P, {Col, Row}, R, pal.color(QPalette::Base), del && pay ? QColor(Qt::red) : pal.color(QPalette::Text), f);
   };
 
+  EditFormClass = TFormClass::Of<TFormClrPay>();
   SetActions(MakeActionSet({actChange, actView, actRefresh, actFilter}));
   SetRights(MakeActionSet({actChange, actView, actRefresh, actFilter}));
   LoadSettings();
@@ -214,6 +216,28 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
 }
 
 TGridClrPay::~TGridClrPay() { SaveSettings(); }
+
+TFldsRec* TGridClrPay::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return new TClrPayRec(qSelect->DatabaseName());
+}
+
+void TGridClrPay::CheckAction(int& Action, const Variant& Key) {
+  // A list opened without a record of its caller reads the line into its own.
+  if (!DataRec) {
+    FOwnRec.reset(CreateRecord());
+    SetRecord(FOwnRec.get());
+  }
+  TGridTools::CheckAction(Action, Key);
+}
+
+bool TGridClrPay::SetupEditForm(int Action, TAmbForm* Form) {
+  if (auto* f = qobject_cast<TFormClrPay*>(Form)) {
+    f->PayType = Defaults.PayType;
+    f->SrcFin = Defaults.SrcFin;
+  }
+  return TGridTools::SetupEditForm(Action, Form);
+}
 
 TDBFlt* TGridClrPay::Filter() {
   if (auto* own = qobject_cast<TDBFlt*>(Flt)) return own;

@@ -3,6 +3,7 @@
 #include "GridTools.h"
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QRadioButton;
@@ -59,6 +60,9 @@ public:
 
   void BuildQuery() override;
   void PrepareQuery() override;
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  bool SetupEditForm(int Action, TAmbForm* Form) override;
   void Reopen() override;
   void GetColumns(QStringList& List) override;
 
@@ -70,6 +74,7 @@ private:
   void LoadSettings();
   void SaveSettings();
   TPayFilter FPayFilter = pfHasPay;
+  std::unique_ptr<TFldsRec> FOwnRec;
 };
 
 // Opens the list as setl's main window does.

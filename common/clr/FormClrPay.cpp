@@ -1,0 +1,238 @@
+#include "FormClrPay.h"
+
+#include "AmbDatabase.h"
+#include "AmbPageControl.h"
+#include "AmbQuery.h"
+#include "CustomRef.h"
+#include "FieldGrid.h"
+#include "Firm.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "SqlUtils.h"
+
+#include <QtCore/QUuid>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+// The line's key as a GUID literal; an empty text for a key that is none.
+QString GuidLiteral(const QString& Id) {
+  const QUuid uuid(Id.trimmed());
+  return uuid.isNull() ? QString() : SqlStrLiteral(uuid.toString(QUuid::WithoutBraces)) + QStringLiteral("::uuid");
+}
+
+QString ScalarText(const QString& Database, const QStringList& Sql) {
+  TAmbQuery q;
+  q.SetDatabaseName(Database);
+  q.SQL().Assign(Sql);
+  RunQuery(&q, true);
+  const QString value = q.Active() && !q.IsEmpty() && !q.Fields(0)->IsNull() ? q.Fields(0)->AsString().trimmed() : QString();
+  q.Close();
+  return value;
+}
+
+}  // namespace
+
+// ==== TClrPayRec ====
+
+TClrPayRec::TClrPayRec(const QString& DatabaseName) {
+  SetDatabaseName(DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName);
+  SetRecName(QStringLiteral("ClrPay"));
+  Reopen();
+  SetKeyFields(QStringLiteral("ID"), QString());
+}
+
+bool TClrPayRec::Deleted() {
+  const QString key = GuidLiteral(FieldTextOf(this, QStringLiteral("ID")));
+  if (key.isEmpty()) return false;
+  return !ScalarText(DatabaseName(), {QStringLiteral("SELECT 1 FROM AmbTablesLog WHERE upper(TblID)=upper(") + SqlStrLiteral(RecName()) +
+                                          QStringLiteral(") AND CodeGUID=") + key + QStringLiteral(" AND Kind=3 LIMIT 1")})
+              .isEmpty();
+}
+
+// ==== TGridClrPayReceive ====
+
+TGridClrPayReceive::TGridClrPayReceive(QWidget* Parent) : TGridToolBar(Parent) {
+  setObjectName(QStringLiteral("GridClrPayReceive"));
+  setWindowTitle(QStringLiteral("Приемка"));
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("ClrPayReceive");
+  KeyFields = QStringLiteral("ID");
+  ButtonBar->setVisible(false);
+  SetActions(TActionSet());
+  SetRights(MakeActionSet({actView}));
+}
+
+void TGridClrPayReceive::GetColumns(QStringList& List) {
+  List << QStringLiteral("Дата;RegDate;20") << QStringLiteral("Пакет;Packet;30");
+}
+
+void TGridClrPayReceive::BuildQuery() {
+  TGridToolBar::BuildQuery();
+  Variant key;
+  GetMasterKey(key);
+  const QString line = GuidLiteral(key.IsNull() ? QString() : key.ToString());
+  qSelect->SQL().Assign({QStringLiteral("SELECT ID, RegDate, Packet"), QStringLiteral("FROM ClrPayReceive"),
+                         QStringLiteral("WHERE PayCode=") + (line.isEmpty() ? QStringLiteral("NULL") : line),
+                         QStringLiteral("ORDER BY RegDate DESC")});
+}
+
+// ==== TFormClrPay ====
+
+TFormClass TFormClrPay::PaysPageClass;
+
+TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormClrPay"));
+  DesignCaption = QStringLiteral("Разноска");
+  setWindowTitle(DesignCaption);
+  PMain = new QWidget(this);
+  PMain->setObjectName(QStringLiteral("PMain"));
+  TFieldGrid g{PMain, new QGridLayout(PMain)};
+  EHdrDate = g.Add<TFldEdit>(QStringLiteral("Выписка"), "EHdrDate", "HdrDate");
+  EHdrAccount = g.Add<TFldEdit>(QStringLiteral("Р\\Счет"), "EHdrAccount", "HdrAccount");
+  EDocNum = g.Add<TFldEdit>(QStringLiteral("Документ"), "EDocNum", "DocNum");
+  EDocDate = g.Add<TFldEdit>(QStringLiteral("Дата док."), "EDocDate", "DocDate");
+  EDocSum = g.Add<TFldEdit>(QStringLiteral("Сумма док."), "EDocSum", "DocSum");
+  EDocComm = g.Add<TFldEdit>(QStringLiteral("Основание"), "EDocComm", "DocComm");
+  EKorName = g.Add<TFldEdit>(QStringLiteral("Корреспондент"), "EKorName", "KorName");
+  EKorINN = g.Add<TFldEdit>(QStringLiteral("ИНН"), "EKorINN", "KorINN");
+  EKorKPP = g.Add<TFldEdit>(QStringLiteral("КПП"), "EKorKPP", "KorKPP");
+  EKorAccount = g.Add<TFldEdit>(QStringLiteral("Р/Счет"), "EKorAccount", "KorAccount");
+  ESumAll = g.Add<TFldEdit>(QStringLiteral("Сумма"), "ESumAll", "SumAll");
+
+  auto row = [&](const QString& Caption, QWidget* A, QWidget* B) {
+    auto* box = new QWidget(PMain);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(A);
+    h->addWidget(B, 1);
+    g.Grid->addWidget(new QLabel(Caption, PMain), g.Row, 0);
+    g.Grid->addWidget(box, g.Row, 1);
+    ++g.Row;
+  };
+  ERegion = new QLineEdit(PMain);
+  ERegion->setObjectName(QStringLiteral("ERegion"));
+  ERegion->setReadOnly(true);
+  ERegion->setMaximumWidth(50);
+  LRegionName = new QLabel(PMain);
+  LRegionName->setObjectName(QStringLiteral("LRegionName"));
+  row(QStringLiteral("Район"), ERegion, LRegionName);
+  EPayer = new QLineEdit(PMain);
+  EPayer->setObjectName(QStringLiteral("EPayer"));
+  EPayer->setReadOnly(true);
+  BtnPayer = new QPushButton(QStringLiteral("..."), PMain);
+  BtnPayer->setObjectName(QStringLiteral("BtnPayer"));
+  BtnPayer->setMaximumWidth(30);
+  {
+    auto* box = new QWidget(PMain);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(EPayer, 1);
+    h->addWidget(BtnPayer);
+    g.Grid->addWidget(new QLabel(QStringLiteral("Плательщик"), PMain), g.Row, 0);
+    g.Grid->addWidget(box, g.Row, 1);
+    ++g.Row;
+  }
+  connect(BtnPayer, &QPushButton::clicked, this, [this] { BtnPayerClick(); });
+  EComm = g.Add<TFldEdit>(QStringLiteral("Комментарий"), "EComm", "Comm");
+  EUserName = g.Add<TFldEdit>(QStringLiteral("Пользователь"), "EUserName", "UserName");
+  EChgDate = g.Add<TFldEdit>(QStringLiteral("Последнее изменение"), "EChgDate", "ChgDate");
+  g.Grid->setColumnStretch(1, 1);
+  AddControl(PMain, 0);
+
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("PageControl"));
+  Pages->AddPage(QStringLiteral("Платежи"), QStringLiteral("PgPays"));
+  Pages->AddPage(QStringLiteral("Приемка"), QStringLiteral("PgReceive"));
+  Pages->setTabVisible(PgPays, bool(PaysPageClass));
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
+  Pages->setCurrentIndex(PaysPageClass ? PgPays : PgReceive);
+  resize(760, 640);
+}
+
+TFormClrPay::~TFormClrPay() = default;
+
+bool TFormClrPay::HasPayer() const {
+  return Record && FieldIntOf(Record, QStringLiteral("SprPay")) == 1 && FieldTextOf(Record, QStringLiteral("CodePay")).trimmed().toInt() != 0;
+}
+
+void TFormClrPay::SetPayer(int Code) {
+  if (!Record) return;
+  SetFieldOf(Record, QStringLiteral("SprPay"), Variant(1));
+  SetFieldOf(Record, QStringLiteral("CodePay"), Variant(QString::number(Code)));
+  SetModified(true);
+  ShowPayer();
+  // The payments page offers its commands by the payer.
+  if (TAmbForm* page = GetPageForm(PgPays)) OpenPageForm(page, PgPays, GetPageRecord(PgPays), Mode);
+}
+
+void TFormClrPay::BtnPayerClick() {
+  TCustomRef* ref = FirmRef();
+  if (!ref) return;
+  Variant key(0);
+  QString text, name;
+  if (!ref->SelectInWindow(key, text, nullptr, false, false, true, name) || key.IsNull() || key.ToInt() == 0) return;
+  SetPayer(key.ToInt());
+}
+
+void TFormClrPay::SetRecord(TFldsRec* Rec) {
+  // Known before the base applies the mode to the controls.
+  auto* line = dynamic_cast<TClrPayRec*>(Rec);
+  FDeleted = line && line->Deleted();
+  TChildFormAvto::SetRecord(Rec);
+  ShowRegion();
+  ShowPayer();
+}
+
+void TFormClrPay::ShowRegion() {
+  ERegion->clear();
+  LRegionName->clear();
+  if (!Record) return;
+  const TFldRec* f = Record->FindField(QStringLiteral("RegionCode"));
+  if (!f || f->IsNull()) return;
+  const int code = f->GetAsInteger();
+  ERegion->setText(QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0')));
+  const auto* rec = dynamic_cast<TTableRec*>(Record);
+  LRegionName->setText(ScalarText(rec ? rec->DatabaseName() : CurrentDatabaseName(),
+                                  {QStringLiteral("SELECT Name FROM ClrRegion WHERE Code=") + SqlIntLiteral(code)}));
+}
+
+void TFormClrPay::ShowPayer() {
+  EPayer->clear();
+  if (!HasPayer()) return;
+  const auto* rec = dynamic_cast<TTableRec*>(Record);
+  const QString code = FieldTextOf(Record, QStringLiteral("CodePay")).trimmed();
+  EPayer->setText(ScalarText(rec ? rec->DatabaseName() : CurrentDatabaseName(),
+                             {QStringLiteral("SELECT Name FROM AllRef WHERE CodeSpr=1 AND Code=") + SqlIntLiteral(code.toInt())}));
+}
+
+void TFormClrPay::ApplyModeToControls() {
+  TChildFormAvto::ApplyModeToControls();
+  for (TFldEdit* e : {EHdrDate, EHdrAccount, EDocNum, EDocDate, EDocSum, EDocComm, EKorName, EKorINN, EKorKPP, EKorAccount, ESumAll, EComm,
+                      EUserName, EChgDate})
+    e->setReadOnly(true);
+  BtnPayer->setEnabled(IsEditMode(Mode) && !FDeleted);
+}
+
+TFormClass TFormClrPay::GetPageFormClass(int Index) {
+  switch (Index) {
+    case PgPays: return PaysPageClass;
+    case PgReceive: return TFormClass::Of<TGridClrPayReceive>();
+    default: return TChildFormAvto::GetPageFormClass(Index);
+  }
+}
+
+bool TFormClrPay::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  if (Index == PgReceive) {
+    Result = MakeActionSet({actView});
+  } else if (Index == PgPays && (FDeleted || !HasPayer())) {
+    for (int a : {int(actAdd), int(actChange), int(actCopy)}) Result.reset(size_t(a));
+  }
+  return editing;
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "ChildFormAvto.h"
+#include "GridTools.h"
+#include "TableRec.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TAmbPageControl;
+class TDateEdit;
+class TFldCheckBox;
+class TFldEdit;
+
+// A line of the settlement centre's payment statements (ClrPay); its key ID is a GUID.
+class TClrPayRec : public TTableRec {
+public:
+  explicit TClrPayRec(const QString& DatabaseName = QString());
+  // The centre deleted the line: a row of the change log of kind 3 names it.
+  bool Deleted();
+};
+
+// "Приемка": when and in which packet the line was received, newest first; read-only.
+class TGridClrPayReceive : public TGridToolBar {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridClrPayReceive(QWidget* Parent = nullptr);
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+};
+
+// "Разноска": one statement line. Its fields are read-only but the payer, which may be changed
+// while the line is not deleted; the district shows as a three-digit code with its name. The page
+// "Платежи" is the program's own list of the line's payments (PaysPageClass); it adds, changes
+// and copies only while the line has a payer and is not deleted. "Приемка" is the receive log.
+class TFormClrPay : public TChildFormAvto {
+  Q_OBJECT
+public:
+  enum { PgPays = 0, PgReceive = 1 };
+
+  Q_INVOKABLE explicit TFormClrPay(QWidget* Parent = nullptr);
+  ~TFormClrPay() override;
+
+  // The payments page; the page stays hidden while a program sets none.
+  static TFormClass PaysPageClass;
+
+  // What new payments take from the opener.
+  int PayType = 0;
+  int SrcFin = 0;
+
+  QWidget* PMain;
+  TFldEdit* EHdrDate;
+  TFldEdit* EHdrAccount;
+  TFldEdit* EDocNum;
+  TFldEdit* EDocDate;
+  TFldEdit* EDocSum;
+  TFldEdit* EDocComm;
+  TFldEdit* EKorName;
+  TFldEdit* EKorINN;
+  TFldEdit* EKorKPP;
+  TFldEdit* EKorAccount;
+  TFldEdit* ESumAll;
+  QLineEdit* ERegion;
+  QLabel* LRegionName;
+  QLineEdit* EPayer;
+  QPushButton* BtnPayer;
+  TFldEdit* EComm;
+  TFldEdit* EUserName;
+  TFldEdit* EChgDate;
+  TAmbPageControl* Pages;
+
+  bool LineDeleted() const { return FDeleted; }
+  // The line has a legal entity as payer.
+  bool HasPayer() const;
+  // Makes the legal entity Code the payer of the line (not yet stored).
+  void SetPayer(int Code);
+  void BtnPayerClick();
+
+  void SetRecord(TFldsRec* Rec) override;
+  void ApplyModeToControls() override;
+  TFormClass GetPageFormClass(int Index) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
+
+private:
+  void ShowRegion();
+  void ShowPayer();
+  bool FDeleted = false;
+};
