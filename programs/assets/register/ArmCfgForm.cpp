@@ -3,9 +3,11 @@
 #include "AssetsSettings.h"
 #include "CustomRef.h"
 #include "Firm.h"
+#include "InputValidation.h"
 #include "MfRight.h"
 #include "MfSection.h"
 #include "SqlTStrings.h"
+#include "Workplace.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -35,6 +37,35 @@ QString CodeText(int Code) { return Code == 0 ? QString() : QString::number(Code
 QString FirmName(int Code) {
   TCustomRef* ref = FirmRef();
   return ref && Code != 0 && ref->ReadByCode(Variant(Code)) ? ref->GetNameText().trimmed() : QString();
+}
+
+QString FirmShifr(int Code) {
+  TCustomRef* ref = FirmRef();
+  return ref && Code != 0 && ref->ReadByCode(Variant(Code)) ? ref->GetFieldValue(RefRoleShifr).ToString().trimmed() : CodeText(Code);
+}
+
+// The legal entity the clerk typed: by its shifr as the window shows it, else by its code;
+// -1 when neither names one. Empty text is no legal entity (0).
+int FirmOfText(const QString& Text) {
+  const QString text = Text.trimmed();
+  if (text.isEmpty()) return 0;
+  TCustomRef* ref = FirmRef();
+  if (!ref) return -1;
+  if (ref->FindByShifr(text, false)) return ref->GetFieldValue(RefRoleCode).ToInt();
+  bool number = false;
+  const int code = text.toInt(&number);
+  return number && code > 0 && ref->ReadByCode(Variant(code)) ? code : -1;
+}
+
+bool WorkplaceExists(const QString& Place) {
+  TCustomRef* ref = FindRefByNumber(kWorkplaceRef);
+  return ref && ref->FindByShifr(Place, false);
+}
+
+void Refuse(QLineEdit* Edit) {
+  ShowControlMessage(QStringLiteral("Запись не найдена!"), Edit);
+  Edit->setFocus(Qt::OtherFocusReason);
+  Edit->selectAll();
 }
 
 }  // namespace
@@ -93,7 +124,7 @@ TArmCfgForm::TArmCfgForm(QWidget* Parent, bool AChangeMode) : TEditForm(Parent),
   PResponsible->hide();
   layout->addStretch();
 
-  connect(EFirmCode, &QLineEdit::editingFinished, this, [this] { LFirmName->setText(FirmName(IntText(EFirmCode->text()))); });
+  connect(EFirmCode, &QLineEdit::editingFinished, this, [this] { LFirmName->setText(FirmName(FirmOfText(EFirmCode->text()))); });
   if (!ChangeMode) {
     for (QWidget* w : std::initializer_list<QWidget*>{EFirmCode, EPlace, ECodeType, ECodeTax, EBilPlace, ChkInvAutoInc,
                                                        ChkInvUnique, EOfcNumGen})
@@ -105,7 +136,7 @@ TArmCfgForm::TArmCfgForm(QWidget* Parent, bool AChangeMode) : TEditForm(Parent),
 }
 
 void TArmCfgForm::LoadValues() {
-  EFirmCode->setText(CodeText(CurrentFirmCode()));
+  EFirmCode->setText(FirmShifr(CurrentFirmCode()));
   LFirmName->setText(FirmName(CurrentFirmCode()));
   TMfSection* section = SectionAssets();
   EPlace->setText(section ? section->Place() : QString());
@@ -123,13 +154,31 @@ void TArmCfgForm::LoadValues() {
 bool TArmCfgForm::SaveValues() {
   TMfSection* section = SectionAssets();
   if (!section) return false;
-  const int firm = IntText(EFirmCode->text());
+  const int firm = FirmOfText(EFirmCode->text());
+  if (firm < 0) {
+    Refuse(EFirmCode);
+    return false;
+  }
+  const QString place = EPlace->text().trimmed();
+  if (!WorkplaceExists(place)) {
+    Refuse(EPlace);
+    return false;
+  }
+  // The period of the chosen workplace is settled before anything is stored: a cancelled month
+  // leaves every setting as it was.
+  const QString oldPlace = section->Place();
+  const TDateTime oldPeriod = CalcPeriod();
+  section->SetPlace(place);
+  if (!LoadCalcPeriod(true)) {
+    section->SetPlace(oldPlace);
+    CalcPeriod() = oldPeriod;
+    return false;
+  }
   if (TIncSqlTStrings* params = EnterpriseParams()) {
     params->SetValue(QStringLiteral("CurFirmCode"), QString::number(firm));
     params->SetValue(QStringLiteral("Название"), FirmName(firm));
   }
   SetCurrentFirmCode(firm);
-  section->SetPlace(EPlace->text().trimmed());
   TSqlTStrings* bill = section->BillDefaults();
   bill->SetValue(QStringLiteral("BillTypeDef"), QString::number(IntText(ECodeType->text())));
   bill->SetValue(QStringLiteral("TaxDef"), QString::number(IntText(ECodeTax->text())));
@@ -140,7 +189,7 @@ bool TArmCfgForm::SaveValues() {
   if (TIncSqlTStrings* params = EnterpriseParams()) params->Save();
   bill->Save();
   section->SaveIfModified();
-  return LoadCalcPeriod(true);
+  return true;
 }
 
 void TArmCfgForm::CloseQuery(bool& CanClose) {

@@ -11,6 +11,7 @@
 #include "StrUtils.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -112,6 +113,7 @@ TEST_F(SettingsTest, SavingForAWorkplaceWithoutPeriodAsksTheMonth) {
     ++asked;
     return asked > 1;
   };
+  Exec(U("INSERT INTO wrkplace (place, name, GrpPlace) SELECT '05', 'Склад', 'СЧЕТА' WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place='05')"));
   TArmCfgForm form(nullptr, true);
   form.EPlace->setText(QStringLiteral("05"));
   bool stillOpen = false;
@@ -130,6 +132,74 @@ TEST_F(SettingsTest, SavingForAWorkplaceWithoutPeriodAsksTheMonth) {
   EXPECT_EQ(Scalar(U("SELECT count(*) FROM MFIniFile WHERE Section='Рабочее место20 05\\P1'")), QStringLiteral("1"));
   EXPECT_EQ(Scalar(U("SELECT Value FROM MFIniFile WHERE Section='Bill params by default' AND Name='OfcNumGen'")),
             QStringLiteral("0"));
+}
+
+// The legal entity is typed by its shifr and stored by its code; a workplace or legal entity
+// that no reference row names, or a month left unchosen, keeps the window open and stores nothing.
+TEST_F(SettingsTest, SavingChecksTheEnterpriseAndWorkplaceFirst) {
+  Exec(U("INSERT INTO wrkplace (place, name, GrpPlace) SELECT '05', 'Склад', 'СЧЕТА' WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place='05');"
+         "DELETE FROM Firm WHERE shifr IN ('УО', 'ЗЗ');"
+         "INSERT INTO Firm (code, shifr, name, del, path, flggrp) SELECT COALESCE(max(code), 0) + 1, 'УО', 'Управление образования', 0, '\\', ' ' FROM Firm"));
+  const int firm = Scalar(U("SELECT code FROM Firm WHERE shifr='УО'")).toInt();
+  ASSERT_GT(firm, 0);
+  PickCalcPeriodHook = [](const QString&, TDateTime&) { return true; };
+  ASSERT_TRUE(LoadAssetsSettings());
+  struct Case {
+    const char* Name;
+    const char* Firm;
+    const char* Place;
+    bool MonthChosen;
+    const char* Message;
+  } const cases[] = {
+      {"unknown workplace", "УО", "99", true, "Запись не найдена!"},
+      {"unknown legal entity", "ЗЗ", "05", true, "Запись не найдена!"},
+      {"month cancelled", "УО", "05", false, ""},
+  };
+  const auto stored = [this] {
+    return Scalar(U("SELECT COALESCE(string_agg(Name||'='||Value, ',' ORDER BY Name), '') FROM MFIniFile WHERE Section='Параметры предприятия'")) +
+           QLatin1Char('/') + Scalar(U("SELECT count(*) FROM MFIniFile WHERE Section LIKE 'Рабочее место20 05%'"));
+  };
+  const QString before = stored();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    PickCalcPeriodHook = [&c](const QString&, TDateTime&) { return c.MonthChosen; };
+    TArmCfgForm form(nullptr, true);
+    bool stayed = false;
+    amb::test::onModal([&](QWidget*) {
+      QApplication::setActiveWindow(&form);
+      form.EFirmCode->setText(U(c.Firm));
+      form.EPlace->setText(QString::fromLatin1(c.Place));
+      form.BtnOk->click();
+      QApplication::processEvents();
+      stayed = form.isVisible();
+      form.BtnCancel->click();
+    });
+    EXPECT_NE(form.ShowModal(), mrOk);
+    EXPECT_TRUE(stayed);
+    if (*c.Message) {
+      ASSERT_FALSE(prompter.Texts().isEmpty());
+      EXPECT_TRUE(prompter.Texts().at(0).startsWith(U(c.Message))) << prompter.Texts().at(0).toStdString();
+    }
+    EXPECT_EQ(Section->Place(), QStringLiteral("04"));
+    EXPECT_EQ(stored(), before);
+  }
+
+  PickCalcPeriodHook = [](const QString&, TDateTime&) { return true; };
+  TArmCfgForm form(nullptr, true);
+  amb::test::onModal([&](QWidget*) {
+    form.EFirmCode->setText(U("УО"));
+    form.EPlace->setText(QStringLiteral("05"));
+    form.BtnOk->click();
+  });
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(Section->Place(), QStringLiteral("05"));
+  EXPECT_EQ(Scalar(U("SELECT Value FROM MFIniFile WHERE Section='Параметры предприятия' AND Name='CurFirmCode'")), QString::number(firm));
+  EXPECT_EQ(CurrentFirmCode(), firm);
+  TArmCfgForm again(nullptr, true);
+  EXPECT_EQ(again.EFirmCode->text(), U("УО"));
+  EXPECT_EQ(again.LFirmName->text(), U("Управление образования"));
 }
 
 TEST_F(SettingsTest, MonthPickerScreen) {
