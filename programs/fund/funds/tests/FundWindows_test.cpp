@@ -160,6 +160,49 @@ TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll FROM AmbDisp WHERE ID = 1")).toStdString(), "1384.7500");
 }
 
+// "Сохранить" on a document the clerk did not change writes nothing (no new stamp, the lines
+// untouched); a "№ п/п" typed just before turning to "Содержание" is stored.
+TEST_F(FundWindowsTest, SavingWritesOnlyWhatChanged) {
+  // Without the amount of the deleted code the document agrees with its lines.
+  Admin->Exec(QStringLiteral("DELETE FROM AmbDispLst WHERE SubCode = 13; UPDATE AmbDisp SET SumAll = 150.25 WHERE ID = 1"));
+  const QString stamp = QStringLiteral("SELECT COALESCE(ChgDate::text, '-') || '/' || (SELECT string_agg(xmin::text, ',' ORDER BY Reg)"
+                                       " FROM AmbDispLst WHERE HdrCode = 1) FROM AmbDisp WHERE ID = 1");
+  const QString before = Admin->Scalar(stamp);
+  struct Case {
+    const char* Name;
+    const char* Typed;
+    const char* Stored;
+  } const cases[] = {{"unchanged", nullptr, "101"}, {"number typed before the page turns", "202", "202"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestMainForm main;
+    main.show();
+    QApplication::processEvents();
+    auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+    ASSERT_TRUE(list);
+    auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+    rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+    ASSERT_TRUE(rec->Read());
+    std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+    form->show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(form.get());
+    if (c.Typed) {
+      form->ENPlt->setFocus();
+      form->ENPlt->selectAll();
+      QTest::keyClicks(form->ENPlt, QString::fromLatin1(c.Typed));
+    }
+    ClickTab(form->Pages, 1);
+    ClickTab(form->Pages, 0);
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NPlt FROM AmbDisp WHERE ID = 1")), QString::fromLatin1(c.Stored));
+    if (!c.Typed) {
+      EXPECT_EQ(Admin->Scalar(stamp), before);
+    }
+  }
+}
+
 // The main window's menus after the start: the three references, the hidden items, the
 // disabled bottom bar; no program identifier.
 TEST_F(FundWindowsTest, MainWindowMenus) {
