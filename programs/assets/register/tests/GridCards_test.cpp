@@ -86,6 +86,21 @@ TEST_F(GridCardsTest, TotalsRoundTheExactSum) {
   EXPECT_EQ(List->LMess->text(), U(" Перв.ст. : 300,01, Износ : 10,01"));
 }
 
+// "Остат.ст-ть" is shown as money like "Перв.ст.", and "Ист.фин." by the name of the source.
+TEST_F(GridCardsTest, ResidualValueAsMoneyAndSourceByName) {
+  const int worn = AddCard(1, "Станок", "54300", "6266.67");
+  AddCard(2, "Здание", "48033.33");
+  Exec(QStringLiteral("UPDATE buhplan SET SrcFin=2 WHERE Plan_Id='P1' AND Path='101.3';"
+                      "UPDATE MFCard SET Account='101.3' WHERE OfcKey=%1").arg(worn));
+  OpenList();
+  TDataSet* ds = List->GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("MfName"), Variant(U("Здание")), 0));
+  const QString cost = ds->FieldByName(QStringLiteral("Cost"))->DisplayText();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("OfcKey"), Variant(worn), 0));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("TotCost"))->DisplayText(), cost);
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SrcFin"))->DisplayText(), U("ПД"));
+}
+
 TEST_F(GridCardsTest, PersLossConditionTexts) {
   const QString e = QStringLiteral("(COALESCE(ROUND(MF.Loss,2),0)*100)/NULLIF(COALESCE(ROUND(MF.Cost,2),-1),0)");
   struct Case {
@@ -248,11 +263,11 @@ TEST_F(GridCardsTest, CopyTakesTheOwnCentreAndClearsTheSource) {
 // Changing and deleting a card open the card window on its row; the list stays as it was when
 // the window is left.
 TEST_F(GridCardsTest, CardWindowForChangeAndDelete) {
-  AddCard(1, "Станок", "100");
+  const int key = AddCard(1, "Станок", "100");
   OpenList();
   for (QAction* button : {List->BtnChange, List->BtnDelete}) {
     SCOPED_TRACE(button->text().toStdString());
-    ASSERT_TRUE(List->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(1), 0));
+    ASSERT_TRUE(List->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(key), 0));
     QString name;
     amb::test::onModal([&](QWidget* W) {
       auto* form = qobject_cast<TFormCard*>(W);
