@@ -25,6 +25,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QMdiArea>
@@ -201,6 +202,42 @@ TEST_F(FundWindowsTest, SavingWritesOnlyWhatChanged) {
       EXPECT_EQ(Admin->Scalar(stamp), before);
     }
   }
+}
+
+// "Статья" shows the article's name beside its code.
+TEST_F(FundWindowsTest, ArticleShowsItsName) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+  ASSERT_TRUE(list);
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  EXPECT_EQ(form->EParCode->text(), QStringLiteral("0100"));
+  auto* name = qobject_cast<QLabel*>(form->EParCode->DisplayControl());
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->isVisible());
+  EXPECT_EQ(name->text().trimmed(), U("Содержание помещений"));
+
+  // The analytics window names its article too.
+  TParAnRef* analytics = ParAnRef();
+  ASSERT_NE(analytics, nullptr);
+  ASSERT_TRUE(analytics->ReadByCode(Variant(11)));
+  std::unique_ptr<TFormParAnRef> an(TChildFormAvto::CreateForRecord<TFormParAnRef>(nullptr, actView, analytics->Record()));
+  an->SetRef(analytics);
+  an->show();
+  QApplication::processEvents();
+  auto* article = qobject_cast<QLabel*>(an->EParCode->DisplayControl());
+  ASSERT_NE(article, nullptr);
+  EXPECT_TRUE(article->isVisible());
+  EXPECT_GT(article->width(), 50);
+  EXPECT_EQ(article->text().trimmed(), U("Содержание помещений"));
+  EXPECT_TRUE(amb::test::grabPng(an.get(), amb::test::screensFolder() + QStringLiteral("/fund_analytics_article.png")));
+  an->BtnCancelClick();
 }
 
 // The main window's menus after the start: the three references, the hidden items, the
