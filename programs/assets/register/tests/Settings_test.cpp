@@ -3,6 +3,8 @@
 #include "AssetsFixture.h"
 #include "EditSqlStrings.h"
 #include "FormMain.h"
+#include "GridCustomDataSet.h"
+#include "GridSpr.h"
 #include "GuiTest.h"
 #include "MYForm.h"
 #include "MonthYearEdit.h"
@@ -15,6 +17,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using namespace assetstest;
 
@@ -200,6 +203,35 @@ TEST_F(SettingsTest, SavingChecksTheEnterpriseAndWorkplaceFirst) {
   TArmCfgForm again(nullptr, true);
   EXPECT_EQ(again.EFirmCode->text(), U("УО"));
   EXPECT_EQ(again.LFirmName->text(), U("Управление образования"));
+}
+
+// Each code box names its row, and its button chooses one in the reference's window.
+TEST_F(SettingsTest, CodeBoxesNameAndChooseTheirRows) {
+  Exec(U("INSERT INTO wrkplace (place, name, GrpPlace) SELECT '05', 'Склад', 'СЧЕТА' WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place='05');"
+         "INSERT INTO wrkplace (place, name, GrpPlace) SELECT '04', 'Учет основных средств', 'СЧЕТА' WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place='04')"));
+  InstallRefWindowHooks();
+  TArmCfgForm form(nullptr, true);
+  const auto name = [&form](const char* Edit) {
+    auto* l = form.findChild<QLabel*>(QLatin1String(Edit) + QStringLiteral("Name"));
+    return l ? l->text() : QStringLiteral("?");
+  };
+  EXPECT_EQ(form.EPlace->text(), QStringLiteral("04"));
+  EXPECT_EQ(name("EPlace"), U("Учет основных средств"));
+  bool located = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* grid = qobject_cast<TGridCustomDataSet*>(W);
+    ASSERT_NE(grid, nullptr) << W->metaObject()->className();
+    located = grid->GetDataSet()->Locate(QStringLiteral("place"), Variant(QStringLiteral("05")), {});
+    grid->BtnSelect->trigger();
+  });
+  auto* button = form.findChild<QToolButton*>(QStringLiteral("EBilPlaceBtn"));
+  ASSERT_NE(button, nullptr);
+  button->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(located);
+  EXPECT_EQ(form.EBilPlace->text(), QStringLiteral("05"));
+  EXPECT_EQ(name("EBilPlace"), U("Склад"));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/assets_arm_settings.png")));
 }
 
 TEST_F(SettingsTest, MonthPickerScreen) {
