@@ -474,6 +474,12 @@ void TFormDisp::ActivateCurrentPage() {
       FLoadedLines = lines->Lines();
       lines->RebuildColumnsIfNeeded();
     }
+    // Typed amounts go into the cells while the document is edited; otherwise typing searches.
+    if (TGridDispLst* lines = LinesPage()) {
+      const bool editing = IsEditMode(Mode) || IsEditMode(ResultMode);
+      const TDBGridOptions options = lines->Grid->Options();
+      lines->Grid->SetOptions(editing ? options | dgEditing : options & ~unsigned(dgEditing));
+    }
     return;
   }
   TChildFormAvto::ActivateCurrentPage();

@@ -27,6 +27,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -238,6 +239,55 @@ TEST_F(FundWindowsTest, ArticleShowsItsName) {
   EXPECT_EQ(article->text().trimmed(), U("Содержание помещений"));
   EXPECT_TRUE(amb::test::grabPng(an.get(), amb::test::screensFolder() + QStringLiteral("/fund_analytics_article.png")));
   an->BtnCancelClick();
+}
+
+// An amount typed into a cell of "Содержание" goes into the table through the cell's editor,
+// which opens over the cell (not the list's search box over the header), and is stored.
+TEST_F(FundWindowsTest, TypingIntoALinesCell) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+  ASSERT_TRUE(list);
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(form.get());
+  ClickTab(form->Pages, 1);
+  TGridDispLst* lines = form->LinesPage();
+  ASSERT_NE(lines, nullptr);
+  TAmbDBGridModel* model = lines->Grid->GridModel();
+  int column = -1;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->Column(c)->FieldName().compare(QLatin1String("An_0"), Qt::CaseInsensitive) == 0) column = c;
+  ASSERT_GE(column, 0);
+  ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(3), 0));
+  const QModelIndex cell = model->index(lines->Table.CurrentRow(), column);
+  lines->Grid->setFocus();
+  lines->Grid->setCurrentIndex(cell);
+  QApplication::processEvents();
+  // The first key opens the cell's editor, which takes the rest.
+  QTest::keyClick(lines->Grid, Qt::Key_7);
+  QApplication::processEvents();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_5);
+  ASSERT_NE(editor, nullptr);
+  const QRect shown(editor->mapTo(lines->Grid, QPoint(0, 0)), editor->size());
+  EXPECT_TRUE(lines->Grid->visualRect(cell).translated(lines->Grid->viewport()->pos()).intersects(shown))
+      << editor->metaObject()->className() << " " << shown.x() << "," << shown.y() << " cell " << lines->Grid->visualRect(cell).x() << "," << lines->Grid->visualRect(cell).y();
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(3), 0));
+  EXPECT_EQ(lines->Table.FieldByName(QStringLiteral("An_0"))->AsCurrency().ToString(), QStringLiteral("75"));
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll FROM AmbDispLst WHERE HdrCode = 1 AND Reg = 3 AND SubCode = 11")).toStdString(),
+            "75.0000");
 }
 
 // The main window's menus after the start: the three references, the hidden items, the
