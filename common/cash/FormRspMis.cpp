@@ -206,6 +206,12 @@ void TFormRspMis::FormShow() {
   if (EDateReg->isEnabled()) EDateReg->setFocus(Qt::OtherFocusReason);
 }
 
+// A report belongs to an accountable person: it is not saved without one.
+void TFormRspMis::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  ECodeEmp->Required = Active;
+}
+
 void TFormRspMis::UpdateControls() {
   if (!Record || !IsEditMode(Mode)) return;
   SetControlEnabled(ECodeEmp, !HasDocuments());

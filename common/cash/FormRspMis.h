@@ -48,4 +48,5 @@ public:
   void BindControls() override;
   void ApplyModeToControls() override;
   void FormShow() override;
+  void SetChecking(bool Active) override;
 };

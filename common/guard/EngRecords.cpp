@@ -47,7 +47,12 @@ QString EngObjChildPath(const QString& Path, int ObjKey) {
   return Path + QStringLiteral("%1").arg(ObjKey, 8);
 }
 
-TEngObjRec::TEngObjRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("EngObj"), QStringLiteral("ObjKey")); }
+TEngObjRec::TEngObjRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("EngObj"), QStringLiteral("ObjKey"));
+  // The description texts are edited in the object window, so they are read and written with the row.
+  for (const char* name : {"Porsh", "Penetrate", "Comm"})
+    if (TFldRec* f = FindField(QLatin1String(name))) f->SetNotWritten(false);
+}
 
 bool TEngObjRec::Delete() {
   const int key = SavedKey(*this, "ObjKey");

@@ -193,6 +193,8 @@ void TFormEngObj::SetRecord(TFldsRec* Rec) {
     EOwnCode->SetSysNo(kind == 2 ? kFlatRef : kFirmRef);
   }
   EMHIG->setVisible(kind == 2);
+  // A flat's name is made from its address at save; an object's is typed.
+  EName->Required = kind != 2;
   const QString path = FieldTextOf(Rec, QStringLiteral("Path"));
   // Windows of different levels keep separate layouts.
   SetSubType(path.isEmpty() ? QString() : QString::number(path.size() / 8));

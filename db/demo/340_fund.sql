@@ -18,7 +18,7 @@ SELECT setval(pg_get_serial_sequence('ambparanalitic', 'id'), (SELECT max(ID) FR
 -- The documents keep their days in the previous and the current month, so the lists and
 -- reports, which open on the current month, show them whatever the day the database is made.
 INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, Comm, NPlt, IsNeBud, IsKass, UserName, ChgDate)
-SELECT v.ID, v.Dir, m.d + v.Day - 1, v.ParCode, v.SumAll, v.Comm, v.NPlt, v.IsNeBud, v.IsKass, 'admin', m.d + v.Day - 1 + v.At
+SELECT v.ID, v.Dir, m.d + v.Day - 1, v.ParCode, v.SumAll, v.Comm, v.NPlt, v.IsNeBud, v.IsKass, 'Администратор', m.d + v.Day - 1 + v.At
   FROM (VALUES (1, 0, -1, 1, 1, 500000, 'Поступление на содержание', NULL, 0, 0, TIME '09:00'),
                (2, 0, -1, 1, 2, 120000, 'Поступление на технику', NULL, 1, 0, TIME '09:05'),
                (3, 0, 0, 2, 1, 300000, 'Поступление на содержание', NULL, 0, 0, TIME '10:00'),

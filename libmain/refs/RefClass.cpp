@@ -1,5 +1,7 @@
 #include "RefClass.h"
 #include "AmbApplication.h"
+#include "FldRec.h"
+#include "SqlUtils.h"
 
 const QMetaObject* TRefClass::DefaultGridClass = nullptr;
 const QMetaObject* TRefClass::DefaultEditFormClass = nullptr;
@@ -35,7 +37,19 @@ bool TRefClass::SelectInWindow(Variant& Key, QString& Text, TMTable* SelectionTa
   Text.clear();
   Name.clear();
   Key = GetEmptyCode();
-  if (!FieldName(RefRoleCode).isEmpty()) {
+  // A window keyed on the shifr column (a chart keyed on the account number) answers a text
+  // where the code column is a number: it names the row by its shifr, not by its code.
+  const TFldRec* codeField = FieldByRole(RefRoleCode);
+  const bool answersShifr = answer.IsStringType() && HasShifrField() && codeField && !IsStringFieldType(codeField->DataType());
+  if (answersShifr) {
+    if (FindByShifr(answer.ToString(), true)) {
+      Key = GetFieldValue(RefRoleCode);
+      Text = CodeText();
+      Name = GetNameText();
+    } else {
+      Text = answer.ToString();
+    }
+  } else if (!FieldName(RefRoleCode).isEmpty()) {
     Key = answer;
     if (ReadByCode(Key)) {
       Text = CodeText();

@@ -1,6 +1,8 @@
 // The advance documents list and the advance reports list on a small fixture of reports,
 // documents and entries: their working tables and totals, filters, masters and defaults.
 #include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
+#include "FldEdit.h"
 #include "AmbError.h"
 #include "AmbSchema.h"
 #include "Budget.h"
@@ -284,6 +286,32 @@ TEST_F(RspListsTest, ReportWindowDocumentsPage) {
     form->BtnCancelClick();
   }
   RspDocHooks::SelectCashOrder = nullptr;
+}
+
+// A report whose person was cleared is not saved: "Обязательный ввод!" names the field and the
+// stored person stays.
+TEST_F(RspListsTest, ReportNeedsAccountablePerson) {
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TRspMisRec mis;
+  ASSERT_TRUE(mis.ReadByKey(Variant(2)));
+  std::unique_ptr<TFormRspMis> form(TChildFormAvto::CreateForRecord<TFormRspMis>(nullptr, actChange, &mis));
+  form->show();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(form->ECodeEmp->isEnabled());
+  form->ECodeEmp->setFocus();
+  form->ECodeEmp->selectAll();
+  QTest::keyClick(form->ECodeEmp, Qt::Key_Delete);
+  form->EComm->setFocus();
+  QApplication::processEvents();
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_FALSE(prompter.Texts().isEmpty());
+  EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!"))) << prompter.Texts().at(0).toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodeEmp FROM RspMission WHERE Id=2")), QStringLiteral("1"));
+  form->BtnCancelClick();
 }
 
 // Marked documents get numbers from the one asked, in row order whatever the order of marking,

@@ -20,6 +20,8 @@
 #include "FltLook.h"
 #include "FltNumeric.h"
 #include "FltString.h"
+#include "FldEdit.h"
+#include "FldMemoEdit.h"
 #include "FormEngObj.h"
 #include "GridEngObj.h"
 #include "GuiTest.h"
@@ -34,6 +36,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -418,6 +421,56 @@ TEST_F(GridEngObjTest, CaptionsAndColumns) {
   g->GetColumns(cols);
   EXPECT_EQ(cols.last(), U("Экспорт;Tco.ExpDate;10"));
   EXPECT_EQ(Keys(*g), QStringLiteral("4"));
+}
+
+// The object window shows the stored description texts and stores what is typed into them; an
+// object saved without a name is refused with the field named, and nothing is written.
+TEST_F(GridEngObjTest, DescriptionTextsAndName) {
+  Admin->Exec(U("UPDATE EngObj SET Porsh='С улицы Ленина', Penetrate='Окна первого этажа', Comm=NULL WHERE ObjKey=4"));
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  Open(*g);
+  ASSERT_TRUE(g->GetDataSet()->Locate(QStringLiteral("ObjKey"), Variant(std::int64_t(4)), {}));
+  QString porsh, penetrate;
+  amb::test::onModal([&](QWidget* w) {
+    auto* f = qobject_cast<TFormEngObj*>(w);
+    ASSERT_NE(f, nullptr) << w->metaObject()->className();
+    porsh = f->EPorsh->toPlainText();
+    penetrate = f->EPenetrate->toPlainText();
+    QApplication::setActiveWindow(f);
+    f->EComm->setFocus();
+    for (QChar c : U("Ключ у охраны")) QTest::sendKeyEvent(QTest::Click, f->EComm, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    f->EName->setFocus();
+    f->BtnOk->click();
+  });
+  g->BtnChange->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(porsh, U("С улицы Ленина"));
+  EXPECT_EQ(penetrate, U("Окна первого этажа"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Porsh||'/'||Penetrate||'/'||Comm FROM EngObj WHERE ObjKey=4")),
+            U("С улицы Ленина/Окна первого этажа/Ключ у охраны"));
+
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  bool stayed = false;
+  amb::test::onModal([&](QWidget* w) {
+    auto* f = qobject_cast<TFormEngObj*>(w);
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    f->EName->setFocus();
+    f->EName->selectAll();
+    QTest::keyClick(f->EName, Qt::Key_Delete);
+    f->BtnOk->click();
+    stayed = f->isVisible();
+    f->BtnCancel->click();
+    if (f->isVisible()) f->close();
+  });
+  g->BtnChange->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(stayed);
+  ASSERT_FALSE(prompter.Texts().isEmpty());
+  EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!"))) << prompter.Texts().at(0).toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Name FROM EngObj WHERE ObjKey=4")), U("Аптека"));
 }
 
 // The card by key: the missing record's message, and the window in view mode titled by kind

@@ -3,17 +3,21 @@
 #include "AssetsSettings.h"
 #include "CustomRef.h"
 #include "Firm.h"
+#include "InputValidation.h"
 #include "MfRight.h"
 #include "MfSection.h"
 #include "SqlTStrings.h"
+#include "Workplace.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -37,6 +41,50 @@ QString FirmName(int Code) {
   return ref && Code != 0 && ref->ReadByCode(Variant(Code)) ? ref->GetNameText().trimmed() : QString();
 }
 
+QString FirmShifr(int Code) {
+  TCustomRef* ref = FirmRef();
+  return ref && Code != 0 && ref->ReadByCode(Variant(Code)) ? ref->GetFieldValue(RefRoleShifr).ToString().trimmed() : CodeText(Code);
+}
+
+// The legal entity the clerk typed: by its shifr as the window shows it, else by its code;
+// -1 when neither names one. Empty text is no legal entity (0).
+int FirmOfText(const QString& Text) {
+  const QString text = Text.trimmed();
+  if (text.isEmpty()) return 0;
+  TCustomRef* ref = FirmRef();
+  if (!ref) return -1;
+  if (ref->FindByShifr(text, false)) return ref->GetFieldValue(RefRoleCode).ToInt();
+  bool number = false;
+  const int code = text.toInt(&number);
+  return number && code > 0 && ref->ReadByCode(Variant(code)) ? code : -1;
+}
+
+bool WorkplaceExists(const QString& Place) {
+  TCustomRef* ref = FindRefByNumber(kWorkplaceRef);
+  return ref && ref->FindByShifr(Place, false);
+}
+
+// The name of the row the box names: by shifr for the legal entity and the workplaces, by code
+// for the bill type and the tax.
+QString RefNameOf(int Number, const QString& Text) {
+  const QString text = Text.trimmed();
+  TCustomRef* ref = Number == kFirmRef ? FirmRef() : FindRefByNumber(Number);
+  if (!ref || text.isEmpty()) return QString();
+  if (Number == kFirmRef) {
+    const int code = FirmOfText(text);
+    return code > 0 ? FirmName(code) : QString();
+  }
+  if (Number == kWorkplaceRef) return ref->FindByShifr(text, false) ? ref->GetNameText().trimmed() : QString();
+  const int code = IntText(text);
+  return code != 0 && ref->ReadByCode(Variant(code)) ? ref->GetNameText().trimmed() : QString();
+}
+
+void Refuse(QLineEdit* Edit) {
+  ShowControlMessage(QStringLiteral("Запись не найдена!"), Edit);
+  Edit->setFocus(Qt::OtherFocusReason);
+  Edit->selectAll();
+}
+
 }  // namespace
 
 TArmCfgForm::TArmCfgForm(QWidget* Parent, bool AChangeMode) : TEditForm(Parent), ChangeMode(AChangeMode) {
@@ -45,15 +93,12 @@ TArmCfgForm::TArmCfgForm(QWidget* Parent, bool AChangeMode) : TEditForm(Parent),
   auto* layout = new QVBoxLayout(ClientArea());
   auto* top = new QFormLayout;
   EFirmCode = CodeEdit(ClientArea(), "EFirmCode");
-  LFirmName = new QLabel(ClientArea());
+  top->addRow(QStringLiteral("Предприятие "), LookupRow(ClientArea(), EFirmCode, kFirmRef));
+  LFirmName = ClientArea()->findChild<QLabel*>(QStringLiteral("EFirmCodeName"));
   LFirmName->setObjectName(QStringLiteral("LFirmName"));
-  auto* firmRow = new QHBoxLayout;
-  firmRow->addWidget(EFirmCode);
-  firmRow->addWidget(LFirmName, 1);
-  top->addRow(QStringLiteral("Предприятие "), firmRow);
   EPlace = CodeEdit(ClientArea(), "EPlace");
   EPlace->setMaxLength(8);
-  top->addRow(QStringLiteral("Рабочее место"), EPlace);
+  top->addRow(QStringLiteral("Рабочее место"), LookupRow(ClientArea(), EPlace, kWorkplaceRef));
   layout->addLayout(top);
 
   GroupBill = new QGroupBox(QStringLiteral(" Параметры С/Ф "), ClientArea());
@@ -61,9 +106,9 @@ TArmCfgForm::TArmCfgForm(QWidget* Parent, bool AChangeMode) : TEditForm(Parent),
   ECodeType = CodeEdit(GroupBill, "ECodeType");
   ECodeTax = CodeEdit(GroupBill, "ECodeTax");
   EBilPlace = CodeEdit(GroupBill, "EBilPlace");
-  bill->addRow(QStringLiteral("Тип"), ECodeType);
-  bill->addRow(QStringLiteral("Налог"), ECodeTax);
-  bill->addRow(QStringLiteral("Место"), EBilPlace);
+  bill->addRow(QStringLiteral("Тип"), LookupRow(GroupBill, ECodeType, 101));
+  bill->addRow(QStringLiteral("Налог"), LookupRow(GroupBill, ECodeTax, 6));
+  bill->addRow(QStringLiteral("Место"), LookupRow(GroupBill, EBilPlace, kWorkplaceRef));
   layout->addWidget(GroupBill);
 
   GroupInv = new QGroupBox(QStringLiteral(" Инвентарный номер "), ClientArea());
@@ -93,7 +138,6 @@ TArmCfgForm::TArmCfgForm(QWidget* Parent, bool AChangeMode) : TEditForm(Parent),
   PResponsible->hide();
   layout->addStretch();
 
-  connect(EFirmCode, &QLineEdit::editingFinished, this, [this] { LFirmName->setText(FirmName(IntText(EFirmCode->text()))); });
   if (!ChangeMode) {
     for (QWidget* w : std::initializer_list<QWidget*>{EFirmCode, EPlace, ECodeType, ECodeTax, EBilPlace, ChkInvAutoInc,
                                                        ChkInvUnique, EOfcNumGen})
@@ -104,9 +148,47 @@ TArmCfgForm::TArmCfgForm(QWidget* Parent, bool AChangeMode) : TEditForm(Parent),
   resize(460, 360);
 }
 
+QWidget* TArmCfgForm::LookupRow(QWidget* Parent, QLineEdit* Edit, int Number) {
+  auto* row = new QWidget(Parent);
+  auto* l = new QHBoxLayout(row);
+  l->setContentsMargins(0, 0, 0, 0);
+  Edit->setParent(row);
+  Edit->setMaximumWidth(90);
+  auto* button = new QToolButton(row);
+  button->setObjectName(Edit->objectName() + QStringLiteral("Btn"));
+  button->setText(QStringLiteral("..."));
+  button->setEnabled(ChangeMode);
+  auto* name = new QLabel(row);
+  name->setObjectName(Edit->objectName() + QStringLiteral("Name"));
+  name->setFrameShape(QFrame::Panel);
+  name->setFrameShadow(QFrame::Sunken);
+  l->addWidget(Edit);
+  l->addWidget(button);
+  l->addWidget(name, 1);
+  connect(Edit, &QLineEdit::editingFinished, name, [Edit, name, Number] { name->setText(RefNameOf(Number, Edit->text())); });
+  connect(button, &QToolButton::clicked, this, [this, Edit, name, Number] {
+    TCustomRef* ref = Number == kFirmRef ? FirmRef() : FindRefByNumber(Number);
+    if (!ref) return;
+    Variant key;
+    QString text, shown;
+    if (Number != kFirmRef && Number != kWorkplaceRef && IntText(Edit->text()) != 0) key = Variant(IntText(Edit->text()));
+    else text = Edit->text().trimmed();
+    if (!ref->LookupText(false, false, false, true, key, text, shown)) return;
+    const bool byShifr = Number == kFirmRef || Number == kWorkplaceRef;
+    Edit->setText(byShifr ? text.trimmed() : (RefKeyIsEmpty(key) ? QString() : key.ToString()));
+    name->setText(RefNameOf(Number, Edit->text()));
+    Edit->setFocus(Qt::OtherFocusReason);
+  });
+  FNames.append({Edit, name, Number});
+  return row;
+}
+
+void TArmCfgForm::ShowNames() {
+  for (const TNamedEdit& n : FNames) n.Name->setText(RefNameOf(n.Number, n.Edit->text()));
+}
+
 void TArmCfgForm::LoadValues() {
-  EFirmCode->setText(CodeText(CurrentFirmCode()));
-  LFirmName->setText(FirmName(CurrentFirmCode()));
+  EFirmCode->setText(FirmShifr(CurrentFirmCode()));
   TMfSection* section = SectionAssets();
   EPlace->setText(section ? section->Place() : QString());
   if (!section) return;
@@ -118,18 +200,37 @@ void TArmCfgForm::LoadValues() {
   ChkInvUnique->setChecked(bill->Values(QStringLiteral("InvUnique")).trimmed() == QLatin1String("1"));
   // Only "1" is the second kind; any other stored value numbers by the highest number.
   EOfcNumGen->setCurrentIndex(bill->Values(QStringLiteral("OfcNumGen")).trimmed() == QLatin1String("1") ? 1 : 0);
+  ShowNames();
 }
 
 bool TArmCfgForm::SaveValues() {
   TMfSection* section = SectionAssets();
   if (!section) return false;
-  const int firm = IntText(EFirmCode->text());
+  const int firm = FirmOfText(EFirmCode->text());
+  if (firm < 0) {
+    Refuse(EFirmCode);
+    return false;
+  }
+  const QString place = EPlace->text().trimmed();
+  if (!WorkplaceExists(place)) {
+    Refuse(EPlace);
+    return false;
+  }
+  // The period of the chosen workplace is settled before anything is stored: a cancelled month
+  // leaves every setting as it was.
+  const QString oldPlace = section->Place();
+  const TDateTime oldPeriod = CalcPeriod();
+  section->SetPlace(place);
+  if (!LoadCalcPeriod(true)) {
+    section->SetPlace(oldPlace);
+    CalcPeriod() = oldPeriod;
+    return false;
+  }
   if (TIncSqlTStrings* params = EnterpriseParams()) {
     params->SetValue(QStringLiteral("CurFirmCode"), QString::number(firm));
     params->SetValue(QStringLiteral("Название"), FirmName(firm));
   }
   SetCurrentFirmCode(firm);
-  section->SetPlace(EPlace->text().trimmed());
   TSqlTStrings* bill = section->BillDefaults();
   bill->SetValue(QStringLiteral("BillTypeDef"), QString::number(IntText(ECodeType->text())));
   bill->SetValue(QStringLiteral("TaxDef"), QString::number(IntText(ECodeTax->text())));
@@ -140,7 +241,7 @@ bool TArmCfgForm::SaveValues() {
   if (TIncSqlTStrings* params = EnterpriseParams()) params->Save();
   bill->Save();
   section->SaveIfModified();
-  return LoadCalcPeriod(true);
+  return true;
 }
 
 void TArmCfgForm::CloseQuery(bool& CanClose) {

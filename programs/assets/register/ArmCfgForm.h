@@ -1,6 +1,8 @@
 #pragma once
 #include "EditForm.h"
 
+#include <QtCore/QList>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -38,6 +40,17 @@ public:
 
 protected:
   void CloseQuery(bool& CanClose) override;
+
+private:
+  // A code box with its chooser button and the chosen row's name (the reference of Number).
+  QWidget* LookupRow(QWidget* Parent, QLineEdit* Edit, int Number);
+  void ShowNames();
+  struct TNamedEdit {
+    QLineEdit* Edit;
+    QLabel* Name;
+    int Number;
+  };
+  QList<TNamedEdit> FNames;
 };
 
 // The menu item "Настройка АРМа": change mode from the right's level 2; true when saved.

@@ -287,7 +287,7 @@ void TGridCards::BuildQuery() {
                   QStringLiteral("MF.OfcKey,MF.OfcGrp,MF.OfcNum,MF.BegDate,MF.Name MfName,MF.Maker,MF.Model,"),
                   QStringLiteral("MF.Passport,MF.SerNum,MF.InvNum,MF.MnfDate,MF.ActNum,MF.FlgExit,MF.LosCode,"),
                   QStringLiteral("MF.AmrMY,MF.Src,MF.LastMY,"),
-                  QStringLiteral("MF.Loss,MF.Cost,COALESCE(MF.Cost,0)-COALESCE(MF.Loss,0) TotCost,"),
+                  QStringLiteral("MF.Loss,MF.Cost,CAST(COALESCE(MF.Cost,0)-COALESCE(MF.Loss,0) AS NUMERIC(19,4)) TotCost,"),
                   QStringLiteral("MF.Comm,"),
                   QStringLiteral("Sbd.name SbdName,"),
                   SqlPersonNameExpr(QStringLiteral("Emp.")) + QStringLiteral(" EmpName,"),
@@ -354,6 +354,10 @@ void TGridCards::SetupFields(TDataSet* DataSet) {
   if (!DataSet) return;
   for (const char* name : {"LastMY", "AmrMY", "ActMY"})
     if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(QStringLiteral("MMM.YYYY"));
+  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin"))) {
+    if (!FSrcFinText) FSrcFinText = std::make_unique<TSrcFinGetText>();
+    FSrcFinText->AttachField(f);
+  }
 }
 
 void TGridCards::AfterReopen() {

@@ -73,6 +73,7 @@ public:
 
 private:
   std::unique_ptr<TMFCardRec> FRec;
+  std::unique_ptr<class TSrcFinGetText> FSrcFinText;
 };
 
 // The card chooser: the card file of Budget, its centre field copied from CouFilter (or fixed

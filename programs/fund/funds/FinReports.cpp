@@ -11,6 +11,7 @@
 #include "FltFlags.h"
 #include "FltSelect.h"
 #include "FundRefs.h"
+#include "PrintPanel.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -182,6 +183,27 @@ QString FinCaptionTail(TFltField* Date, TFltBoolean* NeBud, TFltBoolean* Kass) {
   return tail;
 }
 
+// The title band replaces the printed grid's own title, so the report's caption with its period
+// is put on it before each print.
+static void PlaceReportTitle(TGridPrint& Report) {
+  TPrintPanel* band = Report.TitlePP;
+  auto* title = band->findChild<TprLabel*>(QStringLiteral("LReportTitle"));
+  if (!title) {
+    title = new TprLabel(band);
+    title->setObjectName(QStringLiteral("LReportTitle"));
+    title->SetAutoSize(false);
+    title->SetTransparent(true);
+    title->SetAlignment(taCenter);
+    title->SetWordWrap(true);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+  }
+  title->SetCaption(Report.windowTitle());
+  title->setGeometry(0, 4, band->contentsRect().width(), 32);
+  band->resize(band->width(), 40);
+}
+
 QString FundOrgShortName() {
   TAmbSqlIniFile* store = SettingsStore();
   const QString stored = store ? store->ReadString(QStringLiteral("Fund"), QStringLiteral("OrgShortName"), QString()).trimmed() : QString();
@@ -262,6 +284,8 @@ void TGridVFinRep::PrepareQuery() {
   TGridPrint::PrepareQuery();
   setWindowTitle(BaseCaption + FinCaptionTail(Filters.FltDate, Filters.FltIsNeBud, Filters.FltIsKass));
 }
+
+void TGridVFinRep::BeforePrintGrid() { PlaceReportTitle(*this); }
 
 void TGridVFinRep::BuildQuery() {
   TGridPrint::BuildQuery();
@@ -360,6 +384,8 @@ void TGridInFinRep::PrepareQuery() {
   setWindowTitle(BaseCaption + FinCaptionTail(Filters.FltDate, FExpense ? Filters.FltIsNeBud : nullptr,
                                               FExpense ? Filters.FltIsKass : nullptr));
 }
+
+void TGridInFinRep::BeforePrintGrid() { PlaceReportTitle(*this); }
 
 void TGridInFinRep::BuildQuery() {
   TGridPrint::BuildQuery();

@@ -67,6 +67,7 @@ public:
   void GetColumns(QStringList& List) override;
   void RebuildColumnsIfNeeded() override;
   void GridDblClick() override;
+  void BeforePrintGrid() override;
   QString BaseWhere();
 };
 
@@ -86,6 +87,7 @@ public:
   void Reopen() override;
   void GetColumns(QStringList& List) override;
   void RebuildColumnsIfNeeded() override;
+  void BeforePrintGrid() override;
   QString BaseWhere();
 
 private:

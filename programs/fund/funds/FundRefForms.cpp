@@ -97,11 +97,11 @@ TFormParAnRef::TFormParAnRef(QWidget* Parent) : TFormRef(Parent) {
   LParCode = new QLabel(QStringLiteral("Статья расходов"), row);
   LParCode->setObjectName(QStringLiteral("LParCode"));
   LParCode->setMinimumWidth(90);
-  EParCode = new TAmbFldRefLookup(row);
-  EParCode->setObjectName(QStringLiteral("EParCode"));
-  EParCode->SetFieldName(QStringLiteral("ParCode"));
+  // The article's name stands beside its code in the row's layout.
+  EParCode = NewFldRefLookup(row, QStringLiteral("EParCode"), QStringLiteral("ParCode"), 90);
   h->addWidget(LParCode);
-  h->addWidget(EParCode, 1);
+  h->addWidget(EParCode);
+  h->addWidget(EParCode->DisplayControl(), 1);
   if (auto* main = qobject_cast<QBoxLayout*>(PMain->layout())) main->addWidget(row);
 }
 

@@ -9,6 +9,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "FieldControls.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
@@ -20,6 +21,8 @@
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+
+#include <algorithm>
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -300,6 +303,8 @@ void TGridDispLst::RebuildColumnsIfNeeded() {
 
 TFormDisp::TFormDisp(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(QStringLiteral("Распределение средств"));
+  // An unchanged document is not written again, so its stamp keeps the last real change.
+  UpdateChangedOnly = true;
   Pages = new TAmbPageControl(this);
   Pages->setObjectName(QStringLiteral("PageControl"));
   QWidget* main = Pages->AddPage(QStringLiteral("Реквизиты"), QStringLiteral("TabMain"));
@@ -425,11 +430,12 @@ void TFormDisp::InitPageForm(TAmbForm* Form, int Index) {
   if (!lines) return;
   lines->OnTotalsChanged = [this, lines] {
     LineCount = lines->LineCount();
-    if (TFldRec* sum = Record ? Record->FindField(QStringLiteral("SumAll")) : nullptr) {
+    if (TFldRec* sum = Record ? Record->FindField(QStringLiteral("SumAll")) : nullptr; sum && sum->GetAsCurrency() != lines->Total()) {
       sum->SetAsCurrency(lines->Total());
       ESumAll->SetRecord(Record);
     }
-    SetModified(true);
+    // Reading the lines is no change of the document.
+    if (!FLoadingLines) SetModified(true);
     ApplyModeToControls();
   };
 }
@@ -442,7 +448,11 @@ bool TFormDisp::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TF
 
 void TFormDisp::ActivateCurrentPage() {
   if (PageControl && PageControl->currentIndex() == 1) {
-    EParCode->PostToField();
+    // What was typed on the first page is taken before the lines page binds the record again.
+    if (!ValidateControlsInput(PageControl->widget(0))) {
+      PageControl->setCurrentIndex(0);
+      return;
+    }
     const int article = IntField(Record, "ParCode");
     if (article == 0) {
       PageControl->setCurrentIndex(0);
@@ -453,8 +463,22 @@ void TFormDisp::ActivateCurrentPage() {
     TChildFormAvto::ActivateCurrentPage();
     // The table follows the article: a changed article rebuilds it with its analytics.
     if (TGridDispLst* lines = LinesPage(); lines && (!lines->Loaded() || lines->LoadedArticle() != article)) {
-      lines->Load(IntField(Record, "ID"), article);
+      FLoadingLines = true;
+      try {
+        lines->Load(IntField(Record, "ID"), article);
+      } catch (...) {
+        FLoadingLines = false;
+        throw;
+      }
+      FLoadingLines = false;
+      FLoadedLines = lines->Lines();
       lines->RebuildColumnsIfNeeded();
+    }
+    // Typed amounts go into the cells while the document is edited; otherwise typing searches.
+    if (TGridDispLst* lines = LinesPage()) {
+      const bool editing = IsEditMode(Mode) || IsEditMode(ResultMode);
+      const TDBGridOptions options = lines->Grid->Options();
+      lines->Grid->SetOptions(editing ? options | dgEditing : options & ~unsigned(dgEditing));
     }
     return;
   }
@@ -465,8 +489,19 @@ bool TFormDisp::SaveRecord(int SaveMode, TFldsRec* Rec) {
   auto* disp = dynamic_cast<TDispRec*>(Rec);
   TGridDispLst* lines = LinesPage();
   if (disp && SaveMode != actDelete && !IsIncome() && lines && lines->Loaded()) {
-    if (TFldRec* sum = Rec->FindField(QStringLiteral("SumAll"))) sum->SetAsCurrency(lines->Total());
-    disp->SetPendingLines(lines->Lines());
+    const QList<TDispLine> current = lines->Lines();
+    const auto same = [](const QList<TDispLine>& A, const QList<TDispLine>& B) {
+      return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const TDispLine& X, const TDispLine& Y) {
+        return X.Reg == Y.Reg && X.SubCode == Y.SubCode && X.Sum == Y.Sum;
+      });
+    };
+    // Lines left as they were read are not written again.
+    if (SaveMode != actChange || !same(current, FLoadedLines)) {
+      if (TFldRec* sum = Rec->FindField(QStringLiteral("SumAll")); sum && sum->GetAsCurrency() != lines->Total())
+        sum->SetAsCurrency(lines->Total());
+      disp->SetPendingLines(current);
+      RecordModified = true;
+    }
   }
   return TChildFormAvto::SaveRecord(SaveMode, Rec);
 }

@@ -121,4 +121,7 @@ public:
 private:
   void CountLines();
   std::unique_ptr<TTableRec> FOpened;
+  // The lines as read from the database, and whether they are being read just now.
+  QList<TDispLine> FLoadedLines;
+  bool FLoadingLines = false;
 };

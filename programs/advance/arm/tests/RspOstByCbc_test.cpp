@@ -2,6 +2,9 @@
 // the server, and the list on a workstation that is not the head centre's, as a card's page.
 #include "AmbError.h"
 #include "AmbFldRefLookup.h"
+#include "BuhSection.h"
+#include "AmbSpeedButton.h"
+#include "GridSpr.h"
 #include "ArmFixture.h"
 #include "DataSet.h"
 #include "DateEdit.h"
@@ -109,6 +112,40 @@ TEST_F(RspOstByCbcTest, SixValuesUnique) {
   }
   EXPECT_EQ(Scalar(U("SELECT string_agg(COALESCE(Acc, '-') || '=' || SumRest::int, ' ' ORDER BY Acc NULLS FIRST) FROM AmbRspOstByCbc")),
             QStringLiteral("-=5 208.11=100 208.12=50"));
+}
+
+// "Счет" takes the account chosen in the chart of accounts as it takes a typed one: by its number.
+TEST_F(RspOstByCbcTest, AccountChosenInTheChart) {
+  Admin->Exec(U("DELETE FROM buhplan WHERE Plan_Id='T9';"
+                "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance) VALUES"
+                " ('T9','201','201','Касса',0,0), ('T9','208','208','Расчеты с подотчетными лицами',0,0)"));
+  SetCurrentPlanId(QStringLiteral("T9"));
+  InstallRefWindowHooks();
+  amb::test::ScriptedPrompter prompter;
+  TRspOstByCbcRec rec(Db->DatabaseName);
+  Fill(rec, nullptr, 40);
+  TFormRspOstByCbc form;
+  form.SetModeAndRecord(actAdd, &rec);
+  form.show();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(&form);
+  bool located = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* grid = qobject_cast<TGridCustomDataSet*>(W);
+    ASSERT_NE(grid, nullptr) << W->metaObject()->className();
+    located = grid->GetDataSet()->Locate(QStringLiteral("Path"), Variant(QStringLiteral("208")), {});
+    grid->BtnSelect->trigger();
+  });
+  ASSERT_NE(form.EAcc->Button(), nullptr);
+  form.EAcc->Button()->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(located);
+  EXPECT_EQ(form.EAcc->text(), QStringLiteral("208"));
+  form.BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Scalar(U("SELECT COALESCE(Acc, '-') FROM AmbRspOstByCbc WHERE SumRest=40")), QStringLiteral("208"));
+  SetCurrentPlanId(QString());
 }
 
 // On the Nagorny centre's workstation the list has no centre filter and the rows of the city

@@ -3,6 +3,8 @@
 #include "AssetsFixture.h"
 #include "EditSqlStrings.h"
 #include "FormMain.h"
+#include "GridCustomDataSet.h"
+#include "GridSpr.h"
 #include "GuiTest.h"
 #include "MYForm.h"
 #include "MonthYearEdit.h"
@@ -11,9 +13,11 @@
 #include "StrUtils.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using namespace assetstest;
 
@@ -112,6 +116,7 @@ TEST_F(SettingsTest, SavingForAWorkplaceWithoutPeriodAsksTheMonth) {
     ++asked;
     return asked > 1;
   };
+  Exec(U("INSERT INTO wrkplace (place, name, GrpPlace) SELECT '05', 'Склад', 'СЧЕТА' WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place='05')"));
   TArmCfgForm form(nullptr, true);
   form.EPlace->setText(QStringLiteral("05"));
   bool stillOpen = false;
@@ -130,6 +135,103 @@ TEST_F(SettingsTest, SavingForAWorkplaceWithoutPeriodAsksTheMonth) {
   EXPECT_EQ(Scalar(U("SELECT count(*) FROM MFIniFile WHERE Section='Рабочее место20 05\\P1'")), QStringLiteral("1"));
   EXPECT_EQ(Scalar(U("SELECT Value FROM MFIniFile WHERE Section='Bill params by default' AND Name='OfcNumGen'")),
             QStringLiteral("0"));
+}
+
+// The legal entity is typed by its shifr and stored by its code; a workplace or legal entity
+// that no reference row names, or a month left unchosen, keeps the window open and stores nothing.
+TEST_F(SettingsTest, SavingChecksTheEnterpriseAndWorkplaceFirst) {
+  Exec(U("INSERT INTO wrkplace (place, name, GrpPlace) SELECT '05', 'Склад', 'СЧЕТА' WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place='05');"
+         "DELETE FROM Firm WHERE shifr IN ('УО', 'ЗЗ');"
+         "INSERT INTO Firm (code, shifr, name, del, path, flggrp) SELECT COALESCE(max(code), 0) + 1, 'УО', 'Управление образования', 0, '\\', ' ' FROM Firm"));
+  const int firm = Scalar(U("SELECT code FROM Firm WHERE shifr='УО'")).toInt();
+  ASSERT_GT(firm, 0);
+  PickCalcPeriodHook = [](const QString&, TDateTime&) { return true; };
+  ASSERT_TRUE(LoadAssetsSettings());
+  struct Case {
+    const char* Name;
+    const char* Firm;
+    const char* Place;
+    bool MonthChosen;
+    const char* Message;
+  } const cases[] = {
+      {"unknown workplace", "УО", "99", true, "Запись не найдена!"},
+      {"unknown legal entity", "ЗЗ", "05", true, "Запись не найдена!"},
+      {"month cancelled", "УО", "05", false, ""},
+  };
+  const auto stored = [this] {
+    return Scalar(U("SELECT COALESCE(string_agg(Name||'='||Value, ',' ORDER BY Name), '') FROM MFIniFile WHERE Section='Параметры предприятия'")) +
+           QLatin1Char('/') + Scalar(U("SELECT count(*) FROM MFIniFile WHERE Section LIKE 'Рабочее место20 05%'"));
+  };
+  const QString before = stored();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    PickCalcPeriodHook = [&c](const QString&, TDateTime&) { return c.MonthChosen; };
+    TArmCfgForm form(nullptr, true);
+    bool stayed = false;
+    amb::test::onModal([&](QWidget*) {
+      QApplication::setActiveWindow(&form);
+      form.EFirmCode->setText(U(c.Firm));
+      form.EPlace->setText(QString::fromLatin1(c.Place));
+      form.BtnOk->click();
+      QApplication::processEvents();
+      stayed = form.isVisible();
+      form.BtnCancel->click();
+    });
+    EXPECT_NE(form.ShowModal(), mrOk);
+    EXPECT_TRUE(stayed);
+    if (*c.Message) {
+      ASSERT_FALSE(prompter.Texts().isEmpty());
+      EXPECT_TRUE(prompter.Texts().at(0).startsWith(U(c.Message))) << prompter.Texts().at(0).toStdString();
+    }
+    EXPECT_EQ(Section->Place(), QStringLiteral("04"));
+    EXPECT_EQ(stored(), before);
+  }
+
+  PickCalcPeriodHook = [](const QString&, TDateTime&) { return true; };
+  TArmCfgForm form(nullptr, true);
+  amb::test::onModal([&](QWidget*) {
+    form.EFirmCode->setText(U("УО"));
+    form.EPlace->setText(QStringLiteral("05"));
+    form.BtnOk->click();
+  });
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(Section->Place(), QStringLiteral("05"));
+  EXPECT_EQ(Scalar(U("SELECT Value FROM MFIniFile WHERE Section='Параметры предприятия' AND Name='CurFirmCode'")), QString::number(firm));
+  EXPECT_EQ(CurrentFirmCode(), firm);
+  TArmCfgForm again(nullptr, true);
+  EXPECT_EQ(again.EFirmCode->text(), U("УО"));
+  EXPECT_EQ(again.LFirmName->text(), U("Управление образования"));
+}
+
+// Each code box names its row, and its button chooses one in the reference's window.
+TEST_F(SettingsTest, CodeBoxesNameAndChooseTheirRows) {
+  Exec(U("INSERT INTO wrkplace (place, name, GrpPlace) SELECT '05', 'Склад', 'СЧЕТА' WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place='05');"
+         "INSERT INTO wrkplace (place, name, GrpPlace) SELECT '04', 'Учет основных средств', 'СЧЕТА' WHERE NOT EXISTS (SELECT 1 FROM wrkplace WHERE place='04')"));
+  InstallRefWindowHooks();
+  TArmCfgForm form(nullptr, true);
+  const auto name = [&form](const char* Edit) {
+    auto* l = form.findChild<QLabel*>(QLatin1String(Edit) + QStringLiteral("Name"));
+    return l ? l->text() : QStringLiteral("?");
+  };
+  EXPECT_EQ(form.EPlace->text(), QStringLiteral("04"));
+  EXPECT_EQ(name("EPlace"), U("Учет основных средств"));
+  bool located = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* grid = qobject_cast<TGridCustomDataSet*>(W);
+    ASSERT_NE(grid, nullptr) << W->metaObject()->className();
+    located = grid->GetDataSet()->Locate(QStringLiteral("place"), Variant(QStringLiteral("05")), {});
+    grid->BtnSelect->trigger();
+  });
+  auto* button = form.findChild<QToolButton*>(QStringLiteral("EBilPlaceBtn"));
+  ASSERT_NE(button, nullptr);
+  button->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(located);
+  EXPECT_EQ(form.EBilPlace->text(), QStringLiteral("05"));
+  EXPECT_EQ(name("EBilPlace"), U("Склад"));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/assets_arm_settings.png")));
 }
 
 TEST_F(SettingsTest, MonthPickerScreen) {

@@ -103,12 +103,26 @@ TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Box.Printer()->PdfFileName, QStringLiteral("-")});
   ASSERT_TRUE(p.waitForFinished(60000));
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  for (const char* word : {"Наименование отдела", "Итого по статье", "ИТОГО"}) EXPECT_TRUE(text.contains(U(word))) << word;
+  for (const char* word : {"Наименование отдела", "Итого по статье", "ИТОГО", "Отчет по расходу средств на финансирования подразделений"})
+    EXPECT_TRUE(text.contains(U(word))) << word << "\n" << text.toStdString();
   QFile::remove(Box.Printer()->PdfFileName);
   // With the period on, the caption names it after a blank.
   w.Filters.FltDate->SetIsOn(true);
   w.Reopen();
   EXPECT_TRUE(w.windowTitle().contains(U("МКУ ЦБ за "))) << w.windowTitle().toStdString();
+  // The printed report is titled by the caption with its period.
+  w.Filters.FltDate->SetValueText(0, QStringLiteral("31.10.2026"));
+  w.Filters.FltDate->SetValueText(1, QStringLiteral("01.10.2026"));
+  w.Reopen();
+  QApplication::processEvents();
+  ASSERT_GT(w.GetDataSet()->RecordCount(), 0) << w.windowTitle().toStdString();
+  w.BtnPrint->trigger();
+  QProcess again;
+  again.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), Box.Printer()->PdfFileName, QStringLiteral("-")});
+  ASSERT_TRUE(again.waitForFinished(60000));
+  const QString titled = QString::fromUtf8(again.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(titled.contains(w.windowTitle().simplified())) << titled.toStdString();
+  QFile::remove(Box.Printer()->PdfFileName);
 }
 
 TEST_F(FinReportWindowsTest, CollapsedTotalsAddUpAndTheDetailListShowsRepeatedLinesOnce) {

@@ -1,5 +1,9 @@
 // fund walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "DataSet.h"
+#include "QueryUtils.h"
 #include "FundProgram.h"
 #include "GuiTest.h"
 #include "FundArm.h"
@@ -16,6 +20,15 @@ TEST(FundWalk, EveryMenuItemAndWindow) {
   TMainForm main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
+
+  // The demo documents name their author as a saved edit does: by the user's full name.
+  {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    RunQueryLines(&q, true, {QStringLiteral("SELECT string_agg(DISTINCT UserName, ',') FROM AmbDisp")});
+    EXPECT_EQ(q.Fields(0)->AsString(), CurrentDatabase()->GetUserFullName());
+    q.Close();
+  }
 
   amb::test::WalkOptions options = walk.Options();
   amb::test::ExpectWalkPasses(&main, options);

@@ -25,7 +25,9 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -158,6 +160,134 @@ TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Reg || ':' || SubCode || ':' || SumAll, ',' ORDER BY Reg) FROM AmbDispLst WHERE HdrCode = 1")).toStdString(),
             "1:11:100.0000,2:11:1234.5000,20:12:50.2500");
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll FROM AmbDisp WHERE ID = 1")).toStdString(), "1384.7500");
+}
+
+// "Сохранить" on a document the clerk did not change writes nothing (no new stamp, the lines
+// untouched); a "№ п/п" typed just before turning to "Содержание" is stored.
+TEST_F(FundWindowsTest, SavingWritesOnlyWhatChanged) {
+  // Without the amount of the deleted code the document agrees with its lines.
+  Admin->Exec(QStringLiteral("DELETE FROM AmbDispLst WHERE SubCode = 13; UPDATE AmbDisp SET SumAll = 150.25 WHERE ID = 1"));
+  const QString stamp = QStringLiteral("SELECT COALESCE(ChgDate::text, '-') || '/' || (SELECT string_agg(xmin::text, ',' ORDER BY Reg)"
+                                       " FROM AmbDispLst WHERE HdrCode = 1) FROM AmbDisp WHERE ID = 1");
+  const QString before = Admin->Scalar(stamp);
+  struct Case {
+    const char* Name;
+    const char* Typed;
+    const char* Stored;
+  } const cases[] = {{"unchanged", nullptr, "101"}, {"number typed before the page turns", "202", "202"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestMainForm main;
+    main.show();
+    QApplication::processEvents();
+    auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+    ASSERT_TRUE(list);
+    auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+    rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+    ASSERT_TRUE(rec->Read());
+    std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+    form->show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(form.get());
+    if (c.Typed) {
+      form->ENPlt->setFocus();
+      form->ENPlt->selectAll();
+      QTest::keyClicks(form->ENPlt, QString::fromLatin1(c.Typed));
+    }
+    ClickTab(form->Pages, 1);
+    ClickTab(form->Pages, 0);
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NPlt FROM AmbDisp WHERE ID = 1")), QString::fromLatin1(c.Stored));
+    if (!c.Typed) {
+      EXPECT_EQ(Admin->Scalar(stamp), before);
+    }
+  }
+}
+
+// "Статья" shows the article's name beside its code.
+TEST_F(FundWindowsTest, ArticleShowsItsName) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+  ASSERT_TRUE(list);
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  EXPECT_EQ(form->EParCode->text(), QStringLiteral("0100"));
+  auto* name = qobject_cast<QLabel*>(form->EParCode->DisplayControl());
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->isVisible());
+  EXPECT_EQ(name->text().trimmed(), U("Содержание помещений"));
+
+  // The analytics window names its article too.
+  TParAnRef* analytics = ParAnRef();
+  ASSERT_NE(analytics, nullptr);
+  ASSERT_TRUE(analytics->ReadByCode(Variant(11)));
+  std::unique_ptr<TFormParAnRef> an(TChildFormAvto::CreateForRecord<TFormParAnRef>(nullptr, actView, analytics->Record()));
+  an->SetRef(analytics);
+  an->show();
+  QApplication::processEvents();
+  auto* article = qobject_cast<QLabel*>(an->EParCode->DisplayControl());
+  ASSERT_NE(article, nullptr);
+  EXPECT_TRUE(article->isVisible());
+  EXPECT_GT(article->width(), 50);
+  EXPECT_EQ(article->text().trimmed(), U("Содержание помещений"));
+  EXPECT_TRUE(amb::test::grabPng(an.get(), amb::test::screensFolder() + QStringLiteral("/fund_analytics_article.png")));
+  an->BtnCancelClick();
+}
+
+// An amount typed into a cell of "Содержание" goes into the table through the cell's editor,
+// which opens over the cell (not the list's search box over the header), and is stored.
+TEST_F(FundWindowsTest, TypingIntoALinesCell) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+  ASSERT_TRUE(list);
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  QApplication::setActiveWindow(form.get());
+  ClickTab(form->Pages, 1);
+  TGridDispLst* lines = form->LinesPage();
+  ASSERT_NE(lines, nullptr);
+  TAmbDBGridModel* model = lines->Grid->GridModel();
+  int column = -1;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->Column(c)->FieldName().compare(QLatin1String("An_0"), Qt::CaseInsensitive) == 0) column = c;
+  ASSERT_GE(column, 0);
+  ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(3), 0));
+  const QModelIndex cell = model->index(lines->Table.CurrentRow(), column);
+  lines->Grid->setFocus();
+  lines->Grid->setCurrentIndex(cell);
+  QApplication::processEvents();
+  // The first key opens the cell's editor, which takes the rest.
+  QTest::keyClick(lines->Grid, Qt::Key_7);
+  QApplication::processEvents();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_5);
+  ASSERT_NE(editor, nullptr);
+  const QRect shown(editor->mapTo(lines->Grid, QPoint(0, 0)), editor->size());
+  EXPECT_TRUE(lines->Grid->visualRect(cell).translated(lines->Grid->viewport()->pos()).intersects(shown))
+      << editor->metaObject()->className() << " " << shown.x() << "," << shown.y() << " cell " << lines->Grid->visualRect(cell).x() << "," << lines->Grid->visualRect(cell).y();
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(3), 0));
+  EXPECT_EQ(lines->Table.FieldByName(QStringLiteral("An_0"))->AsCurrency().ToString(), QStringLiteral("75"));
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll FROM AmbDispLst WHERE HdrCode = 1 AND Reg = 3 AND SubCode = 11")).toStdString(),
+            "75.0000");
 }
 
 // The main window's menus after the start: the three references, the hidden items, the
