@@ -16,6 +16,15 @@ QStringList ServiceKindLines() {
   return lines;
 }
 
+QStringList ServiceKindFilterLines() {
+  QStringList lines;
+  for (const QString& line : ServiceKindLines()) {
+    const qsizetype sep = line.lastIndexOf(QLatin1Char(';'));
+    lines << line.left(sep) + QLatin1Char('=') + line.mid(sep + 1);
+  }
+  return lines;
+}
+
 void FillServiceKindLookup(TAmbFldLookup* Lookup) {
   if (!Lookup) return;
   const QStringList lines = ServiceKindLines();
@@ -364,7 +373,7 @@ void TGridCbTpLst::SetupFilter() {
                             QStringLiteral("FltPlace"), FltFieldCount(flt, nullptr));
   if (auto* v = qobject_cast<TFltSelectValue*>(FltPlace)) {
     v->SQLType = vtpString;
-    v->SetStrings(ServiceKindLines());
+    v->SetStrings(ServiceKindFilterLines());
     v->Value = Variant(QStringLiteral("flat"));
   }
   FltPlace->SetIsOn(false);
