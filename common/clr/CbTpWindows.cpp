@@ -267,6 +267,14 @@ TFormCbTpLst::~TFormCbTpLst() {
   PMain = nullptr;
 }
 
+void TFormCbTpLst::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  // A transfer is a payer's sum paid on a date: a line without them says nothing.
+  ENamePay->Required = Active;
+  ESumPay->Required = Active;
+  EDatePay->Required = Active;
+}
+
 void TFormCbTpLst::SetRecord(TFldsRec* Rec) {
   TChildFormAvto::SetRecord(Rec);
   if (Rec) ECodeCou->SetupForRef(ClrRegionRef(), 200, LCodeCou, true, 4);

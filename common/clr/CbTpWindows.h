@@ -102,6 +102,7 @@ public:
   TDateEdit* EDateExp;
 
   void SetRecord(TFldsRec* Rec) override;
+  void SetChecking(bool Active) override;
 };
 
 // "Изменение отмеченных": one check box whose state the calling list applies to its marked rows.

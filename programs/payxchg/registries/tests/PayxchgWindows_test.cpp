@@ -181,6 +181,38 @@ TEST_F(PayxchgWindowsTest, RegistryWindowListsItsLinesAndChooserShowsOnePayer) {
   EXPECT_TRUE(c->FieldByName(QStringLiteral("PayName"))->AsString().isEmpty());
 }
 
+// "Добавить" on a registry's lines: a line left empty is refused and nothing is stored.
+TEST_F(PayxchgWindowsTest, EmptyTransferLineIsNotSaved) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flCbTpHdr"), QStringLiteral("Id"), QString());
+  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  QApplication::setActiveWindow(form.get());
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  bool refused = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* line = qobject_cast<TFormCbTpLst*>(W);
+    ASSERT_NE(line, nullptr);
+    QApplication::setActiveWindow(line);
+    line->BtnOk->click();
+    QApplication::processEvents();
+    refused = line->isVisible();
+    if (line->isVisible()) line->BtnCancel->click();
+  });
+  lines->RefreshActionControls();
+  lines->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QStringLiteral("3"));
+}
+
 TEST_F(PayxchgWindowsTest, MarkingLinesAsExported) {
   TGridCbTpLstAll list;
   list.AskFilter = false;
