@@ -170,7 +170,9 @@ void TGridPlan::BuildCaption() {
   if (!RefOrNull()) return;
   QString caption = Ref()->GetCaption();
   if (!FLevel.isEmpty()) caption += QStringLiteral(" по счету: ") + FLevel;
-  if (!IsSelector()) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
+  // Without a current budget there is no name to show: no empty brackets.
+  const QString budget = IsSelector() ? QString() : CurrentBudName().trimmed();
+  if (!budget.isEmpty()) caption += QStringLiteral(" (") + budget + QLatin1Char(')');
   setWindowTitle(caption);
 }
 

@@ -411,6 +411,8 @@ void TFormPay::UpdateSideEditing() {
 
 void TFormPay::SetChecking(bool Active) {
   ECodeType->Required = Active;
+  // An empty amount would be stored as 0.
+  ESumPrc->Required = Active;
   TBilCustomSection* section = BilSectionOrNull();
   if (section && section->HasPaySrcFin()) ESrcFin->Required = Active && section->PaySrcFinRequired;
 }

@@ -134,8 +134,8 @@ void TGridPayLsp::BuildQuery() {
 
 void TGridPayLsp::GetColumns(QStringList& List) {
   TGridToolBar::GetColumns(List);
-  List << QStringLiteral("Разн_но;lsp.datepay;10") << QStringLiteral("Сумма;lsp.sumpay;14") << QStringLiteral("Налог;SumTax;10")
-       << QStringLiteral("№ счета;bil.numtrb;5") << QStringLiteral("От;bil.datetrb;10") << QStringLiteral("Рег;bil.numreg;5")
+  List << QStringLiteral("Разнесено;lsp.datepay;10") << QStringLiteral("Сумма;lsp.sumpay;14") << QStringLiteral("Налог;SumTax;10")
+       << QStringLiteral("№ счета;bil.numtrb;8") << QStringLiteral("От;bil.datetrb;10") << QStringLiteral("Рег;bil.numreg;5")
        << QStringLiteral("Дата;bil.datereg;10") << QStringLiteral("Всего;bil.sumprc;14") << QStringLiteral("Место;bil.place;8")
        << QStringLiteral("Комментарий;bil.comm;30");
 }

@@ -16,6 +16,15 @@ QStringList ServiceKindLines() {
   return lines;
 }
 
+QStringList ServiceKindFilterLines() {
+  QStringList lines;
+  for (const QString& line : ServiceKindLines()) {
+    const qsizetype sep = line.lastIndexOf(QLatin1Char(';'));
+    lines << line.left(sep) + QLatin1Char('=') + line.mid(sep + 1);
+  }
+  return lines;
+}
+
 void FillServiceKindLookup(TAmbFldLookup* Lookup) {
   if (!Lookup) return;
   const QStringList lines = ServiceKindLines();
@@ -258,6 +267,14 @@ TFormCbTpLst::~TFormCbTpLst() {
   PMain = nullptr;
 }
 
+void TFormCbTpLst::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  // A transfer is a payer's sum paid on a date: a line without them says nothing.
+  ENamePay->Required = Active;
+  ESumPay->Required = Active;
+  EDatePay->Required = Active;
+}
+
 void TFormCbTpLst::SetRecord(TFldsRec* Rec) {
   TChildFormAvto::SetRecord(Rec);
   if (Rec) ECodeCou->SetupForRef(ClrRegionRef(), 200, LCodeCou, true, 4);
@@ -364,7 +381,7 @@ void TGridCbTpLst::SetupFilter() {
                             QStringLiteral("FltPlace"), FltFieldCount(flt, nullptr));
   if (auto* v = qobject_cast<TFltSelectValue*>(FltPlace)) {
     v->SQLType = vtpString;
-    v->SetStrings(ServiceKindLines());
+    v->SetStrings(ServiceKindFilterLines());
     v->Value = Variant(QStringLiteral("flat"));
   }
   FltPlace->SetIsOn(false);

@@ -23,6 +23,8 @@ QString PayerAccountCode(int CodeCou, int CodePay);
 // "short name;kind".
 void AddServiceKindItem(const QString& Kind, QStringList& List);
 QStringList ServiceKindLines();
+// The same kinds as a select filter's "title=value" lines, so that its drop-down shows the names.
+QStringList ServiceKindFilterLines();
 void FillServiceKindLookup(TAmbFldLookup* Lookup);
 
 // The state of the "Сумма реестра по выписке" filter: compared with the registry total in the
@@ -100,6 +102,7 @@ public:
   TDateEdit* EDateExp;
 
   void SetRecord(TFldsRec* Rec) override;
+  void SetChecking(bool Active) override;
 };
 
 // "Изменение отмеченных": one check box whose state the calling list applies to its marked rows.

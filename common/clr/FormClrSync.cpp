@@ -41,6 +41,8 @@ TFormClrSync::TFormClrSync(QWidget* Parent) : TChildFormAvto(Parent), Client(new
   ERegion->EditFieldName = QStringLiteral("Shifr");
   ERegion->DropDownFieldNames = QStringLiteral("Shifr;Name");
   ERegion->DropDownKeyName = QStringLiteral("Code");
+  // The edit shows the two-digit cipher ("07"): the chosen key must not replace it by "7".
+  ERegion->TextToField = false;
   ERegion->SetLabelControl(LRegion);
   ERegion->setFixedWidth(60);
   LRegionName = new QLabel(PTop);

@@ -127,6 +127,12 @@ TEST_F(GridPlanTest, LevelsSubtreeAndBalances) {
   EXPECT_EQ(Rows(*w), (QStringList{QStringLiteral("101=200/0"), QStringLiteral("101.1=150/0"), QStringLiteral("101.10A=0/0"),
                                    QStringLiteral("101.2=50/0")}));
   EXPECT_TRUE(w->windowTitle().contains(QStringLiteral(" по счету: 101"))) << w->windowTitle().toStdString();
+  // No budget chosen: the caption ends with the level, without empty brackets.
+  SetCurrentBudCode(0);
+  w->SetLevel(QStringLiteral("101"));
+  EXPECT_EQ(w->windowTitle().toStdString(), (BuhPlanRef()->GetCaption() + QStringLiteral(" по счету: 101")).toStdString());
+  SetCurrentBudCode(1);
+  w->SetLevel(QStringLiteral("101"));
   EXPECT_TRUE(amb::test::grabPng(w.get(), amb::test::screensFolder() + QStringLiteral("/chart-of-accounts-zoomed.png")));
   auto* zoom = qobject_cast<TFltBoolean*>(w->FltZoomed);
   ASSERT_NE(zoom, nullptr);

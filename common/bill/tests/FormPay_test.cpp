@@ -32,6 +32,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -177,6 +178,23 @@ TEST_F(FormPayTest, AmountCheck) {
                 c.Key == 10 ? QStringLiteral("100.00") : QStringLiteral("-100.00"));
     }
   }
+}
+
+// An emptied amount is refused on "Сохранить": the window stays and the stored sum is kept.
+TEST_F(FormPayTest, EmptyAmountIsNotSaved) {
+  TFormPay* f = Open(12);
+  QApplication::setActiveWindow(f);
+  f->ESumPrc->setFocus();
+  f->ESumPrc->selectAll();
+  QTest::keyClick(f->ESumPrc, Qt::Key_Delete);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  f->BtnOk->click();
+  QApplication::processEvents();
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!")) && prompter.Texts().at(0).endsWith(U("Сумма")));
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc::numeric(10,2) FROM pay WHERE keypay=12")), QStringLiteral("200.00"));
 }
 
 // Rate × amount / 100 whenever the rest is shown; a typed sum survives only at rate 0.

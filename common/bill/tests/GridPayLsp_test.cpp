@@ -1,5 +1,7 @@
 // The allocation list of a payment: adding allowed or not, its tax column, delete with entries,
 // and the generation of allocation entries with their summary, on the real test cluster.
+#include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
@@ -17,6 +19,7 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMessageBox>
 #include <gtest/gtest.h>
 #include <memory>
@@ -114,6 +117,14 @@ TEST_F(GridPayLspTest, ListsAllocationsWithTheTaxShare) {
   EXPECT_EQ(QStringList({s("sumpay"), s("SumTax"), s("numtrb"), s("numreg"), s("place"), s("comm"), s("keylsp")}),
             (QStringList{QStringLiteral("60"), QStringLiteral("3"), QStringLiteral("17"), U("Р-50"), U("ОФИС"), U("Счет 50"), QStringLiteral("9")}));
   EXPECT_EQ(Grid->windowTitle(), U("Разноска платежа"));
+  // Every title is a word and fits its column.
+  TAmbDBGrid* grid = Grid->DataGrid();
+  const QFontMetrics fm(grid->horizontalHeader()->font());
+  for (int i = 0; i < grid->Columns().Count(); ++i) {
+    const QString title = grid->Columns()[i]->Caption();
+    EXPECT_FALSE(title.contains(QLatin1Char('_'))) << title.toStdString();
+    EXPECT_GE(grid->columnWidth(i), fm.horizontalAdvance(title)) << title.toStdString();
+  }
   EXPECT_EQ(Grid->BtnRefresh->text(), U("Генер.проводок"));
   EXPECT_EQ(ControlTag(Grid->BtnRefresh), 2013);
   EXPECT_TRUE(amb::test::grabPng(Grid.get(), amb::test::screensFolder() + QStringLiteral("/payment-allocations.png")));

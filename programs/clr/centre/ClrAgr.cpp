@@ -351,6 +351,10 @@ void TFormClrAgr::SetFromHistory(bool Value) {
 }
 
 void TFormClrAgr::SetRecord(TFldsRec* Rec) {
+  // Money shows with its kopecks.
+  if (Rec)
+    for (const char* name : {"SqnLstSum", "ErrFine", "TaxSum"})
+      if (auto* f = dynamic_cast<TFldNumeric*>(Rec->FindField(QString::fromLatin1(name)))) f->DisplayFormat = QStringLiteral("0.00");
   TChildFormAvto::SetRecord(Rec);
   if (!Rec) return;
   QString status = ClrAgrStateWindowText(IntField(Rec, "SqnStat") & 48);

@@ -100,6 +100,8 @@ TFormArmSet::TFormArmSet(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormArmSet"));
   DesignCaption = QStringLiteral("Настройка АРМа");
   setWindowTitle(DesignCaption);
+  // The section stores itself once the dialog is confirmed; the copy has no table row to write.
+  WritesRecord = false;
   auto* pages = new TAmbPageControl(this);
   pages->setObjectName(QStringLiteral("PageControl1"));
   PValues = pages->AddPage(QStringLiteral("Значения"), QStringLiteral("TabValues"));

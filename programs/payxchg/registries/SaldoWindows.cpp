@@ -190,7 +190,7 @@ TSaldoLst::TSaldoLst(QWidget* Parent) : TGridTools(Parent) {
                                QStringLiteral("FltTipRests"), FltFieldCount(flt, nullptr));
   if (auto* v = qobject_cast<TFltSelectValue*>(FltTipRests)) {
     v->SQLType = vtpString;
-    v->SetStrings(ServiceKindLines());
+    v->SetStrings(ServiceKindFilterLines());
     v->Value = Variant(QStringLiteral("flat"));
   }
   FltTipRests->SetIsOn(false);

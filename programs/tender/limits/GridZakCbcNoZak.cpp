@@ -98,7 +98,7 @@ void TGridZakCbcNoZak::SetupFields(TDataSet* DataSet) {
 
 TFormZakCbcNoZak::TFormZakCbcNoZak(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormZakCbcNoZak"));
-  setWindowTitle(QStringLiteral("Распределение лимитов"));
+  setWindowTitle(QStringLiteral("Не закупки"));
   auto* w = new QWidget(this);
   auto* g = new QGridLayout(w);
   ECOSGU = ZakLookup(w, "ECOSGU", "COSGU", kBuhCosguRef);
@@ -117,3 +117,5 @@ void TFormZakCbcNoZak::SetChecking(bool Active) {
   ECOSGU->Required = Active;
   ECbc->Required = Active;
 }
+
+bool TFormZakCbcNoZak::ValidateRecord() { return TChildFormAvto::ValidateRecord() && ZakCbcAccepted(ECbc); }

@@ -28,4 +28,5 @@ public:
   TFldEdit* ECbc;
 
   void SetChecking(bool Active) override;
+  bool ValidateRecord() override;
 };

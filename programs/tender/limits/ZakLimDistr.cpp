@@ -438,6 +438,16 @@ TFldEdit* ZakCbcEdit(QWidget* Parent, const char* Name, const char* Field) {
   return e;
 }
 
+bool ZakCbcAccepted(TFldEdit* Edit) {
+  const QString code = Edit->text().trimmed();
+  bool valid = code.size() == 20;
+  for (const QChar c : code) valid = valid && (c.isDigit() || (c.isLetter() && c.isUpper()));
+  if (valid) return true;
+  Edit->setFocus();
+  ShowMessage(QStringLiteral("КБК должен состоять из 20 цифр или заглавных букв"));
+  return false;
+}
+
 TFormZakLimDistr::TFormZakLimDistr(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormZakLimDistr"));
   setWindowTitle(QStringLiteral("Распределение лимитов"));
@@ -474,3 +484,5 @@ void TFormZakLimDistr::SetChecking(bool Active) {
   for (TFldEdit* e : {EY, ECbc, EOKPD, ESumAll}) e->Required = Active;
   ECOSGU->Required = Active;
 }
+
+bool TFormZakLimDistr::ValidateRecord() { return TChildFormAvto::ValidateRecord() && ZakCbcAccepted(ECbc); }

@@ -98,6 +98,7 @@ public:
   TFldEdit* ESumAll;
 
   void SetChecking(bool Active) override;
+  bool ValidateRecord() override;
 };
 
 // Shared by the two edit windows of subsystem 19: a lookup with a name label beside it, as wide
@@ -107,3 +108,5 @@ TAmbFldRefLookup* ZakLookup(QWidget* Parent, const char* Name, const char* Field
 TFldEdit* ZakFieldEdit(QWidget* Parent, const char* Name, const char* Field);
 // A CBC editor whose button picks from the CBC reference.
 TFldEdit* ZakCbcEdit(QWidget* Parent, const char* Name, const char* Field);
+// A code of 20 digits or capital letters; otherwise the clerk is told and taken to the editor.
+bool ZakCbcAccepted(TFldEdit* Edit);

@@ -158,6 +158,8 @@ TEST_F(ClrAgrTest, AgreementWindowWithItsHistory) {
     EXPECT_EQ(form->LStatus->text(), U("на охране с 01.03.2026"));
     EXPECT_EQ(form->EAgrNum->text(), QStringLiteral("100/25"));
     EXPECT_EQ(form->EName->text(), U("ООО Альфа"));
+    EXPECT_EQ(form->ESqnLstSum->text(), U("1200,00"));
+    EXPECT_EQ(form->ETaxSum->text(), U("0,00"));
     EXPECT_FALSE(form->FromHistory());
     EXPECT_TRUE(form->PRegion->isVisible());
     // The sum's label keeps its Latin C.

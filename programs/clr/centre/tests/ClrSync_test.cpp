@@ -103,6 +103,28 @@ TEST_F(ClrSyncTest, ChecksBeforeSending) {
   }
 }
 
+// A region below 10 is typed or chosen by its cipher "07" and stays chosen after a refused send.
+TEST_F(ClrSyncTest, ARegionBelowTenIsChosenAndKept) {
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TFormSendPacket form;
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.ERegion->setFocus();
+  amb::test::typeText(form.ERegion, QStringLiteral("07"));
+  form.EHour->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(form.ERegion->text(), QStringLiteral("07"));
+  EXPECT_EQ(form.LRegionName->text(), U("Восточный"));
+  EXPECT_EQ(form.RegionCode(), 7);
+  form.EHour->setText(QStringLiteral("0"));
+  form.BtnSend->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Необходимо указать часы")});
+  EXPECT_EQ(form.ERegion->text(), QStringLiteral("07"));
+  EXPECT_EQ(form.RegionCode(), 7);
+}
+
 // A packet for region 7 in automatic mode over the last 12 hours: the request the server gets,
 // the result shown once the call-back closed, "Лог" with both groups' lines.
 TEST_F(ClrSyncTest, PacketToARegion) {

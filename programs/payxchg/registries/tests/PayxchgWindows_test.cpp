@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "FltFlags.h"
 #include "FltNumeric.h"
 #include "GridCbTpHdr.h"
 #include "GuiTest.h"
@@ -27,6 +28,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
 using payxchg_test::U;
@@ -178,6 +181,38 @@ TEST_F(PayxchgWindowsTest, RegistryWindowListsItsLinesAndChooserShowsOnePayer) {
   EXPECT_TRUE(c->FieldByName(QStringLiteral("PayName"))->AsString().isEmpty());
 }
 
+// "Добавить" on a registry's lines: a line left empty is refused and nothing is stored.
+TEST_F(PayxchgWindowsTest, EmptyTransferLineIsNotSaved) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flCbTpHdr"), QStringLiteral("Id"), QString());
+  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  QApplication::setActiveWindow(form.get());
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  bool refused = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* line = qobject_cast<TFormCbTpLst*>(W);
+    ASSERT_NE(line, nullptr);
+    QApplication::setActiveWindow(line);
+    line->BtnOk->click();
+    QApplication::processEvents();
+    refused = line->isVisible();
+    if (line->isVisible()) line->BtnCancel->click();
+  });
+  lines->RefreshActionControls();
+  lines->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QStringLiteral("3"));
+}
+
 TEST_F(PayxchgWindowsTest, MarkingLinesAsExported) {
   TGridCbTpLstAll list;
   list.AskFilter = false;
@@ -323,6 +358,14 @@ TEST_F(PayxchgWindowsTest, SaldoLinesShowKindsAndTheLineWindowOffersTwo) {
   EXPECT_EQ(line.ETipRests->DropDownStrings(), ServiceKindLines());
   EXPECT_EQ(line.ETipRests->DropDownCount, 2);
   EXPECT_EQ(ServiceKindLines().at(1), U("Возмещ.кв.;errflat"));
+  // The "Услуга" filter offers and shows the kinds' names, never the raw "flat".
+  auto* kind = qobject_cast<TFltSelectValue*>(lines->FltTipRests);
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->ChoiceList, QStringList({U("Охр.кв."), U("Возмещ.кв.")}));
+  EXPECT_EQ(kind->GetValueText(0), U("Охр.кв."));
+  kind->SetValueText(0, U("Возмещ.кв."));
+  EXPECT_EQ(kind->Value.ToString(), QStringLiteral("errflat"));
+  EXPECT_TRUE(kind->GetIsOn());
 }
 
 TEST_F(PayxchgWindowsTest, SettingsDialogWritesTheSharedRowAndTheFolder) {
@@ -350,6 +393,32 @@ TEST_F(PayxchgWindowsTest, SettingsDialogWritesTheSharedRowAndTheFolder) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CbCode || ' ' || CbExt || ' ' || PrcExpToCB || ' ' || PrcImpFromCB FROM flConfig")),
             QStringLiteral("ab12 txt 1.235 0"));
   EXPECT_EQ(section->ExportFolder(), QStringLiteral("/srv/bank/out"));
+}
+
+TEST_F(PayxchgWindowsTest, SettingsSaveFromTheMenuClosesTheDialog) {
+  TTestMain main;
+  main.Arm->CreateSections();
+  bool answered = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormArmSet*>(Window);
+    ASSERT_NE(form, nullptr);
+    answered = true;
+    QApplication::setActiveWindow(form);
+    form->ECbCode->setFocus();
+    form->ECbCode->clear();
+    amb::test::typeText(form->ECbCode, QStringLiteral("77001"));
+    form->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    // A dialog that stayed open would hang the test: close it the way "Выход" does.
+    QApplication::processEvents();
+    if (form->isVisible()) {
+      ADD_FAILURE() << "Сохранить left the dialog open";
+      form->findChild<QToolButton*>(QStringLiteral("BtnCancel"))->click();
+    }
+  });
+  main.NArmSettings->trigger();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CbCode FROM flConfig")).trimmed(), QStringLiteral("77001"));
 }
 
 }  // namespace

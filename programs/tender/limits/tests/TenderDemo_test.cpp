@@ -11,6 +11,7 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltSelect.h"
+#include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
@@ -47,7 +48,7 @@ TEST(TenderDemo, DistributionListsTheDemoCodes) {
   // The administrator's demo rights of the group "Закупки".
   EXPECT_EQ(admin.Scalar(U("SELECT value FROM UsrRights WHERE usr = 1 AND defcode = 391")), U("Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт"));
   EXPECT_EQ(admin.Scalar(U("SELECT value FROM UsrRights WHERE usr = 1 AND defcode = 393")), U("Да"));
-  zak->ZakRights = MakeActionSet({actView, actAdd, actChange, actDelete});
+  zak->ZakRights = MakeActionSet({actView, actAdd, actChange, actDelete, actCopy});
   SetCurrentBudCode(1);
 
   TGridZakLimDistr list;
@@ -65,6 +66,21 @@ TEST(TenderDemo, DistributionListsTheDemoCodes) {
                    QString::number(ds->FieldByName(QStringLiteral("SumDif"))->AsCurrency().ToDouble(), 'f', 0);
   EXPECT_EQ(codes.join(QLatin1Char(',')).toStdString(), "221 -10000,225 -40000,226 120000,310 50000, 120000") << "the total last";
   EXPECT_EQ(list.GetRecordCount(), 10);
+
+  // Each record button of a distribution row opens the edit window in its mode.
+  for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("IsRec"))->AsInteger() == 0;) ds->Next();
+  list.RefreshActionControls();
+  for (QAction* button : {list.BtnAdd, list.BtnCopy, list.BtnChange, list.BtnView, list.BtnDelete}) {
+    QString title;
+    amb::test::onModal([&](QWidget* W) {
+      title = W->windowTitle();
+      W->close();
+    });
+    EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+    button->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(title.startsWith(U("Распределение лимитов ("))) << button->text().toStdString() << " " << title.toStdString();
+  }
   SetCurrentBudCode(0);
 }
 

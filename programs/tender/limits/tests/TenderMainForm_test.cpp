@@ -129,6 +129,16 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
                 static_cast<TZakSection*>(main.Arm->FindSection(QStringLiteral("ZakSection")))->SettingFlag);
     EXPECT_EQ(main.EShuser->text(), QStringLiteral("Пользователь: amb_t_admin"));
     EXPECT_FALSE(main.ButtonBar->isEnabled());
+    // The holder of the right "Закупки" opens the register it shows.
+    QString opened;
+    amb::test::onModal([&](QWidget* W) {
+      opened = W->windowTitle();
+      W->close();
+    });
+    main.NGridZakHdr->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(opened, U("Реестр закупок"));
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
     main.close();
     QApplication::processEvents();
   }

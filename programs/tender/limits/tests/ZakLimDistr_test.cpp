@@ -398,7 +398,7 @@ TEST_F(ZakLimDistrTest, PairAddedInTheListLeavesTheDistribution) {
   for (const QString& row : Rows(*grid)) EXPECT_FALSE(row.startsWith(QStringLiteral("1 A/310"))) << row.toStdString();
 
   TFormZakCbcNoZak form;
-  EXPECT_EQ(form.windowTitle(), U("Распределение лимитов"));
+  EXPECT_EQ(form.windowTitle(), U("Не закупки"));
   form.SetChecking(true);
   EXPECT_TRUE(form.ECOSGU->Required && form.ECbc->Required);
   TFormZakLimDistr edit;
@@ -407,6 +407,49 @@ TEST_F(ZakLimDistrTest, PairAddedInTheListLeavesTheDistribution) {
   EXPECT_FALSE(edit.EBudCode->Required || edit.EReg->Required);
   edit.SetChecking(false);
   EXPECT_FALSE(edit.EY->Required);
+}
+
+// "Добавить" of "Не закупки": a code that is no CBC ("abc", too short) is refused with the
+// window kept open; a code of 20 characters is stored with its COSGU.
+TEST_F(ZakLimDistrTest, PairWindowRefusesACodeThatIsNoCbc) {
+  Admin->Exec(U("DELETE FROM BuhCOSGU WHERE Shifr = '310'; INSERT INTO BuhCOSGU (Id, Shifr, Name, Del) VALUES (9310, '310', 'Основные средства', 0)"));
+  TGridZakCbcNoZak list;
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).Answer(IDOK);
+  QStringList refused;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormZakCbcNoZak*>(W);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), U("Не закупки (Добавление)"));
+    QApplication::setActiveWindow(form);
+    form->ECOSGU->setFocus();
+    amb::test::typeText(form->ECOSGU, QStringLiteral("310"));
+    for (const char* code : {"abc", "0750102000000000024", "07501020000000000244"}) {
+      form->ECbc->setFocus();
+      form->ECbc->selectAll();
+      amb::test::typeText(form->ECbc, QLatin1String(code));
+      const int asked = prompter.Asked().size();
+      form->BtnOk->click();
+      QApplication::processEvents();
+      if (prompter.Asked().size() > asked) refused << QLatin1String(code) + QLatin1Char(':') + prompter.Texts().last();
+      if (!form->isVisible()) break;
+    }
+    if (form->isVisible()) {
+      ADD_FAILURE() << "the window stayed open";
+      form->BtnCancel->click();
+    }
+  });
+  QApplication::setActiveWindow(&list);
+  list.RefreshActionControls();
+  ASSERT_TRUE(list.BtnAdd->isEnabled());
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  const QString message = U(":КБК должен состоять из 20 цифр или заглавных букв");
+  EXPECT_EQ(refused, QStringList({QStringLiteral("abc") + message, QStringLiteral("0750102000000000024") + message}));
+  EXPECT_EQ(Pairs(), QStringList{QStringLiteral("A/310 ") + QString::number(Db->GetUserCode())});
 }
 
 }  // namespace
