@@ -15,6 +15,7 @@
 #include "FltNumeric.h"
 #include "FltFlags.h"
 #include "AmbFldRefLookup.h"
+#include "FldEdit.h"
 #include "FormPay.h"
 #include "GridPayTTT.h"
 #include "GuiTest.h"
@@ -146,9 +147,11 @@ TEST_F(GridPayTTTTest, AddedPaymentIsLinkedAndShown) {
   amb::test::onModal([&](QWidget* Window) {
     auto* f = dynamic_cast<TFormPay*>(Window);
     ASSERT_NE(f, nullptr);
-    // The clerk picks the payment's type.
+    // The clerk picks the payment's type and gives its sum.
     SetFieldOf(f->GetRecord(), QStringLiteral("CodeType"), Variant(4));
     f->ECodeType->ShowFieldValue();
+    SetFieldOf(f->GetRecord(), QStringLiteral("SumPrc"), Variant(150));
+    f->ESumPrc->ShowFieldValue();
     f->BtnOk->click();
   });
   g->BtnAdd->trigger();
