@@ -426,11 +426,9 @@ void EachLiveSource(const std::vector<TDataSource*>& Live, F f) {
 
 template <class F>
 void TDataSet::ForEachLink(F f) {
-  const std::vector<TDataSource*> sources = FDataSources;
-  for (TDataSource* s : sources) {
-    if (std::find(FDataSources.begin(), FDataSources.end(), s) == FDataSources.end() || !s->Enabled()) continue;
-    s->ForEachLink(f);
-  }
+  EachLiveSource(FDataSources, [&](TDataSource* s) {
+    if (s->Enabled()) s->ForEachLink(f);
+  });
 }
 
 void TDataSet::NotifyActiveChanged() {

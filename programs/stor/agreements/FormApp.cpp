@@ -6,6 +6,7 @@
 #include "CustomRef.h"
 #include "DateEdit.h"
 #include "FldEdit.h"
+#include "FieldGrid.h"
 #include "FldRec.h"
 #include "RefClass.h"
 #include "RefFormRows.h"
@@ -18,38 +19,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
-
-namespace {
-
-int IntOf(TFldsRec* Rec, const char* Name) {
-  const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->GetAsInteger() : 0;
-}
-
-void SetInt(TFldsRec* Rec, const char* Name, int Value) {
-  if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetAsInteger(Value);
-}
-
-// Rows of caption and editor on a page of the firm's window.
-struct TPageRows {
-  QGridLayout* Grid;
-  int Row = 0;
-  TFldEdit* Edit(const char* Caption, const char* Name, const char* Field) {
-    auto* e = new TFldEdit(Grid->parentWidget());
-    e->setObjectName(QLatin1String(Name));
-    e->SetFieldName(QLatin1String(Field));
-    Add(Caption, e);
-    return e;
-  }
-  void Add(const char* Caption, QWidget* W) {
-    auto* l = new QLabel(QString::fromUtf8(Caption), Grid->parentWidget());
-    if (auto* e = dynamic_cast<TAmbEditCustom*>(W)) e->SetLabelControl(l);
-    Grid->addWidget(l, Row, 0);
-    Grid->addWidget(W, Row++, 1);
-  }
-};
-
-}  // namespace
 
 // ==== TFormApp ====
 
@@ -86,10 +55,10 @@ TFldEdit* TFormApp::AddLine(const char* Caption, const char* Name, const char* F
 
 int TFormApp::Kind() {
   if (auto* ref = dynamic_cast<TAppRefClass*>(Ref())) return ref->AppKind();
-  return IntOf(GetRecord(), "Kind");
+  return FieldIntOf(GetRecord(), QStringLiteral("Kind"));
 }
 
-bool TFormApp::Linked() { return IntOf(GetRecord(), "CorSpr") != 0; }
+bool TFormApp::Linked() { return FieldIntOf(GetRecord(), QStringLiteral("CorSpr")) != 0; }
 
 void TFormApp::SetRef(TCustomRef* Ref) {
   // The correspondent is looked up in the reference of the application's kind.
@@ -134,9 +103,9 @@ void TFormApp::CopyFromCorrespondent() {
 void TFormApp::ECorCodeUpdateRecord() {
   TFldsRec* rec = GetRecord();
   if (!rec) return;
-  const int code = IntOf(rec, "CorCode");
+  const int code = FieldIntOf(rec, QStringLiteral("CorCode"));
   if (code != 0) {
-    SetInt(rec, "CorSpr", Kind());
+    SetFieldOf(rec, QStringLiteral("CorSpr"), Variant(Kind()));
     if (TCustomRef* ref = ECorCode->Ref(); ref && ref->ReadByCode(Variant(code)))
       if (TFldRec* name = rec->FindField(QStringLiteral("name")))
         if (const TFldRec* cor = ref->Record()->FindField(ref->FieldName(RefRoleName))) {
@@ -144,7 +113,7 @@ void TFormApp::ECorCodeUpdateRecord() {
           eName->ShowFieldValue();
         }
   } else {
-    SetInt(rec, "CorSpr", 0);
+    SetFieldOf(rec, QStringLiteral("CorSpr"), Variant(0));
   }
   CopyFromCorrespondent();
   ApplyModeToControls();
@@ -155,7 +124,7 @@ void TFormApp::ApplyModeToControls() {
   const bool linked = Linked();
   for (QWidget* w : LinkedLocked)
     if (auto* e = dynamic_cast<TAmbEditCustom*>(w)) e->setReadOnly(linked);
-  btnAdd->setVisible(Mode == actChange && IntOf(GetRecord(), "CorCode") == 0);
+  btnAdd->setVisible(Mode == actChange && FieldIntOf(GetRecord(), QStringLiteral("CorCode")) == 0);
 }
 
 void TFormApp::btnAddClick() {
@@ -189,8 +158,8 @@ void TFormApp::btnAddClick() {
   // The individuals are keyed by keycnt: the reference's own key is the link.
   const TFldRec* key = cor->FindField(ref->FieldName(RefRoleCode));
   if (!key || key->IsNull()) return;
-  SetInt(app, "CorSpr", Kind());
-  SetInt(app, "CorCode", key->GetAsInteger());
+  SetFieldOf(app, QStringLiteral("CorSpr"), Variant(Kind()));
+  SetFieldOf(app, QStringLiteral("CorCode"), Variant(key->GetAsInteger()));
   if (!app->Update()) return;
   ECorCode->ShowFieldValue();
   ApplyModeToControls();
@@ -221,27 +190,24 @@ TFormAppFirm::TFormAppFirm(QWidget* Parent) : TFormApp(Parent) {
   other->setObjectName(QStringLiteral("pageOther"));
   Pages->addTab(recv, QStringLiteral("Реквизиты"));
   Pages->addTab(other, QStringLiteral("Дополнительно"));
-  TPageRows r{new QGridLayout(recv)};
-  TFldEdit* eNameBank = r.Edit("Банк", "eNameBank", "NameBank");
-  TFldEdit* eAccount = r.Edit("Р/с", "eAccount", "Account");
-  TFldEdit* eMFO = r.Edit("БИК", "eMFO", "MFO");
-  TFldEdit* eKabank = r.Edit("К/с", "eKabank", "Kabank");
-  TFldEdit* eOKONH = r.Edit("ОКОНХ", "eOKONH", "OKONH");
-  TFldEdit* eOKPO = r.Edit("ОКПО", "eOKPO", "OKPO");
-  TFldEdit* eCountry = r.Edit("Страна", "eCountry", "Country");
-  TFldEdit* eCity = r.Edit("Город", "eCity", "City");
-  TFldEdit* eBranchBank = r.Edit("Филиал", "eBranchBank", "BranchBank");
+  TFieldGrid r{recv, new QGridLayout(recv)};
+  TFldEdit* eNameBank = r.Add<TFldEdit>(QStringLiteral("Банк"), "eNameBank", "NameBank");
+  TFldEdit* eAccount = r.Add<TFldEdit>(QStringLiteral("Р/с"), "eAccount", "Account");
+  TFldEdit* eMFO = r.Add<TFldEdit>(QStringLiteral("БИК"), "eMFO", "MFO");
+  TFldEdit* eKabank = r.Add<TFldEdit>(QStringLiteral("К/с"), "eKabank", "Kabank");
+  TFldEdit* eOKONH = r.Add<TFldEdit>(QStringLiteral("ОКОНХ"), "eOKONH", "OKONH");
+  TFldEdit* eOKPO = r.Add<TFldEdit>(QStringLiteral("ОКПО"), "eOKPO", "OKPO");
+  TFldEdit* eCountry = r.Add<TFldEdit>(QStringLiteral("Страна"), "eCountry", "Country");
+  TFldEdit* eCity = r.Add<TFldEdit>(QStringLiteral("Город"), "eCity", "City");
+  TFldEdit* eBranchBank = r.Add<TFldEdit>(QStringLiteral("Филиал"), "eBranchBank", "BranchBank");
   r.Grid->setRowStretch(r.Row, 1);
-  TPageRows o{new QGridLayout(other)};
-  TFldEdit* el_id = o.Edit("Номер лицензии", "el_id", "l_id");
-  el_date = new TDateEdit(other);
-  el_date->setObjectName(QStringLiteral("el_date"));
-  el_date->SetFieldName(QStringLiteral("l_date"));
-  o.Add("Дата выдачи", el_date);
-  TFldEdit* eLicense = o.Edit("Основание деятельности", "eLicense", "License");
-  TFldEdit* eFIO_R = o.Edit("ФИО руководителя(род.падеж)", "eFIO_R", "FIO_R");
-  TFldEdit* ePost = o.Edit("Должность(им.падеж)", "ePost", "Post");
-  TFldEdit* ePost_r = o.Edit("Должность(род.падеж)", "ePost_r", "Post_r");
+  TFieldGrid o{other, new QGridLayout(other)};
+  TFldEdit* el_id = o.Add<TFldEdit>(QStringLiteral("Номер лицензии"), "el_id", "l_id");
+  el_date = o.Add<TDateEdit>(QStringLiteral("Дата выдачи"), "el_date", "l_date");
+  TFldEdit* eLicense = o.Add<TFldEdit>(QStringLiteral("Основание деятельности"), "eLicense", "License");
+  TFldEdit* eFIO_R = o.Add<TFldEdit>(QStringLiteral("ФИО руководителя(род.падеж)"), "eFIO_R", "FIO_R");
+  TFldEdit* ePost = o.Add<TFldEdit>(QStringLiteral("Должность(им.падеж)"), "ePost", "Post");
+  TFldEdit* ePost_r = o.Add<TFldEdit>(QStringLiteral("Должность(род.падеж)"), "ePost_r", "Post_r");
   o.Grid->setRowStretch(o.Row, 1);
   AddControl(Pages, 1);
   // The correspondent's fields in this order; KPP is the application's own.
