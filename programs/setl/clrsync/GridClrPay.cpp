@@ -493,8 +493,11 @@ void TGridClrPay::GeneratePaymentsClick() {
 
 void OpenClrPayList(QWidget* Main) {
   (void)Main;
+  // A list window of the main window, freed when the clerk closes it (a window deleted by its
+  // own close would be read again by the modal showing it returns from).
   auto* w = new TGridClrPay;
-  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->NonModal = true;
+  w->FreeOnClose = true;
   if (TSetlArm* arm = CurrentSetlArm()) w->Branch = arm->Branch();
   w->Defaults.UseBudgets = AgrSets().HasBudCode;
   try {
