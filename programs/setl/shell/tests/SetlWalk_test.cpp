@@ -3,7 +3,10 @@
 #include "AmbApplication.h"
 #include "AmbFldRefLookup.h"
 #include "Firm.h"
+#include "DBFlt.h"
 #include "FldRec.h"
+#include "FltForm.h"
+#include "FltSelect.h"
 #include "FormDogFlt.h"
 #include "FormMain.h"
 #include "MenuWalk.h"
@@ -34,6 +37,12 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
                                                f->Values().FieldByName(QStringLiteral("Payer"))->SetAsInteger(11);
                                                f->EPayer->ShowFieldValue();
                                              }
+                                           }};
+  // The reconciliation needs a payer: the clerk names the demo firm.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Сверка"), [](QWidget* W) {
+                                             if (auto* f = qobject_cast<TFltForm*>(W))
+                                               if (auto* payer = f->Filter()->findChild<TFltSelect*>(QStringLiteral("FltCodePay")))
+                                                 payer->SetValue(Variant(11));
                                            }};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
