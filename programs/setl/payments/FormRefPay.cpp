@@ -15,7 +15,6 @@
 #include "CustomRef.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
-#include "SetlOpeners.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QGridLayout>
@@ -69,11 +68,6 @@ QPointer<TFormRefPay>& Window() {
   static QPointer<TFormRefPay> w;
   return w;
 }
-
-const bool kRefPayRegistered = [] {
-  RegisterSetlOpener(QStringLiteral("nRefPay"), [](QWidget*, int) { ShowPayerReconciliation(); });
-  return true;
-}();
 
 }  // namespace
 

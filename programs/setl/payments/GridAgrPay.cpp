@@ -15,7 +15,6 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "GridPayDoc.h"
-#include "SetlOpeners.h"
 #include "Workplace.h"
 
 namespace {
@@ -23,11 +22,6 @@ namespace {
 void SetInt(TFldsRec* Rec, const char* Name, int Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetAsInteger(Value);
 }
-
-const bool kPlacePaymentsRegistered = [] {
-  RegisterSetlOpener(QStringLiteral("TGridAgrPay"), [](QWidget* Main, int Index) { OpenPlacePaymentList(Main, Index); });
-  return true;
-}();
 
 }  // namespace
 

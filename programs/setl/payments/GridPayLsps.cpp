@@ -13,7 +13,6 @@
 #include "FltString.h"
 #include "FltVigoPlace.h"
 #include "GridBilLsp.h"
-#include "SetlOpeners.h"
 #include "WindowActions.h"
 
 namespace {
@@ -27,11 +26,6 @@ TActionSet WithoutNew(TActionSet Set) {
   Set.reset(actCopy);
   return Set;
 }
-
-const bool kPayLspRegistered = [] {
-  RegisterSetlOpener(QStringLiteral("NPayLsp"), [](QWidget*, int) { OpenPayLspList(); });
-  return true;
-}();
 
 }  // namespace
 

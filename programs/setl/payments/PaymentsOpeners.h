@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the penalty accrual and the contract analysis with setl's main window.
+// Registers with setl's main window the penalty accrual, the contract analysis, the payments of
+// each place, the allocations and the payer reconciliation.
 void RegisterPaymentsOpeners();
