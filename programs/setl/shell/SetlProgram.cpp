@@ -8,6 +8,7 @@
 #include "PaymentsOpeners.h"
 #include "PSchPlpForm.h"
 #include "PrnGridStruct.h"
+#include "ReportsOpeners.h"
 #include "Prompter.h"
 #include "SetlArm.h"
 
@@ -20,6 +21,7 @@ void InstallSetlProgram() {
   InstallSetlBillHooks();
   RegisterClrSyncOpeners();
   RegisterPaymentsOpeners();
+  RegisterSetlReportsOpeners();
   SetlBranch = [] {
     const TSetlArm* arm = CurrentSetlArm();
     return arm ? arm->Branch() : 0;

@@ -1,0 +1,13 @@
+#include "ReportsOpeners.h"
+
+#include "DebAnalysForm.h"
+#include "GridCreDeb.h"
+#include "GridPayOfBil.h"
+#include "SetlOpeners.h"
+
+void RegisterSetlReportsOpeners() {
+  RegisterSetlOpener(QStringLiteral("NGridPayOfBil"), [](QWidget* Main, int) { ShowPayOfBil(Main); });
+  RegisterSetlOpener(QStringLiteral("nDebLst"), [](QWidget*, int) { OpenCreDebList(0); });
+  RegisterSetlOpener(QStringLiteral("nCreLst"), [](QWidget*, int) { OpenCreDebList(1); });
+  RegisterSetlOpener(QStringLiteral("nDebAnalys"), [](QWidget* Main, int) { ShowDebtorAnalysis(Main); });
+}
