@@ -120,6 +120,8 @@ void TDebAnalysForm::PrepareQuery() {
   DropTmpA(Query->DatabaseName());
 }
 
+void TDebAnalysForm::GetCaptionText(QString& Text) { Text = QStringLiteral("Анализ по дебиторам"); }
+
 void TDebAnalysForm::ShowResult() { ShowQueryGrid(Query.get(), ReportTitle()); }
 
 void ShowDebtorAnalysis(QWidget* Owner) {

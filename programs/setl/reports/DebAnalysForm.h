@@ -20,6 +20,7 @@ public:
   void BuildQuery() override;
   void PrepareQuery() override;
   void ShowResult() override;
+  void GetCaptionText(QString& Text) override;
 };
 
 // The report as the main window opens it: modal, freed afterwards.

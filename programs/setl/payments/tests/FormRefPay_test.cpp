@@ -101,6 +101,9 @@ TEST_F(FormRefPayTest, TotalsAndDifference) {
   ASSERT_TRUE(w.AskFilter());
   EXPECT_EQ(Texts(w), "1 100,00|1 500,00|300,00|100,00|100,00|400,00|300,00|0,00|1 000,00|1 100,00");
   EXPECT_EQ(w.DiffOst(), Currency::FromInt(1000));
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/setl_reconciliation.png")));
 }
 
 // Without a payer the filter is refused with its reason and asked again; a cancelled filter shows

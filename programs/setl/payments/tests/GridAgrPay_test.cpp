@@ -135,6 +135,7 @@ TEST_F(GridAgrPayTest, ListAndNewPaymentFollowThePlace) {
   EXPECT_EQ(Keys(w.GetDataSet(), "keypay"), "32");
   EXPECT_EQ(w.windowTitle(), PlaceCaption(U("Платежи"), QStringLiteral("flat")));
   EXPECT_EQ(Bil->PlacePay, QStringLiteral("flat"));
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/setl_place_payments.png")));
 
   double rate = -1;
   int sprPay = -1, sprDst = -1, dir = -1;
