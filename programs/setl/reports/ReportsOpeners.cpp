@@ -3,6 +3,7 @@
 #include "DebAnalysForm.h"
 #include "GridCreDeb.h"
 #include "GridPayOfBil.h"
+#include "VHourAgr.h"
 #include "SetlOpeners.h"
 
 void RegisterSetlReportsOpeners() {
@@ -10,4 +11,5 @@ void RegisterSetlReportsOpeners() {
   RegisterSetlOpener(QStringLiteral("nDebLst"), [](QWidget*, int) { OpenCreDebList(0); });
   RegisterSetlOpener(QStringLiteral("nCreLst"), [](QWidget*, int) { OpenCreDebList(1); });
   RegisterSetlOpener(QStringLiteral("nDebAnalys"), [](QWidget* Main, int) { ShowDebtorAnalysis(Main); });
+  RegisterSetlOpener(QStringLiteral("nVHAgr"), [](QWidget* Main, int) { ShowVHourAgr(Main); });
 }
