@@ -3,7 +3,10 @@
 #include "DebAnalysForm.h"
 #include "GridCreDeb.h"
 #include "GridPayOfBil.h"
+#include "VHour.h"
 #include "VHourAgr.h"
+#include "VedFlatLst.h"
+#include "VedHand.h"
 #include "SetlOpeners.h"
 
 void RegisterSetlReportsOpeners() {
@@ -12,4 +15,7 @@ void RegisterSetlReportsOpeners() {
   RegisterSetlOpener(QStringLiteral("nCreLst"), [](QWidget*, int) { OpenCreDebList(1); });
   RegisterSetlOpener(QStringLiteral("nDebAnalys"), [](QWidget* Main, int) { ShowDebtorAnalysis(Main); });
   RegisterSetlOpener(QStringLiteral("nVHAgr"), [](QWidget* Main, int) { ShowVHourAgr(Main); });
+  RegisterSetlOpener(QStringLiteral("nVedHour"), [](QWidget* Main, int) { ShowVHour(Main); });
+  RegisterSetlOpener(QStringLiteral("nVedHand"), [](QWidget* Main, int) { ShowVedHand(Main); });
+  RegisterSetlOpener(QStringLiteral("nFlatLst"), [](QWidget* Main, int) { ShowVedFlatLst(Main); });
 }

@@ -9,10 +9,18 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ScriptedPrompter.h"
+#include "BilPlace.h"
 #include "TestDatabase.h"
+#include "VHour.h"
 #include "VHourAgr.h"
+#include "VedFlatLst.h"
+#include "VedHand.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -90,6 +98,89 @@ TEST_F(StatementsTest, ContractVersionsCountTheirDays) {
             (std::vector<std::string>{"901|1|5|9|90|0|900", "901|2|5|22|220|0|2200", "902|3|6|15,5|0|310|0", "902|4|6|31|0|620|0",
                                       "904|6|5|31|31|0|310"}));
   EXPECT_TRUE(w.ReportTitle().startsWith(U("Ведомость по видам охраны за период с 01.01.2026 по 31.01.2026.")));
+}
+
+// "кол-ву часов" keeps the lines of the hourly code of the contract settings only; the sums of
+// both kinds keep every line.
+TEST_F(StatementsTest, BillLinesByGuardKind) {
+  Admin->Exec(U("DELETE FROM AgrMainPars; INSERT INTO AgrMainPars (TimeCode, PlnCode) VALUES (100, 200);"
+                "TRUNCATE listnom, listblc, listtax; DELETE FROM bill;"
+                "INSERT INTO bill (keybill, FlgDir, Place, KeyCnt, PMonth, PYear, SumPrc, SumPay) VALUES (1, 0, 'guard', 901, 1, 2026, 300, 150),"
+                " (2, 0, 'fine', 901, 1, 2026, 50, 0), (3, 0, 'guard', 901, 3, 2026, 70, 0);"
+                "INSERT INTO listblc (keyBlc, KeyBill, CodeType) VALUES (1, 1, 5), (2, 2, 5), (3, 3, 5);"
+                "INSERT INTO listnom (keylsn, KeyBill, keyBlc, CodeNom, Quantity, Cost, SumAll) VALUES"
+                " (1, 1, 1, 100, 10, 20, 200), (2, 1, 1, 200, 1, 100, 100), (3, 2, 2, 100, 1, 50, 50), (4, 3, 3, 100, 1, 70, 70);"
+                "INSERT INTO listtax (keylst, keybill, keyblc, sumall) VALUES (1, 1, 1, 60);"));
+  PlaceList().Load();
+  struct TCase {
+    int By;
+    std::vector<std::string> Rows;
+  };
+  for (const TCase& c : {TCase{0, {"100|200|40|100"}}, TCase{2, {"100|200|40|100", "200|100|20|50"}}}) {
+    TVHour w;
+    w.DateBeg->setDate(QDate(2026, 1, 15));
+    w.DateEnd->setDate(QDate(2026, 2, 3));
+    w.RbBy[c.By]->setChecked(true);
+    Run(w.ReportSql());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT (SELECT CodeNom FROM listnom n WHERE n.sumall=t.lsum AND n.keybill=1),lsum::int,TaxSum::int,lpay::int"
+                                  " FROM tmp_tmplst t ORDER BY 1")),
+              c.Rows)
+        << c.By;
+  }
+  TVHour w;
+  w.DateBeg->setDate(QDate(2026, 2, 1));
+  w.DateEnd->setDate(QDate(2026, 1, 31));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(w.ValidateRecord());
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Конечная дата должна быть больше начальной.")});
+}
+
+// A payer whose bills of the period were all generated is not listed; one with a bill entered
+// by hand shows it beside its generated guard kinds.
+TEST_F(StatementsTest, BillsEnteredByHand) {
+  Admin->Exec(U("TRUNCATE listnom, listblc; DELETE FROM bill;"
+                "DELETE FROM Firm WHERE code IN (11, 12); INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'Вектор'), (12, 'К12', 'Гранит');"
+                "DELETE FROM reference WHERE code=5; INSERT INTO reference (code, type, shifr, name) VALUES (5, 'виды', 'ПО', 'Пультовая');"
+                "INSERT INTO bill (keybill, FlgDir, Place, SprPay, CodePay, FlgVar, PMonth, PYear, SumPrc) VALUES"
+                " (1, 0, 'guard', 1, 11, 1, 1, 2026, 100), (2, 0, 'guard', 1, 12, 1, 1, 2026, 200), (3, 0, 'guard', 1, 12, 0, 1, 2026, 30);"
+                "INSERT INTO listblc (keyBlc, KeyBill, CodeType) VALUES (1, 1, 5), (2, 2, 5);"
+                "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Quantity, SumAll) VALUES (1, 1, 1, 1, 100), (2, 2, 2, 1, 200);"));
+  PlaceList().Load();
+  TVedHand w;
+  w.DateBeg->setDate(QDate(2026, 1, 1));
+  w.DateEnd->setDate(QDate(2026, 1, 31));
+  ASSERT_TRUE(w.Build());
+  std::vector<std::string> rows;
+  TAmbQuery* q = w.Result();
+  for (q->First(); !q->Eof(); q->Next())
+    rows.push_back((q->FieldByName(QStringLiteral("athand"))->AsString() + QLatin1Char('|') + q->FieldByName(QStringLiteral("corname"))->AsString() +
+                    QLatin1Char('|') + q->FieldByName(QStringLiteral("nomname"))->AsString() + QLatin1Char('|') +
+                    q->FieldByName(QStringLiteral("lsum"))->AsString())
+                       .toStdString());
+  EXPECT_EQ(rows, (std::vector<std::string>{"*|Гранит|Пультовая|200", "|Гранит|Внесено вручную|30"}));
+}
+
+// With no state ticked the list holds the flats of every contract state; by default the
+// terminated ones stay out.
+TEST_F(StatementsTest, FlatContractsByState) {
+  Admin->Exec(U("TRUNCATE AgrHdr, AgrObj;"
+                "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, CurStat) VALUES (1, 2, '10', 2, 1, 16), (2, 2, '9', 2, 1, 48);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name, LstSum) VALUES (1, 1, 2, 'Кв. 1', 300), (2, 2, 2, 'Кв. 2', 400), (3, 1, 1, 'Гараж', 5)"));
+  struct TCase {
+    bool Ticked;
+    std::vector<std::string> Numbers;
+  };
+  for (const TCase& c : {TCase{true, {"10"}}, TCase{false, {"9", "10"}}}) {
+    TVedFlatLst w;
+    if (!c.Ticked)
+      for (QCheckBox* b : w.CbState) b->setChecked(false);
+    w.Build();
+    std::vector<std::string> numbers;
+    TAmbQuery* q = w.Result();
+    for (q->First(); !q->Eof(); q->Next()) numbers.push_back(q->FieldByName(QStringLiteral("agrnum"))->AsString().toStdString());
+    EXPECT_EQ(numbers, c.Numbers) << c.Ticked;
+  }
 }
 
 }  // namespace
