@@ -2,6 +2,8 @@
 
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
+#include "BilFlt.h"
+#include "FltSelect.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AgrSets.h"
@@ -115,6 +117,11 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   // Read off the working table's flag after the fill, not while filling it.
   FltDel = static_cast<TFltBoolean*>(AddPlain(flt, "TFltBoolean", "FltDel", "Только неудаленные", "WasDel"));
   FltDel->ToSQL = false;
+  // The bill payer filter over the line's payer; the line keeps its code as text, so the filter
+  // compares the code's number (a code that is no number matches no payer).
+  FltCodePay = AddBilCorSelectFilter(flt, QStringLiteral("FltCodePay"), QStringLiteral("Плательщик"), QStringLiteral("Lst.SprPay"),
+                                     QStringLiteral("(CASE WHEN trim(Lst.CodePay) ~ '^[0-9]{1,9}$' THEN trim(Lst.CodePay)::int END)"));
+  FltCodePay->SetIsOn(false);
   AddDistinctString(flt, "FltKorName", "Корреспондент", "Lst.KorName", true);
   AddDistinctString(flt, "FltKorINN", "ИНН", "Lst.KorINN", true);
   AddDistinctString(flt, "FltKorKPP", "КПП", "Lst.KorKPP", true);

@@ -24,6 +24,7 @@ public:
   QRadioButton* RbNoPay;
   QRadioButton* RbAll;
   class TFltBoolean* FltDel = nullptr;
+  class TFltSelect* FltCodePay = nullptr;
   QComboBox* CbPlace;
   QComboBox* CbPayType;
   QComboBox* CbSrcFin;

@@ -4,8 +4,10 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
+#include "CustomArm.h"
 #include "DataSet.h"
 #include "FltFlags.h"
+#include "FltSelect.h"
 #include "GridClrPay.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -192,6 +194,20 @@ TEST_F(GridClrPayTest, DeletionAndControlFilters) {
     EXPECT_EQ(Names(w.get()), c.Rows) << c.Name;
     f->SetIsOn(false);
   }
+}
+
+// The payer filter finds the lines of a legal entity by its code, which the line keeps as text.
+TEST_F(GridClrPayTest, PayerFilter) {
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  auto w = Open();
+  w->RbAll->click();
+  w->FltCodePay->ChangeSprNum(0);
+  w->FltCodePay->ChangeSprNum(1);
+  w->FltCodePay->SetValue(Variant(901));
+  w->FltCodePay->SetIsOn(true);
+  w->Reopen();
+  EXPECT_EQ(Names(w.get()), (QStringList{U("Альфа"), U("Вега")}));
 }
 
 // The register without a template says so; "Импорт" reopens the list when a result arrived.
