@@ -276,7 +276,8 @@ TEST_F(SetlMainTest, PlaceMenusAndButtons) {
     // The place items come first.
     EXPECT_TRUE(qobject_cast<TMenuBilItem*>(menu->actions().first()));
   }
-  // The bill lists come with the contracts library, the payment lists not yet.
+  // The bill lists come with the contracts library; the payment lists once the payments library
+  // registers them, which this start does not.
   EXPECT_TRUE(Main->nBillList->menuAction()->isVisible());
   EXPECT_FALSE(Main->nPays->menuAction()->isVisible());
   // A rebuild replaces the items.
