@@ -52,8 +52,8 @@ TVHour::TVHour(QWidget* Parent) : TFormReport(Parent) {
   BtnCancel->setText(QStringLiteral("Закрыть"));
   Query->SetDatabaseName(CurrentDatabaseName());
   Query->SetParamCheck(false);
-  Filter.Create(flt, false, QStringLiteral("c"), QStringLiteral("codetype"), QStringLiteral("b"), QStringLiteral("keycnt"), QStringLiteral("objcode"),
-                QStringLiteral("objkey"));
+  Filter.Create(flt, false, QStringLiteral("c"), QStringLiteral("codetype"), QStringLiteral("b"), QStringLiteral("keycnt"), QStringLiteral("l"),
+                QStringLiteral("objcode"), QStringLiteral("objkey"));
 
   auto* row = new QWidget(this);
   auto* h = new QHBoxLayout(row);

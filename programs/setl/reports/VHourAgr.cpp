@@ -54,51 +54,56 @@ QString D(const QDate& Date) { return SqlDateLiteral(TDateTime::FromDate(Date));
 
 }  // namespace
 
-void TGuardStatementFilter::Create(TDBFlt* Flt, bool WithTariff, const QString& LinePrefix, const QString& KindColumn,
-                                   const QString& ContractPrefix, const QString& ContractColumn, const QString& ObjectColumn,
-                                   const QString& ObjectKey) {
+void TGuardStatementFilter::Create(TDBFlt* Flt, bool WithTariff, const QString& KindPrefix, const QString& KindColumn,
+                                   const QString& ContractPrefix, const QString& ContractColumn, const QString& ObjectPrefix,
+                                   const QString& ObjectColumn, const QString& ObjectKey) {
+  // A link's fields take its prefix: the links name their own columns in full, the fields inside
+  // a link name the related table's columns alone.
   Flt->Title = QStringLiteral("Фильтр ведомости");
   const auto at = [Flt](TFltField* Parent) { return FltFieldCount(Flt, Parent); };
-  MnsCode = AddFltSelect(Flt, nullptr, at(nullptr), QStringLiteral("FltMnsCode"), QStringLiteral("Вид охраны"), LinePrefix, KindColumn,
-                         kGuardKindRef, false);
+  MnsCode = AddFltSelect(Flt, nullptr, at(nullptr), QStringLiteral("FltMnsCode"), QStringLiteral("Вид охраны"), QString(),
+                         KindPrefix + QLatin1Char('.') + KindColumn, kGuardKindRef, false);
   MnsCode->SetIsOn(false);
   if (WithTariff) {
-    auto* trf = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltReal"), Flt, nullptr, QStringLiteral("timetrf"), LinePrefix,
+    auto* trf = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltReal"), Flt, nullptr, KindPrefix + QStringLiteral(".timetrf"), QString(),
                                                          QStringLiteral("Поврем.тариф"), QStringLiteral("FltTimeTrf"), at(nullptr)));
     trf->IncBounds = false;
     trf->SetIsOn(false);
     TimeTrf = trf;
   }
-  Contract = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), Flt, nullptr, ContractColumn, ContractPrefix,
-                                                   QStringLiteral("Договор"), QStringLiteral("FltAgr"), at(nullptr)));
+  Contract = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), Flt, nullptr, ContractPrefix + QLatin1Char('.') + ContractColumn,
+                                                   QString(), QStringLiteral("Договор"), QStringLiteral("FltAgr"), at(nullptr)));
   Contract->RelTab = QStringLiteral("AgrHdr");
   Contract->RelFld = QStringLiteral("agrkey");
   Contract->SelectInJoin = false;
-  auto* kind = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), Flt, Contract, QStringLiteral("kind"), QStringLiteral("AgrHdr"),
+  auto* kind = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), Flt, Contract, QStringLiteral("kind"), QString(),
                                                      QStringLiteral("Вид договора"), QStringLiteral("FltAgrKind"), at(Contract)));
   const QStringList kinds{QStringLiteral("С юр.лицами;1"), QStringLiteral("С физ.лицами;2")};
   kind->SetChoiceList(&kinds);
   kind->SetIsOn(false);
-  AddFltString(Flt, Contract, at(Contract), QStringLiteral("FltAgrNum"), QStringLiteral("Номер договора"), QStringLiteral("AgrHdr"),
-               QStringLiteral("agrnum"), FltOpt(fsoUpCase) | FltOpt(fsoSubLStr))
+  AddFltString(Flt, Contract, at(Contract), QStringLiteral("FltAgrNum"), QStringLiteral("Номер договора"), QString(), QStringLiteral("agrnum"),
+               FltOpt(fsoUpCase) | FltOpt(fsoSubLStr))
       ->SetIsOn(false);
-  auto* object = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), Flt, Contract, ObjectColumn,
-                                                       ObjectColumn == QLatin1String("agrkey") ? QStringLiteral("AgrHdr") : LinePrefix,
-                                                       QStringLiteral("Объект"), QStringLiteral("FltObj"), at(Contract)));
-  object->RelTab = QStringLiteral("AgrObj");
-  object->RelFld = ObjectKey;
-  object->SelectInJoin = false;
-  AddFltString(Flt, object, at(object), QStringLiteral("FltObjName"), QStringLiteral("Наименование объекта"), QStringLiteral("AgrObj"),
-               QStringLiteral("name"), FltOpt(fsoUpCase) | FltOpt(fsoSubLStr))
+  const bool inContract = ObjectPrefix.compare(QLatin1String("AgrHdr"), Qt::CaseInsensitive) == 0;
+  TFltLook* parent = inContract ? Contract : nullptr;
+  Object = static_cast<TFltLook*>(CreateFltField(QStringLiteral("TFltLook"), Flt, parent,
+                                                 inContract ? ObjectColumn : ObjectPrefix + QLatin1Char('.') + ObjectColumn, QString(),
+                                                 QStringLiteral("Объект"), QStringLiteral("FltObj"), at(parent)));
+  Object->RelTab = QStringLiteral("AgrObj");
+  Object->RelFld = ObjectKey;
+  Object->SelectInJoin = false;
+  AddFltString(Flt, Object, at(Object), QStringLiteral("FltObjName"), QStringLiteral("Наименование объекта"), QString(), QStringLiteral("name"),
+               FltOpt(fsoUpCase) | FltOpt(fsoSubLStr))
       ->SetIsOn(false);
-  AddFltSelect(Flt, object, at(object), QStringLiteral("FltObjRgn"), QStringLiteral("Район объекта"), QStringLiteral("AgrObj"),
-               QStringLiteral("rgncode"), kRegionRef, false)
+  AddFltSelect(Flt, Object, at(Object), QStringLiteral("FltObjRgn"), QStringLiteral("Район объекта"), QString(), QStringLiteral("rgncode"),
+               kRegionRef, false)
       ->SetIsOn(false);
-  AddFltSelect(Flt, object, at(object), QStringLiteral("FltObjStr"), QStringLiteral("Улица объекта"), QStringLiteral("AgrObj"),
-               QStringLiteral("strcode"), kStreetRef, false)
+  AddFltSelect(Flt, Object, at(Object), QStringLiteral("FltObjStr"), QStringLiteral("Улица объекта"), QString(), QStringLiteral("strcode"),
+               kStreetRef, false)
       ->SetIsOn(false);
-  AddAgrOwnerFilter(Flt, Contract, at(Contract), QStringLiteral("AgrHdr.corcode"), QStringLiteral("AgrHdr.corspr"))->SetIsOn(false);
+  AddAgrOwnerFilter(Flt, Contract, at(Contract), QStringLiteral("corcode"), QStringLiteral("corspr"))->SetIsOn(false);
   Contract->SetIsOn(false);
+  Object->SetIsOn(false);
 }
 
 TVHourAgr::TVHourAgr(QWidget* Parent) : TFormReport(Parent) {
@@ -108,7 +113,7 @@ TVHourAgr::TVHourAgr(QWidget* Parent) : TFormReport(Parent) {
   BtnCancel->setText(QStringLiteral("Закрыть"));
   Query->SetDatabaseName(CurrentDatabaseName());
   Query->SetParamCheck(false);
-  Filter.Create(flt, true, QStringLiteral("l"), QStringLiteral("mnscode"), QStringLiteral("h"), QStringLiteral("agrcode"),
+  Filter.Create(flt, true, QStringLiteral("l"), QStringLiteral("mnscode"), QStringLiteral("h"), QStringLiteral("agrcode"), QStringLiteral("AgrHdr"),
                 QStringLiteral("agrkey"), QStringLiteral("agrcode"));
 
   auto* row = new QWidget(this);

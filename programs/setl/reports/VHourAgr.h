@@ -7,16 +7,18 @@ class TFltField;
 class TFltLook;
 
 // The filter "Фильтр ведомости" of the two statements of guard kinds: the guard kind (and for
-// the contracts' statement the hourly tariff) on the lines, then the contract link with its
-// kind, number, objects and owner. LinePrefix and KindColumn name the lines' alias and guard
-// kind column; ContractColumn the contract key of the rows; ObjectColumn and ObjectKey the link
-// to the objects.
+// the contracts' statement the hourly tariff) on the lines, the contract link with its kind,
+// number and owner, and the object link with its name, district and street. KindPrefix and
+// KindColumn name the guard kind's column, ContractPrefix and ContractColumn the rows' contract
+// key, ObjectPrefix, ObjectColumn and ObjectKey the link to the objects; an object link on the
+// contract's key (ObjectPrefix "AgrHdr") sits inside the contract link.
 struct TGuardStatementFilter {
   TFltField* MnsCode = nullptr;
   TFltField* TimeTrf = nullptr;
   TFltLook* Contract = nullptr;
-  void Create(TDBFlt* Flt, bool WithTariff, const QString& LinePrefix, const QString& KindColumn, const QString& ContractPrefix,
-              const QString& ContractColumn, const QString& ObjectColumn, const QString& ObjectKey);
+  TFltLook* Object = nullptr;
+  void Create(TDBFlt* Flt, bool WithTariff, const QString& KindPrefix, const QString& KindColumn, const QString& ContractPrefix,
+              const QString& ContractColumn, const QString& ObjectPrefix, const QString& ObjectColumn, const QString& ObjectKey);
 };
 
 // "Справка по видам охраны (по договорам)": the guard kinds of the contracts in force in one

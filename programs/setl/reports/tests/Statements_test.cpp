@@ -4,7 +4,10 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "CustomArm.h"
+#include "DBFlt.h"
 #include "DataSet.h"
+#include "FltLook.h"
+#include "FltString.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -98,6 +101,15 @@ TEST_F(StatementsTest, ContractVersionsCountTheirDays) {
             (std::vector<std::string>{"901|1|5|9|90|0|900", "901|2|5|22|220|0|2200", "902|3|6|15,5|0|310|0", "902|4|6|31|0|620|0",
                                       "904|6|5|31|31|0|310"}));
   EXPECT_TRUE(w.ReportTitle().startsWith(U("Ведомость по видам охраны за период с 01.01.2026 по 31.01.2026.")));
+
+  // The object's name filters the contracts through the object link inside the contract link.
+  auto* name = w.flt->findChild<TFltString*>(QStringLiteral("FltObjName"));
+  ASSERT_NE(name, nullptr);
+  name->Value = U("кв");
+  name->SetIsOn(true);
+  w.Filter.Contract->SetIsOn(true);
+  Run(w.ReportSql());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT DISTINCT agrcode FROM tmp_tmplst")), std::vector<std::string>{"902"});
 }
 
 // "кол-ву часов" keeps the lines of the hourly code of the contract settings only; the sums of
