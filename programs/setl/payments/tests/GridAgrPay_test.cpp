@@ -55,11 +55,12 @@ protected:
                   " SumPrc, SumPay, SumStr) VALUES"
                   " (30, 30, 0, 0, 7, 'guard', '30', '2026-01-10', 1, 11, 1, 12, 100, 40, 0),"
                   " (31, 31, 1, 0, 7, 'guard', '31', '2026-01-11', 1, 12, 1, 11, 200, 200, 0),"
-                  " (32, 32, 0, 0, 7, 'flat', '32', '2026-01-12', 2, 0, 1, 12, 300, 300, 0);"
+                  " (32, 32, 0, 0, 7, 'flat', '32', '2026-01-12', 2, 7, 1, 12, 300, 300, 0);"
                   "INSERT INTO listpay (keylsp, keypay, keybill, sumpay, datepay) VALUES"
                   " (1, 30, 500, 40, '2026-01-20'), (2, 31, 501, 200, '2026-01-15'), (3, 32, 502, 300, '2026-01-12');"
                   "DELETE FROM Firm WHERE code IN (11, 12);"
                   "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'ООО \"Вектор\"'), (12, 'К12', 'ФГКУ УВО');"
+                  "DELETE FROM Flat WHERE keycnt=7; INSERT INTO Flat (keycnt, FIO) VALUES (7, 'Петров Пётр Ильич');"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"));
     TAmbDatabase* db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
