@@ -106,6 +106,21 @@ TEST_F(FormRefPayTest, TotalsAndDifference) {
   EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/setl_reconciliation.png")));
 }
 
+// The totals count every row of a list longer than one fetch, not only the rows fetched.
+TEST_F(FormRefPayTest, TotalsCountRowsNotYetFetched) {
+  Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Place, NumReg, DateReg, SprPay, CodePay, SumPrc, SumPay, SumStr)"
+                             " SELECT 1000+g, 0, 'guard', g::text, '2026-03-01', 1, 11, 10, 0, 0 FROM generate_series(1, 250) g"));
+  TFormRefPay w;
+  AnswerFilter([&](TFltForm*) {
+    w.FltPlace->Value = Variant(QStringLiteral("guard"));
+    w.FltPlace->DoChange();
+    w.FltCodePay->SetValue(Variant(11));
+  });
+  ASSERT_TRUE(w.AskFilter());
+  EXPECT_EQ(w.BillPrc->text().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("4 000,00"));
+  EXPECT_EQ(w.DiffPrc(), Currency::FromInt(4000));
+}
+
 // Without a payer the filter is refused with its reason and asked again; a cancelled filter shows
 // nothing. The window of the run keeps the filter from one opening to the next.
 TEST_F(FormRefPayTest, PayerRequiredAndFilterKept) {
