@@ -20,6 +20,8 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "AmbDBGrid.h"
 #include "SessionSettings.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -159,6 +161,29 @@ TEST_F(GridAgrPayTest, ListAndNewPaymentFollowThePlace) {
   EXPECT_EQ(sprDst, 2);
   EXPECT_EQ(dir, 0);
   EXPECT_EQ(place, QStringLiteral("flat"));
+}
+
+// Several marked payments are deleted together, the allocated ones kept.
+TEST_F(GridAgrPayTest, MassDeleteKeepsAllocatedPayments) {
+  Admin->Exec(QStringLiteral("INSERT INTO pay (keypay, KeyGroup, FlgDir, FlgSts, Reg, Place, NumReg, DateReg, SprPay, CodePay, SumPrc, SumPay, SumStr)"
+                             " VALUES (33, 33, 0, 0, 7, 'guard', '33', '2026-01-13', 1, 11, 70, 0, 0)"));
+  TGridAgrPay w;
+  OpenPlacePayments(&w, QStringLiteral("guard"));
+  w.SetDirection(0);
+  w.FltDateReg->SetIsOn(false);
+  w.FltPayFullPay->SetIsOn(false);
+  w.ShowPlain();
+  w.Reopen();
+  QApplication::processEvents();
+  ASSERT_EQ(Keys(w.GetDataSet(), "keypay"), "30 33");
+  TDataSet* ds = w.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) w.Grid->SelectedRows().SetCurrentRowSelected(true);
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes();
+  prompter.Answer(IDOK);
+  w.BtnDelete->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keypay::text, ' ' ORDER BY keypay) FROM pay")).toStdString(), "30 31 32");
 }
 
 // The allocation list opens on incoming payments; with "Исходящие" off both directions show.

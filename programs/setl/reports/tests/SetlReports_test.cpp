@@ -139,14 +139,18 @@ TEST_F(SetlReportsTest, PaymentOfAccrualsRunDropsItsTable) {
 
 // Both lists hold the same correspondents with opposite remainders and the total row last;
 // payments without bills count; no payment leaves LastPay empty; 0.005 of each of two bills
-// counts 0.01 each.
+// counts 0.01 each; the contract telephone comes from a contract not terminated.
 TEST_F(SetlReportsTest, CreditorsAndDebtors) {
   Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, Place, DateReg, SprPay, CodePay, SumPrc) VALUES"
                 " (1, 0, 'guard', '2026-01-05', 1, 11, 100.005), (2, 0, 'guard', '2026-01-06', 1, 11, 0.005),"
                 " (3, 0, 'guard', '2026-01-07', 1, 13, 10), (4, 0, 'guard', '2026-03-01', 1, 13, 999), (5, 0, 'flat', '2026-01-07', 2, 11, 5);"
                 "INSERT INTO pay (keypay, FlgDir, Place, DateReg, SprPay, CodePay, SumPrc) VALUES"
                 " (1, 0, 'guard', '2026-01-10', 1, 11, 60), (2, 0, 'guard', '2026-01-11', 1, 12, 50),"
-                " (3, 0, 'flat', '2026-03-15', 1, 11, 1);"));
+                " (3, 0, 'flat', '2026-03-15', 1, 11, 1);"
+                // Дельта's guarded object telephones: the terminated contract's is not taken.
+                "TRUNCATE AgrHdr, AgrObjSch;"
+                "INSERT INTO AgrHdr (AgrKey, CorSpr, CorCode, CurStat, HstCode) VALUES (1, 1, 13, 48, 5), (2, 1, 13, 16, 6);"
+                "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, Phone) VALUES (1, 1, 5, '99-99'), (2, 2, 6, '22-22');"));
   std::vector<std::string> lists[2];
   for (int mode : {0, 1}) {
     TGridCreDeb w;
@@ -165,15 +169,16 @@ TEST_F(SetlReportsTest, CreditorsAndDebtors) {
                              ds->FieldByName(QStringLiteral("SumPay"))->AsString() + QLatin1Char('|') +
                              ds->FieldByName(QStringLiteral("SumRest"))->AsString() + QLatin1Char('|') +
                              ds->FieldByName(QStringLiteral("LastPay"))->AsString().left(10) + QLatin1Char('|') +
-                             ds->FieldByName(QStringLiteral("Phone"))->AsString())
+                             ds->FieldByName(QStringLiteral("Phone"))->AsString() + QLatin1Char('|') +
+                             ds->FieldByName(QStringLiteral("CntPhone"))->AsString())
                                 .toStdString());
     EXPECT_TRUE(w.windowTitle().startsWith(PlaceCaption(mode ? U("Список кредиторов") : U("Список дебиторов"), QStringLiteral("guard"))));
     EXPECT_TRUE(w.windowTitle().endsWith(U(" на 31.01.2026г."))) << w.windowTitle().toStdString();
   }
-  EXPECT_EQ(lists[0], (std::vector<std::string>{"Вектор|100,02|60|40,02|15.03.2026|11-11", "Гранит|0|50|-50|11.01.2026|", "Дельта|10|0|10||",
-                                                "Итого:|110,02|110|0,02||"}));
-  EXPECT_EQ(lists[1], (std::vector<std::string>{"Вектор|100,02|60|-40,02|15.03.2026|11-11", "Гранит|0|50|50|11.01.2026|", "Дельта|10|0|-10||",
-                                                "Итого:|110,02|110|-0,02||"}));
+  EXPECT_EQ(lists[0], (std::vector<std::string>{"Вектор|100,02|60|40,02|15.03.2026|11-11|", "Гранит|0|50|-50|11.01.2026||",
+                                                "Дельта|10|0|10|||22-22", "Итого:|110,02|110|0,02|||"}));
+  EXPECT_EQ(lists[1], (std::vector<std::string>{"Вектор|100,02|60|-40,02|15.03.2026|11-11|", "Гранит|0|50|50|11.01.2026||",
+                                                "Дельта|10|0|-10|||22-22", "Итого:|110,02|110|-0,02|||"}));
 }
 
 // A bill covered exactly by reversals and payments is not listed; one without a contract date
