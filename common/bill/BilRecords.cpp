@@ -107,6 +107,16 @@ bool TBlcRec::DoDelete() { return DeleteWithBatch(*this); }
 
 // ---- lines ----
 
+void TBillLineRec::AfterBuildSql(int Kind, QStringList& Lines) {
+  TTableRec::AfterBuildSql(Kind, Lines);
+  if (!RecalcBillOnWrite) return;
+  const TFldRec* bill = FindField(QStringLiteral("keybill"));
+  const int key = bill ? bill->GetAsInteger() : 0;
+  if (key == 0) return;
+  Terminate(Lines);
+  AddCalcBillSql(Lines, key);
+}
+
 TLsnRec::TLsnRec(const QString& DatabaseName) {
   OpenRec(*this, DatabaseName, QStringLiteral("listnom"), QStringLiteral("keylsn"), QStringLiteral("keylsn"));
 }

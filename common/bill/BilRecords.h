@@ -38,14 +38,23 @@ protected:
   bool DoDelete() override;
 };
 
+// A line of an invoice. With RecalcBillOnWrite its write also recalculates the invoice's sums
+// in the same transaction, so a workstation lost between the two cannot leave sums that
+// disagree with the lines.
+class TBillLineRec : public TTableRec {
+public:
+  bool RecalcBillOnWrite = false;
+  void AfterBuildSql(int Kind, QStringList& Lines) override;
+};
+
 // A nomenclature line (no entries of its own).
-class TLsnRec : public TTableRec {
+class TLsnRec : public TBillLineRec {
 public:
   explicit TLsnRec(const QString& DatabaseName = QString());
 };
 
 // A fee line; its delete removes its entries in the same transaction.
-class TLsfRec : public TTableRec {
+class TLsfRec : public TBillLineRec {
 public:
   explicit TLsfRec(const QString& DatabaseName = QString());
   void BuildSql(int Kind, QStringList& Lines) override;
@@ -55,7 +64,7 @@ protected:
 };
 
 // A tax line; its delete removes its entries in the same transaction.
-class TLstRec : public TTableRec {
+class TLstRec : public TBillLineRec {
 public:
   explicit TLstRec(const QString& DatabaseName = QString());
   void BuildSql(int Kind, QStringList& Lines) override;

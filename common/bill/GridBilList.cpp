@@ -101,6 +101,16 @@ bool TGridBilList::ContentsLocked() {
   return paid && std::abs(paid->GetAsCurrency().ToDouble()) > 0.009;
 }
 
+namespace {
+
+// A line written from the list recalculates its invoice in the line's own transaction.
+TBillLineRec* WithRecalc(TBillLineRec* Rec) {
+  Rec->RecalcBillOnWrite = true;
+  return Rec;
+}
+
+}  // namespace
+
 TFldsRec* TGridBilList::LineRecord(int Kind) {
   auto make = [](std::unique_ptr<TFldsRec>& Own, auto Create) {
     if (!Own) Own.reset(Create());
@@ -111,11 +121,11 @@ TFldsRec* TGridBilList::LineRecord(int Kind) {
     case kindBlock:
       return FBlockRec ? FBlockRec : make(FOwnBlock, [&] { return new TBlcRec(db); });
     case kindNom:
-      return make(FLsn, [&] { return new TLsnRec(db); });
+      return make(FLsn, [&] { return WithRecalc(new TLsnRec(db)); });
     case kindFee:
-      return make(FLsf, [&] { return new TLsfRec(db); });
+      return make(FLsf, [&] { return WithRecalc(new TLsfRec(db)); });
     case kindTax:
-      return make(FLst, [&] { return new TLstRec(db); });
+      return make(FLst, [&] { return WithRecalc(new TLstRec(db)); });
     default:
       return nullptr;
   }

@@ -3,7 +3,9 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "Budget.h"
+#include "AmbError.h"
 #include "Dbf.h"
+#include "RefDepend.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 
@@ -78,44 +80,64 @@ TCbcLoadResult LoadCbcFromDbf(const QString& FileName, bool WinFormat, const std
     result.Messages << QStringLiteral("Не та структура файла!");
     return result;
   }
+  // Codes are checked before anything is written: a code or name longer than its column would
+  // be stored cut, and the next load would take the cut code for a new one.
+  for (const std::vector<Variant>& row : dbf.Rows) {
+    auto text = [&row](int i) { return row.at(size_t(i)).ToString(); };
+    const QString v = text(vid).trimmed();
+    if (v.isEmpty()) continue;
+    const QString shifr = text(glava).trimmed() + text(razdel).trimmed() + text(statia).trimmed() + v;
+    if (shifr.size() > 30 || text(name).size() > 255) {
+      result.Messages << QStringLiteral("Слишком длинный код или наименование: ") + shifr + QLatin1Char('\n') +
+                             QStringLiteral("Файл не загружен");
+      return result;
+    }
+  }
   const QString db = CurrentDatabaseName();
   auto rec = TCustomRef::CreateTableRec<TCBCRec>(db, QStringLiteral("CBCRef"), QStringLiteral("Id"), QStringLiteral("Id"));
   const TDateTime begDate = TDateTime::FromDate(QDate(QDate::currentDate().year(), 1, 1));
   TAmbQuery q;
   q.SetDatabaseName(db);
   if (Start) Start(int(dbf.Rows.size()));
-  for (const std::vector<Variant>& row : dbf.Rows) {
-    auto text = [&row](int i) { return row.at(size_t(i)).ToString(); };
-    const QString v = text(vid).trimmed();
-    if (!v.isEmpty()) {
-      const QString st = text(statia);
-      const QString shifr = text(glava).trimmed() + text(razdel).trimmed() + st.trimmed() + v;
-      q.SQL().Assign({QStringLiteral("SELECT * FROM CBCRef  WHERE Shifr=") + SqlStrLiteral(shifr)});
-      RunQuery(&q, true);
-      if (!q.Eof()) {
-        if (!q.FieldByName(QStringLiteral("EndDate"))->IsNull()) {
-          const int id = q.FieldByName(QStringLiteral("Id"))->AsInteger();
+  // The whole file or nothing.
+  TCbcLoadResult counts;
+  RunInTransaction(q, [&] {
+    for (const std::vector<Variant>& row : dbf.Rows) {
+      auto text = [&row](int i) { return row.at(size_t(i)).ToString(); };
+      const QString v = text(vid).trimmed();
+      if (!v.isEmpty()) {
+        const QString st = text(statia);
+        const QString shifr = text(glava).trimmed() + text(razdel).trimmed() + st.trimmed() + v;
+        q.SQL().Assign({QStringLiteral("SELECT * FROM CBCRef  WHERE Shifr=") + SqlStrLiteral(shifr)});
+        RunQuery(&q, true);
+        if (!q.Eof()) {
+          if (!q.FieldByName(QStringLiteral("EndDate"))->IsNull()) {
+            const int id = q.FieldByName(QStringLiteral("Id"))->AsInteger();
+            q.Close();
+            q.SQL().Assign({QStringLiteral("UPDATE CBCRef SET EndDate = null WHERE Id=") + SqlIntLiteral(id)});
+            RunQuery(&q, false);
+            ++counts.Reopened;
+          }
           q.Close();
-          q.SQL().Assign({QStringLiteral("UPDATE CBCRef SET EndDate = null WHERE Id=") + SqlIntLiteral(id)});
-          RunQuery(&q, false);
-          ++result.Reopened;
+        } else {
+          q.Close();
+          rec->ClearValues();
+          rec->FieldByName(QStringLiteral("Shifr"))->SetAsString(shifr);
+          rec->FieldByName(QStringLiteral("Name"))->SetAsString(text(name));
+          rec->FieldByName(QStringLiteral("Del"))->SetAsInteger(0);
+          rec->FieldByName(QStringLiteral("UsrName"))
+              ->SetAsString(st.mid(0, 3) + QLatin1Char(' ') + st.mid(3, 2) + QLatin1Char(' ') + st.mid(5, 2) +
+                            QLatin1Char(' ') + v);
+          rec->FieldByName(QStringLiteral("BegDate"))->SetAsDateTime(begDate);
+          if (!rec->InsertRaising()) throw EAmbError(QStringLiteral("Не удалось записать код ") + shifr);
+          ++counts.Inserted;
         }
-        q.Close();
-      } else {
-        q.Close();
-        rec->ClearValues();
-        rec->FieldByName(QStringLiteral("Shifr"))->SetAsString(shifr);
-        rec->FieldByName(QStringLiteral("Name"))->SetAsString(text(name));
-        rec->FieldByName(QStringLiteral("Del"))->SetAsInteger(0);
-        rec->FieldByName(QStringLiteral("UsrName"))
-            ->SetAsString(st.mid(0, 3) + QLatin1Char(' ') + st.mid(3, 2) + QLatin1Char(' ') + st.mid(5, 2) +
-                          QLatin1Char(' ') + v);
-        rec->FieldByName(QStringLiteral("BegDate"))->SetAsDateTime(begDate);
-        if (rec->Insert()) ++result.Inserted;
       }
+      if (Step) Step();
     }
-    if (Step) Step();
-  }
+  });
+  result.Inserted = counts.Inserted;
+  result.Reopened = counts.Reopened;
   result.Messages << done;
   return result;
 }

@@ -136,6 +136,36 @@ QString AliasParamsToConnStr(const QStringList& Params) {
   return result;
 }
 
+void CheckAliasParams(const QString& Alias, const QStringList& Params) {
+  for (const QString& line : Params) {
+    const QString name = NameOf(line).trimmed();
+    // The connection string is split at ";" outside quotes: a quote left open would swallow
+    // every parameter after it.
+    QChar quote;
+    for (const QChar c : line) {
+      if (!quote.isNull()) {
+        if (c == quote) quote = QChar();
+      } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        quote = c;
+      }
+    }
+    if (!quote.isNull())
+      RaiseAliasError(QStringLiteral("Алиас \"%1\": незакрытая кавычка в параметре %2").arg(Alias, name));
+    if (name.compare(kCommandTimeout, Qt::CaseInsensitive) == 0 || name.compare(kConnectionTimeout, Qt::CaseInsensitive) == 0) {
+      const QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+      bool stray = false;
+      for (const QChar c : value) stray = stray || c.unicode() < 0x20;
+      bool digits = !value.isEmpty();
+      for (qsizetype i = 0; i < value.size(); ++i)
+        digits = digits && (value[i].isDigit() || (i == 0 && (value[i] == QLatin1Char('-') || value[i] == QLatin1Char('+'))));
+      bool ok = false;
+      value.toInt(&ok, 10);
+      if (stray || (digits && !ok))
+        RaiseAliasError(QStringLiteral("Алиас \"%1\": неверное значение параметра %2").arg(Alias, name));
+    }
+  }
+}
+
 int GetAliasCommandTimeout(const QStringList& Params) { return IntValue(Params, kCommandTimeout, 300); }
 
 int GetAliasConnectionTimeout(const QStringList& Params) { return IntValue(Params, kConnectionTimeout, 60); }

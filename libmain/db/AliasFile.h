@@ -30,6 +30,9 @@ int AliasIndex(const QString& Alias);
 
 // The parameters without the suite's two timeouts, joined by ";".
 QString AliasParamsToConnStr(const QStringList& Params);
+// Raises for a parameter whose quote is left open and for a timeout holding stray bytes or a
+// number past the integer range, naming the alias and the parameter (never the value).
+void CheckAliasParams(const QString& Alias, const QStringList& Params);
 // AmbCommandTimeout, 300 when missing or no integer.
 int GetAliasCommandTimeout(const QStringList& Params);
 // AmbConnectionTimeout, 60 when missing or no integer.

@@ -91,6 +91,7 @@ void TAmbVirtualDatabase::SetAliasName(const QString& value) {
   CheckClosed();
   QStringList params;
   ReadAliasParams(value, params);
+  CheckAliasParams(value, params);
   ConnectionString = AliasParamsToConnStr(params);
   CommandTimeout = GetAliasCommandTimeout(params);
   ConnectionTimeout = GetAliasConnectionTimeout(params);

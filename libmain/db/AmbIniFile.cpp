@@ -25,9 +25,23 @@ bool IsAscii(const QByteArray& bytes) {
 }
 
 bool IsValidUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  // Stateless: a sequence left open at the end is an error, not a wait for more bytes.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
   const QString text = decoder.decode(bytes);
   return !decoder.hasError();
+}
+
+// UTF-8 but for a last character cut short (a file truncated on the way): the number of bytes
+// of that character, else 0. Such a file stays UTF-8 without the broken bytes, so that a write
+// neither leaves them between two lines nor turns the other values into windows-1251.
+qsizetype Utf8CutAtTheEnd(const QByteArray& bytes) {
+  for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto lead = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((lead & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
+    const int need = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    return need > back && IsValidUtf8(bytes.left(bytes.size() - back)) ? back : 0;
+  }
+  return 0;
 }
 
 // A profile read takes one pair of matching quotes off a value.
@@ -237,6 +251,13 @@ void TAmbIniFile::Load(const QByteArray& bytes) {
     data.remove(0, 3);
   } else if (!IsAscii(data) && IsValidUtf8(data)) {
     FUtf8 = true;
+  } else if (const qsizetype cut = Utf8CutAtTheEnd(data); cut > 0 && !IsAscii(data.left(data.size() - cut))) {
+    FUtf8 = true;
+    data.chop(cut);
+    if (data.startsWith(kUtf8Bom)) {
+      FBom = true;
+      data.remove(0, 3);
+    }
   }
   bool eolSeen = false;
   qsizetype pos = 0;

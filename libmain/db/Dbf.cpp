@@ -65,6 +65,10 @@ QString NumberText(const Variant& V, const TDbfField& F) {
   return QString::number(d, 'f', F.Decimals);
 }
 
+QString StrayByte(const TDbfField& F, int Row) {
+  return QStringLiteral("недопустимый символ в поле %1 записи %2").arg(F.Name).arg(Row);
+}
+
 // Dates and logical values have their fixed widths whatever the column says.
 int StoredLength(const TDbfField& F) { return F.Type == 'D' ? 8 : F.Type == 'L' ? 1 : F.Length; }
 
@@ -125,7 +129,11 @@ void TDbf::LoadFromFile(const QString& FileName) {
 
   for (quint32 r = 0; r < count; ++r) {
     const qint64 at = qint64(headerSize) + qint64(r) * recordSize;
-    if (at + recordSize > b.size()) break;  // a file cut short keeps the rows it has
+    // A file cut short is refused whole rather than read as far as it goes.
+    if (at + recordSize > b.size())
+      Fail(FileName, QStringLiteral("файл короче, чем указано в его заголовке (записей %1, прочитано %2)")
+                         .arg(count)
+                         .arg(r));
     if (b[at] == '*') continue;
     std::vector<Variant> row;
     row.reserve(size_t(Fields.size()));
@@ -135,6 +143,7 @@ void TDbf::LoadFromFile(const QString& FileName) {
       switch (f.Type) {
         case 'N':
         case 'F':
+          if (raw.contains('\0')) Fail(FileName, StrayByte(f, int(r) + 1));
           row.push_back(ReadNumber(QString::fromLatin1(raw), f.Decimals));
           break;
         case 'D': {
@@ -152,6 +161,8 @@ void TDbf::LoadFromFile(const QString& FileName) {
         default: {
           QString text = codec.Decode(raw);
           while (text.endsWith(QLatin1Char(' ')) || text.endsWith(QChar(0))) text.chop(1);
+          // Padding aside, a NUL is damage: the server would refuse the value midway through a load.
+          if (text.contains(QChar(0))) Fail(FileName, StrayByte(f, int(r) + 1));
           row.push_back(Variant(text));
           break;
         }

@@ -33,7 +33,8 @@ public:
   int AppendRow();
 
   // Reads the file (records marked deleted are skipped). The header's language driver decides
-  // the page where it names one; else WinFormat does. EAmbError on a file that is no dBase file.
+  // the page where it names one; else WinFormat does. EAmbError on a file that is no dBase file,
+  // holds fewer records than its header says or has a NUL inside a value.
   void LoadFromFile(const QString& FileName);
   // Writes the file through a temporary file that replaces it; text longer than its column is
   // cut, and a character the page lacks is written as '?'. EAmbError for a number that does not

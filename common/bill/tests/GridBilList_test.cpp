@@ -26,6 +26,8 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -353,6 +356,47 @@ TEST_F(GridBilListTest, PageOfTheInvoiceWindow) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm FROM bill WHERE keybill = 50")), QStringLiteral("kept"));
     window.BtnCancelClick();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A line written from the list carries the invoice's recalculation in its own transaction: after
+// a change the stored sums agree with the lines, and a workstation killed while the sums are
+// being written leaves neither the line nor the sums changed.
+TEST_F(GridBilListTest, LineAndInvoiceSumsCommitTogether) {
+  const QString sums = QStringLiteral(
+      "SELECT (SELECT SumPrc FROM bill WHERE keybill = 50) || '|' ||"
+      " (SELECT SUM(SumAll) FROM listblc WHERE keybill = 50) || '|' || (SELECT SumAll FROM listnom WHERE keylsn = 2)");
+  auto* line = dynamic_cast<TTableRec*>(Grid->LineRecord(TGridBilList::kindNom));
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(line->ReadByKey(Variant(2)));
+  line->FieldByName(QStringLiteral("SumAll"))->SetAsCurrency(Currency::Parse(QStringLiteral("110")));
+  ASSERT_TRUE(line->UpdateRaising());
+  EXPECT_EQ(Scalar(sums), QStringLiteral("228.0000|228.0000|110.0000"));
+
+  amb::pg::PgConnection holder(amb::test::TestDatabase::Instance().ConnInfo());
+  holder.Exec(QStringLiteral("BEGIN; SELECT 1 FROM bill WHERE keybill = 50 FOR UPDATE"));
+  std::thread killer([] {
+    amb::pg::PgConnection watch(amb::test::TestDatabase::Instance().ConnInfo());
+    const QString waiting = QStringLiteral(
+        "FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query ILIKE '%ambcalcbill%'"
+        " AND datname = current_database() AND pid <> pg_backend_pid()");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && watch.Scalar(QStringLiteral("SELECT count(*) ") + waiting) == QLatin1String("0"))
+      QThread::msleep(20);
+    watch.Exec(QStringLiteral("SELECT pg_terminate_backend(pid) ") + waiting);
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  ASSERT_TRUE(line->ReadByKey(Variant(2)));
+  line->FieldByName(QStringLiteral("SumAll"))->SetAsCurrency(Currency::Parse(QStringLiteral("500")));
+  EXPECT_ANY_THROW(line->UpdateRaising());
+  killer.join();
+  holder.Exec(QStringLiteral("ROLLBACK"));
+  EXPECT_EQ(Scalar(sums), QStringLiteral("228.0000|228.0000|110.0000"));
 }
 
 }  // namespace

@@ -189,4 +189,40 @@ TEST_F(BudgetTest, LoaderReadsEveryRowOnce) {
   EXPECT_EQ(r.Messages, QStringList{U("Не та структура файла!")});
 }
 
+// The load is the whole file or nothing: a code longer than its column refuses the file before
+// anything is written, and a code the server refuses midway takes back the codes before it.
+TEST_F(BudgetTest, LoaderStoresTheWholeFileOrNothing) {
+  QTemporaryDir dir;
+  auto write = [&dir](const QString& fileName, const QList<QStringList>& rows) {
+    TDbf dbf;
+    dbf.AddField(QStringLiteral("Name"), 'C', 60);
+    dbf.AddField(QStringLiteral("Glava"), 'C', 3);
+    dbf.AddField(QStringLiteral("PodRazdel"), 'C', 4);
+    dbf.AddField(QStringLiteral("Statia"), 'C', 25);
+    dbf.AddField(QStringLiteral("Vid"), 'C', 3);
+    for (const QStringList& r : rows) {
+      const int i = dbf.AppendRow();
+      for (int c = 0; c < 5; ++c) dbf.Rows[size_t(i)][size_t(c)] = Variant(r[c]);
+    }
+    const QString path = dir.filePath(fileName);
+    dbf.SaveToFile(path);
+    return path;
+  };
+  const QString longCode = write(QStringLiteral("long.dbf"), {{U("Первая"), "002", "0104", "0020400", "500"},
+                                                             {U("Длинная"), "002", "0104", "002040000000000000000", "500"}});
+  TCbcLoadResult r = LoadCbcFromDbf(longCode, false);
+  EXPECT_EQ(r.Inserted, 0);
+  ASSERT_EQ(r.Messages.size(), 1);
+  EXPECT_TRUE(r.Messages[0].contains(QStringLiteral("0020104002040000000000000000500"))) << r.Messages[0].toStdString();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM CBCRef")), QStringLiteral("0"));
+
+  // The second code fails the table's own check, after the first one was inserted.
+  Admin->Exec(QStringLiteral("ALTER TABLE CBCRef ADD CONSTRAINT cbc_no_999 CHECK (Shifr NOT LIKE '%999')"));
+  const QString refused = write(QStringLiteral("refused.dbf"), {{U("Первая"), "002", "0104", "0020400", "500"},
+                                                               {U("Вторая"), "002", "0104", "0020400", "999"}});
+  EXPECT_ANY_THROW(LoadCbcFromDbf(refused, false));
+  Admin->Exec(QStringLiteral("ALTER TABLE CBCRef DROP CONSTRAINT cbc_no_999"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM CBCRef")), QStringLiteral("0"));
+}
+
 }  // namespace

@@ -274,3 +274,34 @@ TEST(AmbConnInfo, AliasKeywordsMapToLibpq) {
   db.SetPassword(QStringLiteral(" пароль\\'x "));
   EXPECT_TRUE(db.ConnInfo().contains(QStringLiteral("password=' пароль\\\\\\'x '"))) << db.ConnInfo().toStdString();
 }
+
+// A damaged alias is refused with its name and the parameter's, not read as something else: a
+// quote left open would swallow the parameters after it, a NUL or an overflow in a timeout
+// would give another number.
+TEST_F(DatabaseTest, DamagedAliasIsRefusedByName) {
+  const struct {
+    const char* Name;
+    QStringList Params;
+    const char* Param;
+  } cases[] = {
+      {"Quote", {QStringLiteral("Data Source=\"host"), QStringLiteral("sslmode=require")}, "Data Source"},
+      {"Nul", {QStringLiteral("Data Source=h"), QStringLiteral("AmbConnectionTimeout=1") + QChar(0) + QStringLiteral(" 7")},
+       "AmbConnectionTimeout"},
+      {"Over", {QStringLiteral("Data Source=h"), QStringLiteral("AmbCommandTimeout=99999999999")}, "AmbCommandTimeout"},
+  };
+  for (const auto& c : cases) {
+    const QString alias = QString::fromLatin1(c.Name);
+    WriteAliasParams(alias, c.Params);
+    TAmbDatabase db;
+    db.DatabaseName = QStringLiteral("Damaged") + alias;
+    db.ErrOnNoUsr = false;
+    try {
+      db.SetAliasName(alias);
+      ADD_FAILURE() << c.Name << " accepted";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1Char('"') + alias + QLatin1Char('"'))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.Param))) << e.Message().toStdString();
+    }
+    DeleteAlias(alias);
+  }
+}

@@ -287,6 +287,24 @@ TEST_F(IniFileTest, Utf8FileStaysUtf8) {
             QByteArray("\xEF\xBB\xBF") + QStringLiteral("[Раздел]\nИмя=Иван\n; комментарий\n").toUtf8());
 }
 
+// A UTF-8 file whose last character was cut on the way is still read and written as UTF-8: the
+// other values keep their letters after a write.
+TEST_F(IniFileTest, Utf8FileCutInItsLastCharacterStaysUtf8) {
+  const QByteArray whole = QStringLiteral("[Раздел]\nИмя=Пётр\nГород=Тверь").toUtf8();
+  for (const QByteArray& mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+    Put(mark + whole.left(whole.size() - 1));
+    {
+      TAmbIniFile ini(Path());
+      EXPECT_EQ(ini.ReadString(QStringLiteral("раздел"), QStringLiteral("имя"), {}), QStringLiteral("Пётр"));
+      ini.WriteString(QStringLiteral("Раздел"), QStringLiteral("Улица"), QStringLiteral("Мира"));
+    }
+    TAmbIniFile again(Path());
+    EXPECT_EQ(again.ReadString(QStringLiteral("раздел"), QStringLiteral("имя"), {}), QStringLiteral("Пётр"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("раздел"), QStringLiteral("улица"), {}), QStringLiteral("Мира"));
+    EXPECT_TRUE(Get().startsWith(mark + QStringLiteral("[Раздел]\nИмя=Пётр\n").toUtf8()));
+  }
+}
+
 // windows-1251 cannot hold the character: the whole file turns UTF-8 and nothing is lost.
 TEST_F(IniFileTest, UnencodableCharacterTurnsTheFileUtf8) {
   Put(Cp1251(QStringLiteral("; Старое\r\n[А]\r\nб=в\r\n")));

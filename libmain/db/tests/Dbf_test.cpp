@@ -113,3 +113,51 @@ TEST(Dbf, Refusals) {
   EXPECT_THROW(back.LoadFromFile(junk.fileName()), EAmbError);
   EXPECT_THROW(back.LoadFromFile(dir.filePath(QStringLiteral("missing.dbf"))), EAmbError);
 }
+
+// A file that disagrees with itself is refused whole: fewer records than the header promises,
+// a NUL inside a text or a number. Trailing NUL padding of a text is no damage.
+TEST(Dbf, DamagedFilesAreRefusedWhole) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath(QStringLiteral("t.dbf"));
+  TDbf t;
+  t.AddField(QStringLiteral("Code"), 'C', 6);
+  t.AddField(QStringLiteral("Qty"), 'N', 5);
+  t.Rows = {{Variant(QStringLiteral("AAA")), Variant(std::int64_t(1))},
+            {Variant(QStringLiteral("BBB")), Variant(std::int64_t(2))}};
+  t.SaveToFile(name);
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray good = f.readAll();
+  f.close();
+  const int header = quint8(good[8]) | (quint8(good[9]) << 8);
+  const int record = quint8(good[10]) | (quint8(good[11]) << 8);
+  auto patched = [&](int at, const QByteArray& bytes) {
+    QByteArray b = good;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  struct Case {
+    const char* What;
+    QByteArray Bytes;
+    bool Refused;
+  } cases[] = {
+      {"cut inside the second record", good.left(header + record + 3), true},
+      {"header promises three", patched(4, QByteArray("\x03\x00\x00\x00", 4)), true},
+      {"NUL inside a code", patched(header + record + 2, QByteArray("\0", 1)), true},
+      {"NUL inside a number", patched(header + 1 + 6 + 3, QByteArray("\0", 1)), true},
+      {"NUL padding after a code", patched(header + 1 + 3, QByteArray("\0\0\0", 3)), false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Bytes);
+    f.close();
+    TDbf back;
+    if (c.Refused) {
+      EXPECT_THROW(back.LoadFromFile(name), EAmbError) << c.What;
+    } else {
+      back.LoadFromFile(name);
+      ASSERT_EQ(back.Rows.size(), 2u) << c.What;
+      EXPECT_EQ(back.Rows[0][0].ToString(), QStringLiteral("AAA")) << c.What;
+    }
+  }
+}

@@ -44,9 +44,36 @@ void RemovePlp(int Key, const QString& Reason) {
       QStringLiteral(" WHERE keyplp = ") + SqlIntLiteral(Key));
 }
 
-void RestorePlp(int Key) {
-  Run(QStringLiteral("UPDATE plp SET FlgRemoved = 0, DateRemoved = NULL, UserRemoved = NULL, CommRemoved = NULL"
-                     " WHERE keyplp = ") + SqlIntLiteral(Key));
+bool RestorePlp(int Key) {
+  TAmbDatabase* db = CurrentDatabase();
+  if (!db) return false;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  db->FinishPending();
+  // A restored order counts against its obligation again: the same remainder check as a save,
+  // under the obligation's lock.
+  Exec(db, "BEGIN");
+  try {
+    q.SQL().SetText(QStringLiteral("SELECT COALESCE(CntCode,0), COALESCE(SumDoc,0) FROM plp WHERE keyplp = ") + SqlIntLiteral(Key) +
+                    QStringLiteral(" FOR UPDATE"));
+    RunQuery(&q, true);
+    const bool found = !q.Eof();
+    const int cnt = found ? q.Fields(0)->AsInteger() : 0;
+    const Currency sum = found ? q.Fields(1)->AsCurrency() : Currency();
+    q.Close();
+    if (!found || (cnt > 0 && !CheckBoRemainder(cnt, Key, sum))) {
+      Exec(db, "ROLLBACK");
+      return false;
+    }
+    q.SQL().SetText(QStringLiteral("UPDATE plp SET FlgRemoved = 0, DateRemoved = NULL, UserRemoved = NULL, CommRemoved = NULL"
+                                   " WHERE keyplp = ") + SqlIntLiteral(Key));
+    q.ExecSQL();
+    Exec(db, "COMMIT");
+  } catch (...) {
+    Exec(db, "ROLLBACK");
+    throw;
+  }
+  return true;
 }
 
 QList<int> CopyPlpOrders(const QList<int>& Keys, TDateTime Date, int Number, int Step, int Cou) {

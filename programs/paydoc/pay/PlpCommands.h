@@ -13,7 +13,9 @@ QStringList PushRemovalCause(QStringList List, const QString& Reason);
 
 // Marks the order removed today by the current user with Reason, or clears the removal.
 void RemovePlp(int Key, const QString& Reason);
-void RestorePlp(int Key);
+// False when the order is gone or its obligation's remainder no longer holds its sum (the
+// clerk was told why).
+bool RestorePlp(int Key);
 
 // Copies the orders in the given order to Date, numbered from Number by Step, as new
 // unissued, unsent orders of centre Cou, without the treasury's marks. An order bound to an

@@ -450,6 +450,10 @@ TSedExportResult ExportSedDay(int HdrCode, int Direction, QString& Message) {
   const QList<QStringList> hdr =
       Select(QStringLiteral("SELECT to_char(DateReg, 'YYYY-MM-DD'), Account, COALESCE(FlgCorr, 0), ImpCode FROM AmbSedHdr WHERE ID = ") + day);
   if (hdr.isEmpty()) return TSedExportResult::NoHeader;
+  if (hdr[0][0].isEmpty()) {
+    Message = QStringLiteral("Не задана дата выписки. Экспорт невозможен.");
+    return TSedExportResult::NoHeader;
+  }
   const QString dateLit = QStringLiteral("TIMESTAMP '") + hdr[0][0] + QLatin1Char('\'');
   const QString accountText = hdr[0][1].trimmed();
   const bool corr = hdr[0][2].toInt() != 0;

@@ -11,6 +11,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStorageInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QUuid>
 
 namespace {
@@ -78,14 +79,6 @@ QString ColumnList(const QVector<TSedCol>& cols, const QString& prefix = QString
   return names.join(QLatin1Char(','));
 }
 
-// A GUID as the server reads it, without braces; empty for an empty or malformed value.
-QString GuidText(const QString& s) {
-  if (s.trimmed().isEmpty()) return {};
-  const QUuid u = QUuid::fromString(QStringView(s).trimmed());
-  if (u.isNull()) return {};
-  return u.toString(QUuid::WithoutBraces);
-}
-
 // The literal of a document's column; NULL where the document has no value. Empty text is no
 // value; text longer than its column is cut as the column would cut it.
 QString ValueLiteral(const TTxDoc& d, const TSedCol& c) {
@@ -100,7 +93,7 @@ QString ValueLiteral(const TTxDoc& d, const TSedCol& c) {
     case TColType::Money: return SqlCurrExactLiteral(d.Money(name));
     case TColType::Int: return SqlIntLiteral(d.Int(name));
     case TColType::Guid: {
-      const QString g = GuidText(d.Text(name));
+      const QString g = SedGuidText(d.Text(name));
       return g.isEmpty() ? QStringLiteral("NULL") : SqlStrLiteral(g);
     }
   }
@@ -111,7 +104,7 @@ QString ValueLiteral(const TTxDoc& d, const TSedCol& c) {
 int BadGuidLine(const QVector<TTxDoc>& docs) {
   for (const TTxDoc& d : docs) {
     const QString s = d.Text(QStringLiteral("ImpCode"));
-    if (!s.isEmpty() && GuidText(s).isEmpty()) return d.LineNo;
+    if (!s.isEmpty() && SedGuidText(s).isEmpty()) return d.LineNo;
   }
   return 0;
 }
@@ -213,14 +206,22 @@ void ApplyAppendix(QVector<TTxDoc>& docs, TPPList& list, const TTxReadResult& ap
 
 }  // namespace
 
+QString SedGuidText(const QString& s) {
+  // Read whole: a tail after the 36 characters would make two identifiers one.
+  static const QRegularExpression form(QStringLiteral(
+      "^(\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}|[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12})$"));
+  const QString t = s.trimmed();
+  if (t.isEmpty() || !form.match(t).hasMatch()) return {};
+  return QUuid::fromString(t).toString(QUuid::WithoutBraces);
+}
+
 int TPPList::IndexOf(const Variant& ImpCode) const {
   // Identifiers compare as GUIDs: braces and case of the hexadecimal digits do not matter.
-  const QString key = GuidText(ImpCode.ToString());
-  const bool none = ImpCode.ToString().trimmed().isEmpty();
-  for (int i = 0; i < FItems.size(); ++i) {
-    const QString s = FItems[i].ImpCode.ToString();
-    if (none ? s.trimmed().isEmpty() : GuidText(s) == key) return i;
-  }
+  const QString key = SedGuidText(ImpCode.ToString());
+  // A line without identifier belongs to no document.
+  if (key.isEmpty()) return -1;
+  for (int i = 0; i < FItems.size(); ++i)
+    if (SedGuidText(FItems[i].ImpCode.ToString()) == key) return i;
   return -1;
 }
 
@@ -332,7 +333,7 @@ TSedStatementResult ImportSedStatement(const TSedStatementInput& In, TPPList& Li
     Say(Message, ReadErrorMessage(In.StatementFile, stmt));
     return res;
   }
-  const QString hdrGuid = GuidText(stmt.Header.ImpCode);
+  const QString hdrGuid = SedGuidText(stmt.Header.ImpCode);
   if (hdrGuid.isEmpty()) {
     Say(Message, BadGuidMessage(In.StatementFile, 4));
     return res;
@@ -553,8 +554,14 @@ int StoreDayDocuments(const TSedStoreOptions& Options) {
                             " FROM (SELECT DISTINCT DateReg AS d FROM tmp_TmpLst ORDER BY 1) s")
                  .arg(notices ? 73640 : 73641));
     // 1. Documents stored before, and repeats within the file, are left out.
+    // A document without identifier (the suite's own notice files have none) is a repeat when a
+    // stored one of the same day agrees with it in every field that tells payments apart.
     sql.Exec(QStringLiteral("DELETE FROM tmp_TmpLst T USING AmbSedLst L JOIN AmbSedHdr H ON H.ID = L.HdrCode"
-                            " WHERE L.ImpCode = T.ImpCode AND ") +
+                            " WHERE (L.ImpCode = T.ImpCode OR (T.ImpCode IS NULL AND L.ImpCode IS NULL"
+                            " AND H.DateReg IS NOT DISTINCT FROM T.DateReg AND L.NUM_SED IS NOT DISTINCT FROM T.NUM_SED"
+                            " AND L.NUM_PP IS NOT DISTINCT FROM T.NUM_PP AND L.DATE_PP IS NOT DISTINCT FROM T.DATE_PP"
+                            " AND L.SUM_PP IS NOT DISTINCT FROM T.SUM_PP AND L.INN_PAY IS NOT DISTINCT FROM T.INN_PAY"
+                            " AND L.BS_PAY IS NOT DISTINCT FROM T.BS_PAY AND L.KBK IS NOT DISTINCT FROM T.KBK)) AND ") +
              kindH);
     sql.Exec(QStringLiteral("DELETE FROM tmp_TmpLst a USING tmp_TmpLst b WHERE a.ImpCode = b.ImpCode AND a.Ord > b.Ord"));
     // 2.-3. The days still missing.

@@ -120,6 +120,10 @@ void CreateSedTmpTables(const QString& DatabaseName = QString());
 void DropSedTmpTables(const QString& DatabaseName = QString());
 // The INSERT of one document into tmp_TmpLst; DateReg is the day it belongs to. Text is cut to
 // its column's width.
+// An identifier as the server keeps it, without braces; empty for an empty or malformed one
+// (anything but 36 characters of the GUID form, or the same in braces).
+QString SedGuidText(const QString& s);
+
 QString SedTmpInsertSql(const TTxDoc& Doc, TDateTime DateReg);
 
 // The query a notice answers (the first document of a day of queries with the treasury number

@@ -60,32 +60,31 @@ private:
   TXmlText FKind;
 };
 
-// The first element named Name among the descendants of Node, depth first.
-pugi::xml_node FindBelow(const pugi::xml_node& node, const char* name) {
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (qstrcmp(c.name(), name) == 0) return c;
-    if (pugi::xml_node f = FindBelow(c, name)) return f;
+// The next node after Cur in document order within Top, without recursion: files can nest
+// deeper than the stack allows.
+pugi::xml_node NextBelow(const pugi::xml_node& top, pugi::xml_node cur) {
+  if (cur.first_child()) return cur.first_child();
+  while (cur && cur != top) {
+    if (cur.next_sibling()) return cur.next_sibling();
+    cur = cur.parent();
   }
   return {};
 }
 
+// The first element named Name among the descendants of Node, depth first.
+pugi::xml_node FindBelow(const pugi::xml_node& node, const char* name) {
+  for (pugi::xml_node c = node.first_child(); c; c = NextBelow(node, c))
+    if (c.type() == pugi::node_element && qstrcmp(c.name(), name) == 0) return c;
+  return {};
+}
+
 void FindAll(const pugi::xml_node& node, const char* name, QVector<pugi::xml_node>& out) {
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (qstrcmp(c.name(), name) == 0) out.append(c);
-    FindAll(c, name, out);
-  }
+  for (pugi::xml_node c = node.first_child(); c; c = NextBelow(node, c))
+    if (c.type() == pugi::node_element && qstrcmp(c.name(), name) == 0) out.append(c);
 }
 
 bool NameIs(const pugi::xml_node& node, const char* name) {
   return QString::fromUtf8(node.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-QString GuidText(const QString& s) {
-  if (s.trimmed().isEmpty()) return {};
-  const QUuid u = QUuid::fromString(QStringView(s).trimmed());
-  return u.isNull() ? QString() : u.toString(QUuid::WithoutBraces);
 }
 
 void SetText(TTxDoc& d, const char* col, const QString& v) { d.Values[QString::fromLatin1(col).toUpper()] = v; }
@@ -234,7 +233,7 @@ bool ReadPaymentRegister(const QString& File, const pugi::xml_node& root, const 
     d.Values[QStringLiteral("DATE_PP")] = r.Date(report, "Date_PP");
     SetText(d, "CNAME_PAY", r.Value(pp, "FIO_PLAT"));
     // Only a matching key for the stored notices: a malformed one matches none.
-    SetText(d, "ImpCode", GuidText(r.Value(report, "GUID_FK")));
+    SetText(d, "ImpCode", SedGuidText(r.Value(report, "GUID_FK")));
     SetText(d, "INN_PAY", r.Value(report, "INN_PLAT_PP"));
     SetText(d, "KPP_PAY", r.Value(report, "KPP_PLAT_PP"));
     SetText(d, "BS_PAY", r.Value(pp, "NOM_LS_PLAT"));
@@ -281,7 +280,7 @@ bool ReadAdminNotice(const QString& File, const pugi::xml_node& header, const TS
       continue;
     }
     const QString guid = r.Value(header, "docGUID");
-    if (!guid.trimmed().isEmpty() && GuidText(guid).isEmpty()) {
+    if (!guid.trimmed().isEmpty() && SedGuidText(guid).isEmpty()) {
       Say(Message, QStringLiteral("Неверный идентификатор документа \"%1\" в файле %2").arg(guid, File));
       return false;
     }
@@ -349,8 +348,20 @@ bool ImportSedXmlFile(const QString& File, const TSedXmlInput& In, const TSedMes
   f.close();
   if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
   pugi::xml_document doc;
-  doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), pugi::parse_default | pugi::parse_declaration,
-                  pugi::encoding_latin1);
+  const pugi::xml_parse_result parsed = doc.load_buffer(
+      data.constData(), static_cast<size_t>(data.size()), pugi::parse_default | pugi::parse_declaration,
+      pugi::encoding_latin1);
+  // A damaged file is refused whole: nothing read before the damage is stored.
+  if (!parsed) {
+    const QByteArray head = data.left(qBound(qsizetype(0), qsizetype(parsed.offset), data.size()));
+    const int line = static_cast<int>(head.count('\n')) + 1;
+    const int column = static_cast<int>(head.size() - (head.lastIndexOf('\n') + 1)) + 1;
+    Say(Message, QStringLiteral("Файл %1 поврежден: ошибка разбора XML в строке %2, позиция %3")
+                     .arg(File)
+                     .arg(line)
+                     .arg(column));
+    return false;
+  }
   const pugi::xml_node decl = doc.first_child().type() == pugi::node_declaration ? doc.first_child() : pugi::xml_node();
   const bool utf8 = decl && qstrcmp(decl.attribute("encoding").value(), "UTF-8") == 0;
   const pugi::xml_node root = doc.document_element();

@@ -50,7 +50,9 @@ void WriteArchive(const QString& ZipPath, const QString& EntryName, const QByteA
   }
   zip_source_t* source = zip_source_buffer(archive, Data.constData(), zip_uint64_t(Data.size()), 0);
   if (!source) ZipFail(QStringLiteral("Не удалось создать архив ") + ZipPath, archive);
-  const zip_int64_t index = zip_file_add(archive, EntryName.toLatin1().constData(), source, ZIP_FL_OVERWRITE);
+  // A client extension may hold Cyrillic letters: the name goes in UTF-8, marked as such.
+  const zip_int64_t index =
+      zip_file_add(archive, EntryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
     ZipFail(QStringLiteral("Не удалось добавить в архив ") + EntryName, archive);

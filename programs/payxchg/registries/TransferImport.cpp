@@ -131,6 +131,12 @@ bool ReadTransferRegistry(const QByteArray& Bytes, double PrcImpFromCB, QList<Tr
   for (int i = 0; i < text.size(); ++i) {
     QString line = text.at(i);
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    // A NUL would end a number early ("1\0 7" read as 1): a damaged line refuses the file.
+    if (line.contains(QChar(0))) {
+      Error = QStringLiteral("Файл попорчен. Недопустимый символ в строке ") + QString::number(i + 1) + QLatin1Char('!');
+      Lines.clear();
+      return false;
+    }
     const QStringList fields = line.split(QLatin1Char('|'));
     if (line.startsWith(QLatin1Char('='))) {
       qint64 count = 0, sum = 0;
@@ -144,7 +150,12 @@ bool ReadTransferRegistry(const QByteArray& Bytes, double PrcImpFromCB, QList<Tr
     }
     qint64 kopecks = 0;
     Lines << ReadDataLine(fields, i + 1, PrcImpFromCB, kopecks);
-    total += kopecks;
+    // A total past 64 bits would wrap round and could meet a forged trailer.
+    if (__builtin_add_overflow(total, kopecks, &total)) {
+      Error = QStringLiteral("Файл попорчен. Общая сумма не совпадает!");
+      Lines.clear();
+      return false;
+    }
   }
   return true;
 }

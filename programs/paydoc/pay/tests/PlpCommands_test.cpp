@@ -77,6 +77,21 @@ TEST_F(PlpCommandsTest, CopyChecksTheObligationRemainder) {
   EXPECT_EQ(CopyPlpOrders({4}, TDateTime::EncodeDate(2024, 4, 1), 10, 1, 20).size(), 1);
 }
 
+// A withdrawn order counts against its obligation again when restored: refused while another
+// order took its part of the remainder, restored once that one is gone.
+TEST_F(PlpCommandsTest, RestoreChecksTheObligationRemainder) {
+  RemovePlp(4, U("Ошибка"));
+  Admin->Exec(QStringLiteral("INSERT INTO plp (keyplp, NumDoc, CntCode, SumDoc) SELECT 50, 50, CntCode, 600 FROM plp WHERE keyplp = 4"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(RestorePlp(4));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сумма по платежному поручению больше, чем остаток по бюджетному обязательству")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT FlgRemoved FROM plp WHERE keyplp = 4")), QStringLiteral("1"));
+  Admin->Exec(QStringLiteral("DELETE FROM plp WHERE keyplp = 50"));
+  EXPECT_TRUE(RestorePlp(4));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT FlgRemoved FROM plp WHERE keyplp = 4")), QStringLiteral("0"));
+}
+
 TEST_F(PlpCommandsTest, TaxPeriodSkipsExportedOrders) {
   EXPECT_EQ(ChangePlpTaxPeriod({1, 2}, QStringLiteral("КВ.01.2024"), QStringLiteral("0")), 1);
   EXPECT_EQ(Rows(QStringLiteral("SELECT keyplp || ':' || COALESCE(TaxPeriod, '-') FROM plp WHERE keyplp IN (1, 2)")),

@@ -592,6 +592,15 @@ TEST_F(PlpWindowsTest, ListCommandsOnTheCurrentOrder) {
   EXPECT_EQ(list->nPrints->actions()[1]->text(), U("Заявка на возврат"));
   amb::test::ScriptedPrompter prompter;
   goTo(3);
+  // Its 9000.00 no longer fits the obligation's 3000.00 left: the removal stays.
+  prompter.AnswerYes();
+  prompter.Answer(IDOK);
+  list->nRemoveClick();
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("ПП уже снято, убрать признак?"),
+                                           U("Сумма по платежному поручению больше, чем остаток по бюджетному обязательству")}));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT FlgRemoved || COALESCE(CommRemoved, '-') FROM plp WHERE keyplp = 3")), QStringLiteral("1x"));
+  Admin->Exec(QStringLiteral("UPDATE plp SET SumDoc = 3000 WHERE keyplp = 3"));
+  prompter.Clear();
   prompter.AnswerYes();
   list->nRemoveClick();
   EXPECT_EQ(prompter.Texts(), QStringList{U("ПП уже снято, убрать признак?")});

@@ -195,6 +195,17 @@ TEST_F(SedBooksDb, ExportMakesTheStatementAndTheOrdersOnceOnly) {
   EXPECT_EQ(Snapshot(), after);
 }
 
+// A day without a date is refused in the system's words and nothing is written.
+TEST_F(SedBooksDb, ExportOfADayWithoutDateIsRefused) {
+  Doc(10, 1, G(10), 2, 1, QStringLiteral("5"), QStringLiteral("2024-03-14"), QStringLiteral("100"));
+  Admin->Exec(QStringLiteral("UPDATE AmbSedHdr SET DateReg = NULL WHERE ID = 1"));
+  const QString before = Snapshot();
+  QString message;
+  EXPECT_EQ(ExportSedDay(1, 1, message), TSedExportResult::NoHeader);
+  EXPECT_EQ(message, U("Не задана дата выписки. Экспорт невозможен."));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // A document whose payer was set only after the first run: the second run reuses the day's
 // header, makes the order and points the existing statement document to it.
 TEST_F(SedBooksDb, ExportRepeatReusesTheHeaderAndLinksTheExistingStatementDocument) {

@@ -129,6 +129,30 @@ TEST_F(SedImportTest, VpStatementStoresWhatTheAppendixConfirms) {
   }
 }
 
+// Identifiers are read whole: a statement or document identifier with a tail is refused, and an
+// appendix line without identifier describes no document (not the first one without one).
+TEST_F(SedImportTest, IdentifiersAreReadWhole) {
+  const QString app = Write(QStringLiteral("t.bd1"), Appendix(100));
+  for (const char* tail : {"-ffff", "x", "}"}) {
+    QList<QByteArray> stmt = VpStatement(100);
+    stmt[1].replace(G(1), G(1) + tail);
+    const TSedStatementResult r = Import(Write(QStringLiteral("t.vp1"), stmt), app);
+    EXPECT_FALSE(r.Ok) << tail;
+    EXPECT_EQ(Messages, QStringList{U("Неверный идентификатор документа в строке 5 файла ") +
+                                    QDir(Dir.path()).filePath(QStringLiteral("t.vp1"))})
+        << tail;
+  }
+  QList<QByteArray> stmt = VpStatement(100);
+  stmt[4].replace(G(3), QByteArray());
+  QList<QByteArray> appendix = Appendix(100);
+  appendix << Rec("BDPD", {{1, "13"}, {2, "14.03.2024"}, {3, "300"}, {8, "7300000009"}});
+  const TSedStatementResult r = Import(Write(QStringLiteral("u.vp1"), stmt), Write(QStringLiteral("u.bd1"), appendix));
+  ASSERT_TRUE(r.Ok) << Messages.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(List.Count(), 3);
+  EXPECT_FALSE(List[2].Found);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbSedLst WHERE INN_PAY = '7300000009'")), QStringLiteral("0"));
+}
+
 // A VT statement: the balances come from VTSUM, the operations are incoming, and the appendix
 // matches them by field 41.
 TEST_F(SedImportTest, VtStatementTakesBalancesAndOperations) {

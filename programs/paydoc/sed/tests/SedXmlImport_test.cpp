@@ -209,3 +209,63 @@ TEST_F(SedXmlImportTest, ArchivesImportedFilesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files are refused whole with the place of the damage; a very deep one is read without
+// exhausting the stack. Nothing of any of them is stored.
+TEST_F(SedXmlImportTest, DamagedFilesAreRefusedWhole) {
+  const QByteArray full = Register("8", {"10000", "20000", "30000"});
+  const int cut = full.indexOf("<RegPP>", full.indexOf("<RegPP>", full.indexOf("<RegPP>") + 1) + 1) + 20;
+  QByteArray deep = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ProcessRegPayOrder>"
+                    "<ApplicationArea><UserArea/></ApplicationArea><DataArea>";
+  const int levels = 1000000;
+  deep.reserve(deep.size() + levels * 7 + 100);
+  for (int i = 0; i < levels; ++i) deep += "<a>";
+  for (int i = 0; i < levels; ++i) deep += "</a>";
+  deep += "</DataArea></ProcessRegPayOrder>";
+  QByteArray crossed = full;
+  crossed.replace("</RegPP></Report>", "</Report></RegPP>");
+  Write(QStringLiteral("1.xml"), full.left(cut));
+  Write(QStringLiteral("2.xml"), crossed);
+  Write(QStringLiteral("3.xml"), deep);
+  const TSedXmlResult r = Run();
+  EXPECT_EQ(r.Files, 3);
+  EXPECT_EQ(r.Imported, 0);
+  ASSERT_EQ(Messages.size(), 3) << Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Messages[0].startsWith(U("Файл ") + QDir(Dir.path()).filePath(QStringLiteral("1.xml")) +
+                                     U(" поврежден: ошибка разбора XML в строке 2, позиция ")))
+      << Messages[0].toStdString();
+  EXPECT_TRUE(Messages[1].contains(U("ошибка разбора XML"))) << Messages[1].toStdString();
+  EXPECT_EQ(Messages[2], U("Файл не содержит информацию"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT count(*) FROM flCbTpHdr) + (SELECT count(*) FROM flCbTpLst)"
+                                  " + (SELECT count(*) FROM AmbSedLst)")),
+            QStringLiteral("0"));
+}
+
+// A notice's identifier is read whole: one with a tail after its 36 characters is refused, not
+// taken for the identifier it begins with.
+TEST_F(SedXmlImportTest, IdentifierWithATailIsRefused) {
+  for (const char* tail : {"-ffff", "x", "}"}) {
+    QByteArray text = Notice({{U("Уведомление"), "22222222222222222222"}});
+    text.replace(QByteArray(kGuidB), QByteArray(kGuidB) + tail);
+    Write(QStringLiteral("n.xml"), text);
+    const TSedXmlResult r = Run();
+    EXPECT_EQ(r.Imported, 0) << tail;
+    ASSERT_EQ(Messages.size(), 1) << tail;
+    EXPECT_TRUE(Messages[0].startsWith(U("Неверный идентификатор документа"))) << Messages[0].toStdString();
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbSedLst")), QStringLiteral("0"));
+}
+
+// A notice without identifier is stored once, however often its file comes.
+TEST_F(SedXmlImportTest, NoticeWithoutIdentifierIsStoredOnce) {
+  QByteArray text = Notice({{U("Уведомление"), "22222222222222222222"}});
+  text.replace(QByteArray(kGuidB), QByteArray());
+  Write(QStringLiteral("n.xml"), text);
+  EXPECT_EQ(Run().Imported, 1);
+  EXPECT_EQ(Run().Imported, 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || ' ' || count(ImpCode) FROM AmbSedLst")), QStringLiteral("1 0"));
+}
+
+}  // namespace

@@ -66,6 +66,18 @@ TEST_F(SaldoExportTest, InnerFileBytesEntryAndArchiveName) {
   zip_close(z);
 }
 
+// A client extension in Cyrillic letters keeps them in the name inside the archive.
+TEST_F(SaldoExportTest, CyrillicExtensionInTheEntryName) {
+  Config("ab12", "сб", "0", "0");
+  const TSaldoExportResult r = ExportSaldoRegistry(Query.get(), Dir.path());
+  EXPECT_EQ(r.EntryName, Prefix() + U("0.сб"));
+  zip_t* z = zip_open(QFile::encodeName(r.ArchivePath).constData(), ZIP_RDONLY, nullptr);
+  ASSERT_NE(z, nullptr);
+  const char* name = zip_get_name(z, 0, ZIP_FL_ENC_GUESS);
+  EXPECT_EQ(QString::fromUtf8(name ? name : ""), Prefix() + U("0.сб"));
+  zip_close(z);
+}
+
 TEST_F(SaldoExportTest, NoCommissionAndNoLines) {
   for (const char* percent : {"0", "100"}) {
     SCOPED_TRACE(percent);
