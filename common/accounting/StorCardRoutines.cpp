@@ -58,6 +58,8 @@ QString CardIdentity() {
 
 }  // namespace
 
+void RunInCardTransaction(TAmbQuery* Query, const std::function<void()>& Work) { InTransaction(Query, Work); }
+
 QString SqlKeyListCond(const QString& Column, const QList<int>& Keys) {
   QStringList keys;
   keys.reserve(Keys.size());

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <functional>
 
 class TAmbQuery;
 
@@ -29,6 +30,10 @@ void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition);
 // others are deleted. Condition (may be empty) restricts the cards on alias "Card"; Extra (may
 // be empty) is a clause after the join of the card file "Def".
 void MergeDuplicateCards(TAmbQuery* Query, const QString& Condition, const QString& Extra = QString());
+
+// Runs Work in a transaction of its own on Query's connection (rolled back on any failure, which
+// passes on), or inside the caller's when one is open.
+void RunInCardTransaction(TAmbQuery* Query, const std::function<void()>& Work);
 
 // "Card.KeyCard = ANY('{1,2}'::int[])" on Column: a key list as one array literal.
 QString SqlKeyListCond(const QString& Column, const QList<int>& Keys);
