@@ -10,7 +10,7 @@ struct TDocCardTotals {
   Quantity CntIn, CntOut;
   Currency SumIn, SumOut;
 };
-// " Записей : n Кол-во : in - out = rest Сумма : in - out = rest"; zeros blank.
+// " Записей : n Кол-во : in - out = rest Сумма : in - out = rest".
 QString DocCardTotalsText(const TDocCardTotals& Totals);
 
 // "Движение по картотеке": every document line that takes from one card (out columns) or puts

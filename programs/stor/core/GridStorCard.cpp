@@ -561,11 +561,26 @@ void TGridStorCard::nRecalcOstClick() {
               QStringLiteral("SELECT Card.KeyCard FROM storcard Card WHERE ") + SqlKeyListCond(QStringLiteral("Card.KeyCard"), keys)});
     RecalcCardBalances(&q, table);
   });
-  Variant key;
-  GetCurrentKey(key);
+  // The marks stay: the rows are marked again after the list is read anew.
+  QList<int> marked;
+  TDataSet* ds = GetDataSet();
+  IAmbDBGrid* g = GetGridIntf();
+  const int current = ds->FieldByName(QStringLiteral("KeyCard"))->AsInteger();
+  for (int i = 0, n = g->GetSelectedCount(); i < n; ++i) {
+    const TBookmark b = g->GetSelectedBookmark(i);
+    if (!ds->BookmarkValid(b)) continue;
+    ds->GotoBookmark(b);
+    marked << ds->FieldByName(QStringLiteral("KeyCard"))->AsInteger();
+  }
   SetQueryActive(false);
   SetQueryActive(true);
-  LocateKey(key);
+  ds = GetDataSet();
+  g = GetGridIntf();
+  if (!ds || !ds->Active() || !g) return;
+  const QString keyField = QStringLiteral("KeyCard");
+  for (int k : marked)
+    if (ds->Locate(keyField, Variant(k), TLocateOptions(0))) g->SetCurrentRowSelected(true);
+  ds->Locate(keyField, Variant(current), TLocateOptions(0));
 }
 
 void TGridStorCard::NUnionCardsClick() {
