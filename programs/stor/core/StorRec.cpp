@@ -113,6 +113,8 @@ bool InWriteTransaction(TTableRec& Rec, F Body) {
 TStorCardRec::TStorCardRec(const QString& DatabaseName) {
   OpenRec(*this, DatabaseName, QStringLiteral("storcard"), QStringLiteral("keycard"));
   SetDecimals(*this, {"edpac", "cntpac", "cnt", "restcntpac", "restcnt"}, 3);
+  // A unit price may have more kopeck fractions than a sum: 4 × 2.555 is 10.22.
+  SetDecimals(*this, {"cost"}, 4);
 }
 
 void TStorCardRec::ClearValues() {

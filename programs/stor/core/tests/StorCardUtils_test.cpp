@@ -1,5 +1,5 @@
-// The card file window's utilities, the attribute dialog and the card movements list, driven
-// through their menu items on the real test cluster.
+// The card file window's utilities, the attribute dialog, the card movements list and the card
+// window with its pages, driven through their menu items and buttons on the real test cluster.
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
@@ -10,7 +10,11 @@
 #include "DataSet.h"
 #include "FldEdit.h"
 #include "FltFlags.h"
+#include "AmbPageControl.h"
+#include "DateEdit.h"
+#include "FormStorCard.h"
 #include "FormStorCards.h"
+#include "GridStorDragMet.h"
 #include "GridDocCard.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
@@ -30,6 +34,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -349,6 +355,140 @@ TEST_F(StorCardUtilsTest, MovementsOfACard) {
     QApplication::processEvents();
     EXPECT_EQ(rows, QString::fromLatin1(c.Rows));
     EXPECT_EQ(totals, U(c.Totals));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the card window ----
+
+// A new card's sums follow its quantity and price, rounded half away from zero to kopecks; the
+// price follows the opening sum.
+TEST_F(StorCardUtilsTest, CardWindowSumsFollowQuantityAndPrice) {
+  Cards(QStringLiteral("(1, 1, %1, 5, 0, '105', NULL, 10, 4, 4, 40, 4, 4, 40)").arg(Own));
+  auto g = CardList(1);
+  g->BudCode = 1;
+  struct Step {
+    TFldEdit* TFormStorCard::*Editor;
+    const char* Text;
+    const char* Expected;  // RestSum/CurSum/Cost
+  };
+  const Step steps[] = {{&TFormStorCard::ERestCntPac, "4", "0/0/0"},
+                        {&TFormStorCard::ECost, "2,5", "10/10/2.5"},
+                        {&TFormStorCard::ECost, "2,555", "10.22/10.22/2.555"},
+                        {&TFormStorCard::ERestCntPac, "3", "7.67/7.67/2.555"},
+                        {&TFormStorCard::ERestSum, "10", "10/10/3.33"}};
+  QStringList seen, expected;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormStorCard*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    TFldsRec* rec = form->GetRecord();
+    form->activateWindow();
+    QApplication::processEvents();
+    for (const Step& step : steps) {
+      TFldEdit* e = form->*step.Editor;
+      e->setFocus();
+      e->selectAll();
+      amb::test::typeText(e, U(step.Text));
+      form->BtnOk->setFocus();
+      QApplication::processEvents();
+      auto money = [rec](const char* F) { return rec->FieldByName(QString::fromLatin1(F))->GetAsCurrency().ToString(); };
+      seen << money("RestSum") + QLatin1Char('/') + money("CurSum") + QLatin1Char('/') + money("Cost");
+    }
+    form->reject();
+  });
+  g->BtnAdd->trigger();
+  QApplication::processEvents();
+  for (const Step& step : steps) expected << QString::fromLatin1(step.Expected);
+  EXPECT_EQ(seen, expected);
+}
+
+// A card that lines use keeps its identity fixed; at fixed prices its price and opening sum too,
+// at average prices those stay editable. "Пересчитать" stores the card and recomputes it from
+// its opening balance and lines.
+TEST_F(StorCardUtilsTest, CardWindowWithLines) {
+  struct Case {
+    int File;
+    bool PriceFree;
+  };
+  const Case cases[] = {{1, false}, {2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    Cards(QStringLiteral("(1, %2, %1, 5, 0, '105', NULL, 10, 9, 9, 90, 4, 4, 40)").arg(Own).arg(c.File));
+    Lines(QStringLiteral("(1, 1, 0, 1, NULL, '105', 0, NULL, 0, 0, 0, 2, 2, 20)"));
+    auto g = CardList(c.File);
+    QStringList states;
+    QString minDate, after;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormStorCard*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      EXPECT_TRUE(form->HasLines());
+      for (QWidget* e : {static_cast<QWidget*>(form->ENomCode), static_cast<QWidget*>(form->EPacCode), static_cast<QWidget*>(form->EAccount),
+                         static_cast<QWidget*>(form->ERspCode), static_cast<QWidget*>(form->ECost), static_cast<QWidget*>(form->ERestSum)})
+        states << e->objectName() + QLatin1Char('=') + QString::number(e->isEnabled());
+      minDate = form->EMinDate->Date().ToDate().toString(Qt::ISODate);
+      EXPECT_TRUE(form->BtnRecalc->isEnabled()) << form->windowTitle().toStdString();
+      form->BtnRecalc->click();
+      QApplication::processEvents();
+      after = form->GetRecord()->FieldByName(QStringLiteral("Cnt"))->GetAsCurrency().ToString();
+      // The recalculated card is kept.
+      form->BtnOk->click();
+      if (form->isVisible()) form->reject();
+    });
+    amb::test::ScriptedPrompter prompter;
+    g->BtnChange->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList());
+    const QString p = QString::number(c.PriceFree);
+    EXPECT_EQ(states.join(QLatin1Char(' ')), QStringLiteral("ENomCode=0 EPacCode=0 EAccount=0 ERspCode=0 ECost=") + p + QStringLiteral(" ERestSum=") + p);
+    EXPECT_EQ(minDate, QStringLiteral("2026-03-01"));
+    EXPECT_EQ(after, QStringLiteral("6"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Cnt::float8||'/'||CurSum::float8 FROM storcard WHERE KeyCard=1")), QStringLiteral("6/60"));
+  }
+}
+
+// The metals page lists the item's metals weighed for the card's quantity; without the table
+// NomDragMet there is no such page.
+TEST_F(StorCardUtilsTest, CardWindowMetalsPage) {
+  Cards(QStringLiteral("(1, 1, %1, 9004, 0, '105', NULL, 950, 12, 12, 11400, 12, 12, 11400)").arg(Own));
+  Admin->Exec(QStringLiteral("INSERT INTO reference (code, type, shifr, name, del) VALUES (51, 'DragMet', 'Au', 'Золото', 0),"
+                             " (52, 'DragMet', 'Ag', 'Серебро', 0) ON CONFLICT DO NOTHING;"
+                             "DELETE FROM NomDragMet; INSERT INTO NomDragMet (NomCode, VidMet, Weight) VALUES (9004, 51, 0.0000125), (9004, 52, 0.5)"));
+  auto g = CardList(1);
+  for (bool withTable : {true, false}) {
+    SCOPED_TRACE(withTable);
+    if (!withTable) Admin->Exec(QStringLiteral("ALTER TABLE NomDragMet RENAME TO NomDragMet_off"));
+    QStringList tabs;
+    QString weights;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormStorCard*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      for (int i = 0; i < form->Pages->count(); ++i)
+        if (form->Pages->isTabVisible(i)) tabs << form->Pages->tabText(i);
+      if (withTable) {
+        QTabBar* bar = form->Pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        QApplication::processEvents();
+        auto* metals = form->findChild<TGridStorDragMet*>();
+        ASSERT_NE(metals, nullptr);
+        QStringList w;
+        TDataSet* ds = metals->GetDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+          w << ds->FieldByName(QStringLiteral("Shifr"))->AsString() + QLatin1Char('=') + ds->FieldByName(QStringLiteral("Weight"))->DisplayText();
+        weights = w.join(QLatin1Char(' '));
+        EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_card_metals.png")));
+      }
+      form->reject();
+    });
+    g->BtnView->trigger();
+    QApplication::processEvents();
+    if (!withTable) Admin->Exec(QStringLiteral("ALTER TABLE NomDragMet_off RENAME TO NomDragMet"));
+    EXPECT_EQ(tabs.join(QLatin1Char('|')), withTable ? U("Остатки|Документы|Драг.металлы") : U("Остатки|Документы"));
+    if (withTable) {
+      EXPECT_EQ(weights, QStringLiteral("Ag=6 Au=0,00015"));
+    }
   }
 }
 
