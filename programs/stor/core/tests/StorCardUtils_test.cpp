@@ -13,7 +13,9 @@
 #include "AmbPageControl.h"
 #include "DateEdit.h"
 #include "FormStorCard.h"
+#include "FormAllPrizn.h"
 #include "FormStorCards.h"
+#include "ProvDiffCostForm.h"
 #include "GridStorDragMet.h"
 #include "GridDocCard.h"
 #include "GridStorCard.h"
@@ -35,6 +37,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -59,7 +62,10 @@ protected:
                   "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account, ByCostDst, IsMesto) VALUES"
                   " (1, 'Материалы', 1, 1, 0, 1, 0, 0), (2, 'Средние', 2, 0, 0, 1, 1, 0), (3, 'Склад', 1, 0, 1, 0, 0, 0);"
                   "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 1, 2), ('W1', 1, 3);"
-                  "INSERT INTO stordoc (KeyDoc, DefCode, DateReg, NumReg, Place) VALUES (1, 1, '2026-03-01', '7', 'W0'), (2, 1, '2026-03-05', '8', 'W0')"));
+                  "INSERT INTO stordoc (KeyDoc, DefCode, DateReg, NumReg, Place) VALUES (1, 1, '2026-03-01', '7', 'W0'), (2, 1, '2026-03-05', '8', 'W0');"
+                  "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst) VALUES (1, 'Списание', 1, 0);"
+                  "INSERT INTO storapdef (DefCode, ApType, Src, Dst) VALUES (1, 8, 3, 0);"
+                  "DELETE FROM OfCard; INSERT INTO OfCard (keyOfc, path, flggrp, shifr, name, OfType, Plan_Id) VALUES (1, '1', '0', '1', 'Станок', 1, 'P1')"));
     Db = amb::test::OpenCurrentOnTest();
     ASSERT_TRUE(OpenSettingsStore());
     if (!FormList()) CreateFormList();
@@ -489,6 +495,79 @@ TEST_F(StorCardUtilsTest, CardWindowMetalsPage) {
     if (withTable) {
       EXPECT_EQ(weights, QStringLiteral("Ag=6 Au=0,00015"));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the dialogs of document lines ----
+
+// The first attribute of the type offers only the source, and requires it: "Проставить" waits
+// for it and the receiver answers 0; "Отказ" answers nothing.
+TEST_F(StorCardUtilsTest, AssetsForAllLines) {
+  const TStorDocType* type = Section->DocDefs().FindDoc(1);
+  ASSERT_NE(type, nullptr);
+  struct Case {
+    bool Choose;
+    bool Answer;
+    int Src;
+  };
+  for (const Case& c : {Case{true, true, 1}, Case{false, false, 0}}) {
+    SCOPED_TRACE(c.Choose);
+    QString states;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormAllPrizn*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      states = QString::number(form->EOFSrc->isEnabled()) + QString::number(form->EOFDst->isEnabled()) + form->BtnOk->text() +
+               QLatin1Char('/') + form->BtnCancel->text();
+      if (!c.Choose) {
+        form->BtnCancel->click();
+        return;
+      }
+      amb::test::ScriptedPrompter prompter;
+      prompter.Answer(IDOK);
+      form->BtnOk->click();
+      EXPECT_TRUE(form->isVisible()) << "an empty required source";
+      form->EOFSrc->SetKeyValue(Variant(1));
+      form->BtnOk->click();
+      if (form->isVisible()) form->reject();
+    });
+    int src = -1, dst = -1;
+    EXPECT_EQ(ChooseAllAssets(type, src, dst), c.Answer);
+    EXPECT_EQ(states, U("10Проставить/Отказ"));
+    EXPECT_EQ(src, c.Src);
+    EXPECT_EQ(dst, 0);
+  }
+}
+
+// The price difference shows with kopecks; the chosen template comes back on OK only.
+TEST_F(StorCardUtilsTest, PriceDifferenceTemplate) {
+  Admin->Exec(QStringLiteral("DELETE FROM buhhoper WHERE code IN (5, 6); INSERT INTO buhhoper (code, Plan_Id, name) VALUES (5, 'P1', 'Дооценка'),"
+                             " (6, 'P1', 'Уценка')"));
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    QString sum;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TProvDiffCostForm*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      // The thousands separator is the suite's own space character.
+      sum = form->ESumDif->text();
+      for (QChar& ch : sum)
+        if (ch.isSpace()) ch = QLatin1Char(' ');
+      form->EPrvDiff->SetKeyValue(Variant(6));
+      if (ok) {
+        form->BtnOk->click();
+      } else {
+        form->BtnCancel->click();
+      }
+      if (form->isVisible()) form->reject();
+    });
+    int code = 5;
+    EXPECT_EQ(EditPrvDiffTemplate(Currency::Parse(QStringLiteral("1234.5")), code), ok);
+    EXPECT_EQ(sum, QStringLiteral("1 234,50"));
+    EXPECT_EQ(code, ok ? 6 : 5);
   }
 }
 
