@@ -572,3 +572,33 @@ TEST_F(StorCardUtilsTest, PriceDifferenceTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line booked on a card after its window opened for deleting keeps the card.
+TEST_F(StorCardUtilsTest, CardNotDeletedUnderALineBookedMeanwhile) {
+  Cards(QStringLiteral("(1, 1, %1, 5, 0, '105', NULL, 10, 4, 4, 40, 4, 4, 40)").arg(Own));
+  auto g = CardList(1);
+  bool okEnabled = false;
+  QStringList texts;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormStorCard*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    okEnabled = form->BtnOk->isEnabled();
+    Lines(QStringLiteral("(1, 1, 1, 0, '105', NULL, 0, NULL, 1, 1, 10, 0, 0, 0)"));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    form->BtnOk->click();
+    QApplication::processEvents();
+    texts = prompter.Texts();
+    if (form->isVisible()) form->reject();
+  });
+  amb::test::ScriptedPrompter outer;
+  g->BtnDelete->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(okEnabled);
+  EXPECT_EQ((texts + outer.Texts()).join(QLatin1Char('|')), U("Запись удалить нельзя - есть ссылки."));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("1"));
+}
+
+}  // namespace
