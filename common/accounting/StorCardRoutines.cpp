@@ -113,13 +113,17 @@ void RecalcCardBalances(TAmbQuery* Query, const QString& T) {
 }
 
 void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition) {
-  QStringList sql{QStringLiteral("DELETE FROM storcard Dst"),
-                  QStringLiteral("WHERE COALESCE(Dst.RestCnt,0)=0 AND COALESCE(Dst.Cnt,0)=0"),
-                  QStringLiteral("AND COALESCE(Dst.RestSum,0)=0 AND COALESCE(Dst.CurSum,0)=0"),
-                  QStringLiteral("AND NOT EXISTS (SELECT 1 FROM storlsn Lsn WHERE Lsn.CardSrc=Dst.KeyCard)"),
-                  QStringLiteral("AND NOT EXISTS (SELECT 1 FROM storlsn Lsn WHERE Lsn.CardDst=Dst.KeyCard)")};
-  if (!Condition.trimmed().isEmpty()) sql << QStringLiteral("AND ") + Condition;
-  Exec(Query, sql);
+  QStringList empty{QStringLiteral("WHERE COALESCE(Dst.RestCnt,0)=0 AND COALESCE(Dst.Cnt,0)=0"),
+                    QStringLiteral("AND COALESCE(Dst.RestSum,0)=0 AND COALESCE(Dst.CurSum,0)=0")};
+  if (!Condition.trimmed().isEmpty()) empty << QStringLiteral("AND ") + Condition;
+  // The empty cards are locked first, so a line being booked on one of them is committed before
+  // the delete reads the lines.
+  InTransaction(Query, [&] {
+    Exec(Query, QStringList{QStringLiteral("SELECT 1 FROM storcard Dst")} << empty << QStringLiteral("FOR UPDATE"));
+    Exec(Query, QStringList{QStringLiteral("DELETE FROM storcard Dst")}
+                    << empty << QStringLiteral("AND NOT EXISTS (SELECT 1 FROM storlsn Lsn WHERE Lsn.CardSrc=Dst.KeyCard)")
+                    << QStringLiteral("AND NOT EXISTS (SELECT 1 FROM storlsn Lsn WHERE Lsn.CardDst=Dst.KeyCard)"));
+  });
 }
 
 void MergeDuplicateCards(TAmbQuery* Query, const QString& Condition, const QString& Extra) {

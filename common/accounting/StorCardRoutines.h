@@ -21,7 +21,7 @@ void CreateCardRecalcTable(TAmbQuery* Query, const QString& Table);
 // is counted, not overwritten.
 void RecalcCardBalances(TAmbQuery* Query, const QString& Table);
 // Deletes the cards with zero balances that no line uses as source or destination; Condition
-// (may be empty) narrows them on the alias "Dst".
+// (may be empty) narrows them on the alias "Dst". The cards are locked before the lines are read.
 void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition);
 // Merges cards that agree in every attribute that makes a card (card file, item, person,
 // warehouse, centre, budget, CBC with empty as none, chart, account, unit, pack size, and the
