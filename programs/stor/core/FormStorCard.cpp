@@ -159,6 +159,7 @@ TFormStorCard::TFormStorCard(QWidget* Parent) : TChildFormAvto(Parent) {
   ECost->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CostChanged(); };
   ERestCntPac->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { RestCntChanged(); };
   ERestSum->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { RestSumChanged(); };
+  EPacCode->OnKillFocus = [this](QObject*) { PPacCodeExit(); };
   resize(760, 420);
 }
 
@@ -324,6 +325,13 @@ void TFormStorCard::NomChanged() {
   if (!q.Eof() && !q.Fields(0)->IsNull()) Record->FieldByName(QStringLiteral("PacCode"))->SetAsInteger(q.Fields(0)->AsInteger());
   q.Close();
   if (TFldRec* ed = Record->FindField(QStringLiteral("EdPac")); ed && ed->GetAsInteger() == 0) ed->SetAsInteger(1);
+}
+
+void TFormStorCard::PPacCodeExit() {
+  // A card counts at least one unit per package.
+  TFldRec* ed = Record ? Record->FindField(QStringLiteral("EdPac")) : nullptr;
+  TFldRec* pac = Record ? Record->FindField(QStringLiteral("PacCode")) : nullptr;
+  if (ed && pac && (ed->GetAsCurrency() == Currency() || pac->GetAsInteger() == 0)) ed->SetAsInteger(1);
 }
 
 void TFormStorCard::CostChanged() {

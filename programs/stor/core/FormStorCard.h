@@ -58,6 +58,7 @@ public:
   // Stores the card and recomputes its current balance from its opening balance and lines.
   void BtnRecalcClick();
   void ECbcButtonClick();
+  void PPacCodeExit();
 
 private:
   void BindCardType();

@@ -236,6 +236,7 @@ TEST_F(StorCardUtilsTest, AttributeDialogChecks) {
     EXPECT_TRUE(form->lSklCode->isHidden());
     EXPECT_FALSE(form->LAccount->isHidden());
     EXPECT_FALSE(form->EPlace->isEnabled());
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_card_attributes.png")));
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK).Answer(IDOK);
     form->BtnOk->click();
@@ -520,6 +521,9 @@ TEST_F(StorCardUtilsTest, AssetsForAllLines) {
     amb::test::onModal([&](QWidget* W) {
       auto* form = qobject_cast<TFormAllPrizn*>(W);
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      if (c.Choose) {
+        EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_all_assets.png")));
+      }
       states = QString::number(form->EOFSrc->isEnabled()) + QString::number(form->EOFDst->isEnabled()) + form->BtnOk->text() +
                QLatin1Char('/') + form->BtnCancel->text();
       if (!c.Choose) {
@@ -553,6 +557,9 @@ TEST_F(StorCardUtilsTest, PriceDifferenceTemplate) {
       auto* form = qobject_cast<TProvDiffCostForm*>(W);
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
       // The thousands separator is the suite's own space character.
+      if (ok) {
+        EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_price_difference.png")));
+      }
       sum = form->ESumDif->text();
       for (QChar& ch : sum)
         if (ch.isSpace()) ch = QLatin1Char(' ');
