@@ -1,4 +1,5 @@
 #include "BuhAccTransfer.h"
+#include "StorCardRoutines.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhPosting.h"
@@ -11,7 +12,10 @@
 #include <QtCore/QSet>
 #include <memory>
 
-std::function<void(TAmbQuery* Query, const QString& PlanCond)> MergeDuplicateCardsHook;
+// The transfer merges the stock cards it made identical.
+std::function<void(TAmbQuery* Query, const QString& PlanCond)> MergeDuplicateCardsHook = [](TAmbQuery* Query, const QString& PlanCond) {
+  MergeDuplicateCards(Query, PlanCond, QString());
+};
 
 namespace {
 

@@ -13,7 +13,8 @@ class TAmbQuery;
 // where they exist in the database.
 
 // Merges the stock cards that a rewrite made duplicates; PlanCond restricts the cards ("Card."
-// alias) to the chart. Filled by the stock library; unset, nothing is merged.
+// alias) to the chart. Filled with MergeDuplicateCards (StorCardRoutines.h); unset, nothing is
+// merged.
 extern std::function<void(TAmbQuery* Query, const QString& PlanCond)> MergeDuplicateCardsHook;
 
 // "UPDATE" of Field in Table so that OldAcc and every path under it get the prefix NewAcc (or,

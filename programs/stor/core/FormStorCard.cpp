@@ -3,6 +3,13 @@
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
+#include "AmbPageControl.h"
+#include "BuhCombos.h"
+#include "GridDocCard.h"
+#include "GridStorDragMet.h"
+#include "QueryUtils.h"
+#include "StorCardRoutines.h"
+#include "TempTableBuild.h"
 #include "AmbQuery.h"
 #include "CheckUniq.h"
 #include "CustomRef.h"
@@ -19,6 +26,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -84,6 +92,8 @@ TFormStorCard::TFormStorCard(QWidget* Parent) : TChildFormAvto(Parent) {
   EAccount = add(new TAmbFldRefLookup(attrs), QStringLiteral("Балансовый счет"), "EAccount", "Account", true);
   ECbc = add(new TFldEdit(attrs), QStringLiteral("Код бюдж.класс."), "ECbc", "Cbc", false);
   ECbc->setFixedWidth(200);
+  ECbc->SetButtonEditStyle(AmbBESCustom);
+  ECbc->OnButtonClick = [this](QObject*) { ECbcButtonClick(); };
   ERspCode = add(new TAmbFldRefLookup(attrs), QStringLiteral("Подотчетник"), "ERspCode", "RspCode", true);
   ESklCode = add(new TAmbFldRefLookup(attrs), QStringLiteral("Склад"), "ESklCode", "SklCode", true);
   EInvNum = add(new TFldEdit(attrs), QStringLiteral("Инв.номер"), "EInvNum", "InvNum", false);
@@ -125,14 +135,32 @@ TFormStorCard::TFormStorCard(QWidget* Parent) : TChildFormAvto(Parent) {
   groupRow(GCur, ECurSum, QStringLiteral("Сумма"), "ECurSum", "CurSum", 1);
   EMinDate = new TDateEdit(GCur);
   groupRow(GCur, EMinDate, QStringLiteral("Мин.дата по документам"), "EMinDate", "", 2);
+  BtnRecalc = new QPushButton(QStringLiteral("Пересчитать"), GCur);
+  BtnRecalc->setObjectName(QStringLiteral("BtnRecalc"));
+  qobject_cast<QGridLayout*>(GCur->layout())->addWidget(BtnRecalc, 0, 6);
+  connect(BtnRecalc, &QPushButton::clicked, this, [this] { BtnRecalcClick(); });
   v->addStretch(1);
-  AddControl(PMain, 1);
+
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("PageControl"));
+  auto* rest = new QVBoxLayout(Pages->AddPage(QStringLiteral("Остатки"), QStringLiteral("TabRest")));
+  rest->setContentsMargins(0, 0, 0, 0);
+  PMain->setParent(rest->parentWidget());
+  rest->addWidget(PMain);
+  Pages->AddPage(QStringLiteral("Документы"), QStringLiteral("TabDocs"));
+  Pages->AddPage(QStringLiteral("Зарезервировано"), QStringLiteral("TabReserved"));
+  Pages->setTabVisible(2, false);
+  FHasMetals = ::TableExists(QStringLiteral("NomDragMet"));
+  if (FHasMetals) Pages->AddPage(QStringLiteral("Драг.металлы"), QStringLiteral("TabDragMet"));
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
 
   ENomCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { NomChanged(); };
   ECost->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CostChanged(); };
   ERestCntPac->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { RestCntChanged(); };
   ERestSum->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { RestSumChanged(); };
-  resize(640, 10);
+  EPacCode->OnKillFocus = [this](QObject*) { PPacCodeExit(); };
+  resize(760, 420);
 }
 
 TFormStorCard::~TFormStorCard() {
@@ -163,12 +191,16 @@ void TFormStorCard::ShowRow(QWidget* Editor, bool Visible) {
     if (QWidget* name = lookup->DisplayControl()) name->setVisible(Visible);
 }
 
-void TFormStorCard::RecordChanged() {
-  TChildFormAvto::RecordChanged();
+void TFormStorCard::BindCardType() {
   FCardType = nullptr;
   if (Record)
     if (TFldRec* def = Record->FindField(QStringLiteral("DefCode")))
       if (TStorSection* s = FindStorSection()) FCardType = s->CardDefs().FindCard(def->GetAsInteger());
+}
+
+void TFormStorCard::RecordChanged() {
+  TChildFormAvto::RecordChanged();
+  BindCardType();
   SetupLookups();
   SetRecordTitle(FCardType ? FCardType->GetName() : QStringLiteral("Карточка"));
 }
@@ -186,6 +218,8 @@ void TFormStorCard::ApplyLayout() {
 
 void TFormStorCard::ApplyModeToControls() {
   TChildFormAvto::ApplyModeToControls();
+  // The mode may be applied before the record is announced: the card file follows the record.
+  BindCardType();
   ApplyLayout();
   FHasLines = false;
   EMinDate->SetDate(TDateTime());
@@ -205,6 +239,7 @@ void TFormStorCard::ApplyModeToControls() {
     q.Close();
   }
   EMinDate->setEnabled(false);
+  BtnRecalc->setEnabled(!ModeIn(Mode, {actAdd, actCopy, actDelete, actView}));
   const bool editing = ModeIn(Mode, {actAdd, actChange, actCopy});
   GRest->setEnabled(editing);
   GCur->setEnabled(editing);
@@ -242,6 +277,44 @@ bool TFormStorCard::CheckMandatoryInput() {
   return false;
 }
 
+TFormClass TFormStorCard::GetPageFormClass(int Index) {
+  if (Index == 1) return TFormClass::Of<TGridDocCard>();
+  if (Index == 3 && FHasMetals) return TFormClass::Of<TGridStorDragMet>();
+  return TChildFormAvto::GetPageFormClass(Index);
+}
+
+bool TFormStorCard::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  if (Index == 1) {
+    Result = MakeActionSet({actView, actFilter, actSort});
+    return false;
+  }
+  if (Index == 3) {
+    Result = MakeActionSet({actSort});
+    return false;
+  }
+  return TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+}
+
+void TFormStorCard::ECbcButtonClick() { SelectCbcForEdit(ECbc, true); }
+
+void TFormStorCard::BtnRecalcClick() {
+  auto* rec = dynamic_cast<TTableRec*>(Record);
+  if (Mode != actChange || !rec || !CheckBeforeSave()) return;
+  if (!rec->Update()) return;
+  const int key = rec->FieldByName(QStringLiteral("KeyCard"))->GetAsInteger();
+  const QString table = QStringLiteral("tmp_StorCards");
+  TAmbQuery q;
+  q.SetDatabaseName(rec->DatabaseName());
+  RunQueryLines(&q, false, {QStringLiteral("DROP TABLE IF EXISTS ") + table});
+  CreateCardRecalcTable(&q, table);
+  RunDroppingTable(&q, table, [&] {
+    RunQueryLines(&q, false, {QStringLiteral("INSERT INTO ") + table + QStringLiteral("(KeyCard) VALUES (") + SqlIntLiteral(key) + QLatin1Char(')')});
+    RecalcCardBalances(&q, table);
+  });
+  rec->ReadByKey(Variant(key));
+  SetModified(true);
+}
+
 void TFormStorCard::NomChanged() {
   const int nom = Record ? Record->FieldByName(QStringLiteral("NomCode"))->GetAsInteger() : 0;
   if (nom == 0) return;
@@ -252,6 +325,13 @@ void TFormStorCard::NomChanged() {
   if (!q.Eof() && !q.Fields(0)->IsNull()) Record->FieldByName(QStringLiteral("PacCode"))->SetAsInteger(q.Fields(0)->AsInteger());
   q.Close();
   if (TFldRec* ed = Record->FindField(QStringLiteral("EdPac")); ed && ed->GetAsInteger() == 0) ed->SetAsInteger(1);
+}
+
+void TFormStorCard::PPacCodeExit() {
+  // A card counts at least one unit per package.
+  TFldRec* ed = Record ? Record->FindField(QStringLiteral("EdPac")) : nullptr;
+  TFldRec* pac = Record ? Record->FindField(QStringLiteral("PacCode")) : nullptr;
+  if (ed && pac && (ed->GetAsCurrency() == Currency() || pac->GetAsInteger() == 0)) ed->SetAsInteger(1);
 }
 
 void TFormStorCard::CostChanged() {

@@ -5,6 +5,8 @@
 
 class QGroupBox;
 class QLabel;
+class QPushButton;
+class TAmbPageControl;
 class TAmbFldRefLookup;
 class TFldEdit;
 class TDateEdit;
@@ -18,6 +20,7 @@ public:
   Q_INVOKABLE explicit TFormStorCard(QWidget* Parent = nullptr);
   ~TFormStorCard() override;
 
+  TAmbPageControl* Pages;
   QWidget* PMain;
   TAmbFldRefLookup* ENomCode;
   TAmbFldRefLookup* EPacCode;
@@ -37,17 +40,28 @@ public:
   TFldEdit* ECntPac;
   TFldEdit* ECurSum;
   TDateEdit* EMinDate;
+  QPushButton* BtnRecalc;
 
   TStorCardType* CardType() const { return FCardType; }
   bool HasLines() const { return FHasLines; }
+  // The database keeps precious metals of items: the card shows them on a page.
+  bool HasMetals() const { return FHasMetals; }
   // The attributes that make a card: no other card of the file may have them all.
   QString UniqueFields() const;
 
   void RecordChanged() override;
   void ApplyModeToControls() override;
   bool CheckMandatoryInput() override;
+  TFormClass GetPageFormClass(int Index) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
+
+  // Stores the card and recomputes its current balance from its opening balance and lines.
+  void BtnRecalcClick();
+  void ECbcButtonClick();
+  void PPacCodeExit();
 
 private:
+  void BindCardType();
   void SetupLookups();
   void ApplyLayout();
   int CostKind() const;
@@ -60,5 +74,6 @@ private:
   TStorCardType* FCardType = nullptr;
   bool FHasLines = false;
   bool FRefsBound = false;
+  bool FHasMetals = false;
   QHash<QWidget*, QLabel*> FLabels;
 };

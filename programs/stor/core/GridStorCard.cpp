@@ -1,4 +1,5 @@
 #include "GridStorCard.h"
+#include "GridDocCard.h"
 #include "GridStorMoveNom.h"
 
 #include "AmbApplication.h"
@@ -18,6 +19,10 @@
 #include "FltNumeric.h"
 #include "FormBudSel.h"
 #include "FormStorCard.h"
+#include "FormStorCards.h"
+#include "IAmbDBGrid.h"
+#include "TempTableBuild.h"
+#include "StorCardRoutines.h"
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "QueryUtils.h"
@@ -32,6 +37,8 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenuBar>
 #include <memory>
 
@@ -87,6 +94,22 @@ TGridStorCard::TGridStorCard(QWidget* Parent) : TGridTools(Parent) {
     nMoveNom->setObjectName(QStringLiteral("nMoveNom"));
     connect(nMoveNom, &QAction::triggered, this, [this] { RunCommand([this] { nMoveNomClick(); }); });
   }
+  if (MenuBar) {
+    nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
+    nRecalcOst = AddMenuItem(nUtils, "nRecalcOst", QStringLiteral("Пересчет остатков по отмеченным"), 2000);
+    NUnionCards = AddMenuItem(nUtils, "NUnionCards", QStringLiteral("Объединение одинаковых карточек по выделенным..."), 2000);
+    nDelNullCards = AddMenuItem(nUtils, "nDelNullCards", QStringLiteral("Удаление пустых карточек"), 2000);
+    NDelEmptyCards = AddMenuItem(nUtils, "NDelEmptyCards", QStringLiteral("Удаление отмеченных карточек без движения..."), 2000);
+    NChgSel = AddMenuItem(nUtils, "NChgSel", QStringLiteral("Изменение выделенных..."), 2000);
+    connect(nRecalcOst, &QAction::triggered, this, [this] { RunCommand([this] { nRecalcOstClick(); }); });
+    connect(NUnionCards, &QAction::triggered, this, [this] { RunCommand([this] { NUnionCardsClick(); }); });
+    connect(nDelNullCards, &QAction::triggered, this, [this] { RunCommand([this] { nDelNullCardsClick(); }); });
+    connect(NDelEmptyCards, &QAction::triggered, this, [this] { RunCommand([this] { NDelEmptyCardsClick(); }); });
+    connect(NChgSel, &QAction::triggered, this, [this] { RunCommand([this] { NChgSelClick(); }); });
+  }
+  NDocs = AddPopupItem("NDocs", QStringLiteral("Документы"), 0);
+  if (MenuBar) MenuBar->addAction(NDocs);
+  connect(NDocs, &QAction::triggered, this, [this] { RunCommand([this] { NDocsClick(); }); });
   if (CardsHaveInvNum() && MenuBar) {
     BtnInvNum = MenuBar->addAction(QStringLiteral("Инв.номер"));
     BtnInvNum->setObjectName(QStringLiteral("BtnInvNum"));
@@ -373,6 +396,13 @@ void TGridStorCard::DoAfterReopen() {
 
 void TGridStorCard::UpdateCommands() {
   TGridTools::UpdateCommands();
+  const bool canChange = BtnChange && BtnChange->isVisible();
+  if (NUnionCards) NUnionCards->setVisible(canChange);
+  if (NDelEmptyCards) NDelEmptyCards->setVisible(canChange);
+  if (NChgSel) {
+    TStorSection* s = FindStorSection();
+    NChgSel->setVisible(canChange && (!s || s->CanEditSelected));
+  }
   const bool editable = CardEditable();
   for (int a : {actChange, actDelete})
     if (QObject* c = GetActionControl(a)) {
@@ -402,6 +432,7 @@ int TGridStorCard::Execute() {
   GetActions(actions);
   const bool selecting = actions.test(size_t(actSelect));
   if (nBud) nBud->setVisible(!selecting);
+  if (NDocs) NDocs->setVisible(!selecting);
   if (!selecting) BudCode = CurrentBudCode();
   return TGridTools::Execute();
 }
@@ -452,6 +483,287 @@ void TGridStorCard::BtnInvNumClick() {
   SetQueryActive(false);
   SetQueryActive(true);
   LocateKey(key);
+}
+
+// ---- card movements ----
+
+void TGridStorCard::NDocsClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return;
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("keycard"))) f->SetAsInteger(ds->FieldByName(QStringLiteral("KeyCard"))->AsInteger());
+  auto list = std::make_unique<TGridDocCard>(nullptr);
+  list->SetActions(MakeActionSet({actView, actFilter, actSort}));
+  list->SetMasterField(QStringLiteral("keycard"));
+  list->SetMasterRecord(DataRec);
+  list->Execute();
+}
+
+// ---- utilities ----
+
+namespace {
+
+QString FieldLiteral(TFldsRec* Rec, const char* Name) {
+  TFldRec* f = Rec ? Rec->FindField(QString::fromLatin1(Name)) : nullptr;
+  if (!f || f->IsNull()) return QStringLiteral("NULL");
+  if (f->DataType() == ftString || f->DataType() == ftWideString || f->DataType() == ftMemo) {
+    const QString text = f->GetAsString().trimmed();
+    return text.isEmpty() ? QStringLiteral("NULL") : SqlStrLiteral(text);
+  }
+  return SqlIntLiteral(f->GetAsInteger());
+}
+
+void Exec(TAmbQuery* Q, const QStringList& Lines) {
+  Q->Close();
+  RunQueryLines(Q, false, Lines);
+}
+
+}  // namespace
+
+struct TGridStorCard::TCardChange {
+  bool Bud = false, Cbc = false, Account = false, Rsp = false, Skl = false, Place = false;
+  TFldsRec* Values = nullptr;
+  bool Any() const { return Bud || Cbc || Account || Rsp || Skl || Place; }
+};
+
+QList<int> TGridStorCard::EditableMarkedKeys(bool* MarkedCurrent) {
+  QList<int> keys;
+  if (MarkedCurrent) *MarkedCurrent = false;
+  TDataSet* ds = GetDataSet();
+  IAmbDBGrid* g = GetGridIntf();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !g) return keys;
+  if (g->GetSelectedCount() == 0) {
+    g->SetCurrentRowSelected(true);
+    if (MarkedCurrent) *MarkedCurrent = true;
+  }
+  const TBookmark here = ds->GetBookmark();
+  for (int i = 0, n = g->GetSelectedCount(); i < n; ++i) {
+    const TBookmark b = g->GetSelectedBookmark(i);
+    if (!ds->BookmarkValid(b)) continue;
+    ds->GotoBookmark(b);
+    TField* reg = ds->FindField(QStringLiteral("Reg"));
+    if (reg && !CouAllowed(reg->AsInteger())) continue;
+    keys << ds->FieldByName(QStringLiteral("KeyCard"))->AsInteger();
+  }
+  if (ds->BookmarkValid(here)) ds->GotoBookmark(here);
+  return keys;
+}
+
+void TGridStorCard::nRecalcOstClick() {
+  const QList<int> keys = EditableMarkedKeys();
+  if (keys.isEmpty()) return;
+  const QString table = QStringLiteral("tmp_StorCards");
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  Exec(&q, {QStringLiteral("DROP TABLE IF EXISTS ") + table});
+  CreateCardRecalcTable(&q, table);
+  RunDroppingTable(&q, table, [&] {
+    Exec(&q, {QStringLiteral("INSERT INTO ") + table + QStringLiteral("(KeyCard)"),
+              QStringLiteral("SELECT Card.KeyCard FROM storcard Card WHERE ") + SqlKeyListCond(QStringLiteral("Card.KeyCard"), keys)});
+    RecalcCardBalances(&q, table);
+  });
+  // The marks stay: the rows are marked again after the list is read anew.
+  QList<int> marked;
+  TDataSet* ds = GetDataSet();
+  IAmbDBGrid* g = GetGridIntf();
+  const int current = ds->FieldByName(QStringLiteral("KeyCard"))->AsInteger();
+  for (int i = 0, n = g->GetSelectedCount(); i < n; ++i) {
+    const TBookmark b = g->GetSelectedBookmark(i);
+    if (!ds->BookmarkValid(b)) continue;
+    ds->GotoBookmark(b);
+    marked << ds->FieldByName(QStringLiteral("KeyCard"))->AsInteger();
+  }
+  SetQueryActive(false);
+  SetQueryActive(true);
+  ds = GetDataSet();
+  g = GetGridIntf();
+  if (!ds || !ds->Active() || !g) return;
+  const QString keyField = QStringLiteral("KeyCard");
+  for (int k : marked)
+    if (ds->Locate(keyField, Variant(k), TLocateOptions(0))) g->SetCurrentRowSelected(true);
+  ds->Locate(keyField, Variant(current), TLocateOptions(0));
+}
+
+void TGridStorCard::NUnionCardsClick() {
+  if (!AskYesNo(QStringLiteral("Объединить одинаковые карточки по выделенным?"), QString(), true)) return;
+  const QList<int> keys = EditableMarkedKeys();
+  if (keys.isEmpty()) return;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  MergeDuplicateCards(&q, SqlKeyListCond(QStringLiteral("Card.KeyCard"), keys));
+  ShowMessage(QStringLiteral("Процесс закончен"));
+  ReopenAtCurrentRow();
+}
+
+void TGridStorCard::nDelNullCardsClick() {
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  DeleteEmptyCards(&q, QStringLiteral("Dst.DefCode=") + SqlIntLiteral(FCardCode) + QStringLiteral(" AND ") +
+                           PlanIdCondSql(QStringLiteral("Dst.Plan_Id")) + QStringLiteral(" AND Dst.Reg=") + SqlIntLiteral(OwnCouNo()));
+  ReopenAtCurrentRow();
+}
+
+void TGridStorCard::NDelEmptyCardsClick() {
+  if (!AskYesNo(QStringLiteral("Удалить отмеченные карточки без движения?"), QString(), true)) return;
+  bool markedCurrent = false;
+  const QList<int> keys = EditableMarkedKeys(&markedCurrent);
+  if (markedCurrent)
+    if (IAmbDBGrid* g = GetGridIntf()) g->ClearSelection();
+  if (keys.isEmpty()) return;
+  const QString marked = SqlKeyListCond(QStringLiteral("Dst.KeyCard"), keys);
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  // The cards are locked first, so a line another clerk is booking on one of them is committed
+  // before the check below reads the lines; the check and the delete are one statement.
+  RunInCardTransaction(&q, [&] {
+    Exec(&q, {QStringLiteral("SELECT 1 FROM storcard Dst WHERE ") + marked + QStringLiteral(" FOR UPDATE")});
+    Exec(&q, {QStringLiteral("DELETE FROM storcard Dst"), QStringLiteral("WHERE ") + marked,
+              QStringLiteral("AND NOT EXISTS (SELECT 1 FROM storlsn Lsn WHERE Lsn.CardSrc=Dst.KeyCard)"),
+              QStringLiteral("AND NOT EXISTS (SELECT 1 FROM storlsn Lsn WHERE Lsn.CardDst=Dst.KeyCard)")});
+  });
+  ReopenAtCurrentRow();
+}
+
+void TGridStorCard::NChgSelClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return;
+  auto* rec = dynamic_cast<TTableRec*>(DataRec);
+  if (!rec || !rec->ReadByKey(Variant(ds->FieldByName(QStringLiteral("KeyCard"))->AsInteger())))
+    ShowMessage(QStringLiteral("Не могу прочитать запись"));
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("Place"))) f->SetAsString(StorSection()->GetPlace());
+  TCardChange change;
+  {
+    TFormStorCards form;
+    form.SetModeAndRecord(actChange, DataRec);
+    form.SetCardFile(FCardType);
+    if (form.ShowModal() != mrOk) return;
+    change.Bud = form.LBudCode->isChecked();
+    change.Cbc = form.LCbc->isChecked();
+    change.Account = !form.LAccount->isHidden() && form.LAccount->isChecked();
+    change.Rsp = !form.lRspCode->isHidden() && form.lRspCode->isChecked();
+    change.Skl = !form.lSklCode->isHidden() && form.lSklCode->isChecked();
+    change.Place = form.LPlace->isChecked();
+  }
+  change.Values = DataRec;
+  IAmbDBGrid* g = GetGridIntf();
+  if (!g) return;
+  g->SetCurrentRowSelected(true);
+  const TBookmark here = ds->GetBookmark();
+  QList<TBookmark> rows;
+  for (int i = 0, n = g->GetSelectedCount(); i < n; ++i) rows << g->GetSelectedBookmark(i);
+  bool changed = false;
+  for (const TBookmark& b : rows) {
+    if (!ds->BookmarkValid(b)) continue;
+    ds->GotoBookmark(b);
+    TField* reg = ds->FindField(QStringLiteral("Reg"));
+    if (ChangeOneCard(ds->FieldByName(QStringLiteral("KeyCard"))->AsInteger(), reg ? reg->AsInteger() : 0, change)) {
+      g->SetCurrentRowSelected(false);
+      changed = true;
+    }
+    QApplication::processEvents();
+  }
+  if (ds->BookmarkValid(here)) ds->GotoBookmark(here);
+  if (changed) ReopenAtCurrentRow();
+}
+
+bool TGridStorCard::ChangeOneCard(int Key, int Reg, const TCardChange& Change) {
+  if (!CouAllowed(Reg) || !Change.Any()) return false;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT DefCode,BudCode,NomCode,RspCode,SklCode,PacCode,EdPac,Cost,Account,Cbc"),
+                  QStringLiteral("FROM storcard WHERE KeyCard=") + SqlIntLiteral(Key)});
+  RunQuery(&q, true);
+  if (q.Eof()) {
+    q.Close();
+    return false;
+  }
+  auto num = [&](int I) { return q.Fields(I)->IsNull() ? 0 : q.Fields(I)->AsInteger(); };
+  const int defCode = num(0);
+  int bud = num(1);
+  const int nom = num(2);
+  int rsp = num(3);
+  int skl = num(4);
+  const int pac = num(5);
+  const Quantity edPac = q.Fields(6)->IsNull() ? Quantity() : Quantity::Parse(q.Fields(6)->AsString());
+  const Currency cost = q.Fields(7)->IsNull() ? Currency() : q.Fields(7)->AsCurrency();
+  QString account = q.Fields(8)->AsString().trimmed();
+  QString cbc = q.Fields(9)->AsString().trimmed();
+  q.Close();
+
+  TFldsRec* v = Change.Values;
+  auto text = [v](const char* Name) {
+    TFldRec* f = v->FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->GetAsString().trimmed() : QString();
+  };
+  auto integer = [v](const char* Name) {
+    TFldRec* f = v->FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->GetAsInteger() : 0;
+  };
+  QStringList card, src, dst;
+  if (Change.Bud) {
+    bud = integer("BudCode");
+    card << QStringLiteral("BudCode=") + FieldLiteral(v, "BudCode");
+    src << QStringLiteral("BudCode=") + FieldLiteral(v, "BudCode");
+    dst << QStringLiteral("BudCode=") + FieldLiteral(v, "BudCode");
+  }
+  if (Change.Cbc) {
+    cbc = text("Cbc");
+    card << QStringLiteral("Cbc=") + FieldLiteral(v, "Cbc");
+    src << QStringLiteral("Cbc=") + FieldLiteral(v, "Cbc");
+    dst << QStringLiteral("Cbc=") + FieldLiteral(v, "Cbc");
+  }
+  if (Change.Account) {
+    account = text("Account");
+    card << QStringLiteral("Account=") + FieldLiteral(v, "Account");
+    src << QStringLiteral("AccSrc=") + FieldLiteral(v, "Account");
+    dst << QStringLiteral("AccDst=") + FieldLiteral(v, "Account");
+  }
+  if (Change.Rsp) {
+    rsp = integer("RspCode");
+    card << QStringLiteral("RspCode=") + FieldLiteral(v, "RspCode");
+  }
+  if (Change.Skl) {
+    skl = integer("SklCode");
+    card << QStringLiteral("SklCode=") + FieldLiteral(v, "SklCode");
+  }
+  if (Change.Place) card << QStringLiteral("Place=") + FieldLiteral(v, "Place");
+  const QString place = Change.Place ? QStringLiteral("Place=") + FieldLiteral(v, "Place") + QLatin1Char(',') : QString();
+  auto docPlace = [&](int Card) {
+    return QStringList{QStringLiteral("UPDATE stordoc Dst SET Place=") + FieldLiteral(v, "Place"), QStringLiteral("FROM storlsn Lsn"),
+                       QStringLiteral("WHERE Lsn.DocCode=Dst.KeyDoc AND (Lsn.CardSrc=") + SqlIntLiteral(Card) +
+                           QStringLiteral(" OR Lsn.CardDst=") + SqlIntLiteral(Card) + QLatin1Char(')')};
+  };
+  const int twin = FindCardByAttributes(&q, Key, defCode, CostKind(), bud, nom, rsp, skl, pac, edPac, cost, account, cbc);
+  const QString p = SqlIntLiteral(Key);
+  RunInCardTransaction(&q, [&] {
+    if (twin != 0) {
+      const QString t = SqlIntLiteral(twin);
+      Exec(&q, {QStringLiteral("SELECT 1 FROM storcard WHERE KeyCard IN (") + p + QLatin1Char(',') + t + QStringLiteral(") FOR UPDATE")});
+      Exec(&q, {QStringLiteral("UPDATE storlsn SET CardSrc=") + t + (src.isEmpty() ? QString() : QLatin1Char(',') + src.join(QLatin1Char(','))) +
+                    QStringLiteral(" WHERE CardSrc=") + p + QLatin1Char(';'),
+                QStringLiteral("UPDATE storlsn SET CardDst=") + t + (dst.isEmpty() ? QString() : QLatin1Char(',') + dst.join(QLatin1Char(','))) +
+                    QStringLiteral(" WHERE CardDst=") + p + QLatin1Char(';')});
+      const QString costExpr =
+          CostKind() == 2 ? QStringLiteral("CASE WHEN COALESCE(Dst.Cnt,0)+COALESCE(Src.Cnt,0)=0 THEN 0 "
+                                           "ELSE ROUND((COALESCE(Dst.CurSum,0)+COALESCE(Src.CurSum,0))/(COALESCE(Dst.Cnt,0)+COALESCE(Src.Cnt,0)),2) END")
+                          : QStringLiteral("Dst.Cost");
+      Exec(&q, {QStringLiteral("UPDATE storcard Dst SET"), place + QStringLiteral("CntPac=COALESCE(Dst.CntPac,0)+COALESCE(Src.CntPac,0),"),
+                QStringLiteral("Cnt=COALESCE(Dst.Cnt,0)+COALESCE(Src.Cnt,0),"),
+                QStringLiteral("CurSum=COALESCE(Dst.CurSum,0)+COALESCE(Src.CurSum,0),"),
+                QStringLiteral("RestDate=CASE WHEN Dst.RestDate<Src.RestDate THEN Dst.RestDate ELSE COALESCE(Src.RestDate,Dst.RestDate) END,"),
+                QStringLiteral("RestCntPac=COALESCE(Dst.RestCntPac,0)+COALESCE(Src.RestCntPac,0),"),
+                QStringLiteral("RestCnt=COALESCE(Dst.RestCnt,0)+COALESCE(Src.RestCnt,0),"),
+                QStringLiteral("RestSum=COALESCE(Dst.RestSum,0)+COALESCE(Src.RestSum,0),"), QStringLiteral("Cost=") + costExpr,
+                QStringLiteral("FROM storcard Src"), QStringLiteral("WHERE Dst.KeyCard=") + t + QStringLiteral(" AND Src.KeyCard=") + p});
+      Exec(&q, {QStringLiteral("DELETE FROM storcard WHERE KeyCard=") + p});
+      if (Change.Place) Exec(&q, docPlace(twin));
+    } else {
+      Exec(&q, {QStringLiteral("UPDATE storcard SET ") + card.join(QLatin1Char(',')) + QStringLiteral(" WHERE KeyCard=") + p});
+      if (!src.isEmpty()) Exec(&q, {QStringLiteral("UPDATE storlsn SET ") + src.join(QLatin1Char(',')) + QStringLiteral(" WHERE CardSrc=") + p});
+      if (!dst.isEmpty()) Exec(&q, {QStringLiteral("UPDATE storlsn SET ") + dst.join(QLatin1Char(',')) + QStringLiteral(" WHERE CardDst=") + p});
+      if (Change.Place) Exec(&q, docPlace(Key));
+    }
+  });
+  return true;
 }
 
 // ---- the main-menu item ----

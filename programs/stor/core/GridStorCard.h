@@ -6,6 +6,7 @@
 #include <QtGui/QAction>
 
 class QLabel;
+class QMenu;
 class TDBFlt;
 class TFltField;
 class TStorCardType;
@@ -54,6 +55,13 @@ public:
   QAction* nBud = nullptr;
   QAction* BtnInvNum = nullptr;
   QAction* nMoveNom = nullptr;
+  QAction* NDocs = nullptr;
+  QMenu* nUtils = nullptr;
+  QAction* nRecalcOst = nullptr;
+  QAction* NUnionCards = nullptr;
+  QAction* nDelNullCards = nullptr;
+  QAction* NDelEmptyCards = nullptr;
+  QAction* NChgSel = nullptr;
 
   // The FROM and WHERE lines shared by the list and its totals.
   QStringList FromLines();
@@ -80,8 +88,24 @@ public:
   // The movement of materials of this card file.
   void nMoveNomClick();
   void BtnInvNumClick();
+  // The movements of the current card.
+  void NDocsClick();
+
+  // The utilities work on the marked cards (the current one marked when none is) of centres the
+  // user may change; the others are skipped without a word.
+  void nRecalcOstClick();
+  void NUnionCardsClick();
+  void nDelNullCardsClick();
+  void NDelEmptyCardsClick();
+  void NChgSelClick();
+  // The keys of those cards; MarkedCurrent tells whether the current row was marked for it.
+  QList<int> EditableMarkedKeys(bool* MarkedCurrent = nullptr);
 
 private:
+  struct TCardChange;
+  // Changes one card as the attribute dialog said, or merges it into the card it became equal
+  // to, in one transaction; False when nothing was changed.
+  bool ChangeOneCard(int Key, int Reg, const TCardChange& Change);
   TDBFlt* Filter();
   bool UsesAttr(const QString& Name) const;
   int CostKind() const;

@@ -5,6 +5,7 @@
 #include "QueryException.h"
 #include "RspRecords.h"
 #include "SqlUtils.h"
+#include "StorCardRoutines.h"
 
 #include <libpq-fe.h>
 
@@ -113,6 +114,8 @@ bool InWriteTransaction(TTableRec& Rec, F Body) {
 TStorCardRec::TStorCardRec(const QString& DatabaseName) {
   OpenRec(*this, DatabaseName, QStringLiteral("storcard"), QStringLiteral("keycard"));
   SetDecimals(*this, {"edpac", "cntpac", "cnt", "restcntpac", "restcnt"}, 3);
+  // A unit price may have more kopeck fractions than a sum: 4 × 2.555 is 10.22.
+  SetDecimals(*this, {"cost"}, 4);
 }
 
 void TStorCardRec::ClearValues() {
@@ -134,6 +137,32 @@ bool TStorCardRec::Insert() {
 bool TStorCardRec::Update() {
   Normalise();
   return TTableRec::Update();
+}
+
+bool TStorCardRec::Delete() {
+  // The card is locked first, so a line another clerk is booking on it is committed before the
+  // check reads the lines: a card is never deleted under a line.
+  const QString key = SqlIntLiteral(FieldByName(QStringLiteral("KeyCard"))->GetAsInteger());
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName());
+  struct TNotDeleted {};
+  bool done = false;
+  try {
+    RunInCardTransaction(&q, [&] {
+    RunQueryLines(&q, false, {QStringLiteral("SELECT 1 FROM storcard WHERE KeyCard=") + key + QStringLiteral(" FOR UPDATE")});
+    q.Close();
+    RunQueryLines(&q, true, {QStringLiteral("SELECT EXISTS (SELECT 1 FROM storlsn WHERE CardSrc=") + key + QStringLiteral(" OR CardDst=") + key +
+                                 QLatin1Char(')')});
+    const bool used = q.Fields(0)->AsBoolean();
+    q.Close();
+    if (used) throw EAmbError(QStringLiteral("Запись удалить нельзя - есть ссылки."));
+    done = TTableRec::Delete();
+    if (!done) throw TNotDeleted{};
+    });
+  } catch (const TNotDeleted&) {
+    return false;
+  }
+  return done;
 }
 
 // ---- document ----

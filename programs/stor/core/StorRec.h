@@ -42,6 +42,8 @@ public:
   void ClearValues() override;
   bool Insert() override;
   bool Update() override;
+  // Refused ("Запись удалить нельзя - есть ссылки.") while a document line uses the card.
+  bool Delete() override;
 
 private:
   void Normalise();

@@ -1,0 +1,39 @@
+#pragma once
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <functional>
+
+class TAmbQuery;
+
+// Set-based upkeep of the stock card file (storcard with its documents and lines) when
+// balances, accounts or charts change. Each routine runs on the query it is given, so the
+// caller's temporary tables and transaction are shared; where a routine changes several tables
+// it does so in one transaction (the caller's when one is open), so a failure leaves the cards
+// and their lines as they were.
+
+// "CREATE TEMP TABLE" Table for RecalcCardBalances: the caller inserts the cards to recalculate
+// as rows with only KeyCard, and drops the table.
+void CreateCardRecalcTable(TAmbQuery* Query, const QString& Table);
+// Current quantities, sum and (average-price card files) price of the cards listed in Table:
+// the opening balance plus the receipts (destination quantities) minus the issues (source
+// quantities) of the lines of documents registered on or after the card's rest date; a card
+// without a rest date counts every line. The cards are locked first, so a line booked meanwhile
+// is counted, not overwritten.
+void RecalcCardBalances(TAmbQuery* Query, const QString& Table);
+// Deletes the cards with zero balances that no line uses as source or destination; Condition
+// (may be empty) narrows them on the alias "Dst". The cards are locked before the lines are read.
+void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition);
+// Merges cards that agree in every attribute that makes a card (card file, item, person,
+// warehouse, centre, budget, CBC with empty as none, chart, account, unit, pack size, and the
+// price unless the card file keeps average prices) into the one with the smallest key: it takes
+// the summed balances, the earliest rest date and the price, the lines of the others, and the
+// others are deleted. Condition (may be empty) restricts the cards on alias "Card"; Extra (may
+// be empty) is a clause after the join of the card file "Def".
+void MergeDuplicateCards(TAmbQuery* Query, const QString& Condition, const QString& Extra = QString());
+
+// Runs Work in a transaction of its own on Query's connection (rolled back on any failure, which
+// passes on), or inside the caller's when one is open.
+void RunInCardTransaction(TAmbQuery* Query, const std::function<void()>& Work);
+
+// "Card.KeyCard = ANY('{1,2}'::int[])" on Column: a key list as one array literal.
+QString SqlKeyListCond(const QString& Column, const QList<int>& Keys);
