@@ -2,6 +2,7 @@
 #include "AmbApplication.h"
 #include "FormStorMain.h"
 #include "StorArm.h"
+#include "StorPrintMenu.h"
 #include "StorProgram.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
   InstallStorProgram();
+  // The print forms of stock documents behind the journals' and the document window's print items.
+  InstallStorPrintForms();
   TFormMain main;
   main.show();
   return app.exec();

@@ -1,0 +1,41 @@
+#pragma once
+#include "ReportConfig.h"
+#include "StorPrintHooks.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <functional>
+
+class QAction;
+class QObject;
+class TStorDocType;
+
+// One entry of a print menu: the variant's caption and number; an Excel form carries its kinds.
+struct TStorPrintEntry {
+  QString Caption;
+  int Variant = 0;
+  bool Excel = false;
+  TRepCfgList::TKinds Kinds;
+};
+
+// The entries of a type's print variants text "!n;!m;…" in its order. A "!" without digits
+// shows "Ош. в описателе возможных вариантов печати." and gives none; a number without a
+// registered configuration is skipped, and in first place ends the parse with none.
+QList<TStorPrintEntry> StorPrintEntries(const QString& PrtDefs);
+
+// The report menu item of an Excel form: (Owner, Kinds) → the item, or nullptr.
+using TStorExcelItemFactory = std::function<QAction*(QObject* Owner, const TRepCfgList::TKinds& Kinds)>;
+// The unit of an Excel form of stock documents registers its factory under the variant's name.
+void RegisterStorExcelPrintForm(const QString& VariantName, const TStorExcelItemFactory& Factory);
+
+// Fills each item from the variants of the type: no entries Tag -1, one plain entry the item
+// itself (Tag = the variant), one Excel entry its report item under the item, more a submenu.
+void BuildPrintMenu(TStorDocType* DocType, const QList<QAction*>& Items, const QList<StorPrintHooks::TPrintClick>& Handlers);
+// Prints the document DocKey with variant ReportNo; true when printed.
+bool PrintByReportNo(int ReportNo, int DocKey, bool DirectPrint, bool First);
+
+// The invoice print of the "SchFac" variant (tests look at which bill it is given).
+extern std::function<bool(int BillKey, bool Preview, bool AskCopies)> StorPrintBill;
+
+// Registers the band forms' configurations and fills the core's print hooks (once).
+void InstallStorPrintForms();
