@@ -419,7 +419,6 @@ TFormStorCfgActSp::TFormStorCfgActSp(QWidget* Parent) : TChildFormAvto(Parent) {
   WritesRecord = false;
   DesignCaption = QStringLiteral("Параметры печати ");
   setWindowTitle(DesignCaption);
-  BtnOk->setText(QStringLiteral("Печать"));
   FRec.SetRecName(QStringLiteral("StorCfgActSp"));
   FRec.DeclareFields({"Dummy INT"});
   auto edit = [](QWidget* Owner, const QString& Name) {

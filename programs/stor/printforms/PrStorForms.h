@@ -112,6 +112,7 @@ public:
   TFldsRec* GetRecord() override { return &FRec; }
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
   void GetModeName(QString& Text) override { Text.clear(); }
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Печать"); }
   // Modal; true on "Печать".
   bool Run();
 
