@@ -1,5 +1,8 @@
 // stor: the stock workstation: card files, stock documents, statements and the accounting menu.
 #include "AmbApplication.h"
+#include "BilCustomSection.h"
+#include "GridBilRefs.h"
+#include "StorBilSection.h"
 #include "FormStorMain.h"
 #include "StorArm.h"
 #include "StorPrintMenu.h"
@@ -13,6 +16,13 @@ int main(int argc, char** argv) {
   InstallStorProgram();
   // The print forms of stock documents behind the journals' and the document window's print items.
   InstallStorPrintForms();
+  // Bills and payments of the stock documents.
+  StorArmHooks::RegisterBilSection = RegisterStorBilSection;
+  RegisterStorMenuOpener(QStringLiteral("nBills"), [](TFormMain*) { OpenStorBills(); });
+  RegisterStorMenuOpener(QStringLiteral("nPays"), [](TFormMain*) { OpenStorPays(); });
+  RegisterStorMenuOpener(QStringLiteral("nBilCfg"), [](TFormMain*) {
+    if (TBilCustomSection* s = BilSectionOrNull()) s->EditSettings();
+  });
   TFormMain main;
   main.show();
   return app.exec();
