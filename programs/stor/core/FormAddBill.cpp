@@ -35,6 +35,8 @@ void Side(QWidget* Parent, const char* RefName, const char* CodeName, const char
 
 TFormAddBill::TFormAddBill(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormAddBill"));
+  // The save makes the bill with its contents; the window writes nothing by itself.
+  WritesRecord = false;
   DesignCaption = QStringLiteral("Создание счета-фактуры по документу");
   setWindowTitle(DesignCaption);
   PMain = new QWidget(this);
@@ -61,7 +63,7 @@ TFormAddBill::TFormAddBill(QWidget* Parent) : TChildFormAvto(Parent) {
   EFlgDir->SetFieldName(QStringLiteral("FlgDir"));
   EFlgDir->SetStyle(csDropDownList);
   EFlgDir->SetIsNumeric(true);
-  EFlgDir->SetChoiceList({QStringLiteral("0=Исходящий"), QStringLiteral("1=Входящий")});
+  EFlgDir->SetChoiceList({QStringLiteral("Исходящий;0"), QStringLiteral("Входящий;1")});
   // The direction follows the document's card files.
   EFlgDir->setEnabled(false);
   ECodeType = NewBilRef(PMain, "ECodeType", "CodeType", kBillKindRef);

@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "BilCustomSection.h"
 #include "BilRecords.h"
+#include "CouSection.h"
 #include "CustomMainForm.h"
 #include "FldRec.h"
 #include "FormAddBill.h"
@@ -129,6 +130,8 @@ void TGridBilRefsByStorDoc::BtnMakeBillClick() {
   if (TBilCustomSection* s = BilSectionOrNull()) s->InitNewDocument(&bill, direction, s->PlaceBill);
   PrefillBillFromDoc(&bill, DocKey);
   bill.FieldByName(QStringLiteral("FlgDir"))->SetAsInteger(direction);
+  // A new bill belongs to the own centre, as one added in the list does.
+  bill.FieldByName(QStringLiteral("Reg"))->SetAsInteger(OwnCouNo());
   const int key = ShowAddBill(&bill, DocKey, this);
   if (key == 0) return;
   InsertBillRef(key);

@@ -3,9 +3,18 @@
 // that leaves nothing.
 #include "AmbDatabase.h"
 #include "AmbSqlIniFile.h"
+#include "AmbFormList.h"
 #include "BilRecords.h"
+#include "CouSection.h"
+#include "DataSet.h"
+#include "FormAddBill.h"
+#include "AmbFldRefLookup.h"
+#include "GridBilRefs.h"
+#include "ScriptedPrompter.h"
+#include "StorBilSection.h"
 #include "CustomArm.h"
 #include "FldRec.h"
+#include "Firm.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -14,6 +23,9 @@
 #include "StorDef.h"
 #include "TestDatabase.h"
 
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -32,7 +44,9 @@ protected:
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("TRUNCATE stordocdef, storplace, stordoc, storlsn, storlst, storlsf, BillRefs, bill, listblc, listnom, listfee, listtax;"
                   "DELETE FROM AmbIniFile;"
-                  "INSERT INTO reference (code, type, shifr, name) VALUES (55, 'ВИДСЧЕТА', '1', 'Реализация') ON CONFLICT DO NOTHING;"
+                  "INSERT INTO reference (code, type, shifr, name) VALUES (55, 'счета', '1', 'Реализация') ON CONFLICT DO NOTHING;"
+                  "INSERT INTO wrkplace (place, name) VALUES ('W1', 'Склад');"
+                  "INSERT INTO Firm (code, shifr, name) VALUES (1, 'С', 'ГБУ Центр снабжения'), (5, 'П', 'ООО Покупатель') ON CONFLICT DO NOTHING;"
                   "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, costdst) VALUES (31, 'Реализация', 1, 0, 1, 1);"
                   "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 31);"
                   "INSERT INTO stordoc (KeyDoc, DefCode, Place, NumReg, DateReg, NumDem, DateDem, CodeDst, SprDst, NlgType, SumDst, SumFull)"
@@ -48,9 +62,11 @@ protected:
     ASSERT_TRUE(Section->Open());
     Section->SetPlace(U("W1"));
     ASSERT_TRUE(Section->IsUsed());
+    SetCurrentFirmCode(1);
   }
   void TearDown() override {
     Arm.reset();
+    ResetFirmState();
     FreeSettingsStore();
     FreeCurrentDatabase();
   }
@@ -167,6 +183,67 @@ TEST_F(StorBillTest, LinkKeepsTheDocumentsDateNumberAndComment) {
   DeleteBillRef(key, 700);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BillRefs")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM bill")), QStringLiteral("1"));
+}
+
+}  // namespace
+
+namespace {
+
+// The bills of document 700 made and unlinked through their list, as a clerk does.
+class StorBillWindowsTest : public StorBillTest {
+protected:
+  void SetUp() override {
+    StorBillTest::SetUp();
+    if (!FormList()) CreateFormList();
+    auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    cou->CouNo = 20;
+    Bil = static_cast<TStorBilSection*>(Arm->AddSection(ArmSectionClass<TStorBilSection>(), QStringLiteral("Bil")));
+    Bil->SetDatabase(Db);
+    Bil->PlaceBill = U("W1");
+    Bil->PlacePay = U("W1");
+    Bil->FlgDirBill = 2;
+    Lines(QStringLiteral("(40, 2, 12.5, 25, 0)"));
+    Admin->Exec(U("UPDATE stordoc SET SumFull = 25, Comm = 'По договору 7' WHERE KeyDoc = 700;"));
+  }
+  TStorBilSection* Bil = nullptr;
+};
+
+TEST_F(StorBillWindowsTest, MakeFromTheDocumentThenDisconnect) {
+  amb::test::ScriptedPrompter prompter;
+  TGridBilRefsByStorDoc list;
+  list.SetDocument(700);
+  list.resize(900, 300);
+  list.show();
+  list.Reopen();
+  QApplication::processEvents();
+  EXPECT_TRUE(list.BtnMakeBill->isVisible());
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormAddBill*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    EXPECT_EQ(FieldTextOf(form->Record, "NumTrb").trimmed(), QStringLiteral("Д-1"));
+    EXPECT_EQ(FieldIntOf(form->Record, "FlgDir"), 0) << "the type issues from a card file";
+    EXPECT_EQ(FieldIntOf(form->Record, "CodeDst"), 5);
+    EXPECT_EQ(FieldIntOf(form->Record, "CodePay"), 5) << "the payer from the consignee";
+    form->ECodeType->SetKeyValue(Variant(55));
+    ASSERT_TRUE(form->ECodeType->PostToField());
+    QApplication::processEvents();
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_add_bill.png"));
+    form->BtnOk->click();
+  });
+  list.BtnMakeBill->trigger();
+  QApplication::processEvents();
+  const QString bill = Scalar(QStringLiteral("SELECT MAX(keybill) FROM bill"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(KeyBill) || ' ' || MAX(Doc_Id) FROM BillRefs")), QStringLiteral("1 ") + bill + QStringLiteral(" 700"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc FROM bill")), QStringLiteral("25.0000"));
+  EXPECT_EQ(list.GetDataSet()->RecordCount(), 1);
+
+  prompter.AnswerYes();
+  list.BtnDisconnect->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Разорвать связь с документом,\n\rпородившем счет-фактуру")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BillRefs")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM bill")), QStringLiteral("1")) << "the bill stays";
+  EXPECT_EQ(list.GetDataSet()->RecordCount(), 0);
 }
 
 }  // namespace
