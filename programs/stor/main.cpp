@@ -5,6 +5,7 @@
 #include "StorBilSection.h"
 #include "FormStorMain.h"
 #include "StorArm.h"
+#include "RepKart0504041.h"
 #include "StorPrintMenu.h"
 #include "StorProgram.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   InstallStorProgram();
   // The print forms of stock documents behind the journals' and the document window's print items.
   InstallStorPrintForms();
+  // The card form 0504041 in the card file windows.
+  InstallStorStatements();
   // Bills and payments of the stock documents.
   StorArmHooks::RegisterBilSection = RegisterStorBilSection;
   RegisterStorMenuOpener(QStringLiteral("nBills"), [](TFormMain*) { OpenStorBills(); });

@@ -1,4 +1,5 @@
 #include "GridStorCard.h"
+#include "StorPrintHooks.h"
 #include "GridStorMoveNom.h"
 
 #include "AmbApplication.h"
@@ -92,6 +93,8 @@ TGridStorCard::TGridStorCard(QWidget* Parent) : TGridTools(Parent) {
     BtnInvNum->setObjectName(QStringLiteral("BtnInvNum"));
     connect(BtnInvNum, &QAction::triggered, this, [this] { BtnInvNumClick(); });
   }
+  // The card forms of the print forms' library.
+  if (nPrints && StorPrintHooks::CardPrintItems) StorPrintHooks::CardPrintItems(this);
   resize(1000, 480);
 }
 

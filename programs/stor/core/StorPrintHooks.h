@@ -3,6 +3,7 @@
 #include <functional>
 
 class QAction;
+class TGridStorCard;
 class TStorDocType;
 
 // The print forms of stock documents live above the core; the journal and the document window
@@ -16,4 +17,6 @@ inline std::function<void(TStorDocType* Type, const QList<QAction*>& Items, cons
     BuildPrintMenu;
 // Prints one document with variant ReportNo; true when printed.
 inline std::function<bool(int ReportNo, int DocKey, bool DirectPrint, bool First)> PrintByReportNo;
+// Puts the card forms' items into a new card file window's print menu.
+inline std::function<void(TGridStorCard* Window)> CardPrintItems;
 }  // namespace StorPrintHooks
