@@ -99,7 +99,6 @@ void TRepKart0504041::Prepare() {
   lst.Alias = QStringLiteral("Lst");
   lst.RangeName = QStringLiteral("Lst");
   lst.MasterSourceAlias = QStringLiteral("Ttl");
-  lst.MacroAfter = QStringLiteral("FillBreaks");
   r->DataSources.push_back(lst);
   r->ClearParams();
   TStorRepCfg* cfg = StorRepCfg();
