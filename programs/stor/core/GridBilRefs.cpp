@@ -205,4 +205,8 @@ TGridStorBil* OpenStorBills() {
   return guard.data();
 }
 
-void OpenStorPays() { ShowPaymentList(-1); }
+// The payments open on the section's direction of new documents.
+void OpenStorPays() {
+  TBilCustomSection* s = BilSectionOrNull();
+  ShowPaymentList(s ? s->FlgDirBill : 0);
+}
