@@ -4,6 +4,10 @@
 #include "AmbHooks.h"
 #include "AmbQuery.h"
 #include "BillPrint.h"
+#include "ChildFormAvto.h"
+#include "DataSet.h"
+#include "GridTools.h"
+#include "XLObjectSimple.h"
 #include "PrNaklForm.h"
 #include "PrStorForms.h"
 #include "Prompter.h"
@@ -158,6 +162,76 @@ bool PrintByReportNo(int ReportNo, int DocKey, bool DirectPrint, bool First) {
   TRepCfg* cfg = RepCfgList().CfgByName(name);
   if (!cfg->FormClass) return false;
   return cfg->PrintReport(cfg->FormClass, DocKey, !DirectPrint, First);
+}
+
+void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Source, const std::function<void(int Key)>& SetKey,
+                        const std::function<bool()>& OwnDialog) {
+  auto* item = dynamic_cast<TRepMenuItem*>(Sender);
+  if (!item) return;
+  const int kind = item->Kind;
+  const bool has = Report.LoadTemplate();
+  if (kind == 6) {
+    Report.EditPrintSettings();
+    return;
+  }
+  if (kind == 7) {
+    Report.EditTemplate(has ? 2 : 1);
+    return;
+  }
+  if (kind != 1 && kind != 2 && kind != 3 && kind != 5) return;
+  if (!has) {
+    ShowMessage(QStringLiteral("Нет шаблона"));
+    return;
+  }
+  if (OwnDialog && !OwnDialog()) return;
+  const auto run = [&](const Variant& Key, bool Print) {
+    if (Key.IsNull()) return;
+    if (SetKey) SetKey(Key.ToInt());
+    Report.Execute(Print, Report.DialogPrint);
+  };
+  if (auto* edit = qobject_cast<TChildFormAvto*>(Source)) {
+    // A record being added, changed or copied is written first.
+    if ((edit->Mode == actAdd || edit->Mode == actChange || edit->Mode == actCopy) && !edit->SaveFromPage()) return;
+    Variant key;
+    edit->GetKeyValue(key);
+    run(key, kind != 2);
+    return;
+  }
+  auto* list = qobject_cast<TGridTools*>(Source);
+  if (!list) return;
+  if (kind == 1 || kind == 2) {
+    Variant key;
+    list->GetCurrentKey(key);
+    run(key, kind != 2);
+    return;
+  }
+  TDataSet* data = list->GetDataSet();
+  if (!data) return;
+  Variant current;
+  list->GetCurrentKey(current);
+  QList<int> keys;
+  if (kind == 3) {
+    keys = MarkedRowKeys(list->DataGrid(), data, list->KeyFields);
+  } else {
+    data->DisableControls();
+    for (data->First(); !data->Eof(); data->Next()) {
+      Variant key;
+      list->GetCurrentKey(key);
+      if (!key.IsNull()) keys << key.ToInt();
+    }
+    data->EnableControls();
+  }
+  data->DisableControls();
+  struct TRestore {
+    TGridTools* List;
+    TDataSet* Data;
+    Variant Key;
+    ~TRestore() {
+      Data->EnableControls();
+      if (!Key.IsNull()) Data->Locate(List->KeyFields, Key, {});
+    }
+  } restore{list, data, current};
+  for (int key : keys) run(Variant(key), true);
 }
 
 void InstallStorPrintForms() {

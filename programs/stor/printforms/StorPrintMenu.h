@@ -3,6 +3,8 @@
 #include "StorPrintHooks.h"
 
 #include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
 
@@ -36,6 +38,26 @@ bool PrintByReportNo(int ReportNo, int DocKey, bool DirectPrint, bool First);
 
 // The invoice print of the "SchFac" variant (tests look at which bill it is given).
 extern std::function<bool(int BillKey, bool Preview, bool AskCopies)> StorPrintBill;
+
+class QWidget;
+class TXLObjectSimple;
+
+// The object of an Excel form's menu handler: the window whose current, selected or all rows
+// (a list) or whose record (an edit window) the form prints.
+class TStorPrintComponent : public QObject {
+  Q_OBJECT
+public:
+  explicit TStorPrintComponent(QObject* Owner = nullptr) : QObject(Owner) {}
+  QPointer<QWidget> Source;
+};
+
+// The click of an Excel form of stock documents (Sender: the report menu item clicked). Kinds
+// 1, 2, 3 and 5 need the template ("Нет шаблона") and OwnDialog's consent, then print the
+// source window's current, selected or every row, or its record (written first while edited);
+// SetKey hands the report each key before its run. Kind 6 is the print settings, 7 the
+// template editor.
+void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Source, const std::function<void(int Key)>& SetKey,
+                        const std::function<bool()>& OwnDialog = {});
 
 // Registers the band forms' configurations and fills the core's print hooks (once).
 void InstallStorPrintForms();

@@ -25,6 +25,9 @@
 #include "StorPrintMenu.h"
 #include "SystemPrinter.h"
 #include "TestDatabase.h"
+#include "XLObjectSimple.h"
+#include "XLReport.h"
+#include "XLWorkbook.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
@@ -37,6 +40,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -340,6 +345,69 @@ TEST_F(StorPrintFormsTest, WaybillOfRowsSummingToZeroStillPrints) {
   }));
   EXPECT_TRUE(flat.contains(U("Бумага шт 1 1 10,00 10,00 0,00 10,00"))) << flat.toStdString();
   EXPECT_TRUE(flat.contains(U("Всего отпущено 2"))) << flat.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// An Excel form whose one cell is the document's number.
+QByteArray NumberTemplate() {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("form.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  worksheet_write_string(ws, 0, 0, "{@Num}", nullptr);
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(StorPrintFormsTest, ExcelFormPrintsTheRowsOfItsWindow) {
+  Admin->Exec(U("UPDATE stordoc SET DateReg = current_date, Plan_Id = '' WHERE KeyDoc IN (501, 502); DELETE FROM stordoc WHERE KeyDoc > 502;"
+                "DELETE FROM XLReportHdr;"));
+  TGridStorDoc journal;
+  journal.AskFilter = false;
+  journal.SetDocType(21);
+  std::unique_ptr<TFldsRec> rec(journal.CreateRecord());
+  journal.SetRecord(rec.get());
+  journal.show();
+  journal.Reopen();
+  QApplication::processEvents();
+
+  QStringList printed;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    TXLWorkbook book;
+    book.LoadFromFile(File);
+    printed << book.CellString(book.SheetXml(0).child("worksheet").child("sheetData").child("row").child("c"));
+    return true;
+  };
+  const auto click = [&](int Kind) {
+    TXLObjectSimple report;
+    report.Arm = QStringLiteral("STOR");
+    report.SetReportName(U("Тестовая форма"));
+    TRepMenuItem item;
+    item.Kind = Kind;
+    StorExcelFormClick(&item, report, &journal, [&](int Key) {
+      report.Report()->ClearParams();
+      report.Report()->SetParam(QStringLiteral("Num"), Variant(QStringLiteral("№") + QString::number(Key)));
+    });
+  };
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    click(1);
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Нет шаблона")});
+  }
+  Admin->Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('STOR', ") + U("'Тестовая форма'") + QStringLiteral(", '\\x") +
+              QString::fromLatin1(NumberTemplate().toHex()) + QStringLiteral("'::bytea)"));
+  click(1);
+  click(5);
+  XLPrintWorkbookHook = nullptr;
+  EXPECT_EQ(printed, (QStringList{U("№501"), U("№501"), U("№502")}));
+  Variant current;
+  journal.GetCurrentKey(current);
+  EXPECT_EQ(current.ToInt(), 501) << "the current row stays";
 }
 
 }  // namespace
