@@ -3,7 +3,11 @@
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
 #include "BilFormControls.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "BillKinds.h"
+#include "CouSection.h"
+#include "SqlUtils.h"
 #include "Budget.h"
 #include "DateEdit.h"
 #include "FldComboBox.h"
@@ -46,6 +50,10 @@ TFormAddBill::TFormAddBill(QWidget* Parent) : TChildFormAvto(Parent) {
   auto label = [this](const QString& Text) { return new QLabel(Text, PMain); };
   int row = 0;
   ENumReg = NewBilEdit(PMain, "ENumReg", "NumReg", 110);
+  ENumReg->SetButtonEditStyle(AmbBESCustom);
+  ENumReg->SetButtonHint(QStringLiteral("Следующий номер"));
+  ENumReg->SetButtonImage(32);
+  ENumReg->OnButtonClick = [this](QObject*) { NextNumReg(); };
   EDateReg = NewBilDate(PMain, "EDateReg", "DateReg");
   g->addWidget(label(QStringLiteral("Регистрационный №")), row, 0);
   g->addWidget(BilControlRow(PMain, {ENumReg, label(QStringLiteral("от")), EDateReg}), row++, 1, 1, 2);
@@ -147,6 +155,20 @@ void TFormAddBill::SetRecord(TFldsRec* Rec) {
     for (const char* f : {"TaxPayRate", "SumPrc"}) Rec->FindField(QString::fromLatin1(f))->OnChange = [this](TFldRec*) { CountTaxPaySum(); };
     CountTaxPaySum();
   }
+}
+
+void TFormAddBill::NextNumReg() {
+  if (!Record) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  // The latest bill of the direction, by key, whose number is a number.
+  RunQueryLines(&q, true, {QStringLiteral("SELECT numreg FROM bill WHERE flgdir = ") + SqlIntLiteral(FieldIntOf(Record, "FlgDir")) +
+                           QStringLiteral(" AND btrim(numreg) ~ '^[0-9]+$' AND Reg = ") + SqlIntLiteral(OwnCouNo()) +
+                           QStringLiteral(" ORDER BY keybill DESC LIMIT 1")});
+  const qint64 next = q.Eof() ? 1 : q.Fields(0)->AsString().trimmed().toLongLong() + 1;
+  q.Close();
+  Record->FieldByName(QStringLiteral("NumReg"))->SetAsString(QString::number(next));
+  ENumReg->ShowFieldValue();
 }
 
 void TFormAddBill::CountTaxPaySum() {

@@ -51,6 +51,9 @@ public:
   void SetRecord(TFldsRec* Rec) override;
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
 
+  // "Следующий номер": the number after the latest bill's of the same direction.
+  void NextNumReg();
+
 private:
   void CountTaxPaySum();
   bool FCounting = false;

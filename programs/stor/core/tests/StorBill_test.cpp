@@ -9,6 +9,8 @@
 #include "DataSet.h"
 #include "FormAddBill.h"
 #include "AmbFldRefLookup.h"
+#include "AmbSpeedButton.h"
+#include "FldEdit.h"
 #include "GridBilRefs.h"
 #include "ScriptedPrompter.h"
 #include "StorBilSection.h"
@@ -203,7 +205,9 @@ protected:
     Bil->PlacePay = U("W1");
     Bil->FlgDirBill = 2;
     Lines(QStringLiteral("(40, 2, 12.5, 25, 0)"));
-    Admin->Exec(U("UPDATE stordoc SET SumFull = 25, Comm = 'По договору 7' WHERE KeyDoc = 700;"));
+    Admin->Exec(U("UPDATE stordoc SET SumFull = 25, Comm = 'По договору 7' WHERE KeyDoc = 700;"
+                  "INSERT INTO bill (keybill, FlgDir, NumReg, Reg) VALUES (90, 0, '41', 20), (91, 1, '77', 20), (92, 0, 'А-3', 20);"
+                  "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"));
   }
   TStorBilSection* Bil = nullptr;
 };
@@ -224,6 +228,12 @@ TEST_F(StorBillWindowsTest, MakeFromTheDocumentThenDisconnect) {
     EXPECT_EQ(FieldIntOf(form->Record, "FlgDir"), 0) << "the type issues from a card file";
     EXPECT_EQ(FieldIntOf(form->Record, "CodeDst"), 5);
     EXPECT_EQ(FieldIntOf(form->Record, "CodePay"), 5) << "the payer from the consignee";
+    // "Следующий номер" follows the latest outgoing bill's.
+    ASSERT_NE(form->ENumReg->Button(), nullptr);
+    QApplication::setActiveWindow(form);
+    form->ENumReg->Button()->click();
+    EXPECT_EQ(FieldTextOf(form->Record, "NumReg").trimmed(), QStringLiteral("42"));
+    EXPECT_EQ(form->ENumReg->text(), QStringLiteral("42"));
     form->ECodeType->SetKeyValue(Variant(55));
     ASSERT_TRUE(form->ECodeType->PostToField());
     QApplication::processEvents();
@@ -233,8 +243,9 @@ TEST_F(StorBillWindowsTest, MakeFromTheDocumentThenDisconnect) {
   list.BtnMakeBill->trigger();
   QApplication::processEvents();
   const QString bill = Scalar(QStringLiteral("SELECT MAX(keybill) FROM bill"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NumReg FROM bill WHERE keybill = ") + bill), QStringLiteral("42"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(KeyBill) || ' ' || MAX(Doc_Id) FROM BillRefs")), QStringLiteral("1 ") + bill + QStringLiteral(" 700"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc FROM bill")), QStringLiteral("25.0000"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc FROM bill WHERE keybill = ") + bill), QStringLiteral("25.0000"));
   EXPECT_EQ(list.GetDataSet()->RecordCount(), 1);
 
   prompter.AnswerYes();
@@ -242,7 +253,7 @@ TEST_F(StorBillWindowsTest, MakeFromTheDocumentThenDisconnect) {
   QApplication::processEvents();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Разорвать связь с документом,\n\rпородившем счет-фактуру")});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BillRefs")), QStringLiteral("0"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM bill")), QStringLiteral("1")) << "the bill stays";
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM bill WHERE keybill = ") + bill), QStringLiteral("1")) << "the bill stays";
   EXPECT_EQ(list.GetDataSet()->RecordCount(), 0);
 }
 
