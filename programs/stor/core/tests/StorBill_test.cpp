@@ -258,3 +258,42 @@ TEST_F(StorBillWindowsTest, MakeFromTheDocumentThenDisconnect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StorBillTest, BillSectionSettingsLoseTheirQuotesAndNameMissingPlaces) {
+  TStorBilSection bil;
+  TAmbSqlIniFile* s = SettingsStore();
+  s->WriteString(QStringLiteral("Place"), QStringLiteral("PlaceBill"), QStringLiteral("'W2'"));
+  s->WriteString(QStringLiteral("Place"), QStringLiteral("FltPlaceBill"), QStringLiteral("'W2,W3'"));
+  s->WriteString(QStringLiteral("Boot"), QStringLiteral("TaxPayRate"), QStringLiteral("1.5"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    EXPECT_TRUE(bil.LoadSettings());
+    EXPECT_TRUE(prompter.Texts().isEmpty());
+  }
+  EXPECT_EQ(bil.PlaceBill, QStringLiteral("W2"));
+  EXPECT_EQ(bil.PlacePay, QStringLiteral("W1")) << "the stock workplace by default";
+  EXPECT_DOUBLE_EQ(bil.TaxPayRate, 1.5);
+  EXPECT_EQ(bil.DefPost, U("почтой"));
+  bil.TaxPayRate = 0;
+  bil.SaveSettings();
+  EXPECT_EQ(s->ReadString(QStringLiteral("Place"), QStringLiteral("PlacePay"), QString()), QStringLiteral("'W1'"));
+  EXPECT_EQ(s->ReadString(QStringLiteral("Boot"), QStringLiteral("TaxPayRate"), QStringLiteral("none")), QStringLiteral("none"))
+      << "a rate of 0 is not kept";
+
+  // Before the workstation's first workplace is chosen nothing is asked here: the workstation
+  // asks for the workplace first and the places follow it.
+  s->WriteString(QStringLiteral("Place"), QStringLiteral("PlaceBill"), QStringLiteral("''"));
+  s->WriteString(QStringLiteral("Place"), QStringLiteral("PlacePay"), QStringLiteral("''"));
+  Section->SetPlace(QString());
+  TStorBilSection first;
+  amb::test::ScriptedPrompter prompter;
+  EXPECT_TRUE(first.LoadSettings());
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  Section->SetPlace(U("W1"));
+  EXPECT_TRUE(first.LoadSettings());
+  EXPECT_EQ(first.PlaceBill + QLatin1Char('/') + first.PlacePay, QStringLiteral("W1/W1"));
+}
+
+}  // namespace
