@@ -9,6 +9,7 @@
 #include "CustomMainForm.h"
 #include "FldRec.h"
 #include "FormAddBill.h"
+#include "FormBill.h"
 #include "GridPay.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -134,10 +135,23 @@ void TGridBilRefsByStorDoc::BtnMakeBillClick() {
   bill.FieldByName(QStringLiteral("Reg"))->SetAsInteger(OwnCouNo());
   const int key = ShowAddBill(&bill, DocKey, this);
   if (key == 0) return;
-  InsertBillRef(key);
-  if (TBilCustomSection* s = BilSectionOrNull()) s->AfterNewDocument(&bill);
+  // The bill with its contents is stored: the bill window opens on it as on a stored copy, and
+  // its cancel removes the bill again.
+  TBilRec made(CurrentDatabaseName());
+  if (!made.ReadByKey(Variant(key))) return;
+  bool kept = false;
+  {
+    TFormBill form(this);
+    form.RecordStored = true;
+    form.SetModeAndRecord(actAdd, &made);
+    kept = form.ShowModal() == mrOk;
+  }
+  if (kept) {
+    InsertBillRef(key);
+    if (TBilCustomSection* s = BilSectionOrNull()) s->AfterNewDocument(&made);
+  }
   Reopen();
-  LocateKey(Variant(key));
+  if (kept) LocateKey(Variant(key));
 }
 
 // ---- the stock bill journal ----

@@ -8,6 +8,7 @@
 #include "CouSection.h"
 #include "DataSet.h"
 #include "FormAddBill.h"
+#include "FormBill.h"
 #include "AmbFldRefLookup.h"
 #include "AmbSpeedButton.h"
 #include "FldEdit.h"
@@ -25,6 +26,8 @@
 #include "StorDef.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -37,6 +40,22 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+// Like onModal, for a modal window of class T other than Other.
+template <class T>
+void OnModalOf(std::function<void(T*)> Action, QWidget* Other = nullptr) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QPointer<QWidget> other(Other);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Action, other] {
+    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!window || window == other.data()) return;
+    timer->stop();
+    timer->deleteLater();
+    Action(window);
+  });
+  timer->start();
+}
 
 // Type 31 issues from card file 1 with both prices; document 700 is its header, lines and
 // taxes added per test.
@@ -238,6 +257,11 @@ TEST_F(StorBillWindowsTest, MakeFromTheDocumentThenDisconnect) {
     ASSERT_TRUE(form->ECodeType->PostToField());
     QApplication::processEvents();
     amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_add_bill.png"));
+    // Then the bill window on the stored bill: its OK keeps the bill and links it.
+    OnModalOf<TFormBill>([](TFormBill* Bill) {
+      EXPECT_EQ(FieldTextOf(Bill->Record, "SumPrc").trimmed(), QStringLiteral("25"));
+      Bill->BtnOk->click();
+    }, form);
     form->BtnOk->click();
   });
   list.BtnMakeBill->trigger();
@@ -294,6 +318,30 @@ TEST_F(StorBillTest, BillSectionSettingsLoseTheirQuotesAndNameMissingPlaces) {
   Section->SetPlace(U("W1"));
   EXPECT_TRUE(first.LoadSettings());
   EXPECT_EQ(first.PlaceBill + QLatin1Char('/') + first.PlacePay, QStringLiteral("W1/W1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StorBillWindowsTest, CancelledBillWindowRemovesTheBill) {
+  amb::test::ScriptedPrompter prompter;
+  TGridBilRefsByStorDoc list;
+  list.SetDocument(700);
+  list.show();
+  list.Reopen();
+  QApplication::processEvents();
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormAddBill*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    OnModalOf<TFormBill>([](TFormBill* Bill) { Bill->BtnCancel->click(); }, form);
+    form->BtnOk->click();
+  });
+  list.BtnMakeBill->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM bill WHERE keybill > 100) + (SELECT COUNT(*) FROM listnom)"
+                                  " + (SELECT COUNT(*) FROM BillRefs)")),
+            QStringLiteral("0"));
 }
 
 }  // namespace
