@@ -63,7 +63,10 @@ QAction* ExcelItem(const TStorPrintEntry& Entry, QObject* Owner) {
 std::function<bool(int BillKey, bool Preview, bool AskCopies)> StorPrintBill = PrintBillSchFac;
 
 void RegisterStorExcelPrintForm(const QString& VariantName, const TStorExcelItemFactory& Factory) {
-  ExcelForms().insert(VariantName.toLower(), Factory);
+  if (Factory)
+    ExcelForms().insert(VariantName.toLower(), Factory);
+  else
+    ExcelForms().remove(VariantName.toLower());
 }
 
 QList<TStorPrintEntry> StorPrintEntries(const QString& PrtDefs) {

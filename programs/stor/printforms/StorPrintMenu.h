@@ -27,7 +27,8 @@ QList<TStorPrintEntry> StorPrintEntries(const QString& PrtDefs);
 
 // The report menu item of an Excel form: (Owner, Kinds) → the item, or nullptr.
 using TStorExcelItemFactory = std::function<QAction*(QObject* Owner, const TRepCfgList::TKinds& Kinds)>;
-// The unit of an Excel form of stock documents registers its factory under the variant's name.
+// The unit of an Excel form of stock documents registers its factory under the variant's name
+// (an empty one takes it back).
 void RegisterStorExcelPrintForm(const QString& VariantName, const TStorExcelItemFactory& Factory);
 
 // Fills each item from the variants of the type: no entries Tag -1, one plain entry the item

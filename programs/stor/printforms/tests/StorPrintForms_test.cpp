@@ -411,3 +411,47 @@ TEST_F(StorPrintFormsTest, ExcelFormPrintsTheRowsOfItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StorPrintFormsTest, ExcelVariantBringsItsReportItem) {
+  // The unit of "ActSpMC" registers its configuration and its item factory.
+  if (!RepCfgList().FindCfg(QStringLiteral("ActSpMC")))
+    RepCfgList().AddCfg(nullptr, QStringLiteral("ActSpMC"))->Caption = U("Акт о списании материальных запасов");
+  TRepCfgList::TKinds given;
+  RegisterStorExcelPrintForm(QStringLiteral("ActSpMC"), [&](QObject* Owner, const TRepCfgList::TKinds& Kinds) {
+    given = Kinds;
+    return static_cast<QAction*>(RepCfgList().CreateMenuItem(Owner, QStringLiteral("ActSpMC"), nullptr, Kinds));
+  });
+  SetPrtDefs(U("!6;"));
+  QAction item(U("Печать документа"));
+  BuildPrintMenu(Type21(), {&item}, {[](QAction*) {}});
+  ASSERT_NE(item.menu(), nullptr) << "the report item stands under the print item";
+  ASSERT_EQ(item.menu()->actions().size(), 1);
+  EXPECT_EQ(item.menu()->actions().first()->text(), U("Акт о списании материальных запасов"));
+  EXPECT_TRUE(given == TRepCfgList::TKinds({1, 2, 6, 7}) || given == TRepCfgList::TKinds({1, 2, 6}))
+      << "set A, the template editing only with the change right";
+  RegisterStorExcelPrintForm(QStringLiteral("ActSpMC"), nullptr);
+  RepCfgList().RemoveCfg(QStringLiteral("ActSpMC"));
+}
+
+TEST_F(StorPrintFormsTest, Form0315007KeepsItsSignatoriesInBoot) {
+  auto* cfg = dynamic_cast<TRepCfgNaklMatOut*>(RepCfgList().CfgByName(U("NaklMatOut")));
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_FALSE(cfg->OrientationEnabled);
+  TFormRepCfg0315007 form;
+  form.SetReportName(U("NaklMatOut"));
+  form.SetModeAndRecord(actChange, form.ConfigRecord());
+  form.EGlBuh->setText(U("  Кузнецова М.П. "));
+  form.EOtpDol->setText(U("Кладовщик"));
+  form.EOtpFio->setText(U("Иванов И.И."));
+  form.WriteToCfg(form.ConfigRecord());
+  EXPECT_EQ(cfg->GlBuh, U("Кузнецова М.П."));
+  cfg->Save();
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Boot"), QStringLiteral("OtpFio"), QString()), U("Иванов И.И."));
+  cfg->GlBuh.clear();
+  cfg->Load();
+  EXPECT_EQ(cfg->GlBuh, U("Кузнецова М.П."));
+}
+
+}  // namespace
