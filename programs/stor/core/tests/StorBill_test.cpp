@@ -345,3 +345,28 @@ TEST_F(StorBillWindowsTest, CancelledBillWindowRemovesTheBill) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StorBillWindowsTest, BillJournalShowsTheDocumentOfEachBill) {
+  Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, NumReg, Place, Reg, DateReg) VALUES (95, 0, '9', 'W1', 20, '2026-04-11');"
+                "INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (95, 'stordoc', 700);"));
+  Bil->SetFltPlaceBill(U("W1"));
+  TGridStorBil list;
+  list.AskFilter = false;
+  list.show();
+  list.Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = list.GetDataSet();
+  QStringList rows;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    rows << ds->FieldByName(QStringLiteral("KeyBill"))->AsString() + QLatin1Char(':') + ds->FieldByName(QStringLiteral("StorNumReg"))->AsString() +
+                QLatin1Char('/') + ds->FieldByName(QStringLiteral("StorDefName"))->AsString();
+  EXPECT_TRUE(rows.contains(U("95:12/Реализация"))) << rows.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("90:/"))) << "a bill without a document: " << rows.join(QLatin1Char(' ')).toStdString();
+  QStringList columns;
+  list.GetColumns(columns);
+  EXPECT_TRUE(columns.contains(U("№ док-та;StorNumReg;10")));
+}
+
+}  // namespace
