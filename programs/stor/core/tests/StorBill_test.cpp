@@ -285,7 +285,7 @@ TEST_F(StorBillWindowsTest, MakeFromTheDocumentThenDisconnect) {
 
 namespace {
 
-TEST_F(StorBillTest, BillSectionSettingsLoseTheirQuotesAndNameMissingPlaces) {
+TEST_F(StorBillTest, BillSectionSettingsLoseTheirQuotesAndFollowTheWorkplace) {
   TStorBilSection bil;
   TAmbSqlIniFile* s = SettingsStore();
   s->WriteString(QStringLiteral("Place"), QStringLiteral("PlaceBill"), QStringLiteral("'W2'"));
