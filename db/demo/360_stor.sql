@@ -100,3 +100,29 @@ SELECT StorLsnCardAdd(l.KeyLsn) FROM storlsn l JOIN stordoc d ON d.KeyDoc = l.Do
  WHERE d.Place = '36' AND l.CardDef = 1 AND l.KeyLsn = (SELECT max(KeyLsn) FROM storlsn WHERE CardDef = 1)
    AND (SELECT CntPac FROM storcard WHERE KeyCard = l.CardSrc) = 6;
 SELECT StorDocCalcSum(KeyDoc) FROM stordoc WHERE Place = '36';
+
+-- A second receipt of the workplace, billed: a bill made from it with its link, and a payment
+-- of this month at the workplace.
+INSERT INTO stordoc (DefCode, Place, Shuser, Reg, Plan_Id, NumReg, DateReg, DatePer, NumDem, DateDem, SprSrc, AccDst, BudCode,
+                     SumDst, SumFull, Comm)
+SELECT 1, '36', 'admin', 20, 'ПЛАН', '2', date_trunc('month', LOCALTIMESTAMP(0)) + INTERVAL '3 days',
+       date_trunc('month', LOCALTIMESTAMP(0)), 'Т-5', date_trunc('month', LOCALTIMESTAMP(0)) + INTERVAL '3 days', 1, '105.34', 1,
+       1500, 1500, 'Поступление по счету-фактуре'
+ WHERE NOT EXISTS (SELECT 1 FROM stordoc WHERE Place = '36' AND DefCode = 1 AND NumReg = '2');
+INSERT INTO bill (FlgDir, Place, CodeType, NumReg, DateReg, NumTrb, DateTrb, SprSrc, CodeSrc, SprRec, CodeRec, SprDst, CodeDst,
+                  SprPay, CodePay, SumPrc, SumPay, SumStr, PMonth, PYear, Comm, BudCode, Reg)
+SELECT 1, '36', 383, 'С-1', d.DateReg, d.NumDem, d.DateDem, 1, 10, 1, 10, 1, 1, 1, 1, d.SumDst, 0, 0,
+       EXTRACT(MONTH FROM d.DateReg)::int, EXTRACT(YEAR FROM d.DateReg)::int, d.Comm, 1, 20
+  FROM stordoc d
+ WHERE d.Place = '36' AND d.DefCode = 1 AND d.NumReg = '2' AND NOT EXISTS (SELECT 1 FROM bill WHERE Place = '36' AND NumReg = 'С-1');
+INSERT INTO listblc (KeyBill, Name, CodeType, SumAll, SumBase, SumNom)
+SELECT b.keybill, b.Comm, 383, b.SumPrc, b.SumPrc, b.SumPrc FROM bill b
+ WHERE b.Place = '36' AND b.NumReg = 'С-1' AND NOT EXISTS (SELECT 1 FROM listblc l WHERE l.KeyBill = b.keybill);
+INSERT INTO BillRefs (KeyBill, Arm_Id, Tbl_Id, Doc_Id, Doc_Date, Doc_Num, Comm)
+SELECT b.keybill, 'stor', 'stordoc', d.KeyDoc, d.DateReg, d.NumReg, d.Comm
+  FROM bill b JOIN stordoc d ON d.Place = '36' AND d.DefCode = 1 AND d.NumReg = '2'
+ WHERE b.Place = '36' AND b.NumReg = 'С-1' AND NOT EXISTS (SELECT 1 FROM BillRefs r WHERE r.KeyBill = b.keybill);
+INSERT INTO pay (FlgDir, FlgSts, NumReg, DateReg, NumRec, DateRec, CodeType, SprPay, CodePay, SprRec, CodeRec,
+                 SumPrc, SumPay, SumStr, Comm, Place, BudCode, Reg, SrcFin)
+SELECT 0, 0, 'С-1', current_date, '36', current_date, 386, 1, 10, 1, 1, 1500, 0, 0, 'Оплата по складскому документу', '36', 1, 20, 1
+ WHERE NOT EXISTS (SELECT 1 FROM pay WHERE Place = '36' AND NumReg = 'С-1');

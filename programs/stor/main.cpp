@@ -2,6 +2,8 @@
 #include "AmbApplication.h"
 #include "FormStorMain.h"
 #include "StorArm.h"
+#include "RepKart0504041.h"
+#include "StorPrintMenu.h"
 #include "StorProgram.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +12,10 @@ int main(int argc, char** argv) {
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
   InstallStorProgram();
+  // The print forms of stock documents behind the journals' and the document window's print items.
+  InstallStorPrintForms();
+  // The card form 0504041 in the card file windows.
+  InstallStorStatements();
   TFormMain main;
   main.show();
   return app.exec();

@@ -1,4 +1,5 @@
 #include "StorArm.h"
+#include "BilCustomSection.h"
 
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
@@ -93,7 +94,10 @@ bool TStorArm::LoadSectionSettings() {
   TStorSection* section = FindStorSection();
   if (!section || !section->GetPlace().trimmed().isEmpty()) return true;
   // No workplace yet: it is asked for now, and a cancel ends the start.
-  return section->Configure();
+  if (!section->Configure()) return false;
+  // The bill and payment places default to the workplace just chosen.
+  if (TBilCustomSection* bil = BilSectionOrNull()) return bil->LoadSettings();
+  return true;
 }
 
 void RegisterStorReportPoints() {

@@ -1,6 +1,10 @@
 #include "StorProgram.h"
 
 #include "AccReports.h"
+#include "BilCustomSection.h"
+#include "GridBilRefs.h"
+#include "StorArm.h"
+#include "StorBilSection.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
 #include "FormStorMain.h"
@@ -33,4 +37,11 @@ void InstallStorProgram() {
   StorMainHooks::OpenDocJournal = [](int DocDef) { OpenStorDocJournal(DocDef); };
   RegisterStorMenuOpener(QStringLiteral("nPrvByDoc"), [](TFormMain*) { OpenStorPrvByDoc(); });
   RegisterStorMenuOpener(QStringLiteral("nMoveNom"), [](TFormMain*) { OpenStorMoveNom(); });
+  // Bills and payments of the stock documents.
+  StorArmHooks::RegisterBilSection = RegisterStorBilSection;
+  RegisterStorMenuOpener(QStringLiteral("nBills"), [](TFormMain*) { OpenStorBills(); });
+  RegisterStorMenuOpener(QStringLiteral("nPays"), [](TFormMain*) { OpenStorPays(); });
+  RegisterStorMenuOpener(QStringLiteral("nBilCfg"), [](TFormMain*) {
+    if (TBilCustomSection* s = BilSectionOrNull()) s->EditSettings();
+  });
 }

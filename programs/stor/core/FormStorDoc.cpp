@@ -1,4 +1,6 @@
 #include "FormStorDoc.h"
+#include "PrForm.h"
+#include "StorPrintHooks.h"
 
 #include "AmbDatabase.h"
 #include "AmbFldLookup.h"
@@ -63,8 +65,13 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   bar->setContentsMargins(4, 2, 4, 2);
   BtnPrint = new QPushButton(QStringLiteral("Печать"), ButtonBar);
   BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
-  // The print forms of stock documents come later; until then there is nothing to print.
-  BtnPrint->setVisible(false);
+  // Without the print forms' library there is nothing to print.
+  BtnPrint->setVisible(bool(StorPrintHooks::BuildPrintMenu));
+  PrintAction = new QAction(QStringLiteral("Печать"), this);
+  PrintAction->setObjectName(QStringLiteral("PrintAction"));
+  connect(BtnPrint, &QPushButton::clicked, this, [this] {
+    if (!PrintAction->menu()) PrintAction->trigger();
+  });
   BtnXLReport = new QPushButton(QStringLiteral("Отчет"), ButtonBar);
   BtnXLReport->setObjectName(QStringLiteral("BtnXLReport"));
   BtnXLReport->setToolTip(QStringLiteral("Excel отчет"));
@@ -354,6 +361,19 @@ void TFormStorDoc::SetDocType(TStorDocType* Type) {
   PSums->setVisible(TypeInt("CostSrc") != 0 || TypeInt("CostDst") != 0);
   PageControl->setTabVisible(kPgLst, TypeInt("nlg") != 0);
   PageControl->setTabVisible(kPgProv, TypeInt("accsrc") != 0);
+  if (StorPrintHooks::BuildPrintMenu) {
+    StorPrintHooks::BuildPrintMenu(Type, {PrintAction}, {[this](QAction* Item) { PrintClick(Item); }});
+    BtnPrint->setMenu(PrintAction->menu());
+  }
+}
+
+void TFormStorDoc::PrintClick(QAction* Item) {
+  if (!StorPrintHooks::PrintByReportNo || !Item || !Record) return;
+  // A document being edited prints what is stored.
+  if (IsEditMode(Mode) && !CheckBeforeSave()) return;
+  const int key = FieldIntOf(Record, "keydoc");
+  if (key == 0) return;
+  StorPrintHooks::PrintByReportNo(Item->property("Tag").toInt(), key, !(PrnDefaultShowPreview && PrnDefaultShowPreview()), true);
 }
 
 void TFormStorDoc::SetRecord(TFldsRec* Rec) {

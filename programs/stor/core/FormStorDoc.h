@@ -36,6 +36,8 @@ public:
 
   QWidget* ButtonBar;
   QPushButton* BtnPrint;
+  // What the print dispatcher fills for BtnPrint: its variant, or its menu of variants.
+  QAction* PrintAction;
   QPushButton* BtnXLReport;
   QWidget* PDoc;
   TDateEdit* eDateReg;
@@ -80,6 +82,7 @@ public:
   void RefreshHeaderCopy();
   void GetTaxBase(Currency (&Bases)[3], int& Count);
   void ReloadSums();
+  void PrintClick(QAction* Item);
   // After a change of taxes or fees: extracted taxes change the lines, stored with the header.
   void RefreshAfterTaxes();
   bool DuplicateAccepted = false;

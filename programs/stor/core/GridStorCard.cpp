@@ -1,5 +1,6 @@
 #include "GridStorCard.h"
 #include "GridDocCard.h"
+#include "StorPrintHooks.h"
 #include "GridStorMoveNom.h"
 
 #include "AmbApplication.h"
@@ -115,6 +116,8 @@ TGridStorCard::TGridStorCard(QWidget* Parent) : TGridTools(Parent) {
     BtnInvNum->setObjectName(QStringLiteral("BtnInvNum"));
     connect(BtnInvNum, &QAction::triggered, this, [this] { BtnInvNumClick(); });
   }
+  // The card forms of the print forms' library.
+  if (nPrints && StorPrintHooks::CardPrintItems) StorPrintHooks::CardPrintItems(this);
   resize(1000, 480);
 }
 

@@ -29,6 +29,8 @@
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorFlt.h"
+#include "PrForm.h"
+#include "StorPrintHooks.h"
 #include "StorRec.h"
 #include "StorUtils.h"
 #include "TableRec.h"
@@ -102,6 +104,18 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   connect(BtnStorno, &QAction::triggered, this, [this] { RunCommand([this] { BtnStornoClick(); }); });
   // A storno changes what the document did: it goes with the right to change.
   BtnStorno->setVisible(InActionSet(actChange, Rights & Actions));
+  if (nPrints) {
+    QAction* first = nPrints->actions().value(0);
+    NPrintDoc = new QAction(QStringLiteral("Печать документа"), this);
+    NPrintDoc->setObjectName(QStringLiteral("NPrintDoc"));
+    NPrintSelDocs = new QAction(QStringLiteral("Печать выделенных документов"), this);
+    NPrintSelDocs->setObjectName(QStringLiteral("NPrintSelDocs"));
+    nPrints->insertAction(first, NPrintDoc);
+    nPrints->insertAction(first, NPrintSelDocs);
+    nPrints->insertSeparator(first);
+    NPrintDoc->setVisible(bool(StorPrintHooks::BuildPrintMenu));
+    NPrintSelDocs->setVisible(bool(StorPrintHooks::BuildPrintMenu));
+  }
   if (MenuBar) {
     QMenu* ved = MenuBar->addMenu(QStringLiteral("Ведомости"));
     ved->setObjectName(QStringLiteral("NVed"));
@@ -149,6 +163,33 @@ void TGridStorDoc::SetDocType(int TypeKey) {
   Filter()->Title = QStringLiteral("Фильтр документа ") + type->GetName();
   BuildFilter();
   UpdateCaption();
+  if (StorPrintHooks::BuildPrintMenu && NPrintDoc)
+    StorPrintHooks::BuildPrintMenu(type, {NPrintDoc, NPrintSelDocs},
+                                   {[this](QAction* Item) { RunCommand([this, Item] { NPrintDocClick(Item); }); },
+                                    [this](QAction* Item) { RunCommand([this, Item] { NPrintSelDocsClick(Item); }); }});
+}
+
+void TGridStorDoc::NPrintDocClick(QAction* Item) {
+  if (!StorPrintHooks::PrintByReportNo || !Item || qSelect->IsEmpty()) return;
+  Variant key;
+  GetCurrentKey(key);
+  if (key.IsNull()) return;
+  const bool direct = !(PrnDefaultShowPreview && PrnDefaultShowPreview());
+  StorPrintHooks::PrintByReportNo(Item->property("Tag").toInt(), key.ToInt(), direct, true);
+}
+
+void TGridStorDoc::NPrintSelDocsClick(QAction* Item) {
+  if (!StorPrintHooks::PrintByReportNo || !Item || qSelect->IsEmpty()) return;
+  const int variant = Item->property("Tag").toInt();
+  const QList<int> keys = MarkedRowKeys(DataGrid(), qSelect, QStringLiteral("KeyDoc"));
+  Variant current;
+  GetCurrentKey(current);
+  bool first = true;
+  for (int key : keys) {
+    if (!StorPrintHooks::PrintByReportNo(variant, key, false, first)) break;
+    first = false;
+  }
+  if (!current.IsNull()) LocateKey(current);
 }
 
 void TGridStorDoc::BuildFilter() {

@@ -29,6 +29,8 @@ public:
   QAction* NBud = nullptr;
   QAction* BtnStorno = nullptr;
   QAction* NReestr = nullptr;
+  QAction* NPrintDoc = nullptr;
+  QAction* NPrintSelDocs = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -61,6 +63,10 @@ public:
   void AfterEditForm(bool Result, int Action) override;
 
   void NBudClick();
+  // The current document, with the variant the clicked entry carries.
+  void NPrintDocClick(QAction* Item);
+  // Each marked document in turn; the first of the series asks, the first failure stops.
+  void NPrintSelDocsClick(QAction* Item);
   // "Сторно": the date and number asked, the period checked, the cancelling document written.
   void BtnStornoClick();
   // "Реестр документов": the register of the journal's type, one per journal.

@@ -8,6 +8,8 @@
 #include "FormStorMain.h"
 #include "MenuWalk.h"
 #include "StorArm.h"
+#include "RepKart0504041.h"
+#include "StorPrintMenu.h"
 #include "StorProgram.h"
 
 #include <QtCore/QPointer>
@@ -23,6 +25,8 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(walk.Ready());
   SetStorOptions();
   InstallStorProgram();
+  InstallStorPrintForms();
+  InstallStorStatements();
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
