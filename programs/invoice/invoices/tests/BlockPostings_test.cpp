@@ -19,6 +19,7 @@
 #include "GridPrvBlc.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
+#include "MenuBuhBill.h"
 #include "PgConnection.h"
 #include "PostingRules.h"
 #include "Prompter.h"
@@ -265,6 +266,28 @@ TEST_F(BlockPostingsTest, AFailureKeepsTheOldEntries) {
                                 TDateTime::FromDate(QDate(2024, 4, 2)), QStringLiteral("N50"), 11, &refused));
   EXPECT_TRUE(refused);
   EXPECT_EQ(Snapshot(), before);
+}
+
+// The template items follow AutoProvBill (the fees item stays), the type-to-account items
+// AutoProvPay, again after the settings are saved from the menu.
+TEST_F(BlockPostingsTest, MenuItemsFollowTheSwitches) {
+  Bil->AutoProvBill = false;
+  Bil->AutoProvPay = true;
+  TmenuBuhBill menu;
+  const auto enabled = [&menu] {
+    QStringList on;
+    for (QAction* a : {menu.ngBlcProv, menu.ngORbill, menu.ngORtax, menu.ngORfee, menu.ngORbillAcc, menu.ngORPayAcc, menu.nfORcfg})
+      if (a->isEnabled()) on << a->objectName();
+    return on.join(QLatin1Char(' '));
+  };
+  EXPECT_EQ(enabled(), QStringLiteral("ngBlcProv ngORfee ngORbillAcc ngORPayAcc nfORcfg"));
+  amb::test::onModal([](QWidget* W) {
+    W->findChild<QRadioButton*>(QStringLiteral("EAutoProvBill1"))->click();
+    W->findChild<QCheckBox*>(QStringLiteral("eAutoProvPay"))->setChecked(false);
+    W->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+  });
+  menu.nfORcfg->trigger();
+  EXPECT_EQ(enabled(), QStringLiteral("ngBlcProv ngORbill ngORtax ngORfee nfORcfg"));
 }
 
 }  // namespace

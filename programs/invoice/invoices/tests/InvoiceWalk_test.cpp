@@ -5,7 +5,9 @@
 #include "GridBilBook.h"
 #include "InvoiceArm.h"
 #include "InvoiceProgram.h"
+#include "MenuBuhBill.h"
 #include "MenuWalk.h"
+#include "BilCustomSection.h"
 #include "ReferenceCaches.h"
 #include "ScriptedPrompter.h"
 
@@ -71,6 +73,19 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   options.EmptyLists = EmptyLists();
   options.Answers = Answers();
   amb::test::ExpectWalkPasses(&main, options);
+
+  // The accounting menu of invoice, with automatic postings on, so its rule items are enabled.
+  if (TBilCustomSection* bil = BilSection()) bil->AutoProvBill = bil->AutoProvPay = true;
+  {
+    TmenuBuhBill menu;
+    menu.show();
+    amb::test::WalkOptions buh = options;
+    // The common items are walked by the programs whose main menu this is.
+    for (const char* common : {"Проводки → *", "Отчеты по пров. → *", "2005 → *", "Справочники → *", "Мемориальные ордера → *"})
+      buh.Skips.push_back({U(common), U("common accounting menu")});
+    buh.Skips.push_back({QStringLiteral("nExit"), U("closes the menu")});
+    amb::test::ExpectWalkPasses(&menu, menu.MainMenu, buh);
+  }
   walk.Finish(&main);
   amb::test::ResetReferenceCaches();
 }

@@ -1,0 +1,85 @@
+#include "MenuBuhBill.h"
+
+#include "BilCustomSection.h"
+#include "BillKinds.h"
+#include "FormOrCfg.h"
+#include "GridORCodeAcc.h"
+#include "GridPrvBlc.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace {
+
+int BillDirection() {
+  TBilCustomSection* s = BilSection();
+  return s ? s->FlgDirBill : 0;
+}
+
+}  // namespace
+
+TmenuBuhBill::TmenuBuhBill(QWidget* Parent) : TmenuBuh(Parent) {
+  setObjectName(QStringLiteral("menuBuhBill"));
+  EnsureMenu();
+}
+
+void TmenuBuhBill::BuildMenu() {
+  TmenuBuh::BuildMenu();
+  const auto item = [this](QMenu* m, const char* Name, const QString& Caption, auto Fn) {
+    QAction* a = AddNamedMenuItem(m, Name, Caption, 0);
+    connect(a, &QAction::triggered, this, Fn);
+    return a;
+  };
+  QAction* before = nConfig->menuAction();
+  nBill = new QMenu(QStringLiteral("Счета"), MainMenu);
+  nBill->setObjectName(QStringLiteral("nBill"));
+  MainMenu->insertMenu(before, nBill);
+  ngBlcProv = item(nBill, "ngBlcProv", QStringLiteral("Проводки по блокам счетов"), [this] { OpenWindow(TFormClass::Of<TGridPrvBlc>(), 0, true); });
+  ngBillProv = AddNamedMenuItem(nBill, "ngBillProv", QStringLiteral("Проводки по счетам"), 0);
+  nBill->addSeparator();
+  ngORbill = AddNamedMenuItem(nBill, "ngORbill", QStringLiteral("Настройка шаблонов счетов"), 0);
+  ngORtax = AddNamedMenuItem(nBill, "ngORtax", QStringLiteral("Настройка шаблонов налогов по счетам"), 0);
+  ngORfee = AddNamedMenuItem(nBill, "ngORfee", QStringLiteral("Настройка шаблонов начислений по счетам"), 0);
+
+  nPay = new QMenu(QStringLiteral("Оплата"), MainMenu);
+  nPay->setObjectName(QStringLiteral("nPay"));
+  MainMenu->insertMenu(before, nPay);
+  ngPayProv = AddNamedMenuItem(nPay, "ngPayProv", QStringLiteral("Проводки по оплатам"), 0);
+  nPay->addSeparator();
+  ngORbillAcc = item(nPay, "ngORbillAcc", QStringLiteral("Настройка типов счетов на бал.счета"), [this] {
+    ShowTypeAccounts(ngORbillAcc->text(), BillDirection(), QStringLiteral("orBillType"), true, QStringLiteral("счета"));
+  });
+  ngORPayAcc = item(nPay, "ngORPayAcc", QStringLiteral("Настройка типов оплат на бал.счета"), [this] {
+    ShowTypeAccounts(ngORPayAcc->text(), BillDirection(), QStringLiteral("orPayType"), true, QStringLiteral("оплаты"));
+  });
+
+  NZhoperByBil = AddNamedMenuItem(N2005, "NZhoperByBil", QStringLiteral("Журнал операций по СФ"), 0);
+
+  QAction* first = nConfig->actions().isEmpty() ? nullptr : nConfig->actions().first();
+  nfORcfg = new QAction(QStringLiteral("Автогенерация проводок"), nConfig);
+  nfORcfg->setObjectName(QStringLiteral("nfORcfg"));
+  nConfig->insertAction(first, nfORcfg);
+  nConfig->insertSeparator(first);
+  connect(nfORcfg, &QAction::triggered, this, [this] {
+    if (ShowAutoPostingSettings(this)) EnableRuleItems();
+  });
+  EnableRuleItems();
+}
+
+void TmenuBuhBill::ApplyVisibility() {
+  TmenuBuh::ApplyVisibility();
+  // Windows still to come.
+  for (QAction* a : {ngBillProv, ngORbill, ngORtax, ngORfee, ngPayProv, NZhoperByBil}) a->setVisible(false);
+  EnableRuleItems();
+}
+
+void TmenuBuhBill::EnableRuleItems() {
+  TBilCustomSection* s = BilSection();
+  const bool bill = s && s->AutoProvBill;
+  const bool pay = s && s->AutoProvPay;
+  if (ngORbill) ngORbill->setEnabled(bill);
+  if (ngORtax) ngORtax->setEnabled(bill);
+  if (ngORbillAcc) ngORbillAcc->setEnabled(pay);
+  if (ngORPayAcc) ngORPayAcc->setEnabled(pay);
+}
