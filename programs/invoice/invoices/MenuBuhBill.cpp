@@ -2,6 +2,7 @@
 
 #include "BilCustomSection.h"
 #include "BillKinds.h"
+#include "FormORacc.h"
 #include "FormOrCfg.h"
 #include "GridORCodeAcc.h"
 #include "GridPrvBlc.h"
@@ -38,7 +39,9 @@ void TmenuBuhBill::BuildMenu() {
   ngBlcProv = item(nBill, "ngBlcProv", QStringLiteral("Проводки по блокам счетов"), [this] { OpenWindow(TFormClass::Of<TGridPrvBlc>(), 0, true); });
   ngBillProv = AddNamedMenuItem(nBill, "ngBillProv", QStringLiteral("Проводки по счетам"), 0);
   nBill->addSeparator();
-  ngORbill = AddNamedMenuItem(nBill, "ngORbill", QStringLiteral("Настройка шаблонов счетов"), 0);
+  ngORbill = item(nBill, "ngORbill", QStringLiteral("Настройка шаблонов счетов"), [this] {
+    ShowBlockTypeTemplates(ngORbill->text(), BillDirection(), QStringLiteral("billListBlc"), QStringLiteral("счета"));
+  });
   ngORtax = AddNamedMenuItem(nBill, "ngORtax", QStringLiteral("Настройка шаблонов налогов по счетам"), 0);
   ngORfee = AddNamedMenuItem(nBill, "ngORfee", QStringLiteral("Настройка шаблонов начислений по счетам"), 0);
 
@@ -70,7 +73,7 @@ void TmenuBuhBill::BuildMenu() {
 void TmenuBuhBill::ApplyVisibility() {
   TmenuBuh::ApplyVisibility();
   // Windows still to come.
-  for (QAction* a : {ngBillProv, ngORbill, ngORtax, ngORfee, ngPayProv, NZhoperByBil}) a->setVisible(false);
+  for (QAction* a : {ngBillProv, ngORtax, ngORfee, ngPayProv, NZhoperByBil}) a->setVisible(false);
   EnableRuleItems();
 }
 
