@@ -2,10 +2,13 @@
 
 #include "BilCustomSection.h"
 #include "BillKinds.h"
+#include "FeeRef.h"
 #include "FormORacc.h"
+#include "GridORSpr.h"
 #include "FormOrCfg.h"
 #include "GridORCodeAcc.h"
 #include "GridPrvBlc.h"
+#include "Tax.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QMenu>
@@ -42,8 +45,12 @@ void TmenuBuhBill::BuildMenu() {
   ngORbill = item(nBill, "ngORbill", QStringLiteral("Настройка шаблонов счетов"), [this] {
     ShowBlockTypeTemplates(ngORbill->text(), BillDirection(), QStringLiteral("billListBlc"), QStringLiteral("счета"));
   });
-  ngORtax = AddNamedMenuItem(nBill, "ngORtax", QStringLiteral("Настройка шаблонов налогов по счетам"), 0);
-  ngORfee = AddNamedMenuItem(nBill, "ngORfee", QStringLiteral("Настройка шаблонов начислений по счетам"), 0);
+  ngORtax = item(nBill, "ngORtax", QStringLiteral("Настройка шаблонов налогов по счетам"), [this] {
+    ShowLineTemplates(ngORtax->text(), BillDirection(), QStringLiteral("BillTax"), TaxRef(), BillKindRef(), QStringLiteral("billListBlc"));
+  });
+  ngORfee = item(nBill, "ngORfee", QStringLiteral("Настройка шаблонов начислений по счетам"), [this] {
+    ShowLineTemplates(ngORfee->text(), BillDirection(), QStringLiteral("BillFee"), FeeRef(), BillKindRef(), QStringLiteral("billListBlc"));
+  });
 
   nPay = new QMenu(QStringLiteral("Оплата"), MainMenu);
   nPay->setObjectName(QStringLiteral("nPay"));
@@ -73,7 +80,7 @@ void TmenuBuhBill::BuildMenu() {
 void TmenuBuhBill::ApplyVisibility() {
   TmenuBuh::ApplyVisibility();
   // Windows still to come.
-  for (QAction* a : {ngBillProv, ngORtax, ngORfee, ngPayProv, NZhoperByBil}) a->setVisible(false);
+  for (QAction* a : {ngBillProv, ngPayProv, NZhoperByBil}) a->setVisible(false);
   EnableRuleItems();
 }
 

@@ -84,6 +84,10 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
     for (const char* common : {"Проводки → *", "Отчеты по пров. → *", "2005 → *", "Справочники → *", "Мемориальные ордера → *"})
       buh.Skips.push_back({U(common), U("common accounting menu")});
     buh.Skips.push_back({QStringLiteral("nExit"), U("closes the menu")});
+    // The line templates open on a tax's head row, which takes only add.
+    for (const char* list : {"Счета → Настройка шаблонов налогов по счетам", "Счета → Настройка шаблонов начислений по счетам"})
+      for (const char* button : {" → Копия", " → Изменить", " → Шаблон"})
+        buh.Silent.push_back({U(list) + U(button), U("a head row takes only add")});
     amb::test::ExpectWalkPasses(&menu, menu.MainMenu, buh);
   }
   walk.Finish(&main);

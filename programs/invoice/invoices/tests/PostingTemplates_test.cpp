@@ -8,6 +8,11 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FormORacc.h"
+#include "GridORSpr.h"
+#include "BillKinds.h"
+#include "FldRec.h"
+#include "Tax.h"
+#include "AmbFldRefLookup.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -133,6 +138,83 @@ TEST_F(PostingTemplatesTest, BlockTypeTemplates) {
   EXPECT_EQ(asked, 3);
   // The window's table went with it.
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename='tmp_oraccref'")), QStringLiteral("0"));
+}
+
+// Taxes with rules as bold head rows with their full code, their rules below (block type and
+// template), only this direction's and only with a template; a head row takes only add; a rule
+// row's change edits its template alone.
+TEST_F(PostingTemplatesTest, LineTemplates) {
+  Admin->Exec(U("TRUNCATE Tax;"
+                "INSERT INTO Tax (keyTax, path, shifr, name, flggrp) VALUES (100, '', 'A', 'Группа', '*'), (5, 'A\\', 'T5', 'НДС', ''), (6, 'A\\', 'T6', 'Сбор', '');"
+                "INSERT INTO buhoperref (table_id, ref_id, flgdir, code, account, dtable_id, dref_id) VALUES"
+                " ('billtax', 5, 1, 1, '', 'billlistblc', 71), ('billtax', 5, 1, 2, '', 'billlistblc', 72), ('billtax', 6, 0, 1, '', 'billlistblc', 71),"
+                " ('billtax', 6, 1, 0, '', 'billlistblc', 72)"));
+  ResetTaxState();
+  TGridORSpr w;
+  w.NonModal = true;
+  w.Direction = 1;
+  w.Kind = QStringLiteral("BillTax");
+  w.DKind = QStringLiteral("billListBlc");
+  w.KindRef = BillKindRef();
+  w.LineRef = TaxRef();
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  const auto rows = [&w] {
+    QStringList out;
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      out << (ds->FieldByName(QStringLiteral("op_no"))->AsInteger() == 0 ? QStringLiteral("*") : QString()) +
+                 ds->FieldByName(QStringLiteral("shifrtext"))->AsString().trimmed() + QLatin1Char('|') + ds->FieldByName(QStringLiteral("name"))->AsString().trimmed() +
+                 QLatin1Char('|') + ds->FieldByName(QStringLiteral("op_name"))->AsString().trimmed();
+    ds->First();
+    return out;
+  };
+  EXPECT_EQ(rows(), (QStringList{U("*A\\T5|НДС|"), U("А|Аренда|Аренда в доход"), U("Б|Связь|Связь в расход")}));
+  const QString before = Rules();
+  // Change, delete, view and copy on the head row open nothing.
+  int opened = 0;
+  for (QAction* a : {w.BtnChange, w.BtnDelete, w.BtnView, w.BtnCopy}) {
+    w.GetDataSet()->First();
+    amb::test::onModal([&opened](QWidget* W) {
+      ++opened;
+      if (auto* f = qobject_cast<TAmbForm*>(W)) f->SetModalResult(mrCancel);
+    });
+    a->trigger();
+    amb::test::cancelModalAnswers();
+  }
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(Rules(), before);
+  // Add on the head row: a new rule for tax 6 and kind Б.
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormORspr*>(W);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), U("Шаблон (Добавление)"));
+    EXPECT_TRUE(f->ESpr1->isEnabled());
+    f->ESpr1->SetKeyValue(Variant(72));
+    f->ESpr2->SetKeyValue(Variant(6));
+    f->EOper->SetKeyValue(Variant(3));
+    f->ok->click();
+  });
+  w.GetDataSet()->First();
+  EXPECT_TRUE(w.BtnAdd->isEnabled() && w.BtnAdd->isVisible()) << w.BtnAdd->isEnabled() << w.BtnAdd->isVisible();
+  w.BtnAdd->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT code FROM buhoperref WHERE table_id='billtax' AND ref_id=6 AND flgdir=1 AND dref_id=72")), QStringLiteral("3"));
+  EXPECT_EQ(rows(), (QStringList{U("*A\\T5|НДС|"), U("А|Аренда|Аренда в доход"), U("Б|Связь|Связь в расход"), U("*A\\T6|Сбор|"), U("Б|Связь|Прочее")}));
+  // Change on a rule row keeps its keys and takes the new template.
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormORspr*>(W);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), U("Шаблон (Изменение)"));
+    EXPECT_FALSE(f->ESpr1->isEnabled());
+    EXPECT_FALSE(f->ESpr2->isEnabled());
+    f->EOper->SetKeyValue(Variant(3));
+    f->ok->click();
+  });
+  w.GetDataSet()->First();
+  w.GetDataSet()->Next();
+  w.BtnChange->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT code FROM buhoperref WHERE table_id='billtax' AND ref_id=5 AND flgdir=1 AND dref_id=71")), QStringLiteral("3"));
 }
 
 }  // namespace
