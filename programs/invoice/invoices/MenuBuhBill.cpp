@@ -8,6 +8,9 @@
 #include "FormOrCfg.h"
 #include "GridORCodeAcc.h"
 #include "GridPrvBlc.h"
+#include "GridBilProv.h"
+#include "FltFlags.h"
+#include "Workplace.h"
 #include "Tax.h"
 #include "WindowActions.h"
 
@@ -40,7 +43,7 @@ void TmenuBuhBill::BuildMenu() {
   nBill->setObjectName(QStringLiteral("nBill"));
   MainMenu->insertMenu(before, nBill);
   ngBlcProv = item(nBill, "ngBlcProv", QStringLiteral("Проводки по блокам счетов"), [this] { OpenWindow(TFormClass::Of<TGridPrvBlc>(), 0, true); });
-  ngBillProv = AddNamedMenuItem(nBill, "ngBillProv", QStringLiteral("Проводки по счетам"), 0);
+  ngBillProv = item(nBill, "ngBillProv", QStringLiteral("Проводки по счетам"), [this] { OpenBillPostings(); });
   nBill->addSeparator();
   ngORbill = item(nBill, "ngORbill", QStringLiteral("Настройка шаблонов счетов"), [this] {
     ShowBlockTypeTemplates(ngORbill->text(), BillDirection(), QStringLiteral("billListBlc"), QStringLiteral("счета"));
@@ -80,7 +83,7 @@ void TmenuBuhBill::BuildMenu() {
 void TmenuBuhBill::ApplyVisibility() {
   TmenuBuh::ApplyVisibility();
   // Windows still to come.
-  for (QAction* a : {ngBillProv, ngPayProv, NZhoperByBil}) a->setVisible(false);
+  for (QAction* a : {ngPayProv, NZhoperByBil}) a->setVisible(false);
   EnableRuleItems();
 }
 
@@ -92,4 +95,24 @@ void TmenuBuhBill::EnableRuleItems() {
   if (ngORtax) ngORtax->setEnabled(bill);
   if (ngORbillAcc) ngORbillAcc->setEnabled(pay);
   if (ngORPayAcc) ngORPayAcc->setEnabled(pay);
+}
+
+void TmenuBuhBill::OpenBillPostings() {
+  TAmbForm* form = nullptr;
+  const bool made = FindOrCreateWindow(TFormClass::Of<TGridBilProv>(), form);
+  auto* grid = qobject_cast<TGridBilProv*>(form);
+  if (!grid) return;
+  TBilCustomSection* s = BilSection();
+  if (made && grid->FltDir) {
+    // Both directions: the filter is off.
+    const int dir = s ? s->FlgDirBill : 0;
+    if (dir > 1) {
+      grid->FltDir->SetIsOn(false);
+    } else {
+      grid->FltDir->Value = Variant(dir);
+      grid->FltDir->SetIsOn(true);
+    }
+  }
+  if (grid->FltPlace) grid->FltPlace->SetPlaces(s ? s->FltPlaceBill : QString());
+  OpenWindow(TFormClass::Of<TGridBilProv>());
 }

@@ -28,6 +28,9 @@ public:
 
   // The rule items by the switches of the section "Bil".
   void EnableRuleItems();
+  // "Проводки по счетам": the direction filter set on first use (off for both directions), the
+  // workplaces of the section on every use.
+  void OpenBillPostings();
 
 protected:
   void BuildMenu() override;

@@ -17,6 +17,9 @@
 #include "FltNumeric.h"
 #include "FormOrCfg.h"
 #include "GridPrvBlc.h"
+#include "GridBilProv.h"
+#include "PrvFilters.h"
+#include "FltSelect.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "MenuBuhBill.h"
@@ -288,6 +291,44 @@ TEST_F(BlockPostingsTest, MenuItemsFollowTheSwitches) {
   });
   menu.nfORcfg->trigger();
   EXPECT_EQ(enabled(), QStringLiteral("ngBlcProv ngORbill ngORtax ngORfee nfORcfg"));
+}
+
+// "Проводки по счетам": each invoice, then the entries of the invoice, its blocks and tax lines
+// summed by pair, user and journal (fee entries not among them); an invoice without entries
+// stands alone; an entry filter drops invoices without a matching entry; the total counts entry
+// rows only.
+TEST_F(BlockPostingsTest, InvoicePostings) {
+  Admin->Exec(U("INSERT INTO BUHPROV (Table_Id, Doc_Id, Deb, Cre, SumPrv, DateReg, Shuser) VALUES"
+                " ('bill', 50, '101', '201', 5, '2024-03-31', 'u1'), ('listblc', 10, '101', '201', 7, '2024-03-31', 'u1'),"
+                " ('listtax', 30, '401', '201', 2, '2024-03-31', 'u1'), ('listfee', 20, '401', '201', 9, '2024-03-31', 'u1'),"
+                " ('listblc', 13, '401', '201', 4, '2024-11-30', 'u2')"));
+  TGridBilProv w;
+  w.AskFilter = false;
+  w.NonModal = true;
+  w.FltDateReg->SetIsOn(false);
+  w.FltDir->Value = Variant(1);
+  w.FltDir->SetIsOn(true);
+  w.show();
+  const auto rows = [&w] {
+    QStringList out;
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const auto t = [ds](const char* F) { return ds->FieldByName(QLatin1String(F))->AsString().trimmed(); };
+      out << t("FlgDirStr") + QLatin1Char('|') + t("NumDocShow") + QLatin1Char('|') + t("deb") + QLatin1Char('>') + t("cre") + QLatin1Char('|') +
+                 QString::number(ds->FieldByName(QStringLiteral("SumPrv"))->AsCurrency().ToDouble()) + QLatin1Char('|') + t("Shuser");
+    }
+    return out;
+  };
+  w.Reopen();
+  EXPECT_EQ(rows(), (QStringList{U("Вход.|N53|>|0|"), U("Вход.|N50|>|0|"), U("||101>201|12|u1"), U("||401>201|2|u1"), U("Вход.|N52|>|0|"),
+                                 U("Вход.|N51|>|0|"), U("||401>201|4|u2")}));
+  EXPECT_EQ(w.eSumPrv->text(), QStringLiteral("18"));
+  // Only invoices with an entry on the debit of 401.
+  w.FltDeb->SetValueByShifr(QStringLiteral("401"));
+  w.FltDeb->SetIsOn(true);
+  w.Reopen();
+  EXPECT_EQ(rows(), (QStringList{U("Вход.|N50|>|0|"), U("||401>201|2|u1"), U("Вход.|N51|>|0|"), U("||401>201|4|u2")}));
+  EXPECT_EQ(w.eSumPrv->text(), QStringLiteral("6"));
 }
 
 }  // namespace
