@@ -173,8 +173,10 @@ TGridProvSum_::TGridProvSum_(QWidget* Parent) : TGridToolBar(Parent) {
   resize(480, 260);
 }
 
-void TGridProvSum_::SetRowsTable(const QString& Table) {
+void TGridProvSum_::SetRowsTable(const QString& Table, const QString& SumColumn, int CommChars) {
   RowsTable = Table;
+  RowsSumColumn = SumColumn;
+  RowsCommChars = CommChars;
   setWindowTitle(Table.isEmpty() ? QStringLiteral("Проводки по документу") : QStringLiteral("Итого проводок"));
 }
 
@@ -226,8 +228,9 @@ void TGridProvSum_::SetQueryActive(bool Active) {
                     {QStringLiteral("DROP TABLE IF EXISTS ") + kSum + QLatin1Char(';'),
                      QStringLiteral("CREATE TEMP TABLE ") + kSum + QStringLiteral("(Deb ") + acc + QStringLiteral(", Cre ") + acc +
                          QStringLiteral(", SumPrv NUMERIC(19,4) NULL, Comm VARCHAR(70) NULL);"),
-                     QStringLiteral("INSERT INTO ") + kSum + QStringLiteral("(deb,cre,sumprv,comm) SELECT deb,cre,SUM(sumall),left(MIN(comm),70)"),
-                     QStringLiteral("FROM ") + RowsTable + QStringLiteral(" WHERE no=1 GROUP BY deb,cre;")});
+                     QStringLiteral("INSERT INTO ") + kSum + QStringLiteral("(deb,cre,sumprv,comm) SELECT deb,cre,SUM(") + RowsSumColumn +
+                         QStringLiteral("),left(MIN(comm),") + QString::number(RowsCommChars) + QLatin1Char(')'),
+                     QStringLiteral("FROM ") + RowsTable + QStringLiteral(" WHERE no<>0 GROUP BY deb,cre;")});
       TGridToolBar::SetQueryActive(true);
     } catch (...) {
       drop();

@@ -52,9 +52,12 @@ class TGridProvSum_ : public TGridToolBar {
 public:
   Q_INVOKABLE explicit TGridProvSum_(QWidget* Parent = nullptr);
 
-  // The temporary table of the posting list (columns no, deb, cre, sumall, comm).
+  // The temporary table of the posting list (columns no, deb, cre, comm and the sum column), and
+  // how much of one entry's comment a pair shows.
   QString RowsTable;
-  void SetRowsTable(const QString& Table);
+  QString RowsSumColumn = QStringLiteral("sumall");
+  int RowsCommChars = 70;
+  void SetRowsTable(const QString& Table, const QString& SumColumn = QStringLiteral("sumall"), int CommChars = 70);
 
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;

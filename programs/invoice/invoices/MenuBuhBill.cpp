@@ -9,6 +9,7 @@
 #include "GridORCodeAcc.h"
 #include "GridPrvBlc.h"
 #include "GridBilProv.h"
+#include "GridPrvPay.h"
 #include "FltFlags.h"
 #include "Workplace.h"
 #include "Tax.h"
@@ -58,7 +59,7 @@ void TmenuBuhBill::BuildMenu() {
   nPay = new QMenu(QStringLiteral("Оплата"), MainMenu);
   nPay->setObjectName(QStringLiteral("nPay"));
   MainMenu->insertMenu(before, nPay);
-  ngPayProv = AddNamedMenuItem(nPay, "ngPayProv", QStringLiteral("Проводки по оплатам"), 0);
+  ngPayProv = item(nPay, "ngPayProv", QStringLiteral("Проводки по оплатам"), [this] { OpenWindow(TFormClass::Of<TGridPrvPay>(), 0, true); });
   nPay->addSeparator();
   ngORbillAcc = item(nPay, "ngORbillAcc", QStringLiteral("Настройка типов счетов на бал.счета"), [this] {
     ShowTypeAccounts(ngORbillAcc->text(), BillDirection(), QStringLiteral("orBillType"), true, QStringLiteral("счета"));
@@ -83,7 +84,7 @@ void TmenuBuhBill::BuildMenu() {
 void TmenuBuhBill::ApplyVisibility() {
   TmenuBuh::ApplyVisibility();
   // Windows still to come.
-  for (QAction* a : {ngPayProv, NZhoperByBil}) a->setVisible(false);
+  for (QAction* a : {NZhoperByBil}) a->setVisible(false);
   EnableRuleItems();
 }
 
