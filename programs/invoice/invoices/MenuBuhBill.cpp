@@ -10,6 +10,7 @@
 #include "GridPrvBlc.h"
 #include "GridBilProv.h"
 #include "GridPrvPay.h"
+#include "GridJO0511802ByBil.h"
 #include "FltFlags.h"
 #include "Workplace.h"
 #include "Tax.h"
@@ -68,7 +69,7 @@ void TmenuBuhBill::BuildMenu() {
     ShowTypeAccounts(ngORPayAcc->text(), BillDirection(), QStringLiteral("orPayType"), true, QStringLiteral("оплаты"));
   });
 
-  NZhoperByBil = AddNamedMenuItem(N2005, "NZhoperByBil", QStringLiteral("Журнал операций по СФ"), 0);
+  NZhoperByBil = item(N2005, "NZhoperByBil", QStringLiteral("Журнал операций по СФ"), [this] { OpenWindow(TFormClass::Of<TGridJO0511802ByBil>()); });
 
   QAction* first = nConfig->actions().isEmpty() ? nullptr : nConfig->actions().first();
   nfORcfg = new QAction(QStringLiteral("Автогенерация проводок"), nConfig);
@@ -83,8 +84,9 @@ void TmenuBuhBill::BuildMenu() {
 
 void TmenuBuhBill::ApplyVisibility() {
   TmenuBuh::ApplyVisibility();
-  // Windows still to come.
-  for (QAction* a : {NZhoperByBil}) a->setVisible(false);
+  // The journal stands in "2005" whether or not the common journals are linked.
+  NZhoperByBil->setVisible(true);
+  N2005->menuAction()->setVisible(true);
   EnableRuleItems();
 }
 

@@ -17,6 +17,13 @@
 #include "FltNumeric.h"
 #include "FormOrCfg.h"
 #include "GridPrvBlc.h"
+#include "GridJO0511802ByBil.h"
+#include "AmbPreviewBox.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "PrnGridStruct.h"
+#include "Firm.h"
+#include "FltFlags.h"
 #include "GridBilProv.h"
 #include "PrvFilters.h"
 #include "FltSelect.h"
@@ -30,6 +37,8 @@
 #include "Tax.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -329,6 +338,69 @@ TEST_F(BlockPostingsTest, InvoicePostings) {
   w.Reopen();
   EXPECT_EQ(rows(), (QStringList{U("Вход.|N50|>|0|"), U("||401>201|2|u1"), U("Вход.|N51|>|0|"), U("||401>201|4|u2")}));
   EXPECT_EQ(w.eSumPrv->text(), QStringLiteral("6"));
+}
+
+// "Журнал операций по СФ": the entries whose header is an invoice, with its correspondent; an
+// account hidden from reports leaves its entries out; the total ignores the subtotals; the
+// printed form carries "0511802" and the firm's OKPO.
+TEST_F(BlockPostingsTest, JournalByInvoices) {
+  Admin->Exec(U("UPDATE buhplan SET RptDel=1 WHERE Path='401';"
+                "INSERT INTO buhplan (Plan_Id, Path, Shifr, TypeSub) VALUES ('P1','205','205',0);"
+                "DELETE FROM Firm WHERE code=703; INSERT INTO Firm (code, shifr, name, OKPO) VALUES (703, 'К', 'Клиент', '7788');"
+                "UPDATE bill SET SprRec=1, CodeRec=703 WHERE keybill=50;"
+                "INSERT INTO BUHPROV (Plan_Id, Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv, DateReg, DateDoc, NumDoc) VALUES"
+                " ('P1', 'listblc', 10, 'bill', 50, '205', '201', 30, '2024-03-31', '2024-04-02', 'N50'),"
+                " ('P1', 'listtax', 30, 'bill', 50, '205', '101', 6, '2024-03-31', '2024-04-02', 'N50'),"
+                " ('P1', 'listblc', 11, 'bill', 50, '401', '201', 9, '2024-03-31', '2024-04-02', 'N50'),"
+                " ('P1', 'listblc', 16, 'bill', 60, '205', '201', 8, '2024-03-31', '2024-04-02', 'N60'),"
+                " ('P1', 'listpay', 1, 'pay', 50, '205', '201', 100, '2024-03-31', '2024-04-02', 'P')"));
+  SetCurrentFirmCode(703);
+  // The chart's hidden accounts are known through the accounting section.
+  static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
+  QTemporaryDir temp;
+  SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
+  amb::test::ScriptedPrompter prompter;
+  InstallPrintHooks();
+  TAmbPreviewBox box;
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  QString text;
+  {
+    TGridJO0511802ByBil w;
+    w.AskFilter = false;
+    w.NonModal = true;
+    w.FltDateReg->SetIsOn(false);
+    w.FltAllByAcc->Value = true;
+    w.FltAllByAcc->IsNull = false;
+    w.FltAllByAcc->SetIsOn(true);
+    w.ApplySectionFilters();
+    EXPECT_TRUE(w.FltDir->GetIsOn());
+    // Both directions: unfiltered.
+    Bil->FlgDirBill = 2;
+    w.ApplySectionFilters();
+    EXPECT_FALSE(w.FltDir->GetIsOn());
+    Bil->FlgDirBill = 1;
+    w.ApplySectionFilters();
+    w.show();
+    w.Reopen();
+    QStringList rows;
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      rows << ds->FieldByName(QStringLiteral("NN"))->AsString() + QLatin1Char('|') + ds->FieldByName(QStringLiteral("Ind"))->AsString().trimmed() + QLatin1Char('|') +
+                  ds->FieldByName(QStringLiteral("Deb"))->Text() + QLatin1Char('>') + ds->FieldByName(QStringLiteral("Cre"))->Text() + QLatin1Char('|') +
+                  QString::number(ds->FieldByName(QStringLiteral("SumPrv"))->AsCurrency().ToDouble());
+    EXPECT_EQ(rows, (QStringList{U("0|Клиент|205>101|6"), U("0|Клиент|205>201|30"), U("1|Итого по счетам|205>101|6"), U("1|Итого по счетам|205>201|30"),
+                                 U("2||>Итого|36")}));
+    box.Printer()->PdfFileName = temp.filePath(QStringLiteral("journal.pdf"));
+    w.BtnPrint->trigger();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), box.Printer()->PdfFileName, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    text = QString::fromUtf8(p.readAllStandardOutput());
+  }
+  ReplacePreviewPrinter(previous);
+  SetCurrentFirmCode(0);
+  for (const char* word : {"Журнал операций", "0511802", "7788", "383", "Документ", "Номер счета", "Итого", "36"})
+    EXPECT_TRUE(text.contains(U(word))) << word << "\n" << text.toStdString();
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
     menu.show();
     amb::test::WalkOptions buh = options;
     // The common items are walked by the programs whose main menu this is.
-    for (const char* common : {"Проводки → *", "Отчеты по пров. → *", "2005 → *", "Справочники → *", "Мемориальные ордера → *"})
+    for (const char* common : {"Проводки → *", "Отчеты по пров. → *", "Справочники → *", "Мемориальные ордера → *", "NZhoper", "NGJO0511802Pril",
+                               "NMB0511811", "NMB0511811ZhOp", "NGByCOSGU"})
       buh.Skips.push_back({U(common), U("common accounting menu")});
     buh.Skips.push_back({QStringLiteral("nExit"), U("closes the menu")});
     // The line templates open on a tax's head row, which takes only add.
