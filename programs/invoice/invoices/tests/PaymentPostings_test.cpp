@@ -4,6 +4,7 @@
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
 #include "BilCustomSection.h"
+#include "Budget.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -66,6 +67,7 @@ protected:
     Bil->AutoProvPay = true;
     Bil->FlgDirBill = 0;
     SetCurrentPlanId(QStringLiteral("P1"));
+    SetCurrentBudCode(0);
   }
   void TearDown() override {
     Arm.reset();
