@@ -11,6 +11,7 @@
 #include "DateUtils.h"
 #include "DisplayFormats.h"
 #include "FltNumeric.h"
+#include "FltFlags.h"
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormBill.h"
@@ -259,6 +260,20 @@ bool TGridBilProv::ExecuteAction(int Action) {
   TFormBill form;
   form.EditByKey(ds->FieldByName(QStringLiteral("KeyBill"))->AsInteger(), Action == actChange);
   return false;
+}
+
+void TGridBilProv::ApplySectionFilters(bool Direction) {
+  TBilCustomSection* s = BilSection();
+  if (Direction && FltDir) {
+    const int dir = s ? s->FlgDirBill : 0;
+    if (dir > 1) {
+      FltDir->SetIsOn(false);
+    } else {
+      FltDir->Value = Variant(dir);
+      FltDir->SetIsOn(true);
+    }
+  }
+  if (FltPlace) FltPlace->SetPlaces(s ? s->FltPlaceBill : QString());
 }
 
 void TGridBilProv::ShowTotals() {

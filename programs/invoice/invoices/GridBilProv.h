@@ -30,6 +30,9 @@ public:
   QLineEdit* eSumPrv = nullptr;
 
   QString RowsTable() const { return FTabl; }
+  // The workplaces of the section "Bil"; with Direction also its direction (the filter off for
+  // both directions).
+  void ApplySectionFilters(bool Direction);
   // "Итого проводок" over the listed entries.
   void ShowTotals();
 

@@ -105,17 +105,6 @@ void TmenuBuhBill::OpenBillPostings() {
   const bool made = FindOrCreateWindow(TFormClass::Of<TGridBilProv>(), form);
   auto* grid = qobject_cast<TGridBilProv*>(form);
   if (!grid) return;
-  TBilCustomSection* s = BilSection();
-  if (made && grid->FltDir) {
-    // Both directions: the filter is off.
-    const int dir = s ? s->FlgDirBill : 0;
-    if (dir > 1) {
-      grid->FltDir->SetIsOn(false);
-    } else {
-      grid->FltDir->Value = Variant(dir);
-      grid->FltDir->SetIsOn(true);
-    }
-  }
-  if (grid->FltPlace) grid->FltPlace->SetPlaces(s ? s->FltPlaceBill : QString());
+  grid->ApplySectionFilters(made);
   OpenWindow(TFormClass::Of<TGridBilProv>());
 }

@@ -315,8 +315,13 @@ TEST_F(BlockPostingsTest, InvoicePostings) {
   w.AskFilter = false;
   w.NonModal = true;
   w.FltDateReg->SetIsOn(false);
-  w.FltDir->Value = Variant(1);
-  w.FltDir->SetIsOn(true);
+  // Both directions: unfiltered; this workstation's: its direction.
+  Bil->FlgDirBill = 2;
+  w.ApplySectionFilters(true);
+  EXPECT_FALSE(w.FltDir->GetIsOn());
+  Bil->FlgDirBill = 1;
+  w.ApplySectionFilters(true);
+  EXPECT_TRUE(w.FltDir->GetIsOn());
   w.show();
   const auto rows = [&w] {
     QStringList out;
