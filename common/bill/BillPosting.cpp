@@ -105,9 +105,11 @@ bool PostLineByRule(tORrec& Rule, const QString& NumReg, const QString& HeadTabl
   }
 
   // The old entries go and the new ones come in one transaction: a failed or cancelled posting
-  // leaves the line's entries as they were.
+  // leaves the line's entries as they were. Inside a caller's transaction a savepoint does the
+  // same for the line, and an error is left to the caller's rollback.
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  QStringList del{QStringLiteral("BEGIN;")};
+  const bool own_tx = !QueryInTransaction(q.get());
+  QStringList del{own_tx ? QStringLiteral("BEGIN;") : QStringLiteral("SAVEPOINT bill_line;")};
   AddDelDocEntriesSql(del, LineTable, LineKey);
   int first = 0;
   try {
@@ -116,13 +118,14 @@ bool PostLineByRule(tORrec& Rule, const QString& NumReg, const QString& HeadTabl
       first = PostEntriesByTemplate(NumReg, HeadTable, BillKey, DocDate, EntryDate, LineTable, LineKey, Sum, QString(), QString(), 0,
                                     Rule.code(), BudCode, QString(), QString(), QString(), QString(), OwnCouNo(), true);
     if (found && Rule.code() != 0 && first == 0) {
-      Rollback(q.get());
+      if (own_tx) Rollback(q.get());
+      else RunQueryLines(q.get(), false, {QStringLiteral("ROLLBACK TO SAVEPOINT bill_line")});
       return false;
     }
     q->Close();
-    RunQueryLines(q.get(), false, {QStringLiteral("COMMIT")});
+    RunQueryLines(q.get(), false, {own_tx ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT bill_line")});
   } catch (...) {
-    Rollback(q.get());
+    if (own_tx) Rollback(q.get());
     throw;
   }
   if (!found) Tell(ShowMessages, QStringLiteral("Нет настройки на шаблон проводок!"));

@@ -25,7 +25,8 @@ int RefParentGroupCode(TCustomRef* Ref, int Code);
 
 // Posts one tax or fee line by the template of its rule: the line's own code first, then its
 // groups upwards, the nearest group winning. True when entries were written. The line's old
-// entries are replaced in the same transaction; without a rule they are only removed.
+// entries are replaced in the same transaction; without a rule they are only removed. Called
+// inside a transaction it works in a savepoint of it and leaves the commit to the caller.
 bool PostLineByRule(tORrec& Rule, const QString& NumReg, const QString& HeadTable, int BudCode, bool ShowMessages, TCustomRef* Ref,
                     int Code, const QString& RuleTable, int BlockType, const QString& BlockTable, int FlgDir, int LineKey,
                     const QString& LineTable, int BillKey, Currency Sum, TDateTime EntryDate, TDateTime DocDate);

@@ -173,9 +173,17 @@ TGridProvSum_::TGridProvSum_(QWidget* Parent) : TGridToolBar(Parent) {
   resize(480, 260);
 }
 
+void TGridProvSum_::SetRowsTable(const QString& Table, const QString& SumColumn, int CommChars) {
+  RowsTable = Table;
+  RowsSumColumn = SumColumn;
+  RowsCommChars = CommChars;
+  setWindowTitle(Table.isEmpty() ? QStringLiteral("Проводки по документу") : QStringLiteral("Итого проводок"));
+}
+
 void TGridProvSum_::GetColumns(QStringList& List) {
   TGridToolBar::GetColumns(List);
   List << QStringLiteral("Дебет;Deb;10") << QStringLiteral("Кредит;Cre;10") << QStringLiteral("Сумма;SumPrv;14");
+  if (!RowsTable.isEmpty()) List << QStringLiteral("Комментарий;Comm;30");
 }
 
 void TGridProvSum_::SetupFields(TDataSet* DataSet) {
@@ -185,6 +193,11 @@ void TGridProvSum_::SetupFields(TDataSet* DataSet) {
 
 void TGridProvSum_::BuildQuery() {
   TGridToolBar::BuildQuery();
+  if (!RowsTable.isEmpty()) {
+    qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("Deb,Cre,SumPrv,Comm"), QStringLiteral("FROM ") + kSum,
+                           QStringLiteral("ORDER BY Deb NULLS FIRST,Cre NULLS FIRST")});
+    return;
+  }
   qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("p.Deb,p.Cre,SUM(p.SumPrv) SumPrv"), QStringLiteral("FROM BUHPROV p,") + kSum + QStringLiteral(" t"),
                          QStringLiteral("WHERE p.Table_Id=t.Table_Id AND p.Doc_Id=t.Doc_Id"), QStringLiteral("GROUP BY p.Deb,p.Cre"),
                          QStringLiteral("ORDER BY p.Deb NULLS FIRST,p.Cre NULLS FIRST")});
@@ -208,6 +221,24 @@ void TGridProvSum_::SetQueryActive(bool Active) {
     } catch (...) {
     }
   };
+  if (!RowsTable.isEmpty()) {
+    // A pair's comment is that of one of its entries; equal pairs sum whatever their comments.
+    try {
+      RunQueryLines(&work, false,
+                    {QStringLiteral("DROP TABLE IF EXISTS ") + kSum + QLatin1Char(';'),
+                     QStringLiteral("CREATE TEMP TABLE ") + kSum + QStringLiteral("(Deb ") + acc + QStringLiteral(", Cre ") + acc +
+                         QStringLiteral(", SumPrv NUMERIC(19,4) NULL, Comm VARCHAR(70) NULL);"),
+                     QStringLiteral("INSERT INTO ") + kSum + QStringLiteral("(deb,cre,sumprv,comm) SELECT deb,cre,SUM(") + RowsSumColumn +
+                         QStringLiteral("),left(MIN(comm),") + QString::number(RowsCommChars) + QLatin1Char(')'),
+                     QStringLiteral("FROM ") + RowsTable + QStringLiteral(" WHERE no<>0 GROUP BY deb,cre;")});
+      TGridToolBar::SetQueryActive(true);
+    } catch (...) {
+      drop();
+      throw;
+    }
+    drop();
+    return;
+  }
   try {
     RunQueryLines(&work, false,
                   {QStringLiteral("DROP TABLE IF EXISTS ") + kSum + QLatin1Char(';'),

@@ -44,11 +44,20 @@ private:
 };
 
 // "Проводки по документу": the entries of a payment, of its tax and of its allocations summed
-// by debit and credit account. The master key is the payment's key.
+// by debit and credit account. The master key is the payment's key. With RowsTable set it is
+// "Итого проводок" of a posting list instead: the entry rows (no=1) of that list's table summed
+// by account pair, with the comment of one entry of the pair.
 class TGridProvSum_ : public TGridToolBar {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridProvSum_(QWidget* Parent = nullptr);
+
+  // The temporary table of the posting list (columns no, deb, cre, comm and the sum column), and
+  // how much of one entry's comment a pair shows.
+  QString RowsTable;
+  QString RowsSumColumn = QStringLiteral("sumall");
+  int RowsCommChars = 70;
+  void SetRowsTable(const QString& Table, const QString& SumColumn = QStringLiteral("sumall"), int CommChars = 70);
 
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;

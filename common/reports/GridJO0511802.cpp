@@ -1,6 +1,7 @@
 #include "GridJO0511802.h"
 
 #include "AccReportUtils.h"
+#include "AmbDBGrid.h"
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbMultiSelect.h"
@@ -27,6 +28,7 @@
 #include "GridPrintParms.h"
 #include "PrintPanel.h"
 #include "PrvFilters.h"
+#include "PrZhoOper.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -34,6 +36,8 @@
 #include "WindowActions.h"
 
 #include <QtCore/QSet>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QHeaderView>
 #include <memory>
 
 namespace {
@@ -77,6 +81,23 @@ const TSource kSources[] = {
     {"mfmove", {"MfMove", "MfMoveDoc", "reference"}, "Comm=mf.Comm,NameDoc=left(doc.Name,50)",
      "MfMove dv JOIN MfMoveDoc mf ON mf.i_key=dv.DocCode LEFT OUTER JOIN reference doc ON doc.type='ДВИЖ ОС' AND mf.MTCode=doc.code",
      "dv.i_key=Dst.HDoc_Id"},
+};
+
+// Rows of two lines, kept when the grid's font changes (the grid sets one line then).
+class TDoubleRows : public QObject {
+public:
+  explicit TDoubleRows(TAmbDBGrid* Grid) : QObject(Grid), FGrid(Grid) {
+    Grid->installEventFilter(this);
+    Apply();
+  }
+  void Apply() { FGrid->verticalHeader()->setDefaultSectionSize(2 * (QFontMetrics(FGrid->font()).height() + 4)); }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == FGrid && Event->type() == QEvent::FontChange) QMetaObject::invokeMethod(this, [this] { Apply(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  TAmbDBGrid* FGrid;
 };
 
 }  // namespace
@@ -129,6 +150,15 @@ TGridJO0511802::TGridJO0511802(QWidget* Parent) : TGridPrint(Parent) {
   label(FooterPP, nullptr, QStringLiteral("(расшифровка подписи)"), 370, 66, 180, taCenter);
   label(FooterPP, nullptr, QStringLiteral("Приложение на ________ листах"), 4, 88, 300);
   FooterPP->resize(FooterPP->width(), 110);
+  if (TAmbDBGrid* grid = DataGrid()) new TDoubleRows(grid);
+  PrZhoOper = new TPr_ZhoOper(this);
+  if ((NZhoOper = PrZhoOper->CreateReportMenuItem())) {
+    // Where the sort button would stand: after the filter.
+    const QList<QAction*> now = ButtonBar->actions();
+    const int at = now.indexOf(BtnSort) >= 0 ? now.indexOf(BtnSort) : now.indexOf(BtnFilter);
+    if (at >= 0 && at + 1 < now.size()) ButtonBar->insertAction(now.at(at + 1), NZhoOper);
+    else ButtonBar->addAction(NZhoOper);
+  }
   CollectActions();
   resize(1100, 520);
 }

@@ -46,6 +46,9 @@ public:
   TprLabel* LFirmShifr = nullptr;
   TprLabel* LFirmName = nullptr;
   TprLabel* LBudName = nullptr;
+  // The journal's workbook and its report item (none without workbook reports).
+  class TPr_ZhoOper* PrZhoOper = nullptr;
+  QAction* NZhoOper = nullptr;
 
   // The temporary table of the window's rows.
   QString MoTable() const { return FMo; }
@@ -69,7 +72,7 @@ public:
   TCustomGridPrintParms* CreatePrintParms() override;
   void BeforePrintGrid() override;
 
-protected:
+  // The journal of the journal filter (0 when it is off) and its name.
   int ChosenZhoCode() const;
   QString ChosenZhoName() const;
 

@@ -351,7 +351,7 @@ private:
     QPointer<TGridCustomDataSet> guard(List);
     const QString state = TableState(List);
     const int asked = Asked;
-    if (!PressAndClose(List, A, Where) && guard && guard->isVisible() && Asked == asked)
+    if (!PressAndClose(List, A, Where) && guard && guard->isVisible() && Asked == asked && !Silent(Where, A->objectName()))
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
     if (guard && !state.isEmpty() && TableState(guard) != state)
       Fail(Where, QStringLiteral("the table changed though the window was closed without saving"));

@@ -44,8 +44,8 @@ struct WalkOptions {
   // Windows allowed to open no row (a list whose rows the clerk makes first): paths as in
   // WalkSkip.
   QStringList EmptyLists;
-  // Items that do their work without a window or a word (paths as in WalkSkip, with the reason):
-  // they are run, and their opening nothing is no failure.
+  // Items and list buttons that do their work without a window or a word (paths as in WalkSkip,
+  // with the reason): they are run, and their opening nothing is no failure.
   QList<WalkSkip> Silent;
   int TimeoutMs = 10000;
 };

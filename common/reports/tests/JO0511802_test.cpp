@@ -2,6 +2,7 @@
 // of 100, the sub-accounts of 401.10, the bank journal (kind 2 on 201.01) and a journal without
 // accounts; a statement line linked to a payment order carrying two entries, and one without.
 #include "AccReportUtils.h"
+#include "AmbDBGrid.h"
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
@@ -15,6 +16,7 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "Firm.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
@@ -25,16 +27,25 @@
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "PrnGridStruct.h"
+#include "PrZhoOper.h"
 #include "PrvFilters.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "XLObject.h"
+#include "XLObjectSimple.h"
+#include "XLWorkbook.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <memory>
 #include <ostream>
 
@@ -162,6 +173,8 @@ TEST_F(JO0511802Test, BankJournal) {
     EXPECT_EQ(ds->FieldByName(QStringLiteral("DateDoc"))->AsDateTime().DayNumber(), D(2025, 1, 30).DayNumber()) << c.Name;
     if (!*c.Extra) {
       w.resize(1300, 360);
+      // Two lines a row, so the wrapped texts show.
+      EXPECT_EQ(w.DataGrid()->verticalHeader()->defaultSectionSize(), 2 * (QFontMetrics(w.DataGrid()->font()).height() + 4));
       EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_journal_of_operations.png")));
     }
   }
@@ -221,6 +234,76 @@ TEST_F(JO0511802Test, PrintedForm) {
   FreeSettingsStore();
   for (const char* word : {"Журнал операций Банк", "по 201.01", "0504071", "383", "Сальдо на начало", "Документ", "Итого", "130"})
     EXPECT_TRUE(text.contains(U(word))) << word << "\n" << text.toStdString();
+}
+
+// The workbook "Журнал операций" of the bank journal with its entries under one CBC: the
+// account's row holds its CBC's row, which holds the entries with the window's texts; the grand
+// total and the parameters fill the rest. Without a template "Нет шаблона"; an empty journal
+// leaves no workbook. Empty sums leave their cells empty.
+TEST_F(JO0511802Test, Workbook) {
+  Admin->Exec(U("UPDATE BUHPROV SET DebCBC='K1', CreCBC='K1';"
+                "INSERT INTO Firm (code, shifr, name, OKPO) VALUES (702, 'S', 'Школа № 7', '4455') ON CONFLICT DO NOTHING;"
+                "DELETE FROM XLReportHdr WHERE Name = 'Журнал операций'"));
+  SetCurrentFirmCode(702);
+  Arm->SetArmLabel(QStringLiteral("chiefacc"));
+  ResetXLReportTablesExist();
+  QTemporaryDir dir;
+  QStringList printed;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    const QString copy = dir.filePath(QStringLiteral("print%1.xlsx").arg(printed.size()));
+    QFile::copy(File, copy);
+    printed << copy;
+    return true;
+  };
+  amb::test::ScriptedPrompter prompter;
+  TGridJO0511802ByBank w;
+  ASSERT_NE(w.NZhoOper, nullptr);
+  ASSERT_TRUE(w.NZhoOper->menu());
+  QAction* print = nullptr;
+  for (QAction* a : w.NZhoOper->menu()->actions())
+    if (a->text() == U("Печать")) print = a;
+  ASSERT_NE(print, nullptr);
+  Open(w);
+  prompter.Answer(IDOK);
+  print->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нет шаблона")});
+
+  TAmbQuery q;
+  q.SetParamCheck(true);
+  q.SQL().Assign({QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('chiefacc', :n, :t)")});
+  q.SetParamValue(QStringLiteral("n"), Variant(ZhoOperReportName()));
+  q.SetParamValue(QStringLiteral("t"), Variant(ZhoOperDemoTemplate()));
+  q.ExecSQL();
+  print->trigger();
+  ASSERT_EQ(printed.size(), 1);
+  TXLWorkbook book;
+  book.LoadFromFile(printed.first());
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c"))
+      if (const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c); !v.isEmpty())
+        cells << v;
+    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
+  }
+  const QString all = rows.join(QLatin1Char('\n'));
+  const QString entry = QString::number(D(2025, 2, 3).Value(), 'f', 0) + QLatin1Char('|') + QString::number(D(2025, 1, 30).Value(), 'f', 0);
+  for (const QString& row : {U("Школа № 7|КОДЫ"), U("ЖУРНАЛ ОПЕРАЦИЙ № 2 Банк|Форма по ОКУД|0504071"), U("за февраль 2025 г.|по ОКПО|4455"),
+                             U("201.01|130|100|30"), U("K1|130|0|0|70"),
+                             entry + U("|7|Заявка на кассовый расход|ООО Получатель|Оплата|K1-1.401.10|K1-201.01|40"),
+                             entry + U("|7|Заявка на кассовый расход|ООО Получатель|Оплата|K1-2.401.10|K1-201.01|60"),
+                             U("Итого|130|100|100|70")})
+    EXPECT_TRUE(rows.contains(row)) << row.toStdString() << "\n" << all.toStdString();
+
+  // A period without entries or balances: nothing to fill.
+  w.FltDateReg->SetMinValue(D(2024, 2, 1).Value());
+  w.FltDateReg->SetMaxValue(D(2024, 2, 28).Value());
+  Admin->Exec(U("DELETE FROM buhost"));
+  w.Reopen();
+  print->trigger();
+  EXPECT_EQ(printed.size(), 1);
+  XLPrintWorkbookHook = nullptr;
+  SetCurrentFirmCode(0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "GridClrDbCor.h"
 #include "GridOptions.h"
 #include "InvoiceArm.h"
-#include "MenuBuh.h"
+#include "MenuBuhBill.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RecSource.h"
@@ -168,7 +168,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBillFix, &QAction::triggered, this, [this] { OpenBillFix(); });
   connect(nBookShip, &QAction::triggered, this, [this] { OpenBook(true); });
   connect(nBookReal, &QAction::triggered, this, [this] { OpenBook(false); });
-  connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
+  connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuhBill>()); });
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
   connect(nBudget, &QAction::triggered, this, [] { ChangeBudgetDialog(); });
   connect(nCurFirm, &QAction::triggered, this, [] { ChooseCurrentFirm(); });

@@ -5,7 +5,9 @@
 #include "GridBilBook.h"
 #include "InvoiceArm.h"
 #include "InvoiceProgram.h"
+#include "MenuBuhBill.h"
 #include "MenuWalk.h"
+#include "BilCustomSection.h"
 #include "ReferenceCaches.h"
 #include "ScriptedPrompter.h"
 
@@ -71,6 +73,24 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   options.EmptyLists = EmptyLists();
   options.Answers = Answers();
   amb::test::ExpectWalkPasses(&main, options);
+
+  // The accounting menu of invoice, with automatic postings on, so its rule items are enabled.
+  if (TBilCustomSection* bil = BilSection()) bil->AutoProvBill = bil->AutoProvPay = true;
+  {
+    TmenuBuhBill menu;
+    menu.show();
+    amb::test::WalkOptions buh = options;
+    // The common items are walked by the programs whose main menu this is.
+    for (const char* common : {"Проводки → *", "Отчеты по пров. → *", "Справочники → *", "Мемориальные ордера → *", "NZhoper", "NGJO0511802Pril",
+                               "NMB0511811", "NMB0511811ZhOp", "NGByCOSGU"})
+      buh.Skips.push_back({U(common), U("common accounting menu")});
+    buh.Skips.push_back({QStringLiteral("nExit"), U("closes the menu")});
+    // The line templates open on a tax's head row, which takes only add.
+    for (const char* list : {"Счета → Настройка шаблонов налогов по счетам", "Счета → Настройка шаблонов начислений по счетам"})
+      for (const char* button : {" → Копия", " → Изменить", " → Шаблон"})
+        buh.Silent.push_back({U(list) + U(button), U("a head row takes only add")});
+    amb::test::ExpectWalkPasses(&menu, menu.MainMenu, buh);
+  }
   walk.Finish(&main);
   amb::test::ResetReferenceCaches();
 }

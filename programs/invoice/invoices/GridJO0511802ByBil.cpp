@@ -1,0 +1,297 @@
+#include "GridJO0511802ByBil.h"
+
+#include "AmbDBGridView.h"
+#include "AmbQuery.h"
+#include "BilCustomSection.h"
+#include "BilFlt.h"
+#include "Budget.h"
+#include "BuhGetText.h"
+#include "BuhSection.h"
+#include "CustomRef.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "DateUtils.h"
+#include "DisplayFormats.h"
+#include "DocCounterparty.h"
+#include "Firm.h"
+#include "FldRec.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
+#include "GridPrintParms.h"
+#include "PrintPanel.h"
+#include "PrvFilters.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+#include "TableRec.h"
+#include "WindowActions.h"
+#include "Workplace.h"
+
+#include <memory>
+
+namespace {
+
+int NextMoNumber() {
+  static int n = 0;
+  return ++n;
+}
+
+bool Checked(const TFltBoolean* F) { return F && F->GetIsOn() && !F->IsNull && F->Value; }
+
+}  // namespace
+
+TGridJO0511802ByBil::TGridJO0511802ByBil(QWidget* Parent) : TGridPrint(Parent) {
+  setObjectName(QStringLiteral("GridJO0511802ByBil"));
+  setWindowTitle(QStringLiteral("Журнал операций по СФ"));
+  qSelect->SetDatabaseName(BuhDatabaseName());
+  AskFilter = true;
+  SetActions(MakeActionSet({actFilter, actPrint}));
+  SetRights(MakeActionSet({actView, actFilter, actPrint}));
+  SetStoreColumns(true);
+  FMo = QStringLiteral("tmp_MOBil%1").arg(NextMoNumber());
+  FTableText = std::make_unique<TTableIdGetText>();
+  FTableText->ShowHeader = true;
+
+  TDBFlt* flt = EnsureDBFlt(this);
+  TFltField* bil = CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QString(), QString(), QStringLiteral("Фильтр на СФ"), QStringLiteral("FltBil"),
+                                  FltFieldCount(flt, nullptr));
+  FltDir = AddBilDirFilter(flt, bil, QStringLiteral("Bil.FlgDir"));
+  FltPlace = AddBilPlaceFilter(flt, bil, QStringLiteral("Bil.Place"));
+  FltPlace->SetUsrEdit(false);
+  FltDateReg = AddBilDateRegFilter(flt, QStringLiteral("Bil.DateReg"), bil);
+  FltCodeType = AddBilCodeTypeFilter(flt, bil, QStringLiteral("Bil.CodeType"));
+  TFltField* prv = CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QString(), QString(), QStringLiteral("Фильтр на проводки"), QStringLiteral("FltProv"),
+                                  FltFieldCount(flt, nullptr));
+  FltZho = AddPrvZhoFilter(flt, QStringLiteral("Prv.ZhoCode"), prv);
+  FltSrcFin = AddSrcFinFilter(flt, prv, -1, QStringLiteral("SrcFin"));
+  if (FltSrcFin) FltSrcFin->ToSQL = false;
+  FltAllByAcc = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, prv, QStringLiteral("AllByAcc"), QString(),
+                                                          QStringLiteral("Итого по субсчетам"), QStringLiteral("FltAllByAcc"), FltFieldCount(flt, prv)));
+  FltAllByAcc->ToSQL = false;
+
+  const auto label = [](TPrintPanel* Band, const char* Name, const QString& Text, int X, int Y, int W, TAlignment Align = taLeftJustify) {
+    auto* l = new TprLabel(Band, Text);
+    if (Name) l->setObjectName(QLatin1String(Name));
+    l->setGeometry(X, Y, W, 18);
+    l->SetAlignment(Align);
+    return l;
+  };
+  LMOShifr = label(TitlePP, "LMOShifr", QStringLiteral("Журнал операций"), 160, 4, 420, taCenter);
+  LAcc = label(TitlePP, "LAcc", QStringLiteral("по"), 160, 24, 420, taCenter);
+  LDateProp = label(TitlePP, "LDateProp", QStringLiteral("за MMMM YYYY г."), 160, 44, 420, taCenter);
+  label(TitlePP, nullptr, QStringLiteral("КОДЫ"), 620, 4, 100, taCenter);
+  label(TitlePP, nullptr, QStringLiteral("Форма по ОКУД"), 500, 24, 116, taRightJustify);
+  label(TitlePP, nullptr, QStringLiteral("0511802"), 620, 24, 100, taCenter);
+  label(TitlePP, nullptr, QStringLiteral("Дата"), 500, 44, 116, taRightJustify);
+  LDate = label(TitlePP, "LDate", QString(), 620, 44, 100, taCenter);
+  label(TitlePP, nullptr, QStringLiteral("Учреждение"), 4, 64, 150);
+  label(TitlePP, nullptr, QStringLiteral("по ОКПО"), 500, 64, 116, taRightJustify);
+  LFirmShifr = label(TitlePP, "LFirmShifr", QString(), 620, 64, 100, taCenter);
+  label(TitlePP, nullptr, QStringLiteral("Структурное подразделение"), 4, 84, 200);
+  LFirmName = label(TitlePP, "LFirmName", QString(), 210, 84, 286);
+  label(TitlePP, nullptr, QStringLiteral("Главный распорядитель (распорядитель)"), 4, 104, 280);
+  label(TitlePP, nullptr, QStringLiteral("по РПБС"), 500, 104, 116, taRightJustify);
+  label(TitlePP, nullptr, QStringLiteral("Единица измерения: руб."), 4, 124, 250);
+  label(TitlePP, nullptr, QStringLiteral("по ОКЕИ"), 500, 124, 116, taRightJustify);
+  label(TitlePP, nullptr, QStringLiteral("383"), 620, 124, 100, taCenter);
+  TitlePP->resize(TitlePP->width(), 148);
+  label(FooterPP, nullptr, QStringLiteral("Исполнитель"), 4, 8, 100);
+  label(FooterPP, nullptr, QStringLiteral("(должность)"), 110, 26, 120, taCenter);
+  label(FooterPP, nullptr, QStringLiteral("(подпись)"), 240, 26, 120, taCenter);
+  label(FooterPP, nullptr, QStringLiteral("(расшифровка подписи)"), 370, 26, 180, taCenter);
+  label(FooterPP, nullptr, QStringLiteral("Главный бухгалтер"), 4, 48, 140);
+  label(FooterPP, nullptr, QStringLiteral("(подпись)"), 240, 66, 120, taCenter);
+  label(FooterPP, nullptr, QStringLiteral("(расшифровка подписи)"), 370, 66, 180, taCenter);
+  FooterPP->resize(FooterPP->width(), 90);
+  CollectActions();
+  resize(1000, 480);
+}
+
+TGridJO0511802ByBil::~TGridJO0511802ByBil() = default;
+
+int TGridJO0511802ByBil::Execute() {
+  ApplySectionFilters();
+  return TGridPrint::Execute();
+}
+
+void TGridJO0511802ByBil::ApplySectionFilters() {
+  TBilCustomSection* s = BilSection();
+  const int dir = s ? s->FlgDirBill : 0;
+  // Both directions: the filter is off.
+  if (dir > 1) {
+    FltDir->SetIsOn(false);
+  } else {
+    FltDir->Value = Variant(dir);
+    FltDir->SetIsOn(true);
+  }
+  FltPlace->SetPlaces(s ? s->FltPlaceBill : QString());
+}
+
+void TGridJO0511802ByBil::GetWhere(QString& Text) {
+  TGridPrint::GetWhere(Text);
+  QStringList parts;
+  if (!Text.trimmed().isEmpty()) parts << QLatin1Char('(') + Text + QLatin1Char(')');
+  if (CurrentBudCode() != 0) parts << QStringLiteral("Prv.BudCode=") + SqlIntLiteral(CurrentBudCode());
+  if (FltSrcFin && FltSrcFin->GetIsOn()) {
+    // The source of finance of either side's account.
+    const QString field = FltSrcFin->FieldName;
+    for (const char* side : {"Deb.SrcFin", "Cre.SrcFin"}) {
+      FltSrcFin->FieldName = QLatin1String(side);
+      if (const QString sql = FltSrcFin->GetSql(); !sql.trimmed().isEmpty()) parts << QLatin1Char('(') + sql + QLatin1Char(')');
+    }
+    FltSrcFin->FieldName = field;
+  }
+  if (BuhSection() && BuhSection()->HasRptDel()) parts << QStringLiteral("COALESCE(Deb.RptDel,0)=0") << QStringLiteral("COALESCE(Cre.RptDel,0)=0");
+  Text = parts.join(QStringLiteral(" AND "));
+}
+
+void TGridJO0511802ByBil::PrepareQuery() {
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  const QString acc = QStringLiteral("VARCHAR(") + QString::number(qMax(AccPathSize(), 1)) + QStringLiteral(") COLLATE \"C\" NULL");
+  QString where;
+  GetWhere(where);
+  try {
+    RunQueryLines(q.get(), false,
+                  {QStringLiteral("DROP TABLE IF EXISTS ") + FMo + QLatin1Char(';'),
+                   QStringLiteral("CREATE TEMP TABLE ") + FMo +
+                       QStringLiteral(" (NN SMALLINT NULL,KeyProv INT NULL,HTable_Id VARCHAR(30) NULL,HDoc_Id INT NULL,DateDoc TIMESTAMP(0) NULL,"
+                                      "NumDoc VARCHAR(10) NULL,DateReg TIMESTAMP(0) NULL,Deb ") +
+                       acc + QStringLiteral(",DebCBC VARCHAR(25) NULL,DebCOSGU VARCHAR(3) NULL,Cre ") + acc +
+                       QStringLiteral(",CreCBC VARCHAR(25) NULL,CreCOSGU VARCHAR(3) NULL,SumPrv NUMERIC(19,4) NULL,Ind VARCHAR(") +
+                       QString::number(qMax(AllRefNameSize(), 1)) + QStringLiteral(") NULL,Comm VARCHAR(140) NULL);")});
+    RunQueryLines(q.get(), false,
+                  {QStringLiteral("INSERT INTO ") + FMo + QStringLiteral("(NN,KeyProv,HTable_Id,HDoc_Id,DateDoc,NumDoc,DateReg,Deb,DebCBC,DebCOSGU,Cre,CreCBC,CreCOSGU,SumPrv,Comm)"),
+                   QStringLiteral("SELECT 0,Prv.KeyProv,Prv.HTable_Id,Prv.HDoc_Id,Prv.DateDoc,Prv.NumDoc,Prv.DateReg,Prv.Deb,Prv.DebCBC,Prv.DebCOSGU,"),
+                   QStringLiteral("Prv.Cre,Prv.CreCBC,Prv.CreCOSGU,Prv.SumPrv,left(Prv.Comm,140)"), QStringLiteral("FROM BUHPROV Prv"),
+                   QStringLiteral("JOIN bill Bil ON Bil.KeyBill=Prv.HDoc_Id AND lower(Prv.HTable_Id)='bill'"),
+                   QStringLiteral("LEFT OUTER JOIN buhplan Deb ON Deb.Path=Prv.Deb AND Prv.Plan_Id=Deb.Plan_Id"),
+                   QStringLiteral("LEFT OUTER JOIN buhplan Cre ON Cre.Path=Prv.Cre AND Prv.Plan_Id=Cre.Plan_Id"),
+                   where.trimmed().isEmpty() ? QString() : QStringLiteral("WHERE ") + where});
+    FillDocCounterpartyNames(q.get(), QStringLiteral("bill"), FMo, QStringLiteral("HTable_Id"), QStringLiteral("HDoc_Id"), QStringLiteral("Ind"));
+    if (Checked(FltAllByAcc))
+      RunQueryLines(q.get(), false,
+                    {QStringLiteral("INSERT INTO ") + FMo + QStringLiteral("(NN,Ind,Deb,DebCBC,DebCOSGU,Cre,CreCBC,CreCOSGU,SumPrv)"),
+                     QStringLiteral("SELECT 1,'Итого по счетам',Deb,DebCBC,DebCOSGU,Cre,CreCBC,CreCOSGU,SUM(SumPrv) FROM ") + FMo,
+                     QStringLiteral("GROUP BY Deb,DebCBC,DebCOSGU,Cre,CreCBC,CreCOSGU")});
+    // The total counts the entries, never the subtotals.
+    RunQueryLines(q.get(), false,
+                  {QStringLiteral("INSERT INTO ") + FMo + QStringLiteral("(NN,Cre,SumPrv) SELECT 2,'Итого',SUM(SumPrv) FROM ") + FMo + QStringLiteral(" WHERE NN<>1")});
+  } catch (...) {
+    try {
+      q->Close();
+      RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + FMo});
+    } catch (...) {
+    }
+    throw;
+  }
+  SetRebuildColumns(true);
+  PrepareAndOpenQuery();
+  try {
+    q->Close();
+    RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + FMo});
+  } catch (...) {
+  }
+}
+
+void TGridJO0511802ByBil::BuildQuery() {
+  TGridPrint::BuildQuery();
+  qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("NN,KeyProv,DateDoc,NumDoc,HTable_Id,HDoc_Id,Ind,DateReg,"), QStringLiteral("Deb,DebCBC,DebCOSGU,"),
+                         QStringLiteral("Cre,CreCBC,CreCOSGU,"), QStringLiteral("Comm,SumPrv"), QStringLiteral("FROM ") + FMo,
+                         QStringLiteral("ORDER BY NN,DateDoc NULLS FIRST,NumDoc NULLS FIRST,DateReg NULLS FIRST,Deb NULLS FIRST,Cre NULLS FIRST")});
+}
+
+void TGridJO0511802ByBil::GetColumns(QStringList& List) {
+  List.clear();
+  List << QStringLiteral("Дата;DateDoc;10") << QStringLiteral("Номер;NumDoc;8") << QStringLiteral("Наименование;HTable_Id;16")
+       << QStringLiteral("Наименование показателя;Ind;20") << QStringLiteral("Содержание операции;Comm;26") << QStringLiteral("Дебет;Deb;14")
+       << QStringLiteral("Кредит;Cre;14") << QStringLiteral("Сумма;SumPrv;12");
+}
+
+void TGridJO0511802ByBil::RebuildColumns() {
+  TGridPrint::RebuildColumns();
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  const auto band = [](const QString& F) -> QString {
+    const QString f = F.toLower();
+    if (f == QLatin1String("datedoc") || f == QLatin1String("numdoc") || f == QLatin1String("htable_id")) return QStringLiteral("Документ");
+    if (f == QLatin1String("deb") || f == QLatin1String("cre")) return QStringLiteral("Номер счета");
+    return {};
+  };
+  TDBGridColumns& columns = Grid->Columns();
+  THeaderSection* group = nullptr;
+  for (int i = 0; i < columns.Count(); ++i) {
+    const QString b = band(columns[i]->FieldName());
+    if (b.isEmpty()) group = nullptr;
+    else if (!group || group->Caption != b) {
+      group = top.Add();
+      group->Caption = b;
+      group->Alignment = taCenter;
+    }
+    THeaderSection* leaf = group ? group->Sections.Add() : top.Add();
+    leaf->Caption = columns[i]->Caption();
+    leaf->ColumnIndex = i;
+    leaf->Alignment = taCenter;
+    const QString f = columns[i]->FieldName().toLower();
+    leaf->WordWrap = f == QLatin1String("ind") || f == QLatin1String("comm");
+  }
+  Grid->HeaderLines = 3;
+  Grid->HeaderChanged();
+}
+
+void TGridJO0511802ByBil::SetupFields(TDataSet* DataSet) {
+  TGridPrint::SetupFields(DataSet);
+  if (!DataSet) return;
+  if (TField* f = DataSet->FindField(QStringLiteral("HTable_Id")))
+    f->OnGetText = [this, DataSet](TField& F, QString& Text, bool) {
+      if (DataSet->FieldByName(QStringLiteral("NN"))->AsInteger() != 0) {
+        Text = F.AsString().trimmed();
+        return;
+      }
+      Text.clear();
+      FTableText->GetText(F, Text, true);
+    };
+  const auto acc = [DataSet](const char* Side) {
+    auto t = std::make_unique<TAccGetText>();
+    t->FieldNames = QLatin1String(Side);
+    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
+    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
+    t->SetQuery(DataSet);
+    return t;
+  };
+  FDebText = acc("Deb");
+  FCreText = acc("Cre");
+}
+
+void TGridJO0511802ByBil::AfterReopen() {
+  TGridPrint::AfterReopen();
+  QString t = QStringLiteral("Журнал операций по СФ");
+  if (FltZho && FltZho->GetIsOn()) t += QLatin1Char(' ') + FltZho->GetSqlCaption();
+  if (FltDateReg && FltDateReg->GetIsOn()) t += QLatin1Char(' ') + FltDateReg->GetSqlCaption();
+  setWindowTitle(t);
+}
+
+TCustomGridPrintParms* TGridJO0511802ByBil::CreatePrintParms() {
+  TCustomGridPrintParms* p = TGridPrint::CreatePrintParms();
+  if (auto* parms = dynamic_cast<TGridPrintParms*>(p)) {
+    parms->CutColumn = true;
+    parms->Orientation = 1;
+    parms->SetDetailAutoHeight(true);
+  }
+  return p;
+}
+
+void TGridJO0511802ByBil::BeforePrintGrid() {
+  TGridPrint::BeforePrintGrid();
+  LMOShifr->SetCaption(QStringLiteral("Журнал операций") + (FltZho && FltZho->GetIsOn() ? QLatin1Char(' ') + FltZho->GetSqlCaption() : QString()));
+  LAcc->SetCaption(FltCodeType && FltCodeType->GetIsOn() ? QStringLiteral("по ") + FltCodeType->GetSqlCaption() : QString());
+  LDateProp->SetCaption(FltDateReg && FltDateReg->GetIsOn() ? FltDateReg->GetSqlCaption() : QString());
+  LDate->SetCaption(FormatDateTime(QStringLiteral("dd.mm.yyyy"), TDateTime::Today()));
+  QString okpo, name;
+  if (TCustomRef* ref = FirmRef(); ref && CurrentFirmCode() != 0 && ref->ReadByCode(Variant(CurrentFirmCode())))
+    if (const TTableRec* rec = ref->Record()) {
+      if (const TFldRec* f = rec->FindField(QStringLiteral("Okpo"))) okpo = f->GetAsString().trimmed();
+      if (const TFldRec* f = rec->FindField(QStringLiteral("name"))) name = f->GetAsString().trimmed();
+    }
+  LFirmShifr->SetCaption(okpo);
+  LFirmName->SetCaption(name);
+}
