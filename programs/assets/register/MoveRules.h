@@ -4,6 +4,9 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+// Actions of movement lines and documents besides the framework's.
+enum TMoveAction { actMoveIn = 51, actRollBack = 53, actDocOnly = 54, actFromExited = 55, actMoveOut = 61 };
+
 class TAmbQuery;
 class TDataSet;
 class TFldsRec;
