@@ -89,7 +89,7 @@ void TFormMfDocSel::EDocButtonClick() {
   list.SetSubType(QStringLiteral("DocSel"));
   list.SetActions(MakeActionSet({actView, actSelect, actFilter, actSort, actMoveIn}));
   if (auto* kind = dynamic_cast<TFltSelectValue*>(list.FltFlgDir)) {
-    kind->SetValueText(0, QStringLiteral("2"));
+    kind->SetValueText(0, QStringLiteral("Перемещение"));
     kind->SetIsOn(true);
     kind->CanRestored = false;
     kind->SetUsrEdit(false);

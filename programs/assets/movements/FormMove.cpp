@@ -422,13 +422,12 @@ void TFormMove::ApplyModeToControls() {
   ELocation->setVisible(location);
   FLabels.value(ELocation)->setVisible(location);
   const bool places = s && s->HasPlaceColumns();
-  EKrPlace->setVisible(places);
-  FLabels.value(EKrPlace)->setVisible(places);
   EKrPlace->Required = places;
-  EKrOrgCode->setVisible(dir == 1);
-  FLabels.value(EKrOrgCode)->setVisible(dir == 1);
-  EDbOrgCode->setVisible(dir == 3);
-  FLabels.value(EDbOrgCode)->setVisible(dir == 3);
+  for (auto [lookup, shown] : {std::pair{EKrPlace, places}, std::pair{EKrOrgCode, dir == 1}, std::pair{EDbOrgCode, dir == 3}}) {
+    lookup->setVisible(shown);
+    FLabels.value(lookup)->setVisible(shown);
+    if (QWidget* name = findChild<QWidget*>(lookup->objectName() + QStringLiteral("Name"))) name->setVisible(shown);
+  }
   eName->Required = true;
   eBegDateEdit->Required = true;
   ShowPage(pgDb, dir != 1 && ModeIn(Mode, {actChange, actDelete, actView, actMoveIn, actRollBack, actDocOnly, actMoveOut}));

@@ -77,6 +77,22 @@ std::unique_ptr<TAmbQuery> NewQuery() {
   return q;
 }
 
+// The card file as a chooser of several cards: the marked ones (the current one when none is
+// marked) are kept when the clerk selects, before the list closes.
+class TCardsChooser : public TGridCards {
+public:
+  using TGridCards::TGridCards;
+  QList<int> Keys;
+  void DoOnSelect() override {
+    TDataSet* ds = GetDataSet();
+    if (Grid && ds && ds->Active() && !ds->IsEmpty()) {
+      if (Grid->SelectedRows().Count() == 0) Grid->SelectedRows().SetCurrentRowSelected(true);
+      Keys = MarkedRowKeys(Grid, ds, QStringLiteral("OfcKey"));
+    }
+    TGridCards::DoOnSelect();
+  }
+};
+
 }  // namespace
 
 // ==== TGridMfMoveByDoc ====
@@ -113,7 +129,7 @@ void TGridMfMoveByDoc::RefreshActionControls() {
 }
 
 QList<int> TGridMfMoveByDoc::ChooseCards(const QString& SettingsName, bool OwnCentreOnly, bool WrittenOff) {
-  TGridCards list(nullptr);
+  TCardsChooser list(nullptr);
   list.SetSubType(SettingsName);
   list.SetActions(MakeActionSet({actView, actSelect, actFilter, actSort}));
   list.BudCode = FieldIntOf(MasterRecord, QStringLiteral("BudCode"));
@@ -125,6 +141,10 @@ QList<int> TGridMfMoveByDoc::ChooseCards(const QString& SettingsName, bool OwnCe
     }
     list.FltCou->CanRestored = false;
     list.FltCou->SetUsrEdit(false);
+  } else if (list.FltCou) {
+    // Written-off cards of any centre may be received again.
+    list.FltCou->SetIsOn(false);
+    list.FltCou->CanRestored = false;
   }
   if (auto* exit = dynamic_cast<TFltBoolean*>(list.FltFlgExit)) {
     exit->Value = WrittenOff;
@@ -135,11 +155,7 @@ QList<int> TGridMfMoveByDoc::ChooseCards(const QString& SettingsName, bool OwnCe
   if (list.Grid) list.Grid->SetMultiSelected(true);
   Variant key;
   if (!list.ExecuteSelect(key)) return {};
-  TAmbDBGrid* grid = list.Grid;
-  TDataSet* ds = list.GetDataSet();
-  if (!grid || !ds || !ds->Active() || ds->IsEmpty()) return {};
-  if (grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
-  return MarkedRowKeys(grid, ds, QStringLiteral("OfcKey"));
+  return list.Keys;
 }
 
 void TGridMfMoveByDoc::AddFromCards(int Action) {
@@ -702,10 +718,11 @@ void TFormMoveDoc::ApplyModeToControls() {
   eExitDate->setVisible(exit);
   FLabels.value(eExitDate)->setVisible(exit);
   eExitDate->Required = exit;
-  EKrOrgCode->setVisible(dir == 1);
-  FLabels.value(EKrOrgCode)->setVisible(dir == 1);
-  EDbOrgCode->setVisible(dir == 3);
-  FLabels.value(EDbOrgCode)->setVisible(dir == 3);
+  for (auto [lookup, shown] : {std::pair{EKrOrgCode, dir == 1}, std::pair{EDbOrgCode, dir == 3}}) {
+    lookup->setVisible(shown);
+    FLabels.value(lookup)->setVisible(shown);
+    if (QWidget* name = findChild<QWidget*>(lookup->objectName() + QStringLiteral("Name"))) name->setVisible(shown);
+  }
   for (QWidget* w : {static_cast<QWidget*>(EReg), static_cast<QWidget*>(eDocMY), static_cast<QWidget*>(EBudCode)}) SetControlEnabled(w, false);
   eDocMY->Required = true;
   pGrid->setEnabled(true);

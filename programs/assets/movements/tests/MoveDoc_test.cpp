@@ -1,0 +1,350 @@
+// Movement documents and their lines on the real test cluster, driven through their windows.
+#include "../../register/tests/AssetsFixture.h"
+
+#include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
+#include "FltFlags.h"
+#include "DataSet.h"
+#include "FldEdit.h"
+#include "FormMove.h"
+#include "GridCards.h"
+#include "GridCustomDataSet.h"
+#include "FormMfDocSel.h"
+#include "GridMoveDoc.h"
+#include "GuiTest.h"
+#include "MfRec.h"
+#include "MonthYearEdit.h"
+#include "ScriptedPrompter.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+using namespace assetstest;
+
+namespace {
+
+class MoveDocTest : public AssetsTest {
+protected:
+  void SetUp() override {
+    AssetsTest::SetUp();
+    Rights->Movement = 4;
+    CalcPeriod() = TDateTime::EncodeDate(2026, 2, 1);
+    Exec(QStringLiteral("TRUNCATE MfMoveDoc; INSERT INTO Firm (code, shifr, name) VALUES (9001, '9001', 'ООО Поставщик')"
+                        " ON CONFLICT DO NOTHING;"
+                        "INSERT INTO reference (code, type, shifr, name, del) VALUES (4101, 'ДВИЖ ОС', '1', 'Поступление', 0)"
+                        " ON CONFLICT DO NOTHING"));
+  }
+  void TearDown() override {
+    List.reset();
+    GridWindowHooks::InputQuery = FInputQuery;
+    CalcPeriod() = TDateTime();
+    AssetsTest::TearDown();
+  }
+  int AddDoc(int FlgDir, const char* Period, const char* Date, const char* Exit = "NULL", int Reg = 20, const char* Num = "1") {
+    return Scalar(QStringLiteral("INSERT INTO MfMoveDoc (FlgDir, DocNum, DocDate, DocMY, ExitMY, Reg, BudCode, Place, Plan_Id, MTCode,"
+                                 " KrOrgSpr, KrOrgCode, DbOrgSpr, DbOrgCode) VALUES (%1, '%7', '%2', '%3', %4, %5, 5, '04', 'P1', 4101,"
+                                 " 1, %6, 1, %6) RETURNING i_key")
+                      .arg(FlgDir).arg(QLatin1String(Date), QLatin1String(Period), QLatin1String(Exit)).arg(Reg)
+                      .arg(9001)
+                      .arg(U(Num)))
+        .toInt();
+  }
+  int AddLine(int Doc, int Card, int FlgDir, const char* Period) {
+    return Scalar(QStringLiteral("INSERT INTO MFMove (FlgDir, DocCode, OfcCode, DocMY, DocDate, KrCost, DbCost) VALUES"
+                                 " (%1, %2, %3, '%4', '%4', 100, 100) RETURNING i_key")
+                      .arg(FlgDir).arg(Doc).arg(Card).arg(QLatin1String(Period)))
+        .toInt();
+  }
+  TGridMoveDoc* OpenList() {
+    List = std::make_unique<TGridMoveDoc>();
+    List->NonModal = true;
+    List->Execute();
+    QApplication::processEvents();
+    return List.get();
+  }
+  TDataSet* Rows() { return List->GetDataSet(); }
+  bool Locate(int Key) { return Rows()->Locate(QStringLiteral("i_key"), Variant(Key), 0); }
+  // Opens the document window through the list's Key row and runs Body in it.
+  void InDocWindow(int Key, QAction* Button, const std::function<void(TFormMoveDoc*)>& Body, bool Guard = true) {
+    ASSERT_TRUE(Locate(Key));
+    // A question nobody expects fails the case instead of waiting for a clerk.
+    std::unique_ptr<amb::test::ScriptedPrompter> guard;
+    if (Guard) guard = std::make_unique<amb::test::ScriptedPrompter>();
+    bool seen = false;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormMoveDoc*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      seen = true;
+      Body(form);
+      // Changes of the lines are stored already: such a window closes by "Сохранить".
+      if (form->isVisible() && !form->BtnCancel->isEnabled()) form->BtnOk->click();
+      if (form->isVisible()) form->reject();
+    });
+    Button->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen);
+  }
+  std::unique_ptr<TGridMoveDoc> List;
+  std::function<bool(const QString&, const QString&, QString&)> FInputQuery = GridWindowHooks::InputQuery;
+};
+
+TEST_F(MoveDocTest, CorrectnessCorrespondentAndThePeriodRule) {
+  struct Case {
+    int FlgDir;
+    const char* Period;
+    const char* Date;
+    const char* Exit;
+    int Korr;
+  };
+  const Case cases[] = {{1, "2026-02-01", "2026-03-15", "NULL", 0},          {1, "2025-12-01", "2026-01-15", "NULL", 1},
+                        {1, "2026-02-01", "2026-02-20", "NULL", 1},          {3, "2026-02-01", "2026-02-10", "'2026-04-01'", 0},
+                        {3, "2026-02-01", "2026-02-10", "'2026-02-01'", 1}};
+  QList<int> keys;
+  for (const Case& c : cases) keys << AddDoc(c.FlgDir, c.Period, c.Date, c.Exit);
+  const int transfer = AddDoc(2, "2026-02-01", "2026-02-11");
+  OpenList();
+  for (int i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(Locate(keys[i]));
+    EXPECT_EQ(Rows()->FieldByName(QStringLiteral("KorrDate"))->AsInteger(), cases[i].Korr) << "case " << i;
+  }
+  ASSERT_TRUE(Locate(keys[0]));
+  EXPECT_FALSE(Rows()->FieldByName(QStringLiteral("Corr"))->AsString().trimmed().isEmpty());
+  ASSERT_TRUE(Locate(transfer));
+  EXPECT_TRUE(Rows()->FieldByName(QStringLiteral("Corr"))->AsString().trimmed().isEmpty());
+  EXPECT_EQ(Rows()->FieldByName(QStringLiteral("Flg"))->AsString().trimmed(), U("Внутреннее перемещение"));
+
+  // "Некорректные документы": the two incorrect ones.
+  auto* korr = dynamic_cast<TFltBoolean*>(List->FltKorr);
+  ASSERT_NE(korr, nullptr);
+  korr->Value = true;
+  korr->SetIsOn(true);
+  List->Reopen();
+  EXPECT_EQ(Rows()->RecordCount(), 2);
+
+  // Only the documents of the current period can be changed or deleted.
+  korr->SetIsOn(false);
+  List->Reopen();
+  ASSERT_TRUE(Locate(keys[2]));
+  List->RefreshActionControls();
+  EXPECT_TRUE(List->BtnChange->isEnabled());
+  ASSERT_TRUE(Locate(keys[1]));
+  List->RefreshActionControls();
+  EXPECT_FALSE(List->BtnChange->isEnabled());
+  EXPECT_FALSE(List->BtnDelete->isEnabled());
+}
+
+TEST_F(MoveDocTest, ANewExitMonthRewritesEveryCardAndLocksCancel) {
+  const int doc = AddDoc(3, "2026-02-01", "2026-02-10", "'2026-02-01'");
+  const int a = AddCard(1, "Стол", "100");
+  const int b = AddCard(2, "Стул", "50");
+  AddLine(doc, a, 3, "2026-02-01");
+  AddLine(doc, b, 3, "2026-02-01");
+  OpenList();
+  InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+    EXPECT_EQ(form->windowTitle(), U("Акт о списании основных средств (Изменение)"));
+    EXPECT_TRUE(form->eExitDate->isVisible());
+    EXPECT_EQ(form->Lines->GetDataSet()->RecordCount(), 2);
+    EXPECT_EQ(form->eKrCost->text(), U("200"));
+    EXPECT_TRUE(form->BtnCancel->isEnabled());
+    form->eExitDate->SetValue(TDateTime::EncodeDate(2026, 3, 1));
+    form->eExitDateUpdateRecord();
+    EXPECT_FALSE(form->BtnCancel->isEnabled());
+    form->BtnOk->click();
+  });
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT ExitMY::date::text, ',') FROM MFCard")), QStringLiteral("2026-03-01"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ExitMY::date FROM MfMoveDoc WHERE i_key=%1").arg(doc)), QStringLiteral("2026-03-01"));
+}
+
+TEST_F(MoveDocTest, ADocumentWithLinesIsNotDeletedAndACopiedWriteOffExitsInThePeriod) {
+  const int doc = AddDoc(3, "2026-02-01", "2026-02-10", "'2026-02-01'");
+  AddLine(doc, AddCard(1, "Стол", "100"), 3, "2026-02-01");
+  OpenList();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  InDocWindow(doc, List->BtnDelete, [&](TFormMoveDoc* form) { form->BtnOk->click(); }, false);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Документ содержит движения!\r\nУдаление невозможно")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MfMoveDoc")), QStringLiteral("1"));
+
+  GridWindowHooks::InputQuery = [](const QString& Caption, const QString&, QString& Value) {
+    EXPECT_EQ(Caption, U("Копируем с датой регистрации: "));
+    Value = QStringLiteral("20.05.2026");
+    return true;
+  };
+  prompter.Clear();
+  InDocWindow(doc, List->BtnCopy, [&](TFormMoveDoc* form) {
+    form->EDocNum->setText(QStringLiteral("2"));
+    form->EDocNum->PostToField();
+    form->BtnOk->click();
+  }, false);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', DocDate::date, DocMY::date, ExitMY::date) FROM MfMoveDoc WHERE i_key<>%1").arg(doc)),
+            QStringLiteral("2026-05-20|2026-02-01|2026-02-01"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFMove")), QStringLiteral("1"));
+}
+
+// The additions walk the cards marked in the card file.
+class AdditionsTest : public MoveDocTest {
+protected:
+  // Opens the document's window, presses Button of its lines and marks every card offered.
+  void Add(int Doc, QAction* TGridMfMoveByDoc::*Button, QStringList& Asked) {
+    OpenList();
+    InDocWindow(Doc, List->BtnChange, [&](TFormMoveDoc* form) {
+      QAction* button = form->Lines->*Button;
+      ASSERT_TRUE(button->isVisible());
+      amb::test::ScriptedPrompter prompter;
+      prompter.Answer(IDOK);
+      amb::test::onModal([](QWidget* W) {
+        auto* cards = qobject_cast<TGridCards*>(W);
+        ASSERT_NE(cards, nullptr) << W->windowTitle().toStdString();
+        cards->NSelAll->trigger();
+        if (!cards->BtnSelect->isEnabled()) {
+          ADD_FAILURE() << "no card offered";
+          cards->reject();
+          return;
+        }
+        cards->BtnSelect->trigger();
+      });
+      button->trigger();
+      QApplication::processEvents();
+      Asked = prompter.Texts();
+      if (prompter.Pending() > 0) prompter.Clear();
+      form->BtnOk->click();
+    });
+  }
+};
+
+TEST_F(AdditionsTest, AWriteOffStopsAtTheCardWithALaterTransfer) {
+  const int doc = AddDoc(3, "2026-02-01", "2026-02-10", "'2026-02-01'");
+  const int a = AddCard(1, "Первая", "100");
+  const int b = AddCard(2, "Вторая", "100");
+  const int c = AddCard(3, "Третья", "100");
+  Exec(QStringLiteral("INSERT INTO MFMove (FlgDir, OfcCode, DocMY) VALUES (2, %1, '2026-03-01')").arg(b));
+  QStringList asked;
+  Add(doc, &TGridMfMoveByDoc::BtnOut, asked);
+  EXPECT_EQ(asked, QStringList{U("Есть более поздние документы движения\r\nпо карточке Вторая")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(OfcCode::text, ',') FROM MFMove WHERE DocCode=%1").arg(doc)), QString::number(a));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(OfcKey || ':' || COALESCE(FlgExit,0), ',' ORDER BY OfcKey) FROM MFCard")),
+            QStringLiteral("%1:1,%2:0,%3:0").arg(a).arg(b).arg(c));
+}
+
+TEST_F(AdditionsTest, ReceiptFromWrittenOffCardsMakesNewNumberedCardsWithTheirRows) {
+  Cou->CouNo = 100;
+  Exec(QStringLiteral("INSERT INTO AmbReg (Id, Shifr, Name) VALUES (100, '100', 'Главный') ON CONFLICT DO NOTHING"));
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10", "NULL", 100);
+  const int a = AddCard(7, "Монитор", "300", "300", 1);
+  const int b = AddCard(8, "Принтер", "200", "200", 1);
+  Exec(QStringLiteral("UPDATE MFCard SET ExitMY='2025-12-01';"
+                      "INSERT INTO MFCardLst (OfcCode, NN, Name1) VALUES (%1, 1, 'Экран'), (%2, 1, 'Лазер');"
+                      "INSERT INTO MFDragMet (CardKey, VidMet, Weight) VALUES (%1, 1, 0.5)")
+           .arg(a).arg(b));
+  QStringList asked;
+  Add(doc, &TGridMfMoveByDoc::BtnInDel, asked);
+  EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(c.OfcNum || ':' || c.Name || ':' || COALESCE(c.FlgExit,0) || ':' ||"
+                                  " (SELECT string_agg(l.Name1, ',') FROM MFCardLst l WHERE l.OfcCode=c.OfcKey) || ':' ||"
+                                  " (SELECT count(*) FROM MFDragMet m WHERE m.CardKey=c.OfcKey), ' ' ORDER BY c.OfcNum)"
+                                  " FROM MFCard c WHERE c.OfcKey NOT IN (%1, %2)").arg(a).arg(b)),
+            U("9:Монитор:0:Экран:1 10:Принтер:0:Лазер:0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT ExitMY::date::text, ',') FROM MFCard WHERE OfcKey IN (%1, %2)").arg(a).arg(b)),
+            QStringLiteral("2025-12-01"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFMove WHERE DocCode=%1 AND FlgDir=1").arg(doc)), QStringLiteral("2"));
+}
+
+TEST_F(MoveDocTest, PicturesOfTheDocumentAndOfALine) {
+  const int doc = AddDoc(2, "2026-02-01", "2026-02-10");
+  const int a = AddCard(1, "Компьютер", "54300", "1200");
+  const int b = AddCard(2, "Принтер", "18950", "800");
+  AddLine(doc, a, 2, "2026-02-01");
+  AddLine(doc, b, 2, "2026-02-01");
+  Exec(QStringLiteral("UPDATE MFMove m SET Name=c.Name, OfcNum=c.OfcNum, KrCost=c.Cost, DbCost=c.Cost, KrLoss=c.Loss, DbLoss=c.Loss,"
+                      " DocNum='ВП-7', DocDate='2026-02-10', KrEmpCode=4001 FROM MFCard c WHERE c.OfcKey=m.OfcCode"));
+  OpenList();
+  InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+    form->resize(1000, 560);
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/FormMoveDoc.png")));
+    bool line = false;
+    amb::test::onModal([&](QWidget* W) {
+      auto* move = qobject_cast<TFormMove*>(W);
+      ASSERT_NE(move, nullptr) << W->windowTitle().toStdString();
+      line = true;
+      EXPECT_EQ(move->windowTitle(), U("Перемещение основного средства (Изменение)"));
+      move->PageControl->setCurrentWidget(move->pgKr);
+      QApplication::processEvents();
+      EXPECT_TRUE(amb::test::grabPng(move, amb::test::screensFolder() + QStringLiteral("/FormMove.png")));
+      move->reject();
+    });
+    form->Lines->BtnChange->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(line);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MoveDocTest, TheDocumentChooserOffersTransfersOfTheCentreAndTheCardFileBudget) {
+  const int own = AddDoc(2, "2026-02-01", "2026-02-10", "NULL", 20, "ВП-1");
+  AddDoc(2, "2026-02-01", "2026-02-10", "NULL", 7, "ВП-2");
+  AddDoc(1, "2026-02-01", "2026-02-10", "NULL", 20, "П-1");
+  const int otherBudget = AddDoc(2, "2026-02-01", "2026-02-10", "NULL", 20, "ВП-3");
+  Exec(QStringLiteral("UPDATE MfMoveDoc SET BudCode=6 WHERE i_key=%1").arg(otherBudget));
+  TGridCards cards;
+  cards.BudCode = 5;
+  TFormMfDocSel dialog;
+  dialog.Cards = &cards;
+  QStringList offered;
+  amb::test::onModal([&](QWidget* W) {
+    auto* list = qobject_cast<TGridMoveDoc*>(W);
+    ASSERT_NE(list, nullptr) << W->windowTitle().toStdString();
+    TDataSet* ds = list->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("DocNum"))->AsString().trimmed();
+    ds->First();
+    list->BtnSelect->trigger();
+  });
+  dialog.EDoc->OnButtonClick(dialog.EDoc);
+  QApplication::processEvents();
+  EXPECT_EQ(offered, QStringList{U("ВП-1")});
+  EXPECT_EQ(dialog.DocKey, own);
+  EXPECT_EQ(dialog.EDoc->text(), U("ВП-1"));
+  EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("EDocName"))->text(), U("от 10.02.2026"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Откатить..." of one line goes through the line window: the card made by a lone receipt goes
+// with the line and its entries.
+TEST_F(MoveDocTest, RollingBackALoneReceiptThroughTheLineWindowDeletesItsCard) {
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10");
+  const int card = AddCard(1, "Станок", "100");
+  const int line = AddLine(doc, card, 1, "2026-02-01");
+  Exec(QStringLiteral("INSERT INTO BUHPROV (Table_Id, HTable_Id, Doc_Id, HDoc_Id, sumprv) VALUES ('MFMove', 'MFMove', %1, %1, 100)").arg(line));
+  TGridMove list;
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(list.GetDataSet()->Locate(QStringLiteral("i_key"), Variant(line), 0));
+  amb::test::ScriptedPrompter guard;
+  QString ok;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormMove*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    ok = form->BtnOk->text();
+    form->BtnOk->click();
+    if (form->isVisible()) form->reject();
+  });
+  list.BtnUndo->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(ok, U("Откатить"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT count(*) FROM MFCard) || ' ' || (SELECT count(*) FROM MFMove) || ' ' ||"
+                                  " (SELECT count(*) FROM BUHPROV WHERE Doc_Id=%1)").arg(line)),
+            QStringLiteral("0 0 0"));
+}
+
+}  // namespace
