@@ -263,9 +263,36 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
   // The invoices of documents and the printed forms come with their own windows; their items
   // wait out of sight.
   BtnLstBill->setVisible(false);
-  nPrintBill = nPrints->addAction(QStringLiteral("Печать счет-фактуры"));
-  nPrintBill->setObjectName(QStringLiteral("nPrintBill"));
-  nPrintBill->setVisible(false);
+  // The print menu of the documents: every form has its item; each stays out of sight until its
+  // form exists.
+  nPrints->addSeparator();
+  const std::pair<const char*, const char*> prints[] = {
+      {"nSchFacCfg", "Параметры печати СФ"},
+      {"nPrintAct", "Печать Акта/Накладной"},
+      {"nPrintOut", "Печать Акта на списание"},
+      {"nPrintBill", "Печать счет-фактуры"},
+      {"nPrintRevalue", "Печать акта переоценки"},
+      {"nPrintOS1b", "Акт приема-передачи"},
+      {"nSpravMF", "Справка по форме 0504833"},
+      {"nOS4", "Акт о списании объекта основных средств (ОС-4)"},
+      {"nOS4A", "Акт о списании автотранспортного средствa (ОС-4A)"},
+      {"nOS4B", "Акт о списании групп объектов основных средств (ОС-4б)"},
+      {"nPayInform", "Извещение"},
+      {"nOS1", "Акт приемки-передачи объектов основных средств (ОС-1)"},
+      {"nOS1a", "Акт о приеме-передаче здания (сооружения) (ОС-1a)"},
+      {"nOS1b", "Акт о приеме-передаче групп объектов ОС (кроме зданий, сооружений) (ОС-1b)"},
+      {"nM11", "Требование-накладная (ф-М11)"},
+      {"nRevala1", "Акт переоценки амортизации"},
+      {"nRevala2", "Акт переоценки зданий и сооружений"},
+      {"nRevala3", "Акт переоценки прочих нефинансовых активов"},
+      {"nRevala4", "Акт переоценки нефинансовых активов по группам"},
+      {"nOS10", "Опись инвентарных карточек по учету основных средств (ОС-10)"}};
+  for (const auto& [name, caption] : prints) {
+    QAction* a = nPrints->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QLatin1String(name));
+    a->setVisible(false);
+    if (QByteArray(name) == "nPrintBill") nPrintBill = a;
+  }
 
   TActionSet actions = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort, actMoveIn, actMoveOut});
   SetActions(actions);
