@@ -20,6 +20,7 @@
 #include "FltFlags.h"
 #include "GridCards.h"
 #include "GridDragMet.h"
+#include "GridMove.h"
 #include "GridMFCardLst.h"
 #include "MfRec.h"
 #include "MfRefs.h"
@@ -257,6 +258,7 @@ TFormMove::TFormMove(QWidget* Parent) : TChildFormAvto(Parent), FCard(std::make_
   a.G->setRowStretch(std::max(a.Row[0], a.Row[1]), 1);
   pgChr = pages->AddPage(QStringLiteral("Краткая инд характеристика"), QStringLiteral("pgChr"));
   pgDragMet = pages->AddPage(QStringLiteral("Драг.металлы"), QStringLiteral("pgDragMet"));
+  pgProv = pages->AddPage(QStringLiteral("Проводки"), QStringLiteral("pgProv"));
   pages->setCurrentIndex(0);
   v->addWidget(pages, 1);
   AddControl(PMain, 1);
@@ -456,7 +458,17 @@ TFormClass TFormMove::GetPageFormClass(int Index) {
   const QWidget* p = GetPage(Index);
   if (p == pgChr) return TFormClass::Of<TGridMFCardLst>();
   if (p == pgDragMet) return TFormClass::Of<TGridDragMet>();
+  if (p == pgProv) return TFormClass::Of<TGridMfMoveProv_>();
   return {};
+}
+
+void TFormMove::InitPageForm(TAmbForm* Form, int Index) {
+  TChildFormAvto::InitPageForm(Form, Index);
+  if (auto* prov = qobject_cast<TGridParProv*>(Form)) {
+    prov->NumField = QStringLiteral("DocNum");
+    prov->DateField = QStringLiteral("DocDate");
+    prov->SetHTableId(QStringLiteral("MFMove"));
+  }
 }
 
 bool TFormMove::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {

@@ -98,6 +98,7 @@ public:
   QWidget* pgAvto;
   QWidget* pgChr;
   QWidget* pgDragMet;
+  QWidget* pgProv;
 
   // The window's own copy of the line's card.
   TMFCardRec* Card() const { return FCard.get(); }
@@ -117,6 +118,7 @@ public:
   void ApplyModeToControls() override;
   void BindControls() override;
   TFormClass GetPageFormClass(int Index) override;
+  void InitPageForm(TAmbForm* Form, int Index) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void SetChecking(bool Active) override;
   bool CheckBeforeSave() override;

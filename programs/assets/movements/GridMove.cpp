@@ -16,7 +16,10 @@
 #include "FltString.h"
 #include "FormCard.h"
 #include "FormMain.h"
+#include "FormHboSel.h"
 #include "FormMove.h"
+#include "MfUtils.h"
+#include "MovePosting.h"
 #include "GridMoveDoc.h"
 #include "MfGridStyles.h"
 #include "MfRec.h"
@@ -30,6 +33,7 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
@@ -98,10 +102,21 @@ TGridMove::TGridMove(QWidget* Parent) : TGridTools(Parent) {
   BtnUndo = AddButton("BtnUndo", QStringLiteral("Откатить..."), QStringLiteral("Откатить отмеченные записи"), 2053);
   connect(BtnUndo, &QAction::triggered, this, [this] { RunCommand([this] { NUndoClick(); }); });
   BtnMakeProv = AddButton("BtnMakeProv", QStringLiteral("Создать проводки"), QStringLiteral("Создать проводки"), 0);
-  BtnPrv = AddButton("BtnPrv", QStringLiteral("Проводки"), QStringLiteral("Проводки"), 0);
-  // The entries of lines come with their own windows.
-  BtnMakeProv->setVisible(false);
-  BtnPrv->setVisible(false);
+  MakeProvMenu = new QMenu(this);
+  nMakePrvAll = MakeProvMenu->addAction(QStringLiteral("По всем"));
+  nMakePrvAll->setObjectName(QStringLiteral("nMakePrvAll"));
+  nMakePrvSel = MakeProvMenu->addAction(QStringLiteral("По выделенным"));
+  nMakePrvSel->setObjectName(QStringLiteral("nMakePrvSel"));
+  BtnMakeProv->setMenu(MakeProvMenu);
+  connect(MakeProvMenu, &QMenu::aboutToShow, this, [this] {
+    TAmbDBGrid* grid = DataGrid();
+    nMakePrvSel->setEnabled(grid && grid->SelectedRows().Count() > 0);
+  });
+  connect(nMakePrvAll, &QAction::triggered, this, [this] { RunCommand([this] { nMakePrvClick(false); }); });
+  connect(nMakePrvSel, &QAction::triggered, this, [this] { RunCommand([this] { nMakePrvClick(true); }); });
+  connect(BtnMakeProv, &QAction::triggered, this, [this] { RunCommand([this] { nMakePrvClick(false); }); });
+  BtnPrv = AddButton("BtnPrv", QStringLiteral("Проводки"), QStringLiteral("Список проводок"), 0);
+  connect(BtnPrv, &QAction::triggered, this, [this] { RunCommand([this] { BtnPrvClick(); }); });
   NUtils = AddMenu("NUtils", QStringLiteral("Утилиты"), 2000);
   NFlgNoOborOn = AddMenuItem(NUtils, "NFlgNoOborOn", QStringLiteral("Проставить вхождение в оборотную ведомость"), 0);
   NFlgNoOborOff = AddMenuItem(NUtils, "NFlgNoOborOff", QStringLiteral("Убрать вхождение в оборотную ведомость"), 0);
@@ -315,6 +330,69 @@ void TGridMove::RefreshActionControls() {
   for (QAction* a : {BtnChange, BtnCopy, BtnUndo})
     if (a && rows) a->setEnabled(a->isEnabled() && allowed);
   if (BtnDelete && rows) BtnDelete->setEnabled(BtnDelete->isEnabled() && allowed && RowInt("FlgDir") == 1);
+  BtnMakeProv->setVisible(BtnChange && BtnChange->isVisible() && MasterKind == 2);
+  BtnMakeProv->setEnabled(allowed);
+  BtnPrv->setEnabled(!rows || allowed);
+}
+
+QList<int> TGridMove::ListedKeys() {
+  QList<int> keys;
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
+  const Variant current = CurrentKey();
+  ds->DisableControls();
+  for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("i_key"))->AsInteger();
+  ds->Locate(QStringLiteral("i_key"), current, 0);
+  ds->EnableControls();
+  return keys;
+}
+
+void TGridMove::nMakePrvClick(bool Marked) {
+  TDataSet* ds = GetDataSet();
+  TAmbDBGrid* grid = DataGrid();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !grid || !MasterRecord) return;
+  if (Marked && grid->SelectedRows().Count() == 0) {
+    ShowMessage(QStringLiteral("Нет выделенных записей."));
+    return;
+  }
+  const QList<int> keys = Marked ? MarkedRowKeys(grid, ds, QStringLiteral("i_key")) : ListedKeys();
+  TFormHboSel dialog;
+  dialog.Setup(FieldIntOf(MasterRecord, QStringLiteral("FlgDir")), MasterRecord->FieldByName(QStringLiteral("DocDate"))->GetAsDateTime(),
+               ds->FieldByName(QStringLiteral("KrCbc"))->AsString().trimmed(), ds->FieldByName(QStringLiteral("DbCbc"))->AsString().trimmed());
+  if (dialog.ShowModal() != mrOk) return;
+  PostMoveLines(dialog.Choice(), keys);
+  BtnPrvClick();
+  DoDataChanged();
+}
+
+void TGridMove::BtnPrvClick() {
+  QStringList keys;
+  for (int k : ListedKeys()) keys << QString::number(k);
+  TSomeDocsPorvs list(nullptr);
+  list.KeyList = keys.isEmpty() ? QStringLiteral("-1") : keys.join(QLatin1Char(','));
+  list.NumField = QStringLiteral("DocNum");
+  list.DateField = QStringLiteral("DocDate");
+  list.SetHTableId(QStringLiteral("MFMove"));
+  list.SetSubType(QStringLiteral("gMove"));
+  list.SetActions(BtnChange && BtnChange->isVisible() ? MakeActionSet({actDelete, actView}) : MakeActionSet({actView}));
+  list.Execute();
+}
+
+TSomeDocsPorvs::TSomeDocsPorvs(QWidget* Parent) : TGridParProv(Parent) {
+  setObjectName(QStringLiteral("SomeDocsPorvs"));
+  setWindowTitle(QStringLiteral("Проводки"));
+}
+
+void TSomeDocsPorvs::GetWhere(QString& Text) {
+  // Exactly the listed lines' entries: the window's own filter is not added.
+  Text = QStringLiteral("Prv.Table_Id=") + SqlStrLiteral(TableId.toLower()) + QStringLiteral(" AND Prv.Doc_ID IN (") + KeyList + QLatin1Char(')');
+}
+
+TGridMfMoveProv_::TGridMfMoveProv_(QWidget* Parent) : TGridParProv(Parent) { setObjectName(QStringLiteral("GridMfMoveProv_")); }
+
+int TGridMfMoveProv_::GetBudCode() {
+  return MoveBudCode(FieldIntOf(MasterRecord, QStringLiteral("FlgDir")), FieldIntOf(MasterRecord, QStringLiteral("KrBudCode")),
+                     FieldIntOf(MasterRecord, QStringLiteral("DbBudCode")));
 }
 
 void TGridMove::NUndoClick() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "GridParProv.h"
 #include "GridTools.h"
 #include "MoveRules.h"
 
@@ -30,6 +31,9 @@ public:
   QAction* NFlgNoOborOff;
   QAction* nGridStyle;
   QAction* BtnMakeProv;
+  QMenu* MakeProvMenu;
+  QAction* nMakePrvAll;
+  QAction* nMakePrvSel;
   QAction* BtnPrv;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
@@ -59,10 +63,34 @@ public:
   // Action 8 under a document: copies of the current receipt line's card.
   void CopyCards();
   void nGridStyleClick();
+  // "Создать проводки": all rows or the marked ones through the dialog "Формирование проводок".
+  void nMakePrvClick(bool Marked);
+  // "Проводки": the entries of every listed line.
+  void BtnPrvClick();
+  // The keys of the listed lines in list order.
+  QList<int> ListedKeys();
 
 private:
   int RowInt(const char* Field) const;
   std::unique_ptr<TMFMoveRec> FRec;
+};
+
+// The entries of a set of movement lines.
+class TSomeDocsPorvs : public TGridParProv {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TSomeDocsPorvs(QWidget* Parent = nullptr);
+  // Joined by ","; "-1" for none.
+  QString KeyList = QStringLiteral("-1");
+  void GetWhere(QString& Text) override;
+};
+
+// "Проводки" of the line window: the line's entries, its budget by the line's kind.
+class TGridMfMoveProv_ : public TGridParProv {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridMfMoveProv_(QWidget* Parent = nullptr);
+  int GetBudCode() override;
 };
 
 // Fills the hooks through which the main window and the card window reach the movement windows.

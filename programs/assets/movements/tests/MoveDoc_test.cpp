@@ -15,6 +15,7 @@
 #include "GuiTest.h"
 #include "MfRec.h"
 #include "MonthYearEdit.h"
+#include "MovePosting.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
@@ -345,6 +346,74 @@ TEST_F(MoveDocTest, RollingBackALoneReceiptThroughTheLineWindowDeletesItsCard) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT count(*) FROM MFCard) || ' ' || (SELECT count(*) FROM MFMove) || ' ' ||"
                                   " (SELECT count(*) FROM BUHPROV WHERE Doc_Id=%1)").arg(line)),
             QStringLiteral("0 0 0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MovePostSums, FourSumsOfCostAndWear) {
+  const Currency cost = Currency::Parse(QStringLiteral("1000.00")), loss = Currency::Parse(QStringLiteral("250.00"));
+  struct Case {
+    int Index;
+    const char* Sum;
+  };
+  for (const Case& c : {Case{0, "1000"}, Case{1, "180"}, Case{2, "250"}, Case{3, "750"}})
+    EXPECT_EQ(MovePostSum(c.Index, cost, loss), Currency::Parse(QLatin1String(c.Sum))) << c.Index;
+  EXPECT_EQ(MovePostSum(1, Currency::Parse(QStringLiteral("0.25")), Currency()), Currency::Parse(QStringLiteral("0.05")));
+  struct Kind {
+    int FlgDir;
+    int Count;
+  };
+  for (const Kind& k : {Kind{1, 4}, Kind{2, 3}, Kind{3, 4}, Kind{0, 0}}) EXPECT_EQ(MovePostSumList(k.FlgDir).size(), k.Count) << k.FlgDir;
+  EXPECT_EQ(MovePostSumList(2).value(1), U("18% на сумму документа;1"));
+}
+
+class PostingTest : public MoveDocTest {
+protected:
+  void SetUp() override {
+    MoveDocTest::SetUp();
+    Exec(QStringLiteral("DELETE FROM BUHPROV; INSERT INTO buhplan (Plan_Id, Path, Shifr, Name) VALUES"
+                        " ('P1', '401.20', '20', 'Расходы'), ('P1', '104.3', '3', 'Амортизация') ON CONFLICT DO NOTHING"));
+  }
+  int Line(int Doc, int Bud, const char* Cost, const char* Loss) {
+    return Scalar(QStringLiteral("INSERT INTO MFMove (FlgDir, DocCode, DocNum, DocDate, DocMY, KrBudCode, DbBudCode, KrCost, KrLoss) VALUES"
+                                 " (1, %1, 'П-5', '2026-02-10', '2026-02-01', %2, %2, %3, %4) RETURNING i_key")
+                      .arg(Doc).arg(Bud).arg(QLatin1String(Cost), QLatin1String(Loss)))
+        .toInt();
+  }
+  TMovePostChoice Choice(int SumIndex) {
+    TMovePostChoice c;
+    c.SumIndex = SumIndex;
+    c.DateReg = TDateTime::EncodeDate(2026, 2, 10);
+    c.Deb = QStringLiteral("401.20");
+    c.Cre = QStringLiteral("104.3");
+    return c;
+  }
+  QString Entries() {
+    return Scalar(QStringLiteral("SELECT string_agg(Doc_Id || ':' || SumPrv::numeric(19,2) || ':' || Comm || ':' || Sign || ':' || lower(Table_Id) ||"
+                                 " ':' || BudCode || ':' || Reg, ' ' ORDER BY Doc_Id) FROM BUHPROV"));
+  }
+};
+
+TEST_F(PostingTest, AnEntryWithoutTemplatePerLineOfTheCentre) {
+  const int own = AddDoc(1, "2026-02-01", "2026-02-10");
+  const int other = AddDoc(1, "2026-02-01", "2026-02-10", "NULL", 7);
+  const int a = Line(own, 5, "1000", "250");
+  const int b = Line(other, 5, "500", "0");
+  EXPECT_EQ(PostMoveLines(Choice(3), {a, b}), 1);
+  EXPECT_EQ(Entries(), QStringLiteral("%1:750.00:%2:=:mfmove:5:20").arg(a).arg(U("Расходы-Амортизация")));
+}
+
+TEST_F(PostingTest, ALineWithoutBudgetWritesNothingForTheDocument) {
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10");
+  const int a = Line(doc, 5, "1000", "250");
+  const int b = Line(doc, 0, "500", "0");
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_EQ(PostMoveLines(Choice(0), {a, b}), 0);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Не определен бюджет")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV")), QStringLiteral("0"));
 }
 
 }  // namespace
