@@ -10,6 +10,8 @@
 #include "FormMove.h"
 #include "GridCards.h"
 #include "GridCustomDataSet.h"
+#include "BilRecords.h"
+#include "DocBill.h"
 #include "FormMfDocSel.h"
 #include "GridMoveDoc.h"
 #include "GuiTest.h"
@@ -414,6 +416,91 @@ TEST_F(PostingTest, ALineWithoutBudgetWritesNothingForTheDocument) {
   EXPECT_EQ(PostMoveLines(Choice(0), {a, b}), 0);
   EXPECT_EQ(prompter.Texts(), QStringList{U("Не определен бюджет")});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV")), QStringLiteral("0"));
+}
+
+}  // namespace
+
+namespace {
+
+class InvoiceTest : public MoveDocTest {
+protected:
+  void SetUp() override {
+    MoveDocTest::SetUp();
+    Exec(QStringLiteral("DELETE FROM TblToTbl; DELETE FROM listtax; DELETE FROM listnom; DELETE FROM listblc; DELETE FROM bill"));
+  }
+  // A document with a line per card of the costs given, each card with a nomenclature code.
+  int DocWithAssets(int FlgDir, const QStringList& Costs) {
+    const int doc = AddDoc(FlgDir, "2026-02-01", "2026-02-10", FlgDir == 3 ? "'2026-02-01'" : "NULL");
+    int n = 0;
+    for (const QString& cost : Costs) {
+      const int card = AddCard(++n, "ОС", cost.toLatin1().constData());
+      Exec(QStringLiteral("UPDATE MFCard SET CodeNom=%1 WHERE OfcKey=%2").arg(500 + n).arg(card));
+      AddLine(doc, card, FlgDir, "2026-02-01");
+    }
+    return doc;
+  }
+  bool Generate(int Doc, int Tax = 0) {
+    TMFMoveDocRec doc;
+    EXPECT_TRUE(doc.ReadByKey(Variant(Doc)));
+    TBilRec bill;
+    bill.ClearValues();
+    FillBillFromDoc(bill, doc);
+    return WriteDocBill(bill, Doc, Tax, U("Основные средства"));
+  }
+};
+
+TEST_F(InvoiceTest, AReceiptOfTwoAssetsGivesOneCalculationLineWithTwoLinesAndOneLink) {
+  const int doc = DocWithAssets(1, {QStringLiteral("1000"), QStringLiteral("250.50")});
+  ASSERT_TRUE(Generate(doc));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', FlgDir, SprRec, CodeRec, SprSrc, CodeSrc, SumPrc::numeric(19,2)) FROM bill")),
+            QStringLiteral("1|1|9001|1|9001|1250.50"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || '|' || max(Name) FROM listblc")), U("1|Основные средства"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(CodeNom || ':' || Quantity || ':' || Cost::numeric(19,2), ' ' ORDER BY CodeNom) FROM listnom")),
+            QStringLiteral("501:1:1000.00 502:1:250.50"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM listtax")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', lower(SrcTbl), SrcID, lower(DstTbl), Kind) FROM TblToTbl")),
+            QStringLiteral("mfmovedoc|%1|bill|2").arg(doc));
+  // A second generation is refused by the invoice the document has.
+  EXPECT_TRUE(ExistingDocInvoiceText(doc).startsWith(U("По данному документу уже есть Счет-фактура.\r\n№")));
+}
+
+TEST_F(InvoiceTest, AWriteOffGivesAnOutgoingInvoicePaidByTheBuyer) {
+  const int doc = DocWithAssets(3, {QStringLiteral("300")});
+  ASSERT_TRUE(Generate(doc));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', FlgDir, SprPay, CodePay, SprDst, CodeDst) FROM bill")), QStringLiteral("0|1|9001|1|9001"));
+}
+
+TEST_F(InvoiceTest, AFailureAfterTheBillOrADocumentWithoutLinesLeavesNothing) {
+  const int doc = DocWithAssets(1, {QStringLiteral("100")});
+  Exec(QStringLiteral("CREATE FUNCTION t_fail() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'отказ'; END $$;"
+                      "CREATE TRIGGER t_fail BEFORE INSERT ON listblc FOR EACH ROW EXECUTE FUNCTION t_fail()"));
+  EXPECT_ANY_THROW(Generate(doc));
+  Exec(QStringLiteral("DROP TRIGGER t_fail ON listblc; DROP FUNCTION t_fail()"));
+  const auto counts = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill) || ' ' || (SELECT count(*) FROM listnom) || ' ' || (SELECT count(*) FROM TblToTbl)"));
+  };
+  EXPECT_EQ(counts(), QStringLiteral("0 0 0"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(Generate(AddDoc(1, "2026-02-01", "2026-02-10")));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Документ не содержит движений!")});
+  EXPECT_EQ(counts(), QStringLiteral("0 0 0"));
+}
+
+TEST_F(InvoiceTest, ASecondAttachIsRefused) {
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10");
+  const auto bill = [this](const char* Num) {
+    return Scalar(QStringLiteral("INSERT INTO bill (FlgDir, NumReg, DateReg, SumPrc) VALUES (1, '%1', '2026-02-05', 10) RETURNING keybill")
+                      .arg(QLatin1String(Num)))
+        .toInt();
+  };
+  ASSERT_TRUE(AttachDocInvoice(doc, bill("7")));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(AttachDocInvoice(doc, bill("8")));
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts().first().startsWith(U("По данному документу уже есть Счет-фактура.\r\n№7 от ")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TblToTbl")), QStringLiteral("1"));
 }
 
 }  // namespace
