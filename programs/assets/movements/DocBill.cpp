@@ -13,6 +13,15 @@
 #include "AmbError.h"
 #include "DisplayFormats.h"
 #include "Firm.h"
+#include "FormBill.h"
+#include "CouSection.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "FltString.h"
+#include "AmbDBGrid.h"
+#include "AssetsArm.h"
 #include "FldEdit.h"
 #include "MfRec.h"
 #include "MfSection.h"
@@ -26,6 +35,8 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QLabel>
 
 namespace {
@@ -378,4 +389,250 @@ bool MakeBillFromDoc(const TFldsRec& Doc) {
   TMakeBillForm form;
   form.Setup(Doc);
   return form.ShowModal() == mrOk;
+}
+
+// ==== TGridLstBill ====
+
+TGridLstBill::TGridLstBill(QWidget* Parent) : TGridToolBar(Parent), FRec(std::make_unique<TBilRec>()) {
+  setObjectName(QStringLiteral("GridLstBill"));
+  SetRecord(FRec.get());
+  SetStoreColumns(true);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("bill");
+  KeyFields = QStringLiteral("keybill");
+  DefaultOrder = QStringLiteral("bil.datereg");
+  SetSubType(QStringLiteral("Main"));
+  SetMasterField(QStringLiteral("i_key"));
+  BtnAttach = AddButton("BtnAttach", QStringLiteral("Присоединить"), QStringLiteral("Присоединить"), BtnAdd ? ControlTag(BtnAdd) : 1001);
+  if (ButtonBar && BtnFilter) {
+    ButtonBar->removeAction(BtnAttach);
+    ButtonBar->insertAction(BtnFilter, BtnAttach);
+  }
+  // Its tag is the add button's: the framework would take it for "add".
+  disconnect(BtnAttach, nullptr, this, nullptr);
+  connect(BtnAttach, &QAction::triggered, this, [this] { RunCommand([this] { BtnAttachClick(); }); });
+  nPrintDoc = nPrints->addAction(QStringLiteral("Печать счет-фактуры"));
+  nPrintDoc->setObjectName(QStringLiteral("nPrintDoc"));
+  connect(nPrintDoc, &QAction::triggered, this, [this] { RunCommand([this] { nPrintDocClick(); }); });
+  const TActionSet actions = MakeActionSet({actAdd, actChange, actDelete, actView});
+  SetActions(actions);
+  SetRights(actions);
+  CollectActions();
+  resize(820, 360);
+}
+
+TGridLstBill::~TGridLstBill() { SetRecord(nullptr); }
+
+TFldsRec* TGridLstBill::CreateRecordFor(QObject*) { return new TBilRec(); }
+
+TFormClass TGridLstBill::GetEditFormClass(int Action) {
+  (void)Action;
+  return TFormClass::Of<TFormBill>();
+}
+
+int TGridLstBill::DocKey() const { return FieldIntOf(MasterRecord, QStringLiteral("i_key")); }
+
+void TGridLstBill::BuildQuery() {
+  TGridToolBar::BuildQuery();
+  QString where, order;
+  GetWhereClause(where);
+  GetOrderByClause(order);
+  const bool out = FieldIntOf(MasterRecord, QStringLiteral("FlgDir")) == 0 && MasterRecord;
+  QString months = QStringLiteral("CASE bil.pmonth");
+  for (int m = 1; m <= 12; ++m) months += QStringLiteral(" WHEN %1 THEN ").arg(m) + SqlStrLiteral(MonthNameNominative(m));
+  months += QStringLiteral(" END");
+  qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("bil.keybill,bil.numreg,bil.datereg,bil.pmonth,bil.pyear,"),
+                         QStringLiteral("bil.sumprc,bil.sumstr,bil.sumpay,bil.numtrb,bil.datetrb,bil.fine,"),
+                         QStringLiteral("bil.datefine,bil.comm,tbl.SrcID KeyMoveDoc,own.Name OwnName,"), months + QStringLiteral(" monname"),
+                         QStringLiteral("FROM TblToTbl tbl"), QStringLiteral("LEFT OUTER JOIN bill bil ON bil.keybill = tbl.DstID"),
+                         out ? QStringLiteral("LEFT OUTER JOIN allref own ON (own.codespr=bil.sprrec AND own.code=bil.coderec)")
+                             : QStringLiteral("LEFT OUTER JOIN allref own ON (own.codespr=bil.sprpay AND own.code=bil.codepay)"),
+                         where, order});
+}
+
+void TGridLstBill::GetWhere(QString& Text) {
+  TGridToolBar::GetWhere(Text);
+  AppendAndCond(Text, QStringLiteral("lower(tbl.SrcTBl)='mfmovedoc' AND tbl.SrcID=") + SqlIntLiteral(DocKey()) +
+                          QStringLiteral(" AND lower(tbl.DstTBl)='bill'"));
+}
+
+void TGridLstBill::GetColumns(QStringList& List) {
+  TGridToolBar::GetColumns(List);
+  List << QStringLiteral("Рег.дата;datereg;10") << QStringLiteral("Рег.№;numreg;10") << QStringLiteral("Месяц;monname;10")
+       << QStringLiteral("Год;pyear;6") << QStringLiteral("Корреспондент;OwnName;40") << QStringLiteral("Сумма;sumprc;10")
+       << QStringLiteral("Комментарий;comm;30");
+}
+
+void TGridLstBill::AfterReopen() {
+  TGridToolBar::AfterReopen();
+  if (!MasterRecord) {
+    setWindowTitle(QStringLiteral("Счета-фактуры основных средств"));
+    return;
+  }
+  const TFldRec* date = MasterRecord->FindField(QStringLiteral("DocDate"));
+  setWindowTitle(QStringLiteral("Счета-фактуры документа № ") + FieldTextOf(MasterRecord, QStringLiteral("DocNum")).trimmed() +
+                 QStringLiteral(" от ") + DateTextLong(date && !date->IsNull() ? date->GetAsDateTime() : TDateTime()));
+}
+
+bool TGridLstBill::ExecuteAction(int Action) {
+  if (Action != actAdd || !MasterRecord) return TGridToolBar::ExecuteAction(Action);
+  BeforeCommand();
+  if (!MakeBillFromDoc(*MasterRecord)) return false;
+  DoDataChanged();
+  return true;
+}
+
+void TGridLstBill::BtnAttachClick() {
+  if (!MasterRecord) return;
+  const QString existing = ExistingDocInvoiceText(DocKey());
+  if (!existing.isEmpty()) {
+    ShowMessage(existing);
+    return;
+  }
+  TGridBilNoMf chooser(nullptr);
+  chooser.FlgDir = FieldIntOf(MasterRecord, QStringLiteral("FlgDir")) == 3 ? 0 : 1;
+  const TFldRec* dateField = MasterRecord->FindField(QStringLiteral("DocDate"));
+  const TDateTime date = dateField && !dateField->IsNull() ? dateField->GetAsDateTime() : TDateTime();
+  if (auto* dates = dynamic_cast<TFltNumeric*>(chooser.FltDateReg); dates && !date.IsZero()) {
+    const QDate d = date.ToDate();
+    dates->SetMinValue(TDateTime::EncodeDate(d.year(), d.month(), 1).Value());
+    dates->SetMaxValue(TDateTime::EncodeDate(d.year(), d.month(), d.daysInMonth()).Value());
+    dates->SetMinOn(true);
+    dates->SetMaxOn(true);
+    dates->SetIsOn(true);
+    dates->CanRestored = false;
+  }
+  if (chooser.FltBilPlace) {
+    TMfSection* section = SectionAssets();
+    const QString place = section && section->BillDefaults() ? section->BillDefaults()->Values(QStringLiteral("PlaceDef")) : QString();
+    chooser.FltBilPlace->SetValueText(0, place);
+    chooser.FltBilPlace->SetIsOn(!place.trimmed().isEmpty());
+    chooser.FltBilPlace->CanRestored = false;
+  }
+  Variant key;
+  if (!chooser.ExecuteSelect(key) || key.IsNull() || key.ToInt() == 0) return;
+  if (!AttachDocInvoice(DocKey(), key.ToInt())) return;
+  DoDataChanged();
+  LocateKey(key);
+  Reopen();
+}
+
+void TGridLstBill::nPrintDocClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  PrintBillSchFac(ds->FieldByName(QStringLiteral("keybill"))->AsInteger(), false, true);
+}
+
+// ==== TGridBilNoMf ====
+
+TGridBilNoMf::TGridBilNoMf(QWidget* Parent) : TGridTools(Parent), FRec(std::make_unique<TBilRec>()) {
+  setObjectName(QStringLiteral("GridBilNoMf"));
+  setWindowTitle(QStringLiteral("СФ"));
+  SetRecord(FRec.get());
+  SetStoreColumns(true);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("bill");
+  KeyFields = QStringLiteral("KeyBill");
+  DefaultOrder = QStringLiteral("Bil.DateReg,lpad(COALESCE(btrim(Bil.NumReg),''),30)");
+  auto* flt = EnsureDBFlt(this);
+  FltDateReg = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("DateReg"), QStringLiteral("Bil"),
+                              QStringLiteral("Дата регистрации"), QStringLiteral("FltDateReg"), FltFieldCount(flt, nullptr));
+  CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("NumReg"), QStringLiteral("Bil"), QStringLiteral("Регистрационный №"),
+                 QStringLiteral("FltNumReg"), FltFieldCount(flt, nullptr));
+  FltBilPlace = AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltBilPlace"), QStringLiteral("Рабочее место"),
+                             QStringLiteral("Bil"), QStringLiteral("Place"), FltOpt(fsoUpCase));
+  TFltCou* cou = AddCouFilter(flt, QStringLiteral("Bil.Reg"));
+  (void)cou;
+  const TActionSet actions = MakeActionSet({actView, actSelect, actFilter, actSort});
+  SetActions(actions);
+  SetRights(actions);
+  CollectActions();
+  if (Grid) Grid->SetMultiSelected(true);
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
+  resize(700, 400);
+}
+
+TGridBilNoMf::~TGridBilNoMf() { SetRecord(nullptr); }
+
+TFldsRec* TGridBilNoMf::CreateRecordFor(QObject*) { return new TBilRec(); }
+
+TFormClass TGridBilNoMf::GetEditFormClass(int Action) {
+  (void)Action;
+  return TFormClass::Of<TFormBill>();
+}
+
+void TGridBilNoMf::GetWhere(QString& Text) {
+  TGridTools::GetWhere(Text);
+  AppendAndCond(Text, QStringLiteral("Bil.FlgDir=") + SqlIntLiteral(FlgDir));
+}
+
+void TGridBilNoMf::GetOrderBy(QString& Text) {
+  TGridTools::GetOrderBy(Text);
+  Text = QStringLiteral("Bil.IsAll") + (Text.trimmed().isEmpty() ? QString() : QStringLiteral(",") + Text);
+}
+
+void TGridBilNoMf::PrepareQuery() {
+  QString where;
+  GetWhere(where);
+  AppendAndCond(where, QStringLiteral("Ttt.DstId IS NULL"));
+  auto q = NewQuery();
+  RunQueryLines(q.get(), false,
+                {QStringLiteral("DROP TABLE IF EXISTS tmp_Tmp;"),
+                 QStringLiteral("CREATE TEMP TABLE tmp_Tmp (IsAll SMALLINT NULL, KeyBill INT NULL, DateReg TIMESTAMP(3) NULL, NumReg VARCHAR(30) NULL,"
+                                " CodeRec INT NULL, SprRec SMALLINT NULL, SumPrc NUMERIC(19,4) NULL, SumPay NUMERIC(19,4) NULL);"),
+                 QStringLiteral("INSERT INTO tmp_Tmp (IsAll,KeyBill,DateReg,NumReg,CodeRec,SprRec,SumPrc,SumPay)"),
+                 QStringLiteral("SELECT 0,Bil.KeyBill,Bil.DateReg,Bil.NumReg,Bil.CodeRec,Bil.SprRec,Bil.SumPrc,Bil.SumPay FROM bill Bil"),
+                 QStringLiteral("LEFT OUTER JOIN TblToTbl Ttt ON Bil.KeyBill=Ttt.DstId AND lower(Ttt.DstTbl)='bill' AND lower(Ttt.SrcTbl)='mfmovedoc'"),
+                 QStringLiteral("WHERE ") + where + QLatin1Char(';'),
+                 QStringLiteral("INSERT INTO tmp_Tmp (IsAll,SumPrc,SumPay) SELECT 1,SUM(SumPrc),SUM(SumPay) FROM tmp_Tmp;")});
+  try {
+    PrepareAndOpenQuery();
+  } catch (...) {
+    q->Close();
+    TryRunQuery(q.get(), false);
+    throw;
+  }
+  q->Close();
+  q->SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS tmp_Tmp")});
+  TryRunQuery(q.get(), false);
+}
+
+void TGridBilNoMf::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString order;
+  GetOrderByClause(order);
+  qSelect->SQL().Assign({QStringLiteral("SELECT"),
+                         QStringLiteral("Bil.IsAll,Bil.KeyBill,CASE WHEN Bil.IsAll=1 THEN 'ИТОГО:' ELSE to_char(Bil.DateReg,'DD.MM.YYYY') END DateText,"),
+                         QStringLiteral("Bil.DateReg,Bil.NumReg,Bil.CodeRec,Bil.SprRec,Bil.SumPrc,Bil.SumPay,"), QStringLiteral("CorRec.Name RecName"),
+                         QStringLiteral("FROM tmp_Tmp Bil"),
+                         QStringLiteral("LEFT OUTER JOIN AllRef CorRec ON CorRec.CodeSpr=Bil.sprrec AND CorRec.Code=Bil.coderec"), order});
+}
+
+void TGridBilNoMf::GetColumns(QStringList& List) {
+  TGridTools::GetColumns(List);
+  List << QStringLiteral("Дата;DateText;10") << QStringLiteral("Номер;Bil.NumReg;10") << QStringLiteral("Продавец;RecName;30")
+       << QStringLiteral("Сумма;Bil.SumPrc;12") << QStringLiteral("Оплачено;Bil.SumPay;12");
+}
+
+void TGridBilNoMf::RefreshActionControls() {
+  TGridTools::RefreshActionControls();
+  TDataSet* ds = GetDataSet();
+  const TField* all = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("IsAll")) : nullptr;
+  const bool total = all && !all->IsNull() && all->AsInteger() == 1;
+  for (QAction* a : {BtnChange, BtnDelete, BtnView, BtnCopy, BtnSelect})
+    if (a && total) a->setEnabled(false);
+}
+
+int ShowDocInvoices(TFldsRec* Doc) {
+  TGridLstBill list(nullptr);
+  list.SetMasterRecord(Doc);
+  if (FieldIntOf(Doc, QStringLiteral("Reg")) != OwnCouNo()) {
+    TActionSet actions = list.Actions;
+    for (int a : {int(actAdd), int(actChange), int(actDelete), int(actCopy)}) actions.reset(size_t(a));
+    list.SetActions(actions);
+    list.BtnAttach->setVisible(false);
+  }
+  return list.Execute();
 }

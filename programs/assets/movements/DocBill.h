@@ -1,5 +1,6 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "GridTools.h"
 
 #include <memory>
 
@@ -71,3 +72,59 @@ private:
 
 // The document's checks, then the generation window; true when it was closed with "Выполнить".
 bool MakeBillFromDoc(const TFldsRec& Doc);
+
+class TFltField;
+
+// The invoices linked to one movement document.
+class TGridLstBill : public TGridToolBar {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLstBill(QWidget* Parent = nullptr);
+  ~TGridLstBill() override;
+
+  QAction* BtnAttach;
+  QAction* nPrintDoc;
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  TFormClass GetEditFormClass(int Action) override;
+  void BuildQuery() override;
+  void GetWhere(QString& Text) override;
+  void GetColumns(QStringList& List) override;
+  void AfterReopen() override;
+  bool ExecuteAction(int Action) override;
+
+  int DocKey() const;
+  // "Присоединить": an unlinked invoice of the document's month, direction and workplace.
+  void BtnAttachClick();
+  void nPrintDocClick();
+
+private:
+  std::unique_ptr<TBilRec> FRec;
+};
+
+// "СФ": the invoices of one direction that no movement document has yet, with their total last.
+class TGridBilNoMf : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridBilNoMf(QWidget* Parent = nullptr);
+  ~TGridBilNoMf() override;
+
+  int FlgDir = 1;
+  TFltField* FltDateReg = nullptr;
+  TFltField* FltBilPlace = nullptr;
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  TFormClass GetEditFormClass(int Action) override;
+  void PrepareQuery() override;
+  void BuildQuery() override;
+  void GetWhere(QString& Text) override;
+  void GetOrderBy(QString& Text) override;
+  void GetColumns(QStringList& List) override;
+  void RefreshActionControls() override;
+
+private:
+  std::unique_ptr<TBilRec> FRec;
+};
+
+// The invoice list of the document, modal; another centre's document may only be viewed.
+int ShowDocInvoices(TFldsRec* Doc);

@@ -15,6 +15,7 @@
 #include "CustomRef.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "DocBill.h"
 #include "DateEdit.h"
 #include "DisplayFormats.h"
 #include "FldEdit.h"
@@ -260,9 +261,7 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
   nChgSel = AddMenuItem(utils, "nChgSel", QStringLiteral("Изменение отмеченных..."), 0);
   connect(nChgSel, &QAction::triggered, this, [this] { RunCommand([this] { nChgSelClick(); }); });
   BtnLstBill = AddButton("BtnLstBill", QStringLiteral("Сч.Ф."), QStringLiteral("Счета-фактуры документа"), 0);
-  // The invoices of documents and the printed forms come with their own windows; their items
-  // wait out of sight.
-  BtnLstBill->setVisible(false);
+  connect(BtnLstBill, &QAction::triggered, this, [this] { RunCommand([this] { BtnLstBillClick(); }); });
   // The print menu of the documents: every form has its item; each stays out of sight until its
   // form exists.
   nPrints->addSeparator();
@@ -293,6 +292,8 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
     a->setVisible(false);
     if (QByteArray(name) == "nPrintBill") nPrintBill = a;
   }
+  nPrintBill->setVisible(true);
+  connect(nPrintBill, &QAction::triggered, this, [this] { RunCommand([this] { PrintDocInvoice(RowInt("i_key"), false, true); }); });
 
   TActionSet actions = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort, actMoveIn, actMoveOut});
   SetActions(actions);
@@ -501,6 +502,18 @@ void TGridMoveDoc::RefreshActionControls() {
   if (BtnChange) BtnChange->setEnabled(BtnChange->isEnabled() && allowed);
   if (BtnDelete) BtnDelete->setEnabled(BtnDelete->isEnabled() && allowed);
   BtnLstBill->setEnabled(RowInt("FlgDir") != 2);
+  const TField* sf = ds->FindField(QStringLiteral("Sf"));
+  nPrintBill->setEnabled(RowInt("FlgDir") != 2 && sf && sf->AsString().trimmed() == QLatin1String("*"));
+}
+
+void TGridMoveDoc::BtnLstBillClick() {
+  const int key = RowInt("i_key");
+  TMFMoveDocRec doc;
+  if (key == 0 || !doc.ReadByKey(Variant(key))) return;
+  ShowDocInvoices(&doc);
+  const Variant current = CurrentKey();
+  Reopen();
+  LocateKey(current);
 }
 
 void TGridMoveDoc::CheckAction(int& Action, const Variant& Key) {

@@ -79,6 +79,8 @@ public:
   void NBudClick();
   // "Изменение отмеченных...": one movement type for the marked documents.
   void nChgSelClick();
+  // "Сч.Ф.": the invoices of the current document.
+  void BtnLstBillClick();
 
 private:
   int RowInt(const char* Field) const;

@@ -504,3 +504,83 @@ TEST_F(InvoiceTest, ASecondAttachIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InvoiceTest, TheDocumentInvoiceListAttachesFromTheChooserAndGeneratesInItsWindow) {
+  SetCurrentFirmCode(9001);
+  const int doc = DocWithAssets(1, {QStringLiteral("1000"), QStringLiteral("250")});
+  Exec(QStringLiteral("INSERT INTO bill (FlgDir, NumReg, DateReg, SumPrc, SumPay, SprRec, CodeRec, Reg) VALUES"
+                      " (1, '11', '2026-02-03', 100, 0, 1, 9001, 20), (1, '12', '2026-02-20', 50, 10, 1, 9001, 20),"
+                      " (1, '13', '2026-03-02', 70, 0, 1, 9001, 20), (0, '14', '2026-02-05', 30, 0, 1, 9001, 20)"));
+  OpenList();
+  ASSERT_TRUE(Locate(doc));
+  List->RefreshActionControls();
+  QStringList offered;
+  bool totalOpenable = true;
+  QString title;
+  amb::test::onModal([&](QWidget* W) {
+    auto* bills = qobject_cast<TGridLstBill*>(W);
+    ASSERT_NE(bills, nullptr) << W->windowTitle().toStdString();
+    amb::test::onModal([&](QWidget* C) {
+      auto* chooser = qobject_cast<TGridBilNoMf*>(C);
+      ASSERT_NE(chooser, nullptr) << C->windowTitle().toStdString();
+      TDataSet* ds = chooser->GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("DateText"))->AsString().trimmed();
+      ds->Last();
+      chooser->RefreshActionControls();
+      totalOpenable = chooser->BtnView->isEnabled();
+      ds->First();
+      chooser->RefreshActionControls();
+      if (!chooser->BtnSelect->isVisible() || !chooser->BtnSelect->isEnabled()) {
+        ADD_FAILURE() << "select unavailable: " << offered.join(QLatin1Char('|')).toStdString() << " visible " << chooser->BtnSelect->isVisible();
+        chooser->reject();
+        return;
+      }
+      chooser->BtnSelect->trigger();
+    });
+    bills->BtnAttach->trigger();
+    QApplication::processEvents();
+    title = bills->windowTitle();
+    bills->resize(820, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(bills, amb::test::screensFolder() + QStringLiteral("/GridLstBill.png")));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    bills->BtnAttach->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts().first().startsWith(U("По данному документу уже есть Счет-фактура.\r\n№11 от ")));
+    bills->reject();
+  });
+  List->BtnLstBill->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("03.02.2026"), QStringLiteral("20.02.2026"), U("ИТОГО:")}));
+  EXPECT_FALSE(totalOpenable);
+  EXPECT_TRUE(title.startsWith(U("Счета-фактуры документа № 1 от 10"))) << title.toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT b.NumReg FROM TblToTbl t JOIN bill b ON b.keybill=t.DstID WHERE t.SrcID=%1").arg(doc)),
+            QStringLiteral("11"));
+
+  // The generation window of another document, pictured.
+  const int second = DocWithAssets(1, {QStringLiteral("500")});
+  TMFMoveDocRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(second)));
+  QString caption;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TMakeBillForm*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    caption = form->windowTitle();
+    EXPECT_EQ(form->BtnOk->text(), U("Выполнить"));
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/MakeBillForm.png")));
+    form->BtnOk->click();
+    if (form->isVisible()) form->reject();
+  });
+  amb::test::ScriptedPrompter guard;
+  EXPECT_TRUE(MakeBillFromDoc(rec));
+  EXPECT_TRUE(caption.startsWith(U("Формирование входящей счет-фактуры")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TblToTbl WHERE SrcID=%1 AND Kind=2").arg(second)), QStringLiteral("1"));
+  SetCurrentFirmCode(0);
+}
+
+}  // namespace
