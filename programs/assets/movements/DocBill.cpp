@@ -261,7 +261,7 @@ bool PrintDocInvoice(int DocKey, bool Preview, bool AskCopies) {
   }
   const int bill = q->Fields(0)->AsInteger();
   q->Close();
-  return PrintBillSchFac(bill, Preview, AskCopies);
+  return PrintBillSchFac(bill, Preview, AskCopies, QStringLiteral("Россия"));
 }
 
 // ==== TMakeBillForm ====
@@ -520,7 +520,7 @@ void TGridLstBill::BtnAttachClick() {
 void TGridLstBill::nPrintDocClick() {
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return;
-  PrintBillSchFac(ds->FieldByName(QStringLiteral("keybill"))->AsInteger(), false, true);
+  PrintBillSchFac(ds->FieldByName(QStringLiteral("keybill"))->AsInteger(), false, true, QStringLiteral("Россия"));
 }
 
 // ==== TGridBilNoMf ====
