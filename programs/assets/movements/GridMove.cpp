@@ -220,6 +220,12 @@ void TGridMove::CheckAction(int& Action, const Variant& Key) {
       }
     }
   }
+  // Only a receipt line can be copied: its copy is a new card. A transfer or write-off copied
+  // would move a card twice.
+  if (Action == actCopy && MasterKind != 2 && FieldIntOf(rec, QStringLiteral("FlgDir")) != 1) {
+    Action = actNone;
+    return;
+  }
   if (MasterKind == 2 && MasterRecord) {
     if (Action == actAdd || adding) InitMoveFromDoc(Action, *MasterRecord, *rec);
     if (Action == actCopy) {
@@ -330,6 +336,7 @@ void TGridMove::RefreshActionControls() {
   for (QAction* a : {BtnChange, BtnCopy, BtnUndo})
     if (a && rows) a->setEnabled(a->isEnabled() && allowed);
   if (BtnDelete && rows) BtnDelete->setEnabled(BtnDelete->isEnabled() && allowed && RowInt("FlgDir") == 1);
+  if (BtnCopy && rows) BtnCopy->setEnabled(BtnCopy->isEnabled() && RowInt("FlgDir") == 1);
   BtnMakeProv->setVisible(BtnChange && BtnChange->isVisible() && MasterKind == 2);
   BtnMakeProv->setEnabled(allowed);
   BtnPrv->setEnabled(!rows || allowed);
