@@ -6,6 +6,8 @@
 #include "AmbQuery.h"
 #include "AssetsSettings.h"
 #include "BilRecords.h"
+#include "BuhCombos.h"
+#include "FltSelect.h"
 #include "BillPrint.h"
 #include "CustomRef.h"
 #include "DateEdit.h"
@@ -337,6 +339,8 @@ TMakeBillForm::TMakeBillForm(QWidget* Parent) : TChildFormAvto(Parent), FBill(st
   EDateRec = date(QStringLiteral("от"), "EDateRec", "DateRec");
   EBudCode = lookup(QStringLiteral("Бюджет"), "EBudCode", "BudCode", kBudgetRefNo);
   EBClasCode = edit(QStringLiteral("Код бюдж.класс."), "EBClasCode", "BClasCode");
+  EBClasCode->SetButtonEditStyle(AmbBESCustom);
+  EBClasCode->OnButtonClick = [this](QObject*) { SelectCbcForEdit(EBClasCode, false); };
   g->setRowStretch(row, 1);
   AddControl(PMain, 1);
   resize(600, 10);
@@ -541,8 +545,9 @@ TGridBilNoMf::TGridBilNoMf(QWidget* Parent) : TGridTools(Parent), FRec(std::make
                  QStringLiteral("FltNumReg"), FltFieldCount(flt, nullptr));
   FltBilPlace = AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltBilPlace"), QStringLiteral("Рабочее место"),
                              QStringLiteral("Bil"), QStringLiteral("Place"), FltOpt(fsoUpCase));
-  TFltCou* cou = AddCouFilter(flt, QStringLiteral("Bil.Reg"));
-  (void)cou;
+  AddFltSelectMultiRef(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltCodeRec"), QStringLiteral("Получатель"),
+                       QStringLiteral("Bil.SprRec"), QStringLiteral("Bil.CodeRec"), {1, 2, 3}, 1, false);
+  AddCouFilter(flt, QStringLiteral("Bil.Reg"));
   const TActionSet actions = MakeActionSet({actView, actSelect, actFilter, actSort});
   SetActions(actions);
   SetRights(actions);

@@ -28,7 +28,7 @@ TFormHboSel::TFormHboSel(QWidget* Parent) : TChildFormAvto(Parent) {
   DesignCaption = QStringLiteral("Формирование проводок");
   setWindowTitle(DesignCaption);
   FRec.SetRecName(QStringLiteral("HboSel"));
-  FRec.DeclareFields({"SumIndex INTEGER", "DateReg TIMESTAMP", "Deb VARCHAR(30)", "Cre VARCHAR(30)", "DebCBC VARCHAR(25)",
+  FRec.DeclareFields({"SumIndex INTEGER", "DateReg SMALLDATETIME", "Deb VARCHAR(30)", "Cre VARCHAR(30)", "DebCBC VARCHAR(25)",
                       "DebCOSGU VARCHAR(3)", "CreCBC VARCHAR(25)", "CreCOSGU VARCHAR(3)", "ZhoCode INTEGER", "HboCode INTEGER"});
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
@@ -187,8 +187,8 @@ bool TFormHboSel::AccountAccepted(const QString& Account, QWidget* Lookup) {
     return false;
   };
   if (Account.isEmpty()) return fail(QString());
-  if (Account.contains(QLatin1Char('*')) || Account.compare(QLatin1String("дб"), Qt::CaseInsensitive) == 0 ||
-      Account.compare(QLatin1String("кр"), Qt::CaseInsensitive) == 0)
+  if (Account.contains(QLatin1Char('*')) || Account.compare(QStringLiteral("дб"), Qt::CaseInsensitive) == 0 ||
+      Account.compare(QStringLiteral("кр"), Qt::CaseInsensitive) == 0)
     return fail(QStringLiteral("Введите счет"));
   TAmbQuery q;
   q.SetDatabaseName(BuhDatabaseName());

@@ -12,7 +12,9 @@
 #include "GridCustomDataSet.h"
 #include "BilRecords.h"
 #include "DocBill.h"
+#include "FormHboSel.h"
 #include "FormMfDocSel.h"
+#include "FldComboBox.h"
 #include "GridMoveDoc.h"
 #include "GuiTest.h"
 #include "MfRec.h"
@@ -581,6 +583,38 @@ TEST_F(InvoiceTest, TheDocumentInvoiceListAttachesFromTheChooserAndGeneratesInIt
   EXPECT_TRUE(caption.startsWith(U("Формирование входящей счет-фактуры")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TblToTbl WHERE SrcID=%1 AND Kind=2").arg(second)), QStringLiteral("1"));
   SetCurrentFirmCode(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PostingTest, TheDialogRefusesAccountsItCannotPost) {
+  Exec(QStringLiteral("INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub) VALUES ('P1', '401', '401', 'Расходы', 1)"
+                      " ON CONFLICT DO NOTHING"));
+  TFormHboSel dialog;
+  dialog.Setup(1, TDateTime::EncodeDate(2026, 2, 10), QString(), QString());
+  struct Case {
+    const char* Account;
+    const char* Message;
+    bool Accepted;
+  };
+  const Case cases[] = {{"", "", false},
+                        {"ДБ", "Введите счет", false},
+                        {"1*", "Введите счет", false},
+                        {"999", "Нет счета 999", false},
+                        {"401", "Введите субсчет для счета 401", false},
+                        {"401.20", "", true}};
+  for (const Case& c : cases) {
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    EXPECT_EQ(dialog.AccountAccepted(U(c.Account), dialog.EDeb), c.Accepted) << c.Account;
+    EXPECT_EQ(prompter.Texts(), *c.Message ? QStringList{U(c.Message)} : QStringList()) << c.Account;
+  }
+  EXPECT_EQ(dialog.ESumIndex->count(), 4);
+  QString ok;
+  dialog.GetOkCaption(ok);
+  EXPECT_EQ(ok, U("Применить"));
 }
 
 }  // namespace
