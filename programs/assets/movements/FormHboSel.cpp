@@ -160,7 +160,10 @@ void TFormHboSel::AccountChosen(bool Debit) {
   q.SetDatabaseName(BuhDatabaseName());
   DefaultCosguForAccount(&q, CurrentPlanId(), Text(Debit ? "Deb" : "Cre"), deb, cre);
   FRec.FieldByName(Debit ? QStringLiteral("DebCOSGU") : QStringLiteral("CreCOSGU"))->SetAsString(Debit ? deb : cre);
-  (Debit ? EDebCOSGU : ECreCOSGU)->ShowFieldValue();
+  TAmbFldRefLookup* cosgu = Debit ? EDebCOSGU : ECreCOSGU;
+  // Only the codes the account allows are offered.
+  cosgu->ExternalWhere = AllowedCosguCondSql(CurrentPlanId(), Text(Debit ? "Deb" : "Cre"));
+  cosgu->ShowFieldValue();
   ShowFullTexts();
 }
 
