@@ -618,3 +618,43 @@ TEST_F(PostingTest, TheDialogRefusesAccountsItCannotPost) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line that is not its card's latest is changed in its document fields only, and deleting it
+// offers to look at it instead.
+TEST_F(MoveDocTest, AnEarlierLineIsChangedAsADocumentOnlyAndDeletingItOffersAView) {
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10");
+  const int card = AddCard(1, "Станок", "100");
+  const int in = AddLine(doc, card, 1, "2026-02-01");
+  AddLine(AddDoc(2, "2026-02-01", "2026-02-12"), card, 2, "2026-02-01");
+  TGridMove list;
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  struct Case {
+    QAction* Button;
+    int Answer;
+    const char* Mode;
+  };
+  for (const Case& c : {Case{list.BtnChange, 0, "Изменение документа"}, Case{list.BtnDelete, IDYES, "Просмотр"}}) {
+    ASSERT_TRUE(list.GetDataSet()->Locate(QStringLiteral("i_key"), Variant(in), 0));
+    list.RefreshActionControls();
+    amb::test::ScriptedPrompter prompter;
+    if (c.Answer) prompter.Answer(c.Answer);
+    QString title;
+    amb::test::onModal([&](QWidget* W) {
+      title = W->windowTitle();
+      if (auto* form = qobject_cast<TFormMove*>(W)) form->reject();
+    });
+    c.Button->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("(") + U(c.Mode) + QStringLiteral(")"))) << title.toStdString();
+    if (c.Answer) {
+      EXPECT_EQ(prompter.Texts(), QStringList{U("Не последняя запись о движении карточки. Посмотрим?")});
+    }
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFMove")), QStringLiteral("2"));
+}
+
+}  // namespace
