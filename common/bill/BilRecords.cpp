@@ -4,10 +4,13 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "BuhPosting.h"
+#include "CouSection.h"
+#include "Prompter.h"
 #include "QueryException.h"
 #include "SqlUtils.h"
 
 #include <libpq-fe.h>
+#include <limits>
 
 namespace {
 
@@ -324,4 +327,32 @@ void RecalcBill(TAmbQuery* Query, int KeyBill) {
   AddCalcBillSql(lines, KeyBill);
   Query->SQL().Assign(lines);
   RunQuery(Query, false);
+}
+
+bool NextBillRegNumber(int FlgDir, int OwnKey, QString& Number) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  // Digits only: a number with a sign, a point or a comma is no registration number.
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT keybill,numreg"), QStringLiteral("FROM bill"), QStringLiteral("WHERE flgdir=") + SqlIntLiteral(FlgDir),
+                 QStringLiteral("AND btrim(numreg) ~ '^[0-9]+$'"), QStringLiteral("AND Reg=") + SqlIntLiteral(OwnCouNo()),
+                 QStringLiteral("ORDER BY keybill DESC"), QStringLiteral("LIMIT 2")});
+  QString last;
+  for (q.First(); !q.Eof(); q.Next())
+    if (q.Fields(0)->AsInteger() != OwnKey) {
+      last = q.Fields(1)->AsString();
+      break;
+    }
+  q.Close();
+  qint64 next = 1;
+  if (!last.trimmed().isEmpty()) {
+    bool ok = false;
+    next = last.trimmed().toLongLong(&ok) + 1;
+    if (!ok || next > std::numeric_limits<int>::max()) {
+      ShowMessage(QStringLiteral("Максимальный номер в базе строковый!"));
+      return false;
+    }
+  }
+  Number = QString::number(next);
+  return true;
 }

@@ -132,5 +132,10 @@ void AddAddListPaySql(QStringList& Sql, int KeyBill, int KeyPay, Currency SumPay
 void AddDelListPaySql(QStringList& Sql, int KeyLsp);
 void AddCalcBillSql(QStringList& Sql, int KeyBill);
 
+// The registration number after the last whole-number one of direction FlgDir of the own centre
+// (OwnKey, the bill itself, left out): "1" when there is none. False, with "Максимальный номер в
+// базе строковый!", when the last one is too large to count on.
+bool NextBillRegNumber(int FlgDir, int OwnKey, QString& Number);
+
 // Lets the database recompute the stored sums of the invoice from its lines; failures raise.
 void RecalcBill(TAmbQuery* Query, int KeyBill);

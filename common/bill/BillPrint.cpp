@@ -276,7 +276,11 @@ void BuildLines(TAmbQuery* Q, int BillKey, bool Advance, double TaxPayRate, Curr
   Exec(Q, sql);
 }
 
+// The country of a nomenclature line that names none, for the print running now.
+QString GDefaultCountry;
+
 // Appends the form's lines from the open result; true when any line carries tax.
+
 bool AppendLines(TPSFStdForm* Form, TAmbQuery* Q, const QString& ExtCaption) {
   TDataSet* l = Form->MLines.get();
   bool hasTax = false;
@@ -286,7 +290,8 @@ bool AppendLines(TPSFStdForm* Form, TAmbQuery* Q, const QString& ExtCaption) {
     const QString descr = Trimmed(Q, "Descr");
     SetText(l, "Name", name.isEmpty() ? descr : descr.isEmpty() ? name : name + QLatin1Char(' ') + descr);
     SetText(l, "ExtCode", ExtCaption.isEmpty() ? QString() : ExtCaption + QLatin1Char(' ') + Text(Q, "OKDP"));
-    SetText(l, "Country", Trimmed(Q, "Cntr"));
+    const QString country = Trimmed(Q, "Cntr");
+    SetText(l, "Country", country.isEmpty() && Num(Q, "n") == 1 ? GDefaultCountry : country);
     SetText(l, "NumTam", Text(Q, "NumTam"));
     SetText(l, "EdIzm", Text(Q, "edizm"));
     SetText(l, "EdIzmShifr", Text(Q, "edizmshifr"));
@@ -590,6 +595,19 @@ bool RunInvoicePrint(const QString& Name, int BillKey, bool Preview, bool AskCop
 
 bool PrintBillSchFac(int BillKey, bool Preview, bool AskCopies) {
   return RunInvoicePrint(kSchFac, BillKey, Preview, AskCopies, 0);
+}
+
+bool PrintBillSchFac(int BillKey, bool Preview, bool AskCopies, const QString& DefaultCountry) {
+  const QString saved = GDefaultCountry;
+  GDefaultCountry = DefaultCountry;
+  try {
+    const bool printed = RunInvoicePrint(kSchFac, BillKey, Preview, AskCopies, 0);
+    GDefaultCountry = saved;
+    return printed;
+  } catch (...) {
+    GDefaultCountry = saved;
+    throw;
+  }
 }
 
 bool PrintBillSFShort(int BillKey, bool Preview, bool AskCopies) {

@@ -29,6 +29,9 @@ QString PltNumDateColumns();
 // Print or preview the full invoice, the shortened one and the advance invoices of a bill;
 // true when printed. The printer, paper and preview flag are as before afterwards.
 bool PrintBillSchFac(int BillKey, bool Preview, bool AskCopies);
+// The same, a nomenclature line without a country showing DefaultCountry (the asset invoices
+// name "Россия" there).
+bool PrintBillSchFac(int BillKey, bool Preview, bool AskCopies, const QString& DefaultCountry);
 bool PrintBillSFShort(int BillKey, bool Preview, bool AskCopies);
 // With Choose one advance invoice for the payment the user picks (the only one without
 // asking); without it one for each advance payment of the bill.

@@ -571,31 +571,9 @@ void TFormBill::AfterRecordShown() {
 
 void TFormBill::ENumRegButtonClick() {
   if (!Record) return;
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  // Digits only: a number with a sign, a point or a comma is no registration number.
-  RunQueryLines(&q, true,
-                {QStringLiteral("SELECT keybill,numreg"), QStringLiteral("FROM bill"), QStringLiteral("WHERE flgdir=") + SqlIntLiteral(Int("FlgDir")),
-                 QStringLiteral("AND btrim(numreg) ~ '^[0-9]+$'"), QStringLiteral("AND Reg=") + SqlIntLiteral(OwnCouNo()),
-                 QStringLiteral("ORDER BY keybill DESC"), QStringLiteral("LIMIT 2")});
-  QString last;
-  const int self = Int("keybill");
-  for (q.First(); !q.Eof(); q.Next())
-    if (q.Fields(0)->AsInteger() != self) {
-      last = q.Fields(1)->AsString();
-      break;
-    }
-  q.Close();
-  qint64 next = 1;
-  if (!last.trimmed().isEmpty()) {
-    bool ok = false;
-    next = last.trimmed().toLongLong(&ok) + 1;
-    if (!ok || next > std::numeric_limits<int>::max()) {
-      ShowMessage(QStringLiteral("Максимальный номер в базе строковый!"));
-      return;
-    }
-  }
-  Record->FindField(QStringLiteral("NumReg"))->SetAsString(QString::number(next));
+  QString number;
+  if (!NextBillRegNumber(Int("FlgDir"), Int("keybill"), number)) return;
+  Record->FindField(QStringLiteral("NumReg"))->SetAsString(number);
   ENumReg->ShowFieldValue();
   ENumRegExit();
 }

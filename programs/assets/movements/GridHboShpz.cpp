@@ -15,6 +15,7 @@
 #include "FltString.h"
 #include "FormHbo.h"
 #include "FormMain.h"
+#include "GridMove.h"
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "ShpzRef.h"
@@ -325,4 +326,5 @@ bool TGridHboShpzNo::ExecuteAction(int Action) {
 
 void InstallAssetsMovements() {
   AssetsMainHooks::OpenHboShpz = [](TFormMain* Main) { Main->OpenList<TGridHboShpz>(); };
+  InstallMoveWindows();
 }

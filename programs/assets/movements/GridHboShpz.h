@@ -76,5 +76,6 @@ private:
   QString FDTable;
 };
 
-// Fills the main window's hook of "Типовые операции по ШПЗ".
+// Fills the main window's hooks of "Типовые операции по ШПЗ" and of the movement windows, and the
+// card window's page "Движение".
 void InstallAssetsMovements();

@@ -34,6 +34,8 @@
 
 namespace AssetsMainHooks {
 std::function<void(TFormMain* Main)> OpenHboShpz;
+std::function<void(TFormMain* Main)> OpenMoveDoc;
+std::function<void(TFormMain* Main)> OpenMove;
 }  // namespace AssetsMainHooks
 
 namespace {
@@ -149,6 +151,12 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   });
 
   connect(nCards, &QAction::triggered, this, [this] { OpenCards(); });
+  connect(nMoveDoc, &QAction::triggered, this, [this] {
+    if (AssetsMainHooks::OpenMoveDoc) AssetsMainHooks::OpenMoveDoc(this);
+  });
+  connect(nMove, &QAction::triggered, this, [this] {
+    if (AssetsMainHooks::OpenMove) AssetsMainHooks::OpenMove(this);
+  });
   connect(nLoss, &QAction::triggered, this, [this] { OpenList<TGridLoss>(); });
   connect(nLossAll, &QAction::triggered, this, [this] { OpenList<TGridLossAll>(); });
   connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
@@ -174,9 +182,11 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nShzHdr, nProvDoc, nMoveDoc, nMove, nDragOpis, nDragMove, nAvtMove, nRptView,
+  FMissing = {nShzHdr, nProvDoc, nDragOpis, nDragMove, nAvtMove, nRptView,
               nImport->menuAction(), nHelpProgram};
   if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);
+  if (!AssetsMainHooks::OpenMoveDoc) FMissing.insert(nMoveDoc);
+  if (!AssetsMainHooks::OpenMove) FMissing.insert(nMove);
   for (QAction* a : ReportItems) FMissing.insert(a);
   for (QAction* a : nImport->actions()) FMissing.insert(a);
 
@@ -246,6 +256,7 @@ void TFormMain::ApplyVisibility() {
   TMfRight* r = AssetsRights;
   nCards->setVisible(r && r->CardFileActions.test(size_t(actView)));
   nMove->setVisible(r && r->CanMove(0));
+  nMoveDoc->setVisible(r && r->CanMove(0));
   nLoss->setVisible(r && r->CanChargedWear(0));
   nLossAll->setVisible(r && r->CanChargedWear(0));
   nRefreshRef->setVisible(r && r->CanUpdateRef());

@@ -16,6 +16,9 @@ class TFormMain;
 namespace AssetsMainHooks {
 // "Типовые операции по ШПЗ"; the item stays hidden while unfilled.
 extern std::function<void(TFormMain* Main)> OpenHboShpz;
+// "Документы движения" and "Перемещения"; hidden while unfilled.
+extern std::function<void(TFormMain* Main)> OpenMoveDoc;
+extern std::function<void(TFormMain* Main)> OpenMove;
 }  // namespace AssetsMainHooks
 
 // The main window of the assets program: the card file, charged depreciation, movements,
