@@ -85,7 +85,7 @@ protected:
     a->trigger();
     QApplication::processEvents();
   }
-  // The display texts of Fields ("-" for a null), "|" between fields and "; " between rows, in the list's order.
+  // The display texts of Fields ("-" for a null shown blank), "|" between fields and "; " between rows, in the list's order.
   std::string Rows(const QStringList& Fields) {
     QStringList out;
     TDataSet* ds = Window->GetDataSet();
@@ -93,7 +93,8 @@ protected:
       QStringList row;
       for (const QString& f : Fields) {
         TField* field = ds->FindField(f);
-        row << (!field ? QStringLiteral("?") : field->IsNull() ? QStringLiteral("-") : field->DisplayText().trimmed());
+        const QString text = field ? field->DisplayText().trimmed() : QStringLiteral("?");
+        row << (text.isEmpty() && field->IsNull() ? QStringLiteral("-") : text);
       }
       out << row.join(QLatin1Char('|'));
     }
