@@ -4,6 +4,7 @@
 #include "StatementFixture.h"
 
 #include "AmbPreviewBox.h"
+#include "AmbSqlIniFile.h"
 #include "Budget.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
@@ -117,6 +118,9 @@ TEST_F(JournalsFormTest, DeleteDropsTheRowFromTheSnapshotOnly) {
 TEST_F(JournalsFormTest, ChosenBudgetListsOnlyItsInvoicesAndNamesIt) {
   Sql("DELETE FROM BuhSrcFin WHERE Id=5; INSERT INTO BuhSrcFin (Id, shifr, name, del) VALUES (5, 'Б5', 'Областной', 0)");
   BilBudgetsInUse = [] { return true; };
+  // The choice of budget is remembered in the settings store: one of this case's own.
+  QTemporaryDir settings;
+  ASSERT_TRUE(OpenSettingsStore(settings.path()));
   SetCurrentBudCode(5);
   Open(0);
   EXPECT_EQ(Rows({QStringLiteral("KeyBill")}), "73");
