@@ -101,6 +101,8 @@ TEST_F(GridMovePayTest, RegisterOfInvoices) {
   EXPECT_TRUE(TGridReestr::IsHeadingRow(QStringLiteral("  № C2")));
   EXPECT_FALSE(TGridReestr::IsHeadingRow(QStringLiteral("Н1")));
   EXPECT_EQ(w->windowTitle().toStdString(), "Реестр. Период : " + w->FltDateReg->GetSqlCaption().toStdString());
+  w->resize(900, 330);
+  amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/GridReestr.png"));
 }
 
 TEST_F(GridMovePayTest, PaymentOfRequirements) {

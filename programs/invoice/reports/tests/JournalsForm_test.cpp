@@ -95,6 +95,9 @@ TEST_F(JournalsFormTest, SnapshotByDirectionWithColumnsAndTotals) {
   TField* num = Journal->GetDataSet()->FieldByName(QStringLiteral("NumTrb"));
   EXPECT_EQ(num->AsString().toStdString(), "        55");
   EXPECT_EQ(Journal->windowTitle().toStdString(), "Журнал учета Счет-Фактур");
+  Open(0);
+  Journal->resize(1000, 300);
+  amb::test::grabPng(Journal, amb::test::screensFolder() + QStringLiteral("/JournalsForm.png"));
 }
 
 TEST_F(JournalsFormTest, DeleteDropsTheRowFromTheSnapshotOnly) {
