@@ -95,6 +95,12 @@ TEST_F(JournalsFormTest, SnapshotByDirectionWithColumnsAndTotals) {
   TField* num = Journal->GetDataSet()->FieldByName(QStringLiteral("NumTrb"));
   EXPECT_EQ(num->AsString().toStdString(), "        55");
   EXPECT_EQ(Journal->windowTitle().toStdString(), "Журнал учета Счет-Фактур");
+  // The same window turned to the other direction keeps its columns apart under its sub-type.
+  Open(0);
+  Journal->FltFlgDir->Value = Variant(std::int64_t(1));
+  ConfirmFilter();
+  EXPECT_EQ(Journal->GetFormSubType().toStdString(), "1");
+  EXPECT_EQ(Captions(Journal->Grid), cases[1].Captions);
   Open(0);
   Journal->resize(1000, 300);
   amb::test::grabPng(Journal, amb::test::screensFolder() + QStringLiteral("/JournalsForm.png"));
@@ -102,6 +108,15 @@ TEST_F(JournalsFormTest, SnapshotByDirectionWithColumnsAndTotals) {
 
 TEST_F(JournalsFormTest, DeleteDropsTheRowFromTheSnapshotOnly) {
   Open(0);
+  // View opens the invoice's own window on the invoice.
+  ASSERT_TRUE(Journal->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(73), {}));
+  QString viewed;
+  amb::test::onModal([&](QWidget* W) {
+    viewed = QString::fromLatin1(W->metaObject()->className());
+    W->close();
+  });
+  Press(actView);
+  EXPECT_EQ(viewed.toStdString(), "TFormBill");
   ASSERT_TRUE(Journal->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(71), {}));
   Press(actDelete);
   EXPECT_EQ(Rows({QStringLiteral("KeyBill")}), "72; 73");
