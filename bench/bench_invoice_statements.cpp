@@ -3,7 +3,7 @@
 // of the quarter filtered to 20% (its fourteen steps in work tables, the list and its first
 // screen) against one statement that gives the same balances per payer, and the register of the
 // quarter (headings, lines and block totals numbered in reading order) against one statement
-// that lists the same rows.
+// that lists the same rows in the same order.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -33,7 +33,7 @@ void AddQuarter(amb::pg::PgConnection& Db, int Count) {
               " SELECT 1800000+2*g, 900000+g, 381, 1200, 1000, 200 FROM generate_series(1, %1) g"
               " UNION ALL SELECT 1800001+2*g, 900000+g, 382, 110 + (g % 7), 100 + (g % 7), 10 FROM generate_series(1, %1) g;"
               "INSERT INTO listnom (keylsn, KeyBill, keyBlc, CodeNom, Quantity, Cost, SumAll)"
-              " SELECT 1800000+2*g, 900000+g, 1800000+2*g, NULL, 2, 600, 1200 FROM generate_series(1, %1) g"
+              " SELECT 1800000+2*g, 900000+g, 1800000+2*g, NULL::int, 2, 600, 1200 FROM generate_series(1, %1) g"
               " UNION ALL SELECT 1800001+2*g, 900000+g, 1800001+2*g, NULL, 1, 110 + (g % 7), 110 + (g % 7) FROM generate_series(1, %1) g;"
               "INSERT INTO listtax (keylst, keybill, keyblc, operation, argument, sumall)"
               " SELECT 1800000+2*g, 900000+g, 1800000+2*g, '%', 20, 200 FROM generate_series(1, %1) g"
@@ -61,12 +61,20 @@ const char* kBareVat =
     " GROUP BY k.SprPay, k.CodePay, Cor.Shifr, Cor.Name HAVING COALESCE(SUM(DbOb),0)<>0 OR COALESCE(SUM(CrOb),0)<>0"
     " ORDER BY Cor.Name";
 
-// The register's rows of the quarter in one statement.
+// The register's rows of the quarter in one statement: headings, lines, block totals and the
+// grand total in reading order, straight from the invoice tables.
 const char* kBareRegister =
-    "WITH q AS (SELECT KeyBill, DateRec, NumTrb, SprPay, CodePay FROM bill WHERE FlgDir=0 AND DateReg>='2025-04-01' AND DateReg<'2025-07-01')"
-    " SELECT q.DateRec, q.NumTrb, q.KeyBill, l.KeyBlc, n.keylsn, n.SumAll, l.SumBase, a.Name FROM q"
-    " LEFT JOIN listblc l ON l.KeyBill=q.KeyBill LEFT JOIN listnom n ON n.keyBlc=l.keyBlc"
-    " LEFT JOIN AllRef a ON a.CodeSpr=q.SprPay AND a.Code=q.CodePay ORDER BY q.DateRec, q.NumTrb, q.KeyBill, l.KeyBlc, n.keylsn";
+    "WITH inv AS (SELECT Bil.KeyBill, Bil.DateRec, RIGHT('          '||RTRIM(Bil.NumTrb),10) NumTrb, Bil.SprPay, Bil.CodePay,"
+    "  row_number() OVER (ORDER BY Bil.DateRec NULLS FIRST, RIGHT('          '||RTRIM(Bil.NumTrb),10) NULLS FIRST, Bil.KeyBill) io"
+    "  FROM bill Bil WHERE Bil.FlgDir=0 AND Bil.DateReg>='2025-04-01' AND Bil.DateReg<'2025-07-01'),"
+    " blc AS (SELECT i.io, l.KeyBlc, l.SumBase, row_number() OVER (PARTITION BY i.io ORDER BY l.KeyBlc) bo FROM inv i JOIN listblc l ON l.KeyBill=i.KeyBill),"
+    " rows AS (SELECT 0 g, i.io, 0::bigint bo, 0 k, 0::bigint lo, '№ '||LTRIM(i.NumTrb) NumTrb, to_char(i.DateRec,'DD.MM.YY')||' '||a.Name Name,"
+    "  NULL::numeric Cost, NULL::double precision Quantity, NULL::numeric SumBase FROM inv i LEFT JOIN AllRef a ON a.CodeSpr=i.SprPay AND a.Code=i.CodePay"
+    "  UNION ALL SELECT 0, b.io, b.bo, 1, l.keylsn, n.Shifr, n.Name, l.Cost, l.Quantity, l.SumAll FROM blc b JOIN listnom l ON l.keyBlc=b.KeyBlc"
+    "  LEFT JOIN Nomenclature n ON n.KeyNom=l.CodeNom"
+    "  UNION ALL SELECT 0, b.io, b.bo, 2, 0, NULL, 'Всего:', NULL, NULL, b.SumBase FROM blc b"
+    "  UNION ALL SELECT 1, 0, 0, 0, 0, NULL, 'И Т О Г О:', NULL, NULL, (SELECT SUM(SumBase) FROM blc))"
+    " SELECT NumTrb, Name, Cost, Quantity, SumBase FROM rows ORDER BY g, io, bo, k, lo";
 
 }  // namespace
 

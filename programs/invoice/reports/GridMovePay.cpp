@@ -315,24 +315,24 @@ void TGridReestr::Fill() {
             QStringLiteral(" (KeyBill INT NULL, DateRec TIMESTAMP(0) NULL, NumTrb VARCHAR(10) NULL, SprKorr SMALLINT NULL, CodeKorr INT NULL);"),
         QStringLiteral("INSERT INTO ") + q + QStringLiteral(" (KeyBill,DateRec,NumTrb,SprKorr,CodeKorr)"),
         QStringLiteral("SELECT Bil.KeyBill,Bil.DateRec,RIGHT('          '||RTRIM(Bil.NumTrb),10),") + Sides(QStringLiteral("Bil"), false),
-        QStringLiteral("FROM Bill Bil"), WhereOf(where)});
-  // Invoice by invoice: its heading, then block by block the lines and the block's total.
-  Exec({QStringLiteral("WITH inv AS (SELECT q.*,row_number() OVER (ORDER BY q.DateRec NULLS FIRST,q.NumTrb NULLS FIRST,q.KeyBill) io FROM ") + q +
+        QStringLiteral("FROM Bill Bil"), WhereOf(where) + QLatin1Char(';'),
+        // Invoice by invoice: its heading, then block by block the lines and the block's total;
+        // last the grand total of the block totals.
+        QStringLiteral("WITH inv AS (SELECT q.*,row_number() OVER (ORDER BY q.DateRec NULLS FIRST,q.NumTrb NULLS FIRST,q.KeyBill) io FROM ") + q +
             QStringLiteral(" q),"),
         QStringLiteral("blc AS (SELECT i.io,l.KeyBlc,l.SumBase,row_number() OVER (PARTITION BY i.io ORDER BY l.KeyBlc) bo"),
         QStringLiteral(" FROM inv i JOIN ListBlc l ON l.KeyBill=i.KeyBill),"),
-        QStringLiteral("rows AS (SELECT i.io,0::bigint bo,0 k,0::bigint lo,RIGHT('            '||RTRIM('№ '||LTRIM(COALESCE(i.NumTrb,''))),12) NumTrb,"),
-        QStringLiteral(" LEFT('  '||COALESCE(to_char(i.DateRec,'DD.MM.YY'),'')||' '||COALESCE((SELECT a.Name FROM AllRef a"
-                       " WHERE a.CodeSpr=i.SprKorr AND a.Code=i.CodeKorr),''),80) Name,"),
-        QStringLiteral(" NULL::varchar Edizm,NULL::numeric Cost,NULL::double precision Quantity,NULL::numeric SumBase FROM inv i"),
-        QStringLiteral(" UNION ALL SELECT b.io,b.bo,1,row_number() OVER (PARTITION BY b.KeyBlc ORDER BY l.keylsn),RIGHT('            '||RTRIM(n.Shifr),12),"),
+        QStringLiteral("rows AS (SELECT 0 g,i.io,0::bigint bo,0 k,0::bigint lo,RIGHT('            '||RTRIM('№ '||LTRIM(COALESCE(i.NumTrb,''))),12) NumTrb,"),
+        QStringLiteral(" LEFT('  '||COALESCE(to_char(i.DateRec,'DD.MM.YY'),'')||' '||COALESCE(a.Name,''),80) Name,"),
+        QStringLiteral(" NULL::varchar Edizm,NULL::numeric Cost,NULL::double precision Quantity,NULL::numeric SumBase FROM inv i ") +
+            SqlLeftJoinAllRef(QStringLiteral("a"), QStringLiteral("i.SprKorr"), QStringLiteral("i.CodeKorr")),
+        QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,1,row_number() OVER (PARTITION BY b.KeyBlc ORDER BY l.keylsn),RIGHT('            '||RTRIM(n.Shifr),12),"),
         QStringLiteral(" LEFT(n.Name,80),LEFT(r.Name,8),l.Cost,l.Quantity,l.SumAll FROM blc b JOIN listnom l ON l.KeyBlc=b.KeyBlc"),
         QStringLiteral(" LEFT JOIN Nomenclature n ON n.KeyNom=l.CodeNom LEFT JOIN Reference r ON r.Code=l.Edizm"),
-        QStringLiteral(" UNION ALL SELECT b.io,b.bo,2,0,NULL,'Всего:',NULL,NULL,NULL,b.SumBase FROM blc b)"),
+        QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,2,0,NULL,'Всего:',NULL,NULL,NULL,b.SumBase FROM blc b"),
+        QStringLiteral(" UNION ALL SELECT 1,0,0,0,0,NULL,'И Т О Г О:',NULL,NULL,NULL,(SELECT SUM(SumBase) FROM blc))"),
         QStringLiteral("INSERT INTO ") + r + QStringLiteral(" (n,NumTrb,Name,Edizm,Cost,Quantity,SumBase)"),
-        QStringLiteral("SELECT row_number() OVER (ORDER BY io,bo,k,lo),NumTrb,Name,Edizm,Cost,Quantity,SumBase FROM rows;"),
-        QStringLiteral("INSERT INTO ") + r + QStringLiteral(" (n,Name,SumBase) SELECT (SELECT COALESCE(MAX(n),0)+1 FROM ") + r +
-            QStringLiteral("),'И Т О Г О:',SUM(SumBase) FROM ") + r + QStringLiteral(" WHERE Name='Всего:'")});
+        QStringLiteral("SELECT row_number() OVER (ORDER BY g,io,bo,k,lo),NumTrb,Name,Edizm,Cost,Quantity,SumBase FROM rows")});
 }
 
 void TGridReestr::BuildQuery() {
