@@ -43,6 +43,8 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
+    // The print hooks an earlier case filled would look for its printers, gone with it.
+    amb::test::ForgetPrintHooks();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
@@ -54,6 +56,7 @@ protected:
   }
   void TearDown() override {
     Window.reset();
+    amb::test::ForgetPrintHooks();
     BilBudgetsInUse = SavedBudgets;
     Arm.reset();
     amb::test::ResetReferenceCaches();
