@@ -156,6 +156,7 @@ void TGridMovePay::Fill() {
   const QString r = ResultTable(), q = WorkTable();
   Exec({QStringLiteral("CREATE TEMP TABLE ") + r + QStringLiteral(" (n INT NOT NULL, DatePay VARCHAR(10) NULL, SumIn %1, SumOut %1,").arg(QLatin1String(kMoney)) +
             QStringLiteral(" NumTrb VARCHAR(10) NULL, Korr VARCHAR(70) NULL, Cargo VARCHAR(70) NULL, NumRec VARCHAR(10) NULL, DocType VARCHAR(70) NULL);"),
+        QStringLiteral("CREATE INDEX ON ") + r + QStringLiteral(" (n);"),
         QStringLiteral("CREATE TEMP TABLE ") + q + QStringLiteral(" (DatePay TIMESTAMP(0) NULL, SumIn %1, SumOut %1, NumTrb VARCHAR(10) NULL,").arg(QLatin1String(kMoney)) +
             QStringLiteral(" SprKorr INT NULL, CodeKorr INT NULL, SprLoad INT NULL, CodeLoad INT NULL, NumRec VARCHAR(10) NULL, DocType VARCHAR(70) NULL)")});
   const QString into = QStringLiteral("INSERT INTO ") + q + QStringLiteral(" (DatePay,SumIn,SumOut,NumTrb,SprKorr,CodeKorr,SprLoad,CodeLoad,NumRec,DocType)");
@@ -229,6 +230,7 @@ void TGridRestPay::Fill() {
   QString where;
   GetWhere(where);
   Exec({QStringLiteral("CREATE TEMP TABLE ") + r + QStringLiteral(" (n INT NOT NULL, Shifr VARCHAR(10) NULL, Name VARCHAR(70) NULL, SumRest %1);").arg(QLatin1String(kMoney)),
+        QStringLiteral("CREATE INDEX ON ") + r + QStringLiteral(" (n);"),
         QStringLiteral("INSERT INTO ") + r + QStringLiteral(" (n,Shifr,Name,SumRest)"),
         QStringLiteral("SELECT row_number() OVER (ORDER BY Ref.Shifr NULLS FIRST,Ref.Name NULLS FIRST,") + side + QStringLiteral("),"),
         QStringLiteral("LEFT(Ref.Shifr,10),LEFT(Ref.Name,70),SUM(COALESCE(Pay.SumPrc,0)-COALESCE(Pay.SumPay,0)-COALESCE(Pay.SumStr,0))"),
@@ -311,6 +313,7 @@ void TGridReestr::Fill() {
   Exec({QStringLiteral("CREATE TEMP TABLE ") + r +
             QStringLiteral(" (n INT NOT NULL, NumTrb VARCHAR(12) NULL, Name VARCHAR(80) NULL, Edizm VARCHAR(8) NULL, Cost %1,"
                            " Quantity DOUBLE PRECISION NULL, SumBase %1);").arg(QLatin1String(kMoney)),
+        QStringLiteral("CREATE INDEX ON ") + r + QStringLiteral(" (n);"),
         QStringLiteral("CREATE TEMP TABLE ") + q +
             QStringLiteral(" (KeyBill INT NULL, DateRec TIMESTAMP(0) NULL, NumTrb VARCHAR(10) NULL, SprKorr SMALLINT NULL, CodeKorr INT NULL);"),
         QStringLiteral("INSERT INTO ") + q + QStringLiteral(" (KeyBill,DateRec,NumTrb,SprKorr,CodeKorr)"),
@@ -365,6 +368,7 @@ void TGridPayOfBill::Fill() {
             QStringLiteral(" (n INT NOT NULL, DateReg TIMESTAMP(0) NULL, NumReg VARCHAR(10) NULL, DateTrb TIMESTAMP(0) NULL, NumTrb VARCHAR(10) NULL,"
                            " SumPrc %1, SumPay %1, SumStr %1, SumRest %1, KorrName VARCHAR(120) NULL, TypeName VARCHAR(70) NULL, Comm VARCHAR(150) NULL);")
                 .arg(money),
+        QStringLiteral("CREATE INDEX ON ") + r + QStringLiteral(" (n);"),
         QStringLiteral("CREATE TEMP TABLE ") + q +
             QStringLiteral(" (KeyBill INT NULL, KeyGroup INT NULL, DateReg TIMESTAMP(0) NULL, NumReg VARCHAR(10) NULL, DateTrb TIMESTAMP(0) NULL,"
                            " NumTrb VARCHAR(10) NULL, SumPrc %1, SumPay %1, SumStr %1, SumRest %1, SprKorr SMALLINT NULL, CodeKorr INT NULL,"
