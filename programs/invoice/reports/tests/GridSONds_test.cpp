@@ -90,6 +90,30 @@ TEST_F(GridSONdsTest, BalancesByPayerAgainstHandFigures) {
   for (const char* t : {"tmp_End", "tmp_Bil", "tmp_BilEnd", "tmp_ListTax"}) EXPECT_FALSE(SessionHas(QLatin1String(t))) << t;
 }
 
+TEST_F(GridSONdsTest, RateComparedAtTheChosenDecimals) {
+  // A tax of 5 on a base of 30 is a rate of 16.67: 17 at no decimals, not at two.
+  Sql("INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SumPrc, SprPay, CodePay) VALUES (96, 0, '6', '2024-03-08', 35, 1, 13);"
+      "INSERT INTO listblc (keyBlc, KeyBill, SumAll, SumBase, SumTax) VALUES (961, 96, 35, 30, 5);"
+      "INSERT INTO listtax (keylst, keybill, keyblc, operation, argument, sumall) VALUES (7, 96, 961, '=', 5, 5)");
+  struct Case {
+    int Decimals;
+    const char* Rows;
+  };
+  const Case cases[] = {{0, "Сфера|35,00р; ИТОГО|35,00р"}, {2, "ИТОГО|-"}};
+  for (const Case& c : cases) {
+    auto w = std::make_unique<TGridSONds>();
+    w->FltDateReg->SetMinValue(TDateTime::EncodeDate(2024, 3, 1).Value());
+    w->FltDateReg->SetMaxValue(TDateTime::EncodeDate(2024, 3, 31).Value());
+    w->FltTaxRate->SetMinValue(17);
+    w->FltTaxRate->SetMaxValue(17);
+    w->FltTaxRate->SetMinOn(true);
+    w->FltTaxRate->SetMaxOn(true);
+    w->FltRound->SetValue(c.Decimals);
+    Show(std::move(w));
+    EXPECT_EQ(Rows({QStringLiteral("CorName"), QStringLiteral("DbOb")}), c.Rows) << c.Decimals;
+  }
+}
+
 TEST_F(GridSONdsTest, BreakdownSplitsTheVat) {
   TGridSONdsBlc* w = Open<TGridSONdsBlc>(true, 18);
   // Payer 11: opening VAT 18 x 100/118; VAT of the period 18 (invoice 92's 18% part); closing
