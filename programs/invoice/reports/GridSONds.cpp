@@ -181,7 +181,7 @@ void TGridSONdsCustom::Calculate() {
           QStringLiteral("SELECT 3,KeyBill,SprCor,CodeCor,SUM(DbSum),SUM(CrSum) FROM ") + kBil,
           QStringLiteral("GROUP BY KeyBill,SprCor,CodeCor"),
           QStringLiteral("HAVING ROUND(COALESCE(SUM(DbSum),0)-COALESCE(SUM(CrSum),0),2)<>0;"),
-          QStringLiteral("DELETE FROM ") + kBil});
+          QStringLiteral("TRUNCATE ") + kBil});
   }
   const bool periodOn = FltDateReg->GetIsOn();
   TGridMessage::AddLine(QStringLiteral("Считываем начислено"));
