@@ -307,22 +307,19 @@ TGridReestr::TGridReestr(QWidget* Parent) : TGridBillStatement(Parent, QStringLi
 bool TGridReestr::IsHeadingRow(const QString& NumTrb) { return NumTrb.trimmed().startsWith(QStringLiteral("№")); }
 
 void TGridReestr::Fill() {
-  const QString r = ResultTable(), q = WorkTable();
+  const QString r = ResultTable();
   QString where;
   GetWhere(where);
   Exec({QStringLiteral("CREATE TEMP TABLE ") + r +
             QStringLiteral(" (n INT NOT NULL, NumTrb VARCHAR(12) NULL, Name VARCHAR(80) NULL, Edizm VARCHAR(8) NULL, Cost %1,"
                            " Quantity DOUBLE PRECISION NULL, SumBase %1);").arg(QLatin1String(kMoney)),
         QStringLiteral("CREATE INDEX ON ") + r + QStringLiteral(" (n);"),
-        QStringLiteral("CREATE TEMP TABLE ") + q +
-            QStringLiteral(" (KeyBill INT NULL, DateRec TIMESTAMP(0) NULL, NumTrb VARCHAR(10) NULL, SprKorr SMALLINT NULL, CodeKorr INT NULL);"),
-        QStringLiteral("INSERT INTO ") + q + QStringLiteral(" (KeyBill,DateRec,NumTrb,SprKorr,CodeKorr)"),
-        QStringLiteral("SELECT Bil.KeyBill,Bil.DateRec,RIGHT('          '||RTRIM(Bil.NumTrb),10),") + Sides(QStringLiteral("Bil"), false),
-        QStringLiteral("FROM Bill Bil"), WhereOf(where) + QLatin1Char(';'),
         // Invoice by invoice: its heading, then block by block the lines and the block's total;
-        // last the grand total of the block totals.
-        QStringLiteral("WITH inv AS (SELECT q.*,row_number() OVER (ORDER BY q.DateRec NULLS FIRST,q.NumTrb NULLS FIRST,q.KeyBill) io FROM ") + q +
-            QStringLiteral(" q),"),
+        // last the grand total of the block totals. The invoices are read once, in place.
+        QStringLiteral("WITH q AS (SELECT Bil.KeyBill,Bil.DateRec,RIGHT('          '||RTRIM(Bil.NumTrb),10) NumTrb,") +
+            (DocKind() == 1 ? QStringLiteral("Bil.SprRec SprKorr,Bil.CodeRec CodeKorr") : QStringLiteral("Bil.SprPay SprKorr,Bil.CodePay CodeKorr")) +
+            QStringLiteral(" FROM Bill Bil ") + WhereOf(where) + QStringLiteral("),"),
+        QStringLiteral("inv AS (SELECT q.*,row_number() OVER (ORDER BY q.DateRec NULLS FIRST,q.NumTrb NULLS FIRST,q.KeyBill) io FROM q),"),
         QStringLiteral("blc AS (SELECT i.io,l.KeyBlc,l.SumBase,row_number() OVER (PARTITION BY i.io ORDER BY l.KeyBlc) bo"),
         QStringLiteral(" FROM inv i JOIN ListBlc l ON l.KeyBill=i.KeyBill),"),
         QStringLiteral("rows AS (SELECT 0 g,i.io,0::bigint bo,0 k,0::bigint lo,RIGHT('            '||RTRIM('№ '||LTRIM(COALESCE(i.NumTrb,''))),12) NumTrb,"),

@@ -8,10 +8,10 @@ class TFltDate;
 class TFltSelect;
 
 // The statements of payments and requirements of the "Ведомости" menu. Each refresh fills a
-// result table (and a work table tmp_q1) on the window's connection, numbers its rows with
-// row_number() in the order the statement reads, opens the list over it in that order and
-// drops both tables on every path; the list keeps its rows. The index on n, filled as the rows
-// go in in that order, lets the list read them without sorting them again.
+// result table (and, where a statement needs one, the work table tmp_q1) on the window's
+// connection, numbers its rows with row_number() in the order the statement reads, opens the
+// list over it in that order and drops the tables on every path; the list keeps its rows. The
+// index on n, filled as the rows go in in that order, lets the list read them without sorting.
 class TGridPayStatement : public TGridToolBar {
   Q_OBJECT
 public:
