@@ -306,40 +306,41 @@ TGridReestr::TGridReestr(QWidget* Parent) : TGridBillStatement(Parent, QStringLi
 
 bool TGridReestr::IsHeadingRow(const QString& NumTrb) { return NumTrb.trimmed().startsWith(QStringLiteral("№")); }
 
-void TGridReestr::Fill() {
-  const QString r = ResultTable();
+// The register is read once: its numbered statement is the list's own query, so its rows are
+// not written to a table first.
+void TGridReestr::Fill() {}
+
+QString TGridReestr::RowsStatement() {
   QString where;
   GetWhere(where);
-  Exec({QStringLiteral("CREATE TEMP TABLE ") + r +
-            QStringLiteral(" (n INT NOT NULL, NumTrb VARCHAR(12) NULL, Name VARCHAR(80) NULL, Edizm VARCHAR(8) NULL, Cost %1,"
-                           " Quantity DOUBLE PRECISION NULL, SumBase %1);").arg(QLatin1String(kMoney)),
-        QStringLiteral("CREATE INDEX ON ") + r + QStringLiteral(" (n);"),
-        // Invoice by invoice: its heading, then block by block the lines and the block's total;
-        // last the grand total of the block totals. The invoices are read once, in place.
-        QStringLiteral("WITH q AS (SELECT Bil.KeyBill,Bil.DateRec,RIGHT('          '||RTRIM(Bil.NumTrb),10) NumTrb,") +
-            (DocKind() == 1 ? QStringLiteral("Bil.SprRec SprKorr,Bil.CodeRec CodeKorr") : QStringLiteral("Bil.SprPay SprKorr,Bil.CodePay CodeKorr")) +
-            QStringLiteral(" FROM Bill Bil ") + WhereOf(where) + QStringLiteral("),"),
-        QStringLiteral("inv AS (SELECT q.*,row_number() OVER (ORDER BY q.DateRec NULLS FIRST,q.NumTrb NULLS FIRST,q.KeyBill) io FROM q),"),
-        QStringLiteral("blc AS (SELECT i.io,l.KeyBlc,l.SumBase,row_number() OVER (PARTITION BY i.io ORDER BY l.KeyBlc) bo"),
-        QStringLiteral(" FROM inv i JOIN ListBlc l ON l.KeyBill=i.KeyBill),"),
-        QStringLiteral("rows AS (SELECT 0 g,i.io,0::bigint bo,0 k,0::bigint lo,RIGHT('            '||RTRIM('№ '||LTRIM(COALESCE(i.NumTrb,''))),12) NumTrb,"),
-        QStringLiteral(" LEFT('  '||COALESCE(to_char(i.DateRec,'DD.MM.YY'),'')||' '||COALESCE(a.Name,''),80) Name,"),
-        QStringLiteral(" NULL::varchar Edizm,NULL::numeric Cost,NULL::double precision Quantity,NULL::numeric SumBase FROM inv i ") +
-            SqlLeftJoinAllRef(QStringLiteral("a"), QStringLiteral("i.SprKorr"), QStringLiteral("i.CodeKorr")),
-        QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,1,row_number() OVER (PARTITION BY b.KeyBlc ORDER BY l.keylsn),RIGHT('            '||RTRIM(n.Shifr),12),"),
-        QStringLiteral(" LEFT(n.Name,80),LEFT(r.Name,8),l.Cost,l.Quantity,l.SumAll FROM blc b JOIN listnom l ON l.KeyBlc=b.KeyBlc"),
-        QStringLiteral(" LEFT JOIN Nomenclature n ON n.KeyNom=l.CodeNom LEFT JOIN Reference r ON r.Code=l.Edizm"),
-        QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,2,0,NULL,'Всего:',NULL,NULL,NULL,b.SumBase FROM blc b"),
-        QStringLiteral(" UNION ALL SELECT 1,0,0,0,0,NULL,'И Т О Г О:',NULL,NULL,NULL,(SELECT SUM(SumBase) FROM blc))"),
-        QStringLiteral("INSERT INTO ") + r + QStringLiteral(" (n,NumTrb,Name,Edizm,Cost,Quantity,SumBase)"),
-        QStringLiteral("SELECT row_number() OVER (ORDER BY g,io,bo,k,lo),NumTrb,Name,Edizm,Cost,Quantity,SumBase FROM rows")});
+  return QStringList{
+      // Invoice by invoice: its heading, then block by block the lines and the block's total;
+      // last the grand total of the block totals.
+      QStringLiteral("WITH q AS (SELECT Bil.KeyBill,Bil.DateRec,RIGHT('          '||RTRIM(Bil.NumTrb),10) NumTrb,") +
+          (DocKind() == 1 ? QStringLiteral("Bil.SprRec SprKorr,Bil.CodeRec CodeKorr") : QStringLiteral("Bil.SprPay SprKorr,Bil.CodePay CodeKorr")) +
+          QStringLiteral(" FROM Bill Bil ") + WhereOf(where) + QStringLiteral("),"),
+      QStringLiteral("inv AS (SELECT q.*,row_number() OVER (ORDER BY q.DateRec NULLS FIRST,q.NumTrb NULLS FIRST,q.KeyBill) io FROM q),"),
+      QStringLiteral("blc AS (SELECT i.io,l.KeyBlc,l.SumBase,row_number() OVER (PARTITION BY i.io ORDER BY l.KeyBlc) bo"),
+      QStringLiteral(" FROM inv i JOIN ListBlc l ON l.KeyBill=i.KeyBill),"),
+      QStringLiteral("rows AS (SELECT 0 g,i.io,0::bigint bo,0 k,0::bigint lo,RIGHT('            '||RTRIM('№ '||LTRIM(COALESCE(i.NumTrb,''))),12) NumTrb,"),
+      QStringLiteral(" LEFT('  '||COALESCE(to_char(i.DateRec,'DD.MM.YY'),'')||' '||COALESCE(a.Name,''),80) Name,"),
+      QStringLiteral(" NULL::varchar Edizm,NULL::numeric Cost,NULL::double precision Quantity,NULL::numeric SumBase FROM inv i ") +
+          SqlLeftJoinAllRef(QStringLiteral("a"), QStringLiteral("i.SprKorr"), QStringLiteral("i.CodeKorr")),
+      QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,1,row_number() OVER (PARTITION BY b.KeyBlc ORDER BY l.keylsn),RIGHT('            '||RTRIM(n.Shifr),12),"),
+      QStringLiteral(" LEFT(n.Name,80),LEFT(r.Name,8),l.Cost,l.Quantity,l.SumAll FROM blc b JOIN listnom l ON l.KeyBlc=b.KeyBlc"),
+      QStringLiteral(" LEFT JOIN Nomenclature n ON n.KeyNom=l.CodeNom LEFT JOIN Reference r ON r.Code=l.Edizm"),
+      QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,2,0,NULL,'Всего:',NULL,NULL,NULL,b.SumBase FROM blc b"),
+      QStringLiteral(" UNION ALL SELECT 1,0,0,0,0,NULL,'И Т О Г О:',NULL,NULL,NULL,(SELECT SUM(SumBase) FROM blc)),"),
+      QStringLiteral("numbered AS (SELECT row_number() OVER (ORDER BY g,io,bo,k,lo) n,NumTrb,Name,Edizm,Cost,Quantity,SumBase FROM rows)"),
+      QStringLiteral("SELECT LTRIM(RTRIM(NumTrb)) NumTrb,Name,EdIzm,CAST(Cost AS NUMERIC(19,4)) Cost,ROUND(CAST(Quantity AS NUMERIC),3) Quantity,"),
+      QStringLiteral(" CAST(SumBase AS NUMERIC(19,4)) SumBase"),
+      QStringLiteral("FROM numbered ORDER BY n")}
+      .join(QStringLiteral("\r\n"));
 }
 
 void TGridReestr::BuildQuery() {
   TGridBillStatement::BuildQuery();
-  qSelect->SQL().Assign({QStringLiteral("SELECT"),
-                         QStringLiteral("LTRIM(RTRIM(NumTrb)) NumTrb,Name,EdIzm,Cost,ROUND(CAST(Quantity AS NUMERIC),3) Quantity,SumBase"),
-                         QStringLiteral("FROM ") + ResultTable(), QStringLiteral("ORDER BY n")});
+  qSelect->SQL().Assign({RowsStatement()});
 }
 
 void TGridReestr::GetColumns(QStringList& List) {

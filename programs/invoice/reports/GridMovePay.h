@@ -99,7 +99,7 @@ public:
 };
 
 // "Реестр": per invoice a heading row, the nomenclature lines of each of its blocks with the
-// block's total, and the grand total of the blocks.
+// block's total, and the grand total of the blocks, read straight from one numbered statement.
 class TGridReestr : public TGridBillStatement {
   Q_OBJECT
 public:
@@ -109,6 +109,8 @@ public:
   void GetColumns(QStringList& List) override;
   // The heading rows of invoices, drawn in bold.
   static bool IsHeadingRow(const QString& NumTrb);
+  // The rows in reading order, numbered: the list's query.
+  QString RowsStatement();
 
 protected:
   void Fill() override;

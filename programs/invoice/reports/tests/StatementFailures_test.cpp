@@ -56,16 +56,16 @@ TEST_F(StatementFailuresTest, WorkTablesGoWhenAStepFails) {
          return std::unique_ptr<TFormDataSet>(std::move(w));
        },
        {TGridLstDbCr::WorkTable()}},
-      {"TGridReestr", "listnom",
+      {"TGridPayOfBill", "listpay",
        [&] {
-         auto w = std::make_unique<TGridReestr>();
+         auto w = std::make_unique<TGridPayOfBill>();
          period(w->FltDateReg);
          return std::unique_ptr<TFormDataSet>(std::move(w));
        },
-       {QStringLiteral("tmp_Reestr"), TGridPayStatement::WorkTable()}},
+       {QStringLiteral("tmp_PayOfBill"), TGridPayStatement::WorkTable()}},
   };
   for (const Case& c : cases) {
-    Sql("TRUNCATE bill, listblc, listnom, pay");
+    Sql("TRUNCATE bill, listblc, listnom, pay, listpay");
     Sql(kFixture);
     Window = c.Make();
     Window->ShowPlain();
