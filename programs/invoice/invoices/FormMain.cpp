@@ -13,7 +13,13 @@
 #include "FormFirmCode.h"
 #include "GridBilBook.h"
 #include "GridBilInv.h"
+#include "GridChkLsn.h"
 #include "GridClrDbCor.h"
+#include "GridLstDbCr.h"
+#include "GridMovePay.h"
+#include "GridSONds.h"
+#include "JournalsForm.h"
+#include "FltSelect.h"
 #include "GridOptions.h"
 #include "InvoiceArm.h"
 #include "MenuBuhBill.h"
@@ -179,13 +185,20 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     if (TVirtualArm* arm = CurrentVirtualArm())
       if (TCustomArmSection* s = arm->FindSection(QStringLiteral("Bill"))) s->Configure();
   });
+  const std::pair<QAction*, const char*> reports[] = {
+      {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
+      {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
+      {nReestr, "TGridReestr"}};
+  for (const auto& [item, name] : reports) {
+    const QString className = QLatin1String(name);
+    connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
+  }
   connect(nExcelReports, &QAction::triggered, this,
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nSverCor, nCorCard, nSverNom, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nCreditors, nSFSO, nSFSOCliCbc,
-              nZhoBil, nMO6, nSONds, nSONdsBlc, nJournal, nLsnGrp, nAnalDoc, nMovePay, nRestPay,
-              nPayOfBill, nReestr, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
+  FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
+              nZhoBil, nMO6, nLsnGrp, nAnalDoc, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");
@@ -355,6 +368,44 @@ TGridClrDbCor* TFormMain::OpenDebtorList() {
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FDebtorList, result);
   else FDebtorList->Execute();
   return FDebtorList;
+}
+
+TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
+  QPointer<TFormDataSet>& kept = FReports[ClassName];
+  if (!kept) {
+    QWidget* form = nullptr;
+    const auto make = [&ClassName](QWidget* Parent) -> QWidget* {
+      if (ClassName == QLatin1String("TJournalsForm")) return new TJournalsForm(Parent);
+      if (ClassName == QLatin1String("TGridChkLsn")) return new TGridChkLsn(Parent);
+      if (ClassName == QLatin1String("TGridSONds")) return new TGridSONds(Parent);
+      if (ClassName == QLatin1String("TGridSONdsBlc")) return new TGridSONdsBlc(Parent);
+      if (ClassName == QLatin1String("TGridLstDbCr")) return new TGridLstDbCr(Parent);
+      if (ClassName == QLatin1String("TGridMovePay")) return new TGridMovePay(Parent);
+      if (ClassName == QLatin1String("TGridRestPay")) return new TGridRestPay(Parent);
+      if (ClassName == QLatin1String("TGridPayOfBill")) return new TGridPayOfBill(Parent);
+      if (ClassName == QLatin1String("TGridReestr")) return new TGridReestr(Parent);
+      return nullptr;
+    };
+    FindOrCreateWindow(ClassName, make, form, 0);
+    kept = qobject_cast<TFormDataSet*>(form);
+    if (!kept) return nullptr;
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(kept, ModelessWindows, 1);
+  }
+  TInvoiceSection* s = Bil();
+  if (auto* journal = qobject_cast<TJournalsForm*>(kept.data())) {
+    journal->FltFlgDir->Value = Variant(std::int64_t(s ? s->FlgDirBill : 0));
+    journal->FltFlgDir->SetIsOn(true);
+    journal->FltFlgDir->SetUsrEdit(false);
+    if (s) journal->FltPlace->SetPlaces(s->FltPlaceBill);
+  } else if (auto* vat = qobject_cast<TGridSONdsCustom*>(kept.data())) {
+    if (s) vat->FltBilPlace->SetPlaces(s->FltPlaceBill);
+  } else if (auto* creditors = qobject_cast<TGridLstDbCr*>(kept.data())) {
+    creditors->Creditor = true;
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(kept, result);
+  else kept->Execute();
+  return kept;
 }
 
 TGridBillFix* TFormMain::OpenBillFix() {

@@ -3,6 +3,7 @@
 #include "GridBilInv.h"
 #include "GridClrDbCor.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <functional>
@@ -13,6 +14,7 @@ class TGridBilBook;
 class TGridBilInv;
 class TGridBillFix;
 class TGridClrDbCor;
+class TFormDataSet;
 class TInvoiceArm;
 class TRecSource;
 
@@ -133,6 +135,10 @@ public:
   TGridBilInv* BillList() const { return FBillList; }
   // "Корректировка с/ф": the kept register of invoice corrections.
   TGridBillFix* OpenBillFix();
+  // The statements of "Справки" and "Ведомости", each window made once and kept: the journal
+  // with the workstation's direction fixed and its invoice places, the separate VAT accounting
+  // with the invoice places, the list of creditors in creditor mode.
+  TFormDataSet* OpenReport(const QString& ClassName);
 
 private:
   void VedPopup();
@@ -141,5 +147,6 @@ private:
   QPointer<TGridBillFix> FBillFix;
   QPointer<TGridBilBook> FBookShip;
   QPointer<TGridBilBook> FBookReal;
+  QHash<QString, QPointer<TFormDataSet>> FReports;
   QSet<QAction*> FMissing;
 };

@@ -1,0 +1,128 @@
+#pragma once
+// A workstation with the accounting, centre and bill sections over a fresh test database, for
+// the statement windows driven through their actions.
+#include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbQuery.h"
+#include "BilCustomSection.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "FormDataSet.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "PrintTestSupport.h"
+#include "Prompter.h"
+#include "ReferenceCaches.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace stmt {
+
+inline QString U(const char* S) { return QString::fromUtf8(S); }
+
+class StatementTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    amb::test::ResetReferenceCaches();
+    ResetBilSectionState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(QStringLiteral("TRUNCATE bill, listblc, listnom, listtax, listfee, pay, listpay, BUHPROV"));
+    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    // The print hooks an earlier case filled would look for its printers, gone with it.
+    amb::test::ForgetPrintHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
+    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
+    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
+    Bil->SetDatabase(db);
+    SavedBudgets = BilBudgetsInUse;
+    BilBudgetsInUse = [] { return false; };
+  }
+  void TearDown() override {
+    Window.reset();
+    amb::test::ForgetPrintHooks();
+    BilBudgetsInUse = SavedBudgets;
+    Arm.reset();
+    amb::test::ResetReferenceCaches();
+    ResetBilSectionState();
+    FreeCurrentDatabase();
+  }
+  void Sql(const char* Text) { Admin->Exec(QString::fromUtf8(Text)); }
+  // Shows the window and refreshes it as a confirmed filter would.
+  template <class T>
+  T* Show(std::unique_ptr<T> W) {
+    Window = std::move(W);
+    Window->ShowPlain();
+    Window->Reopen();
+    QApplication::processEvents();
+    return static_cast<T*>(Window.get());
+  }
+  // The filter button, its window confirmed.
+  void ConfirmFilter() {
+    amb::test::onModal([](QWidget* W) {
+      auto* ok = W->findChild<QAbstractButton*>(QStringLiteral("BtnOk"));
+      if (ok) ok->click();
+      else W->close();
+    });
+    Press(actFilter);
+  }
+  void Press(int Action) {
+    auto* a = qobject_cast<QAction*>(Window->FindActionControl(Action));
+    ASSERT_TRUE(a && a->isEnabled()) << Action;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  // The display texts of Fields ("-" for a null shown blank), "|" between fields and "; " between rows, in the list's order.
+  std::string Rows(const QStringList& Fields) {
+    QStringList out;
+    TDataSet* ds = Window->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QStringList row;
+      for (const QString& f : Fields) {
+        TField* field = ds->FindField(f);
+        const QString text = field ? field->DisplayText().trimmed() : QStringLiteral("?");
+        row << (text.isEmpty() && field->IsNull() ? QStringLiteral("-") : text);
+      }
+      out << row.join(QLatin1Char('|'));
+    }
+    return out.join(QStringLiteral("; ")).toStdString();
+  }
+  // The captions of the grid's visible columns, "|" between them.
+  static std::string Captions(TAmbDBGrid* Grid) {
+    QStringList out;
+    for (int i = 0; i < Grid->Columns().Count(); ++i)
+      if (Grid->Columns()[i]->Visible()) out << Grid->Columns()[i]->Caption();
+    return out.join(QLatin1Char('|')).toStdString();
+  }
+  bool SessionHas(const QString& Table) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign({QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.") + Table + QStringLiteral("') IS NULL THEN 0 ELSE 1 END")});
+    RunQuery(&q, true);
+    return q.Fields(0)->AsInteger() == 1;
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  std::unique_ptr<TCustomArm> Arm;
+  TBilCustomSection* Bil = nullptr;
+  std::function<bool()> SavedBudgets;
+  std::unique_ptr<TFormDataSet> Window;
+};
+
+}  // namespace stmt
