@@ -47,6 +47,13 @@
 
 namespace {
 
+// Reference 3000: one budget obligation at a time.
+constexpr int kBudgetObligationRef = 3000;
+
+}  // namespace
+
+namespace {
+
 template <class T>
 T* Bound(QWidget* Parent, const char* Name, const char* Field) {
   auto* w = new T(Parent);
@@ -392,6 +399,8 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
     FrameDemand->EVidSrCode->SetDisplayFieldName(ref->FieldName(RefRoleName));
     FrameDemand->EVidSrCode->SetByShifr(ref->HasShifrField());
   }
+  // The budget obligations' reference of the obligations library, found by its number.
+  FrameDemand->ECntCode->SetSysNo(kBudgetObligationRef);
   v2->addWidget(FrameDemand);
   auto* bar = new QLabel(QStringLiteral("Документы-основания"), p2);
   bar->setObjectName(QStringLiteral("LOsnov"));

@@ -901,6 +901,15 @@ TEST_F(PlpFormTest, VatTextFollowsTheSumIntoTheStoredOrder) {
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
 }
 
+// "Договор услуг (БО)" looks up the budget obligations: the order's obligation shows its name.
+TEST_F(PlpFormTest, ObligationLookupShowsTheOrdersObligation) {
+  auto form = Open(2, actChange);
+  TAmbFldRefLookup* cnt = form->FrameDemand->ECntCode;
+  ASSERT_NE(cnt->Ref(), nullptr);
+  EXPECT_EQ(cnt->GetDisplayText().trimmed(), U("Электроэнергия"));
+  form->BtnCancelClick();
+}
+
 TEST_F(PlpFormTest, ObligationRemainder) {
   amb::test::ScriptedPrompter prompter;
   struct Case {
