@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BrsRef.h"
+#include "CntUslg.h"
 #include "Budget.h"
 #include "BuhRefs.h"
 #include "CouSection.h"
@@ -44,13 +45,6 @@
 #include <QtWidgets/QVBoxLayout>
 #include <libpq-fe.h>
 #include <cmath>
-
-namespace {
-
-// Reference 3000: one budget obligation at a time.
-constexpr int kBudgetObligationRef = 3000;
-
-}  // namespace
 
 namespace {
 
@@ -399,8 +393,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
     FrameDemand->EVidSrCode->SetDisplayFieldName(ref->FieldName(RefRoleName));
     FrameDemand->EVidSrCode->SetByShifr(ref->HasShifrField());
   }
-  // The budget obligations' reference of the obligations library, found by its number.
-  FrameDemand->ECntCode->SetSysNo(kBudgetObligationRef);
+  FrameDemand->ECntCode->SetSysNo(kCntUslgBORef);
   v2->addWidget(FrameDemand);
   auto* bar = new QLabel(QStringLiteral("Документы-основания"), p2);
   bar->setObjectName(QStringLiteral("LOsnov"));

@@ -380,7 +380,7 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   EXPECT_TRUE(Shown(Main->nBlank->menuAction()));
   EXPECT_TRUE(Shown(Main->nBlankPlp));
   EXPECT_TRUE(Shown(Main->nPltPorCfg));
-  EXPECT_FALSE(Shown(Main->nRptView));
+  EXPECT_TRUE(Shown(Main->nRptView));
   EXPECT_TRUE(Shown(Main->nPlp));
   EXPECT_TRUE(Shown(Main->NBudCode));
   EXPECT_TRUE(Shown(Main->nCodeRec));
