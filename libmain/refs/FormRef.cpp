@@ -250,6 +250,12 @@ bool TFormRef::ValidateRecord() {
   if (!TChildFormAvto::ValidateRecord()) return false;
   if (!FRef) return true;
   if (IsEditMode(Mode)) {
+    // A row without a name can be told from no other in any list or look-up.
+    if (!eName->FieldName().isEmpty() && pName->isVisibleTo(this) && eName->isEnabled() && eName->text().trimmed().isEmpty()) {
+      ShowMessage(QStringLiteral("Необходимо определить ") + lName->text().trimmed().toLower() + QLatin1Char('!'));
+      FocusQuietly(eName);
+      return false;
+    }
     // A code the exit check refused is refused by the save as well.
     if (dynamic_cast<TGrpRefClass*>(FRef) && eShifr->text().contains(QLatin1Char('\\'))) {
       ShowMessage(QStringLiteral("Строка содержит запрещенный символ: \\"));

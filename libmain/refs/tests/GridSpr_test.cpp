@@ -421,8 +421,12 @@ TEST_F(GridSprDb, AddAndCopy) {
 
   {
     amb::test::ScriptedPrompter prompter;
-    prompter.Answer(IDOK).Answer(IDOK);
+    prompter.Answer(IDOK).Answer(IDOK).Answer(IDOK);
     EXPECT_FALSE(EditAndSave(*w, actAdd, [](TFormRef& e) {
+      e.eShifr->setText(QStringLiteral("x6"));
+      e.eName->setText(QStringLiteral("   "));
+      e.BtnOk->click();
+      EXPECT_TRUE(e.isVisible()) << "a row without a name keeps the window open";
       e.eFlgGrp->setChecked(true);
       e.eShifr->setText(QStringLiteral("b"));  // the group B exists here
       e.eName->setText(U("Ещё одна группа"));
@@ -430,7 +434,8 @@ TEST_F(GridSprDb, AddAndCopy) {
       EXPECT_TRUE(e.isVisible()) << "the duplicate keeps the window open";
       e.eShifr->setText(QStringLiteral("C\\D"));
     }));
-    EXPECT_EQ(prompter.Texts(), (QStringList{U("Дублирование поля \"Шифр\"!"), U("Строка содержит запрещенный символ: \\")}));
+    EXPECT_EQ(prompter.Texts(), (QStringList{U("Необходимо определить наименование!"), U("Дублирование поля \"Шифр\"!"),
+                                             U("Строка содержит запрещенный символ: \\")}));
   }
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM grw_t")), QStringLiteral("15"));
 

@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BrsRef.h"
+#include "CntUslg.h"
 #include "Budget.h"
 #include "BuhRefs.h"
 #include "CouSection.h"
@@ -392,6 +393,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
     FrameDemand->EVidSrCode->SetDisplayFieldName(ref->FieldName(RefRoleName));
     FrameDemand->EVidSrCode->SetByShifr(ref->HasShifrField());
   }
+  FrameDemand->ECntCode->SetSysNo(kCntUslgBORef);
   v2->addWidget(FrameDemand);
   auto* bar = new QLabel(QStringLiteral("Документы-основания"), p2);
   bar->setObjectName(QStringLiteral("LOsnov"));

@@ -22,6 +22,7 @@
 #include "MenuBuh.h"
 #include "PltPorForm.h"
 #include "QueryUtils.h"
+#include "QueryWindow.h"
 #include "FormBudSel.h"
 #include "RecSource.h"
 #include "SessionSettings.h"
@@ -177,10 +178,11 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
+  connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
   FMissing = {nPlt,       N4,
               NGPlpReestr3, NRasKasRas,
               NRasKasRasByDoc, nLSLim, nLimBO,
-              nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
+              nLimAcc,     nBlankPlt,   nBlankInPor,
               nPltTrebCfg, nInPorCfg, nBnkImp};
 
   ButtonBar = NewStatusBar("ButtonBar");

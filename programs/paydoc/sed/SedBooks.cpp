@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
+#include "CouSection.h"
 #include "DataSet.h"
 #include "MTable.h"
 #include "QueryUtils.h"
@@ -109,6 +110,10 @@ QString NumDocExpr(const QString& Expr) {
   return QStringLiteral("CASE WHEN btrim(") + Expr + QStringLiteral(") ~ '^[0-9]{1,9}$' THEN CAST(btrim(") + Expr +
          QStringLiteral(") AS INTEGER) END");
 }
+
+// The centre of an order made from a document: the document's own, else the workstation's, so
+// that a clerk limited to a centre sees the orders of its statements.
+QString OrderCentreExpr() { return QStringLiteral("COALESCE(Lst.RegCode, ") + SqlIntLiteral(OwnCouNo()) + QLatin1Char(')'); }
 
 QString PostExpr() {
   return QStringLiteral("CASE Lst.VID_PL WHEN 1 THEN 'почтой' WHEN 2 THEN 'телеграфом' WHEN 3 THEN 'электронно'"
@@ -420,7 +425,7 @@ bool ApplyPlpChoice(const QList<TSedPlpRow>& Rows, QString& Message) {
              "INSERT INTO plp (ImpCode, place, shuser, datereg, numdoc, sumdoc, dservice, fix, coderec, codepay,"
              " post, operpay, datepay, turnpay, SenderStatus, PayOsn, TaxPeriod, TrbNum, TrbDate, PayType, BClasCode, BCCFix,"
              " Name_Pay, INN_Pay, KPP_Pay, Account_Pay, Bank_Pay, Bic_Pay, Kabank_Pay,"
-             " Name_Rec, INN_Rec, KPP_Rec, Account_Rec, Bank_Rec, Bic_Rec, Kabank_Rec, OKATO, FlgExec, DateExec, CurStat, NumSed)"
+             " Name_Rec, INN_Rec, KPP_Rec, Account_Rec, Bank_Rec, Bic_Rec, Kabank_Rec, OKATO, RegCode, FlgExec, DateExec, CurStat, NumSed)"
              " SELECT Lst.ImpCode, ") +
          SqlStrLiteral(CurrentPlace().left(10)) + QLatin1Char(',') + SqlStrLiteral(CurrentLoginName().left(30)) +
          QStringLiteral(", Lst.DATE_PP, ") + NumDocExpr(QStringLiteral("Lst.NUM_PP")) +
@@ -429,7 +434,7 @@ bool ApplyPlpChoice(const QList<TSedPlpRow>& Rows, QString& Message) {
                         " Lst.PAYSTATUS, Lst.OSNPLAT, Lst.NAL_PER, Lst.NUM_DOK, Lst.DATE_DOK, Lst.TYPE_PL, Lst.KBK, Lst.KBKDst,"
                         " Lst.CNAME_PAY, Lst.INN_PAY, Lst.KPP_PAY, Lst.BS_PAY, Lst.NAME_BIC_PAY, Lst.BIC_PAY, Lst.BS_KS_PAY,"
                         " Lst.CNAME_RCP, Lst.INN_RCP, Lst.KPP_RCP, Lst.BS_RCP, Lst.NAME_BIC_RCP, Lst.BIC_RCP, Lst.BS_KS_RCP,"
-                        " Lst.OKATO, 1, Hdr.DateReg, 1, Lst.NUM_SED"
+                        " Lst.OKATO, ") + OrderCentreExpr() + QStringLiteral(", 1, Hdr.DateReg, 1, Lst.NUM_SED"
                         " FROM AmbSedLst Lst JOIN AmbSedHdr Hdr ON Hdr.ID = Lst.HdrCode WHERE Lst.ID IN (") +
          ids + QLatin1Char(')'));
     Exec(QStringLiteral("UPDATE BANKDORDER Bnk SET PlpCode = Plp.keyplp FROM AmbSedLst Lst JOIN plp Plp ON Plp.ImpCode = Lst.ImpCode"
@@ -554,6 +559,8 @@ TSedExportResult ExportSedDay(int HdrCode, int Direction, QString& Message) {
       cols << defaults.value(r[0]);
       vals << SqlStrLiteral(r[1]);
     }
+    cols << QStringLiteral("RegCode");
+    vals << OrderCentreExpr();
     const QString n = CurRegCodeStr();
     for (const char* key : {"UvedBossFIO", "UvedBossDol", "UvedGlBuhDol", "UvedGlBuhFIO"}) {
       const QString ident = QString::fromLatin1(key) + n;

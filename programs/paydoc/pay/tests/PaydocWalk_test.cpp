@@ -45,6 +45,8 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Выписки → Проводки → *"), ChooseDemoAccount},
       {QStringLiteral("Выписки → Проводки по расч.счету → *"), ChooseDemoAccount},
   };
+  // The viewer shows a saved report once the clerk loads one; a first start has none saved.
+  options.EmptyLists = {QStringLiteral("Конфигурация → Просмотр отчетов")};
   options.Messages = {
       // The list opens on an order sent to the treasury: its change turns into a view.
       {QStringLiteral("Документы → Платежные поручения → Изменить"), QStringLiteral("Экспортированные записи изменять нельзя")},

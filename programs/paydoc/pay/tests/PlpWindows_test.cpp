@@ -380,7 +380,7 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   EXPECT_TRUE(Shown(Main->nBlank->menuAction()));
   EXPECT_TRUE(Shown(Main->nBlankPlp));
   EXPECT_TRUE(Shown(Main->nPltPorCfg));
-  EXPECT_FALSE(Shown(Main->nRptView));
+  EXPECT_TRUE(Shown(Main->nRptView));
   EXPECT_TRUE(Shown(Main->nPlp));
   EXPECT_TRUE(Shown(Main->NBudCode));
   EXPECT_TRUE(Shown(Main->nCodeRec));
@@ -899,6 +899,15 @@ TEST_F(PlpFormTest, VatTextFollowsTheSumIntoTheStoredOrder) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT DopFix || '|' || SumNDS::numeric(19,2) FROM plp WHERE keyplp = 2")),
             U("в т.ч. НДС 20% - 166 руб. 67 коп.|166.67"));
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// "Договор услуг (БО)" looks up the budget obligations: the order's obligation shows its name.
+TEST_F(PlpFormTest, ObligationLookupShowsTheOrdersObligation) {
+  auto form = Open(2, actChange);
+  TAmbFldRefLookup* cnt = form->FrameDemand->ECntCode;
+  ASSERT_NE(cnt->Ref(), nullptr);
+  EXPECT_EQ(cnt->GetDisplayText().trimmed(), U("Электроэнергия"));
+  form->BtnCancelClick();
 }
 
 TEST_F(PlpFormTest, ObligationRemainder) {

@@ -109,6 +109,7 @@ TEST_F(SedBooksDb, OkRefusesDuplicatesCorrespondentChangesWithPaymentsAndAnEmpty
 TEST_F(SedBooksDb, OkLinksTheChosenOrdersAndGeneratesTheMissingOnes) {
   Doc(10, 2, G(10), 1, 3, QStringLiteral("5"), QStringLiteral("2024-03-15"), QStringLiteral("100"));
   Doc(11, 2, G(11), 1, 2, QStringLiteral("42"), QStringLiteral("2024-03-14"), QStringLiteral("250.5"));
+  Admin->Exec(QStringLiteral("UPDATE AmbSedLst SET RegCode = 7 WHERE ID = 11"));
   Doc(12, 2, G(12), 1, 2, QStringLiteral("43"), QStringLiteral("2024-03-14"), QStringLiteral("300"));
   const int bnk10 = Bnk(G(10), 2, QStringLiteral("100"));
   const int bnk11 = Bnk(G(11), 2, QStringLiteral("250.5"));
@@ -132,9 +133,12 @@ TEST_F(SedBooksDb, OkLinksTheChosenOrdersAndGeneratesTheMissingOnes) {
   EXPECT_EQ(One(QStringLiteral("SELECT PayCode || '|' || RecCode FROM AmbSedLst WHERE ID = 10")), QStringLiteral("1|2"));
   // The generated order.
   const auto gen = Admin->Rows(QStringLiteral(
-      "SELECT keyplp, CurStat, FlgExec, DateExec, ImpCode, NumDoc, SumDoc, CodePay, CodeRec, NumSed, Post FROM plp WHERE keyplp <> %1").arg(order));
+      "SELECT keyplp, CurStat, FlgExec, DateExec, ImpCode, NumDoc, SumDoc, CodePay, CodeRec, NumSed, Post, RegCode FROM plp"
+      " WHERE keyplp <> %1").arg(order));
   ASSERT_EQ(gen.size(), 1u);
-  EXPECT_EQ(gen[0].mid(1), (QStringList{"1", "1", "2024-03-15 00:00:00", G(11), "42", "250.5000", "1", "2", "T11", U("электронно")}));
+  // The order keeps the document's centre, so a clerk of that centre sees it.
+  EXPECT_EQ(gen[0].mid(1),
+            (QStringList{"1", "1", "2024-03-15 00:00:00", G(11), "42", "250.5000", "1", "2", "T11", U("электронно"), "7"}));
   EXPECT_EQ(One(QStringLiteral("SELECT PlpCode FROM BANKDORDER WHERE code = %1").arg(bnk11)), gen[0][0]);
   // The removed row: no order, no link.
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM plp WHERE ImpCode = '%1'").arg(G(12))), QStringLiteral("0"));
@@ -189,6 +193,8 @@ TEST_F(SedBooksDb, ExportMakesTheStatementAndTheOrdersOnceOnly) {
   EXPECT_EQ(One(QStringLiteral("SELECT string_agg(ImpCode || '|' || CurStat || '|' || FlgExec || '|' || DateExec || '|' || CodePay || '|' || CodeRec,"
                                " ';' ORDER BY NumDoc) FROM plp")),
             G(10) + QStringLiteral("|1|1|2024-03-15 00:00:00|2|1;") + guid12 + QStringLiteral("|1|1|2024-03-15 00:00:00|3|1"));
+  // Documents without a centre give their orders the workstation's.
+  EXPECT_EQ(One(QStringLiteral("SELECT count(*) FROM plp WHERE RegCode IS NULL")), QStringLiteral("0"));
   const QString after = Snapshot();
   EXPECT_EQ(ExportSedDay(1, 1, message), TSedExportResult::NothingToDo);
   EXPECT_EQ(message, U("Нечего экспортировать"));
