@@ -734,7 +734,24 @@ TGridDocReestr_::TGridDocReestr_(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridDocReestr_"));
   EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
-  KeyFields = QStringLiteral("rec_id");
+  KeyFields = QStringLiteral("tmp_id");
+  // Groups by date and number; the accounts are grouped too (the engine sums numbers only) but
+  // get no subtotal rows of their own. The grand total is off until the clerk asks for it.
+  Groups.BaseTable = QStringLiteral("#tmpreestr");
+  Groups.TempTable = QStringLiteral("#tmpreestrgrp");
+  Groups.SetReportId(QStringLiteral("GridDocReestr_"));
+  Groups.GrpFields().LoadFromStrings({QStringLiteral("Рег.дата;datereg;datereg"), QStringLiteral("Рег.№;numreg;numreg"),
+                                      QStringLiteral("Дебет;deb;deb"), QStringLiteral("Кредит;cre;cre")});
+  for (int i = 0; i < Groups.GrpFields().Count(); ++i) {
+    TQGrouped* g = Groups.GrpFields().Items(i);
+    g->IsString = false;
+    g->KeepType = true;
+    g->SelectOnly = i >= 2;
+  }
+  Groups.SumFields().LoadFromStrings({QStringLiteral("Сумма проводки;sumall;sumall;curr"), QStringLiteral("Сумма документа;sumdoc;sumdoc;curr")});
+  Groups.ShowSums = false;
+  // A document of zero sum is still a registered document.
+  Groups.DisplayNulls = true;
   // A window beside the journal, opened on the journal's filter-free condition at once.
   NonModal = true;
   AskFilter = false;
@@ -789,30 +806,52 @@ void TGridDocReestr_::GetWhere(QString& Text) {
   if (!flt.trimmed().isEmpty()) AppendAndCond(Text, QLatin1Char('(') + flt + QLatin1Char(')'));
 }
 
-void TGridDocReestr_::BuildQuery() {
-  TGridTools::BuildQuery();
+QString TGridDocReestr_::BaseRowsSql() {
   QString where;
   GetWhere(where);
-  // One row per document with its full sum, one per pair of accounts with its entries' sum;
-  // equal rows collapse; a date or number equal to the previous row's is blanked.
-  qSelect->SQL().Assign(
-      {QStringLiteral("WITH docs AS (SELECT Doc.KeyDoc, Doc.DateReg, Doc.NumReg, Doc.SumFull FROM stordoc Doc WHERE ") + where + QStringLiteral("),"),
-       QStringLiteral("r AS (SELECT DISTINCT DateReg, NumReg, sumdoc, cre, deb, sumall FROM ("),
-       QStringLiteral(" SELECT d.KeyDoc, d.DateReg, d.NumReg, d.SumFull::numeric(19,4) sumdoc, NULL::varchar cre, NULL::varchar deb,"
-                      " NULL::numeric(19,4) sumall FROM docs d"),
-       QStringLiteral(" UNION ALL SELECT d.KeyDoc, d.DateReg, d.NumReg, NULL, p.Cre, p.Deb, SUM(p.SumPrv)::numeric(19,4) FROM docs d"),
-       QStringLiteral(" JOIN BUHPROV p ON lower(p.HTable_Id)='stordoc' AND p.HDoc_Id=d.KeyDoc GROUP BY d.KeyDoc, d.DateReg, d.NumReg, p.Cre, p.Deb) x),"),
-       QStringLiteral("n AS (SELECT r.*, row_number() OVER (ORDER BY DateReg, NumReg, cre NULLS FIRST, deb NULLS FIRST, sumall, sumdoc)::int rec_id FROM r)"),
-       QStringLiteral("SELECT rec_id,"),
-       QStringLiteral(" CASE WHEN DateReg IS NOT DISTINCT FROM lag(DateReg) OVER w THEN NULL ELSE DateReg END datereg,"),
-       QStringLiteral(" CASE WHEN NumReg IS NOT DISTINCT FROM lag(NumReg) OVER w THEN NULL ELSE NumReg END numreg,"),
-       QStringLiteral(" deb, cre, sumall, sumdoc"), QStringLiteral("FROM n WINDOW w AS (ORDER BY rec_id) ORDER BY rec_id")});
+  // One row per document with its full sum, one per pair of accounts with its entries' sum.
+  return QStringLiteral("WITH docs AS (SELECT Doc.KeyDoc, Doc.DateReg, Doc.NumReg, Doc.SumFull FROM stordoc Doc WHERE ") + where +
+         QStringLiteral(")"
+                        " SELECT d.DateReg datereg, d.NumReg numreg, NULL::varchar deb, NULL::varchar cre, NULL::numeric(19,4) sumall,"
+                        " d.SumFull::numeric(19,4) sumdoc FROM docs d"
+                        " UNION ALL SELECT d.DateReg, d.NumReg, p.Deb, p.Cre, SUM(p.SumPrv)::numeric(19,4), NULL FROM docs d"
+                        " JOIN BUHPROV p ON lower(p.HTable_Id)='stordoc' AND p.HDoc_Id=d.KeyDoc GROUP BY d.KeyDoc, d.DateReg, d.NumReg, p.Cre, p.Deb");
+}
+
+void TGridDocReestr_::BuildQuery() {
+  TGridTools::BuildQuery();
+  // The engine reads its rows from a table of this connection; it blanks a date or number
+  // repeated inside its group, which is the printed register's layout.
+  qSelect->SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_tmpreestr;"),
+                         QStringLiteral("CREATE TEMP TABLE tmp_tmpreestr AS ") + BaseRowsSql() + QLatin1Char(';')});
+  try {
+    Groups.BuildQuery(*qSelect);
+  } catch (...) {
+    Groups.DropWorkTable(qSelect->DatabaseName());
+    throw;
+  }
 }
 
 void TGridDocReestr_::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   for (const char* name : {"sumall", "sumdoc"})
     if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(QStringLiteral("#,##0.00"));
+}
+
+void TGridDocReestr_::AfterOpen() {
+  TGridTools::AfterOpen();
+  try {
+    TAmbQuery q;
+    q.SetDatabaseName(qSelect->DatabaseName());
+    if (!q.IsConnectionLost()) {
+      q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_tmpreestr")});
+      q.ExecSQL();
+    }
+  } catch (...) {
+    // The next run drops it before it makes it anew.
+  }
+  for (const char* name : {"tmp_id", "tmp_level", "tmp_min", "tmp_type"})
+    if (TField* f = qSelect->FindField(QLatin1String(name))) f->SetVisible(false);
 }
 
 // ---- the main-menu item ----

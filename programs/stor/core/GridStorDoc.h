@@ -1,5 +1,6 @@
 #pragma once
 #include "GridTools.h"
+#include "GroupReport.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
@@ -86,7 +87,8 @@ private:
 };
 
 // The register of the documents of one type: each document's full sum and the sums of its
-// entries per pair of accounts, a date or number equal to the previous row's left blank.
+// entries per pair of accounts, grouped by date and number through the group-report engine,
+// a date or number equal to the previous row's left blank.
 class TGridDocReestr_ : public TGridTools {
   Q_OBJECT
 public:
@@ -101,6 +103,11 @@ public:
   void GetWhere(QString& Text) override;
   void BuildQuery() override;
   void SetupFields(TDataSet* DataSet) override;
+  void AfterOpen() override;
+
+  TQGroups Groups;
+  // The register's rows before grouping: one per document and one per pair of accounts.
+  QString BaseRowsSql();
 
 private:
   void BuildFilter();

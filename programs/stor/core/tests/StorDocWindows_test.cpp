@@ -585,7 +585,8 @@ TEST_F(StorDocWindowsTest, AcceptanceMarksTheSourceOnce) {
 }
 
 // The register: a document without entries is one row with its sum; a second account pair shows
-// neither date nor number; an equal date with another number shows the number only.
+// neither date nor number; an equal date with another number shows the number only; a number
+// and a date of more than one row close with their subtotal.
 TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
   Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place, SumFull) VALUES"
                 " (861, 11, '1', date_trunc('month', CURRENT_DATE), 1, 'P1', 0, 'W1', 100),"
@@ -614,7 +615,9 @@ TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
   const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
   EXPECT_EQ(rows.join(QLatin1Char(';')), first.toString(QStringLiteral("dd.MM.yyyy")) + U("|1||||100,00;") +
                                              first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) +
-                                             U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|3||||7,00"));
+                                             U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|Всего по 2|||50,00|50,00;|3||||7,00;Всего по ") +
+                                             first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) + U("||||50,00|57,00"));
+  ds->First();
   EXPECT_TRUE(amb::test::grabPng(reg, amb::test::screensFolder() + QStringLiteral("/stor_document_register.png")));
   reg->close();
 }
