@@ -749,6 +749,9 @@ TEST_F(StorDocWindowsTest, JournalStornoChecksTheEnteredDate) {
       EXPECT_EQ(form->windowTitle(), U("Сторнирование документа"));
       Type(form->EDateReg, c.Date);
       Type(form->eNumReg, U("С7"));
+      if (!*c.Message) {
+        EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_document_storno.png")));
+      }
       form->BtnOk->click();
     });
     journal->BtnStorno->trigger();
