@@ -255,19 +255,14 @@ void TGridStorDoc::PrepareQuery() {
   Run(&q, {QStringLiteral("DROP TABLE IF EXISTS ") + kTmpDocs + QLatin1Char(';'),
            QStringLiteral("CREATE TEMP TABLE ") + kTmpDocs + QStringLiteral("(KeyDoc INT, defcode INT, place VARCHAR(10), Reg INT, DocSrc INT,"),
            QStringLiteral("NumReg ") + s->NumRegSqlType() + QStringLiteral(", datereg TIMESTAMP(0), numdem VARCHAR(30), datedem TIMESTAMP(0),"),
-           QStringLiteral("RspDoc SMALLINT, SprSrc INT, CodeSrc INT, SrcName VARCHAR(100), SprDst INT, CodeDst INT, DstName VARCHAR(100),"),
-           QStringLiteral("SprRec INT, CodeRec INT, RecName VARCHAR(100), SprPay INT, CodePay INT, PayName VARCHAR(100),"),
-           QStringLiteral("RspSrc INT, RspSName VARCHAR(100), RspDst INT, RspDName VARCHAR(100), SklSrc INT, SklSName VARCHAR(100),"),
-           QStringLiteral("SklDst INT, SklDName VARCHAR(100), AccSrc ") + acc + QStringLiteral(", AccDst ") + acc +
-               QStringLiteral(", MedSpr INT, MedCode INT, MedName VARCHAR(100),"),
+           DeclareDocAttrColumns(acc) + QLatin1Char(','),
            QStringLiteral("SumSrc NUMERIC(19,4), SumDst NUMERIC(19,4), comm VARCHAR(150), shuser VARCHAR(64), IsBill VARCHAR(1),"),
            QStringLiteral("NoticeExist SMALLINT, SumByFact NUMERIC(19,4));")});
   try {
     QString where;
     GetWhere(where);
     const QString cols = QStringLiteral(
-        "KeyDoc,defcode,place,numreg,datereg,numdem,datedem,Reg,DocSrc,RspDoc,SprSrc,CodeSrc,SprDst,CodeDst,SprRec,CodeRec,"
-        "SprPay,CodePay,RspSrc,RspDst,SklSrc,SklDst,MedSpr,MedCode,AccSrc,AccDst,SumSrc,SumDst,comm,shuser");
+        "KeyDoc,defcode,place,numreg,datereg,numdem,datedem,Reg,DocSrc,") + DocAttrColumnList() + QStringLiteral(",AccSrc,AccDst,SumSrc,SumDst,comm,shuser");
     QStringList docCols = cols.split(QLatin1Char(','));
     for (QString& c : docCols) c = QStringLiteral("Doc.") + c;
     QStringList sql{QStringLiteral("INSERT INTO ") + kTmpDocs + QLatin1Char('(') + cols + QLatin1Char(')'),
@@ -280,31 +275,10 @@ void TGridStorDoc::PrepareQuery() {
       sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" SET SumByFact=(SELECT SUM(Doc.SumAll) FROM stordoc Doc, AmbPointer Ptr")
           << QStringLiteral("WHERE lower(Ptr.TableSrc)='stordoc' AND Ptr.DocSrc=") + kTmpDocs +
                  QStringLiteral(".KeyDoc AND lower(Ptr.TableDst)='stordoc' AND Ptr.DocDst=Doc.KeyDoc);");
-    QStringList names;
-    auto cor = [&](const char* Attr, const char* Name, const char* Code, const char* Kind) {
-      if (Uses(Attr))
-        names << QStringLiteral("%1=(SELECT name FROM AllRef Cor WHERE Cor.Code=%4.%2 AND Cor.CodeSpr=%4.%3)")
-                     .arg(QLatin1String(Name), QLatin1String(Code), QLatin1String(Kind), kTmpDocs);
-    };
-    cor("SprSrc", "SrcName", "CodeSrc", "SprSrc");
-    cor("SprDst", "DstName", "CodeDst", "SprDst");
-    cor("SprRec", "RecName", "CodeRec", "SprRec");
-    cor("SprPay", "PayName", "CodePay", "SprPay");
-    cor("MedSpr", "MedName", "MedCode", "MedSpr");
-    auto emp = [&](const char* Attr, const char* Name) {
-      if (Uses(Attr))
-        names << QStringLiteral("%1=(SELECT name FROM AllRef Emp WHERE Emp.Code=%3.%2 AND Emp.CodeSpr=3)")
-                     .arg(QLatin1String(Name), QLatin1String(Attr), kTmpDocs);
-    };
-    emp("RspSrc", "RspSName");
-    emp("RspDst", "RspDName");
-    auto skl = [&](const char* Attr, const char* Name) {
-      if (Uses(Attr))
-        names << QStringLiteral("%1=(SELECT Skl.name FROM reference Skl WHERE Skl.code=%3.%2)").arg(QLatin1String(Name), QLatin1String(Attr), kTmpDocs);
-    };
-    skl("SklSrc", "SklSName");
-    skl("SklDst", "SklDName");
-    if (!names.isEmpty()) sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" SET ") + names.join(QLatin1Char(',')) + QLatin1Char(';');
+    if (FType) {
+      const QString names = FillDocAttrNames(FType->Record(), kTmpDocs);
+      if (!names.isEmpty()) sql << names + QLatin1Char(';');
+    }
     if (NoticesExist())
       sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" Dst SET NoticeExist=1 FROM AmbNotice Doc")
           << QStringLiteral("WHERE Dst.KeyDoc=Doc.Doc_Id AND lower(Doc.Table_Id)='stordoc';")

@@ -627,7 +627,11 @@ TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
 TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
   Admin->Exec(U("INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, CntPac, Cnt, Cost, CurSum, BudCode, Plan_Id) VALUES"
                 " (971, 1, 40, 1, 0, 0, 10, 0, 1, 'P1'), (972, 1, 40, 1, 0, 0, 5, 0, 1, 'P1');"
-                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place) VALUES (871, 12, '1', CURRENT_DATE, 1, 'P1', 0, 'W1');"
+                "INSERT INTO Firm (code, shifr, name) VALUES (7871, 'П', 'Поставщик') ON CONFLICT DO NOTHING;"
+                "DELETE FROM reference WHERE code=99871; INSERT INTO reference (code, type, shifr, name, del) VALUES (99871, 'Склад', 'С', 'Склад №1', 0);"
+                "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (9871, '1', 'Петров', 'Петр', 'Петрович') ON CONFLICT DO NOTHING;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place, SprSrc, CodeSrc, SklSrc, RspSrc)"
+                " VALUES (871, 12, '1', CURRENT_DATE, 1, 'P1', 0, 'W1', 1, 7871, 99871, 9871);"
                 "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardSrc, CardDst, NomSrc, NomDst, EdpSrc, EdpDst, CntSrc, Cnt, CostSrc, CostDst)"
                 " VALUES (9711, 871, 12, 971, 0, 40, 40, 0, 1, 2, 0, 10, 0), (9712, 871, 11, 0, 972, 40, 40, 1, 1, 0, 3, 0, 5),"
                 " (9713, 871, 12, 971, 972, 40, 40, 1, 1, 1, 1, 10, 5), (9714, 871, 12, 0, 0, 40, 40, 1, 1, 9, 9, 1, 1);"));
@@ -661,6 +665,10 @@ TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
     }
     rows.sort();
     EXPECT_EQ(rows.join(QLatin1Char(';')), QLatin1String(c.Rows)) << c.Priced;
+    ds->First();
+    QStringList names;
+    for (const char* f : {"SrcName", "SklSName", "RspSName"}) names << ds->FieldByName(QLatin1String(f))->AsString().trimmed();
+    EXPECT_EQ(names.join(QLatin1Char('|')), U("Поставщик|Склад №1|Петров")) << "the names of the used attributes";
   }
   // From the card file window the list keeps to that card file, which the clerk cannot change.
   TGridStorCard cards;
