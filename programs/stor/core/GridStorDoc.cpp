@@ -21,6 +21,8 @@
 #include "FormDate.h"
 #include "FormDocStorno.h"
 #include "FormStorDoc.h"
+#include "BilCustomSection.h"
+#include "GridBilRefs.h"
 #include "LogRecCustom.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -104,6 +106,9 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   connect(BtnStorno, &QAction::triggered, this, [this] { RunCommand([this] { BtnStornoClick(); }); });
   // A storno changes what the document did: it goes with the right to change.
   BtnStorno->setVisible(InActionSet(actChange, Rights & Actions));
+  BtnBill = AddButton("BtnBill", QStringLiteral("Сч.-фактуры"), QStringLiteral("Создание сч.-фактур для книги покупок/продаж"), 0);
+  connect(BtnBill, &QAction::triggered, this, [this] { RunCommand([this] { BtnBillClick(); }); });
+  BtnBill->setVisible(false);
   if (nPrints) {
     QAction* first = nPrints->actions().value(0);
     NPrintDoc = new QAction(QStringLiteral("Печать документа"), this);
@@ -163,6 +168,8 @@ void TGridStorDoc::SetDocType(int TypeKey) {
   Filter()->Title = QStringLiteral("Фильтр документа ") + type->GetName();
   BuildFilter();
   UpdateCaption();
+  // Invoices go with the right to add and with a type that carries prices.
+  BtnBill->setVisible(InActionSet(actAdd, Rights & Actions) && (type->CostSrcEditable() || type->CostDstEditable()));
   if (StorPrintHooks::BuildPrintMenu && NPrintDoc)
     StorPrintHooks::BuildPrintMenu(type, {NPrintDoc, NPrintSelDocs},
                                    {[this](QAction* Item) { RunCommand([this, Item] { NPrintDocClick(Item); }); },
@@ -688,6 +695,31 @@ void TGridStorDoc::BtnStornoClick() {
   CopyStorDocLines(&q, &rec, true, true, rec.FieldByName(QStringLiteral("numreg"))->GetAsString().trimmed(), date, false, 0, 0, false);
   LocateKey(Variant(FieldIntOf(&rec, "KeyDoc")));
   Reopen();
+}
+
+void TGridStorDoc::BtnBillClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  const int key = ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger();
+  const bool marked = ds->FieldByName(QStringLiteral("IsBill"))->AsString().trimmed() == QLatin1String("*");
+  bool has = marked;
+  {
+    TGridBilRefsByStorDoc bills(nullptr);
+    if (TBilCustomSection* s = BilSectionOrNull()) bills.PayPlaces = s->FltPlacePay;
+    bills.SetDocument(key);
+    try {
+      bills.Execute();
+      has = bills.GetDataSet() && bills.GetDataSet()->Active() ? !bills.GetDataSet()->IsEmpty() : HasBills(key);
+    } catch (...) {
+      bills.SetQueryActive(false);
+      throw;
+    }
+    bills.SetQueryActive(false);
+  }
+  if (has != marked) {
+    LocateKey(Variant(key));
+    ReopenAtCurrentRow();
+  }
 }
 
 void TGridStorDoc::NReestrClick() {

@@ -29,6 +29,7 @@ public:
 
   QAction* NBud = nullptr;
   QAction* BtnStorno = nullptr;
+  QAction* BtnBill = nullptr;
   QAction* NReestr = nullptr;
   QAction* NPrintDoc = nullptr;
   QAction* NPrintSelDocs = nullptr;
@@ -70,6 +71,8 @@ public:
   void NPrintSelDocsClick(QAction* Item);
   // "Сторно": the date and number asked, the period checked, the cancelling document written.
   void BtnStornoClick();
+  // The invoices of the current document, shown modally; the row's mark follows them.
+  void BtnBillClick();
   // "Реестр документов": the register of the journal's type, one per journal.
   void NReestrClick();
   TGridDocReestr_* Register() const { return FRegister; }

@@ -22,6 +22,7 @@
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
 #include "FormAmbStyle.h"
+#include "GridBilRefs.h"
 #include "GridStorCard.h"
 #include "GridStorDoc.h"
 #include "GridStorDocLsn.h"
@@ -428,6 +429,40 @@ TEST_F(StorDocWindowsTest, JournalRowRules) {
     EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Key;
   }
   EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
+}
+
+// "Сч.-фактуры" shows the invoices of the current document; a link removed there clears the
+// row's invoice mark once the window is closed.
+TEST_F(StorDocWindowsTest, JournalBillsFollowTheDocument) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg) VALUES (885, 11, '5', CURRENT_DATE, 1, 'P1', 0);"
+                "TRUNCATE BillRefs; DELETE FROM bill WHERE keybill=9905;"
+                "INSERT INTO bill (keybill) VALUES (9905);"
+                "INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (9905, 'stordoc', 885);"));
+  auto journal = Journal(11);
+  ASSERT_TRUE(journal->BtnBill->isVisible());
+  ASSERT_TRUE(journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(885), 0));
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("IsBill"))->AsString(), QStringLiteral("*"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDYES);
+  QString title;
+  int before = -1, after = -1;
+  amb::test::onModal([&](QWidget* W) {
+    auto* bills = qobject_cast<TGridBilRefsByStorDoc*>(W);
+    ASSERT_NE(bills, nullptr);
+    title = bills->windowTitle();
+    before = bills->GetRecordCount();
+    bills->BtnDisconnect->trigger();
+    after = bills->GetRecordCount();
+    bills->close();
+  });
+  journal->BtnBill->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(title, U("Счета-фактуры документа № 5"));
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BillRefs")), QStringLiteral("0"));
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("KeyDoc"))->AsInteger(), 885);
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("IsBill"))->AsString(), QString()) << "the journal was read again";
 }
 
 // The journal's nomenclature filter keeps the documents with a line of a matching item.
