@@ -621,13 +621,14 @@ TEST_F(StorDocWindowsTest, AcceptanceMarksTheSourceOnce) {
 
 // The register: a document without entries is one row with its sum; a second account pair shows
 // neither date nor number; an equal date with another number shows the number only; a number
-// and a date of more than one row close with their subtotal.
+// and a date of more than one row close with their subtotal; a document of zero sum stays.
 TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
   Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place, SumFull) VALUES"
                 " (861, 11, '1', date_trunc('month', CURRENT_DATE), 1, 'P1', 0, 'W1', 100),"
                 " (862, 11, '2', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 50),"
                 " (863, 11, '3', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 7),"
-                " (864, 12, '4', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 9);"
+                " (864, 12, '4', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 9),"
+                " (865, 11, '5', date_trunc('month', CURRENT_DATE) + interval '2 day', 1, 'P1', 0, 'W1', 0);"
                 "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv) VALUES"
                 " ('storlsn', 1, 'stordoc', 862, '105.36', '302.34', 20), ('storlsn', 2, 'stordoc', 862, '105.36', '302.34', 10),"
                 " ('storlst', 3, 'stordoc', 862, '401.20', '302.34', 20);"));
@@ -651,7 +652,8 @@ TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
   EXPECT_EQ(rows.join(QLatin1Char(';')), first.toString(QStringLiteral("dd.MM.yyyy")) + U("|1||||100,00;") +
                                              first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) +
                                              U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|Всего по 2|||50,00|50,00;|3||||7,00;Всего по ") +
-                                             first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) + U("||||50,00|57,00"));
+                                             first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) + U("||||50,00|57,00;") +
+                                             first.addDays(2).toString(QStringLiteral("dd.MM.yyyy")) + U("|5||||0,00"));
   ds->First();
   EXPECT_TRUE(amb::test::grabPng(reg, amb::test::screensFolder() + QStringLiteral("/stor_document_register.png")));
   reg->close();
