@@ -21,6 +21,8 @@
 #include "FormDate.h"
 #include "FormDocStorno.h"
 #include "FormStorDoc.h"
+#include "BilCustomSection.h"
+#include "GridBilRefs.h"
 #include "LogRecCustom.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -104,6 +106,9 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   connect(BtnStorno, &QAction::triggered, this, [this] { RunCommand([this] { BtnStornoClick(); }); });
   // A storno changes what the document did: it goes with the right to change.
   BtnStorno->setVisible(InActionSet(actChange, Rights & Actions));
+  BtnBill = AddButton("BtnBill", QStringLiteral("Сч.-фактуры"), QStringLiteral("Создание сч.-фактур для книги покупок/продаж"), 0);
+  connect(BtnBill, &QAction::triggered, this, [this] { RunCommand([this] { BtnBillClick(); }); });
+  BtnBill->setVisible(false);
   if (nPrints) {
     QAction* first = nPrints->actions().value(0);
     NPrintDoc = new QAction(QStringLiteral("Печать документа"), this);
@@ -163,6 +168,8 @@ void TGridStorDoc::SetDocType(int TypeKey) {
   Filter()->Title = QStringLiteral("Фильтр документа ") + type->GetName();
   BuildFilter();
   UpdateCaption();
+  // Invoices go with the right to add and with a type that carries prices.
+  BtnBill->setVisible(InActionSet(actAdd, Rights & Actions) && (type->CostSrcEditable() || type->CostDstEditable()));
   if (StorPrintHooks::BuildPrintMenu && NPrintDoc)
     StorPrintHooks::BuildPrintMenu(type, {NPrintDoc, NPrintSelDocs},
                                    {[this](QAction* Item) { RunCommand([this, Item] { NPrintDocClick(Item); }); },
@@ -255,19 +262,14 @@ void TGridStorDoc::PrepareQuery() {
   Run(&q, {QStringLiteral("DROP TABLE IF EXISTS ") + kTmpDocs + QLatin1Char(';'),
            QStringLiteral("CREATE TEMP TABLE ") + kTmpDocs + QStringLiteral("(KeyDoc INT, defcode INT, place VARCHAR(10), Reg INT, DocSrc INT,"),
            QStringLiteral("NumReg ") + s->NumRegSqlType() + QStringLiteral(", datereg TIMESTAMP(0), numdem VARCHAR(30), datedem TIMESTAMP(0),"),
-           QStringLiteral("RspDoc SMALLINT, SprSrc INT, CodeSrc INT, SrcName VARCHAR(100), SprDst INT, CodeDst INT, DstName VARCHAR(100),"),
-           QStringLiteral("SprRec INT, CodeRec INT, RecName VARCHAR(100), SprPay INT, CodePay INT, PayName VARCHAR(100),"),
-           QStringLiteral("RspSrc INT, RspSName VARCHAR(100), RspDst INT, RspDName VARCHAR(100), SklSrc INT, SklSName VARCHAR(100),"),
-           QStringLiteral("SklDst INT, SklDName VARCHAR(100), AccSrc ") + acc + QStringLiteral(", AccDst ") + acc +
-               QStringLiteral(", MedSpr INT, MedCode INT, MedName VARCHAR(100),"),
+           DeclareDocAttrColumns(acc) + QLatin1Char(','),
            QStringLiteral("SumSrc NUMERIC(19,4), SumDst NUMERIC(19,4), comm VARCHAR(150), shuser VARCHAR(64), IsBill VARCHAR(1),"),
            QStringLiteral("NoticeExist SMALLINT, SumByFact NUMERIC(19,4));")});
   try {
     QString where;
     GetWhere(where);
     const QString cols = QStringLiteral(
-        "KeyDoc,defcode,place,numreg,datereg,numdem,datedem,Reg,DocSrc,RspDoc,SprSrc,CodeSrc,SprDst,CodeDst,SprRec,CodeRec,"
-        "SprPay,CodePay,RspSrc,RspDst,SklSrc,SklDst,MedSpr,MedCode,AccSrc,AccDst,SumSrc,SumDst,comm,shuser");
+        "KeyDoc,defcode,place,numreg,datereg,numdem,datedem,Reg,DocSrc,") + DocAttrColumnList() + QStringLiteral(",AccSrc,AccDst,SumSrc,SumDst,comm,shuser");
     QStringList docCols = cols.split(QLatin1Char(','));
     for (QString& c : docCols) c = QStringLiteral("Doc.") + c;
     QStringList sql{QStringLiteral("INSERT INTO ") + kTmpDocs + QLatin1Char('(') + cols + QLatin1Char(')'),
@@ -280,31 +282,10 @@ void TGridStorDoc::PrepareQuery() {
       sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" SET SumByFact=(SELECT SUM(Doc.SumAll) FROM stordoc Doc, AmbPointer Ptr")
           << QStringLiteral("WHERE lower(Ptr.TableSrc)='stordoc' AND Ptr.DocSrc=") + kTmpDocs +
                  QStringLiteral(".KeyDoc AND lower(Ptr.TableDst)='stordoc' AND Ptr.DocDst=Doc.KeyDoc);");
-    QStringList names;
-    auto cor = [&](const char* Attr, const char* Name, const char* Code, const char* Kind) {
-      if (Uses(Attr))
-        names << QStringLiteral("%1=(SELECT name FROM AllRef Cor WHERE Cor.Code=%4.%2 AND Cor.CodeSpr=%4.%3)")
-                     .arg(QLatin1String(Name), QLatin1String(Code), QLatin1String(Kind), kTmpDocs);
-    };
-    cor("SprSrc", "SrcName", "CodeSrc", "SprSrc");
-    cor("SprDst", "DstName", "CodeDst", "SprDst");
-    cor("SprRec", "RecName", "CodeRec", "SprRec");
-    cor("SprPay", "PayName", "CodePay", "SprPay");
-    cor("MedSpr", "MedName", "MedCode", "MedSpr");
-    auto emp = [&](const char* Attr, const char* Name) {
-      if (Uses(Attr))
-        names << QStringLiteral("%1=(SELECT name FROM AllRef Emp WHERE Emp.Code=%3.%2 AND Emp.CodeSpr=3)")
-                     .arg(QLatin1String(Name), QLatin1String(Attr), kTmpDocs);
-    };
-    emp("RspSrc", "RspSName");
-    emp("RspDst", "RspDName");
-    auto skl = [&](const char* Attr, const char* Name) {
-      if (Uses(Attr))
-        names << QStringLiteral("%1=(SELECT Skl.name FROM reference Skl WHERE Skl.code=%3.%2)").arg(QLatin1String(Name), QLatin1String(Attr), kTmpDocs);
-    };
-    skl("SklSrc", "SklSName");
-    skl("SklDst", "SklDName");
-    if (!names.isEmpty()) sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" SET ") + names.join(QLatin1Char(',')) + QLatin1Char(';');
+    if (FType) {
+      const QString names = FillDocAttrNames(FType->Record(), kTmpDocs);
+      if (!names.isEmpty()) sql << names + QLatin1Char(';');
+    }
     if (NoticesExist())
       sql << QStringLiteral("UPDATE ") + kTmpDocs + QStringLiteral(" Dst SET NoticeExist=1 FROM AmbNotice Doc")
           << QStringLiteral("WHERE Dst.KeyDoc=Doc.Doc_Id AND lower(Doc.Table_Id)='stordoc';")
@@ -716,6 +697,31 @@ void TGridStorDoc::BtnStornoClick() {
   Reopen();
 }
 
+void TGridStorDoc::BtnBillClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  const int key = ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger();
+  const bool marked = ds->FieldByName(QStringLiteral("IsBill"))->AsString().trimmed() == QLatin1String("*");
+  bool has = marked;
+  {
+    TGridBilRefsByStorDoc bills(nullptr);
+    if (TBilCustomSection* s = BilSectionOrNull()) bills.PayPlaces = s->FltPlacePay;
+    bills.SetDocument(key);
+    try {
+      bills.Execute();
+      has = bills.GetDataSet() && bills.GetDataSet()->Active() ? !bills.GetDataSet()->IsEmpty() : HasBills(key);
+    } catch (...) {
+      bills.SetQueryActive(false);
+      throw;
+    }
+    bills.SetQueryActive(false);
+  }
+  if (has != marked) {
+    LocateKey(Variant(key));
+    ReopenAtCurrentRow();
+  }
+}
+
 void TGridStorDoc::NReestrClick() {
   if (!FRegister) FRegister = new TGridDocReestr_(nullptr);
   FRegister->SetDocType(FType);
@@ -734,7 +740,24 @@ TGridDocReestr_::TGridDocReestr_(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridDocReestr_"));
   EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
-  KeyFields = QStringLiteral("rec_id");
+  KeyFields = QStringLiteral("tmp_id");
+  // Groups by date and number; the accounts are grouped too (the engine sums numbers only) but
+  // get no subtotal rows of their own. The grand total is off until the clerk asks for it.
+  Groups.BaseTable = QStringLiteral("#tmpreestr");
+  Groups.TempTable = QStringLiteral("#tmpreestrgrp");
+  Groups.SetReportId(QStringLiteral("GridDocReestr_"));
+  Groups.GrpFields().LoadFromStrings({QStringLiteral("Рег.дата;datereg;datereg"), QStringLiteral("Рег.№;numreg;numreg"),
+                                      QStringLiteral("Дебет;deb;deb"), QStringLiteral("Кредит;cre;cre")});
+  for (int i = 0; i < Groups.GrpFields().Count(); ++i) {
+    TQGrouped* g = Groups.GrpFields().Items(i);
+    g->IsString = false;
+    g->KeepType = true;
+    g->SelectOnly = i >= 2;
+  }
+  Groups.SumFields().LoadFromStrings({QStringLiteral("Сумма проводки;sumall;sumall;curr"), QStringLiteral("Сумма документа;sumdoc;sumdoc;curr")});
+  Groups.ShowSums = false;
+  // A document of zero sum is still a registered document.
+  Groups.DisplayNulls = true;
   // A window beside the journal, opened on the journal's filter-free condition at once.
   NonModal = true;
   AskFilter = false;
@@ -789,30 +812,52 @@ void TGridDocReestr_::GetWhere(QString& Text) {
   if (!flt.trimmed().isEmpty()) AppendAndCond(Text, QLatin1Char('(') + flt + QLatin1Char(')'));
 }
 
-void TGridDocReestr_::BuildQuery() {
-  TGridTools::BuildQuery();
+QString TGridDocReestr_::BaseRowsSql() {
   QString where;
   GetWhere(where);
-  // One row per document with its full sum, one per pair of accounts with its entries' sum;
-  // equal rows collapse; a date or number equal to the previous row's is blanked.
-  qSelect->SQL().Assign(
-      {QStringLiteral("WITH docs AS (SELECT Doc.KeyDoc, Doc.DateReg, Doc.NumReg, Doc.SumFull FROM stordoc Doc WHERE ") + where + QStringLiteral("),"),
-       QStringLiteral("r AS (SELECT DISTINCT DateReg, NumReg, sumdoc, cre, deb, sumall FROM ("),
-       QStringLiteral(" SELECT d.KeyDoc, d.DateReg, d.NumReg, d.SumFull::numeric(19,4) sumdoc, NULL::varchar cre, NULL::varchar deb,"
-                      " NULL::numeric(19,4) sumall FROM docs d"),
-       QStringLiteral(" UNION ALL SELECT d.KeyDoc, d.DateReg, d.NumReg, NULL, p.Cre, p.Deb, SUM(p.SumPrv)::numeric(19,4) FROM docs d"),
-       QStringLiteral(" JOIN BUHPROV p ON lower(p.HTable_Id)='stordoc' AND p.HDoc_Id=d.KeyDoc GROUP BY d.KeyDoc, d.DateReg, d.NumReg, p.Cre, p.Deb) x),"),
-       QStringLiteral("n AS (SELECT r.*, row_number() OVER (ORDER BY DateReg, NumReg, cre NULLS FIRST, deb NULLS FIRST, sumall, sumdoc)::int rec_id FROM r)"),
-       QStringLiteral("SELECT rec_id,"),
-       QStringLiteral(" CASE WHEN DateReg IS NOT DISTINCT FROM lag(DateReg) OVER w THEN NULL ELSE DateReg END datereg,"),
-       QStringLiteral(" CASE WHEN NumReg IS NOT DISTINCT FROM lag(NumReg) OVER w THEN NULL ELSE NumReg END numreg,"),
-       QStringLiteral(" deb, cre, sumall, sumdoc"), QStringLiteral("FROM n WINDOW w AS (ORDER BY rec_id) ORDER BY rec_id")});
+  // One row per document with its full sum, one per pair of accounts with its entries' sum.
+  return QStringLiteral("WITH docs AS (SELECT Doc.KeyDoc, Doc.DateReg, Doc.NumReg, Doc.SumFull FROM stordoc Doc WHERE ") + where +
+         QStringLiteral(")"
+                        " SELECT d.DateReg datereg, d.NumReg numreg, NULL::varchar deb, NULL::varchar cre, NULL::numeric(19,4) sumall,"
+                        " d.SumFull::numeric(19,4) sumdoc FROM docs d"
+                        " UNION ALL SELECT d.DateReg, d.NumReg, p.Deb, p.Cre, SUM(p.SumPrv)::numeric(19,4), NULL FROM docs d"
+                        " JOIN BUHPROV p ON lower(p.HTable_Id)='stordoc' AND p.HDoc_Id=d.KeyDoc GROUP BY d.KeyDoc, d.DateReg, d.NumReg, p.Cre, p.Deb");
+}
+
+void TGridDocReestr_::BuildQuery() {
+  TGridTools::BuildQuery();
+  // The engine reads its rows from a table of this connection; it blanks a date or number
+  // repeated inside its group, which is the printed register's layout.
+  qSelect->SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_tmpreestr;"),
+                         QStringLiteral("CREATE TEMP TABLE tmp_tmpreestr AS ") + BaseRowsSql() + QLatin1Char(';')});
+  try {
+    Groups.BuildQuery(*qSelect);
+  } catch (...) {
+    Groups.DropWorkTable(qSelect->DatabaseName());
+    throw;
+  }
 }
 
 void TGridDocReestr_::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   for (const char* name : {"sumall", "sumdoc"})
     if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(QStringLiteral("#,##0.00"));
+}
+
+void TGridDocReestr_::AfterOpen() {
+  TGridTools::AfterOpen();
+  try {
+    TAmbQuery q;
+    q.SetDatabaseName(qSelect->DatabaseName());
+    if (!q.IsConnectionLost()) {
+      q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_tmpreestr")});
+      q.ExecSQL();
+    }
+  } catch (...) {
+    // The next run drops it before it makes it anew.
+  }
+  for (const char* name : {"tmp_id", "tmp_level", "tmp_min", "tmp_type"})
+    if (TField* f = qSelect->FindField(QLatin1String(name))) f->SetVisible(false);
 }
 
 // ---- the main-menu item ----

@@ -1,5 +1,6 @@
 #pragma once
 #include "GridTools.h"
+#include "GroupReport.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
@@ -28,6 +29,7 @@ public:
 
   QAction* NBud = nullptr;
   QAction* BtnStorno = nullptr;
+  QAction* BtnBill = nullptr;
   QAction* NReestr = nullptr;
   QAction* NPrintDoc = nullptr;
   QAction* NPrintSelDocs = nullptr;
@@ -69,6 +71,8 @@ public:
   void NPrintSelDocsClick(QAction* Item);
   // "Сторно": the date and number asked, the period checked, the cancelling document written.
   void BtnStornoClick();
+  // The invoices of the current document, shown modally; the row's mark follows them.
+  void BtnBillClick();
   // "Реестр документов": the register of the journal's type, one per journal.
   void NReestrClick();
   TGridDocReestr_* Register() const { return FRegister; }
@@ -86,7 +90,8 @@ private:
 };
 
 // The register of the documents of one type: each document's full sum and the sums of its
-// entries per pair of accounts, a date or number equal to the previous row's left blank.
+// entries per pair of accounts, grouped by date and number through the group-report engine,
+// a date or number equal to the previous row's left blank.
 class TGridDocReestr_ : public TGridTools {
   Q_OBJECT
 public:
@@ -101,6 +106,11 @@ public:
   void GetWhere(QString& Text) override;
   void BuildQuery() override;
   void SetupFields(TDataSet* DataSet) override;
+  void AfterOpen() override;
+
+  TQGroups Groups;
+  // The register's rows before grouping: one per document and one per pair of accounts.
+  QString BaseRowsSql();
 
 private:
   void BuildFilter();

@@ -14,6 +14,7 @@
 #include "FltField.h"
 #include "FltSelect.h"
 #include "FormStorDoc.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorFlt.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-// Attribute, title, name column and its expression over the document Doc.
+// Attribute, title and the column of its name.
 struct TMoveAttr {
   const char *Attr, *Title, *Column;
 };
@@ -34,19 +35,7 @@ const TMoveAttr kMoveAttrs[] = {{"SprSrc", "Отправитель", "SrcName"},
                                 {"SklSrc", "Со склада", "SklSName"},  {"SklDst", "На склад", "SklDName"}, {"MedSpr", "Через", "MedName"},
                                 {"AccSrc", "Кредит", "AccSrc"},       {"AccDst", "Дебет", "AccDst"}};
 
-QString NameExpr(const char* Column) {
-  const QString c = QLatin1String(Column);
-  if (c == QLatin1String("SrcName")) return AllRefNameSubselect(QStringLiteral("Cor"), QStringLiteral("Doc.SprSrc"), QStringLiteral("Doc.CodeSrc"));
-  if (c == QLatin1String("DstName")) return AllRefNameSubselect(QStringLiteral("Cor"), QStringLiteral("Doc.SprDst"), QStringLiteral("Doc.CodeDst"));
-  if (c == QLatin1String("PayName")) return AllRefNameSubselect(QStringLiteral("Cor"), QStringLiteral("Doc.SprPay"), QStringLiteral("Doc.CodePay"));
-  if (c == QLatin1String("RecName")) return AllRefNameSubselect(QStringLiteral("Cor"), QStringLiteral("Doc.SprRec"), QStringLiteral("Doc.CodeRec"));
-  if (c == QLatin1String("MedName")) return AllRefNameSubselect(QStringLiteral("Cor"), QStringLiteral("Doc.MedSpr"), QStringLiteral("Doc.MedCode"));
-  if (c == QLatin1String("RspSName")) return EmpNameSubselect(QStringLiteral("Emp"), QStringLiteral("Doc.RspSrc"));
-  if (c == QLatin1String("RspDName")) return EmpNameSubselect(QStringLiteral("Emp"), QStringLiteral("Doc.RspDst"));
-  if (c == QLatin1String("SklSName")) return RefNameSubselect(QStringLiteral("Skl"), QStringLiteral("Doc.SklSrc"));
-  if (c == QLatin1String("SklDName")) return RefNameSubselect(QStringLiteral("Skl"), QStringLiteral("Doc.SklDst"));
-  return QStringLiteral("l.") + c;
-}
+const QString kTmpAllPos = QStringLiteral("tmp_tmpallpos");
 
 }  // namespace
 
@@ -163,47 +152,73 @@ void TGridStorMoveNom::GetSortFields(QStringList& List) {
     if (Uses(a.Attr)) List << QString::fromUtf8(a.Title) + QLatin1Char(';') + QLatin1String(a.Column);
 }
 
+void TGridStorMoveNom::PrepareQuery() {
+  TStorSection* s = FindStorSection();
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  q.Close();
+  RunQueryLines(&q, false,
+                {QStringLiteral("DROP TABLE IF EXISTS ") + kTmpAllPos + QLatin1Char(';'),
+                 QStringLiteral("CREATE TEMP TABLE ") + kTmpAllPos +
+                     QStringLiteral("(defcode INT, nomcode INT, keylsn INT, keydoc INT, cntsrc NUMERIC(28,3), cnt NUMERIC(28,3),"
+                                    " costsrc NUMERIC(19,4), costdst NUMERIC(19,4), NumReg ") +
+                     (s ? s->NumRegSqlType() : QStringLiteral("VARCHAR(20)")) + QStringLiteral(", datereg TIMESTAMP(0), ") +
+                     DeclareDocAttrColumns(QStringLiteral("VARCHAR(30)")) + QStringLiteral(");")});
+  try {
+    QString cond;
+    TGridTools::GetWhere(cond);
+    const QString c = cond.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + cond + QLatin1Char(')');
+    QStringList docAttrs = DocAttrColumnList().split(QLatin1Char(','));
+    for (QString& a : docAttrs) a = QStringLiteral("Doc.") + a;
+    // A stored package size of 0 counts as 1, as the line record keeps it.
+    const QString perSrc = QStringLiteral("COALESCE(NULLIF(l.edpsrc,0),1)"), perDst = QStringLiteral("COALESCE(NULLIF(l.edpdst,0),1)");
+    auto part = [&](const QString& Values, const QString& Card, const QString& NomCol, const QString& Where) {
+      return QStringLiteral("SELECT l.defcode,l.") + NomCol + QStringLiteral(",l.keylsn,l.doccode,") + Values + QLatin1Char(',') +
+             docAttrs.join(QLatin1Char(',')) + QStringLiteral(",l.AccSrc,l.AccDst,Doc.numreg,Doc.datereg FROM storlsn l") +
+             QStringLiteral(" LEFT JOIN storcard c ON c.keycard=l.") + Card + QStringLiteral(" LEFT JOIN stordoc Doc ON Doc.keydoc=l.doccode") +
+             QStringLiteral(" LEFT JOIN nomenclature Nom ON Nom.keynom=l.") + NomCol + QStringLiteral(" WHERE ") + Where + c;
+    };
+    const QString issue = QStringLiteral("l.cntsrc,NULL,l.costsrc/") + perSrc + QStringLiteral(",NULL");
+    const QString receipt = QStringLiteral("NULL,l.cnt,NULL,l.costdst/") + perDst;
+    const QString transfer = QStringLiteral("l.cntsrc,l.cnt,l.costsrc/") + perSrc + QStringLiteral(",l.costdst/") + perDst;
+    QStringList sql{
+        QStringLiteral("INSERT INTO ") + kTmpAllPos + QStringLiteral("(defcode,nomcode,keylsn,keydoc,cntsrc,cnt,costsrc,costdst,") +
+            DocAttrColumnList() + QStringLiteral(",AccSrc,AccDst,numreg,datereg)"),
+        part(issue, QStringLiteral("cardsrc"), QStringLiteral("nomsrc"), QStringLiteral("COALESCE(l.cardsrc,0)<>0 AND COALESCE(l.carddst,0)=0")),
+        QStringLiteral("UNION ALL"),
+        part(receipt, QStringLiteral("carddst"), QStringLiteral("nomdst"), QStringLiteral("COALESCE(l.carddst,0)<>0 AND COALESCE(l.cardsrc,0)=0")),
+        QStringLiteral("UNION ALL"),
+        // A transfer is one row; its card file and budget are those of its destination card.
+        part(transfer, QStringLiteral("carddst"), QStringLiteral("nomdst"), QStringLiteral("COALESCE(l.carddst,0)<>0 AND COALESCE(l.cardsrc,0)<>0")) +
+            QLatin1Char(';')};
+    const QString names = FillDocAttrNames(FUnion.get(), kTmpAllPos);
+    if (!names.isEmpty()) sql << names + QLatin1Char(';');
+    q.Close();
+    RunQueryLines(&q, false, sql);
+    TGridTools::PrepareQuery();
+    // The list is read from the table, which goes once the rows are fetched.
+    SetQueryActive(true);
+  } catch (...) {
+    DropTableQuiet(&q, kTmpAllPos);
+    throw;
+  }
+  DropTableQuiet(&q, kTmpAllPos);
+}
+
 void TGridStorMoveNom::BuildQuery() {
   TGridTools::BuildQuery();
-  QString cond;
-  TGridTools::GetWhere(cond);
-  const QString c = cond.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + cond + QLatin1Char(')');
   QStringList attrs;
   for (const TMoveAttr& a : kMoveAttrs)
-    if (Uses(a.Attr)) attrs << NameExpr(a.Column) + QLatin1Char(' ') + QLatin1String(a.Column);
-  const QString attrList = attrs.isEmpty() ? QString() : attrs.join(QLatin1Char(',')) + QLatin1Char(',');
-  // A stored package size of 0 counts as 1, as the line record keeps it.
-  const QString perSrc = QStringLiteral("COALESCE(NULLIF(l.edpsrc,0),1)"), perDst = QStringLiteral("COALESCE(NULLIF(l.edpdst,0),1)");
-  auto part = [&](const QString& Cnts, const QString& Card, const QString& NomCol, const QString& Where) {
-    return QStringLiteral("SELECT l.defcode,l.") + NomCol + QStringLiteral(" nomcode,l.keylsn,l.doccode keydoc,") + Cnts + QLatin1Char(',') +
-           attrList + QStringLiteral("Doc.numreg,Doc.datereg FROM storlsn l LEFT JOIN storcard c ON c.keycard=l.") + Card +
-           QStringLiteral(" LEFT JOIN stordoc Doc ON Doc.keydoc=l.doccode LEFT JOIN nomenclature Nom ON Nom.keynom=l.") + NomCol +
-           QStringLiteral(" WHERE ") + Where + c;
-  };
-  const QString issue = QStringLiteral("l.cntsrc cntsrc,NULL::numeric cnt,l.costsrc/") + perSrc + QStringLiteral(" costsrc,NULL::numeric costdst");
-  const QString receipt = QStringLiteral("NULL::numeric cntsrc,l.cnt cnt,NULL::numeric costsrc,l.costdst/") + perDst + QStringLiteral(" costdst");
-  const QString transfer =
-      QStringLiteral("l.cntsrc cntsrc,l.cnt cnt,l.costsrc/") + perSrc + QStringLiteral(" costsrc,l.costdst/") + perDst + QStringLiteral(" costdst");
-  QStringList outer;
-  for (const TMoveAttr& a : kMoveAttrs)
-    if (Uses(a.Attr)) outer << QStringLiteral("m.") + QLatin1String(a.Column);
+    if (Uses(a.Attr)) attrs << QStringLiteral("m.") + QLatin1String(a.Column);
   QString order;
   GetOrderBy(order);
   if (order.trimmed().isEmpty()) order = DefaultOrder;
   qSelect->SQL().Assign(
       {QStringLiteral("SELECT * FROM (SELECT Def.name dname,m.keylsn,m.keydoc,"),
-       Uses("costsrc") ? QStringLiteral("round(m.costsrc,4) costsrc,round(m.costsrc*m.cntsrc,2) sumsrc,round(m.costdst,4) costdst,"
-                                        "round(m.costdst*m.cnt,2) sumdst,")
-                       : QString(),
-       outer.isEmpty() ? QString() : outer.join(QLatin1Char(',')) + QLatin1Char(','),
-       QStringLiteral("n.shifr nshifr,n.name nname,m.datereg,m.numreg,m.cnt,m.cntsrc FROM ("),
-       part(issue, QStringLiteral("cardsrc"), QStringLiteral("nomsrc"), QStringLiteral("COALESCE(l.cardsrc,0)<>0 AND COALESCE(l.carddst,0)=0")),
-       QStringLiteral("UNION ALL"),
-       part(receipt, QStringLiteral("carddst"), QStringLiteral("nomdst"), QStringLiteral("COALESCE(l.carddst,0)<>0 AND COALESCE(l.cardsrc,0)=0")),
-       QStringLiteral("UNION ALL"),
-       // A transfer is one row; its card file and budget are those of its destination card.
-       part(transfer, QStringLiteral("carddst"), QStringLiteral("nomdst"), QStringLiteral("COALESCE(l.carddst,0)<>0 AND COALESCE(l.cardsrc,0)<>0")),
-       QStringLiteral(") m LEFT JOIN nomenclature n ON n.keynom=m.nomcode LEFT JOIN stordocdef Def ON Def.keydoc=m.defcode) l"),
+       Uses("costsrc") ? QStringLiteral("m.costsrc,round(m.costsrc*m.cntsrc,2) sumsrc,m.costdst,round(m.costdst*m.cnt,2) sumdst,") : QString(),
+       attrs.isEmpty() ? QString() : attrs.join(QLatin1Char(',')) + QLatin1Char(','),
+       QStringLiteral("n.shifr nshifr,n.name nname,m.datereg,m.numreg,m.cnt,m.cntsrc FROM ") + kTmpAllPos + QStringLiteral(" m"),
+       QStringLiteral("LEFT JOIN nomenclature n ON n.keynom=m.nomcode LEFT JOIN stordocdef Def ON Def.keydoc=m.defcode) l"),
        QStringLiteral("ORDER BY ") + order});
 }
 

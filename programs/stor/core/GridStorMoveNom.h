@@ -28,6 +28,7 @@ public:
   TAmbForm* CreateEditForm(int Action) override;
   void GetColumns(QStringList& List) override;
   void GetSortFields(QStringList& List) override;
+  void PrepareQuery() override;
   void BuildQuery() override;
   int Execute() override;
 

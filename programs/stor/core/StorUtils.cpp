@@ -13,6 +13,7 @@
 #include "StorRec.h"
 #include "StrUtils.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,38 @@ QString RefNameSubselect(const QString& Alias, const QString& CodeExpr) {
   const QString a = AliasDot(Alias);
   return QStringLiteral("(SELECT ") + a + QStringLiteral("name FROM reference ") + Alias + QStringLiteral(" WHERE ") + a +
          QStringLiteral("code=") + CodeExpr + QLatin1Char(')');
+}
+
+QString DeclareDocAttrColumns(const QString& AccType) {
+  return QStringLiteral("RspDoc SMALLINT, SprSrc INT, CodeSrc INT, SrcName VARCHAR(100), SprDst INT, CodeDst INT, DstName VARCHAR(100),"
+                        " SprRec INT, CodeRec INT, RecName VARCHAR(100), SprPay INT, CodePay INT, PayName VARCHAR(100),"
+                        " RspSrc INT, RspSName VARCHAR(100), RspDst INT, RspDName VARCHAR(100), SklSrc INT, SklSName VARCHAR(100),"
+                        " SklDst INT, SklDName VARCHAR(100), AccSrc ") +
+         AccType + QStringLiteral(", AccDst ") + AccType + QStringLiteral(", MedSpr INT, MedCode INT, MedName VARCHAR(100)");
+}
+
+QString DocAttrColumnList() {
+  return QStringLiteral("RspDoc,SprSrc,CodeSrc,SprDst,CodeDst,SprRec,CodeRec,SprPay,CodePay,RspSrc,RspDst,SklSrc,SklDst,MedSpr,MedCode");
+}
+
+QString FillDocAttrNames(const TFldsRec* TypeRec, const QString& Table) {
+  QStringList sets;
+  auto add = [&](const QString& Assignment) {
+    if (!Assignment.isEmpty()) sets << Assignment;
+  };
+  const QString t = Table + QLatin1Char('.');
+  for (const auto& c : {std::array<const char*, 4>{"SprSrc", "SrcName", "CodeSrc", "SprSrc"}, {"SprDst", "DstName", "CodeDst", "SprDst"},
+                        {"SprRec", "RecName", "CodeRec", "SprRec"}, {"SprPay", "PayName", "CodePay", "SprPay"}})
+    add(CorrNameAssignment(TypeRec, QLatin1String(c[0]), QLatin1String(c[1]), t + QLatin1String(c[2]), t + QLatin1String(c[3])));
+  if (DefUsesAttr(TypeRec, QStringLiteral("RspSrc")))
+    add(QStringLiteral("RspSName=") + EmpNameSubselect(QStringLiteral("Emp"), t + QStringLiteral("RspSrc")));
+  if (DefUsesAttr(TypeRec, QStringLiteral("RspDst")))
+    add(QStringLiteral("RspDName=") + EmpNameSubselect(QStringLiteral("Emp"), t + QStringLiteral("RspDst")));
+  add(RefNameAssignment(TypeRec, QStringLiteral("SklSrc"), QStringLiteral("SklSName"), t + QStringLiteral("SklSrc")));
+  add(RefNameAssignment(TypeRec, QStringLiteral("SklDst"), QStringLiteral("SklDName"), t + QStringLiteral("SklDst")));
+  add(CorrNameAssignment(TypeRec, QStringLiteral("MedSpr"), QStringLiteral("MedName"), t + QStringLiteral("MedCode"), t + QStringLiteral("MedSpr")));
+  if (sets.isEmpty()) return QString();
+  return QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ") + sets.join(QLatin1Char(','));
 }
 
 QString EmpNameAssignment(const TFldsRec* TypeRec, const QString& Attr, const QString& NameCol) {

@@ -38,6 +38,14 @@ QString EmpNameAssignment(const TFldsRec* TypeRec, const QString& Attr, const QS
 QString CorrNameAssignment(const TFldsRec* TypeRec, const QString& Attr, const QString& NameCol, const QString& CodeExpr,
                            const QString& SprExpr);
 QString RefNameAssignment(const TFldsRec* TypeRec, const QString& Attr, const QString& NameCol, const QString& CodeExpr);
+// The document attribute block of the journal's and the movement list's work tables: codes and
+// names of counterparties, accountable persons, warehouses, accounts (of AccType) and the
+// intermediary; and the list of its code columns, which an insert fills (names come later).
+QString DeclareDocAttrColumns(const QString& AccType);
+QString DocAttrColumnList();
+// One UPDATE of Table (the journal's attribute block) that fills the name columns of the
+// attributes TypeRec uses (a type, or the counts of a union); empty when it uses none.
+QString FillDocAttrNames(const TFldsRec* TypeRec, const QString& Table);
 
 // Sums of a document's lines; four zeros without lines.
 struct TStorLineTotals {

@@ -22,6 +22,7 @@
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
 #include "FormAmbStyle.h"
+#include "GridBilRefs.h"
 #include "GridStorCard.h"
 #include "GridStorDoc.h"
 #include "GridStorDocLsn.h"
@@ -430,6 +431,40 @@ TEST_F(StorDocWindowsTest, JournalRowRules) {
   EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
 }
 
+// "Сч.-фактуры" shows the invoices of the current document; a link removed there clears the
+// row's invoice mark once the window is closed.
+TEST_F(StorDocWindowsTest, JournalBillsFollowTheDocument) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg) VALUES (885, 11, '5', CURRENT_DATE, 1, 'P1', 0);"
+                "TRUNCATE BillRefs; DELETE FROM bill WHERE keybill=9905;"
+                "INSERT INTO bill (keybill) VALUES (9905);"
+                "INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (9905, 'stordoc', 885);"));
+  auto journal = Journal(11);
+  ASSERT_TRUE(journal->BtnBill->isVisible());
+  ASSERT_TRUE(journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(885), 0));
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("IsBill"))->AsString(), QStringLiteral("*"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDYES);
+  QString title;
+  int before = -1, after = -1;
+  amb::test::onModal([&](QWidget* W) {
+    auto* bills = qobject_cast<TGridBilRefsByStorDoc*>(W);
+    ASSERT_NE(bills, nullptr);
+    title = bills->windowTitle();
+    before = bills->GetRecordCount();
+    bills->BtnDisconnect->trigger();
+    after = bills->GetRecordCount();
+    bills->close();
+  });
+  journal->BtnBill->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(title, U("Счета-фактуры документа № 5"));
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BillRefs")), QStringLiteral("0"));
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("KeyDoc"))->AsInteger(), 885);
+  EXPECT_EQ(journal->GetDataSet()->FieldByName(QStringLiteral("IsBill"))->AsString(), QString()) << "the journal was read again";
+}
+
 // The journal's nomenclature filter keeps the documents with a line of a matching item.
 TEST_F(StorDocWindowsTest, JournalFiltersByNomenclature) {
   Admin->Exec(U("INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES (41, 'РУЧ', 'Ручка', 0, '\\', ' ', 0)"
@@ -585,13 +620,15 @@ TEST_F(StorDocWindowsTest, AcceptanceMarksTheSourceOnce) {
 }
 
 // The register: a document without entries is one row with its sum; a second account pair shows
-// neither date nor number; an equal date with another number shows the number only.
+// neither date nor number; an equal date with another number shows the number only; a number
+// and a date of more than one row close with their subtotal; a document of zero sum stays.
 TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
   Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place, SumFull) VALUES"
                 " (861, 11, '1', date_trunc('month', CURRENT_DATE), 1, 'P1', 0, 'W1', 100),"
                 " (862, 11, '2', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 50),"
                 " (863, 11, '3', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 7),"
-                " (864, 12, '4', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 9);"
+                " (864, 12, '4', date_trunc('month', CURRENT_DATE) + interval '1 day', 1, 'P1', 0, 'W1', 9),"
+                " (865, 11, '5', date_trunc('month', CURRENT_DATE) + interval '2 day', 1, 'P1', 0, 'W1', 0);"
                 "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv) VALUES"
                 " ('storlsn', 1, 'stordoc', 862, '105.36', '302.34', 20), ('storlsn', 2, 'stordoc', 862, '105.36', '302.34', 10),"
                 " ('storlst', 3, 'stordoc', 862, '401.20', '302.34', 20);"));
@@ -614,7 +651,10 @@ TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
   const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
   EXPECT_EQ(rows.join(QLatin1Char(';')), first.toString(QStringLiteral("dd.MM.yyyy")) + U("|1||||100,00;") +
                                              first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) +
-                                             U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|3||||7,00"));
+                                             U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|Всего по 2|||50,00|50,00;|3||||7,00;Всего по ") +
+                                             first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) + U("||||50,00|57,00;") +
+                                             first.addDays(2).toString(QStringLiteral("dd.MM.yyyy")) + U("|5||||0,00"));
+  ds->First();
   EXPECT_TRUE(amb::test::grabPng(reg, amb::test::screensFolder() + QStringLiteral("/stor_document_register.png")));
   reg->close();
 }
@@ -624,7 +664,11 @@ TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
 TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
   Admin->Exec(U("INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, CntPac, Cnt, Cost, CurSum, BudCode, Plan_Id) VALUES"
                 " (971, 1, 40, 1, 0, 0, 10, 0, 1, 'P1'), (972, 1, 40, 1, 0, 0, 5, 0, 1, 'P1');"
-                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place) VALUES (871, 12, '1', CURRENT_DATE, 1, 'P1', 0, 'W1');"
+                "INSERT INTO Firm (code, shifr, name) VALUES (7871, 'П', 'Поставщик') ON CONFLICT DO NOTHING;"
+                "DELETE FROM reference WHERE code=99871; INSERT INTO reference (code, type, shifr, name, del) VALUES (99871, 'Склад', 'С', 'Склад №1', 0);"
+                "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (9871, '1', 'Петров', 'Петр', 'Петрович') ON CONFLICT DO NOTHING;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Place, SprSrc, CodeSrc, SklSrc, RspSrc)"
+                " VALUES (871, 12, '1', CURRENT_DATE, 1, 'P1', 0, 'W1', 1, 7871, 99871, 9871);"
                 "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardSrc, CardDst, NomSrc, NomDst, EdpSrc, EdpDst, CntSrc, Cnt, CostSrc, CostDst)"
                 " VALUES (9711, 871, 12, 971, 0, 40, 40, 0, 1, 2, 0, 10, 0), (9712, 871, 11, 0, 972, 40, 40, 1, 1, 0, 3, 0, 5),"
                 " (9713, 871, 12, 971, 972, 40, 40, 1, 1, 1, 1, 10, 5), (9714, 871, 12, 0, 0, 40, 40, 1, 1, 9, 9, 1, 1);"));
@@ -658,6 +702,10 @@ TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
     }
     rows.sort();
     EXPECT_EQ(rows.join(QLatin1Char(';')), QLatin1String(c.Rows)) << c.Priced;
+    ds->First();
+    QStringList names;
+    for (const char* f : {"SrcName", "SklSName", "RspSName"}) names << ds->FieldByName(QLatin1String(f))->AsString().trimmed();
+    EXPECT_EQ(names.join(QLatin1Char('|')), U("Поставщик|Склад №1|Петров")) << "the names of the used attributes";
   }
   // From the card file window the list keeps to that card file, which the clerk cannot change.
   TGridStorCard cards;
@@ -746,6 +794,9 @@ TEST_F(StorDocWindowsTest, JournalStornoChecksTheEnteredDate) {
       EXPECT_EQ(form->windowTitle(), U("Сторнирование документа"));
       Type(form->EDateReg, c.Date);
       Type(form->eNumReg, U("С7"));
+      if (!*c.Message) {
+        EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_document_storno.png")));
+      }
       form->BtnOk->click();
     });
     journal->BtnStorno->trigger();
