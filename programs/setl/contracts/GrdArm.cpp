@@ -1,5 +1,7 @@
 #include "GrdArm.h"
 
+#include "AgrTypeRef.h"
+
 #include "AgrDisting.h"
 #include "AgrRecords.h"
 #include "AgrRights.h"
@@ -129,7 +131,7 @@ void TGrdArm::CreateSections() {
 bool TGrdArm::InitReferences() {
   if (!TCustomArm::InitReferences()) return false;
   DetectFirmRefTables();
-  InitSqlStrAnd();
+  LoadParamStrings();
   return true;
 }
 
