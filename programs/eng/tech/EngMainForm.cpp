@@ -1,5 +1,7 @@
 #include "EngMainForm.h"
 
+#include "GridWordDoc.h"
+
 #include "AgrSets.h"
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
@@ -37,6 +39,9 @@ void SetEngOptions() {
   PerUserFolder = false;
   SetGridCanExportEnabled(false);
   SetGridCanExport(true);
+  // eng prints the texts of contracts and makes none.
+  WordDocPrintOn = true;
+  WordDocCreateOn = false;
 }
 
 void RegisterEngReportConfigs() {

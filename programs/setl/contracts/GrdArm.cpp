@@ -1,8 +1,7 @@
 #include "GrdArm.h"
 
-#include "AgrTypeRef.h"
-
 #include "AgrDisting.h"
+#include "AgrTypeRef.h"
 #include "AgrRecords.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
