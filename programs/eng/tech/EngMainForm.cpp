@@ -1,11 +1,10 @@
 #include "EngMainForm.h"
 
-#include "GridWordDoc.h"
-
 #include "AgrSets.h"
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
 #include "EngRights.h"
+#include "GridWordDoc.h"
 #include "FormIni.h"
 #include "GrdArm.h"
 #include "GridEngObj.h"
