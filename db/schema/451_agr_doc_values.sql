@@ -86,3 +86,6 @@ $$;
 
 GRANT EXECUTE ON FUNCTION AgrDocValues(INTEGER, INTEGER, INTEGER) TO amb_user;
 GRANT EXECUTE ON FUNCTION AgrDocCor(INTEGER, INTEGER, INTEGER, VARCHAR) TO amb_user;
+
+-- A contract of a type with one object (a flat) shows that object instead of the object lists.
+ALTER TABLE AgrHdr ADD COLUMN IF NOT EXISTS Only1Obj SMALLINT NULL DEFAULT 0;

@@ -64,6 +64,8 @@ TGridAgoByAgh::TGridAgoByAgh(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::
   KeyFields = QStringLiteral("ObjKey");
   SetMasterField(QStringLiteral("AgrKey"));
   SetStoreColumns(true);
+  // An object's guard kinds follow it.
+  DefaultOrder = QStringLiteral("OrdName,ObjKey,Kind");
   LCount = new QLabel(this);
   LCount->setObjectName(QStringLiteral("LCount"));
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, LCount);
@@ -153,8 +155,6 @@ void TGridAgoByAgh::GetColumns(QStringList& List) {
        << Col("Дом", "bldnum", 5) << Col("Кв.", "AprNum", 5) << Col("Этаж", "FlrNum", 5) << Col("Тел.", "Phone", 9)
        << Col("Город", "twname", 15) << Col("Район", "rgname", 15);
 }
-
-void TGridAgoByAgh::GetDefaultSortFields(QStringList& List) { List = {QStringLiteral("OrdName,ObjKey,Kind")}; }
 
 QStringList TGridAgoByAgh::FillStatements() {
   const QString agr = SqlIntLiteral(MasterInt("AgrKey"));

@@ -58,7 +58,6 @@ public:
   static std::function<void(TGridAgoByAgh* List)> ResignHook;
 
   void GetColumns(QStringList& List) override;
-  void GetDefaultSortFields(QStringList& List) override;
   void BuildQuery() override;
   void PrepareQuery() override;
   void SetQueryActive(bool Active) override;

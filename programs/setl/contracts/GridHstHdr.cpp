@@ -33,6 +33,7 @@ TGridHstHdr::TGridHstHdr(QWidget* Parent) : TGridToolBar(Parent) {
   KeyFields = QStringLiteral("HstKey");
   SetMasterField(QStringLiteral("AgrKey"));
   SetStoreColumns(true);
+  DefaultOrder = QStringLiteral("sgndate");
   StatText.Fields = QStringLiteral("SqnStat");
   BtnUndo = AddButton("BtnUndo", QStringLiteral("Откат"), QStringLiteral("Вернуть предпоследнее состояние "), 0);
   connect(BtnUndo, &QAction::triggered, this, [this] { RunCommand([this] { RollBack(); }); });
@@ -52,13 +53,10 @@ void TGridHstHdr::GetColumns(QStringList& List) {
        << Col("Пользователь", "UsrName", 20) << Col("Последнее изменение", "ChgDate", 10);
 }
 
-void TGridHstHdr::GetDefaultSortFields(QStringList& List) { List = {QStringLiteral("ah.sgndate")}; }
-
 void TGridHstHdr::GetOrderBy(QString& Text) {
   TGridToolBar::GetOrderBy(Text);
   // Steps of one day stay in the order they were made.
-  if (Text.trimmed().isEmpty()) Text = QStringLiteral("ah.sgndate");
-  AppendDelimited(Text, QStringLiteral(","), QStringLiteral("ah.hstkey"));
+  AppendDelimited(Text, QStringLiteral(","), QStringLiteral("hstkey"));
 }
 
 void TGridHstHdr::BuildQuery() {

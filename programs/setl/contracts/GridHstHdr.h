@@ -31,7 +31,6 @@ public:
   void ShowStep();
 
   void GetColumns(QStringList& List) override;
-  void GetDefaultSortFields(QStringList& List) override;
   void GetOrderBy(QString& Text) override;
   void BuildQuery() override;
   void SetupFields(TDataSet* DataSet) override;
