@@ -652,15 +652,14 @@ bool PrepareNewContract(TAgrHRec* Rec, int ListKind) {
   return true;
 }
 
-const bool kHookFilled = [] {
-  ShowAgrHeadFormHook = [](TgridAgr* List, int Action) {
-    auto* rec = dynamic_cast<TAgrHRec*>(List->DataRec);
-    if (!rec) return false;
-    if (Action == actCopy) return false;
-    if (Action == actAdd && !PrepareNewContract(rec, List->Kind())) return false;
-    return ShowAgrHeadForm(Action, rec);
-  };
-  return true;
-}();
-
 }  // namespace
+
+// Defined here with its value, so that no other unit's start can see it empty or clear it.
+std::function<bool(TgridAgr* List, int Action)> ShowAgrHeadFormHook = [](TgridAgr* List, int Action) {
+  auto* rec = dynamic_cast<TAgrHRec*>(List->DataRec);
+  if (!rec) return false;
+  // A copy of a contract comes with its own routine.
+  if (Action == actCopy) return false;
+  if (Action == actAdd && !PrepareNewContract(rec, List->Kind())) return false;
+  return ShowAgrHeadForm(Action, rec);
+};

@@ -37,7 +37,7 @@
 
 #include <QtGui/QPainter>
 
-std::function<bool(TgridAgr* List, int Action)> ShowAgrHeadFormHook;
+// ShowAgrHeadFormHook is defined with its value by the header window's unit (FormAgrHead.cpp).
 
 namespace {
 

@@ -68,7 +68,8 @@ void TGridHstHdr::BuildQuery() {
                   QStringLiteral(" cau.name AS cauname, ah.ChgDate,"),
                   QStringLiteral(" RTRIM(Usl.UsrName)||CASE WHEN COALESCE(Usl.Comm,'')<>'' AND Usl.Comm<>Usl.UsrName"
                                  " THEN ' '||Usl.Comm ELSE '' END AS UsrName,")};
-  HstOperCaseSql(sql, QStringLiteral("ah."), QStringLiteral("opname"));
+  HstOperCaseSql(sql, QString(), QStringLiteral("ah.oper"));
+  sql.last() += QStringLiteral(" AS opname");
   sql << QStringLiteral("FROM AgrHst ah") << QStringLiteral("LEFT OUTER JOIN reference cau ON cau.code=ah.caucode")
       << QStringLiteral("LEFT OUTER JOIN UsrList Usl ON Usl.UsrCode=ah.UserID")
       << QStringLiteral("WHERE ah.agrcode=") + SqlIntLiteral(MasterInt("AgrKey")) << order;

@@ -13,6 +13,7 @@
 #include "FormAgoFlat.h"
 #include "FormAgrHead.h"
 #include "FormChgAgrState.h"
+#include "QueryException.h"
 #include "GridAgoByAgh.h"
 #include "GridAgr.h"
 #include "GridCustomDataSet.h"
@@ -21,7 +22,9 @@
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -64,8 +67,14 @@ protected:
       if (W->Pages->isTabVisible(i)) l << W->Pages->tabText(i);
     return l;
   }
+  // The clerk clicks the page's tab.
+  static void OpenPage(TFormAgrHead* W, int Index) {
+    QTabBar* bar = W->Pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Index).center());
+    QApplication::processEvents();
+  }
   // Opens contract Key in Mode and runs Body on the shown window.
-  void WithWindow(int Key, int Mode, const std::function<void(TFormAgrHead*)>& Body) {
+  void WithWindow(int Key, int Mode, const std::function<void(TFormAgrHead*)>& Body, bool Save = true) {
     TAgrHRec rec;
     ASSERT_TRUE(rec.ReadByKey(Variant(Key)));
     amb::test::onModal([&](QWidget* W) {
@@ -78,7 +87,10 @@ protected:
       }
       QApplication::processEvents();
       Body(head);
-      head->BtnCancelClick();
+      if (Mode == actChange && Save)
+        head->BtnOk->click();
+      else
+        head->BtnCancelClick();
     });
     ShowAgrHeadForm(Mode, &rec);
   }
@@ -118,11 +130,9 @@ TEST_F(FormAgrHeadTest, PagesAndStateItemsByContract) {
       EXPECT_EQ(W->nState2->isVisible(), c.Terminate) << c.Key;
       if (c.Key == 2) {
         // The work desk's pending lines give the sums; the signed list has none yet.
-        W->Pages->setCurrentIndex(TFormAgrHead::pgWorkDesk);
-        QApplication::processEvents();
+        OpenPage(W, TFormAgrHead::pgWorkDesk);
         EXPECT_EQ(W->ESum->text(), U("1500"));
-        W->Pages->setCurrentIndex(TFormAgrHead::pgObjects);
-        QApplication::processEvents();
+        OpenPage(W, TFormAgrHead::pgObjects);
         EXPECT_EQ(W->ESum->text(), U("0"));
       }
       if (c.Png) {
@@ -140,13 +150,15 @@ TEST_F(FormAgrHeadTest, StateOperationNeedsAnOwner) {
   WithWindow(1, actChange, [&](TFormAgrHead* W) {
     W->nState1->trigger();
     EXPECT_EQ(Admin->Scalar(U("SELECT CurStat FROM AgrHdr WHERE AgrKey=1")), U("0"));
-  });
+  }, false);
   EXPECT_EQ(prompter.Texts(), QStringList{U("Собственник должен быть выбран из справочника.")});
 }
 
 // The clerk's road: add a flat contract of a type, fill its flat, take it under guard, change
 // the step's comment and roll the step back.
 TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
+  // A statement the database refuses fails the case instead of waiting in its window.
+  AmbHooks::ShowDatabaseError = [](const EQueryException& e) { ADD_FAILURE() << e.Message().toStdString(); };
   ChooseNewContractType = [](int& Type) {
     Type = 1;
     return true;
@@ -154,9 +166,10 @@ TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
   // Added from the list of flats.
   TGridAgrFlat list;
   list.SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
+  list.SetActions(MakeActionSet({actAdd, actChange, actDelete, actView}));
+  list.NonModal = true;
   list.SetKind(2);
-  list.ShowPlain();
-  list.Reopen();
+  list.Execute();
   QApplication::processEvents();
   amb::test::onModal([&](QWidget* Window) {
     auto* W = qobject_cast<TFormAgrHead*>(Window);
@@ -167,14 +180,17 @@ TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
     amb::test::typeText(W->EAgrNum, U("17/К"));
     W->ERecCode->SetKeyValue(Variant(std::int64_t(9301)));
     W->EOwnCode->SetKeyValue(Variant(std::int64_t(9201)));
-    W->Pages->setCurrentIndex(TFormAgrHead::pgFlatWorkDesk);
-    QApplication::processEvents();
+    OpenPage(W, TFormAgrHead::pgFlatWorkDesk);
     auto* flat = qobject_cast<TFormAgoFlat*>(W->GetPageForm(TFormAgrHead::pgFlatWorkDesk));
     ASSERT_NE(flat, nullptr);
     flat->EStrCode->SetKeyValue(Variant(std::int64_t(990001)));
     amb::test::typeText(flat->EBldNum, U("5"));
     amb::test::typeText(flat->EAprNum, U("12"));
-    W->BtnOkClick();
+    W->BtnOk->click();
+    if (W->isVisible()) {
+      ADD_FAILURE() << "the new contract was not saved";
+      W->BtnCancelClick();
+    }
   });
   ASSERT_TRUE(list.BtnAdd->isVisible());
   list.BtnAdd->trigger();
@@ -203,8 +219,7 @@ TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
     EXPECT_EQ(W->nState1->text(), U("Приостановить"));
     EXPECT_TRUE(W->nState2->isVisible());
 
-    W->Pages->setCurrentIndex(TFormAgrHead::pgHistory);
-    QApplication::processEvents();
+    OpenPage(W, TFormAgrHead::pgHistory);
     auto* history = qobject_cast<TGridHstHdr*>(W->GetPageForm(TFormAgrHead::pgHistory));
     ASSERT_NE(history, nullptr);
     ASSERT_EQ(history->GetDataSet()->RecordCount(), 1);
@@ -230,6 +245,7 @@ TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
   });
   EXPECT_EQ(Admin->Scalar(U("SELECT COUNT(*) FROM AgrHst WHERE AgrCode=") + key), U("0"));
   EXPECT_EQ(Admin->Scalar(U("SELECT CurStat FROM AgrHdr WHERE AgrKey=") + key), U("0"));
+  AmbHooks::ShowDatabaseError = nullptr;
 }
 
 }  // namespace
