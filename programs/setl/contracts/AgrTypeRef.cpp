@@ -6,6 +6,7 @@
 #include "DisplayFormats.h"
 #include "DocxTemplate.h"
 #include "Flat.h"
+#include "FormAgrType.h"
 #include "FldRec.h"
 #include "MoneyWords.h"
 #include "QueryUtils.h"
@@ -311,6 +312,7 @@ void TAgrTypeRefCustom::FormatValue(const QString& Name, const TField* Field, QS
 TAgrTypeRefClass::TAgrTypeRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TAgrTypeRefCustom(List, TableName, Caption) {
   AgrId = 0;
+  EditFormClass = &TFormAgrType::staticMetaObject;
 }
 
 void TAgrTypeRefClass::BuildTabs() {
@@ -421,7 +423,9 @@ int TAgrTypeRefClass::UsageCount() {
 // ---- claims and suits ----
 
 TFromAgrTypeRefClass::TFromAgrTypeRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)
-    : TAgrTypeRefCustom(List, TableName, Caption) {}
+    : TAgrTypeRefCustom(List, TableName, Caption) {
+  EditFormClass = &TCustomFormAgrType::staticMetaObject;
+}
 
 int TFromAgrTypeRefClass::UsageCount() {
   TAmbQuery q;
