@@ -56,6 +56,7 @@ protected:
     AgrSets().Regn = 990005;
   }
   void TearDown() override {
+    FreeChangeStateWindows();
     AgrSets().Town = AgrSets().Regn = 0;
     FreeAgrRights();
     ChooseNewContractType = Saved;
