@@ -470,7 +470,8 @@ TSuitTypeRefClass::TSuitTypeRefClass(TRefListClass* List, const QString& TableNa
 }
 
 bool LoadParamStrings() {
-  if (!SqlStrAnd()) InitSqlStrAnd();
+  // Made anew at every start: a list of an earlier start belongs to its database.
+  InitSqlStrAnd();
   return true;
 }
 
