@@ -4,6 +4,7 @@
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
 #include "EngRights.h"
+#include "GridWordDoc.h"
 #include "FormIni.h"
 #include "GrdArm.h"
 #include "GridEngObj.h"
@@ -37,6 +38,9 @@ void SetEngOptions() {
   PerUserFolder = false;
   SetGridCanExportEnabled(false);
   SetGridCanExport(true);
+  // eng prints the texts of contracts and makes none.
+  WordDocPrintOn = true;
+  WordDocCreateOn = false;
 }
 
 void RegisterEngReportConfigs() {

@@ -139,6 +139,11 @@ bool TFormChgAgrState::Execute() {
   });
 }
 
+void FreeChangeStateWindows() {
+  delete GChgAgrState.data();
+  delete GChgObjState.data();
+}
+
 bool ShowChangeContractState(int AgrCode, int Operation, TDateTime LastChangeDate) {
   if (!GChgAgrState) GChgAgrState = new TFormChgAgrState(nullptr);
   TFormChgAgrState* f = GChgAgrState;

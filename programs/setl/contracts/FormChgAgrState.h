@@ -45,6 +45,8 @@ private:
 
 // Made on first use and kept; true when the operation was carried out.
 bool ShowChangeContractState(int AgrCode, int Operation, TDateTime LastChangeDate);
+// The kept state-change windows go (their queries belong to the database they were made on).
+void FreeChangeStateWindows();
 
 // "Изменение состояния объекта": the cause and note written into the object's pending terms; the
 // caller then changes the object's state.

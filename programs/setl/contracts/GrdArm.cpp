@@ -1,6 +1,7 @@
 #include "GrdArm.h"
 
 #include "AgrDisting.h"
+#include "AgrTypeRef.h"
 #include "AgrRecords.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
@@ -129,7 +130,7 @@ void TGrdArm::CreateSections() {
 bool TGrdArm::InitReferences() {
   if (!TCustomArm::InitReferences()) return false;
   DetectFirmRefTables();
-  InitSqlStrAnd();
+  LoadParamStrings();
   return true;
 }
 

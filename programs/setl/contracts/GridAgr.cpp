@@ -37,7 +37,7 @@
 
 #include <QtGui/QPainter>
 
-std::function<bool(TgridAgr* List, int Action)> ShowAgrHeadFormHook;
+// ShowAgrHeadFormHook is defined with its value by the header window's unit (FormAgrHead.cpp).
 
 namespace {
 
@@ -486,6 +486,8 @@ void TgridAgr::ApplyKindRights() {
   // the list only lists.
   if (!ShowAgrHeadFormHook)
     for (int a : {actAdd, actChange, actDelete, actView, actCopy}) actions.reset(size_t(a));
+  // The copy of a contract with its objects and history comes with its own routine.
+  actions.reset(size_t(actCopy));
   SetRights(allowed);
   SetActions(actions);
   SetSubType(QString::number(qMax(FKind, 0)) + (IsSelector() ? QLatin1Char('1') : QLatin1Char('0')));

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "AgrTypeRef.h"
 #include "AmbUtils.h"
 #include "BilPlace.h"
 #include "DisplayFormats.h"
@@ -176,3 +177,28 @@ void FillPlaceFilter(TFltField* Filter) {
   Filter->SetChoiceList(&lines);
   if (lines.isEmpty()) Filter->UsrEdit = false;
 }
+
+namespace {
+
+// The texts of a contract reach the outgoing commission of "Setl" through the contract layer's
+// hook; a workstation without the section gives empty texts.
+const bool kCommissionHookFilled = [] {
+  AgrCommissionHook = [](Currency Sum, TAgrCommissionSums& Sums) {
+    TSetlSection* s = nullptr;
+    try {
+      s = SetlSection();
+    } catch (const EAmbError&) {
+      return false;
+    }
+    if (!s) return false;
+    Sums.ServicePercent = s->FloatField(QStringLiteral("OuPrcFGUP"));
+    Sums.ForwardingPercent = s->FloatField(QStringLiteral("OuPrcTown"));
+    const TOutgoingCommission c = OutgoingCommission(Sum, Sums.ServicePercent, Sums.ForwardingPercent);
+    Sums.S1 = Sum + c.Servicing;
+    Sums.S2 = Sums.S1 + c.Transfer;
+    return true;
+  };
+  return true;
+}();
+
+}  // namespace

@@ -297,7 +297,7 @@ void TCustomAgrTypeRC::GenerateInWindow(QStringList& Main, QStringList& Header, 
   word->SetDocument(doc.Save());
 }
 
-void TCustomAgrTypeRC::GenerateInDocument(TDocxTemplate& Doc, QStringList& Main, QStringList& Header, QStringList& Footer) {
+bool TCustomAgrTypeRC::GenerateInDocument(TDocxTemplate& Doc, QStringList& Main, QStringList& Header, QStringList& Footer) {
   struct TReset {
     TDocxTemplate*& D;
     ~TReset() { D = nullptr; }
@@ -308,10 +308,13 @@ void TCustomAgrTypeRC::GenerateInDocument(TDocxTemplate& Doc, QStringList& Main,
     FillSections();
     FillTables();
     FillAreas();
+    InsertTables(Doc);
   } catch (const EAmbError& e) {
     WordError(e.Message());
+    return false;
   }
   ResolveNestedParams(Main, Header, Footer);
+  return true;
 }
 
 void TCustomAgrTypeRC::FillSections() {

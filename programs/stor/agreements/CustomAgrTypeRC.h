@@ -72,10 +72,18 @@ public:
   // The [Name]=value lists of the agreement and the template MktCode; false when a query
   // could not be run.
   bool CollectParameters(QStringList& Main, QStringList& Header, QStringList& Footer, int MktCode);
+  // The same lists for the document of a family whose values come from its own query (Lines
+  // the main text, Lines1 the page headers, Lines2 the footers); the area's steps by default.
+  virtual bool CollectValues(QStringList& Lines, QStringList& Lines1, int TemplateKey, QStringList& Lines2) {
+    return CollectParameters(Lines, Lines1, Lines2, TemplateKey);
+  }
+  // Tables of the family put into the document after its values, before markers left over are
+  // resolved; none by default.
+  virtual void InsertTables(TDocxTemplate& Doc) { (void)Doc; }
   // Fills the document loaded into the Word object and leaves it there, modified.
   void GenerateInWindow(QStringList& Main, QStringList& Header, QStringList& Footer);
-  // The same steps on a document in memory.
-  void GenerateInDocument(TDocxTemplate& Doc, QStringList& Main, QStringList& Header, QStringList& Footer);
+  // The same steps on a document in memory; false after the shown failure of a step.
+  bool GenerateInDocument(TDocxTemplate& Doc, QStringList& Main, QStringList& Header, QStringList& Footer);
   void FillSections();
   void FillTables();
   void FillAreas();

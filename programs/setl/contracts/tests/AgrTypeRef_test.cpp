@@ -30,7 +30,7 @@ TEST_F(AgrTypeRefTest, FamiliesKeysAndWrites) {
   for (const auto& c : cases) {
     TCustomRef* ref = CurrentDatabase()->RefList().FindOrCreate(c.Number);
     ASSERT_NE(ref, nullptr) << c.Number;
-    auto* types = dynamic_cast<TAgrTypeRefClass*>(ref);
+    auto* types = dynamic_cast<TAgrTypeRefCustom*>(ref);
     ASSERT_NE(types, nullptr) << c.Number;
     {
       TGridSpr list;

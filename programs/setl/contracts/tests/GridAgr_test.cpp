@@ -85,8 +85,9 @@ TEST_F(GridAgrTest, SumsTaxesOwnersAndNumberOrder) {
                 "10:Заявитель Орлов З-7 предв. 157,00р 20 20,00р 177,00р; "
                 "100:ООО \"Вектор\" ВЕК приост. 50,00р 20 10,00р 60,00р Приостановить")));
   EXPECT_EQ(list->windowTitle(), U("Список договоров (с юр.лицами)"));
-  // Until the header window is there, the list only lists.
-  for (QAction* a : {list->BtnAdd, list->BtnCopy, list->BtnChange, list->BtnView, list->BtnDelete}) EXPECT_FALSE(a->isVisible()) << S(a->text());
+  // The header window opens the contracts; without contract rights they are only viewed.
+  EXPECT_TRUE(list->BtnView->isVisible());
+  for (QAction* a : {list->BtnAdd, list->BtnCopy, list->BtnChange, list->BtnDelete}) EXPECT_FALSE(a->isVisible()) << S(a->text());
   EXPECT_TRUE(list->BtnFilter->isVisible());
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename='tmp_tmpagrs'")), QStringLiteral("0"));
 }

@@ -1,6 +1,10 @@
 // The e-payment settings: the commission arithmetic (in code and in SQL), the sections "Setl"
 // and "AllSetl" over AgrParStr and the per-computer store, the rights and the settings window.
+#include "AgrRecords.h"
+#include "AgrRef.h"
+#include "AgrTypeRef.h"
 #include "AmbDatabase.h"
+#include "MoneyWords.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -383,3 +387,57 @@ TEST(SetlArm, ReadsItsParameters) {
 }
 
 }  // namespace
+
+// The computed money parameters of a contract's text take the outgoing commission of "Setl":
+// 10000 at 10 % and 2 % gives 11111.11 and 11337.87; 0 % and 100 % add nothing.
+TEST_F(SetlSettingsTest, ContractTextMoneyParameters) {
+  Admin->Exec(U("DELETE FROM AgrDefPar; DELETE FROM AgrType; DELETE FROM AgrHdr;"
+                "INSERT INTO AgrType (KeyAgrType, Name, Kind, Agr_id) VALUES (1, 'Фирма', 1, 0);"
+                "INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum) VALUES (1, 1, 1, '1');"
+                "INSERT INTO AgrDefPar (AgrID, Name, FName, FFlg) VALUES (0, 'Договор_Сумма', '10000', 0),"
+                " (0, 'Договор_Отчисление за обслуживание', '0', 0), (0, 'Договор_Сбор за пересылку', '0', 0),"
+                " (0, 'Договор_Сумма договора и обслуживания', '0', 0), (0, 'Договор_Общая сумма', '0', 0),"
+                " (0, 'Договор_Общая сумма (прописью)', '0', 0), (0, 'Договор_Процент за обслуживание', '0', 0)"));
+  const struct {
+    const char *Fgup, *Town, *Deduction, *Fee, *Service, *Total, *Prc;
+  } cases[] = {
+      {"10", "2", "1111.11", "226.76", "11111.11", "11337.87", "10"},
+      {"0", "2", "0", "204.08", "10000", "10204.08", "0"},
+      {"100", "0", "0", "0", "10000", "10000", "100"},
+      {"10", "100", "1111.11", "0", "11111.11", "11111.11", "10"},
+  };
+  TAgrHRec hdr;
+  ASSERT_TRUE(hdr.ReadByKey(Variant(1)));
+  auto* types = dynamic_cast<TAgrTypeRefClass*>(CurrentDatabase()->RefList().FindOrCreate(kAgrTypeRef));
+  ASSERT_NE(types, nullptr);
+  types->SetAgreementRecord(&hdr);
+  TSetlSection* setl = Section(kSetlSectionName);
+  for (const auto& c : cases) {
+    Admin->Exec(QStringLiteral("DELETE FROM AgrParStr"));
+    Put("Setl", "OuPrcFGUP", c.Fgup);
+    Put("Setl", "OuPrcTown", c.Town);
+    ASSERT_TRUE(setl->LoadSettings());
+    ASSERT_TRUE(types->LoadAgreementType());
+    types->ReloadParams();
+    QStringList lines, l1, l2;
+    ASSERT_TRUE(types->CollectValues(lines, l1, 0, l2)) << c.Fgup;
+    auto value = [&](const char* Name) {
+      const QString key = QLatin1Char('[') + U(Name) + QStringLiteral("]=");
+      for (const QString& l : lines)
+        if (l.startsWith(key)) return l.mid(key.size());
+      return QStringLiteral("?");
+    };
+    const std::string row = std::string(c.Fgup) + "/" + c.Town;
+    EXPECT_EQ(value("Договор_Отчисление за обслуживание"), Shown(c.Deduction)) << row;
+    EXPECT_EQ(value("Договор_Сбор за пересылку"), Shown(c.Fee)) << row;
+    EXPECT_EQ(value("Договор_Сумма договора и обслуживания"), Shown(c.Service)) << row;
+    EXPECT_EQ(value("Договор_Общая сумма"), Shown(c.Total)) << row;
+    EXPECT_EQ(value("Договор_Общая сумма (прописью)"), MoneyInWords(Currency::Parse(QLatin1String(c.Total)))) << row;
+    EXPECT_EQ(value("Договор_Процент за обслуживание"), U(c.Prc)) << row;
+  }
+  Admin->Exec(U("UPDATE AgrDefPar SET FName='0' WHERE Name='Договор_Сумма'"));
+  types->ReloadParams();
+  QStringList lines, l1, l2;
+  ASSERT_TRUE(types->CollectValues(lines, l1, 0, l2));
+  EXPECT_TRUE(lines.contains(U("[Договор_Общая сумма]=0"))) << lines.join(QLatin1Char('|')).toStdString();
+}

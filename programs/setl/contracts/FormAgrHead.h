@@ -1,0 +1,118 @@
+#pragma once
+#include "ChildFormAvto.h"
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class TAgrHRec;
+class TAgrObjRec;
+class TAgrTypeRefClass;
+class TAmbFldRefLookup;
+class TAmbPageControl;
+class TFldEdit;
+
+// "Договор": the header of one guard contract and, on its pages, what hangs on it: the signed
+// objects and the work desk (or the flat of a contract with one object), parameters, texts,
+// history and notification settings. Its menu changes the contract's state.
+class TFormAgrHead : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormAgrHead(QWidget* Parent = nullptr);
+  ~TFormAgrHead() override;
+
+  enum TPage { pgObjects, pgWorkDesk, pgFlat, pgFlatWorkDesk, pgParams, pgTexts, pgHistory, pgNotify, pgCount };
+
+  TAmbPageControl* Pages;
+  QMenuBar* MainMenu;
+  QMenu* nOper;
+  QAction* nState1;
+  QAction* nState2;
+  QAction* nShowCorr;
+  QMenu* nExcel;
+  QAction* nReq;
+  QAction* nEngIns;
+  QAction* nClm;
+  QAction* nSuit;
+  QAction* nEngSrb;
+  TFldEdit* EAgrNum;
+  TFldEdit* EBegDate;
+  TAmbFldRefLookup* ERecCode;
+  QComboBox* EOwnSpr;
+  TAmbFldRefLookup* EOwnCode;
+  QComboBox* EDstSpr;
+  TAmbFldRefLookup* EDstCode;
+  TFldEdit* EAccount;
+  QWidget* PnlAccount;
+  TFldEdit* ESgnDate;
+  TFldEdit* ECurDate;
+  QLineEdit* EState;
+  TFldEdit* EEndDate;
+  TAmbFldRefLookup* ETypeCode;
+  QLineEdit* ESum;
+  QLineEdit* EQntUU;
+  TFldEdit* EFine;
+  TFldEdit* EFineDay;
+  TFldEdit* EErrFine;
+  TFldEdit* ECostOrder;
+  QWidget* PnlCostOrder;
+  TAmbFldRefLookup* EInspectCode;
+  QWidget* PnlContents;
+  QWidget* PnlKeys;
+  TAmbFldRefLookup* EBudCode;
+  TFldEdit* EAgrName;
+
+  TAgrHRec* Header() const;
+  int Kind() const;
+  int State() const;
+  bool Only1Obj() const;
+  // The owner's reference (1, 2, 205 or 206) and key as the chooser and look-up hold them.
+  int OwnerReference() const;
+
+  // Operation 0 sign, 1 resume, 2 suspend, 3 terminate, 4 re-sign; true when it was carried out.
+  bool RunOperation(int Operation);
+  // After a state change or a roll-back: the header read again, its state, sums and pages.
+  void RefreshAfterChange();
+
+  void SetRecord(TFldsRec* Rec) override;
+  void BindControls() override;
+  void ApplyModeToControls() override;
+  bool CheckBeforeSave() override;
+  bool UpdateRecord(TFldsRec* Rec) override;
+  TFormClass GetPageFormClass(int Index) override;
+  TFldsRec* GetPageRecord(int Index) override;
+  void InitPageForm(TAmbForm* Form, int Index) override;
+  void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
+  void PageDataChanged(QObject* Form) override;
+  void ActivateCurrentPage() override;
+
+  // The owner row in its reference's edit window.
+  void ShowOwner();
+
+private:
+  void FillOwnerChoice();
+  void OwnerChoiceChanged();
+  void ShowState();
+  void ShowSums(bool Force);
+  void UpdateStateMenu();
+  void UpdatePages();
+  void EnsureObject();
+  TAgrTypeRefClass* TypeRef() const;
+
+  std::unique_ptr<TAgrObjRec> FObj;
+  bool FObjRead = false;
+  int FSumsStep = -1;
+  int FSumsKey = -1;
+  bool FFillingOwner = false;
+};
+
+// Shows the contract Rec in Mode (1 add, 2 change, 3 delete, 4 view, 8 copy); true when the
+// window closed with OK. A mode the record refuses ends silently.
+bool ShowAgrHeadForm(int Mode, TAgrHRec* Rec);
+
+// The agreement type of a new contract, chosen in reference 506 (tests replace the choice).
+extern std::function<bool(int& TypeCode)> ChooseNewContractType;

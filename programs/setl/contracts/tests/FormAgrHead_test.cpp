@@ -1,0 +1,252 @@
+// The contract header window on the real test database: its pages and state menu by the
+// contract's state and kind, and a clerk's road through it: a flat contract added from the list,
+// its flat filled on the work desk, taken under guard, its step's comment changed and rolled back.
+#include "AgrRecords.h"
+#include "AgrRights.h"
+#include "AgrSets.h"
+#include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
+#include "ContractsFixture.h"
+#include "DataSet.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "FormAgoFlat.h"
+#include "FormAgrHead.h"
+#include "FormChgAgrState.h"
+#include "QueryException.h"
+#include "GridAgoByAgh.h"
+#include "GridAgr.h"
+#include "GridCustomDataSet.h"
+#include "GridHstHdr.h"
+#include "GuiTest.h"
+#include "ScriptedPrompter.h"
+#include "WindowActions.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class FormAgrHeadTest : public ContractsDbTest {
+protected:
+  void SetUp() override {
+    ContractsDbTest::SetUp();
+    Admin->Exec(U("TRUNCATE AgrObjSch, AgrObjPrp, AgrAPP RESTART IDENTITY;"
+                  "DELETE FROM reference WHERE code BETWEEN 990001 AND 990010;"
+                  "INSERT INTO reference (code, type, shifr, name) VALUES (990001, 'улицы', '1', 'ул. Полевая'),"
+                  " (990004, 'города', '4', 'Энск'), (990005, 'районы', '5', 'Центральный'), (990006, 'ВидОхр', '6', 'Пульт');"
+                  "INSERT INTO Firm (code, shifr, name) VALUES (9301, 'ОХР', 'ООО Охрана'), (9302, 'ВЕК', 'ООО Вектор')"
+                  " ON CONFLICT DO NOTHING;"
+                  "INSERT INTO Flat (keycnt, numcnt, family, Name, FIO) VALUES (9201, '9201', 'Петрова', 'Анна', 'Петрова Анна Борисовна')"
+                  " ON CONFLICT DO NOTHING;"
+                  "INSERT INTO AgrType (KeyAgrType, Shifr, Name, Kind, Agr_id, Only1Obj) VALUES"
+                  " (1, 'КВ', 'Квартира', 2, 0, 1), (2, 'ЮЛ', 'Объекты фирм', 1, 0, 0)"));
+    EnsureAgrRights().LegalContractsLevel = 3;
+    EnsureAgrRights().IndividualContractsLevel = 3;
+    AgrSets().Town = 990004;
+    AgrSets().Regn = 990005;
+  }
+  void TearDown() override {
+    FreeChangeStateWindows();
+    AgrSets().Town = AgrSets().Regn = 0;
+    FreeAgrRights();
+    ChooseNewContractType = Saved;
+    ContractsDbTest::TearDown();
+  }
+  static QStringList VisiblePages(TFormAgrHead* W) {
+    QStringList l;
+    for (int i = 0; i < W->Pages->count(); ++i)
+      if (W->Pages->isTabVisible(i)) l << W->Pages->tabText(i);
+    return l;
+  }
+  // The clerk clicks the page's tab.
+  static void OpenPage(TFormAgrHead* W, int Index) {
+    QTabBar* bar = W->Pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Index).center());
+    QApplication::processEvents();
+  }
+  // Opens contract Key in Mode and runs Body on the shown window.
+  void WithWindow(int Key, int Mode, const std::function<void(TFormAgrHead*)>& Body, bool Save = true) {
+    TAgrHRec rec;
+    ASSERT_TRUE(rec.ReadByKey(Variant(Key)));
+    amb::test::onModal([&](QWidget* W) {
+      auto* head = qobject_cast<TFormAgrHead*>(W);
+      if (!head) {
+        auto* box = qobject_cast<QMessageBox*>(W);
+        ADD_FAILURE() << W->metaObject()->className() << " " << (box ? box->text().toStdString() : std::string());
+        W->close();
+        return;
+      }
+      QApplication::processEvents();
+      Body(head);
+      if (Mode == actChange && Save)
+        head->BtnOk->click();
+      else
+        head->BtnCancelClick();
+    });
+    ShowAgrHeadForm(Mode, &rec);
+  }
+  std::function<bool(int&)> Saved = ChooseNewContractType;
+};
+
+// Pages and state items follow the state and the one-object flag.
+TEST_F(FormAgrHeadTest, PagesAndStateItemsByContract) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (1, 1, 2, '1-П', 9301, 1, 9302, 0, 0, 0), (2, 1, 2, '2-О', 9301, 1, 9302, 16, 5, 0),"
+                " (3, 1, 2, '3-Р', 9301, 1, 9302, 48, 6, 0), (4, 2, 1, '4-К', 9301, 2, 9201, 16, 7, 1);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name, StrCode, BldNum, AprNum) VALUES (1, 2, 1, 'Склад', 990001, '7', ''),"
+                " (2, 4, 2, 'ул. Полевая 5-12', 990001, '5', '12');"
+                "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (2, 1, 0, 0), (4, 2, 0, 0);"
+                "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode, SqnStat, LstSum) VALUES (2, 1, 0, 990006, 0, 1500)"));
+  const struct {
+    int Key;
+    QStringList Pages;
+    const char* State1;  // null: no state items
+    bool Terminate;
+    const char* Png;
+  } cases[] = {
+      {1, {U("Раб.стол"), U("Параметры"), U("Тексты"), U("Оповещение")}, "Взять под охрану", false, nullptr},
+      {2, {U("Объекты"), U("Раб.стол"), U("Параметры"), U("Тексты"), U("История"), U("Оповещение")}, "Приостановить", true,
+       "setl_agr_head_firm.png"},
+      {3, {U("Объекты"), U("Параметры"), U("Тексты"), U("История"), U("Оповещение")}, nullptr, false, nullptr},
+      {4, {U("Объект"), U("Раб.стол"), U("Параметры"), U("Тексты"), U("История"), U("Оповещение")}, "Приостановить", true,
+       "setl_agr_head_flat.png"},
+  };
+  for (const auto& c : cases) {
+    WithWindow(c.Key, actChange, [&](TFormAgrHead* W) {
+      EXPECT_EQ(VisiblePages(W), c.Pages) << c.Key;
+      EXPECT_EQ(W->nOper->menuAction()->isVisible(), c.State1 != nullptr) << c.Key;
+      if (c.State1) {
+        EXPECT_EQ(W->nState1->text(), U(c.State1)) << c.Key;
+      }
+      EXPECT_EQ(W->nState2->isVisible(), c.Terminate) << c.Key;
+      if (c.Key == 2) {
+        // The work desk's pending lines give the sums; the signed list has none yet.
+        OpenPage(W, TFormAgrHead::pgWorkDesk);
+        EXPECT_EQ(W->ESum->text(), U("1500"));
+        OpenPage(W, TFormAgrHead::pgObjects);
+        EXPECT_EQ(W->ESum->text(), U("0"));
+      }
+      if (c.Png) {
+        EXPECT_TRUE(amb::test::grabPng(W, amb::test::screensFolder() + QLatin1Char('/') + QLatin1String(c.Png)));
+      }
+    });
+  }
+}
+
+// A state operation needs an owner from the reference.
+TEST_F(FormAgrHeadTest, StateOperationNeedsAnOwner) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat) VALUES (1, 1, 2, '1', 9301, 1, 0, 0)"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  WithWindow(1, actChange, [&](TFormAgrHead* W) {
+    W->nState1->trigger();
+    EXPECT_EQ(Admin->Scalar(U("SELECT CurStat FROM AgrHdr WHERE AgrKey=1")), U("0"));
+  }, false);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Собственник должен быть выбран из справочника.")});
+}
+
+// The clerk's road: add a flat contract of a type, fill its flat, take it under guard, change
+// the step's comment and roll the step back.
+TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
+  // A statement the database refuses fails the case instead of waiting in its window.
+  AmbHooks::ShowDatabaseError = [](const EQueryException& e) { ADD_FAILURE() << e.Message().toStdString(); };
+  ChooseNewContractType = [](int& Type) {
+    Type = 1;
+    return true;
+  };
+  // Added from the list of flats.
+  TGridAgrFlat list;
+  list.SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
+  list.SetActions(MakeActionSet({actAdd, actChange, actDelete, actView}));
+  list.NonModal = true;
+  list.SetKind(2);
+  list.Execute();
+  QApplication::processEvents();
+  amb::test::onModal([&](QWidget* Window) {
+    auto* W = qobject_cast<TFormAgrHead*>(Window);
+    ASSERT_NE(W, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(VisiblePages(W), (QStringList{U("Раб.стол"), U("Параметры"), U("Тексты"), U("Оповещение")}));
+    EXPECT_EQ(W->EOwnSpr->currentData().toInt(), 2);
+    amb::test::typeText(W->EAgrNum, U("17/К"));
+    W->ERecCode->SetKeyValue(Variant(std::int64_t(9301)));
+    W->EOwnCode->SetKeyValue(Variant(std::int64_t(9201)));
+    OpenPage(W, TFormAgrHead::pgFlatWorkDesk);
+    auto* flat = qobject_cast<TFormAgoFlat*>(W->GetPageForm(TFormAgrHead::pgFlatWorkDesk));
+    ASSERT_NE(flat, nullptr);
+    flat->EStrCode->SetKeyValue(Variant(std::int64_t(990001)));
+    amb::test::typeText(flat->EBldNum, U("5"));
+    amb::test::typeText(flat->EAprNum, U("12"));
+    W->BtnOk->click();
+    if (W->isVisible()) {
+      ADD_FAILURE() << "the new contract was not saved";
+      W->BtnCancelClick();
+    }
+  });
+  ASSERT_TRUE(list.BtnAdd->isVisible());
+  list.BtnAdd->trigger();
+  const QString key = Admin->Scalar(U("SELECT AgrKey FROM AgrHdr WHERE AgrNum='17/К'"));
+  ASSERT_FALSE(key.isEmpty());
+  EXPECT_EQ(Admin->Scalar(U("SELECT Kind||'/'||TypeCode||'/'||CorSpr||'/'||CorCode||'/'||Only1Obj||'/'||RecCode FROM AgrHdr")),
+            U("2/1/2/9201/1/9301"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT BldNum||'-'||AprNum FROM AgrObj WHERE AgrCode=") + key), U("5-12"));
+  // The guard kind of the flat is added in its own window; here it is written directly.
+  Admin->Exec(U("INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode, SqnStat, LstSum) SELECT AgrCode, ObjKey, 0, 990006, 0, 800"
+                " FROM AgrObj WHERE AgrCode=") +
+              key);
+
+  QString comment = U("по письму O'Brien");
+  WithWindow(key.toInt(), actChange, [&](TFormAgrHead* W) {
+    EXPECT_EQ(W->ESum->text(), U("800"));
+    EXPECT_EQ(W->nState1->text(), U("Взять под охрану"));
+    amb::test::onModal([](QWidget* Dialog) {
+      auto* f = qobject_cast<TFormChgAgrState*>(Dialog);
+      ASSERT_NE(f, nullptr);
+      f->BtnOk->click();
+    });
+    W->nState1->trigger();
+    EXPECT_EQ(W->EState->text(), U("на охране"));
+    EXPECT_EQ(VisiblePages(W), (QStringList{U("Объект"), U("Раб.стол"), U("Параметры"), U("Тексты"), U("История"), U("Оповещение")}));
+    EXPECT_EQ(W->nState1->text(), U("Приостановить"));
+    EXPECT_TRUE(W->nState2->isVisible());
+
+    OpenPage(W, TFormAgrHead::pgHistory);
+    auto* history = qobject_cast<TGridHstHdr*>(W->GetPageForm(TFormAgrHead::pgHistory));
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->GetDataSet()->RecordCount(), 1);
+    EXPECT_EQ(history->GetDataSet()->FieldByName(U("opname"))->AsString().trimmed(), U("Вз.под охр."));
+    auto savedInput = GridWindowHooks::InputQuery;
+    GridWindowHooks::InputQuery = [&](const QString&, const QString&, QString& Value) {
+      Value = comment;
+      return true;
+    };
+    history->PerformAction(actChange, false);
+    GridWindowHooks::InputQuery = savedInput;
+    EXPECT_EQ(Admin->Scalar(U("SELECT Comm FROM AgrHst WHERE AgrCode=") + key), comment);
+
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes();
+    ASSERT_TRUE(history->BtnUndo->isVisible());
+    history->BtnUndo->trigger();
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{U("Договор будет возвращен в предыдущее состояние.\r\nТекущее состояние будет потеряно.\r\nВыполнить откат ?")});
+    EXPECT_EQ(W->EState->text(), U("предварит."));
+    EXPECT_EQ(VisiblePages(W), (QStringList{U("Раб.стол"), U("Параметры"), U("Тексты"), U("Оповещение")}));
+    EXPECT_EQ(W->nState1->text(), U("Взять под охрану"));
+  });
+  EXPECT_EQ(Admin->Scalar(U("SELECT COUNT(*) FROM AgrHst WHERE AgrCode=") + key), U("0"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT CurStat FROM AgrHdr WHERE AgrKey=") + key), U("0"));
+  AmbHooks::ShowDatabaseError = nullptr;
+}
+
+}  // namespace
