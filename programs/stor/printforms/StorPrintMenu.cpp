@@ -60,7 +60,9 @@ QAction* ExcelItem(const TStorPrintEntry& Entry, QObject* Owner) {
 
 }  // namespace
 
-std::function<bool(int BillKey, bool Preview, bool AskCopies)> StorPrintBill = PrintBillSchFac;
+std::function<bool(int BillKey, bool Preview, bool AskCopies)> StorPrintBill = [](int BillKey, bool Preview, bool AskCopies) {
+  return PrintBillSchFac(BillKey, Preview, AskCopies);
+};
 
 void RegisterStorExcelPrintForm(const QString& VariantName, const TStorExcelItemFactory& Factory) {
   if (Factory)
