@@ -619,7 +619,8 @@ struct TSmParser::TRun {
         Expression({',', ')'}, false);
         t = S.Token;
       } else {
-        Fail(QString());
+        // A failure always says what it is: the editors show its text.
+        Fail(kExpected);
       }
       if (t == ')') break;
       if (t != ',') Fail(QStringLiteral("Пропущена запятая"));
