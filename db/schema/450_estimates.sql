@@ -137,3 +137,25 @@ CREATE TABLE IF NOT EXISTS SmTeachList (
   RegNum      VARCHAR(30)    NULL
 );
 CREATE INDEX IF NOT EXISTS smteachlist_hdr ON SmTeachList (HdrCode);
+
+-- Attributes: bit BitNum of a Prz word; user attributes (UserPrz 1) take the bits 16 to 31.
+CREATE TABLE IF NOT EXISTS SmPrz (
+  KeyPrz      INTEGER        NOT NULL PRIMARY KEY,
+  shifr       VARCHAR(10)    NULL,
+  name        VARCHAR(100)   NULL,
+  BitNum      INTEGER        NULL DEFAULT 0,
+  UserPrz     SMALLINT       NULL DEFAULT 0
+);
+
+-- Calculation codes: the patterns of calculated values, with their formulas.
+CREATE TABLE IF NOT EXISTS SmNU (
+  Code        INTEGER        NOT NULL PRIMARY KEY CHECK (Code BETWEEN 0 AND 32767),
+  Name        VARCHAR(100)   NULL,
+  NuType      SMALLINT       NULL DEFAULT 7,
+  Operation   VARCHAR(1)     NULL,
+  Argument    DOUBLE PRECISION NULL DEFAULT 0,
+  Prz         INTEGER        NULL DEFAULT 0,
+  NameInDoc   VARCHAR(100)   NULL,
+  Descr       TEXT           NULL,
+  Body        TEXT           NULL
+);
