@@ -116,7 +116,7 @@ public:
 
   // Limits that keep any typed text from exhausting the stack or hanging the program.
   static constexpr int kMaxDepth = 100;
-  static constexpr std::int64_t kMaxTokens = 2'000'000;
+  static constexpr std::int64_t kMaxTokens = 1'000'000;
 
 private:
   friend class TParseData;
