@@ -8,6 +8,7 @@
 #include "LiveRights.h"
 #include "QueryUtils.h"
 #include "ShellSettings.h"
+#include "SmFlt.h"
 
 #include <cmath>
 
@@ -56,6 +57,7 @@ TCustomArmSection* SectionOf(const QString& Name) {
 // ---- Smeta ----
 
 TSmSection::TSmSection() : CntRights(ViewOnly()), SmRights(ViewOnly()), ActRights(ViewOnly()), TmplRights(ViewOnly()) {
+  RegisterEstimateFilterDefs();
   LoadCurrentFirmCode();
 }
 
