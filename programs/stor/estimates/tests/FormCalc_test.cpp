@@ -48,6 +48,7 @@ TEST_F(FormCalcTest, WindowOnlyWhenThereAreMessages) {
   amb::test::onModal([&](QWidget* W) {
     ++shown;
     if (auto* list = W->findChild<QPlainTextEdit*>(QStringLiteral("RList"))) text = list->toPlainText();
+    amb::test::grabPng(W, amb::test::screensFolder() + QStringLiteral("/FormCalc.png"));
     W->close();
   });
   EXPECT_EQ(RunEstimateCalculation(1, 0), 1);
