@@ -1,7 +1,7 @@
 // stor: the stock workstation: card files, stock documents, statements and the accounting menu.
 #include "AmbApplication.h"
 #include "FormStorMain.h"
-#include "SmSection.h"
+#include "SmMenu.h"
 #include "StorArm.h"
 #include "StorProgram.h"
 
@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
   InstallStorProgram();
-  // The estimates module's sections, registered only while the user works with estimates.
-  StorArmHooks::RegisterSmSections = RegisterEstimateSections;
+  // The estimates module's sections and the windows of its menu.
+  InstallEstimatesModule();
   TFormMain main;
   main.show();
   return app.exec();

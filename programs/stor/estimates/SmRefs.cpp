@@ -4,6 +4,7 @@
 #include "AmbHooks.h"
 #include "AmbQuery.h"
 #include "Firm.h"
+#include "SprRef.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "TableRec.h"
@@ -76,6 +77,7 @@ const bool GRegistered = [] {
                {kSmActWTypeRef, "SmWAct", "Типы текстов актов"}};
   for (const auto& i : items)
     if (!reg.FindByNumber(i.Number)) reg.Register(i.Number, QString::fromUtf8(i.Table), QString::fromUtf8(i.Caption));
+  reg.SetRefClass(RefClassOf<TSprRef>(), kSmTypeRef);
   reg.SetRefClass(RefClassOf<TPrzRef>(), kSmPrzRef);
   reg.SetRefClass(RefClassOf<TSmCntTypeRef>(), kSmCntTypeRef);
   reg.SetRefClass(RefClassOf<TSmSmetaWTypeRef>(), kSmSmetaWTypeRef);

@@ -7,6 +7,7 @@
 #include "GuiTest.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
+#include "SmMenu.h"
 #include "StorArm.h"
 #include "StorProgram.h"
 
@@ -23,6 +24,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(walk.Ready());
   SetStorOptions();
   InstallStorProgram();
+  InstallEstimatesModule();
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
