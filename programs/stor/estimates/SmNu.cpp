@@ -1,6 +1,7 @@
 #include "SmNu.h"
 
 #include "AmbDatabase.h"
+#include "FormNU.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
 
@@ -60,6 +61,11 @@ void TSMNURef::DefineFields() {
   MapField(RefRoleCode, QStringLiteral("Code"));
   MapField(RefRoleShifr, QStringLiteral("Code"));
   MapField(RefRoleName, QStringLiteral("Name"));
+  GridClass = &TGridNU::staticMetaObject;
+}
+
+void TSMNURef::PrepareSelectWindow(QWidget* Window) {
+  if (auto* grid = qobject_cast<TGridNU*>(Window)) grid->SetShownKinds(Kinds);
 }
 
 int TSMNURef::FindByText(const QString& Text, bool IncludeDeleted) {

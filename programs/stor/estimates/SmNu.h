@@ -34,6 +34,8 @@ public:
   int FindByText(const QString& Text, bool IncludeDeleted) override;
   void GetSearchCondition(bool ByShifr, const QString& Text, QString& Where, bool Exact, bool IncludeDeleted) const override;
   // Keeps Codes and Kinds as the restrictions, then resolves the text.
+  // The list window shows the held kinds only.
+  void PrepareSelectWindow(QWidget* Window) override;
   virtual bool ResolveTextIn(Variant& Key, QString& Text, const QString& Codes, unsigned char NewKinds, QString& Name, bool ShowWindow,
                              bool Required);
 };
