@@ -38,8 +38,9 @@ bool IsIdent(QChar C) {
 
 QString Plain(const QString& Display) {
   QString s = Display;
-  s.remove(QStringLiteral("\\style{+B}")).remove(QStringLiteral("\\style{-B}"));
-  return s;
+  // The end of the bold name parts it from its parameters or description.
+  s.remove(QStringLiteral("\\style{+B}")).replace(QStringLiteral("\\style{-B}"), QStringLiteral(" "));
+  return s.trimmed();
 }
 
 }  // namespace
@@ -213,7 +214,7 @@ void TFormulaPage::BuildCompletionLists(TSmCalculator* Calc) {
   HL->SetVarWords(words);
   HL->SetExtWords({});
   const QFontMetrics fm(eText->font());
-  cpFunc->setColumnWidth(0, fm.horizontalAdvance(KindLabel) + 12);
+  cpFunc->setColumnWidth(0, fm.horizontalAdvance(KindLabel) + 32);
   cpFunc->setColumnWidth(1, fm.horizontalAdvance(WidestName) * 3);
 }
 
@@ -388,8 +389,12 @@ void TFormulaPage::ShowNameCompletion() {
     item->setFont(1, bold);
     item->setData(0, Qt::UserRole, insert.value(i));
   }
+  // The part of the word typed so far: the identifier characters just left of the caret.
   const QTextCursor c = eText->textCursor();
-  FTyped = WordAtCaret().left(c.positionInBlock());
+  const QString line = c.block().text();
+  int s = c.positionInBlock();
+  while (s > 0 && IsIdent(line.at(s - 1))) --s;
+  FTyped = line.mid(s, c.positionInBlock() - s);
   FilterCompletion();
   const QRect r = eText->cursorRect();
   cpFunc->resize(cpFunc->columnWidth(0) + cpFunc->columnWidth(1) + 8, 220);

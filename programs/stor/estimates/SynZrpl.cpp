@@ -3,6 +3,7 @@
 #include "TextCodec.h"
 
 #include <QtGui/QTextCharFormat>
+#include <QtGui/QTextDocument>
 
 namespace {
 
@@ -46,7 +47,10 @@ void ParseStyleText(const QString& Text, TZrplAttr& Attr) {
   Attr.StrikeOut = t.contains(QLatin1String("FSSTRIKEOUT"));
 }
 
-TSynZrplSyn::TSynZrplSyn(QObject* Parent) : QSyntaxHighlighter(Parent), Attributes(DefaultAttributes()) { RebuildHash(); }
+TSynZrplSyn::TSynZrplSyn(QObject* Parent) : QSyntaxHighlighter(Parent), Attributes(DefaultAttributes()) {
+  if (auto* doc = qobject_cast<QTextDocument*>(Parent)) setDocument(doc);
+  RebuildHash();
+}
 
 const QStringList& TSynZrplSyn::KeyWords() {
   static const QStringList words = QStringLiteral("ЕСЛИ,ТО,ИНАЧЕ,НАЧАЛО,КОНЕЦ,ПОВТОРИТЬ").split(QLatin1Char(','));

@@ -221,6 +221,7 @@ TEST_F(FormNUTest, FormulaPageOfACode) {
   page->ShowNameCompletion();
   QApplication::processEvents();
   EXPECT_EQ(page->cpFunc->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("итог"));
+  EXPECT_EQ(page->cpFunc->currentItem(), page->cpFunc->topLevelItem(0));
   GrabWithPopup(form.get(), page->cpFunc, QStringLiteral("/FormNUCompletion.png"));
   page->cpFunc->hide();
 
