@@ -4,6 +4,7 @@
 #include "AmbHooks.h"
 #include "AmbQuery.h"
 #include "Firm.h"
+#include "SmSectionBlock.h"
 #include "SprRef.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -276,3 +277,8 @@ TCustomRef* EstimateTypeRef() { return CurrentDatabase()->RefList().GetCachedRef
 TSmCntTypeRef* SmContractTypeRef() { return CurrentDatabase()->RefList().GetCachedRef(State().CntType, kSmCntTypeRef); }
 TSmSmetaWTypeRef* EstimateTextTypeRef() { return CurrentDatabase()->RefList().GetCachedRef(State().SmetaText, kSmSmetaWTypeRef); }
 TSmActWTypeRef* ActTextTypeRef() { return CurrentDatabase()->RefList().GetCachedRef(State().ActText, kSmActWTypeRef); }
+
+bool TSmCustomWTypeRef::InsertParamMarker(const QString& Name) {
+  if (Name.compare(QStringLiteral("Шаблон раздела"), Qt::CaseInsensitive) == 0) return PutSectionTemplateBlock();
+  return TCustomAgrTypeRC::InsertParamMarker(Name);
+}

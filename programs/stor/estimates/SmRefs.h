@@ -45,6 +45,8 @@ public:
   bool LoadTypeByKind(int Kind) override;
   int GetDocumentCount() override { return 1; }
   QString GetTypeCaption() override { return QStringLiteral("Тип шаблона сметы"); }
+  // "Шаблон раздела" gives the whole section block; other names their marker.
+  bool InsertParamMarker(const QString& Name) override;
   // The text is not looked at: the type for legal entities, chosen in its edit window.
   bool ResolveText(Variant& Key, QString& Text, QString& Name, bool ByName, bool ShowWindow, bool Required, bool AcceptPattern,
                    bool AppendSelection, TMTable* SelectionTable, bool IncludeDeleted, void* CallbackData = nullptr,

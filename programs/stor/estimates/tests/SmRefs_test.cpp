@@ -6,7 +6,14 @@
 #include "LibMainHooks.h"
 #include "SmFixture.h"
 #include "SmRec.h"
+#include "DocxTemplate.h"
+#include "GuiTest.h"
 #include "SmRefs.h"
+#include "SmSectionBlock.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
 
 #include <chrono>
 #include <thread>
@@ -97,6 +104,49 @@ TEST_F(SmRefsTest, TwoWorkstationsMakeOneType) {
   commit.join();
   EXPECT_TRUE(ok);
   EXPECT_EQ(Types(), "ЮЛ:другая:1:7");
+}
+
+TEST_F(SmRefsTest, AddWithAllUserBitsTakenIsRefusedInTheWindow) {
+  Admin->Exec(QStringLiteral("INSERT INTO SmPrz (KeyPrz, shifr, name, BitNum, UserPrz) "
+                             "SELECT b, 'П' || b, 'Признак ' || b, b, 1 FROM generate_series(16, 31) b"));
+  auto* ref = dynamic_cast<TPrzRef*>(CurrentDatabase()->RefList().RefByNumber(kSmPrzRef));
+  ASSERT_NE(ref, nullptr);
+  TGridPrz grid;
+  grid.SetRef(ref);
+  grid.AskFilter = false;
+  grid.NonModal = true;
+  grid.Execute();
+  QApplication::processEvents();
+  int windows = 0;
+  amb::test::onModal([&](QWidget* W) {
+    ++windows;
+    W->close();
+  });
+  grid.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(amb::test::cancelModalAnswers(), 1);
+  EXPECT_EQ(Messages, QStringList{"Справочник содержит максимальное кол-во признаков"});
+  EXPECT_EQ(Scalar("SELECT count(*) FROM SmPrz"), "16");
+  grid.close();
+}
+
+TEST_F(SmRefsTest, SectionTemplateGoesToTheClipboard) {
+  TSmSmetaWTypeRef* ref = EstimateTextTypeRef();
+  ASSERT_TRUE(ref->InsertParamMarker(QStringLiteral("шаблон раздела")));
+  ASSERT_EQ(Messages.size(), 1);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  TDocxTemplate doc;
+  doc.Open(data->data(QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document")));
+  const int main = doc.Stories(dsMain).front();
+  EXPECT_EQ(doc.StoryParagraphs(main).join(QLatin1Char('|')),
+            QStringLiteral("|[Шаблон раздела]|[Раздел_Номер]. [Раздел_Имя]. |Список работ[Список работ]|№|Наименование|"
+                           "Основание единичных расценок|Коэф.|Ед.изм.|Кол-во|Цена|В т.ч. з/п|Всего|В т.ч. з/п|[№]|"
+                           "[Работы_Наименование]|[Работы_Ценник][Список работ]|[Работы_Коэффициент]|[Работы_ЕдИзм]|"
+                           "[Работы_Количество]|[Работы_Цена]|[Работы_ЦенаЗП]|[Работы_Всего]|[Работы_ВсегоЗП]||[Конец параметра]"));
+  EXPECT_TRUE(doc.TableAfter(doc.FindMarker(main, QStringLiteral("Список работ"))).Valid());
+  EXPECT_TRUE(data->text().startsWith(QStringLiteral("\n[Шаблон раздела]\n")));
 }
 
 }  // namespace
