@@ -191,6 +191,10 @@ void EditHighlighterSettings(QPlainTextEdit* Memo, const QString& Section) {
   if (!hl) return;
   TSetEditForm form(Section, Memo->window());
   form.SampleHL->SetAttributes(hl->Attributes);
+  // The sample colours the words as the memo does.
+  form.SampleHL->SetProcWords(hl->ProcWords());
+  form.SampleHL->SetVarWords(hl->VarWords());
+  form.SampleHL->SetExtWords(hl->ExtWords());
   form.Sample->setFont(Memo->font());
   form.cbHint->setEnabled(SmHintData().LoadComments());
   TAmbIniFile* ini = ShellUserSettingsFile();

@@ -178,6 +178,7 @@ TEST_F(FormulaPageTest, SettingsWriteOnlyWhatDiffers) {
       ASSERT_NE(form, nullptr);
       EXPECT_EQ(form->windowTitle(), QStringLiteral("Настройка редактора"));
       form->cbHint->setChecked(Hint);
+      amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/SetEditForm.png"));
       form->BtnOk->click();
     });
     EditHighlighterSettings(&memo, QStringLiteral("ZrplHLSets"));
