@@ -76,14 +76,19 @@ protected:
 };
 
 TEST_F(FormNUTest, KindButtonsAndTheirList) {
+  // A name longer than the list's fifty characters is listed cut, not refused.
+  Admin->Exec(QStringLiteral("INSERT INTO SmNU (Code, Name, NuType) VALUES (9, repeat('Д', 60), 7)"));
   TGridNU grid;
   Open(grid);
-  EXPECT_EQ(Codes(grid), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Codes(grid), (QStringList{"1", "2", "3", "9"}));
+  EXPECT_EQ(grid.GetDataSet()->FieldByName(QStringLiteral("Name"))->AsString(), QString(50, QChar(u'Д')));
+  grid.GetDataSet()->Prior();
   EXPECT_EQ(grid.GetDataSet()->FieldByName(QStringLiteral("NuTypeName"))->AsString(), QStringLiteral("Итоговая сумма"));
   EXPECT_EQ(Scalar("SELECT count(*) FROM pg_tables WHERE tablename ILIKE 'tmp_tmpsmnu%'"), "0");
   amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/GridNU.png"));
   grid.BtnFee->click();
   EXPECT_EQ(Codes(grid), (QStringList{"2", "3"}));
+  Admin->Exec(QStringLiteral("DELETE FROM SmNU WHERE Code = 9"));
   grid.BtnTax->click();
   grid.BtnOther->click();
   EXPECT_EQ(Codes(grid), QStringList());
