@@ -233,7 +233,7 @@ void PrepareConfirmReplace(const QRect& EditorRect, int X, int Y1, int Y2, const
 
 // ---------------------------------------------------------------------------------------------
 
-void ShowSearchDialog(QPlainTextEdit* Editor, bool Replace) {
+void ShowSearchDialog(QPlainTextEdit* Editor, bool Replace, bool SkipEqual) {
   if (!Editor) return;
   TSearchState& st = SearchState();
   std::unique_ptr<TTextSearchDialog> dlg(Replace ? new TTextReplaceDialog(Editor->window()) : new TTextSearchDialog(Editor->window()));
@@ -255,11 +255,11 @@ void ShowSearchDialog(QPlainTextEdit* Editor, bool Replace) {
   dlg->SaveTo(st);
   st.FromCursorNext = st.FromCursor;
   if (st.SearchText.isEmpty()) return;
-  DoSearchReplace(Editor, Replace, st.Backwards);
+  DoSearchReplace(Editor, Replace, st.Backwards, SkipEqual);
   st.FromCursorNext = true;
 }
 
-bool DoSearchReplace(QPlainTextEdit* Editor, bool Replace, bool Backwards) {
+bool DoSearchReplace(QPlainTextEdit* Editor, bool Replace, bool Backwards, bool SkipEqual) {
   if (!Editor) return false;
   TSearchState& st = SearchState();
   QTextDocument* doc = Editor->document();
@@ -295,6 +295,11 @@ bool DoSearchReplace(QPlainTextEdit* Editor, bool Replace, bool Backwards) {
       Editor->setTextCursor(m);
       Editor->ensureCursorVisible();
       break;
+    }
+    if (SkipEqual && m.selectedText() == st.ReplaceText) {
+      pos = Backwards ? m.selectionStart() : m.selectionEnd();
+      if (Backwards && pos == 0) break;
+      continue;
     }
     int answer = mrYes;
     if (!all) {

@@ -92,8 +92,9 @@ TConfirmReplaceDialog* ConfirmReplaceDialog();
 // and sets its question.
 void PrepareConfirmReplace(const QRect& EditorRect, int X, int Y1, int Y2, const QString& Text);
 // The search or replace dialog, then the search when the text is not empty.
-void ShowSearchDialog(QPlainTextEdit* Editor, bool Replace);
-// One search (or replace run) with the search state; true when something was found.
-bool DoSearchReplace(QPlainTextEdit* Editor, bool Replace, bool Backwards);
+void ShowSearchDialog(QPlainTextEdit* Editor, bool Replace, bool SkipEqual = false);
+// One search (or replace run) with the search state; true when something was found. With
+// SkipEqual a match that already equals the replacement is passed over without a question.
+bool DoSearchReplace(QPlainTextEdit* Editor, bool Replace, bool Backwards, bool SkipEqual = false);
 // Moves Text to the top of History (at most Max entries).
 void PushHistory(QStringList& History, const QString& Text, int Max);

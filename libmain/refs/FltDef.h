@@ -89,6 +89,8 @@ public:
   int Count() const { return int(FItems.size()); }
   TFltDefItem* Item(int Index) const { return FItems.at(size_t(Index)).get(); }
   TFltField* LastCreatedField() const { return FLast; }
+  // A description that makes a group with its children answers the group as made.
+  void SetLastCreatedField(TFltField* Field) { FLast = Field; }
 
 private:
   friend class TFltDefItem;

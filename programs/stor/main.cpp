@@ -1,6 +1,7 @@
 // stor: the stock workstation: card files, stock documents, statements and the accounting menu.
 #include "AmbApplication.h"
 #include "FormStorMain.h"
+#include "SmMenu.h"
 #include "StorArm.h"
 #include "RepKart0504041.h"
 #include "StorPrintMenu.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   InstallStorPrintForms();
   // The card form 0504041 in the card file windows.
   InstallStorStatements();
+  // The estimates module's sections and the windows of its menu.
+  InstallEstimatesModule();
   TFormMain main;
   main.show();
   return app.exec();

@@ -107,6 +107,13 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nDragOpis = AddItem(nVed, "nDragOpis", "Инвентаризационная опись по драг. металлам");
   nDragMove = AddItem(nVed, "nDragMove", "Сведения об остатках, поступлении и расходе драг.металлов");
 
+  // The estimators' references and documents; the estimates module brings their windows.
+  nSmeta = menu("nSmeta", "Сметы");
+  for (const auto& [name, caption] : {std::pair{"nSmType", "Типы смет"}, std::pair{"nSmNu", "Расчетные коды"},
+                                      std::pair{"nSmPrz", "Признаки"}, std::pair{"nSmCntType", "Типы договоров (сметы)"},
+                                      std::pair{"nSmWSmeta", "Типы текстов смет"}, std::pair{"nSmWAct", "Типы текстов актов"}})
+    AddItem(nSmeta, name, caption);
+
   nProv = new QAction(QStringLiteral("Проводки"), this);
   nProv->setObjectName(QStringLiteral("nProv"));
   menuBar()->insertAction(before, nProv);
@@ -252,6 +259,7 @@ void TFormMain::ApplyVisibility() {
   if (QAction* head = nImport->findChild<QAction*>(QStringLiteral("nImp1C")); head && OwnCouNo() != 100) head->setVisible(false);
   for (QAction* a : InactiveItems) a->setVisible(false);
   for (QMenu* m : {nPayDocs, nSpr, nVed, nPrintCfg}) m->menuAction()->setVisible(AnyVisible(m));
+  nSmeta->menuAction()->setVisible(Arm->UseSmeta && AnyVisible(nSmeta));
 }
 
 void TFormMain::UpdateStatus() {

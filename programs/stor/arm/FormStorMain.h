@@ -57,6 +57,7 @@ public:
   QAction* nVedExcel;
   QAction* nDragOpis;
   QAction* nDragMove;
+  QMenu* nSmeta;             // "Сметы", only while the user works with estimates
   QAction* nProv;            // "Проводки"
   QAction* nBudget;
   QAction* nCardDef;         // "Описание картотеки"

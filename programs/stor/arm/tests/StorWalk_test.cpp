@@ -7,6 +7,7 @@
 #include "GuiTest.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
+#include "SmMenu.h"
 #include "StorArm.h"
 #include "RepKart0504041.h"
 #include "StorPrintMenu.h"
@@ -27,6 +28,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   InstallStorProgram();
   InstallStorPrintForms();
   InstallStorStatements();
+  InstallEstimatesModule();
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
