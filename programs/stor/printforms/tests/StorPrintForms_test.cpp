@@ -111,7 +111,7 @@ protected:
     }
   }
   void TearDown() override {
-    StorPrintBill = PrintBillSchFac;
+    StorPrintBill = static_cast<bool (*)(int, bool, bool)>(PrintBillSchFac);
     amb::test::ForgetPrintHooks();
     ReplacePreviewPrinter(FPrevious);
     Arm.reset();
