@@ -9,7 +9,9 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "FormIni.h"
+#include "GridKasBook.h"
 #include "GridKasOrd.h"
+#include "GridKasOst.h"
 #include "KasSection.h"
 #include "KassaArm.h"
 #include "MenuBuh.h"
@@ -81,8 +83,11 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
       if (TCustomArmSection* s = arm->FindSection(QStringLiteral("Bil"))) s->Configure();
   });
 
-  // The daily window, the balances, the reports and the journal of operations come later.
-  FMissing = {NGridKODay, NKasOst, NKassRep, nKasSo, nKasPrvOb, NKasSOCBC, NGridJO0511802ByZho};
+  connect(NKassRep, &QAction::triggered, this, [this] { OpenList<TGridKasBook>(); });
+  connect(NKasOst, &QAction::triggered, this, [this] { OpenList<TGridKasOst>(); });
+
+  // The journal of operations comes later.
+  FMissing = {NGridKODay, nKasSo, nKasPrvOb, NKasSOCBC, NGridJO0511802ByZho};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -149,6 +154,11 @@ void TMainForm::UpdateStatus() {
   EShuser->setText(QStringLiteral("Пользователь: ") + user);
   PPlan->setText(QStringLiteral(" План счетов: ") + CurrentPlanId());
   ButtonBar->setEnabled(false);
+}
+
+void TMainForm::RunList(TFormDataSet* List) {
+  int result = 0;
+  if (!MainFormHooks::ExecuteListWindow || !MainFormHooks::ExecuteListWindow(List, result)) List->Execute();
 }
 
 TGridKasOrd* TMainForm::OpenJournal(int Fond) {

@@ -1,0 +1,217 @@
+// The cash reports of till on the real test cluster: the cashier's report and its opening, the
+// daily window, the cash balances and the turnover and saldo-turnover statements.
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "Budget.h"
+#include "BuhRepParams.h"
+#include "DataSet.h"
+#include "EntryPagesFixture.h"
+#include "FldRec.h"
+#include "GridKasBook.h"
+#include "GridKasOst.h"
+#include "GuiTest.h"
+#include "KasFlt.h"
+#include "KasRecords.h"
+#include "KasSection.h"
+#include "ScriptedPrompter.h"
+#include "SessionSettings.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+using entrytest::U;
+
+namespace {
+
+class TillReportsTest : public entrytest::EntryPagesTest {
+protected:
+  void SetUp() override {
+    EntryPagesTest::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
+    OpenUserSettingsFile();
+    Admin->Exec(U("TRUNCATE KASSORDER, KassCBC, KassOst;"
+                  "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, SrcFin) VALUES ('P1','201.04','04','Касса',0,1),"
+                  " ('P1','208','208','Подотчетные',0,1), ('P1','208.1','1','Подотчетные 1',0,1), ('P1','208.2','2','Подотчетные 2',0,1)"
+                  " ON CONFLICT DO NOTHING;"));
+    Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(TKasVariant::Till), QStringLiteral("KASSA")));
+    Kas->SetDatabase(Db);
+    ASSERT_TRUE(Kas->Open());
+    Kas->Settings()->FieldByName(QStringLiteral("KOAccounts"))->SetAsString(QStringLiteral("201.04"));
+    Kas->Settings()->FieldByName(QStringLiteral("FltPlaceKord"))->SetAsString(QString());
+    SetCurrentBudCode(0);
+    SetCurrentPlace(QStringLiteral("P1"));
+    ResetKasFlt();
+  }
+  void TearDown() override {
+    Book.reset();
+    ResetKasFlt();
+    SetCurrentBudCode(0);
+    FreeSettingsStore();
+    EntryPagesTest::TearDown();
+  }
+  // An order of March: code, direction, posting day (0: not posted), sum, source, state.
+  void Order(int Code, int Dir, int Day, const char* Sum, int SrcFin = 1, int Stat = 0, int DocDay = -1, const char* Korr = nullptr) {
+    const QString reg = Day == 0 ? QStringLiteral("NULL") : QLatin1Char('\'') + Iso(3, Day) + QLatin1Char('\'');
+    const QString doc = QLatin1Char('\'') + Iso(3, DocDay < 0 ? (Day == 0 ? 1 : Day) : DocDay) + QLatin1Char('\'');
+    Admin->Exec(QStringLiteral("INSERT INTO KASSORDER (Code,FlgDir,Stat,FondStat,NumDoc,DateDoc,DateReg,SumDoc,BudCode,SrcFin,RegCode,SprKor,CodeKor,"
+                               "KorrName,KorrRep,Place) VALUES (%1,%2,%3,0,%1,%4,%5,%6,1,%7,7,0,0,'%8','','P1')")
+                    .arg(Code)
+                    .arg(Dir)
+                    .arg(Stat)
+                    .arg(doc, reg, QLatin1String(Sum))
+                    .arg(SrcFin)
+                    .arg(Korr ? U(Korr) : QStringLiteral("Корр %1").arg(Code)));
+  }
+  void Entry(int Code, const char* Deb, const char* Cre, const char* Sum, const char* Comm = "") {
+    Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id,DateReg,DateDoc,NumDoc,Deb,Cre,SumPrv,Comm,Table_Id,Doc_Id,HTable_Id,HDoc_Id)"
+                               " SELECT 'P1',DateReg,DateDoc,NumDoc::text,'%1','%2',%3,'%4','korder',Code,'korder',Code FROM KASSORDER WHERE Code=%5")
+                    .arg(QLatin1String(Deb), QLatin1String(Cre), QLatin1String(Sum), U(Comm))
+                    .arg(Code));
+  }
+  void Balance(int Day, const char* Sum, int SrcFin = 1, const char* Cbc = "") {
+    Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,CBC,COSGU,FondStat) VALUES ('P1','%1',%2,1,%3,7,'%4','',0)")
+                    .arg(Iso(3, Day), QLatin1String(Sum))
+                    .arg(SrcFin)
+                    .arg(QLatin1String(Cbc)));
+  }
+  TGridKasBook* OpenBook(int From, int To) {
+    Book = std::make_unique<TGridKasBook>();
+    Book->DateBeg = D(3, From);
+    Book->DateEnd = D(3, To);
+    Book->ShowPlain();
+    Book->Reopen();
+    QApplication::processEvents();
+    return Book.get();
+  }
+  static QString Rows(TDataSet* Ds, const QStringList& Fields) {
+    QStringList out;
+    for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+      QStringList row;
+      for (const QString& f : Fields) {
+        TField* x = Ds->FieldByName(f);
+        // Amounts as stored, so that a zero and a missing amount stay apart.
+        const bool money = f.startsWith(QLatin1String("Pri")) || f.startsWith(QLatin1String("Ras"));
+        row << (money ? (x->IsNull() ? QStringLiteral("-") : x->AsCurrency().ToString(2)) : x->DisplayText().trimmed());
+      }
+      out << row.join(QLatin1Char(' '));
+    }
+    return out.join(QStringLiteral("; "));
+  }
+  // A label's amount with its group separators as plain blanks.
+  static QString Plain(const QLabel* L) { return L->text().replace(QChar(0xA0), QLatin1Char(' ')); }
+  QTemporaryDir Dir;
+  TKasSection* Kas = nullptr;
+  std::unique_ptr<TGridKasBook> Book;
+};
+
+// The opening comes from the latest balance on or before the first day and the orders posted
+// from that balance's day up to the period; without a balance from every earlier order.
+TEST_F(TillReportsTest, CashierReportOpening) {
+  struct Case {
+    const char* Name;
+    int BalanceDay;  // 0: none
+    const char* BegBud;
+    const char* BegNo;
+    const char* PriBud;
+  };
+  const Case cases[] = {
+      {"no balance: all earlier orders", 0, "70,00", "50,00", "10,00"},
+      {"balance on the first day: that balance", 5, "1 000,00", "0,00", "10,00"},
+      {"balance before: it and the orders since", 2, "970,00", "50,00", "10,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Admin->Exec(U("TRUNCATE KASSORDER, KassOst; DELETE FROM BUHPROV;"));
+    Order(1, 0, 1, "100");
+    Order(2, 1, 2, "30");
+    Order(3, 0, 3, "50", 2);
+    Order(4, 0, 5, "10");
+    Order(5, 0, 0, "999", 1, 1);  // preliminary, never posted
+    if (c.BalanceDay != 0) Balance(c.BalanceDay, "1000");
+    TGridKasBook* b = OpenBook(5, 5);
+    EXPECT_EQ(Plain(b->PTotals->LBegBud), U(c.BegBud));
+    EXPECT_EQ(Plain(b->PTotals->LBegNo), U(c.BegNo));
+    EXPECT_EQ(Plain(b->PTotals->LPriBud), U(c.PriBud));
+    EXPECT_EQ(b->Totals.InCount, 1);
+  }
+}
+
+// One row per entry, number and correspondent on the first only, one count per order; budget
+// orders fill the "(бюд)" pair, the others the plain pair; the correspondent account is the
+// credit of a receipt and the debit of an expense.
+TEST_F(TillReportsTest, CashierReportRows) {
+  Order(1, 0, 4, "300");
+  Entry(1, "201.04", "208.1", "100");
+  Entry(1, "201.04", "208.1", "120");
+  Entry(1, "201.04", "208.2", "80");
+  Order(2, 1, 4, "40", 2);
+  Entry(2, "208", "201.04", "40");
+  Order(3, 0, 4, "15", 3);  // no entries: its own sum
+  TGridKasBook* b = OpenBook(4, 4);
+  EXPECT_EQ(Rows(b->GetDataSet(), {QStringLiteral("NumDoc"), QStringLiteral("KorrName"), QStringLiteral("PriBud"), QStringLiteral("RasBud"),
+                                   QStringLiteral("PriNo"), QStringLiteral("RasNo"), QStringLiteral("KorrSch")}),
+            U("1 Корр 1 100.00 - - - 208.1;   120.00 - - - 208.1;   80.00 - - - 208.2; "
+              "3 Корр 3 0.00 0.00 15.00 - ; 2 Корр 2 0.00 0.00 - 40.00 208"));
+  EXPECT_EQ(b->Totals.InCount, 2);
+  EXPECT_EQ(b->Totals.OutCount, 1);
+  EXPECT_EQ(Plain(b->PTotals->LPriBud), U("300,00"));
+  EXPECT_EQ(Plain(b->PTotals->LPriNo), U("15,00"));
+  EXPECT_EQ(Plain(b->PTotals->LRasNo), U("40,00"));
+  EXPECT_EQ(Plain(b->PTotals->LEndAll), U("275,00"));
+  EXPECT_TRUE(b->windowTitle().startsWith(U("Отчет кассира "))) << b->windowTitle().toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname='tmp_kassrep' AND relpersistence='t'")), QStringLiteral("0"));
+}
+
+// Saving a balance replaces the other balances of its day and key, a missing budget matching a
+// missing one; a balance of another code stays; the index refuses a duplicate from elsewhere.
+TEST_F(TillReportsTest, BalanceOnePerKey) {
+  struct Case {
+    const char* Name;
+    const char* Bud;
+    const char* Cbc;
+    int Left;
+  };
+  const Case cases[] = {
+      {"same key", "1", "", 1},
+      {"no budget on both", "NULL", "", 1},
+      {"another code", "1", "X1", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Admin->Exec(U("TRUNCATE KassOst;"));
+    // Saved before by another workstation.
+    Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,CBC,COSGU) VALUES ('P1','%1',5,%2,1,7,'%3',NULL)")
+                    .arg(Iso(3, 1), QLatin1String(c.Bud), QLatin1String(c.Cbc)));
+    TKasOstRec rec(Db->DatabaseName);
+    rec.ClearValues();
+    SetFieldOf(rec, QStringLiteral("Place"), Variant(QStringLiteral("P1")));
+    SetFieldOf(rec, QStringLiteral("DateReg"), Variant(D(3, 1)));
+    SetFieldOf(rec, QStringLiteral("SumOst"), Variant(Currency::FromInt(7)));
+    if (QLatin1String(c.Bud) != QLatin1String("NULL")) SetFieldOf(rec, QStringLiteral("BudCode"), Variant(1));
+    else rec.FieldByName(QStringLiteral("BudCode"))->Clear();
+    SetFieldOf(rec, QStringLiteral("SrcFin"), Variant(1));
+    SetFieldOf(rec, QStringLiteral("RegCode"), Variant(7));
+    ASSERT_TRUE(rec.Insert());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM KassOst")), QString::number(c.Left));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM KassOst WHERE SumOst=7")), QStringLiteral("1"));
+    // Changed later, it still replaces rather than duplicates.
+    SetFieldOf(rec, QStringLiteral("SumOst"), Variant(Currency::FromInt(8)));
+    ASSERT_TRUE(rec.Update());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM KassOst")), QString::number(c.Left));
+  }
+  EXPECT_ANY_THROW(Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,CBC) VALUES ('P1','%1',1,1,1,7,'X1')")
+                                   .arg(Iso(3, 1))));
+}
+
+// A new balance proposes the table's latest date whatever its place, else 1 January.
+TEST_F(TillReportsTest, BalanceProposedDate) {
+  TGridKasOst list;
+  EXPECT_EQ(list.NewBalanceDate(), TDateTime::EncodeDate(QDate::currentDate().year(), 1, 1));
+  Balance(9, "1");
+  Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst) VALUES ('P9','%1',1)").arg(Iso(3, 12)));
+  EXPECT_EQ(list.NewBalanceDate(), D(3, 12));
+}
+
+}  // namespace
