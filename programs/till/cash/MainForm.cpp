@@ -10,6 +10,7 @@
 #include "FormFirmCode.h"
 #include "FormIni.h"
 #include "GridKasBook.h"
+#include "GridKODay.h"
 #include "GridKasOrd.h"
 #include "GridKasOst.h"
 #include "KasSection.h"
@@ -83,11 +84,12 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
       if (TCustomArmSection* s = arm->FindSection(QStringLiteral("Bil"))) s->Configure();
   });
 
+  connect(NGridKODay, &QAction::triggered, this, [this] { OpenDay(); });
   connect(NKassRep, &QAction::triggered, this, [this] { OpenList<TGridKasBook>(); });
   connect(NKasOst, &QAction::triggered, this, [this] { OpenList<TGridKasOst>(); });
 
   // The journal of operations comes later.
-  FMissing = {NGridKODay, nKasSo, nKasPrvOb, NKasSOCBC, NGridJO0511802ByZho};
+  FMissing = {nKasSo, nKasPrvOb, NKasSOCBC, NGridJO0511802ByZho};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -154,6 +156,16 @@ void TMainForm::UpdateStatus() {
   EShuser->setText(QStringLiteral("Пользователь: ") + user);
   PPlan->setText(QStringLiteral(" План счетов: ") + CurrentPlanId());
   ButtonBar->setEnabled(false);
+}
+
+TGridKODay* TMainForm::OpenDay() {
+  TGridKODay* day = nullptr;
+  FindOrCreateWindow(day);
+  TKasSection* kas = Kas();
+  day->SetStateMode(kas ? kas->SettingInt(QStringLiteral("KOAddStat")) : 0);
+  day->UpdateCaption();
+  RunList(day);
+  return day;
 }
 
 void TMainForm::RunList(TFormDataSet* List) {

@@ -5,8 +5,10 @@
 #include "Budget.h"
 #include "BuhRepParams.h"
 #include "DataSet.h"
+#include "DateEdit.h"
 #include "EntryPagesFixture.h"
 #include "FldRec.h"
+#include "GridKODay.h"
 #include "GridKasBook.h"
 #include "GridKasOst.h"
 #include "GuiTest.h"
@@ -18,6 +20,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 
 using entrytest::U;
@@ -212,6 +215,81 @@ TEST_F(TillReportsTest, BalanceProposedDate) {
   Balance(9, "1");
   Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst) VALUES ('P9','%1',1)").arg(Iso(3, 12)));
   EXPECT_EQ(list.NewBalanceDate(), D(3, 12));
+}
+
+}  // namespace
+
+namespace {
+
+// The daily window: the day's list by document date, the opening by posting date; with no box
+// ticked every source; the default source of a new order by the boxes.
+TEST_F(TillReportsTest, DailyWindow) {
+  Balance(1, "100");
+  Order(1, 0, 3, "10", 1, 0, 4);   // document on the day, posted the day before
+  Order(2, 0, 0, "20", 1, 1, 4);   // preliminary of the day
+  Order(3, 1, 4, "5", 2, 0, 4);
+  Order(4, 0, 2, "1", 1, 0, 2);
+  struct Case {
+    const char* Name;
+    int Mode;
+    int Day;
+    bool B, P, C;
+    int In, Out;
+    const char* BegBud;
+    const char* PriBud;
+  };
+  const Case cases[] = {
+      {"all states, no box", -1, 4, false, false, false, 2, 1, "111,00", "30,00"},
+      {"posted, budget only", 0, 4, true, false, false, 1, 0, "111,00", "10,00"},
+      {"next day: the preliminary is not in the opening", -1, 5, false, false, false, 0, 0, "111,00", "0,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGridKODay w;
+    w.SetStateMode(c.Mode);
+    w.EDateDoc->SetDate(D(3, c.Day));
+    w.ESrcFin1->setChecked(c.B);
+    w.ESrcFin2->setChecked(c.P);
+    w.ESrcFin3->setChecked(c.C);
+    w.ShowPlain();
+    w.Reopen();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Totals.InCount, c.In);
+    EXPECT_EQ(w.Totals.OutCount, c.Out);
+    EXPECT_EQ(Plain(w.PTotals->LBegBud), U(c.BegBud));
+    EXPECT_EQ(Plain(w.PTotals->LPriBud), U(c.PriBud));
+  }
+  struct Src {
+    bool B, P, C;
+    int Expected;
+  };
+  TGridKODay w;
+  for (const Src& s : {Src{true, false, false, 1}, Src{true, true, false, 0}, Src{false, true, true, 2}, Src{false, false, true, 3},
+                       Src{false, false, false, 0}}) {
+    w.ESrcFin1->setChecked(s.B);
+    w.ESrcFin2->setChecked(s.P);
+    w.ESrcFin3->setChecked(s.C);
+    EXPECT_EQ(w.GetDefaultSrcFin(), s.Expected) << s.B << s.P << s.C;
+  }
+}
+
+// "Отчет кассира" of the day takes the day, the window's state and its ticked sources.
+TEST_F(TillReportsTest, DailyWindowOpensReport) {
+  TGridKODay w;
+  w.SetStateMode(-1);
+  w.EDateDoc->SetDate(D(3, 4));
+  w.ESrcFin2->setChecked(true);
+  TDateTime beg, end;
+  TGridKODay::RunReportHook = [&](TGridKasBook* r) {
+    beg = r->DateBeg;
+    end = r->DateEnd;
+  };
+  w.NKassRep->trigger();
+  TGridKODay::RunReportHook = nullptr;
+  EXPECT_EQ(beg, D(3, 4));
+  EXPECT_EQ(end, D(3, 4));
+  EXPECT_EQ(KasFltStat, -1);
+  EXPECT_EQ(CurSrcFinSet(), QList<int>{2});
 }
 
 }  // namespace
