@@ -11,6 +11,7 @@
 #include "GridKODay.h"
 #include "GridKasBook.h"
 #include "GridKasOst.h"
+#include "GridKasSo.h"
 #include "GuiTest.h"
 #include "KasFlt.h"
 #include "KasRecords.h"
@@ -290,6 +291,66 @@ TEST_F(TillReportsTest, DailyWindowOpensReport) {
   EXPECT_EQ(end, D(3, 4));
   EXPECT_EQ(KasFltStat, -1);
   EXPECT_EQ(CurSrcFinSet(), QList<int>{2});
+}
+
+}  // namespace
+
+namespace {
+
+// The saldo-turnover statement by correspondents: earlier orders only give equal balances, later
+// ones no line, all-zero lines go, a negative opening shows on the credit side, sub-accounts
+// share a column; the cash accounts are codes, so their "_" matches only itself.
+TEST_F(TillReportsTest, SaldoTurnoverByCorrespondents) {
+  Order(1, 0, 5, "100", 1, 0, -1, "Корр A");
+  Entry(1, "201.04", "208.1", "100");
+  Order(2, 1, 6, "30", 1, 0, -1, "Корр A");
+  Entry(2, "208", "201.04", "30");
+  Order(3, 0, 25, "9", 1, 0, -1, "Корр B");
+  Entry(3, "201.04", "208.1", "9");
+  Order(4, 1, 5, "50", 1, 0, -1, "Корр C");
+  Entry(4, "208", "201.04", "50");
+  Order(5, 0, 12, "25", 1, 0, -1, "Корр C");
+  Entry(5, "201.04", "208.1", "10");
+  Entry(5, "201.04", "208.2", "15");
+  Order(6, 0, 12, "7", 2, 0, -1, "Корр D");
+  Entry(6, "201.24", "401.10", "7");
+  struct Case {
+    const char* Accounts;
+    const char* Rows;
+    const char* Titles;
+  };
+  const Case cases[] = {
+      {"201.04", "Корр A:70/70/0/0/0/70 f1=-; Корр C:-50/0/50/25/0/-25 f1=25; ИТОГО:20/70/50/25/0/45 f1=25", "Кр.208"},
+      // The star takes the sub-accounts: the cash account of the other source joins in.
+      {"201*", "Корр A:70/70/0/0/0/70 f1=- f2=-; Корр C:-50/0/50/25/0/-25 f1=25 f2=-; Корр D:0/0/0/7/0/7 f1=- f2=7; "
+               "ИТОГО:20/70/50/32/0/52 f1=25 f2=7", "Кр.208,Кр.401"},
+      {"20_*", "ИТОГО:0/0/0/0/0/0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Accounts);
+    Kas->Settings()->FieldByName(QStringLiteral("KOAccounts"))->SetAsString(QLatin1String(c.Accounts));
+    TGridKasSo w;
+    w.DateBeg = D(3, 10);
+    w.DateEnd = D(3, 20);
+    w.ShowPlain();
+    w.Reopen();
+    QApplication::processEvents();
+    TDataSet* ds = w.GetDataSet();
+    QStringList rows, titles;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+      if (ds->Fields(i)->FieldName().startsWith(QLatin1Char('f'))) titles << ds->Fields(i)->DisplayLabel();
+    const auto n = [](TField* F) { return F->IsNull() ? QStringLiteral("-") : QString::number(F->AsCurrency().ToDouble()); };
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QStringList v;
+      for (const char* f : {"begsum", "debbeg", "crebeg", "sumdeb", "sumcre", "endsum"}) v << n(ds->FieldByName(QLatin1String(f)));
+      QString row = ds->FieldByName(QStringLiteral("korrname"))->AsString().trimmed() + QLatin1Char(':') + v.join(QLatin1Char('/'));
+      for (int i = 0; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i)->FieldName().startsWith(QLatin1Char('f'))) row += QLatin1Char(' ') + ds->Fields(i)->FieldName() + QLatin1Char('=') + n(ds->Fields(i));
+      rows << row;
+    }
+    EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
+    EXPECT_EQ(titles.join(QLatin1Char(',')), U(c.Titles));
+  }
 }
 
 }  // namespace
