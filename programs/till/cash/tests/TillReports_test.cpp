@@ -8,8 +8,11 @@
 #include "DateEdit.h"
 #include "EntryPagesFixture.h"
 #include "FldRec.h"
+#include "FltSelect.h"
+#include "BuhSection.h"
 #include "GridKODay.h"
 #include "GridKasBook.h"
+#include "GridKasOb.h"
 #include "GridKasOst.h"
 #include "GridKasSo.h"
 #include "GuiTest.h"
@@ -350,6 +353,64 @@ TEST_F(TillReportsTest, SaldoTurnoverByCorrespondents) {
     }
     EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
     EXPECT_EQ(titles.join(QLatin1Char(',')), U(c.Titles));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The turnover statement: entry lines, a total per account pair named after the correspondent
+// account when "Дебет" is the base account, else "ВСЕГО"; "Операция" limits entries and totals.
+TEST_F(TillReportsTest, TurnoverStatement) {
+  BuhState().CurBaseAcc = QStringLiteral("201.04");
+  Order(1, 0, 4, "300");
+  Admin->Exec(QStringLiteral("UPDATE KASSORDER SET KorrRep='Петров' WHERE Code=1"));
+  Entry(1, "201.04", "208.1", "100", "аванс");
+  Entry(1, "201.04", "208.1", "120", "возврат");
+  Entry(1, "201.04", "208.2", "80", "аванс");
+  Order(2, 1, 4, "40");
+  Entry(2, "208", "201.04", "40", "выдача");
+  struct Case {
+    const char* Name;
+    bool Debit;
+    const char* Operation;
+    const char* Rows;
+  };
+  const Case cases[] = {
+      {"no account filter", false, nullptr,
+       "1 Корр 1 Петров 201.04 208.1 100; 1 Корр 1 Петров 201.04 208.1 120; 1 Корр 1 Петров 201.04 208.2 80; 1 Корр 2 208 201.04 40; "
+       "2 ВСЕГО 201.04 208.1 220; 2 ВСЕГО 201.04 208.2 80; 2 ВСЕГО 208 201.04 40; 3 ИТОГО   340"},
+      {"debit is the base account", true, nullptr,
+       "1 Корр 1 Петров 201.04 208.1 100; 1 Корр 1 Петров 201.04 208.1 120; 1 Корр 1 Петров 201.04 208.2 80; "
+       "2 Подотчетные 1 201.04 208.1 220; 2 Подотчетные 2 201.04 208.2 80; 3 ИТОГО   300"},
+      {"operation", false, "аванс",
+       "1 Корр 1 Петров 201.04 208.1 100; 1 Корр 1 Петров 201.04 208.2 80; 2 ВСЕГО 201.04 208.1 100; 2 ВСЕГО 201.04 208.2 80; 3 ИТОГО   180"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGridKasOb w;
+    w.FltDateReg->SetIsOn(false);
+    if (c.Debit) {
+      static_cast<TFltSelect*>(w.FltDeb)->SetValueByShifr(QStringLiteral("201.04"));
+      w.FltDeb->SetIsOn(true);
+    }
+    if (c.Operation) {
+      w.FltPrvComm->SetValueText(0, U(c.Operation));
+      w.FltPrvComm->SetIsOn(true);
+    }
+    w.ShowPlain();
+    w.Reopen();
+    QApplication::processEvents();
+    TDataSet* ds = w.GetDataSet();
+    QStringList rows;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QStringList v;
+      for (const char* f : {"no", "namekorr", "deb", "cre"}) v << ds->FieldByName(QLatin1String(f))->AsString().trimmed();
+      v << QString::number(ds->FieldByName(QStringLiteral("sumprv"))->AsCurrency().ToDouble());
+      rows << v.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
   }
 }
 
