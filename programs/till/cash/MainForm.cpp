@@ -12,7 +12,10 @@
 #include "GridKasBook.h"
 #include "GridKODay.h"
 #include "GridKasOrd.h"
+#include "GridKasOb.h"
 #include "GridKasOst.h"
+#include "GridKasSOCBC.h"
+#include "GridKasSo.h"
 #include "KasSection.h"
 #include "KassaArm.h"
 #include "MenuBuh.h"
@@ -87,9 +90,12 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(NGridKODay, &QAction::triggered, this, [this] { OpenDay(); });
   connect(NKassRep, &QAction::triggered, this, [this] { OpenList<TGridKasBook>(); });
   connect(NKasOst, &QAction::triggered, this, [this] { OpenList<TGridKasOst>(); });
+  connect(nKasSo, &QAction::triggered, this, [this] { OpenList<TGridKasSo>(); });
+  connect(nKasPrvOb, &QAction::triggered, this, [this] { OpenList<TGridKasOb>(); });
+  connect(NKasSOCBC, &QAction::triggered, this, [this] { OpenList<TGridKasSOCBC>(); });
 
   // The journal of operations comes later.
-  FMissing = {nKasSo, nKasPrvOb, NKasSOCBC, NGridJO0511802ByZho};
+  FMissing = {NGridJO0511802ByZho};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));

@@ -9,11 +9,13 @@
 #include "EntryPagesFixture.h"
 #include "FldRec.h"
 #include "FltSelect.h"
+#include "FltNumeric.h"
 #include "BuhSection.h"
 #include "GridKODay.h"
 #include "GridKasBook.h"
 #include "GridKasOb.h"
 #include "GridKasOst.h"
+#include "GridKasSOCBC.h"
 #include "GridKasSo.h"
 #include "GuiTest.h"
 #include "KasFlt.h"
@@ -409,6 +411,69 @@ TEST_F(TillReportsTest, TurnoverStatement) {
       for (const char* f : {"no", "namekorr", "deb", "cre"}) v << ds->FieldByName(QLatin1String(f))->AsString().trimmed();
       v << QString::number(ds->FieldByName(QStringLiteral("sumprv"))->AsCurrency().ToDouble());
       rows << v.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The saldo-turnover statement by code: a code netting to 0 in a day shows nothing that day; a
+// code with only an opening keeps its columns; without a balance every earlier line counts.
+TEST_F(TillReportsTest, SaldoTurnoverByCode) {
+  const auto line = [this](int Code, const char* Cbc, const char* Sum) {
+    Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode) VALUES (%1,'%2','',%3,7)")
+                    .arg(Code)
+                    .arg(QLatin1String(Cbc), QLatin1String(Sum)));
+  };
+  Order(1, 0, 2, "50");
+  line(1, "K1", "50");  // before the period: opening of K1
+  Order(2, 0, 12, "30");
+  line(2, "K2", "30");
+  Order(3, 0, 12, "-30");
+  line(3, "K2", "-30");  // a correction: K2 nets to 0 on the 12th
+  Order(4, 0, 13, "5");
+  line(4, "K2", "5");
+  struct Case {
+    const char* Name;
+    int BalanceDay;
+    const char* Rows;
+  };
+  const Case cases[] = {
+      {"no balance: every earlier line", 0,
+       "0:K1 50/-/50 K2 -/-/0 all 50/-/50; 1 13.03:K1 -/-/0 K2 5/-/5 all 5/-/5; 2:K1 -/-/0 K2 5/-/5 all 5/-/5; "
+       "3:K1 50/-/50 K2 5/-/5 all 55/-/55"},
+      {"a balance: it and the lines since", 5,
+       "0:K1 100/-/100 K2 -/-/0 all 100/-/100; 1 13.03:K1 -/-/0 K2 5/-/5 all 5/-/5; 2:K1 -/-/0 K2 5/-/5 all 5/-/5; "
+       "3:K1 100/-/100 K2 5/-/5 all 105/-/105"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.BalanceDay != 0) Balance(c.BalanceDay, "100", 1, "K1");
+    TGridKasSOCBC w;
+    static_cast<TFltNumeric*>(w.FltBeg)->SetValue(D(3, 10).Value());
+    static_cast<TFltNumeric*>(w.FltEnd)->SetValue(D(3, 20).Value());
+    w.ShowPlain();
+    w.Reopen();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Codes, (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+    TDataSet* ds = w.GetDataSet();
+    const auto n = [ds](const QString& F) {
+      TField* x = ds->FieldByName(F);
+      return x->IsNull() ? QStringLiteral("-") : QString::number(x->AsCurrency().ToDouble());
+    };
+    QStringList rows;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QString r = ds->FieldByName(QStringLiteral("NN"))->AsString();
+      if (r == QLatin1String("1")) r += QLatin1Char(' ') + ds->FieldByName(QStringLiteral("DateDoc"))->DisplayText().left(5);
+      r += QLatin1Char(':');
+      for (int i = 0; i < 2; ++i)
+        r += QStringLiteral("K%1 ").arg(i + 1) + n(QStringLiteral("I_%1").arg(i)) + QLatin1Char('/') + n(QStringLiteral("O_%1").arg(i)) + QLatin1Char('/') +
+             n(QStringLiteral("S_%1").arg(i)) + QLatin1Char(' ');
+      r += QStringLiteral("all ") + n(QStringLiteral("InAllSum")) + QLatin1Char('/') + n(QStringLiteral("OuAllSum")) + QLatin1Char('/') + n(QStringLiteral("AllSum"));
+      rows << r;
     }
     EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
   }
