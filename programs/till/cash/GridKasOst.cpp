@@ -188,6 +188,8 @@ TFormKasOst::TFormKasOst(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormKasOst"));
   DesignCaption = QStringLiteral("Остаток по кассе");
   setWindowTitle(DesignCaption);
+  // Written on OK only: a balance stored at opening would already replace the one it copies.
+  NoModeCheck = true;
   auto* w = new QWidget(this);
   w->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(w);

@@ -23,6 +23,7 @@
 #include "KasSection.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
+#include "WindowActions.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -221,6 +222,13 @@ TEST_F(TillReportsTest, BalanceProposedDate) {
   Balance(9, "1");
   Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst) VALUES ('P9','%1',1)").arg(Iso(3, 12)));
   EXPECT_EQ(list.NewBalanceDate(), D(3, 12));
+  // A listed balance is read for a change.
+  amb::test::ScriptedPrompter prompter;
+  int action = actChange;
+  list.ShowPlain();
+  list.Reopen();
+  list.CheckAction(action, Variant(Scalar(QStringLiteral("SELECT MIN(Id) FROM KassOst")).toInt()));
+  EXPECT_EQ(action, actChange) << prompter.Texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
