@@ -9,6 +9,7 @@
 #include "DateUtils.h"
 #include "KasFlt.h"
 #include "KasSection.h"
+#include "FldRec.h"
 #include "RecSource.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -82,14 +83,20 @@ TGridKODay::TGridKODay(QWidget* Parent) : TGridKasOrd(Parent) {
   layout()->addWidget(PTotals);
   PTotals->Show(Totals);
 
-  // The budget of the window is the program's current one.
-  if (TTableRec* rec = BudgetChoiceRecord()) {
-    FBudSource = new TRecSource;
-    FBudSource->SetTableRec(rec);
-    EBudCode->SetDataSource(FBudSource);
-    EBudCode->SetupForRef(BudgetRef(), EBudCode->width(), nullptr, true, 4);
-    FBudSource->OnRecordChanged = [this](TFldRec*) { Changed(); };
-  }
+  // The window's budget is the program's current one: a choice here changes it.
+  FBudRec.SetRecName(QStringLiteral("BudSel"));
+  FBudRec.DeclareFields(QStringList{QStringLiteral("BudCode INTEGER")});
+  FBudRec.FieldByName(QStringLiteral("BudCode"))->SetAsInteger(CurrentBudCode());
+  FBudSource = new TRecSource;
+  FBudSource->SetTableRec(&FBudRec);
+  EBudCode->SetDataSource(FBudSource);
+  EBudCode->SetupForRef(BudgetRef(), EBudCode->width(), nullptr, true, 4);
+  FBudSource->OnRecordChanged = [this](TFldRec*) {
+    const int code = FBudRec.FieldByName(QStringLiteral("BudCode"))->GetAsInteger();
+    if (code == CurrentBudCode()) return;
+    SetCurrentBudCode(code);
+    Changed();
+  };
 
   QMenu* menu = AddMenu("NDayMenu", QStringLiteral("Отчеты"), 0);
   NKassRep = AddMenuItem(menu, "NKassRep", QStringLiteral("Отчет кассира"), 0);
@@ -247,8 +254,8 @@ void TGridKODay::CheckAction(int& Action, const Variant& Key) {
 
 void TGridKODay::AfterReopen() {
   TGridKasOrd::AfterReopen();
-  QString t = windowTitle();
-  setWindowTitle(t);
+  if (FBudRec.FieldByName(QStringLiteral("BudCode"))->GetAsInteger() != CurrentBudCode())
+    FBudRec.FieldByName(QStringLiteral("BudCode"))->SetAsInteger(CurrentBudCode());
 }
 
 void TGridKODay::NKassRepClick() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "GridKasBook.h"
 #include "GridKasOrd.h"
+#include "TableRec.h"
 
 class QCheckBox;
 class TAmbFldRefLookup;
@@ -48,6 +49,7 @@ private:
   QString DayCondition(const QString& Prefix) const;
   QString DayCouCondition(const QString& Expr) const;
   void Changed();
+  TTableRec FBudRec;
   TRecSource* FBudSource = nullptr;
   TDateTime FShownDay;
   bool FReopening = false;
