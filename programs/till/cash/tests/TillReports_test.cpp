@@ -171,6 +171,8 @@ TEST_F(TillReportsTest, CashierReportRows) {
   EXPECT_EQ(Plain(b->PTotals->LRasNo), U("40,00"));
   EXPECT_EQ(Plain(b->PTotals->LEndAll), U("275,00"));
   EXPECT_TRUE(b->windowTitle().startsWith(U("Отчет кассира "))) << b->windowTitle().toStdString();
+  b->resize(1100, 520);
+  EXPECT_TRUE(amb::test::grabPng(b, amb::test::screensFolder() + QStringLiteral("/GridKasBook.png")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname='tmp_kassrep' AND relpersistence='t'")), QStringLiteral("0"));
 }
 
@@ -272,6 +274,10 @@ TEST_F(TillReportsTest, DailyWindow) {
     EXPECT_EQ(w.Totals.OutCount, c.Out);
     EXPECT_EQ(Plain(w.PTotals->LBegBud), U(c.BegBud));
     EXPECT_EQ(Plain(w.PTotals->LPriBud), U(c.PriBud));
+    if (c.Mode == -1 && c.Day == 4) {
+      w.resize(1100, 520);
+      EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/GridKODay.png")));
+    }
   }
   struct Src {
     bool B, P, C;
