@@ -186,36 +186,38 @@ void TGridKasBook::BuildTables(TAmbQuery* Q) {
                        QStringLiteral(" NULL,Deb ") + path + QStringLiteral(" NULL,Cre ") + path +
                        QStringLiteral(" NULL,RegCode INT NULL,BudType SMALLINT NULL,PriBud NUMERIC(19,4) NULL,RasBud NUMERIC(19,4) NULL,") +
                        QStringLiteral("PriNo NUMERIC(19,4) NULL,RasNo NUMERIC(19,4) NULL)")});
-  const auto side = [](const char* Test) {
-    return QStringLiteral("CASE WHEN k.FlgDir") + QLatin1String(Test) +
-           QStringLiteral("0 THEN CASE COALESCE(Prv.KeyProv,0) WHEN 0 THEN COALESCE(k.SumDoc,0) ELSE COALESCE(Prv.SumPrv,0) END ELSE NULL END");
+  // The row's amount: the entry's, or the order's own for an order without entries.
+  const QString amount = QStringLiteral("CASE COALESCE(Prv.KeyProv,0) WHEN 0 THEN COALESCE(k.SumDoc,0) ELSE COALESCE(Prv.SumPrv,0) END");
+  const QString bud = QStringLiteral("COALESCE(k.SrcFin,0)=1");
+  // Budget rows fill the first pair, the others the second (whose first pair reads 0); the
+  // smallest entry key of the order marks its first row.
+  const auto pair = [&](const char* Dir, bool Budget) {
+    return QStringLiteral("CASE WHEN ") + (Budget ? bud : QStringLiteral("NOT ") + bud) + QStringLiteral(" THEN CASE WHEN k.FlgDir") +
+           QLatin1String(Dir) + QStringLiteral("0 THEN ") + amount + QStringLiteral(" END ELSE ") +
+           (Budget ? QStringLiteral("0") : QStringLiteral("NULL")) + QStringLiteral(" END");
   };
   kasrep::Exec(Q, {QStringLiteral("INSERT INTO ") + kRep +
-                       QStringLiteral("(FlgDir,KeyProv,Code,NumDoc,Datereg,KorrName,Deb,Cre,RegCode,BudType,PriBud,RasBud)"),
-                   QStringLiteral("SELECT k.FlgDir,Prv.KeyProv,k.Code,k.NumDoc,k.DateReg,"),
+                       QStringLiteral("(FlgDir,KeyProv,MinKeyProv,Code,NumDoc,Datereg,KorrName,Deb,Cre,RegCode,BudType,PriBud,RasBud,PriNo,RasNo)"),
+                   QStringLiteral("SELECT k.FlgDir,Prv.KeyProv,MIN(Prv.KeyProv) OVER (PARTITION BY k.Code),k.Code,k.NumDoc,k.DateReg,"),
                    QStringLiteral("left(rtrim(COALESCE(k.KorrName,''))||' '||ltrim(COALESCE(k.KorrRep,'')),") +
                        QString::number(kasrep::KorrNameType().mid(8).chopped(1).toInt()) + QStringLiteral("),Prv.Deb,Prv.Cre,k.RegCode,"),
-                   QStringLiteral("CASE COALESCE(k.SrcFin,0) WHEN 1 THEN 1 ELSE 0 END,") + side("=") + QLatin1Char(',') + side("<>"),
+                   QStringLiteral("CASE WHEN ") + bud + QStringLiteral(" THEN 1 ELSE 0 END,") + pair("=", true) + QLatin1Char(',') + pair("<>", true) +
+                       QLatin1Char(',') + pair("=", false) + QLatin1Char(',') + pair("<>", false),
                    QStringLiteral("FROM KASSORDER k LEFT OUTER JOIN BUHPROV Prv ON Prv.Doc_id=k.Code AND Prv.Table_id='korder'"),
                    QStringLiteral("WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
-                       KasOrdCondition(QStringLiteral("k"), true) + QLatin1Char(';'),
-                   // Each right-hand side reads the row as it was before the update.
-                   QStringLiteral("UPDATE ") + kRep + QStringLiteral(" SET PriBud=0,RasBud=0,PriNo=PriBud,RasNo=RasBud WHERE COALESCE(BudType,0)=0;"),
-                   QStringLiteral("UPDATE ") + kRep + QStringLiteral(" Dst SET MinKeyProv=(SELECT MIN(Src.KeyProv) FROM ") + kRep +
-                       QStringLiteral(" Src WHERE Src.Code=Dst.Code)")});
+                       KasOrdCondition(QStringLiteral("k"), true)});
 
   Totals = TKasTotals();
   Q->Close();
-  RunQueryLines(Q, true, {QStringLiteral("SELECT COALESCE(FlgDir,0),COUNT(*) FROM ") + kRep +
-                          QStringLiteral(" WHERE COALESCE(KeyProv,0)=COALESCE(MinKeyProv,0) GROUP BY COALESCE(FlgDir,0)")});
-  for (Q->First(); !Q->Eof(); Q->Next())
-    (Q->Fields(0)->AsInteger() == 0 ? Totals.InCount : Totals.OutCount) += Q->Fields(1)->AsInteger();
-  Q->Close();
-  RunQueryLines(Q, true, {QStringLiteral("SELECT SUM(ROUND(PriBud,2)),SUM(ROUND(RasBud,2)),SUM(ROUND(PriNo,2)),SUM(ROUND(RasNo,2)) FROM ") + kRep});
-  Totals.PriBud = CurrOf(Q, 0);
-  Totals.RasBud = CurrOf(Q, 1);
-  Totals.PriNo = CurrOf(Q, 2);
-  Totals.RasNo = CurrOf(Q, 3);
+  RunQueryLines(Q, true, {QStringLiteral("SELECT COUNT(*) FILTER (WHERE COALESCE(FlgDir,0)=0 AND COALESCE(KeyProv,0)=COALESCE(MinKeyProv,0)),"),
+                          QStringLiteral("COUNT(*) FILTER (WHERE COALESCE(FlgDir,0)<>0 AND COALESCE(KeyProv,0)=COALESCE(MinKeyProv,0)),"),
+                          QStringLiteral("SUM(ROUND(PriBud,2)),SUM(ROUND(RasBud,2)),SUM(ROUND(PriNo,2)),SUM(ROUND(RasNo,2)) FROM ") + kRep});
+  Totals.InCount = Q->Fields(0)->AsInteger();
+  Totals.OutCount = Q->Fields(1)->AsInteger();
+  Totals.PriBud = CurrOf(Q, 2);
+  Totals.RasBud = CurrOf(Q, 3);
+  Totals.PriNo = CurrOf(Q, 4);
+  Totals.RasNo = CurrOf(Q, 5);
   Q->Close();
   ComputeOpening(Q);
 }
