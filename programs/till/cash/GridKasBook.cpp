@@ -13,6 +13,15 @@
 #include "KasFlt.h"
 #include "KasSection.h"
 #include "Prompter.h"
+#include "PrKassRepForm.h"
+#include "PrintPanel.h"
+#include "Firm.h"
+#include "DateTexts.h"
+#include "MoneyWords.h"
+#include "ReportConfig.h"
+#include "FldRec.h"
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "WindowActions.h"
@@ -142,7 +151,106 @@ TGridKasBook::TGridKasBook(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
   h->addWidget(page);
   layout()->addWidget(bottom);
   PTotals->Show(Totals);
+
+  KasBookConfig();
+  NKasBook = RepCfgList().CreateMenuItem(
+      this, QStringLiteral("KasBook"),
+      [this](QObject* Sender) {
+        const int kind = static_cast<TRepMenuItem*>(Sender)->Kind;
+        RunCommand([this, kind] { Print(kind); });
+      },
+      {1, 2, 6});
+  NKasBook->setObjectName(QStringLiteral("NKasBook"));
+  QAction* first = nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first();
+  nPrints->insertAction(first, NKasBook);
+  BtnPrintRep = new QAction(QStringLiteral("Печать"), this);
+  BtnPrintRep->setObjectName(QStringLiteral("BtnPrintRep"));
+  BtnPrintRep->setToolTip(QStringLiteral("Печать отчета"));
+  connect(BtnPrintRep, &QAction::triggered, this, [this] { RunCommand([this] { Print(2); }); });
+  ButtonBar->insertAction(ButtonBar->actions().isEmpty() ? nullptr : ButtonBar->actions().first(), BtnPrintRep);
   resize(900, 560);
+}
+
+namespace {
+
+// "/Surname I. O./" of an employee of the cash settings; empty without one.
+QString Signature(TAmbQuery* Q, const char* Setting) {
+  TKasSection* kas = nullptr;
+  try {
+    kas = KasSection();
+  } catch (const std::exception&) {
+  }
+  const int code = kas ? kas->SettingInt(QLatin1String(Setting)) : 0;
+  if (code == 0) return {};
+  const QString name = kasrep::Scalar(Q, {QStringLiteral("SELECT trim(COALESCE(family,'')||' '||COALESCE(Name,'')||' '||COALESCE(Patronymic,''))"
+                                                         " FROM Employee WHERE KeyEmp=") + SqlIntLiteral(code)});
+  return name.isEmpty() ? QString() : QLatin1Char('/') + ShortenPersonName(name) + QLatin1Char('/');
+}
+
+}  // namespace
+
+void TGridKasBook::Print(int Kind) {
+  TRepCfgKasBook* cfg = KasBookConfig();
+  if (Kind == 6) {
+    cfg->Setup();
+    return;
+  }
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active()) return;
+  const bool day = DateBeg == DateEnd;
+  TPrKassRepForm form(this);
+  TPrintDopParam dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  form.LVarList->SetCaption(dialog.EList->text().trimmed());
+  form.LFirmName->SetCaption(kasrep::Scalar(QTmp.get(), {QStringLiteral("SELECT Name FROM Firm WHERE Code=") + SqlIntLiteral(CurrentFirmCode())}).trimmed());
+  if (day) {
+    form.LBegTitle->SetCaption(QStringLiteral("Остаток на начало дня"));
+    form.LSumTitle->SetCaption(QStringLiteral("Итого за день"));
+    form.LEndTitle->SetCaption(QStringLiteral("Остаток на конец дня"));
+    form.LEndAllTitle->SetCaption(QStringLiteral("Общий остаток денежных средств в кассе на конец дня"));
+  }
+  bool ok = false;
+  const int firstPage = EPageNo->text().trimmed().toInt(&ok);
+  const QString when = day ? DateTextQuotedOrBlank(QString(), DateBeg) : QStringLiteral("период ") + PeriodText(false, DateBeg, DateEnd);
+  QString title = QStringLiteral("Касса за ") + when;
+  if (CurrentBudCode() != 0) title += QStringLiteral(" (") + CurrentBudName().trimmed() + QLatin1Char(')');
+  form.LTitle->SetCaption(title);
+  form.SheetLine = QStringLiteral("Количество листов кассовой книги за ") + when;
+  form.LFondStat->SetCaption(KasFltFondStat >= 1 ? QStringLiteral("ФОНДОВЫЙ") : QString());
+  form.LFondStat->setVisible(KasFltFondStat >= 1);
+  form.LKasName->SetCaption(Signature(QTmp.get(), "CodeKas"));
+  form.LGlbName->SetCaption(Signature(QTmp.get(), "CodeGlb"));
+  form.LInCount->SetCaption(NumberInWords(GenderMasculine, QStringLiteral("Ноль"), Currency::FromInt(Totals.InCount)));
+  form.LOutCount->SetCaption(NumberInWords(GenderMasculine, QStringLiteral("Ноль"), Currency::FromInt(Totals.OutCount)));
+  form.LBegBud->SetCaption(Money(Totals.BegBud));
+  form.LBegNo->SetCaption(Money(Totals.BegNo));
+  form.LPriBud->SetCaption(Money(Totals.PriBud));
+  form.LRasBud->SetCaption(Money(Totals.RasBud));
+  form.LPriNo->SetCaption(Money(Totals.PriNo));
+  form.LRasNo->SetCaption(Money(Totals.RasNo));
+  form.LEndBud->SetCaption(Money(Totals.EndBud()));
+  form.LEndNo->SetCaption(Money(Totals.EndNo()));
+  form.LEndAll->SetCaption(Money(Totals.EndBud() + Totals.EndNo()));
+  form.DetailPP->SetQuery(ds);
+  const int row = ds->RecNo();
+  const bool preview = Kind == 2;
+  const auto once = [&](const QString& Caption, int Counter) {
+    form.LRepCaption->SetCaption(Caption);
+    form.PageCounter = Counter;
+    form.FirstHeader = true;
+    ds->First();
+    cfg->PrintReport(TPrTitleFormClass(), 1, preview, true, &form);
+  };
+  struct TRestore {
+    TDataSet* Ds;
+    int Row;
+    ~TRestore() {
+      if (Ds->Active() && Row > 0) Ds->SetRecNo(Row);
+    }
+  } restore{ds, row};
+  const bool sheet = dialog.EPrintList->isChecked(), report = dialog.EPrintRep->isChecked();
+  if (sheet) once(QStringLiteral("Вкладной лист кассовой книги"), ok ? firstPage : 0);
+  if (report) once(QStringLiteral("Отчет кассира"), sheet ? 0 : (ok ? firstPage : 0));
 }
 
 TGridKasBook::~TGridKasBook() = default;

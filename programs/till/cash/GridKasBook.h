@@ -51,8 +51,13 @@ public:
   TKasTotalsPanel* PTotals;
   QLineEdit* EPageNo;
 
+  QAction* NKasBook = nullptr;
+  QAction* BtnPrintRep = nullptr;
+
   void UpdateCaption();
   static QStringList WorkTables();
+  // "KasBook": 1 print, 2 preview, 6 the configuration.
+  void Print(int Kind);
 
   bool EditFilter() override;
   void PrepareQuery() override;

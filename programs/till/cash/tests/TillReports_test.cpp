@@ -1,6 +1,17 @@
 // The cash reports of till on the real test cluster: the cashier's report and its opening, the
 // daily window, the cash balances and the turnover and saldo-turnover statements.
+#include "AmbPreviewBox.h"
 #include "AmbQuery.h"
+#include "FakePrinterBackend.h"
+#include "LibMainHooks.h"
+#include "PrKassRepForm.h"
+// Both fixtures print QStrings for the test output; the accounting one is kept.
+#define PrintTo PrintToUnused
+#include "PrintTestSupport.h"
+#undef PrintTo
+#include "PrnGridStruct.h"
+#include "SystemPrinter.h"
+#include "PreviewForm.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
 #include "BuhRepParams.h"
@@ -25,6 +36,7 @@
 #include "SessionSettings.h"
 #include "WindowActions.h"
 
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -491,6 +503,99 @@ TEST_F(TillReportsTest, SaldoTurnoverByCode) {
     }
     EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The loose sheet and the cashier's report: sheets numbered from "Лист", a blank first number
+// for an empty one, the report numbered anew after the sheet, the counts in words.
+class KasBookPrintTest : public TillReportsTest {
+protected:
+  void SetUp() override {
+    TillReportsTest::SetUp();
+    InstallLibMainHooks();
+    InstallPrintHooks();
+    SystemPrinter().SelectPrinter(0);
+    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    // Enough orders without entries for two pages.
+    Admin->Exec(QStringLiteral("INSERT INTO KASSORDER (Code,FlgDir,Stat,NumDoc,DateDoc,DateReg,SumDoc,BudCode,SrcFin,RegCode,KorrName,Place)"
+                               " SELECT g, g % 2, 0, g, '%1', '%1', 10, 1, 1, 7, 'Корр ' || g, 'P1' FROM generate_series(1, 70) g")
+                    .arg(Iso(3, 4)));
+  }
+  void TearDown() override {
+    amb::test::ForgetPrintHooks();
+    ReplacePreviewPrinter(FPrevious);
+    TillReportsTest::TearDown();
+  }
+  // The texts of each printed page, after the dialog is answered with the two boxes.
+  QStringList Print(const QString& Sheet, bool List, bool Report, const QString& Pdf = QString()) {
+    TGridKasBook* b = OpenBook(4, 4);
+    b->EPageNo->setText(Sheet);
+    amb::test::onModal([=](QWidget* W) {
+      auto* d = qobject_cast<TPrintDopParam*>(W);
+      ASSERT_NE(d, nullptr);
+      d->EPrintList->setChecked(List);
+      d->EPrintRep->setChecked(Report);
+      d->BtnOk->click();
+    });
+    Box.Printer()->PdfFileName = Pdf;
+    b->Print(2);
+    Box.Printer()->PdfFileName.clear();
+    QStringList pages;
+    for (int i = 0; i < Box.Printer()->PageCount(); ++i) pages << prtest::Texts(prtest::Walk(Box.Printer()->GetPagePicture(i))).join(QLatin1Char('|'));
+    return pages;
+  }
+  static bool Has(const QString& Page, const QString& Text) { return Page.split(QLatin1Char('|')).contains(Text); }
+  amb::test::ScriptedPrompter Prompter;
+  TFakePrinterBackend Office{{prtest::Printer("Office")}};
+  TAmbPreviewBox Box;
+  TPrinterPreview* FPrevious = nullptr;
+};
+
+TEST_F(KasBookPrintTest, SheetNumbers) {
+  struct Case {
+    const char* Name;
+    const char* Sheet;
+    bool List, Report;
+    QStringList Numbers;  // the page number on each page, "" for none
+    const char* Last;
+  };
+  const Case cases[] = {
+      {"sheet 5", "5", false, true, {"5", "6"}, " - 7"},
+      {"no sheet", "", false, true, {"", "1"}, " - 2"},
+      // The preview keeps the last document: the report after the sheet, numbered anew.
+      {"both: the report anew", "5", true, true, {"", "1"}, " - 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QStringList pages = Print(U(c.Sheet), c.List, c.Report);
+    ASSERT_EQ(pages.size(), c.Numbers.size());
+    for (int i = 0; i < pages.size(); ++i) {
+      const QString n = c.Numbers[i];
+      if (!n.isEmpty()) {
+        EXPECT_TRUE(Has(pages[i], n)) << i << " " << pages[i].left(300).toStdString();
+      }
+      if (i + 1 < pages.size()) {
+        EXPECT_EQ(Has(pages[i], U("Остаток на начало дня")), i == 0) << i;
+      }
+    }
+    EXPECT_TRUE(pages.last().contains(U("Количество листов кассовой книги за ")));
+    EXPECT_TRUE(pages.last().contains(U(c.Last))) << pages.last().right(200).toStdString();
+  }
+}
+
+TEST_F(KasBookPrintTest, CashierReportInPdf) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("kasbook.pdf"));
+  Print(QString(), false, true, pdf);
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString t = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  for (const char* s : {"Отчет кассира", "Касса за", "Форма 0504514", "Итого за день", "Тридцать пять", "Корр 1"})
+    EXPECT_TRUE(t.contains(U(s))) << s;
 }
 
 }  // namespace
