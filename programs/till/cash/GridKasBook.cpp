@@ -306,7 +306,7 @@ void TGridKasBook::BuildTables(TAmbQuery* Q) {
   };
   kasrep::Exec(Q, {QStringLiteral("INSERT INTO ") + kRep +
                        QStringLiteral("(FlgDir,KeyProv,MinKeyProv,Code,NumDoc,Datereg,KorrName,Deb,Cre,RegCode,BudType,PriBud,RasBud,PriNo,RasNo)"),
-                   QStringLiteral("SELECT k.FlgDir,Prv.KeyProv,MIN(Prv.KeyProv) OVER (PARTITION BY k.Code),k.Code,k.NumDoc,k.DateReg,"),
+                   QStringLiteral("SELECT k.FlgDir,Prv.KeyProv,NULL,k.Code,k.NumDoc,k.DateReg,"),
                    QStringLiteral("left(rtrim(COALESCE(k.KorrName,''))||' '||ltrim(COALESCE(k.KorrRep,'')),") +
                        QString::number(kasrep::KorrNameType().mid(8).chopped(1).toInt()) + QStringLiteral("),Prv.Deb,Prv.Cre,k.RegCode,"),
                    QStringLiteral("CASE WHEN ") + bud + QStringLiteral(" THEN 1 ELSE 0 END,") + pair("=", true) + QLatin1Char(',') + pair("<>", true) +
@@ -316,16 +316,19 @@ void TGridKasBook::BuildTables(TAmbQuery* Q) {
                        KasOrdCondition(QStringLiteral("k"), true)});
 
   Totals = TKasTotals();
+  // One count per order: the orders themselves under the same restriction.
   Q->Close();
-  RunQueryLines(Q, true, {QStringLiteral("SELECT COUNT(*) FILTER (WHERE COALESCE(FlgDir,0)=0 AND COALESCE(KeyProv,0)=COALESCE(MinKeyProv,0)),"),
-                          QStringLiteral("COUNT(*) FILTER (WHERE COALESCE(FlgDir,0)<>0 AND COALESCE(KeyProv,0)=COALESCE(MinKeyProv,0)),"),
-                          QStringLiteral("SUM(ROUND(PriBud,2)),SUM(ROUND(RasBud,2)),SUM(ROUND(PriNo,2)),SUM(ROUND(RasNo,2)) FROM ") + kRep});
+  RunQueryLines(Q, true, {QStringLiteral("SELECT COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)=0),COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)<>0)"),
+                          QStringLiteral("FROM KASSORDER k WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") +
+                              SqlDateLiteral(DateEnd) + KasOrdCondition(QStringLiteral("k"), true)});
   Totals.InCount = Q->Fields(0)->AsInteger();
   Totals.OutCount = Q->Fields(1)->AsInteger();
-  Totals.PriBud = CurrOf(Q, 2);
-  Totals.RasBud = CurrOf(Q, 3);
-  Totals.PriNo = CurrOf(Q, 4);
-  Totals.RasNo = CurrOf(Q, 5);
+  Q->Close();
+  RunQueryLines(Q, true, {QStringLiteral("SELECT SUM(ROUND(PriBud,2)),SUM(ROUND(RasBud,2)),SUM(ROUND(PriNo,2)),SUM(ROUND(RasNo,2)) FROM ") + kRep});
+  Totals.PriBud = CurrOf(Q, 0);
+  Totals.RasBud = CurrOf(Q, 1);
+  Totals.PriNo = CurrOf(Q, 2);
+  Totals.RasNo = CurrOf(Q, 3);
   Q->Close();
   ComputeOpening(Q);
 }
@@ -373,7 +376,21 @@ void TGridKasBook::BuildQuery() {
   TGridTools::BuildQuery();
   QString order;
   GetOrderByClause(order);
-  qSelect->SQL().Assign({QStringLiteral("SELECT FlgDir,KeyProv,MinKeyProv,Code,NumDoc,DateReg,KorrName,Deb,Cre,PriBud,RasBud,PriNo,RasNo,RegCode,"),
+  // The smallest entry of each order marks its first row. Over order-level sort columns the
+  // partition is the order's own prefix of the sort, so one sort serves both.
+  QString sort;
+  GetOrderBy(sort);
+  QStringList prefix;
+  static const QStringList orderLevel{QStringLiteral("datereg"), QStringLiteral("flgdir"), QStringLiteral("numdoc"), QStringLiteral("korrname"),
+                                      QStringLiteral("regcode"), QStringLiteral("code")};
+  for (const QString& part : sort.split(QLatin1Char(','))) {
+    const QString col = part.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+    if (col == QLatin1String("keyprov") || !orderLevel.contains(col)) break;
+    prefix << col;
+  }
+  if (!prefix.contains(QLatin1String("code"))) prefix = QStringList{QStringLiteral("code")};
+  qSelect->SQL().Assign({QStringLiteral("SELECT FlgDir,KeyProv,MIN(KeyProv) OVER (PARTITION BY ") + prefix.join(QLatin1Char(',')) +
+                             QStringLiteral(") MinKeyProv,Code,NumDoc,DateReg,KorrName,Deb,Cre,PriBud,RasBud,PriNo,RasNo,RegCode,"),
                          QStringLiteral("CASE WHEN COALESCE(PriBud,0)=0 AND COALESCE(PriNo,0)=0 THEN Deb ELSE Cre END KorrSch"),
                          QStringLiteral("FROM ") + kRep, order});
 }
