@@ -40,6 +40,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLabel>
 
 using entrytest::U;
@@ -596,6 +599,41 @@ TEST_F(KasBookPrintTest, CashierReportInPdf) {
   const QString t = QString::fromUtf8(text.readAllStandardOutput()).simplified();
   for (const char* s : {"Отчет кассира", "Касса за", "Форма 0504514", "Итого за день", "Тридцать пять", "Корр 1"})
     EXPECT_TRUE(t.contains(U(s))) << s;
+}
+
+}  // namespace
+
+namespace {
+
+// Off the head centre the filter always restricts to the own centre; "Применить" makes the
+// dialog's values the program's, and the period returns to the window.
+TEST_F(TillReportsTest, FilterForcesOwnCentre) {
+  KasFltWithReg = false;
+  KasFltRegCode = 0;
+  TGridKasBook b;
+  TFormFltKasBook* seen = nullptr;
+  amb::test::onModal([&](QWidget* W) {
+    seen = qobject_cast<TFormFltKasBook*>(W);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(seen->EWithReg->isChecked());
+    EXPECT_FALSE(seen->EWithReg->isEnabled());
+    EXPECT_FALSE(seen->ERegCode->isEnabled());
+    seen->EDateBeg->SetDate(D(3, 2));
+    seen->EDateEnd->SetDate(D(3, 9));
+    seen->ESrcFin2->setChecked(true);
+    seen->EStatAny->setChecked(true);
+    seen->BtnOk->click();
+  });
+  ASSERT_TRUE(b.EditFilter());
+  EXPECT_TRUE(KasFltWithReg);
+  EXPECT_EQ(KasFltRegCode, 7);
+  EXPECT_EQ(KasFltStat, -1);
+  EXPECT_EQ(CurSrcFinSet(), QList<int>{2});
+  EXPECT_EQ(BuhRepSrcFin(), QList<int>{2}) << "the main book reads the same set";
+  EXPECT_EQ(b.DateBeg, D(3, 2));
+  EXPECT_EQ(b.DateEnd, D(3, 9));
+  EXPECT_EQ(KasOrdCondition(QStringLiteral("k"), true),
+            QStringLiteral(" AND k.SrcFin=2 AND COALESCE(k.FondStat,0)=0 AND COALESCE(k.RegCode,0)=7"));
 }
 
 }  // namespace
