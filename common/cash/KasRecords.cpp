@@ -248,6 +248,72 @@ bool TKasOrdRec::DoDelete() {
 
 TKasOstRec::TKasOstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("KassOst"), QStringLiteral("Id")); }
 
+namespace {
+
+// The steps inside the balance's transaction raise, so that a failed one rolls back the others;
+// the caller's own setting is back before the failure is reported.
+struct TRaiseGuard {
+  explicit TRaiseGuard(bool Saved) : Saved(Saved) { RaiseRecordErrors = true; }
+  ~TRaiseGuard() { RaiseRecordErrors = Saved; }
+  bool Saved;
+};
+
+}  // namespace
+
+void TKasOstRec::DeleteOthers(int Id) {
+  const auto value = [this](const char* Name) {
+    const TFldRec* f = FindField(QLatin1String(Name));
+    QString text = QStringLiteral("NULL");
+    if (f) GetValueLiteral(f, text);
+    return text;
+  };
+  QStringList lines{QStringLiteral("DELETE FROM KassOst WHERE Place IS NOT DISTINCT FROM ") + value("Place"),
+                    QStringLiteral("AND BudCode IS NOT DISTINCT FROM ") + value("BudCode") + QStringLiteral("::int"),
+                    QStringLiteral("AND SrcFin IS NOT DISTINCT FROM ") + value("SrcFin") + QStringLiteral("::int"),
+                    QStringLiteral("AND DateReg IS NOT DISTINCT FROM ") + value("DateReg") + QStringLiteral("::timestamp"),
+                    QStringLiteral("AND RegCode IS NOT DISTINCT FROM ") + value("RegCode") + QStringLiteral("::smallint")};
+  if (FindField(QStringLiteral("CBC")))
+    lines << QStringLiteral("AND COALESCE(CBC,'')=COALESCE(") + value("CBC") + QStringLiteral("::text,'')")
+          << QStringLiteral("AND COALESCE(COSGU,'')=COALESCE(") + value("COSGU") + QStringLiteral("::text,'')");
+  if (FindField(QStringLiteral("FondStat")))
+    lines << QStringLiteral("AND COALESCE(FondStat,0)=COALESCE(") + value("FondStat") + QStringLiteral("::int,0)");
+  if (Id != 0) lines << QStringLiteral("AND Id<>") + SqlIntLiteral(Id);
+  // Savers of balances queue here, so the later one removes what the earlier one committed.
+  RunQueryLines(Query(), false, {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('kassost'))")});
+  Query()->Close();
+  RunQueryLines(Query(), false, lines);
+  Query()->Close();
+}
+
+bool TKasOstRec::DoInsert() {
+  bool ok = false;
+  const bool saved = RaiseRecordErrors;
+  const bool done = InTransaction(*this, [&] {
+    TRaiseGuard guard(saved);
+    DeleteOthers(0);
+    ok = TTableRec::DoInsert();
+    if (!ok) throw EAbort();
+  });
+  RaiseRecordErrors = saved;
+  if (!done) {
+    if (TFldRec* f = FindField(QStringLiteral("Id"))) f->Clear();
+  }
+  return done && ok;
+}
+
+bool TKasOstRec::DoUpdate() {
+  bool ok = false;
+  const bool saved = RaiseRecordErrors;
+  const bool done = InTransaction(*this, [&] {
+    TRaiseGuard guard(saved);
+    DeleteOthers(FieldIntOf(*this, QStringLiteral("Id")));
+    ok = TTableRec::DoUpdate();
+    if (!ok) throw EAbort();
+  });
+  RaiseRecordErrors = saved;
+  return done && ok;
+}
+
 TKasCBCRec::TKasCBCRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("KassCBC"), QStringLiteral("Id")); }
 
 TKasCBCOperRec::TKasCBCOperRec(const QString& DatabaseName) {

@@ -58,9 +58,20 @@ private:
 };
 
 // A cash balance at the beginning of a day.
+// Saving one replaces any other balance of its day and key (place, budget, source, centre, code,
+// operation code, fund flag) in the same transaction; the table's unique index keeps it so
+// when two workstations save at once.
 class TKasOstRec : public TTableRec {
 public:
   explicit TKasOstRec(const QString& DatabaseName = QString());
+
+protected:
+  bool DoInsert() override;
+  bool DoUpdate() override;
+
+private:
+  // Deletes the other balances of the row's key; Id 0 matches every one.
+  void DeleteOthers(int Id);
 };
 
 // A line of a cash order by budget classification code.

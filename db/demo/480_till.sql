@@ -157,3 +157,22 @@ SELECT v.shifr, v.Name, v.CBC, v.COSGU, v.BudCode
                ('02', 'Приобретение канцтоваров', '00201040000000000500', '340', 1),
                ('03', 'Командировочные расходы', '00207020000000000500', '212', NULL::int)) AS v(shifr, Name, CBC, COSGU, BudCode)
  WHERE NOT EXISTS (SELECT 1 FROM KassCBCOper o WHERE o.CBC = v.CBC AND o.COSGU = v.COSGU AND COALESCE(o.BudCode, 0) = COALESCE(v.BudCode, 0));
+
+-- Today's receipt of the cashier, so that the daily window and the cashier's report of today
+-- have a movement, and the desk's balance at the beginning of the month.
+INSERT INTO KASSORDER (Code, FlgDir, Stat, FondStat, NumDoc, DateDoc, DateReg, SumDoc, SprKor, CodeKor, KorrName, KorrRep, Osnov,
+                       Comm, CodeType, FlgAcc, BudCode, SrcFin, RegCode, Place, Shuser, KeyPay) OVERRIDING SYSTEM VALUE
+VALUES (4809, 0, 0, 0, 3, date_trunc('day', LOCALTIMESTAMP)::timestamp(0), date_trunc('day', LOCALTIMESTAMP)::timestamp(0), 3200.00,
+        0, 0, 'Банк "Городской"', '', 'Поступление наличных из банка', 'Чек № 113', 4801, 0, 1, 1, 20, '02', 'admin', 0)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('kassorder', 'code'), GREATEST((SELECT MAX(Code) FROM KASSORDER), 1));
+INSERT INTO BUHPROV (Plan_Id, Place, Shuser, DateReg, DateDoc, NumDoc, Deb, Cre, SumPrv, Comm, Table_Id, Doc_Id, HTable_Id, HDoc_Id)
+SELECT 'ПЛАН', '02', 'admin', k.DateReg, k.DateDoc, k.NumDoc::text, '201.04', '201.11', k.SumDoc, k.Osnov, 'korder', k.Code, 'korder', k.Code
+  FROM KASSORDER k
+ WHERE k.Code = 4809 AND NOT EXISTS (SELECT 1 FROM BUHPROV WHERE Table_Id = 'korder' AND Doc_Id = 4809);
+INSERT INTO KassOst (Place, DateReg, SumOst, BudCode, SrcFin, RegCode, CBC, COSGU, FondStat)
+VALUES ('02', date_trunc('month', LOCALTIMESTAMP)::timestamp(0), 8000.00, 1, 1, 20, '', '', 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO KassCBC (KOCode, CBC, COSGU, SumAll, RegCode)
+SELECT 4809, '00011301995050000130', '130', 3200.00, 20
+ WHERE NOT EXISTS (SELECT 1 FROM KassCBC WHERE KOCode = 4809);

@@ -9,7 +9,13 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "FormIni.h"
+#include "GridKasBook.h"
+#include "GridKODay.h"
 #include "GridKasOrd.h"
+#include "GridKasOb.h"
+#include "GridKasOst.h"
+#include "GridKasSOCBC.h"
+#include "GridKasSo.h"
 #include "KasSection.h"
 #include "KassaArm.h"
 #include "MenuBuh.h"
@@ -81,8 +87,15 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
       if (TCustomArmSection* s = arm->FindSection(QStringLiteral("Bil"))) s->Configure();
   });
 
-  // The daily window, the balances, the reports and the journal of operations come later.
-  FMissing = {NGridKODay, NKasOst, NKassRep, nKasSo, nKasPrvOb, NKasSOCBC, NGridJO0511802ByZho};
+  connect(NGridKODay, &QAction::triggered, this, [this] { OpenDay(); });
+  connect(NKassRep, &QAction::triggered, this, [this] { OpenList<TGridKasBook>(); });
+  connect(NKasOst, &QAction::triggered, this, [this] { OpenList<TGridKasOst>(); });
+  connect(nKasSo, &QAction::triggered, this, [this] { OpenList<TGridKasSo>(); });
+  connect(nKasPrvOb, &QAction::triggered, this, [this] { OpenList<TGridKasOb>(); });
+  connect(NKasSOCBC, &QAction::triggered, this, [this] { OpenList<TGridKasSOCBC>(); });
+
+  // The journal of operations comes later.
+  FMissing = {NGridJO0511802ByZho};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -149,6 +162,21 @@ void TMainForm::UpdateStatus() {
   EShuser->setText(QStringLiteral("Пользователь: ") + user);
   PPlan->setText(QStringLiteral(" План счетов: ") + CurrentPlanId());
   ButtonBar->setEnabled(false);
+}
+
+TGridKODay* TMainForm::OpenDay() {
+  TGridKODay* day = nullptr;
+  FindOrCreateWindow(day);
+  TKasSection* kas = Kas();
+  day->SetStateMode(kas ? kas->SettingInt(QStringLiteral("KOAddStat")) : 0);
+  day->UpdateCaption();
+  RunList(day);
+  return day;
+}
+
+void TMainForm::RunList(TFormDataSet* List) {
+  int result = 0;
+  if (!MainFormHooks::ExecuteListWindow || !MainFormHooks::ExecuteListWindow(List, result)) List->Execute();
 }
 
 TGridKasOrd* TMainForm::OpenJournal(int Fond) {

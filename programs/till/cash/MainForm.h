@@ -54,6 +54,16 @@ public:
 
   // "Кассовые ордера" (Fond 0, tag 0) and "Фондовые ордера" (Fond 1, tag 1).
   TGridKasOrd* OpenJournal(int Fond);
+  // The window of class T behind a menu item, found or made, then run.
+  template <class T>
+  T* OpenList() {
+    T* list = nullptr;
+    FindOrCreateWindow(list);
+    RunList(list);
+    return list;
+  }
+  void RunList(class TFormDataSet* List);
+  class TGridKODay* OpenDay();
 
 private:
   QSet<QAction*> FMissing;

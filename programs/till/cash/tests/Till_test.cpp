@@ -104,7 +104,8 @@ TEST_F(TillTest, MainMenuByRights) {
   m->HideMissingItems = true;
   Kas->OrdersRights = MakeActionSet({actView});
   m->ApplyVisibility();
-  EXPECT_FALSE(m->NGridKODay->isVisible());
+  EXPECT_FALSE(m->NGridJO0511802ByZho->isVisible());
+  EXPECT_TRUE(m->NGridKODay->isVisible());
   EXPECT_TRUE(m->NKord->isVisible());
   m->UpdateStatus();
   EXPECT_EQ(m->EPlace->text(), U("Раб.место: P1"));

@@ -1,0 +1,296 @@
+#include "GridKasSOCBC.h"
+
+#include "AmbDBGridView.h"
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "CouSection.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "DateUtils.h"
+#include "StrUtils.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "GridPrintParms.h"
+#include "GridTemplate.h"
+#include "KasFlt.h"
+#include "KasSection.h"
+#include "SqlUtils.h"
+#include "WindowActions.h"
+
+namespace {
+
+const QString kCbc = QStringLiteral("tmp_CBC");
+const QString kEnd = QStringLiteral("tmp_EndCBC");
+// Three columns a code and five of the frame stay inside the server's 1600 columns.
+constexpr int kMaxServerCodes = 530;
+
+QString Num(int N) { return QString::number(N); }
+
+}  // namespace
+
+TGridKasSOCBC::TGridKasSOCBC(QWidget* Parent) : TGridPrint(Parent), QCols(std::make_unique<TAmbQuery>()) {
+  setObjectName(QStringLiteral("GridKasSOCBC"));
+  UseStandardPrint = true;
+  if (!qobject_cast<TDBFlt*>(Flt)) {
+    TCustomDBFlt* old = Flt;
+    Flt = new TDBFlt(this);
+    Flt->setObjectName(QStringLiteral("Flt"));
+    delete old;
+  }
+  qSelect->SetDatabaseName(kasrep::CashDatabaseName());
+  QCols->SetDatabaseName(qSelect->DatabaseName());
+  SetActions(MakeActionSet({actFilter}));
+  SetStoreColumns(true);
+  SetAutoWidth(true);
+  auto* flt = static_cast<TDBFlt*>(Flt);
+  flt->Title = QStringLiteral("Фильтр для Сальдо-оборотной ведомости по КБК");
+  const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
+  const QDate today = QDate::currentDate();
+  auto* beg = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltDateSimple"), flt, nullptr, QStringLiteral("DateDoc"), QString(),
+                                                       QStringLiteral("Начало"), QStringLiteral("FltBeg"), atEnd()));
+  beg->SetValue(TDateTime::EncodeDate(today.year(), today.month(), 1).Value());
+  beg->SetIsOn(true);
+  auto* end = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltDateSimple"), flt, nullptr, QStringLiteral("DateDoc"), QString(),
+                                                       QStringLiteral("Окончание"), QStringLiteral("FltEnd"), atEnd()));
+  end->SetValue(TDateTime::EncodeDate(today.year(), today.month(), today.daysInMonth()).Value());
+  end->SetIsOn(true);
+  FltBeg = beg;
+  FltEnd = end;
+  FltCou = AddCouFilter(flt, QStringLiteral("RegCode"));
+  if (kasrep::KasHasFondStat()) {
+    FltFondStat = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QStringLiteral("FondStat"), QString(),
+                                                           QStringLiteral("Фондовые"), QStringLiteral("FltFondStat"), atEnd()));
+    FltFondStat->SetIsOn(true);
+  }
+  // The window builds its own conditions from these fields.
+  for (TFltField* f : {FltBeg, FltEnd, static_cast<TFltField*>(FltCou), static_cast<TFltField*>(FltFondStat)})
+    if (f) f->ToSQL = false;
+  Grid->HeaderLines = 2;
+  resize(1000, 480);
+}
+
+TGridKasSOCBC::~TGridKasSOCBC() = default;
+
+QStringList TGridKasSOCBC::WorkTables() { return {kEnd, kCbc}; }
+
+TDateTime TGridKasSOCBC::DateBeg() const { return TDateTime(static_cast<TFltNumeric*>(FltBeg)->Value()); }
+TDateTime TGridKasSOCBC::DateEnd() const { return TDateTime(static_cast<TFltNumeric*>(FltEnd)->Value()); }
+
+TCustomGridPrintParms* TGridKasSOCBC::CreatePrintParms() {
+  TCustomGridPrintParms* parms = TGridPrint::CreatePrintParms();
+  if (auto* p = dynamic_cast<TGridPrintParms*>(parms)) p->Orientation = 1;
+  return parms;
+}
+
+void TGridKasSOCBC::UpdateCaption() {
+  QString t = QStringLiteral("Сальдо-оборотная ведомость по КБК ") + PeriodText(false, DateBeg(), DateEnd());
+  if (CurrentBudCode() != 0) t += QStringLiteral(" (") + CurrentBudName().trimmed() + QLatin1Char(')');
+  setWindowTitle(t);
+}
+
+QString TGridKasSOCBC::FondPart(const QString& Prefix, bool Balances) const {
+  if (!FltFondStat || !FltFondStat->GetIsOn()) return {};
+  if (Balances ? !kasrep::KassOstHasFondStat() : !kasrep::KasHasFondStat()) return {};
+  return QStringLiteral(" AND COALESCE(") + Prefix + QStringLiteral("FondStat,0)=") + SqlIntLiteral(FltFondStat->Value ? 1 : 0);
+}
+
+QString TGridKasSOCBC::CouPart(const QString& Expr) const {
+  QString sql;
+  CouCondition(QString(), OwnCouNo(), FltCou, sql, Expr);
+  return sql.isEmpty() ? QString() : QStringLiteral(" AND (") + sql + QLatin1Char(')');
+}
+
+void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
+  const QString bud = CurrentBudCode() != 0 ? QStringLiteral(" AND BudCode=") + SqlIntLiteral(CurrentBudCode()) : QString();
+  const QString koBud = CurrentBudCode() != 0 ? QStringLiteral(" AND KO.BudCode=") + SqlIntLiteral(CurrentBudCode()) : QString();
+  const QString beg = SqlDateLiteral(DateBeg()), end = SqlDateLiteral(DateEnd());
+  const QString ostWhere = bud + FondPart(QString(), true) + CouPart(QStringLiteral("RegCode"));
+  const QString koWhere = FondPart(QStringLiteral("KO."), false) + koBud + CouPart(QStringLiteral("CBC.RegCode"));
+  const QString code = QStringLiteral("COALESCE(CBC.CBC,'')||COALESCE(CBC.COSGU,'')");
+  kasrep::DropQuiet(Q, WorkTables());
+  const QString d0 = kasrep::Scalar(Q, {QStringLiteral("SELECT to_char(MAX(DateReg),'YYYY-MM-DD HH24:MI:SS') FROM KassOst WHERE DateReg<=") + beg + ostWhere});
+  const QString d0Lit = d0.isEmpty() ? QString() : SqlStrLiteral(d0) + QStringLiteral("::timestamp");
+  const QString since = d0.isEmpty() ? QString() : QStringLiteral(" AND KO.DateDoc>=") + d0Lit;
+  QStringList steps{QStringLiteral("CREATE TEMP TABLE ") + kCbc +
+                    QStringLiteral("(NN SMALLINT NULL,FlgDir SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,CBC VARCHAR(28) NULL,SumAll NUMERIC(19,4) NULL);")};
+  const bool withCodes = kasrep::KassOstHasCBC();
+  Currency opening;
+  if (withCodes) {
+    if (!d0.isEmpty())
+      steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,SumAll) SELECT 1,COALESCE(CBC,'')||COALESCE(COSGU,''),SUM(SumOst) FROM KassOst") +
+                   QStringLiteral(" WHERE DateReg=") + d0Lit + ostWhere + QStringLiteral(" GROUP BY 1,2 HAVING SUM(SumOst)<>0;");
+    const QString signedSum = QStringLiteral("SUM(CASE COALESCE(KO.FlgDir,0) WHEN 0 THEN CBC.SumAll ELSE -CBC.SumAll END)");
+    steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,SumAll) SELECT 1,") + code + QLatin1Char(',') + signedSum +
+                 QStringLiteral(" FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc<") + beg + since + QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere +
+                 QStringLiteral(" GROUP BY 2 HAVING ") + signedSum + QStringLiteral("<>0;");
+    // A positive opening is a receipt of the opening line, a negative one an expense.
+    steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,DateDoc,FlgDir,SumAll) SELECT 0,CBC,NULL,") +
+                 QStringLiteral("CASE WHEN SUM(SumAll)>=0 THEN 0 ELSE 1 END,abs(SUM(SumAll)) FROM ") + kCbc +
+                 QStringLiteral(" GROUP BY CBC HAVING SUM(SumAll)<>0;")
+          << QStringLiteral("DELETE FROM ") + kCbc + QStringLiteral(" WHERE NN<>0;");
+  }
+  steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,FlgDir,DateDoc,CBC,SumAll) SELECT 1,COALESCE(KO.FlgDir,0),KO.DateDoc,") + code +
+               QStringLiteral(",SUM(CBC.SumAll) FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc>=") + beg + QStringLiteral(" AND KO.DateDoc<=") + end +
+               QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere + QStringLiteral(" GROUP BY 2,3,4 HAVING SUM(CBC.SumAll)<>0");
+  kasrep::Exec(Q, steps);
+  if (!withCodes) {
+    if (!d0.isEmpty()) {
+      const QString s = kasrep::Scalar(Q, {QStringLiteral("SELECT SUM(SumOst) FROM KassOst WHERE DateReg=") + d0Lit + ostWhere});
+      if (!s.isEmpty()) opening = Currency::Parse(s);
+    }
+    Q->Close();
+    RunQueryLines(Q, true, {QStringLiteral("SELECT COALESCE(KO.FlgDir,0),SUM(CBC.SumAll) FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc<") + beg + since +
+                            QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere + QStringLiteral(" GROUP BY 1")});
+    for (Q->First(); !Q->Eof(); Q->Next()) {
+      const Currency v = Q->Fields(1)->IsNull() ? Currency() : Q->Fields(1)->AsCurrency();
+      opening = Q->Fields(0)->AsInteger() == 0 ? opening + v : opening - v;
+    }
+    Q->Close();
+  }
+  Codes.clear();
+  QCols->Close();
+  RunQueryLines(QCols.get(), true, {QStringLiteral("SELECT DISTINCT CBC FROM ") + kCbc + QStringLiteral(" ORDER BY CBC")});
+  for (QCols->First(); !QCols->Eof(); QCols->Next()) Codes << QCols->Fields(0)->AsString();
+  QCols->Close();
+  if (Codes.size() > kMaxServerCodes)
+    throw EAmbError(QStringLiteral("Слишком много КБК для одной ведомости: ") + Num(int(Codes.size())));
+
+  QStringList cols, perCode, perCodeSums;
+  for (int n = 0; n < Codes.size(); ++n) {
+    for (const char* p : {"I_", "O_", "S_"}) {
+      cols << QLatin1String(p) + Num(n) + QStringLiteral(" NUMERIC(19,4) NULL");
+      perCode << QLatin1String(p) + Num(n);
+      perCodeSums << QStringLiteral("SUM(") + QLatin1String(p) + Num(n) + QLatin1Char(')');
+    }
+  }
+  QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kEnd + QStringLiteral("(NN SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,") +
+                      (cols.isEmpty() ? QString() : cols.join(QLatin1Char(',')) + QLatin1Char(',')) +
+                      QStringLiteral("InAllSum NUMERIC(19,4) NULL,OuAllSum NUMERIC(19,4) NULL,AllSum NUMERIC(19,4) NULL);"),
+                  QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,DateDoc) SELECT DISTINCT NN,DateDoc FROM ") + kCbc + QLatin1Char(';')};
+  const auto part = [](int Dir, const QString& Code) {
+    return QStringLiteral("(SELECT SUM(Src.SumAll) FROM ") + kCbc + QStringLiteral(" Src WHERE Src.FlgDir") + (Dir == 0 ? QStringLiteral("=0") : QStringLiteral("<>0")) +
+           (Code.isNull() ? QString() : QStringLiteral(" AND Src.CBC=") + SqlStrLiteral(Code)) +
+           QStringLiteral(" AND Src.DateDoc IS NOT DISTINCT FROM Dst.DateDoc AND Src.NN=Dst.NN)");
+  };
+  for (int n = 0; n < Codes.size(); ++n) {
+    const QString c = Codes[n].isNull() ? QStringLiteral("") : Codes[n];
+    sql << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" Dst SET I_") + Num(n) + QLatin1Char('=') + part(0, c) + QStringLiteral(",O_") + Num(n) +
+               QLatin1Char('=') + part(1, c) + QLatin1Char(';')
+        << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" SET S_") + Num(n) + QStringLiteral("=COALESCE(I_") + Num(n) + QStringLiteral(",0)-COALESCE(O_") +
+               Num(n) + QStringLiteral(",0);");
+  }
+  sql << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" Dst SET InAllSum=") + part(0, QString()) + QStringLiteral(",OuAllSum=") + part(1, QString()) +
+             QLatin1Char(';')
+      << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" SET AllSum=COALESCE(InAllSum,0)-COALESCE(OuAllSum,0);");
+  const QString codeCols = perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','));
+  const QString codeSums = perCodeSums.isEmpty() ? QString() : QLatin1Char(',') + perCodeSums.join(QLatin1Char(','));
+  sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,InAllSum,OuAllSum,AllSum") + codeCols +
+             QStringLiteral(") SELECT 2,SUM(InAllSum),SUM(OuAllSum),SUM(AllSum)") + codeSums + QStringLiteral(" FROM ") + kEnd + QStringLiteral(" WHERE NN=1;");
+  if (withCodes) {
+    sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,InAllSum,OuAllSum,AllSum") + codeCols +
+               QStringLiteral(") SELECT 3,SUM(InAllSum),SUM(OuAllSum),SUM(AllSum)") + codeSums + QStringLiteral(" FROM ") + kEnd +
+               QStringLiteral(" WHERE NN IN (0,2)");
+  } else {
+    sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,AllSum) VALUES (0,") + opening.ToString(4) + QStringLiteral(");")
+        << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,AllSum) SELECT 3,SUM(AllSum) FROM ") + kEnd + QStringLiteral(" WHERE NN IN (0,2)");
+  }
+  kasrep::Exec(Q, sql);
+}
+
+void TGridKasSOCBC::PrepareQuery() {
+  std::unique_ptr<TAmbQuery> q = std::make_unique<TAmbQuery>();
+  q->SetDatabaseName(qSelect->DatabaseName());
+  try {
+    BuildTables(q.get());
+    PrepareAndOpenQuery();
+  } catch (...) {
+    kasrep::DropQuiet(q.get(), WorkTables());
+    throw;
+  }
+  kasrep::DropQuiet(q.get(), WorkTables());
+}
+
+void TGridKasSOCBC::BuildQuery() {
+  TGridPrint::BuildQuery();
+  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + kEnd + QStringLiteral(" ORDER BY NN,DateDoc NULLS FIRST")});
+}
+
+void TGridKasSOCBC::GetColumns(QStringList& List) { List.clear(); }
+
+void TGridKasSOCBC::SetupFields(TDataSet* DataSet) {
+  TGridPrint::SetupFields(DataSet);
+  if (!DataSet) return;
+  QString money;
+  GetMoneyFormat(money);
+  for (int i = 0; i < DataSet->FieldCount(); ++i) {
+    TField* f = DataSet->Fields(i);
+    const QString n = f->FieldName().toLower();
+    if (n.startsWith(QLatin1String("i_"))) f->SetDisplayLabel(QStringLiteral("Приход"));
+    else if (n.startsWith(QLatin1String("o_"))) f->SetDisplayLabel(QStringLiteral("Расход"));
+    else if (n.startsWith(QLatin1String("s_"))) f->SetDisplayLabel(QStringLiteral("Сальдо"));
+    if (n != QLatin1String("nn") && n != QLatin1String("datedoc")) f->SetDisplayFormat(money);
+  }
+  if (TField* f = DataSet->FindField(QStringLiteral("InAllSum"))) f->SetDisplayLabel(QStringLiteral("Приход"));
+  if (TField* f = DataSet->FindField(QStringLiteral("OuAllSum"))) f->SetDisplayLabel(QStringLiteral("Расход"));
+  if (TField* f = DataSet->FindField(QStringLiteral("AllSum"))) f->SetDisplayLabel(QStringLiteral("Итого"));
+  if (TField* f = DataSet->FindField(QStringLiteral("NN"))) f->SetVisible(false);
+  if (TField* f = DataSet->FindField(QStringLiteral("DateDoc"))) {
+    f->SetDisplayLabel(QStringLiteral("Дата"));
+    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
+      TField* nn = DataSet->FindField(QStringLiteral("NN"));
+      switch (nn ? nn->AsInteger() : 1) {
+        case 0: Text = QStringLiteral("Нач.сальдо"); break;
+        case 2: Text = QStringLiteral("ИТОГО"); break;
+        case 3: Text = QStringLiteral("Кон.сальдо"); break;
+        default: Text = F.IsNull() ? QString() : DateToStrDmy(F.AsDateTime());
+      }
+    };
+  }
+}
+
+void TGridKasSOCBC::RebuildColumns() {
+  FillViewColumnsFromFields(GetGridIntf());
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  TDBGridColumns& columns = Grid->Columns();
+  QMap<int, THeaderSection*> groups;
+  THeaderSection* all = nullptr;
+  for (int i = 0; i < columns.Count(); ++i) {
+    TColumn* c = columns[i];
+    const QString f = c->FieldName().toLower();
+    THeaderSection* parent = nullptr;
+    if (f.size() > 2 && f[1] == QLatin1Char('_') && (f[0] == QLatin1Char('i') || f[0] == QLatin1Char('o') || f[0] == QLatin1Char('s'))) {
+      const int n = f.mid(2).toInt();
+      THeaderSection*& g = groups[n];
+      if (!g) {
+        g = top.Add();
+        const QString code = n < Codes.size() ? Codes[n].trimmed() : QString();
+        g->Caption = code.isEmpty() ? QStringLiteral(" ") : code;
+        g->Alignment = taCenter;
+        g->WordWrap = true;
+      }
+      parent = g;
+    } else if (f == QLatin1String("inallsum") || f == QLatin1String("ouallsum")) {
+      if (!all) {
+        all = top.Add();
+        all->Caption = QStringLiteral("Всего");
+        all->Alignment = taCenter;
+        all->WordWrap = true;
+      }
+      parent = all;
+    }
+    THeaderSection* leaf = parent ? parent->Sections.Add() : top.Add();
+    leaf->Caption = c->Caption();
+    leaf->ColumnIndex = i;
+    leaf->Alignment = taCenter;
+    leaf->WordWrap = true;
+  }
+  Grid->HeaderLines = 3;
+  Grid->HeaderChanged();
+}
+
+void TGridKasSOCBC::AfterReopen() {
+  TGridPrint::AfterReopen();
+  UpdateCaption();
+}
