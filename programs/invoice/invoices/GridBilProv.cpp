@@ -11,6 +11,7 @@
 #include "DateUtils.h"
 #include "DisplayFormats.h"
 #include "FltNumeric.h"
+#include "PostingGridRows.h"
 #include "FltFlags.h"
 #include "FltSelect.h"
 #include "FltString.h"
@@ -122,25 +123,9 @@ TGridBilProv::TGridBilProv(QWidget* Parent) : TGridTools(Parent) {
   resize(960, 440);
 }
 
-TGridBilProv::~TGridBilProv() {
-  if (TAmbDatabase* db = FindAmbDatabase(BuhDatabaseName()); db && db->Connected()) {
-    try {
-      std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-      RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + FTabl});
-    } catch (...) {
-    }
-  }
-}
+TGridBilProv::~TGridBilProv() { DropPostingWorkTable(FTabl); }
 
-bool TGridBilProv::InvoiceRowAt(int Row) {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active()) return false;
-  const int row = Grid->GridModel()->DataSetRow(Row);
-  if (row < 0) return false;
-  TActiveRowScope scope(*ds, row);
-  const TField* f = ds->FindField(QStringLiteral("isprv"));
-  return f && f->AsInteger() == 0;
-}
+bool TGridBilProv::InvoiceRowAt(int Row) { return PostingRowInt(Grid, GetDataSet(), Row, "isprv") == 0; }
 
 void TGridBilProv::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);

@@ -19,6 +19,7 @@
 #include "FltSelect.h"
 #include "FormBill.h"
 #include "GridPayLsp.h"
+#include "PostingGridRows.h"
 #include "PostingRules.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -221,37 +222,17 @@ TGridPrvBlc::TGridPrvBlc(QWidget* Parent) : TGridTools(Parent) {
   row->addStretch();
   if (layout()) layout()->addWidget(panel);
 
+  // Entries in navy, blocks in black.
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
-    // Entries in navy, blocks in black, unless focused or selected.
-    if ((State & gdSelected) || (State & gdFocused)) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    G->DrawCellStyled(P, {Col, Row}, R, pal.color(QPalette::Base), EntryRowAt(Row) ? QColor(0, 0, 128) : QColor(Qt::black), G->font());
+    DrawPostingCell(G, Col, Row, P, R, State, EntryRowAt(Row));
   };
   CollectActions();
   resize(860, 420);
 }
 
-TGridPrvBlc::~TGridPrvBlc() {
-  if (TAmbDatabase* db = FindAmbDatabase(BuhDatabaseName()); db && db->Connected()) {
-    try {
-      std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-      RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + FEnd});
-    } catch (...) {
-    }
-  }
-}
+TGridPrvBlc::~TGridPrvBlc() { DropPostingWorkTable(FEnd); }
 
-bool TGridPrvBlc::EntryRowAt(int Row) {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active()) return false;
-  const int row = Grid->GridModel()->DataSetRow(Row);
-  if (row < 0) return false;
-  TActiveRowScope scope(*ds, row);
-  return IntOf(ds, "no") == 1;
-}
+bool TGridPrvBlc::EntryRowAt(int Row) { return PostingRowInt(Grid, GetDataSet(), Row, "no") == 1; }
 
 int TGridPrvBlc::Execute() {
   TBilCustomSection* bil = BilSection();

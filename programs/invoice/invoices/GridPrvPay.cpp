@@ -16,6 +16,7 @@
 #include "FormPay.h"
 #include "GridPayLsp.h"
 #include "PayPosting.h"
+#include "PostingGridRows.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -114,37 +115,17 @@ TGridPrvPay::TGridPrvPay(QWidget* Parent) : TGridTools(Parent) {
   row->addStretch();
   if (layout()) layout()->addWidget(panel);
 
+  // Entries in navy, payments in black.
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
-    // Entries in navy, payments in black, unless focused or selected.
-    if ((State & gdSelected) || (State & gdFocused)) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    G->DrawCellStyled(P, {Col, Row}, R, G->palette().color(QPalette::Base), EntryRowAt(Row) ? QColor(0, 0, 128) : QColor(Qt::black), G->font());
+    DrawPostingCell(G, Col, Row, P, R, State, EntryRowAt(Row));
   };
   CollectActions();
   resize(900, 420);
 }
 
-TGridPrvPay::~TGridPrvPay() {
-  if (TAmbDatabase* db = FindAmbDatabase(BuhDatabaseName()); db && db->Connected()) {
-    try {
-      std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-      RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + FPay});
-    } catch (...) {
-    }
-  }
-}
+TGridPrvPay::~TGridPrvPay() { DropPostingWorkTable(FPay); }
 
-bool TGridPrvPay::EntryRowAt(int Row) {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active()) return false;
-  const int row = Grid->GridModel()->DataSetRow(Row);
-  if (row < 0) return false;
-  TActiveRowScope scope(*ds, row);
-  const TField* f = ds->FindField(QStringLiteral("no"));
-  return f && f->AsInteger() == 1;
-}
+bool TGridPrvPay::EntryRowAt(int Row) { return PostingRowInt(Grid, GetDataSet(), Row, "no") == 1; }
 
 int TGridPrvPay::Execute() {
   TBilCustomSection* bil = BilSection();

@@ -1,0 +1,37 @@
+#include "PostingGridRows.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BuhSection.h"
+#include "DataSet.h"
+#include "QueryUtils.h"
+
+#include <memory>
+
+void DropPostingWorkTable(const QString& Table) {
+  TAmbDatabase* db = FindAmbDatabase(BuhDatabaseName());
+  if (!db || !db->Connected()) return;
+  try {
+    std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+    RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + Table});
+  } catch (...) {
+  }
+}
+
+int PostingRowInt(TAmbDBGrid* Grid, TDataSet* Ds, int Row, const char* Field, int Missing) {
+  if (!Grid || !Ds || !Ds->Active()) return Missing;
+  const int row = Grid->GridModel()->DataSetRow(Row);
+  if (row < 0) return Missing;
+  TActiveRowScope scope(*Ds, row);
+  const TField* f = Ds->FindField(QLatin1String(Field));
+  return f ? f->AsInteger() : Missing;
+}
+
+void DrawPostingCell(TAmbDBGrid* Grid, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State, bool Entry) {
+  if ((State & gdSelected) || (State & gdFocused)) {
+    Grid->DefaultDrawCell(P, {Col, Row}, R, State);
+    return;
+  }
+  Grid->DrawCellStyled(P, {Col, Row}, R, Grid->palette().color(QPalette::Base), Entry ? QColor(0, 0, 128) : QColor(Qt::black),
+                       Grid->font());
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "AmbDBGrid.h"
+
+#include <QtCore/QString>
+
+class QPainter;
+class QRect;
+class TDataSet;
+
+// Drops a posting list's work table when its window goes; a lost connection is let be.
+void DropPostingWorkTable(const QString& Table);
+// The integer of Field on the grid's row Row (Missing when the row shows no record).
+int PostingRowInt(TAmbDBGrid* Grid, TDataSet* Ds, int Row, const char* Field, int Missing = -1);
+// Entry rows in navy, the others in black, unless the cell is focused or selected.
+void DrawPostingCell(TAmbDBGrid* Grid, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State, bool Entry);
