@@ -12,6 +12,7 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "GridBankChek.h"
+#include "GridPlpReestr3.h"
 #include "GridBnkPrv.h"
 #include "GridHBank.h"
 #include "GridJO0511802.h"
@@ -137,6 +138,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
   connect(nBnkChk, &QAction::triggered, this, [this] { OpenBankChekList(); });
   connect(NGHBank, &QAction::triggered, this, [this] { OpenWindow<TGridHBank>(); });
+  connect(NGPlpReestr3, &QAction::triggered, this, [this] { OpenWindow<TGridPlpReestr3>(); });
   connect(nBordProv, &QAction::triggered, this, [this] { OpenWindow<TGridBordProv>(); });
   connect(NGridJO0511802ByZho, &QAction::triggered, this, [this] { OpenWindow<TGridJO0511802ByBank>(); });
   connect(NGBnkPrv, &QAction::triggered, this, [this] { OpenWindow<TGridBnkPrv>(); });
@@ -178,7 +180,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   // Windows of later builds: their items stay out of sight.
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   FMissing = {nPlt,       N4,
-              NGPlpReestr3, NRasKasRas,
+              NRasKasRas,
               NRasKasRasByDoc, nLSLim, nLimBO,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
               nPltTrebCfg, nInPorCfg, nBnkImp};
