@@ -13,6 +13,7 @@
 #include "FormFirmCode.h"
 #include "GridBankChek.h"
 #include "GridPlpReestr3.h"
+#include "GridPlt.h"
 #include "GridBnkPrv.h"
 #include "GridHBank.h"
 #include "GridJO0511802.h"
@@ -138,6 +139,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
   connect(nBnkChk, &QAction::triggered, this, [this] { OpenBankChekList(); });
   connect(NGHBank, &QAction::triggered, this, [this] { OpenWindow<TGridHBank>(); });
+  connect(nPlt, &QAction::triggered, this, [this] { OpenPltList(); });
   connect(NGPlpReestr3, &QAction::triggered, this, [this] { OpenWindow<TGridPlpReestr3>(); });
   connect(nBordProv, &QAction::triggered, this, [this] { OpenWindow<TGridBordProv>(); });
   connect(NGridJO0511802ByZho, &QAction::triggered, this, [this] { OpenWindow<TGridJO0511802ByBank>(); });
@@ -179,7 +181,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
-  FMissing = {nPlt,       N4,
+  FMissing = {N4,
               NRasKasRas,
               NRasKasRasByDoc, nLSLim, nLimBO,
               nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
@@ -325,6 +327,20 @@ TGridSedHdr* TMainForm::OpenSedRegister(int Kind) {
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
   return list;
+}
+
+TGridPlt* TMainForm::OpenPltList() {
+  if (!FGridPlt) {
+    TGridPlt* list = nullptr;
+    FindOrCreateWindow(list, 0);
+    FGridPlt = list;
+    // Kept for the life of the main window: closing only hides it.
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+    if (TBankRight* r = BankRight()) list->SetRights(r->PltRights);
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FGridPlt, result);
+  return FGridPlt;
 }
 
 TGridBankChek* TMainForm::OpenBankChekList() {
