@@ -14,6 +14,8 @@
 #include "GridBankChek.h"
 #include "GridPlpReestr3.h"
 #include "GridPlt.h"
+#include "PltPrint.h"
+#include "ReportConfig.h"
 #include "GridBnkPrv.h"
 #include "GridHBank.h"
 #include "GridJO0511802.h"
@@ -163,6 +165,18 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBlankPlp, &QAction::triggered, this, [] {
     if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
   });
+  connect(nBlankPlt, &QAction::triggered, this, [] {
+    if (TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("PltTreb"))) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
+  });
+  connect(nBlankInPor, &QAction::triggered, this, [] {
+    if (TRepCfg* cfg = RegisterIncPorConfig()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
+  });
+  connect(nPltTrebCfg, &QAction::triggered, this, [] {
+    if (TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("PltTreb"))) cfg->Setup();
+  });
+  connect(nInPorCfg, &QAction::triggered, this, [] {
+    if (TRepCfg* cfg = RegisterIncPorConfig()) cfg->Setup();
+  });
   connect(nPltPorCfg, &QAction::triggered, this, [] {
     if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->Setup();
   });
@@ -184,8 +198,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   FMissing = {N4,
               NRasKasRas,
               NRasKasRasByDoc, nLSLim, nLimBO,
-              nLimAcc,     nBlankPlt,   nBlankInPor, nRptView,
-              nPltTrebCfg, nInPorCfg, nBnkImp};
+              nLimAcc,     nRptView,    nBnkImp};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
