@@ -13,6 +13,7 @@
 #include "FormFirmCode.h"
 #include "GridBankChek.h"
 #include "GridPlpReestr3.h"
+#include "FormImpBank.h"
 #include "GridPlt.h"
 #include "PltPrint.h"
 #include "ReportConfig.h"
@@ -165,6 +166,11 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBlankPlp, &QAction::triggered, this, [] {
     if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
   });
+  connect(nBnkImp, &QAction::triggered, this, [this] {
+    TFormImpBank form(this);
+    form.Setup();
+    form.ShowModal();
+  });
   connect(nBlankPlt, &QAction::triggered, this, [] {
     if (TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("PltTreb"))) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
   });
@@ -198,7 +204,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   FMissing = {N4,
               NRasKasRas,
               NRasKasRasByDoc, nLSLim, nLimBO,
-              nLimAcc,     nRptView,    nBnkImp};
+              nLimAcc,     nRptView};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
