@@ -86,7 +86,6 @@ TFormImpBank::TFormImpBank(QWidget* Parent) : TChildFormAvto(Parent) {
   v3->addWidget(mProcess);
   v->addWidget(Pages, 1);
   AddControl(body, 1);
-  if (BtnCancel) BtnCancel->setText(QStringLiteral("Закрыть"));
 
   connect(eFileNameButton, &QAction::triggered, this, [this] { eFileNameButtonClick(); });
   connect(bxBooks, &QComboBox::currentIndexChanged, this, [this](int) { OpenSheet(); });

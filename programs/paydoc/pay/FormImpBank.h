@@ -44,6 +44,7 @@ public:
   bool ValidateRecord() override;
   void GetModeName(QString& Text) override { Text.clear(); }
   void GetOkCaption(QString& Text) override { Text = QStringLiteral("Импорт"); }
+  void GetCancelCaption(QString& Text) override { Text = QStringLiteral("Закрыть"); }
 
 private:
   void AddLog(const QString& Text);

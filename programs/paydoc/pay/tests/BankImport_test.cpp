@@ -23,6 +23,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -177,6 +178,7 @@ TEST_F(BankImportTest, Window) {
   EXPECT_EQ(UserSettingsFile()->ReadString(QStringLiteral("ImpComp"), QStringLiteral("Path"), QString()),
             QStringLiteral(AMB_SOURCE_DIR "/programs/paydoc/pay/tests/fixtures"));
   EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.BtnCancel->text(), U("Закрыть"));
   form.BtnCancelClick();
   FreeSettingsStore();
 }
