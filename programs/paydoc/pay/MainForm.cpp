@@ -16,6 +16,7 @@
 #include "FormImpBank.h"
 #include "GridPlt.h"
 #include "PltPrint.h"
+#include "RepCfgSchV.h"
 #include "ReportConfig.h"
 #include "GridBnkPrv.h"
 #include "GridHBank.h"
@@ -55,6 +56,9 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   ModelessWindows = true;
   WindowCloseAction = 2;
   ProgramId = QStringLiteral("paydoc");
+  // The print configurations of the demands' forms, kept under their own names.
+  RegisterRepCfgSchV();
+  RegisterIncPorConfig();
   CheckVersionOnStart = true;
 
   Arm = new TBankArm(qApp);

@@ -33,6 +33,9 @@
 #include "PrintTestSupport.h"
 #include "Prompter.h"
 #include "ReportConfig.h"
+#include "RepCfgSchV.h"
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPlainTextEdit>
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "SystemPrinter.h"
@@ -314,6 +317,36 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
   CbZero = zero;
   CbRequired = required;
   ReplacePreviewPrinter(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// "Schet" of paydoc keeps its note with "$$" for line breaks and asks the date when told; its
+// settings window shows both.
+TEST_F(PltTest, InvoiceConfiguration) {
+  auto* cfg = dynamic_cast<TRepCfgSchV*>(RepCfgList().FindCfg(QStringLiteral("Schet")));
+  ASSERT_NE(cfg, nullptr);
+  cfg->Comm = QStringLiteral("first\nsecond");
+  cfg->AskDateDoc = true;
+  cfg->Save();
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Schet"), QStringLiteral("Comm"), QString()), QStringLiteral("first$$second"));
+  cfg->Comm.clear();
+  cfg->AskDateDoc = false;
+  cfg->Load();
+  EXPECT_EQ(cfg->Comm, QStringLiteral("first\nsecond"));
+  EXPECT_TRUE(cfg->AskDateDoc);
+  std::unique_ptr<TFormRepCfg> form = cfg->EditFormClass();
+  auto* own = dynamic_cast<TFormRepCfgSchV*>(form.get());
+  ASSERT_NE(own, nullptr);
+  form->SetReportName(QStringLiteral("Schet"));
+  form->SetModeAndRecord(actChange, form->ConfigRecord());
+  EXPECT_TRUE(own->EAskDateDoc->isChecked());
+  EXPECT_EQ(own->EAskDateDoc->text(), U("запрашивать дату документа"));
+  EXPECT_EQ(own->EComm->toPlainText(), QStringLiteral("first\nsecond"));
+  EXPECT_TRUE(RepCfgList().FindCfg(QStringLiteral("InPor")) != nullptr);
+  EXPECT_TRUE(RepCfgList().FindCfg(QStringLiteral("SchFac")) != nullptr);
 }
 
 }  // namespace
