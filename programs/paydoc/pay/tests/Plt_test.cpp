@@ -350,3 +350,50 @@ TEST_F(PltTest, InvoiceConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// The invoice and the VAT invoice printed from the list: three copies on two sheets, the rate
+// text from the demand, "(НДС не облагается)" on a demand without tax.
+TEST_F(PltTest, InvoicesPrintedFromTheList) {
+  TFakePrinterBackend office{{Printer("Office")}};
+  struct TForgetPrintHooks {
+    ~TForgetPrintHooks() { amb::test::ForgetPrintHooks(); }
+  } forgetPrintHooks;
+  InstallPrintHooks();
+  SystemPrinter().SelectPrinter(0);
+  TAmbPreviewBox box;
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("SchFac"));
+  ASSERT_NE(cfg, nullptr);
+  const int count = cfg->DocCount;
+  const bool ask = cfg->CountFromUser;
+  cfg->DocCount = 3;
+  cfg->CountFromUser = false;
+  {
+    TGridPlt* list = OpenList();
+    if (TGridPrintParms* p = DefaultGridPrintParms()) p->IsShowPreview = false;
+    const auto texts = [&] {
+      QStringList all;
+      for (int i = 0; i < box.Printer()->PageCount(); ++i) all << Texts(Walk(box.Printer()->GetPagePicture(i)));
+      return all;
+    };
+    GoTo(list, 1);
+    list->NPrnSchet->trigger();
+    EXPECT_EQ(box.Printer()->PageCount(), 2);
+    QStringList t = texts();
+    EXPECT_TRUE(t.contains(U("СЧЕТ №"))) << t.join('|').toStdString();
+    EXPECT_TRUE(t.join(' ').contains(U("Школа № 9"))) << t.join('|').toStdString();
+    EXPECT_FALSE(t.contains(U("(НДС не облагается)"))) << t.join('|').toStdString();
+    GoTo(list, 2);
+    list->NPrnSchFac->trigger();
+    t = texts();
+    EXPECT_TRUE(t.contains(U("СЧЕТ-ФАКТУРА №"))) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(U("(НДС не облагается)"))) << t.join('|').toStdString();
+  }
+  cfg->DocCount = count;
+  cfg->CountFromUser = ask;
+  ReplacePreviewPrinter(previous);
+}
+
+}  // namespace
