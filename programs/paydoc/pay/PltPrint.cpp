@@ -5,6 +5,7 @@
 #include "AmbSqlIniFile.h"
 #include "BillPrint.h"
 #include "CouSection.h"
+#include "CustomArm.h"
 #include "DataSet.h"
 #include "FormPlt.h"
 #include "PaySection.h"
@@ -120,8 +121,13 @@ bool FillPltInvoiceTitle(TDataSet* Title, int KeyPlt, bool Account, bool& Taxed)
   put("Country", src("Cntr"));
   put("NomName", src("NomName"));
   const QString cou = QString::number(OwnCouNo());
-  TAmbSqlIniFile* ini = SettingsStore();
-  QString ext = ini ? ini->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("NomCodeName") + cou, QString()) : QString();
+  TVirtualArm* arm = CurrentVirtualArm();
+  auto* section = arm ? dynamic_cast<TPaySection*>(arm->SectionByName(QStringLiteral("Pay"))) : nullptr;
+  QString ext = section ? section->NomCodeName : QString();
+  if (ext.isEmpty()) {
+    TAmbSqlIniFile* ini = SettingsStore();
+    ext = ini ? ini->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("NomCodeName") + cou, QString()) : QString();
+  }
   if (ext.isEmpty()) ext = QStringLiteral("Номенклатурный код:");
   if (TField* okdp = src("OKDP")) ext += QLatin1Char(' ') + okdp->AsString();
   text("ExtCode", ext);

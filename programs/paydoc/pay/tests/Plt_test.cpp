@@ -397,3 +397,24 @@ TEST_F(PltTest, InvoicesPrintedFromTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A demand table without a rate column prints the invoice with an empty rate and no tax.
+TEST_F(PltTest, InvoiceTitleWithoutRateColumns) {
+  Admin->Exec(QStringLiteral("ALTER TABLE plt RENAME COLUMN NdsRate TO NdsRate_off"));
+  struct TBack {
+    amb::pg::PgConnection* A;
+    ~TBack() { A->Exec(QStringLiteral("ALTER TABLE plt RENAME COLUMN NdsRate_off TO NdsRate")); }
+  } back{Admin.get()};
+  TPSchVForm form;
+  form.ResetTitle();
+  bool taxed = true;
+  ASSERT_TRUE(FillPltInvoiceTitle(form.MTitle.get(), 1, true, taxed));
+  TDataSet* t = form.MTitle.get();
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("TaxRate"))->IsNull());
+  EXPECT_EQ(t->FieldByName(QStringLiteral("BaseSum"))->AsCurrency(), Currency::FromInt(118));
+  EXPECT_FALSE(taxed);
+}
+
+}  // namespace
