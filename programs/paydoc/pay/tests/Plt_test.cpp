@@ -77,6 +77,7 @@ const char* kRows =
     "  'Без акцепта', '5 дней'),"
     " (2, 8, '2026-03-06', 902, 901, NULL, NULL, 1500, 'Без НДС', 'Без НДС', 0, NULL, NULL, NULL, NULL, NULL, NULL),"
     " (3, 3, '2026-03-07', 902, 903, NULL, NULL, 1500.25, 'Копейки', 'Копейки', 10, NULL, NULL, NULL, NULL, NULL, NULL);"
+    "UPDATE plt SET BClasCode = '18210601010031000110', PayType = 'НС' WHERE keyplt = 3;"
     "SELECT setval(pg_get_serial_sequence('plt', 'keyplt'), 100);";
 
 class PltTest : public ::testing::Test {
@@ -306,6 +307,7 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
     EXPECT_TRUE(t.contains(QStringLiteral("1500-25"))) << t.join('|').toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("0401071"))) << t.join('|').toStdString();
     EXPECT_TRUE(t.contains(U("ИНКАССОВОЕ ПОРУЧЕНИЕ №"))) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("18210601010031000110"))) << t.join('|').toStdString();
     // A blank has no sum, words or date.
     Main->nBlankInPor->trigger();
     t = texts();
