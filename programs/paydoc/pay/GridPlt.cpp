@@ -16,7 +16,15 @@
 #include "GridTemplate.h"
 #include "PSFStdVForm.h"
 #include "PSchVForm.h"
-#include "PltPrint.h"
+#include "PrIncPorForm.h"
+#include "PrPltTrebByPltForm.h"
+#include "AmbSqlIniFile.h"
+#include "BillPrint.h"
+#include "CouSection.h"
+#include "PaySection.h"
+#include "QueryUtils.h"
+
+#include <functional>
 #include "PlpRec.h"
 #include "PrintPanel.h"
 #include "PrinterPreview.h"
@@ -179,4 +187,100 @@ void TGridPlt::PrintInvoice(bool Account) {
     TPSFStdVForm form;
     run(form, QStringLiteral("СЧЕТ-ФАКТУРА №"), [&form] { form.PrintTitle(); });
   }
+}
+
+bool FillPltInvoiceTitle(TDataSet* Title, int KeyPlt, bool Account, bool& Taxed) {
+  Taxed = true;
+  const auto has = [](const char* C) { return PltHasColumn(C); };
+  QStringList cols{QStringLiteral("p.NumDoc NumReg,p.DateReg,")};
+  if (has("StrList")) cols << QStringLiteral("p.StrList NomName,");
+  cols << QStringLiteral("p.SumDoc AllSum,");
+  if (has("Percent")) cols << QStringLiteral("p.Percent TaxRate,");
+  else if (has("NdsRate")) cols << QStringLiteral("p.NdsRate TaxRate,");
+  for (const char* c : {"TaxPaySum", "Okdp", "Cntr", "NumTam"})
+    if (has(c)) cols << QStringLiteral("p.") + QString::fromLatin1(c) + QLatin1Char(',');
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign(QStringList{QStringLiteral("SELECT")} + cols +
+                 QStringList{QStringLiteral("p.CodeRec,p.CodePay,p.CodeSrc,p.CodeDst"), QStringLiteral("FROM Plt p"),
+                             QStringLiteral("WHERE KeyPlt=") + SqlIntLiteral(KeyPlt)});
+  RunQuery(&q, true);
+  if (q.IsEmpty()) return false;
+  const auto src = [&q](const char* Name) { return q.FindField(QString::fromLatin1(Name)); };
+  const auto put = [Title](const char* Target, TField* From) {
+    TField* t = Title->FindField(QString::fromLatin1(Target));
+    if (!t) return;
+    if (!From || From->IsNull()) t->Clear();
+    else t->SetAsVariant(From->AsVariant());
+  };
+  const auto text = [Title](const char* Target, const QString& V) {
+    if (TField* t = Title->FindField(QString::fromLatin1(Target))) t->SetAsString(V);
+  };
+  put("numreg", src("NumReg"));
+  put("DateReg", src("DateReg"));
+  put("NumPay", src("NumReg"));
+  put("DatePay", src("DateReg"));
+  put("TaxRate", src("TaxRate"));
+  put("AllSum", src("AllSum"));
+  put("TaxPaySum", src("TaxPaySum"));
+  put("Country", src("Cntr"));
+  put("NomName", src("NomName"));
+  const QString cou = QString::number(OwnCouNo());
+  TVirtualArm* arm = CurrentVirtualArm();
+  auto* section = arm ? dynamic_cast<TPaySection*>(arm->SectionByName(QStringLiteral("Pay"))) : nullptr;
+  QString ext = section ? section->NomCodeName : QString();
+  if (ext.isEmpty()) {
+    TAmbSqlIniFile* ini = SettingsStore();
+    ext = ini ? ini->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("NomCodeName") + cou, QString()) : QString();
+  }
+  if (ext.isEmpty()) ext = QStringLiteral("Номенклатурный код:");
+  if (TField* okdp = src("OKDP")) ext += QLatin1Char(' ') + okdp->AsString();
+  text("ExtCode", ext);
+  TField* rate = src("TaxRate");
+  const double r = rate && !rate->IsNull() ? rate->AsFloat() : 0.0;
+  const Currency all = src("AllSum")->IsNull() ? Currency() : src("AllSum")->AsCurrency();
+  TField* base = Title->FindField(QStringLiteral("BaseSum"));
+  TField* tax = Title->FindField(QStringLiteral("TaxSum"));
+  if (r != 0) {
+    const Currency b = VatBaseSum(all, r);
+    if (base) base->SetAsCurrency(b);
+    if (tax) tax->SetAsCurrency(all - b);
+    Taxed = !(all - b).IsZero();
+  } else {
+    if (base) base->SetAsCurrency(all);
+    if (tax) tax->Clear();
+    Taxed = false;
+  }
+  const int rec = src("CodeRec")->AsInteger(), pay = src("CodePay")->AsInteger();
+  const int csrc = src("CodeSrc")->AsInteger(), cdst = src("CodeDst")->AsInteger();
+  q.Close();
+  TAmbQuery c;
+  c.SetDatabaseName(CurrentDatabaseName());
+  const auto party = [&](int Code, const std::function<void(TAmbQuery&)>& Fill) {
+    OpenCorrespondentQuery(&c, 1, Code);
+    if (c.Active() && !c.IsEmpty()) Fill(c);
+    c.Close();
+  };
+  const auto val = [](TAmbQuery& Q, const char* F) {
+    TField* f = Q.FindField(QString::fromLatin1(F));
+    return f ? f->AsString() : QString();
+  };
+  party(rec, [&](TAmbQuery& Q) {
+    text("NameRec", val(Q, "Name"));
+    text("AddressRec", val(Q, "Address"));
+    text("InnRec", val(Q, "Inn"));
+    text("KPPRec", val(Q, "KPP"));
+    text("AccountRec", val(Q, "Account"));
+    if (Account) text("NameBankRec", BankRequisitesText(&Q, QStringLiteral("MFO"), QStringLiteral("NameBank"), QStringLiteral("KaBank")));
+  });
+  party(csrc, [&](TAmbQuery& Q) { text("NameSrc", val(Q, "Name").trimmed() + QLatin1Char(' ') + val(Q, "Address").trimmed()); });
+  party(cdst, [&](TAmbQuery& Q) { text("NameDst", val(Q, "Name").trimmed() + QLatin1Char(' ') + val(Q, "Address").trimmed()); });
+  party(pay, [&](TAmbQuery& Q) {
+    text("NamePay", val(Q, "Name"));
+    text("AddressPay", val(Q, "Address"));
+    text("InnPay", val(Q, "Inn"));
+    text("KPPPay", val(Q, "KPP"));
+    text("AccountPay", val(Q, "Account"));
+  });
+  return true;
 }

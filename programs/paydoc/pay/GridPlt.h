@@ -28,3 +28,8 @@ public:
   // The invoice (Account) or the VAT invoice of the current demand.
   void PrintInvoice(bool Account);
 };
+
+// The invoice title row of a demand (Account: the invoice, else the VAT invoice) on the one row
+// of Title: numbers, dates, sums with their untaxed base and tax, the nomenclature line and the
+// four correspondents. False when the demand is not there. Taxed is false when the tax is 0.
+bool FillPltInvoiceTitle(class TDataSet* Title, int KeyPlt, bool Account, bool& Taxed);
