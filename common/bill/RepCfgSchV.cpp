@@ -2,6 +2,8 @@
 
 #include "AmbSqlIniFile.h"
 
+#include <QtWidgets/QCheckBox>
+
 namespace {
 const QString kName = QStringLiteral("Schet");
 const QString kAskDateDoc = QStringLiteral("AskDateDoc");
@@ -18,6 +20,22 @@ void TRepCfgSchV::Save() {
   WriteSettingBool(Name(), kAskDateDoc, AskDateDoc, false);
 }
 
+TFormRepCfgSchV::TFormRepCfgSchV(QWidget* Parent) : TFormRepCfgSch(Parent) {
+  EAskDateDoc = new QCheckBox(QStringLiteral("запрашивать дату документа"), this);
+  EAskDateDoc->setObjectName(QStringLiteral("EAskDateDoc"));
+  AddControl(EAskDateDoc);
+}
+
+void TFormRepCfgSchV::ReadFromCfg(TTableRec* Rec) {
+  TFormRepCfgSch::ReadFromCfg(Rec);
+  if (auto* cfg = dynamic_cast<TRepCfgSchV*>(Cfg())) EAskDateDoc->setChecked(cfg->AskDateDoc);
+}
+
+void TFormRepCfgSchV::WriteToCfg(TTableRec* Rec) {
+  TFormRepCfgSch::WriteToCfg(Rec);
+  if (auto* cfg = dynamic_cast<TRepCfgSchV*>(Cfg())) cfg->AskDateDoc = EAskDateDoc->isChecked();
+}
+
 TRepCfgSchV* RegisterRepCfgSchV() {
   TRepCfgList& list = RepCfgList();
   if (auto* own = dynamic_cast<TRepCfgSchV*>(list.FindCfg(kName))) return own;
@@ -25,7 +43,7 @@ TRepCfgSchV* RegisterRepCfgSchV() {
   auto* cfg = static_cast<TRepCfgSchV*>(list.AddCfg([] { return std::make_unique<TRepCfgSchV>(); }, kName));
   cfg->Caption = QStringLiteral("Счет");
   cfg->FormClass = [] { return std::make_unique<TprSchetForm>(); };
-  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgSch>(); };
+  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgSchV>(); };
   if (SettingsStore()) cfg->Load();
   return cfg;
 }

@@ -12,6 +12,19 @@ public:
   void Save() override;
 };
 
+class QCheckBox;
+
+// The settings window of "Schet": the note, and whether the document date is asked.
+class TFormRepCfgSchV : public TFormRepCfgSch {
+  Q_OBJECT
+public:
+  explicit TFormRepCfgSchV(QWidget* Parent = nullptr);
+  QCheckBox* EAskDateDoc;
+
+  void ReadFromCfg(TTableRec* Rec) override;
+  void WriteToCfg(TTableRec* Rec) override;
+};
+
 // Registers "Schet" as a TRepCfgSchV, replacing any configuration of that name; a program calls
 // it at its start.
 TRepCfgSchV* RegisterRepCfgSchV();

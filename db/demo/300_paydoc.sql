@@ -106,7 +106,29 @@ FROM (VALUES
 ) AS v0(k, d, r, rec, s, p, c, st, ex, sent, err, rm, cnt)) AS v
 JOIN Firm f ON f.code = v.rec
 ON CONFLICT DO NOTHING;
+-- Two orders of the day the demo is made: the register of the day's orders opens on today.
+INSERT INTO plp (keyplp, NumDoc, DateReg, RegCode, place, shuser, CodePay, CodeRec, Name_Pay, INN_Pay, KPP_Pay, Account_Pay,
+                 Name_Rec, INN_Rec, KPP_Rec, Account_Rec, Bank_Rec, BIC_Rec, Kabank_Rec, SumDoc, Fix, FixText, OperPay,
+                 TurnPay, COSGU, CurStat, FlgExec, FlgErr, FlgRemoved)
+SELECT k, k, CURRENT_DATE, 20, '01', 'admin', 1, f.code, 'Управление образования администрации города', '5902290123',
+       '590201001', '40204810800000000123', f.name, f.Inn, f.KPP, f.Account, f.NameBank, f.Mfo, f.Kabank, s, p, p, '01',
+       '5', '223', 0, 0, 0, 0
+FROM (VALUES (61, 2, 1000.00, 'Оплата электроэнергии (текущий платеж)'),
+             (62, 3, 250.75, 'Оплата водоснабжения (текущий платеж)')) AS v(k, rec, s, p)
+JOIN Firm f ON f.code = v.rec
+ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('plp', 'keyplp'), (SELECT max(keyplp) FROM plp));
+
+-- Payment demands of the organisation on its payers, in the current month like the orders.
+INSERT INTO plt (keyplt, NumDoc, datereg, Post, PayCond, AcceptDay, sumdoc, CodePay, CodeRec, CodeSrc, CodeDst, Fix, FixText,
+                 OperPay, TurnPay, NdsRate, StrList, place, shuser, FlgExec)
+SELECT k, k, date_trunc('month', CURRENT_DATE)::date + dd, 'почтой', 'Без акцепта', '5 дней', s, pay, 1, 1, pay, p, p,
+       '02', '5', r, g, '01', 'admin', 0
+FROM (VALUES (1, 3, 2, 11800.00, 'Возмещение расходов на электроэнергию по договору субаренды', 18, 'Электроэнергия'),
+             (2, 8, 3, 2360.00, 'Возмещение расходов на водоснабжение за ноябрь', 18, 'Водоснабжение'),
+             (3, 14, 4, 4500.00, 'Оплата аренды помещения за декабрь', 0, 'Аренда')) AS v(k, dd, pay, s, p, r, g)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('plt', 'keyplt'), (SELECT max(keyplt) FROM plt));
 
 INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, VidDocCode, NumDoc, DateDoc, Predmet, OSN_PLAT)
 SELECT p.keyplp, 'Договор', NULL, c.NumCnt, c.DateCnt, c.Comm, 1

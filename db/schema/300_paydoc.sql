@@ -150,8 +150,10 @@ CREATE TABLE IF NOT EXISTS plt (
   TrbDate      VARCHAR(10)   NULL,
   PayType      VARCHAR(2)    NULL,
   place        VARCHAR(10)   NULL,
-  shuser       VARCHAR(30)   NULL
+  shuser       VARCHAR(30)   NULL,
+  FlgExec      SMALLINT      NULL
 );
+ALTER TABLE plt ADD COLUMN IF NOT EXISTS FlgExec SMALLINT NULL;
 CREATE INDEX IF NOT EXISTS plt_datereg ON plt (datereg);
 
 -- The organisation's own settlement accounts (reference 107).

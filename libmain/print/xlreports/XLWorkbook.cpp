@@ -2,8 +2,11 @@
 
 #include "AmbError.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -201,6 +204,98 @@ QString TXLWorkbook::CellString(const pugi::xml_node& Cell) {
   }
   if (t == "str") return Text(Cell.child("v"));
   return {};
+}
+
+bool TXLWorkbook::IsDateStyle(int StyleIndex) {
+  if (!FStylesRead) {
+    FStylesRead = true;
+    if (HasPart(QByteArrayLiteral("xl/styles.xml"))) {
+      pugi::xml_node ss = Xml(QByteArrayLiteral("xl/styles.xml")).child("styleSheet");
+      QMap<int, bool> custom;
+      for (pugi::xml_node f : ss.child("numFmts").children("numFmt")) {
+        // A date format has day, month or year letters outside quoted text and brackets.
+        const QString code = QString::fromUtf8(f.attribute("formatCode").value());
+        QString bare;
+        QChar close;
+        for (int i = 0; i < code.size(); ++i) {
+          const QChar ch = code[i];
+          if (!close.isNull()) {
+            if (ch == close) close = QChar();
+          } else if (ch == QLatin1Char('"')) {
+            close = QLatin1Char('"');
+          } else if (ch == QLatin1Char('[')) {
+            close = QLatin1Char(']');
+          } else if (ch == QLatin1Char('\\')) {
+            ++i;
+          } else {
+            bare += ch;
+          }
+        }
+        custom.insert(f.attribute("numFmtId").as_int(), bare.contains(QRegularExpression(QStringLiteral("[dDmMyY]"))));
+      }
+      for (pugi::xml_node xf : ss.child("cellXfs").children("xf")) {
+        const int id = xf.attribute("numFmtId").as_int();
+        FDateStyles << ((id >= 14 && id <= 22) || (id >= 45 && id <= 47) || custom.value(id, false));
+      }
+    }
+  }
+  return StyleIndex >= 0 && StyleIndex < FDateStyles.size() && FDateStyles[StyleIndex];
+}
+
+QString TXLWorkbook::CellText(const pugi::xml_node& Cell) {
+  const QByteArray t = Cell.attribute("t").value();
+  if (t == "s" || t == "inlineStr" || t == "str") return CellString(Cell);
+  const QString v = Text(Cell.child("v"));
+  if (v.isEmpty()) return {};
+  if (t == "b") return v == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+  if (t == "e") return v;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (ok && IsDateStyle(Cell.attribute("s").as_int(-1)))
+    return QDate(1899, 12, 30).addDays(qint64(std::floor(d))).toString(QStringLiteral("dd.MM.yyyy"));
+  // Large whole numbers (accounts, codes) come back in full, not in exponent form.
+  if (ok && std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(qint64(d));
+  return ok ? QString::number(d, 'g', 15) : v;
+}
+
+QStringList TXLWorkbook::SheetColumnNames(int Index) {
+  QStringList names;
+  pugi::xml_node row = SheetXml(Index).child("worksheet").child("sheetData").child("row");
+  for (pugi::xml_node c : row.children("c")) {
+    int col = 0, r = 0;
+    if (!SplitCellRef(QString::fromLatin1(c.attribute("r").value()), col, r)) col = int(names.size()) + 1;
+    while (names.size() < col - 1) names << QString();
+    names << CellText(c).trimmed();
+  }
+  return names;
+}
+
+QList<QStringList> TXLWorkbook::SheetRecords(int Index) {
+  const int width = int(SheetColumnNames(Index).size());
+  QList<QStringList> rows;
+  bool first = true;
+  int last = 1;
+  for (pugi::xml_node row : SheetXml(Index).child("worksheet").child("sheetData").children("row")) {
+    const int number = row.attribute("r").as_int(last + 1);
+    if (first) {
+      first = false;
+      last = number;
+      continue;
+    }
+    // Rows the file leaves out stand empty between those it has.
+    for (int gap = last + 1; gap < number; ++gap) rows << QStringList(width, QString());
+    last = number;
+    QStringList cells(width, QString());
+    int next = 1;
+    for (pugi::xml_node c : row.children("c")) {
+      int col = 0, r = 0;
+      if (!SplitCellRef(QString::fromLatin1(c.attribute("r").value()), col, r)) col = next;
+      next = col + 1;
+      if (col >= 1 && col <= width) cells[col - 1] = CellText(c);
+    }
+    rows << cells;
+  }
+  return rows;
 }
 
 bool SplitCellRef(const QString& Ref, int& Col, int& Row) {

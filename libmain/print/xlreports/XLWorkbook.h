@@ -44,8 +44,18 @@ public:
   const QStringList& SharedStrings();
   // The text a cell shows when it holds a string (shared or inline); empty otherwise.
   QString CellString(const pugi::xml_node& Cell);
+  // The text a cell shows as data: its string, a number as written ("1250.5"), a number under a
+  // date format as "dd.mm.yyyy", a boolean as "1" or "0"; empty for an empty cell.
+  QString CellText(const pugi::xml_node& Cell);
+  // A sheet read as a table: the texts of its first row name the columns; every later row gives
+  // one text per column (empty where the row has no cell). Rows without any text are kept.
+  QStringList SheetColumnNames(int Index);
+  QList<QStringList> SheetRecords(int Index);
 
 private:
+  bool IsDateStyle(int StyleIndex);
+  QList<bool> FDateStyles;
+  bool FStylesRead = false;
   TZipParts FParts;
   std::map<QByteArray, std::unique_ptr<pugi::xml_document>> FDocs;
   QStringList FShared;

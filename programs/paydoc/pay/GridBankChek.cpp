@@ -5,7 +5,10 @@
 #include "AmbDatabase.h"
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
+#include "AmbLocalServer.h"
 #include "AmbSqlIniFile.h"
+#include "AmbVersion.h"
+#include "BankChekExport.h"
 #include "BnkRec.h"
 #include "BrsRef.h"
 #include "Colors.h"
@@ -13,6 +16,7 @@
 #include "DBFlt.h"
 #include "DMBmp.h"
 #include "DataSet.h"
+#include "FileDialogs.h"
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -29,7 +33,9 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
+#include <QtCore/QDir>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <algorithm>
 
 namespace {
@@ -102,6 +108,25 @@ TGridBankChek::TGridBankChek(QWidget* Parent) : TGridTools(Parent) {
   DMBmp->AssignItemImage(BtnRemove, 72, false);
   if (ButtonBar) ButtonBar->insertAction(BtnFilter, BtnRemove);
   connect(BtnRemove, &QAction::triggered, this, [this] { RunCommand([this] { nRemoveClick(); }); });
+  BtnExport2016 = new QAction(QStringLiteral("Экспорт 2016"), this);
+  BtnExport2016->setObjectName(QStringLiteral("BtnExport2016"));
+  BtnExport2016->setToolTip(QStringLiteral("Сформировать выходной файл формата 2016"));
+  BtnExport2016->setProperty("tag", 2000);
+  auto* exportMenu = new QMenu(this);
+  exportMenu->setObjectName(QStringLiteral("ExportMenu"));
+  NExport2015 = exportMenu->addAction(QStringLiteral("Экспорт 2015"));
+  NExport2015->setObjectName(QStringLiteral("NExport2015"));
+  NExport2015->setToolTip(QStringLiteral("Сформировать выходной файл формата 2015"));
+  NExport2015->setProperty("tag", 2000);
+  BtnExport2016->setMenu(exportMenu);
+  if (ButtonBar) {
+    ButtonBar->insertAction(BtnRemove, BtnExport2016);
+    if (auto* b = qobject_cast<QToolButton*>(ButtonBar->widgetForAction(BtnExport2016)))
+      b->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  connect(BtnExport2016, &QAction::triggered, this, [this] { RunCommand([this] { nExportClick(true); }); });
+  connect(NExport2015, &QAction::triggered, this, [this] { RunCommand([this] { nExportClick(false); }); });
+  ChooseExportFolder = [](QString& Dir) { return SelectFolder(Dir, 1 | 2 | 4, QStringLiteral("Папка для экспорта")); };
   if (nPrints) {
     NPrnChek = AddBankChekPrintMenu(this);
     if (NPrnChek) nPrints->insertAction(nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first(), NPrnChek);
@@ -251,4 +276,59 @@ void TGridBankChek::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const
   struck.setStrikeOut(true);
   G->DrawCellStyled(P, {Col, Row}, R, column ? ColorToQColor(column->Color(), &G->palette()) : G->palette().color(QPalette::Base),
                     column ? ColorToQColor(column->FontColor(), &G->palette()) : G->palette().color(QPalette::Text), struck);
+}
+
+void TGridBankChek::nExportClick(bool V2016) {
+  TDataSet* ds = GetDataSet();
+  TAmbDBGrid* grid = DataGrid();
+  if (!ds || !grid || !ds->Active() || ds->IsEmpty()) return;
+  const int current = CurrentKey();
+  // The list is reread and stands on the current check, or on a refused one, in every case.
+  int stand = current;
+  struct TReopen {
+    TGridBankChek* W;
+    int& Key;
+    ~TReopen() {
+      try {
+        W->LocateKey(Variant(Key));
+        W->Reopen();
+      } catch (...) {
+      }
+    }
+  } reopen{this, stand};
+
+  // No mark: the current check stands in for the run and loses its mark afterwards.
+  const bool tempMark = grid->SelectedRows().Count() == 0;
+  if (tempMark) grid->SelectedRows().SetCurrentRowSelected(true);
+  struct TUnmark {
+    TAmbDBGrid* G;
+    bool On;
+    TBookmark B;
+    ~TUnmark() {
+      if (On) G->SelectedRows().Remove(B);
+    }
+  } unmark{grid, tempMark, ds->GetBookmark()};
+  TChekExportInput in;
+  in.V2016 = V2016;
+  in.Keys = MarkedKeys();
+  in.Product = GetProductName();
+  in.Version = GetFileVersion();
+  if (!AskYesNo(QStringLiteral("Создать файл выгрузки чека для ") + QString::number(in.Keys.size()) +
+                    QStringLiteral(" документа(ов)?"),
+                QStringLiteral("БО"), true))
+    return;
+  int refused = 0;
+  const QString refusal = CheckChekExport(in, &refused);
+  if (!refusal.isEmpty()) {
+    if (refused) stand = refused;
+    ShowMessage(refusal);
+    return;
+  }
+  QString dir = TAmbLocalServer::UserDataFolder();
+  if (!ChooseExportFolder || !ChooseExportFolder(dir)) return;
+  dir = dir.trimmed();
+  while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')))) dir.chop(1);
+  in.Folder = dir;
+  const TChekExportResult res = ExportBankCheks(in);
+  ShowMessage(res.Message);
 }

@@ -20,6 +20,11 @@ public:
   TFltDate* FltRegDate = nullptr;
   TFltCou* FltCou = nullptr;
   QAction* BtnRemove = nullptr;
+  // "Экспорт 2016" with its sub-item "Экспорт 2015": the treasury file of the marked checks.
+  QAction* BtnExport2016 = nullptr;
+  QAction* NExport2015 = nullptr;
+  // The folder dialog of the export; false when cancelled.
+  std::function<bool(QString& Dir)> ChooseExportFolder;
   // "Чек" of the "Печать" menu; null without the Excel report tables.
   QAction* NPrnChek = nullptr;
   // The reason dialog "Снятие чека": Reason comes preset with the last one; false when cancelled.
@@ -38,6 +43,8 @@ public:
   QList<int> AllKeys();
   // "Снять": withdraws the current check, or on a yes clears its withdrawal.
   void nRemoveClick();
+  // Exports the marked checks (the current one when none is marked) in the 2016 or 2015 form.
+  void nExportClick(bool V2016);
 
 private:
   void DrawCell(class TAmbDBGrid* G, int Col, int Row, class QPainter* P, const QRect& R, unsigned State);

@@ -12,6 +12,13 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "GridBankChek.h"
+#include "GridPlpReestr3.h"
+#include "FormImpBank.h"
+#include "GridPlt.h"
+#include "PrIncPorForm.h"
+#include "PrPltTrebByPltForm.h"
+#include "RepCfgSchV.h"
+#include "ReportConfig.h"
 #include "GridBnkPrv.h"
 #include "GridHBank.h"
 #include "GridJO0511802.h"
@@ -51,6 +58,9 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   ModelessWindows = true;
   WindowCloseAction = 2;
   ProgramId = QStringLiteral("paydoc");
+  // The print configurations of the demands' forms, kept under their own names.
+  RegisterRepCfgSchV();
+  RegisterIncPorConfig();
   CheckVersionOnStart = true;
 
   Arm = new TBankArm(qApp);
@@ -138,6 +148,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nPlp, &QAction::triggered, this, [this] { OpenPlpList(); });
   connect(nBnkChk, &QAction::triggered, this, [this] { OpenBankChekList(); });
   connect(NGHBank, &QAction::triggered, this, [this] { OpenWindow<TGridHBank>(); });
+  connect(nPlt, &QAction::triggered, this, [this] { OpenPltList(); });
+  connect(NGPlpReestr3, &QAction::triggered, this, [this] { OpenWindow<TGridPlpReestr3>(); });
   connect(nBordProv, &QAction::triggered, this, [this] { OpenWindow<TGridBordProv>(); });
   connect(NGridJO0511802ByZho, &QAction::triggered, this, [this] { OpenWindow<TGridJO0511802ByBank>(); });
   connect(NGBnkPrv, &QAction::triggered, this, [this] { OpenWindow<TGridBnkPrv>(); });
@@ -160,6 +172,23 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBlankPlp, &QAction::triggered, this, [] {
     if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
   });
+  connect(nBnkImp, &QAction::triggered, this, [this] {
+    TFormImpBank form(this);
+    form.Setup();
+    form.ShowModal();
+  });
+  connect(nBlankPlt, &QAction::triggered, this, [] {
+    if (TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("PltTreb"))) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
+  });
+  connect(nBlankInPor, &QAction::triggered, this, [] {
+    if (TRepCfg* cfg = RegisterIncPorConfig()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
+  });
+  connect(nPltTrebCfg, &QAction::triggered, this, [] {
+    if (TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("PltTreb"))) cfg->Setup();
+  });
+  connect(nInPorCfg, &QAction::triggered, this, [] {
+    if (TRepCfg* cfg = RegisterIncPorConfig()) cfg->Setup();
+  });
   connect(nPltPorCfg, &QAction::triggered, this, [] {
     if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->Setup();
   });
@@ -179,11 +208,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   // Windows of later builds: their items stay out of sight.
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
-  FMissing = {nPlt,       N4,
-              NGPlpReestr3, NRasKasRas,
-              NRasKasRasByDoc, nLSLim, nLimBO,
-              nLimAcc,     nBlankPlt,   nBlankInPor,
-              nPltTrebCfg, nInPorCfg, nBnkImp};
+  FMissing = {N4, NRasKasRas, NRasKasRasByDoc, nLSLim, nLimBO, nLimAcc};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -325,6 +350,20 @@ TGridSedHdr* TMainForm::OpenSedRegister(int Kind) {
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
   return list;
+}
+
+TGridPlt* TMainForm::OpenPltList() {
+  if (!FGridPlt) {
+    TGridPlt* list = nullptr;
+    FindOrCreateWindow(list, 0);
+    FGridPlt = list;
+    // Kept for the life of the main window: closing only hides it.
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+    if (TBankRight* r = BankRight()) list->SetRights(r->PltRights);
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FGridPlt, result);
+  return FGridPlt;
 }
 
 TGridBankChek* TMainForm::OpenBankChekList() {

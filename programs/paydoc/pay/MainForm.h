@@ -2,6 +2,7 @@
 #include "CustomMainForm.h"
 #include "GridBankChek.h"
 #include "GridPlp.h"
+#include "GridPlt.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
@@ -93,6 +94,8 @@ public:
   TGridPlp* OpenPlpList();
   // "Чеки": the cash checks list, kept like the orders list.
   TGridBankChek* OpenBankChekList();
+  // "Платежные требования", made on first use and kept.
+  TGridPlt* OpenPltList();
   // "Входящие П/П": the list of tag 1 (side 1, the status filter off and locked).
   TGridPlp* OpenIncomingPlpList();
   // The register of received days of Kind (0 statements, 1 queries), one window per kind.
@@ -106,6 +109,7 @@ private:
 
   QPointer<TGridPlp> FGridPlp;
   QPointer<TGridBankChek> FGridBankChek;
+  QPointer<TGridPlt> FGridPlt;
   QSet<QAction*> FMissing;
 };
 

@@ -18,21 +18,22 @@ bool PlainIdent(const QString& Name) {
 
 }  // namespace
 
-bool CheckExportLocks(const QString& Table, const QString& KeyField, const QList<int>& Keys, QString& Centres) {
+bool CheckExportLocks(const QString& Table, const QString& KeyField, const QList<int>& Keys, QString& Centres,
+                      const QString& CentreField) {
   Centres.clear();
   if (Keys.isEmpty()) return true;
-  if (!PlainIdent(Table) || !PlainIdent(KeyField)) throw EAmbError(QStringLiteral("Недопустимое имя: ") + Table);
+  if (!PlainIdent(Table) || !PlainIdent(KeyField) || !PlainIdent(CentreField)) throw EAmbError(QStringLiteral("Недопустимое имя: ") + Table);
   QStringList keys;
   for (int k : Keys) keys << SqlIntLiteral(k);
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   q.SQL().Assign(QStringList{
-      QStringLiteral("SELECT DISTINCT Doc.RegCode FROM AmbLocks L"),
+      QStringLiteral("SELECT DISTINCT Doc.") + CentreField + QStringLiteral(" FROM AmbLocks L"),
       QStringLiteral("JOIN ") + Table + QStringLiteral(" Doc ON lower(L.DocID) = CAST(Doc.") + KeyField +
           QStringLiteral(" AS TEXT)"),
       QStringLiteral("WHERE lower(L.TblId) = ") + SqlStrLiteral(Table.toLower()) + QStringLiteral(" AND Doc.") +
           KeyField + QStringLiteral(" IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')'),
-      QStringLiteral("AND AmbSessionAlive(L.SPID, L.LoginTime)"), QStringLiteral("ORDER BY Doc.RegCode NULLS FIRST")});
+      QStringLiteral("AND AmbSessionAlive(L.SPID, L.LoginTime)"), QStringLiteral("ORDER BY Doc.") + CentreField + QStringLiteral(" NULLS FIRST")});
   RunQuery(&q, true);
   QStringList cous;
   for (q.First(); !q.Eof(); q.Next()) cous << q.Fields(0)->AsString();

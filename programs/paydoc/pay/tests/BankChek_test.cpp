@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbIniFile.h"
+#include "AmbLocalServer.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "AmbPageControl.h"
@@ -31,10 +32,13 @@
 #include "XLObjectSimple.h"
 #include "XLWorkbook.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -396,3 +400,42 @@ TEST_F(BankChekTest, PrintAll) {
 }
 
 }  // namespace
+
+// "Экспорт 2016" with nothing marked exports the current check, starts the folder dialog in the
+// user's data folder and leaves no mark; a refusal leaves the list on the refused check.
+TEST_F(BankChekTest, ExportButton) {
+  Admin->Exec(U("DELETE FROM reference WHERE code = 9301;"
+                "INSERT INTO reference (code, type, shifr, name, path) VALUES (9301, 'BP', '777', 'Школа', NULL);"
+                "UPDATE BankChek SET BPCode = 9301, DatePodp = '2026-11-10' WHERE ID IN (1, 3);"));
+  TGridBankChek* list = OpenList();
+  QTemporaryDir dir;
+  QString started;
+  list->ChooseExportFolder = [&](QString& Dir) {
+    started = Dir;
+    Dir = dir.path() + QStringLiteral("/ ");
+    return true;
+  };
+  amb::test::ScriptedPrompter prompter;
+  GoTo(list, 1);
+  prompter.AnswerYes().Answer(IDOK);
+  auto* button = qobject_cast<QToolButton*>(list->ButtonBar->widgetForAction(list->BtnExport2016));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+  const QString file = dir.filePath(QStringLiteral("777A01.znB"));
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Создать файл выгрузки чека для 1 документа(ов)?"),
+                                          U("Произведен экспорт в файл ") + QDir::toNativeSeparators(file)}));
+  EXPECT_EQ(started, TAmbLocalServer::UserDataFolder());
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(ID::text, ',' ORDER BY ID) FROM BankChek WHERE DateSend IS NOT NULL")),
+            QStringLiteral("1,4"));
+  EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+  EXPECT_EQ(list->CurrentKey(), 1);
+
+  prompter.Clear();
+  GoTo(list, 3);
+  prompter.AnswerYes().Answer(IDOK);
+  list->NExport2015->trigger();
+  EXPECT_EQ(prompter.Texts().value(1), U("Невозможно экспортировать \"снятые\" записи"));
+  EXPECT_EQ(list->CurrentKey(), 3);
+}

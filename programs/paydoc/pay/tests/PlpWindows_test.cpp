@@ -375,8 +375,8 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   EXPECT_EQ(numbers, QList<int>({1, 2, 0, 107, 106}));
   // The accounting menu is there; windows of later builds stay out of sight.
   EXPECT_TRUE(Shown(Main->nBuhs));
-  EXPECT_FALSE(Shown(Main->nBlankPlt));
-  // The payment order's blank and its print settings are there.
+  // The blanks and print settings of the order, the demand and the collection order are there.
+  for (QAction* a : {Main->nBlankPlt, Main->nBlankInPor, Main->nPltTrebCfg, Main->nInPorCfg}) EXPECT_TRUE(Shown(a)) << a->objectName().toStdString();
   EXPECT_TRUE(Shown(Main->nBlank->menuAction()));
   EXPECT_TRUE(Shown(Main->nBlankPlp));
   EXPECT_TRUE(Shown(Main->nPltPorCfg));
