@@ -1,5 +1,6 @@
 // stor: the stock workstation: card files, stock documents, statements and the accounting menu.
 #include "AmbApplication.h"
+#include "FltInvenForm.h"
 #include "FormStorMain.h"
 #include "StorArm.h"
 #include "RepKart0504041.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   InstallStorPrintForms();
   // The card form 0504041 in the card file windows.
   InstallStorStatements();
+  RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
   TFormMain main;
   main.show();
   return app.exec();

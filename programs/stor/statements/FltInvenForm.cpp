@@ -11,6 +11,7 @@
 #include "DateTexts.h"
 #include "FltFlags.h"
 #include "FltForm.h"
+#include "GridStorCard.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "SqlUtils.h"
@@ -18,7 +19,9 @@
 #include "StorRec.h"
 #include "StorUtils.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -210,4 +213,16 @@ void TFFltInvenForm::ButOkClick() {
 void OpenInvenStatement() {
   TFFltInvenForm form;
   form.ShowModal();
+}
+
+void AddInvenCardItem(TGridStorCard* Window) {
+  if (!Window->nPrints) return;
+  auto* item = new QAction(QStringLiteral("Инвентаризационная"), Window);
+  item->setObjectName(QStringLiteral("nInvenVed"));
+  QObject::connect(item, &QAction::triggered, Window, [Window] {
+    TFFltInvenForm form;
+    form.SetCardFile(Window->CardTypeCode(), Window->FltCou);
+    form.ShowModal();
+  });
+  Window->nPrints->addAction(item);
 }

@@ -15,6 +15,7 @@ class TDateEdit;
 class TFltBoolean;
 class TFltField;
 class TFltForm;
+class TGridStorCard;
 class TShowQueryForm;
 class TStorCardDefRec;
 
@@ -77,3 +78,5 @@ private:
 
 // Opens the window modally, from the main menu.
 void OpenInvenStatement();
+// The card file window's "Инвентаризационная": the window on that card file only.
+void AddInvenCardItem(TGridStorCard* Window);

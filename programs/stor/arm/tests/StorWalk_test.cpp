@@ -5,6 +5,7 @@
 #include "FormBudSel.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
+#include "FltInvenForm.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
 #include "StorArm.h"
@@ -27,6 +28,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   InstallStorProgram();
   InstallStorPrintForms();
   InstallStorStatements();
+  RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
