@@ -11,6 +11,7 @@
 #include "DateTexts.h"
 #include "FltFlags.h"
 #include "FltForm.h"
+#include "FormVedCardDate.h"
 #include "GridStorCard.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -159,9 +160,11 @@ TFFltInvenForm::~TFFltInvenForm() {
 
 void TFFltInvenForm::SetCardFile(int DefCode, TFltField* Cou) {
   if (auto* def = qobject_cast<TFltSelect*>(FltDefCode)) {
+    def->SetMultiSelected(false);
     def->SetValue(Variant(DefCode));
     def->SetIsOn(true);
-    def->UsrReadOnly = true;
+    def->SetUsrEdit(false);
+    def->CanRestored = false;
   }
   if (Cou && FltCou) {
     QStringList state;
@@ -225,4 +228,14 @@ void AddInvenCardItem(TGridStorCard* Window) {
     form.ShowModal();
   });
   Window->nPrints->addAction(item);
+  if (!Window->nUtils) return;
+  auto* dates = new QAction(QStringLiteral("Сверка по датам карточек"), Window);
+  dates->setObjectName(QStringLiteral("nSverDates"));
+  QObject::connect(dates, &QAction::triggered, Window, [Window] {
+    TFormVedCardDate list;
+    list.SetCardFile(Window->CardTypeCode(), Window->FltCou);
+    list.Execute();
+    if (list.Changed) Window->Reopen();
+  });
+  Window->nUtils->addAction(dates);
 }

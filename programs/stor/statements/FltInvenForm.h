@@ -78,5 +78,6 @@ private:
 
 // Opens the window modally, from the main menu.
 void OpenInvenStatement();
-// The card file window's "Инвентаризационная": the window on that card file only.
+// The card file window's "Инвентаризационная" (the window on that card file only) and "Сверка по
+// датам карточек" (its cards with suspicious dates, the window re-read after a reset).
 void AddInvenCardItem(TGridStorCard* Window);
