@@ -1,6 +1,7 @@
 // stor: the stock workstation: card files, stock documents, statements and the accounting menu.
 #include "AmbApplication.h"
 #include "FltInvenForm.h"
+#include "FormVedCardRest.h"
 #include "FormStorMain.h"
 #include "StorArm.h"
 #include "RepKart0504041.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   // The card form 0504041 in the card file windows.
   InstallStorStatements();
   RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
+  RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
   TFormMain main;
   main.show();
   return app.exec();

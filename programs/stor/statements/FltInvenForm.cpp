@@ -12,6 +12,7 @@
 #include "FltFlags.h"
 #include "FltForm.h"
 #include "FormVedCardDate.h"
+#include "FormVedCardRest.h"
 #include "GridStorCard.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -228,6 +229,14 @@ void AddInvenCardItem(TGridStorCard* Window) {
     form.ShowModal();
   });
   Window->nPrints->addAction(item);
+  auto* rest = new QAction(QStringLiteral("Наличие материалов"), Window);
+  rest->setObjectName(QStringLiteral("nCardRest"));
+  QObject::connect(rest, &QAction::triggered, Window, [Window] {
+    TFormVedCardRest form;
+    form.SetCardFile(Window->CardTypeCode(), Window->FltCou);
+    form.ShowModal();
+  });
+  Window->nPrints->addAction(rest);
   if (!Window->nUtils) return;
   auto* dates = new QAction(QStringLiteral("Сверка по датам карточек"), Window);
   dates->setObjectName(QStringLiteral("nSverDates"));

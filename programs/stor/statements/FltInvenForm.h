@@ -78,6 +78,7 @@ private:
 
 // Opens the window modally, from the main menu.
 void OpenInvenStatement();
-// The card file window's "Инвентаризационная" (the window on that card file only) and "Сверка по
+// The card file window's "Инвентаризационная" and "Наличие материалов" (the windows on that card
+// file only) and "Сверка по
 // датам карточек" (its cards with suspicious dates, the window re-read after a reset).
 void AddInvenCardItem(TGridStorCard* Window);

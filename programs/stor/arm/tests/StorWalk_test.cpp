@@ -6,6 +6,7 @@
 #include "GridStorCard.h"
 #include "GuiTest.h"
 #include "FltInvenForm.h"
+#include "FormVedCardRest.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
 #include "StorArm.h"
@@ -29,6 +30,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   InstallStorPrintForms();
   InstallStorStatements();
   RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
+  RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
