@@ -13,6 +13,7 @@
 #include "FltForm.h"
 #include "FormVedCardDate.h"
 #include "FormVedCardRest.h"
+#include "InvCard.h"
 #include "GridStorCard.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -237,6 +238,10 @@ void AddInvenCardItem(TGridStorCard* Window) {
     form.ShowModal();
   });
   Window->nPrints->addAction(rest);
+  auto* card = new QAction(QStringLiteral("Инвентарная карточка ф.0511109"), Window);
+  card->setObjectName(QStringLiteral("nInvCard"));
+  QObject::connect(card, &QAction::triggered, Window, [Window] { PrintInvCards(Window); });
+  Window->nPrints->addAction(card);
   if (!Window->nUtils) return;
   auto* dates = new QAction(QStringLiteral("Сверка по датам карточек"), Window);
   dates->setObjectName(QStringLiteral("nSverDates"));
