@@ -48,21 +48,21 @@ TInvCard::TInvCard() {
   t->resize(kW, 185);
   t->BeforePrint = [this](TPrintPanel&) { TitleBeforePrint(); };
   TPrintPanel* h = PageHeaderPP;
-  Lbl(h, 0, 0, 300, 15, QStringLiteral("Поступило"), kBox, taCenter);
-  Lbl(h, 300, 0, 300, 15, QStringLiteral("Выбыло (передано)"), kBox, taCenter);
-  Lbl(h, 600, 0, 70, 15, QStringLiteral("Остаток"), kBox, taCenter);
-  Lbl(h, 670, 0, 50, 30, QStringLiteral("Инвентар- ный номер"), kBox, taCenter);
+  Lbl(h, 0, 0, 265, 15, QStringLiteral("Поступило"), kBox, taCenter);
+  Lbl(h, 265, 0, 265, 15, QStringLiteral("Выбыло (передано)"), kBox, taCenter);
+  Lbl(h, 530, 0, 130, 15, QStringLiteral("Остаток"), kBox, taCenter);
+  Lbl(h, 660, 0, 60, 30, QStringLiteral("Инвентар- ный номер"), kBox, taCenter);
   const struct {
     const char* Caption;
     int X, W;
-  } cols[] = {{"дата", 0, 70},          {"количество", 70, 70},  {"сумма", 140, 90},  {"номер ж/o", 230, 70},
-              {"дата", 300, 70},        {"количество", 370, 70}, {"сумма", 440, 90},  {"номер ж/o", 530, 70},
-              {"количество", 600, 35},  {"сумма", 635, 35}};
+  } cols[] = {{"дата", 0, 65},         {"количество", 65, 65},  {"сумма", 130, 85}, {"номер ж/o", 215, 50},
+              {"дата", 265, 65},       {"количество", 330, 65}, {"сумма", 395, 85}, {"номер ж/o", 480, 50},
+              {"количество", 530, 60}, {"сумма", 590, 70}};
   for (const auto& c : cols) {
     Lbl(h, c.X, 15, c.W, 15, QString::fromUtf8(c.Caption), kBox, taCenter);
-    FCols << Lbl(DetailPP, c.X, 0, c.W, 15, QString(), kBox, c.X == 0 || c.X == 300 ? taCenter : taRightJustify);
+    FCols << Lbl(DetailPP, c.X, 0, c.W, 15, QString(), kBox, c.X == 0 || c.X == 265 ? taCenter : taRightJustify);
   }
-  Lbl(DetailPP, 670, 0, 50, 15, QString(), kBox);
+  Lbl(DetailPP, 660, 0, 60, 15, QString(), kBox);
   h->resize(kW, 30);
   DetailPP->resize(kW, 15);
   DetailPP->BeforePrint = [this](TPrintPanel&) { DetailBeforePrint(); };
