@@ -74,24 +74,33 @@ void CreateCardRecalcTable(TAmbQuery* Query, const QString& Table) {
                QStringLiteral("DstPac NUMERIC(28,3) NULL, DstCnt NUMERIC(28,3) NULL, DstSum NUMERIC(19,4) NULL)")});
 }
 
-void RecalcCardBalances(TAmbQuery* Query, const QString& T) {
+QStringList CardMovementsSql(const QString& Cards, const QString& DocCond) {
   // A document without a date, or a card without one, sorts before every date.
-  const QString dated = QStringLiteral("AND COALESCE(Doc.DateReg,'1900-01-01') >= COALESCE(Card.RestDate,'1900-01-01')");
+  QString where = QStringLiteral("WHERE COALESCE(Doc.DateReg,'1900-01-01') >= COALESCE(Crd.RestDate,'1900-01-01')");
+  if (!DocCond.trimmed().isEmpty()) where += QStringLiteral(" AND (") + DocCond + QLatin1Char(')');
+  // Both sides in one pass over the lines, grouped once, rather than a subquery per column.
+  return {QStringLiteral("SELECT Side.KeyCard,SUM(Side.SrcPac) SrcPac,SUM(Side.SrcCnt) SrcCnt,SUM(Side.SrcSum) SrcSum,"),
+          QStringLiteral("SUM(Side.DstPac) DstPac,SUM(Side.DstCnt) DstCnt,SUM(Side.DstSum) DstSum FROM ("),
+          QStringLiteral("SELECT Crd.KeyCard,COALESCE(Lsn.CPacSrc,0) SrcPac,COALESCE(Lsn.CntSrc,0) SrcCnt,COALESCE(Lsn.SumSrc,0) SrcSum,"),
+          QStringLiteral("0::numeric DstPac,0::numeric DstCnt,0::numeric DstSum"),
+          QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardSrc=Crd.KeyCard"),
+          QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where,
+          QStringLiteral("UNION ALL"),
+          QStringLiteral("SELECT Crd.KeyCard,0,0,0,COALESCE(Lsn.CntPac,0),COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)"),
+          QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardDst=Crd.KeyCard"),
+          QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where,
+          QStringLiteral(") Side GROUP BY Side.KeyCard")};
+}
+
+void RecalcCardBalances(TAmbQuery* Query, const QString& T) {
   InTransaction(Query, [&] {
     Exec(Query, {QStringLiteral("SELECT 1 FROM storcard WHERE KeyCard IN (SELECT KeyCard FROM ") + T +
                  QStringLiteral(" WHERE NN IS NULL) FOR UPDATE")});
-    Exec(Query, {QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (NN,KeyCard,SrcPac,SrcCnt,SrcSum)"),
-                 QStringLiteral("SELECT 1,Tmp.KeyCard,SUM(Lsn.CPacSrc),SUM(Lsn.CntSrc),SUM(Lsn.SumSrc)"),
-                 QStringLiteral("FROM (SELECT DISTINCT KeyCard FROM ") + T + QStringLiteral(" WHERE NN IS NULL) Tmp"),
-                 QStringLiteral("JOIN storcard Card ON Card.KeyCard=Tmp.KeyCard"), QStringLiteral("JOIN storlsn Lsn ON Lsn.CardSrc=Tmp.KeyCard"),
-                 QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), QStringLiteral("WHERE TRUE ") + dated,
-                 QStringLiteral("GROUP BY Tmp.KeyCard")});
-    Exec(Query, {QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (NN,KeyCard,DstPac,DstCnt,DstSum)"),
-                 QStringLiteral("SELECT 1,Tmp.KeyCard,SUM(Lsn.CntPac),SUM(Lsn.Cnt),SUM(Lsn.SumDst)"),
-                 QStringLiteral("FROM (SELECT DISTINCT KeyCard FROM ") + T + QStringLiteral(" WHERE NN IS NULL) Tmp"),
-                 QStringLiteral("JOIN storcard Card ON Card.KeyCard=Tmp.KeyCard"), QStringLiteral("JOIN storlsn Lsn ON Lsn.CardDst=Tmp.KeyCard"),
-                 QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), QStringLiteral("WHERE TRUE ") + dated,
-                 QStringLiteral("GROUP BY Tmp.KeyCard")});
+    Exec(Query, QStringList{QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (NN,KeyCard,SrcPac,SrcCnt,SrcSum,DstPac,DstCnt,DstSum)"),
+                            QStringLiteral("SELECT 1,Mv.KeyCard,Mv.SrcPac,Mv.SrcCnt,Mv.SrcSum,Mv.DstPac,Mv.DstCnt,Mv.DstSum FROM (")}
+                    << CardMovementsSql(QStringLiteral("(SELECT DISTINCT Tmp.KeyCard,Card.RestDate FROM ") + T +
+                                        QStringLiteral(" Tmp JOIN storcard Card ON Card.KeyCard=Tmp.KeyCard WHERE Tmp.NN IS NULL)"))
+                    << QStringLiteral(") Mv"));
     Exec(Query, {QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (NN,KeyCard,SrcPac,SrcCnt,SrcSum)"),
                  QStringLiteral("SELECT 2,Tmp.KeyCard,"),
                  QStringLiteral("COALESCE(SUM(Mov.DstPac),0)-COALESCE(SUM(Mov.SrcPac),0),"),

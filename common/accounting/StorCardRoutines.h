@@ -20,6 +20,14 @@ void CreateCardRecalcTable(TAmbQuery* Query, const QString& Table);
 // without a rest date counts every line. The cards are locked first, so a line booked meanwhile
 // is counted, not overwritten.
 void RecalcCardBalances(TAmbQuery* Query, const QString& Table);
+// The movements of the cards of Cards (a table expression with KeyCard and RestDate columns),
+// one row per card that has lines: KeyCard, then SrcPac, SrcCnt, SrcSum of the lines that take
+// from it (their source quantities) and DstPac, DstCnt, DstSum of those that put into it (their
+// destination quantities), unrounded. Lines of documents registered before the card's RestDate
+// are left out (a missing date sorts before every date); DocCond (may be empty) narrows the
+// documents on alias "Doc". A line from a card into itself counts on both sides. Every balance
+// of a card, current or at a date, is summed through this one text so that they agree.
+QStringList CardMovementsSql(const QString& Cards, const QString& DocCond = QString());
 // Deletes the cards with zero balances that no line uses as source or destination; Condition
 // (may be empty) narrows them on the alias "Dst". The cards are locked before the lines are read.
 void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition);

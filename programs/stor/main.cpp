@@ -1,5 +1,7 @@
 // stor: the stock workstation: card files, stock documents, statements and the accounting menu.
 #include "AmbApplication.h"
+#include "FltInvenForm.h"
+#include "FormVedCardRest.h"
 #include "FormStorMain.h"
 #include "SmMenu.h"
 #include "StorArm.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
   InstallStorStatements();
   // The estimates module's sections and the windows of its menu.
   InstallEstimatesModule();
+  RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
+  RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
   TFormMain main;
   main.show();
   return app.exec();

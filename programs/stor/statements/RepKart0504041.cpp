@@ -1,5 +1,7 @@
 #include "RepKart0504041.h"
 
+#include "FltInvenForm.h"
+
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -180,5 +182,6 @@ void InstallStorStatements() {
   StorPrintHooks::CardPrintItems = [](TGridStorCard* Window) {
     auto* p = new TpKart0504041(Window);
     if (p->Item && Window->nPrints) Window->nPrints->insertAction(Window->nPrints->actions().value(0), p->Item);
+    AddInvenCardItem(Window);
   };
 }

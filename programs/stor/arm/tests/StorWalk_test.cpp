@@ -5,6 +5,8 @@
 #include "FormBudSel.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
+#include "FltInvenForm.h"
+#include "FormVedCardRest.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
 #include "SmMenu.h"
@@ -29,6 +31,8 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   InstallStorPrintForms();
   InstallStorStatements();
   InstallEstimatesModule();
+  RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
+  RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
