@@ -15,3 +15,9 @@ INSERT INTO BuhOKPD (Id, ParentID, Shifr, Del, Name, FlgGrp) VALUES
   (4, 0, '17', 0, 'Бумага и изделия из бумаги', NULL)
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('buhokpd', 'id'), max(Id)) FROM BuhOKPD;
+
+INSERT INTO BuhOrd273 (Id, Ord, Name, Del) VALUES
+  (1, 1, 'Машины и оборудование', 0),
+  (2, 2, 'Услуги', 0)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('buhord273', 'id'), max(Id)) FROM BuhOrd273;

@@ -12,6 +12,7 @@
 #include "Prompter.h"
 #include "Nomenclature.h"
 #include "OkdpRef.h"
+#include "Ord273Ref.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 #include "UsrRights.h"
@@ -146,6 +147,17 @@ void TGridIdTree::EnsureFilterFields() {
                             QStringLiteral("Приказ"), QStringLiteral("FltOrd"), FltFieldCount(flt, nullptr));
     FltOrd->ToSQL = false;
     FltOrd->SetIsOn(false);
+    // A choice narrowed to one order opens flat on that order; neither takes a saved value.
+    if (OkdpOrderPreset != 0) {
+      static_cast<TFltNumeric*>(FltOrd)->SetValue(OkdpOrderPreset);
+      FltOrd->SetIsOn(true);
+      FltOrd->CanRestored = false;
+      if (FltZoomed) {
+        static_cast<TFltBoolean*>(FltZoomed)->Value = false;
+        FltZoomed->SetIsOn(true);
+        FltZoomed->CanRestored = false;
+      }
+    }
   }
 }
 

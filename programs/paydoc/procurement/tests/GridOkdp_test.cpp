@@ -7,6 +7,9 @@
 #include "GridOkdp.h"
 #include "GuiTest.h"
 #include "OkdpRef.h"
+#include "Ord273Ref.h"
+#include "TableRec.h"
+#include "FltField.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -156,6 +159,37 @@ TEST_F(GridOkdpTest, GroupWithChildrenKeepsItsMark) {
     EXPECT_TRUE(form.eFlgGrp->isChecked()) << id;
     EXPECT_EQ(form.eFlgGrp->isEnabled(), enabled) << id;
   }
+}
+
+TEST_F(GridOkdpTest, OrderNumbersOfCodes) {
+  const std::pair<const char*, int> cases[] = {{"2000000", 5}, {"1300000", 0}, {"", 0}, {"9999999", 0}};
+  for (const auto& [code, order] : cases) EXPECT_EQ(OkdpOrderOfCode(nullptr, QString::fromLatin1(code)), order) << code;
+  // The first new row of an empty order list gets number 1, the next one more than the largest.
+  Admin->Exec("TRUNCATE BuhOrd273");
+  for (const auto& [rows, next] : {std::pair{"", 1}, std::pair{"INSERT INTO BuhOrd273 (Ord, Name, Del) VALUES (7, 'x', 1)", 8}}) {
+    if (*rows) Admin->Exec(rows);
+    TGridOrd273 grid;
+    grid.AskFilter = false;
+    grid.SetRef(Ord273Ref());
+    int action = actAdd;
+    grid.CheckAction(action, Variant());
+    EXPECT_EQ(Ord273Ref()->Record()->FindField(QStringLiteral("Ord"))->GetAsInteger(), next);
+  }
+}
+
+TEST_F(GridOkdpTest, OrderPresetOpensTheListFlatOnce) {
+  OkdpOrderPreset = 5;
+  auto narrowed = Open();
+  OkdpOrderPreset = 0;
+  EXPECT_FALSE(narrowed->IsZoomed());
+  ASSERT_NE(narrowed->FltOrd, nullptr);
+  EXPECT_TRUE(narrowed->FltOrd->GetIsOn());
+  EXPECT_EQ(Rows(*narrowed), (QStringList{"7"}));
+  narrowed.reset();
+  auto next = Open();
+  EXPECT_TRUE(next->IsZoomed());
+  EXPECT_FALSE(next->FltOrd->GetIsOn());
+  EXPECT_EQ(Rows(*next), (QStringList{"1", "7"}));
 }
 
 }  // namespace
