@@ -192,4 +192,28 @@ TEST_F(GridOkdpTest, OrderPresetOpensTheListFlatOnce) {
   EXPECT_EQ(Rows(*next), (QStringList{"1", "7"}));
 }
 
+TEST_F(GridOkdpTest, TreeClickMovesTheList) {
+  auto grid = Open();
+  grid->resize(900, 320);
+  grid->ShowTreePanel();
+  QApplication::processEvents();
+  auto* tree = qobject_cast<TGridTreeOkdp*>(grid->TreeGrid.data());
+  ASSERT_NE(tree, nullptr);
+  // Group rows only, under the root; the tree offers no record actions.
+  QStringList texts;
+  for (TAmbTreeNode* n : tree->Grid->AllNodes()) texts << n->text(0);
+  EXPECT_EQ(texts.first(), U("Общий список"));
+  EXPECT_TRUE(texts.contains(U("1230000 - Станки")));
+  EXPECT_FALSE(texts.contains(U("1234567 - Токарные")));
+  EXPECT_TRUE(tree->GetPresentActions().none());
+  TGridCustomTreeNode* node = tree->FindNode(Variant(2));
+  ASSERT_NE(node, nullptr);
+  tree->Grid->scrollToItem(node);
+  QTest::mouseClick(tree->Grid->viewport(), Qt::LeftButton, {}, tree->Grid->visualItemRect(node).center());
+  QApplication::processEvents();
+  EXPECT_EQ(grid->Group(), 2);
+  EXPECT_EQ(Rows(*grid), (QStringList{"2", "3", "5"}));
+  EXPECT_TRUE(amb::test::grabPng(grid.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_okdp_list_tree.png")));
+}
+
 }  // namespace
