@@ -139,8 +139,6 @@ void TFormOrd273::SetRef(TCustomRef* Ref) {
   if (Mode == actCopy && del) del->SetValue(mark);
 }
 
-int TFormOrd273::ResolveMode(int RequestedMode, TFldsRec* Rec) { return TChildFormAvto::ResolveMode(RequestedMode, Rec); }
-
 // ==== TFormOkdpSel ====
 
 TFormOkdpSel::TFormOkdpSel(QWidget* Parent) : TChildFormAvto(Parent) {

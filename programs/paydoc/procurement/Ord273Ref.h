@@ -36,13 +36,13 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
 };
 
-// The edit window of an order item: stored before editing and locked; a copy keeps number and mark.
+// The edit window of an order item; a copy keeps number and mark. New rows are stored on OK only:
+// a row stored before editing would stay behind when the clerk cancels.
 class TFormOrd273 : public TFormRef {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormOrd273(QWidget* Parent = nullptr);
   void SetRef(TCustomRef* Ref) override;
-  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
 };
 
 // "Выбор ОКДП": a code typed or chosen from reference 42, with its order number.
