@@ -6,7 +6,9 @@
 #include "ZakBills.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -49,6 +51,19 @@ TEST_F(ZakBillsTest, ABillBelongsToOneProcurement) {
   ZakDetachBills(8001, {9101});
   EXPECT_EQ(Admin->Scalar("SELECT COUNT(*) FROM TblToTbl WHERE SrcId = 8001"), U("0"));
   EXPECT_EQ(Admin->Scalar("SELECT COUNT(*) FROM bill WHERE keybill = 9101"), U("1"));
+}
+
+TEST_F(ZakBillsTest, TwoClerksAttachingOneBillLeaveOneLink) {
+  // The other clerk holds the bill and is about to attach it; this one waits for that commit
+  // and then sees the link instead of writing a second one.
+  Admin->Exec("BEGIN; SELECT keybill FROM bill WHERE keybill = 9101 FOR UPDATE");
+  int holder = -1;
+  std::thread clerk([&] { holder = ZakAttachBill(8001, 9101); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Admin->Exec("INSERT INTO TblToTbl (DstId, DstTbl, SrcId, SrcTbl) VALUES (9101, 'bill', 8002, 'zakhdr'); COMMIT");
+  clerk.join();
+  EXPECT_EQ(holder, 8002);
+  EXPECT_EQ(Admin->Scalar("SELECT COUNT(*) FROM TblToTbl WHERE DstId = 9101"), U("1"));
 }
 
 TEST_F(ZakBillsTest, LinesAreCopiedOnceWithTheProcurementsCodes) {
