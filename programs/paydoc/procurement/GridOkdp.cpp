@@ -352,6 +352,20 @@ TFormOkdp::TFormOkdp(QWidget* Parent) : TFormIdTree(Parent) {
   row->addWidget(label);
   row->addWidget(EOrd, 1);
   if (main) main->addWidget(line);
+  EOrd->SetButtonEditStyle(AmbBESCustom);
+  EOrd->OnButtonClick = [this](QObject*) {
+    try {
+      TOrd273Ref* ref = Ord273Ref();
+      Variant key;
+      QString text = EOrd->text().trimmed();
+      if (!ref || !ref->SelectValue(key, text, false, true)) return;
+      const int order = ref->Record()->FindField(QStringLiteral("Ord"))->GetAsInteger();
+      if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("Ord")) : nullptr) f->SetAsInteger(order);
+      EOrd->setText(QString::number(order));
+    } catch (...) {
+      TAmbApplication::HandleException(std::current_exception());
+    }
+  };
 }
 
 TFormOkpd::TFormOkpd(QWidget* Parent) : TFormIdTree(Parent) { DesignCaption = QStringLiteral("ОКПД"); }

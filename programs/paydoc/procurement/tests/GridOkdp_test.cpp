@@ -7,6 +7,10 @@
 #include "GridOkdp.h"
 #include "GuiTest.h"
 #include "OkdpRef.h"
+#include "GridZakNom.h"
+#include "FldEdit.h"
+#include <QtWidgets/QPushButton>
+#include "Nomenclature.h"
 #include "Ord273Ref.h"
 #include "TableRec.h"
 #include "FltField.h"
@@ -38,9 +42,9 @@ protected:
                   " (3, 2, 1, '1230000', 0, 'Станки', '*'), (4, 3, 1, '1234567', 0, 'Токарные', NULL),"
                   " (5, 2, 2, '1250000', 0, 'Прессы', NULL), (6, 1, 1, '1300000', 1, 'Старое', NULL),"
                   " (7, 0, 5, '2000000', 0, 'Услуги', NULL);"
-                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, OKDP) VALUES"
-                  " (9001, 'N1', 'Токарный станок', 0, '1234567'), (9002, 'N2', 'Станок 2', 0, '1234567'),"
-                  " (9003, 'N3', 'Бумага', 0, NULL), (9004, 'N4', 'Картон', 0, NULL)"));
+                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, OKDP) VALUES"
+                  " (9001, 'N1', 'Токарный станок', 0, '\\', '1234567'), (9002, 'N2', 'Станок 2', 0, '\\', '1234567'),"
+                  " (9003, 'N3', 'Бумага', 0, '\\', NULL), (9004, 'N4', 'Картон', 0, '\\', NULL)"));
     Db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
@@ -214,6 +218,42 @@ TEST_F(GridOkdpTest, TreeClickMovesTheList) {
   EXPECT_EQ(grid->Group(), 2);
   EXPECT_EQ(Rows(*grid), (QStringList{"2", "3", "5"}));
   EXPECT_TRUE(amb::test::grabPng(grid.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_okdp_list_tree.png")));
+}
+
+TEST_F(GridOkdpTest, NomenclatureCodeToMarkedItemsOrTheCurrentOne) {
+  TGridZakNom grid;
+  grid.AskFilter = false;
+  grid.SetRef(NomenclatureRef());
+  grid.show();
+  QApplication::processEvents();
+  ASSERT_NE(grid.NSetOkdp, nullptr);
+  TDataSet* ds = grid.GetDataSet();
+  const auto answer = [](const char* Code) {
+    amb::test::onModal([Code](QWidget* W) {
+      auto* dialog = qobject_cast<TFormOkdpSel*>(W);
+      ASSERT_NE(dialog, nullptr);
+      dialog->EOKDP->setText(QString::fromLatin1(Code));
+      dialog->BtnOk->click();
+    });
+  };
+  for (int key : {9001, 9003, 9004}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("keyNom"), Variant(key), 0)) << key;
+    grid.DataGrid()->SelectedRows().Insert(ds->GetBookmark());
+  }
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDYES);
+  answer("2000000");
+  grid.NSetOkdp->trigger();
+  EXPECT_EQ(prompter.Asked().size(), 1);
+  EXPECT_EQ(Admin->Rows("SELECT keyNom FROM Nomenclature WHERE OKDP = '2000000' ORDER BY keyNom"),
+            (std::vector<QStringList>{{"9001"}, {"9003"}, {"9004"}}));
+  // Nothing marked: the current item, without a question.
+  grid.DataGrid()->SelectedRows().Clear();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("keyNom"), Variant(9002), 0));
+  answer("1000000");
+  grid.NSetOkdp->trigger();
+  EXPECT_EQ(prompter.Asked().size(), 1);
+  EXPECT_EQ(Admin->Scalar("SELECT OKDP FROM Nomenclature WHERE keyNom = 9002"), U("1000000"));
 }
 
 }  // namespace
