@@ -17,6 +17,7 @@
 #include "LogRecAvto.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
+#include "FormZakHdr.h"
 #include "WindowActions.h"
 #include "ZakSection.h"
 #include "ZakTypeRef.h"
@@ -87,9 +88,8 @@ TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridTools(Parent) {
   GetActions(actions);
   actions.reset(size_t(actSelect));
   actions.reset(size_t(actRefresh));
-  // No record actions until the edit window exists: viewing the list, filter and sort only.
-  for (int a : {actAdd, actChange, actDelete, actView, actCopy}) actions.reset(size_t(a));
   SetActions(actions);
+  EditFormClass = TFormClass::Of<TFormZakHdr>();
   TActionSet rights;
   try {
     if (TZakSection* zak = CurrentZakSection()) rights = zak->ZakRights;

@@ -8,8 +8,8 @@ class TAmbDBGrid;
 class TFltField;
 
 // The procurement register: every procurement the filter admits with the counts and sums of
-// its item lines, agreements, bills and paid orders, a totals row and colour marks. Record
-// actions come with the edit window of a later build.
+// its item lines, agreements, bills and paid orders, a totals row and colour marks; its record
+// actions open the procurement edit window.
 class TGridZakHdr : public TGridTools {
   Q_OBJECT
 public:

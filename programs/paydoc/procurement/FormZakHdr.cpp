@@ -1,0 +1,291 @@
+#include "FormZakHdr.h"
+
+#include "AmbApplication.h"
+#include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
+#include "AmbLabel.h"
+#include "AmbPageControl.h"
+#include "AmbSqlIniFile.h"
+#include "Budget.h"
+#include "CustomRef.h"
+#include "DateEdit.h"
+#include "FldCheckBox.h"
+#include "FldComboBox.h"
+#include "FldEdit.h"
+#include "OkdpRef.h"
+#include "Ord273Ref.h"
+#include "Prompter.h"
+#include "TableRec.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+
+std::function<bool(const QString& Address)> OpenZakAddress = [](const QString& Address) {
+  return QDesktopServices::openUrl(QUrl(Address, QUrl::StrictMode));
+};
+
+QString ZakRegisterAddress(const QString& Base, const QString& Path, const QString& Number) {
+  return Base + Path + QString::fromLatin1(QUrl::toPercentEncoding(Number));
+}
+
+QString ZakRegisterBase() {
+  QString base = QStringLiteral("http://zakupki.gov.ru");
+  if (TAmbSqlIniFile* store = SettingsStore())
+    base = store->ReadString(QStringLiteral("boot"), QStringLiteral("ZakSite"), base).trimmed();
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  return base;
+}
+
+namespace {
+
+void Guarded(const std::function<void()>& Body) {
+  try {
+    Body();
+  } catch (...) {
+    TAmbApplication::HandleException(std::current_exception());
+  }
+}
+
+QStringList CodeChoices(std::initializer_list<const char*> Texts) {
+  QStringList lines;
+  int code = 0;
+  for (const char* t : Texts) lines << QString::fromUtf8(t) + QLatin1Char(';') + QString::number(code++);
+  return lines;
+}
+
+}  // namespace
+
+TFormZakHdr::TFormZakHdr(QWidget* Parent) : TChildFormAvto(Parent) {
+  setWindowTitle(QStringLiteral("Закупка"));
+  DesignCaption = QStringLiteral("Закупка");
+  PMain = new QWidget(this);
+  PMain->setObjectName(QStringLiteral("PMain"));
+  auto* v = new QVBoxLayout(PMain);
+  v->setContentsMargins(6, 6, 6, 6);
+  auto* top = new QWidget(PMain);
+  auto* grid = new QGridLayout(top);
+  grid->setContentsMargins(0, 0, 0, 0);
+  auto add = [&](QWidget* Owner, QGridLayout* G, int& Row, int Col, auto* Editor, const QString& Caption,
+                 const char* Name, const char* Field) {
+    auto* label = new QLabel(Caption, Owner);
+    Editor->setObjectName(QString::fromLatin1(Name));
+    Editor->SetFieldName(QString::fromLatin1(Field));
+    Editor->setMinimumWidth(110);
+    G->addWidget(label, Row, Col * 3);
+    G->addWidget(Editor, Row, Col * 3 + 1);
+    if constexpr (std::is_same_v<std::remove_pointer_t<decltype(Editor)>, TAmbFldRefLookup>) {
+      auto* name = new TAmbLabel(Owner);
+      name->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Name"));
+      name->SetBevelInner(bvLowered);
+      name->setMinimumWidth(160);
+      Editor->SetDisplayControl(name);
+      G->addWidget(name, Row, Col * 3 + 2);
+    }
+    ++Row;
+    return Editor;
+  };
+  auto check = [&](QWidget* Owner, QGridLayout* G, int& Row, int Col, const QString& Caption, const char* Name,
+                   const char* Field) {
+    auto* e = new TFldCheckBox(Owner);
+    e->setText(Caption);
+    e->setObjectName(QString::fromLatin1(Name));
+    e->SetFieldName(QString::fromLatin1(Field));
+    G->addWidget(e, Row++, Col * 3, 1, 3);
+    return e;
+  };
+  int row = 0;
+  ECost = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Цена закупки"), "ECost", "Cost");
+  ESupCode = add(top, grid, row, 0, new TAmbFldRefLookup(top), QStringLiteral("Поставщик"), "ESupCode", "SupCode");
+  EDateReg = add(top, grid, row, 0, new TDateEdit(top), QStringLiteral("Рег.дата"), "EDateReg", "DateReg");
+  ENumReg = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Рег.№"), "ENumReg", "NumReg");
+  ETypeCode = add(top, grid, row, 0, new TAmbFldRefLookup(top), QStringLiteral("Тип закупки"), "ETypeCode", "TypeCode");
+  EDateBeg = add(top, grid, row, 0, new TDateEdit(top), QStringLiteral("Срок действия с"), "EDateBeg", "DateBeg");
+  EDateEnd = add(top, grid, row, 0, new TDateEdit(top), QStringLiteral("по"), "EDateEnd", "DateEnd");
+  ESrcFin = add(top, grid, row, 0, new TFldComboBox(top), QStringLiteral("Ист.фин."), "ESrcFin", "SrcFin");
+  ECOSGU = add(top, grid, row, 0, new TAmbFldRefLookup(top), QStringLiteral("КОСГУ"), "ECOSGU", "COSGU");
+  EComm = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Предмет закупки"), "EComm", "Comm");
+  row = 0;
+  EOKDP = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("ОКДП"), "EOKDP", "OKDP");
+  EOrd = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("Приказ"), "EOrd", "Ord");
+  ESupFIO = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("Контактное лицо"), "ESupFIO", "SupFIO");
+  ESupPhone = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("Телефон"), "ESupPhone", "SupPhone");
+  EStatus = add(top, grid, row, 1, new TFldComboBox(top), QStringLiteral("Статус"), "EStatus", "Status");
+  EQ = add(top, grid, row, 1, new TFldComboBox(top), QStringLiteral("Квартал"), "EQ", "Q");
+  ECbc = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("КБК "), "ECbc", "Cbc");
+  EOKPD = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("ОКПД"), "EOKPD", "OKPD");
+  EInCash = check(top, grid, row, 1, QStringLiteral("Оплата через кассу"), "EInCash", "InCash");
+  EForGuard = check(top, grid, row, 1, QStringLiteral("Для обеспечения обороны страны"), "EForGuard", "ForGuard");
+  EReg = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("ЦОУ"), "EReg", "Reg");
+  grid->setColumnStretch(2, 1);
+  grid->setColumnStretch(5, 1);
+  v->addWidget(top);
+
+  ESupCode->SetSysNo(1);
+  ETypeCode->SetSysNo(3500);
+  ECOSGU->SetSysNo(306);
+  ETypeCode->Required = true;
+  QStringList src;
+  FillSrcFinList(src);
+  ESrcFin->SetIsNumeric(true);
+  ESrcFin->SetChoiceList(src);
+  EStatus->SetIsNumeric(true);
+  EStatus->SetChoiceList(CodeChoices({"сформирован", "выставлен", "выполнен"}));
+  EQ->SetIsNumeric(true);
+  EQ->SetChoiceList({QStringLiteral("1;1"), QStringLiteral("2;2"), QStringLiteral("3;3"), QStringLiteral("4;4"),
+                     QStringLiteral(" ;0")});
+  EOKDP->setMaxLength(7);
+  EOKPD->setMaxLength(12);
+  for (TFldEdit* e : {EOKDP, EOrd, EOKPD, ECbc}) e->SetButtonEditStyle(AmbBESCustom);
+  EOKDP->OnButtonClick = [this](QObject*) { Guarded([this] { EOKDPButtonClick(); }); };
+  EOrd->OnButtonClick = [this](QObject*) { Guarded([this] { EOrdButtonClick(); }); };
+  EOKPD->OnButtonClick = [this](QObject*) { Guarded([this] { EOKPDButtonClick(); }); };
+  EOKDP->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EOKDPUpdateRecord(); };
+  ESupCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ESupCodeUpdateRecord(); };
+  EDateBeg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EDateBegUpdateRecord(); };
+  ECbc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { MarkPlpRefresh(); };
+  ECOSGU->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { MarkPlpRefresh(); };
+
+  Pages = new TAmbPageControl(PMain);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  PgLst = Pages->AddPage(QStringLiteral("Спецификация"), QStringLiteral("PgLst"));
+  PgChr = Pages->AddPage(QStringLiteral("Характеристики"), QStringLiteral("PgChr"));
+  PgDop = Pages->AddPage(QStringLiteral("Доп.соглашения"), QStringLiteral("PgDop"));
+  PgBil = Pages->AddPage(QStringLiteral("СФ"), QStringLiteral("PgBil"));
+  PgPlp = Pages->AddPage(QStringLiteral("Платежные поручения"), QStringLiteral("PgPlp"));
+  auto* cg = new QGridLayout(PgChr);
+  int crow = 0;
+  ENotNum = add(PgChr, cg, crow, 0, new TFldEdit(PgChr), QStringLiteral("№ извещения"), "ENotNum", "NotNum");
+  EDatePlc = add(PgChr, cg, crow, 0, new TDateEdit(PgChr), QStringLiteral("Дата размещения"), "EDatePlc", "DatePlc");
+  ECntZhalob = add(PgChr, cg, crow, 0, new TFldEdit(PgChr), QStringLiteral("Кол-во поданных жалоб"), "ECntZhalob", "CntZhalob");
+  ESMP = check(PgChr, cg, crow, 0, QStringLiteral("Для субъектов малого предпринимательства"), "ESMP", "SMP");
+  EReeNum = add(PgChr, cg, crow, 0, new TFldEdit(PgChr), QStringLiteral("№ реестровой записи"), "EReeNum", "ReeNum");
+  EBegMaxSum = add(PgChr, cg, crow, 0, new TFldEdit(PgChr), QStringLiteral("Начальная максимальная цена закупки"),
+                   "EBegMaxSum", "BegMaxSum");
+  EZatrSum = add(PgChr, cg, crow, 0, new TFldEdit(PgChr), QStringLiteral("Собственные затраты на проведение"), "EZatrSum",
+                 "ZatrSum");
+  ESovmTorg = add(PgChr, cg, crow, 0, new TFldComboBox(PgChr), QStringLiteral("Совместные торги"), "ESovmTorg", "SovmTorg");
+  ESovmTorg->SetIsNumeric(true);
+  ESovmTorg->SetChoiceList(CodeChoices({"нет", "организатор", "заказчик-участник"}));
+  cg->setColumnStretch(2, 1);
+  cg->setRowStretch(crow, 1);
+  for (TFldEdit* e : {ENotNum, EReeNum}) {
+    e->SetButtonEditStyle(AmbBESCustom);
+    e->SetButtonImage(74);
+  }
+  ENotNum->OnButtonClick = [this](QObject*) { Guarded([this] { ENotNumButtonClick(); }); };
+  EReeNum->OnButtonClick = [this](QObject*) { Guarded([this] { EReeNumButtonClick(); }); };
+  // The list pages come with their windows; until then they stay hidden.
+  for (QWidget* p : {PgLst, PgDop, PgBil, PgPlp}) Pages->setTabVisible(Pages->indexOf(p), false);
+  Pages->setCurrentWidget(PgChr);
+  v->addWidget(Pages, 1);
+  AddControl(PMain, 1);
+  SetPageControl(Pages);
+  resize(900, 560);
+}
+
+TFormZakHdr::~TFormZakHdr() {
+  // The editors are bound to the list's record, which outlives the window's base class.
+  delete PMain;
+  PMain = nullptr;
+}
+
+void TFormZakHdr::SetRecord(TFldsRec* Rec) { TChildFormAvto::SetRecord(Rec); }
+
+void TFormZakHdr::SetChecking(bool Active) { ETypeCode->Required = Active || ETypeCode->Required; }
+
+bool TFormZakHdr::ValidateRecord() {
+  TFldsRec* rec = GetRecord();
+  const TFldRec* type = rec ? rec->FindField(QStringLiteral("TypeCode")) : nullptr;
+  if (type && (type->Value().IsNull() || type->Value().IsEmpty() || type->Value().ToInt() == 0)) {
+    ShowMessage(QStringLiteral("Не заполнено поле \"Тип закупки\""));
+    ETypeCode->setFocus();
+    return false;
+  }
+  return TChildFormAvto::ValidateRecord();
+}
+
+void TFormZakHdr::EOKDPButtonClick() {
+  bool ok = false;
+  const int order = EOrd->text().trimmed().toInt(&ok);
+  OkdpOrderPreset = ok ? order : 0;
+  struct TReset {
+    ~TReset() { OkdpOrderPreset = 0; }
+  } reset;
+  TOkdpRefClass* ref = OkdpRef();
+  Variant key;
+  QString text = EOKDP->text().trimmed();
+  if (!ref || !ref->SelectValue(key, text, false, true)) return;
+  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr) f->SetAsString(code);
+  EOKDP->setText(code);
+  EOKDPUpdateRecord();
+}
+
+void TFormZakHdr::EOKDPUpdateRecord() {
+  TFldRec* ord = GetRecord() ? GetRecord()->FindField(QStringLiteral("Ord")) : nullptr;
+  const TFldRec* okdp = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr;
+  if (!ord || !okdp) return;
+  const int order = OkdpOrderOfCode(nullptr, okdp->GetAsString());
+  ord->SetAsInteger(order);
+  EOrd->setText(order ? QString::number(order) : QString());
+}
+
+void TFormZakHdr::EOrdButtonClick() {
+  TOrd273Ref* ref = Ord273Ref();
+  Variant key;
+  QString text = EOrd->text().trimmed();
+  if (!ref || !ref->SelectValue(key, text, false, true)) return;
+  const int order = ref->Record()->FindField(QStringLiteral("Ord"))->GetAsInteger();
+  if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("Ord")) : nullptr) f->SetAsInteger(order);
+  EOrd->setText(QString::number(order));
+}
+
+void TFormZakHdr::EOKPDButtonClick() {
+  TOkpdRefClass* ref = OkpdRef();
+  Variant key;
+  QString text = EOKPD->text().trimmed();
+  if (!ref || !ref->SelectValue(key, text, false, true)) return;
+  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKPD")) : nullptr) f->SetAsString(code);
+  EOKPD->setText(code);
+}
+
+void TFormZakHdr::ESupCodeUpdateRecord() {
+  TFldsRec* rec = GetRecord();
+  const TFldRec* sup = rec ? rec->FindField(QStringLiteral("SupCode")) : nullptr;
+  TFldRec* phone = rec ? rec->FindField(QStringLiteral("SupPhone")) : nullptr;
+  TCustomRef* firms = ESupCode->Ref();
+  if (!sup || !phone || !firms || sup->Value().IsNull() || sup->GetAsInteger() == 0) return;
+  TTableRec* firm = firms->Record();
+  firm->ClearValues();
+  firm->FindField(firms->FieldName(RefRoleCode))->SetValue(sup->Value());
+  if (!firm->Read()) return;
+  if (const TFldRec* p = firm->FindField(QStringLiteral("Phone"))) {
+    phone->SetAsString(p->GetAsString());
+    ESupPhone->setText(p->GetAsString());
+  }
+}
+
+void TFormZakHdr::EDateBegUpdateRecord() {
+  TFldRec* q = GetRecord() ? GetRecord()->FindField(QStringLiteral("Q")) : nullptr;
+  if (!q) return;
+  const TDateTime date = EDateBeg->Date();
+  const int quarter = date.IsZero() ? 0 : (date.Month() - 1) / 3 + 1;
+  q->SetAsInteger(quarter);
+  EQ->setCurrentIndex(quarter ? quarter - 1 : 4);
+}
+
+void TFormZakHdr::ENotNumButtonClick() {
+  OpenZakAddress(ZakRegisterAddress(ZakRegisterBase(), QStringLiteral("/pgz/public/action/search/quick/run?currentSearchString="),
+                                    ENotNum->text()));
+}
+
+void TFormZakHdr::EReeNumButtonClick() {
+  OpenZakAddress(ZakRegisterAddress(ZakRegisterBase(),
+                                    QStringLiteral("/pgz/public/action/contracts/search/simple/run?registerNumber="),
+                                    EReeNum->text()));
+}
+
+void TFormZakHdr::MarkPlpRefresh() { PlpNeedsRefresh = true; }
