@@ -261,6 +261,7 @@ void TGridBuhRbsHdr::CheckAction(int& Action, const Variant& Key) {
     for (const Row& r : kRows) {
       if (r.Kind != Kind) continue;
       if (r.DebReg) SetInt(rec, "DebReg", OwnCouNo());
+      else rec->FieldByName(QStringLiteral("DebReg"))->Clear();
       SetText(rec, "DebLBO", DefaultAccount(QString::fromLatin1(r.DebLBO)));
       SetText(rec, "CreLBO", DefaultAccount(QString::fromLatin1(r.CreLBO)));
       SetText(rec, "DebBA", DefaultAccount(QString::fromLatin1(r.DebBA)));

@@ -1,0 +1,210 @@
+// Budget data documents: the list of one kind, the header window with its line pages and its
+// entries, on the real test database.
+#include "AmbDBGrid.h"
+#include "AmbPageControl.h"
+#include "BuhRecords.h"
+#include "DataSet.h"
+#include "FldEdit.h"
+#include "FltNumeric.h"
+#include "GridBuhRbsHdr.h"
+#include "GuiTest.h"
+#include "LedgerFixture.h"
+#include "ScriptedPrompter.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+using ledgertest::U;
+
+namespace {
+
+class BuhRbsTest : public ledgertest::LedgerTest {
+protected:
+  void SetUp() override {
+    LedgerTest::SetUp();
+    Admin->Exec(U("TRUNCATE BuhRbsHdr, BuhRbsLst, BuhSetAnIspBud;"
+                  "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, SrcFin, ByCosgu) VALUES"
+                  " ('P1','501.15.1','1','ЛБО получено',0,0,2,0), ('P1','501.13.1','1','ЛБО к распределению',0,0,2,0),"
+                  " ('P1','503.15.1','1','БА получено',0,0,2,0), ('P1','503.13.1','1','БА к распределению',0,0,2,0);"
+                  "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc501_05, Acc_501_12, Acc503_05, Acc_503_12, Acc501_03, Acc503_03, Acc_501_14, Acc_503_14)"
+                  " VALUES ('P1','501.15','501.13','503.15','503.13','501.03','503.03','501.14','503.14')"));
+    MarkReportAccountsStale();
+  }
+  void TearDown() override {
+    List.reset();
+    LedgerTest::TearDown();
+  }
+  int AddHdr(int Kind, const char* Num, int Month, int Day, const char* Plan = "P1", int DebReg = 7, int CreReg = 8) {
+    return Scalar(QStringLiteral("INSERT INTO BuhRbsHdr (FlgType, Plan_Id, BudCode, NumReg, DateReg, SumDoc, ZhoCode, Reg, DebReg, CreReg,"
+                                 " DebLBO, CreLBO, DebBA, CreBA, Comm) VALUES (%1,'%2',5,'%3','%4',0,3,7,%5,%6,"
+                                 "'501.15.1','501.13.1','503.15.1','503.13.1','') RETURNING Id")
+                      .arg(Kind)
+                      .arg(QLatin1String(Plan), U(Num), Iso(Month, Day))
+                      .arg(DebReg)
+                      .arg(CreReg))
+        .toInt();
+  }
+  void AddLine(int Hdr, int Group, const char* Cbc, const char* Cosgu, const char* Sum) {
+    Admin->Exec(QStringLiteral("INSERT INTO BuhRbsLst (HdrCode, FlgType, CBC, COSGU, SumLst) VALUES (%1,%2,'%3','%4',%5);"
+                               "UPDATE BuhRbsHdr SET SumDoc=(SELECT SUM(SumLst) FROM BuhRbsLst WHERE HdrCode=%1) WHERE Id=%1")
+                    .arg(Hdr)
+                    .arg(Group)
+                    .arg(QLatin1String(Cbc), QLatin1String(Cosgu), QLatin1String(Sum)));
+  }
+  QString Entries(int Hdr) {
+    return Scalar(QStringLiteral("SELECT string_agg(Deb||'>'||Cre||'='||SumPrv::numeric(19,2)||' '||DebCBC||'/'||DebCOSGU||' '||CreCBC||'/'||"
+                                 "CreCOSGU||' '||Sign||Value::int||' '||to_char(DateReg,'MM-DD')||to_char(DateDoc,'MM-DD')||' '||Table_Id||'/'||HTable_Id,"
+                                 " '; ' ORDER BY Deb, SumPrv) FROM BUHPROV WHERE HDoc_Id=%1")
+                      .arg(Hdr));
+  }
+  TGridBuhRbsHdr* OpenList(int Kind) {
+    List = std::make_unique<TGridBuhRbsHdr>();
+    List->NonModal = true;
+    List->SetKind(Kind);
+    List->FltDateReg->SetIsOn(false);
+    List->Execute();
+    QApplication::processEvents();
+    return List.get();
+  }
+  std::unique_ptr<TFormBuhRbsHdr> Open(TFldsRec* Rec, int Mode) {
+    std::unique_ptr<TFormBuhRbsHdr> form(TChildFormAvto::CreateForRecord<TFormBuhRbsHdr>(nullptr, Mode, Rec));
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+  std::unique_ptr<TBuhRbsHdrRec> Read(int Key) {
+    auto rec = std::make_unique<TBuhRbsHdrRec>(Db->DatabaseName);
+    EXPECT_TRUE(rec->ReadByKey(Variant(Key)));
+    return rec;
+  }
+  std::unique_ptr<TGridBuhRbsHdr> List;
+};
+
+// Saving a kind-0 document posts one entry per line on the pair of its group; saving again
+// after a change of the comment only posts them again.
+TEST_F(BuhRbsTest, SavingPostsOneEntryPerLine) {
+  const int hdr = AddHdr(0, "Р-1", 6, 10);
+  AddLine(hdr, 0, "CBC1", "211", "100");
+  AddLine(hdr, 0, "CBC2", "310", "40");
+  AddLine(hdr, 1, "CBC3", "211", "25");
+  auto rec = Read(hdr);
+  auto form = Open(rec.get(), actChange);
+  form->BtnOk->click();
+  QApplication::processEvents();
+  const QString date = QDate(Y, 6, 10).toString(QStringLiteral("MM-dd")).repeated(2);
+  EXPECT_EQ(Entries(hdr), QStringLiteral("501.15.1>501.13.1=40.00 CBC2/310 CBC2/310 =0 %1 buhrbslst/buhrbshdr; "
+                                         "501.15.1>501.13.1=100.00 CBC1/211 CBC1/211 =0 %1 buhrbslst/buhrbshdr; "
+                                         "503.15.1>503.13.1=25.00 CBC3/211 CBC3/211 =0 %1 buhrbslst/buhrbshdr")
+                              .arg(date));
+  Admin->Exec(QStringLiteral("UPDATE BUHPROV SET SumPrv=1 WHERE HDoc_Id=%1").arg(hdr));
+  rec = Read(hdr);
+  form = Open(rec.get(), actChange);
+  form->EComm->setFocus();
+  amb::test::typeText(form->EComm, U("только комментарий"));
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumPrv::numeric(19,2)::text, ',' ORDER BY SumPrv) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)),
+            QStringLiteral("25.00,40.00,100.00"));
+}
+
+// The defaults of a new document by kind; kind 3 leaves the debit centre to the user.
+TEST_F(BuhRbsTest, NewDocumentTakesTheAccountsOfItsKind) {
+  struct Row {
+    int Kind;
+    const char* Expected;
+  };
+  const Row rows[] = {{0, "7 501.15.1 501.13.1 503.15.1 503.13.1"},
+                      {1, "7 501.13.1 501.03.1 503.13.1 503.03.1"},
+                      {3, "- 501.13.1 501.14.1 503.13.1 503.14.1"}};
+  for (const Row& row : rows) {
+    TGridBuhRbsHdr* list = OpenList(row.Kind);
+    int action = actAdd;
+    list->CheckAction(action, Variant(0));
+    ASSERT_EQ(action, actAdd);
+    TFldsRec* rec = list->DataRec;
+    const auto text = [rec](const char* F) { return rec->FieldByName(QString::fromLatin1(F))->GetAsString(); };
+    const TFldRec* deb = rec->FieldByName(QStringLiteral("DebReg"));
+    EXPECT_EQ((deb->IsNull() ? QStringLiteral("-") : deb->GetAsString()) + QLatin1Char(' ') + text("DebLBO") + QLatin1Char(' ') +
+                  text("CreLBO") + QLatin1Char(' ') + text("DebBA") + QLatin1Char(' ') + text("CreBA"),
+              QString::fromLatin1(row.Expected))
+        << row.Kind;
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("CreReg"))->GetAsInteger(), 7);
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("FlgType"))->GetAsInteger(), row.Kind);
+  }
+}
+
+// The list holds the documents of its kind and of the current chart only.
+TEST_F(BuhRbsTest, ListShowsItsKindAndChart) {
+  const int mine = AddHdr(0, "A", 6, 10);
+  AddHdr(1, "B", 6, 10);
+  AddHdr(0, "C", 6, 10, "P2");
+  TGridBuhRbsHdr* list = OpenList(0);
+  ASSERT_EQ(list->GetRecordCount(), 1);
+  EXPECT_EQ(list->GetDataSet()->FieldByName(QStringLiteral("Id"))->AsInteger(), mine);
+}
+
+// A deleted header takes its lines and entries along.
+TEST_F(BuhRbsTest, DeletingAHeaderRemovesLinesAndEntries) {
+  const int hdr = AddHdr(0, "Р-1", 6, 10);
+  const int other = AddHdr(0, "Р-2", 6, 10);
+  AddLine(hdr, 0, "CBC1", "211", "100");
+  AddLine(other, 0, "CBC1", "211", "5");
+  auto rec = Read(hdr);
+  rec->RePost = true;
+  ASSERT_TRUE(rec->Update());
+  ASSERT_FALSE(Entries(hdr).isEmpty());
+  ASSERT_TRUE(rec->Delete());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BuhRbsLst WHERE HdrCode=%1").arg(hdr)), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BuhRbsLst WHERE HdrCode=%1").arg(other)), QStringLiteral("1"));
+}
+
+// A copy gets the source's lines without sums, once, and is refused at sum 0.
+TEST_F(BuhRbsTest, CopyTakesTheLinesWithoutSumsOnce) {
+  const int src = AddHdr(0, "Р-1", 6, 10);
+  AddLine(src, 0, "CBC1", "211", "100");
+  AddLine(src, 1, "CBC3", "211", "25");
+  auto rec = Read(src);
+  rec->FieldByName(QStringLiteral("Id"))->Clear();
+  rec->FieldByName(QStringLiteral("SumDoc"))->Clear();
+  auto form = std::make_unique<TFormBuhRbsHdr>();
+  form->SourceKey = src;
+  form->SetModeAndRecord(actCopy, rec.get());
+  form->show();
+  QApplication::processEvents();
+  const int copy = rec->FieldByName(QStringLiteral("Id"))->GetAsInteger();
+  ASSERT_NE(copy, src);
+  form->PageControl1->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(FlgType||' '||CBC||' '||COALESCE(SumLst::text,'-'), ', ' ORDER BY Id) FROM BuhRbsLst WHERE HdrCode=%1")
+                       .arg(copy)),
+            QStringLiteral("0 CBC1 -, 1 CBC3 -"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().join(QLatin1Char('|')).contains(U("Не задана сумма")));
+  EXPECT_TRUE(form->isVisible());
+  form->BtnCancel->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BuhRbsLst WHERE HdrCode=%1").arg(copy)), QStringLiteral("0"));
+}
+
+// A document with entries in a closed period opens for viewing only.
+TEST_F(BuhRbsTest, PostedDocumentInAClosedPeriodIsViewOnly) {
+  const int hdr = AddHdr(0, "Р-1", 5, 20);
+  AddLine(hdr, 0, "CBC1", "211", "100");
+  auto rec = Read(hdr);
+  rec->RePost = true;
+  ASSERT_TRUE(rec->Update());
+  CloseBefore(6, 1);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  rec = Read(hdr);
+  auto form = Open(rec.get(), actChange);
+  EXPECT_EQ(form->Mode, actView);
+}
+
+}  // namespace
