@@ -23,6 +23,7 @@
 #include "FltString.h"
 #include "FormDate.h"
 #include "GridTemplate.h"
+#include "PrLimit.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "RefClass.h"
@@ -35,6 +36,7 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
 
 namespace {
 
@@ -179,6 +181,15 @@ TGridBuhRbsHdr::~TGridBuhRbsHdr() { SetRecord(nullptr); }
 void TGridBuhRbsHdr::SetKind(int Value) {
   if (Kind == Value) return;
   Kind = Value;
+  delete PrLimit;
+  PrLimit = new TPr_Limit(this);
+  PrLimit->OwnerWindow = this;
+  if (QAction* item = PrLimit->CreateReportMenuItem(Kind, {1, 2, 6, 7})) {
+    const QList<QAction*> now = ButtonBar->actions();
+    const int at = now.indexOf(BtnSort);
+    if (at >= 0 && at + 1 < now.size()) ButtonBar->insertAction(now.at(at + 1), item);
+    else ButtonBar->addAction(item);
+  }
 }
 
 TFldsRec* TGridBuhRbsHdr::CreateRecordFor(QObject* Owner) {

@@ -26,6 +26,7 @@ public:
   int Kind = -1;
   TFltDate* FltDateReg = nullptr;
   TFltCou* FltCou = nullptr;
+  class TPr_Limit* PrLimit = nullptr;
 
   void SetKind(int Value);
   void CheckAction(int& Action, const Variant& Key) override;

@@ -8,11 +8,17 @@
 #include "FltNumeric.h"
 #include "GridBuhRbsHdr.h"
 #include "GuiTest.h"
+#include "PrLimit.h"
+#include "XLObjectSimple.h"
+#include "XLWorkbook.h"
 #include "LedgerFixture.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <pugixml.hpp>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -205,6 +211,134 @@ TEST_F(BuhRbsTest, PostedDocumentInAClosedPeriodIsViewOnly) {
   rec = Read(hdr);
   auto form = Open(rec.get(), actChange);
   EXPECT_EQ(form->Mode, actView);
+}
+
+// The non-empty cells of the first sheet, row by row, joined by "|".
+QStringList Rows(const QString& File) {
+  TXLWorkbook book;
+  book.LoadFromFile(File);
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c")) {
+      const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c);
+      if (!v.isEmpty()) cells << v;
+    }
+    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+class LimitReportTest : public BuhRbsTest {
+protected:
+  void SetUp() override {
+    BuhRbsTest::SetUp();
+    Admin->Exec(U("DELETE FROM XLReportHdr WHERE Name IN ('Бюджетные данные РБС ГРБС ГАИФ', 'Расходные расписания')"));
+    Arm->SetArmLabel(QStringLiteral("chiefacc"));
+    XLPrintWorkbookHook = [this](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+      const QString copy = Dir.filePath(QStringLiteral("print%1.xlsx").arg(Printed.size()));
+      QFile::copy(File, copy);
+      Printed << copy;
+      return true;
+    };
+  }
+  void TearDown() override {
+    XLPrintWorkbookHook = nullptr;
+    PrLimitHooks::EditSettings = FSavedHook;
+    BuhRbsTest::TearDown();
+  }
+  std::function<bool(TFldsRec*)> FSavedHook = PrLimitHooks::EditSettings;
+  void StoreTemplate(int Kind) {
+    TAmbQuery q;
+    q.SetParamCheck(true);
+    q.SQL().Assign({QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES (:a, :n, :t)")});
+    q.SetParamValue(QStringLiteral("a"), Variant(CurrentVirtualArm()->GetArmLabel()));
+    q.SetParamValue(QStringLiteral("n"), Variant(BudDataKindName(Kind)));
+    q.SetParamValue(QStringLiteral("t"), Variant(LimitDemoTemplate(Kind)));
+    q.ExecSQL();
+  }
+  void Post(int Hdr) {
+    auto rec = Read(Hdr);
+    rec->RePost = true;
+    ASSERT_TRUE(rec->Update());
+  }
+  QTemporaryDir Dir;
+  QStringList Printed;
+};
+
+// Both groups of a kind-0 document, each with the entries of its lines; a line without entries
+// is still listed; the year in two digits.
+TEST_F(LimitReportTest, KindZeroListsBothGroupsWithTheirEntries) {
+  Y = 2012;
+  const int hdr = AddHdr(0, "Р-5", 3, 7);
+  AddLine(hdr, 0, "CBC1", "211", "100");
+  AddLine(hdr, 1, "CBC3", "211", "25");
+  Post(hdr);
+  AddLine(hdr, 1, "CBC4", "310", "5");
+  TGridBuhRbsHdr* list = OpenList(0);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("Id"), Variant(hdr), 0));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  list->PrLimit->ReportMenuClick(1);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нет шаблона")});
+  StoreTemplate(0);
+  list->PrLimit->ReportMenuClick(1);
+  ASSERT_EQ(Printed.size(), 1);
+  const QStringList cells = Rows(Printed.first());
+  const QString all = cells.join(QLatin1Char('\n'));
+  EXPECT_TRUE(cells.contains(U("от «7» марта 2012 г."))) << all.toStdString();
+  EXPECT_TRUE(cells.contains(U("к документу Бюджетные данные РБС ГРБС ГАИФ от 07.03.2012 № Р-5"))) << all.toStdString();
+  const int lbo = cells.indexOf(U("Доведены Лимиты бюджетных обязательств|100"));
+  const int ba = cells.indexOf(U("Доведены Бюджетные ассигнования|30"));
+  ASSERT_GE(lbo, 0) << all.toStdString();
+  ASSERT_GT(ba, lbo) << all.toStdString();
+  EXPECT_TRUE(cells.at(lbo + 1).endsWith(QStringLiteral("|100"))) << all.toStdString();
+  EXPECT_TRUE(cells.at(lbo + 1).contains(QStringLiteral("501.15.1"))) << all.toStdString();
+  EXPECT_TRUE(cells.at(ba + 1).contains(QStringLiteral("503.15.1"))) << all.toStdString();
+  EXPECT_TRUE(cells.at(ba + 1).endsWith(QStringLiteral("|25"))) << all.toStdString();
+}
+
+// Marked rows print once each.
+TEST_F(LimitReportTest, MarkedRowsPrintOnceInMarkOrder) {
+  const int a = AddHdr(0, "A-1", 6, 10);
+  const int b = AddHdr(0, "B-2", 6, 11);
+  AddLine(a, 0, "CBC1", "211", "1");
+  AddLine(b, 0, "CBC1", "211", "2");
+  StoreTemplate(0);
+  TGridBuhRbsHdr* list = OpenList(0);
+  for (int key : {b, a}) {
+    ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("Id"), Variant(key), 0));
+    list->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  }
+  list->PrLimit->ReportMenuClick(3);
+  ASSERT_EQ(Printed.size(), 2);
+  // The marks keep the list's order, whatever order they were set in.
+  EXPECT_TRUE(Rows(Printed.at(0)).join(QLatin1Char('|')).contains(QStringLiteral("№ A-1")));
+  EXPECT_TRUE(Rows(Printed.at(1)).join(QLatin1Char('|')).contains(QStringLiteral("№ B-2")));
+}
+
+// An expense schedule asks the settings first; cancelled, nothing prints.
+TEST_F(LimitReportTest, ExpenseScheduleNeedsItsSettings) {
+  const int hdr = AddHdr(3, "РР-1", 6, 10);
+  AddLine(hdr, 1, "CBC3", "211", "25");
+  AddLine(hdr, 0, "CBC1", "211", "7");
+  StoreTemplate(3);
+  TGridBuhRbsHdr* list = OpenList(3);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("Id"), Variant(hdr), 0));
+  PrLimitHooks::EditSettings = [](TFldsRec*) { return false; };
+  list->PrLimit->ReportMenuClick(1);
+  EXPECT_TRUE(Printed.isEmpty());
+  PrLimitHooks::EditSettings = [](TFldsRec* Settings) {
+    Settings->FieldByName(QStringLiteral("GRBS"))->SetAsString(U("Управление"));
+    return true;
+  };
+  list->PrLimit->ReportMenuClick(1);
+  ASSERT_EQ(Printed.size(), 1);
+  const QStringList cells = Rows(Printed.first());
+  const QString all = cells.join(QLatin1Char('\n'));
+  EXPECT_TRUE(all.contains(U("ГРБС: Управление"))) << all.toStdString();
+  EXPECT_TRUE(cells.contains(QStringLiteral("CBC3 211|25"))) << all.toStdString();
+  EXPECT_TRUE(cells.contains(QStringLiteral("CBC1 211|7"))) << all.toStdString();
 }
 
 }  // namespace
