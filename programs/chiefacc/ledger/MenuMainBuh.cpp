@@ -15,6 +15,7 @@
 #include "FormFirmCode.h"
 #include "FtpUpdate.h"
 #include "GridBuhRbsHdr.h"
+#include "GridBuhZabal.h"
 #include "GridChkOst.h"
 #include "GridDateOst.h"
 #include "GridUD.h"
@@ -83,6 +84,7 @@ void TmenuMainBuh::BuildMenu() {
   nDocsDocs = MenuItem(nDocsMenu, "nDocsDocs", QStringLiteral("Документы"));
   nZabal = MenuItem(nDocsMenu, "nZabal", QStringLiteral("Невостребованная задолженность"));
   connect(nDocsDocs, &QAction::triggered, this, [this] { OpenDocuments(); });
+  connect(nZabal, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridBuhZabal>()); });
 
   nLim = AddNamedMenu(bar, "nLim", QStringLiteral("Лимиты"));
   bar->removeAction(nLim->menuAction());
@@ -176,7 +178,7 @@ void TmenuMainBuh::BuildMenu() {
 
   // The windows of these items come with later builds of the program.
   FUnbuilt.clear();
-  for (QAction* a : {nZabal, nMoveChart, nAccChg, nPlans, nAccGroups, nAccGrpSetup})
+  for (QAction* a : {nMoveChart, nAccChg, nPlans, nAccGroups, nAccGrpSetup})
     FUnbuilt.insert(a);
 }
 
