@@ -131,11 +131,11 @@ void TGridBuhZabal::BuildQuery() {
   GetWhereClause(where);
   GetOrderByClause(order);
   TCustomRef* firm = FirmRef();
-  const QString name = firm ? firm->NameSelectItem(QStringLiteral("Firm")) : QStringLiteral("Firm.Name");
+  const QString name = firm ? firm->NameSelectItem(QStringLiteral("Firm")) : QStringLiteral("Firm.Name FirmName");
   const QString join = firm ? firm->GetJoin(QStringLiteral("Firm"), QStringLiteral("Tmp.CodeFirm"))
                             : QStringLiteral("LEFT OUTER JOIN Firm Firm ON Firm.Code=Tmp.CodeFirm");
   qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("Tmp.Id,Tmp.RegCode,Tmp.Path,Tmp.DateBeg,Tmp.DateEnd,Tmp.SumAll,Tmp.Comm,"),
-                         name + QStringLiteral(" FirmName"), QStringLiteral("FROM BuhZabal Tmp"), join, where, order});
+                         name, QStringLiteral("FROM BuhZabal Tmp"), join, where, order});
 }
 
 void TGridBuhZabal::GetWhere(QString& Text) {

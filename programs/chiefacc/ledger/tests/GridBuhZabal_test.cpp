@@ -2,6 +2,7 @@
 #include "AmbDBGrid.h"
 #include "DataSet.h"
 #include "FltSelect.h"
+#include "CouSection.h"
 #include "GridBuhZabal.h"
 #include "GuiTest.h"
 #include "LedgerFixture.h"
@@ -77,6 +78,9 @@ TEST_F(GridBuhZabalTest, ForeignCentreRowIsViewOnly) {
   const int own = Add("201", 5, 7);
   const int foreign = Add("201", 5, 9);
   OpenList();
+  // The centre filter off: every centre's rows are listed.
+  List->FltCou->SetIsOn(false);
+  List->Reopen();
   TDataSet* ds = List->GetDataSet();
   struct Row {
     int Key;
