@@ -17,7 +17,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <pugixml.hpp>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -85,6 +87,11 @@ protected:
     EXPECT_TRUE(rec->ReadByKey(Variant(Key)));
     return rec;
   }
+  static void ClickTab(TFormBuhRbsHdr* Form, int Index) {
+    QTabBar* bar = Form->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(Index).center());
+    QApplication::processEvents();
+  }
   std::unique_ptr<TGridBuhRbsHdr> List;
 };
 
@@ -113,6 +120,30 @@ TEST_F(BuhRbsTest, SavingPostsOneEntryPerLine) {
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumPrv::numeric(19,2)::text, ',' ORDER BY SumPrv) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)),
             QStringLiteral("25.00,40.00,100.00"));
+}
+
+// The header window on each of its pages, for a person to look at.
+TEST_F(BuhRbsTest, Pictures) {
+  const int hdr = AddHdr(0, "Р-1", 6, 10);
+  AddLine(hdr, 0, "00201040000000000500", "211", "100");
+  AddLine(hdr, 0, "00201040000000000500", "310", "40");
+  AddLine(hdr, 1, "00201040000000000500", "211", "25");
+  auto rec = Read(hdr);
+  rec->RePost = true;
+  ASSERT_TRUE(rec->Update());
+  auto form = Open(rec.get(), actChange);
+  const char* names[] = {"lbo", "ba", "entries"};
+  for (int page = 0; page < 3; ++page) {
+    ClickTab(form.get(), page);
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/chiefacc_budget_data_%1.png").arg(QLatin1String(names[page]))));
+  }
+  auto* entries = qobject_cast<TGridParProvRbs*>(form->GetPageForm(2));
+  ASSERT_NE(entries, nullptr);
+  ASSERT_TRUE(entries->GetDataSet() && entries->GetDataSet()->Active());
+  EXPECT_EQ(entries->GetRecordCount(), 3);
+  form->BtnCancel->click();
+  QApplication::processEvents();
 }
 
 // The defaults of a new document by kind; kind 3 leaves the debit centre to the user.
@@ -182,7 +213,8 @@ TEST_F(BuhRbsTest, CopyTakesTheLinesWithoutSumsOnce) {
   QApplication::processEvents();
   const int copy = rec->FieldByName(QStringLiteral("Id"))->GetAsInteger();
   ASSERT_NE(copy, src);
-  form->PageControl1->setCurrentIndex(1);
+  ClickTab(form.get(), 1);
+  ClickTab(form.get(), 0);
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(FlgType||' '||CBC||' '||COALESCE(SumLst::text,'-'), ', ' ORDER BY Id) FROM BuhRbsLst WHERE HdrCode=%1")
                        .arg(copy)),

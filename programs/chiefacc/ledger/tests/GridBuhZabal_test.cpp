@@ -71,6 +71,7 @@ TEST_F(GridBuhZabalTest, BudgetDecidesRowsAddAndCaption) {
   EXPECT_EQ(Keys(), (QList<int>{a}));
   EXPECT_TRUE(List->BtnAdd->isEnabled());
   EXPECT_EQ(List->windowTitle(), U("Невостребованная задолженность (Городской бюджет)"));
+  EXPECT_TRUE(amb::test::grabPng(List.get(), amb::test::screensFolder() + QStringLiteral("/chiefacc_unclaimed_debts.png")));
 }
 
 // A row of a centre the user may not change keeps change, copy and delete off.
