@@ -1,6 +1,7 @@
 // Budget data documents: the list of one kind, the header window with its line pages and its
 // entries, on the real test database.
 #include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
 #include "BuhRecords.h"
 #include "DataSet.h"
@@ -142,6 +143,40 @@ TEST_F(BuhRbsTest, Pictures) {
   ASSERT_NE(entries, nullptr);
   ASSERT_TRUE(entries->GetDataSet() && entries->GetDataSet()->Active());
   EXPECT_EQ(entries->GetRecordCount(), 3);
+  form->BtnCancel->click();
+  QApplication::processEvents();
+}
+
+// A line added on the limits page changes the header sum at once; its entry appears when the
+// entries page opens.
+TEST_F(BuhRbsTest, NewLineChangesTheSumAndTheEntriesOnTheEntriesPage) {
+  const int hdr = AddHdr(0, "Р-1", 6, 10);
+  AddLine(hdr, 0, "CBC1", "211", "100");
+  auto rec = Read(hdr);
+  rec->RePost = true;
+  ASSERT_TRUE(rec->Update());
+  rec = Read(hdr);
+  auto form = Open(rec.get(), actChange);
+  auto* lines = qobject_cast<TGridBuhRbsLst*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  amb::test::ScriptedPrompter prompter;
+  amb::test::onModal([](QWidget* Window) {
+    auto* line = qobject_cast<TFormBuhRbsLst*>(Window);
+    ASSERT_NE(line, nullptr) << Window->metaObject()->className();
+    line->ECBC->setText(QStringLiteral("CBC2"));
+    line->Record->FieldByName(QStringLiteral("CBC"))->SetAsString(QStringLiteral("CBC2"));
+    line->ECOSGU->SetKeyValue(Variant(QStringLiteral("310")));
+    line->ESumLst->setFocus();
+    amb::test::typeText(line->ESumLst, QStringLiteral("50"));
+    line->BtnOk->click();
+  });
+  lines->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(form->ESumDoc->text().trimmed().remove(QLatin1Char(' ')), QStringLiteral("150"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)), QStringLiteral("1"));
+  ClickTab(form.get(), 2);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DebCBC||'='||SumPrv::numeric(19,2), ',' ORDER BY DebCBC) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)),
+            QStringLiteral("CBC1=100.00,CBC2=50.00"));
   form->BtnCancel->click();
   QApplication::processEvents();
 }
