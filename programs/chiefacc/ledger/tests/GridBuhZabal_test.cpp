@@ -3,6 +3,10 @@
 #include "DataSet.h"
 #include "FltSelect.h"
 #include "CouSection.h"
+#include "AmbFldLookup.h"
+#include "AmbFldRefLookup.h"
+#include "DateEdit.h"
+#include "FldEdit.h"
 #include "GridBuhZabal.h"
 #include "GuiTest.h"
 #include "LedgerFixture.h"
@@ -10,6 +14,8 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using ledgertest::U;
 
@@ -106,6 +112,29 @@ TEST_F(GridBuhZabalTest, AccountFilterTakesSubAccounts) {
   List->FltPath->SetIsOn(true);
   List->Reopen();
   EXPECT_EQ(Keys(), (QList<int>{a, b}));
+}
+
+// A stored row changes only its dates and comment.
+TEST_F(GridBuhZabalTest, StoredRowEditsDatesAndCommentOnly) {
+  const int key = Add("201", 5, 7);
+  OpenList();
+  ASSERT_TRUE(List->GetDataSet()->Locate(QStringLiteral("Id"), Variant(key), 0));
+  bool seen = false;
+  amb::test::onModal([&seen](QWidget* Window) {
+    auto* form = qobject_cast<TFormBuhZabal*>(Window);
+    ASSERT_NE(form, nullptr) << Window->metaObject()->className();
+    seen = true;
+    EXPECT_EQ(form->windowTitle().left(16), U("Типовой документ"));
+    for (QWidget* w : {static_cast<QWidget*>(form->ERegCode), static_cast<QWidget*>(form->EBudCode), static_cast<QWidget*>(form->EPath),
+                       static_cast<QWidget*>(form->ECodeFirm), static_cast<QWidget*>(form->ESumAll)})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QWidget* w : {static_cast<QWidget*>(form->EDateBeg), static_cast<QWidget*>(form->EDateEnd), static_cast<QWidget*>(form->EComm)})
+      EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    form->BtnCancel->click();
+  });
+  List->BtnChange->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
