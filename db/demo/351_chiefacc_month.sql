@@ -31,3 +31,21 @@ SELECT 'ПЛАН', v.Deb, v.Cre, v.Name
 INSERT INTO BuhPrvInvalid (Plan_Id, Deb, Cre, Name, UserName, ChgDate)
 SELECT 'ПЛАН', '201.11', '401.20', 'Расход кассы на финансовый результат', 'admin', LOCALTIMESTAMP(0)
  WHERE NOT EXISTS (SELECT 1 FROM BuhPrvInvalid WHERE Plan_Id = 'ПЛАН');
+
+-- An unclaimed debt of a supplier and a budget data document with its lines.
+INSERT INTO BuhZabal (Id, Plan_Id, RegCode, BudCode, Path, CodeFirm, DateBeg, SumAll, Comm)
+SELECT 1, 'ПЛАН', 20, 1, '302.21', (SELECT min(code) FROM Firm WHERE COALESCE(flggrp,'') = ''), CURRENT_DATE, 4200,
+       'Не востребована переплата за связь'
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('buhzabal', 'id'), (SELECT max(Id) FROM BuhZabal));
+
+INSERT INTO BuhRbsHdr (Id, FlgType, Plan_Id, BudCode, NumReg, DateReg, SumDoc, Comm, ZhoCode, Reg, DebReg, CreReg,
+                       DebLBO, CreLBO, DebBA, CreBA, Place, Shuser)
+SELECT 1, 0, 'ПЛАН', 1, 'ЛБО-1', CURRENT_DATE, 15000, 'Доведены лимиты на связь', (SELECT min(Id) FROM BUHZHO WHERE Plan_Id = 'ПЛАН'),
+       100, 100, 20, '501.15.1', '501.13.1', '503.15.1', '503.13.1', '13', 'admin'
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('buhrbshdr', 'id'), (SELECT max(Id) FROM BuhRbsHdr));
+INSERT INTO BuhRbsLst (Id, HdrCode, FlgType, CBC, COSGU, SumLst)
+VALUES (1, 1, 0, '00201040000000000500', '221', 10000), (2, 1, 1, '00201040000000000500', '221', 5000)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('buhrbslst', 'id'), (SELECT max(Id) FROM BuhRbsLst));

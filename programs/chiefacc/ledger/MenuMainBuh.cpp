@@ -14,6 +14,8 @@
 #include "DisplayFormats.h"
 #include "FormFirmCode.h"
 #include "FtpUpdate.h"
+#include "GridBuhRbsHdr.h"
+#include "GridBuhZabal.h"
 #include "GridChkOst.h"
 #include "GridDateOst.h"
 #include "GridUD.h"
@@ -82,6 +84,7 @@ void TmenuMainBuh::BuildMenu() {
   nDocsDocs = MenuItem(nDocsMenu, "nDocsDocs", QStringLiteral("Документы"));
   nZabal = MenuItem(nDocsMenu, "nZabal", QStringLiteral("Невостребованная задолженность"));
   connect(nDocsDocs, &QAction::triggered, this, [this] { OpenDocuments(); });
+  connect(nZabal, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridBuhZabal>()); });
 
   nLim = AddNamedMenu(bar, "nLim", QStringLiteral("Лимиты"));
   bar->removeAction(nLim->menuAction());
@@ -89,6 +92,9 @@ void TmenuMainBuh::BuildMenu() {
   nLimRbs = MenuItem(nLim, "nLimRbs", QStringLiteral("Бюджетные данные РБС/ГРБС/ГАИФ"));
   nLimPbs = MenuItem(nLim, "nLimPbs", QStringLiteral("Бюджетные данные ПБС/АИФ"));
   nLimRas = MenuItem(nLim, "nLimRas", QStringLiteral("Расходные расписания"));
+  connect(nLimRbs, &QAction::triggered, this, [this] { OpenBudgetData(0); });
+  connect(nLimPbs, &QAction::triggered, this, [this] { OpenBudgetData(1); });
+  connect(nLimRas, &QAction::triggered, this, [this] { OpenBudgetData(3); });
 
   nBalances = MenuItem(nReports, "nBalances", QStringLiteral("Остатки по счетам"));
   connect(nBalances, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridBalance>()); });
@@ -172,7 +178,7 @@ void TmenuMainBuh::BuildMenu() {
 
   // The windows of these items come with later builds of the program.
   FUnbuilt.clear();
-  for (QAction* a : {nZabal, nLimRbs, nLimPbs, nLimRas, nMoveChart, nAccChg, nPlans, nAccGroups, nAccGrpSetup})
+  for (QAction* a : {nMoveChart, nAccChg, nPlans, nAccGroups, nAccGrpSetup})
     FUnbuilt.insert(a);
 }
 
@@ -266,6 +272,21 @@ void TmenuMainBuh::DeleteBalancesClick() {
   if (!AskYesNo(QStringLiteral("Вы действительно хотите удалить остатки за ") + FormatDateTime(QStringLiteral("dd.mm.yyyy"), date), QString(), true))
     return;
   if (DeleteClosing(date)) RefreshStatus();
+}
+
+TAmbForm* TmenuMainBuh::OpenBudgetData(int Kind) {
+  TAmbForm* form = nullptr;
+  // One list per kind: the kind tells the windows apart.
+  const bool made = FindOrCreateWindow(TFormClass::Of<TGridBuhRbsHdr>(), form, Kind + 1);
+  auto* list = qobject_cast<TGridBuhRbsHdr*>(form);
+  if (!list) return form;
+  if (made) {
+    list->SetKind(Kind);
+    list->setWindowTitle(BudgetDataKindText(Kind));
+  }
+  list->Execute();
+  if (MdiArea && list->isVisible() && list->isWindow() && !list->IsMdiChild()) list->ShowMdiChild(MdiArea);
+  return list;
 }
 
 TAmbForm* TmenuMainBuh::OpenDocuments() { return OpenWindow(TFormClass::Of<TGridUD>()); }

@@ -55,6 +55,8 @@ public:
 
   // "Документы": the universal documents list.
   TAmbForm* OpenDocuments();
+  // The budget data list of Kind (0, 1, 3), one window per kind.
+  TAmbForm* OpenBudgetData(int Kind);
   // "Обновить с FTP".
   void FtpUpdateClick();
   // "Закрытие периода" and "Удаление остатков"; the status line follows a done change.
