@@ -23,7 +23,8 @@ protected:
         "TRUNCATE BuhRbsHdr, BuhRbsLst, BUHPROV, buhplan;"
         "INSERT INTO buhplan (Plan_Id, Path, Name) VALUES ('P1','501.13','LBO-D'),('P1','501.15','LBO-K'),('P1','503.13','BA-D');"
         "INSERT INTO BuhRbsHdr (Id, FlgType, Plan_Id, DateReg, NumReg, BudCode, ZhoCode, DebReg, CreReg, Reg, DebLBO, CreLBO, DebBA, CreBA)"
-        " VALUES (4, 3, 'P1', '2026-02-10', 'R-1', 5, 9, 1, 2, 3, '501.13', '501.15', '503.13', '503.15');"
+        " VALUES (4, 3, 'P1', '2026-02-10', 'R-1', 5, 9, 1, 2, 3, '501.13', '501.15', '503.13', '503.15'),"
+        " (5, 0, 'P1', '2026-02-11', 'R-2', 5, 9, 1, 2, 3, '501.13', '501.15', '503.13', '503.15');"
         "INSERT INTO BuhRbsLst (Id, HdrCode, FlgType, CBC, COSGU, SumLst) VALUES (10, 4, 0, 'C1', '211', 100), (11, 4, 0, 'C2', '212', 50),"
         " (12, 4, 1, 'C1', '211', 70), (13, 4, 2, 'C1', '211', 999), (14, 5, 0, 'C1', '211', 1);"));
     Db = amb::test::OpenCurrentOnTest();
