@@ -19,6 +19,7 @@
 #include "MfRight.h"
 #include "MfSection.h"
 #include "QueryUtils.h"
+#include "QueryWindow.h"
 #include "RecSource.h"
 #include "StrUtils.h"
 #include "TableRec.h"
@@ -181,8 +182,10 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     if (RollBackCalcPeriod()) UpdateStatus();
   });
 
+  connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
+
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nShzHdr, nProvDoc, nDragOpis, nDragMove, nAvtMove, nRptView,
+  FMissing = {nShzHdr, nProvDoc, nDragOpis, nDragMove, nAvtMove,
               nImport->menuAction(), nHelpProgram};
   if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);
   if (!AssetsMainHooks::OpenMoveDoc) FMissing.insert(nMoveDoc);

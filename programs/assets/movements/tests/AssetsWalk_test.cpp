@@ -42,6 +42,8 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   ASSERT_EQ(CurrentBudCode(), 1);
 
   amb::test::WalkOptions options = walk.Options();
+  // The viewer shows a saved report once the clerk loads one; a first start has none saved.
+  options.EmptyLists = {QString::fromUtf8("Утилиты → Просмотр отчетов")};
   // The month and reference utilities ask first; the walk declines.
   options.Messages << amb::test::WalkMessage{QString::fromUtf8("Утилиты → Переход к следующему месяцу"),
                                              QString::fromUtf8("Новый расчетный период: ")}
