@@ -10,7 +10,7 @@ int ZakAttachBill(int ZakCode, int KeyBill);
 // Detaches the bills Keys from the procurement; the bills stay.
 void ZakDetachBills(int ZakCode, const QList<int>& Keys);
 
-// Copies the nomenclature lines of bill KeyBill into the procurement's specification, each line
+// Copies the nomenclature lines of bill KeyBill into the procurement's item lines (ZakLst), each
 // with the procurement's COSGU and classification code. Checked and written in one transaction
 // under the bill's row lock. Answers the refusal to show, empty when copied.
 QString ZakCopyBillToSpec(int ZakCode, int KeyBill);
