@@ -14,6 +14,8 @@
 #include "FormVedCardDate.h"
 #include "FormVedCardRest.h"
 #include "InvCard.h"
+#include "PrInven.h"
+#include "ReportConfig.h"
 #include "GridStorCard.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -43,6 +45,28 @@ QString Inven() { return TempTableName(kInven); }
 
 // The field's value text when the field is on, else empty.
 QString OnText(TFltField* Field) { return Field && Field->GetIsOn() ? Field->GetValueText(0).trimmed() : QString(); }
+
+// The band statement's two items at the top of the result window's print menu.
+void AddInvenPrintItems(TShowQueryForm* Result) {
+  if (!Result->nPrints) return;
+  QAction* before = Result->nPrints->actions().isEmpty() ? nullptr : Result->nPrints->actions().first();
+  const struct {
+    const char* Name;
+    const char* Caption;
+    bool Title;
+  } items[] = {{"nInvenVedPrint", "Инвентаризационная ведомость", false},
+               {"nInvenVedTitPrint", "Инвентаризационная ведомость с тит. листом", true}};
+  for (const auto& it : items) {
+    const bool title = it.Title;
+    TRepMenuItem* item = RepCfgList().CreateMenuItem(
+        Result, kInvenVedCfg, [title](QObject* Sender) { PrintInvenStatement(static_cast<TRepMenuItem*>(Sender)->Kind, title); },
+        {1, 2, 6});
+    item->setObjectName(QLatin1String(it.Name));
+    item->setText(QString::fromUtf8(it.Caption));
+    item->setProperty("Tag", 2000);
+    Result->nPrints->insertAction(before, item);
+  }
+}
 
 }  // namespace
 
@@ -204,6 +228,7 @@ void TFFltInvenForm::ButOkClick() {
     v.Person = OnText(FltRspCode);
     v.Account = OnText(FltAccount);
     std::unique_ptr<TShowQueryForm> result(ShowQueryWindow(query.get(), InvenStatementCaption(v.Number, date)));
+    AddInvenPrintItems(result.get());
     if (OnResult) OnResult(result.get());
     result->Execute();
   } catch (...) {

@@ -1,6 +1,7 @@
 #include "RepKart0504041.h"
 
 #include "FltInvenForm.h"
+#include "PrInven.h"
 
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -179,6 +180,7 @@ void TpKart0504041::Click(int Kind) {
 void InstallStorStatements() {
   TRepCfgList& list = RepCfgList();
   if (!list.FindCfg(kName)) list.AddCfg(nullptr, kName)->Caption = kCaption;
+  RegisterInvenVedCfg();
   StorPrintHooks::CardPrintItems = [](TGridStorCard* Window) {
     auto* p = new TpKart0504041(Window);
     if (p->Item && Window->nPrints) Window->nPrints->insertAction(Window->nPrints->actions().value(0), p->Item);

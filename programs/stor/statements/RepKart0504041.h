@@ -44,5 +44,5 @@ public:
   void Click(int Kind);
 };
 
-// The configuration "Kart0504041" and the card file windows' item (once).
+// The configurations "Kart0504041" and "InvenVed" and the card file windows' item (once).
 void InstallStorStatements();
