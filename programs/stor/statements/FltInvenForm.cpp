@@ -14,8 +14,10 @@
 #include "FormVedCardDate.h"
 #include "FormVedCardRest.h"
 #include "InvCard.h"
+#include "PrInvExStor.h"
 #include "PrInven.h"
 #include "ReportConfig.h"
+#include "XLObject.h"
 #include "GridStorCard.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -46,8 +48,9 @@ QString Inven() { return TempTableName(kInven); }
 // The field's value text when the field is on, else empty.
 QString OnText(TFltField* Field) { return Field && Field->GetIsOn() ? Field->GetValueText(0).trimmed() : QString(); }
 
-// The band statement's two items at the top of the result window's print menu.
-void AddInvenPrintItems(TShowQueryForm* Result) {
+// The band statement's two items at the top of the result window's print menu, then Inv3 when
+// given.
+void AddInvenPrintItems(TShowQueryForm* Result, QAction* Inv3) {
   if (!Result->nPrints) return;
   QAction* before = Result->nPrints->actions().isEmpty() ? nullptr : Result->nPrints->actions().first();
   const struct {
@@ -66,6 +69,7 @@ void AddInvenPrintItems(TShowQueryForm* Result) {
     item->setProperty("Tag", 2000);
     Result->nPrints->insertAction(before, item);
   }
+  if (Inv3) Result->nPrints->insertAction(before, Inv3);
 }
 
 }  // namespace
@@ -175,6 +179,7 @@ TFFltInvenForm::TFFltInvenForm(QWidget* Parent) : TAmbForm(Parent), FDefRec(std:
 
   FFltForm = new TFltForm(nullptr);
   FFltForm->Embed(pFlt);
+  FInvExc = new TpInvExc(this);
   connect(ButOk, &QPushButton::clicked, this, &TFFltInvenForm::ButOkClick);
   connect(ButCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
   resize(560, 420);
@@ -228,7 +233,7 @@ void TFFltInvenForm::ButOkClick() {
     v.Person = OnText(FltRspCode);
     v.Account = OnText(FltAccount);
     std::unique_ptr<TShowQueryForm> result(ShowQueryWindow(query.get(), InvenStatementCaption(v.Number, date)));
-    AddInvenPrintItems(result.get());
+    AddInvenPrintItems(result.get(), XLReportTablesExist() ? FInvExc->CreateItem(result.get()) : nullptr);
     if (OnResult) OnResult(result.get());
     result->Execute();
   } catch (...) {

@@ -18,6 +18,7 @@ class TFltForm;
 class TGridStorCard;
 class TShowQueryForm;
 class TStorCardDefRec;
+class TpInvExc;
 
 // The statement's lines at Date into "#Inven" from the balances of the cards the filter selects:
 // cards of one account, inventory number, item, unit and price (to 2 decimals) make one line,
@@ -74,6 +75,7 @@ protected:
 private:
   std::unique_ptr<TStorCardDefRec> FDefRec;
   TFltForm* FFltForm = nullptr;
+  TpInvExc* FInvExc = nullptr;
 };
 
 // Opens the window modally, from the main menu.

@@ -181,6 +181,8 @@ void InstallStorStatements() {
   TRepCfgList& list = RepCfgList();
   if (!list.FindCfg(kName)) list.AddCfg(nullptr, kName)->Caption = kCaption;
   RegisterInvenVedCfg();
+  // INV-3's sheets are laid out by its template; nothing is left to do after the build.
+  RegisterXLMacro(QStringLiteral("PrInv"), [](TXLWorkbook&) {});
   StorPrintHooks::CardPrintItems = [](TGridStorCard* Window) {
     auto* p = new TpKart0504041(Window);
     if (p->Item && Window->nPrints) Window->nPrints->insertAction(Window->nPrints->actions().value(0), p->Item);

@@ -32,6 +32,10 @@
 #include "StorDef.h"
 #include "SystemPrinter.h"
 #include "TestDatabase.h"
+#include "XLObjectSimple.h"
+#include "XLWorkbook.h"
+#include "PrInvExStor.h"
+#include "ScriptedPrompter.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -46,6 +50,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -99,6 +104,7 @@ protected:
     InstallStorStatements();
   }
   void TearDown() override {
+    XLPrintWorkbookHook = nullptr;
     TFFltInvenForm::OnResult = nullptr;
     amb::test::ForgetPrintHooks();
     ReplacePreviewPrinter(FPrevious);
@@ -115,6 +121,12 @@ protected:
                                " RestCntPac, RestCnt, RestSum) SELECT 100 + k, 1, 9200 + k, 0, 1, '105.38', 'P1', 2, '2026-01-01',"
                                " 1, 1, 2 FROM generate_series(1, %1) k;")
                     .arg(Count));
+  }
+  // The demo templates of the stock forms.
+  void LoadDemoTemplates() {
+    QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/362_stor_templates.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE Arm='STOR';") + QString::fromUtf8(demo.readAll()));
   }
   // Composes statement No 7 on 1 June 2026, clicks the sub-item Kind of the print item Name in
   // the result window, answers the print parameters with Answer (nullptr: cancel) and returns
@@ -296,6 +308,100 @@ TEST_F(PrInvenTest, ParametersWindowPicture) {
   d.show();
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&d, amb::test::screensFolder() + QStringLiteral("/FormStorCfgInv.png")));
+}
+
+// The filled rows of one sheet of a workbook, cells joined by "|".
+QStringList SheetRows(const QString& File, int Sheet) {
+  TXLWorkbook book;
+  book.LoadFromFile(File);
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(Sheet).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c"))
+      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
+    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+TEST_F(PrInvenTest, Inv3SheetsOfTwentyFiveLines) {
+  LoadDemoTemplates();
+  struct Case {
+    const char* Name;
+    int Extra;  // lines besides the three of the fixture
+    bool Actual;
+    QStringList Sheets;  // the "Лист" rows of the workbook in order
+    const char* Totals;  // lines, quantity, sum, the sheet after the last
+  };
+  const Case cases[] = {
+      {"25 lines fill sheet 2", 22, false, {U("Лист 2")}, "25|31|99.01|3"},
+      {"line 26 alone on sheet 3, actual from accounting", 23, true, {U("Лист 2"), U("Лист 3")}, "26|32|101.01|4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Admin->Exec(QStringLiteral("DELETE FROM storcard WHERE KeyCard >= 100"));
+    AddLongStatement(c.Extra);
+    QString file;
+    XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+      file = Temp.filePath(QStringLiteral("inv3.xlsx"));
+      QFile::remove(file);
+      return QFile::copy(File, file);
+    };
+    const bool actual = c.Actual;
+    Print("nInvExc", U("Печать"), [actual](TFormStorCfgInv* D) {
+      FillCommission(D);
+      D->cbZap->setChecked(actual);
+    });
+    EXPECT_EQ(Items.value(2), U("Инвентаризационная опись № ИНВ-3"));
+    ASSERT_FALSE(file.isEmpty());
+    const QStringList title = SheetRows(file, 0);
+    EXPECT_TRUE(title.contains(U("ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7 от 01/06/2026"))) << title.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(title.contains(U("Основание для проведения инвентаризации: приказ №  12-к от 25.05.2026")))
+        << title.join(QLatin1Char('\n')).toStdString();
+    const QStringList rows = SheetRows(file, 1);
+    QStringList sheets;
+    for (const QString& r : rows)
+      if (r.startsWith(U("Лист "))) sheets << r;
+    EXPECT_EQ(sheets, c.Sheets);
+    // The last line: its number, the actual columns by the flag, the accounting ones.
+    const QString last = QString::number(c.Extra + 3) + U("|105.38|Item ");
+    const auto line = std::find_if(rows.begin(), rows.end(), [&](const QString& r) { return r.startsWith(last); });
+    ASSERT_NE(line, rows.end()) << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(line->endsWith(c.Actual ? QStringLiteral("|2|1|2|1|2") : QStringLiteral("|2|0|0|1|2"))) << line->toStdString();
+    QStringList totals;
+    for (const QString& r : rows)
+      for (const char* head : {"порядковых номеров|", "количество единиц|", "на сумму, руб.|", "Лист|"})
+        if (r.startsWith(U(head))) totals << r.mid(U(head).size());
+    EXPECT_EQ(totals.join(QLatin1Char('|')), QString::fromLatin1(c.Totals))
+        << rows.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+TEST_F(PrInvenTest, Inv3WithoutTemplateOrLines) {
+  Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE Arm='STOR'"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    Print("nInvExc", U("Печать"), FillCommission);
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Нет шаблона")});
+    EXPECT_EQ(Dialogs, 0) << "no parameters asked without a template";
+  }
+
+  // An empty statement: no sheets of lines, empty totals.
+  LoadDemoTemplates();
+  Admin->Exec(QStringLiteral("DELETE FROM storcard"));
+  QString file;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    file = Temp.filePath(QStringLiteral("inv3.xlsx"));
+    QFile::remove(file);
+    return QFile::copy(File, file);
+  };
+  Print("nInvExc", U("Печать"), FillCommission);
+  ASSERT_FALSE(file.isEmpty());
+  const QStringList rows = SheetRows(file, 1);
+  for (const QString& r : rows) EXPECT_FALSE(r.contains(QStringLiteral("105.3"))) << r.toStdString();
+  EXPECT_TRUE(rows.contains(U("порядковых номеров"))) << rows.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(rows.contains(U("Лист"))) << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
