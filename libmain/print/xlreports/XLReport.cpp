@@ -210,9 +210,10 @@ public:
     }
     for (TXLDataSource* s : top) {
       if (!s->MacroBefore.isEmpty()) FRunMacro(FBook, s->MacroBefore);
-      FillTop(*s);
+      if (!s->RangeName.trimmed().isEmpty()) FillTop(*s);
       if (!s->MacroAfter.isEmpty()) FRunMacro(FBook, s->MacroAfter);
     }
+    for (int i = 0; i < sheets; ++i) FillUnranged(i);
     FinishCalc();
   }
 
@@ -234,6 +235,26 @@ private:
     pugi::xml_node data = FBook.SheetXml(Sheet).child("worksheet").child("sheetData");
     const TResolve resolve = [this](const QString& Mark, Variant& V) {
       return Mark.startsWith(QLatin1Char('@')) && ResolveParam(Mark.mid(1).trimmed(), V);
+    };
+    for (pugi::xml_node row : data.children("row"))
+      for (pugi::xml_node c : row.children("c")) FillCell(FBook, c, resolve);
+  }
+
+  // A source without a range is one row: its marks take its first row wherever they stand.
+  void FillUnranged(int Sheet) {
+    pugi::xml_node data = FBook.SheetXml(Sheet).child("worksheet").child("sheetData");
+    const TResolve resolve = [this](const QString& Mark, Variant& V) {
+      if (Mark.startsWith(QLatin1Char('@')) || !Mark.contains(QLatin1Char('.'))) return false;
+      TXLDataSource* src = SourceByAlias(Mark.section(QLatin1Char('.'), 0, 0).trimmed());
+      if (!src || !src->Enabled || !src->MasterSourceAlias.trimmed().isEmpty() || !src->RangeName.trimmed().isEmpty()) return false;
+      TDataSet* d = src->DataSet;
+      if (!d || !d->Active()) {
+        V = Variant::Null();
+        return true;
+      }
+      d->First();
+      V = d->Eof() ? Variant::Null() : FieldValue(d->FindField(Mark.section(QLatin1Char('.'), 1).trimmed()));
+      return true;
     };
     for (pugi::xml_node row : data.children("row"))
       for (pugi::xml_node c : row.children("c")) FillCell(FBook, c, resolve);

@@ -101,8 +101,8 @@ void TReppInv::Prepare() {
   FIt->SQL().Assign({QStringLiteral("SELECT max(NumStr)+1 str ,max(n) kol,sum(Cnt) cnt,sum(SumAll) SumAll FROM ") + Inven()});
   r->DataSources.push_back(Source(FNom.get(), "QNom", "QNom_range"));
   r->DataSources.push_back(Source(FLst.get(), "Lst", "Lst_range", "QNom"));
-  // One row of totals; its range in the template is one row wherever the totals stand.
-  r->DataSources.push_back(Source(FIt.get(), "QIt", "QIt_range"));
+  // One row of totals without a range: its marks stand wherever the template puts them.
+  r->DataSources.push_back(Source(FIt.get(), "QIt", ""));
 }
 
 void TReppInv::Execute(bool Print, bool Dialog) {

@@ -13,6 +13,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <map>
 
 namespace {
@@ -221,6 +222,42 @@ TEST_F(XLReportTest, AnEmptySourceLeavesOneBlankCopyAndAMissingRangeIsReported) 
   EXPECT_EQ(s.Cell(QStringLiteral("B4")), QString());
   EXPECT_EQ(s.Cell(QStringLiteral("D5")), QStringLiteral("=SUM(D3:D4)"));
   EXPECT_EQ(Messages, QStringList{QStringLiteral("Область \"NoRange\" не найдена в шаблоне")});
+}
+
+// Sources without a range: their marks take the first row anywhere, inside a range or not; one
+// without rows leaves its marks empty; nothing is reported for them.
+TEST_F(XLReportTest, SourcesWithoutARangeFillTheirMarksFromTheFirstRow) {
+  TXLWorkbook book;
+  book.LoadFromFile(DemoTemplate());
+  pugi::xml_node data = book.SheetXml(0).child("worksheet").child("sheetData");
+  pugi::xml_node row = data.append_child("row");
+  row.append_attribute("r").set_value(20);
+  for (auto [ref, text] : {std::pair{"A20", "{Tot.Total}"}, std::pair{"B20", "Итого: {Tot.Name}"}, std::pair{"C20", "{None.Total}"}}) {
+    pugi::xml_node c = row.append_child("c");
+    c.append_attribute("r").set_value(ref);
+    c.append_attribute("t").set_value("inlineStr");
+    c.append_child("is").append_child("t").text().set(text);
+  }
+  const QString templ = Dir.filePath(QStringLiteral("unranged.xlsx"));
+  book.SaveToFile(templ);
+  TAmbQuery tot, none;
+  tot.SQL().Assign({QStringLiteral("SELECT * FROM (VALUES (42, 'сорок два'), (7, 'семь')) t(Total, Name)")});
+  none.SQL().Assign({QStringLiteral("SELECT 1 AS Total WHERE false")});
+  TXLReport report;
+  report.XLSTemplate = templ;
+  for (auto [alias, query] : {std::pair{"Tot", &tot}, std::pair{"None", &none}}) {
+    TXLDataSource src;
+    src.DataSet = query;
+    src.Alias = QLatin1String(alias);
+    report.DataSources.push_back(src);
+  }
+  const QString out = Dir.filePath(QStringLiteral("out.xlsx"));
+  report.BuildToFile(out);
+  const TSheet s = ReadSheet(out);
+  EXPECT_EQ(s.Cell(QStringLiteral("A20")), QStringLiteral("42"));
+  EXPECT_EQ(s.Cell(QStringLiteral("B20")), QString::fromUtf8("Итого: сорок два"));
+  EXPECT_EQ(s.Cell(QStringLiteral("C20")), QString());
+  EXPECT_TRUE(report.Messages().isEmpty()) << report.Messages().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(XLFormulaRefs, RowsMoveAndRangesGrow) {
