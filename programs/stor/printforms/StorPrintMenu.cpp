@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "GridTools.h"
 #include "XLObjectSimple.h"
+#include "PrKartM17.h"
 #include "PrNaklForm.h"
 #include "PrStorForms.h"
 #include "Prompter.h"
@@ -241,6 +242,7 @@ void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Sourc
 
 void InstallStorPrintForms() {
   RegisterStorDocForms();
+  RegisterKartM17();
   RegisterWaybillForms();
   StorPrintHooks::BuildPrintMenu = BuildPrintMenu;
   StorPrintHooks::PrintByReportNo = PrintByReportNo;

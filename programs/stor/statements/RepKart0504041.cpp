@@ -11,6 +11,7 @@
 #include "DateTexts.h"
 #include "Firm.h"
 #include "GridStorCard.h"
+#include "PrKartM17.h"
 #include "PrStorForms.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -186,6 +187,7 @@ void InstallStorStatements() {
   StorPrintHooks::CardPrintItems = [](TGridStorCard* Window) {
     auto* p = new TpKart0504041(Window);
     if (p->Item && Window->nPrints) Window->nPrints->insertAction(Window->nPrints->actions().value(0), p->Item);
+    AddKartM17Item(Window);
     AddInvenCardItem(Window);
   };
 }
