@@ -98,6 +98,8 @@ Variant FieldValue(const TField* F) {
   if (IsIntegerFieldType(t)) return Variant(std::int64_t(F->AsFloat()));
   if (IsFloatFieldType(t)) return Variant(F->AsFloat());
   if (t == ftBoolean) return Variant(F->AsBoolean());
+  // A text field given a display text shows it.
+  if (F->OnGetText) return Variant(F->DisplayText());
   return Variant(F->AsString());
 }
 

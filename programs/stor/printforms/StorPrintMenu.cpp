@@ -10,6 +10,7 @@
 #include "XLObjectSimple.h"
 #include "PrKartM17.h"
 #include "PrNaklForm.h"
+#include "PrStorExcel.h"
 #include "PrStorForms.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -130,6 +131,14 @@ void BuildPrintMenu(TStorDocType* DocType, const QList<QAction*>& Items, const Q
     }
     auto* menu = new QMenu();
     QObject::connect(binding, &QObject::destroyed, menu, &QObject::deleteLater);
+    // The Excel items print the rows or the record of the window the item belongs to.
+    auto* component = new TStorPrintComponent(menu);
+    component->setObjectName(QStringLiteral("StorPrintComponent"));
+    for (QObject* o = item->parent(); o; o = o->parent())
+      if (qobject_cast<TGridTools*>(o) || qobject_cast<TChildFormAvto*>(o)) {
+        component->Source = static_cast<QWidget*>(o);
+        break;
+      }
     for (const TStorPrintEntry& e : entries) {
       if (e.Excel) {
         if (QAction* x = ExcelItem(e, menu)) menu->addAction(x);
@@ -168,6 +177,10 @@ bool PrintByReportNo(int ReportNo, int DocKey, bool DirectPrint, bool First) {
   TRepCfg* cfg = RepCfgList().CfgByName(name);
   if (!cfg->FormClass) return false;
   return cfg->PrintReport(cfg->FormClass, DocKey, !DirectPrint, First);
+}
+
+TStorPrintComponent* StorPrintComponentOf(QObject* Owner) {
+  return Owner ? Owner->findChild<TStorPrintComponent*>(QStringLiteral("StorPrintComponent"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Source, const std::function<void(int Key)>& SetKey,
@@ -243,6 +256,7 @@ void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Sourc
 void InstallStorPrintForms() {
   RegisterStorDocForms();
   RegisterKartM17();
+  RegisterStorExcelForms();
   RegisterWaybillForms();
   StorPrintHooks::BuildPrintMenu = BuildPrintMenu;
   StorPrintHooks::PrintByReportNo = PrintByReportNo;

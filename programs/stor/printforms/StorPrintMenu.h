@@ -57,6 +57,10 @@ public:
 // source window's current, selected or every row, or its record (written first while edited);
 // SetKey hands the report each key before its run. Kind 6 is the print settings, 7 the
 // template editor.
+// The print component of the Excel items an Owner (a print menu) holds: the window that built
+// the menu. Null for an owner of no print menu.
+TStorPrintComponent* StorPrintComponentOf(QObject* Owner);
+
 void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Source, const std::function<void(int Key)>& SetKey,
                         const std::function<bool()>& OwnDialog = {});
 
