@@ -6,10 +6,14 @@
 #include "BenchCluster.h"
 #include "BuhSection.h"
 #include "CardBalances.h"
+#include "DragMet.h"
 #include "QueryUtils.h"
 #include "Verdict.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
+#include <algorithm>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -57,6 +61,35 @@ QStringList BareSql() {
           QStringLiteral("DROP TABLE tmp_bare")};
 }
 
+// The metals' movement over a period: every item holds gold, every fifth silver too; a card's
+// balance at the start, receipts and issues weighed by account group.
+const char* kMetalsSql =
+    "INSERT INTO NomDragMet (NomCode, VidMet, Weight) SELECT 9000000+g, 501, 0.5 FROM generate_series(1,1000) g;"
+    "INSERT INTO NomDragMet (NomCode, VidMet, Weight) SELECT 9000000+g, 502, 2 FROM generate_series(1,1000,5) g;"
+    "UPDATE storcard SET Account = CASE mod(KeyCard,3) WHEN 0 THEN '10.1.2' WHEN 1 THEN '20.5' ELSE '105.36' END;"
+    "ANALYZE NomDragMet; ANALYZE storcard;";
+
+QStringList MetalsBareSql() {
+  return {QStringLiteral(
+      "SELECT m.VidMet, c.k, SUM(m.Weight*c.b), SUM(m.Weight*c.i), SUM(m.Weight*c.o) FROM ("
+      " SELECT c.KeyCard, c.NomCode, CASE WHEN c.Account='20.5' OR c.Account LIKE '20.5.%' THEN 2"
+      "  WHEN c.Account='10.1' OR c.Account LIKE '10.1.%' THEN 1 ELSE 0 END k,"
+      "  c.RestCntPac+COALESCE(SUM(CASE WHEN v.DateReg<'2025-04-01' THEN v.q END),0) b,"
+      "  COALESCE(SUM(CASE WHEN v.DateReg>='2025-04-01' AND v.q>0 THEN v.q END),0) i,"
+      "  COALESCE(SUM(CASE WHEN v.DateReg>='2025-04-01' AND v.q<0 THEN -v.q END),0) o"
+      " FROM storcard c LEFT JOIN ("
+      "  SELECT l.CardSrc card, -l.CntPac q, d.DateReg FROM storlsn l JOIN stordoc d ON d.KeyDoc=l.DocCode WHERE d.DateReg<'2025-10-01'"
+      "  UNION ALL SELECT l.CardDst, l.CntPac, d.DateReg FROM storlsn l JOIN stordoc d ON d.KeyDoc=l.DocCode WHERE d.DateReg<'2025-10-01'"
+      " ) v ON v.card=c.KeyCard AND v.DateReg>=c.RestDate"
+      " WHERE c.RestDate<'2025-10-01' AND c.Plan_Id='P1' GROUP BY c.KeyCard) c"
+      " JOIN NomDragMet m ON m.NomCode=c.NomCode GROUP BY m.VidMet, c.k")};
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V.empty() ? 0 : V[V.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +118,30 @@ int main(int argc, char** argv) {
           bare.SetDatabaseName(db->DatabaseName);
           RunQueryLines(&bare, false, BareSql());
         });
+    RunQueryLines(&q, false, {QString::fromLatin1(kMetalsSql)});
+    TStorDragMetRepCfg* cfg = StorDragMetRepCfg();
+    cfg->Aurum = QStringLiteral("501");
+    cfg->Argentum = QStringLiteral("502");
+    cfg->ZapChasty = QStringLiteral("10.1");
+    cfg->Oborud = QStringLiteral("20.5");
+    std::vector<double> runs, bares;
+    for (int r = 0; r < 3; ++r) {
+      TStorDragMoveRep rep;
+      rep.B = TDateTime::EncodeDate(2025, 4, 1);
+      rep.E = TDateTime::EncodeDate(2025, 9, 30);
+      QElapsedTimer t;
+      t.start();
+      rep.Prepare();
+      runs.push_back(t.nsecsElapsed() / 1e6);
+      TAmbQuery bare;
+      bare.SetDatabaseName(db->DatabaseName);
+      bare.SQL().Assign(MetalsBareSql());
+      t.restart();
+      RunQuery(&bare, true);
+      bares.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  bare SQL of the same figures: %.1f ms\n", Median(bares));
+    amb::bench::JudgeAbsolute(QStringLiteral("stor: precious-metal movement, 20,000 cards, 1,000,000 lines"), Median(runs), 5000);
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

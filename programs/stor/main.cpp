@@ -1,5 +1,6 @@
 // stor: the stock workstation: card files, stock documents, statements and the accounting menu.
 #include "AmbApplication.h"
+#include "DragMet.h"
 #include "FltInvenForm.h"
 #include "FormVedCardRest.h"
 #include "FormStorMain.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   InstallEstimatesModule();
   RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
   RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
+  RegisterStorMenuReport(QStringLiteral("nDragOpis"), QStringLiteral("StorDragMetOpis"), {1, 2, 6, 7}, RunDragMetOpis);
+  RegisterStorMenuReport(QStringLiteral("nDragMove"), QStringLiteral("StorDragMetMove"), {1, 2, 6, 7}, RunDragMetMove);
   TFormMain main;
   main.show();
   return app.exec();

@@ -17,6 +17,7 @@
 #include "WindowActions.h"
 #include "XLObject.h"
 #include "XLReportGrid.h"
+#include "ReportConfig.h"
 #include "XLReportPoints.h"
 
 #include <QtWidgets/QApplication>
@@ -29,6 +30,17 @@ namespace {
 QHash<QString, TStorMenuOpener>& Openers() {
   static QHash<QString, TStorMenuOpener> openers;
   return openers;
+}
+
+struct TMenuReport {
+  QString ReportName;
+  QList<int> Kinds;
+  TStorMenuReport Click;
+};
+
+QHash<QString, TMenuReport>& Reports() {
+  static QHash<QString, TMenuReport> reports;
+  return reports;
 }
 
 constexpr int kCardDefRef = 309;
@@ -44,6 +56,12 @@ bool AnyVisible(QMenu* Menu) {
 
 void RegisterStorMenuOpener(const QString& ItemName, const TStorMenuOpener& Opener) { Openers().insert(ItemName, Opener); }
 
+void RegisterStorMenuReport(const QString& ItemName, const QString& ReportName, const QList<int>& Kinds, const TStorMenuReport& Click) {
+  Reports().insert(ItemName, {ReportName, Kinds, Click});
+  // Visible like any item with an opener; the kinds do the work.
+  RegisterStorMenuOpener(ItemName, [](TFormMain*) {});
+}
+
 const TStorMenuOpener* FindStorMenuOpener(const QString& ItemName) {
   auto it = Openers().constFind(ItemName);
   return it == Openers().constEnd() || !*it ? nullptr : &*it;
@@ -53,6 +71,14 @@ QAction* TFormMain::AddItem(QMenu* Menu, const char* Name, const char* Caption, 
   QAction* a = NewMenuItem(Menu, Name, Caption);
   if (Later) {
     FLater.insert(a);
+    const auto report = Reports().constFind(a->objectName());
+    if (report != Reports().constEnd()) {
+      const TStorMenuReport click = report->Click;
+      TRepMenuItem* item = RepCfgList().CreateMenuItem(
+          this, report->ReportName, [click](QObject* Sender) { click(static_cast<TRepMenuItem*>(Sender)->Kind); }, report->Kinds);
+      if (item->menu()) a->setMenu(item->menu());
+      return a;
+    }
     connect(a, &QAction::triggered, this, [this, a] {
       if (const TStorMenuOpener* open = FindStorMenuOpener(a->objectName())) (*open)(this);
     });

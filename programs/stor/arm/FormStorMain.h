@@ -24,6 +24,10 @@ inline std::function<void(int DocDef)> OpenDocJournal;
 using TStorMenuOpener = std::function<void(TFormMain* Main)>;
 void RegisterStorMenuOpener(const QString& ItemName, const TStorMenuOpener& Opener);
 const TStorMenuOpener* FindStorMenuOpener(const QString& ItemName);
+// A report item of later layers: the item gets the report's kinds (print, preview, settings,
+// template editing, …) as its submenu, each running Click with its kind.
+using TStorMenuReport = std::function<void(int Kind)>;
+void RegisterStorMenuReport(const QString& ItemName, const QString& ReportName, const QList<int>& Kinds, const TStorMenuReport& Click);
 
 // The main window of stor: the card files and document types of the workplace, the payment
 // documents, statements and reports, the accounting menu, the configuration, and a status line

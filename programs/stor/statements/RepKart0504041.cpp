@@ -1,5 +1,6 @@
 #include "RepKart0504041.h"
 
+#include "DragMet.h"
 #include "FltInvenForm.h"
 #include "PrInven.h"
 
@@ -182,6 +183,7 @@ void InstallStorStatements() {
   TRepCfgList& list = RepCfgList();
   if (!list.FindCfg(kName)) list.AddCfg(nullptr, kName)->Caption = kCaption;
   RegisterInvenVedCfg();
+  InstallDragMetReports();
   // INV-3's sheets are laid out by its template; nothing is left to do after the build.
   RegisterXLMacro(QStringLiteral("PrInv"), [](TXLWorkbook&) {});
   StorPrintHooks::CardPrintItems = [](TGridStorCard* Window) {

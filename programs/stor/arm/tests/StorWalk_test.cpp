@@ -5,6 +5,7 @@
 #include "FormBudSel.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
+#include "DragMet.h"
 #include "FltInvenForm.h"
 #include "FormVedCardRest.h"
 #include "FormStorMain.h"
@@ -33,6 +34,8 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   InstallEstimatesModule();
   RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
   RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
+  RegisterStorMenuReport(QStringLiteral("nDragOpis"), QStringLiteral("StorDragMetOpis"), {1, 2, 6, 7}, RunDragMetOpis);
+  RegisterStorMenuReport(QStringLiteral("nDragMove"), QStringLiteral("StorDragMetMove"), {1, 2, 6, 7}, RunDragMetMove);
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
