@@ -18,7 +18,11 @@
 #include "TestDatabase.h"
 #include "XLObjectSimple.h"
 #include "XLWorkbook.h"
+#include "XLReport.h"
+#include "OfficeSession.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -170,6 +174,17 @@ TEST_F(DragMetTest, InventoryRowsPagesAndTotals) {
   EXPECT_EQ(std::distance(book.SheetXml(1).child("worksheet").child("rowBreaks").children("brk").begin(),
                           book.SheetXml(1).child("worksheet").child("rowBreaks").children("brk").end()),
             3);
+
+  // As the printer gets it, for a person to look at (needs the office program).
+  if (!FindOfficeProgram().isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+    const QString pdf = Temp.filePath(QStringLiteral("opis.pdf"));
+    XLConvertWorkbook(Book, pdf);
+    QProcess png;
+    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                                           QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
+                                           amb::test::screensFolder() + QStringLiteral("/stor-dragmet-inventory")});
+    EXPECT_TRUE(png.waitForFinished(60000));
+  }
 
   // None on hand: two sheets in all and no words.
   Admin->Exec(QStringLiteral("DELETE FROM storcard"));

@@ -34,11 +34,14 @@
 #include "TestDatabase.h"
 #include "XLObjectSimple.h"
 #include "XLWorkbook.h"
+#include "XLReport.h"
+#include "OfficeSession.h"
 #include "PrInvExStor.h"
 #include "ScriptedPrompter.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -402,6 +405,35 @@ TEST_F(PrInvenTest, Inv3WithoutTemplateOrLines) {
   for (const QString& r : rows) EXPECT_FALSE(r.contains(QStringLiteral("105.3"))) << r.toStdString();
   EXPECT_TRUE(rows.contains(U("порядковых номеров"))) << rows.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(rows.contains(U("Лист"))) << rows.join(QLatin1Char('\n')).toStdString();
+}
+
+// INV-3 of 26 lines as the printer gets it, for a person to look at (needs the office program).
+TEST_F(PrInvenTest, Inv3AsPdfAndPicture) {
+  if (FindOfficeProgram().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    GTEST_SKIP() << "no office program or pdftoppm";
+  LoadDemoTemplates();
+  AddLongStatement(23);
+  QString file;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    file = Temp.filePath(QStringLiteral("inv3.xlsx"));
+    QFile::remove(file);
+    return QFile::copy(File, file);
+  };
+  Print("nInvExc", U("Печать"), FillCommission);
+  ASSERT_FALSE(file.isEmpty());
+  const QString pdf = Temp.filePath(QStringLiteral("inv3.pdf"));
+  XLConvertWorkbook(file, pdf);
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString shown = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  for (const QString& s : {U("ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7 от 01/06/2026"), U("Лист 3"), U("Item 9")})
+    EXPECT_TRUE(shown.contains(s)) << s.toStdString() << "\n" << shown.toStdString();
+  QProcess png;
+  png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("2"),
+                                         QStringLiteral("-l"), QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
+                                         amb::test::screensFolder() + QStringLiteral("/stor-inv3")});
+  EXPECT_TRUE(png.waitForFinished(60000));
 }
 
 }  // namespace
