@@ -1,7 +1,10 @@
 // stor: the stock workstation: card files, stock documents, statements and the accounting menu.
 #include "AmbApplication.h"
 #include "FltInvenForm.h"
+#include "FormVedCardOb.h"
 #include "FormVedCardRest.h"
+#include "GridStorAllOb.h"
+#include "VedMainBookDif.h"
 #include "FormStorMain.h"
 #include "SmMenu.h"
 #include "StorArm.h"
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
   InstallEstimatesModule();
   RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
   RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
+  RegisterStorMenuOpener(QStringLiteral("nCardOb"), [](TFormMain*) { OpenVedCardOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   TFormMain main;
   main.show();
   return app.exec();

@@ -6,7 +6,10 @@
 #include "GridStorCard.h"
 #include "GuiTest.h"
 #include "FltInvenForm.h"
+#include "FormVedCardOb.h"
 #include "FormVedCardRest.h"
+#include "GridStorAllOb.h"
+#include "VedMainBookDif.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
 #include "SmMenu.h"
@@ -33,6 +36,9 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   InstallEstimatesModule();
   RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
   RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
+  RegisterStorMenuOpener(QStringLiteral("nCardOb"), [](TFormMain*) { OpenVedCardOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
