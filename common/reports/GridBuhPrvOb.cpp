@@ -46,7 +46,11 @@ TGridBuhPrvOb::~TGridBuhPrvOb() = default;
 QStringList TGridBuhPrvOb::WorkTables() { return {kEnd, kPrv, kAcc}; }
 
 void TGridBuhPrvOb::BuildTables() {
-  TAmbQuery* q = qSelect;
+  // Work statements go through a query of their own on the window's connection: the window's
+  // query must keep the rows it opens.
+  TAmbQuery work;
+  work.SetDatabaseName(qSelect->DatabaseName());
+  TAmbQuery* q = &work;
   const QString path = QStringLiteral("VARCHAR(%1)").arg(AccPathSize());
   const QString src = N(CheckedName(SourceTable));
   Exec(q, {QStringLiteral("CREATE TEMP TABLE ") + N(kPrv) + QStringLiteral(" (No SMALLINT NULL, Deb ") + path + QStringLiteral(" NULL, Cre ") + path +
@@ -93,14 +97,17 @@ void TGridBuhPrvOb::BuildTables() {
            QStringLiteral("FROM (SELECT DISTINCT Acc FROM ") + N(kAcc) + QStringLiteral(") r"),
            QStringLiteral("LEFT OUTER JOIN ") + N(kPrv) + QStringLiteral(" p ON p.Deb IS NOT DISTINCT FROM r.Acc OR p.Cre IS NOT DISTINCT FROM r.Acc"),
            QStringLiteral("GROUP BY r.Acc;"),
+           // Without accounts the total row still stands alone.
            QStringLiteral("INSERT INTO ") + N(kEnd) + QStringLiteral(" (No,Acc") + list + QStringLiteral(") SELECT 1,") + SqlStrLiteral(QStringLiteral("ИТОГО")) +
-               (totals.isEmpty() ? QString() : QLatin1Char(',') + totals.join(QLatin1Char(','))) + QStringLiteral(" FROM ") + N(kEnd) +
-               QStringLiteral(" WHERE No=0")});
+               (totals.isEmpty() ? QString()
+                                 : QLatin1Char(',') + totals.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + N(kEnd) + QStringLiteral(" WHERE No=0"))});
 }
 
 void TGridBuhPrvOb::PrepareQuery() {
-  const auto drop = [this] {
-    for (const QString& t : WorkTables()) DropTableQuiet(qSelect, t);
+  TAmbQuery work;
+  work.SetDatabaseName(qSelect->DatabaseName());
+  const auto drop = [&work] {
+    for (const QString& t : WorkTables()) DropTableQuiet(&work, t);
   };
   drop();
   try {

@@ -49,21 +49,22 @@ void TGridStorAllOb::GetWhere(QString& Text) {
 }
 
 void TGridStorAllOb::PrepareQuery() {
-  DropTableQuiet(qSelect, kDocs);
+  TAmbQuery work;
+  work.SetDatabaseName(qSelect->DatabaseName());
+  DropTableQuiet(&work, kDocs);
   try {
     QString where;
     GetWhere(where);
-    qSelect->Close();
-    RunQueryLines(qSelect, false,
+    RunQueryLines(&work, false,
                   {QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kDocs) + QStringLiteral(" (tblid VARCHAR(10) NULL, doccode INT NULL);"),
                    QStringLiteral("INSERT INTO ") + TempTableName(kDocs) + QStringLiteral(" (tblid,doccode) SELECT ") + SqlStrLiteral(QStringLiteral("stordoc")) +
                        QStringLiteral(",ctab.keydoc FROM stordoc ctab") + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)});
     TGridBuhPrvOb::PrepareQuery();
   } catch (...) {
-    DropTableQuiet(qSelect, kDocs);
+    DropTableQuiet(&work, kDocs);
     throw;
   }
-  DropTableQuiet(qSelect, kDocs);
+  DropTableQuiet(&work, kDocs);
 }
 
 void TGridStorAllOb::AfterReopen() {

@@ -117,14 +117,16 @@ void TVedMainBookDif::BuildQuery() {
 }
 
 void TVedMainBookDif::PrepareQuery() {
+  TAmbQuery work;
+  work.SetDatabaseName(qSelect->DatabaseName());
   try {
     TGridTools::PrepareQuery();
   } catch (...) {
-    DropTableQuiet(qSelect, kSv);
+    DropTableQuiet(&work, kSv);
     throw;
   }
   // The rows are read; the lines' table is not needed past the opening.
-  DropTableQuiet(qSelect, kSv);
+  DropTableQuiet(&work, kSv);
 }
 
 void OpenVedMainBookDif() {
