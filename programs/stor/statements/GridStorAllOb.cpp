@@ -24,8 +24,9 @@ TGridStorAllOb::TGridStorAllOb(QWidget* Parent) : TGridBuhPrvOb(Parent) {
   setObjectName(QStringLiteral("GridStorAllOb"));
   DesignCaption = QStringLiteral("Обороты по счетам за период");
   setWindowTitle(DesignCaption);
-  SetActions(MakeActionSet({actView, actFilter}));
-  SetRights(MakeActionSet({actView, actFilter}));
+  // A row is an account, not a record: there is nothing to view.
+  SetActions(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actFilter}));
   TDBFlt* flt = EnsureDBFlt(this);
   FltDate = AddStorDocDateFilter(flt, QStringLiteral("ctab.datereg"));
   FltPlace = AddStorPlaceFilter(flt, QStringLiteral("ctab.Place"));
