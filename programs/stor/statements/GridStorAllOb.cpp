@@ -26,7 +26,7 @@ TGridStorAllOb::TGridStorAllOb(QWidget* Parent) : TGridBuhPrvOb(Parent) {
   setWindowTitle(DesignCaption);
   // A row is an account, not a record: there is nothing to view.
   SetActions(MakeActionSet({actFilter}));
-  SetRights(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actView, actFilter}));
   TDBFlt* flt = EnsureDBFlt(this);
   FltDate = AddStorDocDateFilter(flt, QStringLiteral("ctab.datereg"));
   FltPlace = AddStorPlaceFilter(flt, QStringLiteral("ctab.Place"));

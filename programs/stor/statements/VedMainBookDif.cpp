@@ -85,47 +85,52 @@ void TVedMainBookDif::GetColumns(QStringList& List) {
                      QStringLiteral("Сумма док.;lsum;12"),   QStringLiteral("Сумма пров.;psum;12")};
 }
 
+void TVedMainBookDif::FillLines(TAmbQuery* Work) {
+  TStorSection* s = FindStorSection();
+  const QString t = TempTableName(kSv);
+  QString where;
+  GetWhere(where);
+  Work->Close();
+  RunQueryLines(Work, false,
+                {QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (DateReg TIMESTAMP(0) NULL,") +
+                     (s ? s->NumRegColumnDecl() : QStringLiteral("NumReg VARCHAR(10) NULL")) + QLatin1Char(','),
+                 QStringLiteral("tname VARCHAR(60) NULL, nname VARCHAR(70) NULL, ncode INT NULL, lsncode INT NULL, keydoc INT NULL,"),
+                 QStringLiteral("deb VARCHAR(%1) NULL, cre VARCHAR(%1) NULL, lsum NUMERIC(19,4) NULL, psum NUMERIC(19,4) NULL);").arg(AccPathSize()),
+                 QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (DateReg,NumReg,tname,nname,ncode,lsncode,keydoc,deb,cre,lsum)"),
+                 QStringLiteral("SELECT doc.DateReg,doc.NumReg,LEFT(def.name,60),LEFT(nom.name,70),lsn.nomsrc,lsn.keylsn,doc.keydoc,lsn.accdst,lsn.accsrc,lsn.sumprov"),
+                 QStringLiteral("FROM storlsn lsn"), QStringLiteral("LEFT OUTER JOIN stordoc doc ON doc.keydoc=lsn.doccode"),
+                 QStringLiteral("LEFT OUTER JOIN stordocdef def ON def.keydoc=doc.defcode"),
+                 QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=lsn.nomsrc"),
+                 where.isEmpty() ? QStringLiteral(";") : QStringLiteral("WHERE ") + where + QLatin1Char(';'),
+                 // The line's accounts are the patterns of its entries' accounts; a backslash in
+                 // them stays a plain character.
+                 QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET psum=COALESCE((SELECT SUM(sumprv) FROM BUHPROV"),
+                 QStringLiteral("WHERE table_id=") + SqlStrLiteral(QStringLiteral("storlsn")) + QStringLiteral(" AND doc_id=t.lsncode"),
+                 QStringLiteral("AND deb LIKE t.deb ESCAPE '' AND cre LIKE t.cre ESCAPE ''),0)")});
+}
+
 void TVedMainBookDif::BuildQuery() {
   // The value decides, whether or not the field is switched on; an empty amount to post is
   // never a difference.
   const bool all = FltLSum && FltLSum->Value;
   TGridTools::BuildQuery();
-  TStorSection* s = FindStorSection();
-  const QString t = TempTableName(kSv);
-  QString where;
-  GetWhere(where);
   QString order;
   GetOrderByClause(order);
-  qSelect->SQL().Assign(
-      {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
-       QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (DateReg TIMESTAMP(0) NULL,") +
-           (s ? s->NumRegColumnDecl() : QStringLiteral("NumReg VARCHAR(10) NULL")) + QLatin1Char(','),
-       QStringLiteral("tname VARCHAR(60) NULL, nname VARCHAR(70) NULL, ncode INT NULL, lsncode INT NULL, keydoc INT NULL,"),
-       QStringLiteral("deb VARCHAR(%1) NULL, cre VARCHAR(%1) NULL, lsum NUMERIC(19,4) NULL, psum NUMERIC(19,4) NULL);").arg(AccPathSize()),
-       QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (DateReg,NumReg,tname,nname,ncode,lsncode,keydoc,deb,cre,lsum)"),
-       QStringLiteral("SELECT doc.DateReg,doc.NumReg,LEFT(def.name,60),LEFT(nom.name,70),lsn.nomsrc,lsn.keylsn,doc.keydoc,lsn.accdst,lsn.accsrc,lsn.sumprov"),
-       QStringLiteral("FROM storlsn lsn"), QStringLiteral("LEFT OUTER JOIN stordoc doc ON doc.keydoc=lsn.doccode"),
-       QStringLiteral("LEFT OUTER JOIN stordocdef def ON def.keydoc=doc.defcode"),
-       QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=lsn.nomsrc"),
-       where.isEmpty() ? QStringLiteral(";") : QStringLiteral("WHERE ") + where + QLatin1Char(';'),
-       // The line's accounts are the patterns of its entries' accounts; a backslash in them
-       // stays a plain character.
-       QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET psum=COALESCE((SELECT SUM(sumprv) FROM BUHPROV"),
-       QStringLiteral("WHERE table_id=") + SqlStrLiteral(QStringLiteral("storlsn")) + QStringLiteral(" AND doc_id=t.lsncode"),
-       QStringLiteral("AND deb LIKE t.deb ESCAPE '' AND cre LIKE t.cre ESCAPE ''),0);"),
-       QStringLiteral("SELECT * FROM ") + t + (all ? QString() : QStringLiteral(" WHERE psum<>lsum")), order});
+  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + TempTableName(kSv) + (all ? QString() : QStringLiteral(" WHERE psum<>lsum")), order});
 }
 
 void TVedMainBookDif::PrepareQuery() {
   TAmbQuery work;
   work.SetDatabaseName(qSelect->DatabaseName());
+  DropTableQuiet(&work, kSv);
   try {
-    TGridTools::PrepareQuery();
+    FillLines(&work);
+    PrepareAndOpenQuery();
   } catch (...) {
     DropTableQuiet(&work, kSv);
     throw;
   }
-  // The rows are read; the lines' table is not needed past the opening.
+  // The open cursor keeps the rows without the table.
   DropTableQuiet(&work, kSv);
 }
 

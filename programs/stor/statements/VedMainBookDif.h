@@ -1,6 +1,7 @@
 #pragma once
 #include "GridTools.h"
 
+class TAmbQuery;
 class TFltBoolean;
 
 // "Сверка с главной книгой": each stock document line's amount to post beside the sum of the
@@ -20,6 +21,9 @@ public:
   void GetColumns(QStringList& List) override;
   void BuildQuery() override;
   void PrepareQuery() override;
+
+private:
+  void FillLines(TAmbQuery* Work);
 };
 
 // Opens the window (from the main menu); the filter is asked for first.
