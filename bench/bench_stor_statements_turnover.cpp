@@ -3,6 +3,9 @@
 // grouping script, every row read) against one bare statement that gives the per-card figures.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "CustomArm.h"
+#include "StorDef.h"
 #include "BenchCluster.h"
 #include "BuhSection.h"
 #include "DataSet.h"
@@ -34,6 +37,8 @@ QString FixtureSql() {
              " SELECT 1 + mod(g,%3), 1 + mod(g*7,%1), 1 + mod(g*13,%1), 1 + mod(g,4), 1 + mod(g,4), 10.0001*(1 + mod(g,4)),"
              " (1 + mod(g,4))*0.5, 1 + mod(g,4), 10.0001*(1 + mod(g,4))"
              " FROM generate_series(1,%2) g;"
+             "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account) SELECT g, 'Картотека '||g, 1, 0, 0, 1 FROM generate_series(1,5) g;"
+             "INSERT INTO storplace (Place, Type, CodeDef) SELECT 'W1', 1, g FROM generate_series(1,5) g;"
              "ANALYZE storcard; ANALYZE stordoc; ANALYZE storlsn; ANALYZE Nomenclature;")
       .arg(kCards)
       .arg(kLines)
@@ -68,8 +73,17 @@ int main(int argc, char** argv) {
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);
     RunQueryLines(&q, false, {FixtureSql()});
+    // The statement reads the card files of the workplace.
+    OpenSettingsStore();
+    TCustomArm arm;
+    arm.SetAsCurrent();
+    auto* section = static_cast<TStorSection*>(arm.AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
+    section->SetDatabase(db);
+    section->Open();
+    section->SetPlace(QStringLiteral("W1"));
+    section->CardDefs().SetActive(true);
     std::printf("card turnover statement of %d cards over %d lines of %d documents, one quarter\n", kCards, kLines, kDocs);
-    double figure = 0;
+    int rows = 0;
     const amb::bench::TVerdict v = amb::bench::Judge(
         QStringLiteral("stor: card turnover statement, 20,000 cards, 1,000,000 lines"), amb::bench::kReportGoal,
         [&] {
@@ -78,6 +92,7 @@ int main(int argc, char** argv) {
           form.EndDate->SetDate(TDateTime::EncodeDate(2025, 9, 30));
           form.PrepareQuery();
           form.Query->Last();
+          rows = form.Query->RecordCount();
           CloseDataSet(form.Query.get());
           DropTableQuiet(form.Query.get(), QStringLiteral("#TmpOborCards"));
           form.Groups.DropWorkTable(form.Query->DatabaseName());
@@ -87,7 +102,7 @@ int main(int argc, char** argv) {
           bare.SetDatabaseName(db->DatabaseName);
           RunQueryLines(&bare, false, BareSql());
         });
-    (void)figure;
+    std::printf("result rows: %d\n", rows);
     // The issue's own target: the whole statement within 5 s.
     amb::bench::JudgeAbsolute(QStringLiteral("stor: card turnover statement within 5 s"), v.Ms, 5000);
     rc = amb::bench::VerdictExitCode();

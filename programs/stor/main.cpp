@@ -4,6 +4,7 @@
 #include "FormVedCardOb.h"
 #include "FormVedCardRest.h"
 #include "GridStorAllOb.h"
+#include "StorOAVed.h"
 #include "VedMainBookDif.h"
 #include "FormStorMain.h"
 #include "SmMenu.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
   RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
   RegisterStorMenuOpener(QStringLiteral("nCardOb"), [](TFormMain*) { OpenVedCardOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nOAVed"), [](TFormMain*) { OpenStorOAVed(); });
   RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
   RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   TFormMain main;

@@ -9,6 +9,7 @@
 #include "FormVedCardOb.h"
 #include "FormVedCardRest.h"
 #include "GridStorAllOb.h"
+#include "StorOAVed.h"
 #include "VedMainBookDif.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
@@ -37,6 +38,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
   RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
   RegisterStorMenuOpener(QStringLiteral("nCardOb"), [](TFormMain*) { OpenVedCardOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nOAVed"), [](TFormMain*) { OpenStorOAVed(); });
   RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
   RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   // The first start asks for the workplace: the demo warehouse.
