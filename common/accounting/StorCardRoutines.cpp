@@ -78,12 +78,12 @@ QStringList CardLineMovementsSql(const QString& Cards, const QString& DocCond) {
   // A document without a date, or a card without one, sorts before every date.
   QString where = QStringLiteral("WHERE COALESCE(Doc.DateReg,'1900-01-01') >= COALESCE(Crd.RestDate,'1900-01-01')");
   if (!DocCond.trimmed().isEmpty()) where += QStringLiteral(" AND (") + DocCond + QLatin1Char(')');
-  return {QStringLiteral("SELECT Crd.KeyCard,Lsn.DocCode,COALESCE(Lsn.CPacSrc,0) SrcPac,COALESCE(Lsn.CntSrc,0) SrcCnt,COALESCE(Lsn.SumSrc,0) SrcSum,"),
+  return {QStringLiteral("SELECT Crd.KeyCard,Lsn.DocCode,Doc.DateReg,COALESCE(Lsn.CPacSrc,0) SrcPac,COALESCE(Lsn.CntSrc,0) SrcCnt,COALESCE(Lsn.SumSrc,0) SrcSum,"),
           QStringLiteral("0::numeric DstPac,0::numeric DstCnt,0::numeric DstSum"),
           QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardSrc=Crd.KeyCard"),
           QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where,
           QStringLiteral("UNION ALL"),
-          QStringLiteral("SELECT Crd.KeyCard,Lsn.DocCode,0,0,0,COALESCE(Lsn.CntPac,0),COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)"),
+          QStringLiteral("SELECT Crd.KeyCard,Lsn.DocCode,Doc.DateReg,0,0,0,COALESCE(Lsn.CntPac,0),COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)"),
           QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardDst=Crd.KeyCard"),
           QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where};
 }

@@ -215,24 +215,27 @@ void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
         QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
         QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
         QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), f});
-  QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
-  const auto docCond = [&](const QString& Dates) { return docCb.isEmpty() ? Dates : Dates + QStringLiteral(" AND ") + docCb; };
-  // Before the period from the card's opening date; within it from B whatever that date.
-  const QString cardsFromOpening = QStringLiteral("(SELECT keycard AS KeyCard,restdate AS RestDate FROM ") + T1() + QStringLiteral(" WHERE NN=0)");
-  const QString cardsAnyDate = QStringLiteral("(SELECT keycard AS KeyCard,NULL::timestamp AS RestDate FROM ") + T1() + QStringLiteral(" WHERE NN=0)");
-  exec(QStringList{QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,RestSum)"),
-                   QStringLiteral("SELECT 1,Mv.KeyCard,Mv.DstCnt-Mv.SrcCnt,Mv.DstSum-Mv.SrcSum FROM (")}
-       << CardMovementsSql(cardsFromOpening, docCond(QStringLiteral("Doc.DateReg<") + b)) << QStringLiteral(") Mv"));
-  exec(QStringList{QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,incnt,insum,outcnt,outsum)"),
-                   QStringLiteral("SELECT 1,Mv.KeyCard,Mv.DstCnt,Mv.DstSum,Mv.SrcCnt,Mv.SrcSum FROM (")}
-       << CardMovementsSql(cardsAnyDate, docCond(QStringLiteral("Doc.DateReg>=") + b + QStringLiteral(" AND Doc.DateReg<") + e1))
-       << QStringLiteral(") Mv"));
-  exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
-        QStringLiteral("SELECT 2,keycard,COALESCE(SUM(restcnt),0),COALESCE(SUM(restsum),0),COALESCE(SUM(incnt),0),COALESCE(SUM(insum),0),"),
-        QStringLiteral("COALESCE(SUM(outcnt),0),COALESCE(SUM(outsum),0),"),
-        QStringLiteral("COALESCE(SUM(restcnt),0)+COALESCE(SUM(incnt),0)-COALESCE(SUM(outcnt),0),"),
-        QStringLiteral("COALESCE(SUM(restSum),0)+COALESCE(SUM(inSum),0)-COALESCE(SUM(outSum),0)"),
-        QStringLiteral("FROM ") + T1() + QStringLiteral(" GROUP BY keycard")});
+  // The planner needs the cards' count before it joins them with the lines.
+  exec({QStringLiteral("ANALYZE ") + T1()});
+  QString docCond = QStringLiteral("Doc.DateReg<") + e1;
+  const QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
+  if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
+  // One pass over the lines up to the last day: before B from the card's opening date, within
+  // the period from B whatever that date.
+  const QString cards = QStringLiteral("(SELECT keycard AS KeyCard,NULL::timestamp AS RestDate FROM ") + T1() + QStringLiteral(" WHERE NN=0)");
+  const QString before = QStringLiteral(") FILTER (WHERE Mv.DateReg<") + b + QStringLiteral(" AND Mv.DateReg>=Cr.restdate) ");
+  const QString within = QStringLiteral(") FILTER (WHERE Mv.DateReg>=") + b + QStringLiteral(") ");
+  exec(QStringList{QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
+                   QStringLiteral("SELECT 2,c.keycard,o.r,o.rs,o.i,o.isum,o.o,o.osum,o.r+o.i-o.o,o.rs+o.isum-o.osum FROM ") + T1() + QStringLiteral(" c"),
+                   QStringLiteral("LEFT OUTER JOIN (SELECT Mv.KeyCard,"),
+                   QStringLiteral("SUM(Mv.DstCnt-Mv.SrcCnt") + before + QStringLiteral("r,SUM(Mv.DstSum-Mv.SrcSum") + before + QStringLiteral("rs,"),
+                   QStringLiteral("SUM(Mv.DstCnt") + within + QStringLiteral("i,SUM(Mv.DstSum") + within + QStringLiteral("isum,"),
+                   QStringLiteral("SUM(Mv.SrcCnt") + within + QStringLiteral("o,SUM(Mv.SrcSum") + within + QStringLiteral("osum FROM (")}
+       << CardLineMovementsSql(cards, docCond)
+       << QStringLiteral(") Mv JOIN ") + T1() + QStringLiteral(" Cr ON Cr.keycard=Mv.KeyCard AND Cr.NN=0 GROUP BY Mv.KeyCard) m ON m.KeyCard=c.keycard")
+       << QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(c.restcnt,0)+COALESCE(m.r,0) r,COALESCE(c.restsum,0)+COALESCE(m.rs,0) rs,")
+       << QStringLiteral("COALESCE(m.i,0) i,COALESCE(m.isum,0) isum,COALESCE(m.o,0) o,COALESCE(m.osum,0) osum) o")
+       << QStringLiteral("WHERE c.NN=0"));
   exec({QStringLiteral("DELETE FROM ") + T1() + QStringLiteral(" WHERE NN<>2")});
 }
 
