@@ -157,6 +157,8 @@ void TFormVedCardOb::BuildGroups() {
     TQGrouped* g = Groups.GrpFields().Items(i);
     if (g->FieldName.contains(QLatin1String("cost"), Qt::CaseInsensitive) || g->FieldName.contains(QLatin1String("edpac"), Qt::CaseInsensitive))
       g->IsString = false;
+    // Widths of a first showing, before the clerk's own layout is stored.
+    g->DefaultWidth = !g->IsString ? 10 : g->Alias.compare(QLatin1String("nname"), Qt::CaseInsensitive) == 0 ? 30 : 16;
     if (g->Alias.compare(QLatin1String("gBudName"), Qt::CaseInsensitive) == 0 || g->Alias.compare(QLatin1String("gSrcFinName"), Qt::CaseInsensitive) == 0)
       g->Visible = false;
   }
@@ -173,6 +175,7 @@ void TFormVedCardOb::BuildGroups() {
     if (money) sums << QString::fromUtf8(l.Sum);
   }
   Groups.SumFields().LoadFromStrings(sums);
+  for (int i = 0; i < Groups.SumFields().Count(); ++i) Groups.SumFields().Items(i)->DefaultWidth = 12;
 }
 
 void TFormVedCardOb::FormShow() {
@@ -309,6 +312,7 @@ void TFormVedCardOb::PrepareQuery() {
     docField->FieldName = QStringLiteral("docname");
     docField->Alias = kDocAlias;
     docField->SelectOnly = true;
+    docField->DefaultWidth = 26;
     Groups.SqlClass = [](TQGroups& G) { return std::make_unique<TNullNameSql>(G, kDocAlias); };
   }
   try {

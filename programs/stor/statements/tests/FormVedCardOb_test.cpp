@@ -85,7 +85,8 @@ protected:
     FreeCurrentDatabase();
   }
   // The result rows of one run; Columns gets the result's field names.
-  std::vector<TRow> Compose(TDateTime B, TDateTime E, bool Docs, QStringList* Columns = nullptr, bool* Shown = nullptr) {
+  std::vector<TRow> Compose(TDateTime B, TDateTime E, bool Docs, QStringList* Columns = nullptr, bool* Shown = nullptr,
+                            const QString& Png = QString()) {
     TFormVedCardOb form;
     form.show();
     QApplication::processEvents();
@@ -96,6 +97,12 @@ protected:
     if (Shown) *Shown = false;
     TFormVedCardOb::OnResultShown = [&](TShowReportForm* Window) {
       if (Shown) *Shown = true;
+      if (!Png.isEmpty()) {
+        Window->resize(2000, 520);
+        Window->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(amb::test::grabPng(Window, amb::test::screensFolder() + Png));
+      }
       TDataSet* d = Window->GetDataSet();
       if (Columns)
         for (int i = 0; i < d->FieldCount(); ++i) *Columns << d->Fields(i)->FieldName();
@@ -169,7 +176,8 @@ TEST_P(FormVedCardObTest, AttributeAndMoneyLinesFollowTheCardFiles) {
 TEST_P(FormVedCardObTest, BreakdownByDocumentsAgreesWithTheTotals) {
   const std::vector<TRow> plain = Compose(D(10), D(31), false);
   QStringList columns;
-  const std::vector<TRow> docs = Compose(D(10), D(31), true, &columns);
+  const std::vector<TRow> docs =
+      Compose(D(10), D(31), true, &columns, nullptr, GetParam() ? QStringLiteral("/stor_card_turnover.png") : QString());
   ASSERT_TRUE(columns.contains(QStringLiteral("doc"))) << columns.join(QLatin1Char(',')).toStdString();
   // The card row and three receipts and one issue of the period.
   int paperRows = 0;

@@ -173,6 +173,11 @@ TEST_F(StorLedgerTest, ChessTableOfTheWorkplacesDocuments) {
       fields << QStringLiteral("fld") + QString::number(a.Id);
     }
     EXPECT_EQ(columns, c.Columns) << c.Name;
+    if (!c.Columns.isEmpty()) {
+      w.resize(640, 260);
+      QApplication::processEvents();
+      EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/stor_chess_table.png")));
+    }
     EXPECT_EQ(Rows(d, fields), c.Rows) << c.Name;
     EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_rsptableend','tmp_rsptableprv','tmp_rsptableaccount','tmp_tmpdoc')")),
               QStringLiteral("0"))
