@@ -33,6 +33,7 @@ namespace {
 
 const QString kTotals = QStringLiteral("#TmpOborCards1");
 const QString kCards = QStringLiteral("#TmpOborCards");
+const QString kMoves = QStringLiteral("#TmpOborMoves");
 const QString kDocAlias = QStringLiteral("doc");
 
 QString T1() { return TempTableName(kTotals); }
@@ -218,27 +219,27 @@ void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
         QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
         QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
         QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), f});
-  // The planner needs the cards' count before it joins them with the lines.
-  exec({QStringLiteral("ANALYZE ") + T1()});
   QString docCond = QStringLiteral("Doc.DateReg<") + e1;
   const QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
   if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
   // One pass over the lines up to the last day: before B from the card's opening date, within
-  // the period from B whatever that date.
-  const QString cards = QStringLiteral("(SELECT keycard AS KeyCard,NULL::timestamp AS RestDate FROM ") + T1() + QStringLiteral(" WHERE NN=0)");
-  const QString before = QStringLiteral(") FILTER (WHERE Mv.DateReg<") + b + QStringLiteral(" AND Mv.DateReg>=Cr.restdate) ");
+  // the period from B whatever that date. It reads permanent tables only and makes a table of
+  // its own, so the server may scan the lines in parallel; the chosen cards take their rows after.
+  const QString before = QStringLiteral(") FILTER (WHERE Mv.DateReg<") + b + QStringLiteral(" AND Mv.DateReg>=COALESCE(Cr.RestDate,'1900-01-01')) ");
   const QString within = QStringLiteral(") FILTER (WHERE Mv.DateReg>=") + b + QStringLiteral(") ");
-  exec(QStringList{QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
-                   QStringLiteral("SELECT 2,c.keycard,o.r,o.rs,o.i,o.isum,o.o,o.osum,o.r+o.i-o.o,o.rs+o.isum-o.osum FROM ") + T1() + QStringLiteral(" c"),
-                   QStringLiteral("LEFT OUTER JOIN (SELECT Mv.KeyCard,"),
+  exec(QStringList{QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,"),
                    QStringLiteral("SUM(Mv.DstCnt-Mv.SrcCnt") + before + QStringLiteral("r,SUM(Mv.DstSum-Mv.SrcSum") + before + QStringLiteral("rs,"),
                    QStringLiteral("SUM(Mv.DstCnt") + within + QStringLiteral("i,SUM(Mv.DstSum") + within + QStringLiteral("isum,"),
                    QStringLiteral("SUM(Mv.SrcCnt") + within + QStringLiteral("o,SUM(Mv.SrcSum") + within + QStringLiteral("osum FROM (")}
-       << CardLineMovementsSql(cards, docCond)
-       << QStringLiteral(") Mv JOIN ") + T1() + QStringLiteral(" Cr ON Cr.keycard=Mv.KeyCard AND Cr.NN=0 GROUP BY Mv.KeyCard) m ON m.KeyCard=c.keycard")
-       << QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(c.restcnt,0)+COALESCE(m.r,0) r,COALESCE(c.restsum,0)+COALESCE(m.rs,0) rs,")
-       << QStringLiteral("COALESCE(m.i,0) i,COALESCE(m.isum,0) isum,COALESCE(m.o,0) o,COALESCE(m.osum,0) osum) o")
-       << QStringLiteral("WHERE c.NN=0"));
+       << CardLineMovementsSql(QStringLiteral("(SELECT KeyCard,NULL::timestamp AS RestDate FROM storcard)"), docCond)
+       << QStringLiteral(") Mv JOIN storcard Cr ON Cr.KeyCard=Mv.KeyCard GROUP BY Mv.KeyCard"));
+  exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
+        QStringLiteral("SELECT 2,c.keycard,o.r,o.rs,o.i,o.isum,o.o,o.osum,o.r+o.i-o.o,o.rs+o.isum-o.osum FROM ") + T1() + QStringLiteral(" c"),
+        QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" m ON m.KeyCard=c.keycard"),
+        QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(c.restcnt,0)+COALESCE(m.r,0) r,COALESCE(c.restsum,0)+COALESCE(m.rs,0) rs,"),
+        QStringLiteral("COALESCE(m.i,0) i,COALESCE(m.isum,0) isum,COALESCE(m.o,0) o,COALESCE(m.osum,0) osum) o"),
+        QStringLiteral("WHERE c.NN=0")});
+  exec({QStringLiteral("DROP TABLE ") + TempTableName(kMoves)});
   exec({QStringLiteral("DELETE FROM ") + T1() + QStringLiteral(" WHERE NN<>2")});
 }
 
@@ -302,6 +303,7 @@ void TFormVedCardOb::PrepareQuery() {
   const TDateTime e = EndDate->Date();
   // Tables left by a run that failed would stop the CREATEs.
   DropTableQuiet(QTmp.get(), kTotals);
+  DropTableQuiet(QTmp.get(), kMoves);
   DropTableQuiet(Query.get(), kCards);
   if (CouRef()) EnsureCouTable(CurrentDatabase());
   const bool docs = CBDocs->isChecked();
@@ -325,6 +327,7 @@ void TFormVedCardOb::PrepareQuery() {
   } catch (...) {
     CloseDataSet(Query.get());
     DropTableQuiet(QTmp.get(), kTotals);
+    DropTableQuiet(QTmp.get(), kMoves);
     DropTableQuiet(Query.get(), kCards);
     Groups.SqlClass = nullptr;
     if (docs) BuildGroups();
