@@ -297,6 +297,8 @@ void TStorOAVed::Compose() {
   }
   columns.SetDisplayLabels(&result);
   result.Fields(0)->SetDisplayLabel(QStringLiteral("Наименование"));
+  result.Fields(0)->SetDisplayWidth(40);
+  for (int i = 1; i < result.FieldCount(); ++i) result.Fields(i)->SetDisplayWidth(14);
   result.First();
   if (OnResultShown) OnResultShown(result, columns);
   else ShowQueryInGrid(&result, ReportTitle());

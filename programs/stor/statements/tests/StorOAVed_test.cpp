@@ -11,6 +11,8 @@
 #include "LibMainHooks.h"
 #include "MTable.h"
 #include "PgConnection.h"
+#include "QueryInGrid.h"
+#include "GridTools.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "StorDef.h"
@@ -167,6 +169,22 @@ TEST_F(StorOAVedTest, NothingFoundAndAFailureLeaveNoTables) {
   EXPECT_EQ(TempTables(), 0);
   TStorOAVed::BeforeSecondBatch = nullptr;
   EXPECT_EQ(Compose(QString(), &labels), (QStringList{U("Альфа|5|5"), U("Итого|5|5")}));
+  // The plain list window the clerk sees, with the title of the run.
+  TStorOAVed::OnResultShown = nullptr;
+  QString title;
+  QueryInGridHooks::Shown = [&](TGridTools& W) {
+    title = W.windowTitle();
+    W.resize(600, 200);
+    W.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(&W, amb::test::screensFolder() + QStringLiteral("/stor_oaved.png")));
+  };
+  TStorOAVed w;
+  w.show();
+  QApplication::processEvents();
+  w.Compose();
+  QueryInGridHooks::Shown = nullptr;
+  EXPECT_TRUE(title.startsWith(U("Обороты корреспондент-счета по счету "))) << title.toStdString();
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ protected:
     }
     return rows;
   }
-  QStringList Reconcile(bool ShowMatching, bool SwitchedOn) {
+  QStringList Reconcile(bool ShowMatching, bool SwitchedOn, const QString& Png = QString()) {
     TVedMainBookDif w;
     w.AskFilter = false;
     w.FltLSum->Value = ShowMatching;
@@ -95,6 +95,11 @@ protected:
     w.show();
     w.Reopen();
     QApplication::processEvents();
+    if (!Png.isEmpty()) {
+      w.resize(900, 260);
+      QApplication::processEvents();
+      EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + Png));
+    }
     return Rows(w.GetDataSet(), {QStringLiteral("lsncode"), QStringLiteral("lsum"), QStringLiteral("psum")});
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
@@ -119,7 +124,7 @@ TEST_F(StorLedgerTest, ReconciliationListsTheLinesWhoseEntriesDiffer) {
   Line(21, 2, "105.1", "302.1", "70");
 
   SetCurrentBudCode(1);
-  const QStringList diff = Reconcile(false, false);
+  const QStringList diff = Reconcile(false, false, QStringLiteral("/stor_ledger_reconciliation.png"));
   EXPECT_EQ(diff, (QStringList{QStringLiteral("11|100|0"), QStringLiteral("14|50|0")}))
       << diff.join(QLatin1Char('\n')).toStdString();
   for (const bool on : {true, false}) {
