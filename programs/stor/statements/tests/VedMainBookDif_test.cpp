@@ -161,6 +161,16 @@ TEST_F(StorLedgerTest, ChessTableOfTheWorkplacesDocuments) {
        },
        {},
        {U("ИТОГО")}},
+      {"no type used at the workplace selects nothing",
+       [&] {
+         Doc(1, 1);
+         Entry("storlsn", 1, 1, "105.1", "401.2", "10");
+         Admin->Exec(QStringLiteral("DELETE FROM storplace WHERE Type=2"));
+         Section->DocDefs().SetActive(false);
+         Section->DocDefs().SetActive(true);
+       },
+       {},
+       {U("ИТОГО")}},
   };
   for (const TCase& c : cases) {
     Admin->Exec(QStringLiteral("TRUNCATE stordoc, storlsn, BUHPROV"));
@@ -188,6 +198,11 @@ TEST_F(StorLedgerTest, ChessTableOfTheWorkplacesDocuments) {
               QStringLiteral("0"))
         << c.Name;
   }
+  // The last case left the workplace without document types.
+  TGridStorAllOb w;
+  QString where;
+  w.GetWhere(where);
+  EXPECT_TRUE(where.contains(QStringLiteral("ctab.defcode IN (-1)"))) << where.toStdString();
 }
 
 }  // namespace
