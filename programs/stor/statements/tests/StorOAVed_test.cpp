@@ -17,6 +17,7 @@
 #include "ScriptedPrompter.h"
 #include "StorDef.h"
 #include "StorOAVed.h"
+#include "FltSelect.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
 
@@ -76,7 +77,7 @@ public:
                     .arg(Doc));
   }
   // The header labels after "Наименование" and the rows as "name|cell|...".
-  QStringList Compose(const QString& Base, QStringList* Labels) {
+  QStringList Compose(const QString& Base, QStringList* Labels, int Corr = 0) {
     QStringList rows;
     TStorOAVed::OnResultShown = [&](TMTable& T, TExpTable&) {
       for (int i = 1; i < T.FieldCount(); ++i) *Labels << T.Fields(i)->DisplayLabel();
@@ -90,6 +91,12 @@ public:
     w.show();
     QApplication::processEvents();
     if (TFldsRec* r = w.GetRecord()) r->FieldByName(QStringLiteral("Account"))->SetAsString(Base);
+    if (Corr != 0) {
+      auto* corr = static_cast<TFltSelect*>(w.FltCorr);
+      corr->SetSprNum(1);
+      corr->SetValue(Variant(Corr));
+      corr->SetIsOn(true);
+    }
     w.Compose();
     return rows;
   }
@@ -150,6 +157,16 @@ TEST_F(StorOAVedTest, CorrespondentsByAccountColumns) {
     EXPECT_EQ(rows, c.Rows) << c.Name;
     EXPECT_EQ(TempTables(), 0) << c.Name;
   }
+}
+
+TEST_F(StorOAVedTest, TheCorrespondentFieldChoosesEitherSide) {
+  // Type 2 takes from 10 and gives to 20; the field on 10 finds it on the source side only, on
+  // 20 on the destination side only.
+  Doc(1, 2, 10, 20);
+  Entry(1, "105.1", "401", 7);
+  QStringList labels;
+  EXPECT_EQ(Compose(QString(), &labels, 10), (QStringList{U("Альфа|7|7"), U("Итого|7|7")}));
+  EXPECT_EQ(Compose(QString(), &labels, 20), (QStringList{U("Бета|7|7"), U("Итого|7|7")}));
 }
 
 TEST_F(StorOAVedTest, NothingFoundAndAFailureLeaveNoTables) {
