@@ -192,6 +192,8 @@ void TFormVedCardOb::FormShow() {
 
 void TFormVedCardOb::GetOkCaption(QString& Text) { Text = QStringLiteral("Составить"); }
 
+void TFormVedCardOb::GetCancelCaption(QString& Text) { Text = QStringLiteral("Закрыть"); }
+
 void TFormVedCardOb::RunReport() {
   if (EndDate->Date().Value() < BegDate->Date().Value()) {
     ShowMessage(QStringLiteral("Конечная дата должна быть больше начальной."));

@@ -35,6 +35,7 @@ public:
   void ShowResult() override;
   void RunReport() override;
   void GetOkCaption(QString& Text) override;
+  void GetCancelCaption(QString& Text) override;
   void FormShow() override;
   QString ReportTitle();
 

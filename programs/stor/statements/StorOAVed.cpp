@@ -102,7 +102,6 @@ TStorOAVed::TStorOAVed(QWidget* Parent) : TChildFormAvto(Parent), QVed(std::make
   AddControl(PMain, 1);
   FFltForm = new TFltForm(nullptr);
   FFltForm->Embed(pFlt);
-  BtnCancel->setText(QStringLiteral("Отказ"));
   if (TPlanRefClass* plan = BuhPlanRef()) EAccount->SetupForRef(plan, EAccount->width(), LAccount, true, 4);
   SetModeAndRecord(actChange, &FRec);
   resize(640, 460);
@@ -121,6 +120,8 @@ void TStorOAVed::FormShow() {
 }
 
 void TStorOAVed::GetOkCaption(QString& Text) { Text = QStringLiteral("Составить"); }
+
+void TStorOAVed::GetCancelCaption(QString& Text) { Text = QStringLiteral("Отказ"); }
 
 bool TStorOAVed::ValidateRecord() {
   if (TChildFormAvto::ValidateRecord() && FFltForm->CheckFields()) Compose();

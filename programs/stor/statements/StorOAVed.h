@@ -39,6 +39,7 @@ public:
 
   bool ValidateRecord() override;
   void GetOkCaption(QString& Text) override;
+  void GetCancelCaption(QString& Text) override;
   void FormShow() override;
 
   // Tests fail the second step here, and look at the result instead of running its window.

@@ -93,6 +93,9 @@ protected:
     form.BegDate->SetDate(B);
     form.EndDate->SetDate(E);
     form.CBDocs->setChecked(Docs);
+    if (!Png.isEmpty()) {
+      EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/stor_card_turnover_form.png")));
+    }
     std::vector<TRow> rows;
     if (Shown) *Shown = false;
     TFormVedCardOb::OnResultShown = [&](TShowReportForm* Window) {

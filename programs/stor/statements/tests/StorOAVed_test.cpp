@@ -199,6 +199,7 @@ TEST_F(StorOAVedTest, NothingFoundAndAFailureLeaveNoTables) {
   TStorOAVed w;
   w.show();
   QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/stor_oaved_form.png")));
   w.Compose();
   QueryInGridHooks::Shown = nullptr;
   EXPECT_TRUE(title.startsWith(U("Обороты корреспондент-счета по счету "))) << title.toStdString();
