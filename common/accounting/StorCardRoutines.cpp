@@ -74,22 +74,25 @@ void CreateCardRecalcTable(TAmbQuery* Query, const QString& Table) {
                QStringLiteral("DstPac NUMERIC(28,3) NULL, DstCnt NUMERIC(28,3) NULL, DstSum NUMERIC(19,4) NULL)")});
 }
 
-QStringList CardMovementsSql(const QString& Cards, const QString& DocCond) {
+QStringList CardLineMovementsSql(const QString& Cards, const QString& DocCond) {
   // A document without a date, or a card without one, sorts before every date.
   QString where = QStringLiteral("WHERE COALESCE(Doc.DateReg,'1900-01-01') >= COALESCE(Crd.RestDate,'1900-01-01')");
   if (!DocCond.trimmed().isEmpty()) where += QStringLiteral(" AND (") + DocCond + QLatin1Char(')');
-  // Both sides in one pass over the lines, grouped once, rather than a subquery per column.
-  return {QStringLiteral("SELECT Side.KeyCard,SUM(Side.SrcPac) SrcPac,SUM(Side.SrcCnt) SrcCnt,SUM(Side.SrcSum) SrcSum,"),
-          QStringLiteral("SUM(Side.DstPac) DstPac,SUM(Side.DstCnt) DstCnt,SUM(Side.DstSum) DstSum FROM ("),
-          QStringLiteral("SELECT Crd.KeyCard,COALESCE(Lsn.CPacSrc,0) SrcPac,COALESCE(Lsn.CntSrc,0) SrcCnt,COALESCE(Lsn.SumSrc,0) SrcSum,"),
+  return {QStringLiteral("SELECT Crd.KeyCard,Lsn.DocCode,Doc.DateReg,COALESCE(Lsn.CPacSrc,0) SrcPac,COALESCE(Lsn.CntSrc,0) SrcCnt,COALESCE(Lsn.SumSrc,0) SrcSum,"),
           QStringLiteral("0::numeric DstPac,0::numeric DstCnt,0::numeric DstSum"),
           QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardSrc=Crd.KeyCard"),
           QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where,
           QStringLiteral("UNION ALL"),
-          QStringLiteral("SELECT Crd.KeyCard,0,0,0,COALESCE(Lsn.CntPac,0),COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)"),
+          QStringLiteral("SELECT Crd.KeyCard,Lsn.DocCode,Doc.DateReg,0,0,0,COALESCE(Lsn.CntPac,0),COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)"),
           QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardDst=Crd.KeyCard"),
-          QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where,
-          QStringLiteral(") Side GROUP BY Side.KeyCard")};
+          QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where};
+}
+
+QStringList CardMovementsSql(const QString& Cards, const QString& DocCond) {
+  // Both sides in one pass over the lines, grouped once, rather than a subquery per column.
+  return QStringList{QStringLiteral("SELECT Side.KeyCard,SUM(Side.SrcPac) SrcPac,SUM(Side.SrcCnt) SrcCnt,SUM(Side.SrcSum) SrcSum,"),
+                     QStringLiteral("SUM(Side.DstPac) DstPac,SUM(Side.DstCnt) DstCnt,SUM(Side.DstSum) DstSum FROM (")}
+         << CardLineMovementsSql(Cards, DocCond) << QStringLiteral(") Side GROUP BY Side.KeyCard");
 }
 
 void RecalcCardBalances(TAmbQuery* Query, const QString& T) {

@@ -28,6 +28,10 @@ void RecalcCardBalances(TAmbQuery* Query, const QString& Table);
 // documents on alias "Doc". A line from a card into itself counts on both sides. Every balance
 // of a card, current or at a date, is summed through this one text so that they agree.
 QStringList CardMovementsSql(const QString& Cards, const QString& DocCond = QString());
+// The same movements before grouping: one row per line and side (a line from a card into itself
+// gives two), with the line's DocCode and its document's DateReg; the other side's three values
+// are 0.
+QStringList CardLineMovementsSql(const QString& Cards, const QString& DocCond = QString());
 // Deletes the cards with zero balances that no line uses as source or destination; Condition
 // (may be empty) narrows them on the alias "Dst". The cards are locked before the lines are read.
 void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition);

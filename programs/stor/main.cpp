@@ -2,7 +2,11 @@
 #include "AmbApplication.h"
 #include "DragMet.h"
 #include "FltInvenForm.h"
+#include "FormVedCardOb.h"
 #include "FormVedCardRest.h"
+#include "GridStorAllOb.h"
+#include "StorOAVed.h"
+#include "VedMainBookDif.h"
 #include "FormStorMain.h"
 #include "SmMenu.h"
 #include "StorArm.h"
@@ -26,6 +30,10 @@ int main(int argc, char** argv) {
   RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
   RegisterStorMenuReport(QStringLiteral("nDragOpis"), QStringLiteral("StorDragMetOpis"), {1, 2, 6, 7}, RunDragMetOpis);
   RegisterStorMenuReport(QStringLiteral("nDragMove"), QStringLiteral("StorDragMetMove"), {1, 2, 6, 7}, RunDragMetMove);
+  RegisterStorMenuOpener(QStringLiteral("nCardOb"), [](TFormMain*) { OpenVedCardOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nOAVed"), [](TFormMain*) { OpenStorOAVed(); });
+  RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   TFormMain main;
   main.show();
   return app.exec();

@@ -7,7 +7,11 @@
 #include "GuiTest.h"
 #include "DragMet.h"
 #include "FltInvenForm.h"
+#include "FormVedCardOb.h"
 #include "FormVedCardRest.h"
+#include "GridStorAllOb.h"
+#include "StorOAVed.h"
+#include "VedMainBookDif.h"
 #include "FormStorMain.h"
 #include "MenuWalk.h"
 #include "SmMenu.h"
@@ -36,6 +40,10 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
   RegisterStorMenuReport(QStringLiteral("nDragOpis"), QStringLiteral("StorDragMetOpis"), {1, 2, 6, 7}, RunDragMetOpis);
   RegisterStorMenuReport(QStringLiteral("nDragMove"), QStringLiteral("StorDragMetMove"), {1, 2, 6, 7}, RunDragMetMove);
+  RegisterStorMenuOpener(QStringLiteral("nCardOb"), [](TFormMain*) { OpenVedCardOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nOAVed"), [](TFormMain*) { OpenStorOAVed(); });
+  RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
+  RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);

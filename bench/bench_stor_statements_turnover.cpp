@@ -1,0 +1,114 @@
+// The card turnover statement of 20,000 cards over 1,000,000 lines of 50,000 documents for a
+// period of one quarter: the window's whole run (card totals, the statement's table, the
+// grouping script, every row read) against one bare statement that gives the per-card figures.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "CustomArm.h"
+#include "StorDef.h"
+#include "BenchCluster.h"
+#include "BuhSection.h"
+#include "DataSet.h"
+#include "DateEdit.h"
+#include "FormVedCardOb.h"
+#include "QueryUtils.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCards = 20000;
+constexpr int kLines = 1000000;
+constexpr int kDocs = 50000;
+
+QString FixtureSql() {
+  return QStringLiteral(
+             "INSERT INTO reference (code, type, shifr, name) VALUES (9001, 'EDIZM', 'шт', 'штука') ON CONFLICT DO NOTHING;"
+             "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm)"
+             " SELECT 9000000+g, 'Н'||g, 'Материал '||g, 0, '\\', ' ', CASE WHEN mod(g,2)=0 THEN 9001 END FROM generate_series(1,%1) g;"
+             "INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, Cost, Plan_Id, RestDate, RestCntPac, RestCnt, RestSum, Account)"
+             " SELECT g, 1 + mod(g,5), 9000000 + g, 1 + mod(g,3), 10, 'P1', '2025-01-01', 1000, 1000*(1 + mod(g,3)), 10000, '105.36'"
+             " FROM generate_series(1,%1) g;"
+             "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, Plan_Id)"
+             " SELECT g, 1, g::text, '2025-01-01'::timestamp + mod(g,365) * interval '1 day', 'P1' FROM generate_series(1,%3) g;"
+             "INSERT INTO storlsn (DocCode, CardSrc, CardDst, CPacSrc, CntSrc, SumSrc, CntPac, Cnt, SumDst)"
+             " SELECT 1 + mod(g,%3), 1 + mod(g*7,%1), 1 + mod(g*13,%1), 1 + mod(g,4), 1 + mod(g,4), 10.0001*(1 + mod(g,4)),"
+             " (1 + mod(g,4))*0.5, 1 + mod(g,4), 10.0001*(1 + mod(g,4))"
+             " FROM generate_series(1,%2) g;"
+             "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account) SELECT g, 'Картотека '||g, 1, 0, 0, 1 FROM generate_series(1,5) g;"
+             "INSERT INTO storplace (Place, Type, CodeDef) SELECT 'W1', 1, g FROM generate_series(1,5) g;"
+             "ANALYZE storcard; ANALYZE stordoc; ANALYZE storlsn; ANALYZE Nomenclature;")
+      .arg(kCards)
+      .arg(kLines)
+      .arg(kDocs);
+}
+
+QStringList BareSql() {
+  const QString mv = QStringLiteral(
+      "SELECT l.CardSrc k, o.DateReg d, -l.CntSrc q, -l.SumSrc s, 0 iq, 0 isum, l.CntSrc oq, l.SumSrc osum FROM storlsn l JOIN stordoc o ON o.KeyDoc=l.DocCode"
+      " UNION ALL SELECT l.CardDst, o.DateReg, l.Cnt, l.SumDst, l.Cnt, l.SumDst, 0, 0 FROM storlsn l JOIN stordoc o ON o.KeyDoc=l.DocCode");
+  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS SELECT c.KeyCard, n.name, c.EdPac, c.Cost/NULLIF(c.EdPac,0) cost,"
+                         " c.RestCnt+COALESCE(SUM(m.q) FILTER (WHERE m.d<'2025-07-01'),0) restcnt,"
+                         " COALESCE(SUM(m.iq) FILTER (WHERE m.d>='2025-07-01' AND m.d<'2025-10-01'),0) incnt,"
+                         " COALESCE(SUM(m.oq) FILTER (WHERE m.d>='2025-07-01' AND m.d<'2025-10-01'),0) outcnt,"
+                         " c.RestSum+COALESCE(SUM(m.s) FILTER (WHERE m.d<'2025-07-01'),0) restsum"
+                         " FROM storcard c LEFT JOIN nomenclature n ON n.keynom=c.NomCode LEFT JOIN (") +
+              mv + QStringLiteral(") m ON m.k=c.KeyCard AND m.d>=c.RestDate AND m.d<'2025-10-01'"
+                                  " WHERE c.RestDate<'2025-10-01' AND c.Plan_Id='P1' GROUP BY c.KeyCard, n.name;"),
+          QStringLiteral("DROP TABLE tmp_bare")};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbQuery q;
+    q.SetDatabaseName(db->DatabaseName);
+    RunQueryLines(&q, false, {FixtureSql()});
+    // The statement reads the card files of the workplace.
+    OpenSettingsStore();
+    TCustomArm arm;
+    arm.SetAsCurrent();
+    auto* section = static_cast<TStorSection*>(arm.AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
+    section->SetDatabase(db);
+    section->Open();
+    section->SetPlace(QStringLiteral("W1"));
+    section->CardDefs().SetActive(true);
+    std::printf("card turnover statement of %d cards over %d lines of %d documents, one quarter\n", kCards, kLines, kDocs);
+    int rows = 0;
+    const amb::bench::TVerdict v = amb::bench::Judge(
+        QStringLiteral("stor: card turnover statement, 20,000 cards, 1,000,000 lines"), amb::bench::kReportGoal,
+        [&] {
+          TFormVedCardOb form;
+          form.BegDate->SetDate(TDateTime::EncodeDate(2025, 7, 1));
+          form.EndDate->SetDate(TDateTime::EncodeDate(2025, 9, 30));
+          form.PrepareQuery();
+          form.Query->Last();
+          rows = form.Query->RecordCount();
+          CloseDataSet(form.Query.get());
+          DropTableQuiet(form.Query.get(), QStringLiteral("#TmpOborCards"));
+          form.Groups.DropWorkTable(form.Query->DatabaseName());
+        },
+        [&] {
+          TAmbQuery bare;
+          bare.SetDatabaseName(db->DatabaseName);
+          RunQueryLines(&bare, false, BareSql());
+        });
+    std::printf("result rows: %d\n", rows);
+    // The issue's own target: the whole statement within 5 s.
+    amb::bench::JudgeAbsolute(QStringLiteral("stor: card turnover statement within 5 s"), v.Ms, 5000);
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}

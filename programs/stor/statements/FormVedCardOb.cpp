@@ -1,0 +1,377 @@
+#include "FormVedCardOb.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "CouSection.h"
+#include "DBFlt.h"
+#include "DateEdit.h"
+#include "Employee.h"
+#include "FldRec.h"
+#include "FltField.h"
+#include "PrvFilters.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "QueryWindow.h"
+#include "ShowReportForm.h"
+#include "SqlUtils.h"
+#include "StorCardRoutines.h"
+#include "StorFlt.h"
+#include "StorRec.h"
+#include "StorUtils.h"
+
+#include <QtCore/QDate>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+
+#include <cmath>
+
+namespace {
+
+const QString kTotals = QStringLiteral("#TmpOborCards1");
+const QString kCards = QStringLiteral("#TmpOborCards");
+const QString kMoves = QStringLiteral("#TmpOborMoves");
+const QString kDocAlias = QStringLiteral("doc");
+
+QString T1() { return TempTableName(kTotals); }
+QString T() { return TempTableName(kCards); }
+
+TDateTime Day(TDateTime D) { return TDateTime(std::floor(D.Value())); }
+TDateTime NextDay(TDateTime D) { return TDateTime(std::floor(D.Value()) + 1); }
+
+QString SrcFinCaseSql(const QString& Expr) {
+  QString s = QStringLiteral("CASE ") + Expr;
+  for (int code = 1; code <= 3; ++code)
+    s += QStringLiteral(" WHEN ") + QString::number(code) + QStringLiteral(" THEN ") + SqlStrLiteral(SrcFinName(code));
+  return s + QStringLiteral(" END");
+}
+
+// The budget and chart condition on Prefix's columns, led by Lead, or empty.
+QString BudgetChartCond(const QString& Prefix, const QString& Lead) {
+  QString c;
+  if (CurrentBudCode() != 0) AppendAndCond(c, Prefix + QStringLiteral("BudCode=") + SqlIntLiteral(CurrentBudCode()));
+  AppendAndCond(c, PlanIdCondSql(Prefix + QStringLiteral("Plan_Id")));
+  return c.isEmpty() ? QString() : Lead + c;
+}
+
+// With the document breakdown the card rows (no document) carry the card's whole turnover and
+// the document rows repeat it line by line: subtotals and the total add up the card rows only.
+class TNullNameSql : public TGroupsSql {
+public:
+  TNullNameSql(TQGroups& Groups, const QString& NullName) : TGroupsSql(Groups), FNull(TQGroups::AliasSql(NullName)) {}
+  QString SubtotalValues(int Level) override {
+    Q_UNUSED(Level);
+    QStringList values;
+    for (int i = 0; i < Groups.SumFields().VisibleCount(); ++i) values << TotalSumExpr(TQGroups::AliasSql(Groups.SumFields().VisibleItem(i)->Alias));
+    return values.join(QLatin1Char(','));
+  }
+  QString TotalSumExpr(const QString& Name) override {
+    return QStringLiteral("SUM(CASE WHEN ") + FNull + QStringLiteral(" IS NULL THEN ") + Name + QStringLiteral(" END)");
+  }
+
+private:
+  QString FNull;
+};
+
+}  // namespace
+
+TFormVedCardOb::TFormVedCardOb(QWidget* Parent)
+    : TFormReport(Parent), QTmp(std::make_unique<TAmbQuery>()), FDefRec(std::make_unique<TStorCardDefRec>()) {
+  setObjectName(QStringLiteral("FormVedCardOb"));
+  QString caption = QStringLiteral("Оборотная ведомость");
+  if (CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
+  setWindowTitle(caption);
+  DesignCaption = caption;
+  Query->SetDatabaseName(CurrentDatabaseName());
+  Query->SetName(QStringLiteral("QVed"));
+  QTmp->SetDatabaseName(CurrentDatabaseName());
+  QTmp->SetName(QStringLiteral("QTmp"));
+
+  const QDate today = QDate::currentDate();
+  auto* row = new QWidget(PgFlt);
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(4, 4, 4, 0);
+  const auto addDate = [&](const char* Name, const QString& Label, QDate Value) {
+    h->addWidget(new QLabel(Label, row));
+    auto* e = new TDateEdit(row);
+    e->setObjectName(QLatin1String(Name));
+    e->SetDate(TDateTime::FromDate(Value));
+    e->setFixedWidth(110);
+    h->addWidget(e);
+    return e;
+  };
+  BegDate = addDate("BegDate", QStringLiteral("Начальная дата"), QDate(today.year(), today.month(), 1));
+  EndDate = addDate("EndDate", QStringLiteral("Конечная дата"), QDate(today.year(), today.month(), today.daysInMonth()));
+  h->addStretch(1);
+  if (auto* l = qobject_cast<QBoxLayout*>(PgFlt->layout())) l->insertWidget(0, row);
+  CBDocs = new QCheckBox(QStringLiteral("Расшифровка по документам"), PgGrp);
+  CBDocs->setObjectName(QStringLiteral("CBDocs"));
+  if (auto* l = qobject_cast<QBoxLayout*>(PgGrp->layout())) l->addWidget(CBDocs);
+
+  const TFldsRec* def = FDefRec.get();
+  FltDefCode = AddStorCardDefFilter(flt, QStringLiteral("ctab.defcode"));
+  AddStorNomListFilter(flt, QStringLiteral("ctab.NomCode"));
+  AddStorNomShifrFilter(flt, QStringLiteral("Nom.Shifr"));
+  AddStorNomNameFilter(flt, QStringLiteral("Nom.Name"));
+  AddStorNomClassFilter(flt, QStringLiteral("Nom.Classifier"));
+  FltRspCode = AddStorRspCodeFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("rspcode"));
+  FltSklCode = AddStorSklCodeFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("sklcode"));
+  FltAccount = AddStorAccountFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("account"));
+  FltSrcFin = AddSrcFinFilter(flt, nullptr, -1, QStringLiteral("Acc.SrcFin"));
+  FltCou = AddCouFilter(flt, QStringLiteral("ctab.Reg"));
+  FltCbc = AddAccCbcFilter(flt, nullptr, QStringLiteral("ctab.CBC"), QStringLiteral("FltCBC"), QStringLiteral("Код бюдж.класс."));
+
+  Groups.BaseTable = kCards + QStringLiteral(" t");
+  Groups.IsGo = true;
+  Groups.ShowSums = true;
+  Groups.CanAutoRead = true;
+  Groups.SetReportId(QStringLiteral("StorVedMove"));
+  SetModeAndRecord(actView, nullptr);
+  BuildGroups();
+}
+
+TFormVedCardOb::~TFormVedCardOb() = default;
+
+bool TFormVedCardOb::Uses(const char* Attr) const { return DefUsesAttr(FDefRec.get(), QLatin1String(Attr)); }
+
+void TFormVedCardOb::BuildGroups() {
+  QStringList grp{QStringLiteral("ЦОУ;nRegName;nregname")};
+  if (Uses("rspcode")) {
+    TEmpRefClass* mol = MolRef();
+    if (mol)
+      grp << QStringLiteral("Подотчетник;") + mol->QualifiedName(QStringLiteral("e")) + QStringLiteral("||' (Т№'||COALESCE(e.TabNum,'')||')';family;") +
+                 mol->GetJoin(QStringLiteral("e"), QStringLiteral("t.rspcode"));
+    else
+      grp << QStringLiteral("Подотчетник;") + EmpNameSubselect(QStringLiteral("e"), QStringLiteral("t.rspcode")) + QStringLiteral(";family");
+  }
+  if (Uses("sklcode")) grp << QStringLiteral("Склад;skl.name;sname;LEFT OUTER JOIN reference skl ON skl.code=t.sklcode");
+  grp << QStringLiteral("Бюджет;BudName;gBudName") << QStringLiteral("Ист.фин.;SrcFinName;gSrcFinName");
+  if (Uses("account")) grp << QStringLiteral("Б.счет;t.account;tacc");
+  grp << QStringLiteral("КБК;t.Cbc;tcbc") << QStringLiteral("Номенклатура;nname;nname") << QStringLiteral("Инв.номер;t.InvNum;InvNum")
+      << QStringLiteral("Ед.изм.;pac.name;pname;LEFT OUTER JOIN reference pac ON pac.code=t.paccode") << QStringLiteral("К.ед.изм.;t.edpac;edpac");
+  if (Uses("cost")) grp << QStringLiteral("Цена;t.cost;cost");
+  Groups.GrpFields().LoadFromStrings(grp);
+  for (int i = 0; i < Groups.GrpFields().Count(); ++i) {
+    TQGrouped* g = Groups.GrpFields().Items(i);
+    if (g->FieldName.contains(QLatin1String("cost"), Qt::CaseInsensitive) || g->FieldName.contains(QLatin1String("edpac"), Qt::CaseInsensitive))
+      g->IsString = false;
+    // Widths of a first showing, before the clerk's own layout is stored.
+    g->DefaultWidth = !g->IsString ? 10 : g->Alias.compare(QLatin1String("nname"), Qt::CaseInsensitive) == 0 ? 30 : 16;
+    if (g->Alias.compare(QLatin1String("gBudName"), Qt::CaseInsensitive) == 0 || g->Alias.compare(QLatin1String("gSrcFinName"), Qt::CaseInsensitive) == 0)
+      g->Visible = false;
+  }
+  const bool money = Uses("cost");
+  QStringList sums;
+  const struct {
+    const char *Cnt, *Sum;
+  } lines[] = {{"Нач.к-во;restcnt;cnt", "Нач.сумма;restsum;rsum;curr"},
+               {"Дб.к-во;incnt;icnt", "Дб.сумма;insum;isum;curr"},
+               {"Кр.к-во;outcnt;ocnt", "Кр.сумма;outsum;osum;curr"},
+               {"Ост.к-во;allcnt;acnt", "Ост.сумма;allsum;asum;curr"}};
+  for (const auto& l : lines) {
+    sums << QString::fromUtf8(l.Cnt);
+    if (money) sums << QString::fromUtf8(l.Sum);
+  }
+  Groups.SumFields().LoadFromStrings(sums);
+  for (int i = 0; i < Groups.SumFields().Count(); ++i) Groups.SumFields().Items(i)->DefaultWidth = 12;
+}
+
+void TFormVedCardOb::FormShow() {
+  if (UnionCardFileAttrs(FDefRec.get())) {
+    SetFilterByDefFlag(FDefRec.get(), FltRspCode, QStringLiteral("rspcode"));
+    SetFilterByDefFlag(FDefRec.get(), FltSklCode, QStringLiteral("sklcode"));
+    SetFilterByDefFlag(FDefRec.get(), FltAccount, QStringLiteral("account"));
+    if (FltSrcFin && FltAccount) FltSrcFin->SetUsrEdit(FltAccount->UsrEdit);
+  }
+  BuildGroups();
+  TFormReport::FormShow();
+}
+
+void TFormVedCardOb::GetOkCaption(QString& Text) { Text = QStringLiteral("Составить"); }
+
+void TFormVedCardOb::GetCancelCaption(QString& Text) { Text = QStringLiteral("Закрыть"); }
+
+void TFormVedCardOb::RunReport() {
+  if (EndDate->Date().Value() < BegDate->Date().Value()) {
+    ShowMessage(QStringLiteral("Конечная дата должна быть больше начальной."));
+    return;
+  }
+  TFormReport::RunReport();
+}
+
+void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
+  QString f = flt->GetSqlWhere();
+  if (!f.trimmed().isEmpty()) f = QStringLiteral("AND ") + f;
+  const QString b = SqlDateLiteral(Day(B));
+  const QString e1 = SqlDateLiteral(NextDay(E));
+  const auto exec = [this](const QStringList& Lines) {
+    QTmp->Close();
+    QTmp->SQL().Assign(Lines);
+    RunQuery(QTmp.get(), false);
+  };
+  exec({QStringLiteral("CREATE TEMP TABLE ") + T1() + QStringLiteral(" (NN SMALLINT NULL, keycard INT NULL, restdate TIMESTAMP(0) NULL,"),
+        QStringLiteral("restcnt NUMERIC(28,3) NULL, restsum NUMERIC(19,4) NULL, incnt NUMERIC(28,3) NULL, insum NUMERIC(19,4) NULL,"),
+        QStringLiteral("outcnt NUMERIC(28,3) NULL, outsum NUMERIC(19,4) NULL, allcnt NUMERIC(28,3) NULL, allsum NUMERIC(19,4) NULL)")});
+  exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restdate,restcnt,RestSum)"),
+        QStringLiteral("SELECT 0,ctab.keycard,COALESCE(ctab.restdate,'1900-01-01'),ctab.restcnt,ctab.RestSum"), QStringLiteral("FROM storcard ctab"),
+        QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode"),
+        QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
+        QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
+        QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), f});
+  QString docCond = QStringLiteral("Doc.DateReg<") + e1;
+  const QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
+  if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
+  // One pass over the lines up to the last day: before B from the card's opening date, within
+  // the period from B whatever that date. It reads permanent tables only and makes a table of
+  // its own, so the server may scan the lines in parallel; the chosen cards take their rows after.
+  const QString before = QStringLiteral(") FILTER (WHERE Mv.DateReg<") + b + QStringLiteral(" AND Mv.DateReg>=COALESCE(Cr.RestDate,'1900-01-01')) ");
+  const QString within = QStringLiteral(") FILTER (WHERE Mv.DateReg>=") + b + QStringLiteral(") ");
+  exec(QStringList{QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,"),
+                   QStringLiteral("SUM(Mv.DstCnt-Mv.SrcCnt") + before + QStringLiteral("r,SUM(Mv.DstSum-Mv.SrcSum") + before + QStringLiteral("rs,"),
+                   QStringLiteral("SUM(Mv.DstCnt") + within + QStringLiteral("i,SUM(Mv.DstSum") + within + QStringLiteral("isum,"),
+                   QStringLiteral("SUM(Mv.SrcCnt") + within + QStringLiteral("o,SUM(Mv.SrcSum") + within + QStringLiteral("osum FROM (")}
+       << CardLineMovementsSql(QStringLiteral("(SELECT KeyCard,NULL::timestamp AS RestDate FROM storcard)"), docCond)
+       << QStringLiteral(") Mv JOIN storcard Cr ON Cr.KeyCard=Mv.KeyCard GROUP BY Mv.KeyCard"));
+  exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
+        QStringLiteral("SELECT 2,c.keycard,o.r,o.rs,o.i,o.isum,o.o,o.osum,o.r+o.i-o.o,o.rs+o.isum-o.osum FROM ") + T1() + QStringLiteral(" c"),
+        QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" m ON m.KeyCard=c.keycard"),
+        QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(c.restcnt,0)+COALESCE(m.r,0) r,COALESCE(c.restsum,0)+COALESCE(m.rs,0) rs,"),
+        QStringLiteral("COALESCE(m.i,0) i,COALESCE(m.isum,0) isum,COALESCE(m.o,0) o,COALESCE(m.osum,0) osum) o"),
+        QStringLiteral("WHERE c.NN=0")});
+  exec({QStringLiteral("DROP TABLE ") + TempTableName(kMoves)});
+  exec({QStringLiteral("DELETE FROM ") + T1() + QStringLiteral(" WHERE NN<>2")});
+}
+
+QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
+  const QString b = SqlDateLiteral(Day(B));
+  const QString e1 = SqlDateLiteral(NextDay(E));
+  TBudgetRef* bud = BudgetRef();
+  QStringList s{QStringLiteral("CREATE TEMP TABLE ") + T() + QStringLiteral(" (keycard INT NULL, defcode INT NULL, rspcode INT NULL, sklcode INT NULL,"),
+                QStringLiteral("account VARCHAR(%1) NULL, BudName VARCHAR(70) NULL, SrcFinName VARCHAR(10) NULL, Reg INT NULL,").arg(AccPathSize()),
+                QStringLiteral("nRegName VARCHAR(70) NULL, Cbc VARCHAR(20) NULL, nomcode INT NULL, InvNum VARCHAR(20) NULL, paccode INT NULL,"),
+                QStringLiteral("edpac NUMERIC(28,3) NULL, cost NUMERIC(19,4) NULL, restdate TIMESTAMP(0) NULL,"),
+                QStringLiteral("restcnt NUMERIC(28,3) NULL, incnt NUMERIC(28,3) NULL, outcnt NUMERIC(28,3) NULL, allcnt NUMERIC(28,3) NULL,"),
+                QStringLiteral("restsum NUMERIC(19,4) NULL, insum NUMERIC(19,4) NULL, outsum NUMERIC(19,4) NULL, allsum NUMERIC(19,4) NULL,"),
+                QStringLiteral("doccode INT NULL, docname VARCHAR(50) NULL, nname VARCHAR(70) NULL)"),
+                QStringLiteral("GO"),
+                QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,"),
+                QStringLiteral("paccode,edpac,cost,restdate,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
+                QStringLiteral("SELECT ctab.keycard,ctab.defcode,ctab.rspcode,ctab.sklcode,LEFT(") +
+                    (bud ? bud->QualifiedName(QStringLiteral("Bud")) : QStringLiteral("Bud.Name")) + QStringLiteral(",70),") +
+                    SrcFinCaseSql(QStringLiteral("Acc.SrcFin")) + QLatin1Char(','),
+                QStringLiteral("ctab.account,ctab.nomcode,ctab.InvNum,ctab.Reg,ctab.Cbc,"),
+                // The card keeps the package price; the statement shows the unit's.
+                QStringLiteral("ctab.paccode,ctab.edpac,ctab.cost/NULLIF(ctab.edpac,0),COALESCE(ctab.restdate,'1900-01-01'),"),
+                QStringLiteral("Tmp.restcnt,Tmp.restsum,Tmp.incnt,Tmp.insum,Tmp.outcnt,Tmp.outsum,Tmp.allcnt,Tmp.allsum"),
+                QStringLiteral("FROM ") + T1() + QStringLiteral(" Tmp JOIN storcard ctab ON ctab.keycard=Tmp.keycard"),
+                bud ? bud->GetJoin(QStringLiteral("Bud"), QStringLiteral("ctab.BudCode")) : QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=ctab.BudCode"),
+                QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
+                BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("WHERE ")),
+                QStringLiteral("GO"),
+                QStringLiteral("CREATE INDEX ON ") + T() + QStringLiteral(" (keycard)"),
+                QStringLiteral("GO"),
+                QStringLiteral("CREATE INDEX ON ") + T() + QStringLiteral(" (restdate)"),
+                QStringLiteral("GO")};
+  if (CBDocs->isChecked()) {
+    // One row per line of the period and side, from the same movements the totals sum.
+    const QString cards = QStringLiteral("(SELECT keycard AS KeyCard,NULL::timestamp AS RestDate FROM ") + T() + QStringLiteral(" WHERE doccode IS NULL)");
+    const QString cols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate");
+    QStringList c;
+    for (const QString& n : cols.split(QLatin1Char(','))) c << QStringLiteral("ctab.") + n;
+    s << QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (") + cols + QStringLiteral(",doccode,restcnt,incnt,outcnt,allcnt,restsum,insum,outsum,allsum)")
+      << QStringLiteral("SELECT ") + c.join(QLatin1Char(',')) + QStringLiteral(",l.DocCode,0,l.DstCnt,l.SrcCnt,0,0,l.DstSum,l.SrcSum,0")
+      << QStringLiteral("FROM (") << CardLineMovementsSql(cards, QStringLiteral("Doc.DateReg>=") + b + QStringLiteral(" AND Doc.DateReg<") + e1)
+      << QStringLiteral(") l JOIN ") + T() + QStringLiteral(" ctab ON ctab.keycard=l.KeyCard AND ctab.doccode IS NULL") << QStringLiteral("GO")
+      << QStringLiteral("UPDATE ") + T() + QStringLiteral(" t SET docname=(SELECT")
+      << QStringLiteral("LEFT(COALESCE(def.name,'')||' '||COALESCE(to_char(d.datereg,'DD.MM.YY'),'')||' № '||COALESCE(CAST(d.numreg AS VARCHAR(10)),''),50)")
+      << QStringLiteral("FROM stordoc d LEFT OUTER JOIN stordocdef def ON def.keydoc=d.defcode WHERE d.keydoc=t.doccode)")
+      << QStringLiteral("WHERE t.doccode IS NOT NULL") << QStringLiteral("GO");
+  }
+  if (TCouRef* cou = CouRef()) {
+    s << QStringLiteral("UPDATE ") + T() + QStringLiteral(" Tmp SET nRegName=LEFT(CAST(Tmp.Reg AS VARCHAR(12))||'-'||COALESCE(Cou.name,''),70)")
+      << QStringLiteral("FROM ") + cou->GetTableName() + QStringLiteral(" Cou WHERE Tmp.Reg=Cou.Id") << QStringLiteral("GO");
+  }
+  s << QStringLiteral("UPDATE ") + T() + QStringLiteral(" Tmp SET nname=LEFT(nom.name||COALESCE((SELECT ' ('||ei.shifr||')' FROM reference ei WHERE ei.code=nom.codeizm),''),70)")
+    << QStringLiteral("FROM nomenclature nom WHERE Tmp.nomcode=nom.keynom");
+  return s;
+}
+
+void TFormVedCardOb::PrepareQuery() {
+  CloseDataSet(Query.get());
+  const TDateTime b = BegDate->Date();
+  const TDateTime e = EndDate->Date();
+  // Tables left by a run that failed would stop the CREATEs.
+  DropTableQuiet(QTmp.get(), kTotals);
+  DropTableQuiet(QTmp.get(), kMoves);
+  DropTableQuiet(Query.get(), kCards);
+  if (CouRef()) EnsureCouTable(CurrentDatabase());
+  const bool docs = CBDocs->isChecked();
+  TQGrouped* docField = nullptr;
+  if (docs) {
+    docField = Groups.GrpFields().Add();
+    docField->Title = QStringLiteral("Документ");
+    docField->FieldName = QStringLiteral("docname");
+    docField->Alias = kDocAlias;
+    docField->SelectOnly = true;
+    docField->DefaultWidth = 26;
+    Groups.SqlClass = [](TQGroups& G) { return std::make_unique<TNullNameSql>(G, kDocAlias); };
+  }
+  try {
+    FillCardTotals(b, e);
+    Query->SQL().Assign(ResultScript(b, e));
+    Groups.BuildQuery(*Query);
+    DropTableQuiet(QTmp.get(), kTotals);
+    RunQueryScript(Query.get(), true);
+    Groups.FormatFields(*Query);
+  } catch (...) {
+    CloseDataSet(Query.get());
+    DropTableQuiet(QTmp.get(), kTotals);
+    DropTableQuiet(QTmp.get(), kMoves);
+    DropTableQuiet(Query.get(), kCards);
+    Groups.SqlClass = nullptr;
+    if (docs) BuildGroups();
+    throw;
+  }
+}
+
+QString TFormVedCardOb::ReportTitle() {
+  const QString fmt = QStringLiteral("dd/MM/yyyy");
+  QString title = QStringLiteral("Оборотная ведомость за период с ") + BegDate->Date().ToDate().toString(fmt) + QStringLiteral(" по ") +
+                  EndDate->Date().ToDate().toString(fmt) + QLatin1Char('.');
+  if (flt->IsActive()) title += QStringLiteral("\nФильтр: ") + flt->GetCaptionText();
+  return title;
+}
+
+void TFormVedCardOb::ShowResult() {
+  const auto cleanUp = [this] {
+    DropTableQuiet(Query.get(), kCards);
+    Groups.SqlClass = nullptr;
+    // The document field was for this run only.
+    if (Groups.GrpFields().FindByAlias(kDocAlias)) BuildGroups();
+  };
+  try {
+    const QString title = ReportTitle();
+    TShowReportForm window;
+    window.SetFormSubType(QStringLiteral("StorVedMove"));
+    window.SetStoreColumns(true);
+    window.SetAutoWidth(false);
+    window.PrintHeader = title.split(QLatin1Char('\n'));
+    window.SetTitle(title);
+    window.SetDataSet(Query.get());
+    window.SetFieldColumns(true);
+    if (OnResultShown) OnResultShown(&window);
+    else ShowQueryGrid(Query.get(), title, &window);
+  } catch (...) {
+    cleanUp();
+    throw;
+  }
+  cleanUp();
+}
+
+void OpenVedCardOb() {
+  TFormVedCardOb form;
+  form.ShowModal();
+}
