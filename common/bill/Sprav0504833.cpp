@@ -68,11 +68,13 @@ void TRepSprav0504833::Prepare() {
   const TDateTime date = QHdr->IsEmpty() ? TDateTime() : QHdr->FieldByName(QStringLiteral("DateReg"))->AsDateTime();
   const QString numReg = QHdr->IsEmpty() ? QString() : QHdr->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed();
   const QDate d = date.ToDate();
-  r->SetParam(QStringLiteral("Title"), Variant(QStringLiteral("к документу \"Счет\" от ") + (d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString()) +
-                                               QStringLiteral(" № ") + numReg));
-  r->SetParam(QStringLiteral("Date"), Variant(d.isValid() ? QStringLiteral("за ") + QString::number(d.day()) + QLatin1Char(' ') + MonthNameGenitive(d.month()) +
-                                                                QLatin1Char(' ') + QString::number(d.year())
-                                                          : QString()));
+  TitleText = QStringLiteral("к документу \"Счет\" от ") + (d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString()) +
+              QStringLiteral(" № ") + numReg;
+  DateText = d.isValid() ? QStringLiteral("за ") + QString::number(d.day()) + QLatin1Char(' ') + MonthNameGenitive(d.month()) + QLatin1Char(' ') +
+                               QString::number(d.year())
+                         : QString();
+  r->SetParam(QStringLiteral("Title"), Variant(TitleText));
+  r->SetParam(QStringLiteral("Date"), Variant(DateText));
 
   const QString t = DopTable();
   const QString acc = QStringLiteral("VARCHAR(") + QString::number(AccPathSize() > 0 ? AccPathSize() : 30) + QLatin1Char(')');

@@ -20,6 +20,8 @@ public:
   int KeyBill = 0;
   // "Hdr" and "Lst" (range "Lst_Range").
   std::unique_ptr<TAmbQuery> QHdr, QLst;
+  // The parameters "Title" and "Date" as last set.
+  QString TitleText, DateText;
 
   // Opens the sources and sets "Title" and "Date" for KeyBill.
   void Prepare();
