@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
       gis.push_back(Ms([&] {
         TGisGmpBil w;
         w.BeginMessage();
+        w.Prefetch(keys);
         for (int k : keys) w.AddDocument(k);
         w.SaveAndLog(dir.filePath(QStringLiteral("g.xml")));
       }));

@@ -105,7 +105,24 @@ QByteArray Encode1251(const QString& Text) {
   return out;
 }
 
-QString Str(const TAmbQuery& Q, const char* Name) { return Q.FieldByName(QString::fromLatin1(Name))->AsString().trimmed(); }
+using TRow = TGisGmp::TRow;
+Variant At(const TRow& R, const char* Name) { return R.value(QString::fromLatin1(Name).toLower()); }
+QString Str(const TRow& R, const char* Name) {
+  const Variant v = At(R, Name);
+  return v.IsNull() ? QString() : v.ToString().trimmed();
+}
+TDateTime Date(const TRow& R, const char* Name) {
+  const Variant v = At(R, Name);
+  return v.IsNull() ? TDateTime() : v.ToDateTime();
+}
+Currency Money(const TRow& R, const char* Name) {
+  const Variant v = At(R, Name);
+  return v.IsNull() ? Currency() : v.ToCurrency();
+}
+int Int(const TRow& R, const char* Name) {
+  const Variant v = At(R, Name);
+  return v.IsNull() ? 0 : v.ToInt();
+}
 
 QString DatabaseName() {
   if (TVirtualArm* arm = CurrentVirtualArm()) return arm->GetDatabaseName();
@@ -159,6 +176,8 @@ TGisGmp::TGisGmp(QObject* Owner) : QObject(Owner), FQuery(std::make_unique<TAmbQ
   }
   FQuery->SetDatabaseName(DatabaseName());
   FQuery->SetParamCheck(false);
+  // One row per document: read whole, without the cursor round trips of a list.
+  FQuery->AllResults = true;
   const QString t = TempTableName(QStringLiteral("#GisGmp"));
   RunQueryLines(FQuery.get(), false,
                 {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
@@ -180,6 +199,8 @@ QString TGisGmp::Ns(const char* Path) const { return QStringLiteral("http://") +
 
 void TGisGmp::BeginMessage() {
   ErrorText.clear();
+  FPending.clear();
+  FRows.clear();
   FRoot->Children.clear();
   FRoot->Attrs.clear();
   const QString rev = QStringLiteral("http://") + SmevHost + QStringLiteral("/rev120315");
@@ -223,16 +244,62 @@ void TGisGmp::BeginMessage() {
 
 void TGisGmp::AddDocument(int) {}
 
+QStringList TGisGmp::DocumentSelect() const { return {}; }
+
+QString TGisGmp::KeyColumn() const { return {}; }
+
+void TGisGmp::Prefetch(const QList<int>& Keys) {
+  const QStringList select = DocumentSelect();
+  if (select.isEmpty()) return;
+  // In slices, so one statement stays of a sensible size.
+  for (qsizetype at = 0; at < Keys.size(); at += 1000) {
+    QStringList keys;
+    for (const int k : Keys.mid(at, 1000)) keys << SqlIntLiteral(k);
+    FQuery->Close();
+    RunQueryLines(FQuery.get(), true, QStringList(select) << QStringLiteral("WHERE ") + KeyColumn() + QStringLiteral(" IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')'));
+    const int count = FQuery->FieldCount();
+    for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) {
+      TRow row;
+      for (int i = 0; i < count; ++i) {
+        const TField* f = FQuery->Fields(i);
+        row.insert(f->FieldName().toLower(), f->IsNull() ? Variant::Null() : f->Value());
+      }
+      FRows.insert(FQuery->FieldByName(QStringLiteral("DocKey"))->AsInteger(), row);
+    }
+    FQuery->Close();
+  }
+}
+
+bool TGisGmp::TakeRow(int Key, TRow& Row) {
+  if (!FRows.contains(Key)) Prefetch({Key});
+  if (!FRows.contains(Key)) return false;
+  Row = FRows.take(Key);
+  return true;
+}
+
 QByteArray TGisGmp::DocumentBytes() const {
   QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
   Write(*FRoot, text);
   return Encode1251(text);
 }
 
+void TGisGmp::FlushPending() {
+  // In slices, so one statement stays of a sensible size.
+  for (qsizetype at = 0; at < FPending.size(); at += 1000) {
+    FQuery->Close();
+    RunQueryLines(FQuery.get(), false,
+                  {QStringLiteral("INSERT INTO ") + TempTableName(QStringLiteral("#GisGmp")) + QLatin1Char('('),
+                   QStringLiteral("BilCode,BilNum,BilDate,TotalAmount,ChangeStatusMeaning,ChangeStatusReason"), QStringLiteral(") VALUES"),
+                   FPending.mid(at, 1000).join(QLatin1Char(','))});
+  }
+  FPending.clear();
+}
+
 void TGisGmp::SaveAndLog(const QString& FileName) {
   QSaveFile file(FileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(DocumentBytes()) < 0 || !file.commit())
     throw EAmbError(QStringLiteral("Ошибка записи файла ") + FileName + QStringLiteral(": ") + file.errorString());
+  FlushPending();
   TCustomArm* arm = CurrentArm();
   const int user = arm ? arm->GetUserCode() : 0;
   const QString columns = QStringLiteral("BilCode,BilNum,BilDate,TotalAmount,ChangeStatusMeaning,ChangeStatusReason,");
@@ -277,45 +344,44 @@ QString TGisGmpBil::MakeSupplierBillId(int Key) {
   return AppendUinCheckDigit(Zeros(QStringLiteral("161"), 8) + Zeros(QString::number(Key), 16));
 }
 
-void TGisGmpBil::AddDocument(int Key) {
-  TAmbQuery& q = *FQuery;
-  q.Close();
-  RunQueryLines(&q, true,
-                {QStringLiteral("SELECT"), QStringLiteral("Bil.FlgDir,Bil.NumReg,Bil.DateReg,"), QStringLiteral("Bil.DateTrb,Bil.SumPrc,Bil.BClasCode,"),
+QStringList TGisGmpBil::DocumentSelect() const {
+  return {QStringLiteral("SELECT Bil.KeyBill DocKey,"), QStringLiteral("Bil.FlgDir,Bil.NumReg,Bil.DateReg,"), QStringLiteral("Bil.DateTrb,Bil.SumPrc,Bil.BClasCode,"),
                  QStringLiteral("RecFirm.Name,RecFirm.Inn,RecFirm.KPP,RecFirm.Account,RecFirm.Mfo,RecFirm.OKTMO,"),
                  QStringLiteral("Ofk.Name OFKName,"), QStringLiteral("Bil.SprPay,Bil.CodePay,PayFirm.Inn InnPay,PayFirm.KPP KPPPay,"),
                  QStringLiteral("PayFlat.GisGmpInn"), QStringLiteral("FROM bill Bil"),
                  QStringLiteral("LEFT OUTER JOIN Firm RecFirm ON RecFirm.Code=Bil.CodeRec AND Bil.SprRec=1"),
                  QStringLiteral("LEFT OUTER JOIN Reference OFK ON RecFirm.OFKCode=OFK.code"),
                  QStringLiteral("LEFT OUTER JOIN Firm PayFirm ON PayFirm.Code=Bil.CodePay AND Bil.SprPay=1"),
-                 QStringLiteral("LEFT OUTER JOIN Flat PayFlat ON PayFlat.KeyCnt=Bil.CodePay AND Bil.SprPay=2"),
-                 QStringLiteral("WHERE Bil.KeyBill=") + SqlIntLiteral(Key)});
-  if (q.IsEmpty()) {
-    q.Close();
+                 QStringLiteral("LEFT OUTER JOIN Flat PayFlat ON PayFlat.KeyCnt=Bil.CodePay AND Bil.SprPay=2")};
+}
+
+QString TGisGmpBil::KeyColumn() const { return QStringLiteral("Bil.KeyBill"); }
+
+void TGisGmpBil::AddDocument(int Key) {
+  TRow row;
+  if (!TakeRow(Key, row)) {
     Refuse(QString(), {QStringLiteral("Нет документа с кодом ") + QString::number(Key)});
     return;
   }
-  const QString numReg = Str(q, "NumReg");
-  const QString head = DocHead(numReg, q.FieldByName(QStringLiteral("DateReg"))->AsDateTime());
-  if (q.FieldByName(QStringLiteral("FlgDir"))->AsInteger() != 0) {
-    q.Close();
+  const QString numReg = Str(row, "NumReg");
+  const QString head = DocHead(numReg, Date(row, "DateReg"));
+  if (Int(row, "FlgDir") != 0) {
     Refuse(head, {QStringLiteral("Не выставление!")});
     return;
   }
-  const TDateTime dateTrb = q.FieldByName(QStringLiteral("DateTrb"))->AsDateTime();
-  const QString name = Str(q, "Name"), inn = Str(q, "Inn"), kpp = Str(q, "KPP"), account = Str(q, "Account"), bik = Str(q, "Mfo");
-  const std::int64_t amount = GisKopecks(q.FieldByName(QStringLiteral("SumPrc"))->AsCurrency());
-  QString kbk = Str(q, "BClasCode"), oktmo = Str(q, "OKTMO");
+  const TDateTime dateTrb = Date(row, "DateTrb");
+  const QString name = Str(row, "Name"), inn = Str(row, "Inn"), kpp = Str(row, "KPP"), account = Str(row, "Account"), bik = Str(row, "Mfo");
+  const std::int64_t amount = GisKopecks(Money(row, "SumPrc"));
+  QString kbk = Str(row, "BClasCode"), oktmo = Str(row, "OKTMO");
   if (kbk.isEmpty()) kbk = QStringLiteral("0");
   if (oktmo.isEmpty()) oktmo = QStringLiteral("0");
   QString unified, alt;
-  switch (q.FieldByName(QStringLiteral("SprPay"))->AsInteger()) {
-    case 1: unified = MakeUnifiedPayerId(Str(q, "InnPay"), Str(q, "KPPPay")); break;
-    case 2: alt = MakeAltPayerId(Str(q, "GisGmpInn")); break;
+  switch (Int(row, "SprPay")) {
+    case 1: unified = MakeUnifiedPayerId(Str(row, "InnPay"), Str(row, "KPPPay")); break;
+    case 2: alt = MakeAltPayerId(Str(row, "GisGmpInn")); break;
     default: break;
   }
-  const QString ofk = Str(q, "OFKName");
-  q.Close();
+  const QString ofk = Str(row, "OFKName");
 
   QStringList reasons;
   if (dateTrb.IsZero()) reasons << QStringLiteral("Дата начисления - обязательна!");
@@ -358,13 +424,11 @@ void TGisGmpBil::AddDocument(int Key) {
   else charge->Add(QStringLiteral("chg:AltPayerIdentifier"), alt);
   charge->Add(QStringLiteral("chg:TreasureBranch"), ofk);
 
-  RunQueryLines(&q, false,
-                {QStringLiteral("INSERT INTO ") + TempTableName(QStringLiteral("#GisGmp")) + QLatin1Char('('),
-                 QStringLiteral("BilCode,BilNum,BilDate,TotalAmount,ChangeStatusMeaning,ChangeStatusReason"), QStringLiteral(") VALUES ("),
-                 QStringList{SqlIntLiteral(Key), SqlStrLiteral(numReg.left(30)), SqlDateLiteral(dateTrb), QString::number(amount),
-                             QStringLiteral("1"), SqlStrLiteral(QString())}
-                     .join(QLatin1Char(',')),
-                 QStringLiteral(")")});
+  FPending << QLatin1Char('(') +
+                  QStringList{SqlIntLiteral(Key), SqlStrLiteral(numReg.left(30)), SqlDateLiteral(dateTrb), QString::number(amount),
+                              QStringLiteral("1"), SqlStrLiteral(QString())}
+                      .join(QLatin1Char(',')) +
+                  QLatin1Char(')');
 }
 
 // ---- TGisGmpPay ----
@@ -375,44 +439,43 @@ QString TGisGmpPay::MakeSystemIdentifier(int Key) {
   return QStringLiteral("3") + Zeros(GetUfkCode(), 7) + Zeros(QString::number(Key), 25);
 }
 
-void TGisGmpPay::AddDocument(int Key) {
-  TAmbQuery& q = *FQuery;
-  q.Close();
-  RunQueryLines(&q, true,
-                {QStringLiteral("SELECT"), QStringLiteral("Pay.FlgDir,Pay.NumReg,"), QStringLiteral("Pay.DateReg,"), QStringLiteral("Pay.SumPrc,"),
+QStringList TGisGmpPay::DocumentSelect() const {
+  return {QStringLiteral("SELECT Pay.KeyPay DocKey,"), QStringLiteral("Pay.FlgDir,Pay.NumReg,"), QStringLiteral("Pay.DateReg,"), QStringLiteral("Pay.SumPrc,"),
                  QStringLiteral("RecFirm.Name RecName,RecFirm.Inn RecInn,RecFirm.KPP RecKPP,RecFirm.Account RecAccount,RecFirm.OKTMO RecOKTMO,"),
                  QStringLiteral("RecFirm.NameBank RecNameBank,RecFirm.Mfo RecMfo,RecFirm.Kabank RecKabank,"),
                  QStringLiteral("Pay.SprPay,Pay.CodePay,PayFirm.Inn InnPay,PayFirm.KPP KPPPay,PayFirm.Name NamePay,"),
                  QStringLiteral("PayFlat.GisGmpInn"), QStringLiteral("FROM pay Pay"),
                  QStringLiteral("LEFT OUTER JOIN Firm RecFirm ON RecFirm.Code=Pay.CodeRec AND Pay.SprRec=1"),
                  QStringLiteral("LEFT OUTER JOIN Firm PayFirm ON PayFirm.Code=Pay.CodePay AND Pay.SprPay=1"),
-                 QStringLiteral("LEFT OUTER JOIN Flat PayFlat ON PayFlat.KeyCnt=Pay.CodePay AND Pay.SprPay=2"),
-                 QStringLiteral("WHERE Pay.KeyPay=") + SqlIntLiteral(Key)});
-  if (q.IsEmpty()) {
-    q.Close();
+                 QStringLiteral("LEFT OUTER JOIN Flat PayFlat ON PayFlat.KeyCnt=Pay.CodePay AND Pay.SprPay=2")};
+}
+
+QString TGisGmpPay::KeyColumn() const { return QStringLiteral("Pay.KeyPay"); }
+
+void TGisGmpPay::AddDocument(int Key) {
+  TRow row;
+  if (!TakeRow(Key, row)) {
     Refuse(QString(), {QStringLiteral("Нет документа с кодом ") + QString::number(Key)});
     return;
   }
-  const TDateTime dateReg = q.FieldByName(QStringLiteral("DateReg"))->AsDateTime();
-  const QString head = DocHead(Str(q, "NumReg"), dateReg);
-  if (q.FieldByName(QStringLiteral("FlgDir"))->AsInteger() != 0) {
-    q.Close();
+  const TDateTime dateReg = Date(row, "DateReg");
+  const QString head = DocHead(Str(row, "NumReg"), dateReg);
+  if (Int(row, "FlgDir") != 0) {
     Refuse(head, {QStringLiteral("Не приход денег!")});
     return;
   }
-  const QString name = Str(q, "RecName"), inn = Str(q, "RecInn"), kpp = Str(q, "RecKPP"), account = Str(q, "RecAccount"),
-                oktmo = Str(q, "RecOKTMO"), bank = Str(q, "RecNameBank"), bik = Str(q, "RecMfo"), corr = Str(q, "RecKabank");
-  const std::int64_t amount = GisKopecks(q.FieldByName(QStringLiteral("SumPrc"))->AsCurrency());
+  const QString name = Str(row, "RecName"), inn = Str(row, "RecInn"), kpp = Str(row, "RecKPP"), account = Str(row, "RecAccount"),
+                oktmo = Str(row, "RecOKTMO"), bank = Str(row, "RecNameBank"), bik = Str(row, "RecMfo"), corr = Str(row, "RecKabank");
+  const std::int64_t amount = GisKopecks(Money(row, "SumPrc"));
   QString payer, payerName;
-  switch (q.FieldByName(QStringLiteral("SprPay"))->AsInteger()) {
+  switch (Int(row, "SprPay")) {
     case 1:
-      payer = MakeUnifiedPayerId(Str(q, "InnPay"), Str(q, "KPPPay"));
-      payerName = Str(q, "NamePay");
+      payer = MakeUnifiedPayerId(Str(row, "InnPay"), Str(row, "KPPPay"));
+      payerName = Str(row, "NamePay");
       break;
-    case 2: payer = Str(q, "GisGmpInn"); break;
+    case 2: payer = Str(row, "GisGmpInn"); break;
     default: break;
   }
-  q.Close();
 
   QStringList reasons;
   if (dateReg.IsZero()) reasons << QStringLiteral("Дата приема - обязательна!");
@@ -496,6 +559,7 @@ void ExportGisGmpKeys(const QList<int>& Keys, bool Payments) {
   if (Payments) writer = std::make_unique<TGisGmpPay>();
   else writer = std::make_unique<TGisGmpBil>();
   writer->BeginMessage();
+  writer->Prefetch(Keys);
   for (const int key : Keys) {
     QCoreApplication::processEvents();
     writer->AddDocument(key);

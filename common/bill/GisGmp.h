@@ -1,7 +1,9 @@
 #pragma once
 #include "AmbDateTime.h"
+#include "AmbVariant.h"
 #include "Currency.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -44,6 +46,9 @@ public:
   QString ErrorText;
 
   void BeginMessage();
+  // Reads the rows of Keys in a few statements, for the AddDocument calls that follow; a key
+  // not read ahead is read when it comes.
+  void Prefetch(const QList<int>& Keys);
   virtual void AddDocument(int Key);
   // Writes the file through a temporary one, then logs the accepted bills.
   void SaveAndLog(const QString& FileName);
@@ -56,10 +61,20 @@ public:
   static QString GetOriginatorId();
 
   struct TNode;
+  // A document's row: values by lower-case column name.
+  using TRow = QHash<QString, Variant>;
 
 protected:
   std::unique_ptr<TAmbQuery> FQuery;
   std::unique_ptr<TNode> FRoot;
+  // The value rows of the accepted bills, written to tmp_GisGmp once the file is saved.
+  QStringList FPending;
+  QHash<int, TRow> FRows;
+  void FlushPending();
+  // The document query without its condition, and the key it is read by.
+  virtual QStringList DocumentSelect() const;
+  virtual QString KeyColumn() const;
+  bool TakeRow(int Key, TRow& Row);
   TNode* FPackage = nullptr;
   QString Ns(const char* Path) const;
   // Adds a refused document's block: its head (unless empty) and reasons.
@@ -75,6 +90,10 @@ public:
   explicit TGisGmpBil(QObject* Owner = nullptr) : TGisGmp(Owner) {}
   void AddDocument(int Key) override;
   static QString MakeSupplierBillId(int Key);
+
+protected:
+  QStringList DocumentSelect() const override;
+  QString KeyColumn() const override;
 };
 
 // Payments: one per payment received; nothing is logged for them.
@@ -85,6 +104,10 @@ public:
   void AddDocument(int Key) override;
   static QString GetUfkCode();
   static QString MakeSystemIdentifier(int Key);
+
+protected:
+  QStringList DocumentSelect() const override;
+  QString KeyColumn() const override;
 };
 
 // "Экспорт в файл ГИС ГМП" of a bill list (Payments false, keys KeyBill) or a payment list

@@ -120,6 +120,11 @@ TEST_F(GisGmpTest, FilesEqualTheGoldenCopies) {
   EXPECT_TRUE(charge.contains(Win(U("<org:Name>ГБУ \"Центр\" &amp; Ко</org:Name>"))))
       << "names are escaped and in windows-1251";
 
+  auto ahead = Writer<TGisGmpBil>();
+  ahead->Prefetch({41, 42, 43});
+  for (int key : {41, 42, 43}) ahead->AddDocument(key);
+  EXPECT_EQ(ahead->DocumentBytes(), charge) << "rows read ahead make the same file";
+
   auto pays = Writer<TGisGmpPay>();
   for (int key : {51, 52}) pays->AddDocument(key);
   ASSERT_EQ(pays->ErrorText, QString());
