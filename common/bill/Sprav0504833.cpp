@@ -26,19 +26,22 @@ const QString kCfgName = QStringLiteral("Sprav0504833");
 
 QString DopTable() { return TempTableName(QStringLiteral("#Dop")); }
 
-// The debit or credit side as account text with its codes.
-void SideText(TDataSet* Rows, const char* Side) {
-  TField* f = Rows->FindField(QString::fromLatin1(Side));
-  if (!f) return;
-  const QString cbc = QString::fromLatin1(Side) + QStringLiteral("CBC"), cosgu = QString::fromLatin1(Side) + QStringLiteral("COSGU");
-  f->OnGetText = [Rows, cbc, cosgu](TField& Sender, QString& Text, bool) {
-    if (Rows->IsEmpty()) {
-      Text.clear();
-      return;
-    }
-    Text = FullAccountText(Rows->FieldByName(cbc)->AsString().trimmed(), Sender.AsString().trimmed(),
-                           Rows->FieldByName(cosgu)->AsString().trimmed());
-  };
+// The debit and credit sides of the entry rows as account texts with their codes, one
+// statement for all rows.
+void FillSideTexts(TAmbQuery& Q, const QString& Table) {
+  Q.Close();
+  RunQueryLines(&Q, true, {QStringLiteral("SELECT N,Deb,DebCBC,DebCOSGU,Cre,CreCBC,CreCOSGU FROM ") + Table + QStringLiteral(" WHERE N IS NOT NULL")});
+  QStringList values;
+  const auto t = [&Q](const char* F) { return Q.FieldByName(QString::fromLatin1(F))->AsString().trimmed(); };
+  for (Q.First(); !Q.Eof(); Q.Next())
+    values << QLatin1Char('(') + SqlIntLiteral(Q.FieldByName(QStringLiteral("N"))->AsInteger()) + QLatin1Char(',') +
+                  SqlStrLiteral(FullAccountText(t("DebCBC"), t("Deb"), t("DebCOSGU"))) + QLatin1Char(',') +
+                  SqlStrLiteral(FullAccountText(t("CreCBC"), t("Cre"), t("CreCOSGU"))) + QLatin1Char(')');
+  Q.Close();
+  if (values.isEmpty()) return;
+  RunQueryLines(&Q, false,
+                {QStringLiteral("UPDATE ") + Table + QStringLiteral(" x SET DebText=v.d, CreText=v.c FROM (VALUES ") + values.join(QLatin1Char(',')) +
+                 QStringLiteral(") v(n,d,c) WHERE x.N=v.n")});
 }
 
 }  // namespace
@@ -86,11 +89,12 @@ void TRepSprav0504833::Prepare() {
                   {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
                    QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (LstId INT NULL, Name VARCHAR(60) NULL, Cnt FLOAT NULL, ZhoName VARCHAR(10) NULL,"),
                    QStringLiteral(" Deb ") + acc + QStringLiteral(" NULL, DebCBC VARCHAR(25) NULL, DebCOSGU VARCHAR(3) NULL, Cre ") + acc +
-                       QStringLiteral(" NULL, CreCBC VARCHAR(25) NULL, CreCOSGU VARCHAR(3) NULL, SumPrv NUMERIC(19,4) NULL);")});
+                       QStringLiteral(" NULL, CreCBC VARCHAR(25) NULL, CreCOSGU VARCHAR(3) NULL, SumPrv NUMERIC(19,4) NULL,"),
+                   QStringLiteral(" N INT NULL, DebText VARCHAR(80) NULL, CreText VARCHAR(80) NULL);")});
     // The certificate names the bill's first goods line: the one with the lowest key.
     RunQueryLines(&q, false,
-                  {QStringLiteral("INSERT INTO ") + t + QStringLiteral("(ZhoName,Deb,DebCBC,DebCOSGU,Cre,CreCBC,CreCOSGU,SumPrv)"),
-                   QStringLiteral("SELECT Zho.Shifr,Prv.Deb,Prv.DebCBC,Prv.DebCOSGU,Prv.Cre,Prv.CreCBC,Prv.CreCOSGU,Prv.SumPrv FROM bill Bil"),
+                  {QStringLiteral("INSERT INTO ") + t + QStringLiteral("(N,ZhoName,Deb,DebCBC,DebCOSGU,Cre,CreCBC,CreCOSGU,SumPrv)"),
+                   QStringLiteral("SELECT row_number() OVER (),Zho.Shifr,Prv.Deb,Prv.DebCBC,Prv.DebCOSGU,Prv.Cre,Prv.CreCBC,Prv.CreCOSGU,Prv.SumPrv FROM bill Bil"),
                    QStringLiteral("JOIN BUHPROV Prv ON Prv.HDoc_Id=Bil.KeyBill AND lower(Prv.HTable_Id)='bill'"),
                    QStringLiteral("LEFT OUTER JOIN BUHZHO Zho ON Zho.Id=Prv.ZhoCode"), QStringLiteral("WHERE Bil.KeyBill=") + key + QLatin1Char(';'),
                    QStringLiteral("UPDATE ") + t + QStringLiteral(" SET LstId=(SELECT Src.KeyLsn FROM listnom Src WHERE Src.KeyBill=") + key +
@@ -99,11 +103,12 @@ void TRepSprav0504833::Prepare() {
                    QStringLiteral("FROM listnom Src JOIN Nomenclature Nom ON Nom.KeyNom=Src.CodeNom WHERE Src.KeyLsn=Dst.LstId;"),
                    QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (Name) SELECT left(Ref.Name||' в том числе ',60) FROM ") + t + QStringLiteral(" Dst"),
                    QStringLiteral("JOIN listtax Src ON Src.KeyBill=") + key, QStringLiteral("LEFT OUTER JOIN Tax Ref ON Ref.KeyTax=Src.CodeTax;")});
+    FillSideTexts(q, t);
     QLst->Close();
     QLst->SetDatabaseName(db);
     QLst->SetParamCheck(false);
     RunQueryLines(QLst.get(), true,
-                  {QStringLiteral("SELECT Tmp.Cnt,Tmp.ZhoName Zho,Tmp.Deb,Tmp.DebCBC,Tmp.DebCOSGU,Tmp.Cre,Tmp.CreCBC,Tmp.CreCOSGU,Tmp.Name,Tmp.SumPrv"),
+                  {QStringLiteral("SELECT Tmp.Cnt,Tmp.ZhoName Zho,Tmp.DebText Deb,Tmp.DebCBC,Tmp.DebCOSGU,Tmp.CreText Cre,Tmp.CreCBC,Tmp.CreCOSGU,Tmp.Name,Tmp.SumPrv"),
                    QStringLiteral("FROM ") + t + QStringLiteral(" Tmp"),
                    QStringLiteral("ORDER BY Tmp.Name NULLS FIRST,Tmp.Deb NULLS FIRST,Tmp.DebCBC NULLS FIRST,Tmp.DebCOSGU NULLS FIRST,"
                                   "Tmp.Cre NULLS FIRST,Tmp.CreCBC NULLS FIRST,Tmp.CreCOSGU NULLS FIRST")});
@@ -114,12 +119,11 @@ void TRepSprav0504833::Prepare() {
     throw;
   }
   DropTableQuiet(&q, t);
-  SideText(QLst.get(), "Deb");
-  SideText(QLst.get(), "Cre");
 
   TXLDataSource hdr;
   hdr.DataSet = QHdr.get();
   hdr.Alias = QStringLiteral("Hdr");
+  hdr.RangeName = QStringLiteral("Hdr_Range");
   r->DataSources.push_back(hdr);
   TXLDataSource lst;
   lst.DataSet = QLst.get();

@@ -18,7 +18,8 @@ public:
   ~TRepSprav0504833() override;
 
   int KeyBill = 0;
-  // "Hdr" and "Lst" (range "Lst_Range").
+  // "Hdr" (range "Hdr_Range") and "Lst" (range "Lst_Range"); Deb and Cre of Lst hold the
+  // account texts with their codes.
   std::unique_ptr<TAmbQuery> QHdr, QLst;
   // The parameters "Title" and "Date" as last set.
   QString TitleText, DateText;
