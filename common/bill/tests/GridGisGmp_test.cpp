@@ -68,6 +68,8 @@ TEST_F(GridGisGmpTest, OrderTextsAndAmountFilter) {
   ASSERT_TRUE(List->GetDataSet()->Active()) << List->qSelect->SQL().Text().toStdString();
   EXPECT_EQ(Rows(), U("9:|; 10:деаннулирование|Иванова М. П.; 100:новое|Иванова М. П."));
 
+  EXPECT_TRUE(amb::test::grabPng(List.get(), amb::test::screensFolder() + QStringLiteral("/GridGisGmp.png")));
+
   auto* amount = static_cast<TFltNumeric*>(static_cast<TDBFlt*>(List->Flt)->FindFieldByName(QStringLiteral("FltTotalAmount"), QStringLiteral("TFltInteger")));
   ASSERT_NE(amount, nullptr);
   EXPECT_TRUE(amount->Zoomed);
