@@ -14,6 +14,7 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "TextCodec.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -192,10 +193,11 @@ void FillRow(TDbf& Dbf, const TAmbQuery& Q, bool FlatAccount) {
 
 }  // namespace
 
-void WriteBillsDbf(const QList<int>& Keys, const QString& FileName) {
+void WriteBillsDbf(const QList<int>& Keys, const QString& FileName, const TTextCodec& CodePage, const QDate& HeaderDate) {
   const QString database = DatabaseName();
   TDbf dbf;
-  dbf.WinFormat = true;
+  dbf.WinFormat = &CodePage == &TTextCodec::Win1251();
+  dbf.HeaderDate = HeaderDate;
   DefineFields(dbf);
   if (!Keys.isEmpty()) {
     TAmbQuery q;
@@ -209,7 +211,7 @@ void WriteBillsDbf(const QList<int>& Keys, const QString& FileName) {
   dbf.SaveToFile(FileName);
 }
 
-bool ExportBillsToDbf(const QString& Keys) {
+bool ExportBillsToDbf(const QString& Keys, const TTextCodec& CodePage) {
   if (Keys.trimmed().isEmpty()) return false;
   const QList<int> keys = ParseKeys(Keys);
   if (keys.isEmpty()) return false;
@@ -222,6 +224,12 @@ bool ExportBillsToDbf(const QString& Keys) {
   const QString chosenDir = QDir::cleanPath(QFileInfo(fileName).absolutePath());
   if (ini) ini->WriteStringUnlessDefault(kSection, kDirKey, chosenDir, QDir::cleanPath(defaultDir));
   // The old file stays until the new one is whole.
-  WriteBillsDbf(keys, fileName);
+  WriteBillsDbf(keys, fileName, CodePage);
   return true;
+}
+
+void ExportBillsToDbfAndTell(const QList<int>& Keys, const TTextCodec& CodePage) {
+  QStringList keys;
+  for (const int k : Keys) keys << QString::number(k);
+  if (ExportBillsToDbf(keys.join(QLatin1Char(',')), CodePage)) ShowMessage(QStringLiteral("Экспорт произведен"));
 }

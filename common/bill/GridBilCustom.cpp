@@ -1,33 +1,38 @@
 #include "GridBilCustom.h"
 
+#include "AmbDatabase.h"
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
-#include "DisplayFormats.h"
-#include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
 #include "BilFlt.h"
+#include "BillDbfExport.h"
+#include "BillPrint.h"
 #include "BilRecords.h"
 #include "BilSides.h"
-#include "BillPrint.h"
 #include "Budget.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomRef.h"
-#include "DBFlt.h"
 #include "DataSet.h"
+#include "DBFlt.h"
+#include "DisplayFormats.h"
 #include "FldRec.h"
 #include "FormBill.h"
 #include "FormEditStrings.h"
+#include "GisGmp.h"
+#include "GridGisGmp.h"
 #include "PrActVRForm.h"
-#include "PrSchetPPForm.h"
 #include "Prompter.h"
+#include "PrSchetPPForm.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "Sprav0504833.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
+#include "TextCodec.h"
 #include "Workplace.h"
 #include "XLReportPoints.h"
 #include "XLRun.h"
@@ -145,10 +150,34 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
     RepCfgList().AddMenuItems(nPrints, QStringLiteral("SchFac,SFShort,PltTreb,PltTrebA,PltTrebPor,Schet,SchetPP,ActVR"), click,
                               {1, 2, 3, 4, 5, 6});
     RepCfgList().AddMenuItems(nPrints, QStringLiteral("ActWS"), click, {1, 2, 6});
+    // The certificate follows "Печать выделенного фрагмента".
+    if (QAction* sprav = AddSprav0504833Menu(this, {1, 2, 6, 7})) {
+      const QList<QAction*> items = nPrints->actions();
+      const int at = items.indexOf(nPrintSel);
+      nPrints->insertAction(at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr, sprav);
+    }
     nMultiReport = nPrints->addAction(QStringLiteral("Мульти-отчет"));
     nMultiReport->setObjectName(QStringLiteral("nMultiReport"));
     nMultiReport->setToolTip(QStringLiteral("Мульти Excel отчет"));
   }
+  // The files that leave the building and the log of the sent ones.
+  DbfCodePage = &TTextCodec::Win1251();
+  nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
+  nExportDbf = AddMenuItem(nUtils, "nExportDbf", QStringLiteral("Экспорт отмеченных в DBF"), 0);
+  connect(nExportDbf, &QAction::triggered, this, [this] {
+    RunCommand([this] {
+      TDataSet* rows = GetDataSet();
+      if (!rows || !rows->Active() || rows->IsEmpty()) return;
+      QList<int> keys = Grid->SelectedRows().Count() > 0 ? MarkedRowKeys(Grid, rows, QStringLiteral("KeyBill"))
+                                                         : QList<int>{rows->FieldByName(QStringLiteral("KeyBill"))->AsInteger()};
+      ExportBillsToDbfAndTell(keys, *DbfCodePage);
+    });
+  });
+  nExportGisGmp = AddMenuItem(nUtils, "nExportGisGmp", QStringLiteral("Экспорт в файл ГИС ГМП"), 0);
+  connect(nExportGisGmp, &QAction::triggered, this, [this] { RunCommand([this] { ExportGisGmpFile(Grid, GetDataSet(), false); }); });
+  nGisGmpRegister = AddMenuItem(nUtils, "nGisGmpRegister", QStringLiteral("СФ, отправленные в ГИС ГМП"), 0);
+  connect(nGisGmpRegister, &QAction::triggered, this, [this] { RunCommand([] { ShowGisGmpRegister(); }); });
+
   BtnReport = new QAction(QStringLiteral("Отчет"), this);
   BtnReport->setObjectName(QStringLiteral("BtnReport"));
   BtnReport->setToolTip(QStringLiteral("Excel отчет"));

@@ -11,6 +11,7 @@ class TAmbQuery;
 class TXLPointControlItem;
 class TFltCou;
 class TFltWrpPlace;
+class TTextCodec;
 
 // "Неопределённые корреспонденты": writes no condition of its own (the invoice list reads its
 // value) and cannot be inverted.
@@ -51,6 +52,12 @@ public:
   QAction* nAddOut;
   QAction* nAddIn;
   QAction* BtnReport = nullptr;
+  QMenu* nUtils = nullptr;
+  QAction* nExportDbf = nullptr;
+  QAction* nExportGisGmp = nullptr;
+  QAction* nGisGmpRegister = nullptr;
+  // The page of the dBase export's text: windows-1251 here, IBM866 in the stock program.
+  const TTextCodec* DbfCodePage;
   QAction* nMultiReport = nullptr;
   QWidget* PTotal;
   QLabel* EShowCount;

@@ -1,8 +1,8 @@
 #include "GridPay.h"
 
+#include "AmbDatabase.h"
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
-#include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
@@ -10,16 +10,16 @@
 #include "BilCustomSection.h"
 #include "BilFlt.h"
 #include "BilRecords.h"
+#include "Budget.h"
 #include "BuhRecords.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
-#include "Budget.h"
 #include "CouSection.h"
 #include "CustomRef.h"
-#include "DBFlt.h"
 #include "DataSet.h"
 #include "DataSetUtils.h"
 #include "DateUtils.h"
+#include "DBFlt.h"
 #include "DisplayFormats.h"
 #include "FldRec.h"
 #include "FltFlags.h"
@@ -28,6 +28,7 @@
 #include "FormBudSel.h"
 #include "FormDate.h"
 #include "FormPay.h"
+#include "GisGmp.h"
 #include "GridPayLsp.h"
 #include "GridTemplate.h"
 #include "PayStorno.h"
@@ -143,6 +144,8 @@ TGridPay::TGridPay(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
     connect(a, &QAction::triggered, this, [this, a] { RunCommand([this, a] { NPMAddInClick(a->data().toInt()); }); });
 
   NBud = AddMenuItem(nActions, "NBud", QStringLiteral("Бюджет"), 0);
+  QAction* gis = AddMenuItem(nActions, "nExportGisGmp", QStringLiteral("Экспорт в файл ГИС ГМП"), 0);
+  connect(gis, &QAction::triggered, this, [this] { RunCommand([this] { ExportGisGmpFile(Grid, GetDataSet(), true); }); });
   NBud->setVisible(BudgetsOn());
   connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
   NProvColor = AddMenuItem(nSetup, "NProvColor", QStringLiteral("Без проводок отмечать цветом"), 0);

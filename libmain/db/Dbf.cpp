@@ -184,7 +184,7 @@ void TDbf::SaveToFile(const QString& FileName) const {
 
   QByteArray out(headerSize, '\0');
   out[0] = 0x03;
-  const QDate today = QDate::currentDate();
+  const QDate today = HeaderDate.isValid() ? HeaderDate : QDate::currentDate();
   out[1] = char(today.year() - 1900);
   out[2] = char(today.month());
   out[3] = char(today.day());

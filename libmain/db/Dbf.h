@@ -1,6 +1,7 @@
 #pragma once
 #include "AmbVariant.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <vector>
@@ -26,6 +27,8 @@ public:
   std::vector<std::vector<Variant>> Rows;
   // The page of the text: windows-1251 when set, else IBM866.
   bool WinFormat = false;
+  // The day of writing the header carries; today when null (golden files fix it).
+  QDate HeaderDate;
 
   int FieldIndex(const QString& Name) const;  // ignoring case; -1 when absent
   void AddField(const QString& Name, char Type, int Length, int Decimals = 0);

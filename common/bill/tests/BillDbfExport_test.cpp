@@ -8,6 +8,7 @@
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TextCodec.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(BillDbfExportTest, FileEqualsTheGoldenCopy) {
   const QString file = Folder.filePath(QStringLiteral("bills.dbf"));
-  WriteBillsDbf({13, 12, 11}, file);
+  WriteBillsDbf({13, 12, 11}, file, TTextCodec::Win1251());
   QByteArray written = ReadAll(file);
   const QByteArray golden = ReadAll(Golden());
   ASSERT_FALSE(golden.isEmpty());
@@ -76,7 +77,7 @@ TEST_F(BillDbfExportTest, FileEqualsTheGoldenCopy) {
 
 TEST_F(BillDbfExportTest, AnotherReaderSeesTheRows) {
   const QString file = Folder.filePath(QStringLiteral("bills.dbf"));
-  WriteBillsDbf({11, 12, 13}, file);
+  WriteBillsDbf({11, 12, 13}, file, TTextCodec::Win1251());
   const QString script = QStringLiteral(
       "import dbf, sys\n"
       "t = dbf.Table(sys.argv[1]); t.open()\n"
@@ -102,12 +103,12 @@ TEST_F(BillDbfExportTest, DialogAndFolder) {
   ASSERT_TRUE(OpenSettingsStore());
   SettingsStore()->EraseSection(QStringLiteral("BillExp"));
   qputenv("XDG_DATA_HOME", Folder.filePath(QStringLiteral("data")).toUtf8());
-  EXPECT_FALSE(ExportBillsToDbf(QStringLiteral("  ")));
-  EXPECT_THROW(ExportBillsToDbf(QStringLiteral("11,1;DROP TABLE bill")), EAmbError);
+  EXPECT_FALSE(ExportBillsToDbf(QStringLiteral("  "), TTextCodec::Win1251()));
+  EXPECT_THROW(ExportBillsToDbf(QStringLiteral("11,1;DROP TABLE bill"), TTextCodec::Win1251()), EAmbError);
   {
     amb::test::ScriptedPrompter prompter;
     prompter.AnswerFile(QString());
-    EXPECT_FALSE(ExportBillsToDbf(QStringLiteral("11")));
+    EXPECT_FALSE(ExportBillsToDbf(QStringLiteral("11"), TTextCodec::Win1251()));
     EXPECT_EQ(prompter.LastInitialDir, Folder.filePath(QStringLiteral("data/ambrel")));
     EXPECT_EQ(prompter.LastFilter, U("Файлы экспорта|*.dbf"));
     EXPECT_EQ(prompter.Asked().at(0).Text, U("Экспорт в DBF"));
@@ -122,14 +123,23 @@ TEST_F(BillDbfExportTest, DialogAndFolder) {
   {
     amb::test::ScriptedPrompter prompter;
     prompter.AnswerFile(file);
-    EXPECT_TRUE(ExportBillsToDbf(QStringLiteral(" 11 , 12")));
+    EXPECT_TRUE(ExportBillsToDbf(QStringLiteral(" 11 , 12"), TTextCodec::Win1251()));
   }
   EXPECT_EQ(ReadAll(file).at(0), '\x03');
   EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("BillExp"), QStringLiteral("Dir"), QString()), Folder.filePath(QStringLiteral("out")));
+  {
+    // Back in the default folder the key goes rather than holding the default.
+    QDir().mkpath(Folder.filePath(QStringLiteral("data/ambrel")));
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerFile(Folder.filePath(QStringLiteral("data/ambrel/c.dbf")));
+    EXPECT_TRUE(ExportBillsToDbf(QStringLiteral("13"), TTextCodec::Ibm866()));
+    EXPECT_EQ(prompter.LastInitialDir, Folder.filePath(QStringLiteral("out")));
+  }
+  EXPECT_FALSE(SettingsStore()->ValueExists(QStringLiteral("BillExp"), QStringLiteral("Dir")));
   // A failing export (a folder where the file should be) leaves nothing behind and no file.
   const QString blocked = Folder.filePath(QStringLiteral("out/dir.dbf"));
   QDir().mkpath(blocked);
-  EXPECT_THROW(WriteBillsDbf({11}, blocked), EAmbError);
+  EXPECT_THROW(WriteBillsDbf({11}, blocked, TTextCodec::Win1251()), EAmbError);
   SettingsStore()->EraseSection(QStringLiteral("BillExp"));
   FreeSettingsStore();
   qunsetenv("XDG_DATA_HOME");
@@ -144,7 +154,7 @@ TEST_F(BillDbfExportTest, ContractDate) {
                              "UPDATE bill SET KeyCnt=5 WHERE keybill=11; UPDATE bill SET KeyCnt=6, SprCnt=600 WHERE keybill=12;"
                              "UPDATE bill SET KeyCnt=5, SprCnt=700 WHERE keybill=13;"));
   const QString file = Folder.filePath(QStringLiteral("bills.dbf"));
-  WriteBillsDbf({11, 12, 13}, file);
+  WriteBillsDbf({11, 12, 13}, file, TTextCodec::Win1251());
   TDbf dbf;
   dbf.LoadFromFile(file);
   ASSERT_EQ(dbf.Rows.size(), 3u);
@@ -152,6 +162,78 @@ TEST_F(BillDbfExportTest, ContractDate) {
   EXPECT_EQ(dbf.Rows[0][size_t(fdog)].ToDateTime(), TDateTime::EncodeDate(2023, 12, 15));
   EXPECT_TRUE(dbf.Rows[1][size_t(fdog)].ToDateTime().IsZero());
   EXPECT_TRUE(dbf.Rows[2][size_t(fdog)].ToDateTime().IsZero());
+}
+
+// The stock program's file: IBM866, the header dated as given, byte for byte the golden copy,
+// and read back by the independent reader with its code page.
+TEST_F(BillDbfExportTest, Ibm866GoldenCopy) {
+  const QString file = Folder.filePath(QStringLiteral("bills866.dbf"));
+  WriteBillsDbf({13, 12, 11}, file, TTextCodec::Ibm866(), QDate(2024, 2, 1));
+  const QString golden = QStringLiteral(AMB_SOURCE_DIR "/common/bill/tests/data/bills866.dbf");
+  if (qEnvironmentVariableIsSet("AMB_WRITE_GOLDEN")) QFile::copy(file, golden);
+  EXPECT_EQ(ReadAll(file), ReadAll(golden));
+  const QString script = QStringLiteral(
+      "import dbf, sys\n"
+      "t = dbf.Table(sys.argv[1]); t.open()\n"
+      "print(t.codepage)\n"
+      "for r in t: print('|'.join(str(r[n]).strip() for n in ['id', 'vid', 'name', 'adres']))\n");
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, golden});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("866"))) << lines[0].toStdString();
+  EXPECT_EQ(lines[1], U("11|ЮЛ|ООО \"Альфа\"|Москва, ул. Первая, 1"));
+  EXPECT_EQ(lines[2], U("12|ФЛ|Иванов Иван Иванович|Тула, ул. Вторая, 2"));
+  EXPECT_EQ(lines[3], U("13|СТ|Петров Пётр|"));
+}
+
+// The invoice program's file of the same keys differs only in the bytes of the text and the
+// code-page byte.
+TEST_F(BillDbfExportTest, CodePagesDifferOnlyInText) {
+  const QString a = Folder.filePath(QStringLiteral("a.dbf")), b = Folder.filePath(QStringLiteral("b.dbf"));
+  WriteBillsDbf({11, 12, 13}, a, TTextCodec::Win1251(), QDate(2024, 2, 1));
+  WriteBillsDbf({11, 12, 13}, b, TTextCodec::Ibm866(), QDate(2024, 2, 1));
+  QByteArray win = ReadAll(a), dos = ReadAll(b);
+  ASSERT_EQ(win.size(), dos.size());
+  EXPECT_EQ(quint8(win.at(29)), 0xC9);
+  EXPECT_EQ(quint8(dos.at(29)), 0x26);
+  dos[29] = win[29];
+  const int header = quint8(win.at(8)) | quint8(win.at(9)) << 8;
+  EXPECT_EQ(win.left(header), dos.left(header));
+  EXPECT_NE(win.mid(header), dos.mid(header));
+  EXPECT_EQ(TTextCodec::Win1251().Decode(win.mid(header)), TTextCodec::Ibm866().Decode(dos.mid(header)));
+}
+
+// The tax rate: 18 for base 1000.00 and tax 180.00, nothing for a zero base; the personal
+// account goes only while the individuals table has its column.
+TEST_F(BillDbfExportTest, RateAndPersonalAccount) {
+  Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, sprpay, codepay, numreg, datereg) VALUES (14, 2, 2, '104', '2024-01-13'),"
+                             " (15, 1, 1, '105', '2024-01-14');"
+                             "INSERT INTO listblc (KeyBill, SumBase, SumTax, SumAll) VALUES (14, 1000, 180, 1180), (15, 0, 0, 0);"));
+  const QString file = Folder.filePath(QStringLiteral("r.dbf"));
+  const auto read = [&](int Row, const char* Field) {
+    TDbf dbf;
+    dbf.LoadFromFile(file);
+    return dbf.Rows.at(size_t(Row)).at(size_t(dbf.FieldIndex(QString::fromLatin1(Field))));
+  };
+  WriteBillsDbf({14, 15}, file, TTextCodec::Ibm866());
+  EXPECT_EQ(read(0, "STNDS").ToCurrency(), Currency::FromInt(18));
+  EXPECT_TRUE(read(1, "STNDS").IsNull());
+  EXPECT_EQ(read(0, "LS").ToString(), QStringLiteral("12345"));
+  // A fresh session, so the individuals' description is read again.
+  FreeCurrentDatabase();
+  Admin->Exec(QStringLiteral("ALTER TABLE Flat RENAME COLUMN Account TO AccountOff"));
+  Db = amb::test::OpenCurrentOnTest();
+  try {
+    WriteBillsDbf({14}, file, TTextCodec::Ibm866());
+    EXPECT_EQ(read(0, "LS").ToString(), QString());
+    EXPECT_EQ(read(0, "NAME").ToString(), U("Иванов Иван Иванович"));
+  } catch (const EAmbError& e) {
+    ADD_FAILURE() << "export without the account column failed: " << e.Message().toStdString();
+  }
+  Admin->Exec(QStringLiteral("ALTER TABLE Flat RENAME COLUMN AccountOff TO Account"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "StorBill.h"
 #include "StorDef.h"
 #include "StorRec.h"
+#include "TextCodec.h"
 #include "WindowActions.h"
 
 #include <QtCore/QPointer>
@@ -24,6 +25,7 @@
 // ---- bills of a source document ----
 
 TGridBilRefs::TGridBilRefs(QWidget* Parent) : TGridBilCustom(Parent) {
+  DbfCodePage = &TTextCodec::Ibm866();
   setObjectName(QStringLiteral("GridBilRefs"));
   BtnDisconnect = AddButton("BtnDisconnect", QStringLiteral("Отсоединить"), QStringLiteral("Отсоединить счет-фактуру от документа"), 0);
   connect(BtnDisconnect, &QAction::triggered, this, [this] { RunCommand([this] { BtnDisconnectClick(); }); });
@@ -157,6 +159,7 @@ void TGridBilRefsByStorDoc::BtnMakeBillClick() {
 // ---- the stock bill journal ----
 
 TGridStorBil::TGridStorBil(QWidget* Parent) : TGridBilCustom(Parent) {
+  DbfCodePage = &TTextCodec::Ibm866();
   setObjectName(QStringLiteral("GridStorBil"));
   setWindowTitle(QStringLiteral("Счета-фактуры"));
 }

@@ -28,6 +28,9 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QFile>
+#include <QtWidgets/QMenu>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -367,6 +370,44 @@ TEST_F(StorBillWindowsTest, BillJournalShowsTheDocumentOfEachBill) {
   QStringList columns;
   list.GetColumns(columns);
   EXPECT_TRUE(columns.contains(U("№ док-та;StorNumReg;10")));
+}
+
+// The journal's "Утилиты" export the current bill to dBase in the DOS page and tell so; its
+// print menu holds the certificate right after "Печать выделенного фрагмента".
+TEST_F(StorBillWindowsTest, BillJournalExportsAndPrintsTheCertificate) {
+  Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, NumReg, Place, Reg, DateReg, SprPay, CodePay) VALUES (96, 0, '96', 'W1', 20, '2026-04-12', 1, 1);"));
+  Bil->SetFltPlaceBill(U("W1"));
+  TGridStorBil list;
+  list.AskFilter = false;
+  list.show();
+  list.Reopen();
+  QApplication::processEvents();
+  list.LocateKey(Variant(96));
+  ASSERT_EQ(list.CurrentKey().ToInt(), 96);
+  ASSERT_NE(list.nUtils, nullptr);
+  QStringList utils;
+  for (QAction* a : list.nUtils->actions()) utils << a->text();
+  EXPECT_EQ(utils, (QStringList{U("Экспорт отмеченных в DBF"), U("Экспорт в файл ГИС ГМП"), U("СФ, отправленные в ГИС ГМП")}));
+  const QList<QAction*> prints = list.nPrints->actions();
+  const int at = prints.indexOf(list.nPrintSel);
+  ASSERT_GE(at, 0);
+  ASSERT_GT(prints.size(), at + 1);
+  EXPECT_EQ(prints.at(at + 1)->text(), U("Справка по форме 0504833"));
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("bills.dbf"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerFile(file).Answer(IDOK);
+    list.nExportDbf->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Экспорт произведен")});
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_GT(bytes.size(), 32);
+  EXPECT_EQ(quint8(bytes.at(29)), 0x26) << "the stock program writes IBM866";
+  EXPECT_EQ(bytes.at(4), 1) << "the current bill alone";
 }
 
 }  // namespace
