@@ -14,6 +14,7 @@
 #include "BillPrint.h"
 #include "Budget.h"
 #include "BuhSection.h"
+#include "CopyBill.h"
 #include "CouSection.h"
 #include "CustomRef.h"
 #include "DBFlt.h"
@@ -113,8 +114,7 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
   } catch (const EAmbError&) {
     SetRights(RecordActionSet());
   }
-  // Copy waits for the copy routine of the corrections; until then it is not offered.
-  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actFilter, actRefresh, actSort}));
+  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actRefresh, actSort}));
   EditFormClass = TFormClass::Of<TFormBill>();
   CreateStandardFilters();
 
@@ -603,6 +603,19 @@ void TGridBilCustom::CheckAction(int& Action, const Variant& Key) {
     if (section->HasCodVidOper())
       if (TFldRec* f = DataRec->FindField(QStringLiteral("CodVidOper"))) f->SetAsString(QStringLiteral("01"));
   }
+  if (Action == actCopy) {
+    // The copy is stored whole before its window opens; the window edits it as a new invoice
+    // and removes it again on cancel.
+    int copy = 0;
+    if (!CopyBill(Key.ToInt(), copy)) {
+      Action = actNone;
+      return;
+    }
+    DataRec->ClearValues();
+    SetInt(DataRec, QStringLiteral("KeyBill"), copy);
+    if (TTableRec* rec = DataTableRec()) rec->Read();
+    SetInt(DataRec, QStringLiteral("Reg"), OwnCouNo());
+  }
   if (Action == actAdd || Action == actCopy)
     if (TFldRec* f = DataRec->FindField(QStringLiteral("Place"))) f->SetAsString(place);
   if (Action == actChange || Action == actDelete) {
@@ -626,7 +639,11 @@ void TGridBilCustom::CheckAction(int& Action, const Variant& Key) {
   }
 }
 
-bool TGridBilCustom::SetupEditForm(int Action, TAmbForm* Form) { return TGridTools::SetupEditForm(Action, Form); }
+bool TGridBilCustom::SetupEditForm(int Action, TAmbForm* Form) {
+  if (Action == actCopy)
+    if (auto* edit = qobject_cast<TChildFormAvto*>(Form)) edit->RecordStored = true;
+  return TGridTools::SetupEditForm(Action, Form);
+}
 
 void TGridBilCustom::AfterEditForm(bool Result, int Action) {
   TGridTools::AfterEditForm(Result, Action);
