@@ -20,7 +20,10 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FldRec.h"
+#include "FormAskNums.h"
+#include "FormBilCorSet.h"
 #include "FormBill.h"
+#include "FormBilsChg.h"
 #include "FormEditStrings.h"
 #include "PrActVRForm.h"
 #include "PrSchetPPForm.h"
@@ -187,6 +190,12 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
     BtnReport->setVisible(false);
     if (nMultiReport) nMultiReport->setVisible(false);
   }
+  nBilsChg = AddMenuItem(nActions, "nBilsChg", QStringLiteral("Изменение счетов-фактур"), 0);
+  connect(nBilsChg, &QAction::triggered, this, [this] { RunCommand([this] { ChangeMarkedBills(); }); });
+  nRenumber = AddMenuItem(nActions, "nRenumber", QStringLiteral("Перенумерация документов"), 0);
+  connect(nRenumber, &QAction::triggered, this, [this] { RunCommand([this] { RenumberMarkedBills(); }); });
+  nBilCorSet = AddMenuItem(nActions, "nBilCorSet", QStringLiteral("Поиск/добавление корреспондентов"), 0);
+  connect(nBilCorSet, &QAction::triggered, this, [this] { RunCommand([this] { SetRealCorrespondent(); }); });
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (!Column) return;
     const QString name = Column->FieldName();
@@ -650,6 +659,136 @@ void TGridBilCustom::AfterEditForm(bool Result, int Action) {
   if (!Result) return;
   if (Action == actAdd || Action == actCopy) BilSection()->AfterNewDocument(DataRec);
   if (Action == actAdd) LastSrcFin() = IntOf(DataRec, "SrcFin");
+}
+
+// ---- changes of marked invoices ----
+
+namespace {
+
+// Runs Body inside one transaction on Query's connection.
+void InTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
+  const auto run = [Query](const char* Sql) {
+    Query->Close();
+    Query->SQL().Assign({QLatin1String(Sql)});
+    RunQuery(Query, false);
+  };
+  run("BEGIN");
+  try {
+    Body();
+    run("COMMIT");
+  } catch (...) {
+    try {
+      run("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+void TGridBilCustom::ChangeMarkedBills() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return;
+  const int current = CurrentKey().ToInt();
+  DataRec->ClearValues();
+  SetInt(DataRec, QStringLiteral("KeyBill"), current);
+  TTableRec* rec = DataTableRec();
+  if (!rec || !rec->Read()) return;
+  TFormBilsChg form(this);
+  form.SetMode(actChange);
+  form.SetRecord(DataRec);
+  form.CheckModeOrAbort();
+  if (form.ShowModal() != mrOk) return;
+  QList<int> keys = MarkedRowKeys(Grid, ds, QStringLiteral("KeyBill"));
+  if (keys.isEmpty()) keys << current;
+  const QStringList columns = form.TickedColumns();
+  QTemp->Close();
+  QTemp->SetParamCheck(true);
+  QTemp->SQL().Assign({BillsChangeSql(columns, keys)});
+  for (const QString& c : columns)
+    if (const TFldRec* f = DataRec->FindField(c)) {
+      Variant v;
+      f->GetValue(v);
+      QTemp->SetParamValue(c, v);
+    }
+  try {
+    QTemp->ExecSQL();
+  } catch (...) {
+    QTemp->SetParamCheck(false);
+    throw;
+  }
+  QTemp->SetParamCheck(false);
+  Grid->SelectedRows().Clear();
+  LocateKey(Variant(current));
+  Reopen();
+}
+
+void TGridBilCustom::RenumberMarkedBills() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || Grid->SelectedRows().Count() < 2) return;
+  int start = 1, step = 1;
+  bool inEnd = true;
+  QString prefix;
+  if (!AskRenumbering(start, step, inEnd, prefix)) return;
+  const Variant current = CurrentKey();
+  // Correction documents keep their numbers.
+  QList<int> keys;
+  for (int key : MarkedRowKeys(Grid, ds, QStringLiteral("KeyBill"))) {
+    ds->Locate(QStringLiteral("KeyBill"), Variant(key), TLocateOptions(0));
+    if (TField* f = ds->FindField(QStringLiteral("FixStr")); f && !f->IsNull() && f->AsInteger() != 0) continue;
+    keys << key;
+  }
+  InTransaction(QTemp, [&] {
+    int number = start;
+    for (auto it = keys.crbegin(); it != keys.crend(); ++it, number += step) {
+      QTemp->Close();
+      QTemp->SetParamCheck(true);
+      QTemp->SQL().Assign({QStringLiteral("UPDATE bill SET NumReg=:NumReg WHERE KeyBill=") + N(*it)});
+      QTemp->SetParamValue(QStringLiteral("NumReg"), Variant(RenumberedNumber(number, prefix, inEnd)));
+      try {
+        QTemp->ExecSQL();
+      } catch (...) {
+        QTemp->SetParamCheck(false);
+        throw;
+      }
+      QTemp->SetParamCheck(false);
+    }
+  });
+  LocateKey(current);
+  Reopen();
+}
+
+void TGridBilCustom::SetRealCorrespondent() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return;
+  const int current = CurrentKey().ToInt();
+  DataRec->ClearValues();
+  SetInt(DataRec, QStringLiteral("KeyBill"), current);
+  TTableRec* rec = DataTableRec();
+  if (!rec || !rec->Read()) return;
+  const int dir = IntOf(DataRec, "FlgDir");
+  QString sprField, codeField;
+  PayRecSprField(dir, true, sprField);
+  PayRecCodeField(dir, true, codeField);
+  const int spr = FieldIntOf(DataRec, sprField);
+  const int code = FieldIntOf(DataRec, codeField);
+  int firm = 0, flat = 0;
+  try {
+    firm = BilCorSection()->FirmCode();
+    flat = BilCorSection()->FlatCode();
+  } catch (const EAmbError&) {
+  }
+  // Employees are never placeholders; other kinds count as individuals.
+  const bool placeholder = spr != 3 && code != 0 && ((spr == 1 && code == firm) || (spr != 1 && code == flat));
+  if (!placeholder) return;
+  TFormBilCorSet form(this);
+  form.SetRecord(DataRec);
+  form.CheckModeOrAbort();
+  if (form.ShowModal() != mrOk) return;
+  rec->Read();
+  LocateKey(Variant(current));
+  Reopen();
 }
 
 // ---- printing ----

@@ -52,6 +52,9 @@ public:
   QAction* nAddIn;
   QAction* BtnReport = nullptr;
   QAction* nMultiReport = nullptr;
+  QAction* nBilsChg = nullptr;
+  QAction* nRenumber = nullptr;
+  QAction* nBilCorSet = nullptr;
   QWidget* PTotal;
   QLabel* EShowCount;
   QLabel* ESumPrc;
@@ -100,6 +103,15 @@ public:
   // marked), its log shown at the end (unless silent) and returned; the row is kept.
   QStringList RunMultiReport(TXLPointControlItem* Point);
   bool MultiReportLogSilent = false;
+  // "Изменение счетов-фактур": the values edited in the current invoice given to every marked
+  // invoice (the current one when none is marked) in one statement; the marks are taken off.
+  void ChangeMarkedBills();
+  // "Перенумерация документов" of the marked invoices (more than one), from the last marked
+  // to the first, correction documents left out, in one transaction.
+  void RenumberMarkedBills();
+  // "Поиск/добавление корреспондентов" for the current invoice when its correspondent is the
+  // bill section's placeholder legal entity or individual.
+  void SetRealCorrespondent();
   // The source of finance that the next new invoice takes (0 at start).
   static int& LastSrcFin();
 
