@@ -20,10 +20,12 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FldRec.h"
+#include "LogRecCustom.h"
 #include "FormAskNums.h"
 #include "FormBilCorSet.h"
 #include "FormBill.h"
 #include "FormBilsChg.h"
+#include "FormBillFixAsk.h"
 #include "FormEditStrings.h"
 #include "PrActVRForm.h"
 #include "PrSchetPPForm.h"
@@ -31,6 +33,7 @@
 #include "QueryUtils.h"
 #include "ReportConfig.h"
 #include "SqlUtils.h"
+#include "StornoBill.h"
 #include "StrUtils.h"
 #include "Workplace.h"
 #include "XLReportPoints.h"
@@ -194,6 +197,8 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
   connect(nBilsChg, &QAction::triggered, this, [this] { RunCommand([this] { ChangeMarkedBills(); }); });
   nRenumber = AddMenuItem(nActions, "nRenumber", QStringLiteral("Перенумерация документов"), 0);
   connect(nRenumber, &QAction::triggered, this, [this] { RunCommand([this] { RenumberMarkedBills(); }); });
+  nStorno = AddMenuItem(nActions, "nStorno", QStringLiteral("Сторно"), 0);
+  connect(nStorno, &QAction::triggered, this, [this] { RunCommand([this] { StornoCurrentBill(); }); });
   nBilCorSet = AddMenuItem(nActions, "nBilCorSet", QStringLiteral("Поиск/добавление корреспондентов"), 0);
   connect(nBilCorSet, &QAction::triggered, this, [this] { RunCommand([this] { SetRealCorrespondent(); }); });
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
@@ -759,14 +764,13 @@ void TGridBilCustom::RenumberMarkedBills() {
   Reopen();
 }
 
-void TGridBilCustom::SetRealCorrespondent() {
+bool TGridBilCustom::HasPlaceholderCorrespondent() {
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return;
-  const int current = CurrentKey().ToInt();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return false;
   DataRec->ClearValues();
-  SetInt(DataRec, QStringLiteral("KeyBill"), current);
+  SetInt(DataRec, QStringLiteral("KeyBill"), CurrentKey().ToInt());
   TTableRec* rec = DataTableRec();
-  if (!rec || !rec->Read()) return;
+  if (!rec || !rec->Read()) return false;
   const int dir = IntOf(DataRec, "FlgDir");
   QString sprField, codeField;
   PayRecSprField(dir, true, sprField);
@@ -780,14 +784,66 @@ void TGridBilCustom::SetRealCorrespondent() {
   } catch (const EAmbError&) {
   }
   // Employees are never placeholders; other kinds count as individuals.
-  const bool placeholder = spr != 3 && code != 0 && ((spr == 1 && code == firm) || (spr != 1 && code == flat));
-  if (!placeholder) return;
+  return spr != 3 && code != 0 && ((spr == 1 && code == firm) || (spr != 1 && code == flat));
+}
+
+void TGridBilCustom::SetRealCorrespondent() {
+  if (!HasPlaceholderCorrespondent()) return;
+  const int current = IntOf(DataRec, "KeyBill");
   TFormBilCorSet form(this);
   form.SetRecord(DataRec);
   form.CheckModeOrAbort();
   if (form.ShowModal() != mrOk) return;
-  rec->Read();
   LocateKey(Variant(current));
+  Reopen();
+}
+
+void TGridBilCustom::StornoCurrentBill() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || HasPlaceholderCorrespondent()) return;
+  const int source = CurrentKey().ToInt();
+  int storno = 0;
+  int fix = 0;
+  InTransaction(QTemp, [&] {
+    storno = StornoBill(QTemp, source);
+    if (storno == 0 || !HasBillFix) return;
+    TBilFixRec rec(QTemp->DatabaseName());
+    SetNextFieldNumber(rec, QStringLiteral("NumReg"), QString(), true, true);
+    SetFieldOf(rec, QStringLiteral("DateReg"), Variant(TDateTime::FromDate(QDate::currentDate())));
+    SetFieldOf(rec, QStringLiteral("SrcBill"), Variant(source));
+    SetFieldOf(rec, QStringLiteral("StrBill"), Variant(storno));
+    if (!rec.InsertRaising()) throw EAmbError(QStringLiteral("Не добавилась корректировка"));
+    fix = FieldIntOf(rec, QStringLiteral("ID"));
+  });
+  if (storno == 0) return;
+  LocateKey(Variant(storno));
+  Reopen();
+  bool copy = true;
+  if (fix == 0 || !AskBillFixMode(copy)) return;
+  // The correcting document: a copy of the reversed invoice or an empty one of its direction.
+  LocateKey(Variant(source));
+  Reopen();
+  const int direction = ds->Active() && !ds->IsEmpty() ? IntOf(DataRec, "FlgDir") : 0;
+  bool stored = false;
+  if (copy) {
+    stored = ExecuteRecordAction(actCopy);
+  } else {
+    AddDirection = direction;
+    try {
+      stored = ExecuteRecordAction(actAdd);
+    } catch (...) {
+      AddDirection = -1;
+      throw;
+    }
+    AddDirection = -1;
+  }
+  const int dest = stored ? IntOf(DataRec, "KeyBill") : 0;
+  if (dest == 0 || dest == source) return;
+  TBilFixRec rec(QTemp->DatabaseName());
+  if (!rec.ReadByKey(Variant(fix))) return;
+  SetFieldOf(rec, QStringLiteral("DstBill"), Variant(dest));
+  rec.UpdateRaising();
+  LocateKey(Variant(dest));
   Reopen();
 }
 

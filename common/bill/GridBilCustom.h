@@ -55,6 +55,7 @@ public:
   QAction* nBilsChg = nullptr;
   QAction* nRenumber = nullptr;
   QAction* nBilCorSet = nullptr;
+  QAction* nStorno = nullptr;
   QWidget* PTotal;
   QLabel* EShowCount;
   QLabel* ESumPrc;
@@ -112,6 +113,13 @@ public:
   // "Поиск/добавление корреспондентов" for the current invoice when its correspondent is the
   // bill section's placeholder legal entity or individual.
   void SetRealCorrespondent();
+  // "Сторно" of the current invoice (not one of the placeholder correspondent). With the
+  // corrections table the pair is recorded in the storno's transaction and, when the clerk
+  // asks for it, a copy of the reversed invoice or an empty one opens as the correcting
+  // document, recorded as the correction's destination once stored.
+  void StornoCurrentBill();
+  // The current invoice's correspondent is the bill section's placeholder.
+  bool HasPlaceholderCorrespondent();
   // The source of finance that the next new invoice takes (0 at start).
   static int& LastSrcFin();
 

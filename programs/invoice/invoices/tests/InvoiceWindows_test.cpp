@@ -20,6 +20,10 @@
 #include "FormAskNums.h"
 #include "FormBilCorSet.h"
 #include "FormBilsChg.h"
+#include "FormBill.h"
+#include "FormBillFixAsk.h"
+#include "CopyBill.h"
+#include "StornoBill.h"
 #include "FormMain.h"
 #include "GridBilInv.h"
 #include "GridClrDbCor.h"
@@ -43,6 +47,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -497,6 +502,54 @@ TEST_F(InvoiceWindowsTest, CorrespondentOfPlaceholderInvoice) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT CodeDst FROM bill WHERE keybill=5")), code);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Name||'|'||Inn||'|'||KPP||'|'||Account||'|'||NameBank||'|'||MFO||'|'||path||'|'||Kind FROM Firm WHERE code=") + code),
             U("Школа № 5|5900000002|590101001|40702810000000000002|Банк|045773603|\\|0"));
+}
+
+// "Сторно" of the list: the pair recorded as a correction in the storno's transaction; the
+// correcting document asked for with the kept window and recorded as the destination once
+// stored; an invoice of the placeholder correspondent is not reversed.
+TEST_F(InvoiceWindowsTest, StornoRecordsTheCorrection) {
+  Admin->Exec(U("DELETE FROM reference WHERE code=41; INSERT INTO reference (code, type, shifr, name) VALUES (41, 'счета', 'СФ', 'Счет-фактура');"
+                "UPDATE bill SET CodeType=41"));
+  Bil->FlgDirBill = 0;
+  const auto savedStorno = AskStornoBillDate;
+  const auto savedCopy = AskCopyBillDate;
+  AskStornoBillDate = [](TDateTime& Date) {
+    Date = TDateTime::EncodeDate(2026, 3, 25);
+    return true;
+  };
+  AskCopyBillDate = [](TDateTime& Date) {
+    Date = TDateTime::EncodeDate(2026, 3, 26);
+    return true;
+  };
+  TGridBilInv* list = OpenList();
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(5), TLocateOptions(0));
+  list->nStorno->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill WHERE keygroup=5")), QStringLiteral("1"));
+
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(1), TLocateOptions(0));
+  bool copyFirst = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* ask = qobject_cast<TFormBillFixAsk*>(Window);
+    ASSERT_NE(ask, nullptr);
+    copyFirst = ask->RbCopy->isChecked();
+    ask->BtnOk->click();
+  });
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBill*>(Window);
+    ASSERT_NE(form, nullptr);
+    form->BtnOk->click();
+  });
+  list->nStorno->trigger();
+  QApplication::processEvents();
+  AskStornoBillDate = savedStorno;
+  AskCopyBillDate = savedCopy;
+  EXPECT_TRUE(copyFirst);
+  const QString storno = Admin->Scalar(QStringLiteral("SELECT keybill FROM bill WHERE keygroup=1 AND keybill<>1"));
+  const QString copy = Admin->Scalar(QStringLiteral("SELECT keybill FROM bill WHERE keygroup=keybill AND DateReg='2026-03-26'"));
+  ASSERT_FALSE(storno.isEmpty());
+  ASSERT_FALSE(copy.isEmpty());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NumReg||' '||SrcBill||' '||StrBill||' '||DstBill FROM AmbBillFix")),
+            QStringLiteral("1 1 ") + storno + QLatin1Char(' ') + copy);
 }
 
 }  // namespace
