@@ -552,4 +552,34 @@ TEST_F(InvoiceWindowsTest, StornoRecordsTheCorrection) {
             QStringLiteral("1 1 ") + storno + QLatin1Char(' ') + copy);
 }
 
+// The list's copy stores the copy whole before its window opens; the window's cancel removes it
+// with its rows, "Отказ" of the date writes nothing.
+TEST_F(InvoiceWindowsTest, CopyThroughTheList) {
+  Bil->FlgDirBill = 0;
+  const auto saved = AskCopyBillDate;
+  bool cancelDate = true;
+  AskCopyBillDate = [&](TDateTime& Date) {
+    Date = TDateTime::EncodeDate(2026, 3, 26);
+    return !cancelDate;
+  };
+  TGridBilInv* list = OpenList();
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(6), TLocateOptions(0));
+  const QString before = Admin->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)"));
+  list->BtnCopy->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)")), before);
+  cancelDate = false;
+  QString stored;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBill*>(Window);
+    ASSERT_NE(form, nullptr);
+    stored = Admin->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)"));
+    form->BtnCancelClick();
+  });
+  list->BtnCopy->trigger();
+  QApplication::processEvents();
+  AskCopyBillDate = saved;
+  EXPECT_EQ(stored, QStringLiteral("9 2"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)")), before);
+}
+
 }  // namespace
