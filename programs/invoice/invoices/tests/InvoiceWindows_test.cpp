@@ -440,7 +440,7 @@ TEST_F(InvoiceWindowsTest, RenumberingOfMarkedInvoices) {
 // matching the ticked requisites, the whole reference with none ticked, one marked row required;
 // "Установить" and "Добавить" write both code columns.
 TEST_F(InvoiceWindowsTest, CorrespondentOfPlaceholderInvoice) {
-  Admin->Exec(U("UPDATE Firm SET KPP='590101001', Account='40702810000000000002' WHERE code=2;"
+  Admin->Exec(U("UPDATE Firm SET KPP='590101001', Account='40702810000000000002', MFO='045773999', NameBank='Другой банк' WHERE code=2;"
                 "UPDATE bill SET Name_Recv='Школа № 5', INN_Recv=' 5900000002', KPP_Recv='590101001', Account_Recv='40702810000000000002',"
                 " BIC_Recv='045773603', Bank_Recv='Банк', SprDst=1, CodeDst=3 WHERE keybill=5;"));
   SettingsStore()->EraseSection(QStringLiteral("FormBilCorSet_1"));
