@@ -550,6 +550,8 @@ TEST_F(InvoiceWindowsTest, StornoRecordsTheCorrection) {
   ASSERT_FALSE(copy.isEmpty());
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NumReg||' '||SrcBill||' '||StrBill||' '||DstBill FROM AmbBillFix")),
             QStringLiteral("1 1 ") + storno + QLatin1Char(' ') + copy);
+  // The copy is of the reversed invoice, not of its storno.
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)||' '||NumReg FROM bill WHERE keybill=") + copy), QStringLiteral("100.00 1"));
 }
 
 // The list's copy stores the copy whole before its window opens; the window's cancel removes it
