@@ -14,13 +14,19 @@
 #include "BilSides.h"
 #include "Budget.h"
 #include "BuhSection.h"
+#include "CopyBill.h"
 #include "CouSection.h"
 #include "CustomRef.h"
 #include "DataSet.h"
 #include "DBFlt.h"
 #include "DisplayFormats.h"
 #include "FldRec.h"
+#include "LogRecCustom.h"
+#include "FormAskNums.h"
+#include "FormBilCorSet.h"
 #include "FormBill.h"
+#include "FormBilsChg.h"
+#include "FormBillFixAsk.h"
 #include "FormEditStrings.h"
 #include "GisGmp.h"
 #include "GridGisGmp.h"
@@ -31,6 +37,7 @@
 #include "ReportConfig.h"
 #include "Sprav0504833.h"
 #include "SqlUtils.h"
+#include "StornoBill.h"
 #include "StrUtils.h"
 #include "TextCodec.h"
 #include "Workplace.h"
@@ -118,8 +125,7 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
   } catch (const EAmbError&) {
     SetRights(RecordActionSet());
   }
-  // Copy waits for the copy routine of the corrections; until then it is not offered.
-  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actFilter, actRefresh, actSort}));
+  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actRefresh, actSort}));
   EditFormClass = TFormClass::Of<TFormBill>();
   CreateStandardFilters();
 
@@ -216,6 +222,14 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
     BtnReport->setVisible(false);
     if (nMultiReport) nMultiReport->setVisible(false);
   }
+  nBilsChg = AddMenuItem(nActions, "nBilsChg", QStringLiteral("Изменение счетов-фактур"), 0);
+  connect(nBilsChg, &QAction::triggered, this, [this] { RunCommand([this] { ChangeMarkedBills(); }); });
+  nRenumber = AddMenuItem(nActions, "nRenumber", QStringLiteral("Перенумерация документов"), 0);
+  connect(nRenumber, &QAction::triggered, this, [this] { RunCommand([this] { RenumberMarkedBills(); }); });
+  nStorno = AddMenuItem(nActions, "nStorno", QStringLiteral("Сторно"), 0);
+  connect(nStorno, &QAction::triggered, this, [this] { RunCommand([this] { StornoCurrentBill(); }); });
+  nBilCorSet = AddMenuItem(nActions, "nBilCorSet", QStringLiteral("Поиск/добавление корреспондентов"), 0);
+  connect(nBilCorSet, &QAction::triggered, this, [this] { RunCommand([this] { SetRealCorrespondent(); }); });
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (!Column) return;
     const QString name = Column->FieldName();
@@ -632,6 +646,19 @@ void TGridBilCustom::CheckAction(int& Action, const Variant& Key) {
     if (section->HasCodVidOper())
       if (TFldRec* f = DataRec->FindField(QStringLiteral("CodVidOper"))) f->SetAsString(QStringLiteral("01"));
   }
+  if (Action == actCopy) {
+    // The copy is stored whole before its window opens; the window edits it as a new invoice
+    // and removes it again on cancel.
+    int copy = 0;
+    if (!CopyBill(Key.ToInt(), copy)) {
+      Action = actNone;
+      return;
+    }
+    DataRec->ClearValues();
+    SetInt(DataRec, QStringLiteral("KeyBill"), copy);
+    if (TTableRec* rec = DataTableRec()) rec->Read();
+    SetInt(DataRec, QStringLiteral("Reg"), OwnCouNo());
+  }
   if (Action == actAdd || Action == actCopy)
     if (TFldRec* f = DataRec->FindField(QStringLiteral("Place"))) f->SetAsString(place);
   if (Action == actChange || Action == actDelete) {
@@ -655,13 +682,198 @@ void TGridBilCustom::CheckAction(int& Action, const Variant& Key) {
   }
 }
 
-bool TGridBilCustom::SetupEditForm(int Action, TAmbForm* Form) { return TGridTools::SetupEditForm(Action, Form); }
+bool TGridBilCustom::SetupEditForm(int Action, TAmbForm* Form) {
+  if (Action == actCopy)
+    if (auto* edit = qobject_cast<TChildFormAvto*>(Form)) edit->RecordStored = true;
+  return TGridTools::SetupEditForm(Action, Form);
+}
 
 void TGridBilCustom::AfterEditForm(bool Result, int Action) {
   TGridTools::AfterEditForm(Result, Action);
   if (!Result) return;
   if (Action == actAdd || Action == actCopy) BilSection()->AfterNewDocument(DataRec);
   if (Action == actAdd) LastSrcFin() = IntOf(DataRec, "SrcFin");
+}
+
+// ---- changes of marked invoices ----
+
+namespace {
+
+// Runs Body inside one transaction on Query's connection.
+void InTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
+  const auto run = [Query](const char* Sql) {
+    Query->Close();
+    Query->SQL().Assign({QLatin1String(Sql)});
+    RunQuery(Query, false);
+  };
+  run("BEGIN");
+  try {
+    Body();
+    run("COMMIT");
+  } catch (...) {
+    try {
+      run("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+void TGridBilCustom::ChangeMarkedBills() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return;
+  const int current = CurrentKey().ToInt();
+  DataRec->ClearValues();
+  SetInt(DataRec, QStringLiteral("KeyBill"), current);
+  TTableRec* rec = DataTableRec();
+  if (!rec || !rec->Read()) return;
+  TFormBilsChg form(this);
+  form.SetMode(actChange);
+  form.SetRecord(DataRec);
+  form.CheckModeOrAbort();
+  if (form.ShowModal() != mrOk) return;
+  QList<int> keys = MarkedRowKeys(Grid, ds, QStringLiteral("KeyBill"));
+  if (keys.isEmpty()) keys << current;
+  const QStringList columns = form.TickedColumns();
+  QTemp->Close();
+  QTemp->SetParamCheck(true);
+  QTemp->SQL().Assign({BillsChangeSql(columns, keys)});
+  for (const QString& c : columns)
+    if (const TFldRec* f = DataRec->FindField(c)) {
+      Variant v;
+      f->GetValue(v);
+      QTemp->SetParamValue(c, v);
+    }
+  try {
+    QTemp->ExecSQL();
+  } catch (...) {
+    QTemp->SetParamCheck(false);
+    throw;
+  }
+  QTemp->SetParamCheck(false);
+  Grid->SelectedRows().Clear();
+  LocateKey(Variant(current));
+  Reopen();
+}
+
+void TGridBilCustom::RenumberMarkedBills() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || Grid->SelectedRows().Count() < 2) return;
+  int start = 1, step = 1;
+  bool inEnd = true;
+  QString prefix;
+  if (!AskRenumbering(start, step, inEnd, prefix)) return;
+  const Variant current = CurrentKey();
+  // Correction documents keep their numbers.
+  QList<int> keys;
+  for (int key : MarkedRowKeys(Grid, ds, QStringLiteral("KeyBill"))) {
+    ds->Locate(QStringLiteral("KeyBill"), Variant(key), TLocateOptions(0));
+    if (TField* f = ds->FindField(QStringLiteral("FixStr")); f && !f->IsNull() && f->AsInteger() != 0) continue;
+    keys << key;
+  }
+  InTransaction(QTemp, [&] {
+    int number = start;
+    for (auto it = keys.crbegin(); it != keys.crend(); ++it, number += step) {
+      QTemp->Close();
+      QTemp->SetParamCheck(true);
+      QTemp->SQL().Assign({QStringLiteral("UPDATE bill SET NumReg=:NumReg WHERE KeyBill=") + N(*it)});
+      QTemp->SetParamValue(QStringLiteral("NumReg"), Variant(RenumberedNumber(number, prefix, inEnd)));
+      try {
+        QTemp->ExecSQL();
+      } catch (...) {
+        QTemp->SetParamCheck(false);
+        throw;
+      }
+      QTemp->SetParamCheck(false);
+    }
+  });
+  LocateKey(current);
+  Reopen();
+}
+
+bool TGridBilCustom::HasPlaceholderCorrespondent() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !DataRec) return false;
+  DataRec->ClearValues();
+  SetInt(DataRec, QStringLiteral("KeyBill"), CurrentKey().ToInt());
+  TTableRec* rec = DataTableRec();
+  if (!rec || !rec->Read()) return false;
+  const int dir = IntOf(DataRec, "FlgDir");
+  QString sprField, codeField;
+  PayRecSprField(dir, true, sprField);
+  PayRecCodeField(dir, true, codeField);
+  const int spr = FieldIntOf(DataRec, sprField);
+  const int code = FieldIntOf(DataRec, codeField);
+  int firm = 0, flat = 0;
+  try {
+    firm = BilCorSection()->FirmCode();
+    flat = BilCorSection()->FlatCode();
+  } catch (const EAmbError&) {
+  }
+  // Employees are never placeholders; other kinds count as individuals.
+  return spr != 3 && code != 0 && ((spr == 1 && code == firm) || (spr != 1 && code == flat));
+}
+
+void TGridBilCustom::SetRealCorrespondent() {
+  if (!HasPlaceholderCorrespondent()) return;
+  const int current = IntOf(DataRec, "KeyBill");
+  TFormBilCorSet form(this);
+  form.SetRecord(DataRec);
+  form.CheckModeOrAbort();
+  if (form.ShowModal() != mrOk) return;
+  LocateKey(Variant(current));
+  Reopen();
+}
+
+void TGridBilCustom::StornoCurrentBill() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || HasPlaceholderCorrespondent()) return;
+  const int source = CurrentKey().ToInt();
+  int storno = 0;
+  int fix = 0;
+  InTransaction(QTemp, [&] {
+    storno = StornoBill(QTemp, source);
+    if (storno == 0 || !HasBillFix) return;
+    TBilFixRec rec(QTemp->DatabaseName());
+    SetNextFieldNumber(rec, QStringLiteral("NumReg"), QString(), true, true);
+    SetFieldOf(rec, QStringLiteral("DateReg"), Variant(TDateTime::FromDate(QDate::currentDate())));
+    SetFieldOf(rec, QStringLiteral("SrcBill"), Variant(source));
+    SetFieldOf(rec, QStringLiteral("StrBill"), Variant(storno));
+    if (!rec.InsertRaising()) throw EAmbError(QStringLiteral("Не добавилась корректировка"));
+    fix = FieldIntOf(rec, QStringLiteral("ID"));
+  });
+  if (storno == 0) return;
+  LocateKey(Variant(storno));
+  Reopen();
+  bool copy = true;
+  if (fix == 0 || !AskBillFixMode(copy)) return;
+  // The correcting document: a copy of the reversed invoice or an empty one of its direction.
+  LocateKey(Variant(source));
+  Reopen();
+  const int direction = ds->Active() && !ds->IsEmpty() ? IntOf(DataRec, "FlgDir") : 0;
+  bool stored = false;
+  if (copy) {
+    stored = ExecuteRecordAction(actCopy);
+  } else {
+    AddDirection = direction;
+    try {
+      stored = ExecuteRecordAction(actAdd);
+    } catch (...) {
+      AddDirection = -1;
+      throw;
+    }
+    AddDirection = -1;
+  }
+  const int dest = stored ? IntOf(DataRec, "KeyBill") : 0;
+  if (dest == 0 || dest == source) return;
+  TBilFixRec rec(QTemp->DatabaseName());
+  if (!rec.ReadByKey(Variant(fix))) return;
+  SetFieldOf(rec, QStringLiteral("DstBill"), Variant(dest));
+  rec.UpdateRaising();
+  LocateKey(Variant(dest));
+  Reopen();
 }
 
 // ---- printing ----

@@ -59,6 +59,10 @@ public:
   // The page of the dBase export's text: windows-1251 here, IBM866 in the stock program.
   const TTextCodec* DbfCodePage;
   QAction* nMultiReport = nullptr;
+  QAction* nBilsChg = nullptr;
+  QAction* nRenumber = nullptr;
+  QAction* nBilCorSet = nullptr;
+  QAction* nStorno = nullptr;
   QWidget* PTotal;
   QLabel* EShowCount;
   QLabel* ESumPrc;
@@ -107,6 +111,22 @@ public:
   // marked), its log shown at the end (unless silent) and returned; the row is kept.
   QStringList RunMultiReport(TXLPointControlItem* Point);
   bool MultiReportLogSilent = false;
+  // "Изменение счетов-фактур": the values edited in the current invoice given to every marked
+  // invoice (the current one when none is marked) in one statement; the marks are taken off.
+  void ChangeMarkedBills();
+  // "Перенумерация документов" of the marked invoices (more than one), from the last marked
+  // to the first, correction documents left out, in one transaction.
+  void RenumberMarkedBills();
+  // "Поиск/добавление корреспондентов" for the current invoice when its correspondent is the
+  // bill section's placeholder legal entity or individual.
+  void SetRealCorrespondent();
+  // "Сторно" of the current invoice (not one of the placeholder correspondent). With the
+  // corrections table the pair is recorded in the storno's transaction and, when the clerk
+  // asks for it, a copy of the reversed invoice or an empty one opens as the correcting
+  // document, recorded as the correction's destination once stored.
+  void StornoCurrentBill();
+  // The current invoice's correspondent is the bill section's placeholder.
+  bool HasPlaceholderCorrespondent();
   // The source of finance that the next new invoice takes (0 at start).
   static int& LastSrcFin();
 

@@ -31,6 +31,7 @@
 #include "GisGmp.h"
 #include "GridPayLsp.h"
 #include "GridTemplate.h"
+#include "FormPayZach.h"
 #include "PayStorno.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -126,10 +127,7 @@ TGridPay::TGridPay(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
     return a;
   };
   BtnStorno = button("BtnStorno", QStringLiteral("Сторно"), &TGridPay::BtnStornoClick);
-  // The re-offset window is not built yet: its button stays hidden.
-  BtnPZach = new QAction(QStringLiteral("Перезачет"), this);
-  BtnPZach->setObjectName(QStringLiteral("BtnPZach"));
-  BtnPZach->setVisible(false);
+  BtnPZach = button("BtnPZach", QStringLiteral("Перезачет"), &TGridPay::BtnPZachClick);
   BtnLSP = button("BtnLSP", QStringLiteral("Разноска"), &TGridPay::BtnLSPClick);
 
   NPMAddIn = new QMenu(this);
@@ -687,9 +685,11 @@ void TGridPay::UpdateCommands() {
   TGridTools::UpdateCommands();
   const bool change = BtnChange && BtnChange->isVisible();
   BtnStorno->setVisible(change);
+  BtnPZach->setVisible(change);
   BtnLSP->setVisible(change);
   const bool rows = HasRecords();
   BtnStorno->setEnabled(change && rows);
+  BtnPZach->setEnabled(change && rows);
   BtnLSP->setEnabled(change && rows);
 }
 
@@ -726,6 +726,30 @@ void TGridPay::BtnStornoClick() {
     QApplication::restoreOverrideCursor();
   }
   LocateKey(Variant(copy != 0 ? copy : key));
+  Reopen();
+}
+
+void TGridPay::BtnPZachClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  const Variant key = CurrentKey();
+  EnsureRecord();
+  auto* rec = dynamic_cast<TTableRec*>(DataRec);
+  if (!rec || !rec->ReadByKey(key)) {
+    ShowMessage(QStringLiteral("Невозможно прочитать запись!"));
+    return;
+  }
+  const TFldRec* reversed = rec->FindField(QStringLiteral("SumStr"));
+  if (reversed && reversed->GetAsCurrency().Abs() > Currency::FromRaw(90)) {
+    ShowMessage(QStringLiteral("Документ уже сторнирован."));
+    return;
+  }
+  TFormPayZach form(this);
+  form.SetMode(actAdd);
+  form.SetRecord(DataRec);
+  form.CheckModeOrAbort();
+  if (form.ShowModal() != mrOk) return;
+  LocateKey(key);
   Reopen();
 }
 

@@ -89,6 +89,7 @@ public:
 
   // ---- handlers ----
   void BtnStornoClick();
+  void BtnPZachClick();
   void BtnLSPClick();
   void NPMAddInClick(int Direction);
   void NBudClick();

@@ -46,14 +46,18 @@ TEST(BilSides, NamesFollowTheDirection) {
 
 TEST(BilSides, WorkingYear) {
   ASSERT_TRUE(OpenSettingsStore());
-  const QString section = QStringLiteral("FormYearIni");
   struct Case {
+    const char* Section;  // nullptr: the default section
     int Year;  // -1: no key
     int DateYear;
     bool Refused;
   };
-  const Case cases[] = {{-1, 2014, false}, {0, 2014, false}, {2015, 2014, true}, {2015, 2015, false}, {2015, 2016, true}};
+  const Case cases[] = {{nullptr, -1, 2014, false}, {nullptr, 0, 2014, false}, {nullptr, 2015, 2014, true}, {nullptr, 2015, 2015, false},
+                        {nullptr, 2015, 2016, true}, {"FormVelIni", 0, 2011, false}, {"FormVelIni", 2012, 2011, true},
+                        {"FormVelIni", 2012, 2012, false}};
   for (const Case& c : cases) {
+    SetCurrentYearSection(c.Section ? QString::fromLatin1(c.Section) : QStringLiteral("FormYearIni"));
+    const QString section = CurrentYearSection();
     SettingsStore()->EraseSection(section);
     if (c.Year >= 0) SettingsStore()->WriteInteger(section, QStringLiteral("CurrYear"), c.Year);
     amb::test::ScriptedPrompter prompter;
@@ -61,7 +65,9 @@ TEST(BilSides, WorkingYear) {
     EXPECT_EQ(DateOutsideCurrentYear(TDateTime::EncodeDate(c.DateYear, 12, 31)), c.Refused) << c.Year << " " << c.DateYear;
     EXPECT_EQ(prompter.Texts(), c.Refused ? QStringList{U("Дата не соответствует текущему году.")} : QStringList{}) << c.Year;
   }
-  SettingsStore()->EraseSection(section);
+  SetCurrentYearSection(QStringLiteral("FormYearIni"));
+  SettingsStore()->EraseSection(QStringLiteral("FormYearIni"));
+  SettingsStore()->EraseSection(QStringLiteral("FormVelIni"));
   FreeSettingsStore();
 }
 

@@ -3,6 +3,8 @@
 // menu of a list of both directions, and the copy stored with its entries in one transaction.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "AmbHooks.h"
+#include "QueryException.h"
 #include "BilCustomSection.h"
 #include "BilRecords.h"
 #include "BuhSection.h"
@@ -10,6 +12,7 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "FldEdit.h"
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -17,6 +20,7 @@
 #include "DateEdit.h"
 #include "FormDate.h"
 #include "FormPay.h"
+#include "FormPayZach.h"
 #include "GridPay.h"
 #include "GridPayLsp.h"
 #include "DBFlt.h"
@@ -308,6 +312,90 @@ TEST_F(GridPayTest, StornoButton) {
   ASSERT_FALSE(copy.isEmpty());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT DateReg::date FROM pay WHERE keypay=") + copy), QStringLiteral("2024-03-10"));
   EXPECT_EQ(g->CurrentKey().ToString(), copy);
+}
+
+// The offset's sum against the document's sum S: refused below 0.005, above S (a positive S) or
+// short of it (S 0 or below), each by 0.005.
+TEST_F(GridPayTest, OffsetSumChecks) {
+  Admin->Exec(QStringLiteral("UPDATE pay SET SumPrc=-50 WHERE keypay=24"));
+  const struct {
+    int Pay;
+    double Sum;
+    const char* Message;  // nullptr: accepted
+  } cases[] = {{23, 100.004, nullptr},
+               {23, 100.006, "Сумма перезачёта превышает сумму документа."},
+               {23, 0.004, "Сумма перезачёта?"},
+               {23, -0.004, "Сумма перезачёта?"},
+               {23, 0.005, nullptr},
+               {24, -50.004, nullptr},
+               {24, 10, nullptr},
+               {24, -50.006, "Сумма перезачёта не соответствует сумме документа."}};
+  for (const auto& c : cases) {
+    TPayRec rec;
+    ASSERT_TRUE(rec.ReadByKey(Variant(c.Pay)));
+    TFormPayZach form;
+    form.SetMode(actAdd);
+    form.SetRecord(&rec);
+    form.CheckModeOrAbort();
+    form.eSumPrc->setText(QString::number(c.Sum, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')));
+    form.eSumPrc->PostToField();
+    amb::test::ScriptedPrompter prompter;
+    if (c.Message) prompter.Answer(IDOK);
+    EXPECT_EQ(form.CheckBeforeSave(), c.Message == nullptr) << c.Pay << ' ' << c.Sum;
+    EXPECT_EQ(prompter.Texts(), c.Message ? QStringList{U(c.Message)} : QStringList()) << c.Pay << ' ' << c.Sum;
+  }
+}
+
+// "Перезачет" on a payment of 100 offset whole: its storno, a remainder of 0 on the old
+// parties and the offset payment with what was entered, in the payment's group; the list stands
+// on the payment. A failure of the last insert leaves the payment as it was; a reversed payment
+// is refused.
+TEST_F(GridPayTest, OffsetButton) {
+  TGridPay* g = Open(0);
+  ASSERT_TRUE(g->BtnPZach->isVisible());
+  g->LocateKey(Variant(23));
+  g->Reopen();
+  const QString before = Scalar(QStringLiteral("SELECT string_agg(keypay||' '||SumPrc||' '||SumStr, '; ' ORDER BY keypay) FROM pay"));
+  Admin->Exec(QStringLiteral("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS $$"
+                             " BEGIN IF NEW.FlgSts=3 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$;"
+                             "CREATE TRIGGER t_refuse BEFORE INSERT ON pay FOR EACH ROW EXECUTE FUNCTION t_refuse();"));
+  QString caption, sumDoc;
+  const auto offset = [&](bool Grab) {
+    amb::test::onModal([&, Grab](QWidget* Window) {
+      auto* f = dynamic_cast<TFormPayZach*>(Window);
+      ASSERT_NE(f, nullptr) << Window->metaObject()->className() << ' ' << Window->windowTitle().toStdString();
+      caption = f->windowTitle();
+      sumDoc = f->eSumDoc->text();
+      f->eSumPrc->setText(QStringLiteral("100"));
+      f->eSumPrc->PostToField();
+      f->eComm->setText(QStringLiteral("zach"));
+      f->eComm->PostToField();
+      if (Grab) amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/payment-offset.png"));
+      f->BtnOk->click();
+      if (f->isVisible()) f->BtnCancelClick();
+    });
+    g->BtnPZach->trigger();
+    QApplication::processEvents();
+  };
+  AmbHooks::ShowDatabaseError = [](const EQueryException&) {};
+  offset(false);
+  AmbHooks::ShowDatabaseError = nullptr;
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keypay||' '||SumPrc||' '||SumStr, '; ' ORDER BY keypay) FROM pay")), before);
+  Admin->Exec(QStringLiteral("DROP TRIGGER t_refuse ON pay; DROP FUNCTION t_refuse();"));
+
+  offset(true);
+  EXPECT_EQ(caption, U("Перезачёт документа оплаты"));
+  EXPECT_EQ(sumDoc, QStringLiteral("100"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(FlgSts||' '||KeyGroup||' '||SumPrc::numeric(19,2)||'/'||SumPay::numeric(19,2)||'/'||SumStr::numeric(19,2)"
+                                  "||' '||Comm, '; ' ORDER BY keypay) FROM pay WHERE KeyGroup=23")),
+            QStringLiteral("0 23 100.00/120.00/-20.00 d; 1 23 -100.00/-120.00/20.00 d; 2 23 0.00/0.00/0.00 d; 3 23 100.00/0.00/0.00 zach"));
+  EXPECT_EQ(g->CurrentKey().ToInt(), 23);
+
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  g->LocateKey(Variant(20));
+  g->BtnPZach->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Документ уже сторнирован.")});
 }
 
 // The main window's list: one per process, unfiltered for both directions, else on with the

@@ -81,7 +81,7 @@ protected:
     return Scalar(QStringLiteral("SELECT string_agg(KeyPay||'>'||KeyBill||'='||SumPay::numeric(19,2)||' '||DatePay::date||' '||COALESCE(Comm,''), '; '"
                                  " ORDER BY keylsp) FROM listpay"));
   }
-  int Count(const char* Table) { return Scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(Table)).toInt(); }
+  int Count(const QByteArray& Table) { return Scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(Table)).toInt(); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TCustomArm> Arm;
   std::unique_ptr<TAmbQuery> Query;
@@ -139,6 +139,31 @@ TEST_F(StornoBillTest, BlocksLinesTaxesAndFees) {
             QStringLiteral("-290.00/270.00 15.00"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)||'/'||SumStr::numeric(19,2) FROM bill WHERE keybill=60")),
             QStringLiteral("300.00/300.00"));
+}
+
+// A bill of 1000.00 with 400.00 paid: the storno takes −600.00 and the source keeps 600.00 as
+// reversed. Lines in two blocks: two storno blocks, one ListStr row per line, and the fee of a
+// block without lines stays unreversed.
+TEST_F(StornoBillTest, RestAndTwoBlocks) {
+  Admin->Exec(U("INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr, TaxPayRate, TaxPaySum, PMonth, PYear, Place)"
+                " VALUES (80, 80, 0, 'С-8', '2024-03-07', 1000, 400, 0, 0, 0, 3, 2024, 'ОФИС'),"
+                "        (90, 90, 0, 'С-9', '2024-03-07', 60, 0, 0, 0, 0, 3, 2024, 'ОФИС');"
+                "INSERT INTO listblc (keyBlc, KeyBill, Name, SumAll, SumStr) VALUES (900, 90, 'А', 10, 0), (901, 90, 'Б', 20, 0), (902, 90, 'В', 30, 0);"
+                "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr) VALUES"
+                " (20, 90, 900, 'а', 1, 10, 10, 0), (21, 90, 901, 'б', 2, 10, 20, 0);"
+                "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES (5, 90, 902, 9, '=', 30, 30, 0);"));
+  const int rest = StornoBill(Query.get(), 80);
+  ASSERT_GT(rest, 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keybill||' '||keygroup||' '||SumPrc::numeric(19,2)||'/'||SumPay::numeric(19,2)||'/'||SumStr::numeric(19,2), '; '"
+                                  " ORDER BY keybill) FROM bill WHERE keygroup=80")),
+            QStringLiteral("80 80 1000.00/400.00/600.00; %1 80 -600.00/0.00/0.00").arg(rest));
+  const int storno = StornoBill(Query.get(), 90);
+  ASSERT_GT(storno, 0);
+  const QString s = QString::number(storno);
+  EXPECT_EQ(Count("listblc WHERE KeyBill=" + s.toLatin1()), 2);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(DISTINCT keyBlc)||' '||count(*) FROM listnom WHERE KeyBill=") + s), QStringLiteral("2 2"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(lsnsrc::text, ',' ORDER BY lsnsrc) FROM ListStr WHERE billdst=") + s), QStringLiteral("20,21"));
+  EXPECT_EQ(Count("listfee WHERE keybill=" + s.toLatin1()), 0);
 }
 
 // A storno invoice and an invoice reversed already are refused before the date is asked.

@@ -2,6 +2,7 @@
 
 #include "AccReports.h"
 #include "BilCustomSection.h"
+#include "BilSides.h"
 #include "GridBilRefs.h"
 #include "StorArm.h"
 #include "StorBilSection.h"
@@ -37,6 +38,8 @@ void InstallStorProgram() {
   StorMainHooks::OpenDocJournal = [](int DocDef) { OpenStorDocJournal(DocDef); };
   RegisterStorMenuOpener(QStringLiteral("nPrvByDoc"), [](TFormMain*) { OpenStorPrvByDoc(); });
   RegisterStorMenuOpener(QStringLiteral("nMoveNom"), [](TFormMain*) { OpenStorMoveNom(); });
+  // The payment window's working year is kept in stor's own section.
+  SetCurrentYearSection(QStringLiteral("FormVelIni"));
   // Bills and payments of the stock documents.
   StorArmHooks::RegisterBilSection = RegisterStorBilSection;
   RegisterStorMenuOpener(QStringLiteral("nBills"), [](TFormMain*) { OpenStorBills(); });

@@ -4,6 +4,7 @@
 #include "AmbHooks.h"
 #include "AmbIniFile.h"
 #include "AmbUtils.h"
+#include "BfpSection.h"
 #include "Firm.h"
 #include "LiveRights.h"
 #include "QueryUtils.h"
@@ -203,6 +204,7 @@ bool TSMSqlSection::LoadSettings() {
 
 void RegisterEstimateSections() {
   if (!Registered(kSmSectionName)) RegisterArmSection(ArmSectionClass<TSmSection>(), kSmSectionName, QStringLiteral("Сметы"));
+  RegisterBfpSection();
   if (!Registered(kSmSqlSectionName))
     RegisterArmSection(ArmSectionClass<TSMSqlSection>(), kSmSqlSectionName, QStringLiteral("Сметы: общие настройки"));
 }

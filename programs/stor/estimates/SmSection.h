@@ -54,7 +54,7 @@ public:
   bool LoadSettings() override;
 };
 
-// Registers "Smeta" and "Estimate" on the workstation (StorArmHooks::RegisterSmSections).
+// Registers "Smeta", "Bfp" and "Estimate" on the workstation (StorArmHooks::RegisterSmSections).
 void RegisterEstimateSections();
 
 TSmSection* EstimateSection();

@@ -3,6 +3,7 @@
 // and direction, and the debtor statement.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "AmbSchema.h"
@@ -16,6 +17,13 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltString.h"
+#include "FormAskNums.h"
+#include "FormBilCorSet.h"
+#include "FormBilsChg.h"
+#include "FormBill.h"
+#include "FormBillFixAsk.h"
+#include "CopyBill.h"
+#include "StornoBill.h"
 #include "FormMain.h"
 #include "GridBilInv.h"
 #include "GridClrDbCor.h"
@@ -24,6 +32,7 @@
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "RefClass.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "TestDatabase.h"
@@ -33,8 +42,12 @@
 #include "Workplace.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -356,6 +369,219 @@ TEST_F(InvoiceWindowsTest, DemoScreens) {
   QApplication::processEvents();
   EXPECT_GE(debtors->GetRecordCount(), 4);
   EXPECT_TRUE(amb::test::grabPng(debtors, amb::test::screensFolder() + QStringLiteral("/invoice-debtors.png")));
+}
+
+// Marks the invoices Keys of List and stands on Current.
+void Mark(TGridBilInv* List, std::initializer_list<int> Keys, int Current) {
+  TDataSet* ds = List->GetDataSet();
+  for (int key : Keys) {
+    ds->Locate(QStringLiteral("KeyBill"), Variant(key), TLocateOptions(0));
+    List->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  }
+  ds->Locate(QStringLiteral("KeyBill"), Variant(Current), TLocateOptions(0));
+}
+
+// "Изменение счетов-фактур": refused with no group ticked; the ticked kind given to the marked
+// invoices only, and the marks taken off.
+TEST_F(InvoiceWindowsTest, MassChangeOfMarkedInvoices) {
+  Admin->Exec(U("DELETE FROM reference WHERE code=41; INSERT INTO reference (code, type, shifr, name) VALUES (41, 'счета', 'СФ', 'Счет-фактура')"));
+  Bil->FlgDirBill = 0;
+  TGridBilInv* list = OpenList();
+  Mark(list, {1, 2}, 2);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  bool stayed = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBilsChg*>(Window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), U("Изменение счетов-фактур"));
+    form->BtnOk->click();
+    stayed = form->isVisible();
+    form->CbCodeType->setChecked(true);
+    form->ECodeType->SetKeyValue(Variant(41));
+    form->BtnOk->click();
+  });
+  list->nBilsChg->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нет отмеченных")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keybill||':'||COALESCE(CodeType,0)||' '||PMonth, ',' ORDER BY keybill) FROM bill WHERE keybill<=5")),
+            QStringLiteral("1:41 3,2:41 3,3:0 3,4:0 3,5:0 3"));
+  EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+}
+
+// "Перенумерация документов": from the last marked to the first, an empty step as 1, the
+// correction's storno left out; the prefix is kept as typed, also after a second save.
+TEST_F(InvoiceWindowsTest, RenumberingOfMarkedInvoices) {
+  Admin->Exec(QStringLiteral("INSERT INTO AmbBillFix (ID, SrcBill, StrBill) VALUES (1, 3, 4)"));
+  Bil->FlgDirBill = 0;
+  TGridBilInv* list = OpenList();
+  for (const char* prefix : {"-'А'", "-'А'"}) {
+    Mark(list, {1, 2, 4, 5}, 1);
+    amb::test::onModal([&](QWidget* Window) {
+      auto* form = qobject_cast<TFormAskNums*>(Window);
+      ASSERT_NE(form, nullptr);
+      form->eBeg->setText(QStringLiteral("10"));
+      form->eStep->clear();
+      form->ePref->clear();
+      amb::test::typeText(form->ePref, U(prefix));
+      form->BtnOk->click();
+    });
+    list->nRenumber->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("boot"), QStringLiteral("PrefSF"), QString()), U(prefix));
+  }
+  EXPECT_EQ(AskNumsForm()->ePref->text(), U("-'А'"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keybill||':'||NumReg, ',' ORDER BY keybill) FROM bill WHERE keybill<=5")),
+            U("1:12-'А',2:11-'А',3:3,4:3,5:10-'А'"));
+}
+
+// "Поиск/добавление корреспондентов" for the invoice of the placeholder correspondent: the rows
+// matching the ticked requisites, the whole reference with none ticked, one marked row required;
+// "Установить" and "Добавить" write both code columns.
+TEST_F(InvoiceWindowsTest, CorrespondentOfPlaceholderInvoice) {
+  Admin->Exec(U("UPDATE Firm SET KPP='590101001', Account='40702810000000000002', MFO='045773999', NameBank='Другой банк' WHERE code=2;"
+                "UPDATE bill SET Name_Recv='Школа № 5', INN_Recv=' 5900000002', KPP_Recv='590101001', Account_Recv='40702810000000000002',"
+                " BIC_Recv='045773603', Bank_Recv='Банк', SprDst=1, CodeDst=3 WHERE keybill=5;"));
+  SettingsStore()->EraseSection(QStringLiteral("FormBilCorSet_1"));
+  Bil->FlgDirBill = 0;
+  TGridBilInv* list = OpenList();
+  // Not a placeholder: nothing opens.
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(1), TLocateOptions(0));
+  list->nBilCorSet->trigger();
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(5), TLocateOptions(0));
+  const int firms = Admin->Scalar(QStringLiteral("SELECT count(*) FROM Firm")).toInt();
+  int matching = 0, unticked = 0;
+  QString caption;
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBilCorSet*>(Window);
+    ASSERT_NE(form, nullptr);
+    caption = form->windowTitle();
+    matching = form->_TGrid->GetRecordCount();
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/bill-correspondent-search.png"));
+    for (QCheckBox* b : form->Boxes) b->setChecked(false);
+    unticked = form->_TGrid->GetRecordCount();
+    form->BtnOk->click();
+    form->Boxes[0]->setChecked(true);
+    form->_TGrid->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+    form->BtnOk->click();
+  });
+  list->nBilCorSet->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(caption, U("Поиск/добавление корреспондентов"));
+  EXPECT_EQ(matching, 1);
+  EXPECT_EQ(unticked, firms);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Необходимо отметить одну запись для простановки")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT CodePay||' '||CodeDst FROM bill WHERE keybill=5")), QStringLiteral("2 2"));
+  // The ticks are kept per reference.
+  QString ticks;
+  for (const char* key : {"INN", "KPP", "Account", "Name"})
+    ticks += SettingsStore()->ReadBool(QStringLiteral("FormBilCorSet_1"), QLatin1String(key), false) ? QLatin1Char('1') : QLatin1Char('0');
+  EXPECT_EQ(ticks, QStringLiteral("1000"));
+
+  // "Добавить": a new legal entity from the requisites.
+  Admin->Exec(QStringLiteral("UPDATE bill SET CodePay=3, CodeDst=3 WHERE keybill=5"));
+  list->Reopen();
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(5), TLocateOptions(0));
+  const auto saved = RefDialogHooks::RunEditWindow;
+  RefDialogHooks::RunEditWindow = [](TCustomRef&, int Mode, TTableRec& Rec) {
+    EXPECT_EQ(Mode, int(actAdd));
+    return Rec.Insert();
+  };
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBilCorSet*>(Window);
+    ASSERT_NE(form, nullptr);
+    form->BtnAdd->click();
+  });
+  list->nBilCorSet->trigger();
+  QApplication::processEvents();
+  RefDialogHooks::RunEditWindow = saved;
+  const QString code = Admin->Scalar(QStringLiteral("SELECT CodePay FROM bill WHERE keybill=5"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT CodeDst FROM bill WHERE keybill=5")), code);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Name||'|'||Inn||'|'||KPP||'|'||Account||'|'||NameBank||'|'||MFO||'|'||path||'|'||Kind FROM Firm WHERE code=") + code),
+            U("Школа № 5|5900000002|590101001|40702810000000000002|Банк|045773603|\\|0"));
+}
+
+// "Сторно" of the list: the pair recorded as a correction in the storno's transaction; the
+// correcting document asked for with the kept window and recorded as the destination once
+// stored; an invoice of the placeholder correspondent is not reversed.
+TEST_F(InvoiceWindowsTest, StornoRecordsTheCorrection) {
+  Admin->Exec(U("DELETE FROM reference WHERE code=41; INSERT INTO reference (code, type, shifr, name) VALUES (41, 'счета', 'СФ', 'Счет-фактура');"
+                "UPDATE bill SET CodeType=41"));
+  Bil->FlgDirBill = 0;
+  const auto savedStorno = AskStornoBillDate;
+  const auto savedCopy = AskCopyBillDate;
+  AskStornoBillDate = [](TDateTime& Date) {
+    Date = TDateTime::EncodeDate(2026, 3, 25);
+    return true;
+  };
+  AskCopyBillDate = [](TDateTime& Date) {
+    Date = TDateTime::EncodeDate(2026, 3, 26);
+    return true;
+  };
+  TGridBilInv* list = OpenList();
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(5), TLocateOptions(0));
+  list->nStorno->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill WHERE keygroup=5")), QStringLiteral("1"));
+
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(1), TLocateOptions(0));
+  bool copyFirst = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* ask = qobject_cast<TFormBillFixAsk*>(Window);
+    ASSERT_NE(ask, nullptr);
+    copyFirst = ask->RbCopy->isChecked();
+    ask->BtnOk->click();
+  });
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBill*>(Window);
+    ASSERT_NE(form, nullptr);
+    form->BtnOk->click();
+  });
+  list->nStorno->trigger();
+  QApplication::processEvents();
+  AskStornoBillDate = savedStorno;
+  AskCopyBillDate = savedCopy;
+  EXPECT_TRUE(copyFirst);
+  const QString storno = Admin->Scalar(QStringLiteral("SELECT keybill FROM bill WHERE keygroup=1 AND keybill<>1"));
+  const QString copy = Admin->Scalar(QStringLiteral("SELECT keybill FROM bill WHERE keygroup=keybill AND DateReg='2026-03-26'"));
+  ASSERT_FALSE(storno.isEmpty());
+  ASSERT_FALSE(copy.isEmpty());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NumReg||' '||SrcBill||' '||StrBill||' '||DstBill FROM AmbBillFix")),
+            QStringLiteral("1 1 ") + storno + QLatin1Char(' ') + copy);
+  // The copy is of the reversed invoice, not of its storno.
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)||' '||NumReg FROM bill WHERE keybill=") + copy), QStringLiteral("100.00 1"));
+}
+
+// The list's copy stores the copy whole before its window opens; the window's cancel removes it
+// with its rows, "Отказ" of the date writes nothing.
+TEST_F(InvoiceWindowsTest, CopyThroughTheList) {
+  Bil->FlgDirBill = 0;
+  const auto saved = AskCopyBillDate;
+  bool cancelDate = true;
+  AskCopyBillDate = [&](TDateTime& Date) {
+    Date = TDateTime::EncodeDate(2026, 3, 26);
+    return !cancelDate;
+  };
+  TGridBilInv* list = OpenList();
+  list->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(6), TLocateOptions(0));
+  const QString before = Admin->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)"));
+  list->BtnCopy->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)")), before);
+  cancelDate = false;
+  QString stored;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBill*>(Window);
+    ASSERT_NE(form, nullptr);
+    stored = Admin->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)"));
+    form->BtnCancelClick();
+  });
+  list->BtnCopy->trigger();
+  QApplication::processEvents();
+  AskCopyBillDate = saved;
+  EXPECT_EQ(stored, QStringLiteral("9 2"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)")), before);
 }
 
 }  // namespace

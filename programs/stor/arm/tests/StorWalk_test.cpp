@@ -1,6 +1,7 @@
 // stor walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
 #include "AmbFldRefLookup.h"
+#include "BilSides.h"
 #include "Budget.h"
 #include "FormBudSel.h"
 #include "GridStorCard.h"
@@ -33,6 +34,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(walk.Ready());
   SetStorOptions();
   InstallStorProgram();
+  EXPECT_EQ(CurrentYearSection(), QStringLiteral("FormVelIni"));
   InstallStorPrintForms();
   InstallStorStatements();
   InstallEstimatesModule();
