@@ -1,6 +1,7 @@
 #include "NewPlan.h"
 
 #include "AmbApplication.h"
+#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhOst.h"
 #include "BuhOstCalc.h"
@@ -21,6 +22,7 @@
 #include "WindowActions.h"
 
 #include <QtCore/QPointer>
+#include <libpq-fe.h>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 
@@ -209,7 +211,7 @@ void CarryBalancesToNewChart(TAmbQuery* Query, const TNewPlanOptions& O) {
                    QStringLiteral("Reg,") + D(O.Start) + QStringLiteral(",DbBeg,CrBeg"),
                QStringLiteral("FROM ") + acc,
                QStringLiteral("WHERE (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0)") + (cbc ? QStringLiteral(" AND IsCBC<>0") : QString())});
-  DropTableQuiet(Query, acc);
+  Exec(Query, {QStringLiteral("DROP TABLE ") + acc});
 }
 
 // ---- copies of chart tables ----
@@ -398,12 +400,12 @@ void MoveStockToNewChart(TAmbQuery* Query, const TNewPlanOptions& O) {
 
   Log(Query, QStringLiteral("  Пересчет остатков stor"));
   const QString cards = TBuhOstCalc::TempTableName(QStringLiteral("#StorCards"));
-  DropTableQuiet(Query, cards);
+  Exec(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + cards});
   CreateCardRecalcTable(Query, cards);
   Exec(Query, {QStringLiteral("CREATE INDEX storcardbykey ON ") + cards + QStringLiteral("(KeyCard);"), QStringLiteral("INSERT INTO ") + cards +
                    QStringLiteral(" (KeyCard) SELECT KeyCard FROM StorCard WHERE ") + Cur(QStringLiteral("Plan_Id"))});
   RecalcCardBalances(Query, cards);
-  DropTableQuiet(Query, cards);
+  Exec(Query, {QStringLiteral("DROP TABLE ") + cards});
 
   Log(Query, QStringLiteral("  Шаблоны проводок stor"));
   const QString newDocs = QStringLiteral("Dst.DocCode=Doc.KeyDoc AND Doc.Plan_Id=") + p;
@@ -469,6 +471,10 @@ void RunNewChartMove(const TNewPlanOptions& O) {
     if (O.Os) MoveAssetsToNewChart(q.get(), O);
     if (O.Stor) MoveStockToNewChart(q.get(), O);
     Log(q.get(), QStringLiteral("Все"));
+    // A COMMIT of a failed transaction rolls back without an error: never report that as done.
+    TAmbVirtualDatabase* db = q->Connection();
+    if (!db || !db->Handle() || PQtransactionStatus(db->Handle()) != PQTRANS_INTRANS)
+      throw EAmbError(QStringLiteral("Переход на новый план счетов не выполнен"));
     Exec(q.get(), {QStringLiteral("COMMIT")});
   } catch (...) {
     // A lost connection has rolled back already; the temporary tables go with the transaction.
