@@ -117,6 +117,8 @@ TEST_F(NewPlanTest, TheDialogKeepsItselfOpenOnARefusal) {
   amb::test::onModal([&](QWidget*) {
     EXPECT_EQ(form->EKind->currentText(), U("ЕПСБУ 2011"));
     EXPECT_EQ(form->EKind->count(), 2);
+    // The dialog keeps the last values of the program run: the clerk types over them.
+    form->ENewPlan->selectAll();
     amb::test::typeText(form->ENewPlan, QStringLiteral("P1"));
     QTest::mouseClick(form->BtnOk, Qt::LeftButton);
     EXPECT_TRUE(form->isVisible());
