@@ -3,6 +3,7 @@
 // a broken move leaves nothing while posting waits on it.
 #include "FldComboBox.h"
 #include "FldEdit.h"
+#include "GridMessage.h"
 #include "GuiTest.h"
 #include "LedgerFixture.h"
 #include "NewPlan.h"
@@ -222,6 +223,23 @@ TEST_F(NewPlanTest, PostingWaitsForTheMoveAndAKilledMoveLeavesNoTrace) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table) + QStringLiteral(" WHERE Plan_Id='P9'")), QStringLiteral("0"))
         << table;
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFIniFile WHERE Section LIKE '%P9'")), QStringLiteral("0"));
+}
+
+TEST_F(NewPlanTest, ABreakInTheLogRollsTheWholeMoveBack) {
+  NewPlanHooks::LogLine = [](TAmbQuery*, const QString& Line) {
+    if (Line == QStringLiteral("  Шаблоны проводок stor") && GridMessage) GridMessage->Broken = true;
+  };
+  QString message;
+  try {
+    RunNewChartMove(Options);
+  } catch (const EAmbError& e) {
+    message = e.Message();
+  }
+  EXPECT_EQ(message, U("Процесс прерван"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhplan WHERE Plan_Id='P9'")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Plan_Id='P9'")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyCard||':'||Cnt::numeric(9,0), ' ' ORDER BY KeyCard) FROM storcard")),
+            QStringLiteral("40:5 41:0"));
 }
 
 }  // namespace
