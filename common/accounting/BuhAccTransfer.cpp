@@ -411,7 +411,8 @@ void AddSubAccountInTransaction(TAmbQuery* Query, const QString& Acc, const QStr
   });
 }
 
-bool TransferAccount(const QString& NewAcc, const QString& NewName, const QString& OldAcc, bool AskMerge) {
+bool TransferAccount(const QString& NewAcc, const QString& NewName, const QString& OldAcc, bool AskMerge,
+                     const std::function<void(TAmbQuery* Query)>& Also) {
   if (NewAcc.isEmpty()) {
     ShowMessage(QStringLiteral("Нет номера нового счета"));
     return false;
@@ -445,6 +446,7 @@ bool TransferAccount(const QString& NewAcc, const QString& NewName, const QStrin
     const QString late = TransferChartRefusal(q.get(), NewAcc, OldAcc);
     if (!late.isEmpty()) throw EBuhException(late);
     MoveAccount(q.get(), NewAcc, NewName, OldAcc);
+    if (Also) Also(q.get());
   });
   return true;
 }

@@ -46,8 +46,10 @@ void MoveAccount(TAmbQuery* Query, const QString& NewAcc, const QString& NewName
 void AddSubAccountInTransaction(TAmbQuery* Query, const QString& Acc, const QString& Sub);
 // The guarded transfer the windows call: a refusal is shown and answers false before anything
 // changes; the move itself is one transaction. AskMerge asks before moving into an existing
-// account.
-bool TransferAccount(const QString& NewAcc, const QString& NewName, const QString& OldAcc, bool AskMerge);
+// account. Also runs in the move's transaction, after it (a caller's record of the change commits
+// with it or not at all).
+bool TransferAccount(const QString& NewAcc, const QString& NewName, const QString& OldAcc, bool AskMerge,
+                     const std::function<void(TAmbQuery* Query)>& Also = {});
 // Folds the sub-accounts of Acc back into it: their balances summed per date, budget, CBC,
 // COSGU and centre, every reference to them renamed to Acc.
 void FoldSubAccounts(TAmbQuery* Query, const QString& Acc);

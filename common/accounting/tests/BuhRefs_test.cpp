@@ -187,7 +187,7 @@ TEST_F(BuhRefsTest, AccountEditTypesAPointForAComma) {
 
 // A chart of kind 2011 with the group tables has the group reference, restricted to the chart.
 TEST_F(BuhRefsTest, AccountGroupsOfCharts2011) {
-  Admin->Exec(U("CREATE TABLE BuhAccGrp (Id INT PRIMARY KEY, Plan_Id VARCHAR(8), Grp VARCHAR(30), Acc VARCHAR(30));"
+  Admin->Exec(U("TRUNCATE BuhAccGrp;"
                 "GRANT ALL ON BuhAccGrp TO PUBLIC;"
                 "TRUNCATE BuhGrp, BuhPlanCfg;"
                 "INSERT INTO BuhPlanCfg (Plan_Id, Kind) VALUES ('P1', 2011);"

@@ -460,7 +460,7 @@ TEST_F(GridProvTest, DrillDownTakesTheFigure) {
 // A chart with account groups: the group join is made only while a group filter writes a
 // condition, and then keeps the entries whose account lies in the group.
 TEST_F(GridProvTest, AccountGroupJoins) {
-  Admin->Exec(U("CREATE TABLE BuhAccGrp (Id INT PRIMARY KEY, Plan_Id VARCHAR(8), Grp VARCHAR(30), Acc VARCHAR(30));"
+  Admin->Exec(U("TRUNCATE BuhAccGrp;"
                 "GRANT ALL ON BuhAccGrp TO PUBLIC;"
                 "TRUNCATE BuhGrp, BuhPlanCfg;"
                 "INSERT INTO BuhPlanCfg (Plan_Id, Kind) VALUES ('P1', 2011);"

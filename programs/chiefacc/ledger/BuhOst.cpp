@@ -44,12 +44,18 @@ bool HasPlanHst() {
   return s ? s->HasPlanHst() : TableExists(QStringLiteral("BuhPlanHst"), BuhDatabaseName());
 }
 
-void AddHistory(TAmbQuery* Query, TDateTime DateClose, int Del) {
+void AddHistory(TAmbQuery* Query, TDateTime DateClose, int Del) { AddCloseHistory(Query, CurrentPlanId(), DateClose, Del); }
+
+}  // namespace
+
+void AddCloseHistory(TAmbQuery* Query, const QString& PlanId, TDateTime DateClose, int Del) {
   if (!HasPlanHst()) return;
   Exec(Query, {QStringLiteral("INSERT INTO BuhPlanHst (Plan_Id,DateClose,Del,ExeId,UserID,ChgDate)"),
-               QStringLiteral("VALUES (") + Q(CurrentPlanId()) + QLatin1Char(',') + D(DateClose) + QLatin1Char(',') + N(Del) + QLatin1Char(',') +
+               QStringLiteral("VALUES (") + Q(PlanId) + QLatin1Char(',') + D(DateClose) + QLatin1Char(',') + N(Del) + QLatin1Char(',') +
                    N(ExeId()) + QLatin1Char(',') + N(UserCode()) + QStringLiteral(",LOCALTIMESTAMP)")});
 }
+
+namespace {
 
 // Work in one transaction that holds the chart exclusively; any failure rolls all of it back.
 template <class F>

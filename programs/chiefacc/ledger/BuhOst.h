@@ -21,5 +21,8 @@ bool ClosePeriodAt(TDateTime Day);
 bool DeleteClosing(TDateTime Date);
 // The marker row (Path '_') of chart PlanId at DateClose, written when missing.
 void EnsureCloseMark(TAmbQuery* Query, const QString& PlanId, TDateTime DateClose);
+// The history row of a closing (Del 1) or a deletion (Del 3) of chart PlanId, where the history
+// table exists.
+void AddCloseHistory(TAmbQuery* Query, const QString& PlanId, TDateTime DateClose, int Del);
 // The choice of the closing to delete, positioned on Date; true with Date set on "Удалить".
 bool SelectClosingToDelete(TDateTime& Date);

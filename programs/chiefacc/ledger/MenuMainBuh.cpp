@@ -14,12 +14,15 @@
 #include "DisplayFormats.h"
 #include "FormFirmCode.h"
 #include "FtpUpdate.h"
+#include "GridAccChg.h"
 #include "GridBuhRbsHdr.h"
 #include "GridBuhZabal.h"
 #include "GridChkOst.h"
 #include "GridDateOst.h"
+#include "GridPlanCfg.h"
 #include "GridUD.h"
 #include "HeadRight.h"
+#include "NewPlan.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "WindowActions.h"
@@ -111,6 +114,7 @@ void TmenuMainBuh::BuildMenu() {
   const QList<QAction*> after = nSpr->actions();
   const int cbc = after.indexOf(nCBC);
   nAccGrpSetup = MenuItem(nSpr, "nAccGrpSetup", QStringLiteral("Настройка групп счетов"), cbc >= 0 && cbc + 1 < after.size() ? after.at(cbc + 1) : nullptr);
+  connect(nAccGrpSetup, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridAccGrp>()); });
   nSpr->addSeparator();
   nDocTypes = MenuItem(nSpr, "nDocTypes", QStringLiteral("Типы документов"));
   connect(nDocTypes, &QAction::triggered, this, [this] {
@@ -143,6 +147,11 @@ void TmenuMainBuh::BuildMenu() {
   nMoveChart = MenuItem(nArh, "nMoveChart", QStringLiteral("Переход на новый план счетов"));
   nAccChg = MenuItem(nArh, "nAccChg", QStringLiteral("Изменение счетов"));
   nPlans = MenuItem(nArh, "nPlans", QStringLiteral("Планы счетов"));
+  connect(nMoveChart, &QAction::triggered, this, [this] {
+    if (MoveToNewChart(CurrentPlanId())) RefreshStatus();
+  });
+  connect(nAccChg, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridAccChg>()); });
+  connect(nPlans, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridPlanCfg>()); });
   connect(nArh, &QMenu::aboutToShow, this, [this] { nArhSelect(); });
 
   // "Конфигурация": the centre rights third, the rest before the exit.
@@ -178,8 +187,7 @@ void TmenuMainBuh::BuildMenu() {
 
   // The windows of these items come with later builds of the program.
   FUnbuilt.clear();
-  for (QAction* a : {nMoveChart, nAccChg, nPlans, nAccGroups, nAccGrpSetup})
-    FUnbuilt.insert(a);
+  FUnbuilt.insert(nAccGroups);
 }
 
 void TmenuMainBuh::ApplyVisibility() {

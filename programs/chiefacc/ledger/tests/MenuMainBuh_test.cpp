@@ -84,7 +84,7 @@ TEST_F(MenuMainBuhTest, VisibilityRules) {
       {"head body: limits and closing", true, 100, true, false, false, true, "DLAC..."},
       {"no archive right and no chart move: no archive", true, 20, false, false, false, true, "D......"},
       {"documents without view", true, 20, true, true, false, false, "..ACMP."},
-      {"windows of later builds stay hidden, the limits built", false, 100, true, true, true, true, "DLAC..R"},
+      {"the built windows keep their rules", false, 100, true, true, true, true, "DLACMPR"},
   };
   for (const Row& row : rows) {
     Menu->AllBuilt = row.AllBuilt;
