@@ -50,7 +50,8 @@ QString ChangeTest(const QString& Join, const QString& Op, bool WithPlace) {
     parts << QStringLiteral("COALESCE(l.Kr%1,0)%2COALESCE(l.Db%1,0)").arg(QLatin1String(c), Op);
   parts << QStringLiteral("COALESCE(l.KrAccount,'')%1COALESCE(l.DbAccount,'')").arg(Op)
         << QStringLiteral("COALESCE(l.KrCbc,'')%1COALESCE(l.DbCbc,'')").arg(Op);
-  if (WithPlace) parts << QStringLiteral("l.KrPlace%1l.DbPlace").arg(Op);
+  // Lines without workplaces count as unchanged, not as neither changed nor unchanged.
+  if (WithPlace) parts << QStringLiteral("COALESCE(l.KrPlace,'')%1COALESCE(l.DbPlace,'')").arg(Op);
   return parts.join(QLatin1Char(' ') + Join + QLatin1Char(' '));
 }
 
