@@ -321,16 +321,10 @@ void TFormFltTurn::FillTurnover() {
     // The line's sides are equal in every tracked attribute, so the filter reads the Kr side.
     moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
   } catch (...) {
-    TAmbQuery q;
-    q.SetDatabaseName(db);
-    DropTableQuiet(&q, QStringLiteral("#Card"));
+    DropMfTable(db, QStringLiteral("#Card"));
     throw;
   }
-  {
-    TAmbQuery q;
-    q.SetDatabaseName(db);
-    DropTableQuiet(&q, QStringLiteral("#Card"));
-  }
+  DropMfTable(db, QStringLiteral("#Card"));
 
   QString names;
   for (int c = 1; c <= 3; ++c) names += QStringLiteral(" WHEN %1 THEN ").arg(c) + SqlStrLiteral(SrcFinName(c));
@@ -349,10 +343,10 @@ void TFormFltTurn::PrepareQuery() {
     FillTurnover();
     TFormReport::PrepareQuery();
   } catch (...) {
-    DropTableQuiet(Query.get(), QStringLiteral("#Mf"));
+    DropMfTable(Query->DatabaseName(), QStringLiteral("#Mf"));
     throw;
   }
-  DropTableQuiet(Query.get(), QStringLiteral("#Mf"));
+  DropMfTable(Query->DatabaseName(), QStringLiteral("#Mf"));
 }
 
 void ShowTurnoverStatement() {

@@ -17,6 +17,8 @@
 #include "MonthYearEdit.h"
 #include "PrvFilters.h"
 #include "SqlUtils.h"
+#include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "StrUtils.h"
 
 #include <QtCore/QDate>
@@ -194,4 +196,10 @@ QString MfCaption(const QString& Name) {
 QString MfOrgName() {
   TIncSqlTStrings* list = EnterpriseParams();
   return list ? list->Values(QStringLiteral("Название")) : QString();
+}
+
+void DropMfTable(const QString& DatabaseName, const QString& Table) {
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName);
+  DropTableQuiet(&q, Table);
 }

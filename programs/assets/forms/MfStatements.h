@@ -53,6 +53,10 @@ void AddMfCardLook(TDBFlt* Flt, TMfFltFields& Fields, int Position, const QStrin
 // "Учет прекращен": a yes/no field on Column whose "Нет" selects the assets in use.
 TFltField* AddMfFlgExitFilter(TDBFlt* Flt, int Position, const QString& Column);
 
+// Drops a temporary table ("#Name") on a query of its own, hiding errors: the statement's result
+// query stays open.
+void DropMfTable(const QString& DatabaseName, const QString& Table);
+
 // Moves a field to another column (no prefix of its own).
 void BindMfColumn(TFltField* Field, const QString& Column);
 // The attribute fields on Prefix + column ("l.", "Mv.Kr", ...); the workplace field too when

@@ -279,12 +279,12 @@ void TRepLoss::RunReport() {
   try {
     TFormReport::RunReport();
   } catch (...) {
-    DropTableQuiet(Query.get(), QStringLiteral("#MF"));
-    DropTableQuiet(Query.get(), QStringLiteral("#MFMove"));
+    DropMfTable(Query->DatabaseName(), QStringLiteral("#MF"));
+    DropMfTable(Query->DatabaseName(), QStringLiteral("#MFMove"));
     throw;
   }
-  DropTableQuiet(Query.get(), QStringLiteral("#MF"));
-  DropTableQuiet(Query.get(), QStringLiteral("#MFMove"));
+  DropMfTable(Query->DatabaseName(), QStringLiteral("#MF"));
+  DropMfTable(Query->DatabaseName(), QStringLiteral("#MFMove"));
 }
 
 void ShowWearStatement() {

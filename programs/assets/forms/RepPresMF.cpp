@@ -202,12 +202,12 @@ void TrepPresMF::RunReport() {
     BuildQuery();
     RunQueryScript(Query.get(), true);
   } catch (...) {
-    DropTableQuiet(Query.get(), QStringLiteral("#MFCard"));
+    DropMfTable(Query->DatabaseName(), QStringLiteral("#MFCard"));
     CloseDataSet(Query.get());
     Groups.DropWorkTable(Query->DatabaseName());
     throw;
   }
-  DropTableQuiet(Query.get(), QStringLiteral("#MFCard"));
+  DropMfTable(Query->DatabaseName(), QStringLiteral("#MFCard"));
   Groups.FormatFields(*Query);
   ShowQueryPrintName = Groups.ReportId();
   QString title;

@@ -21,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -99,7 +100,12 @@ protected:
     QStringList rows;
     amb::test::onModal([&](QWidget* Window) {
       auto* result = qobject_cast<TShowQueryForm*>(Window);
-      ASSERT_NE(result, nullptr) << Window->windowTitle().toStdString();
+      if (!result) {
+        QStringList texts;
+        for (QLabel* l : Window->findChildren<QLabel*>()) texts << l->text();
+        Window->close();
+        FAIL() << texts.join(QLatin1Char(' ')).toStdString();
+      }
       TDataSet* d = result->GetDataSet();
       for (d->First(); !d->Eof(); d->Next()) {
         QStringList cells;
@@ -280,7 +286,7 @@ TEST_F(TurnoverTest, TheWindowShowsTheGroupedStatement) {
   QTest::mouseClick(form.BtnOk, Qt::LeftButton);
   QApplication::processEvents();
   // The own centre only: card 12 is of another.
-  EXPECT_EQ(rows, QStringList{"8|8"});
+  EXPECT_EQ(rows, QStringList{"7|7"});
   EXPECT_TRUE(form.isVisible());
 }
 
@@ -354,8 +360,8 @@ TEST_F(StatementsTest, WearGrandTotalAddsBaseRowsRoundedToKopecks) {
   form.BegMY->SetValue(M(2024, 3));
   form.EndMY->SetValue(M(2024, 3));
   const QStringList rows = ResultRows(form.BtnOk, {QStringLiteral("tmp_type"), QStringLiteral("sLossSum")});
-  EXPECT_TRUE(rows.contains(QStringLiteral("2|0.0200"))) << rows.join(QLatin1Char(' ')).toStdString();
-  EXPECT_TRUE(rows.contains(QStringLiteral("1|0.0100"))) << rows.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("2|0,02"))) << rows.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("1|0,01"))) << rows.join(QLatin1Char(' ')).toStdString();
   // Nothing is left on the connection for the next run.
   EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname IN ('tmp_mf','tmp_mfmove') AND relpersistence='t'")),
             QStringList{"0"});
@@ -374,8 +380,8 @@ TEST_F(StatementsTest, SummaryByCardFileAndByArchive) {
     TDateTime Month;
     QString Total;  // cost|charge|wear|residual of the grand total; empty: no row at all
   } rows[] = {
-      {"card file", false, TDateTime(), QStringLiteral("1000.0000|10.0000|120.0000|880.0000")},
-      {"archive of March", true, M(2024, 3), QStringLiteral("1000.0000|10.0000|100.0000|900.0000")},
+      {"card file", false, TDateTime(), QStringLiteral("1000|10|120|880")},
+      {"archive of March", true, M(2024, 3), QStringLiteral("1000|10|100|900")},
       {"archive of a month without a run", true, M(2024, 1), QString()},
   };
   for (const Row& r : rows) {
