@@ -113,7 +113,7 @@ TFormFltTurn::TFormFltTurn(QWidget* Parent) : TFormReport(Parent) {
     if (Currency::TryParse(Text.trimmed(), v)) Text = FormatCurr(MoneyDisplayFormat(), v);
   };
   Groups.GrpFields().LoadFromStrings({
-      QStringLiteral("ЦОУ;Reg.Name;RegName;LEFT OUTER JOIN AmbReg Reg ON Reg.Id=mf.Reg"),
+      QStringLiteral("ЦОУ;Reg.Name;RegName;LEFT OUTER JOIN AmbReg Reg ON Reg.Id=mf.Reg;24"),
       QStringLiteral("Номер карточки;mf.OfcNum;gOfcNum"),
       QStringLiteral("Инвентарный №;mf.InvNum;gInvNum"),
       QStringLiteral("Наименование;mf.Name;gName"),

@@ -10,6 +10,7 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FormFltTurn.h"
+#include "QGrpEdtForm.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
 #include "QueryUtils.h"
@@ -264,6 +265,11 @@ TEST_F(TurnoverTest, ARunAfterAFailedRunCreatesItsTablesAgain) {
 
 TEST_F(TurnoverTest, TheWindowShowsTheGroupedStatement) {
   TFormFltTurn form;
+  // Laid out by centre and account, as a clerk would for the picture.
+  TGroupedFields& levels = form.Groups.GrpFields();
+  for (int i = 0; i < levels.Count(); ++i)
+    levels.Items(i)->Visible = levels.Items(i)->Alias == QLatin1String("RegName") || levels.Items(i)->Alias == QLatin1String("gAccount");
+  form.GroupEditor()->SetGroups(&form.Groups);
   form.resize(760, 560);
   form.show();
   QApplication::processEvents();
@@ -274,7 +280,7 @@ TEST_F(TurnoverTest, TheWindowShowsTheGroupedStatement) {
     auto* result = qobject_cast<TShowQueryForm*>(Window);
     ASSERT_NE(result, nullptr) << Window->windowTitle().toStdString();
     EXPECT_TRUE(result->windowTitle().startsWith(U("Оборотная ведомость"))) << result->windowTitle().toStdString();
-    result->resize(1100, 420);
+    result->resize(1400, 420);
     QApplication::processEvents();
     EXPECT_TRUE(amb::test::grabPng(result, QDir(amb::test::screensFolder()).filePath(QStringLiteral("assets-turnover-statement.png"))));
     TDataSet* d = result->GetDataSet();
