@@ -11,6 +11,7 @@
 #include "FltSelect.h"
 #include "FormFltTurn.h"
 #include "QGrpEdtForm.h"
+#include "GridCards.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
 #include "QueryUtils.h"
@@ -160,6 +161,33 @@ TEST_F(StatementsTest, MonthInputsAndHalfOpenMonths) {
   EXPECT_EQ(form.BegMY->GetValue().Value(), M(2024, 4).Value());
   EXPECT_EQ(MfMonthRange(QStringLiteral("l.DocMY"), M(2024, 12), MfNextMonth(M(2024, 12))),
             QStringLiteral("((l.DocMY>=%1) AND (l.DocMY<%2))").arg(SqlDateLiteral(M(2024, 12)), SqlDateLiteral(M(2025, 1))));
+}
+
+TEST_F(StatementsTest, CardChooserShowsNumberAndNameAndKeepsTheFieldWhenNothingIsChosen) {
+  const int key = AddCard(7, "Компьютер", "50");
+  TFormFltTurn form;
+  TFltSelect* card = form.F.FltOfcCode;
+  struct Row {
+    const char* Case;
+    bool Choose;
+    int Code;
+    QString Text;
+  } rows[] = {{"chosen", true, key, U("7 (Компьютер)")}, {"closed without a choice", false, key, U("7 (Компьютер)")}};
+  for (const Row& r : rows) {
+    amb::test::onModal([&](QWidget* w) {
+      auto* list = qobject_cast<TGridCards*>(w);
+      ASSERT_NE(list, nullptr) << r.Case;
+      if (r.Choose) {
+        ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(key), 0));
+        list->PerformAction(actSelect, false);
+      } else {
+        list->close();
+      }
+    });
+    card->SelectValue(true, QString(), false);
+    EXPECT_EQ(card->SelectedCode.ToInt(), r.Code) << r.Case;
+    EXPECT_EQ(card->GetValueText(0), r.Text) << r.Case;
+  }
 }
 
 // ---- turnover ----
