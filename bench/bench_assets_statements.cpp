@@ -76,7 +76,7 @@ QStringList BareTurnoverSql() {
               " UNION ALL SELECT m.OfcCode, 0, 0, CASE WHEN m.FlgDir<>3 THEN 1 ELSE 0 END, CASE WHEN m.FlgDir<>3 THEN m.KrCost ELSE 0 END,"
               "  CASE WHEN m.FlgDir<>1 THEN 1 ELSE 0 END, CASE WHEN m.FlgDir<>1 THEN m.DbCost ELSE 0 END"
               "  FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
-              "  WHERE m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND c.Plan_Id='P1') s GROUP BY k"),
+              "  WHERE m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND c.Plan_Id='P1') s GROUP BY k;"),
           QStringLiteral("DROP TABLE tmp_bare")};
 }
 
@@ -91,7 +91,7 @@ QStringList BareWearSql() {
               " UNION ALL SELECT m.OfcCode, m.DbSbdCode, 0, 0, 0, m.DbLoss, m.DbCost FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode"
               "  WHERE m.FlgDir<>1 AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1'"
               " UNION ALL SELECT m.OfcCode, m.KrSbdCode, 0, 0, 0, -m.KrLoss, 0 FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode"
-              "  WHERE m.FlgDir=2 AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1') s GROUP BY k, sbd"),
+              "  WHERE m.FlgDir=2 AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1') s GROUP BY k, sbd;"),
           QStringLiteral("DROP TABLE tmp_bare")};
 }
 

@@ -21,6 +21,7 @@
 #include "SqlUtils.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -351,7 +352,11 @@ void TFormFltTurn::PrepareQuery() {
 
 void ShowTurnoverStatement() {
   QPointer<TFormFltTurn>& w = TurnWindow();
-  if (!w) w = new TFormFltTurn();
+  if (!w) {
+    w = new TFormFltTurn();
+    // Kept for the next run; gone with the program.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [] { FreeTurnoverStatement(); });
+  }
   w->SetModeAndRecord(actView, nullptr);
   if (auto* los = qobject_cast<TFltSelect*>(w->F.FltLos)) los->SetSprNum(135);
   w->ShowModal();

@@ -21,6 +21,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -226,6 +227,8 @@ void ShowSummaryAvailability(bool Archive) {
   if (!w) {
     w = new TrepPresMF();
     w->SetArchive(Archive);
+    // Kept for the next run; gone with the program.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [] { FreeSummaryAvailability(); });
   }
   w->Groups.SetReportId(kName + ModeSuffix(Archive));
   w->SetModeAndRecord(actView, nullptr);
