@@ -162,6 +162,7 @@ QStringList TRepLoss::ScriptLines() {
 
   QStringList sql;
   sql << QStringLiteral("DROP TABLE IF EXISTS tmp_MF;") << QStringLiteral("DROP TABLE IF EXISTS tmp_MFMove;")
+      << QStringLiteral("DROP TABLE IF EXISTS tmp_MfMv;")
       << QStringLiteral("CREATE TEMP TABLE tmp_MFMove (Reg SMALLINT NULL, OfcCode INT NULL, Name VARCHAR(120) NULL, OfcNum INT NULL,"
                         " InvNum VARCHAR(20) NULL, BudCode INT NULL, BudName VARCHAR(70) NULL, SbdCode INT NULL,"
                         " SbdName VARCHAR(100) NULL, EmpCode INT NULL, EmpName VARCHAR(30) NULL, Account %1 NULL,"
@@ -180,7 +181,7 @@ QStringList TRepLoss::ScriptLines() {
       << QStringLiteral("GO");
 
   const QString fromLos = QStringLiteral("FROM MFLoss Los LEFT OUTER JOIN MFCard Card ON Card.OfcKey=Los.OfcCode");
-  const QString fromMv = QStringLiteral("FROM MFMove Mv JOIN MfMoveDoc Doc ON Doc.i_key=Mv.DocCode"
+  const QString fromMv = QStringLiteral("FROM tmp_MfMv Mv JOIN MfMoveDoc Doc ON Doc.i_key=Mv.DocCode"
                                         " LEFT OUTER JOIN MFCard Card ON Card.OfcKey=Mv.OfcCode");
   const auto idValues = [](const QString& P) {
     return QStringLiteral("Card.Reg,%1OfcCode,Card.Name,Card.OfcNum,Card.InvNum,%2,%1SbdCode,%1EmpCode,%1Account,%1AnlCode,"
@@ -198,33 +199,36 @@ QStringList TRepLoss::ScriptLines() {
         << From << QStringLiteral("WHERE ") + Where << QStringLiteral("GO");
   };
   const QString mvRange = MfMonthRange(QStringLiteral("Mv.DocMY"), S, N);
+  // The lines of the period with their attribute change worked out once: as one column the
+  // planner counts the changed and unchanged lines right, where the nine comparisons of each
+  // insert would make it expect a single line.
+  sql << QStringLiteral("CREATE TEMP TABLE tmp_MfMv AS SELECT Mv.*,CASE WHEN ") + AttrTest(QStringLiteral("<>"), QStringLiteral("OR")) +
+             QStringLiteral(" THEN 1 ELSE 0 END AS Chg FROM MFMove Mv WHERE ") + mvRange
+      << QStringLiteral("GO") << QStringLiteral("ANALYZE tmp_MfMv") << QStringLiteral("GO");
 
   // A: the start snapshot.
   insert(QStringLiteral("BegCost,BegCnt"), idValues(QStringLiteral("Los.")), QStringLiteral("Los.Cost,1"), fromLos,
          MfMonthRange(QStringLiteral("Los.CalcMY"), S, S1) + QStringLiteral(" AND COALESCE(Los.FlgExit,0)=0") + InsertWhere(0));
   // B: receipts and changing transfers, new side.
   insert(QStringLiteral("InCost,InCnt,EndLoss"), mvIds(QStringLiteral("Kr")), QStringLiteral("Mv.KrCost,1,-Mv.KrLoss"), fromMv,
-         mvRange + QStringLiteral(" AND ((Mv.FlgDir=1) OR ((Mv.FlgDir=2) AND ") + AttrTest(QStringLiteral("<>"), QStringLiteral("OR")) +
-             QStringLiteral("))") + InsertWhere(1));
+         mvRange + QStringLiteral(" AND ((Mv.FlgDir=1) OR ((Mv.FlgDir=2) AND Mv.Chg=1))") + InsertWhere(1));
   // C: wear brought in or changed by a line.
   insert(QStringLiteral("LossSum"), mvIds(QStringLiteral("Kr")),
          QStringLiteral("CASE Mv.FlgDir WHEN 1 THEN Mv.KrLoss ELSE Mv.KrLoss-Mv.DbLoss END"), fromMv,
          mvRange + QStringLiteral(" AND ((Mv.FlgDir=1) OR ((Mv.FlgDir<>1) AND Mv.DbLoss<>Mv.KrLoss))") + InsertWhere(1));
   // D: a changed wear on a line that changes no attribute.
   insert(QStringLiteral("EndLoss"), mvIds(QStringLiteral("Kr")), QStringLiteral("Mv.DbLoss-Mv.KrLoss"), fromMv,
-         mvRange + QStringLiteral(" AND ((Mv.FlgDir<>1) AND ") + AttrTest(QStringLiteral("="), QStringLiteral("AND")) +
-             QStringLiteral(" AND (COALESCE(Mv.DbLoss,0)<>COALESCE(Mv.KrLoss,0)))") + InsertWhere(1));
+         mvRange + QStringLiteral(" AND ((Mv.FlgDir<>1) AND Mv.Chg=0 AND (COALESCE(Mv.DbLoss,0)<>COALESCE(Mv.KrLoss,0)))") + InsertWhere(1));
   // E: changing transfers, old side.
   insert(QStringLiteral("OutCost,OutCnt,EndLoss"), mvIds(QStringLiteral("Db")), QStringLiteral("Mv.DbCost,1,Mv.DbLoss"), fromMv,
-         mvRange + QStringLiteral(" AND ((Mv.FlgDir=2) AND ") + AttrTest(QStringLiteral("<>"), QStringLiteral("OR")) + QLatin1Char(')') +
-             InsertWhere(2));
+         mvRange + QStringLiteral(" AND ((Mv.FlgDir=2) AND Mv.Chg=1)") + InsertWhere(2));
   // F: write-offs.
   insert(QStringLiteral("OutCost,OutCnt,OutLoss,EndLoss"), mvIds(QStringLiteral("Db")), QStringLiteral("Mv.DbCost,1,Mv.KrLoss,Mv.DbLoss"),
          fromMv, mvRange + QStringLiteral(" AND Mv.FlgDir=3") + InsertWhere(2));
   // G: a revaluation: out at the old cost, in at the new.
   insert(QStringLiteral("InCost,InCnt,OutCost,OutCnt"), mvIds(QStringLiteral("Db")), QStringLiteral("Mv.KrCost,1,Mv.DbCost,1"), fromMv,
-         mvRange + QStringLiteral(" AND ") + AttrTest(QStringLiteral("="), QStringLiteral("AND")) +
-             QStringLiteral(" AND (COALESCE(Mv.KrCost,0)<>COALESCE(Mv.DbCost,0)) AND (Mv.FlgDir=2)") + InsertWhere(1));
+         mvRange + QStringLiteral(" AND Mv.Chg=0 AND (COALESCE(Mv.KrCost,0)<>COALESCE(Mv.DbCost,0)) AND (Mv.FlgDir=2)") + InsertWhere(1));
+  sql << QStringLiteral("DROP TABLE tmp_MfMv") << QStringLiteral("GO");
 
   sql << QStringLiteral("UPDATE tmp_MF SET EndCost=COALESCE(BegCost,0)+COALESCE(InCost,0)-COALESCE(OutCost,0),"
                         "EndCnt=COALESCE(BegCnt,0)+COALESCE(InCnt,0)-COALESCE(OutCnt,0)")
@@ -252,12 +256,14 @@ QStringList TRepLoss::ScriptLines() {
       << QStringLiteral("GROUP BY OfcCode,Name,OfcNum,InvNum,BudCode,SbdCode,EmpCode,Account,AnlCode,LosCode,EqpCode,AmrCode,"
                         "COALESCE(Cbc,''),Reg,AmrGroup")
       << QStringLiteral("GO");
-  // A card worn down to its cost shows exactly its cost as wear.
-  sql << QStringLiteral("UPDATE tmp_MFMove SET EndLoss=COALESCE(BegLoss,0)-COALESCE(EndCost,0)"
-                        " WHERE COALESCE(EndLoss,0)<>COALESCE(BegLoss,0)+COALESCE(EndCost,0)"
-                        " AND COALESCE(BegLoss,0)+COALESCE(LossSum,0)-COALESCE(OutLoss,0)=COALESCE(EndCost,0)")
-      << QStringLiteral("GO") << QStringLiteral("UPDATE tmp_MFMove SET EndLoss=COALESCE(BegLoss,0)-COALESCE(EndLoss,0)")
-      << QStringLiteral("GO") << QStringLiteral("UPDATE tmp_MFMove SET OstCost=COALESCE(EndCost,0)-COALESCE(EndLoss,0)")
+  // The end wear is the end month's wear less the adjustments; a card worn down to its cost
+  // shows exactly its cost. One pass over the rows for the wear and the residual value.
+  const QString endLoss = QStringLiteral(
+      "CASE WHEN COALESCE(EndLoss,0)<>COALESCE(BegLoss,0)+COALESCE(EndCost,0)"
+      " AND COALESCE(BegLoss,0)+COALESCE(LossSum,0)-COALESCE(OutLoss,0)=COALESCE(EndCost,0)"
+      " THEN COALESCE(EndCost,0) ELSE COALESCE(BegLoss,0)-COALESCE(EndLoss,0) END");
+  sql << QStringLiteral("UPDATE tmp_MFMove SET EndLoss=") + endLoss + QStringLiteral(",OstCost=COALESCE(EndCost,0)-(") + endLoss +
+             QLatin1Char(')')
       << QStringLiteral("GO");
   sql << QStringLiteral("UPDATE tmp_MFMove dst SET BudName=Bud.Name FROM BuhSrcFin Bud WHERE Bud.Id=dst.BudCode") << QStringLiteral("GO")
       << QStringLiteral("UPDATE tmp_MFMove dst SET SbdName=") + SubdivisionNameExpr(QStringLiteral("src")) +
@@ -281,6 +287,7 @@ void TRepLoss::RunReport() {
   } catch (...) {
     DropMfTable(Query->DatabaseName(), QStringLiteral("#MF"));
     DropMfTable(Query->DatabaseName(), QStringLiteral("#MFMove"));
+    DropMfTable(Query->DatabaseName(), QStringLiteral("#MfMv"));
     throw;
   }
   DropMfTable(Query->DatabaseName(), QStringLiteral("#MF"));
