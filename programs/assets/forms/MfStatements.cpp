@@ -185,6 +185,8 @@ TMonthYearEdit* NewMfMonthEdit(QWidget* Parent, const char* Name, bool Genitive)
   e->SetMonthList(months);
   e->SetDefaultDay(1);
   e->Required = true;
+  // The panel lays its parts out by hand and has no size of its own.
+  e->setMinimumSize(170, 24);
   return e;
 }
 

@@ -303,6 +303,7 @@ TEST_F(TurnoverTest, TheWindowShowsTheGroupedStatement) {
   QApplication::processEvents();
   form.BegMY->SetValue(M(2024, 3));
   form.EndMY->SetValue(M(2024, 4));
+  EXPECT_TRUE(amb::test::grabPng(&form, QDir(amb::test::screensFolder()).filePath(QStringLiteral("assets-turnover-window.png"))));
   QStringList rows;
   amb::test::onModal([&](QWidget* Window) {
     auto* result = qobject_cast<TShowQueryForm*>(Window);
