@@ -260,14 +260,18 @@ TEST_F(TurnoverTest, CentreAndCostFieldsRestrictTheCards) {
     const char* Case;
     bool Cou;
     double MinCost;
+    bool EmptyCbc;
     QStringList Cards;
   } rows[] = {
-      {"own centre", true, 0, {"1", "4", "5", "6", "8", "9", "10", "11"}},
-      {"cost from 1000", false, 1000, {"12"}},
+      {"own centre", true, 0, false, {"1", "4", "5", "6", "8", "9", "10", "11"}},
+      {"cost from 1000", false, 1000, false, {"12"}},
+      // The code field reads each side's own column of the lines.
+      {"no budget classification code", false, 0, true, {"1", "4", "5", "6", "8", "9", "10", "11", "12"}},
   };
   for (const Row& r : rows) {
     const QStringList got = Turnover([&](TFormFltTurn& Form) {
       Form.F.FltCou->SetIsOn(r.Cou);
+      if (r.EmptyCbc) Form.F.FltCBC->SetIsOn(true);
       if (r.MinCost > 0) {
         auto* cost = static_cast<TFltNumeric*>(Form.FltCost);
         cost->SetMinValue(r.MinCost);
