@@ -2,6 +2,7 @@
 #include "AmbApplication.h"
 #include "AssetsArm.h"
 #include "AssetsProgram.h"
+#include "AssetsStatements.h"
 #include "FormMain.h"
 #include "GridHboShpz.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   TAmbApplication::LoadRussianTranslations();
   InstallAssetsProgram();
   InstallAssetsMovements();
+  InstallAssetsStatements();
   TFormMain main;
   main.show();
   return app.exec();

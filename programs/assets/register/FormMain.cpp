@@ -37,6 +37,7 @@ namespace AssetsMainHooks {
 std::function<void(TFormMain* Main)> OpenHboShpz;
 std::function<void(TFormMain* Main)> OpenMoveDoc;
 std::function<void(TFormMain* Main)> OpenMove;
+std::map<QString, std::function<void(TFormMain* Main)>> OpenReport;
 }  // namespace AssetsMainHooks
 
 namespace {
@@ -190,7 +191,14 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);
   if (!AssetsMainHooks::OpenMoveDoc) FMissing.insert(nMoveDoc);
   if (!AssetsMainHooks::OpenMove) FMissing.insert(nMove);
-  for (QAction* a : ReportItems) FMissing.insert(a);
+  for (QAction* a : ReportItems) {
+    const auto opener = AssetsMainHooks::OpenReport.find(a->text());
+    if (opener == AssetsMainHooks::OpenReport.end()) {
+      FMissing.insert(a);
+      continue;
+    }
+    connect(a, &QAction::triggered, this, [this, open = opener->second] { open(this); });
+  }
   for (QAction* a : nImport->actions()) FMissing.insert(a);
 
   StatusBar = NewStatusBar("StatusBar", false);

@@ -3,6 +3,7 @@
 
 #include <QtCore/QSet>
 #include <functional>
+#include <map>
 
 class QAction;
 class QLabel;
@@ -19,6 +20,8 @@ extern std::function<void(TFormMain* Main)> OpenHboShpz;
 // "Документы движения" and "Перемещения"; hidden while unfilled.
 extern std::function<void(TFormMain* Main)> OpenMoveDoc;
 extern std::function<void(TFormMain* Main)> OpenMove;
+// The statements of the "Ведомости" menu by their captions; an item without one stays hidden.
+extern std::map<QString, std::function<void(TFormMain* Main)>> OpenReport;
 }  // namespace AssetsMainHooks
 
 // The main window of the assets program: the card file, charged depreciation, movements,

@@ -2,6 +2,7 @@
 #include "AssetsArm.h"
 #include "AssetsProgram.h"
 #include "AssetsSettings.h"
+#include "AssetsStatements.h"
 #include "AmbFldRefLookup.h"
 #include "Budget.h"
 #include "FormBudSel.h"
@@ -22,6 +23,7 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   SetAssetsOptions();
   InstallAssetsProgram();
   InstallAssetsMovements();
+  InstallAssetsStatements();
   // The first start asks for the workplace: the demo one of the asset register.
   ChooseWorkplaceHook = [](QString& Place) {
     Place = QStringLiteral("04");

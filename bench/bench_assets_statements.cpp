@@ -1,0 +1,162 @@
+// The turnover and wear statements of the asset register for one year over 50,000 cards with ten
+// years of monthly snapshots (6,000,000 rows), a receipt line per card and 30,000 lines in the
+// year (transfers between subdivisions, revaluations and write-offs): each built to its grouped
+// result, beside bare SQL that gives the same figures per card. Goal: 10 s each.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbQuery.h"
+#include "AssetsSettings.h"
+#include "BenchCluster.h"
+#include "BuhSection.h"
+#include "FormFltTurn.h"
+#include "LibMainHooks.h"
+#include "MonthYearEdit.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "RepLoss.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCards = 50000;
+constexpr int kMonths = 120;
+constexpr double kGoalMs = 10000;
+
+QString FixtureSql() {
+  return QStringLiteral(
+             "INSERT INTO MFCard (OfcKey, OfcNum, InvNum, Name, BegDate, ActMY, Account, SbdCode, EmpCode, Cost, Loss, LastSum, FlgExit,"
+             " ExitMY, Place, Plan_Id, Reg, BudCode)"
+             " SELECT i, i, 'И' || i, 'Карточка ' || i, timestamp '2015-01-10', timestamp '2015-01-01', '101.' || (i % 10), 1 + i % 50,"
+             " 1 + i % 200, 1000 + (i % 977) * 10, 0, 0, CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END,"
+             " CASE WHEN i % 50 = 0 THEN timestamp '2024-06-01' END, '04', 'P1', 20, 5 FROM generate_series(1, %1) i;"
+             "INSERT INTO MfMoveDoc (i_key, FlgDir, DocDate, DocMY, Plan_Id, Reg)"
+             " SELECT d, CASE WHEN d <= 500 THEN 1 WHEN d <= 600 THEN 3 ELSE 2 END,"
+             " CASE WHEN d <= 500 THEN timestamp '2015-01-10' ELSE timestamp '2024-01-05' + (d % 330) * interval '1 day' END,"
+             " date_trunc('month', CASE WHEN d <= 500 THEN timestamp '2015-01-10' ELSE timestamp '2024-01-05' + (d % 330) * interval '1 day' END),"
+             " 'P1', 20 FROM generate_series(1, 900) d;"
+             // The receipts, a hundred cards to a document.
+             "INSERT INTO MFMove (FlgDir, DocCode, DocDate, DocMY, OfcCode, OfcNum, Name, KrAccount, KrSbdCode, KrEmpCode, KrCost, KrLoss,"
+             " KrBudCode, KrPlace)"
+             " SELECT 1, 1 + (i - 1) / 100, timestamp '2015-01-10', timestamp '2015-01-01', i, i, 'Карточка ' || i, '101.' || (i % 10),"
+             " 1 + i % 50, 1 + i % 200, 1000 + (i % 977) * 10, 0, 5, '04' FROM generate_series(1, %1) i;"
+             // The write-offs of the cards ended in June.
+             "INSERT INTO MFMove (FlgDir, DocCode, DocDate, DocMY, OfcCode, OfcNum, Name, DbAccount, DbSbdCode, DbEmpCode, DbCost, DbLoss,"
+             " KrLoss, DbBudCode, DbPlace)"
+             " SELECT 3, 501 + (i / 50) % 100, timestamp '2024-06-10', timestamp '2024-06-01', i, i, 'Карточка ' || i, '101.' || (i % 10),"
+             " 1 + i % 50, 1 + i % 200, 1000 + (i % 977) * 10, 500, 500, 5, '04' FROM generate_series(50, %1, 50) i;"
+             // Transfers to the next subdivision, and revaluations of one card in three.
+             "INSERT INTO MFMove (FlgDir, DocCode, DocDate, DocMY, OfcCode, OfcNum, Name, DbAccount, KrAccount, DbSbdCode, KrSbdCode,"
+             " DbEmpCode, KrEmpCode, DbCost, KrCost, DbLoss, KrLoss, DbBudCode, KrBudCode, DbPlace, KrPlace)"
+             " SELECT 2, d.i_key, d.DocDate, d.DocMY, c.i, c.i, 'Карточка ' || c.i, '101.' || (c.i % 10), '101.' || (c.i % 10),"
+             " 1 + c.i % 50, CASE WHEN c.i % 3 = 0 THEN 1 + c.i % 50 ELSE 2 + c.i % 50 END, 1 + c.i % 200, 1 + c.i % 200,"
+             " 1000 + (c.i % 977) * 10, 1000 + (c.i % 977) * 10 + CASE WHEN c.i % 3 = 0 THEN 100 ELSE 0 END, 400, 400, 5, 5, '04', '04'"
+             " FROM generate_series(1, 30000) g(n) JOIN MfMoveDoc d ON d.i_key = 601 + g.n % 300"
+             " JOIN LATERAL (SELECT 1 + (g.n * 7) % %1 AS i) c ON c.i % 50 <> 0;"
+             // Ten years of snapshots.
+             "INSERT INTO MFLoss (OfcCode, OfcNum, Name, CalcMY, Account, SbdCode, EmpCode, Cost, Loss, LastSum, FlgExit, Place)"
+             " SELECT i, i, 'Карточка ' || i, timestamp '2015-01-01' + m * interval '1 month', '101.' || (i % 10), 1 + i % 50, 1 + i % 200,"
+             " 1000 + (i % 977) * 10, m * 4, 4, 0, '04'"
+             " FROM generate_series(1, %1) i, generate_series(0, %2 - 1) m"
+             " WHERE i % 50 <> 0 OR m < 114;"
+             "ANALYZE MFCard; ANALYZE MFMove; ANALYZE MfMoveDoc; ANALYZE MFLoss;")
+      .arg(kCards)
+      .arg(kMonths);
+}
+
+// The turnover per card, written plainly: the start from the snapshot of January (the cards of
+// this register all have one), the lines of the year by side, the end as their sum.
+QStringList BareTurnoverSql() {
+  return {QStringLiteral(
+              "CREATE TEMP TABLE tmp_bare AS SELECT k, SUM(bc) bc, SUM(bs) bs, SUM(ic) ic, SUM(isum) isum, SUM(oc) oc, SUM(os) os FROM ("
+              " SELECT l.OfcCode k, 1 bc, l.Cost bs, 0 ic, 0 isum, 0 oc, 0 os FROM MFLoss l JOIN MFCard c ON c.OfcKey=l.OfcCode"
+              "  WHERE l.CalcMY='2024-01-01' AND c.Plan_Id='P1'"
+              " UNION ALL SELECT m.OfcCode, 0, 0, CASE WHEN m.FlgDir<>3 THEN 1 ELSE 0 END, CASE WHEN m.FlgDir<>3 THEN m.KrCost ELSE 0 END,"
+              "  CASE WHEN m.FlgDir<>1 THEN 1 ELSE 0 END, CASE WHEN m.FlgDir<>1 THEN m.DbCost ELSE 0 END"
+              "  FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
+              "  WHERE m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND c.Plan_Id='P1') s GROUP BY k;"),
+          QStringLiteral("DROP TABLE tmp_bare")};
+}
+
+// The wear per card and subdivision, written plainly: the start and end snapshots, the charges of
+// the year and the lines of the year by side.
+QStringList BareWearSql() {
+  return {QStringLiteral(
+              "CREATE TEMP TABLE tmp_bare AS SELECT k, sbd, SUM(bs) bs, SUM(ch) ch, SUM(bl) bl, SUM(el) el, SUM(os) os FROM ("
+              " SELECT l.OfcCode k, l.SbdCode sbd, CASE WHEN l.CalcMY='2024-01-01' THEN l.Cost ELSE 0 END bs, l.LastSum ch,"
+              "  CASE WHEN l.CalcMY='2024-12-01' THEN l.Loss ELSE 0 END bl, CASE WHEN l.CalcMY='2024-12-01' THEN -l.LastSum ELSE 0 END el,"
+              "  0 os FROM MFLoss l JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE l.CalcMY>='2024-01-01' AND l.CalcMY<'2025-01-01' AND c.Plan_Id='P1'"
+              " UNION ALL SELECT m.OfcCode, m.DbSbdCode, 0, 0, 0, m.DbLoss, m.DbCost FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode"
+              "  WHERE m.FlgDir<>1 AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1'"
+              " UNION ALL SELECT m.OfcCode, m.KrSbdCode, 0, 0, 0, -m.KrLoss, 0 FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode"
+              "  WHERE m.FlgDir=2 AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1') s GROUP BY k, sbd;"),
+          QStringLiteral("DROP TABLE tmp_bare")};
+}
+
+double Median3(const std::function<void()>& Step) {
+  std::vector<double> ms;
+  Step();  // warm-up
+  for (int i = 0; i < 3; ++i) ms.push_back(amb::bench::Ms(Step));
+  return amb::bench::Median(ms);
+}
+
+void Report(const char* What, double Ms, double BareMs) {
+  std::printf("%s: bare SQL %.0f ms\n", What, BareMs);
+  amb::bench::JudgeAbsolute(QString::fromUtf8(What), Ms, kGoalMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    SetCurrentPlanId(QStringLiteral("P1"));
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    TAmbQuery q;
+    q.SetDatabaseName(db->DatabaseName);
+    RunQueryLines(&q, false, {FixtureSql()});
+    CalcPeriod() = TDateTime::EncodeDate(2024, 12, 1);
+    std::printf("one year over %d cards, %d months of snapshots\n", kCards, kMonths);
+
+    const auto bare = [&](const QStringList& Sql) {
+      return Median3([&] {
+        TAmbQuery b;
+        b.SetDatabaseName(db->DatabaseName);
+        RunQueryLines(&b, false, Sql);
+      });
+    };
+
+    TFormFltTurn turn;
+    turn.BegMY->SetValue(TDateTime::EncodeDate(2024, 1, 1));
+    turn.EndMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));
+    const double turnMs = Median3([&] {
+      turn.PrepareQuery();
+      CloseDataSet(turn.Query.get());
+    });
+    Report("assets: turnover statement, one year, 50,000 cards", turnMs, bare(BareTurnoverSql()));
+
+    TRepLoss wear;
+    wear.BegMY->SetValue(TDateTime::EncodeDate(2024, 1, 1));
+    wear.EndMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));
+    const double wearMs = Median3([&] {
+      wear.PrepareQuery();
+      CloseDataSet(wear.Query.get());
+      DropMfTable(db->DatabaseName, QStringLiteral("#MF"));
+      DropMfTable(db->DatabaseName, QStringLiteral("#MFMove"));
+    });
+    Report("assets: wear statement, one year, 50,000 cards", wearMs, bare(BareWearSql()));
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}

@@ -1,0 +1,14 @@
+#include "AssetsStatements.h"
+
+#include "FormFltTurn.h"
+#include "FormMain.h"
+#include "RepLoss.h"
+#include "RepPresMF.h"
+
+void InstallAssetsStatements() {
+  auto& open = AssetsMainHooks::OpenReport;
+  open[QStringLiteral("Оборотная ведомость")] = [](TFormMain*) { ShowTurnoverStatement(); };
+  open[QStringLiteral("Ведомость износа основных средств")] = [](TFormMain*) { ShowWearStatement(); };
+  open[QStringLiteral("Итоговая ведомость наличия ОС по картотеке")] = [](TFormMain*) { ShowSummaryAvailability(false); };
+  open[QStringLiteral("Итоговая ведомость наличия ОС по архиву")] = [](TFormMain*) { ShowSummaryAvailability(true); };
+}

@@ -1,0 +1,365 @@
+#include "FormFltTurn.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AssetsSettings.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "DateUtils.h"
+#include "DateTexts.h"
+#include "DisplayFormats.h"
+#include "FltFlags.h"
+#include "FltSelect.h"
+#include "FltNumeric.h"
+#include "MfSection.h"
+#include "MfUtils.h"
+#include "MonthYearEdit.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+QString D(TDateTime V) { return SqlDateLiteral(V); }
+
+void Exec(const QString& Database, const QString& Sql) {
+  TAmbQuery q;
+  q.SetDatabaseName(Database);
+  RunQueryLines(&q, false, {Sql});
+}
+
+bool Probe(bool (TMfSection::*Fn)()) {
+  TMfSection* s = SectionAssets();
+  return s && (s->*Fn)();
+}
+
+// The attributes whose change makes a transfer count on both sides, with the comparison of
+// each; "OR" for a change, "AND" with "=" for none.
+QString ChangeTest(const QString& Join, const QString& Op, bool WithPlace) {
+  static const char* const ints[] = {"SbdCode", "EmpCode", "AnlCode", "LosCode", "EqpCode", "AmrCode", "AmrGroup"};
+  QStringList parts;
+  for (const char* c : ints)
+    parts << QStringLiteral("COALESCE(l.Kr%1,0)%2COALESCE(l.Db%1,0)").arg(QLatin1String(c), Op);
+  parts << QStringLiteral("COALESCE(l.KrAccount,'')%1COALESCE(l.DbAccount,'')").arg(Op)
+        << QStringLiteral("COALESCE(l.KrCbc,'')%1COALESCE(l.DbCbc,'')").arg(Op);
+  // Lines without workplaces count as unchanged, not as neither changed nor unchanged.
+  if (WithPlace) parts << QStringLiteral("COALESCE(l.KrPlace,'')%1COALESCE(l.DbPlace,'')").arg(Op);
+  return parts.join(QLatin1Char(' ') + Join + QLatin1Char(' '));
+}
+
+QPointer<TFormFltTurn>& TurnWindow() {
+  static QPointer<TFormFltTurn> w;
+  return w;
+}
+
+}  // namespace
+
+TFormFltTurn::TFormFltTurn(QWidget* Parent) : TFormReport(Parent) {
+  setObjectName(QStringLiteral("FormFltTurn"));
+  QString caption;
+  GetCaptionText(caption);
+  setWindowTitle(caption);
+  DesignCaption = caption;
+  Query->SetDatabaseName(CurrentDatabaseName());
+
+  pPeriod = new QGroupBox(QStringLiteral(" Период "), PgFlt);
+  pPeriod->setObjectName(QStringLiteral("pPeriod"));
+  auto* h = new QHBoxLayout(pPeriod);
+  h->addWidget(new QLabel(QStringLiteral("С"), pPeriod));
+  BegMY = NewMfMonthEdit(pPeriod, "BegMY", true);
+  h->addWidget(BegMY);
+  h->addWidget(new QLabel(QStringLiteral("По"), pPeriod));
+  EndMY = NewMfMonthEdit(pPeriod, "EndMY", false);
+  h->addWidget(EndMY);
+  h->addStretch(1);
+  if (auto* l = qobject_cast<QBoxLayout*>(PgFlt->layout())) l->insertWidget(0, pPeriod);
+  BegMY->SetValue(CalcPeriod());
+  EndMY->SetValue(CalcPeriod());
+
+  // The form's own fields: the card look, the flag of stopped accounting, the name option.
+  AddMfCardLook(flt, F, 0, QStringLiteral("L"), QStringLiteral("fltOfcKey"), QStringLiteral("fltOfcCode"),
+                QStringLiteral("fltName"), QStringLiteral("Из списка"));
+  FltFlgExit = AddMfFlgExitFilter(flt, 1, QStringLiteral("l.FlgExit"));
+  fltqqq = CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QString(), QString(),
+                          QStringLiteral("Из карточки номер и наименование"), QStringLiteral("fltqqq"), 2);
+  fltqqq->ToSQL = false;
+
+  AddMfAttrFields(flt, F, FltFlgExit->GetIndex(), QStringLiteral("l."));
+  FltSrcFin = AddSrcFinFilter(flt, nullptr, F.FltAccount->GetIndex() + 1, QStringLiteral("Acc.SrcFin"));
+  if (AddMfPlaceFilter(flt, F, FltFlgExit->GetIndex(), QStringLiteral("l.Place"))) F.FltPlace->SetIsOn(false);
+  AddMfCouFilter(flt, F, QStringLiteral("L.Reg"));
+  F.FltCou->ToSQL = false;
+  AddMfCbcFilter(flt, F, QStringLiteral("L.CBC"));
+  FltCost = CreateFltField(QStringLiteral("TFltReal"), flt, nullptr, QStringLiteral("l.Cost"), QString(),
+                           QStringLiteral("Первоначальная стоимость"), QStringLiteral("FltCost"), FltFieldCount(flt, nullptr));
+  FltCost->ToSQL = false;
+  InstallMfCardChooser(F.FltOfcCode, F.FltCou);
+
+  Groups.BaseTable = QStringLiteral("#Mf mf");
+  Groups.SetReportId(QStringLiteral("Оборотная ведомость"));
+  Groups.IsGo = true;
+  Groups.CanAutoRead = true;
+  Groups.OnBeforeGroupText = [](TField& Field, QString& Text, bool DisplayText) {
+    if (!DisplayText || Field.FieldName().compare(QLatin1String("GBegCost"), Qt::CaseInsensitive) != 0) return;
+    Currency v;
+    if (Currency::TryParse(Text.trimmed(), v)) Text = FormatCurr(MoneyDisplayFormat(), v);
+  };
+  Groups.GrpFields().LoadFromStrings({
+      QStringLiteral("ЦОУ;Reg.Name;RegName;LEFT OUTER JOIN AmbReg Reg ON Reg.Id=mf.Reg;24"),
+      QStringLiteral("Номер карточки;mf.OfcNum;gOfcNum"),
+      QStringLiteral("Инвентарный №;mf.InvNum;gInvNum"),
+      QStringLiteral("Наименование;mf.Name;gName"),
+      QStringLiteral("Подразделение;mf.SbdName;gSbdName"),
+      QStringLiteral("Мат.-отв.лицо;mf.EmpName;gEmpName"),
+      QStringLiteral("Бюджет;mf.BudName;gBudName"),
+      QStringLiteral("Балансовый счет;mf.Account;gAccount"),
+      QStringLiteral("КБК;mf.Cbc;gCbc"),
+      QStringLiteral("Ист.фин.;mf.SrcFinName;gSrcFinName"),
+      QStringLiteral("Раб.место;mf.Place;GPlace"),
+      // The start price as text with a point, shown as money.
+      QStringLiteral("Начальная цена;CAST(ROUND(mf.BegCost,2) AS VARCHAR(20));GBegCost"),
+  });
+  TGroupedFields& g = Groups.GrpFields();
+  g.FindByAlias(QStringLiteral("RegName"))->KeepType = true;
+  g.FindByAlias(QStringLiteral("gOfcNum"))->KeepType = true;
+  g.FindByAlias(QStringLiteral("gOfcNum"))->DisplayFormat = QStringLiteral("###0");
+  for (const char* a : {"gSrcFinName", "GPlace", "GBegCost"}) g.FindByAlias(QLatin1String(a))->Visible = false;
+  Groups.SumFields().LoadFromStrings({
+      QStringLiteral("Начальное кол-во;mf.BegCnt;BegCnt"),
+      QStringLiteral("Начальная цена;mf.BegCost;BegCost;Curr"),
+      QStringLiteral("Приход кол-во;mf.InCnt;InCnt"),
+      QStringLiteral("Приход;mf.InCost;InCost;Curr"),
+      QStringLiteral("Расход кол-во;mf.OutCnt;OutCnt"),
+      QStringLiteral("Расход;mf.OutCost;OutCost;Curr"),
+      QStringLiteral("Конечное ко-во;mf.EndCnt;EndCnt"),
+      QStringLiteral("Конечная цена;mf.EndCost;EndCost;Curr"),
+  });
+  SetModeAndRecord(actView, nullptr);
+}
+
+TFormFltTurn::~TFormFltTurn() = default;
+
+void TFormFltTurn::GetCaptionText(QString& Text) { Text = MfCaption(QStringLiteral("Оборотная ведомость")); }
+
+void TFormFltTurn::GetOkCaption(QString& Text) { Text = QStringLiteral("Составить"); }
+
+void TFormFltTurn::GetReportId(QString& Text) {
+  GetCaptionText(Text);
+  const TDateTime s = MfMonthStart(BegMY->GetValue());
+  const TDateTime e = MfMonthStart(EndMY->GetValue());
+  Text += QLatin1Char(' ') + PeriodText(true, s, LastDayOfMonth(e));
+  if (flt->IsActive()) Text += QStringLiteral("\rФильтр: ") + flt->GetCaptionText();
+}
+
+void TFormFltTurn::FormShow() {
+  TFormReport::FormShow();
+  FltFlgExit->SetIsOn(true);
+}
+
+QString TFormFltTurn::NumberNameSource() const {
+  auto* q = qobject_cast<TFltBoolean*>(fltqqq);
+  if (q && q->GetIsOn() && q->Value) return QStringLiteral("card.OfcNum,card.InvNum,card.Name,");
+  return QStringLiteral("l.OfcNum,card.InvNum,l.Name,");
+}
+
+QString TFormFltTurn::StepWhere(int Type, const QString& Side, const QString& PlaceColumn, const QString& PlanColumn, bool Joined) {
+  BindMfColumn(F.FltPlace, PlaceColumn);
+  if (F.FltOfcCode) F.FltOfcCode->FieldName = Type == 3 ? QStringLiteral("OfcKey") : QStringLiteral("OfcCode");
+  BindMfAttrFields(F, Side.isEmpty() ? QStringLiteral("l.") : QStringLiteral("l.") + Side, false);
+  FltFlgExit->ToSQL = Side.isEmpty();
+  QString where = flt->GetSqlWhere();
+  AppendAndCond(where, MfStdConditions(QStringLiteral("Bud.Id"), PlanColumn));
+  return Joined ? QStringLiteral("\r\nAND ") + where : where;
+}
+
+void TFormFltTurn::FillTurnover() {
+  const QString db = Query->DatabaseName();
+  const TDateTime S = MfMonthStart(BegMY->GetValue());
+  const TDateTime E = MfMonthStart(EndMY->GetValue());
+  const TDateTime N = MfNextMonth(E), S1 = MfNextMonth(S);
+  const bool P = Probe(&TMfSection::HasPlaceColumns);
+  const bool X = Probe(&TMfSection::HasNoOborColumn);
+  const QString acc = QStringLiteral("VARCHAR(%1)").arg(AccPathSize());
+  const QString sbd = SubdivisionNameExpr(QStringLiteral("s")), emp = EmployeeNameExpr(QStringLiteral("e"));
+  const QString plan = PlanIdCondSql(QStringLiteral("Acc.Plan_Id"));
+
+  Exec(db, QStringLiteral("DROP TABLE IF EXISTS tmp_Mf; CREATE TEMP TABLE tmp_Mf (i_key INT NULL, OfcNum INT NULL, InvNum VARCHAR(20) NULL,"
+                          " Name VARCHAR(60) NULL, BudName VARCHAR(70) NULL, Cbc VARCHAR(25) NULL, Reg SMALLINT NULL,"
+                          " SbdName VARCHAR(100) NULL, EmpName VARCHAR(90) NULL, Account %1 NULL, SrcFin INT NULL,"
+                          " SrcFinName VARCHAR(10) NULL, Place VARCHAR(8) NULL, Cost NUMERIC(19,4) NULL, BegCnt INT NULL,"
+                          " BegCost NUMERIC(19,4) NULL, InCnt INT NULL, InCost NUMERIC(19,4) NULL, OutCnt INT NULL,"
+                          " OutCost NUMERIC(19,4) NULL, EndCnt INT NULL, EndCost NUMERIC(19,4) NULL)")
+                   .arg(acc));
+  try {
+    Exec(db, QStringLiteral("DROP TABLE IF EXISTS tmp_Card; CREATE TEMP TABLE tmp_Card (OfcKey INT NULL, OfcNum INT NULL,"
+                            " InvNum VARCHAR(20) NULL, Name VARCHAR(60) NULL, BudCode INT NULL, Cbc VARCHAR(25) NULL,"
+                            " SbdCode INT NULL, EmpCode INT NULL, Plan_Id VARCHAR(8) NULL, Reg SMALLINT NULL, Account %1 NULL,"
+                            " AnlCode INT NULL, LosCode INT NULL, EqpCode INT NULL, AmrCode INT NULL, AmrGroup INT NULL,"
+                            " Place VARCHAR(8) NULL, Cost NUMERIC(19,4) NULL, FlgExit SMALLINT NULL, BegDate TIMESTAMP(0) NULL,"
+                            " ActMY TIMESTAMP(0) NULL, ExitMY TIMESTAMP(0) NULL, MovId INT NULL, MovFlgDir SMALLINT NULL,"
+                            " MovDocCode INT NULL, MovDocDate TIMESTAMP(0) NULL, LosId INT NULL, LosCalcMY TIMESTAMP(0) NULL)")
+                     .arg(acc));
+
+    // The cards of the budget, the chart, and the centre and cost fields.
+    QString cards = MfStdConditions(QStringLiteral("l.BudCode"), QStringLiteral("l.Plan_Id"));
+    if (F.FltCou && F.FltCou->GetIsOn()) AppendAndCond(cards, F.FltCou->GetSql());
+    if (FltCost->GetIsOn()) AppendAndCond(cards, FltCost->GetSql());
+    Exec(db, QStringLiteral("INSERT INTO tmp_Card(OfcKey,OfcNum,InvNum,Name,BudCode,Cbc,Reg,SbdCode,EmpCode,Plan_Id,Account,"
+                            "AnlCode,LosCode,EqpCode,AmrCode,AmrGroup,Place,Cost,FlgExit,BegDate,ActMY,ExitMY)\r\n"
+                            "SELECT l.OfcKey,l.OfcNum,l.InvNum,l.Name,l.BudCode,COALESCE(L.Cbc,''),l.Reg,l.SbdCode,l.EmpCode,"
+                            "l.Plan_Id,l.Account,l.AnlCode,l.LosCode,l.EqpCode,l.AmrCode,l.AmrGroup,l.Place,l.Cost,l.FlgExit,"
+                            "l.BegDate,l.ActMY,l.ExitMY\r\nFROM MFCard l\r\nWHERE ") +
+                 cards);
+    Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card"));
+
+    // The last movement before S, else the first from S on: the greatest or least (date,
+    // document, direction, key), the order the chains of MAX and MIN pick a line in.
+    const auto pick = [&](const QString& DateCond, const QString& Dir, const QString& Only) {
+      return QStringLiteral("UPDATE tmp_Card Card SET MovId=m.i_key,MovFlgDir=m.FlgDir,MovDocCode=m.DocCode,MovDocDate=m.DocDate\r\n"
+                            "FROM (SELECT DISTINCT ON (Mov.OfcCode) Mov.OfcCode,Mov.i_key,Mov.FlgDir,Mov.DocCode,Mov.DocDate\r\n"
+                            "FROM MFMove Mov JOIN tmp_Card c ON c.OfcKey=Mov.OfcCode\r\n"
+                            "WHERE Mov.DocDate%1 AND Mov.DocCode IS NOT NULL AND Mov.FlgDir IS NOT NULL%3\r\n"
+                            "ORDER BY Mov.OfcCode,Mov.DocDate %2,Mov.DocCode %2,Mov.FlgDir %2,Mov.i_key %2) m\r\n"
+                            "WHERE Card.OfcKey=m.OfcCode")
+          .arg(DateCond, Dir, Only);
+    };
+    Exec(db, pick(QStringLiteral("<") + D(S), QStringLiteral("DESC"), QString()));
+    Exec(db, pick(QStringLiteral(">=") + D(S), QStringLiteral("ASC"), QStringLiteral(" AND c.MovId IS NULL")));
+
+    // The state after the last line before S; before the first line from S on (a receipt has
+    // no state before it).
+    QStringList cols{QStringLiteral("SbdCode"), QStringLiteral("EmpCode"), QStringLiteral("Account"), QStringLiteral("Cbc"),
+                     QStringLiteral("AnlCode"), QStringLiteral("LosCode"), QStringLiteral("EqpCode"), QStringLiteral("AmrCode"),
+                     QStringLiteral("AmrGroup")};
+    if (P) cols << QStringLiteral("Place");
+    cols << QStringLiteral("Cost");
+    QStringList sets;
+    for (const QString& c : cols)
+      sets << QStringLiteral("%1=CASE WHEN Mov.DocDate<%2 OR Mov.FlgDir=1 THEN Mov.Kr%1 ELSE Mov.Db%1 END").arg(c, D(S));
+    Exec(db, QStringLiteral("UPDATE tmp_Card Card SET ") + sets.join(QLatin1Char(',')) +
+                 QStringLiteral("\r\nFROM MFMove Mov WHERE Card.MovId=Mov.i_key AND Card.MovId IS NOT NULL"));
+
+    // Cards without a movement before S: the earliest snapshot from S on, not later than their
+    // first movement.
+    QStringList losSets{QStringLiteral("LosCalcMY=x.CalcMY"), QStringLiteral("LosId=x.i_key")};
+    for (const QString& c : cols) losSets << QStringLiteral("%1=x.%1").arg(c);
+    Exec(db, QStringLiteral("UPDATE tmp_Card Card SET ") + losSets.join(QLatin1Char(',')) +
+                 QStringLiteral("\r\nFROM (SELECT DISTINCT ON (Los.OfcCode) Los.*\r\n"
+                                "FROM MFLoss Los JOIN tmp_Card c ON c.OfcKey=Los.OfcCode\r\n"
+                                "WHERE Los.CalcMY>=%1 AND (c.MovDocDate IS NULL OR Los.CalcMY<=c.MovDocDate)\r\n"
+                                "ORDER BY Los.OfcCode,Los.CalcMY,Los.i_key) x\r\nWHERE Card.OfcKey=x.OfcCode")
+                     .arg(D(S)));
+
+    const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
+                                             "Place,Cost,BegCnt,BegCost)\r\n");
+    // Start rows of cards without a snapshot of the start month: taken into use before S and
+    // not disposed before it.
+    Exec(db, startCols + QStringLiteral("SELECT l.OfcNum,l.InvNum,l.Name,Bud.Name,COALESCE(l.Cbc,''),l.Reg,") + sbd + QLatin1Char(',') +
+                 emp +
+                 QStringLiteral(",l.Account,Acc.SrcFin,l.Place,l.Cost,1,l.Cost\r\nFROM tmp_Card l\r\n"
+                                "LEFT OUTER JOIN MFLoss Los ON L.OfcKey=Los.OfcCode\r\nAND ") +
+                 MfMonthRange(QStringLiteral("Los.CalcMY"), S, S1) +
+                 QStringLiteral("\r\nLEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.BudCode\r\n"
+                                "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ") +
+                 plan +
+                 QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.EmpCode)\r\n"
+                                "LEFT OUTER JOIN subdivision s ON s.keysbd=l.SbdCode\r\nWHERE ") +
+                 StepWhere(3, QString(), QStringLiteral("l.Place"), QStringLiteral("l.Plan_Id"), false) +
+                 QStringLiteral("\r\nAND Los.i_key IS NULL AND COALESCE(l.BegDate,l.ActMY)<%1\r\nAND (l.ExitMY>=%1 OR l.ExitMY IS NULL)")
+                     .arg(D(S)));
+
+    // Start rows from the snapshot of the start month.
+    const QString losPlace = P ? QStringLiteral("l.Place") : QStringLiteral("Card.Place");
+    Exec(db, startCols + QStringLiteral("SELECT ") + NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.Cbc,''),Card.Reg,") + sbd +
+                 QLatin1Char(',') + emp + QStringLiteral(",l.Account,Acc.SrcFin,") + losPlace +
+                 QStringLiteral(",l.Cost,1,l.Cost\r\nFROM MFLoss l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
+                                "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Card.BudCode\r\n"
+                                "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ") +
+                 plan +
+                 QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.EmpCode)\r\n"
+                                "LEFT OUTER JOIN subdivision s ON s.keysbd=l.SbdCode\r\nWHERE ") +
+                 MfMonthRange(QStringLiteral("l.CalcMY"), S, S1) +
+                 StepWhere(1, QString(), losPlace, QStringLiteral("Card.Plan_Id"), true));
+
+    // Movement lines of the period, by side: receipts and changing transfers in, write-offs and
+    // changing transfers out; a transfer that changes nothing counts on both sides.
+    const auto moves = [&](const QString& Side, const QString& Target, const QString& Cond, const QString& FilterSide) {
+      const QString placeCol = P ? QStringLiteral("l.") + Side + QStringLiteral("Place") : QStringLiteral("Card.Place");
+      QString sql = QStringLiteral("INSERT INTO tmp_Mf (i_key,OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,Place,%1)\r\n"
+                                   "SELECT l.i_key,")
+                        .arg(Target) +
+                    NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.%1Cbc,''),Card.Reg,").arg(Side) + sbd + QLatin1Char(',') +
+                    emp + QStringLiteral(",l.%1Account,Acc.SrcFin,").arg(Side) + placeCol +
+                    QStringLiteral(",l.%1Cost,1,l.%1Cost\r\nFROM MFMove l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
+                                   "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.%1BudCode\r\n"
+                                   "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.%1Account AND ")
+                        .arg(Side) +
+                    plan +
+                    QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.%1EmpCode)\r\n"
+                                   "LEFT OUTER JOIN subdivision s ON s.keysbd=l.%1SbdCode\r\n")
+                        .arg(Side) +
+                    Cond + QStringLiteral(" AND ") + MfMonthRange(QStringLiteral("l.DocMY"), S, N) +
+                    StepWhere(2, FilterSide, placeCol, QStringLiteral("Card.Plan_Id"), true);
+      if (X) sql += QStringLiteral("\r\nAND COALESCE(l.FlgNoObor,0)=0");
+      Exec(db, sql);
+    };
+    const QString changed = ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P);
+    const QString same = ChangeTest(QStringLiteral("AND"), QStringLiteral("="), P);
+    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE (l.FlgDir=1 OR (l.FlgDir=2 AND (") + changed + QStringLiteral(")))"),
+          QStringLiteral("Kr"));
+    moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE (l.FlgDir=3 OR (l.FlgDir=2 AND (") + changed + QStringLiteral(")))"),
+          QStringLiteral("Db"));
+    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
+    // The line's sides are equal in every tracked attribute, so the filter reads the Kr side.
+    moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
+  } catch (...) {
+    DropMfTable(db, QStringLiteral("#Card"));
+    throw;
+  }
+  DropMfTable(db, QStringLiteral("#Card"));
+
+  QString names;
+  for (int c = 1; c <= 3; ++c) names += QStringLiteral(" WHEN %1 THEN ").arg(c) + SqlStrLiteral(SrcFinName(c));
+  Exec(db, QStringLiteral("UPDATE tmp_Mf SET EndCnt=COALESCE(BegCnt,0)+COALESCE(InCnt,0)-COALESCE(OutCnt,0),"
+                          "EndCost=COALESCE(BegCost,0)+COALESCE(InCost,0)-COALESCE(OutCost,0),SrcFinName=CASE SrcFin") +
+               names + QStringLiteral(" ELSE '' END"));
+}
+
+void TFormFltTurn::BuildQuery() {
+  Query->SQL().Clear();
+  Groups.BuildQuery(*Query);
+}
+
+void TFormFltTurn::PrepareQuery() {
+  try {
+    FillTurnover();
+    TFormReport::PrepareQuery();
+  } catch (...) {
+    DropMfTable(Query->DatabaseName(), QStringLiteral("#Mf"));
+    throw;
+  }
+  DropMfTable(Query->DatabaseName(), QStringLiteral("#Mf"));
+}
+
+void ShowTurnoverStatement() {
+  QPointer<TFormFltTurn>& w = TurnWindow();
+  if (!w) {
+    w = new TFormFltTurn();
+    // Kept for the next run; gone with the program.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [] { FreeTurnoverStatement(); });
+  }
+  w->SetModeAndRecord(actView, nullptr);
+  if (auto* los = qobject_cast<TFltSelect*>(w->F.FltLos)) los->SetSprNum(135);
+  w->ShowModal();
+}
+
+void FreeTurnoverStatement() { delete TurnWindow().data(); }
