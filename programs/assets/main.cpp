@@ -1,6 +1,7 @@
 // assets: the fixed-asset workstation.
 #include "AmbApplication.h"
 #include "AssetsArm.h"
+#include "AssetsForms.h"
 #include "AssetsProgram.h"
 #include "FormMain.h"
 #include "GridHboShpz.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   TAmbApplication::LoadRussianTranslations();
   InstallAssetsProgram();
   InstallAssetsMovements();
+  InstallAssetsForms();
   TFormMain main;
   main.show();
   return app.exec();

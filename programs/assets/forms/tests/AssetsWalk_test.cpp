@@ -1,5 +1,6 @@
 // assets walked through its menus and windows on the demo rows, as a clerk would.
 #include "AssetsArm.h"
+#include "AssetsForms.h"
 #include "AssetsProgram.h"
 #include "AssetsSettings.h"
 #include "AmbFldRefLookup.h"
@@ -22,6 +23,7 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   SetAssetsOptions();
   InstallAssetsProgram();
   InstallAssetsMovements();
+  InstallAssetsForms();
   // The first start asks for the workplace: the demo one of the asset register.
   ChooseWorkplaceHook = [](QString& Place) {
     Place = QStringLiteral("04");
