@@ -4,7 +4,6 @@
 #include "MoneyWords.h"
 #include "XLReport.h"
 
-#include <memory>
 
 namespace {
 bool& Installed() {
@@ -62,6 +61,7 @@ void TAmbFunctionLibrary::CallFunction(int FunctionNumber, const Variant& Param1
 }
 
 void InstallAmbFunctionLibrary() {
-  static std::unique_ptr<TAmbFunctionLibrary> library;
-  if (!library) library = std::make_unique<TAmbFunctionLibrary>();
+  // Lives to the end of the run: freed among the statics it could outlive the filler's list.
+  static TAmbFunctionLibrary* library = new TAmbFunctionLibrary();
+  (void)library;
 }

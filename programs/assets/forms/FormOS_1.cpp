@@ -120,7 +120,11 @@ void TMfOS_1::PrepareCommon(bool Group) {
                                    " Doc.DbOrgCode, Doc.KrOrgSpr, Doc.KrOrgCode"),
                     QStringLiteral("FROM MfMoveDoc Doc WHERE Doc.i_key = ") + QString::number(DocKey)});
   TMfOS_1RepCfg* cfg = OS1Cfg();
-  AddParam(QStringLiteral("Account"), FullAccountText(QString(), GetCardsValue(QStringLiteral("Account"), QStringLiteral("MFCard")), QString()));
+  // Each account is written in full before the group act joins them.
+  QStringList accounts = CardsValues(QStringLiteral("Account"), QStringLiteral("MFCard"));
+  for (QString& a : accounts) a = FullAccountText(QString(), a, QString());
+  if (Group) accounts.removeAll(QString());
+  AddParam(QStringLiteral("Account"), Group ? accounts.join(QLatin1Char(',')) : accounts.value(0));
   AddParam(QStringLiteral("Maker"), GetCardsValue(QStringLiteral("Maker"), QStringLiteral("MFCard")));
   AddParam(QStringLiteral("Osnov"), cfg->Osnovanie());
   AddParam(QStringLiteral("ResOsm"), cfg->ResOsm());

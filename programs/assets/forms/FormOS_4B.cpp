@@ -124,7 +124,7 @@ void TMfOS_4::Prepare() {
 
 void TMfOS_4::PrepareLines() {
   TAmbQuery* q1 = OpenQuery(
-      {QStringLiteral("SELECT 0 NN, ''::text Month, Mov.Name, Mov.OfType, Mov.SerNum, Mov.MnfDate, Mov.DbInvNum, Mov.DbAccount, Mov.KrAccount,"),
+      {QStringLiteral("SELECT 0 NN, ''::text AS Month, Mov.Name, Mov.OfType, Mov.SerNum, Mov.MnfDate, Mov.DbInvNum, Mov.DbAccount, Mov.KrAccount,"),
        QStringLiteral("Mov.DbCost, Mov.DbLoss, COALESCE(Mov.DbCost,0)-COALESCE(Mov.DbLoss,0) DbRest, Mov.ActMY, Mov.BegDate, Card.FlgExit,"
                       " Card.ExitMY, Mov.AmrMY, COALESCE(Mov.ActMY, Mov.BegDate) BuhDate"),
        QStringLiteral("FROM MfMove Mov LEFT OUTER JOIN MFCard Card ON Mov.OfcCode = Card.OfcKey"),
@@ -149,8 +149,8 @@ void TMfOS_4A::Prepare() {
 
 void TMfOS_4A::PrepareLines() {
   TAmbQuery* q = OpenQuery(
-      {QStringLiteral("SELECT 0 NN, ''::text Month, Mov.Name, Mov.OfType, COALESCE(to_char(Mov.MvDate, 'DD.MM.YYYY'), '') MvDate, Mov.GosNum,"),
-       QStringLiteral("COALESCE(Mov.TpSer,'')||' '||COALESCE(Mov.TPNum,'') Texpasp, Mov.Comm, Mov.SerNum,"
+      {QStringLiteral("SELECT 0 NN, ''::text AS Month, Mov.Name, Mov.OfType, COALESCE(to_char(Mov.MvDate, 'DD.MM.YYYY'), '') MvDate, Mov.GosNum,"),
+       QStringLiteral("Mov.TpSer||' '||Mov.TPNum Texpasp, Mov.Comm, Mov.SerNum,"
                       " COALESCE(extract(year FROM Mov.MnfDate)::int::text, '') MnfDate,"),
        QStringLiteral("Mov.DbInvNum, Mov.DbAccount, Mov.KrAccount, Mov.DbCost, Mov.DbLoss, COALESCE(Mov.DbCost,0)-COALESCE(Mov.DbLoss,0) DbRest,"),
        QStringLiteral("Mov.ActMY, Mov.BegDate, Card.FlgExit, Card.ExitMY, Mov.AmrMY, COALESCE(Mov.ActMY, Mov.BegDate) BuhDate,"
@@ -212,7 +212,7 @@ void TMfOS_4B::PrepareLines() {
        QStringLiteral("Q1 AS (SELECT Mov.i_key, Mov.OfcCode, row_number() OVER (ORDER BY Mov.OfcNum, Mov.i_key) NN,"),
        QStringLiteral("  (SELECT MIN(Q2.NN) FROM Q2 WHERE Q2.OfcCode = Mov.OfcCode) CardLstMin FROM MfMove Mov WHERE Mov.DocCode = ") + key +
            QStringLiteral(")"),
-       QStringLiteral("SELECT ") + first(QStringLiteral("T.NN"), QStringLiteral("NN")) + QStringLiteral(", ''::text Month, ") +
+       QStringLiteral("SELECT ") + first(QStringLiteral("T.NN"), QStringLiteral("NN")) + QStringLiteral(", ''::text AS Month, ") +
            first(QStringLiteral("Mov.Name"), QStringLiteral("Name")) + QStringLiteral(", ") + first(QStringLiteral("Mov.DocComm"), QStringLiteral("DocComm")) +
            QStringLiteral(", ") + first(QStringLiteral("Mov.DbInvNum"), QStringLiteral("DbInvNum")) + QStringLiteral(", ") +
            first(QStringLiteral("Mov.DbCost"), QStringLiteral("DbCost")) + QStringLiteral(", ") + first(QStringLiteral("Mov.DbLoss"), QStringLiteral("DbLoss")) +
