@@ -17,7 +17,7 @@ TMfNakl_M11::TMfNakl_M11(QObject* Owner) : TMfDocReport(QStringLiteral("OS_M11")
 
 void TMfNakl_M11::Prepare() {
   ClearAll();
-  TAmbQuery* firm = OpenQuery({QStringLiteral("SELECT Name, Okpo FROM Firm WHERE Code = ") + QString::number(CurrentFirmCode())});
+  TAmbQuery* firm = OpenQuery({QStringLiteral("SELECT Name, Okpo FROM Firm WHERE Code = ") + QString::number(OwnFirmCode())});
   AddParam(QStringLiteral("FirmName"), CorrField(firm, QStringLiteral("Name")));
   AddParam(QStringLiteral("OKPO"), CorrField(firm, QStringLiteral("Okpo")));
   TMfNakl_M11RepCfg* cfg = NaklM11Cfg();

@@ -147,7 +147,7 @@ void TMfOS_1::PrepareCommon(bool Group) {
   const QString tab = GetCardsValue(QStringLiteral("TabNum"), QStringLiteral("EmpRef"));
 
   const int dir = Int(FDoc, "FlgDir");
-  const int own = CurrentFirmCode();
+  const int own = OwnFirmCode();
   const QString buh = MfRepCfg()->BuhFIO();
   auto cardSide = [&](const QString& P, bool Filled) {
     AddParam(P + QStringLiteral("Sbd"), Filled ? sbd : QString());

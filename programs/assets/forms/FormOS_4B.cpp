@@ -73,7 +73,7 @@ void TMfOS_4::PrepareCommon(bool WithComm, bool Vehicle) {
        QStringLiteral("WHERE Doc.i_key = ") + Key(DocKey), QStringLiteral("ORDER BY 1, 2, 3")});
   const bool single = head->RecordCount() == 1;
   head->First();
-  TAmbQuery* firm = OpenQuery({QStringLiteral("SELECT Name, Okpo, Inn, KPP, FIO, Post FROM Firm WHERE Code = ") + QString::number(CurrentFirmCode())});
+  TAmbQuery* firm = OpenQuery({QStringLiteral("SELECT Name, Okpo, Inn, KPP, FIO, Post FROM Firm WHERE Code = ") + QString::number(OwnFirmCode())});
   AddParam(QStringLiteral("FirmName"), CorrField(firm, QStringLiteral("Name")));
   if (Vehicle) {
     AddParam(QStringLiteral("Okpo"), CorrField(firm, QStringLiteral("Okpo")));

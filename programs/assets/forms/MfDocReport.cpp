@@ -4,6 +4,7 @@
 #include "AmbDateTime.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "Firm.h"
 #include "MfRepCfg.h"
 #include "Prompter.h"
 #include "XLReport.h"
@@ -198,4 +199,9 @@ int RowInt(TDataSet* D, const QString& Field) {
 TDateTime RowDate(TDataSet* D, const QString& Field) {
   const Variant v = RowValue(D, Field);
   return v.IsEmptyOrNull() ? TDateTime() : v.ToDateTime();
+}
+
+int OwnFirmCode() {
+  if (CurrentFirmCode() == 0) LoadCurrentFirmCode();
+  return CurrentFirmCode();
 }

@@ -93,3 +93,6 @@ QString SubdivisionNameOf(const QString& KeyExpr);
 Variant RowValue(TDataSet* D, const QString& Field);
 int RowInt(TDataSet* D, const QString& Field);
 TDateTime RowDate(TDataSet* D, const QString& Field);
+
+// The own legal entity: the current one, read from the settings when none is chosen yet.
+int OwnFirmCode();
