@@ -42,10 +42,8 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   amb::pg::PgConnection admin(walk.ConnInfo());
   const int key = admin.Scalar(U("SELECT i_key FROM MfMoveDoc WHERE DocNum = 'С-1' AND FlgDir = 3")).toInt();
   ASSERT_GT(key, 0);
-  // The clerk works for the legal entity of the document's centre.
-  SetCurrentFirmCode(admin.Scalar(U("SELECT r.FirmCode FROM AmbReg r JOIN MfMoveDoc d ON d.Reg = r.Id WHERE d.i_key = ") +
-                                  QString::number(key)).toInt());
-
+  // The clerk has chosen the demo's own legal entity, the education department.
+  SetCurrentFirmCode(1);
   QTemporaryDir dir;
   const QString xlsx = dir.filePath(QStringLiteral("os4.xlsx"));
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) { return QFile::copy(File, xlsx); };
@@ -76,7 +74,7 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(text.waitForFinished(60000));
   const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-  for (const char* s : {"АКТ о списании объекта основных средств", "С-1", "Монитор", "Волков В.В.", "Утилизирован"})
+  for (const char* s : {"АКТ о списании объекта основных средств", "Управление образования", "С-1", "Монитор", "Волков В.В.", "Утилизирован"})
     EXPECT_TRUE(words.contains(U(s))) << s << "\n" << words.toStdString();
   EXPECT_FALSE(words.contains(QLatin1Char('{'))) << words.toStdString();
   QProcess png;
