@@ -81,7 +81,11 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"), pdf,
                                          amb::test::screensFolder() + QStringLiteral("/assets_act_os4")});
   ASSERT_TRUE(png.waitForFinished(60000));
-  if (qEnvironmentVariableIsSet("AMB_WRITE_SCREENS")) QFile::copy(pdf, amb::test::screensFolder() + QStringLiteral("/assets_act_os4.pdf"));
+  if (qEnvironmentVariableIsSet("AMB_WRITE_SCREENS")) {
+    const QString kept = amb::test::screensFolder() + QStringLiteral("/assets_act_os4.pdf");
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
+  }
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;
 }
