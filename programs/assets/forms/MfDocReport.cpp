@@ -105,6 +105,25 @@ QFrame* TFormMfAct::AddPanel(const QString& ObjectName, const QString& Caption, 
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 2, 0, 2);
   int row = 0;
+  bool unlabelled = !Caption.isEmpty();
+  for (const auto& e : Edits) unlabelled = unlabelled && e.second.isEmpty();
+  // A signatory's position and name stand on one line after the caption.
+  if (unlabelled) {
+    auto* l = new QLabel(Caption, panel);
+    l->setMinimumWidth(170);
+    grid->addWidget(l, 0, 0);
+    int c = 1;
+    for (const auto& e : Edits) {
+      auto* ed = new QLineEdit(panel);
+      ed->setObjectName(e.first);
+      ed->setMinimumWidth(Edits.size() > 1 ? 210 : 425);
+      grid->addWidget(ed, 0, c, 1, Edits.size() > 1 ? 1 : 2);
+      c += Edits.size() > 1 ? 1 : 2;
+      Made << ed;
+    }
+    FPanels->addWidget(panel);
+    return panel;
+  }
   if (!Caption.isEmpty()) grid->addWidget(new QLabel(Caption, panel), row++, 0, 1, 2);
   for (const auto& [name, label] : Edits) {
     auto* e = new QLineEdit(panel);

@@ -113,7 +113,7 @@ protected:
         " DbInvNum, DbAccount, KrAccount, KrAnlCode, DbAnlCode, DocComm, ActMY, LastMY, OfType) VALUES"
         " (9001, 801, 3, 701, 1, 'Компьютер HP', 1000.5, 200, 0, 0, 41, 31, 'И-1', '101.34.1', '401.10.1', 0, 5, 'Износ', '2019-03-01', '2023-12-01', 1),"
         " (9002, 801, 3, 702, 2, 'Принтер Dell', 500, 100, 0, 0, 42, 32, 'И-2', '101.34.2', '401.10.1', 0, 6, 'Износ', '2020-01-01', '2024-01-01', 2),"
-        " (9003, 802, 1, 702, 2, 'Принтер Dell', 0, 0, 700, 0, 0, 0, 'И-2', '101.34.9', '101.34.2', 7, 0, 'Покупка', '2020-01-01', NULL, 1);"
+        " (9003, 802, 1, 702, 2, 'Принтер Dell', 0, 0, 700, 0, 0, 0, 'И-2', '101.34.9', '101.34.2', 7, 0, 'Покупка', '2020-01-01', '2026-01-01', 1);"
         "INSERT INTO BUHPROV (Deb, Cre, DebCBC, SumPrv, ZhoCode, Table_Id, Doc_Id, HTable_Id, HDoc_Id) VALUES"
         " ('401.10.172', '101.34.1', '07520000000000000244', 800.5, 61, 'MfMove', 9001, 'MfMove', 9001),"
         " ('401.10.172', '101.34.2', '', 400, 99, 'mfmove', 9002, 'mfmove', 9002),"
@@ -204,11 +204,11 @@ TEST_F(AssetsFormsTest, OS1TakesTheFirstCardAndOS1bJoinsAllOfAWriteOff) {
 
 TEST_F(AssetsFormsTest, OS1OfAReceiptNamesTheSupplierAsSenderAndAnEmployeeSideIsEmpty) {
   StoreTemplate("OS_1", Template({"{@FirmOutName}", "{@OutPost}", "{@OutFIO}", "{@OutBank}", "{@FirmInName}", "{@InSbd}", "{@InBuhFIO}",
-                                  "{@OutBuhFIO}", "{q1.Cost}"}));
+                                  "{@OutBuhFIO}", "{q1.Cost}", "{@exp}", "{@srok}"}));
   TMfOS_1 one;
   const QStringList r = Fill(one, 802);
   ASSERT_FALSE(r.isEmpty());
-  EXPECT_EQ(r[0], U("ООО Поставщик|Генеральный директор|Смирнов С. С.|ИНН/КПП 7702000002|ГБУ Школа|Склад|/ Орлова О.О. /||700")) << r[0].toStdString();
+  EXPECT_EQ(r[0], U("ООО Поставщик|Генеральный директор|Смирнов С. С.|ИНН/КПП 7702000002|ГБУ Школа|Склад|/ Орлова О.О. /||700||6 лет")) << r[0].toStdString();
   // The write-off's receiver is an employee: no post, head or OKPO.
   StoreTemplate("OS_1", Template({"{@FirmInName}", "{@InPost}", "{@InFIO}", "{@InOKPO}", "{@InAdr}"}));
   TMfOS_1 again;
@@ -317,6 +317,7 @@ TEST_F(AssetsFormsTest, TheListPrintsAnActThroughItsWindowAndSavesOnlyRealChange
     EXPECT_EQ(f.BtnOk->text(), U("Печать"));
     EXPECT_TRUE(f.POsnovanie->isVisibleTo(&f));
     EXPECT_EQ(f.EResOsm->text(), U("Исправен"));
+    EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/assets_form_os4.png")));
     f.EResOsm->setText(U("  ИСПРАВЕН "));
     f.EFirstFIO->setText(QString());
     f.BtnOk->click();
