@@ -240,6 +240,8 @@ TEST_F(AssetsFormsTest, OS4WithTwoPersonsAndTheNumberedLinesOfOS4b) {
 }
 
 TEST_F(AssetsFormsTest, OS4aTakesTheFirstLineAndTwoEntryGroupsInAccountOrder) {
+  // A line without entries makes no empty group in front of the real ones.
+  Admin->Exec(U("INSERT INTO MFMove (i_key, DocCode, FlgDir, OfcCode, OfcNum, Name) VALUES (9004, 801, 3, 703, 3, 'Стул')"));
   StoreTemplate("OS_4A", Template({"{@Okpo}", "{@INN}", "{@Period}", "{@deb1}", "{@Cre1}", "{@Sum1}", "{@deb2}", "{@Cre2}", "{@Sum2}",
                                    "{q.NN}", "{q.Name}", "{q.OfType}", "{q.Texpasp}"}));
   TMfOS_4A os4a;
