@@ -99,7 +99,7 @@ protected:
         "INSERT INTO subdivision (keysbd, shifr, name) VALUES (41, '41', 'Бухгалтерия'), (42, '42', 'Склад') ON CONFLICT (keysbd) DO NOTHING;"
         "INSERT INTO reference (code, type, shifr, name) VALUES (901, 'DRAGMET', 'AU', 'Золото') ON CONFLICT (code) DO NOTHING;"
         "DELETE FROM BUHZHO WHERE Id = 61; INSERT INTO BUHZHO (Id, Shifr, Name) VALUES (61, '7', 'Журнал по прочим операциям');"
-        // Card 702 comes second in the document's numbering although its key is lower.
+        // In card-number order the first card's values (HP, 101.34.1) come before those a sort would put first.
         "INSERT INTO MFCard (OfcKey, OfcNum, Name, Maker, Account, SbdCode, EmpCode, FlgExit, ActMY, ExitMY, LastMY, InvNum, Cost, Loss) VALUES"
         " (701, 1, 'Компьютер', 'HP', '101.34.1', 41, 31, 1, '2019-03-01', '2024-01-01', '2023-12-01', 'И-1', 1000.5, 200),"
         " (702, 2, 'Принтер', 'Dell', '101.34.2', 42, 32, 0, '2020-01-01', NULL, '2026-01-01', 'И-2', 500, 100);"
