@@ -5,7 +5,9 @@
 #include "AssetsProgram.h"
 #include "AssetsSettings.h"
 #include "Firm.h"
+#include "Budget.h"
 #include "FormMain.h"
+#include "GridMoveDoc.h"
 #include "FormOS_4B.h"
 #include "GridHboShpz.h"
 #include "GuiTest.h"
@@ -17,7 +19,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
@@ -63,7 +68,30 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
     f.BtnOk->click();
     return f.result();
   };
-  PrintActOS4(false, false, key, 1);
+  // The clerk opens the documents, stands on the write-off and picks the act's "Печать".
+  SetCurrentBudCode(1);
+  AssetsMainHooks::OpenMoveDoc(&main);
+  QApplication::processEvents();
+  auto* list = main.findChild<TGridMoveDoc*>();
+  ASSERT_NE(list, nullptr);
+  QAction* item = nullptr;
+  for (QAction* a : list->nPrints->actions())
+    if (a->objectName() == QLatin1String("nOS4")) item = a;
+  ASSERT_TRUE(item && item->menu());
+  // On the receipt the write-off acts are not offered.
+  const int receipt = admin.Scalar(U("SELECT i_key FROM MfMoveDoc WHERE DocNum = 'П-1' AND FlgDir = 1")).toInt();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("i_key"), Variant(receipt), {}));
+  emit list->nPrints->aboutToShow();
+  EXPECT_FALSE(item->isEnabled());
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("i_key"), Variant(key), {}));
+  ASSERT_EQ(list->RowInt("i_key"), key);
+  emit list->nPrints->aboutToShow();
+  EXPECT_TRUE(item->isEnabled());
+  QAction* print = nullptr;
+  for (QAction* a : item->menu()->actions())
+    if (a->text() == U("Печать")) print = a;
+  ASSERT_NE(print, nullptr);
+  print->trigger();
   XLPrintWorkbookHook = nullptr;
   MfActExecHook = nullptr;
   ASSERT_TRUE(QFile::exists(xlsx));
