@@ -346,3 +346,51 @@ TEST_F(AssetsFormsTest, TheListPrintsAnActThroughItsWindowAndSavesOnlyRealChange
 }
 
 }  // namespace
+
+namespace {
+
+// The group act's window: no basis panel, members 3 and 4 out of sight yet filled and saved;
+// the building act prints from its own template under its own title.
+TEST_F(AssetsFormsTest, TheActWindowsKeepHiddenMembersAndTheBuildingActItsTemplate) {
+  MfRepCfg()->SetMemberDol(3, U("Техник"));
+  StoreTemplate("OS_1b", Template({"{@DocNum}"}));
+  StoreTemplate("OS_1a", Template({"{@FirmInName}"}));
+  StoreTemplate("OS_1", Template({"{@DocNum}"}));
+  QStringList printed;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    printed = Rows(File);
+    return true;
+  };
+  QString title;
+  MfActExecHook = [&](TFormMfAct& Form) {
+    auto& f = static_cast<TFormOS_1&>(Form);
+    title = f.LRecordTitle->text();
+    EXPECT_FALSE(f.POsnovanie->isVisibleTo(&f));
+    EXPECT_FALSE(f.EDol3->isVisibleTo(&f));
+    EXPECT_EQ(f.EDol3->text(), U("Техник"));
+    f.EFIO4->setText(U(" Гусев Г.Г. "));
+    f.BtnOk->click();
+    return f.result();
+  };
+  PrintActOS1(true, 1, QString(), QString(), 801);
+  EXPECT_EQ(printed.value(0), U("12"));
+  EXPECT_EQ(title, U("Акт о приеме-передаче групп объектов ОС (кроме зданий, сооружений) (ОС-1b)"));
+  EXPECT_EQ(MfRepCfg()->MemberFIO(4), U("Гусев Г.Г."));
+
+  MfActExecHook = [&](TFormMfAct& Form) {
+    title = Form.LRecordTitle->text();
+    EXPECT_TRUE(static_cast<TFormOS_1&>(Form).POsnovanie->isVisibleTo(&Form));
+    return int(QDialog::Accepted);
+  };
+  PrintActOS1(false, 1, U("Акт о приеме-передаче здания (сооружения)"), QStringLiteral("OS_1a"), 802);
+  EXPECT_EQ(printed.value(0), U("ГБУ Школа"));
+  EXPECT_EQ(title, U("Акт о приеме-передаче здания (сооружения)"));
+  // Cancel prints nothing; a kind the forms do not know does nothing.
+  printed.clear();
+  MfActExecHook = [](TFormMfAct&) { return int(QDialog::Rejected); };
+  PrintActOS1(false, 1, QString(), QString(), 802);
+  PrintNaklM11(3, 802);
+  EXPECT_TRUE(printed.isEmpty());
+}
+
+}  // namespace
