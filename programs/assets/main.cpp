@@ -1,6 +1,7 @@
 // assets: the fixed-asset workstation.
 #include "AmbApplication.h"
 #include "AssetsArm.h"
+#include "AssetsForms.h"
 #include "AssetsProgram.h"
 #include "AssetsStatements.h"
 #include "FormMain.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   InstallAssetsProgram();
   InstallAssetsMovements();
   InstallAssetsStatements();
+  InstallAssetsForms();
   TFormMain main;
   main.show();
   return app.exec();

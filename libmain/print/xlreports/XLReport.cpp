@@ -16,6 +16,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -26,13 +27,44 @@ std::map<QString, TXLMacro>& Macros() {
   return m;
 }
 
+struct TFunctionEntry {
+  TXLFunctionInfo Info;
+  TXLFunction Function;
+};
+
+std::vector<TFunctionEntry>& Functions() {
+  static std::vector<TFunctionEntry> f;
+  return f;
+}
+
+// A function call comes first, so that "{F(q.X)}" is not read as a field of a source "F(q".
 const QRegularExpression& MarkRe() {
-  static const QRegularExpression re(QStringLiteral(R"(\{(@[^{}]+|[^{}.@]+\.[^{}]+)\})"));
+  static const QRegularExpression re(QStringLiteral(R"(\{([A-Za-z_][A-Za-z0-9_]*\([^{}()]*\)|@[^{}]+|[^{}.@]+\.[^{}]+)\})"));
+  return re;
+}
+
+const QRegularExpression& CallRe() {
+  static const QRegularExpression re(QStringLiteral(R"(^([A-Za-z_][A-Za-z0-9_]*)\(([^{}()]*)\)$)"));
   return re;
 }
 
 // What a mark stands for: a typed value, or nothing known (the mark stays as it is).
 using TResolve = std::function<bool(const QString& Mark, Variant& Value)>;
+
+// A function mark is known once its function is registered and its argument is known; the
+// parameters' pass thus leaves a call on a field to the pass of its range.
+bool ResolveMark(const QString& Mark, const TResolve& Resolve, Variant& V) {
+  const QRegularExpressionMatch call = CallRe().match(Mark);
+  if (!call.hasMatch()) return Resolve(Mark, V);
+  const QString arg = call.captured(2).trimmed();
+  Variant a;
+  if (arg.startsWith(QLatin1Char('@')) || (arg.contains(QLatin1Char('.')) && !arg.front().isDigit() && arg.front() != QLatin1Char('-'))) {
+    if (!Resolve(arg, a)) return false;
+  } else {
+    a = arg.isEmpty() ? Variant::Null() : Variant(arg);
+  }
+  return CallXLFunction(call.captured(1), a, V);
+}
 
 QString NumberText(double V) { return QString::number(V, 'g', 15); }
 
@@ -65,7 +97,7 @@ bool FillCell(TXLWorkbook& Book, pugi::xml_node Cell, const TResolve& Resolve) {
   const QRegularExpressionMatch whole = MarkRe().match(text);
   if (whole.hasMatch() && whole.capturedStart() == 0 && whole.capturedLength() == text.size()) {
     Variant v;
-    if (!Resolve(whole.captured(1), v)) return false;
+    if (!ResolveMark(whole.captured(1), Resolve, v)) return false;
     SetCellValue(Cell, v);
     return true;
   }
@@ -77,7 +109,7 @@ bool FillCell(TXLWorkbook& Book, pugi::xml_node Cell, const TResolve& Resolve) {
     const QRegularExpressionMatch m = it.next();
     Variant v;
     out += text.mid(last, m.capturedStart() - last);
-    if (Resolve(m.captured(1), v)) {
+    if (ResolveMark(m.captured(1), Resolve, v)) {
       any = true;
       out += v.IsEmptyOrNull() ? QString() : v.ToString();
     } else {
@@ -91,15 +123,17 @@ bool FillCell(TXLWorkbook& Book, pugi::xml_node Cell, const TResolve& Resolve) {
   return true;
 }
 
-Variant FieldValue(const TField* F) {
+Variant FieldValue(const TField* F, bool DisplayTexts) {
+  if (F && DisplayTexts && F->OnGetText) {
+    const QString text = F->DisplayText();
+    return text.isEmpty() ? Variant::Null() : Variant(text);
+  }
   if (!F || F->IsNull()) return Variant::Null();
   const TFieldType t = F->DataType();
   if (IsDateFieldType(t)) return Variant(F->AsDateTime());
   if (IsIntegerFieldType(t)) return Variant(std::int64_t(F->AsFloat()));
   if (IsFloatFieldType(t)) return Variant(F->AsFloat());
   if (t == ftBoolean) return Variant(F->AsBoolean());
-  // A text field given a display text shows it.
-  if (F->OnGetText) return Variant(F->DisplayText());
   return Variant(F->AsString());
 }
 
@@ -212,10 +246,12 @@ public:
     }
     for (TXLDataSource* s : top) {
       if (!s->MacroBefore.isEmpty()) FRunMacro(FBook, s->MacroBefore);
-      if (!s->RangeName.trimmed().isEmpty()) FillTop(*s);
+      if (s->RangeName.trimmed().isEmpty())
+        FillSingle(*s);
+      else
+        FillTop(*s);
       if (!s->MacroAfter.isEmpty()) FRunMacro(FBook, s->MacroAfter);
     }
-    for (int i = 0; i < sheets; ++i) FillUnranged(i);
     FinishCalc();
   }
 
@@ -242,24 +278,21 @@ private:
       for (pugi::xml_node c : row.children("c")) FillCell(FBook, c, resolve);
   }
 
-  // A source without a range is one row: its marks take its first row wherever they stand.
-  void FillUnranged(int Sheet) {
-    pugi::xml_node data = FBook.SheetXml(Sheet).child("worksheet").child("sheetData");
-    const TResolve resolve = [this](const QString& Mark, Variant& V) {
-      if (Mark.startsWith(QLatin1Char('@')) || !Mark.contains(QLatin1Char('.'))) return false;
-      TXLDataSource* src = SourceByAlias(Mark.section(QLatin1Char('.'), 0, 0).trimmed());
-      if (!src || !src->Enabled || !src->MasterSourceAlias.trimmed().isEmpty() || !src->RangeName.trimmed().isEmpty()) return false;
-      TDataSet* d = src->DataSet;
-      if (!d || !d->Active()) {
-        V = Variant::Null();
-        return true;
-      }
-      d->First();
-      V = d->Eof() ? Variant::Null() : FieldValue(d->FindField(Mark.section(QLatin1Char('.'), 1).trimmed()));
+  // A source without a range gives the values of its first row to its marks on every sheet.
+  void FillSingle(TXLDataSource& S) {
+    TDataSet* ds = S.DataSet;
+    if (ds) ds->First();
+    const TResolve resolve = [&](const QString& Mark, Variant& V) {
+      if (Mark.startsWith(QLatin1Char('@'))) return false;
+      if (Mark.section(QLatin1Char('.'), 0, 0).trimmed().compare(S.Alias, Qt::CaseInsensitive) != 0) return false;
+      V = ds && ds->Active() && !ds->Eof() ? FieldValue(ds->FindField(Mark.section(QLatin1Char('.'), 1).trimmed()), S.DisplayTexts)
+                                           : Variant::Null();
       return true;
     };
-    for (pugi::xml_node row : data.children("row"))
-      for (pugi::xml_node c : row.children("c")) FillCell(FBook, c, resolve);
+    const int sheets = FBook.SheetCount();
+    for (int i = 0; i < sheets; ++i)
+      for (pugi::xml_node row : FBook.SheetXml(i).child("worksheet").child("sheetData").children("row"))
+        for (pugi::xml_node c : row.children("c")) FillCell(FBook, c, resolve);
   }
 
   // Shared formulas become plain ones, so that rows can be copied and moved one by one.
@@ -473,7 +506,7 @@ private:
         V = Variant::Null();
         return true;
       }
-      V = FieldValue(src->DataSet->FindField(field));
+      V = FieldValue(src->DataSet->FindField(field), src->DisplayTexts);
       return true;
     };
     while (true) {
@@ -584,6 +617,36 @@ private:
 
 void RegisterXLMacro(const QString& Name, TXLMacro Action) { Macros()[Name.toLower()] = std::move(Action); }
 void UnregisterXLMacro(const QString& Name) { Macros().erase(Name.toLower()); }
+
+void RegisterXLFunction(const QString& Name, const QString& Category, const QString& Description, TXLFunction Function) {
+  for (TFunctionEntry& e : Functions())
+    if (e.Info.Name.compare(Name, Qt::CaseInsensitive) == 0) {
+      e = {{Name, Category, Description}, std::move(Function)};
+      return;
+    }
+  Functions().push_back({{Name, Category, Description}, std::move(Function)});
+}
+
+void UnregisterXLFunction(const QString& Name) {
+  auto& f = Functions();
+  f.erase(std::remove_if(f.begin(), f.end(), [&](const TFunctionEntry& e) { return e.Info.Name.compare(Name, Qt::CaseInsensitive) == 0; }),
+          f.end());
+}
+
+std::vector<TXLFunctionInfo> XLFunctions() {
+  std::vector<TXLFunctionInfo> r;
+  for (const TFunctionEntry& e : Functions()) r.push_back(e.Info);
+  return r;
+}
+
+bool CallXLFunction(const QString& Name, const Variant& Argument, Variant& Result) {
+  for (const TFunctionEntry& e : Functions())
+    if (e.Info.Name.compare(Name, Qt::CaseInsensitive) == 0) {
+      Result = e.Function(Argument);
+      return true;
+    }
+  return false;
+}
 
 TXLReport::TXLReport(QObject* Owner) : QObject(Owner) {}
 TXLReport::~TXLReport() = default;

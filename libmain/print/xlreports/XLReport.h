@@ -21,6 +21,9 @@ struct TXLDataSource {
   QString MacroBefore;  // post-fill actions run around this source
   QString MacroAfter;
   bool Enabled = true;
+  // The fields that have a display-text handler fill their text (an empty text leaves the cell
+  // empty) instead of their value.
+  bool DisplayTexts = false;
   // Positions a detail's data set on the master's current row. When not set and the data set
   // is a query, its parameters take the master's fields of the same names (NULL when the
   // master has none) and it is opened again.
@@ -31,6 +34,22 @@ struct TXLDataSource {
 using TXLMacro = std::function<void(TXLWorkbook& Book)>;
 void RegisterXLMacro(const QString& Name, TXLMacro Action);
 void UnregisterXLMacro(const QString& Name);
+
+// A cell function: "{Name(Argument)}" in a cell stands for its result. The argument is a
+// parameter ("@Name"), a field of a source ("Alias.Field") or a literal text; a program
+// registers its functions at start, each with a category and a description for the editors.
+using TXLFunction = std::function<Variant(const Variant& Argument)>;
+struct TXLFunctionInfo {
+  QString Name;
+  QString Category;
+  QString Description;
+};
+void RegisterXLFunction(const QString& Name, const QString& Category, const QString& Description, TXLFunction Function);
+void UnregisterXLFunction(const QString& Name);
+// The registered functions in the order of their registration.
+std::vector<TXLFunctionInfo> XLFunctions();
+// The result of a registered function (names compared ignoring case); false when none is.
+bool CallXLFunction(const QString& Name, const Variant& Argument, Variant& Result);
 
 // Fills an .xlsx template in place. Cell markup (docs/xlreport-templates.md): inside a source's
 // range "{Alias.Field}" stands for a field of the source's current row (or of one of its

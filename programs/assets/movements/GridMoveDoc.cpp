@@ -293,6 +293,7 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
     if (QByteArray(name) == "nPrintBill") nPrintBill = a;
   }
   nPrintBill->setVisible(true);
+  if (MoveDocPrintHooks::AddItems) MoveDocPrintHooks::AddItems(this);
   connect(nPrintBill, &QAction::triggered, this, [this] { RunCommand([this] { PrintDocInvoice(RowInt("i_key"), false, true); }); });
 
   TActionSet actions = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort, actMoveIn, actMoveOut});
@@ -331,6 +332,8 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(ListCaption());
   resize(1000, 480);
 }
+
+std::function<void(TGridMoveDoc* List)> MoveDocPrintHooks::AddItems;
 
 TGridMoveDoc::~TGridMoveDoc() { SetRecord(nullptr); }
 

@@ -3,6 +3,7 @@
 #include "GridMove.h"
 #include "GridTools.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -81,11 +82,17 @@ public:
   void nChgSelClick();
   // "Сч.Ф.": the invoices of the current document.
   void BtnLstBillClick();
+  // A column of the current document; 0 without one.
+  int RowInt(const char* Field) const;
 
 private:
-  int RowInt(const char* Field) const;
   std::unique_ptr<TMFMoveDocRec> FRec;
 };
+
+// The printed forms of a later layer put their items into each new list's print menu.
+namespace MoveDocPrintHooks {
+extern std::function<void(TGridMoveDoc* List)> AddItems;
+}
 
 // The window of one movement document: its header above, its lines below. A new document is
 // stored before its first line; the exit month of a write-off is written to the document and

@@ -258,7 +258,9 @@ void TRepSpravHead::Prepare() {
       };
     }
   r->DataSources.push_back(Source(FHdr.get(), "Hdr", ""));
-  r->DataSources.push_back(Source(FLst.get(), "Lst", "Lst_Range"));
+  TXLDataSource lines = Source(FLst.get(), "Lst", "Lst_Range");
+  lines.DisplayTexts = true;
+  r->DataSources.push_back(lines);
 }
 
 void TRepSpravHead::Execute(bool Print, bool Dialog) {

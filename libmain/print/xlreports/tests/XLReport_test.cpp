@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <map>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -342,6 +343,54 @@ TEST_F(XLReportTest, FilledWorkbookAsPdfAndPicture) {
                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, base});
   ASSERT_TRUE(png.waitForFinished(30000));
   EXPECT_TRUE(QFile::exists(base + QStringLiteral(".png")));
+}
+
+}  // namespace
+
+namespace {
+
+// A template with function marks: alone in a cell, inside a text, on a field of a range, on a
+// literal, and one whose function nobody registered.
+QString FunctionTemplate(const QString& Dir) {
+  const QByteArray file = QDir(Dir).filePath(QStringLiteral("fn.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  worksheet_write_string(ws, 0, 0, "{Twice(@N)}", nullptr);
+  worksheet_write_string(ws, 0, 1, "x {twice(@N)} y {@N}", nullptr);
+  worksheet_write_string(ws, 0, 2, "{Nobody(@N)}", nullptr);
+  worksheet_write_string(ws, 0, 3, "{Twice(2.5)}", nullptr);
+  worksheet_write_string(ws, 0, 4, "{Twice(@Missing)}", nullptr);
+  worksheet_write_string(ws, 1, 0, "{Twice(Lst.V)}", nullptr);
+  workbook_define_name(wb, "Lst_range", "=Sheet1!$A$2:$A$2");
+  workbook_close(wb);
+  return QString::fromLocal8Bit(file);
+}
+
+TEST_F(XLReportTest, CellFunctionsTakeAParameterAFieldOrALiteral) {
+  RegisterXLFunction(QStringLiteral("Twice"), QStringLiteral("Test"), QStringLiteral("Twice(<x>)"),
+                     [](const Variant& A) { return Variant(QStringLiteral("<%1>").arg(A.ToDouble() * 2)); });
+  TXLReport report;
+  report.XLSTemplate = FunctionTemplate(Dir.path());
+  report.SetParam(QStringLiteral("N"), Variant(21));
+  TAmbQuery q;
+  q.SQL().Assign({QStringLiteral("SELECT v FROM (VALUES (1), (5)) t(v) ORDER BY v")});
+  TXLDataSource s;
+  s.DataSet = &q;
+  s.Alias = QStringLiteral("Lst");
+  s.RangeName = QStringLiteral("Lst_range");
+  report.DataSources.push_back(s);
+  const QString out = Dir.filePath(QStringLiteral("fn_out.xlsx"));
+  report.BuildToFile(out);
+  UnregisterXLFunction(QStringLiteral("Twice"));
+  const TSheet sh = ReadSheet(out);
+  EXPECT_EQ(sh.Cell(QStringLiteral("A1")), QStringLiteral("<42>"));
+  EXPECT_EQ(sh.Cell(QStringLiteral("B1")), QStringLiteral("x <42> y 21"));
+  EXPECT_EQ(sh.Cell(QStringLiteral("C1")), QStringLiteral("{Nobody(@N)}"));
+  EXPECT_EQ(sh.Cell(QStringLiteral("D1")), QStringLiteral("<5>"));
+  EXPECT_EQ(sh.Cell(QStringLiteral("E1")), QStringLiteral("{Twice(@Missing)}"));
+  EXPECT_EQ(sh.Cell(QStringLiteral("A2")), QStringLiteral("<2>"));
+  EXPECT_EQ(sh.Cell(QStringLiteral("A3")), QStringLiteral("<10>"));
+  EXPECT_TRUE(XLFunctions().empty() || XLFunctions().back().Name != QStringLiteral("Twice"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // assets walked through its menus and windows on the demo rows, as a clerk would.
 #include "AssetsArm.h"
+#include "AssetsForms.h"
 #include "AssetsProgram.h"
 #include "AssetsSettings.h"
 #include "AssetsStatements.h"
@@ -24,6 +25,7 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   InstallAssetsProgram();
   InstallAssetsMovements();
   InstallAssetsStatements();
+  InstallAssetsForms();
   // The first start asks for the workplace: the demo one of the asset register.
   ChooseWorkplaceHook = [](QString& Place) {
     Place = QStringLiteral("04");

@@ -1,0 +1,121 @@
+// The write-off act OS-4 of the demo write-off, printed as a clerk prints it from the demo
+// database's own template, turned into PDF and a picture for docs/screens.
+#include "AssetsArm.h"
+#include "AssetsForms.h"
+#include "AssetsProgram.h"
+#include "AssetsSettings.h"
+#include "Firm.h"
+#include "Budget.h"
+#include "FormMain.h"
+#include "GridMoveDoc.h"
+#include "FormOS_4B.h"
+#include "GridHboShpz.h"
+#include "GuiTest.h"
+#include "MenuWalk.h"
+#include "PgConnection.h"
+#include "XLObjectSimple.h"
+#include "XLReport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
+  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
+  ASSERT_TRUE(walk.Ready());
+  SetAssetsOptions();
+  InstallAssetsProgram();
+  InstallAssetsMovements();
+  InstallAssetsForms();
+  ChooseWorkplaceHook = [](QString& Place) {
+    Place = QStringLiteral("04");
+    return true;
+  };
+  TFormMain main;
+  walk.Start(&main);
+  ASSERT_TRUE(main.Arm->Started);
+  amb::pg::PgConnection admin(walk.ConnInfo());
+  const int key = admin.Scalar(U("SELECT i_key FROM MfMoveDoc WHERE DocNum = 'С-1' AND FlgDir = 3")).toInt();
+  ASSERT_GT(key, 0);
+  // The clerk has chosen the demo's own legal entity, the education department.
+  SetCurrentFirmCode(1);
+  QTemporaryDir dir;
+  const QString xlsx = dir.filePath(QStringLiteral("os4.xlsx"));
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) { return QFile::copy(File, xlsx); };
+  MfActExecHook = [](TFormMfAct& Form) {
+    auto& f = static_cast<TFormOS_4B&>(Form);
+    f.EOsnovanie->setText(U("Приказ № 45 от 10.09.2019"));
+    f.EResOsm->setText(U("Не подлежит восстановлению"));
+    f.EPerPrilDoc->setText(U("Заключение о техническом состоянии"));
+    f.EResSpis->setText(U("Утилизирован"));
+    f.EBossDol->setText(U("Заместитель директора"));
+    f.EBossFIO->setText(U("Волков В.В."));
+    f.EFirstDol->setText(U("Бухгалтер"));
+    f.EFirstFIO->setText(U("Зайцева З.З."));
+    f.ESecondDol->setText(U("Инженер"));
+    f.ESecondFIO->setText(U("Лисицын Л.Л."));
+    f.EBuhFIO->setText(U("Орлова О.О."));
+    f.BtnOk->click();
+    return f.result();
+  };
+  // The clerk opens the documents, stands on the write-off and picks the act's "Печать".
+  SetCurrentBudCode(1);
+  AssetsMainHooks::OpenMoveDoc(&main);
+  QApplication::processEvents();
+  auto* list = main.findChild<TGridMoveDoc*>();
+  ASSERT_NE(list, nullptr);
+  QAction* item = nullptr;
+  for (QAction* a : list->nPrints->actions())
+    if (a->objectName() == QLatin1String("nOS4")) item = a;
+  ASSERT_TRUE(item && item->menu());
+  // On the receipt the write-off acts are not offered.
+  const int receipt = admin.Scalar(U("SELECT i_key FROM MfMoveDoc WHERE DocNum = 'П-1' AND FlgDir = 1")).toInt();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("i_key"), Variant(receipt), {}));
+  emit list->nPrints->aboutToShow();
+  EXPECT_FALSE(item->isEnabled());
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("i_key"), Variant(key), {}));
+  ASSERT_EQ(list->RowInt("i_key"), key);
+  emit list->nPrints->aboutToShow();
+  EXPECT_TRUE(item->isEnabled());
+  QAction* print = nullptr;
+  for (QAction* a : item->menu()->actions())
+    if (a->text() == U("Печать")) print = a;
+  ASSERT_NE(print, nullptr);
+  print->trigger();
+  XLPrintWorkbookHook = nullptr;
+  MfActExecHook = nullptr;
+  ASSERT_TRUE(QFile::exists(xlsx));
+
+  const QString pdf = dir.filePath(QStringLiteral("os4.pdf"));
+  XLConvertWorkbook(xlsx, pdf);
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  for (const char* s : {"АКТ о списании объекта основных средств", "Управление образования", "С-1", "Монитор", "Волков В.В.", "Утилизирован"})
+    EXPECT_TRUE(words.contains(U(s))) << s << "\n" << words.toStdString();
+  EXPECT_FALSE(words.contains(QLatin1Char('{'))) << words.toStdString();
+  QProcess png;
+  png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"), pdf,
+                                         amb::test::screensFolder() + QStringLiteral("/assets_act_os4")});
+  ASSERT_TRUE(png.waitForFinished(60000));
+  if (qEnvironmentVariableIsSet("AMB_WRITE_SCREENS")) {
+    const QString kept = amb::test::screensFolder() + QStringLiteral("/assets_act_os4.pdf");
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
+  }
+  walk.Finish(&main);
+  ChooseWorkplaceHook = nullptr;
+}
+
+}  // namespace
