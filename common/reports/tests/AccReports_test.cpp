@@ -632,9 +632,14 @@ TEST_F(AccReportsTest, SummarySheetReportsOfTheRow) {
   }
 }
 
-// A build that fails midway (here a group on a chart without the groups table) raises the
-// query's error and leaves no temporary table behind.
+// A build that fails midway (here a group while the groups table is away) raises the query's
+// error and leaves no temporary table behind.
 TEST_F(AccReportsTest, FailedBuildDropsItsTables) {
+  Admin->Exec(QStringLiteral("ALTER TABLE BuhAccGrp RENAME TO BuhAccGrpAway"));
+  struct TBack {
+    amb::pg::PgConnection* A;
+    ~TBack() { A->Exec(QStringLiteral("ALTER TABLE BuhAccGrpAway RENAME TO BuhAccGrp")); }
+  } back{Admin.get()};
   const auto failing = [](TFormDataSet& W) {
     EXPECT_ANY_THROW(W.Reopen());
     EXPECT_FALSE(W.IsDataSetActive());
