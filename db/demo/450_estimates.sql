@@ -113,3 +113,16 @@ INSERT INTO SmLsn (HdrCode, IssNum, sPart, NomCode, Cnt, OldCost, Cost, AllSum)
 SELECT 4, 1, 1, 0, 110, 0, 410, 45100 WHERE NOT EXISTS (SELECT 1 FROM SmLsn WHERE HdrCode = 4);
 INSERT INTO SmLst (HdrCode, IssNum, CalcNum, MainCode, MainSpr, Prz, Operation, Argument, Calced, bNum, InSmeta)
 SELECT 4, 0, 1, 3, 6, 0, '%', 20, 0, 0, 'НДС' WHERE NOT EXISTS (SELECT 1 FROM SmLst WHERE HdrCode = 4);
+
+-- The rights group of the estimates module; the administrator keeps templates in full.
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
+  (4500, 'Сметы', '', 0, NULL, NULL, 1),
+  (4501, 'Договора', 'Сметы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать', 'Просмотр', 0),
+  (4502, 'Сметы', 'Сметы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать', 'Просмотр', 0),
+  (4503, 'Акты', 'Сметы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать', 'Просмотр', 0),
+  (4504, 'Типовые сметы', 'Сметы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать', 'Просмотр', 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO UsrRights (usr, defcode, value)
+SELECT 1, v.defcode, 'Просмотр;Добавление;Изменение;Удаление;Печать'
+  FROM (VALUES (4501), (4502), (4503), (4504)) AS v(defcode)
+ WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = 1 AND r.defcode = v.defcode);

@@ -3,6 +3,8 @@
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
+#include "DBFlt.h"
+#include "FltDef.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FormCalc.h"
@@ -11,6 +13,7 @@
 #include "LookupWithName.h"
 #include "Prompter.h"
 #include "SmCopy.h"
+#include "SmFlt.h"
 #include "SmRec.h"
 #include "SmRefs.h"
 #include "SmSection.h"
@@ -36,6 +39,15 @@ TGridTemplHdr::TGridTemplHdr(QWidget* Parent) : TGridToolBar(Parent) {
   LockDocuments = true;
   SetStoreColumns(true);
   SetFormSubType(QStringLiteral("3"));
+  RegisterEstimateFilterDefs();
+  TDBFlt* flt = EnsureDBFlt(this);
+  flt->Title = QStringLiteral("Фильтр Типовых смет");
+  TFltDefList& defs = FltDefList();
+  CreateFltFromDef(defs, flt, FltFieldCount(flt, nullptr), nullptr, QString(), QString(), QStringLiteral("Шифр"), QStringLiteral("Hdr"),
+                   QStringLiteral("RegNum"), kSmFltGroup);
+  CreateFltFromDef(defs, flt, FltFieldCount(flt, nullptr), nullptr, QString(), QString(), QStringLiteral("Наименование"),
+                   QStringLiteral("Hdr"), QStringLiteral("ObjName"), kSmFltGroup);
+  AddCommentFilter(flt, FltFieldCount(flt, nullptr), QStringLiteral("Hdr"));
   TActionSet rights = RecordActionSet();
   if (TSmSection* s = EstimateSection()) rights = s->TmplRights;
   TActionSet set = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort, actPrint});

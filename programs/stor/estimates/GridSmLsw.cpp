@@ -46,9 +46,9 @@ bool IsPlainCft(double Cft) { return Cft == 0 || Cft == 1; }
 }  // namespace
 
 Currency SmTimesCft(Currency Amount, double Cft) {
-  // The coefficient as typed (six places are more than anyone types), then exact.
-  const TFixed<6> c = TFixed<6>::FromDouble(Cft);
-  return ToCents(static_cast<__int128>(Amount.Raw()) * c.Raw(), 100000000);
+  // The coefficient as typed (four places are more than anyone types), then exact.
+  const Currency c = Currency::FromDouble(Cft);
+  return ToCents(static_cast<__int128>(Amount.Raw()) * c.Raw(), 1000000);
 }
 
 TSmLswSums SmLswSums(Quantity Cnt, Currency AllCost, Currency ZpCost, Currency MCost, Currency MZpCost, double Cft) {
