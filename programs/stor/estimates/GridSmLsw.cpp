@@ -74,7 +74,7 @@ bool InsertWorksByCollection(const QString& DatabaseName, int HdrKey, int IssNum
       q.SetParamCheck(true);
       q.SQL().Assign({QStringLiteral("INSERT INTO SmLsw(HdrCode,IssNum,WrkCode,Cnt,AllCost,ZpCost,"),
                       QStringLiteral("MCost,MZpCost,Cft,AllSum,ZpSum,MSum,MZpSum,bNum,pNum,CloseDate,sPart)"),
-                      QStringLiteral("VALUES (:h,:i,:w,:c,:ac,:zc,0,0,:cft,:as,:zs,0,0,:bn,:pn,NULL,:sp)")});
+                      QStringLiteral("VALUES (:h,:i,:w,:c,:ac,:zc,0,0,:cft,:as,:zs,0,0,:bn,left(:pn,20),NULL,:sp)")});
       bool ok = false;
       const int bnum = r.bNum.trimmed().toInt(&ok);
       q.SetParamValue(QStringLiteral("h"), Variant(HdrKey));
@@ -199,7 +199,7 @@ void TGridSmLsw::BtnAddGrpClick() {
   FillSectionChoices(choices);
   if (!choices.isEmpty()) choices.removeFirst();
   grp.SetSections(choices, n);
-  grp.LoadWorks();
+  grp.Reopen();
   if (grp.ShowModal() != mrOk) return;
   bool ok = false;
   const int stage = grp.eSpart->text().trimmed().toInt(&ok);
@@ -308,7 +308,9 @@ void TFormSmLsw::EWrkCodeUpdateRecord() {
   TFldsRec* rec = GetRecord();
   TNomWrkClass* ref = WorksRef();
   if (!rec || !ref) return;
-  if (!ref->ReadByCode(Variant(FieldIntOf(rec, QStringLiteral("WrkCode"))))) return;
+  const Variant key(FieldIntOf(rec, QStringLiteral("WrkCode")));
+  if (!ref->ReadByCode(key)) return;
+  ref->ReadExt(key);
   const TFldsRec* nom = ref->Record();
   const TFldsRec* side = ref->ExtRecord();
   auto take = [rec](const char* To, const TFldsRec* From, const char* Name) {
@@ -385,7 +387,7 @@ TGridLswGrp::TGridLswGrp(QWidget* Parent) : TGridToolBar(Parent), Table(std::mak
   PanelGrid->addToolBar(Qt::BottomToolBarArea, bottom);
   eCft->installEventFilter(this);
   eIssNum->installEventFilter(this);
-  connect(cbWrkType, qOverload<int>(&QComboBox::activated), this, [this] { RunCommand([this] { LoadWorks(); }); });
+  connect(cbWrkType, qOverload<int>(&QComboBox::activated), this, [this] { RunCommand([this] { Reopen(); }); });
 
   TFieldDefs& defs = Table->FieldDefs();
   defs.Add(QStringLiteral("NomCode"), ftInteger);
@@ -404,9 +406,23 @@ TGridLswGrp::TGridLswGrp(QWidget* Parent) : TGridToolBar(Parent), Table(std::mak
   Table->AfterPost = [this](TDataSet&) {
     if (!FLoading) RecalcTotals(false);
   };
+  SetDataSet(Table.get());
+  GridEdit = true;
   SetActions(MakeActionSet({actSelect}));
   CollectActions();
   resize(760, 460);
+}
+
+void TGridLswGrp::SetQueryActive(bool Active) {
+  if (Active) LoadWorks();
+  else Table->Close();
+}
+
+void TGridLswGrp::GetColumns(QStringList& List) {
+  List.clear();
+  List << QStringLiteral("№ Сбор.;bNum;7") << QStringLiteral("Наименование;NomName;40") << QStringLiteral("Ед.изм.;NomEdIzm;8")
+       << QStringLiteral("Цена;AllCost;10") << QStringLiteral("В т.ч.ЗП;ZpCost;10") << QStringLiteral("Кол-во;Cnt;8")
+       << QStringLiteral("Сумма;AllSum;10") << QStringLiteral("Сумма ЗП;ZpSum;10");
 }
 
 TGridLswGrp::~TGridLswGrp() {
@@ -437,9 +453,9 @@ double TGridLswGrp::GetCoefficient() const {
 
 void TGridLswGrp::LoadWorks() {
   FLoading = true;
-  SetDataSet(nullptr);
   Table->Close();
   Table->Open();
+  for (int i = 0; i < Table->FieldCount(); ++i) Table->Fields(i)->SetReadOnly(false);
   QStringList sql{QStringLiteral("SELECT"), QStringLiteral("w.nomcode,n.name NomName,ei.shifr EdIzm,w.bnum,n.classifier,"),
                   QStringLiteral("n.cost AllCost,w.zpcost"), QStringLiteral("FROM Nomenclature n"),
                   QStringLiteral("LEFT OUTER JOIN WrkList w ON n.KeyNom=w.NomCode"), QStringLiteral("LEFT OUTER JOIN Reference ei ON ei.Code=n.CodeIzm"),
@@ -477,8 +493,6 @@ void TGridLswGrp::LoadWorks() {
   }
   Table->FieldByName(QStringLiteral("Cnt"))->SetDisplayFormat(QStringLiteral("###0.###;; "));
   Table->First();
-  SetDataSet(Table.get());
-  GridEdit = true;
   if (IAmbDBGrid* g = GetGridIntf()) g->SetAllowEdit(true);
   eSumAll->setText(QStringLiteral("0"));
   eSumZp->setText(QStringLiteral("0"));
@@ -486,6 +500,12 @@ void TGridLswGrp::LoadWorks() {
 }
 
 void TGridLswGrp::RecalcRow() {
+  // The sums are read-only for the clerk, not for the row's own arithmetic.
+  struct TWritable {
+    TField* F;
+    explicit TWritable(TField* Field) : F(Field) { F->SetReadOnly(false); }
+    ~TWritable() { F->SetReadOnly(true); }
+  } all(Table->FieldByName(QStringLiteral("AllSum"))), zp(Table->FieldByName(QStringLiteral("ZpSum")));
   const double cft = GetCoefficient();
   const Quantity cnt = Quantity::FromDouble(Table->FieldByName(QStringLiteral("Cnt"))->AsFloat());
   const TSmLswSums s = SmLswSums(cnt, Table->FieldByName(QStringLiteral("AllCost"))->AsCurrency(),

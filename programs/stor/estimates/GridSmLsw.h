@@ -114,6 +114,8 @@ public:
   QList<TLswGrpRow> ChosenRows();
   int SelectedSection() const;
   void SetSections(const QStringList& Choices, int Select);
+  void SetQueryActive(bool Active) override;
+  void GetColumns(QStringList& List) override;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
