@@ -9,3 +9,7 @@ CREATE TABLE IF NOT EXISTS WrkList (
 );
 
 GRANT SELECT, INSERT, UPDATE, DELETE ON WrkList TO amb_user;
+
+-- A section's kind of works and work coefficient, proposed from the user's settings for its number.
+ALTER TABLE SmIssues ADD COLUMN IF NOT EXISTS WrkType INTEGER NULL DEFAULT 0;
+ALTER TABLE SmIssues ADD COLUMN IF NOT EXISTS Cft DOUBLE PRECISION NULL DEFAULT 1;

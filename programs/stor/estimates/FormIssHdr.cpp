@@ -69,6 +69,8 @@ QStringList FromCommaText(const QString& Text) {
 TFormIssHdr::TFormIssHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormIssHdr"));
   DesignCaption = QStringLiteral("Раздел");
+  // Written on OK only: a new section is not stored when the window opens, nor locked.
+  NoModeCheck = true;
   auto* panel = new QWidget(this);
   auto* form = new QFormLayout(panel);
   IssNum = new TFldEdit(panel);

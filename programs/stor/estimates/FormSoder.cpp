@@ -89,10 +89,8 @@ TFormSoder::TFormSoder(QWidget* Parent) : TChildFormAvto(Parent), FIssRec(std::m
   resize(760, 420);
 }
 
-TFormSoder::~TFormSoder() = default;
-
-void TFormSoder::FormClose(TCloseAction& Action) {
-  TChildFormAvto::FormClose(Action);
+// A page window closes with its owner, which destroys it without a close of its own.
+TFormSoder::~TFormSoder() {
   if (TAmbIniFile* store = ShellSettingsStore()) store->WriteIntegerUnlessDefault(kWidthSection, kWidthKey, pListIss->width(), kDesignWidth);
 }
 
@@ -259,8 +257,8 @@ void TFormSoder::IssBtnClick(int Action) {
     q.Close();
     FIssRec->FindField(QStringLiteral("IssNum"))->SetAsInteger(n);
     if (TSmSection* s = EstimateSection()) {
-      FIssRec->FindField(QStringLiteral("Cft"))->SetAsFloat(s->GetWorkCoefficient(n));
-      FIssRec->FindField(QStringLiteral("WrkType"))->SetAsInteger(s->GetWorkType(n));
+      if (TFldRec* f = FIssRec->FindField(QStringLiteral("Cft"))) f->SetAsFloat(s->GetWorkCoefficient(n));
+      if (TFldRec* f = FIssRec->FindField(QStringLiteral("WrkType"))) f->SetAsInteger(s->GetWorkType(n));
     }
   } else {
     const int n = GetSelectedSection();

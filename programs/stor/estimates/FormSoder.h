@@ -53,7 +53,6 @@ public:
   void ShowRecord(int NewMode, TFldsRec* Rec) override;
 
 protected:
-  void FormClose(TCloseAction& Action) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
