@@ -304,12 +304,14 @@ void TFormSmLst::EMainCodeUpdateRecord() {
 }
 
 bool TFormSmLst::CheckBeforeSave() {
+  // The controls first: leaving the code may still bring the code's attributes.
+  if (!TChildFormAvto::CheckBeforeSave()) return false;
   quint32 prz = 0;
   for (int i = 0; i < clbPrz->count(); ++i)
     if (clbPrz->item(i)->checkState() == Qt::Checked) prz |= 1u << (unsigned(clbPrz->item(i)->data(Qt::UserRole).toInt()) % 32);
   if (TFldsRec* rec = GetRecord())
     if (TFldRec* f = rec->FindField(QStringLiteral("Prz"))) f->SetAsInteger(static_cast<int>(prz));
-  return TChildFormAvto::CheckBeforeSave();
+  return true;
 }
 
 bool TFormSmLst::ValidateRecord() {
