@@ -8,6 +8,10 @@
 #include "FldRec.h"
 #include "FormSoder.h"
 #include "FormTemplHdr.h"
+#include "GridStorEdit.h"
+#include "MTable.h"
+#include "AmbError.h"
+#include "DataSet.h"
 #include "LookupWithName.h"
 #include "Nomenclature.h"
 #include "QueryUtils.h"
@@ -74,6 +78,7 @@ TGridSmLsn::TGridSmLsn(QWidget* Parent) : TGridInhList(Parent) {
   BtnAddCard->setObjectName(QStringLiteral("BtnAddCard"));
   BtnAddCard->setToolTip(QStringLiteral("Взять с картотеки"));
   SetControlTag(BtnAddCard, 2000);
+  connect(BtnAddCard, &QAction::triggered, this, [this] { RunCommand([this] { BtnAddCardClick(); }); });
   SetActions(MakeActionSet({actView, actFilter, actSort}));
   CollectActions();
 }
@@ -134,6 +139,42 @@ int TGridSmLsn::Execute() {
 
 void TGridSmLsn::UpdateCardButton() {
   if (BtnAddCard) BtnAddCard->setVisible(InActionSet(actAdd, Actions) && !CardFileList().isEmpty());
+}
+
+void TGridSmLsn::BtnAddCardClick() {
+  int action = actAdd;
+  CheckAction(action, Variant(0));
+  if (action != actAdd || !DataRec) return;
+  TGridStorEdit picking(this);
+  picking.setWindowFlag(Qt::Window, true);
+  QStringList choices;
+  FillSectionChoices(choices);
+  if (!choices.isEmpty()) choices.removeFirst();
+  if (choices.isEmpty()) throw EAmbError(QStringLiteral("Нет разделов"));
+  picking.SetSections(choices, DataRec);
+  if (OnPicking) OnPicking(&picking);
+  if (!picking.RunPicking()) return;
+  picking.eIssNum->PostToField();
+  const int hdr = GetEstimateKey();
+  const int section = FieldIntOf(DataRec, QStringLiteral("IssNum"));
+  TSmLsnRec line(qSelect->DatabaseName());
+  int last = 0;
+  TMTable& rows = *picking.Table;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    line.ClearValues();
+    line.FindField(QStringLiteral("HdrCode"))->SetAsInteger(hdr);
+    line.FindField(QStringLiteral("IssNum"))->SetAsInteger(section);
+    line.FindField(QStringLiteral("NomCode"))->SetAsInteger(rows.FieldByName(QStringLiteral("NomCode"))->AsInteger());
+    line.FindField(QStringLiteral("Cnt"))->SetAsFloat(rows.FieldByName(QStringLiteral("Cnt"))->AsFloat());
+    line.FindField(QStringLiteral("Cost"))->SetAsCurrency(rows.FieldByName(QStringLiteral("Cost"))->AsCurrency());
+    line.FindField(QStringLiteral("AllSum"))->SetAsCurrency(rows.FieldByName(QStringLiteral("AllSum"))->AsCurrency());
+    if (!line.Insert()) break;
+    last = FieldIntOf(line, QStringLiteral("LsnKey"));
+  }
+  if (last == 0) return;
+  DoDataChanged();
+  Reopen();
+  LocateKey(Variant(last));
 }
 
 void TGridSmLsn::TemplBtnClick() {

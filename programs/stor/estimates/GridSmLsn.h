@@ -41,6 +41,10 @@ public:
   void TemplBtnClick() override;
   void UpdateCardButton();
   bool IsTemplate() const;
+  // "С картотеки": lines of the chosen section from picked stock cards.
+  void BtnAddCardClick();
+  // The picking window before it runs (tests answer it).
+  std::function<void(class TGridStorEdit*)> OnPicking;
 };
 
 // "Материалы": one material line.

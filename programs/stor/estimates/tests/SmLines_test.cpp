@@ -2,6 +2,12 @@
 // works added by collection, on the real test cluster.
 #include "GridSmLsn.h"
 #include "GridSmLsw.h"
+#include "GridStor.h"
+#include "GridStorEdit.h"
+#include "IAmbDBGrid.h"
+#include "FldComboBox.h"
+#include "FormSoder.h"
+#include "AmbPageControl.h"
 #include "NomWrk.h"
 #include "SmFixture.h"
 #include "SmRec.h"
@@ -68,6 +74,7 @@ protected:
     ResetWorksRefState();
     SmFixture::TearDown();
   }
+  std::unique_ptr<TSmHdrRec> Hdr;
   static QStringList Names(TDataSet* Ds) {
     QStringList out;
     for (Ds->First(); !Ds->Eof(); Ds->Next()) out << Ds->FieldByName(QStringLiteral("NomName"))->AsString();
@@ -170,6 +177,76 @@ TEST_F(SmLinesTest, TheWorkTypeFilterKeepsGroupsVisible) {
                                   " ON nom1.NomCode=n.keyNom WHERE n.nomType=1 AND %1")
                        .arg(QString(sql).replace(QRegularExpression(QStringLiteral("\\b\\w+\\.flggrp")), QStringLiteral("n.flggrp")))),
             "4560,4561,4562") << sql.toStdString();
+}
+
+TEST_F(SmLinesTest, TenMarkedCardsBecomeSevenLinesAfterThreeAreDropped) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO SmIssues (HdrCode, IssNum, Name) VALUES (30, 1, 'Кровля'), (30, 2, 'Водосток');"
+      "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, cost) SELECT 4700 + g, 'М-' || g, 'Материал ' || g, 0, '\\', '', 0"
+      " FROM generate_series(1, 10) g ON CONFLICT DO NOTHING;"
+      "INSERT INTO StorCard (KeyCard, DefCode, NomCode, Cost, CntPac, Cnt, Account) SELECT 4700 + g, 1, 4700 + g, 12.345, CASE WHEN g = 4 THEN -2"
+      " ELSE g END, g, '105.34' FROM generate_series(1, 10) g;"));
+  Hdr = std::make_unique<TSmHdrRec>(Db->DatabaseName);
+  ASSERT_TRUE(Hdr->ReadByKey(Variant(30)));
+  TFormSoder soder;
+  soder.SetSubType(QStringLiteral("Смета"));
+  soder.ShowRecord(actChange, Hdr.get());
+  soder.Pages->setCurrentIndex(1);
+  soder.ActivateCurrentPage();
+  auto* list = qobject_cast<TGridSmLsn*>(soder.GetActiveLineList());
+  ASSERT_NE(list, nullptr);
+
+  // Marked from the last card up; the rows come in the order the grid keeps its marks, the
+  // order of the list.
+  const int order[] = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+  QStringList picked, listed;
+  list->OnPicking = [&](TGridStorEdit* Picking) {
+    Picking->RunSelector = [&](TGridStor* Stor) {
+      Stor->Reopen();
+      TDataSet* cards = Stor->GetDataSet();
+      for (int n : order) {
+        for (cards->First(); !cards->Eof() && cards->FieldByName(QStringLiteral("KeyCard"))->AsInteger() != 4700 + n;) cards->Next();
+        Stor->GetGridIntf()->SetCurrentRowSelected(true);
+      }
+      for (cards->First(); !cards->Eof(); cards->Next())
+        listed << QStringLiteral("(") + cards->FieldByName(QStringLiteral("NomShifr"))->AsString() + QStringLiteral(")") +
+                      cards->FieldByName(QStringLiteral("NomName"))->AsString();
+      return true;
+    };
+    amb::test::onModal([&, Picking](QWidget*) {
+      TMTable& rows = *Picking->Table;
+      for (rows.First(); !rows.Eof(); rows.Next())
+        picked << rows.FieldByName(QStringLiteral("NomName"))->AsString() + QLatin1Char('|') + rows.FieldByName(QStringLiteral("Cnt"))->AsString();
+      Picking->eIssNum->SelectChoice(2, QString());
+      Picking->eIssNum->PostToField();
+      for (int i = 0; i < 3; ++i) {
+        rows.First();
+        rows.Delete();
+      }
+      Picking->SetModalResult(mrOk);
+    });
+  };
+  list->BtnAddCardClick();
+  ASSERT_EQ(picked.size(), 10);
+  QStringList names;
+  for (const QString& p : picked) names << p.section(QLatin1Char('|'), 0, 0);
+  EXPECT_EQ(names, listed);
+  EXPECT_TRUE(picked.contains(QStringLiteral("(М-4)Материал 4|0"))) << "a negative card quantity comes in as 0";
+  EXPECT_TRUE(picked.contains(QStringLiteral("(М-3)Материал 3|3")));
+  // The first three dropped; the sums are price times quantity, 12.345 x 3 = 37.04.
+  QStringList kept;
+  for (int i = 3; i < picked.size(); ++i) kept << picked[i].section(QLatin1Char(')'), 0, 0).mid(3);
+  EXPECT_EQ(Scalar("SELECT string_agg(NomCode - 4700 || '', ',' ORDER BY LsnKey) FROM SmLsn WHERE HdrCode=30"), kept.join(QLatin1Char(',')));
+  EXPECT_EQ(Scalar("SELECT count(*) || '/' || min(IssNum) || '/' || max(IssNum) FROM SmLsn WHERE HdrCode=30"), "7/2/2");
+  EXPECT_EQ(Scalar("SELECT AllSum::float8 FROM SmLsn WHERE HdrCode=30 AND NomCode=4703"), "37.04");
+  EXPECT_EQ(Scalar("SELECT AllSum::float8 FROM SmLsn WHERE HdrCode=30 AND NomCode=4704"), "0");
+  EXPECT_EQ(list->GetRecordCount(), 7);
+
+  // A new line with the root selected goes to IssueNomSet where the estimate has that section.
+  for (const auto& [set, expected] : {std::pair{2, 2}, std::pair{3, 1}}) {
+    EstimateSection()->IssueNomSet = set;
+    EXPECT_EQ(list->GetDefaultSection(), expected) << set;
+  }
 }
 
 TEST_F(SmLinesTest, NoCardFilesWithoutStock) {
