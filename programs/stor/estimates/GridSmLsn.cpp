@@ -8,7 +8,13 @@
 #include "FldRec.h"
 #include "FormSoder.h"
 #include "FormTemplHdr.h"
+#include "GridStor.h"
 #include "GridStorEdit.h"
+#include "DBFlt.h"
+#include "FltConfig.h"
+#include "FltNumeric.h"
+#include "FltString.h"
+#include <QtWidgets/QLabel>
 #include "MTable.h"
 #include "AmbError.h"
 #include "DataSet.h"
@@ -234,6 +240,40 @@ TFormSmLsn::TFormSmLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   AddControl(panel, 1);
   eCnt->installEventFilter(this);
   eCost->installEventFilter(this);
+  connect(BtnCard, &QPushButton::clicked, this, [this] { BtnCardClick(); });
+}
+
+void TFormSmLsn::BtnCardClick() {
+  TFldsRec* rec = GetRecord();
+  if (!rec || !IsEditMode(Mode)) return;
+  eCnt->PostToField();
+  TGridStor stor(this);
+  stor.setWindowFlag(Qt::Window, true);
+  stor.SetFormSubType(QStringLiteral("FormSmLsn"));
+  RestoreFilterConfig(EnsureDBFlt(&stor));
+  const QString shifr = ENomCode->text().trimmed();
+  auto* label = qobject_cast<QLabel*>(ENomCode->DisplayControl());
+  const QString name = label ? label->text().trimmed() : QString();
+  stor.FltNomShifr->Value = shifr;
+  stor.FltNomShifr->SetIsOn(!shifr.isEmpty());
+  stor.FltNomName->Value = name;
+  stor.FltNomName->SetIsOn(!name.isEmpty());
+  const TFldRec* cnt = rec->FindField(QStringLiteral("Cnt"));
+  const double quantity = cnt ? cnt->GetAsFloat() : 0;
+  stor.FltCnt->SetMinValue(quantity);
+  stor.FltCnt->SetMaxValue(quantity);
+  stor.FltCnt->SetMaxOn(quantity > 0.001);
+  const bool chosen = RunSelector ? RunSelector(&stor) : [&stor] {
+    Variant key;
+    return stor.ExecuteSelect(key);
+  }();
+  TDataSet* card = stor.GetDataSet();
+  if (!chosen || !card || !card->Active() || card->IsEmpty()) return;
+  if (TFldRec* f = rec->FindField(QStringLiteral("NomCode"))) f->SetAsInteger(card->FieldByName(QStringLiteral("NomCode"))->AsInteger());
+  if (TFldRec* f = rec->FindField(QStringLiteral("Cost"))) f->SetAsCurrency(card->FieldByName(QStringLiteral("Cost"))->AsCurrency());
+  ENomCode->ShowFieldValue();
+  eCost->ShowFieldValue();
+  eCntExit();
 }
 
 void TFormSmLsn::BindControls() {
@@ -254,8 +294,9 @@ void TFormSmLsn::ApplyModeToControls() {
 void TFormSmLsn::eCntExit() {
   TFldsRec* rec = GetRecord();
   if (!rec || !IsEditMode(Mode)) return;
-  eCnt->PostToField();
-  eCost->PostToField();
+  // Only what was typed: a shown price is cut to kopecks and must not replace the stored one.
+  for (TFldEdit* e : {eCnt, eCost})
+    if (e->isModified()) e->PostToField();
   const TFldRec* cost = rec->FindField(QStringLiteral("Cost"));
   const TFldRec* cnt = rec->FindField(QStringLiteral("Cnt"));
   if (TFldRec* sum = rec->FindField(QStringLiteral("AllSum")); sum && cost && cnt)

@@ -67,6 +67,10 @@ public:
   void ApplyModeToControls() override;
   // Leaving quantity or price: the sum again.
   void eCntExit();
+  // "С картотеки": material and price from one stock card; the quantity stays.
+  void BtnCardClick();
+  // The card selector's answer, replaced by tests.
+  std::function<bool(class TGridStor* Selector)> RunSelector;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

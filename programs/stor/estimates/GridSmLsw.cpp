@@ -289,7 +289,9 @@ void TFormSmLsw::BindControls() {
 void TFormSmLsw::CntExit() {
   TFldsRec* rec = GetRecord();
   if (!rec || !IsEditMode(Mode)) return;
-  for (TFldEdit* e : {Cnt, EAllCost, EZpCost, MCost, MZpCost, ECft}) e->PostToField();
+  // Only what was typed: a shown price is cut to kopecks and must not replace the stored one.
+  for (TFldEdit* e : {Cnt, EAllCost, EZpCost, MCost, MZpCost, ECft})
+    if (e->isModified()) e->PostToField();
   auto cur = [rec](const char* Name) {
     const TFldRec* f = rec->FindField(QLatin1String(Name));
     return f ? f->GetAsCurrency() : Currency();

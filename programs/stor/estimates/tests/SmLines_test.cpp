@@ -249,6 +249,36 @@ TEST_F(SmLinesTest, TenMarkedCardsBecomeSevenLinesAfterThreeAreDropped) {
   }
 }
 
+TEST_F(SmLinesTest, OneCardIntoTheMaterialWindow) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, cost) SELECT 4700 + g, 'М-' || g, 'Материал ' || g, 0, '\\', '', 0"
+      " FROM generate_series(1, 4) g ON CONFLICT DO NOTHING;"
+      "INSERT INTO StorCard (KeyCard, DefCode, NomCode, Cost, CntPac, Cnt) SELECT 4700 + g, 1, 4700 + g, 12.345, g, g"
+      " FROM generate_series(1, 4) g;"));
+  TSmLsnRec rec(Db->DatabaseName);
+  rec.ClearValues();
+  rec.FindField(QStringLiteral("HdrCode"))->SetAsInteger(30);
+  rec.FindField(QStringLiteral("Cnt"))->SetAsFloat(3);
+  std::unique_ptr<TFormSmLsn> form(TChildFormAvto::CreateForRecord<TFormSmLsn>(nullptr, actAdd, &rec));
+  form->show();
+  QApplication::processEvents();
+  QStringList seen;
+  form->RunSelector = [&](TGridStor* Stor) {
+    Stor->Reopen();
+    TDataSet* cards = Stor->GetDataSet();
+    for (cards->First(); !cards->Eof(); cards->Next()) seen << cards->FieldByName(QStringLiteral("NomShifr"))->AsString();
+    cards->First();
+    return true;
+  };
+  form->BtnCardClick();
+  EXPECT_EQ(seen, QStringList{QStringLiteral("М-3")}) << "a line quantity shows the cards holding exactly it";
+  EXPECT_EQ(FieldIntOf(rec, QStringLiteral("NomCode")), 4703);
+  EXPECT_EQ(rec.FindField(QStringLiteral("AllSum"))->GetAsCurrency(), C("37.04")) << "12.345 x 3 = 37.035";
+  EXPECT_EQ(rec.FindField(QStringLiteral("Cnt"))->GetAsFloat(), 3.0);
+
+  form->BtnCancel->click();
+}
+
 TEST_F(SmLinesTest, NoCardFilesWithoutStock) {
   WorkWithStock = false;
   ResetCardFileList();
