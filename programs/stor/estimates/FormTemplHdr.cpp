@@ -174,7 +174,7 @@ bool TFormTemplHdr::CheckBeforeSave() {
 
 void TFormTemplHdr::PageChanging(QObject* Sender, bool& AllowChange) {
   TChildFormAvto::PageChanging(Sender, AllowChange);
-  if (!AllowChange || !ModeIn(Mode, {actAdd, actCopy}) || Pages->currentIndex() != 0) return;
+  if (!AllowChange || !(ModeIn(Mode, {actAdd, actCopy}) || ModeIn(OpenedAs, {actAdd, actCopy})) || Pages->currentIndex() != 0) return;
   QString num = FieldTextOf(GetRecord(), QStringLiteral("RegNum")).trimmed();
   if (num.isEmpty()) num = TmplRegNum->text().trimmed();
   if (!num.isEmpty()) return;
@@ -184,6 +184,7 @@ void TFormTemplHdr::PageChanging(QObject* Sender, bool& AllowChange) {
 }
 
 int TFormTemplHdr::ResolveMode(int RequestedMode, TFldsRec* Rec) {
+  OpenedAs = RequestedMode;
   const int mode = TChildFormAvto::ResolveMode(RequestedMode, Rec);
   if (RequestedMode == actCopy && mode != 0 && CopySource > 0)
     if (auto* hdr = dynamic_cast<TSmHdrRec*>(Rec)) CopyEstimateContent(*hdr, CopySource);

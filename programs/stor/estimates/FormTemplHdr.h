@@ -42,6 +42,8 @@ public:
   QPushButton* BtnCalc;
   QPushButton* MakeSmBtn;
   int CopySource = 0;
+  // The mode the window was opened in: a stored new template is changed, yet still new.
+  int OpenedAs = 0;
 
   void ApplyModeToControls() override;
   TFormClass GetPageFormClass(int Index) override;
