@@ -7,6 +7,10 @@
 #include "FldRec.h"
 #include "FormSoder.h"
 #include "FormTemplHdr.h"
+#include "Flat.h"
+#include "DBFlt.h"
+#include "FltDef.h"
+#include "SmFlt.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
@@ -110,11 +114,35 @@ void TGridInhList::GetWhere(QString& Text) {
   TGridToolBar::GetWhere(Text);
 }
 
+void TGridInhList::AddStandaloneHeader(QStringList& Select, QStringList& Join) {
+  TFlaTRefClass* flat = FlatRef();
+  const QString flatName = flat ? flat->QualifiedName(QStringLiteral("Flat")) : QStringLiteral("Flat.Name");
+  Select << QStringLiteral(",Hdr.RegNum,Hdr.RegDate,")
+         << QStringLiteral("CAST(CASE Cnt.CorSpr WHEN 1 THEN (SELECT MIN(Firm.Name) FROM Firm WHERE Firm.Code=Cnt.CorCode)")
+         << QStringLiteral(" WHEN 2 THEN (SELECT MIN(") + flatName + QStringLiteral(") FROM Flat WHERE Flat.keycnt=Cnt.CorCode) END AS VARCHAR(100)) CorName");
+  Join << QStringLiteral("JOIN SmHdr Hdr ON Hdr.HdrKey=Ls.HdrCode AND Hdr.DocKind IN (1,2)")
+       << QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Cnt.CntKey=Hdr.CntCode");
+}
+
+void TGridInhList::AddLineFilterFields(const QString& ItemKey) {
+  RegisterEstimateFilterDefs();
+  TDBFlt* flt = EnsureDBFlt(this);
+  TFltDefList& defs = FltDefList();
+  AddRegDateFilter(flt, FltFieldCount(flt, nullptr), QStringLiteral("Hdr"));
+  const std::pair<const char*, QString> fields[] = {{"Hdr", QStringLiteral("RegNum")}, {"Cnt", QStringLiteral("CorCode")},
+                                                    {"Ls", ItemKey}, {"Nom", QStringLiteral("NomName")}, {"Nom", QStringLiteral("NomShifr")}};
+  for (const auto& [prefix, key] : fields)
+    CreateFltFromDef(defs, flt, FltFieldCount(flt, nullptr), nullptr, QString(), QString(), QString(), QLatin1String(prefix), key, kSmFltGroup);
+}
+
 void TGridInhList::BuildQuery() {
   TGridToolBar::BuildQuery();
   QStringList sql;
   AddSelectClause(sql);
+  QStringList join;
+  if (GetEstimateKey() == 0 && !Contents()) AddStandaloneHeader(sql, join);
   AddFromClause(sql);
+  sql << join;
   AddJoinClause(sql);
   QString where, order;
   GetWhereClause(where);

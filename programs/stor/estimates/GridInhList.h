@@ -42,6 +42,12 @@ public:
   void DoAfterReopen() override;
   void UpdateCommands() override;
   void GetTableName(QString& Text) override;
+  // Alone: the number, date and correspondent of the estimate or act of every line; templates
+  // take no part.
+  void AddStandaloneHeader(QStringList& Select, QStringList& Join);
+  // The filter of a stand-alone line list: the header's date and number, the correspondent,
+  // the line's item (definition ItemKey) and the nomenclature's name and code.
+  void AddLineFilterFields(const QString& ItemKey);
 
   // "Удалить выделенные".
   void nDelSelClick();

@@ -85,6 +85,7 @@ TGridSmLsn::TGridSmLsn(QWidget* Parent) : TGridInhList(Parent) {
   BtnAddCard->setToolTip(QStringLiteral("Взять с картотеки"));
   SetControlTag(BtnAddCard, 2000);
   connect(BtnAddCard, &QAction::triggered, this, [this] { RunCommand([this] { BtnAddCardClick(); }); });
+  AddLineFilterFields(QStringLiteral("Nom"));
   SetActions(MakeActionSet({actView, actFilter, actSort}));
   CollectActions();
 }

@@ -118,6 +118,7 @@ TGridSmLsw::TGridSmLsw(QWidget* Parent) : TGridInhList(Parent) {
   BtnAddGrp->setToolTip(QStringLiteral("Добавить работы списком"));
   SetControlTag(BtnAddGrp, 2000);
   connect(BtnAddGrp, &QAction::triggered, this, [this] { RunCommand([this] { BtnAddGrpClick(); }); });
+  AddLineFilterFields(QStringLiteral("Wrk"));
   SetActions(MakeActionSet({actView, actFilter, actSort}));
   CollectActions();
 }

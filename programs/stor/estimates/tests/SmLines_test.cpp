@@ -12,6 +12,7 @@
 #include "SmFixture.h"
 #include "SmRec.h"
 
+#include "AmbQuery.h"
 #include "DataSet.h"
 #include "FldEdit.h"
 #include "FldRec.h"
@@ -277,6 +278,28 @@ TEST_F(SmLinesTest, OneCardIntoTheMaterialWindow) {
   EXPECT_EQ(rec.FindField(QStringLiteral("Cnt"))->GetAsFloat(), 3.0);
 
   form->BtnCancel->click();
+}
+
+TEST_F(SmLinesTest, TheStandaloneListOfEstimatesAndActs) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO Firm (Code, Name) VALUES (4770, 'ООО Кровля') ON CONFLICT DO NOTHING;"
+      "INSERT INTO SmCnt (CntKey, RegNum, CorSpr, CorCode) VALUES (70, 'Д-70', 1, 4770);"
+      "INSERT INTO SmHdr (HdrKey, DocKind, RegNum, CntCode, RegDate) VALUES (71, 1, 'С-71', 70, CURRENT_DATE), (72, 2, 'А-72', 0, CURRENT_DATE),"
+      " (73, 3, 'Т-73', 0, CURRENT_DATE);"
+      "INSERT INTO SmLsn (HdrCode, IssNum, NomCode, Cnt, Cost, AllSum) VALUES (71, 1, 0, 1, 1, 1), (72, 1, 0, 1, 2, 2), (73, 1, 0, 1, 3, 3);"));
+  TGridSmLsn list;
+  list.AskFilter = false;
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  QStringList rows;
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  for (ds->First(); !ds->Eof(); ds->Next())
+    rows << ds->FieldByName(QStringLiteral("RegNum"))->AsString() + QLatin1Char('|') + ds->FieldByName(QStringLiteral("CorName"))->AsString();
+  rows.sort();
+  EXPECT_EQ(rows, (QStringList{QStringLiteral("А-72|"), QStringLiteral("С-71|ООО Кровля")})) << "templates take no part";
+  list.close();
 }
 
 TEST_F(SmLinesTest, NoCardFilesWithoutStock) {
