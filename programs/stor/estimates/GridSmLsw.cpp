@@ -411,6 +411,28 @@ TGridLswGrp::TGridLswGrp(QWidget* Parent) : TGridToolBar(Parent), Table(std::mak
   };
   SetDataSet(Table.get());
   GridEdit = true;
+  // The editable columns on the window colour; a row with a quantity in red.
+  Grid->OnDrawColumnCell = [this](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState State) {
+    TField* f = Column ? Column->Field() : nullptr;
+    const int row = G->GridModel()->DataSetRow(G->rowAt(R.center().y()));
+    if (!f || !Table->Active() || row < 0 || (State & (gdSelected | gdFocused))) return;
+    const QString name = f->FieldName();
+    const bool editable = name == QLatin1String("Cnt") || name == QLatin1String("AllCost") || name == QLatin1String("ZpCost");
+    QString text;
+    bool quantified = false;
+    {
+      // The painted row, not the current one.
+      TActiveRowScope scope(*Table, row);
+      quantified = Table->FieldByName(QStringLiteral("Cnt"))->AsFloat() != 0;
+      text = f->DisplayText();
+    }
+    if (!editable && !quantified) return;
+    P->save();
+    P->fillRect(R, G->palette().color(QPalette::Base));
+    P->setPen(quantified ? QColor(Qt::red) : G->palette().color(QPalette::Text));
+    G->DrawCellText(P, R, text, false, false, f->DataType() == ftString ? taLeftJustify : taRightJustify, G->TopMargin, G->LeftMargin);
+    P->restore();
+  };
   SetActions(MakeActionSet({actSelect}));
   CollectActions();
   resize(760, 460);
