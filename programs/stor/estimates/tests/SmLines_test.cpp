@@ -141,6 +141,15 @@ TEST_F(SmLinesTest, WorksByCollectionOfAKind) {
   ASSERT_TRUE(InsertWorksByCollection(Db->DatabaseName, 30, 1, 0, grp.GetCoefficient(), quoted));
   EXPECT_EQ(Scalar("SELECT count(*) || '/' || max(pNum) FILTER (WHERE IssNum=1 AND WrkCode=4561) FROM SmLsw WHERE HdrCode=30"),
             "4/1');DROP TABLE x;--");
+
+  // A refused row takes the rows before it back with it.
+  Admin->Exec(QStringLiteral(
+      "CREATE FUNCTION public.f120_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.WrkCode = 4563 THEN"
+      " RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$;"
+      "CREATE TRIGGER f120_refuse BEFORE INSERT ON SmLsw FOR EACH ROW EXECUTE FUNCTION public.f120_refuse();"));
+  EXPECT_ANY_THROW(InsertWorksByCollection(Db->DatabaseName, 30, 1, 0, 1, rows));
+  EXPECT_EQ(Scalar("SELECT count(*) FROM SmLsw WHERE HdrCode=30"), "4");
+  Admin->Exec(QStringLiteral("DROP TRIGGER f120_refuse ON SmLsw; DROP FUNCTION public.f120_refuse();"));
 }
 
 TEST_F(SmLinesTest, ANewWorkTakesItsPricesAndKeepsTheMachinePrices) {
