@@ -25,6 +25,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -318,6 +319,13 @@ TEST_F(SmLinesTest, NoCardFilesWithoutStock) {
   TGridSmLsn list;
   list.SetActions(MakeActionSet({actAdd, actChange, actDelete, actView}));
   EXPECT_FALSE(list.BtnAddCard->isVisible());
+  TSmLsnRec rec(Db->DatabaseName);
+  rec.ClearValues();
+  rec.FindField(QStringLiteral("HdrCode"))->SetAsInteger(30);
+  std::unique_ptr<TFormSmLsn> form(TChildFormAvto::CreateForRecord<TFormSmLsn>(nullptr, actAdd, &rec));
+  form->show();
+  EXPECT_FALSE(form->BtnCard->isVisibleTo(form.get()));
+  form->BtnCancel->click();
   ResetCardFileList();
 }
 
