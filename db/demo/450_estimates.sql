@@ -86,3 +86,43 @@ INSERT INTO AgrType (AgrType_id, KeyAgrType, Shifr, Name, Kind, Agr_id) VALUES
   (4552, 4552, 'ЮЛ', 'Шаблоны текстов актов для юридических лиц', 1, 7)
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('agrtype', 'agrtype_id'), GREATEST((SELECT max(AgrType_id) FROM AgrType), 1));
+
+-- The works reference: a group, two mounting works and an adjustment, each with its salary price
+-- and collection; a typical estimate with two sections of works, materials and a value.
+INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, cost, Classifier, nomType) VALUES
+  (4560, 'КР', 'Кровельные работы', 0, '\', '*', NULL, 0, NULL, 1),
+  (4561, 'КР-01', 'Демонтаж кровельного покрытия', 0, '\', '', 'м2', 85, '12-01', 1),
+  (4562, 'КР-07', 'Устройство кровли из наплавляемых материалов', 0, '\', '', 'м2', 310, '12-07', 1),
+  (4563, 'НЛ-01', 'Наладка системы водостока', 0, '\', '', 'шт', 1200, '20-01', 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO WrkList (NomCode, ZpCost, WrkType, BNum) VALUES
+  (4561, 40, 1, 12), (4562, 90, 1, 12), (4563, 500, 2, 20)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO SmHdr (HdrKey, DocKind, HdrCode, MktCode, CntCode, RegNum, RegDate, ObjName, AllSum, NomSum) VALUES
+  (4, 3, 0, -1, 0, 'ТС-2', NULL, 'Ремонт кровли с водостоком', 0, 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO SmIssues (HdrCode, IssNum, Name) VALUES (4, 1, 'Кровля'), (4, 2, 'Водосток')
+ON CONFLICT DO NOTHING;
+INSERT INTO SmLsw (HdrCode, IssNum, sPart, WrkCode, Cnt, AllCost, ZpCost, Cft, AllSum, ZpSum, bNum, pNum)
+SELECT 4, v.iss, 1, v.wrk, v.cnt, v.cost, v.zp, 1, v.cnt * v.cost, v.cnt * v.zp, v.bnum, v.pnum
+  FROM (VALUES (1, 4562, 100, 310, 90, 12, '12-07'), (2, 4563, 2, 1200, 500, 20, '20-01'))
+       AS v(iss, wrk, cnt, cost, zp, bnum, pnum)
+ WHERE NOT EXISTS (SELECT 1 FROM SmLsw WHERE HdrCode = 4);
+INSERT INTO SmLsn (HdrCode, IssNum, sPart, NomCode, Cnt, OldCost, Cost, AllSum)
+SELECT 4, 1, 1, 0, 110, 0, 410, 45100 WHERE NOT EXISTS (SELECT 1 FROM SmLsn WHERE HdrCode = 4);
+INSERT INTO SmLst (HdrCode, IssNum, CalcNum, MainCode, MainSpr, Prz, Operation, Argument, Calced, bNum, InSmeta)
+SELECT 4, 0, 1, 3, 6, 0, '%', 20, 0, 0, 'НДС' WHERE NOT EXISTS (SELECT 1 FROM SmLst WHERE HdrCode = 4);
+
+-- The rights group of the estimates module; the administrator keeps templates in full.
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES
+  (4500, 'Сметы', '', 0, NULL, NULL, 1),
+  (4501, 'Договора', 'Сметы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать', 'Просмотр', 0),
+  (4502, 'Сметы', 'Сметы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать', 'Просмотр', 0),
+  (4503, 'Акты', 'Сметы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать', 'Просмотр', 0),
+  (4504, 'Типовые сметы', 'Сметы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать', 'Просмотр', 0)
+ON CONFLICT DO NOTHING;
+INSERT INTO UsrRights (usr, defcode, value)
+SELECT 1, v.defcode, 'Просмотр;Добавление;Изменение;Удаление;Печать'
+  FROM (VALUES (4501), (4502), (4503), (4504)) AS v(defcode)
+ WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = 1 AND r.defcode = v.defcode);

@@ -2,6 +2,9 @@
 // A fresh test database per case, the current database opened on it, an admin connection that
 // writes fixtures and reads results behind the program's back.
 #include "AmbDatabase.h"
+#include "CustomArm.h"
+#include "LibMainHooks.h"
+#include "SmSection.h"
 #include "PgConnection.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
@@ -21,12 +24,25 @@ protected:
     RaiseRecordErrors = true;
   }
   void TearDown() override {
+    Arm.reset();
     RaiseRecordErrors = false;
     FreeCurrentDatabase();
     Admin.reset();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
 
+  // A workstation holding the estimates' sections, their settings read from the database.
+  void StartArm() {
+    InstallLibMainHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Arm->AddSection(ArmSectionClass<TSmSection>(), kSmSectionName);
+    TCustomArmSection* sql = Arm->AddSection(ArmSectionClass<TSMSqlSection>(), kSmSqlSectionName);
+    sql->SetDatabase(CurrentDatabase());
+    sql->LoadSettings();
+  }
+
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
 };
