@@ -89,8 +89,11 @@ void TGridNoticeLst::BuildQuery() {
   TGridTools::BuildQuery();
   QString order;
   GetOrderBy(order);
-  qSelect->SQL().Assign({QStringLiteral("SELECT Lst.Id,Lst.Descr,Lst.Quantity,Ei.shifr EiShifr,Lst.Cost,Lst.SumBase,Lst.PrcNDS,Lst.UsrNDS,"
-                                        "Lst.SumNDS,Lst.SumAll FROM AmbNoticeLst Lst LEFT JOIN EdIzm Ei ON Ei.code=Lst.EdIzm"),
+  TCustomRef* unit = CurrentRefList().FindOrCreate(kNoticeUnitRef);
+  const QString shifr = unit ? unit->QualifyField(QStringLiteral("Ei"), unit->FieldName(RefRoleShifr)) : QStringLiteral("NULL::text");
+  const QString join = unit ? QStringLiteral(" ") + unit->GetJoin(QStringLiteral("Ei"), QStringLiteral("Lst.EdIzm")) : QString();
+  qSelect->SQL().Assign({QStringLiteral("SELECT Lst.Id,Lst.Descr,Lst.Quantity,") + shifr +
+                             QStringLiteral(" EiShifr,Lst.Cost,Lst.SumBase,Lst.PrcNDS,Lst.UsrNDS,Lst.SumNDS,Lst.SumAll FROM AmbNoticeLst Lst") + join,
                          QStringLiteral("WHERE Lst.HdrCode=") + N(MasterKey.ToInt()),
                          order.isEmpty() ? QStringLiteral("ORDER BY Lst.Id") : order});
 }

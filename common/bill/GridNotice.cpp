@@ -53,6 +53,9 @@ TGridNotice::TGridNotice(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_u
   KeyFields = QStringLiteral("Id");
   SetStoreColumns(true);
   EditFormClass = TFormClass::Of<TFormNotice>();
+  // The list's own record, there also when the list is shown without Execute.
+  FRec = std::make_unique<TNoticeRec>(qSelect->DatabaseName());
+  SetRecord(FRec.get());
   TActionSet rights = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actRefresh});
   if (TVirtualArm* arm = CurrentVirtualArm(); arm && arm->FindSection(QStringLiteral("Notice"))) {
     rights = NoticeSection()->Rights;

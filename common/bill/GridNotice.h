@@ -50,6 +50,7 @@ protected:
 private:
   std::unique_ptr<TAmbQuery> QTmp;
   TTempTableBuild FTmpBuild;
+  std::unique_ptr<TFldsRec> FRec;
   int FCreatedId = 0;
 };
 
