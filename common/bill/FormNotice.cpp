@@ -463,7 +463,7 @@ TActionSet TFormNotice::AllowedPageActions(int PageIndex, const TActionSet& Requ
   TActionSet result = Requested;
   const TActionSet edits = MakeActionSet({actAdd, actChange, actDelete, actCopy});
   const bool own = PageIndex == PgDstPrv ? DstReg == OwnCou : SrcReg == OwnCou;
-  const bool fromDoc = TableId.compare(kStorDocTable, Qt::CaseInsensitive) == 0 || TableId.compare(kMfMoveDocTable, Qt::CaseInsensitive) == 0;
+  const bool fromDoc = TableId.compare(kNoticeStorDoc, Qt::CaseInsensitive) == 0 || TableId.compare(kNoticeMfMoveDoc, Qt::CaseInsensitive) == 0;
   if (!own || (PageIndex == PgSrcPrv && fromDoc)) result &= ~edits;
   return result;
 }
@@ -497,8 +497,8 @@ TFormClass TFormNotice::GetPageFormClass(int Index) {
   switch (Index) {
     case PgLst: return TFormClass::Of<TGridNoticeLst>();
     case PgSrcPrv:
-      if (table == kStorDocTable) return TFormClass::Of<TGridPrvByStorDoc>();
-      if (table == kMfMoveDocTable) return TFormClass::Of<TGridParProvMoveDocSrc>();
+      if (table == kNoticeStorDoc) return TFormClass::Of<TGridPrvByStorDoc>();
+      if (table == kNoticeMfMoveDoc) return TFormClass::Of<TGridParProvMoveDocSrc>();
       return TFormClass::Of<TGridParProvNoticeSrc>();
     case PgDstPrv: return TFormClass::Of<TGridParProvNoticeDst>();
     case PgDstDoc: return TFormClass::Of<TGridNoticeDstDoc>();

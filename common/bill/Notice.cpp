@@ -224,7 +224,7 @@ QStringList SourceLinesSql(const QString& Table, int DocKey, int NoticeId, const
       "SELECT (SELECT COALESCE(MAX(Id),0) FROM AmbNoticeLst)+row_number() OVER (ORDER BY s.Ord,s.Key),") +
                        N(NoticeId) + QStringLiteral(",s.NomCode,s.Descr,s.EdIzm,s.Quantity,s.Cost,s.SumBase,0,0,0,s.SumAll FROM (");
   QString body;
-  if (Table == kBillTable) {
+  if (Table == kNoticeBill) {
     const QString r = Ratio;
     body = QStringLiteral(
                "SELECT 0 Ord,Lsn.keylsn Key,Lsn.CodeNom NomCode,"
@@ -237,14 +237,14 @@ QStringList SourceLinesSql(const QString& Table, int DocKey, int NoticeId, const
                "SELECT 1,Lsf.keylsf,0,COALESCE(Fee.name,''),NULL,1,Lsf.sumall*%1,Lsf.sumall*%1,Lsf.sumall*%1 "
                "FROM listfee Lsf LEFT JOIN Fee ON Fee.keyFee=Lsf.codefee WHERE Lsf.keybill=%2")
                .arg(r, N(DocKey));
-  } else if (Table == kStorDocTable) {
+  } else if (Table == kNoticeStorDoc) {
     // The unit comes from the nomenclature: the line's pack size is no unit.
     body = QStringLiteral(
                "SELECT 0 Ord,Lsn.KeyLsn Key,Lsn.NomDst NomCode,COALESCE(Nom.name,'') Descr,Nom.CodeIzm EdIzm,"
                "Lsn.Cnt Quantity,Lsn.CostDst Cost,Lsn.SumDst SumBase,Lsn.SumDst SumAll "
                "FROM storlsn Lsn LEFT JOIN Nomenclature Nom ON Nom.keyNom=Lsn.NomDst WHERE Lsn.DocCode=%1")
                .arg(N(DocKey));
-  } else if (Table == kMfMoveDocTable) {
+  } else if (Table == kNoticeMfMoveDoc) {
     body = QStringLiteral(
                "SELECT 0 Ord,Mov.i_key Key,Card.CodeNom NomCode,"
                "COALESCE(ltrim(Mov.OfcNum::text),'')||' '||COALESCE(Mov.Name,'') Descr,NULL::int EdIzm,"
@@ -260,10 +260,10 @@ QStringList SourceLinesSql(const QString& Table, int DocKey, int NoticeId, const
 
 // The sum of the source's own entries a notice of a stock document or an asset movement takes.
 QString SourceEntriesSumSql(const QString& Table, int DocKey) {
-  if (Table == kStorDocTable)
+  if (Table == kNoticeStorDoc)
     return QStringLiteral("SELECT COALESCE(SUM(SumPrv),0) FROM BUHPROV WHERE HDoc_Id=") + N(DocKey) +
-           QStringLiteral(" AND HTable_Id=") + S(kStorDocTable);
-  if (Table == kMfMoveDocTable)
+           QStringLiteral(" AND HTable_Id=") + S(kNoticeStorDoc);
+  if (Table == kNoticeMfMoveDoc)
     return QStringLiteral("SELECT COALESCE(SUM(Prv.SumPrv),0) FROM BUHPROV Prv JOIN MFMove Mov ON Prv.HDoc_Id=Mov.i_key "
                           "AND Prv.HTable_Id='mfmove' WHERE Mov.DocCode=") +
            N(DocKey);
@@ -285,9 +285,9 @@ void Rollback(TAmbQuery* Query) { RollbackQuietly(Query); }
 bool CreateNoticeFromDocument(TAmbQuery* Query, TNoticeRec& Notice, TTableRec* Source) {
   const QString table = Source ? Source->RecName().toLower() : QString();
   int docKey = 0;
-  if (table == kBillTable) docKey = IntOf(Source, "KeyBill");
-  else if (table == kStorDocTable) docKey = IntOf(Source, "KeyDoc");
-  else if (table == kMfMoveDocTable) docKey = IntOf(Source, "i_key");
+  if (table == kNoticeBill) docKey = IntOf(Source, "KeyBill");
+  else if (table == kNoticeStorDoc) docKey = IntOf(Source, "KeyDoc");
+  else if (table == kNoticeMfMoveDoc) docKey = IntOf(Source, "i_key");
 
   Notice.ClearValues();
   auto set = [&](const char* Name) { return Notice.FieldByName(QLatin1String(Name)); };
@@ -296,12 +296,12 @@ bool CreateNoticeFromDocument(TAmbQuery* Query, TNoticeRec& Notice, TTableRec* S
     set("Table_Id")->SetAsString(table);
   }
   TDateTime date = Fld(Source, "DateReg") ? Fld(Source, "DateReg")->GetAsDateTime() : TDateTime::Today();
-  if (table == kMfMoveDocTable) date = Fld(Source, "DocDate")->GetAsDateTime();
+  if (table == kNoticeMfMoveDoc) date = Fld(Source, "DocDate")->GetAsDateTime();
   if (date.IsZero()) date = TDateTime::Today();
   set("DateReg")->SetAsDateTime(date);
   set("MY")->SetAsDateTime(FirstDayOfMonth(date));
 
-  const bool fromBill = table == kBillTable;
+  const bool fromBill = table == kNoticeBill;
   Currency billSum;
   if (fromBill) {
     billSum = Fld(Source, "SumPrc")->GetAsCurrency();
@@ -313,9 +313,9 @@ bool CreateNoticeFromDocument(TAmbQuery* Query, TNoticeRec& Notice, TTableRec* S
     for (const char* f : {"Place", "CodeType", "SrcFin", "BudCode", "BClasCode", "Comm"}) CopyField(Notice, f, Source, f);
     CopyField(Notice, "NumBil", Source, "NumTrb");
     CopyField(Notice, "DateBil", Source, "DateTrb");
-  } else if (table == kStorDocTable) {
+  } else if (table == kNoticeStorDoc) {
     for (const char* f : {"Place", "NumReg", "BudCode", "Comm"}) CopyField(Notice, f, Source, f);
-  } else if (table == kMfMoveDocTable) {
+  } else if (table == kNoticeMfMoveDoc) {
     for (const char* f : {"Place", "BudCode", "Comm"}) CopyField(Notice, f, Source, f);
     CopyField(Notice, "NumReg", Source, "DocNum");
   } else {
@@ -402,8 +402,8 @@ void AttachDocumentToNotice(TAmbQuery* Query, int NoticeId, int DocId, const QSt
 
 QString NoticeDocKindText(const QString& TableId) {
   const QString t = TableId.toLower();
-  if (t == kStorDocTable) return QStringLiteral("Документ ЛОРС");
-  if (t == kMfMoveDocTable) return QStringLiteral("Движение ОС");
+  if (t == kNoticeStorDoc) return QStringLiteral("Документ ЛОРС");
+  if (t == kNoticeMfMoveDoc) return QStringLiteral("Движение ОС");
   if (t == QLatin1String("ambnotice")) return QStringLiteral("Извещение");
   return {};
 }

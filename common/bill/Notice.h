@@ -18,9 +18,9 @@ class TAmbQuery;
 // Table ids of the notices' entries and of the documents a notice is made from or settled by.
 inline const QString kNoticeTable = QStringLiteral("notice");
 inline const QString kDstNoticeTable = QStringLiteral("dstnotice");
-inline const QString kStorDocTable = QStringLiteral("stordoc");
-inline const QString kMfMoveDocTable = QStringLiteral("mfmovedoc");
-inline const QString kBillTable = QStringLiteral("bill");
+inline const QString kNoticeStorDoc = QStringLiteral("stordoc");
+inline const QString kNoticeMfMoveDoc = QStringLiteral("mfmovedoc");
+inline const QString kNoticeBill = QStringLiteral("bill");
 
 // The workstation section "Notice": the window rights of notices (the right "Извещения" of the
 // group "Документы") and whether the database keeps notices at all.
