@@ -18,6 +18,8 @@
 #include "XLObject.h"
 #include "XLReportGrid.h"
 
+#include "PayInform.h"
+
 #include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -242,6 +244,7 @@ void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Sourc
 void InstallStorPrintForms() {
   RegisterStorDocForms();
   RegisterWaybillForms();
+  InstallPayInform();
   StorPrintHooks::BuildPrintMenu = BuildPrintMenu;
   StorPrintHooks::PrintByReportNo = PrintByReportNo;
 }
