@@ -43,6 +43,11 @@
 #include "StorUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
+#include "FormEditStrings.h"
+#include "DisplayFormats.h"
+#include <QtWidgets/QApplication>
+#include "AmbDBGrid.h"
 
 #include <QtWidgets/QMenuBar>
 
@@ -136,6 +141,29 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
     NNoticesSrc = item("NNoticesSrc", QStringLiteral("Извещения отправителя"), &TGridStorDoc::NNoticesSrcClick);
     NNoticesDst = item("NNoticesDst", QStringLiteral("Извещения получателя"), &TGridStorDoc::NNoticesDstClick);
   }
+  if (XLReportPoints()->FindPoint(QStringLiteral("DocPoint"))) {
+    NXLReport = AddButton("NXLReport", QStringLiteral("Отчет"), QStringLiteral("Excel отчет"), 2000);
+    NMultiReport = new QAction(QStringLiteral("Мульти-отчет"), this);
+    NMultiReport->setObjectName(QStringLiteral("NMultiReport"));
+    NMultiReport->setToolTip(QStringLiteral("Мульти Excel отчет"));
+    if (nPrints) nPrints->addAction(NMultiReport);
+    connect(NMultiReport, &QAction::triggered, this, [this] { RunCommand([this] { NMultiReportClick(); }); });
+    FPointBound = true;
+    XLReportPoints()->BindControl(
+        QStringLiteral("DocPoint"), NXLReport,
+        [this](TXLPointControlItem*, TXLPointParamData& Params) {
+          FReportDoc = ReadCurrentDoc();
+          if (Params.Count() > 0 && FReportDoc) Params.Param(0)->Record = FReportDoc.get();
+        },
+        [](TXLPointControlItem* Sender) {
+          struct TEnd {
+            TXLPointControlItem* B;
+            ~TEnd() { B->EndReport(); }
+          } end{Sender};
+          Sender->BeginReport();
+          Sender->ExecuteReport(1, QString());
+        });
+  }
   if (nPrints) {
     QAction* first = nPrints->actions().value(0);
     NPrintDoc = new QAction(QStringLiteral("Печать документа"), this);
@@ -168,7 +196,10 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   resize(1000, 480);
 }
 
-TGridStorDoc::~TGridStorDoc() { delete FRegister.data(); }
+TGridStorDoc::~TGridStorDoc() {
+  if (FPointBound) XLReportPoints()->UnbindControl(QStringLiteral("DocPoint"), NXLReport);
+  delete FRegister.data();
+}
 
 TDBFlt* TGridStorDoc::Filter() { return static_cast<TDBFlt*>(Flt); }
 
@@ -908,6 +939,49 @@ void TGridStorDoc::NNoticesDstClick() {
     LocateKey(Variant(key));
     Reopen();
   }
+}
+
+void TGridStorDoc::NMultiReportClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !NXLReport) return;
+  TXLReportPointItem* point = XLReportPoints()->FindPoint(QStringLiteral("DocPoint"));
+  TXLPointControlItem* control = point ? point->Controls.FindControl(NXLReport) : nullptr;
+  if (!control) return;
+  Variant current;
+  GetCurrentKey(current);
+  DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  QStringList log{QStringLiteral("Печать документов.")};
+  int done = 0;
+  EnableActionControls(false);
+  try {
+    // A failed report leaves the rows still to print marked.
+    while (DataGrid()->SelectedRows().Count() > 0) {
+      const QList<int> keys = MarkedRowKeys(DataGrid(), ds, QStringLiteral("KeyDoc"));
+      if (keys.isEmpty() || !ds->Locate(QStringLiteral("KeyDoc"), Variant(keys.first()), 0)) break;
+      QApplication::processEvents();
+      const QString num = ds->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed();
+      const QString date = FormatDateTime(QStringLiteral("dd.mm.yyyy"), ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime());
+      if (control->OnParams) control->OnParams(control, control->Params);
+      {
+        struct TEnd {
+          TXLPointControlItem* B;
+          ~TEnd() { B->EndReport(); }
+        } end{control};
+        control->BeginReport();
+        control->ExecuteReport(1, QString());
+      }
+      log << QStringLiteral("Документ №") + num + QStringLiteral(" от ") + date + QStringLiteral(" отправлен на печать");
+      ++done;
+      DataGrid()->SelectedRows().SetCurrentRowSelected(false);
+    }
+  } catch (...) {
+    EnableActionControls(true);
+    throw;
+  }
+  log << QStringLiteral("Печать документов завершена.\r\n") + QString::number(done) + QStringLiteral(" успешно передано на печать.");
+  if (!current.IsNull()) LocateKey(current);
+  EnableActionControls(true);
+  ShowLog(QStringLiteral("Печать документов."), log);
 }
 
 void TGridStorDoc::NReestrClick() {

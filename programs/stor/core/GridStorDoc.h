@@ -43,6 +43,9 @@ public:
   QAction* NReestr = nullptr;
   QAction* NPrintDoc = nullptr;
   QAction* NPrintSelDocs = nullptr;
+  // The report point "DocPoint" for the current document and for every marked one.
+  QAction* NXLReport = nullptr;
+  QAction* NMultiReport = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -93,6 +96,9 @@ public:
   void NNoticeAttachClick();
   void NNoticesSrcClick();
   void NNoticesDstClick();
+  // "Мульти-отчет": the point's report for each marked document (the current one too), with
+  // the process lines shown at the end.
+  void NMultiReportClick();
   // "Реестр документов": the register of the journal's type, one per journal.
   void NReestrClick();
   TGridDocReestr_* Register() const { return FRegister; }
@@ -113,6 +119,9 @@ private:
   int FTypeKey = 0;
   TStorDocType* FType = nullptr;
   QPointer<TGridDocReestr_> FRegister;
+  std::unique_ptr<TStorDocRec> FReportDoc;
+  bool FPointBound = false;
+  QObject* FReportControl = nullptr;
 };
 
 // The register of the documents of one type: each document's full sum and the sums of its
