@@ -20,6 +20,14 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "ReportConfig.h"
+#include "TempTableBuild.h"
+#include "XLObject.h"
+#include "XLObjectSimple.h"
+#include "XLReport.h"
+
+#include <QtCore/QDate>
+#include <QtWidgets/QMenu>
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -40,7 +48,172 @@ QString RefName(int Number, const QString& Alias, const QString& As) {
   return ref ? QStringLiteral(",") + ref->QualifiedName(Alias) + QStringLiteral(" ") + As : QStringLiteral(",NULL::text ") + As;
 }
 
+const QString kReportName = QStringLiteral("Изв.");
+const QString kLstTmp = QStringLiteral("tmp_noticeprnlst");
+const QString kPrvTmp = QStringLiteral("tmp_noticeprnprv");
+
+const bool GCfgRegistered = [] {
+  if (!RepCfgList().FindCfg(kReportName)) RepCfgList().AddCfg(nullptr, kReportName)->Caption = QStringLiteral("Извещение");
+  return true;
+}();
+
+// The printed notice: its header, the centres' people, and each line with the entries matched to
+// it (a stock document's by material and sum, an asset movement's also by the card's number, any
+// other notice's by position).
+class TDopReport : public TXLObjectSimple {
+public:
+  explicit TDopReport(QObject* Owner = nullptr)
+      : TXLObjectSimple(Owner), FHdr(std::make_unique<TAmbQuery>()), FList(std::make_unique<TAmbQuery>()) {
+    Arm = QStringLiteral("invoice");
+    Comm = QStringLiteral("Извещение");
+    SetReportName(kReportName);
+  }
+  int NoticeId = 0;
+
+  // False when the clerk declines to print an asset notice with lines lacking entries.
+  bool Prepare() {
+    const QString id = N(NoticeId);
+    const QString db = CurrentDatabaseName();
+    FHdr->Close();
+    FHdr->SetDatabaseName(db);
+    FHdr->SQL().Assign({QStringLiteral("SELECT Doc.Id,Doc.NumReg,Doc.DateReg,Doc.NumBil,Doc.MY,Doc.Comm,Doc.SrcReg,Doc.DstReg,Doc.Doc_Id,"
+                                       "Doc.Table_Id,Doc.BudCode FROM AmbNotice Doc WHERE Doc.Id=") + id});
+    RunQuery(FHdr.get(), true);
+    if (FHdr->IsEmpty()) return false;
+    const QString table = FHdr->FieldByName(QStringLiteral("Table_Id"))->AsString().toLower();
+    const QString doc = N(FHdr->FieldByName(QStringLiteral("Doc_Id"))->AsInteger());
+    TXLReport* r = Report();
+    r->ClearParams();
+    r->DataSources.clear();
+    const QString comm = FHdr->FieldByName(QStringLiteral("Comm"))->AsString().trimmed();
+    r->SetParam(QStringLiteral("Comm"), Variant(comm.isEmpty() ? QString() : QStringLiteral("Примечание: ") + comm));
+    TAmbQuery q;
+    q.SetDatabaseName(db);
+    for (const char* side : {"Src", "Dst"}) {
+      q.Close();
+      RunQueryLines(&q, true, {QStringLiteral("SELECT Frm.FIO,Frm.BuhFIO,Frm.BuhDol,Frm.Name FROM AmbReg Cou LEFT JOIN Firm Frm ON Frm.Code=Cou.FirmCode "
+                                              "WHERE Cou.Id=") +
+                               N(FHdr->FieldByName(QLatin1String(side) + QStringLiteral("Reg"))->AsInteger())});
+      for (const char* f : {"FIO", "BuhFIO", "BuhDol", "Name"})
+        r->SetParam(QLatin1String(side) + QLatin1String(f), Variant(q.IsEmpty() ? QString() : q.FieldByName(QLatin1String(f))->AsString().trimmed()));
+    }
+    q.Close();
+    const TDateTime my = FHdr->FieldByName(QStringLiteral("MY"))->AsDateTime();
+    r->SetParam(QStringLiteral("ZaPer"), Variant(QStringLiteral("за ") + (my.IsZero() ? QString() : FormatDateTime(QStringLiteral("mmmm yyyy"), my))));
+    QString bud;
+    if (TCustomRef* ref = BudgetRef(); ref && ref->ReadByCode(Variant(FHdr->FieldByName(QStringLiteral("BudCode"))->AsInteger())))
+      if (const TFldRec* name = ref->Record()->FindField(QStringLiteral("name"))) bud = name->GetAsString().trimmed();
+    r->SetParam(QStringLiteral("Bud"), Variant(bud));
+
+    QString entries, match;
+    if (table == kNoticeStorDoc) {
+      entries = QStringLiteral("SELECT Lsn.NomSrc,Nom.Name,Prv.SumPrv,Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.DebCOSGU,Prv.CreCBC,Prv.CreCOSGU,Prv.KeyProv "
+                               "FROM storlsn Lsn LEFT JOIN Nomenclature Nom ON Nom.KeyNom=Lsn.NomSrc JOIN BUHPROV Prv ON Lsn.KeyLsn=Prv.Doc_Id "
+                               "AND Prv.Table_Id='storlsn' WHERE Lsn.DocCode=") + doc;
+      match = QStringLiteral("Src.NomCode=Dst.NomCode AND Src.SumBase=Dst.SumPrv");
+    } else if (table == kNoticeMfMoveDoc) {
+      entries = QStringLiteral("SELECT CASE WHEN COALESCE(Mov.KrCodeNom,0)=0 THEN COALESCE(Mov.DbCodeNom,0) ELSE Mov.KrCodeNom END,"
+                               "Mov.OfcNum::text,Prv.SumPrv,Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.DebCOSGU,Prv.CreCBC,Prv.CreCOSGU,Prv.KeyProv "
+                               "FROM MFMove Mov JOIN BUHPROV Prv ON Mov.i_key=Prv.Doc_Id AND Prv.Table_Id='mfmove' WHERE Mov.DocCode=") + doc;
+      match = QStringLiteral("Src.NomCode=Dst.NomCode AND Src.SumBase=Dst.SumPrv AND Src.Descr LIKE Dst.Descr||' %'");
+    } else {
+      entries = QStringLiteral("SELECT NULL::int,NULL::text,Prv.SumPrv,Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.DebCOSGU,Prv.CreCBC,Prv.CreCOSGU,Prv.KeyProv "
+                               "FROM BUHPROV Prv WHERE Prv.HDoc_Id=") + id + QStringLiteral(" AND Prv.HTable_Id='notice'");
+      match = QStringLiteral("Src.Id=Dst.Id");
+    }
+    bool go = true;
+    RunDroppingTable(&q, kLstTmp, [&] {
+      RunDroppingTable(&q, kPrvTmp, [&] {
+        DropTableQuiet(&q, kLstTmp);
+        DropTableQuiet(&q, kPrvTmp);
+        RunQueryLines(&q, false,
+                      {QStringLiteral("CREATE TEMP TABLE ") + kLstTmp +
+                           QStringLiteral(" AS SELECT row_number() OVER (ORDER BY NomCode,Descr,SumBase)::int Id,NomCode,SumBase,Descr FROM "
+                                          "(SELECT DISTINCT COALESCE(NomCode,0) NomCode,SumBase,left(Descr,100) Descr FROM AmbNoticeLst WHERE HdrCode=") +
+                           id + QStringLiteral(") L;"),
+                       QStringLiteral("CREATE TEMP TABLE ") + kPrvTmp +
+                           QStringLiteral(" AS SELECT row_number() OVER (ORDER BY E.KeyProv)::int Id,NULL::int LstCode,E.* FROM (") + entries +
+                           QStringLiteral(") E(NomCode,Descr,SumPrv,Deb,Cre,DebCBC,DebCOSGU,CreCBC,CreCOSGU,KeyProv);"),
+                       QStringLiteral("UPDATE ") + kPrvTmp + QStringLiteral(" Dst SET LstCode=(SELECT MIN(Src.Id) FROM ") + kLstTmp +
+                           QStringLiteral(" Src WHERE ") + match + QStringLiteral(");")});
+        if (table == kNoticeMfMoveDoc) {
+          q.Close();
+          RunQueryLines(&q, true, {QStringLiteral("SELECT Lst.Id FROM ") + kLstTmp + QStringLiteral(" Lst LEFT JOIN ") + kPrvTmp +
+                                   QStringLiteral(" Prv ON Prv.LstCode=Lst.Id WHERE Prv.Id IS NULL LIMIT 1")});
+          const bool missing = !q.IsEmpty();
+          q.Close();
+          if (missing && !AskYesNo(QStringLiteral("Есть позиции без проводок, печатаем?"), QString(), false)) {
+            go = false;
+            return;
+          }
+        }
+        FList->Close();
+        FList->SetDatabaseName(db);
+        FList->SQL().Assign(
+            {QStringLiteral("SELECT lst.Descr,prv.SumPrv SumBase,prv.DebCBC,prv.Deb,prv.DebCOSGU,prv.CreCBC,prv.Cre,prv.CreCOSGU,"
+                            "concat_ws(' - ',NULLIF(prv.DebCBC,''),NULLIF(prv.Deb,''),NULLIF(prv.DebCOSGU,'')) debet,"
+                            "concat_ws(' - ',NULLIF(prv.CreCBC,''),NULLIF(prv.Cre,''),NULLIF(prv.CreCOSGU,'')) credit FROM ") +
+                 kLstTmp + QStringLiteral(" lst FULL OUTER JOIN ") + kPrvTmp +
+                 QStringLiteral(" prv ON lst.Id=prv.LstCode ORDER BY CASE WHEN lst.Id IS NULL THEN 9999 ELSE lst.Id END,prv.Id")});
+        RunQuery(FList.get(), true);
+      });
+    });
+    if (!go) return false;
+    TXLDataSource hdr;
+    hdr.DataSet = FHdr.get();
+    hdr.Alias = QStringLiteral("Hdr");
+    hdr.RangeName = QStringLiteral("Hdr");
+    r->DataSources.push_back(hdr);
+    TXLDataSource list;
+    list.DataSet = FList.get();
+    list.Alias = QStringLiteral("List");
+    list.RangeName = QStringLiteral("Lst");
+    r->DataSources.push_back(list);
+    return true;
+  }
+
+  void Execute(bool Print, bool Dialog) override {
+    if (Prepare()) TXLObjectSimple::Execute(Print, Dialog);
+  }
+
+private:
+  std::unique_ptr<TAmbQuery> FHdr;
+  std::unique_ptr<TAmbQuery> FList;
+};
+
 }  // namespace
+
+bool PrepareNoticePrint(int NoticeId, const QString& FileName) {
+  TDopReport rep;
+  rep.NoticeId = NoticeId;
+  if (!rep.LoadTemplate() || !rep.Prepare()) return false;
+  rep.BuildReport(false, FileName, false, false);
+  return true;
+}
+
+void TGridNotice::NoticeReportClick(int Kind) {
+  TDopReport rep;
+  const bool has = rep.LoadTemplate();
+  if (Kind == 6) {
+    rep.EditPrintSettings();
+    return;
+  }
+  if (Kind == 7) {
+    rep.EditTemplate(has ? 2 : 1);
+    return;
+  }
+  if (Kind != 1 && Kind != 2) return;
+  if (!has) {
+    ShowMessage(QStringLiteral("Нет шаблона"));
+    return;
+  }
+  Variant key;
+  GetCurrentKey(key);
+  if (key.IsNull()) return;
+  ReloadCurrentRecord();
+  rep.NoticeId = key.ToInt();
+  rep.Execute(Kind == 1, rep.DialogPrint);
+}
 
 TGridNotice::TGridNotice(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()) {
   setObjectName(QStringLiteral("GridNotice"));
@@ -92,6 +265,13 @@ TGridNotice::TGridNotice(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_u
   LTotals->setFrameStyle(QFrame::Panel | QFrame::Raised);
   LTotals->setMinimumHeight(LTotals->fontMetrics().height() + 4);
   if (QLayout* l = layout()) l->addWidget(LTotals);
+  if (nPrints && XLReportTablesExist()) {
+    TRepMenuItem* item = RepCfgList().CreateMenuItem(this, kReportName, [this](QObject* Sender) {
+      if (auto* i = dynamic_cast<TRepMenuItem*>(Sender)) RunCommand([this, i] { NoticeReportClick(i->Kind); });
+    }, {1, 2, 6, 7});
+    item->setObjectName(QStringLiteral("nNoticeReport"));
+    nPrints->insertAction(nPrints->actions().value(0), item);
+  }
   CollectActions();
   resize(1000, 480);
 }

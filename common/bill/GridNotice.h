@@ -26,6 +26,8 @@ public:
 
   // The statements that fill tmp_notice under Where (may be empty).
   static QStringList FillStatements(const QString& Where, bool ByDstDoc);
+  // "Извещение" of the print menu: 1 print, 2 view, 6 settings, 7 the template.
+  void NoticeReportClick(int Kind);
   // The table id of the master record, for the notices of one document.
   QString MasterTableId() const;
 
@@ -85,3 +87,7 @@ public:
 protected:
   int RowCentre() override;
 };
+
+// Fills the printed notice of NoticeId into FileName from the stored template "Изв."; false
+// without a template or when the clerk declined.
+bool PrepareNoticePrint(int NoticeId, const QString& FileName);

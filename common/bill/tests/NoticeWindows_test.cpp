@@ -17,6 +17,12 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "XLWorkbook.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <pugixml.hpp>
+#include <xlsxwriter.h>
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -220,6 +226,55 @@ TEST_F(NoticeWindowsTest, WindowKeepsEntriesInStep) {
   prompter.Clear();
   ASSERT_GE(texts.size(), 2);
   for (const QString& text : texts.mid(0, 2)) EXPECT_EQ(text, U("Дата регистрации меньше даты\nпоследнего закрытого периода проводок"));
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray NoticePrintTemplate() {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("notice.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  worksheet_write_string(ws, 0, 0, "{Hdr.NumReg}", nullptr);
+  worksheet_write_string(ws, 0, 1, "{@SrcName}", nullptr);
+  worksheet_write_string(ws, 0, 2, "{@ZaPer}", nullptr);
+  worksheet_write_string(ws, 0, 3, "{@Comm}", nullptr);
+  worksheet_write_string(ws, 2, 0, "{List.Descr}", nullptr);
+  worksheet_write_string(ws, 2, 1, "{List.SumBase}", nullptr);
+  worksheet_write_string(ws, 2, 2, "{List.debet}", nullptr);
+  worksheet_write_string(ws, 2, 3, "{List.credit}", nullptr);
+  workbook_define_name(wb, "Hdr", "=Sheet1!$A$1:$D$1");
+  workbook_define_name(wb, "Lst", "=Sheet1!$A$3:$D$3");
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The printed notice of a notice by hand: its entries beside its lines by position, an entry
+// beyond the lines on a row of its own; the sender's name and the period in words.
+TEST_F(NoticeWindowsTest, PrintedNoticeMatchesEntriesToLines) {
+  Admin->Exec(U("INSERT INTO Firm (code, shifr, name) VALUES (1, 'С', 'ГБУ Центр') ON CONFLICT (code) DO UPDATE SET name = EXCLUDED.name;"
+                "UPDATE AmbReg SET FirmCode=1 WHERE Id=7; UPDATE AmbNotice SET Comm='срочно' WHERE ID=1;"
+                "UPDATE BUHPROV SET DebCBC='000' WHERE HTable_Id='notice' AND HDoc_Id=1;"
+                "INSERT INTO BUHPROV (Deb, Cre, SumPrv, Table_Id, Doc_Id, HTable_Id, HDoc_Id) VALUES ('101', '201', 7, 'notice', 1, 'notice', 1);"
+                "DELETE FROM XLReportHdr;"));
+  Admin->Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('invoice', ") + U("'Изв.'") + QStringLiteral(", '\\x") +
+              QString::fromLatin1(NoticePrintTemplate().toHex()) + QStringLiteral("'::bytea)"));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("out.xlsx"));
+  ASSERT_TRUE(PrepareNoticePrint(1, file));
+  TXLWorkbook book;
+  book.LoadFromFile(file);
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c"))
+      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
+    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
+  }
+  EXPECT_EQ(rows, (QStringList{U("a9|ГБУ Центр|за Март 2024|Примечание: срочно"), U("Бумага|40|000 - 101|201"), U("7|101|201")}));
 }
 
 }  // namespace
