@@ -14,6 +14,7 @@
 #include "DisplayFormats.h"
 #include "FltField.h"
 #include "FltString.h"
+#include "FltSelect.h"
 #include "FormNotice.h"
 #include "Notice.h"
 #include "Prompter.h"
@@ -257,6 +258,28 @@ TGridNotice::TGridNotice(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_u
   AddFltString(flt, nullptr, at(), QStringLiteral("FltComm"), QStringLiteral("Комментарий"), QString(), QStringLiteral("Doc.Comm"),
                FltOpt(fsoUpCase) | FltOpt(fsoSubLStr));
   make("TFltNumeric", "Doc.SumAll", "Сумма", "FltSumAll");
+  AddSrcFinFilter(flt, nullptr, at(), QStringLiteral("Doc.SrcFin"));
+  AddCbcFilter(flt, nullptr, QStringLiteral("Doc.BClasCode"), QStringLiteral("Код бюдж.класс."), QStringLiteral("FltCBC"));
+  // The nomenclature of the lines: a notice is kept when one of its lines matches.
+  TFltField* nom = CreateFltField(QStringLiteral("TFltField"), flt, nullptr, QString(), QString(), QStringLiteral("Номенклатура"),
+                                  QStringLiteral("FltNom"), at());
+  TFltField* code = AddFltSelect(flt, nom, FltFieldCount(flt, nom), QStringLiteral("FltNomCode"), QStringLiteral("Из справочника"), QString(),
+                                 QStringLiteral("Lsn.NomCode"), 5, true);
+  TFltField* name = AddFltString(flt, nom, FltFieldCount(flt, nom), QStringLiteral("FltNomName"), QStringLiteral("Расшифровка"), QString(),
+                                 QStringLiteral("Lsn.Descr"), FltOpt(fsoUpCase) | FltOpt(fsoSubLStr));
+  code->SetIsOn(false);
+  name->SetIsOn(false);
+  nom->SetIsOn(false);
+  // The group writes one condition over a line: each child's own condition, and together.
+  nom->OnSqlValue = [nom](TFltField*, const QString&, QString& Value, TReplaceSql& Replace) {
+    Replace = rsReplace;
+    QString cond;
+    for (int i = 0; i < nom->GetChildCount(); ++i)
+      if (TFltField* child = nom->GetChild(i); child->GetIsOn()) AppendAndCond(cond, child->GetSql());
+    Value = cond.isEmpty() ? QString()
+                           : (nom->GetInverted() ? QStringLiteral("Doc.Id NOT") : QStringLiteral("Doc.Id")) +
+                                 QStringLiteral(" IN (SELECT DISTINCT Lsn.HdrCode FROM AmbNoticeLst Lsn WHERE ") + cond + QStringLiteral(" )");
+  };
   FltHeadCou = AddHeadCouFilter(flt, QStringLiteral("Doc.SrcReg"));
 
   LTotals = new QLabel(this);

@@ -10,6 +10,8 @@
 #include "FldEdit.h"
 #include "FormNotice.h"
 #include "GridNotice.h"
+#include "DBFlt.h"
+#include "FltString.h"
 #include "GuiTest.h"
 #include "Notice.h"
 #include "PgConnection.h"
@@ -144,6 +146,17 @@ TEST_F(NoticeWindowsTest, ListSumsBySourceAndNumberOrder) {
   Open();
   EXPECT_EQ(Rows(), QStringLiteral("9 34,5/12|10 /|a9 40/5"));
   EXPECT_EQ(Grid->LTotals->text(), U("Итого: 144,50"));
+  // The nomenclature group keeps the notices with a matching line, or, inverted, the others.
+  auto* name = static_cast<TFltString*>(EnsureDBFlt(Grid.get())->FindFieldByName(QStringLiteral("FltNomName"), QStringLiteral("TFltString")));
+  ASSERT_NE(name, nullptr);
+  name->Value = U("бум");
+  name->SetIsOn(true);
+  name->ParentField()->SetIsOn(true);
+  Grid->Reopen();
+  EXPECT_EQ(Rows(), QStringLiteral("a9 40/5"));
+  name->ParentField()->SetInverted(true);
+  Grid->Reopen();
+  EXPECT_EQ(Rows(), QStringLiteral("9 34,5/12|10 /"));
 }
 
 // Deleting a notice removes its entries, lines and links; one with entries in the closed period is
