@@ -4,6 +4,7 @@
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
+#include "Budget.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -220,6 +221,18 @@ TEST_F(NoticeTest, BillNoticeTakesItsShareAndIsPosted) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Table_Id||' '||NumReg||' '||SumAll::numeric(19,2) FROM AmbNotice WHERE ID=") + QString::number(id2)),
             QStringLiteral("stordoc 2 34.50"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HTable_Id='notice'")), QStringLiteral("1"));
+
+  // By hand: the chosen budget, the last source of finance, today's year's next number, no entries.
+  SetCurrentBudCode(4);
+  LastNoticeSrcFin = 2;
+  TNoticeRec third;
+  ASSERT_TRUE(CreateNoticeFromDocument(Query.get(), third, nullptr));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COALESCE(NULLIF(Table_Id,''),'-')||' '||BudCode||' '||SrcFin||' '||SrcReg||' '||(DateReg::date=CURRENT_DATE) "
+                                  "FROM AmbNotice WHERE ID=") + QString::number(third.FieldByName(QStringLiteral("ID"))->GetAsInteger())),
+            QStringLiteral("- 4 2 7 true"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HTable_Id='notice'")), QStringLiteral("1"));
+  SetCurrentBudCode(0);
+  LastNoticeSrcFin = 0;
 }
 
 // A posting refused (its date lies in the closed period) leaves no notice, line or entry; so does
