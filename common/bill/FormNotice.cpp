@@ -286,9 +286,13 @@ TGridNoticeDstDoc::TGridNoticeDstDoc(QWidget* Parent) : TGridTools(Parent), QTmp
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
   KeyFields = QStringLiteral("Id");
-  SetActions(MakeActionSet({actDelete}));
-  SetControlCaption(FindActionControl(actDelete), QStringLiteral("Отцепить"));
   CollectActions();
+  SetActions(MakeActionSet({actDelete}));
+}
+
+void TGridNoticeDstDoc::SetActions(const TActionSet& Set) {
+  TGridTools::SetActions(Set);
+  if (BtnDelete) BtnDelete->setText(QStringLiteral("Отцепить"));
 }
 
 TGridNoticeDstDoc::~TGridNoticeDstDoc() = default;
@@ -554,7 +558,8 @@ bool TFormNotice::CheckDateOpen() {
 bool TFormNotice::CheckBeforeSave() { return CheckDateOpen() && TChildFormAvto::CheckBeforeSave(); }
 
 bool TFormNotice::DoOnBeforePageChange(QObject* Form) {
-  if (IsEditMode(Mode) && !CheckBeforeSave()) return false;
+  // The notice's own fields only: the pages themselves are checked when the notice is saved.
+  if (IsEditMode(Mode) && (!CheckDateOpen() || !CheckMandatoryInput())) return false;
   return TChildFormAvto::DoOnBeforePageChange(Form);
 }
 

@@ -89,6 +89,7 @@ public:
   Q_INVOKABLE explicit TGridNoticeDstDoc(QWidget* Parent = nullptr);
   ~TGridNoticeDstDoc() override;
 
+  void SetActions(const TActionSet& Set) override;
   void GetColumns(QStringList& List) override;
   void BuildQuery() override;
   void PrepareQuery() override;

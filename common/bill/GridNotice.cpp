@@ -536,12 +536,12 @@ TGridNoticeByDstDoc::TGridNoticeByDstDoc(QWidget* Parent) : TGridNotice(Parent) 
   DesignCaption = QStringLiteral("Извещения получателя");
   setWindowTitle(DesignCaption);
   SetActions(MakeActionSet({actDelete, actView}));
-  SetControlCaption(FindActionControl(actDelete), QStringLiteral("Отцепить"));
 }
 
 void TGridNoticeByDstDoc::SetActions(const TActionSet& Set) {
   TActionSet cut = Set & MakeActionSet({actDelete, actView});
   TGridNotice::SetActions(cut);
+  if (BtnDelete) BtnDelete->setText(QStringLiteral("Отцепить"));
 }
 
 bool TGridNoticeByDstDoc::RunEditForm(int Action, Variant& Key) {

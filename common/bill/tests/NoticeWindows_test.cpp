@@ -26,7 +26,9 @@
 #include <pugixml.hpp>
 #include <xlsxwriter.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -206,11 +208,18 @@ TEST_F(NoticeWindowsTest, WindowKeepsEntriesInStep) {
     auto* form = qobject_cast<TFormNotice*>(Window);
     ASSERT_NE(form, nullptr);
     for (int i = 0; i < form->Pages->count(); ++i) tabs += form->Pages->tabText(i) + QLatin1Char('|');
+    // Each page as the clerk opens it, by its tab.
     for (int i = 0; i < form->Pages->count(); ++i) {
-      form->Pages->setCurrentIndex(i);
+      QTabBar* bar = form->Pages->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
       QApplication::processEvents();
       amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/notice-window-%1.png").arg(i + 1));
+      TAmbForm* page = int(form->PageForms.size()) > i ? form->PageForms[size_t(i)].data() : nullptr;
+      EXPECT_TRUE(page && page->isVisible()) << "page " << i;
     }
+    auto* docs = qobject_cast<TGridNoticeDstDoc*>(form->PageForms[TFormNotice::PgDstDoc].data());
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(qobject_cast<QAction*>(docs->FindActionControl(actDelete))->text(), U("Отцепить"));
     auto retype = [&](TAmbEditCustom* Edit, const QString& Text) {
       Edit->setText(Text);
       Edit->PostToField();
