@@ -300,3 +300,27 @@ TEST_F(NoticeWindowsTest, PrintedNoticeMatchesEntriesToLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy is the own centre's, stamped anew and numbered next in its date's year.
+TEST_F(NoticeWindowsTest, CopyTakesTheNextNumberOfItsYear) {
+  Admin->Exec(QStringLiteral("INSERT INTO AmbNotice (ID, NumReg, DateReg, SrcReg, DstReg, CodeType) VALUES (9, '40', '2025-01-01', 7, 8, 9101)"));
+  Open();
+  amb::test::ScriptedPrompter prompter;
+  QString number;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormNotice*>(Window);
+    ASSERT_NE(form, nullptr);
+    number = form->ENumReg->text();
+    form->BtnOk->click();
+  });
+  ASSERT_TRUE(Locate(1));
+  EXPECT_TRUE(Grid->ExecuteAction(actCopy));
+  EXPECT_EQ(number, QStringLiteral("11"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NumReg||' '||SrcReg||' '||(UserID IS NOT NULL)||' '||(SELECT count(*) FROM AmbNoticeLst L "
+                                         "WHERE L.HdrCode=N.ID) FROM AmbNotice N WHERE ID=(SELECT MAX(ID) FROM AmbNotice)")),
+            QStringLiteral("11 7 true 0"));
+}
+
+}  // namespace
