@@ -25,6 +25,8 @@
 #include "GridBilList.h"
 #include "GridBilLsp.h"
 #include "GridDocPrv.h"
+#include "GridNotice.h"
+#include "Notice.h"
 #include "MonthYearEdit.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -40,9 +42,9 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 #include <limits>
 
 std::function<bool(int& Key, QString& Number, TDateTime& Date, int CorRef, int CorCode)> BillSelectContractHook;
@@ -208,6 +210,14 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   Pages->AddPage(QStringLiteral("Проводки"), QStringLiteral("PgProv"));
   Pages->AddPage(QStringLiteral("Платежи"), QStringLiteral("tsPays"));
   Pages->setTabVisible(tsPays, false);
+  Pages->AddPage(QStringLiteral("Извещения"), QStringLiteral("tsNotice"));
+  {
+    TVirtualArm* arm = CurrentVirtualArm();
+    Pages->setTabVisible(tsNotice, arm && arm->FindSection(QStringLiteral("Notice")) && NoticeSection()->NoticesVisible());
+  }
+  connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) {
+    if (Index == tsNotice) ShowNoticesPage();
+  });
   AddControl(Pages, 1);
   SetPageControl(Pages);
 
@@ -683,6 +693,20 @@ bool TFormBill::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TF
   const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
   if (Index == PgProv) Result.set(size_t(actRefresh));
   return editing;
+}
+
+void TFormBill::ShowNoticesPage() {
+  if (FNotices || !Record || Int("keybill") == 0) return;
+  QWidget* page = Pages->Pages(tsNotice);
+  auto* list = new TGridNoticeByDoc(page);
+  FNotices = list;
+  if (!page->layout()) new QVBoxLayout(page);
+  page->layout()->setContentsMargins(0, 0, 0, 0);
+  page->layout()->addWidget(list);
+  list->OnDataChanged = [this](QObject* Sender) { PageDataChanged(Sender); };
+  list->SetMasterRecord(Record);
+  list->SetMasterKey(Variant(Int("keybill")));
+  list->Execute();
 }
 
 void TFormBill::PageDataChanged(QObject* Form) {

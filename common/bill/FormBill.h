@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QPointer>
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
 #include "Currency.h"
@@ -43,7 +44,7 @@ public:
   // entries in step. A window keeps the value it was made with.
   static bool WithEntries;
 
-  enum { PgNom = 0, PgOther = 1, PgLsp = 2, PgProv = 3, tsPays = 4 };
+  enum { PgNom = 0, PgOther = 1, PgLsp = 2, PgProv = 3, tsPays = 4, tsNotice = 5 };
 
   // ---- controls ----
   QLabel* LNumReg;
@@ -190,5 +191,8 @@ private:
   int FContractKinds = 0;
   int FClosing = 0;
   bool FNoticeMade = false;
+  // The notices made from the bill, built when its tab is first opened.
+  QPointer<QWidget> FNotices;
+  void ShowNoticesPage();
   bool FPointBound = false;
 };

@@ -766,13 +766,7 @@ void TGridKasOrd::BtnAccClick() {
   if (IntOf(rec, "FlgAcc") != 0) {
     TAmbQuery q;
     q.SetDatabaseName(qSelect->DatabaseName());
-    Run(&q, {QStringLiteral("SELECT Rsp.Code,Pay.KeyPay FROM RSPDOC Rsp"), SqlLeftJoin(QStringLiteral("Pay Pay"), QStringLiteral("Pay.KeyGroup=Rsp.KeyPay")),
-             QStringLiteral("WHERE Rsp.CodeDoc=") + SqlIntLiteral(code) + QStringLiteral(" AND Rsp.Table_Id=") + SqlStrLiteral(kKorder) +
-                 QStringLiteral(" AND COALESCE(Rsp.Code,0)<>0")},
-        true);
-    const int pay = q.IsEmpty() || q.Fields(1)->IsNull() ? 0 : q.Fields(1)->AsInteger();
-    q.Close();
-    if (pay != 0) {
+    if (AdvanceRegistrationPaid(&q, kKorder, code)) {
       ShowMessage(L("Нельзя удалить подотчета пока по нему есть платеж."));
       return;
     }

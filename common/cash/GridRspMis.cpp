@@ -194,15 +194,19 @@ TFldsRec* TGridRspMis::CreateRecordFor(QObject* Owner) {
 }
 
 void TGridRspMis::SetupCashOrderSelector(TFldsRec* Order) {
+  SetMasterRecord(Order);
+  MasterKind = 2;
+  SetupPersonSelector(FieldIntOf(Order, QStringLiteral("CodeKor")));
+}
+
+void TGridRspMis::SetupPersonSelector(int Person) {
   TActionSet actions;
   GetActions(actions);
   actions.set(actSelect);
   SetActions(actions);
-  SetMasterRecord(Order);
-  MasterKind = 2;
   CreateFilterFields();
   FltEmp->SetMultiSelected(false);
-  FltEmp->SetValue(Variant(FieldIntOf(Order, QStringLiteral("CodeKor"))));
+  FltEmp->SetValue(Variant(Person));
   FltEmp->SetIsOn(true);
   FltEmp->SetUsrEdit(false);
   FltEmp->CanRestored = false;
@@ -213,6 +217,24 @@ void TGridRspMis::SetupCashOrderSelector(TFldsRec* Order) {
   FltDateReg->SetMinOn(false);
   FltDateReg->SetMaxOn(false);
   if (FltCou && OwnCouNo() == HeadCouNo()) FltCou->SetIsOn(false);
+}
+
+int SelectAdvanceReportOfPerson(QWidget* Owner, int Person) {
+  TGridRspMis list(Owner);
+  list.SetupPersonSelector(Person);
+  Variant key;
+  return list.ExecuteSelect(key) ? key.ToInt() : 0;
+}
+
+bool AdvanceRegistrationPaid(TAmbQuery* Query, const QString& TableId, int DocId) {
+  Query->Close();
+  RunQueryLines(Query, true,
+                {QStringLiteral("SELECT Rsp.Code,Pay.KeyPay FROM RSPDOC Rsp LEFT JOIN Pay Pay ON Pay.KeyGroup=Rsp.KeyPay"),
+                 QStringLiteral("WHERE Rsp.CodeDoc=") + SqlIntLiteral(DocId) + QStringLiteral(" AND Rsp.Table_Id=") + SqlStrLiteral(TableId) +
+                     QStringLiteral(" AND COALESCE(Rsp.Code,0)<>0")});
+  const bool paid = !Query->IsEmpty() && !Query->Fields(1)->IsNull() && Query->Fields(1)->AsInteger() != 0;
+  Query->Close();
+  return paid;
 }
 
 int TGridRspMis::Execute() {

@@ -66,6 +66,9 @@ public:
   // correspondent fixed, only reports with something left (or none yet), any date, every centre
   // on the head centre's workstation; the chosen report's key is what Execute answers.
   void SetupCashOrderSelector(TFldsRec* Order);
+  // The selector of the reports of one accountable person with a remainder, any date, any centre
+  // on the head centre's workstation; the person cannot be changed.
+  void SetupPersonSelector(int Person);
   // MasterKind from the master record; the filter fields come the first time it is 0 or 2.
   void FindMasterKind();
 
@@ -76,3 +79,10 @@ private:
   int FHasNumReg = -1;
   QString FTotalsText;
 };
+
+// "В подотчет" of a document handed to an accountable person: the person's report chosen in the
+// list as a selector under Owner; 0 when none was chosen.
+int SelectAdvanceReportOfPerson(QWidget* Owner, int Person);
+// A payment already refers to the accountable-person registration of document DocId of TableId:
+// the document cannot be taken back ("Нельзя удалить подотчета пока по нему есть платеж.").
+bool AdvanceRegistrationPaid(TAmbQuery* Query, const QString& TableId, int DocId);

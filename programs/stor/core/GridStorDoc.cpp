@@ -8,6 +8,7 @@
 #include "Budget.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
+#include "BuhPosting.h"
 #include "CouSection.h"
 #include "CustomMainForm.h"
 #include "CustomRef.h"
@@ -23,6 +24,11 @@
 #include "FormStorDoc.h"
 #include "BilCustomSection.h"
 #include "GridBilRefs.h"
+#include "GridNotice.h"
+#include "GridNoticeByStor.h"
+#include "GridRspMis.h"
+#include "FormNotice.h"
+#include "Notice.h"
 #include "LogRecCustom.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -37,6 +43,11 @@
 #include "StorUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
+#include "FormEditStrings.h"
+#include "DisplayFormats.h"
+#include <QtWidgets/QApplication>
+#include "AmbDBGrid.h"
 
 #include <QtWidgets/QMenuBar>
 
@@ -109,6 +120,50 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   BtnBill = AddButton("BtnBill", QStringLiteral("Сч.-фактуры"), QStringLiteral("Создание сч.-фактур для книги покупок/продаж"), 0);
   connect(BtnBill, &QAction::triggered, this, [this] { RunCommand([this] { BtnBillClick(); }); });
   BtnBill->setVisible(false);
+  BtnToRsp = AddButton("BtnToRsp", QStringLiteral("В подотчет"), QStringLiteral("В подотчет"), 0);
+  connect(BtnToRsp, &QAction::triggered, this, [this] { RunCommand([this] { BtnToRspClick(); }); });
+  BtnToRsp->setVisible(false);
+  BtnProc = AddButton("BtnProc", QStringLiteral("Процедура"), QString(), 0);
+  connect(BtnProc, &QAction::triggered, this, [this] { RunCommand([this] { BtnProcClick(); }); });
+  BtnProc->setVisible(false);
+  if (TVirtualArm* arm = CurrentVirtualArm(); arm && arm->FindSection(QStringLiteral("Notice")) && NoticeSection()->NoticesVisible() && MenuBar) {
+    NNotices = MenuBar->addMenu(QStringLiteral("Извещения"));
+    NNotices->setObjectName(QStringLiteral("NNotices"));
+    auto item = [&](const char* Name, const QString& Caption, void (TGridStorDoc::*Click)()) {
+      QAction* a = NNotices->addAction(Caption);
+      a->setObjectName(QLatin1String(Name));
+      connect(a, &QAction::triggered, this, [this, Click] { RunCommand([this, Click] { (this->*Click)(); }); });
+      return a;
+    };
+    NNoticeCreate = item("NNoticeCreate", QStringLiteral("Создать извещение по документу"), &TGridStorDoc::NNoticeCreateClick);
+    NNoticeCreate->setToolTip(NNoticeCreate->text());
+    NNoticeAttach = item("NNoticeAttach", QStringLiteral("Присоединить документ к извещению получателя"), &TGridStorDoc::NNoticeAttachClick);
+    NNoticesSrc = item("NNoticesSrc", QStringLiteral("Извещения отправителя"), &TGridStorDoc::NNoticesSrcClick);
+    NNoticesDst = item("NNoticesDst", QStringLiteral("Извещения получателя"), &TGridStorDoc::NNoticesDstClick);
+  }
+  if (XLReportPoints()->FindPoint(QStringLiteral("DocPoint"))) {
+    NXLReport = AddButton("NXLReport", QStringLiteral("Отчет"), QStringLiteral("Excel отчет"), 2000);
+    NMultiReport = new QAction(QStringLiteral("Мульти-отчет"), this);
+    NMultiReport->setObjectName(QStringLiteral("NMultiReport"));
+    NMultiReport->setToolTip(QStringLiteral("Мульти Excel отчет"));
+    if (nPrints) nPrints->addAction(NMultiReport);
+    connect(NMultiReport, &QAction::triggered, this, [this] { RunCommand([this] { NMultiReportClick(); }); });
+    FPointBound = true;
+    XLReportPoints()->BindControl(
+        QStringLiteral("DocPoint"), NXLReport,
+        [this](TXLPointControlItem*, TXLPointParamData& Params) {
+          FReportDoc = ReadCurrentDoc();
+          if (Params.Count() > 0 && FReportDoc) Params.Param(0)->Record = FReportDoc.get();
+        },
+        [](TXLPointControlItem* Sender) {
+          struct TEnd {
+            TXLPointControlItem* B;
+            ~TEnd() { B->EndReport(); }
+          } end{Sender};
+          Sender->BeginReport();
+          Sender->ExecuteReport(1, QString());
+        });
+  }
   if (nPrints) {
     QAction* first = nPrints->actions().value(0);
     NPrintDoc = new QAction(QStringLiteral("Печать документа"), this);
@@ -133,12 +188,18 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
   }
   // Change and delete follow the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
-    if (!Field) RunCommand([this] { RefreshActionControls(); });
+    if (!Field) RunCommand([this] {
+      UpdateRspCaption();
+      RefreshActionControls();
+    });
   };
   resize(1000, 480);
 }
 
-TGridStorDoc::~TGridStorDoc() { delete FRegister.data(); }
+TGridStorDoc::~TGridStorDoc() {
+  if (FPointBound) XLReportPoints()->UnbindControl(QStringLiteral("DocPoint"), NXLReport);
+  delete FRegister.data();
+}
 
 TDBFlt* TGridStorDoc::Filter() { return static_cast<TDBFlt*>(Flt); }
 
@@ -170,6 +231,10 @@ void TGridStorDoc::SetDocType(int TypeKey) {
   UpdateCaption();
   // Invoices go with the right to add and with a type that carries prices.
   BtnBill->setVisible(InActionSet(actAdd, Rights & Actions) && (type->CostSrcEditable() || type->CostDstEditable()));
+  const QString procCaption = FieldTextOf(type->Record(), "BtnCaption").trimmed();
+  BtnProc->setText(procCaption);
+  BtnProc->setVisible(!procCaption.isEmpty() && !FieldTextOf(type->Record(), "ProcName").trimmed().isEmpty());
+  BtnToRsp->setVisible(InActionSet(actChange, Rights & Actions) && (Uses("RspSrc") || Uses("RspDst")));
   if (StorPrintHooks::BuildPrintMenu && NPrintDoc)
     StorPrintHooks::BuildPrintMenu(type, {NPrintDoc, NPrintSelDocs},
                                    {[this](QAction* Item) { RunCommand([this, Item] { NPrintDocClick(Item); }); },
@@ -720,6 +785,203 @@ void TGridStorDoc::BtnBillClick() {
     LocateKey(Variant(key));
     ReopenAtCurrentRow();
   }
+}
+
+std::unique_ptr<TStorDocRec> TGridStorDoc::ReadCurrentDoc() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return nullptr;
+  auto rec = std::make_unique<TStorDocRec>(qSelect->DatabaseName());
+  if (!rec->ReadByKey(Variant(ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger()))) {
+    ShowMessage(QStringLiteral("Невозможно прочитать запись!"));
+    return nullptr;
+  }
+  return rec;
+}
+
+void TGridStorDoc::UpdateRspCaption() {
+  TDataSet* ds = GetDataSet();
+  TField* f = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("RspDoc")) : nullptr;
+  BtnToRsp->setText(f && f->AsInteger() != 0 ? QStringLiteral("С подотчета") : QStringLiteral("В подотчет"));
+}
+
+void TGridStorDoc::BtnToRspClick() {
+  std::unique_ptr<TStorDocRec> rec = ReadCurrentDoc();
+  if (!rec) return;
+  const int key = FieldIntOf(rec.get(), "KeyDoc");
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  if (FieldIntOf(rec.get(), "RspDoc") != 0) {
+    if (AdvanceRegistrationPaid(&q, QStringLiteral("stordoc"), key)) {
+      ShowMessage(QStringLiteral("Нельзя удалить подотчета пока по нему есть платеж."));
+      return;
+    }
+    rec->FieldByName(QStringLiteral("RspDoc"))->SetAsInteger(0);
+    rec->AfterWritePending = true;
+    if (!rec->Update()) return;
+  } else {
+    q.Close();
+    RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(RspDir,0)-1,RspType FROM stordocdef WHERE KeyDoc=") +
+                             SqlIntLiteral(FieldIntOf(rec.get(), "DefCode"))});
+    const int dir = q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
+    q.Close();
+    const int person = FieldIntOf(rec.get(), dir != 0 ? "RspSrc" : "RspDst");
+    const int report = SelectAdvanceReportOfPerson(this, person);
+    if (report == 0) return;
+    rec->FieldByName(QStringLiteral("RspDoc"))->SetAsInteger(1);
+    rec->AfterWritePending = true;
+    // The registration the update writes joins the report in the same transaction.
+    RunQueryLines(rec->Query(), false, {QStringLiteral("BEGIN")});
+    try {
+      if (!rec->UpdateRaising()) throw EAbort();
+      RunQueryLines(rec->Query(), false,
+                    {QStringLiteral("UPDATE RSPDOC SET RspMis=") + SqlIntLiteral(report) + QStringLiteral(" WHERE CodeDoc=") + SqlIntLiteral(key) +
+                         QStringLiteral(" AND Table_Id='stordoc';"),
+                     QStringLiteral("COMMIT;")});
+    } catch (...) {
+      RollbackQuietly(rec->Query());
+      throw;
+    }
+  }
+  LocateKey(Variant(key));
+  Reopen();
+  DoDataChanged();
+}
+
+QString TGridStorDoc::DocProcedureName(const QString& ProcName) {
+  const QString name = ProcName.trimmed();
+  if (name.isEmpty()) return {};
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SetParamCheck(true);
+  q.SQL().Assign({QStringLiteral("SELECT quote_ident(n.nspname)||'.'||quote_ident(p.proname) FROM pg_proc p"),
+                  QStringLiteral("JOIN pg_namespace n ON n.oid=p.pronamespace"),
+                  QStringLiteral("WHERE lower(p.proname)=lower(:name) AND p.prokind='f' AND p.pronargs=1"),
+                  QStringLiteral("AND p.proargtypes[0] IN ('int2'::regtype,'int4'::regtype,'int8'::regtype)"),
+                  QStringLiteral("AND n.nspname NOT IN ('pg_catalog','information_schema') AND pg_function_is_visible(p.oid)"),
+                  QStringLiteral("ORDER BY p.oid LIMIT 1")});
+  q.SetParamValue(QStringLiteral("name"), Variant(name));
+  RunQuery(&q, true);
+  const QString found = q.IsEmpty() ? QString() : q.Fields(0)->AsString();
+  q.Close();
+  return found;
+}
+
+void TGridStorDoc::BtnProcClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !FType) return;
+  const int key = ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger();
+  const QString proc = FieldTextOf(FType->Record(), "ProcName").trimmed();
+  const QString name = DocProcedureName(proc);
+  if (name.isEmpty()) {
+    ShowMessage(QStringLiteral("Нет процедуры ") + proc);
+    return;
+  }
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  q.SetParamCheck(true);
+  q.SQL().Assign({QStringLiteral("SELECT ") + name + QStringLiteral("(:key)")});
+  q.SetParamValue(QStringLiteral("key"), Variant(key));
+  RunQuery(&q, true);
+  q.Close();
+  LocateKey(Variant(key));
+  Reopen();
+}
+
+void TGridStorDoc::NNoticeCreateClick() {
+  std::unique_ptr<TStorDocRec> doc = ReadCurrentDoc();
+  if (!doc) return;
+  const int key = FieldIntOf(doc.get(), "KeyDoc");
+  TNoticeRec notice(qSelect->DatabaseName());
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  if (!CreateNoticeFromDocument(&q, notice, doc.get())) return;
+  TFormNotice form(this);
+  form.ListWindow = this;
+  form.RecordStored = true;
+  form.SetModeAndRecord(actAdd, &notice);
+  if (form.ShowModal() == mrOk) DoDataChanged();
+  LocateKey(Variant(key));
+  Reopen();
+}
+
+void TGridStorDoc::NNoticeAttachClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  const int key = ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger();
+  TGridNoticeSelByDst list(this);
+  Variant notice;
+  if (!list.ExecuteSelect(notice) || notice.ToInt() == 0) return;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  AttachDocumentToNotice(&q, notice.ToInt(), key, QStringLiteral("stordoc"));
+  LocateKey(Variant(key));
+  Reopen();
+}
+
+void TGridStorDoc::NNoticesSrcClick() {
+  std::unique_ptr<TStorDocRec> doc = ReadCurrentDoc();
+  if (!doc) return;
+  TGridNoticeByStor list(this);
+  list.SetMasterRecord(doc.get());
+  list.SetMasterKey(Variant(FieldIntOf(doc.get(), "KeyDoc")));
+  list.ShowModal();
+}
+
+void TGridStorDoc::NNoticesDstClick() {
+  std::unique_ptr<TStorDocRec> doc = ReadCurrentDoc();
+  if (!doc) return;
+  const int key = FieldIntOf(doc.get(), "KeyDoc");
+  TGridNoticeByDstDoc list(this);
+  list.SetMasterRecord(doc.get());
+  list.SetMasterKey(Variant(key));
+  list.ShowModal();
+  if (list.DataChanged) {
+    LocateKey(Variant(key));
+    Reopen();
+  }
+}
+
+void TGridStorDoc::NMultiReportClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !NXLReport) return;
+  TXLReportPointItem* point = XLReportPoints()->FindPoint(QStringLiteral("DocPoint"));
+  TXLPointControlItem* control = point ? point->Controls.FindControl(NXLReport) : nullptr;
+  if (!control) return;
+  Variant current;
+  GetCurrentKey(current);
+  DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  QStringList log{QStringLiteral("Печать документов.")};
+  int done = 0;
+  EnableActionControls(false);
+  try {
+    // A failed report leaves the rows still to print marked.
+    while (DataGrid()->SelectedRows().Count() > 0) {
+      const QList<int> keys = MarkedRowKeys(DataGrid(), ds, QStringLiteral("KeyDoc"));
+      if (keys.isEmpty() || !ds->Locate(QStringLiteral("KeyDoc"), Variant(keys.first()), 0)) break;
+      QApplication::processEvents();
+      const QString num = ds->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed();
+      const QString date = FormatDateTime(QStringLiteral("dd.mm.yyyy"), ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime());
+      if (control->OnParams) control->OnParams(control, control->Params);
+      {
+        struct TEnd {
+          TXLPointControlItem* B;
+          ~TEnd() { B->EndReport(); }
+        } end{control};
+        control->BeginReport();
+        control->ExecuteReport(1, QString());
+      }
+      log << QStringLiteral("Документ №") + num + QStringLiteral(" от ") + date + QStringLiteral(" отправлен на печать");
+      ++done;
+      DataGrid()->SelectedRows().SetCurrentRowSelected(false);
+    }
+  } catch (...) {
+    EnableActionControls(true);
+    throw;
+  }
+  log << QStringLiteral("Печать документов завершена.\r\n") + QString::number(done) + QStringLiteral(" успешно передано на печать.");
+  if (!current.IsNull()) LocateKey(current);
+  EnableActionControls(true);
+  ShowLog(QStringLiteral("Печать документов."), log);
 }
 
 void TGridStorDoc::NReestrClick() {

@@ -4,8 +4,10 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <memory>
 
 class TDBFlt;
+class TStorDocRec;
 class TGridDocReestr_;
 class TStorDocType;
 
@@ -30,9 +32,20 @@ public:
   QAction* NBud = nullptr;
   QAction* BtnStorno = nullptr;
   QAction* BtnBill = nullptr;
+  QAction* BtnToRsp = nullptr;
+  QAction* BtnProc = nullptr;
+  // "Извещения": made only when the user sees notices and the database keeps them.
+  QMenu* NNotices = nullptr;
+  QAction* NNoticeCreate = nullptr;
+  QAction* NNoticeAttach = nullptr;
+  QAction* NNoticesSrc = nullptr;
+  QAction* NNoticesDst = nullptr;
   QAction* NReestr = nullptr;
   QAction* NPrintDoc = nullptr;
   QAction* NPrintSelDocs = nullptr;
+  // The report point "DocPoint" for the current document and for every marked one.
+  QAction* NXLReport = nullptr;
+  QAction* NMultiReport = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -73,9 +86,25 @@ public:
   void BtnStornoClick();
   // The invoices of the current document, shown modally; the row's mark follows them.
   void BtnBillClick();
+  // "В подотчет": the document joins an advance report of its accountable person; "С подотчета"
+  // takes it back, refused while a payment refers to the registration.
+  void BtnToRspClick();
+  // The type's own procedure on the document: only a function the database knows taking one
+  // integer, called with the document's key.
+  void BtnProcClick();
+  void NNoticeCreateClick();
+  void NNoticeAttachClick();
+  void NNoticesSrcClick();
+  void NNoticesDstClick();
+  // "Мульти-отчет": the point's report for each marked document (the current one too), with
+  // the process lines shown at the end.
+  void NMultiReportClick();
   // "Реестр документов": the register of the journal's type, one per journal.
   void NReestrClick();
   TGridDocReestr_* Register() const { return FRegister; }
+  // The schema-qualified, quoted name of the function ProcName that takes one integer; empty
+  // when the database has none of that name.
+  static QString DocProcedureName(const QString& ProcName);
 
 private:
   TDBFlt* Filter();
@@ -84,9 +113,15 @@ private:
   void UpdateCaption();
   bool RowEditable();
   QString NumSort() const;
+  void UpdateRspCaption();
+  // The current document read into a record of its own; null when the row has none.
+  std::unique_ptr<TStorDocRec> ReadCurrentDoc();
   int FTypeKey = 0;
   TStorDocType* FType = nullptr;
   QPointer<TGridDocReestr_> FRegister;
+  std::unique_ptr<TStorDocRec> FReportDoc;
+  bool FPointBound = false;
+  QObject* FReportControl = nullptr;
 };
 
 // The register of the documents of one type: each document's full sum and the sums of its

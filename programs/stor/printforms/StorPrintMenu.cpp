@@ -20,6 +20,8 @@
 #include "XLObject.h"
 #include "XLReportGrid.h"
 
+#include "PayInform.h"
+
 #include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -258,6 +260,7 @@ void InstallStorPrintForms() {
   RegisterKartM17();
   RegisterStorExcelForms();
   RegisterWaybillForms();
+  InstallPayInform();
   StorPrintHooks::BuildPrintMenu = BuildPrintMenu;
   StorPrintHooks::PrintByReportNo = PrintByReportNo;
 }

@@ -879,3 +879,68 @@ TEST_F(StorDocWindowsTest, ReportButtonGivesTheDocumentToDocPoint) {
 }
 
 }  // namespace
+
+// The type's procedure runs when the database knows it as a function of one integer; an unknown
+// name or one carrying more statement text is refused and nothing else runs.
+TEST_F(StorDocWindowsTest, JournalProcedureOnlyAKnownFunction) {
+  Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, Comm) VALUES (886, 12, '6', CURRENT_DATE, 1, 'P1', 0, '');"
+                "CREATE OR REPLACE FUNCTION stor_test_mark(p INTEGER) RETURNS void LANGUAGE sql AS"
+                " $$ UPDATE stordoc SET Comm = Comm || 'x' WHERE KeyDoc = p $$;"));
+  struct Case {
+    const char* Proc;
+    const char* Comm;
+    const char* Message;
+  } cases[] = {
+      {"stor_test_mark", "x", ""},
+      {"STOR_TEST_MARK", "xx", ""},
+      {"nosuch_proc", "xx", "Нет процедуры nosuch_proc"},
+      {"stor_test_mark(886); UPDATE stordoc SET Comm='hacked'; --", "xx",
+       "Нет процедуры stor_test_mark(886); UPDATE stordoc SET Comm='hacked'; --"},
+  };
+  for (const Case& c : cases) {
+    Admin->Exec(QStringLiteral("UPDATE stordocdef SET BtnCaption='Отметить', ProcName=$$%1$$ WHERE keydoc=12").arg(QString::fromUtf8(c.Proc)));
+    Section->SetPlace(QString());
+    Section->SetPlace(U("W1"));
+    auto journal = Journal(12);
+    ASSERT_TRUE(journal->BtnProc->isVisible()) << c.Proc;
+    EXPECT_EQ(journal->BtnProc->text(), U("Отметить"));
+    ASSERT_TRUE(journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(886), 0));
+    amb::test::ScriptedPrompter prompter;
+    if (*c.Message) prompter.Answer(IDOK);
+    journal->BtnProc->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Proc;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm FROM stordoc WHERE KeyDoc=886")), QLatin1String(c.Comm)) << c.Proc;
+  }
+}
+
+// A document handed to an accountable person comes back only while no payment refers to its
+// registration; then the registration goes with the mark.
+TEST_F(StorDocWindowsTest, JournalTakesBackOnlyUnpaid) {
+  Admin->Exec(U("UPDATE stordocdef SET rspdir=1, rspdst=1 WHERE keydoc=11;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, RspDst) VALUES"
+                " (887, 11, '7', CURRENT_DATE, 1, 'P1', 0, 1, 3);"
+                "TRUNCATE RSPDOC; DELETE FROM pay WHERE keygroup=7707;"
+                "INSERT INTO RSPDOC (Code, Table_Id, CodeDoc, KeyPay) VALUES (55, 'stordoc', 887, 7707);"
+                "INSERT INTO pay (keygroup, SumPrc, SumPay) VALUES (7707, 10, 0);"));
+  Section->SetPlace(QString());
+  Section->SetPlace(U("W1"));
+  auto journal = Journal(11);
+  ASSERT_TRUE(journal->BtnToRsp->isVisible());
+  ASSERT_TRUE(journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(887), 0));
+  QApplication::processEvents();
+  EXPECT_EQ(journal->BtnToRsp->text(), U("С подотчета"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    journal->BtnToRsp->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts().value(0), U("Нельзя удалить подотчета пока по нему есть платеж."));
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT RspDoc||'/'||(SELECT count(*) FROM RSPDOC) FROM stordoc WHERE KeyDoc=887")), QStringLiteral("1/1"));
+  Admin->Exec(QStringLiteral("DELETE FROM pay WHERE keygroup=7707"));
+  amb::test::ScriptedPrompter quiet;
+  journal->BtnToRsp->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT RspDoc||'/'||(SELECT count(*) FROM RSPDOC) FROM stordoc WHERE KeyDoc=887")), QStringLiteral("0/0"));
+}

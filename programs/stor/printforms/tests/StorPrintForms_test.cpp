@@ -28,6 +28,8 @@
 #include "XLObjectSimple.h"
 #include "XLReport.h"
 #include "XLWorkbook.h"
+#include "PayInform.h"
+#include "AmbDBGrid.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
@@ -452,6 +454,116 @@ TEST_F(StorPrintFormsTest, Form0315007KeepsItsSignatoriesInBoot) {
   cfg->GlBuh.clear();
   cfg->Load();
   EXPECT_EQ(cfg->GlBuh, U("Кузнецова М.П."));
+}
+
+}  // namespace
+
+namespace {
+
+// The notice's template: the number and period in the head, one row per entry line.
+QByteArray PayInformTemplate() {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("inform.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  worksheet_write_string(ws, 0, 0, "{@Num}", nullptr);
+  worksheet_write_string(ws, 0, 1, "{@MY}", nullptr);
+  worksheet_write_string(ws, 0, 2, "{@NumRec}", nullptr);
+  worksheet_write_string(ws, 2, 0, "{QDet.Name}", nullptr);
+  worksheet_write_string(ws, 2, 1, "{QDet.Debet}", nullptr);
+  worksheet_write_string(ws, 2, 2, "{QDet.Credit}", nullptr);
+  worksheet_write_string(ws, 2, 3, "{QDet.SumPrv}", nullptr);
+  workbook_define_name(wb, "QDet", "=Sheet1!$A$3:$D$3");
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList PayInformRows(const QString& File) {
+  TXLWorkbook book;
+  book.LoadFromFile(File);
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c"))
+      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
+    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+// Two March documents in one notice: a row per material, document and pair of accounts, a line
+// posted twice giving two rows, the name made of the label, number, date and material; a
+// document of April refused; no marks taking the current document; the first document's
+// number proposed again for the next notice.
+TEST_F(StorPrintFormsTest, PayInformOfMarkedDocuments) {
+  Admin->Exec(U("UPDATE stordoc SET NumDem='15', DateReg = current_date, Plan_Id = '' WHERE KeyDoc IN (501, 502);"
+                "UPDATE stordoc SET NumDem='16', DateDem='2026-03-20' WHERE KeyDoc=502;"
+                "DELETE FROM stordoc WHERE KeyDoc > 502; DELETE FROM XLReportHdr; DELETE FROM BUHPROV;"
+                "INSERT INTO BUHPROV (HTable_Id, HDoc_Id, Table_Id, Doc_Id, Deb, Cre, SumPrv)"
+                " SELECT 'stordoc', Lsn.DocCode, 'storlsn', Lsn.KeyLsn, a.deb, a.cre, Lsn.SumProv FROM storlsn Lsn"
+                " CROSS JOIN (VALUES ('401.20', '105.36'), ('302.00', '105.36')) a(deb, cre)"
+                " WHERE Lsn.DocCode = 501 AND Lsn.NomSrc = 40;"
+                "INSERT INTO BUHPROV (HTable_Id, HDoc_Id, Table_Id, Doc_Id, Deb, Cre, SumPrv)"
+                " SELECT 'stordoc', Lsn.DocCode, 'storlsn', Lsn.KeyLsn, '401.20', '105.36', Lsn.SumProv FROM storlsn Lsn"
+                " WHERE (Lsn.DocCode = 501 AND Lsn.NomSrc = 41) OR Lsn.DocCode = 502;"));
+  Admin->Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('STOR', ") + U("'Извещение'") + QStringLiteral(", '\\x") +
+              QString::fromLatin1(PayInformTemplate().toHex()) + QStringLiteral("'::bytea)"));
+  TGridStorDoc journal;
+  journal.AskFilter = false;
+  journal.SetDocType(21);
+  std::unique_ptr<TFldsRec> rec(journal.CreateRecord());
+  journal.SetRecord(rec.get());
+  journal.show();
+  journal.Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = journal.GetDataSet();
+  TpPayInform* c = TpPayInform::Of(&journal);
+
+  // No marks: the current document alone, the marks left empty.
+  ASSERT_TRUE(ds->Locate(QStringLiteral("KeyDoc"), Variant(502), 0));
+  ASSERT_TRUE(CollectNoticeDocs(*c));
+  EXPECT_EQ(c->Docs, QList<int>{502});
+  EXPECT_EQ(journal.DataGrid()->SelectedRows().Count(), 0);
+  EXPECT_EQ(c->Num, QStringLiteral("16"));
+  // Both marked: one notice; the number proposed stays the first notice's.
+  for (int key : {501, 502}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("KeyDoc"), Variant(key), 0));
+    journal.DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  }
+  ASSERT_TRUE(CollectNoticeDocs(*c));
+  EXPECT_EQ(c->Docs, (QList<int>{501, 502}));
+  EXPECT_EQ(c->Num, QStringLiteral("16"));
+  EXPECT_EQ(c->Period, TDateTime::EncodeDate(2026, 3, 1));
+
+  TRepPayInform rep;
+  ASSERT_TRUE(rep.LoadTemplate());
+  rep.Docs = c->Docs;
+  rep.Period = c->Period;
+  rep.Num = c->Num;
+  rep.Templ = U("шаблон");
+  rep.RegDate = TDateTime::EncodeDate(2026, 4, 2);
+  rep.Prepare();
+  const QString file = Temp.filePath(QStringLiteral("inform.xlsx"));
+  rep.BuildReport(false, file, false, false);
+  EXPECT_EQ(PayInformRows(file),
+            (QStringList{U("16|за март 2026 г.|15"), U("шаблон 15 от 01.03.2026 Бумага|302.00|105.36|125"),
+                         U("шаблон 15 от 01.03.2026 Бумага|401.20|105.36|125"), U("шаблон 15 от 01.03.2026 Картон|401.20|105.36|100"),
+                         U("шаблон 16 от 20.03.2026 Бумага|401.20|105.36|5")}));
+
+  // March with April: no notice, the journal on the April document.
+  Admin->Exec(QStringLiteral("UPDATE stordoc SET DateDem='2026-04-01' WHERE KeyDoc=502"));
+  journal.Reopen();
+  QApplication::processEvents();
+  for (int key : {501, 502}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("KeyDoc"), Variant(key), 0));
+    journal.DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  }
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(CollectNoticeDocs(*c));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Даты документов попадают в разные периоды")});
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger(), 502);
 }
 
 }  // namespace
