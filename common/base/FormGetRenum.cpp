@@ -5,6 +5,7 @@
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <memory>
 
 TFormGetRenum::TFormGetRenum(QWidget* Parent) : TChildFormAvto(Parent) {
@@ -26,6 +27,8 @@ TFormGetRenum::TFormGetRenum(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(new QLabel(QStringLiteral("Увеличивать следующий номер на"), main), 1, 0);
   g->addWidget(eInc, 1, 1);
   AddControl(main, 1);
+  // The captions are fixed, so the OK button is named here.
+  BtnOk->setText(QStringLiteral("Выполнить"));
   resize(360, 10);
 }
 
