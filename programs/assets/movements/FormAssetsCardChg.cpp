@@ -78,14 +78,16 @@ void TFormAssetsCardChg::RecordChanged() {
     if (TCustomRef* ref = FindRefByNumber(number)) editor->SetupForRef(ref, BtnOk->width(), nullptr, true, 4);
 }
 
+void TFormAssetsCardChg::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  for (const auto& [box, editor] : FTicks)
+    if (auto* e = qobject_cast<TAmbEditCustom*>(editor)) e->Required = Active && box->isChecked();
+}
+
 bool TFormAssetsCardChg::CheckBeforeSave() {
-  const auto required = [&](bool On) {
-    for (const auto& [box, editor] : FTicks)
-      if (auto* e = qobject_cast<TAmbEditCustom*>(editor)) e->Required = On && box->isChecked();
-  };
-  required(true);
+  SetChecking(true);
   const bool inherited = TChildFormAvto::CheckBeforeSave();
-  required(false);
+  SetChecking(false);
   if (!inherited) return false;
   if (TickedColumns().isEmpty()) {
     ShowMessage(QStringLiteral("Нет отмеченных"));

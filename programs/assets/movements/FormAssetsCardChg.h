@@ -21,6 +21,8 @@ public:
   void GetModeName(QString& Text) override { Text.clear(); }
   void RecordChanged() override;
   bool CheckBeforeSave() override;
+  // Each editor is mandatory exactly while its box is ticked.
+  void SetChecking(bool Active) override;
   void EKrCbcButtonClick();
   // The line columns of the ticked boxes.
   QStringList TickedColumns() const;
