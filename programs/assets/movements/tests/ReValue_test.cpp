@@ -288,4 +288,87 @@ TEST_F(ReValueTest, CardsDialogNeedsATick) {
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/FormCards.png")));
 }
 
+
+// "Переоценка" from the card file's menu: with "Переоценка движения" a later line that changes
+// sums stops it and is shown; without it the run window revalues the current card.
+TEST_F(ReValueTest, RevaluationFromTheCardFileMenu) {
+  InstallCardFileUtilities();
+  const int card = AddCard(1, "Станок", "1000", "200");
+  Exec(QStringLiteral("INSERT INTO MFMove (OfcCode, FlgDir, DocDate, DbCost, KrCost) VALUES (%1, 2, '2026-02-05', 900, 1000)").arg(card));
+  OpenMarked({});
+  ASSERT_TRUE(List->nRevalue->isVisible());
+  const auto answerDialog = [this](bool Movements) {
+    amb::test::onModal([this, Movements](QWidget* W) {
+      auto* form = qobject_cast<TFormReValue*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      form->ShowDocument(Doc);
+      form->SetTypeIndex(0);
+      form->eSum->setText(QStringLiteral("1,5"));
+      form->eMove->setChecked(Movements);
+      QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    });
+  };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  answerDialog(true);
+  QString shown;
+  amb::test::onModal([&](QWidget* W) {
+    shown = W->metaObject()->className();
+    W->close();
+  });
+  List->nRevalue->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Переоценка невозможна. Есть документы движения с изменениями сумм/норм")});
+  EXPECT_EQ(shown, QStringLiteral("TGridMove"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost FROM MFCard")), QStringLiteral("1000.0000"));
+  answerDialog(false);
+  QString counters;
+  amb::test::onModal([&](QWidget* W) {
+    auto* run = qobject_cast<TFormReValPr*>(W);
+    ASSERT_NE(run, nullptr) << W->metaObject()->className();
+    // The run starts once the window shows; the window is closed when it has ended.
+    auto* timer = new QTimer(run);
+    QObject::connect(timer, &QTimer::timeout, run, [&, run] {
+      if (run->BtnBreak->isEnabled() || !counters.isEmpty()) return;
+      counters = Counters(*run) + QLatin1Char('|') + run->eMsg->text();
+      QTest::mouseClick(run->BtnClose, Qt::LeftButton);
+    });
+    timer->start(10);
+  });
+  List->nRevalue->trigger();
+  EXPECT_EQ(counters, U("1/1/0/0|Операция выполнена успешно."));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost||'/'||Loss FROM MFCard")), QStringLiteral("1500.0000/300.0000"));
+  AssetsCardFileHooks::ChooseMoveDoc = nullptr;
+  AssetsCardFileHooks::AskMassChange = nullptr;
+  AssetsCardFileHooks::RevalueCards = nullptr;
+}
+
+
+// "Изменение выделенных..." from the card file's menu: the dialog offers the current card's wear
+// in percent; half the cost on both marked cards, under the chosen document.
+TEST_F(ReValueTest, MassChangeFromTheCardFileMenu) {
+  InstallCardFileUtilities();
+  const int a = AddCard(1, "a", "200", "50"), b = AddCard(2, "b", "300", "0");
+  OpenMarked({a, b});
+  ASSERT_TRUE(List->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(a), 0));
+  QString offered;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormCards*>(W);
+    ASSERT_NE(form, nullptr) << W->metaObject()->className();
+    offered = form->ELoss->text();
+    form->ShowDocument(Doc);
+    form->LLoss->setChecked(true);
+    form->ELoss->setText(QStringLiteral("50"));
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  List->NChgSel->trigger();
+  EXPECT_EQ(offered, QStringLiteral("25"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Loss::text, ',' ORDER BY OfcNum) FROM MFCard")), QStringLiteral("100.0000,150.0000"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DocCode||':'||DbLoss||':'||KrLoss, ',' ORDER BY OfcCode) FROM MFMove")),
+            QStringLiteral("%1:50.0000:100.0000,%1:0.0000:150.0000").arg(Doc));
+  EXPECT_EQ(List->DataGrid()->SelectedRows().Count(), 0);
+  AssetsCardFileHooks::ChooseMoveDoc = nullptr;
+  AssetsCardFileHooks::AskMassChange = nullptr;
+  AssetsCardFileHooks::RevalueCards = nullptr;
+}
+
 }  // namespace
