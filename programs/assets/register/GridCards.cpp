@@ -606,9 +606,14 @@ void TGridCards::NRenumClick() {
     number += RenumStep;
   }
   if (!changed) return;
+  // The cards left after a stop keep their marks in the reopened list.
+  const QList<int> kept = MarkedKeys(false);
   const Variant key = CurrentKey();
   LocateKey(key);
   Reopen();
+  for (int k : kept)
+    if (ds->Locate(QStringLiteral("OfcKey"), Variant(k), 0)) grid->SelectedRows().SetCurrentRowSelected(true);
+  LocateKey(key);
 }
 
 void TGridCards::nChangeInvClick() {

@@ -9,6 +9,7 @@
 #include "FormGetRenum.h"
 #include "FormString.h"
 #include "GridCards.h"
+#include "CouSection.h"
 #include "GuiTest.h"
 #include "MfRec.h"
 #include "QueryWindow.h"
@@ -116,6 +117,29 @@ TEST_F(CardUtilsTest, RenumberingNumbersTheMarksInOrder) {
   });
   List->NRenum->trigger();
   EXPECT_EQ(offered, QStringLiteral("10/5"));
+}
+
+// A marked card of a centre the user may not change stops the run there: the cards before it
+// keep their new numbers, it and the cards after it their marks.
+TEST_F(CardUtilsTest, RenumberingStopsAtAnotherCentresCard) {
+  const int a = AddCard(1, "a", "10"), foreign = AddCard(2, "b", "10", "0", 0, "04", 7), c = AddCard(3, "c", "10");
+  OpenList();
+  for (int i = 0; i < List->FltCou->GetItemCount(); ++i) List->FltCou->SetItemChecked(List->FltCou->GetItem(i).Code, true);
+  List->FltCou->SetIsOn(true);
+  List->Reopen();
+  Mark({a, foreign, c});
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  amb::test::onModal([](QWidget* W) {
+    auto* form = qobject_cast<TFormGetRenum*>(W);
+    form->eBeg->setText(QStringLiteral("40"));
+    form->eInc->setText(QStringLiteral("1"));
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  List->NRenum->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Чужой ЦОУ")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(OfcNum::text, ',' ORDER BY OfcKey) FROM MFCard")), QStringLiteral("40,2,3"));
+  EXPECT_EQ(Marked(), (QList<int>{foreign, c}));
 }
 
 TEST(FormGetRenum, AStartThatIsNoNumberRaisesAndKeepsTheValues) {
