@@ -98,7 +98,8 @@ QString InvNumRefusal(const QString& OldValue, const QString& NewText, bool Inte
 }
 
 void ChangeInventoryNumber(int Key, int OfcNum, const QString& OldValue, const QString& NewValue) {
-  const QString key = N(Key), inv = SqlStrLiteral(NewValue);
+  // The number is cut to its column, as every text written to the register is.
+  const QString key = N(Key), inv = SqlStrLiteral(NewValue.left(20));
   InRegisterTransaction([&](TAmbQuery& q) {
     Run(q, {QStringLiteral("UPDATE MFCard SET InvNum=") + inv + QStringLiteral(" WHERE OfcKey=") + key + QLatin1Char(';'),
             QStringLiteral("UPDATE MFMove SET KrInvNum=") + inv + QStringLiteral(", DbInvNum=") + inv + QStringLiteral(" WHERE OfcCode=") +
