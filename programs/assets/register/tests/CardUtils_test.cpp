@@ -279,6 +279,20 @@ TEST_F(CardUtilsTest, NormRecalculationWritesLinesUnderTheDocument) {
   EXPECT_EQ(Marked(), QList<int>{a});
 }
 
+// A failure on the second card stores nothing of the run.
+TEST_F(CardUtilsTest, NormRecalculationFailingMidRunStoresNothing) {
+  const int doc = AddDoc("2021-01-01");
+  const int a = AddCard(1, "a", "1200", "240"), b = AddCard(2, "b", "1200", "240");
+  Exec(QStringLiteral("UPDATE MFCard SET ActMY='2020-01-01', AmrMonth=60;"
+                      "CREATE OR REPLACE FUNCTION fail_once() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                      " IF NEW.OfcKey=%1 AND NEW.FlgNorm=1 THEN RAISE EXCEPTION 'сбой'; END IF; RETURN NEW; END $$;"
+                      "CREATE TRIGGER fail_once BEFORE UPDATE ON MFCard FOR EACH ROW EXECUTE FUNCTION fail_once();").arg(b));
+  QStringList messages;
+  EXPECT_ANY_THROW(RecalcCardNorms(doc, {a, b}, false, messages));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFMove")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFCard WHERE FlgNorm=1")), QStringLiteral("0"));
+}
+
 class MassChangeTest : public CardUtilsTest {
 protected:
   void SetUp() override {
@@ -347,6 +361,23 @@ TEST_F(MassChangeTest, WearPercentages) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Loss||'|'||(SELECT KrLoss FROM MFMove ORDER BY i_key DESC LIMIT 1) FROM MFCard")),
               QLatin1String(r.Loss) + QLatin1Char('|') + QLatin1String(r.Loss)) << r.Name;
   }
+}
+
+// Cards charged after the new workplace's period or in the document's month stay as they are.
+TEST_F(MassChangeTest, ChargedCardsAreLeftAlone) {
+  const int early = AddCard(1, "a", "100"), late = AddCard(2, "b", "100"), charged = AddCard(3, "c", "100");
+  Exec(QStringLiteral("UPDATE MFCard SET LastMY='2024-01-01' WHERE OfcKey=%1; UPDATE MFCard SET LastMY='2024-03-01' WHERE OfcKey=%2;"
+                      "INSERT INTO MFLoss (OfcCode, LastMY) VALUES (%3, '2024-04-01')").arg(early).arg(late).arg(charged));
+  TMFCardRec values;
+  values.FieldByName(QStringLiteral("Place"))->SetAsString(QStringLiteral("05"));
+  TCardMassChange c;
+  c.DocKey = Doc;
+  c.Ticked = QStringList{QStringLiteral("Place")};
+  c.Values = &values;
+  c.Period = Month("2024-02-01");
+  EXPECT_EQ(ChangeMarkedCards(c, {early, late, charged}), QList<int>{early});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Place, ',' ORDER BY OfcKey) FROM MFCard")), QStringLiteral("05,04,04"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFMove")), QStringLiteral("1"));
 }
 
 // A new account with the first closed date 01.03.2024: the card's non-empty line accounts and
