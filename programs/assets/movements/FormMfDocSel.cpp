@@ -86,7 +86,7 @@ bool TFormMfDocSel::CheckMandatoryInput() {
 
 void TFormMfDocSel::EDocButtonClick() {
   TGridMoveDoc list(nullptr);
-  list.SetSubType(QStringLiteral("DocSel"));
+  list.SetSubType(ChooserSubType);
   list.SetActions(MakeActionSet({actView, actSelect, actFilter, actSort, actMoveIn}));
   if (auto* kind = dynamic_cast<TFltSelectValue*>(list.FltFlgDir)) {
     kind->SetValueText(0, QStringLiteral("Перемещение"));
@@ -94,7 +94,7 @@ void TFormMfDocSel::EDocButtonClick() {
     kind->CanRestored = false;
     kind->SetUsrEdit(false);
   }
-  list.BudCode = Cards ? Cards->BudCode : 0;
+  list.BudCode = Cards ? Cards->BudCode : BudCode;
   if (list.FltCou) {
     for (int i = 0; i < list.FltCou->GetItemCount(); ++i) {
       const int code = list.FltCou->GetItem(i).Code;

@@ -23,6 +23,10 @@ public:
   TAmbFldRefLookup* EMTCode;
   // The card file whose budget the choice uses.
   TGridCards* Cards = nullptr;
+  // Without a card file: the budget of the choice.
+  int BudCode = 0;
+  // The document list's sub-type (its own saved filter).
+  QString ChooserSubType = QStringLiteral("DocSel");
   int DocKey = 0;
 
   bool CheckMandatoryInput() override;

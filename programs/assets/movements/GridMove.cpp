@@ -1,4 +1,5 @@
 #include "GridMove.h"
+#include "FormReValue.h"
 
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -505,4 +506,5 @@ void InstallMoveWindows() {
   AssetsCardHooks::MovePageClass = [] { return TFormClass::Of<TGridMove>(); };
   AssetsMainHooks::OpenMove = [](TFormMain* Main) { Main->OpenList<TGridMove>(); };
   AssetsMainHooks::OpenMoveDoc = [](TFormMain* Main) { Main->OpenList<TGridMoveDoc>(); };
+  InstallCardFileUtilities();
 }

@@ -1,4 +1,5 @@
 #include "GridMoveDoc.h"
+#include "FormAssetsCardChg.h"
 
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -38,6 +39,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "AmbDBGridModel.h"
+#include <QtCore/QCoreApplication>
 #include "TableRec.h"
 #include "WindowActions.h"
 
@@ -115,8 +117,57 @@ TGridMfMoveByDoc::TGridMfMoveByDoc(QWidget* Parent) : TGridMove(Parent) {
   connect(BtnInOut, &QAction::triggered, this, [this] { RunCommand([this] { AddFromCards(actMoveIn); }); });
   connect(BtnInDel, &QAction::triggered, this, [this] { RunCommand([this] { AddFromCards(actFromExited); }); });
   NChgSel = AddMenuItem(NUtils, "NChgSel", QStringLiteral("Изменение выделенных..."), 2002);
-  // Its dialog comes with the mass change of cards.
-  NChgSel->setVisible(false);
+  connect(NChgSel, &QAction::triggered, this, [this] { RunCommand([this] { NChgSelClick(); }); });
+}
+
+void TGridMfMoveByDoc::NChgSelClick() {
+  TAmbDBGrid* grid = DataGrid();
+  TDataSet* ds = GetDataSet();
+  TTableRec* rec = DataTableRec();
+  if (!grid || !ds || !ds->Active() || ds->IsEmpty() || !rec) return;
+  if (!rec->ReadByKey(ds->FieldByName(QStringLiteral("i_key"))->AsVariant())) ShowMessage(QStringLiteral("Не могу прочитать запись"));
+  QStringList ticked;
+  {
+    std::unique_ptr<TFormAssetsCardChg> form(TChildFormAvto::CreateForRecord<TFormAssetsCardChg>(this, actChange, rec));
+    if (form->ShowModal() != mrOk) return;
+    ticked = form->TickedColumns();
+  }
+  // The ticks that change anything, line column to card column.
+  static const std::pair<const char*, const char*> kMap[] = {
+      {"KrCbc", "Cbc"}, {"KrAccount", "Account"}, {"KrAccLoss", "AccLoss"}, {"KrEmpCode", "EmpCode"}};
+  QStringList cardSet, lineSet;
+  for (const auto& [line, card] : kMap)
+    if (ticked.contains(QLatin1String(line), Qt::CaseInsensitive))
+      if (const TFldRec* f = rec->FindField(QLatin1String(line))) {
+        lineSet << QLatin1String(line) + QLatin1Char('=') + f->SqlLiteral();
+        cardSet << QLatin1String(card) + QLatin1Char('=') + f->SqlLiteral();
+      }
+  grid->SelectedRows().SetCurrentRowSelected(true);
+  std::vector<TBookmark> marks;
+  for (int i = 0; i < grid->SelectedRows().Count(); ++i) marks.push_back(grid->SelectedRows().Items(i));
+  bool changed = false;
+  for (const TBookmark& mark : marks) {
+    ds->GotoBookmark(mark);
+    const int key = ds->FieldByName(QStringLiteral("i_key"))->AsInteger();
+    if (lineSet.isEmpty() || !CouAllowed(LineCentre(key))) continue;
+    const int card = ds->FieldByName(QStringLiteral("OfcCode"))->AsInteger();
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    RunInTransaction(q, [&] {
+      TakeRegisterShareLock(q);
+      RunQueryLines(&q, false,
+                    {QStringLiteral("UPDATE MFCard SET ") + cardSet.join(QLatin1Char(',')) + QStringLiteral(" WHERE OfcKey=") + SqlIntLiteral(card) + QLatin1Char(';'),
+                     QStringLiteral("UPDATE MFMove SET ") + lineSet.join(QLatin1Char(',')) + QStringLiteral(" WHERE i_Key=") + SqlIntLiteral(key) + QLatin1Char(';')});
+    });
+    grid->SelectedRows().Remove(mark);
+    changed = true;
+    QCoreApplication::processEvents();
+  }
+  if (!changed) return;
+  const Variant key = CurrentKey();
+  LocateKey(key);
+  Reopen();
+  DoDataChanged();
 }
 
 int TGridMfMoveByDoc::DocKind() const { return FieldIntOf(MasterRecord, QStringLiteral("FlgDir")); }
@@ -127,6 +178,7 @@ void TGridMfMoveByDoc::RefreshActionControls() {
   BtnOut->setVisible(add && DocKind() == 3);
   BtnInOut->setVisible(add && DocKind() == 2);
   BtnInDel->setVisible(add && DocKind() == 1 && OwnCouNo() == 100);
+  NChgSel->setVisible(BtnInOut->isVisible() || BtnInDel->isVisible());
 }
 
 QList<int> TGridMfMoveByDoc::ChooseCards(const QString& SettingsName, bool OwnCentreOnly, bool WrittenOff) {

@@ -29,6 +29,9 @@ public:
   QAction* NChgSel;
 
   void RefreshActionControls() override;
+  // "Изменение выделенных...": the ticked incoming attributes into each marked line of a centre
+  // the user may work with and into its card, one transaction per line.
+  void NChgSelClick();
   // The three additions; each card is one transaction, a refusal stops the walk.
   void AddFromCards(int Action);
   // The cards chosen in the card file for an addition (settings name, centre, written off).

@@ -6,8 +6,14 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AssetsArm.h"
+#include "AssetsSettings.h"
 #include "Budget.h"
 #include "CardNumbers.h"
+#include "CardUtils.h"
+#include "FormGetRenum.h"
+#include "FormString.h"
+#include "AmbUtils.h"
+#include "QueryWindow.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CouSection.h"
@@ -200,8 +206,19 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   nHst = util("nHst", "История");
   NDelSel = util("NDelSel", "Удаление выделенных...");
   nFixSel = util("nFixSel", "Добавить фикс.значения амортизации по выделенным");
-  // The utilities of later windows stay out of sight until those windows exist.
-  for (QAction* a : {nRevalue, NChgSel, NAmrNorm, NRenum, nChangeInv, nChgComm, nHst, nFixSel}) a->setVisible(false);
+  nFixSel->setVisible(false);
+  nChgComm->setVisible(AssetsRights && AssetsRights->EditCardComment);
+  nHst->setVisible(DeveloperMode());
+  const auto bind = [this](QAction* Action, void (TGridCards::*Handler)()) {
+    connect(Action, &QAction::triggered, this, [this, Handler] { RunCommand([this, Handler] { (this->*Handler)(); }); });
+  };
+  bind(nRevalue, &TGridCards::nRevalueClick);
+  bind(NChgSel, &TGridCards::NChgSelClick);
+  bind(NAmrNorm, &TGridCards::NAmrNormClick);
+  bind(NRenum, &TGridCards::NRenumClick);
+  bind(nChangeInv, &TGridCards::nChangeInvClick);
+  bind(nChgComm, &TGridCards::nChgCommClick);
+  bind(nHst, &TGridCards::nHstClick);
   connect(NDelSel, &QAction::triggered, this, [this] { RunCommand([this] { NDelSelClick(); }); });
   nCardSep = nPrints->addSeparator();
   nCardSep->setObjectName(QStringLiteral("nCardSep"));
@@ -514,6 +531,200 @@ void TGridCards::NBudClick() {
 void TGridCards::nGridStyleClick() {
   if (GridStyleCards) GridStyleCards->Edit();
   Grid->viewport()->update();
+}
+
+namespace AssetsCardFileHooks {
+std::function<bool(TGridCards* Cards, int& DocKey)> ChooseMoveDoc;
+std::function<bool(TGridCards* Cards, TCardMassChange& Change)> AskMassChange;
+std::function<bool(TGridCards* Cards)> RevalueCards;
+}  // namespace AssetsCardFileHooks
+
+namespace {
+
+// Start and step of the last renumbering, for the next one.
+int RenumStart = 0;
+int RenumStep = 0;
+
+int RowCentre(TDataSet* Ds) {
+  const TField* reg = Ds->FindField(QStringLiteral("Reg"));
+  return reg && !reg->IsNull() ? reg->AsInteger() : 0;
+}
+
+bool IntegerField(const TFldRec* F) {
+  switch (F->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QList<int> TGridCards::MarkedKeys(bool MarkCurrent) {
+  QList<int> keys;
+  TAmbDBGrid* grid = DataGrid();
+  TDataSet* ds = GetDataSet();
+  if (!grid || !ds || !ds->Active() || ds->IsEmpty()) return keys;
+  if (MarkCurrent) grid->SelectedRows().SetCurrentRowSelected(true);
+  const TBookmark here = ds->GetBookmark();
+  for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
+    ds->GotoBookmark(grid->SelectedRows().Items(i));
+    keys << ds->FieldByName(QStringLiteral("OfcKey"))->AsInteger();
+  }
+  ds->GotoBookmark(here);
+  return keys;
+}
+
+bool TGridCards::ReadCurrentCard() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return false;
+  return FRec->ReadByKey(ds->FieldByName(QStringLiteral("OfcKey"))->AsVariant());
+}
+
+void TGridCards::NRenumClick() {
+  TAmbDBGrid* grid = DataGrid();
+  TDataSet* ds = GetDataSet();
+  if (!grid || !ds || !ds->Active() || ds->IsEmpty()) return;
+  if (!AskRenumbering(RenumStart, RenumStep)) return;
+  grid->SelectedRows().SetCurrentRowSelected(true);
+  int number = RenumStart;
+  bool changed = false;
+  while (grid->SelectedRows().Count() > 0) {
+    const TBookmark mark = grid->SelectedRows().Items(0);
+    ds->GotoBookmark(mark);
+    if (!CouAllowed(RowCentre(ds))) {
+      ShowMessage(QStringLiteral("Чужой ЦОУ"));
+      break;
+    }
+    RenumberCard(ds->FieldByName(QStringLiteral("OfcKey"))->AsInteger(), number);
+    changed = true;
+    grid->SelectedRows().Remove(mark);
+    number += RenumStep;
+  }
+  if (!changed) return;
+  // The cards left after a stop keep their marks in the reopened list.
+  const QList<int> kept = MarkedKeys(false);
+  const Variant key = CurrentKey();
+  LocateKey(key);
+  Reopen();
+  for (int k : kept)
+    if (ds->Locate(QStringLiteral("OfcKey"), Variant(k), 0)) grid->SelectedRows().SetCurrentRowSelected(true);
+  LocateKey(key);
+}
+
+void TGridCards::nChangeInvClick() {
+  if (!ReadCurrentCard()) return;
+  TFldRec* inv = FRec->FieldByName(QStringLiteral("InvNum"));
+  const QString old = inv->GetAsString();
+  QString value = old;
+  if (!TFormString::InputString(QStringLiteral("Смена инв.номера"), QStringLiteral("Задайте номер"), actChange, false, value)) return;
+  const bool integer = IntegerField(inv);
+  const QString refusal = InvNumRefusal(old, value, integer);
+  if (!refusal.isEmpty()) {
+    ShowMessage(refusal);
+    return;
+  }
+  if (integer) value = QString::number(value.trimmed().toLongLong());
+  const int key = FieldIntOf(*FRec, QStringLiteral("OfcKey"));
+  ChangeInventoryNumber(key, FieldIntOf(*FRec, QStringLiteral("OfcNum")), old, value);
+  LocateKey(Variant(key));
+  Reopen();
+  DoDataChanged();
+}
+
+void TGridCards::nChgCommClick() {
+  if (!ReadCurrentCard()) return;
+  const QString old = FRec->FieldByName(QStringLiteral("Comm"))->GetAsString();
+  QString value = old;
+  if (!TFormString::InputString(QStringLiteral("Изменение комментария"), QStringLiteral("Задайте комментарий"), actChange, false, value))
+    return;
+  if (value.compare(old, Qt::CaseInsensitive) == 0) {
+    ShowMessage(QStringLiteral("Комментарий не изменился"));
+    return;
+  }
+  const int key = FieldIntOf(*FRec, QStringLiteral("OfcKey"));
+  ChangeCardComment(key, FieldIntOf(*FRec, QStringLiteral("OfcNum")), old, value);
+  LocateKey(Variant(key));
+  Reopen();
+  DoDataChanged();
+}
+
+void TGridCards::nHstClick() {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT LogID,TblName,EventDate,Comm,Usr,UsrName"), QStringLiteral("FROM AmbEventLog"),
+                 QStringLiteral("WHERE TblName=") + SqlStrLiteral(QStringLiteral("MFCard")), QStringLiteral("ORDER BY EventDate DESC, ID DESC")});
+  ShowQueryGrid(&q, QStringLiteral("История правки"));
+  q.Close();
+}
+
+void TGridCards::NAmrNormClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !AssetsCardFileHooks::ChooseMoveDoc) return;
+  if (!ReadCurrentCard()) ShowMessage(QStringLiteral("Не могу прочитать запись"));
+  int doc = 0;
+  if (!AssetsCardFileHooks::ChooseMoveDoc(this, doc)) return;
+  const QList<int> keys = MarkedKeys(DataGrid()->SelectedRows().Count() == 0);
+  QStringList messages;
+  const int changed = RecalcCardNorms(doc, keys, keys.size() == 1, messages);
+  for (const QString& m : messages) ShowMessage(m);
+  if (changed == 0) return;
+  const Variant key = CurrentKey();
+  QList<Variant> marked;
+  for (int k : keys) marked << Variant(k);
+  LocateKey(key);
+  Reopen();
+  // The marks stay on the cards after the run.
+  for (const Variant& k : marked)
+    if (ds->Locate(QStringLiteral("OfcKey"), k, 0)) DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  LocateKey(key);
+}
+
+void TGridCards::NChgSelClick() {
+  TAmbDBGrid* grid = DataGrid();
+  TDataSet* ds = GetDataSet();
+  if (!grid || !ds || !ds->Active() || ds->IsEmpty() || !AssetsCardFileHooks::AskMassChange) return;
+  if (!ReadCurrentCard()) ShowMessage(QStringLiteral("Не могу прочитать запись"));
+  TCardMassChange change;
+  change.Values = FRec.get();
+  if (!AssetsCardFileHooks::AskMassChange(this, change)) return;
+  const QList<int> keys = MarkedKeys(grid->SelectedRows().Count() == 0);
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  if (change.Ticked.contains(QStringLiteral("Place"), Qt::CaseInsensitive))
+    change.Period = ReadCalcPeriod(&q, FRec->FieldByName(QStringLiteral("Place"))->GetAsString(), false);
+  if (change.Ticked.contains(QStringLiteral("Account"), Qt::CaseInsensitive) ||
+      change.Ticked.contains(QStringLiteral("AccLoss"), Qt::CaseInsensitive)) {
+    q.Close();
+    RunQueryLines(&q, true, {QStringLiteral("SELECT MIN(DateClose) FROM buhost WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id"))});
+    if (!q.IsEmpty() && !q.Fields(0)->IsNull()) change.CloseDate = q.Fields(0)->AsDateTime();
+    q.Close();
+  }
+  const QList<int> changed = ChangeMarkedCards(change, keys);
+  if (changed.isEmpty()) return;
+  // Only the cards changed lose their marks, and only once the run is stored.
+  const Variant key = CurrentKey();
+  LocateKey(key);
+  Reopen();
+  for (int k : keys)
+    if (!changed.contains(k) && ds->Locate(QStringLiteral("OfcKey"), Variant(k), 0)) grid->SelectedRows().SetCurrentRowSelected(true);
+  LocateKey(key);
+}
+
+void TGridCards::nRevalueClick() {
+  TAmbDBGrid* grid = DataGrid();
+  TDataSet* ds = GetDataSet();
+  if (!grid || !ds || !ds->Active() || ds->IsEmpty() || !AssetsCardFileHooks::RevalueCards) return;
+  if (grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
+  if (!AssetsCardFileHooks::RevalueCards(this)) return;
+  const Variant key = CurrentKey();
+  LocateKey(key);
+  Reopen();
 }
 
 int SelectCardFromList(int Budget, TFltField* CouFilter, QString& Name, int& OfcNum, const QString& Place, int CouCode) {

@@ -2,6 +2,7 @@
 #include "Currency.h"
 #include "GridTools.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -9,6 +10,18 @@ class TDBFlt;
 class TFltCou;
 class TFltField;
 class TMFCardRec;
+class TGridCards;
+struct TCardMassChange;
+
+// The utilities of the card file whose windows live with the movements; filled at start-up.
+namespace AssetsCardFileHooks {
+// The transfer document a run writes its lines under (TFormMfDocSel); false on cancel.
+extern std::function<bool(TGridCards* Cards, int& DocKey)> ChooseMoveDoc;
+// "Изменение выделенных...": the dialog on the card file's record; false on cancel.
+extern std::function<bool(TGridCards* Cards, TCardMassChange& Change)> AskMassChange;
+// "Переоценка" of the marked cards; true when cards may have changed.
+extern std::function<bool(TGridCards* Cards)> RevalueCards;
+}  // namespace AssetsCardFileHooks
 
 // The card file: the asset cards of the current chart and, by default, of the workstation's
 // workplace and centre, with their totals of cost and wear; deletes marked cards that never
@@ -67,6 +80,18 @@ public:
   // "Удаление выделенных...": each unmoved card of a centre the user may change is deleted in a
   // transaction of its own, with the card locked and its lines counted inside.
   void NDelSelClick();
+  void NRenumClick();
+  void nChangeInvClick();
+  void nChgCommClick();
+  void nHstClick();
+  void NAmrNormClick();
+  void NChgSelClick();
+  void nRevalueClick();
+  // The keys of the marked rows in row order, the current row marked first when none is.
+  QList<int> MarkedKeys(bool MarkCurrent);
+  // The card file's record read again from the current row.
+  TMFCardRec* CardRecord() const { return FRec.get(); }
+  bool ReadCurrentCard();
   void NBudClick();
   void nGridStyleClick();
   void FltSqlValue(TDBFlt* Filter, QString& Value);

@@ -13,6 +13,7 @@
 #include "BilRecords.h"
 #include "DocBill.h"
 #include "FormHboSel.h"
+#include "FormAssetsCardChg.h"
 #include "FormMfDocSel.h"
 #include "FldComboBox.h"
 #include "GridMoveDoc.h"
@@ -24,6 +25,7 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -655,6 +657,41 @@ TEST_F(MoveDocTest, AnEarlierLineIsChangedAsADocumentOnlyAndDeletingItOffersAVie
     }
   }
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFMove")), QStringLiteral("2"));
+}
+
+
+// "Изменение выделенных..." of a transfer's lines: nothing ticked is refused; the wear account
+// alone reaches every marked line and its card.
+TEST_F(MoveDocTest, ChangingMarkedLinesWritesLinesAndCards) {
+  const int doc = AddDoc(2, "2026-02-01", "2026-02-10");
+  const int a = AddCard(1, "Первая", "100"), b = AddCard(2, "Вторая", "100");
+  AddLine(doc, a, 2, "2026-02-01");
+  AddLine(doc, b, 2, "2026-02-01");
+  OpenList();
+  InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+    TGridMfMoveByDoc* lines = form->Lines;
+    lines->RefreshActionControls();
+    ASSERT_TRUE(lines->NChgSel->isVisible());
+    lines->NSelAll->trigger();
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    amb::test::onModal([](QWidget* W) {
+      auto* chg = qobject_cast<TFormAssetsCardChg*>(W);
+      ASSERT_NE(chg, nullptr) << W->windowTitle().toStdString();
+      EXPECT_EQ(chg->windowTitle(), U("Карточка"));
+      chg->BtnOk->click();
+      EXPECT_TRUE(chg->isVisible());
+      chg->LKrAccLoss->setChecked(true);
+      chg->EKrAccLoss->SetKeyValue(Variant(QStringLiteral("101.3")));
+      chg->BtnOk->click();
+    });
+    lines->NChgSel->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Нет отмеченных")});
+    EXPECT_EQ(lines->DataGrid()->SelectedRows().Count(), 0);
+  });
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KrAccLoss, ',' ORDER BY OfcCode) FROM MFMove")), QStringLiteral("101.3,101.3"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(AccLoss, ',' ORDER BY OfcKey) FROM MFCard")), QStringLiteral("101.3,101.3"));
 }
 
 }  // namespace
