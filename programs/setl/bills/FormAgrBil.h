@@ -26,7 +26,8 @@ public:
   Q_INVOKABLE explicit TFormAgrBil(QWidget* Parent = nullptr);
   ~TFormAgrBil() override;
 
-  enum { PgFine = 5 };
+  // After the pages of the bill window.
+  enum { PgFine = TFormBill::tsNotice + 1 };
 
   // The billing place of the list that opened the window.
   QString PlaceId;

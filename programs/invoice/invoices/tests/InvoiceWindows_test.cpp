@@ -65,7 +65,7 @@ public:
 };
 
 const char* kRows =
-    "TRUNCATE bill, listblc, listnom, listtax, listfee, pay, listpay, BUHPROV, AmbNotice, AmbBillFix, ClrRegion;"
+    "TRUNCATE bill, listblc, listnom, listtax, listfee, pay, listpay, BUHPROV, AmbNotice, AmbNoticeLst, AmbNoticeDst, AmbBillFix, ClrRegion;"
     "DELETE FROM Firm WHERE code BETWEEN 1 AND 9;"
     "INSERT INTO ClrRegion (Code, Name) VALUES (20, 'Город'), (5, 'Район');"
     "INSERT INTO Firm (code, shifr, name, Inn, Phone) VALUES (1, 'ОХР', 'Охрана', '5900000001', NULL),"
@@ -332,7 +332,7 @@ namespace {
 
 // The demo rows in the main window and the invoice list, grabbed for a person to look at.
 TEST_F(InvoiceWindowsTest, DemoScreens) {
-  Admin->Exec(QStringLiteral("TRUNCATE bill, listblc, listnom, listtax, listfee, pay, listpay, BUHPROV, AmbNotice;"
+  Admin->Exec(QStringLiteral("TRUNCATE bill, listblc, listnom, listtax, listfee, pay, listpay, BUHPROV, AmbNotice, AmbNoticeLst, AmbNoticeDst;"
                              "DELETE FROM Firm WHERE code BETWEEN 1 AND 20;"));
   AmbSchema::ApplyDemo(*Admin);
   Bil->PlaceBill = QStringLiteral("01");
