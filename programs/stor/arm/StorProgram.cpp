@@ -44,6 +44,7 @@ void InstallStorProgram() {
   // Bills and payments of the stock documents.
   StorArmHooks::RegisterBilSection = RegisterStorBilSection;
   RegisterStorMenuOpener(QStringLiteral("nImpFile"), [](TFormMain*) { ImportCardArchive(); });
+  RegisterStorMenuOpener(QStringLiteral("nImpEnd"), [](TFormMain*) { FinishCardImport(); });
   RegisterStorMenuOpener(QStringLiteral("nBills"), [](TFormMain*) { OpenStorBills(); });
   RegisterStorMenuOpener(QStringLiteral("nPays"), [](TFormMain*) { OpenStorPays(); });
   RegisterStorMenuOpener(QStringLiteral("nBilCfg"), [](TFormMain*) {

@@ -113,4 +113,39 @@ TEST_F(StorCardImportTest, AnotherCentresArchiveOrABadEntryWritesNothing) {
             QStringLiteral("0"));
 }
 
+TEST_F(StorCardImportTest, FinishingMakesEachStagedCardOnceWithTheOwnKeys) {
+  Admin->Exec(U("TRUNCATE Cousubdivision, CouEmployee, CouBuhSrcFin, Coubuhplan;"
+                "INSERT INTO CouNomenclature (keynom, cou, name, newcouid) VALUES (10, 20, 'арх-болт', 700);"
+                "INSERT INTO CouEmployee (keyemp, cou, tabnum, family, newcouid) VALUES (3, 20, '01', 'Иванов', 0);"
+                "INSERT INTO Coustorcard (keycard, cou, nomcode, rspcode, cnt, cntpac, cost, CurSum) VALUES"
+                " (5, 20, 10, 3, 2, 2, 7.5, 15), (6, 20, 99, 0, 1, 1, 1, 1), (7, 21, 10, 0, 1, 1, 1, 1);"));
+  const int before = Scalar(U("SELECT count(*) FROM storcard")).toInt();
+  {
+    // An unmatched employee stops it before anything is made.
+    amb::test::ScriptedPrompter p;
+    p.Answer(IDOK);
+    EXPECT_EQ(FinishCardImportFor(20, U("W1"), QDate(2012, 8, 1), U("P1")), -1);
+    ASSERT_EQ(p.Texts().size(), 1);
+    EXPECT_TRUE(p.Texts()[0].startsWith(U("Не проставлено соответствие 01, Иванов\r\nВ справочнике "))) << p.Texts()[0].toStdString();
+  }
+  Admin->Exec(U("UPDATE CouEmployee SET newcouid = 800"));
+  {
+    amb::test::ScriptedPrompter p;
+    p.Answer(IDOK);
+    EXPECT_EQ(FinishCardImportFor(20, U("W1"), QDate(2012, 8, 1), U("P1")), 2);
+    EXPECT_EQ(p.Texts(), QStringList{U("Импорт завершен")});
+  }
+  EXPECT_EQ(Scalar(U("SELECT string_agg(concat_ws('/', s.keycard, c.nomcode, c.rspcode, c.cnt, c.restcnt, c.restsum, c.place, c.reg,"
+                     " to_char(c.restdate, 'DD.MM.YYYY')), ';' ORDER BY s.keycard) FROM Coustorcard s JOIN storcard c ON c.keycard = s.newcouid")),
+            // Card 6 names no staged item or person: both stay empty.
+            U("5/700/800/2.000/2.000/15.0000/W1/20/01.08.2012;6/1.000/1.000/1.0000/W1/20/01.08.2012"));
+  {
+    amb::test::ScriptedPrompter p;
+    p.Answer(IDOK);
+    EXPECT_EQ(FinishCardImportFor(20, U("W1"), QDate(2012, 8, 1), U("P1")), 0);
+    EXPECT_EQ(p.Texts(), QStringList{U("В ЦОУ 20 нет карточек для добавления")});
+  }
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM storcard")).toInt(), before + 2);
+}
+
 }  // namespace
