@@ -7,6 +7,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QXmlStreamReader>
 #include <map>
@@ -178,9 +179,13 @@ void ReadArchiveTable(const TArchiveNode& Element, const QStringList& Columns, T
       Table.Fields << fields[i];
     }
   const int n = static_cast<int>(Element.Children.size()) - 1;
+  // Rows are found by name once, not by a walk over the children per row.
+  QHash<QString, const TArchiveNode*> byName;
+  byName.reserve(n + 1);
+  for (const TArchiveNode& c : Element.Children) byName.insert(c.Name.toLower(), &c);
   for (int row = 1; row <= n; ++row) {
     const QString where = QStringLiteral("В таблице ") + Table.Name + QStringLiteral(", строка ") + QString::number(row);
-    const TArchiveNode* e = Element.Child(QLatin1Char('_') + QString::number(row));
+    const TArchiveNode* e = byName.value(QLatin1Char('_') + QString::number(row));
     if (!e) throw EAmbError(where + QStringLiteral(": строка отсутствует"));
     const QStringList values = SplitArchiveValues(e->Text);
     if (values.size() != fields.size())
