@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     int written = 0;
     const double transfer = amb::bench::Ms([&] { written = TransferStagedCardsOf(12, QStringLiteral("04"), QDate(2012, 8, 1)); });
     if (written != kCards) throw std::runtime_error("not every card written");
-    c.Exec(QStringLiteral("CREATE TABLE bare_mf (LIKE MFCard INCLUDING DEFAULTS INCLUDING IDENTITY); CREATE TABLE bare_mflst (LIKE MFCardLst)"));
+    c.Exec(QStringLiteral("CREATE TABLE bare_mf (LIKE MFCard INCLUDING DEFAULTS INCLUDING IDENTITY); CREATE TABLE bare_mflst (LIKE MFCardLst INCLUDING IDENTITY)"));
     const double bareTransfer = amb::bench::Ms([&] {
       c.Exec(QStringLiteral("INSERT INTO bare_mf (OfcKey, OfcNum, InvNum, Name, Cost, Loss, BegLoss, Account, AccLoss, Plan_Id, Reg, Place, AmrMY)"
                             " SELECT OfcKey, OfcNum, InvNum, Name, Cost, Loss, Loss, Account, AccLoss, Plan_Id, cou, '04', '2012-08-01' FROM bare_card;"

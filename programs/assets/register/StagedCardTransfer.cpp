@@ -8,7 +8,6 @@
 #include "DataSet.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
-#include "RefDepend.h"
 #include "SqlUtils.h"
 
 namespace {
@@ -141,37 +140,37 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
     for (const QString& c : met)
       if (c != QLatin1String("id") && c != QLatin1String("cardkey") && c != QLatin1String("vidmet")) metCols << c;
 
+    QStringList metSel;
+    for (const QString& m : metCols) metSel << QStringLiteral("Dr.") + m;
     for (const auto& [stg, cou, oldKey] : rows) {
-      const QString c = SqlIntLiteral(cou), old = SqlIntLiteral(oldKey);
-      RunInTransaction(*q, [&] {
-        // The claim: a card another workstation wrote meanwhile finds its row marked and is skipped.
-        q->Close();
-        RunQueryLines(q.get(), true,
-                      {QStringLiteral("UPDATE CouMFCard SET NewCouID=-1 WHERE i_key=") + SqlIntLiteral(stg) + QStringLiteral(" AND cou=") + c +
-                       QStringLiteral(" AND COALESCE(NewCouID,0)=0 RETURNING i_key")});
-        const bool mine = !q->Eof();
-        q->Close();
-        if (!mine) return;
-        RunQueryLines(q.get(), true,
-                      {QStringLiteral("INSERT INTO MFCard (") + insertCols.join(kComma) + QStringLiteral(") SELECT ") + insertVals.join(kComma) +
-                       QStringLiteral(" FROM ") + tmp + QStringLiteral(" t WHERE t.stg_key=") + SqlIntLiteral(stg) + QStringLiteral(" RETURNING OfcKey")});
-        const QString key = SqlIntLiteral(q->Fields(0)->AsInteger());
-        q->Close();
-        Exec(*q, QStringLiteral("UPDATE CouMFCard SET NewCouID=") + key + QStringLiteral(" WHERE i_key=") + SqlIntLiteral(stg) +
-                     QStringLiteral(" AND cou=") + c);
-        // Lines of the card's own centre, and those of the workbook import, which carry none.
-        const QString own = QStringLiteral(" AND COALESCE(cou,0) IN (0,") + c + QStringLiteral(")");
-        if (!lstCols.isEmpty())
-          Exec(*q, QStringLiteral("INSERT INTO MFCardLst (") + lstCols.join(kComma) + QStringLiteral(",OfcCode) SELECT ") + lstCols.join(kComma) +
-                       kComma + key + QStringLiteral(" FROM CouMFCardLst WHERE OfcCode=") + old + own);
-        QStringList metSel;
-        for (const QString& m : metCols) metSel << QStringLiteral("Dr.") + m;
-        Exec(*q, QStringLiteral("INSERT INTO MFDragMet (") + (metCols.isEmpty() ? QString() : metCols.join(kComma) + kComma) +
-                     QStringLiteral("CardKey,VidMet) SELECT ") + (metSel.isEmpty() ? QString() : metSel.join(kComma) + kComma) + key +
-                     QStringLiteral(",Ref.NewCouId FROM CouMFDragMet Dr LEFT JOIN CouReference Ref ON Ref.Code=Dr.VidMet AND Ref.cou=") + c +
-                     QStringLiteral(" WHERE Dr.CardKey=") + old + QStringLiteral(" AND COALESCE(Dr.cou,0) IN (0,") + c + QStringLiteral(")"));
-        ++written;
-      });
+      const QString c = SqlIntLiteral(cou), old = SqlIntLiteral(oldKey), s = SqlIntLiteral(stg);
+      // One statement, so one transaction: the staged row is claimed under its row lock (a card
+      // another workstation marked meanwhile no longer qualifies), then the card, its mark, and the
+      // lines and metals of its own centre (and the workbook's lines, which carry none).
+      QStringList sql = {
+          QStringLiteral("WITH claim AS (SELECT i_key FROM CouMFCard WHERE i_key=") + s + QStringLiteral(" AND cou=") + c +
+              QStringLiteral(" AND COALESCE(NewCouID,0)=0 FOR UPDATE),"),
+          QStringLiteral("card AS (INSERT INTO MFCard (") + insertCols.join(kComma) + QStringLiteral(") SELECT ") + insertVals.join(kComma) +
+              QStringLiteral(" FROM ") + tmp + QStringLiteral(" t JOIN claim ON claim.i_key=t.stg_key RETURNING OfcKey),"),
+          QStringLiteral("mark AS (UPDATE CouMFCard SET NewCouID=card.OfcKey FROM card WHERE CouMFCard.i_key=") + s +
+              QStringLiteral(" AND CouMFCard.cou=") + c + QStringLiteral(" RETURNING 1),"),
+          QStringLiteral("met AS (INSERT INTO MFDragMet (") + (metCols.isEmpty() ? QString() : metCols.join(kComma) + kComma) +
+              QStringLiteral("CardKey,VidMet) SELECT ") + (metSel.isEmpty() ? QString() : metSel.join(kComma) + kComma) +
+              QStringLiteral("card.OfcKey,Ref.NewCouId FROM CouMFDragMet Dr CROSS JOIN card LEFT JOIN CouReference Ref ON Ref.Code=Dr.VidMet AND Ref.cou=") +
+              c + QStringLiteral(" WHERE Dr.CardKey=") + old + QStringLiteral(" AND COALESCE(Dr.cou,0) IN (0,") + c + QStringLiteral(") RETURNING 1)")};
+      if (!lstCols.isEmpty()) {
+        QStringList lstSel;
+        for (const QString& l : lstCols) lstSel << QStringLiteral("l.") + l;
+        sql.back() += kComma;
+        sql << QStringLiteral("lst AS (INSERT INTO MFCardLst (") + lstCols.join(kComma) + QStringLiteral(",OfcCode) SELECT ") + lstSel.join(kComma) +
+                   QStringLiteral(",card.OfcKey FROM CouMFCardLst l CROSS JOIN card WHERE l.OfcCode=") + old +
+                   QStringLiteral(" AND COALESCE(l.cou,0) IN (0,") + c + QStringLiteral(") RETURNING 1)");
+      }
+      sql << QStringLiteral("SELECT OfcKey FROM card");
+      q->Close();
+      RunQueryLines(q.get(), true, sql);
+      if (!q->Eof()) ++written;
+      q->Close();
     }
   } catch (...) {
     DropTableQuiet(q.get(), tmp);
