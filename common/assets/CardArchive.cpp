@@ -8,7 +8,6 @@
 #include "StrUtils.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QXmlStreamReader>
 #include <map>
 
@@ -148,8 +147,29 @@ QStringList SplitArchiveValues(const QString& Text) {
   return out;
 }
 
+namespace {
+
+// [-+]digits[.digits][e[-+]digits], at least one digit before the exponent.
+bool IsNumberText(const QString& V) {
+  int i = 0, n = static_cast<int>(V.size()), digits = 0;
+  auto isDigit = [&](int k) { return k < n && V[k] >= QLatin1Char('0') && V[k] <= QLatin1Char('9'); };
+  if (i < n && (V[i] == QLatin1Char('-') || V[i] == QLatin1Char('+'))) ++i;
+  for (; isDigit(i); ++i) ++digits;
+  if (i < n && V[i] == QLatin1Char('.'))
+    for (++i; isDigit(i); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < n && (V[i] == QLatin1Char('e') || V[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (V[i] == QLatin1Char('-') || V[i] == QLatin1Char('+'))) ++i;
+    if (!isDigit(i)) return false;
+    while (isDigit(i)) ++i;
+  }
+  return i == n;
+}
+
+}  // namespace
+
 bool ArchiveLiteral(const QString& Value, QString& Literal) {
-  static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
   const QString v = Value.trimmed();
   if (v.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0) {
     Literal = QStringLiteral("NULL");
@@ -160,7 +180,7 @@ bool ArchiveLiteral(const QString& Value, QString& Literal) {
       Literal = SqlStrLiteral(Unquote(v, q));
       return true;
     }
-  if (number.match(v).hasMatch()) {
+  if (IsNumberText(v)) {
     Literal = v.startsWith(QLatin1Char('+')) ? v.mid(1) : v;
     return true;
   }
