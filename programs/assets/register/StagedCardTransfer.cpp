@@ -87,6 +87,8 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
   try {
     Exec(*q, QStringLiteral("CREATE TEMP TABLE ") + tmp + QStringLiteral(" AS SELECT i_key AS stg_key,cou,") + cols.join(kComma) +
                  QStringLiteral(" FROM CouMFCard") + pending);
+    Exec(*q, QStringLiteral("CREATE INDEX ON ") + tmp + QStringLiteral(" (stg_key)"));
+    Exec(*q, QStringLiteral("ANALYZE ") + tmp);
     const QString end = QStringLiteral(" AND Dst.cou=") + n;
     const QString chart = RefTable(FindRefByNumber(110), "buhplan");
     Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET Plan_Id=New.Plan_Id, Account=New.Path FROM Cou") + chart +
