@@ -1,5 +1,7 @@
 #include "FormMain.h"
 
+#include "CardArchiveImport.h"
+
 #include "MFCalcAmort.h"
 
 #include "AmbDatabase.h"
@@ -186,8 +188,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nShzHdr, nProvDoc, nDragOpis, nDragMove, nAvtMove,
-              nImport->menuAction(), nHelpProgram};
+  FMissing = {nShzHdr, nProvDoc, nDragOpis, nDragMove, nAvtMove, nHelpProgram};
   if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);
   if (!AssetsMainHooks::OpenMoveDoc) FMissing.insert(nMoveDoc);
   if (!AssetsMainHooks::OpenMove) FMissing.insert(nMove);
@@ -199,7 +200,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     }
     connect(a, &QAction::triggered, this, [this, open = opener->second] { open(this); });
   }
-  for (QAction* a : nImport->actions()) FMissing.insert(a);
+  for (QAction* a : nImport->actions())
+    if (a != nFrFile) FMissing.insert(a);
+  connect(nFrFile, &QAction::triggered, this, [] { ImportCardArchive(); });
 
   StatusBar = NewStatusBar("StatusBar", false);
   ECalcMY = AddStatusItem(StatusBar, "ECalcMY");

@@ -5,6 +5,7 @@
 #include "BilSides.h"
 #include "GridBilRefs.h"
 #include "StorArm.h"
+#include "StorCardImport.h"
 #include "StorBilSection.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
@@ -42,6 +43,8 @@ void InstallStorProgram() {
   SetCurrentYearSection(QStringLiteral("FormVelIni"));
   // Bills and payments of the stock documents.
   StorArmHooks::RegisterBilSection = RegisterStorBilSection;
+  RegisterStorMenuOpener(QStringLiteral("nImpFile"), [](TFormMain*) { ImportCardArchive(); });
+  RegisterStorMenuOpener(QStringLiteral("nImpEnd"), [](TFormMain*) { FinishCardImport(); });
   RegisterStorMenuOpener(QStringLiteral("nBills"), [](TFormMain*) { OpenStorBills(); });
   RegisterStorMenuOpener(QStringLiteral("nPays"), [](TFormMain*) { OpenStorPays(); });
   RegisterStorMenuOpener(QStringLiteral("nBilCfg"), [](TFormMain*) {

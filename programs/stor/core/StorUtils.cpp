@@ -263,33 +263,6 @@ bool UnionCardFileAttrs(TTableRec* CardDefRec) {
   return CountAttrs(CardDefRec, s.CardDefs(), [](const TStorDefItem*) { return true; }, [] {});
 }
 
-void KeepExistingColumns(const TFldsRec* Rec, QString& Fields, QString& Dropped) {
-  QString kept;
-  Dropped.clear();
-  const QString source = Fields;
-  int pos = 1, index = 0;
-  while (pos <= source.size()) {
-    const QString item = NextToken(source, kComma, pos, true);
-    if (Rec && Rec->FindField(item.trimmed()))
-      AppendDelimited(kept, kComma, item);
-    else
-      AppendDelimited(Dropped, kComma, QString::number(index));
-    ++index;
-  }
-  Fields = kept;
-}
-
-QString DropValuesAt(const QString& Values, const QString& Dropped) {
-  QString result;
-  int pos = 1, index = 0;
-  while (pos <= Values.size()) {
-    const QString item = NextToken(Values, kComma, pos, true);
-    if (!TokenInList(Dropped, kComma, QString::number(index))) AppendDelimited(result, kComma, item);
-    ++index;
-  }
-  return result;
-}
-
 namespace {
 
 double EditValue(TAmbEditCustom* E) {

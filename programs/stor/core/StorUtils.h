@@ -1,5 +1,6 @@
 #pragma once
 #include "AmbDateTime.h"
+#include "CardArchive.h"
 #include "Currency.h"
 
 #include <QtCore/QString>
@@ -71,10 +72,6 @@ bool UnionDocTypeAttrs(TTableRec* DocDefRec);
 // The same over every card file of the section.
 bool UnionCardFileAttrs(TTableRec* CardDefRec);
 
-// Keeps the items of Fields that are fields of Rec; Dropped lists the positions of the others.
-void KeepExistingColumns(const TFldsRec* Rec, QString& Fields, QString& Dropped);
-// Values without the items at the positions listed in Dropped (and without empty items).
-QString DropValuesAt(const QString& Values, const QString& Dropped);
 
 // Target := B × A; Target := A ÷ B unless B is 0.
 void SetEditProduct(TAmbEditCustom* Target, TAmbEditCustom* A, TAmbEditCustom* B);

@@ -95,6 +95,9 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   // The demo types have documents: changing a type warns of them.
   options.Messages << amb::test::WalkMessage{QStringLiteral("Конфигурация → Описание документов → Изменить"),
                                              QStringLiteral("Есть документы этого типа.")};
+  // The demo has no take-over under way: finishing one says so.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Конфигурация → Импорт → Завершение импорта (картотеки)"),
+                                             QStringLiteral("В ЦОУ 20 нет карточек для добавления")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

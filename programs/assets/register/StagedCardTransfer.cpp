@@ -1,0 +1,184 @@
+#include "StagedCardTransfer.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "CardArchive.h"
+#include "CardArchiveImport.h"
+#include "CustomRef.h"
+#include "DataSet.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+
+namespace {
+
+const QString kComma = QStringLiteral(",");
+
+int Count(TAmbQuery& Q, const QString& Sql) {
+  Q.Close();
+  RunQueryLines(&Q, true, {Sql});
+  const int n = Q.Eof() ? 0 : Q.Fields(0)->AsInteger();
+  Q.Close();
+  return n;
+}
+
+void Exec(TAmbQuery& Q, const QString& Sql) {
+  Q.Close();
+  RunQueryLines(&Q, false, {Sql});
+}
+
+TAmbQuery* NewQuery() {
+  auto* q = new TAmbQuery;
+  q->SetDatabaseName(CurrentDatabaseName());
+  return q;
+}
+
+QString RefTable(TCustomRef* Ref, const char* Fallback) { return Ref ? Ref->GetTableName() : QString::fromLatin1(Fallback); }
+
+}  // namespace
+
+QString CodeTypeCardField(int TypeCode) {
+  static const char* const fields[5] = {"LosCode", "AmrCode", "AmrGroup", "AnlCode", "EqpCode"};
+  return TypeCode >= 1 && TypeCode <= 5 ? QString::fromLatin1(fields[TypeCode - 1]) : QString();
+}
+
+bool CheckCodesMapped(int Region, int TypeCode) {
+  std::unique_ptr<TAmbQuery> q(NewQuery());
+  if (Count(*q, QStringLiteral("SELECT COUNT(ID) FROM ConvShz WHERE COALESCE(NewCode,0)=0 AND TypeCode=") + SqlIntLiteral(TypeCode) +
+                    QStringLiteral(" AND Reg=") + SqlIntLiteral(Region)) == 0)
+    return true;
+  ShowMessage(QStringLiteral("Не для всех записей ") + CodeTypeCaption(TypeCode) + QStringLiteral(" есть соответствие в центральной базе"));
+  return false;
+}
+
+bool CheckRefRowsMapped(int Region, TCustomRef* Ref, const QString& Type) {
+  if (!Ref) return true;
+  std::unique_ptr<TAmbQuery> q(NewQuery());
+  if (Count(*q, QStringLiteral("SELECT COUNT(*) FROM Cou") + Ref->GetTableName() + QStringLiteral(" WHERE COALESCE(NewCouId,0)=0 AND Cou=") +
+                    SqlIntLiteral(Region) + (Type.isEmpty() ? QString() : QStringLiteral(" AND Type=") + SqlStrLiteral(Type))) == 0)
+    return true;
+  ShowMessage(QStringLiteral("Не для всех записей ") + Ref->GetCaption() + QStringLiteral(" есть соответствие в центральной базе"));
+  return false;
+}
+
+int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
+  for (int t = 1; t <= 5; ++t)
+    if (!CheckCodesMapped(N, t)) return -1;
+  const std::pair<int, const char*> refs[] = {{110, ""}, {10, ""}, {3, ""}, {156, "avtype"}, {157, "avgroups"}, {31, ""}};
+  for (const auto& [no, type] : refs)
+    if (!CheckRefRowsMapped(N, FindRefByNumber(no), QString::fromLatin1(type))) return -1;
+
+  std::unique_ptr<TAmbQuery> q(NewQuery());
+  const QString n = SqlIntLiteral(N);
+  const QString pending = QStringLiteral(" WHERE COALESCE(NewCouID,0)=0 AND Cou=") + n;
+  if (Count(*q, QStringLiteral("SELECT COUNT(*) FROM CouMFCard") + pending) == 0) {
+    ShowMessage(QStringLiteral("В ЦОУ ") + QString::number(N) + QStringLiteral(" нет карточек для добавления"));
+    return 0;
+  }
+  // The card columns the staging table carries, by name.
+  const QStringList card = TableColumns(*q, QStringLiteral("MFCard"));
+  const QStringList staged = TableColumns(*q, QStringLiteral("CouMFCard"));
+  QStringList cols;
+  for (const QString& c : card)
+    if (c != QLatin1String("i_key") && staged.contains(c)) cols << c;
+  const QString tmp = TempTableName(QStringLiteral("Card"));
+  DropTableQuiet(q.get(), tmp);
+  int written = 0;
+  try {
+    Exec(*q, QStringLiteral("CREATE TEMP TABLE ") + tmp + QStringLiteral(" AS SELECT i_key AS stg_key,cou,") + cols.join(kComma) +
+                 QStringLiteral(" FROM CouMFCard") + pending);
+    Exec(*q, QStringLiteral("CREATE INDEX ON ") + tmp + QStringLiteral(" (stg_key)"));
+    Exec(*q, QStringLiteral("ANALYZE ") + tmp);
+    const QString end = QStringLiteral(" AND Dst.cou=") + n;
+    const QString chart = RefTable(FindRefByNumber(110), "buhplan");
+    Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET Plan_Id=New.Plan_Id, Account=New.Path FROM Cou") + chart +
+                 QStringLiteral(" Src JOIN ") + chart +
+                 QStringLiteral(" New ON New.Code=Src.NewCouId WHERE Src.Path=Dst.Account AND Src.Plan_Id=Dst.Plan_Id AND Dst.cou=Src.cou") + end);
+    Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET AccLoss=New.Path FROM Cou") + chart + QStringLiteral(" Src JOIN ") + chart +
+                 QStringLiteral(" New ON New.Code=Src.NewCouId WHERE Src.Path=Dst.AccLoss AND Src.Plan_Id=Dst.Plan_Id AND Dst.cou=Src.cou") + end);
+    const std::tuple<const char*, int, const char*, const char*> maps[] = {{"BudCode", 31, "BuhSrcFin", "Id"},
+                                                                           {"SbdCode", 10, "subdivision", "ikey"},
+                                                                           {"EmpCode", 3, "Employee", "keyemp"},
+                                                                           {"AvType", 0, "Reference", "code"},
+                                                                           {"AvGrp", 0, "Reference", "code"}};
+    for (const auto& [field, no, table, key] : maps) {
+      const QString f = QLatin1String(field);
+      if (!cols.contains(f.toLower())) continue;
+      Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET ") + f + QStringLiteral("=Src.NewCouId FROM Cou") + QLatin1String(table) +
+                   QStringLiteral(" Src WHERE Dst.") + f + QStringLiteral("=Src.") + QLatin1String(key) + QStringLiteral(" AND Dst.cou=Src.cou") + end);
+    }
+    for (int t = 1; t <= 5; ++t) {
+      const QString f = CodeTypeCardField(t);
+      Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET ") + f + QStringLiteral("=Src.NewCode FROM ConvShz Src WHERE Dst.") + f +
+                   QStringLiteral("=Src.Code AND Dst.cou=Src.Reg AND Src.TypeCode=") + SqlIntLiteral(t) + end);
+    }
+    q->Close();
+    RunQueryLines(q.get(), true, {QStringLiteral("SELECT stg_key,cou,ofckey FROM ") + tmp + QStringLiteral(" ORDER BY stg_key")});
+    std::vector<std::tuple<int, int, int>> rows;
+    for (q->First(); !q->Eof(); q->Next()) rows.emplace_back(q->Fields(0)->AsInteger(), q->Fields(1)->AsInteger(), q->Fields(2)->AsInteger());
+    q->Close();
+
+    QStringList insertCols, insertVals;
+    for (const QString& c : cols) {
+      if (c == QLatin1String("ofckey")) continue;
+      insertCols << c;
+      if (c == QLatin1String("reg"))
+        insertVals << QStringLiteral("CASE WHEN t.cou=11 THEN 7 ELSE t.cou END");
+      else if (c == QLatin1String("begloss"))
+        insertVals << QStringLiteral("t.loss");
+      else if (c == QLatin1String("amrmy"))
+        insertVals << SqlStrLiteral(AmrMY.toString(Qt::ISODate)) + QStringLiteral("::timestamp");
+      else if (c == QLatin1String("lastmy") || c == QLatin1String("lastmon") || c == QLatin1String("lastsum") || c == QLatin1String("lastnorm"))
+        insertVals << QStringLiteral("NULL");
+      else if (c == QLatin1String("place"))
+        insertVals << SqlStrLiteral(Place);
+      else
+        insertVals << QStringLiteral("t.") + c;
+    }
+    const QStringList lst = TableColumns(*q, QStringLiteral("MFCardLst")), met = TableColumns(*q, QStringLiteral("MFDragMet"));
+    QStringList lstCols, metCols;
+    for (const QString& c : lst)
+      if (c != QLatin1String("id") && c != QLatin1String("ofccode")) lstCols << c;
+    for (const QString& c : met)
+      if (c != QLatin1String("id") && c != QLatin1String("cardkey") && c != QLatin1String("vidmet")) metCols << c;
+
+    QStringList metSel;
+    for (const QString& m : metCols) metSel << QStringLiteral("Dr.") + m;
+    for (const auto& [stg, cou, oldKey] : rows) {
+      const QString c = SqlIntLiteral(cou), old = SqlIntLiteral(oldKey), s = SqlIntLiteral(stg);
+      // One statement, so one transaction: the staged row is claimed under its row lock (a card
+      // another workstation marked meanwhile no longer qualifies), then the card, its mark, and the
+      // lines and metals of its own centre (and the workbook's lines, which carry none).
+      QStringList sql = {
+          QStringLiteral("WITH claim AS (SELECT i_key FROM CouMFCard WHERE i_key=") + s + QStringLiteral(" AND cou=") + c +
+              QStringLiteral(" AND COALESCE(NewCouID,0)=0 FOR UPDATE),"),
+          QStringLiteral("card AS (INSERT INTO MFCard (") + insertCols.join(kComma) + QStringLiteral(") SELECT ") + insertVals.join(kComma) +
+              QStringLiteral(" FROM ") + tmp + QStringLiteral(" t JOIN claim ON claim.i_key=t.stg_key RETURNING OfcKey),"),
+          QStringLiteral("mark AS (UPDATE CouMFCard SET NewCouID=card.OfcKey FROM card WHERE CouMFCard.i_key=") + s +
+              QStringLiteral(" AND CouMFCard.cou=") + c + QStringLiteral(" RETURNING 1),"),
+          QStringLiteral("met AS (INSERT INTO MFDragMet (") + (metCols.isEmpty() ? QString() : metCols.join(kComma) + kComma) +
+              QStringLiteral("CardKey,VidMet) SELECT ") + (metSel.isEmpty() ? QString() : metSel.join(kComma) + kComma) +
+              QStringLiteral("card.OfcKey,Ref.NewCouId FROM CouMFDragMet Dr CROSS JOIN card LEFT JOIN CouReference Ref ON Ref.Code=Dr.VidMet AND Ref.cou=") +
+              c + QStringLiteral(" WHERE Dr.CardKey=") + old + QStringLiteral(" AND COALESCE(Dr.cou,0) IN (0,") + c + QStringLiteral(") RETURNING 1)")};
+      if (!lstCols.isEmpty()) {
+        QStringList lstSel;
+        for (const QString& l : lstCols) lstSel << QStringLiteral("l.") + l;
+        sql.back() += kComma;
+        sql << QStringLiteral("lst AS (INSERT INTO MFCardLst (") + lstCols.join(kComma) + QStringLiteral(",OfcCode) SELECT ") + lstSel.join(kComma) +
+                   QStringLiteral(",card.OfcKey FROM CouMFCardLst l CROSS JOIN card WHERE l.OfcCode=") + old +
+                   QStringLiteral(" AND COALESCE(l.cou,0) IN (0,") + c + QStringLiteral(") RETURNING 1)");
+      }
+      sql << QStringLiteral("SELECT OfcKey FROM card");
+      q->Close();
+      RunQueryLines(q.get(), true, sql);
+      if (!q->Eof()) ++written;
+      q->Close();
+    }
+  } catch (...) {
+    DropTableQuiet(q.get(), tmp);
+    throw;
+  }
+  DropTableQuiet(q.get(), tmp);
+  ShowMessage(QStringLiteral("Добавлено в базу ") + QString::number(written) + QStringLiteral(" карточек для ЦОУ ") + QString::number(N));
+  return written;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+class TCustomRef;
+
+// Every code of the type sent by centre Region has its own code; else says which and False.
+bool CheckCodesMapped(int Region, int TypeCode);
+// Every staged row of Ref (of Type when given) of centre Region is matched; else says so, False.
+bool CheckRefRowsMapped(int Region, TCustomRef* Ref, const QString& Type);
+// The card column a code type fills; empty outside 1..5.
+QString CodeTypeCardField(int TypeCode);
+// The staged cards of centre N still not written become cards of workplace Place whose
+// depreciation starts in AmrMY. Each card is claimed, written with its lines and metals, and
+// marked in one transaction, so a card another workstation took meanwhile is skipped. The number
+// of cards written; -1 when a check stopped the transfer (its message shown).
+int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY);
