@@ -1,0 +1,39 @@
+#pragma once
+#include "AmbDateTime.h"
+#include "Currency.h"
+#include "GridTools.h"
+
+class QLabel;
+class TCustomFltDate;
+class TFltField;
+
+// "Оборотная ведомость": per accountable person the opening balance, the debit and credit
+// turnover and the closing balance of the report period, from the cards and the advance
+// documents; filters "Начало", "Окончание" (the report period) and the centre.
+class TFormOborotTable : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormOborotTable(QWidget* Parent = nullptr);
+  ~TFormOborotTable() override;
+
+  TCustomFltDate* FltBeg = nullptr;
+  TCustomFltDate* FltEnd = nullptr;
+  TFltField* FltCou = nullptr;
+  QLabel* LTotals = nullptr;
+  bool ByBudget = false;
+  // The sums of the six money columns of the last build: DbBeg, CrBeg, DbOb, CrOb, DbEnd, CrEnd.
+  Currency Totals[6];
+
+  TDateTime PeriodStart() const;
+  TDateTime PeriodEnd() const;
+  bool EditFilter() override;
+  void PrepareQuery() override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void UpdateCaption();
+
+private:
+  // The workplace and centre condition of the sources on Alias, led by "AND " when not empty.
+  QString CommonCondition(const QString& Alias) const;
+  QString BudgetCondition(const QString& Alias) const;
+};
