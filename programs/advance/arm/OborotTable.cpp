@@ -76,7 +76,8 @@ TFormOborotTable::TFormOborotTable(QWidget* Parent) : TGridTools(Parent) {
   KeyFields = QStringLiteral("CodeEmp");
   DefaultOrder = QStringLiteral("EmpName");
   SetStoreColumns(true);
-  SetActions(MakeActionSet({actView, actFilter, actSort}));
+  // A row of the statement has no window of its own to view it in.
+  SetActions(MakeActionSet({actFilter, actSort}));
   SetRights(MakeActionSet({actView, actFilter, actSort}));
 
   QWidget* grid = PanelGrid->takeCentralWidget();
