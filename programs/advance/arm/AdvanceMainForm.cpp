@@ -54,6 +54,8 @@ void RegisterOwnOpeners() {
     RegisterAdvanceOpener(QStringLiteral("nDoc"), [](TMainForm& M) { M.OpenWindow<TGridRspMis>(); });
   if (!FindAdvanceOpener(QStringLiteral("nOborot")))
     RegisterAdvanceOpener(QStringLiteral("nOborot"), [](TMainForm& M) { M.OpenWindow<TFormOborotTable>(); });
+  if (!FindAdvanceOpener(QStringLiteral("nObCbc")))
+    RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm& M) { M.OpenWindow<TFormOborotCbcTable>(); });
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "GridRspDoc.h"
+#include "Prompter.h"
 #include "Budget.h"
 #include "CouSection.h"
 #include "DBFlt.h"
@@ -21,6 +25,7 @@
 #include "WindowActions.h"
 
 #include <QtCore/QDate>
+#include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QVBoxLayout>
@@ -201,4 +206,245 @@ void TFormOborotTable::GetColumns(QStringList& List) {
   List << QStringLiteral("Ф.И.О;EmpName;25") << QStringLiteral("Нач.дебет;DbBeg;12") << QStringLiteral("Нач.кредит;CrBeg;12")
        << QStringLiteral("Дебет;DbOb;12") << QStringLiteral("Кредит;CrOb;12") << QStringLiteral("Кон.дебет;DbEnd;12")
        << QStringLiteral("Кон.кредит;CrEnd;12");
+}
+
+// ==== by CBC ====
+
+namespace {
+
+QString SumsText(const Currency (&Sums)[6]) {
+  QStringList parts;
+  for (const Currency& c : Sums) parts << MoneyTotal(c);
+  return parts.join(QStringLiteral("   "));
+}
+
+void ReadSums(TAmbQuery& Q, const QString& Where, Currency (&Sums)[6]) {
+  RunQueryLines(&Q, true, {QStringLiteral("SELECT SUM(DbBeg),SUM(CrBeg),SUM(DbOb),SUM(CrOb),SUM(DbEnd),SUM(CrEnd) FROM tmp_Oborot WHERE ") + Where});
+  for (int i = 0; i < 6; ++i) Sums[i] = Q.Fields(i)->IsNull() ? Currency() : Q.Fields(i)->AsCurrency();
+  Q.Close();
+}
+
+const QColor kNotEqualBack(166, 202, 240);
+
+}  // namespace
+
+TFormOborotCbcTable::TFormOborotCbcTable(QWidget* Parent) : TFormOborotTable(Parent) {
+  setObjectName(QStringLiteral("FormOborotCbcTable"));
+  FltBeg->SetTitle(QStringLiteral("Дата документа.Начало"));
+  FltEnd->SetTitle(QStringLiteral("Дата документа.Окончание"));
+  DefaultOrder = QStringLiteral("PersonName,COALESCE(Tmp.Cbc,''),Tmp.NN");
+  KeyFields = QStringLiteral("RowNo");
+  SetActions(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actView, actFilter}));
+  LTotals->setWordWrap(true);
+  Grid->OnDrawColumnCell = [](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState State) {
+    TField* field = Column ? Column->Field() : nullptr;
+    TDataSet* ds = field ? field->DataSet() : nullptr;
+    if (!ds) return;
+    const bool isNot = ds->FieldByName(QStringLiteral("IsNot"))->AsInteger() == 1;
+    const bool isOld = ds->FieldByName(QStringLiteral("IsOld"))->AsInteger() == 1;
+    const bool check = field->FieldName().compare(QLatin1String("IsDoc"), Qt::CaseInsensitive) == 0;
+    if (!isNot && !isOld && !check) return;
+    const bool selected = State & (gdSelected | gdFocused);
+    P->fillRect(R, selected ? G->palette().color(QPalette::Highlight) : isNot ? kNotEqualBack : G->palette().color(QPalette::Base));
+    if (check) {
+      if (field->AsInteger() == 1) G->DrawCellText(P, R, QStringLiteral("\u2714"), false, false, taCenter, G->TopMargin, G->LeftMargin);
+      return;
+    }
+    QFont font = P->font();
+    font.setStrikeOut(isOld);
+    P->save();
+    P->setFont(font);
+    if (selected) P->setPen(G->palette().color(QPalette::HighlightedText));
+    const bool money = field->FieldName() != QLatin1String("EmpName");
+    G->DrawCellText(P, R, field->DisplayText(), false, false, money ? taRightJustify : taLeftJustify, G->TopMargin, G->LeftMargin);
+    P->restore();
+  };
+  UpdateCaption();
+}
+
+int TFormOborotCbcTable::Execute() {
+  if (BuhState().CurBaseAcc.trimmed().isEmpty()) {
+    ShowMessage(QStringLiteral("Не выбран базовый счет"));
+    return 0;
+  }
+  return TFormOborotTable::Execute();
+}
+
+void TFormOborotCbcTable::GetDefaultSortFields(QStringList& List) { List.clear(); }
+
+void TFormOborotCbcTable::PrepareQuery() {
+  const QString base = BuhState().CurBaseAcc.trimmed();
+  if (base.isEmpty()) throw EAmbError(QStringLiteral("Не выбран базовый счет"));
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  const QString start = SqlDateLiteral(PeriodStart());
+  const QString afterEnd = DayAfter(PeriodEnd());
+  const QString plan = SqlStrLiteral(CurrentPlanId());
+  const QString bud = ByBudget ? QStringLiteral(",BudCode") : QString();
+  const auto sameBud = [&](const QString& A, const QString& B) {
+    return ByBudget ? QStringLiteral(" AND COALESCE(") + A + QStringLiteral(".BudCode,0)=COALESCE(") + B + QStringLiteral(".BudCode,0)") : QString();
+  };
+  const auto budOf = [&](const QString& A) { return ByBudget ? QStringLiteral(",COALESCE(") + A + QStringLiteral(".BudCode,0)") : QString(); };
+  const QString signedDoc = QStringLiteral("SUM(CASE COALESCE(Dst.FlgDir,0) WHEN 0 THEN Dst.SumDoc ELSE -Dst.SumDoc END)");
+  const QString signedPrv = QStringLiteral("SUM(CASE COALESCE(Dst.FlgDir,0) WHEN 0 THEN Prv.SumPrv ELSE -Prv.SumPrv END)");
+  // The entries of an advance document: its own, or those of the document it was made from.
+  const QString entries = QStringLiteral("JOIN BUHPROV Prv ON Prv.Plan_Id=") + plan +
+                          QStringLiteral(" AND ((lower(Dst.Table_Id)='rspdoc' AND lower(Prv.HTable_Id)='rspdoc' AND Prv.HDoc_Id=Dst.Code)"
+                                         " OR (COALESCE(lower(Dst.Table_Id),'')<>'rspdoc' AND lower(Prv.HTable_Id)=lower(Dst.Table_Id)"
+                                         " AND Prv.HDoc_Id=Dst.CodeDoc))");
+  RunDroppingTable(&q, kTmpOborot, [&] {
+    Run(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_Oborot")});
+    Run(q, {QStringLiteral("CREATE TEMP TABLE tmp_Oborot (RowNo SERIAL, NN SMALLINT, IsDoc SMALLINT DEFAULT 0, IsNot SMALLINT DEFAULT 0,"
+                           " IsOld SMALLINT DEFAULT 0, Cnt INT DEFAULT 0, CodeEmp INT, Cbc VARCHAR(25), Acc VARCHAR(48), DateRest TIMESTAMP(0),"
+                           " DbBeg NUMERIC(19,4), CrBeg NUMERIC(19,4), DbOb NUMERIC(19,4), CrOb NUMERIC(19,4), DbEnd NUMERIC(19,4),"
+                           " CrEnd NUMERIC(19,4)") +
+                (ByBudget ? QStringLiteral(", BudCode INT)") : QStringLiteral(")"))});
+    // 1. Card balances and the latest balance of each CBC and account.
+    Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,DateRest,DbBeg") + bud + QLatin1Char(')'),
+            QStringLiteral("SELECT 0,1,Card.CodeEmp,Card.DateRest,Card.SumRest") + budOf(QStringLiteral("Card")),
+            QStringLiteral("FROM RSPCARD Card WHERE Card.DateRest<") + DayAfter(PeriodStart()), CommonCondition(QStringLiteral("Card")),
+            BudgetCondition(QStringLiteral("Card"))});
+    Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,DateRest,DbBeg") + bud + QLatin1Char(')'),
+            QStringLiteral("SELECT DISTINCT ON (Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
+                QStringLiteral(") 0,0,Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6),Ost.DateRest,Ost.SumRest") +
+                budOf(QStringLiteral("Ost")),
+            QStringLiteral("FROM AmbRspOstByCbc Ost WHERE Ost.DateRest<") + DayAfter(PeriodStart()), CommonCondition(QStringLiteral("Ost")).replace(QStringLiteral("Ost.Place"), QStringLiteral("NULL")),
+            BudgetCondition(QStringLiteral("Ost")),
+            QStringLiteral("ORDER BY Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
+                QStringLiteral(",Ost.DateRest DESC")});
+    const QString cardJoin = QStringLiteral("LEFT OUTER JOIN tmp_Oborot Rest ON Rest.CodeEmp=Dst.CodeEmp AND Rest.NN=0 AND Rest.IsDoc=1") +
+                             sameBud(QStringLiteral("Rest"), QStringLiteral("Dst"));
+    const auto cbcJoin = [&](const QString& Cbc, const QString& Acc) {
+      return QStringLiteral("LEFT OUTER JOIN tmp_Oborot Rest ON Rest.CodeEmp=Dst.CodeEmp AND Rest.NN=0 AND Rest.IsDoc=0 AND Rest.Cbc=COALESCE(") +
+             Cbc + QStringLiteral(",'') AND Rest.Acc=SUBSTRING(COALESCE(") + Acc + QStringLiteral(",''),1,6)") +
+             sameBud(QStringLiteral("Rest"), QStringLiteral("Dst"));
+    };
+    const QString before = QStringLiteral("Dst.DateReg<") + start + QStringLiteral(" AND (Rest.CodeEmp IS NULL OR Dst.DateReg>=Rest.DateRest)");
+    const QString inPeriod = QStringLiteral("Dst.DateReg>=") + start + QStringLiteral(" AND Dst.DateReg<") + afterEnd;
+    const QString common = CommonCondition(QStringLiteral("Dst")) + QLatin1Char(' ') + BudgetCondition(QStringLiteral("Dst"));
+    // 2, 3. Opening movement from the documents: per person, and per CBC and account.
+    Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,DbBeg") + bud + QStringLiteral(") SELECT 10,1,Dst.CodeEmp,") + signedDoc +
+                budOf(QStringLiteral("Dst")),
+            QStringLiteral("FROM RSPDOC Dst ") + cardJoin, QStringLiteral("WHERE ") + before, common,
+            QStringLiteral("GROUP BY Dst.CodeEmp") + budOf(QStringLiteral("Dst"))});
+    Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,DbBeg") + bud +
+                QStringLiteral(") SELECT 5,0,Dst.CodeEmp,Dst.Cbc,SUBSTRING(COALESCE(Dst.Acc,''),1,6),") + signedDoc + budOf(QStringLiteral("Dst")),
+            QStringLiteral("FROM RSPDOC Dst ") + cbcJoin(QStringLiteral("Dst.Cbc"), QStringLiteral("Dst.Acc")),
+            QStringLiteral("WHERE COALESCE(Dst.Cbc,'')<>'' AND ") + before, common,
+            QStringLiteral("GROUP BY Dst.CodeEmp,Dst.Cbc,SUBSTRING(COALESCE(Dst.Acc,''),1,6)") + budOf(QStringLiteral("Dst"))});
+    // 4. Opening movement from the entries on the base account, each side on its own.
+    for (const QString& side : {QStringLiteral("Deb"), QStringLiteral("Cre")}) {
+      const QString cbc = QStringLiteral("Prv.") + side + QStringLiteral("CBC");
+      const QString acc = QStringLiteral("Prv.") + side;
+      Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,DbBeg") + bud + QStringLiteral(") SELECT 1,0,Dst.CodeEmp,COALESCE(") +
+                  cbc + QStringLiteral(",''),SUBSTRING(") + acc + QStringLiteral(",1,6),") + signedPrv + budOf(QStringLiteral("Dst")),
+              QStringLiteral("FROM RSPDOC Dst ") + entries, cbcJoin(cbc, acc),
+              QStringLiteral("WHERE ") + before + QStringLiteral(" AND ") + AccOrSubAccCondSql(acc, base), common,
+              QStringLiteral("GROUP BY Dst.CodeEmp,COALESCE(") + cbc + QStringLiteral(",''),SUBSTRING(") + acc + QStringLiteral(",1,6)") +
+                  budOf(QStringLiteral("Dst"))});
+    }
+    // 5. Turnover of the period.
+    for (int dir : {0, 1}) {
+      const QString col = dir == 0 ? QStringLiteral("DbOb") : QStringLiteral("CrOb");
+      const QString cond = QStringLiteral("WHERE ") + inPeriod + QStringLiteral(" AND COALESCE(Dst.FlgDir,0)=") + SqlIntLiteral(dir);
+      Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,") + col + bud + QStringLiteral(") SELECT 10,1,Dst.CodeEmp,SUM(Dst.SumDoc)") +
+                  budOf(QStringLiteral("Dst")),
+              QStringLiteral("FROM RSPDOC Dst"), cond, common, QStringLiteral("GROUP BY Dst.CodeEmp") + budOf(QStringLiteral("Dst"))});
+      Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,") + col + bud +
+                  QStringLiteral(") SELECT 5,0,Dst.CodeEmp,Dst.Cbc,SUBSTRING(COALESCE(Dst.Acc,''),1,6),SUM(Dst.SumDoc)") + budOf(QStringLiteral("Dst")),
+              QStringLiteral("FROM RSPDOC Dst"), cond + QStringLiteral(" AND COALESCE(Dst.Cbc,'')<>''"), common,
+              QStringLiteral("GROUP BY Dst.CodeEmp,Dst.Cbc,SUBSTRING(COALESCE(Dst.Acc,''),1,6)") + budOf(QStringLiteral("Dst"))});
+      for (const QString& side : {QStringLiteral("Deb"), QStringLiteral("Cre")}) {
+        const QString cbc = QStringLiteral("Prv.") + side + QStringLiteral("CBC");
+        const QString acc = QStringLiteral("Prv.") + side;
+        Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,") + col + bud +
+                    QStringLiteral(") SELECT 1,0,Dst.CodeEmp,COALESCE(") + cbc + QStringLiteral(",''),SUBSTRING(") + acc +
+                    QStringLiteral(",1,6),SUM(Prv.SumPrv)") + budOf(QStringLiteral("Dst")),
+                QStringLiteral("FROM RSPDOC Dst ") + entries, cond + QStringLiteral(" AND ") + AccOrSubAccCondSql(acc, base), common,
+                QStringLiteral("GROUP BY Dst.CodeEmp,COALESCE(") + cbc + QStringLiteral(",''),SUBSTRING(") + acc + QStringLiteral(",1,6)") +
+                    budOf(QStringLiteral("Dst"))});
+      }
+    }
+    // 6. Per person and CBC, per CBC and account, and per person from the documents (the card
+    // balance belongs to the person's opening balance).
+    const QString sums = QStringLiteral("SUM(DbBeg),SUM(DbOb),SUM(CrOb)");
+    Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,DbBeg,DbOb,CrOb) SELECT 2,0,CodeEmp,Cbc,") + sums +
+            QStringLiteral(" FROM tmp_Oborot WHERE NN IN (0,1,5) AND IsDoc=0 GROUP BY CodeEmp,Cbc")});
+    Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,DbBeg,DbOb,CrOb) SELECT 3,0,CodeEmp,Cbc,Acc,") + sums +
+            QStringLiteral(" FROM tmp_Oborot WHERE NN IN (0,1,5) AND IsDoc=0 GROUP BY CodeEmp,Cbc,Acc")});
+    Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,DbBeg,DbOb,CrOb) SELECT 11,1,CodeEmp,") + sums +
+            QStringLiteral(" FROM tmp_Oborot WHERE IsDoc=1 AND NN IN (0,10) GROUP BY CodeEmp")});
+    // 7. Only the summary rows stay, without the empty ones.
+    const QString zero = QStringLiteral("COALESCE(DbBeg,0)=0 AND COALESCE(CrBeg,0)=0 AND COALESCE(DbOb,0)=0 AND COALESCE(CrOb,0)=0");
+    Run(q, {QStringLiteral("DELETE FROM tmp_Oborot WHERE NN IN (0,1,5,10)")});
+    Run(q, {QStringLiteral("DELETE FROM tmp_Oborot WHERE NN=3 AND ") + zero});
+    Run(q, {QStringLiteral("UPDATE tmp_Oborot Dst SET Cnt=(SELECT COUNT(*) FROM tmp_Oborot Src WHERE Src.NN=3 AND Src.CodeEmp=Dst.CodeEmp"
+                           " AND Src.Cbc IS NOT DISTINCT FROM Dst.Cbc) WHERE Dst.NN=2")});
+    Run(q, {QStringLiteral("DELETE FROM tmp_Oborot WHERE NN=2 AND Cnt=0 AND ") + zero});
+    // 8. The person's CBC totals; a negative opening balance is a credit one.
+    Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,DbBeg,DbOb,CrOb) SELECT 1,0,CodeEmp,") + sums +
+            QStringLiteral(" FROM tmp_Oborot WHERE NN=2 GROUP BY CodeEmp")});
+    Run(q, {QStringLiteral("UPDATE tmp_Oborot SET CrBeg=-DbBeg, DbBeg=0 WHERE DbBeg<0")});
+    // 9. A person whose documents and entries differ (a missing side counts as zeros).
+    const QString differs = QStringLiteral("COALESCE(T.DbBeg,0)<>COALESCE(D.DbBeg,0) OR COALESCE(T.DbOb,0)<>COALESCE(D.DbOb,0)"
+                                           " OR COALESCE(T.CrOb,0)<>COALESCE(D.CrOb,0) OR COALESCE(T.CrBeg,0)<>COALESCE(D.CrBeg,0)");
+    Run(q, {QStringLiteral("UPDATE tmp_Oborot D SET IsNot=1 WHERE D.NN=11 AND NOT EXISTS (SELECT 1 FROM tmp_Oborot T WHERE T.NN=1"
+                           " AND T.CodeEmp=D.CodeEmp AND NOT (") + differs + QStringLiteral("))")});
+    Run(q, {QStringLiteral("UPDATE tmp_Oborot D SET Cnt=(SELECT COUNT(*) FROM tmp_Oborot T WHERE T.CodeEmp=D.CodeEmp AND T.NN NOT IN (1,11))"
+                           " WHERE D.NN=11")});
+    Run(q, {QStringLiteral("DELETE FROM tmp_Oborot WHERE NN=1")});
+    Run(q, {QStringLiteral("DELETE FROM tmp_Oborot WHERE IsNot=0 AND Cnt=0 AND ") + zero});
+    // 10. Closing balances; CBCs that expired before the period are struck out.
+    Run(q, {QStringLiteral("UPDATE tmp_Oborot SET DbEnd=COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbOb,0)-COALESCE(CrOb,0)")});
+    Run(q, {QStringLiteral("UPDATE tmp_Oborot SET CrEnd=-DbEnd, DbEnd=0 WHERE DbEnd<0")});
+    Run(q, {QStringLiteral("UPDATE tmp_Oborot Dst SET IsOld=1 WHERE EXISTS (SELECT 1 FROM CBCRef C WHERE C.Shifr=Dst.Cbc AND C.EndDate<") + start +
+            QLatin1Char(')')});
+    ReadSums(q, QStringLiteral("NN=11"), DocTotals);
+    ReadSums(q, QStringLiteral("NN=2"), CbcTotals);
+    for (int i = 0; i < 6; ++i) Totals[i] = DocTotals[i];
+    LTotals->setText(QStringLiteral(" Док: ") + SumsText(DocTotals) + QStringLiteral("\n КБК: ") + SumsText(CbcTotals));
+    PrepareAndOpenQuery();
+  });
+}
+
+void TFormOborotCbcTable::BuildQuery() {
+  TGridTools::BuildQuery();
+  TEmpRefClass* emp = EmployeeRef();
+  const QString person = emp ? emp->QualifiedName(QStringLiteral("Emp")) : QStringLiteral("Emp.family");
+  QString order;
+  GetOrderByClause(order);
+  qSelect->SQL().Assign(
+      {QStringLiteral("SELECT Tmp.RowNo,Tmp.NN,Tmp.IsDoc,Tmp.IsNot,Tmp.IsOld,Tmp.CodeEmp,Tmp.Cbc,Tmp.Acc,") + person + QStringLiteral(" PersonName,"),
+       QStringLiteral("CASE Tmp.NN WHEN 11 THEN ") + person +
+           QStringLiteral(" WHEN 2 THEN '    '||COALESCE(Tmp.Cbc,'') ELSE '      '||COALESCE(Tmp.Acc,'') END EmpName,"),
+       QStringLiteral("Tmp.DbBeg,Tmp.CrBeg,Tmp.DbOb,Tmp.CrOb,Tmp.DbEnd,Tmp.CrEnd"), QStringLiteral("FROM tmp_Oborot Tmp"),
+       emp ? emp->GetJoin(QStringLiteral("Emp"), QStringLiteral("Tmp.CodeEmp")) : QStringLiteral("LEFT OUTER JOIN Employee Emp ON Emp.keyemp=Tmp.CodeEmp"),
+       order});
+}
+
+void TFormOborotCbcTable::GetColumns(QStringList& List) {
+  TFormOborotTable::GetColumns(List);
+  List.insert(1, QStringLiteral("По документу;IsDoc;5"));
+}
+
+void TFormOborotCbcTable::GridDblClick() {
+  TField* f = Grid->SelectedField();
+  RunCommand([this, f] { DrillDown(f ? f->FieldName() : QString()); });
+}
+
+void TFormOborotCbcTable::DrillDown(const QString& Field) {
+  TDataSet* ds = GetDataSet();
+  const bool debit = Field.compare(QLatin1String("DbOb"), Qt::CaseInsensitive) == 0;
+  const bool credit = Field.compare(QLatin1String("CrOb"), Qt::CaseInsensitive) == 0;
+  if (!ds || ds->IsEmpty() || !(debit || credit) || !ds->FieldByName(QStringLiteral("Cbc"))->IsNull()) {
+    ShowMessage(QStringLiteral("Нельзя развернуть"));
+    return;
+  }
+  TGridRspDoc docs;
+  docs.ExplicitWhere = QStringLiteral("Rsp.CodeEmp=") + SqlIntLiteral(ds->FieldByName(QStringLiteral("CodeEmp"))->AsInteger()) +
+                       QStringLiteral(" AND Rsp.DateReg>=") + SqlDateLiteral(PeriodStart()) + QStringLiteral(" AND Rsp.DateReg<") +
+                       DayAfter(PeriodEnd()) + QStringLiteral(" AND COALESCE(Rsp.FlgDir,0)=") + SqlIntLiteral(debit ? 0 : 1);
+  docs.SetActions(MakeActionSet({actView, actSort}));
+  docs.ShowModal();
 }

@@ -32,8 +32,30 @@ public:
   void GetColumns(QStringList& List) override;
   void UpdateCaption();
 
-private:
+protected:
   // The workplace and centre condition of the sources on Alias, led by "AND " when not empty.
   QString CommonCondition(const QString& Alias) const;
   QString BudgetCondition(const QString& Alias) const;
+};
+
+// "Оборотная ведомость по подотчетнику и КВК": per person the statement from the documents,
+// and under it the opening balances and entries on the base account by CBC and account; a person
+// whose two figures differ is highlighted, an expired CBC struck out.
+class TFormOborotCbcTable : public TFormOborotTable {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormOborotCbcTable(QWidget* Parent = nullptr);
+
+  // The totals of the person rows from the documents and of the CBC rows.
+  Currency DocTotals[6];
+  Currency CbcTotals[6];
+
+  int Execute() override;
+  void PrepareQuery() override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void GetDefaultSortFields(QStringList& List) override;
+  void GridDblClick() override;
+  // The documents behind the current cell: the debit or credit turnover of a person row.
+  void DrillDown(const QString& Field);
 };

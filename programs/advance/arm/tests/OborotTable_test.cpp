@@ -1,7 +1,10 @@
 // The turnover statement of accountable persons over the report period, on cards and
 // documents of the real test cluster.
 #include "ArmFixture.h"
+#include "BuhSection.h"
 #include "DataSet.h"
+#include "GridRspDoc.h"
+#include "ScriptedPrompter.h"
 #include "GuiTest.h"
 #include "OborotTable.h"
 #include "RspReportPeriod.h"
@@ -73,6 +76,89 @@ TEST_F(OborotTableTest, BalancesAndTurnoverOfThePeriod) {
   march.show();
   march.Reopen();
   EXPECT_EQ(Rows(march), (QStringList{U("Акимов: 100.00 0.00 50.00 0.00 150.00 0.00"), U("Белова: 0.00 0.00 0.00 80.00 0.00 80.00")}));
+}
+
+}  // namespace
+
+namespace {
+
+// Akimov's entries on the base account match his documents, Belova's miss 50.00 of hers; the
+// CBC of both expired in March.
+class OborotCbcTest : public OborotTableTest {
+protected:
+  void SetUp() override {
+    OborotTableTest::SetUp();
+    Admin->Exec(U("TRUNCATE RSPCARD, RSPDOC; DELETE FROM BUHPROV WHERE HTable_Id='rspdoc'; DELETE FROM CBCRef WHERE Shifr IN ('K1','K2');"
+                  "INSERT INTO CBCRef (Shifr, Name, EndDate) VALUES ('K1', 'Старый', '2024-03-31'), ('K2', 'Новый', NULL);"
+                  "INSERT INTO RSPDOC (Code, CodeEmp, BudCode, Reg, FlgDir, SumDoc, DateReg, Table_Id) VALUES"
+                  " (801, 9001, 1, 20, 0, 100, '2024-04-03', 'rspdoc'), (802, 9002, 1, 20, 0, 200, '2024-04-04', 'rspdoc'),"
+                  " (803, 9001, 1, 20, 1, 40, '2024-04-20', 'rspdoc');") +
+                QStringLiteral("INSERT INTO BUHPROV (Plan_Id, DateReg, Deb, Cre, DebCBC, CreCBC, SumPrv, HTable_Id, HDoc_Id) VALUES"
+                               " ('%1', '2024-04-03', '208.11', '201.34', 'K1', 'K2', 100, 'rspdoc', 801),"
+                               " ('%1', '2024-04-04', '208.12', '201.34', 'K2', 'K2', 150, 'rspdoc', 802),"
+                               " ('%1', '2024-04-20', '201.34', '208.11', 'K2', 'K1', 40, 'rspdoc', 803);")
+                    .arg(CurrentPlanId()));
+    BuhState().CurBaseAcc = QStringLiteral("208");
+    ReportPeriod() = {D(2024, 4, 1), D(2024, 4, 30)};
+  }
+  static QStringList Lines(TFormOborotCbcTable& W) {
+    QStringList rows;
+    TDataSet* ds = W.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QString line = ds->FieldByName(QStringLiteral("EmpName"))->AsString().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+      if (ds->FieldByName(QStringLiteral("IsNot"))->AsInteger()) line += QLatin1Char('!');
+      if (ds->FieldByName(QStringLiteral("IsOld"))->AsInteger()) line += QLatin1Char('~');
+      for (const char* f : {"DbOb", "CrOb", "DbEnd"}) {
+        TField* field = ds->FieldByName(QLatin1String(f));
+        line += QLatin1Char(' ') + QString::number(field->IsNull() ? 0.0 : field->AsCurrency().ToDouble(), 'f', 2);
+      }
+      rows << line;
+    }
+    return rows;
+  }
+};
+
+TEST_F(OborotCbcTest, DocumentsBesideEntriesByCbc) {
+  TFormOborotCbcTable w;
+  w.resize(1000, 360);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  EXPECT_EQ(Lines(w), (QStringList{U("Акимов 100.00 40.00 60.00"), U("K1~ 100.00 40.00 60.00"), U("208.11~ 100.00 40.00 60.00"),
+                                   U("Белова! 200.00 0.00 200.00"), U("K2 150.00 0.00 150.00"), U("208.12 150.00 0.00 150.00")}));
+  EXPECT_EQ(w.DocTotals[2].ToDouble(), 300.0);
+  EXPECT_EQ(w.CbcTotals[2].ToDouble(), 250.0);
+  amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/advance-oborot-cbc.png"));
+
+  // Only the turnover of a person row opens its documents.
+  amb::test::ScriptedPrompter prompter;
+  ASSERT_TRUE(w.GetDataSet()->Locate(QStringLiteral("RowNo"), w.GetDataSet()->FieldByName(QStringLiteral("RowNo"))->AsVariant(), 0));
+  w.GetDataSet()->First();
+  QStringList seen;
+  amb::test::onModal([&](QWidget* Window) {
+    if (auto* docs = qobject_cast<TGridRspDoc*>(Window)) {
+      TDataSet* ds = docs->GetDataSet();
+      for (ds->First(); ds->Active() && !ds->Eof(); ds->Next())
+        if (TField* f = ds->FindField(QStringLiteral("Code"))) seen << f->AsString();
+    }
+    Window->close();
+  });
+  w.DrillDown(QStringLiteral("DbOb"));
+  EXPECT_EQ(seen, QStringList{QStringLiteral("801")}) << "the issue of April, not the return";
+  w.GetDataSet()->Next();
+  prompter.Answer(IDOK);
+  w.DrillDown(QStringLiteral("DbOb"));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нельзя развернуть")});
+}
+
+// Without a base account the statement is not built.
+TEST_F(OborotCbcTest, NeedsBaseAccount) {
+  BuhState().CurBaseAcc.clear();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TFormOborotCbcTable w;
+  EXPECT_EQ(w.Execute(), 0);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Не выбран базовый счет")});
 }
 
 }  // namespace
