@@ -237,27 +237,30 @@ TFormOborotCbcTable::TFormOborotCbcTable(QWidget* Parent) : TFormOborotTable(Par
   SetActions(MakeActionSet({actFilter}));
   SetRights(MakeActionSet({actView, actFilter}));
   LTotals->setWordWrap(true);
-  Grid->OnDrawColumnCell = [](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState State) {
+  // The grid draws rows away from the current one: their marks are read once per opening.
+  Grid->OnDrawColumnCell = [this](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState State) {
     TField* field = Column ? Column->Field() : nullptr;
-    TDataSet* ds = field ? field->DataSet() : nullptr;
-    if (!ds) return;
-    const bool isNot = ds->FieldByName(QStringLiteral("IsNot"))->AsInteger() == 1;
-    const bool isOld = ds->FieldByName(QStringLiteral("IsOld"))->AsInteger() == 1;
+    if (!field) return;
+    const int row = G->GridModel()->DataSetRow(G->rowAt(R.center().y()));
+    if (row < 0 || row >= int(FRowFlags.size())) return;
+    const unsigned char flags = FRowFlags[size_t(row)];
+    const bool isNot = flags & 1, isOld = flags & 2;
     const bool check = field->FieldName().compare(QLatin1String("IsDoc"), Qt::CaseInsensitive) == 0;
     if (!isNot && !isOld && !check) return;
     const bool selected = State & (gdSelected | gdFocused);
-    P->fillRect(R, selected ? G->palette().color(QPalette::Highlight) : isNot ? kNotEqualBack : G->palette().color(QPalette::Base));
-    if (check) {
-      if (field->AsInteger() == 1) G->DrawCellText(P, R, QStringLiteral("\u2714"), false, false, taCenter, G->TopMargin, G->LeftMargin);
-      return;
-    }
-    QFont font = P->font();
-    font.setStrikeOut(isOld);
     P->save();
-    P->setFont(font);
+    P->fillRect(R, selected ? G->palette().color(QPalette::Highlight) : isNot ? kNotEqualBack : G->palette().color(QPalette::Base));
     if (selected) P->setPen(G->palette().color(QPalette::HighlightedText));
-    const bool money = field->FieldName() != QLatin1String("EmpName");
-    G->DrawCellText(P, R, field->DisplayText(), false, false, money ? taRightJustify : taLeftJustify, G->TopMargin, G->LeftMargin);
+    if (check) {
+      if (flags & 4) G->DrawCellText(P, R, QStringLiteral("\u2714"), false, false, taCenter, G->TopMargin, G->LeftMargin);
+    } else {
+      QFont font = G->font();
+      font.setStrikeOut(isOld);
+      P->setFont(font);
+      const QString text = G->GridModel()->CellText(G->rowAt(R.center().y()), G->columnAt(R.center().x()));
+      const bool name = field->FieldName().compare(QLatin1String("EmpName"), Qt::CaseInsensitive) == 0;
+      G->DrawCellText(P, R, text, false, false, name ? taLeftJustify : taRightJustify, G->TopMargin, G->LeftMargin);
+    }
     P->restore();
   };
   UpdateCaption();
@@ -405,7 +408,20 @@ void TFormOborotCbcTable::PrepareQuery() {
     for (int i = 0; i < 6; ++i) Totals[i] = DocTotals[i];
     LTotals->setText(QStringLiteral(" Док: ") + SumsText(DocTotals) + QStringLiteral("\n КБК: ") + SumsText(CbcTotals));
     PrepareAndOpenQuery();
+    ReadRowFlags();
   });
+}
+
+void TFormOborotCbcTable::ReadRowFlags() {
+  FRowFlags.clear();
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active()) return;
+  TField* isNot = ds->FieldByName(QStringLiteral("IsNot"));
+  TField* isOld = ds->FieldByName(QStringLiteral("IsOld"));
+  TField* isDoc = ds->FieldByName(QStringLiteral("IsDoc"));
+  for (ds->First(); !ds->Eof(); ds->Next())
+    FRowFlags.push_back((isNot->AsInteger() == 1 ? 1 : 0) | (isOld->AsInteger() == 1 ? 2 : 0) | (isDoc->AsInteger() == 1 ? 4 : 0));
+  ds->First();
 }
 
 void TFormOborotCbcTable::BuildQuery() {

@@ -3,6 +3,8 @@
 #include "Currency.h"
 #include "GridTools.h"
 
+#include <vector>
+
 class QLabel;
 class TCustomFltDate;
 class TFltField;
@@ -58,4 +60,9 @@ public:
   void GridDblClick() override;
   // The documents behind the current cell: the debit or credit turnover of a person row.
   void DrillDown(const QString& Field);
+
+private:
+  // Per row of the open list: 1 entries differ, 2 expired CBC, 4 from the documents.
+  std::vector<unsigned char> FRowFlags;
+  void ReadRowFlags();
 };
