@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
+#include "GridBuhPrvOb.h"
 #include "GridRspDoc.h"
 #include "Prompter.h"
 #include "Budget.h"
@@ -463,4 +464,29 @@ void TFormOborotCbcTable::DrillDown(const QString& Field) {
                        DayAfter(PeriodEnd()) + QStringLiteral(" AND COALESCE(Rsp.FlgDir,0)=") + SqlIntLiteral(debit ? 0 : 1);
   docs.SetActions(MakeActionSet({actView, actSort}));
   docs.ShowModal();
+}
+
+// ==== entries of the documents ====
+
+void ShowAdvanceEntries(TGridBuhPrvOb& Window, const QString& Caption, TDateTime Start, TDateTime End, int Reg) {
+  QString caption = Caption + QLatin1Char(' ') + PeriodText(false, Start, End);
+  if (CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
+  Window.setWindowTitle(caption);
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunDroppingTable(&q, QStringLiteral("#DocTable"), [&] {
+    Run(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_DocTable")});
+    Run(q, {QStringLiteral("CREATE TEMP TABLE tmp_DocTable (table_id VARCHAR(30) NULL, doc_id INT NULL)")});
+    // An advance document names its source document; one of the desk's own names itself.
+    QStringList sql{QStringLiteral("INSERT INTO tmp_DocTable (table_id, doc_id)"),
+                    QStringLiteral("SELECT Doc.Table_Id, Doc.CodeDoc FROM RSPDOC Doc"),
+                    QStringLiteral("WHERE Doc.DateReg>=") + SqlDateLiteral(Start) + QStringLiteral(" AND Doc.DateReg<") + DayAfter(End)};
+    if (Reg != 0) sql << QStringLiteral("AND Doc.Reg=") + SqlIntLiteral(Reg);
+    if (CurrentBudCode() != 0) sql << QStringLiteral("AND Doc.BudCode=") + SqlIntLiteral(CurrentBudCode());
+    Run(q, sql);
+    Window.SourceTable = QStringLiteral("#DocTable");
+    Window.SourceTableColumn = QStringLiteral("Table_Id");
+    Window.SourceDocColumn = QStringLiteral("Doc_Id");
+    Window.Reopen();
+  });
 }

@@ -66,3 +66,10 @@ private:
   std::vector<unsigned char> FRowFlags;
   void ReadRowFlags();
 };
+
+class TGridBuhPrvOb;
+
+// The entries of the advance documents registered from Start to End (of centre Reg when not 0,
+// of the current budget when one is set) in the entries turnover Window, captioned Caption and
+// the period; the list of documents lives only while the window opens.
+void ShowAdvanceEntries(TGridBuhPrvOb& Window, const QString& Caption, TDateTime Start, TDateTime End, int Reg);

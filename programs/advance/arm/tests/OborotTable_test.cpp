@@ -3,6 +3,7 @@
 #include "ArmFixture.h"
 #include "BuhSection.h"
 #include "DataSet.h"
+#include "GridBuhPrvOb.h"
 #include "GridRspDoc.h"
 #include "ScriptedPrompter.h"
 #include "GuiTest.h"
@@ -159,6 +160,30 @@ TEST_F(OborotCbcTest, NeedsBaseAccount) {
   TFormOborotCbcTable w;
   EXPECT_EQ(w.Execute(), 0);
   EXPECT_EQ(prompter.Texts(), QStringList{U("Не выбран базовый счет")});
+}
+
+}  // namespace
+
+namespace {
+
+// The entries of the documents of the period only, of the current budget; the list of documents
+// is gone afterwards.
+TEST_F(OborotCbcTest, EntriesOfThePeriodsDocuments) {
+  Admin->Exec(U("UPDATE RSPDOC SET CodeDoc=Code;"
+                "INSERT INTO RSPDOC (Code, CodeEmp, BudCode, Reg, FlgDir, SumDoc, DateReg, Table_Id, CodeDoc) VALUES"
+                " (804, 9001, 1, 20, 0, 70, '2024-05-02', 'rspdoc', 804);") +
+              QStringLiteral("INSERT INTO BUHPROV (Plan_Id, DateReg, Deb, Cre, SumPrv, HTable_Id, HDoc_Id) VALUES"
+                             " ('%1', '2024-05-02', '208.13', '201.34', 70, 'rspdoc', 804);")
+                  .arg(CurrentPlanId()));
+  TGridBuhPrvOb w;
+  ShowAdvanceEntries(w, U("Оборотная ведомость по счетам"), D(2024, 4, 1), D(2024, 4, 30), 0);
+  QStringList accounts;
+  for (const auto& a : w.Accounts()) accounts << QString::number(a.No) + QLatin1Char(':') + a.Acc;
+  accounts.sort();
+  EXPECT_FALSE(accounts.join(QLatin1Char(' ')).contains(QStringLiteral("208.13"))) << accounts.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(accounts.join(QLatin1Char(' ')).contains(QStringLiteral("208.11"))) << accounts.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(w.windowTitle().startsWith(U("Оборотная ведомость по счетам "))) << w.windowTitle().toStdString();
+  EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM pg_class WHERE relname = 'tmp_doctable' AND relpersistence = 't'")), QStringLiteral("0"));
 }
 
 }  // namespace
