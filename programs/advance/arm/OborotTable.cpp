@@ -120,8 +120,8 @@ bool TFormOborotTable::EditFilter() {
   return true;
 }
 
-QString TFormOborotTable::CommonCondition(const QString& Alias) const {
-  QString cond = RspSettings().PlaceCondition(Alias + QStringLiteral(".Place"));
+QString TFormOborotTable::CommonCondition(const QString& Alias, bool WithPlace) const {
+  QString cond = WithPlace ? RspSettings().PlaceCondition(Alias + QStringLiteral(".Place")) : QString();
   QString cou;
   CouCondition(QString(), OwnCouNo(), FltCou, cou, Alias + QStringLiteral(".Reg"));
   AppendAndCond(cond, cou);
@@ -313,7 +313,7 @@ void TFormOborotCbcTable::PrepareQuery() {
             QStringLiteral("SELECT DISTINCT ON (Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
                 QStringLiteral(") 0,0,Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6),Ost.DateRest,Ost.SumRest") +
                 budOf(QStringLiteral("Ost")),
-            QStringLiteral("FROM AmbRspOstByCbc Ost WHERE Ost.DateRest<") + DayAfter(PeriodStart()), CommonCondition(QStringLiteral("Ost")).replace(QStringLiteral("Ost.Place"), QStringLiteral("NULL")),
+            QStringLiteral("FROM AmbRspOstByCbc Ost WHERE Ost.DateRest<") + DayAfter(PeriodStart()), CommonCondition(QStringLiteral("Ost"), false),
             BudgetCondition(QStringLiteral("Ost")),
             QStringLiteral("ORDER BY Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
                 QStringLiteral(",Ost.DateRest DESC")});

@@ -36,7 +36,8 @@ public:
 
 protected:
   // The workplace and centre condition of the sources on Alias, led by "AND " when not empty.
-  QString CommonCondition(const QString& Alias) const;
+  // WithPlace false: the source has no workplace (the balances by CBC).
+  QString CommonCondition(const QString& Alias, bool WithPlace = true) const;
   QString BudgetCondition(const QString& Alias) const;
 };
 

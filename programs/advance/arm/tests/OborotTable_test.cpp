@@ -187,3 +187,26 @@ TEST_F(OborotCbcTest, EntriesOfThePeriodsDocuments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Of a person's balances of one CBC and account only the latest counts; the card balance is the
+// person's opening balance from the documents, so the two agree.
+TEST_F(OborotCbcTest, LatestCbcBalanceAgainstTheCard) {
+  Admin->Exec(U("INSERT INTO RSPCARD (CodeEmp, BudCode, Reg, SumRest, DateRest) VALUES (9003, 1, 20, 50, '2024-03-01');"
+                "INSERT INTO AmbRspOstByCbc (DateRest, CodeEmp, BudCode, Reg, CBC, Acc, SumRest) VALUES"
+                " ('2024-01-01', 9003, 1, 20, 'K2', '208.12', 30), ('2024-03-01', 9003, 1, 20, 'K2', '208.12', 50);"));
+  TFormOborotCbcTable w;
+  w.show();
+  w.Reopen();
+  QStringList vasin;
+  TDataSet* ds = w.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("CodeEmp"))->AsInteger() == 9003)
+      vasin << ds->FieldByName(QStringLiteral("EmpName"))->AsString().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) +
+                   (ds->FieldByName(QStringLiteral("IsNot"))->AsInteger() ? QStringLiteral("!") : QString()) + QLatin1Char(' ') +
+                   QString::number(ds->FieldByName(QStringLiteral("DbBeg"))->AsCurrency().ToDouble(), 'f', 2);
+  EXPECT_EQ(vasin, (QStringList{U("Васин 50.00"), U("K2 50.00"), U("208.12 50.00")}));
+}
+
+}  // namespace
