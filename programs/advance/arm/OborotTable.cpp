@@ -1,4 +1,5 @@
 #include "OborotTable.h"
+#include "OborotRpt.h"
 
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -96,6 +97,8 @@ TFormOborotTable::TFormOborotTable(QWidget* Parent) : TGridTools(Parent) {
   LTotals->setObjectName(QStringLiteral("LTotals"));
   layout->addWidget(LTotals);
   PanelGrid->setCentralWidget(centre);
+  BtnPrintStatement = AddButton("BtnPrintStatement", QStringLiteral("Печать ведомости"), QStringLiteral("Печать ведомости"), 0);
+  connect(BtnPrintStatement, &QAction::triggered, this, [this] { RunCommand([this] { PrintStatement(true); }); });
   UpdateCaption();
   resize(1000, 520);
 }
@@ -133,14 +136,14 @@ QString TFormOborotTable::BudgetCondition(const QString& Alias) const {
                                            : QString();
 }
 
-void TFormOborotTable::PrepareQuery() {
+void TFormOborotTable::BuildTable() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   const QString start = SqlDateLiteral(PeriodStart());
   const QString afterEnd = DayAfter(PeriodEnd());
   const QString sameBud = ByBudget ? QStringLiteral("AND COALESCE(Src.BudCode,0)=COALESCE(Dst.BudCode,0)") : QString();
   const QString signedSum = QStringLiteral("SUM(CASE COALESCE(%1.FlgDir,0) WHEN 0 THEN %1.SumDoc ELSE -%1.SumDoc END)");
-  RunDroppingTable(&q, kTmpOborot, [&] {
+  {
     Run(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_Oborot")});
     Run(q, {QStringLiteral("CREATE TEMP TABLE tmp_Oborot (NN SMALLINT, CodeEmp INT, DateRest TIMESTAMP(0), DbBeg NUMERIC(19,4),"
                            " CrBeg NUMERIC(19,4), DbOb NUMERIC(19,4), CrOb NUMERIC(19,4), DbEnd NUMERIC(19,4), CrEnd NUMERIC(19,4)") +
@@ -184,6 +187,12 @@ void TFormOborotTable::PrepareQuery() {
     }
     q.Close();
     LTotals->setText(QStringLiteral(" Итого: ") + parts.join(QStringLiteral("   ")));
+  }
+}
+
+void TFormOborotTable::PrepareQuery() {
+  RunDroppingTable(qSelect->DatabaseName(), kTmpOborot, [&] {
+    BuildTable();
     PrepareAndOpenQuery();
   });
 }
@@ -277,7 +286,7 @@ int TFormOborotCbcTable::Execute() {
 
 void TFormOborotCbcTable::GetDefaultSortFields(QStringList& List) { List.clear(); }
 
-void TFormOborotCbcTable::PrepareQuery() {
+void TFormOborotCbcTable::BuildTable() {
   const QString base = BuhState().CurBaseAcc.trimmed();
   if (base.isEmpty()) throw EAmbError(QStringLiteral("Не выбран базовый счет"));
   TAmbQuery q;
@@ -297,7 +306,7 @@ void TFormOborotCbcTable::PrepareQuery() {
                           QStringLiteral(" AND ((lower(Dst.Table_Id)='rspdoc' AND lower(Prv.HTable_Id)='rspdoc' AND Prv.HDoc_Id=Dst.Code)"
                                          " OR (COALESCE(lower(Dst.Table_Id),'')<>'rspdoc' AND lower(Prv.HTable_Id)=lower(Dst.Table_Id)"
                                          " AND Prv.HDoc_Id=Dst.CodeDoc))");
-  RunDroppingTable(&q, kTmpOborot, [&] {
+  {
     Run(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_Oborot")});
     Run(q, {QStringLiteral("CREATE TEMP TABLE tmp_Oborot (RowNo SERIAL, NN SMALLINT, IsDoc SMALLINT DEFAULT 0, IsNot SMALLINT DEFAULT 0,"
                            " IsOld SMALLINT DEFAULT 0, Cnt INT DEFAULT 0, CodeEmp INT, Cbc VARCHAR(25), Acc VARCHAR(48), DateRest TIMESTAMP(0),"
@@ -408,9 +417,12 @@ void TFormOborotCbcTable::PrepareQuery() {
     ReadSums(q, QStringLiteral("NN=2"), CbcTotals);
     for (int i = 0; i < 6; ++i) Totals[i] = DocTotals[i];
     LTotals->setText(QStringLiteral(" Док: ") + SumsText(DocTotals) + QStringLiteral("\n КБК: ") + SumsText(CbcTotals));
-    PrepareAndOpenQuery();
-    ReadRowFlags();
-  });
+  }
+}
+
+void TFormOborotCbcTable::PrepareQuery() {
+  TFormOborotTable::PrepareQuery();
+  ReadRowFlags();
 }
 
 void TFormOborotCbcTable::ReadRowFlags() {
@@ -489,4 +501,17 @@ void ShowAdvanceEntries(TGridBuhPrvOb& Window, const QString& Caption, TDateTime
     Window.SourceDocColumn = QStringLiteral("Doc_Id");
     Window.Reopen();
   });
+}
+
+bool TFormOborotTable::PrintStatement(bool PreviewMode) {
+  bool printed = false;
+  RunDroppingTable(qSelect->DatabaseName(), kTmpOborot, [&] {
+    BuildTable();
+    BuildQuery();
+    TOborotRpt rpt(*this);
+    rpt.DetailQR->SetDatabaseName(qSelect->DatabaseName());
+    rpt.DetailQR->SQL().Assign(qSelect->SQL().Lines());
+    printed = TPrForm::RunPrintMode({}, PreviewMode, &rpt);
+  });
+  return printed;
 }

@@ -22,6 +22,7 @@ public:
   TCustomFltDate* FltEnd = nullptr;
   TFltField* FltCou = nullptr;
   QLabel* LTotals = nullptr;
+  QAction* BtnPrintStatement = nullptr;
   bool ByBudget = false;
   // The sums of the six money columns of the last build: DbBeg, CrBeg, DbOb, CrOb, DbEnd, CrEnd.
   Currency Totals[6];
@@ -33,6 +34,10 @@ public:
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void UpdateCaption();
+  // Fills tmp_Oborot for the period; the caller drops it.
+  virtual void BuildTable();
+  // "Печать ведомости": the statement built anew and printed (PreviewMode: into the preview).
+  bool PrintStatement(bool PreviewMode);
 
 protected:
   // The workplace and centre condition of the sources on Alias, led by "AND " when not empty.
@@ -55,6 +60,7 @@ public:
 
   int Execute() override;
   void PrepareQuery() override;
+  void BuildTable() override;
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void GetDefaultSortFields(QStringList& List) override;

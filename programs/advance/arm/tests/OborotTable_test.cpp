@@ -1,6 +1,13 @@
 // The turnover statement of accountable persons over the report period, on cards and
 // documents of the real test cluster.
+#include "AmbPreviewBox.h"
 #include "ArmFixture.h"
+#include "FakePrinterBackend.h"
+#include "LibMainHooks.h"
+#include "PrnGridStruct.h"
+#include "SystemPrinter.h"
+#include "PreviewForm.h"
+#include "PrintTestSupport.h"
 #include "BuhSection.h"
 #include "DataSet.h"
 #include "GridBuhPrvOb.h"
@@ -11,10 +18,9 @@
 #include "RspReportPeriod.h"
 
 #include <QtWidgets/QApplication>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QLabel>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -207,6 +213,55 @@ TEST_F(OborotCbcTest, LatestCbcBalanceAgainstTheCard) {
                    (ds->FieldByName(QStringLiteral("IsNot"))->AsInteger() ? QStringLiteral("!") : QString()) + QLatin1Char(' ') +
                    QString::number(ds->FieldByName(QStringLiteral("DbBeg"))->AsCurrency().ToDouble(), 'f', 2);
   EXPECT_EQ(vasin, (QStringList{U("Васин 50.00"), U("K2 50.00"), U("208.12 50.00")}));
+}
+
+}  // namespace
+
+namespace {
+
+class OborotPrintTest : public OborotCbcTest {
+protected:
+  void SetUp() override {
+    OborotCbcTest::SetUp();
+    InstallLibMainHooks();
+    InstallPrintHooks();
+    SystemPrinter().SelectPrinter(0);
+    FPrevious = ReplacePreviewPrinter(Box.Printer());
+  }
+  void TearDown() override {
+    amb::test::ForgetPrintHooks();
+    ReplacePreviewPrinter(FPrevious);
+    OborotCbcTest::TearDown();
+  }
+  QStringList Pages() {
+    QStringList pages;
+    for (int i = 0; i < Box.Printer()->PageCount(); ++i)
+      pages << prtest::Texts(prtest::Walk(Box.Printer()->GetPagePicture(i))).join(QLatin1Char('|'));
+    return pages;
+  }
+  TFakePrinterBackend Office{{prtest::Printer("Office")}};
+  TAmbPreviewBox Box;
+  TPrinterPreview* FPrevious = nullptr;
+};
+
+// The printed CBC statement: title with the period, heads with the dates at both ends, a line per
+// row, the persons' totals and those by CBC; the PDF holds the same texts.
+TEST_F(OborotPrintTest, PrintedStatement) {
+  TFormOborotCbcTable w;
+  w.show();
+  w.Reopen();
+  const QString pdf = amb::test::screensFolder() + QStringLiteral("/oborot-cbc.pdf");
+  Box.Printer()->PdfFileName = pdf;
+  ASSERT_TRUE(w.PrintStatement(false));
+  Box.Printer()->PdfFileName.clear();
+  const QStringList pages = Pages();
+  ASSERT_EQ(pages.size(), 1);
+  const QStringList texts = pages.first().split(QLatin1Char('|'));
+  for (const char* t : {"Остаток на 01.04.2024г.", "Остаток на 01.05.2024г.", "Обороты за период", "Ф.И.О. подотчетного лица",
+                        "Белова Нина Ивановна", "208.12", "Итого", "300,00", "Итого по КБК", "250,00"})
+    EXPECT_TRUE(texts.contains(U(t))) << t << " in " << pages.first().toStdString();
+  EXPECT_TRUE(pages.first().contains(U("Оборотная ведомость по подотчетным лицам за "))) << pages.first().toStdString();
+  EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 }
 
 }  // namespace
