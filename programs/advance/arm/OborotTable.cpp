@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
+#include "CashFilters.h"
 #include "GridBuhPrvOb.h"
 #include "GridRspDoc.h"
 #include "Prompter.h"
@@ -18,6 +19,8 @@
 #include "Employee.h"
 #include "FltField.h"
 #include "FltNumeric.h"
+#include "FltSelect.h"
+#include "FltString.h"
 #include "QueryUtils.h"
 #include "RspReportPeriod.h"
 #include "RspSection.h"
@@ -242,6 +245,14 @@ TFormOborotCbcTable::TFormOborotCbcTable(QWidget* Parent) : TFormOborotTable(Par
   setObjectName(QStringLiteral("FormOborotCbcTable"));
   FltBeg->SetTitle(QStringLiteral("Дата документа.Начало"));
   FltEnd->SetTitle(QStringLiteral("Дата документа.Окончание"));
+  // Person, CBC and account are conditions of chosen sources only: each is written per source.
+  TDBFlt* flt = EnsureDBFlt(this);
+  FltEmp = AddRspEmpFilter(flt, QStringLiteral("CodeEmp"));
+  FltCbc = AddCbcFilter(flt, nullptr, QStringLiteral("Cbc"), QStringLiteral("Код бюдж.класс."), QStringLiteral("FltCBC"));
+  FltAcc = CreateFltField(QStringLiteral("TFltString"), flt, nullptr, QStringLiteral("Acc"), QString(), QStringLiteral("Счет"),
+                          QStringLiteral("FltAcc"), FltFieldCount(flt, nullptr));
+  for (TFltField* f : {FltEmp, FltCbc, FltAcc})
+    if (f) f->ToSQL = false;
   DefaultOrder = QStringLiteral("PersonName,COALESCE(Tmp.Cbc,''),Tmp.NN");
   KeyFields = QStringLiteral("RowNo");
   SetActions(MakeActionSet({actFilter}));
@@ -286,6 +297,15 @@ int TFormOborotCbcTable::Execute() {
 
 void TFormOborotCbcTable::GetDefaultSortFields(QStringList& List) { List.clear(); }
 
+QString TFormOborotCbcTable::FilterOn(TFltField* F, const QString& Column) {
+  if (!F || !F->GetIsOn()) return {};
+  const QString kept = F->FieldName;
+  F->FieldName = Column;
+  const QString sql = F->BuildSql();
+  F->FieldName = kept;
+  return sql.trimmed().isEmpty() ? QString() : QStringLiteral("AND (") + sql + QLatin1Char(')');
+}
+
 void TFormOborotCbcTable::BuildTable() {
   const QString base = BuhState().CurBaseAcc.trimmed();
   if (base.isEmpty()) throw EAmbError(QStringLiteral("Не выбран базовый счет"));
@@ -317,13 +337,14 @@ void TFormOborotCbcTable::BuildTable() {
     Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,DateRest,DbBeg") + bud + QLatin1Char(')'),
             QStringLiteral("SELECT 0,1,Card.CodeEmp,Card.DateRest,Card.SumRest") + budOf(QStringLiteral("Card")),
             QStringLiteral("FROM RSPCARD Card WHERE Card.DateRest<") + DayAfter(PeriodStart()), CommonCondition(QStringLiteral("Card")),
-            BudgetCondition(QStringLiteral("Card"))});
+            BudgetCondition(QStringLiteral("Card")), FilterOn(FltEmp, QStringLiteral("Card.CodeEmp"))});
     Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,DateRest,DbBeg") + bud + QLatin1Char(')'),
             QStringLiteral("SELECT DISTINCT ON (Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
                 QStringLiteral(") 0,0,Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6),Ost.DateRest,Ost.SumRest") +
                 budOf(QStringLiteral("Ost")),
             QStringLiteral("FROM AmbRspOstByCbc Ost WHERE Ost.DateRest<") + DayAfter(PeriodStart()), CommonCondition(QStringLiteral("Ost"), false),
-            BudgetCondition(QStringLiteral("Ost")),
+            BudgetCondition(QStringLiteral("Ost")), FilterOn(FltEmp, QStringLiteral("Ost.CodeEmp")), FilterOn(FltCbc, QStringLiteral("Ost.Cbc")),
+            FilterOn(FltAcc, QStringLiteral("Ost.Acc")),
             QStringLiteral("ORDER BY Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
                 QStringLiteral(",Ost.DateRest DESC")});
     const QString cardJoin = QStringLiteral("LEFT OUTER JOIN tmp_Oborot Rest ON Rest.CodeEmp=Dst.CodeEmp AND Rest.NN=0 AND Rest.IsDoc=1") +
@@ -335,7 +356,9 @@ void TFormOborotCbcTable::BuildTable() {
     };
     const QString before = QStringLiteral("Dst.DateReg<") + start + QStringLiteral(" AND (Rest.CodeEmp IS NULL OR Dst.DateReg>=Rest.DateRest)");
     const QString inPeriod = QStringLiteral("Dst.DateReg>=") + start + QStringLiteral(" AND Dst.DateReg<") + afterEnd;
-    const QString common = CommonCondition(QStringLiteral("Dst")) + QLatin1Char(' ') + BudgetCondition(QStringLiteral("Dst"));
+    const QString common = CommonCondition(QStringLiteral("Dst")) + QLatin1Char(' ') + BudgetCondition(QStringLiteral("Dst")) + QLatin1Char(' ') +
+                           FilterOn(FltEmp, QStringLiteral("Dst.CodeEmp"));
+    const QString cbcAcc = FilterOn(FltCbc, QStringLiteral("Dst.Cbc")) + QLatin1Char(' ') + FilterOn(FltAcc, QStringLiteral("Dst.Acc"));
     // 2, 3. Opening movement from the documents: per person, and per CBC and account.
     Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,DbBeg") + bud + QStringLiteral(") SELECT 10,1,Dst.CodeEmp,") + signedDoc +
                 budOf(QStringLiteral("Dst")),
@@ -344,7 +367,7 @@ void TFormOborotCbcTable::BuildTable() {
     Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,DbBeg") + bud +
                 QStringLiteral(") SELECT 5,0,Dst.CodeEmp,Dst.Cbc,SUBSTRING(COALESCE(Dst.Acc,''),1,6),") + signedDoc + budOf(QStringLiteral("Dst")),
             QStringLiteral("FROM RSPDOC Dst ") + cbcJoin(QStringLiteral("Dst.Cbc"), QStringLiteral("Dst.Acc")),
-            QStringLiteral("WHERE COALESCE(Dst.Cbc,'')<>'' AND ") + before, common,
+            QStringLiteral("WHERE COALESCE(Dst.Cbc,'')<>'' AND ") + before, common, cbcAcc,
             QStringLiteral("GROUP BY Dst.CodeEmp,Dst.Cbc,SUBSTRING(COALESCE(Dst.Acc,''),1,6)") + budOf(QStringLiteral("Dst"))});
     // 4. Opening movement from the entries on the base account, each side on its own.
     for (const QString& side : {QStringLiteral("Deb"), QStringLiteral("Cre")}) {
@@ -366,7 +389,7 @@ void TFormOborotCbcTable::BuildTable() {
               QStringLiteral("FROM RSPDOC Dst"), cond, common, QStringLiteral("GROUP BY Dst.CodeEmp") + budOf(QStringLiteral("Dst"))});
       Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,") + col + bud +
                   QStringLiteral(") SELECT 5,0,Dst.CodeEmp,Dst.Cbc,SUBSTRING(COALESCE(Dst.Acc,''),1,6),SUM(Dst.SumDoc)") + budOf(QStringLiteral("Dst")),
-              QStringLiteral("FROM RSPDOC Dst"), cond + QStringLiteral(" AND COALESCE(Dst.Cbc,'')<>''"), common,
+              QStringLiteral("FROM RSPDOC Dst"), cond + QStringLiteral(" AND COALESCE(Dst.Cbc,'')<>''"), common, cbcAcc,
               QStringLiteral("GROUP BY Dst.CodeEmp,Dst.Cbc,SUBSTRING(COALESCE(Dst.Acc,''),1,6)") + budOf(QStringLiteral("Dst"))});
       for (const QString& side : {QStringLiteral("Deb"), QStringLiteral("Cre")}) {
         const QString cbc = QStringLiteral("Prv.") + side + QStringLiteral("CBC");

@@ -54,6 +54,10 @@ class TFormOborotCbcTable : public TFormOborotTable {
 public:
   Q_INVOKABLE explicit TFormOborotCbcTable(QWidget* Parent = nullptr);
 
+  TFltField* FltEmp = nullptr;
+  TFltField* FltCbc = nullptr;
+  TFltField* FltAcc = nullptr;
+
   // The totals of the person rows from the documents and of the CBC rows.
   Currency DocTotals[6];
   Currency CbcTotals[6];
@@ -69,6 +73,8 @@ public:
   void DrillDown(const QString& Field);
 
 private:
+  // The condition of filter field F on Column, led by "AND " ("" while it is off).
+  static QString FilterOn(TFltField* F, const QString& Column);
   // Per row of the open list: 1 entries differ, 2 expired CBC, 4 from the documents.
   std::vector<unsigned char> FRowFlags;
   void ReadRowFlags();

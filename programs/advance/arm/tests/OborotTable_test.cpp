@@ -11,6 +11,7 @@
 #include "BuhSection.h"
 #include "DataSet.h"
 #include "GridBuhPrvOb.h"
+#include "FltSelect.h"
 #include "GridRspDoc.h"
 #include "ScriptedPrompter.h"
 #include "GuiTest.h"
@@ -262,6 +263,23 @@ TEST_F(OborotPrintTest, PrintedStatement) {
     EXPECT_TRUE(texts.contains(U(t))) << t << " in " << pages.first().toStdString();
   EXPECT_TRUE(pages.first().contains(U("Оборотная ведомость по подотчетным лицам за "))) << pages.first().toStdString();
   EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The person filter narrows every source; the account filter the documents' and balances' CBC
+// breakdown, so Belova's account row from the entries stays with her differing figures.
+TEST_F(OborotCbcTest, PersonFilter) {
+  TFormOborotCbcTable w;
+  auto* emp = qobject_cast<TFltSelect*>(w.FltEmp);
+  ASSERT_NE(emp, nullptr);
+  emp->SetValue(Variant(9002));
+  emp->SetIsOn(true);
+  w.show();
+  w.Reopen();
+  EXPECT_EQ(Lines(w), (QStringList{U("Белова! 200.00 0.00 200.00"), U("K2 150.00 0.00 150.00"), U("208.12 150.00 0.00 150.00")}));
 }
 
 }  // namespace
