@@ -1,5 +1,7 @@
 #include "PrKOForm.h"
 
+#include "RankRefs.h"
+
 #include "ActBand.h"
 #include "AmbDatabase.h"
 #include "AmbFormat.h"
@@ -38,10 +40,6 @@ constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
 constexpr int kOrderW = 400;
 constexpr int kReceiptX = 415;
 constexpr int kReceiptW = 210;
-
-// Rank and service references of the correspondent.
-constexpr int kRankRef = 257;
-constexpr int kRankTypeRef = 255;
 
 const QString kFiller = QString(500, QLatin1Char('='));
 

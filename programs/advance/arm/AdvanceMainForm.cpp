@@ -1,4 +1,5 @@
 #include "AdvanceMainForm.h"
+#include "OborotTable.h"
 
 #include "BilCashSections.h"
 #include "Budget.h"
@@ -51,6 +52,10 @@ void RegisterOwnOpeners() {
     RegisterAdvanceOpener(QStringLiteral("ngRspCard"), [](TMainForm& M) { M.OpenWindow<TGridRspCard>(); });
   if (!FindAdvanceOpener(QStringLiteral("nDoc")))
     RegisterAdvanceOpener(QStringLiteral("nDoc"), [](TMainForm& M) { M.OpenWindow<TGridRspMis>(); });
+  if (!FindAdvanceOpener(QStringLiteral("nOborot")))
+    RegisterAdvanceOpener(QStringLiteral("nOborot"), [](TMainForm& M) { M.OpenWindow<TFormOborotTable>(); });
+  if (!FindAdvanceOpener(QStringLiteral("nObCbc")))
+    RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm& M) { M.OpenWindow<TFormOborotCbcTable>(); });
 }
 
 }  // namespace

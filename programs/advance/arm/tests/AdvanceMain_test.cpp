@@ -1,6 +1,7 @@
 // advance's start and main window: the program options, the workstation with its sections,
 // base account and settings, the items by the advance and accounting rights, the status line.
 #include "AdvanceMainForm.h"
+#include "OborotTable.h"
 #include "AliasFile.h"
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
@@ -220,18 +221,26 @@ TEST_F(AdvanceMainTest, ItemsByRights) {
     EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), c.Visible) << c.Name;
     EXPECT_TRUE(main.nDoc->isVisible() && main.NBudCode->isVisible() && main.nCodeRec->isVisible()) << c.Name;
   }
-  // Report windows of later builds stay out of sight, and with them the empty submenu.
+  // Report windows of later builds stay out of sight, and with them an empty submenu; the two
+  // turnover statements have their windows.
   main.HideMissingItems = true;
   rsp->CardRights = rsp->DocRights = buh.EntryRights = view;
   main.ApplyVisibility();
   EXPECT_TRUE(main.ngRspCard->isVisible());
+  EXPECT_TRUE(main.nReports->menuAction()->isVisible());
+  EXPECT_TRUE(main.nOborot->isVisible() && main.nObCbc->isVisible());
+  EXPECT_FALSE(main.NGridJO0511802ByZho->isVisible());
+  RegisterAdvanceOpener(QStringLiteral("nOborot"), nullptr);
+  RegisterAdvanceOpener(QStringLiteral("nObCbc"), nullptr);
+  main.ApplyVisibility();
   EXPECT_FALSE(main.nReports->menuAction()->isVisible());
   RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm&) {});
   main.ApplyVisibility();
   EXPECT_TRUE(main.nReports->menuAction()->isVisible());
   EXPECT_TRUE(main.nObCbc->isVisible());
   EXPECT_FALSE(main.nOborot->isVisible());
-  RegisterAdvanceOpener(QStringLiteral("nObCbc"), nullptr);
+  RegisterAdvanceOpener(QStringLiteral("nOborot"), [](TMainForm& M) { M.OpenWindow<TFormOborotTable>(); });
+  RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm& M) { M.OpenWindow<TFormOborotCbcTable>(); });
 }
 
 // Without a chosen budget the status reads "Бюджет: Не определен"; with one, its name.
