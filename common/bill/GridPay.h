@@ -64,6 +64,7 @@ public:
   QAction* NFirmCorrect;
   QAction* NFlatCorrect;
   QAction* nSetCOU;
+  QAction* NGisGmp = nullptr;
 
   // ---- filter fields ----
   TFltSelectValue* FltFlgDir = nullptr;
@@ -109,6 +110,7 @@ public:
   TAmbForm* CreateEditForm(int Action) override;
   void AfterEditForm(bool Result, int Action) override;
   void UpdateCommands() override;
+  void FormShow() override;
 
   // ---- handlers ----
   void BtnStornoClick();

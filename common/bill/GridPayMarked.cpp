@@ -10,6 +10,8 @@
 #include "BilSides.h"
 #include "Budget.h"
 #include "CorrectFirm.h"
+#include "DMBmp.h"
+#include "GisGmp.h"
 #include "Firm.h"
 #include "Flat.h"
 #include "CouSection.h"
@@ -133,6 +135,16 @@ void TGridPay::BuildUtilsMenu() {
   NFlatCorrect = item("NFlatCorrect", QStringLiteral("Сведение физ.лиц"), [this] { BtnFirmCorrectClick(2); });
   nSetCOU = item("nSetCOU", QStringLiteral("Установка ЦОУ"), [this] { nSetCOUClick(); });
   nSetCOU->setVisible(OwnCouNo() != 0 && OwnCouNo() == HeadCouNo());
+}
+
+void TGridPay::FormShow() {
+  TGridTools::FormShow();
+  // Incoming payments only, once per window.
+  TBilCustomSection* section = BilSectionOrNull();
+  if (NGisGmp || !section || !section->GisImportRight || GetDirection() != 0) return;
+  NGisGmp = AddMenuItem(NUtils, "NGisGmp", QStringLiteral("В ГИС ГМП"), 2000);
+  if (DMBmp) NGisGmp->setIcon(DMBmp->ImageList.Icon(DMBmp->GetImageIndex(51)));
+  connect(NGisGmp, &QAction::triggered, this, [this] { RunCommand([this] { ExportGisGmpFile(Grid, GetDataSet(), true); }); });
 }
 
 bool TGridPay::MarkCurrentIfNone() {

@@ -105,10 +105,10 @@ protected:
                   "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'Вектор'), (12, 'К12', 'УВО'), (13, 'К13', 'Бета');"
                   "UPDATE pay SET CodeType=4;"));
   }
-  TGridPayCou* Open() {
+  TGridPayCou* Open(int Direction = 0) {
     Grid = std::make_unique<TGridPayCou>();
     Grid->PlaceText = QStringLiteral("P1");
-    Grid->SetDirection(0);
+    Grid->SetDirection(Direction);
     Grid->FltDateReg->SetMinValue(TDateTime::FromDate(QDate(2024, 3, 1)).Value());
     Grid->FltDateReg->SetMaxValue(TDateTime::FromDate(QDate(2024, 3, 31)).Value());
     Grid->FltPayFullPay->SetIsOn(false);
@@ -291,6 +291,29 @@ TEST_F(GridPayMarkedTest, SwapLeavesAllocated) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(concat_ws(':', keypay, FlgDir, CodePay, CodeRec, CodeSrc, CodeDst), ' ' ORDER BY keypay)"
                                   " FROM pay WHERE keypay IN (30,31)")),
             QStringLiteral("30:1:12:11:22:21 31:0:11:12:21:22"));
+}
+
+}  // namespace
+
+namespace {
+
+// "В ГИС ГМП" is offered once, to a list of incoming payments, with the right to the system.
+TEST_F(GridPayMarkedTest, GisGmpItem) {
+  struct Case {
+    bool Right;
+    int Direction;
+    int Items;
+  } const cases[] = {{true, 0, 1}, {true, 1, 0}, {false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Direction);
+    Bil->GisImportRight = c.Right;
+    TGridPay* g = Open(c.Direction);
+    g->FormShow();
+    g->FormShow();
+    int items = 0;
+    for (QAction* a : g->NUtils->actions()) items += a->text() == U("В ГИС ГМП");
+    EXPECT_EQ(items, c.Items);
+  }
 }
 
 }  // namespace
