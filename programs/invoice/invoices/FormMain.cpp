@@ -26,6 +26,7 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RecSource.h"
+#include "RepSvodPay.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -193,12 +194,13 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
   }
+  connect(nSvodPay, &QAction::triggered, this, [this] { ShowSvodPay(this); });
   connect(nExcelReports, &QAction::triggered, this,
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
-              nZhoBil, nMO6, nLsnGrp, nAnalDoc, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
+              nZhoBil, nMO6, nLsnGrp, nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");
