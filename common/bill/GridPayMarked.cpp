@@ -339,16 +339,20 @@ void TGridPay::nDoPayClick() {
         for (int pay : order) {
           // Each payment is allocated whole or not at all, on the figures as they are now.
           const bool ok = Transaction(q, [&] {
-            Currency now, sumPay;
-            if (!LockedPayRest(q, pay, now, sumPay) || now != payRest[pay]) return false;
+            Currency payNow, sumPay;
+            if (!LockedPayRest(q, pay, payNow, sumPay) || payNow != payRest[pay]) return false;
+            // The invoices locked at once in key order, as the database's routines lock them.
+            QStringList bills;
+            for (const TCand& c : cands[pay]) bills << N(c.Bill);
+            Open(q, {QStringLiteral("SELECT keybill, COALESCE(sumprc,0)-COALESCE(sumpay,0)-COALESCE(sumstr,0), COALESCE(sumpay,0) FROM bill WHERE keybill IN (") +
+                     bills.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY keybill FOR UPDATE")});
+            QHash<int, std::pair<Currency, Currency>> now;
+            for (q->First(); !q->Eof(); q->Next()) now.insert(q->Fields(0)->AsInteger(), {q->Fields(1)->AsCurrency(), q->Fields(2)->AsCurrency()});
+            q->Close();
             for (const TCand& c : cands[pay]) {
-              Open(q, {QStringLiteral("SELECT COALESCE(sumprc,0)-COALESCE(sumpay,0)-COALESCE(sumstr,0), COALESCE(sumpay,0) FROM bill WHERE keybill=") +
-                       N(c.Bill) + QStringLiteral(" FOR UPDATE")});
-              if (q->IsEmpty()) return false;
-              const Currency billRest = q->Fields(0)->AsCurrency();
-              const Currency billPay = q->Fields(1)->AsCurrency();
-              q->Close();
-              if (billRest != c.Sum && !(now < Currency() && billPay == c.Sum)) return false;
+              if (!now.contains(c.Bill)) return false;
+              const auto [billRest, billPay] = now.value(c.Bill);
+              if (billRest != c.Sum && !(payNow < Currency() && billPay == c.Sum)) return false;
             }
             for (const TCand& c : cands[pay]) {
               QStringList lines;
