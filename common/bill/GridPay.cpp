@@ -142,8 +142,7 @@ TGridPay::TGridPay(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
     connect(a, &QAction::triggered, this, [this, a] { RunCommand([this, a] { NPMAddInClick(a->data().toInt()); }); });
 
   NBud = AddMenuItem(nActions, "NBud", QStringLiteral("Бюджет"), 0);
-  QAction* gis = AddMenuItem(nActions, "nExportGisGmp", QStringLiteral("Экспорт в файл ГИС ГМП"), 0);
-  connect(gis, &QAction::triggered, this, [this] { RunCommand([this] { ExportGisGmpFile(Grid, GetDataSet(), true); }); });
+  BuildUtilsMenu();
   NBud->setVisible(BudgetsOn());
   connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
   NProvColor = AddMenuItem(nSetup, "NProvColor", QStringLiteral("Без проводок отмечать цветом"), 0);

@@ -5,6 +5,7 @@
 #include "TempTableBuild.h"
 
 #include <QtGui/QColor>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -22,6 +23,19 @@ class TFltWrpPlace;
 // and drops it. Its record actions add, change, view and copy payments in the payment window;
 // "Сторно" reverses a payment and "Разноска" opens its allocations. A copy is stored at once,
 // with the entries of the source payment's open period, in one transaction.
+// The groups ticked in the dialog of the change of marked payments.
+struct TPaysChgTicks {
+  bool SrcFin = false;
+  bool CodeType = false;
+  bool Place = false;
+  bool FinCor = false;
+  bool CargoCor = false;
+  bool Crucial = false;
+};
+// The dialog of that change: edits Rec and answers OK with the ticks. The program that owns the
+// dialog fills it at start-up; without it the item does nothing.
+extern std::function<bool(QWidget* Owner, TFldsRec* Rec, TPaysChgTicks& Ticks)> PaysChgDialogHook;
+
 class TGridPay : public TGridTools {
   Q_OBJECT
 public:
@@ -41,6 +55,16 @@ public:
   QAction* NOutgoing;
   QAction* NBud;
   QAction* NProvColor;
+  QMenu* NUtils;
+  QAction* NChgSel;
+  QAction* nDoPay;
+  QAction* nDelLsp;
+  QAction* nDelSel;
+  QAction* NSwapDir = nullptr;
+  QAction* NFirmCorrect;
+  QAction* NFlatCorrect;
+  QAction* nSetCOU;
+  QAction* NGisGmp = nullptr;
 
   // ---- filter fields ----
   TFltSelectValue* FltFlgDir = nullptr;
@@ -86,6 +110,7 @@ public:
   TAmbForm* CreateEditForm(int Action) override;
   void AfterEditForm(bool Result, int Action) override;
   void UpdateCommands() override;
+  void FormShow() override;
 
   // ---- handlers ----
   void BtnStornoClick();
@@ -94,6 +119,20 @@ public:
   void NPMAddInClick(int Direction);
   void NBudClick();
   void NProvColorClick();
+  // Operations on the marked payments (the current one when none is marked). Each payment ends
+  // either done or untouched; a payment whose figures moved since the list was read is skipped.
+  void NChgSelClick();
+  void nDoPayClick();
+  void nDelLspClick();
+  void nDelSelClick();
+  // Kind 1 merges legal entities, 2 individuals.
+  void BtnFirmCorrectClick(int Kind);
+  void nSetCOUClick();
+  void NSwapDirClick();
+  // The centre "Установка ЦОУ" sets, asked in "Смена ЦОУ"; 0 when cancelled.
+  virtual int AskCouNo();
+  // Payments skipped by the last operation because another user changed them meanwhile.
+  int SkippedCount() const { return FSkipped; }
 
   // The date a new payment is registered at, and the source of finance it takes, for the
   // whole process.
@@ -108,6 +147,14 @@ private:
   void StoreCopy(int SourceKey);
   void DrawCell(class TAmbDBGrid* G, int Col, int Row, class QPainter* P, const QRect& R, unsigned State);
   QString AdvanceCondition() const;
+  // Marks the current row when nothing is marked; answers whether it did.
+  bool MarkCurrentIfNone();
+  // Walks the marks from the last with the controls off; Keep answers whether a row stays
+  // marked. Returns to the start row.
+  void WalkMarks(const std::function<bool()>& Keep);
+  void AfterChange(const Variant& Key);
+  void BuildUtilsMenu();
+  int FSkipped = 0;
 
   std::unique_ptr<TAmbQuery> QTmp;
   std::unique_ptr<TFldsRec> FOwnRec;

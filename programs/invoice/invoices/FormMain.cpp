@@ -15,6 +15,7 @@
 #include "GridBilInv.h"
 #include "GridChkLsn.h"
 #include "GridClrDbCor.h"
+#include "GridLsnGrp.h"
 #include "GridLstDbCr.h"
 #include "GridMovePay.h"
 #include "GridSONds.h"
@@ -26,6 +27,7 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RecSource.h"
+#include "RepSvodPay.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -193,12 +195,14 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
   }
+  connect(nSvodPay, &QAction::triggered, this, [this] { ShowSvodPay(this); });
+  connect(nLsnGrp, &QAction::triggered, this, [this] { ShowLsnGrp(this); });
   connect(nExcelReports, &QAction::triggered, this,
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
-              nZhoBil, nMO6, nLsnGrp, nAnalDoc, nPayProv, nBillProv, nSvodPay, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
+              nZhoBil, nMO6, nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");

@@ -2,7 +2,9 @@
 
 #include "DbToolsHooks.h"
 #include "FormMain.h"
+#include "FldCheckBox.h"
 #include "FormPay.h"
+#include "FormPaysChg.h"
 #include "FormProv.h"
 #include "GridPay.h"
 #include "GridPayGroup.h"
@@ -23,4 +25,19 @@ void InstallInvoiceProgram() {
   OpenPaymentListHook = [](const TPaymentListRequest& Request) { ShowPaymentList(Request.Direction); };
   RegisterPrReZakConfigs();
   PayGroupHooks::CreatePayForm = [](QWidget* Owner, const QString&) -> TAmbForm* { return new TFormPay(Owner); };
+  PaysChgDialogHook = [](QWidget* Owner, TFldsRec* Rec, TPaysChgTicks& Ticks) {
+    TFormPaysChg form(Owner);
+    form.SetModeAndRecord(actChange, Rec);
+    // The payment list changes neither the region nor the account.
+    form.pRegion->setVisible(false);
+    form.pAccount->setVisible(false);
+    if (form.ShowModal() != mrOk) return false;
+    Ticks.SrcFin = form.CbSrcFin->isChecked();
+    Ticks.CodeType = form.CbCodeType->isChecked();
+    Ticks.Place = form.CbPlace->isChecked();
+    Ticks.FinCor = form.CbPay->isChecked();
+    Ticks.CargoCor = form.CbDst->isChecked();
+    Ticks.Crucial = form.CbCrucial->isChecked();
+    return true;
+  };
 }
