@@ -1,0 +1,51 @@
+#pragma once
+#include "AmbDateTime.h"
+#include "GridPrint.h"
+
+#include <QtCore/QList>
+
+class TAmbQuery;
+
+// "Анализ использования бюджета": for every CBC and COSGU of the chart, the cash expense beside
+// the expenses accrued, explained by notices, movements, money of the past period, write-offs
+// through income, transfers into fixed assets, the cash balance and the balances of the
+// accounts linked to the pair. Built on the server into a temporary table, shown at levels 1
+// (lines) and 2 (grand total).
+class TGridAnIspBud : public TGridPrint {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridAnIspBud(QWidget* Parent = nullptr);
+  ~TGridAnIspBud() override;
+
+  TDateTime DateBeg;
+  TDateTime DateEnd;
+  QList<int> SrcFinSet{1};
+  int CouNo = 0;
+  bool ByBranch = false;
+  // 0 open centres, 1 closed ones, 2 all.
+  int IsClose = 0;
+
+  void PrepareQuery() override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void SetupFields(TDataSet* DataSet) override;
+
+  // Fills the work table; the caller drops it.
+  void BuildTable(TAmbQuery* Query);
+  static QStringList WorkTables();
+  // The sums every line and the total carry, in the order the lines are added up.
+  static const QStringList& ValueColumns();
+  // ((A.Path = Account) OR A.Path = Account + '.' + A.Shifr): the account or a direct sub-account.
+  static QString AccountAndChildrenCondSql(const QString& Alias, const QString& Account);
+  // True when CosguStr, a comma list, names Cosgu as a whole item; an empty code never matches.
+  static QString CosguInListSql(const QString& Cosgu, const QString& CosguStr);
+
+private:
+  void AddTurnoverRows(TAmbQuery* Query, const QString& Column, const QString& Side, const QString& DebAcc, const QString& CreAcc,
+                       const QString& Extra);
+  void AddCashOpeningRows(TAmbQuery* Query, const QString& Account);
+  void AddLinkedBalances(TAmbQuery* Query);
+  QString FSrcCond;
+  QString FStateCond;
+  bool FHasLinks = false;
+};
