@@ -1,6 +1,11 @@
 #include "GridAnIspBud.h"
 
 #include "AccReportUtils.h"
+#include "AmbDBGrid.h"
+#include "AmbDBGridView.h"
+#include "AmbDBGridModel.h"
+#include "Colors.h"
+#include "DateUtils.h"
 #include "AmbQuery.h"
 #include "BuhOstCalc.h"
 #include "BuhRepParams.h"
@@ -39,6 +44,7 @@ TGridAnIspBud::TGridAnIspBud(QWidget* Parent) : TGridPrint(Parent) {
   DateEnd = BuhRepDateEnd();
   CouNo = OwnCouNo();
   CollectActions();
+  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
   resize(900, 520);
 }
 
@@ -272,8 +278,8 @@ void TGridAnIspBud::GetColumns(QStringList& List) {
        << QStringLiteral("КОСГУ;COSGU;8") << QStringLiteral("Счет;Acc;10") << QStringLiteral("ДТ;DT;15") << QStringLiteral("КТ;KT;15")
        << QStringLiteral("Кассовый расход;Kt304;15") << QStringLiteral("начислено расходов;S401;15") << QStringLiteral("отклонение;Otklon;15")
        << QStringLiteral("Извещения ") + RptAcc_304_izv() + QStringLiteral(";Izvesh;15")
-       << QStringLiteral("Извещения от Минфина") + RptAcc304_04_3() + QStringLiteral(";Izvesh3;15")
-       << QStringLiteral("Извещения от ФОМС") + RptAcc304_04_7() + QStringLiteral(";Izvesh7;15")
+       << QStringLiteral("Извещения от ") + NotifierName3() + RptAcc304_04_3() + QStringLiteral(";Izvesh3;15")
+       << QStringLiteral("Извещения от ") + NotifierName7() + RptAcc304_04_7() + QStringLiteral(";Izvesh7;15")
        << QStringLiteral("Перемещения Город ") + RptAcc304_06() + QStringLiteral(";VPer30406;15")
        << QStringLiteral("Внутренние перемещения ") + RptAcc304_062() + QStringLiteral(";VPer304062;15")
        << QStringLiteral("Деньги прошлого периода;DT210KT304;15") << QStringLiteral("Списано/получено через доход;S999;15")
@@ -299,4 +305,101 @@ void TGridAnIspBud::SetupFields(TDataSet* DataSet) {
       TField* nn = DataSet->FindField(QStringLiteral("NN"));
       Text = nn && nn->AsInteger() == 2 ? QStringLiteral("Всего") : F.AsString().trimmed();
     };
+}
+
+namespace {
+// The platform's sky blue, in its blue-green-red order.
+const TColor kSkyBlue = 0xF0CAA6;
+}  // namespace
+
+TGridAnIspBud::TLineLook TGridAnIspBud::LineLook(const QString& Cgs, bool ChkNonZero, bool NotIt, bool CbcOld) {
+  TLineLook l;
+  const bool group = !Cgs.trimmed().isEmpty();
+  if (group) l.Back = ColorToQColor(kSkyBlue);
+  if (ChkNonZero) l.Back = ColorToQColor(group ? clFuchsia : clRed);
+  if (NotIt) l.Back = ColorToQColor(clLime);
+  l.StrikeOut = CbcOld;
+  return l;
+}
+
+TGridAnIspBud::TLineLook TGridAnIspBud::CurrentLineLook() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return {};
+  const auto num = [ds](const char* Name) {
+    TField* f = ds->FindField(QLatin1String(Name));
+    return f && !f->IsNull() && !f->AsCurrency().IsZero();
+  };
+  TField* cgs = ds->FindField(QStringLiteral("CGS"));
+  return LineLook(cgs && !cgs->IsNull() ? cgs->AsString() : QString(), num("Chk"), num("NotIt"), num("CbcOld"));
+}
+
+void TGridAnIspBud::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
+  TDataSet* ds = G->GridModel()->DataSet();
+  const int row = G->GridModel()->DataSetRow(Row);
+  TLineLook look;
+  if (ds && row >= 0) {
+    TActiveRowScope scope(*ds, row);
+    try {
+      look = CurrentLineLook();
+    } catch (const std::exception&) {
+      // The cell is painted plain.
+    }
+  }
+  const bool selected = State & (gdSelected | gdFocused);
+  if ((!look.Back.isValid() || selected) && !look.StrikeOut) {
+    G->DefaultDrawCell(P, {Col, Row}, R, State);
+    return;
+  }
+  QFont font = G->font();
+  font.setStrikeOut(look.StrikeOut);
+  const QColor back = look.Back.isValid() && !selected ? look.Back : G->palette().color(selected ? QPalette::Highlight : QPalette::Base);
+  const QColor pen = look.Back.isValid() && !selected ? QColor(Qt::white) : G->palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+  G->DrawCellStyled(P, {Col, Row}, R, back, pen, font);
+}
+
+int TGridAnIspBud::FillLegend() {
+  LoadReportAccounts();
+  const QString a05 = RptAcc304_05(), a04 = RptAcc304_04(), izv = RptAcc_304_izv(), a06 = RptAcc304_06();
+  const QColor plain = ColorToQColor(clWhite), text = ColorToQColor(clWindowText, &Grid->palette()), white = ColorToQColor(clWhite);
+  const struct {
+    QString Text;
+    QColor Back, Font;
+  } items[] = {
+      {QStringLiteral("Счет берется из настройки КБК"), plain, text},
+      {QStringLiteral("ДТ и КТ на начало и конец только для выбранных счетов"), plain, text},
+      {QStringLiteral("Кассовый расход = КТ") + a05 + QStringLiteral(" - (ДТ") + a05 + QStringLiteral(" кроме КТ") + a04 + QLatin1Char(')'), plain, text},
+      {QStringLiteral("Начислено расходов = ДТ") + RptAcc40101() + QStringLiteral(" - КТ") + RptAcc40101(), plain, text},
+      {QStringLiteral("Отклонение = Кассовый расход - Начислено расходов"), plain, text},
+      {QStringLiteral("Извещения = (КТ") + izv + QStringLiteral(" кроме ДТ") + a05 + QStringLiteral(") -(ДТ") + izv + QStringLiteral(" кроме КТ") + a05 +
+           QLatin1Char(')'),
+       plain, text},
+      {QStringLiteral("Внутренние перемещения = (КТ") + a06 + QStringLiteral(" кроме ДТ") + a05 + QStringLiteral(") -(ДТ") + a06 +
+           QStringLiteral(" кроме КТ") + a05 + QLatin1Char(')'),
+       plain, text},
+      {QStringLiteral("Деньги прошлого периода = ДТ") + RptAcc210_2() + QStringLiteral("КТ") + a05, plain, text},
+      {QStringLiteral("Списано/получено через доход =  ДТ ") + RptSpisAcc_999() + QStringLiteral(" - КТ ") + RptSpisAcc_999(), plain, text},
+      {QStringLiteral("Контроль = ДТнач+Кассовый расход+Извещения+Внутр.перем.+КТконец-КТнач-Нач.расх-Деньги прош.пер-ДТкон+Перевод м-ов в ОСН"), plain,
+       text},
+      {QStringLiteral("Если Контроль <> 0"), ColorToQColor(clRed), white},
+      {QStringLiteral("Если Контроль <> 0 и есть настройка связанных КОСГУ"), ColorToQColor(clFuchsia), white},
+      {QStringLiteral("Связанные с другими КОСГУ"), ColorToQColor(kSkyBlue), white},
+      {QStringLiteral("Не включать в итоги"), ColorToQColor(clLime), white},
+      {QStringLiteral("Остаток по кассе=КТ") + RptAcc201_34() + QStringLiteral("-ДТ") + RptAcc201_34(), ColorToQColor(clLime), white},
+      {QStringLiteral("Перевод м-ов в ОСН = ДТ") + RptAcc106() + QStringLiteral(" - КТ") + RptAcc106(), plain, text}};
+  int n = 0;
+  for (const auto& i : items) {
+    Legend[size_t(n)].Text = i.Text;
+    Legend[size_t(n)].Style = 0;
+    Legend[size_t(n)].Color = i.Back;
+    Legend[size_t(n)].FontColor = i.Font;
+    ++n;
+  }
+  return n;
+}
+
+void TGridAnIspBud::AfterReopen() {
+  TGridPrint::AfterReopen();
+  QString t = QStringLiteral("Анализ использования бюджета \rза период ") + PeriodText(false, DateBeg, DateEnd);
+  if (CouNo > 0) t += QStringLiteral("  ЦОУ ") + CouName(CouNo);
+  setWindowTitle(t);
 }

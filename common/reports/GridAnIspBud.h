@@ -3,7 +3,11 @@
 #include "GridPrint.h"
 
 #include <QtCore/QList>
+#include <QtGui/QColor>
 
+class QPainter;
+class QRect;
+class TAmbDBGrid;
 class TAmbQuery;
 
 // "Анализ использования бюджета": for every CBC and COSGU of the chart, the cash expense beside
@@ -29,6 +33,19 @@ public:
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
+  void AfterReopen() override;
+  int FillLegend() override;
+
+  // The look of a line: background (invalid for the grid's own) and strike-out; later rules win.
+  struct TLineLook {
+    QColor Back;
+    bool StrikeOut = false;
+  };
+  static TLineLook LineLook(const QString& Cgs, bool ChkNonZero, bool NotIt, bool CbcOld);
+  TLineLook CurrentLineLook();
+  // The short names of the two notifying bodies in titles and legend.
+  static QString NotifierName3() { return QStringLiteral("Минфина"); }
+  static QString NotifierName7() { return QStringLiteral("ФОМС"); }
 
   // Fills the work table; the caller drops it.
   void BuildTable(TAmbQuery* Query);
@@ -41,6 +58,7 @@ public:
   static QString CosguInListSql(const QString& Cosgu, const QString& CosguStr);
 
 private:
+  void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
   void AddTurnoverRows(TAmbQuery* Query, const QString& Column, const QString& Side, const QString& DebAcc, const QString& CreAcc,
                        const QString& Extra);
   void AddCashOpeningRows(TAmbQuery* Query, const QString& Account);

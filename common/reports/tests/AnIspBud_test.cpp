@@ -9,7 +9,9 @@
 #include "BuhRepParams.h"
 #include "BuhSection.h"
 #include "CouSection.h"
+#include "Colors.h"
 #include "CustomArm.h"
+#include "DateUtils.h"
 #include "DataSet.h"
 #include "GridAnIspBud.h"
 #include "GuiTest.h"
@@ -196,3 +198,42 @@ TEST_F(AnIspBudTest, RunsWithoutLinkTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Later rules win: a group line with a nonzero control is fuchsia, a line out of the total
+// lime whatever else; an expired code only strikes the text out.
+TEST(AnIspBudLook, ColourRules) {
+  struct Case {
+    const char* Cgs;
+    bool Chk, NotIt, Old;
+    TColor Back;  // 0: the grid's own
+    bool Strike;
+  } cases[] = {{"", false, false, false, 0, false},      {"213", false, false, false, 0xF0CAA6, false},
+               {"", true, false, false, clRed, false},   {"213", true, false, false, clFuchsia, false},
+               {"213", true, true, false, clLime, false}, {"", false, false, true, 0, true}};
+  for (const Case& c : cases) {
+    const TGridAnIspBud::TLineLook l = TGridAnIspBud::LineLook(QString::fromUtf8(c.Cgs), c.Chk, c.NotIt, c.Old);
+    EXPECT_EQ(l.Back.isValid() ? l.Back : QColor(), c.Back ? ColorToQColor(c.Back) : QColor()) << c.Cgs << c.Chk << c.NotIt << c.Old;
+    EXPECT_EQ(l.StrikeOut, c.Strike);
+  }
+}
+
+}  // namespace
+
+// The sixteen legend lines name the chart's accounts; the window is grabbed with its colours.
+TEST_F(AnIspBudTest, LegendCaptionAndPicture) {
+  TGridAnIspBud w;
+  Period(w);
+  w.CouNo = 0;
+  w.Reopen();
+  ASSERT_EQ(w.FillLegend(), 16);
+  EXPECT_EQ(w.Legend[2].Text, U("Кассовый расход = КТ304.05 - (ДТ304.05 кроме КТ304.04)"));
+  EXPECT_EQ(w.Legend[14].Text, U("Остаток по кассе=КТ201.34-ДТ201.34"));
+  EXPECT_EQ(w.Legend[13].Color, ColorToQColor(clLime));
+  EXPECT_EQ(w.windowTitle(), U("Анализ использования бюджета \rза период ") + PeriodText(false, D(2013, 1, 1), D(2013, 6, 30)));
+  w.resize(1100, 260);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_budget_analysis.png")));
+}
