@@ -6,6 +6,8 @@
 #include "FormProv.h"
 #include "GridProv.h"
 #include "GridProvOper.h"
+#include "GridSetCbcAcc.h"
+#include "MenuBuh.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -22,6 +24,11 @@ void InstallChiefaccProgram() {
   // The book of entries and the journal of operations on the accounting menu.
   RegisterEntryMenuOpeners();
   RegisterAccountReportOpeners();
+  if (!FindBuhMenuOpener(QStringLiteral("nSetCbcAcc"))) {
+    TBuhMenuOpener opener;
+    opener.FormClass = TFormClass::Of<TGridSetCbcAcc>();
+    RegisterBuhMenuOpener(QStringLiteral("nSetCbcAcc"), opener);
+  }
   ChiefaccHooks::RegisterZakSection = [] {
     RegisterArmSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection"), QStringLiteral("Закупки"));
   };
