@@ -6,6 +6,7 @@
 #include "AmbDBGridModel.h"
 #include "Colors.h"
 #include "DateUtils.h"
+#include "FormFltAnIspBud.h"
 #include "AmbQuery.h"
 #include "BuhOstCalc.h"
 #include "BuhRepParams.h"
@@ -16,6 +17,7 @@
 #include "DataSet.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "WindowActions.h"
 
 #include <memory>
 
@@ -40,6 +42,7 @@ TGridAnIspBud::TGridAnIspBud(QWidget* Parent) : TGridPrint(Parent) {
   UseStandardPrint = true;
   qSelect->SetDatabaseName(BuhDatabaseName());
   SetStoreColumns(true);
+  SetActions(MakeActionSet({actFilter}));
   if (BuhRepDateBeg().Value() != 0) DateBeg = TDateTime::EncodeDate(BuhRepDateBeg().ToDate().year(), 1, 1);
   DateEnd = BuhRepDateEnd();
   CouNo = OwnCouNo();
@@ -402,4 +405,19 @@ void TGridAnIspBud::AfterReopen() {
   QString t = QStringLiteral("Анализ использования бюджета \rза период ") + PeriodText(false, DateBeg, DateEnd);
   if (CouNo > 0) t += QStringLiteral("  ЦОУ ") + CouName(CouNo);
   setWindowTitle(t);
+}
+
+bool TGridAnIspBud::EditFilter() {
+  TFormFltAnIspBud f(this);
+  f.SetValues(DateBeg, DateEnd, SrcFinSet, CouNo, ByBranch, IsClose);
+  const bool ok = f.exec() == QDialog::Accepted;
+  if (ok) {
+    DateBeg = f.DateBeg();
+    DateEnd = f.DateEnd();
+    SrcFinSet = f.SrcFinSet();
+    CouNo = f.Reg();
+    ByBranch = f.ByBranch();
+    IsClose = f.IsClose();
+  }
+  return ok;
 }

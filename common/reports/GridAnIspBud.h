@@ -29,6 +29,9 @@ public:
   // 0 open centres, 1 closed ones, 2 all.
   int IsClose = 0;
 
+  bool EditFilter() override;
+  // The report item is offered only for budget money over all centres.
+  bool ReportAllowed() const { return SrcFinSet == QList<int>{1} && CouNo == 0; }
   void PrepareQuery() override;
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;

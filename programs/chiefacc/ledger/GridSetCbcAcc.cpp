@@ -74,7 +74,7 @@ TGridSetCbcAcc::TGridSetCbcAcc(QWidget* Parent) : TGridTools(Parent) {
   SetStoreColumns(true);
   GridTemplate->Version = 3;
   EditFormClass = TFormClass::Of<TFormSetCbcAcc>();
-  SetActions(MakeActionSet({actChange, actDelete, actView, actFilter, actSort, actRefresh, actExport}));
+  SetActions(MakeActionSet({actChange, actDelete, actView, actSort, actRefresh, actExport}));
   if (OwnCouNo() != HeadCouNo()) SetRights(MakeActionSet({actView}));
   CollectActions();
   resize(900, 460);

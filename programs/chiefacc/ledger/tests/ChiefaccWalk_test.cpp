@@ -47,6 +47,7 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
     options.Messages << amb::test::WalkMessage{QString::fromUtf8(path), QStringLiteral("Проводка добавлена из документа")};
   // The viewer shows a saved report the clerk opens in it; the walk cancels the opening.
   options.EmptyLists << QStringLiteral("Отчеты по пров. → Просмотр отчетов");
+  options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Проверить новые КБК ?")};
   // The account reports ask for an account: the clerk names one with entries of the month.
   for (const char* item : {"Ведомость операций по счету", "Оборотная ведомость по счету", "Оборотная ведомость по счету с аналитикой",
                            "Сальдо-оборотная ведомость"})
