@@ -16,6 +16,8 @@
 #include "GridAnIspBud.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "PrAnIspBud.h"
+#include "ScriptedPrompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TestDatabase.h"
@@ -236,4 +238,44 @@ TEST_F(AnIspBudTest, LegendCaptionAndPicture) {
   w.show();
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_budget_analysis.png")));
+}
+
+namespace {
+
+QStringList SavedRows(amb::pg::PgConnection& C) {
+  QStringList out;
+  const QString n = C.Scalar(QStringLiteral("SELECT string_agg(Reg||'/'||CBC||'/'||COSGU||'/'||Acc||'/'||COALESCE(Kt304::text,'-')||'/'||"
+                                             "COALESCE(VPer::text,'-')||'/'||COALESCE(Chk::text,'-'),';' ORDER BY CBC,COSGU) FROM BuhAnIspBud"));
+  return n.split(QLatin1Char(';'));
+}
+
+}  // namespace
+
+// The lines are saved, the total never; a second save asks, and "Нет" keeps the old rows; a
+// failure halfway leaves the old rows as they were.
+TEST_F(AnIspBudTest, SavingReplacesInOneTransaction) {
+  Admin->Exec(U("TRUNCATE BuhAnIspBud"));
+  TGridAnIspBud w;
+  Period(w);
+  w.Reopen();
+  ASSERT_TRUE(SaveAnalysisRows(w.GetDataSet(), 7, U("Отдел 7"), 2013, 2));
+  const QStringList saved = SavedRows(*Admin);
+  EXPECT_EQ(saved, (QStringList{U("7/C1///40.0000/0.0000/40.0000"), U("7/C1/211/208.11,208.12/900.0000/30.0000/105.0000"),
+                                U("7/C1/213//60.0000/0.0000/105.0000"), U("7/C2/211//300.0000/0.0000/300.0000"), U("7/C8/211//5.0000/0.0000/5.0000")}));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerNo();
+    EXPECT_FALSE(SaveAnalysisRows(w.GetDataSet(), 7, U("Отдел 7"), 2013, 2));
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Записи уже есть.Заменить?")});
+  }
+  EXPECT_EQ(SavedRows(*Admin), saved);
+  // The database refuses one line of the new ones.
+  Admin->Exec(U("ALTER TABLE BuhAnIspBud ADD CONSTRAINT no_c2 CHECK (CBC<>'C2') NOT VALID"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes();
+    EXPECT_ANY_THROW(SaveAnalysisRows(w.GetDataSet(), 7, U("Отдел 7"), 2013, 2));
+  }
+  Admin->Exec(U("ALTER TABLE BuhAnIspBud DROP CONSTRAINT no_c2"));
+  EXPECT_EQ(SavedRows(*Admin), saved);
 }
