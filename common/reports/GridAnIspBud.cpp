@@ -7,6 +7,9 @@
 #include "Colors.h"
 #include "DateUtils.h"
 #include "FormFltAnIspBud.h"
+#include "FormProvs.h"
+#include "GridProvDblClick.h"
+#include "Prompter.h"
 #include "AmbQuery.h"
 #include "BuhOstCalc.h"
 #include "BuhRepParams.h"
@@ -35,6 +38,12 @@ QString NotSide(const QString& Field, const QString& Account) {
 }
 
 }  // namespace
+
+std::function<void(TGridProvDblClick*, TGridProvDblClick*, const QString&)> AnIspBudDrillHook = [](TGridProvDblClick* Top,
+                                                                                                   TGridProvDblClick* Bottom,
+                                                                                                   const QString& Caption) {
+  ShowEntryLists(Top, Bottom, Caption, QString());
+};
 
 TGridAnIspBud::TGridAnIspBud(QWidget* Parent) : TGridPrint(Parent) {
   setObjectName(QStringLiteral("GridAnIspBud"));
@@ -420,4 +429,89 @@ bool TGridAnIspBud::EditFilter() {
     IsClose = f.IsClose();
   }
   return ok;
+}
+
+void TGridAnIspBud::PrepareDrillDownList(TGridProvDblClick* List, bool DebitSide, const QString& DebitAccount, const QString& CreditAccount,
+                                         const QString& Extra) {
+  if (DebitAccount.isEmpty() && CreditAccount.isEmpty() && Extra.isEmpty()) {
+    List->ExtraWhere = QStringLiteral("0=1");
+    return;
+  }
+  List->DateFrom = DateBeg;
+  List->DateTo = DateEnd;
+  List->CentreNo = CouNo;
+  QString cond;
+  // The same test as the columns' own: a side whose centre is not in the reference counts as open.
+  if (IsClose == 0 || IsClose == 1) {
+    const QString op = IsClose == 0 ? QStringLiteral("=0") : QStringLiteral("<>0");
+    cond = QStringLiteral("(COALESCE((SELECT Reg.IsClose FROM AmbReg Reg WHERE Reg.Id=Prv.DebReg),0)") + op +
+           QStringLiteral(" OR COALESCE((SELECT Reg.IsClose FROM AmbReg Reg WHERE Reg.Id=Prv.CreReg),0)") + op + QLatin1Char(')');
+  }
+  AppendAndCond(cond, Extra);
+  List->DebAccounts = accrep::AccountsValue(DebitAccount);
+  List->CreAccounts = accrep::AccountsValue(CreditAccount);
+  if (!cond.isEmpty()) List->ExtraWhere = cond;
+  const QSet<int> src(SrcFinSet.begin(), SrcFinSet.end());
+  if (DebitSide) List->DebSrcFins = src;
+  else List->CreSrcFins = src;
+  TDataSet* ds = GetDataSet();
+  const QString cbc = ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed();
+  if (!cbc.isEmpty()) accrep::SetCbcCond(List, DebitSide, cbc);
+  const QString cosgu = ds->FieldByName(QStringLiteral("COSGU"))->AsString().trimmed();
+  if (DebitSide) List->SetDebCosgu(cosgu);
+  else List->SetCreCosgu(cosgu);
+}
+
+void TGridAnIspBud::GridDblClick() {
+  TDataSet* ds = GetDataSet();
+  TField* field = Grid->SelectedField();
+  if (!ds || !ds->Active() || ds->IsEmpty() || !field) return;
+  TField* nn = ds->FindField(QStringLiteral("NN"));
+  if (!nn || nn->IsNull() || nn->AsInteger() != 1) return;
+  LoadReportAccounts();
+  const QString a05 = RptAcc304_05(), name = field->FieldName().toLower();
+  const auto notDeb = [](const QString& A) { return NotSide(QStringLiteral("Prv.Deb"), A); };
+  const auto notCre = [](const QString& A) { return NotSide(QStringLiteral("Prv.Cre"), A); };
+  struct TCase {
+    QString Caption, UpDeb, UpExtra, LowCre, LowExtra, DebText, CreText;
+  };
+  const auto notified = [&](const QString& Caption, const QString& A) {
+    return TCase{Caption, A, notCre(a05), A, notDeb(a05), A + QStringLiteral(" кроме КТ") + a05, A + QStringLiteral(" кроме ДТ") + a05};
+  };
+  const auto plain = [](const QString& Caption, const QString& A) { return TCase{Caption, A, {}, A, {}, A, A}; };
+  TGridProvDblClick upper(this), lower(this);
+  TCase c;
+  if (name == QLatin1String("kt304"))
+    c = {QStringLiteral("Кассовый расход"), a05, notCre(RptAcc304_04()), a05, {}, a05 + QStringLiteral(" кроме кредита ") + RptAcc304_04(), a05};
+  else if (name == QLatin1String("s20134")) c = plain(QStringLiteral("Остаток по кассе"), RptAcc201_34());
+  else if (name == QLatin1String("s401")) c = plain(QStringLiteral("Начислено расходов"), RptAcc40101());
+  else if (name == QLatin1String("s106")) c = plain(QStringLiteral("Перевод м-ов в ОСН"), RptAcc106());
+  else if (name == QLatin1String("izvesh")) c = notified(QStringLiteral("Извещения"), RptAcc_304_izv());
+  else if (name == QLatin1String("izvesh3")) c = notified(QStringLiteral("Извещения ") + NotifierName3(), RptAcc304_04_3());
+  else if (name == QLatin1String("izvesh7")) c = notified(QStringLiteral("Извещения ") + NotifierName7(), RptAcc304_04_7());
+  else if (name == QLatin1String("vper30406")) c = notified(QStringLiteral("Перемещения Город"), RptAcc304_06());
+  else if (name == QLatin1String("vper304062")) c = plain(QStringLiteral("Внутренние перемещения"), RptAcc304_062());
+  else if (name == QLatin1String("dt210kt304")) {
+    // Debits of the past-period account classified by their credit side, as the column counts them.
+    PrepareDrillDownList(&upper, false, RptAcc210_2(), {}, {});
+    PrepareDrillDownList(&lower, true, {}, {}, {});
+    AnIspBudDrillHook(&upper, &lower,
+                      QStringLiteral("Деньги прошлого периода: Дебет ") + RptAcc210_2() + QStringLiteral(" сверху  - Кредит  снизу "));
+    return;
+  } else if (name == QLatin1String("s999")) {
+    QStringList deb, cre;
+    for (const QString& raw : RptSpisAcc_999().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      deb << AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), raw.trimmed());
+      cre << AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), raw.trimmed());
+    }
+    c = {QStringLiteral("Списано/получено через доход"), {}, QLatin1Char('(') + deb.join(QStringLiteral(" OR ")) + QLatin1Char(')'), {},
+         QLatin1Char('(') + cre.join(QStringLiteral(" OR ")) + QLatin1Char(')'), RptSpisAcc_999(), RptSpisAcc_999()};
+  } else {
+    ShowMessage(QStringLiteral("Нельзя развернуть"));
+    return;
+  }
+  PrepareDrillDownList(&upper, true, c.UpDeb, {}, c.UpExtra);
+  PrepareDrillDownList(&lower, false, {}, c.LowCre, c.LowExtra);
+  AnIspBudDrillHook(&upper, &lower,
+                    c.Caption + QStringLiteral(": Дебет ") + c.DebText + QStringLiteral(" сверху  - Кредит ") + c.CreText + QStringLiteral(" снизу "));
 }

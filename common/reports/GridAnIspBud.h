@@ -3,6 +3,7 @@
 #include "GridPrint.h"
 
 #include <QtCore/QList>
+#include <functional>
 #include <QtGui/QColor>
 
 class QPainter;
@@ -15,6 +16,9 @@ class TAmbQuery;
 // through income, transfers into fixed assets, the cash balance and the balances of the
 // accounts linked to the pair. Built on the server into a temporary table, shown at levels 1
 // (lines) and 2 (grand total).
+// Shows the two entry lists of a drill-down; tests look at the prepared lists instead.
+extern std::function<void(class TGridProvDblClick* Top, class TGridProvDblClick* Bottom, const QString& Caption)> AnIspBudDrillHook;
+
 class TGridAnIspBud : public TGridPrint {
   Q_OBJECT
 public:
@@ -37,6 +41,10 @@ public:
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
   void AfterReopen() override;
+  void GridDblClick() override;
+  // Fills one list of the drill-down; with no account and no extra condition it stays empty.
+  void PrepareDrillDownList(class TGridProvDblClick* List, bool DebitSide, const QString& DebitAccount, const QString& CreditAccount,
+                            const QString& Extra);
   int FillLegend() override;
 
   // The look of a line: background (invalid for the grid's own) and strike-out; later rules win.

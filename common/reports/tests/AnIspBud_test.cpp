@@ -13,7 +13,12 @@
 #include "CustomArm.h"
 #include "DateUtils.h"
 #include "DataSet.h"
+#include "FormProvs.h"
 #include "GridAnIspBud.h"
+#include "GridProv.h"
+#include "GridProvDblClick.h"
+#include "AmbDBGrid.h"
+#include "AmbDBGridView.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "PrAnIspBud.h"
@@ -278,4 +283,52 @@ TEST_F(AnIspBudTest, SavingReplacesInOneTransaction) {
   }
   Admin->Exec(U("ALTER TABLE BuhAnIspBud DROP CONSTRAINT no_c2"));
   EXPECT_EQ(SavedRows(*Admin), saved);
+}
+
+namespace {
+
+QString DrillSum(TGridProvDblClick* Drill) {
+  Drill->Prepare();
+  QStringList sql{QStringLiteral("SELECT COALESCE(SUM(Prv.SumPrv),0)")};
+  sql << Drill->ProvList()->FromLines(false, false) << Drill->ProvList()->WhereClause();
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  RunQueryLines(q.get(), true, sql);
+  return q->Fields(0)->AsCurrency().ToString();
+}
+
+}  // namespace
+
+// Each case's lists, the lower less the upper, give the cell; the past-period money has an
+// empty lower list; the total line opens nothing; a code column says it cannot be opened.
+TEST_F(AnIspBudTest, DrillDownListsSumToTheirCell) {
+  QStringList seen;
+  AnIspBudDrillHook = [&](TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& Caption) {
+    seen << Caption.section(QLatin1Char(':'), 0, 0) + QLatin1Char('|') + DrillSum(Top) + QLatin1Char('|') + DrillSum(Bottom);
+  };
+  TGridAnIspBud w;
+  Period(w);
+  w.show();
+  w.Reopen();
+  TDataSet* ds = w.GetDataSet();
+  const auto click = [&](const char* Cosgu, int Nn, const char* Field) {
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("NN"))->AsInteger() == Nn && (Nn == 2 || ds->FieldByName(QStringLiteral("COSGU"))->AsString() == QLatin1String(Cosgu)) &&
+          ds->FieldByName(QStringLiteral("CBC"))->AsString() != QLatin1String("C2"))
+        break;
+    ASSERT_FALSE(ds->Eof()) << Cosgu;
+    w.Grid->SetSelectedField(ds->FieldByName(QLatin1String(Field)));
+    w.GridDblClick();
+  };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  click("211", 1, "Kt304");
+  click("211", 1, "S401");
+  click("211", 1, "DT210KT304");
+  click("211", 1, "VPer30406");
+  click("", 2, "Kt304");
+  click("211", 1, "PPP");
+  EXPECT_EQ(seen, (QStringList{U("Кассовый расход|100|1000"), U("Начислено расходов|850|0"), U("Деньги прошлого периода|20|0"),
+                               U("Перемещения Город|0|30")}));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Нельзя развернуть")});
+  AnIspBudDrillHook = [](TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& Caption) { ShowEntryLists(Top, Bottom, Caption, QString()); };
 }
