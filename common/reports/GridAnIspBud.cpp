@@ -51,6 +51,7 @@ TGridAnIspBud::TGridAnIspBud(QWidget* Parent) : TGridPrint(Parent) {
   UseStandardPrint = true;
   qSelect->SetDatabaseName(BuhDatabaseName());
   SetStoreColumns(true);
+  SetRebuildColumns(true);
   SetActions(MakeActionSet({actFilter}));
   if (BuhRepDateBeg().Value() != 0) DateBeg = TDateTime::EncodeDate(BuhRepDateBeg().ToDate().year(), 1, 1);
   DateEnd = BuhRepDateEnd();
@@ -514,4 +515,21 @@ void TGridAnIspBud::GridDblClick() {
   PrepareDrillDownList(&lower, false, {}, c.LowCre, c.LowExtra);
   AnIspBudDrillHook(&upper, &lower,
                     c.Caption + QStringLiteral(": Дебет ") + c.DebText + QStringLiteral(" сверху  - Кредит ") + c.CreText + QStringLiteral(" снизу "));
+}
+
+void TGridAnIspBud::RebuildColumns() {
+  TGridPrint::RebuildColumns();
+  // One section per column, three strips high, so that the long titles wrap.
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  TDBGridColumns& columns = Grid->Columns();
+  for (int i = 0; i < columns.Count(); ++i) {
+    THeaderSection* s = top.Add();
+    s->Caption = columns[i]->Caption();
+    s->ColumnIndex = i;
+    s->Alignment = taCenter;
+    s->WordWrap = true;
+  }
+  Grid->HeaderLines = 3;
+  Grid->HeaderChanged();
 }

@@ -41,6 +41,7 @@ public:
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
   void AfterReopen() override;
+  void RebuildColumns() override;
   void GridDblClick() override;
   // Fills one list of the drill-down; with no account and no extra condition it stays empty.
   void PrepareDrillDownList(class TGridProvDblClick* List, bool DebitSide, const QString& DebitAccount, const QString& CreditAccount,
