@@ -75,7 +75,7 @@ int IntCell(const TImportSheet& S, const char* Ref) {
   if (t.isEmpty()) return 0;
   bool ok = false;
   const int n = t.toInt(&ok);
-  if (!ok) throw EAmbError(QStringLiteral("'") + t + QStringLiteral("' не является целым числом"));
+  if (!ok) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(t));
   return n;
 }
 

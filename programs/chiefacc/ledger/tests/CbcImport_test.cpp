@@ -167,7 +167,12 @@ TEST_F(CbcImportTest, HeaderMessages) {
   TXLWorkbook book;
   book.LoadFromFile(WriteBook(Dir.path(), "Анализ использования бюджета", "семь", "1.1.13", kLines, false));
   TCbcImportHeader h;
-  EXPECT_THROW(ReadImportHeader(book, h), EAmbError);
+  try {
+    ReadImportHeader(book, h);
+    ADD_FAILURE();
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), U("'семь' не является целым числом"));
+  }
 }
 
 }  // namespace
