@@ -1,5 +1,6 @@
 #include "AccReports.h"
 
+#include "GridAnIspBud.h"
 #include "GridByCOSGU.h"
 #include "GridDayOb.h"
 #include "GridJO0511802.h"
@@ -30,11 +31,11 @@ void OpenTurnoverSheet(TmenuBuh* Menu, bool Analytics) {
 }
 
 template <class T>
-void RegisterWindow(const char* Item) {
+void RegisterWindow(const char* Item, bool AskFilterFirst = true) {
   if (FindBuhMenuOpener(QLatin1String(Item))) return;
   TBuhMenuOpener opener;
   opener.FormClass = TFormClass::Of<T>();
-  opener.AskFilterFirst = true;
+  opener.AskFilterFirst = AskFilterFirst;
   RegisterBuhMenuOpener(QLatin1String(Item), opener);
 }
 
@@ -72,4 +73,5 @@ void RegisterAccountReportOpeners() {
   RegisterOrv("nOrv1", true);
   RegisterOrv("nOrv0", false);
   RegisterWindow<TGridByCOSGU>("NGByCOSGU");
+  RegisterWindow<TGridAnIspBud>("nAnIspBud", false);
 }

@@ -6,6 +6,9 @@
 #include "FormProv.h"
 #include "GridProv.h"
 #include "GridProvOper.h"
+#include "GridAnIspBudSvod.h"
+#include "GridSetCbcAcc.h"
+#include "MenuBuh.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -22,6 +25,13 @@ void InstallChiefaccProgram() {
   // The book of entries and the journal of operations on the accounting menu.
   RegisterEntryMenuOpeners();
   RegisterAccountReportOpeners();
+  for (const auto& [item, form] : {std::pair{"nSetCbcAcc", TFormClass::Of<TGridSetCbcAcc>()},
+                                    std::pair{"nAnIspBudSvod", TFormClass::Of<TGridAnIspBudSvod>()}})
+    if (!FindBuhMenuOpener(QLatin1String(item))) {
+      TBuhMenuOpener opener;
+      opener.FormClass = form;
+      RegisterBuhMenuOpener(QLatin1String(item), opener);
+    }
   ChiefaccHooks::RegisterZakSection = [] {
     RegisterArmSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection"), QStringLiteral("Закупки"));
   };

@@ -99,6 +99,8 @@ void TmenuMainBuh::BuildMenu() {
   connect(nLimPbs, &QAction::triggered, this, [this] { OpenBudgetData(1); });
   connect(nLimRas, &QAction::triggered, this, [this] { OpenBudgetData(3); });
 
+  nAnIspBudSvod = AddOpenerItem(nReports, "nAnIspBudSvod", QStringLiteral("Сводный анализ использования бюджета"));
+  nSetCbcAcc = AddOpenerItem(nReports, "nSetCbcAcc", QStringLiteral("Настройка КВК для анализа использования бюджета "));
   nBalances = MenuItem(nReports, "nBalances", QStringLiteral("Остатки по счетам"));
   connect(nBalances, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridBalance>()); });
 

@@ -27,6 +27,8 @@ public:
   QAction* nLimRbs = nullptr;
   QAction* nLimPbs = nullptr;
   QAction* nLimRas = nullptr;
+  QAction* nAnIspBudSvod = nullptr;  // the summary of the departments' analyses
+  QAction* nSetCbcAcc = nullptr;     // the CBC links of the budget execution analysis
   QAction* nBalances = nullptr;      // "Остатки по счетам"
   QMenu* nExcel = nullptr;
   QMenu* nService = nullptr;

@@ -47,6 +47,11 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
     options.Messages << amb::test::WalkMessage{QString::fromUtf8(path), QStringLiteral("Проводка добавлена из документа")};
   // The viewer shows a saved report the clerk opens in it; the walk cancels the opening.
   options.EmptyLists << QStringLiteral("Отчеты по пров. → Просмотр отчетов");
+  // Empty until the filter names a year and period.
+  options.EmptyLists << QStringLiteral("Отчеты по пров. → Сводный анализ использования бюджета");
+  // The summary's filter checks the shared report period, which the demo does not start in January.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Отчеты по пров. → Сводный анализ использования бюджета → *"), QStringLiteral("Дата начала")};
+  options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Проверить новые КБК ?")};
   // The account reports ask for an account: the clerk names one with entries of the month.
   for (const char* item : {"Ведомость операций по счету", "Оборотная ведомость по счету", "Оборотная ведомость по счету с аналитикой",
                            "Сальдо-оборотная ведомость"})

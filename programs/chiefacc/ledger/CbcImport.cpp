@@ -1,0 +1,163 @@
+#include "CbcImport.h"
+
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "BuhPosting.h"
+#include "BuhSection.h"
+#include "CheckQuarterPeriod.h"
+#include "Prompter.h"
+#include "SqlUtils.h"
+#include "XLWorkbook.h"
+
+#include <QtCore/QDate>
+#include <memory>
+
+TDateTime ParseImportDate(const QString& Text, bool Required) {
+  const QString t = Text.trimmed();
+  if (t.isEmpty()) {
+    if (Required) throw EAmbError(QStringLiteral("Отсутствует дата"));
+    return {};
+  }
+  const QStringList parts = t.split(QLatin1Char('.'));
+  bool okD = false, okM = false, okY = false;
+  int day = 0, month = 0, year = 0;
+  if (parts.size() == 3) {
+    day = parts[0].toInt(&okD);
+    month = parts[1].toInt(&okM);
+    year = parts[2].toInt(&okY);
+    if (parts[2].size() <= 2) year += 2000;
+  }
+  const QDate d(year, month, day);
+  if (!okD || !okM || !okY || !d.isValid()) throw EAmbError(QStringLiteral("Недопустимая дата: ") + Text);
+  return TDateTime::FromDate(d);
+}
+
+Currency ParseImportNumber(const QString& Text, bool NonZero) {
+  QString s;
+  for (QChar c : Text.trimmed())
+    if (c.isDigit() || c == QLatin1Char('-')) s += c;
+    else if (c == QLatin1Char(',') || c == QLatin1Char('.')) s += QLatin1Char('.');
+  if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  Currency v;
+  if (s.isEmpty()) v = Currency();
+  else if (s.count(QLatin1Char('.')) > 1 || !Currency::TryParse(s, v, TRoundMode::HalfAway))
+    throw EAmbError(QStringLiteral("Недопустимое значение: ") + Text);
+  if (NonZero && v.IsZero()) throw EAmbError(QStringLiteral("Нулевое значение"));
+  return v;
+}
+
+TImportSheet::TImportSheet(TXLWorkbook& Book, int Index) {
+  for (pugi::xml_node row : Book.SheetXml(Index).child("worksheet").child("sheetData").children("row")) {
+    const int number = row.attribute("r").as_int(FLastRow + 1);
+    int next = 1;
+    for (pugi::xml_node c : row.children("c")) {
+      int col = 0, r = 0;
+      if (!SplitCellRef(QString::fromLatin1(c.attribute("r").value()), col, r)) col = next;
+      next = col + 1;
+      const QString text = Book.CellText(c).trimmed();
+      if (!text.isEmpty()) {
+        FCells.insert({number, col}, text);
+        FLastRow = qMax(FLastRow, number);
+      }
+    }
+  }
+}
+
+QString TImportSheet::Cell(int Row, int Column) const { return FCells.value({Row, Column}); }
+
+namespace {
+
+int Col(char Letter) { return Letter - 'A' + 1; }
+
+// A cell that must hold an integer; the framework's message names the text.
+int IntCell(const TImportSheet& S, const char* Ref) {
+  const QString t = S.Cell(QString::fromLatin1(Ref + 1).toInt(), Col(Ref[0]));
+  if (t.isEmpty()) return 0;
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  if (!ok) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(t));
+  return n;
+}
+
+}  // namespace
+
+bool ReadImportHeader(TXLWorkbook& Book, TCbcImportHeader& H) {
+  const TImportSheet s(Book, 0);
+  if (s.Cell(1, Col('B')).compare(QStringLiteral("Анализ использования бюджета"), Qt::CaseInsensitive) != 0) {
+    ShowMessage(QStringLiteral("Файл не является отчетом"));
+    return false;
+  }
+  H.Reg = IntCell(s, "J2");
+  if (H.Reg == 0) {
+    ShowMessage(QStringLiteral("Нет номера отдела"));
+    return false;
+  }
+  H.RegName = s.Cell(2, Col('K'));
+  if (H.RegName.isEmpty()) {
+    ShowMessage(QStringLiteral("Нет названия отдела"));
+    return false;
+  }
+  H.Year = IntCell(s, "E2");
+  if (H.Year == 0) {
+    ShowMessage(QStringLiteral("Нет года отчета"));
+    return false;
+  }
+  H.PeriodText = s.Cell(2, Col('H'));
+  H.DateBeg = ParseImportDate(s.Cell(3, Col('G')), true);
+  H.DateEnd = ParseImportDate(s.Cell(3, Col('H')), true);
+  if (!CheckQuarterPeriod(H.DateBeg, H.DateEnd, H.Year, H.Period)) {
+    ShowMessage(QStringLiteral("Неверный период"));
+    return false;
+  }
+  return true;
+}
+
+int FindVisibleSheet(TXLWorkbook& Book) {
+  for (int i = 0; i < Book.SheetCount(); ++i)
+    if (Book.SheetVisible(i)) return i;
+  return -1;
+}
+
+bool ImportSheet(TXLWorkbook& Book, int Sheet, const TCbcImportHeader& H) {
+  if (Sheet < 0) return false;
+  const TImportSheet s(Book, Sheet);
+  QStringList rows;
+  for (int r = 6; r <= s.LastRow(); ++r) {
+    if (s.Cell(r, Col('B')).isEmpty()) continue;
+    QStringList v{SqlIntLiteral(H.Reg), SqlStrLiteral(H.RegName.left(50)), SqlIntLiteral(H.Year), SqlIntLiteral(H.Period),
+                  SqlStrLiteral((s.Cell(r, Col('B')) + s.Cell(r, Col('C')) + s.Cell(r, Col('D')) + s.Cell(r, Col('E'))).left(20)),
+                  SqlStrLiteral(s.Cell(r, Col('F')).left(3)), SqlStrLiteral(s.Cell(r, Col('G')).left(255))};
+    Currency total;
+    for (char c = 'H'; c <= 'Q'; ++c) {
+      const Currency a = ParseImportNumber(s.Cell(r, Col(c)), false);
+      total += a.Raw() < 0 ? -a : a;
+      v << SqlCurrExactLiteral(a);
+    }
+    if (!total.IsZero()) rows << QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
+  }
+  if (rows.isEmpty()) return false;
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  const QString where = QStringLiteral(" WHERE CYear=") + SqlIntLiteral(H.Year) + QStringLiteral(" AND CMonth=") + SqlIntLiteral(H.Period) +
+                        QStringLiteral(" AND Reg=") + SqlIntLiteral(H.Reg);
+  RunQueryLines(q.get(), true, {QStringLiteral("SELECT COUNT(ID) FROM BuhAnIspBud") + where});
+  const int count = q->Fields(0)->AsInteger();
+  q->Close();
+  if (count > 0 && !AskYesNo(QStringLiteral("По ") + H.RegName + QStringLiteral(" есть записи за  ") + H.PeriodText + QStringLiteral(". Заменить?"),
+                             QStringLiteral("Импорт отчета"), true))
+    return false;
+  const bool own = !QueryInTransaction(q.get());
+  if (own) RunQueryLines(q.get(), false, {QStringLiteral("BEGIN")});
+  try {
+    RunQueryLines(q.get(), false, {QStringLiteral("DELETE FROM BuhAnIspBud") + where});
+    for (qsizetype i = 0; i < rows.size(); i += 500)
+      RunQueryLines(q.get(), false,
+                    {QStringLiteral("INSERT INTO BuhAnIspBud (Reg,RegName,CYear,CMonth,CBC,COSGU,Acc,DT,KT,Kt304,S401,Otklon,Izvesh,VPer,DT210KT304,"
+                                    "DTend,KTend) VALUES"),
+                     rows.mid(i, 500).join(QStringLiteral(",\n"))});
+    if (own) RunQueryLines(q.get(), false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    if (own) RollbackQuietly(q.get());
+    throw;
+  }
+  return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "AmbDateTime.h"
+#include "Currency.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+class TXLWorkbook;
+
+// A department's budget execution analysis read from the workbook the analysis report makes:
+// the header from the first sheet, the lines from the first visible one. Every amount is read
+// before anything is written; the replacement of earlier rows is one transaction.
+
+// "d.m.y" (a year of two digits is in this century); 0 for an empty text unless Required.
+TDateTime ParseImportDate(const QString& Text, bool Required);
+// Digits, "-" and one decimal separator ("," or "."), other characters dropped; exact to four
+// decimals.
+Currency ParseImportNumber(const QString& Text, bool NonZero);
+
+// The texts of one sheet's cells by row and column (from 1).
+class TImportSheet {
+public:
+  TImportSheet(TXLWorkbook& Book, int Index);
+  QString Cell(int Row, int Column) const;  // ReadExcelCell
+  int LastRow() const { return FLastRow; }
+
+private:
+  QMap<std::pair<int, int>, QString> FCells;
+  int FLastRow = 0;
+};
+
+struct TCbcImportHeader {
+  int Reg = 0;
+  QString RegName;
+  int Year = 0;
+  int Period = 0;
+  QString PeriodText;
+  TDateTime DateBeg;
+  TDateTime DateEnd;
+};
+
+// Reads and checks the header; the first failing check shows its message and answers false.
+bool ReadImportHeader(TXLWorkbook& Book, TCbcImportHeader& Header);
+// The first visible sheet, -1 when every sheet is hidden.
+int FindVisibleSheet(TXLWorkbook& Book);
+// Stores the lines of the sheet; false when the user kept the earlier rows or no line came.
+// An amount that cannot be read raises before anything is written.
+bool ImportSheet(TXLWorkbook& Book, int Sheet, const TCbcImportHeader& Header);
