@@ -29,9 +29,8 @@ protected:
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("DELETE FROM reference WHERE code >= 9900;"
                   "INSERT INTO reference (code, type, shifr, name, del) VALUES (9901, 'улицы', 'Лесн', 'улица Лесная', 0);"
-                  "CREATE TABLE Coureference (code INT, type VARCHAR(10), shifr VARCHAR(10), name VARCHAR(100), del SMALLINT,"
-                  " Cou INT, NewCouId INT);"
-                  "INSERT INTO Coureference VALUES (101, 'улицы', 'Лес', 'улица Лесная', 0, 7, NULL),"
+                  "DELETE FROM Coureference;"
+                  "INSERT INTO Coureference (code, type, shifr, name, del, Cou, NewCouId) VALUES (101, 'улицы', 'Лес', 'улица Лесная', 0, 7, NULL),"
                   " (102, 'улицы', 'Сад', 'улица Садовая', 1, 7, 9901), (103, 'районы', 'Юг', 'Южный район', 0, 7, NULL),"
                   " (104, 'улицы', 'Мир', 'улица Мира', 0, 8, NULL), (105, 'улицы', 'Реч', 'улица Речная', 0, 7, NULL);"
                   "GRANT ALL ON Coureference TO PUBLIC;"));
