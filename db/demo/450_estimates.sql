@@ -86,3 +86,9 @@ INSERT INTO AgrType (AgrType_id, KeyAgrType, Shifr, Name, Kind, Agr_id) VALUES
   (4552, 4552, 'ЮЛ', 'Шаблоны текстов актов для юридических лиц', 1, 7)
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('agrtype', 'agrtype_id'), GREATEST((SELECT max(AgrType_id) FROM AgrType), 1));
+
+-- How the demo estimate's calculation codes are billed: the overheads as a line of the guard
+-- block, the delivery as its fee, the VAT as its tax; the profit is not billed.
+INSERT INTO SmBillSet (NuCode, BlcCode, MainSpr, MainCode) VALUES
+  (1, 381, 5, 1001), (4, 381, 7, 1001), (3, 381, 6, 1001), (2, 0, 5, 1002)
+ON CONFLICT DO NOTHING;
