@@ -1,0 +1,196 @@
+// Bills for payment and invoices made from an estimate and from a bill for payment, on the real
+// test cluster: the blocks and lines that reproduce the estimate's sums, the totals the database
+// keeps, the one transaction of a generation, the links and the checks on them.
+#include "AmbError.h"
+#include "AmbQuery.h"
+#include "BfpRecords.h"
+#include "BilRecords.h"
+#include "ScriptedPrompter.h"
+#include "SessionSettings.h"
+#include "SmBillGen.h"
+#include "SmFixture.h"
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class SmBillGenTest : public SmFixture {
+protected:
+  void SetUp() override {
+    SmFixture::SetUp();
+    RaiseRecordErrors = false;
+    // Estimate 50: a nomenclature value of 960 and a work of 40 in block 9001, a fee '%' 10 whose
+    // value is 150, a tax '%' 20 of 230 (the fee and materials' 1150), a value of 0 that alone
+    // maps to block 9002, and a value that is not billed. Estimate 51 has nothing billed.
+    Admin->Exec(U("TRUNCATE SmBillSet, bfplsn, bfplsf, bfplst, bfpblock, bfpbill, bill, listblc, listnom, listtax, listfee, TblToTbl;"
+                  "DELETE FROM reference WHERE code IN (9001, 9002); DELETE FROM Nomenclature WHERE keyNom=9101;"
+                  "INSERT INTO reference (code, type, name) VALUES (9001, 'счета', 'Материалы'), (9002, 'счета', 'Пустой');"
+                  "INSERT INTO Nomenclature (keyNom, name, CodeIzm) VALUES (9101, 'Кровля', 796);"
+                  "INSERT INTO SmBillSet (NuCode, BlcCode, MainSpr, MainCode) VALUES"
+                  " (11, 9001, 5, 9101), (15, 9001, 115, 55), (12, 9001, 7, 77), (14, 9001, 6, 88), (13, 9002, 5, 9101), (16, 0, 5, 9101);"
+                  "INSERT INTO SmLst (HdrCode, MainCode, Operation, Argument, AllSum) VALUES"
+                  " (50, 11, NULL, 0, 960), (50, 15, NULL, 0, 40), (50, 12, '%', 10, 150), (50, 14, '%', 20, 230), (50, 13, NULL, 0, 0),"
+                  " (50, 16, NULL, 0, 500), (51, 16, NULL, 0, 500), (51, 99, NULL, 0, 70);"));
+  }
+  void TearDown() override {
+    Admin->Exec(U("DROP TRIGGER IF EXISTS t_fail ON bfplst; DROP TRIGGER IF EXISTS t_fail ON listtax; DROP FUNCTION IF EXISTS t_fail();"));
+    SmFixture::TearDown();
+  }
+  // A new stored header of each kind.
+  void NewBfp(TBfpBillRec& Rec) {
+    Rec.ClearValues();
+    Rec.FieldByName(U("NumReg"))->SetAsString(U("С-1"));
+  }
+  void NewBill(TBilRec& Rec) {
+    Rec.ClearValues();
+    Rec.FieldByName(U("FlgDir"))->SetAsInteger(0);
+    Rec.FieldByName(U("NumReg"))->SetAsString(U("Ф-1"));
+  }
+  QString BfpContent() {
+    return Scalar(U("SELECT coalesce(string_agg(Blc.CodeType||' '||Blc.SumAll::numeric(19,2)||' ['||coalesce((SELECT string_agg(concat_ws(' ', codenom, edizm, cnt::numeric(19,3),"
+                    " cost::numeric(19,2), sumall::numeric(19,2)), ', ' ORDER BY keylsn) FROM bfplsn WHERE keyblc=Blc.keyblc),'')||'] ['"
+                    "||coalesce((SELECT string_agg(codefee||' '||Operation||Argument::numeric(19,2)||' '||sumall::numeric(19,2), ', ') FROM bfplsf WHERE keyblc=Blc.keyblc),'')||'] ['"
+                    "||coalesce((SELECT string_agg(codetax||' '||Operation||Argument::numeric(19,2)||' '||sumall::numeric(19,2), ', ') FROM bfplst WHERE keyblc=Blc.keyblc),'')||']',"
+                    " '; ' ORDER BY Blc.keyblc), '') || ' = ' || (SELECT string_agg(SumAll::numeric(19,2)::text, ',') FROM bfpbill)"
+                    " FROM bfpblock Blc"));
+  }
+};
+
+// The gathered blocks and lines reproduce the estimate: a fee whose value its operation does not
+// give is fixed at the value, a tax that follows stays as it is, a value of 0 gives no line but
+// keeps its block, works carry no unit; the totals are the database's.
+TEST_F(SmBillGenTest, EstimateBecomesABillForPaymentAndAnInvoice) {
+  TBfpBillRec bfp;
+  NewBfp(bfp);
+  ASSERT_TRUE(GenerateBfpFromEstimate(bfp, 50));
+  EXPECT_EQ(BfpContent(), U("9001 1380.00 [55 1.000 40.00 40.00, 9101 796 1.000 960.00 960.00] [77 =150.00 150.00] [88 %20.00 230.00]; 9002 0.00 [] [] [] = 1380.00"));
+  EXPECT_EQ(bfp.FieldByName(U("sumall"))->GetAsCurrency(), Currency::FromDouble(1380));
+
+  TBilRec bill;
+  NewBill(bill);
+  ASSERT_TRUE(GenerateBillFromEstimate(bill, 50));
+  const QString key = QString::number(bill.FieldByName(U("keybill"))->GetAsInteger());
+  EXPECT_EQ(Scalar(U("SELECT string_agg(Name||' '||CodeType||' '||SumAll::numeric(19,2), '; ' ORDER BY Name) FROM listblc WHERE KeyBill=") + key),
+            U("Материалы 9001 1380.00; Пустой 9002 0.00"));
+  EXPECT_EQ(Scalar(U("SELECT (SELECT string_agg(operation||argument::numeric(19,2)||' '||sumall::numeric(19,2), ',') FROM listfee) || ' ' ||"
+                     " (SELECT string_agg(operation||argument::numeric(19,2), ',') FROM listtax)")),
+            U("=150.00 150.00 %20.00"));
+  EXPECT_EQ(bill.FieldByName(U("SumPrc"))->GetAsCurrency(), Currency::FromDouble(1380));
+
+  // Nothing billed: a stored document without blocks and of total 0.
+  Admin->Exec(U("TRUNCATE bfplsn, bfplsf, bfplst, bfpblock, bfpbill;"));
+  NewBfp(bfp);
+  ASSERT_TRUE(GenerateBfpFromEstimate(bfp, 51));
+  EXPECT_EQ(BfpContent(), U(" = 0.00"));
+}
+
+// A writer that fails leaves neither the header nor any row, no link and no work table; the next
+// generation on the same connection goes through.
+TEST_F(SmBillGenTest, FailedWritingLeavesNothing) {
+  Admin->Exec(U("CREATE FUNCTION t_fail() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'сбой'; END $$;"
+                "CREATE TRIGGER t_fail BEFORE INSERT ON bfplst FOR EACH ROW EXECUTE FUNCTION t_fail();"
+                "CREATE TRIGGER t_fail BEFORE INSERT ON listtax FOR EACH ROW EXECUTE FUNCTION t_fail();"));
+  TBfpBillRec bfp;
+  NewBfp(bfp);
+  try {
+    GenerateBfpFromEstimate(bfp, 50);
+    ADD_FAILURE() << "no error";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), U("Не добавился налог"));
+  }
+  TBilRec bill;
+  NewBill(bill);
+  try {
+    GenerateBillFromEstimate(bill, 50);
+    ADD_FAILURE() << "no error";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), U("Не добавился налог"));
+  }
+  EXPECT_EQ(Scalar(U("SELECT (SELECT count(*) FROM bfpbill)||' '||(SELECT count(*) FROM bfpblock)||' '||(SELECT count(*) FROM bfplsn)||' '||"
+                     "(SELECT count(*) FROM bill)||' '||(SELECT count(*) FROM listblc)||' '||(SELECT count(*) FROM listnom)||' '||(SELECT count(*) FROM TblToTbl)")),
+            U("0 0 0 0 0 0 0"));
+
+  Admin->Exec(U("DROP TRIGGER t_fail ON bfplst;"));
+  NewBfp(bfp);
+  ASSERT_TRUE(GenerateBfpFromEstimate(bfp, 50));
+  EXPECT_EQ(Scalar(U("SELECT SumAll::numeric(19,2) FROM bfpbill")), U("1380.00"));
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({U("SELECT count(*) FROM pg_class WHERE relname='tmp_tmpgenbil' AND relpersistence='t'")});
+  RunQuery(&q, true);
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
+  q.Close();
+}
+
+// An invoice of a bill for payment takes its numbers, dates, direction, kind, correspondents and
+// remark, drops a correspondent of kind 205 (the invoice's own rule then takes the supplier as
+// recipient), and copies the lines as they stand.
+TEST_F(SmBillGenTest, InvoiceOfABillForPayment) {
+  Admin->Exec(U("INSERT INTO bfpbill (keybill, NumReg, DateReg, FlgDir, CodeType, SprSrc, CodeSrc, SprRec, CodeRec, SprDst, CodeDst, SprPay, CodePay, comm, SrcFin)"
+                " VALUES (7, 'СО-7', '2025-05-14', 1, 381, 1, 10, 205, 20, 2, 30, 1, 40, 'за май', 3);"
+                "INSERT INTO bfpblock (keyblc, keybill, CodeType) VALUES (70, 7, 9001), (71, 7, 9002);"
+                "INSERT INTO bfplsn (keyblc, keybill, codenom, edizm, cnt, cost, sumall) VALUES (70, 7, 9101, 796, 3, 10.005, 30.02);"
+                "INSERT INTO bfplsf (keyblc, keybill, codefee, Operation, Argument, sumall) VALUES (70, 7, 77, '%', 10, 3);"
+                "INSERT INTO bfplst (keyblc, keybill, codetax, Operation, Argument, sumall) VALUES (71, 7, 88, '=', 5, 5);"));
+  TBfpBillRec bfp;
+  ASSERT_TRUE(bfp.ReadByKey(Variant(7)));
+  TBilRec bill;
+  bill.ClearValues();
+  PresetBillFromBfp(bill, bfp);
+  ASSERT_TRUE(GenerateBillFromBfp(bill, 7));
+  const QString key = QString::number(bill.FieldByName(U("keybill"))->GetAsInteger());
+  EXPECT_EQ(Scalar(U("SELECT concat_ws('|', NumReg, DateReg::date, FlgDir, CodeType, SprSrc, CodeSrc, SprRec, CodeRec, SprDst, CodeDst, SprPay, CodePay,"
+                     " Comm, SrcFin, NumTrb, DateTrb::date, PMonth, PYear) FROM bill WHERE keybill=") + key),
+            U("СО-7|2025-05-14|1|381|1|10|1|10|2|30|1|40|за май|3|СО-7|2025-05-14|5|2025"));
+  EXPECT_EQ(Scalar(U("SELECT string_agg(Name||' '||SumAll::numeric(19,2), '; ' ORDER BY Name) FROM listblc WHERE KeyBill=") + key),
+            U("Материалы 33.02; Пустой 5.00"));
+  EXPECT_EQ(Scalar(U("SELECT (SELECT string_agg(CodeNom||' '||EdIzm||' '||Quantity::numeric(19,3)||' '||SumAll::numeric(19,2), ',') FROM listnom)"
+                     "||' '||(SELECT string_agg(operation||argument::numeric(19,2)||' '||sumall::numeric(19,2), ',') FROM listfee)")),
+            U("9101 796 3.000 30.02 %10.00 3.00"));
+}
+
+// The links of a source: the checks before a delete, a disconnected invoice that stays.
+TEST_F(SmBillGenTest, LinksAndTheChecksOnThem) {
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).Answer(IDOK);
+  CurArmLabel = U("stor");
+  Admin->Exec(U("INSERT INTO bill (keybill, keygroup, FlgDir, NumReg) VALUES (80, 80, 0, 'Ф-80');"
+                "INSERT INTO bfpbill (keybill, NumReg) VALUES (81, 'С-81');"));
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  EXPECT_FALSE(CheckEstimateHasBills(&q, 50));
+  InsertLink(&q, {U("SmHdr"), 50, U("bfpbill"), 81, 0});
+  InsertLink(&q, {U("SmHdr"), 50, U("Bill"), 80, 0});
+  EXPECT_EQ(Scalar(U("SELECT string_agg(concat_ws('|', Arm, SrcHTbl, SrcHId, SrcTbl, SrcId, DstTbl, DstId, Kind), '; ' ORDER BY DstId) FROM TblToTbl")),
+            U("stor||0|smhdr|50|bill|80|0; stor||0|smhdr|50|bfpbill|81|0"));
+  EXPECT_TRUE(CheckEstimateHasBills(&q, 50));
+  EXPECT_FALSE(BfpMadeFromSource(&q, U("SmHdr"), 51));
+  EXPECT_FALSE(BfpMadeFromSource(&q, U("SmHdr"), 50, 2));
+
+  DeleteLink(&q, {U("SmHdr"), 50, U("bill"), 80, 0});
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM bill WHERE keybill=80")), U("1"));
+  EXPECT_TRUE(CheckEstimateHasBills(&q, 50));
+  // A link whose bill for payment is gone does not count.
+  Admin->Exec(U("DELETE FROM bfpbill;"));
+  EXPECT_FALSE(CheckEstimateHasBills(&q, 50));
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Есть счета-фактуры"), U("Есть счета")}));
+
+  // The journals' invoice totals per source.
+  Admin->Exec(U("UPDATE bill SET SumPrc=100, SumPay=40;"
+                "INSERT INTO SmHdr (HdrKey, DocKind, RegNum) VALUES (50, 1, '50'), (51, 1, '51');"));
+  InsertLink(&q, {U("SmHdr"), 50, U("bill"), 80, 0});
+  QStringList sql;
+  CreateTmpBilSql(sql);
+  FillTmpBilSql(sql, U("SmHdr"), U("HdrKey"), U("SmHdr"));
+  sql << U("SELECT string_agg(concat_ws(' ', Src.HdrKey, ") + GetTmpBilColumns() + U("), '; ' ORDER BY Src.HdrKey) FROM SmHdr Src ") +
+             GetTmpBilJoin(U("Src.HdrKey"));
+  q.SQL().Assign(sql);
+  q.SetParamCheck(false);
+  RunQuery(&q, true);
+  EXPECT_EQ(q.Fields(0)->AsString(), U("50 1 100.0000 40.0000; 51"));
+  q.Close();
+  q.SQL().Assign({U("DROP TABLE tmp_TmpBil")});
+  RunQuery(&q, false);
+}
+
+}  // namespace
