@@ -226,6 +226,32 @@ bool CheckEstimateHasBills(TAmbQuery* Query, int HdrKey) {
   return true;
 }
 
+void PresetBillFromEstimate(TBilRec& Bill, const TTableRec& Estimate, int TypeCode, const TShownContract& Contract) {
+  AssignFieldList(Bill, Estimate, QStringLiteral("SrcFin,BClasCode"), QString(), QString());
+  const TFldRec* spr = Estimate.FindField(QStringLiteral("CorSpr"));
+  const TFldRec* code = Estimate.FindField(QStringLiteral("CorCode"));
+  const int kind = spr ? spr->GetAsInteger() : 0;
+  if (kind == 1 || kind == 2) {
+    const int cor = code ? code->GetAsInteger() : 0;
+    for (const char* name : {"codedst", "codepay"})
+      if (TFldRec* f = Bill.FindField(QLatin1String(name))) f->SetAsInteger(cor);
+    for (const char* name : {"sprdst", "sprpay"})
+      if (TFldRec* f = Bill.FindField(QLatin1String(name))) f->SetAsInteger(kind);
+  }
+  if (TFldRec* f = Bill.FindField(QStringLiteral("NumReg")))
+    if (const TFldRec* n = Estimate.FindField(QStringLiteral("RegNum"))) f->SetAsString(n->GetAsString());
+  if (TFldRec* f = Bill.FindField(QStringLiteral("CodeType"))) f->SetAsInteger(TypeCode);
+  if (TFldRec* f = Bill.FindField(QStringLiteral("SprCnt"))) f->SetAsInteger(601);
+  if (TFldRec* f = Bill.FindField(QStringLiteral("KeyCnt")))
+    if (const TFldRec* c = Estimate.FindField(QStringLiteral("CntCode"))) f->SetAsInteger(c->GetAsInteger());
+  if (!Contract.Shown) return;
+  if (TFldRec* f = Bill.FindField(QStringLiteral("NumDem"))) f->SetAsString(Contract.Number);
+  if (TFldRec* f = Bill.FindField(QStringLiteral("DateDem"))) {
+    if (Contract.Date.isValid()) f->SetAsDateTime(TDateTime::FromDate(Contract.Date));
+    else f->Clear();
+  }
+}
+
 void PresetBillFromBfp(TBilRec& Bill, const TBfpBillRec& Bfp) {
   AssignFieldList(Bill, Bfp,
                   QStringLiteral("SrcFin,BClasCode,flgdir,codetype,coderec,codesrc,codepay,codedst,sprpay,sprdst,sprrec,sprsrc,numreg,datereg,comm"),

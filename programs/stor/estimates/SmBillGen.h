@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -45,6 +46,16 @@ bool BfpMadeFromSource(TAmbQuery* Query, const QString& SrcTbl, int SrcId, int K
 // For the delete of an estimate or act: shows "Есть счета-фактуры" or "Есть счета" and answers
 // true when invoices or bills for payment were made from it.
 bool CheckEstimateHasBills(TAmbQuery* Query, int HdrKey);
+
+// A new invoice of estimate or act Estimate: its finance, budget class, correspondent (a legal
+// entity or an individual) as consignee and payer, number, the kind TypeCode, the contract of
+// kind 601 and, when the estimate's window shows its contract, that contract's number and date.
+struct TShownContract {
+  bool Shown = false;
+  QString Number;
+  QDate Date;
+};
+void PresetBillFromEstimate(TBilRec& Bill, const TTableRec& Estimate, int TypeCode, const TShownContract& Contract);
 
 // A new invoice of bill for payment Bfp: its numbers, dates, direction, kind, correspondents and
 // remark; a correspondent of a kind above 3 is left out; the demand's number and date and the

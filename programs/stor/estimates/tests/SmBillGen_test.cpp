@@ -149,6 +149,36 @@ TEST_F(SmBillGenTest, InvoiceOfABillForPayment) {
             U("9101 796 3.000 30.02 %10.00 3.00"));
 }
 
+// A new invoice of an estimate takes the estimate's correspondent only when it is a legal entity
+// or an individual, and the contract's number and date only from a window that shows them.
+TEST_F(SmBillGenTest, InvoiceOfAnEstimate) {
+  Admin->Exec(U("INSERT INTO SmHdr (HdrKey, DocKind, CntCode, RegNum, CorSpr, CorCode, SrcFin, BClasCode) VALUES"
+                " (60, 1, 5, 'См-60', 2, 44, 3, '0801'), (61, 1, 0, 'См-61', 205, 45, 0, NULL);"));
+  const struct {
+    int Hdr;
+    bool Shown;
+    const char* Stored;  // NumReg|CodeType|SprDst|CodeDst|SprPay|CodePay|SrcFin|BClasCode|SprCnt|KeyCnt|NumDem|DateDem
+  } cases[] = {{60, true, "См-60|381|2|44|2|44|3|0801|601|5|Д-5|2025-03-01"}, {60, false, "См-60|381|2|44|2|44|3|0801|601|5||"},
+               {61, false, "См-61|381|0|0|0|0|0||601|0||"}};
+  for (const auto& c : cases) {
+    TTableRec hdr;
+    hdr.SetDatabaseName(CurrentDatabaseName());
+    hdr.SetRecName(U("SmHdr"));
+    hdr.Reopen();
+    hdr.SetKeyFields(U("HdrKey"), QString());
+    ASSERT_TRUE(hdr.ReadByKey(Variant(c.Hdr)));
+    TBilRec bill;
+    bill.ClearValues();
+    bill.FieldByName(U("FlgDir"))->SetAsInteger(0);
+    PresetBillFromEstimate(bill, hdr, 381, {c.Shown, U("Д-5"), QDate(2025, 3, 1)});
+    ASSERT_TRUE(bill.Insert());
+    EXPECT_EQ(Scalar(U("SELECT concat_ws('|', NumReg, CodeType, coalesce(SprDst::text,''), coalesce(CodeDst::text,''), coalesce(SprPay::text,''),"
+                       " coalesce(CodePay::text,''), SrcFin, coalesce(BClasCode,''), SprCnt, KeyCnt, coalesce(NumDem,''), coalesce(DateDem::date::text,''))"
+                       " FROM bill WHERE keybill=") + QString::number(bill.FieldByName(U("keybill"))->GetAsInteger())),
+              U(c.Stored)) << c.Hdr << c.Shown;
+  }
+}
+
 // The links of a source: the checks before a delete, a disconnected invoice that stays.
 TEST_F(SmBillGenTest, LinksAndTheChecksOnThem) {
   amb::test::ScriptedPrompter prompter;
