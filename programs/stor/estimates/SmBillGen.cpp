@@ -226,7 +226,7 @@ bool CheckEstimateHasBills(TAmbQuery* Query, int HdrKey) {
   return true;
 }
 
-void PresetBillFromEstimate(TBilRec& Bill, const TTableRec& Estimate, int TypeCode, const TShownContract& Contract) {
+void PresetBillFromEstimate(TBilRec& Bill, const TFldsRec& Estimate, int TypeCode, const TShownContract& Contract) {
   AssignFieldList(Bill, Estimate, QStringLiteral("SrcFin,BClasCode"), QString(), QString());
   const TFldRec* spr = Estimate.FindField(QStringLiteral("CorSpr"));
   const TFldRec* code = Estimate.FindField(QStringLiteral("CorCode"));
@@ -252,7 +252,7 @@ void PresetBillFromEstimate(TBilRec& Bill, const TTableRec& Estimate, int TypeCo
   }
 }
 
-void PresetBillFromBfp(TBilRec& Bill, const TBfpBillRec& Bfp) {
+void PresetBillFromBfp(TBilRec& Bill, const TFldsRec& Bfp) {
   AssignFieldList(Bill, Bfp,
                   QStringLiteral("SrcFin,BClasCode,flgdir,codetype,coderec,codesrc,codepay,codedst,sprpay,sprdst,sprrec,sprsrc,numreg,datereg,comm"),
                   QString(), QString());

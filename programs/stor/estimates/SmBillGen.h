@@ -6,6 +6,7 @@
 class TAmbQuery;
 class TBfpBillRec;
 class TBilRec;
+class TFldsRec;
 class TTableRec;
 
 // Bills for payment and invoices made from an estimate or act, and invoices made from a bill for
@@ -55,12 +56,12 @@ struct TShownContract {
   QString Number;
   QDate Date;
 };
-void PresetBillFromEstimate(TBilRec& Bill, const TTableRec& Estimate, int TypeCode, const TShownContract& Contract);
+void PresetBillFromEstimate(TBilRec& Bill, const TFldsRec& Estimate, int TypeCode, const TShownContract& Contract);
 
 // A new invoice of bill for payment Bfp: its numbers, dates, direction, kind, correspondents and
 // remark; a correspondent of a kind above 3 is left out; the demand's number and date and the
 // period follow the registration.
-void PresetBillFromBfp(TBilRec& Bill, const TBfpBillRec& Bfp);
+void PresetBillFromBfp(TBilRec& Bill, const TFldsRec& Bfp);
 
 // The invoice count and sums of each listed document, for journals (table tmp_TmpBil).
 void CreateTmpBilSql(QStringList& Sql);
