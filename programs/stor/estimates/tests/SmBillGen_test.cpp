@@ -5,10 +5,22 @@
 #include "AmbQuery.h"
 #include "BfpRecords.h"
 #include "BilRecords.h"
+#include "CustomArm.h"
+#include "FormBill.h"
+#include "GridBilTTT.h"
+#include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "StorBilSection.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "SmBillGen.h"
 #include "SmFixture.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -24,7 +36,7 @@ protected:
     // maps to block 9002, and a value that is not billed. Estimate 51 has nothing billed.
     Admin->Exec(U("TRUNCATE SmBillSet, bfplsn, bfplsf, bfplst, bfpblock, bfpbill, bill, listblc, listnom, listtax, listfee, TblToTbl;"
                   "DELETE FROM reference WHERE code IN (9001, 9002); DELETE FROM Nomenclature WHERE keyNom=9101;"
-                  "INSERT INTO reference (code, type, name) VALUES (9001, 'счета', 'Материалы'), (9002, 'счета', 'Пустой');"
+                  "INSERT INTO reference (code, type, shifr, name, del) VALUES (9001, 'счета', 'МАТ', 'Материалы', 0), (9002, 'счета', 'ПУСТ', 'Пустой', 0);"
                   "INSERT INTO Nomenclature (keyNom, name, CodeIzm) VALUES (9101, 'Кровля', 796);"
                   "INSERT INTO SmBillSet (NuCode, BlcCode, MainSpr, MainCode) VALUES"
                   " (11, 9001, 5, 9101), (15, 9001, 115, 55), (12, 9001, 7, 77), (14, 9001, 6, 88), (13, 9002, 5, 9101), (16, 0, 5, 9101);"
@@ -221,6 +233,92 @@ TEST_F(SmBillGenTest, LinksAndTheChecksOnThem) {
   q.Close();
   q.SQL().Assign({U("DROP TABLE tmp_TmpBil")});
   RunQuery(&q, false);
+}
+
+// The invoices of a bill for payment: only the linked ones are listed; a generation opens the
+// stored invoice, which a cancel removes again and an OK links; "Отсоединить" asks and removes
+// the link only.
+TEST_F(SmBillGenTest, InvoiceListOfABillForPayment) {
+  InstallLibMainHooks();
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  auto* bil = static_cast<TStorBilSection*>(arm.AddSection(ArmSectionClass<TStorBilSection>(), U("Bil")));
+  bil->SetDatabase(Db);
+  bil->PlaceBill = U("А1");
+  bil->FlgDirBill = 2;
+  bil->BillRights = RecordActionSet();
+  const auto budgets = BilBudgetsInUse;
+  BilBudgetsInUse = [] { return false; };
+  Admin->Exec(U("INSERT INTO bfpbill (keybill, NumReg, DateReg, FlgDir, CodeType, SprPay, CodePay, comm) VALUES (7, 'СО-7', '2025-05-14', 0, 9001, 1, 40, 'за май');"
+                "INSERT INTO bfpblock (keyblc, keybill, CodeType) VALUES (70, 7, 9001);"
+                "INSERT INTO bfplsn (keyblc, keybill, codenom, edizm, cnt, cost, sumall) VALUES (70, 7, 9101, 796, 2, 10, 20);"
+                "INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, Place) VALUES (90, 90, 0, 'Ф-90', 'А1'), (91, 91, 0, 'Ф-91', 'А1');"
+                "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"
+                "INSERT INTO TblToTbl (SrcTbl, SrcId, DstTbl, DstId, Kind) VALUES ('bfpbill', 7, 'bill', 90, 0), ('bfpbill', 8, 'bill', 91, 0);"));
+  TBfpBillRec bfp;
+  ASSERT_TRUE(bfp.ReadByKey(Variant(7)));
+  TGridBfpBil list;
+  list.AskFilter = false;
+  list.SetMasterField(U("keybill"));
+  list.SetMasterRecord(&bfp);
+  list.SetDataSet(list.qSelect);
+  if (!list.DataRec) list.DataRec = list.CreateRecord();
+  list.SetQueryActive(false);
+  list.Reopen();
+  const auto keys = [&list] {
+    QStringList k;
+    TDataSet* ds = list.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) k << ds->FieldByName(U("KeyBill"))->AsString();
+    return k.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(keys(), U("90"));
+  EXPECT_EQ(list.BtnDisconnect->toolTip(), U("Разорвать связь с документом,\n\rпородившем счет-фактуру"));
+
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes();
+  // What the open invoice window holds when it shows, then closed by Cancel or OK.
+  const auto generate = [&](bool Ok) {
+    QString seen;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* form = qobject_cast<TFormBill*>(modal);
+      if (!form) {
+        // Whatever else is modal ends the wait.
+        if (++tries > 100 && modal) modal->close();
+        return;
+      }
+      poll.stop();
+      seen = Scalar(U("SELECT string_agg(NumReg||' '||SumPrc::numeric(19,2), ',') FROM bill WHERE keybill>100"));
+      if (Ok) QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+      QApplication::processEvents();
+      if (form->isVisible()) {
+        if (Ok) ADD_FAILURE() << "OK refused: " << prompter.Texts().join(U(" / ")).toStdString();
+        form->BtnCancelClick();
+      }
+    });
+    poll.start(20);
+    list.BtnGenerate->trigger();
+    QApplication::processEvents();
+    return seen;
+  };
+  EXPECT_EQ(generate(false), U("СО-7 20.00"));
+  EXPECT_EQ(Scalar(U("SELECT (SELECT count(*) FROM bill WHERE keybill>100)||' '||(SELECT count(*) FROM TblToTbl)")), U("0 2"));
+  EXPECT_EQ(generate(true), U("СО-7 20.00"));
+  EXPECT_EQ(Scalar(U("SELECT string_agg(SrcTbl||' '||SrcId||' '||b.NumReg, ',') FROM TblToTbl JOIN bill b ON b.keybill=DstId WHERE DstId>100")),
+            U("bfpbill 7 СО-7"));
+  EXPECT_EQ(keys().split(QLatin1Char(',')).size(), 2);
+
+  list.LocateKey(Variant(90));
+  list.BtnDisconnect->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(U("SELECT (SELECT count(*) FROM bill WHERE keybill=90)||' '||(SELECT count(*) FROM TblToTbl WHERE DstId=90)")), U("1 0"));
+  EXPECT_FALSE(keys().contains(U("90")));
+  EXPECT_TRUE(prompter.Texts().contains(list.BtnDisconnect->toolTip())) << prompter.Texts().join(U(" / ")).toStdString();
+  delete list.DataRec;
+  list.DataRec = nullptr;
+  BilBudgetsInUse = budgets;
 }
 
 }  // namespace
