@@ -123,7 +123,7 @@ void TGridSmHdrBil::CheckAction(int& Action, const Variant& Key) {
   TGridBilTTT::CheckAction(Action, Key);
   if (Action != actAdd || !MasterRecord || !BillRec()) return;
   // The contract's number and date come from the estimate window that shows them.
-  PresetBillFromEstimate(*BillRec(), *MasterRecord, SmDefTypeCode(), TShownContract{});
+  PresetBillFromEstimate(*BillRec(), *MasterRecord, EstimateSqlSection() ? SmDefTypeCode() : 0, TShownContract{});
 }
 
 bool TGridSmHdrBil::Generate() { return BillRec() && GenerateBillFromEstimate(*BillRec(), GetSrcId()); }
