@@ -1,6 +1,8 @@
 #include "GridBilTTT.h"
 
 #include "AmbQuery.h"
+#include "BilCustomSection.h"
+#include "BilFlt.h"
 #include "BilRecords.h"
 #include "ChildFormAvto.h"
 #include "FldRec.h"
@@ -117,7 +119,17 @@ void TGridBilTTT::GetBillFrom(QString& Text) {
   Text = QStringLiteral("TblToTbl TTT,") + Text;
 }
 
-TGridSmHdrBil::TGridSmHdrBil(QWidget* Parent) : TGridBilTTT(Parent) {}
+TGridSmHdrBil::TGridSmHdrBil(QWidget* Parent) : TGridBilTTT(Parent) {
+  // The estimate's invoices of the section's direction; both when it names neither.
+  TBilCustomSection* section = BilSectionOrNull();
+  if (!section || !FltBilFlgDir) return;
+  if (section->FlgDirBill > 1) {
+    FltBilFlgDir->SetIsOn(false);
+  } else {
+    FltBilFlgDir->Value = Variant(section->FlgDirBill);
+    FltBilFlgDir->SetIsOn(true);
+  }
+}
 
 void TGridSmHdrBil::CheckAction(int& Action, const Variant& Key) {
   TGridBilTTT::CheckAction(Action, Key);

@@ -321,4 +321,19 @@ TEST_F(SmBillGenTest, InvoiceListOfABillForPayment) {
   BilBudgetsInUse = budgets;
 }
 
+// The invoices of an estimate follow the bill section's direction; a section of both
+// directions shows both.
+TEST_F(SmBillGenTest, EstimateInvoicesFollowTheSectionsDirection) {
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  auto* bil = static_cast<TStorBilSection*>(arm.AddSection(ArmSectionClass<TStorBilSection>(), U("Bil")));
+  bil->SetDatabase(Db);
+  for (const auto& [kind, on, value] : {std::tuple{0, true, 0}, std::tuple{1, true, 1}, std::tuple{2, false, -1}}) {
+    bil->FlgDirBill = kind;
+    TGridSmHdrBil list;
+    EXPECT_EQ(list.FltBilFlgDir->GetIsOn(), on) << kind;
+    EXPECT_EQ(list.GetDirectionFilter(), value) << kind;
+  }
+}
+
 }  // namespace
