@@ -375,9 +375,19 @@ void TFormBfpLsn::ECostExit() {
   ESumAll->ShowFieldValue();
 }
 
+void TFormBfpLsn::BindControls() {
+  // Prices and sums at money precision, not the display's two decimals.
+  for (const char* name : {"cost", "sumall"})
+    if (auto* f = dynamic_cast<TFldFloat*>(GetRecord() ? GetRecord()->FindField(QLatin1String(name)) : nullptr)) f->SetDecimals(4);
+  TChildFormAvto::BindControls();
+  FChosenNom = RecInt(GetRecord(), "codenom");
+}
+
 void TFormBfpLsn::ECodeNomUpdateRecord() {
   TFldsRec* rec = GetRecord();
   const int code = RecInt(rec, "codenom");
+  if (code == FChosenNom) return;
+  FChosenNom = code;
   TNomRefClass* ref = NomenclatureRef();
   if (code == 0 || !ref || !ref->ReadByCode(Variant(code))) return;
   const TFldsRec* nom = ref->Record();

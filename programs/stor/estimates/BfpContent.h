@@ -1,4 +1,5 @@
 #pragma once
+#include "BfpRecords.h"
 #include "ChildFormAvto.h"
 #include "Currency.h"
 #include "GridTools.h"
@@ -7,7 +8,6 @@
 
 class QLineEdit;
 class TAmbFldRefLookup;
-class TBfpBlcRec;
 class TFldEdit;
 class TFldLabel;
 class TFldsRec;
@@ -77,8 +77,13 @@ public:
   TFldEdit* ECost;
   TFldEdit* ESumAll;
 
+  void BindControls() override;
   void ECostExit();
   void ECodeNomUpdateRecord();
+
+private:
+  // The code last taken: the lookup posts again on OK, which must not undo a typed price.
+  int FChosenNom = 0;
 };
 
 // A fee or tax line: its sum is the operation and argument applied to its block's base.

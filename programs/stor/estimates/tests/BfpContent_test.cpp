@@ -1,0 +1,200 @@
+// The contents of a bill for payment driven through its buttons and line windows, on the real
+// database: where a new line goes, the line sums the windows compute and the block sums the
+// database keeps.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbFormat.h"
+#include "AmbFldRefLookup.h"
+#include "AmbError.h"
+#include "BfpContent.h"
+#include "BfpRecords.h"
+#include "DataSet.h"
+#include "FeeRef.h"
+#include "FldEdit.h"
+#include "GuiTest.h"
+#include "Nomenclature.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "Tax.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* S) { return QString::fromUtf8(S); }
+
+void Type(TFldEdit* E, const QString& Text) {
+  E->setText(QString(Text).replace(QLatin1Char('.'), FormatSettings().DecimalSeparator));
+  E->PostToField();
+  E->DoUpdateRecord();
+}
+
+class BfpContentTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetNomenclatureState();
+    ResetTaxState();
+    ResetFeeState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    // Bill 70: block 700 with materials of 1000, block 701 with a tax line only.
+    Admin->Exec(U("TRUNCATE bfplsn, bfplsf, bfplst, bfpblock, bfpbill;"
+                  "DELETE FROM Nomenclature WHERE keyNom IN (9201, 9202);"
+                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, cost) VALUES"
+                  " (9201, 'Z1', 'Даром', 0, '\\', ' ', 0), (9202, 'Z2', 'Краска', 0, '\\', ' ', 40);"
+                  "INSERT INTO bfpbill (keybill, NumReg, DateReg, CodeType) VALUES (70, 'С-70', '2024-05-02', 0);"
+                  "INSERT INTO bfpblock (keyblc, keybill, CodeType) VALUES (700, 70, 0), (701, 70, 0);"
+                  "INSERT INTO bfplsn (keylsn, keyblc, keybill, codenom, cnt, cost, sumall) VALUES (5001, 700, 70, 9202, 25, 40, 1000);"
+                  "INSERT INTO bfplst (keylst, keyblc, keybill, Operation, Argument, sumall) VALUES (5001, 701, 70, '=', 5, 5);"
+                  "UPDATE bfpblock SET keyblc=keyblc;"));
+    amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+  }
+  void TearDown() override {
+    Grid.reset();
+    Bill.reset();
+    ResetNomenclatureState();
+    ResetTaxState();
+    ResetFeeState();
+    FreeCurrentDatabase();
+  }
+  void OpenList() {
+    Bill = std::make_unique<TBfpBillRec>();
+    ASSERT_TRUE(Bill->ReadByKey(Variant(70)));
+    Grid = std::make_unique<TGridBfpList>();
+    Grid->SetMasterRecord(Bill.get());
+    Grid->ShowPlain();
+    Grid->Reopen();
+    QApplication::processEvents();
+  }
+  QString Field(const char* Name) { return Grid->GetDataSet()->FieldByName(QLatin1String(Name))->DisplayText().trimmed(); }
+  QStringList Rows() {
+    QStringList out;
+    TDataSet* ds = Grid->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) out << Field("RecType") + QLatin1Char(':') + Field("RecCode");
+    return out;
+  }
+  bool Go(int Type, int Key) {
+    TDataSet* ds = Grid->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (Field("RecType").toInt() == Type && Field("RecCode").toInt() == Key) return true;
+    return false;
+  }
+  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  std::unique_ptr<TBfpBillRec> Bill;
+  std::unique_ptr<TGridBfpList> Grid;
+};
+
+// The four buttons stand first in the bar; a material line added on the tax row of block 701
+// goes into 701, its sum 3 × 10.005 kept to four decimals; the block's sums are the database's.
+TEST_F(BfpContentTest, NewLineJoinsTheBlockOfTheCurrentRow) {
+  OpenList();
+  EXPECT_EQ(Rows(), (QStringList{U("100:700"), U("101:5001"), U("100:701"), U("103:5001")}));
+  const QList<QAction*> bar = Grid->ButtonBar->actions();
+  ASSERT_GE(bar.size(), 4);
+  EXPECT_EQ(bar[0]->text() + U("|") + bar[1]->text() + U("|") + bar[2]->text() + U("|") + bar[3]->text(),
+            U("Добавить ном.|Добавить налог|Добавить нач-ие|Добавить блок"));
+  ASSERT_TRUE(Go(103, 5001));
+  bool seen = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBfpLsn*>(Window);
+    if (!form) {
+      ADD_FAILURE() << "unexpected window " << Window->metaObject()->className() << " " << (qobject_cast<QMessageBox*>(Window) ? qobject_cast<QMessageBox*>(Window)->text().toStdString() : std::string());
+      Window->close();
+      return;
+    }
+    seen = true;
+    form->GetRecord()->FieldByName(U("codenom"))->SetAsInteger(9202);
+    form->ECodeNom->ShowFieldValue();
+    form->ECodeNomUpdateRecord();
+    Type(form->ECnt, U("3"));
+    Type(form->ECost, U("10.005"));
+    form->BtnOk->click();
+    if (form->isVisible()) form->BtnCancel->click();
+  });
+  Grid->BtnAddNom->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Scalar(U("SELECT keyblc||' '||sumall::numeric(19,4) FROM bfplsn WHERE keylsn<>5001")), U("701 30.0150"));
+  EXPECT_EQ(Scalar(U("SELECT sumnom::numeric(19,4)||' '||sumall::numeric(19,4) FROM bfpblock WHERE keyblc=701")), U("30.0150 35.0150"));
+  const QString current = Field("RecType") + U(":") + Field("RecCode");
+  EXPECT_TRUE(current.startsWith(U("101:")));
+  const QStringList rows = Rows();
+  EXPECT_EQ(rows.indexOf(current), rows.indexOf(U("100:701")) + 1);
+}
+
+// Choosing a nomenclature takes its price unless the line holds only a lump sum.
+TEST_F(BfpContentTest, MaterialLineNomenclatureChoice) {
+  struct Case {
+    double Cnt;
+    double Cost, Sum;
+    int Nom;
+    const char* After;  // cost sum
+  } const cases[] = {
+      {2, 7, 14, 9201, "0 0"},
+      {0, 0, 500, 9202, "0 500"},
+      {0, 0, 500, 9201, "0 500"},
+      {2, 0, 0, 9202, "40 80"},
+  };
+  TBfpLsnRec line;
+  ASSERT_TRUE(line.ReadByKey(Variant(5001)));
+  TFormBfpLsn form;
+  form.SetModeAndRecord(actChange, &line);
+  form.ShowPlain();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Nom);
+    line.FieldByName(U("cnt"))->SetAsFloat(c.Cnt);
+    line.FieldByName(U("cost"))->SetAsCurrency(Currency::FromDouble(c.Cost));
+    line.FieldByName(U("sumall"))->SetAsCurrency(Currency::FromDouble(c.Sum));
+    line.FieldByName(U("codenom"))->SetAsInteger(c.Nom);
+    form.ECodeNomUpdateRecord();
+    EXPECT_EQ(line.FieldByName(U("cost"))->GetAsCurrency().ToString() + U(" ") + line.FieldByName(U("sumall"))->GetAsCurrency().ToString(),
+              QString::fromLatin1(c.After));
+  }
+}
+
+// A fee's sum from the block's materials (1000), a tax's from the block's base; no block record
+// is an error of the program, not a sum of 0.
+TEST_F(BfpContentTest, FeeAndTaxSumsFromTheirBlock) {
+  Admin->Exec(U("INSERT INTO bfplsf (keylsf, keyblc, keybill, sumall) VALUES (5001, 700, 70, 0);"));
+  struct Case {
+    const char *Op, *Arg, *Sum;
+  } const cases[] = {{"%", "20", "200"}, {"/", "0", "0"}, {"/", "8", "125"}, {"", "5", "1000"}, {"=", "150", "150"}, {"*", "0.5", "500"}};
+  TBfpLsfRec fee;
+  ASSERT_TRUE(fee.ReadByKey(Variant(5001)));
+  TFormBfpLsf form;
+  form.SetModeAndRecord(actChange, &fee);
+  form.ShowPlain();
+  EXPECT_EQ(form.EBaseSum->text(), U("1000.00"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Op) + c.Arg);
+    fee.FieldByName(U("Operation"))->SetAsString(QString::fromLatin1(c.Op));
+    form.EOperation->ShowFieldValue();
+    Type(form.EArgument, QString::fromLatin1(c.Arg));
+    EXPECT_EQ(fee.FieldByName(U("sumall"))->GetAsCurrency().ToString(), QString::fromLatin1(c.Sum));
+  }
+  // The tax of block 701 takes its base, which holds no fees or materials: 0.
+  TBfpLstRec tax;
+  ASSERT_TRUE(tax.ReadByKey(Variant(5001)));
+  TFormBfpLst taxForm;
+  taxForm.SetModeAndRecord(actChange, &tax);
+  EXPECT_EQ(taxForm.BaseSum(), Currency());
+  taxForm.BlockRec = nullptr;
+  EXPECT_THROW(taxForm.RecalcSum(), EAmbError);
+}
+
+}  // namespace
