@@ -11,6 +11,8 @@
 #include "DataSet.h"
 #include "FeeRef.h"
 #include "FldEdit.h"
+#include "FormBfp.h"
+#include "ScriptedPrompter.h"
 #include "GuiTest.h"
 #include "Nomenclature.h"
 #include "PgConnection.h"
@@ -23,6 +25,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <gtest/gtest.h>
@@ -195,6 +198,58 @@ TEST_F(BfpContentTest, FeeAndTaxSumsFromTheirBlock) {
   EXPECT_EQ(taxForm.BaseSum(), Currency());
   taxForm.BlockRec = nullptr;
   EXPECT_THROW(taxForm.RecalcSum(), EAmbError);
+}
+
+// Choosing the type of a bill without blocks makes one block of that type; a later change of
+// type makes none. The sides follow each other as the clerk fills them.
+TEST_F(BfpContentTest, BillWindowFirstBlockAndSides) {
+  Admin->Exec(U("INSERT INTO bfpbill (keybill, NumReg, DateReg, SprDst, CodeDst, SprPay, CodePay, namedst, namepay)"
+                " VALUES (71, 'С-71', '2024-05-03', 1, 3, 1, 3, 'Склад', 'Склад');"));
+  TBfpBillRec bill;
+  ASSERT_TRUE(bill.ReadByKey(Variant(71)));
+  TFormBfp form;
+  form.SetModeAndRecord(actChange, &bill);
+  form.ShowPlain();
+  QApplication::processEvents();
+  EXPECT_EQ(form.windowTitle().section(QLatin1Char(' '), 0, 0), U("Счёт"));
+  EXPECT_FALSE(form.EFlgDir->isEnabled());
+  for (int type : {9001, 9002}) {
+    bill.FieldByName(U("CodeType"))->SetAsInteger(type);
+    form.ECodeTypeUpdateRecord();
+  }
+  EXPECT_EQ(Scalar(U("SELECT string_agg(CodeType::text, ',') FROM bfpblock WHERE keybill=71")), U("9001"));
+  ASSERT_TRUE(form.ContentsList());
+  EXPECT_EQ(form.ContentsList()->CurrentRowType(), int(TGridBfpList::rowBlock));
+
+  bill.FieldByName(U("SprSrc"))->SetAsInteger(2);
+  form.ESprSrc->DoUpdateRecord();
+  bill.FieldByName(U("CodeSrc"))->SetAsInteger(5);
+  form.ECodeSrc->DoUpdateRecord();
+  EXPECT_EQ(bill.FieldByName(U("SprRec"))->GetAsInteger() * 100 + bill.FieldByName(U("CodeRec"))->GetAsInteger(), 205);
+  // A payer that is the consignee takes the consignee's typed name; another kind clears both names.
+  bill.FieldByName(U("namedst"))->SetAsString(U("Цех 2"));
+  form.ENameDst->DoUpdateRecord();
+  EXPECT_EQ(bill.FieldByName(U("namepay"))->GetAsString(), U("Цех 2"));
+  bill.FieldByName(U("SprDst"))->SetAsInteger(2);
+  form.ESprDst->DoUpdateRecord();
+  EXPECT_EQ(bill.FieldByName(U("SprPay"))->GetAsInteger(), 2);
+  EXPECT_EQ(bill.FieldByName(U("namedst"))->GetAsString() + bill.FieldByName(U("namepay"))->GetAsString(), QString());
+}
+
+// A bill with an invoice made from it cannot be deleted: the window says so and only shows it.
+TEST_F(BfpContentTest, BillWithInvoicesOpensForViewOnDelete) {
+  Admin->Exec(U("TRUNCATE TblToTbl; DELETE FROM bill WHERE keybill=95;"
+                "INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, Place) VALUES (95, 95, 0, 'Ф-95', 'А1');"
+                "INSERT INTO TblToTbl (SrcTbl, SrcId, DstTbl, DstId, Kind) VALUES ('bfpbill', 70, 'bill', 95, 0);"));
+  TBfpBillRec bill;
+  ASSERT_TRUE(bill.ReadByKey(Variant(70)));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TFormBfp form;
+  form.SetModeAndRecord(actDelete, &bill);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Есть счет-фактуры,созданные по счету\r\nУдаление невозможно.")});
+  EXPECT_EQ(form.Mode, int(actView));
+  Admin->Exec(U("TRUNCATE TblToTbl; DELETE FROM bill WHERE keybill=95;"));
 }
 
 }  // namespace
