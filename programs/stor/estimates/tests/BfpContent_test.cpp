@@ -203,7 +203,9 @@ TEST_F(BfpContentTest, FeeAndTaxSumsFromTheirBlock) {
 // Choosing the type of a bill without blocks makes one block of that type; a later change of
 // type makes none. The sides follow each other as the clerk fills them.
 TEST_F(BfpContentTest, BillWindowFirstBlockAndSides) {
-  Admin->Exec(U("INSERT INTO bfpbill (keybill, NumReg, DateReg, SprDst, CodeDst, SprPay, CodePay, namedst, namepay)"
+  Admin->Exec(U("DELETE FROM reference WHERE code IN (9001, 9002);"
+                "INSERT INTO reference (code, type, shifr, name, del) VALUES (9001, 'счета', 'МАТ', 'Материалы', 0), (9002, 'счета', 'УСЛ', 'Услуги', 0);"
+                "INSERT INTO bfpbill (keybill, NumReg, DateReg, SprDst, CodeDst, SprPay, CodePay, namedst, namepay)"
                 " VALUES (71, 'С-71', '2024-05-03', 1, 3, 1, 3, 'Склад', 'Склад');"));
   TBfpBillRec bill;
   ASSERT_TRUE(bill.ReadByKey(Variant(71)));
@@ -220,6 +222,8 @@ TEST_F(BfpContentTest, BillWindowFirstBlockAndSides) {
   EXPECT_EQ(Scalar(U("SELECT string_agg(CodeType::text, ',') FROM bfpblock WHERE keybill=71")), U("9001"));
   ASSERT_TRUE(form.ContentsList());
   EXPECT_EQ(form.ContentsList()->CurrentRowType(), int(TGridBfpList::rowBlock));
+  form.ECodeType->SetRecord(&bill);
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + U("/bfp-window.png")));
 
   bill.FieldByName(U("SprSrc"))->SetAsInteger(2);
   form.ESprSrc->DoUpdateRecord();
