@@ -12,6 +12,9 @@
 #include "FeeRef.h"
 #include "FldEdit.h"
 #include "FormBfp.h"
+#include "FltFlags.h"
+#include "GridBfp.h"
+#include "SmRec.h"
 #include "ScriptedPrompter.h"
 #include "GuiTest.h"
 #include "Nomenclature.h"
@@ -254,6 +257,58 @@ TEST_F(BfpContentTest, BillWithInvoicesOpensForViewOnDelete) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Есть счет-фактуры,созданные по счету\r\nУдаление невозможно.")});
   EXPECT_EQ(form.Mode, int(actView));
   Admin->Exec(U("TRUNCATE TblToTbl; DELETE FROM bill WHERE keybill=95;"));
+}
+
+}  // namespace
+
+namespace {
+
+// The journal of an estimate: only its linked bills, "СФ" blank until an invoice is made from
+// one, "Есть счет-фактуры" = No leaving the bills without invoices; disconnecting keeps the bill.
+TEST_F(BfpContentTest, EstimateJournalOfBills) {
+  Admin->Exec(U("TRUNCATE TblToTbl, SmHdr; DELETE FROM bill WHERE keybill=96;"
+                "INSERT INTO SmHdr (HdrKey, DocKind) VALUES (50, 1);"
+                "INSERT INTO bfpbill (keybill, NumReg, DateReg) VALUES (72, '7', '2024-05-04'), (73, '12', '2024-05-04');"
+                "INSERT INTO TblToTbl (SrcTbl, SrcId, DstTbl, DstId, Kind) VALUES ('smhdr', 50, 'bfpbill', 70, 0), ('smhdr', 50, 'bfpbill', 72, 0);"));
+  TSmHdrRec hdr;
+  ASSERT_TRUE(hdr.ReadByKey(Variant(50)));
+  TGridSmHdrBfp list;
+  list.AskFilter = false;
+  list.SetMasterField(U("HdrKey"));
+  list.SetMasterRecord(&hdr);
+  auto rows = [&] {
+    QStringList out;
+    TDataSet* ds = list.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      out << ds->FieldByName(U("KeyBill"))->DisplayText() + U(":") + ds->FieldByName(U("HaveBill"))->DisplayText().trimmed();
+    return out;
+  };
+  list.ShowPlain();
+  list.Reopen();
+  EXPECT_EQ(rows(), (QStringList{U("70:"), U("72:")}));
+  EXPECT_EQ(list.GetDataSet()->FindField(U("SprCnt")), nullptr);
+  Admin->Exec(U("INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, Place) VALUES (96, 96, 0, 'Ф-96', 'А1');"
+                "INSERT INTO TblToTbl (SrcTbl, SrcId, DstTbl, DstId, Kind) VALUES ('bfpbill', 72, 'bill', 96, 0);"));
+  list.Reopen();
+  EXPECT_EQ(rows(), (QStringList{U("70:"), U("72:1")}));
+
+  TGridBfp journal;
+  journal.AskFilter = false;
+  journal.FltFlgDir->SetIsOn(false);
+  journal.FltHaveSF->Value = false;
+  journal.FltHaveSF->SetIsOn(true);
+  journal.ShowPlain();
+  journal.Reopen();
+  QStringList keys;
+  for (journal.GetDataSet()->First(); !journal.GetDataSet()->Eof(); journal.GetDataSet()->Next())
+    keys << journal.GetDataSet()->FieldByName(U("KeyBill"))->DisplayText();
+  EXPECT_EQ(keys, (QStringList{U("70"), U("73")}));
+
+  list.DeleteLink(70);
+  list.Reopen();
+  EXPECT_EQ(rows(), QStringList{U("72:1")});
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM bfpbill WHERE keybill=70")), U("1"));
+  Admin->Exec(U("TRUNCATE TblToTbl; DELETE FROM bill WHERE keybill=96;"));
 }
 
 }  // namespace
