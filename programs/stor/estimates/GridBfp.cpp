@@ -4,12 +4,15 @@
 #include "AmbQuery.h"
 #include "BfpRecords.h"
 #include "BfpSection.h"
+#include "Budget.h"
 #include "ChildFormAvto.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "Firm.h"
 #include "FldRec.h"
 #include "FltFlags.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
 #include "FltString.h"
 #include "FormBfp.h"
 #include "Prompter.h"
@@ -90,17 +93,31 @@ int TGridBfp::GetSrcId() {
 
 void TGridBfp::CreateFilters() {
   TDBFlt* flt = EnsureDBFlt(this);
-  FltNumReg = AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltNumReg"), QStringLiteral("Рег.№"), QStringLiteral("Bfp"),
+  const auto next = [flt] { return FltFieldCount(flt, nullptr); };
+  CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("datereg"), QStringLiteral("Bfp"), QStringLiteral("Дата"),
+                 QStringLiteral("FltDateReg"), next())
+      ->SetIsOn(false);
+  FltNumReg = AddFltString(flt, nullptr, next(), QStringLiteral("FltNumReg"), QStringLiteral("Рег.№"), QStringLiteral("Bfp"),
                            QStringLiteral("numreg"), FltOpt(fsoSubLStr));
-  FltNamePay = AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltNamePay"), QStringLiteral("Назв.плательщика"),
-                            QStringLiteral("Bfp"), QStringLiteral("NamePay"), FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
+  AddFltSelect(flt, nullptr, next(), QStringLiteral("FltCodeType"), QStringLiteral("Тип документов"), QStringLiteral("Bfp"),
+               QStringLiteral("codetype"), 101, true)
+      ->SetIsOn(false);
+  AddFltSelectMultiRef(flt, nullptr, next(), QStringLiteral("FltCodePay"), QStringLiteral("Плательшик"), QStringLiteral("Bfp.sprpay"),
+                       QStringLiteral("Bfp.CodePay"), {1, 2}, 1, false)
+      ->SetIsOn(false);
+  FltNamePay = AddFltString(flt, nullptr, next(), QStringLiteral("FltNamePay"), QStringLiteral("Назв.плательщика"), QStringLiteral("Bfp"),
+                            QStringLiteral("NamePay"), FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
   FltFlgDir = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QStringLiteral("FlgDir"), QStringLiteral("Bfp"),
-                                                       QStringLiteral("Входящий"), QStringLiteral("FltFlgDir"), FltFieldCount(flt, nullptr)));
+                                                       QStringLiteral("Входящий"), QStringLiteral("FltFlgDir"), next()));
+  FltFlgDir->IsNull = false;
   FltFlgDir->SetIsOn(true);
   FltHaveSF = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QString(), QString(),
-                                                       QStringLiteral("Есть счет-фактуры"), QStringLiteral("FltHaveSF"), FltFieldCount(flt, nullptr)));
+                                                       QStringLiteral("Есть счет-фактуры"), QStringLiteral("FltHaveSF"), next()));
+  FltHaveSF->IsNull = false;
   FltHaveSF->SetIsOn(false);
   FltHaveSF->OnSqlValue = HaveInvoicesSql;
+  AddSrcFinFilter(flt, nullptr, next(), QStringLiteral("Bfp.SrcFin"))->SetIsOn(false);
+  AddCbcFilter(flt, nullptr, QStringLiteral("Bfp.BClasCode"), QStringLiteral("Код бюдж.класс."), QStringLiteral("FltCBC"))->SetIsOn(false);
 }
 
 void TGridBfp::HaveInvoicesSql(TFltField* Field, const QString& FldName, QString& Value, TReplaceSql& Replace) {
