@@ -14,6 +14,7 @@
 #include "DataSet.h"
 #include "DecimalFactor.h"
 #include "FeeRef.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FldLabel.h"
 #include "FldRec.h"
@@ -417,8 +418,14 @@ TFormBfpLine::TFormBfpLine(QWidget* Parent, const QString& CodeField, const QStr
   ECode = MakeLookup(top, g, 0, OnBase ? "ECodeTax" : "ECodeFee", CodeField, Caption,
                      OnBase ? static_cast<TCustomRef*>(TaxRef()) : static_cast<TCustomRef*>(FeeRef()));
   ECode->Required = true;
-  EOperation = MakeEdit(top, g, 1, 0, "EOperation", "Operation", QStringLiteral("Операция (*,/,%,=)"));
-  EOperation->setMaxLength(1);
+  EOperation = new TFldComboBox(top);
+  EOperation->setObjectName(QStringLiteral("EOperation"));
+  EOperation->SetFieldName(QStringLiteral("Operation"));
+  EOperation->SetStyle(csDropDownList);
+  EOperation->SetChoiceList({QStringLiteral(" "), QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("=")});
+  EOperation->setFixedWidth(120);
+  g->addWidget(new QLabel(QStringLiteral("Операция (*,/,%,=)"), top), 1, 0);
+  g->addWidget(EOperation, 1, 1);
   EArgument = MakeEdit(top, g, 2, 0, "EArgument", "Argument", QStringLiteral("Аргумент"));
   ESumAll = MakeEdit(top, g, 3, 0, "ESumAll", "sumall", QStringLiteral("Сумма"), true);
   EBaseSum = new QLineEdit(top);
@@ -476,7 +483,7 @@ void TFormBfpLine::ECodeUpdateRecord() {
     TFldRec* dst = rec->FindField(QLatin1String(name));
     if (src && dst) dst->SetAsString(src->GetAsString());
   }
-  EOperation->ShowFieldValue();
+  EOperation->SetRecord(rec);
   EArgument->ShowFieldValue();
   RecalcSum();
 }

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class TAmbFldRefLookup;
+class TFldComboBox;
 class TFldEdit;
 class TFldLabel;
 class TFldsRec;
@@ -93,7 +94,7 @@ public:
   TFormBfpLine(QWidget* Parent, const QString& CodeField, const QString& Caption, bool OnBase);
 
   TAmbFldRefLookup* ECode;
-  TFldEdit* EOperation;
+  TFldComboBox* EOperation;
   TFldEdit* EArgument;
   TFldEdit* ESumAll;
   QLineEdit* EBaseSum;

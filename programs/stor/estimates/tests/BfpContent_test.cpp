@@ -10,6 +10,7 @@
 #include "BfpRecords.h"
 #include "DataSet.h"
 #include "FeeRef.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FormBfp.h"
 #include "FltFlags.h"
@@ -188,8 +189,8 @@ TEST_F(BfpContentTest, FeeAndTaxSumsFromTheirBlock) {
   EXPECT_EQ(form.EBaseSum->text(), U("1000.00"));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Op) + c.Arg);
-    fee.FieldByName(U("Operation"))->SetAsString(QString::fromLatin1(c.Op));
-    form.EOperation->ShowFieldValue();
+    form.EOperation->setCurrentIndex(form.EOperation->findText(*c.Op ? QString::fromLatin1(c.Op) : U(" ")));
+    ASSERT_TRUE(form.EOperation->ValidateAndPost());
     Type(form.EArgument, QString::fromLatin1(c.Arg));
     EXPECT_EQ(fee.FieldByName(U("sumall"))->GetAsCurrency().ToString(), QString::fromLatin1(c.Sum));
   }
