@@ -141,6 +141,8 @@ TFormBfp::TFormBfp(QWidget* Parent) : TChildFormAvto(Parent) {
   FillSrcFinList(srcFin);
   ESrcFin->SetChoiceList(srcFin);
   EBClasCode = Edit(top, "EBClasCode", "BClasCode", 160);
+  EBClasCode->SetButtonEditStyle(AmbBESCustom);
+  EBClasCode->OnButtonClick = [this](QObject*) { EBClasCodeButtonClick(); };
   ESumAll = new TFldLabel(top);
   ESumAll->setObjectName(QStringLiteral("ESumAll"));
   ESumAll->SetFieldName(QStringLiteral("SumAll"));
@@ -278,6 +280,16 @@ void TFormBfp::ECodeTypeUpdateRecord() {
     if (any) return;
   }
   CreateFirstBlock();
+}
+
+void TFormBfp::EBClasCodeButtonClick() {
+  TCustomRef* ref = FindRefByNumber(38);
+  if (!ref || !GetRecord()) return;
+  Variant key;
+  QString text = Text("BClasCode").trimmed(), name;
+  if (!ref->LookupText(false, false, true, true, key, text, name) || key.IsNull()) return;
+  SetText("BClasCode", text);
+  EBClasCode->ShowFieldValue();
 }
 
 void TFormBfp::CreateFirstBlock() {

@@ -59,6 +59,8 @@ public:
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
 
   void ECodeTypeUpdateRecord();
+  // Resolves the typed text against the budget classification and writes the chosen code.
+  void EBClasCodeButtonClick();
   void CreateFirstBlock();
   void RefreshSum();
 
