@@ -142,6 +142,7 @@ TFormBfp::TFormBfp(QWidget* Parent) : TChildFormAvto(Parent) {
   ESrcFin->SetChoiceList(srcFin);
   EBClasCode = Edit(top, "EBClasCode", "BClasCode", 160);
   EBClasCode->SetButtonEditStyle(AmbBESCustom);
+  EBClasCode->SetButtonImage(32);
   EBClasCode->OnButtonClick = [this](QObject*) { EBClasCodeButtonClick(); };
   ESumAll = new TFldLabel(top);
   ESumAll->setObjectName(QStringLiteral("ESumAll"));

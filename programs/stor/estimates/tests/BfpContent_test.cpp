@@ -11,6 +11,7 @@
 #include "DataSet.h"
 #include "FeeRef.h"
 #include "FldComboBox.h"
+#include "FldLabel.h"
 #include "FldEdit.h"
 #include "FormBfp.h"
 #include "FltFlags.h"
@@ -228,6 +229,13 @@ TEST_F(BfpContentTest, BillWindowFirstBlockAndSides) {
   EXPECT_EQ(form.ContentsList()->CurrentRowType(), int(TGridBfpList::rowBlock));
   form.ECodeType->SetRecord(&bill);
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + U("/bfp-window.png")));
+  // A change reported by the contents page brings the database's total into the window.
+  Admin->Exec(U("INSERT INTO bfplsn (keylsn, keyblc, keybill, codenom, cnt, cost, sumall)"
+                " SELECT 5002, keyblc, 71, 9202, 2, 40, 80 FROM bfpblock WHERE keybill=71;"
+                "UPDATE bfpblock SET keyblc=keyblc WHERE keybill=71;"));
+  form.PageDataChanged(form.ContentsList());
+  EXPECT_EQ(bill.FieldByName(U("SumAll"))->GetAsCurrency(), Currency::FromDouble(80));
+  EXPECT_EQ(form.ESumAll->text().trimmed().remove(QLatin1Char(' ')).left(2), U("80"));
 
   bill.FieldByName(U("SprSrc"))->SetAsInteger(2);
   form.ESprSrc->DoUpdateRecord();
