@@ -126,3 +126,9 @@ INSERT INTO UsrRights (usr, defcode, value)
 SELECT 1, v.defcode, 'Просмотр;Добавление;Изменение;Удаление;Печать'
   FROM (VALUES (4501), (4502), (4503), (4504)) AS v(defcode)
  WHERE NOT EXISTS (SELECT 1 FROM UsrRights r WHERE r.usr = 1 AND r.defcode = v.defcode);
+
+-- How the demo estimate's calculation codes are billed: the overheads as a line of the guard
+-- block, the delivery as its fee, the VAT as its tax; the profit is not billed.
+INSERT INTO SmBillSet (NuCode, BlcCode, MainSpr, MainCode) VALUES
+  (1, 381, 5, 1001), (4, 381, 7, 1001), (3, 381, 6, 1001), (2, 0, 5, 1002)
+ON CONFLICT DO NOTHING;

@@ -1,0 +1,126 @@
+#pragma once
+#include "BfpRecords.h"
+#include "ChildFormAvto.h"
+#include "Currency.h"
+#include "GridTools.h"
+
+#include <memory>
+
+class QLineEdit;
+class TAmbFldRefLookup;
+class TFldComboBox;
+class TFldEdit;
+class TFldLabel;
+class TFldsRec;
+
+// "Содержание" of a bill for payment: its blocks, each followed by its material, fee and tax
+// lines. The block and bill sums are the database's; after a line is written its block is
+// touched so that the database recomputes it.
+class TGridBfpList : public TGridTools {
+  Q_OBJECT
+public:
+  enum : int { rowBlock = 100, rowNom = 101, rowFee = 102, rowTax = 103 };
+
+  Q_INVOKABLE explicit TGridBfpList(QWidget* Parent = nullptr);
+  ~TGridBfpList() override;
+
+  QAction* BtnAddNom;
+  QAction* BtnAddTax;
+  QAction* BtnAddFee;
+  QAction* BtnAddBlc;
+  // Set by the bill window before the list opens; without it the list makes its own.
+  TBfpBlcRec* BlockRec = nullptr;
+
+  int BillKey();
+  // Actions 100..103 add a row of that type; others act on the current row's type.
+  void ResolveRowType(int Action, int& Mode, int& RowType);
+  TFldsRec* GetRowRecord(int RowType);
+  TChildFormAvto* CreateRowForm(int RowType);
+  // Lets the database recompute the block's sums.
+  void TouchBlock(int KeyBlc);
+  int CurrentRowType();
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void SetMasterRecord(TFldsRec* Rec) override;
+  void GetColumns(QStringList& List) override;
+  void BuildQuery() override;
+  void SetupFields(TDataSet* DataSet) override;
+  void SetActions(const TActionSet& Set) override;
+  void SetRights(const TActionSet& Set) override;
+  void GetRecordActions(TActionSet& Set) override;
+  bool ExecuteAction(int Action) override;
+  bool RunActionAndLocate(int Action) override;
+
+private:
+  int RowTypeAt(int Row);
+  std::unique_ptr<TBfpBlcRec> FOwnBlock;
+  std::unique_ptr<TFldsRec> FLsn;
+  std::unique_ptr<TFldsRec> FLsf;
+  std::unique_ptr<TFldsRec> FLst;
+};
+
+// "Блок": the kind of a block of a bill for payment and its sums as the database keeps them.
+class TFormBfpBlc : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormBfpBlc(QWidget* Parent = nullptr);
+  TAmbFldRefLookup* ECodeType;
+};
+
+// "Номенклатура": a material line; its sum is quantity × price at money precision.
+class TFormBfpLsn : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormBfpLsn(QWidget* Parent = nullptr);
+  TAmbFldRefLookup* ECodeNom;
+  TAmbFldRefLookup* EEdIzm;
+  TFldEdit* ECnt;
+  TFldEdit* ECost;
+  TFldEdit* ESumAll;
+
+  void BindControls() override;
+  void ECostExit();
+  void ECodeNomUpdateRecord();
+
+private:
+  // The code last taken: the lookup posts again on OK, which must not undo a typed price.
+  int FChosenNom = 0;
+};
+
+// A fee or tax line: its sum is the operation and argument applied to its block's base.
+class TFormBfpLine : public TChildFormAvto {
+  Q_OBJECT
+public:
+  TFormBfpLine(QWidget* Parent, const QString& CodeField, const QString& Caption, bool OnBase);
+
+  TAmbFldRefLookup* ECode;
+  TFldComboBox* EOperation;
+  TFldEdit* EArgument;
+  TFldEdit* ESumAll;
+  QLineEdit* EBaseSum;
+  // The block of the line, read when the window gets its record.
+  TBfpBlcRec* BlockRec = nullptr;
+
+  TBfpBlcRec* GetBlockRec();
+  Currency BaseSum();
+  void RecordChanged() override;
+  void RecalcSum();
+  void ECodeUpdateRecord();
+
+private:
+  QString FCodeField;
+  bool FOnBase;
+  std::unique_ptr<TBfpBlcRec> FOwnBlock;
+};
+
+class TFormBfpLsf : public TFormBfpLine {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormBfpLsf(QWidget* Parent = nullptr);
+};
+
+class TFormBfpLst : public TFormBfpLine {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormBfpLst(QWidget* Parent = nullptr);
+};
