@@ -1,5 +1,7 @@
 #include "AssetsStatements.h"
 
+#include "FormFltAvailability.h"
+#include "FormFltMoveVed.h"
 #include "FormFltTurn.h"
 #include "FormMain.h"
 #include "RepLoss.h"
@@ -11,4 +13,7 @@ void InstallAssetsStatements() {
   open[QStringLiteral("Ведомость износа основных средств")] = [](TFormMain*) { ShowWearStatement(); };
   open[QStringLiteral("Итоговая ведомость наличия ОС по картотеке")] = [](TFormMain*) { ShowSummaryAvailability(false); };
   open[QStringLiteral("Итоговая ведомость наличия ОС по архиву")] = [](TFormMain*) { ShowSummaryAvailability(true); };
+  open[QStringLiteral("Ведомость движения ОС/Приход")] = [](TFormMain*) { ShowMoveStatement(true); };
+  open[QStringLiteral("Ведомость движения ОС/Расход")] = [](TFormMain*) { ShowMoveStatement(false); };
+  open[QStringLiteral("Ведомость наличия и движения ОС")] = [](TFormMain*) { ShowAvailabilityStatement(); };
 }
