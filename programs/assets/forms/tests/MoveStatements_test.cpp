@@ -257,4 +257,83 @@ TEST_F(MovementTest, TheWindowShowsTheStatementAndRefusesAPeriodBackwards) {
   EXPECT_TRUE(message.contains(U("Дата начала должна быть меньше даты конца!"))) << message.toStdString();
 }
 
+// ---- availability and movement statement ----
+
+class AvailabilityMovementTest : public MoveStatementsTest {
+protected:
+  void SetUp() override {
+    MoveStatementsTest::SetUp();
+    Card(1, "Станок");
+    Move(10, 1, "2024-02-05", 1, nullptr, "101.1", "0", "100");  // no January snapshot
+    Card(2, "Верстак");
+    Snapshot(2, "2024-01-01", "101.2", "200", "0", "0");
+    Move(20, 2, "2024-04-10", 2, "101.2", "101.3", "200", "200");  // to another account, same subdivision
+    Card(3, "Котел", "B");
+    Snapshot(3, "2024-01-01", "101.4", "300", "0", "5");
+    Snapshot(3, "2024-04-01", "101.4", "300", "5", "7", "A");
+    Move(30, 2, "2024-04-12", 3, "101.4", "101.4", "300", "330");  // a revaluation in the month
+    Card(4, "Пила");
+    Snapshot(4, "2024-01-01", "101.5", "40", "0", "0");
+    Move(40, 2, "2024-03-10", 4, "101.5", "101.6", "40", "40", 901, 902);  // another account and subdivision
+    Move(41, 3, "2024-05-02", 4, "101.6", nullptr, "40", "0", 902, 902);   // after the month
+  }
+};
+
+TEST_F(AvailabilityMovementTest, YearAndMonthByAccountCentreAndCode) {
+  TFormFltAvailability form;
+  form.myDocMY->SetValue(M(2024, 4));
+  struct Row {
+    const char* Case;
+    int Sbd;
+    QStringList Expected;
+  } rows[] = {
+      {"no filter", 0,
+       {// Account|Cbc|start|in year|in month|out year|out month|end|charges of the year|of the month
+        "101.1|||100||||100||", "101.2||200|||200|200|0|0|", "101.3|||200|200|||200||",
+        // The revaluation counts in the year and in the month; the charges of the year under the
+        // card's code, those of the month under the snapshot's.
+        "101.4||300|330|330|300|300|330||", "101.4|A||||||||7", "101.4|B|||||||12|", "101.5||40|||40||0|0|", "101.6|||40||||40||"}},
+      // The receipt side of a transfer needs the subdivision to change; the disposal side counts
+      // whenever the old subdivision matches; a revaluation needs it unchanged.
+      {"subdivision 901", 901,
+       {"101.1|||100||||100||", "101.2||200|||200|200|0|0|", "101.4||300|330|330|300|300|330||", "101.4|A||||||||7",
+        "101.4|B|||||||12|", "101.5||40|||40||0|0|"}},
+      {"subdivision 902", 902, {"101.6|||40||||40||"}},
+  };
+  for (const Row& r : rows) {
+    auto* sbd = static_cast<TFltSelect*>(form.F.FltSbd);
+    sbd->SetIsOn(r.Sbd != 0);
+    if (r.Sbd) sbd->SetValue(Variant(r.Sbd));
+    EXPECT_EQ(AvailabilityRows(form), r.Expected) << r.Case;
+  }
+}
+
+TEST_F(AvailabilityMovementTest, TheWindowShowsTheStatement) {
+  QString caption, title;
+  QStringList labels, rows;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormFltAvailability*>(Window);
+    ASSERT_NE(form, nullptr);
+    caption = form->windowTitle();
+    form->myDocMY->SetValue(M(2024, 4));
+    auto* sbd = static_cast<TFltSelect*>(form->F.FltSbd);
+    sbd->SetValue(Variant(902));
+    sbd->SetIsOn(true);
+    rows = ClickRows(form->BtnOk, {"Account", "EndCost"}, &title, &labels);
+    EXPECT_TRUE(form->isVisible());
+    form->close();
+  });
+  ShowAvailabilityStatement();
+  EXPECT_EQ(caption, U("Ведомость наличия и движения основных средств\r(Городской бюджет)"));
+  EXPECT_EQ(rows, QStringList{"101.6|40"});
+  // The filter's description follows the period with no prefix.
+  const QStringList lines = title.split(QLatin1Char('\r'));
+  ASSERT_GE(lines.size(), 4) << title.toStdString();
+  EXPECT_EQ(lines[2], U("За период: Апрель 2024"));
+  EXPECT_FALSE(title.contains(U("Фильтр: ")));
+  EXPECT_TRUE(lines[3].contains(U("Гараж"))) << lines[3].toStdString();
+  EXPECT_TRUE(labels.contains(QStringLiteral("H") + U("аличие на конец месяца")));
+  EXPECT_TRUE(labels.contains(U("Выбыло с начало года")));
+}
+
 }  // namespace
