@@ -6,6 +6,7 @@
 #include "FormMain.h"
 #include "RepLoss.h"
 #include "RepPresMF.h"
+#include "ReportAmort.h"
 
 void InstallAssetsStatements() {
   auto& open = AssetsMainHooks::OpenReport;
@@ -15,5 +16,6 @@ void InstallAssetsStatements() {
   open[QStringLiteral("Итоговая ведомость наличия ОС по архиву")] = [](TFormMain*) { ShowSummaryAvailability(true); };
   open[QStringLiteral("Ведомость движения ОС/Приход")] = [](TFormMain*) { ShowMoveStatement(true); };
   open[QStringLiteral("Ведомость движения ОС/Расход")] = [](TFormMain*) { ShowMoveStatement(false); };
+  open[QStringLiteral("Анализ начисления амортизации")] = [](TFormMain*) { TReportAmort::Execute(); };
   open[QStringLiteral("Ведомость наличия и движения ОС")] = [](TFormMain*) { ShowAvailabilityStatement(); };
 }

@@ -11,6 +11,8 @@
 #include "FormFltMoveVed.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
+#include "QGrpEdtForm.h"
+#include "ReportAmort.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 
@@ -40,6 +42,7 @@ protected:
   void TearDown() override {
     FreeMoveStatement();
     FreeAvailabilityStatement();
+    FreeReportAmort();
     CalcPeriod() = TDateTime();
     Exec(QStringLiteral("DELETE FROM subdivision WHERE keysbd IN (901, 902)"));
     AssetsTest::TearDown();
@@ -334,6 +337,74 @@ TEST_F(AvailabilityMovementTest, TheWindowShowsTheStatement) {
   EXPECT_TRUE(lines[3].contains(U("Гараж"))) << lines[3].toStdString();
   EXPECT_TRUE(labels.contains(QStringLiteral("H") + U("аличие на конец месяца")));
   EXPECT_TRUE(labels.contains(U("Выбыло с начало года")));
+}
+
+// ---- depreciation accrual analysis ----
+
+class AccrualTest : public MoveStatementsTest {
+protected:
+  void SetUp() override {
+    MoveStatementsTest::SetUp();
+    Card(1, "Станок");  // named "Card 1" in its snapshots
+    Snapshot(1, "2007-12-01", "101.1", "100", "0", "10");
+    Snapshot(1, "2008-01-01", "101.1", "100", "10", "20");
+    Card(2, "Верстак");
+    Snapshot(2, "2008-01-01", "101.1", "50", "0", "5");
+    Snapshot(2, "2008-02-01", "101.1", "50", "5", "5");
+  }
+  // The result's summing aliases and its rows by name, from a click on "Выполнить".
+  QStringList Run(TReportAmort& Form, TDateTime From, TDateTime To, bool Monthly, QStringList* Sums) {
+    Form.BegMY->SetValue(From);
+    Form.EndMY->SetValue(To);
+    Form.cbInterven->setChecked(Monthly);
+    TGroupedFields& levels = Form.Groups.GrpFields();
+    for (int i = 0; i < levels.Count(); ++i) levels.Items(i)->Visible = levels.Items(i)->Alias == QLatin1String("gName");
+    Form.GroupEditor()->SetGroups(&Form.Groups);
+    QStringList rows;
+    amb::test::onModal([&](QWidget* Window) {
+      auto* result = qobject_cast<TShowQueryForm*>(Window);
+      ASSERT_NE(result, nullptr) << Window->windowTitle().toStdString();
+      TDataSet* d = result->GetDataSet();
+      QStringList fields;
+      for (int i = 0; i < d->FieldCount(); ++i)
+        if (d->Fields(i)->FieldName().startsWith(QLatin1String("ssum"), Qt::CaseInsensitive)) fields << d->Fields(i)->FieldName();
+      *Sums = fields;
+      fields.prepend(QStringLiteral("gName"));
+      rows = Rows(d, fields);
+      result->close();
+    });
+    QTest::mouseClick(Form.BtnOk, Qt::LeftButton);
+    QApplication::processEvents();
+    return rows;
+  }
+};
+
+TEST_F(AccrualTest, MonthColumnsAndTheTotal) {
+  TReportAmort form;
+  form.show();
+  QApplication::processEvents();
+  struct Row {
+    const char* Case;
+    TDateTime From, To;
+    bool Monthly;
+    QStringList Sums, Rows;
+  } rows[] = {
+      // Rows by name, the total row last: the month columns, then "Всего".
+      {"one month", M(2008, 1), M(2008, 1), true, {"ssum_1_2008", "ssumm"}, {U("Верстак|5|5"), U("Станок|20|20"), "|25|25"}},
+      // The current name of the card, not the snapshot's.
+      {"over the year end", M(2007, 12), M(2008, 1), true, {"ssum_12_2007", "ssum_1_2008", "ssumm"},
+       {U("Верстак||5|5"), U("Станок|10|20|30"), "|10|25|35"}},
+      {"unticked", M(2007, 12), M(2008, 2), false, {"ssumm"}, {U("Верстак|10"), U("Станок|30"), "|40"}},
+      {"end before start", M(2008, 2), M(2008, 1), true, {"ssumm"}, {"|"}},
+  };
+  for (const Row& r : rows) {
+    QStringList sums;
+    const QStringList got = Run(form, r.From, r.To, r.Monthly, &sums);
+    EXPECT_EQ(sums, r.Sums) << r.Case;
+    EXPECT_EQ(got, r.Rows) << r.Case;
+  }
+  // No table is left on the connection.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname='tmp_mfloss' AND relpersistence='t'")), QStringLiteral("0"));
 }
 
 }  // namespace
