@@ -3,6 +3,7 @@
 #include "FormFltAvailability.h"
 #include "FormFltMoveVed.h"
 #include "FormFltTurn.h"
+#include "PresFormReport.h"
 #include "FormMain.h"
 #include "RepLoss.h"
 #include "RepPresMF.h"
@@ -17,5 +18,7 @@ void InstallAssetsStatements() {
   open[QStringLiteral("Ведомость движения ОС/Приход")] = [](TFormMain*) { ShowMoveStatement(true); };
   open[QStringLiteral("Ведомость движения ОС/Расход")] = [](TFormMain*) { ShowMoveStatement(false); };
   open[QStringLiteral("Анализ начисления амортизации")] = [](TFormMain*) { TReportAmort::Execute(); };
+  open[QStringLiteral("Ведомость наличия ОС по картотеке")] = [](TFormMain*) { ShowAvailabilityReport(0); };
+  open[QStringLiteral("Ведомость наличия ОС по архиву")] = [](TFormMain*) { ShowAvailabilityReport(1); };
   open[QStringLiteral("Ведомость наличия и движения ОС")] = [](TFormMain*) { ShowAvailabilityStatement(); };
 }
