@@ -1,6 +1,7 @@
 #include "PresFormReport.h"
 
 #include "AmbDatabase.h"
+#include "AmbFormat.h"
 #include "AmbQuery.h"
 #include "AssetsSettings.h"
 #include "Budget.h"
@@ -72,8 +73,10 @@ TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TA
 
 // Money with the currency decimals and symbol, zero included.
 QString Money(double Value) {
-  const QString format = MoneyDisplayFormat().section(QLatin1Char(';'), 0, 0);
-  return FormatCurr(format, Currency::FromDouble(Value));
+  const TFormatSettings& fs = FormatSettings();
+  const int decimals = fs.CurrencyDecimals > 0 ? fs.CurrencyDecimals : 0;
+  const QString format = decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("#,##0");
+  return FormatCurr(format, Currency::FromDouble(Value)) + fs.CurrencyString;
 }
 
 struct TPresColumn {
@@ -84,17 +87,17 @@ struct TPresColumn {
 };
 
 const TPresColumn kColumns[] = {
-    {"Наименование", 170, "name", false},
-    {"Балансовая\nстоимость", 75, "Cost", true},
-    {"Инвентарный\nномер", 70, "InvNum", false},
+    {"Наименование", 200, "name", false},
+    {"Балансовая\nстоимость", 95, "Cost", true},
+    {"Инвентарный\nномер", 75, "InvNum", false},
     // The C is Latin, as on the printed forms.
-    {"Cчет,\nсубсчет,\nстатья", 60, "Account", false},
-    {"Шифр\nнормы\nамортизации", 65, "AmrCode", false},
-    {"Норма", 45, "Norm", false},
-    {"Сумма", 70, "LastSum", true},
-    {"Дата\nввода в\nэксплуатацию", 70, "ActMY", false},
-    {"Износ\nна дату\nэксплуатации", 75, "Loss", true},
-    {"Остаточная\nстоимость", 75, "OstCost", true},
+    {"Cчет,\nсубсчет,\nстатья", 65, "Account", false},
+    {"Шифр\nнормы\nамортизации", 75, "AmrCode", false},
+    {"Норма", 50, "Norm", false},
+    {"Сумма", 85, "LastSum", true},
+    {"Дата\nввода в\nэксплуатацию", 80, "ActMY", false},
+    {"Износ\nна дату\nэксплуатации", 95, "Loss", true},
+    {"Остаточная\nстоимость", 95, "OstCost", true},
 };
 
 QString CellText(TDataSet* D, const QString& Name) {
@@ -124,6 +127,8 @@ TPrPresMF::TPrPresMF() {
     band->resize(width, band->height());
   }
   LMargin = 1000;
+  // Ten columns of figures need the width of the sheet.
+  Orientation = 1;
 
   auto* title = Lbl(TitlePP, 0, 0, width, 22, QStringLiteral("Ведомость наличия основных средств"), 0, taCenter);
   title->setFont(bold);
@@ -133,13 +138,13 @@ TPrPresMF::TPrPresMF() {
   LSbdAcc = Lbl(TitlePP, 0, 60, width, 16, QString());
   TitlePP->resize(width, 80);
 
-  const int headH = 44, rowH = 28;
+  const int headH = 44, rowH = 18;
   int x = 0;
   for (const TPresColumn& c : kColumns) {
     const QString field = QLatin1String(c.Field);
     if (field == QLatin1String("Norm")) {
       // The norm and the charge under one heading.
-      Lbl(PageHeaderPP, x, 0, c.Width + 70, 18, QStringLiteral("Амортиз. отчисления"), kBox, taCenter);
+      Lbl(PageHeaderPP, x, 0, c.Width + 85, 18, QStringLiteral("Амортиз. отчисления"), kBox, taCenter);
       Lbl(PageHeaderPP, x, 18, c.Width, headH - 18, QString::fromUtf8(c.Head), kBox, taCenter);
     } else if (field == QLatin1String("LastSum")) {
       Lbl(PageHeaderPP, x, 18, c.Width, headH - 18, QString::fromUtf8(c.Head), kBox, taCenter);
@@ -184,22 +189,13 @@ void TPrPresMF::FillFooter() {
 
 void PrintAvailability(const TPrPresMFClass& FormClass, TDataSet* Query, const QString& DateText, const TGridPrintParms* Parms,
                        const QString& AccountText, const QString& SubdivisionText) {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   TPrinterPreview* printer = PreviewPrinter();
-  const bool preview = printer ? printer->PreviewMode : false;
-  try {
-    if (printer && Parms) printer->PreviewMode = Parms->IsShowPreview;
-    std::unique_ptr<TPrPresMF> form = FormClass();
-    form->SetTexts(DateText, SubdivisionText, AccountText);
-    form->DetailPP->SetQuery(Query);
-    form->PrintDocument();
-  } catch (...) {
-    if (printer) printer->PreviewMode = preview;
-    QGuiApplication::restoreOverrideCursor();
-    throw;
-  }
-  if (printer) printer->PreviewMode = preview;
-  QGuiApplication::restoreOverrideCursor();
+  // The band printing sets the cursor and the preview switch for the run and restores both.
+  const bool preview = Parms ? Parms->IsShowPreview : (printer && printer->PreviewMode);
+  std::unique_ptr<TPrPresMF> form = FormClass();
+  form->SetTexts(DateText, SubdivisionText, AccountText);
+  form->DetailPP->SetQuery(Query);
+  TPrForm::RunPrintMode(nullptr, preview, form.get());
 }
 
 // ---- the settings window ----
@@ -289,7 +285,7 @@ bool TPresFormReport::ValidateRecord() {
   return false;
 }
 
-void TPresFormReport::SetMode(int Mode) {
+void TPresFormReport::SetStatementMode(int Mode) {
   FMode = Mode;
   QString title = QStringLiteral("Ведомость наличия ОС по ") + ModeWord(Mode);
   if (CurrentBudCode() != 0) title += QStringLiteral("\r(") + CurrentBudName() + QLatin1Char(')');
@@ -445,7 +441,7 @@ void ShowAvailabilityReport(int Mode) {
     // Kept for the next opening; gone with the program.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, w, [] { FreeAvailabilityReport(); });
   }
-  w->SetMode(Mode);
+  w->SetStatementMode(Mode);
   w->ShowModal();
 }
 

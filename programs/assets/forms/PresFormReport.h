@@ -62,7 +62,8 @@ public:
   TMfFltFields F;
 
   int Mode() const { return FMode; }
-  void SetMode(int Mode);
+  // The mode of the statement; the record window's own SetMode is the edit mode.
+  void SetStatementMode(int Mode);
   // The card chooser of the number field.
   void OfcCodeSelect();
   // The statement's conditions, "WHERE ..." or empty.
