@@ -98,7 +98,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
         "Ведомость наличия ОС по архиву", "Итоговая ведомость наличия ОС по архиву", "Итоговая ведомость наличия ОС по картотеке",
         "Налоговая база", "Ведомость наличия ОС по картотеке", "Ведомость износа основных средств",
         "Ведомость износа по шифрам оборудования", "Годовой отчет по форме №11(0602001)"})
-    if (QString::fromUtf8(caption) == QLatin1String("Ведомость движения ОС")) {
+    if (QString::fromUtf8(caption) == QStringLiteral("Ведомость движения ОС")) {
       // Receipts and expenses, each an item of its own.
       QMenu* moves = nReports->addMenu(QString::fromUtf8(caption));
       moves->setObjectName(QStringLiteral("nMoveVed"));
