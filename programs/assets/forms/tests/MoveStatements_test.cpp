@@ -407,4 +407,19 @@ TEST_F(AccrualTest, MonthColumnsAndTheTotal) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname='tmp_mfloss' AND relpersistence='t'")), QStringLiteral("0"));
 }
 
+TEST_F(AccrualTest, AFailedRunLeavesNoTableBehind) {
+  TReportAmort form;
+  form.BegMY->SetValue(M(2008, 1));
+  form.EndMY->SetValue(M(2008, 1));
+  // The insert fails after the table was made, before the last batch.
+  Exec(QStringLiteral("ALTER TABLE MFLoss RENAME COLUMN LastSum TO LastCharge"));
+  EXPECT_ANY_THROW(form.RunReport());
+  Exec(QStringLiteral("ALTER TABLE MFLoss RENAME COLUMN LastCharge TO LastSum"));
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname='tmp_mfloss' AND relpersistence='t'")});
+  q.Open();
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
+}
+
 }  // namespace
