@@ -15,7 +15,6 @@
 #include "FltForm.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
-#include "GridCards.h"
 #include "GridPrintParms.h"
 #include "MfRefs.h"
 #include "PrinterPreview.h"
@@ -250,19 +249,7 @@ TPresFormReport::TPresFormReport(QWidget* Parent) : TChildFormAvto(Parent), Quer
   }
   AddMfCouFilter(Flt, F, QStringLiteral("ML.Reg"));
   AddMfCbcFilter(Flt, F, QStringLiteral("ml.CBC"));
-  if (F.FltOfcCode)
-    F.FltOfcCode->OnSelect = [this](TFltSelect* Field, bool ASelect, Variant& Code, QString& Text) {
-      (void)Field;
-      if (!ASelect) return false;
-      QString name;
-      int num = 0;
-      TMfSection* s = SectionAssets();
-      const int key = SelectCardFromList(CurrentBudCode(), F.FltCou, name, num, s ? s->Place() : QString(), 0);
-      if (key == 0) return false;
-      Code = Variant(key);
-      Text = QString::asprintf("%d (%s)", num, name.toUtf8().constData());
-      return true;
-    };
+  InstallMfCardChooser(F.FltOfcCode, F.FltCou);
   FFltForm = new TFltForm(nullptr);
   FFltForm->Embed(PanelFlt);
   resize(600, 480);

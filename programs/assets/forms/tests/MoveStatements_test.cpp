@@ -16,6 +16,7 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -235,6 +236,7 @@ TEST_F(MovementTest, TheWindowShowsTheStatementAndRefusesAPeriodBackwards) {
     ASSERT_NE(form, nullptr);
     caption = form->windowTitle();
     Period(*form);
+    EXPECT_TRUE(amb::test::grabPng(form, QDir(amb::test::screensFolder()).filePath(QStringLiteral("assets-movement-window.png"))));
     rows = ClickRows(form->BtnOk, {"OfcNum", "Cost"}, &title, &full);
     form->cbFull->setChecked(false);
     ClickRows(form->BtnOk, {"OfcNum"}, nullptr, &brief);
@@ -319,6 +321,7 @@ TEST_F(AvailabilityMovementTest, TheWindowShowsTheStatement) {
     ASSERT_NE(form, nullptr);
     caption = form->windowTitle();
     form->myDocMY->SetValue(M(2024, 4));
+    EXPECT_TRUE(amb::test::grabPng(form, QDir(amb::test::screensFolder()).filePath(QStringLiteral("assets-availability-movement-window.png"))));
     auto* sbd = static_cast<TFltSelect*>(form->F.FltSbd);
     sbd->SetValue(Variant(902));
     sbd->SetIsOn(true);
