@@ -13,7 +13,6 @@
 #include "PreviewForm.h"
 #include "FakePrinterBackend.h"
 #include "PrinterPreview.h"
-#include "PrnGridStruct.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "SystemPrinter.h"
@@ -47,7 +46,6 @@ class AvailabilityTest : public assetstest::AssetsTest {
 protected:
   void SetUp() override {
     AssetsTest::SetUp();
-    InstallPrintHooks();
     SystemPrinter().SelectPrinter(0);
     FPrevious = ReplacePreviewPrinter(Box.Printer());
     CalcPeriod() = TDateTime::EncodeDate(2024, 2, 1);
@@ -55,6 +53,8 @@ protected:
   void TearDown() override {
     FreeAvailabilityReport();
     ReplacePreviewPrinter(FPrevious);
+    // The made-up printer goes with the test.
+    SystemPrinter().SelectPrinter(-1);
     CalcPeriod() = TDateTime();
     AssetsTest::TearDown();
   }
