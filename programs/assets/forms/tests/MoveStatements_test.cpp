@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "FakePrinterBackend.h"
 #include "FltFlags.h"
 #include "FltSelect.h"
 #include "FormFltAvailability.h"
@@ -85,6 +86,8 @@ protected:
                   Lit(Cbc)));
   }
   static QString Lit(const char* Text) { return Text ? QLatin1Char('\'') + QLatin1String(Text) + QLatin1Char('\'') : QStringLiteral("NULL"); }
+  // The result windows read their print settings, which need a printer.
+  TFakePrinterBackend Office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
   // The open query's rows, the named fields joined by "|".
   static QStringList Rows(TDataSet* Data, const QStringList& Fields) {
     QStringList rows;
