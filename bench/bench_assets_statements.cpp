@@ -1,4 +1,4 @@
-// The turnover and wear statements of the asset register for one year over 50,000 cards with ten
+// The turnover, wear and availability-and-movement statements of the asset register for one year over 50,000 cards with ten
 // years of monthly snapshots (6,000,000 rows), a receipt line per card and 30,000 lines in the
 // year (transfers between subdivisions, revaluations and write-offs): each built to its grouped
 // result, beside bare SQL that gives the same figures per card. Goal: 10 s each.
@@ -8,6 +8,7 @@
 #include "AssetsSettings.h"
 #include "BenchCluster.h"
 #include "BuhSection.h"
+#include "FormFltAvailability.h"
 #include "FormFltTurn.h"
 #include "LibMainHooks.h"
 #include "MonthYearEdit.h"
@@ -95,6 +96,31 @@ QStringList BareWearSql() {
           QStringLiteral("DROP TABLE tmp_bare")};
 }
 
+// The availability and movement by account, code and centre, written plainly: the January
+// snapshot, the lines of the year and of December by side, the charges of the year and month.
+QStringList BareAvailabilitySql() {
+  return {QStringLiteral(
+              "CREATE TEMP TABLE tmp_bare AS SELECT a, cbc, reg, SUM(b) b, SUM(i) i, SUM(im) im, SUM(o) o, SUM(om) om, SUM(ly) ly,"
+              " SUM(lm) lm FROM ("
+              " SELECT l.Account a, COALESCE(l.Cbc,'') cbc, c.Reg reg, l.Cost b, 0 i, 0 im, 0 o, 0 om, 0 ly, 0 lm FROM MFLoss l"
+              "  LEFT JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE l.CalcMY>='2024-01-01' AND l.CalcMY<'2024-02-01' AND c.Plan_Id='P1'"
+              " UNION ALL SELECT m.KrAccount, COALESCE(m.KrCbc,''), d.Reg, 0, m.KrCost, CASE WHEN m.DocMY>='2024-12-01' THEN m.KrCost ELSE 0 END,"
+              "  CASE WHEN m.FlgDir=2 AND m.KrAccount=m.DbAccount THEN m.DbCost ELSE 0 END,"
+              "  CASE WHEN m.FlgDir=2 AND m.KrAccount=m.DbAccount AND m.DocMY>='2024-12-01' THEN m.DbCost ELSE 0 END, 0, 0"
+              "  FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode WHERE m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1'"
+              "  AND (m.FlgDir=1 OR (m.FlgDir=2 AND (m.KrAccount<>m.DbAccount OR m.KrCost<>m.DbCost)))"
+              " UNION ALL SELECT m.DbAccount, COALESCE(m.DbCbc,''), d.Reg, 0, 0, 0, m.DbCost,"
+              "  CASE WHEN m.DocMY>='2024-12-01' THEN m.DbCost ELSE 0 END, 0, 0"
+              "  FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode WHERE m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1'"
+              "  AND (m.FlgDir=3 OR (m.FlgDir=2 AND m.KrAccount<>m.DbAccount))"
+              " UNION ALL SELECT l.Account, COALESCE(c.Cbc,''), c.Reg, 0, 0, 0, 0, 0, l.LastSum, 0 FROM MFLoss l"
+              "  LEFT JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE l.CalcMY>='2024-01-01' AND l.CalcMY<'2025-01-01' AND c.Plan_Id='P1'"
+              " UNION ALL SELECT l.Account, COALESCE(l.Cbc,''), c.Reg, 0, 0, 0, 0, 0, 0, l.LastSum FROM MFLoss l"
+              "  LEFT JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE l.CalcMY>='2024-12-01' AND l.CalcMY<'2025-01-01' AND c.Plan_Id='P1'"
+              ") s GROUP BY a, cbc, reg;"),
+          QStringLiteral("DROP TABLE tmp_bare")};
+}
+
 double Median3(const std::function<void()>& Step) {
   std::vector<double> ms;
   Step();  // warm-up
@@ -153,6 +179,16 @@ int main(int argc, char** argv) {
       DropMfTable(db->DatabaseName, QStringLiteral("#MFMove"));
     });
     Report("assets: wear statement, one year, 50,000 cards", wearMs, bare(BareWearSql()));
+
+    TFormFltAvailability availability;
+    availability.myDocMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));
+    const double availabilityMs = Median3([&] {
+      availability.BuildScript();
+      RunQueryScript(availability.Query.get(), true);
+      CloseDataSet(availability.Query.get());
+      DropMfTable(db->DatabaseName, QStringLiteral("#MF"));
+    });
+    Report("assets: availability and movement statement, one year, 50,000 cards", availabilityMs, bare(BareAvailabilitySql()));
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -1,9 +1,13 @@
 #include "AssetsStatements.h"
 
+#include "FormFltAvailability.h"
+#include "FormFltMoveVed.h"
 #include "FormFltTurn.h"
+#include "PresFormReport.h"
 #include "FormMain.h"
 #include "RepLoss.h"
 #include "RepPresMF.h"
+#include "ReportAmort.h"
 
 void InstallAssetsStatements() {
   auto& open = AssetsMainHooks::OpenReport;
@@ -11,4 +15,10 @@ void InstallAssetsStatements() {
   open[QStringLiteral("Ведомость износа основных средств")] = [](TFormMain*) { ShowWearStatement(); };
   open[QStringLiteral("Итоговая ведомость наличия ОС по картотеке")] = [](TFormMain*) { ShowSummaryAvailability(false); };
   open[QStringLiteral("Итоговая ведомость наличия ОС по архиву")] = [](TFormMain*) { ShowSummaryAvailability(true); };
+  open[QStringLiteral("Ведомость движения ОС/Приход")] = [](TFormMain*) { ShowMoveStatement(true); };
+  open[QStringLiteral("Ведомость движения ОС/Расход")] = [](TFormMain*) { ShowMoveStatement(false); };
+  open[QStringLiteral("Анализ начисления амортизации")] = [](TFormMain*) { TReportAmort::Execute(); };
+  open[QStringLiteral("Ведомость наличия ОС по картотеке")] = [](TFormMain*) { ShowAvailabilityReport(0); };
+  open[QStringLiteral("Ведомость наличия ОС по архиву")] = [](TFormMain*) { ShowAvailabilityReport(1); };
+  open[QStringLiteral("Ведомость наличия и движения ОС")] = [](TFormMain*) { ShowAvailabilityStatement(); };
 }

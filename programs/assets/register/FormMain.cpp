@@ -100,7 +100,18 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
         "Ведомость наличия ОС по архиву", "Итоговая ведомость наличия ОС по архиву", "Итоговая ведомость наличия ОС по картотеке",
         "Налоговая база", "Ведомость наличия ОС по картотеке", "Ведомость износа основных средств",
         "Ведомость износа по шифрам оборудования", "Годовой отчет по форме №11(0602001)"})
-    ReportItems << nReports->addAction(QString::fromUtf8(caption));
+    if (QString::fromUtf8(caption) == QStringLiteral("Ведомость движения ОС")) {
+      // Receipts and expenses, each an item of its own.
+      QMenu* moves = nReports->addMenu(QString::fromUtf8(caption));
+      moves->setObjectName(QStringLiteral("nMoveVed"));
+      for (const char* side : {"Приход", "Расход"}) {
+        QAction* a = moves->addAction(QString::fromUtf8(side));
+        a->setData(QString::fromUtf8(caption) + QLatin1Char('/') + QString::fromUtf8(side));
+        ReportItems << a;
+      }
+    } else {
+      ReportItems << nReports->addAction(QString::fromUtf8(caption));
+    }
   nXLReports = NewMenuItem(nReports, "nXLReports", "Excel отчеты");
   // The precious-metal items stand before the last seven items, after a separator.
   const QList<QAction*> items = nReports->actions();
@@ -193,7 +204,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   if (!AssetsMainHooks::OpenMoveDoc) FMissing.insert(nMoveDoc);
   if (!AssetsMainHooks::OpenMove) FMissing.insert(nMove);
   for (QAction* a : ReportItems) {
-    const auto opener = AssetsMainHooks::OpenReport.find(a->text());
+    const QString key = a->data().toString().isEmpty() ? a->text() : a->data().toString();
+    const auto opener = AssetsMainHooks::OpenReport.find(key);
     if (opener == AssetsMainHooks::OpenReport.end()) {
       FMissing.insert(a);
       continue;
