@@ -12,7 +12,6 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
-#include <algorithm>
 #include <vector>
 #include <cstdio>
 
@@ -85,11 +84,6 @@ QStringList MetalsBareSql() {
       " JOIN NomDragMet m ON m.NomCode=c.NomCode GROUP BY m.VidMet, c.k")};
 }
 
-double Median(std::vector<double> V) {
-  std::sort(V.begin(), V.end());
-  return V.empty() ? 0 : V[V.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,8 +134,8 @@ int main(int argc, char** argv) {
       RunQuery(&bare, true);
       bares.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  bare SQL of the same figures: %.1f ms\n", Median(bares));
-    amb::bench::JudgeAbsolute(QStringLiteral("stor: precious-metal movement, 20,000 cards, 1,000,000 lines"), Median(runs), 5000);
+    std::printf("  bare SQL of the same figures: %.1f ms\n", amb::bench::Median(bares));
+    amb::bench::JudgeAbsolute(QStringLiteral("stor: precious-metal movement, 20,000 cards, 1,000,000 lines"), amb::bench::Median(runs), 5000);
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
