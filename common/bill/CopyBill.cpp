@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "FormDate.h"
 #include "QueryException.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 
 #include <libpq-fe.h>
@@ -23,13 +24,6 @@ namespace {
 using Replacements = std::vector<std::pair<QString, QString>>;
 
 QString N(int Value) { return SqlIntLiteral(Value); }
-
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
 
 void Run(TAmbQuery* Query, const QStringList& Lines, bool Open = false) {
   Query->Close();
@@ -89,7 +83,7 @@ bool HasBlocks(TAmbQuery* Query, int KeyBill) {
 // Runs Step inside a transaction on Query's connection: the caller's, or one of its own.
 template <typename F>
 auto InOneTransaction(TAmbQuery* Query, F Step) {
-  const bool own = !InTransaction(Query);
+  const bool own = !QueryInTransaction(Query);
   try {
     if (own) Run(Query, {QStringLiteral("BEGIN")});
     auto result = Step();

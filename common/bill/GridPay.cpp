@@ -83,13 +83,6 @@ QString Sum(Currency C) { return FormatFloat(QStringLiteral("#,##0.##;;"), C.Rou
 
 bool Same(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
 
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
-
 void Run(TAmbQuery* Query, const QStringList& Lines, bool Open = false) {
   Query->Close();
   RunQueryLines(Query, Open, Lines);
@@ -613,7 +606,7 @@ void TGridPay::StoreCopy(int SourceKey) {
 
   TAmbQuery q;
   q.SetDatabaseName(pay->DatabaseName());
-  const bool own = !InTransaction(&q);
+  const bool own = !QueryInTransaction(&q);
   try {
     if (own) Run(&q, {QStringLiteral("BEGIN")});
     pay->InsertRaising();

@@ -6,6 +6,7 @@
 #include "BuhRecords.h"
 #include "BuhSection.h"
 #include "CouSection.h"
+#include "QueryUtils.h"
 #include "SessionSettings.h"
 #include "AmbSqlIniFile.h"
 #include "SqlUtils.h"
@@ -19,13 +20,6 @@ const QString kTable = QStringLiteral("tmp_PayProv");
 void Run(TAmbQuery* Query, const QStringList& Lines) {
   Query->Close();
   RunQueryLines(Query, false, Lines);
-}
-
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
 }
 
 void Quietly(TAmbQuery* Query, const QString& Sql) {
@@ -129,7 +123,7 @@ QStringList PayProvSeedSql(int KeyPay) {
 }
 
 void GeneratePayProvEntries(TAmbQuery* Query, const QStringList& Seed) {
-  const bool own = !InTransaction(Query);
+  const bool own = !QueryInTransaction(Query);
   try {
     if (own) Run(Query, {QStringLiteral("BEGIN;"), ChartLockSql(false)});
     else Run(Query, {ChartLockSql(false)});

@@ -7,6 +7,7 @@
 #include "Currency.h"
 #include "DataSet.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 
 #include <libpq-fe.h>
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
 
 void Run(TAmbQuery* Query, const QStringList& Lines, bool Open = false) {
   Query->Close();
@@ -68,7 +62,7 @@ int StornoPayment(int KeyPay, TDateTime Date, const QString& DatabaseName) {
   const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
   TAmbQuery q;
   q.SetDatabaseName(database);
-  const bool own = !InTransaction(&q);
+  const bool own = !QueryInTransaction(&q);
   const QString k = SqlIntLiteral(KeyPay);
   QString refusal;
   int copy = 0;

@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "FormDate.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 
 #include <libpq-fe.h>
@@ -27,13 +28,6 @@ TDateTime& StornoBillDate() {
 namespace {
 
 QString N(int Value) { return SqlIntLiteral(Value); }
-
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
 
 void Run(TAmbQuery* Query, const QStringList& Lines, bool Open = false) {
   Query->Close();
@@ -179,7 +173,7 @@ int StornoBill(TAmbQuery* Query, int KeyBill) {
   if (!AskStornoBillDate || !AskStornoBillDate(date)) return 0;
   remembered = date;
 
-  const bool own = !InTransaction(Query);
+  const bool own = !QueryInTransaction(Query);
   int newBill = 0;
   try {
     if (own) Run(Query, {QStringLiteral("BEGIN")});

@@ -85,13 +85,6 @@ TKasSection* KasOrNull() {
   }
 }
 
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
-
 // The name of a row of the common reference table.
 QString ReferenceName(TAmbQuery* Query, int Code) {
   if (Code == 0) return {};
@@ -852,7 +845,7 @@ void TGridKasOrd::ChangeMarked() {
     // Every order of the change, or none: the batches run in one transaction.
     TAmbQuery q;
     q.SetDatabaseName(qSelect->DatabaseName());
-    const bool own = !InTransaction(&q);
+    const bool own = !QueryInTransaction(&q);
     try {
       if (own) Run(&q, {QStringLiteral("BEGIN")});
       q.SQL().Clear();

@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "QueryException.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 
 #include <libpq-fe.h>
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr int kAttempts = 8;
-
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
 
 void Rollback(TAmbQuery* Query) {
   Query->Close();
@@ -33,7 +27,7 @@ bool Retryable(const EQueryException& e) {
 }  // namespace
 
 void RunAgrTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
-  if (InTransaction(Query)) {
+  if (QueryInTransaction(Query)) {
     Body();
     Query->Close();
     return;

@@ -3,18 +3,12 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "TableRec.h"
 
 #include <libpq-fe.h>
 
 namespace {
-
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
 
 void Rollback(TAmbQuery* Query) {
   Query->Close();
@@ -26,7 +20,7 @@ void Rollback(TAmbQuery* Query) {
 }  // namespace
 
 bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body) {
-  const bool own = !InTransaction(Query);
+  const bool own = !QueryInTransaction(Query);
   try {
     if (own) {
       Query->Close();

@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "SqlUtils.h"
 #include <QtCore/QRegularExpression>
+#include <libpq-fe.h>
 #include <cmath>
 #include <memory>
 
@@ -43,6 +44,13 @@ const char* kRelationVisible =
     "ELSE pg_table_is_visible(c.oid) AND c.relnamespace <> pg_my_temp_schema() END)";
 
 }  // namespace
+
+bool QueryInTransaction(TAmbQuery* Query) {
+  TAmbVirtualDatabase* db = Query->Connection();
+  if (db && !db->Connected()) db->Open();
+  if (db) db->FinishPending();
+  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
+}
 
 QString TempTableName(const QString& name) {
   return name.startsWith(QLatin1Char('#')) ? QStringLiteral("tmp_") + name.mid(1) : name;

@@ -12,6 +12,8 @@ class TAmbQuery;
 
 // The name a "#Name" temporary table has on the server (tmp_Name); other names as they are.
 QString TempTableName(const QString& name);
+// Whether the query's connection has a transaction open (a caller's); connects first when needed.
+bool QueryInTransaction(TAmbQuery* Query);
 bool IsSqlServerDatabase(const QString& databaseName);
 bool TableExists(const QString& table, const QString& databaseName = QString());
 // One answer per name; Found must have as many items as Names.

@@ -20,13 +20,6 @@ QString CheckedTemp(const QString& Name) {
   return TempTableName(Name.trimmed());
 }
 
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
-
 void Run(TAmbQuery* Query, const QStringList& Lines) {
   Query->Close();
   RunQueryLines(Query, false, Lines);
@@ -187,7 +180,7 @@ bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& Ta
   if (!Query) throw EAmbError(QStringLiteral("BuildVatBookTable: нет запроса"));
   const QString t = CheckedTemp(TableName);
   const bool hasFix = TableExists(QStringLiteral("AmbBillFix"), Query->DatabaseName());
-  const bool own = !InTransaction(Query);
+  const bool own = !QueryInTransaction(Query);
   auto dropWork = [&] {
     if (Query->IsConnectionLost()) return;
     try {

@@ -69,13 +69,6 @@ int ScalarInt(TAmbQuery* Query, const QString& Sql) {
 QString N(int V) { return SqlIntLiteral(V); }
 QString S(const QString& V, int Width) { return V.isEmpty() ? QStringLiteral("NULL") : SqlStrLiteral(V.left(Width)); }
 
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
-
 void CreateWorkTable(TAmbQuery* Query, const char* Name, const QStringList& Columns) {
   DropTableQuiet(Query, T(Name));
   Exec(Query, QStringLiteral("CREATE TEMP TABLE ") + T(Name) + QStringLiteral(" (") + kCrLf + Columns.join(QStringLiteral(",") + kCrLf) + QLatin1Char(')'));
@@ -205,7 +198,7 @@ void StoreGeneratedBills(TAmbQuery* Query, const QString& List, int Month, int Y
   const TPltTrebPorAddPP& pp = PltTrebPorAddPP();
   const int bud = CurrentBudCode();
 
-  const bool own = !InTransaction(Query);
+  const bool own = !QueryInTransaction(Query);
   try {
     if (own) Exec(Query, QStringLiteral("BEGIN"));
     // The line tables count their keys as MAX + 1 under the record layer's counter locks.

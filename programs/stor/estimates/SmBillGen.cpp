@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "FldRec.h"
 #include "QueryException.h"
+#include "QueryUtils.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 
@@ -41,13 +42,6 @@ int Count(TAmbQuery* Query, const QStringList& Lines) {
   return n.isEmpty() ? 0 : n.first();
 }
 
-bool InTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
-
 // Lines of one kind of a gathered block from SmLst through SmBillSet.
 void EstimateLinesSql(QStringList& Sql, int HdrKey, const char* Columns, const char* Values, int MainSpr) {
   Sql << QStringLiteral("INSERT INTO tmp_TmpGenBil(") + QLatin1String(Columns) + QStringLiteral(")") + QStringLiteral(" SELECT ") +
@@ -63,7 +57,7 @@ void EstimateLinesSql(QStringList& Sql, int HdrKey, const char* Columns, const c
 bool Generate(TTableRec& Target, const QStringList& Gathering, const std::function<void()>& Write) {
   TAmbQuery q;
   q.SetDatabaseName(Target.DatabaseName());
-  const bool own = !InTransaction(&q);
+  const bool own = !QueryInTransaction(&q);
   try {
     if (own) Run(&q, {QStringLiteral("BEGIN")});
     if (!Target.Insert()) {
