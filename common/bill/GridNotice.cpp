@@ -195,14 +195,7 @@ bool PrepareNoticePrint(int NoticeId, const QString& FileName) {
 void TGridNotice::NoticeReportClick(int Kind) {
   TDopReport rep;
   const bool has = rep.LoadTemplate();
-  if (Kind == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, Kind, has)) return;
   if (Kind != 1 && Kind != 2) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

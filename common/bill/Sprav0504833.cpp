@@ -17,6 +17,7 @@
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "XLObject.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 
 namespace {
@@ -148,14 +149,7 @@ TpSprav0504833* Sprav0504833() {
 void TpSprav0504833::Sprav0504833MenuClick(int Kind) {
   TRepSprav0504833 rep;
   const bool has = rep.LoadTemplate();
-  if (Kind == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, Kind, has)) return;
   if (Kind != 1 && Kind != 2 && Kind != 3 && Kind != 5) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

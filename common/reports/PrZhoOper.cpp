@@ -18,6 +18,7 @@
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 
 #include <QtCore/QFile>
@@ -181,14 +182,7 @@ QAction* TPr_ZhoOper::CreateReportMenuItem() {
 void TPr_ZhoOper::MenuClick(int Kind) {
   TRepZhoOper rep;
   const bool has = rep.LoadTemplate();
-  if (Kind == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, Kind, has)) return;
   if (Kind != 1 && Kind != 2) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

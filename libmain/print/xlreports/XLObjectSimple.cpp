@@ -237,3 +237,15 @@ TFormXLCfg::TFormXLCfg(QWidget* Parent) : QDialog(Parent) {
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
 }
+
+bool RunXLSetupKind(TXLObjectSimple& Report, int Kind, bool HasTemplate) {
+  if (Kind == 6) {
+    Report.EditPrintSettings();
+    return true;
+  }
+  if (Kind == 7) {
+    Report.EditTemplate(HasTemplate ? 2 : 1);
+    return true;
+  }
+  return false;
+}

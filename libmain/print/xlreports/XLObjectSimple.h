@@ -57,6 +57,10 @@ private:
   TOleContainer* FContainer;
 };
 
+// The two kinds of a report item that work on the report itself: 6 its print settings, 7 its
+// template (a new one when HasTemplate is false). True when Kind was one of them.
+bool RunXLSetupKind(TXLObjectSimple& Report, int Kind, bool HasTemplate);
+
 // "Настройка печати": the number of copies and whether the printer dialog comes first.
 class TFormXLCfg : public QDialog {
   Q_OBJECT

@@ -7,6 +7,7 @@
 #include "Firm.h"
 #include "MfRepCfg.h"
 #include "Prompter.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 
 #include <QtWidgets/QFrame>
@@ -140,14 +141,7 @@ QFrame* TFormMfAct::AddPanel(const QString& ObjectName, const QString& Caption, 
 void RunMfDocReport(TMfDocReport& Report, int Kind, int DocKey, const std::function<std::unique_ptr<TFormMfAct>()>& MakeForm) {
   if (Kind != 1 && Kind != 2 && Kind != 6 && Kind != 7) return;
   const bool has = Report.LoadTemplate();
-  if (Kind == 6) {
-    Report.EditPrintSettings();
-    return;
-  }
-  if (Kind == 7) {
-    Report.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(Report, Kind, has)) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));
     return;

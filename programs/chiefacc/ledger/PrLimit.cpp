@@ -23,6 +23,7 @@
 #include "SqlUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 #include "XLRun.h"
 
@@ -213,14 +214,7 @@ void TPr_Limit::ReportMenuClick(int K) {
   TRepLimit rep;
   rep.SetKind(Kind);
   const bool has = rep.LoadTemplate();
-  if (K == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (K == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, K, has)) return;
   if (K != 1 && K != 2 && K != 3 && K != 5) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

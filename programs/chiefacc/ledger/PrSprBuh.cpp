@@ -23,6 +23,7 @@
 #include "UDRec.h"
 #include "WindowActions.h"
 #include "XLObject.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 
 #include <QtCore/QFile>
@@ -151,14 +152,7 @@ void TPr_SprBuh::ReportMenuClick(int K) {
   TRepSprBuh rep;
   rep.SetKind(Kind);
   const bool has = rep.LoadTemplate();
-  if (K == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (K == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, K, has)) return;
   if (K != 1 && K != 2 && K != 3 && K != 5) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

@@ -19,6 +19,7 @@
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "XLObject.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 
 #include <QtCore/QFile>
@@ -178,14 +179,7 @@ void TPr_SprBO::ReportMenuClick(int Action) {
   TRepSprBO rep;
   rep.SetKind(Kind);
   const bool has = rep.LoadTemplate();
-  if (Action == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (Action == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, Action, has)) return;
   if (Action != 1 && Action != 2) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

@@ -191,14 +191,7 @@ void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Sourc
   if (!item) return;
   const int kind = item->Kind;
   const bool has = Report.LoadTemplate();
-  if (kind == 6) {
-    Report.EditPrintSettings();
-    return;
-  }
-  if (kind == 7) {
-    Report.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(Report, kind, has)) return;
   if (kind != 1 && kind != 2 && kind != 3 && kind != 5) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

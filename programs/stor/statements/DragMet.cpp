@@ -28,6 +28,7 @@
 #include "StorRec.h"
 #include "StorUtils.h"
 #include "StrUtils.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 #include "XLWorkbook.h"
 
@@ -455,14 +456,7 @@ void TStorDragMetOpisRep::Execute(bool Print, bool Dialog) {
 void RunDragMetOpis(int Kind) {
   TStorDragMetOpisRep rep;
   const bool has = rep.LoadTemplate();
-  if (Kind == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, Kind, has)) return;
   if (Kind != 1 && Kind != 2) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));
@@ -737,14 +731,7 @@ void TStorDragMoveRep::Execute(bool Print, bool Dialog) {
 void RunDragMetMove(int Kind) {
   TStorDragMoveRep rep;
   const bool has = rep.LoadTemplate();
-  if (Kind == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, Kind, has)) return;
   if (Kind != 1 && Kind != 2) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

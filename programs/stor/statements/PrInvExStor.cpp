@@ -12,6 +12,7 @@
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StrUtils.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 
 #include <QtWidgets/QCheckBox>
@@ -130,14 +131,7 @@ void TpInvExc::Click(int Kind) {
   rep.Number = Window->eNum->text();
   rep.Date = Window->eDate->Date();
   const bool has = rep.LoadTemplate();
-  if (Kind == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, Kind, has)) return;
   if (Kind != 1 && Kind != 2 && Kind != 3 && Kind != 5) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));

@@ -22,6 +22,7 @@
 #include "StorPrintHooks.h"
 #include "StrUtils.h"
 #include "XLObject.h"
+#include "XLObjectSimple.h"
 #include "XLReport.h"
 
 #include <QtCore/QDate>
@@ -135,14 +136,7 @@ void TpKart0504041::Click(int Kind) {
   if (!Window) return;
   TRepKart0504041 rep;
   const bool has = rep.LoadTemplate();
-  if (Kind == 6) {
-    rep.EditPrintSettings();
-    return;
-  }
-  if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-    return;
-  }
+  if (RunXLSetupKind(rep, Kind, has)) return;
   if (Kind != 1 && Kind != 2 && Kind != 3) return;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));
