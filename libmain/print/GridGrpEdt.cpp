@@ -91,12 +91,14 @@ void TGridGrpEdt::FillMarkTable() {
 
 void TGridGrpEdt::ApplyMarkTable() {
   if (!MTable->Active()) return;
+  // Rows whose field has gone from the collection hold no place in it: positions count found rows only.
+  int position = 0;
   for (int row = 0; row < MTable->RowCount(); ++row) {
     TActiveRowScope scope(*MTable, row);
     const int index = FindItem(MTableFieldName->AsString());
     if (index < 0) continue;
-    if (index != row) MoveItem(index, row);
-    TQGrpField& item = *ItemAt(row);
+    if (index != position) MoveItem(index, position);
+    TQGrpField& item = *ItemAt(position++);
     item.Visible = IsOn(MTableMark);
     ItemFromRow(item);
   }

@@ -393,6 +393,23 @@ TEST_F(GroupReportWindowTest, StandaloneEditorAppliesOrCancels) {
   EXPECT_EQ(e.GrdGrp->MTable->RecordCount(), 0);
 }
 
+// The report may load fewer grouping columns than the editor lists: the rows of columns that went
+// are passed over and the marks of the rest still reach their columns.
+TEST_F(GroupReportWindowTest, EditorRowsOfColumnsThatWentAreSkipped) {
+  TGroupedFields fields;
+  fields.LoadFromStrings({U("А;t.a"), U("Б;t.b"), U("В;t.c")});
+  TGridGrpEdtGrp grid;
+  grid.SetFields(&fields);
+  grid.show();
+  QApplication::processEvents();
+  fields.LoadFromStrings({U("Б;t.b"), U("В;t.c")});
+  grid.BtnAllOff->trigger();
+  ASSERT_EQ(fields.Count(), 2);
+  EXPECT_EQ(fields.Items(0)->FieldName, QStringLiteral("t.b"));
+  EXPECT_EQ(fields.Items(1)->FieldName, QStringLiteral("t.c"));
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(fields.Items(i)->Visible);
+}
+
 TEST_F(GroupReportWindowTest, MalformedColumnLineIsShownOnceAndStopsTheSetUp) {
   struct TBadLines : TSalesReport {
     TBadLines() : TSalesReport(QStringLiteral("Sales")) {}
