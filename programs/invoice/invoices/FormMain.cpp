@@ -18,15 +18,18 @@
 #include "GridLsnGrp.h"
 #include "GridLstDbCr.h"
 #include "GridMovePay.h"
+#include "GridNotice.h"
 #include "GridSONds.h"
 #include "JournalsForm.h"
 #include "FltSelect.h"
 #include "GridOptions.h"
 #include "InvoiceArm.h"
 #include "MenuBuhBill.h"
+#include "Notice.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RecSource.h"
+#include "RepOborByNotice.h"
 #include "RepSvodPay.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
@@ -91,6 +94,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nPay = new QAction(QStringLiteral("Платежи"), this);
   nPay->setObjectName(QStringLiteral("nPay"));
   menuBar()->insertAction(before, nPay);
+  nNotices = new QAction(QStringLiteral("Извещения"), this);
+  nNotices->setObjectName(QStringLiteral("nNotices"));
+  menuBar()->insertAction(before, nNotices);
 
   nSpr = NewSubmenu(this, "nSpr", "Справки");
   nSverCor = NewMenuItem(nSpr, "nSverCor", "Сверка по корреспонденту");
@@ -132,6 +138,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nSvodPay = NewMenuItem(nVed, "nSvodPay", "Сводная ведомость по платежам");
   nSvodPerc = NewMenuItem(nVed, "nSvodPerc", "Сводная для начисления процента");
   nVed->addSeparator();
+  nOborNotice = NewMenuItem(nVed, "nOborNotice", "Оборотная ведомость по извещениям");
   nVedExcel = NewSubmenu(this, "nVedExcel", "Excel отчеты");
   nVed->addMenu(nVedExcel);
   menuBar()->insertMenu(before, nVed);
@@ -197,6 +204,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   }
   connect(nSvodPay, &QAction::triggered, this, [this] { ShowSvodPay(this); });
   connect(nLsnGrp, &QAction::triggered, this, [this] { ShowLsnGrp(this); });
+  connect(nOborNotice, &QAction::triggered, this, [this] { ShowOborByNotice(this); });
+  connect(nNotices, &QAction::triggered, this, [this] { OpenReport(QStringLiteral("TGridNotice")); });
   connect(nExcelReports, &QAction::triggered, this,
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
@@ -219,6 +228,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   // The rules by rights and centre run once the workstation has started (BuildRefMenu).
   for (QAction* a : FMissing) a->setVisible(false);
   nPay->setVisible(bool(OpenPaymentListHook));
+  // Notices show once the workstation knows the user may see them.
+  nNotices->setVisible(false);
+  nOborNotice->setVisible(false);
   resize(1100, 700);
 }
 
@@ -267,6 +279,10 @@ void TFormMain::ApplyVisibility() {
   nUnDefCor->setVisible(head);
   nDebtors->setVisible(head);
   nPay->setVisible(bool(OpenPaymentListHook));
+  TVirtualArm* arm = CurrentVirtualArm();
+  const bool notices = arm && arm->FindSection(QStringLiteral("Notice")) && NoticeSection()->NoticesVisible();
+  nNotices->setVisible(notices);
+  nOborNotice->setVisible(notices);
   VedPopup();
   if (!HideMissingItems) return;
   for (QAction* a : FMissing) a->setVisible(false);
@@ -388,6 +404,7 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridRestPay")) return new TGridRestPay(Parent);
       if (ClassName == QLatin1String("TGridPayOfBill")) return new TGridPayOfBill(Parent);
       if (ClassName == QLatin1String("TGridReestr")) return new TGridReestr(Parent);
+      if (ClassName == QLatin1String("TGridNotice")) return new TGridNotice(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);
