@@ -211,7 +211,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
-              nZhoBil, nMO6, nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
+              nZhoBil, nMO6, nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");

@@ -18,6 +18,7 @@
 #include "UsrRights.h"
 #include "Workplace.h"
 #include "XLReportPoints.h"
+#include "FormBilCfg.h"
 #include "XLRun.h"
 
 #include <QtCore/QLocale>
@@ -155,7 +156,9 @@ bool TInvoiceArm::InitProgramObjects() {
 
 // ---- section "Bil" ----
 
-TInvoiceSection::TInvoiceSection() = default;
+TInvoiceSection::TInvoiceSection() {
+  SettingsFormClass = [](TBilCustomSection*) -> std::unique_ptr<TChildFormAvto> { return std::make_unique<TFormBilCfg>(); };
+}
 
 TInvoiceSection::~TInvoiceSection() {
   if (RightsOfALiveDatabase(FRights)) FRights->RemoveNotify(&RightsLoaded, this);

@@ -5,7 +5,13 @@
 #include "AmbSqlIniFile.h"
 #include "CouSection.h"
 #include "CustomArm.h"
+#include "Firm.h"
+#include "FldEdit.h"
 #include "FltDef.h"
+#include "FormBilCfg.h"
+#include "FldCheckBox.h"
+#include "GuiTest.h"
+#include "ReferenceCaches.h"
 #include "InvoiceArm.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -16,6 +22,8 @@
 #include "WindowActions.h"
 #include "XLReportPoints.h"
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -139,6 +147,54 @@ TEST_F(InvoiceSettingsTest, SqlSectionDefaults) {
   ASSERT_TRUE(sql->LoadSettings());
   EXPECT_EQ(sql->Text("KodDohName"), QString::fromLatin1(kDefaultKodDohName));
   EXPECT_EQ(sql->Text("KodDohName").size(), 20);
+}
+
+// "Конфигурация АРМа": the current legal entity's head shows in place of the workstation's, cannot be
+// edited and is saved under "Boot"; the other fields go back to their sections; without budgets
+// there is no source-of-finance box.
+TEST_F(InvoiceSettingsTest, ConfigurationDialogTakesTheFirmsHeadAndSavesEveryField) {
+  Admin->Exec(U("DELETE FROM Firm WHERE code=9101; INSERT INTO Firm (code, name, FIO) VALUES (9101, 'Охрана', 'Петров П.П.')"));
+  amb::test::ResetReferenceCaches();
+  SetCurrentFirmCode(9101);
+  TInvoiceSection* bil = Bil();
+  TInvoiceSqlSection* sql = Sql();
+  bil->PlaceBill = U("А1");
+  bil->PlacePay = U("П1");
+  bil->OKPD = QStringLiteral("80.10");
+  Arm->HeadName = U("Старый");
+  Arm->ChiefAccName = U("Иванова");
+  const auto saved = BilBudgetsInUse;
+  BilBudgetsInUse = [] { return false; };
+  bool bossLocked = false, srcFinShown = true;
+  QString boss, okpd;
+  amb::test::onModal([&](QWidget* w) {
+    auto* f = qobject_cast<TFormBilCfg*>(w);
+    ASSERT_NE(f, nullptr);
+    boss = f->EBoss->text();
+    bossLocked = !f->EBoss->isEnabled();
+    okpd = f->EOKPD->text();
+    srcFinShown = f->EPaySrcFinRequired->isVisibleTo(f);
+    f->EAnswer->setFocus();
+    f->EAnswer->setText(U("Сидоров"));
+    f->EOperEDOName->setText(U("Оператор"));
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/invoice-workstation-configuration.png")));
+    f->BtnOk->click();
+  });
+  EXPECT_TRUE(bil->Configure());
+  BilBudgetsInUse = saved;
+  SetCurrentFirmCode(0);
+  EXPECT_EQ(boss, U("Петров П.П."));
+  EXPECT_TRUE(bossLocked);
+  EXPECT_FALSE(srcFinShown);
+  EXPECT_EQ(okpd, QStringLiteral("80.10"));
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Boot"), QStringLiteral("Boss"), QString()), U("Петров П.П."));
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Boot"), QStringLiteral("GlBuh"), QString()), U("Иванова"));
+  EXPECT_EQ(bil->Answer, U("Сидоров"));
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Boot"), QStringLiteral("Answer"), QString()), U("Сидоров"));
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("Place"), QStringLiteral("PlaceBill"), QString()), U("'А1'"));
+  EXPECT_EQ(sql->Text("OperEDOName"), U("Оператор"));
+  EXPECT_TRUE(sql->Modified());
 }
 
 // The rights of the group "Инвойсы" reach the section when the rights load.

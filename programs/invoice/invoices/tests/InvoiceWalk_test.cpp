@@ -6,6 +6,7 @@
 #include "InvoiceArm.h"
 #include "InvoiceProgram.h"
 #include "MenuBuhBill.h"
+#include "GuiTest.h"
 #include "MenuWalk.h"
 #include "BilCustomSection.h"
 #include "ReferenceCaches.h"
@@ -65,7 +66,14 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   TFormMain main;
+  // Without workplaces the workstation asks for its configuration; the clerk leaves it for now.
+  QString configCaption;
+  amb::test::onModal([&](QWidget* w) {
+    configCaption = w->windowTitle();
+    if (auto* exit = w->findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))) exit->click();
+  });
   walk.Start(&main);
+  EXPECT_TRUE(configCaption.startsWith(U("Конфигурация  АРМа"))) << configCaption.toStdString();
   ASSERT_TRUE(main.Arm->Started) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(prompter.Texts(), QStringList{kNoPlaces});
 
