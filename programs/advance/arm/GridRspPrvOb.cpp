@@ -60,6 +60,8 @@ TGridRspPrvOb_::TGridRspPrvOb_(QWidget* Parent) : TGridTools(Parent) {
   const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
   FltDateReg = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("d.DateReg"), QString(), QStringLiteral("Период"),
                               QStringLiteral("FltDateReg"), atEnd());
+  // Documents carry a time of day: the period's last day counts whole.
+  if (auto* d = qobject_cast<TCustomFltDate*>(FltDateReg)) d->WithTime = true;
   FltDateReg->SetIsOn(true);
   SetMainDateFilter(FltDateReg);
   AddRspCodeTypeFilter(flt, QStringLiteral("d.CodeType"))->SetIsOn(false);

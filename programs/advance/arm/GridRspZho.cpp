@@ -217,14 +217,15 @@ void TGridRspZho::BuildTables(TAmbQuery* Q) {
                    QStringLiteral("namekorr VARCHAR(70) NULL"), QStringLiteral("ostbeg") + money, QStringLiteral("allout") + money};
   QStringList sums;
   for (int side : {0, 1}) {
+    if (side == 1) decl << QStringLiteral("allin") + money;
     for (const TAccColumn& a : FAccounts)
       if (a.IsCre == side) {
         decl << a.Field + money;
         sums << a.Field + QStringLiteral("=s.") + a.Field;
       }
-    decl << (side == 0 ? QStringLiteral("kordout") : QStringLiteral("allin")) + money;
+    decl << (side == 0 ? QStringLiteral("kordout") : QStringLiteral("kordin")) + money;
   }
-  decl << QStringLiteral("kordin") + money << QStringLiteral("ostend") + money;
+  decl << QStringLiteral("ostend") + money;
   Exec(Q, {QStringLiteral("CREATE TEMP TABLE ") + end + QStringLiteral(" (") + decl.join(QLatin1Char(',')) + QLatin1Char(')')});
   Exec(Q, {QStringLiteral("INSERT INTO ") + end + QStringLiteral(" (no,CodeEmp,ostbeg,ostend) SELECT 0,CodeEmp,SUM(SumBeg),SUM(SumEnd) FROM ") + ost +
            QStringLiteral(" GROUP BY CodeEmp")});
