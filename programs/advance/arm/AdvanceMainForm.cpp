@@ -64,6 +64,8 @@ void RegisterOwnOpeners() {
   if (!FindAdvanceOpener(QStringLiteral("nRspSO")))
     RegisterAdvanceOpener(QStringLiteral("nRspSO"), [](TMainForm& M) { RunJournalOrder7(M.nRspSO->text()); });
   if (!FindAdvanceOpener(QStringLiteral("ngRspPrv"))) RegisterAdvanceOpener(QStringLiteral("ngRspPrv"), [](TMainForm&) { ShowEntriesTurnover(); });
+  if (!FindAdvanceOpener(QStringLiteral("ngRspAcsOB")))
+    RegisterAdvanceOpener(QStringLiteral("ngRspAcsOB"), [](TMainForm& M) { RunAdvanceEntries(M.ngRspAcsOB->text()); });
 }
 
 }  // namespace

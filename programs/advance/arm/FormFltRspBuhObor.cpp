@@ -9,7 +9,6 @@
 #include "FldCheckBox.h"
 #include "FldRec.h"
 #include "InputValidation.h"
-#include "Prompter.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QGridLayout>
@@ -125,12 +124,4 @@ void TFormFltRspBuhObor::ApplyModeToControls() {
   SetControlEnabled(EReg, OwnCouNo() == HeadCouNo());
 }
 
-bool TFormFltRspBuhObor::ValidateRecord() {
-  if (!CheckDateRange(EDateBeg, EDateEnd)) return false;
-  if (BaseAcc().isEmpty()) {
-    ShowMessage(QStringLiteral("Не выбран базовый счет"));
-    EAcc->setFocus();
-    return false;
-  }
-  return true;
-}
+bool TFormFltRspBuhObor::ValidateRecord() { return CheckDateRange(EDateBeg, EDateEnd); }

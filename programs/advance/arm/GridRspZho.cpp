@@ -13,6 +13,7 @@
 #include "FltField.h"
 #include "FltNumeric.h"
 #include "FormFltRspBuhObor.h"
+#include "Prompter.h"
 #include "QueryInGrid.h"
 #include "QueryUtils.h"
 #include "RspReportPeriod.h"
@@ -414,6 +415,11 @@ void RunJournalOrder7(const QString& Title) {
   if (dialog.ShowModal() != mrOk) return;
   period.Start = dialog.DateBeg();
   period.End = dialog.DateEnd();
+  // Without a base account no entry would count: an empty statement would look like a true one.
+  if (dialog.BaseAcc().isEmpty()) {
+    ShowMessage(QStringLiteral("Не выбран базовый счет"));
+    return;
+  }
   const QStringList tables{kEnd7, kCols7, kOst, kDoc, kPrv};
   TAmbQuery work, result;
   work.SetDatabaseName(CurrentDatabaseName());

@@ -9,9 +9,11 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FormFltRspBuhObor.h"
+#include "GridBuhPrvOb.h"
 #include "GridRspPrvOb.h"
 #include "GridRspZho.h"
 #include "GuiTest.h"
+#include "OborotTable.h"
 #include "PrintTestSupport.h"
 #include "QueryInGrid.h"
 #include "RspReportPeriod.h"
@@ -88,9 +90,11 @@ protected:
 TEST_F(JournalOrderTest, JournalOrder3) {
   TGridRspZho w;
   EXPECT_EQ(w.PeriodStart(), D(2024, 4, 1)) << "the filter starts from the report period";
+  w.resize(1000, 300);
   w.show();
   w.Reopen();
   QApplication::processEvents();
+  amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/advance-journal-order-3.png"));
   ASSERT_EQ(w.Accounts().size(), 1);
   EXPECT_EQ(w.Accounts().first().Acc, QStringLiteral("201.34"));
   EXPECT_EQ(w.Accounts().first().IsCre, 1);
@@ -123,6 +127,8 @@ TEST_F(JournalOrderTest, JournalOrder7) {
   QStringList rows, labels;
   QString caption;
   QueryInGridHooks::Shown = [&](TGridTools& W) {
+    W.resize(1000, 300);
+    amb::test::grabPng(&W, amb::test::screensFolder() + QStringLiteral("/advance-journal-order-7.png"));
     caption = W.windowTitle();
     TDataSet* ds = W.GetDataSet();
     for (int i = 0; i < ds->FieldCount(); ++i)
@@ -230,8 +236,31 @@ TEST_F(JournalOrderTest, EntriesTurnover) {
     rows.sort();
     EXPECT_EQ(rows.join(QStringLiteral("; ")).toStdString(), c.Rows);
     EXPECT_TRUE(w.windowTitle().startsWith(U("Оборотная ведомость "))) << w.windowTitle().toStdString();
+    if (!c.Debit) amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/advance-entries-turnover.png"));
   }
   EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM pg_class WHERE relpersistence = 't' AND relname = 'tmp_tmp'")), QStringLiteral("0"));
+}
+
+// "Оборотная ведомость по счетам": after the filter of No 7 the entries of the chosen period's
+// documents by account, the cash order's and the own document's alike.
+TEST_F(JournalOrderTest, EntriesByAccountsAfterTheFilter) {
+  QStringList accounts;
+  QString caption;
+  amb::test::onModal([](QWidget* Window) { static_cast<TChildFormAvto*>(Window)->BtnOk->click(); });
+  amb::test::onModal([&](QWidget* Window) {
+    auto* w = qobject_cast<TGridBuhPrvOb*>(Window);
+    ASSERT_NE(w, nullptr);
+    caption = w->windowTitle();
+    for (const auto& a : w->Accounts()) accounts << QString::number(a.No) + QLatin1Char(':') + a.Acc;
+    Window->close();
+  });
+  amb::test::ScriptedPrompter prompter;
+  RunAdvanceEntries(U("Оборотная ведомость по счетам"));
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char(';')).toStdString();
+  accounts.sort();
+  EXPECT_EQ(accounts.join(QLatin1Char(' ')).toStdString(),
+            "0:201.04 0:201.34 0:208.12 0:401.20 1:201.04 1:208.11 1:208.12 1:302.11");
+  EXPECT_EQ(caption, U("Оборотная ведомость по счетам ") + PeriodText(false, D(2024, 4, 1), D(2024, 4, 30)));
 }
 
 }  // namespace
