@@ -7,6 +7,7 @@
 #include "DateEdit.h"
 #include "DateUtils.h"
 #include "FltNumeric.h"
+#include "FormAmbStyle.h"
 #include "FltSelect.h"
 #include "FormFltRspBuhObor.h"
 #include "GridBuhPrvOb.h"
@@ -113,6 +114,20 @@ TEST_F(JournalOrderTest, JournalOrder3) {
   EXPECT_EQ(order.join(QLatin1Char(',')).toStdString(), "no,codeemp,shifrkorr,namekorr,ostbeg,allout,kordout,allin,acc1,kordin,ostend");
   EXPECT_EQ(w.windowTitle(), U("Журнал-ордер №3 ") + PeriodText(false, D(2024, 4, 1), D(2024, 4, 30)));
   EXPECT_EQ(TempTables(), QStringLiteral("0")) << "the work tables are dropped once the list is open";
+
+  // The filter's dates go back into the report period.
+  w.FltBeg->SetValue(D(2024, 5, 1).Value());
+  w.FltEnd->SetValue(D(2024, 5, 31).Value());
+  amb::test::onModal([](QWidget* Window) {
+    auto* settings = qobject_cast<TFormAmbStyle*>(Window);
+    ASSERT_NE(settings, nullptr);
+    settings->BtnOk->click();
+  });
+  ASSERT_TRUE(w.EditFilter());
+  EXPECT_EQ(ReportPeriod().Start, D(2024, 5, 1));
+  EXPECT_EQ(ReportPeriod().End, D(2024, 5, 31));
+  w.FltBeg->SetValue(D(2024, 4, 1).Value());
+  w.FltEnd->SetValue(D(2024, 4, 30).Value());
 
   // The current budget narrows cards and documents.
   SetCurrentBudCode(2);
