@@ -76,10 +76,9 @@ void CollectEntries(TAmbQuery* Query, const QString& BaseAcc) {
   CutPathToSubAccSql(Query, prv, QString(), QStringLiteral("AccKorr"), QStringLiteral("Pos"));
 }
 
-namespace rspzho {
+namespace {
 
-// The work tables both journal-orders fill; an own document names its entries by its own key,
-// which its CodeDoc holds only after a later save.
+// The work tables both journal-orders fill.
 void CreateWorkTables(TAmbQuery* Q) {
   const QString path = QStringLiteral("VARCHAR(") + QString::number(AccPathSize()) + QLatin1Char(')');
   Exec(Q, {QStringLiteral("CREATE TEMP TABLE ") + N(kOst) +
@@ -91,6 +90,8 @@ void CreateWorkTables(TAmbQuery* Q) {
                QStringLiteral(" NULL, Pos INT NULL, SumPrv NUMERIC(19,4) NULL)")});
 }
 
+// An own document names its entries by its own key, which its CodeDoc holds only after a later
+// save.
 QString DocKeySql(const QString& Alias) {
   return QStringLiteral("lower(") + Alias + QStringLiteral(".Table_Id),CASE WHEN lower(") + Alias + QStringLiteral(".Table_Id)='rspdoc' THEN ") + Alias +
          QStringLiteral(".Code ELSE ") + Alias + QStringLiteral(".CodeDoc END");
@@ -102,7 +103,7 @@ void DropQuiet(TAmbQuery* Q, const QStringList& Tables) {
   for (const QString& t : Tables) DropTableQuiet(Q, t);
 }
 
-}  // namespace rspzho
+}  // namespace
 
 TGridRspZho::TGridRspZho(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridRspZho"));
@@ -166,7 +167,7 @@ void TGridRspZho::BuildTables(TAmbQuery* Q) {
   const int bud = ByBudget ? CurrentBudCode() : 0;
   const QString ost = N(kOst), doc = N(kDoc), prv = N(kPrv), cols = N(kCols), end = N(kEnd);
   const QString cash = SqlStrLiteral(kRspCashAccount);
-  rspzho::CreateWorkTables(Q);
+  CreateWorkTables(Q);
   Exec(Q, {QStringLiteral("CREATE TEMP TABLE ") + cols + QStringLiteral(" (IsCre SMALLINT NULL, AccKorr VARCHAR(") + QString::number(AccPathSize()) +
            QStringLiteral(") NULL, NameKorr VARCHAR(30) NULL)")});
 
@@ -180,7 +181,7 @@ void TGridRspZho::BuildTables(TAmbQuery* Q) {
 
   const auto docs = [&](const QString& When, bool WithBudget) {
     Exec(Q, {QStringLiteral("INSERT INTO ") + doc + QStringLiteral(" (CodeEmp,BudCode,DateReg,Table_Id,Doc_Id)"),
-             QStringLiteral("SELECT Doc.CodeEmp,Ost.BudCode,Doc.DateReg,") + rspzho::DocKeySql(QStringLiteral("Doc")),
+             QStringLiteral("SELECT Doc.CodeEmp,Ost.BudCode,Doc.DateReg,") + DocKeySql(QStringLiteral("Doc")),
              QStringLiteral("FROM RSPDOC Doc JOIN ") + ost + QStringLiteral(" Ost ON Ost.CodeEmp=Doc.CodeEmp") +
                  (ByBudget ? QStringLiteral(" AND COALESCE(Doc.BudCode,0)=Ost.BudCode") : QString()),
              QStringLiteral("WHERE ") + When, WithBudget && bud != 0 ? QStringLiteral("AND Doc.BudCode=") + SqlIntLiteral(bud) : QString(),
@@ -193,7 +194,7 @@ void TGridRspZho::BuildTables(TAmbQuery* Q) {
   Exec(Q, {QStringLiteral("UPDATE ") + ost + QStringLiteral(" o SET SumBeg=COALESCE(SumBeg,0)+COALESCE((SELECT SUM(CASE p.IsCre WHEN 1 THEN -p.SumPrv"
                                                              " ELSE p.SumPrv END) FROM ") +
            prv + QStringLiteral(" p WHERE ") + samePerson + QStringLiteral("),0)")});
-  rspzho::TruncateDocs(Q);
+  TruncateDocs(Q);
   // The period.
   docs(QStringLiteral("Doc.DateReg>=") + start + QStringLiteral(" AND Doc.DateReg<") + afterEnd, true);
   Exec(Q, {QStringLiteral("UPDATE ") + ost + QStringLiteral(" o SET"),
@@ -257,16 +258,16 @@ void TGridRspZho::BuildTables(TAmbQuery* Q) {
 void TGridRspZho::PrepareQuery() {
   TAmbQuery work;
   work.SetDatabaseName(qSelect->DatabaseName());
-  rspzho::DropQuiet(&work, WorkTables());
+  DropQuiet(&work, WorkTables());
   try {
     BuildTables(&work);
     PrepareAndOpenQuery();
   } catch (...) {
-    rspzho::DropQuiet(&work, WorkTables());
+    DropQuiet(&work, WorkTables());
     throw;
   }
   // The open cursor keeps the rows without the tables.
-  rspzho::DropQuiet(&work, WorkTables());
+  DropQuiet(&work, WorkTables());
 }
 
 void TGridRspZho::BuildQuery() {
@@ -322,7 +323,7 @@ void BuildJournalOrder7(TAmbQuery* Q, TDateTime Start, TDateTime End, int Reg, c
     CouCondition(Conj, Reg, nullptr, sql, Field);
     return sql;
   };
-  rspzho::CreateWorkTables(Q);
+  CreateWorkTables(Q);
   // Every card of the centre, whatever its date, budget or workplace.
   Exec(Q, {QStringLiteral("INSERT INTO ") + ost + QStringLiteral(" (CodeEmp,BudCode,DateReg,SumBeg,SumDeb,SumCre,SumEnd)"),
            QStringLiteral("SELECT CodeEmp,") + (byBudget ? QStringLiteral("COALESCE(BudCode,0)") : QStringLiteral("0")) +
@@ -330,7 +331,7 @@ void BuildJournalOrder7(TAmbQuery* Q, TDateTime Start, TDateTime End, int Reg, c
            cou(QStringLiteral("WHERE"), QStringLiteral("Reg"))});
   const auto docs = [&](const QString& When) {
     Exec(Q, {QStringLiteral("INSERT INTO ") + doc + QStringLiteral(" (CodeEmp,BudCode,DateReg,Table_Id,Doc_Id)"),
-             QStringLiteral("SELECT d.CodeEmp,o.BudCode,d.DateReg,") + rspzho::DocKeySql(QStringLiteral("d")),
+             QStringLiteral("SELECT d.CodeEmp,o.BudCode,d.DateReg,") + DocKeySql(QStringLiteral("d")),
              QStringLiteral("FROM RSPDOC d JOIN ") + ost + QStringLiteral(" o ON d.CodeEmp=o.CodeEmp") +
                  (byBudget ? QStringLiteral(" AND COALESCE(d.BudCode,0)=o.BudCode") : QString()),
              QStringLiteral("WHERE ") + When, cou(QStringLiteral("AND"), QStringLiteral("d.Reg"))});
@@ -342,12 +343,12 @@ void BuildJournalOrder7(TAmbQuery* Q, TDateTime Start, TDateTime End, int Reg, c
   // A card dated after the start: its balance gives way to the entries of everything before.
   docs(QStringLiteral("o.DateReg>") + start + QStringLiteral(" AND d.DateReg<") + start);
   Exec(Q, {QStringLiteral("UPDATE ") + ost + QStringLiteral(" o SET SumBeg=") + signedSum + QStringLiteral(" WHERE o.DateReg>") + start});
-  rspzho::TruncateDocs(Q);
+  TruncateDocs(Q);
   // A card dated before the start: its balance and the entries from its date; one dated on the
   // start keeps its balance.
   docs(QStringLiteral("o.DateReg<") + start + QStringLiteral(" AND d.DateReg<") + start + QStringLiteral(" AND d.DateReg>=o.DateReg"));
   Exec(Q, {QStringLiteral("UPDATE ") + ost + QStringLiteral(" o SET SumBeg=SumBeg+") + signedSum + QStringLiteral(" WHERE o.DateReg<") + start});
-  rspzho::TruncateDocs(Q);
+  TruncateDocs(Q);
   docs(QStringLiteral("d.DateReg>=") + start + QStringLiteral(" AND d.DateReg<") + afterEnd);
   Exec(Q, {QStringLiteral("UPDATE ") + ost + QStringLiteral(" o SET"),
            QStringLiteral("SumDeb=COALESCE((SELECT SUM(p.SumPrv) FROM ") + prv + QStringLiteral(" p WHERE ") + samePerson + QStringLiteral(" AND p.IsCre=0),0),"),
@@ -424,13 +425,13 @@ void RunJournalOrder7(const QString& Title) {
   TAmbQuery work, result;
   work.SetDatabaseName(CurrentDatabaseName());
   result.SetDatabaseName(CurrentDatabaseName());
-  rspzho::DropQuiet(&work, tables);
+  DropQuiet(&work, tables);
   try {
     QList<TCol7> cols;
     BuildJournalOrder7(&work, period.Start, period.End, dialog.Reg(), dialog.BaseAcc(), cols);
     RunQueryLines(&result, true, {QStringLiteral("SELECT * FROM ") + N(kEnd7), QStringLiteral("ORDER BY no,namekorr NULLS FIRST")});
     // The held cursor keeps the rows without the tables.
-    rspzho::DropQuiet(&work, tables);
+    DropQuiet(&work, tables);
     for (const char* f : {"no", "CodeEmp"})
       if (TField* field = result.FindField(QLatin1String(f))) field->SetVisible(false);
     const struct {
@@ -446,7 +447,7 @@ void RunJournalOrder7(const QString& Title) {
     if (CardsPerBudget() && CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
     ShowQueryInGrid(&result, caption);
   } catch (...) {
-    rspzho::DropQuiet(&work, tables);
+    DropQuiet(&work, tables);
     throw;
   }
 }
