@@ -63,6 +63,8 @@ TFormFltRspBuhObor::TFormFltRspBuhObor(QWidget* Parent) : TChildFormAvto(Parent)
   EReg = new TAmbFldLookup(PMain);
   EReg->setObjectName(QStringLiteral("EReg"));
   EReg->SetFieldName(QStringLiteral("Reg"));
+  // A pick list: it shows the centre by number and name.
+  EReg->setReadOnly(true);
   EReg->SetLabelControl(lReg);
   grid->addWidget(lReg, 2, 0);
   grid->addWidget(EReg, 2, 1, 1, 2);
@@ -114,9 +116,9 @@ void TFormFltRspBuhObor::GetOkCaption(QString& Text) { Text = QStringLiteral("П
 void TFormFltRspBuhObor::GetModeName(QString& Text) { Text.clear(); }
 
 void TFormFltRspBuhObor::BindControls() {
+  // The list first: the editor shows the centre's name only when it finds the value in it.
+  FillCouDropDown(EReg, Reg(), 0, OwnCouNo() == HeadCouNo(), false, false);
   TChildFormAvto::BindControls();
-  const bool head = OwnCouNo() == HeadCouNo();
-  FillCouDropDown(EReg, Reg(), 0, head, false, false);
 }
 
 void TFormFltRspBuhObor::ApplyModeToControls() {

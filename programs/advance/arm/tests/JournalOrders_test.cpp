@@ -1,5 +1,6 @@
 // Journal-orders No 3 and No 7 and the entries turnover of advance documents, on cards,
 // documents and entries of the real test cluster.
+#include "AmbFldLookup.h"
 #include "ArmFixture.h"
 #include "BuhSection.h"
 #include "ChildFormAvto.h"
@@ -156,6 +157,7 @@ TEST_F(JournalOrderTest, JournalOrder7) {
     auto* form = qobject_cast<TFormFltRspBuhObor*>(Window);
     ASSERT_NE(form, nullptr);
     applied = form->BtnOk->text() == U("Применить") && form->windowTitle() == U("Фильтр ");
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/advance-journal-order-7-filter.png"));
     form->BtnOk->click();
   });
   RunJournalOrder7(U("Журнал-ордер №7"));
@@ -183,12 +185,15 @@ TEST_F(JournalOrderTest, JournalOrder7Opening) {
 }
 
 // The dialog refuses a start after the end and takes nothing over; cancelled, nothing is shown.
+// A district's workstation cannot choose another centre.
 TEST_F(JournalOrderTest, JournalOrder7Dialog) {
-  bool shown = false;
+  Cou->CouNo = 7;
+  bool shown = false, district = false;
   QueryInGridHooks::Shown = [&](TGridTools&) { shown = true; };
   QStringList texts;
   amb::test::onModal([&](QWidget* Window) {
     auto* form = static_cast<TFormFltRspBuhObor*>(Window);
+    district = !form->EReg->isEnabled() && form->Reg() == 7;
     form->EDateBeg->setText(QStringLiteral("01.05.2024"));
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK);
@@ -199,6 +204,7 @@ TEST_F(JournalOrderTest, JournalOrder7Dialog) {
   });
   RunJournalOrder7(U("Журнал-ордер №7"));
   EXPECT_EQ(texts, QStringList{U("Начальная дата больше конечной!")});
+  EXPECT_TRUE(district);
   EXPECT_FALSE(shown);
   EXPECT_EQ(ReportPeriod().Start, D(2024, 4, 1));
 }
