@@ -1,4 +1,6 @@
 #include "AdvanceMainForm.h"
+#include "GridRspPrvOb.h"
+#include "GridRspZho.h"
 #include "OborotTable.h"
 
 #include "BilCashSections.h"
@@ -56,6 +58,14 @@ void RegisterOwnOpeners() {
     RegisterAdvanceOpener(QStringLiteral("nOborot"), [](TMainForm& M) { M.OpenWindow<TFormOborotTable>(); });
   if (!FindAdvanceOpener(QStringLiteral("nObCbc")))
     RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm& M) { M.OpenWindow<TFormOborotCbcTable>(); });
+  // Hidden in this version, but wired as the items would open them.
+  if (!FindAdvanceOpener(QStringLiteral("nRspZho")))
+    RegisterAdvanceOpener(QStringLiteral("nRspZho"), [](TMainForm& M) { M.OpenWindow<TGridRspZho>(); });
+  if (!FindAdvanceOpener(QStringLiteral("nRspSO")))
+    RegisterAdvanceOpener(QStringLiteral("nRspSO"), [](TMainForm& M) { RunJournalOrder7(M.nRspSO->text()); });
+  if (!FindAdvanceOpener(QStringLiteral("ngRspPrv"))) RegisterAdvanceOpener(QStringLiteral("ngRspPrv"), [](TMainForm&) { ShowEntriesTurnover(); });
+  if (!FindAdvanceOpener(QStringLiteral("ngRspAcsOB")))
+    RegisterAdvanceOpener(QStringLiteral("ngRspAcsOB"), [](TMainForm& M) { RunAdvanceEntries(M.ngRspAcsOB->text()); });
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   nRspBuhIni = NewMenuItem(NMFConfig, "nRspBuhIni", "Настройка");
   nPlace = NewMenuItem(NMFConfig, "nPlace", "Настройка платежей");
 
-  for (QAction* a : OpenerItems()) connect(a, &QAction::triggered, this, [this, a] { ItemClick(a); });
+  for (QAction* a : OpenerItems() + HiddenItems()) connect(a, &QAction::triggered, this, [this, a] { ItemClick(a); });
   connect(nBuhs, &QAction::triggered, this, [this] { ShowAccountingMenu(); });
   connect(NBudCode, &QAction::triggered, this, [this] {
     ChangeBudgetDialog();

@@ -21,6 +21,7 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "FormFltRspBuhObor.h"
 #include "QueryUtils.h"
 #include "RspReportPeriod.h"
 #include "RspSection.h"
@@ -512,9 +513,10 @@ void ShowAdvanceEntries(TGridBuhPrvOb& Window, const QString& Caption, TDateTime
   RunDroppingTable(&q, QStringLiteral("#DocTable"), [&] {
     Run(q, {QStringLiteral("DROP TABLE IF EXISTS tmp_DocTable")});
     Run(q, {QStringLiteral("CREATE TEMP TABLE tmp_DocTable (table_id VARCHAR(30) NULL, doc_id INT NULL)")});
-    // An advance document names its source document; one of the desk's own names itself.
+    // An advance document names its source document; one of the desk's own names itself by its
+    // key, which its CodeDoc holds only after a later save.
     QStringList sql{QStringLiteral("INSERT INTO tmp_DocTable (table_id, doc_id)"),
-                    QStringLiteral("SELECT Doc.Table_Id, Doc.CodeDoc FROM RSPDOC Doc"),
+                    QStringLiteral("SELECT Doc.Table_Id, CASE WHEN lower(Doc.Table_Id)='rspdoc' THEN Doc.Code ELSE Doc.CodeDoc END FROM RSPDOC Doc"),
                     QStringLiteral("WHERE Doc.DateReg>=") + SqlDateLiteral(Start) + QStringLiteral(" AND Doc.DateReg<") + DayAfter(End)};
     if (Reg != 0) sql << QStringLiteral("AND Doc.Reg=") + SqlIntLiteral(Reg);
     if (CurrentBudCode() != 0) sql << QStringLiteral("AND Doc.BudCode=") + SqlIntLiteral(CurrentBudCode());
@@ -524,6 +526,20 @@ void ShowAdvanceEntries(TGridBuhPrvOb& Window, const QString& Caption, TDateTime
     Window.SourceDocColumn = QStringLiteral("Doc_Id");
     Window.Reopen();
   });
+}
+
+void RunAdvanceEntries(const QString& Caption) {
+  TRspReportPeriod& p = ReportPeriod();
+  TFormFltRspBuhObor dialog;
+  dialog.Setup(p.Start, p.End, BuhState().CurBaseAcc.trimmed(), OwnCouNo());
+  if (dialog.ShowModal() != mrOk) return;
+  p.Start = dialog.DateBeg();
+  p.End = dialog.DateEnd();
+  TGridBuhPrvOb window;
+  window.SetRights(MakeActionSet({actView}));
+  ShowAdvanceEntries(window, Caption, p.Start, p.End, dialog.Reg());
+  // Its rows are read: the list of documents is gone, the window shows what it holds.
+  window.Execute();
 }
 
 bool TFormOborotTable::PrintStatement(bool PreviewMode) {

@@ -86,3 +86,7 @@ class TGridBuhPrvOb;
 // of the current budget when one is set) in the entries turnover Window, captioned Caption and
 // the period; the list of documents lives only while the window opens.
 void ShowAdvanceEntries(TGridBuhPrvOb& Window, const QString& Caption, TDateTime Start, TDateTime End, int Reg);
+
+// "Оборотная ведомость по счетам" under Caption: the filter of journal-order No 7, then the
+// entries of the chosen period's and centre's documents in the entries turnover window, modally.
+void RunAdvanceEntries(const QString& Caption);

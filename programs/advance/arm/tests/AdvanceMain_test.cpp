@@ -2,6 +2,7 @@
 // base account and settings, the items by the advance and accounting rights, the status line.
 #include "AdvanceMainForm.h"
 #include "OborotTable.h"
+#include "FormFltRspBuhObor.h"
 #include "AliasFile.h"
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
@@ -39,6 +40,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,6 +232,19 @@ TEST_F(AdvanceMainTest, ItemsByRights) {
   EXPECT_TRUE(main.nReports->menuAction()->isVisible());
   EXPECT_TRUE(main.nOborot->isVisible() && main.nObCbc->isVisible());
   EXPECT_FALSE(main.NGridJO0511802ByZho->isVisible());
+  // The journal-orders and the two turnovers have their windows, yet this version never shows
+  // their items; triggered, No 7 asks for its filter.
+  for (QAction* a : {main.nRspZho, main.nRspSO, main.ngRspPrv, main.ngRspAcsOB}) {
+    EXPECT_NE(FindAdvanceOpener(a->objectName()), nullptr) << a->objectName().toStdString();
+    EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+  }
+  bool asked = false;
+  amb::test::onModal([&asked](QWidget* W) {
+    asked = qobject_cast<TFormFltRspBuhObor*>(W) != nullptr;
+    static_cast<TChildFormAvto*>(W)->BtnCancel->click();
+  });
+  main.nRspSO->trigger();
+  EXPECT_TRUE(asked);
   RegisterAdvanceOpener(QStringLiteral("nOborot"), nullptr);
   RegisterAdvanceOpener(QStringLiteral("nObCbc"), nullptr);
   main.ApplyVisibility();
