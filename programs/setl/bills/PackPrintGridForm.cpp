@@ -154,7 +154,7 @@ void RunDocuments(TDataSet* Rows, const std::function<void()>& Each) {
 
 bool PrinterBusy() {
   TPrinterPreview* p = PreviewPrinter();
-  return p && p->GetPrinting();
+  return p && p->BatchLevel() == 0 && p->GetPrinting();
 }
 
 }  // namespace
@@ -336,6 +336,7 @@ void TPackPrintGridForm::PrintInvoices(int Start, int Count) {
     Run(&q, {QStringLiteral("SELECT * FROM ") + kBil + QStringLiteral(" ORDER BY n")}, true);
     if (!q.IsEmpty()) {
       TPSFStdVForm form;
+      form.RepCfgName = QStringLiteral("SchFac");
       form.BlankMode = false;
       if (form.SF.LDocName) form.SF.LDocName->SetCaption(QStringLiteral("СЧЕТ-ФАКТУРА №"));
       if (form.Prepare()) RunDocuments(&q, [&] { FillInvoice(&q, &form); });
@@ -392,6 +393,11 @@ void TPackPrintGridForm::FillInvoice(TAmbQuery* Query, TPSFStdVForm* Form) {
   Put(t, "Boss", params.BossName);
   Put(t, "GlBuh", params.ChiefAccName);
   for (const char* f : {"numreg", "DateReg", "NumPay", "DatePay", "BaseSum", "TaxRate", "TaxSum", "AllSum"}) Copy(Query, t, f, f);
+  // The form prints the payment as one text, as the bill prints write it.
+  const TDateTime paid = Dt(Query, "DatePay");
+  if (!Str(Query, "NumPay").isEmpty())
+    Put(t, "StrNumPay", QStringLiteral(" № ") + Str(Query, "NumPay") +
+                            (paid.IsZero() ? QString() : QStringLiteral(" от ") + paid.ToDate().toString(QStringLiteral("dd.MM.yyyy"))));
   Form->SetTaxed(Cur(Query, "TaxSum") != Currency());
   Put(t, "Fix", BillFixText(Str(Query, "numdem"), Dt(Query, "datedem"), DataSetFieldStr(Query, QStringLiteral("Comm"))));
   TAmbQuery d;

@@ -18,6 +18,7 @@
 #include "PackPrintGridForm.h"
 #include "PacketTable.h"
 #include "PrReestrForm.h"
+#include "QueryUtils.h"
 #include "SetlPrintFixture.h"
 #include "StornoBill.h"
 
@@ -220,6 +221,219 @@ TEST_F(GridBilActionsTest, EmptyRenumberingSendsNothing) {
   EXPECT_TRUE(r.Empty());
   EXPECT_FALSE(RenumberBills(CurrentDatabaseName(), {1, 2}, r));
   EXPECT_EQ(Numbers("1,2"), QStringLiteral("9/9,10/10"));
+}
+
+}  // namespace
+
+namespace {
+
+// One value of a query on the current database, where the packet set lives.
+QString Current(const QString& Sql) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true, {Sql});
+  const QString v = q.IsEmpty() || q.Fields(0)->IsNull() ? QString() : q.Fields(0)->AsString();
+  q.Close();
+  return v;
+}
+
+QString PacketRows() {
+  return Current(QStringLiteral("SELECT string_agg(concat_ws(' ',n,keybill,COALESCE(IsRest,0),NumReg,DateReg::date,SumPrc::numeric(19,2),"
+                                "SumTax::numeric(19,2),BikPay), '; ' ORDER BY n) FROM tmp_PltTp"));
+}
+
+// "Пакетная печать ..." over the listed bills: paid and reversed ones left out, the rows carry the
+// entered date, numbered by registration number as text; deleting rows 2 and 3 of five renumbers.
+TEST_F(GridBilActionsTest, PacketOfListedBills) {
+  ASSERT_TRUE(G->nPacket->isVisible());
+  AnswerDate(TDateTime::EncodeDate(2026, 12, 20));
+  bool shown = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TPackPrintGridForm*>(Window);
+    ASSERT_NE(form, nullptr) << Window->metaObject()->className();
+    shown = true;
+    EXPECT_EQ(form->windowTitle(), U("Набор для пакетной печати"));
+    EXPECT_TRUE(form->Mode);
+    EXPECT_EQ(PacketRows().toStdString(), std::string("1 2 0 10 2026-12-20 240.00 29.00 047308001; 2 3 0 11 2026-12-20 100.00 047308001; "
+                                           "3 4 0 12 2026-12-20 50.00 0.00 047308001; 4 5 0 13 2026-12-20 70.00 047308001; "
+                                           "5 1 0 9 2026-12-20 100.00 16.67 047308001"));
+    EXPECT_EQ(form->eCnt->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->Total(), M("560"));
+    form->resize(760, 300);
+    form->show();
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/PackPrintGridForm.png"));
+    TDataSet* ds = form->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const int n = ds->FieldByName(QStringLiteral("n"))->AsInteger();
+      if (n == 2 || n == 3) form->Grid->SelectedRows().SetCurrentRowSelected(true);
+    }
+    Prompter.AnswerYes();
+    form->BtnDelete->trigger();
+    EXPECT_EQ(Current(QStringLiteral("SELECT string_agg(n||':'||keybill, ',' ORDER BY n) FROM tmp_PltTp")), QStringLiteral("1:2,2:5,3:1"));
+    EXPECT_EQ(form->eCnt->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->GetRecordCount(), 3);
+    form->close();
+  });
+  G->nPacket->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(PacketRegDate(), TDateTime::EncodeDate(2026, 12, 20));
+  // The set is gone with the window.
+  EXPECT_EQ(Current(QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.tmp_pltTp') IS NULL THEN 'gone' ELSE 'there' END")), QStringLiteral("gone"));
+}
+
+// "Остатки ...": one row per bill with a rest, key 9999, the highest registration number (as text)
+// of the payer's bills at the place; the rest window keeps the set's rate.
+TEST_F(GridBilActionsTest, RestsOfListedBills) {
+  AnswerDate(TDateTime::EncodeDate(2026, 12, 21));
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TPackPrintGridForm*>(Window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->Mode);
+    EXPECT_EQ(Current(QStringLiteral("SELECT string_agg(DISTINCT keybill||' '||IsRest||' '||NumReg||' '||DateReg::date, ',') FROM tmp_PltTp")),
+              QStringLiteral("9999 1 9 2026-12-21"));
+    EXPECT_EQ(Current(QStringLiteral("SELECT count(*) FROM tmp_PltTp")), QStringLiteral("5"));
+    form->close();
+  });
+  G->nRests->trigger();
+}
+
+// The rate from the tax lines: all blocks at one "%" rate give it; two rates, no tax line or a
+// block without one keep the row's own.
+TEST_F(GridBilActionsTest, VatRateFromTaxLines) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, false, {QStringLiteral("CREATE TEMP TABLE tmp_Rates(KeyBill INT, TaxRate DOUBLE PRECISION);"
+                                           "INSERT INTO tmp_Rates VALUES (1, 7), (2, 7), (3, 7), (4, NULL)")});
+  Admin->Exec(QStringLiteral("INSERT INTO listblc (keyBlc, KeyBill, SumAll) VALUES (42, 4, 10)"));
+  DerivePacketTaxRates(&q, QStringLiteral("tmp_Rates"));
+  EXPECT_EQ(Current(QStringLiteral("SELECT string_agg(KeyBill||':'||COALESCE(TaxRate::text,'-'), ',' ORDER BY KeyBill) FROM tmp_Rates")),
+            QStringLiteral("1:20,2:7,3:7,4:-"));
+  Admin->Exec(QStringLiteral("DELETE FROM listblc WHERE keyBlc=42"));
+  DerivePacketTaxRates(&q, QStringLiteral("tmp_Rates"));
+  EXPECT_EQ(Current(QStringLiteral("SELECT TaxRate FROM tmp_Rates WHERE KeyBill=4")), QStringLiteral("20"));
+  DropTableQuiet(&q, QStringLiteral("tmp_Rates"));
+}
+
+// A packet of seven rows printed from the window: all, a run from the current row, a run past the
+// end, a count of 0; a requirement without VAT says so; a rest row's invoice has no payment.
+class PacketPrintTest : public GridBilActionsTest {
+protected:
+  void SetUp() override {
+    GridBilActionsTest::SetUp();
+    Admin->Exec(U("INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr) VALUES"
+                  " (5, 5, 0, 'П-5', '2026-10-15', 20, 20, 0);"
+                  "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (1, 1, 5, '2026-10-15', 20);"));
+    PacketRegDate() = TDateTime::EncodeDate(2026, 12, 20);
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    QStringList create;
+    CreatePacketTable(create, true);
+    RunQueryLines(&q, false, create);
+    FillPacketSet(&q, {1, 2, 3, 4, 5}, PacketRegDate(), QStringLiteral("guard"));
+    // Two more rows of bill 3 and a dropped row of key 0.
+    RunQueryLines(&q, false, {QStringLiteral("INSERT INTO tmp_PltTp (keybill, NumReg, DateReg, codepay, coderec, codesrc, codedst, place, sumprc, SumTax)"
+                                             " SELECT keybill, NumReg, DateReg, codepay, coderec, codesrc, codedst, place, sumprc, SumTax FROM tmp_PltTp"
+                                             " WHERE keybill IN (3, 4) UNION ALL SELECT 0, 'x', NULL, 601, 501, 501, 601, 'guard', 1, 0")});
+    NumberPacketRows(&q);
+  }
+  // The requirement numbers printed, one page each.
+  QStringList PrintedNumbers() {
+    QStringList out;
+    for (int i = 0; i < P().PageCount(); ++i) {
+      const QStringList texts = PageTexts(i);
+      for (const char* n : {"9", "10", "11", "12", "13"})
+        if (texts.contains(QString::fromLatin1(n))) {
+          out << QString::fromLatin1(n);
+          break;
+        }
+    }
+    return out;
+  }
+  void Run(const std::function<void(TPackPrintGridForm*)>& Body, bool Mode = true) {
+    amb::test::onModal([&](QWidget* Window) {
+      auto* form = qobject_cast<TPackPrintGridForm*>(Window);
+      ASSERT_NE(form, nullptr);
+      Body(form);
+      form->close();
+    });
+    ShowPackPrintGrid(Mode);
+  }
+  void Goto(TPackPrintGridForm* Form, int N) {
+    TDataSet* ds = Form->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("n"))->AsInteger() == N) return;
+  }
+  void AnswerCount(int Count) {
+    amb::test::onModal([Count](QWidget* Window) {
+      auto* form = qobject_cast<TFGrpPrn*>(Window);
+      ASSERT_NE(form, nullptr);
+      form->eNum->setText(QString::number(Count));
+      form->BtnOk->click();
+    });
+  }
+};
+
+TEST_F(PacketPrintTest, RunsOfRequirements) {
+  // Rows: 1 bill 2 ("10"), 2 bill 3, 3 bill 4, 4 bill 5, 5 bill 1 ("9"), 6 bill 3, 7 bill 4.
+  struct Row {
+    const char* Case;
+    int Current;
+    int Count;  // -1: "Печать всех"
+    const char* Numbers;
+  } rows[] = {
+      {"all", 1, -1, "10,11,12,13,9,11,12"},
+      {"from 4, three", 4, 3, "13,9,11"},
+      {"past the end", 6, 5, "11,12"},
+      {"count 0 prints all", 3, 0, "10,11,12,13,9,11,12"},
+  };
+  for (const Row& r : rows) {
+    P().BeginBatch();
+    Run([&](TPackPrintGridForm* form) {
+      Goto(form, r.Current);
+      if (r.Count < 0) {
+        form->nPrintAllTrb->trigger();
+      } else {
+        AnswerCount(r.Count);
+        form->nNumTrb->trigger();
+      }
+    });
+    P().EndBatch();
+    EXPECT_EQ(PrintedNumbers().join(QLatin1Char(',')), QString::fromLatin1(r.Numbers)) << r.Case;
+  }
+  EXPECT_EQ(MessageForm, nullptr);
+}
+
+TEST_F(PacketPrintTest, VatClauseAndPaymentOfInvoices) {
+  // Row 3 is bill 4: a 20 % line of 0.
+  P().BeginBatch();
+  Run([&](TPackPrintGridForm* form) {
+    Goto(form, 3);
+    AnswerCount(1);
+    form->nNumTrbA->trigger();
+  });
+  P().EndBatch();
+  ASSERT_EQ(P().PageCount(), 1);
+  EXPECT_TRUE(PageTexts(0).join(QLatin1Char(' ')).contains(U("НДС не облагается")));
+  // Row 5 is bill 1, paid in part by П-5 before its date: in bill mode its invoice names the
+  // payment; as a rest row it has none.
+  for (const bool mode : {true, false}) {
+    if (!mode) {
+      TAmbQuery q;
+      q.SetDatabaseName(CurrentDatabaseName());
+      MakeRestRows(&q);
+    }
+    P().BeginBatch();
+    Run(
+        [&](TPackPrintGridForm* form) {
+          Goto(form, 5);
+          AnswerCount(1);
+          form->nNumSF->trigger();
+        },
+        mode);
+    P().EndBatch();
+    ASSERT_GE(P().PageCount(), 1) << mode;
+    EXPECT_EQ(PageTexts(0).join(QLatin1Char(' ')).contains(U("№ П-5 от 15.10.2026")), mode) << mode;
+  }
 }
 
 }  // namespace
