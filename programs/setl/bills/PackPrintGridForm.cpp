@@ -214,9 +214,13 @@ TPackPrintGridForm::TPackPrintGridForm(QWidget* Parent) : TGridToolBar(Parent), 
   KeyFields = QStringLiteral("n");
   SetActions(MakeActionSet({actDelete}));
 
-  nPackPrint = new QMenu(QStringLiteral("Печать"), this);
-  nPackPrint->setObjectName(QStringLiteral("nPackPrint"));
-  if (MainMenu) MainMenu->addMenu(nPackPrint);
+  // The packet's prints stand in the grid's own print menu, after its items.
+  nPackPrint = nPrints;
+  if (!nPackPrint) {
+    nPackPrint = new QMenu(QStringLiteral("Печать"), this);
+    if (MainMenu) MainMenu->addMenu(nPackPrint);
+  }
+  nPackPrint->addSeparator();
   const auto item = [this](QMenu* Menu, const char* Name, const QString& Caption) {
     QAction* a = Menu->addAction(Caption);
     a->setObjectName(QLatin1String(Name));
