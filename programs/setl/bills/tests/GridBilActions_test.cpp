@@ -22,6 +22,7 @@
 #include "SetlPrintFixture.h"
 #include "StornoBill.h"
 
+#include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -331,9 +332,9 @@ protected:
     RunQueryLines(&q, false, create);
     FillPacketSet(&q, {1, 2, 3, 4, 5}, PacketRegDate(), QStringLiteral("guard"));
     // Two more rows of bill 3 and a dropped row of key 0.
-    RunQueryLines(&q, false, {QStringLiteral("INSERT INTO tmp_PltTp (keybill, NumReg, DateReg, codepay, coderec, codesrc, codedst, place, sumprc, SumTax)"
-                                             " SELECT keybill, NumReg, DateReg, codepay, coderec, codesrc, codedst, place, sumprc, SumTax FROM tmp_PltTp"
-                                             " WHERE keybill IN (3, 4) UNION ALL SELECT 0, 'x', NULL, 601, 501, 501, 601, 'guard', 1, 0")});
+    RunQueryLines(&q, false, {QStringLiteral("INSERT INTO tmp_PltTp (keybill, NumReg, DateReg, codepay, coderec, codesrc, codedst, place, sumprc, SumTax, BikPay, AccPay)"
+                                             " SELECT keybill, NumReg, DateReg, codepay, coderec, codesrc, codedst, place, sumprc, SumTax, BikPay, AccPay"
+                                             " FROM tmp_PltTp WHERE keybill IN (3, 4) UNION ALL SELECT 0, 'x', NULL, 601, 501, 501, 601, 'guard', 1, 0, '', ''")});
     NumberPacketRows(&q);
   }
   // The requirement numbers printed, one page each.
@@ -434,6 +435,73 @@ TEST_F(PacketPrintTest, VatClauseAndPaymentOfInvoices) {
     ASSERT_GE(P().PageCount(), 1) << mode;
     EXPECT_EQ(PageTexts(0).join(QLatin1Char(' ')).contains(U("№ П-5 от 15.10.2026")), mode) << mode;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The register of the packet: number asked, the packet's date with its month in the genitive,
+// count and sum in figures and words, rows by number as text, the supplier through its
+// correspondent firm when it has one; to PDF as well.
+TEST_F(PacketPrintTest, RegisterOfThePacket) {
+  Admin->Exec(U("DELETE FROM Firm WHERE code=502;"
+                "INSERT INTO Firm (code, shifr, name, Inn, NameBank, MFO) VALUES (502, 'G', 'Головное управление', '7300000099', 'Банк головного', '047300001');"));
+  struct Row {
+    const char* Case;
+    int CorFirm;
+    const char* Supplier;
+    const char* Bank;
+  } rows[] = {{"own bank", 0, "ООО Охрана", "ПАО Банк, БИК 047308602"},
+              {"through the correspondent", 502, "Головное управление (7300000011 ООО Охрана)", "Банк головного, БИК 047300001"}};
+  for (const Row& r : rows) {
+    Admin->Exec(QStringLiteral("UPDATE Firm SET CorFirm=") + QString::number(r.CorFirm) + QStringLiteral(" WHERE code=501"));
+    P().BeginBatch();
+    Run([&](TPackPrintGridForm* form) {
+      amb::test::onModal([](QWidget* Window) {
+        auto* n = qobject_cast<TReestrNumForm*>(Window);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->windowTitle(), U("Печать Реестра"));
+        EXPECT_EQ(n->ReestrNum->text(), QStringLiteral("1"));
+        n->ReestrNum->setText(QStringLiteral("7"));
+        n->BtnOk->click();
+      });
+      form->nPrintReestr->trigger();
+    });
+    P().EndBatch();
+    ASSERT_EQ(P().PageCount(), 1) << r.Case;
+    const QStringList texts = PageTexts(0);
+    const QString all = texts.join(QLatin1Char(' '));
+    for (const char* t : {"Р Е Е С Т Р", "0401014", "ПЕРЕДАННЫХ НА ИНКАССО РАСЧЕТНЫХ ДОКУМЕНТОВ", "декабря", "2026г.", "710,00"})
+      EXPECT_TRUE(texts.contains(U(t))) << r.Case << " " << t;
+    EXPECT_TRUE(texts.contains(QStringLiteral("7")) && texts.contains(QStringLiteral("20"))) << r.Case;
+    EXPECT_TRUE(all.contains(U("Семьсот десять"), Qt::CaseInsensitive)) << r.Case << all.toStdString();
+    EXPECT_TRUE(all.contains(U(r.Supplier))) << r.Case << all.toStdString();
+    EXPECT_TRUE(all.contains(U(r.Bank))) << r.Case;
+    const int ten = texts.indexOf(U("№ 10  20/12/2026")), nine = texts.indexOf(U("№ 9  20/12/2026"));
+    EXPECT_GE(ten, 0) << r.Case;
+    EXPECT_GT(nine, ten) << r.Case;
+    EXPECT_EQ(texts.count(QStringLiteral("047308001")), 7) << r.Case;
+  }
+  // Closed with the close box: nothing printed.
+  const QString closed = Temp.filePath(QStringLiteral("closed.pdf"));
+  P().PdfFileName = closed;
+  Run([&](TPackPrintGridForm* form) {
+    amb::test::onModal([](QWidget* Window) { Window->close(); });
+    form->nPrintReestr->trigger();
+  });
+  P().PdfFileName.clear();
+  EXPECT_FALSE(QFile::exists(closed));
+  // The PDF of the register.
+  const QString pdf = Temp.filePath(QStringLiteral("reestr.pdf"));
+  P().PdfFileName = pdf;
+  Run([&](TPackPrintGridForm* form) {
+    amb::test::onModal([](QWidget* Window) { qobject_cast<TReestrNumForm*>(Window)->BtnOk->click(); });
+    form->nPrintReestr->trigger();
+  });
+  P().PdfFileName.clear();
+  PdfTextAndPng(pdf, QStringLiteral("setl_packet_register"),
+                {U("РЕЕСТР № 1"), U("0401014"), U("декабря"), U("Головное управление (7300000011 ООО Охрана)"), U("№ 10 20/12/2026")});
 }
 
 }  // namespace
