@@ -289,7 +289,8 @@ int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options)
   TDateTime date = Options.Date;
   if (date.IsZero()) {
     TDateTime& remembered = StornoBillDate();
-    if (remembered.IsZero()) remembered = TDateTime::FromDate(QDate::currentDate());
+    // A whole bill's storno proposes today; the invoices' the date confirmed last.
+    if (remembered.IsZero() || Options.WholeBill) remembered = TDateTime::FromDate(QDate::currentDate());
     date = remembered;
     if (!AskStornoBillDate || !AskStornoBillDate(date)) return 0;
     remembered = date;

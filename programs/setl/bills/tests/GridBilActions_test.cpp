@@ -5,6 +5,7 @@
 #include "AmbFormList.h"
 #include "BilCustomSection.h"
 #include "BilPlace.h"
+#include "BillListPrint.h"
 #include "BillRenumber.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -502,6 +503,39 @@ TEST_F(PacketPrintTest, RegisterOfThePacket) {
   P().PdfFileName.clear();
   PdfTextAndPng(pdf, QStringLiteral("setl_packet_register"),
                 {U("РЕЕСТР № 1"), U("0401014"), U("декабря"), U("Головное управление (7300000011 ООО Охрана)"), U("№ 10 20/12/2026")});
+}
+
+}  // namespace
+
+namespace {
+
+// The act hand-over date: the current bill alone keeps the marks; several marked bills are all
+// stamped and unmarked; the date becomes the print date.
+TEST_F(GridBilActionsTest, ActHandOverDate) {
+  ASSERT_NE(G->nActSprDate, nullptr);
+  const TDateTime date = TDateTime::EncodeDate(2026, 12, 18);
+  const auto answer = [date] {
+    amb::test::onModal([date](QWidget* Window) {
+      auto* form = qobject_cast<TFormDate*>(Window);
+      ASSERT_NE(form, nullptr);
+      form->eDate->SetDate(date);
+      form->BtnOk->click();
+    });
+  };
+  Mark({2});
+  G->GetDataSet()->First();
+  answer();
+  G->nActSprDate->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keybill||'', ',' ORDER BY keybill) FROM bill WHERE DateSdActSpr='2026-12-18'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(G->Grid->SelectedRows().Count(), 1);
+  Mark({3, 4});
+  answer();
+  G->nActSprDate->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(keybill||'', ',' ORDER BY keybill) FROM bill WHERE DateSdActSpr='2026-12-18'")),
+            QStringLiteral("1,3,4"));
+  EXPECT_EQ(G->Grid->SelectedRows().Count(), 0);
+  EXPECT_EQ(BillPrintChoices().BillPrintDate, date);
 }
 
 }  // namespace
