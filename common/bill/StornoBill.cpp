@@ -159,7 +159,126 @@ int StornoRecBlc(TAmbQuery* Query, int KeyBlc, int NewBill) {
                                   QStringLiteral("keyBlc")));
 }
 
-int StornoBill(TAmbQuery* Query, int KeyBill) {
+int StornoBill(TAmbQuery* Query, int KeyBill) { return StornoBill(Query, KeyBill, TStornoBillOptions()); }
+
+namespace {
+
+bool HasAllocations(TAmbQuery* Query, int KeyBill) {
+  Run(Query, {QStringLiteral("SELECT count(keylsp) FROM listpay WHERE keybill=") + N(KeyBill)}, true);
+  const bool any = Query->Fields(0)->AsInteger() != 0;
+  Query->Close();
+  return any;
+}
+
+bool HasLines(TAmbQuery* Query, int KeyBill) {
+  Run(Query, {QStringLiteral("SELECT EXISTS(SELECT 1 FROM listnom WHERE keybill=") + N(KeyBill) +
+              QStringLiteral(") OR EXISTS(SELECT 1 FROM listtax WHERE keybill=") + N(KeyBill) +
+              QStringLiteral(") OR EXISTS(SELECT 1 FROM listfee WHERE keybill=") + N(KeyBill) + QLatin1Char(')')},
+      true);
+  const bool any = Query->Fields(0)->AsBoolean();
+  Query->Close();
+  return any;
+}
+
+std::vector<int> Keys(TAmbQuery* Query, const QString& Sql) {
+  Run(Query, {Sql}, true);
+  std::vector<int> keys;
+  for (Query->First(); !Query->Eof(); Query->Next()) keys.push_back(Query->Fields(0)->AsInteger());
+  Query->Close();
+  return keys;
+}
+
+// The whole bill reversed, inside the caller's transaction with the bill locked; the storno key.
+int StornoWholeBill(TAmbQuery* Query, int KeyBill, TDateTime Date) {
+  const QString d = SqlDateLiteral(Date);
+  int y = 0, m = 0, day = 0;
+  Date.DecodeDate(y, m, day);
+  Run(Query, {QStringLiteral("UPDATE bill SET SumPay=0, SumPayVal=0, SumStr=SumPrc, SumStrVal=SumPrcVal WHERE keybill=") + N(KeyBill)});
+  TBilRec bil(Query->DatabaseName());
+  const int newBill = RunKey(Query, CopyRowSql(bil, QStringLiteral("bill"), QStringLiteral("keybill"), KeyBill,
+                                               {{QStringLiteral("SumPrc"), QStringLiteral("-SumPrc")},
+                                                {QStringLiteral("SumPrcVal"), QStringLiteral("-SumPrcVal")},
+                                                {QStringLiteral("SumPay"), QStringLiteral("0")},
+                                                {QStringLiteral("SumPayVal"), QStringLiteral("0")},
+                                                {QStringLiteral("SumStr"), QStringLiteral("0")},
+                                                {QStringLiteral("SumStrVal"), QStringLiteral("0")},
+                                                {QStringLiteral("SumRej"), QStringLiteral("0")},
+                                                {QStringLiteral("SumRejVal"), QStringLiteral("0")},
+                                                {QStringLiteral("DateReg"), d},
+                                                {QStringLiteral("DateRec"), d},
+                                                {QStringLiteral("PYear"), N(y)},
+                                                {QStringLiteral("PMonth"), N(m)},
+                                                {QStringLiteral("keygroup"), N(KeyBill)}},
+                                               QStringLiteral("keybill")));
+  if (newBill == 0) return 0;
+  TBlcRec blc(Query->DatabaseName());
+  TLsnRec lsn(Query->DatabaseName());
+  TLstRec lst(Query->DatabaseName());
+  TLsfRec lsf(Query->DatabaseName());
+  const std::vector<int> blocks = Keys(Query, QStringLiteral("SELECT keyBlc FROM listblc WHERE keybill=") + N(KeyBill) +
+                                                  QStringLiteral(" ORDER BY keyBlc"));
+  if (!blocks.empty())
+    for (const char* t : {"listnom", "liststr", "listtax", "listfee"}) LockCounter(Query, t);
+  for (int block : blocks) {
+    const int newBlock = RunKey(Query, CopyRowSql(blc, QStringLiteral("listblc"), QStringLiteral("keyBlc"), block,
+                                                  {{QStringLiteral("KeyBill"), N(newBill)},
+                                                   {QStringLiteral("SumAll"), QStringLiteral("-(COALESCE(SumAll,0)-COALESCE(SumStr,0))")},
+                                                   {QStringLiteral("SumAllVal"), QStringLiteral("-(COALESCE(SumAllVal,0)-COALESCE(SumStrVal,0))")},
+                                                   {QStringLiteral("SumStr"), QStringLiteral("0")},
+                                                   {QStringLiteral("SumStrVal"), QStringLiteral("0")}},
+                                                  QStringLiteral("keyBlc")));
+    for (int line : Keys(Query, QStringLiteral("SELECT keylsn FROM listnom WHERE keyBlc=") + N(block) + QStringLiteral(" ORDER BY keylsn"))) {
+      Run(Query, {QStringLiteral("UPDATE listnom SET SumStr=0, SumStrVal=0 WHERE keylsn=") + N(line)});
+      const int newLine = RunKey(Query, CopyRowSql(lsn, QStringLiteral("listnom"), QStringLiteral("keylsn"), line,
+                                                   {{QStringLiteral("keylsn"), NextKeySql("listnom", "keylsn")},
+                                                    {QStringLiteral("KeyBill"), N(newBill)},
+                                                    {QStringLiteral("keyBlc"), N(newBlock)},
+                                                    {QStringLiteral("Quantity"), QStringLiteral("-Quantity")},
+                                                    {QStringLiteral("SumAll"), QStringLiteral("-SumAll")},
+                                                    {QStringLiteral("SumAllVal"), QStringLiteral("-SumAllVal")},
+                                                    {QStringLiteral("SumStr"), QStringLiteral("-SumAll")},
+                                                    {QStringLiteral("SumStrVal"), QStringLiteral("-SumAllVal")}},
+                                                   QStringLiteral("keylsn")));
+      Run(Query, {QStringLiteral("INSERT INTO ListStr(keyLss,billsrc,billdst,datelss,lsnsrc,lsndst,quantity,sumstr,sumstrval)"),
+                  QStringLiteral("SELECT ") + NextKeySql("ListStr", "keyLss") + QLatin1Char(',') + N(KeyBill) + QLatin1Char(',') +
+                      N(newBill) + QLatin1Char(',') + d + QLatin1Char(',') + N(line) + QLatin1Char(',') + N(newLine) +
+                      QStringLiteral(",Quantity,SumAll,SumAllVal"),
+                  QStringLiteral("FROM listnom WHERE keylsn=") + N(line)});
+    }
+    for (const auto& [table, key, rec] : {std::tuple<const char*, const char*, const TTableRec*>{"listtax", "keylst", &lst},
+                                          std::tuple<const char*, const char*, const TTableRec*>{"listfee", "keylsf", &lsf}}) {
+      const QString t = QString::fromLatin1(table), k = QString::fromLatin1(key);
+      for (int line : Keys(Query, QStringLiteral("SELECT ") + k + QStringLiteral(" FROM ") + t + QStringLiteral(" WHERE keyBlc=") + N(block) +
+                                      QStringLiteral(" ORDER BY ") + k)) {
+        Run(Query, {QStringLiteral("UPDATE ") + t + QStringLiteral(" SET sumstr=sumall, sumstrval=sumallval WHERE ") + k + QLatin1Char('=') + N(line)});
+        RunKey(Query, CopyRowSql(*rec, t, k, line,
+                                 {{k, NextKeySql(table, key)},
+                                  {QStringLiteral("keybill"), N(newBill)},
+                                  {QStringLiteral("keyblc"), N(newBlock)},
+                                  {QStringLiteral("sumall"), QStringLiteral("-sumall")},
+                                  {QStringLiteral("sumallval"), QStringLiteral("-sumallval")},
+                                  {QStringLiteral("sumstr"), QStringLiteral("-sumall")},
+                                  {QStringLiteral("sumstrval"), QStringLiteral("-sumallval")}},
+                                 k));
+      }
+    }
+  }
+  // The recalculation sums the lines: a bill whose blocks carry no lines keeps its stored sums.
+  // The source's reversed sum from its lines would leave its nomenclature looking unpaid, so it
+  // is set back to the whole sum.
+  for (int key : {newBill, KeyBill}) {
+    if (!HasLines(Query, key)) continue;
+    QStringList calc;
+    AddCalcBillSql(calc, key);
+    Run(Query, calc);
+  }
+  Run(Query, {QStringLiteral("UPDATE bill SET SumStr=SumPrc, SumStrVal=SumPrcVal WHERE keybill=") + N(KeyBill)});
+  return newBill;
+}
+
+}  // namespace
+
+int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options) {
   bool found = false;
   // Refused before the date is asked; asked again under the lock below.
   QString refusal = Refusal(Query, KeyBill, false, found);
@@ -167,11 +286,20 @@ int StornoBill(TAmbQuery* Query, int KeyBill) {
     ShowMessage(refusal);
     return 0;
   }
-  TDateTime& remembered = StornoBillDate();
-  if (remembered.IsZero()) remembered = TDateTime::FromDate(QDate::currentDate());
-  TDateTime date = remembered;
-  if (!AskStornoBillDate || !AskStornoBillDate(date)) return 0;
-  remembered = date;
+  TDateTime date = Options.Date;
+  if (date.IsZero()) {
+    TDateTime& remembered = StornoBillDate();
+    // A whole bill's storno proposes today; the invoices' the date confirmed last.
+    if (remembered.IsZero() || Options.WholeBill) remembered = TDateTime::FromDate(QDate::currentDate());
+    date = remembered;
+    if (!AskStornoBillDate || !AskStornoBillDate(date)) return 0;
+    remembered = date;
+  }
+  bool clearApproved = false;
+  if (Options.WholeBill && HasAllocations(Query, KeyBill)) {
+    if (!Options.AskClearPayments || !Options.AskClearPayments()) return 0;
+    clearApproved = true;
+  }
 
   const bool own = !QueryInTransaction(Query);
   int newBill = 0;
@@ -186,6 +314,21 @@ int StornoBill(TAmbQuery* Query, int KeyBill) {
     }
     // Entries are written: postings of the chart wait for us, closings are kept out.
     Run(Query, {ChartLockSql(false)});
+    if (Options.WholeBill) {
+      // Allocations made since the question are asked about now, under the lock.
+      if (HasAllocations(Query, KeyBill)) {
+        const bool approved = clearApproved || (Options.AskClearPayments && Options.AskClearPayments());
+        if (!approved || !Options.ClearPayments || !Options.ClearPayments(Query, KeyBill)) {
+          if (own) Run(Query, {QStringLiteral("ROLLBACK")});
+          return 0;
+        }
+        Query->Close();
+      }
+      newBill = StornoWholeBill(Query, KeyBill, date);
+      if (own) Run(Query, {newBill ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
+      Query->Close();
+      return newBill;
+    }
     newBill = StornoRecBill(Query, KeyBill, date);
     if (newBill == 0) {
       if (own) Run(Query, {QStringLiteral("ROLLBACK")});

@@ -32,3 +32,21 @@ int StornoRecBlc(TAmbQuery* Query, int KeyBlc, int NewBill);
 // date was cancelled or the invoice may not be reversed (a storno invoice, or one reversed
 // already: the message is shown). Database errors raise after the rollback.
 int StornoBill(TAmbQuery* Query, int KeyBill);
+
+// The steps a program adds to the storno of one bill.
+struct TStornoBillOptions {
+  // The storno date; 0 asks it (AskStornoBillDate).
+  TDateTime Date;
+  // The whole bill is reversed rather than its unpaid rest: its paid part is cleared and its
+  // full sum becomes its reversed sum; the copy takes the whole negated sum; every block is
+  // copied (those without lines too) with its lines, taxes and fees; the source's nomenclature
+  // lines keep a reversed sum of 0 (ListStr records them), its tax and fee lines are reversed in
+  // full; every *val twin goes with its base column. The allocations are not reversed: the
+  // bill must have none, or they are removed first through ClearPayments.
+  bool WholeBill = false;
+  // Asked once when the bill has allocations; false ends the storno with nothing written.
+  std::function<bool()> AskClearPayments;
+  // Removes the allocations inside the storno's transaction; false ends it with a rollback.
+  std::function<bool(TAmbQuery* Query, int KeyBill)> ClearPayments;
+};
+int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options);

@@ -12,6 +12,8 @@
 #include "BilPlace.h"
 #include "BilRecords.h"
 #include "BilUtils.h"
+#include "BillRenumber.h"
+#include "BillStorno.h"
 #include "BillKinds.h"
 #include "BillListPrint.h"
 #include "Budget.h"
@@ -28,10 +30,15 @@
 #include "FltVigoPlace.h"
 #include "FormAgrBil.h"
 #include "FormBilMin.h"
+#include "FormBudSel.h"
+#include "FormDate.h"
+#include "FormGridFineBill.h"
 #include "FormSetCargo.h"
 #include "GridFineHst.h"
 #include "GridFineLst.h"
 #include "GridPacket.h"
+#include "PackPrintGridForm.h"
+#include "PacketTable.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -176,15 +183,33 @@ TGridBil::TGridBil(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   };
 
   // ---- menus ----
-  nBillActions = AddMenu("nBillActions", QStringLiteral("Требования"), 0);
-  nSetCargo = AddMenuItem(nBillActions, "nSetCargo", QStringLiteral("Установить получателей"), 0);
-  nDelMarked = AddMenuItem(nBillActions, "nDelMarked", QStringLiteral("Удалить отмеченные"), 0);
-  nBillActions->addSeparator();
-  nFineLst = AddMenuItem(nBillActions, "nFineLst", QStringLiteral("Расшифровка требования на пеню"), 0);
-  nFineHst = AddMenuItem(nBillActions, "nFineHst", QStringLiteral("История начисления пени"), 0);
+  nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
+  nRenum = AddMenuItem(nUtils, "nRenum", QStringLiteral("Нумерация ..."), 0);
+  nPacket = AddMenuItem(nUtils, "nPacket", QStringLiteral("Пакетная печать ..."), 0);
+  nRests = AddMenuItem(nUtils, "nRests", QStringLiteral("Остатки ..."), 0);
+  nUtils->addSeparator();
+  nFineLst = AddMenuItem(nUtils, "nFineLst", QStringLiteral("Расшифровка требования на пеню"), 0);
+  nFineHst = AddMenuItem(nUtils, "nFineHst", QStringLiteral("История начисления пени"), 0);
+  nUtils->addSeparator();
+  nSetCargo = AddMenuItem(nUtils, "nSetCargo", QStringLiteral("Установить получателей"), 0);
+  if (hasActSpr) nActSprDate = AddMenuItem(nUtils, "nActSprDate", QStringLiteral("Проставить дату сдачи акт-справки"), 0);
+  nDelMarked = AddMenuItem(nSelect ? nSelect : nUtils, "nDelMarked", QStringLiteral("Удалить отмеченные"), 0);
+  nBudget = AddMenuItem(nActions ? nActions : nUtils, "nBudget", QStringLiteral("Бюджет"), 0);
+  nBudget->setVisible(AgrSets().HasBudCode);
+  BtnStorno = new QAction(QStringLiteral("Сторно"), this);
+  BtnStorno->setObjectName(QStringLiteral("BtnStorno"));
+  BtnStorno->setToolTip(QStringLiteral("Сторно требования"));
+  ButtonBar->addAction(BtnStorno);
+  connect(BtnStorno, &QAction::triggered, this, [this] { RunCommand([this] { Storno(); }); });
+  connect(nRenum, &QAction::triggered, this, [this] { RunCommand([this] { Renumber(); }); });
+  connect(nPacket, &QAction::triggered, this, [this] { RunCommand([this] { PacketPrint(false); }); });
+  connect(nRests, &QAction::triggered, this, [this] { RunCommand([this] { PacketPrint(true); }); });
+  if (nActSprDate) connect(nActSprDate, &QAction::triggered, this, [this] { RunCommand([this] { StampActSprDate(); }); });
+  connect(nBudget, &QAction::triggered, this, [this] { RunCommand([this] { ChangeBudget(); }); });
   connect(nSetCargo, &QAction::triggered, this, [this] { RunCommand([this] { SetRecipients(); }); });
   connect(nDelMarked, &QAction::triggered, this, [this] {
     RunCommand([this] {
+      if (Grid->SelectedRows().Count() == 0) return;
       TAmbQuery q;
       q.SetDatabaseName(qSelect->DatabaseName());
       if (DeleteMarkedBills(&q, Grid)) ReopenAtCurrentRow();
@@ -411,13 +436,20 @@ void TGridBil::SetupFields(TDataSet* DataSet) {
 
 void TGridBil::SetRights(const TActionSet& Set) {
   TGridTools::SetRights(Set);
-  nSetCargo->setVisible(InActionSet(actChange, Set));
+  const bool change = InActionSet(actChange, Set);
+  nSetCargo->setVisible(change);
+  nRenum->setVisible(change);
+  BtnStorno->setVisible(change);
   nDelMarked->setVisible(InActionSet(actDelete, Set));
 }
 
 void TGridBil::UpdateCommands() {
   TGridTools::UpdateCommands();
-  if (Print) Print->UpdateVisibility(PayerRef() == 1);
+  const bool legal = PayerRef() == 1;
+  nPacket->setVisible(legal);
+  nRests->setVisible(legal);
+  BtnStorno->setEnabled(BtnStorno->isVisible() && !qSelect->IsEmpty());
+  if (Print) Print->UpdateVisibility(legal);
 }
 
 void TGridBil::GetCommandEnabled(QObject* Control, bool& Enabled) {
@@ -537,13 +569,89 @@ void TGridBil::SetRecipients() {
 
 void TGridBil::ShowFineLines() {
   if (qSelect->IsEmpty()) return;
-  auto* rec = new TBilRec(qSelect->DatabaseName());
-  rec->FindField(QStringLiteral("keybill"))->SetAsInteger(qSelect->FieldByName(QStringLiteral("KeyBill"))->AsInteger());
-  TGridFineLst lines;
-  lines.SetMasterRecord(rec);
-  lines.SetMasterKey(Variant(qSelect->FieldByName(QStringLiteral("KeyBill"))->AsInteger()));
-  lines.Execute();
-  delete rec;
+  ShowPenaltyBreakdown(qSelect->FieldByName(QStringLiteral("KeyBill"))->AsInteger());
+}
+
+QList<int> TGridBil::AllRowKeys() {
+  QList<int> keys;
+  if (qSelect->IsEmpty()) return keys;
+  const TBookmark here = qSelect->GetBookmark();
+  qSelect->DisableControls();
+  for (qSelect->First(); !qSelect->Eof(); qSelect->Next()) keys << qSelect->FieldByName(QStringLiteral("KeyBill"))->AsInteger();
+  qSelect->GotoBookmark(here);
+  qSelect->EnableControls();
+  return keys;
+}
+
+void TGridBil::Storno() {
+  if (qSelect->IsEmpty()) return;
+  TBilRec rec(qSelect->DatabaseName());
+  if (!rec.ReadByKey(Variant(qSelect->FieldByName(QStringLiteral("KeyBill"))->AsInteger()))) return;
+  if (!BillStorno(&rec, TDateTime())) return;
+  LocateKey(Variant(rec.FindField(QStringLiteral("keybill"))->GetAsInteger()));
+  Reopen();
+}
+
+void TGridBil::Renumber() {
+  if (Grid->SelectedRows().Count() <= 1) return;
+  TBillRenumbering r;
+  if (!AskBillRenumbering(r)) return;
+  const QList<int> keys = MarkedRowKeys(Grid, qSelect, QStringLiteral("KeyBill"));
+  if (RenumberBills(qSelect->DatabaseName(), keys, r)) ReopenAtCurrentRow();
+}
+
+void TGridBil::PacketPrint(bool Rests) {
+  TDateTime date = PacketRegDate();
+  if (!InputRequiredDate(QStringLiteral("Регистрационная дата"), date)) return;
+  PacketRegDate() = date;
+  const QList<int> keys = AllRowKeys();
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  QStringList create;
+  CreatePacketTable(create, true);
+  RunQueryLines(&q, false, create);
+  try {
+    FillPacketSet(&q, keys, date, FPlace);
+    if (Rests) MakeRestRows(&q);
+    NumberPacketRows(&q);
+    q.Close();
+    ShowPackPrintGrid(!Rests);
+  } catch (...) {
+    q.Close();
+    DropPacketTable();
+    throw;
+  }
+  DropPacketTable();
+}
+
+void TGridBil::StampActSprDate() {
+  if (qSelect->IsEmpty()) return;
+  TDateTime date = BillPrintChoices().BillPrintDate;
+  if (!InputRequiredDate(QStringLiteral("Дата сдачи акт-справки"), date)) return;
+  BillPrintChoices().BillPrintDate = date;
+  QList<int> keys;
+  if (Grid->SelectedRows().Count() > 1) {
+    keys = MarkedRowKeys(Grid, qSelect, QStringLiteral("KeyBill"));
+    Grid->SelectedRows().Clear();
+    Grid->viewport()->update();
+  } else {
+    keys << qSelect->FieldByName(QStringLiteral("KeyBill"))->AsInteger();
+  }
+  QStringList list;
+  for (int k : keys) list << QString::number(k);
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  q.SetParamCheck(true);
+  q.SQL().SetText(QStringLiteral("UPDATE bill SET DateSdActSpr=:DateSdActSpr WHERE KeyBill = ANY(CAST(:Keys AS INTEGER[]))"));
+  q.SetParamValue(QStringLiteral("DateSdActSpr"), Variant(date));
+  q.SetParamValue(QStringLiteral("Keys"), Variant(QLatin1Char('{') + list.join(QLatin1Char(',')) + QLatin1Char('}')));
+  TryRunQuery(&q, false);
+  q.Close();
+}
+
+void TGridBil::ChangeBudget() {
+  if (!ChangeBudgetDialog()) return;
+  ReopenAtCurrentRow();
 }
 
 void TGridBil::ShowFineHistory() {
@@ -571,6 +679,7 @@ void OpenFineHistory(int KeyFine) {
   auto* w = new TGridFineHst();
   w->FreeOnClose = true;
   if (KeyFine > 0) {
+    w->SetSubType(QStringLiteral("1"));
     w->FltKeyBill->SetValue(KeyFine);
     w->FltKeyBill->SetIsOn(true);
     w->SetActions(TActionSet());

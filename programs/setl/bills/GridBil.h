@@ -56,11 +56,17 @@ public:
   TFltBoolean* FltAgrEmail;
 
   QLabel* LAllSum;
-  QMenu* nBillActions;
-  QAction* nSetCargo;
-  QAction* nDelMarked;
+  QMenu* nUtils;
+  QAction* nRenum;
+  QAction* nPacket;
+  QAction* nRests;
   QAction* nFineLst;
   QAction* nFineHst;
+  QAction* nSetCargo;
+  QAction* nActSprDate = nullptr;
+  QAction* nDelMarked;
+  QAction* BtnStorno;
+  QAction* nBudget;
   QAction* nExcelPrint;
   QAction* nExcelSep;
   // The print menu "Печать" of the bills.
@@ -108,11 +114,20 @@ protected:
   friend class TBillListPrint;
   void closeEvent(QCloseEvent* Event) override;
 
+  // The handlers of the utilities, the storno button and the budget item.
+  void Storno();
+  void Renumber();
+  // The packet print set of every listed bill (or its rests) in the packet window.
+  void PacketPrint(bool Rests);
+  void StampActSprDate();
+  void ChangeBudget();
+
 private:
   void RefreshTotals();
   void ShowFineHistory();
   void ShowFineLines();
   void SetRecipients();
+  QList<int> AllRowKeys();
   QString FPlace;
   QString FFromWhere;
   QString FTotalsFrom;
