@@ -81,6 +81,11 @@ TGridLsnGrp::TGridLsnGrp(QWidget* Parent) : TFormReport(Parent) {
                                           Join(units, QStringLiteral("EI"), QStringLiteral("Tmp.EdIzm")),
                                       QStringLiteral("Цена;Tmp.Cost;Cost")});
   Groups.SumFields().LoadFromStrings({QStringLiteral("Кол-во;Quantity;;") + QtyDisplayFormat(), QStringLiteral("Сумма;SumAll;;Curr")});
+  // The working table's text columns are wide; the grid shows them at a reader's width.
+  const std::pair<const char*, int> widths[] = {{"NumReg", 12}, {"DateReg", 10}, {"Dem", 26}, {"CorName", 30}, {"TypName", 20},
+                                                {"TypBlcName", 20}, {"NomName", 30}, {"EIName", 8}, {"Cost", 12}};
+  for (const auto& [alias, width] : widths)
+    if (TQGrouped* g = Groups.GrpFields().FindByAlias(QLatin1String(alias))) g->DefaultWidth = width;
   Groups.CanAutoRead = true;
 }
 

@@ -6,7 +6,10 @@
 #include "DBFlt.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "GridGrpEdt.h"
 #include "GridLsnGrp.h"
+#include "MTable.h"
+#include "QGrpEdtForm.h"
 #include "QueryWindow.h"
 #include "ScriptedPrompter.h"
 #include "Workplace.h"
@@ -37,7 +40,15 @@ protected:
     w.SetModeAndRecord(actView, nullptr);
     w.show();
     QApplication::processEvents();
-    w.Groups.GrpFields().LoadFromStrings({Group});
+    // Only the one grouping column ticked, as the clerk does on the grouping page.
+    TGridGrpEdtGrp* grp = w.GroupEditor()->GrdGrp;
+    grp->BtnAllOff->trigger();
+    const QString field = Group.section(QLatin1Char(';'), 1, 1);
+    for (grp->MTable->First(); !grp->MTable->Eof(); grp->MTable->Next())
+      if (grp->MTableFieldName->AsString() == field) {
+        grp->ToggleMark(grp->MTableMark);
+        break;
+      }
     w.FltDateReg->SetIsOn(false);
     QStringList rows;
     amb::test::onModal([&](QWidget* Window) {
