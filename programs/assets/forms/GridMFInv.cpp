@@ -78,9 +78,8 @@ TGridMFInv::TGridMFInv(QWidget* Parent) : TGridTools(Parent) {
   FltCost = CreateFltField(QStringLiteral("TFltReal"), flt, nullptr, QStringLiteral("Cost"), los, QStringLiteral("Стоимость"),
                            QStringLiteral("Cost"), FltFieldCount(flt, nullptr));
 
-  TActionSet actions = MakeActionSet({actFilter, actSort});
-  SetActions(actions);
-  SetRights(actions);
+  SetActions(MakeActionSet({actFilter, actSort}));
+  SetRights(MakeActionSet({actView, actFilter, actSort}));
 
   const struct {
     const char* Name;

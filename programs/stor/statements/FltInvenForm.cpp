@@ -17,6 +17,7 @@
 #include "InvCard.h"
 #include "PrInvExStor.h"
 #include "PrInven.h"
+#include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "StorDef.h"
 #include "StrUtils.h"

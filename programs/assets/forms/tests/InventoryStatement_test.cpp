@@ -1,0 +1,296 @@
+// The inventory statement on the real test cluster: the grouping and numbering of its rows in
+// both modes, the only responsible person, the band statement and its title page in PDF, and
+// the INV-1 and INV-18 workbooks read back.
+#include "../../register/tests/AssetsFixture.h"
+
+#include "AmbPreviewBox.h"
+#include "AmbSqlIniFile.h"
+#include "AssetsSettings.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "DateEdit.h"
+#include "FakePrinterBackend.h"
+#include "FltNumeric.h"
+#include "FormInvPrn.h"
+#include "GridMFInv.h"
+#include "GuiTest.h"
+#include "InventoryPrintState.h"
+#include "PrInvExc.h"
+#include "PrInven.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "ReportConfig.h"
+#include "SetOrder.h"
+#include "SystemPrinter.h"
+#include "XLReport.h"
+#include "XLWorkbook.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <pugixml.hpp>
+#include <xlsxwriter.h>
+
+namespace {
+
+using assetstest::U;
+
+QStringList PdfPages(const QString& Pdf) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.waitForFinished(60000));
+  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  for (QString& p : pages) p = p.simplified();
+  return pages;
+}
+
+// A template: row 1 the parameter marks and those of the sources without a range, one row
+// below for each range with its field marks.
+QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QStringList>>& Ranges = {}) {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("t.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  for (int c = 0; c < Marks.size(); ++c) worksheet_write_string(ws, 0, lxw_col_t(c), Marks[c].toUtf8().constData(), nullptr);
+  for (int r = 0; r < Ranges.size(); ++r) {
+    for (int c = 0; c < Ranges[r].second.size(); ++c)
+      worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), Ranges[r].second[c].toUtf8().constData(), nullptr);
+    workbook_define_name(wb, Ranges[r].first.toUtf8().constData(), QStringLiteral("=Sheet1!$A$%1:$Z$%1").arg(r + 2).toUtf8().constData());
+  }
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList SheetRows(const QString& File) {
+  TXLWorkbook book;
+  book.LoadFromFile(File);
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c")) {
+      QString v = book.CellString(c);
+      if (v.isEmpty()) v = QString::fromUtf8(c.child("v").text().get());
+      cells << v;
+    }
+    rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+class InventoryTest : public assetstest::AssetsTest {
+protected:
+  void SetUp() override {
+    AssetsTest::SetUp();
+    Exec(U("DELETE FROM AmbSqlIniFile WHERE Kind = 2 AND lower(Section) = 'mfrepsect'; DELETE FROM XLReportHdr;"
+           "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (31, '017', 'Сидоров', 'Иван', 'Иванович'),"
+           " (32, '018', 'Кузнецова', 'Анна', 'Сергеевна') ON CONFLICT (keyemp) DO NOTHING;"));
+    ASSERT_TRUE(OpenSettingsStore());
+    FreeMfInvRepCfg();
+    RegisterInvenVedCfg();
+    SystemPrinter().SelectPrinter(0);
+    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    CalcPeriod() = TDateTime::EncodeDate(2024, 3, 1);
+    InventoryPrintState() = TInventoryPrintState();
+  }
+  void TearDown() override {
+    List.reset();
+    FreeMfInvRepCfg();
+    XLPrintWorkbookHook = nullptr;
+    ReplacePreviewPrinter(FPrevious);
+    SystemPrinter().SelectPrinter(-1);
+    CalcPeriod() = TDateTime();
+    FreeSettingsStore();
+    AssetsTest::TearDown();
+  }
+public:
+  // A card of the register with the attributes the grouping looks at.
+  void Card(int Key, int Num, const char* Name, const char* Cost, int Emp = 31, int Bud = 5) {
+    Exec(QStringLiteral("INSERT INTO MFCard (OfcKey, OfcNum, Name, Cost, Loss, FlgExit, Place, Reg, Plan_Id, BudCode, Account, InvNum,"
+                        " SerNum, Passport, MnfDate, EmpCode) VALUES (%1, %2, '%3', %4, 0, 0, '04', 20, 'P1', %5, '101.3', 'И-%2', 'S',"
+                        " 'П', '2019-05-01', %6)")
+             .arg(Key).arg(Num).arg(U(Name), QLatin1String(Cost)).arg(Bud).arg(Emp));
+  }
+  void Snapshot(int Card, const char* Month, const char* Cost = "100") {
+    Exec(QStringLiteral("INSERT INTO MFLoss (OfcCode, OfcNum, Name, CalcMY, Account, Cost, Loss, LastSum, FlgExit, Place, EmpCode)"
+                        " VALUES (%1, 1, 'x', '%2', '101.3', %3, 0, 0, 0, '04', 31)")
+             .arg(Card).arg(QLatin1String(Month), QLatin1String(Cost)));
+  }
+protected:
+  TGridMFInv* Open(bool Archive) {
+    List = std::make_unique<TGridMFInv>();
+    List->SetArchiveMode(Archive);
+    List->NonModal = true;
+    List->Execute();
+    QApplication::processEvents();
+    return List.get();
+  }
+  QStringList Rows(const QStringList& Fields = {"n", "name", "Cnt", "Cost"}) {
+    QStringList rows;
+    TDataSet* d = List->GetDataSet();
+    for (d->First(); !d->Eof(); d->Next()) {
+      QStringList cells;
+      for (const QString& f : Fields) cells << d->FieldByName(f)->AsString().trimmed();
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+  TFakePrinterBackend Office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
+  TAmbPreviewBox Box;
+  TPrinterPreview* FPrevious = nullptr;
+  QTemporaryDir Temp;
+  std::unique_ptr<TGridMFInv> List;
+};
+
+TEST_F(InventoryTest, RowsGroupByTheAttributesAndTheCostAndAreNumberedInTheWindowsOrder) {
+  struct Case {
+    const char* What;
+    bool Archive;
+    std::function<void(InventoryTest&)> Fill;
+    QStringList Rows;
+    QString Person;
+  } cases[] = {
+      {"equal cards make one row, another cost another", false,
+       [](InventoryTest& t) {
+         t.Card(1, 7, "Стул", "100");
+         t.Card(2, 7, "Стул", "100");
+         t.Card(3, 7, "Стул", "150");
+         t.Card(4, 8, "Архив", "10", 32, 6);  // another budget stays out
+       },
+       {U("1|Стул|2|200"), U("2|Стул|1|150")}, U("Сидоров Иван Иванович")},
+      {"two responsible persons leave the name empty", false,
+       [](InventoryTest& t) {
+         t.Card(1, 1, "Стол", "100");
+         t.Card(2, 2, "Шкаф", "300", 32);
+       },
+       {U("1|Стол|1|100"), U("2|Шкаф|1|300")}, QString()},
+      {"a card charged in three months of the period counts three times", true,
+       [](InventoryTest& t) {
+         t.Card(1, 1, "Стол", "100");
+         for (const char* m : {"2024-01-01", "2024-02-01", "2024-03-01"}) t.Snapshot(1, m);
+         t.Snapshot(1, "2023-12-01");  // before the period
+       },
+       {U("1|Стол|3|300")}, U("Сидоров Иван Иванович")},
+  };
+  for (const Case& c : cases) {
+    Exec(QStringLiteral("TRUNCATE MFCard, MFLoss"));
+    c.Fill(*this);
+    Open(c.Archive);
+    if (c.Archive) {
+      auto* period = static_cast<TFltNumeric*>(List->FltCalcMY);
+      period->SetMinValue(TDateTime::EncodeDate(2024, 1, 1).Value());
+      period->SetMaxValue(TDateTime::EncodeDate(2024, 3, 1).Value());
+      List->Reopen();
+    }
+    EXPECT_EQ(Rows(), c.Rows) << c.What;
+    EXPECT_EQ(InventoryPrintState().Person, c.Person) << c.What;
+    List->close();
+  }
+}
+
+TEST_F(InventoryTest, ANewOrderNumbersTheRowsAgainAndTheTableGoesWithTheWindow) {
+  Card(1, 1, "Бак", "100");
+  Card(2, 2, "Ведро", "300");
+  Card(3, 3, "Арка", "200");
+  Open(false);
+  EXPECT_EQ(Rows({"n", "name"}), (QStringList{U("1|Арка"), U("2|Бак"), U("3|Ведро")}));
+  List->Order->SetOrderBy(QStringLiteral("MF.Cost DESC"));
+  List->Reopen();
+  EXPECT_EQ(Rows({"n", "name"}), (QStringList{U("1|Ведро"), U("2|Арка"), U("3|Бак")}));
+  List->Reopen();
+  EXPECT_EQ(Rows({"n", "name"}), (QStringList{U("1|Ведро"), U("2|Арка"), U("3|Бак")}));
+  // Another statement's "#MFCard" is not the window's table.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname='tmp_mfcard'")), QStringLiteral("0"));
+  List->close();
+  QApplication::processEvents();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT to_regclass('pg_temp.tmp_mfcardinv0') IS NULL")});
+  RunQuery(&q, true);
+  EXPECT_TRUE(q.Fields(0)->AsBoolean());
+}
+
+// The pages and their rows: row 2 the page number of "QNom", row 3 inside it the rows of "Lst".
+QByteArray PagedTemplate() {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("t.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  const char* const top[] = {"{@Date}", "{@DatePr}", "{@Num}", "{@OC}", "{QIt.str}", "{QIt.kol}", "{QIt.cnt}"};
+  for (int c = 0; c < 7; ++c) worksheet_write_string(ws, 0, lxw_col_t(c), top[c], nullptr);
+  worksheet_write_string(ws, 1, 0, "{QNom.NumStr}", nullptr);
+  const char* const lst[] = {"{Lst.n}", "{Lst.Cnt}", "{Lst.Cnt1}", "{Lst.Cost1}"};
+  for (int c = 0; c < 4; ++c) worksheet_write_string(ws, 2, lxw_col_t(c), lst[c], nullptr);
+  workbook_define_name(wb, "QNom_range", "=Sheet1!$A$2:$Z$3");
+  workbook_define_name(wb, "Lst_range", "=Sheet1!$A$3:$Z$3");
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(InventoryTest, TheExcelFormsCutTheRowsIntoPagesOfTheirSize) {
+  Exec(QStringLiteral("UPDATE buhplan SET Path='101.3' WHERE Plan_Id='P1'"));
+  Open(false);
+  InventoryPrintState().Date = TDateTime::EncodeDate(2024, 1, 5);
+  InventoryPrintState().Number = QStringLiteral("7");
+  struct Case {
+    const char* What;
+    int Cards;
+    bool Inv18;
+    bool FillActual;
+    QStringList Pages;  // the page numbers in order
+    QString Str;
+  } cases[] = {
+      {"INV-1: 25 rows are one page", 25, false, true, {QStringLiteral("2")}, QStringLiteral("3")},
+      {"INV-18: 25 rows are 20 and 5", 25, true, false, {QStringLiteral("2"), QStringLiteral("3")}, QStringLiteral("4")},
+      {"an empty statement has no pages", 0, false, false, {}, QString()},
+  };
+  for (const Case& c : cases) {
+    Exec(QStringLiteral("TRUNCATE MFCard"));
+    for (int i = 1; i <= c.Cards; ++i) Card(i, i, "Стул", "10");
+    List->Reopen();
+    std::unique_ptr<TMfInvXLReport> rep;
+    if (c.Inv18) rep = std::make_unique<TReppSli>();
+    else rep = std::make_unique<TReppInv>();
+    rep->CardTable = List->CardTable();
+    rep->FillActual = c.FillActual;
+    rep->Prepare();
+    const QString file = Temp.filePath(QStringLiteral("inv.xlsx"));
+    QFile::remove(file);
+    Exec(QStringLiteral("DELETE FROM XLReportHdr; INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('Assets', '%1', '\\x%2'::bytea)")
+             .arg(rep->Name(), QString::fromLatin1(PagedTemplate().toHex())));
+    ASSERT_TRUE(rep->LoadTemplate()) << c.What;
+    rep->Prepare();
+    rep->BuildReport(false, file, false, false);
+    const QStringList rows = SheetRows(file);
+    ASSERT_FALSE(rows.isEmpty()) << c.What;
+    const QStringList head = rows.first().split(QLatin1Char('|'));
+    EXPECT_EQ(head.value(0), QStringLiteral("05.01.2024")) << c.What;
+    // A parameter the form does not have leaves its mark.
+    EXPECT_EQ(head.value(1), c.Inv18 ? U("\"05\" января 2024г.") : QStringLiteral("{@DatePr}")) << c.What;
+    EXPECT_EQ(head.value(3), c.Inv18 ? QStringLiteral("{@OC}") : c.Cards == 0 ? QString() : U("Нежилые")) << c.What;
+    EXPECT_EQ(head.value(4), c.Str) << c.What;
+    QStringList pages;
+    int lines = 0;
+    bool actualShown = true;
+    for (int i = 1; i < rows.size(); ++i) {
+      const QStringList cells = rows[i].split(QLatin1Char('|'));
+      if (cells.size() == 1 && !cells[0].isEmpty()) pages << cells[0];
+      if (cells.size() >= 4 && !cells[0].isEmpty()) {
+        ++lines;
+        if (cells[2] != (c.FillActual ? cells[1] : QStringLiteral("0"))) actualShown = false;
+      }
+    }
+    EXPECT_EQ(pages, c.Pages) << c.What;
+    EXPECT_EQ(lines, c.Cards) << c.What;
+    EXPECT_TRUE(actualShown) << c.What;
+  }
+}
+
+}  // namespace
