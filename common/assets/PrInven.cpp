@@ -281,36 +281,42 @@ void TPrInvenForm::BuildAssets() {
   keep(Lbl(pf, 260, 97, 500, 11, QStringLiteral("(прописью)"), 0, taCenter));
   pf->resize(kW, 112);
 
+  // The last page's own sums and count stand here, with the totals, since its page footer
+  // gives way to them.
   TPrintPanel* f = FooterPP;
+  LLastPage = Lbl(f, 300, 2, kAX[6] - 300, 18, QString(), 0, taRightJustify);
   LLastCnt = Lbl(f, kAX[6], 2, kAW[6], 18, QString(), kBox, taRightJustify);
   LLastSum = Lbl(f, kAX[7], 2, kAW[7], 18, QString(), kBox, taRightJustify);
-  Lbl(f, 300, 20, kAX[6] - 300, 18, QStringLiteral("Итого :"), 0, taRightJustify);
-  LTotalCnt = Lbl(f, kAX[6], 20, kAW[6], 18, QString(), kBox, taRightJustify);
-  LTotalSum = Lbl(f, kAX[7], 20, kAW[7], 18, QString(), kBox, taRightJustify);
-  Lbl(f, 0, 46, 330, 15, QStringLiteral("Итого по описи: количество порядковых номеров"));
-  LTotalLines = Lbl(f, 330, 46, 500, 15, QString(), AmbFrBottom);
-  Lbl(f, 330, 61, 500, 11, QStringLiteral("(прописью)"), 0, taCenter);
-  Lbl(f, 0, 74, 330, 15, QStringLiteral("Общее количество единиц фактически:"));
-  Lbl(f, 330, 74, 500, 15, QString(), AmbFrBottom);
-  Lbl(f, 330, 89, 500, 11, QStringLiteral("(прописью)"), 0, taCenter);
-  Lbl(f, 0, 102, 330, 15, QStringLiteral("На сумму руб. фактически:"));
-  Lbl(f, 330, 102, 500, 15, QString(), AmbFrBottom);
-  Lbl(f, 330, 117, 500, 11, QStringLiteral("(прописью)"), 0, taCenter);
-  int y = 136;
+  Lbl(f, 0, 24, 260, 15, QStringLiteral("а) количество порядковых номеров"));
+  LLastLines = Lbl(f, 260, 24, 500, 15, QString(), AmbFrBottom);
+  Lbl(f, 260, 39, 500, 11, QStringLiteral("(прописью)"), 0, taCenter);
+  Lbl(f, 300, 56, kAX[6] - 300, 18, QStringLiteral("Итого :"), 0, taRightJustify);
+  LTotalCnt = Lbl(f, kAX[6], 56, kAW[6], 18, QString(), kBox, taRightJustify);
+  LTotalSum = Lbl(f, kAX[7], 56, kAW[7], 18, QString(), kBox, taRightJustify);
+  Lbl(f, 0, 82, 330, 15, QStringLiteral("Итого по описи: количество порядковых номеров"));
+  LTotalLines = Lbl(f, 330, 82, 500, 15, QString(), AmbFrBottom);
+  Lbl(f, 330, 97, 500, 11, QStringLiteral("(прописью)"), 0, taCenter);
+  Lbl(f, 0, 110, 330, 15, QStringLiteral("Общее количество единиц фактически:"));
+  Lbl(f, 330, 110, 500, 15, QString(), AmbFrBottom);
+  Lbl(f, 330, 125, 500, 11, QStringLiteral("(прописью)"), 0, taCenter);
+  Lbl(f, 0, 138, 330, 15, QStringLiteral("На сумму руб. фактически:"));
+  Lbl(f, 330, 138, 500, 15, QString(), AmbFrBottom);
+  Lbl(f, 330, 153, 500, 11, QStringLiteral("(прописью)"), 0, taCenter);
+  int y = 170;
   Lbl(f, 0, y, 190, 15, QStringLiteral("Председатель комиссии:"));
   LBoss = Lbl(f, 200, y, 420, 15, QString(), AmbFrBottom);
   Lbl(f, 640, y, 200, 15, QString(), AmbFrBottom);
-  Lbl(f, 200, y + 15, 420, 11, QStringLiteral("должность, фамилия, имя, отчество"), 0, taCenter);
-  Lbl(f, 640, y + 15, 200, 11, QStringLiteral("подпись"), 0, taCenter);
-  y += 32;
+  Lbl(f, 200, y + 14, 420, 9, QStringLiteral("должность, фамилия, имя, отчество"), 0, taCenter);
+  Lbl(f, 640, y + 14, 200, 9, QStringLiteral("подпись"), 0, taCenter);
+  y += 26;
   Lbl(f, 0, y, 190, 15, QStringLiteral("Члены комиссии:"));
   for (int i = 0; i < 5; ++i) {
     Lbl(f, 180, y, 20, 15, QString::number(i + 1) + QLatin1Char('.'));
     LMembers << Lbl(f, 200, y, 420, 15, QString(), AmbFrBottom);
     Lbl(f, 640, y, 200, 15, QString(), AmbFrBottom);
-    Lbl(f, 200, y + 15, 420, 11, QStringLiteral("должность, фамилия, имя, отчество"), 0, taCenter);
-    Lbl(f, 640, y + 15, 200, 11, QStringLiteral("подпись"), 0, taCenter);
-    y += 30;
+    Lbl(f, 200, y + 14, 420, 9, QStringLiteral("должность, фамилия, имя, отчество"), 0, taCenter);
+    Lbl(f, 640, y + 14, 200, 9, QStringLiteral("подпись"), 0, taCenter);
+    y += 22;
   }
   y += 6;
   Lbl(f, 0, y, kW, 30,
@@ -322,21 +328,22 @@ void TPrInvenForm::BuildAssets() {
   y += 22;
   Lbl(f, 0, y, 300, 15, QStringLiteral("Материально ответственное(ые) лицо(а):"));
   for (int i = 0; i < 3; ++i) {
-    Lbl(f, 310, y + i * 26, 330, 15, QString(), AmbFrBottom);
-    Lbl(f, 660, y + i * 26, 200, 15, QString(), AmbFrBottom);
-    Lbl(f, 310, y + i * 26 + 15, 330, 11, QStringLiteral("должность, фамилия, имя, отчество"), 0, taCenter);
-    Lbl(f, 660, y + i * 26 + 15, 200, 11, QStringLiteral("подпись"), 0, taCenter);
+    Lbl(f, 310, y + i * 22, 330, 15, QString(), AmbFrBottom);
+    Lbl(f, 660, y + i * 22, 200, 15, QString(), AmbFrBottom);
+    Lbl(f, 310, y + i * 22 + 14, 330, 9, QStringLiteral("должность, фамилия, имя, отчество"), 0, taCenter);
+    Lbl(f, 660, y + i * 22 + 14, 200, 9, QStringLiteral("подпись"), 0, taCenter);
   }
-  y += 82;
+  y += 68;
   Lbl(f, 0, y, 380, 15, QStringLiteral("Указанные в настоящей описи данные и подсчеты проверил:"));
   Lbl(f, 390, y, 250, 15, QString(), AmbFrBottom);
   Lbl(f, 660, y, 200, 15, QString(), AmbFrBottom);
-  Lbl(f, 390, y + 15, 250, 11, QStringLiteral("должность, фамилия, имя, отчество"), 0, taCenter);
-  Lbl(f, 660, y + 15, 200, 11, QStringLiteral("подпись"), 0, taCenter);
-  f->resize(kW, y + 30);
+  Lbl(f, 390, y + 14, 250, 9, QStringLiteral("должность, фамилия, имя, отчество"), 0, taCenter);
+  Lbl(f, 660, y + 14, 200, 9, QStringLiteral("подпись"), 0, taCenter);
+  f->resize(kW, y + 26);
 }
 
 void TPrInvenForm::PageHeaderBeforePrint() {
+  StatementPage();
   const TInvenFormTexts& v = FTexts;
   QString s = QStringLiteral("Инвентаризационная опись и сличительная ведомость  №") + QLatin1Char(' ') + v.Number +
               QStringLiteral(" от ") + DateTextLong(v.Date);
@@ -381,8 +388,15 @@ void TPrInvenForm::DetailBeforePrint() {
   FTotalCnt += cnt;
 }
 
-void TPrInvenForm::PageFooterBeforePrint() {
+int TPrInvenForm::StatementPage() {
+  // A title page before the statement in the same job does not count.
   const int page = PreviewPrinter()->GetPageNumber();
+  if (FFirstPage < 0) FFirstPage = page;
+  return FTexts.Layout == TInvenLayout::Assets ? page - FFirstPage + 1 : page;
+}
+
+void TPrInvenForm::PageFooterBeforePrint() {
+  const int page = StatementPage();
   for (QWidget* w : FPageFooterControls) w->setVisible(!FSummaryPrinted);
   if (FTexts.Layout == TInvenLayout::Assets) {
     // Assets count units, not lines: the words give the page's quantity.
@@ -408,6 +422,8 @@ void TPrInvenForm::FooterBeforePrint() {
   FSummaryPrinted = true;
   if (FTexts.Layout == TInvenLayout::Assets) {
     LTotalLines->SetCaption(NumberInWords(GenderMasculine, QStringLiteral("Ноль"), FTotalCnt));
+    LLastPage->SetCaption(QStringLiteral("Итого по странице ") + QString::number(StatementPage()));
+    LLastLines->SetCaption(NumberInWords(GenderMasculine, QStringLiteral("Ноль"), FPageCnt));
     LLastCnt->SetCaption(QString::number(qint64(FPageCnt)));
     LLastSum->SetCaption(FormatCurr(MoneyDisplayFormat(), FPageSum));
     LTotalCnt->SetCaption(QString::number(qint64(FTotalCnt)));

@@ -82,10 +82,13 @@ public:
 
   // Assets: the line under the heading (budget, filter), hidden when empty.
   TprLabel* LSubHeading = nullptr;
+  TprLabel* LLastPage = nullptr;
+  TprLabel* LLastLines = nullptr;
 
 private:
   void BuildStock();
   void BuildAssets();
+  int StatementPage();
   void PageHeaderBeforePrint();
   void DetailBeforePrint();
   void PageFooterBeforePrint();
@@ -98,6 +101,7 @@ private:
   Currency FPageSum, FTotalSum;
   double FPageCnt = 0, FTotalCnt = 0;
   bool FSummaryPrinted = false;
+  int FFirstPage = -1;
   TInvenFormTexts FTexts;
 };
 

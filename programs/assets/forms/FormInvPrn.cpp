@@ -7,6 +7,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -155,6 +156,8 @@ TFormInvPrn::TFormInvPrn(QWidget* Parent) : TChildFormAvto(Parent) {
     g->addWidget(eRabFio, 4, 2);
   }
   v->addWidget(pOtv);
+  // The captions are fixed: the show leaves the button as it is.
+  BtnOk->setText(QStringLiteral("Печать"));
   AddControl(body);
   SetUse(false, true);
 }

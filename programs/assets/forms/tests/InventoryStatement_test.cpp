@@ -293,4 +293,89 @@ TEST_F(InventoryTest, TheExcelFormsCutTheRowsIntoPagesOfTheirSize) {
   }
 }
 
+// Clicks the sub-item Kind of the window's print item Name, answers the dialog with Answer and
+// returns the pages printed (none when nothing was printed).
+QStringList PrintThrough(InventoryTest& T, TGridMFInv* List, TAmbPreviewBox& Box, const QString& Pdf, const char* Name, const QString& Kind,
+                         const std::function<void(TFormInvPrn*)>& Answer) {
+  QFile::remove(Pdf);
+  QAction* item = List->findChild<QAction*>(QLatin1String(Name));
+  EXPECT_NE(item, nullptr) << Name;
+  if (!item || !item->menu()) return {};
+  amb::test::onModal([&](QWidget* W) {
+    auto* d = qobject_cast<TFormInvPrn*>(W);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), U("Параметры печати инвентаризационной ведомости"));
+    EXPECT_EQ(d->BtnOk->text(), U("Печать"));
+    EXPECT_TRUE(d->PInvVedTit->isVisibleTo(d) && !d->pOsn->isVisibleTo(d));
+    if (!Answer) {
+      d->close();
+      return;
+    }
+    Answer(d);
+    QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+  });
+  for (QAction* sub : item->menu()->actions())
+    if (sub->text() == Kind) {
+      Box.Printer()->PdfFileName = Pdf;
+      sub->trigger();
+      Box.Printer()->PdfFileName.clear();
+    }
+  (void)T;
+  return QFile::exists(Pdf) ? PdfPages(Pdf) : QStringList();
+}
+
+TEST_F(InventoryTest, TheBandStatementCountsEachPageInWordsAndTheTitlePageNamesTheCommission) {
+  for (int i = 1; i <= 40; ++i) Card(i, i, "Стул", "100");
+  Card(41, 1, "Стул", "100");  // with card 1: one row of two
+  SetCurrentBudCode(0);
+  Open(false);
+  const auto answer = [](TFormInvPrn* d) {
+    d->eDate->SetDate(TDateTime::EncodeDate(2024, 3, 1));
+    d->eNum->setText(QStringLiteral("7"));
+    d->eComDol[0]->setText(U("  Директор "));
+    d->eComFio[0]->setText(U("Волков В.В."));
+    d->eComDol[1]->setText(U("Бухгалтер"));
+    d->eComFio[1]->setText(U("Зайцева З.З."));
+    d->EOsn->setText(U("Приказ № 5"));
+  };
+  const QString pdf = Temp.filePath(QStringLiteral("inv.pdf"));
+  // Cancelled: nothing printed, nothing stored.
+  EXPECT_TRUE(PrintThrough(*this, List.get(), Box, pdf, "nInvVedTit", U("Печать"), nullptr).isEmpty());
+  EXPECT_EQ(MfRepCfg()->MainDol(), QString());
+  const QStringList pages = PrintThrough(*this, List.get(), Box, pdf, "nInvVedTit", U("Печать"), answer);
+  ASSERT_EQ(pages.size(), 4);
+  // The title page: the commission joined, no budget without one, the only responsible person.
+  EXPECT_TRUE(pages[0].contains(U("Инвентаризационная опись и сличительная ведомость № 7 на 01 марта 2024г.")));
+  EXPECT_TRUE(pages[0].contains(U("Комиссия в составе Директор Волков В.В., Бухгалтер Зайцева З.З. на основании Приказ № 5")));
+  EXPECT_TRUE(pages[0].contains(U("Сидоров Иван Иванович Фамилия, имя, отчество материально ответственного лица")));
+  EXPECT_FALSE(pages[0].contains(U("Бюджет")));
+  // Each page of the statement: its own number, sums and count in words; the row of two cards first.
+  EXPECT_TRUE(pages[1].contains(U("1 Стул 05.2019 И-1 S П 2 200,00р")));
+  EXPECT_TRUE(pages[1].contains(U("Итого по странице 1 29 2 900,00р а) количество порядковых номеров Двадцать девять")));
+  EXPECT_TRUE(pages[2].contains(U("Итого по странице 2 11 1 100,00р а) количество порядковых номеров Одиннадцать")));
+  EXPECT_TRUE(pages[3].contains(U("Итого по странице 3 1 100,00р а) количество порядковых номеров Один")));
+  EXPECT_TRUE(pages[3].contains(U("Итого : 41 4 100,00р Итого по описи: количество порядковых номеров Сорок один")));
+  EXPECT_TRUE(pages[3].contains(U("Председатель комиссии: Директор Волков В.В.")));
+  EXPECT_TRUE(pages[3].contains(U("Члены комиссии: 1. Бухгалтер Зайцева З.З.")));
+  EXPECT_TRUE(pages[3].contains(U("Указанные в настоящей описи данные и подсчеты проверил:")));
+  EXPECT_EQ(MfRepCfg()->MainDol(), U("Директор"));
+  EXPECT_EQ(MfInvTitRepCfg()->Osn(), U("Приказ № 5"));
+  if (qEnvironmentVariableIsSet("AMB_WRITE_SCREENS")) {
+    QProcess png;
+    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                                           QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
+                                           amb::test::screensFolder() + QStringLiteral("/assets-inventory-statement")});
+    EXPECT_TRUE(png.waitForFinished(60000));
+    List->resize(1100, 500);
+    EXPECT_TRUE(amb::test::grabPng(List.get(), amb::test::screensFolder() + QStringLiteral("/assets-inventory-window.png")));
+    TFormInvPrn band, excel;
+    band.SetUse(false, true);
+    excel.SetUse(true, false);
+    band.SetModeAndRecord(actChange, band.GetRecord());
+    excel.SetModeAndRecord(actChange, excel.GetRecord());
+    EXPECT_TRUE(amb::test::grabPng(&band, amb::test::screensFolder() + QStringLiteral("/assets-inventory-print-dialog.png")));
+    EXPECT_TRUE(amb::test::grabPng(&excel, amb::test::screensFolder() + QStringLiteral("/assets-inventory-excel-dialog.png")));
+  }
+}
+
 }  // namespace
