@@ -50,24 +50,6 @@ QStringList PdfPages(const QString& Pdf) {
   return pages;
 }
 
-// A template: row 1 the parameter marks and those of the sources without a range, one row
-// below for each range with its field marks.
-QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QStringList>>& Ranges = {}) {
-  QTemporaryDir dir;
-  const QByteArray file = dir.filePath(QStringLiteral("t.xlsx")).toLocal8Bit();
-  lxw_workbook* wb = workbook_new(file.constData());
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-  for (int c = 0; c < Marks.size(); ++c) worksheet_write_string(ws, 0, lxw_col_t(c), Marks[c].toUtf8().constData(), nullptr);
-  for (int r = 0; r < Ranges.size(); ++r) {
-    for (int c = 0; c < Ranges[r].second.size(); ++c)
-      worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), Ranges[r].second[c].toUtf8().constData(), nullptr);
-    workbook_define_name(wb, Ranges[r].first.toUtf8().constData(), QStringLiteral("=Sheet1!$A$%1:$Z$%1").arg(r + 2).toUtf8().constData());
-  }
-  workbook_close(wb);
-  QFile f(QString::fromLocal8Bit(file));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList SheetRows(const QString& File) {
   TXLWorkbook book;
   book.LoadFromFile(File);
@@ -375,6 +357,35 @@ TEST_F(InventoryTest, TheBandStatementCountsEachPageInWordsAndTheTitlePageNamesT
     excel.SetModeAndRecord(actChange, excel.GetRecord());
     EXPECT_TRUE(amb::test::grabPng(&band, amb::test::screensFolder() + QStringLiteral("/assets-inventory-print-dialog.png")));
     EXPECT_TRUE(amb::test::grabPng(&excel, amb::test::screensFolder() + QStringLiteral("/assets-inventory-excel-dialog.png")));
+  }
+}
+
+TEST_F(InventoryTest, TheDemoTemplatesOfBothFormsFillEveryPage) {
+  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/407_asset_inventory_templates.sql"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  Exec(QString::fromUtf8(demo.readAll()));
+  for (int i = 1; i <= 22; ++i) Card(i, i, "Стул", "10");
+  Open(false);
+  for (bool inv18 : {false, true}) {
+    std::unique_ptr<TMfInvXLReport> rep;
+    if (inv18) rep = std::make_unique<TReppSli>();
+    else rep = std::make_unique<TReppInv>();
+    rep->CardTable = List->CardTable();
+    ASSERT_TRUE(rep->LoadTemplate()) << inv18;
+    const QString file = Temp.filePath(QStringLiteral("demo.xlsx"));
+    QFile::remove(file);
+    rep->Prepare();
+    rep->BuildReport(false, file, false, false);
+    const QStringList rows = SheetRows(file);
+    int lines = 0, pages = 0;
+    for (const QString& r : rows) {
+      if (r.startsWith(U("Страница|"))) ++pages;
+      if (r.contains(U("|Стул|"))) ++lines;
+    }
+    EXPECT_EQ(lines, 22) << inv18;
+    EXPECT_EQ(pages, inv18 ? 2 : 1) << inv18;
+    // Only INV-1's macro is unknown, and it is skipped.
+    EXPECT_EQ(rep->Report()->Messages().size(), inv18 ? 0 : 1) << rep->Report()->Messages().join(';').toStdString();
   }
 }
 

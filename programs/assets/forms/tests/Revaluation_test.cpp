@@ -238,4 +238,25 @@ TEST_F(RevaluationTest, TheListsItemsChooseTheDocumentsAndTheBoxChoosesPrintOrSh
   }
 }
 
+TEST_F(RevaluationTest, TheDemoTemplatesOfTheFourActsFill) {
+  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/407_asset_inventory_templates.sql"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  Exec(QString::fromUtf8(demo.readAll()));
+  for (int n = 1; n <= 4; ++n) {
+    std::unique_ptr<TReppReval> act = NewRevalAct(n);
+    ASSERT_TRUE(act->LoadTemplate()) << n;
+    act->DocKeys = QStringLiteral("801,803");
+    act->DocNumber = QStringLiteral("R-3");
+    QStringList rows;
+    XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+      rows = SheetRows(File);
+      return true;
+    };
+    act->Execute(true, false);
+    // Act 3 lists the other assets only.
+    EXPECT_TRUE(rows.join(QLatin1Char('\n')).contains(n == 3 ? U("Станок") : U("Гараж"))) << n;
+    EXPECT_EQ(act->Report()->Messages().size(), n == 4 ? 1 : 0) << n << act->Report()->Messages().join(';').toStdString();
+  }
+}
+
 }  // namespace
