@@ -172,14 +172,18 @@ int TGridMFInv::Execute() {
   if (isVisible()) return TGridTools::Execute();
   CreateCardTable();
   try {
-    const int r = TGridTools::Execute();
-    // A configuration restored at the opening never moves the period.
-    PresetPeriod();
-    return r;
+    return TGridTools::Execute();
   } catch (...) {
     DropCardTable();
     throw;
   }
+}
+
+bool TGridMFInv::LoadFilter() {
+  const bool loaded = TGridTools::LoadFilter();
+  // A configuration restored at the opening never moves the period.
+  PresetPeriod();
+  return loaded;
 }
 
 void TGridMFInv::FormClose(TCloseAction& Action) {

@@ -33,6 +33,7 @@ public:
   void GetSortFields(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
   void FormClose(TCloseAction& Action) override;
+  bool LoadFilter() override;
 
   TMfFltFields F;
   TFltField* FltCalcMY = nullptr;

@@ -6,6 +6,7 @@
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
 #include "AssetsSettings.h"
+#include "CustomDBFlt.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "DateEdit.h"
@@ -174,6 +175,31 @@ TEST_F(InventoryTest, RowsGroupByTheAttributesAndTheCostAndAreNumberedInTheWindo
     EXPECT_EQ(InventoryPrintState().Person, c.Person) << c.What;
     List->close();
   }
+}
+
+TEST_F(InventoryTest, ThePeriodStartsAtTheCalculationMonthWhateverASavedConfigurationHeld) {
+  const auto saved = ListFilterHooks::RestoreFilterConfig;
+  static int restored = 0;
+  restored = 0;
+  ListFilterHooks::RestoreFilterConfig = [](TCustomDBFlt* F) {
+    ++restored;
+    if (auto* p = F->findChild<TFltNumeric*>(QStringLiteral("FltCalcMY"))) {
+      p->SetMinValue(TDateTime::EncodeDate(2020, 1, 1).Value());
+      p->SetIsOn(false);
+    }
+    return true;
+  };
+  for (bool archive : {true, false}) {
+    Open(archive);
+    EXPECT_EQ(List->FltCalcMY->GetIsOn(), archive);
+    EXPECT_EQ(List->FltCalcMY->ToSQL, archive);
+    EXPECT_EQ(List->StatementDate(), archive ? TDateTime::EncodeDate(2024, 3, 1) : TDateTime());
+    EXPECT_EQ(List->windowTitle(), archive ? U("Инвентаризационная ведомость по архиву (Городской бюджет)")
+                                           : U("Инвентаризационная ведомость (Городской бюджет)"));
+    List->close();
+  }
+  EXPECT_GE(restored, 2);
+  ListFilterHooks::RestoreFilterConfig = saved;
 }
 
 TEST_F(InventoryTest, ANewOrderNumbersTheRowsAgainAndTheTableGoesWithTheWindow) {

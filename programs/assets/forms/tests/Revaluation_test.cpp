@@ -195,6 +195,10 @@ TEST_F(RevaluationTest, TheListsItemsChooseTheDocumentsAndTheBoxChoosesPrintOrSh
   for (const Case& c : cases) {
     QAction* a = item(c.Act, U(c.Kind));
     ASSERT_NE(a, nullptr) << c.What;
+    for (QAction* p : list.nPrints->actions())
+      if (p->objectName().startsWith(QLatin1String("nRevala"))) {
+        EXPECT_TRUE(p->isVisible()) << p->objectName().toStdString();
+      }
     list.DataGrid()->SelectedRows().Clear();
     for (int i = 0; i < c.Current.size(); ++i) {
       ASSERT_TRUE(ds->Locate(QStringLiteral("i_key"), Variant(c.Current[i]), 0)) << c.What;
