@@ -369,11 +369,15 @@ TEST_F(InventoryTest, TheBandStatementCountsEachPageInWordsAndTheTitlePageNamesT
   EXPECT_EQ(MfRepCfg()->MainDol(), U("Директор"));
   EXPECT_EQ(MfInvTitRepCfg()->Osn(), U("Приказ № 5"));
   if (qEnvironmentVariableIsSet("AMB_WRITE_SCREENS")) {
-    QProcess png;
-    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                                           QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
-                                           amb::test::screensFolder() + QStringLiteral("/assets-inventory-statement")});
-    EXPECT_TRUE(png.waitForFinished(60000));
+    const std::pair<int, const char*> shots[] = {{1, "/assets-inventory-title"}, {2, "/assets-inventory-statement"},
+                                                 {4, "/assets-inventory-statement-end"}};
+    for (const auto& [page, name] : shots) {
+      QProcess png;
+      png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                                             QString::number(page), QStringLiteral("-singlefile"), pdf,
+                                             amb::test::screensFolder() + QLatin1String(name)});
+      EXPECT_TRUE(png.waitForFinished(60000));
+    }
     List->resize(1100, 500);
     EXPECT_TRUE(amb::test::grabPng(List.get(), amb::test::screensFolder() + QStringLiteral("/assets-inventory-window.png")));
     TFormInvPrn band, excel;
