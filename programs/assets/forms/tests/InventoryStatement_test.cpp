@@ -293,6 +293,7 @@ TEST_F(InventoryTest, TheExcelFormsCutTheRowsIntoPagesOfTheirSize) {
       if (cells.size() >= 4 && !cells[0].isEmpty()) {
         ++lines;
         if (cells[2] != (c.FillActual ? cells[1] : QStringLiteral("0"))) actualShown = false;
+        if (!c.FillActual && cells[3] != QStringLiteral("0")) actualShown = false;
       }
     }
     EXPECT_EQ(pages, c.Pages) << c.What;
@@ -388,6 +389,20 @@ TEST_F(InventoryTest, TheBandStatementCountsEachPageInWordsAndTheTitlePageNamesT
     EXPECT_TRUE(amb::test::grabPng(&band, amb::test::screensFolder() + QStringLiteral("/assets-inventory-print-dialog.png")));
     EXPECT_TRUE(amb::test::grabPng(&excel, amb::test::screensFolder() + QStringLiteral("/assets-inventory-excel-dialog.png")));
   }
+}
+
+TEST_F(InventoryTest, TheTitlePageAndTheExcelFormsShareOneStoredBasisAndLocation) {
+  MfInvRepCfg()->SetOsn(U("Приказ № 5"));
+  EXPECT_EQ(MfInvTitRepCfg()->Osn(), U("Приказ № 5"));
+  MfInvTitRepCfg()->SetMesto(U("Склад"));
+  EXPECT_EQ(MfInvRepCfg()->Mesto(), U("Склад"));
+  // A change of letter case alone is not written; dates keep the suite's format.
+  MfInvTitRepCfg()->SetOsn(U("ПРИКАЗ № 5"));
+  MfInvRepCfg()->SetDatBegInv(TDateTime::EncodeDate(2024, 1, 5));
+  FreeMfInvRepCfg();
+  EXPECT_EQ(MfInvRepCfg()->Osn(), U("Приказ № 5"));
+  EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("MfRepSect"), QStringLiteral("DatBegInv"), QString()), QStringLiteral("05.01.2024"));
+  EXPECT_EQ(MfInvRepCfg()->DatBegInv(), TDateTime::EncodeDate(2024, 1, 5));
 }
 
 TEST_F(InventoryTest, TheDemoTemplatesOfBothFormsFillEveryPage) {
