@@ -6,6 +6,7 @@
 #include "FormOS_4B.h"
 #include "GridMoveDoc.h"
 #include "PreviewForm.h"
+#include "PrRevala.h"
 #include "RepSpravMF.h"
 #include "ReportConfig.h"
 #include "XLObject.h"
@@ -63,6 +64,10 @@ void AddMoveDocFormItems(TGridMoveDoc* List) {
   });
   AddForm(List, "nOS1b", QStringLiteral("Акт о приеме-передаче групп объектов ОС (кроме зданий, сооружений) (ОС-1b)"), false,
           [](int Kind, int Key) { PrintActOS1(true, Kind, QString(), QString(), Key); });
+  // The revaluation acts print the current, or with "Печать выбранных" the marked, transfers.
+  TpRevala* acts[] = {new TpRevala1(List), new TpRevala2(List), new TpRevala3(List), new TpRevala4(List)};
+  for (TpRevala* act : acts)
+    if (QAction* item = act->CreateMenuItem(List, {1, 2, 3, 6, 7})) Replace(List, QStringLiteral("nRevala%1").arg(act->Act).toLatin1().constData(), item);
   AddForm(List, "nM11", QStringLiteral("Требование-накладная (ф-М11)"), false, [](int Kind, int Key) { PrintNaklM11(Kind, Key); });
   // The write-off acts are offered for a write-off only.
   QObject::connect(List->nPrints, &QMenu::aboutToShow, List, [List] {

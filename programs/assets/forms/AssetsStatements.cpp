@@ -5,12 +5,17 @@
 #include "FormFltTurn.h"
 #include "PresFormReport.h"
 #include "FormMain.h"
+#include "GridMFInv.h"
+#include "PrInven.h"
 #include "RepLoss.h"
 #include "RepPresMF.h"
 #include "ReportAmort.h"
 
 void InstallAssetsStatements() {
+  RegisterInvenVedCfg();
   auto& open = AssetsMainHooks::OpenReport;
+  open[QStringLiteral("Инвентаризационная ведомость")] = [](TFormMain* Main) { OpenInventoryStatement(Main, false); };
+  open[QStringLiteral("Инвентаризационная ведомость по архиву")] = [](TFormMain* Main) { OpenInventoryStatement(Main, true); };
   open[QStringLiteral("Оборотная ведомость")] = [](TFormMain*) { ShowTurnoverStatement(); };
   open[QStringLiteral("Ведомость износа основных средств")] = [](TFormMain*) { ShowWearStatement(); };
   open[QStringLiteral("Итоговая ведомость наличия ОС по картотеке")] = [](TFormMain*) { ShowSummaryAvailability(false); };

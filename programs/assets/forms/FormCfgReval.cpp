@@ -13,6 +13,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -77,6 +78,8 @@ TFormCfgReval::TFormCfgReval(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(cbPrint, 6, 0, 1, 3);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(2, 1);
+  // The captions are fixed: the show leaves the button as it is.
+  BtnOk->setText(QStringLiteral("Печать"));
   AddControl(body);
   connect(BtnSpAccCArd, &QToolButton::clicked, this, [this] { ESpAccCArdButtonClick(); });
   resize(560, 10);

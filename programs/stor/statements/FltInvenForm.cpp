@@ -12,10 +12,15 @@
 #include "FltFlags.h"
 #include "FltForm.h"
 #include "FormVedCardDate.h"
+#include "FormStorCfgInv.h"
 #include "FormVedCardRest.h"
 #include "InvCard.h"
 #include "PrInvExStor.h"
 #include "PrInven.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "StorDef.h"
+#include "StrUtils.h"
 #include "ReportConfig.h"
 #include "XLObject.h"
 #include "GridStorCard.h"
@@ -282,4 +287,72 @@ void AddInvenCardItem(TGridStorCard* Window) {
     if (list.Changed) Window->Reopen();
   });
   Window->nUtils->addAction(dates);
+}
+
+// ---- the band statement ----
+
+namespace {
+
+// A signatory's position and name joined by a blank.
+QString Signatory(int N) {
+  QString s = StorRepCfg()->DolOf(N).trimmed();
+  AppendDelimited(s, QStringLiteral(" "), StorRepCfg()->FioOf(N).trimmed());
+  return s;
+}
+
+TInvenFormTexts StockInvenTexts() {
+  const TInvenPrintValues& v = InvenPrintValues();
+  TInvenFormTexts t;
+  t.Layout = TInvenLayout::Stock;
+  t.Table = kInven;
+  t.Number = v.Number;
+  t.Date = v.Date;
+  t.Warehouse = v.Warehouse;
+  t.Person = v.Person;
+  t.Account = v.Account;
+  t.Budget = CurrentBudCode() != 0;
+  t.BudgetName = t.Budget ? CurrentBudName() : QString();
+  t.Head = Signatory(0);
+  for (int n = 1; n <= 5; ++n) t.Members << Signatory(n);
+  const TStorInvTitRepCfg* tit = StorInvTitRepCfg();
+  t.Osn = tit->Osn();
+  t.Nalich = tit->Nalich();
+  t.Mesto = tit->Mesto();
+  return t;
+}
+
+}  // namespace
+
+void PrintInvenStatement(int Kind, bool WithTitle) {
+  TRepCfg* cfg = RepCfgList().FindCfg(kInvenVedCfg);
+  if (!cfg) return;
+  if (Kind == 6) {
+    cfg->Setup();
+    return;
+  }
+  if (Kind != 1 && Kind != 2) return;
+  {
+    TFormStorCfgInv params;
+    if (!params.Run()) return;
+    params.SaveToCfg(WithTitle);
+  }
+  const TInvenFormTexts texts = StockInvenTexts();
+  // Title page and statement make one preview or one print job, in the mode the item asks for.
+  TPrinterPreview* printer = PreviewPrinter();
+  const bool preview = Kind == 2;
+  struct TModeBack {
+    TPrinterPreview* P;
+    bool SavedMode;
+    ~TModeBack() { P->PreviewMode = SavedMode; }
+  } modeBack{printer, printer->PreviewMode};
+  printer->PreviewMode = preview;
+  printer->BeginBatch();
+  try {
+    if (WithTitle) TPrForm::RunPrintMode([texts] { return std::make_unique<TPrInventTitleForm>(texts); }, preview);
+    TPrForm::RunPrintMode([texts] { return std::make_unique<TPrInvenForm>(texts); }, preview);
+  } catch (...) {
+    printer->EndBatch();
+    throw;
+  }
+  printer->EndBatch();
 }

@@ -78,6 +78,10 @@ private:
   TpInvExc* FInvExc = nullptr;
 };
 
+// The band statement from the result window's print menu: Kind 1 prints, 2 previews, 6 sets up
+// "InvenVed"; the print asks for the commission first and, WithTitle, begins with the title page.
+void PrintInvenStatement(int Kind, bool WithTitle);
+
 // Opens the window modally, from the main menu.
 void OpenInvenStatement();
 // The card file window's "Инвентаризационная" and "Наличие материалов" (the windows on that card

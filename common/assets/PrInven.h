@@ -1,9 +1,11 @@
 #pragma once
+#include "AmbDateTime.h"
 #include "Currency.h"
 #include "PrForm.h"
 #include "ReportConfig.h"
 
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 
 class TprLabel;
 
@@ -27,11 +29,43 @@ public:
 // Registers "InvenVed" unless registered.
 void RegisterInvenVedCfg();
 
+// The two programs print the same statement on pages of their own: stock lines by material,
+// price and place, or assets by name, year, inventory and serial number.
+enum class TInvenLayout { Stock, Assets };
+
+// What the caller hands the statement and its title page, read once when they are made.
+struct TInvenFormTexts {
+  TInvenLayout Layout = TInvenLayout::Stock;
+  // The temporary table of the lines ("#Inven", "#MFCard"), read in the order of its n.
+  QString Table;
+  QString Number;
+  TDateTime Date;
+  // Stock: the warehouse of the title page and the heading.
+  QString Warehouse;
+  // The only responsible person (assets) or the accountable person (stock).
+  QString Person;
+  QString Account;
+  QString Subdivision;
+  bool Budget = false;
+  QString BudgetName;
+  bool PrintCurDate = false;
+  bool PrintFilter = false;
+  QString FilterCaption;
+  // Assets: the enterprise's name; stock reads the current legal entity.
+  QString FirmName;
+  // Position and name of the chairman and of members 1 to 5.
+  QString Head;
+  QStringList Members;
+  QString Osn;
+  QString Nalich;
+  QString Mesto;
+};
+
 // "Инвентаризационная опись и сличительная ведомость": the lines of the last statement with page
 // totals, totals in words and the commission.
 class TPrInvenForm : public TPrDetailForm {
 public:
-  TPrInvenForm();
+  explicit TPrInvenForm(const TInvenFormTexts& Texts);
 
   TprLabel* LHeading;
   TprLabel* LPage;
@@ -46,7 +80,15 @@ public:
   TprLabel* LBoss;
   QList<TprLabel*> LMembers;
 
+  // Assets: the line under the heading (budget, filter), hidden when empty.
+  TprLabel* LSubHeading = nullptr;
+  TprLabel* LLastPage = nullptr;
+  TprLabel* LLastLines = nullptr;
+
 private:
+  void BuildStock();
+  void BuildAssets();
+  int StatementPage();
   void PageHeaderBeforePrint();
   void DetailBeforePrint();
   void PageFooterBeforePrint();
@@ -59,13 +101,15 @@ private:
   Currency FPageSum, FTotalSum;
   double FPageCnt = 0, FTotalCnt = 0;
   bool FSummaryPrinted = false;
+  int FFirstPage = -1;
+  TInvenFormTexts FTexts;
 };
 
 // Its title page: the institution, the statement, the commission and the pledge of the
 // accountable person.
 class TPrInventTitleForm : public TPrTitleForm {
 public:
-  TPrInventTitleForm();
+  explicit TPrInventTitleForm(const TInvenFormTexts& Texts);
   TprLabel* LFirm;
   // The form's name with the statement's number.
   TprLabel* LNumber;
@@ -81,11 +125,14 @@ public:
   QList<TprLabel*> LOsn;
   TprLabel* LNalich;
   TprLabel* LMesto;
+  // Assets: today's date (with "Печатать текущую дату") and the subdivision.
+  TprLabel* LCurDate = nullptr;
+  TprLabel* LSbdCaption = nullptr;
+  TprLabel* LSbd = nullptr;
 
 private:
+  void BuildStock();
+  void BuildAssets();
   void TitleBeforePrint();
+  TInvenFormTexts FTexts;
 };
-
-// The band statement from the result window's print menu: Kind 1 prints, 2 previews, 6 sets up
-// "InvenVed"; the print asks for the commission first and, WithTitle, begins with the title page.
-void PrintInvenStatement(int Kind, bool WithTitle);
