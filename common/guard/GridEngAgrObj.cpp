@@ -110,6 +110,7 @@ TGridEngAgrObj::TGridEngAgrObj(QWidget* Parent) : TGridTools(Parent), QTmp(std::
 TGridEngAgrObj::~TGridEngAgrObj() = default;
 
 void TGridEngAgrObj::CreateFilterFields() {
+  EnsureDBFlt(this);
   auto* flt = static_cast<TDBFlt*>(Flt);
   const auto atEnd = [flt]() { return FltFieldCount(flt, nullptr); };
   const auto make = [&](const char* Class, const QString& Field, const char* Title, const char* Name) {
@@ -336,6 +337,7 @@ int SelectAgreementObject(int Kind, int MasterKey, int OwnerCode, QWidget* Paren
   grid->SetKind(Kind);
   grid->MasterKey = MasterKey;
   grid->SetupSelector(OwnerCode);
+  grid->AskFilter = false;
   Variant k;
   if (!grid->ExecuteSelect(k)) return 0;
   return k.ToInt();

@@ -48,6 +48,7 @@ TAgrReportGrid::TAgrReportGrid(QWidget* Parent, const QString& TmpTable)
   SetAutoSave(true);
   SetRights(MakeActionSet({actFilter, actSort}));
   SetActions(MakeActionSet({actFilter, actSort}));
+  EnsureDBFlt(this);
 }
 
 TAgrReportGrid::~TAgrReportGrid() = default;

@@ -74,6 +74,7 @@ TGridAgo::TGridAgo(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
 TGridAgo::~TGridAgo() = default;
 
 void TGridAgo::CreateFilterFields() {
+  EnsureDBFlt(this);
   auto* flt = static_cast<TDBFlt*>(Flt);
   const auto atEnd = [flt](TFltField* Parent = nullptr) { return FltFieldCount(flt, Parent); };
   const auto make = [&](const char* Class, TFltField* Parent, const QString& Field, const char* Title, const char* Name) {

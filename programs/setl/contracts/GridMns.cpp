@@ -99,6 +99,7 @@ TGridMns::TGridMns(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
 TGridMns::~TGridMns() = default;
 
 void TGridMns::CreateFilterFields() {
+  EnsureDBFlt(this);
   auto* flt = static_cast<TDBFlt*>(Flt);
   flt->Title = QStringLiteral("Фильтр видов охраны");
   const auto atEnd = [flt]() { return FltFieldCount(flt, nullptr); };
