@@ -61,6 +61,9 @@ void SetQueryColumns(TDataSet* DataSet, const QStringList& Titles) {
     if (TField* f = DataSet->FindField(t.section(QLatin1Char('='), 0, 0))) {
       f->SetVisible(true);
       f->SetDisplayLabel(t.section(QLatin1Char('='), 1));
+      // Names and addresses wide, the values as wide as a weekday's hours.
+      const QString n = f->FieldName().toLower();
+      f->SetDisplayWidth(n == QLatin1String("sectgrd") ? 30 : n == QLatin1String("mnsname") ? 18 : n == QLatin1String("periodgrd") ? 14 : 11);
     }
 }
 

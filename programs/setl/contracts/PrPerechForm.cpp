@@ -59,12 +59,12 @@ struct TPerechColumn {
   const char* Field;
 };
 const TPerechColumn kColumns[] = {
-    {"Объект/", "Сектор наблюдения", 150, "SectGrd"}, {"Вид наблюдения", "", 95, "MnsName"},
-    {"Период", "наблюдения", 66, "PeriodGrd"},        {"Кол-во", "часов", 40, "TimeQnt"},
-    {"Тариф", "", 42, "TimeTrf"},                     {"Сумма", "", 48, "TimeSum"},
-    {"Число", "УУ", 38, "PlnQnt"},                    {"Тариф", "", 42, "PlnTrf"},
-    {"Сумма", "", 48, "PlnSum"},                      {"Всего", "", 52, "LstSum"},
-    {"Сумма", "НДС", 48, "TaxSum"},                   {"Всего", "с НДС", 52, "TaxAllSum"}};
+    {"Объект/", "Сектор наблюдения", 126, "SectGrd"}, {"Вид наблюдения", "", 80, "MnsName"},
+    {"Период", "наблюдения", 72, "PeriodGrd"},        {"Кол-во", "часов", 50, "TimeQnt"},
+    {"Тариф", "", 48, "TimeTrf"},                     {"Сумма", "", 50, "TimeSum"},
+    {"Число", "УУ", 48, "PlnQnt"},                    {"Тариф", "", 48, "PlnTrf"},
+    {"Сумма", "", 50, "PlnSum"},                      {"Всего", "", 52, "LstSum"},
+    {"Сумма", "НДС", 46, "TaxSum"},                   {"Всего", "с НДС", 50, "TaxAllSum"}};
 constexpr int kColumnCount = int(sizeof(kColumns) / sizeof(kColumns[0]));
 // Cell indexes: sector, kind, period, the seven values, tax, total with tax.
 constexpr int kSector = 0, kKind = 1, kPeriod = 2, kFirstValue = 3, kTax = 10;
@@ -125,6 +125,8 @@ TprPerechForm::TprPerechForm(const QString& DatabaseName) {
     l->setObjectName(QStringLiteral("H") + QLatin1String(c.Field));
     l->SetWordWrap(true);
     TprLabel* cell = Lbl(DetailPP, x, 0, c.Width, 16, QString(), x == 0 ? taLeftJustify : taCenter, kBox);
+    // Weekday times and long names are narrowed to their cell, never cut.
+    cell->SetFitWidth(true);
     cell->setObjectName(QStringLiteral("C") + QLatin1String(c.Field));
     Cells.push_back(cell);
     x += c.Width;
