@@ -46,7 +46,8 @@ TAgrReportGrid::TAgrReportGrid(QWidget* Parent, const QString& TmpTable)
   QTmp->SetDatabaseName(qSelect->DatabaseName());
   SetStoreColumns(true);
   SetAutoSave(true);
-  SetRights(MakeActionSet({actFilter, actSort}));
+  // Viewing is what a report is for; its only commands are the filter and the sort.
+  SetRights(MakeActionSet({actView, actFilter, actSort}));
   SetActions(MakeActionSet({actFilter, actSort}));
   EnsureDBFlt(this);
 }
@@ -252,7 +253,9 @@ TVedChgObj::TVedChgObj(QWidget* Parent) : TAgrReportGrid(Parent, QStringLiteral(
   FltDate = static_cast<TFltDate*>(CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("s.sgndate"), QString(),
                                                   QStringLiteral("Период"), QStringLiteral("FltDate"), atEnd()));
   FltDate->ToSQL = false;
-  FltDate->SetIsOn(true);
+  // On, up to today: every operation made so far until the clerk narrows it.
+  FltDate->SetMaxValue(TDateTime::Today().Value());
+  FltDate->SetValueOn(2, true);
   FltOper = static_cast<TFltSelectValue*>(CreateFltField(QStringLiteral("TFltSelectValue"), flt, nullptr, QStringLiteral("oper"), QString(),
                                                          QStringLiteral("Тип изменения"), QStringLiteral("FltOper"), atEnd()));
   FltOper->ToSQL = false;
