@@ -46,12 +46,13 @@ void TopUp(amb::pg::PgConnection& Db) {
   Db.Exec(QStringLiteral("INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat, LstSum, Phone) SELECT AgrKey, AgrKey, 0, CurStat, LstSum,"
                          " '2' || AgrKey FROM AgrHdr WHERE AgrKey >= %1 UNION ALL SELECT AgrKey, AgrKey, HstCode, CurStat, LstSum, '2' || AgrKey"
                          " FROM AgrHdr WHERE HstCode <> 0 AND AgrKey >= %1").arg(from));
-  // Signed contracts keep the same four lines pending; every seventh raises a tariff there.
+  // Four lines a contract: a signed one has two in its step and the same two pending, where every
+  // seventh raises a tariff.
   Db.Exec(QStringLiteral("INSERT INTO AgrObjLst (LstKey, HstCode, AgrCode, ObjCode, MnsCode, SqnStat, LstSum)"
                          " SELECT h.AgrKey * 4 + n, 0, h.AgrKey, h.AgrKey, n, h.CurStat, CASE WHEN h.AgrKey % 7 = 0 AND n = 0 THEN 1100 ELSE 1000 END"
-                         " FROM AgrHdr h, generate_series(0, 3) n WHERE h.AgrKey >= %1"
+                         " FROM AgrHdr h, generate_series(0, 3) n WHERE h.AgrKey >= %1 AND (h.HstCode = 0 OR n < 2)"
                          " UNION ALL SELECT h.AgrKey * 4 + n, h.HstCode, h.AgrKey, h.AgrKey, n, h.CurStat, 1000"
-                         " FROM AgrHdr h, generate_series(0, 3) n WHERE h.HstCode <> 0 AND h.AgrKey >= %1").arg(from));
+                         " FROM AgrHdr h, generate_series(0, 1) n WHERE h.HstCode <> 0 AND h.AgrKey >= %1").arg(from));
   Db.Exec(QStringLiteral("ANALYZE AgrHdr; ANALYZE AgrHst; ANALYZE AgrObj; ANALYZE AgrObjSch; ANALYZE AgrObjLst"));
 }
 
@@ -73,9 +74,9 @@ QString BareObjectList(const QString& Order) {
 
 const char* const kBareDiff =
     "WITH d AS (SELECT a.agrkey, a.hstcode FROM AgrHdr a WHERE COALESCE(a.hstcode,0)<>0 AND (a.curstat & 48)<>48 AND (a.CurStat & 48) IN (16,32)),"
-    " cur AS (SELECT l.AgrCode, row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt, l.TimeFlg,"
+    " cur AS (SELECT row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt, l.TimeFlg,"
     "  l.TimeTrf, l.ClcAtSum, l.ClcAlways, l.PlnQnt, l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, l.SectGrd) n, l.* FROM AgrObjLst l JOIN d ON d.agrkey=l.AgrCode AND l.HstCode=d.hstcode),"
-    " wrk AS (SELECT l.AgrCode, row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt, l.TimeFlg,"
+    " wrk AS (SELECT row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt, l.TimeFlg,"
     "  l.TimeTrf, l.ClcAtSum, l.ClcAlways, l.PlnQnt, l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, l.SectGrd) n, l.* FROM AgrObjLst l JOIN d ON d.agrkey=l.AgrCode AND l.HstCode=0)"
     " SELECT DISTINCT COALESCE(c.AgrCode, w.AgrCode) FROM cur c FULL JOIN wrk w ON w.AgrCode=c.AgrCode AND w.n=c.n"
     " WHERE c.n IS NULL OR w.n IS NULL OR c.ObjCode IS DISTINCT FROM w.ObjCode OR c.MnsCode IS DISTINCT FROM w.MnsCode"

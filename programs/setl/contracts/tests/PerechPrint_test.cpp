@@ -7,7 +7,9 @@
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
 #include "ContractsFixture.h"
+#include "DateEdit.h"
 #include "FakePrinterBackend.h"
+#include "FormDate.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PerechPrint.h"
@@ -24,7 +26,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -177,6 +181,48 @@ TEST_F(PerechPrintTest, ShownAndPrintedAppendix) {
   EXPECT_FALSE(printed.contains(U("Итого по перечню:")));
   QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-singlefile"), pdf,
                                                  amb::test::screensFolder() + QStringLiteral("/setl_perech_print")});
+  PrnDefaultShowPreview = savedPreview;
+  ReplacePreviewPrinter(previous);
+}
+
+// Pending edits ask the list's start date first; cancelling prints nothing. Without tax the
+// footer says so.
+TEST_F(PerechPrintTest, PendingListAsksItsStartDate) {
+  InstallLibMainHooks();
+  InstallPrintHooks();
+  TFakePrinterBackend office{{prtest::Printer("Office")}};
+  SystemPrinter().SelectPrinter(0);
+  TAmbPreviewBox box;
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  const auto savedPreview = PrnDefaultShowPreview;
+  PrnDefaultShowPreview = [] { return false; };
+  QTemporaryDir temp;
+  const QString pdf = temp.filePath(QStringLiteral("pending.pdf"));
+  Admin->Exec(U("UPDATE AgrHdr SET TaxSum=0, TaxRate=0 WHERE AgrKey=2"));
+  ASSERT_TRUE(BuildPerech(&Query, 2, 0, false));
+  QString asked;
+  amb::test::onModal([&](QWidget* W) {
+    asked = W->windowTitle();
+    W->close();
+  });
+  EXPECT_FALSE(PrintPerech(CurrentDatabaseName(), 2, 0));
+  EXPECT_EQ(asked, U("Дата начала действия перечня"));
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormDate*>(W);
+    ASSERT_NE(form, nullptr);
+    form->eDate->SetDate(TDateTime::EncodeDate(2025, 12, 1));
+    box.Printer()->PdfFileName = pdf;
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(PrintPerech(CurrentDatabaseName(), 2, 0));
+  box.Printer()->PdfFileName.clear();
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  for (const char* part : {"Перечень действителен с 01 декабря 2025г.", "Киоск", "витрина", "НДС не облагается."})
+    EXPECT_TRUE(printed.contains(U(part))) << part << "\n" << printed.toStdString();
+  EXPECT_FALSE(printed.contains(U("Всего с НДС")));
   PrnDefaultShowPreview = savedPreview;
   ReplacePreviewPrinter(previous);
 }
