@@ -14,6 +14,7 @@
 #include "LibMainHooks.h"
 #include "PerechPrint.h"
 #include "PrForm.h"
+#include "PSchPlpForm.h"
 #include "PrPerechForm.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
@@ -26,7 +27,10 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolBar>
 #include <QtTest/QTest>
 
@@ -225,6 +229,36 @@ TEST_F(PerechPrintTest, PendingListAsksItsStartDate) {
   EXPECT_FALSE(printed.contains(U("Всего с НДС")));
   PrnDefaultShowPreview = savedPreview;
   ReplacePreviewPrinter(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// The manual service name: one window for the run; its name reaches the bill printing only
+// while "Брать отсюда" is ticked, and a cancelled window leaves nothing behind.
+TEST(ManualInputTest, NameReachesTheBillsOnlyWhileTicked) {
+  TFormManualInput& form = ManualInput();
+  EXPECT_EQ(&form, &ManualInput());
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Ручной ввод наименования услуги"));
+  const struct {
+    bool Tick;
+    bool Ok;
+    const char* Expected;
+  } cases[] = {{true, true, "Охрана склада"}, {false, true, ""}, {true, false, ""}};
+  for (const auto& c : cases) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* f = qobject_cast<TFormManualInput*>(W);
+      ASSERT_NE(f, nullptr);
+      f->ETakeHere->setChecked(c.Tick);
+      f->EName->setPlainText(QString::fromUtf8("Охрана склада"));
+      if (c.Ok) QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+      else f->BtnCancel->click();
+    });
+    EXPECT_EQ(form.Ask(), c.Ok);
+    ASSERT_TRUE(ManualServiceName);
+    EXPECT_EQ(ManualServiceName(), QString::fromUtf8(c.Expected)) << c.Tick << c.Ok;
+  }
 }
 
 }  // namespace
