@@ -119,6 +119,8 @@ TEST_F(GridAgoTest, ASignedObjectIsOnlyViewed) {
   }
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(U("; ")).toStdString();
   EXPECT_EQ(opened, (QStringList{U("TFormAgo"), U("TFormAgo")}));
+  list.resize(1400, 260);
+  EXPECT_TRUE(amb::test::grabPng(&list, amb::test::screensFolder() + QStringLiteral("/setl_object_list.png")));
 }
 
 TEST_F(GridAgoTest, LinesOfSignedStepsWithStatesTimesAndVat) {
@@ -131,6 +133,8 @@ TEST_F(GridAgoTest, LinesOfSignedStepsWithStatesTimesAndVat) {
   // Contract 1 was never signed; step 20 of contract 2 is no longer current.
   EXPECT_EQ(Rows(lines, {U("agrnum"), U("objname"), U("timenm"), U("lsname"), U("TaxSum"), U("AllSum")}),
             "Л-2:Охр:в/о:охр.:20:120|Л-2:ПриостОбъект:н.р.:приост.:10:60|Л-4:Расторг:к/с:расторг.:0:80");
+  lines.resize(1400, 220);
+  EXPECT_TRUE(amb::test::grabPng(&lines, amb::test::screensFolder() + QStringLiteral("/setl_guard_kind_lines.png")));
 }
 
 }  // namespace
