@@ -149,3 +149,28 @@ QString CountedLinesCondition(const QString& Prefix) {
     << QStringLiteral(")") << QStringLiteral(")");
   return l.join(QLatin1Char('\n'));
 }
+
+QString ObjectStateTermsSql(const std::vector<int>& Values, const QString& AgrStat, const QString& ObjStat, bool Preliminary0) {
+  const QString a = QStringLiteral("(") + AgrStat + QStringLiteral(" & 48)");
+  const QString o = QStringLiteral("(") + ObjStat + QStringLiteral(" & 12)");
+  QStringList terms;
+  for (int v : Values) {
+    switch (v) {
+      case 8:
+        terms << QStringLiteral("((%1=32 AND %2<>12) OR (%1<>48 AND %2=8))").arg(a, o);
+        break;
+      case 4:
+        terms << QStringLiteral("((%1 & 32)=0 AND %2=4)").arg(AgrStat, o);
+        break;
+      case 12:
+        terms << QStringLiteral("(%1=48 OR %2=12)").arg(a, o);
+        break;
+      case 0:
+        terms << (Preliminary0 ? QStringLiteral("(%1<>48 AND %2=0)").arg(a, o) : QStringLiteral("(%1=0)").arg(o));
+        break;
+      default:
+        break;
+    }
+  }
+  return terms.isEmpty() ? QString() : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}

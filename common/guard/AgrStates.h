@@ -41,5 +41,11 @@ void HstOperCaseSql(QStringList& Lines, const QString& Prefix, const QString& Fi
 // contract values 0, 16, 32, 48; any other code (0 fills an empty set) adds nothing.
 QString StateSetCondition(const QString& Field, const std::vector<int>& InCodes,
                           const std::vector<int>& NotInCodes);
+// The object-state filter of the cross-contract lists over the chosen values 0, 4, 8, 12: one
+// parenthesised term per value joined by OR, the whole in parentheses; empty without values.
+// AgrStat and ObjStat are the columns holding the contract bits (48) and the object bits (12);
+// Preliminary0 gives 0 its list form (contract not terminated, object preliminary), otherwise
+// 0 is the object bits alone.
+QString ObjectStateTermsSql(const std::vector<int>& Values, const QString& AgrStat, const QString& ObjStat, bool Preliminary0);
 // When a guard-kind line counts in sums; Prefix is a table alias or empty.
 QString CountedLinesCondition(const QString& Prefix = QString());

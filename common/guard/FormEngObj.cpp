@@ -15,6 +15,7 @@
 #include "FldMemoEdit.h"
 #include "FldRec.h"
 #include "FltFlags.h"
+#include "GridEngAgrObj.h"
 #include "GridEngObj.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -167,6 +168,7 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   Pages->setObjectName(QStringLiteral("Pages"));
   PageDescr = Pages->AddPage(QStringLiteral("Описание"), QStringLiteral("PageDescr"));
   PageObjects = Pages->AddPage(QStringLiteral("Объекты"), QStringLiteral("PageObjects"));
+  PageAgrObjects = Pages->AddPage(QStringLiteral("Дог.объекты"), QStringLiteral("PageAgrObjects"));
   auto* dsc = new QVBoxLayout(PageDescr);
   dsc->setContentsMargins(2, 2, 2, 2);
   EPorsh = Memo(PageDescr, "EPorsh", "Porsh");
@@ -203,11 +205,13 @@ void TFormEngObj::SetRecord(TFldsRec* Rec) {
 }
 
 TFormClass TFormEngObj::GetPageFormClass(int Index) {
-  return Index == 1 ? TFormClass::Of<TGridEngObj>() : TFormClass();
+  if (Index == 1) return TFormClass::Of<TGridEngObj>();
+  if (Index == 2) return TFormClass::Of<TGridEngAgrObj>();
+  return TFormClass();
 }
 
 void TFormEngObj::GetPageKeyFields(int Index, QString& Names) {
-  if (Index == 1) Names.clear();
+  if (Index == 1 || Index == 2) Names.clear();
   else TChildFormAvto::GetPageKeyFields(Index, Names);
 }
 
@@ -222,7 +226,40 @@ void TFormEngObj::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int Pag
     list->ParentKey = key ? key : -1;
     list->ParentPath = FieldTextOf(Rec, QStringLiteral("Path"));
   }
+  if (auto* links = qobject_cast<TGridEngAgrObj*>(Form); links && Index == 2) {
+    const int kind = FieldIntOf(Rec, QStringLiteral("Kind"));
+    links->SetKind(kind == 2 ? 2 : 1);
+    links->Linked = true;
+    links->MasterKey = FieldIntOf(Rec, QStringLiteral("ObjKey"));
+    links->SetSubType(QString());
+    links->SetActions(MakeActionSet({actAdd, actChange, actDelete, actView}));
+    links->OnLinksChanged = [this] { FAgrObjects.reset(); };
+  }
   TChildFormAvto::OpenPageForm(Form, Index, Rec, PageMode);
+}
+
+void TFormEngObj::TakeAgreementObject(int AgrObjKey) {
+  TFldsRec* rec = GetRecord();
+  if (!rec || AgrObjKey == 0) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT o.BldNum, o.AprNum, o.FlrNum, o.EntNum, o.TwnCode, o.RgnCode, o.StrCode, o.Name, a.SgnDate"
+                                " FROM AgrObj o LEFT OUTER JOIN AgrHdr a ON a.AgrKey=o.AgrCode WHERE o.ObjKey=") +
+                 SqlIntLiteral(AgrObjKey)});
+  if (q.IsEmpty()) return;
+  for (const char* f : {"BldNum", "AprNum", "FlrNum", "EntNum", "TwnCode", "RgnCode", "StrCode"}) {
+    SetFieldOf(rec, QLatin1String(f), q.FieldByName(QLatin1String(f))->Value());
+  }
+  if (FieldTextOf(rec, QStringLiteral("Name")).trimmed().isEmpty()) SetFieldOf(rec, QStringLiteral("Name"), Variant(q.FieldByName(QStringLiteral("Name"))->AsString()));
+  Variant beg;
+  rec->FieldByName(QStringLiteral("BegDate"))->GetValue(beg);
+  if (beg.IsNull() || beg.ToDouble() == 0) {
+    SetFieldOf(rec, QStringLiteral("BegDate"), q.FieldByName(QStringLiteral("SgnDate"))->Value());
+  }
+  q.Close();
+  BindControls();
+  SetModified(true);
 }
 
 bool TFormEngObj::CheckBeforeSave() {

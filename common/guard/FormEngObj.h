@@ -47,6 +47,7 @@ public:
   TAmbPageControl* Pages;
   QWidget* PageDescr;
   QWidget* PageObjects;
+  QWidget* PageAgrObjects;
   TFldMemoEdit* EPorsh;
   TFldMemoEdit* EPenetrate;
   TFldMemoEdit* EComm;
@@ -54,6 +55,10 @@ public:
   // The agreement objects linked to the object of Window (objkey, AgrNum, SgnDate, name),
   // opened on first request; null when Window is no object window.
   static TDataSet* ContractObjectsOfPage(QWidget* Window);
+
+  // The object takes the chosen contract object's address (and its name when it has none) and,
+  // without a start date, the contract's signing date.
+  void TakeAgreementObject(int AgrObjKey);
 
   void SetRecord(TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;

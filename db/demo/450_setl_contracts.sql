@@ -134,6 +134,28 @@ SELECT v.k, v.h, v.a, v.a, v.m, v.s, 1, v.sum, v.sum, v.sum FROM (VALUES
 ) AS v(k, h, a, m, s, sum)
  WHERE NOT EXISTS (SELECT 1 FROM AgrObjLst WHERE AgrCode BETWEEN 4501 AND 4599);
 
+-- Contract 4505 "13": signed, its pending copy raises the tariff of its one line (the desk
+-- differences list it); the flat of 4511 has a payment privilege.
+INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, BegDate, InspectCode, CorSpr, CorCode, CurStat, CurDate, SgnDate, HstCode, LstSum, ObjSum,
+                    TaxSum, TaxRate)
+SELECT 4505, 1, 4501, '13', DATE '2025-05-12', 4501, 1, 4503, 16, DATE '2025-06-01', DATE '2025-06-01', 4506, 1000.00, 1200.00, 200.00, 20.0
+ WHERE NOT EXISTS (SELECT 1 FROM AgrHdr WHERE AgrKey = 4505);
+INSERT INTO AgrHst (HstKey, AgrCode, SgnDate, SqnStat, SqnLstSum, oper, Comm, TaxSum, TaxRate, UserID)
+SELECT 4506, 4505, DATE '2025-06-01', 16, 1000.00, 0, 'Взят под охрану', 200.00, 20.0, 1
+ WHERE NOT EXISTS (SELECT 1 FROM AgrHst WHERE HstKey = 4506);
+INSERT INTO AgrObj (ObjKey, AgrCode, Kind, ObjName, Name, Address, CurStat, CurDate, SgnDate, LstSum)
+SELECT 4505, 4505, 1, 'Проходная', 'Проходная, ул. Складская, 3', 'ул. Складская, 3', 20, DATE '2025-06-01', DATE '2025-06-01', 1000.00
+ WHERE NOT EXISTS (SELECT 1 FROM AgrObj WHERE ObjKey = 4505);
+INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SgnDate, SqnStat, Oper, LstSum, b1, e1, q1)
+SELECT v.* FROM (VALUES (4505, 4505, 0, NULL::date, 20, 0, 1200.00, 2048, 4608, 1), (4505, 4505, 4506, DATE '2025-06-01', 20, 1, 1000.00, 2048, 4608, 1)) AS v
+ WHERE NOT EXISTS (SELECT 1 FROM AgrObjSch WHERE AgrCode = 4505);
+INSERT INTO AgrObjLst (LstKey, HstCode, AgrCode, ObjCode, MnsCode, SqnStat, PlnQnt, PlnTrf, PlnSum, LstSum, SectGrd)
+SELECT v.* FROM (VALUES (4507, 0, 4505, 4505, 4501, 21, 1, 1200.00, 1200.00, 1200.00, 'Вход'), (4507, 4506, 4505, 4505, 4501, 21, 1, 1000.00, 1000.00, 1000.00, 'Вход')) AS v
+ WHERE NOT EXISTS (SELECT 1 FROM AgrObjLst WHERE AgrCode = 4505);
+INSERT INTO AgrPrvlg (Prvkey, AgrCode, PrvCode, DocNum)
+SELECT 4501, 4511, 4501, 'У-117' WHERE NOT EXISTS (SELECT 1 FROM AgrPrvlg WHERE Prvkey = 4501);
+SELECT setval(pg_get_serial_sequence('agrprvlg', 'prvkey'), GREATEST((SELECT max(Prvkey) FROM AgrPrvlg), 1));
+
 SELECT setval(pg_get_serial_sequence('agrhdr', 'agrkey'), GREATEST((SELECT max(AgrKey) FROM AgrHdr), 1));
 SELECT setval(pg_get_serial_sequence('agrhst', 'hstkey'), GREATEST((SELECT max(HstKey) FROM AgrHst), 1));
 SELECT setval(pg_get_serial_sequence('agrobj', 'objkey'), GREATEST((SELECT max(ObjKey) FROM AgrObj), 1));

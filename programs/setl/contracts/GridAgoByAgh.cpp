@@ -21,6 +21,7 @@
 #include "FormAgrMns.h"
 #include "FormChgAgrState.h"
 #include "FormNds.h"
+#include "PerechPrint.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -101,9 +102,12 @@ TGridAgoByAgh::TGridAgoByAgh(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::
   BtnClr = AddButton("BtnClr", QStringLiteral("Снять"), QStringLiteral("Снять с охраны"), 0);
   BtnCau = AddButton("BtnCau", QStringLiteral("Причина"), QStringLiteral("Причина изменения"), 0);
   BtnRestore = AddButton("BtnRestore", QStringLiteral("Отменить"), QStringLiteral("Отменить изменения"), 0);
-  // The object list print comes with its own issue.
   BtnNewLst = AddButton("BtnPrintPerech", QStringLiteral("Печать перечня"), QStringLiteral("Печать перечня"), 0);
-  BtnNewLst->setVisible(false);
+  connect(BtnNewLst, &QAction::triggered, this, [this] {
+    RunCommand([this] {
+      if (const int agr = MasterInt("AgrKey")) ShowPerech(qSelect->DatabaseName(), agr, ShownStep(), this);
+    });
+  });
   connect(BtnObj, &QAction::triggered, this, [this] {
     ShowLines = false;
     Reopen();
@@ -442,7 +446,7 @@ void TGridAgoByAgh::UpdateButtons() {
   const bool states = CanChangeStates();
   for (QAction* a : {BtnRegObj, BtnContinue, BtnStop, BtnClr, BtnCau, BtnRestore}) a->setVisible(states);
   BtnNds->setVisible(WorkDesk);
-  BtnNewLst->setVisible(false);
+  BtnNewLst->setVisible(MasterInt("AgrKey") != 0);
 }
 
 void TGridAgoByAgh::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {

@@ -20,6 +20,7 @@
 #include "QueryWindow.h"
 #include "RecSource.h"
 #include "RefRegList.h"
+#include "PerechPrint.h"
 #include "RepCfgSchV.h"
 #include "SessionSettings.h"
 #include "SetlArm.h"
@@ -65,7 +66,10 @@ void SetSetlOptions() {
   FtpDefaultDir.clear();
 }
 
-void RegisterSetlReportConfigs() { RegisterRepCfgSchV(); }
+void RegisterSetlReportConfigs() {
+  RegisterRepCfgSchV();
+  RegisterPerechConfig();
+}
 
 TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   setObjectName(QStringLiteral("FormMain"));

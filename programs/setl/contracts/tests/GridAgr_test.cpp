@@ -255,7 +255,7 @@ TEST_F(GridAgrTest, ScreensOverDemoRows) {
   list->resize(1900, 300);
   list->FltAghState->SetItemChecked(48, true);
   list->Reopen();
-  EXPECT_EQ(Numbers(), "9:; 10:; 11:; 12:");
+  EXPECT_EQ(Numbers(), "9:; 10:; 11:; 12:; 13:");
   EXPECT_TRUE(amb::test::grabPng(list, amb::test::screensFolder() + QStringLiteral("/setl_agr_list.png")));
   list = Open(2);
   list->resize(2500, 300);

@@ -170,8 +170,9 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
   // The print settings, the status line; items of windows still to come are hidden.
   EXPECT_FALSE(Main->nPrintCfg->actions().isEmpty());
   EXPECT_EQ(Main->EShuser->text(), U("Пользователь: amb_t_admin"));
-  EXPECT_FALSE(Main->NObjList->isVisible());
-  // The bill lists and the penalty history come with the contracts library.
+  // The cross-contract lists, the bill lists and the penalty history come with the contracts
+  // library.
+  EXPECT_TRUE(Main->NObjList->isVisible());
   EXPECT_TRUE(Main->nBillList->menuAction()->isVisible());
   EXPECT_TRUE(Main->NGFineHst->isVisible());
   EXPECT_FALSE(Main->nPays->menuAction()->isVisible());

@@ -31,6 +31,10 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Конфигурация → Просмотр отчетов"),
   };
+  // A signed object (the lists' first rows) is only viewed: its change is refused with a word.
+  for (const char* list : {"Объекты → Список объектов", "Квартиры → Список квартир"})
+    options.Messages << amb::test::WalkMessage{QString::fromUtf8(list) + QStringLiteral(" → Изменить"),
+                                               QStringLiteral("Изменить объект можно только до подписания.")};
   // The clerk names the payer before asking for a contract's texts.
   options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Анализ требований по договорам"), [](QWidget* W) {
                                              if (auto* f = qobject_cast<TFormDogFlt*>(W)) {

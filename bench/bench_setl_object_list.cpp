@@ -1,0 +1,174 @@
+// The cross-contract object list and the desk differences report on the office data set topped
+// up to 50,000 contracts with one object and four lines each (200,000 lines): the first screen
+// of a new object list of legal entities (its work table built with states, VAT and names, the
+// list opened and its first rows read), and the whole differences report of every signed contract
+// (each side's lines numbered and paired in one statement). Each beside one hand-written statement
+// giving the same rows.
+#include "AgrReports.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BenchCluster.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "FltFlags.h"
+#include "GridAgo.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int kContracts = 50000;
+constexpr int kScreenRows = 40;
+constexpr double kListGoalMs = 3000;
+constexpr double kReportGoalMs = 10000;
+
+void ReadScreen(TDataSet* Ds) {
+  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
+}
+
+// More contracts in the office's own pattern, up to kContracts.
+void TopUp(amb::pg::PgConnection& Db) {
+  const int from = Db.Scalar(QStringLiteral("SELECT COALESCE(max(AgrKey),0)+1 FROM AgrHdr")).toInt();
+  if (from > kContracts) return;
+  const QString range = QStringLiteral("generate_series(%1, %2) i").arg(from).arg(kContracts);
+  Db.Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, BegDate, InspectCode, CorSpr, CorCode, CurStat, HstCode, LstSum,"
+                         " ObjSum, TaxSum, TaxRate) SELECT i, CASE WHEN i % 5 = 0 THEN 2 ELSE 1 END, CASE WHEN i % 5 = 0 THEN 2 ELSE 1 END, i::text,"
+                         " DATE '2024-01-01' + i % 700, i % 20 + 1, 1, i % 200 + 1, CASE WHEN i % 3 = 0 THEN 0 WHEN i % 17 = 0 THEN 48 ELSE 16 END,"
+                         " CASE WHEN i % 3 = 0 THEN 0 ELSE i END, 4000, 4000, 800, 20 FROM ") + range);
+  Db.Exec(QStringLiteral("INSERT INTO AgrHst (HstKey, AgrCode, SgnDate, SqnStat, SqnLstSum, oper, TaxSum, TaxRate)"
+                         " SELECT AgrKey, AgrKey, BegDate, CurStat, LstSum, 0, 800, 20 FROM AgrHdr WHERE HstCode <> 0 AND AgrKey >= %1").arg(from));
+  Db.Exec(QStringLiteral("INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name, ObjName, CurStat) SELECT AgrKey, AgrKey, Kind, 'Объект ' || AgrKey,"
+                         " 'Объект ' || AgrKey, CurStat FROM AgrHdr WHERE AgrKey >= %1").arg(from));
+  Db.Exec(QStringLiteral("INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat, LstSum, Phone) SELECT AgrKey, AgrKey, 0, CurStat, LstSum,"
+                         " '2' || AgrKey FROM AgrHdr WHERE AgrKey >= %1 UNION ALL SELECT AgrKey, AgrKey, HstCode, CurStat, LstSum, '2' || AgrKey"
+                         " FROM AgrHdr WHERE HstCode <> 0 AND AgrKey >= %1").arg(from));
+  // Four lines a contract: a signed one has two in its step and the same two pending, where every
+  // seventh raises a tariff.
+  Db.Exec(QStringLiteral("INSERT INTO AgrObjLst (LstKey, HstCode, AgrCode, ObjCode, MnsCode, SqnStat, LstSum)"
+                         " SELECT h.AgrKey * 4 + n, 0, h.AgrKey, h.AgrKey, n, h.CurStat, CASE WHEN h.AgrKey % 7 = 0 AND n = 0 THEN 1100 ELSE 1000 END"
+                         " FROM AgrHdr h, generate_series(0, 3) n WHERE h.AgrKey >= %1 AND (h.HstCode = 0 OR n < 2)"
+                         " UNION ALL SELECT h.AgrKey * 4 + n, h.HstCode, h.AgrKey, h.AgrKey, n, h.CurStat, 1000"
+                         " FROM AgrHdr h, generate_series(0, 1) n WHERE h.HstCode <> 0 AND h.AgrKey >= %1").arg(from));
+  Db.Exec(QStringLiteral("ANALYZE AgrHdr; ANALYZE AgrHst; ANALYZE AgrObj; ANALYZE AgrObjSch; ANALYZE AgrObjLst"));
+}
+
+QString BareObjectList(const QString& Order) {
+  return QStringLiteral(
+             "SELECT o.ObjKey, o.PrmFlg, o.Name, o.AgrCode, a.AgrNum, a.SgnDate, a.CurDate, o.LstSum, o.TimeSum, o.PlnSum, o.Comm, a.HstCode,"
+             " (o.CurStat & 12) | (a.CurStat & 48) CurStat, r.name CorName, t.TaxRate,"
+             " CASE WHEN COALESCE(t.Sum,0)<>0 THEN t.Tax*o.LstSum/t.Sum WHEN COALESCE(t.TaxRate,0)<>0 THEN t.TaxRate*o.LstSum/100.0 END TaxSum,"
+             " tw.name TwnName, rg.name RgnName, st.name StrName"
+             " FROM AgrObj o LEFT JOIN AgrHdr a ON a.AgrKey=o.AgrCode"
+             " LEFT JOIN LATERAL (SELECT CASE WHEN COALESCE(a.HstCode,0)=0 THEN a.ObjSum ELSE h.SqnLstSum END Sum,"
+             "  CASE WHEN COALESCE(a.HstCode,0)=0 THEN a.TaxSum ELSE h.TaxSum END Tax, CASE WHEN COALESCE(a.HstCode,0)=0 THEN a.TaxRate ELSE h.TaxRate END TaxRate"
+             "  FROM (SELECT 1) x LEFT JOIN AgrHst h ON h.AgrCode=a.AgrKey AND h.HstKey=a.HstCode) t ON true"
+             " LEFT JOIN LATERAL (SELECT f.name FROM allref f WHERE f.codespr=a.corspr AND f.code=a.corcode LIMIT 1) r ON true"
+             " LEFT JOIN reference tw ON tw.code=o.TwnCode LEFT JOIN reference rg ON rg.code=o.RgnCode LEFT JOIN reference st ON st.code=o.StrCode"
+             " WHERE o.Kind=1 AND (a.CurStat & 48) IN (0,16,32) ") +
+         Order;
+}
+
+const char* const kBareDiff =
+    "WITH d AS (SELECT a.agrkey, a.hstcode FROM AgrHdr a WHERE COALESCE(a.hstcode,0)<>0 AND (a.curstat & 48)<>48 AND (a.CurStat & 48) IN (16,32)),"
+    " cur AS (SELECT row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt, l.TimeFlg,"
+    "  l.TimeTrf, l.ClcAtSum, l.ClcAlways, l.PlnQnt, l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, l.SectGrd) n, l.* FROM AgrObjLst l JOIN d ON d.agrkey=l.AgrCode AND l.HstCode=d.hstcode),"
+    " wrk AS (SELECT row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt, l.TimeFlg,"
+    "  l.TimeTrf, l.ClcAtSum, l.ClcAlways, l.PlnQnt, l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, l.SectGrd) n, l.* FROM AgrObjLst l JOIN d ON d.agrkey=l.AgrCode AND l.HstCode=0)"
+    " SELECT DISTINCT COALESCE(c.AgrCode, w.AgrCode) FROM cur c FULL JOIN wrk w ON w.AgrCode=c.AgrCode AND w.n=c.n"
+    " WHERE c.n IS NULL OR w.n IS NULL OR c.ObjCode IS DISTINCT FROM w.ObjCode OR c.MnsCode IS DISTINCT FROM w.MnsCode"
+    " OR abs(COALESCE(c.LstSum,0)-COALESCE(w.LstSum,0))>0.01 OR abs(COALESCE(c.PlnTrf,0)-COALESCE(w.PlnTrf,0))>0.01";
+
+double Median3(const std::function<void()>& Step, const std::function<void()>& Settle) {
+  std::vector<double> ms;
+  Step();
+  Settle();
+  for (int i = 0; i < 3; ++i) {
+    ms.push_back(amb::bench::Ms(Step));
+    Settle();
+  }
+  return amb::bench::Median(ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    {
+      amb::pg::PgConnection admin(cluster.ConnInfo());
+      TopUp(admin);
+      std::printf("contracts %s, lines %s\n", qPrintable(admin.Scalar(QStringLiteral("SELECT count(*) FROM AgrHdr"))),
+                  qPrintable(admin.Scalar(QStringLiteral("SELECT count(*) FROM AgrObjLst"))));
+    }
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    InstallLibMainHooks();
+    TCustomArm arm;
+    arm.SetAsCurrent();
+    const auto settle = [db] { db->FinishPending(); };
+
+    std::unique_ptr<TGridAgo> list;
+    const auto openList = [&] {
+      list = std::make_unique<TGridAgo>();
+      list->SetKind(1);
+      list->ShowPlain();
+      list->Reopen();
+      ReadScreen(list->GetDataSet());
+    };
+    openList();
+    const QString sql = list->qSelect->SQL().Text();
+    const QString order = sql.mid(sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive));
+    std::printf("object list of legal entities: %d rows\n", list->GetRecordCount());
+    const double ms = Median3(openList, [&] {
+      list.reset();
+      settle();
+    });
+    const double bare = Median3(
+        [&] {
+          TAmbQuery q;
+          q.SetDatabaseName(db->DatabaseName);
+          q.SQL().SetText(BareObjectList(order));
+          q.Open();
+          ReadScreen(&q);
+        },
+        settle);
+    std::printf("setl: object list, first screen over %d contracts: bare SQL %.0f ms\n", kContracts, bare);
+    amb::bench::JudgeAbsolute(QStringLiteral("setl: object list, first screen over 50,000 contracts and 200,000 lines"), ms, kListGoalMs);
+
+    std::unique_ptr<TGridDiffWO> report;
+    const auto openReport = [&] {
+      report = std::make_unique<TGridDiffWO>();
+      report->ShowPlain();
+      report->Reopen();
+      report->GetDataSet()->Last();
+    };
+    openReport();
+    std::printf("desk differences: %d contracts differ\n", report->GetRecordCount());
+    const double rms = Median3(openReport, [&] {
+      report.reset();
+      settle();
+    });
+    const double rbare = Median3(
+        [&] {
+          TAmbQuery q;
+          q.SetDatabaseName(db->DatabaseName);
+          q.SQL().SetText(QString::fromUtf8(kBareDiff));
+          q.Open();
+          q.Last();
+        },
+        settle);
+    std::printf("setl: desk differences of every signed contract: bare SQL %.0f ms\n", rbare);
+    amb::bench::JudgeAbsolute(QStringLiteral("setl: desk differences report over the signed contracts"), rms, kReportGoalMs);
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}
