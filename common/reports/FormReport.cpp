@@ -7,6 +7,7 @@
 #include "FltConfig.h"
 #include "FltForm.h"
 #include "QGrpEdtForm.h"
+#include "QueryUtils.h"
 #include "QueryWindow.h"
 
 #include <QtWidgets/QPushButton>
@@ -84,6 +85,26 @@ void TFormReport::PrepareQuery() {
 }
 
 void TFormReport::GetWhere(QString& Text) { Text = flt->GetSqlWhere(); }
+
+void TFormReport::PrepareOverWorkTable(const QStringList& Fill, const QString& Table) {
+  TAmbQuery q;
+  q.SetDatabaseName(Query->DatabaseName());
+  q.SetParamCheck(false);
+  const QString table = QStringLiteral("pg_temp.") + TempTableName(Table);
+  try {
+    RunQueryLines(&q, false, Fill);
+    TFormReport::PrepareQuery();
+  } catch (...) {
+    DropTableQuiet(&q, table);
+    throw;
+  }
+  DropTableQuiet(&q, table);
+}
+
+void TFormReport::BuildGroupedQuery() {
+  Query->SQL().Clear();
+  Groups.BuildQuery(*Query);
+}
 
 void TFormReport::ShowResult() {
   QString caption;

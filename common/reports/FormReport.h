@@ -47,6 +47,11 @@ public:
   virtual void ShowResult();
   // GetWhere with "WHERE " in front, or empty.
   void GetWhereClause(QString& Text);
+  // Runs Fill on a query of its own, then PrepareQuery of this class; the work table Table is
+  // dropped afterwards whatever happened.
+  void PrepareOverWorkTable(const QStringList& Fill, const QString& Table);
+  // The grouping's statement over its base table, nothing before it.
+  void BuildGroupedQuery();
 
   void UpdateButtons() override;
   bool ValidateRecord() override;

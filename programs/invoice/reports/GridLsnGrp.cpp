@@ -23,16 +23,6 @@ namespace {
 
 const QString kTable = QStringLiteral("tmp_LsnGrp");
 
-void DropLines(const QString& Database) {
-  TAmbQuery q;
-  q.SetDatabaseName(Database);
-  q.SetParamCheck(false);
-  try {
-    RunQueryLines(&q, false, {QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + kTable});
-  } catch (...) {
-  }
-}
-
 QString Join(TCustomRef* Ref, const QString& Alias, const QString& Key) { return Ref ? Ref->GetJoin(Alias, Key) : QString(); }
 
 QString Name(TCustomRef* Ref, const QString& Alias) { return Ref ? Ref->QualifiedName(Alias) : QStringLiteral("NULL"); }
@@ -127,22 +117,11 @@ QStringList TGridLsnGrp::FillScript() {
 }
 
 void TGridLsnGrp::BuildQuery() {
-  Query->SQL().Clear();
-  Groups.BuildQuery(*Query);
+  BuildGroupedQuery();
 }
 
 void TGridLsnGrp::PrepareQuery() {
-  try {
-    TAmbQuery q;
-    q.SetDatabaseName(Query->DatabaseName());
-    q.SetParamCheck(false);
-    RunQueryLines(&q, false, FillScript());
-    TFormReport::PrepareQuery();
-  } catch (...) {
-    DropLines(Query->DatabaseName());
-    throw;
-  }
-  DropLines(Query->DatabaseName());
+  PrepareOverWorkTable(FillScript(), kTable);
 }
 
 void ShowLsnGrp(QWidget* Owner) {

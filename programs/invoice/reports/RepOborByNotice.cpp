@@ -25,16 +25,6 @@ const QString kTable = QStringLiteral("tmp_Tmp");
 
 QString S(const QString& Value) { return SqlStrLiteral(Value); }
 
-void DropWorkTable(const QString& Database) {
-  TAmbQuery q;
-  q.SetDatabaseName(Database);
-  q.SetParamCheck(false);
-  try {
-    RunQueryLines(&q, false, {QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + kTable});
-  } catch (...) {
-  }
-}
-
 // The centre's name under Alias, joined on Key; the bare number when there is no centres reference.
 QStringList CentreGroup(const QString& Title, const QString& Alias, const QString& Key, const QString& Name) {
   TCouRef* cou = CouRef();
@@ -216,22 +206,11 @@ void TRepOborByNotice::GetReportId(QString& Text) {
 }
 
 void TRepOborByNotice::BuildQuery() {
-  Query->SQL().Clear();
-  Groups.BuildQuery(*Query);
+  BuildGroupedQuery();
 }
 
 void TRepOborByNotice::PrepareQuery() {
-  try {
-    TAmbQuery q;
-    q.SetDatabaseName(Query->DatabaseName());
-    q.SetParamCheck(false);
-    RunQueryLines(&q, false, FillScript());
-    TFormReport::PrepareQuery();
-  } catch (...) {
-    DropWorkTable(Query->DatabaseName());
-    throw;
-  }
-  DropWorkTable(Query->DatabaseName());
+  PrepareOverWorkTable(FillScript(), kTable);
 }
 
 void ShowOborByNotice(QWidget* Owner) {
