@@ -19,6 +19,7 @@
 #include "FldRec.h"
 #include "FltField.h"
 #include "FltFlags.h"
+#include "FltSelect.h"
 #include "FormMain.h"
 #include "GridProvDoc.h"
 #include "MfRec.h"
@@ -100,7 +101,7 @@ TGridShzHdr::TGridShzHdr(QWidget* Parent) : TGridTools(Parent) {
   DefaultOrder = QStringLiteral("Shz.cMonYear,Shz.DateReg");
   EditFormClass = TFormClass::Of<TFormShzHdr>();
   TDBFlt* flt = EnsureDBFlt(this);
-  FltCou = AddCouFilter(flt, QStringLiteral("Shz.Reg"));
+  FltCou = AddCouRefFilter(flt, QStringLiteral("Shz.Reg"), nullptr, QString(), QStringLiteral("FltCou"));
   FltMonYear = AddField(flt, "TFltPeriod", QStringLiteral("Shz.cMonYear"), "Расчетный период", "FltMonYear");
   FltDateReg = AddField(flt, "TFltDate", QStringLiteral("Shz.DateReg"), "Дата регистрации", "FltDateReg");
   BtnMakeProv = AddButton("BtnMakeProv", QStringLiteral("Проводки"), QStringLiteral("Создать проводки"), 0);
@@ -498,9 +499,8 @@ TGridTempLst::TGridTempLst(int ADocKey, QWidget* Parent) : TGridTools(Parent), D
   qSelect->SetDatabaseName(CurrentDatabaseName());
   KeyFields = QStringLiteral("Shz");
   DefaultOrder = QStringLiteral("Shz,ResSum");
-  const TActionSet actions = MakeActionSet({actSelect, actFilter, actSort, actRefresh});
-  SetActions(actions);
-  SetRights(actions);
+  SetActions(MakeActionSet({actSelect, actFilter, actSort, actRefresh}));
+  SetRights(MakeActionSet({actView, actSelect, actFilter, actSort, actRefresh}));
   CollectActions();
   if (Grid) Grid->SetMultiSelected(true);
   TAmbQuery q;

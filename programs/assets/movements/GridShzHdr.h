@@ -11,7 +11,7 @@ class TAmbFldRefLookup;
 class TAmbPageControl;
 class TDateEdit;
 class TFldEdit;
-class TFltCou;
+class TFltSelect;
 class TMonthYearEdit;
 class TPr_SprBuhOf;
 
@@ -23,7 +23,7 @@ public:
   Q_INVOKABLE explicit TGridShzHdr(QWidget* Parent = nullptr);
   ~TGridShzHdr() override;
 
-  TFltCou* FltCou = nullptr;
+  TFltSelect* FltCou = nullptr;
   TFltField* FltMonYear = nullptr;
   TFltField* FltDateReg = nullptr;
   QAction* BtnMakeProv;

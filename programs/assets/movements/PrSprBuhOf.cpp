@@ -95,9 +95,9 @@ void TRepSprBuhOf::Prepare() {
   FQuery->SQL().Assign({QStringLiteral("SELECT UD.datereg UDate,UD.numdoc UDoc,"), QStringLiteral(" Prv.datereg,Prv.numdoc,Prv.datedoc,Prv.Comm,"),
                         QStringLiteral(" Prv.SumPrv,Prv.Deb,Prv.Cre,"), QStringLiteral(" Prv.DebCBC,Prv.DebCOSGU,Deb.SrcFin DebSrcFin,"),
                         QStringLiteral(" Prv.CreCBC,Prv.CreCOSGU,Cre.SrcFin CreSrcFin"), QStringLiteral("FROM MfShzHdr UD"),
-                        QStringLiteral("LEFT OUTER JOIN MfShzLst Lst ON Lst.HdrCode=UD.i_Key"),
-                        QStringLiteral("LEFT OUTER JOIN BUHPROV Prv ON lower(Prv.Table_Id)=") + SqlStrLiteral(kShzLstTable) +
-                            QStringLiteral(" AND Prv.Doc_Id=Lst.i_Key"),
+                        // Lines without entries give no rows: a document without postings prints its header once.
+                        QStringLiteral("LEFT OUTER JOIN (MfShzLst Lst JOIN BUHPROV Prv ON lower(Prv.Table_Id)=") + SqlStrLiteral(kShzLstTable) +
+                            QStringLiteral(" AND Prv.Doc_Id=Lst.i_Key) ON Lst.HdrCode=UD.i_Key"),
                         join(QStringLiteral("Cre"), QStringLiteral("Prv.Cre")), join(QStringLiteral("Deb"), QStringLiteral("Prv.Deb")),
                         QStringLiteral("WHERE UD.i_Key=") + key, QStringLiteral("ORDER BY Prv.DebCBC,Prv.DebCOSGU,Prv.KeyProv")});
   RunQuery(FQuery.get(), true);
