@@ -323,11 +323,6 @@ TEST_F(ShzTest, TheLinesPageKeepsFilledLinesReadOnlyAndAddsOnlyWithABudget) {
   ASSERT_EQ(loss.GetDataSet()->RecordCount(), 1);
   EXPECT_EQ(loss.GetDataSet()->FieldByName(QStringLiteral("OfcCode"))->AsInteger(), C);
 
-  if (!qEnvironmentVariableIsEmpty("AMB_WRITE_SCREENS")) {
-    form->PageControl1->setCurrentIndex(0);
-    QApplication::processEvents();
-    amb::test::grabPng(form.get(), QStringLiteral("docs/screens/FormShzHdr.png"));
-  }
   amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/FormShzHdr.png"));
 
   SetCurrentBudCode(0);
