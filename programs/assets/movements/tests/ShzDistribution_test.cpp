@@ -550,3 +550,52 @@ TEST_F(ShzCertificateTest, CellsOfTheDemoTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line's delete looks at the line's own entries: a posted line of one document stays, the same
+// code's unposted line of another goes.
+TEST_F(ShzTest, ALineDeleteLooksAtTheLinesOwnEntries) {
+  const int posted = AddDoc("1", "2026-02-15");
+  const int open = AddDoc("2", "2026-02-15");
+  const int postedLine = AddLine(posted, 2, "50");
+  const int openLine = AddLine(open, 2, "60");
+  // An earlier document posted by the same template: its operation document is not this line's.
+  const int earlier = AddDoc("0", "2026-02-15");
+  const int earlierLine = AddLine(earlier, 1, "10");
+  ASSERT_TRUE(RebuildDocumentPostings(nullptr, earlier, QStringLiteral("0"), TDateTime::EncodeDate(2026, 2, 15)));
+  ASSERT_TRUE(RebuildDocumentPostings(nullptr, posted, QStringLiteral("1"), TDateTime::EncodeDate(2026, 2, 15)));
+  const auto deleteIn = [&](int Doc, int Line, bool Refused) {
+    TShzHdrRec rec;
+    ASSERT_TRUE(rec.ReadByKey(Variant(Doc)));
+    std::unique_ptr<TFormShzHdr> form(TChildFormAvto::CreateForRecord<TFormShzHdr>(nullptr, actChange, &rec));
+    form->show();
+    QApplication::processEvents();
+    auto* lines = qobject_cast<TGridShzLst*>(form->GetPageForm(0));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(lines->GetDataSet()->Locate(QStringLiteral("i_Key"), Variant(Line), 0));
+    amb::test::ScriptedPrompter prompter;
+    if (Refused) {
+      prompter.Answer(IDOK);
+    } else {
+      // The line's window confirms the delete.
+      amb::test::onModal([](QWidget* W) {
+        if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
+        if (W->isVisible()) static_cast<QDialog*>(W)->reject();
+      });
+    }
+    lines->BtnDelete->trigger();
+    QApplication::processEvents();
+    if (Refused) {
+      EXPECT_EQ(prompter.Texts(), QStringList{U("Для данного ШПЗ существуют проводки. Удаление невозможно")});
+    }
+    amb::test::cancelModalAnswers();
+    form->reject();
+  };
+  deleteIn(posted, postedLine, true);
+  deleteIn(open, openLine, false);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(i_Key::text, ',' ORDER BY i_Key) FROM MfShzLst")),
+            QStringLiteral("%1,%2").arg(std::min(postedLine, earlierLine)).arg(std::max(postedLine, earlierLine)));
+}
+
+}  // namespace
