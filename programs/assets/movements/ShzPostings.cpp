@@ -1,6 +1,7 @@
 #include "ShzPostings.h"
 
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "Budget.h"
 #include "BuhPosting.h"
@@ -54,12 +55,19 @@ void Run(TAmbQuery& Q, const QStringList& Lines) {
   RunQueryLines(&Q, false, Lines);
 }
 
-// The postings statements of a rebuild under the chart's shared lock, all in one transaction.
-void RunRebuild(TAmbQuery& Q, const QStringList& Lines) {
-  RunInTransaction(Q, [&] {
-    Run(Q, {ChartLockSql(false) + QLatin1Char(';')});
-    Run(Q, Lines);
-  });
+// The postings statements of a rebuild under the chart's shared lock, all in one transaction; a
+// closing that came in meanwhile is seen under the lock and stops the rebuild. False then.
+bool RunRebuild(TAmbQuery& Q, const QStringList& Lines, int Budget, TDateTime Date) {
+  try {
+    RunInTransaction(Q, [&] {
+      Run(Q, {ChartLockSql(false) + QLatin1Char(';')});
+      if (!DateOpen(Budget, QStringLiteral("Дата документа"), Date)) throw EAbort();
+      Run(Q, Lines);
+    });
+  } catch (const EAbort&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -117,17 +125,16 @@ bool RebuildDocumentPostings(TAmbQuery* Query, int DocKey, const QString& NumDoc
   // A document without lines keeps what it has.
   if (!any) return false;
   lines << OwnCentreUpdate(DocKey, 0);
-  RunRebuild(q, lines);
-  return true;
+  return RunRebuild(q, lines, budget, Date);
 }
 
 bool RebuildLinePostings(int LineKey, int DocKey, int CostCode, TDateTime Date, const QString& NumDoc, Currency Sum, int BudCode) {
   if (!DateOpen(BudCode, QStringLiteral("Дата документа"), Date) || DocKey <= 0 || LineKey <= 0) return false;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  RunRebuild(q, {OperDocDelete(DocKey, LineKey), OperDocInsertSql(BudCode, DocKey, LineKey, Sum, Date, NumDoc, CostCode),
-                 OwnCentreUpdate(DocKey, LineKey)});
-  return true;
+  return RunRebuild(q, {OperDocDelete(DocKey, LineKey), OperDocInsertSql(BudCode, DocKey, LineKey, Sum, Date, NumDoc, CostCode),
+                        OwnCentreUpdate(DocKey, LineKey)},
+                    BudCode, Date);
 }
 
 bool ShzLineHasPostings(int LineKey) {

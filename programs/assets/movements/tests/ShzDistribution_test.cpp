@@ -392,8 +392,25 @@ TEST_F(ShzTest, RebuildsAreRefusedOrUndoneWholeOnFailure) {
     EXPECT_FALSE(RebuildLinePostings(one, doc, 1, TDateTime::EncodeDate(2026, 2, 15), QStringLiteral("6"), Currency::FromInt(1), 5));
     EXPECT_EQ(Entries(doc), before);
   }
-  // A failure on the second line leaves the first line's old entries in place.
+  // A closing that comes in while the rebuild waits for the chart is seen under the lock.
   SetCurrentBudCode(5);
+  Exec(QStringLiteral("UPDATE BuhSrcFin SET DateClose=NULL WHERE Id=5; UPDATE MfShzLst SET ResSum=3"));
+  {
+    amb::pg::PgConnection closing(amb::test::TestDatabase::Instance().ConnInfo());
+    closing.Exec(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('buhplan'),hashtext(lower('P1')));"
+                                "UPDATE BuhSrcFin SET DateClose='2026-02-28' WHERE Id=5"));
+    std::thread commit([&] {
+      QThread::msleep(300);
+      closing.Exec(QStringLiteral("COMMIT"));
+    });
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    EXPECT_FALSE(RebuildDocumentPostings(nullptr, doc, QStringLiteral("6"), TDateTime::EncodeDate(2026, 2, 15)));
+    commit.join();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Дата документа меньше даты\nпоследнего закрытого периода проводок")});
+    EXPECT_EQ(Entries(doc), before);
+  }
+  // A failure on the second line leaves the first line's old entries in place.
   Exec(QStringLiteral("UPDATE BuhSrcFin SET DateClose=NULL WHERE Id=5"));
   Exec(QStringLiteral("CREATE OR REPLACE FUNCTION shz_test_fail() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
                       " IF NEW.Doc_Id=%1 THEN RAISE EXCEPTION 'injected'; END IF; RETURN NEW; END $$;"
