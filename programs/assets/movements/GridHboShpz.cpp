@@ -16,6 +16,7 @@
 #include "FormHbo.h"
 #include "FormMain.h"
 #include "GridMove.h"
+#include "GridShzHdr.h"
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "ShpzRef.h"
@@ -327,4 +328,5 @@ bool TGridHboShpzNo::ExecuteAction(int Action) {
 void InstallAssetsMovements() {
   AssetsMainHooks::OpenHboShpz = [](TFormMain* Main) { Main->OpenList<TGridHboShpz>(); };
   InstallMoveWindows();
+  InstallShzWindows();
 }

@@ -24,6 +24,14 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormBudSel.h"
+#include "FormNotice.h"
+#include "GridNotice.h"
+#include "GridNoticeByMf.h"
+#include "Notice.h"
+#include "PayInform.h"
+#include "QueryUtils.h"
+#include "ReportConfig.h"
+#include "XLObject.h"
 #include "GridCards.h"
 #include "MfRec.h"
 #include "GridTemplate.h"
@@ -314,6 +322,26 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
   connect(nChgSel, &QAction::triggered, this, [this] { RunCommand([this] { nChgSelClick(); }); });
   BtnLstBill = AddButton("BtnLstBill", QStringLiteral("Сч.Ф."), QStringLiteral("Счета-фактуры документа"), 0);
   connect(BtnLstBill, &QAction::triggered, this, [this] { RunCommand([this] { BtnLstBillClick(); }); });
+  // The notices between centres, after "Сч.Ф.": the button itself makes a notice.
+  if (TVirtualArm* arm = CurrentVirtualArm(); arm && arm->FindSection(QStringLiteral("Notice")) && NoticeSection()->NoticesVisible()) {
+    BtnNotices = AddButton("BtnNotices", QStringLiteral("Извещения"), QStringLiteral("Создать извещение по документу"), 2000);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("NNotices"));
+    auto item = [&](const char* Name, const QString& Caption, void (TGridMoveDoc::*Click)()) {
+      QAction* a = menu->addAction(Caption);
+      a->setObjectName(QLatin1String(Name));
+      SetControlTag(a, 2000);
+      connect(a, &QAction::triggered, this, [this, Click] { RunCommand([this, Click] { (this->*Click)(); }); });
+      return a;
+    };
+    NNoticeCreate = item("NNoticeCreate", QStringLiteral("Создать извещение по документу"), &TGridMoveDoc::NNoticeCreateClick);
+    NNoticeCreate->setToolTip(NNoticeCreate->text());
+    NNoticeAttach = item("NNoticeAttach", QStringLiteral("Присоединить документ к извещению получателя"), &TGridMoveDoc::NNoticeAttachClick);
+    NNoticesSrc = item("NNoticesSrc", QStringLiteral("Извещения отправителя"), &TGridMoveDoc::NNoticesSrcClick);
+    NNoticesDst = item("NNoticesDst", QStringLiteral("Извещения получателя"), &TGridMoveDoc::NNoticesDstClick);
+    BtnNotices->setMenu(menu);
+    connect(BtnNotices, &QAction::triggered, this, [this] { RunCommand([this] { NNoticeCreateClick(); }); });
+  }
   // The print menu of the documents: every form has its item; each stays out of sight until its
   // form exists.
   nPrints->addSeparator();
@@ -345,6 +373,21 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
     if (QByteArray(name) == "nPrintBill") nPrintBill = a;
   }
   nPrintBill->setVisible(true);
+  // The payment notice is this library's own form.
+  if (XLReportTablesExist()) {
+    QAction* old = nullptr;
+    for (QAction* a : nPrints->actions())
+      if (a->objectName() == QLatin1String("nPayInform")) old = a;
+    TRepMenuItem* item = RepCfgList().CreateMenuItem(this, QStringLiteral("Извещение"), [this](QObject* Sender) {
+      if (auto* i = dynamic_cast<TRepMenuItem*>(Sender)) RunCommand([this, i] { RunPayInform(this, i->Kind); });
+    }, {1, 2, 6, 7});
+    item->setObjectName(QStringLiteral("nPayInform"));
+    nPrints->insertAction(old, item);
+    if (old) {
+      nPrints->removeAction(old);
+      old->deleteLater();
+    }
+  }
   if (MoveDocPrintHooks::AddItems) MoveDocPrintHooks::AddItems(this);
   connect(nPrintBill, &QAction::triggered, this, [this] { RunCommand([this] { PrintDocInvoice(RowInt("i_key"), false, true); }); });
 
@@ -377,6 +420,9 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
     font.setBold(true);
     G->DrawCellStyled(P, {Col, Row}, R, selected ? G->palette().color(QPalette::Highlight) : G->palette().color(QPalette::Base),
                       selected ? G->palette().color(QPalette::HighlightedText) : QColor(Qt::red), font);
+  };
+  Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
+    if (Column && Column->FieldName().compare(QLatin1String("NoticeExist"), Qt::CaseInsensitive) == 0) Alignment = taCenter;
   };
   DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
     if (!Field) RunCommand([this] { RefreshActionControls(); });
@@ -515,11 +561,16 @@ void TGridMoveDoc::BuildQuery() {
                                 " (SELECT DocCode, SUM(KrCost) KrCost, SUM(DbCost) DbCost, SUM(KrLoss) KrLoss, SUM(DbLoss) DbLoss"
                                 " FROM MFMove GROUP BY DocCode) s WHERE s.DocCode=t.i_key;"),
                  QStringLiteral("UPDATE tmp_TmpM t SET Corr=a.Name FROM AllRef a WHERE a.CodeSpr=t.Spr AND a.Code=t.CorCode;"),
+                 NoticesOn() ? QStringLiteral("UPDATE tmp_TmpM t SET NoticeExist=1 WHERE EXISTS (SELECT 1 FROM AmbNotice n"
+                                              " WHERE n.Doc_Id=t.i_key AND lower(n.Table_Id)='mfmovedoc');"
+                                              " UPDATE tmp_TmpM t SET NoticeExist=COALESCE(NoticeExist,0)+2 WHERE EXISTS (SELECT 1"
+                                              " FROM AmbNoticeDst d WHERE d.Doc_Id=t.i_key AND lower(d.Table_Id)='mfmovedoc');")
+                             : QString(),
                  QStringLiteral("UPDATE tmp_TmpM t SET Sf='*' WHERE EXISTS (SELECT 1 FROM TblToTbl l JOIN Bill b ON b.keybill=l.DstID"
                                 " WHERE l.SrcID=t.i_key AND lower(l.SrcTbl)='mfmovedoc' AND lower(l.DstTbl)='bill');")});
   qSelect->SQL().Assign({QStringLiteral("SELECT Tmp.I_Key, Tmp.Flg, Tmp.FlgDir, Tmp.DocNum, Tmp.DocDate, Tmp.Comm, Tmp.Spr, Tmp.CorCode, Tmp.Corr,"),
                          QStringLiteral("Tmp.DbCost, Tmp.KrCost, Tmp.DbLoss, Tmp.KrLoss, Tmp.DocMY, doc.Name MtName, Tmp.KorrDate, Tmp.Sf,"),
-                         QStringLiteral("Bud.Name BudName, Tmp.BudCode, Tmp.Reg, Reg.Name RegName, Tmp.Place"),
+                         QStringLiteral("Bud.Name BudName, Tmp.BudCode, Tmp.Reg, Reg.Name RegName, Tmp.Place, Tmp.NoticeExist"),
                          QStringLiteral("FROM tmp_TmpM Tmp"),
                          QStringLiteral("LEFT OUTER JOIN reference doc ON doc.type='ДВИЖ ОС' AND Tmp.MTCode=doc.code"),
                          QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Tmp.BudCode"),
@@ -534,11 +585,79 @@ void TGridMoveDoc::GetColumns(QStringList& List) {
        << QStringLiteral("Износ (Рсх);Tmp.DbLoss;15") << QStringLiteral("Износ (Прх);Tmp.KrLoss;15") << QStringLiteral("Корреспондент;Tmp.Corr;50")
        << QStringLiteral("СФ;Tmp.SF;5") << QStringLiteral("Комментарий;Tmp.Comm;50") << QStringLiteral("Раб.место;Tmp.Place;8")
        << QStringLiteral("Бюджет;BudName;15");
+  if (NoticesOn()) List << QStringLiteral("Извещения;Tmp.NoticeExist;10");
+}
+
+QString TGridMoveDoc::NoticeText(int Value) {
+  switch (Value) {
+    case 1: return QStringLiteral(">");
+    case 2: return QStringLiteral("<");
+    case 3: return QStringLiteral("><");
+    default: return QString();
+  }
+}
+
+void TGridMoveDoc::NNoticeCreateClick() {
+  const int key = RowInt("i_key");
+  if (key == 0 || RowInt("FlgDir") == 1) return;
+  TMFMoveDocRec doc;
+  if (!doc.ReadByKey(Variant(key))) return;
+  TNoticeRec notice(qSelect->DatabaseName());
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  if (!CreateNoticeFromDocument(&q, notice, &doc)) return;
+  TFormNotice form(this);
+  form.ListWindow = this;
+  form.RecordStored = true;
+  form.SetModeAndRecord(actAdd, &notice);
+  if (form.ShowModal() == mrOk) DoDataChanged();
+  Reopen();
+  LocateKey(Variant(key));
+}
+
+void TGridMoveDoc::NNoticeAttachClick() {
+  const int key = RowInt("i_key");
+  if (key == 0) return;
+  TGridNoticeSelByDst list(this);
+  Variant notice;
+  if (!list.ExecuteSelect(notice) || notice.IsNull() || notice.ToInt() == 0) return;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  AttachDocumentToNotice(&q, notice.ToInt(), key, kNoticeMfMoveDoc);
+  Reopen();
+  LocateKey(Variant(key));
+}
+
+void TGridMoveDoc::NNoticesSrcClick() {
+  const int key = RowInt("i_key");
+  TMFMoveDocRec doc;
+  if (key == 0 || !doc.ReadByKey(Variant(key))) return;
+  TGridNoticeByMf list(this);
+  list.SetMasterRecord(&doc);
+  list.SetMasterKey(Variant(key));
+  list.ShowModal();
+}
+
+void TGridMoveDoc::NNoticesDstClick() {
+  const int key = RowInt("i_key");
+  TMFMoveDocRec doc;
+  if (key == 0 || !doc.ReadByKey(Variant(key))) return;
+  TGridNoticeByDstDoc list(this);
+  list.SetMasterRecord(&doc);
+  list.SetMasterKey(Variant(key));
+  list.ShowModal();
+  if (list.DataChanged) {
+    Reopen();
+    LocateKey(Variant(key));
+  }
 }
 
 void TGridMoveDoc::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (TField* f = DataSet ? DataSet->FindField(QStringLiteral("DocMY")) : nullptr) f->SetDisplayFormat(QStringLiteral("MMM.YYYY"));
+  if (TField* f = DataSet ? DataSet->FindField(QStringLiteral("NoticeExist")) : nullptr) {
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = NoticeText(F.IsNull() ? 0 : F.AsInteger()); };
+  }
 }
 
 int TGridMoveDoc::RowInt(const char* Field) const {
@@ -559,6 +678,7 @@ void TGridMoveDoc::RefreshActionControls() {
   BtnLstBill->setEnabled(RowInt("FlgDir") != 2);
   const TField* sf = ds->FindField(QStringLiteral("Sf"));
   nPrintBill->setEnabled(RowInt("FlgDir") != 2 && sf && sf->AsString().trimmed() == QLatin1String("*"));
+  if (BtnNotices) BtnNotices->setEnabled(RowInt("FlgDir") == 1 || RowInt("FlgDir") == 3);
 }
 
 void TGridMoveDoc::BtnLstBillClick() {

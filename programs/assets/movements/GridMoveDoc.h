@@ -2,6 +2,7 @@
 #include "ChildFormAvto.h"
 #include "GridMove.h"
 #include "GridTools.h"
+#include "PayInform.h"
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,13 @@ public:
   QAction* nChgSel;
   QAction* BtnLstBill;
   QAction* nPrintBill;
+  // The notices of the document; absent without the notice view right or the notice table.
+  QAction* BtnNotices = nullptr;
+  QAction* NNoticeCreate = nullptr;
+  QAction* NNoticeAttach = nullptr;
+  QAction* NNoticesSrc = nullptr;
+  QAction* NNoticesDst = nullptr;
+  TMoveDocNoticeState NoticeState;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -85,6 +93,13 @@ public:
   void nChgSelClick();
   // "Сч.Ф.": the invoices of the current document.
   void BtnLstBillClick();
+  bool NoticesOn() const { return BtnNotices != nullptr; }
+  // ">" source of a notice, "<" attached to a received one, "><" both.
+  static QString NoticeText(int Value);
+  void NNoticeCreateClick();
+  void NNoticeAttachClick();
+  void NNoticesSrcClick();
+  void NNoticesDstClick();
   // A column of the current document; 0 without one.
   int RowInt(const char* Field) const;
 

@@ -38,6 +38,8 @@
 namespace AssetsMainHooks {
 std::function<void(TFormMain* Main)> OpenHboShpz;
 std::function<void(TFormMain* Main)> OpenMoveDoc;
+std::function<void(TFormMain* Main)> OpenShzHdr;
+std::function<void(TFormMain* Main)> OpenProvDoc;
 std::function<void(TFormMain* Main)> OpenMove;
 std::map<QString, std::function<void(TFormMain* Main)>> OpenReport;
 }  // namespace AssetsMainHooks
@@ -172,6 +174,12 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nMove, &QAction::triggered, this, [this] {
     if (AssetsMainHooks::OpenMove) AssetsMainHooks::OpenMove(this);
   });
+  connect(nShzHdr, &QAction::triggered, this, [this] {
+    if (AssetsMainHooks::OpenShzHdr) AssetsMainHooks::OpenShzHdr(this);
+  });
+  connect(nProvDoc, &QAction::triggered, this, [this] {
+    if (AssetsMainHooks::OpenProvDoc) AssetsMainHooks::OpenProvDoc(this);
+  });
   connect(nLoss, &QAction::triggered, this, [this] { OpenList<TGridLoss>(); });
   connect(nLossAll, &QAction::triggered, this, [this] { OpenList<TGridLossAll>(); });
   connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
@@ -199,7 +207,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nShzHdr, nProvDoc, nDragOpis, nDragMove, nAvtMove, nHelpProgram};
+  FMissing = {nDragOpis, nDragMove, nAvtMove, nHelpProgram};
+  if (!AssetsMainHooks::OpenShzHdr) FMissing.insert(nShzHdr);
+  if (!AssetsMainHooks::OpenProvDoc) FMissing.insert(nProvDoc);
   if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);
   if (!AssetsMainHooks::OpenMoveDoc) FMissing.insert(nMoveDoc);
   if (!AssetsMainHooks::OpenMove) FMissing.insert(nMove);

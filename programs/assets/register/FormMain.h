@@ -20,6 +20,10 @@ extern std::function<void(TFormMain* Main)> OpenHboShpz;
 // "Документы движения" and "Перемещения"; hidden while unfilled.
 extern std::function<void(TFormMain* Main)> OpenMoveDoc;
 extern std::function<void(TFormMain* Main)> OpenMove;
+// "Распределение начислений по ШПЗ" and "Распределенние проводок по документам"; hidden while
+// unfilled.
+extern std::function<void(TFormMain* Main)> OpenShzHdr;
+extern std::function<void(TFormMain* Main)> OpenProvDoc;
 // The statements of the "Ведомости" menu by their captions; an item without one stays hidden.
 extern std::map<QString, std::function<void(TFormMain* Main)>> OpenReport;
 }  // namespace AssetsMainHooks

@@ -1,0 +1,192 @@
+#include "PrSprBuhOf.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BuhGetText.h"
+#include "BuhRefs.h"
+#include "CustomArm.h"
+#include "CustomRef.h"
+#include "DataSet.h"
+#include "DateTexts.h"
+#include "Firm.h"
+#include "FldRec.h"
+#include "GridTools.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "ReportConfig.h"
+#include "SessionSettings.h"
+#include "ShzPostings.h"
+#include "SqlUtils.h"
+#include "XLObject.h"
+#include "XLReport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <xlsxwriter.h>
+
+QString SprBuhOfReportName() { return QStringLiteral("05040833 (Бухгалтерская справка)"); }
+
+// ==== TRepSprBuhOf ====
+
+TRepSprBuhOf::TRepSprBuhOf(QObject* Owner) : TXLObjectSimple(Owner), FQuery(std::make_unique<TAmbQuery>()) {
+  if (TVirtualArm* arm = CurrentVirtualArm()) Arm = arm->GetArmLabel();
+  else Arm = CurArmLabel;
+  SetReportName(SprBuhOfReportName());
+  FQuery->SetDatabaseName(CurrentDatabaseName());
+}
+
+TRepSprBuhOf::~TRepSprBuhOf() = default;
+
+void TRepSprBuhOf::Prepare() {
+  TXLReport* r = Report();
+  r->ClearParams();
+  r->DataSources.clear();
+  TXLDataSource lst;
+  lst.DataSet = FQuery.get();
+  lst.Alias = QStringLiteral("Lst");
+  lst.RangeName = QStringLiteral("Lst_range");
+  r->DataSources.push_back(lst);
+
+  TCustomRef* firm = FirmRef();
+  QString name, inn, kpp, okpo, buh;
+  const bool found = firm && CurrentFirmCode() != 0 && firm->ReadByCode(Variant(CurrentFirmCode()));
+  if (found) {
+    const TFldsRec* rec = firm->Record();
+    const auto text = [rec](const char* Field) {
+      const TFldRec* f = rec ? rec->FindField(QLatin1String(Field)) : nullptr;
+      return f ? f->GetAsString().trimmed() : QString();
+    };
+    name = text("Name");
+    inn = text("Inn");
+    kpp = text("Kpp");
+    okpo = text("Okpo");
+    buh = text("BuhFIO");
+  }
+  r->SetParam(QStringLiteral("Name"), Variant(name));
+  r->SetParam(QStringLiteral("Inn"), Variant(inn));
+  r->SetParam(QStringLiteral("Kpp"), Variant(kpp));
+  r->SetParam(QStringLiteral("Okpo"), Variant(okpo));
+  // Without the legal entity the signatory is left as the template has it.
+  if (found) r->SetParam(QStringLiteral("Buh"), Variant(buh));
+
+  const QString key = SqlIntLiteral(DocKey);
+  TAmbQuery head;
+  head.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&head, true, {QStringLiteral("SELECT UD.datereg UDate,UD.numdoc UDoc"), QStringLiteral("FROM MfShzHdr UD"),
+                              QStringLiteral("WHERE UD.i_Key=") + key});
+  const TField* udate = head.IsEmpty() ? nullptr : head.FieldByName(QStringLiteral("UDate"));
+  const TDateTime date = udate && !udate->IsNull() ? udate->AsDateTime() : TDateTime();
+  head.Close();
+  int y = 0, m = 0, d = 0;
+  if (!date.IsZero()) date.DecodeDate(y, m, d);
+  r->SetParam(QStringLiteral("DateStr"),
+              Variant(date.IsZero() ? QString() : QStringLiteral("за %1 %2 %3").arg(d).arg(MonthNameGenitive(m)).arg(y, 4, 10, QLatin1Char('0'))));
+  r->SetParam(QStringLiteral("Date"), Variant(date.IsZero() ? QString()
+                                                            : QStringLiteral("%1/%2/%3")
+                                                                  .arg(d, 2, 10, QLatin1Char('0'))
+                                                                  .arg(m, 2, 10, QLatin1Char('0'))
+                                                                  .arg(y % 100, 2, 10, QLatin1Char('0'))));
+
+  FQuery->Close();
+  TPlanRefClass* plan = BuhPlanRef();
+  const auto join = [plan](const QString& Alias, const QString& Key) {
+    return plan ? plan->GetJoin(Alias, Key) : SqlLeftJoin(QStringLiteral("buhplan ") + Alias, Key + QLatin1Char('=') + Alias + QStringLiteral(".Path"));
+  };
+  FQuery->SQL().Assign({QStringLiteral("SELECT UD.datereg UDate,UD.numdoc UDoc,"), QStringLiteral(" Prv.datereg,Prv.numdoc,Prv.datedoc,Prv.Comm,"),
+                        QStringLiteral(" Prv.SumPrv,Prv.Deb,Prv.Cre,"), QStringLiteral(" Prv.DebCBC,Prv.DebCOSGU,Deb.SrcFin DebSrcFin,"),
+                        QStringLiteral(" Prv.CreCBC,Prv.CreCOSGU,Cre.SrcFin CreSrcFin"), QStringLiteral("FROM MfShzHdr UD"),
+                        // Lines without entries give no rows: a document without postings prints its header once.
+                        QStringLiteral("LEFT OUTER JOIN (MfShzLst Lst JOIN BUHPROV Prv ON lower(Prv.Table_Id)=") + SqlStrLiteral(kShzLstTable) +
+                            QStringLiteral(" AND Prv.Doc_Id=Lst.i_Key) ON Lst.HdrCode=UD.i_Key"),
+                        join(QStringLiteral("Cre"), QStringLiteral("Prv.Cre")), join(QStringLiteral("Deb"), QStringLiteral("Prv.Deb")),
+                        QStringLiteral("WHERE UD.i_Key=") + key, QStringLiteral("ORDER BY Prv.DebCBC,Prv.DebCOSGU,Prv.KeyProv")});
+  RunQuery(FQuery.get(), true);
+  const auto text = [this](const char* Side) {
+    auto t = std::make_unique<TAccGetText>();
+    t->FieldNames = QLatin1String(Side);
+    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
+    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
+    t->SetQuery(FQuery.get());
+    return t;
+  };
+  FDebText = text("Deb");
+  FCreText = text("Cre");
+}
+
+void TRepSprBuhOf::Execute(bool Print, bool Dialog) {
+  Prepare();
+  TXLObjectSimple::Execute(Print, Dialog);
+}
+
+// ==== TPr_SprBuhOf ====
+
+TPr_SprBuhOf::TPr_SprBuhOf(QObject* Owner) : QObject(Owner) {}
+
+QAction* TPr_SprBuhOf::CreateReportMenuItem(const QList<int>& Kinds) {
+  if (!XLReportTablesExist()) return nullptr;
+  QObject* owner = List ? static_cast<QObject*>(List.data()) : this;
+  TRepMenuItem* item = RepCfgList().CreateMenuItem(owner, SprBuhOfReportName(),
+                                                   [this](QObject* Sender) {
+                                                     auto* i = dynamic_cast<TRepMenuItem*>(Sender);
+                                                     if (!i) return;
+                                                     try {
+                                                       ReportMenuClick(i->Kind);
+                                                     } catch (const EAbort&) {
+                                                     }
+                                                   },
+                                                   Kinds);
+  item->setObjectName(QStringLiteral("nSprBuhOf"));
+  return item;
+}
+
+void TPr_SprBuhOf::ReportMenuClick(int Kind) {
+  TRepSprBuhOf rep;
+  const bool has = rep.LoadTemplate();
+  if (RunXLSetupKind(rep, Kind, has)) return;
+  if (Kind != 1 && Kind != 2) return;
+  if (!has) {
+    ShowMessage(QStringLiteral("Нет шаблона"));
+    return;
+  }
+  TDataSet* ds = List ? List->GetDataSet() : nullptr;
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  const TField* key = ds->FindField(QStringLiteral("i_Key"));
+  rep.DocKey = key && !key->IsNull() ? key->AsInteger() : 0;
+  rep.Execute(Kind == 1, rep.DialogPrint);
+}
+
+// ==== the demo template ====
+
+QByteArray SprBuhOfDemoTemplate() {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("sprbuhof.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  lxw_format* bold = workbook_add_format(wb);
+  format_set_bold(bold);
+  const auto put = [ws](int Row, int Col, const char* Text, lxw_format* F = nullptr) { worksheet_write_string(ws, Row, Col, Text, F); };
+  put(0, 0, "{@Name}", bold);
+  put(0, 6, "Коды");
+  put(1, 0, "ИНН {@Inn}  КПП {@Kpp}");
+  put(1, 6, "Форма по ОКУД");
+  put(1, 7, "0504833");
+  put(2, 6, "по ОКПО");
+  put(2, 7, "{@Okpo}");
+  put(3, 0, "БУХГАЛТЕРСКАЯ СПРАВКА", bold);
+  put(4, 0, "{@DateStr}");
+  put(4, 6, "Дата");
+  put(4, 7, "{@Date}");
+  const char* heads[] = {"Документ", "Дата", "Содержание операции", "Дебет", "Кредит", "Сумма"};
+  for (int c = 0; c < 6; ++c) put(6, c, heads[c], bold);
+  const char* cells[] = {"{Lst.UDoc}", "{Lst.datereg}", "{Lst.Comm}", "{Lst.Deb}", "{Lst.Cre}", "{Lst.SumPrv}"};
+  for (int c = 0; c < 6; ++c) put(7, c, cells[c]);
+  put(9, 0, "Главный бухгалтер");
+  put(9, 3, "{@Buh}");
+  worksheet_set_column(ws, 0, 1, 11, nullptr);
+  worksheet_set_column(ws, 2, 2, 36, nullptr);
+  worksheet_set_column(ws, 3, 7, 22, nullptr);
+  workbook_define_name(wb, "Lst_range", "=Sheet1!$A$8:$F$8");
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
