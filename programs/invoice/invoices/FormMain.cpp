@@ -17,6 +17,7 @@
 #include "GridClrDbCor.h"
 #include "GridLsnGrp.h"
 #include "GridLstDbCr.h"
+#include "GridMO6Bil.h"
 #include "GridMovePay.h"
 #include "GridSONds.h"
 #include "JournalsForm.h"
@@ -190,7 +191,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   const std::pair<QAction*, const char*> reports[] = {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
-      {nReestr, "TGridReestr"}};
+      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
@@ -202,7 +203,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
-              nZhoBil, nMO6, nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
+              nZhoBil, nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");
@@ -376,6 +377,7 @@ TGridClrDbCor* TFormMain::OpenDebtorList() {
 
 TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
   QPointer<TFormDataSet>& kept = FReports[ClassName];
+  const bool created = !kept;
   if (!kept) {
     QWidget* form = nullptr;
     const auto make = [&ClassName](QWidget* Parent) -> QWidget* {
@@ -388,6 +390,7 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridRestPay")) return new TGridRestPay(Parent);
       if (ClassName == QLatin1String("TGridPayOfBill")) return new TGridPayOfBill(Parent);
       if (ClassName == QLatin1String("TGridReestr")) return new TGridReestr(Parent);
+      if (ClassName == QLatin1String("TGridMO6Bil")) return new TGridMO6Bil(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);
@@ -405,6 +408,8 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
     if (s) vat->FltBilPlace->SetPlaces(s->FltPlaceBill);
   } else if (auto* creditors = qobject_cast<TGridLstDbCr*>(kept.data())) {
     creditors->Creditor = true;
+  } else if (auto* mo = qobject_cast<TGridMO6Bil*>(kept.data())) {
+    mo->ApplySectionFilters(created);
   }
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(kept, result);
