@@ -18,6 +18,7 @@
 #include "GridLsnGrp.h"
 #include "GridLstDbCr.h"
 #include "GridMO6Bil.h"
+#include "GridZhoBil.h"
 #include "GridMovePay.h"
 #include "GridSONds.h"
 #include "JournalsForm.h"
@@ -191,7 +192,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   const std::pair<QAction*, const char*> reports[] = {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
-      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}};
+      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
@@ -203,7 +204,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
-              nZhoBil, nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
+              nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");
@@ -391,6 +392,7 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridPayOfBill")) return new TGridPayOfBill(Parent);
       if (ClassName == QLatin1String("TGridReestr")) return new TGridReestr(Parent);
       if (ClassName == QLatin1String("TGridMO6Bil")) return new TGridMO6Bil(Parent);
+      if (ClassName == QLatin1String("TGridZhoBil")) return new TGridZhoBil(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);

@@ -215,7 +215,7 @@ void TGridMO6Bil::FillDocuments(TAmbQuery* Q) {
   const QString d2 = SqlDateLiteral(TDateTime(FltDateReg->MaxValue()));
   RunQueryLines(Q, false,
                 {QStringLiteral("CREATE TEMP TABLE ") + kFltDoc +
-                 QStringLiteral(" (Code INT NOT NULL, isbill SMALLINT NULL, numreg VARCHAR(10) NULL, datereg TIMESTAMP(0) NULL,"
+                 QStringLiteral(" (Code INT NOT NULL, isbill SMALLINT NULL, KeyGroup INT NULL, numreg VARCHAR(10) NULL, datereg TIMESTAMP(0) NULL,"
                                 " sumdoc NUMERIC(19,4) NULL, CodePay INT NULL, SprPay SMALLINT NULL, CodeDst INT NULL, SprDst SMALLINT NULL,"
                                 " codetype INT NULL, flgdir SMALLINT NULL)")});
   for (const bool bill : {true, false}) {
@@ -224,8 +224,8 @@ void TGridMO6Bil::FillDocuments(TAmbQuery* Q) {
     const QString side = SideCondition(bill, use0, use1);
     // A document on the last day of the period counts whatever its time of day.
     RunQueryLines(Q, false,
-                  {QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (Code,isbill,numreg,datereg,sumdoc,codetype,flgdir,CodePay,SprPay,CodeDst,SprDst)"),
-                   QStringLiteral("SELECT ") + (bill ? QStringLiteral("keybill,1,") : QStringLiteral("keypay,0,")) + QStringLiteral("left(numreg,10),datereg,"),
+                  {QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (Code,isbill,KeyGroup,numreg,datereg,sumdoc,codetype,flgdir,CodePay,SprPay,CodeDst,SprDst)"),
+                   QStringLiteral("SELECT ") + (bill ? QStringLiteral("keybill,1,") : QStringLiteral("keypay,0,")) + QStringLiteral("KeyGroup,left(numreg,10),datereg,"),
                    QStringLiteral("NULLIF(COALESCE(sumprc,0)-COALESCE(sumstr,0),0),COALESCE(codetype,0),"),
                    bill ? QStringLiteral("COALESCE(flgdir,0),") : QStringLiteral("1-COALESCE(flgdir,0),"),
                    QStringLiteral("COALESCE(CASE flgdir WHEN 0 THEN CodePay ELSE CodeRec END,0),"),
