@@ -17,6 +17,7 @@
 #include "GridClrDbCor.h"
 #include "GridLsnGrp.h"
 #include "GridLstDbCr.h"
+#include "GridAnalDoc.h"
 #include "GridMO6Bil.h"
 #include "GridZhoBil.h"
 #include "GridMovePay.h"
@@ -192,7 +193,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   const std::pair<QAction*, const char*> reports[] = {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
-      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}};
+      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
@@ -204,7 +205,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
-              nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
+              nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");
@@ -393,6 +394,7 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridReestr")) return new TGridReestr(Parent);
       if (ClassName == QLatin1String("TGridMO6Bil")) return new TGridMO6Bil(Parent);
       if (ClassName == QLatin1String("TGridZhoBil")) return new TGridZhoBil(Parent);
+      if (ClassName == QLatin1String("TGridAnalDoc")) return new TGridAnalDoc(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);
