@@ -19,6 +19,7 @@
 #include "GridLstDbCr.h"
 #include "GridAnalDoc.h"
 #include "GridMO6Bil.h"
+#include "GridPayIncome.h"
 #include "GridZhoBil.h"
 #include "GridMovePay.h"
 #include "GridSONds.h"
@@ -193,7 +194,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   const std::pair<QAction*, const char*> reports[] = {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
-      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}};
+      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}, {nIncome, "TGridPayIncome"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
@@ -204,7 +205,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
+  FMissing = {nSverCor, nCorCard, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
               nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
@@ -395,6 +396,7 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridMO6Bil")) return new TGridMO6Bil(Parent);
       if (ClassName == QLatin1String("TGridZhoBil")) return new TGridZhoBil(Parent);
       if (ClassName == QLatin1String("TGridAnalDoc")) return new TGridAnalDoc(Parent);
+      if (ClassName == QLatin1String("TGridPayIncome")) return new TGridPayIncome(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);
@@ -414,6 +416,8 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
     creditors->Creditor = true;
   } else if (auto* mo = qobject_cast<TGridMO6Bil*>(kept.data())) {
     mo->ApplySectionFilters(created);
+  } else if (auto* income = qobject_cast<TGridPayIncome*>(kept.data())) {
+    income->ApplySectionFilters();
   }
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(kept, result);
