@@ -19,6 +19,7 @@
 #include "GridLstDbCr.h"
 #include "GridAnalDoc.h"
 #include "GridMO6Bil.h"
+#include "GridPayProv.h"
 #include "GridPayIncome.h"
 #include "GridZhoBil.h"
 #include "GridMovePay.h"
@@ -199,6 +200,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
   }
+  connect(nPayProv, &QAction::triggered, this, [this] { OpenPayProv(false); });
+  connect(nBillProv, &QAction::triggered, this, [this] { OpenPayProv(true); });
   connect(nSvodPay, &QAction::triggered, this, [this] { ShowSvodPay(this); });
   connect(nLsnGrp, &QAction::triggered, this, [this] { ShowLsnGrp(this); });
   connect(nExcelReports, &QAction::triggered, this,
@@ -206,7 +209,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   // Windows of later builds: their items stay out of sight.
   FMissing = {nSverCor, nCorCard, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
-              nPayProv, nBillProv, nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
+              nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");
@@ -423,6 +426,22 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(kept, result);
   else kept->Execute();
   return kept;
+}
+
+TFormDataSet* TFormMain::OpenPayProv(bool ByBill) {
+  QWidget* form = nullptr;
+  const bool made = FindOrCreateWindow(QStringLiteral("TGridPayProv"), [](QWidget* Parent) -> QWidget* { return new TGridPayProv(Parent); }, form,
+                                       ByBill ? 1 : 0);
+  auto* list = qobject_cast<TGridPayProv*>(form);
+  if (!list) return nullptr;
+  if (made) {
+    list->SetByBill(ByBill);
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+  else list->Execute();
+  return list;
 }
 
 TGridBillFix* TFormMain::OpenBillFix() {
