@@ -19,6 +19,7 @@
 #include "GridLstDbCr.h"
 #include "GridAnalDoc.h"
 #include "GridMO6Bil.h"
+#include "PrPayIncome.h"
 #include "GridPayProv.h"
 #include "GridPayIncome.h"
 #include "GridZhoBil.h"
@@ -200,6 +201,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
   }
+  connect(nInc1, &QAction::triggered, this, [] { TPrPayIncome1().Run(); });
+  connect(nInc3, &QAction::triggered, this, [] { TPrPayIncome3().Run(); });
   connect(nPayProv, &QAction::triggered, this, [this] { OpenPayProv(false); });
   connect(nBillProv, &QAction::triggered, this, [this] { OpenPayProv(true); });
   connect(nSvodPay, &QAction::triggered, this, [this] { ShowSvodPay(this); });
@@ -208,7 +211,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nSverCor, nCorCard, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
+  FMissing = {nSverCor, nCorCard, nIncTitle, nInc2, nObNach, nSFSO, nSFSOCliCbc,
               nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
