@@ -202,6 +202,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
   }
   connect(nInc1, &QAction::triggered, this, [] { TPrPayIncome1().Run(); });
+  connect(nInc2, &QAction::triggered, this, [] { TPrPayIncCorr().Run(); });
   connect(nInc3, &QAction::triggered, this, [] { TPrPayIncome3().Run(); });
   connect(nPayProv, &QAction::triggered, this, [this] { OpenPayProv(false); });
   connect(nBillProv, &QAction::triggered, this, [this] { OpenPayProv(true); });
@@ -211,7 +212,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nSverCor, nCorCard, nIncTitle, nInc2, nObNach, nSFSO, nSFSOCliCbc,
+  FMissing = {nSverCor, nCorCard, nIncTitle, nObNach, nSFSO, nSFSOCliCbc,
               nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 

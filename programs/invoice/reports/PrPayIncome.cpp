@@ -143,7 +143,18 @@ TPayIncomePeriod& TPrPayIncome1::RememberedPeriod() {
 
 QString TPrPayIncome1::WorkTable() { return kTmpPays; }
 
-TPrPayIncome1::TPrPayIncome1() : TPrPayIncomeSection(RememberedPeriod(), true) {
+TPrPayIncome1::TPrPayIncome1() : TPrPayIncome1(RememberedPeriod(), false) {}
+
+TPrPayIncome1::~TPrPayIncome1() = default;
+
+TPayIncomePeriod& TPrPayIncCorr::RememberedPeriod() {
+  static TPayIncomePeriod period;
+  return period;
+}
+
+TPrPayIncCorr::TPrPayIncCorr() : TPrPayIncome1(RememberedPeriod(), true) {}
+
+TPrPayIncome1::TPrPayIncome1(TPayIncomePeriod& Period, bool Correspondents) : TPrPayIncomeSection(Period, true), FCorr(Correspondents) {
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(10);
   const int widths[] = {40, 190, 200, 110, 110};
@@ -219,29 +230,34 @@ void TPrPayIncome1::TitleBeforePrint() {
                   {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
                    QStringLiteral("CREATE TEMP TABLE ") + t +
                        QStringLiteral(" (NN SMALLINT NULL, NumReg VARCHAR(10) NULL, DateReg TIMESTAMP(0) NULL, NumRec VARCHAR(10) NULL, DateRec TIMESTAMP(0) NULL,"
-                                      " CodeType INT NULL, SumIn NUMERIC(19,4) NULL, SumOut NUMERIC(19,4) NULL, SumLspOut NUMERIC(19,4) NULL, ARM VARCHAR(8) NULL,"
+                                      " CorType SMALLINT NULL, CorCode INT NULL, CodeType INT NULL, SumIn NUMERIC(19,4) NULL, SumOut NUMERIC(19,4) NULL, SumLspOut NUMERIC(19,4) NULL, ARM VARCHAR(8) NULL,"
                                       " keygroup INT NULL, FlgSts INT NULL, keypay INT NULL)")});
     RunQueryLines(q, false,
-                  {QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (NN,NumReg,DateReg,NumRec,DateRec,CodeType,keygroup,FlgSts,keypay,SumIn,SumOut)"),
-                   QStringLiteral("SELECT 0,left(Pay.NumReg,10),Pay.DateReg,left(Pay.NumRec,10),Pay.DateRec,Pay.CodeType,Pay.keygroup,COALESCE(Pay.FlgSts,0),Pay.keypay,"),
+                  {QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (NN,NumReg,DateReg,NumRec,DateRec,CorType,CorCode,CodeType,keygroup,FlgSts,keypay,SumIn,SumOut)"),
+                   QStringLiteral("SELECT 0,left(Pay.NumReg,10),Pay.DateReg,left(Pay.NumRec,10),Pay.DateRec,"
+                                  "CASE Pay.FlgDir WHEN 0 THEN Pay.SprPay ELSE Pay.SprRec END,CASE Pay.FlgDir WHEN 0 THEN Pay.CodePay ELSE Pay.CodeRec END,"
+                                  "Pay.CodeType,Pay.keygroup,COALESCE(Pay.FlgSts,0),Pay.keypay,"),
                    QStringLiteral("CASE Pay.FlgDir WHEN 0 THEN Pay.SumPrc ELSE 0 END,CASE Pay.FlgDir WHEN 0 THEN 0 ELSE Pay.SumPrc END"),
                    QStringLiteral("FROM Pay Pay"), Condition(QStringLiteral("Pay.DateReg"), B)});
     // Expenses are the allocations of outgoing payments made in the quarter, whenever the
     // payment was registered; two allocations of one payment give one row.
+    if (!FCorr)
+      RunQueryLines(q, false,
+                    {QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (NN,keypay,SumLspOut) SELECT 1,Lsp.keypay,SUM(Lsp.SumPay) FROM Pay Pay,ListPay Lsp"),
+                     Condition(QStringLiteral("Lsp.DatePay"), B), QStringLiteral("AND Pay.KeyPay=Lsp.KeyPay AND Pay.FlgDir=1 GROUP BY Lsp.keypay;"),
+                     QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET SumLspOut=(SELECT Src.SumLspOut FROM ") + t +
+                         QStringLiteral(" Src WHERE Src.KeyPay=Dst.KeyPay AND Src.NN=1) WHERE Dst.NN=0;"),
+                     QStringLiteral("DELETE FROM ") + t + QStringLiteral(" Dst USING ") + t + QStringLiteral(" Src WHERE Src.KeyPay=Dst.KeyPay AND Dst.NN=1 AND Src.NN=0;"),
+                     QStringLiteral("UPDATE ") + t +
+                         QStringLiteral(" Dst SET NumReg=left(Pay.NumReg,10),DateReg=Pay.DateReg,NumRec=left(Pay.NumRec,10),DateRec=Pay.DateRec,CodeType=Pay.CodeType,"
+                                        "keygroup=Pay.keygroup,FlgSts=Pay.FlgSts FROM Pay Pay WHERE Pay.KeyPay=Dst.KeyPay AND Dst.NN=1")});
     RunQueryLines(q, false,
-                  {QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (NN,keypay,SumLspOut) SELECT 1,Lsp.keypay,SUM(Lsp.SumPay) FROM Pay Pay,ListPay Lsp"),
-                   Condition(QStringLiteral("Lsp.DatePay"), B), QStringLiteral("AND Pay.KeyPay=Lsp.KeyPay AND Pay.FlgDir=1 GROUP BY Lsp.keypay;"),
-                   QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET SumLspOut=(SELECT Src.SumLspOut FROM ") + t +
-                       QStringLiteral(" Src WHERE Src.KeyPay=Dst.KeyPay AND Src.NN=1) WHERE Dst.NN=0;"),
-                   QStringLiteral("DELETE FROM ") + t + QStringLiteral(" Dst USING ") + t + QStringLiteral(" Src WHERE Src.KeyPay=Dst.KeyPay AND Dst.NN=1 AND Src.NN=0;"),
-                   QStringLiteral("UPDATE ") + t +
-                       QStringLiteral(" Dst SET NumReg=left(Pay.NumReg,10),DateReg=Pay.DateReg,NumRec=left(Pay.NumRec,10),DateRec=Pay.DateRec,CodeType=Pay.CodeType,"
-                                      "keygroup=Pay.keygroup,FlgSts=Pay.FlgSts FROM Pay Pay WHERE Pay.KeyPay=Dst.KeyPay AND Dst.NN=1;"),
-                   QStringLiteral("UPDATE ") + t + QStringLiteral(" Tmp SET ARM=") + QuoteSqlStr(TGridPayIncome::CashArmLabel.left(8)) + QStringLiteral(" FROM KASSORDER Doc WHERE Tmp.ARM IS NULL AND Tmp.keygroup=Doc.KeyPay AND COALESCE(Tmp.FlgSts,0)=0;"),
+                  {QStringLiteral("UPDATE ") + t + QStringLiteral(" Tmp SET ARM=") + QuoteSqlStr(TGridPayIncome::CashArmLabel.left(8)) + QStringLiteral(" FROM KASSORDER Doc WHERE Tmp.ARM IS NULL AND Tmp.keygroup=Doc.KeyPay AND COALESCE(Tmp.FlgSts,0)=0;"),
                    QStringLiteral("UPDATE ") + t + QStringLiteral(" Tmp SET ARM='Банк' FROM BANKDORDER Doc WHERE Tmp.ARM IS NULL AND Tmp.keygroup=Doc.KeyPay AND COALESCE(Tmp.FlgSts,0)=0")});
     RunQueryLines(q, true, {QStringLiteral("SELECT SUM(SumIn),SUM(SumOut),SUM(SumLspOut) FROM ") + t});
     SumIn = q->Fields(0)->IsNull() ? Currency() : q->Fields(0)->AsCurrency();
-    SumOut = q->Fields(2)->IsNull() ? Currency() : q->Fields(2)->AsCurrency();
+    const int out = FCorr ? 1 : 2;
+    SumOut = q->Fields(out)->IsNull() ? Currency() : q->Fields(out)->AsCurrency();
     q->Close();
     LSumInAllNal->SetCaption(Money(QStringLiteral("#,##0.00;; "), SumIn));
     LSumOutAllNal->SetCaption(Money(QStringLiteral("#,##0.00;; "), SumOut));
@@ -249,8 +265,10 @@ void TPrPayIncome1::TitleBeforePrint() {
     DetailQR->Close();
     DetailQR->SQL().Assign({QStringLiteral("SELECT Pay.NumReg,Pay.NumRec,Pay.DateRec,Pay.ARM,Pay.keygroup,Pay.keypay,"),
                             (kinds ? kinds->NameSelectItem(QStringLiteral("Typ")) : QStringLiteral("CAST(NULL AS VARCHAR(100)) TypName")) + QLatin1Char(','),
+                            FCorr ? QStringLiteral("Cor.Name CorName,") : QString(),
                             QStringLiteral("Pay.SumIn,Pay.SumOut,Pay.SumLspOut FROM ") + t + QStringLiteral(" Pay"),
                             kinds ? kinds->GetJoin(QStringLiteral("Typ"), QStringLiteral("Pay.CodeType")) : QString(),
+                            FCorr ? SqlLeftJoinAllRef(QStringLiteral("Cor"), QStringLiteral("Pay.CorType"), QStringLiteral("Pay.CorCode")) : QString(),
                             QStringLiteral("ORDER BY Pay.DateRec NULLS FIRST,") + SqlRightAlignExpr(QStringLiteral("Pay.NumReg"), 10)});
     RunQuery(DetailQR.get(), true);
   } catch (...) {
@@ -268,13 +286,13 @@ void TPrPayIncome1::DetailBeforePrint() {
   if (TField* date = d->FindField(QStringLiteral("DateRec")); date && !date->IsNull()) rec += QStringLiteral(" от ") + DateToStrDmy(date->AsDateTime());
   if (const QString arm = Text(d, "ARM"); !arm.isEmpty()) rec += QLatin1Char(' ') + arm;
   FLNumRec->SetCaption(rec);
-  FLTypName->SetCaption(Text(d, "TypName"));
+  FLTypName->SetCaption(FCorr ? Text(d, "TypName") + QLatin1Char(' ') + Text(d, "CorName") : Text(d, "TypName"));
   const auto money = [d](const char* Name) {
     TField* f = d->FindField(QLatin1String(Name));
     return f && !f->IsNull() ? Money(QStringLiteral("#,##0.00;; "), f->AsCurrency()) : QString();
   };
   FLSumIn->SetCaption(money("SumIn"));
-  FLSumOut->SetCaption(money("SumLspOut"));
+  FLSumOut->SetCaption(money(FCorr ? "SumOut" : "SumLspOut"));
 }
 
 void TPrPayIncome1::FooterBeforePrint() {
@@ -288,9 +306,12 @@ void TPrPayIncome1::FooterBeforePrint() {
                   {QStringLiteral("SELECT SUM(CASE Pay.FlgDir WHEN 0 THEN Pay.SumPrc ELSE 0 END) FROM Pay Pay"), Condition(QStringLiteral("Pay.DateReg"), YearStart())});
     in = q->Fields(0)->IsNull() ? Currency() : q->Fields(0)->AsCurrency();
     q->Close();
-    RunQueryLines(q, true,
-                  {QStringLiteral("SELECT SUM(Lsp.SumPay) FROM Pay Pay,ListPay Lsp"), Condition(QStringLiteral("Lsp.DatePay"), YearStart()),
-                   QStringLiteral("AND Pay.KeyPay=Lsp.KeyPay AND Pay.FlgDir=1")});
+    if (FCorr)
+      RunQueryLines(q, true, {QStringLiteral("SELECT SUM(Pay.SumPrc) FROM Pay Pay"), Condition(QStringLiteral("Pay.DateReg"), YearStart()), QStringLiteral("AND Pay.FlgDir=1")});
+    else
+      RunQueryLines(q, true,
+                    {QStringLiteral("SELECT SUM(Lsp.SumPay) FROM Pay Pay,ListPay Lsp"), Condition(QStringLiteral("Lsp.DatePay"), YearStart()),
+                     QStringLiteral("AND Pay.KeyPay=Lsp.KeyPay AND Pay.FlgDir=1")});
     out = q->Fields(0)->IsNull() ? Currency() : q->Fields(0)->AsCurrency();
     q->Close();
     LSumInItogNal->SetCaption(Money(QStringLiteral("#,##0.00;; "), in));

@@ -57,6 +57,7 @@ protected:
 class TPrPayIncome1 : public TPrPayIncomeSection {
 public:
   TPrPayIncome1();
+  ~TPrPayIncome1() override;
   static TPayIncomePeriod& RememberedPeriod();
   static QString WorkTable();
 
@@ -73,15 +74,27 @@ public:
   TprLabel* spr041 = nullptr;
   Currency SumIn, SumOut;
 
-private:
-  void TitleBeforePrint();
+protected:
+  TPrPayIncome1(TPayIncomePeriod& Period, bool Correspondents);
+  virtual void TitleBeforePrint();
   void DetailBeforePrint();
   void FooterBeforePrint();
+  // The correspondents' variant: the full sum of an outgoing payment of the quarter as its
+  // expense, the correspondent named after the kind.
+  bool FCorr = false;
   TprLabel* FLNumReg = nullptr;
   TprLabel* FLNumRec = nullptr;
   TprLabel* FLTypName = nullptr;
   TprLabel* FLSumIn = nullptr;
   TprLabel* FLSumOut = nullptr;
+};
+
+// "II. Доходы и расходы с корреспондентами": section I with each row's correspondent and the
+// outgoing payments of the quarter as expenses.
+class TPrPayIncCorr : public TPrPayIncome1 {
+public:
+  TPrPayIncCorr();
+  static TPayIncomePeriod& RememberedPeriod();
 };
 
 // "III. Расчет налоговой базы по единому налогу": incomes and expenses from the start of the

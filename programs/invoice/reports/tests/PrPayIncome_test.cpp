@@ -109,6 +109,16 @@ TEST_F(PrPayIncomeTest, SectionOneByQuarter) {
   }
 }
 
+TEST_F(PrPayIncomeTest, CorrespondentsTakeTheFullSumOfTheQuarter) {
+  Sql("DELETE FROM Firm WHERE code = 11; INSERT INTO Firm (code, shifr, name, del) VALUES (11, '11', 'Вектор', 0);"
+      "UPDATE pay SET SprPay = 1, CodePay = 11 WHERE keypay = 61;");
+  TPrPayIncCorr form;
+  const std::string text = Print(form, 2024, 2);
+  for (const char* p : {"1 П1 от 10.04.2024 Платежка Вектор 500,00", "2 П2 от 05.05.2024 Платежка 300,00", "Итого за II квартал 500,00 300,00",
+                        "Итого за полугодие 510,00 340,00", "I. Доходы и расходы", "Справка к разделу I:"})
+    EXPECT_TRUE(Has(text, p)) << p << " in " << text;
+}
+
 TEST_F(PrPayIncomeTest, SectionThreeRunsByQuarterAndOutOfRangePeriodIsToday) {
   TPrPayIncome3 form;
   const std::string text = Print(form, 2024, 2);
