@@ -201,6 +201,14 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
   }
+  connect(nIncTitle, &QAction::triggered, this, [this] {
+    TPrPayIncome0 form;
+    if (TInvoiceSection* s = Bil()) {
+      form.OKPD = s->OKPD;
+      form.ObjectNal = s->ObjectNal;
+    }
+    form.Run();
+  });
   connect(nInc1, &QAction::triggered, this, [] { TPrPayIncome1().Run(); });
   connect(nInc2, &QAction::triggered, this, [] { TPrPayIncCorr().Run(); });
   connect(nInc3, &QAction::triggered, this, [] { TPrPayIncome3().Run(); });
@@ -212,7 +220,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nSverCor, nCorCard, nIncTitle, nObNach, nSFSO, nSFSOCliCbc,
+  FMissing = {nSverCor, nCorCard, nObNach, nSFSO, nSFSOCliCbc,
               nSvodPerc, nCopyNach, nArmCfg, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 

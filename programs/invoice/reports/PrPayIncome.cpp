@@ -10,6 +10,9 @@
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "DisplayFormats.h"
+#include "Firm.h"
+#include "FldRec.h"
+#include "TableRec.h"
 #include "FltFlags.h"
 #include "FltForm.h"
 #include "FltNumeric.h"
@@ -421,4 +424,162 @@ void TPrPayIncome3::TitleBeforePrint() {
     L030[k]->SetCaption(d >= zero ? Money(f, d) : QString());
     L031[k]->SetCaption(d < zero ? Money(f, zero - d) : QString());
   }
+}
+
+// ---- TPrPayIncome0 ----
+
+QString FormatBankRequisites(const QString& Bic, const QString& Bank, const QString& CorrAccount) {
+  QStringList parts;
+  if (!Bic.trimmed().isEmpty()) parts << QStringLiteral("БИК ") + Bic.trimmed();
+  if (!Bank.trimmed().isEmpty()) parts << Bank.trimmed();
+  if (!CorrAccount.trimmed().isEmpty()) parts << QStringLiteral("к/с ") + CorrAccount.trimmed();
+  return parts.join(QStringLiteral(", "));
+}
+
+TPayIncomePeriod& TPrPayIncome0::RememberedPeriod() {
+  static TPayIncomePeriod period;
+  return period;
+}
+
+TPrPayIncome0::TPrPayIncome0() : Flt(std::make_unique<TDBFlt>()) {
+  TPayIncomePeriod& period = RememberedPeriod();
+  if (period.Year == 0) period.Year = QDate::currentDate().year();
+  Flt->Title = QStringLiteral("Фильтр");
+  FltYear = IntField(Flt.get(), QStringLiteral("Год"), QStringLiteral("FltYear"), true);
+  FltYear->SetValue(period.Year);
+  FltDate = static_cast<TFltDateSimple*>(CreateFltField(QStringLiteral("TFltDateSimple"), Flt.get(), nullptr, QStringLiteral("Date"), QString(),
+                                                        QStringLiteral("Дата"), QStringLiteral("FltDate"), FltFieldCount(Flt.get(), nullptr)));
+  FltDate->SetValue(TDateTime::Today().Value());
+  FltDate->ToSQL = false;
+  FltDate->CanInvert = false;
+  FltDate->SetIsOn(true);
+  Orientation = 0;
+
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(10);
+  const int width = 700;
+  for (TPrintPanel* band : {TitlePP, PageHeaderPP, DetailPP, PageFooterPP, FooterPP}) {
+    band->setFont(font);
+    band->resize(width, band->height());
+  }
+  TPrintPanel* t = TitlePP;
+  int y = 0;
+  for (const char* line : {"Приложение №1", "к приказу Министерства финансов", "Российской Федерации", "22.10.2012 №135н"}) {
+    Lbl(t, 450, y, 250, 14, QString::fromUtf8(line), 0, taRightJustify);
+    y += 14;
+  }
+  y += 6;
+  Lbl(t, 0, y, width, 18, QStringLiteral("КНИГА УЧЕТА"), 0, taCenter);
+  y += 18;
+  Lbl(t, 0, y, width, 14, QStringLiteral("учета доходов и расходов организаций и индивидуальных предпринимателей,"), 0, taCenter);
+  y += 14;
+  Lbl(t, 0, y, width, 14, QStringLiteral("применяющих упрощенную систему налогообложения"), 0, taCenter);
+  y += 16;
+  LYear = Lbl(t, 0, y, width, 16, QString(), 0, taCenter);
+  y += 22;
+  Lbl(t, 600, y, 100, 14, QStringLiteral("Коды"), kBox, taCenter);
+  const auto code = [&](const QString& Caption, TprLabel** Value, const QString& Text = QString()) {
+    y += 14;
+    Lbl(t, 400, y, 196, 14, Caption, 0, taRightJustify);
+    TprLabel* v = Lbl(t, 600, y, 100, 14, Text, kBox, taCenter);
+    if (Value) *Value = v;
+  };
+  code(QStringLiteral("Форма по ОКУД"), nullptr);
+  code(QStringLiteral("Дата (год, месяц, число)"), &LDate);
+  code(QStringLiteral("по ОКПО"), &LOKPO);
+  y += 20;
+  Lbl(t, 0, y, 200, 14, QStringLiteral("Налогоплательщик (наименование"));
+  LFIO = Lbl(t, 200, y, 500, 14, QString());
+  y += 14;
+  Lbl(t, 0, y, 200, 14, QStringLiteral("организации/фамилия, имя, отчество"));
+  LFIO1 = Lbl(t, 200, y, 500, 14, QString());
+  y += 14;
+  Lbl(t, 0, y, 200, 14, QStringLiteral("индивидуального предпринимателя)"));
+  y += 20;
+  Lbl(t, 0, y, 230, 16, QStringLiteral("Идентификационный номер налогоплательщика-организации/код причины постановки на учет в налоговом органе (ИНН/КПП)"));
+  for (int i = 1; i <= 22; ++i) {
+    Linn[i] = Lbl(t, 240 + (i - 1) * 20, y, 20, 16, i == 13 ? QStringLiteral("  /") : QString(), i == 13 ? 0 : kBox, taCenter);
+  }
+  y += 40;
+  Lbl(t, 0, y, 200, 14, QStringLiteral("Объект налогообложения"));
+  LOKPD = Lbl(t, 200, y, 500, 14, QString());
+  y += 14;
+  LObjectNal = Lbl(t, 200, y, 500, 14, QString());
+  y += 16;
+  Lbl(t, 0, y, 200, 14, QStringLiteral("Единица измерения: руб."));
+  Lbl(t, 400, y, 196, 14, QStringLiteral("по ОКЕИ"), 0, taRightJustify);
+  Lbl(t, 600, y, 100, 14, QStringLiteral("383"), kBox, taCenter);
+  y += 20;
+  Lbl(t, 0, y, 200, 14, QStringLiteral("Адрес места нахождения организации"));
+  LAddress = Lbl(t, 200, y, 500, 14, QString());
+  y += 14;
+  LADDRESS1 = Lbl(t, 200, y, 500, 14, QString());
+  y += 20;
+  Lbl(t, 0, y, 200, 14, QStringLiteral("Номера расчетных и иных счетов"));
+  LAccount = Lbl(t, 200, y, 500, 14, QString());
+  y += 14;
+  LAccount1 = Lbl(t, 200, y, 500, 14, QString());
+  y += 14;
+  LAccount2 = Lbl(t, 200, y, 500, 14, QString());
+  y += 16;
+  t->resize(width, y);
+  t->BeforePrint = [this](TPrintPanel&) { TitleBeforePrint(); };
+  // Only the title band prints.
+  for (TPrintPanel* band : {PageHeaderPP, DetailPP, PageFooterPP, FooterPP}) {
+    band->resize(width, 0);
+    band->hide();
+  }
+}
+
+TPrPayIncome0::~TPrPayIncome0() = default;
+
+void TPrPayIncome0::AcceptPeriod() {
+  int year = int(FltYear->Value());
+  if (year < 1900) {
+    year = QDate::currentDate().year();
+    FltYear->SetValue(year);
+  }
+  FltYear->SetIsOn(true);
+  Year = year;
+  RememberedPeriod().Year = year;
+}
+
+bool TPrPayIncome0::Run() {
+  if (!TFltForm::Execute(Flt.get())) return false;
+  AcceptPeriod();
+  return TPrForm::RunPrintMode(nullptr, true, this);
+}
+
+void TPrPayIncome0::TitleBeforePrint() {
+  LYear->SetCaption(QStringLiteral("на ") + QString::number(Year) + QStringLiteral(" год"));
+  LDate->SetCaption(FltDate->GetIsOn() ? DateToStrDmy(TDateTime(FltDate->Value())) : QString());
+  QString name, okpo, inn, kpp, address, account, bic, bank, corr;
+  if (TCustomRef* ref = FirmRef(); ref && CurrentFirmCode() != 0 && ref->ReadByCode(Variant(CurrentFirmCode())))
+    if (const TTableRec* rec = ref->Record()) {
+      const auto get = [rec](const char* Field) {
+        const TFldRec* f = rec->FindField(QLatin1String(Field));
+        return f ? f->GetAsString().trimmed() : QString();
+      };
+      name = get("name");
+      okpo = get("OKPO");
+      inn = get("INN");
+      kpp = get("KPP");
+      address = get("Address");
+      account = get("Account");
+      bic = get("Mfo");
+      bank = get("NameBank");
+      corr = get("KaBank");
+    }
+  SplitTextToLabels({LFIO, LFIO1}, name);
+  LOKPO->SetCaption(okpo);
+  // One character per cell: 12 for the INN, 9 for the KPP after the slash.
+  for (int i = 1; i <= 12; ++i) Linn[i]->SetCaption(i <= inn.size() ? QLatin1Char(' ') + inn.at(i - 1) : QString());
+  for (int i = 14; i <= 22; ++i) Linn[i]->SetCaption(i - 14 < kpp.size() ? QLatin1Char(' ') + kpp.at(i - 14) : QString());
+  SplitTextToLabels({LAddress, LADDRESS1}, address);
+  QString accounts = account.isEmpty() ? QString() : QStringLiteral("Р/с ") + account;
+  const QString requisites = FormatBankRequisites(bic, bank, corr);
+  if (!requisites.isEmpty()) accounts += (accounts.isEmpty() ? QString() : QStringLiteral(" ")) + requisites;
+  SplitTextToLabels({LAccount, LAccount1, LAccount2}, accounts);
+  LOKPD->SetCaption(OKPD);
+  LObjectNal->SetCaption(ObjectNal);
 }

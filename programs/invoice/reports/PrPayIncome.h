@@ -115,5 +115,44 @@ private:
   void TitleBeforePrint();
 };
 
+// The title page of the book: the year, the date, the current legal entity with its INN and
+// KPP one character per cell, its address and accounts, the object of taxation.
+class TPrPayIncome0 : public TPrDetailForm {
+public:
+  TPrPayIncome0();
+  ~TPrPayIncome0() override;
+  static TPayIncomePeriod& RememberedPeriod();
+
+  std::unique_ptr<TDBFlt> Flt;
+  TFltIntSimple* FltYear = nullptr;
+  class TFltDateSimple* FltDate = nullptr;
+  int Year = 0;
+  // The invoice workstation's texts, given by the caller.
+  QString OKPD, ObjectNal;
+
+  TprLabel* LYear = nullptr;
+  TprLabel* LDate = nullptr;
+  TprLabel* LFIO = nullptr;
+  TprLabel* LFIO1 = nullptr;
+  TprLabel* LOKPO = nullptr;
+  TprLabel* Linn[23] = {};  // 1..22
+  TprLabel* LAddress = nullptr;
+  TprLabel* LADDRESS1 = nullptr;
+  TprLabel* LAccount = nullptr;
+  TprLabel* LAccount1 = nullptr;
+  TprLabel* LAccount2 = nullptr;
+  TprLabel* LOKPD = nullptr;
+  TprLabel* LObjectNal = nullptr;
+
+  bool Run();
+  void AcceptPeriod();
+
+private:
+  void TitleBeforePrint();
+};
+
+// "БИК " + code, ", " + bank name, ", к/с " + correspondent account, empty parts left out.
+QString FormatBankRequisites(const QString& Bic, const QString& Bank, const QString& CorrAccount);
+
 // The quarter's Roman numeral, "I" to "IV".
 QString QuarterRoman(int Quarter);

@@ -6,6 +6,7 @@
 #include "FltForm.h"
 #include "FltNumeric.h"
 #include "PrPayIncome.h"
+#include "Firm.h"
 #include "PrnGridStruct.h"
 #include "PreviewForm.h"
 #include "SystemPrinter.h"
@@ -139,6 +140,32 @@ TEST_F(PrPayIncomeTest, SectionThreeRunsByQuarterAndOutOfRangePeriodIsToday) {
   EXPECT_EQ(TPrPayIncome3::RememberedPeriod().Year, year);
   EXPECT_EQ(old.Quarter, (QDate::currentDate().month() - 1) / 3 + 1);
   EXPECT_EQ(TPrPayIncome3().FltYear->Value(), year);
+}
+
+TEST_F(PrPayIncomeTest, TitlePageSpellsTheEntityCellByCell) {
+  Sql("DELETE FROM Firm WHERE code = 15;"
+      "INSERT INTO Firm (code, shifr, name, del, Inn, KPP, OKPO, address, Account, MFO, NameBank, Kabank) VALUES"
+      " (15, '15', 'Заря', 0, '7701234567', '770101001', '01234567', 'Москва, Тверская 1', '40702810000000000001', '044525225', 'Сбербанк', '');");
+  SetCurrentFirmCode(15);
+  TPrPayIncome0 form;
+  form.OKPD = QStringLiteral("доходы");
+  TFltForm::OnExecute = [&](TFltForm*) {
+    amb::test::onModal([&](QWidget* W) {
+      form.FltYear->SetValue(1899);
+      qobject_cast<TFltForm*>(W)->ButOk->click();
+    });
+  };
+  const QString pdf = Temp.filePath(QStringLiteral("title.pdf"));
+  Box.Printer()->PdfFileName = pdf;
+  ASSERT_TRUE(form.Run());
+  Box.Printer()->PdfFileName.clear();
+  const std::string text = PdfText(pdf).toStdString();
+  // The INN's ten characters fill ten of its twelve cells; the KPP follows the slash.
+  const std::string year = "на " + std::to_string(QDate::currentDate().year()) + " год";
+  for (const std::string& p : {year, std::string("7 7 0 1 2 3 4 5 6 7 / 7 7 0 1 0 1 0 0 1"), std::string("Заря"), std::string("01234567"),
+                               std::string("Р/с 40702810000000000001 БИК 044525225, Сбербанк"), std::string("доходы"), std::string("Москва, Тверская 1")})
+    EXPECT_TRUE(Has(text, p.c_str())) << p << " in " << text;
+  SetCurrentFirmCode(0);
 }
 
 }  // namespace
