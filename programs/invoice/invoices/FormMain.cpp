@@ -17,6 +17,12 @@
 #include "GridClrDbCor.h"
 #include "GridLsnGrp.h"
 #include "GridLstDbCr.h"
+#include "GridAnalDoc.h"
+#include "GridMO6Bil.h"
+#include "PrPayIncome.h"
+#include "GridPayProv.h"
+#include "GridPayIncome.h"
+#include "GridZhoBil.h"
 #include "GridMovePay.h"
 #include "GridNotice.h"
 #include "GridSONds.h"
@@ -197,11 +203,24 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   const std::pair<QAction*, const char*> reports[] = {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
-      {nReestr, "TGridReestr"}};
+      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}, {nIncome, "TGridPayIncome"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
   }
+  connect(nIncTitle, &QAction::triggered, this, [this] {
+    TPrPayIncome0 form;
+    if (TInvoiceSection* s = Bil()) {
+      form.OKPD = s->OKPD;
+      form.ObjectNal = s->ObjectNal;
+    }
+    form.Run();
+  });
+  connect(nInc1, &QAction::triggered, this, [] { TPrPayIncome1().Run(); });
+  connect(nInc2, &QAction::triggered, this, [] { TPrPayIncCorr().Run(); });
+  connect(nInc3, &QAction::triggered, this, [] { TPrPayIncome3().Run(); });
+  connect(nPayProv, &QAction::triggered, this, [this] { OpenPayProv(false); });
+  connect(nBillProv, &QAction::triggered, this, [this] { OpenPayProv(true); });
   connect(nSvodPay, &QAction::triggered, this, [this] { ShowSvodPay(this); });
   connect(nLsnGrp, &QAction::triggered, this, [this] { ShowLsnGrp(this); });
   connect(nOborNotice, &QAction::triggered, this, [this] { ShowOborByNotice(this); });
@@ -210,8 +229,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nSverCor, nCorCard, nIncome, nIncTitle, nInc1, nInc2, nInc3, nObNach, nSFSO, nSFSOCliCbc,
-              nZhoBil, nMO6, nAnalDoc, nPayProv, nBillProv, nSvodPerc, nCopyNach, nBilTypeAcc,
+  FMissing = {nSverCor, nCorCard, nObNach, nSFSO, nSFSOCliCbc,
+              nSvodPerc, nCopyNach, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 
   ButtonBar = NewStatusBar("ButtonBar");
@@ -392,6 +411,7 @@ TGridClrDbCor* TFormMain::OpenDebtorList() {
 
 TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
   QPointer<TFormDataSet>& kept = FReports[ClassName];
+  const bool created = !kept;
   if (!kept) {
     QWidget* form = nullptr;
     const auto make = [&ClassName](QWidget* Parent) -> QWidget* {
@@ -405,6 +425,10 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridPayOfBill")) return new TGridPayOfBill(Parent);
       if (ClassName == QLatin1String("TGridReestr")) return new TGridReestr(Parent);
       if (ClassName == QLatin1String("TGridNotice")) return new TGridNotice(Parent);
+      if (ClassName == QLatin1String("TGridMO6Bil")) return new TGridMO6Bil(Parent);
+      if (ClassName == QLatin1String("TGridZhoBil")) return new TGridZhoBil(Parent);
+      if (ClassName == QLatin1String("TGridAnalDoc")) return new TGridAnalDoc(Parent);
+      if (ClassName == QLatin1String("TGridPayIncome")) return new TGridPayIncome(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);
@@ -422,11 +446,31 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
     if (s) vat->FltBilPlace->SetPlaces(s->FltPlaceBill);
   } else if (auto* creditors = qobject_cast<TGridLstDbCr*>(kept.data())) {
     creditors->Creditor = true;
+  } else if (auto* mo = qobject_cast<TGridMO6Bil*>(kept.data())) {
+    mo->ApplySectionFilters(created);
+  } else if (auto* income = qobject_cast<TGridPayIncome*>(kept.data())) {
+    income->ApplySectionFilters();
   }
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(kept, result);
   else kept->Execute();
   return kept;
+}
+
+TFormDataSet* TFormMain::OpenPayProv(bool ByBill) {
+  QWidget* form = nullptr;
+  const bool made = FindOrCreateWindow(QStringLiteral("TGridPayProv"), [](QWidget* Parent) -> QWidget* { return new TGridPayProv(Parent); }, form,
+                                       ByBill ? 1 : 0);
+  auto* list = qobject_cast<TGridPayProv*>(form);
+  if (!list) return nullptr;
+  if (made) {
+    list->SetByBill(ByBill);
+    if (MainFormHooks::PrepareListWindow) MainFormHooks::PrepareListWindow(list, ModelessWindows, 1);
+  }
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+  else list->Execute();
+  return list;
 }
 
 TGridBillFix* TFormMain::OpenBillFix() {

@@ -139,6 +139,8 @@ public:
   // with the workstation's direction fixed and its invoice places, the separate VAT accounting
   // with the invoice places, the list of creditors in creditor mode.
   TFormDataSet* OpenReport(const QString& ClassName);
+  // "Проводки по платежам" (ByBill false) or "Проводки по счетам": one window per mode.
+  TFormDataSet* OpenPayProv(bool ByBill);
 
 private:
   void VedPopup();
