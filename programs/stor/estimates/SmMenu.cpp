@@ -2,7 +2,13 @@
 
 #include "CustomRef.h"
 #include "FormStorMain.h"
+#include "FormCnt.h"
 #include "FormTemplHdr.h"
+#include "GridActHdr.h"
+#include "GridSmHdr.h"
+#include "SmCopy.h"
+#include "SmFlt.h"
+#include "SmRec.h"
 #include "NomWrk.h"
 #include "SmNu.h"
 #include "SmRefs.h"
@@ -23,6 +29,30 @@ void InstallEstimatesModule() {
       if (TCustomRef* ref = FindRefByNumber(number)) ref->OpenWindow(nullptr, 0);
     });
   }
+  RegisterStorMenuOpener(QStringLiteral("nSmHdr"), [](TFormMain* Main) {
+    if (Main) Main->OpenWindow<TGridSmHdr>();
+  });
+  RegisterStorMenuOpener(QStringLiteral("nSmAct"), [](TFormMain* Main) {
+    if (Main) Main->OpenWindow<TGridActHdr>();
+  });
+  RegisterStorMenuOpener(QStringLiteral("nSmCnt"), [](TFormMain* Main) {
+    if (Main) Main->OpenWindow<TGridCnt>();
+  });
+  SmFltHooks::ChooseContract = [](Variant& Key, QString& RegNum) {
+    QPointer<TAmbForm> list;
+    int key = Key.IsNull() ? 0 : Key.ToInt();
+    TDateTime date;
+    const bool chosen = SelectContract(TFormClass::Of<TGridCnt>(), list, QStringLiteral("Flt"), 0, 0, date, RegNum, key);
+    delete list.data();
+    if (chosen) Key = Variant(key);
+    return chosen;
+  };
+  ShowNewEstimateWindow = [](TSmHdrRec& Estimate) {
+    TFormSmHdr form;
+    form.RecordStored = true;
+    form.SetModeAndRecord(actAdd, &Estimate);
+    return form.ShowModal() == mrOk;
+  };
   RegisterStorMenuOpener(QStringLiteral("nSmTempl"), [](TFormMain* Main) {
     if (Main) Main->OpenWindow<TGridTemplHdr>();
   });
