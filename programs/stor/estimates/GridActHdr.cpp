@@ -95,11 +95,7 @@ TFldsRec* TGridActHdr::CreateRecordFor(QObject* Owner) {
 void TGridActHdr::GetWhere(QString& Text) {
   TGridToolBar::GetWhere(Text);
   AppendAndCond(Text, QStringLiteral("Hdr.DocKind=") + SqlIntLiteral(smAct));
-  if (MasterRecord) {
-    Variant key;
-    GetMasterKey(key);
-    AppendAndCond(Text, QStringLiteral("Hdr.HdrCode=") + SqlIntLiteral(key.IsNull() ? 0 : key.ToInt()));
-  }
+  if (MasterRecord) AppendAndCond(Text, QStringLiteral("Hdr.HdrCode=") + SqlIntLiteral(FieldIntOf(MasterRecord, QStringLiteral("HdrKey"))));
   // The act's own material lines.
   if (FltNomCode && FltNomCode->GetIsOn())
     AppendAndCond(Text, QStringLiteral("EXISTS(SELECT * FROM SmLsn Lsn WHERE Lsn.HdrCode=Hdr.HdrKey AND ") + FltNomCode->GetSql() +
@@ -175,9 +171,7 @@ TFormClass TGridActHdr::GetEditFormClass(int Action) {
 
 bool TGridActHdr::SetupEditForm(int Action, TAmbForm* Form) {
   if (auto* copy = qobject_cast<TFormCopyToAct*>(Form)) {
-    Variant key;
-    GetMasterKey(key);
-    copy->EstimateKey = key.IsNull() ? 0 : key.ToInt();
+    copy->EstimateKey = FieldIntOf(MasterRecord, QStringLiteral("HdrKey"));
     copy->LoadStages();
   }
   if (auto* f = qobject_cast<TFormActHdr*>(Form); f && Action == actCopy) f->CopySource = ActionKey;

@@ -147,11 +147,7 @@ void TGridSmHdr::SetContract(int ContractKey) {
 void TGridSmHdr::GetWhere(QString& Text) {
   TGridToolBar::GetWhere(Text);
   AppendAndCond(Text, QStringLiteral("Hdr.DocKind=") + SqlIntLiteral(smEstimate));
-  if (MasterRecord) {
-    Variant key;
-    GetMasterKey(key);
-    AppendAndCond(Text, QStringLiteral("Hdr.CntCode=") + SqlIntLiteral(key.IsNull() ? 0 : key.ToInt()));
-  }
+  if (MasterRecord) AppendAndCond(Text, QStringLiteral("Hdr.CntCode=") + SqlIntLiteral(FieldIntOf(MasterRecord, QStringLiteral("CntKey"))));
 }
 
 void TGridSmHdr::BuildQuery() {
@@ -643,7 +639,9 @@ void TFormSmHdr::DoClosed() {
   if (OpenedAs == actAdd && ResultMode != 0 && ModalResult() == mrOk && !OpenedPages.contains(6))
     if (TCustomAgrTypeRC* ref = TextTypeRef()) {
       ref->SetAgreementRecord(GetRecord());
-      ref->RefillParValues(false);
+      // Without an owner there is no text type whose defaults could be taken.
+      const int kind = ref->GetCorrespondentKind();
+      if (kind == 1 || kind == 2) ref->RefillParValues(false);
     }
 }
 
