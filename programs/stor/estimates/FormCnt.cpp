@@ -80,6 +80,8 @@ Currency CurrencyOf(TFldsRec* Rec, const char* Name) {
 
 bool HasPrcNds(TFldsRec* Rec) { return Rec && Rec->FindField(QStringLiteral("PrcNDS")); }
 
+const char* const kSumFields[3] = {"SumBase", "PrcNDS", "AllSum"};
+
 }  // namespace
 
 // ==== the contract window ====
@@ -167,7 +169,13 @@ TFormCnt::TFormCnt(QWidget* Parent) : TChildFormAvto(Parent) {
   g->setColumnStretch(1, 1);
   AddControl(Pages, 1);
   SetPageControl(Pages);
-  if (TBfpSection* bfp = BfpSection(); !bfp || !bfp->HasSprCnt()) Pages->setTabVisible(4, false);
+  bool bfpByContract = false;
+  try {
+    TBfpSection* bfp = BfpSection();
+    bfpByContract = bfp && bfp->HasSprCnt();
+  } catch (const EAmbError&) {
+  }
+  if (!bfpByContract) Pages->setTabVisible(4, false);
   Pages->setCurrentIndex(0);
   ERegNum->setFocus();
   resize(860, 560);
@@ -193,6 +201,8 @@ void TFormCnt::SetSumsEditable(bool Value) {
 void TFormCnt::RecalcVat(int Mode) {
   TFldsRec* rec = GetRecord();
   if (!HasPrcNds(rec)) return;
+  const QString now = FieldTextOf(rec, QLatin1String(kSumFields[Mode]));
+  if (now == ShownSums[Mode]) return;
   Currency nds = CurrencyOf(rec, "SumNDS"), all = CurrencyOf(rec, "AllSum"), base = CurrencyOf(rec, "SumBase");
   TFldRec* rate = rec->FindField(QStringLiteral("PrcNDS"));
   RecalcContractVat(Mode, nds, all, base, rate && !rate->IsNull() ? rate->GetAsFloat() : 0.0);
@@ -200,6 +210,7 @@ void TFormCnt::RecalcVat(int Mode) {
   rec->FindField(QStringLiteral("SumBase"))->SetAsCurrency(base);
   rec->FindField(QStringLiteral("AllSum"))->SetAsCurrency(all);
   for (TFldEdit* e : {eSumBase, eSumNDS, EAllSum}) e->ShowFieldValue();
+  for (int i = 0; i < 3; ++i) ShownSums[i] = FieldTextOf(rec, QLatin1String(kSumFields[i]));
 }
 
 void TFormCnt::ECorSprUpdateRecord() {
@@ -208,6 +219,9 @@ void TFormCnt::ECorSprUpdateRecord() {
 }
 
 void TFormCnt::ETypeCodeUpdateRecord() {
+  const int type = FieldIntOf(GetRecord(), QStringLiteral("TypeCode"));
+  if (type == ShownTypeCode) return;
+  ShownTypeCode = type;
   if (ModeIn(OpenedAs, {actAdd})) return;
   if (TSmCntTypeRef* ref = SmContractTypeRef()) ref->AskRefillParValues(QStringLiteral("Изменился тип договора. "));
 }
@@ -260,6 +274,8 @@ void TFormCnt::SetRecord(TFldsRec* Rec) {
   else if (FieldIntOf(Rec, QStringLiteral("Kind")) == 2) ECorSpr->SetRefNumbers({2, 206});
   else ECorSpr->SetRefNumbers({1, 205});
   TChildFormAvto::SetRecord(Rec);
+  ShownTypeCode = FieldIntOf(Rec, QStringLiteral("TypeCode"));
+  for (int i = 0; i < 3; ++i) ShownSums[i] = FieldTextOf(Rec, QLatin1String(kSumFields[i]));
   HasTeachList = TableExists(QStringLiteral("SmTeachList"));
   if (HasTeachList && !Teach) {
     Teach = new TGridSmTeach(pTeach);
@@ -325,10 +341,12 @@ void RefreshContractTotal(TFormCnt* ContractWindow) {
   if (auto* rec = dynamic_cast<TTableRec*>(ContractWindow->GetRecord())) {
     // Only the total: the clerk's other unsaved values stay.
     TSmCntRec fresh(rec->DatabaseName());
-    if (fresh.ReadByKey(Variant(FieldIntOf(rec, QStringLiteral("CntKey")))))
+    if (fresh.ReadByKey(Variant(FieldIntOf(rec, QStringLiteral("CntKey"))))) {
       for (const char* name : {"AllSum", "SumBase", "SumNDS"})
         if (TFldRec* f = rec->FindField(QLatin1String(name)))
           if (TFldRec* n = fresh.FindField(QLatin1String(name))) f->SetAsCurrency(n->GetAsCurrency());
+      for (int i = 0; i < 3; ++i) ContractWindow->ShownSums[i] = FieldTextOf(rec, QLatin1String(kSumFields[i]));
+    }
   }
   ContractWindow->EAllSum->ShowFieldValue();
   ContractWindow->eSumBase->ShowFieldValue();
@@ -472,6 +490,7 @@ TGridSmCntBil::TGridSmCntBil(QWidget* Parent) : TGridBilCnt(Parent) {
   setObjectName(QStringLiteral("GridSmCntBil"));
   SetContractMode(kSmContractKind, QStringLiteral("RegNum"), QStringLiteral("RegDate"), QStringLiteral("CorSpr"), QStringLiteral("CorCode"));
   ContractEditForm = TFormClass::Of<TFormSmBil>();
+  SetMasterField(QStringLiteral("CntKey"));
   TActionSet set = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort});
   SetActions(set);
   TActionSet rights = set;

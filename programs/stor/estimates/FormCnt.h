@@ -43,6 +43,9 @@ public:
   int OpenedAs = 0;
   int CopySource = 0;
   QSet<int> OpenedPages;
+  // The values last seen: a post that changes nothing asks and recalculates nothing.
+  int ShownTypeCode = 0;
+  QString ShownSums[3];
 
   bool HasEstimates();
   void SetSumsEditable(bool Value);

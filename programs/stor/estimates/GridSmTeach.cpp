@@ -40,10 +40,7 @@ void TGridSmTeach::BuildQuery() {
 
 void TGridSmTeach::GetWhere(QString& Text) {
   TGridTools::GetWhere(Text);
-  if (!MasterRecord) return;
-  Variant key;
-  GetMasterKey(key);
-  AppendAndCond(Text, QStringLiteral("HdrCode=") + SqlIntLiteral(key.IsNull() ? 0 : key.ToInt()));
+  if (MasterRecord) AppendAndCond(Text, QStringLiteral("HdrCode=") + SqlIntLiteral(FieldIntOf(MasterRecord, QStringLiteral("CntKey"))));
 }
 
 void TGridSmTeach::GetColumns(QStringList& List) {
@@ -55,9 +52,7 @@ void TGridSmTeach::GetColumns(QStringList& List) {
 void TGridSmTeach::CheckAction(int& Action, const Variant& Key) {
   TGridTools::CheckAction(Action, Key);
   if (Action != actAdd || !DataRec) return;
-  Variant master;
-  GetMasterKey(master);
-  SetFieldOf(DataRec, QStringLiteral("HdrCode"), Variant(master.IsNull() ? 0 : master.ToInt()));
+  SetFieldOf(DataRec, QStringLiteral("HdrCode"), Variant(FieldIntOf(MasterRecord, QStringLiteral("CntKey"))));
   if (auto* rec = dynamic_cast<TTableRec*>(DataRec)) SetNextCertificateNumber(*rec);
 }
 
