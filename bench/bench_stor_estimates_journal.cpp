@@ -11,6 +11,7 @@
 #include "GridSmHdr.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "SmSection.h"
 #include "Verdict.h"
 #include "WindowActions.h"
 
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     InstallLibMainHooks();
     TCustomArm arm;
     arm.SetAsCurrent();
+    arm.AddSection(ArmSectionClass<TSmSection>(), kSmSectionName);
+    TCustomArmSection* settings = arm.AddSection(ArmSectionClass<TSMSqlSection>(), kSmSqlSectionName);
+    settings->SetDatabase(db);
+    settings->LoadSettings();
     std::printf("estimates journal over %d estimates and %d acts (first %d rows; median of 5)\n", kEstimates, kEstimates / 2, kScreenRows);
 
     QString sql;

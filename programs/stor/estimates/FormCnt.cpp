@@ -135,7 +135,9 @@ TFormCnt::TFormCnt(QWidget* Parent) : TChildFormAvto(Parent) {
   cor->addWidget(corName, 1);
   g->addWidget(new QLabel(QStringLiteral("Корреспондент"), hdr), row, 0);
   g->addLayout(cor, row++, 1);
-  ETypeCode = NewFldRefLookup(hdr, QStringLiteral("ETypeCode"), QStringLiteral("TypeCode"), 80);
+  ETypeCode = new TAmbFldRefLookup(hdr);
+  ETypeCode->setObjectName(QStringLiteral("ETypeCode"));
+  ETypeCode->SetFieldName(QStringLiteral("TypeCode"));
   ETypeCode->SetSysNo(kSmCntTypeRef);
   ETypeCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ETypeCodeUpdateRecord(); };
   g->addWidget(new QLabel(QStringLiteral("Тип"), hdr), row, 0);
@@ -279,7 +281,7 @@ void TFormCnt::SetRecord(TFldsRec* Rec) {
   HasTeachList = TableExists(QStringLiteral("SmTeachList"));
   if (HasTeachList && !Teach) {
     Teach = new TGridSmTeach(pTeach);
-    pTeach->layout()->addWidget(Teach);
+    Teach->Embed(pTeach);
   }
   if (Teach) {
     Teach->SetMasterRecord(Rec);

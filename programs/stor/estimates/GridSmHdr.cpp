@@ -79,7 +79,10 @@ TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width =
 }
 
 TAmbFldRefLookup* RefLookup(QWidget* Parent, const char* Name, const char* Field, int Ref) {
-  TAmbFldRefLookup* e = NewFldRefLookup(Parent, QLatin1String(Name), QLatin1String(Field), 80);
+  // LookupWithName gives it its name label.
+  auto* e = new TAmbFldRefLookup(Parent);
+  e->setObjectName(QLatin1String(Name));
+  e->SetFieldName(QLatin1String(Field));
   e->SetSysNo(Ref);
   return e;
 }

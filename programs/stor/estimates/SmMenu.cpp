@@ -1,5 +1,6 @@
 #include "SmMenu.h"
 
+#include "AppRefs.h"
 #include "CustomRef.h"
 #include "FormStorMain.h"
 #include "FormCnt.h"
@@ -17,6 +18,8 @@
 
 void InstallEstimatesModule() {
   StorArmHooks::RegisterSmSections = RegisterEstimateSections;
+  // Owners and correspondents of estimates and contracts may be applications (205, 206).
+  RegisterApplicationRefs();
   const struct {
     const char* Item;
     int Ref;

@@ -2,6 +2,7 @@
 // estimates page that takes the contract and refreshes its total, the sums locked while
 // estimates exist, the applicant of a filtered journal, the other invoices of the
 // correspondent, the chooser, and the trainees' certificate numbers.
+#include "AppRefs.h"
 #include "FormCnt.h"
 #include "GridSmHdr.h"
 #include "GridSmTeach.h"
@@ -60,6 +61,8 @@ protected:
     SmFixture::SetUp();
     RaiseRecordErrors = false;
     StartArm();
+    static const bool registered = (RegisterApplicationRefs(), true);
+    (void)registered;
     const TActionSet all = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actPrint});
     EstimateSection()->SmRights = all;
     EstimateSection()->CntRights = all;
