@@ -76,32 +76,35 @@ int main(int argc, char** argv) {
         for (int i = 0; i < flt->GetFieldCount(); ++i) flt->GetField(i)->SetIsOn(false);
       w->AskFilter = false;
       w->SetActions(MakeActionSet({actView, actFilter, actSort}));
+      // Shown, the window has opened its list as the menu's item opens it.
       w->ShowPlain();
-      w->Reopen();
       TDataSet* ds = w->GetDataSet();
       for (int i = 0; i < kScreenRows && !ds->Eof(); ++i) ds->Next();
-      rows = w->GetRecordCount();
       sql = w->qSelect->SQL().Text();
     };
     open();
+    rows = w->GetRecordCount();
     w.reset();
+    std::unique_ptr<TAmbQuery> q;
     const amb::bench::TVerdict v = amb::bench::Judge(
         QStringLiteral("estimates: the journal's first screen over 50,000 estimates"), amb::bench::kListGoal, open,
         [&] {
-          TAmbQuery q;
-          q.SetDatabaseName(db->DatabaseName);
-          q.SQL().SetText(sql);
-          q.Open();
-          for (int i = 0; i < kScreenRows && !q.Eof(); ++i) q.Next();
-          q.Close();
+          q = std::make_unique<TAmbQuery>();
+          q->SetDatabaseName(db->DatabaseName);
+          q->SQL().SetText(sql);
+          q->Open();
+          for (int i = 0; i < kScreenRows && !q->Eof(); ++i) q->Next();
         },
         5,
+        // The rest of the rows, which the server reads on after the first screen, is not the
+        // first screen's time.
         [&] {
           w.reset();
+          q.reset();
           db->FinishPending();
         });
     amb::bench::JudgeAbsolute(QStringLiteral("estimates: the journal's first screen over 50,000 estimates, absolute"), v.Ms, kGoalMs);
-    std::printf("  %d rows fetched of the list\n", rows);
+    std::printf("  %d rows in the list\n", rows);
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

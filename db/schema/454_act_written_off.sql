@@ -40,4 +40,5 @@ CREATE TRIGGER storlsnjoin_wrisum AFTER INSERT OR UPDATE OR DELETE ON StorLsnJoi
   FOR EACH ROW EXECUTE FUNCTION StorLsnJoinWriSum();
 
 CREATE INDEX IF NOT EXISTS storlsnjoin_srcid ON StorLsnJoin (SrcId);
-CREATE INDEX IF NOT EXISTS smhdr_hdrcode ON SmHdr (HdrCode);
+-- The journals read their first screen in the order of their default sort.
+CREATE INDEX IF NOT EXISTS smhdr_kind_regnum ON SmHdr (DocKind, RegNum, RegDate);

@@ -104,30 +104,18 @@ void TGridActHdr::GetWhere(QString& Text) {
 
 void TGridActHdr::BuildQuery() {
   TGridToolBar::BuildQuery();
-  QString where, order, outer;
+  QString where, order;
   GetWhereClause(where);
   GetOrderByClause(order);
-  if (auto* flt = dynamic_cast<TDBFlt*>(GetFilter()))
-    for (const char* name : {"OwnName", "CorName"})
-      if (TFltField* f = flt->FindFieldByColumn(QString(), QLatin1String(name)); f && f->GetIsOn()) AppendAndCond(outer, f->GetSql());
+  const QString outer = OuterCondition(dynamic_cast<TDBFlt*>(GetFilter()));
   qSelect->SQL().Assign(
-      {QStringLiteral("WITH H AS (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,"),
-       QStringLiteral("Hdr.DocKind,Hdr.CorSpr,Hdr.CorCode,Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,"),
-       QStringLiteral("Cnt.CorSpr CntCorSpr,Cnt.CorCode CntCorCode,Hdr.NomSum,Hdr.WriSum,Hdr.BClasCode,Hdr.SrcFin"),
+      {QStringLiteral("SELECT * FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,"),
+       QStringLiteral("Hdr.CorSpr,Hdr.CorCode,") + HeaderNamesSql() + QStringLiteral(","),
+       QStringLiteral("Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,Cnt.CorSpr CntCorSpr,Cnt.CorCode CntCorCode,"),
+       QStringLiteral("Hdr.NomSum,Hdr.WriSum,") + HeaderWagesAndBillsSql() + QStringLiteral(",Hdr.BClasCode,Hdr.SrcFin"),
        QStringLiteral("FROM SmHdr Hdr"), QStringLiteral("LEFT OUTER JOIN Reference Typ ON Hdr.TypeCode=Typ.Code"),
-       QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"), where, QStringLiteral("),"),
-       QStringLiteral("N AS (SELECT H.*,") + CorrespondentNameSql(QStringLiteral("H.CorSpr"), QStringLiteral("H.CorCode")) +
-           QStringLiteral(" OwnName,"),
-       CorrespondentNameSql(QStringLiteral("H.CntCorSpr"), QStringLiteral("H.CntCorCode")) + QStringLiteral(" CorName,"),
-       QStringLiteral("(SELECT SUM(Iss.ZpSum) FROM SmIssues Iss WHERE Iss.HdrCode=H.HdrKey) ZpSum FROM H),"),
-       QStringLiteral("B AS (SELECT TTT.SrcId DocID,COUNT(*) Cnt,SUM(Bil.SumPrc) SumPrc,SUM(Bil.SumPay) SumPay"),
-       QStringLiteral("FROM TblToTbl TTT JOIN Bill Bil ON TTT.DstId=Bil.KeyBill"),
-       QStringLiteral("WHERE TTT.SrcTbl='smhdr' AND TTT.DstTbl='bill' AND TTT.SrcId IN (SELECT HdrKey FROM H) GROUP BY TTT.SrcId)"),
-       QStringLiteral("SELECT Cnt.HdrKey,Cnt.RegNum,Cnt.RegDate,Cnt.CloseDate,Cnt.AllSum,Cnt.ObjName,Cnt.DocKind,Cnt.OwnName,"),
-       QStringLiteral("Cnt.CorSpr,Cnt.CorCode,Cnt.CorName,Cnt.TypName,Cnt.CntRegNum,Cnt.CntRegDate,Cnt.CntCorSpr,Cnt.CntCorCode,"),
-       QStringLiteral("Cnt.NomSum,Cnt.WriSum,Cnt.ZpSum,Bil.Cnt,Bil.SumPrc,Bil.SumPay,Cnt.BClasCode,Cnt.SrcFin"),
-       QStringLiteral("FROM N Cnt LEFT OUTER JOIN B Bil ON Cnt.HdrKey=Bil.DocID"), outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer,
-       order});
+       QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"), where, QStringLiteral(") Cnt"),
+       outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer, order});
 }
 
 void TGridActHdr::GetColumns(QStringList& List) {

@@ -62,13 +62,29 @@ void OuterOnly(TFltField* Field) {
   if (Field) Field->ToSQL = false;
 }
 
+}  // namespace
+
 QString OuterCondition(TDBFlt* Flt) {
   QString where;
   if (!Flt) return where;
-  for (const char* name : {"OwnName", "CorName"})
-    if (TFltField* f = Flt->FindFieldByColumn(QString(), QLatin1String(name)); f && f->GetIsOn()) AppendAndCond(where, f->GetSql());
+  for (const auto& [prefix, name] : {std::pair{"", "OwnName"}, std::pair{"", "CorName"}, std::pair{"Cnt", "ActSum"}, std::pair{"Cnt", "ActCount"}})
+    if (TFltField* f = Flt->FindFieldByColumn(QLatin1String(prefix), QLatin1String(name)); f && f->GetIsOn()) AppendAndCond(where, f->GetSql());
   return where;
 }
+
+QString HeaderNamesSql() {
+  return CorrespondentNameSql(QStringLiteral("Hdr.CorSpr"), QStringLiteral("Hdr.CorCode")) + QStringLiteral(" OwnName,") +
+         CorrespondentNameSql(QStringLiteral("Cnt.CorSpr"), QStringLiteral("Cnt.CorCode")) + QStringLiteral(" CorName");
+}
+
+QString HeaderWagesAndBillsSql() {
+  const QString links = QStringLiteral("FROM TblToTbl TTT JOIN Bill B ON TTT.DstId=B.KeyBill WHERE TTT.SrcTbl='smhdr' AND TTT.DstTbl='bill' AND TTT.SrcId=Hdr.HdrKey");
+  return QStringLiteral("(SELECT SUM(Iss.ZpSum) FROM SmIssues Iss WHERE Iss.HdrCode=Hdr.HdrKey) ZpSum,") +
+         QStringLiteral("(SELECT COUNT(*) ") + links + QStringLiteral(" HAVING COUNT(*)>0) Cnt,") + QStringLiteral("(SELECT SUM(B.SumPrc) ") +
+         links + QStringLiteral(") SumPrc,") + QStringLiteral("(SELECT SUM(B.SumPay) ") + links + QStringLiteral(") SumPay");
+}
+
+namespace {
 
 TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
   auto* e = new TFldEdit(Parent);
@@ -110,8 +126,8 @@ TGridSmHdr::TGridSmHdr(QWidget* Parent) : TGridToolBar(Parent) {
   for (const char* key : {"RegNum", "CloseDate", "SmType", "Cnt", "CntCode"}) AddDef(flt, QStringLiteral("Hdr"), QLatin1String(key));
   OuterOnly(AddDef(flt, QString(), QStringLiteral("OwnName")));
   for (const char* key : {"OwnCode", "AllSum", "ObjName"}) AddDef(flt, QStringLiteral("Hdr"), QLatin1String(key));
-  AddDef(flt, QStringLiteral("A"), QStringLiteral("ActSum"));
-  AddDef(flt, QStringLiteral("A"), QStringLiteral("ActCount"));
+  OuterOnly(AddDef(flt, QStringLiteral("Cnt"), QStringLiteral("ActSum")));
+  OuterOnly(AddDef(flt, QStringLiteral("Cnt"), QStringLiteral("ActCount")));
   OuterOnly(AddDef(flt, QString(), QStringLiteral("CorName")));
   AddDef(flt, QStringLiteral("Cnt"), QStringLiteral("CorCode"));
   AddCommentFilter(flt, FltFieldCount(flt, nullptr), QStringLiteral("Hdr"));
@@ -159,28 +175,18 @@ void TGridSmHdr::BuildQuery() {
   GetWhereClause(where);
   GetOrderByClause(order);
   const QString outer = OuterCondition(dynamic_cast<TDBFlt*>(GetFilter()));
-  // One statement: the acts, names, wages and invoice totals of the listed headers only.
+  // One statement whose per-row values are looked up row by row: in the order of an index the
+  // first screen is read without computing the rest.
   qSelect->SQL().Assign(
-      {QStringLiteral("WITH A AS (SELECT HdrCode SmKey,COUNT(*) ActCount,SUM(AllSum) ActSum FROM SmHdr WHERE DocKind=") +
-           SqlIntLiteral(smAct) + QStringLiteral(" GROUP BY HdrCode),"),
-       QStringLiteral("H AS (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,"),
-       QStringLiteral("Hdr.DocKind,Hdr.CorSpr,Hdr.CorCode,Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,"),
-       QStringLiteral("Cnt.CorSpr CntCorSpr,Cnt.CorCode CntCorCode,A.ActCount,A.ActSum,Hdr.BClasCode,Hdr.SrcFin"),
-       QStringLiteral("FROM SmHdr Hdr"), QStringLiteral("LEFT OUTER JOIN Reference Typ ON Hdr.TypeCode=Typ.Code"),
-       QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"), QStringLiteral("LEFT OUTER JOIN A ON A.SmKey=Hdr.HdrKey"), where,
-       QStringLiteral("),"),
-       QStringLiteral("N AS (SELECT H.*,") + CorrespondentNameSql(QStringLiteral("H.CorSpr"), QStringLiteral("H.CorCode")) +
-           QStringLiteral(" OwnName,"),
-       CorrespondentNameSql(QStringLiteral("H.CntCorSpr"), QStringLiteral("H.CntCorCode")) + QStringLiteral(" CorName,"),
-       QStringLiteral("(SELECT SUM(Iss.ZpSum) FROM SmIssues Iss WHERE Iss.HdrCode=H.HdrKey) ZpSum FROM H),"),
-       QStringLiteral("B AS (SELECT TTT.SrcId DocID,COUNT(*) Cnt,SUM(Bil.SumPrc) SumPrc,SUM(Bil.SumPay) SumPay"),
-       QStringLiteral("FROM TblToTbl TTT JOIN Bill Bil ON TTT.DstId=Bil.KeyBill"),
-       QStringLiteral("WHERE TTT.SrcTbl='smhdr' AND TTT.DstTbl='bill' AND TTT.SrcId IN (SELECT HdrKey FROM H) GROUP BY TTT.SrcId)"),
-       QStringLiteral("SELECT Cnt.HdrKey,RegNum,RegDate,CloseDate,AllSum,ObjName,DocKind,OwnName,"),
-       QStringLiteral("TypName,CntRegNum,CntRegDate,CorName,ActCount,ActSum,ZpSum,"),
-       QStringLiteral("Bil.Cnt,Bil.SumPrc,Bil.SumPay,Cnt.BClasCode,Cnt.SrcFin"),
-       QStringLiteral("FROM N Cnt LEFT OUTER JOIN B Bil ON Cnt.HdrKey=Bil.DocID"), outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer,
-       order});
+      {QStringLiteral("SELECT * FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,"),
+       HeaderNamesSql() + QStringLiteral(","), QStringLiteral("Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,"),
+       QStringLiteral("(SELECT COUNT(*) FROM SmHdr A WHERE A.HdrCode=Hdr.HdrKey AND A.DocKind=") + SqlIntLiteral(smAct) +
+           QStringLiteral(" HAVING COUNT(*)>0) ActCount,"),
+       QStringLiteral("(SELECT SUM(A.AllSum) FROM SmHdr A WHERE A.HdrCode=Hdr.HdrKey AND A.DocKind=") + SqlIntLiteral(smAct) +
+           QStringLiteral(") ActSum,"),
+       HeaderWagesAndBillsSql() + QStringLiteral(",Hdr.BClasCode,Hdr.SrcFin"), QStringLiteral("FROM SmHdr Hdr"),
+       QStringLiteral("LEFT OUTER JOIN Reference Typ ON Hdr.TypeCode=Typ.Code"), QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"),
+       where, QStringLiteral(") Cnt"), outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer, order});
 }
 
 void TGridSmHdr::GetColumns(QStringList& List) {

@@ -21,6 +21,13 @@ class TSmHdrRec;
 // The owner and correspondent name of a header row: legal entities, individuals and the two
 // application references, as a SQL expression over the kind and code columns.
 QString CorrespondentNameSql(const QString& SprExpr, const QString& CodeExpr);
+// The owner's and contract correspondent's names of a header Hdr joined with its contract Cnt;
+// its sections' wages and its invoices' count and sums.
+QString HeaderNamesSql();
+QString HeaderWagesAndBillsSql();
+class TDBFlt;
+// The conditions of a journal's filter fields that test the statement's computed columns.
+QString OuterCondition(TDBFlt* Flt);
 
 // "Сметы": the estimates, alone or as the page of one contract.
 class TGridSmHdr : public TGridToolBar {

@@ -137,7 +137,7 @@ TEST_F(GridSmHdrTest, JournalColumnsAndFilters) {
 
   // "Без актов" = "Да" keeps the estimate without acts.
   auto* flt = dynamic_cast<TDBFlt*>(list.GetFilter());
-  auto* without = qobject_cast<TFltBoolean*>(flt->FindFieldByColumn(QStringLiteral("A"), QStringLiteral("ActCount")));
+  auto* without = qobject_cast<TFltBoolean*>(flt->FindFieldByColumn(QStringLiteral("Cnt"), QStringLiteral("ActCount")));
   ASSERT_NE(without, nullptr);
   without->Value = true;
   without->SetIsOn(true);
