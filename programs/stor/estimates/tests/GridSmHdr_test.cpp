@@ -15,6 +15,7 @@
 #include "FldEdit.h"
 #include "FltFlags.h"
 #include "FltField.h"
+#include "FltSelect.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
 
@@ -309,6 +310,19 @@ TEST_F(GridActHdrTest, WrittenOffActsOpenForViewing) {
   acts.Reopen();
   EXPECT_EQ(acts.GetRecordCount(), 1);
   EXPECT_TRUE(Locate(acts, 22));
+
+  // "Наличие материала": the act's own lines, not its estimate's.
+  notWri->SetIsOn(false);
+  Admin->Exec(QStringLiteral("INSERT INTO SmLsn (HdrCode, IssNum, NomCode, Cnt, Cost) VALUES (23, 1, 77, 1, 1);"));
+  auto* material = qobject_cast<TFltSelect*>(acts.FltNomCode);
+  ASSERT_NE(material, nullptr);
+  for (const auto& [nom, key] : {std::pair{77, 23}, std::pair{8, 0}}) {
+    material->SetCodeAndText(Variant(nom), QStringLiteral("Материал"));
+    material->SetIsOn(true);
+    acts.Reopen();
+    EXPECT_EQ(acts.GetRecordCount(), key ? 1 : 0) << nom;
+    if (key) EXPECT_TRUE(Locate(acts, key)) << nom;
+  }
   acts.close();
 }
 
