@@ -91,7 +91,36 @@ void TGridBilCnt::GetColumns(QStringList& List) {
   List << QStringLiteral("Комментарий;comm;35");
 }
 
+void TGridBilCnt::SetContractMode(int Kind, const QString& Number, const QString& Date, const QString& CorSpr, const QString& CorCode) {
+  ContractKind = Kind;
+  NumberField = Number;
+  DateField = Date;
+  CorSprField = CorSpr;
+  CorCodeField = CorCode;
+  setWindowTitle(QStringLiteral("Счета по договору "));
+}
+
+QString TGridBilCnt::ContractCaption() {
+  QString Text = QStringLiteral("Счета по договору ");
+  if (!MasterRecord) return Text;
+  const QString number = FieldTextOf(MasterRecord, NumberField).trimmed();
+  if (!number.isEmpty()) Text += QStringLiteral("№ ") + number + QLatin1Char(' ');
+  if (TFldRec* f = MasterRecord->FindField(DateField); f && !f->IsNull() && f->GetAsDateTime().Value() > 0)
+    Text += QStringLiteral("от ") + f->GetAsDateTime().ToDate().toString(QStringLiteral("dd.MM.yyyy"));
+  return Text;
+}
+
 QString TGridBilCnt::ListCondition() {
+  if (IsContractMode()) {
+    Variant key;
+    GetMasterKey(key);
+    QString where = QStringLiteral("bil.SprCnt=") + SqlIntLiteral(ContractKind) + QStringLiteral(" AND bil.KeyCnt=") +
+                    SqlIntLiteral(key.IsNull() ? 0 : key.ToInt());
+    QString filter;
+    GetWhere(filter);
+    if (!filter.trimmed().isEmpty()) where += QStringLiteral(" AND (") + filter + QLatin1Char(')');
+    return where;
+  }
   if (FPlace.isEmpty()) throw EAmbError(QStringLiteral("Не определено рабочее место"));
   if (!MasterRecord) throw EAmbError(QStringLiteral("No ParentRec"));
   Variant key;
@@ -102,6 +131,7 @@ QString TGridBilCnt::ListCondition() {
 void TGridBilCnt::BuildQuery() {
   TGridToolBar::BuildQuery();
   const QString where = ListCondition();
+  if (IsContractMode()) setWindowTitle(ContractCaption());
   qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("keybill,numreg,datereg,numtrb,datetrb,comm,Typ.Name TypeName,"),
                          QStringLiteral("pmonth,pyear,") + MonthCase(QStringLiteral("pmonth")) + QStringLiteral(" monname,sumprc,sumstr,sumpay,"),
                          QStringLiteral("(COALESCE(sumprc,0)-COALESCE(sumpay,0)-COALESCE(sumstr,0))::NUMERIC(19,4) sumrest"),
@@ -142,7 +172,30 @@ TFldsRec* TGridBilCnt::CreateRecordFor(QObject* Owner) {
   return new TBilRec(qSelect->DatabaseName());
 }
 
-TFormClass TGridBilCnt::GetEditFormClass(int Action) { return EditFormHook ? EditFormHook(Action) : TFormClass(); }
+TFormClass TGridBilCnt::GetEditFormClass(int Action) {
+  if (IsContractMode()) return ContractEditForm;
+  return EditFormHook ? EditFormHook(Action) : TFormClass();
+}
+
+void TGridBilCnt::CheckAction(int& Action, const Variant& Key) {
+  TGridToolBar::CheckAction(Action, Key);
+  if (!IsContractMode() || Action != actAdd || !DataRec || !MasterRecord) return;
+  Variant key;
+  GetMasterKey(key);
+  SetFieldOf(DataRec, QStringLiteral("SprCnt"), Variant(ContractKind));
+  SetFieldOf(DataRec, QStringLiteral("KeyCnt"), Variant(key.IsNull() ? 0 : key.ToInt()));
+  SetFieldOf(DataRec, QStringLiteral("NumDem"), Variant(FieldTextOf(MasterRecord, NumberField)));
+  if (TFldRec* d = MasterRecord->FindField(DateField); d && !d->IsNull())
+    if (TFldRec* f = DataRec->FindField(QStringLiteral("DateDem"))) f->SetAsDateTime(d->GetAsDateTime());
+  const int spr = FieldIntOf(MasterRecord, CorSprField), code = FieldIntOf(MasterRecord, CorCodeField);
+  if (spr < 1 || spr > 3) return;
+  // An incoming invoice comes from the correspondent, an outgoing one goes to it.
+  const bool incoming = FieldIntOf(DataRec, QStringLiteral("flgdir")) == 1;
+  for (const char* side : incoming ? std::initializer_list<const char*>{"Rec", "Src"} : std::initializer_list<const char*>{"Pay", "Dst"}) {
+    SetFieldOf(DataRec, QStringLiteral("Spr") + QLatin1String(side), Variant(spr));
+    SetFieldOf(DataRec, QStringLiteral("Code") + QLatin1String(side), Variant(code));
+  }
+}
 
 bool TGridBilCnt::SetupEditForm(int Action, TAmbForm* Form) {
   if (!TGridToolBar::SetupEditForm(Action, Form)) return false;

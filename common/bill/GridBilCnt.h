@@ -32,6 +32,14 @@ public:
 
   QLabel* LFooter;
 
+  // Contract mode: the invoices of one contract of kind ContractKind (the master's key), a new
+  // one taking the contract, its number and date and its correspondent from the master's fields.
+  int ContractKind = 0;
+  QString NumberField, DateField, CorSprField, CorCodeField;
+  TFormClass ContractEditForm;
+  bool IsContractMode() const { return ContractKind != 0; }
+  void SetContractMode(int Kind, const QString& Number, const QString& Date, const QString& CorSpr, const QString& CorCode);
+
   // The billing place: the settings name, key fields, columns and actions follow it.
   void SetPlace(const QString& Value);
   const QString& Place() const { return FPlace; }
@@ -51,6 +59,9 @@ public:
   bool SetupEditForm(int Action, TAmbForm* Form) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   bool ExecuteAction(int Action) override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  // "Счета по договору " with the master's number and date.
+  QString ContractCaption();
 
 protected:
   // The condition of the list's rows over the alias bil.

@@ -371,7 +371,10 @@ QString FieldSqlType(TFieldType Type, int Size, int Precision) {
 
 void AddSessionSettings(QStringList& Lines) {
   Lines << QStringLiteral("SET DateStyle = 'ISO, MDY'") << QStringLiteral("SET transform_null_equals = on")
-        << QStringLiteral("SET client_encoding = 'UTF8'");
+        << QStringLiteral("SET client_encoding = 'UTF8'")
+        // The lists' statements look rows up one by one: compiling a large plan costs the first
+        // screen far more than it saves.
+        << QStringLiteral("SET jit = off");
 }
 
 int ErrorNumberOf(const std::exception& E, QString& Message) {

@@ -234,7 +234,8 @@ TEST(SqlUtils, SessionSettingsAndErrorNumber) {
   QStringList lines{QStringLiteral("-- first")};
   AddSessionSettings(lines);
   EXPECT_EQ(lines, (QStringList{QStringLiteral("-- first"), QStringLiteral("SET DateStyle = 'ISO, MDY'"),
-                                QStringLiteral("SET transform_null_equals = on"), QStringLiteral("SET client_encoding = 'UTF8'")}));
+                                QStringLiteral("SET transform_null_equals = on"), QStringLiteral("SET client_encoding = 'UTF8'"),
+                                QStringLiteral("SET jit = off")}));
   QString message;
   EXPECT_EQ(ErrorNumberOf(EConvertError(U("Ошибка")), message), 0);
   EXPECT_EQ(message, U("Ошибка"));

@@ -138,7 +138,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   for (const auto& [name, caption] : {std::pair{"nSmType", "Типы смет"}, std::pair{"nSmNu", "Расчетные коды"},
                                       std::pair{"nSmPrz", "Признаки"}, std::pair{"nSmCntType", "Типы договоров (сметы)"},
                                       std::pair{"nSmWSmeta", "Типы текстов смет"}, std::pair{"nSmWAct", "Типы текстов актов"},
-                                      std::pair{"nSmWrk", "Список работ"}, std::pair{"nSmTempl", "Типовые сметы"}})
+                                      std::pair{"nSmWrk", "Список работ"}, std::pair{"nSmTempl", "Типовые сметы"},
+                                      std::pair{"nSmHdr", "Сметы"}, std::pair{"nSmAct", "Акты"}, std::pair{"nSmCnt", "Договоры"}})
     AddItem(nSmeta, name, caption);
 
   nProv = new QAction(QStringLiteral("Проводки"), this);

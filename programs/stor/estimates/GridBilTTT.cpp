@@ -1,5 +1,8 @@
 #include "GridBilTTT.h"
 
+#include "GridSmHdr.h"
+#include "SmRec.h"
+
 #include "AmbQuery.h"
 #include "BilCustomSection.h"
 #include "BilFlt.h"
@@ -135,7 +138,14 @@ void TGridSmHdrBil::CheckAction(int& Action, const Variant& Key) {
   TGridBilTTT::CheckAction(Action, Key);
   if (Action != actAdd || !MasterRecord || !BillRec()) return;
   // The contract's number and date come from the estimate window that shows them.
-  PresetBillFromEstimate(*BillRec(), *MasterRecord, EstimateSqlSection() ? SmDefTypeCode() : 0, TShownContract{});
+  TShownContract shown;
+  if (auto* window = qobject_cast<TFormSmHdr*>(MasterWindow.data()); window && window->Contract() &&
+                                                                     FieldIntOf(window->Contract(), QStringLiteral("CntKey")) != 0) {
+    shown.Shown = true;
+    shown.Number = FieldTextOf(window->Contract(), QStringLiteral("RegNum"));
+    if (TFldRec* d = window->Contract()->FindField(QStringLiteral("RegDate")); d && !d->IsNull()) shown.Date = d->GetAsDateTime().ToDate();
+  }
+  PresetBillFromEstimate(*BillRec(), *MasterRecord, EstimateSqlSection() ? SmDefTypeCode() : 0, shown);
 }
 
 bool TGridSmHdrBil::Generate() { return BillRec() && GenerateBillFromEstimate(*BillRec(), GetSrcId()); }
