@@ -15,19 +15,23 @@
 #include "GridTemplate.h"
 #include "KasFlt.h"
 #include "KasSection.h"
+#include "MTable.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+
+#include <QtCore/QHash>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 const QString kCbc = QStringLiteral("tmp_CBC");
 const QString kEnd = QStringLiteral("tmp_EndCBC");
-// Three columns a code and five of the frame stay inside the server's 1600 columns.
-constexpr int kMaxServerCodes = 530;
-
 QString Num(int N) { return QString::number(N); }
 
 }  // namespace
+
+int TGridKasSOCBC::ServerCodeLimit = 530;
 
 TGridKasSOCBC::TGridKasSOCBC(QWidget* Parent) : TGridPrint(Parent), QCols(std::make_unique<TAmbQuery>()) {
   setObjectName(QStringLiteral("GridKasSOCBC"));
@@ -70,7 +74,9 @@ TGridKasSOCBC::TGridKasSOCBC(QWidget* Parent) : TGridPrint(Parent), QCols(std::m
   resize(1000, 480);
 }
 
-TGridKasSOCBC::~TGridKasSOCBC() = default;
+TGridKasSOCBC::~TGridKasSOCBC() {
+  if (FRows) SetDataSet(nullptr);
+}
 
 QStringList TGridKasSOCBC::WorkTables() { return {kEnd, kCbc}; }
 
@@ -153,8 +159,10 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   RunQueryLines(QCols.get(), true, {QStringLiteral("SELECT DISTINCT CBC FROM ") + kCbc + QStringLiteral(" ORDER BY CBC")});
   for (QCols->First(); !QCols->Eof(); QCols->Next()) Codes << QCols->Fields(0)->AsString();
   QCols->Close();
-  if (Codes.size() > kMaxServerCodes)
-    throw EAmbError(QStringLiteral("Слишком много КБК для одной ведомости: ") + Num(int(Codes.size())));
+  if (Codes.size() > ServerCodeLimit) {
+    FNewRows = PivotRows(Q, withCodes, opening);
+    return;
+  }
 
   QStringList cols, perCode, perCodeSums;
   for (int n = 0; n < Codes.size(); ++n) {
@@ -198,12 +206,93 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   kasrep::Exec(Q, sql);
 }
 
+// The same lines as the server's table: a day's cell is the sum of its code's lines of that
+// direction or empty, the balance never empty; the total and closing lines sum as SUM does.
+std::unique_ptr<TMTable> TGridKasSOCBC::PivotRows(TAmbQuery* Q, bool WithCodes, const Currency& Opening) const {
+  auto rows = std::make_unique<TMTable>();
+  rows->CreateField(QStringLiteral("nn"), ftSmallint);
+  rows->CreateField(QStringLiteral("datedoc"), ftDateTime);
+  for (int n = 0; n < Codes.size(); ++n)
+    for (const char* p : {"i_", "o_", "s_"}) rows->CreateField(QLatin1String(p) + Num(n), ftCurrency);
+  for (const char* f : {"inallsum", "ouallsum", "allsum"}) rows->CreateField(QLatin1String(f), ftCurrency);
+  rows->Open();
+  const int width = 2 + 3 * int(Codes.size()) + 3;
+  const int inAll = width - 3, outAll = width - 2, all = width - 1;
+  QHash<QString, int> code;
+  for (int n = 0; n < Codes.size(); ++n) code.insert(Codes[n], n);
+  using TRow = std::vector<Variant>;
+  const auto add = [](Variant& Cell, const Currency& Sum) { Cell = Cell.IsNull() ? Variant(Sum) : Variant(Cell.ToCurrency() + Sum); };
+  std::vector<TRow> lines;
+  RunQueryLines(Q, true, {QStringLiteral("SELECT NN,DateDoc,CBC,CASE WHEN FlgDir=0 THEN 0 ELSE 1 END,SUM(SumAll) FROM ") + kCbc +
+                          QStringLiteral(" GROUP BY 1,2,3,4 ORDER BY 1,2 NULLS FIRST")});
+  for (Q->First(); !Q->Eof(); Q->Next()) {
+    const int nn = Q->Fields(0)->AsInteger();
+    const Variant day = Q->Fields(1)->IsNull() ? Variant::Null() : Variant(Q->Fields(1)->AsDateTime());
+    if (lines.empty() || lines.back()[0].ToInt() != nn || lines.back()[1].IsNull() != day.IsNull() ||
+        (!day.IsNull() && lines.back()[1].ToDateTime() != day.ToDateTime())) {
+      lines.emplace_back(size_t(width), Variant::Null());
+      lines.back()[0] = Variant(nn);
+      lines.back()[1] = day;
+    }
+    if (Q->Fields(4)->IsNull()) continue;
+    const Currency sum = Q->Fields(4)->AsCurrency();
+    const int out = Q->Fields(3)->AsInteger();
+    add(lines.back()[size_t(2 + 3 * code.value(Q->Fields(2)->AsString()) + out)], sum);
+    add(lines.back()[size_t(out == 0 ? inAll : outAll)], sum);
+  }
+  Q->Close();
+  const auto value = [](const Variant& Cell) { return Cell.IsNull() ? Currency() : Cell.ToCurrency(); };
+  for (TRow& r : lines) {
+    for (int n = 0; n < Codes.size(); ++n) r[size_t(4 + 3 * n)] = Variant(value(r[size_t(2 + 3 * n)]) - value(r[size_t(3 + 3 * n)]));
+    r[size_t(all)] = Variant(value(r[size_t(inAll)]) - value(r[size_t(outAll)]));
+  }
+  const auto sumOf = [&](std::initializer_list<int> Blocks, int Nn) {
+    TRow s(size_t(width), Variant::Null());
+    s[0] = Variant(Nn);
+    for (const TRow& r : lines)
+      if (std::find(Blocks.begin(), Blocks.end(), r[0].ToInt()) != Blocks.end())
+        for (int i = 2; i < width; ++i)
+          if (!r[size_t(i)].IsNull()) add(s[size_t(i)], r[size_t(i)].ToCurrency());
+    return s;
+  };
+  lines.push_back(sumOf({1}, 2));
+  if (WithCodes) {
+    lines.push_back(sumOf({0, 2}, 3));
+  } else {
+    TRow open(size_t(width), Variant::Null());
+    open[0] = Variant(0);
+    open[size_t(all)] = Variant(Opening);
+    TRow close(size_t(width), Variant::Null());
+    close[0] = Variant(3);
+    close[size_t(all)] = Variant(Opening + value(lines.back()[size_t(all)]));
+    lines.insert(lines.begin(), std::move(open));
+    lines.push_back(std::move(close));
+  }
+  for (const TRow& r : lines) rows->AppendRecord(r);
+  rows->First();
+  return rows;
+}
+
 void TGridKasSOCBC::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q = std::make_unique<TAmbQuery>();
   q->SetDatabaseName(qSelect->DatabaseName());
+  FNewRows.reset();
   try {
     BuildTables(q.get());
-    PrepareAndOpenQuery();
+    if (FNewRows) {
+      TGridPrint::PrepareQuery();
+      SetRebuildColumns(true);
+      SetDataSet(FNewRows.get());
+      FRows = std::move(FNewRows);
+      AfterOpen();
+    } else {
+      if (FRows) {
+        SetDataSet(qSelect);
+        FRows.reset();
+        SetRebuildColumns(true);
+      }
+      PrepareAndOpenQuery();
+    }
   } catch (...) {
     kasrep::DropQuiet(q.get(), WorkTables());
     throw;
@@ -221,6 +310,10 @@ void TGridKasSOCBC::GetColumns(QStringList& List) { List.clear(); }
 void TGridKasSOCBC::SetupFields(TDataSet* DataSet) {
   TGridPrint::SetupFields(DataSet);
   if (!DataSet) return;
+  // Each label would otherwise lay out every column again: hundreds of codes made it quadratic.
+  // The columns are rebuilt from the fields right after.
+  DataSet->DisableControls();
+  const std::unique_ptr<TDataSet, void (*)(TDataSet*)> enable(DataSet, [](TDataSet* D) { D->EnableControls(); });
   QString money;
   GetMoneyFormat(money);
   for (int i = 0; i < DataSet->FieldCount(); ++i) {

@@ -1,5 +1,6 @@
 // The cash reports of till on the real test cluster: the cashier's report and its opening, the
 // daily window, the cash balances and the turnover and saldo-turnover statements.
+#include "AmbDBGridView.h"
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
 #include "FakePrinterBackend.h"
@@ -34,7 +35,11 @@
 #include "KasSection.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
+#include "TableRec.h"
 #include "WindowActions.h"
+
+#include <chrono>
+#include <thread>
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -230,6 +235,31 @@ TEST_F(TillReportsTest, BalanceOnePerKey) {
   }
   EXPECT_ANY_THROW(Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,CBC) VALUES ('P1','%1',1,1,1,7,'X1')")
                                    .arg(Iso(3, 1))));
+}
+
+// Two workstations saving one day and key at once: the later save waits for the earlier one's
+// commit and replaces its balance, rather than failing on the key or leaving both.
+TEST_F(TillReportsTest, BalanceSavedAtOnce) {
+  Admin->Exec(QStringLiteral("BEGIN"));
+  Admin->Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('kassost'))"));
+  Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,CBC,COSGU,FondStat) VALUES ('P1','%1',5,1,1,7,'','',0)")
+                  .arg(Iso(3, 1)));
+  std::thread other([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Admin->Exec(QStringLiteral("COMMIT"));
+  });
+  TKasOstRec rec(Db->DatabaseName);
+  rec.ClearValues();
+  SetFieldOf(rec, QStringLiteral("Place"), Variant(QStringLiteral("P1")));
+  SetFieldOf(rec, QStringLiteral("DateReg"), Variant(D(3, 1)));
+  SetFieldOf(rec, QStringLiteral("SumOst"), Variant(Currency::FromInt(7)));
+  SetFieldOf(rec, QStringLiteral("BudCode"), Variant(1));
+  SetFieldOf(rec, QStringLiteral("SrcFin"), Variant(1));
+  SetFieldOf(rec, QStringLiteral("RegCode"), Variant(7));
+  const bool saved = rec.Insert();
+  other.join();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumOst::int::text,',') FROM KassOst")), QStringLiteral("7"));
 }
 
 // A new balance proposes the table's latest date whatever its place, else 1 January.
@@ -449,22 +479,62 @@ TEST_F(TillReportsTest, TurnoverStatement) {
 
 namespace {
 
-// The saldo-turnover statement by code: a code netting to 0 in a day shows nothing that day; a
-// code with only an opening keeps its columns; without a balance every earlier line counts.
-TEST_F(TillReportsTest, SaldoTurnoverByCode) {
-  const auto line = [this](int Code, const char* Cbc, const char* Sum) {
-    Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode) VALUES (%1,'%2','',%3,7)")
-                    .arg(Code)
-                    .arg(QLatin1String(Cbc), QLatin1String(Sum)));
+// The statement by code's lines, each "NN[ day]:" then per code "code in/out/balance" and
+// "all in/out/balance", a missing amount as "-".
+QString CodeRows(TGridKasSOCBC& W) {
+  TDataSet* ds = W.GetDataSet();
+  const auto n = [ds](const QString& F) {
+    TField* x = ds->FieldByName(F);
+    return x->IsNull() ? QStringLiteral("-") : QString::number(x->AsCurrency().ToDouble());
   };
-  Order(1, 0, 2, "50");
-  line(1, "K1", "50");  // before the period: opening of K1
-  Order(2, 0, 12, "30");
-  line(2, "K2", "30");
-  Order(3, 0, 12, "-30");
-  line(3, "K2", "-30");  // a correction: K2 nets to 0 on the 12th
-  Order(4, 0, 13, "5");
-  line(4, "K2", "5");
+  const auto three = [&](const QString& I, const QString& O, const QString& S) { return n(I) + QLatin1Char('/') + n(O) + QLatin1Char('/') + n(S); };
+  QStringList rows;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QString r = ds->FieldByName(QStringLiteral("NN"))->AsString();
+    if (r == QLatin1String("1")) r += QLatin1Char(' ') + ds->FieldByName(QStringLiteral("DateDoc"))->DisplayText().left(5);
+    r += QLatin1Char(':');
+    for (int i = 0; i < W.Codes.size(); ++i)
+      r += W.Codes[i] + QLatin1Char(' ') + three(QStringLiteral("I_%1").arg(i), QStringLiteral("O_%1").arg(i), QStringLiteral("S_%1").arg(i)) + QLatin1Char(' ');
+    r += QStringLiteral("all ") + three(QStringLiteral("InAllSum"), QStringLiteral("OuAllSum"), QStringLiteral("AllSum"));
+    rows << r;
+  }
+  return rows.join(QStringLiteral("; "));
+}
+
+class KasSOCBCTest : public TillReportsTest {
+protected:
+  void TearDown() override {
+    TGridKasSOCBC::ServerCodeLimit = 530;
+    TillReportsTest::TearDown();
+  }
+  void Line(int Code, const QString& Cbc, const char* Sum) {
+    Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode) VALUES (%1,'%2','',%3,7)").arg(Code).arg(Cbc, QLatin1String(Sum)));
+  }
+  // K1 only before the period; K2 netting to 0 on the 12th, 5 on the 13th.
+  void Fixture() {
+    Order(1, 0, 2, "50");
+    Line(1, QStringLiteral("K1"), "50");
+    Order(2, 0, 12, "30");
+    Line(2, QStringLiteral("K2"), "30");
+    Order(3, 0, 12, "-30");
+    Line(3, QStringLiteral("K2"), "-30");
+    Order(4, 0, 13, "5");
+    Line(4, QStringLiteral("K2"), "5");
+  }
+  void Open(TGridKasSOCBC& W) {
+    static_cast<TFltNumeric*>(W.FltBeg)->SetValue(D(3, 10).Value());
+    static_cast<TFltNumeric*>(W.FltEnd)->SetValue(D(3, 20).Value());
+    W.ShowPlain();
+    W.Reopen();
+    QApplication::processEvents();
+  }
+};
+
+// A code netting to 0 in a day shows nothing that day; a code with only an opening keeps its
+// columns; without a balance every earlier line counts. Spread on the client (past the server's
+// columns) the lines are the same.
+TEST_F(KasSOCBCTest, SaldoTurnoverByCode) {
+  Fixture();
   struct Case {
     const char* Name;
     int BalanceDay;
@@ -479,33 +549,78 @@ TEST_F(TillReportsTest, SaldoTurnoverByCode) {
        "3:K1 100/-/100 K2 5/-/5 all 105/-/105"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
     if (c.BalanceDay != 0) Balance(c.BalanceDay, "100", 1, "K1");
-    TGridKasSOCBC w;
-    static_cast<TFltNumeric*>(w.FltBeg)->SetValue(D(3, 10).Value());
-    static_cast<TFltNumeric*>(w.FltEnd)->SetValue(D(3, 20).Value());
-    w.ShowPlain();
-    w.Reopen();
-    QApplication::processEvents();
-    EXPECT_EQ(w.Codes, (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
-    TDataSet* ds = w.GetDataSet();
-    const auto n = [ds](const QString& F) {
-      TField* x = ds->FieldByName(F);
-      return x->IsNull() ? QStringLiteral("-") : QString::number(x->AsCurrency().ToDouble());
-    };
-    QStringList rows;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      QString r = ds->FieldByName(QStringLiteral("NN"))->AsString();
-      if (r == QLatin1String("1")) r += QLatin1Char(' ') + ds->FieldByName(QStringLiteral("DateDoc"))->DisplayText().left(5);
-      r += QLatin1Char(':');
-      for (int i = 0; i < 2; ++i)
-        r += QStringLiteral("K%1 ").arg(i + 1) + n(QStringLiteral("I_%1").arg(i)) + QLatin1Char('/') + n(QStringLiteral("O_%1").arg(i)) + QLatin1Char('/') +
-             n(QStringLiteral("S_%1").arg(i)) + QLatin1Char(' ');
-      r += QStringLiteral("all ") + n(QStringLiteral("InAllSum")) + QLatin1Char('/') + n(QStringLiteral("OuAllSum")) + QLatin1Char('/') + n(QStringLiteral("AllSum"));
-      rows << r;
+    for (const int limit : {530, 0}) {
+      SCOPED_TRACE(std::string(c.Name) + (limit == 0 ? " (client)" : " (server)"));
+      TGridKasSOCBC::ServerCodeLimit = limit;
+      TGridKasSOCBC w;
+      Open(w);
+      EXPECT_EQ(w.PivotedOnClient(), limit == 0);
+      EXPECT_EQ(w.Codes, (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+      EXPECT_EQ(CodeRows(w), U(c.Rows));
     }
-    EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
   }
+}
+
+// Without codes in the balances the opening line carries only the total, and the closing line
+// is that total and the period's balance.
+TEST_F(KasSOCBCTest, BalancesWithoutCodes) {
+  Fixture();
+  Admin->Exec(U("ALTER TABLE KassOst DROP COLUMN CBC, DROP COLUMN COSGU;"));
+  // The structure the connection keeps of the table is the one before the change.
+  TTableRecList* recs = TableRecListOf(Db);
+  while (TTableRec* keeper = recs->Find(QStringLiteral("KassOst"))) {
+    ASSERT_TRUE(keeper->IsKeeper);
+    recs->Remove(keeper);
+    delete keeper;
+  }
+  ASSERT_TRUE(Kas->Open());
+  ASSERT_FALSE(Kas->KassOstHasCbc());
+  struct Case {
+    const char* Name;
+    int BalanceDay;
+    const char* Rows;
+  };
+  const Case cases[] = {
+      {"no balance", 0, "0:K2 -/-/- all -/-/50; 1 13.03:K2 5/-/5 all 5/-/5; 2:K2 5/-/5 all 5/-/5; 3:K2 -/-/- all -/-/55"},
+      {"a balance", 5, "0:K2 -/-/- all -/-/100; 1 13.03:K2 5/-/5 all 5/-/5; 2:K2 5/-/5 all 5/-/5; 3:K2 -/-/- all -/-/105"},
+  };
+  for (const Case& c : cases) {
+    if (c.BalanceDay != 0)
+      Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,FondStat) VALUES ('P1','%1',100,1,1,7,0)").arg(Iso(3, c.BalanceDay)));
+    for (const int limit : {530, 0}) {
+      SCOPED_TRACE(std::string(c.Name) + (limit == 0 ? " (client)" : " (server)"));
+      TGridKasSOCBC::ServerCodeLimit = limit;
+      TGridKasSOCBC w;
+      Open(w);
+      EXPECT_EQ(w.Codes, QStringList{QStringLiteral("K2")});
+      EXPECT_EQ(CodeRows(w), U(c.Rows));
+    }
+  }
+}
+
+// More codes than the server's table has columns for: the lines are spread on the client, each
+// code with its header group, and the same window goes back to the server for fewer codes.
+TEST_F(KasSOCBCTest, PastTheServersColumns) {
+  Order(1, 0, 12, "600");
+  Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode) SELECT 1,'C'||lpad(g::text,4,'0'),'',1,7 FROM generate_series(1,600) g"));
+  TGridKasSOCBC w;
+  Open(w);
+  ASSERT_EQ(w.Codes.size(), 600);
+  EXPECT_TRUE(w.PivotedOnClient());
+  TDataSet* ds = w.GetDataSet();
+  EXPECT_EQ(ds->FieldCount(), 2 + 3 * 600 + 3);
+  EXPECT_EQ(w.Grid->HeaderSections().Count(), 1 + 600 + 1 + 1) << "the date, a group per code, Всего and Итого";
+  ds->Last();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("NN"))->AsInteger(), 3);
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("I_599"))->AsCurrency().ToString(2), QStringLiteral("1.00"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("AllSum"))->AsCurrency().ToString(2), QStringLiteral("600.00"));
+  Admin->Exec(QStringLiteral("DELETE FROM KassCBC WHERE CBC>'C0002'"));
+  w.Reopen();
+  EXPECT_FALSE(w.PivotedOnClient());
+  EXPECT_EQ(w.GetDataSet()->FieldCount(), 2 + 3 * 2 + 3);
+  EXPECT_EQ(CodeRows(w), QStringLiteral("1 12.03:C0001 1/-/1 C0002 1/-/1 all 2/-/2; 2:C0001 1/-/1 C0002 1/-/1 all 2/-/2; 3:C0001 1/-/1 C0002 1/-/1 all 2/-/2"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname IN ('tmp_cbc','tmp_endcbc') AND relpersistence='t'")), QStringLiteral("0"));
 }
 
 }  // namespace
