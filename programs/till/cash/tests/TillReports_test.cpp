@@ -665,12 +665,28 @@ protected:
     for (int i = 0; i < Box.Printer()->PageCount(); ++i) pages << prtest::Texts(prtest::Walk(Box.Printer()->GetPagePicture(i))).join(QLatin1Char('|'));
     return pages;
   }
-  static bool Has(const QString& Page, const QString& Text) { return Page.split(QLatin1Char('|')).contains(Text); }
   amb::test::ScriptedPrompter Prompter;
   TFakePrinterBackend Office{{prtest::Printer("Office")}};
   TAmbPreviewBox Box;
   TPrinterPreview* FPrevious = nullptr;
 };
+
+// The page numbers of one printed document, "" for a page without one, and whether its last
+// page's sheet line ends in Last.
+void ExpectNumbers(const QStringList& Pages, const QStringList& Numbers, const char* Last) {
+  ASSERT_EQ(Pages.size(), Numbers.size());
+  const auto has = [](const QString& Page, const QString& Text) { return Page.split(QLatin1Char('|')).contains(Text); };
+  for (int i = 0; i < Pages.size(); ++i) {
+    if (!Numbers[i].isEmpty()) {
+      EXPECT_TRUE(has(Pages[i], Numbers[i])) << i << " " << Pages[i].left(300).toStdString();
+    }
+    if (i + 1 < Pages.size()) {
+      EXPECT_EQ(has(Pages[i], U("Остаток на начало дня")), i == 0) << i;
+    }
+  }
+  EXPECT_TRUE(Pages.last().contains(U("Количество листов кассовой книги за ")));
+  EXPECT_TRUE(Pages.last().contains(U(Last))) << Pages.last().right(200).toStdString();
+}
 
 TEST_F(KasBookPrintTest, SheetNumbers) {
   struct Case {
@@ -688,19 +704,39 @@ TEST_F(KasBookPrintTest, SheetNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const QStringList pages = Print(U(c.Sheet), c.List, c.Report);
-    ASSERT_EQ(pages.size(), c.Numbers.size());
-    for (int i = 0; i < pages.size(); ++i) {
-      const QString n = c.Numbers[i];
-      if (!n.isEmpty()) {
-        EXPECT_TRUE(Has(pages[i], n)) << i << " " << pages[i].left(300).toStdString();
-      }
-      if (i + 1 < pages.size()) {
-        EXPECT_EQ(Has(pages[i], U("Остаток на начало дня")), i == 0) << i;
-      }
-    }
-    EXPECT_TRUE(pages.last().contains(U("Количество листов кассовой книги за ")));
-    EXPECT_TRUE(pages.last().contains(U(c.Last))) << pages.last().right(200).toStdString();
+    ExpectNumbers(Print(U(c.Sheet), c.List, c.Report), c.Numbers, c.Last);
+  }
+}
+
+// Printed, both kinds are two jobs: the sheet numbered from "Лист", the report from 0.
+TEST_F(KasBookPrintTest, BothKindsPrinted) {
+  TGridKasBook* b = OpenBook(4, 4);
+  b->EPageNo->setText(QStringLiteral("5"));
+  amb::test::onModal([](QWidget* W) {
+    auto* d = qobject_cast<TPrintDopParam*>(W);
+    ASSERT_NE(d, nullptr);
+    d->EPrintList->setChecked(true);
+    d->EPrintRep->setChecked(true);
+    d->BtnOk->click();
+  });
+  b->Print(1);
+  ASSERT_EQ(Office.Jobs.size(), 2);
+  const auto texts = [this](int Job) {
+    QStringList pages;
+    for (const QPicture& p : Office.Jobs[Job].Pages) pages << prtest::Texts(prtest::Walk(p)).join(QLatin1Char('|'));
+    return pages;
+  };
+  {
+    SCOPED_TRACE("the sheet");
+    const QStringList sheet = texts(0);
+    ExpectNumbers(sheet, {QStringLiteral("5"), QStringLiteral("6")}, " - 7");
+    EXPECT_TRUE(sheet.first().contains(U("Вкладной лист кассовой книги")));
+  }
+  {
+    SCOPED_TRACE("the report");
+    const QStringList report = texts(1);
+    ExpectNumbers(report, {QString(), QStringLiteral("1")}, " - 2");
+    EXPECT_TRUE(report.first().contains(U("Отчет кассира")));
   }
 }
 
