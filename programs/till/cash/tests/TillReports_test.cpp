@@ -558,6 +558,10 @@ TEST_F(KasSOCBCTest, SaldoTurnoverByCode) {
       EXPECT_EQ(w.PivotedOnClient(), limit == 0);
       EXPECT_EQ(w.Codes, (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
       EXPECT_EQ(CodeRows(w), U(c.Rows));
+      if (c.BalanceDay != 0 && limit == 0) {
+        w.resize(1000, 300);
+        EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/GridKasSOCBC.png")));
+      }
     }
   }
 }
