@@ -744,6 +744,21 @@ TEST_F(KasBookPrintTest, BothKindsPrinted) {
   }
 }
 
+// The configuration's top margin is 1000 also when 0 is stored; another stored value stays.
+TEST_F(KasBookPrintTest, ConfigurationTopMargin) {
+  TRepCfgKasBook* cfg = KasBookConfig();
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_TRUE(cfg->CopiesByPrinter);
+  EXPECT_FALSE(cfg->OrientationEnabled);
+  for (const auto& [stored, read] : {std::pair{0, 1000}, std::pair{500, 500}}) {
+    cfg->TMargin = stored;
+    cfg->Save();
+    cfg->TMargin = -1;
+    cfg->Load();
+    EXPECT_EQ(cfg->TMargin, read) << stored;
+  }
+}
+
 TEST_F(KasBookPrintTest, CashierReportInPdf) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("kasbook.pdf"));
