@@ -175,22 +175,26 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kEnd + QStringLiteral("(NN SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,") +
                       (cols.isEmpty() ? QString() : cols.join(QLatin1Char(',')) + QLatin1Char(',')) +
                       QStringLiteral("InAllSum NUMERIC(19,4) NULL,OuAllSum NUMERIC(19,4) NULL,AllSum NUMERIC(19,4) NULL);"),
-                  QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,DateDoc) SELECT DISTINCT NN,DateDoc FROM ") + kCbc + QLatin1Char(';')};
-  const auto part = [](int Dir, const QString& Code) {
-    return QStringLiteral("(SELECT SUM(Src.SumAll) FROM ") + kCbc + QStringLiteral(" Src WHERE Src.FlgDir") + (Dir == 0 ? QStringLiteral("=0") : QStringLiteral("<>0")) +
-           (Code.isNull() ? QString() : QStringLiteral(" AND Src.CBC=") + SqlStrLiteral(Code)) +
-           QStringLiteral(" AND Src.DateDoc IS NOT DISTINCT FROM Dst.DateDoc AND Src.NN=Dst.NN)");
+                      QString()};
+  // Every line of a day or block in one grouped pass: a cell is the sum of its code's lines of
+  // that direction (empty without any), the balance never empty.
+  const auto sum = [](const char* Dir, const QString& Code) {
+    return QStringLiteral("SUM(SumAll) FILTER (WHERE FlgDir") + QLatin1String(Dir) + QLatin1Char('0') +
+           (Code.isNull() ? QString() : QStringLiteral(" AND CBC=") + SqlStrLiteral(Code)) + QLatin1Char(')');
   };
+  const auto balance = [&](const QString& Code) {
+    return QStringLiteral("COALESCE(") + sum("=", Code) + QStringLiteral(",0)-COALESCE(") + sum("<>", Code) + QStringLiteral(",0)");
+  };
+  QStringList cells;
   for (int n = 0; n < Codes.size(); ++n) {
     const QString c = Codes[n].isNull() ? QStringLiteral("") : Codes[n];
-    sql << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" Dst SET I_") + Num(n) + QLatin1Char('=') + part(0, c) + QStringLiteral(",O_") + Num(n) +
-               QLatin1Char('=') + part(1, c) + QLatin1Char(';')
-        << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" SET S_") + Num(n) + QStringLiteral("=COALESCE(I_") + Num(n) + QStringLiteral(",0)-COALESCE(O_") +
-               Num(n) + QStringLiteral(",0);");
+    cells << sum("=", c) << sum("<>", c) << balance(c);
   }
-  sql << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" Dst SET InAllSum=") + part(0, QString()) + QStringLiteral(",OuAllSum=") + part(1, QString()) +
-             QLatin1Char(';')
-      << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" SET AllSum=COALESCE(InAllSum,0)-COALESCE(OuAllSum,0);");
+  cells << sum("=", QString()) << sum("<>", QString()) << balance(QString());
+  sql.last() = QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,DateDoc") +
+               (perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','))) +
+               QStringLiteral(",InAllSum,OuAllSum,AllSum) SELECT NN,DateDoc,") + cells.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kCbc +
+               QStringLiteral(" GROUP BY NN,DateDoc;");
   const QString codeCols = perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','));
   const QString codeSums = perCodeSums.isEmpty() ? QString() : QLatin1Char(',') + perCodeSums.join(QLatin1Char(','));
   sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,InAllSum,OuAllSum,AllSum") + codeCols +

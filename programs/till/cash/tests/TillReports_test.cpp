@@ -603,28 +603,35 @@ TEST_F(KasSOCBCTest, BalancesWithoutCodes) {
   }
 }
 
-// More codes than the server's table has columns for: the lines are spread on the client, each
-// code with its header group, and the same window goes back to the server for fewer codes.
+// As many codes as the server's table has columns for stay on the server; one more and the
+// lines are spread on the client, each code with its header group; fewer again, and the same
+// window goes back to the server.
 TEST_F(KasSOCBCTest, PastTheServersColumns) {
   Order(1, 0, 12, "600");
-  Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode) SELECT 1,'C'||lpad(g::text,4,'0'),'',1,7 FROM generate_series(1,600) g"));
-  TGridKasSOCBC w;
-  Open(w);
-  ASSERT_EQ(w.Codes.size(), 600);
-  EXPECT_TRUE(w.PivotedOnClient());
-  TDataSet* ds = w.GetDataSet();
-  EXPECT_EQ(ds->FieldCount(), 2 + 3 * 600 + 3);
-  EXPECT_EQ(w.Grid->HeaderSections().Count(), 1 + 600 + 1 + 1) << "the date, a group per code, Всего and Итого";
-  ds->Last();
-  EXPECT_EQ(ds->FieldByName(QStringLiteral("NN"))->AsInteger(), 3);
-  EXPECT_EQ(ds->FieldByName(QStringLiteral("I_599"))->AsCurrency().ToString(2), QStringLiteral("1.00"));
-  EXPECT_EQ(ds->FieldByName(QStringLiteral("AllSum"))->AsCurrency().ToString(2), QStringLiteral("600.00"));
-  Admin->Exec(QStringLiteral("DELETE FROM KassCBC WHERE CBC>'C0002'"));
-  w.Reopen();
-  EXPECT_FALSE(w.PivotedOnClient());
-  EXPECT_EQ(w.GetDataSet()->FieldCount(), 2 + 3 * 2 + 3);
-  EXPECT_EQ(CodeRows(w), QStringLiteral("1 12.03:C0001 1/-/1 C0002 1/-/1 all 2/-/2; 2:C0001 1/-/1 C0002 1/-/1 all 2/-/2; 3:C0001 1/-/1 C0002 1/-/1 all 2/-/2"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname IN ('tmp_cbc','tmp_endcbc') AND relpersistence='t'")), QStringLiteral("0"));
+  for (const int codes : {530, 531}) {
+    SCOPED_TRACE(codes);
+    Admin->Exec(QStringLiteral("TRUNCATE KassCBC; INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode)"
+                               " SELECT 1,'C'||lpad(g::text,4,'0'),'',1,7 FROM generate_series(1,%1) g")
+                    .arg(codes));
+    TGridKasSOCBC w;
+    Open(w);
+    ASSERT_EQ(w.Codes.size(), codes);
+    EXPECT_EQ(w.PivotedOnClient(), codes > 530);
+    TDataSet* ds = w.GetDataSet();
+    EXPECT_EQ(ds->FieldCount(), 2 + 3 * codes + 3);
+    EXPECT_EQ(w.Grid->HeaderSections().Count(), 1 + codes + 1 + 1) << "the date, a group per code, Всего and Итого";
+    ds->Last();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("NN"))->AsInteger(), 3);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("I_%1").arg(codes - 1))->AsCurrency().ToString(2), QStringLiteral("1.00"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("AllSum"))->AsCurrency().ToString(2), QString::number(codes) + QStringLiteral(".00"));
+    if (codes > 530) {
+      Admin->Exec(QStringLiteral("DELETE FROM KassCBC WHERE CBC>'C0002'"));
+      w.Reopen();
+      EXPECT_FALSE(w.PivotedOnClient());
+      EXPECT_EQ(CodeRows(w), QStringLiteral("1 12.03:C0001 1/-/1 C0002 1/-/1 all 2/-/2; 2:C0001 1/-/1 C0002 1/-/1 all 2/-/2; 3:C0001 1/-/1 C0002 1/-/1 all 2/-/2"));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname IN ('tmp_cbc','tmp_endcbc') AND relpersistence='t'")), QStringLiteral("0"));
+  }
 }
 
 }  // namespace
