@@ -29,6 +29,10 @@ const QString kCbc = QStringLiteral("tmp_CBC");
 const QString kEnd = QStringLiteral("tmp_EndCBC");
 QString Num(int N) { return QString::number(N); }
 
+// Characters of an amount up to hundreds of millions with its separators, and of "Кон.сальдо".
+constexpr int kAmountWidth = 14;
+constexpr int kDateWidth = 11;
+
 }  // namespace
 
 int TGridKasSOCBC::ServerCodeLimit = 530;
@@ -46,7 +50,8 @@ TGridKasSOCBC::TGridKasSOCBC(QWidget* Parent) : TGridPrint(Parent), QCols(std::m
   QCols->SetDatabaseName(qSelect->DatabaseName());
   SetActions(MakeActionSet({actFilter}));
   SetStoreColumns(true);
-  SetAutoWidth(true);
+  // Hundreds of code columns are not measured cell by cell: each takes the width of an amount.
+  SetAutoWidth(false);
   auto* flt = static_cast<TDBFlt*>(Flt);
   flt->Title = QStringLiteral("Фильтр для Сальдо-оборотной ведомости по КБК");
   const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
@@ -326,7 +331,12 @@ void TGridKasSOCBC::SetupFields(TDataSet* DataSet) {
     if (n.startsWith(QLatin1String("i_"))) f->SetDisplayLabel(QStringLiteral("Приход"));
     else if (n.startsWith(QLatin1String("o_"))) f->SetDisplayLabel(QStringLiteral("Расход"));
     else if (n.startsWith(QLatin1String("s_"))) f->SetDisplayLabel(QStringLiteral("Сальдо"));
-    if (n != QLatin1String("nn") && n != QLatin1String("datedoc")) f->SetDisplayFormat(money);
+    if (n != QLatin1String("nn") && n != QLatin1String("datedoc")) {
+      f->SetDisplayFormat(money);
+      f->SetDisplayWidth(kAmountWidth);
+    } else if (n == QLatin1String("datedoc")) {
+      f->SetDisplayWidth(kDateWidth);
+    }
   }
   if (TField* f = DataSet->FindField(QStringLiteral("InAllSum"))) f->SetDisplayLabel(QStringLiteral("Приход"));
   if (TField* f = DataSet->FindField(QStringLiteral("OuAllSum"))) f->SetDisplayLabel(QStringLiteral("Расход"));
