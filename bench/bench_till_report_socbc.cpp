@@ -26,9 +26,13 @@ void ReadScreen(TDataSet* Ds) {
 void Bare(TAmbDatabase* Db, const QString& From, const QString& To) {
   TAmbQuery q;
   q.SetDatabaseName(Db->DatabaseName);
-  q.SQL().SetText(QStringLiteral("SELECT COALESCE(KO.FlgDir,0),SUM(CBC.SumAll) FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc<'") + From +
-                  QStringLiteral("' AND KO.Code=CBC.KOCode GROUP BY 1"));
+  // The opening of each code: its receipts less its expenses before the period.
+  q.SQL().SetText(QStringLiteral("SELECT COALESCE(CBC.CBC,'')||COALESCE(CBC.COSGU,''),SUM(CASE COALESCE(KO.FlgDir,0) WHEN 0 THEN CBC.SumAll"
+                                 " ELSE -CBC.SumAll END) FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc<'") +
+                  From + QStringLiteral("' AND KO.Code=CBC.KOCode GROUP BY 1"));
   q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+  }
   q.Close();
   q.SQL().SetText(QStringLiteral("SELECT COALESCE(KO.FlgDir,0),KO.DateDoc,COALESCE(CBC.CBC,'')||COALESCE(CBC.COSGU,''),SUM(CBC.SumAll)"
                                  " FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc>='") +
