@@ -181,25 +181,27 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
                       (cols.isEmpty() ? QString() : cols.join(QLatin1Char(',')) + QLatin1Char(',')) +
                       QStringLiteral("InAllSum NUMERIC(19,4) NULL,OuAllSum NUMERIC(19,4) NULL,AllSum NUMERIC(19,4) NULL);"),
                       QString()};
-  // Every line of a day or block in one grouped pass: a cell is the sum of its code's lines of
-  // that direction (empty without any), the balance never empty.
-  const auto sum = [](const char* Dir, const QString& Code) {
-    return QStringLiteral("SUM(SumAll) FILTER (WHERE FlgDir") + QLatin1String(Dir) + QLatin1Char('0') +
-           (Code.isNull() ? QString() : QStringLiteral(" AND CBC=") + SqlStrLiteral(Code)) + QLatin1Char(')');
-  };
-  const auto balance = [&](const QString& Code) {
-    return QStringLiteral("COALESCE(") + sum("=", Code) + QStringLiteral(",0)-COALESCE(") + sum("<>", Code) + QStringLiteral(",0)");
+  // Every line of a day or block in one grouped pass: its cells gathered by direction and code
+  // into one object, then each column read out of it by its key; a cell without lines of its
+  // code and direction stays empty, the balance never is. Numbers keep their exact value.
+  const auto key = [](const char* Dir, const QString& Code) { return SqlStrLiteral(QLatin1String(Dir) + QLatin1Char(':') + Code); };
+  const auto cell = [&](const char* Dir, const QString& Code) {
+    return QStringLiteral("(g.j->>") + key(Dir, Code) + QStringLiteral(")::numeric(19,4)");
   };
   QStringList cells;
   for (int n = 0; n < Codes.size(); ++n) {
     const QString c = Codes[n].isNull() ? QStringLiteral("") : Codes[n];
-    cells << sum("=", c) << sum("<>", c) << balance(c);
+    cells << cell("i", c) << cell("o", c)
+          << QStringLiteral("COALESCE(") + cell("i", c) + QStringLiteral(",0)-COALESCE(") + cell("o", c) + QStringLiteral(",0)");
   }
-  cells << sum("=", QString()) << sum("<>", QString()) << balance(QString());
+  cells << QStringLiteral("g.InAll") << QStringLiteral("g.OuAll") << QStringLiteral("COALESCE(g.InAll,0)-COALESCE(g.OuAll,0)");
   sql.last() = QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,DateDoc") +
                (perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','))) +
-               QStringLiteral(",InAllSum,OuAllSum,AllSum) SELECT NN,DateDoc,") + cells.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kCbc +
-               QStringLiteral(" GROUP BY NN,DateDoc;");
+               QStringLiteral(",InAllSum,OuAllSum,AllSum) SELECT g.NN,g.DateDoc,") + cells.join(QLatin1Char(',')) +
+               QStringLiteral(" FROM (SELECT NN,DateDoc,jsonb_object_agg(Dir||':'||CBC,SumAll) j,SUM(SumAll) FILTER (WHERE Dir='i') InAll,") +
+               QStringLiteral("SUM(SumAll) FILTER (WHERE Dir='o') OuAll FROM (SELECT NN,DateDoc,COALESCE(CBC,'') CBC,") +
+               QStringLiteral("CASE WHEN FlgDir=0 THEN 'i' ELSE 'o' END Dir,SUM(SumAll) SumAll FROM ") + kCbc +
+               QStringLiteral(" WHERE FlgDir IS NOT NULL GROUP BY 1,2,3,4) c GROUP BY NN,DateDoc) g;");
   const QString codeCols = perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','));
   const QString codeSums = perCodeSums.isEmpty() ? QString() : QLatin1Char(',') + perCodeSums.join(QLatin1Char(','));
   sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,InAllSum,OuAllSum,AllSum") + codeCols +
