@@ -123,27 +123,29 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   const QString d0 = kasrep::Scalar(Q, {QStringLiteral("SELECT to_char(MAX(DateReg),'YYYY-MM-DD HH24:MI:SS') FROM KassOst WHERE DateReg<=") + beg + ostWhere});
   const QString d0Lit = d0.isEmpty() ? QString() : SqlStrLiteral(d0) + QStringLiteral("::timestamp");
   const QString since = d0.isEmpty() ? QString() : QStringLiteral(" AND KO.DateDoc>=") + d0Lit;
-  QStringList steps{QStringLiteral("CREATE TEMP TABLE ") + kCbc +
-                    QStringLiteral("(NN SMALLINT NULL,FlgDir SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,CBC VARCHAR(28) NULL,SumAll NUMERIC(19,4) NULL);")};
   const bool withCodes = kasrep::KassOstHasCBC();
   Currency opening;
+  // The table is made from one statement, so that the server may read the orders in parallel
+  // (it never does for an INSERT … SELECT).
+  QStringList parts;
   if (withCodes) {
+    // Per code the balance of its day and the signed order lines since; a positive opening is
+    // a receipt of the opening line, a negative one an expense; a code netting to 0 has none.
+    QStringList opens;
     if (!d0.isEmpty())
-      steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,SumAll) SELECT 1,COALESCE(CBC,'')||COALESCE(COSGU,''),SUM(SumOst) FROM KassOst") +
-                   QStringLiteral(" WHERE DateReg=") + d0Lit + ostWhere + QStringLiteral(" GROUP BY 1,2 HAVING SUM(SumOst)<>0;");
-    const QString signedSum = QStringLiteral("SUM(CASE COALESCE(KO.FlgDir,0) WHEN 0 THEN CBC.SumAll ELSE -CBC.SumAll END)");
-    steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,SumAll) SELECT 1,") + code + QLatin1Char(',') + signedSum +
-                 QStringLiteral(" FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc<") + beg + since + QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere +
-                 QStringLiteral(" GROUP BY 2 HAVING ") + signedSum + QStringLiteral("<>0;");
-    // A positive opening is a receipt of the opening line, a negative one an expense.
-    steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,DateDoc,FlgDir,SumAll) SELECT 0,CBC,NULL,") +
-                 QStringLiteral("CASE WHEN SUM(SumAll)>=0 THEN 0 ELSE 1 END,abs(SUM(SumAll)) FROM ") + kCbc +
-                 QStringLiteral(" GROUP BY CBC HAVING SUM(SumAll)<>0;")
-          << QStringLiteral("DELETE FROM ") + kCbc + QStringLiteral(" WHERE NN<>0;");
+      opens << QStringLiteral("SELECT COALESCE(CBC,'')||COALESCE(COSGU,'') CBC,SumOst x FROM KassOst WHERE DateReg=") + d0Lit + ostWhere;
+    opens << QStringLiteral("SELECT ") + code + QStringLiteral(" CBC,CASE COALESCE(KO.FlgDir,0) WHEN 0 THEN CBC.SumAll ELSE -CBC.SumAll END x") +
+                 QStringLiteral(" FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc<") + beg + since + QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere;
+    parts << QStringLiteral("SELECT 0::smallint,(CASE WHEN s>=0 THEN 0 ELSE 1 END)::smallint,NULL::timestamp(0),CBC::varchar(28),abs(s)::numeric(19,4)") +
+                 QStringLiteral(" FROM (SELECT CBC,SUM(x) s FROM (") + opens.join(QStringLiteral(" UNION ALL ")) +
+                 QStringLiteral(") o GROUP BY CBC HAVING SUM(x)<>0) z");
   }
-  steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,FlgDir,DateDoc,CBC,SumAll) SELECT 1,COALESCE(KO.FlgDir,0),KO.DateDoc,") + code +
-               QStringLiteral(",SUM(CBC.SumAll) FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc>=") + beg + QStringLiteral(" AND KO.DateDoc<=") + end +
-               QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere + QStringLiteral(" GROUP BY 2,3,4 HAVING SUM(CBC.SumAll)<>0");
+  parts << QStringLiteral("SELECT 1::smallint,COALESCE(KO.FlgDir,0)::smallint,KO.DateDoc::timestamp(0),(") + code +
+               QStringLiteral(")::varchar(28),SUM(CBC.SumAll)::numeric(19,4) FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc>=") + beg +
+               QStringLiteral(" AND KO.DateDoc<=") + end + QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere +
+               QStringLiteral(" GROUP BY 2,3,4 HAVING SUM(CBC.SumAll)<>0");
+  const QStringList steps{QStringLiteral("CREATE TEMP TABLE ") + kCbc + QStringLiteral("(NN,FlgDir,DateDoc,CBC,SumAll) AS ") +
+                          parts.join(QStringLiteral(" UNION ALL "))};
   kasrep::Exec(Q, steps);
   if (!withCodes) {
     if (!d0.isEmpty()) {
