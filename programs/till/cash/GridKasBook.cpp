@@ -39,8 +39,6 @@
 
 namespace {
 
-const QString kRep = QStringLiteral("tmp_KassRep");
-
 QString Money(Currency V) { return FormatCurr(QStringLiteral("#,##0.00"), V); }
 
 Currency CurrOf(TAmbQuery* Q, int Index) { return Q->Fields(Index)->IsNull() ? Currency() : Q->Fields(Index)->AsCurrency(); }
@@ -255,7 +253,6 @@ void TGridKasBook::Print(int Kind) {
 
 TGridKasBook::~TGridKasBook() = default;
 
-QStringList TGridKasBook::WorkTables() { return {kRep}; }
 
 void TGridKasBook::UpdateCaption() {
   QString t = QStringLiteral("Отчет кассира ") + PeriodText(false, DateBeg, DateEnd);
@@ -286,35 +283,27 @@ void TGridKasBook::GetOrderBy(QString& Text) {
   Text += Text.trimmed().isEmpty() ? QStringLiteral("Code,KeyProv") : QStringLiteral(",Code,KeyProv");
 }
 
-void TGridKasBook::BuildTables(TAmbQuery* Q) {
-  const QString path = QStringLiteral("VARCHAR(") + QString::number(AccPathSize()) + QLatin1Char(')');
-  kasrep::DropQuiet(Q, WorkTables());
-  kasrep::Exec(Q, {QStringLiteral("CREATE TEMP TABLE ") + kRep + QStringLiteral("(FlgDir SMALLINT NULL,KeyProv INT NULL,MinKeyProv INT NULL,") +
-                       QStringLiteral("Code INT NULL,NumDoc INT NULL,Datereg TIMESTAMP(0) NULL,KorrName ") + kasrep::KorrNameType() +
-                       QStringLiteral(" NULL,Deb ") + path + QStringLiteral(" NULL,Cre ") + path +
-                       QStringLiteral(" NULL,RegCode INT NULL,BudType SMALLINT NULL,PriBud NUMERIC(19,4) NULL,RasBud NUMERIC(19,4) NULL,") +
-                       QStringLiteral("PriNo NUMERIC(19,4) NULL,RasNo NUMERIC(19,4) NULL)")});
+QString TGridKasBook::RowsSql() const {
   // The row's amount: the entry's, or the order's own for an order without entries.
   const QString amount = QStringLiteral("CASE COALESCE(Prv.KeyProv,0) WHEN 0 THEN COALESCE(k.SumDoc,0) ELSE COALESCE(Prv.SumPrv,0) END");
   const QString bud = QStringLiteral("COALESCE(k.SrcFin,0)=1");
-  // Budget rows fill the first pair, the others the second (whose first pair reads 0); the
-  // smallest entry key of the order marks its first row.
+  // Budget rows fill the first pair, the others the second (whose first pair reads 0).
   const auto pair = [&](const char* Dir, bool Budget) {
     return QStringLiteral("CASE WHEN ") + (Budget ? bud : QStringLiteral("NOT ") + bud) + QStringLiteral(" THEN CASE WHEN k.FlgDir") +
            QLatin1String(Dir) + QStringLiteral("0 THEN ") + amount + QStringLiteral(" END ELSE ") +
            (Budget ? QStringLiteral("0") : QStringLiteral("NULL")) + QStringLiteral(" END");
   };
-  kasrep::Exec(Q, {QStringLiteral("INSERT INTO ") + kRep +
-                       QStringLiteral("(FlgDir,KeyProv,MinKeyProv,Code,NumDoc,Datereg,KorrName,Deb,Cre,RegCode,BudType,PriBud,RasBud,PriNo,RasNo)"),
-                   QStringLiteral("SELECT k.FlgDir,Prv.KeyProv,NULL,k.Code,k.NumDoc,k.DateReg,"),
-                   QStringLiteral("left(rtrim(COALESCE(k.KorrName,''))||' '||ltrim(COALESCE(k.KorrRep,'')),") +
-                       QString::number(kasrep::KorrNameType().mid(8).chopped(1).toInt()) + QStringLiteral("),Prv.Deb,Prv.Cre,k.RegCode,"),
-                   QStringLiteral("CASE WHEN ") + bud + QStringLiteral(" THEN 1 ELSE 0 END,") + pair("=", true) + QLatin1Char(',') + pair("<>", true) +
-                       QLatin1Char(',') + pair("=", false) + QLatin1Char(',') + pair("<>", false),
-                   QStringLiteral("FROM KASSORDER k LEFT OUTER JOIN BUHPROV Prv ON Prv.Doc_id=k.Code AND Prv.Table_id='korder'"),
-                   QStringLiteral("WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
-                       KasOrdCondition(QStringLiteral("k"), true)});
+  const int korrSize = kasrep::KorrNameType().mid(8).chopped(1).toInt();
+  return QStringLiteral("SELECT k.FlgDir,Prv.KeyProv,k.Code,k.NumDoc,k.DateReg,") +
+         QStringLiteral("left(rtrim(COALESCE(k.KorrName,''))||' '||ltrim(COALESCE(k.KorrRep,'')),") + QString::number(korrSize) +
+         QStringLiteral(") KorrName,Prv.Deb,Prv.Cre,k.RegCode,") + pair("=", true) + QStringLiteral(" PriBud,") + pair("<>", true) +
+         QStringLiteral(" RasBud,") + pair("=", false) + QStringLiteral(" PriNo,") + pair("<>", false) + QStringLiteral(" RasNo") +
+         QStringLiteral(" FROM KASSORDER k LEFT OUTER JOIN BUHPROV Prv ON Prv.Doc_id=k.Code AND Prv.Table_id='korder'") +
+         QStringLiteral(" WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
+         KasOrdCondition(QStringLiteral("k"), true);
+}
 
+void TGridKasBook::CountOrders(TAmbQuery* Q) {
   Totals = TKasTotals();
   // One count per order: the orders themselves under the same restriction.
   Q->Close();
@@ -323,12 +312,6 @@ void TGridKasBook::BuildTables(TAmbQuery* Q) {
                               SqlDateLiteral(DateEnd) + KasOrdCondition(QStringLiteral("k"), true)});
   Totals.InCount = Q->Fields(0)->AsInteger();
   Totals.OutCount = Q->Fields(1)->AsInteger();
-  Q->Close();
-  RunQueryLines(Q, true, {QStringLiteral("SELECT SUM(ROUND(PriBud,2)),SUM(ROUND(RasBud,2)),SUM(ROUND(PriNo,2)),SUM(ROUND(RasNo,2)) FROM ") + kRep});
-  Totals.PriBud = CurrOf(Q, 0);
-  Totals.RasBud = CurrOf(Q, 1);
-  Totals.PriNo = CurrOf(Q, 2);
-  Totals.RasNo = CurrOf(Q, 3);
   Q->Close();
   ComputeOpening(Q);
 }
@@ -361,15 +344,23 @@ void TGridKasBook::ComputeOpening(TAmbQuery* Q) {
 }
 
 void TGridKasBook::PrepareQuery() {
-  try {
-    BuildTables(QTmp.get());
-    PTotals->Show(Totals);
-    PrepareAndOpenQuery();
-  } catch (...) {
-    kasrep::DropQuiet(QTmp.get(), WorkTables());
-    throw;
+  CountOrders(QTmp.get());
+  PrepareAndOpenQuery();
+  // The period's totals come with the list, summed over all its rows in the same statement.
+  if (TDataSet* ds = GetDataSet(); ds && ds->Active() && !ds->IsEmpty()) {
+    const int row = ds->RecNo();
+    ds->First();
+    const auto sum = [ds](const char* Name) {
+      TField* f = ds->FindField(QLatin1String(Name));
+      return f && !f->IsNull() ? f->AsCurrency() : Currency();
+    };
+    Totals.PriBud = sum("TotPriBud");
+    Totals.RasBud = sum("TotRasBud");
+    Totals.PriNo = sum("TotPriNo");
+    Totals.RasNo = sum("TotRasNo");
+    if (row > 1) ds->SetRecNo(row);
   }
-  kasrep::DropQuiet(QTmp.get(), WorkTables());
+  PTotals->Show(Totals);
 }
 
 void TGridKasBook::BuildQuery() {
@@ -391,8 +382,10 @@ void TGridKasBook::BuildQuery() {
   if (!prefix.contains(QLatin1String("code"))) prefix = QStringList{QStringLiteral("code")};
   qSelect->SQL().Assign({QStringLiteral("SELECT FlgDir,KeyProv,MIN(KeyProv) OVER (PARTITION BY ") + prefix.join(QLatin1Char(',')) +
                              QStringLiteral(") MinKeyProv,Code,NumDoc,DateReg,KorrName,Deb,Cre,PriBud,RasBud,PriNo,RasNo,RegCode,"),
-                         QStringLiteral("CASE WHEN COALESCE(PriBud,0)=0 AND COALESCE(PriNo,0)=0 THEN Deb ELSE Cre END KorrSch"),
-                         QStringLiteral("FROM ") + kRep, order});
+                         QStringLiteral("CASE WHEN COALESCE(PriBud,0)=0 AND COALESCE(PriNo,0)=0 THEN Deb ELSE Cre END KorrSch,"),
+                         QStringLiteral("SUM(ROUND(PriBud,2)) OVER () TotPriBud,SUM(ROUND(RasBud,2)) OVER () TotRasBud,"),
+                         QStringLiteral("SUM(ROUND(PriNo,2)) OVER () TotPriNo,SUM(ROUND(RasNo,2)) OVER () TotRasNo"),
+                         QStringLiteral("FROM (") + RowsSql() + QStringLiteral(") r"), order});
 }
 
 void TGridKasBook::SetupFields(TDataSet* DataSet) {
@@ -418,6 +411,8 @@ void TGridKasBook::SetupFields(TDataSet* DataSet) {
       f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : FullAccountText(QString(), F.AsString().trimmed(), QString()); };
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+  for (const char* name : {"TotPriBud", "TotRasBud", "TotPriNo", "TotRasNo"})
+    if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetVisible(false);
 }
 
 void TGridKasBook::AfterReopen() {

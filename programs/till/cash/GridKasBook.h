@@ -55,7 +55,6 @@ public:
   QAction* BtnPrintRep = nullptr;
 
   void UpdateCaption();
-  static QStringList WorkTables();
   // "KasBook": 1 print, 2 preview, 6 the configuration.
   void Print(int Kind);
 
@@ -69,7 +68,9 @@ public:
   void AfterReopen() override;
 
 private:
-  void BuildTables(TAmbQuery* Q);
+  // The rows of the period: one per entry of an order, or one for an order without entries.
+  QString RowsSql() const;
+  void CountOrders(TAmbQuery* Q);
   void ComputeOpening(TAmbQuery* Q);
   std::unique_ptr<TAmbQuery> QTmp;
 };

@@ -15,19 +15,27 @@
 #include "GridTemplate.h"
 #include "KasFlt.h"
 #include "KasSection.h"
+#include "MTable.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+
+#include <QtCore/QHash>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 const QString kCbc = QStringLiteral("tmp_CBC");
 const QString kEnd = QStringLiteral("tmp_EndCBC");
-// Three columns a code and five of the frame stay inside the server's 1600 columns.
-constexpr int kMaxServerCodes = 530;
-
 QString Num(int N) { return QString::number(N); }
 
+// Characters of an amount up to hundreds of millions with its separators, and of "Кон.сальдо".
+constexpr int kAmountWidth = 14;
+constexpr int kDateWidth = 11;
+
 }  // namespace
+
+int TGridKasSOCBC::ServerCodeLimit = 530;
 
 TGridKasSOCBC::TGridKasSOCBC(QWidget* Parent) : TGridPrint(Parent), QCols(std::make_unique<TAmbQuery>()) {
   setObjectName(QStringLiteral("GridKasSOCBC"));
@@ -42,7 +50,8 @@ TGridKasSOCBC::TGridKasSOCBC(QWidget* Parent) : TGridPrint(Parent), QCols(std::m
   QCols->SetDatabaseName(qSelect->DatabaseName());
   SetActions(MakeActionSet({actFilter}));
   SetStoreColumns(true);
-  SetAutoWidth(true);
+  // Hundreds of code columns are not measured cell by cell: each takes the width of an amount.
+  SetAutoWidth(false);
   auto* flt = static_cast<TDBFlt*>(Flt);
   flt->Title = QStringLiteral("Фильтр для Сальдо-оборотной ведомости по КБК");
   const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
@@ -70,7 +79,9 @@ TGridKasSOCBC::TGridKasSOCBC(QWidget* Parent) : TGridPrint(Parent), QCols(std::m
   resize(1000, 480);
 }
 
-TGridKasSOCBC::~TGridKasSOCBC() = default;
+TGridKasSOCBC::~TGridKasSOCBC() {
+  if (FRows) SetDataSet(nullptr);
+}
 
 QStringList TGridKasSOCBC::WorkTables() { return {kEnd, kCbc}; }
 
@@ -112,27 +123,29 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   const QString d0 = kasrep::Scalar(Q, {QStringLiteral("SELECT to_char(MAX(DateReg),'YYYY-MM-DD HH24:MI:SS') FROM KassOst WHERE DateReg<=") + beg + ostWhere});
   const QString d0Lit = d0.isEmpty() ? QString() : SqlStrLiteral(d0) + QStringLiteral("::timestamp");
   const QString since = d0.isEmpty() ? QString() : QStringLiteral(" AND KO.DateDoc>=") + d0Lit;
-  QStringList steps{QStringLiteral("CREATE TEMP TABLE ") + kCbc +
-                    QStringLiteral("(NN SMALLINT NULL,FlgDir SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,CBC VARCHAR(28) NULL,SumAll NUMERIC(19,4) NULL);")};
   const bool withCodes = kasrep::KassOstHasCBC();
   Currency opening;
+  // The table is made from one statement, so that the server may read the orders in parallel
+  // (it never does for an INSERT … SELECT).
+  QStringList parts;
   if (withCodes) {
+    // Per code the balance of its day and the signed order lines since; a positive opening is
+    // a receipt of the opening line, a negative one an expense; a code netting to 0 has none.
+    QStringList opens;
     if (!d0.isEmpty())
-      steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,SumAll) SELECT 1,COALESCE(CBC,'')||COALESCE(COSGU,''),SUM(SumOst) FROM KassOst") +
-                   QStringLiteral(" WHERE DateReg=") + d0Lit + ostWhere + QStringLiteral(" GROUP BY 1,2 HAVING SUM(SumOst)<>0;");
-    const QString signedSum = QStringLiteral("SUM(CASE COALESCE(KO.FlgDir,0) WHEN 0 THEN CBC.SumAll ELSE -CBC.SumAll END)");
-    steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,SumAll) SELECT 1,") + code + QLatin1Char(',') + signedSum +
-                 QStringLiteral(" FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc<") + beg + since + QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere +
-                 QStringLiteral(" GROUP BY 2 HAVING ") + signedSum + QStringLiteral("<>0;");
-    // A positive opening is a receipt of the opening line, a negative one an expense.
-    steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,CBC,DateDoc,FlgDir,SumAll) SELECT 0,CBC,NULL,") +
-                 QStringLiteral("CASE WHEN SUM(SumAll)>=0 THEN 0 ELSE 1 END,abs(SUM(SumAll)) FROM ") + kCbc +
-                 QStringLiteral(" GROUP BY CBC HAVING SUM(SumAll)<>0;")
-          << QStringLiteral("DELETE FROM ") + kCbc + QStringLiteral(" WHERE NN<>0;");
+      opens << QStringLiteral("SELECT COALESCE(CBC,'')||COALESCE(COSGU,'') CBC,SumOst x FROM KassOst WHERE DateReg=") + d0Lit + ostWhere;
+    opens << QStringLiteral("SELECT ") + code + QStringLiteral(" CBC,CASE COALESCE(KO.FlgDir,0) WHEN 0 THEN CBC.SumAll ELSE -CBC.SumAll END x") +
+                 QStringLiteral(" FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc<") + beg + since + QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere;
+    parts << QStringLiteral("SELECT 0::smallint,(CASE WHEN s>=0 THEN 0 ELSE 1 END)::smallint,NULL::timestamp(0),CBC::varchar(28),abs(s)::numeric(19,4)") +
+                 QStringLiteral(" FROM (SELECT CBC,SUM(x) s FROM (") + opens.join(QStringLiteral(" UNION ALL ")) +
+                 QStringLiteral(") o GROUP BY CBC HAVING SUM(x)<>0) z");
   }
-  steps << QStringLiteral("INSERT INTO ") + kCbc + QStringLiteral("(NN,FlgDir,DateDoc,CBC,SumAll) SELECT 1,COALESCE(KO.FlgDir,0),KO.DateDoc,") + code +
-               QStringLiteral(",SUM(CBC.SumAll) FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc>=") + beg + QStringLiteral(" AND KO.DateDoc<=") + end +
-               QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere + QStringLiteral(" GROUP BY 2,3,4 HAVING SUM(CBC.SumAll)<>0");
+  parts << QStringLiteral("SELECT 1::smallint,COALESCE(KO.FlgDir,0)::smallint,KO.DateDoc::timestamp(0),(") + code +
+               QStringLiteral(")::varchar(28),SUM(CBC.SumAll)::numeric(19,4) FROM KASSORDER KO,KassCBC CBC WHERE KO.DateDoc>=") + beg +
+               QStringLiteral(" AND KO.DateDoc<=") + end + QStringLiteral(" AND KO.Code=CBC.KOCode") + koWhere +
+               QStringLiteral(" GROUP BY 2,3,4 HAVING SUM(CBC.SumAll)<>0");
+  const QStringList steps{QStringLiteral("CREATE TEMP TABLE ") + kCbc + QStringLiteral("(NN,FlgDir,DateDoc,CBC,SumAll) AS ") +
+                          parts.join(QStringLiteral(" UNION ALL "))};
   kasrep::Exec(Q, steps);
   if (!withCodes) {
     if (!d0.isEmpty()) {
@@ -153,8 +166,10 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   RunQueryLines(QCols.get(), true, {QStringLiteral("SELECT DISTINCT CBC FROM ") + kCbc + QStringLiteral(" ORDER BY CBC")});
   for (QCols->First(); !QCols->Eof(); QCols->Next()) Codes << QCols->Fields(0)->AsString();
   QCols->Close();
-  if (Codes.size() > kMaxServerCodes)
-    throw EAmbError(QStringLiteral("Слишком много КБК для одной ведомости: ") + Num(int(Codes.size())));
+  if (Codes.size() > ServerCodeLimit) {
+    FNewRows = PivotRows(Q, withCodes, opening);
+    return;
+  }
 
   QStringList cols, perCode, perCodeSums;
   for (int n = 0; n < Codes.size(); ++n) {
@@ -167,22 +182,28 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kEnd + QStringLiteral("(NN SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,") +
                       (cols.isEmpty() ? QString() : cols.join(QLatin1Char(',')) + QLatin1Char(',')) +
                       QStringLiteral("InAllSum NUMERIC(19,4) NULL,OuAllSum NUMERIC(19,4) NULL,AllSum NUMERIC(19,4) NULL);"),
-                  QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,DateDoc) SELECT DISTINCT NN,DateDoc FROM ") + kCbc + QLatin1Char(';')};
-  const auto part = [](int Dir, const QString& Code) {
-    return QStringLiteral("(SELECT SUM(Src.SumAll) FROM ") + kCbc + QStringLiteral(" Src WHERE Src.FlgDir") + (Dir == 0 ? QStringLiteral("=0") : QStringLiteral("<>0")) +
-           (Code.isNull() ? QString() : QStringLiteral(" AND Src.CBC=") + SqlStrLiteral(Code)) +
-           QStringLiteral(" AND Src.DateDoc IS NOT DISTINCT FROM Dst.DateDoc AND Src.NN=Dst.NN)");
+                      QString()};
+  // Every line of a day or block in one grouped pass: its cells gathered by direction and code
+  // into one object, then each column read out of it by its key; a cell without lines of its
+  // code and direction stays empty, the balance never is. Numbers keep their exact value.
+  const auto key = [](const char* Dir, const QString& Code) { return SqlStrLiteral(QLatin1String(Dir) + QLatin1Char(':') + Code); };
+  const auto cell = [&](const char* Dir, const QString& Code) {
+    return QStringLiteral("(g.j->>") + key(Dir, Code) + QStringLiteral(")::numeric(19,4)");
   };
+  QStringList cells;
   for (int n = 0; n < Codes.size(); ++n) {
     const QString c = Codes[n].isNull() ? QStringLiteral("") : Codes[n];
-    sql << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" Dst SET I_") + Num(n) + QLatin1Char('=') + part(0, c) + QStringLiteral(",O_") + Num(n) +
-               QLatin1Char('=') + part(1, c) + QLatin1Char(';')
-        << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" SET S_") + Num(n) + QStringLiteral("=COALESCE(I_") + Num(n) + QStringLiteral(",0)-COALESCE(O_") +
-               Num(n) + QStringLiteral(",0);");
+    cells << cell("i", c) << cell("o", c)
+          << QStringLiteral("COALESCE(") + cell("i", c) + QStringLiteral(",0)-COALESCE(") + cell("o", c) + QStringLiteral(",0)");
   }
-  sql << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" Dst SET InAllSum=") + part(0, QString()) + QStringLiteral(",OuAllSum=") + part(1, QString()) +
-             QLatin1Char(';')
-      << QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" SET AllSum=COALESCE(InAllSum,0)-COALESCE(OuAllSum,0);");
+  cells << QStringLiteral("g.InAll") << QStringLiteral("g.OuAll") << QStringLiteral("COALESCE(g.InAll,0)-COALESCE(g.OuAll,0)");
+  sql.last() = QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,DateDoc") +
+               (perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','))) +
+               QStringLiteral(",InAllSum,OuAllSum,AllSum) SELECT g.NN,g.DateDoc,") + cells.join(QLatin1Char(',')) +
+               QStringLiteral(" FROM (SELECT NN,DateDoc,jsonb_object_agg(Dir||':'||CBC,SumAll) j,SUM(SumAll) FILTER (WHERE Dir='i') InAll,") +
+               QStringLiteral("SUM(SumAll) FILTER (WHERE Dir='o') OuAll FROM (SELECT NN,DateDoc,COALESCE(CBC,'') CBC,") +
+               QStringLiteral("CASE WHEN FlgDir=0 THEN 'i' ELSE 'o' END Dir,SUM(SumAll) SumAll FROM ") + kCbc +
+               QStringLiteral(" WHERE FlgDir IS NOT NULL GROUP BY 1,2,3,4) c GROUP BY NN,DateDoc) g;");
   const QString codeCols = perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','));
   const QString codeSums = perCodeSums.isEmpty() ? QString() : QLatin1Char(',') + perCodeSums.join(QLatin1Char(','));
   sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,InAllSum,OuAllSum,AllSum") + codeCols +
@@ -198,12 +219,93 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   kasrep::Exec(Q, sql);
 }
 
+// The same lines as the server's table: a day's cell is the sum of its code's lines of that
+// direction or empty, the balance never empty; the total and closing lines sum as SUM does.
+std::unique_ptr<TMTable> TGridKasSOCBC::PivotRows(TAmbQuery* Q, bool WithCodes, const Currency& Opening) const {
+  auto rows = std::make_unique<TMTable>();
+  rows->CreateField(QStringLiteral("nn"), ftSmallint);
+  rows->CreateField(QStringLiteral("datedoc"), ftDateTime);
+  for (int n = 0; n < Codes.size(); ++n)
+    for (const char* p : {"i_", "o_", "s_"}) rows->CreateField(QLatin1String(p) + Num(n), ftCurrency);
+  for (const char* f : {"inallsum", "ouallsum", "allsum"}) rows->CreateField(QLatin1String(f), ftCurrency);
+  rows->Open();
+  const int width = 2 + 3 * int(Codes.size()) + 3;
+  const int inAll = width - 3, outAll = width - 2, all = width - 1;
+  QHash<QString, int> code;
+  for (int n = 0; n < Codes.size(); ++n) code.insert(Codes[n], n);
+  using TRow = std::vector<Variant>;
+  const auto add = [](Variant& Cell, const Currency& Sum) { Cell = Cell.IsNull() ? Variant(Sum) : Variant(Cell.ToCurrency() + Sum); };
+  std::vector<TRow> lines;
+  RunQueryLines(Q, true, {QStringLiteral("SELECT NN,DateDoc,CBC,CASE WHEN FlgDir=0 THEN 0 ELSE 1 END,SUM(SumAll) FROM ") + kCbc +
+                          QStringLiteral(" GROUP BY 1,2,3,4 ORDER BY 1,2 NULLS FIRST")});
+  for (Q->First(); !Q->Eof(); Q->Next()) {
+    const int nn = Q->Fields(0)->AsInteger();
+    const Variant day = Q->Fields(1)->IsNull() ? Variant::Null() : Variant(Q->Fields(1)->AsDateTime());
+    if (lines.empty() || lines.back()[0].ToInt() != nn || lines.back()[1].IsNull() != day.IsNull() ||
+        (!day.IsNull() && lines.back()[1].ToDateTime() != day.ToDateTime())) {
+      lines.emplace_back(size_t(width), Variant::Null());
+      lines.back()[0] = Variant(nn);
+      lines.back()[1] = day;
+    }
+    if (Q->Fields(4)->IsNull()) continue;
+    const Currency sum = Q->Fields(4)->AsCurrency();
+    const int out = Q->Fields(3)->AsInteger();
+    add(lines.back()[size_t(2 + 3 * code.value(Q->Fields(2)->AsString()) + out)], sum);
+    add(lines.back()[size_t(out == 0 ? inAll : outAll)], sum);
+  }
+  Q->Close();
+  const auto value = [](const Variant& Cell) { return Cell.IsNull() ? Currency() : Cell.ToCurrency(); };
+  for (TRow& r : lines) {
+    for (int n = 0; n < Codes.size(); ++n) r[size_t(4 + 3 * n)] = Variant(value(r[size_t(2 + 3 * n)]) - value(r[size_t(3 + 3 * n)]));
+    r[size_t(all)] = Variant(value(r[size_t(inAll)]) - value(r[size_t(outAll)]));
+  }
+  const auto sumOf = [&](std::initializer_list<int> Blocks, int Nn) {
+    TRow s(size_t(width), Variant::Null());
+    s[0] = Variant(Nn);
+    for (const TRow& r : lines)
+      if (std::find(Blocks.begin(), Blocks.end(), r[0].ToInt()) != Blocks.end())
+        for (int i = 2; i < width; ++i)
+          if (!r[size_t(i)].IsNull()) add(s[size_t(i)], r[size_t(i)].ToCurrency());
+    return s;
+  };
+  lines.push_back(sumOf({1}, 2));
+  if (WithCodes) {
+    lines.push_back(sumOf({0, 2}, 3));
+  } else {
+    TRow open(size_t(width), Variant::Null());
+    open[0] = Variant(0);
+    open[size_t(all)] = Variant(Opening);
+    TRow close(size_t(width), Variant::Null());
+    close[0] = Variant(3);
+    close[size_t(all)] = Variant(Opening + value(lines.back()[size_t(all)]));
+    lines.insert(lines.begin(), std::move(open));
+    lines.push_back(std::move(close));
+  }
+  for (const TRow& r : lines) rows->AppendRecord(r);
+  rows->First();
+  return rows;
+}
+
 void TGridKasSOCBC::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q = std::make_unique<TAmbQuery>();
   q->SetDatabaseName(qSelect->DatabaseName());
+  FNewRows.reset();
   try {
     BuildTables(q.get());
-    PrepareAndOpenQuery();
+    if (FNewRows) {
+      TGridPrint::PrepareQuery();
+      SetRebuildColumns(true);
+      SetDataSet(FNewRows.get());
+      FRows = std::move(FNewRows);
+      AfterOpen();
+    } else {
+      if (FRows) {
+        SetDataSet(qSelect);
+        FRows.reset();
+        SetRebuildColumns(true);
+      }
+      PrepareAndOpenQuery();
+    }
   } catch (...) {
     kasrep::DropQuiet(q.get(), WorkTables());
     throw;
@@ -221,6 +323,10 @@ void TGridKasSOCBC::GetColumns(QStringList& List) { List.clear(); }
 void TGridKasSOCBC::SetupFields(TDataSet* DataSet) {
   TGridPrint::SetupFields(DataSet);
   if (!DataSet) return;
+  // Each label would otherwise lay out every column again: hundreds of codes made it quadratic.
+  // The columns are rebuilt from the fields right after.
+  DataSet->DisableControls();
+  const std::unique_ptr<TDataSet, void (*)(TDataSet*)> enable(DataSet, [](TDataSet* D) { D->EnableControls(); });
   QString money;
   GetMoneyFormat(money);
   for (int i = 0; i < DataSet->FieldCount(); ++i) {
@@ -229,7 +335,12 @@ void TGridKasSOCBC::SetupFields(TDataSet* DataSet) {
     if (n.startsWith(QLatin1String("i_"))) f->SetDisplayLabel(QStringLiteral("Приход"));
     else if (n.startsWith(QLatin1String("o_"))) f->SetDisplayLabel(QStringLiteral("Расход"));
     else if (n.startsWith(QLatin1String("s_"))) f->SetDisplayLabel(QStringLiteral("Сальдо"));
-    if (n != QLatin1String("nn") && n != QLatin1String("datedoc")) f->SetDisplayFormat(money);
+    if (n != QLatin1String("nn") && n != QLatin1String("datedoc")) {
+      f->SetDisplayFormat(money);
+      f->SetDisplayWidth(kAmountWidth);
+    } else if (n == QLatin1String("datedoc")) {
+      f->SetDisplayWidth(kDateWidth);
+    }
   }
   if (TField* f = DataSet->FindField(QStringLiteral("InAllSum"))) f->SetDisplayLabel(QStringLiteral("Приход"));
   if (TField* f = DataSet->FindField(QStringLiteral("OuAllSum"))) f->SetDisplayLabel(QStringLiteral("Расход"));

@@ -1,10 +1,13 @@
 #pragma once
 #include "GridPrint.h"
 
+#include "Currency.h"
+
 #include <memory>
 
 class TAmbQuery;
 class TFltBoolean;
+class TMTable;
 class TFltCou;
 class TFltField;
 
@@ -23,6 +26,10 @@ public:
   TFltBoolean* FltFondStat = nullptr;
   // The codes of the last refresh, the n-th with the columns I_n, O_n and S_n.
   QStringList Codes;
+  // Codes whose columns the server's table holds (three a code and five of the frame inside
+  // its 1600 columns); past them the lines are spread into a memory table on the client.
+  static int ServerCodeLimit;
+  bool PivotedOnClient() const { return FRows != nullptr; }
 
   TDateTime DateBeg() const;
   TDateTime DateEnd() const;
@@ -39,7 +46,10 @@ public:
 
 private:
   void BuildTables(TAmbQuery* Q);
+  std::unique_ptr<TMTable> PivotRows(TAmbQuery* Q, bool WithCodes, const Currency& Opening) const;
   QString FondPart(const QString& Prefix, bool Balances) const;
   QString CouPart(const QString& Expr) const;
   std::unique_ptr<TAmbQuery> QCols;
+  std::unique_ptr<TMTable> FRows;
+  std::unique_ptr<TMTable> FNewRows;
 };

@@ -1,5 +1,6 @@
 // The cash reports of till on the real test cluster: the cashier's report and its opening, the
 // daily window, the cash balances and the turnover and saldo-turnover statements.
+#include "AmbDBGridView.h"
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
 #include "FakePrinterBackend.h"
@@ -34,7 +35,11 @@
 #include "KasSection.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
+#include "TableRec.h"
 #include "WindowActions.h"
+
+#include <chrono>
+#include <thread>
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -230,6 +235,31 @@ TEST_F(TillReportsTest, BalanceOnePerKey) {
   }
   EXPECT_ANY_THROW(Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,CBC) VALUES ('P1','%1',1,1,1,7,'X1')")
                                    .arg(Iso(3, 1))));
+}
+
+// Two workstations saving one day and key at once: the later save waits for the earlier one's
+// commit and replaces its balance, rather than failing on the key or leaving both.
+TEST_F(TillReportsTest, BalanceSavedAtOnce) {
+  Admin->Exec(QStringLiteral("BEGIN"));
+  Admin->Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('kassost'))"));
+  Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,CBC,COSGU,FondStat) VALUES ('P1','%1',5,1,1,7,'','',0)")
+                  .arg(Iso(3, 1)));
+  std::thread other([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Admin->Exec(QStringLiteral("COMMIT"));
+  });
+  TKasOstRec rec(Db->DatabaseName);
+  rec.ClearValues();
+  SetFieldOf(rec, QStringLiteral("Place"), Variant(QStringLiteral("P1")));
+  SetFieldOf(rec, QStringLiteral("DateReg"), Variant(D(3, 1)));
+  SetFieldOf(rec, QStringLiteral("SumOst"), Variant(Currency::FromInt(7)));
+  SetFieldOf(rec, QStringLiteral("BudCode"), Variant(1));
+  SetFieldOf(rec, QStringLiteral("SrcFin"), Variant(1));
+  SetFieldOf(rec, QStringLiteral("RegCode"), Variant(7));
+  const bool saved = rec.Insert();
+  other.join();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumOst::int::text,',') FROM KassOst")), QStringLiteral("7"));
 }
 
 // A new balance proposes the table's latest date whatever its place, else 1 January.
@@ -449,22 +479,62 @@ TEST_F(TillReportsTest, TurnoverStatement) {
 
 namespace {
 
-// The saldo-turnover statement by code: a code netting to 0 in a day shows nothing that day; a
-// code with only an opening keeps its columns; without a balance every earlier line counts.
-TEST_F(TillReportsTest, SaldoTurnoverByCode) {
-  const auto line = [this](int Code, const char* Cbc, const char* Sum) {
-    Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode) VALUES (%1,'%2','',%3,7)")
-                    .arg(Code)
-                    .arg(QLatin1String(Cbc), QLatin1String(Sum)));
+// The statement by code's lines, each "NN[ day]:" then per code "code in/out/balance" and
+// "all in/out/balance", a missing amount as "-".
+QString CodeRows(TGridKasSOCBC& W) {
+  TDataSet* ds = W.GetDataSet();
+  const auto n = [ds](const QString& F) {
+    TField* x = ds->FieldByName(F);
+    return x->IsNull() ? QStringLiteral("-") : QString::number(x->AsCurrency().ToDouble());
   };
-  Order(1, 0, 2, "50");
-  line(1, "K1", "50");  // before the period: opening of K1
-  Order(2, 0, 12, "30");
-  line(2, "K2", "30");
-  Order(3, 0, 12, "-30");
-  line(3, "K2", "-30");  // a correction: K2 nets to 0 on the 12th
-  Order(4, 0, 13, "5");
-  line(4, "K2", "5");
+  const auto three = [&](const QString& I, const QString& O, const QString& S) { return n(I) + QLatin1Char('/') + n(O) + QLatin1Char('/') + n(S); };
+  QStringList rows;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QString r = ds->FieldByName(QStringLiteral("NN"))->AsString();
+    if (r == QLatin1String("1")) r += QLatin1Char(' ') + ds->FieldByName(QStringLiteral("DateDoc"))->DisplayText().left(5);
+    r += QLatin1Char(':');
+    for (int i = 0; i < W.Codes.size(); ++i)
+      r += W.Codes[i] + QLatin1Char(' ') + three(QStringLiteral("I_%1").arg(i), QStringLiteral("O_%1").arg(i), QStringLiteral("S_%1").arg(i)) + QLatin1Char(' ');
+    r += QStringLiteral("all ") + three(QStringLiteral("InAllSum"), QStringLiteral("OuAllSum"), QStringLiteral("AllSum"));
+    rows << r;
+  }
+  return rows.join(QStringLiteral("; "));
+}
+
+class KasSOCBCTest : public TillReportsTest {
+protected:
+  void TearDown() override {
+    TGridKasSOCBC::ServerCodeLimit = 530;
+    TillReportsTest::TearDown();
+  }
+  void Line(int Code, const QString& Cbc, const char* Sum) {
+    Admin->Exec(QStringLiteral("INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode) VALUES (%1,'%2','',%3,7)").arg(Code).arg(Cbc, QLatin1String(Sum)));
+  }
+  // K1 only before the period; K2 netting to 0 on the 12th, 5 on the 13th.
+  void Fixture() {
+    Order(1, 0, 2, "50");
+    Line(1, QStringLiteral("K1"), "50");
+    Order(2, 0, 12, "30");
+    Line(2, QStringLiteral("K2"), "30");
+    Order(3, 0, 12, "-30");
+    Line(3, QStringLiteral("K2"), "-30");
+    Order(4, 0, 13, "5");
+    Line(4, QStringLiteral("K2"), "5");
+  }
+  void Open(TGridKasSOCBC& W) {
+    static_cast<TFltNumeric*>(W.FltBeg)->SetValue(D(3, 10).Value());
+    static_cast<TFltNumeric*>(W.FltEnd)->SetValue(D(3, 20).Value());
+    W.ShowPlain();
+    W.Reopen();
+    QApplication::processEvents();
+  }
+};
+
+// A code netting to 0 in a day shows nothing that day; a code with only an opening keeps its
+// columns; without a balance every earlier line counts. Spread on the client (past the server's
+// columns) the lines are the same.
+TEST_F(KasSOCBCTest, SaldoTurnoverByCode) {
+  Fixture();
   struct Case {
     const char* Name;
     int BalanceDay;
@@ -479,32 +549,88 @@ TEST_F(TillReportsTest, SaldoTurnoverByCode) {
        "3:K1 100/-/100 K2 5/-/5 all 105/-/105"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
     if (c.BalanceDay != 0) Balance(c.BalanceDay, "100", 1, "K1");
-    TGridKasSOCBC w;
-    static_cast<TFltNumeric*>(w.FltBeg)->SetValue(D(3, 10).Value());
-    static_cast<TFltNumeric*>(w.FltEnd)->SetValue(D(3, 20).Value());
-    w.ShowPlain();
-    w.Reopen();
-    QApplication::processEvents();
-    EXPECT_EQ(w.Codes, (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
-    TDataSet* ds = w.GetDataSet();
-    const auto n = [ds](const QString& F) {
-      TField* x = ds->FieldByName(F);
-      return x->IsNull() ? QStringLiteral("-") : QString::number(x->AsCurrency().ToDouble());
-    };
-    QStringList rows;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      QString r = ds->FieldByName(QStringLiteral("NN"))->AsString();
-      if (r == QLatin1String("1")) r += QLatin1Char(' ') + ds->FieldByName(QStringLiteral("DateDoc"))->DisplayText().left(5);
-      r += QLatin1Char(':');
-      for (int i = 0; i < 2; ++i)
-        r += QStringLiteral("K%1 ").arg(i + 1) + n(QStringLiteral("I_%1").arg(i)) + QLatin1Char('/') + n(QStringLiteral("O_%1").arg(i)) + QLatin1Char('/') +
-             n(QStringLiteral("S_%1").arg(i)) + QLatin1Char(' ');
-      r += QStringLiteral("all ") + n(QStringLiteral("InAllSum")) + QLatin1Char('/') + n(QStringLiteral("OuAllSum")) + QLatin1Char('/') + n(QStringLiteral("AllSum"));
-      rows << r;
+    for (const int limit : {530, 0}) {
+      SCOPED_TRACE(std::string(c.Name) + (limit == 0 ? " (client)" : " (server)"));
+      TGridKasSOCBC::ServerCodeLimit = limit;
+      TGridKasSOCBC w;
+      Open(w);
+      EXPECT_EQ(w.PivotedOnClient(), limit == 0);
+      EXPECT_EQ(w.Codes, (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+      EXPECT_EQ(CodeRows(w), U(c.Rows));
+      if (c.BalanceDay != 0 && limit == 0) {
+        w.resize(1000, 300);
+        EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/GridKasSOCBC.png")));
+      }
     }
-    EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
+  }
+}
+
+// Without codes in the balances the opening line carries only the total, and the closing line
+// is that total and the period's balance.
+TEST_F(KasSOCBCTest, BalancesWithoutCodes) {
+  Fixture();
+  Admin->Exec(U("ALTER TABLE KassOst DROP COLUMN CBC, DROP COLUMN COSGU;"));
+  // The structure the connection keeps of the table is the one before the change.
+  TTableRecList* recs = TableRecListOf(Db);
+  while (TTableRec* keeper = recs->Find(QStringLiteral("KassOst"))) {
+    ASSERT_TRUE(keeper->IsKeeper);
+    recs->Remove(keeper);
+    delete keeper;
+  }
+  ASSERT_TRUE(Kas->Open());
+  ASSERT_FALSE(Kas->KassOstHasCbc());
+  struct Case {
+    const char* Name;
+    int BalanceDay;
+    const char* Rows;
+  };
+  const Case cases[] = {
+      {"no balance", 0, "0:K2 -/-/- all -/-/50; 1 13.03:K2 5/-/5 all 5/-/5; 2:K2 5/-/5 all 5/-/5; 3:K2 -/-/- all -/-/55"},
+      {"a balance", 5, "0:K2 -/-/- all -/-/100; 1 13.03:K2 5/-/5 all 5/-/5; 2:K2 5/-/5 all 5/-/5; 3:K2 -/-/- all -/-/105"},
+  };
+  for (const Case& c : cases) {
+    if (c.BalanceDay != 0)
+      Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,FondStat) VALUES ('P1','%1',100,1,1,7,0)").arg(Iso(3, c.BalanceDay)));
+    for (const int limit : {530, 0}) {
+      SCOPED_TRACE(std::string(c.Name) + (limit == 0 ? " (client)" : " (server)"));
+      TGridKasSOCBC::ServerCodeLimit = limit;
+      TGridKasSOCBC w;
+      Open(w);
+      EXPECT_EQ(w.Codes, QStringList{QStringLiteral("K2")});
+      EXPECT_EQ(CodeRows(w), U(c.Rows));
+    }
+  }
+}
+
+// As many codes as the server's table has columns for stay on the server; one more and the
+// lines are spread on the client, each code with its header group; fewer again, and the same
+// window goes back to the server.
+TEST_F(KasSOCBCTest, PastTheServersColumns) {
+  Order(1, 0, 12, "600");
+  for (const int codes : {530, 531}) {
+    SCOPED_TRACE(codes);
+    Admin->Exec(QStringLiteral("TRUNCATE KassCBC; INSERT INTO KassCBC (KOCode,CBC,COSGU,SumAll,RegCode)"
+                               " SELECT 1,'C'||lpad(g::text,4,'0'),'',1,7 FROM generate_series(1,%1) g")
+                    .arg(codes));
+    TGridKasSOCBC w;
+    Open(w);
+    ASSERT_EQ(w.Codes.size(), codes);
+    EXPECT_EQ(w.PivotedOnClient(), codes > 530);
+    TDataSet* ds = w.GetDataSet();
+    EXPECT_EQ(ds->FieldCount(), 2 + 3 * codes + 3);
+    EXPECT_EQ(w.Grid->HeaderSections().Count(), 1 + codes + 1 + 1) << "the date, a group per code, Всего and Итого";
+    ds->Last();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("NN"))->AsInteger(), 3);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("I_%1").arg(codes - 1))->AsCurrency().ToString(2), QStringLiteral("1.00"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("AllSum"))->AsCurrency().ToString(2), QString::number(codes) + QStringLiteral(".00"));
+    if (codes > 530) {
+      Admin->Exec(QStringLiteral("DELETE FROM KassCBC WHERE CBC>'C0002'"));
+      w.Reopen();
+      EXPECT_FALSE(w.PivotedOnClient());
+      EXPECT_EQ(CodeRows(w), QStringLiteral("1 12.03:C0001 1/-/1 C0002 1/-/1 all 2/-/2; 2:C0001 1/-/1 C0002 1/-/1 all 2/-/2; 3:C0001 1/-/1 C0002 1/-/1 all 2/-/2"));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname IN ('tmp_cbc','tmp_endcbc') AND relpersistence='t'")), QStringLiteral("0"));
   }
 }
 
@@ -550,12 +676,28 @@ protected:
     for (int i = 0; i < Box.Printer()->PageCount(); ++i) pages << prtest::Texts(prtest::Walk(Box.Printer()->GetPagePicture(i))).join(QLatin1Char('|'));
     return pages;
   }
-  static bool Has(const QString& Page, const QString& Text) { return Page.split(QLatin1Char('|')).contains(Text); }
   amb::test::ScriptedPrompter Prompter;
   TFakePrinterBackend Office{{prtest::Printer("Office")}};
   TAmbPreviewBox Box;
   TPrinterPreview* FPrevious = nullptr;
 };
+
+// The page numbers of one printed document, "" for a page without one, and whether its last
+// page's sheet line ends in Last.
+void ExpectNumbers(const QStringList& Pages, const QStringList& Numbers, const char* Last) {
+  ASSERT_EQ(Pages.size(), Numbers.size());
+  const auto has = [](const QString& Page, const QString& Text) { return Page.split(QLatin1Char('|')).contains(Text); };
+  for (int i = 0; i < Pages.size(); ++i) {
+    if (!Numbers[i].isEmpty()) {
+      EXPECT_TRUE(has(Pages[i], Numbers[i])) << i << " " << Pages[i].left(300).toStdString();
+    }
+    if (i + 1 < Pages.size()) {
+      EXPECT_EQ(has(Pages[i], U("Остаток на начало дня")), i == 0) << i;
+    }
+  }
+  EXPECT_TRUE(Pages.last().contains(U("Количество листов кассовой книги за ")));
+  EXPECT_TRUE(Pages.last().contains(U(Last))) << Pages.last().right(200).toStdString();
+}
 
 TEST_F(KasBookPrintTest, SheetNumbers) {
   struct Case {
@@ -573,19 +715,54 @@ TEST_F(KasBookPrintTest, SheetNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const QStringList pages = Print(U(c.Sheet), c.List, c.Report);
-    ASSERT_EQ(pages.size(), c.Numbers.size());
-    for (int i = 0; i < pages.size(); ++i) {
-      const QString n = c.Numbers[i];
-      if (!n.isEmpty()) {
-        EXPECT_TRUE(Has(pages[i], n)) << i << " " << pages[i].left(300).toStdString();
-      }
-      if (i + 1 < pages.size()) {
-        EXPECT_EQ(Has(pages[i], U("Остаток на начало дня")), i == 0) << i;
-      }
-    }
-    EXPECT_TRUE(pages.last().contains(U("Количество листов кассовой книги за ")));
-    EXPECT_TRUE(pages.last().contains(U(c.Last))) << pages.last().right(200).toStdString();
+    ExpectNumbers(Print(U(c.Sheet), c.List, c.Report), c.Numbers, c.Last);
+  }
+}
+
+// Printed, both kinds are two jobs: the sheet numbered from "Лист", the report from 0.
+TEST_F(KasBookPrintTest, BothKindsPrinted) {
+  TGridKasBook* b = OpenBook(4, 4);
+  b->EPageNo->setText(QStringLiteral("5"));
+  amb::test::onModal([](QWidget* W) {
+    auto* d = qobject_cast<TPrintDopParam*>(W);
+    ASSERT_NE(d, nullptr);
+    d->EPrintList->setChecked(true);
+    d->EPrintRep->setChecked(true);
+    d->BtnOk->click();
+  });
+  b->Print(1);
+  ASSERT_EQ(Office.Jobs.size(), 2);
+  const auto texts = [this](int Job) {
+    QStringList pages;
+    for (const QPicture& p : Office.Jobs[Job].Pages) pages << prtest::Texts(prtest::Walk(p)).join(QLatin1Char('|'));
+    return pages;
+  };
+  {
+    SCOPED_TRACE("the sheet");
+    const QStringList sheet = texts(0);
+    ExpectNumbers(sheet, {QStringLiteral("5"), QStringLiteral("6")}, " - 7");
+    EXPECT_TRUE(sheet.first().contains(U("Вкладной лист кассовой книги")));
+  }
+  {
+    SCOPED_TRACE("the report");
+    const QStringList report = texts(1);
+    ExpectNumbers(report, {QString(), QStringLiteral("1")}, " - 2");
+    EXPECT_TRUE(report.first().contains(U("Отчет кассира")));
+  }
+}
+
+// The configuration's top margin is 1000 also when 0 is stored; another stored value stays.
+TEST_F(KasBookPrintTest, ConfigurationTopMargin) {
+  TRepCfgKasBook* cfg = KasBookConfig();
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_TRUE(cfg->CopiesByPrinter);
+  EXPECT_FALSE(cfg->OrientationEnabled);
+  for (const auto& [stored, read] : {std::pair{0, 1000}, std::pair{500, 500}}) {
+    cfg->TMargin = stored;
+    cfg->Save();
+    cfg->TMargin = -1;
+    cfg->Load();
+    EXPECT_EQ(cfg->TMargin, read) << stored;
   }
 }
 
