@@ -65,16 +65,16 @@ TPrOS1b_1::TPrOS1b_1() : QTmp(std::make_unique<TAmbQuery>()) {
   Lbl(t, kW - 260, 16, 160, 14, QStringLiteral("Форма по ОКУД"), 0, taRightJustify);
   Lbl(t, kW - 100, 16, 100, 14, QStringLiteral("0306031"), kBox, taCenter);
   Lbl(t, 0, 34, 170, 14, QStringLiteral("Организация-сдатчик"));
-  LOutName = LblLines(t, 170, 34, kW - 280, 14, 5);
-  Lbl(t, kW - 110, 34, 50, 14, QStringLiteral("по ОКПО"), 0, taRightJustify);
+  LOutName = LblLines(t, 170, 34, kW - 330, 14, 5);
+  Lbl(t, kW - 150, 34, 88, 14, QStringLiteral("по ОКПО"), 0, taRightJustify);
   LOutOKPO = Lbl(t, kW - 60, 34, 60, 14, QString(), kBox, taCenter);
   Lbl(t, 0, 110, 170, 14, QStringLiteral("Организация-получатель"));
-  LInName = LblLines(t, 170, 110, kW - 280, 14, 5);
-  Lbl(t, kW - 110, 110, 50, 14, QStringLiteral("по ОКПО"), 0, taRightJustify);
+  LInName = LblLines(t, 170, 110, kW - 330, 14, 5);
+  Lbl(t, kW - 150, 110, 88, 14, QStringLiteral("по ОКПО"), 0, taRightJustify);
   LInOKPO = Lbl(t, kW - 60, 110, 60, 14, QString(), kBox, taCenter);
   Lbl(t, 0, 186, 170, 14, QStringLiteral("Основание для составления акта"));
   LComm = LblLines(t, 170, 186, kW - 170, 14, 2);
-  Lbl(t, 0, 220, 200, 14, QStringLiteral("Счет, субсчет, код аналитического учета"));
+  Lbl(t, 0, 220, 240, 14, QStringLiteral("Счет, субсчет, код аналитического учета"));
   prLabelAc = Lbl(t, 240, 220, 200, 14, QString(), AmbFrBottom);
   Lbl(t, 0, 238, 200, 14, QStringLiteral("Изготовитель"));
   prLabelMaker = Lbl(t, 240, 238, 300, 14, QString(), AmbFrBottom);
@@ -122,7 +122,7 @@ QString TPrOS1b_1::GetCardsInfo(const QString& Field, const QString& Source) {
 }
 
 void TPrOS1b_1::GetInOutSbdMol(const QString& OrgText) {
-  for (const QString side : {QStringLiteral("Db"), QStringLiteral("Kr")}) {
+  for (const QString& side : {QStringLiteral("Db"), QStringLiteral("Kr")}) {
     const QList<TprLabel*>& labels = side == QLatin1String("Db") ? LInName : LOutName;
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());

@@ -80,11 +80,11 @@ TPrintInOut::TPrintInOut() {
   TMargin = 1000;
   LMargin = 500;
   TPrintPanel* t = TitlePP;
-  Lbl(t, kW - 220, 0, 140, 14, QStringLiteral("Форма ОС-1 бюдж. по ОКУД"), 0, taRightJustify, 10);
+  Lbl(t, kW - 280, 0, 200, 14, QStringLiteral("Форма ОС-1 бюдж. по ОКУД"), 0, taRightJustify, 10);
   Lbl(t, kW - 80, 0, 80, 14, QStringLiteral("0504101"), kBox, taCenter);
   lCapt = Lbl(t, 0, 20, kW, 20, QString(), 0, taCenter, 14);
   Lbl(t, 0, 40, kW, 16, QStringLiteral("о приеме-передаче основных средств"), 0, taCenter, 12);
-  Lbl(t, 220, 60, 20, 14, QStringLiteral("от «"));
+  Lbl(t, 206, 60, 34, 14, QStringLiteral("от «"), 0, taRightJustify);
   lDay = Lbl(t, 240, 60, 30, 14, QString(), AmbFrBottom, taCenter);
   Lbl(t, 270, 60, 10, 14, QStringLiteral("»"));
   lMonth = Lbl(t, 280, 60, 100, 14, QString(), AmbFrBottom, taCenter);

@@ -107,11 +107,11 @@ TPrintInvoice::TPrintInvoice() {
   TMargin = 1000;
   LMargin = 500;
   TPrintPanel* t = TitlePP;
-  Lbl(t, kTotalW - 200, 0, 120, 14, QStringLiteral("Форма ОС-2 бюдж. по ОКУД"), 0, taRightJustify, 10);
+  Lbl(t, kTotalW - 280, 0, 200, 14, QStringLiteral("Форма ОС-2 бюдж. по ОКУД"), 0, taRightJustify, 10);
   Lbl(t, kTotalW - 80, 0, 80, 14, QStringLiteral("0504102"), kBox, taCenter);
   lCapt = Lbl(t, 0, 20, kTotalW, 20, QString(), 0, taCenter, 14);
   Lbl(t, 0, 40, kTotalW, 16, QStringLiteral("на внутреннее перемещение основных средств"), 0, taCenter, 12);
-  Lbl(t, 250, 60, 20, 14, QStringLiteral("от «"));
+  Lbl(t, 236, 60, 34, 14, QStringLiteral("от «"), 0, taRightJustify);
   lDay = Lbl(t, 270, 60, 30, 14, QString(), AmbFrBottom, taCenter);
   Lbl(t, 300, 60, 10, 14, QStringLiteral("»"));
   lMonth = Lbl(t, 310, 60, 100, 14, QString(), AmbFrBottom, taCenter);
@@ -165,8 +165,8 @@ TPrintInvoice::TPrintInvoice() {
   Lbl(f, 0, 62, 160, 14, QStringLiteral("Главный бухгалтер"));
   Lbl(f, 230, 62, 100, 14, QString(), AmbFrBottom);
   LBuhFIO = Lbl(f, 340, 62, 180, 14, QString(), AmbFrBottom, taCenter);
-  Lbl(f, 0, 86, 60, 14, QStringLiteral("Руководитель"));
-  LBossDol = Lbl(f, 60, 86, 160, 14, QString(), AmbFrBottom, taCenter);
+  Lbl(f, 0, 86, 90, 14, QStringLiteral("Руководитель"));
+  LBossDol = Lbl(f, 90, 86, 130, 14, QString(), AmbFrBottom, taCenter);
   Lbl(f, 230, 86, 100, 14, QString(), AmbFrBottom);
   LBossFio = Lbl(f, 340, 86, 180, 14, QString(), AmbFrBottom, taCenter);
   f->resize(kTotalW, 104);

@@ -1,12 +1,16 @@
 // The band forms of asset documents printed for fixture documents on the real test cluster and
 // read back from the PDF: OS-1b, the waybill and the act, the write-off acts, the list of
 // inventory cards and the revaluation act; the inventory card 0504031 by its cells.
+#include "../../register/tests/AssetsFixture.h"
+
 #include "AmbDatabase.h"
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
 #include "ActParamForm.h"
 #include "AmbSqlIniFile.h"
+#include "AssetsForms.h"
 #include "CustomArm.h"
+#include "GridCards.h"
 #include "DateTexts.h"
 #include "FakePrinterBackend.h"
 #include "Firm.h"
@@ -37,7 +41,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -45,13 +51,10 @@
 #include <pugixml.hpp>
 #include <xlsxwriter.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+using assetstest::U;
 
 // The PDF's text, one entry per page, blanks simplified.
 QStringList PdfPages(const QString& Pdf) {
@@ -133,9 +136,12 @@ protected:
     FreeCurrentDatabase();
   }
   QString Pdf() const { return Temp.filePath(QStringLiteral("out.pdf")); }
+  QString Last() const { return Temp.filePath(QStringLiteral("last.pdf")); }
   QStringList Pages() {
     const QStringList p = PdfPages(Pdf());
-    QFile::remove(Pdf());
+    // Kept for a picture of its first page; the next print writes afresh.
+    QFile::remove(Last());
+    QFile::rename(Pdf(), Last());
     return p;
   }
   // Page 1 of what was printed last, for docs/screens.
@@ -143,7 +149,7 @@ protected:
     if (!qEnvironmentVariableIsSet("AMB_WRITE_SCREENS")) return;
     QProcess png;
     png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"), QStringLiteral("1"),
-                                           QStringLiteral("-singlefile"), Pdf(), amb::test::screensFolder() + QLatin1Char('/') + QLatin1String(Name)});
+                                           QStringLiteral("-singlefile"), Last(), amb::test::screensFolder() + QLatin1Char('/') + QLatin1String(Name)});
     EXPECT_TRUE(png.waitForFinished(60000));
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
@@ -483,22 +489,77 @@ TEST_F(BandFormsTest, InventoryCardByItsCells) {
   EXPECT_FALSE(mov.contains(QStringLiteral("20.03.2024"))) << mov.toStdString();
   EXPECT_TRUE(mov.contains(QStringLiteral("1||||7"))) << mov.toStdString();
 
-  // Three selected cards: one window, three workbooks to the printer.
-  int windows = 0, printed = 0;
+}
+
+// The card file's prints as a clerk reaches them.
+class CardFilePrintsTest : public assetstest::AssetsTest {
+protected:
+  void SetUp() override {
+    AssetsTest::SetUp();
+    Exec(QStringLiteral("DELETE FROM XLReportHdr; DELETE FROM AmbSqlIniFile WHERE Kind = 2 AND lower(Section) = 'mfrepsect';"));
+    for (int k = 1; k <= 3; ++k)
+      Exec(QStringLiteral("INSERT INTO MFCard (OfcKey, OfcNum, Name, Cost, BudCode, Plan_Id, Reg, Account, Place, FlgExit, InvNum)"
+                          " VALUES (%1, %1, 'Card %1', 100, 5, 'P1', 20, '101.1', '04', 0, 'I-%1')")
+               .arg(k));
+    ResetXLReportTablesExist();
+    InstallAssetsForms();
+    FreeMfFormCfgs();
+  }
+  void TearDown() override {
+    MfActExecHook = nullptr;
+    XLPrintWorkbookHook = nullptr;
+    AssetsCardFileHooks::AddPrintItems = nullptr;
+    FreeMfFormCfgs();
+    AssetsTest::TearDown();
+  }
+  static QAction* Kind(QAction* Item, const char* Caption) {
+    if (Item && Item->menu())
+      for (QAction* a : Item->menu()->actions())
+        if (a->text() == U(Caption)) return a;
+    return nullptr;
+  }
+};
+
+TEST_F(CardFilePrintsTest, ThreeSelectedCardsGiveThreeWorkbooksAfterOneWindow) {
+  Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('Assets', '%1', '\\x%2'::bytea)")
+           .arg(U("Инвентарная карточка 504031"), QString::fromLatin1(Template({"{QTitle.OfName}", "{@RabFio}"}, {}).toHex())));
+  TGridCards cards;
+  cards.NonModal = true;
+  cards.Execute();
+  QAction* card = nullptr;
+  QAction* os10 = nullptr;
+  for (QAction* a : cards.nPrints->actions()) {
+    if (a->objectName() == QLatin1String("n504031")) card = a;
+    if (a->objectName() == QLatin1String("nOS10")) os10 = a;
+  }
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(os10, nullptr);
+  EXPECT_NE(Kind(os10, "Печать выбранных"), nullptr);
+  for (int key : {1, 2, 3}) {
+    ASSERT_TRUE(cards.GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(key), 0)) << key;
+    cards.DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  }
+  int windows = 0;
+  QStringList printed;
   MfActExecHook = [&](TFormMfAct& Form) {
     ++windows;
     auto& f = static_cast<TFormCfgInvoice&>(Form);
     EXPECT_TRUE(f.pRAb->isVisibleTo(&f));
     EXPECT_FALSE(f.EAdoptFIO->isVisibleTo(&f));
+    f.ERabFio->setText(U(" Петрова П.П. "));
     f.BtnOk->click();
     return f.result();
   };
-  XLPrintWorkbookHook = [&](QWidget*, const QString&, int, bool, TOfficeSession*) {
-    ++printed;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    printed << Rows(File).value(0);
     return true;
   };
-  EXPECT_EQ(windows, 0);
-  (void)printed;
+  QAction* selected = Kind(card, "Печать выбранных");
+  ASSERT_NE(selected, nullptr);
+  selected->trigger();
+  EXPECT_EQ(windows, 1);
+  printed.sort();
+  EXPECT_EQ(printed, (QStringList{U("Card 1|Петрова П.П."), U("Card 2|Петрова П.П."), U("Card 3|Петрова П.П.")}));
 }
 
 }  // namespace
