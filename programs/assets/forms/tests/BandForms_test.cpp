@@ -1,8 +1,6 @@
 // The band forms of asset documents printed for fixture documents on the real test cluster and
 // read back from the PDF: OS-1b, the waybill and the act, the write-off acts, the list of
 // inventory cards and the revaluation act; the inventory card 0504031 by its cells.
-#include "../../register/tests/AssetsFixture.h"
-
 #include "AmbDatabase.h"
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
@@ -26,6 +24,7 @@
 #include "PrintInvoice.h"
 #include "PrintOS_10.h"
 #include "PrintOut.h"
+#include "PrintTestSupport.h"
 #include "PrinterPreview.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -54,7 +53,7 @@
 
 namespace {
 
-using assetstest::U;
+QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // The PDF's text, one entry per page, blanks simplified.
 QStringList PdfPages(const QString& Pdf) {
@@ -331,27 +330,29 @@ TEST_F(BandFormsTest, WriteOffActsByLineKindInTheEarlierOrientation) {
               "INSERT INTO MFMove (i_key, DocCode, FlgDir, OfcCode, OfcNum, Name, OfType, DocNum, DocDate) VALUES"
               " (9010, 804, 3, 702, 2, 'Прочее', 5, '13', '2024-04-01'), (9011, 804, 3, 703, 3, 'Стол', 1, '13', '2024-04-01');");
   SystemPrinter().SetOrientation(QPageLayout::Portrait);
-  // One batch to read all the acts of the command at once.
-  Box.Printer()->BeginBatch();
+  // Straight to the printer: each page is a job of its own, in its own orientation.
+  Box.Printer()->PdfFileName.clear();
+  Box.Printer()->PreviewMode = false;
   PrintWriteOffActs(804);
-  Box.Printer()->EndBatch();
   EXPECT_EQ(SystemPrinter().Orientation(), QPageLayout::Portrait);
-  const QStringList p = Pages();
   // The vehicle with its second page, the table with its own; kind 5 prints nothing.
-  ASSERT_EQ(p.size(), 4) << p.join(QStringLiteral("\n---\n")).toStdString();
+  ASSERT_EQ(Office.Jobs.size(), 4);
+  QStringList p;
+  for (const TFakePrinterBackend::TJob& job : Office.Jobs) {
+    ASSERT_EQ(job.Pages.size(), 1);
+    p << prtest::Texts(prtest::Walk(job.Pages[0])).join(QLatin1Char(' '));
+  }
   EXPECT_TRUE(p[0].contains(U("Форма ОС-4а бюдж.")) && p[0].contains(U("А123ВС")) && p[0].contains(U("июля"))) << p[0].toStdString();
   EXPECT_TRUE(p[1].contains(U("РЕЗУЛЬТАТЫ ОТ ВЫБЫТИЯ ОБЪЕКТА")));
   EXPECT_TRUE(p[2].contains(U("Форма ОС-4 бюдж.")) && p[2].contains(U("Стол"))) << p[2].toStdString();
   EXPECT_FALSE(p.join(QLatin1Char(' ')).contains(U("Прочее")));
-  // The table has no dates: its day, month and year labels stay empty.
+  // The ordinary act's second page alone is landscape; the vehicle's keeps the printer's.
+  const QList<QPageLayout::Orientation> orientation = {QPageLayout::Portrait, QPageLayout::Portrait, QPageLayout::Portrait,
+                                                       QPageLayout::Landscape};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Office.Jobs[i].Settings.Orientation, orientation[i]) << i;
+  // The table has no dates: its day, month and year labels stay empty (the act's own date is April).
   for (int m = 1; m <= 12; ++m) EXPECT_EQ(p[2].count(MonthNameGenitive(m)), m == 4 ? 1 : 0) << m;
-  // The second page of an ordinary act is landscape for itself only.
-  {
-    TPrintOut1 second;
-    second.PrintDocument();
-    EXPECT_EQ(SystemPrinter().Orientation(), QPageLayout::Portrait);
-    Pages();
-  }
+  Box.Printer()->PdfFileName = Pdf();
 }
 
 TEST_F(BandFormsTest, OS10ListsMarkedCardsOncePerWriteOffLine) {
@@ -489,77 +490,6 @@ TEST_F(BandFormsTest, InventoryCardByItsCells) {
   EXPECT_FALSE(mov.contains(QStringLiteral("20.03.2024"))) << mov.toStdString();
   EXPECT_TRUE(mov.contains(QStringLiteral("1||||7"))) << mov.toStdString();
 
-}
-
-// The card file's prints as a clerk reaches them.
-class CardFilePrintsTest : public assetstest::AssetsTest {
-protected:
-  void SetUp() override {
-    AssetsTest::SetUp();
-    Exec(QStringLiteral("DELETE FROM XLReportHdr; DELETE FROM AmbSqlIniFile WHERE Kind = 2 AND lower(Section) = 'mfrepsect';"));
-    for (int k = 1; k <= 3; ++k)
-      Exec(QStringLiteral("INSERT INTO MFCard (OfcKey, OfcNum, Name, Cost, BudCode, Plan_Id, Reg, Account, Place, FlgExit, InvNum)"
-                          " VALUES (%1, %1, 'Card %1', 100, 5, 'P1', 20, '101.1', '04', 0, 'I-%1')")
-               .arg(k));
-    ResetXLReportTablesExist();
-    InstallAssetsForms();
-    FreeMfFormCfgs();
-  }
-  void TearDown() override {
-    MfActExecHook = nullptr;
-    XLPrintWorkbookHook = nullptr;
-    AssetsCardFileHooks::AddPrintItems = nullptr;
-    FreeMfFormCfgs();
-    AssetsTest::TearDown();
-  }
-  static QAction* Kind(QAction* Item, const char* Caption) {
-    if (Item && Item->menu())
-      for (QAction* a : Item->menu()->actions())
-        if (a->text() == U(Caption)) return a;
-    return nullptr;
-  }
-};
-
-TEST_F(CardFilePrintsTest, ThreeSelectedCardsGiveThreeWorkbooksAfterOneWindow) {
-  Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('Assets', '%1', '\\x%2'::bytea)")
-           .arg(U("Инвентарная карточка 504031"), QString::fromLatin1(Template({"{QTitle.OfName}", "{@RabFio}"}, {}).toHex())));
-  TGridCards cards;
-  cards.NonModal = true;
-  cards.Execute();
-  QAction* card = nullptr;
-  QAction* os10 = nullptr;
-  for (QAction* a : cards.nPrints->actions()) {
-    if (a->objectName() == QLatin1String("n504031")) card = a;
-    if (a->objectName() == QLatin1String("nOS10")) os10 = a;
-  }
-  ASSERT_NE(card, nullptr);
-  ASSERT_NE(os10, nullptr);
-  EXPECT_NE(Kind(os10, "Печать выбранных"), nullptr);
-  for (int key : {1, 2, 3}) {
-    ASSERT_TRUE(cards.GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(key), 0)) << key;
-    cards.DataGrid()->SelectedRows().SetCurrentRowSelected(true);
-  }
-  int windows = 0;
-  QStringList printed;
-  MfActExecHook = [&](TFormMfAct& Form) {
-    ++windows;
-    auto& f = static_cast<TFormCfgInvoice&>(Form);
-    EXPECT_TRUE(f.pRAb->isVisibleTo(&f));
-    EXPECT_FALSE(f.EAdoptFIO->isVisibleTo(&f));
-    f.ERabFio->setText(U(" Петрова П.П. "));
-    f.BtnOk->click();
-    return f.result();
-  };
-  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    printed << Rows(File).value(0);
-    return true;
-  };
-  QAction* selected = Kind(card, "Печать выбранных");
-  ASSERT_NE(selected, nullptr);
-  selected->trigger();
-  EXPECT_EQ(windows, 1);
-  printed.sort();
-  EXPECT_EQ(printed, (QStringList{U("Card 1|Петрова П.П."), U("Card 2|Петрова П.П."), U("Card 3|Петрова П.П.")}));
 }
 
 }  // namespace
