@@ -320,6 +320,8 @@ void TPrintInOut::PrintAct() {
 }
 
 void PrintActInOut(int DocKey, bool Receipt) {
+  // Nothing is asked when nothing can be printed.
+  if (PrinterUnavailable()) return;
   QString adopt, yield;
   ProposeMoveNames(DocKey, Receipt, adopt, yield);
   {

@@ -238,6 +238,8 @@ void TPrintInvoice::FooterPPBeforePrint() {
 }
 
 void PrintInvoiceOS2(int DocKey) {
+  // Nothing is asked when nothing can be printed.
+  if (PrinterUnavailable()) return;
   QString adopt, yield;
   ProposeMoveNames(DocKey, true, adopt, yield);
   {
