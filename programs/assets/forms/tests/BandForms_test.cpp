@@ -9,6 +9,7 @@
 #include "AssetsForms.h"
 #include "CustomArm.h"
 #include "GridCards.h"
+#include "GridMoveDoc.h"
 #include "DateTexts.h"
 #include "FakePrinterBackend.h"
 #include "Firm.h"
@@ -41,7 +42,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -490,6 +493,27 @@ TEST_F(BandFormsTest, InventoryCardByItsCells) {
   EXPECT_FALSE(mov.contains(QStringLiteral("20.03.2024"))) << mov.toStdString();
   EXPECT_TRUE(mov.contains(QStringLiteral("1||||7"))) << mov.toStdString();
 
+}
+
+// The movement-document list offers the band forms with their kinds.
+TEST_F(BandFormsTest, TheDocumentListOffersTheBandForms) {
+  ResetXLReportTablesExist();
+  InstallAssetsForms();
+  TGridMoveDoc list;
+  QMap<QString, QAction*> items;
+  for (QAction* a : list.nPrints->actions()) items.insert(a->objectName(), a);
+  for (const char* name : {"nPrintAct", "nPrintOut", "nPrintRevalue", "nPrintOS1b", "nOS10"})
+    EXPECT_TRUE(items.value(QLatin1String(name)) && items.value(QLatin1String(name))->isVisible()) << name;
+  auto kinds = [](QAction* Item) {
+    QStringList k;
+    if (Item && Item->menu())
+      for (QAction* a : Item->menu()->actions()) k << a->text();
+    return k.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(kinds(items.value(QStringLiteral("nPrintOS1b"))), U("Печать,Просмотр,Печать выбранных,Настройка"));
+  EXPECT_EQ(kinds(items.value(QStringLiteral("nOS10"))), U("Печать,Просмотр"));
+  MoveDocPrintHooks::AddItems = nullptr;
+  AssetsCardFileHooks::AddPrintItems = nullptr;
 }
 
 }  // namespace
