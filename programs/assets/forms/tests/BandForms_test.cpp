@@ -10,6 +10,9 @@
 #include "CustomArm.h"
 #include "GridCards.h"
 #include "GridMoveDoc.h"
+#include "DBFlt.h"
+#include "FltForm.h"
+#include "FltNumeric.h"
 #include "DateTexts.h"
 #include "FakePrinterBackend.h"
 #include "Firm.h"
@@ -514,6 +517,41 @@ TEST_F(BandFormsTest, TheDocumentListOffersTheBandForms) {
   EXPECT_EQ(kinds(items.value(QStringLiteral("nOS10"))), U("Печать,Просмотр"));
   MoveDocPrintHooks::AddItems = nullptr;
   AssetsCardFileHooks::AddPrintItems = nullptr;
+}
+
+// The list of inventory cards by its filter window: cancel prints nothing; a period lists the
+// cards put on the books by its end and not disposed of before its start, and names its bounds.
+TEST_F(BandFormsTest, OS10ByItsFilterWindowAndPeriod) {
+  TPrintOS_10 form;
+  if (form.FltCou) form.FltCou->SetIsOn(false);
+  TFltForm::OnExecute = [](TFltForm*) {
+    amb::test::onModal([](QWidget* W) {
+      auto* f = qobject_cast<TFltForm*>(W);
+      ASSERT_NE(f, nullptr);
+      f->ButCancel->click();
+    });
+  };
+  EXPECT_FALSE(form.PrintDocument());
+  EXPECT_FALSE(QFile::exists(Pdf()));
+  TFltForm::OnExecute = [](TFltForm*) {
+    amb::test::onModal([](QWidget* W) {
+      auto* f = qobject_cast<TFltForm*>(W);
+      ASSERT_NE(f, nullptr);
+      auto* period = qobject_cast<TFltNumeric*>(f->Filter()->GetField(0));
+      ASSERT_NE(period, nullptr);
+      period->SetMinValue(TDateTime::EncodeDate(2024, 2, 1).Value());
+      period->SetMaxValue(TDateTime::EncodeDate(2019, 12, 31).Value());
+      period->SetValueOn(0, true);
+      period->SetValueOn(1, true);
+      f->ButOk->click();
+    });
+  };
+  ASSERT_TRUE(form.PrintDocument());
+  TFltForm::OnExecute = nullptr;
+  const QString p = Pages().value(0);
+  EXPECT_TRUE(p.contains(QStringLiteral("01.02.2024")) && p.contains(QStringLiteral("31.12.2019"))) << p.toStdString();
+  // 701 was disposed of before the start, 703 came after the end.
+  EXPECT_TRUE(p.contains(U("Принтер")) && !p.contains(U("Компьютер")) && !p.contains(U("Стол"))) << p.toStdString();
 }
 
 }  // namespace
