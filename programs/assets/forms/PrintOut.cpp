@@ -160,7 +160,8 @@ void ResultsTable(TPrTitleForm* F, int Width, const QString& Heading, const QStr
 TPrintOut1::TPrintOut1() {
   Title = QStringLiteral("Результаты от выбытия объекта");
   LMargin = 1000;
-  Orientation = 1;
+  // Its own landscape comes in BeforePrint, so that the printer's orientation is what it restores.
+  Orientation = 0;
   ResultsTable(this, 1000, QStringLiteral("РЕЗУЛЬТАТЫ ОТ ВЫБЫТИЯ ОБЪЕКТА"), QStringLiteral("Оприходованию подлежат следующие детали и узлы:"));
 }
 
