@@ -222,6 +222,7 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   connect(NDelSel, &QAction::triggered, this, [this] { RunCommand([this] { NDelSelClick(); }); });
   nCardSep = nPrints->addSeparator();
   nCardSep->setObjectName(QStringLiteral("nCardSep"));
+  if (AssetsCardFileHooks::AddPrintItems) AssetsCardFileHooks::AddPrintItems(this);
   nGridStyle = nSetup->addAction(QStringLiteral("Выделение состояний"));
   nGridStyle->setObjectName(QStringLiteral("nGridStyle"));
   connect(nGridStyle, &QAction::triggered, this, [this] { RunCommand([this] { nGridStyleClick(); }); });
@@ -537,6 +538,7 @@ namespace AssetsCardFileHooks {
 std::function<bool(TGridCards* Cards, int& DocKey)> ChooseMoveDoc;
 std::function<bool(TGridCards* Cards, TCardMassChange& Change)> AskMassChange;
 std::function<bool(TGridCards* Cards)> RevalueCards;
+std::function<void(TGridCards* Cards)> AddPrintItems;
 }  // namespace AssetsCardFileHooks
 
 namespace {

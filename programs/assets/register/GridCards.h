@@ -21,6 +21,8 @@ extern std::function<bool(TGridCards* Cards, int& DocKey)> ChooseMoveDoc;
 extern std::function<bool(TGridCards* Cards, TCardMassChange& Change)> AskMassChange;
 // "Переоценка" of the marked cards; true when cards may have changed.
 extern std::function<bool(TGridCards* Cards)> RevalueCards;
+// The printed forms of a later layer put their items after the print menu's separator.
+extern std::function<void(TGridCards* Cards)> AddPrintItems;
 }  // namespace AssetsCardFileHooks
 
 // The card file: the asset cards of the current chart and, by default, of the workstation's

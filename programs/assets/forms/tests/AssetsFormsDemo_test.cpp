@@ -3,6 +3,9 @@
 #include "AssetsArm.h"
 #include "AssetsForms.h"
 #include "AssetsProgram.h"
+#include "Rep504031.h"
+#include "XLWorkbook.h"
+#include <pugixml.hpp>
 #include "AssetsSettings.h"
 #include "Firm.h"
 #include "Budget.h"
@@ -114,6 +117,23 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
     QFile::remove(kept);
     QFile::copy(pdf, kept);
   }
+
+  // The demo's own inventory card template fills for a demo card: no mark is left.
+  const int card = admin.Scalar(U("SELECT OfcKey FROM MFCard WHERE Name IS NOT NULL ORDER BY OfcNum LIMIT 1")).toInt();
+  ASSERT_GT(card, 0);
+  TRepp504031 inv;
+  ASSERT_TRUE(inv.LoadTemplate());
+  inv.DocKey = card;
+  inv.Prepare();
+  const QString cardFile = dir.filePath(QStringLiteral("card.xlsx"));
+  inv.BuildReport(false, cardFile, false, false);
+  TXLWorkbook book;
+  book.LoadFromFile(cardFile);
+  QString cells;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row"))
+    for (pugi::xml_node c : row.children("c")) cells += book.CellString(c) + QLatin1Char('|');
+  EXPECT_TRUE(cells.contains(admin.Scalar(QStringLiteral("SELECT Name FROM MFCard WHERE OfcKey = %1").arg(card)))) << cells.toStdString();
+  EXPECT_FALSE(cells.contains(QLatin1Char('{'))) << cells.toStdString();
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;
 }

@@ -1,0 +1,198 @@
+#include "Rep504031.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "DataSet.h"
+#include "DateTexts.h"
+#include "GridCards.h"
+#include "MfRepCfg.h"
+#include "MfSection.h"
+#include "MfUtils.h"
+#include "PrintInvoice.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "ReportConfig.h"
+#include "SqlUtils.h"
+#include "XLObject.h"
+#include "XLReport.h"
+
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+const QString kName = QStringLiteral("Инвентарная карточка 504031");
+const QString kTmp = QStringLiteral("#Tmp");
+
+void Exec(const QStringList& Lines) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  // One batch per statement.
+  QStringList script;
+  for (const QString& l : Lines) {
+    script << l;
+    if (l.endsWith(QLatin1Char(';'))) script << QStringLiteral("GO");
+  }
+  q.SQL().Assign(script);
+  RunQueryScript(&q, false);
+}
+
+QString NameOf(const QString& Expr, int Width) { return QStringLiteral("left(") + Expr + QStringLiteral(",%1)").arg(Width); }
+
+}  // namespace
+
+QString FormatAccountPath(const QString& Account, const QString& Prefix, const QString& Suffix) {
+  QString account = Account;
+  QStringList parts = Account.split(QLatin1Char('.'));
+  if (parts.size() >= 3 && !parts[2].isEmpty()) {
+    const QString third = parts.takeAt(2);
+    parts.prepend(third);
+    account = parts.join(QLatin1Char('.'));
+  }
+  QStringList joined;
+  for (const QString& p : {Prefix, account, Suffix})
+    if (!p.isEmpty()) joined << p;
+  return joined.join(QLatin1Char('-'));
+}
+
+TRepp504031::TRepp504031(QObject* Owner) : TMfDocReport(kName, kName, Owner) {}
+
+TRepp504031::~TRepp504031() = default;
+
+void TRepp504031::Prepare() {
+  ClearAll();
+  const QString k = SqlIntLiteral(DocKey);
+  TMfRepCfg* cfg = MfRepCfg();
+  AddParam(QStringLiteral("RabDol"), cfg->RabDol());
+  AddParam(QStringLiteral("RabFio"), cfg->RabFIO());
+  TAmbQuery* last = OpenQuery({QStringLiteral("SELECT to_char(CalcMY,'DD.MM.YY') MY1, CalcMY FROM MFLoss WHERE OfcCode=") + k +
+                               QStringLiteral(" AND LastSum>0 ORDER BY CalcMY DESC LIMIT 1")});
+  const QString lastMY = CorrField(last, QStringLiteral("MY1"));
+  QString months = QStringLiteral("CASE extract(month FROM now())::int");
+  for (int m = 1; m <= 12; ++m) months += QStringLiteral(" WHEN %1 THEN ").arg(m) + SqlStrLiteral(MonthNameGenitive(m));
+  months += QStringLiteral(" END");
+  const QStringList title = {
+      QStringLiteral("SELECT now()::timestamp(0) Data, extract(day FROM now())::int d1, ") + months +
+          QStringLiteral(" mes1, extract(year FROM now())::int-2000 Y1,"),
+      QStringLiteral("Card.OfcNum, Card.Account Account, Card.Name OfName, Card.Comm, Card.Maker, Card.Location, Card.InvNum, Card.AmrGroup,"
+                     " Card.AmrMonth, Card.Passport, Card.Model, Card.SerNum, to_char(Card.MnfDate,'DD.MM.YYYY') MnfDate,"),
+      QStringLiteral("COALESCE(to_char(Card.ActMY,'DD.MM.YYYY'),'')||' '||COALESCE(Card.ActNum,'') Akt, Card.Cost, Card.AmrNormCur, Card.Loss, ") +
+          SqlStrLiteral(lastMY) + QStringLiteral("::text LastMY,"),
+      QStringLiteral("F.Name FirmName, F.Okpo FirmOkpo, Amr.Shifr AmrShifr, Sbd.Name PodrName, Mol.Name MolName FROM MFCard Card"),
+      QStringLiteral("LEFT OUTER JOIN Firm F ON F.Code=") + SqlIntLiteral(OwnFirmCode()),
+      QStringLiteral("LEFT OUTER JOIN MfAmrShifr Amr ON Amr.Id=Card.AmrCode"),
+      QStringLiteral("LEFT OUTER JOIN subdivision Sbd ON Sbd.keysbd=Card.SbdCode"),
+      QStringLiteral("LEFT OUTER JOIN AllRef Mol ON Mol.Code=Card.EmpCode AND Mol.CodeSpr=3"),
+      QStringLiteral("WHERE Card.OfcKey=") + k};
+  {
+    TAmbQuery probe;
+    probe.SetDatabaseName(CurrentDatabaseName());
+    probe.SQL().Assign(title);
+    RunQuery(&probe, true);
+    AddParam(QStringLiteral("FMTACCOUNT"), FormatAccountPath(CorrField(&probe, QStringLiteral("Account")), QString(), QString()));
+    AddParam(QStringLiteral("Amr"), CorrField(&probe, QStringLiteral("AmrShifr")));
+    probe.Close();
+  }
+  AddSource(QStringLiteral("QTitle"), OpenQuery(title), QString());
+
+  QString names;
+  for (int i = 1; i <= 11; ++i) names += QStringLiteral(", Name") + QString::number(i);
+  AddSource(QStringLiteral("QLst"),
+            OpenQuery({QStringLiteral("SELECT") + names.mid(1) + QStringLiteral(" FROM ("),
+                       QStringLiteral("SELECT 0 Part, NN Ord") + names + QStringLiteral(" FROM MFCardLst WHERE OfcCode=") + k,
+                       QStringLiteral("UNION ALL SELECT 1, Lst.ID, NULL, NULL, NULL, NULL, NULL, NULL, NULL, Ref.Name, NULL, Ref.Shifr, Lst.Weight::text"),
+                       QStringLiteral("FROM MFDragMet Lst LEFT OUTER JOIN reference Ref ON Ref.Code=Lst.VidMet WHERE Lst.CardKey=") + k +
+                           QStringLiteral(") T ORDER BY Part, Ord NULLS FIRST")}),
+            QStringLiteral("Lst_range"));
+
+  const QString tmp = TempTableName(kTmp);
+  CreateTempTable(kTmp.mid(1), {QStringLiteral("ID INT GENERATED BY DEFAULT AS IDENTITY,"), QStringLiteral("DatPri VARCHAR(10) NULL,"),
+                         QStringLiteral("NomPri VARCHAR(10) NULL,"), QStringLiteral("Flg INT NULL,"), QStringLiteral("DatPer VARCHAR(10) NULL,"),
+                         QStringLiteral("NomPer VARCHAR(10) NULL,"), QStringLiteral("JO VARCHAR(10) NULL,"), QStringLiteral("DbLoc VARCHAR(80) NULL,"),
+                         QStringLiteral("DbMol VARCHAR(40) NULL,"), QStringLiteral("KrLoc VARCHAR(80) NULL,"), QStringLiteral("KrMol VARCHAR(40) NULL,"),
+                         QStringLiteral("DatV VARCHAR(10) NULL,"), QStringLiteral("NomV VARCHAR(10) NULL,"), QStringLiteral("Way VARCHAR(30) NULL,"),
+                         QStringLiteral("Cost NUMERIC(19,4) NULL,"), QStringLiteral("Kf DOUBLE PRECISION NULL")});
+  const QString date = QStringLiteral("to_char(M.DocDate,'DD.MM.YYYY')");
+  const QString noObor = SectionAssets() && SectionAssets()->HasNoOborColumn() ? QStringLiteral(" AND COALESCE(M.FlgNoObor,0)=0") : QString();
+  Exec({QStringLiteral("INSERT INTO ") + tmp + QStringLiteral(" (Flg, DatPri, NomPri) SELECT 1, ") + date + QStringLiteral(", ") +
+            NameOf(QStringLiteral("M.DocNum"), 10) + QStringLiteral(" FROM MFMove M WHERE M.FlgDir=1 AND M.OfcCode=") + k +
+            QStringLiteral(" ORDER BY M.DocDate, M.i_key;"),
+        QStringLiteral("INSERT INTO ") + tmp + QStringLiteral(" (Flg, DatPer, NomPer, DbLoc, DbMol, KrLoc, KrMol, Cost, Kf) SELECT 2, ") + date +
+            QStringLiteral(", ") + NameOf(QStringLiteral("M.DocNum"), 10) + QStringLiteral(", ") + NameOf(QStringLiteral("DS.Name"), 80) +
+            QStringLiteral(", ") + NameOf(EmployeeNameExpr(QStringLiteral("DE")), 40) + QStringLiteral(", ") + NameOf(QStringLiteral("KS.Name"), 80) +
+            QStringLiteral(", ") + NameOf(EmployeeNameExpr(QStringLiteral("KE")), 40) +
+            QStringLiteral(", COALESCE(M.KrCost,0)-COALESCE(M.DbCost,0), 0 FROM MFMove M"),
+        QStringLiteral("LEFT OUTER JOIN subdivision DS ON DS.keysbd=M.DbSbdCode LEFT OUTER JOIN employee DE ON DE.keyemp=M.DbEmpCode"),
+        QStringLiteral("LEFT OUTER JOIN subdivision KS ON KS.keysbd=M.KrSbdCode LEFT OUTER JOIN employee KE ON KE.keyemp=M.KrEmpCode"),
+        QStringLiteral("WHERE M.FlgDir=2 AND M.OfcCode=") + k + noObor + QStringLiteral(" ORDER BY M.DocDate, M.i_key;"),
+        QStringLiteral("INSERT INTO ") + tmp + QStringLiteral(" (Flg, DatV, Way) SELECT 3, ") + date + QStringLiteral(", ") +
+            NameOf(QStringLiteral("M.Comm"), 30) + QStringLiteral(" FROM MFMove M WHERE M.FlgDir=3 AND M.OfcCode=") + k +
+            QStringLiteral(" ORDER BY M.DocDate, M.i_key;"),
+        QStringLiteral("UPDATE ") + tmp + QStringLiteral(" T SET KrLoc=left(C.Location,80) FROM MFCard C WHERE C.OfcKey=") + k +
+            QStringLiteral(" AND COALESCE(C.Location,'')<>'' AND T.Flg=2;"),
+        // A transfer that changed the cost is a revaluation.
+        QStringLiteral("UPDATE ") + tmp + QStringLiteral(" SET Kf=1 WHERE Flg=2 AND ABS(COALESCE(Cost,0))>0.01;")});
+  AddSource(QStringLiteral("QMov"),
+            OpenQuery({QStringLiteral("SELECT ID, DatPri, NomPri, Flg, DatPer, NomPer, JO, DbLoc, DbMol, KrLoc, KrMol, DatV, NomV, Way, Cost, Kf,"),
+                       QStringLiteral("CASE WHEN COALESCE(DatPer,'')<>'' THEN '7' ELSE '' END PrznPer,"),
+                       QStringLiteral("CASE WHEN COALESCE(DatPri,'')<>'' THEN '7' ELSE '' END PrznPri"),
+                       QStringLiteral("FROM ") + tmp + QStringLiteral(" WHERE COALESCE(Kf,0)=0 ORDER BY ID")}),
+            QStringLiteral("Mov_range"));
+  // The earliest receipt, by date and then key.
+  TAmbQuery* act = OpenQuery({QStringLiteral("SELECT to_char(DocDate,'DD.MM.YY') DatPri, DocNum NomPri FROM MFMove WHERE FlgDir=1 AND OfcCode=") +
+                              k + QStringLiteral(" ORDER BY DocDate NULLS LAST, i_key LIMIT 1")});
+  AddParam(QStringLiteral("PrAct"), act->IsEmpty() ? QString()
+                                                    : CorrField(act, QStringLiteral("DatPri")) + QStringLiteral(" №") +
+                                                          CorrField(act, QStringLiteral("NomPri")));
+}
+
+void TRepp504031::Execute(bool Print, bool Dialog) {
+  struct TDrop {
+    ~TDrop() {
+      TAmbQuery q;
+      q.SetDatabaseName(CurrentDatabaseName());
+      DropTableQuiet(&q, TempTableName(kTmp));
+    }
+  } drop;
+  TMfDocReport::Execute(Print, Dialog);
+}
+
+Tp504031::Tp504031(TGridCards* CardWindow) : QObject(CardWindow), Cards(CardWindow) {}
+
+QAction* Tp504031::CreateMenuItem(QObject* Owner, const QList<int>& Kinds) {
+  if (!XLReportTablesExist()) return nullptr;
+  TRepMenuItem* item = RepCfgList().CreateMenuItem(Owner, kName, [this](QObject* Sender) {
+    if (auto* i = dynamic_cast<TRepMenuItem*>(Sender)) MenuClick(i->Kind);
+  }, Kinds);
+  item->setObjectName(QStringLiteral("n504031"));
+  return item;
+}
+
+void Tp504031::MenuClick(int Kind) {
+  TRepp504031 rep;
+  const bool has = rep.LoadTemplate();
+  if (RunXLSetupKind(rep, Kind, has)) return;
+  if (Kind != 1 && Kind != 2 && Kind != 3) return;
+  if (!has) {
+    ShowMessage(QStringLiteral("Нет шаблона"));
+    return;
+  }
+  {
+    TFormCfgInvoice form(true);
+    form.ReadTexts();
+    const int result = MfActExecHook ? MfActExecHook(form) : form.exec();
+    if (result != QDialog::Accepted) return;
+    form.WriteTexts();
+  }
+  TDataSet* ds = Cards->GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  if (Kind != 3) {
+    rep.DocKey = RowInt(ds, QStringLiteral("OfcKey"));
+    rep.Execute(Kind != 2, rep.DialogPrint);
+    return;
+  }
+  // Every selected card to the printer, one workbook each.
+  for (int key : MarkedRowKeys(Cards->Grid, ds, QStringLiteral("OfcKey"))) {
+    rep.DocKey = key;
+    rep.Execute(true, rep.DialogPrint);
+  }
+}
