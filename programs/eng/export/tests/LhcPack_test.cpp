@@ -1,0 +1,148 @@
+// The export container: its head, the CRC against zlib's, and the LZHUF stream read back by the
+// "-lh1-" decoder of liblhasa, which is the same coding; then a frozen digest of the bytes.
+#include "LhcPack.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QRandomGenerator>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+extern "C" {
+#include <lhasa.h>
+}
+
+namespace {
+
+QByteArray Pack(const QByteArray& Source, const QByteArray& Before = QByteArray(), bool Reset = true) {
+  QByteArray src = Source, dst = Before;
+  QBuffer in(&src), out(&dst);
+  in.open(QIODevice::ReadOnly);
+  out.open(QIODevice::ReadWrite);
+  out.seek(out.size());
+  PackToLhc(in, out, Reset);
+  out.close();
+  return dst;
+}
+
+struct TReadState {
+  const QByteArray* Data;
+  qsizetype Pos;
+};
+
+size_t ReadCompressed(void* Buffer, size_t Length, void* User) {
+  auto* s = static_cast<TReadState*>(User);
+  const size_t n = std::min<size_t>(Length, size_t(s->Data->size() - s->Pos));
+  std::memcpy(Buffer, s->Data->constData() + s->Pos, n);
+  s->Pos += qsizetype(n);
+  return n;
+}
+
+// The body after the 12-byte head, decoded to Size bytes.
+QByteArray Decode(const QByteArray& Container, size_t Size) {
+  const QByteArray body = Container.mid(12);
+  TReadState state{&body, 0};
+  LHADecoderType* type = lha_decoder_for_name(const_cast<char*>("-lh1-"));
+  LHADecoder* decoder = lha_decoder_new(type, &ReadCompressed, &state, Size);
+  QByteArray result;
+  uint8_t buffer[4096];
+  for (;;) {
+    const size_t got = lha_decoder_read(decoder, buffer, sizeof(buffer));
+    if (got == 0) break;
+    result.append(reinterpret_cast<const char*>(buffer), qsizetype(got));
+  }
+  lha_decoder_free(decoder);
+  return result;
+}
+
+quint32 Le32(const QByteArray& B, int At) {
+  quint32 v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(B[At + i]);
+  return v;
+}
+
+QByteArray Mixed(int Size, quint32 Seed) {
+  QRandomGenerator rnd(Seed);
+  QByteArray b;
+  // Words from a small vocabulary, so that matches of every length and distance occur.
+  const char* words[] = {"объект ", "договор ", "0x00000000001A2B3C", ",'O''Brien'", "\r\n", "сработка ", "\x01\x02\xFF"};
+  while (b.size() < Size) b.append(words[rnd.bounded(7)]);
+  b.truncate(Size);
+  for (int i = 0; i < Size / 50; ++i) b[int(rnd.bounded(Size))] = char(rnd.bounded(256));
+  return b;
+}
+
+TEST(LhcPackTest, CrcIsZlibs) {
+  TCRC32 crc;
+  EXPECT_EQ(crc.Calc("123456789", 9), 0xCBF43926u);
+  const QByteArray data = Mixed(30000, 7);
+  EXPECT_EQ(crc.Calc(data.constData(), data.size()),
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()))));
+  // The stream's CRC is read in chunks and the position stays.
+  QByteArray copy = data;
+  QBuffer b(&copy);
+  b.open(QIODevice::ReadOnly);
+  b.seek(123);
+  EXPECT_EQ(crc.CalcStream(b), crc.Calc(data.constData(), data.size()));
+  EXPECT_EQ(b.pos(), 123);
+}
+
+TEST(LhcPackTest, HeadAndStreamDecodeToTheSource) {
+  const struct {
+    const char* Name;
+    QByteArray Source;
+  } cases[] = {
+      {"empty", QByteArray()},
+      {"one byte", QByteArray("A")},
+      {"sixty bytes", Mixed(60, 1)},
+      {"ten thousand equal bytes", QByteArray(10000, 'z')},
+      {"mixed past the ring", Mixed(20000, 2)},
+      {"blanks like the ring's fill", QByteArray(5000, ' ')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray packed = Pack(c.Source);
+    ASSERT_GE(packed.size(), 12);
+    EXPECT_EQ(packed.left(4), QByteArray("@LHC"));
+    EXPECT_EQ(Le32(packed, 4), quint32(c.Source.size()));
+    EXPECT_EQ(Le32(packed, 8), quint32(crc32(0, reinterpret_cast<const Bytef*>(c.Source.constData()), uInt(c.Source.size()))));
+    if (c.Source.isEmpty()) {
+      EXPECT_EQ(packed.size(), 12);
+      continue;
+    }
+    EXPECT_EQ(Decode(packed, size_t(c.Source.size())), c.Source);
+  }
+  // Long runs code as matches: far smaller than the source.
+  EXPECT_LT(Pack(QByteArray(10000, 'z')).size(), 400);
+}
+
+TEST(LhcPackTest, AppendsAfterWhatTheDestinationHolds) {
+  const QByteArray header("BegHeader\x05hello", 15);
+  const QByteArray packed = Pack(QByteArray("data"), header, false);
+  EXPECT_EQ(packed.left(15), header);
+  EXPECT_EQ(packed.mid(15, 4), QByteArray("@LHC"));
+  EXPECT_EQ(Decode(packed.mid(15), 4), QByteArray("data"));
+  // Reset writes from the start.
+  EXPECT_EQ(Pack(QByteArray("data"), header, true).left(4), QByteArray("@LHC"));
+}
+
+// The bytes are the office's contract: a change of the coder shows here first.
+TEST(LhcPackTest, FrozenBytes) {
+  const struct {
+    QByteArray Source;
+    int Size;
+    const char* Md5;
+  } cases[] = {
+      {QByteArray("A"), 14, "b4b3e77c63d4555753a4292adad7d2c7"},
+      {Mixed(20000, 2), 2871, "706e97759e19cf6b620d45113b6b8c02"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray packed = Pack(c.Source);
+    const QByteArray md5 = QCryptographicHash::hash(packed, QCryptographicHash::Md5).toHex();
+    EXPECT_EQ(packed.size(), c.Size);
+    EXPECT_EQ(md5, QByteArray(c.Md5));
+  }
+}
+
+}  // namespace
