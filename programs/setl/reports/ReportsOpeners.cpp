@@ -1,6 +1,8 @@
 #include "ReportsOpeners.h"
 
 #include "DebAnalysForm.h"
+#include "FormFltBPMy.h"
+#include "GridBPObor.h"
 #include "GridCreDeb.h"
 #include "GridPayOfBil.h"
 #include "VHour.h"
@@ -17,5 +19,7 @@ void RegisterSetlReportsOpeners() {
   RegisterSetlOpener(QStringLiteral("nVHAgr"), [](QWidget* Main, int) { ShowVHourAgr(Main); });
   RegisterSetlOpener(QStringLiteral("nVedHour"), [](QWidget* Main, int) { ShowVHour(Main); });
   RegisterSetlOpener(QStringLiteral("nVedHand"), [](QWidget* Main, int) { ShowVedHand(Main); });
+  RegisterSetlOpener(QStringLiteral("NBPMYCor"), [](QWidget*, int) { ShowCorPayAnalysis(); });
+  RegisterSetlOpener(QStringLiteral("NGBPObor"), [](QWidget*, int) { ShowOborot(); });
   RegisterSetlOpener(QStringLiteral("nFlatLst"), [](QWidget* Main, int) { ShowVedFlatLst(Main); });
 }
