@@ -141,7 +141,7 @@ void RunCorPayAnalysis(TAmbQuery* Query, int PaySpr, int PayCode, int MinYear, i
   }
   const QStringList sql = CorPayAnalysisSql(PaySpr, PayCode, MinYear, MinMonth, MaxYear, MaxMonth, Direction, PlaceCond);
   Query->Close();
-  RunDroppingTable(Query, QStringLiteral("tmp_AnReport"), [&] {
+  RunDroppingTable(Query->DatabaseName(), QStringLiteral("tmp_AnReport"), [&] {
     RunQueryLines(Query, false, sql.mid(0, sql.size() - 1));
     Query->Close();
     RunQueryLines(Query, true, {sql.last()});

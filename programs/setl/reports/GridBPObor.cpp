@@ -486,7 +486,7 @@ void TGridBPObor::ShowPayTypes() {
   if (OnHeadingRow()) return;
   const QStringList sql = PayTypesSql();
   QTmp->Close();
-  RunDroppingTable(QTmp.get(), QStringLiteral("tmp_Pay"), [&] {
+  RunDroppingTable(QTmp->DatabaseName(), QStringLiteral("tmp_Pay"), [&] {
     RunQueryLines(QTmp.get(), false, sql.mid(0, sql.size() - 1));
     QTmp->Close();
     RunQueryLines(QTmp.get(), true, {sql.last()});
@@ -548,7 +548,7 @@ QStringList TGridBPObor::SheetRequirementsSql(bool Debtors, TDateTime RegDate) c
                                                "NULLIF(COALESCE(Src.SumBilBeg,0)+COALESCE(Src.DbOb,0),0)")
                               : QStringLiteral("SumTax=COALESCE(Src.SumTaxOb,0)*COALESCE(Dst.SumPrc,0)/NULLIF(COALESCE(Src.DbOb,0),0)");
   return {QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + cols + QStringLiteral(") SELECT ") + vals + QStringLiteral(" FROM ") + OborotTable() +
-              QStringLiteral(" q LEFT OUTER JOIN Firm f ON f.code=q.Code WHERE q.Spr=1 AND q.") + amount + QStringLiteral(">0"),
+              QStringLiteral(" q LEFT OUTER JOIN Firm f ON f.code=q.Code WHERE q.Spr=1 AND q.") + amount + QStringLiteral(">0 ORDER BY q.n"),
           QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET ") + tax + QStringLiteral(" FROM ") + OborotTable() +
               QStringLiteral(" Src WHERE Dst.CodePay=Src.Code AND Src.Spr=1"),
           QStringLiteral("UPDATE ") + t + QStringLiteral(" SET DateReg=") + SqlDateLiteral(RegDate) + QStringLiteral(", NumReg=ltrim(NumDem)")};

@@ -85,7 +85,8 @@ QString TOborotFilter::MonthTitle(int I) const {
     m -= 12;
     ++y;
   }
-  return ShortMonthName(m) + QString::number(y);
+  // "янв" .. "дек": the nominative name's first three letters in lower case.
+  return MonthNameNominative(m).left(3).toLower() + QString::number(y);
 }
 
 std::vector<TOborotStep> OborotSteps(const TOborotFilter& F, const QString& T, bool Notes, bool EmployeePhone, const QString& EmpJoin,
