@@ -300,10 +300,11 @@ TGridBPObor::TGridBPObor(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::make
     connect(a, &QAction::triggered, this, [this, Handler] { RunCommand(Handler); });
     return a;
   };
-  BtnByType = command("BtnByType", QStringLiteral("По типам оплаты"), [this] { ShowPayTypes(); });
-  BtnByMonth = command("BtnByMonth", QStringLiteral("По месяцам"), [this] { ShowCorMonths(); });
-  ButtonBar->addAction(BtnByType);
-  ButtonBar->addAction(BtnByMonth);
+  // Actions 8 and 2 are the breakdowns; RunEditForm sends them there.
+  BtnByType = BtnCopy;
+  BtnByType->setText(QStringLiteral("По типам оплаты"));
+  BtnByMonth = BtnChange;
+  BtnByMonth->setText(QStringLiteral("По месяцам"));
   nPrintOb = command("nPrintOb", QStringLiteral("Печать ведомости"), [this] { PrintOborot(false); });
   nPrintObPrim = command("nPrintObPrim", QStringLiteral("Печать ведомости с примечаниями"), [this] { PrintOborot(true); });
   nPrintObPrim->setVisible(false);

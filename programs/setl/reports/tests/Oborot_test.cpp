@@ -255,7 +255,7 @@ TEST_F(OborotTest, SheetWindow) {
   for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
   EXPECT_TRUE(titles.contains(U("Нач.янв2026")) && titles.contains(U("Опл.мар2026"))) << titles.join(QLatin1Char(',')).toStdString();
   EXPECT_TRUE(w.nUtils->menuAction()->isVisible());
-  w.resize(1300, 420);
+  w.resize(1900, 400);
   amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/GridBPObor.png"));
   const QString table = w.OborotTable();
   w.close();
