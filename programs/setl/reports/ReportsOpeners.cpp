@@ -3,6 +3,7 @@
 #include "DebAnalysForm.h"
 #include "FormFltBPMy.h"
 #include "GridBPObor.h"
+#include "GridBPSO.h"
 #include "GridCreDeb.h"
 #include "GridPayOfBil.h"
 #include "VHour.h"
@@ -20,6 +21,7 @@ void RegisterSetlReportsOpeners() {
   RegisterSetlOpener(QStringLiteral("nVedHour"), [](QWidget* Main, int) { ShowVHour(Main); });
   RegisterSetlOpener(QStringLiteral("nVedHand"), [](QWidget* Main, int) { ShowVedHand(Main); });
   RegisterSetlOpener(QStringLiteral("NBPMYCor"), [](QWidget*, int) { ShowCorPayAnalysis(); });
+  RegisterSetlOpener(QStringLiteral("NGPBSO"), [](QWidget*, int) { ShowSaldoTurnover(); });
   RegisterSetlOpener(QStringLiteral("NGBPObor"), [](QWidget*, int) { ShowOborot(); });
   RegisterSetlOpener(QStringLiteral("nFlatLst"), [](QWidget* Main, int) { ShowVedFlatLst(Main); });
 }

@@ -6,8 +6,10 @@
 #include "CorPayAnalysis.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DateUtils.h"
 #include "AmbDBGrid.h"
 #include "GridBPObor.h"
+#include "GridBPSO.h"
 #include "GuiTest.h"
 #include "Oborot.h"
 #include "PacketTable.h"
@@ -357,6 +359,73 @@ TEST_F(OborotTest, SheetRequirements) {
     Q->SetDatabaseName(CurrentDatabaseName());
     Q->SetParamCheck(false);
   }
+}
+
+// ---- the saldo-turnover statement ----
+
+// The rows of the statement window's data set, Fields joined by "|".
+std::vector<std::string> ListRows(TGridTools& W, const QStringList& Fields) {
+  std::vector<std::string> out;
+  TDataSet* ds = W.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList cells;
+    for (const QString& f : Fields) cells << ds->FieldByName(f)->AsString().trimmed();
+    out.push_back(cells.join(QLatin1Char('|')).toStdString());
+  }
+  return out;
+}
+
+TEST_F(OborotTest, SaldoTurnover) {
+  // 13's only bill is of 0; 14 pays its bill back in full; two kinds for the analytics.
+  Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, Place, NumReg, DateReg, SprPay, CodePay, SumPrc) VALUES (11,0,'guard','11','2026-01-20',1,13,0);"
+                "INSERT INTO pay (keypay, FlgDir, Place, NumReg, DateReg, SprPay, CodePay, SumPrc) VALUES (7,0,'guard','7','2026-02-20',1,14,70);"
+                "UPDATE bill SET CodeType=201 WHERE keybill=2; UPDATE pay SET CodeType=301 WHERE keypay=2;"
+                "INSERT INTO reference (code, shifr, name) VALUES (201,'СЧ','Счет'), (301,'ПЛ','Платеж') ON CONFLICT DO NOTHING;"));
+  const QStringList cor{QStringLiteral("no"), QStringLiteral("codepay"), QStringLiteral("dbbeg"), QStringLiteral("krbeg"), QStringLiteral("dbob"),
+                        QStringLiteral("krob"), QStringLiteral("dbend"), QStringLiteral("krend")};
+  struct TCase {
+    const char* Name;
+    std::function<void(TBPSOFilter&)> Set;
+    QStringList Fields;
+    std::vector<std::string> Rows;
+  };
+  const TCase cases[] = {
+      // 12 has only an opening saldo; 13 is all zero; 14's zero closing leaves both empty; the
+      // total keeps 120 and 50 apart.
+      {"by correspondent", [](TBPSOFilter&) {}, cor,
+       {"1|11|70||370|370|70|", "1|12||50||||50", "1|14|||70|70||", "1|17|||0|-50|50|", "2||70|50|440|390|120|50"}},
+      {"debt grew", [](TBPSOFilter& F) { F.TypeOst = 1; }, cor, {"1|17|||0|-50|50|", "2||||0|-50|50|"}},
+      {"bill kind", [](TBPSOFilter& F) { F.BilCodeType = 201; F.PayCode = 11; }, cor, {"1|11||30|300|370||100", "2|||30|300|370||100"}},
+      {"payment kind", [](TBPSOFilter& F) { F.PayCodeType = 301; F.PayCode = 11; }, cor, {"1|11|100||370|250|220|", "2||100||370|250|220|"}},
+      {"analytics", [](TBPSOFilter& F) { F.Analitic = 1; F.PayCode = 11; },
+       {QStringLiteral("codepay"), QStringLiteral("db_201"), QStringLiteral("dbob"), QStringLiteral("kr_301"), QStringLiteral("krob")},
+       {"11|300|370|250|370", "|300|370|250|370"}},
+      // One correspondent by document: the opening and the closing row around the total.
+      {"by document", [](TBPSOFilter& F) { F.Razrez = 0; F.PayCode = 11; },
+       {QStringLiteral("no"), QStringLiteral("numdoc"), QStringLiteral("dbob"), QStringLiteral("krob"), QStringLiteral("dbend"), QStringLiteral("krend")},
+       {"0|Нач.сальдо|||70|0", "1|2|300||300|", "1|4|70||70|", "1|2||250||250", "1|3||120||120", "2|ИТОГО|370|370|370|370", "3|Кон.сальдо|||70|0"}},
+      {"by day without a correspondent", [](TBPSOFilter& F) { F.Razrez = 1; },
+       {QStringLiteral("no"), QStringLiteral("dbob"), QStringLiteral("krob")},
+       {"1|70|", "1|300|", "1|100|", "1|0|", "1|70|", "1||250", "1|-100|", "1||20", "1||120", "2|440|390"}},
+  };
+  for (const TCase& c : cases) {
+    TGridBPSO w;
+    w.Filter.MinDateReg = D(2026, 1, 1);
+    w.Filter.MaxDateReg = D(2026, 3, 31);
+    w.Filter.Place = QStringLiteral("guard");
+    w.Filter.PaySpr = 1;
+    c.Set(w.Filter);
+    w.Reopen();
+    EXPECT_EQ(ListRows(w, c.Fields), c.Rows) << c.Name;
+    if (std::string(c.Name) == "analytics") {
+      ASSERT_EQ(w.Kinds.size(), 2u);
+      EXPECT_EQ(w.Kinds[0].FldLabel, U("Дб СЧ"));
+      EXPECT_EQ(w.Kinds[1].FldLabel, U("Кр ПЛ"));
+      EXPECT_EQ(w.windowTitle(), U("Сальдо-оборотная ведомость ") + PeriodText(false, D(2026, 1, 1), D(2026, 3, 31)) + U(" (К11 Вектор)"));
+      EXPECT_TRUE(w.GridTitle.endsWith(U("\nК11 Вектор")));
+    }
+  }
+  EXPECT_TRUE(Rows(QStringLiteral("SELECT 1 FROM pg_class WHERE relname IN ('tmp_fltdoc','tmp_report','tmp_saldo') AND relpersistence='t'")).empty());
 }
 
 }  // namespace
