@@ -292,7 +292,6 @@ TGridBPObor::TGridBPObor(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::make
   TableName = OborotTable();
   DefaultOrder = QStringLiteral("Ob.Shifr");
   SetActions(MakeActionSet({actChange, actDelete, actCopy, actFilter, actSort}));
-  SetRights(MakeActionSet({actChange, actDelete, actCopy, actFilter, actSort}));
   AskFilter = true;
   auto command = [this](const char* Name, const QString& Caption, const std::function<void()>& Handler) {
     auto* a = new QAction(Caption, this);

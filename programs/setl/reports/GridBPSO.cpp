@@ -189,7 +189,6 @@ TGridBPSO::TGridBPSO(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_uniqu
   QTmp->SetParamCheck(false);
   SetStoreColumns(true);
   SetActions(MakeActionSet({actFilter}));
-  SetRights(MakeActionSet({actFilter}));
   AskFilter = true;
   CollectActions();
   resize(1000, 520);
