@@ -1,6 +1,7 @@
 // The turnover sheet, the monthly breakdown of one correspondent, the sheet's prints and its
 // requirements on the real test cluster, over one small set of bills and payments of "guard".
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "BilPlace.h"
 #include "CorPayAnalysis.h"
@@ -262,6 +263,26 @@ TEST_F(OborotTest, SheetWindow) {
   const QString table = w.OborotTable();
   w.close();
   EXPECT_TRUE(Rows(QStringLiteral("SELECT 1 FROM pg_class WHERE relname='") + table + QStringLiteral("' AND relpersistence='t'")).empty());
+}
+
+// Each step announces itself in the log; a break in the log ends the build and leaves no work
+// table behind.
+TEST_F(OborotTest, SheetLogAndBreak) {
+  TOborotFilter f = Quarter();
+  f.ByMonth = 1;
+  f.KM = 2;
+  QStringList lines;
+  BuildOborot(Q.get(), f, QStringLiteral("tmp_ob_t"), false, [&](const QString& L) { lines << L; });
+  EXPECT_EQ(lines.mid(0, 5), (QStringList{U("Начальное сальдо по начислениям"), U("Начальное сальдо по оплатам"), U("Обороты по начислениям"),
+                                          U("Обороты по оплатам"), U("Суммируем начисления и оплаты")}));
+  EXPECT_TRUE(lines.contains(U("Суммируем начисления и оплаты за 2 месяц")));
+  EXPECT_TRUE(lines.contains(U("Проставляем корреспондента")));
+  EXPECT_THROW(BuildOborot(Q.get(), f, QStringLiteral("tmp_ob_t"), false,
+                           [](const QString& L) {
+                             if (L == U("Обороты по оплатам")) throw EAbort();
+                           }),
+               EAbort);
+  EXPECT_TRUE(Rows(QStringLiteral("SELECT relname FROM pg_class WHERE relname IN ('tmp_q1','tmp_q2') AND relpersistence='t'")).empty());
 }
 
 TEST_F(OborotTest, FilterMonthCount) {
