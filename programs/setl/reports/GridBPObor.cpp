@@ -487,7 +487,10 @@ void TGridBPObor::ShowPayTypes() {
   const QStringList sql = PayTypesSql();
   QTmp->Close();
   RunDroppingTable(QTmp->DatabaseName(), QStringLiteral("tmp_Pay"), [&] {
-    RunQueryLines(QTmp.get(), false, sql.mid(0, sql.size() - 1));
+    for (int i = 0; i + 1 < sql.size(); ++i) {
+      QTmp->Close();
+      RunQueryLines(QTmp.get(), false, {sql[i]});
+    }
     QTmp->Close();
     RunQueryLines(QTmp.get(), true, {sql.last()});
   });

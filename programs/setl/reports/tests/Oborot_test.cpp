@@ -16,6 +16,7 @@
 #include "PacketTable.h"
 #include "PgConnection.h"
 #include "PrOborotForm.h"
+#include "QueryInGrid.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ScriptedPrompter.h"
@@ -101,6 +102,18 @@ protected:
   std::unique_ptr<TCustomArm> Arm;
   std::unique_ptr<TAmbQuery> Q;
 };
+
+// The rows of the statement window's data set, Fields joined by "|".
+std::vector<std::string> ListRows(TGridTools& W, const QStringList& Fields) {
+  std::vector<std::string> out;
+  TDataSet* ds = W.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList cells;
+    for (const QString& f : Fields) cells << ds->FieldByName(f)->AsString().trimmed();
+    out.push_back(cells.join(QLatin1Char('|')).toStdString());
+  }
+  return out;
+}
 
 // ---- the monthly breakdown ----
 
@@ -285,6 +298,42 @@ TEST_F(OborotTest, SheetLogAndBreak) {
   EXPECT_TRUE(Rows(QStringLiteral("SELECT relname FROM pg_class WHERE relname IN ('tmp_q1','tmp_q2') AND relpersistence='t'")).empty());
 }
 
+// The row commands pass over an inspector's heading row; "Удалить" takes the current row out of
+// the sheet's table only.
+TEST_F(OborotTest, SheetRowCommands) {
+  amb::test::ScriptedPrompter prompter;
+  TGridBPObor w;
+  TOborotFilter f = Quarter();
+  f.ByEmp = 1;
+  w.SetFilter(f);
+  w.Reopen();
+  TDataSet* ds = w.GetDataSet();
+  ds->First();
+  ASSERT_EQ(ds->FieldByName(QStringLiteral("Ord"))->AsInteger(), -1);
+  bool shown = false;
+  std::vector<std::string> kinds;
+  QueryInGridHooks::Shown = [&](TGridTools& G) {
+    shown = true;
+    kinds = ListRows(G, {QStringLiteral("TypeName"), QStringLiteral("SumPay")});
+  };
+  w.BtnByType->trigger();
+  w.BtnDelete->trigger();
+  EXPECT_FALSE(shown);
+  ASSERT_TRUE(ds->Locate(QStringLiteral("Code"), Variant(12), {}));
+  w.BtnByType->trigger();
+  EXPECT_TRUE(shown);
+  // The period's payments of direction 0 of the sheet's correspondents, by kind.
+  EXPECT_EQ(kinds, (std::vector<std::string>{"|320", "Всего|320"}));
+  QueryInGridHooks::Shown = nullptr;
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+  prompter.AnswerYes();
+  ASSERT_TRUE(w.GetDataSet()->Locate(QStringLiteral("Code"), Variant(12), {}));
+  w.BtnDelete->trigger();
+  EXPECT_EQ(w.LTotals[0]->text(), QStringLiteral("7"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM bill WHERE CodePay=12")).size(), 1u);
+  EXPECT_FALSE(w.GetDataSet()->Locate(QStringLiteral("Code"), Variant(12), {}));
+}
+
 TEST_F(OborotTest, FilterMonthCount) {
   struct TCase {
     int MinYear, MinMonth, MaxYear, MaxMonth;
@@ -383,18 +432,6 @@ TEST_F(OborotTest, SheetRequirements) {
 }
 
 // ---- the saldo-turnover statement ----
-
-// The rows of the statement window's data set, Fields joined by "|".
-std::vector<std::string> ListRows(TGridTools& W, const QStringList& Fields) {
-  std::vector<std::string> out;
-  TDataSet* ds = W.GetDataSet();
-  for (ds->First(); !ds->Eof(); ds->Next()) {
-    QStringList cells;
-    for (const QString& f : Fields) cells << ds->FieldByName(f)->AsString().trimmed();
-    out.push_back(cells.join(QLatin1Char('|')).toStdString());
-  }
-  return out;
-}
 
 TEST_F(OborotTest, SaldoTurnover) {
   // 13's only bill is of 0; 14 pays its bill back in full; two kinds for the analytics.
