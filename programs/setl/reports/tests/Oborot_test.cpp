@@ -11,6 +11,7 @@
 #include "AmbDBGrid.h"
 #include "GridBPObor.h"
 #include "GridBPSO.h"
+#include "FormFltBPMy.h"
 #include "GuiTest.h"
 #include "Oborot.h"
 #include "PacketTable.h"
@@ -22,7 +23,10 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -332,6 +336,31 @@ TEST_F(OborotTest, SheetRowCommands) {
   EXPECT_EQ(w.LTotals[0]->text(), QStringLiteral("7"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM bill WHERE CodePay=12")).size(), 1u);
   EXPECT_FALSE(w.GetDataSet()->Locate(QStringLiteral("Code"), Variant(12), {}));
+}
+
+// "По месяцам" offers the current correspondent and the sheet's months, then breaks it down.
+TEST_F(OborotTest, SheetMonthlyAnalysis) {
+  TGridBPObor w;
+  w.SetFilter(Quarter());
+  w.Reopen();
+  ASSERT_TRUE(w.GetDataSet()->Locate(QStringLiteral("Code"), Variant(11), {}));
+  QString title, payer;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormFltBPMYCor*>(Window);
+    ASSERT_NE(form, nullptr);
+    title = form->windowTitle();
+    payer = form->pKorrCode->text();
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  std::vector<std::string> rows;
+  CorPayAnalysisHooks::Shown = [&](TGridTools& G) {
+    rows = ListRows(G, {QStringLiteral("Period"), QStringLiteral("SumRest")});
+  };
+  w.BtnByMonth->trigger();
+  CorPayAnalysisHooks::Shown = nullptr;
+  EXPECT_EQ(title, U("Помесячная расшифровка по корреспонденту"));
+  EXPECT_EQ(payer, QStringLiteral("11"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Начальное сальдо|70", "Январь2026|370", "Февраль2026|120", "Март2026|200"}));
 }
 
 TEST_F(OborotTest, FilterMonthCount) {
