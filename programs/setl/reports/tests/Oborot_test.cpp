@@ -25,6 +25,9 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -361,6 +364,33 @@ TEST_F(OborotTest, SheetMonthlyAnalysis) {
   EXPECT_EQ(title, U("Помесячная расшифровка по корреспонденту"));
   EXPECT_EQ(payer, QStringLiteral("11"));
   EXPECT_EQ(rows, (std::vector<std::string>{"Начальное сальдо|70", "Январь2026|370", "Февраль2026|120", "Март2026|200"}));
+}
+
+// The filter shows the legal-entity type only for a place of legal entities and remembers what
+// OK confirmed, month pairs counted.
+TEST_F(OborotTest, FilterWindow) {
+  TGridBPObor w;
+  bool typeForFlats = true, typeForFirms = false;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormFltBPOb*>(Window);
+    ASSERT_NE(form, nullptr);
+    form->EPlace->setCurrentIndex(form->EPlace->findData(QStringLiteral("flat")));
+    typeForFlats = form->EGrp->isVisible();
+    form->EPlace->setCurrentIndex(form->EPlace->findData(QStringLiteral("guard")));
+    typeForFirms = form->EGrp->isVisible();
+    form->EMinMonth->setCurrentIndex(0);
+    form->EMinYear->setValue(2026);
+    form->EMaxMonth->setCurrentIndex(2);
+    form->EMaxYear->setValue(2026);
+    form->EByMonth->setChecked(true);
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  ASSERT_TRUE(w.EditFilter());
+  EXPECT_FALSE(typeForFlats);
+  EXPECT_TRUE(typeForFirms);
+  EXPECT_EQ(TFormFltBPOb::Remembered().KM, 3);
+  EXPECT_EQ(w.Filter().Place, QStringLiteral("guard"));
+  EXPECT_TRUE(w.nUtils->menuAction()->isVisible());
 }
 
 TEST_F(OborotTest, FilterMonthCount) {
