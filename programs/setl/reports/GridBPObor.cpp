@@ -338,11 +338,16 @@ TGridBPObor::TGridBPObor(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::make
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (Column && Same(Column->FieldName(), "Shifr")) Alignment = taRightJustify;
   };
+  // A new session has lost the table: the next refresh builds it again.
+  if (TAmbVirtualDatabase* db = DatabaseList().FindDatabase(qSelect->DatabaseName()))
+    FRebuiltId = db->AddSessionRebuilt([this](TAmbVirtualDatabase&) { FRebuild = true; });
   CollectActions();
   resize(1100, 560);
 }
 
-TGridBPObor::~TGridBPObor() = default;
+TGridBPObor::~TGridBPObor() {
+  if (TAmbVirtualDatabase* db = DatabaseList().FindDatabase(qSelect->DatabaseName())) db->RemoveSessionRebuilt(FRebuiltId);
+}
 
 QString TGridBPObor::OborotTable() const { return QStringLiteral("tmp_oborot_") + QString::number(FSuffix); }
 

@@ -120,6 +120,7 @@ private:
   bool FRebuild = false;
   bool FNotes = false;
   int FSuffix = 0;
+  int FRebuiltId = 0;
 };
 
 // The sheet as the main window opens it: asked its filter first.
