@@ -7,7 +7,7 @@ class TprLabel;
 // The printed turnover sheet of a place of individuals: portrait, ordered by name.
 class TprOborotForm : public TPrDetailForm {
 public:
-  // Table: the sheet's table; Filter: its period; ByEmp: inspectors' heading rows first.
+  // Table: the sheet's table; Filter: its period and grouping; PayerRef 2 orders by name.
   TprOborotForm(const QString& Table, const TOborotFilter& Filter, int PayerRef);
   ~TprOborotForm() override;
 
