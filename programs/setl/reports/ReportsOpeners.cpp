@@ -1,6 +1,9 @@
 #include "ReportsOpeners.h"
 
 #include "DebAnalysForm.h"
+#include "FormFltBPMy.h"
+#include "GridBPObor.h"
+#include "GridBPSO.h"
 #include "GridCreDeb.h"
 #include "GridPayOfBil.h"
 #include "VHour.h"
@@ -17,5 +20,8 @@ void RegisterSetlReportsOpeners() {
   RegisterSetlOpener(QStringLiteral("nVHAgr"), [](QWidget* Main, int) { ShowVHourAgr(Main); });
   RegisterSetlOpener(QStringLiteral("nVedHour"), [](QWidget* Main, int) { ShowVHour(Main); });
   RegisterSetlOpener(QStringLiteral("nVedHand"), [](QWidget* Main, int) { ShowVedHand(Main); });
+  RegisterSetlOpener(QStringLiteral("NBPMYCor"), [](QWidget*, int) { ShowCorPayAnalysis(); });
+  RegisterSetlOpener(QStringLiteral("NGPBSO"), [](QWidget*, int) { ShowSaldoTurnover(); });
+  RegisterSetlOpener(QStringLiteral("NGBPObor"), [](QWidget*, int) { ShowOborot(); });
   RegisterSetlOpener(QStringLiteral("nFlatLst"), [](QWidget* Main, int) { ShowVedFlatLst(Main); });
 }
