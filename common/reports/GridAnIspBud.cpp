@@ -8,6 +8,7 @@
 #include "DateUtils.h"
 #include "FormFltAnIspBud.h"
 #include "FormProvs.h"
+#include "PrAnIspBud.h"
 #include "GridProvDblClick.h"
 #include "Prompter.h"
 #include "AmbQuery.h"
@@ -56,6 +57,13 @@ TGridAnIspBud::TGridAnIspBud(QWidget* Parent) : TGridPrint(Parent) {
   if (BuhRepDateBeg().Value() != 0) DateBeg = TDateTime::EncodeDate(BuhRepDateBeg().ToDate().year(), 1, 1);
   DateEnd = BuhRepDateEnd();
   CouNo = OwnCouNo();
+  PrAnIspBud = new TprAnIspBud(this);
+  PrAnIspBud->Rows = [this] { return GetDataSet(); };
+  PrAnIspBud->PeriodOf = [this](TDateTime& Beg, TDateTime& End) {
+    Beg = DateBeg;
+    End = DateEnd;
+  };
+  if ((NAnIspBudReport = CreateAnalysisReportItem(PrAnIspBud, {1, 2, 6, 7}))) ButtonBar->addAction(NAnIspBudReport);
   CollectActions();
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
   resize(900, 520);
@@ -415,6 +423,7 @@ void TGridAnIspBud::AfterReopen() {
   QString t = QStringLiteral("Анализ использования бюджета \rза период ") + PeriodText(false, DateBeg, DateEnd);
   if (CouNo > 0) t += QStringLiteral("  ЦОУ ") + CouName(CouNo);
   setWindowTitle(t);
+  if (NAnIspBudReport) NAnIspBudReport->setVisible(ReportAllowed());
 }
 
 bool TGridAnIspBud::EditFilter() {

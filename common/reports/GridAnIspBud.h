@@ -33,6 +33,9 @@ public:
   // 0 open centres, 1 closed ones, 2 all.
   int IsClose = 0;
 
+  class TprAnIspBud* PrAnIspBud = nullptr;
+  QAction* NAnIspBudReport = nullptr;
+
   bool EditFilter() override;
   // The report item is offered only for budget money over all centres.
   bool ReportAllowed() const { return SrcFinSet == QList<int>{1} && CouNo == 0; }
