@@ -332,6 +332,9 @@ QByteArray AnIspBudDemoTemplate() {
     put(5, 1 + i, marks[i], i < 6 ? text : money);
   }
   worksheet_set_row(ws, 3, 30, nullptr);
+  worksheet_set_landscape(ws);
+  worksheet_set_paper(ws, 9);
+  worksheet_fit_to_pages(ws, 1, 0);
   worksheet_set_column(ws, 0, 0, 2, nullptr);
   worksheet_set_column(ws, 1, 6, 12, nullptr);
   worksheet_set_column(ws, 7, 17, 14, nullptr);

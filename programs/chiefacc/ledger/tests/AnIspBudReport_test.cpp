@@ -37,13 +37,10 @@ protected:
     LedgerTest::SetUp();
     Admin->Exec(U("TRUNCATE BuhAnIspBud; DELETE FROM XLReportHdr WHERE Name = 'Анализ использования бюджета'"));
     Arm->SetArmLabel(QStringLiteral("chiefacc"));
-    TAmbQuery q;
-    q.SetParamCheck(true);
-    q.SQL().Assign({QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES (:a, :n, :t)")});
-    q.SetParamValue(QStringLiteral("a"), Variant(QStringLiteral("chiefacc")));
-    q.SetParamValue(QStringLiteral("n"), Variant(TRepprAnIspBud::ReportName()));
-    q.SetParamValue(QStringLiteral("t"), Variant(AnIspBudDemoTemplate()));
-    q.ExecSQL();
+    // The demo database's template: its cells are what the import reads back.
+    QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/397_budget_analysis_template.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    Admin->Exec(QString::fromUtf8(demo.readAll()));
     XLPrintWorkbookHook = [this](QWidget*, const QString& File, int, bool, TOfficeSession*) {
       if (FailPrint) throw EAmbError(QStringLiteral("принтер недоступен"));
       const QString copy = Dir.filePath(QStringLiteral("print%1.xlsx").arg(Printed.size()));
