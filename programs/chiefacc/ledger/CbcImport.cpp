@@ -211,6 +211,7 @@ TFormCbcImport::TFormCbcImport(QWidget* Parent) : TChildFormAvto(Parent) {
   g->setColumnStretch(4, 1);
   AddControl(p);
   SetMode(actChange);
+  BtnOk->setText(QStringLiteral("Импорт"));
 }
 
 TFormCbcImport::~TFormCbcImport() = default;

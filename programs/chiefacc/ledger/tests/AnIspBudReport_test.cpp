@@ -7,6 +7,7 @@
 #include "CustomArm.h"
 #include "FldEdit.h"
 #include "FormPathCbcSet.h"
+#include "GridAnIspBudSvod.h"
 #include "GuiTest.h"
 #include "LedgerFixture.h"
 #include "PrAnIspBud.h"
@@ -16,6 +17,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -123,14 +126,26 @@ TEST_F(AnIspBudReportTest, SavedAnalysisComesBackFromItsWorkbook) {
   EXPECT_EQ(Printed.size(), 1);
   EXPECT_EQ(Rows(7), stored);
 
+  // The chief accountant imports the workbook from the summary's "ИМПОРТ".
   Admin->Exec(QStringLiteral("DELETE FROM BuhAnIspBud"));
-  TXLWorkbook book;
-  book.LoadFromFile(saved);
-  TCbcImportHeader h;
-  ASSERT_TRUE(ReadImportHeader(book, h));
-  EXPECT_EQ(h.PeriodText, U("1 полугодие"));
-  ASSERT_TRUE(ImportSheet(book, FindVisibleSheet(book), h));
+  TGridAnIspBudSvod svod;
+  QStringList shown;
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerFile(saved).Answer(IDOK);
+  amb::test::onModal([&shown](QWidget* W) {
+    auto* f = qobject_cast<TFormCbcImport*>(W);
+    ASSERT_NE(f, nullptr);
+    shown << f->windowTitle() << f->BtnOk->text() << f->EDateBeg->text() << f->EDateEnd->text() << f->EYear->text() << f->EPeriod->text()
+          << f->EReg->text() << f->ERegName->text();
+    f->BtnOk->click();
+  });
+  amb::test::onModal([](QWidget* W) { qobject_cast<QDialog*>(W)->reject(); });
+  svod.NiMP->trigger();
+  EXPECT_EQ(shown, (QStringList{U("Импорт отчета из Excel"), U("Импорт"), QStringLiteral("01.01.2013"), QStringLiteral("30.06.2013"),
+                                QStringLiteral("2013"), U("1 полугодие"), QStringLiteral("7"), U("Отдел 7")}));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Отчет записан в базу данных")});
   EXPECT_EQ(Rows(7), stored);
+  EXPECT_EQ(svod.Reg, 7);
 }
 
 // Over all departments: a sheet per department after the total "ИТОГОВАЯ" (department 0),
