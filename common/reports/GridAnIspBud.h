@@ -74,8 +74,8 @@ public:
 
 private:
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
-  void AddTurnoverRows(TAmbQuery* Query, const QString& Column, const QString& Side, const QString& DebAcc, const QString& CreAcc,
-                       const QString& Extra);
+  static QString TurnoverCond(const QString& DebAcc, const QString& CreAcc, const QString& Extra);
+  void AddTurnoverRows(TAmbQuery* Query, const QString& Side, const QList<std::pair<QString, QString>>& Columns);
   void AddCashOpeningRows(TAmbQuery* Query, const QString& Account);
   void AddLinkedBalances(TAmbQuery* Query);
   QString FSrcCond;
