@@ -245,8 +245,6 @@ QAction* CreateAnalysisReportItem(TprAnIspBud* Report, const QList<int>& Kinds) 
   item->setObjectName(QStringLiteral("nAnIspBudReport"));
   item->setToolTip(QStringLiteral("Печать \"") + TRepprAnIspBud::ReportName() + QLatin1Char('"'));
   if (TDMBmp* bmp = DMBmp) bmp->AssignItemImage(item, 7, true);
-  for (QObject* c : item->children())
-    if (auto* sub = dynamic_cast<TRepMenuItem*>(c); sub && (sub->Kind == 1 || sub->Kind == 2)) sub->setProperty("Tag", 2000);
   Report->Item = item;
   return item;
 }
