@@ -368,6 +368,9 @@ void TBuhOstCalc::GroupBySubAccounts() {
         QStringLiteral("WHERE OstNN=2"), QStringLiteral("GROUP BY Path,BudCode")});
   if (FCbcRequested || ByReg) {
     LogStep(QStringLiteral("Добавляем КБК по субсчетам"));
+    // A work table has no statistics of its own; without them the self-join below is planned
+    // as a nested loop over every sub-account row.
+    Exec({QStringLiteral("ANALYZE ") + T});
     Exec(DetailRowsSql(T,
                        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + T +
                            QStringLiteral(" S ON S.OstNN=2 AND S.Path=Dst.Path AND S.BudCode=COALESCE(Dst.BudCode,0)"),

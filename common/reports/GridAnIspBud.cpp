@@ -8,6 +8,7 @@
 #include "DateUtils.h"
 #include "FormFltAnIspBud.h"
 #include "FormProvs.h"
+#include "PrAnIspBud.h"
 #include "GridProvDblClick.h"
 #include "Prompter.h"
 #include "AmbQuery.h"
@@ -56,6 +57,13 @@ TGridAnIspBud::TGridAnIspBud(QWidget* Parent) : TGridPrint(Parent) {
   if (BuhRepDateBeg().Value() != 0) DateBeg = TDateTime::EncodeDate(BuhRepDateBeg().ToDate().year(), 1, 1);
   DateEnd = BuhRepDateEnd();
   CouNo = OwnCouNo();
+  PrAnIspBud = new TprAnIspBud(this);
+  PrAnIspBud->Rows = [this] { return GetDataSet(); };
+  PrAnIspBud->PeriodOf = [this](TDateTime& Beg, TDateTime& End) {
+    Beg = DateBeg;
+    End = DateEnd;
+  };
+  if ((NAnIspBudReport = CreateAnalysisReportItem(PrAnIspBud, {1, 2, 6, 7}))) ButtonBar->addAction(NAnIspBudReport);
   CollectActions();
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
   resize(900, 520);
@@ -89,11 +97,38 @@ QString TGridAnIspBud::CosguInListSql(const QString& Cosgu, const QString& Cosgu
          QStringLiteral(") = ANY (SELECT TRIM(x) FROM unnest(string_to_array(") + CosguStr + QStringLiteral(",',')) x))");
 }
 
-void TGridAnIspBud::AddTurnoverRows(TAmbQuery* Query, const QString& Column, const QString& Side, const QString& DebAcc,
-                                    const QString& CreAcc, const QString& Extra) {
+QString TGridAnIspBud::TurnoverCond(const QString& DebAcc, const QString& CreAcc, const QString& Extra) {
+  QStringList c;
+  if (!DebAcc.isEmpty()) c << AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), DebAcc);
+  if (!CreAcc.isEmpty()) c << AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), CreAcc);
+  if (!Extra.isEmpty()) c << Extra;
+  return c.isEmpty() ? QStringLiteral("TRUE") : QLatin1Char('(') + c.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+}
+
+// All columns of one side in one pass over the entries: each column sums the entries of its
+// own condition, so a line gets no value where it had no entry.
+void TGridAnIspBud::AddTurnoverRows(TAmbQuery* Query, const QString& Side, const QList<std::pair<QString, QString>>& Columns) {
   const QString p = QStringLiteral("Prv.") + Side;
-  QStringList l{QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(NN,CBC,COSGU,") + Column + QStringLiteral(")"),
-                QStringLiteral("SELECT 0,COALESCE(") + p + QStringLiteral("CBC,''),COALESCE(") + p + QStringLiteral("COSGU,''),SUM(Prv.SumPrv)"),
+  QStringList names, sums, any;
+  for (const auto& [column, cond] : Columns) {
+    if (names.contains(column)) continue;
+    QStringList conds;
+    for (const auto& [c2, cond2] : Columns)
+      if (c2 == column) conds << cond2;
+    names << column;
+    any << conds;
+    if (conds.size() == 1) {
+      sums << QStringLiteral("SUM(Prv.SumPrv) FILTER (WHERE ") + conds[0] + QLatin1Char(')');
+    } else {
+      // An entry that two of the accounts take counts for each of them.
+      QStringList parts;
+      for (const QString& c : conds) parts << QStringLiteral("COALESCE(SUM(Prv.SumPrv) FILTER (WHERE ") + c + QStringLiteral("),0)");
+      sums << QStringLiteral("CASE WHEN COUNT(*) FILTER (WHERE (") + conds.join(QStringLiteral(") OR (")) + QStringLiteral(")) > 0 THEN ") +
+                  parts.join(QLatin1Char('+')) + QStringLiteral(" END");
+    }
+  }
+  QStringList l{QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(NN,CBC,COSGU,") + names.join(QLatin1Char(',')) + QStringLiteral(")"),
+                QStringLiteral("SELECT 0,COALESCE(") + p + QStringLiteral("CBC,''),COALESCE(") + p + QStringLiteral("COSGU,''),") + sums.join(QLatin1Char(',')),
                 QStringLiteral("FROM BUHPROV Prv")};
   if (!FSrcCond.isEmpty())
     l << SqlLeftJoin(QStringLiteral("buhplan Acc"), QStringLiteral("Acc.Plan_Id=Prv.Plan_Id AND ") + p + QStringLiteral("=Acc.Path"));
@@ -108,11 +143,9 @@ void TGridAnIspBud::AddTurnoverRows(TAmbQuery* Query, const QString& Column, con
     l << QStringLiteral("AND ((") + deb + QStringLiteral(") OR (") + cre + QStringLiteral("))");
   }
   l << FStateCond;
-  if (!DebAcc.isEmpty()) l << QStringLiteral("AND ") + AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), DebAcc);
-  if (!CreAcc.isEmpty()) l << QStringLiteral("AND ") + AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), CreAcc);
   if (DateBeg.Value() != 0) l << QStringLiteral("AND Prv.DateReg>=") + SqlDateLiteral(DateBeg);
   if (DateEnd.Value() != 0) l << QStringLiteral("AND Prv.DateReg<=") + SqlDateLiteral(DateEnd);
-  if (!Extra.isEmpty()) l << QStringLiteral("AND ") + Extra;
+  l << QStringLiteral("AND ((") + any.join(QStringLiteral(") OR (")) + QStringLiteral("))");
   l << QStringLiteral("GROUP BY 2,3");
   accrep::Exec(Query, l);
 }
@@ -184,31 +217,37 @@ void TGridAnIspBud::BuildTable(TAmbQuery* Query) {
 
   const QString a304_05 = RptAcc304_05(), a304_04 = RptAcc304_04(), deb = QStringLiteral("Deb"), cre = QStringLiteral("Cre");
   const QString notDeb05 = NotSide(QStringLiteral("Prv.Deb"), a304_05), notCre05 = NotSide(QStringLiteral("Prv.Cre"), a304_05);
-  AddTurnoverRows(Query, QStringLiteral("KT304"), cre, {}, a304_05, {});
-  AddTurnoverRows(Query, QStringLiteral("DT20134"), deb, RptAcc201_34(), {}, {});
-  AddTurnoverRows(Query, QStringLiteral("KT20134"), cre, {}, RptAcc201_34(), {});
-  AddTurnoverRows(Query, QStringLiteral("KT401"), cre, {}, RptAcc40101(), {});
-  AddTurnoverRows(Query, QStringLiteral("DT401"), deb, RptAcc40101(), {}, {});
-  AddTurnoverRows(Query, QStringLiteral("KT106"), cre, {}, RptAcc106(), {});
-  AddTurnoverRows(Query, QStringLiteral("DT106"), deb, RptAcc106(), {}, {});
+  QList<std::pair<QString, QString>> byCre, byDeb;
+  const auto add = [&](const char* Column, const QString& Side, const QString& DebAcc, const QString& CreAcc, const QString& Extra) {
+    (Side == cre ? byCre : byDeb).append({QLatin1String(Column), TurnoverCond(DebAcc, CreAcc, Extra)});
+  };
+  add("KT304", cre, {}, a304_05, {});
+  add("DT20134", deb, RptAcc201_34(), {}, {});
+  add("KT20134", cre, {}, RptAcc201_34(), {});
+  add("KT401", cre, {}, RptAcc40101(), {});
+  add("DT401", deb, RptAcc40101(), {}, {});
+  add("KT106", cre, {}, RptAcc106(), {});
+  add("DT106", deb, RptAcc106(), {}, {});
   for (const QString& raw : RptSpisAcc_999().split(QLatin1Char(','))) {
     const QString acc = raw.trimmed();
     if (acc.isEmpty()) continue;
-    AddTurnoverRows(Query, QStringLiteral("KT999"), cre, {}, acc, {});
-    AddTurnoverRows(Query, QStringLiteral("DT999"), deb, acc, {}, {});
+    add("KT999", cre, {}, acc, {});
+    add("DT999", deb, acc, {}, {});
   }
-  AddTurnoverRows(Query, QStringLiteral("KT304izv"), cre, {}, RptAcc_304_izv(), notDeb05);
-  AddTurnoverRows(Query, QStringLiteral("DT304izv"), deb, RptAcc_304_izv(), {}, notCre05);
-  AddTurnoverRows(Query, QStringLiteral("KT304043"), cre, {}, RptAcc304_04_3(), notDeb05);
-  AddTurnoverRows(Query, QStringLiteral("DT304043"), deb, RptAcc304_04_3(), {}, notCre05);
-  AddTurnoverRows(Query, QStringLiteral("KT304047"), cre, {}, RptAcc304_04_7(), notDeb05);
-  AddTurnoverRows(Query, QStringLiteral("DT304047"), deb, RptAcc304_04_7(), {}, notCre05);
-  AddTurnoverRows(Query, QStringLiteral("KT30406"), cre, {}, RptAcc304_06(), notDeb05);
-  AddTurnoverRows(Query, QStringLiteral("DT30406"), deb, RptAcc304_06(), {}, notCre05);
-  AddTurnoverRows(Query, QStringLiteral("KT304062"), cre, {}, RptAcc304_062(), {});
-  AddTurnoverRows(Query, QStringLiteral("DT304062"), deb, RptAcc304_062(), {}, {});
-  AddTurnoverRows(Query, QStringLiteral("Vosst"), deb, a304_05, {}, NotSide(QStringLiteral("Prv.Cre"), a304_04));
-  AddTurnoverRows(Query, QStringLiteral("DT210KT304"), cre, RptAcc210_2(), {}, {});
+  add("KT304izv", cre, {}, RptAcc_304_izv(), notDeb05);
+  add("DT304izv", deb, RptAcc_304_izv(), {}, notCre05);
+  add("KT304043", cre, {}, RptAcc304_04_3(), notDeb05);
+  add("DT304043", deb, RptAcc304_04_3(), {}, notCre05);
+  add("KT304047", cre, {}, RptAcc304_04_7(), notDeb05);
+  add("DT304047", deb, RptAcc304_04_7(), {}, notCre05);
+  add("KT30406", cre, {}, RptAcc304_06(), notDeb05);
+  add("DT30406", deb, RptAcc304_06(), {}, notCre05);
+  add("KT304062", cre, {}, RptAcc304_062(), {});
+  add("DT304062", deb, RptAcc304_062(), {}, {});
+  add("Vosst", deb, a304_05, {}, NotSide(QStringLiteral("Prv.Cre"), a304_04));
+  add("DT210KT304", cre, RptAcc210_2(), {}, {});
+  AddTurnoverRows(Query, cre, byCre);
+  AddTurnoverRows(Query, deb, byDeb);
   AddCashOpeningRows(Query, RptAcc201_34());
 
   // Every right-hand side reads the values from before the statement.
@@ -415,6 +454,7 @@ void TGridAnIspBud::AfterReopen() {
   QString t = QStringLiteral("Анализ использования бюджета \rза период ") + PeriodText(false, DateBeg, DateEnd);
   if (CouNo > 0) t += QStringLiteral("  ЦОУ ") + CouName(CouNo);
   setWindowTitle(t);
+  if (NAnIspBudReport) NAnIspBudReport->setVisible(ReportAllowed());
 }
 
 bool TGridAnIspBud::EditFilter() {

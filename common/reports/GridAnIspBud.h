@@ -33,6 +33,9 @@ public:
   // 0 open centres, 1 closed ones, 2 all.
   int IsClose = 0;
 
+  class TprAnIspBud* PrAnIspBud = nullptr;
+  QAction* NAnIspBudReport = nullptr;
+
   bool EditFilter() override;
   // The report item is offered only for budget money over all centres.
   bool ReportAllowed() const { return SrcFinSet == QList<int>{1} && CouNo == 0; }
@@ -71,8 +74,8 @@ public:
 
 private:
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
-  void AddTurnoverRows(TAmbQuery* Query, const QString& Column, const QString& Side, const QString& DebAcc, const QString& CreAcc,
-                       const QString& Extra);
+  static QString TurnoverCond(const QString& DebAcc, const QString& CreAcc, const QString& Extra);
+  void AddTurnoverRows(TAmbQuery* Query, const QString& Side, const QList<std::pair<QString, QString>>& Columns);
   void AddCashOpeningRows(TAmbQuery* Query, const QString& Account);
   void AddLinkedBalances(TAmbQuery* Query);
   QString FSrcCond;

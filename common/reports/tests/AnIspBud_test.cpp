@@ -239,6 +239,20 @@ TEST_F(AnIspBudTest, LegendCaptionAndPicture) {
   EXPECT_EQ(w.Legend[14].Text, U("Остаток по кассе=КТ201.34-ДТ201.34"));
   EXPECT_EQ(w.Legend[13].Color, ColorToQColor(clLime));
   EXPECT_EQ(w.windowTitle(), U("Анализ использования бюджета \rза период ") + PeriodText(false, D(2013, 1, 1), D(2013, 6, 30)));
+  // The report item is there for budget money over all centres only.
+  ASSERT_NE(w.NAnIspBudReport, nullptr);
+  EXPECT_TRUE(w.NAnIspBudReport->isVisible());
+  struct Case {
+    QList<int> Src;
+    int Cou;
+    bool Offered;
+  } cases[] = {{{1, 2}, 0, false}, {{1}, 20, false}, {{1}, 0, true}};
+  for (const Case& c : cases) {
+    w.SrcFinSet = c.Src;
+    w.CouNo = c.Cou;
+    w.Reopen();
+    EXPECT_EQ(w.NAnIspBudReport->isVisible(), c.Offered) << c.Cou;
+  }
   w.resize(1100, 260);
   w.show();
   QApplication::processEvents();

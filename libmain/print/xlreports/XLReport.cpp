@@ -676,6 +676,75 @@ void TXLReport::RunMacro(TXLWorkbook& Book, const QString& Name) {
   it->second(Book);
 }
 
+bool TXLReport::FillSheets(TXLWorkbook& Book) {
+  if (MultiSheetAlias.trimmed().isEmpty() || MultiSheetField.trimmed().isEmpty()) return false;
+  TXLDataSource* src = nullptr;
+  for (TXLDataSource& s : DataSources)
+    if (s.Enabled && s.Alias.compare(MultiSheetAlias.trimmed(), Qt::CaseInsensitive) == 0) src = &s;
+  if (!src || !src->DataSet) return false;
+  const TRangeRef range = ParseRange(QString::fromUtf8(FindDefinedName(Book, src->RangeName).text().get()));
+  const int sheet = range.Valid() ? Book.SheetIndex(range.Sheet) : -1;
+  if (sheet < 0) return false;
+  TDataSet* ds = src->DataSet;
+  if (!ds->Active()) ds->Open();
+  const auto valueOf = [this](TDataSet& D) {
+    const TField* f = D.FindField(MultiSheetField.trimmed());
+    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+  };
+  QStringList values;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (!values.contains(valueOf(*ds))) values << valueOf(*ds);
+  if (values.isEmpty()) return false;
+
+  // Sheet names are unique, at most 31 characters, without []:*?/\ .
+  QStringList names;
+  for (const QString& v : values) {
+    QString n = v;
+    n.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral("_"));
+    n = n.left(31);
+    if (n.isEmpty()) n = QStringLiteral("_");
+    const QString base = n;
+    for (int k = 2; names.contains(n, Qt::CaseInsensitive) || (Book.SheetIndex(n) >= 0 && Book.SheetIndex(n) != sheet); ++k)
+      n = base.left(28) + QLatin1Char('_') + QString::number(k);
+    names << n;
+  }
+  Book.RenameSheet(sheet, names[0]);
+  // The names that point into the sheet are moved onto each copy in turn.
+  std::vector<std::pair<pugi::xml_node, QString>> moved;
+  for (pugi::xml_node d : Book.WorkbookXml().child("workbook").child("definedNames").children("definedName")) {
+    const QString text = QString::fromUtf8(d.text().get());
+    if (!d.attribute("localSheetId") && ParseRange(text).Valid() && ParseRange(text).Sheet.compare(names[0], Qt::CaseInsensitive) == 0)
+      moved.emplace_back(d, text.mid(text.indexOf(QLatin1Char('!'))));
+  }
+  std::vector<int> sheets{sheet};
+  for (qsizetype k = 1; k < values.size(); ++k) sheets.push_back(Book.CopySheet(sheet, names[k]));
+
+  const bool wasFiltered = ds->Filtered();
+  const TFilterRecordEvent wasHandler = ds->OnFilterRecord();
+  struct TRestore {
+    TDataSet* D;
+    bool F;
+    TFilterRecordEvent H;
+    ~TRestore() {
+      D->SetFiltered(false);
+      D->SetOnFilterRecord(H);
+      D->SetFiltered(F);
+    }
+  } restore{ds, wasFiltered, wasHandler};
+  ds->SetFiltered(false);
+  for (qsizetype k = 0; k < values.size(); ++k) {
+    for (auto& [node, rest] : moved) node.text().set((TXLWorkbook::QuotedSheetName(names[k]) + rest).toUtf8().constData());
+    const QString value = values[k];
+    ds->SetOnFilterRecord([&valueOf, value](TDataSet& D, bool& Accept) { Accept = valueOf(D) == value; });
+    ds->SetFiltered(true);
+    TFiller filler(*this, Book, DataSources, FParams, [this](const QString& T) { Message(T); },
+                   [this](TXLWorkbook& B, const QString& N) { RunMacro(B, N); });
+    filler.Run();
+    ds->SetFiltered(false);
+  }
+  return true;
+}
+
 void TXLReport::BuildToFile(const QString& FileName) {
   FMessages.clear();
   QFile f(XLSTemplate);
@@ -696,9 +765,11 @@ void TXLReport::BuildToFile(const QString& FileName) {
   TXLWorkbook book;
   book.Load(data);
   RunMacro(book, MacroBefore);
-  TFiller filler(*this, book, DataSources, FParams, [this](const QString& T) { Message(T); },
-                 [this](TXLWorkbook& B, const QString& N) { RunMacro(B, N); });
-  filler.Run();
+  if (!FillSheets(book)) {
+    TFiller filler(*this, book, DataSources, FParams, [this](const QString& T) { Message(T); },
+                   [this](TXLWorkbook& B, const QString& N) { RunMacro(B, N); });
+    filler.Run();
+  }
   if (!ActiveSheet.trimmed().isEmpty()) {
     const int i = book.SheetIndex(ActiveSheet.trimmed());
     if (i >= 0) book.SetActiveSheet(i);

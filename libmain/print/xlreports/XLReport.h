@@ -68,6 +68,11 @@ public:
   QString MacroBefore;
   QString MacroAfter;
   QString ActiveSheet;
+  // With both set, the sheet holding that source's range is repeated once per value of the
+  // field (in the order the values first come), named by the value; each copy is filled with
+  // the source's rows of its value and their details.
+  QString MultiSheetAlias;
+  QString MultiSheetField;
 
   void SetParam(const QString& Name, const Variant& Value);
   void ClearParams() { FParams.clear(); }
@@ -87,6 +92,7 @@ public:
 private:
   void Message(const QString& Text);
   void RunMacro(TXLWorkbook& Book, const QString& Name);
+  bool FillSheets(TXLWorkbook& Book);
   std::vector<std::pair<QString, Variant>> FParams;
   QStringList FMessages;
 };

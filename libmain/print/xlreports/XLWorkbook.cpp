@@ -364,3 +364,97 @@ QString RewriteFormulaRefs(const QString& Formula, const TXLRefMap& Map) {
   }
   return out;
 }
+
+QString TXLWorkbook::QuotedSheetName(const QString& Name) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+  if (plain.match(Name).hasMatch()) return Name;
+  return QLatin1Char('\'') + QString(Name).replace(QStringLiteral("'"), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+namespace {
+
+// The text of a defined name with its sheet prefix OldQuoted replaced.
+// Old is matched quoted, and bare where it stands at the start or after an operator.
+QString ReplaceSheetPrefix(const QString& Text, const QString& Old, const QString& NewQuoted) {
+  QString t = Text;
+  t.replace(QLatin1Char('\'') + QString(Old).replace(QStringLiteral("'"), QStringLiteral("''")) + QStringLiteral("'!"), NewQuoted + QLatin1Char('!'));
+  const QRegularExpression bare(QStringLiteral("(^|[=,;(:+\\-*/ ])") + QRegularExpression::escape(Old) + QStringLiteral("!"));
+  t.replace(bare, QStringLiteral("\\1") + QString(NewQuoted).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) + QLatin1Char('!'));
+  return t;
+}
+
+}  // namespace
+
+int TXLWorkbook::CopySheet(int Index, const QString& Name) {
+  const QByteArray source = SheetPath(Index);
+  const QString oldName = SheetName(Index);
+  TByteWriter w;
+  Xml(source).save(w, "", pugi::format_raw, pugi::encoding_utf8);
+  auto copy = std::make_unique<pugi::xml_document>();
+  copy->load_buffer(w.Data.constData(), size_t(w.Data.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  // The copy has no relationships of its own: drop what would point through them.
+  pugi::xml_node ws = copy->child("worksheet");
+  for (const char* n : {"drawing", "legacyDrawing", "legacyDrawingHF", "picture", "tableParts", "hyperlinks", "oleObjects", "controls"})
+    while (ws.child(n)) ws.remove_child(n);
+  if (pugi::xml_node ps = ws.child("pageSetup")) ps.remove_attribute("r:id");
+  for (pugi::xml_node v : ws.child("sheetViews").children("sheetView")) v.remove_attribute("tabSelected");
+  int n = 1;
+  QByteArray path;
+  do path = QByteArrayLiteral("xl/worksheets/sheet") + QByteArray::number(n++) + QByteArrayLiteral(".xml");
+  while (HasPart(path));
+  FParts.emplace_back(path, QByteArray());
+  FDocs.emplace(path, std::move(copy));
+
+  pugi::xml_node rels = Xml(QByteArrayLiteral("xl/_rels/workbook.xml.rels")).child("Relationships");
+  QByteArray rid;
+  n = 1;
+  const auto ridTaken = [&rels](const QByteArray& Id) {
+    for (pugi::xml_node r : rels.children("Relationship"))
+      if (Id == r.attribute("Id").value()) return true;
+    return false;
+  };
+  do rid = QByteArrayLiteral("rIdSheetCopy") + QByteArray::number(n++);
+  while (ridTaken(rid));
+  pugi::xml_node rel = rels.append_child("Relationship");
+  rel.append_attribute("Id").set_value(rid.constData());
+  rel.append_attribute("Type").set_value("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet");
+  rel.append_attribute("Target").set_value(path.mid(3).constData());
+
+  pugi::xml_node types = Xml(QByteArrayLiteral("[Content_Types].xml")).child("Types");
+  pugi::xml_node o = types.append_child("Override");
+  o.append_attribute("PartName").set_value(("/" + path).constData());
+  o.append_attribute("ContentType").set_value("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+
+  pugi::xml_node book = WorkbookXml().child("workbook");
+  pugi::xml_node sheets = book.child("sheets");
+  unsigned maxId = 0;
+  for (pugi::xml_node s : sheets.children("sheet")) maxId = std::max(maxId, s.attribute("sheetId").as_uint());
+  pugi::xml_node s = sheets.append_child("sheet");
+  s.append_attribute("name").set_value(Name.toUtf8().constData());
+  s.append_attribute("sheetId").set_value(maxId + 1);
+  s.append_attribute("r:id").set_value(rid.constData());
+  const int index = SheetCount() - 1;
+
+  pugi::xml_node names = book.child("definedNames");
+  std::vector<pugi::xml_node> own;
+  for (pugi::xml_node d : names.children("definedName"))
+    if (d.attribute("localSheetId") && d.attribute("localSheetId").as_int() == Index) own.push_back(d);
+  for (pugi::xml_node d : own) {
+    pugi::xml_node c = names.append_copy(d);
+    c.attribute("localSheetId").set_value(index);
+    const QString t = ReplaceSheetPrefix(QString::fromUtf8(d.text().get()), oldName, QuotedSheetName(Name));
+    c.text().set(t.toUtf8().constData());
+  }
+  return index;
+}
+
+void TXLWorkbook::RenameSheet(int Index, const QString& Name) {
+  const QString oldName = SheetName(Index);
+  int i = 0;
+  for (pugi::xml_node s : WorkbookXml().child("workbook").child("sheets").children("sheet"))
+    if (i++ == Index) s.attribute("name").set_value(Name.toUtf8().constData());
+  for (pugi::xml_node d : WorkbookXml().child("workbook").child("definedNames").children("definedName")) {
+    const QString t = ReplaceSheetPrefix(QString::fromUtf8(d.text().get()), oldName, QuotedSheetName(Name));
+    d.text().set(t.toUtf8().constData());
+  }
+}

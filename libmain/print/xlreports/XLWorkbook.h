@@ -39,6 +39,13 @@ public:
   bool SheetVisible(int Index);
   void SetSheetVisible(int Index, bool Visible);
   void SetActiveSheet(int Index);
+  // A copy of the sheet (its cells, layout and own defined names; no drawings) added as the
+  // last sheet under Name; answers its index.
+  int CopySheet(int Index, const QString& Name);
+  // Renames the sheet; defined names that point into it follow.
+  void RenameSheet(int Index, const QString& Name);
+  // The name as a formula writes it before "!".
+  static QString QuotedSheetName(const QString& Name);
 
   // The shared string table.
   const QStringList& SharedStrings();

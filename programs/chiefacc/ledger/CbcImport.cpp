@@ -9,7 +9,15 @@
 #include "SqlUtils.h"
 #include "XLWorkbook.h"
 
+#include "AmbIniFile.h"
+#include "AmbSqlIniFile.h"
+#include "WindowActions.h"
+
 #include <QtCore/QDate>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <memory>
 
 TDateTime ParseImportDate(const QString& Text, bool Required) {
@@ -159,5 +167,108 @@ bool ImportSheet(TXLWorkbook& Book, int Sheet, const TCbcImportHeader& H) {
     if (own) RollbackQuietly(q.get());
     throw;
   }
+  return true;
+}
+
+// ==== TFormCbcImport ====
+
+TFormCbcImport::TFormCbcImport(QWidget* Parent) : TChildFormAvto(Parent) {
+  setObjectName(QStringLiteral("FormCbcImport"));
+  DesignCaption = QStringLiteral("Импорт отчета из Excel");
+  setWindowTitle(DesignCaption);
+  WritesRecord = false;
+  auto* p = new QWidget(this);
+  p->setObjectName(QStringLiteral("PMain"));
+  auto* g = new QGridLayout(p);
+  const auto edit = [p](const char* Name, int Width) {
+    auto* e = new QLineEdit(p);
+    e->setObjectName(QLatin1String(Name));
+    e->setReadOnly(true);
+    if (Width) e->setFixedWidth(Width);
+    return e;
+  };
+  EFile = edit("EFile", 0);
+  EFile->setMinimumWidth(360);
+  EDateBeg = edit("EDateBeg", 90);
+  EDateEnd = edit("EDateEnd", 90);
+  EYear = edit("EYear", 60);
+  EPeriod = edit("EPeriod", 120);
+  EReg = edit("EReg", 60);
+  ERegName = edit("ERegName", 0);
+  g->addWidget(new QLabel(QStringLiteral("Файл"), p), 0, 0);
+  g->addWidget(EFile, 0, 1, 1, 4);
+  g->addWidget(new QLabel(QStringLiteral("За период c"), p), 1, 0);
+  g->addWidget(EDateBeg, 1, 1);
+  g->addWidget(new QLabel(QStringLiteral("по"), p), 1, 2);
+  g->addWidget(EDateEnd, 1, 3);
+  g->addWidget(new QLabel(QStringLiteral("Год"), p), 2, 0);
+  g->addWidget(EYear, 2, 1);
+  g->addWidget(new QLabel(QStringLiteral("Период"), p), 2, 2);
+  g->addWidget(EPeriod, 2, 3);
+  g->addWidget(new QLabel(QStringLiteral("Отдел"), p), 3, 0);
+  g->addWidget(EReg, 3, 1);
+  g->addWidget(ERegName, 3, 2, 1, 3);
+  g->setColumnStretch(4, 1);
+  AddControl(p);
+  SetMode(actChange);
+  BtnOk->setText(QStringLiteral("Импорт"));
+}
+
+TFormCbcImport::~TFormCbcImport() = default;
+
+bool TFormCbcImport::OpenWorkbook() {
+  FBook = std::make_unique<TXLWorkbook>();
+  FBook->LoadFromFile(EFile->text());
+  if (!ReadImportHeader(*FBook, Header)) return false;
+  FormShow();
+  return true;
+}
+
+void TFormCbcImport::CloseExcel() { FBook.reset(); }
+
+void TFormCbcImport::FormShow() {
+  EDateBeg->setText(Header.DateBeg.ToDate().toString(QStringLiteral("dd.MM.yyyy")));
+  EDateEnd->setText(Header.DateEnd.ToDate().toString(QStringLiteral("dd.MM.yyyy")));
+  EYear->setText(QString::number(Header.Year));
+  EPeriod->setText(Header.PeriodText);
+  EReg->setText(QString::number(Header.Reg));
+  ERegName->setText(Header.RegName);
+}
+
+bool TFormCbcImport::SaveRecord(int SaveMode, TFldsRec* Rec) {
+  (void)SaveMode;
+  (void)Rec;
+  if (!FBook || !ImportSheet(*FBook, FindVisibleSheet(*FBook), Header)) {
+    ShowMessage(QStringLiteral("Импорт не удался"));
+    return false;
+  }
+  ShowMessage(QStringLiteral("Отчет записан в базу данных"));
+  return true;
+}
+
+void TFormCbcImport::DoClosed() {
+  CloseExcel();
+  TChildFormAvto::DoClosed();
+}
+
+bool ImportAnalysisFromExcel(int& Reg, QString& RegName, TDateTime& DateBeg, TDateTime& DateEnd) {
+  TAmbIniFile* ini = UserSettingsFile();
+  QString file = ini ? ini->ReadString(QStringLiteral("Excell"), QStringLiteral("CbcFile"), QString()) : QString();
+  if (!Prompter()->SelectFileName(file, QString(), file.isEmpty() ? QString() : QFileInfo(file).absolutePath(), QStringLiteral("xls"),
+                                  QStringLiteral("Файлы Excell|*.xls;*.xlsx"), true))
+    return false;
+  if (ini) ini->WriteStringUnlessDefault(QStringLiteral("Excell"), QStringLiteral("CbcFile"), file, QString());
+  TFormCbcImport form;
+  form.EFile->setText(file);
+  if (!form.OpenWorkbook()) {
+    form.CloseExcel();
+    return false;
+  }
+  form.CheckModeOrAbort();
+  if (form.ShowModal() != mrOk) return false;
+  Reg = form.Header.Reg;
+  RegName = form.Header.RegName;
+  DateBeg = form.Header.DateBeg;
+  DateEnd = form.Header.DateEnd;
   return true;
 }

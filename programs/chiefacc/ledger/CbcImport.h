@@ -1,5 +1,6 @@
 #pragma once
 #include "AmbDateTime.h"
+#include "ChildFormAvto.h"
 #include "Currency.h"
 
 #include <QtCore/QMap>
@@ -46,3 +47,38 @@ int FindVisibleSheet(TXLWorkbook& Book);
 // Stores the lines of the sheet; false when the user kept the earlier rows or no line came.
 // An amount that cannot be read raises before anything is written.
 bool ImportSheet(TXLWorkbook& Book, int Sheet, const TCbcImportHeader& Header);
+
+class QLineEdit;
+
+// "Импорт отчета из Excel": shows what the workbook's header says; "Импорт" stores its lines.
+class TFormCbcImport : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormCbcImport(QWidget* Parent = nullptr);
+  ~TFormCbcImport() override;
+
+  QLineEdit* EFile;
+  QLineEdit* EDateBeg;
+  QLineEdit* EDateEnd;
+  QLineEdit* EYear;
+  QLineEdit* EPeriod;
+  QLineEdit* EReg;
+  QLineEdit* ERegName;
+  TCbcImportHeader Header;
+
+  // Reads the workbook named in "Файл" and checks its header; false after the check's message.
+  bool OpenWorkbook();
+  void CloseExcel();
+  void FormShow();
+  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
+  void GetModeName(QString& Text) override { Text.clear(); }
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Импорт"); }
+  void DoClosed() override;
+
+private:
+  std::unique_ptr<TXLWorkbook> FBook;
+};
+
+// Asks for the workbook (remembering it in "CbcFile" of "Excell") and imports it through the
+// window; the department and period of what came in.
+bool ImportAnalysisFromExcel(int& Reg, QString& RegName, TDateTime& DateBeg, TDateTime& DateEnd);

@@ -9,6 +9,7 @@
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CbcImport.h"
+#include "PrAnIspBud.h"
 #include "CheckQuarterPeriod.h"
 #include "DataSet.h"
 #include "DateEdit.h"
@@ -48,6 +49,16 @@ TGridAnIspBudSvod::TGridAnIspBudSvod(QWidget* Parent) : TGridPrint(Parent) {
   NiMP = MenuBar->addAction(QStringLiteral("ИМПОРТ"));
   NiMP->setObjectName(QStringLiteral("NiMP"));
   connect(NiMP, &QAction::triggered, this, [this] { NiMPClick(); });
+  PrAnIspBud = new TprAnIspBud(this);
+  PrAnIspBud->SummaryChoice = [this](bool& All, int& R) {
+    All = AllRegs;
+    R = Reg;
+  };
+  PrAnIspBud->PeriodOf = [](TDateTime& Beg, TDateTime& End) {
+    Beg = BuhRepDateBeg();
+    End = BuhRepDateEnd();
+  };
+  if ((NAnIspBudReport = CreateAnalysisReportItem(PrAnIspBud, {1, 2, 6, 7}))) ButtonBar->addAction(NAnIspBudReport);
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
   CollectActions();
   resize(900, 520);
@@ -187,22 +198,7 @@ void TGridAnIspBudSvod::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, c
 }
 
 bool TGridAnIspBudSvod::ImportAnalysisFromExcel(int& OutReg, QString& OutRegName, TDateTime& DateBeg, TDateTime& DateEnd) {
-  QString file;
-  if (!Prompter()->SelectFileName(file, QString(), QString(), QStringLiteral("xls"), QStringLiteral("Файлы Excell|*.xls;*.xlsx"), true)) return false;
-  TXLWorkbook book;
-  book.LoadFromFile(file);
-  TCbcImportHeader h;
-  if (!ReadImportHeader(book, h)) return false;
-  if (!ImportSheet(book, FindVisibleSheet(book), h)) {
-    ShowMessage(QStringLiteral("Импорт не удался"));
-    return false;
-  }
-  ShowMessage(QStringLiteral("Отчет записан в базу данных"));
-  OutReg = h.Reg;
-  OutRegName = h.RegName;
-  DateBeg = h.DateBeg;
-  DateEnd = h.DateEnd;
-  return true;
+  return ::ImportAnalysisFromExcel(OutReg, OutRegName, DateBeg, DateEnd);
 }
 
 void TGridAnIspBudSvod::NiMPClick() {

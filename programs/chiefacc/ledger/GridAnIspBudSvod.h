@@ -22,6 +22,8 @@ public:
   QString RegName;
   bool AllRegs = false;
   QAction* NiMP = nullptr;
+  class TprAnIspBud* PrAnIspBud = nullptr;
+  QAction* NAnIspBudReport = nullptr;
 
   bool EditFilter() override;
   void PrepareQuery() override;

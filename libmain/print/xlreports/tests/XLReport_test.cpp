@@ -40,11 +40,11 @@ struct TSheet {
   }
 };
 
-TSheet ReadSheet(const QString& File) {
+TSheet ReadSheet(const QString& File, int Index = 0) {
   TXLWorkbook book;
   book.LoadFromFile(File);
   TSheet s;
-  pugi::xml_node ws = book.SheetXml(0).child("worksheet");
+  pugi::xml_node ws = book.SheetXml(Index).child("worksheet");
   for (pugi::xml_node r : ws.child("sheetData").children("row")) {
     s.Rows << r.attribute("r").as_int();
     if (r.attribute("ht")) s.Heights[r.attribute("r").as_int()] = r.attribute("ht").as_double();
@@ -206,6 +206,37 @@ TEST_F(XLReportTest, AnUnknownPostFillActionIsReportedAndTheRestFilled) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(s.Cell(QStringLiteral("B4")), QStringLiteral("Яблоки"));
   EXPECT_EQ(s.Cell(QStringLiteral("D10")), QStringLiteral("=SUM(D3:D9)"));
+}
+
+// One sheet per group, named by it, with the group's own items and sums; the signature
+// parameter on every sheet.
+TEST_F(XLReportTest, AMultiSheetSourceGivesEachValueItsOwnSheet) {
+  const int hdr = StoreDefinition();
+  const QString out = BuildStored(hdr, [](TXLReport& R) {
+    R.MultiSheetAlias = QStringLiteral("grp");
+    R.MultiSheetField = QStringLiteral("Name");
+  });
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+  TXLWorkbook book;
+  book.LoadFromFile(out);
+  ASSERT_EQ(book.SheetCount(), 2);
+  EXPECT_EQ(book.SheetName(0), QStringLiteral("Фрукты"));
+  EXPECT_EQ(book.SheetName(1), QStringLiteral("Овощи"));
+  struct Case {
+    int Sheet;
+    QStringList Items;
+    const char* Total;
+  } cases[] = {{0, {QStringLiteral("Яблоки"), QStringLiteral("Груши")}, "=SUM(D3:D5)"},
+               {1, {QStringLiteral("Морковь"), QStringLiteral("Свекла"), QStringLiteral("Лук")}, "=SUM(D3:D6)"}};
+  for (const Case& c : cases) {
+    const TSheet s = ReadSheet(out, c.Sheet);
+    EXPECT_EQ(s.Cell(QStringLiteral("A3")), book.SheetName(c.Sheet)) << c.Sheet;
+    QStringList items;
+    for (int r = 4; r < 4 + int(c.Items.size()); ++r) items << s.Cell(QStringLiteral("B") + QString::number(r));
+    EXPECT_EQ(items, c.Items) << c.Sheet;
+    EXPECT_EQ(s.Cell(QStringLiteral("D") + QString::number(4 + c.Items.size())), QLatin1String(c.Total)) << c.Sheet;
+    EXPECT_EQ(s.Cell(QStringLiteral("A") + QString::number(6 + c.Items.size())), QStringLiteral("Отчет составил: Иванов И.И.")) << c.Sheet;
+  }
 }
 
 TEST_F(XLReportTest, AnEmptySourceLeavesOneBlankCopyAndAMissingRangeIsReported) {

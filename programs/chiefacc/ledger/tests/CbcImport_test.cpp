@@ -54,16 +54,17 @@ struct TLine {
 };
 
 // Writes a workbook of the report's layout; HiddenFirst puts the lines on a second sheet.
-QString WriteBook(const QString& Folder, const char* Title, const char* Reg, const char* Beg, const QList<TLine>& Lines, bool HiddenFirst) {
+QString WriteBook(const QString& Folder, const char* Title, const char* Reg, const char* Beg, const QList<TLine>& Lines, bool HiddenFirst,
+                  const char* Year = "2013", const char* RegName = "Отдел 7") {
   const QString path = Folder + QStringLiteral("/an.xlsx");
   lxw_workbook* wb = workbook_new(path.toUtf8().constData());
   lxw_worksheet* head = workbook_add_worksheet(wb, "Hdr");
   lxw_worksheet* lines = HiddenFirst ? workbook_add_worksheet(wb, "Lines") : head;
   worksheet_write_string(head, 0, 1, Title, nullptr);
-  worksheet_write_string(head, 1, 4, "2013", nullptr);
+  worksheet_write_string(head, 1, 4, Year, nullptr);
   worksheet_write_string(head, 1, 7, "полугодие", nullptr);
   worksheet_write_string(head, 1, 9, Reg, nullptr);
-  worksheet_write_string(head, 1, 10, "Отдел 7", nullptr);
+  worksheet_write_string(head, 1, 10, RegName, nullptr);
   worksheet_write_string(head, 2, 6, Beg, nullptr);
   worksheet_write_string(head, 2, 7, "30.06.13", nullptr);
   int row = 5;
@@ -150,12 +151,16 @@ TEST_F(CbcImportTest, HeaderMessages) {
     const char* Reg;
     const char* Beg;
     QStringList Messages;
+    const char* Year = "2013";
+    const char* RegName = "Отдел 7";
   } cases[] = {{"Отчет", "7", "1.1.13", {U("Файл не является отчетом")}},
                {"АНАЛИЗ ИСПОЛЬЗОВАНИЯ БЮДЖЕТА", "0", "1.1.13", {U("Нет номера отдела")}},
+               {"Анализ использования бюджета", "7", "1.1.13", {U("Нет названия отдела")}, "2013", ""},
+               {"Анализ использования бюджета", "7", "1.1.13", {U("Нет года отчета")}, "0"},
                {"Анализ использования бюджета", "7", "1.2.13", {}}};
   for (const Case& c : cases) {
     TXLWorkbook book;
-    book.LoadFromFile(WriteBook(Dir.path(), c.Title, c.Reg, c.Beg, kLines, false));
+    book.LoadFromFile(WriteBook(Dir.path(), c.Title, c.Reg, c.Beg, kLines, false, c.Year, c.RegName));
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK);
     if (c.Messages.isEmpty()) prompter.Answer(IDOK);
