@@ -52,10 +52,19 @@ std::unique_ptr<QTemporaryDir>& Folder() {
   return dir;
 }
 
-void Log(const QString& Line) { TGridMessage::AddLine(Line); }
+QStringList& LogLines() {
+  static QStringList lines;
+  return lines;
+}
+
+void Log(const QString& Line) {
+  LogLines() << Line;
+  TGridMessage::AddLine(Line);
+}
 
 // The log of a dispatch, shown only when the clerk asked for it.
 void StartLog(bool Shown) {
+  LogLines().clear();
   TGridMessage* log = TGridMessage::Start(kLogCaption, true, false, true);
   if (log && !Shown) log->hide();
 }
@@ -346,6 +355,8 @@ bool SendPacketMail(const QString& Recipients, const QString& FilePath, bool Sho
   return ErrorText.isEmpty();
 }
 
+const QStringList& PacketLogLines() { return LogLines(); }
+
 QString PacketBodyStart() { return QStringLiteral("Во вложенном файле следующие документы:\n\n"); }
 
 bool PrintPacket(TPacketSource& Source, const QString& FilePath, QString& Body) {
@@ -366,6 +377,7 @@ bool PrintPacket(TPacketSource& Source, const QString& FilePath, QString& Body) 
 TFormPaketSend::TFormPaketSend(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormPaketSend"));
   DesignCaption = QStringLiteral("Выберите отчеты для отправки");
+  FixedCaptions = true;
   setWindowTitle(DesignCaption);
   auto* body = new QWidget(this);
   auto* l = new QVBoxLayout(body);
@@ -380,6 +392,8 @@ TFormPaketSend::TFormPaketSend(QWidget* Parent) : TChildFormAvto(Parent) {
   BtnOk->setText(QStringLiteral("Отправить"));
   resize(340, 260);
 }
+
+void TFormPaketSend::GetOkCaption(QString& Text) { Text = QStringLiteral("Отправить"); }
 
 void TFormPaketSend::FillKinds() {
   RepListBox->clear();

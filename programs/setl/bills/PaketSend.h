@@ -105,6 +105,9 @@ bool SendPacketMail(const QString& Recipients, const QString& FilePath, bool Sho
 // appended to Body. False when the clerk cancelled (nothing written); raises on errors.
 bool PrintPacket(TPacketSource& Source, const QString& FilePath, QString& Body);
 
+// The lines of the last dispatch's log, oldest first, also when the log was not shown.
+const QStringList& PacketLogLines();
+
 // The opening line of every packet body.
 QString PacketBodyStart();
 
@@ -130,6 +133,7 @@ public:
 
 protected:
   void CloseQuery(bool& CanClose) override;
+  void GetOkCaption(QString& Text) override;
 };
 
 // The bill list's packet of its current row.
