@@ -375,3 +375,29 @@ TEST_F(PaketSendTest, NothingTickedKeepsTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real mail prints of two marked bills: each packet one PDF with the act, the account and
+// the invoice with object lines, in that order.
+TEST_F(PaketSendTest, MarkedBillsWithRealPrints) {
+  RealKinds = {0, 1, 4};
+  Mark({1, 2});
+  Tick({U("Акт сдачи - приемки"), U("Счет БО"), U("Счет-фактура БО")});
+  RunMenu("nMailSel");
+  const QList<TMailCall> calls = MailCalls();
+  ASSERT_EQ(calls.size(), 2) << PacketLogLines().join(QLatin1Char('|')).toStdString();
+  const char* const contracts[] = {"по договору № Д-1 от 10.01.2026", "по договору № Д-2 от 11.01.2026"};
+  const char* const accounts[] = {"СЧЕТ № 19", "СЧЕТ № 20"};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(calls[i].Attachments.size(), 1);
+    const QString text = PdfText(calls[i].Attachments[0]).simplified();
+    const int act = text.indexOf(U("АКТ сдачи - приемки"));
+    const int account = text.indexOf(U(accounts[i]));
+    const int invoice = text.indexOf(U("СЧЕТ-ФАКТУРА №"));
+    EXPECT_TRUE(act >= 0 && act < account && account < invoice) << i << text.toStdString();
+    EXPECT_TRUE(text.contains(U(contracts[i]))) << i;
+  }
+}
+
+}  // namespace
