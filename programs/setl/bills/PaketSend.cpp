@@ -57,8 +57,15 @@ QStringList& LogLines() {
   return lines;
 }
 
+// The clerk broke the run in the log window, which is gone by then.
+struct TLogBroken {};
+
 void Log(const QString& Line) {
   LogLines() << Line;
+  if (GridMessage && GridMessage->Broken) {
+    TGridMessage::FreeLog();
+    throw TLogBroken();
+  }
   TGridMessage::AddLine(Line);
 }
 
@@ -445,6 +452,9 @@ bool TFormPaketSend::Dispatch() {
       TWaitCursor wait;
       done = SendPacketMail(Addresses, path, true, error, body, subject);
     }
+  } catch (const TLogBroken&) {
+    LogLines() << kStopped;
+    return false;
   } catch (const EAbort&) {
   } catch (const EAmbError& e) {
     error = e.Message();
@@ -457,7 +467,8 @@ bool TFormPaketSend::Dispatch() {
     } else {
       Log(kStopped);
     }
-  } catch (const EAmbError&) {
+  } catch (const TLogBroken&) {
+    return false;
   }
   EndLog(shown);
   return done;
@@ -603,13 +614,15 @@ void SendMarkedBills(TGridBil* Grid) {
         Log(QStringLiteral("   ") + PacketHandedLine);
     }
     Log(QStringLiteral("Рассылка завершена."));
-  } catch (const EAmbError&) {
-    try {
-      Log(kStopped);
-    } catch (const EAmbError&) {
-    }
+    EndLog(shown);
+  } catch (const TLogBroken&) {
+    LogLines() << kStopped;
+  } catch (...) {
+    TGridMessage::FreeLog();
+    Grid->LocateKey(current);
+    ds->EnableControls();
+    throw;
   }
-  EndLog(shown);
   Grid->LocateKey(current);
   ds->EnableControls();
 }

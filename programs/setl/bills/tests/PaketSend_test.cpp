@@ -12,6 +12,7 @@
 #include "FormActPS.h"
 #include "GridBil.h"
 #include "GridCustomDataSet.h"
+#include "GridMessage.h"
 #include "PaketSend.h"
 #include "PrinterPreview.h"
 #include "PreviewForm.h"
@@ -26,6 +27,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -398,6 +400,26 @@ TEST_F(PaketSendTest, MarkedBillsWithRealPrints) {
     EXPECT_TRUE(act >= 0 && act < account && account < invoice) << i << text.toStdString();
     EXPECT_TRUE(text.contains(U(contracts[i]))) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "Отмена" of the log during the first packet: that packet goes, the run stops before the next.
+TEST_F(PaketSendTest, BreakInTheLogStopsTheMarkedRun) {
+  const auto print = TBillPacketSource::PrintKind();
+  TBillPacketSource::PrintKind() = [print](TGridBil* Grid, int Kind, bool AskAct) {
+    if (GridMessage && !GridMessage->Broken) GridMessage->BtnBreak->click();
+    return print(Grid, Kind, AskAct);
+  };
+  Mark({1, 2});
+  Tick({U("Счет БО")});
+  RunMenu("nMailSel");
+  EXPECT_EQ(MailCalls().size(), 1);
+  EXPECT_EQ(PacketLogLines().last(), U("Операция прервана.")) << PacketLogLines().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(GridMessage, nullptr);
+  EXPECT_EQ(G->Grid->SelectedRows().Count(), 2);
 }
 
 }  // namespace
