@@ -194,7 +194,8 @@ QList<TDataForSendMail> BillMailKinds() {
     TDataForSendMail item;
     item.Caption = QString::fromUtf8(r.Caption);
     item.Kind = r.Kind;
-    item.Config = RepCfgList().FindCfg(item.Caption);
+    for (int i = 0; i < RepCfgList().Count() && !item.Config; ++i)
+      if (RepCfgList().Items(i)->Caption.compare(item.Caption, Qt::CaseInsensitive) == 0) item.Config = RepCfgList().Items(i);
     item.LinePrefix = QString::fromUtf8(r.Prefix);
     item.NumberField = QString::fromLatin1(r.Number);
     item.DateField = QString::fromLatin1(r.Date);
