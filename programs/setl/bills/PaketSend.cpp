@@ -297,7 +297,7 @@ int MapiCodeOfXdgEmail(int ExitStatus) {
     case 4: return 2;               // the mail program failed
     case 5: return 12;              // the attachment cannot be read
     case -1: return 2;              // xdg-email did not start
-    default: return ExitStatus;
+    default: return 99;             // none of its own, an unknown error
   }
 }
 

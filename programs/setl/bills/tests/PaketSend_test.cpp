@@ -333,6 +333,7 @@ TEST_F(PaketSendTest, MailProgramFailures) {
       {"2", "Ошибка при отправлении письма: ATTACHMENT_NOT_FOUND"},
       {"3", "Ошибка при отправлении письма: Ошибка (FAILURE). Возможно не запущена почтовая программа"},
       {"5", "Ошибка при отправлении письма: ATTACHMENT_OPEN_FAILURE"},
+      {"9", "Ошибка при отправлении письма: Неизвестная ошибка"},
   };
   for (const Row& r : rows) {
     qputenv("XDG_STUB_EXIT", r.Exit);
