@@ -1,4 +1,5 @@
 #include "GridBil.h"
+#include "PaketSend.h"
 
 #include "AgrRights.h"
 #include "AgrSets.h"
@@ -218,6 +219,12 @@ TGridBil::TGridBil(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   connect(nFineLst, &QAction::triggered, this, [this] { RunCommand([this] { ShowFineLines(); }); });
   connect(nFineHst, &QAction::triggered, this, [this] { RunCommand([this] { ShowFineHistory(); }); });
   Print = new TBillListPrint(this);
+  nMail = AddMenu("nMail", QStringLiteral("Рассылка"), 0);
+  nMailCur = AddMenuItem(nMail, "nMailCur", QStringLiteral("Текущий документ"), 0);
+  nMailSel = AddMenuItem(nMail, "nMailSel", QStringLiteral("Выбранные документы"), 0);
+  connect(nMail, &QMenu::aboutToShow, this, [this] { nMailSel->setEnabled(Grid->SelectedRows().Count() > 0); });
+  connect(nMailCur, &QAction::triggered, this, [this] { RunCommand([this] { SendCurrentBill(this); }); });
+  connect(nMailSel, &QAction::triggered, this, [this] { RunCommand([this] { SendMarkedBills(this); }); });
   nExcelSep = nPrints ? nPrints->addSeparator() : nullptr;
   nExcelPrint = AddMenuItem(nPrints, "nExcelPrint", QStringLiteral("Печать Excel"), 0);
   nExcelPrint->setVisible(false);

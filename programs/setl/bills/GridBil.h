@@ -69,6 +69,10 @@ public:
   QAction* nBudget;
   QAction* nExcelPrint;
   QAction* nExcelSep;
+  // "Рассылка": the current bill or the marked ones as e-mail packets.
+  QMenu* nMail;
+  QAction* nMailCur;
+  QAction* nMailSel;
   // The print menu "Печать" of the bills.
   TBillListPrint* Print = nullptr;
 

@@ -1,4 +1,5 @@
 #include "PrPerechForm.h"
+#include "PaketSend.h"
 
 #include "AmbDatabase.h"
 #include "AmbDateTime.h"
@@ -405,6 +406,7 @@ const bool kManualServiceNameFilled = [] {
     const TFormManualInput& f = ManualInput();
     return f.TakeHere ? f.ServiceName.trimmed() : QString();
   };
+  PacketManualInputHook = [] { return ManualInput().Ask(); };
   return true;
 }();
 
