@@ -53,5 +53,9 @@ void TFormConv::SetTypeCode(int TypeCode) {
   FTypeCode = TypeCode;
   DesignCaption = CodeTypeCaption(TypeCode);
   setWindowTitle(DesignCaption);
-  if (TCustomRef* ref = CodeTypeRef(TypeCode)) ENewCode->SetupForRef(ref, ENewCode->width(), ENewCode->LabelControl(), true, 4);
+  if (TCustomRef* ref = CodeTypeRef(TypeCode)) {
+    ENewCode->SetupForRef(ref, ENewCode->width(), ENewCode->LabelControl(), true, 4);
+    // The reference names itself in the label; the window says whose code this is.
+    if (auto* label = qobject_cast<QLabel*>(ENewCode->LabelControl())) label->setText(QStringLiteral("в центре"));
+  }
 }

@@ -24,7 +24,7 @@ TGridConv::TGridConv(QWidget* Parent) : TGridTools(Parent) {
   for (int a : {actAdd, actDelete, actSelect, actCopy, actFilter, actSort, actRefresh}) actions.reset(a);
   SetActions(actions);
   CollectActions();
-  resize(900, 420);
+  resize(1180, 420);
 }
 
 void TGridConv::SetTypeCode(int TypeCode) {
