@@ -18,6 +18,8 @@ QString TGridCouChgRef::StageTable() const {
 
 void TGridCouChgRef::SetRef(TCustomRef* Ref) {
   TGridSpr::SetRef(Ref);
+  // The staged rows are one flat list: the group bar of a tree reference has nothing to zoom.
+  PGridTop->setVisible(false);
   if (Ref) setWindowTitle(Ref->GetCaption() + QStringLiteral(" (Сведение)"));
 }
 
@@ -156,13 +158,14 @@ bool TGridCouChgRef::ExecuteAction(int Action) {
   return done;
 }
 
-void RunCouChgRef(TCustomRef* Ref, int Cou) {
+void RunCouChgRef(TCustomRef* Ref, int Cou, std::initializer_list<int> Actions) {
   TCouSection* section = CouSection();
   const int saved = section ? section->CouNo : 0;
   if (section) section->CouNo = Cou;
   try {
     TGridCouChgRef window;
     window.SetRef(Ref);
+    if (Actions.size() > 0) window.SetActions(MakeActionSet(Actions));
     window.ShowModal();
   } catch (...) {
     if (section) section->CouNo = saved;

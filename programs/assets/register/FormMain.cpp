@@ -154,14 +154,18 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   }
   QSet<QAction*> importItems;
   // The staged rows of the common references are matched in their consolidation window.
-  const std::pair<const char*, int> staged[] = {{"Сведение бюджетов", 31},          {"Сведение подразделений", 10},
-                                                {"Сведение сотрудников", 3},        {"Сведение плана счетов", 110},
-                                                {"Сведение марок автомобилей", 156}, {"Сведение эксплуатационных групп", 157}};
-  for (const auto& [name, no] : staged) {
+  // Employees of the branch may also be added as new own rows.
+  const std::tuple<const char*, int, bool> staged[] = {{"Сведение бюджетов", 31, false},          {"Сведение подразделений", 10, false},
+                                                       {"Сведение сотрудников", 3, true},         {"Сведение плана счетов", 110, false},
+                                                       {"Сведение марок автомобилей", 156, false}, {"Сведение эксплуатационных групп", 157, false}};
+  for (const auto& [name, no, adds] : staged) {
     QAction* a = nImport->addAction(QString::fromUtf8(name));
     importItems.insert(a);
-    connect(a, &QAction::triggered, this, [no = no] {
-      if (TCustomRef* ref = FindRefByNumber(no)) RunCouChgRef(ref, OwnCouNo());
+    connect(a, &QAction::triggered, this, [no = no, adds = adds] {
+      TCustomRef* ref = FindRefByNumber(no);
+      if (!ref) return;
+      if (adds) RunCouChgRef(ref, OwnCouNo(), {actAdd, actChange, actSort, actRefresh});
+      else RunCouChgRef(ref, OwnCouNo(), {actChange, actSort, actRefresh});
     });
   }
   for (int t = 1; t <= 5; ++t) {

@@ -7,11 +7,15 @@
 #include "FormConv.h"
 #include "FormPlcGet.h"
 #include "GridConv.h"
+#include "GridCouChgRef.h"
+#include "CustomRef.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
 #include "StagedCardTransfer.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -128,6 +132,35 @@ TEST_F(GridConvTest, TheWorkplacePickerDecidesWhetherCardsAreWritten) {
   EXPECT_TRUE(TransferStagedCards());
   EXPECT_EQ(Section->Place(), QStringLiteral("07"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('/', Place, to_char(AmrMY, 'DD.MM.YYYY')) FROM MFCard")), QStringLiteral("07/01.08.2012"));
+}
+
+// A staged subdivision waits in the consolidation window with only "Изменить" offered; a
+// cancelled choice leaves it unmatched and Esc closes the window.
+TEST_F(GridConvTest, StagedSubdivisionsAreMatchedOnlyByChange) {
+  Exec(U("TRUNCATE Cousubdivision; INSERT INTO Cousubdivision (ikey, keysbd, shifr, name, Del, path, flggrp, cou, newcouid)"
+         " VALUES (1, 101, 'БУХ', 'Бухгалтерия', 0, '\\', ' ', 20, NULL)"));
+  bool closed = false, offered = false;
+  amb::test::onModal([&](QWidget* W) {
+    QPointer<QWidget> guard(W);
+    auto* list = qobject_cast<TGridCouChgRef*>(W);
+    ASSERT_NE(list, nullptr);
+    offered = InActionSet(actChange, list->Actions) && !InActionSet(actAdd, list->Actions) && !InActionSet(actView, list->Actions);
+    amb::test::onModal([](QWidget* S) {
+      auto* grid = S->findChild<QAbstractItemView*>();
+      QTest::keyClick(grid ? static_cast<QWidget*>(grid) : S, Qt::Key_Escape);
+      QApplication::processEvents();
+    });
+    list->BtnChange->trigger();
+    QApplication::processEvents();
+    QTest::keyClick(W->focusWidget() ? W->focusWidget() : W, Qt::Key_Escape);
+    QApplication::processEvents();
+    closed = !guard || !guard->isVisible();
+    if (guard) guard->close();
+  });
+  RunCouChgRef(FindRefByNumber(10), 20, {actChange, actSort, actRefresh});
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT coalesce(newcouid, 0) FROM Cousubdivision")), QStringLiteral("0"));
 }
 
 }  // namespace
