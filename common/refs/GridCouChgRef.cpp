@@ -18,8 +18,6 @@ QString TGridCouChgRef::StageTable() const {
 
 void TGridCouChgRef::SetRef(TCustomRef* Ref) {
   TGridSpr::SetRef(Ref);
-  // The staged rows are one flat list: the group bar of a tree reference has nothing to zoom.
-  PGridTop->setVisible(false);
   if (Ref) setWindowTitle(Ref->GetCaption() + QStringLiteral(" (Сведение)"));
 }
 
