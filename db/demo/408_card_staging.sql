@@ -1,6 +1,6 @@
 -- Demo rows of the card take-over: an archive of the city head centre's former program already
--- staged, its references matched but for the cost code and the chart row, which the clerk
--- matches by hand before "Запись в базу".
+-- staged, its references matched but for the branch's cost code, which the clerk matches by
+-- hand before "Запись в базу".
 INSERT INTO ConvShz (ID, Reg, TypeCode, Code, Name, Acc, NewCode) OVERRIDING SYSTEM VALUE VALUES
   (40801, 20, 1, 7, 'Содержание имущества', '0113', NULL),
   (40802, 20, 2, 3, 'Машины и оборудование', '14', NULL),
@@ -18,8 +18,9 @@ ON CONFLICT DO NOTHING;
 INSERT INTO CouEmployee (keyemp, tabnum, family, Name, Patronymic, del, path, flggrp, cou, newcouid) VALUES
   (1, '1001', 'Петрова', 'Мария', 'Сергеевна', 0, '\', ' ', 20, 1001)
 ON CONFLICT DO NOTHING;
-INSERT INTO Coubuhplan (code, Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, SrcFin, ByCosgu, Del, cou, newcouid) VALUES
-  (1, 'ПЛАН', '101.3', '3', 'Нежилые помещения', 0, 0, 0, 1, 0, 0, 20, NULL)
+INSERT INTO Coubuhplan (code, Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, SrcFin, ByCosgu, Del, cou, newcouid)
+SELECT 1, 'ПЛАН', '101.3', '3', 'Нежилые помещения', 0, 0, 0, 1, 0, 0, 20,
+       (SELECT min(code) FROM buhplan WHERE Plan_Id = 'ПЛАН' AND Path = '101.3')
 ON CONFLICT DO NOTHING;
 INSERT INTO CouReference (code, type, shifr, name, del, cou, newcouid) VALUES
   (1, 'avtype', 'ГАЗ', 'ГАЗ', 0, 20, 4001),
