@@ -156,13 +156,14 @@ bool TGridCouChgRef::ExecuteAction(int Action) {
   return done;
 }
 
-void RunCouChgRef(TCustomRef* Ref, int Cou) {
+void RunCouChgRef(TCustomRef* Ref, int Cou, std::initializer_list<int> Actions) {
   TCouSection* section = CouSection();
   const int saved = section ? section->CouNo : 0;
   if (section) section->CouNo = Cou;
   try {
     TGridCouChgRef window;
     window.SetRef(Ref);
+    if (Actions.size() > 0) window.SetActions(MakeActionSet(Actions));
     window.ShowModal();
   } catch (...) {
     if (section) section->CouNo = saved;

@@ -1,6 +1,8 @@
 #pragma once
 #include "GridSpr.h"
 
+#include <initializer_list>
+
 // The rows of one reference sent by other centres (table "Cou" + the reference's table) beside
 // the local rows they were matched to: a row is matched to a local one, or added as a new local
 // row, one by one or all marked rows at once.
@@ -35,5 +37,6 @@ private:
   bool SetLink(int OldKey, int Cou, const Variant& NewKey);
 };
 
-// Runs the window modally for Ref with Cou as the own centre for its time.
-void RunCouChgRef(TCustomRef* Ref, int Cou);
+// Runs the window modally for Ref with Cou as the own centre for its time; Actions, when
+// given, are the only ones the window offers (the staged rows of each reference allow their own).
+void RunCouChgRef(TCustomRef* Ref, int Cou, std::initializer_list<int> Actions = {});

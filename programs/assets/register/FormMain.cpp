@@ -14,6 +14,9 @@
 #include "CouSection.h"
 #include "Firm.h"
 #include "FormBudSel.h"
+#include "GridConv.h"
+#include "GridCouChgRef.h"
+#include "StagedCardTransfer.h"
 #include "GridCards.h"
 #include "GridLoss.h"
 #include "MFCalcAmort.h"
@@ -149,16 +152,33 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     NewMenuItem(nImport, "nExtra", "2. Закачка из Excel-файла Доп характеристик ОС из 1С в промежуточные таблицы");
     NewMenuItem(nImport, "nExcel", "3. Закачка из Excel-файла выгрузки из 1С в промежуточные таблицы");
   }
-  for (const char* name : {"Сведение бюджетов", "Сведение подразделений", "Сведение сотрудников", "Сведение плана счетов",
-                           "Сведение марок автомобилей", "Сведение эксплуатационных групп"})
-    nImport->addAction(QString::fromUtf8(name));
-  for (const char* name : {"Шифры затрат", "Шифры норм амортизации", "Амортизационные группы", "Шифры аналитического учета",
-                           "Шифры оборудования"}) {
-    QAction* a = nImport->addAction(QStringLiteral("Сведение ") + QString::fromUtf8(name));
+  QSet<QAction*> importItems;
+  // The staged rows of the common references are matched in their consolidation window.
+  // Employees of the branch may also be added as new own rows.
+  const std::tuple<const char*, int, bool> staged[] = {{"Сведение бюджетов", 31, false},          {"Сведение подразделений", 10, false},
+                                                       {"Сведение сотрудников", 3, true},         {"Сведение плана счетов", 110, false},
+                                                       {"Сведение марок автомобилей", 156, false}, {"Сведение эксплуатационных групп", 157, false}};
+  for (const auto& [name, no, adds] : staged) {
+    QAction* a = nImport->addAction(QString::fromUtf8(name));
+    importItems.insert(a);
+    connect(a, &QAction::triggered, this, [no = no, adds = adds] {
+      TCustomRef* ref = FindRefByNumber(no);
+      if (!ref) return;
+      if (adds) RunCouChgRef(ref, OwnCouNo(), {actAdd, actChange, actSort, actRefresh});
+      else RunCouChgRef(ref, OwnCouNo(), {actChange, actSort, actRefresh});
+    });
+  }
+  for (int t = 1; t <= 5; ++t) {
+    QAction* a = nImport->addAction(QStringLiteral("Сведение ") + CodeTypeCaption(t));
     a->setToolTip(QStringLiteral("Установка соответствия справочников"));
+    importItems.insert(a);
+    connect(a, &QAction::triggered, this, [t] { ShowCodeMapping(OwnCouNo(), t); });
   }
   QAction* write = nImport->addAction(QStringLiteral("Запись в базу"));
+  write->setObjectName(QStringLiteral("nWriteStaged"));
   write->setToolTip(QStringLiteral("Запись в базу из промежуточных таблиц"));
+  importItems.insert(write);
+  connect(write, &QAction::triggered, this, [] { TransferStagedCards(); });
   nHelpProgram = NewMenuItem(nHelp, "nHelpProgram", "Справка по программе");
 
   nHboShpz = new QAction(QStringLiteral("Типовые операции по ШПЗ"), this);
@@ -223,7 +243,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
     connect(a, &QAction::triggered, this, [this, open = opener->second] { open(this); });
   }
   for (QAction* a : nImport->actions())
-    if (a != nFrFile) FMissing.insert(a);
+    if (a != nFrFile && !a->isSeparator() && !importItems.contains(a)) FMissing.insert(a);
   connect(nFrFile, &QAction::triggered, this, [] { ImportCardArchive(); });
 
   StatusBar = NewStatusBar("StatusBar", false);

@@ -5,7 +5,11 @@
 #include "CardArchive.h"
 #include "CardArchiveImport.h"
 #include "CustomRef.h"
+#include "CouSection.h"
 #include "DataSet.h"
+#include "FormDate.h"
+#include "FormPlcGet.h"
+#include "MfSection.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -61,12 +65,35 @@ bool CheckRefRowsMapped(int Region, TCustomRef* Ref, const QString& Type) {
   return false;
 }
 
-int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
+bool StagedCardsMapped(int N) {
   for (int t = 1; t <= 5; ++t)
-    if (!CheckCodesMapped(N, t)) return -1;
+    if (!CheckCodesMapped(N, t)) return false;
   const std::pair<int, const char*> refs[] = {{110, ""}, {10, ""}, {3, ""}, {156, "avtype"}, {157, "avgroups"}, {31, ""}};
   for (const auto& [no, type] : refs)
-    if (!CheckRefRowsMapped(N, FindRefByNumber(no), QString::fromLatin1(type))) return -1;
+    if (!CheckRefRowsMapped(N, FindRefByNumber(no), QString::fromLatin1(type))) return false;
+  return true;
+}
+
+int PendingStagedCards(int N) {
+  std::unique_ptr<TAmbQuery> q(NewQuery());
+  return Count(*q, QStringLiteral("SELECT COUNT(*) FROM CouMFCard WHERE COALESCE(NewCouID,0)=0 AND Cou=") + SqlIntLiteral(N));
+}
+
+bool TransferStagedCards() {
+  const int n = OwnCouNo();
+  if (!StagedCardsMapped(n) || !PickRegisterWorkplace()) return false;
+  TMfSection* section = SectionAssets();
+  const QString place = section ? section->Place() : QString();
+  // Nothing staged says so before the month is asked.
+  if (PendingStagedCards(n) == 0) return TransferStagedCardsOf(n, place, QDate()) > 0;
+  const TDateTime proposed = TDateTime::FromDate(QDate(2012, 8, 1));
+  TDateTime start = proposed;
+  if (!InputRequiredDate(QStringLiteral("Начало начисления амортизации"), start) || start.ToDate().isNull()) start = proposed;
+  return TransferStagedCardsOf(n, place, start.ToDate()) > 0;
+}
+
+int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
+  if (!StagedCardsMapped(N)) return -1;
 
   std::unique_ptr<TAmbQuery> q(NewQuery());
   const QString n = SqlIntLiteral(N);

@@ -8,6 +8,13 @@ class TCustomRef;
 bool CheckCodesMapped(int Region, int TypeCode);
 // Every staged row of Ref (of Type when given) of centre Region is matched; else says so, False.
 bool CheckRefRowsMapped(int Region, TCustomRef* Ref, const QString& Type);
+// Every code and reference row sent by centre N is matched; else the first gap is told, False.
+bool StagedCardsMapped(int N);
+// The staged cards of centre N not written yet.
+int PendingStagedCards(int N);
+// "Запись в базу": the checks, the workplace, the first month of depreciation, then the own
+// centre's staged cards into the register. True when cards were written.
+bool TransferStagedCards();
 // The card column a code type fills; empty outside 1..5.
 QString CodeTypeCardField(int TypeCode);
 // The staged cards of centre N still not written become cards of workplace Place whose

@@ -54,7 +54,16 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
                    << amb::test::WalkMessage{QString::fromUtf8("Утилиты → Возврат к предыдущему месяцу"),
                                              QString::fromUtf8("Новый расчетный период: ")}
                    << amb::test::WalkMessage{QString::fromUtf8("Утилиты → Обновление справочника ОС"),
-                                             QString::fromUtf8("Обновить справочник основных средств?")};
+                                             QString::fromUtf8("Обновить справочник основных средств?")}
+                   // The demo archive's cost code waits for the clerk's match: nothing is written.
+                   << amb::test::WalkMessage{QString::fromUtf8("Конфигурация → Импорт картотеки → Запись в базу"),
+                                             QString::fromUtf8("Не для всех записей Шифры затрат есть соответствие в центральной базе")};
+  // After their reference's selection window the walk's Esc does not reach the consolidation
+  // windows of the two tree references (GridConvTest drives them); they are walked no further.
+  options.Skips << amb::test::WalkSkip{QString::fromUtf8("Конфигурация → Импорт картотеки → Сведение подразделений"),
+                                       QString::fromUtf8("Esc after the selection window")}
+                << amb::test::WalkSkip{QString::fromUtf8("Конфигурация → Импорт картотеки → Сведение сотрудников"),
+                                       QString::fromUtf8("Esc after the selection window")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;
