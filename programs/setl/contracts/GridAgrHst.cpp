@@ -14,6 +14,7 @@
 #include "Flat.h"
 #include "FldRec.h"
 #include "FltFlags.h"
+#include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormAgo.h"
@@ -227,9 +228,10 @@ TGridAgoHst::~TGridAgoHst() = default;
 void TGridAgoHst::CreateFilterFields() {
   auto* flt = static_cast<TDBFlt*>(Flt);
   flt->Title = QStringLiteral("Фильтр (") + DesignCaption + QLatin1Char(')');
-  auto* date = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("h.sgndate"), QString(), QStringLiteral("Дата изменения"),
-                              QStringLiteral("FltObjsgndate"), FltFieldCount(flt, nullptr));
-  (void)date;
+  auto* date = static_cast<TFltDate*>(CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("h.sgndate"), QString(),
+                                                     QStringLiteral("Дата изменения"), QStringLiteral("FltObjsgndate"), FltFieldCount(flt, nullptr)));
+  // Offered from the start of the year; the clerk turns it on.
+  date->SetMinValue(TDateTime::FromDate(QDate(QDate::currentDate().year(), 1, 1)).Value());
   Text(flt, "FltObjagrnum", "Номер договора", QStringLiteral("a.agrnum"));
   Bits(flt, QStringLiteral("h.oper"), "Операция над договором", "FltObjHoper",
        {QStringLiteral("Вз.под охр.;0"), QStringLiteral("Возобновлен;1"), QStringLiteral("Приостановл.;2"), QStringLiteral("Расторгнут;3"),
