@@ -151,6 +151,7 @@ TEST_F(FormAgoShTest, TemplateSumsVatAndLines) {
     shown << q->FieldByName(QStringLiteral("name"))->AsString() + QLatin1Char('|') + q->FieldByName(QStringLiteral("stname"))->AsString() +
                  QLatin1Char('|') + q->FieldByName(QStringLiteral("tmname"))->AsString();
   EXPECT_EQ(shown, QStringList({U("Пультовая охрана|предв.|в/о"), U("Тревожная кнопка|охр.|раб.")}));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/setl_agr_flat_template.png")));
 
   QString newLine;
   amb::test::onModal([&](QWidget* M) {
