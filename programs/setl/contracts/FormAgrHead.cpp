@@ -1,5 +1,7 @@
 #include "FormAgrHead.h"
 
+#include "GridEngObj.h"
+
 #include "AgrRecords.h"
 #include "AgrRef.h"
 #include "AgrRights.h"
@@ -24,6 +26,7 @@
 #include "FormRef.h"
 #include "GridAgoByAgh.h"
 #include "GridAgr.h"
+#include "GridEngObj.h"
 #include "GridHstHdr.h"
 #include "GridParByAgr.h"
 #include "GridWordDoc.h"
@@ -153,6 +156,9 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   });
   connect(nState2, &QAction::triggered, this, [this] { RunOperation(3); });
   connect(nShowCorr, &QAction::triggered, this, [this] { ShowOwner(); });
+  nEngObj = MainMenu->addAction(QStringLiteral("Тех.объекты"));
+  nEngObj->setObjectName(QStringLiteral("nEngObj"));
+  connect(nEngObj, &QAction::triggered, this, [this] { ShowTechObjects(); });
   AddControl(MainMenu);
 
   auto* head = new QWidget(this);
@@ -603,6 +609,21 @@ void TFormAgrHead::ShowOwner() {
   form->SetModeAndRecord(ModeIn(Mode, {actAdd, actCopy}) ? actChange : Mode, ref->Record());
   if (form->Mode != actNone) form->ShowModal();
   form->SetRecord(nullptr);
+}
+
+std::function<void(TGridEngObj* List)> TFormAgrHead::TechObjectsShownHook;
+
+void TFormAgrHead::ShowTechObjects() {
+  auto list = std::make_unique<TGridEngObj>(nullptr);
+  // A contract not yet written has no objects: a key no row carries.
+  const int key = GetRecord() ? FieldIntOf(GetRecord(), QStringLiteral("AgrKey")) : 0;
+  list->AgrKey = key ? key : -1;
+  list->SetAgreementKind(1);
+  list->AskFilter = false;
+  list->SetActions(MakeActionSet({actView}));
+  list->SetRights(MakeActionSet({actView}));
+  if (TechObjectsShownHook) TechObjectsShownHook(list.get());
+  else list->Execute();
 }
 
 bool ShowAgrHeadForm(int Mode, TAgrHRec* Rec) {

@@ -14,6 +14,7 @@ class TAgrObjRec;
 class TAgrTypeRefClass;
 class TAmbFldRefLookup;
 class TAmbPageControl;
+class TGridEngObj;
 class TFldEdit;
 
 // "Договор": the header of one guard contract and, on its pages, what hangs on it: the signed
@@ -39,6 +40,7 @@ public:
   QAction* nClm;
   QAction* nSuit;
   QAction* nEngSrb;
+  QAction* nEngObj;
   TFldEdit* EAgrNum;
   TFldEdit* EBegDate;
   TAmbFldRefLookup* ERecCode;
@@ -92,6 +94,10 @@ public:
 
   // The owner row in its reference's edit window.
   void ShowOwner();
+  // The technical objects linked to the contract's objects, to look at.
+  void ShowTechObjects();
+  // Runs instead of showing that list modally (tests look at it).
+  static std::function<void(TGridEngObj* List)> TechObjectsShownHook;
 
 private:
   void FillOwnerChoice();

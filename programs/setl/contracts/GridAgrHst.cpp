@@ -11,8 +11,10 @@
 #include "DBFlt.h"
 #include "Employee.h"
 #include "Firm.h"
+#include "Flat.h"
 #include "FldRec.h"
 #include "FltFlags.h"
+#include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormAgo.h"
@@ -96,7 +98,10 @@ void TGridAgrHst::CreateFilterFields() {
   FltName = Text(flt, "FltName", "Наименование собственника", QStringLiteral("corname"));
   // The owner's name is in the list's table only: the outer query applies it.
   FltName->ToSQL = false;
-  AddAghTypeFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("a.TypeCode"));
+  FltOwner = AddAgrOwnerFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("a.CorCode"), QStringLiteral("a.CorSpr"));
+  FltOwner->Visible = false;
+  FltOwner->UsrVisible = false;
+  FltType = AddAghTypeFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("a.TypeCode"));
   Text(flt, "Fltagrnum", "№ договора", QStringLiteral("a.agrnum"));
   AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltRecCode"), QStringLiteral("Исполнитель"), QString(),
                QStringLiteral("a.RecCode"), kFirmRef, RefMulti(kFirmRef));
@@ -106,6 +111,12 @@ void TGridAgrHst::CreateFilterFields() {
 
 void TGridAgrHst::SetKind(int Kind) {
   FKind = Kind == 2 ? 2 : 1;
+  if (FltType) FltType->SetKind(FKind);
+  // An owner chosen for the other kind would name a row of the other reference.
+  if (const int ref = FKind == 1 ? kFirmRef : kFlatRef; FltOwner && FltOwner->SprNum() != ref) {
+    FltOwner->SetIsOn(false);
+    FltOwner->ChangeSprNum(ref);
+  }
   DesignCaption = QStringLiteral("Выборка изменений договоров ") + (FKind == 1 ? QStringLiteral("с юр.лицами") : QStringLiteral("с физ.лицами"));
   setWindowTitle(DesignCaption);
   SetSubType(QString::number(FKind));
@@ -217,9 +228,10 @@ TGridAgoHst::~TGridAgoHst() = default;
 void TGridAgoHst::CreateFilterFields() {
   auto* flt = static_cast<TDBFlt*>(Flt);
   flt->Title = QStringLiteral("Фильтр (") + DesignCaption + QLatin1Char(')');
-  auto* date = CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("h.sgndate"), QString(), QStringLiteral("Дата изменения"),
-                              QStringLiteral("FltObjsgndate"), FltFieldCount(flt, nullptr));
-  (void)date;
+  auto* date = static_cast<TFltDate*>(CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("h.sgndate"), QString(),
+                                                     QStringLiteral("Дата изменения"), QStringLiteral("FltObjsgndate"), FltFieldCount(flt, nullptr)));
+  // Offered from the start of the year; the clerk turns it on.
+  date->SetMinValue(TDateTime::FromDate(QDate(QDate::currentDate().year(), 1, 1)).Value());
   Text(flt, "FltObjagrnum", "Номер договора", QStringLiteral("a.agrnum"));
   Bits(flt, QStringLiteral("h.oper"), "Операция над договором", "FltObjHoper",
        {QStringLiteral("Вз.под охр.;0"), QStringLiteral("Возобновлен;1"), QStringLiteral("Приостановл.;2"), QStringLiteral("Расторгнут;3"),
@@ -234,6 +246,27 @@ void TGridAgoHst::CreateFilterFields() {
   auto* stat = Bits(flt, QStringLiteral("a.curstat"), "Тек.статус договора", "FltObjcurstat",
                     {QStringLiteral("На охране;16"), QStringLiteral("Приостановлен;32"), QStringLiteral("Расторгнут;48")});
   stat->Mask = 48;
+  FltObjState = Bits(flt, QStringLiteral("o.CurStat"), "Тек.статус объекта", "FltObjState",
+                     {QStringLiteral("На охране;4"), QStringLiteral("Приостановлен;8"), QStringLiteral("Расторгнут;12")});
+  FltObjState->OnSqlValue = [this](TFltField*, const QString&, QString& Value, TReplaceSql& Replace) {
+    QList<int> states;
+    for (int i = 0; i < FltObjState->GetItemCount(); ++i)
+      if (FltObjState->GetItem(i).Checked) states << FltObjState->GetItem(i).Code;
+    Value = ObjectStateCondition(states);
+    Replace = rsReplace;
+  };
+}
+
+QString TGridAgoHst::ObjectStateCondition(const QList<int>& States) {
+  // A suspended contract suspends its objects and a terminated one ends them.
+  QStringList parts;
+  for (int state : States) {
+    if (state == 4) parts << QStringLiteral("((o.CurStat & 32)=0 AND (o.CurStat & 12)=4)");
+    else if (state == 8)
+      parts << QStringLiteral("(((o.CurStat & 48)=32 AND (o.CurStat & 12)<>12) OR ((o.CurStat & 48)<>48 AND (o.CurStat & 12)=8))");
+    else if (state == 12) parts << QStringLiteral("((o.CurStat & 48)=48 OR (o.CurStat & 12)=12)");
+  }
+  return parts.isEmpty() ? QString() : QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 void TGridAgoHst::GetColumns(QStringList& List) {

@@ -5,7 +5,9 @@
 #include <memory>
 
 class TAmbQuery;
+class TFltAghTypeCode;
 class TFltBits;
+class TFltSelect;
 class TFltString;
 
 // "Выборка изменений договоров": the signed steps of every contract of one kind, with their
@@ -20,6 +22,9 @@ public:
   void SetKind(int Kind);
 
   TFltString* FltName = nullptr;
+  // The owner, kept hidden: its reference follows the kind.
+  TFltSelect* FltOwner = nullptr;
+  TFltAghTypeCode* FltType = nullptr;
 
   void GetColumns(QStringList& List) override;
   void GetOrderBy(QString& Text) override;
@@ -48,6 +53,10 @@ public:
 
   QAction* BtnViewAgr;
   TFltBits* FltObjSoper = nullptr;
+  TFltBits* FltObjState = nullptr;
+
+  // FltObjState's condition on the object's packed state: the ticked states joined by OR.
+  static QString ObjectStateCondition(const QList<int>& States);
 
   void GetColumns(QStringList& List) override;
   void GetWhere(QString& Text) override;

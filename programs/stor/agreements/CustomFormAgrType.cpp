@@ -103,6 +103,8 @@ void TCustomFormAgrType::ApplyModeToControls() {
   TFormRef::ApplyModeToControls();
   const bool browse = Mode == actSelect || Mode == ModeTypeParams;
   const bool edit = ModeIn(Mode, {actAdd, actChange, actCopy});
+  // The base disables the panel outside editing; browsing switches the kind shown through it.
+  if (browse) pOther->setEnabled(true);
   rgCorr->setEnabled(browse || (edit && !KindLocked()));
   if (Mode == ModeTypeParams) BtnOk->setVisible(false);
 }
@@ -164,6 +166,8 @@ void TCustomFormAgrType::CopyTypeContents(const QString& DatabaseName, int From,
 
 void TCustomFormAgrType::AfterSave(int SaveMode, TFldsRec* Rec) {
   TFormRef::AfterSave(SaveMode, Rec);
+  // A chosen type makes the selection show types of its kind.
+  if (SaveMode == actSelect && Rec && TypeRef()) TypeRef()->SetCorrespondentKind(FieldIntOf(Rec, QStringLiteral("Kind")) == 2 ? 2 : 1);
   if (SaveMode != actCopy || CopySource == 0 || !Rec) return;
   CopyTypeContents(TypeRef() ? TypeRef()->GetDatabaseName() : QString(), CopySource, FieldIntOf(Rec, QStringLiteral("KeyAgrType")));
 }

@@ -17,6 +17,7 @@
 #include "GridAgoByAgh.h"
 #include "GridAgr.h"
 #include "GridCustomDataSet.h"
+#include "GridEngObj.h"
 #include "GridHstHdr.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -247,6 +248,31 @@ TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
   EXPECT_EQ(Admin->Scalar(U("SELECT COUNT(*) FROM AgrHst WHERE AgrCode=") + key), U("0"));
   EXPECT_EQ(Admin->Scalar(U("SELECT CurStat FROM AgrHdr WHERE AgrKey=") + key), U("0"));
   AmbHooks::ShowDatabaseError = nullptr;
+}
+
+// "Тех.объекты" lists the technical objects linked to the contract's objects, to look at only.
+TEST_F(FormAgrHeadTest, TechObjectsOfTheContract) {
+  Admin->Exec(U("TRUNCATE EngObjCluMns;"
+                "DELETE FROM EngObj WHERE ObjKey IN (95077, 95078);"
+                "INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (2, 1, 2, '2-О', 9301, 1, 9302, 16, 5, 0);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name) VALUES (1, 2, 1, 'Склад');"
+                "INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (95077, 1, 'Склад: пульт'), (95078, 1, 'Чужой');"
+                "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (95077, 0, 1)"));
+  QStringList shown;
+  bool onlyView = false;
+  TFormAgrHead::TechObjectsShownHook = [&](TGridEngObj* List) {
+    onlyView = List->Actions == MakeActionSet({actView});
+    List->ShowPlain();
+    List->Reopen();
+    QApplication::processEvents();
+    TDataSet* ds = List->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) shown << ds->FieldByName(QStringLiteral("ObjKey"))->AsString();
+  };
+  WithWindow(2, actView, [](TFormAgrHead* W) { W->nEngObj->trigger(); }, false);
+  TFormAgrHead::TechObjectsShownHook = nullptr;
+  EXPECT_TRUE(onlyView);
+  EXPECT_EQ(shown, QStringList{U("95077")});
 }
 
 }  // namespace

@@ -80,6 +80,17 @@ TEST_F(FormAgrTypeTest, AnIndividualsTypeMakesOneObjectContracts) {
   EXPECT_EQ(Admin->Scalar(U("SELECT Kind||'/'||Only1Obj FROM AgrType WHERE KeyAgrType=2")), U("2/1"));
 }
 
+// Choosing a type in the selection makes the reference show types of that type's kind.
+TEST_F(FormAgrTypeTest, ChoosingATypeSetsTheReferenceKind) {
+  Admin->Exec(U("UPDATE AgrType SET Kind=2 WHERE KeyAgrType=2"));
+  Types->SetCorrespondentKind(1);
+  WithWindow(2, actSelect, [](TFormAgrType* W) {
+    EXPECT_EQ(W->BtnOk->text(), U("Выбрать"));
+    EXPECT_TRUE(W->rgCorr->isEnabled());
+  }, true);
+  EXPECT_EQ(Types->CorrespondentKind, 2);
+}
+
 TEST_F(FormAgrTypeTest, CopyTakesEverythingOrNothing) {
   TCustomFormAgrType::CopyTypeContents(CurrentDatabaseName(), 1, 2);
   EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(Name||'='||DefValue, ',' ORDER BY Name) FROM AgrParm WHERE AgrTypeCode=2")),

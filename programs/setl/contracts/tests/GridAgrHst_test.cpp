@@ -4,6 +4,8 @@
 #include "ContractsFixture.h"
 #include "DataSet.h"
 #include "FldRec.h"
+#include "FltFlags.h"
+#include "FltSelect.h"
 #include "GridAgrHst.h"
 
 #include <QtWidgets/QApplication>
@@ -50,6 +52,49 @@ TEST_F(GridAgrHstTest, ContractStepsOfOneKindInTheirOrder) {
 TEST_F(GridAgrHstTest, ObjectsOfATerminatedContractAreRemoved) {
   TGridAgoHst objects;
   EXPECT_EQ(Rows(objects, "hopname", "sopname"), (QStringList{U("Вз.под охр.:Принят под охр."), U("Расторгнут:Снят")}));
+}
+
+}  // namespace
+
+namespace {
+
+// "Тек.статус объекта" counts a contract's state over its objects: a suspended contract
+// suspends an object on guard, a terminated one ends it.
+TEST_F(GridAgrHstTest, ObjectStateFilterReadsTheContractBits) {
+  struct Case {
+    QList<int> States;
+    const char* Keys;  // of the objects below that the condition keeps
+  };
+  // 1: both on guard; 2: contract suspended; 3: object suspended; 4: contract terminated;
+  // 5: object terminated; 6: contract suspended, object terminated.
+  const Case cases[] = {
+      {{4}, "1"}, {{8}, "2,3"}, {{12}, "4,5,6"}, {{4, 8}, "1,2,3"}, {{}, "1,2,3,4,5,6"},
+  };
+  for (const Case& c : cases) {
+    const QString cond = TGridAgoHst::ObjectStateCondition(c.States);
+    const QString sql = QStringLiteral("SELECT string_agg(k::text, ',' ORDER BY k) FROM (VALUES (1, 20), (2, 36), (3, 24), (4, 52), (5, 28),"
+                                       " (6, 44)) o(k, CurStat)") +
+                        (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond);
+    EXPECT_EQ(Admin->Scalar(sql), QString::fromLatin1(c.Keys)) << cond.toStdString();
+  }
+  TGridAgoHst objects;
+  objects.FltObjState->SetItemChecked(12, true);
+  ASSERT_TRUE(objects.FltObjState->GetIsOn());
+  EXPECT_EQ(objects.FltObjState->GetSql(), TGridAgoHst::ObjectStateCondition({12}));
+}
+
+// The owner filter stays out of sight and follows the kind: an owner of the other reference is
+// switched off.
+TEST_F(GridAgrHstTest, HiddenOwnerFilterFollowsTheKind) {
+  TGridAgrHst list;
+  list.SetKind(1);
+  ASSERT_NE(list.FltOwner, nullptr);
+  EXPECT_FALSE(list.FltOwner->Visible);
+  EXPECT_EQ(list.FltOwner->SprNum(), 1);
+  list.FltOwner->SetIsOn(true);
+  list.SetKind(2);
+  EXPECT_EQ(list.FltOwner->SprNum(), 2);
+  EXPECT_FALSE(list.FltOwner->GetIsOn());
 }
 
 }  // namespace
