@@ -15,6 +15,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormBfp.h"
+#include "PBfpSchetForm.h"
 #include "Prompter.h"
 #include "SmBillGen.h"
 #include "SmSection.h"
@@ -273,7 +274,9 @@ void TGridBfp::BtnDisconnectClick() {
 }
 
 void TGridBfp::NPrSchetClick() {
-  // The print of a bill for payment is not built yet.
+  const Variant key = CurrentKey();
+  if (key.IsNull()) return;
+  PrintBfpBill(key.ToInt());
 }
 
 // ---- estimate and act page ----
