@@ -6,6 +6,7 @@
 #include "BfpSection.h"
 #include "Budget.h"
 #include "ChildFormAvto.h"
+#include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "Firm.h"
@@ -21,6 +22,7 @@
 #include "SmSection.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "Workplace.h"
 
 #include <QtCore/QDate>
 
@@ -95,6 +97,13 @@ int TGridBfp::GetSrcId() {
 void TGridBfp::CreateFilters() {
   TDBFlt* flt = EnsureDBFlt(this);
   const auto next = [flt] { return FltFieldCount(flt, nullptr); };
+  if (TFltSelect* place = AddFltSelect(flt, nullptr, next(), QStringLiteral("FltBfpPlace"), QStringLiteral("Рабочие места"),
+                                       QStringLiteral("Bfp"), QStringLiteral("Place"), kWorkplaceRef, true)) {
+    place->ByShifr = true;
+    TBfpSection* section = CurrentVirtualArm() ? BfpSection() : nullptr;
+    if (section && !section->Workplace.isEmpty()) place->SetValueByShifr(section->Workplace);
+    else place->SetIsOn(false);
+  }
   CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("datereg"), QStringLiteral("Bfp"), QStringLiteral("Дата"),
                  QStringLiteral("FltDateReg"), next())
       ->SetIsOn(false);
