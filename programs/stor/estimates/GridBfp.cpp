@@ -16,6 +16,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormBfp.h"
+#include "GridActHdr.h"
 #include "PBfpSchetForm.h"
 #include "Prompter.h"
 #include "SmBillGen.h"
@@ -25,6 +26,7 @@
 #include "Workplace.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QLabel>
 
 namespace {
 
@@ -304,6 +306,11 @@ void TGridSmHdrBfp::CheckAction(int& Action, const Variant& Key) {
     SetIntOf(DataRec, "sprdst", spr);
     SetIntOf(DataRec, "codepay", code);
     SetIntOf(DataRec, "sprpay", spr);
+  } else if (auto* act = qobject_cast<TFormActHdr*>(MasterWindow.data())) {
+    // An owner outside the references: the name the act's window shows for it.
+    if (auto* name = act->findChild<QLabel*>(QStringLiteral("EOwnCodeName")))
+      for (const char* field : {"namedst", "namepay"})
+        if (TFldRec* f = DataRec->FindField(QString::fromLatin1(field))) f->SetAsString(name->text().trimmed());
   }
   if (const TFldRec* num = MasterRecord->FindField(QStringLiteral("RegNum")))
     if (TFldRec* f = DataRec->FindField(QStringLiteral("NumReg"))) f->SetAsString(num->GetAsString());
