@@ -15,6 +15,7 @@
 #include "SmFlt.h"
 #include "SmRec.h"
 #include "SmRefs.h"
+#include "SmBillGen.h"
 #include "SmSection.h"
 #include "SqlUtils.h"
 
@@ -72,6 +73,7 @@ void TGridActHdr::CreateFilters() {
   for (const char* key : {"RegNum", "CloseDate", "SmType", "Cnt", "CntCode"}) AddDef(flt, hdr, QLatin1String(key));
   if (TFltField* f = AddDef(flt, QString(), QStringLiteral("OwnName"))) f->ToSQL = false;
   for (const char* key : {"OwnCode", "AllSum", "ObjName", "NWri"}) AddDef(flt, hdr, QLatin1String(key));
+  AddTmpBilFilters(flt, nullptr, FltFieldCount(flt, nullptr));
   if (TFltField* f = AddDef(flt, QString(), QStringLiteral("CorName"))) f->ToSQL = false;
   AddDef(flt, QStringLiteral("Cnt"), QStringLiteral("CorCode"));
   AddCommentFilter(flt, FltFieldCount(flt, nullptr), hdr);
@@ -109,12 +111,12 @@ void TGridActHdr::BuildQuery() {
   GetOrderByClause(order);
   const QString outer = OuterCondition(dynamic_cast<TDBFlt*>(GetFilter()));
   qSelect->SQL().Assign(
-      {QStringLiteral("SELECT * FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,"),
+      {QStringLiteral("SELECT Cnt.* FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,"),
        QStringLiteral("Hdr.CorSpr,Hdr.CorCode,") + HeaderNamesSql() + QStringLiteral(","),
        QStringLiteral("Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,Cnt.CorSpr CntCorSpr,Cnt.CorCode CntCorCode,"),
        QStringLiteral("Hdr.NomSum,Hdr.WriSum,") + HeaderWagesAndBillsSql() + QStringLiteral(",Hdr.BClasCode,Hdr.SrcFin"),
        QStringLiteral("FROM SmHdr Hdr"), QStringLiteral("LEFT OUTER JOIN Reference Typ ON Hdr.TypeCode=Typ.Code"),
-       QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"), where, QStringLiteral(") Cnt"),
+       QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"), where, QStringLiteral(") Cnt"), BillTotalsAlias(),
        outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer, order});
 }
 

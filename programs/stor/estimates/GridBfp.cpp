@@ -6,6 +6,7 @@
 #include "BfpSection.h"
 #include "Budget.h"
 #include "ChildFormAvto.h"
+#include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "Firm.h"
@@ -15,13 +16,17 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormBfp.h"
+#include "GridActHdr.h"
+#include "PBfpSchetForm.h"
 #include "Prompter.h"
 #include "SmBillGen.h"
 #include "SmSection.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "Workplace.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QLabel>
 
 namespace {
 
@@ -94,6 +99,13 @@ int TGridBfp::GetSrcId() {
 void TGridBfp::CreateFilters() {
   TDBFlt* flt = EnsureDBFlt(this);
   const auto next = [flt] { return FltFieldCount(flt, nullptr); };
+  if (TFltSelect* place = AddFltSelect(flt, nullptr, next(), QStringLiteral("FltBfpPlace"), QStringLiteral("Рабочие места"),
+                                       QStringLiteral("Bfp"), QStringLiteral("Place"), kWorkplaceRef, true)) {
+    place->ByShifr = true;
+    TBfpSection* section = CurrentVirtualArm() ? BfpSection() : nullptr;
+    if (section && !section->Workplace.isEmpty()) place->SetValueByShifr(section->Workplace);
+    else place->SetIsOn(false);
+  }
   CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("datereg"), QStringLiteral("Bfp"), QStringLiteral("Дата"),
                  QStringLiteral("FltDateReg"), next())
       ->SetIsOn(false);
@@ -273,7 +285,9 @@ void TGridBfp::BtnDisconnectClick() {
 }
 
 void TGridBfp::NPrSchetClick() {
-  // The print of a bill for payment is not built yet.
+  const Variant key = CurrentKey();
+  if (key.IsNull()) return;
+  PrintBfpBill(key.ToInt());
 }
 
 // ---- estimate and act page ----
@@ -292,6 +306,11 @@ void TGridSmHdrBfp::CheckAction(int& Action, const Variant& Key) {
     SetIntOf(DataRec, "sprdst", spr);
     SetIntOf(DataRec, "codepay", code);
     SetIntOf(DataRec, "sprpay", spr);
+  } else if (auto* act = qobject_cast<TFormActHdr*>(MasterWindow.data())) {
+    // An owner outside the references: the name the act's window shows for it.
+    if (auto* name = act->findChild<QLabel*>(QStringLiteral("EOwnCodeName")))
+      for (const char* field : {"namedst", "namepay"})
+        if (TFldRec* f = DataRec->FindField(QString::fromLatin1(field))) f->SetAsString(name->text().trimmed());
   }
   if (const TFldRec* num = MasterRecord->FindField(QStringLiteral("RegNum")))
     if (TFldRec* f = DataRec->FindField(QStringLiteral("NumReg"))) f->SetAsString(num->GetAsString());

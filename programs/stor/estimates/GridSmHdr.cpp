@@ -69,7 +69,15 @@ QString OuterCondition(TDBFlt* Flt) {
   if (!Flt) return where;
   for (const auto& [prefix, name] : {std::pair{"", "OwnName"}, std::pair{"", "CorName"}, std::pair{"Cnt", "ActSum"}, std::pair{"Cnt", "ActCount"}})
     if (TFltField* f = Flt->FindFieldByColumn(QLatin1String(prefix), QLatin1String(name)); f && f->GetIsOn()) AppendAndCond(where, f->GetSql());
+  QString bills;
+  GetTmpBilFilterSql(Flt, bills);
+  AppendAndCond(where, bills);
   return where;
+}
+
+QString BillTotalsAlias() {
+  // The invoice filters test the row's invoice totals under the alias Bil.
+  return QStringLiteral("CROSS JOIN LATERAL (SELECT Cnt.Cnt,Cnt.SumPrc,Cnt.SumPay) Bil");
 }
 
 QString HeaderNamesSql() {
@@ -126,6 +134,7 @@ TGridSmHdr::TGridSmHdr(QWidget* Parent) : TGridToolBar(Parent) {
   for (const char* key : {"RegNum", "CloseDate", "SmType", "Cnt", "CntCode"}) AddDef(flt, QStringLiteral("Hdr"), QLatin1String(key));
   OuterOnly(AddDef(flt, QString(), QStringLiteral("OwnName")));
   for (const char* key : {"OwnCode", "AllSum", "ObjName"}) AddDef(flt, QStringLiteral("Hdr"), QLatin1String(key));
+  AddTmpBilFilters(flt, nullptr, FltFieldCount(flt, nullptr));
   OuterOnly(AddDef(flt, QStringLiteral("Cnt"), QStringLiteral("ActSum")));
   OuterOnly(AddDef(flt, QStringLiteral("Cnt"), QStringLiteral("ActCount")));
   OuterOnly(AddDef(flt, QString(), QStringLiteral("CorName")));
@@ -178,7 +187,7 @@ void TGridSmHdr::BuildQuery() {
   // One statement whose per-row values are looked up row by row: in the order of an index the
   // first screen is read without computing the rest.
   qSelect->SQL().Assign(
-      {QStringLiteral("SELECT * FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,"),
+      {QStringLiteral("SELECT Cnt.* FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,"),
        HeaderNamesSql() + QStringLiteral(","), QStringLiteral("Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,"),
        QStringLiteral("(SELECT COUNT(*) FROM SmHdr A WHERE A.HdrCode=Hdr.HdrKey AND A.DocKind=") + SqlIntLiteral(smAct) +
            QStringLiteral(" HAVING COUNT(*)>0) ActCount,"),
@@ -186,7 +195,7 @@ void TGridSmHdr::BuildQuery() {
            QStringLiteral(") ActSum,"),
        HeaderWagesAndBillsSql() + QStringLiteral(",Hdr.BClasCode,Hdr.SrcFin"), QStringLiteral("FROM SmHdr Hdr"),
        QStringLiteral("LEFT OUTER JOIN Reference Typ ON Hdr.TypeCode=Typ.Code"), QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"),
-       where, QStringLiteral(") Cnt"), outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer, order});
+       where, QStringLiteral(") Cnt"), BillTotalsAlias(), outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer, order});
 }
 
 void TGridSmHdr::GetColumns(QStringList& List) {

@@ -28,6 +28,8 @@ QString HeaderWagesAndBillsSql();
 class TDBFlt;
 // The conditions of a journal's filter fields that test the statement's computed columns.
 QString OuterCondition(TDBFlt* Flt);
+// The cross join that names a journal row's invoice totals Bil for the invoice filters.
+QString BillTotalsAlias();
 
 // "Сметы": the estimates, alone or as the page of one contract.
 class TGridSmHdr : public TGridToolBar {

@@ -7,7 +7,10 @@
 #include "BfpRecords.h"
 #include "BilRecords.h"
 #include "CopyBill.h"
+#include "DBFlt.h"
 #include "DataSet.h"
+#include "FltField.h"
+#include "FltFlags.h"
 #include "FldRec.h"
 #include "QueryException.h"
 #include "QueryUtils.h"
@@ -296,4 +299,39 @@ QString GetTmpBilColumns() { return QStringLiteral("Bil.Cnt,Bil.SumPrc,Bil.SumPa
 
 QString GetTmpBilJoin(const QString& KeyExpr) {
   return QStringLiteral("LEFT OUTER JOIN tmp_TmpBil Bil ON ") + KeyExpr + QStringLiteral("=Bil.DocID");
+}
+
+void AddTmpBilGridColumns(QStringList& Columns) {
+  Columns << QStringLiteral("СФ на сумму;SumPrc;10") << QStringLiteral("СФ оплачено;SumPay;10");
+}
+
+void AddTmpBilFilters(TDBFlt* Flt, TFltField* Parent, int Index) {
+  const QString bil = QStringLiteral("Bil");
+  // The title's first letter is a Latin C, as users know it.
+  TFltField* sum = CreateFltField(QStringLiteral("TFltReal"), Flt, Parent, QStringLiteral("SumPrc"), bil,
+                                  QStringLiteral("Cумма СФ"), QStringLiteral("FltSumPrc"), Index);
+  auto* cnt = qobject_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), Flt, Parent, QStringLiteral("Cnt"), bil,
+                                                        QStringLiteral("Есть СФ"), QStringLiteral("FltBilCnt"), Index + 1));
+  auto* notPaid = qobject_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), Flt, Parent, QString(), QString(),
+                                                            QStringLiteral("С неоплаченными СФ"), QStringLiteral("FltBilNotPay"),
+                                                            Index + 2));
+  for (TFltField* f : {sum, static_cast<TFltField*>(cnt), static_cast<TFltField*>(notPaid)})
+    if (f) {
+      f->ToSQL = false;
+      f->SetIsOn(false);
+    }
+}
+
+void GetTmpBilFilterSql(TDBFlt* Flt, QString& Where) {
+  Where.clear();
+  if (!Flt) return;
+  for (const auto& [name, cls] : {std::pair{"FltSumPrc", "TFltReal"}, std::pair{"FltBilCnt", "TFltBoolean"}})
+    if (TFltField* f = Flt->FindFieldByName(QString::fromLatin1(name), QString::fromLatin1(cls)); f && f->GetIsOn())
+      AppendAndCond(Where, f->GetSql());
+  if (auto* f = qobject_cast<TFltBoolean*>(Flt->FindFieldByName(QStringLiteral("FltBilNotPay"), QStringLiteral("TFltBoolean")));
+      f && f->GetIsOn()) {
+    // Its own inversion is applied here, once: "No" (or "Yes" inverted) asks for no unpaid invoice.
+    const QString cond = QStringLiteral("COALESCE(Bil.SumPrc,0)>COALESCE(Bil.SumPay,0)");
+    AppendAndCond(Where, f->Value == f->GetInverted() ? QStringLiteral("NOT (") + cond + QLatin1Char(')') : cond);
+  }
 }

@@ -5,6 +5,8 @@
 
 class TAmbQuery;
 class TBfpBillRec;
+class TDBFlt;
+class TFltField;
 class TBilRec;
 class TFldsRec;
 class TTableRec;
@@ -68,3 +70,10 @@ void CreateTmpBilSql(QStringList& Sql);
 void FillTmpBilSql(QStringList& Sql, const QString& SrcFrom, const QString& KeyField, const QString& SrcTbl);
 QString GetTmpBilColumns();
 QString GetTmpBilJoin(const QString& KeyExpr);
+// The invoice sum and paid sum columns of a journal.
+void AddTmpBilGridColumns(QStringList& Columns);
+// The invoice filter fields of a journal ("Cумма СФ", "Есть СФ", "С неоплаченными СФ"), kept out
+// of the inner statement's WHERE: they test the invoice totals aliased Bil.
+void AddTmpBilFilters(TDBFlt* Flt, TFltField* Parent, int Index);
+// Their conditions for the statement that joins the totals, "" when none is on.
+void GetTmpBilFilterSql(TDBFlt* Flt, QString& Where);

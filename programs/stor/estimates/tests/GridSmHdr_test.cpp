@@ -15,6 +15,7 @@
 #include "FldEdit.h"
 #include "FltFlags.h"
 #include "FltField.h"
+#include "FltNumeric.h"
 #include "FltSelect.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -145,6 +146,59 @@ TEST_F(GridSmHdrTest, JournalColumnsAndFilters) {
   list.Reopen();
   EXPECT_EQ(list.GetRecordCount(), 1);
   EXPECT_TRUE(Locate(list, 2));
+  list.close();
+}
+
+// The three invoice fields test the invoice totals of each estimate: 1 has an unpaid invoice
+// among its two (150, paid 100), 2 one paid in full (30), 3 none.
+TEST_F(GridSmHdrTest, InvoiceFilters) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO SmHdr (HdrKey, DocKind, RegNum) VALUES (1, 1, 'A'), (2, 1, 'B'), (3, 1, 'C');"
+      "DELETE FROM bill WHERE keybill IN (811, 812, 813);"
+      "INSERT INTO bill (keybill, numreg, SumPrc, SumPay) VALUES (811, '1', 100, 100), (812, '2', 50, 0), (813, '3', 30, 30);"
+      "INSERT INTO TblToTbl (SrcTbl, SrcId, DstTbl, DstId) VALUES ('smhdr', 1, 'bill', 811), ('smhdr', 1, 'bill', 812),"
+      " ('smhdr', 2, 'bill', 813);"));
+  TGridSmHdr list;
+  Open(list);
+  auto* flt = dynamic_cast<TDBFlt*>(list.GetFilter());
+  auto* sum = qobject_cast<TFltReal*>(flt->FindFieldByName(QStringLiteral("FltSumPrc"), QStringLiteral("TFltReal")));
+  auto* has = qobject_cast<TFltBoolean*>(flt->FindFieldByName(QStringLiteral("FltBilCnt"), QStringLiteral("TFltBoolean")));
+  auto* unpaid = qobject_cast<TFltBoolean*>(flt->FindFieldByName(QStringLiteral("FltBilNotPay"), QStringLiteral("TFltBoolean")));
+  ASSERT_TRUE(sum && has && unpaid);
+  EXPECT_EQ(sum->Title, QStringLiteral("Cумма СФ"));
+  const struct {
+    const char* Case;
+    TFltField* Field;
+    bool Value;
+    bool Inverted;
+    std::vector<int> Keys;
+  } cases[] = {
+      {"has invoices", has, true, false, {1, 2}},
+      {"has none", has, false, false, {3}},
+      {"unpaid", unpaid, true, false, {1}},
+      {"none unpaid", unpaid, false, false, {2, 3}},
+      {"unpaid inverted", unpaid, true, true, {2, 3}},
+      {"sum 100 to 1000", sum, true, false, {1}},
+  };
+  for (const auto& c : cases) {
+    for (TFltField* f : {static_cast<TFltField*>(sum), static_cast<TFltField*>(has), static_cast<TFltField*>(unpaid)})
+      f->SetIsOn(false);
+    if (auto* b = qobject_cast<TFltBoolean*>(c.Field)) b->Value = c.Value;
+    if (c.Field == sum) {
+      sum->SetMinValue(100);
+      sum->SetMinOn(true);
+      sum->SetMaxValue(1000);
+    }
+    c.Field->SetInverted(c.Inverted);
+    c.Field->SetIsOn(true);
+    list.Reopen();
+    std::vector<int> keys;
+    TDataSet* ds = list.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys.push_back(ds->FieldByName(QStringLiteral("HdrKey"))->AsInteger());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, c.Keys) << c.Case << " " << c.Field->GetSql().toStdString();
+    c.Field->SetInverted(false);
+  }
   list.close();
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+#include "PrForm.h"
+
+#include <memory>
+
+class TMTable;
+class TprLabel;
+
+// The bill "Счет" laid out over two memory tables, the title row (MTitle) and the printed lines
+// (MDetail); a derived form fills them in BeforePrint. Controls tagged 1 lie right of the name
+// column, those tagged 2 span it.
+class TPSchetForm : public TPrDetailForm {
+public:
+  TPSchetForm();
+  ~TPSchetForm() override;
+
+  std::unique_ptr<TMTable> MTitle;
+  std::unique_ptr<TMTable> MDetail;
+
+  // Title.
+  QList<TprLabel*> LNameRec, LBankRec, LNamePay, LBankPay, LComm;
+  TprLabel *LAddressRec, *LPhoneRec, *LAccountRec, *LCityRec, *LInnRec, *LOkonhRec, *LOkpoRec;
+  TprLabel *LTerritoryCaption, *LTerritory;
+  TprLabel *LSrc, *LDst;
+  TprLabel *LAddressPay, *LPhonePay, *LAccountPay, *LCityPay, *LInnPay, *LOkonhPay, *LOkpoPay;
+  TprLabel *LBClasCode, *LNumDoc, *LDateDoc, *LDateRec, *LNumDem, *LDateDem, *LDostCond;
+  // Detail cells.
+  TprLabel *CShifr, *CName1, *CName2, *CEdIzm, *CCnt, *CBrt, *CCost, *CSum;
+  // Footer.
+  TprLabel *LSumAll, *LQntBrt, *LBoss, *LGlBuh;
+
+  void BeforePrint() override;
+
+  // Without a gross weight the "Брутто" column goes and the unit and quantity take its place.
+  void HideGrossColumn();
+  // Landscape: the name column widens by 200 and the columns right of it move by as much.
+  void ApplyWideLayout();
+  // On Band: controls tagged MoveTag move right by Delta, those tagged WidenTag widen by it.
+  static void ShiftTaggedControls(TPrintPanel* Band, int MoveTag, int WidenTag, int Delta);
+
+protected:
+  void TitlePPBeforePrint();
+  void DetailPPBeforePrint();
+  void MTitleAfterOpen();
+  void MDetailAfterOpen();
+
+private:
+  void CreateTables();
+  bool FGrossHidden = false;
+  bool FWide = false;
+};
