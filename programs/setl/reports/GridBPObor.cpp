@@ -511,10 +511,9 @@ void TGridBPObor::ShowCorMonths() {
   int spr = ds->FieldByName(QStringLiteral("Spr"))->AsInteger();
   int code = ds->FieldByName(QStringLiteral("Code"))->AsInteger();
   int minYear = FFilter.MinYear, minMonth = FFilter.MinMonth, maxYear = FFilter.MaxYear, maxMonth = FFilter.MaxMonth;
-  TFormFltBPMYCor dialog(this);
-  dialog.setWindowTitle(QStringLiteral("Помесячная расшифровка по корреспонденту"));
+  if (!FCorFilter) FCorFilter = new TFormFltBPMYCor(this);
   TFltBPMyValues v{minYear, minMonth, maxYear, maxMonth, FFilter.Place, spr, code};
-  if (!dialog.Run(v)) return;
+  if (!ShowFilterDialog(FCorFilter, QStringLiteral("Помесячная расшифровка по корреспонденту"), v)) return;
   spr = v.PaySpr;
   code = v.PayCode;
   minYear = v.MinYear;

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class TAmbQuery;
+class TFormFltBPMYCor;
 
 // "Оборотная ведомость. ": the period by months or by registration dates, the place, the
 // threshold and the cuts of the turnover sheet. The values confirmed with "Применить" are
@@ -118,6 +119,8 @@ private:
   void ReadTotals();
   TOborotFilter FFilter;
   bool FRebuild = false;
+  // The filter of the monthly analysis, made on first use and kept with the window.
+  TFormFltBPMYCor* FCorFilter = nullptr;
   bool FNotes = false;
   int FSuffix = 0;
   int FRebuiltId = 0;

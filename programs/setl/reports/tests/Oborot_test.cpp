@@ -364,6 +364,39 @@ TEST_F(OborotTest, SheetMonthlyAnalysis) {
   EXPECT_EQ(title, U("Помесячная расшифровка по корреспонденту"));
   EXPECT_EQ(payer, QStringLiteral("11"));
   EXPECT_EQ(rows, (std::vector<std::string>{"Начальное сальдо|70", "Январь2026|370", "Февраль2026|120", "Март2026|200"}));
+  // The window stays for the next row; it offers that row's payer, and Cancel runs nothing.
+  ASSERT_TRUE(w.GetDataSet()->Locate(QStringLiteral("Code"), Variant(12), {}));
+  QWidget* second = nullptr;
+  amb::test::onModal([&](QWidget* Window) {
+    second = Window;
+    payer = qobject_cast<TFormFltBPMYCor*>(Window)->pKorrCode->text();
+    QTest::mouseClick(qobject_cast<TFormFltBPMYCor*>(Window)->BtnCancel, Qt::LeftButton);
+  });
+  bool shown = false;
+  CorPayAnalysisHooks::Shown = [&](TGridTools&) { shown = true; };
+  w.BtnByMonth->trigger();
+  CorPayAnalysisHooks::Shown = nullptr;
+  EXPECT_EQ(w.findChildren<TFormFltBPMYCor*>().size(), 1);
+  EXPECT_EQ(second, w.findChild<TFormFltBPMYCor*>());
+  EXPECT_EQ(payer, QStringLiteral("12"));
+  EXPECT_FALSE(shown);
+}
+
+// A reconnect starts a new session without the sheet's table; the next refresh builds it again.
+TEST_F(OborotTest, SheetAfterReconnect) {
+  TGridBPObor w;
+  w.SetFilter(Quarter());
+  w.Reopen();
+  const QString count = w.LTotals[0]->text();
+  const QString charged = w.LTotals[3]->text();
+  TAmbVirtualDatabase* db = DatabaseList().FindDatabase(CurrentDatabaseName());
+  ASSERT_NE(db, nullptr);
+  db->Reconnect();
+  EXPECT_EQ(Rows(QStringLiteral("SELECT CASE WHEN to_regclass('") + w.OborotTable() + QStringLiteral("') IS NULL THEN 1 ELSE 0 END")), (std::vector<std::string>{"1"}));
+  w.Reopen();
+  EXPECT_EQ(w.LTotals[0]->text(), count);
+  EXPECT_EQ(w.LTotals[3]->text(), charged);
+  EXPECT_TRUE(w.GetDataSet()->Locate(QStringLiteral("Code"), Variant(11), {}));
 }
 
 // The filter shows the legal-entity type only for a place of legal entities and remembers what
