@@ -375,7 +375,9 @@ TEST_F(GridActHdrTest, WrittenOffActsOpenForViewing) {
     material->SetIsOn(true);
     acts.Reopen();
     EXPECT_EQ(acts.GetRecordCount(), key ? 1 : 0) << nom;
-    if (key) EXPECT_TRUE(Locate(acts, key)) << nom;
+    if (key) {
+      EXPECT_TRUE(Locate(acts, key)) << nom;
+    }
   }
   acts.close();
 }
