@@ -1,5 +1,7 @@
 #include "GridBilCnt.h"
 
+#include <array>
+
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
@@ -191,7 +193,9 @@ void TGridBilCnt::CheckAction(int& Action, const Variant& Key) {
   if (spr < 1 || spr > 3) return;
   // An incoming invoice comes from the correspondent, an outgoing one goes to it.
   const bool incoming = FieldIntOf(DataRec, QStringLiteral("flgdir")) == 1;
-  for (const char* side : incoming ? std::initializer_list<const char*>{"Rec", "Src"} : std::initializer_list<const char*>{"Pay", "Dst"}) {
+  // Arrays, not initializer lists: a list chosen by ?: would not outlive the condition.
+  static const std::array<const char*, 2> kIncoming{"Rec", "Src"}, kOutgoing{"Pay", "Dst"};
+  for (const char* side : incoming ? kIncoming : kOutgoing) {
     SetFieldOf(DataRec, QStringLiteral("Spr") + QLatin1String(side), Variant(spr));
     SetFieldOf(DataRec, QStringLiteral("Code") + QLatin1String(side), Variant(code));
   }
