@@ -15,6 +15,10 @@ namespace StorActHooks {
 // the chosen act keys and a condition on "Lsn.NomCode" from its material filter; false when
 // cancelled.
 inline std::function<bool(QWidget* Owner, std::vector<int>& Keys, QString& NomCond)> SelectActs;
+// The workstation works with estimates: filled at start-up.
+inline std::function<bool()> ActsInUse;
+// Opens the act for viewing; false when it cannot be read.
+inline std::function<bool(int HdrKey, QWidget* Owner)> ShowAct;
 }  // namespace StorActHooks
 
 // "Редактирование материалов по актам": the proposed lines of a stock document from the
