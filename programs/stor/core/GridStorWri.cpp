@@ -50,7 +50,8 @@ TGridStorWri::TGridStorWri(QWidget* Parent) : TGridToolBar(Parent) {
   FTmp = QStringLiteral("tmp_storwri_") + QString::number(NextTableNo());
   TDBFlt* flt = EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
-  KeyFields = QStringLiteral("LsnCode");
+  // The record behind a row is its stock document.
+  KeyFields = QStringLiteral("KeyDoc");
   SetActions(MakeActionSet({actChange, actView, actFilter, actSort}));
   AskFilter = true;
   SetStoreColumns(true);
@@ -83,6 +84,9 @@ TGridStorWri::TGridStorWri(QWidget* Parent) : TGridToolBar(Parent) {
   BtnView->setText(L("Акт"));
   BtnView->setToolTip(L("Просмотр акта выполненных работ"));
   CollectActions();
+  // "Акт" shows the act, not the row's record.
+  disconnect(BtnView, &QAction::triggered, nullptr, nullptr);
+  connect(BtnView, &QAction::triggered, this, [this] { RunCommand([this] { ShowAct(); }); });
   const bool acts = StorActHooks::ActsInUse && StorActHooks::ActsInUse();
   BtnView->setVisible(acts);
   BtnView->setEnabled(acts);
@@ -107,11 +111,7 @@ TFldsRec* TGridStorWri::CreateRecordFor(QObject* Owner) {
 
 bool TGridStorWri::ShowEditForm(int Action, TAmbForm* Form) {
   (void)Form;
-  if (Action == actView) {
-    ShowAct();
-    return true;
-  }
-  if (Action != actChange) return false;
+  if (Action != actChange && Action != actView) return false;
   auto* doc = dynamic_cast<TStorDocRec*>(DataRec);
   // The journal shows what was written off; the document itself is only looked at here.
   return doc && TFormStorDoc::EditDocument(actView, doc, this);
