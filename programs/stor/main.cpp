@@ -8,6 +8,7 @@
 #include "StorOAVed.h"
 #include "VedMainBookDif.h"
 #include "FormStorMain.h"
+#include "GridStorWri.h"
 #include "SmMenu.h"
 #include "StorArm.h"
 #include "RepKart0504041.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   RegisterStorMenuOpener(QStringLiteral("nOAVed"), [](TFormMain*) { OpenStorOAVed(); });
   RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
   RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
+  RegisterStorMenuOpener(QStringLiteral("nWriJournal"), [](TFormMain*) { OpenStorWri(); });
   TFormMain main;
   main.show();
   return app.exec();

@@ -6,6 +6,11 @@
 #include "FormCnt.h"
 #include "FormTemplHdr.h"
 #include "GridActHdr.h"
+#include "GridSMLsnEdit.h"
+#include "FltFlags.h"
+#include "IAmbDBGrid.h"
+#include "DataSet.h"
+#include "WindowActions.h"
 #include "GridSmHdr.h"
 #include "SmCopy.h"
 #include "SmFlt.h"
@@ -16,7 +21,73 @@
 #include "SmSection.h"
 #include "StorArm.h"
 
+#include <QtCore/QPointer>
+#include <memory>
+
+namespace {
+
+// The acts list as the write-off's chooser: the marked acts (or the current one) and the act
+// lines' condition from its material filter.
+bool SelectActsForWriteOff(QWidget* Owner, std::vector<int>& Keys, QString& NomCond) {
+  static QPointer<TGridActHdr> acts;
+  if (!acts) {
+    acts = new TGridActHdr(Owner);
+    acts->setWindowFlag(Qt::Window, true);
+    acts->setWindowTitle(QStringLiteral("Акты"));
+    TActionSet a = acts->Actions;
+    a.set(actSelect);
+    for (int n : {actAdd, actChange, actDelete, actCopy}) a.reset(size_t(n));
+    acts->SetActions(a);
+    if (TFltBoolean* f = acts->GetNotWrittenOffFilter()) {
+      f->Value = true;
+      f->IsNull = false;
+      f->SetIsOn(true);
+    }
+  }
+  Variant key;
+  if (!acts->ExecuteSelect(key)) {
+    acts->SetQueryActive(false);
+    return false;
+  }
+  TDataSet* ds = acts->GetDataSet();
+  IAmbDBGrid* g = acts->GetGridIntf();
+  const int marked = g ? g->GetSelectedCount() : 0;
+  for (int i = 0; i < marked && ds; ++i) {
+    const TBookmark b = g->GetSelectedBookmark(i);
+    if (!ds->BookmarkValid(b)) continue;
+    ds->GotoBookmark(b);
+    Keys.push_back(ds->FieldByName(QStringLiteral("HdrKey"))->AsInteger());
+  }
+  if (Keys.empty() && !key.IsNull()) Keys.push_back(key.ToInt());
+  if (TFltField* nom = acts->FltNomCode; nom && nom->GetIsOn()) {
+    const QString prefix = nom->GetPrefix(), field = nom->FieldName;
+    nom->SetPrefix(QStringLiteral("Lsn"));
+    nom->FieldName = QStringLiteral("NomCode");
+    NomCond = nom->BuildSql().trimmed();
+    nom->SetPrefix(prefix);
+    nom->FieldName = field;
+  }
+  acts->SetQueryActive(false);
+  return !Keys.empty();
+}
+
+bool ShowActForView(int Key, QWidget* Owner) {
+  TSmHdrRec rec;
+  if (!rec.ReadByKey(Variant(Key))) return false;
+  std::unique_ptr<TFormActHdr> form(TChildFormAvto::CreateForRecord<TFormActHdr>(Owner, actView, &rec));
+  form->ShowModal();
+  return true;
+}
+
+}  // namespace
+
 void InstallEstimatesModule() {
+  StorActHooks::SelectActs = SelectActsForWriteOff;
+  StorActHooks::ShowAct = ShowActForView;
+  StorActHooks::ActsInUse = [] {
+    TStorArm* arm = StorArm();
+    return arm && arm->UseSmeta;
+  };
   StorArmHooks::RegisterSmSections = RegisterEstimateSections;
   // Owners and correspondents of estimates and contracts may be applications (205, 206).
   RegisterApplicationRefs();

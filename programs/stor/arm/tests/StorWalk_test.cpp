@@ -14,6 +14,7 @@
 #include "StorOAVed.h"
 #include "VedMainBookDif.h"
 #include "FormStorMain.h"
+#include "GridStorWri.h"
 #include "MenuWalk.h"
 #include "SmMenu.h"
 #include "StorArm.h"
@@ -46,6 +47,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   RegisterStorMenuOpener(QStringLiteral("nOAVed"), [](TFormMain*) { OpenStorOAVed(); });
   RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
   RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
+  RegisterStorMenuOpener(QStringLiteral("nWriJournal"), [](TFormMain*) { OpenStorWri(); });
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
