@@ -53,7 +53,7 @@ double NumberOf(const QString& Text) {
 QString InsertRow(const QString& Section, const QString& Name, const QString& Value, const QString& IntVal) {
   return QStringLiteral("INSERT INTO AgrParStr (Section, Name, Value, IntVal) VALUES (") + SqlStrLiteral(Section) +
          QLatin1Char(',') + SqlStrLiteral(Name.left(kKeyLength)) + QLatin1Char(',') + Value + QLatin1Char(',') + IntVal +
-         QLatin1Char(')');
+         QStringLiteral(");");
 }
 
 int KeyOf(const TAmbFldRefLookup* Lookup) {
@@ -98,9 +98,9 @@ TPlaceBilling LoadPlaceBilling(TAmbQuery* Query, const QString& Place) {
 QStringList PlaceBillingSaveSql(const QString& OldPlace, const QString& Place, const TPlaceBilling& Billing) {
   QStringList sql;
   if (!OldPlace.isEmpty()) {
-    sql << QStringLiteral("DELETE FROM AgrParStr WHERE ") + KeyRowsCond(OldPlace);
+    sql << QStringLiteral("DELETE FROM AgrParStr WHERE ") + KeyRowsCond(OldPlace) + QLatin1Char(';');
     sql << QStringLiteral("DELETE FROM AgrParStr WHERE Section=") + SqlStrLiteral(kPlacesSection) + QStringLiteral(" AND Name=") +
-               SqlStrLiteral(OldPlace);
+               SqlStrLiteral(OldPlace) + QLatin1Char(';');
   }
   const QString prefix = KeyPrefix(Place);
   const QString null = QStringLiteral("NULL");
