@@ -57,12 +57,6 @@ protected:
     for (const QString& c : columns) titles << c.section(QLatin1Char(';'), 0, 0);
     return titles;
   }
-  void ClickAdd(TGridToolBar& Grid) {
-    auto* add = qobject_cast<QAction*>(Grid.FindActionControl(actAdd));
-    ASSERT_NE(add, nullptr);
-    add->trigger();
-    QApplication::processEvents();
-  }
   TTableRec Master;
 };
 
