@@ -1,5 +1,6 @@
 #include "FormMain.h"
 
+#include "AgrRef.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
 #include "AmbApplication.h"
@@ -64,6 +65,8 @@ void SetSetlOptions() {
   FtpDefaultHost.clear();
   FtpDefaultUser.clear();
   FtpDefaultDir.clear();
+  // Workplaces are setl's billing places, edited with their attributes.
+  AgrWrpMarksOn = true;
 }
 
 void RegisterSetlReportConfigs() {
