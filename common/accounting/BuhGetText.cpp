@@ -55,3 +55,12 @@ void TBalanceGetText::GetText(TField& Sender, QString& Text, bool DisplayText) {
   if (!ds || ds->IsEmpty()) return;
   Text = Sender.IsNull() ? QString() : BalanceTypeText(Sender.AsInteger());
 }
+
+std::unique_ptr<TAccGetText> TAccGetText::ForSide(TDataSet* DataSet, const char* Side) {
+  auto t = std::make_unique<TAccGetText>();
+  t->FieldNames = QLatin1String(Side);
+  t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
+  t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
+  t->SetQuery(DataSet);
+  return t;
+}

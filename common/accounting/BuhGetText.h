@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "DataSetUtils.h"
 
 #include <QtCore/QString>
@@ -22,6 +23,9 @@ class TAccGetText : public TFieldGetText {
 public:
   QString CbcFieldName;
   QString CosguFieldName;
+  // The text of one side of an entry row ("Deb" or "Cre"): the account field of that name with
+  // its "CBC" and "COSGU" fields, bound to DataSet.
+  static std::unique_ptr<TAccGetText> ForSide(TDataSet* DataSet, const char* Side);
   void AttachDataSet(TDataSet* DataSet) override;
   void GetText(TField& Sender, QString& Text, bool DisplayText) override;
 

@@ -62,15 +62,7 @@ void TGridDbo_::CheckAction(int& Action, const Variant& Key) {
 void TGridDbo_::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
-  auto acc = [DataSet](const char* Side) {
-    auto* t = new TAccGetText();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(DataSet);
-    return t;
-  };
-  FDebText.reset(acc("Deb"));
-  FCreText.reset(acc("Cre"));
+  FDebText = TAccGetText::ForSide(DataSet, "Deb");
+  FCreText = TAccGetText::ForSide(DataSet, "Cre");
   if (TField* f = DataSet->FindField(QStringLiteral("Value"))) f->SetDisplayFormat(QStringLiteral("#,##0.###;; "));
 }

@@ -213,14 +213,7 @@ void TGridRspMisRep::SetupFields(TDataSet* DataSet) {
   FDebText.reset();
   FCreText.reset();
   if (!RspMisRepOptions().ByCbc) return;
-  auto acc = [DataSet](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(DataSet);
-    return t;
-  };
+  const auto acc = [DataSet](const char* Side) { return TAccGetText::ForSide(DataSet, Side); };
   FDebText = acc("Deb");
   FCreText = acc("Cre");
 }

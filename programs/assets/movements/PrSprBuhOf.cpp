@@ -101,14 +101,7 @@ void TRepSprBuhOf::Prepare() {
                         join(QStringLiteral("Cre"), QStringLiteral("Prv.Cre")), join(QStringLiteral("Deb"), QStringLiteral("Prv.Deb")),
                         QStringLiteral("WHERE UD.i_Key=") + key, QStringLiteral("ORDER BY Prv.DebCBC,Prv.DebCOSGU,Prv.KeyProv")});
   RunQuery(FQuery.get(), true);
-  const auto text = [this](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(FQuery.get());
-    return t;
-  };
+  const auto text = [this](const char* Side) { return TAccGetText::ForSide(FQuery.get(), Side); };
   FDebText = text("Deb");
   FCreText = text("Cre");
 }

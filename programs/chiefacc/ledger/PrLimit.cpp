@@ -171,14 +171,7 @@ bool TRepLimit::Prepare() {
   if (FBA->IsEmpty()) return false;
   FLst->SQL().Assign(lst.join(QLatin1Char('\n')).arg(0).split(QLatin1Char('\n')));
   RunQuery(FLst.get(), true);
-  const auto text = [this](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(FLst.get());
-    return t;
-  };
+  const auto text = [this](const char* Side) { return TAccGetText::ForSide(FLst.get(), Side); };
   FDebText = text("Deb");
   FCreText = text("Cre");
   return true;

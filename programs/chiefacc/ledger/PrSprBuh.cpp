@@ -110,14 +110,7 @@ void TRepSprBuh::Prepare() {
                         QStringLiteral("WHERE UD.keydoc=") + key, QStringLiteral("ORDER BY Prv.DebCBC,Prv.DebCOSGU")});
   RunQuery(FQuery.get(), true);
   // The account columns read as CBC-account-COSGU on screen.
-  const auto text = [this](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(FQuery.get());
-    return t;
-  };
+  const auto text = [this](const char* Side) { return TAccGetText::ForSide(FQuery.get(), Side); };
   FDebText = text("Deb");
   FCreText = text("Cre");
 }

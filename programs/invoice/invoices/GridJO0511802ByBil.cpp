@@ -250,14 +250,7 @@ void TGridJO0511802ByBil::SetupFields(TDataSet* DataSet) {
       Text.clear();
       FTableText->GetText(F, Text, true);
     };
-  const auto acc = [DataSet](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(DataSet);
-    return t;
-  };
+  const auto acc = [DataSet](const char* Side) { return TAccGetText::ForSide(DataSet, Side); };
   FDebText = acc("Deb");
   FCreText = acc("Cre");
 }

@@ -115,14 +115,7 @@ bool TRepSprBO::Prepare() {
                       QStringLiteral("WHERE Op.HCode=:OperCode"), QStringLiteral("AND Lst.HdrCode = ") + key,
                       QStringLiteral("AND Prv.htable_id=") + SqlStrLiteral(AmbContractTableId()), QStringLiteral("AND Prv.hdoc_id=") + key,
                       QStringLiteral("ORDER BY Prv.DebCBC,Prv.DebCOSGU")});
-  const auto text = [this](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(QLst.get());
-    return t;
-  };
+  const auto text = [this](const char* Side) { return TAccGetText::ForSide(QLst.get(), Side); };
   FDebText = text("Deb");
   FCreText = text("Cre");
 

@@ -117,14 +117,6 @@ void DropQuiet(const QString& Database, const QString& Table) {
   DropTableQuiet(&q, Table);
 }
 
-std::unique_ptr<TAccGetText> AccText(TDataSet* Ds, const char* Side) {
-  auto t = std::make_unique<TAccGetText>();
-  t->FieldNames = QLatin1String(Side);
-  t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-  t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-  t->SetQuery(Ds);
-  return t;
-}
 
 bool SrcFinUsed() {
   TBilCustomSection* bil = nullptr;
@@ -341,8 +333,8 @@ void TGridBnkPrv::GetColumns(QStringList& List) {
 void TGridBnkPrv::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
-  FDebText = AccText(DataSet, "Deb");
-  FCreText = AccText(DataSet, "Cre");
+  FDebText = TAccGetText::ForSide(DataSet, "Deb");
+  FCreText = TAccGetText::ForSide(DataSet, "Cre");
   const auto level = [DataSet] {
     TField* nn = DataSet->FindField(QStringLiteral("NN"));
     return nn ? nn->AsInteger() : 1;
@@ -542,8 +534,8 @@ void TGridBordProv::GetColumns(QStringList& List) {
 void TGridBordProv::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
-  FDebText = AccText(DataSet, "Deb");
-  FCreText = AccText(DataSet, "Cre");
+  FDebText = TAccGetText::ForSide(DataSet, "Deb");
+  FCreText = TAccGetText::ForSide(DataSet, "Cre");
 }
 
 void TGridBordProv::AfterReopen() {
