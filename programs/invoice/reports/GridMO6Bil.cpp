@@ -393,11 +393,11 @@ void TGridMO6Bil::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q = std::make_unique<TAmbQuery>();
   q->SetDatabaseName(qSelect->DatabaseName());
   q->SetParamCheck(false);
-  const auto drop = [&q] {
-    for (const QString& t : WorkTables()) DropTableQuiet(q.get(), t);
+  const auto drop = [this, &q] {
+    for (const QString& t : WorkTableNames()) DropTableQuiet(q.get(), t);
   };
   try {
-    BuildReport(q.get());
+    BuildWorkTables(q.get());
     SetRebuildColumns(true);
     PrepareAndOpenQuery();
   } catch (...) {

@@ -67,6 +67,10 @@ public:
   TCustomGridPrintParms* CreatePrintParms() override;
 
 protected:
+  // The statements that fill the work tables, and the tables to drop afterwards; the journal of
+  // settlements fills its own on the same frame.
+  virtual void BuildWorkTables(TAmbQuery* Q) { BuildReport(Q); }
+  virtual QStringList WorkTableNames() const { return WorkTables(); }
   // Creates and fills tmp_FltDoc with the documents of the period.
   void FillDocuments(TAmbQuery* Q);
   // Creates tmp_saldo and leaves in it one row per correspondent: its balance before the

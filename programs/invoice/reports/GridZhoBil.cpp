@@ -180,25 +180,6 @@ void TGridZhoBil::BuildJournal(TAmbQuery* Q) {
                      QStringLiteral(" Dst WHERE Dst.TypeNN=1 AND Src.TypeNN=2 AND Src.CodePay=Dst.CodePay AND Src.SprPay=Dst.SprPay AND Dst.CntDoc=1")});
 }
 
-void TGridZhoBil::PrepareQuery() {
-  std::unique_ptr<TAmbQuery> q = std::make_unique<TAmbQuery>();
-  q->SetDatabaseName(qSelect->DatabaseName());
-  q->SetParamCheck(false);
-  const auto drop = [&q] {
-    for (const QString& t : ZhoTables()) DropTableQuiet(q.get(), t);
-  };
-  try {
-    BuildJournal(q.get());
-    SetRebuildColumns(true);
-    PrepareAndOpenQuery();
-  } catch (...) {
-    QTmp->Close();
-    drop();
-    throw;
-  }
-  drop();
-}
-
 void TGridZhoBil::BuildQuery() {
   TGridPrint::BuildQuery();
   QString order;

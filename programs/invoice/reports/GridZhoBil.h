@@ -26,7 +26,6 @@ public:
 
   static QStringList ZhoTables();
 
-  void PrepareQuery() override;
   void BuildQuery() override;
   void SetupFields(TDataSet* DataSet) override;
   void RebuildColumns() override;
@@ -35,6 +34,8 @@ public:
   QObject* CreateExcelExporter() override;
 
 protected:
+  void BuildWorkTables(TAmbQuery* Q) override { BuildJournal(Q); }
+  QStringList WorkTableNames() const override { return ZhoTables(); }
   QString BaseCaption() const override;
 
 private:
