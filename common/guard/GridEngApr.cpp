@@ -10,6 +10,7 @@
 #include "EngRecords.h"
 #include "EngTransaction.h"
 #include "FldRec.h"
+#include "FormEngApr.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -122,13 +123,8 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
     return ref->SelectValue(key, text, true, true) ? key.ToInt() : 0;
   };
   EditRow = [this](TEngObjAprRec& Rec, int Mode) {
-    switch (Mode) {
-      case 1:
-      case 8: return Rec.Insert();
-      case 2: return Rec.Update();
-      case 3: return AskYesNo(U("Удалить запись?"), windowTitle(), false) && Rec.Delete();
-      default: return true;
-    }
+    std::unique_ptr<TformEngApr> form(TChildFormAvto::CreateForRecord<TformEngApr>(this, Mode, &Rec));
+    return form->ShowModal() == mrOk;
   };
 }
 

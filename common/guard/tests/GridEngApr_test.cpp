@@ -4,6 +4,7 @@
 #include "EngEquipment.h"
 #include "EngFixture.h"
 #include "EngRecords.h"
+#include "ChildFormAvto.h"
 #include "FldRec.h"
 #include "GridEngApr.h"
 #include "GuiTest.h"
@@ -12,6 +13,7 @@
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
 namespace {
@@ -115,6 +117,9 @@ TEST_F(GridEngAprTest, NewRowsFollowTheParentWalk) {
   const auto add = [&](QStandardItem* Sel, QAction* Act) {
     w.Select(Sel);
     const int before = Int(QStringLiteral("SELECT max(AprKey) FROM EngObjApr"));
+    amb::test::onModal([](QWidget* W) {
+      if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
+    });
     Act->trigger();
     const int key = Int(QStringLiteral("SELECT max(AprKey) FROM EngObjApr"));
     EXPECT_GT(key, before);
