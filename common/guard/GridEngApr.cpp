@@ -11,6 +11,8 @@
 #include "EngTransaction.h"
 #include "FldRec.h"
 #include "FormEngApr.h"
+#include "FormEngObjHst.h"
+#include "WindowActions.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -105,6 +107,18 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   ActSetAgr = ToolBar->addAction(U("Уст.договор"));
   ActSetAgr->setToolTip(U("Установить дог.объект по ветке приборов"));
   connect(ActSetAgr, &QAction::triggered, this, [this] { SetContractObject(); });
+  ActSign = ToolBar->addAction(U("Переподп."));
+  ActSign->setToolTip(U("Переподписать"));
+  ActSign->setProperty("Tag", 1000);
+  connect(ActSign, &QAction::triggered, this, [this] { SignDesk(); });
+  ActRestore = ToolBar->addAction(U("Отменить"));
+  ActRestore->setToolTip(U("Восстановить по последнему подписанному"));
+  ActRestore->setProperty("Tag", 1000);
+  connect(ActRestore, &QAction::triggered, this, [this] { RestoreDesk(); });
+  ActHistory = ToolBar->addAction(U("История"));
+  connect(ActHistory, &QAction::triggered, this, [this] {
+    if (ShowSignings) ShowSignings(this);
+  });
   ActByDevices = ToolBar->addAction(U("По приборам"));
   ActByObjects = ToolBar->addAction(U("По объектам"));
   connect(ActByDevices, &QAction::triggered, this, [this] { SetGrouping(0); });
@@ -390,6 +404,12 @@ void TgridEngApr::UpdateCommands() {
     if ((tag == 2008 || tag == 2002 || tag == 2003) && HstCode != 0) a->setEnabled(false);
   }
   ActSetAgr->setVisible(HstCode == 0 && rows && CurAgrObjCode != 0);
+  const bool desk = HstCode == 0 && !SignedView;
+  ActHistory->setVisible(desk);
+  ActRestore->setVisible(desk);
+  ActRestore->setEnabled(desk && FLastHst != 0);
+  ActSign->setVisible(desk);
+  ActSign->setEnabled(desk && rows);
 }
 
 QStringList TgridEngApr::TableLines() const {
@@ -611,6 +631,47 @@ void TgridEngApr::SetContractObject() {
 }
 
 // A row is dragged by pressing on it and releasing the button over its new parent.
+std::function<void(TgridEngApr* Tree)> TgridEngApr::ShowSignings;
+
+bool TgridEngApr::SignDesk() {
+  if (HstCode != 0) return false;
+  int last = 0;
+  TDateTime lastDate;
+  if (!LastSigning(qSelect.get(), ObjCode, last, lastDate)) return false;
+  TEngObjHstRec hst;
+  hst.ClearValues();
+  hst.FieldByName(QStringLiteral("HstDate"))->SetAsDateTime(TDateTime::Today());
+  hst.FieldByName(QStringLiteral("ObjCode"))->SetAsInteger(ObjCode);
+  hst.FieldByName(QStringLiteral("Wgh"))->SetAsFloat(FTotal);
+  {
+    // The dialog only gathers the values: the signing writes the header with its snapshot.
+    auto form = std::make_unique<TformEngObjHst>(this);
+    form->WritesRecord = false;
+    form->LastDate = lastDate;
+    form->SetModeAndRecord(actAdd, &hst);
+    if (form->ShowModal() != mrOk) return false;
+  }
+  TEngObjAprRec apr;
+  const int key = SignEquipment(qSelect.get(), apr, hst);
+  if (!key) return false;
+  if (OnChanged) OnChanged();
+  FLastHst = key;
+  FLastHstDate = hst.FieldByName(QStringLiteral("HstDate"))->GetAsDateTime();
+  UpdateCommands();
+  return true;
+}
+
+bool TgridEngApr::RestoreDesk() {
+  if (HstCode != 0 || !FLastHst) return false;
+  if (Root() && Root()->rowCount() > 0 && !AskYesNo(U("Рабочий стол заменится! Продолжать?"), U("Восстановление из истории"), true))
+    return false;
+  TEngObjAprRec apr;
+  if (!RestoreWorkDesk(qSelect.get(), apr, ObjCode, FLastHst)) return false;
+  if (OnChanged) OnChanged();
+  Refresh();
+  return true;
+}
+
 bool TgridEngApr::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched != Grid->viewport()) return false;
   if (Event->type() == QEvent::MouseButtonPress) {

@@ -118,6 +118,14 @@ public:
   bool Drop(QStandardItem* Dragged, QStandardItem* Target);
   // "Уст.договор": the selected branch takes the current contract object.
   void SetContractObject();
+  // "Переподп.": signs the work desk; "Отменить": the desk becomes the latest signing again.
+  bool SignDesk();
+  bool RestoreDesk();
+  QAction* ActSign = nullptr;
+  QAction* ActRestore = nullptr;
+  QAction* ActHistory = nullptr;
+  // Opens the signings list of the object; filled by the list.
+  static std::function<void(TgridEngApr* Tree)> ShowSignings;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

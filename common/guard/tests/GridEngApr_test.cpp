@@ -5,7 +5,9 @@
 #include "EngFixture.h"
 #include "EngRecords.h"
 #include "ChildFormAvto.h"
+#include "DateEdit.h"
 #include "FldRec.h"
+#include "FormEngObjHst.h"
 #include "GridEngApr.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -14,6 +16,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 namespace {
@@ -206,6 +209,66 @@ TEST_F(GridEngAprTest, CollapsedNodeStaysCollapsedAndPicture) {
   again.Grid->expand(again.FindNode(Loop)->index());
   again.Select(again.FindNode(Detector));
   EXPECT_TRUE(amb::test::grabPng(&again, amb::test::screensFolder() + QStringLiteral("/eng-apr-tree.png")));
+}
+
+}  // namespace
+
+namespace {
+
+class DeskSigningTest : public GridEngAprTest {
+protected:
+  // Signs through the dialog with the date typed as Date; the dialog's messages in Asked.
+  bool SignOn(TgridEngApr& W, const QString& Date, amb::test::ScriptedPrompter& P) {
+    bool refused = false;
+    amb::test::onModal([&](QWidget* Win) {
+      auto* f = qobject_cast<TformEngObjHst*>(Win);
+      if (!f) return;
+      f->eHstDate->setText(Date);
+      f->eHstDate->PostToField();
+      const int asked = P.Asked().size();
+      f->BtnOk->click();
+      if (P.Asked().size() > asked) {
+        refused = true;
+        f->BtnCancel->click();
+      }
+    });
+    W.ActSign->trigger();
+    return !refused;
+  }
+};
+
+TEST_F(DeskSigningTest, SigningTwiceNeedsALaterDateAndRestoreOfAnEmptyDesk) {
+  TgridEngApr w;
+  Open(w);
+  amb::test::ScriptedPrompter p;
+  EXPECT_TRUE(SignOn(w, U("10.03.2025"), p));
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjHst WHERE ObjCode=%1 AND GrpCode=HstKey").arg(Obj)), 1);
+  EXPECT_TRUE(w.ActRestore->isEnabled());
+  // The same date again is refused against the signing just made (on leaving the date, on OK).
+  p.Answer(IDOK).Answer(IDOK);
+  EXPECT_FALSE(SignOn(w, U("10.03.2025"), p));
+  EXPECT_TRUE(p.Texts().contains(U("Есть история за 10.03.2025")));
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjHst WHERE ObjCode=%1 AND GrpCode=HstKey").arg(Obj)), 1);
+  EXPECT_TRUE(SignOn(w, U("11.03.2025"), p));
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjHst WHERE ObjCode=%1 AND GrpCode=HstKey").arg(Obj)), 2);
+
+  // An empty desk is restored without a question.
+  Admin->Exec(QStringLiteral("DELETE FROM EngObjApr WHERE ObjCode=%1 AND HstCode=0").arg(Obj));
+  w.Refresh();
+  const int asked = p.Asked().size();
+  w.ActRestore->trigger();
+  EXPECT_EQ(p.Asked().size(), asked);
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjApr WHERE ObjCode=%1 AND HstCode=0").arg(Obj)), 4);
+  EXPECT_EQ(w.Root()->rowCount(), 2);
+
+  // The latest signing viewed: its own date at the root and nothing to change.
+  TgridEngApr view;
+  view.ObjCode = Obj;
+  view.SignedView = true;
+  view.Refresh();
+  EXPECT_TRUE(view.Root()->text().startsWith(U("История приборов за 11.03.2025. (УУ:")));
+  EXPECT_FALSE(view.ActSign->isVisible());
+  EXPECT_FALSE(view.CanDrop(view.FindNode(Orphan) ? view.FindNode(Orphan) : view.Root()->child(0), view.Root()));
 }
 
 }  // namespace
