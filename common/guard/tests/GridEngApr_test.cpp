@@ -8,7 +8,11 @@
 #include "DateEdit.h"
 #include "FldRec.h"
 #include "FormEngObjHst.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "GridEngApr.h"
+#include "GridEngObjHst.h"
+#include "TableRec.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
 
@@ -269,6 +273,72 @@ TEST_F(DeskSigningTest, SigningTwiceNeedsALaterDateAndRestoreOfAnEmptyDesk) {
   EXPECT_TRUE(view.Root()->text().startsWith(U("История приборов за 11.03.2025. (УУ:")));
   EXPECT_FALSE(view.ActSign->isVisible());
   EXPECT_FALSE(view.CanDrop(view.FindNode(Orphan) ? view.FindNode(Orphan) : view.Root()->child(0), view.Root()));
+}
+
+}  // namespace
+
+namespace {
+
+class SigningsListTest : public GridEngAprTest {
+protected:
+  void TearDown() override {
+    Admin->Exec(QStringLiteral("DROP TRIGGER IF EXISTS t_fail ON EngObjApr"));
+    GridEngAprTest::TearDown();
+  }
+  int SignNow() {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    TEngObjAprRec apr;
+    TEngObjHstRec hst;
+    hst.FieldByName(QStringLiteral("ObjCode"))->SetAsInteger(Obj);
+    hst.FieldByName(QStringLiteral("HstDate"))->SetAsDateTime(D(2025, 3, 1));
+    hst.FieldByName(QStringLiteral("Wgh"))->SetAsFloat(ObjectEquipmentTotal(&q, Obj, 0));
+    return SignEquipment(&q, apr, hst);
+  }
+  int Rows(int Hst) {
+    return Int(QStringLiteral("SELECT (SELECT count(*) FROM EngObjApr WHERE HstCode=%1) + (SELECT count(*) FROM EngObjHst WHERE GrpCode=%1 OR HstKey=%1)")
+                   .arg(Hst));
+  }
+};
+
+TEST_F(SigningsListTest, RollingBackTheOnlySigning) {
+  const int hst = SignNow();
+  ASSERT_GT(Rows(hst), 0);
+  TgridEngObjHst list;
+  list.ObjCode = Obj;
+  bool changed = false;
+  list.OnSigningsChanged = [&changed] { changed = true; };
+  amb::test::ScriptedPrompter p;
+  p.AnswerYes();
+  EXPECT_TRUE(list.RollBack());
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(p.Texts()[0], U("Раб.стол будет возвращен в предыдущее состояние.\r\nТекущее состояние будет потеряно.\r\nВыполнить откат ?"));
+  EXPECT_EQ(Rows(hst), 0);
+  TgridEngApr view;
+  view.ObjCode = Obj;
+  view.SignedView = true;
+  view.Refresh();
+  EXPECT_EQ(view.Root(), nullptr);
+}
+
+TEST_F(SigningsListTest, FailedRollBackRemovesTheWholeSigning) {
+  const int hst = SignNow();
+  Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION f_fail() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'отказ'; END $$;"
+                             "CREATE TRIGGER t_fail BEFORE UPDATE ON EngObjApr FOR EACH ROW EXECUTE FUNCTION f_fail()"));
+  TgridEngObjHst list;
+  list.ObjCode = Obj;
+  amb::test::ScriptedPrompter p;
+  p.AnswerYes().Answer(IDOK);
+  amb::test::onModal([](QWidget* W) {
+    if (auto* f = qobject_cast<TformEngObjHst*>(W)) f->BtnOk->click();
+  });
+  const bool raise = RaiseRecordErrors;
+  RaiseRecordErrors = false;
+  list.RollBack();
+  RaiseRecordErrors = raise;
+  EXPECT_EQ(Rows(hst), 0);
+  // The desk is kept as it was.
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjApr WHERE ObjCode=%1 AND HstCode=0").arg(Obj)), 4);
 }
 
 }  // namespace
