@@ -8,6 +8,9 @@
 #include "DateEdit.h"
 #include "FldRec.h"
 #include "FormEngObjHst.h"
+#include "FormEngObj.h"
+#include "AmbPageControl.h"
+#include "WindowActions.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "GridEngApr.h"
@@ -21,6 +24,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeView>
 
 namespace {
@@ -339,6 +343,30 @@ TEST_F(SigningsListTest, FailedRollBackRemovesTheWholeSigning) {
   EXPECT_EQ(Rows(hst), 0);
   // The desk is kept as it was.
   EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjApr WHERE ObjCode=%1 AND HstCode=0").arg(Obj)), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridEngAprTest, ObjectWindowPagesShowTheDeskAndTheLatestSigning) {
+  TEngObjRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(Obj)));
+  std::unique_ptr<TFormEngObj> form(TChildFormAvto::CreateForRecord<TFormEngObj>(nullptr, actChange, &rec));
+  form->show();
+  QApplication::processEvents();
+  QTabBar* bar = form->Pages->tabBar();
+  const auto click = [&](QWidget* Page) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->Pages->indexOf(Page)).center());
+    QApplication::processEvents();
+  };
+  click(form->PageDesk);
+  ASSERT_TRUE(form->DeskTree);
+  EXPECT_TRUE(form->DeskTree->Root()->text().startsWith(U("Рабочий стол приборов.")));
+  EXPECT_EQ(form->DeskTree->Root()->rowCount(), 2);
+  click(form->PageApr);
+  ASSERT_TRUE(form->SignedTree);
+  EXPECT_EQ(form->SignedTree->Root(), nullptr);  // never signed
 }
 
 }  // namespace
