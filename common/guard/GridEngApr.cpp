@@ -18,6 +18,7 @@
 #include "StrUtils.h"
 
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -89,6 +90,7 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   FModel = new QStandardItemModel(this);
   Grid->setModel(FModel);
   Grid->viewport()->installEventFilter(this);
+  Grid->installEventFilter(this);
   lay->addWidget(Grid);
 
   QAction* add = Tagged(ToolBar, "Добавить", 1001);
@@ -673,6 +675,17 @@ bool TgridEngApr::RestoreDesk() {
 }
 
 bool TgridEngApr::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == Grid && Event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(Event);
+    const bool edit = HstCode == 0;
+    switch (k->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: RunAction(edit ? 2 : 4); return true;
+      case Qt::Key_Insert: if (edit) AddRow(1); return true;
+      case Qt::Key_Delete: if (edit) RunAction(3); return true;
+      default: return false;
+    }
+  }
   if (Watched != Grid->viewport()) return false;
   if (Event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(Event);

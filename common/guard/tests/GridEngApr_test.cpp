@@ -370,3 +370,21 @@ TEST_F(GridEngAprTest, ObjectWindowPagesShowTheDeskAndTheLatestSigning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridEngAprTest, DeleteKeyRemovesALoopWithItsDetector) {
+  TgridEngApr w;
+  Open(w);
+  w.Grid->expand(w.FindNode(Panel)->index());
+  w.Select(w.FindNode(Loop));
+  amb::test::onModal([](QWidget* W) {
+    if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
+  });
+  QTest::keyClick(w.Grid, Qt::Key_Delete);
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjApr WHERE AprKey IN (%1,%2)").arg(Loop).arg(Detector)), 0);
+  EXPECT_EQ(w.FindNode(Loop), nullptr);
+  ExpectRecalculated();
+}
+
+}  // namespace
