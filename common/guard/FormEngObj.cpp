@@ -16,6 +16,8 @@
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "GridEngAgrObj.h"
+#include "GridEngApr.h"
+#include "DataSet.h"
 #include "GridEngObj.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -169,6 +171,9 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PageDescr = Pages->AddPage(QStringLiteral("Описание"), QStringLiteral("PageDescr"));
   PageObjects = Pages->AddPage(QStringLiteral("Объекты"), QStringLiteral("PageObjects"));
   PageAgrObjects = Pages->AddPage(QStringLiteral("Дог.объекты"), QStringLiteral("PageAgrObjects"));
+  PageApr = Pages->AddPage(QStringLiteral("Приборы"), QStringLiteral("PageApr"));
+  PageDesk = Pages->AddPage(QStringLiteral("Раб.стол"), QStringLiteral("PageDesk"));
+  connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) { ShowEquipmentPage(Index); });
   auto* dsc = new QVBoxLayout(PageDescr);
   dsc->setContentsMargins(2, 2, 2, 2);
   EPorsh = Memo(PageDescr, "EPorsh", "Porsh");
@@ -187,6 +192,29 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
 }
 
 TFormEngObj::~TFormEngObj() = default;
+
+// The trees are made when their page is first shown and rebuilt on every return to it.
+void TFormEngObj::ShowEquipmentPage(int Index) {
+  QWidget* page = Pages->widget(Index);
+  if (page != PageApr && page != PageDesk) return;
+  TgridEngApr*& tree = page == PageApr ? SignedTree : DeskTree;
+  if (!tree) {
+    tree = new TgridEngApr(page);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(tree);
+    tree->SignedView = page == PageApr;
+    tree->OnChanged = [this] {
+      if (SignedTree) SignedTree->HstCode = 0;
+    };
+  }
+  tree->ObjCode = FieldIntOf(Record, QStringLiteral("ObjKey"));
+  tree->CurAgrObjCode = 0;
+  if (TDataSet* agr = ContractObjectsOfPage(this); agr && !agr->IsEmpty())
+    tree->CurAgrObjCode = agr->FieldByName(QStringLiteral("objkey"))->AsInteger();
+  if (tree->SignedView) tree->HstCode = 0;
+  tree->Refresh();
+}
 
 void TFormEngObj::SetRecord(TFldsRec* Rec) {
   const int kind = FieldIntOf(Rec, QStringLiteral("Kind"));

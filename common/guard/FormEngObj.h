@@ -14,6 +14,7 @@ class TFldCheckBox;
 class TFldComboBox;
 class TFldEdit;
 class TFldMemoEdit;
+class TgridEngApr;
 
 // The window of one guarded object or flat: its address, owner, console, section and dates,
 // its name and kind of premises, the servicing organisation, the description texts and its
@@ -48,6 +49,11 @@ public:
   QWidget* PageDescr;
   QWidget* PageObjects;
   QWidget* PageAgrObjects;
+  // "Приборы": the latest signing, view only; "Раб.стол": the work desk.
+  QWidget* PageApr;
+  QWidget* PageDesk;
+  TgridEngApr* SignedTree = nullptr;
+  TgridEngApr* DeskTree = nullptr;
   TFldMemoEdit* EPorsh;
   TFldMemoEdit* EPenetrate;
   TFldMemoEdit* EComm;
@@ -67,6 +73,7 @@ public:
   bool CheckBeforeSave() override;
 
 private:
+  void ShowEquipmentPage(int Index);
   std::unique_ptr<TAmbQuery> FAgrObjects;
   int FBoundKind = -1;
 };

@@ -1,0 +1,256 @@
+#include "FormEngApr.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "DataSet.h"
+#include "DateEdit.h"
+#include "EngEquipment.h"
+#include "FldEdit.h"
+#include "FldRec.h"
+#include "NomOps.h"
+#include "SqlUtils.h"
+#include "StrUtils.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+#include <cmath>
+
+namespace {
+
+QString U(const char* S) { return QString::fromUtf8(S); }
+
+TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
+  auto* e = new TFldEdit(Parent);
+  e->setObjectName(QLatin1String(Name));
+  e->SetFieldName(QLatin1String(Field));
+  if (Width) e->setMaximumWidth(Width);
+  return e;
+}
+
+// One labelled row of editors.
+QWidget* Row(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items) {
+  auto* w = new QWidget(Parent);
+  w->setObjectName(QLatin1String(Name));
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [text, edit] : Items) {
+    if (text && *text) l->addWidget(new QLabel(U(text), w));
+    if (edit) {
+      edit->setParent(w);
+      l->addWidget(edit);
+    }
+  }
+  l->addStretch(1);
+  return w;
+}
+
+}  // namespace
+
+TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::make_unique<TAmbQuery>()) {
+  setObjectName(QStringLiteral("formEngApr"));
+  FQuery->SetDatabaseName(CurrentDatabaseName());
+  FitToButtons = true;
+  eNomCode = Edit(this, "eNomCode", "NomCode", 90);
+  PNomCode = Row(this, "PNomCode", {{"Наименование", eNomCode}});
+  eNumber = Edit(this, "eNumber", "INumber", 200);
+  pNumber = Row(this, "pNumber", {{"Инвентарный номер", eNumber}});
+  eComm = Edit(this, "eComm", "comm");
+  pComm = Row(this, "pComm", {{"Комментарий", eComm}});
+  eQnt = Edit(this, "eQnt", "Qnt", 80);
+  eFlgAuto = new QCheckBox(U("Автоматический расчет УУ"));
+  pQnt = Row(this, "pQnt", {{"Количество", eQnt}, {"", eFlgAuto}});
+  eGrpCode = Edit(this, "eGrpCode", "", 300);
+  eGrpCode->setReadOnly(true);
+  pGrpCode = Row(this, "pGrpCode", {{"Прибор", eGrpCode}});
+  eDate = new TDateEdit(this);
+  eDate->setObjectName(QStringLiteral("eDate"));
+  eDate->SetFieldName(QStringLiteral("begdate"));
+  pDate = Row(this, "pDate", {{"Дата установки", eDate}});
+  eAgrCode = Edit(this, "eAgrCode", "", 300);
+  eAgrCode->setReadOnly(true);
+  pAgrCode = Row(this, "pAgrCode", {{"Дог.объект", eAgrCode}});
+  ePlnWgh = Edit(this, "ePlnWgh", "PlnWgh", 80);
+  eWgh = Edit(this, "eWgh", "Wgh", 80);
+  pUU = Row(this, "pUU", {{"УУ за 1", ePlnWgh}, {"УУ", eWgh}});
+  lWgh = pUU->findChildren<QLabel*>().last();
+  eBaseCnt = Edit(this, "eBaseCnt", "", 60);
+  eBaseUU = Edit(this, "eBaseUU", "", 60);
+  eOtherCnt = Edit(this, "eOtherCnt", "", 60);
+  eOtherUU = Edit(this, "eOtherUU", "", 60);
+  pInCtrl = new QWidget(this);
+  pInCtrl->setObjectName(QStringLiteral("pInCtrl"));
+  {
+    auto* l = new QVBoxLayout(pInCtrl);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(U("Алгоритм расчета извещателей"), pInCtrl));
+    l->addWidget(Row(pInCtrl, "pBase", {{"За базовые", eBaseCnt}, {"шт.", eBaseUU}, {"УУ", nullptr}}));
+    l->addWidget(Row(pInCtrl, "pOther", {{"За каждые дополнительные", eOtherCnt}, {"шт.", eOtherUU}, {"УУ", nullptr}}));
+  }
+  eBaseLoopLen = Edit(this, "eBaseLoopLen", "BaseLoopLen", 60);
+  eBaseLoopUU = Edit(this, "eBaseLoopUU", "BaseLoopUU", 60);
+  eOtherLoopLen = Edit(this, "eOtherLoopLen", "OtherLoopLen", 60);
+  eOtherLoopUU = Edit(this, "eOtherLoopUU", "OtherLoopUU", 60);
+  eLoopLen = Edit(this, "eLoopLen", "LoopLen", 60);
+  eLoopWgh = Edit(this, "eLoopWgh", "LoopWgh", 60);
+  eHubUU1 = Edit(this, "eHubUU1", "HubUU1", 60);
+  eHubCnt = Edit(this, "eHubCnt", "HubCnt", 60);
+  eHubWgh = Edit(this, "eHubWgh", "HubWgh", 60);
+  eDiodUU1 = Edit(this, "eDiodUU1", "DiodUU1", 60);
+  eDiodCnt = Edit(this, "eDiodCnt", "DiodCnt", 60);
+  eDiodWgh = Edit(this, "eDiodWgh", "DiodWgh", 60);
+  for (TFldEdit* e : {eLoopWgh, eHubWgh, eDiodWgh}) e->setReadOnly(true);
+  PLoop = new QWidget(this);
+  PLoop->setObjectName(QStringLiteral("PLoop"));
+  {
+    auto* l = new QVBoxLayout(PLoop);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Row(PLoop, "pLoopBase", {{"Шлейф сигнализации длиной до", eBaseLoopLen}, {"м", eBaseLoopUU}, {"УУ", nullptr}}));
+    l->addWidget(Row(PLoop, "pLoopOther", {{"За каждые последующие", eOtherLoopLen}, {"м", eOtherLoopUU}, {"УУ", nullptr}}));
+    l->addWidget(Row(PLoop, "pLoopLen", {{"Длина", eLoopLen}, {"", eLoopWgh}}));
+    l->addWidget(new QLabel(U("Разветвительные коробки, устройства соединительные"), PLoop));
+    l->addWidget(Row(PLoop, "pHub", {{"", eHubUU1}, {"Кол-во", eHubCnt}, {"", eHubWgh}}));
+    l->addWidget(new QLabel(U("Выносные (задающие) элементы шлейфа (резисторы, диоды и т.п.)"), PLoop));
+    l->addWidget(Row(PLoop, "pDiod", {{"", eDiodUU1}, {"Кол-во", eDiodCnt}, {"", eDiodWgh}}));
+  }
+  for (QWidget* w : {PNomCode, pNumber, pComm, pQnt, pGrpCode, pDate, pAgrCode, pUU, pInCtrl, PLoop}) AddControl(w);
+
+  const auto units = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { DeviceUnits(); };
+  eQnt->OnUpdateRecord = units;
+  ePlnWgh->OnUpdateRecord = units;
+  eHubUU1->OnUpdateRecord = eHubCnt->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { LoopPartUnits(1); };
+  eDiodUU1->OnUpdateRecord = eDiodCnt->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { LoopPartUnits(2); };
+  for (TFldEdit* e : {eBaseLoopLen, eBaseLoopUU, eOtherLoopLen, eOtherLoopUU, eLoopLen})
+    e->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { LoopPartUnits(3); };
+  connect(eFlgAuto, &QCheckBox::clicked, this, [this](bool Checked) {
+    if (Record) Record->FieldByName(QStringLiteral("FlgNotAuto"))->SetAsInteger(Checked ? 0 : 1);
+  });
+}
+
+TformEngApr::~TformEngApr() = default;
+
+int TformEngApr::Int(const char* Name) const {
+  const TFldRec* f = Record ? Record->FindField(QLatin1String(Name)) : nullptr;
+  return f && !f->IsNull() ? f->GetAsInteger() : 0;
+}
+
+double TformEngApr::Flt(const char* Name) const {
+  const TFldRec* f = Record ? Record->FindField(QLatin1String(Name)) : nullptr;
+  return f && !f->IsNull() ? f->GetAsFloat() : 0;
+}
+
+void TformEngApr::SetFlt(const char* Name, double Value) {
+  if (TFldRec* f = Record ? Record->FindField(QLatin1String(Name)) : nullptr) f->SetAsFloat(Value);
+}
+
+void TformEngApr::GetCaptionText(QString& Text) {
+  TChildFormAvto::GetCaptionText(Text);
+  const int grp = Int("FlgGrp");
+  DesignCaption = grp == 1 ? U("Прибор") : grp == 2 ? U("Шлейф") : QString();
+}
+
+void TformEngApr::BindControls() {
+  if (Record && !FGrpTaken) {
+    // While editing GrpWgh holds only what lies below the row.
+    SetFlt("GrpWgh", Flt("GrpWgh") - Flt("Wgh"));
+    FGrpTaken = true;
+  }
+  TChildFormAvto::BindControls();
+  if (!Record) return;
+  QString parent;
+  if (const int grp = Int("GrpCode")) {
+    RunQueryLines(FQuery.get(), true,
+                  {QStringLiteral("SELECT a.FlgGrp, a.Comm, n.name FROM EngObjApr a LEFT JOIN nomenclature n ON n.keynom=a.NomCode WHERE a.AprKey=") +
+                   SqlIntLiteral(grp)});
+    if (!FQuery->IsEmpty()) {
+      const int kind = FQuery->Fields(0)->AsInteger();
+      parent = kind == 1 ? FQuery->Fields(2)->AsString() : kind == 2 ? U("(Шлейф)") + FQuery->Fields(1)->AsString() : FQuery->Fields(1)->AsString();
+    }
+    FQuery->Close();
+  }
+  eGrpCode->setText(parent);
+  QString agr;
+  if (const int code = Int("AgrObjCode")) {
+    RunQueryLines(FQuery.get(), true,
+                  {QStringLiteral("SELECT h.AgrNum, h.SgnDate, o.Name FROM AgrObj o JOIN AgrHdr h ON h.AgrKey=o.AgrCode WHERE o.ObjKey=") +
+                   SqlIntLiteral(code)});
+    if (!FQuery->IsEmpty())
+      agr = U("Дог.№ ") + FQuery->Fields(0)->AsString().trimmed() + U(" от ") + DateToStrDmy(FQuery->Fields(1)->AsDateTime()) + U("; ") +
+            FQuery->Fields(2)->AsString();
+    FQuery->Close();
+  }
+  eAgrCode->setText(agr);
+  FOpsType = 0;
+  RunQueryLines(FQuery.get(), true,
+                {QStringLiteral("SELECT OpsType, BaseCnt, BaseUU, OtherCnt, OtherUU FROM nomops WHERE nomcode=") + SqlIntLiteral(Int("NomCode"))});
+  if (!FQuery->IsEmpty()) {
+    FOpsType = FQuery->Fields(0)->AsInteger();
+    eBaseCnt->setText(FQuery->Fields(1)->AsString());
+    eBaseUU->setText(FQuery->Fields(2)->AsString());
+    eOtherCnt->setText(FQuery->Fields(3)->AsString());
+    eOtherUU->setText(FQuery->Fields(4)->AsString());
+  }
+  FQuery->Close();
+  eFlgAuto->setChecked(Int("FlgNotAuto") == 0);
+  DeviceUnits();
+  if (Mode == 1 && Int("FlgGrp") == 2)
+    for (int part : {1, 2, 3}) LoopPartUnits(part);
+}
+
+void TformEngApr::DeviceUnits() {
+  if (!Record || Int("FlgGrp") != 1 || FOpsType == 2) return;
+  const double pln = Flt("PlnWgh");
+  const bool typed = pln == 0;
+  eWgh->setReadOnly(!typed);
+  if (typed) return;
+  // Pieces counted whole, a half to the even neighbour.
+  SetFlt("Wgh", std::nearbyint(Flt("Qnt")) * pln);
+  eWgh->ShowFieldValue();
+}
+
+void TformEngApr::LoopPartUnits(int Part) {
+  if (!Record) return;
+  if (Part == 1) {
+    SetFlt("HubWgh", CountUnits(Flt("HubCnt"), Flt("HubUU1")));
+    eHubWgh->ShowFieldValue();
+  } else if (Part == 2) {
+    SetFlt("DiodWgh", CountUnits(Flt("DiodCnt"), Flt("DiodUU1")));
+    eDiodWgh->ShowFieldValue();
+  } else {
+    SetFlt("LoopWgh", LoopUnits(Flt("LoopLen"), Flt("OtherLoopUU"), Flt("OtherLoopLen"), Flt("BaseLoopUU"), Flt("BaseLoopLen")));
+    eLoopWgh->ShowFieldValue();
+  }
+}
+
+void TformEngApr::ApplyModeToControls() {
+  TChildFormAvto::ApplyModeToControls();
+  const bool editing = Mode != 3 && Mode != 4 && IsEditMode(Mode);
+  const int grp = Int("FlgGrp");
+  for (QWidget* w : {pNumber, pComm, pQnt, pGrpCode, pUU, pAgrCode, PNomCode, PLoop}) SetControlEnabled(w, editing);
+  if (grp == 1 && FOpsType == 1 && Int("GrpCode") != 0) SetControlEnabled(pAgrCode, false);
+  SetControlEnabled(pDate, editing && Int("HstCode") == 0);
+  SetControlEnabled(pInCtrl, false);
+  pGrpCode->setVisible(grp == 2);
+  PLoop->setVisible(grp == 2);
+  pInCtrl->setVisible(grp == 1 && FOpsType == 2);
+  const bool loop = grp == 2;
+  PNomCode->setVisible(!loop);
+  pNumber->setVisible(!loop);
+  pQnt->setVisible(!loop && FOpsType != 2);
+  eFlgAuto->setVisible(!loop && FOpsType == 1);
+  ePlnWgh->setVisible(!loop && FOpsType != 2);
+  pUU->findChildren<QLabel*>().first()->setVisible(!loop && FOpsType != 2);
+  lWgh->setText(loop ? U("УУ за вход") : U("УУ"));
+  if (grp == 1 && FOpsType != 1 && FOpsType != 2) eWgh->setReadOnly(true);
+  if (grp == 1 && FOpsType != 2) DeviceUnits();
+}
+
+bool TformEngApr::ValidateRecord() {
+  if (Mode == 1 || Mode == 2 || Mode == 8) {
+    SetFlt("GrpWgh", Flt("GrpWgh") + Flt("Wgh"));
+    FGrpTaken = false;
+  }
+  return TChildFormAvto::ValidateRecord();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The dialog of one signing of an object's equipment: its date, cause, comment and units.
+#include "AmbDateTime.h"
+#include "ChildFormAvto.h"
+
+class TDateEdit;
+class TFldEdit;
+
+class TformEngObjHst : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TformEngObjHst(QWidget* Parent = nullptr);
+
+  // The latest signing's date; a new signing must come after it.
+  TDateTime LastDate;
+
+  TFldEdit* eCauCode;
+  TFldEdit* eComm;
+  TDateEdit* eHstDate;
+  TFldEdit* eWgh;
+
+  void ApplyModeToControls() override;
+  bool ValidateRecord() override;
+
+private:
+  bool DateIsLater();
+};
