@@ -8,7 +8,9 @@
 #include "Firm.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "WindowActions.h"
 
 #include <QtCore/QUuid>
 #include <QtWidgets/QGridLayout>
@@ -38,6 +40,71 @@ QString ScalarText(const QString& Database, const QStringList& Sql) {
 }  // namespace
 
 // ==== TClrPayRec ====
+
+QString ClrPayLockAndCheck(TAmbQuery* Query, int BnkCode, const QString& ExceptId, Currency Sum) {
+  const QString line = SqlIntLiteral(BnkCode);
+  RunQueryLines(Query, true, {QStringLiteral("SELECT CASE WHEN IsDeb=1 THEN COALESCE(SumDeb,0) ELSE COALESCE(SumCre,0) END FROM BANKDORDER WHERE code=") + line +
+                               QStringLiteral(" FOR UPDATE")});
+  if (Query->IsEmpty()) return QStringLiteral("Документ выписки не найден");
+  const Currency total = Query->Fields(0)->AsCurrency();
+  const QString other = GuidLiteral(ExceptId);
+  RunQueryLines(Query, true, {QStringLiteral("SELECT COALESCE(SUM(SumAll),0) FROM ClrPay WHERE BnkCode=") + line +
+                               QStringLiteral(" AND COALESCE(Del,0)=0") + (other.isEmpty() ? QString() : QStringLiteral(" AND ID<>") + other)});
+  const Currency rest = total - Query->Fields(0)->AsCurrency() - Sum;
+  Query->Close();
+  if (rest < Currency()) return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2);
+  return QString();
+}
+
+QString ClrPayLogSql(const QString& IdExpr, int Kind, const QString& UserName) {
+  return QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) VALUES (") + SqlStrLiteral(QStringLiteral("ClrPay")) +
+         QLatin1Char(',') + IdExpr + QStringLiteral(",0,") + SqlIntLiteral(Kind) + QStringLiteral(",localtimestamp(3),") + SqlStrLiteral(UserName) +
+         QLatin1Char(')');
+}
+
+QString TClrPayRec::SavePart(int Kind) {
+  const bool cancel = Kind == actDelete;
+  const TFldRec* sumField = FindField(QStringLiteral("SumAll"));
+  const Currency sum = sumField && !sumField->IsNull() ? sumField->GetAsCurrency() : Currency();
+  if (!cancel && !(sum > Currency())) return QStringLiteral("Введите положительную сумму");
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName());
+  const bool own = !QueryInTransaction(&q);
+  TAmbDatabase* db = FindAmbDatabase(DatabaseName());
+  const QString user = db ? db->GetUserFullName() : QString();
+  try {
+    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    QString refusal;
+    if (!cancel)
+      refusal = ClrPayLockAndCheck(&q, FieldIntOf(this, QStringLiteral("BnkCode")), QString(), sum);
+    if (refusal.isEmpty()) {
+      StampChanges = true;
+      if (cancel) SetFieldOf(this, QStringLiteral("Del"), Variant(1));
+      // The key is known before the insert, so the log row names it.
+      if (!cancel && GuidLiteral(FieldTextOf(this, QStringLiteral("ID"))).isEmpty())
+        SetFieldOf(this, QStringLiteral("ID"), Variant(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+      const bool written = cancel ? UpdateRaising() : InsertRaising();
+      StampChanges = false;
+      if (!written) refusal = QStringLiteral("Разноска не записана");
+    }
+    if (!refusal.isEmpty()) {
+      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      return refusal;
+    }
+    RunQueryLines(&q, false, {ClrPayLogSql(GuidLiteral(FieldTextOf(this, QStringLiteral("ID"))), cancel ? 3 : 1, user)});
+    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    StampChanges = false;
+    if (own) {
+      try {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  return QString();
+}
 
 TClrPayRec::TClrPayRec(const QString& DatabaseName) {
   SetDatabaseName(DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName);

@@ -1,7 +1,8 @@
 #pragma once
 #include "ChildFormAvto.h"
 #include "GridTools.h"
-#include "TableRec.h"
+#include "Currency.h"
+#include "LogRecCustom.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,13 +11,25 @@ class TAmbPageControl;
 class TDateEdit;
 class TFldCheckBox;
 class TFldEdit;
+class TAmbQuery;
+
+// The refusal for adding Sum to statement line BnkCode beside its live parts other than ExceptId
+// (empty when none); "" when the part fits the line. Must run inside the caller's transaction:
+// it locks the line's row until that ends, so parts written by other clerks meanwhile are seen.
+QString ClrPayLockAndCheck(TAmbQuery* Query, int BnkCode, const QString& ExceptId, Currency Sum);
+// The change-log row of the distribution row whose key is the SQL expression IdExpr.
+QString ClrPayLogSql(const QString& IdExpr, int Kind, const QString& UserName);
 
 // A line of the settlement centre's payment statements (ClrPay); its key ID is a GUID.
-class TClrPayRec : public TTableRec {
+class TClrPayRec : public TLogRecCustom {
 public:
   explicit TClrPayRec(const QString& DatabaseName = QString());
   // The centre deleted the line: a row of the change log of kind 3 names it.
   bool Deleted();
+  // Writes the part for the window's mode (add or copy: an insert checked against the line's
+  // remainder; delete: Del := 1, unchecked) with its change-log row, in one transaction under a
+  // lock of the statement line. "" when written, else the refusal to show.
+  QString SavePart(int Kind);
 };
 
 // "Приемка": when and in which packet the line was received, newest first; read-only.

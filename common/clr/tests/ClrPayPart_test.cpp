@@ -1,0 +1,86 @@
+// A distribution part written under a lock of its statement line: the remainder check, the
+// cancel that is not checked, the log row in the same transaction and a second clerk's part
+// written meanwhile.
+#include "AmbDatabase.h"
+#include "FldRec.h"
+#include "FormClrPay.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class ClrPayPartTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("DELETE FROM ClrPay WHERE BnkCode=9001; DELETE FROM AmbTablesLog WHERE upper(TblID)='CLRPAY';"
+                  "DELETE FROM BANKDORDER WHERE code=9001;"
+                  "INSERT INTO BANKDORDER (code, IsDeb, SumDeb, SumCre) VALUES (9001, 0, 0, 100);"
+                  "INSERT INTO ClrPay (BnkCode, RegionCode, KorName, SumAll, Del) VALUES"
+                  " (9001, 5, 'Альфа', 35, 0), (9001, 5, 'Альфа', 25, NULL), (9001, 6, 'Бета', 30, 1);"));
+    amb::test::OpenCurrentOnTest();
+  }
+  void TearDown() override { FreeCurrentDatabase(); }
+
+  static std::unique_ptr<TClrPayRec> Part(const char* Sum) {
+    auto rec = std::make_unique<TClrPayRec>();
+    SetFieldOf(rec.get(), QStringLiteral("BnkCode"), Variant(9001));
+    SetFieldOf(rec.get(), QStringLiteral("RegionCode"), Variant(7));
+    SetFieldOf(rec.get(), QStringLiteral("KorName"), Variant(U("Гамма")));
+    rec->FindField(QStringLiteral("SumAll"))->SetAsCurrency(Currency::Parse(QString::fromLatin1(Sum)));
+    return rec;
+  }
+  QString LiveSum() { return Admin->Scalar(U("SELECT COALESCE(SUM(SumAll),0)::numeric(19,2) FROM ClrPay WHERE BnkCode=9001 AND COALESCE(Del,0)=0")); }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+};
+
+TEST_F(ClrPayPartTest, RemainderChecksTheNewPartAgainstLiveParts) {
+  const struct {
+    const char* Sum;
+    const char* Refusal;
+  } cases[] = {{"40.01", "Превышение остатка на 0.01"}, {"0", "Введите положительную сумму"}, {"-5", "Введите положительную сумму"}, {"40", ""}};
+  for (const auto& c : cases) EXPECT_EQ(Part(c.Sum)->SavePart(actAdd), U(c.Refusal)) << c.Sum;
+  EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM ClrPay WHERE BnkCode=9001")), QStringLiteral("4"));
+  // The log names exactly the inserted part.
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(l.Kind::text || ':' || p.SumAll::numeric(19,2), ',') FROM AmbTablesLog l JOIN ClrPay p ON p.ID=l.CodeGUID")),
+            QStringLiteral("1:40.00"));
+  EXPECT_EQ(Part("0.01")->SavePart(actCopy), U("Превышение остатка на 0.01"));
+}
+
+TEST_F(ClrPayPartTest, CancelIsNotCheckedAndLogsKindThree) {
+  Admin->Exec(U("UPDATE BANKDORDER SET SumCre=10 WHERE code=9001"));  // the line now holds less than its parts
+  auto rec = std::make_unique<TClrPayRec>();
+  ASSERT_TRUE(rec->ReadByKey(Variant(Admin->Scalar(U("SELECT ID::text FROM ClrPay WHERE BnkCode=9001 AND SumAll=35")))));
+  EXPECT_EQ(rec->SavePart(actDelete), QString());
+  EXPECT_EQ(LiveSum(), QStringLiteral("25.00"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(l.Kind::text || ':' || p.Del, ',') FROM AmbTablesLog l JOIN ClrPay p ON p.ID=l.CodeGUID")),
+            QStringLiteral("3:1"));
+}
+
+// Another clerk holds the line while writing 40.00; this part waits for him and then sees it.
+TEST_F(ClrPayPartTest, AConcurrentPartIsSeenBeforeTheCheck) {
+  Admin->Exec(U("BEGIN; SELECT 1 FROM BANKDORDER WHERE code=9001 FOR UPDATE;"
+                "INSERT INTO ClrPay (BnkCode, RegionCode, KorName, SumAll, Del) VALUES (9001, 8, 'Дельта', 40, 0);"));
+  auto rec = Part("0.01");
+  QString refusal = U("не записана");
+  std::thread writer([&] { refusal = rec->SavePart(actAdd); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Admin->Exec(U("COMMIT"));
+  writer.join();
+  EXPECT_EQ(refusal, U("Превышение остатка на 0.01"));
+  EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
+}
+
+}  // namespace
