@@ -8,6 +8,7 @@
 #include "Firm.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -151,6 +152,7 @@ void TGridClrPayReceive::BuildQuery() {
 // ==== TFormClrPay ====
 
 TFormClass TFormClrPay::PaysPageClass;
+bool TFormClrPay::EditsParts = false;
 
 TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormClrPay"));
@@ -188,6 +190,7 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   LRegionName = new QLabel(PMain);
   LRegionName->setObjectName(QStringLiteral("LRegionName"));
   row(QStringLiteral("Район"), ERegion, LRegionName);
+  connect(ERegion, &QLineEdit::textEdited, this, [this](const QString& Text) { RegionEdited(Text); });
   EPayer = new QLineEdit(PMain);
   EPayer->setObjectName(QStringLiteral("EPayer"));
   EPayer->setReadOnly(true);
@@ -219,6 +222,8 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   AddControl(Pages, 1);
   SetPageControl(Pages);
   Pages->setCurrentIndex(PaysPageClass ? PgPays : PgReceive);
+  // A part is written once, by OK, under the lock of its line: nothing is stored on opening.
+  NoModeCheck = EditsParts;
   resize(760, 640);
 }
 
@@ -256,6 +261,38 @@ void TFormClrPay::SetRecord(TFldsRec* Rec) {
   ShowPayer();
 }
 
+bool TFormClrPay::TypesPart() { return EditsParts && ModeIn(Mode, {actAdd, actCopy}); }
+
+// The typed number is the region at once; text that is no number keeps the previous one.
+void TFormClrPay::RegionEdited(const QString& Text) {
+  bool ok = false;
+  const int code = Text.trimmed().toInt(&ok);
+  if (!Record || !ok) return;
+  SetFieldOf(Record, QStringLiteral("RegionCode"), Variant(code));
+  SetModified(true);
+  const auto* rec = dynamic_cast<TTableRec*>(Record);
+  LRegionName->setText(ScalarText(rec ? rec->DatabaseName() : CurrentDatabaseName(),
+                                  {QStringLiteral("SELECT Name FROM ClrRegion WHERE Code=") + SqlIntLiteral(code)}));
+}
+
+bool TFormClrPay::WritePart(TFldsRec* Rec, int Kind) {
+  const QString refusal = static_cast<TClrPayRec*>(Rec)->SavePart(Kind);
+  if (refusal.isEmpty()) return true;
+  ESumAll->setFocus();
+  ShowMessage(refusal);
+  return false;
+}
+
+bool TFormClrPay::InsertRecord(TFldsRec* Rec) {
+  if (!EditsParts || !dynamic_cast<TClrPayRec*>(Rec)) return TChildFormAvto::InsertRecord(Rec);
+  return WritePart(Rec, actAdd);
+}
+
+bool TFormClrPay::DeleteRecord(TFldsRec* Rec) {
+  if (!EditsParts || !dynamic_cast<TClrPayRec*>(Rec)) return TChildFormAvto::DeleteRecord(Rec);
+  return WritePart(Rec, actDelete);
+}
+
 void TFormClrPay::ShowRegion() {
   ERegion->clear();
   LRegionName->clear();
@@ -283,6 +320,9 @@ void TFormClrPay::ApplyModeToControls() {
   for (TFldEdit* e : {EHdrDate, EHdrAccount, EDocNum, EDocDate, EDocSum, EDocComm, EKorName, EKorINN, EKorKPP, EKorAccount, ESumAll, EComm,
                       EUserName, EChgDate})
     e->setReadOnly(true);
+  if (TypesPart())
+    for (TFldEdit* e : {EKorName, EKorINN, EKorKPP, EKorAccount, ESumAll, EComm}) e->setReadOnly(false);
+  ERegion->setReadOnly(!TypesPart());
   BtnPayer->setEnabled(IsEditMode(Mode) && !FDeleted);
 }
 

@@ -56,6 +56,10 @@ public:
   // The payments page; the page stays hidden while a program sets none.
   static TFormClass PaysPageClass;
 
+  // Set by a program that writes parts here: in add and copy the payer, region, sum and comment
+  // are typed, and the save goes through TClrPayRec::SavePart (delete cancels the part).
+  static bool EditsParts;
+
   // What new payments take from the opener.
   int PayType = 0;
   int SrcFin = 0;
@@ -90,11 +94,16 @@ public:
 
   void SetRecord(TFldsRec* Rec) override;
   void ApplyModeToControls() override;
+  bool InsertRecord(TFldsRec* Rec) override;
+  bool DeleteRecord(TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
 
 private:
   void ShowRegion();
   void ShowPayer();
+  void RegionEdited(const QString& Text);
+  bool TypesPart();
+  bool WritePart(TFldsRec* Rec, int Kind);
   bool FDeleted = false;
 };

@@ -2,12 +2,21 @@
 // cancel that is not checked, the log row in the same transaction and a second clerk's part
 // written meanwhile.
 #include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "FldEdit.h"
 #include "FldRec.h"
 #include "FormClrPay.h"
+#include "GuiTest.h"
 #include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <memory>
@@ -30,8 +39,13 @@ protected:
                   "INSERT INTO ClrPay (BnkCode, RegionCode, KorName, SumAll, Del) VALUES"
                   " (9001, 5, 'Альфа', 35, 0), (9001, 5, 'Альфа', 25, NULL), (9001, 6, 'Бета', 30, 1);"));
     amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
   }
-  void TearDown() override { FreeCurrentDatabase(); }
+  void TearDown() override {
+    TFormClrPay::EditsParts = false;
+    FreeCurrentDatabase();
+  }
 
   static std::unique_ptr<TClrPayRec> Part(const char* Sum) {
     auto rec = std::make_unique<TClrPayRec>();
@@ -80,6 +94,42 @@ TEST_F(ClrPayPartTest, AConcurrentPartIsSeenBeforeTheCheck) {
   Admin->Exec(U("COMMIT"));
   writer.join();
   EXPECT_EQ(refusal, U("Превышение остатка на 0.01"));
+  EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
+}
+
+// The clerk types the region and an amount over the remainder, is refused with the window kept
+// open, and saves once the amount fits.
+TEST_F(ClrPayPartTest, WindowRefusesAnExcessAndKeepsTheClerksInput) {
+  Admin->Exec(U("DELETE FROM ClrRegion WHERE Code=9; INSERT INTO ClrRegion (Code, Name) VALUES (9, 'Заречный')"));
+  TFormClrPay::EditsParts = true;
+  auto rec = Part("0");
+  SetFieldOf(rec.get(), QStringLiteral("RegionCode"), Variant());
+  TFormClrPay w;
+  w.SetModeAndRecord(actAdd, rec.get());
+  w.show();
+  QApplication::processEvents();
+  ASSERT_FALSE(w.ERegion->isReadOnly());
+  ASSERT_FALSE(w.ESumAll->isReadOnly());
+  EXPECT_TRUE(w.EDocComm->isReadOnly());
+  w.ERegion->setFocus();
+  QTest::keyClicks(w.ERegion, QStringLiteral("9x"));
+  EXPECT_EQ(FieldIntOf(rec.get(), QStringLiteral("RegionCode")), 9);  // "9x" is no number: 9 stays
+  EXPECT_EQ(w.LRegionName->text(), U("Заречный"));
+  for (const auto& [sum, message] : {std::pair{"40.01", "Превышение остатка на 0.01"}, std::pair{"40", ""}}) {
+    amb::test::ScriptedPrompter prompter;
+    if (*message) prompter.Answer(IDOK);
+    w.ESumAll->setFocus();
+    w.ESumAll->selectAll();
+    w.ESumAll->clear();
+    amb::test::typeText(w.ESumAll, QString::fromLatin1(sum));
+    w.ESumAll->PostToField();
+    w.BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(message)) << sum;
+    EXPECT_EQ(w.isVisible(), bool(*message)) << sum;
+  }
+  EXPECT_EQ(Admin->Scalar(U("SELECT RegionCode || ':' || SumAll::numeric(19,2) FROM ClrPay WHERE BnkCode=9001 AND KorName='Гамма'")),
+            QStringLiteral("9:40.00"));
   EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
 }
 
