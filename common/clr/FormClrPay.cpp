@@ -63,6 +63,62 @@ QString ClrPayLogSql(const QString& IdExpr, int Kind, const QString& UserName) {
          QLatin1Char(')');
 }
 
+QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QString& DatabaseName) {
+  Unclear = Currency();
+  TAmbQuery q;
+  const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
+  q.SetDatabaseName(database);
+  const bool own = !QueryInTransaction(&q);
+  TAmbDatabase* db = FindAmbDatabase(database);
+  const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
+  const QString line = SqlIntLiteral(BnkCode);
+  const QString hdr = SqlIntLiteral(HdrId);
+  try {
+    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    QString refusal;
+    RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(IsClr,0) FROM flCbTpHdr WHERE Id=") + hdr + QStringLiteral(" FOR UPDATE")});
+    if (q.IsEmpty()) refusal = QStringLiteral("Реестр не найден");
+    else if (q.Fields(0)->AsInteger() != 0) refusal = QStringLiteral("Реестр уже скопирован в разноску");
+    if (refusal.isEmpty()) {
+      RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(SUM(SumPure),0), COALESCE(SUM(CASE WHEN COALESCE(CodeCou,0)=0 THEN SumPure END),0)"),
+                               QStringLiteral("FROM flCbTpLst WHERE HdrCode=") + hdr});
+      const Currency total = q.Fields(0)->AsCurrency();
+      Unclear = q.Fields(1)->AsCurrency();
+      refusal = ClrPayLockAndCheck(&q, BnkCode, QString(), total);
+    }
+    if (!refusal.isEmpty()) {
+      Unclear = Currency();
+      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      return refusal;
+    }
+    RunQueryLines(&q, false,
+                  {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Comm, Del, NotPay, KorName, KorINN, KorKPP, KorAccount,"),
+                   QStringLiteral(" DocDate, DocNum, DocComm, DocSum, HdrDate, HdrAccount, SprPay, CodePay, UserName, ChgDate)"),
+                   QStringLiteral(" SELECT b.code, CASE WHEN COALESCE(l.CodeCou,0)<>0 THEN l.CodeCou ELSE 100 END, l.SumPure, '', 0, 0,"),
+                   QStringLiteral("  CASE WHEN COALESCE(r.DayNn,0)=0 THEN b.C_NAME ELSE l.NamePay END, b.C_INN, b.C_KPP, b.C_Account,"),
+                   QStringLiteral("  b.DateReg, b.NumDoc, left(COALESCE(b.Comm,'') || ' РЕЕСТР СБЕРБАНКА ' || COALESCE(l.NamePay,'') || ' ' ||"),
+                   QStringLiteral("  COALESCE(l.AddressPay,'') || ' ' || COALESCE(to_char(l.MYPay,'DD-MM-YYYY'),'') || ' ' || COALESCE(l.CbId,''), 250),"),
+                   QStringLiteral("  CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END, h.DateReg, a.Account, 2, l.CodePay::text, ") + user +
+                       QStringLiteral(", localtimestamp(3)"),
+                   QStringLiteral(" FROM flCbTpLst l JOIN flCbTpHdr r ON r.Id=l.HdrCode CROSS JOIN BANKDORDER b"),
+                   QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode"),
+                   QStringLiteral(" WHERE l.HdrCode=") + hdr + QStringLiteral(" AND b.code=") + line + QStringLiteral(" ORDER BY l.Id RETURNING ID)"),
+                   QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
+                       user + QStringLiteral(" FROM ins;"),
+                   QStringLiteral("UPDATE flCbTpHdr SET IsClr=1 WHERE Id=") + hdr + QLatin1Char(';')});
+    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    if (own) {
+      try {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  return QString();
+}
+
 QString TClrPayRec::SavePart(int Kind) {
   const bool cancel = Kind == actDelete;
   const TFldRec* sumField = FindField(QStringLiteral("SumAll"));

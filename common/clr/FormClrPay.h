@@ -17,6 +17,11 @@ class TAmbQuery;
 // (empty when none); "" when the part fits the line. Must run inside the caller's transaction:
 // it locks the line's row until that ends, so parts written by other clerks meanwhile are seen.
 QString ClrPayLockAndCheck(TAmbQuery* Query, int BnkCode, const QString& ExceptId, Currency Sum);
+// Copies the lines of transfer registry HdrId into parts of statement line BnkCode with their log
+// rows and marks the registry copied, in one transaction under the locks of the line and of the
+// registry. "" when copied, else the refusal (a registry copied already, a sum over the line's
+// remainder). Unclear gets the sum of the registry's lines without a branch code.
+QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QString& DatabaseName = QString());
 // The change-log row of the distribution row whose key is the SQL expression IdExpr.
 QString ClrPayLogSql(const QString& IdExpr, int Kind, const QString& UserName);
 

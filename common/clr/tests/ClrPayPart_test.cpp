@@ -97,6 +97,30 @@ TEST_F(ClrPayPartTest, AConcurrentPartIsSeenBeforeTheCheck) {
   EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
 }
 
+// Registry lines with branch codes 5, 0 and 12 become parts for 5, 100 and 12; the unbranched
+// amount is the line's unclear sum; a registry is copied once and never past the remainder.
+TEST_F(ClrPayPartTest, RegistryCopiesOncePerRegistryWithinTheRemainder) {
+  Admin->Exec(U("DELETE FROM ClrPay WHERE BnkCode=9001; UPDATE BANKDORDER SET C_NAME='Сбербанк', NumDoc='12', Comm='Взносы' WHERE code=9001;"
+                "DELETE FROM flCbTpLst WHERE HdrCode IN (9101, 9102); DELETE FROM flCbTpHdr WHERE Id IN (9101, 9102);"
+                "INSERT INTO flCbTpHdr (Id, DayNn, IsClr) VALUES (9101, 0, 0), (9102, 3, NULL);"
+                "INSERT INTO flCbTpLst (HdrCode, CodeCou, SumPure, NamePay, CodePay, MYPay) VALUES"
+                " (9101, 5, 50, 'Иванов', 11, '2024-05-01'), (9101, 0, 20.5, 'Петров', 12, NULL), (9101, 12, 29.5, 'Сидоров', 13, NULL),"
+                " (9102, 7, 0.01, 'Орлов', 14, NULL);"));
+  Currency unclear;
+  EXPECT_EQ(ClrPayCopyRegistry(9001, 9101, unclear), QString());
+  EXPECT_EQ(unclear, Currency::Parse(QStringLiteral("20.5")));
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(RegionCode || ':' || SumAll::numeric(19,2) || ':' || SprPay || ':' || KorName, ',' ORDER BY RegionCode)"
+                            " FROM ClrPay WHERE BnkCode=9001")),
+            U("5:50.00:2:Сбербанк,12:29.50:2:Сбербанк,100:20.50:2:Сбербанк"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT DocComm FROM ClrPay WHERE BnkCode=9001 AND RegionCode=5")), U("Взносы РЕЕСТР СБЕРБАНКА Иванов  01-05-2024 "));
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AmbTablesLog l JOIN ClrPay p ON p.ID=l.CodeGUID AND l.Kind=1 WHERE p.BnkCode=9001")), QStringLiteral("3"));
+  EXPECT_EQ(ClrPayCopyRegistry(9001, 9101, unclear), U("Реестр уже скопирован в разноску"));
+  EXPECT_EQ(ClrPayCopyRegistry(9001, 9102, unclear), U("Превышение остатка на 0.01"));
+  EXPECT_EQ(unclear, Currency());
+  EXPECT_EQ(Admin->Scalar(U("SELECT COALESCE(IsClr,0) FROM flCbTpHdr WHERE Id=9102")), QStringLiteral("0"));
+  EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
+}
+
 // The clerk types the region and an amount over the remainder, is refused with the window kept
 // open, and saves once the amount fits.
 TEST_F(ClrPayPartTest, WindowRefusesAnExcessAndKeepsTheClerksInput) {
