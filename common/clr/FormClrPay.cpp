@@ -119,6 +119,63 @@ QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QStr
   return QString();
 }
 
+QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QString& DatabaseName) {
+  QStringList values;
+  for (const TClrPayPlan& p : Plan)
+    values << QLatin1Char('(') + SqlIntLiteral(p.BnkCode) + QLatin1Char(',') + SqlIntLiteral(p.Region) + QLatin1Char(',') +
+                  SqlCurrExactLiteral(p.Sum) + QStringLiteral("::numeric)");
+  if (values.isEmpty()) return QString();
+  const QString plan = QStringLiteral("(VALUES ") + values.join(QLatin1Char(',')) + QStringLiteral(") p(BnkCode, Region, SumAll)");
+  TAmbQuery q;
+  const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
+  q.SetDatabaseName(database);
+  const bool own = !QueryInTransaction(&q);
+  TAmbDatabase* db = FindAmbDatabase(database);
+  const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
+  const QString userCode = SqlIntLiteral(db ? db->GetUserCode() : 0);
+  try {
+    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    // Locked in key order, so two clerks distributing overlapping lines never deadlock.
+    RunQueryLines(&q, false, {QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN (SELECT BnkCode FROM ") + plan +
+                              QStringLiteral(") ORDER BY code FOR UPDATE")});
+    RunQueryLines(&q, true,
+                  {QStringLiteral("SELECT b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END - t.SumAll"),
+                   QStringLiteral(" - COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Rest"),
+                   QStringLiteral("FROM (SELECT BnkCode, SUM(SumAll) AS SumAll FROM ") + plan + QStringLiteral(" GROUP BY BnkCode) t"),
+                   QStringLiteral("JOIN BANKDORDER b ON b.code=t.BnkCode ORDER BY 2 LIMIT 1")});
+    const Currency rest = q.IsEmpty() ? Currency() : q.Fields(1)->AsCurrency();
+    const QString doc = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+    q.Close();
+    if (rest < Currency()) {
+      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
+    }
+    RunQueryLines(&q, false,
+                  {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN, KorKPP, KorAccount,"),
+                   QStringLiteral(" DocNum, DocDate, DocSum, DocComm, HdrAccount, HdrDate)"),
+                   QStringLiteral(" SELECT p.BnkCode, p.Region, p.SumAll, ") + user +
+                       QStringLiteral(", localtimestamp(3), 0, b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.NumDoc, b.DateReg,"),
+                   QStringLiteral("  CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END, b.Comm, a.Account, h.DateReg"),
+                   QStringLiteral(" FROM ") + plan + QStringLiteral(" JOIN BANKDORDER b ON b.code=p.BnkCode"),
+                   QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode WHERE p.SumAll>0 RETURNING ID)"),
+                   QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
+                       user + QStringLiteral(" FROM ins;"),
+                   QStringLiteral("UPDATE BANKDORDER b SET LastOper=") + userCode +
+                       QStringLiteral(", SumClr=(SELECT COALESCE(SUM(c.SumAll),0) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0)"),
+                   QStringLiteral(" WHERE b.code IN (SELECT BnkCode FROM ") + plan + QStringLiteral(");")});
+    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    if (own) {
+      try {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  return QString();
+}
+
 QString TClrPayRec::SavePart(int Kind) {
   const bool cancel = Kind == actDelete;
   const TFldRec* sumField = FindField(QStringLiteral("SumAll"));

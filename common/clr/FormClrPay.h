@@ -4,6 +4,8 @@
 #include "Currency.h"
 #include "LogRecCustom.h"
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +24,16 @@ QString ClrPayLockAndCheck(TAmbQuery* Query, int BnkCode, const QString& ExceptI
 // registry. "" when copied, else the refusal (a registry copied already, a sum over the line's
 // remainder). Unclear gets the sum of the registry's lines without a branch code.
 QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QString& DatabaseName = QString());
+// One part the automatic distribution writes: Sum of statement line BnkCode to Region.
+struct TClrPayPlan {
+  int BnkCode = 0;
+  int Region = 0;
+  Currency Sum;
+};
+// Writes the planned parts with a log row for each part written and the lines' distributed sums,
+// in one transaction under the locks of the lines, each line checked against its remainder as it
+// stands now (other clerks may have distributed since the plan was made). "" when written.
+QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QString& DatabaseName = QString());
 // The change-log row of the distribution row whose key is the SQL expression IdExpr.
 QString ClrPayLogSql(const QString& IdExpr, int Kind, const QString& UserName);
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <memory>
+#include <vector>
 #include <ostream>
 #include <thread>
 
@@ -119,6 +120,32 @@ TEST_F(ClrPayPartTest, RegistryCopiesOncePerRegistryWithinTheRemainder) {
   EXPECT_EQ(unclear, Currency());
   EXPECT_EQ(Admin->Scalar(U("SELECT COALESCE(IsClr,0) FROM flCbTpHdr WHERE Id=9102")), QStringLiteral("0"));
   EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
+}
+
+// The plan read remainders when its window opened; a clerk has since put 10.00 on the second line.
+// The whole plan is refused; once it fits, exactly the written parts are logged.
+TEST_F(ClrPayPartTest, AutomaticDistributionChecksRemaindersAtWriting) {
+  Admin->Exec(U("UPDATE ClrPay SET RegionCode=7 WHERE BnkCode=9001;"
+                "DELETE FROM ClrPay WHERE BnkCode=9002; DELETE FROM BANKDORDER WHERE code=9002;"
+                "INSERT INTO BANKDORDER (code, NumDoc, IsDeb, SumDeb, SumCre, C_NAME) VALUES (9002, '55', 1, 50, 0, 'Омега');"));
+  Admin->Exec(U("BEGIN; SELECT 1 FROM BANKDORDER WHERE code=9002 FOR UPDATE;"
+                "INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Del) VALUES (9002, 5, 10, 0);"));
+  const auto plan = [](const char* Second) {
+    return std::vector<TClrPayPlan>{{9001, 7, Currency::Parse(QStringLiteral("40"))}, {9002, 5, Currency::Parse(QString::fromLatin1(Second))}};
+  };
+  QString refusal;
+  std::thread writer([&] { refusal = ClrPayWriteDistribution(plan("50")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Admin->Exec(U("COMMIT"));
+  writer.join();
+  EXPECT_EQ(refusal, U("Превышение остатка на 10.00 (документ № 55)"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM ClrPay WHERE BnkCode IN (9001, 9002)")), QStringLiteral("4"));
+  EXPECT_EQ(ClrPayWriteDistribution(plan("40")), QString());
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(p.BnkCode || ':' || p.RegionCode || ':' || p.SumAll::numeric(19,2) || ':' || COALESCE(p.KorName,''), ',' ORDER BY p.BnkCode)"
+                            " FROM AmbTablesLog l JOIN ClrPay p ON p.ID=l.CodeGUID")),
+            U("9001:7:40.00:,9002:5:40.00:Омега"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(code || ':' || SumClr::numeric(19,2), ',' ORDER BY code) FROM BANKDORDER WHERE code IN (9001, 9002)")),
+            QStringLiteral("9001:100.00,9002:50.00"));
 }
 
 // The clerk types the region and an amount over the remainder, is refused with the window kept
