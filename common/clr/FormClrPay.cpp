@@ -14,6 +14,7 @@
 #include "WindowActions.h"
 
 #include <QtCore/QUuid>
+#include <algorithm>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -126,6 +127,14 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
                   SqlCurrExactLiteral(p.Sum) + QStringLiteral("::numeric)");
   if (values.isEmpty()) return QString();
   const QString plan = QStringLiteral("(VALUES ") + values.join(QLatin1Char(',')) + QStringLiteral(") p(BnkCode, Region, SumAll)");
+  // The lines as a literal list, so the server reaches them by key rather than by a scan.
+  QList<int> codes;
+  for (const TClrPayPlan& p : Plan) codes << p.BnkCode;
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  QStringList keys;
+  for (int c : codes) keys << SqlIntLiteral(c);
+  const QString lines = QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
   TAmbQuery q;
   const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
   q.SetDatabaseName(database);
@@ -136,13 +145,12 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
   try {
     if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
     // Locked in key order, so two clerks distributing overlapping lines never deadlock.
-    RunQueryLines(&q, false, {QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN (SELECT BnkCode FROM ") + plan +
-                              QStringLiteral(") ORDER BY code FOR UPDATE")});
+    RunQueryLines(&q, false, {QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE")});
     RunQueryLines(&q, true,
                   {QStringLiteral("SELECT b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END - t.SumAll"),
                    QStringLiteral(" - COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Rest"),
                    QStringLiteral("FROM (SELECT BnkCode, SUM(SumAll) AS SumAll FROM ") + plan + QStringLiteral(" GROUP BY BnkCode) t"),
-                   QStringLiteral("JOIN BANKDORDER b ON b.code=t.BnkCode ORDER BY 2 LIMIT 1")});
+                   QStringLiteral("JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code IN ") + lines + QStringLiteral(" ORDER BY 2 LIMIT 1")});
     const Currency rest = q.IsEmpty() ? Currency() : q.Fields(1)->AsCurrency();
     const QString doc = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
     q.Close();
@@ -156,13 +164,13 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
                    QStringLiteral(" SELECT p.BnkCode, p.Region, p.SumAll, ") + user +
                        QStringLiteral(", localtimestamp(3), 0, b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.NumDoc, b.DateReg,"),
                    QStringLiteral("  CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END, b.Comm, a.Account, h.DateReg"),
-                   QStringLiteral(" FROM ") + plan + QStringLiteral(" JOIN BANKDORDER b ON b.code=p.BnkCode"),
+                   QStringLiteral(" FROM ") + plan + QStringLiteral(" JOIN BANKDORDER b ON b.code=p.BnkCode AND b.code IN ") + lines,
                    QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode WHERE p.SumAll>0 RETURNING ID)"),
                    QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
                        user + QStringLiteral(" FROM ins;"),
                    QStringLiteral("UPDATE BANKDORDER b SET LastOper=") + userCode +
                        QStringLiteral(", SumClr=(SELECT COALESCE(SUM(c.SumAll),0) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0)"),
-                   QStringLiteral(" WHERE b.code IN (SELECT BnkCode FROM ") + plan + QStringLiteral(");")});
+                   QStringLiteral(" WHERE b.code IN ") + lines + QLatin1Char(';')});
     if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
   } catch (...) {
     if (own) {
