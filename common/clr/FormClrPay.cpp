@@ -143,9 +143,9 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
   const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
   const QString userCode = SqlIntLiteral(db ? db->GetUserCode() : 0);
   try {
-    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
     // Locked in key order, so two clerks distributing overlapping lines never deadlock.
-    RunQueryLines(&q, false, {QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE")});
+    RunQueryLines(&q, false, {own ? QStringLiteral("BEGIN;") : QString(),
+                              QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE;")});
     RunQueryLines(&q, true,
                   {QStringLiteral("SELECT b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END - t.SumAll"),
                    QStringLiteral(" - COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Rest"),
@@ -170,8 +170,7 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
                        user + QStringLiteral(" FROM ins;"),
                    QStringLiteral("UPDATE BANKDORDER b SET LastOper=") + userCode +
                        QStringLiteral(", SumClr=(SELECT COALESCE(SUM(c.SumAll),0) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0)"),
-                   QStringLiteral(" WHERE b.code IN ") + lines + QLatin1Char(';')});
-    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+                   QStringLiteral(" WHERE b.code IN ") + lines + QLatin1Char(';'), own ? QStringLiteral("COMMIT;") : QString()});
   } catch (...) {
     if (own) {
       try {
