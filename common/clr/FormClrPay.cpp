@@ -8,9 +8,13 @@
 #include "Firm.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "WindowActions.h"
 
 #include <QtCore/QUuid>
+#include <algorithm>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -38,6 +42,190 @@ QString ScalarText(const QString& Database, const QStringList& Sql) {
 }  // namespace
 
 // ==== TClrPayRec ====
+
+QString ClrPayLockAndCheck(TAmbQuery* Query, int BnkCode, const QString& ExceptId, Currency Sum) {
+  const QString line = SqlIntLiteral(BnkCode);
+  RunQueryLines(Query, true, {QStringLiteral("SELECT CASE WHEN IsDeb=1 THEN COALESCE(SumDeb,0) ELSE COALESCE(SumCre,0) END FROM BANKDORDER WHERE code=") + line +
+                               QStringLiteral(" FOR UPDATE")});
+  if (Query->IsEmpty()) return QStringLiteral("Документ выписки не найден");
+  const Currency total = Query->Fields(0)->AsCurrency();
+  const QString other = GuidLiteral(ExceptId);
+  RunQueryLines(Query, true, {QStringLiteral("SELECT COALESCE(SUM(SumAll),0) FROM ClrPay WHERE BnkCode=") + line +
+                               QStringLiteral(" AND COALESCE(Del,0)=0") + (other.isEmpty() ? QString() : QStringLiteral(" AND ID<>") + other)});
+  const Currency rest = total - Query->Fields(0)->AsCurrency() - Sum;
+  Query->Close();
+  if (rest < Currency()) return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2);
+  return QString();
+}
+
+QString ClrPayLogSql(const QString& IdExpr, int Kind, const QString& UserName) {
+  return QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) VALUES (") + SqlStrLiteral(QStringLiteral("ClrPay")) +
+         QLatin1Char(',') + IdExpr + QStringLiteral(",0,") + SqlIntLiteral(Kind) + QStringLiteral(",localtimestamp(3),") + SqlStrLiteral(UserName) +
+         QLatin1Char(')');
+}
+
+QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QString& DatabaseName) {
+  Unclear = Currency();
+  TAmbQuery q;
+  const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
+  q.SetDatabaseName(database);
+  const bool own = !QueryInTransaction(&q);
+  TAmbDatabase* db = FindAmbDatabase(database);
+  const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
+  const QString line = SqlIntLiteral(BnkCode);
+  const QString hdr = SqlIntLiteral(HdrId);
+  try {
+    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    QString refusal;
+    RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(IsClr,0) FROM flCbTpHdr WHERE Id=") + hdr + QStringLiteral(" FOR UPDATE")});
+    if (q.IsEmpty()) refusal = QStringLiteral("Реестр не найден");
+    else if (q.Fields(0)->AsInteger() != 0) refusal = QStringLiteral("Реестр уже скопирован в разноску");
+    if (refusal.isEmpty()) {
+      RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(SUM(SumPure),0), COALESCE(SUM(CASE WHEN COALESCE(CodeCou,0)=0 THEN SumPure END),0)"),
+                               QStringLiteral("FROM flCbTpLst WHERE HdrCode=") + hdr});
+      const Currency total = q.Fields(0)->AsCurrency();
+      Unclear = q.Fields(1)->AsCurrency();
+      refusal = ClrPayLockAndCheck(&q, BnkCode, QString(), total);
+    }
+    if (!refusal.isEmpty()) {
+      Unclear = Currency();
+      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      return refusal;
+    }
+    RunQueryLines(&q, false,
+                  {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Comm, Del, NotPay, KorName, KorINN, KorKPP, KorAccount,"),
+                   QStringLiteral(" DocDate, DocNum, DocComm, DocSum, HdrDate, HdrAccount, SprPay, CodePay, UserName, ChgDate)"),
+                   QStringLiteral(" SELECT b.code, CASE WHEN COALESCE(l.CodeCou,0)<>0 THEN l.CodeCou ELSE 100 END, l.SumPure, '', 0, 0,"),
+                   QStringLiteral("  CASE WHEN COALESCE(r.DayNn,0)=0 THEN b.C_NAME ELSE l.NamePay END, b.C_INN, b.C_KPP, b.C_Account,"),
+                   QStringLiteral("  b.DateReg, b.NumDoc, left(COALESCE(b.Comm,'') || ' РЕЕСТР СБЕРБАНКА ' || COALESCE(l.NamePay,'') || ' ' ||"),
+                   QStringLiteral("  COALESCE(l.AddressPay,'') || ' ' || COALESCE(to_char(l.MYPay,'DD-MM-YYYY'),'') || ' ' || COALESCE(l.CbId,''), 250),"),
+                   QStringLiteral("  CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END, h.DateReg, a.Account, 2, l.CodePay::text, ") + user +
+                       QStringLiteral(", localtimestamp(3)"),
+                   QStringLiteral(" FROM flCbTpLst l JOIN flCbTpHdr r ON r.Id=l.HdrCode CROSS JOIN BANKDORDER b"),
+                   QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode"),
+                   QStringLiteral(" WHERE l.HdrCode=") + hdr + QStringLiteral(" AND b.code=") + line + QStringLiteral(" ORDER BY l.Id RETURNING ID)"),
+                   QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
+                       user + QStringLiteral(" FROM ins;"),
+                   QStringLiteral("UPDATE flCbTpHdr SET IsClr=1 WHERE Id=") + hdr + QLatin1Char(';')});
+    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    if (own) {
+      try {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  return QString();
+}
+
+QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QString& DatabaseName) {
+  QStringList values;
+  for (const TClrPayPlan& p : Plan)
+    values << QLatin1Char('(') + SqlIntLiteral(p.BnkCode) + QLatin1Char(',') + SqlIntLiteral(p.Region) + QLatin1Char(',') +
+                  SqlCurrExactLiteral(p.Sum) + QStringLiteral("::numeric)");
+  if (values.isEmpty()) return QString();
+  const QString plan = QStringLiteral("(VALUES ") + values.join(QLatin1Char(',')) + QStringLiteral(") p(BnkCode, Region, SumAll)");
+  // The lines as a literal list, so the server reaches them by key rather than by a scan.
+  QList<int> codes;
+  for (const TClrPayPlan& p : Plan) codes << p.BnkCode;
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  QStringList keys;
+  for (int c : codes) keys << SqlIntLiteral(c);
+  const QString lines = QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+  TAmbQuery q;
+  const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
+  q.SetDatabaseName(database);
+  const bool own = !QueryInTransaction(&q);
+  TAmbDatabase* db = FindAmbDatabase(database);
+  const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
+  const QString userCode = SqlIntLiteral(db ? db->GetUserCode() : 0);
+  try {
+    // Locked in key order, so two clerks distributing overlapping lines never deadlock.
+    RunQueryLines(&q, false, {own ? QStringLiteral("BEGIN;") : QString(),
+                              QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE;")});
+    RunQueryLines(&q, true,
+                  {QStringLiteral("SELECT b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END - t.SumAll"),
+                   QStringLiteral(" - COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Rest"),
+                   QStringLiteral("FROM (SELECT BnkCode, SUM(SumAll) AS SumAll FROM ") + plan + QStringLiteral(" GROUP BY BnkCode) t"),
+                   QStringLiteral("JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code IN ") + lines + QStringLiteral(" ORDER BY 2 LIMIT 1")});
+    const Currency rest = q.IsEmpty() ? Currency() : q.Fields(1)->AsCurrency();
+    const QString doc = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+    q.Close();
+    if (rest < Currency()) {
+      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
+    }
+    RunQueryLines(&q, false,
+                  {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN, KorKPP, KorAccount,"),
+                   QStringLiteral(" DocNum, DocDate, DocSum, DocComm, HdrAccount, HdrDate)"),
+                   QStringLiteral(" SELECT p.BnkCode, p.Region, p.SumAll, ") + user +
+                       QStringLiteral(", localtimestamp(3), 0, b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.NumDoc, b.DateReg,"),
+                   QStringLiteral("  CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END, b.Comm, a.Account, h.DateReg"),
+                   QStringLiteral(" FROM ") + plan + QStringLiteral(" JOIN BANKDORDER b ON b.code=p.BnkCode AND b.code IN ") + lines,
+                   QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode WHERE p.SumAll>0 RETURNING ID)"),
+                   QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
+                       user + QStringLiteral(" FROM ins;"),
+                   QStringLiteral("UPDATE BANKDORDER b SET LastOper=") + userCode +
+                       QStringLiteral(", SumClr=(SELECT COALESCE(SUM(c.SumAll),0) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0)"),
+                   QStringLiteral(" WHERE b.code IN ") + lines + QLatin1Char(';'), own ? QStringLiteral("COMMIT;") : QString()});
+  } catch (...) {
+    if (own) {
+      try {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  return QString();
+}
+
+QString TClrPayRec::SavePart(int Kind) {
+  const bool cancel = Kind == actDelete;
+  const TFldRec* sumField = FindField(QStringLiteral("SumAll"));
+  const Currency sum = sumField && !sumField->IsNull() ? sumField->GetAsCurrency() : Currency();
+  if (!cancel && !(sum > Currency())) return QStringLiteral("Введите положительную сумму");
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName());
+  const bool own = !QueryInTransaction(&q);
+  TAmbDatabase* db = FindAmbDatabase(DatabaseName());
+  const QString user = db ? db->GetUserFullName() : QString();
+  try {
+    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    QString refusal;
+    if (!cancel)
+      refusal = ClrPayLockAndCheck(&q, FieldIntOf(this, QStringLiteral("BnkCode")), QString(), sum);
+    if (refusal.isEmpty()) {
+      StampChanges = true;
+      if (cancel) SetFieldOf(this, QStringLiteral("Del"), Variant(1));
+      // The key is known before the insert, so the log row names it.
+      if (!cancel && GuidLiteral(FieldTextOf(this, QStringLiteral("ID"))).isEmpty())
+        SetFieldOf(this, QStringLiteral("ID"), Variant(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+      const bool written = cancel ? UpdateRaising() : InsertRaising();
+      StampChanges = false;
+      if (!written) refusal = QStringLiteral("Разноска не записана");
+    }
+    if (!refusal.isEmpty()) {
+      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      return refusal;
+    }
+    RunQueryLines(&q, false, {ClrPayLogSql(GuidLiteral(FieldTextOf(this, QStringLiteral("ID"))), cancel ? 3 : 1, user)});
+    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    StampChanges = false;
+    if (own) {
+      try {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  return QString();
+}
 
 TClrPayRec::TClrPayRec(const QString& DatabaseName) {
   SetDatabaseName(DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName);
@@ -84,6 +272,7 @@ void TGridClrPayReceive::BuildQuery() {
 // ==== TFormClrPay ====
 
 TFormClass TFormClrPay::PaysPageClass;
+bool TFormClrPay::EditsParts = false;
 
 TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormClrPay"));
@@ -121,6 +310,7 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   LRegionName = new QLabel(PMain);
   LRegionName->setObjectName(QStringLiteral("LRegionName"));
   row(QStringLiteral("Район"), ERegion, LRegionName);
+  connect(ERegion, &QLineEdit::textEdited, this, [this](const QString& Text) { RegionEdited(Text); });
   EPayer = new QLineEdit(PMain);
   EPayer->setObjectName(QStringLiteral("EPayer"));
   EPayer->setReadOnly(true);
@@ -152,6 +342,8 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   AddControl(Pages, 1);
   SetPageControl(Pages);
   Pages->setCurrentIndex(PaysPageClass ? PgPays : PgReceive);
+  // A part is written once, by OK, under the lock of its line: nothing is stored on opening.
+  NoModeCheck = EditsParts;
   resize(760, 640);
 }
 
@@ -189,6 +381,38 @@ void TFormClrPay::SetRecord(TFldsRec* Rec) {
   ShowPayer();
 }
 
+bool TFormClrPay::TypesPart() { return EditsParts && ModeIn(Mode, {actAdd, actCopy}); }
+
+// The typed number is the region at once; text that is no number keeps the previous one.
+void TFormClrPay::RegionEdited(const QString& Text) {
+  bool ok = false;
+  const int code = Text.trimmed().toInt(&ok);
+  if (!Record || !ok) return;
+  SetFieldOf(Record, QStringLiteral("RegionCode"), Variant(code));
+  SetModified(true);
+  const auto* rec = dynamic_cast<TTableRec*>(Record);
+  LRegionName->setText(ScalarText(rec ? rec->DatabaseName() : CurrentDatabaseName(),
+                                  {QStringLiteral("SELECT Name FROM ClrRegion WHERE Code=") + SqlIntLiteral(code)}));
+}
+
+bool TFormClrPay::WritePart(TFldsRec* Rec, int Kind) {
+  const QString refusal = static_cast<TClrPayRec*>(Rec)->SavePart(Kind);
+  if (refusal.isEmpty()) return true;
+  ESumAll->setFocus();
+  ShowMessage(refusal);
+  return false;
+}
+
+bool TFormClrPay::InsertRecord(TFldsRec* Rec) {
+  if (!EditsParts || !dynamic_cast<TClrPayRec*>(Rec)) return TChildFormAvto::InsertRecord(Rec);
+  return WritePart(Rec, actAdd);
+}
+
+bool TFormClrPay::DeleteRecord(TFldsRec* Rec) {
+  if (!EditsParts || !dynamic_cast<TClrPayRec*>(Rec)) return TChildFormAvto::DeleteRecord(Rec);
+  return WritePart(Rec, actDelete);
+}
+
 void TFormClrPay::ShowRegion() {
   ERegion->clear();
   LRegionName->clear();
@@ -216,6 +440,9 @@ void TFormClrPay::ApplyModeToControls() {
   for (TFldEdit* e : {EHdrDate, EHdrAccount, EDocNum, EDocDate, EDocSum, EDocComm, EKorName, EKorINN, EKorKPP, EKorAccount, ESumAll, EComm,
                       EUserName, EChgDate})
     e->setReadOnly(true);
+  if (TypesPart())
+    for (TFldEdit* e : {EKorName, EKorINN, EKorKPP, EKorAccount, ESumAll, EComm}) e->setReadOnly(false);
+  ERegion->setReadOnly(!TypesPart());
   BtnPayer->setEnabled(IsEditMode(Mode) && !FDeleted);
 }
 

@@ -53,3 +53,6 @@ CREATE TABLE IF NOT EXISTS AmbTablesLog (
   UserName VARCHAR(100)  NULL
 );
 CREATE INDEX IF NOT EXISTS ambtableslog_tbl ON AmbTablesLog (upper(TblID), CodeINT);
+
+-- What the settlement centre has distributed of a statement document, kept with the document.
+ALTER TABLE BANKDORDER ADD COLUMN IF NOT EXISTS SumClr NUMERIC(19,4) NULL;
