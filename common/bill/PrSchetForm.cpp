@@ -24,8 +24,8 @@ const QString kName = QStringLiteral("Schet");
 constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
 constexpr int kLine = 15;
 // Landscape: the name column widens (mark 2) and the columns right of it move (mark 1).
-constexpr int kWiden = 200;
-enum { kMove = 1, kStretch = 2 };
+constexpr int kWiden = TprSchetForm::LandscapeWiden;
+enum { kMove = TprSchetForm::MarkMove, kStretch = TprSchetForm::MarkStretch };
 
 // Columns: shifr, name, gross weight, unit, quantity, price, sum.
 constexpr int kX[] = {0, 80, 370, 430, 480, 540, 620};
@@ -326,32 +326,48 @@ TprSchetForm::TprSchetForm() {
   PageFooterPP->hide();
 }
 
+void TprSchetForm::ShiftTaggedControls(TPrintPanel* Band, int Delta) {
+  for (QWidget* w : Band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const int mark = w->property("Mark").toInt();
+    if (mark == MarkStretch)
+      w->resize(w->width() + Delta, w->height());
+    else if (mark == MarkMove)
+      w->move(w->x() + Delta, w->y());
+  }
+}
+
+void TprSchetForm::WidenBands(const QList<TPrintPanel*>& Bands) {
+  for (TPrintPanel* band : Bands) {
+    band->resize(band->width() + LandscapeWiden, band->height());
+    ShiftTaggedControls(band, LandscapeWiden);
+  }
+}
+
+void TprSchetForm::DropColumn(const QList<TPrintPanel*>& Bands, int Left, int Width, int MoveFrom) {
+  for (TPrintPanel* band : Bands)
+    for (QWidget* w : band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const int mark = w->property("Mark").toInt();
+      if (w->x() == Left && w->width() == Width)
+        w->hide();
+      else if (mark == MarkStretch)
+        w->resize(w->width() + Width, w->height());
+      else if (mark == MarkMove && w->x() >= MoveFrom && w->x() < Left)
+        w->move(w->x() + Width, w->y());
+    }
+}
+
 void TprSchetForm::DropBruttoColumn() {
   if (FBruttoDropped) return;
   FBruttoDropped = true;
-  const int left = kX[2], width = kW[2];
-  for (TPrintPanel* band : {PageHeaderPP, DetailPP, FooterPP})
-    for (QWidget* w : band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (w->x() == left + (FWidened ? kWiden : 0) && w->width() == width)
-        w->hide();
-      else if (w->property("Mark").toInt() == kStretch)
-        w->resize(w->width() + width, w->height());
-    }
+  // The gross column stands right after the name column: nothing moves into its place.
+  const int left = kX[2] + (FWidened ? kWiden : 0);
+  DropColumn({PageHeaderPP, DetailPP, FooterPP}, left, kW[2], left);
 }
 
 void TprSchetForm::WidenForLandscape() {
   if (FWidened) return;
   FWidened = true;
-  for (TPrintPanel* band : {TitlePP, PageHeaderPP, DetailPP, PageFooterPP, FooterPP}) {
-    band->resize(band->width() + kWiden, band->height());
-    for (QWidget* w : band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      const int mark = w->property("Mark").toInt();
-      if (mark == kStretch)
-        w->resize(w->width() + kWiden, w->height());
-      else if (mark == kMove)
-        w->move(w->x() + kWiden, w->y());
-    }
-  }
+  WidenBands({TitlePP, PageHeaderPP, DetailPP, PageFooterPP, FooterPP});
 }
 
 void TprSchetForm::FillTitle() {

@@ -28,6 +28,18 @@ class TprSchetForm : public TPrDetailForm {
 public:
   TprSchetForm();
 
+  // Layout steps shared with the bill-for-payment print. A control's property "Mark" says how
+  // it follows the name column: MarkMove lies right of it, MarkStretch spans it.
+  enum : int { MarkMove = 1, MarkStretch = 2 };
+  static constexpr int LandscapeWiden = 200;
+  // On Band: controls marked MarkMove move right by Delta, those marked MarkStretch widen by it.
+  static void ShiftTaggedControls(TPrintPanel* Band, int Delta);
+  // Landscape: each band widens by LandscapeWiden and its marked controls follow.
+  static void WidenBands(const QList<TPrintPanel*>& Bands);
+  // Hides the column standing at Left with Width on Bands: the name column takes its width and
+  // the moving controls from MoveFrom up to it shift right into its place.
+  static void DropColumn(const QList<TPrintPanel*>& Bands, int Left, int Width, int MoveFrom);
+
   QList<TprLabel*> LSupplier;
   QList<TprLabel*> LSrc;
   QList<TprLabel*> LDst;

@@ -8,6 +8,7 @@
 #include "DisplayFormats.h"
 #include "Firm.h"
 #include "MTable.h"
+#include "PrSchetForm.h"
 #include "PrintPanel.h"
 #include "StrUtils.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
 constexpr int kLine = 15;
-constexpr int kWiden = 200;
-enum { kMove = 1, kStretch = 2 };
+constexpr int kWiden = TprSchetForm::LandscapeWiden;
+enum { kMove = TprSchetForm::MarkMove, kStretch = TprSchetForm::MarkStretch };
 // Columns: code, name, unit, quantity, gross weight, price, sum.
 enum { cShifr, cName, cUnit, cCnt, cBrt, cCost, cSum };
 constexpr int kX[] = {0, 70, 320, 370, 430, 490, 590};
@@ -24,7 +25,7 @@ constexpr int kW[] = {70, 250, 50, 60, 60, 100, 120};
 constexpr int kWidth = 710;
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
-              TAlignment Align = taLeftJustify, int Tag = 0) {
+              TAlignment Align = taLeftJustify, int Mark = 0) {
   auto* l = new TprLabel(Band, Text);
   l->SetAutoSize(false);
   l->setGeometry(X, Y, W, H);
@@ -32,7 +33,7 @@ TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TA
   l->SetFrameType(Frame);
   l->SetTransparent(true);
   l->SetAlignment(Align);
-  if (Tag) l->setProperty("Tag", Tag);
+  if (Mark) l->setProperty("Mark", Mark);
   return l;
 }
 
@@ -273,39 +274,18 @@ void TPSchetForm::BeforePrint() {
   ApplyWideLayout();
 }
 
-void TPSchetForm::ShiftTaggedControls(TPrintPanel* Band, int MoveTag, int WidenTag, int Delta) {
-  for (QWidget* w : Band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    const int tag = w->property("Tag").toInt();
-    if (tag == 0) continue;
-    if (tag == MoveTag)
-      w->move(w->x() + Delta, w->y());
-    else if (tag == WidenTag)
-      w->resize(w->width() + Delta, w->height());
-  }
-}
-
 void TPSchetForm::ApplyWideLayout() {
   if (FWide || Orientation != 1) return;
   FWide = true;
-  for (TPrintPanel* band : {PageHeaderPP, DetailPP, PageFooterPP, FooterPP}) {
-    band->resize(band->width() + kWiden, band->height());
-    ShiftTaggedControls(band, kMove, kStretch, kWiden);
-  }
+  TprSchetForm::WidenBands({PageHeaderPP, DetailPP, PageFooterPP, FooterPP});
 }
 
 void TPSchetForm::HideGrossColumn() {
   if (FGrossHidden) return;
   FGrossHidden = true;
-  const int gross = kX[cBrt] + (FWide ? kWiden : 0), width = kW[cBrt];
-  for (TPrintPanel* band : {PageHeaderPP, DetailPP, FooterPP})
-    for (QWidget* w : band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (w->x() == gross && w->width() == width)
-        w->hide();
-      else if (w->property("Tag").toInt() == kStretch)
-        w->resize(w->width() + width, w->height());
-      else if (w->property("Tag").toInt() == kMove && w->x() < gross && w->x() >= kX[cUnit] + (FWide ? kWiden : 0))
-        w->move(w->x() + width, w->y());
-    }
+  // The unit and quantity stand between the name and the gross weight: they take its place.
+  const int shift = FWide ? kWiden : 0;
+  TprSchetForm::DropColumn({PageHeaderPP, DetailPP, FooterPP}, kX[cBrt] + shift, kW[cBrt], kX[cUnit] + shift);
 }
 
 void TPSchetForm::TitlePPBeforePrint() {

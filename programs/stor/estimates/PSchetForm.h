@@ -7,8 +7,8 @@ class TMTable;
 class TprLabel;
 
 // The bill "Счет" laid out over two memory tables, the title row (MTitle) and the printed lines
-// (MDetail); a derived form fills them in BeforePrint. Controls tagged 1 lie right of the name
-// column, those tagged 2 span it.
+// (MDetail); a derived form fills them in BeforePrint. Its controls carry the bill print's
+// layout marks, and the gross column and the landscape shift are that print's own steps.
 class TPSchetForm : public TPrDetailForm {
 public:
   TPSchetForm();
@@ -35,8 +35,6 @@ public:
   void HideGrossColumn();
   // Landscape: the name column widens by 200 and the columns right of it move by as much.
   void ApplyWideLayout();
-  // On Band: controls tagged MoveTag move right by Delta, those tagged WidenTag widen by it.
-  static void ShiftTaggedControls(TPrintPanel* Band, int MoveTag, int WidenTag, int Delta);
 
 protected:
   void TitlePPBeforePrint();

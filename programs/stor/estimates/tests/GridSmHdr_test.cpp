@@ -6,6 +6,10 @@
 #include "FormSoder.h"
 #include "GridActHdr.h"
 #include "GridSmHdr.h"
+#include "AppRefs.h"
+#include "BfpSection.h"
+#include "FormBfp.h"
+#include "GridBfp.h"
 #include "SmFixture.h"
 #include "SmRec.h"
 
@@ -24,6 +28,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
@@ -403,3 +408,68 @@ TEST_F(GridActHdrTest, TheDatabaseKeepsTheWrittenOffSum) {
 }
 
 }  // namespace
+
+// "Добавить" on the page "Счета" of an estimate and of an act, as a clerk reaches it: the new
+// bill's window holds the document's number, finance and sides; an act owner outside the
+// references gives the name the act's window shows as consignee and payer.
+TEST_F(GridActHdrTest, NewBillOnThePageTakesTheDocumentsPresets) {
+  Admin->Exec(QStringLiteral(
+      "DELETE FROM AgrAPP WHERE AppKey=9301;"
+      "INSERT INTO AgrAPP (AppKey, Kind, Name) VALUES (9301, 1, 'Заявитель Петров');"
+      "UPDATE SmHdr SET SrcFin=3, BClasCode='Б-7' WHERE HdrKey=1;"
+      "INSERT INTO SmHdr (HdrKey, DocKind, HdrCode, RegNum, CorSpr, CorCode, SrcFin) VALUES (41, 2, 1, 'А-41', 205, 9301, 2);"));
+  RegisterApplicationRefs();
+  auto* bfp = dynamic_cast<TBfpSection*>(Arm->AddSection(ArmSectionClass<TBfpSection>(), kBfpSectionName));
+  ASSERT_NE(bfp, nullptr);
+  bfp->SetDatabase(CurrentDatabase());
+  bfp->Rights = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actPrint});
+  amb::test::ScriptedPrompter prompter;
+  const struct {
+    int Key;
+    const char* Expected;  // NumReg/SrcFin/BClasCode/namedst/namepay
+  } cases[] = {{1, "С-1/3/Б-7//"}, {41, "А-41/2//Заявитель Петров/Заявитель Петров"}};
+  for (const auto& c : cases) {
+    TGridSmHdr estimates;
+    TGridActHdr acts;
+    TGridCustomDataSet& list = c.Key == 1 ? static_cast<TGridCustomDataSet&>(estimates) : static_cast<TGridCustomDataSet&>(acts);
+    if (c.Key == 1) Open(estimates);
+    else Open(acts);
+    ASSERT_TRUE(Locate(list, c.Key));
+    QString got, owner;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormSmHdr*>(W);
+      ASSERT_NE(form, nullptr);
+      if (auto* name = form->findChild<QLabel*>(QStringLiteral("EOwnCodeName"))) owner = name->text().trimmed();
+      ClickTab(form->PageControl1, 3);
+      auto* page = qobject_cast<TGridSmHdrBfp*>(form->GetPageForm(3));
+      if (page) {
+        amb::test::onModal([&](QWidget* B) {
+          auto* bill = qobject_cast<TFormBfp*>(B);
+          if (!bill) {
+            ADD_FAILURE() << "unexpected window " << B->metaObject()->className();
+            B->close();
+            return;
+          }
+          TFldsRec* rec = bill->GetRecord();
+          for (const char* f : {"NumReg", "SrcFin", "BClasCode", "namedst", "namepay"})
+            got += (got.isEmpty() && QLatin1String(f) == QLatin1String("NumReg") ? QString() : QStringLiteral("/")) +
+                   rec->FindField(QLatin1String(f))->GetAsString().trimmed();
+          bill->BtnCancel->click();
+        });
+        page->BtnAdd->trigger();
+        QApplication::processEvents();
+      } else {
+        ADD_FAILURE() << "no page of bills";
+      }
+      form->BtnCancel->click();
+    });
+    list.BtnChange->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(got, QString::fromUtf8(c.Expected)) << c.Key;
+    if (c.Key == 41) {
+      EXPECT_EQ(owner, QStringLiteral("Заявитель Петров"));
+    }
+  }
+  EXPECT_EQ(prompter.Texts(), QStringList()) << "no section error on the way";
+  EXPECT_EQ(Scalar("SELECT count(*) FROM bfpbill WHERE NumReg IN ('С-1','А-41')"), "0") << "cancelled bills are not kept";
+}

@@ -171,6 +171,10 @@ TEST_F(PBfpSchetFormTest, LandscapeWidensTheNameColumn) {
     Print(80, &form);
     // A bill for payment has no gross weight: its column is always given to the name.
     EXPECT_TRUE(form.CBrt->isHidden());
+    // The unit and quantity close the gap up to the price; no cells overlap.
+    EXPECT_EQ(form.CName1->x() + form.CName1->width(), form.CEdIzm->x()) << orientation;
+    EXPECT_EQ(form.CEdIzm->x() + form.CEdIzm->width(), form.CCnt->x()) << orientation;
+    EXPECT_EQ(form.CCnt->x() + form.CCnt->width(), form.CCost->x()) << orientation;
     if (orientation == 1) {
       portraitName = form.CName1->width();
       portraitSum = form.CSum->x();
