@@ -244,7 +244,7 @@ TFormDeptIni::TFormDeptIni(QWidget* Parent) : TChildFormAvto(Parent) {
   Pages->setTabVisible(pgMail, false);
   Pages->setCurrentIndex(0);
   AddControl(Pages, 1);
-  resize(640, 460);
+  resize(780, 460);
 }
 
 TFormDeptIni::~TFormDeptIni() {
