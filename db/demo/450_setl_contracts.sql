@@ -155,6 +155,12 @@ SELECT v.* FROM (VALUES (4507, 0, 4505, 4505, 4501, 21, 1, 1200.00, 1200.00, 120
 INSERT INTO AgrPrvlg (Prvkey, AgrCode, PrvCode, DocNum)
 SELECT 4501, 4511, 4501, 'У-117' WHERE NOT EXISTS (SELECT 1 FROM AgrPrvlg WHERE Prvkey = 4501);
 SELECT setval(pg_get_serial_sequence('agrprvlg', 'prvkey'), GREATEST((SELECT max(Prvkey) FROM AgrPrvlg), 1));
+-- The flat of 4511 has a family member and a trusted person.
+INSERT INTO AgrTrust (KeyTrs, AgrCode, TrsKind, Name, Address, HomePhone, Relate)
+SELECT v.* FROM (VALUES (4501, 4511, 1, 'Соколова Мария Петровна', 'ул. Садовая, 4-5', '22-14-07', 'жена'),
+                        (4502, 4511, 2, 'Орлов Игорь Семёнович', 'ул. Лесная, 9-1', '23-40-11', NULL)) AS v
+ WHERE NOT EXISTS (SELECT 1 FROM AgrTrust WHERE KeyTrs = v.column1);
+SELECT setval(pg_get_serial_sequence('agrtrust', 'keytrs'), GREATEST((SELECT max(KeyTrs) FROM AgrTrust), 1));
 
 SELECT setval(pg_get_serial_sequence('agrhdr', 'agrkey'), GREATEST((SELECT max(AgrKey) FROM AgrHdr), 1));
 SELECT setval(pg_get_serial_sequence('agrhst', 'hstkey'), GREATEST((SELECT max(HstKey) FROM AgrHst), 1));

@@ -29,11 +29,13 @@
 #include "GridEngObj.h"
 #include "GridHstHdr.h"
 #include "GridParByAgr.h"
+#include "GridPriv.h"
 #include "GridWordDoc.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
+#include "TrustGridForm.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QComboBox>
@@ -301,6 +303,9 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   Pages->AddPage(QStringLiteral("Параметры"), QStringLiteral("PgPar"));
   Pages->AddPage(QStringLiteral("Тексты"), QStringLiteral("PgTxt"));
   Pages->AddPage(QStringLiteral("История"), QStringLiteral("PgHst"));
+  Pages->AddPage(QStringLiteral("Члены семьи"), QStringLiteral("PgFamily"));
+  Pages->AddPage(QStringLiteral("Дов. лица"), QStringLiteral("PgTrust"));
+  Pages->AddPage(QStringLiteral("Льготы"), QStringLiteral("PgPriv"));
   QWidget* notify = Pages->AddPage(QStringLiteral("Оповещение"), QStringLiteral("PgNotify"));
   auto* nl = new QGridLayout(notify);
   nl->addWidget(Check(notify, "EAgreesms", "Agreesms", QStringLiteral("Согласен с смс-оповещением")), 0, 0);
@@ -452,6 +457,7 @@ void TFormAgrHead::UpdatePages() {
   Pages->setTabVisible(pgHistory, s != 0);
   Pages->setTabVisible(pgWorkDesk, s <= 2 && !one);
   Pages->setTabVisible(pgFlatWorkDesk, s <= 2 && one);
+  for (int p : {pgFamily, pgTrusted, pgPriv}) Pages->setTabVisible(p, Kind() == 2);
   nReq->setVisible(false);
   for (int p : {pgObjects, pgWorkDesk, pgFlat, pgFlatWorkDesk, pgParams})
     if (Pages->isTabVisible(p)) {
@@ -488,6 +494,9 @@ TFormClass TFormAgrHead::GetPageFormClass(int Index) {
     case pgParams: return TFormClass::Of<TGridParByAgr>();
     case pgTexts: return TFormClass::Of<TGridWordDoc>();
     case pgHistory: return TFormClass::Of<TGridHstHdr>();
+    case pgFamily:
+    case pgTrusted: return TFormClass::Of<TTrustGridForm>();
+    case pgPriv: return TFormClass::Of<TGridPriv>();
     default: return TFormClass();
   }
 }
@@ -534,6 +543,8 @@ void TFormAgrHead::InitPageForm(TAmbForm* Form, int Index) {
     texts->setWindowTitle(QStringLiteral("Тексты"));
   } else if (auto* history = qobject_cast<TGridHstHdr*>(Form)) {
     history->OnRolledBack = [this] { RefreshAfterChange(); };
+  } else if (auto* trust = qobject_cast<TTrustGridForm*>(Form)) {
+    trust->SetKind(Index == pgFamily ? 1 : 2);
   }
 }
 

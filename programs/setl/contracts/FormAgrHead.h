@@ -26,7 +26,7 @@ public:
   Q_INVOKABLE explicit TFormAgrHead(QWidget* Parent = nullptr);
   ~TFormAgrHead() override;
 
-  enum TPage { pgObjects, pgWorkDesk, pgFlat, pgFlatWorkDesk, pgParams, pgTexts, pgHistory, pgNotify, pgCount };
+  enum TPage { pgObjects, pgWorkDesk, pgFlat, pgFlatWorkDesk, pgParams, pgTexts, pgHistory, pgFamily, pgTrusted, pgPriv, pgNotify, pgCount };
 
   TAmbPageControl* Pages;
   QMenuBar* MainMenu;

@@ -13,6 +13,7 @@
 #include "CustomRef.h"
 #include "DMBmp.h"
 #include "FormBudSel.h"
+#include "FormDeptIni.h"
 #include "GrdArm.h"
 #include "GridFindOptions.h"
 #include "GridOptions.h"
@@ -78,6 +79,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   setObjectName(QStringLiteral("FormMain"));
   Arm = new TSetlArm(qApp);
   Arm->SetAsCurrent();
+  GrdArmHooks::EditSettings = [] { return EditSetlSettings(); };
   ArmTitle = kTitle;
   Arm->SetTitle(kTitle);
   Arm->SetArmLabel(QStringLiteral("Setl"));
@@ -261,7 +263,10 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   resize(1100, 700);
 }
 
-TFormMain::~TFormMain() { delete BudDS; }
+TFormMain::~TFormMain() {
+  GrdArmHooks::EditSettings = nullptr;
+  delete BudDS;
+}
 
 QAction* TFormMain::AddItem(QMenu* Menu, const char* Name, const char* Caption, bool Later) {
   QAction* a = NewMenuItem(Menu, Name, Caption);

@@ -19,8 +19,10 @@
 #include "GridCustomDataSet.h"
 #include "GridEngObj.h"
 #include "GridHstHdr.h"
+#include "GridPriv.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
+#include "TrustGridForm.h"
 #include "WindowActions.h"
 
 #include <QtTest/QTest>
@@ -119,7 +121,9 @@ TEST_F(FormAgrHeadTest, PagesAndStateItemsByContract) {
       {2, {U("Объекты"), U("Раб.стол"), U("Параметры"), U("Тексты"), U("История"), U("Оповещение")}, "Приостановить", true,
        "setl_agr_head_firm.png"},
       {3, {U("Объекты"), U("Параметры"), U("Тексты"), U("История"), U("Оповещение")}, nullptr, false, nullptr},
-      {4, {U("Объект"), U("Раб.стол"), U("Параметры"), U("Тексты"), U("История"), U("Оповещение")}, "Приостановить", true,
+      {4, {U("Объект"), U("Раб.стол"), U("Параметры"), U("Тексты"), U("История"), U("Члены семьи"), U("Дов. лица"), U("Льготы"),
+           U("Оповещение")},
+       "Приостановить", true,
        "setl_agr_head_flat.png"},
   };
   for (const auto& c : cases) {
@@ -177,7 +181,7 @@ TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
     auto* W = qobject_cast<TFormAgrHead*>(Window);
     ASSERT_NE(W, nullptr);
     QApplication::processEvents();
-    EXPECT_EQ(VisiblePages(W), (QStringList{U("Раб.стол"), U("Параметры"), U("Тексты"), U("Оповещение")}));
+    EXPECT_EQ(VisiblePages(W), (QStringList{U("Раб.стол"), U("Параметры"), U("Тексты"), U("Члены семьи"), U("Дов. лица"), U("Льготы"), U("Оповещение")}));
     EXPECT_EQ(W->EOwnSpr->currentData().toInt(), 2);
     amb::test::typeText(W->EAgrNum, U("17/К"));
     W->ERecCode->SetKeyValue(Variant(std::int64_t(9301)));
@@ -217,7 +221,8 @@ TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
     });
     W->nState1->trigger();
     EXPECT_EQ(W->EState->text(), U("на охране"));
-    EXPECT_EQ(VisiblePages(W), (QStringList{U("Объект"), U("Раб.стол"), U("Параметры"), U("Тексты"), U("История"), U("Оповещение")}));
+    EXPECT_EQ(VisiblePages(W), (QStringList{U("Объект"), U("Раб.стол"), U("Параметры"), U("Тексты"), U("История"), U("Члены семьи"), U("Дов. лица"),
+                                      U("Льготы"), U("Оповещение")}));
     EXPECT_EQ(W->nState1->text(), U("Приостановить"));
     EXPECT_TRUE(W->nState2->isVisible());
 
@@ -242,12 +247,48 @@ TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
     EXPECT_EQ(prompter.Texts(),
               QStringList{U("Договор будет возвращен в предыдущее состояние.\r\nТекущее состояние будет потеряно.\r\nВыполнить откат ?")});
     EXPECT_EQ(W->EState->text(), U("предварит."));
-    EXPECT_EQ(VisiblePages(W), (QStringList{U("Раб.стол"), U("Параметры"), U("Тексты"), U("Оповещение")}));
+    EXPECT_EQ(VisiblePages(W), (QStringList{U("Раб.стол"), U("Параметры"), U("Тексты"), U("Члены семьи"), U("Дов. лица"), U("Льготы"), U("Оповещение")}));
     EXPECT_EQ(W->nState1->text(), U("Взять под охрану"));
   });
   EXPECT_EQ(Admin->Scalar(U("SELECT COUNT(*) FROM AgrHst WHERE AgrCode=") + key), U("0"));
   EXPECT_EQ(Admin->Scalar(U("SELECT CurStat FROM AgrHdr WHERE AgrKey=") + key), U("0"));
   AmbHooks::ShowDatabaseError = nullptr;
+}
+
+// A flat contract's pages "Члены семьи", "Дов. лица" and "Льготы" list its own rows of each kind.
+TEST_F(FormAgrHeadTest, TrustAndPrivilegePagesOfAFlatContract) {
+  Admin->Exec(U("TRUNCATE AgrPrvlg, AgrTrust, Privilege RESTART IDENTITY;"
+                "INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (4, 2, 1, '4-К', 9301, 2, 9201, 0, 0, 1), (5, 2, 1, '5-К', 9301, 2, 9201, 0, 0, 1);"
+                "INSERT INTO Privilege (keyPriv, shifr, name, prc) VALUES (1, 'V', 'Ветераны', 12.5);"
+                "INSERT INTO AgrPrvlg (AgrCode, PrvCode, DocNum) VALUES (4, 1, 'Д1'), (5, 1, 'Д2');"
+                "INSERT INTO AgrTrust (AgrCode, TrsKind, Name) VALUES (4, 1, 'Иванова'), (4, 2, 'Петров'), (4, 2, 'Сидоров'),"
+                " (5, 1, 'Чужая')"));
+  WithWindow(4, actView, [&](TFormAgrHead* W) {
+    const struct {
+      int Page;
+      int Kind;  // 0: the privileges
+      QStringList Names;
+    } pages[] = {{TFormAgrHead::pgFamily, 1, {U("Иванова")}},
+                 {TFormAgrHead::pgTrusted, 2, {U("Петров"), U("Сидоров")}},
+                 {TFormAgrHead::pgPriv, 0, {U("Ветераны")}}};
+    for (const auto& p : pages) {
+      OpenPage(W, p.Page);
+      TAmbForm* form = W->GetPageForm(p.Page);
+      if (p.Kind) {
+        auto* trust = qobject_cast<TTrustGridForm*>(form);
+        ASSERT_NE(trust, nullptr) << p.Page;
+        EXPECT_EQ(trust->Kind(), p.Kind);
+      } else {
+        ASSERT_NE(qobject_cast<TGridPriv*>(form), nullptr);
+      }
+      auto* ds = qobject_cast<TFormDataSet*>(form)->GetDataSet();
+      QStringList names;
+      for (ds->First(); !ds->Eof(); ds->Next()) names << ds->FieldByName(U("name"))->AsString().trimmed();
+      names.sort();
+      EXPECT_EQ(names, p.Names) << p.Page;
+    }
+  });
 }
 
 // "Тех.объекты" lists the technical objects linked to the contract's objects, to look at only.

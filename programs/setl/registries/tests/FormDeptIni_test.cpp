@@ -1,0 +1,135 @@
+// The setl settings window: optional columns, the rights on its pages, the day list and the
+// stamp pictures, driven as a clerk would.
+#include "AgrRights.h"
+#include "AgrSets.h"
+#include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
+#include "AmbSqlIniFile.h"
+#include "FldEdit.h"
+#include "FormDeptIni.h"
+#include "GuiTest.h"
+#include "PgConnection.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class FormDeptIniTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("DELETE FROM EcSeal; DELETE FROM AmbIniFile;"));
+    amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    LoadMainPars();
+    EnsureAgrRights().SettingsBits = 3;
+  }
+  void TearDown() override {
+    FreeAgrRights();
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+  // Opens the window, runs Body on it and presses OK.
+  void Run(const std::function<void(TFormDeptIni*)>& Body, bool PressOk = true) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* f = qobject_cast<TFormDeptIni*>(W);
+      ASSERT_NE(f, nullptr) << W->metaObject()->className();
+      QApplication::processEvents();
+      Body(f);
+      if (PressOk) f->BtnOk->click();
+      if (f->isVisible()) f->BtnCancelClick();
+    });
+    EditSetlSettings();
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+};
+
+// Without the day-list column the input is hidden and "-" kept; the rights enable the pages.
+TEST_F(FormDeptIniTest, OptionalDayListAndRights) {
+  Admin->Exec(U("ALTER TABLE AgrMainPars DROP COLUMN IF EXISTS SpDayInMon"));
+  LoadMainPars();
+  EnsureAgrRights().SettingsBits = 2;
+  Run([&](TFormDeptIni* W) {
+    EXPECT_FALSE(W->PSpDayInMon->isVisible());
+    EXPECT_FALSE(W->Pages->widget(TFormDeptIni::pgCommon)->isEnabled());
+    EXPECT_TRUE(W->EDefaultFirm->isEnabled());
+    EXPECT_EQ(W->windowTitle(), U("Настройка программы"));
+    amb::test::typeText(W->ETimeOut, U("777"));
+  });
+  EXPECT_EQ(AgrSets().SpDayInMon, U("-"));
+  Admin->Exec(U("ALTER TABLE AgrMainPars ADD COLUMN IF NOT EXISTS SpDayInMon VARCHAR(250) NULL"));
+  LoadMainPars();
+  EnsureAgrRights().SettingsBits = 1;
+  Run([&](TFormDeptIni* W) {
+    EXPECT_TRUE(W->PSpDayInMon->isVisible());
+    EXPECT_TRUE(W->Pages->widget(TFormDeptIni::pgCommon)->isEnabled());
+    EXPECT_FALSE(W->EDefaultFirm->isEnabled());
+  });
+}
+
+// A wrong day list keeps the window open with its message; a right one is stored.
+TEST_F(FormDeptIniTest, DayListIsCheckedOnOk) {
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  Run([&](TFormDeptIni* W) {
+    W->ESpDayInMon->selectAll();
+    amb::test::typeText(W->ESpDayInMon, U("1 2"));
+    W->BtnOk->click();
+    EXPECT_TRUE(W->isVisible());
+    W->ESpDayInMon->selectAll();
+    amb::test::typeText(W->ESpDayInMon, U("1,2;15"));
+  });
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Символ №2=  - не цифра, запятая или точка с запятой")});
+  EXPECT_EQ(Admin->Scalar(U("SELECT SpDayInMon FROM AgrMainPars")), U("1,2;15"));
+}
+
+// Pictures loaded through the dialog come back byte for byte; ".jpeg" keeps "jpe"; an emptied
+// picture is stored empty.
+TEST_F(FormDeptIniTest, PicturesRoundTrip) {
+  QTemporaryDir dir;
+  QImage img(8, 6, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  const QString png = dir.filePath(U("печать.png"));
+  const QString jpeg = dir.filePath(U("подпись.jpeg"));
+  ASSERT_TRUE(img.save(png, "PNG"));
+  ASSERT_TRUE(img.save(jpeg, "JPG"));
+  QFile f(png);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray pngBytes = f.readAll();
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerFile(png).AnswerFile(jpeg);
+  Run([&](TFormDeptIni* W) {
+    ASSERT_TRUE(W->Pages->isTabVisible(TFormDeptIni::pgMail));
+    W->Pages->setCurrentIndex(TFormDeptIni::pgMail);
+    W->findChild<QPushButton*>(U("BtnLoad0"))->click();
+    W->findChild<QPushButton*>(U("BtnLoad1"))->click();
+    EXPECT_EQ(prompter.LastInitialDir, QDir::homePath());
+    EXPECT_TRUE(amb::test::grabPng(W, amb::test::screensFolder() + U("/form-dept-ini.png")));
+  });
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(TypeSeal||':'||COALESCE(Ext,'')||':'||(length(ImSeal)>0)::text, ',' ORDER BY TypeSeal) FROM EcSeal")),
+            U("0:png:true,1:jpe:true,2::false,4::false"));
+  Run([&](TFormDeptIni* W) {
+    EXPECT_EQ(W->Pictures[0].Data, pngBytes);
+    EXPECT_EQ(W->Pictures[1].Ext, U("jpe"));
+    W->findChild<QPushButton*>(U("BtnClear0"))->click();
+  });
+  EXPECT_EQ(Admin->Scalar(U("SELECT COUNT(*)||':'||MAX(length(ImSeal)) FROM EcSeal WHERE TypeSeal=0")), U("1:0"));
+}
+
+}  // namespace
