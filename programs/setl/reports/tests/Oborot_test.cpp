@@ -450,7 +450,7 @@ TEST_F(OborotTest, SheetAfterReconnect) {
 // OK confirmed, month pairs counted.
 TEST_F(OborotTest, FilterWindow) {
   TGridBPObor w;
-  bool typeForFlats = true, typeForFirms = false;
+  bool typeForFlats = true, typeForFirms = false, refusedStays = false;
   amb::test::onModal([&](QWidget* Window) {
     auto* form = qobject_cast<TFormFltBPOb*>(Window);
     ASSERT_NE(form, nullptr);
@@ -460,12 +460,22 @@ TEST_F(OborotTest, FilterWindow) {
     typeForFirms = form->EGrp->isVisible();
     form->EMinMonth->setCurrentIndex(0);
     form->EMinYear->setValue(2026);
+    form->EMaxMonth->setCurrentIndex(0);
+    form->EMaxYear->setValue(2027);
+    form->EByMonth->setChecked(true);
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/FormFltBPOb.png"));
+    // Thirteen months are refused and the window stays for the clerk to mend them.
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    refusedStays = form->isVisible();
     form->EMaxMonth->setCurrentIndex(2);
     form->EMaxYear->setValue(2026);
-    form->EByMonth->setChecked(true);
     QTest::mouseClick(form->BtnOk, Qt::LeftButton);
   });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
   ASSERT_TRUE(w.EditFilter());
+  EXPECT_TRUE(refusedStays);
+  EXPECT_EQ(prompter.Texts().join(QString()), U("Расшифровать по месяцам можно не более чем 12 месяцев"));
   EXPECT_FALSE(typeForFlats);
   EXPECT_TRUE(typeForFirms);
   EXPECT_EQ(TFormFltBPOb::Remembered().KM, 3);
