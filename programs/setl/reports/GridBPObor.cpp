@@ -2,7 +2,10 @@
 
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
+#include "Budget.h"
+#include "FieldControls.h"
 #include "AmbQuery.h"
 #include "BilPlace.h"
 #include "CorPayAnalysis.h"
@@ -44,6 +47,9 @@
 namespace {
 
 int gOborotCounter = 0;
+
+// The employees, the inspectors among them.
+constexpr int kEmpRef = 3;
 
 bool Same(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
 
@@ -99,23 +105,34 @@ TFormFltBPOb::TFormFltBPOb(QWidget* Parent) : TFormFltBPMy(Parent) {
   PKorr->TypeList()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   PKorr->SetSprNumsText(QStringLiteral("-1,1,2,3"));
   form->addRow(QStringLiteral("Плательщик"), PKorr);
-  EEmpCode = new QLineEdit(FBody);
-  EEmpCode->setObjectName(QStringLiteral("EEmpCode"));
-  form->addRow(QStringLiteral("Инспектор"), EEmpCode);
+  const auto lookup = [&](TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref, const QString& Caption) {
+    E = NewFldRefLookup(FBody, QLatin1String(Name), QLatin1String(Field), 100, 260);
+    E->SetSysNo(Ref);
+    auto* row = new QWidget(FBody);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    E->setParent(row);
+    h->addWidget(E);
+    if (auto* name = FBody->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) {
+      name->setParent(row);
+      h->addWidget(name, 1);
+    }
+    form->addRow(Caption, row);
+  };
+  lookup(EEmpCode, "EEmpCode", "EmpCode", kEmpRef, QStringLiteral("Инспектор"));
   EByEmp = new QCheckBox(QStringLiteral("Группировать по инспекторам"), FBody);
   EByEmp->setObjectName(QStringLiteral("EByEmp"));
   form->addRow(EByEmp);
   EByMonth = new QCheckBox(QStringLiteral("Расшифровка по месяцам"), FBody);
   EByMonth->setObjectName(QStringLiteral("EByMonth"));
   form->addRow(EByMonth);
-  EBudCode = new QLineEdit(FBody);
-  EBudCode->setObjectName(QStringLiteral("EBudCode"));
-  form->addRow(QStringLiteral("Бюджет собственника"), EBudCode);
+  lookup(EBudCode, "EBudCode", "BudCode", kBudgetRef, QStringLiteral("Бюджет собственника"));
   EAgrStat = new QComboBox(FBody);
   EAgrStat->setObjectName(QStringLiteral("EAgrStat"));
   EAgrStat->addItems({QStringLiteral("Все"), QStringLiteral("Есть приостановленные"), QStringLiteral("Нет приостановленных")});
   form->addRow(QStringLiteral("Тип договоров"), EAgrStat);
   connect(EByDateReg, &QComboBox::currentIndexChanged, this, [this] { ModeChanged(); });
+  BindControlsToRecord(FBody, &FRec);
 }
 
 void TFormFltBPOb::GetCaptionText(QString& Text) { Text = DesignCaption; }
@@ -181,10 +198,10 @@ void TFormFltBPOb::ShowFilterRecord() {
   const int spr = f.PaySpr == 0 ? -1 : f.PaySpr;
   PKorr->SetValues(spr, QString(), QString(), QString(), f.PayCode);
   if (f.PayCode != 0) ShowRefValue(PKorr->Ref(), spr, f.PayCode, PKorr);
-  EEmpCode->setText(f.EmpCode ? QString::number(f.EmpCode) : QString());
+  EEmpCode->ShowFieldValue();
   EByEmp->setChecked(f.ByEmp);
   EByMonth->setChecked(f.ByMonth);
-  EBudCode->setText(f.BudCode ? QString::number(f.BudCode) : QString());
+  EBudCode->ShowFieldValue();
   EAgrStat->setCurrentIndex(f.AgrStat);
   SetPlace(PlaceId());
   ModeChanged();
@@ -192,6 +209,8 @@ void TFormFltBPOb::ShowFilterRecord() {
 
 void TFormFltBPOb::PostFilterRecord() {
   TFormFltBPMy::PostFilterRecord();
+  EEmpCode->PostToField();
+  EBudCode->PostToField();
   TOborotFilter f;
   RecordToFilter(f);
   f.ByDateReg = EByDateReg->currentIndex() == 1 ? 1 : 0;
@@ -202,10 +221,8 @@ void TFormFltBPOb::PostFilterRecord() {
   f.ECode = !LGrp->isHidden() ? EGrp->text().trimmed() : QString();
   f.PaySpr = PKorr->SprNum();
   f.PayCode = PKorr->SelectedCode();
-  f.EmpCode = EEmpCode->text().trimmed().toInt();
   f.ByEmp = EByEmp->isChecked() ? 1 : 0;
   f.ByMonth = EByMonth->isChecked() ? 1 : 0;
-  f.BudCode = EBudCode->text().trimmed().toInt();
   f.AgrStat = EAgrStat->currentIndex();
   FilterToRecord(f);
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class TAmbFldRefLookup;
 class TAmbQuery;
 class TFormFltBPMYCor;
 class TSelectPanel;
@@ -33,10 +34,10 @@ public:
   QLineEdit* EGrp;
   // "Все" or one kind of correspondent, and one payer of it.
   TSelectPanel* PKorr;
-  QLineEdit* EEmpCode;
+  TAmbFldRefLookup* EEmpCode;
   QCheckBox* EByEmp;
   QCheckBox* EByMonth;
-  QLineEdit* EBudCode;
+  TAmbFldRefLookup* EBudCode;
   QComboBox* EAgrStat;
 
   // The values of the run, shown on entry and taken back on OK.
