@@ -1,10 +1,10 @@
 #pragma once
-#include <QtWidgets/QDialog>
+#include "ChildFormAvto.h"
+#include "TableRec.h"
 
 class QComboBox;
-class QLineEdit;
-class QPushButton;
 class QSpinBox;
+class TSelectPanel;
 
 // The values of the month filter: the period by month and year, the place and the payer.
 struct TFltBPMyValues {
@@ -20,28 +20,44 @@ struct TFltBPMyValues {
 // "caption" with the place Id as data per visible place.
 void FillPlaceBox(QComboBox* Box);
 
-// "Фильтр": the first and the last month of a period and the place.
-class TFormFltBPMy : public QDialog {
+// "Фильтр": the first and the last month of a period and the place, an edit window over a
+// record of its own (MinYear, MinMonth, MaxYear, MaxMonth, Place).
+class TFormFltBPMy : public TChildFormAvto {
   Q_OBJECT
 public:
   explicit TFormFltBPMy(QWidget* Parent = nullptr);
+  ~TFormFltBPMy() override;
 
   QComboBox* EPlace;
   QComboBox* EMinMonth;
   QSpinBox* EMinYear;
   QComboBox* EMaxMonth;
   QSpinBox* EMaxYear;
-  QPushButton* BtnOk;
-  QPushButton* BtnCancel;
 
-  // Shows V (today's month for an empty period, the first place for none); OK writes the
-  // values back, Cancel leaves V and the window's last confirmed values as they were.
+  TTableRec& FilterRecord() { return FRec; }
+  // Shows V (today's month for an empty period, the first place for none) in change mode; OK
+  // writes the values back, Cancel leaves V and the window's record as they were.
   virtual bool Run(TFltBPMyValues& V);
 
+  TFldsRec* GetShowRecord() override { return &FRec; }
+  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
+  void GetOkCaption(QString& Text) override;
+  void GetModeName(QString& Text) override { Text.clear(); }
+  void GetCaptionText(QString& Text) override;
+  // The caption instead of "Фильтр" (empty keeps the last one).
+  void SetFilterTitle(const QString& Title);
+
 protected:
-  virtual void ShowValues(const TFltBPMyValues& V);
-  virtual void ReadValues(TFltBPMyValues& V) const;
+  virtual void DeclareFilterFields(TTableRec& Rec);
+  // The record's values into the controls and back.
+  virtual void ShowFilterRecord();
+  virtual void PostFilterRecord();
+  virtual void SetPlace(const QString& Place);
+  int Int(const char* Field) const;
+  QString PlaceId() const;
   QWidget* FBody;
+  TTableRec FRec;
+  QString FTitle;
 };
 
 // The month filter with the payer: its reference follows the place's payer reference.
@@ -50,15 +66,19 @@ class TFormFltBPMYCor : public TFormFltBPMy {
 public:
   explicit TFormFltBPMYCor(QWidget* Parent = nullptr);
 
-  QComboBox* pKorrSpr;
-  QLineEdit* pKorrCode;
+  // "Плательщик": PaySpr as its reference number, PayCode as its code.
+  TSelectPanel* pKorr;
 
 protected:
-  void ShowValues(const TFltBPMyValues& V) override;
-  void ReadValues(TFltBPMyValues& V) const override;
+  void DeclareFilterFields(TTableRec& Rec) override;
+  void ShowFilterRecord() override;
+  void PostFilterRecord() override;
+  void SetPlace(const QString& Place) override;
 
 private:
-  void SetPlace();
+  // The selector on Ref with no payer chosen.
+  void ResetPayer(int Ref);
+  QString FPlace;
 };
 
 // The window of FormVar made on first use and kept for the run, titled Title when given; true
@@ -66,7 +86,7 @@ private:
 template <class TForm>
 bool ShowFilterDialog(TForm*& FormVar, const QString& Title, TFltBPMyValues& V) {
   if (!FormVar) FormVar = new TForm();
-  if (!Title.isEmpty()) FormVar->setWindowTitle(Title);
+  FormVar->SetFilterTitle(Title);
   return FormVar->Run(V);
 }
 

@@ -2,7 +2,10 @@
 
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
+#include "Budget.h"
+#include "FieldControls.h"
 #include "AmbQuery.h"
 #include "BilPlace.h"
 #include "CorPayAnalysis.h"
@@ -21,6 +24,7 @@
 #include "Prompter.h"
 #include "QueryInGrid.h"
 #include "QueryUtils.h"
+#include "SelectPanel.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "WindowActions.h"
@@ -44,25 +48,10 @@ namespace {
 
 int gOborotCounter = 0;
 
+// The employees, the inspectors among them.
+constexpr int kEmpRef = 3;
+
 bool Same(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
-
-QComboBox* MonthBox(QWidget* Parent, const char* Name) {
-  auto* c = new QComboBox(Parent);
-  c->setObjectName(QLatin1String(Name));
-  for (int m = 1; m <= 12; ++m) {
-    QString n = MonthNameNominative(m);
-    if (!n.isEmpty()) n[0] = n[0].toUpper();
-    c->addItem(n, m);
-  }
-  return c;
-}
-
-QSpinBox* YearBox(QWidget* Parent, const char* Name) {
-  auto* s = new QSpinBox(Parent);
-  s->setObjectName(QLatin1String(Name));
-  s->setRange(1990, 2100);
-  return s;
-}
 
 QDateEdit* DateBox(QWidget* Parent, const char* Name) {
   auto* d = new QDateEdit(Parent);
@@ -81,39 +70,18 @@ TOborotFilter& TFormFltBPOb::Remembered() {
   return f;
 }
 
-TFormFltBPOb::TFormFltBPOb(QWidget* Parent) : QDialog(Parent) {
+TFormFltBPOb::TFormFltBPOb(QWidget* Parent) : TFormFltBPMy(Parent) {
   setObjectName(QStringLiteral("FormFltBPOb"));
-  setWindowTitle(QStringLiteral("Оборотная ведомость. "));
-  auto* top = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  top->addLayout(form);
-  EPlace = new QComboBox(this);
-  EPlace->setObjectName(QStringLiteral("EPlace"));
-  FillPlaceBox(EPlace);
-  form->addRow(QStringLiteral("Требования"), EPlace);
-  EByDateReg = new QComboBox(this);
+  DesignCaption = QStringLiteral("Оборотная ведомость. ");
+  setWindowTitle(DesignCaption);
+  TFormFltBPOb::DeclareFilterFields(FRec);
+  auto* form = static_cast<QFormLayout*>(FBody->layout());
+  EByDateReg = new QComboBox(FBody);
   EByDateReg->setObjectName(QStringLiteral("EByDateReg"));
   EByDateReg->addItem(QStringLiteral("По периоду"), 0);
   EByDateReg->addItem(QStringLiteral("По дате регистрации"), 1);
-  form->addRow(QStringLiteral("Фильтр по дате"), EByDateReg);
-  PMy = new QWidget(this);
-  PMy->setObjectName(QStringLiteral("PMy"));
-  auto* my = new QFormLayout(PMy);
-  my->setContentsMargins(0, 0, 0, 0);
-  auto pair = [this](QComboBox*& M, QSpinBox*& Y, const char* MN, const char* YN) {
-    auto* w = new QWidget(PMy);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    M = MonthBox(w, MN);
-    Y = YearBox(w, YN);
-    h->addWidget(M);
-    h->addWidget(Y);
-    return w;
-  };
-  my->addRow(QStringLiteral("Начало периода"), pair(EMinMonth, EMinYear, "EMinMonth", "EMinYear"));
-  my->addRow(QStringLiteral("Конец периода"), pair(EMaxMonth, EMaxYear, "EMaxMonth", "EMaxYear"));
-  top->addWidget(PMy);
-  PDateReg = new QWidget(this);
+  form->insertRow(1, QStringLiteral("Фильтр по дате"), EByDateReg);
+  PDateReg = new QWidget(FBody);
   PDateReg->setObjectName(QStringLiteral("PDateReg"));
   auto* dr = new QFormLayout(PDateReg);
   dr->setContentsMargins(0, 0, 0, 0);
@@ -121,123 +89,146 @@ TFormFltBPOb::TFormFltBPOb(QWidget* Parent) : QDialog(Parent) {
   EDateRegMax = DateBox(PDateReg, "EDateRegMax");
   dr->addRow(QStringLiteral("Дата регистр. с"), EDateRegMin);
   dr->addRow(QStringLiteral("по"), EDateRegMax);
-  top->addWidget(PDateReg);
-  auto* rest = new QFormLayout;
-  top->addLayout(rest);
-  EZero = new QLineEdit(this);
+  form->addRow(PDateReg);
+  EZero = new QLineEdit(FBody);
   EZero->setObjectName(QStringLiteral("EZero"));
-  rest->addRow(QStringLiteral("Не выводить суммы меньше"), EZero);
-  EGrp = new QLineEdit(this);
+  form->addRow(QStringLiteral("Не выводить суммы меньше"), EZero);
+  EGrp = new QLineEdit(FBody);
   EGrp->setObjectName(QStringLiteral("EGrp"));
-  LGrp = new QLabel(QStringLiteral("Тип юридического лица"), this);
-  rest->addRow(LGrp, EGrp);
-  auto* korr = new QWidget(this);
-  auto* kh = new QHBoxLayout(korr);
-  kh->setContentsMargins(0, 0, 0, 0);
-  PKorrSpr = new QComboBox(korr);
-  PKorrSpr->setObjectName(QStringLiteral("PKorrSpr"));
-  PKorrSpr->addItem(QStringLiteral("Все"), -1);
-  PKorrSpr->addItem(QStringLiteral("Юридические лица"), 1);
-  PKorrSpr->addItem(QStringLiteral("Физические лица"), 2);
-  PKorrSpr->addItem(QStringLiteral("Сотрудники"), 3);
-  PKorrCode = new QLineEdit(korr);
-  PKorrCode->setObjectName(QStringLiteral("PKorrCode"));
-  kh->addWidget(PKorrSpr);
-  kh->addWidget(PKorrCode);
-  rest->addRow(QStringLiteral("Плательщик"), korr);
-  EEmpCode = new QLineEdit(this);
-  EEmpCode->setObjectName(QStringLiteral("EEmpCode"));
-  rest->addRow(QStringLiteral("Инспектор"), EEmpCode);
-  EByEmp = new QCheckBox(QStringLiteral("Группировать по инспекторам"), this);
+  LGrp = new QLabel(QStringLiteral("Тип юридического лица"), FBody);
+  form->addRow(LGrp, EGrp);
+  PKorr = new TSelectPanel(FBody);
+  PKorr->setObjectName(QStringLiteral("PKorr"));
+  PKorr->SetWithType(true);
+  PKorr->SetWithLabel(true);
+  PKorr->setMinimumWidth(360);
+  PKorr->TypeList()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  PKorr->SetSprNumsText(QStringLiteral("-1,1,2,3"));
+  form->addRow(QStringLiteral("Плательщик"), PKorr);
+  const auto lookup = [&](TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref, const QString& Caption) {
+    E = NewFldRefLookup(FBody, QLatin1String(Name), QLatin1String(Field), 100, 260);
+    E->SetSysNo(Ref);
+    auto* row = new QWidget(FBody);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    E->setParent(row);
+    h->addWidget(E);
+    if (auto* name = FBody->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) {
+      name->setParent(row);
+      h->addWidget(name, 1);
+    }
+    form->addRow(Caption, row);
+  };
+  lookup(EEmpCode, "EEmpCode", "EmpCode", kEmpRef, QStringLiteral("Инспектор"));
+  EByEmp = new QCheckBox(QStringLiteral("Группировать по инспекторам"), FBody);
   EByEmp->setObjectName(QStringLiteral("EByEmp"));
-  rest->addRow(EByEmp);
-  EByMonth = new QCheckBox(QStringLiteral("Расшифровка по месяцам"), this);
+  form->addRow(EByEmp);
+  EByMonth = new QCheckBox(QStringLiteral("Расшифровка по месяцам"), FBody);
   EByMonth->setObjectName(QStringLiteral("EByMonth"));
-  rest->addRow(EByMonth);
-  EBudCode = new QLineEdit(this);
-  EBudCode->setObjectName(QStringLiteral("EBudCode"));
-  rest->addRow(QStringLiteral("Бюджет собственника"), EBudCode);
-  EAgrStat = new QComboBox(this);
+  form->addRow(EByMonth);
+  lookup(EBudCode, "EBudCode", "BudCode", kBudgetRef, QStringLiteral("Бюджет собственника"));
+  EAgrStat = new QComboBox(FBody);
   EAgrStat->setObjectName(QStringLiteral("EAgrStat"));
   EAgrStat->addItems({QStringLiteral("Все"), QStringLiteral("Есть приостановленные"), QStringLiteral("Нет приостановленных")});
-  rest->addRow(QStringLiteral("Тип договоров"), EAgrStat);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnOk = new QPushButton(QStringLiteral("Применить"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  buttons->addWidget(BtnOk);
-  buttons->addWidget(BtnCancel);
-  top->addLayout(buttons);
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BtnOk, &QPushButton::clicked, this, [this] {
-    TOborotFilter f = ReadValues();
-    if (!ValidateRecord(f)) return;
-    Remembered() = f;
-    accept();
-  });
-  connect(EPlace, &QComboBox::currentIndexChanged, this, [this] { PlaceChanged(); });
+  form->addRow(QStringLiteral("Тип договоров"), EAgrStat);
   connect(EByDateReg, &QComboBox::currentIndexChanged, this, [this] { ModeChanged(); });
+  BindControlsToRecord(FBody, &FRec);
 }
 
-void TFormFltBPOb::ShowValues(const TOborotFilter& In) {
-  TOborotFilter f = In;
-  const QDate today = QDate::currentDate();
-  if (f.MinMonth == 0) {
-    f.MinMonth = f.MaxMonth = today.month();
-    f.MinYear = f.MaxYear = today.year();
-  }
-  if (f.DateRegMin.IsZero()) f.DateRegMin = TDateTime::FromDate(QDate(today.year(), today.month(), 1));
-  if (f.DateRegMax.IsZero()) f.DateRegMax = TDateTime::FromDate(QDate(today.year(), today.month(), today.daysInMonth()));
-  const int place = EPlace->findData(f.Place.trimmed());
-  if (place >= 0) EPlace->setCurrentIndex(place);
+void TFormFltBPOb::GetCaptionText(QString& Text) { Text = DesignCaption; }
+
+void TFormFltBPOb::DeclareFilterFields(TTableRec& Rec) {
+  TFormFltBPMy::DeclareFilterFields(Rec);
+  Rec.DeclareFields({"ByDateReg INT", "DateRegMin DATETIME", "DateRegMax DATETIME", "Zero NUMERIC(19,4)", "ECode VARCHAR(10)",
+                     "PaySpr INT", "PayCode INT", "EmpCode INT", "ByEmp INT", "ByMonth INT", "KM INT", "BudCode INT", "AgrStat INT"});
+}
+
+void TFormFltBPOb::FilterToRecord(const TOborotFilter& F) {
+  const auto set = [this](const char* Name, int Value) { FRec.FieldByName(QLatin1String(Name))->SetAsInteger(Value); };
+  set("MinYear", F.MinYear);
+  set("MinMonth", F.MinMonth);
+  set("MaxYear", F.MaxYear);
+  set("MaxMonth", F.MaxMonth);
+  FRec.FieldByName(QStringLiteral("Place"))->SetAsString(F.Place.trimmed());
+  set("ByDateReg", F.ByDateReg);
+  FRec.FieldByName(QStringLiteral("DateRegMin"))->StoreAsDateTime(F.DateRegMin);
+  FRec.FieldByName(QStringLiteral("DateRegMax"))->StoreAsDateTime(F.DateRegMax);
+  FRec.FieldByName(QStringLiteral("Zero"))->SetAsCurrency(F.Zero);
+  FRec.FieldByName(QStringLiteral("ECode"))->SetAsString(F.ECode);
+  set("PaySpr", F.PaySpr);
+  set("PayCode", F.PayCode);
+  set("EmpCode", F.EmpCode);
+  set("ByEmp", F.ByEmp);
+  set("ByMonth", F.ByMonth);
+  set("KM", F.KM);
+  set("BudCode", F.BudCode);
+  set("AgrStat", F.AgrStat);
+}
+
+void TFormFltBPOb::RecordToFilter(TOborotFilter& F) const {
+  F.MinYear = Int("MinYear");
+  F.MinMonth = Int("MinMonth");
+  F.MaxYear = Int("MaxYear");
+  F.MaxMonth = Int("MaxMonth");
+  F.Place = PlaceId();
+  F.ByDateReg = Int("ByDateReg");
+  F.DateRegMin = FRec.FieldByName(QStringLiteral("DateRegMin"))->GetAsDateTime();
+  F.DateRegMax = FRec.FieldByName(QStringLiteral("DateRegMax"))->GetAsDateTime();
+  F.Zero = FRec.FieldByName(QStringLiteral("Zero"))->GetAsCurrency();
+  F.ECode = FRec.FieldByName(QStringLiteral("ECode"))->GetAsString().trimmed();
+  F.PaySpr = Int("PaySpr");
+  F.PayCode = Int("PayCode");
+  F.EmpCode = Int("EmpCode");
+  F.ByEmp = Int("ByEmp");
+  F.ByMonth = Int("ByMonth");
+  F.KM = Int("KM");
+  F.BudCode = Int("BudCode");
+  F.AgrStat = Int("AgrStat");
+}
+
+void TFormFltBPOb::ShowFilterRecord() {
+  TFormFltBPMy::ShowFilterRecord();
+  TOborotFilter f;
+  RecordToFilter(f);
   EByDateReg->setCurrentIndex(f.ByDateReg ? 1 : 0);
-  EMinMonth->setCurrentIndex(f.MinMonth - 1);
-  EMinYear->setValue(f.MinYear);
-  EMaxMonth->setCurrentIndex(f.MaxMonth - 1);
-  EMaxYear->setValue(f.MaxYear);
   EDateRegMin->setDate(f.DateRegMin.ToDate());
   EDateRegMax->setDate(f.DateRegMax.ToDate());
   EZero->setText(f.Zero.IsZero() ? QString() : f.Zero.ToString());
   EGrp->setText(f.ECode);
-  PKorrSpr->setCurrentIndex(qMax(0, PKorrSpr->findData(f.PaySpr == 0 ? -1 : f.PaySpr)));
-  PKorrCode->setText(f.PayCode ? QString::number(f.PayCode) : QString());
-  EEmpCode->setText(f.EmpCode ? QString::number(f.EmpCode) : QString());
+  const int spr = f.PaySpr == 0 ? -1 : f.PaySpr;
+  PKorr->SetValues(spr, QString(), QString(), QString(), f.PayCode);
+  if (f.PayCode != 0) ShowRefValue(PKorr->Ref(), spr, f.PayCode, PKorr);
+  EEmpCode->ShowFieldValue();
   EByEmp->setChecked(f.ByEmp);
   EByMonth->setChecked(f.ByMonth);
-  EBudCode->setText(f.BudCode ? QString::number(f.BudCode) : QString());
+  EBudCode->ShowFieldValue();
   EAgrStat->setCurrentIndex(f.AgrStat);
-  PlaceChanged();
+  SetPlace(PlaceId());
   ModeChanged();
 }
 
-TOborotFilter TFormFltBPOb::ReadValues() const {
+void TFormFltBPOb::PostFilterRecord() {
+  TFormFltBPMy::PostFilterRecord();
+  EEmpCode->PostToField();
+  EBudCode->PostToField();
   TOborotFilter f;
-  f.Place = EPlace->currentData().toString();
+  RecordToFilter(f);
   f.ByDateReg = EByDateReg->currentIndex() == 1 ? 1 : 0;
-  f.MinMonth = EMinMonth->currentIndex() + 1;
-  f.MinYear = EMinYear->value();
-  f.MaxMonth = EMaxMonth->currentIndex() + 1;
-  f.MaxYear = EMaxYear->value();
   f.DateRegMin = TDateTime::FromDate(EDateRegMin->date());
   f.DateRegMax = TDateTime::FromDate(EDateRegMax->date());
   Currency zero;
-  if (Currency::TryParse(EZero->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')), zero)) f.Zero = zero;
-  f.ECode = EGrp->isVisible() || !LGrp->isHidden() ? EGrp->text().trimmed() : QString();
-  f.PaySpr = PKorrSpr->currentData().toInt();
-  f.PayCode = PKorrCode->text().trimmed().toInt();
-  f.EmpCode = EEmpCode->text().trimmed().toInt();
+  f.Zero = Currency::TryParse(EZero->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')), zero) ? zero : Currency();
+  f.ECode = !LGrp->isHidden() ? EGrp->text().trimmed() : QString();
+  f.PaySpr = PKorr->SprNum();
+  f.PayCode = PKorr->SelectedCode();
   f.ByEmp = EByEmp->isChecked() ? 1 : 0;
   f.ByMonth = EByMonth->isChecked() ? 1 : 0;
-  f.BudCode = EBudCode->text().trimmed().toInt();
   f.AgrStat = EAgrStat->currentIndex();
-  return f;
+  FilterToRecord(f);
 }
 
-void TFormFltBPOb::PlaceChanged() {
-  const bool firms = PayerRefOfPlace(EPlace->currentData().toString()) == 1;
+void TFormFltBPOb::SetPlace(const QString& Place) {
+  const bool firms = PayerRefOfPlace(Place) == 1;
   LGrp->setVisible(firms);
   EGrp->setVisible(firms);
   if (!firms) EGrp->clear();
@@ -245,9 +236,21 @@ void TFormFltBPOb::PlaceChanged() {
 
 void TFormFltBPOb::ModeChanged() {
   const bool byDate = EByDateReg->currentIndex() == 1;
+  auto* form = static_cast<QFormLayout*>(FBody->layout());
   PDateReg->setVisible(byDate);
-  PMy->setVisible(!byDate);
+  form->setRowVisible(2, !byDate);
+  form->setRowVisible(3, !byDate);
   adjustSize();
+}
+
+bool TFormFltBPOb::ValidateRecord() {
+  PostFilterRecord();
+  TOborotFilter f;
+  RecordToFilter(f);
+  if (!ValidateRecord(f)) return false;
+  FilterToRecord(f);
+  Remembered() = f;
+  return true;
 }
 
 bool TFormFltBPOb::ValidateRecord(TOborotFilter& F) {
@@ -273,8 +276,20 @@ bool TFormFltBPOb::ValidateRecord(TOborotFilter& F) {
 }
 
 bool TFormFltBPOb::Run() {
-  ShowValues(Remembered());
-  return exec() == QDialog::Accepted;
+  TOborotFilter f = Remembered();
+  const QDate today = QDate::currentDate();
+  if (f.Place.trimmed().isEmpty() && PlaceList().Count() > 0) f.Place = PlaceList().Places(0)->Id();
+  if (f.MinMonth == 0) {
+    f.MinMonth = f.MaxMonth = today.month();
+    f.MinYear = f.MaxYear = today.year();
+  }
+  if (f.DateRegMin.IsZero()) f.DateRegMin = TDateTime::FromDate(QDate(today.year(), today.month(), 1));
+  if (f.DateRegMax.IsZero()) f.DateRegMax = TDateTime::FromDate(QDate(today.year(), today.month(), today.daysInMonth()));
+  FilterToRecord(f);
+  FRec.SetModified(false);
+  SetModeAndRecord(actChange, &FRec);
+  ShowFilterRecord();
+  return ShowModal() == mrOk;
 }
 
 // ---- the sheet ----

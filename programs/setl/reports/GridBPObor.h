@@ -1,8 +1,8 @@
 #pragma once
+#include "FormFltBPMy.h"
 #include "GridTools.h"
 #include "Oborot.h"
 
-#include <QtWidgets/QDialog>
 #include <memory>
 
 class QCheckBox;
@@ -12,51 +12,54 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class TAmbFldRefLookup;
 class TAmbQuery;
 class TFormFltBPMYCor;
+class TSelectPanel;
 
 // "Оборотная ведомость. ": the period by months or by registration dates, the place, the
 // threshold and the cuts of the turnover sheet. The values confirmed with "Применить" are
 // remembered for the run of the program.
-class TFormFltBPOb : public QDialog {
+class TFormFltBPOb : public TFormFltBPMy {
   Q_OBJECT
 public:
   explicit TFormFltBPOb(QWidget* Parent = nullptr);
 
-  QComboBox* EPlace;
   QComboBox* EByDateReg;
-  QComboBox* EMinMonth;
-  QSpinBox* EMinYear;
-  QComboBox* EMaxMonth;
-  QSpinBox* EMaxYear;
-  QWidget* PMy;
   QWidget* PDateReg;
   QDateEdit* EDateRegMin;
   QDateEdit* EDateRegMax;
   QLineEdit* EZero;
   QLabel* LGrp;
   QLineEdit* EGrp;
-  QComboBox* PKorrSpr;
-  QLineEdit* PKorrCode;
-  QLineEdit* EEmpCode;
+  // "Все" or one kind of correspondent, and one payer of it.
+  TSelectPanel* PKorr;
+  TAmbFldRefLookup* EEmpCode;
   QCheckBox* EByEmp;
   QCheckBox* EByMonth;
-  QLineEdit* EBudCode;
+  TAmbFldRefLookup* EBudCode;
   QComboBox* EAgrStat;
-  QPushButton* BtnOk;
-  QPushButton* BtnCancel;
 
   // The values of the run, shown on entry and taken back on OK.
   static TOborotFilter& Remembered();
-  // Shows the remembered values; true on OK with them stored.
+  // Shows the remembered values in change mode; true on OK with them stored.
   bool Run();
+  using TFormFltBPMy::Run;
   // The checks of OK: the period and the month count (KM set); false with the message shown.
   bool ValidateRecord(TOborotFilter& F);
+  bool ValidateRecord() override;
+  void GetCaptionText(QString& Text) override;
+
+protected:
+  void DeclareFilterFields(TTableRec& Rec) override;
+  void ShowFilterRecord() override;
+  void PostFilterRecord() override;
+  void SetPlace(const QString& Place) override;
 
 private:
-  void ShowValues(const TOborotFilter& F);
-  TOborotFilter ReadValues() const;
-  void PlaceChanged();
+  // The record and the filter's values.
+  void RecordToFilter(TOborotFilter& F) const;
+  void FilterToRecord(const TOborotFilter& F);
   void ModeChanged();
 };
 

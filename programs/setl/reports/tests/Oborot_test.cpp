@@ -12,6 +12,7 @@
 #include "GridBPObor.h"
 #include "GridBPSO.h"
 #include "FormFltBPMy.h"
+#include "SelectPanel.h"
 #include "GuiTest.h"
 #include "Oborot.h"
 #include "PacketTable.h"
@@ -27,9 +28,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -193,6 +196,50 @@ TEST_F(OborotTest, BreakdownWindow) {
   EXPECT_TRUE(Rows(QStringLiteral("SELECT 1 FROM pg_class WHERE relname IN ('tmp_ansaldo','tmp_anreport') AND relpersistence='t'")).empty());
 }
 
+// The payer's filter: the place's payer references, the payer shown by name, another place
+// resets the payer, and Cancel gives the record back as OK left it.
+TEST_F(OborotTest, BreakdownFilterWindow) {
+  TFormFltBPMYCor form;
+  const QString flat = QStringLiteral("flat");
+  TFltBPMyValues v{2026, 1, 2026, 3, QStringLiteral("guard"), 1, 11};
+  QString name, firstKind;
+  amb::test::onModal([&](QWidget*) {
+    amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/FormFltBPMYCor.png"));
+    name = form.pKorr->NameLabel()->text();
+    firstKind = form.pKorr->TypeList()->itemText(0);
+    QTest::mouseClick(form.BtnOk, Qt::LeftButton);
+  });
+  TFormFltBPMYCor* kept = &form;
+  ASSERT_TRUE(ShowFilterDialog(kept, QString(), v));
+  EXPECT_EQ(name, U("Вектор"));
+  EXPECT_EQ(firstKind, U("Не выбран"));
+  EXPECT_EQ(v.PayCode, 11);
+  EXPECT_EQ(form.FilterRecord().FieldByName(QStringLiteral("PayCode"))->GetAsInteger(), 11);
+
+  TFltBPMyValues other = v;
+  other.PayCode = 12;
+  amb::test::onModal([&](QWidget*) {
+    form.EPlace->setCurrentIndex(form.EPlace->findData(flat));
+    QTest::mouseClick(form.BtnCancel, Qt::LeftButton);
+  });
+  EXPECT_FALSE(form.Run(other));
+  EXPECT_EQ(other.PayCode, 12);
+  EXPECT_EQ(form.FilterRecord().FieldByName(QStringLiteral("PayCode"))->GetAsInteger(), 11);
+  EXPECT_EQ(form.FilterRecord().FieldByName(QStringLiteral("Place"))->GetAsString().trimmed(), QStringLiteral("guard"));
+
+  int shownCode = -1;
+  amb::test::onModal([&](QWidget*) {
+    shownCode = form.pKorr->SelectedCode();
+    form.EPlace->setCurrentIndex(form.EPlace->findData(flat));
+    QTest::mouseClick(form.BtnOk, Qt::LeftButton);
+  });
+  ASSERT_TRUE(form.Run(v));
+  EXPECT_EQ(shownCode, 11);
+  EXPECT_EQ(v.Place, flat);
+  EXPECT_EQ(v.PaySpr, PayerRefOfPlace(flat));
+  EXPECT_EQ(v.PayCode, 0);
+}
+
 // ---- the turnover sheet ----
 
 TEST_F(OborotTest, SheetFigures) {
@@ -352,7 +399,7 @@ TEST_F(OborotTest, SheetMonthlyAnalysis) {
     auto* form = qobject_cast<TFormFltBPMYCor*>(Window);
     ASSERT_NE(form, nullptr);
     title = form->windowTitle();
-    payer = form->pKorrCode->text();
+    payer = QString::number(form->pKorr->SelectedCode());
     QTest::mouseClick(form->BtnOk, Qt::LeftButton);
   });
   std::vector<std::string> rows;
@@ -369,7 +416,7 @@ TEST_F(OborotTest, SheetMonthlyAnalysis) {
   QWidget* second = nullptr;
   amb::test::onModal([&](QWidget* Window) {
     second = Window;
-    payer = qobject_cast<TFormFltBPMYCor*>(Window)->pKorrCode->text();
+    payer = QString::number(qobject_cast<TFormFltBPMYCor*>(Window)->pKorr->SelectedCode());
     QTest::mouseClick(qobject_cast<TFormFltBPMYCor*>(Window)->BtnCancel, Qt::LeftButton);
   });
   bool shown = false;
@@ -403,7 +450,7 @@ TEST_F(OborotTest, SheetAfterReconnect) {
 // OK confirmed, month pairs counted.
 TEST_F(OborotTest, FilterWindow) {
   TGridBPObor w;
-  bool typeForFlats = true, typeForFirms = false;
+  bool typeForFlats = true, typeForFirms = false, refusedStays = false;
   amb::test::onModal([&](QWidget* Window) {
     auto* form = qobject_cast<TFormFltBPOb*>(Window);
     ASSERT_NE(form, nullptr);
@@ -413,12 +460,22 @@ TEST_F(OborotTest, FilterWindow) {
     typeForFirms = form->EGrp->isVisible();
     form->EMinMonth->setCurrentIndex(0);
     form->EMinYear->setValue(2026);
+    form->EMaxMonth->setCurrentIndex(0);
+    form->EMaxYear->setValue(2027);
+    form->EByMonth->setChecked(true);
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/FormFltBPOb.png"));
+    // Thirteen months are refused and the window stays for the clerk to mend them.
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    refusedStays = form->isVisible();
     form->EMaxMonth->setCurrentIndex(2);
     form->EMaxYear->setValue(2026);
-    form->EByMonth->setChecked(true);
     QTest::mouseClick(form->BtnOk, Qt::LeftButton);
   });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
   ASSERT_TRUE(w.EditFilter());
+  EXPECT_TRUE(refusedStays);
+  EXPECT_EQ(prompter.Texts().join(QString()), U("Расшифровать по месяцам можно не более чем 12 месяцев"));
   EXPECT_FALSE(typeForFlats);
   EXPECT_TRUE(typeForFirms);
   EXPECT_EQ(TFormFltBPOb::Remembered().KM, 3);
