@@ -1,0 +1,125 @@
+// The reconciliation act on the real test cluster: the working table and opening saldo built
+// from invoices and payments of one correspondent, the printed act read back from its PDF.
+#include "StatementFixture.h"
+
+#include "AmbPreviewBox.h"
+#include "DateUtils.h"
+#include "PrnGridStruct.h"
+#include "QueryUtils.h"
+#include "PrRefPayForm.h"
+#include "PreviewForm.h"
+#include "SystemPrinter.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+using namespace prtest;
+
+QString PdfText(const QString& Pdf) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.waitForFinished(60000));
+  return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
+bool Has(const std::string& Text, const char* Part) { return Text.find(Part) != std::string::npos; }
+
+class PrRefPayTest : public stmt::StatementTest {
+protected:
+  void SetUp() override {
+    StatementTest::SetUp();
+    InstallPrintHooks();
+    SystemPrinter().SelectPrinter(0);
+    Previous = ReplacePreviewPrinter(Box.Printer());
+    Choice.DateBeg = DateFromYearMonthDay(2024, 3, 1);
+    Choice.DateEnd = DateFromYearMonthDay(2024, 3, 31);
+    Choice.SprNum = 1;
+    Choice.Code = 11;
+  }
+  void TearDown() override {
+    ReplacePreviewPrinter(Previous);
+    StatementTest::TearDown();
+  }
+  // Builds the table and the saldo as the window does, prints the act, answers its text.
+  std::string Print(bool ClientVisible) {
+    TprRefPayForm form;
+    TAmbQuery q;
+    q.SetDatabaseName(form.DetailQR->DatabaseName());
+    q.SetParamCheck(false);
+    RefPayOpeningSaldo(&q, Choice, form.DebBeg, form.CreBeg);
+    BuildRefPayTable(&q, Choice);
+    form.ClientVisible = ClientVisible;
+    const QString pdf = Temp.filePath(QStringLiteral("act%1.pdf").arg(++Count));
+    Box.Printer()->PdfFileName = pdf;
+    EXPECT_TRUE(form.Print());
+    Box.Printer()->PdfFileName.clear();
+    DropTableQuiet(&q, RefPayTable());
+    return PdfText(pdf).toStdString();
+  }
+  TRefPayChoice Choice;
+  TFakePrinterBackend Office{{Printer("Office")}};
+  TAmbPreviewBox Box;
+  TPrinterPreview* Previous = nullptr;
+  QTemporaryDir Temp;
+  int Count = 0;
+};
+
+// Correspondent 11 pays: invoice 100 and payment 40 in March; a zero invoice and another
+// correspondent's invoice in March; an earlier invoice of 30 and one of 5 without a date.
+const char* kFixture =
+    "INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SprPay, CodePay, SumPrc) VALUES"
+    " (1, 0, '7', '2024-03-05', 1, 11, 100), (2, 0, '8', '2024-03-06', 1, 11, 0), (3, 0, '9', '2024-03-07', 1, 12, 77),"
+    " (4, 0, '3', '2024-02-10', 1, 11, 30), (5, 0, '4', NULL, 1, 11, 5);"
+    "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SprPay, CodePay, SumPrc) VALUES"
+    " (1, 0, 0, '12', '2024-03-10', 1, 11, 40);";
+
+TEST_F(PrRefPayTest, OutgoingInvoiceAndPaymentFallOnBothSides) {
+  Sql(kFixture);
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SetParamCheck(false);
+  Currency deb, cre;
+  // The undated invoice counts in the opening saldo with the earlier one.
+  RefPayOpeningSaldo(&q, Choice, deb, cre);
+  EXPECT_EQ(deb, Currency::FromInt(35));
+  EXPECT_TRUE(cre.IsZero());
+  BuildRefPayTable(&q, Choice);
+  RunQueryLines(&q, true, {QStringLiteral("SELECT NumReg,SumDebRec,SumCreRec,SumDebPay,SumCrePay FROM ") + RefPayTable() + QStringLiteral(" ORDER BY DateReg")});
+  struct Row {
+    const char* Num;
+    const char* Sums[4];
+  };
+  // Zero sums and other correspondents are left out; numbers stand right-aligned to 10.
+  const Row rows[] = {{"         7", {"100", "", "", "100"}}, {"        12", {"", "40", "40", ""}}};
+  ASSERT_EQ(q.RecordCount(), 2);
+  for (const Row& r : rows) {
+    EXPECT_EQ(q.Fields(0)->AsString().toStdString(), r.Num);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(q.Fields(i + 1)->IsNull() ? std::string() : q.Fields(i + 1)->AsString().toStdString(), r.Sums[i]) << r.Num << " " << i;
+    q.Next();
+  }
+  q.Close();
+  DropTableQuiet(&q, RefPayTable());
+}
+
+TEST_F(PrRefPayTest, PrintedActNetsTheSaldo) {
+  Sql(kFixture);
+  // Opening debit 35, invoice 100, payment 40: closing debit 95.
+  const std::string text = Print(true);
+  for (const char* p : {"АКТ СВЕРКИ РАСЧЕТОВ", "05.03.2024 7 100,00 100,00", "10.03.2024 12 40,00 40,00", "Кредит 35,00 0,00 35,00 0,00 05.03.2024", "Итого: 100,00 40,00 40,00 100,00",
+                        "95,00 0,00 95,00 0,00", "Итого по дебету: Сорок рублей 00 копеек", "Итого по кредиту: Сто рублей 00 копеек"})
+    EXPECT_TRUE(Has(text, p)) << p << " in " << text;
+  EXPECT_FALSE(Has(text, "77,00")) << text;
+}
+
+TEST_F(PrRefPayTest, CreditClosingWithoutClientColumnsInWords) {
+  // A payment of 200 over an invoice of 100 leaves the correspondent in credit.
+  Sql("INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SprPay, CodePay, SumPrc) VALUES (1, 0, '7', '2024-03-05', 1, 11, 100);"
+      "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SprPay, CodePay, SumPrc) VALUES (1, 0, 0, '12', '2024-03-10', 1, 11, 200);");
+  const std::string text = Print(false);
+  for (const char* p : {"Сальдо: Минус сто рублей 00 копеек", "Итого: 100,00 200,00"}) EXPECT_TRUE(Has(text, p)) << p << " in " << text;
+  EXPECT_FALSE(Has(text, "Итого по дебету")) << text;
+}
+
+}  // namespace
