@@ -6,12 +6,17 @@
 #include "DateUtils.h"
 #include "PrnGridStruct.h"
 #include "QueryUtils.h"
+#include "ActSver.h"
+#include "FormRefPay.h"
 #include "PrRefPayForm.h"
 #include "PreviewForm.h"
 #include "SystemPrinter.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -120,6 +125,39 @@ TEST_F(PrRefPayTest, CreditClosingWithoutClientColumnsInWords) {
   const std::string text = Print(false);
   for (const char* p : {"Сальдо: Минус сто рублей 00 копеек", "Итого: 100,00 200,00"}) EXPECT_TRUE(Has(text, p)) << p << " in " << text;
   EXPECT_FALSE(Has(text, "Итого по дебету")) << text;
+}
+
+TEST_F(PrRefPayTest, PrimaryDocumentsWindowListsTotalsAndPrints) {
+  Sql(kFixture);
+  Sql("UPDATE bill SET SumPay = 30, SumStr = 10 WHERE keybill = 1;");
+  TFormRefPay form(Choice);
+  form.show();
+  QApplication::processEvents();
+  // The zero invoice is listed though the act leaves it out.
+  EXPECT_EQ(form.QBill()->RecordCount(), 2);
+  EXPECT_EQ(form.QPay()->RecordCount(), 1);
+  const std::pair<const char*, const char*> labels[] = {{"LBillPrc", "100,00"}, {"LBillStr", "10,00"}, {"LBillPay", "30,00"}, {"LBillOst", "60,00"},
+                                                        {"LPayPrc", "40,00"},   {"LPayOst", "40,00"},  {"LOstItog", "20,00"}, {"lFactItog", "60,00"},
+                                                        {"LDeb", "35,00"},      {"LCre", "0,00"}};
+  for (const auto& [name, text] : labels) {
+    auto* l = form.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_EQ(l->text().toStdString(), text) << name;
+  }
+  // A box switched off is the card's setting too; back to its default, the key goes.
+  ForgetActSverSettings();
+  form.EClientVisible->click();
+  EXPECT_FALSE(ActSverClientVisible());
+  const QString pdf = Temp.filePath(QStringLiteral("window.pdf"));
+  Box.Printer()->PdfFileName = pdf;
+  form.BtnPrint->click();
+  Box.Printer()->PdfFileName.clear();
+  const std::string text = PdfText(pdf).toStdString();
+  for (const char* p : {"05.03.2024 7 100,00", "Сальдо: Девяносто пять рублей 00 копеек"}) EXPECT_TRUE(Has(text, p)) << p << " in " << text;
+  EXPECT_FALSE(SessionHas(RefPayTable()));
+  form.EClientVisible->click();
+  EXPECT_TRUE(ActSverClientVisible());
+  form.BtnCancel->click();
 }
 
 }  // namespace
