@@ -7,6 +7,14 @@
 #include "PrnGridStruct.h"
 #include "QueryUtils.h"
 #include "ActSver.h"
+#include "AmbFldLookup.h"
+#include "AmbFldRefLookup.h"
+#include "DateAndKorrForm.h"
+#include "DateEdit.h"
+#include "StrUtils.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
+#include "ScriptedPrompter.h"
 #include "FormRefPay.h"
 #include "PrRefPayForm.h"
 #include "PreviewForm.h"
@@ -158,6 +166,57 @@ TEST_F(PrRefPayTest, PrimaryDocumentsWindowListsTotalsAndPrints) {
   form.EClientVisible->click();
   EXPECT_TRUE(ActSverClientVisible());
   form.BtnCancel->click();
+}
+
+// The command: the dialog chosen as the clerk would, the window with the correspondent's
+// name and period, then the dialog again with the choice kept, left by "Выход".
+TEST_F(PrRefPayTest, CommandAsksThenShowsTheWindowAndAsksAgain) {
+  Sql(kFixture);
+  Sql("DELETE FROM Firm WHERE code = 11; INSERT INTO Firm (code, shifr, name, del) VALUES (11, '11', 'Вектор', 0);");
+  ResetReconciliationChoice();
+  amb::test::ScriptedPrompter prompter;
+  std::string name, period, again;
+  int refRows = -1;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TDateAndKorrForm*>(W);
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    f->ECodeRec->setFocus();
+    amb::test::typeText(f->ECodeRec, QStringLiteral("11"));
+    QTest::keyClick(f->ECodeRec, Qt::Key_Tab);
+    QApplication::processEvents();
+    // A reversed period keeps the dialog open.
+    f->eDateBeg->SetDate(DateFromYearMonthDay(2024, 3, 31));
+    f->eDateEnd->SetDate(DateFromYearMonthDay(2024, 3, 1));
+    prompter.Answer(IDOK);
+    f->BtnOk->click();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Начальная дата больше конечной!")});
+    prompter.Clear();
+    f->eDateBeg->SetDate(DateFromYearMonthDay(2024, 3, 1));
+    f->eDateEnd->SetDate(DateFromYearMonthDay(2024, 3, 31));
+  amb::test::onModal([&](QWidget* R) {
+    auto* r = qobject_cast<TFormRefPay*>(R);
+    ASSERT_NE(r, nullptr);
+    name = r->lFirmName->text().toStdString();
+    period = r->lDate->text().toStdString();
+    refRows = r->QBill()->RecordCount();
+    r->BtnCancel->click();
+  });
+  amb::test::onModal([&](QWidget* D) {
+    auto* d = qobject_cast<TDateAndKorrForm*>(D);
+    ASSERT_NE(d, nullptr);
+    again = DateToStrDmy(d->eDateBeg->Date()).toStdString() + " " + d->ECodeRecName->text().trimmed().toStdString();
+    d->BtnCancel->click();
+  });
+    f->BtnOk->click();
+  });
+  RunCorReconciliation();
+  EXPECT_EQ(name, "Вектор");
+  EXPECT_FALSE(period.empty());
+  EXPECT_EQ(refRows, 2);
+  EXPECT_EQ(again, "01.03.2024 Вектор");
+  EXPECT_TRUE(prompter.Asked().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
