@@ -1,4 +1,5 @@
 #include "FormMain.h"
+#include "DateAndKorrForm.h"
 
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
@@ -223,13 +224,14 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBillProv, &QAction::triggered, this, [this] { OpenPayProv(true); });
   connect(nSvodPay, &QAction::triggered, this, [this] { ShowSvodPay(this); });
   connect(nLsnGrp, &QAction::triggered, this, [this] { ShowLsnGrp(this); });
+  connect(nSverCor, &QAction::triggered, this, [] { RunCorReconciliation(); });
   connect(nOborNotice, &QAction::triggered, this, [this] { ShowOborByNotice(this); });
   connect(nNotices, &QAction::triggered, this, [this] { OpenReport(QStringLiteral("TGridNotice")); });
   connect(nExcelReports, &QAction::triggered, this,
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nSverCor, nCorCard, nObNach, nSFSO, nSFSOCliCbc,
+  FMissing = {nCorCard, nObNach, nSFSO, nSFSOCliCbc,
               nSvodPerc, nCopyNach, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 

@@ -66,6 +66,9 @@ TEST(InvoiceStart, FirstShowStartsTheWorkstation) {
     EXPECT_EQ(main.EPayPlace->text(), U("Место платежа: 03"));
     EXPECT_EQ(main.EShuser->text(), U("Пользователь: amb_t_admin"));
     EXPECT_TRUE(main.nBill->isVisible());
+    // The reconciliation is in the menu but off on this workstation.
+    EXPECT_TRUE(main.nSverCor->isVisible());
+    EXPECT_FALSE(main.nSverCor->isEnabled());
     main.close();
     QApplication::processEvents();
     EXPECT_FALSE(main.Arm->Started);
