@@ -132,7 +132,14 @@ void TVedStorWri::AlignPrices() {
     if (auto* c = dynamic_cast<TColumn*>(FindColumnByFieldName(GetGridIntf(), QLatin1String(name)))) c->SetAlignment(taRightJustify);
 }
 
-void TVedStorWri::RebuildColumns() { Groups.FormatFields(*qSelect); }
+void TVedStorWri::RebuildColumnsIfNeeded() {
+  // Every run may group by other columns: the engine names and formats them, one column each.
+  if (!qSelect->Active()) return;
+  Groups.FormatFields(*qSelect);
+  for (const char* name : {"tmp_id", "tmp_level", "tmp_min", "tmp_type"})
+    if (TField* f = qSelect->FindField(QLatin1String(name))) f->SetVisible(false);
+  FillViewColumnsFromFields(GetGridIntf());
+}
 
 void TVedStorWri::AfterOpen() {
   TGridStorWri::AfterOpen();

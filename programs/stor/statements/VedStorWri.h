@@ -22,7 +22,7 @@ public:
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
-  void RebuildColumns() override;
+  void RebuildColumnsIfNeeded() override;
   void AfterOpen() override;
   bool EditFilter() override;
 
