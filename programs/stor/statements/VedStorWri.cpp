@@ -33,6 +33,8 @@ TVedStorWri::TVedStorWri(QWidget* Parent) : TGridStorWri(Parent) {
   SetStoreColumns(false);
   SetAutoWidth(true);
   SetActions(MakeActionSet({actFilter}));
+  // A row of the result is a group, not a document.
+  KeyFields = QStringLiteral("tmp_id");
   DesignCaption = L("Ведомость списания");
   setWindowTitle(DesignCaption);
   BtnView->setVisible(false);
