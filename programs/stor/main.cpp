@@ -7,6 +7,7 @@
 #include "GridStorAllOb.h"
 #include "StorOAVed.h"
 #include "VedMainBookDif.h"
+#include "VedStorWri.h"
 #include "FormStorMain.h"
 #include "GridStorWri.h"
 #include "SmMenu.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
   RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   RegisterStorMenuOpener(QStringLiteral("nWriJournal"), [](TFormMain*) { OpenStorWri(); });
+  RegisterStorMenuOpener(QStringLiteral("nWriVed"), [](TFormMain*) { OpenVedStorWri(); });
   TFormMain main;
   main.show();
   return app.exec();

@@ -13,6 +13,7 @@
 #include "GridStorAllOb.h"
 #include "StorOAVed.h"
 #include "VedMainBookDif.h"
+#include "VedStorWri.h"
 #include "FormStorMain.h"
 #include "GridStorWri.h"
 #include "MenuWalk.h"
@@ -48,6 +49,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
   RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   RegisterStorMenuOpener(QStringLiteral("nWriJournal"), [](TFormMain*) { OpenStorWri(); });
+  RegisterStorMenuOpener(QStringLiteral("nWriVed"), [](TFormMain*) { OpenVedStorWri(); });
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
