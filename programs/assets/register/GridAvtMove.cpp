@@ -425,15 +425,22 @@ TFormAvtMove::TFormAvtMove(QWidget* Parent) : TChildFormAvto(Parent) {
   };
   EDate->OnUpdateRecord = refreshTrailers;
   ERsp->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    if (IntOf("rspcode") == FShownRsp) return;
+    FShownRsp = IntOf("rspcode");
     if (!CheckTripUnique(IntOf("avtcode"), DateOf(), IntOf("rspcode"))) {
       Record->FieldByName(QStringLiteral("rspcode"))->SetAsInteger(0);
+      FShownRsp = 0;
       ERsp->ShowFieldValue();
     }
     SetPageRefreshNeeded(0, true);
   };
   EAvt->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
+    // The save posts every editor again: only a changed vehicle counts.
+    if (IntOf("avtcode") == FShownAvt) return;
+    FShownAvt = IntOf("avtcode");
     if (!CheckTripUnique(IntOf("avtcode"), DateOf(), IntOf("rspcode"))) {
       Record->FieldByName(QStringLiteral("avtcode"))->SetAsInteger(0);
+      FShownAvt = 0;
       EAvt->ShowFieldValue();
       return;
     }
@@ -505,6 +512,8 @@ void TFormAvtMove::RecordChanged() {
 
 void TFormAvtMove::BindControls() {
   TChildFormAvto::BindControls();
+  FShownAvt = IntOf("avtcode");
+  FShownRsp = IntOf("rspcode");
   ShowNormInPanel(IntOf("ncode"));
   const TFldRec* m = Record ? Record->FindField(QStringLiteral("atmoney")) : nullptr;
   CbMoney->setChecked(m && m->GetAsString() == QLatin1String("*"));
@@ -564,6 +573,7 @@ void TFormAvtMove::ApplyVehicleNorm() {
   }
   if (IntOf("rspcode") != 0) {
     Record->FieldByName(QStringLiteral("rspcode"))->SetAsInteger(0);
+    FShownRsp = 0;
     ERsp->ShowFieldValue();
   }
   SetPageRefreshNeeded(0, true);
@@ -597,6 +607,7 @@ void TFormAvtMove::AddAndContinue() {
   if (!Record || !SaveFromPage()) return;
   FLastSavedKey = IntOf("i_key");
   Record->FieldByName(QStringLiteral("rspcode"))->SetAsInteger(0);
+  FShownRsp = 0;
   // The next trip is a new row: the stored one keeps its key only in FLastSavedKey.
   Record->FieldByName(QStringLiteral("i_key"))->Clear();
   Record->SetModified(false);

@@ -127,6 +127,8 @@ private:
   QLabel* FRspLabel;
   int FNormKey = 0;
   int FLastSavedKey = 0;
+  int FShownAvt = 0;
+  int FShownRsp = 0;
   bool FRefsBound = false;
 };
 
