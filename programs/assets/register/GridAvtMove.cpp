@@ -534,6 +534,12 @@ TFormClass TFormAvtMove::GetPageFormClass(int Index) {
   return GetPage(Index) == PgPricep ? TFormClass::Of<TGridPricep>() : TFormClass();
 }
 
+bool TFormAvtMove::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  Result &= MakeActionSet({actAdd, actChange, actDelete});
+  return editing;
+}
+
 void TFormAvtMove::CancelRecord(int CancelMode, TFldsRec* Rec) {
   TChildFormAvto::CancelRecord(CancelMode, Rec);
   if (!IsEditMode(Mode) || ModalResult() == mrOk || FLastSavedKey == 0 || !Rec) return;

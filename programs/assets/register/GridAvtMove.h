@@ -113,6 +113,7 @@ public:
   bool CheckBeforeSave() override;
   void UpdateButtons() override;
   TFormClass GetPageFormClass(int Index) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void CancelRecord(int CancelMode, TFldsRec* Rec) override;
 
 private:

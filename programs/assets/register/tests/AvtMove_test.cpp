@@ -242,3 +242,35 @@ TEST_F(AvtMoveTest, TrailersGoWithTheirTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trip list and a trip with its trailer on the page "Прицепы", as pictures.
+TEST_F(AvtMoveTest, ScreensOfTheTripListAndWindow) {
+  const int trip = AddTrip("2026-05-05", 7001, 11);
+  AddTrip("2026-05-06", 7002, 12);
+  SetTrailer(7001, QDate(2026, 5, 5), 11, 7003, 0);
+  TGridAvtMove list;
+  list.FltPeriod->SetMinValue(TDateTime::EncodeDate(2026, 5, 1).Value());
+  list.FltPeriod->SetMaxValue(TDateTime::EncodeDate(2026, 5, 31).Value());
+  list.resize(900, 360);
+  list.Reopen();
+  EXPECT_EQ(list.qSelect->RecordCount(), 2);
+  EXPECT_TRUE(amb::test::grabPng(&list, amb::test::screensFolder() + QStringLiteral("/GridAvtMove.png")));
+
+  Rec = std::make_unique<TAvtMoveRec>();
+  ASSERT_TRUE(Rec->ReadByKey(Variant(trip)));
+  Form.reset(TChildFormAvto::CreateForRecord<TFormAvtMove>(nullptr, actChange, Rec.get()));
+  Form->show();
+  QApplication::processEvents();
+  auto* pricep = Form->findChild<TGridPricep*>();
+  ASSERT_NE(pricep, nullptr);
+  pricep->Reopen();
+  EXPECT_EQ(pricep->qSelect->RecordCount(), 1);
+  // A trip with trailers keeps its vehicle, date and driver.
+  EXPECT_FALSE(Form->EAvt->isEnabled());
+  EXPECT_TRUE(amb::test::grabPng(Form.get(), amb::test::screensFolder() + QStringLiteral("/FormAvtMove.png")));
+  Cancel();
+}
+
+}  // namespace
