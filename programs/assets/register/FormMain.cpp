@@ -18,6 +18,7 @@
 #include "GridCouChgRef.h"
 #include "StagedCardTransfer.h"
 #include "GridCards.h"
+#include "GridAvtMove.h"
 #include "GridLoss.h"
 #include "MFCalcAmort.h"
 #include "MenuBuh.h"
@@ -202,6 +203,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   });
   connect(nLoss, &QAction::triggered, this, [this] { OpenList<TGridLoss>(); });
   connect(nLossAll, &QAction::triggered, this, [this] { OpenList<TGridLossAll>(); });
+  connect(nAvtMove, &QAction::triggered, this, [this] { OpenList<TGridAvtMove>(); });
   connect(nBuh, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nBudget, &QAction::triggered, this, [this] {
     ChangeBudgetDialog();
@@ -227,7 +229,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nDragOpis, nDragMove, nAvtMove, nHelpProgram};
+  FMissing = {nDragOpis, nDragMove, nHelpProgram};
   if (!AssetsMainHooks::OpenShzHdr) FMissing.insert(nShzHdr);
   if (!AssetsMainHooks::OpenProvDoc) FMissing.insert(nProvDoc);
   if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);
