@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "BilRecords.h"
+#include "BillRowCopy.h"
 #include "DataSet.h"
 #include "FormDate.h"
 #include "QueryException.h"
@@ -39,11 +40,7 @@ QList<int> Keys(TAmbQuery* Query, const QStringList& Lines) {
   return keys;
 }
 
-// The record layer's counter lock of a table whose keys are MAX + 1; held to the commit.
-void LockCounter(TAmbQuery* Query, const QString& Table) {
-  Run(Query, {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") + SqlStrLiteral(QStringLiteral("amb counter ") + Table + QLatin1Char(' ')) +
-              QStringLiteral("))")});
-}
+void LockCounter(TAmbQuery* Query, const QString& Table) { Run(Query, {CounterLockSql(Table)}); }
 
 // Replaces the named columns that the record has; the rest of Fixed is dropped.
 Replacements Present(const TTableRec& Rec, const Replacements& Fixed) {
@@ -51,29 +48,6 @@ Replacements Present(const TTableRec& Rec, const Replacements& Fixed) {
   for (const auto& r : Fixed)
     if (Rec.FindField(r.first)) result.push_back(r);
   return result;
-}
-
-// INSERT … SELECT copying the rows of Table under Where, every column of Rec but Key, the
-// Fixed ones replaced.
-QStringList CopyRowsSql(const TTableRec& Rec, const QString& Table, const QString& Key, const Replacements& Fixed,
-                        const QString& Where, bool Returning) {
-  QStringList names, values;
-  for (const auto& [name, value] : Fixed) {
-    names << name;
-    values << value;
-  }
-  for (const TFldRec* f : Rec.Fields()) {
-    const QString& name = f->FieldName();
-    bool skip = name.compare(Key, Qt::CaseInsensitive) == 0;
-    for (const auto& fixed : Fixed) skip = skip || fixed.first.compare(name, Qt::CaseInsensitive) == 0;
-    if (skip) continue;
-    names << name;
-    values << name;
-  }
-  QStringList sql{QStringLiteral("INSERT INTO ") + Table + QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')'),
-                  QStringLiteral("SELECT ") + values.join(QLatin1Char(',')), QStringLiteral("FROM ") + Table + QStringLiteral(" WHERE ") + Where};
-  if (Returning) sql << QStringLiteral("RETURNING ") + Key;
-  return sql;
 }
 
 bool HasBlocks(TAmbQuery* Query, int KeyBill) {
@@ -130,7 +104,7 @@ bool CopyBill(int KeyBill, int& NewKey) {
                                              {QStringLiteral("SumPayVal"), QStringLiteral("0")},
                                              {QStringLiteral("SumRejVal"), QStringLiteral("0")}});
     const QList<int> key = Keys(&q, CopyRowsSql(rec, QStringLiteral("bill"), QStringLiteral("keybill"), fixed,
-                                                QStringLiteral("keybill=") + N(KeyBill), true));
+                                                QStringLiteral("keybill=") + N(KeyBill), QStringLiteral("keybill")));
     if (key.isEmpty()) return false;
     copy = key.first();
     Run(&q, {QStringLiteral("UPDATE bill SET keygroup=keybill WHERE keybill=") + N(copy)});
@@ -147,7 +121,8 @@ bool CopyBillBlocks(TAmbQuery* Query, int NewKeyBill, int OldKeyBill) {
       Present(blc, {{QStringLiteral("KeyBill"), N(NewKeyBill)}, {QStringLiteral("SumStr"), QStringLiteral("0")}, {QStringLiteral("SumStrVal"), QStringLiteral("0")}});
   for (int old : Keys(Query, {QStringLiteral("SELECT keyBlc FROM listblc WHERE keybill=") + N(OldKeyBill) + QStringLiteral(" ORDER BY keyBlc")})) {
     const QList<int> key =
-        Keys(Query, CopyRowsSql(blc, QStringLiteral("listblc"), QStringLiteral("keyBlc"), fixed, QStringLiteral("keyBlc=") + N(old), true));
+        Keys(Query, CopyRowsSql(blc, QStringLiteral("listblc"), QStringLiteral("keyBlc"), fixed, QStringLiteral("keyBlc=") + N(old),
+                                QStringLiteral("keyBlc")));
     if (key.isEmpty() || !CopyBlockLines(Query, old, key.first(), NewKeyBill)) return false;
   }
   // An invoice without blocks keeps its stored sums; a recalculation would zero them.
@@ -178,7 +153,7 @@ bool CopyBlockLines(TAmbQuery* Query, int OldKeyBlc, int NewKeyBlc, int NewKeyBi
                                                 {QStringLiteral("KeyBill"), N(NewKeyBill)},
                                                 {QStringLiteral("SumStr"), QStringLiteral("0")},
                                                 {QStringLiteral("SumStrVal"), QStringLiteral("0")}});
-    Run(Query, CopyRowsSql(*k.Rec, table, key, fixed, QStringLiteral("keyBlc=") + N(OldKeyBlc), false));
+    Run(Query, CopyRowsSql(*k.Rec, table, key, fixed, QStringLiteral("keyBlc=") + N(OldKeyBlc)));
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BilRecords.h"
+#include "BillRowCopy.h"
 #include "BuhPosting.h"
 #include "Currency.h"
 #include "DataSet.h"
@@ -42,34 +43,12 @@ int RunKey(TAmbQuery* Query, const QStringList& Lines) {
   return key;
 }
 
-// The record layer's counter lock of a table whose keys are MAX + 1; held to the commit.
-void LockCounter(TAmbQuery* Query, const char* Table) {
-  Run(Query, {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") + SqlStrLiteral(QStringLiteral("amb counter ") +
-                                                                                     QString::fromLatin1(Table) + QLatin1Char(' ')) +
-                  QStringLiteral("))")});
-}
+void LockCounter(TAmbQuery* Query, const QString& Table) { Run(Query, {CounterLockSql(Table)}); }
 
-// INSERT … SELECT that copies one row of Table with the Fixed columns replaced; Skip names the
-// key column that the insert makes itself.
+// The copy of one row of Table under its key, answering the new key.
 QStringList CopyRowSql(const TTableRec& Rec, const QString& Table, const QString& KeyColumn, int Key,
                        const std::vector<std::pair<QString, QString>>& Fixed, const QString& Skip) {
-  QStringList names, values;
-  for (const auto& [name, value] : Fixed) {
-    names << name;
-    values << value;
-  }
-  for (const TFldRec* f : Rec.Fields()) {
-    const QString& name = f->FieldName();
-    bool skip = name.compare(Skip, Qt::CaseInsensitive) == 0;
-    for (const auto& fixed : Fixed) skip = skip || fixed.first.compare(name, Qt::CaseInsensitive) == 0;
-    if (skip) continue;
-    names << name;
-    values << name;
-  }
-  return {QStringLiteral("INSERT INTO ") + Table + QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')'),
-          QStringLiteral("SELECT ") + values.join(QLatin1Char(',')),
-          QStringLiteral("FROM ") + Table + QStringLiteral(" WHERE ") + KeyColumn + QLatin1Char('=') + N(Key),
-          QStringLiteral("RETURNING ") + KeyColumn};
+  return CopyRowsSql(Rec, Table, Skip, Fixed, KeyColumn + QLatin1Char('=') + N(Key), KeyColumn);
 }
 
 QString NextKeySql(const char* Table, const char* Key) {
