@@ -1,5 +1,6 @@
 #include "FormAskNums.h"
 
+#include "DialogButtons.h"
 #include "AmbSqlIniFile.h"
 #include "Prompter.h"
 
@@ -87,18 +88,7 @@ TFormAskNums::TFormAskNums(QWidget* Parent, bool Requirements) : TAmbForm(Parent
     connect(EShet, &QCheckBox::clicked, this, &TFormAskNums::EShetClick);
     UpdateEnabled();
   }
-  auto* h = new QHBoxLayout;
-  h->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("Выполнить"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отказ"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  h->addWidget(BtnOk);
-  h->addWidget(BtnCancel);
-  v->addLayout(h);
-  SetButtonModalResult(BtnOk, mrOk);
-  SetButtonModalResult(BtnCancel, mrCancel);
+  AddOkCancelRow(this, v, QStringLiteral("Выполнить"), QStringLiteral("Отказ"), BtnOk, BtnCancel);
   // The prefix as typed; quoting it here would make it grow quotes at every save.
   connect(ePref, &QLineEdit::textChanged, this, [](const QString& Text) {
     if (TAmbIniFile* ini = SettingsStore()) ini->WriteString(kBoot, kPrefSF, Text);

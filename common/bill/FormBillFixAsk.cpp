@@ -1,5 +1,6 @@
 #include "FormBillFixAsk.h"
 
+#include "DialogButtons.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -18,18 +19,7 @@ TFormBillFixAsk::TFormBillFixAsk(QWidget* Parent) : TAmbForm(Parent) {
   RbEmpty->setObjectName(QStringLiteral("RbEmpty"));
   v->addWidget(RbCopy);
   v->addWidget(RbEmpty);
-  auto* h = new QHBoxLayout;
-  h->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("Добавить"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отказ"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  h->addWidget(BtnOk);
-  h->addWidget(BtnCancel);
-  v->addLayout(h);
-  SetButtonModalResult(BtnOk, mrOk);
-  SetButtonModalResult(BtnCancel, mrCancel);
+  AddOkCancelRow(this, v, QStringLiteral("Добавить"), QStringLiteral("Отказ"), BtnOk, BtnCancel);
 }
 
 TFormBillFixAsk* BillFixAskForm() {

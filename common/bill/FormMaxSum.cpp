@@ -1,5 +1,6 @@
 #include "FormMaxSum.h"
 
+#include "DialogButtons.h"
 #include "DisplayFormats.h"
 #include "InputValidation.h"
 
@@ -20,18 +21,7 @@ TFormMaxSum::TFormMaxSum(QWidget* Parent) : TAmbForm(Parent) {
   ESum->setAlignment(Qt::AlignRight);
   row->addWidget(ESum);
   v->addLayout(row);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("OK"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  buttons->addWidget(BtnOk);
-  buttons->addWidget(BtnCancel);
-  v->addLayout(buttons);
-  SetButtonModalResult(BtnOk, mrOk);
-  SetButtonModalResult(BtnCancel, mrCancel);
+  AddOkCancelRow(this, v, QStringLiteral("OK"), QStringLiteral("Отмена"), BtnOk, BtnCancel);
   connect(ESum, &QLineEdit::editingFinished, this, [this] {
     if (ESum->hasFocus() || !isVisible()) return;
     ValidateSum();

@@ -1,5 +1,6 @@
 #include "FormPayInform.h"
 
+#include "DialogButtons.h"
 #include "Prompter.h"
 
 #include <QtCore/QDate>
@@ -35,18 +36,7 @@ TFormPayInform::TFormPayInform(QWidget* Parent) : TAmbForm(Parent) {
   ENum = edit("ENum", QStringLiteral("№ извещения"), 100);
   ECnt = edit("ECnt", QStringLiteral("Количество копий"), 60);
   v->addLayout(f);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("OK"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Выход"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  buttons->addWidget(BtnOk);
-  buttons->addWidget(BtnCancel);
-  v->addLayout(buttons);
-  SetButtonModalResult(BtnOk, mrOk);
-  SetButtonModalResult(BtnCancel, mrCancel);
+  AddOkCancelRow(this, v, QStringLiteral("OK"), QStringLiteral("Выход"), BtnOk, BtnCancel);
   resize(420, 10);
 }
 

@@ -1,5 +1,6 @@
 #include "FormGenBillPar.h"
 
+#include "DialogButtons.h"
 #include "BilFormControls.h"
 #include "DateEdit.h"
 #include "FieldControls.h"
@@ -97,18 +98,7 @@ TFormGenBillPar::TFormGenBillPar(QWidget* Parent) : TAmbForm(Parent) {
   PanelPacket->setVisible(false);
   v->addWidget(PanelPacket);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("Создать"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отказ"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  buttons->addWidget(BtnOk);
-  buttons->addWidget(BtnCancel);
-  v->addLayout(buttons);
-  SetButtonModalResult(BtnOk, mrOk);
-  SetButtonModalResult(BtnCancel, mrCancel);
+  AddOkCancelRow(this, v, QStringLiteral("Создать"), QStringLiteral("Отказ"), BtnOk, BtnCancel);
   BindControlsToRecord(this, &FRec);
   EMY->SetRecord(&FRec);
 }

@@ -1,5 +1,6 @@
 #include "PackPrintGridForm.h"
 
+#include "DialogButtons.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -176,18 +177,7 @@ TFGrpPrn::TFGrpPrn(QWidget* Parent) : TAmbForm(Parent) {
   row->addWidget(eNum);
   row->addWidget(new QLabel(QStringLiteral("документов"), this));
   v->addLayout(row);
-  auto* h = new QHBoxLayout;
-  h->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("Выполнить"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Выйти"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  h->addWidget(BtnOk);
-  h->addWidget(BtnCancel);
-  v->addLayout(h);
-  SetButtonModalResult(BtnOk, mrOk);
-  SetButtonModalResult(BtnCancel, mrCancel);
+  AddOkCancelRow(this, v, QStringLiteral("Выполнить"), QStringLiteral("Выйти"), BtnOk, BtnCancel);
 }
 
 bool AskGroupPrintRange(int& Count, const QString& StartText, const QString& Caption) {

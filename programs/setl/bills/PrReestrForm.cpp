@@ -1,5 +1,6 @@
 #include "PrReestrForm.h"
 
+#include "DialogButtons.h"
 #include "ActBand.h"
 #include "AmbSqlIniFile.h"
 #include "AmbDatabase.h"
@@ -54,18 +55,7 @@ TReestrNumForm::TReestrNumForm(QWidget* Parent) : TAmbForm(Parent) {
   ReestrNum->setValidator(new QIntValidator(0, 999999999, ReestrNum));
   row->addWidget(ReestrNum);
   v->addLayout(row);
-  auto* h = new QHBoxLayout;
-  h->addStretch(1);
-  BtnOk = new QPushButton(QStringLiteral("Выполнить"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Выход"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  h->addWidget(BtnOk);
-  h->addWidget(BtnCancel);
-  v->addLayout(h);
-  SetButtonModalResult(BtnOk, mrOk);
-  SetButtonModalResult(BtnCancel, mrCancel);
+  AddOkCancelRow(this, v, QStringLiteral("Выполнить"), QStringLiteral("Выход"), BtnOk, BtnCancel);
 }
 
 bool AskRegisterNumber(int& Number) {
