@@ -13,6 +13,7 @@
 #include "CustomRef.h"
 #include "DisplayFormats.h"
 #include "FormFirmCode.h"
+#include "FormSetAccFoAnIspBud.h"
 #include "FtpUpdate.h"
 #include "GridAccChg.h"
 #include "GridBuhRbsHdr.h"
@@ -22,6 +23,7 @@
 #include "GridPlanCfg.h"
 #include "GridUD.h"
 #include "HeadRight.h"
+#include "LimReport.h"
 #include "NewPlan.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -99,8 +101,12 @@ void TmenuMainBuh::BuildMenu() {
   connect(nLimPbs, &QAction::triggered, this, [this] { OpenBudgetData(1); });
   connect(nLimRas, &QAction::triggered, this, [this] { OpenBudgetData(3); });
 
+  nLimExec = MenuItem(nReports, "NLimExec", QStringLiteral("Исполнение лимитов бюджетных обязательств получателем средств бюджета"));
+  connect(nLimExec, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridLimExec>()); });
   nAnIspBudSvod = AddOpenerItem(nReports, "nAnIspBudSvod", QStringLiteral("Сводный анализ использования бюджета"));
   nSetCbcAcc = AddOpenerItem(nReports, "nSetCbcAcc", QStringLiteral("Настройка КВК для анализа использования бюджета "));
+  nSetAccFoRep = MenuItem(nReports, "nSetAccFoRep", QStringLiteral("Настройка счетов для отчетов"));
+  connect(nSetAccFoRep, &QAction::triggered, this, [] { EditReportAccountSettings(); });
   nBalances = MenuItem(nReports, "nBalances", QStringLiteral("Остатки по счетам"));
   connect(nBalances, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridBalance>()); });
 
@@ -196,8 +202,8 @@ void TmenuMainBuh::ApplyVisibility() {
   TmenuBuh::ApplyVisibility();
   nExcel->menuAction()->setVisible(false);
   nExcelReports->setVisible(false);
-  // The base keeps only the reports it opens; the balances list is chiefacc's own.
-  nBalances->setVisible(true);
+  // The base keeps only the reports it opens; these are chiefacc's own.
+  for (QAction* a : {nLimExec, nSetAccFoRep, nBalances}) a->setVisible(true);
   const TBuhRights* entryRights = BuhRights();
   if (!entryRights || InActionSet(actView, entryRights->EntryRights)) nReports->menuAction()->setVisible(true);
   // The memorial orders stay hidden, as in the base.

@@ -27,8 +27,10 @@ public:
   QAction* nLimRbs = nullptr;
   QAction* nLimPbs = nullptr;
   QAction* nLimRas = nullptr;
+  QAction* nLimExec = nullptr;       // the limit execution report of a budget recipient
   QAction* nAnIspBudSvod = nullptr;  // the summary of the departments' analyses
   QAction* nSetCbcAcc = nullptr;     // the CBC links of the budget execution analysis
+  QAction* nSetAccFoRep = nullptr;   // the accounts the budget reports read
   QAction* nBalances = nullptr;      // "Остатки по счетам"
   QMenu* nExcel = nullptr;
   QMenu* nService = nullptr;
