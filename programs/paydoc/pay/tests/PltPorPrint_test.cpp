@@ -118,6 +118,25 @@ TEST_F(PltPorPrintTest, FormSumsPurposeAndNumbers) {
   cfg->BCCFixFormat.clear();
 }
 
+// With no printer on the machine (and "Нет принтеров" told before), the order goes to the PDF
+// file the clerk names.
+TEST_F(PltPorPrintTest, WithoutPrintersTheOrderGoesToTheFileTheClerkNames) {
+  TFakePrinterBackend none;
+  SystemPrinter().SelectPrinter(-1);
+  ReplacePreviewPrinter(FPrevious);
+  const QString file = Temp.filePath(QStringLiteral("order.pdf"));
+  Prompter.AnswerFile(file);
+  EXPECT_TRUE(PltPorCfg()->PrintReport(TPrTitleFormClass(), 1, false, true));
+  ReplacePreviewPrinter(Box.Printer());
+  ASSERT_EQ(Prompter.Asked().size(), 1);
+  EXPECT_EQ(Prompter.Asked()[0].Kind, QStringLiteral("file"));
+  EXPECT_EQ(Prompter.Asked()[0].Text, U("Сохранить в файл PDF"));
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).simplified().contains(U("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ N 12")));
+}
+
 TEST_F(PltPorPrintTest, SettingsAreStoredUnlessDefault) {
   TPltPorRepCfg* cfg = PltPorCfg();
   cfg->Delitel = QStringLiteral("-");
