@@ -10,8 +10,16 @@ THeadRight* HeadRights = nullptr;
 
 namespace {
 
+// Documents are typed by these codes: two rows with one code could not be told apart.
+class TDocTypeRef : public TSprRef {
+public:
+  TDocTypeRef(TRefListClass* List, const QString& TableName, const QString& Caption) : TSprRef(List, TableName, Caption) {
+    SetAllowDuplicates(false);
+  }
+};
+
 const bool GRegistered = [] {
-  RegisterRefClass<TSprRef>(kDocTypeRef, QStringLiteral("Документ"), QStringLiteral("Типы документов"));
+  RegisterRefClass<TDocTypeRef>(kDocTypeRef, QStringLiteral("Документ"), QStringLiteral("Типы документов"));
   return true;
 }();
 

@@ -7,15 +7,20 @@
 #include "FormFltBase.h"
 #include "FormFltOrv.h"
 #include "FormIniBuh.h"
+#include "FldEdit.h"
+#include "FormRef.h"
+#include "GridSpr.h"
 #include "GuiTest.h"
 #include "MenuMainBuh.h"
 #include "MenuWalk.h"
+#include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -71,6 +76,44 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
                        }};
   }
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
+  walk.Finish(&main);
+  ProgramId.clear();
+  SetCurrentFirmCode(0);
+}
+
+
+// "Справочники → Типы документов" refuses a second "ПП", typed in any case, and keeps its
+// window open.
+TEST(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
+  amb::test::DemoWalk walk;
+  ASSERT_TRUE(walk.Ready());
+  SetChiefaccOptions();
+  InstallChiefaccProgram();
+  TmenuMainBuh main;
+  walk.Start(&main);
+  ASSERT_TRUE(main.Arm->Started);
+  main.nDocTypes->trigger();
+  QApplication::processEvents();
+  TGridSpr* list = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* g = qobject_cast<TGridSpr*>(w); g && g->isVisible()) list = g;
+  ASSERT_NE(list, nullptr);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  bool stayed = false;
+  amb::test::onModal([&](QWidget* w) {
+    auto* edit = qobject_cast<TFormRef*>(w);
+    ASSERT_NE(edit, nullptr) << w->metaObject()->className();
+    edit->eShifr->setText(QStringLiteral("пп"));
+    edit->eName->setText(QStringLiteral("Ещё одно поручение"));
+    QTest::mouseClick(edit->BtnOk, Qt::LeftButton);
+    stayed = edit->isVisible();
+    QTest::mouseClick(edit->BtnCancel, Qt::LeftButton);
+  });
+  list->BtnAdd->trigger();
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Дублирование поля \"Шифр\"!")});
+  list->close();
   walk.Finish(&main);
   ProgramId.clear();
   SetCurrentFirmCode(0);
