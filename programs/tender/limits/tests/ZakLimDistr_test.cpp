@@ -5,6 +5,15 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbFormList.h"
+#include "AmbPreviewBox.h"
+#include "FakePrinterBackend.h"
+#include "AmbSqlIniFile.h"
+#include "GridPrintParms.h"
+#include "LibMainHooks.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "PrnGridStruct.h"
+#include "SystemPrinter.h"
 #include "ChildFormAvto.h"
 #include "Budget.h"
 #include "BuhRefs.h"
@@ -29,6 +38,8 @@
 #include "ZakLimDistr.h"
 #include "ZakSection.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -250,6 +261,32 @@ TEST_F(ZakLimDistrTest, FieldTextsButtonsAndScreen) {
   TGridZakLimDistr viewer;
   EXPECT_FALSE(viewer.BtnNoZak->isVisible());
   EXPECT_FALSE(viewer.BtnToZak->isVisible());
+}
+
+// "Печать таблицы" prints the codes whole: twenty digits are not cut to the column's width.
+TEST_F(ZakLimDistrTest, PrintedListKeepsWholeCodes) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(OpenSettingsStore(temp.path()));
+  SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
+  InstallPrintHooks();
+  SystemPrinter().SelectPrinter(-1);
+  TAmbPreviewBox box;
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  DefaultGridPrintParms()->IsShowPreview = false;
+  box.Printer()->PdfFileName = temp.filePath(QStringLiteral("list.pdf"));
+  {
+    auto grid = Open();
+    grid->nPrintQuery->trigger();
+  }
+  ReplacePreviewPrinter(previous);
+  DefaultGridPrintParms()->SetFactoryDefaults();
+  amb::test::ForgetPrintHooks();
+  FreeSettingsStore();
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), temp.filePath(QStringLiteral("list.pdf")), QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  for (const char* code : {kA, kB, kC}) EXPECT_TRUE(text.contains(QLatin1String(code))) << code << "\n" << text.toStdString();
 }
 
 // A year with neither entries nor distributions shows only the total row, its sums empty.
