@@ -12,6 +12,7 @@
 #include "CustomRef.h"
 #include "DataSet.h"
 #include "FldRec.h"
+#include "FormPay.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -83,6 +84,10 @@ int TGridPayGroup::GetOwnCode() { return OwnCode; }
 int TGridPayGroup::GetCorrRefKind() { return CorrRefKind; }
 int TGridPayGroup::GetCorrCode() { return CorrCode; }
 QString TGridPayGroup::GetPlaceText() { return PlaceText; }
+QString TGridPayGroup::GetBillPlaces() {
+  TBilCustomSection* section = BilSectionOrNull();
+  return section ? section->FltPlaceBill : QString();
+}
 QString TGridPayGroup::GetCorrText() { return CorrText; }
 int TGridPayGroup::GetPayType() { return PayType; }
 
@@ -183,7 +188,10 @@ void TGridPayGroup::GetCommandEnabled(QObject* Control, bool& Enabled) {
 
 TAmbForm* TGridPayGroup::CreateEditForm(int Action) {
   (void)Action;
-  return PayGroupHooks::CreatePayForm ? PayGroupHooks::CreatePayForm(this, GetCorrText()) : nullptr;
+  if (PayGroupHooks::CreatePayForm) return PayGroupHooks::CreatePayForm(this, GetCorrText());
+  auto* form = new TFormPay(this);
+  form->PlaceText = GetBillPlaces();
+  return form;
 }
 
 void TGridPayGroup::CheckAction(int& Action, const Variant& Key) {

@@ -9,8 +9,8 @@ class QLabel;
 class TAmbForm;
 class TFldRec;
 
-// The payment window ("Платеж") of the program that carries one; it gets the correspondent
-// text. Unset, the list opens no payment window.
+// A payment window other than the bill library's "Платеж" (tests); it gets the correspondent
+// text.
 namespace PayGroupHooks {
 extern std::function<TAmbForm*(QWidget* Owner, const QString& CorrText)> CreatePayForm;
 }  // namespace PayGroupHooks
@@ -55,6 +55,8 @@ public:
   virtual int GetCorrRefKind();
   virtual int GetCorrCode();
   virtual QString GetPlaceText();
+  // The workplaces whose bills the payment window offers (comma list; empty: every place).
+  virtual QString GetBillPlaces();
   virtual QString GetCorrText();
   virtual int GetPayType();
   virtual void CopySrcFin(TFldsRec* Pay);

@@ -155,6 +155,11 @@ QString TGridKasOrdPay_::GetPlaceText() {
   return kind == 2 ? bil->QPlacePayIn : kind == 3 ? bil->EPlacePayIn : bil->PlacePayIn;
 }
 
+QString TGridKasOrdPay_::GetBillPlaces() {
+  TBilKasSection* bil = KasBilSection();
+  return bil ? bil->BillPlacesOf(GetCorrRefKind()) : QString();
+}
+
 int TGridKasOrdPay_::GetPayType() {
   TBilKasSection* bil = KasBilSection();
   return bil ? bil->DefCodeTPay : 0;

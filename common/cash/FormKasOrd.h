@@ -75,6 +75,7 @@ public:
   int GetCorrRefKind() override;
   int GetCorrCode() override;
   QString GetPlaceText() override;
+  QString GetBillPlaces() override;
   int GetPayType() override;
   void CheckAction(int& Action, const Variant& Key) override;
   void AfterOpen() override;

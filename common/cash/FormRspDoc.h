@@ -62,7 +62,7 @@ public:
   // The kind of the paying document and the workplaces whose outgoing bills the payment window
   // offers.
   int GetDocKind() const { return 1; }
-  QString GetBillPlaces();
+  QString GetBillPlaces() override;
   void CheckAction(int& Action, const Variant& Key) override;
   void AfterEditForm(bool Result, int Action) override;
 

@@ -8,6 +8,7 @@
 #include "AmbPageControl.h"
 #include "AmbSqlIniFile.h"
 #include "AmbIniFile.h"
+#include "BilCashSections.h"
 #include "CashRefs.h"
 #include "DateEdit.h"
 #include "EntryPagesFixture.h"
@@ -17,6 +18,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FormKasOrd.h"
+#include "FormPay.h"
 #include "GuiTest.h"
 #include "KasOrdLogic.h"
 #include "KasRecords.h"
@@ -29,6 +31,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 
 using entrytest::U;
 
@@ -221,6 +224,31 @@ TEST_F(FormKasOrdTest, CorrespondentRules) {
   EXPECT_FALSE(paid->ESprKor->isEnabled());
   EXPECT_FALSE(paid->ECodeKor->isEnabled());
   paid->BtnCancelClick();
+}
+
+// "Добавить" on "Платежи" opens the payment window, which offers the bills of the workplaces
+// the bill settings name for the correspondent's kind.
+TEST_F(FormKasOrdTest, NewPaymentOffersTheBillsOfTheSetPlaces) {
+  auto* bil = static_cast<TBilKasSection*>(Arm->AddSection(ArmSectionClass<TBilKasSection>(), QStringLiteral("Bil")));
+  bil->FltPlaceBillOut = QStringLiteral("05,06");
+  bil->QFltPlaceBillOut = QStringLiteral("07");
+  TKasOrdRec* rec = NewOrder(0, 1, true);
+  rec->FieldByName(QStringLiteral("SprKor"))->SetAsInteger(2);
+  rec->FieldByName(QStringLiteral("CodeKor"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Update());
+  TFormKasOrd* form = Open(rec, actChange);
+  ClickTab(form, 1);
+  ASSERT_NE(form->PaymentsPage(), nullptr);
+  QString offered = QStringLiteral("-");
+  amb::test::onModal([&](QWidget* W) {
+    auto* pay = qobject_cast<TFormPay*>(W);
+    ASSERT_NE(pay, nullptr) << W->metaObject()->className();
+    offered = pay->PlaceText;
+    pay->BtnCancel->click();
+  });
+  form->PaymentsPage()->BtnAdd->trigger();
+  EXPECT_EQ(offered, QStringLiteral("07"));
+  form->BtnCancelClick();
 }
 
 // The correspondent's name is stored as typed for "Прочие" and as the chosen row's name for a

@@ -24,7 +24,6 @@ void InstallInvoiceProgram() {
   // The payment list and window are the bill library's.
   OpenPaymentListHook = [](const TPaymentListRequest& Request) { ShowPaymentList(Request.Direction); };
   RegisterPrReZakConfigs();
-  PayGroupHooks::CreatePayForm = [](QWidget* Owner, const QString&) -> TAmbForm* { return new TFormPay(Owner); };
   PaysChgDialogHook = [](QWidget* Owner, TFldsRec* Rec, TPaysChgTicks& Ticks) {
     TFormPaysChg form(Owner);
     form.SetModeAndRecord(actChange, Rec);

@@ -255,6 +255,12 @@ QString TGridPayGroupBank::GetPlaceText() {
   return bil ? bil->PayPlaceOf(GetCorrRefKind()) : QString();
 }
 
+QString TGridPayGroupBank::GetBillPlaces() {
+  TVirtualArm* arm = CurrentVirtualArm();
+  auto* bil = arm ? dynamic_cast<TBilBnkSection*>(arm->SectionByName(QStringLiteral("Bil"))) : nullptr;
+  return bil ? bil->BillPlacesOf(GetCorrRefKind()) : QString();
+}
+
 int TGridPayGroupBank::GetPayType() {
   TVirtualArm* arm = CurrentVirtualArm();
   auto* bil = arm ? dynamic_cast<TBilBnkSection*>(arm->SectionByName(QStringLiteral("Bil"))) : nullptr;

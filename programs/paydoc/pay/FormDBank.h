@@ -54,6 +54,7 @@ public:
   int GetCorrRefKind() override;
   int GetCorrCode() override;
   QString GetPlaceText() override;
+  QString GetBillPlaces() override;
   int GetPayType() override;
   void CopySrcFin(TFldsRec* Pay) override;
   void CheckAction(int& Action, const Variant& Key) override;
