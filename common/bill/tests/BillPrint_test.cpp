@@ -352,7 +352,9 @@ TEST_F(BillPrintTest, DemoInvoiceToPdf) {
   P().PdfFileName.clear();
   PdfTextAndPng(Temp.filePath(QStringLiteral("sf.pdf")), QStringLiteral("bill_vat_invoice"),
                 {U("СЧЕТ-ФАКТУРА № 15"), U("Приложение № 1"), U("Общество с ограниченной ответственностью Продавец"),
-                 U("Всего к оплате"), U("Примечание. Первый экземпляр - покупателю, второй продавцу.")});
+                 U("Всего к оплате"), U("Примечание. Первый экземпляр - покупателю, второй продавцу."),
+                 // The line marks of the title, the correction line among them.
+                 U("(1)"), U("ИСПРАВЛЕНИЕ № -- от --"), U("(1а)"), U("(2)")});
   SFConfig()->PrintPril = false;
 }
 
