@@ -238,3 +238,11 @@ SELECT 'Assets', 'RepMoveDragMet', 'Сведения об остатках, по
     '6f72652e786d6c504b0102000014000000080000002100e2f493faba010000f20300001000000000000000010000000000f1140000646f6350726f70' ||
     '732f6170702e786d6c504b0506000000000a000a0080020000d91600000000', 'hex')
  WHERE NOT EXISTS (SELECT 1 FROM XLReportHdr WHERE upper(Arm) = upper('Assets') AND Name = 'RepMoveDragMet');
+
+-- Gold and silver in the demo computers and the server, for the precious-metal statements.
+INSERT INTO MFDragMet (CardKey, VidMet, Weight)
+SELECT c.OfcKey, v.met, v.weight
+  FROM (VALUES (1, 51, 0.0125), (1, 52, 0.413), (2, 51, 0.0125), (2, 52, 0.413), (7, 51, 0.086), (7, 52, 1.92), (7, 53, 0.004))
+       AS v(num, met, weight)
+  JOIN MFCard c ON c.OfcNum = v.num AND c.Place = '04' AND c.Reg = 20
+ WHERE NOT EXISTS (SELECT 1 FROM MFDragMet d WHERE d.CardKey = c.OfcKey);

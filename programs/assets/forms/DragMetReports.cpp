@@ -330,7 +330,11 @@ TFormDragOpis::TFormDragOpis(QWidget* Parent) : TChildFormAvto(Parent) {
   g->setRowStretch(row, 1);
   Pages->addTab(signs, QStringLiteral("Надписи"));
   AddControl(Pages, 1);
+  // The captions are fixed, so the button is named here.
+  BtnOk->setText(QStringLiteral("Печать"));
   resize(640, 440);
+  // The clerk's saved filter comes back, the responsible person with it.
+  RestoreFilterConfig(Flt);
 }
 
 TFormDragOpis::~TFormDragOpis() {
@@ -506,6 +510,7 @@ TFormDragMove::TFormDragMove(QWidget* Parent) : TChildFormAvto(Parent) {
     e->setObjectName(QLatin1String(Name));
     e->SetFldRecName(QLatin1String(Field));
     e->Required = true;
+    e->setMinimumWidth(180);
     return e;
   };
   EBegMY = month("EBegMY", "BegMY");
@@ -540,6 +545,7 @@ TFormDragMove::TFormDragMove(QWidget* Parent) : TChildFormAvto(Parent) {
   g->setColumnStretch(2, 1);
   g->setRowStretch(row, 1);
   AddControl(body, 1);
+  BtnOk->setText(QStringLiteral("Печать"));
   resize(600, 320);
 }
 

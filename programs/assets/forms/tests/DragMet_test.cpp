@@ -48,7 +48,10 @@ class DragMetTest : public assetstest::AssetsTest {
 protected:
   void SetUp() override {
     AssetsTest::SetUp();
-    Exec(U("DELETE FROM AmbSqlIniFile WHERE Kind = 2 AND lower(Section) IN ('mfdragmetsect', 'mfrepsect'); TRUNCATE MFMove"));
+    Exec(U("DELETE FROM AmbSqlIniFile WHERE Kind = 2 AND lower(Section) IN ('mfdragmetsect', 'mfrepsect'); TRUNCATE MFMove;"
+           "INSERT INTO reference (code, type, shifr, name) VALUES (11, 'DragMet', 'Au', 'Золото'), (12, 'DragMet', 'Ag', 'Серебро'),"
+           " (13, 'DragMet', 'Pt', 'Платина'), (14, 'DragMet', 'Pd', 'Палладий'), (15, 'DragMet', 'Rh', 'Родий')"
+           " ON CONFLICT (code) DO UPDATE SET type = EXCLUDED.type, shifr = EXCLUDED.shifr, name = EXCLUDED.name"));
     Prompter = std::make_unique<amb::test::ScriptedPrompter>();
     ASSERT_TRUE(OpenSettingsStore());
     FreeDragMetRepCfg();
@@ -229,6 +232,8 @@ TEST_F(DragMetTest, TheInventoryListFillsItsTemplatePageByPage) {
     EXPECT_EQ(f->windowTitle(), U("Инвентарная опись по драг. металлам"));
     EXPECT_EQ(f->EMainFIO->text(), U("Иванов И.И."));
     EXPECT_EQ(f->Rec().FieldByName(QStringLiteral("Aurum"))->GetAsInteger(), 11);
+    f->Pages->setCurrentIndex(1);
+    EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/FormDragOpis.png")));
     TypeOver(f->ENum, QStringLiteral("7"));
     TypeOver(f->EDate, QStringLiteral("01.06.2024"));
     TypeOver(f->ENNNFIO, U(" Петров П.П. "));
@@ -278,6 +283,8 @@ TEST_F(DragMetTest, AnEmptyInventoryListKeepsOneEmptiedPage) {
   EXPECT_TRUE(rows.contains(U("Итого по описи порядковых номеров: ноль; листов: 2")) ||
               rows.contains(U("Итого по описи порядковых номеров: ; листов: 2")))
       << rows.join(QLatin1Char('\n')).toStdString();
+  // The template's width macro has no action here: it is reported and skipped.
+  EXPECT_TRUE(rep.Report()->Messages().join(QLatin1Char(' ')).contains(QStringLiteral("SetWidth")));
   EXPECT_FALSE(TableLeft());
 }
 
@@ -301,6 +308,7 @@ TEST_F(DragMetTest, TheMovementStatementFillsOneRangePerMetal) {
     EXPECT_EQ(f->EBegMY->MonthEdit->currentIndex(), 1);
     EXPECT_EQ(f->EEndMY->MonthEdit->currentIndex(), 12);
     EXPECT_EQ(f->ECou->isEnabled(), OwnCouNo() == HeadCouNo());
+    EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/FormDragMove.png")));
     f->EBegMY->MonthEdit->setCurrentIndex(3);
     TypeOver(f->EBegMY->YearEdit, QStringLiteral("2024"));
     f->EEndMY->MonthEdit->setCurrentIndex(5);
