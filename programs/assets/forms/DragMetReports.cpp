@@ -227,7 +227,7 @@ QString FieldText(TTableRec& Rec, const char* Field) { return Rec.FieldByName(QL
 void SetField(TTableRec& Rec, const char* Field, const QString& Value) { Rec.FieldByName(QLatin1String(Field))->SetAsString(Value); }
 
 // The text of a reference field of the filter while it is on.
-QString OnText(TFltSelect* F) { return F && F->GetIsOn() ? F->GetValueText(0).trimmed() : QString(); }
+QString OnText(TFltSelect* F) { return F && F->GetIsOn() ? F->SelectedName.trimmed() : QString(); }
 
 // The own legal entity's field, empty when the entity or the field is missing.
 QString FirmText(TAmbQuery& Firm, const char* Field) {

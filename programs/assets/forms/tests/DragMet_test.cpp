@@ -9,6 +9,7 @@
 #include "AmbFldRefLookup.h"
 #include "DateEdit.h"
 #include "FldEdit.h"
+#include "FltSelect.h"
 #include "DragMetReports.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
@@ -224,6 +225,11 @@ TEST_F(DragMetTest, TheInventoryListFillsItsTemplatePageByPage) {
   Exec(QStringLiteral("UPDATE MFCard SET SerNum = 'З-1', Passport = 'П-1', MnfDate = '2019-05-01' WHERE OfcKey = 1"));
   Card(9, "Бур", "2024-01-10");
   Metal(9, 15, "9");
+  // The clerk narrows the list to the subdivision of the eight.
+  Exec(QStringLiteral("UPDATE MFCard SET SbdCode = 3"));
+  Card(10, "Весы", "2024-01-10");
+  Metal(10, 11, "4");
+  Exec(QStringLiteral("UPDATE MFCard SET SbdCode = 4 WHERE OfcKey = 10"));
   bool answered = false;
   amb::test::onModal([&](QWidget* W) {
     auto* f = qobject_cast<TFormDragOpis*>(W);
@@ -234,6 +240,8 @@ TEST_F(DragMetTest, TheInventoryListFillsItsTemplatePageByPage) {
     EXPECT_EQ(f->Rec().FieldByName(QStringLiteral("Aurum"))->GetAsInteger(), 11);
     f->Pages->setCurrentIndex(1);
     EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/FormDragOpis.png")));
+    f->FltSbd->SetValueWithText(Variant(3), U("Бухгалтерия"));
+    f->FltSbd->SetIsOn(true);
     TypeOver(f->ENum, QStringLiteral("7"));
     TypeOver(f->EDate, QStringLiteral("01.06.2024"));
     TypeOver(f->ENNNFIO, U(" Петров П.П. "));
@@ -245,13 +253,15 @@ TEST_F(DragMetTest, TheInventoryListFillsItsTemplatePageByPage) {
   const QStringList rows = SheetRows(Book);
   const QString all = rows.join(QLatin1Char('\n'));
   for (const char* line : {"Управление образования", "г. Пермь, ул. Ленина, 5, тел.22-33-44", "ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7",
-                           "драгоценных металлов, содержащихся в основных средствах, на 01.06.2024", "Лист 2", "Лист 3",
+                           "драгоценных металлов, содержащихся в основных средствах, на 01.06.2024", "Подразделение: Бухгалтерия",
+                           "Лист 2", "Лист 3",
                            "1|Прибор 1|И-1|З-1|П-1|2019|1.25|0.5", "7|Прибор 7|И-7|1.25|0.5", "8|Прибор 8|И-8|1.25|0.5",
                            "Итого по листу|8.75|3.5", "Итого по листу|1.25|0.5", "Количество порядковых номеров на листе: 7 (семь)",
                            "Количество порядковых номеров на листе: 1 (один)", "Итого по описи порядковых номеров: восемь; листов: 4",
                            "Председатель комиссии|Директор|/ Иванов И.И. /", "Материально ответственное лицо|/ Петров П.П. /"})
     EXPECT_TRUE(rows.contains(U(line))) << line << "\n" << all.toStdString();
   EXPECT_FALSE(all.contains(U("Бур")));
+  EXPECT_FALSE(all.contains(U("Весы")));
   EXPECT_FALSE(all.contains(QLatin1Char('{'))) << all.toStdString();
   EXPECT_EQ(SettingsStore()->ReadString(QStringLiteral("MfRepSect"), QStringLiteral("NNNFIO"), QString()), U("Петров П.П."));
   EXPECT_EQ(DragOpisChoice().Date, D(2024, 6, 1));
