@@ -57,13 +57,6 @@ void ExecWithCodes(const QStringList& Lines) {
   q.ExecSQL();
 }
 
-void Exec(const QStringList& Lines) {
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign(Lines);
-  q.ExecSQL();
-}
-
 }  // namespace
 
 TMfDragMetRepCfg::TMfDragMetRepCfg() {
@@ -116,61 +109,68 @@ void FillDragMetInventory(TDateTime Date, const QString& Where, int Cou) {
                    QStringLiteral("Name VARCHAR(100) NULL,"), QStringLiteral("InvNum VARCHAR(50) NULL,"),
                    QStringLiteral("Aurum FLOAT NULL,"), QStringLiteral("Argentum FLOAT NULL,"), QStringLiteral("Platinum FLOAT NULL,"),
                    QStringLiteral("MPG FLOAT NULL")});
-  // In use at the date: put into service (act month, else acquisition) before it and not
-  // written off before it.
-  QString cond = QStringLiteral("WHERE COALESCE(Card.ActMy, Card.BegDate) < ") + d +
-                 QStringLiteral(" AND (Card.ExitMy >= ") + d + QStringLiteral(" OR Card.ExitMy IS NULL)");
+  // A metal row counts when it holds any of the four metals; the assets counted are in use at
+  // the date: put into service (act month, else acquisition) before it and not written off
+  // before it.
+  QString cond = QStringLiteral("WHERE COALESCE(m.Aurum,0)+COALESCE(m.Argentum,0)+COALESCE(m.Platinum,0)+COALESCE(m.MPG,0) <> 0") +
+                 QStringLiteral(" AND COALESCE(Card.ActMy, Card.BegDate) < ") + d + QStringLiteral(" AND (Card.ExitMy >= ") + d +
+                 QStringLiteral(" OR Card.ExitMy IS NULL)");
   if (!Where.trimmed().isEmpty()) cond += QStringLiteral(" AND (") + Where + QStringLiteral(")");
   cond += QStringLiteral(" AND ") + PlanIdCondSql(QStringLiteral("Card.Plan_Id"));
   if (Cou > 0) cond += QStringLiteral(" AND Card.Reg=") + SqlIntLiteral(Cou);
-  ExecWithCodes({QStringLiteral("INSERT INTO ") + kTable + QStringLiteral(" (Pr, CardKey, Aurum, Argentum, Platinum, MPG)"),
-                 QStringLiteral("SELECT 0, Drm.CardKey,"),
-                 QStringLiteral("  CASE Drm.VidMet WHEN :c0 THEN Drm.Weight END, CASE Drm.VidMet WHEN :c1 THEN Drm.Weight END,"),
-                 QStringLiteral("  CASE Drm.VidMet WHEN :c2 THEN Drm.Weight END, CASE Drm.VidMet WHEN :c3 THEN Drm.Weight END"),
-                 QStringLiteral("FROM MFDragMet Drm")});
-  Exec({QStringLiteral("DELETE FROM ") + kTable +
-        QStringLiteral(" WHERE COALESCE(Aurum,0)+COALESCE(Argentum,0)+COALESCE(Platinum,0)+COALESCE(MPG,0)=0")});
-  Exec({QStringLiteral("INSERT INTO ") + kTable + QStringLiteral(" (Pr, CardKey, Name, InvNum, Aurum, Argentum, Platinum, MPG, Ord)"),
-        QStringLiteral("SELECT 1, Card.OfcKey, Card.Name, Card.InvNum, SUM(Aurum), SUM(Argentum), SUM(Platinum), SUM(MPG),"),
-        QStringLiteral("  row_number() OVER (ORDER BY Card.Name, Card.InvNum, Card.OfcKey)"),
-        QStringLiteral("FROM ") + kTable + QStringLiteral(" tmp JOIN MFCard Card ON Card.OfcKey = tmp.CardKey"), cond,
-        QStringLiteral("GROUP BY Card.OfcKey, Card.Name, Card.InvNum")});
-  Exec({QStringLiteral("DELETE FROM ") + kTable + QStringLiteral(" WHERE Pr = 0")});
-  Exec({QStringLiteral("UPDATE ") + kTable + QStringLiteral(" SET Pg = (Ord + 6) / 7")});
-  Exec({QStringLiteral("UPDATE ") + kTable + QStringLiteral(" Dst SET PgTot = COALESCE((SELECT MAX(t.Ord) FROM ") + kTable +
-        QStringLiteral(" t WHERE t.Pg = Dst.Pg), 0) - 7 * (Dst.Pg - 1)")});
+  // One pass: the lines numbered by name and inventory number, seven to a page, each page with
+  // its count of lines.
+  ExecWithCodes({QStringLiteral("INSERT INTO ") + kTable +
+                     QStringLiteral(" (Pr, CardKey, Name, InvNum, Aurum, Argentum, Platinum, MPG, Ord, Pg, PgTot)"),
+                 QStringLiteral("SELECT 1, OfcKey, Name, InvNum, Aurum, Argentum, Platinum, MPG, Ord, (Ord + 6) / 7,"),
+                 QStringLiteral("  LEAST(7, Lines - 7 * ((Ord + 6) / 7 - 1))"),
+                 QStringLiteral("FROM (SELECT Card.OfcKey, Card.Name, Card.InvNum,"),
+                 QStringLiteral("  SUM(m.Aurum) Aurum, SUM(m.Argentum) Argentum, SUM(m.Platinum) Platinum, SUM(m.MPG) MPG,"),
+                 QStringLiteral("  row_number() OVER (ORDER BY Card.Name, Card.InvNum, Card.OfcKey) Ord, count(*) OVER () Lines"),
+                 QStringLiteral("  FROM (SELECT Drm.CardKey, CASE Drm.VidMet WHEN :c0 THEN Drm.Weight END Aurum,"),
+                 QStringLiteral("    CASE Drm.VidMet WHEN :c1 THEN Drm.Weight END Argentum, CASE Drm.VidMet WHEN :c2 THEN Drm.Weight END Platinum,"),
+                 QStringLiteral("    CASE Drm.VidMet WHEN :c3 THEN Drm.Weight END MPG FROM MFDragMet Drm) m"),
+                 QStringLiteral("  JOIN MFCard Card ON Card.OfcKey = m.CardKey"), QStringLiteral("  ") + cond,
+                 QStringLiteral("  GROUP BY Card.OfcKey, Card.Name, Card.InvNum) s")});
 }
 
 void FillDragMetMovement(TDateTime From, TDateTime To, int Cou) {
   CreateTempTable(QStringLiteral("TmpMet"),
-                  {QStringLiteral("Line SERIAL,"), QStringLiteral("CodeMet INT NOT NULL,"), QStringLiteral("NAME VARCHAR(30) NULL,"),
+                  {QStringLiteral("Line INT,"), QStringLiteral("CodeMet INT NOT NULL,"), QStringLiteral("NAME VARCHAR(30) NULL,"),
                    QStringLiteral("BegSum FLOAT NULL,"), QStringLiteral("InSum FLOAT NULL,"), QStringLiteral("OutSum FLOAT NULL,"),
                    QStringLiteral("EndSum FLOAT NULL")});
-  ExecWithCodes({QStringLiteral("INSERT INTO ") + kTable + QStringLiteral(" (CodeMet, Name) VALUES (:c0, 'Золото'), (:c1, 'Серебро'),"),
-                 QStringLiteral(" (:c2, 'Платина'), (:c3, 'Металлы платиновой группы')")});
   const auto cards = [Cou](const QString& Alias) {
     return (Cou > 0 ? QStringLiteral(" AND ") + Alias + QStringLiteral(".Reg=") + SqlIntLiteral(Cou) : QString()) + QStringLiteral(" AND ") +
            PlanIdCondSql(Alias + QStringLiteral(".Plan_Id"));
   };
   // In use at the date: put into service (act month, else acquisition) before it and not
   // written off before it.
-  const auto stock = [&](TDateTime At) {
+  const auto inUse = [](TDateTime At) {
     const QString d = SqlDateLiteral(At);
-    return QStringLiteral("(SELECT SUM(dst.Weight) FROM MFDragMet dst JOIN MFCard src ON dst.CardKey = src.OfcKey"
-                          " WHERE COALESCE(src.ActMy, src.BegDate) < ") +
-           d + QStringLiteral(" AND (src.ExitMy >= ") + d + QStringLiteral(" OR src.ExitMy IS NULL) AND dst.VidMet = t.CodeMet") +
-           cards(QStringLiteral("src")) + QStringLiteral(")");
+    return QStringLiteral("COALESCE(src.ActMy, src.BegDate) < ") + d + QStringLiteral(" AND (src.ExitMy >= ") + d +
+           QStringLiteral(" OR src.ExitMy IS NULL)");
   };
-  // Each movement line of the period counts its card's metals once.
-  const auto moved = [&](int Dir) {
-    return QStringLiteral("(SELECT SUM(dst.Weight) FROM MFDragMet dst JOIN MFMove src ON dst.CardKey = src.OfcCode"
-                          " JOIN MFCard crd ON dst.CardKey = crd.OfcKey WHERE src.FlgDir = ") +
-           SqlIntLiteral(Dir) + QStringLiteral(" AND src.DocDate >= ") + SqlDateLiteral(From) + QStringLiteral(" AND src.DocDate <= ") +
-           SqlDateLiteral(To) + QStringLiteral(" AND dst.VidMet = t.CodeMet") + cards(QStringLiteral("crd")) + QStringLiteral(")");
-  };
-  Exec({QStringLiteral("UPDATE ") + kTable + QStringLiteral(" t SET"), QStringLiteral(" BegSum = ") + stock(From) + QLatin1Char(','),
-        QStringLiteral(" EndSum = ") + stock(To) + QLatin1Char(','), QStringLiteral(" InSum = ") + moved(1) + QLatin1Char(','),
-        QStringLiteral(" OutSum = ") + moved(3)});
+  const QString codes = QStringLiteral("(CAST(:c0 AS INT), CAST(:c1 AS INT), CAST(:c2 AS INT), CAST(:c3 AS INT))");
+  // The four metals' rows with both stocks and the period's lines (each line counts its card's
+  // metals once), summed per code in one pass over the metals and one over the lines.
+  ExecWithCodes(
+      {QStringLiteral("INSERT INTO ") + kTable + QStringLiteral(" (Line, CodeMet, Name, BegSum, EndSum, InSum, OutSum)"),
+       QStringLiteral("SELECT v.Line, v.Code, v.Name, st.BegSum, st.EndSum, mv.InSum, mv.OutSum"),
+       QStringLiteral("FROM (VALUES (1, CAST(:c0 AS INT), 'Золото'), (2, CAST(:c1 AS INT), 'Серебро'), (3, CAST(:c2 AS INT), 'Платина'),"
+                      " (4, CAST(:c3 AS INT), 'Металлы платиновой группы'))"
+                      " v(Line, Code, Name)"),
+       QStringLiteral("LEFT JOIN (SELECT dst.VidMet, SUM(CASE WHEN ") + inUse(From) + QStringLiteral(" THEN dst.Weight END) BegSum,"),
+       QStringLiteral("  SUM(CASE WHEN ") + inUse(To) + QStringLiteral(" THEN dst.Weight END) EndSum"),
+       QStringLiteral("  FROM MFDragMet dst JOIN MFCard src ON dst.CardKey = src.OfcKey"),
+       QStringLiteral("  WHERE dst.VidMet IN ") + codes + cards(QStringLiteral("src")) +
+           QStringLiteral(" GROUP BY dst.VidMet) st ON st.VidMet = v.Code"),
+       QStringLiteral("LEFT JOIN (SELECT dst.VidMet, SUM(CASE WHEN src.FlgDir = 1 THEN dst.Weight END) InSum,"),
+       QStringLiteral("  SUM(CASE WHEN src.FlgDir = 3 THEN dst.Weight END) OutSum"),
+       QStringLiteral("  FROM MFDragMet dst JOIN MFMove src ON dst.CardKey = src.OfcCode JOIN MFCard crd ON dst.CardKey = crd.OfcKey"),
+       QStringLiteral("  WHERE src.FlgDir IN (1, 3) AND src.DocDate >= ") + SqlDateLiteral(From) + QStringLiteral(" AND src.DocDate <= ") +
+           SqlDateLiteral(To),
+       QStringLiteral("  AND dst.VidMet IN ") + codes + cards(QStringLiteral("crd")) +
+           QStringLiteral(" GROUP BY dst.VidMet) mv ON mv.VidMet = v.Code")});
 }
 
 namespace {
