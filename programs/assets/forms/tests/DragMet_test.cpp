@@ -9,6 +9,7 @@
 #include "AmbFldRefLookup.h"
 #include "DateEdit.h"
 #include "FldEdit.h"
+#include "FltConfig.h"
 #include "FltSelect.h"
 #include "DragMetReports.h"
 #include "GuiTest.h"
@@ -342,6 +343,34 @@ TEST_F(DragMetTest, TheMovementStatementFillsOneRangePerMetal) {
     EXPECT_TRUE(rows.contains(U(line))) << line << "\n" << all.toStdString();
   EXPECT_FALSE(all.contains(QLatin1Char('{'))) << all.toStdString();
   EXPECT_FALSE(TableLeft());
+}
+
+// The clerk's filter of the last list comes back with the window: the responsible person it
+// names signs as member 9, in place of the stored name.
+TEST_F(DragMetTest, TheResponsiblePersonOfTheFilterSignsAsMemberNine) {
+  Templates();
+  SettingsStore()->WriteString(QStringLiteral("MfRepSect"), QStringLiteral("NNNFIO"), U("Сидоров С.С."));
+  OpenUserSettingsFile();
+  {
+    TFormDragOpis last;
+    last.FltEmp->SetValueWithText(Variant(5), U("Петров П.П."));
+    last.FltEmp->SetIsOn(true);
+    WriteAutoSaveConfig(last.Flt, true);
+    ASSERT_TRUE(SaveEmptyConfig(last.Flt));
+  }
+  QString member9;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormDragOpis*>(W);
+    ASSERT_NE(f, nullptr);
+    member9 = f->ENNNFIO->text();
+    f->BtnCancel->click();
+  });
+  RunDragMetInventory(1);
+  EXPECT_EQ(member9, U("Петров П.П."));
+  TFormDragOpis clean;
+  clean.FltEmp->SetIsOn(false);
+  SaveEmptyConfig(clean.Flt);
+  WriteAutoSaveConfig(clean.Flt, false);
 }
 
 }  // namespace
