@@ -1,6 +1,8 @@
 #include "AssetsForms.h"
 
 #include "AmbFunctionLibrary.h"
+#include "DragMetReports.h"
+#include "FormMain.h"
 #include "FormNakl_M11.h"
 #include "FormOS_1.h"
 #include "FormOS_4B.h"
@@ -163,4 +165,6 @@ void InstallAssetsForms() {
   PrnReportTemplates = true;
   MoveDocPrintHooks::AddItems = [](TGridMoveDoc* List) { AddMoveDocFormItems(List); };
   AssetsCardFileHooks::AddPrintItems = [](TGridCards* Cards) { AddCardFilePrintItems(Cards); };
+  AssetsMainHooks::RunDragOpis = RunDragMetInventory;
+  AssetsMainHooks::RunDragMove = RunDragMetMovement;
 }

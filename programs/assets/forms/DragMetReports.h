@@ -1,9 +1,24 @@
 #pragma once
 #include "AmbDateTime.h"
+#include "ChildFormAvto.h"
+#include "MfDocReport.h"
+#include "TableRec.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <memory>
+
+class QLineEdit;
+class QTabWidget;
+class TAmbFldRefLookup;
+class TAmbQuery;
+class TDBFlt;
+class TDateEdit;
+class TFldEdit;
+class TFltForm;
+class TFltSelect;
+class TMonthYearEdit;
 
 // The settings of the precious-metal reports in the section "MfDragMetSect": the reference codes
 // of gold, silver, platinum and the platinum-group metals, and the centre the reports cover
@@ -38,3 +53,103 @@ void FillDragMetInventory(TDateTime Date, const QString& Where, int Cou);
 // stock at From and at To and what came and went between them.
 void FillDragMetMovement(TDateTime From, TDateTime To, int Cou);
 void DropDragMetTable();
+
+// What the inventory's window hands to its report, kept for the rest of the run.
+struct TDragOpisChoice {
+  QString Number;
+  TDateTime Date;
+  QString SbdName;
+  QString Where;
+};
+TDragOpisChoice& DragOpisChoice();
+
+// "Инвентарная опись драгоценных металлов": the number and date, the card filter and the
+// signatures with the four metals.
+class TFormDragOpis : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormDragOpis(QWidget* Parent = nullptr);
+  ~TFormDragOpis() override;
+
+  QLineEdit* ENum;
+  TDateEdit* EDate;
+  QTabWidget* Pages;
+  TDBFlt* Flt;
+  TFltSelect *FltAcc, *FltSbd, *FltEmp, *FltCou;
+  TFldEdit *EMainDol, *EMainFIO, *EFirstDol, *EFirstFIO, *ESecondDol, *ESecondFIO, *EThirdDol, *EThirdFIO, *ENNNDol, *ENNNFIO,
+      *EBuhFIO;
+  TAmbFldRefLookup *EAurum, *EArgentum, *EPlatinum, *EMPG;
+
+  TFldsRec* GetRecord() override { return &FRec; }
+  bool SaveRecord(int, TFldsRec*) override { return true; }
+  void GetModeName(QString& Text) override { Text.clear(); }
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Печать"); }
+  TTableRec& Rec() { return FRec; }
+  // Modal; true on "Печать".
+  bool Run();
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  TTableRec FRec;
+  TFltForm* FFltForm = nullptr;
+};
+
+// "Инвентарная опись по драг. металлам" into the template "DragMetOpis": the lines of
+// FillDragMetInventory by page ("Pag") and line ("Lst"), the signatures and the organisation.
+class TDragMetOpisRep : public TMfDocReport {
+  Q_OBJECT
+public:
+  explicit TDragMetOpisRep(QObject* Owner = nullptr);
+  ~TDragMetOpisRep() override;
+  void Prepare() override;
+  void Execute(bool Print, bool Dialog) override;
+
+private:
+  std::unique_ptr<TAmbQuery> FPag, FLst;
+};
+
+// The main window's item: 1 print, 2 view, 6 settings, 7 the template.
+void RunDragMetInventory(int Kind);
+
+// The period of the movement statement, kept for the rest of the run.
+struct TDragMoveChoice {
+  TDateTime From, To;
+};
+TDragMoveChoice& DragMoveChoice();
+
+// "Сведения о движении драг. металлов": the months of the period, the four metals, the names
+// of the head and of who draws it up, and the centre.
+class TFormDragMove : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormDragMove(QWidget* Parent = nullptr);
+
+  TMonthYearEdit *EBegMY, *EEndMY;
+  TAmbFldRefLookup *EAurum, *EArgentum, *EPlatinum, *EMPG, *ECou;
+  TFldEdit *EMainFIO, *EBuhDol, *EBuhFIO;
+
+  TFldsRec* GetRecord() override { return &FRec; }
+  bool SaveRecord(int, TFldsRec*) override { return true; }
+  void GetModeName(QString& Text) override { Text.clear(); }
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Печать"); }
+  TTableRec& Rec() { return FRec; }
+  bool Run();
+
+private:
+  TTableRec FRec;
+};
+
+// "Сведения об остатках, поступлении и расходе драг.металлов" into "RepMoveDragMet": one
+// source per metal over FillDragMetMovement's rows and the legal entity's requisites.
+class TDragMoveRep : public TMfDocReport {
+  Q_OBJECT
+public:
+  explicit TDragMoveRep(QObject* Owner = nullptr);
+  ~TDragMoveRep() override;
+  void Prepare() override;
+  void Execute(bool Print, bool Dialog) override;
+};
+
+void RunDragMetMovement(int Kind);

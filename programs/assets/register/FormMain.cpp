@@ -27,6 +27,7 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RecSource.h"
+#include "ReportConfig.h"
 #include "StrUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -46,6 +47,8 @@ std::function<void(TFormMain* Main)> OpenShzHdr;
 std::function<void(TFormMain* Main)> OpenProvDoc;
 std::function<void(TFormMain* Main)> OpenMove;
 std::map<QString, std::function<void(TFormMain* Main)>> OpenReport;
+std::function<void(int Kind)> RunDragOpis;
+std::function<void(int Kind)> RunDragMove;
 }  // namespace AssetsMainHooks
 
 namespace {
@@ -129,6 +132,13 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nDragMove->setObjectName(QStringLiteral("nDragMove"));
   nReports->insertAction(anchor, nDragOpis);
   nReports->insertAction(anchor, nDragMove);
+  for (auto [item, report, run] : {std::tuple{nDragOpis, "DragMetOpis", AssetsMainHooks::RunDragOpis},
+                                   std::tuple{nDragMove, "RepMoveDragMet", AssetsMainHooks::RunDragMove}}) {
+    if (!run) continue;
+    TRepMenuItem* kinds = RepCfgList().CreateMenuItem(
+        this, QLatin1String(report), [run = run](QObject* Sender) { run(static_cast<TRepMenuItem*>(Sender)->Kind); }, {1, 2, 6, 7});
+    if (kinds->menu()) item->setMenu(kinds->menu());
+  }
   menuBar()->insertMenu(before, nReports);
 
   nUtils = NewSubmenu(this, "nUtils", "Утилиты");
@@ -229,7 +239,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nDragOpis, nDragMove, nHelpProgram};
+  FMissing = {nHelpProgram};
+  if (!AssetsMainHooks::RunDragOpis) FMissing.insert(nDragOpis);
+  if (!AssetsMainHooks::RunDragMove) FMissing.insert(nDragMove);
   if (!AssetsMainHooks::OpenShzHdr) FMissing.insert(nShzHdr);
   if (!AssetsMainHooks::OpenProvDoc) FMissing.insert(nProvDoc);
   if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);

@@ -26,6 +26,10 @@ extern std::function<void(TFormMain* Main)> OpenShzHdr;
 extern std::function<void(TFormMain* Main)> OpenProvDoc;
 // The statements of the "Ведомости" menu by their captions; an item without one stays hidden.
 extern std::map<QString, std::function<void(TFormMain* Main)>> OpenReport;
+// The precious-metal reports of "Ведомости" by the output kind of their item; hidden while
+// unfilled.
+extern std::function<void(int Kind)> RunDragOpis;
+extern std::function<void(int Kind)> RunDragMove;
 }  // namespace AssetsMainHooks
 
 // The main window of the assets program: the card file, charged depreciation, movements,
