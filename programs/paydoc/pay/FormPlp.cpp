@@ -515,6 +515,8 @@ void TFormPlp::SetRecord(TFldsRec* Rec) {
   }
   ShowPartyLabels();
   ShownCntCode = IntValue("CntCode");
+  ShownPartyCode[0] = IntValue("CodePay");
+  ShownPartyCode[1] = IntValue("CodeRec");
   if (GridOsnov) GridOsnov->SetMasterRecord(Rec);
   if (FileList) {
     TPaySection* s = PaySection();
@@ -578,6 +580,9 @@ void TFormPlp::PartyChosen(bool Receiver) {
   if (!Record || !HasField("Name_Rec")) return;
   const QString suffix = Receiver ? QStringLiteral("_Rec") : QStringLiteral("_Pay");
   const int code = IntValue(Receiver ? "CodeRec" : "CodePay");
+  // The save posts every editor again: requisites typed for the same party stay as typed.
+  if (code == ShownPartyCode[Receiver ? 1 : 0]) return;
+  ShownPartyCode[Receiver ? 1 : 0] = code;
   const char* pairs[][2] = {{"Name", "Name"}, {"INN", "INN"}, {"KPP", "KPP"}, {"Account", "Account"},
                             {"Bank", "NameBank"}, {"Bic", "Mfo"}, {"Kabank", "Kabank"}};
   TAmbQuery q;

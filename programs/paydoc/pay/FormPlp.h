@@ -88,6 +88,8 @@ public:
   // The sum text last written into the purpose.
   QString PurposeSum;
   int ShownCntCode = 0;
+  // The payer and receiver whose requisites the window holds (index 1: the receiver).
+  int ShownPartyCode[2] = {0, 0};
 
   void SetRecord(TFldsRec* Rec) override;
   void BindControls() override;

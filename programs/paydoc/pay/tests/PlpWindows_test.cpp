@@ -1029,6 +1029,28 @@ TEST_F(PlpFormTest, ChosenReceiverRequisitesAreStored) {
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
 }
 
+// A bank typed into the receiver's requisites is stored as typed, once.
+TEST_F(PlpFormTest, TypedReceiverBankIsStoredAsTyped) {
+  auto form = Open(2, actChange);
+  QApplication::setActiveWindow(form.get());
+  amb::test::ScriptedPrompter prompter;
+  auto* bank = form->pText->findChild<TFldEdit*>(QStringLiteral("EBank_Rec"));
+  ASSERT_NE(bank, nullptr);
+  // The requisites open by the arrow of their collapsed panel.
+  ASSERT_TRUE(form->pText->Minimized());
+  QTest::mouseClick(form->pText, Qt::LeftButton, {}, form->pText->ButtonRect().center());
+  QApplication::processEvents();
+  ASSERT_TRUE(bank->isVisible());
+  bank->setFocus();
+  bank->selectAll();
+  amb::test::typeText(bank, U("Банк ВТБ (ПАО)"));
+  QTest::keyClick(bank, Qt::Key_Tab);
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Bank_Rec FROM plp WHERE keyplp = 2")), U("Банк ВТБ (ПАО)"));
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+}
+
 // The receiver's requisites become a new legal entity, which becomes the receiver.
 TEST_F(PlpFormTest, ReceiverIntoTheReference) {
   auto saved = RefDialogHooks::RunEditWindow;
