@@ -7,12 +7,12 @@
 #include "FormPopupMessage.h"
 #include "MessageThread.h"
 #include "Prompter.h"
+#include "TextCodec.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtCore5Compat/QTextCodec>
 #include <QtGui/QPainter>
 #include <cmath>
 #include <QtGui/QPixmap>
@@ -247,10 +247,9 @@ bool TFormMessageMon::WriteLines(const QString& FileName, const QStringList& Lin
     l.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     text += l + QLatin1String("\r\n");
   }
-  QTextCodec* codec = QTextCodec::codecForName("windows-1251");
   QFile f(FileName);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = codec->fromUnicode(text);
+  const QByteArray bytes = TTextCodec::Win1251().Encode(text);
   return f.write(bytes) == bytes.size();
 }
 
