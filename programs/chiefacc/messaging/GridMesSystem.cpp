@@ -87,6 +87,10 @@ TGridMesSystem::TGridMesSystem(QWidget* Parent) : TGridTools(Parent) {
   BtnHistory->setToolTip(QStringLiteral("Просмотреть историю сообщений"));
   ButtonBar->addAction(BtnHistory);
   connect(BtnHistory, &QAction::triggered, this, [this] { RunCommand([this] { BtnHistoryClick(); }); });
+  // "Сообщение" and "Удалить" follow the kind of the current row.
+  DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
+    if (!Field) RunCommand([this] { RefreshActionControls(); });
+  };
   CollectActions();
   if (auto* send = qobject_cast<QAction*>(FindActionControl(actChange))) {
     send->setText(QStringLiteral("Сообщение"));
@@ -243,7 +247,8 @@ void TGridMesSystem::BtnClearClick() {
 
 void TGridMesSystem::BtnHistoryClick() {
   if (RowText("UsrCode").isEmpty()) return;
-  TGridMessageHst history(this);
+  // A window of its own, shown modally over the list.
+  TGridMessageHst history(nullptr);
   history.UserCode = RowText("UsrCode").toInt();
   if (RowText("IsMess").toInt() != 0) history.Workstation = RowText("Arm");
   history.setWindowTitle(QStringLiteral("История по ") + RowText("UsrName"));
