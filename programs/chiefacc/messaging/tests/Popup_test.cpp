@@ -88,7 +88,7 @@ TEST_F(PopupTest, AMessageFromAnotherWorkstationPopsUp) {
   q.SetDatabaseName(a->DatabaseName);
   q.SetParamCheck(false);
   q.SQL().Assign({QStringLiteral("SELECT AmbSendMessage(") + SqlStrLiteral(sb.Listener()->WaitID()) +
-                  QStringLiteral(", 1, 'Бухгалтерия', 'Закрытие месяца', 'Прошу закончить проводки до 17:00.')")});
+                  QStringLiteral(", ") + QString::number(a->GetUserCode()) + QStringLiteral(", 'Бухгалтерия', 'Закрытие месяца', 'Прошу закончить проводки до 17:00.')")});
   q.Open();
   q.Close();
   QElapsedTimer t;
