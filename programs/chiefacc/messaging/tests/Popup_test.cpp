@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
+#include "AmbSpy.h"
 #include "AmbSqlIniFile.h"
 #include "FormMessageMon.h"
 #include "FormPopupMessage.h"
@@ -223,6 +224,27 @@ TEST_F(PopupTest, ARememberedTextSavedAgainInOtherCaseMovesToKeyZero) {
   });
   QTest::mouseClick(c->BtnLoad, Qt::LeftButton);
   EXPECT_EQ(c->eMess->toPlainText(), QStringLiteral("Второй текст"));
+}
+
+// Alt+C offers "Message Monitor" among the object inspectors; choosing it shows the monitor.
+TEST_F(PopupTest, AltCOffersTheMessageMonitor) {
+  RegisterMonitorInspector();
+  RegisterMonitorInspector();
+  QList<TSpyEntry> entries;
+  TAmbSpy* found = nullptr;
+  for (TAmbSpy* spy : SpyList()->Spies())
+    if (spy->Keys.count(Qt::Key_C)) {
+      QList<TSpyEntry> list;
+      spy->GetEntries(Qt::Key_C, list);
+      for (const TSpyEntry& e : list)
+        if (e.Caption == QStringLiteral("Message Monitor")) found = spy;
+      entries << list;
+    }
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(entries.size(), 1);
+  found->ShowEntry(nullptr);
+  EXPECT_TRUE(MonitorOpen);
+  EXPECT_TRUE(MessageMonitor()->isVisible());
 }
 
 }  // namespace
