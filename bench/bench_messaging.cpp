@@ -74,11 +74,10 @@ int main(int argc, char** argv) {
         },
         20);
 
-    // Idle: the listener waits in poll() and costs nothing until a message comes.
+    // Idle: the listener waits in poll() and costs nothing until a message comes; the main
+    // thread sleeps through the minute, so the process's CPU time is the listener's.
     const double cpuBefore = CpuMs();
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < kIdleSeconds * 1000) QThread::msleep(200);
+    QThread::sleep(kIdleSeconds);
     const double cpu = CpuMs() - cpuBefore;
     amb::bench::JudgeAbsolute(QStringLiteral("messaging: listener CPU time over an idle minute"), cpu, kIdleCpuGoalMs);
     QElapsedTimer stop;
