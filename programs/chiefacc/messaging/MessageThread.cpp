@@ -192,6 +192,16 @@ bool TMessageThread::Open(const QString& ArmLabel) {
     return false;
   }
   FWaitID = key;
+  if (FHasParentColumns)
+    // A reconnect gives the program a new main session; the registration follows it, so the
+    // users window and the senders keep finding this listener alive.
+    FRebuiltId = main->AddSessionRebuilt([key](TAmbVirtualDatabase& Db) {
+      const QByteArray k = key.toUtf8();
+      Exec(Db.Handle(),
+           "UPDATE AmbMessageWait SET ParentSPID = a.pid, ParentLoginTime = a.backend_start FROM pg_stat_activity a "
+           "WHERE a.pid = pg_backend_pid() AND AmbMessageWait.ID = $1::uuid",
+           {k});
+    });
   // Read while still in the main thread: the rights belong to the main connection.
   const TUsrRight* skip = main->Rights().Active() ? main->Rights().FindRight(ArmLabel, QStringLiteral("Пропускать всплывающие сообщения")) : nullptr;
   MessageList()->CanSkipPopups = skip && skip->GetAsBoolean();
@@ -298,6 +308,9 @@ void TMessageThread::Finit() {
   FRunning = false;
   FActive = false;
   Trace(QStringLiteral("Finit: Enter"));
+  if (FRebuiltId)
+    if (TAmbDatabase* main = FindAmbDatabase(FMainDatabase)) main->RemoveSessionRebuilt(FRebuiltId);
+  FRebuiltId = 0;
   const quint64 one = 1;
   if (FStopFd >= 0 && ::write(FStopFd, &one, sizeof one) < 0) Trace(QStringLiteral("Finit: SetEvent failed"));
   const bool joined = wait(kJoinTimeoutMs);

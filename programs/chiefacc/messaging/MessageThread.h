@@ -119,4 +119,7 @@ private:
   int FOwnSpid = 0;
   QString FErrorText;
   bool FHasParentColumns = false;
+  // The main connection's rebuilt-session callback that points the registration at its new
+  // session (0: none).
+  int FRebuiltId = 0;
 };

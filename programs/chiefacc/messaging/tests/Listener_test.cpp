@@ -121,6 +121,18 @@ TEST_F(ListenerTest, StopEndsAWaitingListenerAndRemovesItsRow) {
   EXPECT_THROW(Send(A.get(), key, QStringLiteral("x"), QStringLiteral("y")), std::exception);
 }
 
+TEST_F(ListenerTest, AReconnectOfTheMainConnectionKeepsTheRegistrationAlive) {
+  SB = OpenSection(B.get());
+  ASSERT_NE(SB->Listener(), nullptr);
+  const QString key = SB->Listener()->WaitID();
+  const int before = B->Spid;
+  B->Reconnect();
+  ASSERT_NE(B->Spid, before);
+  EXPECT_EQ(FAdmin->Scalar(QStringLiteral("SELECT AmbSessionAlive(ParentSPID, ParentLoginTime) FROM AmbMessageWait WHERE ID = $1::uuid"), {key}),
+            QStringLiteral("t"));
+  EXPECT_EQ(FAdmin->Scalar(QStringLiteral("SELECT ParentSPID FROM AmbMessageWait WHERE ID = $1::uuid"), {key}).toInt(), B->Spid);
+}
+
 TEST_F(ListenerTest, KilledBackendShowsOneErrorAndLeavesNoRow) {
   SB = OpenSection(B.get());
   ASSERT_NE(SB->Listener(), nullptr);
