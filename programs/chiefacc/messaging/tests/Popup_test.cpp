@@ -24,6 +24,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
@@ -224,6 +226,22 @@ TEST_F(PopupTest, ARememberedTextSavedAgainInOtherCaseMovesToKeyZero) {
   });
   QTest::mouseClick(c->BtnLoad, Qt::LeftButton);
   EXPECT_EQ(c->eMess->toPlainText(), QStringLiteral("Второй текст"));
+}
+
+// Mode 0 under a main window with an MDI area: the popup is one of its children.
+TEST_F(PopupTest, AnMdiMainWindowTakesThePopupAsAChild) {
+  QWidget main;
+  auto* area = new QMdiArea(&main);
+  QWidget* previous = TAmbApplication::MainForm();
+  TAmbApplication::SetMainForm(&main);
+  main.show();
+  DeliverInstantMessage(QStringLiteral("Иванов"), QStringLiteral("Бух"), QStringLiteral("Тема"), TDateTime::Now(), QStringLiteral("Текст"));
+  TAmbApplication::SetMainForm(previous);
+  ASSERT_EQ(area->subWindowList().size(), 1);
+  auto* popup = qobject_cast<TFormPopupMessage*>(area->subWindowList().front()->widget());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsMdiChild());
+  EXPECT_TRUE(area->subWindowList().front()->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 // Alt+C offers "Message Monitor" among the object inspectors; choosing it shows the monitor.
