@@ -2,6 +2,7 @@
 // of registration, stop, a killed backend, notifications and the availability of messaging.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
 #include "MesSection.h"
 #include "MessageThread.h"
 #include "PgConnection.h"
@@ -10,6 +11,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtTest/QSignalSpy>
 #include <gtest/gtest.h>
@@ -101,6 +103,8 @@ TEST_F(ListenerTest, MessageFromOneWorkstationArrivesAtTheOther) {
 }
 
 TEST_F(ListenerTest, StopEndsAWaitingListenerAndRemovesItsRow) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(OpenSettingsStore(dir.path()));
   SB = OpenSection(B.get());
   ASSERT_NE(SB->Listener(), nullptr);
   TMessageThread* listener = SB->Listener();
@@ -113,12 +117,16 @@ TEST_F(ListenerTest, StopEndsAWaitingListenerAndRemovesItsRow) {
   EXPECT_LT(t.elapsed(), 1000);
   EXPECT_TRUE(listener->isFinished());
   EXPECT_EQ(Rows(key), 0);
+  // The stop leaves its steps' times in the settings.
+  for (const char* step : {"Finit: Enter", "Finit: SqlExec", "Finit: End"})
+    EXPECT_FALSE(SettingsStore()->ReadString(QStringLiteral("MessageThread"), QLatin1String(step), QString()).isEmpty()) << step;
   // A second stop does nothing; the section's own close after it neither.
   listener->Finit();
   SB->Close();
   EXPECT_TRUE(Errors.isEmpty());
   // Nothing sent to the removed key is lost silently: the sender is told.
   EXPECT_THROW(Send(A.get(), key, QStringLiteral("x"), QStringLiteral("y")), std::exception);
+  FreeSettingsStore();
 }
 
 TEST_F(ListenerTest, AReconnectOfTheMainConnectionKeepsTheRegistrationAlive) {

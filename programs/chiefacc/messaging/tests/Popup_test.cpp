@@ -228,6 +228,28 @@ TEST_F(PopupTest, ARememberedTextSavedAgainInOtherCaseMovesToKeyZero) {
   EXPECT_EQ(c->eMess->toPlainText(), QStringLiteral("Второй текст"));
 }
 
+// A long remembered text shows cut to 255 characters and is written back cut once the list changed.
+TEST_F(PopupTest, ALongRememberedTextIsCutInThePicker) {
+  const QString longText(300, QChar(0x0416));
+  Ini()->WriteString(QStringLiteral("FormPopupMessage_EMess"), QStringLiteral("0"), longText);
+  Ini()->WriteString(QStringLiteral("FormPopupMessage_EMess"), QStringLiteral("1"), QStringLiteral("Удалить меня"));
+  auto c = Compose(QStringLiteral("Тема"), QString());
+  amb::test::onModal([](QWidget* Window) {
+    auto* picker = qobject_cast<TFormPopupMessage_GridMess*>(Window);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->List->item(0)->text().size(), 255);
+    picker->List->setCurrentRow(1);
+    QTest::mouseClick(picker->BtnDelete, Qt::LeftButton);
+    picker->List->setCurrentRow(0);
+    QTest::mouseClick(picker->BtnSelect, Qt::LeftButton);
+  });
+  QTest::mouseClick(c->BtnLoad, Qt::LeftButton);
+  EXPECT_EQ(c->eMess->toPlainText().size(), 255);
+  QStringList lines;
+  Ini()->ReadSectionValues(QStringLiteral("FormPopupMessage_EMess"), lines);
+  EXPECT_EQ(lines, QStringList{QStringLiteral("0=") + longText.left(255)});
+}
+
 // Mode 0 under a main window with an MDI area: the popup is one of its children.
 TEST_F(PopupTest, AnMdiMainWindowTakesThePopupAsAChild) {
   QWidget main;
