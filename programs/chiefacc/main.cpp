@@ -4,6 +4,7 @@
 #include "ChiefaccArm.h"
 #include "ChiefaccProgram.h"
 #include "MenuMainBuh.h"
+#include "Messaging.h"
 
 int main(int argc, char** argv) {
   // The program's options come before the application object.
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
   InstallChiefaccProgram();
+  InstallMessaging();
   TmenuMainBuh main;
   main.show();
   return app.exec();

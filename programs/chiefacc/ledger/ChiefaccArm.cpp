@@ -14,6 +14,9 @@ namespace ChiefaccHooks {
 std::function<void()> RegisterMesSection;
 std::function<void()> RegisterZakSection;
 std::function<void()> ShowPendingMessages;
+std::function<TMesAvailability()> MesAvailability;
+std::function<void()> OpenMessageList;
+std::function<void()> OpenSystemMessages;
 }  // namespace ChiefaccHooks
 
 namespace {

@@ -14,6 +14,18 @@ extern std::function<void()> RegisterMesSection;
 extern std::function<void()> RegisterZakSection;
 // Shows the messages that arrived during the start.
 extern std::function<void()> ShowPendingMessages;
+// What the messaging section found: instant and mail-like messages, and whether the user may
+// send system messages. Without it the main window offers no message items.
+struct TMesAvailability {
+  bool Instant = false;
+  bool Mail = false;
+  bool CanSendSystem = false;
+};
+extern std::function<TMesAvailability()> MesAvailability;
+// "Сообщения": the list of mail-like messages (empty until that window is in the program).
+extern std::function<void()> OpenMessageList;
+// "Системные сообщения": the connected users and system messages.
+extern std::function<void()> OpenSystemMessages;
 }  // namespace ChiefaccHooks
 
 // The options of the message list that chiefacc sets before anything runs; the messaging layer

@@ -252,6 +252,36 @@ void TmenuMainBuh::ApplyVisibility() {
   nArh->menuAction()->setVisible(AnyItemVisible(nArh));
   for (QMenu* m : {nLim, nService})
     if (!AnyItemVisible(m)) m->menuAction()->setVisible(false);
+  ApplyMessageItems();
+}
+
+void TmenuMainBuh::ApplyMessageItems() {
+  ChiefaccHooks::TMesAvailability mes;
+  TVirtualArm* arm = CurrentVirtualArm();
+  if (ChiefaccHooks::MesAvailability && arm && arm->FindSection(QStringLiteral("MesSection"))) mes = ChiefaccHooks::MesAvailability();
+  const bool mail = mes.Mail && ChiefaccHooks::OpenMessageList;
+  const bool system = mes.Instant && mes.CanSendSystem && ChiefaccHooks::OpenSystemMessages;
+  if ((mail || system) && !nMesSep) {
+    // At the end of the menu's own items, before the separator of "Выход".
+    const QList<QAction*> items = nConfig->actions();
+    const int exitAt = items.indexOf(nExit);
+    QAction* before = exitAt > 0 && items.at(exitAt - 1)->isSeparator() ? items.at(exitAt - 1) : nExit;
+    nMesSep = new QAction(nConfig);
+    nMesSep->setSeparator(true);
+    nConfig->insertAction(before, nMesSep);
+    nMessages = MenuItem(nConfig, "nMessages", QStringLiteral("Сообщения"), before);
+    connect(nMessages, &QAction::triggered, this, [] {
+      if (ChiefaccHooks::OpenMessageList) ChiefaccHooks::OpenMessageList();
+    });
+    nSysMessages = MenuItem(nConfig, "nSysMessages", QStringLiteral("Системные сообщения"), before);
+    connect(nSysMessages, &QAction::triggered, this, [] {
+      if (ChiefaccHooks::OpenSystemMessages) ChiefaccHooks::OpenSystemMessages();
+    });
+  }
+  if (!nMesSep) return;
+  nMesSep->setVisible(mail || system);
+  nMessages->setVisible(mail);
+  nSysMessages->setVisible(system);
 }
 
 void TmenuMainBuh::nArhSelect() {

@@ -56,6 +56,9 @@ public:
   QMenu* nHelp = nullptr;
   QAction* nAbout = nullptr;
   QAction* nFtp = nullptr;           // "Обновить с FTP"
+  QAction* nMesSep = nullptr;        // before the message items, made at show
+  QAction* nMessages = nullptr;      // "Сообщения", made at show
+  QAction* nSysMessages = nullptr;   // "Системные сообщения", made at show
 
   // "Документы": the universal documents list.
   TAmbForm* OpenDocuments();
@@ -80,6 +83,8 @@ private:
   void nArhSelect();
   void nSprSelect();
   void nHelpSelect();
+  // The message items of "Конфигурация" by what the messaging section found.
+  void ApplyMessageItems();
   bool FStartRan = false;
   bool FActivated = false;
   QSet<QAction*> FUnbuilt;

@@ -13,6 +13,7 @@
 #include "GuiTest.h"
 #include "MenuMainBuh.h"
 #include "MenuWalk.h"
+#include "Messaging.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 
@@ -31,9 +32,13 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(walk.Ready());
   SetChiefaccOptions();
   InstallChiefaccProgram();
+  InstallMessaging();
   TmenuMainBuh main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
+  // The demo administrator may send system messages: the item is there to be walked.
+  ASSERT_NE(main.nSysMessages, nullptr);
+  EXPECT_TRUE(main.nSysMessages->isVisible());
   // A first start knows no workplace: the clerk sets up the own one before the work.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormIniBuh*>(Window);
@@ -89,6 +94,7 @@ TEST(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
   ASSERT_TRUE(walk.Ready());
   SetChiefaccOptions();
   InstallChiefaccProgram();
+  InstallMessaging();
   TmenuMainBuh main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
