@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class QPixmap;
 class TAmbQuery;
+class TImage;
 class TprLabel;
 
 // One correspondent and one period of a reconciliation: the bill section's direction picks the
@@ -70,6 +72,30 @@ public:
   TprLabel* LComment = nullptr;
   TprLabel* LInspCapt = nullptr;
   TprLabel* LInsp = nullptr;
+  // The six requisites of each side (INN, KPP, account, bank, correspondent account, BIK):
+  // the own organisation's, then the correspondent's; shown only with RecVisible.
+  TprLabel* eInnRec = nullptr;
+  TprLabel* eKppRec = nullptr;
+  TprLabel* eAccountRec = nullptr;
+  TprLabel* eBankRec = nullptr;
+  TprLabel* eKaBankRec = nullptr;
+  TprLabel* eMFORec = nullptr;
+  TprLabel* eInnRec1 = nullptr;
+  TprLabel* eKppRec1 = nullptr;
+  TprLabel* eAccountRec1 = nullptr;
+  TprLabel* eBankRec1 = nullptr;
+  TprLabel* eKaBankRec1 = nullptr;
+  TprLabel* eMFORec1 = nullptr;
+  // The stamp and the signatures of a mailed act; hidden otherwise.
+  TImage* ImageSeal = nullptr;
+  TImage* ImagePodpis = nullptr;
+  TImage* ImagePodpisBuh = nullptr;
+  void SetMailPictures(const QPixmap& Seal, const QPixmap& Head, const QPixmap& ChiefAcc);
+
+  // The correspondent (its name, or with Name empty its name and address; its requisites and,
+  // for a legal entity, its head and chief accountant) and the own organisation, its INN and
+  // KPP after the name when InnKpp is set.
+  void FillSides(int SprNum, int Code, const QString& Name, bool InnKpp);
 
   // Totals the table, prints into the preview (or the printer when Preview is false).
   bool Print(bool Preview = true);
@@ -82,4 +108,7 @@ private:
   Currency FSum[4];
   QString FInsp;
   TprLabel* FCells[6] = {};
+  QList<QWidget*> FRequisites;
+  int FRequisitesHeight = 0;
+  bool FRequisitesFolded = false;
 };
