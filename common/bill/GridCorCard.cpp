@@ -4,6 +4,7 @@
 #include "ActSverEx.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "BilCustomSection.h"
 #include "BilFlt.h"
@@ -234,8 +235,8 @@ bool TGridCorCard::EditFilter() {
 }
 
 bool TGridCorCard::DirTicked(bool Bills, int Direction) const {
+  // The ticks decide, on or off: an unticked direction is never in the card.
   TFltBits* f = Bills ? FltBilDir : FltPayDir;
-  if (!f->GetIsOn()) return true;
   for (int i = 0; i < f->GetItemCount(); ++i)
     if (f->GetItem(i).Code == Direction) return f->GetItem(i).Checked;
   return false;
@@ -558,4 +559,17 @@ void TGridCorCard::SendReconciliationAct() {
     return;
   }
   CorCardPacketHook(this, address);
+}
+
+void OpenCorCard(bool InvoiceVariant) {
+  TGridCorCard* w = nullptr;
+  bool made = true;
+  if (FormList()) made = FormList()->FindOrCreateForm(nullptr, 0, nullptr, false, w);
+  else w = new TGridCorCard();
+  if (made) {
+    w->NonModal = true;
+    w->FreeOnClose = true;
+    if (InvoiceVariant) w->SetInvoiceVariant();
+  }
+  w->Execute();
 }

@@ -93,3 +93,6 @@ private:
   bool FBuilding = false;
   bool FInvoice = false;
 };
+
+// Opens the program's card (invoice's variant with InvoiceVariant), its filter asked first.
+void OpenCorCard(bool InvoiceVariant);
