@@ -24,6 +24,8 @@ Variant Number(const Currency& C) { return Variant(C); }
 
 }  // namespace
 
+std::function<void(TRepActSverEx&, bool, bool)> ActSverExExecuteHook;
+
 QString RecvTable() { return QStringLiteral("tmp_Recv"); }
 
 TRepActSverEx::TRepActSverEx(QObject* Owner)
@@ -126,5 +128,6 @@ void TpActSverEx::Run(const THdrRecord& Header, int Kind) {
     return;
   }
   rep.Header = Header;
-  rep.Execute(Kind != 2, rep.DialogPrint);
+  if (ActSverExExecuteHook) ActSverExExecuteHook(rep, Kind != 2, rep.DialogPrint);
+  else rep.Execute(Kind != 2, rep.DialogPrint);
 }

@@ -3,6 +3,7 @@
 #include "XLObjectSimple.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <memory>
 
 class TAmbQuery;
@@ -44,6 +45,9 @@ public:
 
 // The requisites table of the Excel act.
 QString RecvTable();
+
+// Replaces the act's run (the office program) for tests.
+extern std::function<void(TRepActSverEx& Report, bool Print, bool Dialog)> ActSverExExecuteHook;
 
 class TpActSverEx {
 public:

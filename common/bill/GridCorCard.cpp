@@ -77,7 +77,7 @@ TGridCorCard::TGridCorCard(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
   FCorr = QStringLiteral("tmp_CorrCard%1").arg(NextCardNumber());
   SetStoreColumns(true);
   SetActions(MakeActionSet({actFilter}));
-  SetRights(MakeActionSet({actFilter}));
+  SetRights(MakeActionSet({actView, actFilter}));
   AskFilter = true;
 
   TDBFlt* flt = EnsureDBFlt(this);

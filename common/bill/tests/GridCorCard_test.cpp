@@ -30,6 +30,9 @@
 #include "TestDatabase.h"
 #include "XLReport.h"
 
+#include "XLWorkbook.h"
+
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
@@ -37,6 +40,11 @@
 #include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+#include <pugixml.hpp>
+#include <xlsxwriter.h>
+
+
 
 namespace {
 
@@ -47,6 +55,77 @@ QString PdfText(const QString& Pdf) {
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
   EXPECT_TRUE(text.waitForFinished(60000));
   return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
+// The Excel act's demo template: the header's texts and saldos, the requisite lines in
+// "Rec_range", the act lines in "Lst_range", the totals in words and the signatures.
+QByteArray ActTemplate() {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("act.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  lxw_format* bold = workbook_add_format(wb);
+  format_set_bold(bold);
+  const auto put = [&](int Row, int Col, const char* Text, lxw_format* F = nullptr) { worksheet_write_string(ws, Row, Col, Text, F); };
+  put(0, 0, "АКТ СВЕРКИ РАСЧЕТОВ", bold);
+  put(1, 0, "Мы, нижеподписавшиеся, бухгалтер предприятия");
+  put(1, 3, "{@RecName}");
+  put(2, 0, "и бухгалтер предприятия");
+  put(2, 3, "{@PayName}");
+  put(3, 0, "провели сверку расчетов за период с");
+  put(3, 3, "{@BegDate}");
+  put(3, 4, "по");
+  put(3, 5, "{@EndDate}");
+  put(4, 0, "{Rec.Capt}");
+  put(4, 1, "{Rec.NamePay}");
+  put(4, 3, "{Rec.Capt}");
+  put(4, 4, "{Rec.Name}");
+  const char* heads[] = {"Дата", "Номер", "Дебет", "Кредит", "Дебет", "Кредит"};
+  for (int i = 0; i < 6; ++i) put(6, i, heads[i], bold);
+  put(7, 0, "{@SaldoBeg}");
+  const char* beg[] = {"{@SalDebBeg}", "{@SalCreBeg}", "{@SalDebBegCli}", "{@SalCreBegCli}"};
+  for (int i = 0; i < 4; ++i) put(7, i + 2, beg[i]);
+  const char* lst[] = {"{Lst.DateReg}", "{Lst.NumReg}", "{Lst.SumDebRec}", "{Lst.SumCreRec}", "{Lst.SumDebPay}", "{Lst.SumCrePay}"};
+  for (int i = 0; i < 6; ++i) put(8, i, lst[i]);
+  put(9, 0, "{@SaldoEnd}");
+  const char* end[] = {"{@SalDebEnd}", "{@SalCreEnd}", "{@SalDebEndCli}", "{@SalCreEndCli}"};
+  for (int i = 0; i < 4; ++i) put(9, i + 2, end[i]);
+  put(10, 0, "{@DebCapt}");
+  put(10, 2, "{@DebSum}");
+  put(11, 0, "{@CreCapt}");
+  put(11, 2, "{@CreSum}");
+  put(12, 0, "{@Insp}");
+  put(13, 0, "{@Comm}");
+  put(13, 2, "{@Comm1}");
+  put(14, 0, "Руководитель");
+  put(14, 1, "{@Boss}");
+  put(14, 3, "Руководитель");
+  put(14, 4, "{@Boss1}");
+  put(15, 0, "Главный бухгалтер");
+  put(15, 1, "{@GlBuh}");
+  put(15, 3, "Главный бухгалтер");
+  put(15, 4, "{@GlBuh1}");
+  worksheet_set_column(ws, 0, 0, 14, nullptr);
+  worksheet_set_column(ws, 1, 5, 16, nullptr);
+  workbook_define_name(wb, "Rec_range", "=Sheet1!$A$5:$F$5");
+  workbook_define_name(wb, "Lst_range", "=Sheet1!$A$9:$F$9");
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The non-empty cells of each row, "|"-joined.
+QStringList SheetRows(const QString& File) {
+  TXLWorkbook book;
+  book.LoadFromFile(File);
+  QStringList rows;
+  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
+    QStringList cells;
+    for (pugi::xml_node c : row.children("c"))
+      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
+    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
 }
 
 // Correspondent 1/11 "Вектор". Before March 2024: an outgoing bill of 100 and a payment of 250
@@ -284,6 +363,41 @@ TEST_F(GridCorCardTest, PrintedActWithRequisitesAndExcelActTables) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Нет шаблона")});
   EXPECT_FALSE(SessionHas(QStringLiteral("tmp_RefPay")));
   EXPECT_FALSE(SessionHas(QStringLiteral("tmp_Recv")));
+
+  const QByteArray tmpl = ActTemplate();
+  if (qEnvironmentVariableIsSet("AMB_WRITE_GOLDEN")) {
+    QFile out(QStringLiteral(AMB_SOURCE_DIR "/common/bill/tests/data/actsver.xlsx"));
+    if (out.open(QIODevice::WriteOnly)) out.write(tmpl);
+  }
+  Admin->Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('INVOICE', ") + U("'Акт сверки'") + QStringLiteral(", '\\x") +
+              QString::fromLatin1(tmpl.toHex()) + QStringLiteral("'::bytea)"));
+  const QString file = temp.filePath(QStringLiteral("act.xlsx"));
+  ActSverExExecuteHook = [&](TRepActSverEx& Rep, bool, bool) {
+    Rep.Prepare();
+    Rep.BuildReport(false, file, false, false);
+  };
+  for (const bool client : {false, true}) {
+    SetActSverClientVisible(client);
+    w->PrintReconciliationActXL(2);
+    const QStringList rows = SheetRows(file);
+    ASSERT_GE(rows.size(), 16) << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows.at(2), U("и бухгалтер предприятия|Вектор"));
+    EXPECT_EQ(rows.at(4), U("ИНН:|ИНН:|7701000011")) << "the requisite lines, the own side empty without an own firm";
+    EXPECT_EQ(rows.at(9), U("БИК:|БИК:|044525111"));
+    // Dates come back as their serial numbers (45356 = 05.03.2024).
+    if (client) {
+      EXPECT_EQ(rows.at(11), U("Сальдо на 01 марта 2024г.|0|150|150|0")) << "the client's side mirrors the own";
+      EXPECT_EQ(rows.at(12), U("45356|5|100|100"));
+      EXPECT_EQ(rows.at(18), U("Итого по дебету:|Семьдесят рублей 00 копеек"));
+      EXPECT_EQ(rows.at(19), U("Итого по кредиту:|Сто двадцать рублей 00 копеек"));
+    } else {
+      EXPECT_EQ(rows.at(11), U("Сальдо на 01 марта 2024г.|0|150|0|0"));
+      EXPECT_EQ(rows.at(12), U("45356|5|100|0|0")) << "client sums off: zero columns";
+      EXPECT_EQ(rows.at(18), U("Сальдо:|Минус сто рублей 00 копеек"));
+    }
+    EXPECT_EQ(rows.last(), U("Главный бухгалтер|/  /|Главный бухгалтер|/ Сидорова А. И. /"));
+  }
+  ActSverExExecuteHook = nullptr;
 }
 
 }  // namespace

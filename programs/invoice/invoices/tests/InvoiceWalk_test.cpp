@@ -1,7 +1,10 @@
 // invoice walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
 #include "FormMain.h"
+#include "DBFlt.h"
+#include "FltForm.h"
 #include "FltNumeric.h"
+#include "FltSelect.h"
 #include "GridBilBook.h"
 #include "InvoiceArm.h"
 #include "InvoiceProgram.h"
@@ -47,7 +50,18 @@ QList<amb::test::WalkAnswer> Answers() {
         return;
       }
   };
-  return {{U("Ведомости → Книга продаж по отгрузке"), quarter}, {U("Ведомости → Книга продаж по реализации"), quarter}};
+  // The card names its correspondent: the demo firm.
+  const auto correspondent = [](QWidget* Window) {
+    if (auto* f = qobject_cast<TFltForm*>(Window))
+      if (auto* cor = f->Filter()->findChild<TFltSelect*>(QStringLiteral("FltCor"))) {
+        cor->SetSprNum(1);
+        cor->SetValue(Variant(11));
+        cor->SetValueOn(1, true);
+      }
+  };
+  return {{U("Ведомости → Книга продаж по отгрузке"), quarter},
+          {U("Ведомости → Книга продаж по реализации"), quarter},
+          {U("Справки → Карточка корреспондента"), correspondent}};
 }
 
 QStringList EmptyLists() {

@@ -48,6 +48,15 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
                                                if (auto* payer = f->Filter()->findChild<TFltSelect*>(QStringLiteral("FltCodePay")))
                                                  payer->SetValue(Variant(11));
                                            }};
+  // The card names its correspondent: the demo firm.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Карточка корреспондента"), [](QWidget* W) {
+                                             if (auto* f = qobject_cast<TFltForm*>(W))
+                                               if (auto* cor = f->Filter()->findChild<TFltSelect*>(QStringLiteral("FltCor"))) {
+                                                 cor->SetSprNum(1);
+                                                 cor->SetValue(Variant(11));
+                                                 cor->SetValueOn(1, true);
+                                               }
+                                           }};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);
