@@ -16,6 +16,7 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "GridCorCard.h"
+#include "Workplace.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -268,6 +269,25 @@ TEST_F(GridCorCardTest, BankStatementPaymentShowsBothEntrySets) {
   EXPECT_EQ(Rows(w),
             "-|Начальное Сальдо|-|150,00р; 5|услуги марта|100,00р|-; -|205.01 - 401.10|100,00р|-; 6|-|-|-; 3|-|-|40,00р; "
             "-|201.11 - 205.01|-|40,00р; -|201.01 - 205.01|-|40,00р; -|Итого|100,00р|40,00р; -|Конечное Сальдо|-|90,00р");
+  w->resize(860, 420);
+  EXPECT_TRUE(amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/GridCorCard.png")));
+}
+
+TEST_F(GridCorCardTest, InvoiceVariantHasNoMailingAndKeepsTheSectionsPlaces) {
+  CorCardPacketHook = [](TGridCorCard*, const QString&) {};
+  BilSection()->FltPlaceBill = QStringLiteral("P1");
+  BilSection()->FltPlacePay = QStringLiteral("P2");
+  // The centre flag keeps the own centre 7: payment 61 of centre 3 drops out with its right place.
+  Admin->Exec(U("UPDATE bill SET Place = 'P1', Reg = 7 WHERE keybill = 71; UPDATE bill SET Reg = 7 WHERE keybill = 73;"
+                "UPDATE pay SET Place = 'P2', Reg = 7 WHERE keypay = 62; UPDATE pay SET Place = 'P2', Reg = 3 WHERE keypay = 61;"));
+  TGridCorCard* setl = Open(11);
+  EXPECT_TRUE(setl->nMail && setl->MenuBar->actions().contains(setl->nMail));
+  EXPECT_EQ(setl->FltReg, nullptr);
+  TGridCorCard* invoice = Open(11, [](TGridCorCard* W) { W->SetInvoiceVariant(); });
+  EXPECT_EQ(invoice->nMail, nullptr);
+  EXPECT_NE(invoice->FltReg, nullptr);
+  // Only the bill of place P1 and the payment of place P2, both of centre 7, remain.
+  EXPECT_EQ(Rows(invoice), "-|Начальное Сальдо|-|-; 5|услуги марта|100,00р|-; 4|-|20,00р|-; -|Итого|120,00р|-; -|Конечное Сальдо|120,00р|-");
 }
 
 TEST_F(GridCorCardTest, FilterWithoutCorrespondentIsAskedAgain) {

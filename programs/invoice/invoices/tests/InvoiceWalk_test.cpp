@@ -1,8 +1,7 @@
 // invoice walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
 #include "FormMain.h"
-#include "DBFlt.h"
-#include "FltForm.h"
+#include "GridCorCard.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "GridBilBook.h"
@@ -16,6 +15,7 @@
 #include "ScriptedPrompter.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,13 +50,13 @@ QList<amb::test::WalkAnswer> Answers() {
         return;
       }
   };
-  // The card names its correspondent: the demo firm.
-  const auto correspondent = [](QWidget* Window) {
-    if (auto* f = qobject_cast<TFltForm*>(Window))
-      if (auto* cor = f->Filter()->findChild<TFltSelect*>(QStringLiteral("FltCor"))) {
-        cor->SetSprNum(1);
-        cor->SetValue(Variant(11));
-        cor->SetValueOn(1, true);
+  // The card names its correspondent: the demo firm, whichever window shows its filter.
+  const auto correspondent = [](QWidget*) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* card = qobject_cast<TGridCorCard*>(w)) {
+        card->FltCor->SetSprNum(1);
+        card->FltCor->SetValue(Variant(11));
+        card->FltCor->SetValueOn(1, true);
       }
   };
   return {{U("Ведомости → Книга продаж по отгрузке"), quarter},

@@ -9,13 +9,25 @@
 #include "FltSelect.h"
 #include "FormDogFlt.h"
 #include "FormMain.h"
+#include "GridCorCard.h"
 #include "MenuWalk.h"
 #include "SetlArm.h"
 #include "SetlProgram.h"
 
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The clerk names the demo firm in the correspondent card's filter, whichever window shows it.
+void NameCardCorrespondent(QWidget*) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* card = qobject_cast<TGridCorCard*>(w)) {
+      card->FltCor->SetSprNum(1);
+      card->FltCor->SetValue(Variant(11));
+      card->FltCor->SetValueOn(1, true);
+    }
+}
 
 TEST(SetlWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk;
@@ -49,14 +61,7 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
                                                  payer->SetValue(Variant(11));
                                            }};
   // The card names its correspondent: the demo firm.
-  options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Карточка корреспондента"), [](QWidget* W) {
-                                             if (auto* f = qobject_cast<TFltForm*>(W))
-                                               if (auto* cor = f->Filter()->findChild<TFltSelect*>(QStringLiteral("FltCor"))) {
-                                                 cor->SetSprNum(1);
-                                                 cor->SetValue(Variant(11));
-                                                 cor->SetValueOn(1, true);
-                                               }
-                                           }};
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Карточка корреспондента"), NameCardCorrespondent};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);
