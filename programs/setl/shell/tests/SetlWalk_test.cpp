@@ -8,6 +8,7 @@
 #include "FltForm.h"
 #include "FltSelect.h"
 #include "FormDogFlt.h"
+#include "FormAmbStyle.h"
 #include "FormMain.h"
 #include "GridCorCard.h"
 #include "MenuWalk.h"
@@ -20,12 +21,14 @@
 namespace {
 
 // The clerk names the demo firm in the correspondent card's filter, whichever window shows it.
-void NameCardCorrespondent(QWidget*) {
+void NameCardCorrespondent(QWidget* Window) {
   for (QWidget* w : QApplication::allWidgets())
     if (auto* card = qobject_cast<TGridCorCard*>(w)) {
       card->FltCor->SetSprNum(1);
       card->FltCor->SetValue(Variant(11));
       card->FltCor->SetValueOn(1, true);
+      // The settings window's filter page shows the filter anew.
+      if (auto* style = qobject_cast<TFormAmbStyle*>(Window)) style->SetFilter(card->GetFilter());
     }
 }
 
