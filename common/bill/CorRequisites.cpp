@@ -40,11 +40,16 @@ void CorrespondentRequisitesQuery(TAmbQuery* Query, int SprNum, int Code) {
     sql << QStringLiteral("SELECT ") + NameExpr(2, QStringLiteral("FIO")) + QStringLiteral(" AS Name, Address,Phone,Passport FROM Flat WHERE KeyCnt=") +
                SqlIntLiteral(Code);
   } else {
-    sql << QStringLiteral("SELECT ") + NameExpr(3, QStringLiteral("Fio")) + QStringLiteral(" AS Name, Phone,Passport FROM Employee WHERE KeyEmp=") +
+    sql << QStringLiteral("SELECT ") + EmployeeNameSql(QStringLiteral("Employee")) + QStringLiteral(" AS Name, Phone,Passport FROM Employee WHERE KeyEmp=") +
                SqlIntLiteral(Code);
   }
   Query->SetParamCheck(false);
   RunQueryLines(Query, true, sql);
+}
+
+QString EmployeeNameSql(const QString& A) {
+  return QStringLiteral("btrim(concat_ws(' ',btrim(") + A + QStringLiteral(".family),btrim(") + A + QStringLiteral(".Name),btrim(") + A +
+         QStringLiteral(".Patronymic)))");
 }
 
 QString RequisiteText(TAmbQuery* Query, const char* Field) {

@@ -9,3 +9,6 @@ void CorrespondentRequisitesQuery(TAmbQuery* Query, int SprNum, int Code);
 
 // A trimmed text field of the open query, empty when it has no such column or no row.
 QString RequisiteText(TAmbQuery* Query, const char* Field);
+
+// An employee's full name over the Employee row of Alias (the table keeps the name in parts).
+QString EmployeeNameSql(const QString& Alias);

@@ -472,7 +472,7 @@ void TGridCorCard::PrintReconciliationActXL(int Kind) {
   q->Close();
   if (h.EmpVisible) {
     RunQueryLines(q, true,
-                  {QStringLiteral("SELECT Emp.Fio AS Name, tmp.DateDoc FROM ") + FCorr + QStringLiteral(" tmp"),
+                  {QStringLiteral("SELECT ") + EmployeeNameSql(QStringLiteral("Emp")) + QStringLiteral(" AS Name, tmp.DateDoc FROM ") + FCorr + QStringLiteral(" tmp"),
                    QStringLiteral("LEFT OUTER JOIN Employee Emp ON Emp.KeyEmp=tmp.EmpCode WHERE COALESCE(tmp.EmpCode,0)>0 AND NN=1"),
                    QStringLiteral("ORDER BY tmp.DateDoc DESC NULLS LAST LIMIT 1")});
     h.Insp = RequisiteText(q, "Name");

@@ -225,7 +225,7 @@ bool TprRefPayForm::Print(bool Preview) {
   FInsp.clear();
   if (EmpVisible) {
     RunQueryLines(q, true,
-                  {QStringLiteral("SELECT Emp.Fio AS Name, tmp.DateReg"), QStringLiteral("FROM ") + RefPayTable() + QStringLiteral(" tmp"),
+                  {QStringLiteral("SELECT ") + EmployeeNameSql(QStringLiteral("Emp")) + QStringLiteral(" AS Name, tmp.DateReg"), QStringLiteral("FROM ") + RefPayTable() + QStringLiteral(" tmp"),
                    QStringLiteral("LEFT OUTER JOIN Employee Emp ON Emp.KeyEmp=tmp.EmpCode"), QStringLiteral("WHERE COALESCE(tmp.EmpCode,0)>0"),
                    QStringLiteral("ORDER BY tmp.DateReg DESC NULLS LAST LIMIT 1")});
     if (!q->Eof() && !q->Fields(0)->IsNull()) FInsp = q->Fields(0)->AsString().trimmed();

@@ -363,6 +363,9 @@ TEST_F(GridCorCardTest, PrintedActWithRequisitesAndExcelActTables) {
   TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
   QTemporaryDir temp;
   SetActSverRecVisible(true);
+  SetActSverEmpVisible(true);
+  Admin->Exec(U("DELETE FROM Employee WHERE keyemp = 31; INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (31, 'Иванова', 'Мария', 'Петровна');"
+                "UPDATE bill SET EmpCode = 31 WHERE keybill = 71;"));
   TGridCorCard* w = Open(11);
   const QString pdf = temp.filePath(QStringLiteral("act.pdf"));
   box.Printer()->PdfFileName = pdf;
@@ -370,7 +373,8 @@ TEST_F(GridCorCardTest, PrintedActWithRequisitesAndExcelActTables) {
   box.Printer()->PdfFileName.clear();
   ReplacePreviewPrinter(previous);
   const std::string text = PdfText(pdf).toStdString();
-  for (const char* part : {"АКТ СВЕРКИ РАСЧЕТОВ", "Вектор", "7701000011", "Банк Вектора", "/ Петров П. П. /", "/ Сидорова А. И. /", "150,00"})
+  for (const char* part : {"АКТ СВЕРКИ РАСЧЕТОВ", "Вектор", "7701000011", "Банк Вектора", "/ Петров П. П. /", "/ Сидорова А. И. /", "150,00",
+                           "Инспектор:", "Иванова Мария Петровна"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   EXPECT_FALSE(SessionHas(QStringLiteral("tmp_RefPay")));
 
