@@ -148,6 +148,60 @@ QByteArray BillTemplate() {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The demo templates of the five documents: the act over "Range_Lst", the others over the
+// header "Pag" with their lines "Lst" (the bill with its act has no lines).
+QByteArray DemoTemplate(int Kind) {
+  QTemporaryDir dir;
+  const QByteArray file = dir.filePath(QStringLiteral("demo.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  lxw_format* bold = workbook_add_format(wb);
+  format_set_bold(bold);
+  const auto put = [&](int Row, int Col, const char* Text, lxw_format* F = nullptr) { worksheet_write_string(ws, Row, Col, Text, F); };
+  worksheet_set_column(ws, 0, 0, 60, nullptr);
+  worksheet_set_column(ws, 1, 3, 16, nullptr);
+  if (Kind == 1) {
+    put(0, 0, "{RpQ.NumActPr}АКТ № {RpQ.ActNum} сдачи - приемки оказанных услуг", bold);
+    put(1, 0, "{RpQ.NameRec1}");
+    put(2, 0, "{@Cli3} {RpQ.NamePay1}");
+    put(3, 0, "{@Cli4}");
+    put(4, 0, "{@Cli5} {RpQ.AgrName} {RpQ.SgnDatePr}");
+    put(5, 0, "{@DateSP}");
+    put(6, 0, "Сумма");
+    put(6, 1, "{RpQ.sumprc}");
+    put(7, 0, "в т.ч. НДС");
+    put(7, 1, "{RpQ.TaxSum}");
+    put(8, 0, "Исполнитель {RpQ.IKRec}");
+    put(8, 1, "Заказчик {RpQ.IKPay}");
+    workbook_define_name(wb, "Range_Lst", "=Sheet1!$A$1:$D$9");
+  } else {
+    put(0, 0, Kind == 2 || Kind == 5 ? "{Pag.Capt}" : "{Pag.CaptSF}", bold);
+    put(1, 0, "Поставщик: {Pag.NameSrc}");
+    put(1, 1, "{Pag.SrcCaptIK}");
+    put(1, 2, "{Pag.SrcIK}");
+    put(2, 0, "Покупатель: {Pag.NamePay}");
+    put(2, 1, "{Pag.PayCaptIK}");
+    put(2, 2, "{Pag.PayIK}");
+    put(3, 0, Kind == 5 ? "{Pag.BilCaptAct}" : "{Pag.PayListDoc}");
+    if (Kind == 5) {
+      put(4, 0, "{Pag.BilText1}");
+      put(5, 0, "{Pag.BilNameUsl}");
+    } else {
+      put(4, 0, "{Lst.NomName}");
+      put(4, 1, "{Lst.Quantity}");
+      put(4, 2, "{Lst.SumAll}");
+      put(5, 0, "Итого: {Pag.BilSumProp}");
+    }
+    put(6, 0, "Руководитель {@BossFIO}");
+    put(6, 1, "Главный бухгалтер {@BuhFIO}");
+    workbook_define_name(wb, "Pag", "=Sheet1!$A$1:$D$7");
+    if (Kind != 5) workbook_define_name(wb, "Lst", "=Sheet1!$A$5:$D$5");
+  }
+  workbook_close(wb);
+  QFile f(QString::fromLocal8Bit(file));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QStringList SheetRows(const QString& File) {
   TXLWorkbook book;
   book.LoadFromFile(File);
@@ -192,6 +246,43 @@ TEST_F(RepPayPlpTest, BillListMenuFillsTheTemplateOrSaysThereIsNone) {
   EXPECT_EQ(SheetRows(file), (QStringList{U("СЧЕТ № 9 от « 05 » ноября 2026 г."), U("ИНН:|5900000601"), U("Сто двадцать рублей 00 копеек"),
                                           QStringLiteral("40702810000000000501")}));
   EXPECT_EQ(G->CurrentKey().ToInt(), 1) << "the list comes back on the same bill";
+}
+
+// The demo templates fill: the act of a bill without contract, the invoice's payment list.
+TEST_F(RepPayPlpTest, DemoTemplatesFill) {
+  const char* names[] = {"RepExcAct", "RepExcSch", "RepExcSchF", "RepExcSchFnew", "RepExcSchAct"};
+  Admin->Exec(U("DELETE FROM XLReportHdr WHERE upper(Arm) = 'SETL'"));
+  for (int kind = 1; kind <= 5; ++kind) {
+    const QByteArray t = DemoTemplate(kind);
+    if (qEnvironmentVariableIsSet("AMB_WRITE_GOLDEN")) {
+      QFile out(QStringLiteral(AMB_SOURCE_DIR "/programs/setl/bills/tests/data/") + QLatin1String(names[kind - 1]) + QStringLiteral(".xlsx"));
+      if (out.open(QIODevice::WriteOnly)) out.write(t);
+    }
+    Admin->Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('Setl', '") + QLatin1String(names[kind - 1]) +
+                QStringLiteral("', '\\x") + QString::fromLatin1(t.toHex()) + QStringLiteral("'::bytea)"));
+  }
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("out.xlsx"));
+  const auto fill = [&](int Kind) {
+    TRepPayPlp rep;
+    rep.SetKind(1, Kind);
+    EXPECT_TRUE(rep.LoadTemplate()) << Kind;
+    rep.Keys = {1};
+    rep.Prepare();
+    rep.BuildReport(false, file, false, false);
+    rep.Cleanup();
+    return SheetRows(file);
+  };
+  const QStringList act = fill(1);
+  ASSERT_GE(act.size(), 5);
+  EXPECT_EQ(act.at(4), U("осуществлена охрана объекта (ов) \"Клиента\", согласно перечню  ")) << "no contract: no signing date";
+  const QStringList invoice = fill(3);
+  ASSERT_GE(invoice.size(), 4);
+  EXPECT_EQ(invoice.at(0), U("СЧЕТ-ФАКТУРА № 9 от « 05 » ноября 2026 г."));
+  EXPECT_EQ(invoice.at(2), U("Покупатель: Плательщик|ИНН:|5900000601"));
+  EXPECT_EQ(invoice.at(3), U("№ P71 от 01.11.2026"));
+  const QStringList bill = fill(2);
+  EXPECT_EQ(bill.value(0), U("СЧЕТ № 9 от « 05 » ноября 2026 г."));
 }
 
 }  // namespace
