@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "Firm.h"
 #include "MoneyWords.h"
+#include "PrRefPayForm.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -88,8 +89,9 @@ void TRepActSverEx::Prepare() {
     r->SetParam(QStringLiteral("DebSum"), Variant(QString()));
   }
   r->SetParam(QStringLiteral("Insp"), Variant(h.EmpVisible ? QStringLiteral("Инспектор: ") + h.Insp : QString()));
-  r->SetParam(QStringLiteral("Comm"), Variant(QString()));
-  r->SetParam(QStringLiteral("Comm1"), Variant(QString()));
+  const QString comment = ActSverComment();
+  r->SetParam(QStringLiteral("Comm"), Variant(comment.isEmpty() ? QString() : QStringLiteral("Примечание:")));
+  r->SetParam(QStringLiteral("Comm1"), Variant(comment));
 
   const auto open = [&db](TAmbQuery* Q, const QStringList& Sql) {
     Q->Close();

@@ -68,6 +68,10 @@ QString Money(const Currency& C) { return FormatCurr(QStringLiteral("#,##0.00"),
 
 QString RefPayTable() { return QStringLiteral("tmp_RefPay"); }
 
+std::function<QString()> ActSverCommentHook;
+
+QString ActSverComment() { return ActSverCommentHook ? ActSverCommentHook().trimmed() : QString(); }
+
 void RefPayOpeningSaldo(TAmbQuery* Query, const TRefPayChoice& C, Currency& Deb, Currency& Cre) {
   const QString before = QStringLiteral("WHERE (DateReg IS NULL OR DateReg<") + SqlDateLiteral(C.DateBeg) + QLatin1Char(')');
   Currency bills, pays;

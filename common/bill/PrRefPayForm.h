@@ -3,6 +3,7 @@
 #include "AmbDateTime.h"
 #include "PrForm.h"
 
+#include <functional>
 #include <memory>
 
 class QPixmap;
@@ -26,6 +27,10 @@ void RefPayOpeningSaldo(TAmbQuery* Query, const TRefPayChoice& Choice, Currency&
 // Builds the act's working table, one row per invoice and payment of the period with a sum.
 void BuildRefPayTable(TAmbQuery* Query, const TRefPayChoice& Choice);
 QString RefPayTable();
+// The workstation's note for the act (invoice's setting "Comment"); filled at start by the
+// program that keeps it, else no note.
+extern std::function<QString()> ActSverCommentHook;
+QString ActSverComment();
 
 // The printed reconciliation act over the working table. The caller sets the opening saldo,
 // the two sides' names and period texts, then prints; the table must exist on the form's

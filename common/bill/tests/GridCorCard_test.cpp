@@ -260,6 +260,8 @@ TEST_F(GridCorCardTest, RowsByTickedDirectionsBetweenSignedSaldos) {
 }
 
 TEST_F(GridCorCardTest, BankStatementPaymentShowsBothEntrySets) {
+  // As setl shows it: with its mailing.
+  CorCardPacketHook = [](TGridCorCard*, const QString&) {};
   TGridCorCard* w = Open(11, [](TGridCorCard* W) {
     Entries(W);
     W->FltBilDir->SetItemChecked(1, false);

@@ -204,6 +204,7 @@ void TFormRefPay::BtnPrintClick() {
   form.ClientVisible = ActSverClientVisible();
   form.EmpVisible = ActSverEmpVisible();
   form.RecVisible = ActSverRecVisible();
+  form.Comment = ActSverComment();
   form.lDateBeg->SetCaption(DateTextLong(FChoice.DateBeg));
   form.lDateEnd->SetCaption(DateTextLong(FChoice.DateEnd));
   form.LSaldoBeg->SetCaption(QStringLiteral("Сальдо на \n") + DateTextLong(FChoice.DateBeg));
