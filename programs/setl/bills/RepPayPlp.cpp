@@ -443,7 +443,16 @@ void RunExcelBillDocument(TGridBil* Grid, int DocKind, int Command) {
   // A stored key is taken up by the next reopening.
   const auto after = [&] {
     Grid->LocateKey(current);
-    if (rep.Kind != 5) Grid->Reopen();
+    if (rep.Kind == 5) return;
+    Grid->Reopen();
+    // The reopening drops the marks; a marked run keeps them.
+    if (Command != 3) return;
+    TDataSet* rows = Grid->GetDataSet();
+    rows->DisableControls();
+    for (rows->First(); !rows->Eof(); rows->Next())
+      if (rep.Keys.contains(Grid->CurrentKey().ToInt())) Grid->Grid->SelectedRows().SetCurrentRowSelected(true);
+    rows->Locate(QStringLiteral("KeyBill"), current, {});
+    rows->EnableControls();
   };
   if (Command == 3) {
     TAmbDBGrid* grid = Grid->Grid;

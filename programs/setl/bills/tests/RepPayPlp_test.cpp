@@ -15,6 +15,7 @@
 #include "GridBil.h"
 #include "RepPayPlp.h"
 #include "SetlPrintFixture.h"
+#include "XLReport.h"
 #include "XLWorkbook.h"
 
 #include <QtCore/QFile>
@@ -263,6 +264,7 @@ TEST_F(RepPayPlpTest, DemoTemplatesFill) {
   }
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("out.xlsx"));
+  QStringList logged;
   const auto fill = [&](int Kind) {
     TRepPayPlp rep;
     rep.SetKind(1, Kind);
@@ -270,6 +272,7 @@ TEST_F(RepPayPlpTest, DemoTemplatesFill) {
     rep.Keys = {1};
     rep.Prepare();
     rep.BuildReport(false, file, false, false);
+    logged << rep.Report()->Messages();
     rep.Cleanup();
     return SheetRows(file);
   };
@@ -283,6 +286,34 @@ TEST_F(RepPayPlpTest, DemoTemplatesFill) {
   EXPECT_EQ(invoice.at(3), U("№ P71 от 01.11.2026"));
   const QStringList bill = fill(2);
   EXPECT_EQ(bill.value(0), U("СЧЕТ № 9 от « 05 » ноября 2026 г."));
+  // The templates' macros have no stated effect: logged and skipped, the fill goes on.
+  EXPECT_TRUE(logged.contains(U("Действие \"Macr1\" не найдено и пропущено"))) << logged.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(logged.contains(U("Действие \"FillEmpty\" не найдено и пропущено"))) << logged.join(QLatin1Char('|')).toStdString();
+}
+
+// "Печать выбранных" without marks: the current bill, left marked, opened as a workbook.
+TEST_F(RepPayPlpTest, MarkedRunWithoutMarksTakesTheCurrentBill) {
+  Admin->Exec(U("DELETE FROM XLReportHdr WHERE upper(Arm) = 'SETL'"));
+  Admin->Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('Setl', 'RepExcSchF', '\\x") + QString::fromLatin1(DemoTemplate(3).toHex()) +
+              QStringLiteral("'::bytea)"));
+  G = std::make_unique<TGridBil>();
+  G->SetPlace(QStringLiteral("guard"));
+  G->ShowPlain();
+  G->Reopen();
+  ASSERT_TRUE(G->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(2), {}));
+  QList<int> keys;
+  bool printed = true;
+  RepPayPlpExecuteHook = [&](TRepPayPlp& Rep, bool Print, bool) {
+    keys = Rep.Keys;
+    printed = Print;
+  };
+  auto* marked = G->findChild<QAction*>(QStringLiteral("NExcSchF3"));
+  ASSERT_NE(marked, nullptr);
+  marked->trigger();
+  EXPECT_EQ(keys, QList<int>{2});
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(G->CurrentKey().ToInt(), 2);
+  EXPECT_TRUE(G->Grid->SelectedRows().CurrentRowSelected()) << "the current bill stays marked";
 }
 
 }  // namespace
