@@ -380,8 +380,10 @@ TEST_F(GridCorCardTest, PrintedActWithRequisitesAndExcelActTables) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   EXPECT_FALSE(SessionHas(QStringLiteral("tmp_RefPay")));
 
-  // The Excel act's tables as its template reads them, the client sums off.
-  SetActSverClientVisible(false);
+  // The print menu's option is the act's shared setting.
+  ASSERT_TRUE(ActSverClientVisible());
+  w->NClientVisible->trigger();
+  EXPECT_FALSE(ActSverClientVisible()) << "the client sums off from the card's print menu";
   Admin->Exec(U("DELETE FROM XLReportHdr WHERE upper(Arm) = 'INVOICE'"));
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
