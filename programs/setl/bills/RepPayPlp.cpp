@@ -13,6 +13,8 @@
 #include "GridBil.h"
 #include "GuardParams.h"
 #include "MoneyWords.h"
+#include "PrActPsForm.h"
+#include "PrSchetForm.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
@@ -135,16 +137,19 @@ void TRepPayPlp::PrepareAct() {
   TXLReport* r = Report();
   const QString service = BilOnService ? QStringLiteral("по обслуживанию") : QStringLiteral("по охране");
   const QString done = BilOnService ? QStringLiteral("осуществлено обслуживание") : QStringLiteral("осуществлена охрана");
-  const TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("SFAct"));
-  const QString customer = QStringLiteral("Клиента"), customer2 = QStringLiteral("Клиентом");
+  const auto* cfg = dynamic_cast<const TRepCfgActPS*>(RepCfgList().FindCfg(QStringLiteral("SFAct")));
+  const bool asCustomer = cfg && cfg->ClientIsCustomer;
+  const QString customer = asCustomer ? QStringLiteral("Заказчика") : QStringLiteral("Клиента");
+  const QString customer2 = asCustomer ? QStringLiteral("Заказчиком") : QStringLiteral("Клиентом");
   r->SetParam(QStringLiteral("Cli1"), Variant(QStringLiteral("Наименование ") + Q(customer)));
-  r->SetParam(QStringLiteral("Comment"), Variant(cfg ? cfg->Caption : QString()));
+  r->SetParam(QStringLiteral("Comment"), Variant(cfg ? cfg->Prim : QString()));
   r->SetParam(QStringLiteral("Cli3"), Variant(QStringLiteral("с одной стороны, и представитель ") + Q(customer)));
   r->SetParam(QStringLiteral("Cli4"), Variant(QStringLiteral("с другой стороны, составили настоящий акт в том, что исполнителем выполнен, а ") + Q(customer2) +
                                               QStringLiteral(" принят следующий объем работ:")));
   r->SetParam(QStringLiteral("Cli5"), Variant(done + QStringLiteral(" объекта (ов) ") + Q(customer) + QStringLiteral(", согласно перечню")));
   r->SetParam(QStringLiteral("Cli6"), Variant(QStringLiteral("от ") + Q(customer)));
-  r->SetParam(QStringLiteral("Ispol"), Variant(QString()));
+  const QString executor = cfg ? cfg->Ispolnitel.trimmed() : QString();
+  r->SetParam(QStringLiteral("Ispol"), Variant(executor.isEmpty() ? QString() : QStringLiteral("/ ") + executor + QStringLiteral(" /")));
   const QString century = QString::number(QDate::currentDate().year()).left(2);
   const QString end = DateEnd.IsZero() ? QStringLiteral("LOCALTIMESTAMP") : SqlDateLiteral(DateEnd);
   const auto split = [](const QString& Column, int Width, int Lines, const char* Prefix) {
@@ -198,7 +203,7 @@ void TRepPayPlp::PrepareAct() {
     r->SetParam(QStringLiteral("ContAkt"), Variant(QStringLiteral("сдачи - приемки оказанных услуг")));
     r->SetParam(QStringLiteral("Cli2"), Variant(service + QStringLiteral(" объекта(ов) ") + customer.toLower()));
   }
-  r->SetParam(QStringLiteral("NumActPr"), Variant(QStringLiteral("АКТ ")));
+  r->SetParam(QStringLiteral("NumActPr"), Variant(cfg && cfg->PrActNum ? QString() : QStringLiteral("АКТ ")));
   const auto quoted = [&century](TDateTime D) {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
@@ -321,8 +326,8 @@ void TRepPayPlp::PrepareBills() {
   r->SetParam(QStringLiteral("BossFIO"), Variant(QLatin1Char('/') + (arm ? arm->HeadName.trimmed() : QString()) + QLatin1Char('/')));
   r->SetParam(QStringLiteral("BuhFIO"), Variant(QLatin1Char('/') + (arm ? arm->ChiefAccName.trimmed() : QString()) + QLatin1Char('/')));
   if (Kind == 5) {
-    const TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("Schet"));
-    r->SetParam(QStringLiteral("Coment1"), Variant(cfg ? cfg->Caption.trimmed() : QString()));
+    const auto* cfg = dynamic_cast<const TRepCfgSchet*>(RepCfgList().FindCfg(QStringLiteral("Schet")));
+    r->SetParam(QStringLiteral("Coment1"), Variant(cfg ? cfg->Comm.trimmed() : QString()));
   }
   TXLDataSource hdr;
   hdr.DataSet = QPag.get();

@@ -13,6 +13,7 @@
 #include "Firm.h"
 #include "FormActPS.h"
 #include "GridBil.h"
+#include "PrActPsForm.h"
 #include "RepPayPlp.h"
 #include "SetlPrintFixture.h"
 #include "XLReport.h"
@@ -279,6 +280,14 @@ TEST_F(RepPayPlpTest, DemoTemplatesFill) {
   const QStringList act = fill(1);
   ASSERT_GE(act.size(), 5);
   EXPECT_EQ(act.at(4), U("осуществлена охрана объекта (ов) \"Клиента\", согласно перечню  ")) << "no contract: no signing date";
+  // The act's configuration names the client a customer and the executor.
+  ActPSCfg()->ClientIsCustomer = true;
+  ActPSCfg()->Ispolnitel = U("Петров П. П.");
+  const QStringList customer = fill(1);
+  ActPSCfg()->ClientIsCustomer = false;
+  ActPSCfg()->Ispolnitel.clear();
+  ASSERT_GE(customer.size(), 5);
+  EXPECT_EQ(customer.at(4), U("осуществлена охрана объекта (ов) \"Заказчика\", согласно перечню  "));
   const QStringList invoice = fill(3);
   ASSERT_GE(invoice.size(), 4);
   EXPECT_EQ(invoice.at(0), U("СЧЕТ-ФАКТУРА № 9 от « 05 » ноября 2026 г."));
