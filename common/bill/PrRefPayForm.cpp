@@ -3,10 +3,13 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbUtils.h"
+#include "CorRequisites.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
+#include "Firm.h"
+#include "Image.h"
 #include "MoneyWords.h"
 #include "PrintPanel.h"
 #include "QueryUtils.h"
@@ -64,6 +67,10 @@ QString Money(const Currency& C) { return FormatCurr(QStringLiteral("#,##0.00"),
 }  // namespace
 
 QString RefPayTable() { return QStringLiteral("tmp_RefPay"); }
+
+std::function<QString()> ActSverCommentHook;
+
+QString ActSverComment() { return ActSverCommentHook ? ActSverCommentHook().trimmed() : QString(); }
 
 void RefPayOpeningSaldo(TAmbQuery* Query, const TRefPayChoice& C, Currency& Deb, Currency& Cre) {
   const QString before = QStringLiteral("WHERE (DateReg IS NULL OR DateReg<") + SqlDateLiteral(C.DateBeg) + QLatin1Char(')');
@@ -165,15 +172,41 @@ TprRefPayForm::TprRefPayForm() : FTemp(std::make_unique<TAmbQuery>()) {
   LComment = Lbl(FooterPP, 80, 108, kWidth - 80, 56, QString());
   LInspCapt = Lbl(FooterPP, 0, 166, 80, 14, QStringLiteral("Инспектор:"));
   LInsp = Lbl(FooterPP, 80, 166, 250, 14, QString());
-  Lbl(FooterPP, 0, 186, 120, 14, QStringLiteral("Руководитель"));
-  LBoss = Lbl(FooterPP, 120, 186, 130, 14, boss);
-  Lbl(FooterPP, 260, 186, 120, 14, QStringLiteral("Руководитель"));
-  LBoss1 = Lbl(FooterPP, 380, 186, 130, 14, QString());
-  Lbl(FooterPP, 0, 204, 120, 14, QStringLiteral("Главный бухгалтер"));
-  LGlBuh = Lbl(FooterPP, 120, 204, 130, 14, glBuh);
-  Lbl(FooterPP, 260, 204, 120, 14, QStringLiteral("Главный бухгалтер"));
-  LGlBuh1 = Lbl(FooterPP, 380, 204, 130, 14, QString());
-  FooterPP->resize(kWidth, 222);
+  // The requisites block; without RecVisible it folds and what stands below moves up.
+  const int rq = 186;
+  const char* caps[] = {"ИНН:", "КПП:", "Р/С:", "Банк:", "Кор/С:", "БИК:"};
+  TprLabel** own[] = {&eInnRec, &eKppRec, &eAccountRec, &eBankRec, &eKaBankRec, &eMFORec};
+  TprLabel** cor[] = {&eInnRec1, &eKppRec1, &eAccountRec1, &eBankRec1, &eKaBankRec1, &eMFORec1};
+  for (int i = 0; i < 6; ++i) {
+    const int y = rq + i * 14;
+    FRequisites << Lbl(FooterPP, 0, y, 45, 14, QString::fromUtf8(caps[i])) << Lbl(FooterPP, 260, y, 45, 14, QString::fromUtf8(caps[i]));
+    *own[i] = Lbl(FooterPP, 45, y, 205, 14, QString());
+    *cor[i] = Lbl(FooterPP, 305, y, 205, 14, QString());
+    FRequisites << *own[i] << *cor[i];
+  }
+  FRequisitesHeight = 6 * 14 + 6;
+  const int sg = rq + FRequisitesHeight;
+  Lbl(FooterPP, 0, sg, 120, 14, QStringLiteral("Руководитель"));
+  LBoss = Lbl(FooterPP, 120, sg, 130, 14, boss);
+  Lbl(FooterPP, 260, sg, 120, 14, QStringLiteral("Руководитель"));
+  LBoss1 = Lbl(FooterPP, 380, sg, 130, 14, QString());
+  Lbl(FooterPP, 0, sg + 18, 120, 14, QStringLiteral("Главный бухгалтер"));
+  LGlBuh = Lbl(FooterPP, 120, sg + 18, 130, 14, glBuh);
+  Lbl(FooterPP, 260, sg + 18, 120, 14, QStringLiteral("Главный бухгалтер"));
+  LGlBuh1 = Lbl(FooterPP, 380, sg + 18, 130, 14, QString());
+  const auto image = [this](const char* Name, int X, int Y, int W, int H) {
+    auto* i = new TImage(FooterPP);
+    i->setObjectName(QLatin1String(Name));
+    i->setGeometry(X, Y, W, H);
+    i->SetStretch(true);
+    i->SetTransparent(true);
+    i->hide();
+    return i;
+  };
+  ImagePodpis = image("ImagePodpis", 140, sg - 8, 80, 24);
+  ImagePodpisBuh = image("ImagePodpisBuh", 140, sg + 10, 80, 24);
+  ImageSeal = image("ImageSeal", 20, sg - 10, 90, 90);
+  FooterPP->resize(kWidth, sg + 80);
   FooterPP->BeforePrint = [this](TPrintPanel&) { FooterBeforePrint(); };
   PageFooterPP->resize(kWidth, 0);
   PageFooterPP->hide();
@@ -196,7 +229,7 @@ bool TprRefPayForm::Print(bool Preview) {
   FInsp.clear();
   if (EmpVisible) {
     RunQueryLines(q, true,
-                  {QStringLiteral("SELECT Emp.Fio AS Name, tmp.DateReg"), QStringLiteral("FROM ") + RefPayTable() + QStringLiteral(" tmp"),
+                  {QStringLiteral("SELECT ") + EmployeeNameSql(QStringLiteral("Emp")) + QStringLiteral(" AS Name, tmp.DateReg"), QStringLiteral("FROM ") + RefPayTable() + QStringLiteral(" tmp"),
                    QStringLiteral("LEFT OUTER JOIN Employee Emp ON Emp.KeyEmp=tmp.EmpCode"), QStringLiteral("WHERE COALESCE(tmp.EmpCode,0)>0"),
                    QStringLiteral("ORDER BY tmp.DateReg DESC NULLS LAST LIMIT 1")});
     if (!q->Eof() && !q->Fields(0)->IsNull()) FInsp = q->Fields(0)->AsString().trimmed();
@@ -226,7 +259,55 @@ void TprRefPayForm::DetailBeforePrint() {
   }
 }
 
+void TprRefPayForm::SetMailPictures(const QPixmap& Seal, const QPixmap& Head, const QPixmap& ChiefAcc) {
+  const std::pair<TImage*, const QPixmap*> pictures[] = {{ImageSeal, &Seal}, {ImagePodpis, &Head}, {ImagePodpisBuh, &ChiefAcc}};
+  for (const auto& [image, picture] : pictures) {
+    image->SetPicture(*picture);
+    image->setVisible(!picture->isNull());
+  }
+}
+
+void TprRefPayForm::FillSides(int SprNum, int Code, const QString& Name, bool InnKpp) {
+  TAmbQuery* q = FTemp.get();
+  q->Close();
+  CorrespondentRequisitesQuery(q, SprNum, Code);
+  const QString corName = RequisiteText(q, "Name");
+  lPayName->SetCaption(Name.isEmpty() ? corName + QLatin1Char(' ') + RequisiteText(q, "Address") : Name);
+  if (SprNum == 1) {
+    const char* fields[] = {"INN", "KPP", "Account", "NameBank", "Kabank", "MFO"};
+    TprLabel* cor[] = {eInnRec1, eKppRec1, eAccountRec1, eBankRec1, eKaBankRec1, eMFORec1};
+    for (int i = 0; i < 6; ++i) cor[i]->SetCaption(RequisiteText(q, fields[i]));
+  }
+  q->Close();
+  if (SprNum == 1 && Code != 0) {
+    RunQueryLines(q, true, {QStringLiteral("SELECT FIO, BuhFIO FROM Firm WHERE Code=") + SqlIntLiteral(Code)});
+    if (!q->Eof()) {
+      PayBoss = PersonInitials(RequisiteText(q, "FIO"));
+      PayGlBuh = PersonInitials(RequisiteText(q, "BuhFIO"));
+    }
+    q->Close();
+  }
+  RunQueryLines(q, true, {QStringLiteral("SELECT * FROM Firm WHERE Code=") + SqlIntLiteral(CurrentFirmCode())});
+  if (!q->Eof()) {
+    QString name = RequisiteText(q, "Name") + QLatin1Char(' ') + RequisiteText(q, "Address");
+    if (InnKpp) name += QStringLiteral("  ИНН ") + RequisiteText(q, "Inn") + QStringLiteral(" КПП ") + RequisiteText(q, "Kpp");
+    lRecName->SetCaption(name);
+    const char* fields[] = {"INN", "KPP", "Account", "NameBank", "Kabank", "MFO"};
+    TprLabel* own[] = {eInnRec, eKppRec, eAccountRec, eBankRec, eKaBankRec, eMFORec};
+    for (int i = 0; i < 6; ++i) own[i]->SetCaption(RequisiteText(q, fields[i]));
+  }
+  q->Close();
+}
+
 void TprRefPayForm::FooterBeforePrint() {
+  if (!RecVisible && !FRequisitesFolded) {
+    FRequisitesFolded = true;
+    const int below = FRequisites.first()->y() + FRequisitesHeight;
+    for (QWidget* w : FRequisites) w->hide();
+    for (QWidget* w : FooterPP->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (w->y() >= below - 12) w->move(w->x(), w->y() - FRequisitesHeight);
+    FooterPP->resize(FooterPP->width(), FooterPP->height() - FRequisitesHeight);
+  }
   LBoss1->SetCaption(Signature(PayBoss));
   LGlBuh1->SetCaption(Signature(PayGlBuh));
   TotSumDebRec->SetCaption(Money(FSum[0]));

@@ -14,6 +14,7 @@
 #include "FormFirmCode.h"
 #include "GridBilBook.h"
 #include "GridBilInv.h"
+#include "GridCorCard.h"
 #include "GridChkLsn.h"
 #include "GridClrDbCor.h"
 #include "GridLsnGrp.h"
@@ -225,13 +226,14 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nSvodPay, &QAction::triggered, this, [this] { ShowSvodPay(this); });
   connect(nLsnGrp, &QAction::triggered, this, [this] { ShowLsnGrp(this); });
   connect(nSverCor, &QAction::triggered, this, [] { RunCorReconciliation(); });
+  connect(nCorCard, &QAction::triggered, this, [] { OpenCorCard(true); });
   connect(nOborNotice, &QAction::triggered, this, [this] { ShowOborByNotice(this); });
   connect(nNotices, &QAction::triggered, this, [this] { OpenReport(QStringLiteral("TGridNotice")); });
   connect(nExcelReports, &QAction::triggered, this,
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nCorCard, nObNach, nSFSO, nSFSOCliCbc,
+  FMissing = {nObNach, nSFSO, nSFSOCliCbc,
               nSvodPerc, nCopyNach, nBilTypeAcc,
               nPayTypeAcc, nCliOstByCbc};
 

@@ -1,6 +1,8 @@
 #include "InvoiceProgram.h"
 
 #include "DbToolsHooks.h"
+#include "InvoiceArm.h"
+#include "PrRefPayForm.h"
 #include "FormMain.h"
 #include "FldCheckBox.h"
 #include "FormPay.h"
@@ -24,6 +26,7 @@ void InstallInvoiceProgram() {
   // The payment list and window are the bill library's.
   OpenPaymentListHook = [](const TPaymentListRequest& Request) { ShowPaymentList(Request.Direction); };
   RegisterPrReZakConfigs();
+  ActSverCommentHook = [] { return InvoiceSection() ? InvoiceSection()->Comment : QString(); };
   PaysChgDialogHook = [](QWidget* Owner, TFldsRec* Rec, TPaysChgTicks& Ticks) {
     TFormPaysChg form(Owner);
     form.SetModeAndRecord(actChange, Rec);

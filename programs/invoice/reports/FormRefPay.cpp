@@ -204,25 +204,16 @@ void TFormRefPay::BtnPrintClick() {
   form.ClientVisible = ActSverClientVisible();
   form.EmpVisible = ActSverEmpVisible();
   form.RecVisible = ActSverRecVisible();
-  form.lPayName->SetCaption(lFirmName->text());
+  form.Comment = ActSverComment();
   form.lDateBeg->SetCaption(DateTextLong(FChoice.DateBeg));
   form.lDateEnd->SetCaption(DateTextLong(FChoice.DateEnd));
   form.LSaldoBeg->SetCaption(QStringLiteral("Сальдо на \n") + DateTextLong(FChoice.DateBeg));
   form.LSaldoEnd->SetCaption(QStringLiteral("Сальдо на \n") + DateTextLong(FChoice.DateEnd));
+  form.FillSides(FChoice.SprNum, FChoice.Code, QString(), ActSverInnKppVisible());
   // The act's table lives on the form's connection for the print only.
   TAmbQuery work;
   work.SetDatabaseName(form.DetailQR->DatabaseName());
   work.SetParamCheck(false);
-  RunQueryLines(&work, true, {QStringLiteral("SELECT * FROM Firm WHERE Code=") + QString::number(CurrentFirmCode())});
-  if (!work.Eof()) {
-    const auto text = [&work](const char* Name) {
-      TField* f = work.FindField(QLatin1String(Name));
-      return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-    };
-    QString name = text("Name") + QLatin1Char(' ') + text("Address");
-    if (ActSverInnKppVisible()) name += QStringLiteral("  ИНН ") + text("Inn") + QStringLiteral(" КПП ") + text("Kpp");
-    form.lRecName->SetCaption(name);
-  }
   work.Close();
   try {
     BuildRefPayTable(&work, FChoice);

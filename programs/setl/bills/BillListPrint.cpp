@@ -1,5 +1,7 @@
 #include "BillListPrint.h"
 
+#include "RepPayPlp.h"
+
 #include "AgrSets.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -183,6 +185,10 @@ TBillListPrint::TBillListPrint(TGridBil* Grid) : QObject(Grid), FGrid(Grid) {
   nActSprList->setObjectName(QStringLiteral("nActSprList"));
   nActSprList->setVisible(false);
   prints->insertAction(before, nActSprList);
+  prints->insertSeparator(before);
+  nExcelBill = AddExcelBillMenu(prints, before, [this](int Kind, int Command) {
+    FGrid->RunCommand([this, Kind, Command] { RunExcelBillDocument(FGrid, Kind, Command); });
+  });
   prints->insertSeparator(before);
   connect(prints, &QMenu::aboutToShow, this, [this] { UpdateAdvanceItem(); });
 }

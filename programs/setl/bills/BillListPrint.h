@@ -54,6 +54,8 @@ public:
   QMenu* nSchSF;
   QAction* nPackPrint;
   QAction* nActSprList;
+  // "Excel отчеты": the five documents of users' templates.
+  QMenu* nExcelBill;
   // The progress window of a marked sheet print while it runs.
   TMessageForm* Progress = nullptr;
 

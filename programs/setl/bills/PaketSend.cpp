@@ -1,5 +1,6 @@
 #include "PaketSend.h"
 
+
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
@@ -8,11 +9,14 @@
 #include "BillListPrint.h"
 #include "BillPrintService.h"
 #include "DataSet.h"
+#include "DateUtils.h"
 #include "FormActPS.h"
 #include "GridCustomDataSet.h"
 #include "GridBil.h"
+#include "GridCorCard.h"
 #include "GridMessage.h"
 #include "PrActPsForm.h"
+#include "PrRefPayForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "Prompter.h"
@@ -474,6 +478,45 @@ bool TFormPaketSend::Dispatch() {
   EndLog(shown);
   return done;
 }
+
+// ---- the correspondent card's packet ----
+
+TCorCardPacketSource::TCorCardPacketSource(TGridCorCard* Card) : FCard(Card) {
+  TDataForSendMail act;
+  act.Caption = QStringLiteral("Акт сверки");
+  act.Kind = 5;
+  act.LinePrefix = QStringLiteral("Акт сверки");
+  FKinds << act;
+}
+
+QString TCorCardPacketSource::DocumentLine(const TDataForSendMail& Item) {
+  return Item.LinePrefix + QLatin1Char(' ') + PeriodText(false, FCard->PeriodBeg(), FCard->PeriodEnd());
+}
+
+bool TCorCardPacketSource::PrintDocument(const TDataForSendMail&) { return FCard->NPrActSverClick(true); }
+
+void SendCorCardPacket(TGridCorCard* Card, const QString& Addresses) {
+  TCorCardPacketSource source(Card);
+  TFormPaketSend form(Card);
+  form.StartFlag = true;
+  form.Source = &source;
+  form.Addresses = Addresses;
+  form.DocDate = TDateTime::FromDate(QDate::currentDate());
+  form.FillKinds();
+  form.ShowModal();
+}
+
+namespace {
+// The card in common/bill mails through this program's packets.
+const bool kCorCardMailing = [] {
+  CorCardPacketHook = SendCorCardPacket;
+  CorCardMailPicturesHook = [](TprRefPayForm& Form) {
+    const TSealImages& s = TypeSealImages();
+    Form.SetMailPictures(s.SealOnly, s.Head, s.ChiefAcc);
+  };
+  return true;
+}();
+}  // namespace
 
 // ---- the bill list's packets ----
 

@@ -12,6 +12,7 @@ class QListWidget;
 class QPixmap;
 class TAmbQuery;
 class TGridBil;
+class TGridCorCard;
 class TRepCfg;
 
 // E-mail packets: the chosen documents of one row are printed in list order into one PDF job,
@@ -157,6 +158,25 @@ private:
   TGridBil* FGrid;
   QList<TDataForSendMail> FKinds;
 };
+
+// The correspondent card's packet: its reconciliation act.
+class TCorCardPacketSource : public TPacketSource {
+public:
+  explicit TCorCardPacketSource(TGridCorCard* Card);
+  QList<TDataForSendMail>& MailKinds() override { return FKinds; }
+  QString PacketFileName() override { return QStringLiteral("Акт_сверки.pdf"); }
+  QString Subject() override { return QStringLiteral("Акт сверки"); }
+  QString DocumentLine(const TDataForSendMail& Item) override;
+  QString ClosingLine() override { return QStringLiteral("Акт сверки"); }
+  bool PrintDocument(const TDataForSendMail& Item) override;
+
+private:
+  TGridCorCard* FCard;
+  QList<TDataForSendMail> FKinds;
+};
+
+// The card's "Рассылка": the dispatch window for the card's client at Addresses.
+void SendCorCardPacket(TGridCorCard* Card, const QString& Addresses);
 
 // The consent of the bill's client: true with the contract's address (possibly empty), else
 // false with the refusal text.

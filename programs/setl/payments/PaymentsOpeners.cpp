@@ -3,6 +3,7 @@
 #include "FormDogFlt.h"
 #include "FormPfnCalc.h"
 #include "FormRefPay.h"
+#include "GridCorCard.h"
 #include "GridAgrPay.h"
 #include "GridPayLsps.h"
 #include "SetlOpeners.h"
@@ -13,4 +14,5 @@ void RegisterPaymentsOpeners() {
   RegisterSetlOpener(QStringLiteral("TGridAgrPay"), [](QWidget* Main, int Index) { OpenPlacePaymentList(Main, Index); });
   RegisterSetlOpener(QStringLiteral("NPayLsp"), [](QWidget*, int) { OpenPayLspList(); });
   RegisterSetlOpener(QStringLiteral("nRefPay"), [](QWidget*, int) { ShowPayerReconciliation(); });
+  RegisterSetlOpener(QStringLiteral("nCorCard"), [](QWidget*, int) { OpenCorCard(false); });
 }

@@ -69,6 +69,9 @@ TEST(InvoiceStart, FirstShowStartsTheWorkstation) {
     // The reconciliation is in the menu but off on this workstation.
     EXPECT_TRUE(main.nSverCor->isVisible());
     EXPECT_FALSE(main.nSverCor->isEnabled());
+    // The correspondent card is in the menu and on.
+    EXPECT_TRUE(main.nCorCard->isVisible());
+    EXPECT_TRUE(main.nCorCard->isEnabled());
     main.close();
     QApplication::processEvents();
     EXPECT_FALSE(main.Arm->Started);

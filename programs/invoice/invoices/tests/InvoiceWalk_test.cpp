@@ -1,7 +1,9 @@
 // invoice walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
 #include "FormMain.h"
+#include "GridCorCard.h"
 #include "FltNumeric.h"
+#include "FltSelect.h"
 #include "GridBilBook.h"
 #include "InvoiceArm.h"
 #include "InvoiceProgram.h"
@@ -13,6 +15,7 @@
 #include "ScriptedPrompter.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +50,18 @@ QList<amb::test::WalkAnswer> Answers() {
         return;
       }
   };
-  return {{U("Ведомости → Книга продаж по отгрузке"), quarter}, {U("Ведомости → Книга продаж по реализации"), quarter}};
+  // The card names its correspondent: the demo firm, whichever window shows its filter.
+  const auto correspondent = [](QWidget*) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* card = qobject_cast<TGridCorCard*>(w)) {
+        card->FltCor->SetSprNum(1);
+        card->FltCor->SetValue(Variant(11));
+        card->FltCor->SetValueOn(1, true);
+      }
+  };
+  return {{U("Ведомости → Книга продаж по отгрузке"), quarter},
+          {U("Ведомости → Книга продаж по реализации"), quarter},
+          {U("Справки → Карточка корреспондента"), correspondent}};
 }
 
 QStringList EmptyLists() {

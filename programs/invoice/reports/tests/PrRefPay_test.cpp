@@ -157,11 +157,15 @@ TEST_F(PrRefPayTest, PrimaryDocumentsWindowListsTotalsAndPrints) {
   form.EClientVisible->click();
   EXPECT_FALSE(ActSverClientVisible());
   const QString pdf = Temp.filePath(QStringLiteral("window.pdf"));
+  // The workstation's note for the act and the correspondent's requisites by its code.
+  ActSverCommentHook = [] { return stmt::U("Расхождений не выявлено"); };
   Box.Printer()->PdfFileName = pdf;
   form.BtnPrint->click();
   Box.Printer()->PdfFileName.clear();
+  ActSverCommentHook = nullptr;
   const std::string text = PdfText(pdf).toStdString();
-  for (const char* p : {"05.03.2024 7 100,00", "Сальдо: Девяносто пять рублей 00 копеек"}) EXPECT_TRUE(Has(text, p)) << p << " in " << text;
+  for (const char* p : {"05.03.2024 7 100,00", "Сальдо: Девяносто пять рублей 00 копеек", "Примечание: Расхождений не выявлено"})
+    EXPECT_TRUE(Has(text, p)) << p << " in " << text;
   EXPECT_FALSE(SessionHas(RefPayTable()));
   form.EClientVisible->click();
   EXPECT_TRUE(ActSverClientVisible());

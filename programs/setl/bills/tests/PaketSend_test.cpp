@@ -14,6 +14,10 @@
 #include "GridCustomDataSet.h"
 #include "GridMessage.h"
 #include "PaketSend.h"
+#include "GridCorCard.h"
+#include "DateUtils.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
 #include "PrinterPreview.h"
 #include "PreviewForm.h"
 #include "SetlPrintFixture.h"
@@ -421,6 +425,38 @@ TEST_F(PaketSendTest, BreakInTheLogStopsTheMarkedRun) {
   EXPECT_EQ(PacketLogLines().last(), U("Операция прервана.")) << PacketLogLines().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(GridMessage, nullptr);
   EXPECT_EQ(G->Grid->SelectedRows().Count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The correspondent card's "Рассылка": its act printed for mail into "Акт_сверки.pdf", the
+// subject and body of the card.
+TEST_F(PaketSendTest, CorrespondentCardMailsItsAct) {
+  TGridCorCard card;
+  card.FltDate->SetMinValue(TDateTime::EncodeDate(2026, 11, 1).Value());
+  card.FltDate->SetMaxValue(TDateTime::EncodeDate(2026, 11, 30).Value());
+  card.FltCor->SetSprNum(1);
+  card.FltCor->SetValueWithText(Variant(601), U("Плательщик (601)"));
+  card.FltCor->SetValueOn(1, true);
+  card.ShowPlain();
+  card.Reopen();
+  ASSERT_NE(card.nMail, nullptr) << "setl mails the card";
+  Tick({U("Акт сверки")});
+  card.nMail->trigger();
+  const QList<TMailCall> calls = MailCalls();
+  ASSERT_EQ(calls.size(), 1) << Prompter.Texts().join(QLatin1Char('|')).toStdString();
+  const TMailCall& c = calls[0];
+  EXPECT_EQ(c.Recipients, (QStringList{U("a@client.ru"), U("b@client.ru"), U("c@client.ru")})) << "the consent of bill 1's contract";
+  EXPECT_EQ(c.Subject, U("Акт сверки"));
+  EXPECT_EQ(c.Body, U("Во вложенном файле следующие документы:\n\nАкт сверки ") +
+                        PeriodText(false, TDateTime::EncodeDate(2026, 11, 1), TDateTime::EncodeDate(2026, 11, 30)) + U("\n\nАкт сверки\n"));
+  ASSERT_EQ(c.Attachments.size(), 1);
+  EXPECT_EQ(QFileInfo(c.Attachments[0]).fileName(), U("Акт_сверки.pdf"));
+  const QString text = PdfText(c.Attachments[0]);
+  EXPECT_TRUE(text.contains(U("АКТ СВЕРКИ РАСЧЕТОВ"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("Плательщик"))) << text.toStdString();
 }
 
 }  // namespace

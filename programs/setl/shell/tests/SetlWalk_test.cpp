@@ -8,14 +8,29 @@
 #include "FltForm.h"
 #include "FltSelect.h"
 #include "FormDogFlt.h"
+#include "FormAmbStyle.h"
 #include "FormMain.h"
+#include "GridCorCard.h"
 #include "MenuWalk.h"
 #include "SetlArm.h"
 #include "SetlProgram.h"
 
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The clerk names the demo firm in the correspondent card's filter, whichever window shows it.
+void NameCardCorrespondent(QWidget* Window) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* card = qobject_cast<TGridCorCard*>(w)) {
+      card->FltCor->SetSprNum(1);
+      card->FltCor->SetValue(Variant(11));
+      card->FltCor->SetValueOn(1, true);
+      // The settings window's filter page shows the filter anew.
+      if (auto* style = qobject_cast<TFormAmbStyle*>(Window)) style->SetFilter(card->GetFilter());
+    }
+}
 
 TEST(SetlWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk;
@@ -48,6 +63,8 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
                                                if (auto* payer = f->Filter()->findChild<TFltSelect*>(QStringLiteral("FltCodePay")))
                                                  payer->SetValue(Variant(11));
                                            }};
+  // The card names its correspondent: the demo firm.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Карточка корреспондента"), NameCardCorrespondent};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);
