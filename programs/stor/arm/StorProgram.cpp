@@ -5,6 +5,7 @@
 #include "BilSides.h"
 #include "GridBilRefs.h"
 #include "StorArm.h"
+#include "FormSTORImport.h"
 #include "StorCardImport.h"
 #include "StorBilSection.h"
 #include "DbToolsHooks.h"
@@ -43,6 +44,7 @@ void InstallStorProgram() {
   SetCurrentYearSection(QStringLiteral("FormVelIni"));
   // Bills and payments of the stock documents.
   StorArmHooks::RegisterBilSection = RegisterStorBilSection;
+  RegisterStorMenuOpener(QStringLiteral("nImp1C"), [](TFormMain*) { ImportStorFromExcel(); });
   RegisterStorMenuOpener(QStringLiteral("nImpFile"), [](TFormMain*) { ImportCardArchive(); });
   RegisterStorMenuOpener(QStringLiteral("nImpEnd"), [](TFormMain*) { FinishCardImport(); });
   RegisterStorMenuOpener(QStringLiteral("nBills"), [](TFormMain*) { OpenStorBills(); });
