@@ -194,7 +194,9 @@ TSheetRows ReadSheetRows(const TWorkbookSheet& Sheet, const std::function<QStrin
 
 void LoadWorkTable(TAmbQuery& Q, const QString& Table, const QString& Columns, const std::vector<QString>& Rows) {
   Q.Close();
-  RunQueryLines(&Q, false, {QStringLiteral("TRUNCATE TABLE ") + Table + QStringLiteral(" RESTART IDENTITY")});
+  RunQueryLines(&Q, false, {QStringLiteral("TRUNCATE TABLE ") + Table});
+  RunQueryLines(&Q, false,
+                {QStringLiteral("SELECT setval(pg_get_serial_sequence(") + SqlStrLiteral(Table.toLower()) + QStringLiteral(",'id'),1,false)")});
   constexpr size_t kChunk = 500;
   for (size_t i = 0; i < Rows.size(); i += kChunk) {
     QStringList values;

@@ -76,14 +76,14 @@ void StageReferences(TAmbQuery& Q) {
   }
   Q.Close();
   Exec(Q, QStringLiteral("INSERT INTO CouReference (code,shifr,type,del,name,Cou) "
-                         "SELECT DISTINCT ON (EiCode) EiCode,EiCode::text,'ед.изм.',0,EiName,100 FROM TmpStorHead t WHERE ") +
+                         "SELECT DISTINCT ON (t.EiCode) t.EiCode,t.EiCode::text,'ед.изм.',0,EiName,100 FROM TmpStorHead t WHERE ") +
               staged +
-              QStringLiteral(" AND EiCode>0 AND NOT EXISTS (SELECT 1 FROM CouReference r WHERE r.Cou=100 AND r.code=t.EiCode) ORDER BY EiCode, EiName"));
+              QStringLiteral(" AND EiCode>0 AND NOT EXISTS (SELECT 1 FROM CouReference r WHERE r.Cou=100 AND r.code=t.EiCode) ORDER BY t.EiCode, t.EiName"));
   Exec(Q, QStringLiteral("INSERT INTO CouReference (code,shifr,type,del,name,Cou) "
-                         "SELECT DISTINCT ON (SklCode) SklCode,left(SklCode::text,10),'СКЛАДЫ',0,left(SklName,100),100 FROM TmpStorHead t WHERE ") +
+                         "SELECT DISTINCT ON (t.SklCode) t.SklCode,left(t.SklCode::text,10),'СКЛАДЫ',0,left(SklName,100),100 FROM TmpStorHead t WHERE ") +
               staged +
               QStringLiteral(" AND SklCode>0 AND NOT EXISTS (SELECT 1 FROM CouReference r WHERE r.Cou=100 AND r.code=t.SklCode) "
-                             "ORDER BY SklCode, SklName"));
+                             "ORDER BY t.SklCode, t.SklName"));
   MoveKeySequence(Q, QStringLiteral("CouReference"), QStringLiteral("code"));
   Exec(Q, QStringLiteral("DELETE FROM CouBuhSrcFin WHERE Cou=100"));
   Exec(Q, QStringLiteral("INSERT INTO CouBuhSrcFin (Id,Shifr,Del,Name,Cou) VALUES (1,'001',0,'Федеральный бюджет',100)"));
@@ -93,12 +93,12 @@ void StageReferences(TAmbQuery& Q) {
                          "(1,'КАРТОТЕКА',1,1,1,1,100),(2,'Количественный учет',1,2,3,1,100)"));
   MoveKeySequence(Q, QStringLiteral("Coustorcarddef"), QStringLiteral("keycard"));
   Exec(Q, QStringLiteral("INSERT INTO CouEmployee (keyemp,Tabnum,family,name,patronymic,Cou) "
-                         "SELECT DISTINCT ON (EmpCode) EmpCode,EmpCode::text,split_part(n,' ',1),NULLIF(split_part(n,' ',2),''),"
-                         "NULLIF(btrim(substr(n,length(split_part(n,' ',1))+length(split_part(n,' ',2))+2)),'') "
+                         "SELECT DISTINCT ON (t.EmpCode) t.EmpCode,t.EmpCode::text,split_part(n,' ',1),NULLIF(split_part(n,' ',2),''),"
+                         "NULLIF(btrim(substr(n,length(split_part(n,' ',1))+length(split_part(n,' ',2))+2)),''),100 "
                          "FROM (SELECT EmpCode,btrim(regexp_replace(COALESCE(EmpName,''),'\\s+',' ','g')) n FROM TmpStorHead WHERE ") +
               staged +
               QStringLiteral(" AND COALESCE(EmpCode,0)<>0) t WHERE NOT EXISTS (SELECT 1 FROM CouEmployee e WHERE e.Cou=100 AND e.keyemp=t.EmpCode) "
-                             "ORDER BY EmpCode, n"));
+                             "ORDER BY t.EmpCode, t.n"));
   MoveKeySequence(Q, QStringLiteral("CouEmployee"), QStringLiteral("keyemp"));
   Exec(Q, QStringLiteral("DELETE FROM CouNomenclature WHERE Cou=100 AND COALESCE(NewCouId,0)=0"));
   Exec(Q, QStringLiteral("INSERT INTO CouNomenclature (path,shifr,name,edizm,CodeIzm,Cou) "
