@@ -137,11 +137,26 @@ void TSheetRow::Fail(const QString& Message, int Col) const {
 QString TSheetRow::Str(int Col, int Size) const { return SqlStrLiteral(Value(Col).left(Size)); }
 QString TSheetRow::TextStr(int Col, int Size) const { return SqlStrLiteral(Text(Col).left(Size)); }
 
-QString TSheetRow::Digits(int Col, int Size) const {
+namespace {
+
+QString DigitsOf(const QString& S) {
   QString d;
-  for (QChar c : Text(Col))
+  for (QChar c : S)
     if (c.isDigit()) d += c;
-  return SqlStrLiteral(d.left(Size));
+  return d;
+}
+
+}  // namespace
+
+QString TSheetRow::Digits(int Col, int Size, bool OfText) const { return SqlStrLiteral(DigitsOf(OfText ? Text(Col) : Value(Col)).left(Size)); }
+
+QString TSheetRow::DigitsInt(int Col) const {
+  const QString d = DigitsOf(Text(Col));
+  if (d.isEmpty()) return QStringLiteral("0");
+  bool ok = false;
+  const int n = d.toInt(&ok);
+  if (!ok) Fail(QStringLiteral("Недопустимое значение: ") + Text(Col), Col);
+  return SqlIntLiteral(n);
 }
 
 QString TSheetRow::Number(int Col) const {
@@ -220,4 +235,12 @@ void MoveKeySequence(TAmbQuery& Q, const QString& Table, const QString& Key) {
   RunQueryLines(&Q, false,
                 {QStringLiteral("SELECT setval(pg_get_serial_sequence(") + SqlStrLiteral(Table.toLower()) + QLatin1Char(',') +
                  SqlStrLiteral(Key.toLower()) + QStringLiteral("),GREATEST(COALESCE(MAX(") + Key + QStringLiteral("),0),1)) FROM ") + Table});
+}
+
+QString FioColumnsSql(const QString& Sql) {
+  const QString n = QStringLiteral("btrim(regexp_replace(COALESCE(") + Sql + QStringLiteral(",''),'\\s+',' ','g'))");
+  const QString first = QStringLiteral("split_part(") + n + QStringLiteral(",' ',1)");
+  const QString second = QStringLiteral("split_part(") + n + QStringLiteral(",' ',2)");
+  return QStringLiteral("left(NULLIF(") + first + QStringLiteral(",''),60),left(NULLIF(") + second + QStringLiteral(",''),60),left(NULLIF(btrim(substr(") + n +
+         QStringLiteral(",length(") + first + QStringLiteral(")+length(") + second + QStringLiteral(")+2)),''),60)");
 }

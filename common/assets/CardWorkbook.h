@@ -70,7 +70,8 @@ public:
   // The SQL literals of the column kinds.
   QString Str(int Col, int Size) const;       // the value, quoted
   QString TextStr(int Col, int Size) const;   // the shown text, quoted
-  QString Digits(int Col, int Size) const;    // the shown text's digits, quoted
+  QString Digits(int Col, int Size, bool OfText = true) const;  // the digits of the shown text (or value), quoted
+  QString DigitsInt(int Col) const;           // the shown text's digits as an integer, 0 for none
   QString Number(int Col) const;              // ParseSheetNumber, three decimals
   QString Date(int Col) const;                // ParseSheetDate, NULL for none
   QString Int(int Col) const;                 // StrToIntOrZero
@@ -99,6 +100,10 @@ void LoadWorkTable(TAmbQuery& Q, const QString& Table, const QString& Columns, c
 
 // When work table Table holds rows, asks Question ("Да" first); false when the clerk keeps them.
 bool AskReplaceWorkTable(TAmbQuery& Q, const QString& Table, const QString& Question);
+
+// The family, name and patronymic of a staged person from the full name Sql (an expression),
+// as three select expressions.
+QString FioColumnsSql(const QString& Sql);
 
 // Moves the identity sequence of Key in Table past the keys written with explicit values.
 void MoveKeySequence(TAmbQuery& Q, const QString& Table, const QString& Key);

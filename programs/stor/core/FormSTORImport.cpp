@@ -93,12 +93,10 @@ void StageReferences(TAmbQuery& Q) {
                          "(1,'КАРТОТЕКА',1,1,1,1,100),(2,'Количественный учет',1,2,3,1,100)"));
   MoveKeySequence(Q, QStringLiteral("Coustorcarddef"), QStringLiteral("keycard"));
   Exec(Q, QStringLiteral("INSERT INTO CouEmployee (keyemp,Tabnum,family,name,patronymic,Cou) "
-                         "SELECT DISTINCT ON (t.EmpCode) t.EmpCode,t.EmpCode::text,split_part(n,' ',1),NULLIF(split_part(n,' ',2),''),"
-                         "NULLIF(btrim(substr(n,length(split_part(n,' ',1))+length(split_part(n,' ',2))+2)),''),100 "
-                         "FROM (SELECT EmpCode,btrim(regexp_replace(COALESCE(EmpName,''),'\\s+',' ','g')) n FROM TmpStorHead WHERE ") +
-              staged +
-              QStringLiteral(" AND COALESCE(EmpCode,0)<>0) t WHERE NOT EXISTS (SELECT 1 FROM CouEmployee e WHERE e.Cou=100 AND e.keyemp=t.EmpCode) "
-                             "ORDER BY t.EmpCode, t.n"));
+                         "SELECT DISTINCT ON (t.EmpCode) t.EmpCode,t.EmpCode::text,") +
+              FioColumnsSql(QStringLiteral("t.EmpName")) + QStringLiteral(",100 FROM TmpStorHead t WHERE ") + staged +
+              QStringLiteral(" AND COALESCE(t.EmpCode,0)<>0 AND NOT EXISTS (SELECT 1 FROM CouEmployee e WHERE e.Cou=100 AND e.keyemp=t.EmpCode) "
+                             "ORDER BY t.EmpCode, t.EmpName"));
   MoveKeySequence(Q, QStringLiteral("CouEmployee"), QStringLiteral("keyemp"));
   Exec(Q, QStringLiteral("DELETE FROM CouNomenclature WHERE Cou=100 AND COALESCE(NewCouId,0)=0"));
   Exec(Q, QStringLiteral("INSERT INTO CouNomenclature (path,shifr,name,edizm,CodeIzm,Cou) "
