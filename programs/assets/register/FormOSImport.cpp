@@ -93,7 +93,7 @@ const TCardCol kCardCols[] = {{"OfcGrp", "0", false},
                               {"AmrCode", "Tmp.OkofCode", false},
                               {"Cost", "Tmp.Ost", false},
                               {"Loss", "Tmp.Loss", false},
-                              {"FlgNoCalc", "Tmp.FlgNoCalc", false},
+                              {"FlgNoCalc", "COALESCE(Tmp.FlgNoCalc,0)", false},
                               {"ExitMY", "Tmp.DataEx", false},
                               {"FlgExit", "CASE WHEN Tmp.DataEx IS NOT NULL THEN 1 ELSE 0 END", false},
                               {"BegLoss", "0", false},
@@ -137,13 +137,13 @@ void StageReferences(TAmbQuery& Q) {
   Exec(Q, QStringLiteral("INSERT INTO Cousubdivision (ikey,keysbd,shifr,name,path,flggrp,Cou) "
                          "SELECT DISTINCT ON (t.SbdKOd) t.SbdKOd,t.SbdKOd,") +
               SqlStrLiteral(StagedSubdivisionShifr().left(20)) +
-              QStringLiteral(",t.SbdName,'\\',NULL,100 FROM TmpOsBex t WHERE t.SbdKOd IS NOT NULL AND NOT EXISTS "
+              QStringLiteral(",t.SbdName,'\\',NULL,100 FROM TmpOsBex t WHERE t.SbdKOd>0 AND NOT EXISTS "
                              "(SELECT 1 FROM Cousubdivision s WHERE s.Cou=100 AND (s.keysbd=t.SbdKOd OR s.ikey=t.SbdKOd)) ORDER BY t.SbdKOd,t.ID"));
   MoveKeySequence(Q, QStringLiteral("Cousubdivision"), QStringLiteral("ikey"));
   Exec(Q, QStringLiteral("DELETE FROM CouEmployee WHERE Cou=100 AND COALESCE(NewCouId,0)=0"));
   Exec(Q, QStringLiteral("INSERT INTO CouEmployee (keyemp,Tabnum,family,name,patronymic,Cou) SELECT DISTINCT ON (t.EmpKOd) t.EmpKOd,t.EmpKOd::text,") +
               FioColumnsSql(QStringLiteral("t.EmpName")) +
-              QStringLiteral(",100 FROM TmpOsBex t WHERE t.EmpKOd IS NOT NULL AND NOT EXISTS "
+              QStringLiteral(",100 FROM TmpOsBex t WHERE t.EmpKOd>0 AND NOT EXISTS "
                              "(SELECT 1 FROM CouEmployee e WHERE e.Cou=100 AND e.keyemp=t.EmpKOd) ORDER BY t.EmpKOd,t.ID"));
   MoveKeySequence(Q, QStringLiteral("CouEmployee"), QStringLiteral("keyemp"));
   Exec(Q, QStringLiteral("DELETE FROM Coubuhplan WHERE Cou=100 AND COALESCE(NewCouId,0)=0"));
