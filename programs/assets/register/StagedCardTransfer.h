@@ -18,7 +18,7 @@ bool TransferStagedCards();
 // The card column a code type fills; empty outside 1..5.
 QString CodeTypeCardField(int TypeCode);
 // The staged cards of centre N still not written become cards of workplace Place whose
-// depreciation starts in AmrMY. Each card is claimed, written with its lines and metals, and
-// marked in one transaction, so a card another workstation took meanwhile is skipped. The number
+// depreciation starts in AmrMY. A batch of cards is claimed, written with its lines and metals,
+// and marked in one transaction, so a card another workstation took meanwhile is skipped. The number
 // of cards written; -1 when a check stopped the transfer (its message shown).
 int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY);
