@@ -1,6 +1,10 @@
 #include "StagedCardTransfer.h"
 
 #include "AmbDatabase.h"
+#include "MessageForm.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
 #include "AmbQuery.h"
 #include "CardArchive.h"
 #include "CardArchiveImport.h"
@@ -92,6 +96,12 @@ bool TransferStagedCards() {
   return TransferStagedCardsOf(n, place, start.ToDate()) > 0;
 }
 
+void MapStagedCardField(TAmbQuery& Q, const QString& Cards, const QString& Field, const QString& Table, const QString& Key, int N) {
+  Exec(Q, QStringLiteral("UPDATE ") + Cards + QStringLiteral(" Dst SET ") + Field + QStringLiteral("=Src.NewCouId FROM Cou") + Table +
+              QStringLiteral(" Src WHERE Dst.") + Field + QStringLiteral("=Src.") + Key + QStringLiteral(" AND Dst.cou=Src.cou AND Dst.cou=") +
+              SqlIntLiteral(N));
+}
+
 int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
   if (!StagedCardsMapped(N)) return -1;
 
@@ -111,6 +121,7 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
   const QString tmp = TempTableName(QStringLiteral("Card"));
   DropTableQuiet(q.get(), tmp);
   int written = 0;
+  bool progress = false;
   try {
     Exec(*q, QStringLiteral("CREATE TEMP TABLE ") + tmp + QStringLiteral(" AS SELECT i_key AS stg_key,cou,") + cols.join(kComma) +
                  QStringLiteral(" FROM CouMFCard") + pending);
@@ -128,12 +139,9 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
                                                                            {"EmpCode", 3, "Employee", "keyemp"},
                                                                            {"AvType", 0, "Reference", "code"},
                                                                            {"AvGrp", 0, "Reference", "code"}};
-    for (const auto& [field, no, table, key] : maps) {
-      const QString f = QLatin1String(field);
-      if (!cols.contains(f.toLower())) continue;
-      Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET ") + f + QStringLiteral("=Src.NewCouId FROM Cou") + QLatin1String(table) +
-                   QStringLiteral(" Src WHERE Dst.") + f + QStringLiteral("=Src.") + QLatin1String(key) + QStringLiteral(" AND Dst.cou=Src.cou") + end);
-    }
+    for (const auto& [field, no, table, key] : maps)
+      if (cols.contains(QString::fromLatin1(field).toLower()))
+        MapStagedCardField(*q, tmp, QLatin1String(field), QLatin1String(table), QLatin1String(key), N);
     for (int t = 1; t <= 5; ++t) {
       const QString f = CodeTypeCardField(t);
       Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET ") + f + QStringLiteral("=Src.NewCode FROM ConvShz Src WHERE Dst.") + f +
@@ -178,7 +186,14 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
     // their marks, and the lines and metals of their own centre (and the workbook's lines, which
     // carry none).
     constexpr size_t kBatch = 250;
+    // A run without windows (a benchmark, a script) has no progress to show.
+    progress = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (progress) ShowProgressForm(int(rows.size()));
     for (size_t at = 0; at < rows.size(); at += kBatch) {
+      if (progress) {
+        QCoreApplication::processEvents();
+        if (MessageForm) MessageForm->SetProgress(int(at));
+      }
       QStringList keys;
       for (size_t i = at; i < rows.size() && i < at + kBatch; ++i) keys << SqlIntLiteral(std::get<0>(rows[i]));
       QStringList sql = {
@@ -211,9 +226,11 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
       q->Close();
     }
   } catch (...) {
+    if (progress) CloseProgressForm();
     DropTableQuiet(q.get(), tmp);
     throw;
   }
+  if (progress) CloseProgressForm();
   DropTableQuiet(q.get(), tmp);
   ShowMessage(QStringLiteral("Добавлено в базу ") + QString::number(written) + QStringLiteral(" карточек для ЦОУ ") + QString::number(N));
   return written;
