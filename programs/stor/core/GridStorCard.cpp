@@ -831,8 +831,8 @@ TGridStorCard* OpenStorCardList(int CardCode) {
 namespace {
 
 // The lines of write-off document Doc not yet taken into stock cards (a link whose card is gone
-// does not count); Lock takes them under row locks.
-QStringList PendingAssetLines(int Doc, bool Lock) {
+// does not count).
+QStringList PendingAssetLines(int Doc) {
   return {QStringLiteral("SELECT"),
           QStringLiteral("  Mv.i_Key, Mv.OfcNum, Mv.DocNum, Mv.DocDate, Mv.DocMY, Mv.DocComm, Mv.KrCost, Mv.KrAccount,"),
           QStringLiteral("  Mv.KrCodeNom, Mv.KrEmpCode, Mv.KrSbdCode, Nom.CodeIzm"),
@@ -841,7 +841,7 @@ QStringList PendingAssetLines(int Doc, bool Lock) {
           QStringLiteral("WHERE Mv.DocCode=") + SqlIntLiteral(Doc) +
               QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TblToTbl Lnk JOIN storcard Stor ON Stor.KeyCard=Lnk.DstID"
                              " WHERE Lnk.DstTbl='storcard' AND Lnk.SrcTbl='mfmove' AND Lnk.SrcID=Mv.i_Key)"),
-          QStringLiteral("ORDER BY Mv.DocDate, Mv.DocMY, Mv.DocNum, Mv.i_Key") + (Lock ? QStringLiteral(" FOR UPDATE OF Mv") : QString())};
+          QStringLiteral("ORDER BY Mv.DocDate, Mv.DocMY, Mv.DocNum, Mv.i_Key")};
 }
 
 }  // namespace
@@ -858,7 +858,7 @@ void TGridStorCard::BtnImpAssetsClick() {
   const bool account = UsesAttr(QStringLiteral("Account")), rsp = UsesAttr(QStringLiteral("RspCode"));
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, PendingAssetLines(doc, false));
+  RunQueryLines(&q, true, PendingAssetLines(doc));
   if (q.Eof()) {
     q.Close();
     ShowMessage(QStringLiteral("Нечего импортировать"));
@@ -893,11 +893,13 @@ void TGridStorCard::BtnImpAssetsClick() {
   }
   const bool priced = CostKind() != 0;
   int last = 0;
-  // The cards of one document and their links are one transaction; its lines are read again under
-  // their locks, so lines another workstation took meanwhile are not taken twice.
+  // The cards of one document and their links are one transaction. The document's lines are locked
+  // first and read again by a later statement, which sees what another workstation took meanwhile.
   RunInTransaction(q, [&] {
     q.Close();
-    RunQueryLines(&q, true, PendingAssetLines(doc, true));
+    RunQueryLines(&q, false, {QStringLiteral("SELECT i_Key FROM MFMove WHERE DocCode=") + SqlIntLiteral(doc) + QStringLiteral(" ORDER BY i_Key FOR UPDATE")});
+    q.Close();
+    RunQueryLines(&q, true, PendingAssetLines(doc));
     struct TLine {
       int Key, Nom, Pac, Emp;
       QString Account, DocDate;

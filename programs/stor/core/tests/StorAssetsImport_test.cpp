@@ -20,12 +20,14 @@
 #include "StorDef.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QThread>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -148,6 +150,31 @@ TEST_F(StorAssetsImportTest, EachLineBecomesOneLinkedCardOnce) {
   p.Answer(IDOK);
   Import(50);
   EXPECT_EQ(p.Texts().last(), U("Импорт завершен"));
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM storcard")), QStringLiteral("2"));
+}
+
+// Another workstation takes line 501 of the same document while this one asks for the warehouse:
+// this one waits for it and makes the other line only.
+TEST_F(StorAssetsImportTest, ALineAnotherWorkstationTookMeanwhileIsNotTakenTwice) {
+  auto other = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+  std::thread commit;
+  RefDialogHooks::RunSelectValue = [&](TCustomRef&, const QString&, const QString&, bool, Variant& Key) {
+    other->Exec(U("BEGIN; SELECT i_Key FROM MFMove WHERE DocCode = 50 FOR UPDATE;"
+                  "WITH c AS (INSERT INTO storcard (DefCode, NomCode) VALUES (1, 9701) RETURNING KeyCard)"
+                  " INSERT INTO TblToTbl (SrcID, SrcTbl, DstID, DstTbl) SELECT 501, 'mfmove', KeyCard, 'storcard' FROM c"));
+    commit = std::thread([&] {
+      QThread::msleep(400);
+      other->Exec(QStringLiteral("COMMIT"));
+    });
+    Key = Variant(77);
+    return true;
+  };
+  amb::test::ScriptedPrompter p;
+  p.Answer(IDOK);
+  Import(50);
+  if (commit.joinable()) commit.join();
+  EXPECT_EQ(p.Texts(), QStringList{U("Импорт завершен")});
+  EXPECT_EQ(Scalar(U("SELECT string_agg(SrcID::text, ',' ORDER BY SrcID) FROM TblToTbl")), U("501,502"));
   EXPECT_EQ(Scalar(U("SELECT count(*) FROM storcard")), QStringLiteral("2"));
 }
 
