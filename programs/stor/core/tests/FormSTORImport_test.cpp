@@ -148,7 +148,8 @@ TEST_F(FormSTORImportTest, TheSheetIsStagedForTheHeadCentreAndReplacedUntilACard
   EXPECT_EQ(after.Texts(), QStringList{U("Картотека ЦОУ 100 уже загружена")});
 }
 
-// A cell that does not convert names its row and column, and no table changes; "Отмена" in the
+// A cell that does not convert names its row and column, and no table changes, nor does a code
+// given to a unit and a warehouse; "Отмена" in the
 // progress window keeps the rows read so far and stages them.
 TEST_F(FormSTORImportTest, ABadCellWritesNothingAndCancelKeepsTheRowsRead) {
   std::vector<TRow> bad = kRows;
@@ -160,6 +161,18 @@ TEST_F(FormSTORImportTest, ABadCellWritesNothingAndCancelKeepsTheRowsRead) {
       ADD_FAILURE();
     } catch (const EAmbError& e) {
       EXPECT_EQ(e.Message(), U("Недопустимое значение: 1.2.3 (строка 4, колонка 8)"));
+    }
+  }
+  // Units and warehouses share the staged reference's keys: a code for both is refused whole.
+  std::vector<TRow> shared = kRows;
+  shared[2].Cells[2] = "7";
+  {
+    amb::test::ScriptedPrompter p;
+    try {
+      Load(Write(shared));
+      ADD_FAILURE();
+    } catch (const EAmbError& e) {
+      EXPECT_EQ(e.Message(), U("Код 7 назначен и складу, и единице измерения"));
     }
   }
   EXPECT_EQ(Scalar(U("SELECT (SELECT count(*) FROM TmpStorHead) + (SELECT count(*) FROM Coustorcard) + (SELECT count(*) FROM CouReference)")),
