@@ -87,7 +87,11 @@ bool TGridCouChgRef::ChangeLink() {
   if (!ds || ds->Eof()) return false;
   Variant key = ds->FieldByName(QStringLiteral("NewCouId"))->Value();
   QString text;
-  if (!Ref()->SelectValue(key, text, false, true) || RefKeyIsEmpty(key)) return false;
+  const bool chosen = Ref()->SelectValue(key, text, false, true);
+  // The selection window took the focus with it: the list gets it back, so its keys work again.
+  activateWindow();
+  if (TAmbDBGrid* grid = DataGrid()) grid->setFocus();
+  if (!chosen || RefKeyIsEmpty(key)) return false;
   return SetLink(ds->FieldByName(QStringLiteral("OldKey"))->AsInteger(), ds->FieldByName(QStringLiteral("Cou"))->AsInteger(),
                  key);
 }

@@ -26,3 +26,16 @@ INSERT INTO CouReference (code, type, shifr, name, del, cou, newcouid) VALUES
   (1, 'avtype', 'ГАЗ', 'ГАЗ', 0, 20, 4001),
   (2, 'avgroups', 'ЛЕГК', 'Легковые служебные', 0, 20, 4002)
 ON CONFLICT DO NOTHING;
+-- Stock's side of the same archive: its warehouse, unit and card file, matched.
+INSERT INTO CouReference (code, type, shifr, name, del, cou, newcouid) VALUES
+  (3, 'СКЛАДЫ', 'С1', 'Центральный склад', 0, 20, 61),
+  (4, 'ед.изм.', 'шт', 'Штука', 0, 20, 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO Coustorcarddef (KeyCard, Name, RspCode, SklCode, Account, Cost, ByCostDst, SbdCode, GrpNum, IsMesto, cou, newcouid) VALUES
+  (1, 'Материалы на складе', 1, 1, 1, 1, 0, 0, 1, 0, 20, 1)
+ON CONFLICT DO NOTHING;
+-- Later loads draw their keys past the demo's.
+SELECT setval(pg_get_serial_sequence(t, k), GREATEST(m, 1))
+FROM (VALUES ('coureference', 'code', (SELECT max(code) FROM CouReference)), ('coustorcarddef', 'keycard', (SELECT max(KeyCard) FROM Coustorcarddef)),
+             ('coubuhsrcfin', 'id', (SELECT max(Id) FROM CouBuhSrcFin)), ('cousubdivision', 'ikey', (SELECT max(ikey) FROM Cousubdivision)),
+             ('couemployee', 'keyemp', (SELECT max(keyemp) FROM CouEmployee)), ('coubuhplan', 'code', (SELECT max(code) FROM Coubuhplan))) AS s(t, k, m);

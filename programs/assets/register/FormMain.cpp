@@ -1,6 +1,7 @@
 #include "FormMain.h"
 
 #include "CardArchiveImport.h"
+#include "FormOSImport.h"
 
 #include "MFCalcAmort.h"
 
@@ -158,12 +159,19 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nImport = NMFConfig->addMenu(QStringLiteral("Импорт картотеки"));
   nImport->setObjectName(QStringLiteral("nImport"));
   nFrFile = NewMenuItem(nImport, "nFrFile", "Закачка из файла в промежуточные таблицы");
-  if (OwnCouNo() == 100) {
-    NewMenuItem(nImport, "nOkof", "1. Закачка из Excel-файла справочника ОКОФ из 1С в промежуточные таблицы");
-    NewMenuItem(nImport, "nExtra", "2. Закачка из Excel-файла Доп характеристик ОС из 1С в промежуточные таблицы");
-    NewMenuItem(nImport, "nExcel", "3. Закачка из Excel-файла выгрузки из 1С в промежуточные таблицы");
-  }
   QSet<QAction*> importItems;
+  if (OwnCouNo() == 100) {
+    // Numbered in the order they are meant to run: the classifier, the characteristics, the cards.
+    const std::pair<const char*, int> books[] = {{"nOkof", 1}, {"nExtra", 2}, {"nExcel", 0}};
+    const char* const captions[] = {"1. Закачка из Excel-файла справочника ОКОФ из 1С в промежуточные таблицы",
+                                    "2. Закачка из Excel-файла Доп характеристик ОС из 1С в промежуточные таблицы",
+                                    "3. Закачка из Excel-файла выгрузки из 1С в промежуточные таблицы"};
+    for (int i = 0; i < 3; ++i) {
+      QAction* a = NewMenuItem(nImport, books[i].first, captions[i]);
+      importItems.insert(a);
+      connect(a, &QAction::triggered, this, [mode = books[i].second] { RunExcelImport(mode); });
+    }
+  }
   // The staged rows of the common references are matched in their consolidation window.
   // Employees of the branch may also be added as new own rows.
   const std::tuple<const char*, int, bool> staged[] = {{"Сведение бюджетов", 31, false},          {"Сведение подразделений", 10, false},

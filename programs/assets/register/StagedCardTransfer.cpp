@@ -1,6 +1,10 @@
 #include "StagedCardTransfer.h"
 
 #include "AmbDatabase.h"
+#include "MessageForm.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
 #include "AmbQuery.h"
 #include "CardArchive.h"
 #include "CardArchiveImport.h"
@@ -92,6 +96,12 @@ bool TransferStagedCards() {
   return TransferStagedCardsOf(n, place, start.ToDate()) > 0;
 }
 
+void MapStagedCardField(TAmbQuery& Q, const QString& Cards, const QString& Field, const QString& Table, const QString& Key, int N) {
+  Exec(Q, QStringLiteral("UPDATE ") + Cards + QStringLiteral(" Dst SET ") + Field + QStringLiteral("=Src.NewCouId FROM Cou") + Table +
+              QStringLiteral(" Src WHERE Dst.") + Field + QStringLiteral("=Src.") + Key + QStringLiteral(" AND Dst.cou=Src.cou AND Dst.cou=") +
+              SqlIntLiteral(N));
+}
+
 int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
   if (!StagedCardsMapped(N)) return -1;
 
@@ -111,6 +121,7 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
   const QString tmp = TempTableName(QStringLiteral("Card"));
   DropTableQuiet(q.get(), tmp);
   int written = 0;
+  bool progress = false;
   try {
     Exec(*q, QStringLiteral("CREATE TEMP TABLE ") + tmp + QStringLiteral(" AS SELECT i_key AS stg_key,cou,") + cols.join(kComma) +
                  QStringLiteral(" FROM CouMFCard") + pending);
@@ -128,12 +139,9 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
                                                                            {"EmpCode", 3, "Employee", "keyemp"},
                                                                            {"AvType", 0, "Reference", "code"},
                                                                            {"AvGrp", 0, "Reference", "code"}};
-    for (const auto& [field, no, table, key] : maps) {
-      const QString f = QLatin1String(field);
-      if (!cols.contains(f.toLower())) continue;
-      Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET ") + f + QStringLiteral("=Src.NewCouId FROM Cou") + QLatin1String(table) +
-                   QStringLiteral(" Src WHERE Dst.") + f + QStringLiteral("=Src.") + QLatin1String(key) + QStringLiteral(" AND Dst.cou=Src.cou") + end);
-    }
+    for (const auto& [field, no, table, key] : maps)
+      if (cols.contains(QString::fromLatin1(field).toLower()))
+        MapStagedCardField(*q, tmp, QLatin1String(field), QLatin1String(table), QLatin1String(key), N);
     for (int t = 1; t <= 5; ++t) {
       const QString f = CodeTypeCardField(t);
       Exec(*q, QStringLiteral("UPDATE ") + tmp + QStringLiteral(" Dst SET ") + f + QStringLiteral("=Src.NewCode FROM ConvShz Src WHERE Dst.") + f +
@@ -169,42 +177,60 @@ int TransferStagedCardsOf(int N, const QString& Place, const QDate& AmrMY) {
     for (const QString& c : met)
       if (c != QLatin1String("id") && c != QLatin1String("cardkey") && c != QLatin1String("vidmet")) metCols << c;
 
-    QStringList metSel;
+    QStringList metSel, lstSel;
     for (const QString& m : metCols) metSel << QStringLiteral("Dr.") + m;
-    for (const auto& [stg, cou, oldKey] : rows) {
-      const QString c = SqlIntLiteral(cou), old = SqlIntLiteral(oldKey), s = SqlIntLiteral(stg);
-      // One statement, so one transaction: the staged row is claimed under its row lock (a card
-      // another workstation marked meanwhile no longer qualifies), then the card, its mark, and the
-      // lines and metals of its own centre (and the workbook's lines, which carry none).
+    for (const QString& l : lstCols) lstSel << QStringLiteral("l.") + l;
+    // A batch of cards is one statement, so one transaction: its staged rows are claimed under
+    // their row locks (a row another workstation marked meanwhile no longer qualifies), each
+    // claimed card takes its register key from the register's own sequence, then come the cards,
+    // their marks, and the lines and metals of their own centre (and the workbook's lines, which
+    // carry none).
+    constexpr size_t kBatch = 250;
+    // A run without windows (a benchmark, a script) has no progress to show.
+    progress = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (progress) ShowProgressForm(int(rows.size()));
+    for (size_t at = 0; at < rows.size(); at += kBatch) {
+      if (progress) {
+        QCoreApplication::processEvents();
+        if (MessageForm) MessageForm->SetProgress(int(at));
+      }
+      QStringList keys;
+      for (size_t i = at; i < rows.size() && i < at + kBatch; ++i) keys << SqlIntLiteral(std::get<0>(rows[i]));
       QStringList sql = {
-          QStringLiteral("WITH claim AS (SELECT i_key FROM CouMFCard WHERE i_key=") + s + QStringLiteral(" AND cou=") + c +
-              QStringLiteral(" AND COALESCE(NewCouID,0)=0 FOR UPDATE),"),
-          QStringLiteral("card AS (INSERT INTO MFCard (") + insertCols.join(kComma) + QStringLiteral(") SELECT ") + insertVals.join(kComma) +
-              QStringLiteral(" FROM ") + tmp + QStringLiteral(" t JOIN claim ON claim.i_key=t.stg_key RETURNING OfcKey),"),
-          QStringLiteral("mark AS (UPDATE CouMFCard SET NewCouID=card.OfcKey FROM card WHERE CouMFCard.i_key=") + s +
-              QStringLiteral(" AND CouMFCard.cou=") + c + QStringLiteral(" RETURNING 1),"),
+          QStringLiteral("WITH claim AS (SELECT i_key FROM CouMFCard WHERE cou=") + n + QStringLiteral(" AND i_key=ANY(ARRAY[") + keys.join(kComma) +
+              QStringLiteral("]) AND COALESCE(NewCouID,0)=0 ORDER BY i_key FOR UPDATE),"),
+          QStringLiteral("keys AS MATERIALIZED (SELECT claim.i_key AS stg, t.ofckey AS old, nextval(pg_get_serial_sequence('mfcard','i_key')) AS nk"
+                         " FROM claim JOIN ") +
+              tmp + QStringLiteral(" t ON t.stg_key=claim.i_key),"),
+          QStringLiteral("card AS (INSERT INTO MFCard (i_key,") + insertCols.join(kComma) + QStringLiteral(") SELECT keys.nk,") + insertVals.join(kComma) +
+              QStringLiteral(" FROM ") + tmp + QStringLiteral(" t JOIN keys ON keys.stg=t.stg_key RETURNING i_key,OfcKey),"),
+          QStringLiteral("mark AS (UPDATE CouMFCard SET NewCouID=card.OfcKey FROM keys JOIN card ON card.i_key=keys.nk WHERE CouMFCard.i_key=keys.stg"
+                         " AND CouMFCard.cou=") +
+              n + QStringLiteral(" RETURNING 1),"),
           QStringLiteral("met AS (INSERT INTO MFDragMet (") + (metCols.isEmpty() ? QString() : metCols.join(kComma) + kComma) +
               QStringLiteral("CardKey,VidMet) SELECT ") + (metSel.isEmpty() ? QString() : metSel.join(kComma) + kComma) +
-              QStringLiteral("card.OfcKey,Ref.NewCouId FROM CouMFDragMet Dr CROSS JOIN card LEFT JOIN CouReference Ref ON Ref.Code=Dr.VidMet AND Ref.cou=") +
-              c + QStringLiteral(" WHERE Dr.CardKey=") + old + QStringLiteral(" AND COALESCE(Dr.cou,0) IN (0,") + c + QStringLiteral(") RETURNING 1)")};
+              QStringLiteral("card.OfcKey,Ref.NewCouId FROM keys JOIN card ON card.i_key=keys.nk JOIN CouMFDragMet Dr ON Dr.CardKey=keys.old"
+                             " AND COALESCE(Dr.cou,0) IN (0,") +
+              n + QStringLiteral(") LEFT JOIN CouReference Ref ON Ref.Code=Dr.VidMet AND Ref.cou=") + n + QStringLiteral(" RETURNING 1)")};
       if (!lstCols.isEmpty()) {
-        QStringList lstSel;
-        for (const QString& l : lstCols) lstSel << QStringLiteral("l.") + l;
         sql.back() += kComma;
         sql << QStringLiteral("lst AS (INSERT INTO MFCardLst (") + lstCols.join(kComma) + QStringLiteral(",OfcCode) SELECT ") + lstSel.join(kComma) +
-                   QStringLiteral(",card.OfcKey FROM CouMFCardLst l CROSS JOIN card WHERE l.OfcCode=") + old +
-                   QStringLiteral(" AND COALESCE(l.cou,0) IN (0,") + c + QStringLiteral(") RETURNING 1)");
+                   QStringLiteral(",card.OfcKey FROM keys JOIN card ON card.i_key=keys.nk JOIN CouMFCardLst l ON l.OfcCode=keys.old"
+                                  " AND COALESCE(l.cou,0) IN (0,") +
+                   n + QStringLiteral(") RETURNING 1)");
       }
-      sql << QStringLiteral("SELECT OfcKey FROM card");
+      sql << QStringLiteral("SELECT COUNT(*) FROM card");
       q->Close();
       RunQueryLines(q.get(), true, sql);
-      if (!q->Eof()) ++written;
+      written += q->Fields(0)->AsInteger();
       q->Close();
     }
   } catch (...) {
+    if (progress) CloseProgressForm();
     DropTableQuiet(q.get(), tmp);
     throw;
   }
+  if (progress) CloseProgressForm();
   DropTableQuiet(q.get(), tmp);
   ShowMessage(QStringLiteral("Добавлено в базу ") + QString::number(written) + QStringLiteral(" карточек для ЦОУ ") + QString::number(N));
   return written;

@@ -5,6 +5,11 @@
 #include "BilSides.h"
 #include "GridBilRefs.h"
 #include "StorArm.h"
+#include "CouSection.h"
+#include "CustomRef.h"
+#include "FormSTORImport.h"
+#include "GridCouChgRef.h"
+#include "WindowActions.h"
 #include "StorCardImport.h"
 #include "StorBilSection.h"
 #include "DbToolsHooks.h"
@@ -43,8 +48,18 @@ void InstallStorProgram() {
   SetCurrentYearSection(QStringLiteral("FormVelIni"));
   // Bills and payments of the stock documents.
   StorArmHooks::RegisterBilSection = RegisterStorBilSection;
+  RegisterStorMenuOpener(QStringLiteral("nImp1C"), [](TFormMain*) { ImportStorFromExcel(); });
   RegisterStorMenuOpener(QStringLiteral("nImpFile"), [](TFormMain*) { ImportCardArchive(); });
   RegisterStorMenuOpener(QStringLiteral("nImpEnd"), [](TFormMain*) { FinishCardImport(); });
+  // The matching windows of the staged references: employees may also be added as own rows.
+  for (const auto& [item, no] : {std::pair{"nCouBud", 31}, std::pair{"nCouSkl", 120}, std::pair{"nCouIzm", 121}, std::pair{"nCouSbd", 10},
+                                 std::pair{"nCouEmp", 3}, std::pair{"nCouPlan", 110}, std::pair{"nCouCard", 309}})
+    RegisterStorMenuOpener(QLatin1String(item), [no = no](TFormMain*) {
+      if (TCustomRef* ref = FindRefByNumber(no)) {
+        if (no == 3) RunCouChgRef(ref, OwnCouNo(), {actAdd, actChange, actSort, actRefresh});
+        else RunCouChgRef(ref, OwnCouNo(), {actChange, actSort, actRefresh});
+      }
+    });
   RegisterStorMenuOpener(QStringLiteral("nBills"), [](TFormMain*) { OpenStorBills(); });
   RegisterStorMenuOpener(QStringLiteral("nPays"), [](TFormMain*) { OpenStorPays(); });
   RegisterStorMenuOpener(QStringLiteral("nBilCfg"), [](TFormMain*) {

@@ -2,6 +2,10 @@
 #include "GridDocCard.h"
 #include "StorPrintHooks.h"
 #include "GridStorMoveNom.h"
+#include "GridMove_.h"
+#include "FormEditStrings.h"
+#include "RefClass.h"
+#include "RefDepend.h"
 
 #include "AmbApplication.h"
 #include "AmbDBGrid.h"
@@ -102,6 +106,8 @@ TGridStorCard::TGridStorCard(QWidget* Parent) : TGridTools(Parent) {
     nDelNullCards = AddMenuItem(nUtils, "nDelNullCards", QStringLiteral("Удаление пустых карточек"), 2000);
     NDelEmptyCards = AddMenuItem(nUtils, "NDelEmptyCards", QStringLiteral("Удаление отмеченных карточек без движения..."), 2000);
     NChgSel = AddMenuItem(nUtils, "NChgSel", QStringLiteral("Изменение выделенных..."), 2000);
+    BtnImpAssets = AddMenuItem(nUtils, "BtnImpAssets", QStringLiteral("Импорт из основных средств"), 1000);
+    connect(BtnImpAssets, &QAction::triggered, this, [this] { RunCommand([this] { BtnImpAssetsClick(); }); });
     connect(nRecalcOst, &QAction::triggered, this, [this] { RunCommand([this] { nRecalcOstClick(); }); });
     connect(NUnionCards, &QAction::triggered, this, [this] { RunCommand([this] { NUnionCardsClick(); }); });
     connect(nDelNullCards, &QAction::triggered, this, [this] { RunCommand([this] { nDelNullCardsClick(); }); });
@@ -307,7 +313,7 @@ QStringList TGridStorCard::FromLines() {
                   QStringLiteral("LEFT OUTER JOIN Reference Pac ON Pac.Code=Card.PacCode")};
   if (TCustomRef* cou = FindRefByNumber(kCouRef)) sql << cou->GetJoin(QStringLiteral("Reg"), QStringLiteral("Card.Reg"));
   sql << QStringLiteral("LEFT OUTER JOIN TblToTbl Lnk ON Lnk.DstID=Card.KeyCard AND Lnk.DstTbl=") + SqlStrLiteral(QStringLiteral("storcard")) +
-             QStringLiteral(" AND Lnk.SrcTbl=") + SqlStrLiteral(QStringLiteral("MFMove"));
+             QStringLiteral(" AND Lnk.SrcTbl=") + SqlStrLiteral(QStringLiteral("mfmove"));
   QString where;
   GetWhere(where);
   if (!where.trimmed().isEmpty()) sql << QStringLiteral("WHERE ") + where;
@@ -402,6 +408,11 @@ void TGridStorCard::UpdateCommands() {
   const bool canChange = BtnChange && BtnChange->isVisible();
   if (NUnionCards) NUnionCards->setVisible(canChange);
   if (NDelEmptyCards) NDelEmptyCards->setVisible(canChange);
+  // The import adds cards: offered to whoever may add them.
+  if (BtnImpAssets) {
+    auto* add = qobject_cast<QAction*>(GetActionControl(actAdd));
+    BtnImpAssets->setVisible(add && add->isVisible());
+  }
   if (NChgSel) {
     TStorSection* s = FindStorSection();
     NChgSel->setVisible(canChange && (!s || s->CanEditSelected));
@@ -815,4 +826,118 @@ TGridStorCard* OpenStorCardList(int CardCode) {
   QPointer<TGridStorCard> guard(g);
   g->Execute();
   return guard.data();
+}
+
+namespace {
+
+// The lines of write-off document Doc not yet taken into stock cards (a link whose card is gone
+// does not count).
+QStringList PendingAssetLines(int Doc) {
+  return {QStringLiteral("SELECT"),
+          QStringLiteral("  Mv.i_Key, Mv.OfcNum, Mv.DocNum, Mv.DocDate, Mv.DocMY, Mv.DocComm, Mv.KrCost, Mv.KrAccount,"),
+          QStringLiteral("  Mv.KrCodeNom, Mv.KrEmpCode, Mv.KrSbdCode, Nom.CodeIzm"),
+          QStringLiteral("FROM MFMove Mv"),
+          QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.KeyNom = Mv.DbCodeNom"),
+          QStringLiteral("WHERE Mv.DocCode=") + SqlIntLiteral(Doc) +
+              QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TblToTbl Lnk JOIN storcard Stor ON Stor.KeyCard=Lnk.DstID"
+                             " WHERE Lnk.DstTbl='storcard' AND Lnk.SrcTbl='mfmove' AND Lnk.SrcID=Mv.i_Key)"),
+          QStringLiteral("ORDER BY Mv.DocDate, Mv.DocMY, Mv.DocNum, Mv.i_Key")};
+}
+
+}  // namespace
+
+void TGridStorCard::BtnImpAssetsClick() {
+  int doc = 0;
+  {
+    TGridMove_ sel;
+    sel.BudCode = BudCode;
+    Variant key;
+    if (!sel.ExecuteSelect(key) || key.IsNull()) return;
+    doc = key.ToInt();
+  }
+  const bool account = UsesAttr(QStringLiteral("Account")), rsp = UsesAttr(QStringLiteral("RspCode"));
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true, PendingAssetLines(doc));
+  if (q.Eof()) {
+    q.Close();
+    ShowMessage(QStringLiteral("Нечего импортировать"));
+    return;
+  }
+  QStringList log;
+  for (q.First(); !q.Eof(); q.Next()) {
+    QStringList gaps;
+    if (q.FieldByName(QStringLiteral("KrCodeNom"))->AsInteger() == 0) gaps << QStringLiteral("Отсутствует номенклатура");
+    if (account && q.FieldByName(QStringLiteral("KrAccount"))->AsString().trimmed().isEmpty()) gaps << QStringLiteral("Отсутствует Балансовый счет");
+    if (rsp && q.FieldByName(QStringLiteral("KrEmpCode"))->AsInteger() == 0) gaps << QStringLiteral("Отсутствует МОЛ");
+    if (gaps.isEmpty()) continue;
+    log << QString() << QStringLiteral("Документ №") + q.FieldByName(QStringLiteral("DocNum"))->AsString() + QStringLiteral(" от ") +
+                            q.FieldByName(QStringLiteral("DocDate"))->AsString() + QLatin1Char(' ') + q.FieldByName(QStringLiteral("DocComm"))->AsString() +
+                            QStringLiteral(" Карточка №") + q.FieldByName(QStringLiteral("OfcNum"))->AsString()
+        << QString(36, QLatin1Char('-')) << gaps;
+  }
+  q.Close();
+  if (!log.isEmpty()) {
+    ShowLog(QStringLiteral("Список документов с ошибками"), log);
+    return;
+  }
+  Variant skl;
+  if (!SelectRefValue(120, QStringLiteral("Склад"), QStringLiteral("Склад"), true, skl) || skl.IsNull()) return;
+  if (BudCode == 0) {
+    ShowMessage(QStringLiteral("Не определен бюджет"));
+    return;
+  }
+  if (CurrentPlanId().isEmpty()) {
+    ShowMessage(QStringLiteral("Не определен план счетов"));
+    return;
+  }
+  const bool priced = CostKind() != 0;
+  int last = 0;
+  // The cards of one document and their links are one transaction. The document's lines are locked
+  // first and read again by a later statement, which sees what another workstation took meanwhile.
+  RunInTransaction(q, [&] {
+    q.Close();
+    RunQueryLines(&q, false, {QStringLiteral("SELECT i_Key FROM MFMove WHERE DocCode=") + SqlIntLiteral(doc) + QStringLiteral(" ORDER BY i_Key FOR UPDATE")});
+    q.Close();
+    RunQueryLines(&q, true, PendingAssetLines(doc));
+    struct TLine {
+      int Key, Nom, Pac, Emp;
+      QString Account, DocDate;
+      Currency Cost;
+    };
+    std::vector<TLine> lines;
+    for (q.First(); !q.Eof(); q.Next())
+      lines.push_back({q.FieldByName(QStringLiteral("i_Key"))->AsInteger(), q.FieldByName(QStringLiteral("KrCodeNom"))->AsInteger(),
+                       q.FieldByName(QStringLiteral("CodeIzm"))->AsInteger(), q.FieldByName(QStringLiteral("KrEmpCode"))->AsInteger(),
+                       q.FieldByName(QStringLiteral("KrAccount"))->AsString().trimmed(),
+                       SqlDateLiteral(q.FieldByName(QStringLiteral("DocDate"))->AsDateTime()),
+                       q.FieldByName(QStringLiteral("KrCost"))->AsCurrency()});
+    q.Close();
+    for (const TLine& l : lines) {
+      if (l.Nom == 0) throw EAmbError(QStringLiteral("Отсутствует номенклатура"));
+      const Currency cost = priced ? l.Cost : Currency();
+      const QString sum = SqlCurrExactLiteral(cost.Round(2, TRoundMode::HalfAway));
+      RunQueryLines(&q, true,
+                    {QStringLiteral("INSERT INTO storcard (Reg,BudCode,Plan_Id,DefCode,Place,EdPac,SklCode,NomCode,PacCode,CntPac,RestCntPac,"
+                                    "Account,RspCode,Cost,RestDate,RestSum,CurSum) VALUES (") +
+                     QStringList{SqlIntLiteral(OwnCouNo()), SqlIntLiteral(BudCode), SqlStrLiteral(CurrentPlanId()), SqlIntLiteral(FCardCode),
+                                 SqlStrLiteral(StorSection()->GetPlace()), QStringLiteral("1"), SqlIntLiteral(skl.ToInt()), SqlIntLiteral(l.Nom),
+                                 SqlIntLiteral(l.Pac), QStringLiteral("1"), QStringLiteral("1"),
+                                 account ? SqlStrLiteral(l.Account.left(30)) : QStringLiteral("NULL"), rsp ? SqlIntLiteral(l.Emp) : QStringLiteral("0"),
+                                 SqlCurrExactLiteral(cost), l.DocDate, sum, sum}
+                         .join(QLatin1Char(',')) +
+                     QStringLiteral(") RETURNING KeyCard")});
+      last = q.Fields(0)->AsInteger();
+      q.Close();
+      RunQueryLines(&q, false,
+                    {QStringLiteral("INSERT INTO TblToTbl (SrcID, SrcTbl, DstID, DstTbl) VALUES (") + SqlIntLiteral(l.Key) +
+                     QStringLiteral(",'mfmove',") + SqlIntLiteral(last) + QStringLiteral(",'storcard')")});
+    }
+  });
+  ShowMessage(QStringLiteral("Импорт завершен"));
+  if (last == 0) return;
+  StoredKey = Variant(last);
+  LocatePending = true;
+  Reopen();
+  DoDataChanged();
 }

@@ -62,6 +62,7 @@ public:
   QAction* nDelNullCards = nullptr;
   QAction* NDelEmptyCards = nullptr;
   QAction* NChgSel = nullptr;
+  QAction* BtnImpAssets = nullptr;
 
   // The FROM and WHERE lines shared by the list and its totals.
   QStringList FromLines();
@@ -98,6 +99,9 @@ public:
   void nDelNullCardsClick();
   void NDelEmptyCardsClick();
   void NChgSelClick();
+  // Cards of the current card file from the lines of a write-off document of the fixed-asset
+  // register, one per line not taken before; lines with gaps are listed and nothing is made.
+  void BtnImpAssetsClick();
   // The keys of those cards; MarkedCurrent tells whether the current row was marked for it.
   QList<int> EditableMarkedKeys(bool* MarkedCurrent = nullptr);
 

@@ -58,12 +58,6 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
                    // The demo archive's cost code waits for the clerk's match: nothing is written.
                    << amb::test::WalkMessage{QString::fromUtf8("Конфигурация → Импорт картотеки → Запись в базу"),
                                              QString::fromUtf8("Не для всех записей Шифры затрат есть соответствие в центральной базе")};
-  // After their reference's selection window the walk's Esc does not reach the consolidation
-  // windows of the two tree references (GridConvTest drives them); they are walked no further.
-  options.Skips << amb::test::WalkSkip{QString::fromUtf8("Конфигурация → Импорт картотеки → Сведение подразделений"),
-                                       QString::fromUtf8("Esc after the selection window")}
-                << amb::test::WalkSkip{QString::fromUtf8("Конфигурация → Импорт картотеки → Сведение сотрудников"),
-                                       QString::fromUtf8("Esc after the selection window")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;
