@@ -7,6 +7,7 @@
 #include "EngEquipment.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "GridEngAprs.h"
 #include "NomOps.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -15,6 +16,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 #include <cmath>
 
@@ -63,8 +65,10 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   eFlgAuto = new QCheckBox(U("Автоматический расчет УУ"));
   pQnt = Row(this, "pQnt", {{"Количество", eQnt}, {"", eFlgAuto}});
   eGrpCode = Edit(this, "eGrpCode", "", 300);
-  eGrpCode->setReadOnly(true);
-  pGrpCode = Row(this, "pGrpCode", {{"Прибор", eGrpCode}});
+  bGrpCode = new QToolButton(this);
+  bGrpCode->setObjectName(QStringLiteral("bGrpCode"));
+  bGrpCode->setText(QStringLiteral("..."));
+  pGrpCode = Row(this, "pGrpCode", {{"Прибор", eGrpCode}, {"", bGrpCode}});
   eDate = new TDateEdit(this);
   eDate->setObjectName(QStringLiteral("eDate"));
   eDate->SetFieldName(QStringLiteral("begdate"));
@@ -124,6 +128,13 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   eDiodUU1->OnUpdateRecord = eDiodCnt->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { LoopPartUnits(2); };
   for (TFldEdit* e : {eBaseLoopLen, eBaseLoopUU, eOtherLoopLen, eOtherLoopUU, eLoopLen})
     e->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { LoopPartUnits(3); };
+  connect(bGrpCode, &QToolButton::clicked, this, [this] { ChooseParent(); });
+  // Only clearing means something: the loop then hangs at the top.
+  connect(eGrpCode, &QLineEdit::textEdited, this, [this](const QString& Text) {
+    if (!Record) return;
+    if (Text.isEmpty()) Record->FieldByName(QStringLiteral("GrpCode"))->SetAsInteger(0);
+    else eGrpCode->setText(ParentText());
+  });
   connect(eFlgAuto, &QCheckBox::clicked, this, [this](bool Checked) {
     if (Record) Record->FieldByName(QStringLiteral("FlgNotAuto"))->SetAsInteger(Checked ? 0 : 1);
   });
@@ -145,6 +156,29 @@ void TformEngApr::SetFlt(const char* Name, double Value) {
   if (TFldRec* f = Record ? Record->FindField(QLatin1String(Name)) : nullptr) f->SetAsFloat(Value);
 }
 
+QString TformEngApr::ParentText() {
+  const int grp = Int("GrpCode");
+  if (!grp) return QString();
+  QString parent;
+  RunQueryLines(FQuery.get(), true,
+                {QStringLiteral("SELECT a.FlgGrp, a.Comm, n.name FROM EngObjApr a LEFT JOIN nomenclature n ON n.keynom=a.NomCode WHERE a.AprKey=") +
+                 SqlIntLiteral(grp)});
+  if (!FQuery->IsEmpty()) {
+    const int kind = FQuery->Fields(0)->AsInteger();
+    parent = kind == 1 ? FQuery->Fields(2)->AsString() : kind == 2 ? U("(Шлейф)") + FQuery->Fields(1)->AsString() : FQuery->Fields(1)->AsString();
+  }
+  FQuery->Close();
+  return parent;
+}
+
+void TformEngApr::ChooseParent() {
+  if (!Record) return;
+  int key = 0;
+  if (!SelectLoopParent(Int("ObjCode"), Int("GrpCode"), key, this)) return;
+  Record->FieldByName(QStringLiteral("GrpCode"))->SetAsInteger(key);
+  eGrpCode->setText(ParentText());
+}
+
 void TformEngApr::GetCaptionText(QString& Text) {
   TChildFormAvto::GetCaptionText(Text);
   const int grp = Int("FlgGrp");
@@ -159,18 +193,7 @@ void TformEngApr::BindControls() {
   }
   TChildFormAvto::BindControls();
   if (!Record) return;
-  QString parent;
-  if (const int grp = Int("GrpCode")) {
-    RunQueryLines(FQuery.get(), true,
-                  {QStringLiteral("SELECT a.FlgGrp, a.Comm, n.name FROM EngObjApr a LEFT JOIN nomenclature n ON n.keynom=a.NomCode WHERE a.AprKey=") +
-                   SqlIntLiteral(grp)});
-    if (!FQuery->IsEmpty()) {
-      const int kind = FQuery->Fields(0)->AsInteger();
-      parent = kind == 1 ? FQuery->Fields(2)->AsString() : kind == 2 ? U("(Шлейф)") + FQuery->Fields(1)->AsString() : FQuery->Fields(1)->AsString();
-    }
-    FQuery->Close();
-  }
-  eGrpCode->setText(parent);
+  eGrpCode->setText(ParentText());
   QString agr;
   if (const int code = Int("AgrObjCode")) {
     RunQueryLines(FQuery.get(), true,

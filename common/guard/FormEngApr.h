@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QLabel;
+class QToolButton;
 class TAmbQuery;
 class TFldEdit;
 class TDateEdit;
@@ -32,6 +33,8 @@ public:
   TFldEdit* eComm;
   TFldEdit* eQnt;
   TFldEdit* eGrpCode;
+  // Chooses the loop's parent among the devices of the object's tree.
+  QToolButton* bGrpCode;
   TDateEdit* eDate;
   TFldEdit* eAgrCode;
   TFldEdit* ePlnWgh;
@@ -66,6 +69,8 @@ private:
   double Flt(const char* Name) const;
   void SetFlt(const char* Name, double Value);
   void DeviceUnits();
+  QString ParentText();
+  void ChooseParent();
   void LoopPartUnits(int Part);
   std::unique_ptr<TAmbQuery> FQuery;
   int FOpsType = 0;
