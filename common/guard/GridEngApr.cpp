@@ -125,6 +125,21 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   ActByObjects = ToolBar->addAction(U("По объектам"));
   connect(ActByDevices, &QAction::triggered, this, [this] { SetGrouping(0); });
   connect(ActByObjects, &QAction::triggered, this, [this] { SetGrouping(1); });
+  ActPrint = ToolBar->addAction(U("Печать"));
+  ActPrint->setToolTip(U("Печать приборов,как они изображены"));
+  connect(ActPrint, &QAction::triggered, this, [this] {
+    if (PrintTree) PrintTree(this, false);
+  });
+  ActPrintAll = ToolBar->addAction(U("Печать всех"));
+  ActPrintAll->setToolTip(U("Печать всех приборов"));
+  connect(ActPrintAll, &QAction::triggered, this, [this] {
+    if (PrintTree) PrintTree(this, true);
+  });
+  ActCard = ToolBar->addAction(U("Паспорт"));
+  ActCard->setToolTip(U("Печать паспорта объекта"));
+  connect(ActCard, &QAction::triggered, this, [this] {
+    if (PrintCard) PrintCard(this);
+  });
   ActTable = ToolBar->addAction(U("В виде таблицы"));
   ActTable->setToolTip(U("Показать приборы в виде таблицы"));
 
@@ -424,6 +439,25 @@ QStringList TgridEngApr::TableLines() const {
   return lines;
 }
 
+QString EngAprPrintLine(const TEngAprPrintRow& Row) {
+  const QString mark = Row.Count == 0 ? QStringLiteral("    ") : Row.Expanded ? QStringLiteral("[-] ") : QStringLiteral("[+] ");
+  return QString(Row.Level * 4, QLatin1Char(' ')) + mark + Row.Name;
+}
+
+std::vector<TEngAprPrintRow> TgridEngApr::PrintRows(bool All, bool Loops) const {
+  std::vector<TEngAprPrintRow> rows;
+  std::function<void(QStandardItem*, int)> walk = [&](QStandardItem* I, int Level) {
+    const bool open = All || Grid->isExpanded(I->index());
+    rows.push_back({I->rowCount(), open, Level, I->text()});
+    const TGridEngAprNode* node = NodeOf(I);
+    const bool loop = node && node->Kind == 1 && node->RowType == 2;
+    if (I->rowCount() == 0 || !open || (loop && !Loops)) return;
+    for (int i = 0; i < I->rowCount(); ++i) walk(I->child(i), Level + 1);
+  };
+  for (int i = 0; i < FModel->rowCount(); ++i) walk(FModel->item(i), 0);
+  return rows;
+}
+
 bool TgridEngApr::RunChange(const QStringList& Lines) {
   QStringList recalc;
   RecalcEquipmentWeights(recalc, true, ObjCode);
@@ -634,6 +668,8 @@ void TgridEngApr::SetContractObject() {
 
 // A row is dragged by pressing on it and releasing the button over its new parent.
 std::function<void(TgridEngApr* Tree)> TgridEngApr::ShowSignings;
+std::function<void(TgridEngApr* Tree, bool All)> TgridEngApr::PrintTree;
+std::function<void(TgridEngApr* Tree)> TgridEngApr::PrintCard;
 
 bool TgridEngApr::SignDesk() {
   if (HstCode != 0) return false;

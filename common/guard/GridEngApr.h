@@ -61,6 +61,18 @@ struct TEngAprNodeValues {
 };
 QString EngAprNodeText(const TEngAprNodeValues& V);
 
+// One printed line of the tree: the node's text, its depth, its number of children and whether
+// it is drawn open.
+struct TEngAprPrintRow {
+  int Count = 0;
+  bool Expanded = false;
+  int Level = 0;
+  QString Name;
+};
+// Four blanks a level, then "[-] " (open), "[+] " (closed) or four blanks (no children), then
+// the name.
+QString EngAprPrintLine(const TEngAprPrintRow& Row);
+
 class TgridEngApr : public QWidget {
   Q_OBJECT
 public:
@@ -94,6 +106,12 @@ public:
   QAction* ActByDevices = nullptr;
   QAction* ActByObjects = nullptr;
   QAction* ActTable = nullptr;
+  QAction* ActPrint = nullptr;
+  QAction* ActPrintAll = nullptr;
+  QAction* ActCard = nullptr;
+  // Prints the tree (Печать, Печать всех) and the object's card; filled by the reports.
+  static std::function<void(TgridEngApr* Tree, bool All)> PrintTree;
+  static std::function<void(TgridEngApr* Tree)> PrintCard;
 
   void Refresh();
   double Total() const { return FTotal; }
@@ -102,6 +120,9 @@ public:
   QString RootText() const;
   // The node texts in tree order, four blanks a level, "[-] " before a node with children.
   QStringList TableLines() const;
+  // The nodes to print from the first top node, depth first: all of them open when All, else as
+  // drawn; a loop's contents only when Loops.
+  std::vector<TEngAprPrintRow> PrintRows(bool All, bool Loops) const;
   // The device or loop node of AprKey; null when missing.
   QStandardItem* FindNode(int AprKey) const;
   QStandardItem* Root() const;
