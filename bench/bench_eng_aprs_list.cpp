@@ -47,10 +47,11 @@ int main(int argc, char** argv) {
       TAmbQuery q;
       q.SetDatabaseName(db->DatabaseName);
       q.SQL().Assign({QStringLiteral(
-          "SELECT a.*, n.name, o.Name, o.BldNum, o.AprNum FROM EngObjApr a"
+          "SELECT a.*, n.name, o.Name, w.Name, s.Name, o.BldNum, o.AprNum FROM EngObjApr a"
           " JOIN (SELECT ObjCode, max(HstKey) HstKey FROM EngObjHst WHERE GrpCode=HstKey GROUP BY ObjCode) h"
           "  ON h.ObjCode=a.ObjCode AND h.HstKey=a.HstCode"
-          " LEFT JOIN nomenclature n ON n.keynom=a.NomCode LEFT JOIN EngObj o ON o.ObjKey=a.ObjCode")});
+          " LEFT JOIN nomenclature n ON n.keynom=a.NomCode LEFT JOIN EngObj o ON o.ObjKey=a.ObjCode"
+          " LEFT JOIN reference s ON s.Code=o.StrCode LEFT JOIN AllRef w ON w.CodeSpr=o.Kind AND w.Code=o.OwnCode")});
       q.Open();
       for (int i = 0; i < kScreenRows && !q.Eof(); ++i) q.Next();
       q.Close();

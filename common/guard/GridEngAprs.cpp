@@ -65,9 +65,10 @@ QString ChildConds(TFltField* Group) {
   return conds.join(QStringLiteral(" AND "));
 }
 
-// The row is in the latest signing of its object.
+// The row is in the latest signing of its object: one grouping of the headers, not a look-up
+// per row.
 const char* kLatestSigning =
-    "Apr.HstCode=(SELECT MAX(h.HstKey) FROM EngObjHst h WHERE h.ObjCode=Apr.ObjCode AND h.GrpCode=h.HstKey)";
+    "(Apr.ObjCode, Apr.HstCode) IN (SELECT h.ObjCode, MAX(h.HstKey) FROM EngObjHst h WHERE h.GrpCode=h.HstKey GROUP BY h.ObjCode)";
 
 }  // namespace
 
@@ -192,11 +193,13 @@ QString TgridEngAprs::SelectSql() {
     l << QStringLiteral(" NULL::varchar AS ObjName, NULL::varchar AS OwnName, NULL::varchar AS StrName, NULL::varchar AS BldNum,"
                         " NULL::varchar AS AprNum");
   else
-    l << QStringLiteral(" Obj.Name AS ObjName, ") + OwnerNameExpr(QStringLiteral("Obj")) +
-             QStringLiteral(" AS OwnName, Str.Name AS StrName, Obj.BldNum, Obj.AprNum");
+    l << QStringLiteral(" Obj.Name AS ObjName, CASE WHEN Obj.Kind IN (1,2) THEN Own.Name ELSE '' END AS OwnName, Str.Name AS StrName,"
+                        " Obj.BldNum, Obj.AprNum");
   l << QStringLiteral("FROM EngObjApr Apr LEFT JOIN nomenclature Nom ON Nom.keynom=Apr.NomCode")
     << QStringLiteral(" LEFT JOIN nomops Ops ON Ops.nomcode=Apr.NomCode LEFT JOIN EngObj Obj ON Obj.ObjKey=Apr.ObjCode")
     << QStringLiteral(" LEFT JOIN reference Str ON Str.Code=Obj.StrCode");
+  // The owners in one join with the references, each read once.
+  if (!one) l << QStringLiteral(" LEFT JOIN AllRef Own ON Obj.Kind IN (1,2) AND Own.CodeSpr=Obj.Kind AND Own.Code=Obj.OwnCode");
   QStringList conds;
   QString own;
   Flt->GetSqlWhere(own);
