@@ -155,6 +155,8 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   };
   EditRow = [this](TEngObjAprRec& Rec, int Mode) {
     std::unique_ptr<TformEngApr> form(TChildFormAvto::CreateForRecord<TformEngApr>(this, Mode, &Rec));
+    // The tree writes the row after the dialog, with the recalculation, in one transaction.
+    form->WritesRecord = false;
     return form->ShowModal() == mrOk;
   };
 }
@@ -542,8 +544,9 @@ bool TgridEngApr::AddRow(int Kind) {
   bool done = false;
   QStringList recalc;
   RecalcEquipmentWeights(recalc, true, ObjCode);
+  if (!EditRow(rec, 1)) return false;
   done = RunEngTransaction(qSelect.get(), [&] {
-    if (!EditRow(rec, 1)) return false;
+    if (!WriteRow(rec, 1)) return false;
     qSelect->Close();
     RunQueryLines(qSelect.get(), false, recalc);
     return true;
@@ -553,6 +556,16 @@ bool TgridEngApr::AddRow(int Kind) {
   Refresh();
   if (OnChanged) OnChanged();
   return true;
+}
+
+bool TgridEngApr::WriteRow(TEngObjAprRec& Rec, int Mode) {
+  switch (Mode) {
+    case 1:
+    case 8: return Rec.Insert();
+    case 2: return Rec.Update();
+    case 3: return Rec.Delete();
+    default: return false;
+  }
 }
 
 bool TgridEngApr::RunAction(int Mode) {
@@ -580,8 +593,9 @@ bool TgridEngApr::RunAction(int Mode) {
   if (Mode == 4) return EditRow(rec, 4);
   QStringList recalc;
   RecalcEquipmentWeights(recalc, true, ObjCode);
+  if (!EditRow(rec, Mode)) return false;
   const bool done = RunEngTransaction(qSelect.get(), [&] {
-    if (!EditRow(rec, Mode)) return false;
+    if (!WriteRow(rec, Mode)) return false;
     qSelect->Close();
     if (Mode == 8 && rec.FieldByName(QStringLiteral("FlgGrp"))->GetAsInteger() == 2) {
       const QString cols = QStringLiteral("FlgGrp, FlgNotAuto, HstCode, ObjCode, AgrObjCode, NomCode, INumber, Comm, GrpWgh, PlnWgh, Wgh, Qnt, BegDate, ExpDate, FlgZoom");

@@ -95,6 +95,7 @@ public:
   // Picks a device type (reference 113); 0 cancels. Replaced by tests.
   std::function<int()> ChooseDeviceType;
   // Opens the edit window on Rec in Mode (1 add, 2 change, 3 delete, 4 view, 8 copy); true on OK.
+  // It writes nothing: the tree writes the row afterwards.
   std::function<bool(TEngObjAprRec& Rec, int Mode)> EditRow;
 
   QToolBar* ToolBar = nullptr;
@@ -158,6 +159,8 @@ private:
   void ExpandStored(QStandardItem* Item);
   void OnExpandChanged(const QModelIndex& Index, bool Expanded);
   bool RunChange(const QStringList& Lines);
+  // Inserts (add, copy), updates or deletes Rec by Mode.
+  static bool WriteRow(TEngObjAprRec& Rec, int Mode);
   QStandardItem* AddItem(QStandardItem* Parent, const QString& Text, std::unique_ptr<TGridEngAprNode> Node);
 
   std::unique_ptr<TAmbQuery> qSelect;

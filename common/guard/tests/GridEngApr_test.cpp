@@ -128,10 +128,15 @@ TEST_F(GridEngAprTest, NewRowsFollowTheParentWalk) {
   const auto add = [&](QStandardItem* Sel, QAction* Act) {
     w.Select(Sel);
     const int before = Int(QStringLiteral("SELECT max(AprKey) FROM EngObjApr"));
-    amb::test::onModal([](QWidget* W) {
+    int openTransactions = -1;
+    amb::test::onModal([&](QWidget* W) {
+      // The clerk may sit in the dialog: no transaction of the program is kept open meanwhile.
+      openTransactions = Int(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname=current_database()"
+                                            " AND state LIKE 'idle in transaction%'"));
       if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
     });
     Act->trigger();
+    EXPECT_EQ(openTransactions, 0);
     const int key = Int(QStringLiteral("SELECT max(AprKey) FROM EngObjApr"));
     EXPECT_GT(key, before);
     ExpectRecalculated();
