@@ -89,6 +89,7 @@ TgridEngAprs::TgridEngAprs(QWidget* Parent) : TGridTools(Parent) {
   EditFormClass = TFormClass::Of<TformEngApr>();
   SetAutoSave(true);
   SetStoreColumns(true);
+  SetActions(MakeActionSet({actView, actFilter, actSort}));
   MakeFilters();
   resize(900, 480);
 }
@@ -234,8 +235,8 @@ void TgridEngAprs::BuildQuery() {
 }
 
 bool TgridEngAprs::ExecuteAction(int Action) {
-  // Only viewing: the rows belong to the trees they are edited in.
-  if (Action != actView) return false;
+  // Of the record actions only viewing: the rows belong to the trees they are edited in.
+  if (Action == actAdd || Action == actChange || Action == actDelete || Action == actCopy) return false;
   return TGridTools::ExecuteAction(Action);
 }
 
