@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QToolButton;
+class TAmbFldRefLookup;
 class TAmbQuery;
 class TFldEdit;
 class TDateEdit;
@@ -28,7 +29,7 @@ public:
   QWidget* PNomCode;
   QWidget* PLoop;
   QCheckBox* eFlgAuto;
-  TFldEdit* eNomCode;
+  TAmbFldRefLookup* eNomCode;
   TFldEdit* eNumber;
   TFldEdit* eComm;
   TFldEdit* eQnt;
@@ -37,6 +38,8 @@ public:
   QToolButton* bGrpCode;
   TDateEdit* eDate;
   TFldEdit* eAgrCode;
+  // Chooses the contract object among those linked to the object.
+  QToolButton* bAgrCode;
   TFldEdit* ePlnWgh;
   TFldEdit* eWgh;
   QLabel* lWgh;
@@ -70,6 +73,8 @@ private:
   void SetFlt(const char* Name, double Value);
   void DeviceUnits();
   QString ParentText();
+  QString AgreementText();
+  void ChooseAgreementObject();
   void ChooseParent();
   void LoopPartUnits(int Part);
   std::unique_ptr<TAmbQuery> FQuery;

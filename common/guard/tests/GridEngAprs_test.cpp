@@ -95,6 +95,7 @@ TEST_F(GridEngAprsTest, WithoutFiltersOnlyTheLatestSigningOfEachObject) {
   ASSERT_TRUE(ds->Locate(QStringLiteral("Comm"), Variant(QStringLiteral("3h2p")), TLocateOptions(0)));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("NomName"))->AsString().trimmed(), U("Прибор ППК"));
   EXPECT_EQ(g->windowTitle(), U("Приборы"));
+  EXPECT_TRUE(amb::test::grabPng(g.get(), amb::test::screensFolder() + QStringLiteral("/eng-aprs-list.png")));
 }
 
 // As the parent chooser of a loop of "Касса" (nested in "Банк"): the type-2 devices of the
