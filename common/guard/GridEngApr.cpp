@@ -12,6 +12,8 @@
 #include "FldRec.h"
 #include "FormEngApr.h"
 #include "FormEngObjHst.h"
+#include "MTable.h"
+#include "QueryWindow.h"
 #include "WindowActions.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -142,6 +144,7 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   });
   ActTable = ToolBar->addAction(U("В виде таблицы"));
   ActTable->setToolTip(U("Показать приборы в виде таблицы"));
+  connect(ActTable, &QAction::triggered, this, [this] { ShowAsTable(); });
 
   connect(Grid, &QTreeView::expanded, this, [this](const QModelIndex& I) { OnExpandChanged(I, true); });
   connect(Grid, &QTreeView::collapsed, this, [this](const QModelIndex& I) { OnExpandChanged(I, false); });
@@ -458,6 +461,19 @@ std::vector<TEngAprPrintRow> TgridEngApr::PrintRows(bool All, bool Loops) const 
   };
   for (int i = 0; i < FModel->rowCount(); ++i) walk(FModel->item(i), 0);
   return rows;
+}
+
+void TgridEngApr::ShowAsTable() {
+  TMTable table;
+  table.CreateField(QStringLiteral("Name"), ftString, 255)->SetDisplayLabel(U("Приборы"));
+  table.Open();
+  for (const QString& line : TableLines()) {
+    table.Append();
+    table.FieldByName(QStringLiteral("Name"))->SetAsString(line);
+    table.Post();
+  }
+  table.First();
+  ShowQueryGrid(&table, U("Приборы"));
 }
 
 bool TgridEngApr::RunChange(const QStringList& Lines) {

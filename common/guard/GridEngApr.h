@@ -121,6 +121,8 @@ public:
   QString RootText() const;
   // The node texts in tree order, four blanks a level, "[-] " before a node with children.
   QStringList TableLines() const;
+  // "В виде таблицы": those lines in the query grid window.
+  void ShowAsTable();
   // The nodes to print from the first top node, depth first: all of them open when All, else as
   // drawn; a loop's contents only when Loops.
   std::vector<TEngAprPrintRow> PrintRows(bool All, bool Loops) const;

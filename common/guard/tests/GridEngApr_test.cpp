@@ -15,6 +15,8 @@
 #include "AmbQuery.h"
 #include "GridEngApr.h"
 #include "GridEngObjHst.h"
+#include "QueryWindow.h"
+#include "DataSet.h"
 #include "TableRec.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -103,6 +105,20 @@ TEST_F(GridEngAprTest, EmptyDeskAndUnsignedViewAndOrphan) {
   EXPECT_EQ(lines[1], U("    [-] (Прибор ППК)пульт(УУ:2)"));
   EXPECT_TRUE(lines[2].startsWith(U("        [-] (Шлейф)зал(УУ:0,7+0+0+0+")));
   EXPECT_TRUE(lines[3].startsWith(U("                (Извещатель)(3 шт.)"))) << lines[3].toStdString();
+  // "В виде таблицы" shows the same lines in the query window.
+  QStringList shown;
+  QString caption;
+  amb::test::onModal([&](QWidget* W) {
+    auto* q = qobject_cast<TShowQueryForm*>(W);
+    ASSERT_NE(q, nullptr);
+    caption = q->windowTitle();
+    TDataSet* ds = q->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) shown << ds->FieldByName(QStringLiteral("Name"))->AsString();
+    q->close();
+  });
+  desk.ActTable->trigger();
+  EXPECT_EQ(shown, lines);
+  EXPECT_TRUE(caption.contains(U("Приборы"))) << caption.toStdString();
 }
 
 TEST_F(GridEngAprTest, NodeTexts) {
