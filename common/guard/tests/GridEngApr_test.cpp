@@ -15,6 +15,7 @@
 #include "AmbQuery.h"
 #include "GridEngApr.h"
 #include "GridEngObjHst.h"
+#include "SelectPanel.h"
 #include "QueryWindow.h"
 #include "DataSet.h"
 #include "TableRec.h"
@@ -247,11 +248,12 @@ namespace {
 class DeskSigningTest : public GridEngAprTest {
 protected:
   // Signs through the dialog with the date typed as Date; the dialog's messages in Asked.
-  bool SignOn(TgridEngApr& W, const QString& Date, amb::test::ScriptedPrompter& P) {
+  bool SignOn(TgridEngApr& W, const QString& Date, amb::test::ScriptedPrompter& P, int Cause = 0) {
     bool refused = false;
     amb::test::onModal([&](QWidget* Win) {
       auto* f = qobject_cast<TformEngObjHst*>(Win);
       if (!f) return;
+      if (Cause) f->pCauCode->SetValues(608, QString(), U("Монтаж"), U("М"), Cause);
       f->eHstDate->setText(Date);
       f->eHstDate->PostToField();
       const int asked = P.Asked().size();
@@ -270,8 +272,12 @@ TEST_F(DeskSigningTest, SigningTwiceNeedsALaterDateAndRestoreOfAnEmptyDesk) {
   TgridEngApr w;
   Open(w);
   amb::test::ScriptedPrompter p;
-  EXPECT_TRUE(SignOn(w, U("10.03.2025"), p));
+  Admin->Exec(U("DELETE FROM reference WHERE code=9831;"
+                "INSERT INTO reference (code, type, shifr, name, del) VALUES (9831, 'причины', 'М', 'Монтаж', 0)"));
+  EXPECT_TRUE(SignOn(w, U("10.03.2025"), p, 9831));
   EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjHst WHERE ObjCode=%1 AND GrpCode=HstKey").arg(Obj)), 1);
+  // The cause chosen in its panel is the signing's.
+  EXPECT_EQ(Int(QStringLiteral("SELECT CauCode FROM EngObjHst WHERE ObjCode=%1 AND GrpCode=HstKey").arg(Obj)), 9831);
   EXPECT_TRUE(w.ActRestore->isEnabled());
   // The same date again is refused against the signing just made (on leaving the date, on OK).
   p.Answer(IDOK).Answer(IDOK);
