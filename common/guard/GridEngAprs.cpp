@@ -115,7 +115,7 @@ void TgridEngAprs::MakeFilters() {
   object->FieldName = QStringLiteral("ObjCode");
   object->SetPrefix(apr);
   object->ToSQL = true;
-  object->Kind = 1;
+  object->Kind = 0;
   object->SetFilter(flt);
   object->SetIndex(Next(flt));
   FltObjCode = object;
@@ -123,8 +123,11 @@ void TgridEngAprs::MakeFilters() {
   if (EngObjHooks::AddOwnerFilter) {
     FltOwner = EngObjHooks::AddOwnerFilter(flt, Next(flt), QStringLiteral("OwnCode"), QStringLiteral("Kind"));
     FltOwner->SetPrefix(obj);
-    // The object chooser lists the kind the owner filter is on: objects for reference 1.
-    FltOwner->ChangeHook = [this](QObject*) { FltObjCode->Kind = FltOwner->SprNum() == kFlatRef ? 2 : 1; };
+    // The object chooser lists the kind the owner filter is on (objects for reference 1), both
+    // kinds while it is off.
+    FltOwner->ChangeHook = [this](QObject*) {
+      FltObjCode->Kind = !FltOwner->GetIsOn() ? 0 : FltOwner->SprNum() == kFlatRef ? 2 : 1;
+    };
   }
   FltName = MakeText(flt, QStringLiteral("obj"), QStringLiteral("name"), "Наименование объекта", "FltName");
   FltPcnCode = MakeRef(flt, nullptr, obj, QStringLiteral("PcnCode"), "ПЦН", "FltPcnCode", kPcnRef);
