@@ -11,7 +11,9 @@
 #include "EngTransaction.h"
 #include "FldRec.h"
 #include "FormEngApr.h"
+#include "FormAmbStyle.h"
 #include "FormEngObjHst.h"
+#include "GridToolBarStyle.h"
 #include "MTable.h"
 #include "QueryWindow.h"
 #include "WindowActions.h"
@@ -142,6 +144,15 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   connect(ActCard, &QAction::triggered, this, [this] {
     if (PrintCard) PrintCard(this);
   });
+  ToolbarStyle = new TGridToolBarStyle(this);
+  ActSettings = ToolBar->addAction(U("Настройка"));
+  auto* settings = new QMenu(this);
+  ActStyle = settings->addAction(U("Стиль отображения..."));
+  ActSettings->setMenu(settings);
+  if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(ActSettings))) b->setPopupMode(QToolButton::InstantPopup);
+  connect(ActStyle, &QAction::triggered, this, [this] {
+    if (ShowStyleWindow(ToolbarStyle)) ApplyToolbarStyle();
+  });
   ActTable = ToolBar->addAction(U("В виде таблицы"));
   ActTable->setToolTip(U("Показать приборы в виде таблицы"));
   connect(ActTable, &QAction::triggered, this, [this] { ShowAsTable(); });
@@ -165,6 +176,38 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
 }
 
 TgridEngApr::~TgridEngApr() = default;
+
+void TgridEngApr::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (FStyleLoaded) return;
+  FStyleLoaded = true;
+  ToolbarStyle->LoadFromIni();
+  ApplyToolbarStyle();
+}
+
+void TgridEngApr::hideEvent(QHideEvent* Event) {
+  if (FStyleLoaded) ToolbarStyle->SaveToIni();
+  QWidget::hideEvent(Event);
+}
+
+void TgridEngApr::ApplyToolbarStyle() {
+  ToolBar->setVisible(ToolbarStyle->GetVisible());
+  auto* lay = static_cast<QVBoxLayout*>(layout());
+  lay->removeWidget(ToolBar);
+  // Only above or below the tree: the page has no room beside it.
+  const quint8 align = ToolbarStyle->GetAlign();
+  lay->insertWidget(align == 2 ? lay->count() : 0, ToolBar);
+  const quint8 view = ToolbarStyle->GetButtonView();
+  bool icons = false;
+  for (QAction* a : ToolBar->actions()) icons = icons || !a->icon().isNull();
+  // Items without pictures keep their captions whatever the style says.
+  const bool captions = (view & 1) || !icons;
+  ToolBar->setToolButtonStyle(captions && (view & 2) ? Qt::ToolButtonTextBesideIcon
+                              : captions             ? Qt::ToolButtonTextOnly
+                                                     : Qt::ToolButtonIconOnly);
+  for (QAction* a : ToolBar->actions())
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a))) b->setAutoRaise(ToolbarStyle->GetFlat());
+}
 
 void TgridEngApr::SetGrouping(int Mode) {
   FGrouping = Mode;

@@ -18,6 +18,7 @@ class QToolBar;
 class QTreeView;
 class TAmbQuery;
 class TEngObjAprRec;
+class TGridToolBarStyle;
 
 // The data of a tree node: its key and its group (parent key).
 class TGridTreeNode {
@@ -107,6 +108,12 @@ public:
   QAction* ActByDevices = nullptr;
   QAction* ActByObjects = nullptr;
   QAction* ActTable = nullptr;
+  // "Настройка" → "Стиль отображения...": the toolbar's look, kept in the user's settings.
+  QAction* ActSettings = nullptr;
+  QAction* ActStyle = nullptr;
+  TGridToolBarStyle* ToolbarStyle = nullptr;
+  // Places and draws the toolbar by ToolbarStyle.
+  void ApplyToolbarStyle();
   QAction* ActPrint = nullptr;
   QAction* ActPrintAll = nullptr;
   QAction* ActCard = nullptr;
@@ -153,6 +160,8 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
 
 private:
   void Build();
@@ -177,4 +186,5 @@ private:
   int FSelectKey = 0;
   QPoint FDragStart;
   QStandardItem* FDragging = nullptr;
+  bool FStyleLoaded = false;
 };

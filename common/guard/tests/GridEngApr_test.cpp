@@ -15,6 +15,7 @@
 #include "AmbQuery.h"
 #include "GridEngApr.h"
 #include "GridEngObjHst.h"
+#include "GridToolBarStyle.h"
 #include "SelectPanel.h"
 #include "QueryWindow.h"
 #include "DataSet.h"
@@ -238,6 +239,21 @@ TEST_F(GridEngAprTest, CollapsedNodeStaysCollapsedAndPicture) {
   EXPECT_FALSE(again.Grid->isExpanded(again.FindNode(Loop)->index()));
   again.Grid->expand(again.FindNode(Loop)->index());
   again.Select(again.FindNode(Detector));
+  // The toolbar follows its style: below the tree by default, above it when docked at the top,
+  // hidden when the style hides it.
+  QApplication::processEvents();
+  EXPECT_GT(again.ToolBar->y(), again.Grid->y());
+  again.ToolbarStyle->SetAlign(1);
+  again.ApplyToolbarStyle();
+  QApplication::processEvents();
+  EXPECT_LT(again.ToolBar->y(), again.Grid->y());
+  again.ToolbarStyle->SetVisible(false);
+  again.ApplyToolbarStyle();
+  EXPECT_FALSE(again.ToolBar->isVisible());
+  again.ToolbarStyle->SetVisible(true);
+  again.ToolbarStyle->SetAlign(2);
+  again.ApplyToolbarStyle();
+  QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&again, amb::test::screensFolder() + QStringLiteral("/eng-apr-tree.png")));
 }
 
