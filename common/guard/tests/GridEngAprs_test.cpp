@@ -136,6 +136,17 @@ TEST_F(GridEngAprsTest, KeysFilterAsExists) {
   }
 }
 
+// "Объект" chosen: that object's latest signing only, its columns left empty and the rows
+// unsorted.
+TEST_F(GridEngAprsTest, ObjectFilterKeepsOneObject) {
+  auto g = List();
+  g->FltObjCode->SetValueWithText(Variant(std::int64_t(2)), U("Касса"));
+  g->FltObjCode->SetIsOn(true);
+  Open(*g);
+  EXPECT_EQ(Rows(*g), QStringLiteral("2h2l 2h2p 2h2s"));
+  EXPECT_TRUE(g->GetDataSet()->FieldByName(QStringLiteral("ObjName"))->IsNull());
+}
+
 // Only viewing runs: delete through the list leaves the row.
 TEST_F(GridEngAprsTest, OnlyViewIsARecordAction) {
   auto g = List();
