@@ -209,6 +209,10 @@ void TFormEngObj::ShowEquipmentPage(int Index) {
     };
   }
   tree->ObjCode = FieldIntOf(Record, QStringLiteral("ObjKey"));
+  // "Приборы" only views; the desk is edited only while the object itself may be.
+  const bool editing = page == PageDesk && Mode != actView && Mode != actDelete && IsEditMode(Mode);
+  tree->SetActions(editing ? MakeActionSet({actAdd, actCopy, actChange, actDelete, actView, actRefresh})
+                           : MakeActionSet({actView, actRefresh}));
   // The contract object current on the page "Дог.объекты", the first linked one before that
   // page was opened.
   tree->CurAgrObjCode = 0;

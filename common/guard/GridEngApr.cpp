@@ -455,6 +455,14 @@ void TgridEngApr::Refresh() {
   }
 }
 
+bool TgridEngApr::Allowed(int Action) const { return !FActionsSet || InActionSet(Action, FActions); }
+
+void TgridEngApr::SetActions(const TActionSet& Set) {
+  FActions = Set;
+  FActionsSet = true;
+  UpdateCommands();
+}
+
 void TgridEngApr::UpdateCommands() {
   QStandardItem* root = Root();
   const bool any = root != nullptr;
@@ -468,8 +476,14 @@ void TgridEngApr::UpdateCommands() {
     if (tag == 2008 && FGrouping == 1) a->setEnabled(false);
     if ((tag == 2008 || tag == 2002 || tag == 2003) && HstCode != 0) a->setEnabled(false);
   }
-  ActSetAgr->setVisible(HstCode == 0 && rows && CurAgrObjCode != 0);
-  const bool desk = HstCode == 0 && !SignedView;
+  // Sign and restore (tag 1000) and "Уст.договор" change the desk as adding does.
+  const auto allowed = [this](int Action) { return Allowed(Action); };
+  for (QAction* a : ToolBar->actions()) {
+    const int tag = a->property("Tag").toInt();
+    if (tag && tag % 1000) a->setVisible(allowed(tag % 1000));
+  }
+  ActSetAgr->setVisible(HstCode == 0 && rows && CurAgrObjCode != 0 && allowed(actAdd));
+  const bool desk = HstCode == 0 && !SignedView && allowed(actAdd);
   ActHistory->setVisible(desk);
   ActRestore->setVisible(desk);
   ActRestore->setEnabled(desk && FLastHst != 0);
@@ -531,6 +545,7 @@ bool TgridEngApr::RunChange(const QStringList& Lines) {
 }
 
 bool TgridEngApr::AddRow(int Kind) {
+  if (!Allowed(actAdd)) return false;
   if (HstCode != 0 || !Root()) return false;
   QStandardItem* sel = FModel->itemFromIndex(Grid->currentIndex());
   if (!sel) {
@@ -628,6 +643,7 @@ bool TgridEngApr::WriteRow(TEngObjAprRec& Rec, int Mode) {
 }
 
 bool TgridEngApr::RunAction(int Mode) {
+  if (!Allowed(Mode)) return false;
   QStandardItem* sel = FModel->itemFromIndex(Grid->currentIndex());
   TGridEngAprNode* n = NodeOf(sel);
   if (!n || n->Kind != 1) {
@@ -674,6 +690,7 @@ bool TgridEngApr::RunAction(int Mode) {
 }
 
 bool TgridEngApr::CanDrop(const QStandardItem* Dragged, const QStandardItem* Target) const {
+  if (!Allowed(actChange)) return false;
   if (HstCode != 0 || FGrouping != 0 || !Dragged || !Target || Dragged == Target) return false;
   TGridEngAprNode* d = NodeOf(Dragged);
   if (!d || d->Kind != 1) return false;
@@ -707,6 +724,7 @@ bool TgridEngApr::Drop(QStandardItem* Dragged, QStandardItem* Target) {
 }
 
 void TgridEngApr::SetContractObject() {
+  if (!Allowed(actAdd)) return;
   QStandardItem* sel = FModel->itemFromIndex(Grid->currentIndex());
   if (!sel) return;
   QStringList keys;
@@ -745,6 +763,7 @@ std::function<void(TgridEngApr* Tree, bool All)> TgridEngApr::PrintTree;
 std::function<void(TgridEngApr* Tree)> TgridEngApr::PrintCard;
 
 bool TgridEngApr::SignDesk() {
+  if (!Allowed(actAdd)) return false;
   if (HstCode != 0) return false;
   int last = 0;
   TDateTime lastDate;
@@ -773,6 +792,7 @@ bool TgridEngApr::SignDesk() {
 }
 
 bool TgridEngApr::RestoreDesk() {
+  if (!Allowed(actAdd)) return false;
   if (HstCode != 0 || !FLastHst) return false;
   if (Root() && Root()->rowCount() > 0 && !AskYesNo(U("Рабочий стол заменится! Продолжать?"), U("Восстановление из истории"), true))
     return false;

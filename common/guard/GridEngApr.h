@@ -3,6 +3,7 @@
 // desk (editable) or one signed snapshot.
 #include "AmbDateTime.h"
 #include "AmbVariant.h"
+#include "WindowActions.h"
 
 #include <QtWidgets/QWidget>
 
@@ -121,6 +122,9 @@ public:
   static std::function<void(TgridEngApr* Tree, bool All)> PrintTree;
   static std::function<void(TgridEngApr* Tree)> PrintCard;
 
+  // The allowed actions: toolbar items whose action (tag modulo 1000) is not among them are
+  // hidden. All by default.
+  void SetActions(const TActionSet& Set);
   void Refresh();
   double Total() const { return FTotal; }
   int LatestSigning() const { return FLastHst; }
@@ -170,6 +174,7 @@ private:
   void ExpandStored(QStandardItem* Item);
   void OnExpandChanged(const QModelIndex& Index, bool Expanded);
   bool RunChange(const QStringList& Lines);
+  bool Allowed(int Action) const;
   // Inserts (add, copy), updates or deletes Rec by Mode.
   static bool WriteRow(TEngObjAprRec& Rec, int Mode);
   QStandardItem* AddItem(QStandardItem* Parent, const QString& Text, std::unique_ptr<TGridEngAprNode> Node);
@@ -187,4 +192,6 @@ private:
   QPoint FDragStart;
   QStandardItem* FDragging = nullptr;
   bool FStyleLoaded = false;
+  TActionSet FActions;
+  bool FActionsSet = false;
 };

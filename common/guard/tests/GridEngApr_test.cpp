@@ -410,6 +410,29 @@ TEST_F(GridEngAprTest, ObjectWindowPagesShowTheDeskAndTheLatestSigning) {
   click(form->PageApr);
   ASSERT_TRUE(form->SignedTree);
   EXPECT_EQ(form->SignedTree->Root(), nullptr);  // never signed
+
+  // In a window that only views the object the desk only views too.
+  const auto tagged = [](TgridEngApr* T, int Tag) {
+    for (QAction* a : T->ToolBar->actions())
+      if (a->property("Tag").toInt() == Tag) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  EXPECT_TRUE(tagged(form->DeskTree, 1001)->isVisible());
+  form.reset(TChildFormAvto::CreateForRecord<TFormEngObj>(nullptr, actView, &rec));
+  form->show();
+  QApplication::processEvents();
+  bar = form->Pages->tabBar();
+  click(form->PageDesk);
+  ASSERT_TRUE(form->DeskTree);
+  EXPECT_FALSE(tagged(form->DeskTree, 1001)->isVisible());
+  EXPECT_FALSE(tagged(form->DeskTree, 2003)->isVisible());
+  EXPECT_TRUE(tagged(form->DeskTree, 2004)->isVisible());
+  EXPECT_FALSE(form->DeskTree->ActSign->isVisible());
+  const int rows = Int(QStringLiteral("SELECT count(*) FROM EngObjApr"));
+  form->DeskTree->Select(form->DeskTree->FindNode(Orphan));
+  EXPECT_FALSE(form->DeskTree->RunAction(3));
+  EXPECT_FALSE(form->DeskTree->AddRow(1));
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjApr")), rows);
 }
 
 }  // namespace
