@@ -65,10 +65,10 @@ QString ChildConds(TFltField* Group) {
   return conds.join(QStringLiteral(" AND "));
 }
 
-// The row is in the latest signing of its object: one grouping of the headers, not a look-up
-// per row.
-const char* kLatestSigning =
-    "(Apr.ObjCode, Apr.HstCode) IN (SELECT h.ObjCode, MAX(h.HstKey) FROM EngObjHst h WHERE h.GrpCode=h.HstKey GROUP BY h.ObjCode)";
+// The latest signing of each object, one grouping of the headers joined as Lst (not a look-up
+// per row).
+const char* kLatestSignings =
+    "(SELECT h.ObjCode, MAX(h.HstKey) AS HstKey FROM EngObjHst h WHERE h.GrpCode=h.HstKey GROUP BY h.ObjCode) Lst";
 
 }  // namespace
 
@@ -199,7 +199,13 @@ QString TgridEngAprs::SelectSql() {
   else
     l << QStringLiteral(" Obj.Name AS ObjName, CASE WHEN Obj.Kind IN (1,2) THEN Own.Name ELSE '' END AS OwnName, Str.Name AS StrName,"
                         " Obj.BldNum, Obj.AprNum");
-  l << QStringLiteral("FROM EngObjApr Apr LEFT JOIN nomenclature Nom ON Nom.keynom=Apr.NomCode")
+  const bool tree = !TreeRestriction.isEmpty();
+  // Without a tree restriction only rows of a latest signing; with one the restricting object's
+  // desk as well.
+  l << QStringLiteral("FROM EngObjApr Apr ") + (tree ? QStringLiteral("LEFT ") : QString()) + QStringLiteral("JOIN ") +
+           QLatin1String(kLatestSignings) + QStringLiteral(" ON Lst.ObjCode=Apr.ObjCode") +
+           (tree ? QString() : QStringLiteral(" AND Lst.HstKey=Apr.HstCode"))
+    << QStringLiteral(" LEFT JOIN nomenclature Nom ON Nom.keynom=Apr.NomCode")
     << QStringLiteral(" LEFT JOIN nomops Ops ON Ops.nomcode=Apr.NomCode LEFT JOIN EngObj Obj ON Obj.ObjKey=Apr.ObjCode")
     << QStringLiteral(" LEFT JOIN reference Str ON Str.Code=Obj.StrCode");
   // The owners in one join with the references, each read once.
@@ -214,16 +220,14 @@ QString TgridEngAprs::SelectSql() {
                  QStringLiteral("EXISTS(SELECT DISTINCT Clu.ObjCode FROM EngObjClu Clu WHERE Apr.ObjCode=Clu.ObjCode") +
                  (keys.isEmpty() ? QString() : QStringLiteral(" AND ") + keys) + QLatin1Char(')');
   }
-  if (!TreeRestriction.isEmpty()) {
+  if (tree) {
     const int self = TreeRestriction.right(8).trimmed().toInt();
     conds << SqlLikeCond(QStringLiteral("(rtrim(COALESCE(Obj.Path,'')) || lpad(Obj.ObjKey::text, 8))"),
                          SqlLikeEscape(TreeRestriction.left(8), TLikeMode::Literal) + QLatin1Char('%'))
           << QStringLiteral("((Apr.ObjCode=") + SqlIntLiteral(self) + QStringLiteral(" AND Apr.HstCode=0) OR (Apr.ObjCode<>") +
-                 SqlIntLiteral(self) + QStringLiteral(" AND ") + QLatin1String(kLatestSigning) + QStringLiteral("))");
-  } else {
-    conds << QLatin1String(kLatestSigning);
+                 SqlIntLiteral(self) + QStringLiteral(" AND Apr.HstCode=Lst.HstKey))");
   }
-  l << QStringLiteral("WHERE ") + conds.join(QStringLiteral(" AND "));
+  if (!conds.isEmpty()) l << QStringLiteral("WHERE ") + conds.join(QStringLiteral(" AND "));
   if (!one) {
     QString order;
     GetOrderByClause(order);
