@@ -68,10 +68,11 @@ int main(int argc, char** argv) {
           w->Reopen();
           TDataSet* ds = w->GetDataSet();
           for (int i = 0; i < kScreenRows && !ds->Eof(); ++i) ds->Next();
-          shown = w->GetRecordCount();
         },
         bare, kRuns,
         [&] {
+          // Counting fetches every row: not part of the first screen.
+          shown = w->GetRecordCount();
           w.reset();
           db->FinishPending();
         });
