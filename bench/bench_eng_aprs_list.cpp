@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
         },
         bare, kRuns,
         [&] {
-          // Counting fetches every row: not part of the first screen.
-          shown = w->GetRecordCount();
+          // Counting fetches every row: not part of the first screen. Settling follows the bare
+          // step too, when there is no window.
+          if (w) shown = w->GetRecordCount();
           w.reset();
           db->FinishPending();
         });
