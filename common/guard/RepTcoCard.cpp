@@ -22,6 +22,8 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -118,9 +120,13 @@ bool TFormFltCard::Ask(TDateTime& Date, bool& Tree) {
 }
 
 TFormFltCard* TFormFltCard::Instance() {
-  static std::unique_ptr<TFormFltCard> form;
-  if (!form) form = std::make_unique<TFormFltCard>();
-  return form.get();
+  static QPointer<TFormFltCard> form;
+  if (!form) {
+    form = new TFormFltCard();
+    // Gone with the application, not after it.
+    qAddPostRoutine([] { delete form.data(); });
+  }
+  return form.data();
 }
 
 // ---- part 1 ----
