@@ -110,6 +110,11 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   connect(Tagged(ToolBar, "Просмотр", 2004), &QAction::triggered, this, [this] { RunAction(4); });
   connect(Tagged(ToolBar, "Удалить", 2003), &QAction::triggered, this, [this] { RunAction(3); });
   connect(Tagged(ToolBar, "Обновить", 9013), &QAction::triggered, this, [this] { Refresh(); });
+  ActSelect = Tagged(ToolBar, "Выбрать", 2005);
+  connect(ActSelect, &QAction::triggered, this, [this] {
+    FAccepted = true;
+    close();
+  });
   ActSetAgr = ToolBar->addAction(U("Уст.договор"));
   ActSetAgr->setToolTip(U("Установить дог.объект по ветке приборов"));
   connect(ActSetAgr, &QAction::triggered, this, [this] { SetContractObject(); });
@@ -455,6 +460,17 @@ void TgridEngApr::Refresh() {
   }
 }
 
+int TgridEngApr::Execute(const TActionSet& Actions) {
+  FAccepted = false;
+  setWindowFlag(Qt::Dialog);
+  setWindowModality(Qt::ApplicationModal);
+  SetActions(Actions);
+  Refresh();
+  show();
+  while (isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return FAccepted ? CurrentKey() : 0;
+}
+
 bool TgridEngApr::Allowed(int Action) const { return !FActionsSet || InActionSet(Action, FActions); }
 
 void TgridEngApr::SetActions(const TActionSet& Set) {
@@ -482,6 +498,8 @@ void TgridEngApr::UpdateCommands() {
     const int tag = a->property("Tag").toInt();
     if (tag && tag % 1000) a->setVisible(allowed(tag % 1000));
   }
+  // Choosing only where a caller asked for it.
+  ActSelect->setVisible(FActionsSet && InActionSet(actSelect, FActions));
   ActSetAgr->setVisible(HstCode == 0 && rows && CurAgrObjCode != 0 && allowed(actAdd));
   const bool desk = HstCode == 0 && !SignedView && allowed(actAdd);
   ActHistory->setVisible(desk);

@@ -125,6 +125,10 @@ public:
   // The allowed actions: toolbar items whose action (tag modulo 1000) is not among them are
   // hidden. All by default.
   void SetActions(const TActionSet& Set);
+  // Shown on its own: builds the tree, runs it modally with Actions and answers the current key
+  // when "Выбрать" closed it, else 0.
+  int Execute(const TActionSet& Actions);
+  QAction* ActSelect = nullptr;
   void Refresh();
   double Total() const { return FTotal; }
   int LatestSigning() const { return FLastHst; }
@@ -194,4 +198,5 @@ private:
   bool FStyleLoaded = false;
   TActionSet FActions;
   bool FActionsSet = false;
+  bool FAccepted = false;
 };

@@ -368,6 +368,51 @@ TEST_F(SigningsListTest, RollingBackTheOnlySigning) {
   EXPECT_EQ(view.Root(), nullptr);
 }
 
+// Viewing an older signing from the list: the tree of that snapshot with its own date and units,
+// nothing to change.
+TEST_F(SigningsListTest, ViewingAnOlderSigning) {
+  const int first = SignNow();
+  Admin->Exec(QStringLiteral("UPDATE EngObjHst SET Wgh=9.5 WHERE HstKey=%1").arg(first));
+  Admin->Exec(QStringLiteral("DELETE FROM EngObjApr WHERE AprKey=%1").arg(Orphan));
+  Recalc();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  TEngObjAprRec apr;
+  TEngObjHstRec hst;
+  hst.FieldByName(QStringLiteral("ObjCode"))->SetAsInteger(Obj);
+  hst.FieldByName(QStringLiteral("HstDate"))->SetAsDateTime(D(2025, 4, 1));
+  ASSERT_GT(SignEquipment(&q, apr, hst), first);
+  TgridEngObjHst list;
+  list.ObjCode = Obj;
+  list.SetActions(MakeActionSet({actChange, actDelete, actView}));
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("HstKey"), Variant(first), TLocateOptions(0)));
+  QString root;
+  int nodes = 0;
+  bool editable = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* t = qobject_cast<TgridEngApr*>(W);
+    ASSERT_NE(t, nullptr);
+    root = t->Root()->text();
+    nodes = t->Root()->rowCount();
+    editable = t->ActSign->isVisible() || t->ActRestore->isVisible();
+    for (QAction* a : t->ToolBar->actions()) {
+      const int tag = a->property("Tag").toInt();
+      if (a->isVisible() && a->isEnabled() && (tag == 1001 || tag == 2002 || tag == 2003 || tag == 2008)) editable = true;
+    }
+    EXPECT_FALSE(t->ActSelect->isVisible());
+    t->close();
+  });
+  list.BtnView->trigger();
+  EXPECT_EQ(root, U("История приборов за 01.03.2025. (УУ:9,5)"));
+  // The older snapshot still has the siren taken off the desk later.
+  EXPECT_EQ(nodes, 2);
+  EXPECT_FALSE(editable);
+}
+
 TEST_F(SigningsListTest, FailedRollBackRemovesTheWholeSigning) {
   const int hst = SignNow();
   Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION f_fail() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'отказ'; END $$;"
