@@ -1,20 +1,26 @@
 #include "FormEngApr.h"
 
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "EngEquipment.h"
 #include "FldEdit.h"
+#include "EngRecords.h"
 #include "FldRec.h"
+#include "GridEngAgrObj.h"
+#include "GridEngAprs.h"
 #include "NomOps.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
+#include "WindowActions.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 #include <cmath>
 
@@ -53,8 +59,10 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   setObjectName(QStringLiteral("formEngApr"));
   FQuery->SetDatabaseName(CurrentDatabaseName());
   FitToButtons = true;
-  eNomCode = Edit(this, "eNomCode", "NomCode", 90);
-  PNomCode = Row(this, "PNomCode", {{"Наименование", eNomCode}});
+  // The device type from reference 113, its name beside the code.
+  eNomCode = NewFldRefLookup(this, QStringLiteral("eNomCode"), QStringLiteral("NomCode"), 90, 250);
+  eNomCode->SetSysNo(kDeviceNomRef);
+  PNomCode = Row(this, "PNomCode", {{"Наименование", eNomCode}, {"", findChild<QWidget*>(QStringLiteral("eNomCodeName"))}});
   eNumber = Edit(this, "eNumber", "INumber", 200);
   pNumber = Row(this, "pNumber", {{"Инвентарный номер", eNumber}});
   eComm = Edit(this, "eComm", "comm");
@@ -63,15 +71,19 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   eFlgAuto = new QCheckBox(U("Автоматический расчет УУ"));
   pQnt = Row(this, "pQnt", {{"Количество", eQnt}, {"", eFlgAuto}});
   eGrpCode = Edit(this, "eGrpCode", "", 300);
-  eGrpCode->setReadOnly(true);
-  pGrpCode = Row(this, "pGrpCode", {{"Прибор", eGrpCode}});
+  bGrpCode = new QToolButton(this);
+  bGrpCode->setObjectName(QStringLiteral("bGrpCode"));
+  bGrpCode->setText(QStringLiteral("..."));
+  pGrpCode = Row(this, "pGrpCode", {{"Прибор", eGrpCode}, {"", bGrpCode}});
   eDate = new TDateEdit(this);
   eDate->setObjectName(QStringLiteral("eDate"));
   eDate->SetFieldName(QStringLiteral("begdate"));
   pDate = Row(this, "pDate", {{"Дата установки", eDate}});
   eAgrCode = Edit(this, "eAgrCode", "", 300);
-  eAgrCode->setReadOnly(true);
-  pAgrCode = Row(this, "pAgrCode", {{"Дог.объект", eAgrCode}});
+  bAgrCode = new QToolButton(this);
+  bAgrCode->setObjectName(QStringLiteral("bAgrCode"));
+  bAgrCode->setText(QStringLiteral("..."));
+  pAgrCode = Row(this, "pAgrCode", {{"Дог.объект", eAgrCode}, {"", bAgrCode}});
   ePlnWgh = Edit(this, "ePlnWgh", "PlnWgh", 80);
   eWgh = Edit(this, "eWgh", "Wgh", 80);
   pUU = Row(this, "pUU", {{"УУ за 1", ePlnWgh}, {"УУ", eWgh}});
@@ -124,6 +136,19 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   eDiodUU1->OnUpdateRecord = eDiodCnt->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { LoopPartUnits(2); };
   for (TFldEdit* e : {eBaseLoopLen, eBaseLoopUU, eOtherLoopLen, eOtherLoopUU, eLoopLen})
     e->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { LoopPartUnits(3); };
+  connect(bGrpCode, &QToolButton::clicked, this, [this] { ChooseParent(); });
+  connect(bAgrCode, &QToolButton::clicked, this, [this] { ChooseAgreementObject(); });
+  connect(eAgrCode, &QLineEdit::textEdited, this, [this](const QString& Text) {
+    if (!Record) return;
+    if (Text.isEmpty()) Record->FieldByName(QStringLiteral("AgrObjCode"))->SetAsInteger(0);
+    else eAgrCode->setText(AgreementText());
+  });
+  // Only clearing means something: the loop then hangs at the top.
+  connect(eGrpCode, &QLineEdit::textEdited, this, [this](const QString& Text) {
+    if (!Record) return;
+    if (Text.isEmpty()) Record->FieldByName(QStringLiteral("GrpCode"))->SetAsInteger(0);
+    else eGrpCode->setText(ParentText());
+  });
   connect(eFlgAuto, &QCheckBox::clicked, this, [this](bool Checked) {
     if (Record) Record->FieldByName(QStringLiteral("FlgNotAuto"))->SetAsInteger(Checked ? 0 : 1);
   });
@@ -145,6 +170,60 @@ void TformEngApr::SetFlt(const char* Name, double Value) {
   if (TFldRec* f = Record ? Record->FindField(QLatin1String(Name)) : nullptr) f->SetAsFloat(Value);
 }
 
+QString TformEngApr::ParentText() {
+  const int grp = Int("GrpCode");
+  if (!grp) return QString();
+  QString parent;
+  RunQueryLines(FQuery.get(), true,
+                {QStringLiteral("SELECT a.FlgGrp, a.Comm, n.name FROM EngObjApr a LEFT JOIN nomenclature n ON n.keynom=a.NomCode WHERE a.AprKey=") +
+                 SqlIntLiteral(grp)});
+  if (!FQuery->IsEmpty()) {
+    const int kind = FQuery->Fields(0)->AsInteger();
+    parent = kind == 1 ? FQuery->Fields(2)->AsString() : kind == 2 ? U("(Шлейф)") + FQuery->Fields(1)->AsString() : FQuery->Fields(1)->AsString();
+  }
+  FQuery->Close();
+  return parent;
+}
+
+QString TformEngApr::AgreementText() {
+  const int code = Int("AgrObjCode");
+  if (!code) return QString();
+  QString agr;
+  RunQueryLines(FQuery.get(), true,
+                {QStringLiteral("SELECT h.AgrNum, h.SgnDate, o.Name FROM AgrObj o JOIN AgrHdr h ON h.AgrKey=o.AgrCode WHERE o.ObjKey=") +
+                 SqlIntLiteral(code)});
+  if (!FQuery->IsEmpty())
+    agr = U("Дог.№ ") + FQuery->Fields(0)->AsString().trimmed() + U(" от ") + DateToStrDmy(FQuery->Fields(1)->AsDateTime()) + U("; ") +
+          FQuery->Fields(2)->AsString();
+  FQuery->Close();
+  return agr;
+}
+
+void TformEngApr::ChooseAgreementObject() {
+  if (!Record) return;
+  const int obj = Int("ObjCode");
+  auto grid = std::make_unique<TGridEngAgrObj>(this);
+  TEngObjRec master(CurrentDatabaseName());
+  grid->SetKind(obj && master.ReadByKey(Variant(std::int64_t(obj))) ? FieldIntOf(master, QStringLiteral("Kind")) : 1);
+  grid->Linked = true;
+  grid->MasterKey = obj;
+  grid->AskFilter = false;
+  grid->SetActions(MakeActionSet({actView, actSelect}));
+  grid->LocateKey(Variant(std::int64_t(Int("AgrObjCode"))));
+  Variant k;
+  if (!grid->ExecuteSelect(k) || k.ToInt() == 0) return;
+  Record->FieldByName(QStringLiteral("AgrObjCode"))->SetAsInteger(k.ToInt());
+  eAgrCode->setText(AgreementText());
+}
+
+void TformEngApr::ChooseParent() {
+  if (!Record) return;
+  int key = 0;
+  if (!SelectLoopParent(Int("ObjCode"), Int("GrpCode"), key, this)) return;
+  Record->FieldByName(QStringLiteral("GrpCode"))->SetAsInteger(key);
+  eGrpCode->setText(ParentText());
+}
+
 void TformEngApr::GetCaptionText(QString& Text) {
   TChildFormAvto::GetCaptionText(Text);
   const int grp = Int("FlgGrp");
@@ -159,29 +238,8 @@ void TformEngApr::BindControls() {
   }
   TChildFormAvto::BindControls();
   if (!Record) return;
-  QString parent;
-  if (const int grp = Int("GrpCode")) {
-    RunQueryLines(FQuery.get(), true,
-                  {QStringLiteral("SELECT a.FlgGrp, a.Comm, n.name FROM EngObjApr a LEFT JOIN nomenclature n ON n.keynom=a.NomCode WHERE a.AprKey=") +
-                   SqlIntLiteral(grp)});
-    if (!FQuery->IsEmpty()) {
-      const int kind = FQuery->Fields(0)->AsInteger();
-      parent = kind == 1 ? FQuery->Fields(2)->AsString() : kind == 2 ? U("(Шлейф)") + FQuery->Fields(1)->AsString() : FQuery->Fields(1)->AsString();
-    }
-    FQuery->Close();
-  }
-  eGrpCode->setText(parent);
-  QString agr;
-  if (const int code = Int("AgrObjCode")) {
-    RunQueryLines(FQuery.get(), true,
-                  {QStringLiteral("SELECT h.AgrNum, h.SgnDate, o.Name FROM AgrObj o JOIN AgrHdr h ON h.AgrKey=o.AgrCode WHERE o.ObjKey=") +
-                   SqlIntLiteral(code)});
-    if (!FQuery->IsEmpty())
-      agr = U("Дог.№ ") + FQuery->Fields(0)->AsString().trimmed() + U(" от ") + DateToStrDmy(FQuery->Fields(1)->AsDateTime()) + U("; ") +
-            FQuery->Fields(2)->AsString();
-    FQuery->Close();
-  }
-  eAgrCode->setText(agr);
+  eGrpCode->setText(ParentText());
+  eAgrCode->setText(AgreementText());
   FOpsType = 0;
   RunQueryLines(FQuery.get(), true,
                 {QStringLiteral("SELECT OpsType, BaseCnt, BaseUU, OtherCnt, OtherUU FROM nomops WHERE nomcode=") + SqlIntLiteral(Int("NomCode"))});

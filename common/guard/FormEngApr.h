@@ -6,6 +6,8 @@
 
 class QCheckBox;
 class QLabel;
+class QToolButton;
+class TAmbFldRefLookup;
 class TAmbQuery;
 class TFldEdit;
 class TDateEdit;
@@ -27,13 +29,17 @@ public:
   QWidget* PNomCode;
   QWidget* PLoop;
   QCheckBox* eFlgAuto;
-  TFldEdit* eNomCode;
+  TAmbFldRefLookup* eNomCode;
   TFldEdit* eNumber;
   TFldEdit* eComm;
   TFldEdit* eQnt;
   TFldEdit* eGrpCode;
+  // Chooses the loop's parent among the devices of the object's tree.
+  QToolButton* bGrpCode;
   TDateEdit* eDate;
   TFldEdit* eAgrCode;
+  // Chooses the contract object among those linked to the object.
+  QToolButton* bAgrCode;
   TFldEdit* ePlnWgh;
   TFldEdit* eWgh;
   QLabel* lWgh;
@@ -66,6 +72,10 @@ private:
   double Flt(const char* Name) const;
   void SetFlt(const char* Name, double Value);
   void DeviceUnits();
+  QString ParentText();
+  QString AgreementText();
+  void ChooseAgreementObject();
+  void ChooseParent();
   void LoopPartUnits(int Part);
   std::unique_ptr<TAmbQuery> FQuery;
   int FOpsType = 0;

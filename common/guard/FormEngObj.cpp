@@ -209,9 +209,18 @@ void TFormEngObj::ShowEquipmentPage(int Index) {
     };
   }
   tree->ObjCode = FieldIntOf(Record, QStringLiteral("ObjKey"));
+  // "Приборы" only views; the desk is edited only while the object itself may be.
+  const bool editing = page == PageDesk && Mode != actView && Mode != actDelete && IsEditMode(Mode);
+  tree->SetActions(editing ? MakeActionSet({actAdd, actCopy, actChange, actDelete, actView, actRefresh})
+                           : MakeActionSet({actView, actRefresh}));
+  // The contract object current on the page "Дог.объекты", the first linked one before that
+  // page was opened.
   tree->CurAgrObjCode = 0;
-  if (TDataSet* agr = ContractObjectsOfPage(this); agr && !agr->IsEmpty())
-    tree->CurAgrObjCode = agr->FieldByName(QStringLiteral("objkey"))->AsInteger();
+  auto* links = qobject_cast<TGridEngAgrObj*>(GetPageForm(Pages->indexOf(PageAgrObjects)));
+  if (links && links->IsDataSetActive() && links->HasRecords()) tree->CurAgrObjCode = links->CurrentKey().ToInt();
+  if (!tree->CurAgrObjCode)
+    if (TDataSet* agr = ContractObjectsOfPage(this); agr && !agr->IsEmpty())
+      tree->CurAgrObjCode = agr->FieldByName(QStringLiteral("objkey"))->AsInteger();
   if (tree->SignedView) tree->HstCode = 0;
   tree->Refresh();
 }

@@ -5,6 +5,7 @@
 
 class TDateEdit;
 class TFldEdit;
+class TSelectPanel;
 
 class TformEngObjHst : public TChildFormAvto {
   Q_OBJECT
@@ -14,11 +15,13 @@ public:
   // The latest signing's date; a new signing must come after it.
   TDateTime LastDate;
 
-  TFldEdit* eCauCode;
+  // The cause, reference 608.
+  TSelectPanel* pCauCode;
   TFldEdit* eComm;
   TDateEdit* eHstDate;
   TFldEdit* eWgh;
 
+  void BindControls() override;
   void ApplyModeToControls() override;
   bool ValidateRecord() override;
 

@@ -11,7 +11,11 @@
 #include "EngTransaction.h"
 #include "FldRec.h"
 #include "FormEngApr.h"
+#include "FormAmbStyle.h"
 #include "FormEngObjHst.h"
+#include "GridToolBarStyle.h"
+#include "MTable.h"
+#include "QueryWindow.h"
 #include "WindowActions.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -106,6 +110,11 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   connect(Tagged(ToolBar, "Просмотр", 2004), &QAction::triggered, this, [this] { RunAction(4); });
   connect(Tagged(ToolBar, "Удалить", 2003), &QAction::triggered, this, [this] { RunAction(3); });
   connect(Tagged(ToolBar, "Обновить", 9013), &QAction::triggered, this, [this] { Refresh(); });
+  ActSelect = Tagged(ToolBar, "Выбрать", 2005);
+  connect(ActSelect, &QAction::triggered, this, [this] {
+    FAccepted = true;
+    close();
+  });
   ActSetAgr = ToolBar->addAction(U("Уст.договор"));
   ActSetAgr->setToolTip(U("Установить дог.объект по ветке приборов"));
   connect(ActSetAgr, &QAction::triggered, this, [this] { SetContractObject(); });
@@ -125,8 +134,33 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   ActByObjects = ToolBar->addAction(U("По объектам"));
   connect(ActByDevices, &QAction::triggered, this, [this] { SetGrouping(0); });
   connect(ActByObjects, &QAction::triggered, this, [this] { SetGrouping(1); });
+  ActPrint = ToolBar->addAction(U("Печать"));
+  ActPrint->setToolTip(U("Печать приборов,как они изображены"));
+  connect(ActPrint, &QAction::triggered, this, [this] {
+    if (PrintTree) PrintTree(this, false);
+  });
+  ActPrintAll = ToolBar->addAction(U("Печать всех"));
+  ActPrintAll->setToolTip(U("Печать всех приборов"));
+  connect(ActPrintAll, &QAction::triggered, this, [this] {
+    if (PrintTree) PrintTree(this, true);
+  });
+  ActCard = ToolBar->addAction(U("Паспорт"));
+  ActCard->setToolTip(U("Печать паспорта объекта"));
+  connect(ActCard, &QAction::triggered, this, [this] {
+    if (PrintCard) PrintCard(this);
+  });
+  ToolbarStyle = new TGridToolBarStyle(this);
+  ActSettings = ToolBar->addAction(U("Настройка"));
+  auto* settings = new QMenu(this);
+  ActStyle = settings->addAction(U("Стиль отображения..."));
+  ActSettings->setMenu(settings);
+  if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(ActSettings))) b->setPopupMode(QToolButton::InstantPopup);
+  connect(ActStyle, &QAction::triggered, this, [this] {
+    if (ShowStyleWindow(ToolbarStyle)) ApplyToolbarStyle();
+  });
   ActTable = ToolBar->addAction(U("В виде таблицы"));
   ActTable->setToolTip(U("Показать приборы в виде таблицы"));
+  connect(ActTable, &QAction::triggered, this, [this] { ShowAsTable(); });
 
   connect(Grid, &QTreeView::expanded, this, [this](const QModelIndex& I) { OnExpandChanged(I, true); });
   connect(Grid, &QTreeView::collapsed, this, [this](const QModelIndex& I) { OnExpandChanged(I, false); });
@@ -140,11 +174,45 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   };
   EditRow = [this](TEngObjAprRec& Rec, int Mode) {
     std::unique_ptr<TformEngApr> form(TChildFormAvto::CreateForRecord<TformEngApr>(this, Mode, &Rec));
+    // The tree writes the row after the dialog, with the recalculation, in one transaction.
+    form->WritesRecord = false;
     return form->ShowModal() == mrOk;
   };
 }
 
 TgridEngApr::~TgridEngApr() = default;
+
+void TgridEngApr::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (FStyleLoaded) return;
+  FStyleLoaded = true;
+  ToolbarStyle->LoadFromIni();
+  ApplyToolbarStyle();
+}
+
+void TgridEngApr::hideEvent(QHideEvent* Event) {
+  if (FStyleLoaded) ToolbarStyle->SaveToIni();
+  QWidget::hideEvent(Event);
+}
+
+void TgridEngApr::ApplyToolbarStyle() {
+  ToolBar->setVisible(ToolbarStyle->GetVisible());
+  auto* lay = static_cast<QVBoxLayout*>(layout());
+  lay->removeWidget(ToolBar);
+  // Only above or below the tree: the page has no room beside it.
+  const quint8 align = ToolbarStyle->GetAlign();
+  lay->insertWidget(align == 2 ? lay->count() : 0, ToolBar);
+  const quint8 view = ToolbarStyle->GetButtonView();
+  bool icons = false;
+  for (QAction* a : ToolBar->actions()) icons = icons || !a->icon().isNull();
+  // Items without pictures keep their captions whatever the style says.
+  const bool captions = (view & 1) || !icons;
+  ToolBar->setToolButtonStyle(captions && (view & 2) ? Qt::ToolButtonTextBesideIcon
+                              : captions             ? Qt::ToolButtonTextOnly
+                                                     : Qt::ToolButtonIconOnly);
+  for (QAction* a : ToolBar->actions())
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a))) b->setAutoRaise(ToolbarStyle->GetFlat());
+}
 
 void TgridEngApr::SetGrouping(int Mode) {
   FGrouping = Mode;
@@ -392,6 +460,25 @@ void TgridEngApr::Refresh() {
   }
 }
 
+int TgridEngApr::Execute(const TActionSet& Actions) {
+  FAccepted = false;
+  setWindowFlag(Qt::Dialog);
+  setWindowModality(Qt::ApplicationModal);
+  SetActions(Actions);
+  Refresh();
+  show();
+  while (isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return FAccepted ? CurrentKey() : 0;
+}
+
+bool TgridEngApr::Allowed(int Action) const { return !FActionsSet || InActionSet(Action, FActions); }
+
+void TgridEngApr::SetActions(const TActionSet& Set) {
+  FActions = Set;
+  FActionsSet = true;
+  UpdateCommands();
+}
+
 void TgridEngApr::UpdateCommands() {
   QStandardItem* root = Root();
   const bool any = root != nullptr;
@@ -405,8 +492,16 @@ void TgridEngApr::UpdateCommands() {
     if (tag == 2008 && FGrouping == 1) a->setEnabled(false);
     if ((tag == 2008 || tag == 2002 || tag == 2003) && HstCode != 0) a->setEnabled(false);
   }
-  ActSetAgr->setVisible(HstCode == 0 && rows && CurAgrObjCode != 0);
-  const bool desk = HstCode == 0 && !SignedView;
+  // Sign and restore (tag 1000) and "Уст.договор" change the desk as adding does.
+  const auto allowed = [this](int Action) { return Allowed(Action); };
+  for (QAction* a : ToolBar->actions()) {
+    const int tag = a->property("Tag").toInt();
+    if (tag && tag % 1000) a->setVisible(allowed(tag % 1000));
+  }
+  // Choosing only where a caller asked for it.
+  ActSelect->setVisible(FActionsSet && InActionSet(actSelect, FActions));
+  ActSetAgr->setVisible(HstCode == 0 && rows && CurAgrObjCode != 0 && allowed(actAdd));
+  const bool desk = HstCode == 0 && !SignedView && allowed(actAdd);
   ActHistory->setVisible(desk);
   ActRestore->setVisible(desk);
   ActRestore->setEnabled(desk && FLastHst != 0);
@@ -424,6 +519,38 @@ QStringList TgridEngApr::TableLines() const {
   return lines;
 }
 
+QString EngAprPrintLine(const TEngAprPrintRow& Row) {
+  const QString mark = Row.Count == 0 ? QStringLiteral("    ") : Row.Expanded ? QStringLiteral("[-] ") : QStringLiteral("[+] ");
+  return QString(Row.Level * 4, QLatin1Char(' ')) + mark + Row.Name;
+}
+
+std::vector<TEngAprPrintRow> TgridEngApr::PrintRows(bool All, bool Loops) const {
+  std::vector<TEngAprPrintRow> rows;
+  std::function<void(QStandardItem*, int)> walk = [&](QStandardItem* I, int Level) {
+    const bool open = All || Grid->isExpanded(I->index());
+    rows.push_back({I->rowCount(), open, Level, I->text()});
+    const TGridEngAprNode* node = NodeOf(I);
+    const bool loop = node && node->Kind == 1 && node->RowType == 2;
+    if (I->rowCount() == 0 || !open || (loop && !Loops)) return;
+    for (int i = 0; i < I->rowCount(); ++i) walk(I->child(i), Level + 1);
+  };
+  for (int i = 0; i < FModel->rowCount(); ++i) walk(FModel->item(i), 0);
+  return rows;
+}
+
+void TgridEngApr::ShowAsTable() {
+  TMTable table;
+  table.CreateField(QStringLiteral("Name"), ftString, 255)->SetDisplayLabel(U("Приборы"));
+  table.Open();
+  for (const QString& line : TableLines()) {
+    table.Append();
+    table.FieldByName(QStringLiteral("Name"))->SetAsString(line);
+    table.Post();
+  }
+  table.First();
+  ShowQueryGrid(&table, U("Приборы"));
+}
+
 bool TgridEngApr::RunChange(const QStringList& Lines) {
   QStringList recalc;
   RecalcEquipmentWeights(recalc, true, ObjCode);
@@ -436,6 +563,7 @@ bool TgridEngApr::RunChange(const QStringList& Lines) {
 }
 
 bool TgridEngApr::AddRow(int Kind) {
+  if (!Allowed(actAdd)) return false;
   if (HstCode != 0 || !Root()) return false;
   QStandardItem* sel = FModel->itemFromIndex(Grid->currentIndex());
   if (!sel) {
@@ -508,8 +636,9 @@ bool TgridEngApr::AddRow(int Kind) {
   bool done = false;
   QStringList recalc;
   RecalcEquipmentWeights(recalc, true, ObjCode);
+  if (!EditRow(rec, 1)) return false;
   done = RunEngTransaction(qSelect.get(), [&] {
-    if (!EditRow(rec, 1)) return false;
+    if (!WriteRow(rec, 1)) return false;
     qSelect->Close();
     RunQueryLines(qSelect.get(), false, recalc);
     return true;
@@ -521,7 +650,18 @@ bool TgridEngApr::AddRow(int Kind) {
   return true;
 }
 
+bool TgridEngApr::WriteRow(TEngObjAprRec& Rec, int Mode) {
+  switch (Mode) {
+    case 1:
+    case 8: return Rec.Insert();
+    case 2: return Rec.Update();
+    case 3: return Rec.Delete();
+    default: return false;
+  }
+}
+
 bool TgridEngApr::RunAction(int Mode) {
+  if (!Allowed(Mode)) return false;
   QStandardItem* sel = FModel->itemFromIndex(Grid->currentIndex());
   TGridEngAprNode* n = NodeOf(sel);
   if (!n || n->Kind != 1) {
@@ -546,8 +686,9 @@ bool TgridEngApr::RunAction(int Mode) {
   if (Mode == 4) return EditRow(rec, 4);
   QStringList recalc;
   RecalcEquipmentWeights(recalc, true, ObjCode);
+  if (!EditRow(rec, Mode)) return false;
   const bool done = RunEngTransaction(qSelect.get(), [&] {
-    if (!EditRow(rec, Mode)) return false;
+    if (!WriteRow(rec, Mode)) return false;
     qSelect->Close();
     if (Mode == 8 && rec.FieldByName(QStringLiteral("FlgGrp"))->GetAsInteger() == 2) {
       const QString cols = QStringLiteral("FlgGrp, FlgNotAuto, HstCode, ObjCode, AgrObjCode, NomCode, INumber, Comm, GrpWgh, PlnWgh, Wgh, Qnt, BegDate, ExpDate, FlgZoom");
@@ -567,6 +708,7 @@ bool TgridEngApr::RunAction(int Mode) {
 }
 
 bool TgridEngApr::CanDrop(const QStandardItem* Dragged, const QStandardItem* Target) const {
+  if (!Allowed(actChange)) return false;
   if (HstCode != 0 || FGrouping != 0 || !Dragged || !Target || Dragged == Target) return false;
   TGridEngAprNode* d = NodeOf(Dragged);
   if (!d || d->Kind != 1) return false;
@@ -600,6 +742,7 @@ bool TgridEngApr::Drop(QStandardItem* Dragged, QStandardItem* Target) {
 }
 
 void TgridEngApr::SetContractObject() {
+  if (!Allowed(actAdd)) return;
   QStandardItem* sel = FModel->itemFromIndex(Grid->currentIndex());
   if (!sel) return;
   QStringList keys;
@@ -634,8 +777,11 @@ void TgridEngApr::SetContractObject() {
 
 // A row is dragged by pressing on it and releasing the button over its new parent.
 std::function<void(TgridEngApr* Tree)> TgridEngApr::ShowSignings;
+std::function<void(TgridEngApr* Tree, bool All)> TgridEngApr::PrintTree;
+std::function<void(TgridEngApr* Tree)> TgridEngApr::PrintCard;
 
 bool TgridEngApr::SignDesk() {
+  if (!Allowed(actAdd)) return false;
   if (HstCode != 0) return false;
   int last = 0;
   TDateTime lastDate;
@@ -664,6 +810,7 @@ bool TgridEngApr::SignDesk() {
 }
 
 bool TgridEngApr::RestoreDesk() {
+  if (!Allowed(actAdd)) return false;
   if (HstCode != 0 || !FLastHst) return false;
   if (Root() && Root()->rowCount() > 0 && !AskYesNo(U("Рабочий стол заменится! Продолжать?"), U("Восстановление из истории"), true))
     return false;

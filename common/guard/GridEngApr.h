@@ -3,6 +3,7 @@
 // desk (editable) or one signed snapshot.
 #include "AmbDateTime.h"
 #include "AmbVariant.h"
+#include "WindowActions.h"
 
 #include <QtWidgets/QWidget>
 
@@ -18,6 +19,7 @@ class QToolBar;
 class QTreeView;
 class TAmbQuery;
 class TEngObjAprRec;
+class TGridToolBarStyle;
 
 // The data of a tree node: its key and its group (parent key).
 class TGridTreeNode {
@@ -61,6 +63,18 @@ struct TEngAprNodeValues {
 };
 QString EngAprNodeText(const TEngAprNodeValues& V);
 
+// One printed line of the tree: the node's text, its depth, its number of children and whether
+// it is drawn open.
+struct TEngAprPrintRow {
+  int Count = 0;
+  bool Expanded = false;
+  int Level = 0;
+  QString Name;
+};
+// Four blanks a level, then "[-] " (open), "[+] " (closed) or four blanks (no children), then
+// the name.
+QString EngAprPrintLine(const TEngAprPrintRow& Row);
+
 class TgridEngApr : public QWidget {
   Q_OBJECT
 public:
@@ -83,6 +97,7 @@ public:
   // Picks a device type (reference 113); 0 cancels. Replaced by tests.
   std::function<int()> ChooseDeviceType;
   // Opens the edit window on Rec in Mode (1 add, 2 change, 3 delete, 4 view, 8 copy); true on OK.
+  // It writes nothing: the tree writes the row afterwards.
   std::function<bool(TEngObjAprRec& Rec, int Mode)> EditRow;
 
   QToolBar* ToolBar = nullptr;
@@ -94,7 +109,26 @@ public:
   QAction* ActByDevices = nullptr;
   QAction* ActByObjects = nullptr;
   QAction* ActTable = nullptr;
+  // "Настройка" → "Стиль отображения...": the toolbar's look, kept in the user's settings.
+  QAction* ActSettings = nullptr;
+  QAction* ActStyle = nullptr;
+  TGridToolBarStyle* ToolbarStyle = nullptr;
+  // Places and draws the toolbar by ToolbarStyle.
+  void ApplyToolbarStyle();
+  QAction* ActPrint = nullptr;
+  QAction* ActPrintAll = nullptr;
+  QAction* ActCard = nullptr;
+  // Prints the tree (Печать, Печать всех) and the object's card; filled by the reports.
+  static std::function<void(TgridEngApr* Tree, bool All)> PrintTree;
+  static std::function<void(TgridEngApr* Tree)> PrintCard;
 
+  // The allowed actions: toolbar items whose action (tag modulo 1000) is not among them are
+  // hidden. All by default.
+  void SetActions(const TActionSet& Set);
+  // Shown on its own: builds the tree, runs it modally with Actions and answers the current key
+  // when "Выбрать" closed it, else 0.
+  int Execute(const TActionSet& Actions);
+  QAction* ActSelect = nullptr;
   void Refresh();
   double Total() const { return FTotal; }
   int LatestSigning() const { return FLastHst; }
@@ -102,6 +136,11 @@ public:
   QString RootText() const;
   // The node texts in tree order, four blanks a level, "[-] " before a node with children.
   QStringList TableLines() const;
+  // "В виде таблицы": those lines in the query grid window.
+  void ShowAsTable();
+  // The nodes to print from the first top node, depth first: all of them open when All, else as
+  // drawn; a loop's contents only when Loops.
+  std::vector<TEngAprPrintRow> PrintRows(bool All, bool Loops) const;
   // The device or loop node of AprKey; null when missing.
   QStandardItem* FindNode(int AprKey) const;
   QStandardItem* Root() const;
@@ -129,6 +168,8 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
 
 private:
   void Build();
@@ -137,6 +178,9 @@ private:
   void ExpandStored(QStandardItem* Item);
   void OnExpandChanged(const QModelIndex& Index, bool Expanded);
   bool RunChange(const QStringList& Lines);
+  bool Allowed(int Action) const;
+  // Inserts (add, copy), updates or deletes Rec by Mode.
+  static bool WriteRow(TEngObjAprRec& Rec, int Mode);
   QStandardItem* AddItem(QStandardItem* Parent, const QString& Text, std::unique_ptr<TGridEngAprNode> Node);
 
   std::unique_ptr<TAmbQuery> qSelect;
@@ -151,4 +195,8 @@ private:
   int FSelectKey = 0;
   QPoint FDragStart;
   QStandardItem* FDragging = nullptr;
+  bool FStyleLoaded = false;
+  TActionSet FActions;
+  bool FActionsSet = false;
+  bool FAccepted = false;
 };

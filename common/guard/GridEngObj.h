@@ -27,6 +27,10 @@ extern std::function<void()> CopyStepHook;
 // The address group "Адрес" of the technical lists over the columns of Alias; filled by the
 // contract side's filter kit when it loads. Without it the list has no address group.
 extern std::function<TFltField*(TDBFlt* Flt, int Position, const QString& Alias)> AddAddressFilter;
+// The owner filter "Собственник..." over OwnerColumn, its reference chosen by KindColumn; from
+// the same kit. Without it the list has no owner filter.
+extern std::function<TFltSelect*(TDBFlt* Flt, int Position, const QString& OwnerColumn, const QString& KindColumn)>
+    AddOwnerFilter;
 }  // namespace EngObjHooks
 
 // The filter field "Объект": a parent object chosen in another object list of the same kind.

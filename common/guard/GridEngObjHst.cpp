@@ -52,14 +52,10 @@ bool TgridEngObjHst::ExecuteAction(int Action) {
   if (Action == actDelete) return RollBack();
   if (Action == actView && key) {
     TgridEngApr tree(this);
-    tree.setWindowFlag(Qt::Dialog);
-    tree.setWindowModality(Qt::ApplicationModal);
     tree.ObjCode = ObjCode;
     tree.HstCode = key;
     tree.HstDate = GetDataSet()->FieldByName(QStringLiteral("HstDate"))->AsDateTime();
-    tree.Refresh();
-    tree.show();
-    while (tree.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    tree.Execute(MakeActionSet({actView}));
     return true;
   }
   if (Action == actChange && key) {

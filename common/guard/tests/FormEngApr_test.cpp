@@ -1,15 +1,21 @@
 // The device and loop window on the real test cluster: units following quantity and rule as the
 // user types, the loop length rule, and what a detector in a loop and a snapshot row may edit.
+#include "AmbFormList.h"
+#include "CustomArm.h"
+#include "DataSet.h"
 #include "EngFixture.h"
 #include "EngRecords.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FormEngApr.h"
+#include "GridEngAprs.h"
 #include "GuiTest.h"
+#include "Prompter.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -86,6 +92,40 @@ TEST_F(FormEngAprTest, DetectorInLoopAndSnapshotRow) {
   auto f = Open(rec, old, 4);
   for (QWidget* w : {f->pNumber, f->pComm, f->pQnt, f->pUU, f->pAgrCode, f->pDate, f->pInCtrl, f->PNomCode})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+// The parent of a loop is chosen among the panels of the object's desk; clearing the text
+// takes the loop to the top.
+TEST_F(FormEngAprTest, LoopParentChosenInTheDeviceList) {
+  Admin->Exec(U("INSERT INTO nomenclature (keynom, name) VALUES (300, 'Прибор ППК') ON CONFLICT DO NOTHING"));
+  if (!FormList()) CreateFormList();
+  InstallPrompterHooks();
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  const int first = Apr(Obj, 0, 0, 1, kPanel, 1, 2, 0, U("Comm='первый'"));
+  const int second = Apr(Obj, 0, 0, 1, kPanel, 1, 2, 0, U("Comm='второй'"));
+  Apr(Obj, 0, 0, 1, kSiren, 1, 0.25, 0, U("Comm='сирена'"));
+  const int loop = Apr(Obj, 0, first, 2, 0, 1, 0.7);
+  TEngObjAprRec rec;
+  auto f = Open(rec, loop, 2);
+  EXPECT_TRUE(f->pGrpCode->isVisible());
+  EXPECT_EQ(f->eGrpCode->text(), U("Прибор ППК"));
+  QStringList offered;
+  amb::test::onModal([&](QWidget* W) {
+    auto* list = qobject_cast<TgridEngAprs*>(W);
+    ASSERT_NE(list, nullptr);
+    TDataSet* ds = list->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("Comm"))->AsString().trimmed();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("AprKey"), Variant(second), TLocateOptions(0)));
+    list->BtnSelect->trigger();
+  });
+  f->bGrpCode->click();
+  offered.sort();
+  EXPECT_EQ(offered.join(QLatin1Char(',')), U("второй,первый"));
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("GrpCode"))->GetAsInteger(), second);
+  f->eGrpCode->clear();
+  emit f->eGrpCode->textEdited(QString());
+  EXPECT_EQ(rec.FieldByName(QStringLiteral("GrpCode"))->GetAsInteger(), 0);
 }
 
 }  // namespace

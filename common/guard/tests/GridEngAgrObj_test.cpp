@@ -8,11 +8,13 @@
 #include "FldRec.h"
 #include "FormEngObj.h"
 #include "GridEngAgrObj.h"
+#include "GridEngApr.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 namespace {
 
@@ -123,6 +125,36 @@ TEST_F(GridEngAgrObjTest, ObjectTakesTheChosenContractObject) {
   EXPECT_EQ(Value(U("SELECT string_agg(AgrObjLstCode::text, ',') FROM EngObjCluMns WHERE EngObjCode=2 AND EngCluCode=0")), U("12"));
   EXPECT_EQ(page->GetDataSet()->FieldByName(U("name"))->AsString(), U("Офис"));
   amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/eng_object_contract_objects.png"));
+  form.close();
+}
+
+// The devices desk of the object window takes the contract object current on "Дог.объекты".
+TEST_F(GridEngAgrObjTest, DeskTakesTheCurrentContractObjectOfThePage) {
+  TEngObjRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  TFormEngObj form;
+  form.SetModeAndRecord(actChange, &rec);
+  form.show();
+  QApplication::processEvents();
+  const auto open = [&](QWidget* Page) {
+    form.Pages->setCurrentIndex(form.Pages->indexOf(Page));
+    QApplication::processEvents();
+    form.ActivateCurrentPage();
+    QApplication::processEvents();
+  };
+  open(form.PageDesk);
+  ASSERT_TRUE(form.DeskTree);
+  // Before the page was opened: the first linked one by number.
+  EXPECT_NE(form.DeskTree->CurAgrObjCode, 0);
+  open(form.PageAgrObjects);
+  auto* page = qobject_cast<TGridEngAgrObj*>(form.GetPageForm(form.Pages->indexOf(form.PageAgrObjects)));
+  ASSERT_NE(page, nullptr);
+  TDataSet* ds = page->GetDataSet();
+  for (ds->First(); !ds->Eof() && ds->FieldByName(U("name"))->AsString() != U("Гараж"); ds->Next()) {}
+  ASSERT_FALSE(ds->Eof());
+  open(form.PageDesk);
+  EXPECT_EQ(form.DeskTree->CurAgrObjCode, 11);
+  EXPECT_TRUE(form.DeskTree->lAgrObj->text().endsWith(U("на объект:Гараж"))) << form.DeskTree->lAgrObj->text().toStdString();
   form.close();
 }
 

@@ -15,6 +15,10 @@
 #include "AmbQuery.h"
 #include "GridEngApr.h"
 #include "GridEngObjHst.h"
+#include "GridToolBarStyle.h"
+#include "SelectPanel.h"
+#include "QueryWindow.h"
+#include "DataSet.h"
 #include "TableRec.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -103,6 +107,20 @@ TEST_F(GridEngAprTest, EmptyDeskAndUnsignedViewAndOrphan) {
   EXPECT_EQ(lines[1], U("    [-] (Прибор ППК)пульт(УУ:2)"));
   EXPECT_TRUE(lines[2].startsWith(U("        [-] (Шлейф)зал(УУ:0,7+0+0+0+")));
   EXPECT_TRUE(lines[3].startsWith(U("                (Извещатель)(3 шт.)"))) << lines[3].toStdString();
+  // "В виде таблицы" shows the same lines in the query window.
+  QStringList shown;
+  QString caption;
+  amb::test::onModal([&](QWidget* W) {
+    auto* q = qobject_cast<TShowQueryForm*>(W);
+    ASSERT_NE(q, nullptr);
+    caption = q->windowTitle();
+    TDataSet* ds = q->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) shown << ds->FieldByName(QStringLiteral("Name"))->AsString();
+    q->close();
+  });
+  desk.ActTable->trigger();
+  EXPECT_EQ(shown, lines);
+  EXPECT_TRUE(caption.contains(U("Приборы"))) << caption.toStdString();
 }
 
 TEST_F(GridEngAprTest, NodeTexts) {
@@ -128,10 +146,15 @@ TEST_F(GridEngAprTest, NewRowsFollowTheParentWalk) {
   const auto add = [&](QStandardItem* Sel, QAction* Act) {
     w.Select(Sel);
     const int before = Int(QStringLiteral("SELECT max(AprKey) FROM EngObjApr"));
-    amb::test::onModal([](QWidget* W) {
+    int openTransactions = -1;
+    amb::test::onModal([&](QWidget* W) {
+      // The clerk may sit in the dialog: no transaction of the program is kept open meanwhile.
+      openTransactions = Int(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname=current_database()"
+                                            " AND state LIKE 'idle in transaction%'"));
       if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
     });
     Act->trigger();
+    EXPECT_EQ(openTransactions, 0);
     const int key = Int(QStringLiteral("SELECT max(AprKey) FROM EngObjApr"));
     EXPECT_GT(key, before);
     ExpectRecalculated();
@@ -216,6 +239,21 @@ TEST_F(GridEngAprTest, CollapsedNodeStaysCollapsedAndPicture) {
   EXPECT_FALSE(again.Grid->isExpanded(again.FindNode(Loop)->index()));
   again.Grid->expand(again.FindNode(Loop)->index());
   again.Select(again.FindNode(Detector));
+  // The toolbar follows its style: below the tree by default, above it when docked at the top,
+  // hidden when the style hides it.
+  QApplication::processEvents();
+  EXPECT_GT(again.ToolBar->y(), again.Grid->y());
+  again.ToolbarStyle->SetAlign(1);
+  again.ApplyToolbarStyle();
+  QApplication::processEvents();
+  EXPECT_LT(again.ToolBar->y(), again.Grid->y());
+  again.ToolbarStyle->SetVisible(false);
+  again.ApplyToolbarStyle();
+  EXPECT_FALSE(again.ToolBar->isVisible());
+  again.ToolbarStyle->SetVisible(true);
+  again.ToolbarStyle->SetAlign(2);
+  again.ApplyToolbarStyle();
+  QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&again, amb::test::screensFolder() + QStringLiteral("/eng-apr-tree.png")));
 }
 
@@ -226,11 +264,12 @@ namespace {
 class DeskSigningTest : public GridEngAprTest {
 protected:
   // Signs through the dialog with the date typed as Date; the dialog's messages in Asked.
-  bool SignOn(TgridEngApr& W, const QString& Date, amb::test::ScriptedPrompter& P) {
+  bool SignOn(TgridEngApr& W, const QString& Date, amb::test::ScriptedPrompter& P, int Cause = 0) {
     bool refused = false;
     amb::test::onModal([&](QWidget* Win) {
       auto* f = qobject_cast<TformEngObjHst*>(Win);
       if (!f) return;
+      if (Cause) f->pCauCode->SetValues(608, QString(), U("Монтаж"), U("М"), Cause);
       f->eHstDate->setText(Date);
       f->eHstDate->PostToField();
       const int asked = P.Asked().size();
@@ -249,8 +288,12 @@ TEST_F(DeskSigningTest, SigningTwiceNeedsALaterDateAndRestoreOfAnEmptyDesk) {
   TgridEngApr w;
   Open(w);
   amb::test::ScriptedPrompter p;
-  EXPECT_TRUE(SignOn(w, U("10.03.2025"), p));
+  Admin->Exec(U("DELETE FROM reference WHERE code=9831;"
+                "INSERT INTO reference (code, type, shifr, name, del) VALUES (9831, 'причины', 'М', 'Монтаж', 0)"));
+  EXPECT_TRUE(SignOn(w, U("10.03.2025"), p, 9831));
   EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjHst WHERE ObjCode=%1 AND GrpCode=HstKey").arg(Obj)), 1);
+  // The cause chosen in its panel is the signing's.
+  EXPECT_EQ(Int(QStringLiteral("SELECT CauCode FROM EngObjHst WHERE ObjCode=%1 AND GrpCode=HstKey").arg(Obj)), 9831);
   EXPECT_TRUE(w.ActRestore->isEnabled());
   // The same date again is refused against the signing just made (on leaving the date, on OK).
   p.Answer(IDOK).Answer(IDOK);
@@ -325,6 +368,51 @@ TEST_F(SigningsListTest, RollingBackTheOnlySigning) {
   EXPECT_EQ(view.Root(), nullptr);
 }
 
+// Viewing an older signing from the list: the tree of that snapshot with its own date and units,
+// nothing to change.
+TEST_F(SigningsListTest, ViewingAnOlderSigning) {
+  const int first = SignNow();
+  Admin->Exec(QStringLiteral("UPDATE EngObjHst SET Wgh=9.5 WHERE HstKey=%1").arg(first));
+  Admin->Exec(QStringLiteral("DELETE FROM EngObjApr WHERE AprKey=%1").arg(Orphan));
+  Recalc();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  TEngObjAprRec apr;
+  TEngObjHstRec hst;
+  hst.FieldByName(QStringLiteral("ObjCode"))->SetAsInteger(Obj);
+  hst.FieldByName(QStringLiteral("HstDate"))->SetAsDateTime(D(2025, 4, 1));
+  ASSERT_GT(SignEquipment(&q, apr, hst), first);
+  TgridEngObjHst list;
+  list.ObjCode = Obj;
+  list.SetActions(MakeActionSet({actChange, actDelete, actView}));
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  TDataSet* ds = list.GetDataSet();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("HstKey"), Variant(first), TLocateOptions(0)));
+  QString root;
+  int nodes = 0;
+  bool editable = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* t = qobject_cast<TgridEngApr*>(W);
+    ASSERT_NE(t, nullptr);
+    root = t->Root()->text();
+    nodes = t->Root()->rowCount();
+    editable = t->ActSign->isVisible() || t->ActRestore->isVisible();
+    for (QAction* a : t->ToolBar->actions()) {
+      const int tag = a->property("Tag").toInt();
+      if (a->isVisible() && a->isEnabled() && (tag == 1001 || tag == 2002 || tag == 2003 || tag == 2008)) editable = true;
+    }
+    EXPECT_FALSE(t->ActSelect->isVisible());
+    t->close();
+  });
+  list.BtnView->trigger();
+  EXPECT_EQ(root, U("История приборов за 01.03.2025. (УУ:9,5)"));
+  // The older snapshot still has the siren taken off the desk later.
+  EXPECT_EQ(nodes, 2);
+  EXPECT_FALSE(editable);
+}
+
 TEST_F(SigningsListTest, FailedRollBackRemovesTheWholeSigning) {
   const int hst = SignNow();
   Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION f_fail() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'отказ'; END $$;"
@@ -367,6 +455,29 @@ TEST_F(GridEngAprTest, ObjectWindowPagesShowTheDeskAndTheLatestSigning) {
   click(form->PageApr);
   ASSERT_TRUE(form->SignedTree);
   EXPECT_EQ(form->SignedTree->Root(), nullptr);  // never signed
+
+  // In a window that only views the object the desk only views too.
+  const auto tagged = [](TgridEngApr* T, int Tag) {
+    for (QAction* a : T->ToolBar->actions())
+      if (a->property("Tag").toInt() == Tag) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  EXPECT_TRUE(tagged(form->DeskTree, 1001)->isVisible());
+  form.reset(TChildFormAvto::CreateForRecord<TFormEngObj>(nullptr, actView, &rec));
+  form->show();
+  QApplication::processEvents();
+  bar = form->Pages->tabBar();
+  click(form->PageDesk);
+  ASSERT_TRUE(form->DeskTree);
+  EXPECT_FALSE(tagged(form->DeskTree, 1001)->isVisible());
+  EXPECT_FALSE(tagged(form->DeskTree, 2003)->isVisible());
+  EXPECT_TRUE(tagged(form->DeskTree, 2004)->isVisible());
+  EXPECT_FALSE(form->DeskTree->ActSign->isVisible());
+  const int rows = Int(QStringLiteral("SELECT count(*) FROM EngObjApr"));
+  form->DeskTree->Select(form->DeskTree->FindNode(Orphan));
+  EXPECT_FALSE(form->DeskTree->RunAction(3));
+  EXPECT_FALSE(form->DeskTree->AddRow(1));
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM EngObjApr")), rows);
 }
 
 }  // namespace

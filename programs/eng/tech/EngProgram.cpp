@@ -1,8 +1,10 @@
 #include "EngProgram.h"
 
 #include "AppRefs.h"
+#include "CustomMainForm.h"
 #include "DbToolsHooks.h"
 #include "EngMainForm.h"
+#include "GridEngAprs.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -15,4 +17,8 @@ void InstallEngProgram() {
   RegisterEngReportConfigs();
   // The contract window's owner chooser offers the applications too.
   RegisterApplicationRefs();
+  // The equipment windows of common/guard, which cannot see this menu.
+  RegisterEngOpener(QStringLiteral("nAprs"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridEngAprs>();
+  });
 }

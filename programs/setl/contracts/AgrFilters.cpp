@@ -74,6 +74,9 @@ const bool GRegistered = [] {
   EngObjHooks::AddAddressFilter = [](TDBFlt* Flt, int Position, const QString& Alias) -> TFltField* {
     return AddTcoAddressFilter(Flt, Position, Alias);
   };
+  EngObjHooks::AddOwnerFilter = [](TDBFlt* Flt, int Position, const QString& OwnerColumn, const QString& KindColumn) {
+    return AddAgrOwnerFilter(Flt, nullptr, Position, OwnerColumn, KindColumn);
+  };
   return true;
 }();
 
