@@ -728,6 +728,7 @@ TFormEngSrb::TFormEngSrb(QWidget* Parent) : TChildFormAvto(Parent) {
   ESrbDate = new TDateTimeEdit(pMain);
   ESrbDate->setObjectName(QStringLiteral("ESrbDate"));
   ESrbDate->SetFldRecName(QStringLiteral("SrbDate"));
+  ESrbDate->setMinimumWidth(170);
   EFlgDraft = new QCheckBox(QStringLiteral("Черновик"), pMain);
   EFlgDraft->setObjectName(QStringLiteral("EFlgDraft"));
   auto* top = new QHBoxLayout;

@@ -195,6 +195,10 @@ TEST_F(EngSrbTest, WindowLooksTheKeyUp) {
     EXPECT_EQ(form.EObj->text(), U("Квартира"));
     form.SetRecord(nullptr);
   }
+  Admin->Exec(U("INSERT INTO reference (code, type, shifr, name) VALUES (9, 'позывные', '9', 'Пульт центральный'),"
+                " (603, 'участки', '3', 'Участок Центр') ON CONFLICT DO NOTHING;"
+                "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (11, 'Сидоров', 'Пётр', 'Ильич'),"
+                " (21, 'Котов', 'Иван', 'Сергеевич') ON CONFLICT DO NOTHING"));
   TEngSrbRec rec(CurrentDatabaseName());
   rec.FieldByName(U("Clue"))->SetAsInteger(10);
   rec.FieldByName(U("PswCode"))->SetAsInteger(9);
@@ -209,13 +213,13 @@ TEST_F(EngSrbTest, WindowLooksTheKeyUp) {
   EXPECT_EQ(FieldIntOf(rec, U("AgrCode")), 100);
   EXPECT_EQ(FieldIntOf(rec, U("MnsCode")), 118);
   EXPECT_EQ(form.EObj->text(), U("Банк"));
+  form.show();
+  QApplication::processEvents();
+  amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/eng_alarm_trigger.png"));
   // "Тип" changed empties the object and what came from it.
   form.cbKind->setCurrentIndex(1);
   form.KindChanged(1);
   EXPECT_EQ(FieldIntOf(rec, U("ObjCode")) + FieldIntOf(rec, U("AgrCode")) + FieldIntOf(rec, U("MntCode")) + FieldIntOf(rec, U("DmnCode")), 0);
-  form.show();
-  QApplication::processEvents();
-  amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/eng_alarm_trigger.png"));
   form.close();
   form.SetRecord(nullptr);
   TFormEngSrb::ChooseObject = nullptr;
