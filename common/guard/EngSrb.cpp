@@ -299,7 +299,6 @@ void TGridEngSrb::SetObject(int ObjKey) {
   FltObject->SetValue(ObjKey);
   FltObject->SetMaxValue(ObjKey);
   FltObject->SetValueOn(0, true);
-  FltObject->SetValueOn(1, true);
   FltObjName->SetIsOn(false);
   FltObjName->UsrReadOnly = true;
 }
@@ -310,7 +309,6 @@ void TGridEngSrb::SetClue(int Clue) {
   FltClue->SetMinValue(Clue);
   FltClue->SetMaxValue(Clue);
   FltClue->SetValueOn(0, true);
-  FltClue->SetValueOn(1, true);
   FltKeys->UsrReadOnly = true;
 }
 
@@ -372,7 +370,7 @@ QStringList TGridEngSrb::FillStatements() {
                          " BldNum VARCHAR(15), AprNum VARCHAR(15), SbdCode INT, SbdName VARCHAR(60), MntCode INT, MntName VARCHAR(60),"
                          " DmnCode INT, DmnName VARCHAR(60), LmpCode INT, LmpName VARCHAR(60), MnsCode INT, MnsName VARCHAR(60),"
                          " CauCode INT, CauComm VARCHAR(200), SrcComm VARCHAR(200), MeaComm VARCHAR(200), FlgDraft SMALLINT, MHIG SMALLINT,"
-                         " WhoSrvCode INT, ExpDate TIMESTAMP(0), DraftName VARCHAR(10))"),
+                         " WhoSrvCode INT, ExpDate TIMESTAMP(0), DraftName VARCHAR(10));"),
       QStringLiteral("INSERT INTO ") + kTmp +
           QStringLiteral(" (SrbKey, Kind, SrbDate, PswCode, PswName, Clue, AgrCode, ObjCode, ObjName, OwnCode, StrCode, BldNum, AprNum,"
                          " SbdCode, SbdName, MntCode, MntName, DmnCode, DmnName, LmpCode, LmpName, MnsCode, MnsName, CauCode, CauComm,"
@@ -388,19 +386,19 @@ QStringList TGridEngSrb::FillStatements() {
                          " LEFT OUTER JOIN reference psw ON psw.code=Srb.PswCode LEFT OUTER JOIN reference lmp ON lmp.code=Srb.LmpCode"
                          " LEFT OUTER JOIN reference sbd ON sbd.code=Srb.SbdCode LEFT OUTER JOIN reference mns ON mns.code=Srb.MnsCode"
                          " LEFT OUTER JOIN Employee mnt ON mnt.keyemp=Srb.MntCode LEFT OUTER JOIN Employee dmn ON dmn.keyemp=Srb.DmnCode") +
-          (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond)};
+          (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) + QLatin1Char(';')};
   if (exp) {
     sql << QStringLiteral("UPDATE ") + kTmp +
-               QStringLiteral(" t SET ExpDate=(SELECT max(e.ExpDate) FROM AgrExpRec e WHERE e.Kind=2 AND e.RecKey=t.SrbKey)");
+               QStringLiteral(" t SET ExpDate=(SELECT max(e.ExpDate) FROM AgrExpRec e WHERE e.Kind=2 AND e.Id=t.SrbKey);");
     if (FltExported && FltExported->GetIsOn())
       sql << QStringLiteral("DELETE FROM ") + kTmp +
-                 (FltExported->Value != FltExported->GetInverted() ? QStringLiteral(" WHERE ExpDate IS NULL") : QStringLiteral(" WHERE ExpDate IS NOT NULL"));
+                 (FltExported->Value != FltExported->GetInverted() ? QStringLiteral(" WHERE ExpDate IS NULL;") : QStringLiteral(" WHERE ExpDate IS NOT NULL;"));
   }
   if (FAgrKey == 0)
-    sql << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" t SET AgrNum=h.AgrNum FROM AgrHdr h WHERE h.AgrKey=t.AgrCode");
+    sql << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" t SET AgrNum=h.AgrNum FROM AgrHdr h WHERE h.AgrKey=t.AgrCode;");
   if (!FltObject->GetIsOn())
     sql << QStringLiteral("UPDATE ") + kTmp +
-               QStringLiteral(" t SET OwnName=LEFT(r.name,60) FROM AllRef r WHERE r.CodeSpr=t.Kind AND r.Code=t.OwnCode");
+               QStringLiteral(" t SET OwnName=LEFT(r.name,60) FROM AllRef r WHERE r.CodeSpr=t.Kind AND r.Code=t.OwnCode;");
   return sql;
 }
 
@@ -468,16 +466,16 @@ void TGridEngSrb::ReadRecordForAction(int& Action, const Variant& Key) {
   if (FltObject->GetIsOn()) SetInt(DataRec, "ObjCode", int(FltObject->MinValue()));
   if (FAgrKey) SetInt(DataRec, "AgrCode", FAgrKey);
   TDateTime when;
-  if (FltDate->GetValueOn(0)) when = TDateTime(FltDate->MinValue());
-  else if (FltDate->GetValueOn(1)) when = TDateTime(FltDate->MaxValue());
+  if (FltDate->GetValueOn(1)) when = TDateTime(FltDate->MinValue());
+  else if (FltDate->GetValueOn(2)) when = TDateTime(FltDate->MaxValue());
   if (!when.IsZero()) {
     when = TDateTime(std::floor(when.Value()));
-    if (FltTime->GetValueOn(0)) when = TDateTime(when.Value() + FltTime->MinValue());
-    else if (FltTime->GetValueOn(1)) when = TDateTime(when.Value() + FltTime->MaxValue());
+    if (FltTime->GetValueOn(1)) when = TDateTime(when.Value() + FltTime->MinValue());
+    else if (FltTime->GetValueOn(2)) when = TDateTime(when.Value() + FltTime->MaxValue());
     DataRec->FieldByName(QStringLiteral("SrbDate"))->SetAsDateTime(when);
   }
-  if (FltClue->GetValueOn(0)) SetInt(DataRec, "Clue", int(FltClue->MinValue()));
-  else if (FltClue->GetValueOn(1)) SetInt(DataRec, "Clue", int(FltClue->MaxValue()));
+  if (FltClue->GetValueOn(1)) SetInt(DataRec, "Clue", int(FltClue->MinValue()));
+  else if (FltClue->GetValueOn(2)) SetInt(DataRec, "Clue", int(FltClue->MaxValue()));
   if (FltPswCode->GetIsOn()) SetInt(DataRec, "PswCode", FltPswCode->SelectedCode.ToInt());
 }
 
@@ -516,7 +514,7 @@ void TGridEngSrb::CompleteClick() {
 
 TGridEngSrbAll::TGridEngSrbAll(QWidget* Parent) : TGridEngSrb(Parent) {
   setObjectName(QStringLiteral("GridEngSrbAll"));
-  FltDate->SetValueOn(0, true);
+  FltDate->SetValueOn(1, true);
   FltSrbCode->UsrReadOnly = true;
   AskFilter = true;
   SetKind(0);
@@ -692,7 +690,6 @@ bool DefaultChooseObject(int& Kind, int& Key, const TFormEngSrb::TCandidates& C)
     grid->FltClue->SetMinValue(C.Clue);
     grid->FltClue->SetMaxValue(C.Clue);
     grid->FltClue->SetValueOn(0, true);
-    grid->FltClue->SetValueOn(1, true);
   }
   if (C.PswCode) {
     grid->FltPswCode->SetValueWithText(Variant(std::int64_t(C.PswCode)), C.PswText);

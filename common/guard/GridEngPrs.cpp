@@ -292,10 +292,6 @@ void TGridEngPrs::SetQueryActive(bool Active) {
     return;
   }
   TGridTools::SetQueryActive(Active);
-  if (!Active) {
-    QTmp->Close();
-    RunQueryLines(QTmp.get(), false, {DropObjectAgreementsSql()});
-  }
 }
 
 std::vector<int> TGridEngPrs::MarkedKeys() {
