@@ -1,12 +1,15 @@
 // Alarm triggers on the real test cluster: the object found from key, call sign and time, what
 // the object fills, the completion of marked triggers, the trigger window's lookup and its
 // zones list.
+#include "CustomArm.h"
 #include "DataSet.h"
 #include "EngFixture.h"
 #include "EngRecords.h"
 #include "EngSrb.h"
 #include "FldRec.h"
 #include "GuiTest.h"
+#include "LibMainHooks.h"
+#include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
@@ -19,8 +22,13 @@ namespace {
 
 class EngSrbTest : public EngDbTest {
 protected:
+  std::unique_ptr<TCustomArm> Arm;
   void SetUp() override {
     EngDbTest::SetUp();
+    InstallLibMainHooks();
+    InstallPrompterHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
     Admin->Exec(U(
         "TRUNCATE EngSrb, EngSrbLst, EngObjCluMns RESTART IDENTITY;"
         "INSERT INTO EngObj (ObjKey, Kind, Name, OwnCode, PrtCode) VALUES (1, 1, 'Банк', 70, 603),"
@@ -52,6 +60,11 @@ protected:
         " (9, 104, 204, 118), (9, 104, 204, 119);"
         "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 200), (1, 0, 201), (1, 1, 200),"
         " (8, 0, 202), (8, NULL, 203), (6, 0, 204)"));
+  }
+  void TearDown() override {
+    TFormEngSrb::ChooseObject = nullptr;
+    Arm.reset();
+    EngDbTest::TearDown();
   }
   static TDateTime At(int Y, int M, int D, int H = 12) { return TDateTime(TDateTime::EncodeDate(Y, M, D).Value() + H / 24.0); }
   int Trigger(int Clue, const char* When) {
@@ -197,8 +210,8 @@ TEST_F(EngSrbTest, WindowLooksTheKeyUp) {
   }
   Admin->Exec(U("INSERT INTO reference (code, type, shifr, name) VALUES (9, 'позывные', '9', 'Пульт центральный'),"
                 " (603, 'участки', '3', 'Участок Центр') ON CONFLICT DO NOTHING;"
-                "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (11, 'Сидоров', 'Пётр', 'Ильич'),"
-                " (21, 'Котов', 'Иван', 'Сергеевич') ON CONFLICT DO NOTHING"));
+                "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (11, '011', 'Сидоров', 'Пётр', 'Ильич'),"
+                " (21, '021', 'Котов', 'Иван', 'Сергеевич') ON CONFLICT DO NOTHING"));
   TEngSrbRec rec(CurrentDatabaseName());
   rec.FieldByName(U("Clue"))->SetAsInteger(10);
   rec.FieldByName(U("PswCode"))->SetAsInteger(9);

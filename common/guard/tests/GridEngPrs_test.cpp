@@ -2,6 +2,7 @@
 // mass changes, removals and deletes in one transaction each, the single-row way for one mark,
 // and the removal filter's open end.
 #include "AmbError.h"
+#include "CustomArm.h"
 #include "DataSet.h"
 #include "EngFixture.h"
 #include "EngRecords.h"
@@ -9,6 +10,7 @@
 #include "FltNumeric.h"
 #include "GridEngPrs.h"
 #include "GuiTest.h"
+#include "LibMainHooks.h"
 #include "IAmbDBGrid.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -22,11 +24,16 @@ namespace {
 
 class GridEngPrsTest : public EngDbTest {
 protected:
+  std::unique_ptr<TCustomArm> Arm;
   void SetUp() override {
     EngDbTest::SetUp();
+    InstallLibMainHooks();
+    InstallPrompterHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
     Admin->Exec(U("INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (1, 1, 'Банк'), (2, 1, 'Склад'), (3, 1, 'Аптека'), (4, 2, 'Квартира');"
-                  "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (11, 'Сидоров', 'Пётр', 'Ильич'),"
-                  " (12, 'Котов', 'Иван', 'Сергеевич') ON CONFLICT DO NOTHING;"
+                  "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (11, '011', 'Сидоров', 'Пётр', 'Ильич'),"
+                  " (12, '012', 'Котов', 'Иван', 'Сергеевич') ON CONFLICT DO NOTHING;"
                   "INSERT INTO EngObjPrs (PrsKey, GrpCode, EmpCode, ObjCode, BegDate, BegOrder, EndDate, EndOrder) VALUES"
                   " (1, 1, 11, 1, DATE '2025-01-10', 'П-1', NULL, NULL),"
                   " (2, 1, 11, 2, DATE '2025-01-10', 'П-1', DATE '2025-05-01', 'С-5'),"
@@ -38,6 +45,7 @@ protected:
     TGridEngPrs::ChooseObjects = nullptr;
     TGridEngPrs::EditRecord = nullptr;
     EngPrsHooks::AppointStepHook = nullptr;
+    Arm.reset();
     EngDbTest::TearDown();
   }
   static void Open(TGridEngPrs& Grid, int Group) {
