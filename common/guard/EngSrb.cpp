@@ -518,10 +518,7 @@ TGridEngSrbAll::TGridEngSrbAll(QWidget* Parent) : TGridEngSrb(Parent) {
   FltSrbCode->UsrReadOnly = true;
   AskFilter = true;
   SetKind(0);
-  ApplyRights();
-}
-
-void TGridEngSrbAll::ApplyRights() {
+  // Adding, changing and deleting come with the false-alarm level above viewing.
   TActionSet s = MakeActionSet({actView, actFilter, actSort});
   if (EngRightsInstance()->FalseAlarmsAbove(1)) {
     s.set(size_t(actAdd));
@@ -529,7 +526,6 @@ void TGridEngSrbAll::ApplyRights() {
     s.set(size_t(actDelete));
   }
   SetActions(s);
-  TGridEngSrb::ApplyRights();
 }
 
 void ShowAlarmTriggers(int ObjCode, int Clue, int Kind, int AgrCode, int PswCode, QWidget* Parent) {

@@ -151,7 +151,6 @@ class TGridEngSrbAll : public TGridEngSrb {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridEngSrbAll(QWidget* Parent = nullptr);
-  void ApplyRights() override;
 };
 
 namespace EngSrbHooks {

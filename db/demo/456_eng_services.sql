@@ -17,7 +17,10 @@ INSERT INTO EngSrb (SrbKey, SrbDate, FlgDraft, Kind, ObjCode, AgrCode, Clue, Psw
 SELECT v.* FROM (VALUES
   (5001, TIMESTAMP '2025-06-03 02:15', 0, 1, 5001, 5001, 101, 5021, 5046, 'Датчик двери', 'Пульт', 5048, 5011, 1002, 1002, 0),
   (5002, TIMESTAMP '2025-07-14 23:40', 1, 1, 5004, 5002, 102, 5021, 5047, 'Не сдали под охрану', '', 5049, 5012, 1002, 1002, 0),
-  (5003, TIMESTAMP '2025-08-01 12:05', 0, 2, 5011, 5011, 201, 5022, 5046, '', '', 5048, 5011, 1002, 1002, 0)
+  (5003, TIMESTAMP '2025-08-01 12:05', 0, 2, 5011, 5011, 201, 5022, 5046, '', '', 5048, 5011, 1002, 1002, 0),
+  -- One of this month, which the trigger list shows first.
+  (5004, date_trunc('month', LOCALTIMESTAMP(0)) + interval '3 hours 20 minutes', 0, 1, 5001, 5001, 101, 5021, 5047, 'Открыта дверь',
+   'Пульт', 5048, 5011, 1002, 1002, 0)
 ) AS v
  WHERE NOT EXISTS (SELECT 1 FROM EngSrb WHERE SrbKey BETWEEN 5001 AND 5099);
 INSERT INTO EngSrbLst (SrbCode, Kind, DscCode)
