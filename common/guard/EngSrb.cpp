@@ -721,7 +721,7 @@ TFormEngSrb::TFormEngSrb(QWidget* Parent) : TChildFormAvto(Parent) {
   ESrbDate = new TDateTimeEdit(pMain);
   ESrbDate->setObjectName(QStringLiteral("ESrbDate"));
   ESrbDate->SetFldRecName(QStringLiteral("SrbDate"));
-  ESrbDate->setMinimumWidth(170);
+  ESrbDate->setMinimumWidth(200);
   EFlgDraft = new QCheckBox(QStringLiteral("Черновик"), pMain);
   EFlgDraft->setObjectName(QStringLiteral("EFlgDraft"));
   auto* top = new QHBoxLayout;
@@ -830,7 +830,9 @@ TFormEngSrb::TFormEngSrb(QWidget* Parent) : TChildFormAvto(Parent) {
     }
   };
   const auto clue = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ClueChanged(); };
+  // A changed key or call sign looks the object up again.
   EPswCode->OnUpdateRecord = clue;
+  EClue->OnUpdateRecord = clue;
   resize(640, 560);
 }
 

@@ -182,6 +182,9 @@ TGridEngPrs::TGridEngPrs(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_u
   select(FltKeys, "FltPswCode", "Позывной", "Clu.PswCode", kCallSignRef);
   CollectActions();
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort}));
+  // Action 8 of this list ends an assignment.
+  BtnCopy->setText(QStringLiteral("Снять"));
+  BtnCopy->setToolTip(QStringLiteral("Снять"));
   SetPersonnelGroup(this, 0);
 }
 

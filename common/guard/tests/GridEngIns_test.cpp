@@ -179,6 +179,20 @@ TEST_F(GridEngInsTest, ActsProposeTheirContractAndSuggestionsTheirNumber) {
   EXPECT_EQ(addOrCopy(sugs.BtnAdd, "Решётки на окна"), (std::pair{1, 11}));
   EXPECT_EQ(addOrCopy(sugs.BtnCopy, "Вторая"), (std::pair{2, 11}));
   EXPECT_EQ(Scalar(U("SELECT string_agg(SugNum || ':' || Suggest, '|' ORDER BY SugNum) FROM EngSug")), U("1:Решётки на окна|2:Вторая"));
+
+  Admin->Exec(U("INSERT INTO reference (code, type, shifr, name) VALUES (615, 'АКТЫОБСЛ', 'ПЛАН', 'Плановое обследование')"
+                " ON CONFLICT DO NOTHING; UPDATE EngInspect SET ActCode=615, Comm='Осмотр периметра'"));
+  ASSERT_TRUE(act.ReadByKey(Variant(std::int64_t(1))));
+  TformEngIns form;
+  form.SetModeAndRecord(actView, &act);
+  form.show();
+  QApplication::processEvents();
+  form.ActivateCurrentPage();
+  QApplication::processEvents();
+  EXPECT_EQ(form.EAgr->text(), U("Дог.№ Б-30 от 01.02.2025"));
+  amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/eng_inspection_act.png"));
+  form.close();
+  form.SetRecord(nullptr);
 }
 
 TEST_F(GridEngInsTest, OverdueAsATable) {

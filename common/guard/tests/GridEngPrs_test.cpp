@@ -96,6 +96,9 @@ TEST_F(GridEngPrsTest, StandaloneAppointmentGivesARowPerMarkedObject) {
                      " WHERE PrsKey>10")),
             U("1:12:1:П-9:2025-06-01|1:12:2:П-9:2025-06-01|1:12:3:П-9:2025-06-01"));
   EXPECT_EQ(grid.GetDataSet()->FieldByName(U("ObjCode"))->AsInteger(), 3) << "the list stands on the last row";
+  grid.resize(1100, 320);
+  QApplication::processEvents();
+  amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/eng_personnel_list.png"));
 
   // A failure part-way leaves no object staffed.
   int step = 0;
