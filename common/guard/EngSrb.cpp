@@ -251,25 +251,30 @@ void TGridEngSrb::CreateFilterFields() {
     return AddFltSelect(flt, Parent, end(Parent), QLatin1String(Name), QString::fromUtf8(Title), QString(), QLatin1String(Field), Ref, false);
   };
   FltOwner = select(nullptr, "FltOwner", "Собственник", "obj.OwnCode", 1);
-  FltDate = static_cast<TFltDate*>(make("TFltDate", nullptr, QStringLiteral("SrbDate"), QStringLiteral("Srb"), "Дата", "FltDate"));
+  FltDate = static_cast<TFltDate*>(make("TFltDate", nullptr, QStringLiteral("Srb.SrbDate"), QString(), "Дата", "FltDate"));
   FltDate->WithTime = true;
-  FltTime = static_cast<TFltTime*>(make("TFltTime", nullptr, QStringLiteral("SrbDate"), QStringLiteral("Srb"), "Время", "FltTime"));
+  FltTime = static_cast<TFltTime*>(make("TFltTime", nullptr, QStringLiteral("Srb.SrbDate"), QString(), "Время", "FltTime"));
   FltKeys = static_cast<TFltLook*>(make("TFltLook", nullptr, QString(), QString(), "Ключи", "FltKeys"));
-  FltKeys->ToSQL = false;
-  FltClue = static_cast<TFltInteger*>(make("TFltInteger", FltKeys, QStringLiteral("Clue"), QStringLiteral("Srb"), "Ключ", "FltClue"));
+  FltClue = static_cast<TFltInteger*>(make("TFltInteger", FltKeys, QStringLiteral("Srb.Clue"), QString(), "Ключ", "FltClue"));
   FltPswCode = select(FltKeys, "FltPswCode", "Позывной", "Srb.PswCode", kCallSignRef);
-  FltObject = static_cast<TFltInteger*>(make("TFltInteger", nullptr, QStringLiteral("ObjCode"), QStringLiteral("Srb"), "Объект", "FltObject"));
+  // "Объект" is chosen in an objects list.
+  FltObject = new TFltEngObjParent(flt);
+  FltObject->setObjectName(QStringLiteral("FltObject"));
+  FltObject->FieldName = QStringLiteral("Srb.ObjCode");
+  FltObject->SetTitle(QStringLiteral("Объект"));
+  FltObject->ToSQL = true;
+  FltObject->SetFilter(flt);
+  FltObject->SetIndex(end());
   FltObjName = AddFltString(flt, nullptr, end(), QStringLiteral("FltObjName"), QStringLiteral("Наименование обьекта"), QString(),
                             QStringLiteral("obj.Name"), FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
   FltAgrNum = AddFltString(flt, nullptr, end(), QStringLiteral("FltAgrNum"), QStringLiteral("№ Договора"), QString(),
                            QStringLiteral("Tmp.AgrNum"), FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
   FltAgrNum->ToSQL = false;
   FltMnsCode = select(nullptr, "FltMnsCode", "Виды охраны", "srb.MnsCode", 118);
-  FltSrbCode = static_cast<TFltInteger*>(make("TFltInteger", nullptr, QStringLiteral("SrbCode"), QStringLiteral("Srb"), "Сработки", "FltSrbCode"));
+  FltSrbCode = static_cast<TFltInteger*>(make("TFltInteger", nullptr, QStringLiteral("Srb.SrbCode"), QString(), "Сработки", "FltSrbCode"));
   FltSrbCode->UsrReadOnly = true;
   FltSbdCode = select(nullptr, "FltSbdCode", "Участок", "Srb.SbdCode", kSiteRef);
   FltFitters = static_cast<TFltLook*>(make("TFltLook", nullptr, QString(), QString(), "Монтеры", "FltFitters"));
-  FltFitters->ToSQL = false;
   FltDmnCode = select(FltFitters, "FltDmnCode", "Дежурный монтер", "Srb.DmnCode", 3);
   FltMntCode = select(FltFitters, "FltMntCode", "Монтер на обьекте", "Srb.MntCode", 3);
   FltCauCode = select(nullptr, "FltCauCode", "Причина срабатывания", "srb.CauCode", kTriggerCauseRef);
@@ -278,10 +283,10 @@ void TGridEngSrb::CreateFilterFields() {
   FltZone->ToSQL = false;
   FltMeasure = select(nullptr, "FltMeasure", "Принятые меры", "Rsm.DscCode", kMeasureTakenRef);
   FltMeasure->ToSQL = false;
-  FltDraft = static_cast<TFltBoolean*>(make("TFltBoolean", nullptr, QStringLiteral("FlgDraft"), QStringLiteral("Srb"),
+  FltDraft = static_cast<TFltBoolean*>(make("TFltBoolean", nullptr, QStringLiteral("Srb.FlgDraft"), QString(),
                                             "Черновик - Да, Чистовик - Нет", "FltDraft"));
   FltWhoSrv = select(nullptr, "FltWhoSrv", "Кто обслуживает", "obj.WhoSrvCode", kWhoSrvRef);
-  FltMHIG = static_cast<TFltBoolean*>(make("TFltBoolean", nullptr, QStringLiteral("MHIG"), QStringLiteral("obj"), "МХИГ", "FltMHIG"));
+  FltMHIG = static_cast<TFltBoolean*>(make("TFltBoolean", nullptr, QStringLiteral("obj.MHIG"), QString(), "МХИГ", "FltMHIG"));
   if (HasExportTable()) {
     FltExported = static_cast<TFltBoolean*>(make("TFltBoolean", nullptr, QString(), QString(), "Экспортировано", "FltExported"));
     FltExported->ToSQL = false;
@@ -296,9 +301,8 @@ void TGridEngSrb::SetAgreement(int AgrKey) {
 void TGridEngSrb::SetObject(int ObjKey) {
   FObjKey = ObjKey;
   if (ObjKey == 0) return;
-  FltObject->SetValue(ObjKey);
-  FltObject->SetMaxValue(ObjKey);
-  FltObject->SetValueOn(0, true);
+  FltObject->SetCodeAndText(Variant(std::int64_t(ObjKey)), QString());
+  FltObject->SetIsOn(true);
   FltObjName->SetIsOn(false);
   FltObjName->UsrReadOnly = true;
 }
@@ -315,13 +319,14 @@ void TGridEngSrb::SetClue(int Clue) {
 void TGridEngSrb::SetPswCode(int PswCode) {
   FPswCode = PswCode;
   if (PswCode == 0) return;
-  FltPswCode->SetValue(Variant(std::int64_t(PswCode)));
+  FltPswCode->SetCodeAndText(Variant(std::int64_t(PswCode)), QString());
   FltPswCode->SetIsOn(true);
   FltKeys->UsrReadOnly = true;
 }
 
 void TGridEngSrb::SetKind(int Kind) {
   FKind = Kind;
+  FltObject->Kind = Kind;
   if (Kind == 1 || Kind == 2) {
     FltOwner->SetRefNumbers({});
     FltOwner->SetSprNum(Kind == 2 ? kFlatRef : kFirmRef);
@@ -463,7 +468,7 @@ void TGridEngSrb::ReadRecordForAction(int& Action, const Variant& Key) {
   if (FltOwner->GetIsOn() && (FltOwner->SprNum() == 1 || FltOwner->SprNum() == 2)) kind = FltOwner->SprNum();
   SetInt(DataRec, "Kind", kind == 2 ? 2 : 1);
   if (FltDraft->GetIsOn() && FltDraft->Value) SetInt(DataRec, "FlgDraft", 1);
-  if (FltObject->GetIsOn()) SetInt(DataRec, "ObjCode", int(FltObject->MinValue()));
+  if (FltObject->GetIsOn()) SetInt(DataRec, "ObjCode", FltObject->ObjKey());
   if (FAgrKey) SetInt(DataRec, "AgrCode", FAgrKey);
   TDateTime when;
   if (FltDate->GetValueOn(1)) when = TDateTime(FltDate->MinValue());
@@ -688,11 +693,11 @@ bool DefaultChooseObject(int& Kind, int& Key, const TFormEngSrb::TCandidates& C)
     grid->FltClue->SetValueOn(0, true);
   }
   if (C.PswCode) {
-    grid->FltPswCode->SetValueWithText(Variant(std::int64_t(C.PswCode)), C.PswText);
+    grid->FltPswCode->SetCodeAndText(Variant(std::int64_t(C.PswCode)), C.PswText);
     grid->FltPswCode->SetIsOn(true);
   }
   if (C.OwnCode) {
-    grid->FltOwnCode->SetValueWithText(Variant(std::int64_t(C.OwnCode)), C.OwnName);
+    grid->FltOwnCode->SetCodeAndText(Variant(std::int64_t(C.OwnCode)), C.OwnName);
     grid->FltOwnCode->SetIsOn(true);
   }
   grid->AskFilter = true;

@@ -25,6 +25,7 @@ class TEngObjRec;
 class TFldEdit;
 class TFltDate;
 class TFltTime;
+class TFltEngObjParent;
 class TFltInteger;
 class TFltSelect;
 class TFltString;
@@ -89,7 +90,7 @@ public:
   TFltLook* FltKeys = nullptr;
   TFltInteger* FltClue = nullptr;
   TFltSelect* FltPswCode = nullptr;
-  TFltInteger* FltObject = nullptr;
+  TFltEngObjParent* FltObject = nullptr;
   TFltString* FltObjName = nullptr;
   TFltString* FltAgrNum = nullptr;
   TFltSelect* FltMnsCode = nullptr;

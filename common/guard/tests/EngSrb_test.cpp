@@ -7,6 +7,8 @@
 #include "EngRecords.h"
 #include "EngSrb.h"
 #include "FldRec.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "Prompter.h"
@@ -178,6 +180,67 @@ TEST_F(EngSrbTest, CompletionLinksOnlyUnambiguousTriggers) {
   EXPECT_EQ(row(twoKeys), "0,1,0,0,0,0,0");
   // Filled values stay; the guard kind of another contract than the one kept is not taken.
   EXPECT_EQ(row(filled), "1,1,5,31,11,77,0");
+}
+
+// The list set for an object, a key or a contract: only those triggers, the columns that would
+// repeat the setting hidden, and a new trigger preset from the filter.
+TEST_F(EngSrbTest, ListFollowsItsSetting) {
+  const int a = Trigger(10, "2025-04-01 12:30");
+  const int b = Trigger(20, "2025-04-02 08:00");
+  Admin->Exec(QStringLiteral("UPDATE EngSrb SET ObjCode=1, AgrCode=100, FlgDraft=1 WHERE SrbKey=%1; UPDATE EngSrb SET ObjCode=2 WHERE SrbKey=%2")
+                  .arg(a)
+                  .arg(b));
+  const struct {
+    int Obj, Clue, Agr;
+    const char* Keys;
+    bool ObjectColumns, KeyColumns, AgrColumns;
+  } cases[] = {
+      {1, 0, 0, "1", false, true, true},
+      {0, 20, 0, "2", true, false, true},
+      {0, 0, 100, "1", true, true, false},
+      {0, 0, 0, "1,2", true, true, true},
+  };
+  for (const auto& c : cases) {
+    TGridEngSrb grid;
+    grid.SetAgreement(c.Agr);
+    grid.SetObject(c.Obj);
+    grid.SetClue(c.Clue);
+    grid.SetPswCode(c.Clue ? 9 : 0);
+    grid.SetKind(1);
+    grid.AskFilter = false;
+    grid.NonModal = true;
+    grid.Execute();
+    grid.Reopen();
+    QApplication::processEvents();
+    QStringList keys;
+    TDataSet* ds = grid.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << QString::number(ds->FieldByName(U("SrbKey"))->AsInteger());
+    EXPECT_EQ(keys.join(QLatin1Char(',')).toStdString(), c.Keys) << c.Obj << "/" << c.Clue << "/" << c.Agr;
+    QStringList columns;
+    grid.GetColumns(columns);
+    const QString all = columns.join(QLatin1Char('|'));
+    EXPECT_EQ(all.contains(U("Tmp.ObjName")), c.ObjectColumns) << c.Obj;
+    EXPECT_EQ(all.contains(U("Tmp.Clue")), c.KeyColumns) << c.Clue;
+    EXPECT_EQ(all.contains(U("Tmp.AgrNum")), c.AgrColumns) << c.Agr;
+    EXPECT_EQ(grid.windowTitle(), U("Сработки по объектам"));
+    if (c.Obj) {
+      EXPECT_EQ(ds->FieldByName(U("SrbDate"))->DisplayText(), U("01.04.2025 12:30"));
+    }
+    if (c.Clue) {
+      // A new trigger takes the key, call sign and kind of the filter.
+      grid.FltDate->SetMinValue(At(2025, 5, 6, 0).Value());
+      grid.FltDate->SetValueOn(1, true);
+      grid.FltDraft->Value = true;
+      grid.FltDraft->SetIsOn(true);
+      int action = actAdd;
+      grid.ReadRecordForAction(action, Variant(0));
+      EXPECT_EQ(FieldIntOf(grid.DataRec, U("Clue")), 20);
+      EXPECT_EQ(FieldIntOf(grid.DataRec, U("PswCode")), 9);
+      EXPECT_EQ(FieldIntOf(grid.DataRec, U("Kind")), 1);
+      EXPECT_EQ(FieldIntOf(grid.DataRec, U("FlgDraft")), 1);
+      EXPECT_EQ(grid.DataRec->FieldByName(U("SrbDate"))->GetAsDateTime().ToDate(), QDate(2025, 5, 6));
+    }
+  }
 }
 
 // The window's lookup: two objects leave everything empty and prefilter the object choice; one
