@@ -44,8 +44,6 @@ std::function<bool(int Kind, int OwnCode, int& AgrKey)> SelectAgreement;
 
 namespace {
 
-const QString kTmp = QStringLiteral("tmp_tmps");
-
 QString Col(const char* Title, const char* Field, int Width) {
   return QString::fromUtf8(Title) + QLatin1Char(';') + QLatin1String(Field) + QLatin1Char(';') + QString::number(Width);
 }
@@ -211,12 +209,11 @@ TTriggerCompletion CompleteTriggers(TAmbQuery* Query, const std::vector<int>& Sr
 
 // ---- the list ----
 
-TGridEngSrb::TGridEngSrb(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()) {
+TGridEngSrb::TGridEngSrb(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridEngSrb"));
   DesignCaption = QStringLiteral("Сработки");
   setWindowTitle(DesignCaption);
   qSelect->SetDatabaseName(CurrentDatabaseName());
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
   KeyFields = QStringLiteral("SrbKey");
   TableName = QStringLiteral("EngSrb");
   EditFormClass = TFormClass::Of<TFormEngSrb>();
@@ -361,50 +358,38 @@ void TGridEngSrb::GetColumns(QStringList& List) {
   if (HasExportTable()) List << Col("Экспорт", "Tmp.ExpDate", 10);
 }
 
-QStringList TGridEngSrb::FillStatements() {
+QString TGridEngSrb::ListSql() {
   QString cond;
   if (Flt) cond = static_cast<TDBFlt*>(Flt)->GetSqlWhere();
   if (FAgrKey) AppendAndCond(cond, QStringLiteral("Srb.AgrCode=") + SqlIntLiteral(FAgrKey));
   if (FKind) AppendAndCond(cond, QStringLiteral("srb.Kind=%1 AND obj.Kind=%1").arg(FKind));
-  const QString emp = EmployeeNameExpr(QStringLiteral("%1"));
   const bool exp = HasExportTable();
-  QStringList sql{
-      QStringLiteral("CREATE TEMP TABLE ") + kTmp +
-          QStringLiteral(" (SrbKey INT, Kind SMALLINT, SrbDate TIMESTAMP(0), PswCode INT, PswName VARCHAR(60), Clue INT, AgrCode INT,"
-                         " AgrNum VARCHAR(30), ObjCode INT, ObjName VARCHAR(60), OwnCode INT, OwnName VARCHAR(60), StrCode INT,"
-                         " BldNum VARCHAR(15), AprNum VARCHAR(15), SbdCode INT, SbdName VARCHAR(60), MntCode INT, MntName VARCHAR(60),"
-                         " DmnCode INT, DmnName VARCHAR(60), LmpCode INT, LmpName VARCHAR(60), MnsCode INT, MnsName VARCHAR(60),"
-                         " CauCode INT, CauComm VARCHAR(200), SrcComm VARCHAR(200), MeaComm VARCHAR(200), FlgDraft SMALLINT, MHIG SMALLINT,"
-                         " WhoSrvCode INT, ExpDate TIMESTAMP(0), DraftName VARCHAR(10));"),
-      QStringLiteral("INSERT INTO ") + kTmp +
-          QStringLiteral(" (SrbKey, Kind, SrbDate, PswCode, PswName, Clue, AgrCode, ObjCode, ObjName, OwnCode, StrCode, BldNum, AprNum,"
-                         " SbdCode, SbdName, MntCode, MntName, DmnCode, DmnName, LmpCode, LmpName, MnsCode, MnsName, CauCode, CauComm,"
-                         " SrcComm, MeaComm, FlgDraft, MHIG, WhoSrvCode, DraftName)"
-                         " SELECT Srb.SrbKey, Srb.Kind, Srb.SrbDate, Srb.PswCode, LEFT(psw.name,60), Srb.Clue, Srb.AgrCode, Srb.ObjCode,"
-                         " LEFT(obj.Name,60), obj.OwnCode, obj.StrCode, obj.BldNum, obj.AprNum, Srb.SbdCode, LEFT(sbd.name,60),"
-                         " Srb.MntCode, LEFT(") +
-          emp.arg(QStringLiteral("mnt")) + QStringLiteral(",60), Srb.DmnCode, LEFT(") + emp.arg(QStringLiteral("dmn")) +
-          QStringLiteral(",60), Srb.LmpCode, LEFT(lmp.name,60), Srb.MnsCode, LEFT(mns.name,60), Srb.CauCode, Srb.CauComm,"
-                         " Srb.SrcComm, Srb.MeaComm, Srb.FlgDraft, obj.MHIG, obj.WhoSrvCode,"
-                         " CASE WHEN COALESCE(Srb.FlgDraft,0)<>0 THEN '*' ELSE '' END"
-                         " FROM EngSrb Srb LEFT OUTER JOIN EngObj obj ON obj.ObjKey=Srb.ObjCode"
-                         " LEFT OUTER JOIN reference psw ON psw.code=Srb.PswCode LEFT OUTER JOIN reference lmp ON lmp.code=Srb.LmpCode"
-                         " LEFT OUTER JOIN reference sbd ON sbd.code=Srb.SbdCode LEFT OUTER JOIN reference mns ON mns.code=Srb.MnsCode"
-                         " LEFT OUTER JOIN Employee mnt ON mnt.keyemp=Srb.MntCode LEFT OUTER JOIN Employee dmn ON dmn.keyemp=Srb.DmnCode") +
-          (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) + QLatin1Char(';')};
-  if (exp) {
-    sql << QStringLiteral("UPDATE ") + kTmp +
-               QStringLiteral(" t SET ExpDate=(SELECT max(e.ExpDate) FROM AgrExpRec e WHERE e.Kind=2 AND e.Id=t.SrbKey);");
-    if (FltExported && FltExported->GetIsOn())
-      sql << QStringLiteral("DELETE FROM ") + kTmp +
-                 (FltExported->Value != FltExported->GetInverted() ? QStringLiteral(" WHERE ExpDate IS NULL;") : QStringLiteral(" WHERE ExpDate IS NOT NULL;"));
+  if (exp && FltExported && FltExported->GetIsOn()) {
+    const bool exported = FltExported->Value != FltExported->GetInverted();
+    AppendAndCond(cond, QStringLiteral("e.ExpDate IS ") + (exported ? QStringLiteral("NOT NULL") : QStringLiteral("NULL")));
   }
-  if (FAgrKey == 0)
-    sql << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" t SET AgrNum=h.AgrNum FROM AgrHdr h WHERE h.AgrKey=t.AgrCode;");
-  if (!FltObject->GetIsOn())
-    sql << QStringLiteral("UPDATE ") + kTmp +
-               QStringLiteral(" t SET OwnName=LEFT(r.name,60) FROM AllRef r WHERE r.CodeSpr=t.Kind AND r.Code=t.OwnCode;");
-  return sql;
+  const QString emp = EmployeeNameExpr(QStringLiteral("%1"));
+  // The rows of the trigger table with every name they show, read in one statement.
+  return QStringLiteral("SELECT Srb.SrbKey, Srb.Kind, Srb.SrbDate, Srb.PswCode, LEFT(psw.name,60) AS PswName, Srb.Clue, Srb.AgrCode,") +
+         (FAgrKey == 0 ? QStringLiteral(" h.AgrNum,") : QStringLiteral(" CAST(NULL AS VARCHAR(30)) AS AgrNum,")) +
+         QStringLiteral(" Srb.ObjCode, LEFT(obj.Name,60) AS ObjName, obj.OwnCode, LEFT(own.name,60) AS OwnName, obj.StrCode, obj.BldNum,"
+                        " obj.AprNum, Srb.SbdCode, LEFT(sbd.name,60) AS SbdName, Srb.MntCode, LEFT(") +
+         emp.arg(QStringLiteral("mnt")) + QStringLiteral(",60) AS MntName, Srb.DmnCode, LEFT(") + emp.arg(QStringLiteral("dmn")) +
+         QStringLiteral(",60) AS DmnName, Srb.LmpCode, LEFT(lmp.name,60) AS LmpName, Srb.MnsCode, LEFT(mns.name,60) AS MnsName, Srb.CauCode,"
+                        " Srb.CauComm, Srb.SrcComm, Srb.MeaComm, Srb.FlgDraft, obj.MHIG, obj.WhoSrvCode,") +
+         (exp ? QStringLiteral(" e.ExpDate,") : QStringLiteral(" CAST(NULL AS TIMESTAMP(0)) AS ExpDate,")) +
+         QStringLiteral(" CASE WHEN COALESCE(Srb.FlgDraft,0)<>0 THEN '*' ELSE '' END AS DraftName"
+                        " FROM EngSrb Srb LEFT OUTER JOIN EngObj obj ON obj.ObjKey=Srb.ObjCode"
+                        " LEFT OUTER JOIN reference psw ON psw.code=Srb.PswCode LEFT OUTER JOIN reference lmp ON lmp.code=Srb.LmpCode"
+                        " LEFT OUTER JOIN reference sbd ON sbd.code=Srb.SbdCode LEFT OUTER JOIN reference mns ON mns.code=Srb.MnsCode"
+                        " LEFT OUTER JOIN Employee mnt ON mnt.keyemp=Srb.MntCode LEFT OUTER JOIN Employee dmn ON dmn.keyemp=Srb.DmnCode"
+                        " LEFT OUTER JOIN AgrHdr h ON h.AgrKey=Srb.AgrCode"
+                        " LEFT OUTER JOIN LATERAL (SELECT r.name FROM AllRef r WHERE r.CodeSpr=Srb.Kind AND r.Code=obj.OwnCode LIMIT 1) own"
+                        " ON TRUE") +
+         (exp ? QStringLiteral(" LEFT OUTER JOIN (SELECT x.Id, max(x.ExpDate) AS ExpDate FROM AgrExpRec x WHERE x.Kind=2 GROUP BY x.Id) e"
+                               " ON e.Id=Srb.SrbKey")
+              : QString()) +
+         (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond);
 }
 
 void TGridEngSrb::BuildQuery() {
@@ -417,8 +402,8 @@ void TGridEngSrb::BuildQuery() {
       if (const QString c = f->GetSql(); !c.isEmpty()) where << QLatin1Char('(') + c + QLatin1Char(')');
   QStringList sql{QStringLiteral("SELECT DISTINCT Tmp.*, cau.shifr AS CauShifr, cau.name AS CauName, who.name AS WhoSrvName,") +
                       QStringLiteral(" TRIM(COALESCE(str.name,'')||' '||COALESCE(Tmp.BldNum,'')||CASE WHEN COALESCE(TRIM(Tmp.AprNum),'')<>''"
-                                     " THEN '-'||TRIM(Tmp.AprNum) ELSE '' END) AS StrName FROM ") +
-                      kTmp + QStringLiteral(" Tmp"),
+                                     " THEN '-'||TRIM(Tmp.AprNum) ELSE '' END) AS StrName FROM (") +
+                      ListSql() + QStringLiteral(") Tmp"),
                   QStringLiteral("LEFT OUTER JOIN reference cau ON cau.code=Tmp.CauCode"),
                   QStringLiteral("LEFT OUTER JOIN Firm who ON who.code=Tmp.WhoSrvCode"),
                   QStringLiteral("LEFT OUTER JOIN reference str ON str.code=Tmp.StrCode")};
@@ -428,23 +413,6 @@ void TGridEngSrb::BuildQuery() {
   if (!where.isEmpty()) sql << QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "));
   sql << order;
   qSelect->SQL().Assign(sql);
-}
-
-void TGridEngSrb::PrepareQuery() {
-  FTmpBuild.Run(QTmp.get(), kTmp, [this] {
-    QTmp->Close();
-    RunQueryLines(QTmp.get(), false, FillStatements());
-    TGridTools::PrepareQuery();
-    SetQueryActive(true);
-  });
-}
-
-void TGridEngSrb::SetQueryActive(bool Active) {
-  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
-    PrepareQuery();
-    return;
-  }
-  TGridTools::SetQueryActive(Active);
 }
 
 void TGridEngSrb::SetupFields(TDataSet* DataSet) {

@@ -5,7 +5,6 @@
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
 #include "GridTools.h"
-#include "TempTableBuild.h"
 
 #include <functional>
 #include <memory>
@@ -119,14 +118,13 @@ public:
   int Kind() const { return FKind; }
   // Whether AgrExpRec exists (asked once per list, never created).
   bool HasExportTable();
-  // The statements that fill tmp_tmps.
-  QStringList FillStatements();
+  // The one statement of the trigger rows under the list's conditions (the displayed query
+  // reads it as Tmp).
+  QString ListSql();
 
   TFldsRec* CreateRecord() override;
   void GetColumns(QStringList& List) override;
-  void PrepareQuery() override;
   void BuildQuery() override;
-  void SetQueryActive(bool Active) override;
   void SetupFields(TDataSet* DataSet) override;
   void ReadRecordForAction(int& Action, const Variant& Key) override;
   // "Дополнить" on the marked rows (the current one without marks).
@@ -141,10 +139,6 @@ protected:
   int FPswCode = 0;
   int FKind = 0;
   int FHasExport = -1;
-
-private:
-  std::unique_ptr<TAmbQuery> QTmp;
-  TTempTableBuild FTmpBuild;
 };
 
 // "Ложные сработки" of the main menu.

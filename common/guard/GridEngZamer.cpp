@@ -121,7 +121,8 @@ void TGridEngWorks::BuildQuery() {
   else order = QStringLiteral("ORDER BY SrvDate,rname,EName");
   QString cond;
   if (!Standalone) {
-    if (ObjKey > 0) cond = QStringLiteral("srv.ObjCode=") + SqlIntLiteral(ObjKey);
+    // A page of an object not yet written has no rows rather than every object's.
+    cond = QStringLiteral("srv.ObjCode=") + SqlIntLiteral(ObjKey);
   } else {
     cond = static_cast<TDBFlt*>(Flt)->GetSqlWhere();
   }

@@ -243,6 +243,40 @@ TEST_F(EngSrbTest, ListFollowsItsSetting) {
   }
 }
 
+// With the export table the list shows the export date and filters by it; the table is only
+// probed, never made.
+TEST_F(EngSrbTest, ExportedOnlyWithTheExportTable) {
+  const int a = Trigger(10, "2025-04-01 12:30");
+  Trigger(20, "2025-04-02 08:00");
+  {
+    TGridEngSrb plain;
+    QStringList columns;
+    plain.GetColumns(columns);
+    EXPECT_FALSE(columns.join(QLatin1Char('|')).contains(U("Tmp.ExpDate")));
+    EXPECT_EQ(plain.FltExported, nullptr);
+  }
+  EXPECT_EQ(Scalar(U("SELECT to_regclass('agrexprec')::text")), QString());
+  Admin->Exec(QStringLiteral("CREATE TABLE AgrExpRec (Id INT, Kind INT, ExpDate TIMESTAMP(0));"
+                             "INSERT INTO AgrExpRec VALUES (%1, 2, DATE '2025-04-05'), (%1, 4, DATE '2025-04-06')")
+                  .arg(a));
+  for (bool exported : {true, false}) {
+    TGridEngSrb grid;
+    ASSERT_NE(grid.FltExported, nullptr);
+    grid.FltExported->Value = exported;
+    grid.FltExported->SetIsOn(true);
+    grid.AskFilter = false;
+    grid.NonModal = true;
+    grid.Execute();
+    grid.Reopen();
+    QApplication::processEvents();
+    TDataSet* ds = grid.GetDataSet();
+    ASSERT_EQ(ds->RecordCount(), 1) << exported;
+    EXPECT_EQ(ds->FieldByName(U("SrbKey"))->AsInteger() == a, exported);
+    EXPECT_EQ(ds->FieldByName(U("ExpDate"))->IsNull(), !exported);
+  }
+  Admin->Exec(U("DROP TABLE AgrExpRec"));
+}
+
 // The window's lookup: two objects leave everything empty and prefilter the object choice; one
 // object fills the record; a zone added twice is one line.
 TEST_F(EngSrbTest, WindowLooksTheKeyUp) {
