@@ -256,9 +256,15 @@ TEST_F(GridEngInsTest, MeasurementsTakeTheOpenFitterAndListContracts) {
       EXPECT_EQ(texts, U("Б-20 от 05.03.25; Б-30 от 01.02.25; Б-30 от 01.02.25; "));
     }
   }
+  TTableRec unwritten;
+  unwritten.SetRecName(U("EngObj"));
+  unwritten.DeclareFields({"ObjKey INT"});
+  TGridEngZamer page;
+  page.SetMasterRecord(&unwritten);
+  EXPECT_TRUE(Column(page, "rname").isEmpty()) << "a page without its object lists no other object's rows";
   TGridEngZamer orphan;
   orphan.SetActions(MakeActionSet({actAdd, actView}));
-  Column(orphan, "obj");
+  EXPECT_EQ(Column(orphan, "obj"), QStringList{U("Банк")});
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   orphan.BtnAdd->trigger();
