@@ -6,7 +6,10 @@
 #include "EngRecords.h"
 #include "FldRec.h"
 #include "FltNumeric.h"
+#include "AmbPageControl.h"
+#include "FormEngObj.h"
 #include "GridEngAgh.h"
+#include "GridEngPrs.h"
 #include "GridEngIns.h"
 #include "GridEngZamer.h"
 #include "GridEngoPnt.h"
@@ -273,6 +276,44 @@ TEST_F(GridEngInsTest, MeasurementsTakeTheOpenFitterAndListContracts) {
   TGridEngSrv standalone;
   Admin->Exec(U("INSERT INTO EngObjSrv (ObjCode, SrvDate, EmpCode, Comm) VALUES (1, DATE '2025-06-02', 11, 'Чистка')"));
   EXPECT_EQ(Column(standalone, "AgrNum"), QStringList{U("Б-20 от 05.03.25")}) << "the list shows the first text only";
+}
+
+// The object window's pages show the object's own staff, works, properties, control points and
+// measurements.
+TEST_F(GridEngInsTest, ObjectWindowPagesShowTheObjectsRows) {
+  Admin->Exec(U("INSERT INTO EngObjPrs (GrpCode, EmpCode, ObjCode, BegDate) VALUES (1, 11, 1, DATE '2025-01-01'), (2, 11, 1, DATE '2025-01-01'),"
+                " (2, 11, 1, DATE '2025-02-01'), (1, 11, 2, DATE '2025-01-01');"
+                "INSERT INTO EngObjSrv (ObjCode, SrvDate, EmpCode) VALUES (1, DATE '2025-06-02', 11), (2, DATE '2025-06-02', 11);"
+                "INSERT INTO EngObjZamer (ObjCode, SrvDate, EmpCode, Value) VALUES (1, DATE '2025-06-01', 11, '5');"
+                "INSERT INTO EngObjPrp (ObjCode, PrpCode) VALUES (1, 5), (2, 5);"
+                "INSERT INTO EngObjPnt (ObjCode, PntCode, Qnt) VALUES (1, 609, 1), (1, 609, 3), (2, 609, 1)"));
+  TEngObjRec rec(CurrentDatabaseName());
+  ASSERT_TRUE(rec.ReadByKey(Variant(std::int64_t(1))));
+  TFormEngObj form;
+  form.SetModeAndRecord(actView, &rec);
+  form.show();
+  QApplication::processEvents();
+  const struct {
+    QWidget* Page;
+    const char* Caption;
+    int Rows;
+  } pages[] = {{form.PageFitters, "Монтер", 1}, {form.PageEngineers, "ИТР", 2}, {form.PageRegl, "Регламент", 1},
+               {form.PageProps, "Свойства", 1}, {form.PagePoints, "Тех.укр.", 2}, {form.PageZamer, "Замеры", 1}};
+  for (const auto& p : pages) {
+    const int index = form.Pages->indexOf(p.Page);
+    EXPECT_EQ(form.Pages->tabText(index), U(p.Caption));
+    form.Pages->setCurrentIndex(index);
+    QApplication::processEvents();
+    form.ActivateCurrentPage();
+    QApplication::processEvents();
+    auto* list = qobject_cast<TFormDataSet*>(form.GetPageForm(index));
+    ASSERT_NE(list, nullptr) << p.Caption;
+    EXPECT_EQ(list->GetDataSet()->RecordCount(), p.Rows) << p.Caption;
+  }
+  EXPECT_EQ(qobject_cast<TGridEngPrs*>(form.GetPageForm(form.Pages->indexOf(form.PageEngineers)))->Group, 2);
+  EXPECT_EQ(form.nAgh->text(), U("Договоры"));
+  form.close();
+  form.SetRecord(nullptr);
 }
 
 }  // namespace
