@@ -209,6 +209,24 @@ TTriggerCompletion CompleteTriggers(TAmbQuery* Query, const std::vector<int>& Sr
 
 // ---- the list ----
 
+TFltEngSrb::TFltEngSrb(QObject* Owner) : TFltSelect(Owner) {}
+
+void TFltEngSrb::FillDropDown(int Index, const QPoint& Position, const QString& Text) {
+  (void)Index;
+  (void)Position;
+  (void)Text;
+  auto grid = std::make_unique<TGridEngSrb>();
+  grid->SetKind(Kind);
+  grid->AskFilter = true;
+  grid->SetActions(MakeActionSet({actView, actSelect, actFilter}));
+  Variant key;
+  if (!grid->ExecuteSelect(key) || key.ToInt() == 0) return;
+  QString comment;
+  if (TDataSet* ds = grid->GetDataSet(); ds && ds->Active() && !ds->IsEmpty()) comment = ds->FieldByName(QStringLiteral("CauComm"))->AsString();
+  SetCodeAndText(key, comment.trimmed());
+  SetIsOn(true);
+}
+
 TGridEngSrb::TGridEngSrb(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridEngSrb"));
   DesignCaption = QStringLiteral("Сработки");
@@ -268,7 +286,12 @@ void TGridEngSrb::CreateFilterFields() {
                            QStringLiteral("Tmp.AgrNum"), FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
   FltAgrNum->ToSQL = false;
   FltMnsCode = select(nullptr, "FltMnsCode", "Виды охраны", "srb.MnsCode", 118);
-  FltSrbCode = static_cast<TFltInteger*>(make("TFltInteger", nullptr, QStringLiteral("Srb.SrbCode"), QString(), "Сработки", "FltSrbCode"));
+  FltSrbCode = new TFltEngSrb(flt);
+  FltSrbCode->setObjectName(QStringLiteral("FltSrbCode"));
+  FltSrbCode->FieldName = QStringLiteral("Srb.SrbCode");
+  FltSrbCode->SetTitle(QStringLiteral("Сработки"));
+  FltSrbCode->SetFilter(flt);
+  FltSrbCode->SetIndex(end());
   FltSrbCode->UsrReadOnly = true;
   FltSbdCode = select(nullptr, "FltSbdCode", "Участок", "Srb.SbdCode", kSiteRef);
   FltFitters = static_cast<TFltLook*>(make("TFltLook", nullptr, QString(), QString(), "Монтеры", "FltFitters"));
@@ -324,6 +347,7 @@ void TGridEngSrb::SetPswCode(int PswCode) {
 void TGridEngSrb::SetKind(int Kind) {
   FKind = Kind;
   FltObject->Kind = Kind;
+  FltSrbCode->Kind = Kind;
   if (Kind == 1 || Kind == 2) {
     FltOwner->SetRefNumbers({});
     FltOwner->SetSprNum(Kind == 2 ? kFlatRef : kFirmRef);

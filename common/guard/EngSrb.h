@@ -4,6 +4,7 @@
 // window and its lists of zones and measures.
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "FltSelect.h"
 #include "GridTools.h"
 
 #include <functional>
@@ -26,7 +27,6 @@ class TFltDate;
 class TFltTime;
 class TFltEngObjParent;
 class TFltInteger;
-class TFltSelect;
 class TFltString;
 class TFltBoolean;
 class TFltField;
@@ -76,6 +76,16 @@ struct TTriggerCompletion {
 };
 TTriggerCompletion CompleteTriggers(TAmbQuery* Query, const std::vector<int>& SrbKeys);
 
+// The filter field "Сработки": a trigger chosen in another trigger list of the same kind,
+// shown by its comment to the cause.
+class TFltEngSrb : public TFltSelect {
+  Q_OBJECT
+public:
+  explicit TFltEngSrb(QObject* Owner = nullptr);
+  int Kind = 0;
+  void FillDropDown(int Index, const QPoint& Position, const QString& Text) override;
+};
+
 // "Сработки": the triggers of an object, key, call sign or contract.
 class TGridEngSrb : public TGridTools {
   Q_OBJECT
@@ -93,7 +103,7 @@ public:
   TFltString* FltObjName = nullptr;
   TFltString* FltAgrNum = nullptr;
   TFltSelect* FltMnsCode = nullptr;
-  TFltInteger* FltSrbCode = nullptr;
+  TFltEngSrb* FltSrbCode = nullptr;
   TFltSelect* FltSbdCode = nullptr;
   TFltLook* FltFitters = nullptr;
   TFltSelect* FltDmnCode = nullptr;

@@ -241,6 +241,17 @@ TEST_F(EngSrbTest, ListFollowsItsSetting) {
       EXPECT_EQ(grid.DataRec->FieldByName(U("SrbDate"))->GetAsDateTime().ToDate(), QDate(2025, 5, 6));
     }
   }
+  // "Сработки" keeps the triggers that belong to the chosen one.
+  Admin->Exec(QStringLiteral("UPDATE EngSrb SET SrbCode=%1 WHERE SrbKey=%2").arg(a).arg(b));
+  TGridEngSrb grid;
+  grid.FltSrbCode->SetCodeAndText(Variant(std::int64_t(a)), QString());
+  grid.AskFilter = false;
+  grid.NonModal = true;
+  grid.Execute();
+  grid.Reopen();
+  QApplication::processEvents();
+  ASSERT_EQ(grid.GetDataSet()->RecordCount(), 1);
+  EXPECT_EQ(grid.GetDataSet()->FieldByName(U("SrbKey"))->AsInteger(), b);
 }
 
 // With the export table the list shows the export date and filters by it; the table is only
