@@ -343,3 +343,38 @@ void SetListSubType(TGridCustomDataSet* List, int Kind) {
   List->SetStoreColumns(true);
   List->RebuildColumns();
 }
+
+QString EmployeeNameExpr(const QString& Alias) {
+  const QString a = Alias + QLatin1Char('.');
+  return QStringLiteral("TRIM(COALESCE(%1family,'')||' '||COALESCE(%1Name,'')||' '||COALESCE(%1Patronymic,''))").arg(a);
+}
+
+namespace {
+
+// The contracts of an object's whole-object links with their text, each contract object once.
+QString ContractTextsFrom(const QString& ObjColumn) {
+  return QStringLiteral(" FROM EngObjCluMns m JOIN AgrObj ao ON ao.ObjKey=m.AgrObjLstCode JOIN AgrHdr h ON h.AgrKey=ao.AgrCode"
+                        " WHERE m.EngObjCode=%1 AND COALESCE(m.EngCluCode,0)=0")
+      .arg(ObjColumn);
+}
+
+const QString kContractText =
+    QStringLiteral("COALESCE(TRIM(h.AgrNum),'')||' от '||COALESCE(to_char(COALESCE(h.SgnDate,h.CurDate),'DD.MM.YY'),'')");
+
+}  // namespace
+
+QStringList ObjectContractTexts(TAmbQuery* Query, int ObjCode) {
+  Query->Close();
+  RunQueryLines(Query, true,
+                {QStringLiteral("SELECT ") + kContractText + ContractTextsFrom(SqlIntLiteral(ObjCode)) +
+                 QStringLiteral(" ORDER BY h.AgrKey, ao.ObjKey")});
+  QStringList texts;
+  for (Query->First(); !Query->Eof(); Query->Next()) texts << Query->Fields(0)->AsString();
+  Query->Close();
+  return texts;
+}
+
+QString FirstContractTextSql(const QString& ObjColumn) {
+  return QStringLiteral("(SELECT ") + kContractText + ContractTextsFrom(ObjColumn) +
+         QStringLiteral(" ORDER BY h.AgrKey, ao.ObjKey LIMIT 1)");
+}

@@ -98,6 +98,15 @@ QString AgreementSelectList();
 QString AgreementSelectList(const QString& Prefix);
 void AppendAgreementNamesUpdate(QStringList& Strings, const QString& Table);
 
+// The full name of the employee row of Alias (family, name and patronymic).
+QString EmployeeNameExpr(const QString& Alias);
+// The text of each contract reached from the object through its whole-object links: number,
+// " от " and the signing date (the current date unsigned) as dd.mm.yy, in ascending order of
+// the contracts' keys.
+QStringList ObjectContractTexts(TAmbQuery* Query, int ObjCode);
+// The same as a correlated sub-query of the first text, for the object column ObjColumn.
+QString FirstContractTextSql(const QString& ObjColumn);
+
 // "Объект" for 1, "Квартира" for 2, empty otherwise.
 QString KindName(int Kind);
 

@@ -40,6 +40,17 @@ TEngObjPrpRec::TEngObjPrpRec(const QString& DatabaseName) {
 TEngObjPntRec::TEngObjPntRec(const QString& DatabaseName) {
   OpenRec(*this, DatabaseName, QStringLiteral("EngObjPnt"), QStringLiteral("OPnKey"));
 }
+TEngObjPrsRec::TEngObjPrsRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("EngObjPrs"), QStringLiteral("PrsKey"));
+}
+TEngInsRec::TEngInsRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("EngInspect"), QStringLiteral("InsKey")); }
+TEngSugRec::TEngSugRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("EngSug"), QStringLiteral("SugKey")); }
+TEngObjZamerRec::TEngObjZamerRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("EngObjZamer"), QStringLiteral("ID"));
+}
+TEngObjSrvRec::TEngObjSrvRec(const QString& DatabaseName) {
+  OpenRec(*this, DatabaseName, QStringLiteral("EngObjSrv"), QStringLiteral("SrvKey"));
+}
 
 // ---- TEngObjRec ----
 

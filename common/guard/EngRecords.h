@@ -55,6 +55,34 @@ public:
   explicit TEngObjPntRec(const QString& DatabaseName = QString());
 };
 
+// A fitter (GrpCode 1) or engineer (2) appointed to an object; EndDate NULL while it lasts.
+class TEngObjPrsRec : public TDblKeyRec {
+public:
+  explicit TEngObjPrsRec(const QString& DatabaseName = QString());
+};
+
+// An inspection act and one of its numbered suggestions.
+class TEngInsRec : public TDblKeyRec {
+public:
+  explicit TEngInsRec(const QString& DatabaseName = QString());
+};
+
+class TEngSugRec : public TDblKeyRec {
+public:
+  explicit TEngSugRec(const QString& DatabaseName = QString());
+};
+
+// A measurement and a service work done on an object.
+class TEngObjZamerRec : public TDblKeyRec {
+public:
+  explicit TEngObjZamerRec(const QString& DatabaseName = QString());
+};
+
+class TEngObjSrvRec : public TDblKeyRec {
+public:
+  explicit TEngObjSrvRec(const QString& DatabaseName = QString());
+};
+
 // A signing header or one of its contract-object rows; a header written without a group is
 // its own group.
 class TEngObjHstRec : public TDblKeyRec {

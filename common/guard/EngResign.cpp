@@ -29,32 +29,32 @@ TResignAnswers& ResignAnswers() {
 TFormFltTcoHst::TFormFltTcoHst(QWidget* Parent) : TEditForm(Parent) {
   setObjectName(QStringLiteral("FormFltTcoHst"));
   setWindowTitle(QStringLiteral("Переподписать по причине"));
-  BtnOk->setText(QStringLiteral("Применить"));
+  BtnOk->setText(QStringLiteral("Выполнить"));
   auto* form = new QFormLayout(ClientArea());
-  pSelCau = new TSelectPanel(ClientArea());
-  pSelCau->setObjectName(QStringLiteral("pSelCau"));
-  pSelCau->SetWithLabel(true);
-  pSelCau->SetSprNums({kCauseRef});
-  pSelCau->setMinimumWidth(360);
-  form->addRow(QStringLiteral("Причина:"), pSelCau);
-  eDate = new TDateEdit(ClientArea());
-  eDate->setObjectName(QStringLiteral("eDate"));
-  form->addRow(QStringLiteral("Дата:"), eDate);
+  pCauCode = new TSelectPanel(ClientArea());
+  pCauCode->setObjectName(QStringLiteral("pCauCode"));
+  pCauCode->SetWithLabel(true);
+  pCauCode->SetSprNums({kCauseRef});
+  pCauCode->setMinimumWidth(360);
+  form->addRow(QStringLiteral("Причина"), pCauCode);
   eComm = new QLineEdit(ClientArea());
   eComm->setObjectName(QStringLiteral("eComm"));
   eComm->setMaxLength(255);
-  form->addRow(QStringLiteral("Комментарий:"), eComm);
+  form->addRow(QStringLiteral("Комментарий"), eComm);
+  eHstDate = new TDateEdit(ClientArea());
+  eHstDate->setObjectName(QStringLiteral("eHstDate"));
+  form->addRow(QStringLiteral("Дата"), eHstDate);
 }
 
 bool TFormFltTcoHst::Execute(TResignAnswers& Answers) {
-  pSelCau->SetValues(kCauseRef, QString(), Answers.CauName, Answers.CauShifr, Answers.CauCode);
-  eDate->SetDate(Answers.Used && !Answers.Date.IsZero() ? Answers.Date : TDateTime::Today());
+  pCauCode->SetValues(kCauseRef, QString(), Answers.CauName, Answers.CauShifr, Answers.CauCode);
+  eHstDate->SetDate(Answers.Used && !Answers.Date.IsZero() ? Answers.Date : TDateTime::Today());
   eComm->setText(Answers.Comm);
   if (ShowModal() != mrOk) return false;
-  Answers.CauCode = pSelCau->SelectedCode();
-  Answers.CauName = pSelCau->Name();
-  Answers.CauShifr = pSelCau->Shifr();
-  Answers.Date = eDate->Date();
+  Answers.CauCode = pCauCode->SelectedCode();
+  Answers.CauName = pCauCode->Name();
+  Answers.CauShifr = pCauCode->Shifr();
+  Answers.Date = eHstDate->Date();
   Answers.Comm = eComm->text();
   Answers.Used = true;
   return true;

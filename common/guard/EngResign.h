@@ -28,9 +28,9 @@ class TFormFltTcoHst : public TEditForm {
   Q_OBJECT
 public:
   explicit TFormFltTcoHst(QWidget* Parent = nullptr);
-  TSelectPanel* pSelCau;
-  TDateEdit* eDate;
+  TSelectPanel* pCauCode;
   QLineEdit* eComm;
+  TDateEdit* eHstDate;
   // Shows the answers of the previous use (today when none) and keeps the new ones on OK.
   bool Execute(TResignAnswers& Answers);
 };

@@ -19,6 +19,13 @@
 #include "GridEngApr.h"
 #include "DataSet.h"
 #include "GridEngObj.h"
+#include "EngRights.h"
+#include "EngSrb.h"
+#include "GridEngAgh.h"
+#include "GridEngIns.h"
+#include "GridEngPrs.h"
+#include "GridEngZamer.h"
+#include "GridEngoPnt.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -26,6 +33,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -80,6 +88,33 @@ TFldMemoEdit* Memo(QWidget* Parent, const char* Name, const char* Field) {
 TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormEngObj"));
   DesignCaption = QStringLiteral("Объект");
+
+  MainMenu = new QMenuBar(this);
+  MainMenu->setObjectName(QStringLiteral("MainMenu"));
+  nAgh = MainMenu->addAction(QStringLiteral("Договоры"));
+  nAgh->setObjectName(QStringLiteral("nAgh"));
+  nIns = MainMenu->addAction(QStringLiteral("Акты обследования"));
+  nIns->setObjectName(QStringLiteral("nIns"));
+  nSrb = MainMenu->addAction(QStringLiteral("Сработки"));
+  nSrb->setObjectName(QStringLiteral("nSrb"));
+  const auto objKey = [this] { return FieldIntOf(Record, QStringLiteral("ObjKey")); };
+  connect(nAgh, &QAction::triggered, this, [this, objKey] {
+    auto grid = std::make_unique<TGridEngAgh>(this);
+    grid->ObjKey = objKey();
+    grid->SetActions(MakeActionSet({actView, actFilter}));
+    grid->Execute();
+  });
+  connect(nIns, &QAction::triggered, this, [this, objKey] {
+    auto grid = std::make_unique<TGridEngIns>(this);
+    grid->ObjKey = objKey();
+    grid->SetSubType(QStringLiteral("eng"));
+    grid->SetActions(EngRightsInstance()->InspectActions);
+    grid->Execute();
+  });
+  connect(nSrb, &QAction::triggered, this, [this, objKey] {
+    ShowAlarmTriggers(objKey(), 0, FieldIntOf(Record, QStringLiteral("Kind")), 0, 0, this);
+  });
+  AddControl(MainMenu);
 
   PnlTop = new QWidget(this);
   PnlTop->setObjectName(QStringLiteral("PnlTop"));
@@ -173,6 +208,12 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PageAgrObjects = Pages->AddPage(QStringLiteral("Дог.объекты"), QStringLiteral("PageAgrObjects"));
   PageApr = Pages->AddPage(QStringLiteral("Приборы"), QStringLiteral("PageApr"));
   PageDesk = Pages->AddPage(QStringLiteral("Раб.стол"), QStringLiteral("PageDesk"));
+  PageFitters = Pages->AddPage(QStringLiteral("Монтер"), QStringLiteral("PageFitters"));
+  PageEngineers = Pages->AddPage(QStringLiteral("ИТР"), QStringLiteral("PageEngineers"));
+  PageRegl = Pages->AddPage(QStringLiteral("Регламент"), QStringLiteral("PageRegl"));
+  PageProps = Pages->AddPage(QStringLiteral("Свойства"), QStringLiteral("PageProps"));
+  PagePoints = Pages->AddPage(QStringLiteral("Тех.укр."), QStringLiteral("PagePoints"));
+  PageZamer = Pages->AddPage(QStringLiteral("Замеры"), QStringLiteral("PageZamer"));
   connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) { ShowEquipmentPage(Index); });
   auto* dsc = new QVBoxLayout(PageDescr);
   dsc->setContentsMargins(2, 2, 2, 2);
@@ -242,9 +283,22 @@ void TFormEngObj::SetRecord(TFldsRec* Rec) {
 }
 
 TFormClass TFormEngObj::GetPageFormClass(int Index) {
+  QWidget* page = Pages->widget(Index);
   if (Index == 1) return TFormClass::Of<TGridEngObj>();
   if (Index == 2) return TFormClass::Of<TGridEngAgrObj>();
+  if (page == PageFitters || page == PageEngineers) return TFormClass::Of<TGridEngPrs>();
+  if (page == PageRegl) return TFormClass::Of<TGridEngSrv>();
+  if (page == PageProps) return TFormClass::Of<TGridTcoPrp>();
+  if (page == PagePoints) return TFormClass::Of<TgridEngObjPnt>();
+  if (page == PageZamer) return TFormClass::Of<TGridEngZamer>();
   return TFormClass();
+}
+
+void TFormEngObj::ApplyModeToControls() {
+  TChildFormAvto::ApplyModeToControls();
+  const TEngRights* r = EngRightsInstance();
+  nIns->setVisible(r->InspectActions.any());
+  nSrb->setVisible(r->FalseAlarmsAbove(0));
 }
 
 void TFormEngObj::GetPageKeyFields(int Index, QString& Names) {
@@ -272,7 +326,13 @@ void TFormEngObj::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int Pag
     links->SetActions(MakeActionSet({actAdd, actChange, actDelete, actView}));
     links->OnLinksChanged = [this] { FAgrObjects.reset(); };
   }
+  if (auto* prs = qobject_cast<TGridEngPrs*>(Form)) SetPersonnelGroup(prs, Pages->widget(Index) == PageEngineers ? 2 : 1);
   TChildFormAvto::OpenPageForm(Form, Index, Rec, PageMode);
+  if (auto* works = qobject_cast<TGridEngWorks*>(Form)) {
+    TActionSet s = works->Actions;
+    s.set(size_t(actSort));
+    works->SetActions(s);
+  }
 }
 
 void TFormEngObj::TakeAgreementObject(int AgrObjKey) {

@@ -15,6 +15,7 @@ class TFldComboBox;
 class TFldEdit;
 class TFldMemoEdit;
 class TgridEngApr;
+class QMenuBar;
 
 // The window of one guarded object or flat: its address, owner, console, section and dates,
 // its name and kind of premises, the servicing organisation, the description texts and its
@@ -54,6 +55,17 @@ public:
   QWidget* PageDesk;
   TgridEngApr* SignedTree = nullptr;
   TgridEngApr* DeskTree = nullptr;
+  // The staff, service works, properties, control points and measurements of the object.
+  QWidget* PageFitters;
+  QWidget* PageEngineers;
+  QWidget* PageRegl;
+  QWidget* PageProps;
+  QWidget* PagePoints;
+  QWidget* PageZamer;
+  QMenuBar* MainMenu;
+  QAction* nAgh;
+  QAction* nIns;
+  QAction* nSrb;
   TFldMemoEdit* EPorsh;
   TFldMemoEdit* EPenetrate;
   TFldMemoEdit* EComm;
@@ -71,6 +83,7 @@ public:
   void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
   void GetPageKeyFields(int Index, QString& Names) override;
   bool CheckBeforeSave() override;
+  void ApplyModeToControls() override;
 
 private:
   void ShowEquipmentPage(int Index);

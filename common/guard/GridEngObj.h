@@ -131,6 +131,9 @@ public:
   bool EditFilter() override;
   void ApplyRights() override;
 
+  // The keys of the marked rows (the current one without marks).
+  std::vector<int> MarkedKeys();
+
   // The statements of the list's build steps 1-13 into tmp_engobj (for tests and the bench).
   QStringList BuildStatements();
 
@@ -138,7 +141,6 @@ protected:
   void EnsureFilterFields();
   void WhoSrvClick();
   void ResignClick();
-  std::vector<int> MarkedKeys();
   void UpdateCaption();
 
 private:

@@ -15,9 +15,10 @@ TEST(EngResignDialog, RemembersItsAnswers) {
   {
     TFormFltTcoHst form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Переподписать по причине"));
+    EXPECT_EQ(form.BtnOk->text(), QStringLiteral("Выполнить"));
     amb::test::onModal([&](QWidget*) {
-      EXPECT_EQ(form.eDate->Date(), TDateTime::Today());
-      form.eDate->SetDate(TDateTime::EncodeDate(2024, 5, 6));
+      EXPECT_EQ(form.eHstDate->Date(), TDateTime::Today());
+      form.eHstDate->SetDate(TDateTime::EncodeDate(2024, 5, 6));
       amb::test::typeText(form.eComm, QStringLiteral("Новые нормы УУ"));
       form.BtnOk->click();
     });
@@ -28,7 +29,7 @@ TEST(EngResignDialog, RemembersItsAnswers) {
 
   TFormFltTcoHst again;
   amb::test::onModal([&](QWidget*) {
-    EXPECT_EQ(again.eDate->Date(), TDateTime::EncodeDate(2024, 5, 6));
+    EXPECT_EQ(again.eHstDate->Date(), TDateTime::EncodeDate(2024, 5, 6));
     EXPECT_EQ(again.eComm->text(), QStringLiteral("Новые нормы УУ"));
     amb::test::grabPng(&again, amb::test::screensFolder() + QStringLiteral("/FormFltTcoHst.png"));
     again.BtnCancel->click();

@@ -4,6 +4,7 @@
 #include "CustomMainForm.h"
 #include "DbToolsHooks.h"
 #include "EngMainForm.h"
+#include "EngServiceOpeners.h"
 #include "GridEngAprs.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
@@ -21,4 +22,5 @@ void InstallEngProgram() {
   RegisterEngOpener(QStringLiteral("nAprs"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridEngAprs>();
   });
+  RegisterEngServiceOpeners();
 }

@@ -16,6 +16,8 @@
 #include "AmbQuery.h"
 #include "CustomRef.h"
 #include "DisplayFormats.h"
+#include "EngRights.h"
+#include "EngSrb.h"
 #include "Firm.h"
 #include "Flat.h"
 #include "FldCheckBox.h"
@@ -26,6 +28,8 @@
 #include "FormRef.h"
 #include "GridAgoByAgh.h"
 #include "GridAgr.h"
+#include "GridEngAgh.h"
+#include "GridEngIns.h"
 #include "GridEngObj.h"
 #include "GridHstHdr.h"
 #include "GridParByAgr.h"
@@ -152,6 +156,18 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
     a->setObjectName(QLatin1String(name));
     a->setVisible(false);
   }
+  // The inspection acts and the alarm triggers of the contract, by the technical rights.
+  nEngIns->setVisible(EngRightsInstance()->InspectActions.any());
+  nEngSrb->setVisible(EngRightsInstance()->FalseAlarmsAbove(0));
+  connect(nEngIns, &QAction::triggered, this, [this] {
+    auto grid = std::make_unique<TGridEngIns>(this);
+    grid->AgrKey = FieldIntOf(Record, QStringLiteral("AgrKey"));
+    grid->SetActions(EngRightsInstance()->InspectActions);
+    grid->Execute();
+  });
+  connect(nEngSrb, &QAction::triggered, this, [this] {
+    ShowAlarmTriggers(0, 0, FieldIntOf(Record, QStringLiteral("Kind")), FieldIntOf(Record, QStringLiteral("AgrKey")), 0, this);
+  });
   connect(nState1, &QAction::triggered, this, [this] {
     const int s = State();
     RunOperation(s == 1 ? 2 : s == 2 ? 1 : 0);
@@ -684,6 +700,17 @@ bool PrepareNewContract(TAgrHRec* Rec, int ListKind) {
   return true;
 }
 
+}  // namespace
+
+namespace {
+// The technical part shows a contract read-only through this window.
+const bool kEngAghViewRegistered = [] {
+  EngAghHooks::ShowAgreement = [](int AgrKey, QWidget*) {
+    TAgrHRec rec(CurrentDatabaseName());
+    if (AgrKey != 0 && rec.ReadByKey(Variant(std::int64_t(AgrKey)))) ShowAgrHeadForm(actView, &rec);
+  };
+  return true;
+}();
 }  // namespace
 
 // Defined here with its value, so that no other unit's start can see it empty or clear it.

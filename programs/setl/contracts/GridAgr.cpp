@@ -1,4 +1,5 @@
 #include "GridAgr.h"
+
 #include "SetlOpeners.h"
 
 #include "AgrDisting.h"
@@ -8,6 +9,7 @@
 #include "AgrRights.h"
 #include "AgrSets.h"
 #include "AgrStates.h"
+#include "EngSrb.h"
 #include "AgrSums.h"
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
@@ -650,6 +652,18 @@ const bool kAgreementChoiceRegistered = [] {
     }
     QString owner, number = Number;
     return grid.SelectAgreement(kind, true, owner, number, Key) && Key != 0;
+  };
+  // The alarm trigger window chooses its contract here, prefiltered by the object's owner.
+  EngSrbHooks::SelectAgreement = [](int Kind, int OwnCode, int& Key) {
+    TgridAgr grid;
+    if (OwnCode != 0 && grid.FltCorCode) {
+      grid.FltCorCode->SetSprNum(Kind == 2 ? 2 : 1);
+      grid.FltCorCode->SetValue(Variant(OwnCode));
+      grid.FltCorCode->SetIsOn(true);
+    }
+    QString owner, number;
+    Key = 0;
+    return grid.SelectAgreement(Kind == 2 ? 2 : 1, true, owner, number, Key) && Key != 0;
   };
   return true;
 }();

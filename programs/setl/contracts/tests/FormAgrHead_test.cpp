@@ -8,6 +8,7 @@
 #include "AmbPageControl.h"
 #include "ContractsFixture.h"
 #include "DataSet.h"
+#include "EngRights.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FormAgoFlat.h"
@@ -17,6 +18,7 @@
 #include "GridAgoByAgh.h"
 #include "GridAgr.h"
 #include "GridCustomDataSet.h"
+#include "GridEngIns.h"
 #include "GridEngObj.h"
 #include "GridHstHdr.h"
 #include "GridPriv.h"
@@ -100,6 +102,41 @@ protected:
   }
   std::function<bool(int&)> Saved = ChooseNewContractType;
 };
+
+// The inspection acts and alarm triggers of a contract come with the technical rights; the acts
+// item lists the acts of this contract only.
+TEST_F(FormAgrHeadTest, InspectionActsAndTriggersOfTheContract) {
+  Admin->Exec(U("TRUNCATE EngInspect, EngSug RESTART IDENTITY;"
+                "INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (2, 1, 2, '2-О', 9301, 1, 9302, 16, 5, 0), (3, 1, 2, '3-Р', 9301, 1, 9302, 16, 6, 0);"
+                "INSERT INTO EngInspect (ObjCode, AgrCode, DocNum, DocDate) VALUES (1, 2, 'А-1', DATE '2025-04-01'),"
+                " (1, 3, 'А-2', DATE '2025-04-02')"));
+  const struct {
+    bool Rights;
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    TEngRights* r = EngRightsInstance();
+    r->InspectActions = c.Rights ? MakeActionSet({actView, actFilter, actSort}) : TActionSet();
+    r->FalseAlarmsLevel = c.Rights ? 1 : 0;
+    QStringList acts;
+    WithWindow(2, actView, [&](TFormAgrHead* W) {
+      EXPECT_EQ(W->nEngIns->isVisible(), c.Rights);
+      EXPECT_EQ(W->nEngSrb->isVisible(), c.Rights);
+      if (!c.Rights) return;
+      amb::test::onModal([&](QWidget* L) {
+        auto* list = qobject_cast<TGridEngIns*>(L);
+        ASSERT_NE(list, nullptr);
+        QApplication::processEvents();
+        TDataSet* ds = list->GetDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next()) acts << ds->FieldByName(U("DocNum"))->AsString();
+        L->close();
+      });
+      W->nEngIns->trigger();
+    });
+    EXPECT_EQ(acts, c.Rights ? QStringList{U("А-1")} : QStringList());
+  }
+  FreeEngRights();
+}
 
 // Pages and state items follow the state and the one-object flag.
 TEST_F(FormAgrHeadTest, PagesAndStateItemsByContract) {
