@@ -6,6 +6,7 @@
 #include "BuhPosting.h"
 #include "BuhRecords.h"
 #include "BuhSection.h"
+#include "ClrArm.h"
 #include "CouSection.h"
 #include "FldRec.h"
 #include "GridDBank.h"
@@ -35,8 +36,10 @@ void FillPostingTemplate(TTableRec& Tpl) {
   DeclareBankSelTemplate(Tpl);
   SetFieldOf(&Tpl, QStringLiteral("HTable_Id"), Variant(QStringLiteral("border")));
   SetFieldOf(&Tpl, QStringLiteral("Table_Id"), Variant(QStringLiteral("border")));
+  // The budget of the bank section's account, when the section and its account are known.
   TSettlementAccount acc;
-  if (ReadCurrentSettlementAccount(acc)) SetFieldOf(&Tpl, QStringLiteral("BudCode"), Variant(acc.BudCode));
+  TClrArm* arm = ClrArm();
+  if (arm && arm->FindSection(QStringLiteral("BANK")) && ReadCurrentSettlementAccount(acc)) SetFieldOf(&Tpl, QStringLiteral("BudCode"), Variant(acc.BudCode));
   SetFieldOf(&Tpl, QStringLiteral("DebCBC"), Variant(BuhState().CurCBC));
   SetFieldOf(&Tpl, QStringLiteral("CreCBC"), Variant(BuhState().CurCBC));
   SetFieldOf(&Tpl, QStringLiteral("ZhoCode"), Variant(BuhState().CurZhoCode));

@@ -62,6 +62,8 @@ public:
 
   bool ValidateRecord() override;
   void GetOkCaption(QString& Text) override;
+  // A proposal, not a record: the caption names no mode.
+  void GetModeName(QString& Text) override { Text.clear(); }
 
 private:
   QList<int> FLines;

@@ -182,7 +182,7 @@ void TFormBankLst::ApplyModeToControls() {
 void TFormBankLst::NotOkToggled(bool On) {
   if (!On && Record && IsEditMode(Mode)) {
     if (TFldRec* f = Record->FindField(QStringLiteral("BadSum"))) f->Clear();
-    EBadSum->UpdateDisplay();
+    EBadSum->ShowFieldValue();
   }
   ApplyModeToControls();
 }
@@ -205,48 +205,17 @@ bool TFormBankLst::ValidateRecord() {
   return TChildFormAvto::ValidateRecord();
 }
 
-bool TFormBankLst::WriteWithLog(TFldsRec* Rec, int Kind, const std::function<bool()>& Write) {
-  auto* rec = dynamic_cast<TTableRec*>(Rec);
-  if (!rec) return Write();
-  TAmbQuery q;
-  q.SetDatabaseName(rec->DatabaseName());
-  TAmbDatabase* db = FindAmbDatabase(rec->DatabaseName());
-  // The line and its log row are written together or not at all.
-  const bool own = !QueryInTransaction(&q);
-  try {
-    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
-    if (!Write()) {
-      if (own) RollbackQuietly(&q);
-      return false;
-    }
-    RunQueryLines(&q, false, {BankLineLogSql(FieldIntOf(rec, QStringLiteral("code")), Kind, db ? db->GetUserFullName() : QString())});
-    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (own) RollbackQuietly(&q);
-    throw;
-  }
-  return true;
-}
-
-bool TFormBankLst::InsertRecord(TFldsRec* Rec) {
-  return WriteWithLog(Rec, 2, [&] { return TChildFormAvto::InsertRecord(Rec); });
-}
-
-bool TFormBankLst::UpdateRecord(TFldsRec* Rec) {
-  return WriteWithLog(Rec, 2, [&] { return TChildFormAvto::UpdateRecord(Rec); });
-}
-
-bool TFormBankLst::DeleteRecord(TFldsRec* Rec) {
-  return WriteWithLog(Rec, 3, [&] { return TChildFormAvto::DeleteRecord(Rec); });
-}
-
 void TFormBankLst::PageDataChanged(QObject* Form) {
   if (qobject_cast<TGridClrPay*>(Form) && Record) {
     RecalcAmounts();
     Record->FieldByName(QStringLiteral("SumClr"))->SetAsCurrency(FDistributed);
     TAmbDatabase* db = CurrentDatabase();
     SetFieldOf(Record, QStringLiteral("LastOper"), Variant(db ? db->GetUserCode() : 0));
-    ELastOper->UpdateDisplay();
+    ELastOper->ShowFieldValue();
+    // A registry copy may have flagged the line unclear.
+    ENotOk->ShowValue();
+    EBadSum->ShowFieldValue();
+    ApplyModeToControls();
   }
   TChildFormAvto::PageDataChanged(Form);
 }

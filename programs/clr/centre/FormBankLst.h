@@ -29,7 +29,8 @@ public:
 int LineEntriesRegion(int Line);
 
 // "Документ в выписке": one statement line as the settlement centre sees it: its parts on the
-// page "Разноска", its entries on "Проводки", the responsible operator and the unclear flag.
+// page "Разноска", its entries on "Проводки", the responsible operator and the unclear flag. The
+// line's record writes its change-log row in its own save's transaction.
 class TFormBankLst : public TChildFormAvto {
   Q_OBJECT
 public:
@@ -73,9 +74,6 @@ public:
   void GetCaptionText(QString& Text) override;
   void ApplyModeToControls() override;
   bool ValidateRecord() override;
-  bool InsertRecord(TFldsRec* Rec) override;
-  bool UpdateRecord(TFldsRec* Rec) override;
-  bool DeleteRecord(TFldsRec* Rec) override;
   void PageDataChanged(QObject* Form) override;
   TFormClass GetPageFormClass(int Index) override;
   void InitPageForm(TAmbForm* Form, int Index) override;
@@ -83,7 +81,6 @@ public:
 
 private:
   QString SumField() const;
-  bool WriteWithLog(TFldsRec* Rec, int Kind, const std::function<bool()>& Write);
   void NotOkToggled(bool On);
   Currency FDistributed;
   Currency FRest;

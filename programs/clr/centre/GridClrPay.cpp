@@ -60,26 +60,31 @@ void AddText(TDBFlt* Flt, const char* Name, const char* Title, const char* Colum
 
 int ChooseRegistryFromList(Currency LineSum) {
   TGridCbTpHdr_ list;
-  list.SetRights(MakeActionSet({actView, actSelect, actFilter}));
-  list.SetActions(MakeActionSet({actView, actSelect, actFilter}));
-  if (auto* copied = dynamic_cast<TFltBoolean*>(list.FltIsClr)) {
-    copied->SetIsOn(true);
-    copied->Value = false;
-    copied->IsNull = false;
-  }
-  if (list.FltSumPure) {
-    list.FltSumPure->SetMinValue((LineSum - Currency::FromRaw(500)).ToDouble());
-    list.FltSumPure->SetMaxValue((LineSum + Currency::FromRaw(500)).ToDouble());
-    list.FltSumPure->SetMinOn(true);
-    list.FltSumPure->SetMaxOn(true);
-  }
-  if (list.FltRegData) list.FltRegData->SetIsOn(false);
+  PresetRegistryChooser(list, LineSum);
   Variant key;
   if (!list.ExecuteSelect(key) || key.IsNull()) return 0;
   return key.ToInt();
 }
 
 }  // namespace
+
+void PresetRegistryChooser(TGridCbTpHdr_& List, Currency LineSum) {
+  List.SetRights(MakeActionSet({actView, actSelect, actFilter}));
+  List.SetActions(MakeActionSet({actView, actSelect, actFilter}));
+  if (auto* copied = dynamic_cast<TFltBoolean*>(List.FltIsClr)) {
+    copied->SetIsOn(true);
+    copied->Value = false;
+    copied->IsNull = false;
+  }
+  // A registry's net sum may differ from the line by the bank's rounding, up to five kopecks.
+  if (List.FltSumPure) {
+    List.FltSumPure->SetMinValue((LineSum - Currency::FromRaw(500)).ToDouble());
+    List.FltSumPure->SetMaxValue((LineSum + Currency::FromRaw(500)).ToDouble());
+    List.FltSumPure->SetMinOn(true);
+    List.FltSumPure->SetMaxOn(true);
+  }
+  if (List.FltRegData) List.FltRegData->SetIsOn(false);
+}
 
 TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Разноска"));
@@ -130,7 +135,7 @@ void TGridClrPay::FormShow() {
     FMode = MasterRecord ? pmPage : pmAlone;
     ApplyMode();
   }
-  if (FMode == pmPage && !BtnRegistry && InActionSet(actChange, Rights)) {
+  if (FMode == pmPage && !BtnRegistry && (InActionSet(actChange, Actions) || InActionSet(actAdd, Actions))) {
     BtnRegistry = AddButton("BtnRegistry", QStringLiteral("Из реестра Сбербанка"), QStringLiteral("Копировать из реестра сбербанка"), 0);
     BtnPosting = AddButton("BtnPosting", QStringLiteral("Проводки"), QStringLiteral("Генерация проводок"), 0);
     if (ButtonBar && BtnSort) {

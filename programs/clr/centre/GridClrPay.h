@@ -9,7 +9,12 @@ class TAmbDBGrid;
 class TDBFlt;
 class TFltSelect;
 class TFormBankLst;
+class TGridCbTpHdr_;
 class TTableRec;
+
+// The registry chooser as a line of LineSum opens it: registries not copied yet whose net sum
+// lies within five kopecks of the line's, any date.
+void PresetRegistryChooser(TGridCbTpHdr_& List, Currency LineSum);
 
 // "Разноска": the distribution parts of statement lines. As the page of a line's window it
 // shows that line's parts, adds, copies and cancels them, copies a savings-bank registry into
