@@ -269,10 +269,35 @@ void TGridClrPayReceive::BuildQuery() {
                          QStringLiteral("ORDER BY RegDate DESC")});
 }
 
+// ==== TSendPay ====
+
+TSendPay::TSendPay(QWidget* Parent) : TGridToolBar(Parent) {
+  setObjectName(QStringLiteral("_TSendPay"));
+  setWindowTitle(QStringLiteral("Отправка"));
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("ClrPaySend");
+  KeyFields = QStringLiteral("ID");
+  SetActions(MakeActionSet({actSort}));
+  SetRights(MakeActionSet({actView, actSort}));
+}
+
+void TSendPay::GetColumns(QStringList& List) { List << QStringLiteral("Дата;RegDate;20") << QStringLiteral("Пакет;Packet;30"); }
+
+void TSendPay::BuildQuery() {
+  TGridToolBar::BuildQuery();
+  Variant key;
+  GetMasterKey(key);
+  const QString part = GuidLiteral(key.IsNull() ? QString() : key.ToString());
+  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ClrPaySend"), QStringLiteral("WHERE PayCode=") + (part.isEmpty() ? QStringLiteral("NULL") : part),
+                         QStringLiteral("ORDER BY RegDate DESC")});
+}
+
 // ==== TFormClrPay ====
 
 TFormClass TFormClrPay::PaysPageClass;
 bool TFormClrPay::EditsParts = false;
+bool TFormClrPay::ShowsSending = false;
+std::function<bool(TFldsRec* Part)> TFormClrPay::ChooseRegion;
 
 TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormClrPay"));
@@ -293,23 +318,28 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   EKorAccount = g.Add<TFldEdit>(QStringLiteral("Р/Счет"), "EKorAccount", "KorAccount");
   ESumAll = g.Add<TFldEdit>(QStringLiteral("Сумма"), "ESumAll", "SumAll");
 
-  auto row = [&](const QString& Caption, QWidget* A, QWidget* B) {
-    auto* box = new QWidget(PMain);
-    auto* h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(A);
-    h->addWidget(B, 1);
-    g.Grid->addWidget(new QLabel(Caption, PMain), g.Row, 0);
-    g.Grid->addWidget(box, g.Row, 1);
-    ++g.Row;
-  };
+
   ERegion = new QLineEdit(PMain);
   ERegion->setObjectName(QStringLiteral("ERegion"));
   ERegion->setReadOnly(true);
   ERegion->setMaximumWidth(50);
   LRegionName = new QLabel(PMain);
   LRegionName->setObjectName(QStringLiteral("LRegionName"));
-  row(QStringLiteral("Район"), ERegion, LRegionName);
+  BtnRegionList = new QPushButton(QStringLiteral("Перечень"), PMain);
+  BtnRegionList->setObjectName(QStringLiteral("BtnRegionList"));
+  BtnRegionList->setToolTip(QStringLiteral("Подобрать район по переченю"));
+  {
+    auto* box = new QWidget(PMain);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(ERegion);
+    h->addWidget(LRegionName, 1);
+    h->addWidget(BtnRegionList);
+    g.Grid->addWidget(new QLabel(QStringLiteral("Район"), PMain), g.Row, 0);
+    g.Grid->addWidget(box, g.Row, 1);
+    ++g.Row;
+  }
+  connect(BtnRegionList, &QPushButton::clicked, this, [this] { BtnRegionListClick(); });
   connect(ERegion, &QLineEdit::textEdited, this, [this](const QString& Text) { RegionEdited(Text); });
   EPayer = new QLineEdit(PMain);
   EPayer->setObjectName(QStringLiteral("EPayer"));
@@ -338,10 +368,13 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   Pages->setObjectName(QStringLiteral("PageControl"));
   Pages->AddPage(QStringLiteral("Платежи"), QStringLiteral("PgPays"));
   Pages->AddPage(QStringLiteral("Приемка"), QStringLiteral("PgReceive"));
+  Pages->AddPage(QStringLiteral("Отправка"), QStringLiteral("PgSend"));
   Pages->setTabVisible(PgPays, bool(PaysPageClass));
+  Pages->setTabVisible(PgReceive, !ShowsSending);
+  Pages->setTabVisible(PgSend, ShowsSending);
   AddControl(Pages, 1);
   SetPageControl(Pages);
-  Pages->setCurrentIndex(PaysPageClass ? PgPays : PgReceive);
+  Pages->setCurrentIndex(PaysPageClass ? PgPays : ShowsSending ? PgSend : PgReceive);
   // A part is written once, by OK, under the lock of its line: nothing is stored on opening.
   NoModeCheck = EditsParts;
   resize(760, 640);
@@ -413,6 +446,13 @@ bool TFormClrPay::DeleteRecord(TFldsRec* Rec) {
   return WritePart(Rec, actDelete);
 }
 
+void TFormClrPay::BtnRegionListClick() {
+  if (!ChooseRegion || !Record || !TypesPart()) return;
+  if (!ChooseRegion(Record)) return;
+  SetModified(true);
+  ShowRegion();
+}
+
 void TFormClrPay::ShowRegion() {
   ERegion->clear();
   LRegionName->clear();
@@ -443,13 +483,16 @@ void TFormClrPay::ApplyModeToControls() {
   if (TypesPart())
     for (TFldEdit* e : {EKorName, EKorINN, EKorKPP, EKorAccount, ESumAll, EComm}) e->setReadOnly(false);
   ERegion->setReadOnly(!TypesPart());
+  BtnRegionList->setVisible(bool(ChooseRegion));
+  BtnRegionList->setEnabled(TypesPart());
   BtnPayer->setEnabled(IsEditMode(Mode) && !FDeleted);
 }
 
 TFormClass TFormClrPay::GetPageFormClass(int Index) {
   switch (Index) {
     case PgPays: return PaysPageClass;
-    case PgReceive: return TFormClass::Of<TGridClrPayReceive>();
+    case PgReceive: return ShowsSending ? TFormClass() : TFormClass::Of<TGridClrPayReceive>();
+    case PgSend: return ShowsSending ? TFormClass::Of<TSendPay>() : TFormClass();
     default: return TChildFormAvto::GetPageFormClass(Index);
   }
 }
@@ -458,6 +501,9 @@ bool TFormClrPay::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, 
   const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
   if (Index == PgReceive) {
     Result = MakeActionSet({actView});
+  } else if (Index == PgSend) {
+    // Viewed only: the right to look, sorting the one action.
+    Result = MakeActionSet({actView, actSort});
   } else if (Index == PgPays && (FDeleted || !HasPayer())) {
     for (int a : {int(actAdd), int(actChange), int(actCopy)}) Result.reset(size_t(a));
   }

@@ -216,6 +216,8 @@ void TFormAutoPay::Propose() {
   RunQuery(&q, true);
   mtPay->CopyDataSet(&q);
   q.Close();
+  for (const char* name : {"SumBnk", "SumDoc", "SumOst", "ResSum", "AgrSum"})
+    if (TField* f = mtPay->FindField(QString::fromLatin1(name))) f->SetDisplayFormat(QStringLiteral("0.00"));
   mtPay->First();
 }
 

@@ -162,8 +162,8 @@ void TFormBankLst::RecalcAmounts() {
   }
   const TFldRec* sum = Record ? Record->FindField(SumField()) : nullptr;
   FRest = (sum && !sum->IsNull() ? sum->GetAsCurrency() : Currency()) - FDistributed;
-  LSumClr->setText(FDistributed.ToString(2));
-  LSumOst->setText(FRest.ToString(2));
+  LSumClr->setText(FDistributed.ToString(2, QLatin1Char(',')));
+  LSumOst->setText(FRest.ToString(2, QLatin1Char(',')));
 }
 
 void TFormBankLst::ApplyModeToControls() {

@@ -19,6 +19,7 @@
 #include "FltString.h"
 #include "FormBankLst.h"
 #include "FormClrPay.h"
+#include "GridAgr.h"
 #include "GridDBank.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -95,6 +96,10 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   DefaultOrder = QStringLiteral("Lst.KorName");
   SetStoreColumns(true);
   EditFormClass = TFormClass::Of<TFormClrPay>();
+  // In clr the clerk types the parts, sends them to their regions and may look their region up.
+  TFormClrPay::EditsParts = true;
+  TFormClrPay::ShowsSending = true;
+  TFormClrPay::ChooseRegion = ChooseRegionFromLists;
   ChooseRegistry = ChooseRegistryFromList;
   EditTemplate = [](TTableRec& Template) {
     TFormAddBankSel form;

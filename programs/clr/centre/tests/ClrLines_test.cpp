@@ -5,6 +5,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "AmbQuery.h"
 #include "AmbPageControl.h"
 #include "BnkRec.h"
 #include "CbTpWindows.h"
@@ -16,6 +17,11 @@
 #include "FltSelect.h"
 #include "FormAutoPay.h"
 #include "FormBankLst.h"
+#include "FormClrPay.h"
+#include "FldEdit.h"
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include "GridAgr.h"
 #include "GridBankLst.h"
 #include "GridClrPay.h"
 #include "GuiTest.h"
@@ -103,6 +109,12 @@ protected:
     for (Ds->First(); !Ds->Eof(); Ds->Next()) codes << Ds->FieldByName(QStringLiteral("code"))->AsInteger();
     std::sort(codes.begin(), codes.end());
     return codes;
+  }
+  // Puts the list's cursor on the row whose Field holds Text (a key reads back in braces).
+  static bool LocateText(TDataSet* Ds, const char* Field, const char* Text) {
+    for (Ds->First(); !Ds->Eof(); Ds->Next())
+      if (Ds->FieldByName(QLatin1String(Field))->AsString().contains(QLatin1String(Text), Qt::CaseInsensitive)) return true;
+    return false;
   }
   static void MarkAll(TGridTools* List) {
     TDataSet* ds = List->GetDataSet();
@@ -281,7 +293,7 @@ TEST_F(ClrLinesTest, LineWindowWithItsPartsRegistryAndEntries) {
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->windowTitle().startsWith(U("Кредит от 02.03.2026"))) << form->windowTitle().toStdString();
     EXPECT_EQ(form->LHdrDate->text(), QStringLiteral("02.03.2026"));
-    EXPECT_EQ(form->LSumClr->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form->LSumClr->text(), QStringLiteral("0,00"));
     auto* parts = qobject_cast<TGridClrPay*>(form->GetPageForm(TFormBankLst::PgClrPay));
     ASSERT_NE(parts, nullptr);
     ASSERT_NE(parts->BtnRegistry, nullptr);
@@ -297,8 +309,8 @@ TEST_F(ClrLinesTest, LineWindowWithItsPartsRegistryAndEntries) {
               QStringLiteral("100:20.50,5:30.00,12:49.50"));
     EXPECT_EQ(FieldIntOf(form->GetRecord(), QStringLiteral("NotOk")), 1);
     EXPECT_EQ(form->GetRecord()->FieldByName(QStringLiteral("BadSum"))->GetAsCurrency().ToString(2), QStringLiteral("20.50"));
-    EXPECT_EQ(form->LSumClr->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(form->LSumOst->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form->LSumClr->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(form->LSumOst->text(), QStringLiteral("0,00"));
     prompter.Answer(IDOK);
     parts->BtnRegistry->trigger();
     EXPECT_EQ(prompter.Texts().last(), U("Реестр уже скопирован в разноску"));
@@ -345,6 +357,85 @@ TEST_F(ClrLinesTest, EntriesRegionOfALine) {
     if (*c.Parts) Admin->Exec(QStringLiteral("INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Del) VALUES ") + QString::fromLatin1(c.Parts));
     EXPECT_EQ(LineEntriesRegion(9301), c.Region) << c.Parts;
   }
+}
+
+// A new part from the line's page takes the line's remainder and payer, its region typed or
+// chosen from the lists; a cancelled part opens for viewing; a cancel in the list of all parts
+// brings the line's distributed sum up to date.
+TEST_F(ClrLinesTest, PartsOfALineAndTheirCancel) {
+  Line(9301, "100");
+  Admin->Exec(U("INSERT INTO ClrPay (ID, BnkCode, RegionCode, SumAll, Del, KorName, DocDate) VALUES"
+                " ('93010000-0000-4000-8000-000000000001', 9301, 5, 60, 0, 'Альфа', '2026-03-02'),"
+                " ('93010000-0000-4000-8000-000000000002', 9301, 7, 25, 1, 'Бета', '2026-03-02');"
+                "UPDATE BANKDORDER SET SumClr=60 WHERE code=9301;"));
+  TGridBankLst* list = Main->OpenList<TGridBankLst>();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("code"), Variant(9301), {}));
+  amb::test::ScriptedPrompter prompter;
+  bool added = false;
+  amb::test::onModal([&](QWidget* W) {
+    Closer closeLine{W};
+    auto* form = qobject_cast<TFormBankLst*>(W);
+    ASSERT_NE(form, nullptr);
+    auto* parts = qobject_cast<TGridClrPay*>(form->GetPageForm(TFormBankLst::PgClrPay));
+    ASSERT_NE(parts, nullptr);
+    TFormClrPay::ChooseRegion = [](TFldsRec* Part) {
+      SetFieldOf(Part, QStringLiteral("RegionCode"), Variant(12));
+      return true;
+    };
+    amb::test::onModal([&](QWidget* P) {
+      Closer closePart{P};
+      auto* part = qobject_cast<TFormClrPay*>(P);
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->GetRecord()->FieldByName(QStringLiteral("SumAll"))->GetAsCurrency().ToString(2), QStringLiteral("40.00")) << "the remainder";
+      EXPECT_EQ(part->EKorName->text(), U("Плательщик 1"));
+      EXPECT_TRUE(part->Pages->isTabVisible(TFormClrPay::PgSend));
+      EXPECT_FALSE(part->Pages->isTabVisible(TFormClrPay::PgReceive));
+      ASSERT_TRUE(part->BtnRegionList->isVisible());
+      part->BtnRegionList->click();
+      EXPECT_EQ(part->ERegion->text(), QStringLiteral("012"));
+      part->BtnOk->click();
+      added = true;
+    });
+    parts->ExecuteAction(actAdd);
+    QApplication::processEvents();
+    EXPECT_EQ(form->LSumClr->text(), QStringLiteral("100,00"));
+    // The cancelled part is only shown.
+    ASSERT_TRUE(LocateText(parts->GetDataSet(), "ID", "93010000-0000-4000-8000-000000000002"));
+    prompter.Answer(IDOK);
+    int mode = 0;
+    amb::test::onModal([&](QWidget* P) {
+      Closer closePart{P};
+      if (auto* part = qobject_cast<TFormClrPay*>(P)) mode = part->Mode;
+    });
+    parts->ExecuteAction(actDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(mode, int(actView));
+    EXPECT_EQ(prompter.Texts().last(), U("Разноска уже анулированна"));
+    form->BtnOk->click();
+  });
+  list->ExecuteAction(actChange);
+  QApplication::processEvents();
+  TFormClrPay::ChooseRegion = ChooseRegionFromLists;
+  EXPECT_TRUE(added);
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(RegionCode || ':' || SumAll::numeric(19,2), ',' ORDER BY RegionCode) FROM ClrPay WHERE BnkCode=9301 AND Del=0")),
+            QStringLiteral("5:60.00,12:40.00"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT SumClr::numeric(19,2) FROM BANKDORDER WHERE code=9301")), QStringLiteral("100.00"));
+
+  // Cancelled from the list of all parts, the line's sums follow at once.
+  TGridClrPay* all = Main->OpenList<TGridClrPay>();
+  QApplication::processEvents();
+  EXPECT_EQ(all->PageMode(), TGridClrPay::pmAlone);
+  ASSERT_TRUE(LocateText(all->GetDataSet(), "ID", "93010000-0000-4000-8000-000000000001"));
+  amb::test::onModal([&](QWidget* P) {
+    auto* part = qobject_cast<TFormClrPay*>(P);
+    ASSERT_NE(part, nullptr);
+    part->BtnOk->click();
+  });
+  all->ExecuteAction(actDelete);
+  QApplication::processEvents();
+  EXPECT_EQ(Admin->Scalar(U("SELECT SumClr::numeric(19,2) || ':' || LastOper FROM BANKDORDER WHERE code=9301")), QStringLiteral("40.00:") + QString::number(Me));
+  EXPECT_EQ(Admin->Scalar(U("SELECT Kind FROM AmbTablesLog WHERE CodeGUID='93010000-0000-4000-8000-000000000001'")), QStringLiteral("3"));
 }
 
 TEST(ParsePaySum, TypedAmounts) {
@@ -425,6 +516,35 @@ TEST_F(ClrLinesTest, AutomaticDistributionFromTheList) {
             QStringLiteral("9301:7:2000.00"));
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AmbTablesLog WHERE upper(TblID)='CLRPAY'")), QStringLiteral("1"));
   EXPECT_EQ(Admin->Scalar(U("SELECT SumClr::numeric(19,2) FROM BANKDORDER WHERE code=9301")), QStringLiteral("2000.00"));
+}
+
+}  // namespace
+
+namespace {
+
+// The region proposal of "Перечень": a criterion that finds two regions proposes nothing, one
+// that finds a single region proposes it; an agreement whose latest state is preliminary is
+// listed only under "Прочие".
+TEST(RegionProposal, CriteriaCountOnlyWithOneRegion) {
+  amb::pg::PgConnection c(amb::test::TestDatabase::Instance().ConnInfo());
+  c.Exec(QString::fromUtf8(
+      "DELETE FROM ClrAgrHst WHERE AgrCode BETWEEN 801 AND 899;"
+      "INSERT INTO ClrAgrHst (RegionCode, AgrCode, HstCode, INN, Account, Name, SqnLstSum, SgnDate, SqnStat, AgrNum, AgrDate) VALUES"
+      " (1, 801, 1, '1111', 'ACC', 'Альфа', 10, '2025-01-01', 16, '801', '2025-01-01'),"
+      " (2, 802, 1, '2222', 'ACC', 'Бета', 20, '2025-01-01', 16, '802', '2025-01-01'),"
+      " (3, 803, 1, 'INN1', 'OTHER', 'Гамма', 30, '2025-01-01', 16, '803', '2025-01-01'),"
+      " (3, 803, 2, 'INN1', 'OTHER', 'Гамма', 30, '2025-06-01', 0, '803', '2025-01-01');"));
+  const auto run = [&](int State) {
+    QStringList out;
+    for (const QStringList& r : c.Rows(QStringLiteral("SELECT RegCode || ':' || AgrCode || ':' || StatName || ':' || FlgAcc || FlgInn || FlgSum || FlgName FROM (") +
+                                       RegionProposalSql(QStringLiteral("ACC"), QStringLiteral("INN1"), QStringLiteral("99"), U("Нет такого"), State) +
+                                       QStringLiteral(") x WHERE AgrCode BETWEEN 801 AND 899")))
+      out << r.value(0);
+    return out.join(QLatin1Char(' '));
+  };
+  EXPECT_EQ(run(0), QString());
+  EXPECT_EQ(run(1), QString());
+  EXPECT_EQ(run(2), U("3:803:предв.:0100"));
 }
 
 }  // namespace
