@@ -12,7 +12,9 @@
 #include "GridDBank.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
+#include "WindowActions.h"
 
+#include <QtWidgets/QGridLayout>
 #include <memory>
 
 namespace {
@@ -46,6 +48,18 @@ void FillPostingTemplate(TTableRec& Tpl) {
   SetFieldOf(&Tpl, QStringLiteral("Deb"), Variant(BuhState().CurBaseAcc));
   SetFieldOf(&Tpl, QStringLiteral("Cre"), Variant(BuhState().CurBaseAcc));
   Tpl.SetModified(false);
+}
+
+bool EditPostingTemplate(TTableRec& Tpl) {
+  TFormAddBankSel form;
+  form.DesignCaption = QStringLiteral("Добавление проводок по выделенным");
+  form.setWindowTitle(form.DesignCaption);
+  form.SetModeAndRecord(actAdd, &Tpl);
+  // Entries carry no payment kind: its row of the dialog goes.
+  if (auto* grid = form.PMain ? qobject_cast<QGridLayout*>(form.PMain->layout()) : nullptr)
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (QLayoutItem* item = grid->itemAtPosition(0, c); item && item->widget()) item->widget()->hide();
+  return form.ShowModal() == mrOk;
 }
 
 TClrPostResult PostClrEntries(const TTableRec& Tpl, int Line, const QList<TClrEntry>& Entries, bool RefuseWhenPosted) {

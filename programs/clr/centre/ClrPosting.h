@@ -25,6 +25,8 @@ int PostingRegion(int Region);
 // The template of the dialog "Добавление проводок по выделенным", preset from the bank and
 // accounting sections.
 void FillPostingTemplate(TTableRec& Tpl);
+// The dialog "Добавление проводок по выделенным" on Tpl without its payment kind; true on OK.
+bool EditPostingTemplate(TTableRec& Tpl);
 // Posts Entries of statement line Line by the dialog's template (its operation template when
 // one is chosen, else the entry itself) with the line's log row, in one transaction under the
 // line's lock. RefuseWhenPosted: a line that has entries by now is left as it is.

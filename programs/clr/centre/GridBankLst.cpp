@@ -217,14 +217,8 @@ TGridBankLst::TGridBankLst(QWidget* Parent) : TGridTools(Parent) {
 
   ChooseOperators = DefaultChooseOperators;
   RunAutoPay = [](TGridBankLst* Source) { return ShowAutoPay(Source); };
-  EditTemplate = [](TTableRec& Template) {
-    TFormAddBankSel form;
-    form.DesignCaption = QStringLiteral("Добавление проводок по выделенным");
-    form.setWindowTitle(form.DesignCaption);
-    form.SetModeAndRecord(actAdd, &Template);
-    if (form.ECodeType) form.ECodeType->parentWidget()->setVisible(false);
-    return form.ShowModal() == mrOk;
-  };
+  EditTemplate = EditPostingTemplate;
+
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
 
   TAmbIniFile* ini = UserSettingsFile();

@@ -101,14 +101,8 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   TFormClrPay::ShowsSending = true;
   TFormClrPay::ChooseRegion = ChooseRegionFromLists;
   ChooseRegistry = ChooseRegistryFromList;
-  EditTemplate = [](TTableRec& Template) {
-    TFormAddBankSel form;
-    form.DesignCaption = QStringLiteral("Добавление проводок по выделенным");
-    form.setWindowTitle(form.DesignCaption);
-    form.SetModeAndRecord(actAdd, &Template);
-    if (form.ECodeType) form.ECodeType->parentWidget()->setVisible(false);
-    return form.ShowModal() == mrOk;
-  };
+  EditTemplate = EditPostingTemplate;
+
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
   ApplyMode();
   resize(1000, 480);

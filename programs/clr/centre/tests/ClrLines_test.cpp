@@ -4,6 +4,7 @@
 // savings-bank registry copy, the line window and the proposal grid.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "AmbPageControl.h"
@@ -22,6 +23,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include "GridAgr.h"
+#include "GridDBank.h"
 #include "GridBankLst.h"
 #include "GridClrPay.h"
 #include "GuiTest.h"
@@ -39,6 +41,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -436,6 +439,27 @@ TEST_F(ClrLinesTest, PartsOfALineAndTheirCancel) {
   QApplication::processEvents();
   EXPECT_EQ(Admin->Scalar(U("SELECT SumClr::numeric(19,2) || ':' || LastOper FROM BANKDORDER WHERE code=9301")), QStringLiteral("40.00:") + QString::number(Me));
   EXPECT_EQ(Admin->Scalar(U("SELECT Kind FROM AmbTablesLog WHERE CodeGUID='93010000-0000-4000-8000-000000000001'")), QStringLiteral("3"));
+}
+
+// The entries dialog of the centre: its own caption, no payment kind, the accounts offered.
+TEST_F(ClrLinesTest, PostingDialogWithoutPaymentKind) {
+  TTableRec tpl;
+  FillPostingTemplate(tpl);
+  bool seen = false;
+  amb::test::onModal([&](QWidget* W) {
+    Closer closeIt{W};
+    auto* form = qobject_cast<TFormAddBankSel*>(W);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->windowTitle().startsWith(U("Добавление проводок по выделенным"))) << form->windowTitle().toStdString();
+    EXPECT_FALSE(form->ECodeType->isVisible());
+    EXPECT_TRUE(form->EDeb->isVisible());
+    EXPECT_TRUE(form->ECre->isVisible());
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/clr_posting_dialog.png"));
+    seen = true;
+    form->BtnCancel->click();
+  });
+  EXPECT_FALSE(EditPostingTemplate(tpl));
+  EXPECT_TRUE(seen);
 }
 
 TEST(ParsePaySum, TypedAmounts) {
