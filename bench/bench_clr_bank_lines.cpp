@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     list.Reopen();
     // The list's own statement read by a plain query: the same rows, counts and order.
     const QString bare = list.qSelect->SQL().Text();
+    TAmbQuery first;
+    first.SetDatabaseName(db->DatabaseName);
     amb::bench::Judge(
         QStringLiteral("clr: statement lines list, first screen of all lines with their counts"), amb::bench::kListGoal,
         [&] {
@@ -40,12 +42,12 @@ int main(int argc, char** argv) {
           for (int i = 0; i < 40 && !list.GetDataSet()->Eof(); ++i) list.GetDataSet()->Next();
         },
         [&] {
-          TAmbQuery first;
-          first.SetDatabaseName(db->DatabaseName);
+          // Kept open as the list keeps its rows: either one's reopening waits for the server to
+          // finish the previous result.
+          first.Close();
           first.SQL().SetText(bare);
           first.Open();
           for (int i = 0; i < 40 && !first.Eof(); ++i) first.Next();
-          first.Close();
         });
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
