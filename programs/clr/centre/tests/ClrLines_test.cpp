@@ -297,6 +297,9 @@ TEST_F(ClrLinesTest, LineWindowWithItsPartsRegistryAndEntries) {
     EXPECT_TRUE(form->windowTitle().startsWith(U("Кредит от 02.03.2026"))) << form->windowTitle().toStdString();
     EXPECT_EQ(form->LHdrDate->text(), QStringLiteral("02.03.2026"));
     EXPECT_EQ(form->LSumClr->text(), QStringLiteral("0,00"));
+    prompter.Answer(IDOK);
+    form->BtnSource->click();
+    EXPECT_EQ(prompter.Texts().last(), U("Документ-источник не найден"));
     auto* parts = qobject_cast<TGridClrPay*>(form->GetPageForm(TFormBankLst::PgClrPay));
     ASSERT_NE(parts, nullptr);
     ASSERT_NE(parts->BtnRegistry, nullptr);
@@ -460,6 +463,35 @@ TEST_F(ClrLinesTest, PostingDialogWithoutPaymentKind) {
   });
   EXPECT_FALSE(EditPostingTemplate(tpl));
   EXPECT_TRUE(seen);
+}
+
+// "Разнести" refuses a region without an amount, an amount without a region and a proposal with
+// nothing to distribute, writing nothing.
+TEST_F(ClrLinesTest, AutomaticDistributionRefusals) {
+  Line(9301, "100", "0", -1, "ЦОУ-7");
+  TFormAutoPay form;
+  form.SetLines({9301});
+  TMTable* t = form.mtPay.get();
+  ASSERT_EQ(t->RecordCount(), 1);
+  const struct {
+    int Region;
+    const char* Sum;
+    const char* Message;
+  } cases[] = {{7, "0", "Должны быть указаны положительные суммы для разноски"}, {0, "5", "Нужно указать район"},
+               {0, "0", "Необходимо указать район/сумму для разноски"}};
+  amb::test::ScriptedPrompter prompter;
+  for (const auto& c : cases) {
+    t->First();
+    t->Edit();
+    if (c.Region) t->FieldByName(QStringLiteral("ResRegion"))->SetAsInteger(c.Region);
+    else t->FieldByName(QStringLiteral("ResRegion"))->Clear();
+    t->FieldByName(QStringLiteral("ResSum"))->SetAsCurrency(Currency::Parse(QString::fromLatin1(c.Sum)));
+    t->Post();
+    prompter.Answer(IDOK);
+    EXPECT_FALSE(form.ValidateRecord()) << c.Message;
+    EXPECT_EQ(prompter.Texts().last(), U(c.Message));
+  }
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM ClrPay WHERE BnkCode=9301")), QStringLiteral("0"));
 }
 
 TEST(ParsePaySum, TypedAmounts) {
