@@ -146,31 +146,35 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
     // Locked in key order, so two clerks distributing overlapping lines never deadlock.
     RunQueryLines(&q, false, {own ? QStringLiteral("BEGIN;") : QString(),
                               QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE;")});
+    // The check and the write in one statement, after the lock: its snapshot sees every part
+    // other clerks wrote before the lines were locked, and nothing is written when a line would
+    // be exceeded.
     RunQueryLines(&q, true,
-                  {QStringLiteral("SELECT b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END - t.SumAll"),
-                   QStringLiteral(" - COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Rest"),
-                   QStringLiteral("FROM (SELECT BnkCode, SUM(SumAll) AS SumAll FROM ") + plan + QStringLiteral(" GROUP BY BnkCode) t"),
-                   QStringLiteral("JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code IN ") + lines + QStringLiteral(" ORDER BY 2 LIMIT 1")});
-    const Currency rest = q.IsEmpty() ? Currency() : q.Fields(1)->AsCurrency();
-    const QString doc = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
-    q.Close();
-    if (rest < Currency()) {
-      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
-    }
-    RunQueryLines(&q, false,
-                  {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN, KorKPP, KorAccount,"),
+                  {QStringLiteral("WITH p AS (SELECT * FROM ") + plan + QStringLiteral("),"),
+                   QStringLiteral("cur AS (SELECT b.code, b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END AS Total,"),
+                   QStringLiteral("  COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Live, t.SumAll AS Plan"),
+                   QStringLiteral("  FROM (SELECT BnkCode, SUM(CASE WHEN SumAll>0 THEN SumAll ELSE 0 END) AS SumAll FROM p GROUP BY BnkCode) t"),
+                   QStringLiteral("  JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code IN ") + lines + QStringLiteral("),"),
+                   QStringLiteral("bad AS (SELECT NumDoc, Total-Live-Plan AS Rest FROM cur WHERE Total-Live-Plan<0 ORDER BY 2 LIMIT 1),"),
+                   QStringLiteral("ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN, KorKPP, KorAccount,"),
                    QStringLiteral(" DocNum, DocDate, DocSum, DocComm, HdrAccount, HdrDate)"),
                    QStringLiteral(" SELECT p.BnkCode, p.Region, p.SumAll, ") + user +
                        QStringLiteral(", localtimestamp(3), 0, b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.NumDoc, b.DateReg,"),
                    QStringLiteral("  CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END, b.Comm, a.Account, h.DateReg"),
-                   QStringLiteral(" FROM ") + plan + QStringLiteral(" JOIN BANKDORDER b ON b.code=p.BnkCode AND b.code IN ") + lines,
-                   QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode WHERE p.SumAll>0 RETURNING ID)"),
-                   QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
-                       user + QStringLiteral(" FROM ins;"),
-                   QStringLiteral("UPDATE BANKDORDER b SET LastOper=") + userCode +
-                       QStringLiteral(", SumClr=(SELECT COALESCE(SUM(c.SumAll),0) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0)"),
-                   QStringLiteral(" WHERE b.code IN ") + lines + QLatin1Char(';'), own ? QStringLiteral("COMMIT;") : QString()});
+                   QStringLiteral(" FROM p JOIN BANKDORDER b ON b.code=p.BnkCode AND b.code IN ") + lines,
+                   QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode"),
+                   QStringLiteral(" WHERE p.SumAll>0 AND NOT EXISTS (SELECT 1 FROM bad) RETURNING ID),"),
+                   QStringLiteral("lg AS (INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
+                       user + QStringLiteral(" FROM ins),"),
+                   QStringLiteral("upd AS (UPDATE BANKDORDER b SET LastOper=") + userCode + QStringLiteral(", SumClr=cur.Live+cur.Plan"),
+                   QStringLiteral(" FROM cur WHERE b.code=cur.code AND NOT EXISTS (SELECT 1 FROM bad))"),
+                   QStringLiteral("SELECT (SELECT NumDoc FROM bad) AS NumDoc, (SELECT Rest FROM bad) AS Rest")});
+    const bool refused = !q.IsEmpty() && !q.Fields(1)->IsNull();
+    const Currency rest = refused ? q.Fields(1)->AsCurrency() : Currency();
+    const QString doc = refused ? q.Fields(0)->AsString().trimmed() : QString();
+    q.Close();
+    if (own) RunQueryLines(&q, false, {refused ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT")});
+    if (refused) return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
   } catch (...) {
     if (own) {
       try {
