@@ -214,7 +214,11 @@ TEST_F(ClrLinesTest, SharesBetweenOperatorsAndTheUnclearFlag) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(code::text, ',' ORDER BY code) FROM BANKDORDER WHERE NotOk=1")), QStringLiteral("9301,9302"));
   Mark(list, {9303});
   list->nDelNotOk->trigger();
-  EXPECT_EQ(prompter.Texts(), (QStringList{U("Операторы проставлены"), U("Нет подходящих документов")}));
+  prompter.Answer(IDOK);
+  Mark(list, {9306, 9307});
+  list->BtnChangeOper->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(code::text, ',' ORDER BY code) FROM BANKDORDER WHERE OperCode=504")), QStringLiteral("9306,9307"));
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Операторы проставлены"), U("Нет подходящих документов"), U("Замена произведена")}));
 }
 
 // Entries of whole lines: lines posted already refuse the run; each line is posted with its log
@@ -224,7 +228,8 @@ TEST_F(ClrLinesTest, EntriesOfWholeLinesOneTransactionEach) {
   Line(9301, "100");
   Line(9302, "40");
   Line(9303, "25");
-  Admin->Exec(U("INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Del) VALUES (9301, 11, 100, 0);"
+  Line(9304, "10");
+  Admin->Exec(U("INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Del) VALUES (9301, 11, 100, 0), (9304, 5, 4, 0), (9304, 7, 6, 0);"
                 "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, SumPrv, Deb, Cre) VALUES ('border', 9303, 'border', 9303, 25, '201.11', '401.10');"));
   Admin->Exec(U("CREATE OR REPLACE FUNCTION public.t_fail_9301() RETURNS trigger LANGUAGE plpgsql AS"
                 " $$BEGIN IF NEW.Doc_Id=9301 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END$$;"
@@ -239,6 +244,11 @@ TEST_F(ClrLinesTest, EntriesOfWholeLinesOneTransactionEach) {
   list->BtnPosting->trigger();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Данные выписки уже содержат проводки. Генерация невозможна\r\n№ 3 от 02.03.2026")});
   EXPECT_EQ(Entries(9301), QString());
+  // A line spread over two regions is posted by its parts, not whole.
+  prompter.Answer(IDOK);
+  Mark(list, {9304});
+  list->BtnPosting->trigger();
+  EXPECT_EQ(prompter.Texts().last(), U("Нет записей для генерации проводок"));
 
   Mark(list, {9301, 9302});
   QString error;
