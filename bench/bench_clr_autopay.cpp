@@ -59,12 +59,17 @@ int main(int argc, char** argv) {
                         if (!refusal.isEmpty()) std::fprintf(stderr, "%s\n", refusal.toUtf8().constData());
                       },
                       [&] {
+                        // The same parts, log rows and line sums, written without the lines' locks and checks.
                         RunQueryLines(&q, false,
-                                      {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Del, KorName, DocNum, DocDate)"
-                                                      " SELECT code, 7, COALESCE(SumDeb,0)+COALESCE(SumCre,0), 0, C_NAME, NumDoc, DateReg FROM BANKDORDER"
-                                                      " WHERE code IN (") + in + QStringLiteral(") RETURNING ID)"
-                                                      " INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind) SELECT 'ClrPay', ID, 0, 1 FROM ins;"
-                                                      " UPDATE BANKDORDER SET SumClr=COALESCE(SumDeb,0)+COALESCE(SumCre,0) WHERE code IN (") + in + QStringLiteral(");")});
+                                      {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN,"
+                                                      " KorKPP, KorAccount, DocNum, DocDate, DocSum, DocComm, HdrAccount, HdrDate)"
+                                                      " SELECT b.code, 7, COALESCE(b.SumDeb,0)+COALESCE(b.SumCre,0), 'bench', localtimestamp(3), 0, b.C_NAME,"
+                                                      " b.C_INN, b.C_KPP, b.C_Account, b.NumDoc, b.DateReg, CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END,"
+                                                      " b.Comm, a.Account, h.DateReg FROM BANKDORDER b LEFT JOIN BANKHORDER h ON h.Code=b.hcode"
+                                                      " LEFT JOIN BANKACC a ON a.Id=h.AccCode WHERE b.code IN (") + in + QStringLiteral(") RETURNING ID)"
+                                                      " INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName)"
+                                                      " SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), 'bench' FROM ins;"
+                                                      " UPDATE BANKDORDER SET LastOper=1, SumClr=COALESCE(SumDeb,0)+COALESCE(SumCre,0) WHERE code IN (") + in + QStringLiteral(");")});
                       },
                       5, cleanup);
     rc = amb::bench::VerdictExitCode();

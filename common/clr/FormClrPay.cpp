@@ -146,31 +146,35 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
     // Locked in key order, so two clerks distributing overlapping lines never deadlock.
     RunQueryLines(&q, false, {own ? QStringLiteral("BEGIN;") : QString(),
                               QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE;")});
+    // The check and the write in one statement, after the lock: its snapshot sees every part
+    // other clerks wrote before the lines were locked, and nothing is written when a line would
+    // be exceeded.
     RunQueryLines(&q, true,
-                  {QStringLiteral("SELECT b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END - t.SumAll"),
-                   QStringLiteral(" - COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Rest"),
-                   QStringLiteral("FROM (SELECT BnkCode, SUM(SumAll) AS SumAll FROM ") + plan + QStringLiteral(" GROUP BY BnkCode) t"),
-                   QStringLiteral("JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code IN ") + lines + QStringLiteral(" ORDER BY 2 LIMIT 1")});
-    const Currency rest = q.IsEmpty() ? Currency() : q.Fields(1)->AsCurrency();
-    const QString doc = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
-    q.Close();
-    if (rest < Currency()) {
-      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
-    }
-    RunQueryLines(&q, false,
-                  {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN, KorKPP, KorAccount,"),
+                  {QStringLiteral("WITH p AS (SELECT * FROM ") + plan + QStringLiteral("),"),
+                   QStringLiteral("cur AS (SELECT b.code, b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END AS Total,"),
+                   QStringLiteral("  COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Live, t.SumAll AS Plan"),
+                   QStringLiteral("  FROM (SELECT BnkCode, SUM(CASE WHEN SumAll>0 THEN SumAll ELSE 0 END) AS SumAll FROM p GROUP BY BnkCode) t"),
+                   QStringLiteral("  JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code IN ") + lines + QStringLiteral("),"),
+                   QStringLiteral("bad AS (SELECT NumDoc, Total-Live-Plan AS Rest FROM cur WHERE Total-Live-Plan<0 ORDER BY 2 LIMIT 1),"),
+                   QStringLiteral("ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN, KorKPP, KorAccount,"),
                    QStringLiteral(" DocNum, DocDate, DocSum, DocComm, HdrAccount, HdrDate)"),
                    QStringLiteral(" SELECT p.BnkCode, p.Region, p.SumAll, ") + user +
                        QStringLiteral(", localtimestamp(3), 0, b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.NumDoc, b.DateReg,"),
                    QStringLiteral("  CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END, b.Comm, a.Account, h.DateReg"),
-                   QStringLiteral(" FROM ") + plan + QStringLiteral(" JOIN BANKDORDER b ON b.code=p.BnkCode AND b.code IN ") + lines,
-                   QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode WHERE p.SumAll>0 RETURNING ID)"),
-                   QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
-                       user + QStringLiteral(" FROM ins;"),
-                   QStringLiteral("UPDATE BANKDORDER b SET LastOper=") + userCode +
-                       QStringLiteral(", SumClr=(SELECT COALESCE(SUM(c.SumAll),0) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0)"),
-                   QStringLiteral(" WHERE b.code IN ") + lines + QLatin1Char(';'), own ? QStringLiteral("COMMIT;") : QString()});
+                   QStringLiteral(" FROM p JOIN BANKDORDER b ON b.code=p.BnkCode AND b.code IN ") + lines,
+                   QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode"),
+                   QStringLiteral(" WHERE p.SumAll>0 AND NOT EXISTS (SELECT 1 FROM bad) RETURNING ID),"),
+                   QStringLiteral("lg AS (INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
+                       user + QStringLiteral(" FROM ins),"),
+                   QStringLiteral("upd AS (UPDATE BANKDORDER b SET LastOper=") + userCode + QStringLiteral(", SumClr=cur.Live+cur.Plan"),
+                   QStringLiteral(" FROM cur WHERE b.code=cur.code AND NOT EXISTS (SELECT 1 FROM bad))"),
+                   QStringLiteral("SELECT (SELECT NumDoc FROM bad) AS NumDoc, (SELECT Rest FROM bad) AS Rest")});
+    const bool refused = !q.IsEmpty() && !q.Fields(1)->IsNull();
+    const Currency rest = refused ? q.Fields(1)->AsCurrency() : Currency();
+    const QString doc = refused ? q.Fields(0)->AsString().trimmed() : QString();
+    q.Close();
+    if (own) RunQueryLines(&q, false, {refused ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT")});
+    if (refused) return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
   } catch (...) {
     if (own) {
       try {
@@ -269,10 +273,35 @@ void TGridClrPayReceive::BuildQuery() {
                          QStringLiteral("ORDER BY RegDate DESC")});
 }
 
+// ==== TSendPay ====
+
+TSendPay::TSendPay(QWidget* Parent) : TGridToolBar(Parent) {
+  setObjectName(QStringLiteral("_TSendPay"));
+  setWindowTitle(QStringLiteral("Отправка"));
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("ClrPaySend");
+  KeyFields = QStringLiteral("ID");
+  SetActions(MakeActionSet({actSort}));
+  SetRights(MakeActionSet({actView, actSort}));
+}
+
+void TSendPay::GetColumns(QStringList& List) { List << QStringLiteral("Дата;RegDate;20") << QStringLiteral("Пакет;Packet;30"); }
+
+void TSendPay::BuildQuery() {
+  TGridToolBar::BuildQuery();
+  Variant key;
+  GetMasterKey(key);
+  const QString part = GuidLiteral(key.IsNull() ? QString() : key.ToString());
+  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ClrPaySend"), QStringLiteral("WHERE PayCode=") + (part.isEmpty() ? QStringLiteral("NULL") : part),
+                         QStringLiteral("ORDER BY RegDate DESC")});
+}
+
 // ==== TFormClrPay ====
 
 TFormClass TFormClrPay::PaysPageClass;
 bool TFormClrPay::EditsParts = false;
+bool TFormClrPay::ShowsSending = false;
+std::function<bool(TFldsRec* Part)> TFormClrPay::ChooseRegion;
 
 TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormClrPay"));
@@ -293,23 +322,28 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   EKorAccount = g.Add<TFldEdit>(QStringLiteral("Р/Счет"), "EKorAccount", "KorAccount");
   ESumAll = g.Add<TFldEdit>(QStringLiteral("Сумма"), "ESumAll", "SumAll");
 
-  auto row = [&](const QString& Caption, QWidget* A, QWidget* B) {
-    auto* box = new QWidget(PMain);
-    auto* h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(A);
-    h->addWidget(B, 1);
-    g.Grid->addWidget(new QLabel(Caption, PMain), g.Row, 0);
-    g.Grid->addWidget(box, g.Row, 1);
-    ++g.Row;
-  };
+
   ERegion = new QLineEdit(PMain);
   ERegion->setObjectName(QStringLiteral("ERegion"));
   ERegion->setReadOnly(true);
   ERegion->setMaximumWidth(50);
   LRegionName = new QLabel(PMain);
   LRegionName->setObjectName(QStringLiteral("LRegionName"));
-  row(QStringLiteral("Район"), ERegion, LRegionName);
+  BtnRegionList = new QPushButton(QStringLiteral("Перечень"), PMain);
+  BtnRegionList->setObjectName(QStringLiteral("BtnRegionList"));
+  BtnRegionList->setToolTip(QStringLiteral("Подобрать район по переченю"));
+  {
+    auto* box = new QWidget(PMain);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(ERegion);
+    h->addWidget(LRegionName, 1);
+    h->addWidget(BtnRegionList);
+    g.Grid->addWidget(new QLabel(QStringLiteral("Район"), PMain), g.Row, 0);
+    g.Grid->addWidget(box, g.Row, 1);
+    ++g.Row;
+  }
+  connect(BtnRegionList, &QPushButton::clicked, this, [this] { BtnRegionListClick(); });
   connect(ERegion, &QLineEdit::textEdited, this, [this](const QString& Text) { RegionEdited(Text); });
   EPayer = new QLineEdit(PMain);
   EPayer->setObjectName(QStringLiteral("EPayer"));
@@ -338,10 +372,13 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
   Pages->setObjectName(QStringLiteral("PageControl"));
   Pages->AddPage(QStringLiteral("Платежи"), QStringLiteral("PgPays"));
   Pages->AddPage(QStringLiteral("Приемка"), QStringLiteral("PgReceive"));
+  Pages->AddPage(QStringLiteral("Отправка"), QStringLiteral("PgSend"));
   Pages->setTabVisible(PgPays, bool(PaysPageClass));
+  Pages->setTabVisible(PgReceive, !ShowsSending);
+  Pages->setTabVisible(PgSend, ShowsSending);
   AddControl(Pages, 1);
   SetPageControl(Pages);
-  Pages->setCurrentIndex(PaysPageClass ? PgPays : PgReceive);
+  Pages->setCurrentIndex(PaysPageClass ? PgPays : ShowsSending ? PgSend : PgReceive);
   // A part is written once, by OK, under the lock of its line: nothing is stored on opening.
   NoModeCheck = EditsParts;
   resize(760, 640);
@@ -413,6 +450,13 @@ bool TFormClrPay::DeleteRecord(TFldsRec* Rec) {
   return WritePart(Rec, actDelete);
 }
 
+void TFormClrPay::BtnRegionListClick() {
+  if (!ChooseRegion || !Record || !TypesPart()) return;
+  if (!ChooseRegion(Record)) return;
+  SetModified(true);
+  ShowRegion();
+}
+
 void TFormClrPay::ShowRegion() {
   ERegion->clear();
   LRegionName->clear();
@@ -443,13 +487,16 @@ void TFormClrPay::ApplyModeToControls() {
   if (TypesPart())
     for (TFldEdit* e : {EKorName, EKorINN, EKorKPP, EKorAccount, ESumAll, EComm}) e->setReadOnly(false);
   ERegion->setReadOnly(!TypesPart());
+  BtnRegionList->setVisible(bool(ChooseRegion));
+  BtnRegionList->setEnabled(TypesPart());
   BtnPayer->setEnabled(IsEditMode(Mode) && !FDeleted);
 }
 
 TFormClass TFormClrPay::GetPageFormClass(int Index) {
   switch (Index) {
     case PgPays: return PaysPageClass;
-    case PgReceive: return TFormClass::Of<TGridClrPayReceive>();
+    case PgReceive: return ShowsSending ? TFormClass() : TFormClass::Of<TGridClrPayReceive>();
+    case PgSend: return ShowsSending ? TFormClass::Of<TSendPay>() : TFormClass();
     default: return TChildFormAvto::GetPageFormClass(Index);
   }
 }
@@ -458,6 +505,9 @@ bool TFormClrPay::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, 
   const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
   if (Index == PgReceive) {
     Result = MakeActionSet({actView});
+  } else if (Index == PgSend) {
+    // Viewed only: the right to look, sorting the one action.
+    Result = MakeActionSet({actView, actSort});
   } else if (Index == PgPays && (FDeleted || !HasPayer())) {
     for (int a : {int(actAdd), int(actChange), int(actCopy)}) Result.reset(size_t(a));
   }

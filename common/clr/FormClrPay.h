@@ -4,6 +4,7 @@
 #include "Currency.h"
 #include "LogRecCustom.h"
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -58,6 +59,15 @@ public:
   void GetColumns(QStringList& List) override;
 };
 
+// "Отправка": when and in which packet the part was sent to its region, newest first; read-only.
+class TSendPay : public TGridToolBar {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TSendPay(QWidget* Parent = nullptr);
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+};
+
 // "Разноска": one statement line. Its fields are read-only but the payer, which may be changed
 // while the line is not deleted; the district shows as a three-digit code with its name. The page
 // "Платежи" is the program's own list of the line's payments (PaysPageClass); it adds, changes
@@ -65,7 +75,7 @@ public:
 class TFormClrPay : public TChildFormAvto {
   Q_OBJECT
 public:
-  enum { PgPays = 0, PgReceive = 1 };
+  enum { PgPays = 0, PgReceive = 1, PgSend = 2 };
 
   Q_INVOKABLE explicit TFormClrPay(QWidget* Parent = nullptr);
   ~TFormClrPay() override;
@@ -76,6 +86,11 @@ public:
   // Set by a program that writes parts here: in add and copy the payer, region, sum and comment
   // are typed, and the save goes through TClrPayRec::SavePart (delete cancels the part).
   static bool EditsParts;
+  // A program that sends parts to their regions shows the page "Отправка" instead of "Приемка".
+  static bool ShowsSending;
+  // The region proposal from the guard agreement lists for the part being typed ("Перечень");
+  // true when a region was chosen into the part. Unset, the button stays hidden.
+  static std::function<bool(TFldsRec* Part)> ChooseRegion;
 
   // What new payments take from the opener.
   int PayType = 0;
@@ -95,6 +110,7 @@ public:
   TFldEdit* ESumAll;
   QLineEdit* ERegion;
   QLabel* LRegionName;
+  QPushButton* BtnRegionList;
   QLineEdit* EPayer;
   QPushButton* BtnPayer;
   TFldEdit* EComm;
@@ -108,6 +124,7 @@ public:
   // Makes the legal entity Code the payer of the line (not yet stored).
   void SetPayer(int Code);
   void BtnPayerClick();
+  void BtnRegionListClick();
 
   void SetRecord(TFldsRec* Rec) override;
   void ApplyModeToControls() override;

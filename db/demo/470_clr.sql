@@ -43,3 +43,44 @@ INSERT INTO AmbIniFile (Section, Name, Value)
 SELECT 'Clr', v.Name, v.Value
   FROM (VALUES ('Host', '127.0.0.1'), ('Port', '7101'), ('CallBackPort', '7102'), ('TimeOut', '5000')) AS v(Name, Value)
  WHERE NOT EXISTS (SELECT 1 FROM AmbIniFile WHERE Section = 'Clr' AND Name = v.Name);
+
+-- Statement lines of the settlement centre: one spread over two regions, one partly spread,
+-- one untouched, one unclear, so that "Выписки" and "Разноски" show every row style. They come on
+-- a statement day of an account of their own, so the other accounts' balance chains stay whole.
+INSERT INTO BANKACC (Id, Account, Comm, Del, CodeFrm, BudCode, RegCode, Ssuda) VALUES
+  (4700, '40101810000000004700', 'Счет расчетного центра', 0, 1, NULL, 20, 0)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('bankacc', 'id'), (SELECT max(Id) FROM BANKACC));
+INSERT INTO BANKHORDER (Code, DateReg, SumBeg, SumDeb, SumCre, SumEnd, AccCode, shuser) VALUES
+  (4700, date_trunc('month', CURRENT_DATE)::date + 1, 0, 25300.00, 0, 25300.00, 4700, 'admin')
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('bankhorder', 'code'), (SELECT max(Code) FROM BANKHORDER));
+INSERT INTO BANKDORDER (code, hcode, DateReg, NumDoc, IsDeb, SumDeb, SumCre, KorrType, KorrCode, KorrAcc, Comm, PlpCode,
+                        BankChekCode, KeyPay, BudCode, BaseCode, Shuser, RegCode, CLR, FlgErr, OperCode, C_NAME, C_INN, C_KPP,
+                        C_Account, SumClr, NotOk, BadSum) VALUES
+  (4701, 4700, date_trunc('month', CURRENT_DATE)::date + 1, '501', 1, 12000.00, 0, 1, 5, '40101810700000010003',
+      'ОПЛАТА ЦОУ-1 ЗА ОХРАНУ ПО ДОГОВОРУ 1001/24', 0, 0, 0, NULL, 1, 'admin', 20, 1, 0, 1, 'ООО "Альфа-Трейд"', '5260000101',
+      '526001001', '40702810400000001001', 12000.00, 0, NULL),
+  (4702, 4700, date_trunc('month', CURRENT_DATE)::date + 1, '502', 1, 8800.00, 0, 1, 5, '40101810700000010003',
+      'Оплата охраны по договору 2001/25', 0, 0, 0, NULL, 1, 'admin', 20, 1, 0, 1, 'ЗАО "Вектор"', '5260000303', '526002001',
+      '40702810800000002001', 5000.00, 0, NULL),
+  (4703, 4700, date_trunc('month', CURRENT_DATE)::date + 1, '503', 1, 3000.00, 0, 1, 5, '40101810700000010003',
+      'Оплата охраны, филиал №7', 0, 0, 0, NULL, 1, 'admin', 20, 1, 0, 1, 'Школа № 12', '5260000404', '526003001',
+      '03234643000000003200', 0, 0, NULL),
+  (4704, 4700, date_trunc('month', CURRENT_DATE)::date + 1, '504', 1, 1500.00, 0, 1, 5, '40101810700000010003',
+      'Оплата без назначения', 0, 0, 0, NULL, 1, 'admin', 20, 1, 0, 1, 'Гражданин Иванов И.И.', '526012345678', NULL,
+      '40817810000000000001', 0, 1, 1500.00)
+ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('bankdorder', 'code'), (SELECT max(code) FROM BANKDORDER));
+
+INSERT INTO ClrPay (ID, BnkCode, RegionCode, SumAll, Comm, Del, KorName, KorINN, KorKPP, KorAccount, DocNum, DocDate, DocSum, DocComm,
+                    HdrDate, HdrAccount, UserName, ChgDate)
+SELECT v.ID::uuid, d.code, v.Region, v.Sum, '', v.Del, d.C_NAME, d.C_INN, d.C_KPP, d.C_Account, d.NumDoc, d.DateReg, d.SumDeb, d.Comm,
+       h.DateReg, a.Account, 'Администратор', localtimestamp(3)
+  FROM (VALUES ('47010000-0000-4000-8000-000000000001', 4701, 1, 7000.00, 0),
+               ('47010000-0000-4000-8000-000000000002', 4701, 7, 5000.00, 0),
+               ('47020000-0000-4000-8000-000000000001', 4702, 2, 5000.00, 0),
+               ('47020000-0000-4000-8000-000000000002', 4702, 7, 3800.00, 1)) AS v(ID, Line, Region, Sum, Del)
+  JOIN BANKDORDER d ON d.code = v.Line
+  LEFT JOIN BANKHORDER h ON h.Code = d.hcode LEFT JOIN BANKACC a ON a.Id = h.AccCode
+ON CONFLICT DO NOTHING;

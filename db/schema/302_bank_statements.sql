@@ -56,3 +56,7 @@ CREATE INDEX IF NOT EXISTS ambtableslog_tbl ON AmbTablesLog (upper(TblID), CodeI
 
 -- What the settlement centre has distributed of a statement document, kept with the document.
 ALTER TABLE BANKDORDER ADD COLUMN IF NOT EXISTS SumClr NUMERIC(19,4) NULL;
+
+-- The settlement centre's flag of a payment it cannot place yet, with the amount in doubt.
+ALTER TABLE BANKDORDER ADD COLUMN IF NOT EXISTS NotOk SMALLINT NULL;
+ALTER TABLE BANKDORDER ADD COLUMN IF NOT EXISTS BadSum NUMERIC(19,4) NULL;

@@ -9,6 +9,8 @@
 #include "ClrSync.h"
 #include "FormBudSel.h"
 #include "FormClass.h"
+#include "GridBankLst.h"
+#include "GridClrPay.h"
 #include "MenuBuh.h"
 #include "SessionSettings.h"
 #include "XLReportGrid.h"
@@ -18,8 +20,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
-
-bool TMainForm::StatementWindowsBuilt = false;
 
 namespace {
 
@@ -54,6 +54,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   nXLSet = NewMenuItem(NMFConfig, "nXLSet", "Excel отчеты");
   nSendPacket = NewMenuItem(NMFConfig, "nSendPacket", "Отправка пакета в район");
 
+  connect(nBnk, &QAction::triggered, this, [this] { OpenList<TGridBankLst>(); });
+  connect(nClrPay, &QAction::triggered, this, [this] { OpenList<TGridClrPay>(); });
   connect(nAgrs, &QAction::triggered, this, [this] { OpenAgreements(); });
   connect(nBuh, &QAction::triggered, this, [this] {
     ShowBuhMenu(TFormClass::Of<TmenuBuh>());
@@ -85,8 +87,7 @@ bool TMainForm::StartWorkstation() {
 }
 
 void TMainForm::ApplyVisibility() {
-  nBnk->setVisible(StatementWindowsBuilt && Arm->IsOperator());
-  nClrPay->setVisible(StatementWindowsBuilt);
+  nBnk->setVisible(Arm->IsOperator());
 }
 
 void TMainForm::RegisterRightGroups() {
@@ -119,13 +120,4 @@ void TMainForm::UpdateStatusCaptions() {
   ButtonBar->setEnabled(false);
 }
 
-TGridClrAgr* TMainForm::OpenAgreements() {
-  TGridClrAgr* list = nullptr;
-  FindOrCreateWindow(list);
-  int result = 0;
-  if (MainFormHooks::ExecuteListWindow)
-    MainFormHooks::ExecuteListWindow(list, result);
-  else
-    list->Execute();
-  return list;
-}
+TGridClrAgr* TMainForm::OpenAgreements() { return OpenList<TGridClrAgr>(); }

@@ -31,10 +31,6 @@ public:
   QAction* EPlace;
   QAction* EShuser;
 
-  // The statement lines and distributions lists come with a later build: until then their
-  // items stay hidden.
-  static bool StatementWindowsBuilt;
-
   bool StartWorkstation() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
   void BuildRefMenu() override;
@@ -42,4 +38,17 @@ public:
   void UpdateStatusCaptions();
   void ApplyVisibility();
   TGridClrAgr* OpenAgreements();
+
+  // Opens the one window of the list T (or brings it forward).
+  template <class T>
+  T* OpenList() {
+    T* list = nullptr;
+    FindOrCreateWindow(list);
+    int result = 0;
+    if (MainFormHooks::ExecuteListWindow)
+      MainFormHooks::ExecuteListWindow(list, result);
+    else
+      list->Execute();
+    return list;
+  }
 };

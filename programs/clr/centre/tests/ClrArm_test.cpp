@@ -79,8 +79,9 @@ TEST(ClrStart, SectionsRightsAndMenu) {
     EXPECT_EQ(ClrSection()->Host(), QStringLiteral("sync.local"));
     EXPECT_EQ(ClrSection()->TimeOut(), 50000);
     EXPECT_EQ(main.windowTitle(), ClrTitle);
-    EXPECT_FALSE(main.nBnk->isVisible());
-    EXPECT_FALSE(main.nClrPay->isVisible());
+    // A main operator is an operator: the statement lines are his.
+    EXPECT_TRUE(main.nBnk->isVisible());
+    EXPECT_TRUE(main.nClrPay->isVisible());
     EXPECT_TRUE(main.nAgrs->isVisible());
     EXPECT_NE(main.FindRefMenuItem(1434), nullptr);
     EXPECT_EQ(main.EShuser->text().left(14), U("Пользователь: "));

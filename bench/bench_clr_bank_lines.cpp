@@ -1,0 +1,58 @@
+// The settlement centre's statement lines list "Выписки" over the office's lines (some 200 000,
+// all of them the centre's here, a part in every tenth), all remainder states: its first screen
+// with the entry and part counts of each line, against its own statement read by a plain query.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BenchCluster.h"
+#include "DataSet.h"
+#include "GridBankLst.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    TAmbQuery q;
+    q.SetDatabaseName(db->DatabaseName);
+    RunQueryLines(&q, false,
+                  {QStringLiteral("UPDATE BANKDORDER SET CLR=1;"),
+                   QStringLiteral("INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Del) SELECT code, 7, (SumDeb+SumCre)/2, 0 FROM BANKDORDER"
+                                  " WHERE code % 10 = 0;"),
+                   QStringLiteral("UPDATE BANKDORDER b SET SumClr=(b.SumDeb+b.SumCre)/2 WHERE code % 10 = 0;"), QStringLiteral("ANALYZE;")});
+    RunQueryLines(&q, true, {QStringLiteral("SELECT count(*) FROM BANKDORDER WHERE CLR=1")});
+    std::printf("statement lines of the centre: %d\n", q.Fields(0)->AsInteger());
+    q.Close();
+    TGridBankLst list;
+    list.SetClrState(TGridBankLst::csAll);
+    list.Reopen();
+    // The list's own statement read by a plain query: the same rows, counts and order.
+    const QString bare = list.qSelect->SQL().Text();
+    TAmbQuery first;
+    first.SetDatabaseName(db->DatabaseName);
+    amb::bench::Judge(
+        QStringLiteral("clr: statement lines list, first screen of all lines with their counts"), amb::bench::kListGoal,
+        [&] {
+          list.Reopen();
+          for (int i = 0; i < 40 && !list.GetDataSet()->Eof(); ++i) list.GetDataSet()->Next();
+        },
+        [&] {
+          // Kept open as the list keeps its rows: either one's reopening waits for the server to
+          // finish the previous result.
+          first.Close();
+          first.SQL().SetText(bare);
+          first.Open();
+          for (int i = 0; i < 40 && !first.Eof(); ++i) first.Next();
+        });
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}
