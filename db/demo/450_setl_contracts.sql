@@ -169,8 +169,8 @@ SELECT v.* FROM (VALUES (4501, 4502, 4521, DATE '2025-10-15', 'П-1', 1002, 'Д�
  WHERE NOT EXISTS (SELECT 1 FROM AgrClaim WHERE ClmKey = v.column1);
 SELECT setval(pg_get_serial_sequence('agrclaim', 'clmkey'), GREATEST((SELECT max(ClmKey) FROM AgrClaim), 1));
 INSERT INTO AgrSuit (SuiKey, AgrCode, RefCode, DocDate, DocNum, EmpCode, Comm, SumDeb, SumFine, SumDebPay, SumFinePay, SumDebSat, SumFineSat)
-SELECT v.* FROM (VALUES (4501, 4503, 4531, DATE '2025-09-20', 'И-1', 1002, 'Арбитражный суд', 5000.00, 300.00, 0.00, 0.00, 5000.00, 150.00),
-                        (4502, 4513, 4531, DATE '2025-12-01', 'И-2', 1003, NULL, 500.00, 25.00, 100.00, 0.00, 0.00, 0.00)) AS v
+SELECT v.* FROM (VALUES (4501, 4501, 4531, DATE '2025-09-20', 'И-1', 1002, 'Арбитражный суд', 5000.00, 300.00, 0.00, 0.00, 5000.00, 150.00),
+                        (4502, 4511, 4531, DATE '2025-12-01', 'И-2', 1003, NULL, 500.00, 25.00, 100.00, 0.00, 0.00, 0.00)) AS v
  WHERE NOT EXISTS (SELECT 1 FROM AgrSuit WHERE SuiKey = v.column1);
 SELECT setval(pg_get_serial_sequence('agrsuit', 'suikey'), GREATEST((SELECT max(SuiKey) FROM AgrSuit), 1));
 

@@ -132,6 +132,12 @@ TEST_F(GridClmTest, RightsLevels) {
       EXPECT_EQ(bound->Actions & bound->Rights, MakeActionSet(c.Bound)) << c.Level << suits;
     }
   }
+  // A contract window that only shows its contract lets its documents be viewed only.
+  TUsrRights none;
+  ClaimRightsInstance()->Load(none);
+  TGridSuit viewed;
+  viewed.BindToAgreement(2, 2, false);
+  EXPECT_EQ(viewed.Actions & viewed.Rights, MakeActionSet({actView, actSort}));
   // The other family's level is its own.
   ClaimRightsInstance()->SuitsLevel = 0;
   TGridClm claims;

@@ -90,6 +90,27 @@ TEST_F(GridPrivTest, PrivilegesOfTheContract) {
             U("1:Д1,99:Д2,2:Д9"));
 }
 
+TEST_F(GridPrivTest, ACancelledPrivilegeChoiceAddsNothing) {
+  TGridPriv grid;
+  grid.SetActions(MakeActionSet({actAdd, actChange, actView}));
+  grid.SetMasterRecord(&Master);
+  grid.SetMasterKey(Variant(5));
+  grid.NonModal = true;
+  grid.Execute();
+  QApplication::processEvents();
+  int asked = 0;
+  TGridPriv::ChoosePrivilege = [&](Variant&) {
+    ++asked;
+    return false;
+  };
+  grid.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(amb::test::cancelModalAnswers(), 0);
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AgrPrvlg WHERE AgrCode=5")), U("2"));
+  grid.close();
+}
+
 TEST_F(GridPrivTest, TrustColumnsFollowTheTable) {
   const struct {
     bool Optional;
