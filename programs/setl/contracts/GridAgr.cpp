@@ -1,6 +1,7 @@
 #include "GridAgr.h"
 #include "SetlOpeners.h"
 
+#include "AgrCopy.h"
 #include "AgrDisting.h"
 #include "AgrFilters.h"
 #include "AgrRecords.h"
@@ -32,6 +33,7 @@
 #include "FltString.h"
 #include "GridTemplate.h"
 #include "QueryUtils.h"
+#include "Prompter.h"
 #include "SqlUtils.h"
 #include "Workplace.h"
 
@@ -461,6 +463,19 @@ TFldsRec* TgridAgr::CreateRecordFor(QObject* Owner) {
   return new TAgrHRec(qSelect->DatabaseName());
 }
 
+void TgridAgr::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if (!DataRec) return;
+  if (Action == actDelete && FieldIntOf(DataRec, QStringLiteral("CurStat")) != 0) {
+    ShowMessage(QStringLiteral("Удалить договор можно только до подписания."));
+    Action = actNone;
+  } else if (Action == actCopy) {
+    auto* header = dynamic_cast<TAgrHRec*>(DataRec);
+    const int copy = header && !Key.IsNull() && !Key.IsEmpty() ? CopyAgreement(Key.ToInt(), header) : -1;
+    Action = copy < 1 ? actNone : actChange;
+  }
+}
+
 bool TgridAgr::ShowEditForm(int Action, TAmbForm* Form) {
   (void)Form;
   return ShowAgrHeadFormHook && ShowAgrHeadFormHook(this, Action);
@@ -486,8 +501,9 @@ void TgridAgr::ApplyKindRights() {
   // the list only lists.
   if (!ShowAgrHeadFormHook)
     for (int a : {actAdd, actChange, actDelete, actView, actCopy}) actions.reset(size_t(a));
-  // The copy of a contract with its objects and history comes with its own routine.
-  actions.reset(size_t(actCopy));
+  // A copy is written by CopyAgreement and then edited as the new contract.
+  if (IsSelector() || !ShowAgrHeadFormHook) actions.reset(size_t(actCopy));
+  else actions.set(size_t(actCopy));
   SetRights(allowed);
   SetActions(actions);
   SetSubType(QString::number(qMax(FKind, 0)) + (IsSelector() ? QLatin1Char('1') : QLatin1Char('0')));

@@ -81,6 +81,8 @@ public:
 
   // ---- overrides ----
   TFldsRec* CreateRecordFor(QObject* Owner) override;
+  // Delete only before signing; a copy is written first and then changed as the new contract.
+  void CheckAction(int& Action, const Variant& Key) override;
   bool ShowEditForm(int Action, TAmbForm* Form) override;
   void GetColumns(QStringList& List) override;
   void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;

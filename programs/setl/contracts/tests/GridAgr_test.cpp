@@ -3,9 +3,11 @@
 // kind switch, the selector of one contract, and the screens over the demo rows.
 #include "AgrDisting.h"
 #include "AgrFilters.h"
+#include "AgrRights.h"
 #include "ContractsFixture.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
@@ -13,6 +15,7 @@
 #include "GridAgr.h"
 #include "AmbFormList.h"
 #include "GuiTest.h"
+#include "ScriptedPrompter.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
@@ -264,6 +267,45 @@ TEST_F(GridAgrTest, ScreensOverDemoRows) {
   EXPECT_EQ(Rows({"Address", "AllSum"}),
             S(U("9:ул. Мира, 10-5 600,00р; 10:ул. Ленина, 7-12 450,00р; 11:ул. Садовая, 3-44 500,00р; 12:ул. Лесная, 18-2 550,00р")));
   EXPECT_TRUE(amb::test::grabPng(list, amb::test::screensFolder() + QStringLiteral("/setl_agr_flat_list.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// A signed contract is not deleted; a copy is written first and then changed as the new contract.
+TEST_F(GridAgrTest, DeleteBeforeSigningOnlyAndCopyThenChange) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '5', 16, 0), (2, 1, '6', 0, 0);"
+                             "SELECT setval(pg_get_serial_sequence('agrhdr','agrkey'), 2);"));
+  EnsureAgrRights().LegalContractsLevel = 3;
+  const auto keep = ShowAgrHeadFormHook;
+  int shownAction = 0, shownKey = 0;
+  ShowAgrHeadFormHook = [&](TgridAgr* L, int Action) {
+    shownAction = Action;
+    shownKey = FieldIntOf(L->DataRec, QStringLiteral("AgrKey"));
+    return false;
+  };
+  TgridAgr* list = Open(1);
+  // The record Execute makes for the list's actions.
+  std::unique_ptr<TFldsRec> rec(list->CreateRecord());
+  list->SetRecord(rec.get());
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("5")), 0));
+  ASSERT_TRUE(list->BtnDelete->isVisible());
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    list->BtnDelete->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Удалить договор можно только до подписания.")});
+  }
+  EXPECT_EQ(shownAction, 0);
+  ASSERT_TRUE(list->BtnCopy->isVisible());
+  list->BtnCopy->trigger();
+  EXPECT_EQ(shownAction, int(actChange));
+  EXPECT_EQ(shownKey, 3);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT AgrNum||'/'||CurStat FROM AgrHdr WHERE AgrKey=3")), QStringLiteral("5/0"));
+  ShowAgrHeadFormHook = keep;
+  list->SetRecord(nullptr);
+  FreeAgrRights();
 }
 
 }  // namespace
