@@ -105,6 +105,7 @@ TgridAgr::TgridAgr(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
     if (Same(f, "AgrNum")) Alignment = taRightJustify;
     else if (Same(f, "HstOper")) Alignment = taLeftJustify;
   };
+  CreateMarkedActions();
   CollectActions();
   resize(1000, 520);
 }
@@ -501,6 +502,10 @@ void TgridAgr::ApplyKindRights() {
   // the list only lists.
   if (!ShowAgrHeadFormHook)
     for (int a : {actAdd, actChange, actDelete, actView, actCopy}) actions.reset(size_t(a));
+  const bool flatsSigned = FKind == 2 && rights && rights->IndividualContractsAbove(2) && !IsSelector();
+  for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked})
+    if (a) a->setVisible(flatsSigned);
+  if (nUtils) nUtils->menuAction()->setVisible(flatsSigned);
   // A copy is written by CopyAgreement and then edited as the new contract.
   if (IsSelector() || !ShowAgrHeadFormHook) actions.reset(size_t(actCopy));
   else actions.set(size_t(actCopy));

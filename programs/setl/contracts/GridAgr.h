@@ -97,10 +97,27 @@ public:
   // The statements that fill tmp_tmpagrs, in order (tests and the benchmark read them).
   QStringList FillStatements();
 
+  // ---- actions on marked flat contracts ----
+  QMenu* nUtils = nullptr;
+  QAction* nSignMarked = nullptr;
+  QAction* nSuspendMarked = nullptr;
+  QAction* nRollBackMarked = nullptr;
+  // The keys of the marked rows, the current row marked first when none is.
+  QList<int> MarkedAgrKeys();
+  // False, after the message, while another live session locks a contract of the list's kind.
+  bool CheckNoLocks();
+  // "Подписать отмеченные...": the preliminary ones among the marked; the number signed.
+  int SignMarked();
+  // "Приостановить отмеченные...": the marked ones on guard; the number suspended.
+  int SuspendMarked();
+  // "Откатить последнее изменение по отмеченным...": each marked one, unmarked as it is done.
+  int RollBackMarked();
+
 private:
   void BuildTmpAgrs();
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
   void ApplyKindRights();
+  void CreateMarkedActions();
 
   std::unique_ptr<TAmbQuery> QTmp;
   int FKind = -1;

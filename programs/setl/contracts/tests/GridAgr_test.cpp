@@ -12,9 +12,12 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "FormChgAgrState.h"
 #include "GridAgr.h"
 #include "AmbFormList.h"
 #include "GuiTest.h"
+#include "AmbQuery.h"
+#include "TestDatabase.h"
 #include "ScriptedPrompter.h"
 
 #include <QtCore/QFile>
@@ -305,6 +308,79 @@ TEST_F(GridAgrTest, DeleteBeforeSigningOnlyAndCopyThenChange) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT AgrNum||'/'||CurStat FROM AgrHdr WHERE AgrKey=3")), QStringLiteral("5/0"));
   ShowAgrHeadFormHook = keep;
   list->SetRecord(nullptr);
+  FreeAgrRights();
+}
+
+}  // namespace
+
+namespace {
+
+// Marked flat contracts: signing takes the preliminary ones, suspension those on guard, the
+// current row stands in for no marks, and another session's lock stops the action.
+TEST_F(GridAgrTest, MarkedFlatContractsSignSuspendAndStopOnLocks) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode, CurDate) VALUES"
+                             " (1, 2, '1', 0, 0, NULL), (2, 2, '2', 16, 5, '2025-01-01'), (3, 2, '3', 32, 6, '2025-01-01');"
+                             "INSERT INTO AgrHst (HstKey, AgrCode, SgnDate, SqnStat, oper) VALUES"
+                             " (5, 2, '2025-01-01', 16, 0), (6, 3, '2025-01-01', 32, 2);"));
+  EnsureAgrRights().IndividualContractsLevel = 3;
+  TgridAgr* list = Open(2);
+  list->Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->nSignMarked->isVisible());
+  const auto states = [&] { return Admin->Scalar(QStringLiteral("SELECT string_agg(AgrNum||':'||(CurStat & 48), ',' ORDER BY AgrKey) FROM AgrHdr")); };
+  const auto answerOk = [] {
+    amb::test::onModal([](QWidget* W) {
+      auto* f = qobject_cast<TFormAgrChgState*>(W);
+      ASSERT_NE(f, nullptr);
+      f->BtnOk->click();
+    });
+  };
+
+  // Another live session holds a lock on a flat contract: nothing is done.
+  {
+    auto other = amb::test::ConnectOnTest(QStringLiteral("Other"));
+    TAmbQuery oq;
+    oq.SetDatabaseName(QStringLiteral("Other"));
+    RunQueryLines(&oq, true, {QStringLiteral("SELECT IsLock FROM AmbLockDoc('AgrHdr', '3', '', 1, 'u', 'arm')")});
+    oq.Close();
+    list->Grid->MarkAll();
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    answerOk();
+    list->nSuspendMarked->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Есть заблокированные записи договоров. Операция невозможна.")});
+    EXPECT_EQ(states(), QStringLiteral("1:0,2:16,3:32"));
+    Admin->Exec(QStringLiteral("DELETE FROM AmbLocks"));
+  }
+
+  // Suspension touches the contract on guard only.
+  list->Grid->MarkAll();
+  answerOk();
+  list->nSuspendMarked->trigger();
+  EXPECT_EQ(states(), QStringLiteral("1:0,2:32,3:32"));
+
+  // No marks: the current row; signing skips what is not preliminary.
+  list->Grid->SelectedRows().Clear();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("2")), 0));
+  answerOk();
+  list->nSignMarked->trigger();
+  EXPECT_EQ(states(), QStringLiteral("1:0,2:32,3:32"));
+  list->Grid->MarkAll();
+  answerOk();
+  list->nSignMarked->trigger();
+  EXPECT_EQ(states(), QStringLiteral("1:16,2:32,3:32"));
+
+  // The roll-back of the current row's last step: the suspension is undone.
+  list->Grid->SelectedRows().Clear();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("2")), 0));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes();
+    list->nRollBackMarked->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Вы хотите откатить последнее изменение у 1 договоров?")});
+  }
+  EXPECT_EQ(states(), QStringLiteral("1:16,2:16,3:32"));
+  EXPECT_EQ(list->Grid->SelectedRows().Count(), 0);
   FreeAgrRights();
 }
 
