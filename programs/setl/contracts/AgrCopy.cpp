@@ -3,6 +3,7 @@
 #include "AgrRecords.h"
 #include "AgrTransaction.h"
 #include "AmbDateTime.h"
+#include "AmbDatabase.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
 #include "FldRec.h"
@@ -118,4 +119,23 @@ int CopyAgreement(int OldAgrKey, TAgrHRec* Header) {
     return -1;
   }
   return newKey;
+}
+
+void RemoveAgreementCopy(int AgrKey) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  const QString k = Int(AgrKey);
+  const QString objects = QStringLiteral("(SELECT ObjKey FROM AgrObj WHERE AgrCode=") + k + QLatin1Char(')');
+  RunAgrTransaction(&q, [&] {
+    RunQueryLines(&q, false,
+                  {QStringLiteral("DELETE FROM EngObjCluMns WHERE AgrObjLstCode IN ") + objects + QLatin1Char(';'),
+                   QStringLiteral("DELETE FROM AgrObjPrp WHERE AgrCode=") + k + QLatin1Char(';'),
+                   QStringLiteral("DELETE FROM AgrObjLst WHERE AgrCode=") + k + QLatin1Char(';'),
+                   QStringLiteral("DELETE FROM AgrObjSch WHERE AgrCode=") + k + QLatin1Char(';'),
+                   QStringLiteral("DELETE FROM AgrObj WHERE AgrCode=") + k + QLatin1Char(';'),
+                   QStringLiteral("DELETE FROM AgrTrust WHERE AgrCode=") + k + QLatin1Char(';'),
+                   QStringLiteral("DELETE FROM AgrPrvlg WHERE AgrCode=") + k + QLatin1Char(';'),
+                   QStringLiteral("DELETE FROM AgrParValue WHERE AgrCode=") + k + QStringLiteral(" AND COALESCE(Agr_ID,0)=0;"),
+                   QStringLiteral("DELETE FROM AgrHdr WHERE AgrKey=") + k + QStringLiteral(" AND COALESCE(CurStat,0)=0;")});
+  });
 }

@@ -1,12 +1,14 @@
 // The actions of the contract list on its marked flat contracts: signing, suspension and the
 // roll-back of the last step, each stopped while another session locks a contract of the kind.
 #include "AgrChangeState.h"
+#include "AgrRights.h"
 #include "AgrSign.h"
 #include "AmbDBGrid.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "FormChgAgrState.h"
+#include "FormString.h"
 #include "GridAgr.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -53,6 +55,10 @@ void TgridAgr::CreateMarkedActions() {
   connect(nSuspendMarked, &QAction::triggered, this, [this] { RunCommand([this] { SuspendMarked(); }); });
   connect(nRollBackMarked, &QAction::triggered, this, [this] { RunCommand([this] { RollBackMarked(); }); });
   for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked}) a->setVisible(false);
+  nUtils->addSeparator();
+  nChangeNumber = AddMenuItem(nUtils, "nChangeNumber", QStringLiteral("Изменение номера договора"), 2000);
+  nChangeNumber->setVisible(false);
+  connect(nChangeNumber, &QAction::triggered, this, [this] { RunCommand([this] { ChangeNumber(); }); });
   nUtils->menuAction()->setVisible(false);
 }
 
@@ -128,4 +134,31 @@ int TgridAgr::RollBackMarked() {
   }
   Reopen();
   return done;
+}
+
+bool TgridAgr::ChangeNumber() {
+  if (!qSelect->Active() || qSelect->IsEmpty()) return false;
+  const int key = qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger();
+  const QString old = qSelect->FieldByName(QStringLiteral("AgrNum"))->AsString().trimmed();
+  QString number = old;
+  if (!TFormString::InputString(QStringLiteral("Изменение номера договора"), QStringLiteral("№ договора"), actChange, true, number))
+    return false;
+  number = number.trimmed();
+  if (number == old) return false;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT count(*) FROM AgrHdr WHERE AgrKey<>") + SqlIntLiteral(key) +
+                 QStringLiteral(" AND upper(trim(AgrNum))=upper(") + SqlStrLiteral(number) + QLatin1Char(')') +
+                 (FKind > 0 ? QStringLiteral(" AND Kind=") + SqlIntLiteral(FKind) : QString())});
+  const bool taken = q.Fields(0)->AsInteger() > 0;
+  q.Close();
+  if (taken && !AskYesNo(QStringLiteral("Такой договор уже есть!\r\nБудем менять?"), QStringLiteral("Изменение номера договора"), false))
+    return false;
+  RunQueryLines(&q, false,
+                {QStringLiteral("UPDATE AgrHdr SET AgrNum=") + SqlStrLiteral(number) + QStringLiteral(" WHERE AgrKey=") + SqlIntLiteral(key)});
+  q.Close();
+  Reopen();
+  LocateKey(Variant(std::int64_t(key)));
+  return true;
 }

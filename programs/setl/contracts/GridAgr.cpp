@@ -474,7 +474,15 @@ void TgridAgr::CheckAction(int& Action, const Variant& Key) {
     auto* header = dynamic_cast<TAgrHRec*>(DataRec);
     const int copy = header && !Key.IsNull() && !Key.IsEmpty() ? CopyAgreement(Key.ToInt(), header) : -1;
     Action = copy < 1 ? actNone : actChange;
+    FCopiedKey = copy < 1 ? 0 : copy;
   }
+}
+
+void TgridAgr::AfterEditForm(bool Result, int Action) {
+  TGridTools::AfterEditForm(Result, Action);
+  const int copy = FCopiedKey;
+  FCopiedKey = 0;
+  if (copy != 0 && !Result) RemoveAgreementCopy(copy);
 }
 
 bool TgridAgr::ShowEditForm(int Action, TAmbForm* Form) {
@@ -505,7 +513,9 @@ void TgridAgr::ApplyKindRights() {
   const bool flatsSigned = FKind == 2 && rights && rights->IndividualContractsAbove(2) && !IsSelector();
   for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked})
     if (a) a->setVisible(flatsSigned);
-  if (nUtils) nUtils->menuAction()->setVisible(flatsSigned);
+  const bool numbers = rights && rights->Allowed(2) && !IsSelector();
+  if (nChangeNumber) nChangeNumber->setVisible(numbers);
+  if (nUtils) nUtils->menuAction()->setVisible(flatsSigned || numbers);
   // A copy is written by CopyAgreement and then edited as the new contract.
   if (IsSelector() || !ShowAgrHeadFormHook) actions.reset(size_t(actCopy));
   else actions.set(size_t(actCopy));

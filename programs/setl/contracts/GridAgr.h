@@ -84,6 +84,8 @@ public:
   // Delete only before signing; a copy is written first and then changed as the new contract.
   void CheckAction(int& Action, const Variant& Key) override;
   bool ShowEditForm(int Action, TAmbForm* Form) override;
+  // A copy whose window was cancelled is removed again.
+  void AfterEditForm(bool Result, int Action) override;
   void GetColumns(QStringList& List) override;
   void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
   void SetupFields(TDataSet* DataSet) override;
@@ -112,6 +114,9 @@ public:
   int SuspendMarked();
   // "Откатить последнее изменение по отмеченным...": each marked one, unmarked as it is done.
   int RollBackMarked();
+  // "Изменение номера договора" of the current contract; false when nothing was changed.
+  QAction* nChangeNumber = nullptr;
+  bool ChangeNumber();
 
 private:
   void BuildTmpAgrs();
@@ -121,6 +126,7 @@ private:
 
   std::unique_ptr<TAmbQuery> QTmp;
   int FKind = -1;
+  int FCopiedKey = 0;
   bool FExportMarks = false;
   bool FHasAccount = false;
   bool FHasNotabene = false;

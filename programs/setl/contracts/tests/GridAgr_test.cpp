@@ -13,6 +13,8 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormChgAgrState.h"
+#include "FormString.h"
+#include "AmbEditCustom.h"
 #include "GridAgr.h"
 #include "AmbFormList.h"
 #include "GuiTest.h"
@@ -305,7 +307,11 @@ TEST_F(GridAgrTest, DeleteBeforeSigningOnlyAndCopyThenChange) {
   list->BtnCopy->trigger();
   EXPECT_EQ(shownAction, int(actChange));
   EXPECT_EQ(shownKey, 3);
-  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT AgrNum||'/'||CurStat FROM AgrHdr WHERE AgrKey=3")), QStringLiteral("5/0"));
+  // The copy's window was cancelled: the copy is gone again.
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AgrHdr WHERE AgrKey=3")), QStringLiteral("0"));
+  ShowAgrHeadFormHook = [&](TgridAgr*, int) { return true; };
+  list->BtnCopy->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT AgrNum||'/'||CurStat FROM AgrHdr WHERE AgrKey=4")), QStringLiteral("5/0"));
   ShowAgrHeadFormHook = keep;
   list->SetRecord(nullptr);
   FreeAgrRights();
@@ -382,6 +388,42 @@ TEST_F(GridAgrTest, MarkedFlatContractsSignSuspendAndStopOnLocks) {
   EXPECT_EQ(states(), QStringLiteral("1:16,2:16,3:32"));
   EXPECT_EQ(list->Grid->SelectedRows().Count(), 0);
   FreeAgrRights();
+}
+
+}  // namespace
+
+namespace {
+
+// A number another contract of the kind carries is taken only when the clerk agrees.
+TEST_F(GridAgrTest, NumberChangeAsksAboutATakenNumber) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '5', 0, 0), (2, 1, '6', 0, 0),"
+                             " (3, 2, '7', 0, 0)"));
+  TgridAgr* list = Open(1);
+  const struct {
+    const char* Typed;
+    int Answer;  // 0: no question expected
+    const char* Numbers;
+  } cases[] = {
+      {"6", IDNO, "5,6,7"},
+      // A flat contract's number is no conflict for legal persons.
+      {"7", 0, "7,6,7"},
+      {"6", IDYES, "6,6,7"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrKey"), Variant(1), 0));
+    amb::test::ScriptedPrompter prompter;
+    if (cases[i].Answer) prompter.Answer(cases[i].Answer);
+    amb::test::onModal([&](QWidget* W) {
+      auto* f = qobject_cast<TFormString*>(W);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->windowTitle().left(25), U("Изменение номера договора"));
+      f->EValue->setText(U(cases[i].Typed));
+      f->BtnOk->click();
+    });
+    list->ChangeNumber();
+    EXPECT_EQ(prompter.Texts(), cases[i].Answer ? QStringList{U("Такой договор уже есть!\r\nБудем менять?")} : QStringList()) << i;
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(AgrNum, ',' ORDER BY AgrKey) FROM AgrHdr")), U(cases[i].Numbers)) << i;
+  }
 }
 
 }  // namespace
