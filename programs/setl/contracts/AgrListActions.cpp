@@ -3,10 +3,16 @@
 #include "AgrChangeState.h"
 #include "AgrRights.h"
 #include "AgrSign.h"
+#include "AgrRecords.h"
+#include "AgrRef.h"
 #include "AmbDBGrid.h"
+#include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "CustomRef.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "FldRec.h"
+#include "Firm.h"
 #include "FormChgAgrState.h"
 #include "FormString.h"
 #include "GridAgr.h"
@@ -18,6 +24,9 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -38,6 +47,13 @@ bool AskState(int Operation) {
   return f->ShowModal() == mrOk;
 }
 
+// The values of the last mass change, kept for the run.
+const char* const kKeptFields[] = {"RecCode", "ErrFine", "CostOrder", "AgrName", "ContSchF", "ContAkt", "ContPer", "BudCode"};
+std::map<QString, Variant>& KeptValues() {
+  static std::map<QString, Variant> kept;
+  return kept;
+}
+
 QString KeyList(const QList<int>& Keys) {
   QStringList keys;
   for (int k : Keys) keys << SqlIntLiteral(k);
@@ -45,6 +61,8 @@ QString KeyList(const QList<int>& Keys) {
 }
 
 }  // namespace
+
+std::function<bool(Variant& Key, QString& Name)> TgridAgr::ChooseProperty;
 
 void TgridAgr::CreateMarkedActions() {
   nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
@@ -55,6 +73,13 @@ void TgridAgr::CreateMarkedActions() {
   connect(nSuspendMarked, &QAction::triggered, this, [this] { RunCommand([this] { SuspendMarked(); }); });
   connect(nRollBackMarked, &QAction::triggered, this, [this] { RunCommand([this] { RollBackMarked(); }); });
   for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked}) a->setVisible(false);
+  nUtils->addSeparator();
+  nChangeMarked = AddMenuItem(nUtils, "nChangeMarked", QStringLiteral("Изменение по отмеченным..."), 0);
+  connect(nChangeMarked, &QAction::triggered, this, [this] { RunCommand([this] { ChangeMarked(); }); });
+  nAddProperty = AddMenuItem(nUtils, "nAddProperty", QStringLiteral("Добавить свойства по отмеченным"), 0);
+  nRemoveProperty = AddMenuItem(nUtils, "nRemoveProperty", QStringLiteral("Удалить свойство по омеченным"), 0);
+  connect(nAddProperty, &QAction::triggered, this, [this] { RunCommand([this] { ChangeProperty(true); }); });
+  connect(nRemoveProperty, &QAction::triggered, this, [this] { RunCommand([this] { ChangeProperty(false); }); });
   nUtils->addSeparator();
   nChangeNumber = AddMenuItem(nUtils, "nChangeNumber", QStringLiteral("Изменение номера договора"), 2000);
   nChangeNumber->setVisible(false);
@@ -160,5 +185,78 @@ bool TgridAgr::ChangeNumber() {
   q.Close();
   Reopen();
   LocateKey(Variant(std::int64_t(key)));
+  return true;
+}
+
+bool TgridAgr::ChangeProperty(bool Add) {
+  if (!qSelect->Active() || qSelect->IsEmpty()) return false;
+  if (!ChooseProperty)
+    ChooseProperty = [](Variant& Key, QString& Name) {
+      TCustomRef* ref = CurrentDatabase()->RefList().FindOrCreate(kDeptPropertyRef);
+      return ref && ref->SelectValue(Key, Name, false, true);
+    };
+  Variant prp;
+  QString name;
+  if (!ChooseProperty(prp, name) || prp.IsNull() || prp.IsEmpty()) return false;
+  const QList<int> keys = MarkedAgrKeys();
+  const QString n = QString::number(keys.size());
+  const QString question = Add ? QStringLiteral("Добавить свойство \"") + name + QStringLiteral("\" ") + n + QStringLiteral(" договору(ам)?")
+                               : QStringLiteral("Убрать свойство \"") + name + QStringLiteral("\" у ") + n + QStringLiteral(" договора(ов)?");
+  if (keys.isEmpty() || !AskYesNo(question, QStringLiteral("Свойство"), true)) return false;
+  const QString code = SqlIntLiteral(prp.ToInt());
+  // The pending terms of objects not removed from the marked contracts.
+  const QString live = QStringLiteral("s.HstCode=0 AND (COALESCE(s.SqnStat,0) & 12)<>12 AND s.AgrCode IN (") + KeyList(keys) + QLatin1Char(')');
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  if (Add)
+    RunQueryLines(&q, false,
+                  {QStringLiteral("INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) SELECT DISTINCT s.AgrCode, s.ObjCode, ") + code +
+                   QStringLiteral(" FROM AgrObjSch s WHERE ") + live +
+                   QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AgrObjPrp p WHERE p.ObjCode=s.ObjCode AND p.PrpCode=") + code + QLatin1Char(')')});
+  else
+    RunQueryLines(&q, false,
+                  {QStringLiteral("DELETE FROM AgrObjPrp p WHERE p.PrpCode=") + code +
+                   QStringLiteral(" AND EXISTS (SELECT 1 FROM AgrObjSch s WHERE s.ObjCode=p.ObjCode AND ") + live + QLatin1Char(')')});
+  q.Close();
+  DoDataChanged();
+  Reopen();
+  ShowMessage(QStringLiteral("Свойства изменены!"));
+  return true;
+}
+
+bool TgridAgr::ChangeMarked() {
+  if (!qSelect->Active() || qSelect->IsEmpty()) return false;
+  const int key = qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger();
+  TAgrHRec rec(qSelect->DatabaseName());
+  if (!rec.ReadByKey(Variant(std::int64_t(key)))) ShowMessage(QStringLiteral("Не могу прочитать запись"));
+  std::map<QString, Variant>& kept = KeptValues();
+  for (const char* name : kKeptFields) {
+    TFldRec* f = rec.FindField(QLatin1String(name));
+    if (!f) continue;
+    if (const auto it = kept.find(QLatin1String(name)); it != kept.end()) f->SetValue(it->second);
+    else if (QLatin1String(name) == QLatin1String("RecCode")) f->SetValue(Variant(std::int64_t(CurrentFirmCode())));
+  }
+  std::unique_ptr<TFormAgrChange> form(TChildFormAvto::CreateForRecord<TFormAgrChange>(nullptr, actChange, &rec));
+  if (!form || form->ShowModal() != mrOk) return false;
+  const QStringList set = form->SetList(rec);
+  form.reset();
+  if (set.isEmpty()) return false;
+  for (const char* name : kKeptFields)
+    if (const TFldRec* f = rec.FindField(QLatin1String(name))) {
+      Variant v;
+      f->GetValue(v);
+      kept[QLatin1String(name)] = v;
+    }
+  const QList<int> keys = MarkedAgrKeys();
+  Grid->SelectedRows().Clear();
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, false,
+                {QStringLiteral("UPDATE AgrHdr SET ") + set.join(QLatin1Char(',')) + QStringLiteral(" WHERE AgrKey IN (") + KeyList(keys) +
+                 QLatin1Char(')')});
+  q.Close();
+  Reopen();
+  LocateKey(Variant(std::int64_t(key)));
+  DoDataChanged();
   return true;
 }

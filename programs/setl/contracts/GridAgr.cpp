@@ -515,7 +515,10 @@ void TgridAgr::ApplyKindRights() {
     if (a) a->setVisible(flatsSigned);
   const bool numbers = rights && rights->Allowed(2) && !IsSelector();
   if (nChangeNumber) nChangeNumber->setVisible(numbers);
-  if (nUtils) nUtils->menuAction()->setVisible(flatsSigned || numbers);
+  for (QAction* a : {nAddProperty, nRemoveProperty})
+    if (a) a->setVisible(!IsSelector());
+  if (nChangeMarked) nChangeMarked->setVisible(!IsSelector() && InActionSet(actChange, allowed & actions));
+  if (nUtils) nUtils->menuAction()->setVisible(!IsSelector());
   // A copy is written by CopyAgreement and then edited as the new contract.
   if (IsSelector() || !ShowAgrHeadFormHook) actions.reset(size_t(actCopy));
   else actions.set(size_t(actCopy));

@@ -114,6 +114,18 @@ public:
   int SuspendMarked();
   // "Откатить последнее изменение по отмеченным...": each marked one, unmarked as it is done.
   int RollBackMarked();
+  // "Добавить свойства по отмеченным" (Add) and "Удалить свойство по омеченным": the chosen
+  // property on the pending, not removed objects of the marked contracts; false when cancelled.
+  QAction* nAddProperty = nullptr;
+  QAction* nRemoveProperty = nullptr;
+  bool ChangeProperty(bool Add);
+  // Lets the clerk choose an object property; its key and name, false when cancelled. The
+  // reference's selection unless a caller (a test) set it.
+  static std::function<bool(Variant& Key, QString& Name)> ChooseProperty;
+  // "Изменение по отмеченным...": the fields ticked in the change window written into every marked
+  // contract in one statement (no history step, locks not asked); false when nothing was written.
+  QAction* nChangeMarked = nullptr;
+  bool ChangeMarked();
   // "Изменение номера договора" of the current contract; false when nothing was changed.
   QAction* nChangeNumber = nullptr;
   bool ChangeNumber();

@@ -11,6 +11,7 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "FldEdit.h"
 #include "FltString.h"
 #include "FormChgAgrState.h"
 #include "FormString.h"
@@ -24,6 +25,7 @@
 
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 
 namespace {
 
@@ -424,6 +426,80 @@ TEST_F(GridAgrTest, NumberChangeAsksAboutATakenNumber) {
     EXPECT_EQ(prompter.Texts(), cases[i].Answer ? QStringList{U("Такой договор уже есть!\r\nБудем менять?")} : QStringList()) << i;
     EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(AgrNum, ',' ORDER BY AgrKey) FROM AgrHdr")), U(cases[i].Numbers)) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A property goes onto the pending objects of the marked contracts that are not removed, once.
+TEST_F(GridAgrTest, PropertiesOfMarkedContracts) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '1', 0, 0), (2, 1, '2', 0, 0);"
+                             "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (1, 10, 0, 0), (1, 11, 0, 12),"
+                             " (1, 12, 5, 0), (2, 20, 0, 4);"
+                             "INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (2, 20, 7);"));
+  TgridAgr* list = Open(1);
+  TgridAgr::ChooseProperty = [](Variant& Key, QString& Name) {
+    Key = Variant(7);
+    Name = U("Банк");
+    return true;
+  };
+  const auto props = [&] { return Admin->Scalar(QStringLiteral("SELECT string_agg(ObjCode||':'||PrpCode, ',' ORDER BY ObjCode) FROM AgrObjPrp")); };
+  list->Grid->MarkAll();
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes().Answer(IDOK);
+    EXPECT_TRUE(list->ChangeProperty(true));
+    EXPECT_EQ(prompter.Texts(), (QStringList{U("Добавить свойство \"Банк\" 2 договору(ам)?"), U("Свойства изменены!")}));
+  }
+  EXPECT_EQ(props(), QStringLiteral("10:7,20:7"));
+  list->Grid->SelectedRows().Clear();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("2")), 0));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes().Answer(IDOK);
+    EXPECT_TRUE(list->ChangeProperty(false));
+    EXPECT_EQ(prompter.Texts().value(0), U("Убрать свойство \"Банк\" у 1 договора(ов)?"));
+  }
+  EXPECT_EQ(props(), QStringLiteral("10:7"));
+  TgridAgr::ChooseProperty = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The ticked fields of the change window go into every marked contract, and their values are
+// offered again next time.
+TEST_F(GridAgrTest, ChangeByMarkedWritesTheTickedFields) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode, ErrFine, AgrName) VALUES"
+                             " (1, 1, '1', 16, 5, 10, 'a'), (2, 1, '2', 0, 0, 20, 'b'), (3, 1, '3', 0, 0, 30, 'c')"));
+  TgridAgr* list = Open(1);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("1")), 0));
+  list->Grid->SelectedRows().SetCurrentRowSelected(true);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("2")), 0));
+  list->Grid->SelectedRows().SetCurrentRowSelected(true);
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormAgrChange*>(W);
+    ASSERT_NE(f, nullptr);
+    f->CErrFine->setChecked(true);
+    f->EErrFine->setText(QStringLiteral("55"));
+    f->BtnOk->click();
+    if (f->isVisible()) f->BtnCancelClick();
+  });
+  EXPECT_TRUE(list->ChangeMarked());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(AgrNum||':'||ErrFine::int||':'||AgrName, ',' ORDER BY AgrKey) FROM AgrHdr")),
+            QStringLiteral("1:55:a,2:55:b,3:30:c"));
+  EXPECT_EQ(list->Grid->SelectedRows().Count(), 0);
+  QString offered;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormAgrChange*>(W);
+    ASSERT_NE(f, nullptr);
+    offered = f->EErrFine->text();
+    f->BtnCancelClick();
+  });
+  EXPECT_FALSE(list->ChangeMarked());
+  EXPECT_EQ(offered, QStringLiteral("55"));
 }
 
 }  // namespace
