@@ -5,6 +5,7 @@
 #include "AgrSign.h"
 #include "AgrRecords.h"
 #include "AgrRef.h"
+#include "AgrResignTemplate.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -15,6 +16,7 @@
 #include "Firm.h"
 #include "FormChgAgrState.h"
 #include "FormString.h"
+#include "GridMessage.h"
 #include "GridAgr.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -22,7 +24,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenu>
 
 #include <map>
@@ -69,10 +73,12 @@ void TgridAgr::CreateMarkedActions() {
   nSignMarked = AddMenuItem(nUtils, "nSignMarked", QStringLiteral("Подписать отмеченные..."), 0);
   nSuspendMarked = AddMenuItem(nUtils, "nSuspendMarked", QStringLiteral("Приостановить отмеченные..."), 0);
   nRollBackMarked = AddMenuItem(nUtils, "nRollBackMarked", QStringLiteral("Откатить последнее изменение по отмеченным..."), 0);
+  nResignMarked = AddMenuItem(nUtils, "nResignMarked", QStringLiteral("Переподписать отмеченные договоры согласно шаблону..."), 0);
+  connect(nResignMarked, &QAction::triggered, this, [this] { RunCommand([this] { ResignMarked(); }); });
   connect(nSignMarked, &QAction::triggered, this, [this] { RunCommand([this] { SignMarked(); }); });
   connect(nSuspendMarked, &QAction::triggered, this, [this] { RunCommand([this] { SuspendMarked(); }); });
   connect(nRollBackMarked, &QAction::triggered, this, [this] { RunCommand([this] { RollBackMarked(); }); });
-  for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked}) a->setVisible(false);
+  for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked, nResignMarked}) a->setVisible(false);
   nUtils->addSeparator();
   nChangeMarked = AddMenuItem(nUtils, "nChangeMarked", QStringLiteral("Изменение по отмеченным..."), 0);
   connect(nChangeMarked, &QAction::triggered, this, [this] { RunCommand([this] { ChangeMarked(); }); });
@@ -259,4 +265,45 @@ bool TgridAgr::ChangeMarked() {
   LocateKey(Variant(std::int64_t(key)));
   DoDataChanged();
   return true;
+}
+
+int TgridAgr::ResignMarked() {
+  if (!qSelect->Active() || qSelect->IsEmpty() || !AskState(4) || !CheckNoLocks()) return 0;
+  TFormAgrChgState* f = StateDialog();
+  const TDateTime date = f->ENewDate->Date();
+  const int cause = f->CauCode();
+  const QString comm = f->EComm->text();
+  TGridMessage* log = TGridMessage::Start(QStringLiteral("Идет переподписание"), true, false, false);
+  log->EClose->setVisible(false);
+  log->BtnBreak->setText(QStringLiteral("Выход"));
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  int done = 0, processed = 0;
+  const auto one = [&](int Key) {
+    QString line;
+    if (ResignByTemplate(&q, Key, date, cause, comm, line)) ++done;
+    ++processed;
+    TGridMessage::AddLine(line);
+  };
+  try {
+    if (Grid->SelectedRows().Count() > 1) {
+      while (Grid->SelectedRows().Count() > 0 && !(GridMessage && GridMessage->Broken)) {
+        const QList<int> keys = MarkedRowKeys(Grid, qSelect, QStringLiteral("AgrKey"));
+        if (keys.isEmpty()) break;
+        one(keys.first());
+        if (qSelect->Locate(QStringLiteral("AgrKey"), Variant(std::int64_t(keys.first())), 0))
+          Grid->SelectedRows().SetCurrentRowSelected(false);
+      }
+    } else {
+      one(qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger());
+    }
+    TGridMessage::AddLine(QStringLiteral("Готово"));
+  } catch (...) {
+    TGridMessage::FreeLog();
+    if (processed > 0) Reopen();
+    throw;
+  }
+  TGridMessage::Finish();
+  if (processed > 0) Reopen();
+  return done;
 }

@@ -511,7 +511,7 @@ void TgridAgr::ApplyKindRights() {
   if (!ShowAgrHeadFormHook)
     for (int a : {actAdd, actChange, actDelete, actView, actCopy}) actions.reset(size_t(a));
   const bool flatsSigned = FKind == 2 && rights && rights->IndividualContractsAbove(2) && !IsSelector();
-  for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked})
+  for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked, nResignMarked})
     if (a) a->setVisible(flatsSigned);
   const bool numbers = rights && rights->Allowed(2) && !IsSelector();
   if (nChangeNumber) nChangeNumber->setVisible(numbers);

@@ -126,6 +126,10 @@ public:
   // contract in one statement (no history step, locks not asked); false when nothing was written.
   QAction* nChangeMarked = nullptr;
   bool ChangeMarked();
+  // "Переподписать отмеченные договоры согласно шаблону...": each marked contract (the current one
+  // when one or none is marked) in its own transaction, a line per contract in the process log.
+  QAction* nResignMarked = nullptr;
+  int ResignMarked();
   // "Изменение номера договора" of the current contract; false when nothing was changed.
   QAction* nChangeNumber = nullptr;
   bool ChangeNumber();
