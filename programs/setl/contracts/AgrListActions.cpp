@@ -1,5 +1,6 @@
 // The actions of the contract list on its marked flat contracts: signing, suspension and the
 // roll-back of the last step, each stopped while another session locks a contract of the kind.
+#include "AgrBillGen.h"
 #include "AgrChangeState.h"
 #include "AgrRights.h"
 #include "AgrSign.h"
@@ -9,16 +10,20 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BillAccrual.h"
 #include "CustomRef.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "FldRec.h"
 #include "Firm.h"
 #include "FormChgAgrState.h"
+#include "FormGenBillPar.h"
+#include "FldEdit.h"
 #include "FormString.h"
 #include "GridMessage.h"
 #include "GridAgr.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -29,6 +34,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenu>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -91,6 +97,9 @@ void TgridAgr::CreateMarkedActions() {
   nChangeNumber->setVisible(false);
   connect(nChangeNumber, &QAction::triggered, this, [this] { RunCommand([this] { ChangeNumber(); }); });
   nUtils->menuAction()->setVisible(false);
+  BtnGenBill = AddButton("BtnGenBill", QStringLiteral("Ген.треб."), QStringLiteral("Сформировать платежные требования"), 0);
+  BtnGenBill->setVisible(false);
+  connect(BtnGenBill, &QAction::triggered, this, [this] { RunCommand([this] { GenerateBills(); }); });
 }
 
 QList<int> TgridAgr::MarkedAgrKeys() {
@@ -306,4 +315,93 @@ int TgridAgr::ResignMarked() {
   TGridMessage::Finish();
   if (processed > 0) Reopen();
   return done;
+}
+
+int TgridAgr::GenerateBills() {
+  if (!qSelect->Active() || qSelect->IsEmpty()) return 0;
+  const int current = qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger();
+  TAgrHRec rec(qSelect->DatabaseName());
+  if (!rec.ReadByKey(Variant(std::int64_t(current)))) return 0;
+  TFormGenBillPar dlg;
+  TTableRec& v = dlg.Values();
+  const QString number = rec.FieldByName(QStringLiteral("AgrNum"))->GetAsString().trimmed();
+  v.FieldByName(QStringLiteral("NumReg"))->SetAsString(number);
+  v.FieldByName(QStringLiteral("NumSch"))->SetAsString(number);
+  dlg.ENumReg->ShowFieldValue();
+  dlg.ENumSch->ShowFieldValue();
+  dlg.PanelPacket->show();
+  if (dlg.ShowModal() != mrOk) return 0;
+  const QString numReg = v.FieldByName(QStringLiteral("NumReg"))->GetAsString().trimmed();
+  const QString numTrb = v.FieldByName(QStringLiteral("NumSch"))->GetAsString().trimmed();
+  bool ok = false;
+  const double stepValue = dlg.EStep->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  const qint64 step = ok ? qint64(std::llround(stepValue)) : 0;
+  int scope = dlg.TypeSel();
+  if (scope == 1 && Grid->SelectedRows().Count() <= 1) scope = 0;
+
+  std::vector<TAgrBillRow> rows;
+  int preliminary = 0;
+  if (scope == 0) {
+    if ((FieldIntOf(&rec, QStringLiteral("CurStat")) & 0x30) != 0) rows.push_back({current, numReg, numTrb});
+    else preliminary = 1;
+  } else {
+    std::vector<TAgrBillSource> sources;
+    const QList<int> marked = scope == 1 ? MarkedRowKeys(Grid, qSelect, QStringLiteral("AgrKey")) : QList<int>();
+    TAmbQuery s;
+    s.SetDatabaseName(qSelect->DatabaseName());
+    QStringList keys;
+    if (scope == 1)
+      for (int k : marked) keys << SqlIntLiteral(k);
+    else {
+      const TBookmark here = qSelect->GetBookmark();
+      qSelect->DisableControls();
+      for (qSelect->First(); !qSelect->Eof(); qSelect->Next()) keys << SqlIntLiteral(qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger());
+      qSelect->GotoBookmark(here);
+      qSelect->EnableControls();
+    }
+    if (!keys.isEmpty()) {
+      RunQueryLines(&s, true, {QStringLiteral("SELECT AgrKey, AgrNum, COALESCE(CurStat,0) FROM AgrHdr WHERE AgrKey IN (") +
+                                   keys.join(QLatin1Char(',')) + QLatin1Char(')')});
+      std::map<int, TAgrBillSource> byKey;
+      for (s.First(); !s.Eof(); s.Next())
+        byKey[s.Fields(0)->AsInteger()] = {s.Fields(0)->AsInteger(), s.Fields(1)->AsString(), s.Fields(2)->AsInteger()};
+      s.Close();
+      // The list's order numbers the bills.
+      for (const QString& k : keys)
+        if (const auto it = byKey.find(k.toInt()); it != byKey.end()) sources.push_back(it->second);
+    }
+    rows = NumberedBillRows(sources, numReg, numTrb, step, dlg.ENumFromAgr->isChecked(), preliminary);
+  }
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  int made = 0, zero = 0;
+  CreateBillListTable(&q, QStringLiteral("#AgrMakeBill"));
+  try {
+    for (size_t i = 0; i < rows.size(); i += 500) {
+      QStringList values;
+      for (size_t j = i; j < std::min(rows.size(), i + 500); ++j)
+        values << QLatin1Char('(') + SqlIntLiteral(rows[j].AgrKey) + QLatin1Char(',') + SqlStrLiteral(rows[j].NumReg.left(30)) +
+                      QLatin1Char(',') + SqlStrLiteral(rows[j].NumTrb.left(30)) + QLatin1Char(')');
+      RunQueryLines(&q, false, {QStringLiteral("INSERT INTO tmp_AgrMakeBill (AgrKey,AgrNum,NumTrb) VALUES ") + values.join(QLatin1Char(','))});
+      q.Close();
+    }
+    if (!rows.empty())
+      MakeMonthlyBills(&q, QStringLiteral("#AgrMakeBill"), FKind == 2, v.FieldByName(QStringLiteral("PMonth"))->GetAsInteger(),
+                       v.FieldByName(QStringLiteral("PYear"))->GetAsInteger(), v.FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(),
+                       v.FieldByName(QStringLiteral("DateSch"))->GetAsDateTime(), dlg.EPacket->text().trimmed(),
+                       ColumnExists(q.DatabaseName(), QStringLiteral("bill"), QStringLiteral("CodVidOper")));
+    RunQueryLines(&q, true,
+                  {QStringLiteral("SELECT count(*) FILTER (WHERE COALESCE(KeyBill,0)<>0), count(*) FILTER (WHERE COALESCE(KeyBill,0)=0)"
+                                  " FROM tmp_AgrMakeBill")});
+    made = q.Fields(0)->AsInteger();
+    zero = q.Fields(1)->AsInteger();
+    q.Close();
+  } catch (...) {
+    DropTableQuiet(&q, QStringLiteral("tmp_AgrMakeBill"));
+    throw;
+  }
+  DropTableQuiet(&q, QStringLiteral("tmp_AgrMakeBill"));
+  LocateKey(Variant(std::int64_t(current)));
+  ShowMessage(BillGenerationMessage(made, preliminary, zero));
+  return made;
 }

@@ -517,6 +517,7 @@ void TgridAgr::ApplyKindRights() {
   if (nChangeNumber) nChangeNumber->setVisible(numbers);
   for (QAction* a : {nAddProperty, nRemoveProperty})
     if (a) a->setVisible(!IsSelector());
+  if (BtnGenBill) BtnGenBill->setVisible(rights && rights->ClaimsAbove(2) && !IsSelector());
   if (nChangeMarked) nChangeMarked->setVisible(!IsSelector() && InActionSet(actChange, allowed & actions));
   if (nUtils) nUtils->menuAction()->setVisible(!IsSelector());
   // A copy is written by CopyAgreement and then edited as the new contract.

@@ -130,6 +130,10 @@ public:
   // when one or none is marked) in its own transaction, a line per contract in the process log.
   QAction* nResignMarked = nullptr;
   int ResignMarked();
+  // "Ген.треб.": the monthly bills of the current, the marked or every listed contract for the
+  // period and numbers of the parameters window; the number of bills made.
+  QAction* BtnGenBill = nullptr;
+  int GenerateBills();
   // "Изменение номера договора" of the current contract; false when nothing was changed.
   QAction* nChangeNumber = nullptr;
   bool ChangeNumber();

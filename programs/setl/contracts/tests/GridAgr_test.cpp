@@ -14,6 +14,7 @@
 #include "FldEdit.h"
 #include "FltString.h"
 #include "FormChgAgrState.h"
+#include "FormGenBillPar.h"
 #include "FormString.h"
 #include "AmbEditCustom.h"
 #include "GridAgr.h"
@@ -26,6 +27,8 @@
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 namespace {
 
@@ -500,6 +503,33 @@ TEST_F(GridAgrTest, ChangeByMarkedWritesTheTickedFields) {
   });
   EXPECT_FALSE(list->ChangeMarked());
   EXPECT_EQ(offered, QStringLiteral("55"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Ген.треб." over every listed contract: a preliminary one is counted, a signed one without
+// lines gives a zero sum and no bill.
+TEST_F(GridAgrTest, BillGenerationCountsWhatItMade) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '1', 0, 0), (2, 1, '2', 16, 0)"));
+  EnsureAgrRights().ClaimsLevel = 3;
+  TgridAgr* list = Open(1);
+  list->Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->BtnGenBill->isVisible());
+  amb::test::onModal([](QWidget* W) {
+    auto* d = qobject_cast<TFormGenBillPar*>(W);
+    ASSERT_NE(d, nullptr);
+    d->ETypeSel[2]->setChecked(true);
+    d->BtnOk->click();
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  list->BtnGenBill->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сформировано=0\r\nПредварительных договоров=1\r\nНачислена нулевая сумма=1")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename='tmp_agrmakebill'")), QStringLiteral("0"));
+  FreeAgrRights();
 }
 
 }  // namespace
