@@ -10,6 +10,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BilPlace.h"
 #include "BillAccrual.h"
 #include "CustomRef.h"
 #include "DataSet.h"
@@ -20,6 +21,7 @@
 #include "FormGenBillPar.h"
 #include "FldEdit.h"
 #include "FormString.h"
+#include "GridBilByAgh.h"
 #include "GridMessage.h"
 #include "GridAgr.h"
 #include "Prompter.h"
@@ -97,6 +99,8 @@ void TgridAgr::CreateMarkedActions() {
   nChangeNumber->setVisible(false);
   connect(nChangeNumber, &QAction::triggered, this, [this] { RunCommand([this] { ChangeNumber(); }); });
   nUtils->menuAction()->setVisible(false);
+  nInvoices = AddMenu("nInvoices", QStringLiteral("Сч.-фактуры"), 0);
+  nInvoices->menuAction()->setVisible(false);
   BtnGenBill = AddButton("BtnGenBill", QStringLiteral("Ген.треб."), QStringLiteral("Сформировать платежные требования"), 0);
   BtnGenBill->setVisible(false);
   connect(BtnGenBill, &QAction::triggered, this, [this] { RunCommand([this] { GenerateBills(); }); });
@@ -404,4 +408,28 @@ int TgridAgr::GenerateBills() {
   LocateKey(Variant(std::int64_t(current)));
   ShowMessage(BillGenerationMessage(made, preliminary, zero));
   return made;
+}
+
+void TgridAgr::RebuildInvoicesMenu() {
+  if (!nInvoices) return;
+  nInvoices->clear();
+  if (FKind != 1 && FKind != 2) return;
+  PlaceList().BuildPlaceMenu(
+      nInvoices, -1, -1, nullptr,
+      [this](QAction* Item) {
+        if (auto* place = qobject_cast<TMenuBilItem*>(Item)) {
+          const QString id = place->PlaceId;
+          RunCommand([this, id] { OpenContractBills(id); });
+        }
+      },
+      FKind);
+}
+
+bool TgridAgr::OpenContractBills(const QString& Place) {
+  if (!qSelect->Active() || qSelect->IsEmpty()) return false;
+  TAgrHRec rec(qSelect->DatabaseName());
+  if (!rec.ReadByKey(Variant(std::int64_t(qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger())))) return false;
+  ShowContractBills(PlaceList().FindPlace(Place), QStringLiteral("(по договору)"),
+                    MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}), &rec);
+  return true;
 }

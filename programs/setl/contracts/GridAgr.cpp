@@ -517,6 +517,8 @@ void TgridAgr::ApplyKindRights() {
   if (nChangeNumber) nChangeNumber->setVisible(numbers);
   for (QAction* a : {nAddProperty, nRemoveProperty})
     if (a) a->setVisible(!IsSelector());
+  RebuildInvoicesMenu();
+  if (nInvoices) nInvoices->menuAction()->setVisible(rights && rights->ClaimsAbove(0) && !IsSelector() && (FKind == 1 || FKind == 2));
   if (BtnGenBill) BtnGenBill->setVisible(rights && rights->ClaimsAbove(2) && !IsSelector());
   if (nChangeMarked) nChangeMarked->setVisible(!IsSelector() && InActionSet(actChange, allowed & actions));
   if (nUtils) nUtils->menuAction()->setVisible(!IsSelector());

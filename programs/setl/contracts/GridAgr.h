@@ -134,6 +134,11 @@ public:
   // period and numbers of the parameters window; the number of bills made.
   QAction* BtnGenBill = nullptr;
   int GenerateBills();
+  // "Сч.-фактуры": one item per bill place of the list's kind, each opening the current contract's
+  // bills of that place.
+  QMenu* nInvoices = nullptr;
+  void RebuildInvoicesMenu();
+  bool OpenContractBills(const QString& Place);
   // "Изменение номера договора" of the current contract; false when nothing was changed.
   QAction* nChangeNumber = nullptr;
   bool ChangeNumber();

@@ -4,6 +4,7 @@
 #include "AgrDisting.h"
 #include "AgrFilters.h"
 #include "AgrRights.h"
+#include "BilPlace.h"
 #include "ContractsFixture.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -27,6 +28,7 @@
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -530,6 +532,41 @@ TEST_F(GridAgrTest, BillGenerationCountsWhatItMade) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Сформировано=0\r\nПредварительных договоров=1\r\nНачислена нулевая сумма=1")});
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename='tmp_agrmakebill'")), QStringLiteral("0"));
   FreeAgrRights();
+}
+
+}  // namespace
+
+namespace {
+
+// "Сч.-фактуры" holds the bill places of the list's kind; an item opens the current contract's bills.
+TEST_F(GridAgrTest, InvoicesMenuOpensTheContractBillsOfAPlace) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '1', 16, 0)"));
+  PlaceList().Clear();
+  auto* guard = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
+  guard->SetCaption(U("Охрана"));
+  guard->SetPayerRef(1);
+  auto* flat = new TBilPlace(&PlaceList(), QStringLiteral("flat"));
+  flat->SetCaption(U("Квартиры"));
+  flat->SetPayerRef(2);
+  EnsureAgrRights().ClaimsLevel = 1;
+  TgridAgr* list = Open(1);
+  list->Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->nInvoices->menuAction()->isVisible());
+  QStringList items;
+  for (QAction* a : list->nInvoices->actions())
+    if (!a->isSeparator()) items << a->text();
+  ASSERT_EQ(items, QStringList{U("Охрана")});
+  QString title;
+  amb::test::onModal([&](QWidget* W) {
+    title = W->windowTitle();
+    W->close();
+  });
+  list->nInvoices->actions().constFirst()->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(title, U("Охрана (по договору)"));
+  FreeAgrRights();
+  PlaceList().Clear();
 }
 
 }  // namespace

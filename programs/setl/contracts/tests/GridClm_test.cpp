@@ -1,6 +1,7 @@
 // Claims and suits on the test cluster: which rows each list shows, what remains of the sums,
 // the actions the user's level leaves, and an add that starts with the document type.
 #include "AmbDatabase.h"
+#include "BilPlace.h"
 #include "ContractsFixture.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -17,6 +18,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -201,6 +203,38 @@ TEST_F(GridClmTest, AddAsksTheTypeFirstAndShowsWhatRemains) {
                             " WHERE DocNum='П-7'")),
             U("21/1/100.0000/150.5000/true"));
   grid.close();
+}
+
+// The bills menu offers the bill lists of the list's kind and opens the row contract's bills.
+TEST_F(GridClmTest, BillsMenuFollowsTheKind) {
+  PlaceList().Clear();
+  auto* guard = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
+  guard->SetCaption(U("Охрана"));
+  guard->SetPayerRef(1);
+  auto* flat = new TBilPlace(&PlaceList(), QStringLiteral("flat"));
+  flat->SetCaption(U("Квартиры"));
+  flat->SetPayerRef(2);
+  const auto items = [](TGridClm& G) {
+    QStringList l;
+    for (QAction* a : G.nBills->actions())
+      if (!a->isSeparator()) l << a->text();
+    return l;
+  };
+  TGridClm grid;
+  grid.OpenGeneral(0);
+  EXPECT_TRUE(items(grid).isEmpty());
+  grid.OpenGeneral(2);
+  ASSERT_EQ(items(grid), QStringList{U("Квартиры")});
+  grid.Reopen();
+  QString title;
+  amb::test::onModal([&](QWidget* W) {
+    title = W->windowTitle();
+    W->close();
+  });
+  grid.nBills->actions().constFirst()->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(title, U("Квартиры (по договору)"));
+  PlaceList().Clear();
 }
 
 }  // namespace
