@@ -2,6 +2,7 @@
 // roll-back of the last step, each stopped while another session locks a contract of the kind.
 #include "AgrBillGen.h"
 #include "AgrChangeState.h"
+#include "AgrFile.h"
 #include "AgrRights.h"
 #include "AgrSign.h"
 #include "AgrRecords.h"
@@ -10,6 +11,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
 #include "BilPlace.h"
 #include "BillAccrual.h"
 #include "CustomRef.h"
@@ -30,6 +32,8 @@
 #include "WindowActions.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -99,6 +103,9 @@ void TgridAgr::CreateMarkedActions() {
   nChangeNumber->setVisible(false);
   connect(nChangeNumber, &QAction::triggered, this, [this] { RunCommand([this] { ChangeNumber(); }); });
   nUtils->menuAction()->setVisible(false);
+  nExportFile = AddMenuItem(nUtils, "nExportFile", QStringLiteral("Экспорт"), 0);
+  nExportFile->setVisible(false);
+  connect(nExportFile, &QAction::triggered, this, [this] { RunCommand([this] { ExportFiles(); }); });
   nInvoices = AddMenu("nInvoices", QStringLiteral("Сч.-фактуры"), 0);
   nInvoices->menuAction()->setVisible(false);
   BtnGenBill = AddButton("BtnGenBill", QStringLiteral("Ген.треб."), QStringLiteral("Сформировать платежные требования"), 0);
@@ -432,4 +439,37 @@ bool TgridAgr::OpenContractBills(const QString& Place) {
   ShowContractBills(PlaceList().FindPlace(Place), QStringLiteral("(по договору)"),
                     MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}), &rec);
   return true;
+}
+
+int TgridAgr::ExportFiles() {
+  if (!qSelect->Active() || qSelect->IsEmpty()) return 0;
+  TAmbSqlIniFile* store = SettingsStore();
+  const QString folder = store ? store->ReadString(QStringLiteral("AgrExport"), QStringLiteral("Path"), QString()) : QString();
+  const auto nameOf = [this] {
+    return AgreementFileName(qSelect->FieldByName(QStringLiteral("AgrNum"))->AsString(),
+                             qSelect->FindField(QStringLiteral("ncorr")) ? qSelect->FieldByName(QStringLiteral("ncorr"))->AsString() : QString());
+  };
+  QString file = nameOf();
+  if (!SelectFileName(file, QStringLiteral("Экспорт"), folder.isEmpty() ? QDir::homePath() : folder, QStringLiteral("agr"),
+                      QStringLiteral("(*.agr)|*.agr|"), false))
+    return 0;
+  const QString chosen = QFileInfo(file).absolutePath();
+  if (store) store->WriteString(QStringLiteral("AgrExport"), QStringLiteral("Path"), chosen);
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  int written = 0;
+  if (Grid->SelectedRows().Count() > 0) {
+    const TBookmark here = qSelect->GetBookmark();
+    for (int i = 0; i < Grid->SelectedRows().Count(); ++i) {
+      qSelect->GotoBookmark(Grid->SelectedRows().Items(i));
+      WriteAgreementFile(&q, qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger(), QDir(chosen).filePath(nameOf()));
+      ++written;
+    }
+    qSelect->GotoBookmark(here);
+  } else {
+    WriteAgreementFile(&q, qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger(), file);
+    written = 1;
+  }
+  ShowMessage(QStringLiteral("Сохранение прошло успешно!"));
+  return written;
 }

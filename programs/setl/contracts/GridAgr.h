@@ -139,6 +139,10 @@ public:
   QMenu* nInvoices = nullptr;
   void RebuildInvoicesMenu();
   bool OpenContractBills(const QString& Place);
+  // "Экспорт" (flats): the single-contract file of the current contract, or one per marked contract
+  // into the chosen folder; the number of files written.
+  QAction* nExportFile = nullptr;
+  int ExportFiles();
   // "Изменение номера договора" of the current contract; false when nothing was changed.
   QAction* nChangeNumber = nullptr;
   bool ChangeNumber();

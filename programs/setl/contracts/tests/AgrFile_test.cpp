@@ -1,0 +1,87 @@
+// The single-contract file on the test cluster: the whole file of a flat contract byte for byte,
+// a file name that cannot leave its folder, and a character windows-1251 lacks.
+#include "AgrFile.h"
+#include "AmbQuery.h"
+#include "ContractsFixture.h"
+#include "TextCodec.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+class AgrFileTest : public ContractsDbTest {
+protected:
+  void SetUp() override {
+    ContractsDbTest::SetUp();
+    Admin->Exec(U(
+        "TRUNCATE AgrObjSch, AgrTrust, AgrPrvlg, AgrParValue RESTART IDENTITY;"
+        "DELETE FROM Flat WHERE keycnt=9801; DELETE FROM Firm WHERE code=9801; DELETE FROM Employee WHERE keyemp=9801;"
+        "DELETE FROM Reference WHERE code IN (9801, 9802, 9803);"
+        "INSERT INTO Flat (keycnt, numcnt, family, name, patronymic, FIO, Address, Passport, Phone, Account) VALUES"
+        " (9801, 'Л-1', 'Соколова', 'Мария', 'Петровна', 'Соколова Мария Петровна', 'ул. Садовая, 4-5', '12 34 567890', '22-14-07', 77);"
+        "INSERT INTO Firm (code, name) VALUES (9801, 'ОВО');"
+        "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (9801, 'Инспекторов', 'Иван', 'Ильич');"
+        "INSERT INTO Reference (code, type, shifr, name) VALUES (9801, 108, 'Г', 'Город'), (9802, 109, 'Р', 'Центральный'),"
+        " (9803, 103, 'С', 'Садовая');"
+        "INSERT INTO AgrType (KeyAgrType, Name, Kind, Agr_id) VALUES (60, 'Охрана квартир', 2, 0);"
+        "INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, BegDate, RecCode, CorSpr, CorCode, InspectCode, Only1Obj, CurStat, HstCode)"
+        " VALUES (1, 2, 60, '12/К', '2025-02-10', 9801, 2, 9801, 9801, 1, 16, 0);"
+        "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, TwnCode, RgnCode, StrCode, BldNum, FlrNum, AprNum, EntNum) VALUES"
+        " (10, 1, 2, 9801, 9802, 9803, '4', '2', '5', '1');"
+        "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, Phone, HasDog, NeedM, Comm) VALUES (1, 10, 0, 'старый', 0, 0, ''),"
+        " (1, 10, 5, '23-40-11', 1, 0, 'код 12');"
+        "INSERT INTO AgrTrust (AgrCode, TrsKind, Name, Address, HomePhone, WorkPhone, Comm) VALUES"
+        " (1, 1, 'Соколов П.И.', 'ул. Садовая, 4-5', '22-14-07', NULL, 'муж'), (1, 2, 'Орлов ''Игорь''', NULL, NULL, '5-55', NULL);"
+        "INSERT INTO AgrParValue (AgrCode, ParName, ParComm, ParValue, Agr_ID) VALUES (1, 'СРОК', 'Срок', '12', 0), (1, 'X', '', 'y', 4);"
+        "INSERT INTO AgrPrvlg (Prvkey, AgrCode, PrvCode, DocNum) VALUES (3, 1, 4501, 'У-117');"));
+    Q.SetDatabaseName(CurrentDatabaseName());
+  }
+  TAmbQuery Q;
+};
+
+TEST_F(AgrFileTest, TheWholeFileOfAFlatContract) {
+  const QString golden = U(
+      "1_12/К\r\n2_10.02.2025\r\n3_ОВО\r\n4_Охрана квартир\r\n5_Соколова Мария Петровна\r\n6_Инспекторов Иван Ильич\r\n7_Город\r\n"
+      "8_Центральный\r\n9_Садовая\r\n10_4\r\n11_2\r\n12_5\r\n13_1\r\n14_23-40-11\r\n15_1\r\n16_1\r\n17_0\r\n18_код 12\r\n19_Л-1\r\n"
+      "20_Соколова\r\n21_Мария\r\n22_Петровна\r\n23_Соколова Мария Петровна\r\n24_ул. Садовая, 4-5\r\n25_12 34 567890\r\n26_22-14-07\r\n"
+      "27_77\r\n"
+      "100_,'Соколов П.И.',1,'ул. Садовая, 4-5','22-14-07','','муж'\r\n"
+      "100_,'Орлов ''Игорь''',2,'','','5-55',''\r\n"
+      "200_СРОК\r\n201_Срок\r\n202_12\r\n"
+      "300_,3,1,4501,'У-117'\r\n");
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(AgreementFileName(U(" 12/К "), U(" Соколова М.П. ")));
+  EXPECT_EQ(QFileInfo(file).fileName(), U("12_К_Соколова М.П..agr"));
+  WriteAgreementFile(&Q, 1, file);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_EQ(TTextCodec::Win1251().Decode(bytes).toStdString(), golden.toStdString());
+  EXPECT_EQ(bytes, TTextCodec::Win1251().Encode(golden));
+}
+
+TEST_F(AgrFileTest, FileNamesStayInTheirFolder) {
+  const struct {
+    const char* Num;
+    const char* Owner;
+    const char* Name;
+  } cases[] = {{"1/2", "Иванов", "1_2_Иванов.agr"}, {"..", "\\..\\x", "_.__.._x.agr"}, {"5", "a:b*c?", "5_a_b_c_.agr"}};
+  for (const auto& c : cases) EXPECT_EQ(AgreementFileName(U(c.Num), U(c.Owner)), U(c.Name)) << c.Num;
+}
+
+TEST_F(AgrFileTest, ACharacterWithoutAByteWritesNoFile) {
+  Admin->Exec(U("UPDATE AgrTrust SET Comm='☎' WHERE TrsKind=2"));
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("a.agr"));
+  try {
+    WriteAgreementFile(&Q, 1, file);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(U("Договор № 12/К"))) << e.what();
+  }
+  EXPECT_FALSE(QFile::exists(file));
+}
+
+}  // namespace
