@@ -129,3 +129,93 @@ QString AgreementFileName(const QString& AgrNum, const QString& OwnerName) {
   if (name.startsWith(QLatin1Char('.'))) name[0] = QLatin1Char('_');
   return name + QStringLiteral(".agr");
 }
+
+namespace {
+
+// The literals of a 100 line after its first comma: quoted text with doubled quotes, or a number.
+bool SplitLiterals(const QString& Text, QStringList& Values) {
+  Values.clear();
+  int i = 0;
+  const int n = int(Text.size());
+  while (i <= n) {
+    QString v;
+    if (i < n && Text[i] == QLatin1Char('\'')) {
+      ++i;
+      for (;;) {
+        if (i >= n) return false;
+        if (Text[i] == QLatin1Char('\'')) {
+          if (i + 1 < n && Text[i + 1] == QLatin1Char('\'')) {
+            v += QLatin1Char('\'');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        v += Text[i++];
+      }
+      if (i < n && Text[i] != QLatin1Char(',')) return false;
+    } else {
+      const int comma = Text.indexOf(QLatin1Char(','), i);
+      v = Text.mid(i, comma < 0 ? -1 : comma - i).trimmed();
+      i = comma < 0 ? n : comma;
+    }
+    Values << v;
+    if (i >= n) break;
+    ++i;  // the comma
+  }
+  return true;
+}
+
+}  // namespace
+
+TAgrFileData ParseAgreementFile(const QByteArray& Bytes) {
+  static const QMap<int, QString> kFields{
+      {1, QStringLiteral("AgrNum")},    {2, QStringLiteral("BegDate")},  {4, QStringLiteral("TypeName")}, {5, QStringLiteral("CorName")},
+      {7, QStringLiteral("TwnName")},   {8, QStringLiteral("RgnName")},  {9, QStringLiteral("StrName")},  {10, QStringLiteral("BldNum")},
+      {11, QStringLiteral("FlrNum")},   {12, QStringLiteral("AprNum")},  {13, QStringLiteral("EntNum")},  {14, QStringLiteral("Phone")},
+      {15, QStringLiteral("Only1Obj")}, {16, QStringLiteral("HasDog")},  {17, QStringLiteral("NeedM")},   {18, QStringLiteral("Comm")},
+      {19, QStringLiteral("numcnt")},   {20, QStringLiteral("family")},  {21, QStringLiteral("name")},    {22, QStringLiteral("patronymic")},
+      {23, QStringLiteral("FIO")},      {24, QStringLiteral("address")}, {25, QStringLiteral("passport")}, {27, QStringLiteral("Account")}};
+  TAgrFileData d;
+  const QStringList lines = TTextCodec::Win1251().Decode(Bytes).split(QLatin1Char('\n'));
+  TAgrFileParam param;
+  for (int no = 0; no < lines.size(); ++no) {
+    QString line = lines[no];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    const int us = int(line.indexOf(QLatin1Char('_')));
+    if (us <= 0) continue;
+    const auto bad = [no] { return EAmbError(QStringLiteral("Ошибка в строке ") + QString::number(no + 1) + QStringLiteral(" файла")); };
+    bool ok = false;
+    const int code = line.left(us).trimmed().toInt(&ok);
+    if (!ok) throw bad();
+    const QString value = line.mid(us + 1);
+    if (code >= 15 && code <= 17) {
+      const QString v = value.trimmed();
+      if (!v.isEmpty()) {
+        v.toInt(&ok);
+        if (!ok) throw bad();
+      }
+      d.Values[kFields[code]] = v.isEmpty() ? QStringLiteral("0") : v;
+    } else if (kFields.contains(code)) {
+      d.Values[kFields[code]] = value;
+    } else if (code == 26) {
+      if (d.Values.value(QStringLiteral("Phone")).trimmed().isEmpty()) d.Values[QStringLiteral("Phone")] = value;
+    } else if (code == 100) {
+      QStringList v;
+      if (!value.startsWith(QLatin1Char(',')) || !SplitLiterals(value.mid(1), v) || v.size() != 6) throw bad();
+      d.Trust.push_back({v[0], v[1].toInt(), v[2], v[3], v[4], v[5]});
+    } else if (code == 200) {
+      param.Name = value;
+    } else if (code == 201) {
+      param.Comm = value;
+    } else if (code == 202) {
+      param.Value = value;
+      if (d.Params.size() < 100) d.Params.push_back(param);
+      param = TAgrFileParam();
+    } else if (code == 300) {
+      d.HasPrivileges = true;
+    }
+  }
+  return d;
+}

@@ -84,4 +84,47 @@ TEST_F(AgrFileTest, ACharacterWithoutAByteWritesNoFile) {
   EXPECT_FALSE(QFile::exists(file));
 }
 
+// What the writer wrote reads back whole; the owner's telephone stands in only for a missing one.
+TEST_F(AgrFileTest, ReadBackWhole) {
+  const TAgrFileData d = ParseAgreementFile(AgreementFileText(&Q, 1));
+  EXPECT_EQ(d.Values.value(U("AgrNum")), U("12/К"));
+  EXPECT_EQ(d.Values.value(U("Phone")), U("23-40-11"));
+  EXPECT_EQ(d.Values.value(U("FIO")), U("Соколова Мария Петровна"));
+  EXPECT_EQ(d.Values.value(U("Account")), U("77"));
+  ASSERT_EQ(d.Trust.size(), 2u);
+  EXPECT_EQ(d.Trust[1].Name, U("Орлов 'Игорь'"));
+  EXPECT_EQ(d.Trust[1].TrsKind, 2);
+  EXPECT_EQ(d.Trust[1].WorkPhone, U("5-55"));
+  EXPECT_EQ(d.Trust[0].Address, U("ул. Садовая, 4-5"));
+  ASSERT_EQ(d.Params.size(), 1u);
+  EXPECT_EQ(d.Params[0].Name + d.Params[0].Comm + d.Params[0].Value, U("СРОКСрок12"));
+  EXPECT_TRUE(d.HasPrivileges);
+
+  const TAgrFileData empty = ParseAgreementFile(TTextCodec::Win1251().Encode(U("14_\r\n15_\r\n26_22-14-07\r\n")));
+  EXPECT_EQ(empty.Values.value(U("Phone")), U("22-14-07"));
+  EXPECT_EQ(empty.Values.value(U("Only1Obj")), U("0"));
+}
+
+TEST_F(AgrFileTest, ABadLineIsNamedByItsNumber) {
+  const struct {
+    const char* Text;
+    const char* Error;
+  } cases[] = {
+      {"1_5\r\nx_1\r\n", "Ошибка в строке 2 файла"},
+      {"1_5\r\n\r\n_skipped\r\n16_да\r\n", "Ошибка в строке 4 файла"},
+      {"100_,'a',1,'b'\r\n", "Ошибка в строке 1 файла"},
+      {"100_,'a,1,'','','',''\r\n", "Ошибка в строке 1 файла"},
+      {"1_5\r\nбез кода\r\n999_x\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    try {
+      ParseAgreementFile(TTextCodec::Win1251().Encode(U(c.Text)));
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(error, U(c.Error)) << c.Text;
+  }
+}
+
 }  // namespace
