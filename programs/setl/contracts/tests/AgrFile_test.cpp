@@ -1,6 +1,7 @@
 // The single-contract file on the test cluster: the whole file of a flat contract byte for byte,
 // a file name that cannot leave its folder, and a character windows-1251 lacks.
 #include "AgrFile.h"
+#include "AgrFileImport.h"
 #include "AmbQuery.h"
 #include "ContractsFixture.h"
 #include "TextCodec.h"
@@ -35,7 +36,8 @@ protected:
         "INSERT INTO AgrTrust (AgrCode, TrsKind, Name, Address, HomePhone, WorkPhone, Comm) VALUES"
         " (1, 1, 'Соколов П.И.', 'ул. Садовая, 4-5', '22-14-07', NULL, 'муж'), (1, 2, 'Орлов ''Игорь''', NULL, NULL, '5-55', NULL);"
         "INSERT INTO AgrParValue (AgrCode, ParName, ParComm, ParValue, Agr_ID) VALUES (1, 'СРОК', 'Срок', '12', 0), (1, 'X', '', 'y', 4);"
-        "INSERT INTO AgrPrvlg (Prvkey, AgrCode, PrvCode, DocNum) VALUES (3, 1, 4501, 'У-117');"));
+        "INSERT INTO AgrPrvlg (Prvkey, AgrCode, PrvCode, DocNum) VALUES (3, 1, 4501, 'У-117');"
+        "SELECT setval(pg_get_serial_sequence('agrhdr','agrkey'), 1), setval(pg_get_serial_sequence('agrobj','objkey'), 10);"));
     Q.SetDatabaseName(CurrentDatabaseName());
   }
   TAmbQuery Q;
@@ -125,6 +127,54 @@ TEST_F(AgrFileTest, ABadLineIsNamedByItsNumber) {
     }
     EXPECT_EQ(error, U(c.Error)) << c.Text;
   }
+}
+
+// A file read back becomes a new preliminary contract from the type's template, in one
+// transaction: a failing part writes nothing.
+TEST_F(AgrFileTest, ImportWritesTheWholeContractOrNothing) {
+  Admin->Exec(U("TRUNCATE AgrObjSh, AgrObjLstSh, AgrParm RESTART IDENTITY;"
+                "INSERT INTO AgrObjSh (AgrCode, ObjCost, MonthTime, LstSum, TaxSum, TaxRate) VALUES (60, 900, 10, 300, 0, 0);"
+                "INSERT INTO AgrObjLstSh (AgrCode, MnsCode, LstSum, SectGrd) VALUES (60, 5, 100, 'T5'), (60, 6, 200, 'T6');"
+                "INSERT INTO AgrParm (KeyPar, AgrTypeCode, Name, Comm, DefValue) VALUES (1, 60, 'СРОК', 'Срок', '1'), (2, 60, 'ДОП', '', 'нет');"));
+  const TAgrFileData file = ParseAgreementFile(AgreementFileText(&Q, 1));
+  TAgrImportCodes codes;
+  codes.CorCode = 9801;
+  codes.RecCode = 9801;
+  codes.TypeCode = 60;
+  codes.TwnCode = 9801;
+  codes.StrCode = 9803;
+  QString warning;
+  const int key = ImportAgreementData(&Q, file, codes, warning);
+  ASSERT_GT(key, 1);
+  EXPECT_TRUE(warning.isEmpty());
+  const QString k = QString::number(key);
+  EXPECT_EQ(Admin->Scalar(U("SELECT Kind||'/'||CurStat||'/'||CorSpr||'/'||CorCode||'/'||DstCode||'/'||AgrNum||'/'||BegDate::date||'/'||TypeCode"
+                            " FROM AgrHdr WHERE AgrKey=") + k),
+            U("2/0/2/9801/9801/12/К/2025-02-10/60"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT StrCode||'/'||BldNum||'/'||AprNum||'/'||LstSum::int FROM AgrObj WHERE AgrCode=") + k), U("9803/4/5/300"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT HstCode||'/'||Oper||'/'||Phone||'/'||HasDog||'/'||ObjCost::int FROM AgrObjSch WHERE AgrCode=") + k),
+            U("0/1/23-40-11/1/900"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(MnsCode||':'||SectGrd, ',' ORDER BY MnsCode) FROM AgrObjLst WHERE HstCode=0 AND AgrCode=") + k),
+            U("5:T5,6:T6"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(Name, ',' ORDER BY KeyTrs) FROM AgrTrust WHERE AgrCode=") + k), U("Соколов П.И.,Орлов 'Игорь'"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(ParName||'='||ParValue, ',' ORDER BY ParName) FROM AgrParValue WHERE AgrCode=") + k),
+            U("ДОП=нет,СРОК=12"));
+
+  // A failing trusted person: nothing of the contract stays.
+  const QString before = Admin->Scalar(U("SELECT (SELECT count(*) FROM AgrHdr)||'/'||(SELECT count(*) FROM AgrObj)||'/'||(SELECT count(*) FROM AgrTrust)"));
+  Admin->Exec(U("CREATE FUNCTION t_fail() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'сбой'; END $$;"
+                "CREATE TRIGGER t_fail BEFORE INSERT ON AgrTrust FOR EACH ROW EXECUTE FUNCTION t_fail();"));
+  EXPECT_ANY_THROW(ImportAgreementData(&Q, file, codes, warning));
+  EXPECT_EQ(Admin->Scalar(U("SELECT (SELECT count(*) FROM AgrHdr)||'/'||(SELECT count(*) FROM AgrObj)||'/'||(SELECT count(*) FROM AgrTrust)")),
+            before);
+  Admin->Exec(U("DROP TRIGGER t_fail ON AgrTrust; DROP FUNCTION t_fail();"));
+
+  // A type without a template: the sums are 0 and the clerk is told.
+  codes.TypeCode = 61;
+  Admin->Exec(U("INSERT INTO AgrType (KeyAgrType, Name, Kind, Agr_id) VALUES (61, 'Без шаблона', 2, 0)"));
+  const int other = ImportAgreementData(&Q, file, codes, warning);
+  EXPECT_EQ(warning, U("Нет шаблона для договоровБез шаблона"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT LstSum::int FROM AgrObj WHERE AgrCode=") + QString::number(other)), U("0"));
 }
 
 }  // namespace
