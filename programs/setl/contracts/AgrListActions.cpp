@@ -20,6 +20,7 @@
 #include "FldRec.h"
 #include "Firm.h"
 #include "FormChgAgrState.h"
+#include "FormAgrImport.h"
 #include "FormGenBillPar.h"
 #include "FldEdit.h"
 #include "FormString.h"
@@ -106,6 +107,9 @@ void TgridAgr::CreateMarkedActions() {
   nExportFile = AddMenuItem(nUtils, "nExportFile", QStringLiteral("Экспорт"), 0);
   nExportFile->setVisible(false);
   connect(nExportFile, &QAction::triggered, this, [this] { RunCommand([this] { ExportFiles(); }); });
+  nImportFile = AddMenuItem(nUtils, "nImportFile", QStringLiteral("Импорт"), 0);
+  nImportFile->setVisible(false);
+  connect(nImportFile, &QAction::triggered, this, [this] { RunCommand([this] { ImportFile(); }); });
   nInvoices = AddMenu("nInvoices", QStringLiteral("Сч.-фактуры"), 0);
   nInvoices->menuAction()->setVisible(false);
   BtnGenBill = AddButton("BtnGenBill", QStringLiteral("Ген.треб."), QStringLiteral("Сформировать платежные требования"), 0);
@@ -472,4 +476,23 @@ int TgridAgr::ExportFiles() {
   }
   ShowMessage(QStringLiteral("Сохранение прошло успешно!"));
   return written;
+}
+
+int TgridAgr::ImportFile() {
+  TAmbSqlIniFile* store = SettingsStore();
+  const QString folder = store ? store->ReadString(QStringLiteral("AgrImport"), QStringLiteral("Path"), QString()) : QString();
+  QString file;
+  if (!SelectFileName(file, QStringLiteral("Импорт"), folder.isEmpty() ? QDir::homePath() : folder, QStringLiteral("agr"),
+                      QStringLiteral("(*.agr)|*.agr|"), true))
+    return -1;
+  if (store) store->WriteString(QStringLiteral("AgrImport"), QStringLiteral("Path"), QFileInfo(file).absolutePath());
+  const int key = ImportAgreementFile(2, file);
+  if (key <= 0) return -1;
+  Reopen();
+  LocateKey(Variant(std::int64_t(key)));
+  if (auto* rec = dynamic_cast<TAgrHRec*>(DataRec); rec && rec->ReadByKey(Variant(std::int64_t(key))) && ShowAgrHeadFormHook)
+    ShowAgrHeadFormHook(this, actChange);
+  Reopen();
+  LocateKey(Variant(std::int64_t(key)));
+  return key;
 }

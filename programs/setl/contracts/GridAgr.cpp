@@ -518,6 +518,7 @@ void TgridAgr::ApplyKindRights() {
   for (QAction* a : {nAddProperty, nRemoveProperty})
     if (a) a->setVisible(!IsSelector());
   if (nExportFile) nExportFile->setVisible(FKind == 2 && !IsSelector());
+  if (nImportFile) nImportFile->setVisible(FKind == 2 && !IsSelector() && InActionSet(actAdd, allowed & actions));
   RebuildInvoicesMenu();
   if (nInvoices) nInvoices->menuAction()->setVisible(rights && rights->ClaimsAbove(0) && !IsSelector() && (FKind == 1 || FKind == 2));
   if (BtnGenBill) BtnGenBill->setVisible(rights && rights->ClaimsAbove(2) && !IsSelector());

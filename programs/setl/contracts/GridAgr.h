@@ -143,6 +143,10 @@ public:
   // into the chosen folder; the number of files written.
   QAction* nExportFile = nullptr;
   int ExportFiles();
+  // "Импорт" (flats): a single-contract file through the import window, the contract made then
+  // opened for change; its key, -1 when none was made.
+  QAction* nImportFile = nullptr;
+  int ImportFile();
   // "Изменение номера договора" of the current contract; false when nothing was changed.
   QAction* nChangeNumber = nullptr;
   bool ChangeNumber();

@@ -2,13 +2,20 @@
 // a file name that cannot leave its folder, and a character windows-1251 lacks.
 #include "AgrFile.h"
 #include "AgrFileImport.h"
+#include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
 #include "ContractsFixture.h"
+#include "FormAgrImport.h"
+#include "GuiTest.h"
+#include "ScriptedPrompter.h"
 #include "TextCodec.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -175,6 +182,67 @@ TEST_F(AgrFileTest, ImportWritesTheWholeContractOrNothing) {
   const int other = ImportAgreementData(&Q, file, codes, warning);
   EXPECT_EQ(warning, U("Нет шаблона для договоровБез шаблона"));
   EXPECT_EQ(Admin->Scalar(U("SELECT LstSum::int FROM AgrObj WHERE AgrCode=") + QString::number(other)), U("0"));
+}
+
+// The import window shows the file beside what it matched; Cancel writes nothing, OK the contract.
+TEST_F(AgrFileTest, ImportWindowWritesOnlyOnOk) {
+  Admin->Exec(U("TRUNCATE AgrObjSh, AgrObjLstSh, AgrParm RESTART IDENTITY;"
+                "INSERT INTO AgrObjSh (AgrCode, LstSum) VALUES (60, 300);"));
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("1.agr"));
+  WriteAgreementFile(&Q, 1, file);
+  const auto count = [&] { return Admin->Scalar(U("SELECT (SELECT count(*) FROM AgrHdr)||'/'||(SELECT count(*) FROM AgrTrust)")); };
+  const QString before = count();
+  struct {
+    QString Num, Owner, Street, Type;
+  } seen;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormAgrImport*>(W);
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    seen = {f->EAgrNum->text(), f->eCorCode->GetKeyValue().ToString(), f->EStrCode->GetKeyValue().ToString(),
+            f->ETypeCode->GetKeyValue().ToString()};
+    EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + U("/form-agr-import.png")));
+    f->BtnCancel->click();
+  });
+  EXPECT_EQ(ImportAgreementFile(2, file), -1);
+  EXPECT_EQ(seen.Num, U("12/К"));
+  EXPECT_EQ(seen.Owner, U("9801"));
+  EXPECT_EQ(seen.Street, U("9803"));
+  EXPECT_EQ(seen.Type, U("60"));
+  EXPECT_EQ(count(), before);
+
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormAgrImport*>(W);
+    ASSERT_NE(f, nullptr);
+    f->BtnOk->click();
+    if (f->isVisible()) {
+      ADD_FAILURE() << "not saved";
+      f->BtnCancel->click();
+    }
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  const int key = ImportAgreementFile(2, file);
+  EXPECT_GT(key, 1);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Договор добавлен. Удалить файл? ")});
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AgrTrust WHERE AgrCode=") + QString::number(key)), U("2"));
+}
+
+// A bad line is reported by its number and no window opens.
+TEST_F(AgrFileTest, ABadFileOpensNoWindow) {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("bad.agr"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(TTextCodec::Win1251().Encode(U("1_5\r\n100_,'a'\r\n")));
+  f.close();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_EQ(ImportAgreementFile(2, file), -1);
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Ошибка в строке 2 файла")});
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AgrHdr")), U("1"));
 }
 
 }  // namespace
