@@ -31,6 +31,7 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -110,6 +111,8 @@ void TgridAgr::CreateMarkedActions() {
   nImportFile = AddMenuItem(nUtils, "nImportFile", QStringLiteral("Импорт"), 0);
   nImportFile->setVisible(false);
   connect(nImportFile, &QAction::triggered, this, [this] { RunCommand([this] { ImportFile(); }); });
+  nExcel = AddMenu("nExcel", QStringLiteral("Excel отчеты"), 0);
+  nExcel->menuAction()->setVisible(false);
   nInvoices = AddMenu("nInvoices", QStringLiteral("Сч.-фактуры"), 0);
   nInvoices->menuAction()->setVisible(false);
   BtnGenBill = AddButton("BtnGenBill", QStringLiteral("Ген.треб."), QStringLiteral("Сформировать платежные требования"), 0);
@@ -495,4 +498,42 @@ int TgridAgr::ImportFile() {
   Reopen();
   LocateKey(Variant(std::int64_t(key)));
   return key;
+}
+
+QString TgridAgr::ReportKeysText() {
+  QStringList keys;
+  if (Grid->SelectedRows().Count() > 0) {
+    for (int k : MarkedRowKeys(Grid, qSelect, QStringLiteral("AgrKey"))) keys << QString::number(k);
+  } else if (qSelect->Active()) {
+    const TBookmark here = qSelect->GetBookmark();
+    qSelect->DisableControls();
+    for (qSelect->First(); !qSelect->Eof(); qSelect->Next()) keys << QString::number(qSelect->FieldByName(QStringLiteral("AgrKey"))->AsInteger());
+    qSelect->GotoBookmark(here);
+    qSelect->EnableControls();
+  }
+  return keys.join(QLatin1Char(','));
+}
+
+void TgridAgr::BindReportPoint() {
+  if (!nExcel) return;
+  TXLReportPointData* points = XLReportPoints();
+  nExcel->menuAction()->setVisible(false);
+  for (const char* id : {"GridAgrFirmPoint", "GridAgrFlatPoint"}) points->UnbindControl(QLatin1String(id), nExcel->menuAction());
+  if (IsSelector() || (FKind != 1 && FKind != 2)) return;
+  const QString point = FKind == 1 ? QStringLiteral("GridAgrFirmPoint") : QStringLiteral("GridAgrFlatPoint");
+  if (!points->FindPoint(point)) return;
+  points->BindControl(
+      point, nExcel->menuAction(),
+      [this](TXLPointControlItem*, TXLPointParamData& Params) {
+        if (Params.Count() == 0) return;
+        // Digits and commas the list made itself: they go into the report's text as they are.
+        Params.Param(0)->Value = Variant(ReportKeysText());
+        Params.Param(0)->AsText = true;
+      },
+      [](TXLPointControlItem* B) {
+        B->BeginReport();
+        B->ExecuteReport(1, QString());
+        B->EndReport();
+      },
+      true, nullptr, true);
 }

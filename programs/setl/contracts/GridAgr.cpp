@@ -35,6 +35,7 @@
 #include "QueryUtils.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
+#include "XLReportPoints.h"
 #include "Workplace.h"
 
 #include <QtGui/QPainter>
@@ -110,7 +111,11 @@ TgridAgr::TgridAgr(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   resize(1000, 520);
 }
 
-TgridAgr::~TgridAgr() = default;
+TgridAgr::~TgridAgr() {
+  // The print point keeps no binding to a menu that is gone.
+  if (nExcel)
+    for (const char* id : {"GridAgrFirmPoint", "GridAgrFlatPoint"}) XLReportPoints()->UnbindControl(QLatin1String(id), nExcel->menuAction());
+}
 
 bool TgridAgr::IsSelector() const { return InActionSet(actSelect, Actions); }
 
@@ -519,6 +524,7 @@ void TgridAgr::ApplyKindRights() {
     if (a) a->setVisible(!IsSelector());
   if (nExportFile) nExportFile->setVisible(FKind == 2 && !IsSelector());
   if (nImportFile) nImportFile->setVisible(FKind == 2 && !IsSelector() && InActionSet(actAdd, allowed & actions));
+  BindReportPoint();
   RebuildInvoicesMenu();
   if (nInvoices) nInvoices->menuAction()->setVisible(rights && rights->ClaimsAbove(0) && !IsSelector() && (FKind == 1 || FKind == 2));
   if (BtnGenBill) BtnGenBill->setVisible(rights && rights->ClaimsAbove(2) && !IsSelector());

@@ -147,6 +147,11 @@ public:
   // opened for change; its key, -1 when none was made.
   QAction* nImportFile = nullptr;
   int ImportFile();
+  // "Excel отчеты": bound to the print point of the list's kind; a report's first parameter gets
+  // the keys of the marked contracts, of every listed one when none is marked.
+  QMenu* nExcel = nullptr;
+  void BindReportPoint();
+  QString ReportKeysText();
   // "Изменение номера договора" of the current contract; false when nothing was changed.
   QAction* nChangeNumber = nullptr;
   bool ChangeNumber();

@@ -23,6 +23,7 @@
 #include "GuiTest.h"
 #include "AmbQuery.h"
 #include "TestDatabase.h"
+#include "XLReportPoints.h"
 #include "ScriptedPrompter.h"
 
 #include <QtCore/QFile>
@@ -567,6 +568,29 @@ TEST_F(GridAgrTest, InvoicesMenuOpensTheContractBillsOfAPlace) {
   EXPECT_EQ(title, U("Охрана (по договору)"));
   FreeAgrRights();
   PlaceList().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The list's reports get the marked contracts' keys, or every listed one's.
+TEST_F(GridAgrTest, ExcelReportsGetTheListsKeys) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 2, '1', 0, 0), (2, 2, '2', 0, 0),"
+                             " (3, 2, '3', 0, 0)"));
+  if (!XLReportPoints()->FindPoint(QStringLiteral("GridAgrFlatPoint")))
+    XLReportPoints()->RegisterPoint(QStringLiteral("GridAgrFlatPoint"), U("Печать в списке договоров по квартирам"), false,
+                                    {U("Коды_договоров")}, {0});
+  TgridAgr* list = Open(2);
+  list->Execute();
+  QApplication::processEvents();
+  EXPECT_NE(XLReportPoints()->FindPoint(QStringLiteral("GridAgrFlatPoint"))->Controls.FindControl(list->nExcel->menuAction()), nullptr);
+  EXPECT_EQ(list->ReportKeysText(), QStringLiteral("1,2,3"));
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("3")), 0));
+  list->Grid->SelectedRows().SetCurrentRowSelected(true);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("1")), 0));
+  list->Grid->SelectedRows().SetCurrentRowSelected(true);
+  EXPECT_EQ(list->ReportKeysText(), QStringLiteral("1,3"));
 }
 
 }  // namespace
