@@ -12,9 +12,11 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "TableRec.h"
 #include "WindowActions.h"
 
 #include <QtCore/QFile>
+#include <memory>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -264,20 +266,18 @@ void TFormAgrImport::BtnAddFlatClick() {
     LMessage->setStyleSheet(QStringLiteral("background-color: aqua"));
     if (!AskYesNo(QStringLiteral("Уже есть человек с таким ФИО, будете добавлять"), QStringLiteral("Добавление физического лица"), true)) return;
   }
-  const bool account = ColumnExists(CurrentDatabaseName(), QStringLiteral("Flat"), QStringLiteral("Account"));
-  const bool accountNumber = !val("Account").isEmpty() && val("Account").toLongLong() != 0;
-  RunQueryLines(&q, true,
-                {QStringLiteral("INSERT INTO Flat (keycnt, numcnt, family, name, patronymic, address, passport, Phone, FIO, path") +
-                     (account ? QStringLiteral(", Account") : QString()) +
-                     QStringLiteral(") SELECT COALESCE(max(keycnt),0)+1, ") + SqlStrLiteral(val("numcnt")) + QStringLiteral(", ") +
-                     SqlStrLiteral(val("family")) + QStringLiteral(", ") + SqlStrLiteral(val("name")) + QStringLiteral(", ") +
-                     SqlStrLiteral(val("patronymic")) + QStringLiteral(", ") + SqlStrLiteral(val("address")) + QStringLiteral(", ") +
-                     SqlStrLiteral(val("passport")) + QStringLiteral(", ") + SqlStrLiteral(val("Phone")) + QStringLiteral(", ") +
-                     SqlStrLiteral(fio) + QStringLiteral(", '\\\\'") +
-                     (account ? QStringLiteral(", ") + (accountNumber ? SqlIntLiteral(val("Account").toInt()) : QStringLiteral("NULL")) : QString()) +
-                     QStringLiteral(" FROM Flat RETURNING keycnt")});
-  const int key = q.Fields(0)->AsInteger();
-  q.Close();
+  // The individuals' own record: its key is drawn the way the reference draws it.
+  TFlaTRefClass* ref = FlatRef();
+  std::unique_ptr<TTableRec> rec = ref ? ref->CreateRecord() : nullptr;
+  if (!rec) return;
+  rec->ClearValues();
+  for (const char* f : {"numcnt", "family", "name", "patronymic", "address", "passport", "Phone", "FIO"})
+    if (TFldRec* field = rec->FindField(QLatin1String(f))) field->SetAsString(val(f));
+  if (TFldRec* field = rec->FindField(QStringLiteral("Account")); field && val("Account").toLongLong() != 0)
+    field->SetAsInteger(val("Account").toInt());
+  if (TFldRec* field = rec->FindField(QStringLiteral("Path"))) field->SetAsString(QStringLiteral("\\"));
+  rec->InsertRaising();
+  const int key = rec->FieldByName(QStringLiteral("keycnt"))->GetAsInteger();
   SetOwner(key);
   EOwnAddress->setText(val("address"));
   EOwnPassport->setText(val("passport"));

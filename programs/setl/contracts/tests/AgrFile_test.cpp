@@ -245,4 +245,26 @@ TEST_F(AgrFileTest, ABadFileOpensNoWindow) {
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AgrHdr")), U("1"));
 }
 
+// An owner the individuals lack is added from the file's values and becomes the owner.
+TEST_F(AgrFileTest, AddTheOwnerToTheIndividuals) {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("1.agr"));
+  WriteAgreementFile(&Q, 1, file);
+  Admin->Exec(U("UPDATE AgrHdr SET CorCode=NULL; DELETE FROM Flat WHERE keycnt=9801"));
+  QString owner, shown;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormAgrImport*>(W);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->eCorCode->GetKeyValue().ToInt(), -1);
+    f->BtnAddFlat->click();
+    owner = f->eCorCode->GetKeyValue().ToString();
+    shown = f->EOwnPassport->text();
+    f->BtnCancel->click();
+  });
+  EXPECT_EQ(ImportAgreementFile(2, file), -1);
+  EXPECT_EQ(Admin->Scalar(U("SELECT keycnt::text FROM Flat WHERE FIO='Соколова Мария Петровна'")), owner);
+  EXPECT_EQ(shown, U("12 34 567890"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT numcnt||'/'||Account FROM Flat WHERE FIO='Соколова Мария Петровна'")), U("Л-1/77"));
+}
+
 }  // namespace
