@@ -31,3 +31,16 @@ QByteArray AgreementsExchangeXml(TAmbQuery* Query, const QList<int>& Keys, const
 // The archive FileName holding only Exp.xml of Keys (a comma list of AgrKey values), written
 // whole or not at all; "Экспорт произведен." then true.
 bool ExportAgreements(const QString& FileName, const QString& Keys);
+
+// The option-list word that shows the contract list's "Импорт договоров" and lets an archive
+// replace the shared references (legal entities, individuals, employees, the common reference,
+// nomenclature); the word is compared ignoring case.
+inline const QString kAgrExchangeSwitch = QStringLiteral("AgrExchange");
+bool AgrExchangeImportAllowed();
+
+// Reads the archive FileName into the current database. Every refusal of the archive (in the
+// order of its checks) is a message and false; the clerk is asked before anything changes. Every
+// row of every table is parsed and checked against the catalogue first, then each carried table
+// is emptied and refilled with its rows, keys included, identities moved past them, all in one
+// transaction. True after the import's report.
+bool ImportAgreements(const QString& FileName);

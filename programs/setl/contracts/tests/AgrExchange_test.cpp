@@ -94,4 +94,71 @@ TEST_F(AgrExchangeTest, ACharacterWithoutAByteNamesTheContract) {
   }
 }
 
+// Export, change, import: the exported rows come back with their keys, identities go on past
+// them, a table the archive lacks is left alone.
+TEST_F(AgrExchangeTest, ImportReplacesTheCarriedTables) {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("a.zip"));
+  const auto keep = AgrExchangeInfoHook;
+  AgrExchangeInfoHook = [this] { return Info; };
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    ASSERT_TRUE(ExportAgreements(file, QStringLiteral("1,2")));
+  }
+  AgrExchangeInfoHook = keep;
+  const QString rows = U("SELECT (SELECT string_agg(AgrKey||':'||AgrNum, ',' ORDER BY AgrKey) FROM AgrHdr)||'/'||"
+                         "(SELECT string_agg(ObjKey||':'||Comm, ',' ORDER BY ObjKey) FROM AgrObj)||'/'||"
+                         "(SELECT string_agg(Name, ',') FROM AgrTrust)||'/'||(SELECT count(*) FROM AgrClaim)");
+  Admin->Exec(U("UPDATE AgrObj SET Comm='изменено'; DELETE FROM AgrTrust; INSERT INTO AgrHdr (AgrKey, Kind, AgrNum) VALUES (7, 1, '7');"
+                "INSERT INTO AgrClaim (AgrCode, DocNum) VALUES (3, 'П-1');"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes().Answer(IDOK);
+    EXPECT_TRUE(ImportAgreements(file));
+    EXPECT_EQ(prompter.Texts().value(0), U("Импортировать 2 договоров?\r\nТекущие данные будут удалены"));
+    EXPECT_TRUE(prompter.Texts().value(1).startsWith(U("-- Количество договоров: 2 --\r\n\r\n1,2\r\n"))) << prompter.Texts().value(1).toStdString();
+  }
+  EXPECT_EQ(Admin->Scalar(rows), U("1:1,2:2/10:склад, 'северный'/Соколова/1"));
+  // The shared references stay without the exchange word; the privileges come back.
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM Firm WHERE code=9812")), U("1"));
+  EXPECT_EQ(Admin->Scalar(U("INSERT INTO AgrHdr (Kind, AgrNum) VALUES (1, 'new') RETURNING AgrKey")), U("3"));
+}
+
+TEST_F(AgrExchangeTest, RefusalsAndABadLiteralWriteNothing) {
+  const QString info = U("<Info><Version>1.0</Version><DocCount>%1</DocCount></Info>");
+  const QString hdr = U("<Doc><AgrHdr><Fields>AgrKey,AgrNum,Kind</Fields><_1>5,'5',1</_1></AgrHdr>%1</Doc>");
+  const struct {
+    const char* Name;
+    QString Xml;
+    const char* Message;
+  } cases[] = {
+      {"root", U("<Other>") + info.arg(1) + hdr.arg(QString()) + U("</Other>"), "Неверный формат"},
+      {"no info", U("<Dogovora_obmen>") + hdr.arg(QString()) + U("</Dogovora_obmen>"), "Файл не содержит системную информацию"},
+      {"DocCount 0", U("<Dogovora_obmen>") + info.arg(0) + hdr.arg(QString()) + U("</Dogovora_obmen>"),
+       "Отсутствует информация о количестве документов"},
+      {"no contracts", U("<Dogovora_obmen>") + info.arg(1) + U("<Doc><AgrObj><Fields>ObjKey</Fields><_1>1</_1></AgrObj></Doc></Dogovora_obmen>"),
+       "Архив не содержит договоров"},
+      {"a bad literal in the last table", U("<dogovora_obmen>") + info.arg(1) +
+           hdr.arg(U("<AgrTrust><Fields>KeyTrs,AgrCode,Name</Fields><_1>1,5,'x'||'y'</_1></AgrTrust>")) + U("</dogovora_obmen>"),
+       "Таблица AgrTrust, строка 1, поле Name: неверное значение"},
+  };
+  QTemporaryDir dir;
+  const QString before = Admin->Scalar(U("SELECT string_agg(AgrKey::text, ',' ORDER BY AgrKey) FROM AgrHdr"));
+  for (const auto& c : cases) {
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("b.zip"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ZipPackage({{QByteArrayLiteral("Exp.xml"), TTextCodec::Win1251().Encode(c.Xml)}}));
+    f.close();
+    amb::test::ScriptedPrompter prompter;
+    // Only an archive that passes the checks asks before it changes anything.
+    if (QString::fromUtf8(c.Message).startsWith(U("Таблица"))) prompter.AnswerYes();
+    prompter.Answer(IDOK);
+    EXPECT_FALSE(ImportAgreements(file)) << c.Name;
+    EXPECT_EQ(prompter.Texts().isEmpty() ? QString() : prompter.Texts().last(), U(c.Message)) << c.Name;
+    EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(AgrKey::text, ',' ORDER BY AgrKey) FROM AgrHdr")), before) << c.Name;
+  }
+}
+
 }  // namespace
