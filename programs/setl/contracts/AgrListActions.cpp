@@ -2,6 +2,7 @@
 // roll-back of the last step, each stopped while another session locks a contract of the kind.
 #include "AgrBillGen.h"
 #include "AgrChangeState.h"
+#include "AgrExchange.h"
 #include "AgrFile.h"
 #include "AgrRights.h"
 #include "AgrSign.h"
@@ -42,6 +43,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -111,6 +113,11 @@ void TgridAgr::CreateMarkedActions() {
   nImportFile = AddMenuItem(nUtils, "nImportFile", QStringLiteral("Импорт"), 0);
   nImportFile->setVisible(false);
   connect(nImportFile, &QAction::triggered, this, [this] { RunCommand([this] { ImportFile(); }); });
+  nExportZip = AddMenuItem(nUtils, "nExportZip", QStringLiteral("Экспортировать выделенные"), 0);
+  nImportZip = AddMenuItem(nUtils, "nImportZip", QStringLiteral("Импорт договоров"), 0);
+  nImportZip->setVisible(false);
+  connect(nExportZip, &QAction::triggered, this, [this] { RunCommand([this] { ExportZip(); }); });
+  connect(nImportZip, &QAction::triggered, this, [this] { RunCommand([this] { ImportZip(); }); });
   nExcel = AddMenu("nExcel", QStringLiteral("Excel отчеты"), 0);
   nExcel->menuAction()->setVisible(false);
   nInvoices = AddMenu("nInvoices", QStringLiteral("Сч.-фактуры"), 0);
@@ -536,4 +543,38 @@ void TgridAgr::BindReportPoint() {
         B->EndReport();
       },
       true, nullptr, true);
+}
+
+bool TgridAgr::ExportZip() {
+  if (!qSelect->Active() || qSelect->IsEmpty()) return false;
+  const int marks = std::max(Grid->SelectedRows().Count(), 1);
+  if (!AskYesNo(QStringLiteral("Экспортировать %1 договоров?").arg(marks), QStringLiteral("Экспорт"), true)) return false;
+  QStringList keys;
+  for (int k : MarkedAgrKeys()) keys << QString::number(k);
+  const QString number = qSelect->FieldByName(QStringLiteral("AgrNum"))->AsString().trimmed();
+  TAmbSqlIniFile* store = SettingsStore();
+  const QString folder = store ? store->ReadString(QStringLiteral("gridAgr"), QStringLiteral("LastDir"), QString()) : QString();
+  QString file = AgreementFileName(number.section(QLatin1Char('/'), 0, 0), QString()).chopped(5) + QStringLiteral(".zip");
+  if (!SelectFileName(file, QStringLiteral("Экспорт договоров"), folder.isEmpty() ? QDir::homePath() : folder, QStringLiteral("zip"),
+                      QStringLiteral("Архив для экспорта (*.zip)|*.zip"), false))
+    return false;
+  if (store) {
+    store->WriteString(QStringLiteral("gridAgr"), QStringLiteral("LastDir"), QFileInfo(file).absolutePath());
+    store->WriteString(QStringLiteral("Main"), QStringLiteral("AgrExportPath"), file);
+  }
+  return ExportAgreements(file, keys.join(QLatin1Char(',')));
+}
+
+bool TgridAgr::ImportZip() {
+  TAmbSqlIniFile* store = SettingsStore();
+  const QString folder = store ? store->ReadString(QStringLiteral("gridAgr"), QStringLiteral("LastDir"), QString()) : QString();
+  QString file = store ? QFileInfo(store->ReadString(QStringLiteral("Main"), QStringLiteral("AgrExportPath"), QString())).fileName() : QString();
+  if (!SelectFileName(file, QStringLiteral("Импорт договоров"), folder.isEmpty() ? QDir::homePath() : folder, QStringLiteral("zip"),
+                      QStringLiteral("Архив для импорта (*.zip)|*.zip"), true))
+    return false;
+  if (store) store->WriteString(QStringLiteral("gridAgr"), QStringLiteral("LastDir"), QFileInfo(file).absolutePath());
+  if (!ImportAgreements(file)) return false;
+  Reopen();
+  DoDataChanged();
+  return true;
 }

@@ -2,6 +2,7 @@
 #include "SetlOpeners.h"
 
 #include "AgrCopy.h"
+#include "AgrExchange.h"
 #include "AgrDisting.h"
 #include "AgrFilters.h"
 #include "AgrRecords.h"
@@ -524,6 +525,7 @@ void TgridAgr::ApplyKindRights() {
     if (a) a->setVisible(!IsSelector());
   if (nExportFile) nExportFile->setVisible(FKind == 2 && !IsSelector());
   if (nImportFile) nImportFile->setVisible(FKind == 2 && !IsSelector() && InActionSet(actAdd, allowed & actions));
+  if (nImportZip) nImportZip->setVisible(!IsSelector() && AgrExchangeImportAllowed());
   BindReportPoint();
   RebuildInvoicesMenu();
   if (nInvoices) nInvoices->menuAction()->setVisible(rights && rights->ClaimsAbove(0) && !IsSelector() && (FKind == 1 || FKind == 2));

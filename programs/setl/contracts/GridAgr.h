@@ -152,6 +152,12 @@ public:
   QMenu* nExcel = nullptr;
   void BindReportPoint();
   QString ReportKeysText();
+  // "Экспортировать выделенные": the marked contracts (the current one without marks) into an
+  // exchange archive; "Импорт договоров" (only with the exchange word) reads one.
+  QAction* nExportZip = nullptr;
+  QAction* nImportZip = nullptr;
+  bool ExportZip();
+  bool ImportZip();
   // "Изменение номера договора" of the current contract; false when nothing was changed.
   QAction* nChangeNumber = nullptr;
   bool ChangeNumber();

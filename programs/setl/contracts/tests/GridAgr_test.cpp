@@ -594,3 +594,20 @@ TEST_F(GridAgrTest, ExcelReportsGetTheListsKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Импорт договоров" is offered only on a workstation whose options name the exchange word.
+TEST_F(GridAgrTest, ArchiveImportNeedsTheExchangeWord) {
+  TgridAgr* list = Open(1);
+  list->Execute();
+  EXPECT_FALSE(list->nImportZip->isVisible());
+  EXPECT_TRUE(list->nExportZip->isVisible());
+  Arm->Switches << QStringLiteral("agrexchange");
+  TgridAgr* again = Open(1);
+  again->Execute();
+  EXPECT_TRUE(again->nImportZip->isVisible());
+  Arm->Switches.clear();
+}
+
+}  // namespace
