@@ -322,6 +322,18 @@ void AppendAgreementNamesUpdate(QStringList& Strings, const QString& Table) {
           << QStringLiteral("AgrStatName=left(") + AgrStateCaseSql(QStringLiteral("AgrStatCode")) + QStringLiteral(",8);");
 }
 
+QString AgreementColumnsSelect(const QString& Prefix) {
+  const QString p = Pfx(Prefix);
+  return p + QStringLiteral("AgrNum AS AgrNum,") + p + QStringLiteral("SgnDate AS AgrDate,") + p + QStringLiteral("AppCode AS AgrAppCode,") + p +
+         QStringLiteral("CorSpr AS AgrCorSpr,") + p + QStringLiteral("CorCode AS AgrCorCode,") + p + QStringLiteral("CurStat AS AgrStatCode,") +
+         QStringLiteral("CASE WHEN ") + p + QStringLiteral("AgrKey IS NOT NULL THEN left(") + AgrStateCaseSql(p + QStringLiteral("CurStat")) +
+         QStringLiteral(",8) END AS AgrStatName,") + QStringLiteral("left(CASE WHEN ") + p +
+         QStringLiteral("AgrKey IS NULL THEN NULL WHEN COALESCE(") + p + QStringLiteral("CorSpr,0)=0") +
+         QStringLiteral(" THEN (SELECT a.Name FROM AgrAPP a WHERE a.AppKey=") + p + QStringLiteral("AppCode)") +
+         QStringLiteral(" ELSE (SELECT r.Name FROM AllRef r WHERE r.CodeSpr=") + p + QStringLiteral("CorSpr AND r.Code=") + p +
+         QStringLiteral("CorCode LIMIT 1) END,70) AS AgrCorName");
+}
+
 QString KindName(int Kind) {
   switch (Kind) {
     case 1: return QStringLiteral("Объект");

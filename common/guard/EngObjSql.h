@@ -97,6 +97,10 @@ QString AgreementColumnsDecl();
 QString AgreementSelectList();
 QString AgreementSelectList(const QString& Prefix);
 void AppendAgreementNamesUpdate(QStringList& Strings, const QString& Table);
+// The same columns read straight from the contract joined as Prefix, names included, for a list
+// read in one query: AgrNum, AgrDate, AgrAppCode, AgrCorSpr, AgrCorCode, AgrStatCode,
+// AgrStatName and AgrCorName (empty without a contract).
+QString AgreementColumnsSelect(const QString& Prefix);
 
 // The full name of the employee row of Alias (family, name and patronymic).
 QString EmployeeNameExpr(const QString& Alias);

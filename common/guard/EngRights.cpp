@@ -51,6 +51,8 @@ TClaimRights::TClaimRights() { AddCurrentRightsNotify(&ClaimRightsLoaded, this);
 TClaimRights::~TClaimRights() { RemoveCurrentRightsNotify(&ClaimRightsLoaded, this); }
 
 void TClaimRights::Load(TUsrRights& Rights) {
+  // A right the user lacks gives full rights, never the level of an earlier user of the run.
+  ClaimsLevel = SuitsLevel = 2;
   ReadLevel(Rights, kAgrGroup, QStringLiteral("Претензии"), ClaimsLevel);
   ReadLevel(Rights, kAgrGroup, QStringLiteral("Иски"), SuitsLevel);
 }

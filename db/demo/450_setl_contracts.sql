@@ -162,6 +162,18 @@ SELECT v.* FROM (VALUES (4501, 4511, 1, 'Соколова Мария Петро�
  WHERE NOT EXISTS (SELECT 1 FROM AgrTrust WHERE KeyTrs = v.column1);
 SELECT setval(pg_get_serial_sequence('agrtrust', 'keytrs'), GREATEST((SELECT max(KeyTrs) FROM AgrTrust), 1));
 
+-- Claims and suits against debtors of both kinds.
+INSERT INTO AgrClaim (ClmKey, AgrCode, ClmCode, DocDate, DocNum, EmpCode, Comm, SumDeb, SumFine, SumPayDeb, SumPayFine)
+SELECT v.* FROM (VALUES (4501, 4502, 4521, DATE '2025-10-15', 'П-1', 1002, 'Долг за III квартал', 16000.00, 840.50, 8000.00, 0.00),
+                        (4502, 4512, 4521, DATE '2025-11-03', 'П-2', 1003, NULL, 900.00, 45.00, 0.00, 0.00)) AS v
+ WHERE NOT EXISTS (SELECT 1 FROM AgrClaim WHERE ClmKey = v.column1);
+SELECT setval(pg_get_serial_sequence('agrclaim', 'clmkey'), GREATEST((SELECT max(ClmKey) FROM AgrClaim), 1));
+INSERT INTO AgrSuit (SuiKey, AgrCode, RefCode, DocDate, DocNum, EmpCode, Comm, SumDeb, SumFine, SumDebPay, SumFinePay, SumDebSat, SumFineSat)
+SELECT v.* FROM (VALUES (4501, 4501, 4531, DATE '2025-09-20', 'И-1', 1002, 'Арбитражный суд', 5000.00, 300.00, 0.00, 0.00, 5000.00, 150.00),
+                        (4502, 4511, 4531, DATE '2025-12-01', 'И-2', 1003, NULL, 500.00, 25.00, 100.00, 0.00, 0.00, 0.00)) AS v
+ WHERE NOT EXISTS (SELECT 1 FROM AgrSuit WHERE SuiKey = v.column1);
+SELECT setval(pg_get_serial_sequence('agrsuit', 'suikey'), GREATEST((SELECT max(SuiKey) FROM AgrSuit), 1));
+
 SELECT setval(pg_get_serial_sequence('agrhdr', 'agrkey'), GREATEST((SELECT max(AgrKey) FROM AgrHdr), 1));
 SELECT setval(pg_get_serial_sequence('agrhst', 'hstkey'), GREATEST((SELECT max(HstKey) FROM AgrHst), 1));
 SELECT setval(pg_get_serial_sequence('agrobj', 'objkey'), GREATEST((SELECT max(ObjKey) FROM AgrObj), 1));

@@ -100,11 +100,11 @@ TEST(ClaimRights, ClaimsAndSuits) {
   claims.Load(rights);
   EXPECT_TRUE(claims.ClaimsAbove(1));
   EXPECT_FALSE(claims.SuitsAbove(0));
-  // A missing right keeps its level.
+  // A missing right gives full rights, also after a user whose right was lower.
   TUsrRights none;
   claims.Load(none);
   EXPECT_EQ(claims.ClaimsLevel, 2);
-  EXPECT_EQ(claims.SuitsLevel, 0);
+  EXPECT_EQ(claims.SuitsLevel, 2);
   EXPECT_EQ(ClaimRightsInstance(), ClaimRightsInstance());
   EXPECT_EQ(EngRightsInstance(), EngRightsInstance());
   FreeClaimRights();

@@ -33,6 +33,7 @@
 #include "GridEngObj.h"
 #include "GridHstHdr.h"
 #include "GridParByAgr.h"
+#include "GridClm.h"
 #include "GridPriv.h"
 #include "GridWordDoc.h"
 #include "Prompter.h"
@@ -154,7 +155,7 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   for (auto [a, name] : {std::pair{nReq, "nReq"}, std::pair{nEngIns, "ngEngIns"}, std::pair{nEngSrb, "nEngSrb"},
                          std::pair{nClm, "ngClm"}, std::pair{nSuit, "ngSuit"}}) {
     a->setObjectName(QLatin1String(name));
-    a->setVisible(false);
+    a->setVisible(a == nClm || a == nSuit);
   }
   // The inspection acts and the alarm triggers of the contract, by the technical rights.
   nEngIns->setVisible(EngRightsInstance()->InspectActions.any());
@@ -168,6 +169,8 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   connect(nEngSrb, &QAction::triggered, this, [this] {
     ShowAlarmTriggers(0, 0, FieldIntOf(Record, QStringLiteral("Kind")), FieldIntOf(Record, QStringLiteral("AgrKey")), 0, this);
   });
+  connect(nClm, &QAction::triggered, this, [this] { ngClmClick(); });
+  connect(nSuit, &QAction::triggered, this, [this] { ngSuitClick(); });
   connect(nState1, &QAction::triggered, this, [this] {
     const int s = State();
     RunOperation(s == 1 ? 2 : s == 2 ? 1 : 0);
@@ -651,6 +654,16 @@ void TFormAgrHead::ShowTechObjects() {
   list->SetRights(MakeActionSet({actView}));
   if (TechObjectsShownHook) TechObjectsShownHook(list.get());
   else list->Execute();
+}
+
+void TFormAgrHead::ngClmClick() {
+  const int key = GetRecord() ? FieldIntOf(GetRecord(), QStringLiteral("AgrKey")) : 0;
+  ShowAgreementClaims(false, key, Kind(), ModeIn(Mode, {actAdd, actChange, actCopy}));
+}
+
+void TFormAgrHead::ngSuitClick() {
+  const int key = GetRecord() ? FieldIntOf(GetRecord(), QStringLiteral("AgrKey")) : 0;
+  ShowAgreementClaims(true, key, Kind(), ModeIn(Mode, {actAdd, actChange, actCopy}));
 }
 
 bool ShowAgrHeadForm(int Mode, TAgrHRec* Rec) {

@@ -96,6 +96,9 @@ public:
   void ShowOwner();
   // The technical objects linked to the contract's objects, to look at.
   void ShowTechObjects();
+  // "Претензии" and "Иски" of the contract, editable in an editing mode of the window.
+  void ngClmClick();
+  void ngSuitClick();
   // Runs instead of showing that list modally (tests look at it).
   static std::function<void(TGridEngObj* List)> TechObjectsShownHook;
 

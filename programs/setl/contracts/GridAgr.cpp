@@ -2,6 +2,8 @@
 
 #include "SetlOpeners.h"
 
+#include "AgrCopy.h"
+#include "AgrExchange.h"
 #include "AgrDisting.h"
 #include "AgrFilters.h"
 #include "AgrRecords.h"
@@ -34,7 +36,9 @@
 #include "FltString.h"
 #include "GridTemplate.h"
 #include "QueryUtils.h"
+#include "Prompter.h"
 #include "SqlUtils.h"
+#include "XLReportPoints.h"
 #include "Workplace.h"
 
 #include <QtGui/QPainter>
@@ -105,11 +109,16 @@ TgridAgr::TgridAgr(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
     if (Same(f, "AgrNum")) Alignment = taRightJustify;
     else if (Same(f, "HstOper")) Alignment = taLeftJustify;
   };
+  CreateMarkedActions();
   CollectActions();
   resize(1000, 520);
 }
 
-TgridAgr::~TgridAgr() = default;
+TgridAgr::~TgridAgr() {
+  // The print point keeps no binding to a menu that is gone.
+  if (nExcel)
+    for (const char* id : {"GridAgrFirmPoint", "GridAgrFlatPoint"}) XLReportPoints()->UnbindControl(QLatin1String(id), nExcel->menuAction());
+}
 
 bool TgridAgr::IsSelector() const { return InActionSet(actSelect, Actions); }
 
@@ -463,6 +472,27 @@ TFldsRec* TgridAgr::CreateRecordFor(QObject* Owner) {
   return new TAgrHRec(qSelect->DatabaseName());
 }
 
+void TgridAgr::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if (!DataRec) return;
+  if (Action == actDelete && FieldIntOf(DataRec, QStringLiteral("CurStat")) != 0) {
+    ShowMessage(QStringLiteral("Удалить договор можно только до подписания."));
+    Action = actNone;
+  } else if (Action == actCopy) {
+    auto* header = dynamic_cast<TAgrHRec*>(DataRec);
+    const int copy = header && !Key.IsNull() && !Key.IsEmpty() ? CopyAgreement(Key.ToInt(), header) : -1;
+    Action = copy < 1 ? actNone : actChange;
+    FCopiedKey = copy < 1 ? 0 : copy;
+  }
+}
+
+void TgridAgr::AfterEditForm(bool Result, int Action) {
+  TGridTools::AfterEditForm(Result, Action);
+  const int copy = FCopiedKey;
+  FCopiedKey = 0;
+  if (copy != 0 && !Result) RemoveAgreementCopy(copy);
+}
+
 bool TgridAgr::ShowEditForm(int Action, TAmbForm* Form) {
   (void)Form;
   return ShowAgrHeadFormHook && ShowAgrHeadFormHook(this, Action);
@@ -488,8 +518,25 @@ void TgridAgr::ApplyKindRights() {
   // the list only lists.
   if (!ShowAgrHeadFormHook)
     for (int a : {actAdd, actChange, actDelete, actView, actCopy}) actions.reset(size_t(a));
-  // The copy of a contract with its objects and history comes with its own routine.
-  actions.reset(size_t(actCopy));
+  const bool flatsSigned = FKind == 2 && rights && rights->IndividualContractsAbove(2) && !IsSelector();
+  for (QAction* a : {nSignMarked, nSuspendMarked, nRollBackMarked, nResignMarked})
+    if (a) a->setVisible(flatsSigned);
+  const bool numbers = rights && rights->Allowed(2) && !IsSelector();
+  if (nChangeNumber) nChangeNumber->setVisible(numbers);
+  for (QAction* a : {nAddProperty, nRemoveProperty})
+    if (a) a->setVisible(!IsSelector());
+  if (nExportFile) nExportFile->setVisible(FKind == 2 && !IsSelector());
+  if (nImportFile) nImportFile->setVisible(FKind == 2 && !IsSelector() && InActionSet(actAdd, allowed & actions));
+  if (nImportZip) nImportZip->setVisible(!IsSelector() && AgrExchangeImportAllowed());
+  BindReportPoint();
+  RebuildInvoicesMenu();
+  if (nInvoices) nInvoices->menuAction()->setVisible(rights && rights->ClaimsAbove(0) && !IsSelector() && (FKind == 1 || FKind == 2));
+  if (BtnGenBill) BtnGenBill->setVisible(rights && rights->ClaimsAbove(2) && !IsSelector());
+  if (nChangeMarked) nChangeMarked->setVisible(!IsSelector() && InActionSet(actChange, allowed & actions));
+  if (nUtils) nUtils->menuAction()->setVisible(!IsSelector());
+  // A copy is written by CopyAgreement and then edited as the new contract.
+  if (IsSelector() || !ShowAgrHeadFormHook) actions.reset(size_t(actCopy));
+  else actions.set(size_t(actCopy));
   SetRights(allowed);
   SetActions(actions);
   SetSubType(QString::number(qMax(FKind, 0)) + (IsSelector() ? QLatin1Char('1') : QLatin1Char('0')));

@@ -81,7 +81,11 @@ public:
 
   // ---- overrides ----
   TFldsRec* CreateRecordFor(QObject* Owner) override;
+  // Delete only before signing; a copy is written first and then changed as the new contract.
+  void CheckAction(int& Action, const Variant& Key) override;
   bool ShowEditForm(int Action, TAmbForm* Form) override;
+  // A copy whose window was cancelled is removed again.
+  void AfterEditForm(bool Result, int Action) override;
   void GetColumns(QStringList& List) override;
   void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
   void SetupFields(TDataSet* DataSet) override;
@@ -95,13 +99,78 @@ public:
   // The statements that fill tmp_tmpagrs, in order (tests and the benchmark read them).
   QStringList FillStatements();
 
+  // ---- actions on marked flat contracts ----
+  QMenu* nUtils = nullptr;
+  QAction* nSignMarked = nullptr;
+  QAction* nSuspendMarked = nullptr;
+  QAction* nRollBackMarked = nullptr;
+  // The keys of the marked rows, the current row marked first when none is.
+  QList<int> MarkedAgrKeys();
+  // False, after the message, while another live session locks a contract of the list's kind.
+  bool CheckNoLocks();
+  // "Подписать отмеченные...": the preliminary ones among the marked; the number signed.
+  int SignMarked();
+  // "Приостановить отмеченные...": the marked ones on guard; the number suspended.
+  int SuspendMarked();
+  // "Откатить последнее изменение по отмеченным...": each marked one, unmarked as it is done.
+  int RollBackMarked();
+  // "Добавить свойства по отмеченным" (Add) and "Удалить свойство по омеченным": the chosen
+  // property on the pending, not removed objects of the marked contracts; false when cancelled.
+  QAction* nAddProperty = nullptr;
+  QAction* nRemoveProperty = nullptr;
+  bool ChangeProperty(bool Add);
+  // Lets the clerk choose an object property; its key and name, false when cancelled. The
+  // reference's selection unless a caller (a test) set it.
+  static std::function<bool(Variant& Key, QString& Name)> ChooseProperty;
+  // "Изменение по отмеченным...": the fields ticked in the change window written into every marked
+  // contract in one statement (no history step, locks not asked); false when nothing was written.
+  QAction* nChangeMarked = nullptr;
+  bool ChangeMarked();
+  // "Переподписать отмеченные договоры согласно шаблону...": each marked contract (the current one
+  // when one or none is marked) in its own transaction, a line per contract in the process log.
+  QAction* nResignMarked = nullptr;
+  int ResignMarked();
+  // "Ген.треб.": the monthly bills of the current, the marked or every listed contract for the
+  // period and numbers of the parameters window; the number of bills made.
+  QAction* BtnGenBill = nullptr;
+  int GenerateBills();
+  // "Сч.-фактуры": one item per bill place of the list's kind, each opening the current contract's
+  // bills of that place.
+  QMenu* nInvoices = nullptr;
+  void RebuildInvoicesMenu();
+  bool OpenContractBills(const QString& Place);
+  // "Экспорт" (flats): the single-contract file of the current contract, or one per marked contract
+  // into the chosen folder; the number of files written.
+  QAction* nExportFile = nullptr;
+  int ExportFiles();
+  // "Импорт" (flats): a single-contract file through the import window, the contract made then
+  // opened for change; its key, -1 when none was made.
+  QAction* nImportFile = nullptr;
+  int ImportFile();
+  // "Excel отчеты": bound to the print point of the list's kind; a report's first parameter gets
+  // the keys of the marked contracts, of every listed one when none is marked.
+  QMenu* nExcel = nullptr;
+  void BindReportPoint();
+  QString ReportKeysText();
+  // "Экспортировать выделенные": the marked contracts (the current one without marks) into an
+  // exchange archive; "Импорт договоров" (only with the exchange word) reads one.
+  QAction* nExportZip = nullptr;
+  QAction* nImportZip = nullptr;
+  bool ExportZip();
+  bool ImportZip();
+  // "Изменение номера договора" of the current contract; false when nothing was changed.
+  QAction* nChangeNumber = nullptr;
+  bool ChangeNumber();
+
 private:
   void BuildTmpAgrs();
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
   void ApplyKindRights();
+  void CreateMarkedActions();
 
   std::unique_ptr<TAmbQuery> QTmp;
   int FKind = -1;
+  int FCopiedKey = 0;
   bool FExportMarks = false;
   bool FHasAccount = false;
   bool FHasNotabene = false;

@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "RefPopup.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -148,7 +149,10 @@ TTrustForm::TTrustForm(QWidget* Parent) : TChildFormAvto(Parent) {
   ERegAddress = line("Адрес регистрацион.", "ERegAddress", "RegAddress", &FRegLine);
   ERelate = line("Степень родства", "ERelate", "Relate", &PRelate);
   PRelate->setObjectName(QStringLiteral("PRelate"));
-  for (TFldEdit* e : {EAddress, ERegAddress}) e->setToolTip(kAddressHint);
+  for (TFldEdit* e : {EAddress, ERegAddress}) {
+    e->setToolTip(kAddressHint);
+    AttachAddressMenu(e);
+  }
   AddControl(w);
   SetKind(1);
 }

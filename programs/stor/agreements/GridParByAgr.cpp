@@ -61,7 +61,9 @@ void TGridParByAgr::GetColumns(QStringList& List) {
 }
 
 void TGridParByAgr::SelectValueColumn() {
-  if (!Grid || !MTable.Active()) return;
+  // Without rows the grid has no current cell: the column cannot be selected, and asking again
+  // on every change would never end.
+  if (!Grid || !MTable.Active() || !DataSetHasRecords(&MTable)) return;
   TField* value = MTable.FindField(QStringLiteral("ParValue"));
   if (value && Grid->SelectedField() != value) Grid->SetSelectedField(value);
 }

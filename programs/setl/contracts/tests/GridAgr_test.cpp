@@ -3,19 +3,35 @@
 // kind switch, the selector of one contract, and the screens over the demo rows.
 #include "AgrDisting.h"
 #include "AgrFilters.h"
+#include "AgrRights.h"
+#include "BilPlace.h"
 #include "ContractsFixture.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "FldEdit.h"
 #include "FltString.h"
+#include "FormChgAgrState.h"
+#include "FormGenBillPar.h"
+#include "FormString.h"
+#include "AmbEditCustom.h"
 #include "GridAgr.h"
 #include "AmbFormList.h"
 #include "GuiTest.h"
+#include "AmbQuery.h"
+#include "TestDatabase.h"
+#include "XLReportPoints.h"
+#include "ScriptedPrompter.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 namespace {
 
@@ -264,6 +280,334 @@ TEST_F(GridAgrTest, ScreensOverDemoRows) {
   EXPECT_EQ(Rows({"Address", "AllSum"}),
             S(U("9:ул. Мира, 10-5 600,00р; 10:ул. Ленина, 7-12 450,00р; 11:ул. Садовая, 3-44 500,00р; 12:ул. Лесная, 18-2 550,00р")));
   EXPECT_TRUE(amb::test::grabPng(list, amb::test::screensFolder() + QStringLiteral("/setl_agr_flat_list.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// A signed contract is not deleted; a copy is written first and then changed as the new contract.
+TEST_F(GridAgrTest, DeleteBeforeSigningOnlyAndCopyThenChange) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '5', 16, 0), (2, 1, '6', 0, 0);"
+                             "SELECT setval(pg_get_serial_sequence('agrhdr','agrkey'), 2);"));
+  EnsureAgrRights().LegalContractsLevel = 3;
+  const auto keep = ShowAgrHeadFormHook;
+  int shownAction = 0, shownKey = 0;
+  ShowAgrHeadFormHook = [&](TgridAgr* L, int Action) {
+    shownAction = Action;
+    shownKey = FieldIntOf(L->DataRec, QStringLiteral("AgrKey"));
+    return false;
+  };
+  TgridAgr* list = Open(1);
+  // The record Execute makes for the list's actions.
+  std::unique_ptr<TFldsRec> rec(list->CreateRecord());
+  list->SetRecord(rec.get());
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("5")), 0));
+  ASSERT_TRUE(list->BtnDelete->isVisible());
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    list->BtnDelete->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Удалить договор можно только до подписания.")});
+  }
+  EXPECT_EQ(shownAction, 0);
+  ASSERT_TRUE(list->BtnCopy->isVisible());
+  list->BtnCopy->trigger();
+  EXPECT_EQ(shownAction, int(actChange));
+  EXPECT_EQ(shownKey, 3);
+  // The copy's window was cancelled: the copy is gone again.
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AgrHdr WHERE AgrKey=3")), QStringLiteral("0"));
+  ShowAgrHeadFormHook = [&](TgridAgr*, int) { return true; };
+  list->BtnCopy->trigger();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT AgrNum||'/'||CurStat FROM AgrHdr WHERE AgrKey=4")), QStringLiteral("5/0"));
+  ShowAgrHeadFormHook = keep;
+  list->SetRecord(nullptr);
+  FreeAgrRights();
+}
+
+}  // namespace
+
+namespace {
+
+// Marked flat contracts: signing takes the preliminary ones, suspension those on guard, the
+// current row stands in for no marks, and another session's lock stops the action.
+TEST_F(GridAgrTest, MarkedFlatContractsSignSuspendAndStopOnLocks) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode, CurDate) VALUES"
+                             " (1, 2, '1', 0, 0, NULL), (2, 2, '2', 16, 5, '2025-01-01'), (3, 2, '3', 32, 6, '2025-01-01');"
+                             "INSERT INTO AgrHst (HstKey, AgrCode, SgnDate, SqnStat, oper) VALUES"
+                             " (5, 2, '2025-01-01', 16, 0), (6, 3, '2025-01-01', 32, 2);"));
+  EnsureAgrRights().IndividualContractsLevel = 3;
+  TgridAgr* list = Open(2);
+  list->Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->nSignMarked->isVisible());
+  const auto states = [&] { return Admin->Scalar(QStringLiteral("SELECT string_agg(AgrNum||':'||(CurStat & 48), ',' ORDER BY AgrKey) FROM AgrHdr")); };
+  const auto answerOk = [] {
+    amb::test::onModal([](QWidget* W) {
+      auto* f = qobject_cast<TFormAgrChgState*>(W);
+      ASSERT_NE(f, nullptr);
+      f->BtnOk->click();
+    });
+  };
+
+  // Another live session holds a lock on a flat contract: nothing is done.
+  {
+    auto other = amb::test::ConnectOnTest(QStringLiteral("Other"));
+    TAmbQuery oq;
+    oq.SetDatabaseName(QStringLiteral("Other"));
+    RunQueryLines(&oq, true, {QStringLiteral("SELECT IsLock FROM AmbLockDoc('AgrHdr', '3', '', 1, 'u', 'arm')")});
+    oq.Close();
+    list->Grid->MarkAll();
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    answerOk();
+    list->nSuspendMarked->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Есть заблокированные записи договоров. Операция невозможна.")});
+    EXPECT_EQ(states(), QStringLiteral("1:0,2:16,3:32"));
+    Admin->Exec(QStringLiteral("DELETE FROM AmbLocks"));
+  }
+
+  // Suspension touches the contract on guard only.
+  list->Grid->MarkAll();
+  answerOk();
+  list->nSuspendMarked->trigger();
+  EXPECT_EQ(states(), QStringLiteral("1:0,2:32,3:32"));
+
+  // No marks: the current row; signing skips what is not preliminary.
+  list->Grid->SelectedRows().Clear();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("2")), 0));
+  answerOk();
+  list->nSignMarked->trigger();
+  EXPECT_EQ(states(), QStringLiteral("1:0,2:32,3:32"));
+  list->Grid->MarkAll();
+  answerOk();
+  list->nSignMarked->trigger();
+  EXPECT_EQ(states(), QStringLiteral("1:16,2:32,3:32"));
+
+  // The roll-back of the current row's last step: the suspension is undone.
+  list->Grid->SelectedRows().Clear();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("2")), 0));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes();
+    list->nRollBackMarked->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Вы хотите откатить последнее изменение у 1 договоров?")});
+  }
+  EXPECT_EQ(states(), QStringLiteral("1:16,2:16,3:32"));
+  EXPECT_EQ(list->Grid->SelectedRows().Count(), 0);
+  FreeAgrRights();
+}
+
+}  // namespace
+
+namespace {
+
+// A number another contract of the kind carries is taken only when the clerk agrees.
+TEST_F(GridAgrTest, NumberChangeAsksAboutATakenNumber) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '5', 0, 0), (2, 1, '6', 0, 0),"
+                             " (3, 2, '7', 0, 0)"));
+  TgridAgr* list = Open(1);
+  const struct {
+    const char* Typed;
+    int Answer;  // 0: no question expected
+    const char* Numbers;
+  } cases[] = {
+      {"6", IDNO, "5,6,7"},
+      // A flat contract's number is no conflict for legal persons.
+      {"7", 0, "7,6,7"},
+      {"6", IDYES, "6,6,7"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrKey"), Variant(1), 0));
+    amb::test::ScriptedPrompter prompter;
+    if (cases[i].Answer) prompter.Answer(cases[i].Answer);
+    amb::test::onModal([&](QWidget* W) {
+      auto* f = qobject_cast<TFormString*>(W);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->windowTitle().left(25), U("Изменение номера договора"));
+      f->EValue->setText(U(cases[i].Typed));
+      f->BtnOk->click();
+    });
+    list->ChangeNumber();
+    EXPECT_EQ(prompter.Texts(), cases[i].Answer ? QStringList{U("Такой договор уже есть!\r\nБудем менять?")} : QStringList()) << i;
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(AgrNum, ',' ORDER BY AgrKey) FROM AgrHdr")), U(cases[i].Numbers)) << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A property goes onto the pending objects of the marked contracts that are not removed, once.
+TEST_F(GridAgrTest, PropertiesOfMarkedContracts) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '1', 0, 0), (2, 1, '2', 0, 0);"
+                             "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (1, 10, 0, 0), (1, 11, 0, 12),"
+                             " (1, 12, 5, 0), (2, 20, 0, 4);"
+                             "INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (2, 20, 7);"));
+  TgridAgr* list = Open(1);
+  TgridAgr::ChooseProperty = [](Variant& Key, QString& Name) {
+    Key = Variant(7);
+    Name = U("Банк");
+    return true;
+  };
+  const auto props = [&] { return Admin->Scalar(QStringLiteral("SELECT string_agg(ObjCode||':'||PrpCode, ',' ORDER BY ObjCode) FROM AgrObjPrp")); };
+  list->Grid->MarkAll();
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes().Answer(IDOK);
+    EXPECT_TRUE(list->ChangeProperty(true));
+    EXPECT_EQ(prompter.Texts(), (QStringList{U("Добавить свойство \"Банк\" 2 договору(ам)?"), U("Свойства изменены!")}));
+  }
+  EXPECT_EQ(props(), QStringLiteral("10:7,20:7"));
+  list->Grid->SelectedRows().Clear();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("2")), 0));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes().Answer(IDOK);
+    EXPECT_TRUE(list->ChangeProperty(false));
+    EXPECT_EQ(prompter.Texts().value(0), U("Убрать свойство \"Банк\" у 1 договора(ов)?"));
+  }
+  EXPECT_EQ(props(), QStringLiteral("10:7"));
+  TgridAgr::ChooseProperty = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The ticked fields of the change window go into every marked contract, and their values are
+// offered again next time.
+TEST_F(GridAgrTest, ChangeByMarkedWritesTheTickedFields) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode, ErrFine, AgrName) VALUES"
+                             " (1, 1, '1', 16, 5, 10, 'a'), (2, 1, '2', 0, 0, 20, 'b'), (3, 1, '3', 0, 0, 30, 'c')"));
+  TgridAgr* list = Open(1);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("1")), 0));
+  list->Grid->SelectedRows().SetCurrentRowSelected(true);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("2")), 0));
+  list->Grid->SelectedRows().SetCurrentRowSelected(true);
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormAgrChange*>(W);
+    ASSERT_NE(f, nullptr);
+    f->CErrFine->setChecked(true);
+    f->EErrFine->setText(QStringLiteral("55"));
+    f->BtnOk->click();
+    if (f->isVisible()) f->BtnCancelClick();
+  });
+  EXPECT_TRUE(list->ChangeMarked());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(AgrNum||':'||ErrFine::int||':'||AgrName, ',' ORDER BY AgrKey) FROM AgrHdr")),
+            QStringLiteral("1:55:a,2:55:b,3:30:c"));
+  EXPECT_EQ(list->Grid->SelectedRows().Count(), 0);
+  QString offered;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormAgrChange*>(W);
+    ASSERT_NE(f, nullptr);
+    offered = f->EErrFine->text();
+    f->BtnCancelClick();
+  });
+  EXPECT_FALSE(list->ChangeMarked());
+  EXPECT_EQ(offered, QStringLiteral("55"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Ген.треб." over every listed contract: a preliminary one is counted, a signed one without
+// lines gives a zero sum and no bill.
+TEST_F(GridAgrTest, BillGenerationCountsWhatItMade) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '1', 0, 0), (2, 1, '2', 16, 0)"));
+  EnsureAgrRights().ClaimsLevel = 3;
+  TgridAgr* list = Open(1);
+  list->Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->BtnGenBill->isVisible());
+  amb::test::onModal([](QWidget* W) {
+    auto* d = qobject_cast<TFormGenBillPar*>(W);
+    ASSERT_NE(d, nullptr);
+    d->ETypeSel[2]->setChecked(true);
+    d->BtnOk->click();
+  });
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  list->BtnGenBill->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сформировано=0\r\nПредварительных договоров=1\r\nНачислена нулевая сумма=1")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename='tmp_agrmakebill'")), QStringLiteral("0"));
+  FreeAgrRights();
+}
+
+}  // namespace
+
+namespace {
+
+// "Сч.-фактуры" holds the bill places of the list's kind; an item opens the current contract's bills.
+TEST_F(GridAgrTest, InvoicesMenuOpensTheContractBillsOfAPlace) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '1', 16, 0)"));
+  PlaceList().Clear();
+  auto* guard = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
+  guard->SetCaption(U("Охрана"));
+  guard->SetPayerRef(1);
+  auto* flat = new TBilPlace(&PlaceList(), QStringLiteral("flat"));
+  flat->SetCaption(U("Квартиры"));
+  flat->SetPayerRef(2);
+  EnsureAgrRights().ClaimsLevel = 1;
+  TgridAgr* list = Open(1);
+  list->Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->nInvoices->menuAction()->isVisible());
+  QStringList items;
+  for (QAction* a : list->nInvoices->actions())
+    if (!a->isSeparator()) items << a->text();
+  ASSERT_EQ(items, QStringList{U("Охрана")});
+  QString title;
+  amb::test::onModal([&](QWidget* W) {
+    title = W->windowTitle();
+    W->close();
+  });
+  list->nInvoices->actions().constFirst()->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(title, U("Охрана (по договору)"));
+  FreeAgrRights();
+  PlaceList().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The list's reports get the marked contracts' keys, or every listed one's.
+TEST_F(GridAgrTest, ExcelReportsGetTheListsKeys) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 2, '1', 0, 0), (2, 2, '2', 0, 0),"
+                             " (3, 2, '3', 0, 0)"));
+  if (!XLReportPoints()->FindPoint(QStringLiteral("GridAgrFlatPoint")))
+    XLReportPoints()->RegisterPoint(QStringLiteral("GridAgrFlatPoint"), U("Печать в списке договоров по квартирам"), false,
+                                    {U("Коды_договоров")}, {0});
+  TgridAgr* list = Open(2);
+  list->Execute();
+  QApplication::processEvents();
+  EXPECT_NE(XLReportPoints()->FindPoint(QStringLiteral("GridAgrFlatPoint"))->Controls.FindControl(list->nExcel->menuAction()), nullptr);
+  EXPECT_EQ(list->ReportKeysText(), QStringLiteral("1,2,3"));
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("3")), 0));
+  list->Grid->SelectedRows().SetCurrentRowSelected(true);
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("AgrNum"), Variant(QStringLiteral("1")), 0));
+  list->Grid->SelectedRows().SetCurrentRowSelected(true);
+  EXPECT_EQ(list->ReportKeysText(), QStringLiteral("1,3"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Импорт договоров" is offered only on a workstation whose options name the exchange word.
+TEST_F(GridAgrTest, ArchiveImportNeedsTheExchangeWord) {
+  TgridAgr* list = Open(1);
+  list->Execute();
+  EXPECT_FALSE(list->nImportZip->isVisible());
+  EXPECT_TRUE(list->nExportZip->isVisible());
+  Arm->Switches << QStringLiteral("agrexchange");
+  TgridAgr* again = Open(1);
+  again->Execute();
+  EXPECT_TRUE(again->nImportZip->isVisible());
+  Arm->Switches.clear();
 }
 
 }  // namespace

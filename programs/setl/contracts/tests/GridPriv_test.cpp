@@ -8,6 +8,7 @@
 #include "FldEdit.h"
 #include "GridPriv.h"
 #include "GuiTest.h"
+#include "RefPopup.h"
 #include "TableRec.h"
 #include "TrustGridForm.h"
 #include "WindowActions.h"
@@ -90,6 +91,27 @@ TEST_F(GridPrivTest, PrivilegesOfTheContract) {
             U("1:Д1,99:Д2,2:Д9"));
 }
 
+TEST_F(GridPrivTest, ACancelledPrivilegeChoiceAddsNothing) {
+  TGridPriv grid;
+  grid.SetActions(MakeActionSet({actAdd, actChange, actView}));
+  grid.SetMasterRecord(&Master);
+  grid.SetMasterKey(Variant(5));
+  grid.NonModal = true;
+  grid.Execute();
+  QApplication::processEvents();
+  int asked = 0;
+  TGridPriv::ChoosePrivilege = [&](Variant&) {
+    ++asked;
+    return false;
+  };
+  grid.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(amb::test::cancelModalAnswers(), 0);
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AgrPrvlg WHERE AgrCode=5")), U("2"));
+  grid.close();
+}
+
 TEST_F(GridPrivTest, TrustColumnsFollowTheTable) {
   const struct {
     bool Optional;
@@ -132,6 +154,12 @@ TEST_F(GridPrivTest, TrustColumnsFollowTheTable) {
         EXPECT_EQ(f.EMobilePhone->isVisibleTo(&f), c.Mobile) << c.Kind;
         EXPECT_EQ(f.ERegAddress->isVisibleTo(&f), c.Reg) << c.Kind;
         EXPECT_EQ(f.PRelate->isVisibleTo(&f), c.Relate) << c.Kind;
+        // Both address boxes offer the address references on the right button.
+        for (QLineEdit* e : {static_cast<QLineEdit*>(f.EAddress), static_cast<QLineEdit*>(f.ERegAddress)}) {
+          auto* menu = e->findChild<TPopupMenu_*>();
+          ASSERT_NE(menu, nullptr) << e->objectName().toStdString();
+          EXPECT_FALSE(menu->RefNames.isEmpty());
+        }
         if (!c.Optional && c.Kind == 1) {
           EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + U("/trust-form-plain.png")));
         }
