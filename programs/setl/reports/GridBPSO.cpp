@@ -237,10 +237,9 @@ bool TFormFltBPSO::Run() {
 
 bool ShowSaldoTurnoverFilter(TBPSOFilter& Record) {
   static TFormFltBPSO* form = nullptr;
-  if (!form) {
-    form = new TFormFltBPSO();
-    Record = form->Record;
-  }
+  if (!form) form = new TFormFltBPSO();
+  // A statement without a filter of its own starts from the last one confirmed.
+  if (Record.MinDateReg.IsZero()) Record = form->Record;
   form->Record = Record;
   if (!form->Run()) return false;
   Record = form->Record;

@@ -635,6 +635,17 @@ TEST_F(OborotTest, SaldoTurnoverFilterWindow) {
     EXPECT_EQ(w.Filter.PaySpr, PayerRefOfPlace(ok ? flat : QStringLiteral("guard")));
     EXPECT_EQ(w.Filter.BilCodeType, 211);
   }
+  // A second statement from the menu starts from the filter confirmed last.
+  TGridBPSO second;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormFltBPSO*>(Window);
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  ASSERT_TRUE(second.EditFilter());
+  EXPECT_EQ(second.Filter.MinDateReg, w.Filter.MinDateReg);
+  EXPECT_EQ(second.Filter.Place, flat);
+  EXPECT_EQ(second.Filter.BilCodeType, 211);
 }
 
 TEST_F(OborotTest, SaldoTurnover) {
