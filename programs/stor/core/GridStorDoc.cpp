@@ -1006,10 +1006,8 @@ void TGridStorDoc::NToAssetsClick() {
   const QList<int> keys = MarkedRowKeys(grid, qSelect, QStringLiteral("KeyDoc"));
   for (int key : keys) {
     if (!CreateAssetCardsFromDoc(form->Card(), key, TFormToMFCard::Remembered())) continue;
-    LocateKey(Variant(key));
-    Variant current;
-    GetCurrentKey(current);
-    if (!current.IsNull() && current.ToInt() == key) grid->SelectedRows().SetCurrentRowSelected(false);
+    // The next marked row moves into its place.
+    if (qSelect->Locate(QStringLiteral("KeyDoc"), Variant(key), TLocateOptions())) grid->SelectedRows().SetCurrentRowSelected(false);
     QApplication::processEvents();
   }
 }
