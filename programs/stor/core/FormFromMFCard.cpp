@@ -241,6 +241,7 @@ std::vector<int> InsertLinesFromAssetCards(const TStorLsnRec& Line, const TStorD
                                            bool NomFromCards) {
   std::vector<int> inserted;
   if (Cards.empty()) throw EAmbError(kNoCard);
+  if (!Type) throw EAmbError(QStringLiteral("Тип документа не определен"));
   const QString db = Line.DatabaseName();
   TAmbQuery q;
   q.SetDatabaseName(db);

@@ -1,0 +1,152 @@
+// Stock lines made from fixed-asset cards on the real test cluster: one line per free card at
+// its initial cost, the links, the cards of deleted lines freed, a failure leaving nothing and
+// the cards page's filters.
+#include "AmbDatabase.h"
+#include "AmbError.h"
+#include "BuhSection.h"
+#include "CustomArm.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "FldRec.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "FormFromMFCard.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "StorDef.h"
+#include "StorRec.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+// Receipt 700 of type 11 into card file 1. Written-off cards of budget 1: 9901 (cost 100,
+// chair), 9902 (cost 200, no nomenclature), 9903 (cost 0), 9904 (cost 300, already a line's),
+// 9905 (still in use).
+class FromAssetsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("TRUNCATE storcarddef, stordocdef, storplace, storcard, stordoc, storlsn;"
+                  "DROP TRIGGER IF EXISTS fromassets_fail ON TblToTbl;"
+                  "DELETE FROM TblToTbl WHERE SrcTbl='mfcard'; DELETE FROM MFCard WHERE i_key BETWEEN 9901 AND 9905;"
+                  "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1);"
+                  "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, costdst) VALUES (11, 'Приходная накладная', 0, 1, 0, 1);"
+                  "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 11);"
+                  "INSERT INTO Nomenclature (keyNom, shifr, name, CodeIzm) VALUES (940,'С1','Стул',3), (941,'Б1','Бумага',4)"
+                  " ON CONFLICT (keyNom) DO UPDATE SET name=EXCLUDED.name, CodeIzm=EXCLUDED.CodeIzm;"
+                  "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, Place, BudCode, Plan_Id, Reg) VALUES (700, 11, '1', '2024-03-15', 'W1', 1, 'P1', 0);"
+                  "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, BudCode, NomSrc, NomDst, Cnt) VALUES (7001, 700, 11, 1, 940, 940, 1);"
+                  "INSERT INTO MFCard (i_key, OfcKey, OfcNum, Name, Cost, Loss, FlgExit, BudCode, Plan_Id, CodeNom) VALUES"
+                  " (9901, 9901, 1, 'Стул', 100, 60, 1, 1, 'P1', 940), (9902, 9902, 2, 'Шкаф', 200, 20, 1, 1, 'P1', NULL),"
+                  " (9903, 9903, 3, 'Мелочь', 0, 0, 1, 1, 'P1', NULL), (9904, 9904, 4, 'Стол', 300, 300, 1, 1, 'P1', NULL),"
+                  " (9905, 9905, 5, 'Лампа', 50, 10, 0, 1, 'P1', NULL);"
+                  "INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('mfcard', 9904, 'storlsn', 7001);"));
+    Db = amb::test::OpenCurrentOnTest();
+    InstallPrompterHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
+    Section->SetDatabase(Db);
+    ASSERT_TRUE(Section->Open());
+    Section->SetPlace(U("W1"));
+    ASSERT_TRUE(Section->IsUsed());
+    ASSERT_NE(Type(), nullptr);
+    SetCurrentPlanId(QStringLiteral("P1"));
+    Line = std::make_unique<TStorLsnRec>(CurrentDatabaseName());
+    Line->ClearValues();
+    const std::pair<const char*, int> values[] = {{"DocCode", 700}, {"DefCode", 11}, {"CardDef", 2}, {"BudCode", 1}, {"NomSrc", 941},
+                                                  {"NomDst", 941},  {"PacSrc", 4},   {"PacDst", 4},  {"CPacSrc", 1}, {"CntPac", 1},
+                                                  {"CntSrc", 1},    {"Cnt", 1}};
+    for (const auto& [name, value] : values) Line->FieldByName(QLatin1String(name))->SetAsInteger(value);
+  }
+  void TearDown() override {
+    Admin->Exec(QStringLiteral("DROP TRIGGER IF EXISTS fromassets_fail ON TblToTbl; DELETE FROM TblToTbl WHERE SrcTbl='mfcard';"));
+    Line.reset();
+    Arm.reset();
+    FreeCurrentDatabase();
+  }
+  const TStorDocType* Type() { return Section->DocDefs().FindDoc(11); }
+  // The lines of the document beside the old one: nomenclature, unit, quantity, price, sum and
+  // the card linked.
+  QString Lines() {
+    return Admin->Scalar(QStringLiteral(
+        "SELECT coalesce(string_agg(l.NomSrc || '/' || l.PacSrc || ' ' || l.Cnt::numeric(9,0) || ' ' || l.CostDst::numeric(19,2) || ' ' ||"
+        " l.SumDst::numeric(19,2) || ' ' || coalesce(t.SrcID::text,'?'), '; ' ORDER BY l.KeyLsn), '') FROM storlsn l"
+        " LEFT JOIN TblToTbl t ON t.DstTbl='storlsn' AND t.DstID=l.KeyLsn AND t.SrcTbl='mfcard' WHERE l.KeyLsn<>7001"));
+  }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TStorSection* Section = nullptr;
+  std::unique_ptr<TStorLsnRec> Line;
+};
+
+TEST_F(FromAssetsTest, OneLinePerFreeCard) {
+  amb::test::ScriptedPrompter prompter;
+  struct TCase {
+    const char* Name;
+    bool NomFromCards;
+    const char* Lines;
+  } cases[] = {
+      // 9904 is another line's already.
+      {"the window's nomenclature", false, "941/4 1 100.00 100.00 9901; 941/4 1 200.00 200.00 9902"},
+      // The chair brings its own; the card without one keeps the window's.
+      {"the cards' nomenclature", true, "940/3 1 100.00 100.00 9901; 941/4 1 200.00 200.00 9902"},
+  };
+  for (const TCase& c : cases) {
+    Admin->Exec(QStringLiteral("DELETE FROM TblToTbl WHERE SrcTbl='mfcard' AND DstID<>7001; DELETE FROM storlsn WHERE KeyLsn<>7001;"));
+    const std::vector<int> keys = InsertLinesFromAssetCards(*Line, Type(), {9901, 9904, 9902}, c.NomFromCards);
+    EXPECT_EQ(keys.size(), 2u) << c.Name;
+    EXPECT_EQ(Lines(), U(c.Lines)) << c.Name;
+  }
+  // Only taken cards: nothing, with the clerk told.
+  try {
+    InsertLinesFromAssetCards(*Line, Type(), {9904}, false);
+    ADD_FAILURE() << "a taken card was taken again";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), U("Надо отметить хотябы одну карточку"));
+  }
+}
+
+TEST_F(FromAssetsTest, FailureLeavesNoLineAndNoLink) {
+  Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION fromassets_fail() RETURNS trigger LANGUAGE plpgsql AS $$"
+                             " BEGIN IF NEW.SrcID = 9902 THEN RAISE EXCEPTION 'link refused'; END IF; RETURN NEW; END $$;"
+                             "CREATE TRIGGER fromassets_fail BEFORE INSERT ON TblToTbl FOR EACH ROW EXECUTE FUNCTION fromassets_fail();"));
+  EXPECT_ANY_THROW(InsertLinesFromAssetCards(*Line, Type(), {9901, 9902}, false));
+  EXPECT_EQ(Lines(), QString());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM TblToTbl WHERE SrcTbl='mfcard'")), QStringLiteral("1"));
+}
+
+TEST_F(FromAssetsTest, CardsPage) {
+  _TAssetsCards page;
+  page.BudCode = 1;
+  const auto listed = [&page] {
+    page.Reopen();
+    QStringList out;
+    TDataSet* ds = page.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldByName(QStringLiteral("OfcNum"))->AsString();
+    return out.join(QLatin1Char(','));
+  };
+  // Ended and not taken by default; the card in use and the taken one stay out.
+  EXPECT_EQ(listed(), QStringLiteral("1,2,3"));
+  // The line of card 4 is deleted: its card is free at the next opening.
+  Admin->Exec(QStringLiteral("DELETE FROM storlsn WHERE KeyLsn=7001;"));
+  EXPECT_EQ(listed(), QStringLiteral("1,2,3,4"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM TblToTbl WHERE SrcTbl='mfcard'")), QStringLiteral("0"));
+  // Wear of at least half: the card of cost 0 has no percentage and lists nothing wrong.
+  auto* wear = static_cast<TFltNumeric*>(page.FltPersLoss);
+  wear->SetMinOn(true);
+  wear->SetMinValue(50);
+  wear->SetIsOn(true);
+  wear->SetMaxOn(false);
+  EXPECT_EQ(listed(), QStringLiteral("1,4"));
+}
+
+}  // namespace
