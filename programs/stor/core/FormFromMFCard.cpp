@@ -358,6 +358,7 @@ TFormFromMFCard::TFormFromMFCard(QWidget* Parent) : TChildFormAvto(Parent) {
   EComm->SetFieldName(QStringLiteral("comm"));
   g->addWidget(EComm, row++, 1, 1, 2);
   g->setRowStretch(row, 1);
+  AddControl(Pages, 1);
   SetPageControl(Pages);
   ENomSrc->OnUpdateRecord = [this](QObject*, TFldsRec* Rec, TFldRec*, const QString&) {
     // A chosen item brings its unit.
@@ -407,7 +408,7 @@ void TFormFromMFCard::BindDocType(TStorDocType* DocType) {
   show(EOper, src || dst);
 }
 
-_TAssetsCards* TFormFromMFCard::CardsPage() { return qobject_cast<_TAssetsCards*>(GetPageForm(1)); }
+_TAssetsCards* TFormFromMFCard::CardsPage() { return qobject_cast<_TAssetsCards*>(GetOrCreatePageForm(1)); }
 
 void TFormFromMFCard::SetChecking(bool Active) {
   TChildFormAvto::SetChecking(Active);
@@ -417,6 +418,18 @@ void TFormFromMFCard::SetChecking(bool Active) {
 }
 
 TFormClass TFormFromMFCard::GetPageFormClass(int Index) { return Index == 1 ? TFormClass::Of<_TAssetsCards>() : TFormClass(); }
+
+void TFormFromMFCard::GetPageKeyFields(int Index, QString& Names) {
+  // The cards are no detail of the line.
+  if (Index == 1) Names.clear();
+  else TChildFormAvto::GetPageKeyFields(Index, Names);
+}
+
+bool TFormFromMFCard::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  if (Index != 1) return TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  Result = MakeActionSet({actFilter, actSort});
+  return true;
+}
 
 void TFormFromMFCard::InitPageForm(TAmbForm* Form, int Index) {
   TChildFormAvto::InitPageForm(Form, Index);

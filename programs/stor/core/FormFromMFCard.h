@@ -73,6 +73,8 @@ public:
 
   void SetChecking(bool Active) override;
   TFormClass GetPageFormClass(int Index) override;
+  void GetPageKeyFields(int Index, QString& Names) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void InitPageForm(TAmbForm* Form, int Index) override;
   bool ValidateRecord() override;
   bool CheckBeforeSave() override;

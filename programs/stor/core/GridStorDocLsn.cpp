@@ -9,6 +9,7 @@
 #include "CustomRef.h"
 #include "DataSet.h"
 #include "FldEdit.h"
+#include "FormFromMFCard.h"
 #include "FormStorLsn.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -56,6 +57,9 @@ TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
   nUtil = AddMenu("nUtil", QStringLiteral("Утилиты"), 0);
   nChgSel = AddMenuItem(nUtil, "nChgSel", QStringLiteral("Изменение выделенных"), 2000);
   connect(nChgSel, &QAction::triggered, this, [this] { RunCommand([this] { nChgSelClick(); }); });
+  BtnFromMF = AddButton("BtnFromMF", QStringLiteral("Из осн.ср-в"), QStringLiteral("Строки из карточек основных средств"), 0);
+  connect(BtnFromMF, &QAction::triggered, this, [this] { RunCommand([this] { BtnFromMFClick(); }); });
+  BtnFromMF->setVisible(false);
   CollectActions();
   // Change and delete follow the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
@@ -207,6 +211,23 @@ void TGridStorDocLsn::UpdateCommands() {
   const bool on = act && act->isVisible() && act->isEnabled() && TypeInt("AccLstSrc") != 0;
   nChgSel->setEnabled(on);
   nUtil->menuAction()->setVisible(on);
+  auto* add = qobject_cast<QAction*>(FindActionControl(actAdd));
+  BtnFromMF->setVisible(add && add->isVisible() && FType && FType->HasDst() && !FType->HasSrc());
+  BtnFromMF->setEnabled(add && add->isEnabled());
+}
+
+void TGridStorDocLsn::BtnFromMFClick() {
+  if (!SaveMaster()) return;
+  int action = actAdd;
+  CheckAction(action, Variant());
+  if (action != actAdd || !DataRec) return;
+  for (const char* name : {"cpacsrc", "cntpac", "cntsrc", "cnt"}) SetFieldOf(DataRec, name, Variant(1));
+  TFormFromMFCard form(this);
+  form.SetDocRecord(Doc());
+  form.SetModeAndRecord(actAdd, DataRec);
+  if (form.ShowModal() != mrOk) return;
+  if (!form.InsertedLines().empty()) LocateKey(Variant(form.InsertedLines().back()));
+  Reopen();
 }
 
 void TGridStorDocLsn::DoAfterReopen() {

@@ -30,6 +30,8 @@ public:
   QLabel* EShowCount = nullptr;
   QMenu* nUtil = nullptr;
   QAction* nChgSel = nullptr;
+  // A line from a fixed-asset card: a receipt only.
+  QAction* BtnFromMF = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -43,6 +45,9 @@ public:
   void DoAfterReopen() override;
 
   void nChgSelClick();
+  // The header stored and the add allowed, the window of lines from asset cards opens on a new
+  // line of quantity 1; the list follows the lines it inserted.
+  void BtnFromMFClick();
 
 private:
   TStorDocRec* Doc() const;

@@ -17,6 +17,14 @@
 #include "StorRec.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "AmbDBGrid.h"
+#include "AmbPageControl.h"
+#include "AmbFldRefLookup.h"
+#include "GuiTest.h"
+#include "WindowActions.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -147,6 +155,38 @@ TEST_F(FromAssetsTest, CardsPage) {
   wear->SetIsOn(true);
   wear->SetMaxOn(false);
   EXPECT_EQ(listed(), QStringLiteral("1,4"));
+}
+
+TEST_F(FromAssetsTest, Window) {
+  TStorDocRec doc(CurrentDatabaseName());
+  ASSERT_TRUE(doc.ReadByKey(Variant(700)));
+  TFormFromMFCard form;
+  form.SetDocRecord(&doc);
+  form.SetModeAndRecord(actAdd, Line.get());
+  QString caption;
+  bool accountsHidden = false;
+  amb::test::onModal([&](QWidget*) {
+    caption = form.windowTitle();
+    accountsHidden = !form.EAccSrc->isVisible() && !form.EAccDst->isVisible();
+    // The clerk opens the cards' tab.
+    QTabBar* tabs = form.Pages->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QApplication::processEvents();
+    _TAssetsCards* page = form.CardsPage();
+    ASSERT_NE(page, nullptr);
+    TDataSet* ds = page->GetDataSet();
+    ASSERT_TRUE(ds->Active());
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("OfcNum"))->AsInteger() != 3) page->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+    amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/FormFromMFCard.png"));
+    QTest::mouseClick(form.BtnOk, Qt::LeftButton);
+  });
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_TRUE(caption.startsWith(U("Номенклатура"))) << caption.toStdString();
+  EXPECT_TRUE(accountsHidden);
+  EXPECT_EQ(Lines(), U("941/4 1 100.00 100.00 9901; 941/4 1 200.00 200.00 9902"));
+  EXPECT_EQ(form.InsertedLines().size(), 2u);
 }
 
 }  // namespace
