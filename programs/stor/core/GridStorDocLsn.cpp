@@ -9,7 +9,10 @@
 #include "CustomRef.h"
 #include "DataSet.h"
 #include "FldEdit.h"
+#include "AmbError.h"
+#include "FormAllPrizn.h"
 #include "FormFromMFCard.h"
+#include "RefDepend.h"
 #include "FormStorLsn.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -60,6 +63,9 @@ TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
   BtnFromMF = AddButton("BtnFromMF", QStringLiteral("Из осн.ср-в"), QStringLiteral("Строки из карточек основных средств"), 0);
   connect(BtnFromMF, &QAction::triggered, this, [this] { RunCommand([this] { BtnFromMFClick(); }); });
   BtnFromMF->setVisible(false);
+  BtnAllPrizn = AddButton("BtnAllPrizn", QStringLiteral("Осн.ср-во"), QStringLiteral("Основные ср-ва для всех позиций"), 0);
+  connect(BtnAllPrizn, &QAction::triggered, this, [this] { RunCommand([this] { BtnAllPriznClick(); }); });
+  BtnAllPrizn->setVisible(false);
   CollectActions();
   // Change and delete follow the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
@@ -214,6 +220,47 @@ void TGridStorDocLsn::UpdateCommands() {
   auto* add = qobject_cast<QAction*>(FindActionControl(actAdd));
   BtnFromMF->setVisible(add && add->isVisible() && FType && FType->HasDst() && !FType->HasSrc());
   BtnFromMF->setEnabled(add && add->isEnabled());
+  BtnAllPrizn->setVisible(act && act->isVisible() && FType && FType->ApDefCount() > 0);
+}
+
+void TGridStorDocLsn::BtnAllPriznClick() {
+  int src = 0, dst = 0;
+  if (!FType || !ChooseAllAssets(FType, src, dst)) return;
+  TStorDocRec* doc = Doc();
+  TStorSection* s = FindStorSection();
+  const int num = doc && s ? s->GetNumRegInt(*doc) : 0;
+  if (!SetAssetOfAllLines(FieldIntOf(MasterRecord, "keydoc"), doc ? doc->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime() : TDateTime(), num,
+                          src, dst))
+    return;
+  Reopen();
+  if (OnDataChanged) OnDataChanged(this);
+}
+
+bool SetAssetOfAllLines(int KeyDoc, TDateTime DateReg, int NumReg, int Src, int Dst) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  const QString key = SqlIntLiteral(KeyDoc);
+  const QString head = QLatin1Char(',') + SqlStrLiteral(QString::number(NumReg)) + QLatin1Char(',') +
+                       (DateReg == TDateTime() ? QStringLiteral("NULL") : SqlDateLiteral(DateReg));
+  try {
+    RunInTransaction(q, [&] {
+      RunQueryLines(&q, false, {QStringLiteral("DELETE FROM storapval Ap USING storlsn Lsn WHERE Ap.tbl_id='storlsn' AND Ap.Doc_Id=Lsn.KeyLsn AND Lsn.DocCode=") + key});
+      const auto side = [&](int Value, int Dir, const char* Columns) {
+        if (!Value) return;
+        RunQueryLines(&q, false,
+                      {QStringLiteral("INSERT INTO storapval (aptype, tbl_id, doc_id, flgdir, apval, numreg, datereg, cnt, cost, valsum, valcode)"
+                                      " SELECT 8, 'storlsn', KeyLsn, ") +
+                       SqlIntLiteral(Dir) + QLatin1Char(',') + SqlIntLiteral(Value) + head + QLatin1Char(',') + QLatin1String(Columns) +
+                       QStringLiteral(" FROM storlsn WHERE DocCode=") + key + QStringLiteral(" ORDER BY KeyLsn")});
+      };
+      side(Src, 0, "CntSrc, CostSrc, SumSrc, NomSrc");
+      side(Dst, 1, "Cnt, CostDst, SumDst, NomDst");
+    });
+  } catch (const EAmbError&) {
+    ShowMessage(QStringLiteral("Ош.при изменении осн.средства"));
+    return false;
+  }
+  return true;
 }
 
 void TGridStorDocLsn::BtnFromMFClick() {

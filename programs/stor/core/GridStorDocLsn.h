@@ -1,4 +1,5 @@
 #pragma once
+#include "AmbDateTime.h"
 #include "ChildFormAvto.h"
 #include "GridTools.h"
 
@@ -32,6 +33,8 @@ public:
   QAction* nChgSel = nullptr;
   // A line from a fixed-asset card: a receipt only.
   QAction* BtnFromMF = nullptr;
+  // "Осн.ср-во": one fixed asset per side for every line.
+  QAction* BtnAllPrizn = nullptr;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -48,12 +51,18 @@ public:
   // The header stored and the add allowed, the window of lines from asset cards opens on a new
   // line of quantity 1; the list follows the lines it inserted.
   void BtnFromMFClick();
+  void BtnAllPriznClick();
 
 private:
   TStorDocRec* Doc() const;
   int TypeInt(const char* Name) const;
   TStorDocType* FType = nullptr;
 };
+
+// Every line of document KeyDoc gets the fixed asset Src on its source side and Dst on its
+// destination side (0: none), the old ones gone, all in one transaction; false with "Ош.при
+// изменении осн.средства" shown when it failed (then nothing changed).
+bool SetAssetOfAllLines(int KeyDoc, TDateTime DateReg, int NumReg, int Src, int Dst);
 
 // "Изменение номенклатуры": the accounts, template or code to set in the marked lines; edits its
 // record in memory only.

@@ -11,6 +11,7 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FormFromMFCard.h"
+#include "GridStorDocLsn.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "StorDef.h"
@@ -187,6 +188,43 @@ TEST_F(FromAssetsTest, Window) {
   EXPECT_TRUE(accountsHidden);
   EXPECT_EQ(Lines(), U("941/4 1 100.00 100.00 9901; 941/4 1 200.00 200.00 9902"));
   EXPECT_EQ(form.InsertedLines().size(), 2u);
+}
+
+// "Осн.ср-во": every line of the document gets the chosen asset per side, the old ones gone;
+// both empty leave none; a failure changes nothing.
+TEST_F(FromAssetsTest, AssetOfAllLines) {
+  Admin->Exec(QStringLiteral("TRUNCATE storapval; DROP TRIGGER IF EXISTS allprizn_fail ON storapval;"
+                             "UPDATE storlsn SET CntSrc=1, CostSrc=5, SumSrc=5, NomSrc=940, Cnt=1, CostDst=6, SumDst=6, NomDst=940 WHERE KeyLsn=7001;"
+                             "INSERT INTO storlsn (KeyLsn, DocCode, CntSrc, CostSrc, SumSrc, NomSrc, Cnt, CostDst, SumDst, NomDst) VALUES"
+                             " (7002, 700, 2, 7, 14, 941, 2, 8, 16, 941);"
+                             "INSERT INTO storapval (ApType, Tbl_Id, Doc_Id, FlgDir, ApVal) VALUES (8, 'storlsn', 7001, 1, 99);"));
+  const QString rows = QStringLiteral(
+      "SELECT coalesce(string_agg(Doc_Id || ':' || FlgDir || ':' || ApVal || ':' || NumReg || ':' || Cnt::numeric(9,0) || ':' ||"
+      " ValSum::numeric(9,0) || ':' || ValCode, ',' ORDER BY Doc_Id, FlgDir), '') FROM storapval");
+  struct TCase {
+    const char* Name;
+    int Src, Dst;
+    const char* Rows;
+  } cases[] = {
+      {"both sides", 501, 502, "7001:0:501:1:1:5:940,7001:1:502:1:1:6:940,7002:0:501:1:2:14:941,7002:1:502:1:2:16:941"},
+      {"only the destination", 0, 503, "7001:1:503:1:1:6:940,7002:1:503:1:2:16:941"},
+      {"both empty", 0, 0, ""},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_TRUE(SetAssetOfAllLines(700, TDateTime::EncodeDate(2024, 3, 15), 1, c.Src, c.Dst)) << c.Name;
+    EXPECT_EQ(Admin->Scalar(rows), QString::fromLatin1(c.Rows)) << c.Name;
+  }
+  SetAssetOfAllLines(700, TDateTime::EncodeDate(2024, 3, 15), 1, 501, 0);
+  const QString before = Admin->Scalar(rows);
+  Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION allprizn_fail() RETURNS trigger LANGUAGE plpgsql AS $$"
+                             " BEGIN IF NEW.Doc_Id = 7002 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$;"
+                             "CREATE TRIGGER allprizn_fail BEFORE INSERT ON storapval FOR EACH ROW EXECUTE FUNCTION allprizn_fail();"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(SetAssetOfAllLines(700, TDateTime::EncodeDate(2024, 3, 15), 1, 0, 502));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Ош.при изменении осн.средства")});
+  EXPECT_EQ(Admin->Scalar(rows), before);
+  Admin->Exec(QStringLiteral("DROP TRIGGER allprizn_fail ON storapval;"));
 }
 
 }  // namespace
