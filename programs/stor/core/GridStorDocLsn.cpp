@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "FldEdit.h"
 #include "AmbError.h"
+#include "AmbUtils.h"
 #include "FormAllPrizn.h"
 #include "FormFromMFCard.h"
 #include "RefDepend.h"
@@ -22,6 +23,7 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <cmath>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -380,4 +382,79 @@ bool TFormLsnChg::CheckBeforeSave() {
   if (LAccSrc->isChecked() || LAccDst->isChecked() || LOper->isChecked() || LCbc->isChecked()) return true;
   ShowMessage(QStringLiteral("Нет отмеченных"));
   return false;
+}
+
+std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc, TCardLines Kind, const std::vector<int>& Cards, double Coef) {
+  std::vector<int> added;
+  const QString db = CurrentDatabaseName();
+  TAmbQuery q;
+  q.SetDatabaseName(db);
+  if (TAmbDatabase* d = FindAmbDatabase(db)) {
+    if (!d->Connected()) d->Open();
+    d->FinishPending();
+  }
+  const auto money = [](double X) { return RoundToDecimals(2, false, X); };
+  try {
+    RunInTransaction(q, [&] {
+      for (int card : Cards) {
+        RunQueryLines(&q, true,
+                      {QStringLiteral("SELECT NomCode, PacCode, EdPac, Cost, CntPac, CurSum, Account, Cbc, Reg, InvNum FROM storcard WHERE KeyCard=") +
+                       SqlIntLiteral(card)});
+        if (q.IsEmpty()) {
+          q.Close();
+          throw EAmbError(QStringLiteral("Невозможно прочитать карточку"));
+        }
+        const int nom = q.Fields(0)->AsInteger(), pac = q.Fields(1)->AsInteger();
+        const double edp = q.Fields(2)->IsNull() ? 1.0 : q.Fields(2)->AsFloat();
+        const double cost = q.Fields(3)->AsFloat(), packs = q.Fields(4)->AsFloat(), curSum = q.Fields(5)->AsFloat();
+        const QString account = q.Fields(6)->AsString().trimmed(), cbc = q.Fields(7)->AsString(), inv = q.Fields(9)->AsString();
+        const int reg = q.Fields(8)->AsInteger();
+        q.Close();
+        const double baseCnt = edp * packs;
+        // Units of fixed assets are whole: the first fractional card ends the command.
+        if (Kind == TCardLines::ToAssets && !FloatsNear(1e-10, baseCnt, std::round(baseCnt))) break;
+        TStorLsnRec line(db);
+        line.ClearValues();
+        const auto set = [&line](const char* Name, const Variant& V) { SetFieldOf(line, QLatin1String(Name), V); };
+        set("DefCode", Variant(Type.Key()));
+        set("DocCode", Variant(FieldIntOf(&Doc, "KeyDoc")));
+        set("CardDef", Variant(Type.Kind()));
+        set("CardDst", Variant(0));
+        set("Oper", Variant(FieldIntOf(&Doc, "MainOper")));
+        set("SumProv", Variant(0));
+        set("PersNlg", Variant(0));
+        set("CardSrc", Variant(card));
+        set("NomSrc", Variant(nom));
+        set("NomDst", Variant(nom));
+        set("PacSrc", Variant(pac));
+        set("PacDst", Variant(pac));
+        set("EdpSrc", Variant(edp));
+        set("EdpDst", Variant(edp));
+        set("CostSrc", Variant(cost));
+        double costDst = cost;
+        if (Kind == TCardLines::Revalue) costDst = money(cost * Coef);
+        if (Kind == TCardLines::ToAssets) costDst = std::trunc(cost);
+        set("CostDst", Variant(costDst));
+        set("CPacSrc", Variant(packs));
+        set("CntPac", Variant(packs));
+        set("CntSrc", Variant(baseCnt));
+        set("Cnt", Variant(baseCnt));
+        const bool byCard = Kind == TCardLines::Revalue || Kind == TCardLines::Transfer;
+        set("SumSrc", Variant(byCard ? curSum : money(packs * cost)));
+        set("SumDst", Variant(byCard ? (Kind == TCardLines::Revalue ? money(curSum * Coef) : curSum) : money(packs * costDst)));
+        set("AccSrc", Variant(account));
+        set("AccDst", Variant(FieldTextOf(&Doc, QStringLiteral("AccDst")).trimmed()));
+        set("BudCode", Variant(FieldIntOf(&Doc, "BudCode")));
+        set("Cbc", Variant(cbc));
+        set("Reg", Variant(reg));
+        set("InvNum", Variant(inv));
+        if (!line.Insert()) throw EAmbError(QStringLiteral("Невозможно добавить запись"));
+        added.push_back(line.FieldByName(QStringLiteral("KeyLsn"))->GetAsInteger());
+      }
+    });
+  } catch (const EAmbError& e) {
+    ShowMessage(e.Message());
+    return {};
+  }
+  return added;
 }

@@ -5,6 +5,7 @@
 
 #include <QtCore/QPointer>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -63,6 +64,18 @@ private:
 // destination side (0: none), the old ones gone, all in one transaction; false with "Ош.при
 // изменении осн.средства" shown when it failed (then nothing changed).
 bool SetAssetOfAllLines(int KeyDoc, TDateTime DateReg, int NumReg, int Src, int Dst);
+
+// The commands that make a line per chosen card of the source card file.
+enum class TCardLines { Revalue, Transfer, ToAssets, FromMarked };
+
+// One line per card of Cards (in that order) for document Doc of Type: the card's item, unit,
+// quantity, price, sum, account, CBC, centre and inventory number; a revaluation multiplies
+// the output price and sum by Coef, the transfer to fixed assets cuts the price to whole
+// roubles and stops at a card whose quantity is no whole number. All lines in one transaction:
+// a card that cannot be read ("Невозможно прочитать карточку") or a line that cannot be added
+// ("Невозможно добавить запись") leaves none, the message shown. The new lines' keys.
+std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc, TCardLines Kind, const std::vector<int>& Cards,
+                                   double Coef = 1.0);
 
 // "Изменение номенклатуры": the accounts, template or code to set in the marked lines; edits its
 // record in memory only.

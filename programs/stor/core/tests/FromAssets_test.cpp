@@ -227,4 +227,34 @@ TEST_F(FromAssetsTest, AssetOfAllLines) {
   Admin->Exec(QStringLiteral("DROP TRIGGER allprizn_fail ON storapval;"));
 }
 
+// Lines from the cards of the source card file: the revaluation's prices and sums, the transfer
+// to fixed assets stopping at a card of 2.5 units, a card gone leaving no line at all.
+TEST_F(FromAssetsTest, LinesFromCards) {
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, costdst) VALUES (13, 'Переоценка', 1, 1, 1, 1), (12, 'Выдача', 1, 0, 1, 1);"
+                "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 13), ('W1', 2, 12);"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, Place, BudCode, Plan_Id, Reg, AccDst) VALUES"
+                " (710, 13, '2', '2024-03-16', 'W1', 1, 'P1', 0, '105.36'), (711, 12, '3', '2024-03-16', 'W1', 1, 'P1', 0, '401.20');"
+                "INSERT INTO storcard (KeyCard, DefCode, NomCode, PacCode, EdPac, Cost, CntPac, CurSum, RestCntPac, Account, Plan_Id, BudCode) VALUES"
+                " (801, 1, 940, 3, 1, 10, 3, 30, 3, '105.36', 'P1', 1), (802, 1, 941, 4, 1, 4.5, 2.5, 11.25, 2.5, '105.36', 'P1', 1),"
+                " (803, 1, 940, 3, 1, 7.8, 2, 15.6, 2, '105.36', 'P1', 1);"));
+  Section->DocDefs().Load();
+  TStorDocRec reval(CurrentDatabaseName()), issue(CurrentDatabaseName());
+  ASSERT_TRUE(reval.ReadByKey(Variant(710)));
+  ASSERT_TRUE(issue.ReadByKey(Variant(711)));
+  const QString lines = QStringLiteral(
+      "SELECT coalesce(string_agg(CardSrc || ' ' || CostSrc::numeric(9,2) || '/' || CostDst::numeric(9,2) || ' ' || SumSrc::numeric(9,2) || '/' ||"
+      " SumDst::numeric(9,2) || ' ' || Cnt::numeric(9,1) || ' ' || AccSrc || '>' || AccDst, '; ' ORDER BY KeyLsn), '') FROM storlsn WHERE DocCode=%1");
+  ASSERT_EQ(AddLinesFromCards(*Section->DocDefs().FindDoc(13), reval, TCardLines::Revalue, {801}, 1.5).size(), 1u);
+  EXPECT_EQ(Admin->Scalar(lines.arg(710)), QStringLiteral("801 10.00/15.00 30.00/45.00 3.0 105.36>105.36"));
+  // 803 comes before the cable of 2.5 units: 7.80 is cut to 7; the cable ends the command.
+  EXPECT_EQ(AddLinesFromCards(*Section->DocDefs().FindDoc(12), issue, TCardLines::ToAssets, {803, 802, 801}).size(), 1u);
+  EXPECT_EQ(Admin->Scalar(lines.arg(711)), QStringLiteral("803 7.80/7.00 15.60/14.00 2.0 105.36>401.20"));
+  // A card that is gone: the other card's line is not kept either.
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_TRUE(AddLinesFromCards(*Section->DocDefs().FindDoc(13), reval, TCardLines::Transfer, {801, 899}).empty());
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Невозможно прочитать карточку")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM storlsn WHERE DocCode=710")), QStringLiteral("1"));
+}
+
 }  // namespace
