@@ -12,6 +12,8 @@
 #include "AmbError.h"
 #include "AmbUtils.h"
 #include "FormAllPrizn.h"
+#include "FormString.h"
+#include "GridStorCard.h"
 #include "FormFromMFCard.h"
 #include "RefDepend.h"
 #include "FormStorLsn.h"
@@ -22,6 +24,7 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QApplication>
 #include <cmath>
 #include <QtWidgets/QBoxLayout>
@@ -68,6 +71,16 @@ TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
   BtnAllPrizn = AddButton("BtnAllPrizn", QStringLiteral("Осн.ср-во"), QStringLiteral("Основные ср-ва для всех позиций"), 0);
   connect(BtnAllPrizn, &QAction::triggered, this, [this] { RunCommand([this] { BtnAllPriznClick(); }); });
   BtnAllPrizn->setVisible(false);
+  const auto cards = [this](const char* Name, const QString& Caption, TCardLines Kind) {
+    QAction* a = AddButton(Name, Caption, Caption, 0);
+    connect(a, &QAction::triggered, this, [this, Kind] { RunCommand([this, Kind] { CardLinesClick(int(Kind)); }); });
+    a->setVisible(false);
+    return a;
+  };
+  BtnReval = cards("BtnReval", QStringLiteral("Переоценка"), TCardLines::Revalue);
+  BtnMove = cards("BtnMove", QStringLiteral("Перемещение"), TCardLines::Transfer);
+  BtnToMF = cards("BtnToMF", QStringLiteral("В осн.ср-ва"), TCardLines::ToAssets);
+  BtnAddMarked = cards("BtnAddMarked", QStringLiteral("Доб.по отмеч."), TCardLines::FromMarked);
   CollectActions();
   // Change and delete follow the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
@@ -223,6 +236,77 @@ void TGridStorDocLsn::UpdateCommands() {
   BtnFromMF->setVisible(add && add->isVisible() && FType && FType->HasDst() && !FType->HasSrc());
   BtnFromMF->setEnabled(add && add->isEnabled());
   BtnAllPrizn->setVisible(act && act->isVisible() && FType && FType->ApDefCount() > 0);
+  const bool adding = add && add->isVisible() && FType;
+  const bool prices = adding && FType->CostSrcEditable() && FType->CostDstEditable();
+  BtnReval->setVisible(prices && FType->HasSrc());
+  BtnMove->setVisible(adding && FType->HasSrc());
+  BtnToMF->setVisible(prices && FType->HasSrc() && !FType->HasDst());
+  BtnAddMarked->setVisible(adding && FType->HasSrc() && !FType->HasDst());
+  for (QAction* a : {BtnReval, BtnMove}) a->setEnabled(add && add->isEnabled());
+}
+
+double& TGridStorDocLsn::RevalCoef() {
+  static double coef = 1.0;
+  return coef;
+}
+
+std::vector<int> TGridStorDocLsn::ChooseSourceCards(int Kind) {
+  TStorDocRec* doc = Doc();
+  if (!FType || !doc) return {};
+  TGridStorCard list(nullptr);
+  list.SetCardType(FType->SrcCardDef());
+  TActionSet actions;
+  list.GetActions(actions);
+  actions.set(size_t(actSelect));
+  list.SetActions(actions);
+  TActionSet rights = list.Rights;
+  rights.set(size_t(actSelect));
+  list.SetRights(rights);
+  list.AskFilter = true;
+  list.BudCode = FieldIntOf(doc, "BudCode");
+  if (TypeInt("rspsrc") != 0) list.SetRspFilter(FieldIntOf(doc, "RspSrc"));
+  if (TypeInt("sklsrc") != 0) list.SetSklFilter(FieldIntOf(doc, "SklSrc"));
+  if (Kind == int(TCardLines::FromMarked)) list.SetAccountFilter(FieldTextOf(doc, QStringLiteral("AccSrc")).trimmed());
+  // Revalued and moved goods stay in the document's centre.
+  if (Kind == int(TCardLines::Revalue) || Kind == int(TCardLines::Transfer))
+    if (auto* cou = qobject_cast<TFltCou*>(list.FltCou)) {
+      const int reg = FieldIntOf(doc, "Reg");
+      for (int i = 0; i < cou->GetItemCount(); ++i) cou->SetItemChecked(cou->GetItem(i).Code, cou->GetItem(i).Code == reg);
+      cou->SetIsOn(true);
+      cou->CanRestored = false;
+      cou->SetUsrEdit(false);
+    }
+  Variant key;
+  if (!list.ExecuteSelect(key) || key.IsNull() || key.ToInt() == 0) return {};
+  std::vector<int> out;
+  if (TDataSet* ds = list.GetDataSet(); ds && ds->Active())
+    for (int k : MarkedRowKeys(list.DataGrid(), ds, QStringLiteral("KeyCard"))) out.push_back(k);
+  if (out.empty()) out.push_back(key.ToInt());
+  return out;
+}
+
+void TGridStorDocLsn::CardLinesClick(int Kind) {
+  if (!FType || !SaveMaster()) return;
+  double coef = 1.0;
+  if (Kind == int(TCardLines::Revalue)) {
+    QString text = QLocale::c().toString(RevalCoef(), 'f', 2);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.')))) text.chop(1);
+    if (!TFormString::InputString(QStringLiteral("Введите коэффициент"), QStringLiteral("Коэффициент переоценки"), actAdd, true, text)) return;
+    bool ok = false;
+    coef = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || coef <= 0) {
+      ShowMessage(QStringLiteral("Недопустимое значение"));
+      return;
+    }
+    RevalCoef() = coef;
+  }
+  const std::vector<int> cards = ChooseSourceCards(Kind);
+  if (cards.empty()) return;
+  const std::vector<int> added = AddLinesFromCards(*FType, *Doc(), TCardLines(Kind), cards, coef);
+  if (added.empty()) return;
+  LocateKey(Variant(added.back()));
+  Reopen();
+  if (OnDataChanged) OnDataChanged(this);
 }
 
 void TGridStorDocLsn::BtnAllPriznClick() {

@@ -36,6 +36,13 @@ public:
   QAction* BtnFromMF = nullptr;
   // "Осн.ср-во": one fixed asset per side for every line.
   QAction* BtnAllPrizn = nullptr;
+  // Lines from chosen cards of the source card file.
+  QAction* BtnReval = nullptr;
+  QAction* BtnMove = nullptr;
+  QAction* BtnToMF = nullptr;
+  QAction* BtnAddMarked = nullptr;
+  // The revaluation coefficient of the run.
+  static double& RevalCoef();
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
@@ -53,8 +60,14 @@ public:
   // line of quantity 1; the list follows the lines it inserted.
   void BtnFromMFClick();
   void BtnAllPriznClick();
+  // The header stored, the cards chosen (the revaluation asking its coefficient first), one
+  // line per card.
+  void CardLinesClick(int Kind);
 
 private:
+  // The marked cards of the source card file the clerk confirms (the current one when none is
+  // marked), narrowed to the document's person, warehouse and budget; empty when cancelled.
+  std::vector<int> ChooseSourceCards(int Kind);
   TStorDocRec* Doc() const;
   int TypeInt(const char* Name) const;
   TStorDocType* FType = nullptr;
