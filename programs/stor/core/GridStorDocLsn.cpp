@@ -13,7 +13,9 @@
 #include "AmbUtils.h"
 #include "FormAllPrizn.h"
 #include "FormString.h"
+#include "GridBilRefs.h"
 #include "GridStorCard.h"
+#include "StorBill.h"
 #include "FormFromMFCard.h"
 #include "RefDepend.h"
 #include "FormStorLsn.h"
@@ -81,6 +83,9 @@ TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
   BtnMove = cards("BtnMove", QStringLiteral("Перемещение"), TCardLines::Transfer);
   BtnToMF = cards("BtnToMF", QStringLiteral("В осн.ср-ва"), TCardLines::ToAssets);
   BtnAddMarked = cards("BtnAddMarked", QStringLiteral("Доб.по отмеч."), TCardLines::FromMarked);
+  BtnAddBill = AddButton("BtnAddBill", QStringLiteral("Доб.по СФ"), QStringLiteral("Добавить строки счета-фактуры"), 0);
+  connect(BtnAddBill, &QAction::triggered, this, [this] { RunCommand([this] { BtnAddBillClick(); }); });
+  BtnAddBill->setVisible(false);
   CollectActions();
   // Change and delete follow the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
@@ -243,6 +248,121 @@ void TGridStorDocLsn::UpdateCommands() {
   BtnToMF->setVisible(prices && FType->HasSrc() && !FType->HasDst());
   BtnAddMarked->setVisible(adding && FType->HasSrc() && !FType->HasDst());
   for (QAction* a : {BtnReval, BtnMove}) a->setEnabled(add && add->isEnabled());
+  BtnAddBill->setVisible(adding && FType->HasDst() && !FType->HasSrc());
+  // Only a document without lines takes an invoice's.
+  TDataSet* ds = GetDataSet();
+  BtnAddBill->setEnabled(!ds || !ds->Active() || ds->IsEmpty());
+}
+
+void TGridStorDocLsn::BtnAddBillClick() {
+  TStorDocRec* doc = Doc();
+  if (!FType || !doc) return;
+  const int key = FieldIntOf(MasterRecord, "keydoc");
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT COUNT(*) FROM BillRefs Ref JOIN bill Bil ON Bil.KeyBill=Ref.KeyBill WHERE Ref.Tbl_Id=") + SqlStrLiteral(kStorDocTable) +
+                 QStringLiteral(" AND Ref.Doc_Id=") + SqlIntLiteral(key)});
+  const bool linked = q.Fields(0)->AsInteger() != 0;
+  q.Close();
+  if (linked) {
+    ShowMessage(QStringLiteral("Уже есть присоедененные счета-фактуры."));
+    return;
+  }
+  TGridBilNotRefs list(nullptr);
+  TActionSet actions;
+  list.GetActions(actions);
+  actions.set(size_t(actSelect));
+  list.SetActions(actions);
+  TActionSet rights = list.Rights;
+  rights.set(size_t(actSelect));
+  list.SetRights(rights);
+  list.AskFilter = true;
+  if (list.FltBilFlgDir) {
+    list.FltBilFlgDir->Value = Variant(1);
+    list.FltBilFlgDir->SetIsOn(true);
+    list.FltBilFlgDir->SetUsrEdit(false);
+  }
+  Variant bill;
+  if (!list.ExecuteSelect(bill) || bill.IsNull() || bill.ToInt() == 0) return;
+  if (!ValidateMaster() || !SaveMaster()) return;
+  const std::vector<int> added = AddLinesFromBill(*FType, *doc, bill.ToInt());
+  if (added.empty()) return;
+  LocateKey(Variant(added.back()));
+  Reopen();
+  if (OnDataChanged) OnDataChanged(this);
+}
+
+std::vector<int> AddLinesFromBill(const TStorDocType& Type, const TFldsRec& Doc, int KeyBill) {
+  std::vector<int> added;
+  const QString db = CurrentDatabaseName();
+  TAmbQuery q;
+  q.SetDatabaseName(db);
+  if (TAmbDatabase* d = FindAmbDatabase(db)) {
+    if (!d->Connected()) d->Open();
+    d->FinishPending();
+  }
+  const int docKey = FieldIntOf(&Doc, "KeyDoc");
+  const QString key = SqlIntLiteral(docKey);
+  try {
+    RunInTransaction(q, [&] {
+      // A second clerk linking the same document waits here and then sees the first one's link.
+      RunQueryLines(&q, true, {QStringLiteral("SELECT KeyDoc FROM stordoc WHERE KeyDoc=") + key + QStringLiteral(" FOR UPDATE")});
+      q.Close();
+      RunQueryLines(&q, true,
+                    {QStringLiteral("SELECT COUNT(*) FROM BillRefs Ref JOIN bill Bil ON Bil.KeyBill=Ref.KeyBill WHERE Ref.Tbl_Id=") +
+                     SqlStrLiteral(kStorDocTable) + QStringLiteral(" AND Ref.Doc_Id=") + key});
+      const bool linked = q.Fields(0)->AsInteger() != 0;
+      q.Close();
+      if (linked) throw EAmbError(QStringLiteral("Уже есть присоедененные счета-фактуры."));
+      struct TItem {
+        int Nom, Unit;
+        double Qty, Cost, Sum;
+      };
+      std::vector<TItem> items;
+      RunQueryLines(&q, true,
+                    {QStringLiteral("SELECT CodeNom, EdIzm, Quantity, Cost, SumAll FROM listnom WHERE KeyBill=") + SqlIntLiteral(KeyBill) +
+                     QStringLiteral(" ORDER BY keylsn")});
+      for (q.First(); !q.Eof(); q.Next())
+        items.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger(), q.Fields(2)->AsFloat(), q.Fields(3)->AsFloat(), q.Fields(4)->AsFloat()});
+      q.Close();
+      for (const TItem& i : items) {
+        TStorLsnRec line(db);
+        line.ClearValues();
+        const auto set = [&line](const char* Name, const Variant& V) { SetFieldOf(line, QLatin1String(Name), V); };
+        set("DefCode", Variant(Type.Key()));
+        set("DocCode", Variant(docKey));
+        set("CardDef", Variant(Type.Kind()));
+        set("CardSrc", Variant(0));
+        set("CardDst", Variant(0));
+        set("Oper", Variant(FieldIntOf(&Doc, "MainOper")));
+        set("BudCode", Variant(FieldIntOf(&Doc, "BudCode")));
+        set("EdpSrc", Variant(1));
+        set("EdpDst", Variant(1));
+        set("SumProv", Variant(0));
+        set("PersNlg", Variant(0));
+        set("NomSrc", Variant(i.Nom));
+        set("NomDst", Variant(i.Nom));
+        set("PacSrc", Variant(i.Unit));
+        set("PacDst", Variant(i.Unit));
+        set("CPacSrc", Variant(i.Qty));
+        set("CntPac", Variant(i.Qty));
+        set("CntSrc", Variant(i.Qty));
+        set("Cnt", Variant(i.Qty));
+        set("CostSrc", Variant(i.Cost));
+        set("CostDst", Variant(i.Cost));
+        set("SumSrc", Variant(i.Sum));
+        set("SumDst", Variant(i.Sum));
+        if (!line.Insert()) throw EAmbError(QStringLiteral("Невозможно добавить запись"));
+        added.push_back(line.FieldByName(QStringLiteral("KeyLsn"))->GetAsInteger());
+      }
+      InsertBillRef(KeyBill, docKey);
+    });
+  } catch (const EAmbError& e) {
+    ShowMessage(e.Message());
+    return {};
+  }
+  return added;
 }
 
 double& TGridStorDocLsn::RevalCoef() {

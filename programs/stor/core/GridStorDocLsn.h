@@ -41,6 +41,8 @@ public:
   QAction* BtnMove = nullptr;
   QAction* BtnToMF = nullptr;
   QAction* BtnAddMarked = nullptr;
+  // "Доб.по СФ": the lines of an invoice no document has yet.
+  QAction* BtnAddBill = nullptr;
   // The revaluation coefficient of the run.
   static double& RevalCoef();
 
@@ -63,6 +65,7 @@ public:
   // The header stored, the cards chosen (the revaluation asking its coefficient first), one
   // line per card.
   void CardLinesClick(int Kind);
+  void BtnAddBillClick();
 
 private:
   // The marked cards of the source card file the clerk confirms (the current one when none is
@@ -89,6 +92,13 @@ enum class TCardLines { Revalue, Transfer, ToAssets, FromMarked };
 // ("Невозможно добавить запись") leaves none, the message shown. The new lines' keys.
 std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc, TCardLines Kind, const std::vector<int>& Cards,
                                    double Coef = 1.0);
+
+// The lines of invoice KeyBill (its items' nomenclature, unit, quantity, price and sum) added
+// to document Doc and the invoice linked to it, in one transaction under a lock of the
+// document's row; a document that has an invoice already is refused with "Уже есть
+// присоедененные счета-фактуры.", and any failure leaves no line and no link (the message
+// shown). The new lines' keys.
+std::vector<int> AddLinesFromBill(const TStorDocType& Type, const TFldsRec& Doc, int KeyBill);
 
 // "Изменение номенклатуры": the accounts, template or code to set in the marked lines; edits its
 // record in memory only.

@@ -257,4 +257,45 @@ TEST_F(FromAssetsTest, LinesFromCards) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM storlsn WHERE DocCode=710")), QStringLiteral("1"));
 }
 
+// "Доб.по СФ": the invoice's items become lines and the invoice is linked, both or neither; a
+// document with an invoice already is refused.
+TEST_F(FromAssetsTest, LinesFromBill) {
+  Admin->Exec(U("TRUNCATE BillRefs; DELETE FROM listnom WHERE KeyBill IN (9801, 9802); DELETE FROM bill WHERE keybill IN (9801, 9802);"
+                "DROP TRIGGER IF EXISTS addbill_fail ON storlsn;"
+                "INSERT INTO bill (keybill) VALUES (9801), (9802);"
+                "INSERT INTO listnom (keylsn, KeyBill, CodeNom, EdIzm, Quantity, Cost, SumAll) VALUES"
+                " (98011, 9801, 940, 3, 2, 12.5, 25), (98012, 9801, 941, 4, 1, 3, 3), (98021, 9802, 941, 4, 5, 1, 5);"));
+  TStorDocRec doc(CurrentDatabaseName());
+  ASSERT_TRUE(doc.ReadByKey(Variant(700)));
+  const QString lines = QStringLiteral(
+      "SELECT coalesce(string_agg(NomSrc || '/' || PacSrc || ' ' || Cnt::numeric(9,0) || ' ' || CostDst::numeric(9,2) || ' ' || SumDst::numeric(9,2),"
+      " '; ' ORDER BY KeyLsn), '') FROM storlsn WHERE KeyLsn<>7001");
+  const QString links = QStringLiteral("SELECT coalesce(string_agg(KeyBill || ':' || Tbl_Id || ':' || Doc_Id, ','), '') FROM BillRefs");
+  // A failing second line: neither the first line nor the link stays.
+  Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION addbill_fail() RETURNS trigger LANGUAGE plpgsql AS $$"
+                             " BEGIN IF NEW.NomSrc = 941 THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$;"
+                             "CREATE TRIGGER addbill_fail BEFORE INSERT ON storlsn FOR EACH ROW EXECUTE FUNCTION addbill_fail();"));
+  {
+    // The server's refusal, then the command's own word.
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    prompter.Answer(IDOK);
+    EXPECT_TRUE(AddLinesFromBill(*Type(), doc, 9801).empty());
+    ASSERT_EQ(prompter.Texts().size(), 2);
+    EXPECT_EQ(prompter.Texts().last(), U("Невозможно добавить запись"));
+  }
+  EXPECT_EQ(Admin->Scalar(lines), QString());
+  EXPECT_EQ(Admin->Scalar(links), QString());
+  Admin->Exec(QStringLiteral("DROP TRIGGER addbill_fail ON storlsn;"));
+  EXPECT_EQ(AddLinesFromBill(*Type(), doc, 9801).size(), 2u);
+  EXPECT_EQ(Admin->Scalar(lines), QStringLiteral("940/3 2 12.50 25.00; 941/4 1 3.00 3.00"));
+  EXPECT_EQ(Admin->Scalar(links), QStringLiteral("9801:stordoc:700"));
+  // A second invoice on the same document is refused.
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_TRUE(AddLinesFromBill(*Type(), doc, 9802).empty());
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Уже есть присоедененные счета-фактуры.")});
+  EXPECT_EQ(Admin->Scalar(links), QStringLiteral("9801:stordoc:700"));
+}
+
 }  // namespace
