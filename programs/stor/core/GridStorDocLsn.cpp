@@ -14,7 +14,9 @@
 #include "FormAllPrizn.h"
 #include "FormString.h"
 #include "GridBilRefs.h"
+#include "GridSMLsnEdit.h"
 #include "GridStorCard.h"
+#include "StrUtils.h"
 #include "StorBill.h"
 #include "FormFromMFCard.h"
 #include "RefDepend.h"
@@ -86,6 +88,9 @@ TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
   BtnAddBill = AddButton("BtnAddBill", QStringLiteral("Доб.по СФ"), QStringLiteral("Добавить строки счета-фактуры"), 0);
   connect(BtnAddBill, &QAction::triggered, this, [this] { RunCommand([this] { BtnAddBillClick(); }); });
   BtnAddBill->setVisible(false);
+  BtnSmLsn = AddButton("BtnSmLsn", QStringLiteral("С актов"), QStringLiteral("Списание материалов по актам выполненных работ"), 0);
+  connect(BtnSmLsn, &QAction::triggered, this, [this] { RunCommand([this] { BtnSmLsnClick(); }); });
+  BtnSmLsn->setVisible(false);
   CollectActions();
   // Change and delete follow the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
@@ -252,6 +257,97 @@ void TGridStorDocLsn::UpdateCommands() {
   // Only a document without lines takes an invoice's.
   TDataSet* ds = GetDataSet();
   BtnAddBill->setEnabled(!ds || !ds->Active() || ds->IsEmpty());
+  BtnSmLsn->setVisible(adding && StorActHooks::ActsInUse && StorActHooks::ActsInUse());
+  BtnSmLsn->setEnabled(add && add->isEnabled());
+}
+
+void TGridStorDocLsn::BtnSmLsnClick() {
+  TStorDocRec* doc = Doc();
+  if (!FType || !doc) return;
+  int action = actAdd;
+  CheckAction(action, Variant());
+  if (action != actAdd) return;
+  TGridSMLsnEdit chooser(nullptr);
+  chooser.SetDocType(FType->Key());
+  TActWriteOffDoc d;
+  d.KeyDoc = FieldIntOf(doc, "KeyDoc");
+  d.RspSrc = FieldIntOf(doc, "RspSrc");
+  d.SklSrc = FieldIntOf(doc, "SklSrc");
+  d.AccSrc = FieldTextOf(doc, QStringLiteral("AccSrc")).trimmed();
+  d.AccDst = FieldTextOf(doc, QStringLiteral("AccDst")).trimmed();
+  d.MainOper = FieldIntOf(doc, "MainOper");
+  chooser.SetDocument(d);
+  chooser.DocReg = FieldIntOf(doc, "Reg");
+  if (chooser.Execute() != 1 || !chooser.Materials()) return;
+  const std::vector<int> added = AddLinesFromActs(*FType, *doc, chooser.Materials()->Rows());
+  if (added.empty()) return;
+  LocateKey(Variant(added.back()));
+  Reopen();
+  if (OnDataChanged) OnDataChanged(this);
+}
+
+std::vector<int> AddLinesFromActs(const TStorDocType& Type, const TFldsRec& Doc, const std::vector<TActMaterialRow>& Rows) {
+  std::vector<int> added;
+  const QString db = CurrentDatabaseName();
+  TAmbQuery q;
+  q.SetDatabaseName(db);
+  if (TAmbDatabase* d = FindAmbDatabase(db)) {
+    if (!d->Connected()) d->Open();
+    d->FinishPending();
+  }
+  const int docKey = FieldIntOf(&Doc, "KeyDoc");
+  try {
+    RunInTransaction(q, [&] {
+      for (const TActMaterialRow& r : Rows) {
+        if (Type.HasSrc() && r.CardSrc == 0) continue;
+        TStorLsnRec line(db);
+        line.ClearValues();
+        const auto set = [&line](const char* Name, const Variant& V) { SetFieldOf(line, QLatin1String(Name), V); };
+        const auto money = [&line](const char* Name, Currency C) {
+          if (TFldRec* f = line.FindField(QLatin1String(Name))) f->SetAsCurrency(C);
+        };
+        set("DefCode", Variant(Type.Key()));
+        set("DocCode", Variant(docKey));
+        set("CardDef", Variant(Type.Kind()));
+        set("BudCode", Variant(FieldIntOf(&Doc, "BudCode")));
+        set("CardSrc", Variant(r.CardSrc));
+        set("NomSrc", Variant(r.NomSrc));
+        set("PacSrc", Variant(r.PacSrc));
+        set("CPacSrc", Variant(r.CPacSrc.ToDouble()));
+        set("EdpSrc", Variant(r.EdpSrc.ToDouble()));
+        set("CntSrc", Variant(r.CPacSrc.ToDouble() * r.EdpSrc.ToDouble()));
+        money("CostSrc", r.CostSrc);
+        money("SumSrc", r.SumSrc);
+        set("CardDst", Variant(r.CardDst));
+        set("NomDst", Variant(r.NomDst));
+        set("PacDst", Variant(r.PacDst));
+        set("CntPac", Variant(r.CntPac.ToDouble()));
+        set("EdpDst", Variant(r.EdpDst.ToDouble()));
+        set("Cnt", Variant(r.CntPac.ToDouble() * r.EdpDst.ToDouble()));
+        money("CostDst", r.CostDst);
+        money("SumDst", r.SumDst);
+        set("AccSrc", Variant(r.AccSrc));
+        set("AccDst", Variant(r.AccDst));
+        set("Oper", Variant(r.Oper));
+        QStringList comm;
+        if (!r.ActRegNum.trimmed().isEmpty()) comm << QStringLiteral("№ ") + r.ActRegNum.trimmed();
+        if (r.ActRegDate > TDateTime()) comm << QStringLiteral("от ") + DateToStrDmy(r.ActRegDate);
+        comm << QStringLiteral("(Списание с акта выполненных работ)");
+        set("Comm", Variant(comm.join(QLatin1Char(' '))));
+        if (!line.Insert()) throw EAmbError(QStringLiteral("Невозможно добавить запись"));
+        const int key = line.FieldByName(QStringLiteral("KeyLsn"))->GetAsInteger();
+        RunQueryLines(&q, false,
+                      {QStringLiteral("INSERT INTO StorLsnJoin (DocCode, LsnCode, SrcTbl, HSrcId, SrcId, Cnt) VALUES (") + SqlIntLiteral(docKey) +
+                       QLatin1Char(',') + SqlIntLiteral(key) + QStringLiteral(",'smlsn',") + SqlIntLiteral(r.ActHdrCode) + QLatin1Char(',') +
+                       SqlIntLiteral(r.ActKeyLsn) + QLatin1Char(',') + SqlFloatLiteral(r.Units.ToDouble()) + QLatin1Char(')')});
+        added.push_back(key);
+      }
+    });
+  } catch (const EAmbError& e) {
+    ShowMessage(e.Message());
+    return {};
+  }
+  return added;
 }
 
 void TGridStorDocLsn::BtnAddBillClick() {

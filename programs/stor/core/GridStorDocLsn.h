@@ -43,6 +43,8 @@ public:
   QAction* BtnAddMarked = nullptr;
   // "Доб.по СФ": the lines of an invoice no document has yet.
   QAction* BtnAddBill = nullptr;
+  // "С актов": lines from the materials of acts of work done.
+  QAction* BtnSmLsn = nullptr;
   // The revaluation coefficient of the run.
   static double& RevalCoef();
 
@@ -66,6 +68,7 @@ public:
   // line per card.
   void CardLinesClick(int Kind);
   void BtnAddBillClick();
+  void BtnSmLsnClick();
 
 private:
   // The marked cards of the source card file the clerk confirms (the current one when none is
@@ -99,6 +102,14 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
 // присоедененные счета-фактуры.", and any failure leaves no line and no link (the message
 // shown). The new lines' keys.
 std::vector<int> AddLinesFromBill(const TStorDocType& Type, const TFldsRec& Doc, int KeyBill);
+
+struct TActMaterialRow;
+
+// The confirmed rows of the write-off from acts as lines of document Doc, each linked to its act
+// line ('smlsn', the act's units written off); a card-based type skips rows without a card.
+// Lines and links in one transaction: a failure leaves neither (the message shown). The new
+// lines' keys.
+std::vector<int> AddLinesFromActs(const TStorDocType& Type, const TFldsRec& Doc, const std::vector<TActMaterialRow>& Rows);
 
 // "Изменение номенклатуры": the accounts, template or code to set in the marked lines; edits its
 // record in memory only.

@@ -11,6 +11,7 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FormFromMFCard.h"
+#include "ActMaterials.h"
 #include "GridStorDocLsn.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -296,6 +297,45 @@ TEST_F(FromAssetsTest, LinesFromBill) {
   EXPECT_TRUE(AddLinesFromBill(*Type(), doc, 9802).empty());
   EXPECT_EQ(prompter.Texts(), QStringList{U("Уже есть присоедененные счета-фактуры.")});
   EXPECT_EQ(Admin->Scalar(links), QStringLiteral("9801:stordoc:700"));
+}
+
+// "С актов": each confirmed row becomes a line linked to its act line with the act's units; a
+// failed link keeps no line.
+TEST_F(FromAssetsTest, LinesFromActs) {
+  Admin->Exec(QStringLiteral("TRUNCATE StorLsnJoin; DROP TRIGGER IF EXISTS smlsn_fail ON StorLsnJoin;"));
+  TStorDocRec doc(CurrentDatabaseName());
+  ASSERT_TRUE(doc.ReadByKey(Variant(700)));
+  std::vector<TActMaterialRow> rows(2);
+  rows[0].ActKeyLsn = 51;
+  rows[0].ActHdrCode = 5;
+  rows[0].ActRegNum = QStringLiteral("А-1");
+  rows[0].ActRegDate = TDateTime::EncodeDate(2024, 3, 1);
+  rows[1].ActKeyLsn = 52;
+  rows[1].ActHdrCode = 5;
+  for (TActMaterialRow& r : rows) {
+    r.NomSrc = r.NomDst = 940;
+    r.CPacSrc = r.CntPac = Quantity::FromDouble(2);
+    r.EdpSrc = r.EdpDst = Quantity::FromDouble(1);
+    r.Units = Quantity::FromDouble(4);
+    r.CostDst = Currency::FromInt(3);
+    r.SumDst = Currency::FromInt(6);
+  }
+  const QString links = QStringLiteral(
+      "SELECT coalesce(string_agg(j.SrcTbl || ':' || j.HSrcId || ':' || j.SrcId || ':' || j.Cnt::numeric(9,1) || ':' || l.Comm, '; ' ORDER BY j.SrcId), '')"
+      " FROM StorLsnJoin j JOIN storlsn l ON l.KeyLsn=j.LsnCode");
+  Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION smlsn_fail() RETURNS trigger LANGUAGE plpgsql AS $$"
+                             " BEGIN IF NEW.SrcId = 52 THEN RAISE EXCEPTION 'link refused'; END IF; RETURN NEW; END $$;"
+                             "CREATE TRIGGER smlsn_fail BEFORE INSERT ON StorLsnJoin FOR EACH ROW EXECUTE FUNCTION smlsn_fail();"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    EXPECT_TRUE(AddLinesFromActs(*Type(), doc, rows).empty());
+  }
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM storlsn WHERE KeyLsn<>7001")), QStringLiteral("0"));
+  Admin->Exec(QStringLiteral("DROP TRIGGER smlsn_fail ON StorLsnJoin;"));
+  EXPECT_EQ(AddLinesFromActs(*Type(), doc, rows).size(), 2u);
+  EXPECT_EQ(Admin->Scalar(links), U("smlsn:5:51:4.0:№ А-1 от 01.03.2024 (Списание с акта выполненных работ); "
+                                    "smlsn:5:52:4.0:(Списание с акта выполненных работ)"));
 }
 
 }  // namespace
