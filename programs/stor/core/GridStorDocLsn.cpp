@@ -15,6 +15,7 @@
 #include "FormString.h"
 #include "GridBilRefs.h"
 #include "GridSMLsnEdit.h"
+#include "ProvDiffCostForm.h"
 #include "GridStorCard.h"
 #include "StrUtils.h"
 #include "StorBill.h"
@@ -91,6 +92,9 @@ TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
   BtnSmLsn = AddButton("BtnSmLsn", QStringLiteral("С актов"), QStringLiteral("Списание материалов по актам выполненных работ"), 0);
   connect(BtnSmLsn, &QAction::triggered, this, [this] { RunCommand([this] { BtnSmLsnClick(); }); });
   BtnSmLsn->setVisible(false);
+  BtnPrvDiff = AddButton("BtnPrvDiff", QStringLiteral("Разница цен"), QStringLiteral("Проводки по разнице цен"), 0);
+  connect(BtnPrvDiff, &QAction::triggered, this, [this] { RunCommand([this] { BtnPrvDiffClick(); }); });
+  BtnPrvDiff->setVisible(false);
   CollectActions();
   // Change and delete follow the current row.
   DataSource->OnDataChange = [this](TDataSource&, TField* Field) {
@@ -259,6 +263,32 @@ void TGridStorDocLsn::UpdateCommands() {
   BtnAddBill->setEnabled(!ds || !ds->Active() || ds->IsEmpty());
   BtnSmLsn->setVisible(adding && StorActHooks::ActsInUse && StorActHooks::ActsInUse());
   BtnSmLsn->setEnabled(add && add->isEnabled());
+  BtnPrvDiff->setVisible(act && act->isVisible() && FType && TypeInt("accsrc") != 0 && FType->CostSrcEditable() && FType->CostDstEditable());
+}
+
+void TGridStorDocLsn::BtnPrvDiffClick() {
+  TStorDocRec* doc = Doc();
+  if (!doc || !ValidateMaster()) return;
+  Currency diff;
+  if (TDataSet* ds = GetDataSet(); ds && ds->Active()) {
+    const TBookmark here = ds->GetBookmark();
+    ds->DisableControls();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const auto sum = [ds](const char* Name) {
+        TField* f = ds->FindField(QLatin1String(Name));
+        return f && !f->IsNull() ? f->AsCurrency() : Currency();
+      };
+      diff += sum("SumDst") - sum("SumSrc");
+    }
+    ds->GotoBookmark(here);
+    ds->EnableControls();
+  }
+  int tmpl = FieldIntOf(doc, "PrvDiff");
+  if (!EditPrvDiffTemplate(diff, tmpl)) return;
+  SetFieldOf(doc, "PrvDiff", Variant(tmpl));
+  // The template goes with the header; the entries page builds the entries from it.
+  if (!SaveMaster()) return;
+  if (OnDataChanged) OnDataChanged(this);
 }
 
 void TGridStorDocLsn::BtnSmLsnClick() {

@@ -45,6 +45,8 @@ public:
   QAction* BtnAddBill = nullptr;
   // "С актов": lines from the materials of acts of work done.
   QAction* BtnSmLsn = nullptr;
+  // "Разница цен": the template of the entries of the price difference.
+  QAction* BtnPrvDiff = nullptr;
   // The revaluation coefficient of the run.
   static double& RevalCoef();
 
@@ -69,6 +71,9 @@ public:
   void CardLinesClick(int Kind);
   void BtnAddBillClick();
   void BtnSmLsnClick();
+  // The lines' output minus input sums shown with the document's template; OK stores the
+  // chosen template with the header.
+  void BtnPrvDiffClick();
 
 private:
   // The marked cards of the source card file the clerk confirms (the current one when none is

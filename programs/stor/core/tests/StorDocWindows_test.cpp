@@ -433,6 +433,45 @@ TEST_F(StorDocWindowsTest, JournalRowRules) {
   EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
 }
 
+// The lines page offers each bulk command only for the types it fits.
+TEST_F(StorDocWindowsTest, BulkCommandsFollowTheType) {
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst) VALUES"
+                " (13, 'Выдача с ценами', 1, 0, 1, 1, 1, 1);"
+                "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 13);"
+                "INSERT INTO storapdef (DefCode, ApType, Src, Dst) VALUES (13, 8, 1, 1);"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc) VALUES"
+                " (821, 11, '1', CURRENT_DATE, 1, 'P1', 0, 0, 0), (822, 12, '2', CURRENT_DATE, 1, 'P1', 0, 0, 0),"
+                " (823, 13, '3', CURRENT_DATE, 1, 'P1', 0, 0, 0);"));
+  Section->DocDefs().Load();
+  struct TCase {
+    int Type;
+    const char* Shown;
+  } cases[] = {
+      {11, "BtnFromMF,BtnAddBill"},
+      {12, "BtnMove,BtnAddMarked"},
+      {13, "BtnAllPrizn,BtnReval,BtnMove,BtnToMF,BtnAddMarked,BtnPrvDiff"},
+  };
+  for (const TCase& c : cases) {
+    auto journal = Journal(c.Type);
+    ASSERT_EQ(journal->GetRecordCount(), 1) << c.Type;
+    QStringList shown;
+    amb::test::onModal([&](QWidget* W) {
+      auto* doc = qobject_cast<TFormStorDoc*>(W);
+      ASSERT_NE(doc, nullptr);
+      doc->PageControl->setCurrentIndex(1);
+      QApplication::processEvents();
+      if (TGridStorDocLsn* lines = doc->LinesPage())
+        for (QAction* a : {lines->BtnAllPrizn, lines->BtnReval, lines->BtnMove, lines->BtnToMF, lines->BtnAddMarked, lines->BtnFromMF,
+                           lines->BtnAddBill, lines->BtnSmLsn, lines->BtnPrvDiff})
+          if (a->isVisible()) shown << a->objectName();
+      doc->BtnCancel->click();
+    });
+    Trigger(journal->FindActionControl(actChange));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.join(QLatin1Char(',')), QString::fromLatin1(c.Shown)) << c.Type;
+  }
+}
+
 // "Утилиты" is there for issues that carry both prices; the marked documents and the current
 // one become cards, and each one done loses its mark.
 TEST_F(StorDocWindowsTest, JournalSendsIssuesToAssets) {
