@@ -231,7 +231,16 @@ bool TGridStorDocLsn::ShowEditForm(int Action, TAmbForm* Form) {
 
 void TGridStorDocLsn::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
-  if (Control == FindActionControl(actAdd)) Enabled = Enabled && FieldIntOf(MasterRecord, "BudCode") != 0;
+  const bool budget = FieldIntOf(MasterRecord, "BudCode") != 0;
+  if (Control == FindActionControl(actAdd)) Enabled = Enabled && budget;
+  // The commands that add lines need the document's budget as adding does.
+  if (Control == BtnReval || Control == BtnMove || Control == BtnToMF || Control == BtnAddMarked || Control == BtnFromMF || Control == BtnSmLsn)
+    Enabled = Enabled && budget;
+  // Only a document without lines takes an invoice's.
+  if (Control == BtnAddBill) {
+    TDataSet* ds = GetDataSet();
+    Enabled = Enabled && (!ds || !ds->Active() || ds->IsEmpty());
+  }
   if (Control == FindActionControl(actChange) || Control == FindActionControl(actDelete)) {
     TDataSet* ds = GetDataSet();
     if (ds && ds->Active() && !ds->IsEmpty())
@@ -248,7 +257,6 @@ void TGridStorDocLsn::UpdateCommands() {
   nUtil->menuAction()->setVisible(on);
   auto* add = qobject_cast<QAction*>(FindActionControl(actAdd));
   BtnFromMF->setVisible(add && add->isVisible() && FType && FType->HasDst() && !FType->HasSrc());
-  BtnFromMF->setEnabled(add && add->isEnabled());
   BtnAllPrizn->setVisible(act && act->isVisible() && FType && FType->ApDefCount() > 0);
   const bool adding = add && add->isVisible() && FType;
   const bool prices = adding && FType->CostSrcEditable() && FType->CostDstEditable();
@@ -256,13 +264,8 @@ void TGridStorDocLsn::UpdateCommands() {
   BtnMove->setVisible(adding && FType->HasSrc());
   BtnToMF->setVisible(prices && FType->HasSrc() && !FType->HasDst());
   BtnAddMarked->setVisible(adding && FType->HasSrc() && !FType->HasDst());
-  for (QAction* a : {BtnReval, BtnMove}) a->setEnabled(add && add->isEnabled());
   BtnAddBill->setVisible(adding && FType->HasDst() && !FType->HasSrc());
-  // Only a document without lines takes an invoice's.
-  TDataSet* ds = GetDataSet();
-  BtnAddBill->setEnabled(!ds || !ds->Active() || ds->IsEmpty());
   BtnSmLsn->setVisible(adding && StorActHooks::ActsInUse && StorActHooks::ActsInUse());
-  BtnSmLsn->setEnabled(add && add->isEnabled());
   BtnPrvDiff->setVisible(act && act->isVisible() && FType && TypeInt("accsrc") != 0 && FType->CostSrcEditable() && FType->CostDstEditable());
 }
 
