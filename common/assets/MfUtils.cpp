@@ -4,6 +4,7 @@
 #include "Employee.h"
 #include "FldRec.h"
 #include "MfSection.h"
+#include "SqlUtils.h"
 #include "Subdivision.h"
 
 QString EmployeeNameExpr(const QString& Alias) {
@@ -77,6 +78,17 @@ QString ServiceTermText(TDateTime Date1, TDateTime Date2) {
   if (months > 0) {
     if (!text.isEmpty()) text += QStringLiteral(", ");
     text += QString::number(months) + QStringLiteral(" мес.");
+  }
+  return text;
+}
+
+QString CardPersLossCondition(bool MinOn, double Min, bool MaxOn, double Max, bool IncBounds) {
+  const QString e = QStringLiteral("(COALESCE(ROUND(MF.Loss,2),0)*100)/NULLIF(COALESCE(ROUND(MF.Cost,2),-1),0)");
+  QString text;
+  if (MinOn) text = e + (IncBounds ? QStringLiteral(">=") : QStringLiteral(">")) + SqlFloatLiteral(Min);
+  if (MaxOn) {
+    if (MinOn) text += QStringLiteral(" AND ");
+    text += e + (IncBounds ? QStringLiteral("<=") : QStringLiteral("<")) + SqlFloatLiteral(Max);
   }
   return text;
 }

@@ -21,3 +21,6 @@ QString MovePlace(const TFldsRec* Line);
 int EmpSubdivision();
 // "2 лет, 1 мес.": whole years and months between the two dates, empty when either is 0.
 QString ServiceTermText(TDateTime Date1, TDateTime Date2);
+// The condition of the wear percentage of the cards (alias MF) between the bounds that are on;
+// a card of cost 0 has no percentage and never matches, a NULL cost divides by -1.
+QString CardPersLossCondition(bool MinOn, double Min, bool MaxOn, double Max, bool IncBounds);

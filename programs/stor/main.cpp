@@ -7,6 +7,7 @@
 #include "GridStorAllOb.h"
 #include "StorOAVed.h"
 #include "VedMainBookDif.h"
+#include "StorVedAp.h"
 #include "VedStorWri.h"
 #include "FormStorMain.h"
 #include "GridStorWri.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   RegisterStorMenuOpener(QStringLiteral("nWriJournal"), [](TFormMain*) { OpenStorWri(); });
   RegisterStorMenuOpener(QStringLiteral("nWriVed"), [](TFormMain*) { OpenVedStorWri(); });
+  RegisterStorMenuOpener(QStringLiteral("nVedAp"), [](TFormMain*) { OpenStorVedAp(); });
   TFormMain main;
   main.show();
   return app.exec();

@@ -34,6 +34,7 @@
 #include "MfRec.h"
 #include "MfRight.h"
 #include "MfSection.h"
+#include "MfUtils.h"
 #include "Prompter.h"
 #include "RefDepend.h"
 #include "SessionSettings.h"
@@ -253,15 +254,7 @@ TFormClass TGridCards::GetEditFormClass(int Action) {
 }
 
 QString TGridCards::PersLossCondition(bool MinOn, double Min, bool MaxOn, double Max, bool IncBounds) {
-  // A card of cost 0 has no percentage and never matches; a NULL cost divides by -1.
-  const QString e = QStringLiteral("(COALESCE(ROUND(MF.Loss,2),0)*100)/NULLIF(COALESCE(ROUND(MF.Cost,2),-1),0)");
-  QString text;
-  if (MinOn) text = e + (IncBounds ? QStringLiteral(">=") : QStringLiteral(">")) + SqlFloatLiteral(Min);
-  if (MaxOn) {
-    if (MinOn) text += QStringLiteral(" AND ");
-    text += e + (IncBounds ? QStringLiteral("<=") : QStringLiteral("<")) + SqlFloatLiteral(Max);
-  }
-  return text;
+  return CardPersLossCondition(MinOn, Min, MaxOn, Max, IncBounds);
 }
 
 void TGridCards::FltSqlValue(TDBFlt*, QString& Value) {

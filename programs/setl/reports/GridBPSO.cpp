@@ -1,6 +1,12 @@
 #include "GridBPSO.h"
 
 #include "AmbDatabase.h"
+#include "AmbFldRefLookup.h"
+#include "BillKinds.h"
+#include "DateEdit.h"
+#include "FieldControls.h"
+#include "FldRec.h"
+#include "InputValidation.h"
 #include "AmbQuery.h"
 #include "BilPlace.h"
 #include "DataSet.h"
@@ -14,13 +20,10 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -62,115 +65,181 @@ bool OneCorrespondent(const TBPSOFilter& F) { return F.PaySpr > 0 && F.PayCode !
 
 // ---- the filter ----
 
-TFormFltBPSO::TFormFltBPSO(QWidget* Parent) : QDialog(Parent) {
+TFormFltBPSO::TFormFltBPSO(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormFltBPSO"));
-  setWindowTitle(QStringLiteral("Фильтр сальдо-оборотной ведомости"));
-  auto* top = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  top->addLayout(form);
-  auto date = [this](const char* Name) {
-    auto* d = new QDateEdit(this);
+  WritesRecord = false;
+  DesignCaption = QStringLiteral("Фильтр сальдо-оборотной ведомости");
+  setWindowTitle(DesignCaption);
+  FRec.SetRecName(QStringLiteral("FltBPSO"));
+  FRec.DeclareFields({"MinDateReg DATETIME", "MaxDateReg DATETIME", "BilCodeType INT", "PayCodeType INT", "Place CHAR(10)", "PaySpr INT",
+                      "PayCode INT", "Analitic INT", "Razrez INT", "SumOst NUMERIC(19,4)"});
+  auto* body = new QWidget(this);
+  body->setObjectName(QStringLiteral("PFilter"));
+  auto* form = new QFormLayout(body);
+  form->setContentsMargins(6, 6, 6, 6);
+  const auto date = [body](const char* Name, const char* Field) {
+    auto* d = new TDateEdit(body);
     d->setObjectName(QLatin1String(Name));
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
+    d->SetFieldName(QLatin1String(Field));
     return d;
   };
-  auto edit = [this](const char* Name) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(Name));
-    return e;
+  // A look-up by shifr with its name beside it.
+  const auto lookup = [body](TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref) {
+    auto* row = new QWidget(body);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    E = NewFldRefLookup(row, QLatin1String(Name), QLatin1String(Field), 100, 260);
+    if (Ref) E->SetSysNo(Ref);
+    E->SetByShifr(true);
+    h->addWidget(E);
+    if (auto* name = row->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) h->addWidget(name, 1);
+    return row;
   };
-  eMinDateReg = date("eMinDateReg");
-  eMaxDateReg = date("eMaxDateReg");
+  eMinDateReg = date("eMinDateReg", "MinDateReg");
+  eMaxDateReg = date("eMaxDateReg", "MaxDateReg");
   auto* dates = new QHBoxLayout;
   dates->addWidget(eMinDateReg);
-  dates->addWidget(new QLabel(QStringLiteral("по"), this));
+  dates->addWidget(new QLabel(QStringLiteral("по"), body));
   dates->addWidget(eMaxDateReg);
+  dates->addStretch();
   form->addRow(QStringLiteral("Дата рег-ции c"), dates);
-  EBilCodeType = edit("EBilCodeType");
-  form->addRow(QStringLiteral("Тип счета"), EBilCodeType);
-  EPayCodeType = edit("EPayCodeType");
-  form->addRow(QStringLiteral("Тип платежа"), EPayCodeType);
-  EPlace = new QComboBox(this);
+  form->addRow(QStringLiteral("Тип счета"), lookup(EBilCodeType, "EBilCodeType", "BilCodeType", kBillKindRef));
+  form->addRow(QStringLiteral("Тип платежа"), lookup(EPayCodeType, "EPayCodeType", "PayCodeType", kPayKindRef));
+  EPlace = new QComboBox(body);
   EPlace->setObjectName(QStringLiteral("EPlace"));
   FillPlaceBox(EPlace);
   form->addRow(QStringLiteral("Раб.место"), EPlace);
-  EPayCode = edit("EPayCode");
-  form->addRow(QStringLiteral("Плательщик"), EPayCode);
-  EAnalitic = new QCheckBox(QStringLiteral("Аналитика"), this);
+  form->addRow(QStringLiteral("Плательщик"), lookup(EPayCode, "EPayCode", "PayCode", 0));
+  EPayCode->SetFieldNameRef(QStringLiteral("PaySpr"));
+  EAnalitic = new QCheckBox(QStringLiteral("Аналитика"), body);
   EAnalitic->setObjectName(QStringLiteral("EAnalitic"));
   form->addRow(EAnalitic);
-  ERazrez = new QComboBox(this);
+  ERazrez = new QComboBox(body);
   ERazrez->setObjectName(QStringLiteral("ERazrez"));
   ERazrez->addItems({QStringLiteral("По документам"), QStringLiteral("По дням"), QStringLiteral("По корреспондентам")});
   form->addRow(QStringLiteral("Разрез"), ERazrez);
-  ETypeOst = new QComboBox(this);
+  ETypeOst = new QComboBox(body);
   ETypeOst->setObjectName(QStringLiteral("ETypeOst"));
   ETypeOst->addItems({QStringLiteral("Не учитывать"), QStringLiteral("Больше"), QStringLiteral("Меньше")});
   form->addRow(QStringLiteral("Изменение задолженности для корреспондентов"), ETypeOst);
-  ESumOst = edit("ESumOst");
+  ESumOst = new QLineEdit(body);
+  ESumOst->setObjectName(QStringLiteral("ESumOst"));
   form->addRow(QStringLiteral("Значение"), ESumOst);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnOk = new QPushButton(QStringLiteral("Применить"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  buttons->addWidget(BtnOk);
-  buttons->addWidget(BtnCancel);
-  top->addLayout(buttons);
-  connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddControl(body);
+  BindControlsToRecord(body, &FRec);
+  connect(EPlace, &QComboBox::currentIndexChanged, this, [this] { SetPlace(EPlace->currentData().toString()); });
   const QDate today = QDate::currentDate();
   Record.MinDateReg = TDateTime::FromDate(QDate(today.year(), today.month(), 1));
   Record.MaxDateReg = TDateTime::FromDate(QDate(today.year(), today.month(), today.daysInMonth()));
   if (EPlace->count() > 0) Record.Place = EPlace->itemData(0).toString();
-}
-
-void TFormFltBPSO::ShowRecord() {
-  eMinDateReg->setDate(Record.MinDateReg.ToDate());
-  eMaxDateReg->setDate(Record.MaxDateReg.ToDate());
-  EBilCodeType->setText(Record.BilCodeType ? QString::number(Record.BilCodeType) : QString());
-  EPayCodeType->setText(Record.PayCodeType ? QString::number(Record.PayCodeType) : QString());
-  const int place = EPlace->findData(Record.Place.trimmed());
-  if (place >= 0) EPlace->setCurrentIndex(place);
-  EPayCode->setText(Record.PayCode ? QString::number(Record.PayCode) : QString());
-  EAnalitic->setChecked(Record.Analitic);
-  ERazrez->setCurrentIndex(Record.Razrez);
-  ETypeOst->setCurrentIndex(Record.TypeOst);
-  ESumOst->setText(Record.SumOst.IsZero() ? QString() : Record.SumOst.ToString());
-}
-
-void TFormFltBPSO::ReadRecord() {
-  Record.MinDateReg = TDateTime::FromDate(eMinDateReg->date());
-  Record.MaxDateReg = TDateTime::FromDate(eMaxDateReg->date());
-  Record.BilCodeType = EBilCodeType->text().trimmed().toInt();
-  Record.PayCodeType = EPayCodeType->text().trimmed().toInt();
-  Record.Place = EPlace->currentData().toString();
-  // The correspondent's reference is always the place's payer reference.
   Record.PaySpr = PayerRefOfPlace(Record.Place);
-  Record.PayCode = EPayCode->text().trimmed().toInt();
-  Record.Analitic = EAnalitic->isChecked() ? 1 : 0;
-  Record.Razrez = ERazrez->currentIndex();
-  Record.TypeOst = ETypeOst->currentIndex();
+}
+
+TFormFltBPSO::~TFormFltBPSO() { SetRecord(nullptr); }
+
+void TFormFltBPSO::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  eMinDateReg->Required = Active;
+  eMaxDateReg->Required = Active;
+}
+
+bool TFormFltBPSO::CheckBeforeSave() { return TChildFormAvto::CheckBeforeSave() && ValidateControlsInput(this); }
+
+void TFormFltBPSO::SetPlace(const QString& Place) {
+  TFldRec* spr = FRec.FieldByName(QStringLiteral("PaySpr"));
+  const int ref = PayerRefOfPlace(Place.trimmed());
+  FRec.FieldByName(QStringLiteral("Place"))->SetAsString(Place.trimmed());
+  if (!spr->IsNull() && spr->GetAsInteger() == ref) return;
+  // Another reference: the code no longer names the same correspondent.
+  spr->SetAsInteger(ref);
+  FRec.FieldByName(QStringLiteral("PayCode"))->Clear();
+  EPayCode->BindSysNoField();
+  EPayCode->ShowFieldValue();
+}
+
+void TFormFltBPSO::ShowFilterRecord() {
+  for (TAmbFldRefLookup* e : {EBilCodeType, EPayCodeType}) e->ShowFieldValue();
+  EPayCode->BindSysNoField();
+  EPayCode->ShowFieldValue();
+  eMinDateReg->LoadFromField();
+  eMaxDateReg->LoadFromField();
+  const QString id = FRec.FieldByName(QStringLiteral("Place"))->GetAsString().trimmed();
+  const int place = EPlace->findData(id);
+  if (place >= 0 && place != EPlace->currentIndex()) EPlace->setCurrentIndex(place);
+  else SetPlace(id);
+  EAnalitic->setChecked(FRec.FieldByName(QStringLiteral("Analitic"))->GetAsInteger() != 0);
+  ERazrez->setCurrentIndex(FRec.FieldByName(QStringLiteral("Razrez"))->GetAsInteger());
+  ETypeOst->setCurrentIndex(Record.TypeOst);
+  const Currency sum = FRec.FieldByName(QStringLiteral("SumOst"))->GetAsCurrency();
+  ESumOst->setText(sum.IsZero() ? QString() : sum.ToString());
+}
+
+void TFormFltBPSO::PostFilterRecord() {
+  for (TAmbFldRefLookup* e : {EBilCodeType, EPayCodeType, EPayCode}) e->PostToField();
+  FRec.FieldByName(QStringLiteral("Place"))->SetAsString(EPlace->currentData().toString());
+  FRec.FieldByName(QStringLiteral("Analitic"))->SetAsInteger(EAnalitic->isChecked() ? 1 : 0);
+  FRec.FieldByName(QStringLiteral("Razrez"))->SetAsInteger(ERazrez->currentIndex());
   Currency sum;
-  Record.SumOst = Currency::TryParse(ESumOst->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')), sum) ? sum : Currency();
+  FRec.FieldByName(QStringLiteral("SumOst"))
+      ->SetAsCurrency(Currency::TryParse(ESumOst->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')), sum) ? sum : Currency());
+}
+
+bool TFormFltBPSO::SaveRecord(int SaveMode, TFldsRec* Rec) {
+  PostFilterRecord();
+  return TChildFormAvto::SaveRecord(SaveMode, Rec);
+}
+
+void TFormFltBPSO::RecordToFields() {
+  const TBPSOFilter& r = Record;
+  const auto setInt = [this](const char* Name, int Value) { FRec.FieldByName(QLatin1String(Name))->SetAsInteger(Value); };
+  FRec.FieldByName(QStringLiteral("MinDateReg"))->StoreAsDateTime(r.MinDateReg);
+  FRec.FieldByName(QStringLiteral("MaxDateReg"))->StoreAsDateTime(r.MaxDateReg);
+  const auto setCode = [this](const char* Name, int Value) {
+    if (Value) FRec.FieldByName(QLatin1String(Name))->SetAsInteger(Value);
+    else FRec.FieldByName(QLatin1String(Name))->Clear();
+  };
+  setCode("BilCodeType", r.BilCodeType);
+  setCode("PayCodeType", r.PayCodeType);
+  FRec.FieldByName(QStringLiteral("Place"))->SetAsString(r.Place.trimmed());
+  setInt("PaySpr", r.PaySpr > 0 ? r.PaySpr : PayerRefOfPlace(r.Place.trimmed()));
+  setCode("PayCode", r.PayCode);
+  setInt("Analitic", r.Analitic);
+  setInt("Razrez", r.Razrez);
+  FRec.FieldByName(QStringLiteral("SumOst"))->SetAsCurrency(r.SumOst);
+  FRec.SetModified(false);
 }
 
 bool TFormFltBPSO::Run() {
-  ShowRecord();
-  if (exec() != QDialog::Accepted) return false;
-  ReadRecord();
+  RecordToFields();
+  SetModeAndRecord(actChange, &FRec);
+  ShowFilterRecord();
+  if (ShowModal() != mrOk) {
+    RecordToFields();
+    return false;
+  }
+  const auto getInt = [this](const char* Name) {
+    const TFldRec* f = FRec.FieldByName(QLatin1String(Name));
+    return f->IsNull() ? 0 : f->GetAsInteger();
+  };
+  Record.MinDateReg = FRec.FieldByName(QStringLiteral("MinDateReg"))->GetAsDateTime();
+  Record.MaxDateReg = FRec.FieldByName(QStringLiteral("MaxDateReg"))->GetAsDateTime();
+  Record.BilCodeType = getInt("BilCodeType");
+  Record.PayCodeType = getInt("PayCodeType");
+  Record.Place = FRec.FieldByName(QStringLiteral("Place"))->GetAsString().trimmed();
+  Record.PaySpr = getInt("PaySpr");
+  Record.PayCode = getInt("PayCode");
+  Record.Analitic = getInt("Analitic");
+  Record.Razrez = getInt("Razrez");
+  Record.SumOst = FRec.FieldByName(QStringLiteral("SumOst"))->GetAsCurrency();
+  Record.TypeOst = ETypeOst->currentIndex();
   return true;
 }
 
 bool ShowSaldoTurnoverFilter(TBPSOFilter& Record) {
   static TFormFltBPSO* form = nullptr;
-  if (!form) {
-    form = new TFormFltBPSO();
-    Record = form->Record;
-  }
+  if (!form) form = new TFormFltBPSO();
+  // A statement without a filter of its own starts from the last one confirmed.
+  if (Record.MinDateReg.IsZero()) Record = form->Record;
   form->Record = Record;
   if (!form->Run()) return false;
   Record = form->Record;

@@ -1,19 +1,20 @@
 #pragma once
 #include "AmbDateTime.h"
+#include "ChildFormAvto.h"
 #include "Currency.h"
 #include "GridTools.h"
+#include "TableRec.h"
 #include "TempTableBuild.h"
 
-#include <QtWidgets/QDialog>
 #include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
-class QPushButton;
+class TAmbFldRefLookup;
 class TAmbQuery;
+class TDateEdit;
 
 // The filter of the saldo-turnover statement.
 struct TBPSOFilter {
@@ -40,32 +41,46 @@ struct TBPSOKind {
   QString FldLabel;
 };
 
-// "Фильтр сальдо-оборотной ведомости": registration dates, kinds, place, payer and the cut.
-class TFormFltBPSO : public QDialog {
+// "Фильтр сальдо-оборотной ведомости": registration dates, kinds, place, payer and the cut, an
+// edit window over a record of its own; the payer's reference is always the place's.
+class TFormFltBPSO : public TChildFormAvto {
   Q_OBJECT
 public:
   explicit TFormFltBPSO(QWidget* Parent = nullptr);
+  ~TFormFltBPSO() override;
 
-  QDateEdit* eMinDateReg;
-  QDateEdit* eMaxDateReg;
-  QLineEdit* EBilCodeType;
-  QLineEdit* EPayCodeType;
+  TDateEdit* eMinDateReg;
+  TDateEdit* eMaxDateReg;
+  TAmbFldRefLookup* EBilCodeType;
+  TAmbFldRefLookup* EPayCodeType;
   QComboBox* EPlace;
-  QLineEdit* EPayCode;
+  TAmbFldRefLookup* EPayCode;
   QCheckBox* EAnalitic;
   QComboBox* ERazrez;
   QComboBox* ETypeOst;
   QLineEdit* ESumOst;
-  QPushButton* BtnOk;
-  QPushButton* BtnCancel;
 
-  // The record the window shows and, on OK, gives back.
+  // The filter last confirmed (the defaults before the first OK).
   TBPSOFilter Record;
+  TTableRec& FilterRecord() { return FRec; }
+  // Shows Record in change mode; OK takes the window's values into it, Cancel leaves it and
+  // the window's record as they were.
   bool Run();
 
+  TFldsRec* GetShowRecord() override { return &FRec; }
+  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
+  bool CheckBeforeSave() override;
+  void SetChecking(bool Active) override;
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Применить"); }
+  void GetModeName(QString& Text) override { Text.clear(); }
+
 private:
-  void ShowRecord();
-  void ReadRecord();
+  void RecordToFields();
+  void ShowFilterRecord();
+  void PostFilterRecord();
+  // The place becomes current: PaySpr its payer reference, a payer of another one dropped.
+  void SetPlace(const QString& Place);
+  TTableRec FRec;
 };
 
 // Shows the filter window of the run (made on first use) over Record; true on OK.

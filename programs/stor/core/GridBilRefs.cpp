@@ -183,6 +183,13 @@ void TGridStorBil::GetColumns(QStringList& List) {
   List << QStringLiteral("№ док-та;StorNumReg;10") << QStringLiteral("Дата док.;StorDateReg;10") << QStringLiteral("Тип док-та;StorDefName;15");
 }
 
+TGridBilNotRefs::TGridBilNotRefs(QWidget* Parent) : TGridStorBil(Parent) { setObjectName(QStringLiteral("GridBilNotRefs")); }
+
+void TGridBilNotRefs::GetWhere(QString& Text) {
+  TGridStorBil::GetWhere(Text);
+  AppendAndCond(Text, QStringLiteral("Ref.Doc_Id IS NULL"));
+}
+
 // ---- openers ----
 
 namespace {

@@ -56,6 +56,14 @@ public:
   void GetColumns(QStringList& List) override;
 };
 
+// The invoices no stock document is linked to, as the chooser of "Доб.по СФ".
+class TGridBilNotRefs : public TGridStorBil {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridBilNotRefs(QWidget* Parent = nullptr);
+  void GetWhere(QString& Text) override;
+};
+
 // Opens (or shows again) the bills of stock document DocKey; the stock bill journal; the
 // payments list on the section's places.
 TGridBilRefsByStorDoc* OpenStorDocBills(int DocKey);

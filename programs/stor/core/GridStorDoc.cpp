@@ -1,4 +1,5 @@
 #include "GridStorDoc.h"
+#include "FormToMFCard.h"
 
 #include "FltLook.h"
 
@@ -182,6 +183,12 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
     NReestr = ved->addAction(QStringLiteral("Реестр документов"));
     NReestr->setObjectName(QStringLiteral("NReestr"));
     connect(NReestr, &QAction::triggered, this, [this] { RunCommand([this] { NReestrClick(); }); });
+    NUtil = MenuBar->addMenu(QStringLiteral("Утилиты"));
+    NUtil->setObjectName(QStringLiteral("NUtil"));
+    NToAssets = NUtil->addAction(QStringLiteral("Передать в основные средства"));
+    NToAssets->setObjectName(QStringLiteral("NToAssets"));
+    connect(NToAssets, &QAction::triggered, this, [this] { RunCommand([this] { NToAssetsClick(); }); });
+    NUtil->menuAction()->setVisible(false);
     NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
     NBud->setObjectName(QStringLiteral("NBud"));
     connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
@@ -191,6 +198,7 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
     if (!Field) RunCommand([this] {
       UpdateRspCaption();
       RefreshActionControls();
+      if (NToAssets) NToAssets->setEnabled(RowEditable());
     });
   };
   resize(1000, 480);
@@ -235,6 +243,9 @@ void TGridStorDoc::SetDocType(int TypeKey) {
   BtnProc->setText(procCaption);
   BtnProc->setVisible(!procCaption.isEmpty() && !FieldTextOf(type->Record(), "ProcName").trimmed().isEmpty());
   BtnToRsp->setVisible(InActionSet(actChange, Rights & Actions) && (Uses("RspSrc") || Uses("RspDst")));
+  // An issue: both prices, a source card file and none to receive.
+  if (NUtil)
+    NUtil->menuAction()->setVisible(type->CostSrcEditable() && type->CostDstEditable() && type->HasSrc() && !type->HasDst());
   if (StorPrintHooks::BuildPrintMenu && NPrintDoc)
     StorPrintHooks::BuildPrintMenu(type, {NPrintDoc, NPrintSelDocs},
                                    {[this](QAction* Item) { RunCommand([this, Item] { NPrintDocClick(Item); }); },
@@ -982,6 +993,23 @@ void TGridStorDoc::NMultiReportClick() {
   if (!current.IsNull()) LocateKey(current);
   EnableActionControls(true);
   ShowLog(QStringLiteral("Печать документов."), log);
+}
+
+void TGridStorDoc::NToAssetsClick() {
+  if (qSelect->IsEmpty() || !RowEditable()) return;
+  static TFormToMFCard* form = nullptr;
+  if (!form) form = new TFormToMFCard();
+  form->ProposeNumbers();
+  if (!form->Ask()) return;
+  TAmbDBGrid* grid = DataGrid();
+  grid->SelectedRows().SetCurrentRowSelected(true);
+  const QList<int> keys = MarkedRowKeys(grid, qSelect, QStringLiteral("KeyDoc"));
+  for (int key : keys) {
+    if (!CreateAssetCardsFromDoc(form->Card(), key, TFormToMFCard::Remembered())) continue;
+    // The next marked row moves into its place.
+    if (qSelect->Locate(QStringLiteral("KeyDoc"), Variant(key), TLocateOptions())) grid->SelectedRows().SetCurrentRowSelected(false);
+    QApplication::processEvents();
+  }
 }
 
 void TGridStorDoc::NReestrClick() {

@@ -41,6 +41,8 @@ public:
   QAction* NNoticesSrc = nullptr;
   QAction* NNoticesDst = nullptr;
   QAction* NReestr = nullptr;
+  QMenu* NUtil = nullptr;
+  QAction* NToAssets = nullptr;
   QAction* NPrintDoc = nullptr;
   QAction* NPrintSelDocs = nullptr;
   // The report point "DocPoint" for the current document and for every marked one.
@@ -101,6 +103,9 @@ public:
   void NMultiReportClick();
   // "Реестр документов": the register of the journal's type, one per journal.
   void NReestrClick();
+  // "Утилиты" → the marked documents (the current one too) become fixed-asset cards, one per
+  // unit; a document done is unmarked, one refused or failed stays marked.
+  void NToAssetsClick();
   TGridDocReestr_* Register() const { return FRegister; }
   // The schema-qualified, quoted name of the function ProcName that takes one integer; empty
   // when the database has none of that name.

@@ -12,6 +12,8 @@
 #include "GridBPObor.h"
 #include "GridBPSO.h"
 #include "FormFltBPMy.h"
+#include "AmbFldRefLookup.h"
+#include "FldRec.h"
 #include "SelectPanel.h"
 #include "GuiTest.h"
 #include "Oborot.h"
@@ -25,6 +27,7 @@
 #include "TestDatabase.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -581,6 +584,69 @@ TEST_F(OborotTest, SheetRequirements) {
 }
 
 // ---- the saldo-turnover statement ----
+
+TEST_F(OborotTest, SaldoTurnoverFilterWindow) {
+  Admin->Exec(U("INSERT INTO reference (code, type, shifr, name) VALUES (211,'счета','ЮТ9','Аванс') ON CONFLICT DO NOTHING;"));
+  TGridBPSO w;
+  QString caption, okText, payerName;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormFltBPSO*>(Window);
+    ASSERT_NE(form, nullptr);
+    caption = form->windowTitle();
+    okText = form->BtnOk->text();
+    form->EPlace->setCurrentIndex(form->EPlace->findData(QStringLiteral("guard")));
+    for (auto [e, text] : {std::pair{form->EBilCodeType, U("ЮТ9")}, std::pair{form->EPayCode, U("К11")}}) {
+      e->setFocus();
+      amb::test::typeText(e, text);
+      QTest::keyClick(e, Qt::Key_Tab);
+      QApplication::processEvents();
+    }
+    payerName = form->findChild<QWidget*>(QStringLiteral("EPayCodeName"))->property("text").toString();
+    form->ERazrez->setCurrentIndex(0);
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/FormFltBPSO.png"));
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  ASSERT_TRUE(w.EditFilter());
+  EXPECT_EQ(caption, U("Фильтр сальдо-оборотной ведомости"));
+  EXPECT_EQ(okText, U("Применить"));
+  EXPECT_EQ(payerName.trimmed(), U("Вектор"));
+  EXPECT_EQ(w.Filter.BilCodeType, 211);
+  EXPECT_EQ(w.Filter.PayCodeType, 0);
+  EXPECT_EQ(w.Filter.PaySpr, PayerRefOfPlace(QStringLiteral("guard")));
+  EXPECT_EQ(w.Filter.PayCode, 11);
+  EXPECT_EQ(w.Filter.Razrez, 0);
+
+  // Another place and Cancel: the filter and the window's record stay; then OK takes the
+  // place with its payer reference and no payer of the old one.
+  const QString flat = QStringLiteral("flat");
+  for (bool ok : {false, true}) {
+    TFormFltBPSO* shown = nullptr;
+    amb::test::onModal([&](QWidget* Window) {
+      shown = qobject_cast<TFormFltBPSO*>(Window);
+      ASSERT_NE(shown, nullptr);
+      shown->EPlace->setCurrentIndex(shown->EPlace->findData(flat));
+      QTest::mouseClick(ok ? static_cast<QAbstractButton*>(shown->BtnOk) : static_cast<QAbstractButton*>(shown->BtnCancel), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.EditFilter(), ok);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(w.Filter.Place, ok ? flat : QStringLiteral("guard"));
+    EXPECT_EQ(shown->FilterRecord().FieldByName(QStringLiteral("Place"))->GetAsString().trimmed(), ok ? flat : QStringLiteral("guard"));
+    EXPECT_EQ(w.Filter.PayCode, ok ? 0 : 11);
+    EXPECT_EQ(w.Filter.PaySpr, PayerRefOfPlace(ok ? flat : QStringLiteral("guard")));
+    EXPECT_EQ(w.Filter.BilCodeType, 211);
+  }
+  // A second statement from the menu starts from the filter confirmed last.
+  TGridBPSO second;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormFltBPSO*>(Window);
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  ASSERT_TRUE(second.EditFilter());
+  EXPECT_EQ(second.Filter.MinDateReg, w.Filter.MinDateReg);
+  EXPECT_EQ(second.Filter.Place, flat);
+  EXPECT_EQ(second.Filter.BilCodeType, 211);
+}
 
 TEST_F(OborotTest, SaldoTurnover) {
   // 13's only bill is of 0; 14 pays its bill back in full; two kinds for the analytics.

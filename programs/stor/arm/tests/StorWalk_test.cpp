@@ -13,6 +13,7 @@
 #include "GridStorAllOb.h"
 #include "StorOAVed.h"
 #include "VedMainBookDif.h"
+#include "StorVedAp.h"
 #include "VedStorWri.h"
 #include "FormStorMain.h"
 #include "GridStorWri.h"
@@ -50,6 +51,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
   RegisterStorMenuOpener(QStringLiteral("nWriJournal"), [](TFormMain*) { OpenStorWri(); });
   RegisterStorMenuOpener(QStringLiteral("nWriVed"), [](TFormMain*) { OpenVedStorWri(); });
+  RegisterStorMenuOpener(QStringLiteral("nVedAp"), [](TFormMain*) { OpenStorVedAp(); });
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);

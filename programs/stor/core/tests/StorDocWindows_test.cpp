@@ -21,6 +21,8 @@
 #include "FormDocStorno.h"
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
+#include "FormToMFCard.h"
+#include "MfRec.h"
 #include "FormAmbStyle.h"
 #include "GridBilRefs.h"
 #include "GridStorCard.h"
@@ -429,6 +431,93 @@ TEST_F(StorDocWindowsTest, JournalRowRules) {
     EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Key;
   }
   EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
+}
+
+// The lines page offers each bulk command only for the types it fits.
+TEST_F(StorDocWindowsTest, BulkCommandsFollowTheType) {
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst) VALUES"
+                " (13, 'Выдача с ценами', 1, 0, 1, 1, 1, 1);"
+                "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 13);"
+                "INSERT INTO storapdef (DefCode, ApType, Src, Dst) VALUES (13, 8, 1, 1);"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc) VALUES"
+                " (821, 11, '1', CURRENT_DATE, 1, 'P1', 0, 0, 0), (822, 12, '2', CURRENT_DATE, 1, 'P1', 0, 0, 0),"
+                " (823, 13, '3', CURRENT_DATE, 1, 'P1', 0, 0, 0);"));
+  Section->DocDefs().Load();
+  struct TCase {
+    int Type;
+    const char* Shown;
+  } cases[] = {
+      {11, "BtnFromMF,BtnAddBill"},
+      {12, "BtnMove,BtnAddMarked"},
+      {13, "BtnAllPrizn,BtnReval,BtnMove,BtnToMF,BtnAddMarked,BtnPrvDiff"},
+  };
+  for (const TCase& c : cases) {
+    auto journal = Journal(c.Type);
+    ASSERT_EQ(journal->GetRecordCount(), 1) << c.Type;
+    QStringList shown;
+    amb::test::onModal([&](QWidget* W) {
+      auto* doc = qobject_cast<TFormStorDoc*>(W);
+      ASSERT_NE(doc, nullptr);
+      doc->PageControl->setCurrentIndex(1);
+      QApplication::processEvents();
+      if (TGridStorDocLsn* lines = doc->LinesPage())
+        for (QAction* a : {lines->BtnAllPrizn, lines->BtnReval, lines->BtnMove, lines->BtnToMF, lines->BtnAddMarked, lines->BtnFromMF,
+                           lines->BtnAddBill, lines->BtnSmLsn, lines->BtnPrvDiff})
+          if (a->isVisible()) shown << a->objectName();
+      doc->BtnCancel->click();
+    });
+    Trigger(journal->FindActionControl(actChange));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.join(QLatin1Char(',')), QString::fromLatin1(c.Shown)) << c.Type;
+  }
+}
+
+// "Утилиты" is there for issues that carry both prices; the marked documents and the current
+// one become cards, and each one done loses its mark.
+TEST_F(StorDocWindowsTest, JournalSendsIssuesToAssets) {
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst) VALUES"
+                " (13, 'Передача в эксплуатацию', 1, 0, 1, 1, 1, 1);"
+                "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 13);"
+                "DELETE FROM TblToTbl WHERE SrcTbl='storlsn'; DELETE FROM MFCard WHERE Comm LIKE 'Док.STOR%';"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc, RspSrc) VALUES"
+                " (811, 13, '1', CURRENT_DATE, 1, 'P1', 0, 0, 0, 7), (812, 13, '2', CURRENT_DATE, 1, 'P1', 0, 0, 0, 7),"
+                " (813, 13, '3', CURRENT_DATE, 1, 'P1', 0, 0, 0, 7);"
+                "INSERT INTO storlsn (KeyLsn, DocCode, BudCode, NomSrc, Cnt, CostDst) VALUES"
+                " (8111, 811, 1, 40, 2, 10), (8121, 812, 1, 40, 1, 20), (8131, 813, 1, 40, 1, 30);"));
+  // The section learns the new type.
+  Section->DocDefs().Load();
+  for (int type : {11, 12}) {
+    auto other = Journal(type);
+    EXPECT_FALSE(other->NUtil->menuAction()->isVisible()) << type;
+  }
+  auto journal = Journal(13);
+  ASSERT_TRUE(journal->NUtil->menuAction()->isVisible());
+  ASSERT_EQ(journal->GetRecordCount(), 3);
+  TDataSet* ds = journal->GetDataSet();
+  TAmbDBGrid* grid = journal->DataGrid();
+  const auto go = [&](int Key) {
+    for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger() != Key;) ds->Next();
+  };
+  go(813);
+  grid->SelectedRows().SetCurrentRowSelected(true);
+  go(811);
+  QString caption;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormToMFCard*>(W);
+    ASSERT_NE(form, nullptr);
+    caption = form->windowTitle();
+    form->Card()->FieldByName(QStringLiteral("Account"))->SetAsString(QStringLiteral("105.36"));
+    form->EAccount->ShowFieldValue();
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  journal->NToAssets->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(caption, U("Карточка основного средства"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(l.DocCode || ':' || c.Cost::numeric(19,0) || ':' || c.Account, ',' ORDER BY c.OfcNum)"
+                                  " FROM MFCard c JOIN TblToTbl t ON t.DstTbl='mfcard' AND t.DstID=c.i_key JOIN storlsn l ON l.KeyLsn=t.SrcID")),
+            QStringLiteral("811:10:105.36,811:10:105.36,813:30:105.36"));
+  EXPECT_EQ(grid->SelectedRows().Count(), 0);
+  Admin->Exec(QStringLiteral("DELETE FROM TblToTbl WHERE SrcTbl='storlsn'; DELETE FROM MFCard WHERE Comm LIKE 'Док.STOR%';"));
 }
 
 // "Сч.-фактуры" shows the invoices of the current document; a link removed there clears the
