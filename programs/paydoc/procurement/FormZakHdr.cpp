@@ -2,25 +2,33 @@
 
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
+#include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbPageControl.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
+#include "BuhCombos.h"
+#include "CouSection.h"
 #include "CustomRef.h"
 #include "DateEdit.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
+#include "FormDataSet.h"
+#include "GridBilByZak.h"
 #include "OkdpRef.h"
 #include "Ord273Ref.h"
 #include "Prompter.h"
 #include "TableRec.h"
+#include "WindowActions.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
+
+TFormClass ZakPlpPageClass;
 
 std::function<bool(const QString& Address)> OpenZakAddress = [](const QString& Address) {
   return QDesktopServices::openUrl(QUrl(Address, QUrl::StrictMode));
@@ -117,7 +125,7 @@ TFormZakHdr::TFormZakHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   EOKPD = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("ОКПД"), "EOKPD", "OKPD");
   EInCash = check(top, grid, row, 1, QStringLiteral("Оплата через кассу"), "EInCash", "InCash");
   EForGuard = check(top, grid, row, 1, QStringLiteral("Для обеспечения обороны страны"), "EForGuard", "ForGuard");
-  EReg = add(top, grid, row, 1, new TFldEdit(top), QStringLiteral("ЦОУ"), "EReg", "Reg");
+  EReg = add(top, grid, row, 1, new TAmbFldLookup(top), QStringLiteral("ЦОУ"), "EReg", "Reg");
   grid->setColumnStretch(2, 1);
   grid->setColumnStretch(5, 1);
   v->addWidget(top);
@@ -141,6 +149,7 @@ TFormZakHdr::TFormZakHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   EOKDP->OnButtonClick = [this](QObject*) { Guarded([this] { EOKDPButtonClick(); }); };
   EOrd->OnButtonClick = [this](QObject*) { Guarded([this] { EOrdButtonClick(); }); };
   EOKPD->OnButtonClick = [this](QObject*) { Guarded([this] { EOKPDButtonClick(); }); };
+  ECbc->OnButtonClick = [this](QObject*) { Guarded([this] { ECbcButtonClick(); }); };
   EOKDP->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EOKDPUpdateRecord(); };
   ESupCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ESupCodeUpdateRecord(); };
   EDateBeg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EDateBegUpdateRecord(); };
@@ -176,9 +185,10 @@ TFormZakHdr::TFormZakHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   }
   ENotNum->OnButtonClick = [this](QObject*) { Guarded([this] { ENotNumButtonClick(); }); };
   EReeNum->OnButtonClick = [this](QObject*) { Guarded([this] { EReeNumButtonClick(); }); };
-  // The list pages come with their windows; until then they stay hidden.
-  for (QWidget* p : {PgLst, PgDop, PgBil, PgPlp}) Pages->setTabVisible(Pages->indexOf(p), false);
-  Pages->setCurrentWidget(PgChr);
+  // The specification and agreement pages come with their windows; until then they stay hidden.
+  for (QWidget* p : {PgLst, PgDop}) Pages->setTabVisible(Pages->indexOf(p), false);
+  Pages->setTabVisible(Pages->indexOf(PgPlp), bool(ZakPlpPageClass));
+  Pages->setCurrentWidget(ZakPlpPageClass ? PgPlp : PgChr);
   v->addWidget(Pages, 1);
   AddControl(PMain, 1);
   SetPageControl(Pages);
@@ -191,7 +201,29 @@ TFormZakHdr::~TFormZakHdr() {
   PMain = nullptr;
 }
 
-void TFormZakHdr::SetRecord(TFldsRec* Rec) { TChildFormAvto::SetRecord(Rec); }
+void TFormZakHdr::SetRecord(TFldsRec* Rec) {
+  const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("Reg")) : nullptr;
+  FillCouDropDown(EReg, reg && !reg->IsNull() ? reg->GetAsInteger() : 0, 1, true, true, false);
+  TChildFormAvto::SetRecord(Rec);
+}
+
+TFormClass TFormZakHdr::GetPageFormClass(int Index) {
+  QWidget* page = Pages->widget(Index);
+  if (page == PgBil) return TFormClass::Of<TGridBilByZak>();
+  if (page == PgPlp) return ZakPlpPageClass;
+  return {};
+}
+
+bool TFormZakHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
+  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  if (Pages->widget(Index) == PgPlp) Result = MakeActionSet({actView});
+  return editing;
+}
+
+void TFormZakHdr::InitPageForm(TAmbForm* Form, int Index) {
+  TChildFormAvto::InitPageForm(Form, Index);
+  if (auto* list = qobject_cast<TFormDataSet*>(Form)) list->MasterWindow = this;
+}
 
 void TFormZakHdr::SetChecking(bool Active) { ETypeCode->Required = Active || ETypeCode->Required; }
 
@@ -288,4 +320,12 @@ void TFormZakHdr::EReeNumButtonClick() {
                                     EReeNum->text()));
 }
 
-void TFormZakHdr::MarkPlpRefresh() { PlpNeedsRefresh = true; }
+void TFormZakHdr::ECbcButtonClick() {
+  if (SelectCbcForEdit(ECbc, true)) MarkPlpRefresh();
+}
+
+void TFormZakHdr::MarkPlpRefresh() {
+  if (ZakPlpPageClass) SetPageRefreshNeeded(Pages->indexOf(PgPlp), true);
+}
+
+void TFormZakHdr::MarkSpecificationRefresh() { SetPageRefreshNeeded(Pages->indexOf(PgLst), true); }

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QLabel;
+class TAmbFldLookup;
 class TAmbFldRefLookup;
 class TAmbPageControl;
 class TDateEdit;
@@ -19,6 +20,9 @@ QString ZakRegisterAddress(const QString& Base, const QString& Path, const QStri
 QString ZakRegisterBase();
 // Opens an address in the desktop's browser; tests replace it.
 extern std::function<bool(const QString& Address)> OpenZakAddress;
+// The window of the page "Платежные поручения", which the payment-order library gives when it
+// loads; without it (a program without payment orders) the page stays hidden.
+extern TFormClass ZakPlpPageClass;
 
 // The procurement edit window "Закупка": the header fields above the pages.
 class TFormZakHdr : public TChildFormAvto {
@@ -48,7 +52,7 @@ public:
   TFldEdit* EOKPD;
   TFldCheckBox* EInCash;
   TFldCheckBox* EForGuard;
-  TFldEdit* EReg;
+  TAmbFldLookup* EReg;
   TAmbPageControl* Pages;
   QWidget* PgLst;
   QWidget* PgChr;
@@ -63,8 +67,6 @@ public:
   TFldEdit* EBegMaxSum;
   TFldEdit* EZatrSum;
   TFldComboBox* ESovmTorg;
-  // Set when Cbc or COSGU changed: the payment orders page reopens when next shown.
-  bool PlpNeedsRefresh = false;
 
   void EOKDPButtonClick();
   void EOKDPUpdateRecord();
@@ -74,9 +76,16 @@ public:
   void EDateBegUpdateRecord();
   void ENotNumButtonClick();
   void EReeNumButtonClick();
+  void ECbcButtonClick();
+  // The payment orders page follows Cbc and COSGU: reopened at once when showing, else when
+  // next shown.
   void MarkPlpRefresh();
+  void MarkSpecificationRefresh();
 
   void SetRecord(TFldsRec* Rec) override;
   void SetChecking(bool Active) override;
   bool ValidateRecord() override;
+  TFormClass GetPageFormClass(int Index) override;
+  bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
+  void InitPageForm(TAmbForm* Form, int Index) override;
 };
