@@ -136,3 +136,13 @@ void TFormBilTypeAcc::SetChecking(bool Active) {
   ERefCode->Required = Active;
   EAcc->Required = Active;
 }
+
+// A new row is written by "Сохранить": stored at opening, a row without kind or account would
+// show in the statements' map until the window is closed.
+int TFormBilTypeAcc::ResolveMode(int RequestedMode, TFldsRec* Rec) {
+  if (ModeIn(RequestedMode, {actAdd, actCopy})) {
+    LockHeld = false;
+    return RequestedMode;
+  }
+  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
+}

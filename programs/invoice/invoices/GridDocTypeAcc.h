@@ -53,4 +53,5 @@ public:
 
   void SetRecord(TFldsRec* Rec) override;
   void SetChecking(bool Active) override;
+  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
 };
