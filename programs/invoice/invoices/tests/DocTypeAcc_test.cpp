@@ -58,26 +58,36 @@ TEST_F(DocTypeAccTest, RowsOfTheCurrentChart) {
   EXPECT_EQ(Scalar("SELECT Acc FROM AmbBilTypeAcc WHERE Id = 3"), QStringLiteral("205.32"));
 }
 
-// The payment-kinds window lists its own side; a new row carries ByPay 1 and the current chart
-// though the window shows neither, and nothing is written before "Сохранить".
+// The payment-kinds window lists its own side; "Сохранить" without a kind is refused and writes
+// nothing, and the saved row carries ByPay 1 and the current chart though the window shows
+// neither.
 TEST_F(DocTypeAccTest, NewPaymentKindRow) {
   auto* w = Open(std::make_unique<TGridPayTypeAcc>());
   EXPECT_EQ(w->windowTitle(), U("Настройка типов платежей на бух.счета"));
   EXPECT_EQ(Rows({QStringLiteral("Id"), QStringLiteral("RefName")}), "5|Банк");
   amb::test::ScriptedPrompter prompter;
-  QString given, refused;
+  prompter.Answer(IDOK);
+  QString refused;
   amb::test::onModal([&](QWidget* W) {
     auto* form = qobject_cast<TFormBilTypeAcc*>(W);
     ASSERT_NE(form, nullptr) << W->metaObject()->className();
-    TFldsRec* r = form->GetRecord();
-    given = QString::number(FieldIntOf(r, QStringLiteral("ByPay"))) + QLatin1Char(' ') + r->FieldByName(QStringLiteral("Plan_Id"))->GetAsString();
+    form->BtnOk->click();
+    QApplication::processEvents();
     refused = Scalar("SELECT count(*) FROM AmbBilTypeAcc");
-    form->BtnCancel->click();
+    TFldsRec* r = form->GetRecord();
+    SetFieldOf(r, QStringLiteral("RefCode"), Variant(9902));
+    SetFieldOf(r, QStringLiteral("Acc"), Variant(QStringLiteral("205.32")));
+    form->ERefCode->ShowFieldValue();
+    form->EAcc->ShowFieldValue();
+    form->BtnOk->click();
   });
   Press(actAdd);
-  EXPECT_EQ(given, QStringLiteral("1 T1"));
   EXPECT_EQ(refused, QStringLiteral("5"));
-  EXPECT_EQ(Scalar("SELECT count(*) FROM AmbBilTypeAcc"), QStringLiteral("5"));
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!"))) << prompter.Texts().at(0).toStdString();
+  EXPECT_EQ(Scalar("SELECT string_agg(RefCode || ' ' || Acc || ' ' || ByPay || ' ' || Plan_Id, ';') FROM AmbBilTypeAcc WHERE Id > 5"),
+            QStringLiteral("9902 205.32 1 T1"));
+  EXPECT_EQ(Rows({QStringLiteral("RefName"), QStringLiteral("Acc")}), "Банк|205.31; Банк|205.32");
 }
 
 }  // namespace
