@@ -55,6 +55,7 @@ TEST_F(DocTypeAccTest, RowsOfTheCurrentChart) {
   EXPECT_EQ(Rows({QStringLiteral("Id"), QStringLiteral("RefName"), QStringLiteral("Acc"), QStringLiteral("AccName")}),
             "1|Охрана|205.31|Расчеты по услугам; 2|Охрана|205.32|Расчеты по аренде; 4|-|205.31|Расчеты по услугам");
   EXPECT_EQ(Captions(w->Grid), "Тип|Счет|Наименование счета");
+  EXPECT_TRUE(amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/invoice_type_acc.png")));
   EXPECT_EQ(Scalar("SELECT Acc FROM AmbBilTypeAcc WHERE Id = 3"), QStringLiteral("205.32"));
 }
 
@@ -73,6 +74,7 @@ TEST_F(DocTypeAccTest, NewPaymentKindRow) {
     ASSERT_NE(form, nullptr) << W->metaObject()->className();
     form->BtnOk->click();
     QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/invoice_type_acc_form.png")));
     refused = Scalar("SELECT count(*) FROM AmbBilTypeAcc");
     TFldsRec* r = form->GetRecord();
     SetFieldOf(r, QStringLiteral("RefCode"), Variant(9902));

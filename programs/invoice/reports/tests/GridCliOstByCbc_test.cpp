@@ -151,6 +151,7 @@ TEST_F(CliOstByCbcTest, ListOnTheHeadCentre) {
                 .arg(w->BtnCopy->isEnabled() ? "c" : "-").arg(w->BtnChange->isEnabled() ? "w" : "-").arg(w->BtnDelete->isEnabled() ? "d" : "-");
   }
   EXPECT_EQ(rows.join(QLatin1Char(' ')), QStringLiteral("1:cwd 2:---"));
+  EXPECT_TRUE(amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/invoice_cli_ost_by_cbc.png")));
   ds->First();
   EXPECT_TRUE(ds->FieldByName(QStringLiteral("UsrName"))->DisplayText().startsWith(U("03.02.2026 10:15")))
       << ds->FieldByName(QStringLiteral("UsrName"))->DisplayText().toStdString();
@@ -192,6 +193,7 @@ TEST_F(CliOstByCbcTest, ListOnTheHeadCentre) {
     auto* form = qobject_cast<TFormCliOstByCbc*>(W);
     ASSERT_TRUE(form);
     TFldsRec* r = form->GetRecord();
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/invoice_cli_ost_by_cbc_form.png")));
     copied = QStringLiteral("%1 %2 %3").arg(FieldIntOf(r, QStringLiteral("FirmCode"))).arg(r->FieldByName(QStringLiteral("CBC"))->GetAsString())
                  .arg(r->FieldByName(QStringLiteral("UserID"))->IsNull() ? "unstamped" : "stamped");
     form->BtnOk->click();
