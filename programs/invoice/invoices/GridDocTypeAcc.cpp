@@ -33,7 +33,10 @@ TGridDocTypeAcc::TGridDocTypeAcc(QWidget* Parent) : TGridTools(Parent) {
   AskFilter = false;
   SetAutoSave(true);
   SetStoreColumns(true);
-  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actSort, actPrint}));
+  TActionSet actions;
+  GetActions(actions);
+  for (int a : {actSelect, actFilter, actRefresh}) actions.reset(size_t(a));
+  SetActions(actions);
   CollectActions();
   resize(640, 420);
 }
