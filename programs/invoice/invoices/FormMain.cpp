@@ -14,7 +14,9 @@
 #include "FormFirmCode.h"
 #include "GridBilBook.h"
 #include "GridBilInv.h"
+#include "GridCliOstByCbc.h"
 #include "GridCorCard.h"
+#include "GridDocTypeAcc.h"
 #include "GridChkLsn.h"
 #include "GridClrDbCor.h"
 #include "GridLsnGrp.h"
@@ -205,7 +207,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   const std::pair<QAction*, const char*> reports[] = {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
-      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}, {nIncome, "TGridPayIncome"}};
+      {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}, {nIncome, "TGridPayIncome"},
+      {nBilTypeAcc, "TGridBilTypeAcc"}, {nPayTypeAcc, "TGridPayTypeAcc"}, {nCliOstByCbc, "TGridCliOstByCbc"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
@@ -233,9 +236,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nObNach, nSFSO, nSFSOCliCbc,
-              nSvodPerc, nCopyNach, nBilTypeAcc,
-              nPayTypeAcc, nCliOstByCbc};
+  FMissing = {nObNach, nSFSO, nSFSOCliCbc, nSvodPerc, nCopyNach};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -433,6 +434,9 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridZhoBil")) return new TGridZhoBil(Parent);
       if (ClassName == QLatin1String("TGridAnalDoc")) return new TGridAnalDoc(Parent);
       if (ClassName == QLatin1String("TGridPayIncome")) return new TGridPayIncome(Parent);
+      if (ClassName == QLatin1String("TGridBilTypeAcc")) return new TGridBilTypeAcc(Parent);
+      if (ClassName == QLatin1String("TGridPayTypeAcc")) return new TGridPayTypeAcc(Parent);
+      if (ClassName == QLatin1String("TGridCliOstByCbc")) return new TGridCliOstByCbc(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);
