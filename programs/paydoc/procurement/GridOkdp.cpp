@@ -13,6 +13,7 @@
 #include "Nomenclature.h"
 #include "OkdpRef.h"
 #include "Ord273Ref.h"
+#include "GridTemplate.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 #include "UsrRights.h"
@@ -52,7 +53,18 @@ int ReadInt(const QString& Db, const QString& Sql) {
 
 // ==== TGridIdTree ====
 
-TGridIdTree::TGridIdTree(QWidget* Parent) : TGridSpr(Parent) {}
+TGridIdTree::TGridIdTree(QWidget* Parent) : TGridSpr(Parent) { GridTemplate->Version = 3; }
+
+void TGridIdTree::SetDefaultOrder(QStringList& List) {
+  TGridSpr::SetDefaultOrder(List);
+  TIdTreeRefClass* ref = IdRef();
+  if (!ref) return;
+  // Codes of different lengths sort by value, as in the classifier's own order.
+  const QString code = ref->QualifyField(ref->Alias(), ref->FieldName(RefRoleShifr));
+  for (QString& line : List)
+    if (line.section(QLatin1Char(';'), 1) == code)
+      line = line.section(QLatin1Char(';'), 0, 0) + QLatin1Char(';') + SqlRightAlignExpr(code, ref->CodeWidth());
+}
 
 TIdTreeRefClass* TGridIdTree::IdRef() const { return dynamic_cast<TIdTreeRefClass*>(RefOrNull()); }
 

@@ -35,6 +35,7 @@ public:
   void ZoomOut() override;
   void UpdateZoomButtons() override;
   void SetGroupKey(const Variant& Key) override;
+  void SetDefaultOrder(QStringList& List) override;
   void CheckAction(int& Action, const Variant& Key) override;
   // Writes the current row's code into the nomenclature items the clerk marks.
   void NSetNomCodeClick();

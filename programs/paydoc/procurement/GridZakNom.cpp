@@ -3,7 +3,13 @@
 #include "AmbApplication.h"
 #include "AmbDBGrid.h"
 #include "DMBmp.h"
+#include "DBFlt.h"
 #include "DataSet.h"
+#include "FltField.h"
+#include "GridTemplate.h"
+#include "FltNumeric.h"
+#include "FltString.h"
+#include "RefFormRows.h"
 #include "FldEdit.h"
 #include "Nomenclature.h"
 #include "OkdpRef.h"
@@ -13,6 +19,7 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QMenu>
+#include <functional>
 
 int NomOrderPreset = 0;
 
@@ -29,7 +36,53 @@ const bool GRegistered = [] {
 
 }  // namespace
 
-TGridZakNom::TGridZakNom(QWidget* Parent) : TGridNom(Parent) {}
+TGridZakNom::TGridZakNom(QWidget* Parent) : TGridNom(Parent) { GridTemplate->Version = 1; }
+
+// The order number comes from the classifier row of the item's code, one row per item.
+QString TGridZakNom::GetSelectFields() {
+  QString list = TGridNom::GetSelectFields();
+  if (OkdpTableExists()) list += QStringLiteral(",Okd.Ord Ord");
+  if (Ref()->Record()->FindField(QStringLiteral("OKPD"))) AddSelectField(list, QStringLiteral("OKPD"));
+  return list;
+}
+
+void TGridZakNom::AddJoins(QStringList& Sql) {
+  TGridNom::AddJoins(Sql);
+  if (!OkdpTableExists() || !Ref()->Record()->FindField(QStringLiteral("OKDP"))) return;
+  Sql << QStringLiteral("LEFT OUTER JOIN LATERAL (SELECT Src.Ord FROM BuhOKDP Src WHERE Src.Shifr=") + Ref()->GetAliasPrefix() +
+             QStringLiteral("OKDP ORDER BY Src.Id LIMIT 1) Okd ON TRUE");
+}
+
+void TGridZakNom::GetColumns(QStringList& List) {
+  TGridNom::GetColumns(List);
+  if (OkdpTableExists()) List << QStringLiteral("Приказ;Okd.Ord;6");
+  AddRefColumn(List, QStringLiteral("OKPD"), 12, true, QStringLiteral("ОКПД"));
+}
+
+void TGridZakNom::EnsureFilterFields() {
+  const bool fresh = DBFlt()->GetFieldCount() == 0;
+  TGridNom::EnsureFilterFields();
+  if (!fresh) return;
+  TDBFlt* flt = DBFlt();
+  if (OkdpTableExists()) {
+    FltOrd = CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr, QStringLiteral("Okd.Ord"), QString(), QStringLiteral("Приказ"),
+                            QStringLiteral("FltOrd"), FltFieldCount(flt, nullptr));
+    if (NomOrderPreset != 0) {
+      // A choice made for a procurement of that order: narrowed to it this time only.
+      if (auto* num = dynamic_cast<TFltNumeric*>(FltOrd)) num->SetValue(NomOrderPreset);
+      FltOrd->SetIsOn(true);
+      FltOrd->CanRestored = false;
+    }
+  }
+  if (Ref()->Record()->FindField(QStringLiteral("OKPD")))
+    FltOKPD = AddFltString(flt, nullptr, qMax(0, FltFieldCount(flt, nullptr) - 2), QStringLiteral("FltOKPD"), QStringLiteral("ОКПД"),
+                           Ref()->Alias(), QStringLiteral("OKPD"), FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
+}
+
+void TGridZakNom::SetupFields(TDataSet* DataSet) {
+  TGridNom::SetupFields(DataSet);
+  if (TField* ord = DataSet ? DataSet->FindField(QStringLiteral("Ord")) : nullptr) ord->SetDisplayFormat(QStringLiteral("###0;; "));
+}
 
 void TGridZakNom::SetRef(TCustomRef* Ref) {
   TGridNom::SetRef(Ref);
@@ -103,4 +156,65 @@ bool TGridZakNom::SetCode(bool Okdp) {
   return true;
 }
 
-TFormZakNom::TFormZakNom(QWidget* Parent) : TFormNom(Parent) {}
+TFormZakNom::TFormZakNom(QWidget* Parent) : TFormNom(Parent) {
+  EOrd = AddRefFormEdit(this, QStringLiteral("Приказ"), QStringLiteral("EOrd"), QString());
+  EOKPD = AddRefFormEdit(this, QStringLiteral("ОКПД"), QStringLiteral("EOKPD"), QStringLiteral("OKPD"));
+  EOKPD->setMaxLength(12);
+  for (TFldEdit* e : {eOKDP, EOrd, EOKPD}) e->SetButtonEditStyle(AmbBESCustom);
+  auto guarded = [](const std::function<void()>& Body) {
+    try {
+      Body();
+    } catch (...) {
+      TAmbApplication::HandleException(std::current_exception());
+    }
+  };
+  eOKDP->OnButtonClick = [this, guarded](QObject*) { guarded([this] { EOKDPButtonClick(); }); };
+  EOrd->OnButtonClick = [this, guarded](QObject*) { guarded([this] { EOrdButtonClick(); }); };
+  EOKPD->OnButtonClick = [this, guarded](QObject*) { guarded([this] { EOKPDButtonClick(); }); };
+}
+
+void TFormZakNom::SetRecord(TFldsRec* Rec) {
+  TFormNom::SetRecord(Rec);
+  ShowOrderOfCode();
+}
+
+void TFormZakNom::ShowOrderOfCode() {
+  const TFldRec* okdp = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr;
+  const int order = okdp ? OkdpOrderOfCode(nullptr, okdp->GetAsString()) : 0;
+  EOrd->setText(order ? QString::number(order) : QString());
+}
+
+void TFormZakNom::EOKDPButtonClick() {
+  bool ok = false;
+  const int order = EOrd->text().trimmed().toInt(&ok);
+  OkdpOrderPreset = ok ? order : 0;
+  struct TReset {
+    ~TReset() { OkdpOrderPreset = 0; }
+  } reset;
+  TOkdpRefClass* ref = OkdpRef();
+  Variant key;
+  QString text = eOKDP->text().trimmed();
+  if (!ref || !ref->SelectValue(key, text, false, true)) return;
+  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr) f->SetAsString(code);
+  eOKDP->setText(code);
+  ShowOrderOfCode();
+}
+
+void TFormZakNom::EOrdButtonClick() {
+  TOrd273Ref* ref = Ord273Ref();
+  Variant key;
+  QString text = EOrd->text().trimmed();
+  if (!ref || !ref->SelectValue(key, text, false, true)) return;
+  EOrd->setText(QString::number(ref->Record()->FindField(QStringLiteral("Ord"))->GetAsInteger()));
+}
+
+void TFormZakNom::EOKPDButtonClick() {
+  TOkpdRefClass* ref = OkpdRef();
+  Variant key;
+  QString text = EOKPD->text().trimmed();
+  if (!ref || !ref->SelectValue(key, text, false, true)) return;
+  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKPD")) : nullptr) f->SetAsString(code);
+  EOKPD->setText(code);
+}

@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
+#include "GridTemplate.h"
 #include "ZakTypeRef.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -19,6 +20,7 @@ bool IsColumn(TColumn* Column, const char* Field) {
 }  // namespace
 
 TGridZakType::TGridZakType(QWidget* Parent) : TGridSpr(Parent) {
+  GridTemplate->Version = 3;
   TAmbDBGrid* grid = DataGrid();
   if (!grid) return;
   grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {

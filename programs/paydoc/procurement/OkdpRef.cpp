@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "GridOkdp.h"
 #include "LogRecAvto.h"
+#include "Ord273Ref.h"
 #include "SqlUtils.h"
 
 namespace {
@@ -77,6 +78,22 @@ bool TIdTreeRefClass::SelectValue(Variant& Key, QString& Text, bool Full, bool M
   if (!Text.isEmpty() && (Key.IsEmpty() || Key.IsNull() || Key.ToInt() == 0) && FindByShifr(Text, false))
     Key = Record()->FindField(QStringLiteral("Id"))->Value();
   return TGrpRefClass::SelectValue(Key, Text, Full, Modal);
+}
+
+void TIdTreeRefClass::PrepareSelectWindow(QWidget* Window) {
+  auto* grid = qobject_cast<TGridIdTree*>(Window);
+  if (!grid || OkdpOrderPreset != 0) return;
+  Variant key;
+  grid->GetStoredKey(key);
+  const int id = key.IsNull() || key.IsEmpty() ? 0 : key.ToInt();
+  if (id == 0) return;
+  TAmbQuery q;
+  q.SetDatabaseName(GetDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT ParentID FROM %1 WHERE Id=%2").arg(FTable, SqlIntLiteral(id))});
+  RunQuery(&q, true);
+  const int parent = q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger();
+  q.Close();
+  grid->SetGroupKey(Variant(parent));
 }
 
 TOkdpRefClass::TOkdpRefClass(TRefListClass* List, const QString& TableName, const QString& Caption)

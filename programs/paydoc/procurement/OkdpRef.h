@@ -19,6 +19,8 @@ public:
   // Codes repeat nowhere among live rows (groups do not scope them here).
   bool DuplicateExists(const TFldsRec* Rec) override;
   bool SelectValue(Variant& Key, QString& Text, bool Full, bool Modal) override;
+  // A selection window opened on a stored row opens at that row's level.
+  void PrepareSelectWindow(QWidget* Window) override;
   // The code column of the nomenclature this classifier fills.
   virtual QString NomColumn() const = 0;
   virtual int CodeWidth() const = 0;

@@ -7,7 +7,9 @@
 #include "GridOkdp.h"
 #include "GuiTest.h"
 #include "OkdpRef.h"
+#include "FltField.h"
 #include "GridZakNom.h"
+#include "LibMainHooks.h"
 #include "FldEdit.h"
 #include <QtWidgets/QPushButton>
 #include "Nomenclature.h"
@@ -196,6 +198,22 @@ TEST_F(GridOkdpTest, OrderPresetOpensTheListFlatOnce) {
   EXPECT_EQ(Rows(*next), (QStringList{"1", "7"}));
 }
 
+// A choice opened on a stored code opens at that code's level.
+TEST_F(GridOkdpTest, SelectionOpensAtTheLevelOfTheStoredRow) {
+  InstallLibMainHooks();
+  int group = -1;
+  amb::test::onModal([&](QWidget* W) {
+    auto* grid = qobject_cast<TGridIdTree*>(W);
+    ASSERT_NE(grid, nullptr) << W->metaObject()->className();
+    group = grid->Group();
+    grid->reject();
+  });
+  Variant key(4);
+  QString text = QStringLiteral("1234567");
+  OkdpRef()->SelectValue(key, text, false, true);
+  EXPECT_EQ(group, 3);
+}
+
 TEST_F(GridOkdpTest, TreeClickMovesTheList) {
   auto grid = Open();
   grid->resize(900, 320);
@@ -254,6 +272,44 @@ TEST_F(GridOkdpTest, NomenclatureCodeToMarkedItemsOrTheCurrentOne) {
   grid.NSetOkdp->trigger();
   EXPECT_EQ(prompter.Asked().size(), 1);
   EXPECT_EQ(Admin->Scalar("SELECT OKDP FROM Nomenclature WHERE keyNom = 9002"), U("1000000"));
+}
+
+
+// The nomenclature list shows each item's order number from its OKDP code (empty for a code
+// the classifier lacks) and narrows to a preset order for one opening only.
+TEST_F(GridOkdpTest, NomenclatureOrderColumnAndPreset) {
+  Admin->Exec(U("UPDATE Nomenclature SET OKDP = '9999999' WHERE keyNom = 9004; UPDATE Nomenclature SET OKDP = '2000000' WHERE keyNom = 9003"));
+  const auto orders = [](TGridZakNom& Grid) {
+    QStringList rows;
+    TDataSet* ds = Grid.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const int key = ds->FieldByName(QStringLiteral("keyNom"))->AsInteger();
+      if (key >= 9001 && key <= 9004) rows << QString::number(key) + QLatin1Char('|') + ds->FieldByName(QStringLiteral("Ord"))->DisplayText().trimmed();
+    }
+    rows.sort();
+    return rows;
+  };
+  {
+    TGridZakNom grid;
+    grid.AskFilter = false;
+    grid.SetRef(NomenclatureRef());
+    grid.show();
+    QApplication::processEvents();
+    ASSERT_NE(grid.FltOrd, nullptr);
+    EXPECT_FALSE(grid.FltOrd->GetIsOn());
+    EXPECT_EQ(orders(grid), (QStringList{QStringLiteral("9001|1"), QStringLiteral("9002|1"), QStringLiteral("9003|5"), QStringLiteral("9004|")}));
+  }
+  NomOrderPreset = 5;
+  {
+    TGridZakNom grid;
+    grid.AskFilter = false;
+    grid.SetRef(NomenclatureRef());
+    grid.show();
+    QApplication::processEvents();
+    NomOrderPreset = 0;
+    EXPECT_TRUE(grid.FltOrd->GetIsOn());
+    EXPECT_EQ(orders(grid), QStringList{QStringLiteral("9003|5")});
+  }
 }
 
 }  // namespace
