@@ -19,6 +19,7 @@
 #include "GridEngApr.h"
 #include "DataSet.h"
 #include "GridEngObj.h"
+#include "HstOper.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -173,6 +174,7 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PageAgrObjects = Pages->AddPage(QStringLiteral("Дог.объекты"), QStringLiteral("PageAgrObjects"));
   PageApr = Pages->AddPage(QStringLiteral("Приборы"), QStringLiteral("PageApr"));
   PageDesk = Pages->AddPage(QStringLiteral("Раб.стол"), QStringLiteral("PageDesk"));
+  PageOper = Pages->AddPage(QStringLiteral("Операции"), QStringLiteral("PageOper"));
   connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) { ShowEquipmentPage(Index); });
   auto* dsc = new QVBoxLayout(PageDescr);
   dsc->setContentsMargins(2, 2, 2, 2);
@@ -235,11 +237,12 @@ void TFormEngObj::SetRecord(TFldsRec* Rec) {
 TFormClass TFormEngObj::GetPageFormClass(int Index) {
   if (Index == 1) return TFormClass::Of<TGridEngObj>();
   if (Index == 2) return TFormClass::Of<TGridEngAgrObj>();
+  if (Pages->widget(Index) == PageOper) return TFormClass::Of<TGridHstOper>();
   return TFormClass();
 }
 
 void TFormEngObj::GetPageKeyFields(int Index, QString& Names) {
-  if (Index == 1 || Index == 2) Names.clear();
+  if (Index == 1 || Index == 2 || Pages->widget(Index) == PageOper) Names.clear();
   else TChildFormAvto::GetPageKeyFields(Index, Names);
 }
 

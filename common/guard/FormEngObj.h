@@ -52,6 +52,8 @@ public:
   // "Приборы": the latest signing, view only; "Раб.стол": the work desk.
   QWidget* PageApr;
   QWidget* PageDesk;
+  // "Операции": the state operations of the object.
+  QWidget* PageOper;
   TgridEngApr* SignedTree = nullptr;
   TgridEngApr* DeskTree = nullptr;
   TFldMemoEdit* EPorsh;

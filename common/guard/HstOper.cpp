@@ -15,6 +15,7 @@
 #include "WindowActions.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -101,7 +102,12 @@ void THstOperForm::CloseQuery(bool& CanClose) {
 }
 
 bool THstOperForm::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == eDate && Event->type() == QEvent::FocusOut && isVisible() && !BtnCancel->hasFocus()) CheckDate();
+  // Only the user's leaving counts, not the focus a message box takes.
+  if (Watched == eDate && Event->type() == QEvent::FocusOut && isVisible()) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) && !BtnCancel->hasFocus())
+      CheckDate();
+  }
   return TEditForm::eventFilter(Watched, Event);
 }
 
@@ -157,15 +163,14 @@ TGridHstOper::TGridHstOper(QWidget* Parent) : TGridToolBar(Parent) {
 TGridHstOper::~TGridHstOper() = default;
 
 void TGridHstOper::SetMode(int Mode) {
+  setWindowTitle(Mode ? U("Операции над ключом.") : U("Операции над объектом."));
   if (Mode == FMode && GetFormSubType() == QString::number(Mode)) return;
   if (StoreColumns() && IsDataSetActive()) SaveColumnTemplate();
   FMode = Mode;
   SetSubType(QString::number(Mode));
-  setWindowTitle(Mode ? U("Операции над ключом.") : U("Операции над объектом."));
   SetRebuildColumns(true);
 }
 
-void TGridHstOper::SetRecord(TFldsRec* Rec) { TGridToolBar::SetRecord(Rec); }
 
 void TGridHstOper::SetActions(const TActionSet& Set) {
   FAllowOps = InActionSet(actAdd, Set);
@@ -223,6 +228,8 @@ void TGridHstOper::ReadState() {
   FLastByObject = false;
   TDataSet* ds = GetDataSet();
   if (ds && ds->Active() && !ds->IsEmpty()) {
+    // The list opens on its last row; a reopen that kept a row stays there.
+    const int here = ds->RecNo();
     ds->Last();
     FLastKey = FieldInt(ds, "HstKey");
     FLastDate = FieldDate(ds, "HstDate");
@@ -231,6 +238,8 @@ void TGridHstOper::ReadState() {
       FLastCluStat = FieldInt(ds, "CluStat") & 240;
       FLastByObject = FieldInt(ds, "HstGrp") != 0;
     }
+    if (FOpened && here > 0) ds->SetRecNo(here);
+    FOpened = true;
   }
   FOtherKey = 0;
   FOtherDate = TDateTime();
@@ -266,7 +275,8 @@ void TGridHstOper::ReadState() {
 void TGridHstOper::UpdateCommands() {
   TGridToolBar::UpdateCommands();
   if (!BtnTake) return;
-  const bool ops = FAllowOps;
+  // An object not yet written has no history to work on.
+  const bool ops = FAllowOps && (FMode ? CluKey : ObjCode) != 0;
   int obj = FLastObjStat, key = 0;
   if (FMode) {
     obj = FKeyObjStat;
@@ -333,8 +343,10 @@ bool TGridHstOper::RunOperation(int Oper) {
   }
   q->Close();
   Reopen();
-  if (Oper == HstOpChange) LocateKey(Variant(rowKey));
-  else if (GetDataSet() && GetDataSet()->Active()) GetDataSet()->Last();
+  if (TDataSet* now = GetDataSet(); now && now->Active()) {
+    if (Oper == HstOpChange) now->Locate(QStringLiteral("HstKey"), Variant(rowKey), 0);
+    else now->Last();
+  }
   Changed = true;
   DoDataChanged();
   return true;

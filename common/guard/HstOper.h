@@ -77,12 +77,12 @@ public:
   bool ExecuteAction(int Action) override;
   void SetActions(const TActionSet& Set) override;
   int GetDblClickAction() override;
-  void SetRecord(TFldsRec* Rec) override;
 
 private:
   void ReadState();
   std::unique_ptr<TAmbQuery> TempQR;
   int FMode = 0;
+  bool FOpened = false;
   bool FAllowOps = false;
   bool FAllowRollBack = false;
   // From the last row.
