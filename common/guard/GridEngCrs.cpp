@@ -367,7 +367,7 @@ bool TgridEngCrs::nAddTmpClick() {
   const int key = AddCrossRange(&q, *Template);
   SetFieldOf(Template.get(), QStringLiteral("CrsKey"), Variant(key));
   Reopen();
-  if (key) LocateKey(Variant(key));
+  if (key && GetDataSet()->Active()) GetDataSet()->Locate(QStringLiteral("CrsKey"), Variant(key), 0);
   return key != 0;
 }
 
