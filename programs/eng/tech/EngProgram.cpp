@@ -3,6 +3,7 @@
 #include "AppRefs.h"
 #include "DbToolsHooks.h"
 #include "EngMainForm.h"
+#include "EngTechOpeners.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -15,4 +16,5 @@ void InstallEngProgram() {
   RegisterEngReportConfigs();
   // The contract window's owner chooser offers the applications too.
   RegisterApplicationRefs();
+  RegisterEngTechOpeners();
 }
