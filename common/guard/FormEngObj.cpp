@@ -20,6 +20,7 @@
 #include "DataSet.h"
 #include "GridEngObj.h"
 #include "HstOper.h"
+#include "ImageForm.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -174,6 +175,7 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PageAgrObjects = Pages->AddPage(QStringLiteral("Дог.объекты"), QStringLiteral("PageAgrObjects"));
   PageApr = Pages->AddPage(QStringLiteral("Приборы"), QStringLiteral("PageApr"));
   PageDesk = Pages->AddPage(QStringLiteral("Раб.стол"), QStringLiteral("PageDesk"));
+  PageImages = Pages->AddPage(QLatin1Char('C') + QStringLiteral("хемы"), QStringLiteral("PageImages"));
   PageOper = Pages->AddPage(QStringLiteral("Операции"), QStringLiteral("PageOper"));
   connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) { ShowEquipmentPage(Index); });
   auto* dsc = new QVBoxLayout(PageDescr);
@@ -238,11 +240,12 @@ TFormClass TFormEngObj::GetPageFormClass(int Index) {
   if (Index == 1) return TFormClass::Of<TGridEngObj>();
   if (Index == 2) return TFormClass::Of<TGridEngAgrObj>();
   if (Pages->widget(Index) == PageOper) return TFormClass::Of<TGridHstOper>();
+  if (Pages->widget(Index) == PageImages) return TFormClass::Of<TImageGrid>();
   return TFormClass();
 }
 
 void TFormEngObj::GetPageKeyFields(int Index, QString& Names) {
-  if (Index == 1 || Index == 2 || Pages->widget(Index) == PageOper) Names.clear();
+  if (Index == 1 || Index == 2 || Pages->widget(Index) == PageOper || Pages->widget(Index) == PageImages) Names.clear();
   else TChildFormAvto::GetPageKeyFields(Index, Names);
 }
 

@@ -54,6 +54,8 @@ public:
   QWidget* PageDesk;
   // "Операции": the state operations of the object.
   QWidget* PageOper;
+  // "Cхемы" (a Latin C): the pictures of the object.
+  QWidget* PageImages;
   TgridEngApr* SignedTree = nullptr;
   TgridEngApr* DeskTree = nullptr;
   TFldMemoEdit* EPorsh;
