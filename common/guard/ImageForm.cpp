@@ -247,7 +247,10 @@ bool TImageForm::Store() {
     }
     if (NewPicture) {
       auto blob = Blob(key);
-      blob->Stream()->setData(Bytes);
+      QBuffer* stream = blob->Stream();
+      stream->close();
+      stream->setData(Bytes);
+      stream->open(QIODevice::ReadWrite);
       blob->Save(true);
     }
     eDate->PostText();
