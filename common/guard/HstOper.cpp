@@ -157,7 +157,7 @@ TGridHstOper::TGridHstOper(QWidget* Parent) : TGridToolBar(Parent) {
   };
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView}));
   CollectActions();
-  resize(640, 300);
+  resize(860, 300);
 }
 
 TGridHstOper::~TGridHstOper() = default;

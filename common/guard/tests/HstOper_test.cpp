@@ -154,6 +154,7 @@ TEST_F(HstOperTest, ChangedCauseKeepsItsRowAndRollBackTakesKeyRows) {
   EXPECT_EQ(list->CurrentKey().ToInt(), first);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm FROM EngHst WHERE HstKey=%1").arg(first)), U("по договору"));
   EXPECT_EQ(Rows(QStringLiteral("CluCode=%1").arg(clu)), 2);
+  amb::test::grabPng(list.get(), amb::test::screensFolder() + QStringLiteral("/eng_state_operations.png"));
   // "Удалить" rolls back the latest row, with the key row the object's operation wrote.
   Run(list->BtnDelete, TDateTime());
   EXPECT_EQ(Rows(QStringLiteral("CluCode=%1").arg(clu)), 1);
@@ -162,7 +163,6 @@ TEST_F(HstOperTest, ChangedCauseKeepsItsRowAndRollBackTakesKeyRows) {
   Run(list->BtnRollBack, TDateTime());
   EXPECT_EQ(Rows(QStringLiteral("ObjCode=%1").arg(obj)), 0);
   EXPECT_EQ(Offered(*list), "Под охрану");
-  amb::test::grabPng(list.get(), amb::test::screensFolder() + QStringLiteral("/eng_state_operations.png"));
 }
 
 // The page of the object window follows its object: its history and its minimum date, not
