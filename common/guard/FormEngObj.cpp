@@ -19,6 +19,7 @@
 #include "GridEngApr.h"
 #include "DataSet.h"
 #include "GridEngObj.h"
+#include "GridEngoFrn.h"
 #include "HstOper.h"
 #include "ImageForm.h"
 #include "SqlUtils.h"
@@ -175,6 +176,7 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PageAgrObjects = Pages->AddPage(QStringLiteral("Дог.объекты"), QStringLiteral("PageAgrObjects"));
   PageApr = Pages->AddPage(QStringLiteral("Приборы"), QStringLiteral("PageApr"));
   PageDesk = Pages->AddPage(QStringLiteral("Раб.стол"), QStringLiteral("PageDesk"));
+  PageFrontiers = Pages->AddPage(QStringLiteral("Рубежи"), QStringLiteral("PageFrontiers"));
   PageImages = Pages->AddPage(QLatin1Char('C') + QStringLiteral("хемы"), QStringLiteral("PageImages"));
   PageOper = Pages->AddPage(QStringLiteral("Операции"), QStringLiteral("PageOper"));
   connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) { ShowEquipmentPage(Index); });
@@ -241,11 +243,14 @@ TFormClass TFormEngObj::GetPageFormClass(int Index) {
   if (Index == 2) return TFormClass::Of<TGridEngAgrObj>();
   if (Pages->widget(Index) == PageOper) return TFormClass::Of<TGridHstOper>();
   if (Pages->widget(Index) == PageImages) return TFormClass::Of<TImageGrid>();
+  if (Pages->widget(Index) == PageFrontiers) return TFormClass::Of<TgridEngoFrn>();
   return TFormClass();
 }
 
 void TFormEngObj::GetPageKeyFields(int Index, QString& Names) {
-  if (Index == 1 || Index == 2 || Pages->widget(Index) == PageOper || Pages->widget(Index) == PageImages) Names.clear();
+  if (Index == 1 || Index == 2 || Pages->widget(Index) == PageOper || Pages->widget(Index) == PageImages ||
+      Pages->widget(Index) == PageFrontiers)
+    Names.clear();
   else TChildFormAvto::GetPageKeyFields(Index, Names);
 }
 

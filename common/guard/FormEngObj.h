@@ -56,6 +56,8 @@ public:
   QWidget* PageOper;
   // "Cхемы" (a Latin C): the pictures of the object.
   QWidget* PageImages;
+  // "Рубежи": the frontiers of the object.
+  QWidget* PageFrontiers;
   TgridEngApr* SignedTree = nullptr;
   TgridEngApr* DeskTree = nullptr;
   TFldMemoEdit* EPorsh;
