@@ -3,6 +3,8 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
+#include "FltFlags.h"
+#include "FltString.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "FldEdit.h"
@@ -128,7 +130,15 @@ TgridEngoFrn::TgridEngoFrn(QWidget* Parent) : TGridTools(Parent) {
   SetStoreColumns(true);
   DefaultOrder = QStringLiteral("frn.BegDate, frn.name, frn.number");
   EnsureDBFlt(this);
-  static_cast<TDBFlt*>(Flt)->Title = U("Фильтр Рубежей");
+  auto* flt = static_cast<TDBFlt*>(Flt);
+  flt->Title = U("Фильтр Рубежей");
+  const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
+  AddFltString(flt, nullptr, atEnd(), QStringLiteral("FltObj"), U("Объект"), QString(), QStringLiteral("o.Name"),
+               FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
+  CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("frn.BegDate"), QString(), U("Установка"), QStringLiteral("FltBegDate"),
+                 atEnd());
+  CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("frn.EndDate"), QString(), U("Снятие"), QStringLiteral("FltEndDate"),
+                 atEnd());
   BtnAdd->setText(U("Установить"));
   BtnCopy->setText(U("Снять"));
   pTop = new QWidget(this);

@@ -4,10 +4,14 @@
 #include "EngMainForm.h"
 #include "GridCrsEmpty.h"
 #include "GridEngCrs.h"
+#include "GridEngoFrn.h"
 
 void RegisterEngTechOpeners() {
   RegisterEngOpener(QStringLiteral("nCross"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridEngCrs>();
+  });
+  RegisterEngOpener(QStringLiteral("nFrontiers"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridEngoFrn>();
   });
   RegisterEngOpener(QStringLiteral("nFreeClues"), [](QWidget* Main) {
     auto* main = qobject_cast<TCustomMainForm*>(Main);
