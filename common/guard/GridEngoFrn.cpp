@@ -9,6 +9,7 @@
 #include "DateEdit.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "GridEngAgrObj.h"
 #include "IniRec.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -97,6 +98,24 @@ TformEngFrn::TformEngFrn(QWidget* Parent) : TChildFormAvto(Parent) {
   btnAgr = new QPushButton(U("..."));
   btnAgr->setObjectName(QStringLiteral("btnAgr"));
   pBeg = Row(this, "pBeg", {{"Установлен", eBegDate}, {"", btnAgr}});
+  connect(btnAgr, &QPushButton::clicked, this, [this] {
+    // The install date from the signing of a contract object of the frontier's object.
+    TFldsRec* rec = GetRecord();
+    const int obj = FieldIntOf(rec, QStringLiteral("ObjCode"));
+    if (!obj) return;
+    TGridEngAgrObj list(this);
+    list.setWindowFlag(Qt::Dialog);
+    list.Linked = true;
+    list.MasterKey = obj;
+    list.SetActions(MakeActionSet({actView, actSelect}));
+    Variant key;
+    if (!list.ExecuteSelect(key) || key.ToInt() == 0) return;
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    RunQueryLines(&q, true, {QStringLiteral("SELECT h.SgnDate FROM AgrObj o JOIN AgrHdr h ON h.AgrKey=o.AgrCode WHERE o.ObjKey=") +
+                             SqlIntLiteral(key.ToInt())});
+    if (!q.IsEmpty() && !q.Fields(0)->IsNull()) eBegDate->SetDate(q.Fields(0)->AsDateTime());
+  });
   AddControl(pBeg);
   eEndDate = Date(this, "eEndDate", "EndDate");
   pEnd = Row(this, "pEnd", {{"Рубеж снят", eEndDate}});

@@ -3,6 +3,8 @@
 #include "DataSet.h"
 #include "EngFixture.h"
 #include "FldRec.h"
+#include "DateEdit.h"
+#include "FormDataSet.h"
 #include "GridEngoFrn.h"
 #include "GuiTest.h"
 #include "IniRec.h"
@@ -91,6 +93,37 @@ TEST_F(GridEngoFrnTest, InstallTakesTheDefaultsOfItsObject) {
     EXPECT_EQ(shown, U(name)) << kind;
     EXPECT_TRUE(caption.startsWith(U("Рубеж(установка)"))) << caption.toStdString();
   }
+}
+
+// "..." beside the install date takes the signing date of a contract object linked to the object.
+TEST_F(GridEngoFrnTest, InstallDateFromALinkedContractObject) {
+  Admin->Exec(U("TRUNCATE EngObjCluMns;"
+                "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, CurStat, HstCode, SgnDate) VALUES"
+                " (1, 1, '101', 1, 7, 16, 3, DATE '2025-04-01');"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name, CurStat) VALUES (10, 1, 1, 'Склад', 4);"
+                "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 10)"));
+  auto list = Page(1, 1);
+  TDateTime chosen;
+  bool selectorShown = false;
+  int rows = 0;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TformEngFrn*>(W);
+    ASSERT_NE(f, nullptr);
+    amb::test::onModal([&](QWidget* S) {
+      selectorShown = true;
+      rows = qobject_cast<TFormDataSet*>(S) ? qobject_cast<TFormDataSet*>(S)->GetRecordCount() : -1;
+      auto* selector = qobject_cast<TFormDataSet*>(S);
+      ASSERT_NE(selector, nullptr);
+      qobject_cast<QAction*>(selector->FindActionControl(actSelect))->trigger();
+    });
+    f->btnAgr->click();
+    chosen = f->eBegDate->Date();
+    f->BtnCancel->click();
+  });
+  list->BtnAdd->trigger();
+  EXPECT_TRUE(selectorShown);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(chosen, D(2025, 4, 1));
 }
 
 }  // namespace
