@@ -26,6 +26,9 @@
 #include "GridEngPrs.h"
 #include "GridEngZamer.h"
 #include "GridEngoPnt.h"
+#include "GridEngoFrn.h"
+#include "HstOper.h"
+#include "ImageForm.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -214,6 +217,9 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PageProps = Pages->AddPage(QStringLiteral("Свойства"), QStringLiteral("PageProps"));
   PagePoints = Pages->AddPage(QStringLiteral("Тех.укр."), QStringLiteral("PagePoints"));
   PageZamer = Pages->AddPage(QStringLiteral("Замеры"), QStringLiteral("PageZamer"));
+  PageFrontiers = Pages->AddPage(QStringLiteral("Рубежи"), QStringLiteral("PageFrontiers"));
+  PageImages = Pages->AddPage(QLatin1Char('C') + QStringLiteral("хемы"), QStringLiteral("PageImages"));
+  PageOper = Pages->AddPage(QStringLiteral("Операции"), QStringLiteral("PageOper"));
   connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) { ShowEquipmentPage(Index); });
   auto* dsc = new QVBoxLayout(PageDescr);
   dsc->setContentsMargins(2, 2, 2, 2);
@@ -291,6 +297,9 @@ TFormClass TFormEngObj::GetPageFormClass(int Index) {
   if (page == PageProps) return TFormClass::Of<TGridTcoPrp>();
   if (page == PagePoints) return TFormClass::Of<TgridEngObjPnt>();
   if (page == PageZamer) return TFormClass::Of<TGridEngZamer>();
+  if (Pages->widget(Index) == PageOper) return TFormClass::Of<TGridHstOper>();
+  if (Pages->widget(Index) == PageImages) return TFormClass::Of<TImageGrid>();
+  if (Pages->widget(Index) == PageFrontiers) return TFormClass::Of<TgridEngoFrn>();
   return TFormClass();
 }
 
@@ -302,7 +311,9 @@ void TFormEngObj::ApplyModeToControls() {
 }
 
 void TFormEngObj::GetPageKeyFields(int Index, QString& Names) {
-  if (Index == 1 || Index == 2) Names.clear();
+  if (Index == 1 || Index == 2 || Pages->widget(Index) == PageOper || Pages->widget(Index) == PageImages ||
+      Pages->widget(Index) == PageFrontiers)
+    Names.clear();
   else TChildFormAvto::GetPageKeyFields(Index, Names);
 }
 

@@ -53,6 +53,12 @@ public:
   // "Приборы": the latest signing, view only; "Раб.стол": the work desk.
   QWidget* PageApr;
   QWidget* PageDesk;
+  // "Операции": the state operations of the object.
+  QWidget* PageOper;
+  // "Cхемы" (a Latin C): the pictures of the object.
+  QWidget* PageImages;
+  // "Рубежи": the frontiers of the object.
+  QWidget* PageFrontiers;
   TgridEngApr* SignedTree = nullptr;
   TgridEngApr* DeskTree = nullptr;
   // The staff, service works, properties, control points and measurements of the object.

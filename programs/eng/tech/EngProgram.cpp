@@ -6,6 +6,7 @@
 #include "EngMainForm.h"
 #include "EngServiceOpeners.h"
 #include "GridEngAprs.h"
+#include "EngTechOpeners.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -23,4 +24,5 @@ void InstallEngProgram() {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridEngAprs>();
   });
   RegisterEngServiceOpeners();
+  RegisterEngTechOpeners();
 }

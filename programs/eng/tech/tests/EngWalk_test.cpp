@@ -26,6 +26,8 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Утилиты → Просмотр отчетов"),
   };
+  // A copy keeps its source's call sign and key: saving it unchanged is refused.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Оборудование → Кроссировка → Копия"), QStringLiteral("Такой ключ есть!")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);
