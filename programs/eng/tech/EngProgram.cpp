@@ -4,6 +4,7 @@
 #include "CustomMainForm.h"
 #include "DbToolsHooks.h"
 #include "EngMainForm.h"
+#include "EngReportOpeners.h"
 #include "EngServiceOpeners.h"
 #include "GridEngAprs.h"
 #include "LibMainHooks.h"
@@ -23,4 +24,5 @@ void InstallEngProgram() {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridEngAprs>();
   });
   RegisterEngServiceOpeners();
+  RegisterEngReportOpeners();
 }
