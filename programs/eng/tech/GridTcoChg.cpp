@@ -6,6 +6,7 @@
 #include "DBFlt.h"
 #include "DateUtils.h"
 #include "EngObjSql.h"
+#include "EngStates.h"
 #include "Firm.h"
 #include "Flat.h"
 #include "FltFlags.h"
@@ -29,16 +30,6 @@ QString Col(const char* Title, const char* Field, int Width) {
 }
 
 }  // namespace
-
-QString TcoOperationName(int Oper) {
-  switch (Oper) {
-    case 0: return QStringLiteral("Вз.под охр.");
-    case 1: return QStringLiteral("Возобновлен");
-    case 2: return QStringLiteral("Приостановл.");
-    case 3: return QStringLiteral("Снят");
-    default: return QString();
-  }
-}
 
 TGridTcoChg::TGridTcoChg(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()) {
   setObjectName(QStringLiteral("GridTcoChg"));
@@ -134,11 +125,9 @@ void TGridTcoChg::BuildQuery() {
   TGridTools::BuildQuery();
   QString order;
   GetOrderByClause(order);
-  QStringList cases;
-  for (int op = 0; op < 4; ++op) cases << QStringLiteral("WHEN ") + QString::number(op) + QStringLiteral(" THEN ") + SqlStrLiteral(TcoOperationName(op));
   qSelect->SQL().Assign(
-      {QStringLiteral("SELECT Tmp.HstKey, Tmp.HstDate, Tmp.Comm, Tmp.ThoOper, (CASE Tmp.ThoOper ") + cases.join(QLatin1Char(' ')) +
-           QStringLiteral(" ELSE '' END) AS ThoOperName, Tmp.TcoCode, Tmp.TcoName, Cau.Name AS CauName,"
+      {QStringLiteral("SELECT Tmp.HstKey, Tmp.HstDate, Tmp.Comm, Tmp.ThoOper, COALESCE(") + EngOperNameSql(QStringLiteral("Tmp.ThoOper")) +
+           QStringLiteral(",'') AS ThoOperName, Tmp.TcoCode, Tmp.TcoName, Cau.Name AS CauName,"
                           " (CASE Tmp.TcoKind WHEN 2 THEN (SELECT r.Name FROM AllRef r WHERE r.CodeSpr=2 AND r.Code=Tmp.TcoOwnCode)"
                           " WHEN 1 THEN (SELECT r.Name FROM AllRef r WHERE r.CodeSpr=1 AND r.Code=Tmp.TcoOwnCode) ELSE '' END) AS OwnName,"
                           " Agh.AgrNum FROM ") +

@@ -11,9 +11,6 @@ class TFltBits;
 class TFltDate;
 class TFltSelect;
 
-// The text of an operation of the state history; empty for an unknown code.
-QString TcoOperationName(int Oper);
-
 class TGridTcoChg : public TGridTools {
   Q_OBJECT
 public:

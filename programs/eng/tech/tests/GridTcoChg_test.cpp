@@ -14,6 +14,7 @@
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
@@ -29,6 +30,8 @@ class GridTcoChgTest : public ::testing::Test {
 protected:
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TCustomArm> Arm;
+  // Any message of the window fails the test.
+  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("TRUNCATE AgrHdr, AgrObj, EngObj, EngObjCluMns, EngHst RESTART IDENTITY;"
@@ -47,8 +50,10 @@ protected:
     InstallPrompterHooks();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
+    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
   }
   void TearDown() override {
+    Prompts.reset();
     Arm.reset();
     FreeCurrentDatabase();
   }
