@@ -94,7 +94,7 @@ void TGridTcoChg::GetColumns(QStringList& List) {
 
 void TGridTcoChg::GetDefaultSortFields(QStringList& List) {
   List.clear();
-  List << Col("Собственник", "OwnName", 0).section(QLatin1Char(';'), 0, 1) << QStringLiteral("Объект;Tmp.TcoName")
+  List << QStringLiteral("Собственник;OwnName") << QStringLiteral("Объект;Tmp.TcoName")
        << QStringLiteral("Дата;Tmp.HstDate") << QStringLiteral("Операция;Tmp.ThoOper") << QStringLiteral("Код;Tmp.HstKey")
        << QStringLiteral("Причина;CauName") << QStringLiteral("Комментарий;Tmp.Comm");
 }
