@@ -4,6 +4,7 @@
 #include "CustomMainForm.h"
 #include "DbToolsHooks.h"
 #include "EngMainForm.h"
+#include "EngReportOpeners.h"
 #include "EngServiceOpeners.h"
 #include "GridEngAprs.h"
 #include "EngTechOpeners.h"
@@ -25,4 +26,5 @@ void InstallEngProgram() {
   });
   RegisterEngServiceOpeners();
   RegisterEngTechOpeners();
+  RegisterEngReportOpeners();
 }
