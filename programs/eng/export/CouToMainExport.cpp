@@ -1,5 +1,6 @@
 #include "CouToMainExport.h"
 
+#include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
@@ -459,6 +460,7 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
   QTemporaryFile body(QDir::tempPath() + QStringLiteral("/XXXXXX.tmp"));
   HasData = false;
   bool open = false;
+  if (Query->DatabaseName().isEmpty()) Query->SetDatabaseName(CurrentDatabaseName());
   try {
     Exec(QStringLiteral("BEGIN"));
     open = true;
@@ -564,6 +566,7 @@ bool TCouToMainExport::Run(QString& ResultText) {
     log->BtnBreak->setText(U("Закрыть"));
   }
   try {
+    if (Query->DatabaseName().isEmpty()) Query->SetDatabaseName(CurrentDatabaseName());
     if (Clock) {
       ExportDate = Clock();
     } else {
