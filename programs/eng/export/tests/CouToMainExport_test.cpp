@@ -5,6 +5,13 @@
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
+#include "AmbSqlIniFile.h"
+#include "CustomArm.h"
+#include "EngExport.h"
+#include "ExportSettings.h"
+#include "FltFlags.h"
+#include "GridEngObj.h"
+#include "WindowActions.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -17,6 +24,8 @@
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -331,6 +340,42 @@ TEST_F(CouToMainExportTest, TwoExportsAtOnceMarkEachRowOnce) {
   release.join();
   EXPECT_TRUE(Export.Lines.contains(U("Нет данных для отправки")));
   EXPECT_EQ(Marks(), 9);
+}
+
+// "Экспорт отмеченных" of the objects list, clicked on the building: it goes with all its
+// descendants, and the package reaches the target.
+TEST_F(CouToMainExportTest, ObjectsListExportsItsMarkedRows) {
+  ASSERT_TRUE(OpenSettingsStore());
+  WriteExportSettings({Export.Temp, Export.Target, QString(), QString()});
+  InstallEngExport();
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  {
+    TGridEngObjAll list;
+    list.SetAgreementKind(0);
+    list.AskFilter = false;
+    list.SetActions(MakeActionSet({actView, actFilter, actSort}));
+    list.FltCollapsed->SetIsOn(false);
+    list.NonModal = true;
+    list.Execute();
+    QApplication::processEvents();
+    list.Reopen();
+    ASSERT_NE(list.nExportMarked, nullptr);
+    EXPECT_EQ(list.nExportMarked->text(), U("Экспорт отмеченных"));
+    list.LocateKey(Variant(std::int64_t(1)));
+    ASSERT_EQ(list.GetDataSet()->FieldByName(QStringLiteral("ObjKey"))->AsInteger(), 1);
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes();
+    amb::test::onModal([](QWidget* W) { W->close(); });
+    list.nExportMarked->trigger();
+    QApplication::processEvents();
+    amb::test::cancelModalAnswers();
+    list.close();
+  }
+  EXPECT_EQ(QDir(Export.Target).entryList({QStringLiteral("*.Tco")}, QDir::Files).size(), 1);
+  EXPECT_EQ(Marks("Kind=1"), 6);
+  SettingsStore()->EraseSection(QStringLiteral("CouExport"));
+  FreeSettingsStore();
 }
 
 }  // namespace
