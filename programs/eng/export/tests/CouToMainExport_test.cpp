@@ -256,6 +256,16 @@ TEST_F(CouToMainExportTest, SecondRunSendsOnlyWhatChanged) {
   EXPECT_EQ(Marks("Kind=1 AND Id=7 AND SrcTimeStamp=(SELECT TimeStamp FROM EngObj WHERE ObjKey=7)"), 1);
 }
 
+// With no temporary folder set the package waits in the per-user data folder, never in the
+// working folder where no run would deliver it.
+TEST_F(CouToMainExportTest, EmptyTemporaryFolderMeansTheUserDataFolder) {
+  Export.Temp.clear();
+  const QString folder = Export.TempFolder();
+  EXPECT_TRUE(folder.endsWith(QStringLiteral("/CouExport"))) << folder.toStdString();
+  EXPECT_TRUE(QDir::isAbsolutePath(folder));
+  EXPECT_NE(QDir(folder).absolutePath(), QDir::current().absolutePath());
+}
+
 // Marked objects: a flat brings its entrance, the building and all of the building's
 // descendants; nothing changed elsewhere comes along.
 TEST_F(CouToMainExportTest, MarkedFlatSendsItsBuilding) {
