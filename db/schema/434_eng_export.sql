@@ -21,7 +21,10 @@ CREATE TABLE IF NOT EXISTS AmbDelRec (
 
 CREATE OR REPLACE FUNCTION AmbRowVersion() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  NEW.TimeStamp := nextval('amb_rowversion_seq');
+  -- An insert has its version from the column's default already.
+  IF TG_OP = 'UPDATE' OR NEW.TimeStamp IS NULL THEN
+    NEW.TimeStamp := nextval('amb_rowversion_seq');
+  END IF;
   RETURN NEW;
 END $$;
 
@@ -36,7 +39,8 @@ DO $$
 DECLARE t TEXT; k TEXT; n TEXT;
 BEGIN
   FOR t, k, n IN VALUES ('engobj', 'objkey', 'EngObj'), ('engsrb', 'srbkey', 'EngSrb'), ('agrhdr', 'agrkey', 'AgrHdr') LOOP
-    EXECUTE format('ALTER TABLE %I ADD COLUMN IF NOT EXISTS TimeStamp BIGINT', t);
+    -- Rows from before the export get versions of their own, so that each is sent once.
+    EXECUTE format('ALTER TABLE %I ADD COLUMN IF NOT EXISTS TimeStamp BIGINT DEFAULT nextval(''amb_rowversion_seq'')', t);
     EXECUTE format('DROP TRIGGER IF EXISTS %I ON %I', t || '_rowversion', t);
     EXECUTE format('CREATE TRIGGER %I BEFORE INSERT OR UPDATE ON %I FOR EACH ROW EXECUTE FUNCTION AmbRowVersion()',
                    t || '_rowversion', t);
