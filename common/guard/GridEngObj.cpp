@@ -45,6 +45,7 @@
 namespace EngObjHooks {
 std::function<TFltField*(TDBFlt* Flt, int Position, const QString& Alias)> AddAddressFilter;
 std::function<void()> CopyStepHook;
+std::function<bool(QWidget* List, const std::vector<int>& Keys)> ExportMarked;
 }  // namespace EngObjHooks
 
 namespace {
@@ -703,7 +704,22 @@ void TGridEngObj::ResignClick() {
 
 // ---- main-menu lists ----
 
-TGridEngObjAll::TGridEngObjAll(QWidget* Parent) : TGridEngObj(Parent) { setObjectName(QStringLiteral("GridEngObjAll")); }
+TGridEngObjAll::TGridEngObjAll(QWidget* Parent) : TGridEngObj(Parent) {
+  setObjectName(QStringLiteral("GridEngObjAll"));
+  if (EngObjHooks::ExportMarked && HasExportTable()) {
+    nExportMarked = AddMenuItem(nUtil, "nExportMarked", QStringLiteral("Экспорт отмеченных"), 0);
+    connect(nExportMarked, &QAction::triggered, this, [this] { RunCommand([this] { ExportMarkedClick(); }); });
+  }
+}
+
+void TGridEngObjAll::ExportMarkedClick() {
+  const std::vector<int> keys = MarkedKeys();
+  if (keys.empty() || !EngObjHooks::ExportMarked(this, keys)) return;
+  if (IAmbDBGrid* g = GetGridIntf()) g->ClearSelection();
+  const Variant current = CurrentKey();
+  Reopen();
+  LocateKey(current);
+}
 
 void TGridEngObjAll::SetupMainList(int ListKind) {
   SetAgreementKind(ListKind);

@@ -31,6 +31,9 @@ extern std::function<TFltField*(TDBFlt* Flt, int Position, const QString& Alias)
 // the same kit. Without it the list has no owner filter.
 extern std::function<TFltSelect*(TDBFlt* Flt, int Position, const QString& OwnerColumn, const QString& KindColumn)>
     AddOwnerFilter;
+// "Экспорт отмеченных": sends the marked objects (their keys) to the main office; true when the
+// export ran. Filled by eng's export, which sits above this library.
+extern std::function<bool(QWidget* List, const std::vector<int>& Keys)> ExportMarked;
 }  // namespace EngObjHooks
 
 // The filter field "Объект": a parent object chosen in another object list of the same kind.
@@ -155,8 +158,10 @@ class TGridEngObjAll : public TGridEngObj {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridEngObjAll(QWidget* Parent = nullptr);
+  QAction* nExportMarked = nullptr;
 
 protected:
+  void ExportMarkedClick();
   void SetupMainList(int ListKind);
 };
 

@@ -65,6 +65,7 @@ protected:
   }
   void TearDown() override {
     TFormEngSrb::ChooseObject = nullptr;
+    Admin->Exec(QStringLiteral("DO $$ BEGIN IF to_regclass('agrexprec') IS NULL AND to_regclass('agrexprec_aside') IS NOT NULL THEN ALTER TABLE agrexprec_aside RENAME TO agrexprec; END IF; END $$;"));
     Arm.reset();
     EngDbTest::TearDown();
   }
@@ -259,6 +260,8 @@ TEST_F(EngSrbTest, ListFollowsItsSetting) {
 TEST_F(EngSrbTest, ExportedOnlyWithTheExportTable) {
   const int a = Trigger(10, "2025-04-01 12:30");
   Trigger(20, "2025-04-02 08:00");
+  // The schema makes the table; set aside, it is as on a database without the export.
+  Admin->Exec(QStringLiteral("ALTER TABLE IF EXISTS AgrExpRec RENAME TO agrexprec_aside"));
   {
     TGridEngSrb plain;
     QStringList columns;
@@ -267,7 +270,7 @@ TEST_F(EngSrbTest, ExportedOnlyWithTheExportTable) {
     EXPECT_EQ(plain.FltExported, nullptr);
   }
   EXPECT_EQ(Scalar(U("SELECT to_regclass('agrexprec')::text")), QString());
-  Admin->Exec(QStringLiteral("CREATE TABLE AgrExpRec (Id INT, Kind INT, ExpDate TIMESTAMP(0));"
+  Admin->Exec(QStringLiteral("ALTER TABLE agrexprec_aside RENAME TO AgrExpRec; TRUNCATE AgrExpRec;"
                              "INSERT INTO AgrExpRec VALUES (%1, 2, DATE '2025-04-05'), (%1, 4, DATE '2025-04-06')")
                   .arg(a));
   for (bool exported : {true, false}) {
@@ -285,7 +288,7 @@ TEST_F(EngSrbTest, ExportedOnlyWithTheExportTable) {
     EXPECT_EQ(ds->FieldByName(U("SrbKey"))->AsInteger() == a, exported);
     EXPECT_EQ(ds->FieldByName(U("ExpDate"))->IsNull(), !exported);
   }
-  Admin->Exec(U("DROP TABLE AgrExpRec"));
+  Admin->Exec(U("TRUNCATE AgrExpRec"));
 }
 
 // The window's lookup: two objects leave everything empty and prefilter the object choice; one

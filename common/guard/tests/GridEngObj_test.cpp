@@ -72,7 +72,7 @@ protected:
   }
   void TearDown() override {
     EngObjHooks::CopyStepHook = nullptr;
-    Admin->Exec(QStringLiteral("DROP TABLE IF EXISTS AgrExpRec"));
+    Admin->Exec(QStringLiteral("DO $$ BEGIN IF to_regclass('agrexprec') IS NULL AND to_regclass('agrexprec_aside') IS NOT NULL THEN ALTER TABLE agrexprec_aside RENAME TO agrexprec; END IF; END $$; TRUNCATE AgrExpRec"));
     Arm.reset();
     EngDbTest::TearDown();
   }
@@ -394,6 +394,8 @@ TEST_F(GridEngObjTest, CaptionsAndColumns) {
     const char* First;
     const char* Last;
   } const cases[] = {{1, "Объекты", " ", "Кап.ремонт"}, {2, "Квартиры", "МХИГ", "Телефоны"}, {0, "Объекты и квартиры", "Статус объекта", "Кап.ремонт"}};
+  // The schema makes the table; set aside, it is as on a database without the export.
+  Admin->Exec(QStringLiteral("ALTER TABLE IF EXISTS AgrExpRec RENAME TO agrexprec_aside"));
   for (const Case& c : cases) {
     auto g = List(c.Kind);
     g->FltCollapsed->SetIsOn(false);
@@ -409,7 +411,7 @@ TEST_F(GridEngObjTest, CaptionsAndColumns) {
   Open(*flats);
   EXPECT_EQ(flats->GetDataSet()->FieldByName(QStringLiteral("MHIG"))->DisplayText(), QString());
 
-  Admin->Exec(QStringLiteral("CREATE TABLE AgrExpRec (Id INTEGER, Kind SMALLINT, ExpDate TIMESTAMP(0));"
+  Admin->Exec(QStringLiteral("ALTER TABLE agrexprec_aside RENAME TO AgrExpRec; TRUNCATE AgrExpRec;"
                              "INSERT INTO AgrExpRec VALUES (4, 1, '2024-07-01'), (1, 2, '2024-07-01')"));
   auto g = List();
   g->FltCollapsed->SetIsOn(false);

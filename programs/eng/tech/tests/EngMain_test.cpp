@@ -183,10 +183,15 @@ TEST_F(EngMainTest, MenuRights) {
   EXPECT_FALSE(Main->nRepSrbAll->isVisible());
   EXPECT_FALSE(Main->nFitters->isVisible());
   EXPECT_TRUE(Main->nShowQR->isVisible());
-  // The demo user may export, but the export table is missing.
+  // The demo user may export and the export table is there: the items are made, hidden while
+  // the export library has not registered their windows.
   EXPECT_TRUE(r->ExportAllowed);
-  EXPECT_EQ(Main->nExport, nullptr);
-  EXPECT_EQ(Main->nExportCfg, nullptr);
+  ASSERT_NE(Main->nExport, nullptr);
+  ASSERT_NE(Main->nExportCfg, nullptr);
+  EXPECT_EQ(Main->nExport->text(), U("Экспорт"));
+  EXPECT_EQ(Main->nExportCfg->text(), U("Настройка экспорта"));
+  EXPECT_FALSE(Main->nExport->isVisible());
+  EXPECT_FALSE(Main->nExportCfg->isVisible());
 }
 
 // "Список объектов" twice brings back the same window with its filter as the user left it; it

@@ -1,6 +1,7 @@
 // eng walked through its menus and windows on the demo rows, as a clerk would.
 #include "AgrRights.h"
 #include "AmbApplication.h"
+#include "EngExport.h"
 #include "EngMainForm.h"
 #include "EngProgram.h"
 #include "EngRights.h"
@@ -17,11 +18,14 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(walk.Ready());
   SetEngOptions();
   InstallEngProgram();
+  InstallEngExport();
   TFormMain main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
 
   amb::test::WalkOptions options = walk.Options();
+  // The export asks before it collects anything; the walk declines.
+  options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Экспортируем данные?")};
   options.EmptyLists = {
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Утилиты → Просмотр отчетов"),
