@@ -37,19 +37,21 @@ const int kOther = 911;
 class MailWindowsTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    amb::test::KeepDatabaseThroughSuite();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (911,'Петров','П'), (912,'Иванов','И') ON CONFLICT DO NOTHING"));
     Admin->Exec(QStringLiteral("DELETE FROM PlMessagesLog; DELETE FROM PlMessages"));
-    amb::test::OpenCurrentOnTest();
-    Me = CurrentUserCode();
     TMessageThread::Deliver = nullptr;
+    // One session for the whole run: the mailbox and the section live as long as the program.
     if (!Arm) {
+      amb::test::OpenCurrentOnTest();
       Arm = new TCustomArm();
       Arm->SetAsCurrent();
       Section = static_cast<TMesSection*>(Arm->AddSection(ArmSectionClass<TMesSection>(), QStringLiteral("MesSection")));
       Section->SetDatabase(CurrentDatabase());
       ASSERT_TRUE(Section->Open());
     }
+    Me = CurrentUserCode();
     TMesSection::AskBeforeShowing = false;
     TMesSection::AutoShowUnread = true;
     TMesSection::OpenMessageList = [](const QString& Q) { return ::OpenMessageList(Q); };
@@ -101,6 +103,7 @@ protected:
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
+  amb::test::ScriptedPrompter prompter;
   int Me = 0;
   static TCustomArm* Arm;
   static TMesSection* Section;
@@ -179,7 +182,7 @@ TEST_F(MailWindowsTest, ANotificationOpensTheHiddenMailboxOnTheUnreadOnesNewestF
             QStringLiteral("Н00,Н01"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT MessageID) FROM PlMessagesLog")), QStringLiteral("12"));
   // In ask mode with the mailbox active, nothing is asked.
-  amb::test::ScriptedPrompter prompter;
+  prompter.Clear();
   TMesSection::AskBeforeShowing = true;
   w->activateWindow();
   QApplication::setActiveWindow(w);
@@ -189,9 +192,9 @@ TEST_F(MailWindowsTest, ANotificationOpensTheHiddenMailboxOnTheUnreadOnesNewestF
 
 TEST_F(MailWindowsTest, FolderListsHideReceiptsAndKeepSentMessages) {
   const QString here = CurrentComputerName();
-  const QString read = Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Прочитанное"));
-  Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Новое"));
-  Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Подтверждение"), 0, read);
+  const QString read = Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Прочитанное"), 0, QString(), 30);
+  Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Новое"), 0, QString(), 20);
+  Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Подтверждение"), 0, read, 10);
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   q.SetParamCheck(false);
@@ -230,7 +233,6 @@ TEST_F(MailWindowsTest, FolderListsHideReceiptsAndKeepSentMessages) {
   l->Reopen();
   Admin->Exec(QStringLiteral("UPDATE PlMessages SET Status = 1 WHERE Subject = 'Отправленное'"));
   l->Grid->MarkAll();
-  amb::test::ScriptedPrompter prompter;
   prompter.AnswerYes();
   EXPECT_TRUE(l->DeleteMarked(l->qSelect));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Отмечено записей: 3.\rУдалить их все?")});
