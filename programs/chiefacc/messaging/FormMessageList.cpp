@@ -190,9 +190,8 @@ void TFormMessageList::ShowUnreadFolder() {
 
 TFormMessageList* TFormMessageList::Instance(bool Create) {
   if (!gWindow && Create) {
-    QWidget* main = TAmbApplication::MainForm();
-    gWindow = new TFormMessageList(main);
-    if (main) gWindow->setWindowFlag(Qt::Window, true);
+    // A window of its own that lives until the program ends.
+    gWindow = new TFormMessageList(nullptr);
   }
   return gWindow;
 }

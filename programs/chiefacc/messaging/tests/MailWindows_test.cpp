@@ -125,6 +125,7 @@ TEST_F(MailWindowsTest, FoldersFollowTheCountsAndTheWindowIsKept) {
                                          QStringLiteral("Требующие ответа (0 / 0)"), QStringLiteral("Bходящие (0 / 0)"),
                                          QStringLiteral("Исходящие (0 / 0)")}));
   EXPECT_EQ(Subjects(w->List), QStringList{QStringLiteral("Входящее")});
+  EXPECT_FALSE(w->List->isWindow());
   amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/FormMessageList.png"));
   // Both roots show the incoming folder; a child its own.
   struct Case {
