@@ -216,7 +216,6 @@ TFormPlMessage::TFormPlMessage(QWidget* Parent) : TChildFormAvto(Parent) {
   });
   AddControl(Pages, 1);
   resize(720, 520);
-  EDstUsrCode->setFocus();
 }
 
 TFormPlMessage::~TFormPlMessage() = default;
@@ -233,9 +232,15 @@ void TFormPlMessage::BindControls() {
   TPlMessageRec* m = Message();
   // The users' names stand as the only choices until the lists drop down.
   if (m) {
-    ESrcUsrCode->SetChoiceList({m->Str("SrcUsrName") + QLatin1Char(';') + QString::number(m->Int("SrcUsrCode"))});
-    EDstUsrCode->SetChoiceList(m->Int("DstUsrCode") != 0 ? QStringList{m->Str("DstUsrName") + QLatin1Char(';') + QString::number(m->Int("DstUsrCode"))}
-                                                         : QStringList{});
+    // A user without a name still shows as his code.
+    const auto line = [m](const char* Name, const char* Code) {
+      const QString name = m->Str(Name).trimmed();
+      return (name.isEmpty() ? QString::number(m->Int(Code)) : name) + QLatin1Char(';') + QString::number(m->Int(Code));
+    };
+    ESrcUsrCode->SetChoiceList({line("SrcUsrName", "SrcUsrCode")});
+    EDstUsrCode->SetChoiceList(m->Int("DstUsrCode") != 0 ? QStringList{line("DstUsrName", "DstUsrCode")} : QStringList{});
+    for (auto [combo, field] : {std::pair{ESubject, "Subject"}, std::pair{EDstProgID, "DstProgID"}, std::pair{EDstCompName, "DstCompName"}})
+      combo->SetChoiceList(m->Str(field).isEmpty() ? QStringList{} : QStringList{m->Str(field)});
   }
   TChildFormAvto::BindControls();
   if (!m) return;
@@ -279,6 +284,7 @@ void TFormPlMessage::FormShow() {
   TChildFormAvto::FormShow();
   ApplyModeToControls();
   UpdateReceiptWarning(true);
+  if (EDstUsrCode->isEnabled()) EDstUsrCode->setFocus();
 }
 
 bool TFormPlMessage::CheckBeforeSave() {
@@ -496,7 +502,7 @@ QStringList TPrMess::Lines() const {
 void TPrMess::Print(const QString& PdfFile) const {
   QTextDocument doc;
   QString html;
-  for (const QString& line : Lines()) html += QStringLiteral("<p>") + line.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")) + QStringLiteral("</p>");
+  for (const QString& line : Lines()) html += QStringLiteral("<p style=\"white-space:pre-wrap\">") + line.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")) + QStringLiteral("</p>");
   doc.setHtml(html);
   if (!PdfFile.isEmpty()) {
     QPdfWriter writer(PdfFile);

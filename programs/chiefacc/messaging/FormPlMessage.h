@@ -73,6 +73,7 @@ public:
   void ApplyModeToControls() override;
   void GetCaptionText(QString& Text) override { Text = DesignCaption; }
   void GetModeName(QString& Text) override { Text.clear(); }
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("В черновик"); }
   void FormShow() override;
 
   void btnSendClick();

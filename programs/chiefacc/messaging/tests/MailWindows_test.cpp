@@ -241,3 +241,68 @@ TEST_F(MailWindowsTest, FolderListsHideReceiptsAndKeepSentMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+std::unique_ptr<TFormPlMessage> OpenMessage(const QString& Key, int Folder) {
+  auto rec = new TPlMessageRec();
+  rec->FieldByName(QStringLiteral("ID"))->SetAsString(Key);
+  EXPECT_TRUE(rec->Read());
+  auto form = std::make_unique<TFormPlMessage>(nullptr);
+  form->Folder = Folder;
+  form->SetModeAndRecord(actChange, rec);
+  form->show();
+  QApplication::processEvents();
+  return form;
+}
+
+TEST_F(MailWindowsTest, DISABLED_AReceiptHoldsTheWindowAndAnswersLeaveNothingWhenCancelled) {
+  const QString wanted = Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Приказ"), 1);
+  auto w = OpenMessage(wanted, 1);
+  EXPECT_TRUE(w->lWarning->isVisible());
+  EXPECT_FALSE(w->BtnCancel->isEnabled());
+  EXPECT_FALSE(w->BtnOk->isEnabled());
+  EXPECT_TRUE(w->nReciept->isEnabled());
+  amb::test::grabPng(w.get(), amb::test::screensFolder() + QStringLiteral("/FormPlMessage.png"));
+  QTest::mouseClick(w->nReciept, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(w->lWarning->isVisible());
+  EXPECT_TRUE(w->BtnCancel->isEnabled());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Status || ' ' || Subject || ' ' || DstUsrCode || ' ' || (Body LIKE 'Это сообщение является подтверждением%%')::text"
+                                  " FROM PlMessages WHERE CodeReciept = '%1'")
+                       .arg(wanted)),
+            QStringLiteral("1 RE:Приказ %1 true").arg(kOther));
+  // Opened from a folder by its recipient: one read-log row per opening.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PlMessagesLog WHERE MessageID = '%1'").arg(wanted)), QStringLiteral("1"));
+
+  // "Ответить" cancelled: no answer remains.
+  amb::test::onModal([](QWidget* Answer) {
+    auto* form = qobject_cast<TFormPlMessage*>(Answer);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Message()->Str("Subject"), QStringLiteral("RE:Приказ"));
+    form->BtnCancel->click();
+  });
+  QTest::mouseClick(w->nMessage, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PlMessages WHERE ParentCode = '%1' AND CodeReciept IS NULL").arg(wanted)), QStringLiteral("0"));
+  w->close();
+
+  // Someone else's message: the receipt is refused in the system's words.
+  const QString others = Message(1, kOther, QStringLiteral("far"), 912, QStringLiteral("Чужое"));
+  auto o = OpenMessage(others, -1);
+  prompter.Answer(IDOK);
+  QTest::mouseClick(o->nReciept, Qt::LeftButton);
+  EXPECT_TRUE(prompter.Texts().contains(QStringLiteral("Вы не являетесь получателем письма! Исходящее сообщение не будет сформированно.")));
+  // Nobody has read it: the print says so.
+  QTemporaryDir dir;
+  TPrMess::OutputFile = dir.filePath(QStringLiteral("m.pdf"));
+  QTest::mouseClick(o->nPrint, Qt::LeftButton);
+  TPrMess::OutputFile.clear();
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("m.pdf")), QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("не прочитано")));
+  o->close();
+}
+
+}  // namespace
