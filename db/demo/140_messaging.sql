@@ -12,3 +12,12 @@ INSERT INTO AmbMessages (ID, ARMSender, Sender, RegDate, ARM, UserID, Subject, M
   (2, 'Итогар', 1, TIMESTAMP '2026-01-20 17:45:00', 'Итогар', 1, 'Перезапуск', 'Выйдите из программы в 18:00.', NULL)
 ON CONFLICT DO NOTHING;
 SELECT setval(pg_get_serial_sequence('ambmessages', 'id'), GREATEST((SELECT max(ID) FROM AmbMessages), 1));
+
+-- Mail-like messages to the administrator from a clerk: a plain one, one that wants an answer.
+INSERT INTO PlMessages (ID, GrpCode, RegDate, SrcUsrCode, SrcUsrName, SrcProgID, SrcCompName, DstUsrCode, DstUsrName, DstProgID,
+                        DstCompName, DstNames, Status, Subject, Body, FlgReciept, FlgRead) VALUES
+  ('9f0c1a52-0000-4000-8000-000000000001', '9f0c1a52-0000-4000-8000-000000000001', TIMESTAMP '2026-01-14 10:05:00', 3, 'buh1', 'paydoc',
+   'buh-pc', 1, 'admin', '', '', '', 1, 'Авансовые отчёты', 'Отчёты за декабрь сданы, проводки сделаны.', 0, 0),
+  ('9f0c1a52-0000-4000-8000-000000000002', '9f0c1a52-0000-4000-8000-000000000002', TIMESTAMP '2026-01-21 15:40:00', 3, 'buh1', 'paydoc',
+   'buh-pc', 1, 'admin', '', '', '', 1, 'Закрытие месяца', 'Можно закрывать январь?', 1, 0)
+ON CONFLICT DO NOTHING;

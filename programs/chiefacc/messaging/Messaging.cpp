@@ -5,6 +5,7 @@
 #include "FormClass.h"
 #include "MenuBuh.h"
 #include "CustomArm.h"
+#include "FormMessageList.h"
 #include "FormMessageMon.h"
 #include "FormPopupMessage.h"
 #include "GridMesSystem.h"
@@ -23,14 +24,21 @@ TMesSection* FoundMesSection() {
 
 void InstallMessaging() {
   TMessageThread::Deliver = DeliverInstantMessage;
+  TMesSection::OpenMessageList = [](const QString& Question) { return ::OpenMessageList(Question); };
+  TMesSection::ShowNewMessages = [] { return ::ShowNewMessages(); };
+  ChiefaccHooks::OpenMessageList = [] { ::OpenMessageList(); };
   ChiefaccHooks::RegisterMesSection = [] {
     TMesSection::AskBeforeShowing = ChiefaccMesOptions().AskOnNew;
+    TMesSection::AutoShowUnread = ChiefaccMesOptions().NewFirst;
     RegisterArmSection(ArmSectionClass<TMesSection>(), QStringLiteral("MesSection"), QStringLiteral("Сообщения"));
   };
   ChiefaccHooks::ShowPendingMessages = [] {
     TMesSection* s = FoundMesSection();
     if (!s || !s->MailAvailable) return;
     TMesSection::AskBeforeShowing = ChiefaccMesOptions().AskOnNew;
+    TMesSection::AutoShowUnread = ChiefaccMesOptions().NewFirst;
+    // The list is made hidden at the start, so that it follows the counts from then on.
+    TFormMessageList::Instance(true);
     s->NotifyNewMessages();
   };
   ChiefaccHooks::MesAvailability = [] {

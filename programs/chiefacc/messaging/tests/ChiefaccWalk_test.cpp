@@ -13,6 +13,7 @@
 #include "GuiTest.h"
 #include "MenuMainBuh.h"
 #include "MenuWalk.h"
+#include "FormMessageList.h"
 #include "Messaging.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
@@ -31,11 +32,19 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk;
   ASSERT_TRUE(walk.Ready());
   SetChiefaccOptions();
+  // The demo messages are unread: the mailbox opens on them at the start, without showing each.
+  ChiefaccMesOptions().NewFirst = false;
   InstallChiefaccProgram();
   InstallMessaging();
   TmenuMainBuh main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
+  // The clerk closes the mailbox the start opened; "Сообщения" shows it again.
+  TFormMessageList* mailbox = TFormMessageList::Instance(false);
+  ASSERT_NE(mailbox, nullptr);
+  EXPECT_TRUE(mailbox->isVisible());
+  mailbox->close();
+  QApplication::processEvents();
   // The demo administrator may send system messages: the item is there to be walked.
   ASSERT_NE(main.nSysMessages, nullptr);
   EXPECT_TRUE(main.nSysMessages->isVisible());
