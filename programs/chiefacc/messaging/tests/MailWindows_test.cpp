@@ -39,7 +39,9 @@ protected:
   void SetUp() override {
     amb::test::KeepDatabaseThroughSuite();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (911,'Петров','П'), (912,'Иванов','И') ON CONFLICT DO NOTHING"));
+    // The test's own login is a user of the list, as a clerk's is.
+    Admin->Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (911,'Петров','П'), (912,'Иванов','И'),"
+                               " (910,'amb_t_admin','Админ') ON CONFLICT DO NOTHING"));
     Admin->Exec(QStringLiteral("DELETE FROM PlMessagesLog; DELETE FROM PlMessages"));
     TMessageThread::Deliver = nullptr;
     // One session for the whole run: the mailbox and the section live as long as the program.
@@ -256,7 +258,8 @@ std::unique_ptr<TFormPlMessage> OpenMessage(const QString& Key, int Folder) {
   return form;
 }
 
-TEST_F(MailWindowsTest, DISABLED_AReceiptHoldsTheWindowAndAnswersLeaveNothingWhenCancelled) {
+TEST_F(MailWindowsTest, AReceiptHoldsTheWindowAndAnswersLeaveNothingWhenCancelled) {
+  ASSERT_NE(Me, 0) << "the test login has no user row";
   const QString wanted = Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Приказ"), 1);
   auto w = OpenMessage(wanted, 1);
   EXPECT_TRUE(w->lWarning->isVisible());
