@@ -110,6 +110,20 @@ int CreateRegistry(TAmbQuery* Query, const TRegistryParams& P) {
   });
 }
 
+void FillContractAddress(TAmbQuery* Q, const QString& Table) {
+  // The address of the contract's first object, through its technical object, in one pass:
+  // town, street and building, then the flat when there is one.
+  Exec(Q, QStringLiteral("UPDATE %1 o SET TwnCode = e.TwnCode, StrCode = e.StrCode, BldNum = e.BldNum,"
+                         " AprNum = e.AprNum, TwnName = e.TwnName, StrName = e.StrName"
+                         " FROM (SELECT DISTINCT ON (a.AgrCode) a.AgrCode, x.TwnCode, x.StrCode, x.BldNum, x.AprNum,"
+                         " t.name AS TwnName, s.name AS StrName FROM AgrObj a JOIN EngObj x ON x.ObjKey = a.EngCode"
+                         " LEFT JOIN reference t ON t.code = x.TwnCode LEFT JOIN reference s ON s.code = x.StrCode"
+                         " ORDER BY a.AgrCode, a.ObjKey) e WHERE e.AgrCode = o.AghCode").arg(Table));
+  Exec(Q, QStringLiteral("UPDATE %1 SET Address = left(COALESCE(TwnName,'') || ',' || COALESCE(StrName,'')"
+                         " || ',' || COALESCE(BldNum,'') || CASE WHEN COALESCE(AprNum,'') <> '' THEN ',' || AprNum ELSE '' END, 70)"
+                         " WHERE COALESCE(Address,'') = ''").arg(Table));
+}
+
 void FillOutgoingLines(TAmbQuery* Q, int Key, const TRegistryParams& P) {
   const QStringList places = RegistryPlaces(P);
   const QString dateCond =
@@ -163,17 +177,7 @@ void FillOutgoingLines(TAmbQuery* Q, int Key, const TRegistryParams& P) {
     }
     Exec(Q, QStringLiteral("DELETE FROM tmp_setl_ost WHERE COALESCE(PayCode,0) = 0"));
     Exec(Q, QStringLiteral("ANALYZE tmp_setl_ost"));
-    // The address of the contract's first object, through its technical object, in one pass:
-    // town, street and building, then the flat when there is one.
-    Exec(Q, QStringLiteral("UPDATE tmp_setl_ost o SET TwnCode = e.TwnCode, StrCode = e.StrCode, BldNum = e.BldNum,"
-                           " AprNum = e.AprNum, TwnName = e.TwnName, StrName = e.StrName"
-                           " FROM (SELECT DISTINCT ON (a.AgrCode) a.AgrCode, x.TwnCode, x.StrCode, x.BldNum, x.AprNum,"
-                           " t.name AS TwnName, s.name AS StrName FROM AgrObj a JOIN EngObj x ON x.ObjKey = a.EngCode"
-                           " LEFT JOIN reference t ON t.code = x.TwnCode LEFT JOIN reference s ON s.code = x.StrCode"
-                           " ORDER BY a.AgrCode, a.ObjKey) e WHERE e.AgrCode = o.AghCode"));
-    Exec(Q, QStringLiteral("UPDATE tmp_setl_ost SET Address = left(COALESCE(TwnName,'') || ',' || COALESCE(StrName,'')"
-                           " || ',' || COALESCE(BldNum,'') || CASE WHEN COALESCE(AprNum,'') <> '' THEN ',' || AprNum ELSE '' END, 70)"
-                           " WHERE COALESCE(Address,'') = ''"));
+    FillContractAddress(Q, QStringLiteral("tmp_setl_ost"));
     const QString db = Q->DatabaseName();
     if (ColumnExists(db, QStringLiteral("Flat"), QStringLiteral("Address")) &&
         ColumnExists(db, QStringLiteral("Flat"), QStringLiteral("FlgCity")))

@@ -43,6 +43,9 @@ QStringList RegistryPlaces(const TRegistryParams& P);
 // Inserts the header and its lines in one transaction; the new key (0 when nothing was made:
 // the failure has been shown).
 int CreateRegistry(TAmbQuery* Query, const TRegistryParams& P);
+// The address of each row's contract AghCode from its first object: town, street, building and
+// the flat when there is one, where Address is still empty.
+void FillContractAddress(TAmbQuery* Query, const QString& Table);
 // The lines of the header Key, set-based over temporary tables dropped on every path.
 void FillOutgoingLines(TAmbQuery* Query, int Key, const TRegistryParams& P);
 
