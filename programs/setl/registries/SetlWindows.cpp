@@ -1051,6 +1051,8 @@ const bool kSetlOpenersRegistered = [] {
   RegisterSetlOpener(QStringLiteral("nGSetlOut"), [](QWidget*, int) { OpenSetlHdrList(kRegSent); });
   RegisterSetlOpener(QStringLiteral("nGSetlIn"), [](QWidget*, int) { OpenSetlHdrList(kRegReceived); });
   RegisterSetlOpener(QStringLiteral("NGSetlDel"), [](QWidget*, int) { OpenSetlHdrList(kRegTerminated); });
+  RegisterSetlOpener(QStringLiteral("NRstrIn"), [](QWidget*, int) { OpenAgrElPayHdrList(kRegReceived); });
+  RegisterSetlOpener(QStringLiteral("nRstrOut"), [](QWidget*, int) { OpenAgrElPayHdrList(kRegSent); });
   RegisterSetlOpener(QStringLiteral("NRSetl"), [](QWidget*, int) {
     TRepSetl* w = nullptr;
     bool made = true;
