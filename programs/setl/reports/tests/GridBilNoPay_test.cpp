@@ -5,6 +5,8 @@
 #include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AmbIniFile.h"
+#include "AmbSqlIniFile.h"
 #include "BilPlace.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
@@ -16,8 +18,10 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ShellSettings.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
@@ -45,6 +49,11 @@ protected:
                   " (5, 1, 'guard', '105', '2026-01-07', 'Д1', '2025-01-01', 1, 11, 900, 0);"
                   "INSERT INTO listblc (KeyBill, SumTax) VALUES (1, 200), (2, 150), (2, 50), (3, 180), (5, 150);"));
     amb::test::OpenCurrentOnTest();
+    Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile"));
+    ASSERT_TRUE(OpenSettingsStore());
+    // Column layouts go to the user's settings file.
+    UserFile = std::make_unique<TAmbIniFile>(UserDir.path() + QStringLiteral("/test.usr"));
+    SetShellUserSettingsFile(UserFile.get());
     InstallPrompterHooks();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
@@ -62,6 +71,8 @@ protected:
   void TearDown() override {
     W.reset();
     Arm.reset();
+    SetShellUserSettingsFile(nullptr);
+    FreeSettingsStore();
     FreeCurrentDatabase();
   }
   void SetKind(int Kind) {
@@ -94,6 +105,8 @@ protected:
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TCustomArm> Arm;
+  QTemporaryDir UserDir;
+  std::unique_ptr<TAmbIniFile> UserFile;
   std::unique_ptr<TGridBilNoPay> W;
 };
 
@@ -106,6 +119,7 @@ TEST_F(GridBilNoPayTest, VatOfPaidAndRemainingSums) {
   EXPECT_EQ(W->ESumPrc->text(), QStringLiteral(" 4080.00 "));
   EXPECT_EQ(W->ESumPayTax->text(), QStringLiteral(" 300.00 "));
   EXPECT_EQ(W->ESumRestTax->text(), QStringLiteral(" 280.00 "));
+  EXPECT_TRUE(amb::test::grabPng(W.get(), amb::test::screensFolder() + QStringLiteral("/setl_bilnopay.png")));
 
   // The remainder filter drops the bill paid in full; the VAT filter the individual's bill.
   W->FltBilRest->SetMinOn(true);
@@ -114,7 +128,6 @@ TEST_F(GridBilNoPayTest, VatOfPaidAndRemainingSums) {
   W->FltNdsExist->SetIsOn(true);
   W->Reopen();
   EXPECT_EQ(W->GetRecordCount(), 2);
-  EXPECT_TRUE(amb::test::grabPng(W.get(), amb::test::screensFolder() + QStringLiteral("/setl_bilnopay.png")));
 }
 
 // Kind 1 folds a payer's two contracts at one place (the folded rate 19 is no multiple of ten);
@@ -126,6 +139,8 @@ TEST_F(GridBilNoPayTest, KindsFoldAndKeepTheirLayouts) {
   SetKind(0);
   const QStringList kind0 = ColumnFields();
   EXPECT_TRUE(kind0.contains(QStringLiteral("NumReg")));
+  TColumn* num = W->Grid->Columns()[int(kind0.indexOf(QStringLiteral("NumReg")))];
+  num->SetWidth(123);
   SetKind(2);
   const QStringList kind2 = ColumnFields();
   EXPECT_TRUE(kind2.contains(QStringLiteral("NumDem")));
@@ -133,6 +148,7 @@ TEST_F(GridBilNoPayTest, KindsFoldAndKeepTheirLayouts) {
   EXPECT_EQ(W->GetRecordCount(), 4);
   SetKind(0);
   EXPECT_EQ(ColumnFields(), kind0);
+  EXPECT_EQ(W->Grid->Columns()[int(kind0.indexOf(QStringLiteral("NumReg")))]->Width(), 123);
 }
 
 // Only legal entities' remainders go into the packet, numbered, and the set is gone afterwards.
