@@ -54,14 +54,7 @@ TGridBilNoPay::TGridBilNoPay(QWidget* Parent) : TGridTools(Parent), QTmp(std::ma
   const QString suffix = QStringLiteral("_%1").arg(++windows);
   FBillTable = QStringLiteral("tmp_BilNoPay") + suffix;
   FGroupTable = QStringLiteral("tmp_BilNoPayEnd") + suffix;
-  const QString rate = QStringLiteral("Argument DOUBLE PRECISION NULL");
-  Run(QTmp.get(), QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (KeyBill INT NULL, Place VARCHAR(8) NULL, NumReg VARCHAR(10) NULL,"
-                                 " DateReg TIMESTAMP(0) NULL, NumDem VARCHAR(30) NULL, DateDem TIMESTAMP(0) NULL, SprPay INT NULL,"
-                                 " CodePay INT NULL, %2, %3)")
-                      .arg(FBillTable, MoneyCols(kSums), rate));
-  Run(QTmp.get(), QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (Place VARCHAR(8) NULL, NumDem VARCHAR(30) NULL,"
-                                 " DateDem TIMESTAMP(0) NULL, SprPay INT NULL, CodePay INT NULL, %2, %3)")
-                      .arg(FGroupTable, MoneyCols(kSums), rate));
+  for (const QString& sql : CreateSql()) Run(QTmp.get(), sql);
   KeyFields = QString();
   DefaultOrder = QStringLiteral("CorName");
   SetStoreColumns(true);
@@ -148,19 +141,32 @@ int TGridBilNoPay::Kind() const {
 
 QString TGridBilNoPay::KindTable() const { return Kind() == 0 ? FBillTable : FGroupTable; }
 
+QStringList TGridBilNoPay::CreateSql() const {
+  const QString rate = QStringLiteral("Argument DOUBLE PRECISION NULL");
+  return {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (KeyBill INT NULL, Place VARCHAR(8) NULL, NumReg VARCHAR(10) NULL,"
+                         " DateReg TIMESTAMP(0) NULL, NumDem VARCHAR(30) NULL, DateDem TIMESTAMP(0) NULL, SprPay INT NULL,"
+                         " CodePay INT NULL, %2, %3)")
+              .arg(FBillTable, MoneyCols(kSums), rate),
+          QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (Place VARCHAR(8) NULL, NumDem VARCHAR(30) NULL,"
+                         " DateDem TIMESTAMP(0) NULL, SprPay INT NULL, CodePay INT NULL, %2, %3)")
+              .arg(FGroupTable, MoneyCols(kSums), rate)};
+}
+
 QStringList TGridBilNoPay::RefreshSql() {
   QString where;
   GetWhere(where);
   QString cond = QStringLiteral("Bil.FlgDir=0");
   AppendAndCond(cond, where);
   const QString b = FBillTable;
-  QStringList sql{QStringLiteral("TRUNCATE TABLE ") + b, QStringLiteral("TRUNCATE TABLE ") + FGroupTable,
-                  QStringLiteral("INSERT INTO %1 (KeyBill,Place,NumReg,DateReg,NumDem,DateDem,SprPay,CodePay,SumPrc,SumPay,SumRest)"
-                                 " SELECT Bil.KeyBill,Bil.Place,Bil.NumReg,Bil.DateReg,Bil.NumDem,Bil.DateDem,Bil.SprPay,Bil.CodePay,"
-                                 " Bil.SumPrc,Bil.SumPay,COALESCE(Bil.SumPrc,0)-COALESCE(Bil.SumPay,0) FROM Bill Bil WHERE ")
-                          .arg(b) +
-                      cond,
-                  QStringLiteral("UPDATE %1 t SET SumTax=(SELECT SUM(Blc.SumTax) FROM listblc Blc WHERE Blc.KeyBill=t.KeyBill)").arg(b)};
+  // Made again when a reconnect has taken them away.
+  QStringList sql = CreateSql();
+  sql << QStringLiteral("TRUNCATE TABLE ") + b << QStringLiteral("TRUNCATE TABLE ") + FGroupTable
+      << QStringLiteral("INSERT INTO %1 (KeyBill,Place,NumReg,DateReg,NumDem,DateDem,SprPay,CodePay,SumPrc,SumPay,SumRest)"
+                        " SELECT Bil.KeyBill,Bil.Place,Bil.NumReg,Bil.DateReg,Bil.NumDem,Bil.DateDem,Bil.SprPay,Bil.CodePay,"
+                        " Bil.SumPrc,Bil.SumPay,COALESCE(Bil.SumPrc,0)-COALESCE(Bil.SumPay,0) FROM Bill Bil WHERE ")
+                 .arg(b) +
+             cond
+      << QStringLiteral("UPDATE %1 t SET SumTax=(SELECT SUM(Blc.SumTax) FROM listblc Blc WHERE Blc.KeyBill=t.KeyBill)").arg(b);
   if (FltNdsExist->GetIsOn()) sql << QStringLiteral("DELETE FROM %1 WHERE NOT %2").arg(b, FltNdsExist->BuildSql());
   // A bill paid in full has paid all its VAT; a part payment bears its share, to the kopeck.
   sql << QStringLiteral("UPDATE %1 SET SumPayTax=CASE WHEN COALESCE(SumPrc,0)=COALESCE(SumPay,0) THEN COALESCE(SumTax,0)"

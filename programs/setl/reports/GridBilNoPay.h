@@ -43,6 +43,8 @@ public:
   QString GroupTable() const { return FGroupTable; }
   // The table the list of the kind reads.
   QString KindTable() const;
+  // The two working tables, made when missing.
+  QStringList CreateSql() const;
   // The statements of one refresh, in order.
   QStringList RefreshSql();
   // "Пакетная печать пл.документов по юр.лицам": the remainders of legal entities as a packet.

@@ -149,6 +149,13 @@ TEST_F(GridBilNoPayTest, KindsFoldAndKeepTheirLayouts) {
   SetKind(0);
   EXPECT_EQ(ColumnFields(), kind0);
   EXPECT_EQ(W->Grid->Columns()[int(kind0.indexOf(QStringLiteral("NumReg")))]->Width(), 123);
+
+  // Working tables lost with a reconnect are made again by the next refresh.
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, false, {QStringLiteral("DROP TABLE %1, %2").arg(W->BillTable(), W->GroupTable())});
+  SetKind(1);
+  EXPECT_EQ(W->GetRecordCount(), 3);
 }
 
 // Only legal entities' remainders go into the packet, numbered, and the set is gone afterwards.
