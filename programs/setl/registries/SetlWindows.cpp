@@ -201,7 +201,7 @@ void TGridSetlHdr::PrepareQuery() {
   QString where;
   GetWhere(where);
   const bool reeNum = HasHdrColumn(Contract, QStringLiteral("ReeNum"));
-  const QString lines_ = RegistryLineTable(Contract);
+  const QString lineTable = RegistryLineTable(Contract);
   QString cond = QStringLiteral("Hdr.FlgDir=") + SqlIntLiteral(FlgDir);
   if (!where.isEmpty()) cond += QStringLiteral(" AND (") + where + QLatin1Char(')');
   QStringList lines{
@@ -217,7 +217,7 @@ void TGridSetlHdr::PrepareQuery() {
                      " (SELECT COUNT(*) FROM %4 l WHERE l.HdrCode=Hdr.i_key), %2, %3")
           .arg(reeNum ? QStringLiteral("Hdr.ReeNum") : QStringLiteral("NULL"),
                ShowsSysKind() ? QStringLiteral("Hdr.SysKind") : QStringLiteral("NULL"),
-               Contract ? QStringLiteral("Hdr.CouCode") : QStringLiteral("NULL"), lines_),
+               Contract ? QStringLiteral("Hdr.CouCode") : QStringLiteral("NULL"), lineTable),
       QStringLiteral("FROM %1 Hdr WHERE ").arg(RegistryHdrTable(Contract)) + cond + QLatin1Char(';')};
   for (auto [field, code, name, type] : {std::tuple{"Type", "CodeType", "StrType", "EPType"},
                                          std::tuple{"Service", "CodeService", "StrService", "EPServic"}})
