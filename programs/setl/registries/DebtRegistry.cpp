@@ -77,12 +77,12 @@ std::vector<TDebtPayer> DebtRegistryPayers(TAmbQuery* Q, TDateTime Today) {
     Exec(Q, QStringLiteral("DELETE FROM tmp_debt_ost WHERE COALESCE(PayCode,0)=0"
                            " OR (CurStat=48 AND COALESCE(SumRest,0)=0 AND COALESCE(SumRestErr,0)=0)"));
     FillContractAddress(Q, QStringLiteral("tmp_debt_ost"));
+    // The first telephone of the payer's contracts, found once for all payers.
     if (ColumnExists(Q->DatabaseName(), QStringLiteral("AgrHdr"), QStringLiteral("PhoneSms")))
-      Exec(Q, QStringLiteral("UPDATE tmp_debt_ost o SET PhoneSms = COALESCE((SELECT h.PhoneSms FROM AgrHdr h"
-                             " WHERE h.CorSpr=2 AND h.CorCode=o.PayCode AND COALESCE(h.PhoneSms,'')<>'' ORDER BY h.AgrKey LIMIT 1), '')"));
-    Exec(Q, QStringLiteral("UPDATE tmp_debt_ost o SET PayName = left(r.Name, 70) FROM AllRef r WHERE r.codespr=2 AND r.code=o.PayCode"));
-    Open(Q, QStringLiteral("SELECT PayName, Address, PayCode, SumRest, SumRestErr, PhoneSms FROM tmp_debt_ost"
-                           " ORDER BY PayName, PayCode"));
+      Exec(Q, QStringLiteral("UPDATE tmp_debt_ost o SET PhoneSms = p.PhoneSms FROM (SELECT DISTINCT ON (CorCode) CorCode, PhoneSms"
+                             " FROM AgrHdr WHERE CorSpr=2 AND COALESCE(PhoneSms,'')<>'' ORDER BY CorCode, AgrKey) p WHERE p.CorCode=o.PayCode"));
+    Open(Q, QStringLiteral("SELECT left(r.Name, 70) AS PayName, o.Address, o.PayCode, o.SumRest, o.SumRestErr, COALESCE(o.PhoneSms,'')"
+                           " FROM tmp_debt_ost o LEFT JOIN AllRef r ON r.codespr=2 AND r.code=o.PayCode ORDER BY 1, o.PayCode"));
     while (!Q->Eof()) {
       TDebtPayer p;
       p.PayName = Q->Fields(0)->AsString();
