@@ -2,10 +2,12 @@
 // also with a terminated one; two bills and one payment each): a sent registry made (balances,
 // states, addresses, names) against one hand-written statement giving the same lines, and a
 // received file of 100,000 lines read and stored against the same header and lines inserted
-// by one statement. Starts a throw-away cluster of its own.
+// by one statement, and the debt registry of every payer built and written against one statement
+// giving its rows. Starts a throw-away cluster of its own.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "DebtRegistry.h"
 #include "PgConnection.h"
 #include "RegistryFiles.h"
 #include "SetlRegistry.h"
@@ -37,6 +39,21 @@ const QString kBareSent = QStringLiteral(
     " LEFT JOIN AgrObj o ON o.AgrCode=h.AgrKey LEFT JOIN EngObj e ON e.ObjKey=o.EngCode"
     " LEFT JOIN reference t ON t.code=e.TwnCode LEFT JOIN reference s ON s.code=e.StrCode"
     " LEFT JOIN AllRef r ON r.codespr=2 AND r.code=h.CorCode");
+
+// The debt registry's rows: balances per payer and place, the first state's contract and its
+// address, the telephone and the name, in one statement.
+const QString kBareDebt = QStringLiteral(
+    "SELECT r.name, concat_ws(',', COALESCE(t.name,''), COALESCE(s.name,''), COALESCE(e.BldNum,'')), h.CorCode, b.flat, b.errflat"
+    " FROM (SELECT DISTINCT ON (CorCode) CorCode, CurStat, AgrKey FROM AgrHdr WHERE CorSpr=2 AND CorCode<>0"
+    "  ORDER BY CorCode, CASE CurStat WHEN 16 THEN 1 WHEN 32 THEN 2 WHEN 48 THEN 3 ELSE 4 END, AgrKey DESC) h"
+    " LEFT JOIN (SELECT CodePay, SUM(x) FILTER (WHERE Place='flat') flat, SUM(x) FILTER (WHERE Place='errflat') errflat FROM ("
+    "  SELECT CodePay, Place, ROUND(SumPrc,2) x FROM Bill WHERE COALESCE(FlgDir,0)=0 AND SprPay=2 AND Place IN ('flat','errflat')"
+    "  UNION ALL SELECT CodePay, Place, -ROUND(SumPrc,2) FROM pay WHERE COALESCE(FlgDir,0)=0 AND SprPay=2 AND Place IN ('flat','errflat')) q"
+    "  GROUP BY CodePay) b ON b.CodePay=h.CorCode"
+    " LEFT JOIN AgrObj o ON o.AgrCode=h.AgrKey LEFT JOIN EngObj e ON e.ObjKey=o.EngCode"
+    " LEFT JOIN reference t ON t.code=e.TwnCode LEFT JOIN reference s ON s.code=e.StrCode"
+    " LEFT JOIN AllRef r ON r.codespr=2 AND r.code=h.CorCode"
+    " WHERE NOT (h.CurStat=48 AND COALESCE(b.flat,0)=0 AND COALESCE(b.errflat,0)=0) ORDER BY r.name");
 
 }  // namespace
 
@@ -110,6 +127,17 @@ int main(int argc, char** argv) {
                    .arg(kImportLines));
         },
         3, [&] { exec(QStringLiteral("DELETE FROM AgrBnkHdr")); });
+    const QString debtFile = dir.filePath(QStringLiteral("debt.txt"));
+    amb::bench::Judge(
+        QStringLiteral("setl: debt registry of %L1 payers written").arg(kPayers), kRegistryGoal,
+        [&] { ExportDebtRegistry(&q, debtFile); },
+        [&] {
+          q.Close();
+          q.SQL().SetText(kBareDebt);
+          q.Open();
+          q.Close();
+        },
+        3, [] {});
     FreeCurrentDatabase();
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {

@@ -9,6 +9,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
+std::function<bool()> RegistryWriteFault;
+
 namespace {
 
 const QByteArray kCrLf("\r\n");
@@ -16,7 +18,9 @@ constexpr int kTextWidth = 70;
 
 void WriteAll(const QString& FileName, const QByteArray& Bytes) {
   QSaveFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size() || !f.commit())
+  const bool written = f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
+  if (written && RegistryWriteFault && RegistryWriteFault()) f.cancelWriting();
+  if (!written || !f.commit())
     throw EAmbError(QStringLiteral("Ошибка записи файла %1: %2").arg(FileName, f.errorString()));
 }
 

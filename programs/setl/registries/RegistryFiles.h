@@ -3,6 +3,7 @@
 #include "Currency.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,10 @@
 // terminated payers), the registry of payments received (text or dBase) and the debt registry.
 // Their bytes are what the partners' programs parse, so the layout is kept to the byte: CR LF,
 // ";" between fields, no quoting. Nothing here touches the database.
+
+// Asked after a file's bytes are written and before they take its name; true fails the write
+// there (a disk that fills up at the last moment).
+extern std::function<bool()> RegistryWriteFault;
 
 // One payer of a registry being written.
 struct TOutgoingPayer {

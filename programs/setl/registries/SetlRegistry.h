@@ -8,7 +8,7 @@
 
 class TAmbQuery;
 
-// The stored side of payment-system registries (AgrBnkHdr, AgrBnk): a new registry with its
+// The stored side of registries (AgrBnkHdr, AgrBnk; for contracts AgrElPayHdr, AgrElPayLst): a new registry with its
 // lines built from payer balances, a received file stored, the payments of a received registry.
 // Each is one transaction: a registry is never half stored and its payers never paid twice.
 
@@ -30,7 +30,13 @@ struct TRegistryParams {
   int Service = 0;
   double OuPrcFGUP = 0;
   double OuPrcTown = 0;
+  // A contract e-payment registry (AgrElPayHdr, AgrElPayLst).
+  bool Contract = false;
 };
+
+// The header and line tables of a family.
+QString RegistryHdrTable(bool Contract);
+QString RegistryLineTable(bool Contract);
 
 // The caption of a registry's header window by direction and payment system.
 QString RegistryKindText(int FlgDir, int SysKind);
@@ -43,16 +49,19 @@ QStringList RegistryPlaces(const TRegistryParams& P);
 // Inserts the header and its lines in one transaction; the new key (0 when nothing was made:
 // the failure has been shown).
 int CreateRegistry(TAmbQuery* Query, const TRegistryParams& P);
+// The address of each row's contract AghCode from its first object: town, street, building and
+// the flat when there is one, where Address is still empty.
+void FillContractAddress(TAmbQuery* Query, const QString& Table);
 // The lines of the header Key, set-based over temporary tables dropped on every path.
 void FillOutgoingLines(TAmbQuery* Query, int Key, const TRegistryParams& P);
 
 // The outgoing file of a stored registry: the payers ordered by name, sums per Analitic.
-TOutgoingRegistry ReadOutgoingRegistry(TAmbQuery* Query, int Key, bool Analitic, bool HasPlace);
+TOutgoingRegistry ReadOutgoingRegistry(TAmbQuery* Query, int Key, bool Analitic, bool HasPlace, bool Contract = false);
 
 // Stores a file read whole: the header (FlgDir 1, PayPacket "-1", today when the file gave no
 // date) and its rows in one transaction. 0, nothing stored, when the file held no line.
 int StoreIncomingRegistry(TAmbQuery* Query, const TIncomingRegistry& R, int Type, int Service, bool HasReeNum,
-                          bool HasPlace);
+                          bool HasPlace, bool Contract = false);
 
 struct TImportResult {
   std::vector<int> Keys;  // the registries stored, in the order of the files
@@ -62,7 +71,7 @@ struct TImportResult {
 // Reads and stores the files in turn, each whole before anything of it is written, each in a
 // transaction of its own; stops after the first file whose lines carried errors.
 TImportResult ImportRegistryFiles(TAmbQuery* Query, const QStringList& Files, const TIncomingOptions& Options, int Type,
-                                  int Service, bool HasReeNum, bool HasPlace);
+                                  int Service, bool HasReeNum, bool HasPlace, bool Contract = false);
 
 // Payments with this packet exist (FlgDir 0).
 bool PacketHasPayments(TAmbQuery* Query, const QString& Packet);

@@ -14,6 +14,7 @@
 #include "CustomRef.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
+#include "DebtRegistry.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "FieldGrid.h"
@@ -69,9 +70,16 @@ QString HdrCaption(int Dir) {
   }
 }
 
-bool HasHdrColumn(const QString& Column) {
-  return ColumnExists(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), Column);
+bool HasHdrColumn(bool Contract, const QString& Column) {
+  return ColumnExists(CurrentDatabaseName(), RegistryHdrTable(Contract), Column);
 }
+
+bool LinesHavePlace(bool Contract) {
+  return ColumnExists(CurrentDatabaseName(), RegistryLineTable(Contract), QStringLiteral("Place"));
+}
+
+// The section of the family: contract registries keep theirs in "AllSetl".
+TSetlSection* FamilySection(bool Contract) { return Contract ? AllSetlSection() : SetlSection(); }
 
 QString PlaceCaptionOr(const QString& Id) {
   const QString c = PlaceCaption(QString(), Id);
@@ -136,13 +144,13 @@ TGridSetlHdr::TGridSetlHdr(QWidget* Parent) : TGridTools(Parent) {
   connect(BtnSave, &QAction::triggered, this, [this] { RunCommand([this] { BtnSaveClick(); }); });
   connect(BtnLoad, &QAction::triggered, this, [this] { RunCommand([this] { BtnLoadClick(); }); });
   AskImportFiles = [this] {
-    TSetlSection* s = SetlSection();
+    TSetlSection* s = FamilySection(Contract);
     const QString ext = s->TextField(QStringLiteral("ExtLoad")).trimmed();
     return QFileDialog::getOpenFileNames(this, QString(), s->TextField(QStringLiteral("Import")),
                                          QStringLiteral("Реестры (*.%1)").arg(ext.isEmpty() ? QStringLiteral("txt") : ext));
   };
-  AskExportFile = [](QString& FileName) {
-    return SelectFileName(FileName, QString(), SetlSection()->TextField(QStringLiteral("Export")), QStringLiteral("txt"),
+  AskExportFile = [this](QString& FileName) {
+    return SelectFileName(FileName, QString(), FamilySection(Contract)->TextField(QStringLiteral("Export")), QStringLiteral("txt"),
                           QStringLiteral("Реестры|*.txt"), false);
   };
   // The system's name reads as text.
@@ -165,7 +173,7 @@ void TGridSetlHdr::SetRegistryKind(int Direction) {
   SetRights(RecordActionSet());
   BtnSave->setVisible(Direction != kRegReceived && SetlRights()->CanExport);
   BtnLoad->setVisible(Direction == kRegReceived && SetlRights()->CanImport);
-  if (FltReeNum && !HasHdrColumn(QStringLiteral("ReeNum"))) {
+  if (FltReeNum && !HasHdrColumn(Contract, QStringLiteral("ReeNum"))) {
     FltReeNum->SetIsOn(false);
     FltReeNum->UsrReadOnly = true;
   }
@@ -174,20 +182,26 @@ void TGridSetlHdr::SetRegistryKind(int Direction) {
     FltSysKind->Visible = shown;
     if (!shown) FltSysKind->SetIsOn(false);
   }
+  // Contract registries have neither payment systems nor a packet filter.
+  if (FltPacket && Contract) {
+    FltPacket->Visible = false;
+    FltPacket->SetIsOn(false);
+  }
   CollectActions();
 }
 
-bool TGridSetlHdr::ShowsSysKind() { return FlgDir == kRegReceived && SetlSection() && SetlSection()->HasSysKind(); }
+bool TGridSetlHdr::ShowsSysKind() { return !Contract && FlgDir == kRegReceived && SetlSection() && SetlSection()->HasSysKind(); }
 
 TFldsRec* TGridSetlHdr::CreateRecordFor(QObject* Owner) {
   (void)Owner;
-  return CreateTableRec(qSelect->DatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString()).release();
+  return CreateTableRec(qSelect->DatabaseName(), RegistryHdrTable(Contract), QStringLiteral("i_key"), QString()).release();
 }
 
 void TGridSetlHdr::PrepareQuery() {
   QString where;
   GetWhere(where);
-  const bool reeNum = HasHdrColumn(QStringLiteral("ReeNum"));
+  const bool reeNum = HasHdrColumn(Contract, QStringLiteral("ReeNum"));
+  const QString lineTable = RegistryLineTable(Contract);
   QString cond = QStringLiteral("Hdr.FlgDir=") + SqlIntLiteral(FlgDir);
   if (!where.isEmpty()) cond += QStringLiteral(" AND (") + where + QLatin1Char(')');
   QStringList lines{
@@ -195,14 +209,16 @@ void TGridSetlHdr::PrepareQuery() {
       QStringLiteral("CREATE TEMP TABLE ") + kHdrTmp +
           QStringLiteral(" (i_key INT, ReeNum VARCHAR(10), DateReg TIMESTAMP(0), Type INT, Service INT, RestSum NUMERIC(19,4),"
                          " LstCnt INT, PayPacket VARCHAR(8), PayCnt INT, StrType VARCHAR(100), StrService VARCHAR(100),"
-                         " CodeType INT, CodeService INT, SysKind SMALLINT);"),
-      QStringLiteral("INSERT INTO ") + kHdrTmp + QStringLiteral(" (i_key, ReeNum, DateReg, Type, Service, PayPacket, RestSum, LstCnt, SysKind)"),
+                         " CodeType INT, CodeService INT, SysKind SMALLINT, CouCode INT);"),
+      QStringLiteral("INSERT INTO ") + kHdrTmp +
+          QStringLiteral(" (i_key, ReeNum, DateReg, Type, Service, PayPacket, RestSum, LstCnt, SysKind, CouCode)"),
       QStringLiteral("SELECT Hdr.i_key, %1, Hdr.DateReg, Hdr.Type, Hdr.Service, Hdr.PayPacket,"
-                     " (SELECT SUM(ROUND(l.RestSum,2)) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key),"
-                     " (SELECT COUNT(*) FROM AgrBnk l WHERE l.HdrCode=Hdr.i_key), %2")
+                     " (SELECT SUM(ROUND(l.RestSum,2)) FROM %4 l WHERE l.HdrCode=Hdr.i_key),"
+                     " (SELECT COUNT(*) FROM %4 l WHERE l.HdrCode=Hdr.i_key), %2, %3")
           .arg(reeNum ? QStringLiteral("Hdr.ReeNum") : QStringLiteral("NULL"),
-               ShowsSysKind() ? QStringLiteral("Hdr.SysKind") : QStringLiteral("NULL")),
-      QStringLiteral("FROM AgrBnkHdr Hdr WHERE ") + cond + QLatin1Char(';')};
+               ShowsSysKind() ? QStringLiteral("Hdr.SysKind") : QStringLiteral("NULL"),
+               Contract ? QStringLiteral("Hdr.CouCode") : QStringLiteral("NULL"), lineTable),
+      QStringLiteral("FROM %1 Hdr WHERE ").arg(RegistryHdrTable(Contract)) + cond + QLatin1Char(';')};
   for (auto [field, code, name, type] : {std::tuple{"Type", "CodeType", "StrType", "EPType"},
                                          std::tuple{"Service", "CodeService", "StrService", "EPServic"}})
     lines << QStringLiteral("UPDATE %1 t SET %2=r.code, %3=r.name FROM reference r WHERE r.shifr=t.%4::varchar AND upper(r.type)=upper('%5');")
@@ -242,7 +258,8 @@ void TGridSetlHdr::GetColumns(QStringList& List) {
   List << QStringLiteral("Дата;DateReg;10") << QStringLiteral("№ реестра;ReeNum;10") << QStringLiteral("Код;Type;3")
        << QStringLiteral("типа реестра;StrType;20") << QStringLiteral("Код;Service;6") << QStringLiteral("услуги;StrService;20")
        << QStringLiteral("Сумма;RestSum;10") << QStringLiteral("Кол-во;LstCnt;6");
-  if (FlgDir == kRegReceived) List << QStringLiteral("Платежей;PayCnt;10") << QStringLiteral("№ пакета;PayPacket;10");
+  if (FlgDir == kRegReceived) List << QStringLiteral("Платежей;PayCnt;10");
+  if (FlgDir == kRegReceived && !Contract) List << QStringLiteral("№ пакета;PayPacket;10");
 }
 
 void TGridSetlHdr::SetupFields(TDataSet* DataSet) {
@@ -259,7 +276,7 @@ void TGridSetlHdr::CheckAction(int& Action, const Variant& Key) {
   if (Action != actDelete || FlgDir != kRegReceived || Key.IsNull()) return;
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(Key.ToInt())});
+  RunQueryLines(&q, true, {QStringLiteral("SELECT PayPacket FROM %1 WHERE i_key=").arg(RegistryHdrTable(Contract)) + SqlIntLiteral(Key.ToInt())});
   const QString packet = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
   q.Close();
   if (!packet.isEmpty() && PacketHasPayments(&q, packet)) {
@@ -287,7 +304,7 @@ TFltSelectValue* AddPaymentTypeFilter(TDBFlt* Filter, const QString& Key) {
 }
 
 TDBFlt* TGridSetlHdr::ParamFilter() {
-  const bool place = SetlSection()->HasPlace();
+  const bool place = LinesHavePlace(Contract);
   auto field = [](const char* Class, TDBFlt* F, const char* Column, const QString& Title, const char* Key) {
     return CreateFltField(QLatin1String(Class), F, nullptr, QLatin1String(Column), QString(), Title, QLatin1String(Key),
                           FltFieldCount(F, nullptr));
@@ -354,17 +371,19 @@ std::optional<std::pair<Currency, Currency>> MoneyRange(TFltNumeric* F) {
 }  // namespace
 
 bool TGridSetlHdr::ReadRegistryParams(TRegistryParams& P) {
-  TSetlSection* s = SetlSection();
+  TSetlSection* s = FamilySection(Contract);
   P = TRegistryParams();
+  P.Contract = Contract;
   P.FlgDir = FlgDir;
   P.Date = TDateTime::Today();
-  P.HasPlace = s->HasPlace();
+  P.HasPlace = LinesHavePlace(Contract);
   P.ZeroSum = s->IntField(QStringLiteral("ZeroSum")) != 0;
   P.Type = s->IntField(QStringLiteral("Type"));
   P.TypeDel = s->IntField(QStringLiteral("TypeDel"));
   P.Service = s->IntField(QStringLiteral("Service"));
-  P.OuPrcFGUP = s->FloatField(QStringLiteral("OuPrcFGUP"));
-  P.OuPrcTown = s->FloatField(QStringLiteral("OuPrcTown"));
+  // The outgoing commission is one for both families.
+  P.OuPrcFGUP = SetlSection()->FloatField(QStringLiteral("OuPrcFGUP"));
+  P.OuPrcTown = SetlSection()->FloatField(QStringLiteral("OuPrcTown"));
   TDBFlt* flt = ParamFilter();
   if (!flt) return true;
   if (!(AskParams ? AskParams(flt) : TFltForm::Execute(flt))) return false;
@@ -396,7 +415,7 @@ bool TGridSetlHdr::ExecuteRecordAction(int Action) {
   const int key = CreateRegistry(&q, p);
   if (key == 0) return false;
   if (!ShowRegistryForm(actChange, key)) {
-    ExecLines({QStringLiteral("DELETE FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(key)});
+    ExecLines({QStringLiteral("DELETE FROM %1 WHERE i_key=").arg(RegistryHdrTable(Contract)) + SqlIntLiteral(key)});
     Reopen();
     return false;
   }
@@ -410,15 +429,16 @@ void TGridSetlHdr::BtnSaveClick() {
   if (!ds || !ds->Active() || ds->IsEmpty()) return;
   const int key = ds->FieldByName(QStringLiteral("i_key"))->AsInteger();
   const TDateTime date = ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime();
-  QString file = QDir(SetlSection()->TextField(QStringLiteral("Export")))
+  QString file = QDir(FamilySection(Contract)->TextField(QStringLiteral("Export")))
                      .filePath((date.IsZero() ? TDateTime::Today() : date).ToDate().toString(QStringLiteral("ddMMyyyy")) +
                                QStringLiteral(".txt"));
   if (!AskExportFile || !AskExportFile(file)) return;
-  TSetlSection* s = SetlSection();
+  TSetlSection* s = FamilySection(Contract);
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  TOutgoingRegistry r = ReadOutgoingRegistry(&q, key, s->IntField(QStringLiteral("Analitic")) != 0, s->HasPlace());
-  r.RecordsInDos = OutgoingRecordsInDos(false, s->IntField(QStringLiteral("WinOut")));
+  TOutgoingRegistry r =
+      ReadOutgoingRegistry(&q, key, s->IntField(QStringLiteral("Analitic")) != 0, LinesHavePlace(Contract), Contract);
+  r.RecordsInDos = OutgoingRecordsInDos(Contract, s->IntField(QStringLiteral("WinOut")));
   if (const int lacking = WriteOutgoingRegistry(file, r))
     ShowMessage(QStringLiteral("Символов, которых нет в кодовой странице файла, записано как \"?\": %1").arg(lacking));
 }
@@ -426,14 +446,14 @@ void TGridSetlHdr::BtnSaveClick() {
 void TGridSetlHdr::BtnLoadClick() {
   const QStringList files = AskImportFiles ? AskImportFiles() : QStringList();
   if (files.isEmpty()) return;
-  TSetlSection* s = SetlSection();
+  TSetlSection* s = FamilySection(Contract);
   TIncomingOptions o;
   o.WinFormat = s->IntField(QStringLiteral("WinFormat")) != 0;
   o.Analitic = s->IntField(QStringLiteral("Analitic")) != 0;
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   const TImportResult r = ImportRegistryFiles(&q, files, o, s->IntField(QStringLiteral("Type")), s->IntField(QStringLiteral("Service")),
-                                              HasHdrColumn(QStringLiteral("ReeNum")), s->HasPlace());
+                                              HasHdrColumn(Contract, QStringLiteral("ReeNum")), LinesHavePlace(Contract), Contract);
   int located = r.Keys.empty() ? 0 : r.Keys.back();
   if (r.ReadErrors) {
     Reopen();
@@ -445,7 +465,7 @@ void TGridSetlHdr::BtnLoadClick() {
     Reopen();
     LocateKey(Variant(located));
     if (!ShowRegistryForm(actChange, located)) {
-      ExecLines({QStringLiteral("DELETE FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(located)});
+      ExecLines({QStringLiteral("DELETE FROM %1 WHERE i_key=").arg(RegistryHdrTable(Contract)) + SqlIntLiteral(located)});
       located = 0;
     }
   }
@@ -584,8 +604,9 @@ void TFormSetl::SetRecord(TFldsRec* Rec) {
   if (const TFldRec* hdr = Rec->FindField(QStringLiteral("HdrCode")); hdr && !hdr->IsNull()) {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
-    const bool hasSys = SetlSection() && SetlSection()->HasSysKind();
-    RunQueryLines(&q, true, {QStringLiteral("SELECT FlgDir, %1 FROM AgrBnkHdr WHERE i_key=").arg(hasSys ? QStringLiteral("SysKind") : QStringLiteral("0")) +
+    const bool hasSys = !Contract && SetlSection() && SetlSection()->HasSysKind();
+    RunQueryLines(&q, true, {QStringLiteral("SELECT FlgDir, %1 FROM %2 WHERE i_key=")
+                                     .arg(hasSys ? QStringLiteral("SysKind") : QStringLiteral("0"), RegistryHdrTable(Contract)) +
                              SqlIntLiteral(hdr->GetAsInteger())});
     if (!q.IsEmpty()) {
       dir = q.Fields(0)->AsInteger();
@@ -672,7 +693,7 @@ TGridSetl::TGridSetl(QWidget* Parent) : TGridTools(Parent) {
 
 TFldsRec* TGridSetl::CreateRecordFor(QObject* Owner) {
   (void)Owner;
-  return CreateTableRec(qSelect->DatabaseName(), QStringLiteral("AgrBnk"), QStringLiteral("i_key"), QString()).release();
+  return CreateTableRec(qSelect->DatabaseName(), RegistryLineTable(Contract), QStringLiteral("i_key"), QString()).release();
 }
 
 int TGridSetl::MasterDir() {
@@ -681,7 +702,7 @@ int TGridSetl::MasterDir() {
   if (key.IsNull()) return 0;
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT FlgDir FROM AgrBnkHdr WHERE i_key=") + SqlIntLiteral(key.ToInt())});
+  RunQueryLines(&q, true, {QStringLiteral("SELECT FlgDir FROM %1 WHERE i_key=").arg(RegistryHdrTable(Contract)) + SqlIntLiteral(key.ToInt())});
   return q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
 }
 
@@ -696,16 +717,18 @@ void TGridSetl::BuildQuery() {
   where = master;
   GetOrderByClause(order);
   const QString db = qSelect->DatabaseName();
-  const bool place = ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("Place"));
-  const bool payOrder = ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("DatePay")) &&
-                      ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("NumPay"));
+  const QString table = RegistryLineTable(Contract);
+  const bool place = ColumnExists(db, table, QStringLiteral("Place"));
+  const bool payOrder = !Contract && ColumnExists(db, table, QStringLiteral("DatePay")) && ColumnExists(db, table, QStringLiteral("NumPay"));
   qSelect->SQL().Assign(
       {QStringLiteral("SELECT Src.i_key, Src.PayCode, Src.PayName, f.NumCnt AS PayShifr, Src.Address, Src.RestSum, Src.Comm,"),
-       payOrder ? QStringLiteral(" Src.DatePay, Src.NumPay,") : QStringLiteral(" NULL::timestamp AS DatePay, NULL::int AS NumPay,"),
+       Contract  ? QStringLiteral(" Src.Phonesms,")
+       : payOrder ? QStringLiteral(" Src.DatePay, Src.NumPay,")
+                  : QStringLiteral(" NULL::timestamp AS DatePay, NULL::int AS NumPay,"),
        QStringLiteral(" %1 AS Place, CASE WHEN %1='errflat' THEN %2 ELSE %3 END AS StrPlace")
            .arg(place ? QStringLiteral("Src.Place") : QStringLiteral("'flat'::varchar"),
                 SqlStrLiteral(PlaceCaptionOr(QStringLiteral("errflat"))), SqlStrLiteral(PlaceCaptionOr(QStringLiteral("flat")))),
-       QStringLiteral("FROM AgrBnk Src LEFT JOIN Flat f ON f.KeyCnt=Src.PayCode"), QStringLiteral("WHERE ") + where, order});
+       QStringLiteral("FROM %1 Src LEFT JOIN Flat f ON f.KeyCnt=Src.PayCode").arg(table), QStringLiteral("WHERE ") + where, order});
   NGenerate->setVisible(MasterDir() == kRegReceived && SetlRights()->Actions.test(size_t(actChange)));
 }
 
@@ -717,10 +740,11 @@ void TGridSetl::GetColumns(QStringList& List) {
   if (received) List << QStringLiteral("Ошибка импорта;Comm;30");
   List << QStringLiteral("Код;PayCode;6") << QStringLiteral("Место;StrPlace;40");
   if (ShowsPaymentOrder()) List << QStringLiteral("Оплачено;DatePay;10") << QStringLiteral("№ ПП;NumPay;10");
+  if (Contract) List << QStringLiteral("Тел. смс;Phonesms;40");
 }
 
 bool TGridSetl::ShowsPaymentOrder() {
-  if (MasterDir() != kRegReceived || !SetlSection() || !SetlSection()->HasSysKind()) return false;
+  if (Contract || MasterDir() != kRegReceived || !SetlSection() || !SetlSection()->HasSysKind()) return false;
   const QString db = qSelect->DatabaseName();
   if (!ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("DatePay")) || !ColumnExists(db, QStringLiteral("AgrBnk"), QStringLiteral("NumPay")))
     return false;
@@ -747,6 +771,9 @@ void TGridSetl::CheckAction(int& Action, const Variant& Key) {
 }
 
 void TGridSetl::GeneratePaymentsClick() {
+  // Whether contract registries are to make payments is not settled: their header window has
+  // no payments page, and the action leaves everything as it is.
+  if (Contract) return;
   Variant master;
   GetMasterKey(master);
   if (master.IsNull()) return;
@@ -804,7 +831,7 @@ void TGridSetl::nChgPlaceClick() {
   if (keys.empty()) keys.push_back(ds->FieldByName(QStringLiteral("i_key"))->AsInt64());
   QString place;
   if (!AskPlace || !AskPlace(place)) return;
-  ExecLines({QStringLiteral("UPDATE AgrBnk SET Place=") + SqlStrLiteral(place.left(8)) + QStringLiteral(" WHERE i_key") +
+  ExecLines({QStringLiteral("UPDATE %1 SET Place=").arg(RegistryLineTable(Contract)) + SqlStrLiteral(place.left(8)) + QStringLiteral(" WHERE i_key") +
              MarkedKeysCondition(keys)});
   ReopenAtCurrentRow();
 }
@@ -922,6 +949,73 @@ void TRepSetl::AfterOpen() {
   if (LTotals) LTotals->setText(TotalsText());
 }
 
+// ==== contract e-payment registries ====
+
+TAgrElPayHdr::TAgrElPayHdr(QWidget* Parent) : TGridSetlHdr(Parent) {
+  Contract = true;
+  TableName = RegistryHdrTable(true);
+  EditFormClass = TFormClass::Of<TFormAgrElPayHdr>();
+  SetRegistryKind(kRegSent);
+}
+
+TFormAgrElPayHdr::TFormAgrElPayHdr(QWidget* Parent) : TFormSetlHdr(Parent) {
+  setObjectName(QStringLiteral("FormAgrElPayHdr"));
+  Contract = true;
+  if (LService) LService->setText(QStringLiteral("Код услуги"));
+}
+
+void TFormAgrElPayHdr::SetRecord(TFldsRec* Rec) {
+  TFormSetlHdr::SetRecord(Rec);
+  Pages->setTabVisible(1, false);
+  AutoOpenPages.removeAll(1);
+}
+
+TFormClass TFormAgrElPayHdr::GetPageFormClass(int Index) {
+  if (Index == 0) return TFormClass::Of<TAgrElPayLst>();
+  return TFormSetlHdr::GetPageFormClass(Index);
+}
+
+void TFormAgrElPayHdr::GetCaptionText(QString& Text) {
+  TFldsRec* rec = GetRecord();
+  const TFldRec* dir = rec ? rec->FindField(QStringLiteral("FlgDir")) : nullptr;
+  // No payment system: a received contract registry is just "Принятый реестр".
+  Text = RegistryKindText(dir ? dir->GetAsInteger() : 0, -1);
+  if (Text.isEmpty()) TChildFormAvto::GetCaptionText(Text);
+}
+
+bool TFormAgrElPayHdr::ValidateRecord() {
+  if (!TFormSetlHdr::ValidateRecord()) return false;
+  if (TFldRec* cou = GetRecord() ? GetRecord()->FindField(QStringLiteral("CouCode")) : nullptr) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    cou->SetAsInteger(ClrRegionCode(&q));
+  }
+  return true;
+}
+
+TAgrElPayLst::TAgrElPayLst(QWidget* Parent) : TGridSetl(Parent) {
+  Contract = true;
+  TableName = RegistryLineTable(true);
+  EditFormClass = TFormClass::Of<TFormAgrElPayLst>();
+}
+
+TFormAgrElPayLst::TFormAgrElPayLst(QWidget* Parent) : TFormSetl(Parent) {
+  setObjectName(QStringLiteral("FormAgrElPayLst"));
+  Contract = true;
+  // No payment order here: its date and number are payment-system fields.
+  delete EDatePay;
+  delete ENumPay;
+  delete LDatePay;
+  delete LNumPay;
+  EDatePay = nullptr;
+  ENumPay = nullptr;
+  LDatePay = nullptr;
+  LNumPay = nullptr;
+  auto* grid = static_cast<QGridLayout*>(PMain->layout());
+  TFieldGrid g{PMain, grid, grid->rowCount()};
+  EPhonesms = g.Add<TFldEdit>(QStringLiteral("Тел. для оповещения"), "EPhonesms", "Phonesms");
+}
+
 // ==== openers ====
 
 TGridSetlHdr* OpenSetlHdrList(int Direction) {
@@ -938,11 +1032,27 @@ TGridSetlHdr* OpenSetlHdrList(int Direction) {
   return w;
 }
 
+TAgrElPayHdr* OpenAgrElPayHdrList(int Direction) {
+  TAgrElPayHdr* w = nullptr;
+  bool made = true;
+  if (FormList()) made = FormList()->FindOrCreateForm(nullptr, Direction, nullptr, false, w);
+  else w = new TAgrElPayHdr();
+  if (made) {
+    w->NonModal = true;
+    w->FreeOnClose = true;
+    w->SetRegistryKind(Direction);
+  }
+  w->Execute();
+  return w;
+}
+
 namespace {
 const bool kSetlOpenersRegistered = [] {
   RegisterSetlOpener(QStringLiteral("nGSetlOut"), [](QWidget*, int) { OpenSetlHdrList(kRegSent); });
   RegisterSetlOpener(QStringLiteral("nGSetlIn"), [](QWidget*, int) { OpenSetlHdrList(kRegReceived); });
   RegisterSetlOpener(QStringLiteral("NGSetlDel"), [](QWidget*, int) { OpenSetlHdrList(kRegTerminated); });
+  RegisterSetlOpener(QStringLiteral("NRstrIn"), [](QWidget*, int) { OpenAgrElPayHdrList(kRegReceived); });
+  RegisterSetlOpener(QStringLiteral("nRstrOut"), [](QWidget*, int) { OpenAgrElPayHdrList(kRegSent); });
   RegisterSetlOpener(QStringLiteral("NRSetl"), [](QWidget*, int) {
     TRepSetl* w = nullptr;
     bool made = true;

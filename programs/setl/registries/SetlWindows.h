@@ -27,6 +27,8 @@ public:
   Q_INVOKABLE explicit TGridSetlHdr(QWidget* Parent = nullptr);
 
   int FlgDir = 2;
+  // Contract e-payment registries (AgrElPayHdr, section "AllSetl"); set by TAgrElPayHdr.
+  bool Contract = false;
   QAction* BtnSave = nullptr;
   QAction* BtnLoad = nullptr;
   TFltField* FltDateReg = nullptr;
@@ -88,6 +90,7 @@ public:
   QLabel* LType = nullptr;
   QLabel* LService = nullptr;
   TAmbPageControl* Pages = nullptr;
+  bool Contract = false;
 
   void SetRecord(TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;
@@ -117,6 +120,7 @@ public:
   TFldEdit* ENumPay = nullptr;
   QLabel* LDatePay = nullptr;
   QLabel* LNumPay = nullptr;
+  bool Contract = false;
 
   void SetRecord(TFldsRec* Rec) override;
   bool ValidateRecord() override;
@@ -134,6 +138,7 @@ public:
   QAction* NGenerate = nullptr;
   QMenu* nUtils = nullptr;
   QAction* nChgPlace = nullptr;
+  bool Contract = false;
   // The payment date of a generation; false when cancelled (tests replace it).
   std::function<bool(TDateTime& Date)> AskPayDate;
   // The workplace code the marked lines move to; false when cancelled (tests replace it).
@@ -176,3 +181,43 @@ public:
 
 // Opens the list of a direction (1 received, 2 sent, 3 terminated) as the main window does.
 TGridSetlHdr* OpenSetlHdrList(int Direction);
+
+// The windows of contract e-payment registries: the payment-system ones over AgrElPayHdr and
+// AgrElPayLst with the settings of "AllSetl".
+
+class TAgrElPayHdr : public TGridSetlHdr {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TAgrElPayHdr(QWidget* Parent = nullptr);
+};
+
+// "Принятый реестр", "Переданный реестр" or "Реестр расторгнутых"; its payments page stays hidden.
+class TFormAgrElPayHdr : public TFormSetlHdr {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormAgrElPayHdr(QWidget* Parent = nullptr);
+
+  void SetRecord(TFldsRec* Rec) override;
+  TFormClass GetPageFormClass(int Index) override;
+  void GetCaptionText(QString& Text) override;
+  // Stamps the settlement centre's region on the header about to be saved.
+  bool ValidateRecord() override;
+};
+
+class TAgrElPayLst : public TGridSetl {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TAgrElPayLst(QWidget* Parent = nullptr);
+};
+
+// "Электронный платеж" of a contract registry, with the telephone for notifications.
+class TFormAgrElPayLst : public TFormSetl {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormAgrElPayLst(QWidget* Parent = nullptr);
+
+  TFldEdit* EPhonesms = nullptr;
+};
+
+// The contract registries of a direction, their settings stored per direction.
+TAgrElPayHdr* OpenAgrElPayHdrList(int Direction);

@@ -4,6 +4,7 @@
 #include "FormFltBPMy.h"
 #include "GridBPObor.h"
 #include "GridBPSO.h"
+#include "GridBilNoPay.h"
 #include "GridCreDeb.h"
 #include "GridPayOfBil.h"
 #include "VHour.h"
@@ -23,5 +24,6 @@ void RegisterSetlReportsOpeners() {
   RegisterSetlOpener(QStringLiteral("NBPMYCor"), [](QWidget*, int) { ShowCorPayAnalysis(); });
   RegisterSetlOpener(QStringLiteral("NGPBSO"), [](QWidget*, int) { ShowSaldoTurnover(); });
   RegisterSetlOpener(QStringLiteral("NGBPObor"), [](QWidget*, int) { ShowOborot(); });
+  RegisterSetlOpener(QStringLiteral("NGBilNoPay"), [](QWidget*, int) { ShowBilNoPay(); });
   RegisterSetlOpener(QStringLiteral("nFlatLst"), [](QWidget* Main, int) { ShowVedFlatLst(Main); });
 }

@@ -1,5 +1,6 @@
 #include "FormMain.h"
 
+#include "AgrExchange.h"
 #include "AgrRef.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
@@ -10,6 +11,7 @@
 #include "BilPlace.h"
 #include "BilUtils.h"
 #include "Budget.h"
+#include "CustomArm.h"
 #include "CustomRef.h"
 #include "DMBmp.h"
 #include "FormBudSel.h"
@@ -307,8 +309,6 @@ void TFormMain::BuildRefMenu() {
     FLater.remove(a);
     a->setVisible(false);
   }
-  // The debt-registry export comes with the registry routines; until then it stays hidden.
-  NReeOstExp->setVisible(false);
 
   TAgrRights& r = Rights();
   const bool legal = r.LegalContractsAbove(0);
@@ -338,6 +338,11 @@ void TFormMain::BuildRefMenu() {
 
 void TFormMain::ApplyVisibility() {
   for (QAction* a : FLater) a->setVisible(FindSetlOpener(a->objectName()) != nullptr);
+  // The debt registry is the main database administrator's, and only when started for the exchange.
+  const TAmbDatabase* db = CurrentDatabase();
+  const TVirtualArm* arm = CurrentVirtualArm();
+  NReeOstExp->setVisible(FindSetlOpener(NReeOstExp->objectName()) && db && db->IsAdmin && arm &&
+                         arm->HasSwitch(kAgrExchangeSwitch));
   nAgrFirms->setVisible(FindSetlOpener(kOpenAgrList) != nullptr);
   NAgrFlat->setVisible(FindSetlOpener(kOpenAgrFlatList) != nullptr);
   // Asked of the registry: the window is made before the database is there to open a reference.

@@ -2,6 +2,7 @@
 // (sections, call points, filters, the bill and act configurations and their AgrMainPars
 // columns), the login under Vosk, the place menus and buttons, and the budget mode.
 #include "FakePrinterBackend.h"
+#include "AgrExchange.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
 #include "AliasFile.h"
@@ -199,6 +200,21 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
 }
 
 // A start without one of the two configurations ends with the configuration's name.
+// The debt-registry export is the main database administrator's, with the exchange switch only.
+TEST_F(SetlMainTest, DebtRegistryExportNeedsAdministratorAndSwitch) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_FALSE(Main->NReeOstExp->isVisible());
+  Main->Arm->Switches << kAgrExchangeSwitch;
+  Main->BuildRefMenu();
+  EXPECT_TRUE(Main->NReeOstExp->isVisible());
+  CurrentDatabase()->IsAdmin = false;
+  Main->BuildRefMenu();
+  EXPECT_FALSE(Main->NReeOstExp->isVisible());
+  // The contract registries stay hidden for good.
+  EXPECT_FALSE(Main->NRstrIn->isVisible());
+  EXPECT_FALSE(Main->nRstrOut->isVisible());
+}
+
 TEST_F(SetlMainTest, MissingConfigurationEndsTheStart) {
   for (const char* name : {"Schet", "SFAct"}) {
     ResetProcess();
