@@ -102,11 +102,14 @@ TEST(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
   amb::test::DemoWalk walk;
   ASSERT_TRUE(walk.Ready());
   SetChiefaccOptions();
+  ChiefaccMesOptions().NewFirst = false;
   InstallChiefaccProgram();
   InstallMessaging();
   TmenuMainBuh main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
+  if (TFormMessageList* mailbox = TFormMessageList::Instance(false)) mailbox->close();
+  QApplication::processEvents();
   main.nDocTypes->trigger();
   QApplication::processEvents();
   TGridSpr* list = nullptr;
