@@ -32,6 +32,8 @@ const TCount kCounts[] = {
     {"AgrHdr", "true", &amb::bench::TOfficeSizes::Contracts},
     {"EngObj", "true", &amb::bench::TOfficeSizes::Objects},
     {"EngHst", "true", &amb::bench::TOfficeSizes::ObjectStates},
+    {"bill", "Place IN ('guard', 'flat')", &amb::bench::TOfficeSizes::GuardBills},
+    {"MFCard", "true", &amb::bench::TOfficeSizes::AssetCards},
     {"stordoc", "true", &amb::bench::TOfficeSizes::StockDocs},
     {"storlsn", "true", &amb::bench::TOfficeSizes::StockLines},
     {"storcard", "true", &amb::bench::TOfficeSizes::StockCards},
