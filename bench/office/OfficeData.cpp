@@ -135,11 +135,18 @@ QStringList Documents(const TOfficeSizes& s, int Seed) {
           {s.Invoices}),
       QStringLiteral("UPDATE bill b SET SumPay = s.p FROM (SELECT KeyBill, SUM(SumPay) p FROM listpay GROUP BY KeyBill) s WHERE s.KeyBill = b.keybill"),
       QStringLiteral("SELECT setval(pg_get_serial_sequence('bill', 'keybill'), GREATEST(max(keybill), 1)) FROM bill"),
-      Sql(QStringLiteral("INSERT INTO RSPDOC (Code, NumDoc, DateReg, SumDoc, FlgDir, CodeType, CodeEmp, Comm, BudCode, SrcFin, Reg, Place, Shuser, Table_Id, CodeDoc, Acc)"
-                         " SELECT i, i, ") + Day(QStringLiteral("i * 365 / %1")) +
-              QStringLiteral(", 100 + (i * %2) % 5000, i % 2, 1, i % 200 + 1, 'Авансовый отчет ' || i, i % 3 + 1, 1, i % %3 + 1, 'P1', 'rsp', 'rspdoc', i, '208.11'"
+      // Advance reports of the accountable persons, each holding the documents of its days.
+      Sql(QStringLiteral("INSERT INTO RspMission (Id, DateReg, DateRep, CodeEmp, BudCode, SrcFin, Reg, NumReg, CodeType, Comm, Closed)"
+                         " SELECT i, ") + Day(QStringLiteral("(i - 1) * 365 / %1")) + QStringLiteral(", ") + Day(QStringLiteral("(i - 1) * 365 / %1 + 5")) +
+              QStringLiteral(", i % 200 + 1, i % 3 + 1, 1, i % %2 + 1, i::text, 1, 'Командировка ' || i, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END"
                              " FROM generate_series(1, %1) i"),
-          {s.AdvanceDocs, Seed, s.Districts}),
+          {s.AdvanceReports, s.Districts}),
+      QStringLiteral("SELECT setval(pg_get_serial_sequence('rspmission', 'id'), GREATEST(max(Id), 1)) FROM RspMission"),
+      Sql(QStringLiteral("INSERT INTO RSPDOC (Code, NumDoc, DateReg, SumDoc, FlgDir, CodeType, CodeEmp, Comm, BudCode, SrcFin, Reg, Place, Shuser, Table_Id, CodeDoc, Acc,"
+                         " RspMis) SELECT i, i, ") + Day(QStringLiteral("i * 365 / %1")) +
+              QStringLiteral(", 100 + (i * %2) % 5000, i % 2, 1, i % 200 + 1, 'Авансовый отчет ' || i, i % 3 + 1, 1, i % %3 + 1, 'P1', 'rsp', 'rspdoc', i, '208.11',"
+                             " (i - 1) * %4 / %1 + 1 FROM generate_series(1, %1) i"),
+          {s.AdvanceDocs, Seed, s.Districts, s.AdvanceReports}),
       QStringLiteral("SELECT setval(pg_get_serial_sequence('rspdoc', 'code'), GREATEST(max(Code), 1)) FROM RSPDOC"),
   };
 }
@@ -348,7 +355,8 @@ TOfficeSizes OfficeSizes(TOfficeScale Scale) {
   const int d = int(Scale);
   TOfficeSizes s;
   for (int* n : {&s.Firms, &s.Cbcs, &s.Entries, &s.PayOrders, &s.CashOrders, &s.Invoices, &s.InvoiceLines, &s.Payments, &s.Contracts,
-                 &s.Objects, &s.ObjectStates, &s.GuardBills, &s.AssetCards, &s.StockDocs, &s.StockLines, &s.StockCards, &s.Procurements, &s.AdvanceDocs})
+                 &s.Objects, &s.ObjectStates, &s.GuardBills, &s.AssetCards, &s.StockDocs, &s.StockLines, &s.StockCards, &s.Procurements,
+                 &s.AdvanceDocs, &s.AdvanceReports})
     *n = std::max(1, *n / d);
   // The smallest scale keeps a few of each so that every list has rows.
   s.Firms = std::max(s.Firms, 20);

@@ -37,6 +37,7 @@ struct TOfficeSizes {
   int AssetCards = 5000;  // each with a year of monthly depreciation snapshots
   int Procurements = 5000;
   int AdvanceDocs = 10000;
+  int AdvanceReports = 2000;  // the documents spread over them
 };
 
 enum class TOfficeScale { Full = 1, Tenth = 10, Smallest = 1000 };

@@ -39,6 +39,7 @@ const TCount kCounts[] = {
     {"storcard", "true", &amb::bench::TOfficeSizes::StockCards},
     {"ZakHdr", "true", &amb::bench::TOfficeSizes::Procurements},
     {"RSPDOC", "true", &amb::bench::TOfficeSizes::AdvanceDocs},
+    {"RspMission", "true", &amb::bench::TOfficeSizes::AdvanceReports},
 };
 
 // Every table's count, the entries' sum and a digest of their rows.
