@@ -324,6 +324,11 @@ QStringList Procurement(const TOfficeSizes& s) {
 // lines a document, each receiving onto a card.
 QStringList Stock(const TOfficeSizes& s, int Seed) {
   return {
+      // One card file and one receipt type of the workplace, sent by a legal entity.
+      QStringLiteral("INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1)"),
+      QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, acclstsrc, acclstdst,"
+                     " defaccs, defaccd, DefOper, sprsrc, rspsrc, sklsrc) VALUES (1, 'Приходная накладная', 0, 1, 1, 1, 0, 1, 0, 1, '302.34', '105.36', 1, 1, 0, 0)"),
+      QStringLiteral("INSERT INTO storplace (Place, Type, CodeDef) VALUES ('P1', 1, 1), ('P1', 2, 1)"),
       Sql(QStringLiteral("INSERT INTO storcard (KeyCard, DefCode, Place, Account, NomCode, EdPac, Cost, CntPac, Cnt, CurSum, BudCode, Plan_Id, Reg, InvNum)"
                          " SELECT i, 1, 'P1', (100 + i % 10)::text || '.' || (i % 10), i, 1, 10 + (i * %2) % 990, 0, 0, 0, i % 3 + 1, 'P1', i % %3 + 1, 'И' || i"
                          " FROM generate_series(1, %1) i"),
