@@ -1,7 +1,7 @@
-// The bill list of one billing place over a bill table of a million bills (four places, a
-// quarter each, a year of dates): the first screen of a new list (query built, opened, its first
-// rows read) and its totals line, each against the bare statement that gives the same rows or
-// the same sums.
+// The bill list of one billing place over the office data set's monthly guard bills (the legal
+// entities' place and the flats' place): the first screen of a new list (query built, opened,
+// its first rows read) and its totals line, each against the bare statement that gives the same
+// rows or the same sums.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kScreenRows = 40;
-constexpr int kBills = 1000000;
 
 void ReadScreen(TDataSet* Ds) {
   for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
@@ -42,18 +41,6 @@ int main(int argc, char** argv) {
   int rc = 0;
   try {
     amb::bench::TBenchCluster cluster;
-    {
-      amb::pg::PgConnection admin(cluster.ConnInfo());
-      const int n = kBills / int(amb::bench::OfficeScaleFromEnvironment() == amb::bench::TOfficeScale::Full ? 1 : 10);
-      admin.Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Place, NumReg, DateReg, NumTrb, DateTrb, NumDem, SprPay, CodePay, SumPrc, SumPay,"
-                                " SumStr, PMonth, PYear, Packet)"
-                                " SELECT 100000 + i, 0, (ARRAY['guard','flat','fine','errguard'])[i % 4 + 1], i::text,"
-                                " timestamp '2025-01-01' + ((i::bigint * 7919) % 365) * interval '1 day', i::text, timestamp '2025-01-01', (i % 40000)::text,"
-                                " 1, i % 500 + 1, 100 + i % 997, (i % 3) * 50, 0, (i % 12) + 1, 2025, 'P' || (i % 100)"
-                                " FROM generate_series(1, %1) i")
-                     .arg(n));
-      admin.Exec(QStringLiteral("ANALYZE bill"));
-    }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     InstallLibMainHooks();
     TCustomArm arm;
@@ -61,7 +48,7 @@ int main(int argc, char** argv) {
     static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
     arm.AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
     PlaceList().Clear();
-    for (const char* id : {"guard", "flat", "fine", "errguard"}) {
+    for (const char* id : {"guard", "flat"}) {
       auto* p = new TBilPlace(&PlaceList(), QString::fromLatin1(id));
       p->SetCaption(QString::fromLatin1(id));
       p->SetPayerRef(QByteArray(id) == "flat" ? 2 : 1);
@@ -77,10 +64,11 @@ int main(int argc, char** argv) {
     const QString fromWhere = FromWhere(sql);
     const QString totalsFrom = probe->TotalsFrom();
     std::printf("bill list of \"guard\": %s\n", qPrintable(probe->TotalsText()));
+    std::printf("  totals %s\n", qPrintable(totalsFrom));
     probe.reset();
     std::unique_ptr<TGridBil> w;
     amb::bench::Judge(
-        QStringLiteral("setl: bill list of a place over 1M bills, first screen with its totals"), amb::bench::kListGoal,
+        QStringLiteral("setl: bill list of a place over the year's guard bills, first screen with its totals"), amb::bench::kListGoal,
         [&] {
           w = make();
           w->Reopen();
@@ -103,7 +91,7 @@ int main(int argc, char** argv) {
           db->FinishPending();
         });
     amb::bench::Judge(
-        QStringLiteral("setl: bill list of a place over 1M bills, totals line"), amb::bench::kReportGoal,
+        QStringLiteral("setl: bill list of a place over the year's guard bills, totals line"), amb::bench::kReportGoal,
         [&] {
           TAmbQuery t;
           t.SetDatabaseName(db->DatabaseName);

@@ -9,6 +9,9 @@
 namespace amb::bench {
 namespace {
 
+// The first key of the guard bills less one.
+constexpr int kGuardBillBase = 2000000;
+
 // Statement text with its %1… numbers written by the literal writer.
 QString Sql(QString Text, std::initializer_list<int> Numbers) {
   for (int n : Numbers) Text = Text.arg(SqlIntLiteral(n));
@@ -132,11 +135,18 @@ QStringList Documents(const TOfficeSizes& s, int Seed) {
           {s.Invoices}),
       QStringLiteral("UPDATE bill b SET SumPay = s.p FROM (SELECT KeyBill, SUM(SumPay) p FROM listpay GROUP BY KeyBill) s WHERE s.KeyBill = b.keybill"),
       QStringLiteral("SELECT setval(pg_get_serial_sequence('bill', 'keybill'), GREATEST(max(keybill), 1)) FROM bill"),
-      Sql(QStringLiteral("INSERT INTO RSPDOC (Code, NumDoc, DateReg, SumDoc, FlgDir, CodeType, CodeEmp, Comm, BudCode, SrcFin, Reg, Place, Shuser, Table_Id, CodeDoc, Acc)"
-                         " SELECT i, i, ") + Day(QStringLiteral("i * 365 / %1")) +
-              QStringLiteral(", 100 + (i * %2) % 5000, i % 2, 1, i % 200 + 1, 'Авансовый отчет ' || i, i % 3 + 1, 1, i % %3 + 1, 'P1', 'rsp', 'rspdoc', i, '208.11'"
+      // Advance reports of the accountable persons, each holding the documents of its days.
+      Sql(QStringLiteral("INSERT INTO RspMission (Id, DateReg, DateRep, CodeEmp, BudCode, SrcFin, Reg, NumReg, CodeType, Comm, Closed)"
+                         " SELECT i, ") + Day(QStringLiteral("(i - 1) * 365 / %1")) + QStringLiteral(", ") + Day(QStringLiteral("(i - 1) * 365 / %1 + 5")) +
+              QStringLiteral(", i % 200 + 1, i % 3 + 1, 1, i % %2 + 1, i::text, 1, 'Командировка ' || i, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END"
                              " FROM generate_series(1, %1) i"),
-          {s.AdvanceDocs, Seed, s.Districts}),
+          {s.AdvanceReports, s.Districts}),
+      QStringLiteral("SELECT setval(pg_get_serial_sequence('rspmission', 'id'), GREATEST(max(Id), 1)) FROM RspMission"),
+      Sql(QStringLiteral("INSERT INTO RSPDOC (Code, NumDoc, DateReg, SumDoc, FlgDir, CodeType, CodeEmp, Comm, BudCode, SrcFin, Reg, Place, Shuser, Table_Id, CodeDoc, Acc,"
+                         " RspMis) SELECT i, i, ") + Day(QStringLiteral("i * 365 / %1")) +
+              QStringLiteral(", 100 + (i * %2) % 5000, i % 2, 1, i % 200 + 1, 'Авансовый отчет ' || i, i % 3 + 1, 1, i % %3 + 1, 'P1', 'rsp', 'rspdoc', i, '208.11',"
+                             " (i - 1) * %4 / %1 + 1 FROM generate_series(1, %1) i"),
+          {s.AdvanceDocs, Seed, s.Districts, s.AdvanceReports}),
       QStringLiteral("SELECT setval(pg_get_serial_sequence('rspdoc', 'code'), GREATEST(max(Code), 1)) FROM RSPDOC"),
   };
 }
@@ -244,6 +254,37 @@ QStringList Guard(const TOfficeSizes& s) {
       QStringLiteral("INSERT INTO EngObjApr (ObjCode, HstCode, GrpCode, FlgGrp, NomCode, Qnt, Wgh)"
                      " SELECT ObjKey, CASE WHEN ObjKey % 3 = 0 THEN 0 ELSE ObjKey END, 0, 1, 1, 1, 1.5 FROM EngObj"),
       Sql(QStringLiteral("INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) SELECT AgrKey, 0, AgrKey FROM AgrHdr WHERE AgrKey <= %1"), {top}),
+      // The monthly bills of the year: bill i is month (i - 1) / contracts + 1 of contract
+      // (i - 1) % contracts + 1, billed to its legal entity ("guard") or flat ("flat"); two in three
+      // paid. Their keys stand above every benchmark's own bills.
+      Sql(QStringLiteral("INSERT INTO bill (keybill, keygroup, FlgDir, Place, CodeType, NumReg, DateReg, NumTrb, DateTrb, NumDem, DateDem, KeyCnt, SprPay,"
+                         " CodePay, SumPrc, SumPay, SumStr, PMonth, PYear, Reg, Comm)"
+                         " SELECT %3 + i, %3 + i, 0, CASE WHEN h.Kind = 2 THEN 'flat' ELSE 'guard' END, 0, i::text, b.d, i::text, b.d, h.AgrNum, b.d, h.AgrKey,"
+                         "  h.CorSpr, h.CorCode, h.LstSum, CASE WHEN i % 3 = 0 THEN 0 ELSE h.LstSum END, 0, b.m, 2025, h.AgrKey % %4 + 1, 'Счет за охрану'"
+                         " FROM (SELECT i, (i - 1) / %2 + 1 m, (i - 1) % %2 + 1 agr, timestamp '2025-01-01' + ((i - 1) / %2) * interval '1 month' d"
+                         "  FROM generate_series(1, %1) i) b JOIN AgrHdr h ON h.AgrKey = b.agr"),
+          {std::min(s.GuardBills, 12 * s.Contracts), s.Contracts, kGuardBillBase, s.Districts}),
+      QStringLiteral("SELECT setval(pg_get_serial_sequence('bill', 'keybill'), GREATEST(max(keybill), 1)) FROM bill"),
+  };
+}
+
+// Fixed-asset cards of the districts, each with a year of monthly depreciation snapshots at its
+// own norm, the card carrying the year's sum.
+QStringList Assets(const TOfficeSizes& s, int Seed) {
+  return {
+      Sql(QStringLiteral("INSERT INTO MFCard (OfcKey, OfcNum, InvNum, Name, BegDate, AmrMY, LastMY, ActMY, Oftype, Account, AccLoss, AmrNormCur, Cost, Loss,"
+                         " LastMon, LastSum, LastNorm, FlgRace, FlgNoCalc, FlgExit, SbdCode, EmpCode, Place, Plan_Id, Reg, BudCode)"
+                         " SELECT i, i, 'И' || i, 'Основное средство ' || i, timestamp '2024-12-10', timestamp '2025-01-01', timestamp '2025-12-01',"
+                         "  timestamp '2024-12-01', 1, '101.' || (i % 10), '104.' || (i % 10), 5 + i % 20, 12000 + (i * %2) % 977 * 120, 0, 1, 0, 5 + i % 20,"
+                         "  0, 0, 0, 1 + i % 50, 1 + i % 200, '04', 'P1', i % %3 + 1, i % 3 + 1 FROM generate_series(1, %1) i"),
+          {s.AssetCards, Seed, s.Districts}),
+      QStringLiteral("INSERT INTO MFLoss (OfcCode, OfcNum, Name, Oftype, InvNum, SbdCode, EmpCode, Account, AccLoss, AmrNormCur, Cost, Loss, FlgNoCalc,"
+                     " LastMY, LastMon, LastSum, FlgRace, FlgExit, LastNorm, Place, CalcMY)"
+                     " SELECT c.OfcKey, c.OfcNum, c.Name, c.Oftype, c.InvNum, c.SbdCode, c.EmpCode, c.Account, c.AccLoss, c.AmrNormCur, c.Cost,"
+                     "  ROUND(c.Cost * c.AmrNormCur::numeric / 1200, 2) * m, 0, timestamp '2025-01-01' + (m - 1) * interval '1 month', 1,"
+                     "  ROUND(c.Cost * c.AmrNormCur::numeric / 1200, 2), 0, 0, c.AmrNormCur, c.Place, timestamp '2025-01-01' + (m - 1) * interval '1 month'"
+                     " FROM MFCard c, generate_series(1, 12) m"),
+      QStringLiteral("UPDATE MFCard c SET Loss = l.Loss, LastSum = l.LastSum FROM MFLoss l WHERE l.OfcCode = c.OfcKey AND l.CalcMY = '2025-12-01'"),
   };
 }
 
@@ -283,6 +324,11 @@ QStringList Procurement(const TOfficeSizes& s) {
 // lines a document, each receiving onto a card.
 QStringList Stock(const TOfficeSizes& s, int Seed) {
   return {
+      // One card file and one receipt type of the workplace, sent by a legal entity.
+      QStringLiteral("INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1)"),
+      QStringLiteral("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, acclstsrc, acclstdst,"
+                     " defaccs, defaccd, DefOper, sprsrc, rspsrc, sklsrc) VALUES (1, 'Приходная накладная', 0, 1, 1, 1, 0, 1, 0, 1, '302.34', '105.36', 1, 1, 0, 0)"),
+      QStringLiteral("INSERT INTO storplace (Place, Type, CodeDef) VALUES ('P1', 1, 1), ('P1', 2, 1)"),
       Sql(QStringLiteral("INSERT INTO storcard (KeyCard, DefCode, Place, Account, NomCode, EdPac, Cost, CntPac, Cnt, CurSum, BudCode, Plan_Id, Reg, InvNum)"
                          " SELECT i, 1, 'P1', (100 + i % 10)::text || '.' || (i % 10), i, 1, 10 + (i * %2) % 990, 0, 0, 0, i % 3 + 1, 'P1', i % %3 + 1, 'И' || i"
                          " FROM generate_series(1, %1) i"),
@@ -314,7 +360,8 @@ TOfficeSizes OfficeSizes(TOfficeScale Scale) {
   const int d = int(Scale);
   TOfficeSizes s;
   for (int* n : {&s.Firms, &s.Cbcs, &s.Entries, &s.PayOrders, &s.CashOrders, &s.Invoices, &s.InvoiceLines, &s.Payments, &s.Contracts,
-                 &s.Objects, &s.ObjectStates, &s.StockDocs, &s.StockLines, &s.StockCards, &s.Procurements, &s.AdvanceDocs})
+                 &s.Objects, &s.ObjectStates, &s.GuardBills, &s.AssetCards, &s.StockDocs, &s.StockLines, &s.StockCards, &s.Procurements,
+                 &s.AdvanceDocs, &s.AdvanceReports})
     *n = std::max(1, *n / d);
   // The smallest scale keeps a few of each so that every list has rows.
   s.Firms = std::max(s.Firms, 20);
@@ -350,6 +397,7 @@ void GenerateOffice(amb::pg::PgConnection& Db, TOfficeScale Scale, int Seed) {
   Run(Db, Entries(s, Seed));
   Run(Db, Guard(s));
   Run(Db, Stock(s, Seed));
+  Run(Db, Assets(s, Seed));
   Db.Exec(QStringLiteral("VACUUM ANALYZE"));
 }
 

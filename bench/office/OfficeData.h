@@ -30,11 +30,14 @@ struct TOfficeSizes {
   int Contracts = 40000;
   int Objects = 50000;
   int ObjectStates = 500000;
+  int GuardBills = 480000;  // a contract's monthly bill, twelve a contract at most
   int StockDocs = 100000;
   int StockLines = 400000;
   int StockCards = 20000;
+  int AssetCards = 5000;  // each with a year of monthly depreciation snapshots
   int Procurements = 5000;
   int AdvanceDocs = 10000;
+  int AdvanceReports = 2000;  // the documents spread over them
 };
 
 enum class TOfficeScale { Full = 1, Tenth = 10, Smallest = 1000 };

@@ -284,18 +284,17 @@ void TGridRspMis::PrepareQuery() {
     QString where;
     GetWhere(where);
     const QString num = numReg ? QStringLiteral("NumReg,") : QString();
+    // The reports with their documents' sums in one pass, rather than a sum per report.
     RunQueryLines(&q, false,
                   {QStringLiteral("INSERT INTO ") + t + QStringLiteral("(Id,DateReg,DateRep,CodeEmp,BudCode,SrcFin,Reg,") + num +
-                       QStringLiteral("CodeType,Comm,Closed)"),
+                       QStringLiteral("CodeType,Comm,Closed,SumIn,SumOut,SumDif)"),
                    QStringLiteral("SELECT Mis.Id,Mis.DateReg,Mis.DateRep,Mis.CodeEmp,Mis.BudCode,Mis.SrcFin,Mis.Reg,") +
-                       (numReg ? QStringLiteral("Mis.NumReg,") : QString()) + QStringLiteral("Mis.CodeType,Mis.Comm,Mis.Closed"),
+                       (numReg ? QStringLiteral("Mis.NumReg,") : QString()) +
+                       QStringLiteral("Mis.CodeType,Mis.Comm,Mis.Closed,Rsp.SumIn,Rsp.SumOut,COALESCE(Rsp.SumIn,0)-COALESCE(Rsp.SumOut,0)"),
                    QStringLiteral("FROM RspMission Mis"), QStringLiteral("LEFT OUTER JOIN Employee Emp ON Emp.KeyEmp=Mis.CodeEmp"),
+                   QStringLiteral("LEFT JOIN LATERAL (SELECT SUM(CASE WHEN Doc.FlgDir=0 THEN Doc.SumDoc END) SumIn,"
+                                  "SUM(CASE WHEN Doc.FlgDir=1 THEN Doc.SumDoc END) SumOut FROM RSPDOC Doc WHERE Doc.RspMis=Mis.Id) Rsp ON true"),
                    where.trimmed().isEmpty() ? QString() : QStringLiteral("WHERE ") + where});
-    RunQueryLines(&q, false,
-                  {QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET"),
-                   QStringLiteral("SumIn=(SELECT SUM(Rsp.SumDoc) FROM RSPDOC Rsp WHERE Dst.Id=Rsp.RspMis AND Rsp.FlgDir=0),"),
-                   QStringLiteral("SumOut=(SELECT SUM(Rsp.SumDoc) FROM RSPDOC Rsp WHERE Dst.Id=Rsp.RspMis AND Rsp.FlgDir=1);"),
-                   QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumDif=COALESCE(SumIn,0)-COALESCE(SumOut,0);")});
     RunQueryLines(&q, true,
                   {QStringLiteral("SELECT COUNT(*),SUM(Mis.SumIn) SumIn,SUM(Mis.SumOut) SumOut FROM ") + t + QStringLiteral(" Mis"),
                    SumCondition()});

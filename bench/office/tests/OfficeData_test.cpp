@@ -32,11 +32,14 @@ const TCount kCounts[] = {
     {"AgrHdr", "true", &amb::bench::TOfficeSizes::Contracts},
     {"EngObj", "true", &amb::bench::TOfficeSizes::Objects},
     {"EngHst", "true", &amb::bench::TOfficeSizes::ObjectStates},
+    {"bill", "Place IN ('guard', 'flat')", &amb::bench::TOfficeSizes::GuardBills},
+    {"MFCard", "true", &amb::bench::TOfficeSizes::AssetCards},
     {"stordoc", "true", &amb::bench::TOfficeSizes::StockDocs},
     {"storlsn", "true", &amb::bench::TOfficeSizes::StockLines},
     {"storcard", "true", &amb::bench::TOfficeSizes::StockCards},
     {"ZakHdr", "true", &amb::bench::TOfficeSizes::Procurements},
     {"RSPDOC", "true", &amb::bench::TOfficeSizes::AdvanceDocs},
+    {"RspMission", "true", &amb::bench::TOfficeSizes::AdvanceReports},
 };
 
 // Every table's count, the entries' sum and a digest of their rows.

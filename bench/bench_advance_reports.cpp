@@ -1,0 +1,79 @@
+// The advance reports of the office data set (the workstation's first list): its reopening to
+// the first screen with its totals (a working table of the reports with their documents' sums)
+// against one hand-written statement of the same rows in the list's order and one of the totals.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BenchCluster.h"
+#include "BuhSection.h"
+#include "CustomArm.h"
+#include "RspSection.h"
+#include "GridRspMis.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int kScreenRows = 40;
+
+void ReadScreen(TDataSet* Ds) {
+  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    SetCurrentPlanId(QStringLiteral("P1"));
+    TCustomArm arm;
+    arm.SetAsCurrent();
+    auto* rsp = static_cast<TRspSection*>(arm.AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP")));
+    rsp->DocRights = MakeActionSet({actView});
+
+    TGridRspMis list;
+    list.Reopen();
+    QString where;
+    list.GetWhere(where);
+    // The reports with their documents' sums in one statement, in place of the working table.
+    const QString reports =
+        QStringLiteral("(SELECT Mis.Id,Mis.DateReg,Mis.DateRep,Mis.CodeEmp,Mis.BudCode,Mis.SrcFin,Mis.Reg,Mis.NumReg,Mis.CodeType,Mis.Comm,Mis.Closed,"
+                       "s.SumIn,s.SumOut,COALESCE(s.SumIn,0)-COALESCE(s.SumOut,0) SumDif FROM RspMission Mis"
+                       " LEFT JOIN Employee Emp ON Emp.KeyEmp=Mis.CodeEmp"
+                       " LEFT JOIN (SELECT RspMis,SUM(SumDoc) FILTER (WHERE FlgDir=0) SumIn,SUM(SumDoc) FILTER (WHERE FlgDir=1) SumOut"
+                       " FROM RSPDOC GROUP BY RspMis) s ON s.RspMis=Mis.Id") +
+        (where.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + QStringLiteral(") Mis");
+    const QString bare = QString(list.qSelect->SQL().Text()).replace(QStringLiteral("FROM ") + list.WorkTable() + QStringLiteral(" Mis"),
+                                                                     QStringLiteral("FROM ") + reports);
+    const QString totals = QStringLiteral("SELECT COUNT(*),SUM(Mis.SumIn),SUM(Mis.SumOut) FROM ") + reports;
+    std::printf("advance reports:%s\n", qPrintable(list.TotalsText()));
+    amb::bench::Judge(
+        QStringLiteral("advance: advance reports, first screen with its totals"), amb::bench::kListGoal,
+        [&] {
+          list.Reopen();
+          ReadScreen(list.GetDataSet());
+        },
+        [&] {
+          TAmbQuery t;
+          t.SetDatabaseName(db->DatabaseName);
+          t.SQL().SetText(totals);
+          t.Open();
+          TAmbQuery q;
+          q.SetDatabaseName(db->DatabaseName);
+          q.SQL().SetText(bare);
+          q.Open();
+          ReadScreen(&q);
+        },
+        5, [&] { db->FinishPending(); });
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}

@@ -1,0 +1,62 @@
+// The card file of the office data set (every card of the chart, the workstation's first list):
+// its reopening to the first screen with the totals line against the list's statement and one
+// SUM of cost and wear, run bare.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BenchCluster.h"
+#include "BuhSection.h"
+#include "GridCards.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int kScreenRows = 40;
+
+void ReadScreen(TDataSet* Ds) {
+  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    SetCurrentPlanId(QStringLiteral("P1"));
+
+    TGridCards list;
+    list.Reopen();
+    const QString sql = list.qSelect->SQL().Text();
+    std::printf("card file: %d cards,%s\n", list.GetRecordCount(), qPrintable(list.TotalsText()));
+    const QString totals = QStringLiteral("SELECT SUM(Cost), SUM(Loss) FROM MFCard");
+    amb::bench::Judge(
+        QStringLiteral("assets: card file, first screen with its totals"), amb::bench::kListGoal,
+        [&] {
+          list.Reopen();
+          ReadScreen(list.GetDataSet());
+        },
+        [&] {
+          TAmbQuery q;
+          q.SetDatabaseName(db->DatabaseName);
+          q.SQL().SetText(sql);
+          q.Open();
+          ReadScreen(&q);
+          TAmbQuery t;
+          t.SetDatabaseName(db->DatabaseName);
+          t.SQL().SetText(totals);
+          t.Open();
+        },
+        5, [&] { db->FinishPending(); });
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}
