@@ -58,12 +58,11 @@ TGridZakDop::TGridZakDop(QWidget* Parent) : TGridTools(Parent) {
   actions.reset(size_t(actSelect));
   actions.reset(size_t(actRefresh));
   SetActions(actions);
-  TActionSet rights;
+  // Without the procurement section (a program without it) the page keeps the window's rights.
   try {
-    if (TZakSection* zak = CurrentZakSection()) rights = zak->ZakRights;
+    if (TZakSection* zak = CurrentZakSection()) SetRights(zak->ZakRights);
   } catch (const std::exception&) {
   }
-  SetRights(rights);
 }
 
 TGridZakDop::~TGridZakDop() { SetRecord(nullptr); }

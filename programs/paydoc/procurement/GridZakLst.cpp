@@ -286,15 +286,10 @@ TGridZakLstZak::TGridZakLstZak(QWidget* Parent) : TGridZakLst(Parent) {
   }
   if (InActionSet(actAdd, Rights)) {
     BtnFromStor = AddButton("BtnFromStor", QStringLiteral("Из stor"), QStringLiteral("Из stor"), 0);
-    BtnFromClaims = AddButton("BtnFromClaims", QStringLiteral("Из заявок"), QStringLiteral("Из заявок"), 0);
-    for (QAction* a : {BtnFromStor, BtnFromClaims}) {
-      SetControlTag(a, ControlTag(BtnAdd));
-      if (DMBmp) DMBmp->AssignItemImage(a, 52, false);
-      place(a, BtnAdd);
-    }
+    SetControlTag(BtnFromStor, ControlTag(BtnAdd));
+    if (DMBmp) DMBmp->AssignItemImage(BtnFromStor, 52, false);
+    place(BtnFromStor, BtnAdd);
     connect(BtnFromStor, &QAction::triggered, this, [this] { RunCommand([this] { AddFromStockDocument(); }); });
-    // Claims come with their own windows; until then the button stays out of the way.
-    BtnFromClaims->setVisible(false);
   }
   CollectActions();
 }
@@ -445,7 +440,7 @@ void TFormZakLst::RecalcSums() {
   TFldRec* qty = rec ? rec->FindField(QStringLiteral("Quantity")) : nullptr;
   TFldRec* sum = rec ? rec->FindField(QStringLiteral("SumAll")) : nullptr;
   if (!cost || !qty || !sum) return;
-  const Quantity q = Quantity::Parse(qty->IsNull() ? QStringLiteral("0") : qty->GetAsString());
+  const Quantity q = qty->IsNull() ? Quantity() : Quantity::FromDouble(qty->GetAsFloat());
   const TZakLineSums r = ZakLineRecalc(cost->IsNull() ? Currency() : cost->GetAsCurrency(), q);
   sum->SetAsCurrency(r.SumAll);
   cost->SetAsCurrency(r.Cost);

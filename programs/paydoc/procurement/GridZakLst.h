@@ -76,7 +76,6 @@ public:
 
   QAction* BtnCosgu = nullptr;
   QAction* BtnFromStor = nullptr;
-  QAction* BtnFromClaims = nullptr;
 
   bool AddFromStockDocument();
   bool ChangeCosgu();
