@@ -139,6 +139,7 @@ TEST_F(ZakLstPagesTest, SpecificationTakesStockLinesAndSetsCosguOnMarked) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Cbc || '/' || Quantity || '/' || SumAll, ',' ORDER BY Id) FROM ZakLst WHERE HdrCode=8101")),
             QStringLiteral("111/2.500/50.0000,112/1.000/20.0000,111/2.500/50.0000,112/1.000/20.0000"));
   EXPECT_EQ(Rows(page, "Cbc").last(), QStringLiteral("|140"));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_specification.png")));
 
   // Two lines marked, the COSGU goes to them alone.
   TAmbDBGrid* grid = page->DataGrid();
