@@ -62,7 +62,7 @@ CREATE TABLE IF NOT EXISTS ZakLst (
   OKPD       VARCHAR(12)   NULL,
   Model      VARCHAR(15)   NULL,
   EDIzm      INTEGER       NULL,
-  Quantity   DOUBLE PRECISION NULL,
+  Quantity   NUMERIC(19,3) NULL,
   Cost       NUMERIC(19,4) NULL,
   SumAll     NUMERIC(19,4) NULL,
   SrcDocCode INTEGER       NULL
@@ -81,6 +81,16 @@ CREATE TABLE IF NOT EXISTS ZakDopHdr (
   ChgDate  TIMESTAMP(0)  NULL
 );
 CREATE INDEX IF NOT EXISTS zakdophdr_zak ON ZakDopHdr (ZakCode);
+
+-- An agreement takes its breakdown lines with it, in the statement that deletes it.
+CREATE OR REPLACE FUNCTION ZakDopHdrDeleteLines() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM ZakLst WHERE HdrKind = 2 AND HdrCode = OLD.Id;
+  RETURN OLD;
+END $$;
+DROP TRIGGER IF EXISTS zakdophdr_delete_lines ON ZakDopHdr;
+CREATE TRIGGER zakdophdr_delete_lines AFTER DELETE ON ZakDopHdr
+  FOR EACH ROW EXECUTE FUNCTION ZakDopHdrDeleteLines();
 
 CREATE TABLE IF NOT EXISTS ZakByCont (
   ZakCode INTEGER NOT NULL,

@@ -17,6 +17,8 @@
 #include "FldEdit.h"
 #include "FormDataSet.h"
 #include "GridBilByZak.h"
+#include "GridZakDop.h"
+#include "GridZakLst.h"
 #include "OkdpRef.h"
 #include "Ord273Ref.h"
 #include "Prompter.h"
@@ -185,8 +187,6 @@ TFormZakHdr::TFormZakHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   }
   ENotNum->OnButtonClick = [this](QObject*) { Guarded([this] { ENotNumButtonClick(); }); };
   EReeNum->OnButtonClick = [this](QObject*) { Guarded([this] { EReeNumButtonClick(); }); };
-  // The specification and agreement pages come with their windows; until then they stay hidden.
-  for (QWidget* p : {PgLst, PgDop}) Pages->setTabVisible(Pages->indexOf(p), false);
   Pages->setTabVisible(Pages->indexOf(PgPlp), bool(ZakPlpPageClass));
   Pages->setCurrentWidget(ZakPlpPageClass ? PgPlp : PgChr);
   v->addWidget(Pages, 1);
@@ -209,6 +209,8 @@ void TFormZakHdr::SetRecord(TFldsRec* Rec) {
 
 TFormClass TFormZakHdr::GetPageFormClass(int Index) {
   QWidget* page = Pages->widget(Index);
+  if (page == PgLst) return TFormClass::Of<TGridZakLstZak>();
+  if (page == PgDop) return TFormClass::Of<TGridZakDop>();
   if (page == PgBil) return TFormClass::Of<TGridBilByZak>();
   if (page == PgPlp) return ZakPlpPageClass;
   return {};

@@ -1,0 +1,132 @@
+#pragma once
+#include "ChildFormAvto.h"
+#include "Currency.h"
+#include "GridTools.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <functional>
+
+class TAmbFldRefLookup;
+class TFldEdit;
+class TFltDate;
+class TFltField;
+
+// Price and sum of a line after its quantity or price changed: the sum is price times quantity
+// to four decimals; the price is then the sum over the quantity, or 0 at a quantity up to 0.01.
+struct TZakLineSums {
+  Currency Cost;
+  Currency SumAll;
+};
+TZakLineSums ZakLineRecalc(Currency Cost, Quantity Qty);
+
+// Line kinds of ZakLst.
+constexpr int ZakLstSpecification = 1;
+constexpr int ZakLstAgreement = 2;
+
+// The order-273 number typed in the procurement window's "Приказ", 0 when none or another window.
+int ZakOrderOfWindow(TAmbForm* Window);
+// Sets NomOrderPreset for the duration of an action, also when it fails.
+struct TNomOrderScope {
+  explicit TNomOrderScope(int Order);
+  ~TNomOrderScope();
+};
+
+// The bulk operations of the specification page, each one transaction.
+// The lines of stock document DocCode added to procurement ZakCode's specification.
+void ZakAddStockDocumentLines(int ZakCode, int DocCode);
+// COSGU Code set on the lines Keys.
+void ZakSetLinesCosgu(const QList<int>& Keys, const QString& Code);
+
+// The lines of one owner (a procurement or an agreement) and one kind, with a totals row.
+class TGridZakLst : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridZakLst(QWidget* Parent = nullptr);
+  ~TGridZakLst() override;
+
+  int Kind = ZakLstSpecification;
+  int OwnerCode() const;
+  // The keys of the marked lines; the current one alone when none is marked.
+  QList<int> MarkedKeys();
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void SetMasterRecord(TFldsRec* Rec) override;
+  void CheckAction(int& Action, const Variant& Key) override;
+  void PrepareQuery() override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void GetOrderBy(QString& Text) override;
+  void SetupFields(TDataSet* DataSet) override;
+  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+  bool RunEditForm(int Action, Variant& Key) override;
+
+protected:
+  bool OnTotalsRow() const;
+
+private:
+  std::unique_ptr<TFldsRec> FRec;
+};
+
+// The page "Спецификация" of the procurement window.
+class TGridZakLstZak : public TGridZakLst {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridZakLstZak(QWidget* Parent = nullptr);
+
+  QAction* BtnCosgu = nullptr;
+  QAction* BtnFromStor = nullptr;
+
+  bool AddFromStockDocument();
+  bool ChangeCosgu();
+  // Runs on the selector before it is shown (tests choose there).
+  std::function<void(class TGridStorDocSelect& Selector)> OnStorSelector;
+  // Stands in for the COSGU dialog in tests.
+  std::function<bool(Variant& Code)> OnCosguDialog;
+};
+
+// The page "Расшифровка" of the agreement window.
+class TGridZakLstDop : public TGridZakLst {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridZakLstDop(QWidget* Parent = nullptr);
+};
+
+// The stock documents to copy from: type, date, number and sum, filtered by type and date.
+class TGridStorDocSelect : public TGridTools {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridStorDocSelect(QWidget* Parent = nullptr);
+
+  TFltField* FltType = nullptr;
+  TFltDate* FltDate = nullptr;
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+};
+
+// "Спецификация": one line.
+class TFormZakLst : public TChildFormAvto {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormZakLst(QWidget* Parent = nullptr);
+  ~TFormZakLst() override;
+
+  QWidget* PMain;
+  TAmbFldRefLookup* ENomCode;
+  TFldEdit* EQuantity;
+  TAmbFldRefLookup* EEdIzm;
+  TFldEdit* ECost;
+  TFldEdit* ESumAll;
+  TFldEdit* EOKDP;
+  TFldEdit* EOrd;
+  TAmbFldRefLookup* ECOSGU;
+  TFldEdit* EModel;
+  TFldEdit* EDescr;
+  TFldEdit* ECbc;
+  TFldEdit* EOKPD;
+
+  void ENomCodeUpdateRecord();
+  void RecalcSums();
+};
