@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "DateTimeEdit.h"
+#include "EngFormControls.h"
 #include "EngObjSql.h"
 #include "EngRecords.h"
 #include "EngRights.h"
@@ -648,13 +649,6 @@ namespace {
 
 QLabel* Label(QWidget* Parent, const char* Text) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  return e;
-}
-
 // The lookup with its name display in one widget.
 QWidget* WithName(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref) {
   auto* w = new QWidget(Parent);
@@ -749,12 +743,12 @@ TFormEngSrb::TFormEngSrb(QWidget* Parent) : TChildFormAvto(Parent) {
   obj->addWidget(Label(pMain, "Тип"));
   obj->addWidget(cbKind);
   g->addLayout(obj, row++, 1, 1, 3);
-  ECauComm = Edit(pMain, "ECauComm", "CauComm");
+  ECauComm = EngFieldEdit(pMain, "ECauComm", "CauComm");
   BtnCauComm = Button(pMain, "BtnCauComm");
   g->addWidget(Label(pMain, "Комментарий к причине"), row, 0);
   g->addWidget(ECauComm, row, 1, 1, 2);
   g->addWidget(BtnCauComm, row++, 3);
-  ESrcComm = Edit(pMain, "ESrcComm", "SrcComm");
+  ESrcComm = EngFieldEdit(pMain, "ESrcComm", "SrcComm");
   BtnSrcComm = Button(pMain, "BtnSrcComm");
   g->addWidget(Label(pMain, "Источник сигнала"), row, 0);
   g->addWidget(ESrcComm, row, 1, 1, 2);
@@ -764,7 +758,7 @@ TFormEngSrb::TFormEngSrb(QWidget* Parent) : TChildFormAvto(Parent) {
   pCluePsw->setObjectName(QStringLiteral("pCluePsw"));
   auto* cp = new QHBoxLayout(pCluePsw);
   cp->setContentsMargins(0, 0, 0, 0);
-  EClue = Edit(pCluePsw, "EClue", "Clue");
+  EClue = EngFieldEdit(pCluePsw, "EClue", "Clue");
   EClue->setMaximumWidth(80);
   cp->addWidget(Label(pCluePsw, "Ключ"));
   cp->addWidget(EClue);

@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "EngEquipment.h"
+#include "EngFormControls.h"
 #include "FldEdit.h"
 #include "EngRecords.h"
 #include "FldRec.h"
@@ -27,14 +28,6 @@
 namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width) e->setMaximumWidth(Width);
-  return e;
-}
 
 // One labelled row of editors.
 QWidget* Row(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items) {
@@ -63,14 +56,14 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   eNomCode = NewFldRefLookup(this, QStringLiteral("eNomCode"), QStringLiteral("NomCode"), 90, 250);
   eNomCode->SetSysNo(kDeviceNomRef);
   PNomCode = Row(this, "PNomCode", {{"Наименование", eNomCode}, {"", findChild<QWidget*>(QStringLiteral("eNomCodeName"))}});
-  eNumber = Edit(this, "eNumber", "INumber", 200);
+  eNumber = EngFieldEdit(this, "eNumber", "INumber", 200);
   pNumber = Row(this, "pNumber", {{"Инвентарный номер", eNumber}});
-  eComm = Edit(this, "eComm", "comm");
+  eComm = EngFieldEdit(this, "eComm", "comm");
   pComm = Row(this, "pComm", {{"Комментарий", eComm}});
-  eQnt = Edit(this, "eQnt", "Qnt", 80);
+  eQnt = EngFieldEdit(this, "eQnt", "Qnt", 80);
   eFlgAuto = new QCheckBox(U("Автоматический расчет УУ"));
   pQnt = Row(this, "pQnt", {{"Количество", eQnt}, {"", eFlgAuto}});
-  eGrpCode = Edit(this, "eGrpCode", "", 300);
+  eGrpCode = EngFieldEdit(this, "eGrpCode", "", 300);
   bGrpCode = new QToolButton(this);
   bGrpCode->setObjectName(QStringLiteral("bGrpCode"));
   bGrpCode->setText(QStringLiteral("..."));
@@ -79,19 +72,19 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   eDate->setObjectName(QStringLiteral("eDate"));
   eDate->SetFieldName(QStringLiteral("begdate"));
   pDate = Row(this, "pDate", {{"Дата установки", eDate}});
-  eAgrCode = Edit(this, "eAgrCode", "", 300);
+  eAgrCode = EngFieldEdit(this, "eAgrCode", "", 300);
   bAgrCode = new QToolButton(this);
   bAgrCode->setObjectName(QStringLiteral("bAgrCode"));
   bAgrCode->setText(QStringLiteral("..."));
   pAgrCode = Row(this, "pAgrCode", {{"Дог.объект", eAgrCode}, {"", bAgrCode}});
-  ePlnWgh = Edit(this, "ePlnWgh", "PlnWgh", 80);
-  eWgh = Edit(this, "eWgh", "Wgh", 80);
+  ePlnWgh = EngFieldEdit(this, "ePlnWgh", "PlnWgh", 80);
+  eWgh = EngFieldEdit(this, "eWgh", "Wgh", 80);
   pUU = Row(this, "pUU", {{"УУ за 1", ePlnWgh}, {"УУ", eWgh}});
   lWgh = pUU->findChildren<QLabel*>().last();
-  eBaseCnt = Edit(this, "eBaseCnt", "", 60);
-  eBaseUU = Edit(this, "eBaseUU", "", 60);
-  eOtherCnt = Edit(this, "eOtherCnt", "", 60);
-  eOtherUU = Edit(this, "eOtherUU", "", 60);
+  eBaseCnt = EngFieldEdit(this, "eBaseCnt", "", 60);
+  eBaseUU = EngFieldEdit(this, "eBaseUU", "", 60);
+  eOtherCnt = EngFieldEdit(this, "eOtherCnt", "", 60);
+  eOtherUU = EngFieldEdit(this, "eOtherUU", "", 60);
   pInCtrl = new QWidget(this);
   pInCtrl->setObjectName(QStringLiteral("pInCtrl"));
   {
@@ -101,18 +94,18 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
     l->addWidget(Row(pInCtrl, "pBase", {{"За базовые", eBaseCnt}, {"шт.", eBaseUU}, {"УУ", nullptr}}));
     l->addWidget(Row(pInCtrl, "pOther", {{"За каждые дополнительные", eOtherCnt}, {"шт.", eOtherUU}, {"УУ", nullptr}}));
   }
-  eBaseLoopLen = Edit(this, "eBaseLoopLen", "BaseLoopLen", 60);
-  eBaseLoopUU = Edit(this, "eBaseLoopUU", "BaseLoopUU", 60);
-  eOtherLoopLen = Edit(this, "eOtherLoopLen", "OtherLoopLen", 60);
-  eOtherLoopUU = Edit(this, "eOtherLoopUU", "OtherLoopUU", 60);
-  eLoopLen = Edit(this, "eLoopLen", "LoopLen", 60);
-  eLoopWgh = Edit(this, "eLoopWgh", "LoopWgh", 60);
-  eHubUU1 = Edit(this, "eHubUU1", "HubUU1", 60);
-  eHubCnt = Edit(this, "eHubCnt", "HubCnt", 60);
-  eHubWgh = Edit(this, "eHubWgh", "HubWgh", 60);
-  eDiodUU1 = Edit(this, "eDiodUU1", "DiodUU1", 60);
-  eDiodCnt = Edit(this, "eDiodCnt", "DiodCnt", 60);
-  eDiodWgh = Edit(this, "eDiodWgh", "DiodWgh", 60);
+  eBaseLoopLen = EngFieldEdit(this, "eBaseLoopLen", "BaseLoopLen", 60);
+  eBaseLoopUU = EngFieldEdit(this, "eBaseLoopUU", "BaseLoopUU", 60);
+  eOtherLoopLen = EngFieldEdit(this, "eOtherLoopLen", "OtherLoopLen", 60);
+  eOtherLoopUU = EngFieldEdit(this, "eOtherLoopUU", "OtherLoopUU", 60);
+  eLoopLen = EngFieldEdit(this, "eLoopLen", "LoopLen", 60);
+  eLoopWgh = EngFieldEdit(this, "eLoopWgh", "LoopWgh", 60);
+  eHubUU1 = EngFieldEdit(this, "eHubUU1", "HubUU1", 60);
+  eHubCnt = EngFieldEdit(this, "eHubCnt", "HubCnt", 60);
+  eHubWgh = EngFieldEdit(this, "eHubWgh", "HubWgh", 60);
+  eDiodUU1 = EngFieldEdit(this, "eDiodUU1", "DiodUU1", 60);
+  eDiodCnt = EngFieldEdit(this, "eDiodCnt", "DiodCnt", 60);
+  eDiodWgh = EngFieldEdit(this, "eDiodWgh", "DiodWgh", 60);
   for (TFldEdit* e : {eLoopWgh, eHubWgh, eDiodWgh}) e->setReadOnly(true);
   PLoop = new QWidget(this);
   PLoop->setObjectName(QStringLiteral("PLoop"));

@@ -6,6 +6,7 @@
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "DateEdit.h"
+#include "EngFormControls.h"
 #include "EngRecords.h"
 #include "Firm.h"
 #include "Flat.h"
@@ -43,14 +44,6 @@ namespace {
 
 QLabel* Label(QWidget* Parent, const QString& Text) { return new QLabel(Text, Parent); }
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width) e->setMaximumWidth(Width);
-  return e;
-}
-
 TAmbFldRefLookup* Lookup(QWidget* Parent, const char* Name, const char* Field, int Number) {
   auto* e = NewFldRefLookup(Parent, QLatin1String(Name), QLatin1String(Field), 70, 160);
   if (Number) e->SetSysNo(Number);
@@ -69,14 +62,6 @@ QWidget* WithName(TAmbFldRefLookup* E) {
     l->addWidget(name, 1);
   }
   return w;
-}
-
-TDateEdit* Date(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TDateEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setMaximumWidth(110);
-  return e;
 }
 
 TFldMemoEdit* Memo(QWidget* Parent, const char* Name, const char* Field) {
@@ -123,11 +108,11 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PnlTop->setObjectName(QStringLiteral("PnlTop"));
   auto* top = new QGridLayout(PnlTop);
   top->setContentsMargins(0, 0, 0, 0);
-  EBldNum = Edit(PnlTop, "EBldNum", "BldNum", 80);
-  EEntNum = Edit(PnlTop, "EEntNum", "EntNum", 80);
-  EFlrNum = Edit(PnlTop, "EFlrNum", "FlrNum", 80);
-  EAprNum = Edit(PnlTop, "EAprNum", "AprNum", 80);
-  EInspNum = Edit(PnlTop, "EInspNum", "InspNum", 80);
+  EBldNum = EngFieldEdit(PnlTop, "EBldNum", "BldNum", 80);
+  EEntNum = EngFieldEdit(PnlTop, "EEntNum", "EntNum", 80);
+  EFlrNum = EngFieldEdit(PnlTop, "EFlrNum", "FlrNum", 80);
+  EAprNum = EngFieldEdit(PnlTop, "EAprNum", "AprNum", 80);
+  EInspNum = EngFieldEdit(PnlTop, "EInspNum", "InspNum", 80);
   auto* numbers = new QWidget(PnlTop);
   auto* nl = new QHBoxLayout(numbers);
   nl->setContentsMargins(0, 0, 0, 0);
@@ -157,8 +142,8 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   top->addWidget(WithName(ERgnCode), row++, 3);
   top->addWidget(Label(PnlTop, QStringLiteral("Улица")), row, 0);
   top->addWidget(WithName(EStrCode), row++, 1, 1, 3);
-  ERepairDate = Date(PnlTop, "ERepairDate", "RepairDate");
-  EMountDate = Date(PnlTop, "EMountDate", "MountDate");
+  ERepairDate = EngDateEdit(PnlTop, "ERepairDate", "RepairDate");
+  EMountDate = EngDateEdit(PnlTop, "EMountDate", "MountDate");
   EMHIG = new TFldCheckBox(PnlTop);
   EMHIG->setObjectName(QStringLiteral("EMHIG"));
   EMHIG->setText(QStringLiteral("МХИГ"));
@@ -181,13 +166,13 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PnlName->setObjectName(QStringLiteral("PnlName"));
   auto* nm = new QHBoxLayout(PnlName);
   nm->setContentsMargins(0, 0, 0, 0);
-  EName = Edit(PnlName, "EName", "Name");
+  EName = EngFieldEdit(PnlName, "EName", "Name");
   EFlgRoom = new TFldComboBox(PnlName);
   EFlgRoom->setObjectName(QStringLiteral("EFlgRoom"));
   EFlgRoom->SetFieldName(QStringLiteral("FlgRoom"));
   EFlgRoom->SetIsNumeric(true);
   EFlgRoom->SetChoiceList({QStringLiteral("Объект;1"), QStringLiteral("Помещение;2")});
-  EBegDate = Date(PnlName, "EBegDate", "BegDate");
+  EBegDate = EngDateEdit(PnlName, "EBegDate", "BegDate");
   nm->addWidget(Label(PnlName, QStringLiteral("Наименование")));
   nm->addWidget(EName, 1);
   nm->addWidget(EFlgRoom);

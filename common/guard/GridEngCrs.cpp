@@ -8,6 +8,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "EngCross.h"
+#include "EngFormControls.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
@@ -27,14 +28,6 @@
 namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width) e->setMaximumWidth(Width);
-  return e;
-}
 
 TAmbFldRefLookup* Lookup(QWidget* Parent, const char* Name, const char* Field, int Number) {
   auto* e = NewFldRefLookup(Parent, QLatin1String(Name), QLatin1String(Field), 70, 160);
@@ -74,11 +67,11 @@ QWidget* PairBlock(TChildFormAvto* Form, const char* Title, const char* Prefix, 
                    rack = (p + QStringLiteral("PCode")).toLatin1();
   QWidget* pairEdit = nullptr;
   if (WithPair) {
-    *Pair = Edit(box, ("e" + pair).constData(), pair.constData(), 70);
+    *Pair = EngFieldEdit(box, ("e" + pair).constData(), pair.constData(), 70);
     pairEdit = *Pair;
   }
-  *RowEdit = Edit(box, ("e" + row).constData(), row.constData(), 50);
-  *Frame = Edit(box, ("e" + frame).constData(), frame.constData(), 70);
+  *RowEdit = EngFieldEdit(box, ("e" + row).constData(), row.constData(), 50);
+  *Frame = EngFieldEdit(box, ("e" + frame).constData(), frame.constData(), 70);
   *Rack = Lookup(box, ("e" + rack).constData(), rack.constData(), kRackRef);
   if (pairEdit) l->addWidget(Row(box, ("p" + pair).constData(), {{"Пара", pairEdit}, {"Ряд", *RowEdit}, {"Рамка", *Frame}}));
   else l->addWidget(Row(box, ("p" + row).constData(), {{"Ряд", *RowEdit}, {"Рамка", *Frame}}));
@@ -114,11 +107,11 @@ TformEngCrs::TformEngCrs(QWidget* Parent) : TChildFormAvto(Parent) {
   eAprCode = Lookup(pMain, "eAprCode", "AprCode", kDeviceNomRef);
   l->addWidget(Row(pMain, "pApr", {{"Оконечное устр.", eAprCode}}));
   ePswCode = Lookup(pMain, "ePswCode", "PswCode", kCallSignRef);
-  eClue = Edit(pMain, "eClue", "Clue", 70);
+  eClue = EngFieldEdit(pMain, "eClue", "Clue", 70);
   l->addWidget(Row(pMain, "pPsw", {{"Позывной", ePswCode}, {"Ключ", eClue}}));
   l->addWidget(PairBlock(this, "Линейная:", "L", true, &elPair, &eLRow, &eLFrame, &eLPCode));
   l->addWidget(PairBlock(this, "Станционная:", "S", true, &eSPair, &eSRow, &eSFrame, &eSPCode));
-  eComm = Edit(pMain, "eComm", "comm", 0);
+  eComm = EngFieldEdit(pMain, "eComm", "comm", 0);
   l->addWidget(Row(pMain, "pComm", {{"Комментарий", eComm}}));
   AddControl(pMain, 1);
   resize(560, 380);
@@ -181,7 +174,7 @@ TformCrsChg::TformCrsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   TAmbFldRefLookup* rack;
   l->addWidget(PairBlock(this, "Линейная:", "L", true, &pair, &row, &frame, &rack));
   l->addWidget(PairBlock(this, "Станционная:", "S", true, &pair, &row, &frame, &rack));
-  l->addWidget(Row(main, "pComm", {{"Комментарий", Edit(main, "eComm", "comm", 0)}}));
+  l->addWidget(Row(main, "pComm", {{"Комментарий", EngFieldEdit(main, "eComm", "comm", 0)}}));
   AddControl(main, 1);
 }
 
@@ -195,10 +188,10 @@ TformEngCrsAdd::TformEngCrsAdd(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* main = new QWidget(this);
   auto* l = new QVBoxLayout(main);
   l->setContentsMargins(0, 0, 0, 0);
-  eClueBeg = Edit(main, "eClueBeg", "ClueBeg", 70);
-  eClueEnd = Edit(main, "eClueEnd", "ClueEnd", 70);
+  eClueBeg = EngFieldEdit(main, "eClueBeg", "ClueBeg", 70);
+  eClueEnd = EngFieldEdit(main, "eClueEnd", "ClueEnd", 70);
   l->addWidget(Row(main, "pClue", {{"Ключи", eClueBeg}, {"-", eClueEnd}}));
-  l->addWidget(Row(main, "pComm", {{"Комментарий", Edit(main, "eComm", "Comm", 0)}}));
+  l->addWidget(Row(main, "pComm", {{"Комментарий", EngFieldEdit(main, "eComm", "Comm", 0)}}));
   l->addWidget(Row(main, "pPsw", {{"Позывной", Lookup(main, "ePswCode", "PswCode", kCallSignRef)}}));
   l->addWidget(Row(main, "pApr", {{"Окон.устр.", Lookup(main, "eAprCode", "AprCode", kDeviceNomRef)}}));
   l->addWidget(Row(main, "pAts", {{"АТС", Lookup(main, "eAtsCode", "AtsCode", kAtsRef)}}));

@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "DateUtils.h"
+#include "EngFormControls.h"
 #include "EngObjSql.h"
 #include "EngRecords.h"
 #include "FldEdit.h"
@@ -66,21 +67,6 @@ void AddObjectFilters(TDBFlt* Flt) {
 }
 
 QLabel* Label(QWidget* Parent, const char* Text) { return new QLabel(QString::fromUtf8(Text), Parent); }
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  return e;
-}
-
-TDateEdit* Date(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TDateEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setMaximumWidth(110);
-  return e;
-}
 
 QWidget* WithName(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref) {
   auto* w = new QWidget(Parent);
@@ -230,9 +216,9 @@ TformEngIns::TformEngIns(QWidget* Parent) : TChildFormAvto(Parent) {
   int row = 0;
   g->addWidget(Label(w, "Тип"), row, 0);
   g->addWidget(WithName(w, EActCode, "EActCode", "ActCode", kInspectActTypeRef), row++, 1, 1, 4);
-  EDocNum = Edit(w, "EDocNum", "DocNum");
+  EDocNum = EngFieldEdit(w, "EDocNum", "DocNum");
   EDocNum->Required = true;
-  EDocDate = Date(w, "EDocDate", "DocDate");
+  EDocDate = EngDateEdit(w, "EDocDate", "DocDate");
   EDocDate->Required = true;
   g->addWidget(Label(w, "Номер"), row, 0);
   g->addWidget(EDocNum, row, 1);
@@ -254,7 +240,7 @@ TformEngIns::TformEngIns(QWidget* Parent) : TChildFormAvto(Parent) {
   };
   codeEdit("Договор", EAgr, BtnAgr, "EAgr", "BtnAgr");
   codeEdit("Объект", EObj, BtnObj, "EObj", "BtnObj");
-  EComm = Edit(w, "EComm", "comm");
+  EComm = EngFieldEdit(w, "EComm", "comm");
   g->addWidget(Label(w, "Комментарий"), row, 0);
   g->addWidget(EComm, row++, 1, 1, 4);
   g->setColumnStretch(1, 1);
@@ -431,25 +417,25 @@ TformEngSug::TformEngSug(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* w = new QWidget(this);
   auto* g = new QGridLayout(w);
   g->setContentsMargins(0, 0, 0, 0);
-  ECntDate = Date(w, "ECntDate", "CntDate");
+  ECntDate = EngDateEdit(w, "ECntDate", "CntDate");
   ECntDate->Required = true;
-  ESugNum = Edit(w, "ESugNum", "SugNum");
+  ESugNum = EngFieldEdit(w, "ESugNum", "SugNum");
   ESugNum->Required = true;
   ESugNum->setMaximumWidth(80);
-  EExcDate = Date(w, "EExcDate", "ExcDate");
+  EExcDate = EngDateEdit(w, "EExcDate", "ExcDate");
   g->addWidget(Label(w, "Контр.дата"), 0, 0);
   g->addWidget(ECntDate, 0, 1);
   g->addWidget(Label(w, "Номер"), 0, 2);
   g->addWidget(ESugNum, 0, 3);
   g->addWidget(Label(w, "Дата исполн."), 1, 0);
   g->addWidget(EExcDate, 1, 1);
-  ESuggest = Edit(w, "ESuggest", "Suggest");
+  ESuggest = EngFieldEdit(w, "ESuggest", "Suggest");
   g->addWidget(Label(w, "Предложение"), 2, 0);
   g->addWidget(ESuggest, 2, 1, 1, 3);
   g->addWidget(Label(w, "Инспектор"), 3, 0);
   g->addWidget(WithName(w, EEmpCode, "EEmpCode", "EmpCode", 3), 3, 1, 1, 3);
   EEmpCode->Required = true;
-  EComm = Edit(w, "EComm", "comm");
+  EComm = EngFieldEdit(w, "EComm", "comm");
   g->addWidget(Label(w, "Комментарий"), 4, 0);
   g->addWidget(EComm, 4, 1, 1, 3);
   g->setColumnStretch(1, 1);

@@ -7,6 +7,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "EngFormControls.h"
 #include "EngObjSql.h"
 #include "EngRecords.h"
 #include "EngTransaction.h"
@@ -413,21 +414,6 @@ bool TGridEngPrs::MassAction(int Action, const std::vector<int>& Keys) {
 
 namespace {
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  return e;
-}
-
-TDateEdit* Date(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TDateEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setMaximumWidth(110);
-  return e;
-}
-
 }  // namespace
 
 TFormEngPrs::TFormEngPrs(QWidget* Parent) : TChildFormAvto(Parent) {
@@ -449,19 +435,19 @@ TFormEngPrs::TFormEngPrs(QWidget* Parent) : TChildFormAvto(Parent) {
   if (auto* n = emp->findChild<QWidget*>(QStringLiteral("EEmpCodeName"))) el->addWidget(n, 1);
   g->addWidget(new QLabel(QStringLiteral("Персонал"), w), 0, 0);
   g->addWidget(emp, 0, 1, 1, 3);
-  EBegOrder = Edit(w, "EBegOrder", "BegOrder");
-  EBegDate = Date(w, "EBegDate", "BegDate");
+  EBegOrder = EngFieldEdit(w, "EBegOrder", "BegOrder");
+  EBegDate = EngDateEdit(w, "EBegDate", "BegDate");
   g->addWidget(new QLabel(QStringLiteral("Приказ о назначении"), w), 1, 0);
   g->addWidget(EBegOrder, 1, 1);
   g->addWidget(new QLabel(QStringLiteral("От"), w), 1, 2);
   g->addWidget(EBegDate, 1, 3);
-  EEndOrder = Edit(w, "EEndOrder", "EndOrder");
-  EEndDate = Date(w, "EEndDate", "EndDate");
+  EEndOrder = EngFieldEdit(w, "EEndOrder", "EndOrder");
+  EEndDate = EngDateEdit(w, "EEndDate", "EndDate");
   g->addWidget(new QLabel(QStringLiteral("Приказ о снятии"), w), 2, 0);
   g->addWidget(EEndOrder, 2, 1);
   g->addWidget(new QLabel(QStringLiteral("От"), w), 2, 2);
   g->addWidget(EEndDate, 2, 3);
-  EComm = Edit(w, "EComm", "comm");
+  EComm = EngFieldEdit(w, "EComm", "comm");
   g->addWidget(new QLabel(QStringLiteral("Комментарий"), w), 3, 0);
   g->addWidget(EComm, 3, 1, 1, 3);
   g->setColumnStretch(1, 1);

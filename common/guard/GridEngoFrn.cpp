@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
+#include "EngFormControls.h"
 #include "FltFlags.h"
 #include "FltString.h"
 #include "DataSet.h"
@@ -24,22 +25,6 @@
 namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width) e->setMaximumWidth(Width);
-  return e;
-}
-
-TDateEdit* Date(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TDateEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setMaximumWidth(110);
-  return e;
-}
 
 QWidget* Row(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items) {
   auto* w = new QWidget(Parent);
@@ -86,15 +71,15 @@ TformEngFrn::TformEngFrn(QWidget* Parent) : TChildFormAvto(Parent) {
   pMain->setObjectName(QStringLiteral("pMain"));
   auto* l = new QVBoxLayout(pMain);
   l->setContentsMargins(0, 0, 0, 0);
-  eNumber = Edit(pMain, "eNumber", "Number", 80);
+  eNumber = EngFieldEdit(pMain, "eNumber", "Number", 80);
   eNumber->Required = true;
-  eName = Edit(pMain, "eName", "name", 0);
-  eComm = Edit(pMain, "eComm", "Comm", 0);
+  eName = EngFieldEdit(pMain, "eName", "name", 0);
+  eComm = EngFieldEdit(pMain, "eComm", "Comm", 0);
   l->addWidget(Row(pMain, "pNumber", {{"№", eNumber}}));
   l->addWidget(Row(pMain, "pName", {{"Наименование", eName}}));
   l->addWidget(Row(pMain, "pComm", {{"Примечания", eComm}}));
   AddControl(pMain);
-  eBegDate = Date(this, "eBegDate", "BegDate");
+  eBegDate = EngDateEdit(this, "eBegDate", "BegDate");
   btnAgr = new QPushButton(U("..."));
   btnAgr->setObjectName(QStringLiteral("btnAgr"));
   pBeg = Row(this, "pBeg", {{"Установлен", eBegDate}, {"", btnAgr}});
@@ -117,7 +102,7 @@ TformEngFrn::TformEngFrn(QWidget* Parent) : TChildFormAvto(Parent) {
     if (!q.IsEmpty() && !q.Fields(0)->IsNull()) eBegDate->SetDate(q.Fields(0)->AsDateTime());
   });
   AddControl(pBeg);
-  eEndDate = Date(this, "eEndDate", "EndDate");
+  eEndDate = EngDateEdit(this, "eEndDate", "EndDate");
   pEnd = Row(this, "pEnd", {{"Рубеж снят", eEndDate}});
   AddControl(pEnd);
   resize(460, 200);
