@@ -330,4 +330,4 @@ void TFormZakHdr::MarkPlpRefresh() {
   if (ZakPlpPageClass) SetPageRefreshNeeded(Pages->indexOf(PgPlp), true);
 }
 
-void TFormZakHdr::MarkSpecificationRefresh() { SetPageRefreshNeeded(Pages->indexOf(PgLst), true); }
+void TFormZakHdr::MarkItemLinesRefresh() { SetPageRefreshNeeded(Pages->indexOf(PgLst), true); }

@@ -80,7 +80,7 @@ public:
   // The payment orders page follows Cbc and COSGU: reopened at once when showing, else when
   // next shown.
   void MarkPlpRefresh();
-  void MarkSpecificationRefresh();
+  void MarkItemLinesRefresh();
 
   void SetRecord(TFldsRec* Rec) override;
   void SetChecking(bool Active) override;

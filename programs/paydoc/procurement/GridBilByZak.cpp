@@ -212,17 +212,17 @@ bool TGridBilByZak::AttachBill(Variant& Key) {
   return true;
 }
 
-bool TGridBilByZak::CopyToSpecification() {
+bool TGridBilByZak::CopyToItemLines() {
   const int zak = ZakCode();
   TDataSet* ds = GetDataSet();
   TField* key = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("KeyBill")) : nullptr;
   if (!zak || !key || key->IsNull()) return false;
-  const QString refusal = ZakCopyBillToSpec(zak, key->AsInteger());
+  const QString refusal = ZakCopyBillToItemLines(zak, key->AsInteger());
   if (!refusal.isEmpty()) {
     ShowMessage(refusal);
     return false;
   }
-  if (auto* form = qobject_cast<TFormZakHdr*>(MasterWindow.data())) form->MarkSpecificationRefresh();
+  if (auto* form = qobject_cast<TFormZakHdr*>(MasterWindow.data())) form->MarkItemLinesRefresh();
   DoDataChanged();
   ShowMessage(QStringLiteral("Ок"));
   return false;
@@ -252,7 +252,7 @@ bool TGridBilByZak::RunEditForm(int Action, Variant& Key) {
   FAttached = 0;
   switch (Action) {
     case actAdd: return AttachBill(Key);
-    case actCopy: return CopyToSpecification();
+    case actCopy: return CopyToItemLines();
     case actDelete: return DetachBills();
     default: return TGridTools::RunEditForm(Action, Key);
   }

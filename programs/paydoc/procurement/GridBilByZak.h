@@ -19,7 +19,7 @@ QStringList ZakBillListSql(const QString& Order);
 
 // The page "СФ" of a procurement: the received bills attached to it with a totals row.
 // "Присоединить" attaches a bill chosen in the selector, "Отсоединить" detaches the marked ones,
-// "В спецификации" copies the current bill's nomenclature lines into the specification.
+// "В спецификации" copies the current bill's nomenclature lines into the procurement's item lines.
 class TGridBilByZak : public TGridTools {
   Q_OBJECT
 public:
@@ -32,7 +32,7 @@ public:
   QList<int> MarkedKeys();
   // The selector's choice is attached; answers true when a bill was attached.
   bool AttachBill(Variant& Key);
-  bool CopyToSpecification();
+  bool CopyToItemLines();
   bool DetachBills();
   // Runs before the selector is shown (tests drive it there).
   std::function<void(TGridBilNoZak& Selector)> OnSelector;

@@ -236,7 +236,7 @@ int ZakOrderOfWindow(TAmbForm* Window) {
 
 bool TGridZakLst::RunEditForm(int Action, Variant& Key) {
   // The agreement list has set the preset already for its whole window.
-  if (Kind != ZakLstSpecification) return TGridTools::RunEditForm(Action, Key);
+  if (Kind != ZakLstItems) return TGridTools::RunEditForm(Action, Key);
   TNomOrderScope scope(ZakOrderOfWindow(MasterWindow.data()));
   return TGridTools::RunEditForm(Action, Key);
 }
@@ -270,7 +270,7 @@ QList<int> TGridZakLst::MarkedKeys() {
 
 TGridZakLstZak::TGridZakLstZak(QWidget* Parent) : TGridZakLst(Parent) {
   setObjectName(QStringLiteral("GridZakLstZak"));
-  Kind = ZakLstSpecification;
+  Kind = ZakLstItems;
   auto place = [this](QAction* Item, QAction* After) {
     const QList<QAction*> now = ButtonBar->actions();
     const int at = now.indexOf(After);

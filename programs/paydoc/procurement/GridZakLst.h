@@ -21,7 +21,7 @@ struct TZakLineSums {
 TZakLineSums ZakLineRecalc(Currency Cost, Quantity Qty);
 
 // Line kinds of ZakLst.
-constexpr int ZakLstSpecification = 1;
+constexpr int ZakLstItems = 1;
 constexpr int ZakLstAgreement = 2;
 
 // The order-273 number typed in the procurement window's "Приказ", 0 when none or another window.
@@ -32,8 +32,8 @@ struct TNomOrderScope {
   ~TNomOrderScope();
 };
 
-// The bulk operations of the specification page, each one transaction.
-// The lines of stock document DocCode added to procurement ZakCode's specification.
+// The bulk operations of the item-lines page, each one transaction.
+// The lines of stock document DocCode added to procurement ZakCode's item lines.
 void ZakAddStockDocumentLines(int ZakCode, int DocCode);
 // COSGU Code set on the lines Keys.
 void ZakSetLinesCosgu(const QList<int>& Keys, const QString& Code);
@@ -45,7 +45,7 @@ public:
   Q_INVOKABLE explicit TGridZakLst(QWidget* Parent = nullptr);
   ~TGridZakLst() override;
 
-  int Kind = ZakLstSpecification;
+  int Kind = ZakLstItems;
   int OwnerCode() const;
   // The keys of the marked lines; the current one alone when none is marked.
   QList<int> MarkedKeys();

@@ -70,7 +70,7 @@ void ZakDetachBills(int ZakCode, const QList<int>& Keys) {
               .arg(SqlIntLiteral(ZakCode), keys.join(QLatin1Char(','))));
 }
 
-QString ZakCopyBillToSpec(int ZakCode, int KeyBill) {
+QString ZakCopyBillToItemLines(int ZakCode, int KeyBill) {
   return InTransaction<QString>([&](TAmbQuery& q) -> QString {
     Exec(q, LockBill(KeyBill));
     q.Close();

@@ -13,4 +13,4 @@ void ZakDetachBills(int ZakCode, const QList<int>& Keys);
 // Copies the nomenclature lines of bill KeyBill into the procurement's item lines (ZakLst), each
 // with the procurement's COSGU and classification code. Checked and written in one transaction
 // under the bill's row lock. Answers the refusal to show, empty when copied.
-QString ZakCopyBillToSpec(int ZakCode, int KeyBill);
+QString ZakCopyBillToItemLines(int ZakCode, int KeyBill);

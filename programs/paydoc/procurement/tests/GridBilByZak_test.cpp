@@ -1,6 +1,6 @@
 // The page "СФ" of the procurement window on the real test cluster, driven through its buttons:
 // the selector offers only received bills no procurement holds, with the procurement's dates
-// and supplier preset; a bill is attached, copied into the specification once and detached.
+// and supplier preset; a bill is attached, copied into the item lines once and detached.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"

@@ -1,4 +1,4 @@
-// Specification lines and additional agreements of a procurement on the real test cluster: the
+// Item lines and additional agreements of a procurement on the real test cluster: the
 // price and sum rule, the pages of the procurement window driven through their buttons, lines
 // copied from a stock document, COSGU set on marked lines, agreements in number order and an
 // agreement's breakdown going with it.
@@ -106,7 +106,7 @@ protected:
   std::unique_ptr<TLogRecAvto> Rec;
 };
 
-TEST_F(ZakLstPagesTest, SpecificationTakesStockLinesAndSetsCosguOnMarked) {
+TEST_F(ZakLstPagesTest, ItemLinesTakeStockLinesAndSetCosguOnMarked) {
   TFormZakHdr form;
   form.SetModeAndRecord(actChange, Rec.get());
   form.show();
@@ -139,7 +139,7 @@ TEST_F(ZakLstPagesTest, SpecificationTakesStockLinesAndSetsCosguOnMarked) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Cbc || '/' || Quantity || '/' || SumAll, ',' ORDER BY Id) FROM ZakLst WHERE HdrCode=8101")),
             QStringLiteral("111/2.500/50.0000,112/1.000/20.0000,111/2.500/50.0000,112/1.000/20.0000"));
   EXPECT_EQ(Rows(page, "Cbc").last(), QStringLiteral("|140"));
-  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_specification.png")));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_item_lines.png")));
 
   // Two lines marked, the COSGU goes to them alone.
   TAmbDBGrid* grid = page->DataGrid();

@@ -67,12 +67,12 @@ TEST_F(ZakBillsTest, TwoClerksAttachingOneBillLeaveOneLink) {
 }
 
 TEST_F(ZakBillsTest, LinesAreCopiedOnceWithTheProcurementsCodes) {
-  EXPECT_EQ(ZakCopyBillToSpec(8001, 9101), QString());
+  EXPECT_EQ(ZakCopyBillToItemLines(8001, 9101), QString());
   EXPECT_EQ(Admin->Rows("SELECT HdrCode, HdrKind, COSGU, Cbc, OKDP, Ord, Model, SumAll, SrcDocCode FROM ZakLst ORDER BY SumAll"),
             (std::vector<QStringList>{{"8001", "1", "310", "90101130000000000244", "5550000", "4", "", "300.0000", "9101"},
                                       {"8001", "1", "310", "90101130000000000244", "5550000", "4", "", "400.0000", "9101"}}));
-  EXPECT_EQ(ZakCopyBillToSpec(8001, 9101), U("Номенклатура из СФ уже экспортировалась в закупку!"));
-  EXPECT_EQ(ZakCopyBillToSpec(8002, 9101), U("Номенклатура из СФ уже экспортировалась в закупку №11!"));
+  EXPECT_EQ(ZakCopyBillToItemLines(8001, 9101), U("Номенклатура из СФ уже экспортировалась в закупку!"));
+  EXPECT_EQ(ZakCopyBillToItemLines(8002, 9101), U("Номенклатура из СФ уже экспортировалась в закупку №11!"));
   EXPECT_EQ(Admin->Scalar("SELECT COUNT(*) FROM ZakLst"), U("2"));
 }
 
