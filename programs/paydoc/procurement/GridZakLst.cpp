@@ -15,6 +15,7 @@
 #include "FltField.h"
 #include "FormZakHdr.h"
 #include "GridTemplate.h"
+#include "GridZakClm.h"
 #include "GridZakNom.h"
 #include "OkdpRef.h"
 #include "Ord273Ref.h"
@@ -31,6 +32,8 @@
 namespace {
 
 const QString kTmp = QStringLiteral("tmp_ZakLst");
+// Line keys are MAX + 1 under the lock the record layer takes for the table's counter.
+const QString kLineCounterLock = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('amb counter zaklst '))");
 
 void Exec(TAmbQuery& Q, const QString& Sql) {
   Q.Close();
@@ -77,8 +80,7 @@ TZakLineSums ZakLineRecalc(Currency Cost, Quantity Qty) {
 
 void ZakAddStockDocumentLines(int ZakCode, int DocCode) {
   InTransaction([&](TAmbQuery& q) {
-    // Line keys are MAX + 1 under the table's lock, as the record layer takes them.
-    Exec(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zaklst'))"));
+    Exec(q, kLineCounterLock);
     q.Close();
     q.SetParamCheck(true);
     q.SQL().Assign({QStringLiteral("INSERT INTO ZakLst(Id,HdrCode,HdrKind,NomCode,Descr,Cbc,OKDP,OKPD,EDIzm,Quantity,Cost,SumAll)"),
@@ -89,6 +91,51 @@ void ZakAddStockDocumentLines(int ZakCode, int DocCode) {
     q.SetParamValue(QStringLiteral("zak"), Variant(ZakCode));
     q.SetParamValue(QStringLiteral("doc"), Variant(DocCode));
     q.ExecSQL();
+    q.Close();
+  });
+}
+
+QStringList ZakTakeClaimsSql() {
+  const QString same = QStringLiteral(
+      "d.NomCode=s.NomCode AND d.Descr=s.Descr AND d.COSGU=s.COSGU AND COALESCE(d.Cbc,'')=COALESCE(s.Cbc,'')"
+      " AND d.OKDP=s.OKDP AND d.Ord=s.Ord AND COALESCE(d.OKPD,'')=COALESCE(s.OKPD,'') AND d.Model=s.Model"
+      " AND d.EDIzm=s.EDIzm AND d.Quantity=s.Quantity AND d.Cost=s.Cost");
+  return {
+      // The chosen claims still drawn up, locked: a second clerk waits here and then finds
+      // them accepted.
+      QStringLiteral("CREATE TEMP TABLE tmp_ClmTake ON COMMIT DROP AS"
+                     " SELECT Id FROM ZakClaim WHERE Id = ANY (CAST(:keys AS INTEGER[])) AND Status=1 FOR UPDATE"),
+      kLineCounterLock,
+      // Equal confirmed lines merge into one with the summed sum; the quantity is not summed.
+      QStringLiteral("CREATE TEMP TABLE tmp_ClmLst ON COMMIT DROP AS"
+                     " SELECT CAST(NULL AS INTEGER) Id,s.NewNomCode NomCode,s.NewDescr Descr,s.NewCOSGU COSGU,s.NewCbc Cbc,"
+                     "s.NewOKDP OKDP,s.NewOrd Ord,s.NewOKPD OKPD,s.NewModel Model,s.NewEDIzm EDIzm,s.NewQuantity Quantity,"
+                     "s.NewCost Cost,SUM(s.NewSumAll) SumAll"
+                     " FROM tmp_ClmTake t JOIN ZakClaimLst s ON s.HdrCode=t.Id WHERE s.Confirm<>0"
+                     " GROUP BY s.NewNomCode,s.NewDescr,s.NewCOSGU,s.NewCbc,s.NewOKDP,s.NewOrd,s.NewOKPD,s.NewModel,s.NewEDIzm,"
+                     "s.NewQuantity,s.NewCost HAVING SUM(s.NewSumAll)<>0"),
+      QStringLiteral("UPDATE tmp_ClmLst d SET Id=s.Id FROM ZakLst s WHERE s.HdrCode=:zak AND s.HdrKind=1 AND ") + same,
+      // Two merged lines may fall on one existing line: each adds its sum.
+      QStringLiteral("UPDATE ZakLst d SET SumAll=COALESCE(d.SumAll,0)+s.SumAll"
+                     " FROM (SELECT Id,SUM(SumAll) SumAll FROM tmp_ClmLst WHERE Id IS NOT NULL GROUP BY Id) s WHERE d.Id=s.Id"),
+      QStringLiteral("INSERT INTO ZakLst(Id,HdrCode,HdrKind,NomCode,Descr,COSGU,Cbc,OKDP,Ord,OKPD,Model,EDIzm,Quantity,Cost,SumAll)"
+                     " SELECT (SELECT COALESCE(MAX(Id),0) FROM ZakLst) + row_number() OVER (ORDER BY NomCode,Descr),"
+                     ":zak,1,NomCode,Descr,COSGU,Cbc,OKDP,Ord,OKPD,Model,EDIzm,Quantity,Cost,SumAll FROM tmp_ClmLst WHERE Id IS NULL"),
+      QStringLiteral("UPDATE ZakClaim SET Status=2,ZakCode=:zak WHERE Id IN (SELECT Id FROM tmp_ClmTake)"),
+  };
+}
+
+void ZakTakeClaims(int ZakCode, const QList<int>& Claims) {
+  if (Claims.isEmpty()) return;
+  InTransaction([&](TAmbQuery& q) {
+    for (const QString& sql : ZakTakeClaimsSql()) {
+      q.Close();
+      q.SetParamCheck(true);
+      q.SQL().Assign({sql});
+      if (sql.contains(QStringLiteral(":zak"))) q.SetParamValue(QStringLiteral("zak"), Variant(ZakCode));
+      if (sql.contains(QStringLiteral(":keys"))) q.SetParamValue(QStringLiteral("keys"), Variant(KeyArray(Claims)));
+      q.ExecSQL();
+    }
     q.Close();
   });
 }
@@ -241,10 +288,10 @@ bool TGridZakLst::RunEditForm(int Action, Variant& Key) {
   return TGridTools::RunEditForm(Action, Key);
 }
 
-QList<int> TGridZakLst::MarkedKeys() {
+QList<int> ZakMarkedKeys(TGridCustomDataSet& List) {
   QList<int> keys;
-  TDataSet* ds = GetDataSet();
-  TAmbDBGrid* grid = DataGrid();
+  TDataSet* ds = List.GetDataSet();
+  TAmbDBGrid* grid = List.DataGrid();
   if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
   auto key = [ds] {
     TField* f = ds->FindField(QStringLiteral("Id"));
@@ -265,6 +312,8 @@ QList<int> TGridZakLst::MarkedKeys() {
   ds->EnableControls();
   return keys;
 }
+
+QList<int> TGridZakLst::MarkedKeys() { return ZakMarkedKeys(*this); }
 
 // ---- TGridZakLstZak ----
 
@@ -290,8 +339,38 @@ TGridZakLstZak::TGridZakLstZak(QWidget* Parent) : TGridZakLst(Parent) {
     if (DMBmp) DMBmp->AssignItemImage(BtnFromStor, 52, false);
     place(BtnFromStor, BtnAdd);
     connect(BtnFromStor, &QAction::triggered, this, [this] { RunCommand([this] { AddFromStockDocument(); }); });
+    BtnFromClaims = AddButton("BtnFromClaims", QStringLiteral("Из заявок"), QStringLiteral("Из заявок"), 0);
+    SetControlTag(BtnFromClaims, ControlTag(BtnAdd));
+    if (DMBmp) DMBmp->AssignItemImage(BtnFromClaims, 52, false);
+    place(BtnFromClaims, BtnAdd);
+    connect(BtnFromClaims, &QAction::triggered, this, [this] { RunCommand([this] { AddFromClaims(); }); });
   }
   CollectActions();
+}
+
+bool TGridZakLstZak::AddFromClaims() {
+  const int zak = OwnerCode();
+  if (!zak) return false;
+  TGridZakClmWork selector;
+  TActionSet actions;
+  selector.GetActions(actions);
+  actions.set(size_t(actSelect));
+  selector.SetActions(actions);
+  selector.SetRights(selector.Rights | MakeActionSet({actSelect}));
+  // The marks are read after the window closes.
+  selector.KeepQueryOpen = true;
+  if (OnClaimSelector) OnClaimSelector(selector);
+  Variant chosen;
+  if (!selector.ExecuteSelect(chosen)) return false;
+  const QList<int> claims = selector.MarkedKeys();
+  if (claims.isEmpty()) return false;
+  Variant here;
+  GetCurrentKey(here);
+  ZakTakeClaims(zak, claims);
+  Reopen();
+  LocateKey(here);
+  DoDataChanged();
+  return true;
 }
 
 bool TGridZakLstZak::AddFromStockDocument() {
@@ -432,6 +511,12 @@ TFormZakLst::TFormZakLst(QWidget* Parent) : TChildFormAvto(Parent) {
 TFormZakLst::~TFormZakLst() {
   delete PMain;
   PMain = nullptr;
+}
+
+void TFormZakLst::SetRecord(TFldsRec* Rec) {
+  if (Rec)
+    if (auto* f = dynamic_cast<TFldNumeric*>(Rec->FindField(QStringLiteral("Quantity")))) f->DisplayFormat = QStringLiteral("###0.###");
+  TChildFormAvto::SetRecord(Rec);
 }
 
 void TFormZakLst::RecalcSums() {

@@ -32,9 +32,17 @@ struct TNomOrderScope {
   ~TNomOrderScope();
 };
 
+// The Id keys of a list's marked rows; the current row's alone when none is marked.
+QList<int> ZakMarkedKeys(TGridCustomDataSet& List);
+
 // The bulk operations of the item-lines page, each one transaction.
 // The lines of stock document DocCode added to procurement ZakCode's item lines.
 void ZakAddStockDocumentLines(int ZakCode, int DocCode);
+// The confirmed lines of those of the claims Claims still drawn up, taken into procurement
+// ZakCode's item lines (an equal line gets the sum added), and the claims accepted.
+void ZakTakeClaims(int ZakCode, const QList<int>& Claims);
+// Its statements, in order, with the parameters :zak and :keys (an integer array).
+QStringList ZakTakeClaimsSql();
 // COSGU Code set on the lines Keys.
 void ZakSetLinesCosgu(const QList<int>& Keys, const QString& Code);
 
@@ -76,11 +84,14 @@ public:
 
   QAction* BtnCosgu = nullptr;
   QAction* BtnFromStor = nullptr;
+  QAction* BtnFromClaims = nullptr;
 
+  bool AddFromClaims();
   bool AddFromStockDocument();
   bool ChangeCosgu();
   // Runs on the selector before it is shown (tests choose there).
   std::function<void(class TGridStorDocSelect& Selector)> OnStorSelector;
+  std::function<void(class TGridZakClmWork& Selector)> OnClaimSelector;
   // Stands in for the COSGU dialog in tests.
   std::function<bool(Variant& Code)> OnCosguDialog;
 };
@@ -127,6 +138,7 @@ public:
   TFldEdit* ECbc;
   TFldEdit* EOKPD;
 
+  void SetRecord(TFldsRec* Rec) override;
   void ENomCodeUpdateRecord();
   void RecalcSums();
 };
