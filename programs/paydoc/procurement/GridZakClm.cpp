@@ -364,12 +364,10 @@ void TFormZakClm::SetRecord(TFldsRec* Rec) {
   TChildFormAvto::SetRecord(Rec);
 }
 
-void TFormZakClm::SetControlEnabled(QWidget* Control, bool Enabled) {
-  if (Control == EStatus && Enabled && !ZakProcurementRight()) {
-    const TFldRec* status = GetRecord() ? GetRecord()->FindField(QStringLiteral("Status")) : nullptr;
-    if (status && !status->IsNull() && status->GetAsInteger() == 2) Enabled = false;
-  }
-  TChildFormAvto::SetControlEnabled(Control, Enabled);
+void TFormZakClm::ApplyModeToControls() {
+  TChildFormAvto::ApplyModeToControls();
+  const TFldRec* status = GetRecord() ? GetRecord()->FindField(QStringLiteral("Status")) : nullptr;
+  if (status && !status->IsNull() && status->GetAsInteger() == 2 && !ZakProcurementRight()) EStatus->setEnabled(false);
 }
 
 TFormClass TFormZakClm::GetPageFormClass(int Index) {

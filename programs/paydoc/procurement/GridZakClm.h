@@ -74,7 +74,7 @@ public:
   QWidget* PgLst;
 
   void SetRecord(TFldsRec* Rec) override;
-  void SetControlEnabled(QWidget* Control, bool Enabled) override;
+  void ApplyModeToControls() override;
   TFormClass GetPageFormClass(int Index) override;
   void InitPageForm(TAmbForm* Form, int Index) override;
 };

@@ -356,19 +356,14 @@ void TFormZakClmLst::SetRecord(TFldsRec* Rec) {
   TChildFormAvto::SetRecord(Rec);
 }
 
-bool TFormZakClmLst::IsConfirmedEditor(QWidget* Control) const {
+void TFormZakClmLst::ApplyModeToControls() {
+  TChildFormAvto::ApplyModeToControls();
+  // The confirmed values are the procurement department's, and only of a confirmed line.
+  const TFldRec* confirm = GetRecord() ? GetRecord()->FindField(QStringLiteral("Confirm")) : nullptr;
+  const bool on = IsEditMode(Mode) && confirm && !confirm->IsNull() && confirm->GetAsInteger() != 0 && ZakProcurementRight();
   const TPanel& c = Confirmed;
   for (QWidget* w : std::initializer_list<QWidget*>{c.ENomCode, c.ECOSGU, c.ECbc, c.EModel, c.EDescr, c.EQuantity, c.EEdIzm, c.ECost})
-    if (w == Control) return true;
-  return false;
-}
-
-void TFormZakClmLst::SetControlEnabled(QWidget* Control, bool Enabled) {
-  if (IsConfirmedEditor(Control)) {
-    const TFldRec* confirm = GetRecord() ? GetRecord()->FindField(QStringLiteral("Confirm")) : nullptr;
-    Enabled = Enabled && confirm && !confirm->IsNull() && confirm->GetAsInteger() != 0 && ZakProcurementRight();
-  }
-  TChildFormAvto::SetControlEnabled(Control, Enabled);
+    w->setEnabled(on);
 }
 
 void TFormZakClmLst::ConfirmClick() {

@@ -74,12 +74,11 @@ public:
   TFldCheckBox* EConfirm;
 
   void SetRecord(TFldsRec* Rec) override;
-  void SetControlEnabled(QWidget* Control, bool Enabled) override;
+  void ApplyModeToControls() override;
   void ConfirmClick();
   void NomCodeUpdateRecord(const QString& Prefix);
   void RecalcSums(const QString& Prefix);
 
 private:
   void BuildPanel(TPanel& P, const QString& Prefix, const QString& Caption);
-  bool IsConfirmedEditor(QWidget* Control) const;
 };

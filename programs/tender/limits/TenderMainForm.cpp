@@ -7,6 +7,7 @@
 #include "FormClass.h"
 #include "FormFirmCode.h"
 #include "GridZakCbcNoZak.h"
+#include "GridZakClm.h"
 #include "GridZakHdr.h"
 #include "MenuBuh.h"
 #include "RecSource.h"
@@ -37,6 +38,8 @@ bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
 void RegisterOwnOpeners() {
   if (!FindTenderOpener(QStringLiteral("NGridZakHdr")))
     RegisterTenderOpener(QStringLiteral("NGridZakHdr"), [](TMainForm& M) { M.OpenWindow<TGridZakHdr>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridClm")))
+    RegisterTenderOpener(QStringLiteral("NGridClm"), [](TMainForm& M) { M.OpenWindow<TGridZakClm>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakLimDistr")))
     RegisterTenderOpener(QStringLiteral("NGridZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimDistr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakCbcNoZak")))

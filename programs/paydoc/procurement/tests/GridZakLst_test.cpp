@@ -118,7 +118,7 @@ TEST_F(ZakLstPagesTest, ItemLinesTakeStockLinesAndSetCosguOnMarked) {
   QStringList order;
   for (QAction* a : page->ButtonBar->actions())
     if (a->isVisible() && !a->text().isEmpty()) order << a->text();
-  EXPECT_EQ(order.mid(0, 4), (QStringList{U("Добавить"), U("Из stor"), U("Копия"), U("Изменить")}));
+  EXPECT_EQ(order.mid(0, 5), (QStringList{U("Добавить"), U("Из заявок"), U("Из stor"), U("Копия"), U("Изменить")}));
   EXPECT_EQ(order.indexOf(U("КОСГУ")), order.indexOf(U("Изменить")) + 1);
 
   // Copied twice, the document's lines stand twice.

@@ -1,0 +1,415 @@
+// Procurement claims on the real test cluster: numbering, totals and rights of the register,
+// the selector of drawn-up claims, the two versions of claim lines and their confirmation, the
+// line window's sums, and a procurement taking claims (merged, skipped, locked, all or nothing).
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbError.h"
+#include "AmbFormList.h"
+#include "AmbPageControl.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "DateEdit.h"
+#include "FldCheckBox.h"
+#include "FldComboBox.h"
+#include "FldEdit.h"
+#include "FltFlags.h"
+#include "FormZakHdr.h"
+#include "GridZakClm.h"
+#include "GridZakClmLst.h"
+#include "GridZakLst.h"
+#include "GuiTest.h"
+#include "LogRecAvto.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "WindowActions.h"
+#include "ZakSection.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+#include <future>
+#include <memory>
+#include <thread>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class ZakClaimTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(U("TRUNCATE ZakClaim, ZakClaimLst, ZakLst, ZakHdr;"
+                  "INSERT INTO ZakHdr (Id, NumReg, DateReg, TypeCode) VALUES (8201, 5, '2026-03-01', 1), (8202, 6, '2026-03-02', 1)"));
+    Db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 20;
+    Zak = static_cast<TZakSection*>(Arm->AddSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection")));
+    SetProcurementRight(true);
+  }
+  void TearDown() override {
+    Arm.reset();
+    FreeCurrentDatabase();
+  }
+  void SetProcurementRight(bool On) {
+    const TActionSet all = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort, actPrint});
+    Zak->ZakRights = On ? all : MakeActionSet({actView});
+    Zak->ClaimRights = all;
+  }
+  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  static QStringList Column(TFormDataSet& List, const char* Field) {
+    QStringList r;
+    TDataSet* ds = List.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) r << ds->FieldByName(QLatin1String(Field))->DisplayText();
+    return r;
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TCouSection* Cou = nullptr;
+  TZakSection* Zak = nullptr;
+};
+
+TEST_F(ZakClaimTest, RegisterNumbersTotalsAndRights) {
+  TGridZakClm grid;
+  grid.AskFilter = false;
+  grid.NonModal = true;
+  grid.resize(1100, 300);
+  grid.Execute();
+  QApplication::processEvents();
+  EXPECT_TRUE(grid.GetDataSet()->IsEmpty()) << "an empty register has no totals row";
+
+  // Last year's numbers do not count for this year's first claim.
+  Admin->Exec(U("INSERT INTO ZakClaim (Id, Reg, NumReg, DateReg, Status, ZakCode) VALUES (1, 20, 7, '2025-06-01', 1, 0)"));
+  grid.Reopen();
+  QString proposed;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormZakClm*>(W);
+    ASSERT_NE(form, nullptr) << W->metaObject()->className();
+    proposed = form->ENumReg->text().trimmed();
+    EXPECT_EQ(form->EStatus->count(), 3) << "the procurement right offers the status accepted";
+    form->BtnOk->click();
+  });
+  grid.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(proposed, QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NumReg || '/' || Reg || '/' || (DateReg = CURRENT_DATE) FROM ZakClaim WHERE Id <> 1")),
+            QStringLiteral("1/20/true"));
+
+  // A copy keeps its date and takes the next number of that year.
+  ASSERT_TRUE(grid.GetDataSet()->Locate(QStringLiteral("Id"), Variant(1), 0));
+  QString copied;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormZakClm*>(W);
+    ASSERT_NE(form, nullptr);
+    copied = form->EDateReg->text().trimmed() + QLatin1Char('/') + form->ENumReg->text().trimmed();
+    form->BtnOk->click();
+  });
+  grid.BtnCopy->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(copied, QStringLiteral("01.06.2025/8"));
+
+  // The claimed sum counts every line, the confirmed one only the confirmed values.
+  Admin->Exec(U("UPDATE ZakClaim SET Status = 2, ZakCode = 8201 WHERE Id = 1;"
+                "INSERT INTO ZakClaimLst (Id, HdrCode, Confirm, Descr, SumAll, NewSumAll) VALUES"
+                " (1, 1, 1, 'Бумага', 100, 80), (2, 1, 0, 'Ручки', 50, NULL)"));
+  grid.Reopen();
+  QApplication::processEvents();
+  EXPECT_EQ(Column(grid, "Status").join(QLatin1Char('|')), U("принятый|оформленный|предварительная|ИТОГО:"));
+  TDataSet* ds = grid.GetDataSet();
+  ds->Last();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("LstSumAll"))->AsString() + QLatin1Char('/') + ds->FieldByName(QStringLiteral("ConSumAll"))->AsString(),
+            QStringLiteral("150/80"));
+  grid.RefreshActionControls();
+  EXPECT_FALSE(grid.BtnView->isEnabled()) << "the totals row";
+
+  // An accepted claim is only seen by the procurement right's holders.
+  ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), Variant(1), 0));
+  struct Case {
+    const char* Name;
+    bool Right;
+    int ZakCode;
+    bool View, Change;
+  } cases[] = {
+      {"accepted, with the right", true, 8201, true, true},
+      {"accepted, without the right", false, 8201, false, false},
+      {"status 2 without a procurement, without the right", false, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SetProcurementRight(c.Right);
+    Admin->Exec(QStringLiteral("UPDATE ZakClaim SET ZakCode = %1 WHERE Id = 1").arg(c.ZakCode));
+    grid.Reopen();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), Variant(1), 0));
+    grid.RefreshActionControls();
+    EXPECT_EQ(grid.BtnView->isEnabled(), c.View) << c.Name;
+    EXPECT_EQ(grid.BtnChange->isEnabled(), c.Change) << c.Name;
+    EXPECT_EQ(grid.BtnDelete->isEnabled(), c.Change) << c.Name;
+    EXPECT_EQ(grid.BtnCopy->isEnabled(), c.Change) << c.Name;
+  }
+  // Its window leaves the status alone.
+  auto rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakClaim"));
+  rec->FindField(QStringLiteral("Id"))->SetValue(Variant(1));
+  ASSERT_TRUE(rec->Read());
+  TFormZakClm form;
+  form.SetModeAndRecord(actChange, rec.get());
+  EXPECT_FALSE(form.EStatus->isEnabled());
+  EXPECT_EQ(form.EStatus->count(), 3) << "an accepted claim keeps its status in the list";
+}
+
+TEST_F(ZakClaimTest, SelectorOffersOnlyDrawnUpClaims) {
+  Admin->Exec(U("INSERT INTO ZakClaim (Id, Reg, NumReg, DateReg, Status) VALUES"
+                " (1, 20, 1, '2026-01-10', 0), (2, 20, 2, '2026-01-11', 1), (3, 20, 3, '2026-01-12', 2), (4, 20, 4, '2026-01-13', 1)"));
+  TGridZakClmWork selector;
+  selector.AskFilter = false;
+  // A filter kept from another time asks for the other statuses.
+  ASSERT_NE(selector.FltStatus, nullptr);
+  selector.FltStatus->SetItemChecked(0, true);
+  selector.FltStatus->SetItemChecked(2, true);
+  selector.FltStatus->ToSQL = true;
+  selector.show();
+  selector.Reopen();
+  EXPECT_EQ(Column(selector, "NumReg").join(QLatin1Char(',')), QStringLiteral("2,4,"));
+  selector.LoadFilter();
+  EXPECT_TRUE(selector.FltStatus->UsrReadOnly);
+  EXPECT_FALSE(selector.FltStatus->ToSQL);
+}
+
+class ZakClaimLinesTest : public ZakClaimTest {
+protected:
+  void SetUp() override {
+    ZakClaimTest::SetUp();
+    Admin->Exec(U(
+        "INSERT INTO ZakClaim (Id, Reg, NumReg, DateReg, Status, Comm) VALUES (1, 20, 1, '2026-02-01', 1, 'Канцелярия');"
+        "INSERT INTO ZakClaimLst (Id, HdrCode, Confirm, Descr, COSGU, Model, Quantity, Cost, SumAll,"
+        " NewDescr, NewCOSGU, NewModel, NewQuantity, NewCost, NewSumAll) VALUES"
+        // Confirmed unchanged (no model on either side), confirmed with another quantity, and
+        // two waiting.
+        " (11, 1, 1, 'Бумага', '340', NULL, 10, 5, 50, 'Бумага', '340', NULL, 10, 5, 50),"
+        " (12, 1, 1, 'Ручки', '340', 'B2', 20, 2, 40, 'Ручки', '340', 'B2', 15, 2, 30),"
+        " (13, 1, 0, 'Скрепки', '340', NULL, 3, 1, 3, NULL, NULL, NULL, NULL, NULL, NULL),"
+        " (14, 1, 0, 'Клей', '340', NULL, 2, 4, 8, NULL, NULL, NULL, NULL, NULL, NULL)"));
+    Rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakClaim"));
+    Rec->FindField(QStringLiteral("Id"))->SetValue(Variant(1));
+    ASSERT_TRUE(Rec->Read());
+  }
+  TGridZakClmLst* OpenLines(TFormZakClm& Form) {
+    Form.SetModeAndRecord(actChange, Rec.get());
+    Form.resize(1100, 420);
+    Form.show();
+    QApplication::processEvents();
+    QTabBar* bar = Form.Pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form.Pages->indexOf(Form.PgLst)).center());
+    QApplication::processEvents();
+    return Form.PgLst->findChild<TGridZakClmLst*>();
+  }
+  static QStringList Rows(TGridZakClmLst& List) {
+    QStringList r;
+    TDataSet* ds = List.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      r << ds->FieldByName(QStringLiteral("IsConfirm"))->AsString() + QLatin1Char('|') +
+               ds->FieldByName(QStringLiteral("Descr"))->DisplayText() + QLatin1Char('|') +
+               ds->FieldByName(QStringLiteral("Quantity"))->DisplayText() + QLatin1Char('|') +
+               ds->FieldByName(QStringLiteral("NomName"))->DisplayText() + QLatin1Char('|') + ds->FieldByName(QStringLiteral("SumAll"))->AsString();
+    return r;
+  }
+  std::unique_ptr<TLogRecAvto> Rec;
+};
+
+TEST_F(ZakClaimLinesTest, TwoVersionsAndBulkConfirmation) {
+  TFormZakClm form;
+  TGridZakClmLst* lines = OpenLines(form);
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(Rows(*lines), (QStringList{U("1|Бумага|10||50"), U("1|Ручки|15||30"), U("0|  Ручки|20|  |40"), U("0|Скрепки|3||3"),
+                                       U("0|Клей|2||8"), U("1|||Подтверждено:|80"), U("0|||Заявлено:|101")}));
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_claim_lines.png")));
+  QStringList order;
+  for (QAction* a : lines->ButtonBar->actions())
+    if (a->isVisible() && !a->text().isEmpty()) order << a->text();
+  EXPECT_EQ(order.indexOf(U("Подтвердить")), order.indexOf(U("Изменить")) + 1);
+
+  // Marked: a line confirmed with changes and a waiting one; only the waiting one changes.
+  TAmbDBGrid* grid = lines->DataGrid();
+  TDataSet* ds = lines->GetDataSet();
+  for (int id : {12, 13}) {
+    ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), Variant(id), 0));
+    grid->SelectedRows().SetCurrentRowSelected(true);
+  }
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes();
+  lines->BtnConfirm->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts().value(0), U("Отмечено записей: 2.\nПодтвердить их все?"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Id || ':' || Confirm || '/' || COALESCE(NewQuantity::text, '-') || '/' ||"
+                                  " COALESCE(NewSumAll::text, '-'), ',' ORDER BY Id) FROM ZakClaimLst")),
+            QStringLiteral("11:1/10.000/50.0000,12:1/15.000/30.0000,13:1/3.000/3.0000,14:0/-/-"));
+
+  // Without confirmed sums there is no confirmed total; without any sum, no totals at all.
+  Admin->Exec(U("UPDATE ZakClaimLst SET Confirm = 0, NewQuantity = NULL, NewCost = NULL, NewSumAll = NULL, NewDescr = NULL,"
+                " NewCOSGU = NULL, NewModel = NULL"));
+  lines->Reopen();
+  EXPECT_EQ(Rows(*lines).last(), U("0|||Заявлено:|101"));
+  Admin->Exec(U("UPDATE ZakClaimLst SET SumAll = 0"));
+  lines->Reopen();
+  EXPECT_FALSE(Rows(*lines).join(QLatin1Char(',')).contains(U("Заявлено:")));
+  form.BtnCancel->click();
+}
+
+TEST_F(ZakClaimLinesTest, LineWindowSumsAndConfirmedPanel) {
+  Admin->Exec(U("DELETE FROM ZakClaimLst"));
+  TFormZakClm form;
+  TGridZakClmLst* lines = OpenLines(form);
+  ASSERT_NE(lines, nullptr);
+  QStringList seen;
+  amb::test::onModal([&](QWidget* W) {
+    auto* line = qobject_cast<TFormZakClmLst*>(W);
+    ASSERT_NE(line, nullptr) << W->metaObject()->className();
+    line->activateWindow();
+    QApplication::setActiveWindow(line);
+    QApplication::processEvents();
+    auto type = [&](TFldEdit* E, const QString& Text, const TFormZakClmLst::TPanel& P) {
+      E->setFocus();
+      E->selectAll();
+      QTest::keyClicks(E, Text);
+      QTest::keyClick(E, Qt::Key_Tab);
+      QApplication::processEvents();
+      QString shown = P.ECost->text() + QLatin1Char('/') + P.ESumAll->text();
+      seen << shown.remove(QLatin1Char(' '));
+    };
+    seen << line->Requested.EQuantity->text().trimmed();
+    EXPECT_FALSE(line->Confirmed.EQuantity->isEnabled()) << "not confirmed yet";
+    type(line->Requested.ECost, QStringLiteral("10"), line->Requested);
+    type(line->Requested.EQuantity, QStringLiteral("0,005"), line->Requested);
+    line->Requested.EDescr->setFocus();
+    line->Requested.EDescr->setText(U("Бумага"));
+    QTest::keyClick(line->Requested.EDescr, Qt::Key_Tab);
+    // Ticked: the requested values are copied and may be changed by the procurement right.
+    QTest::mouseClick(line->EConfirm, Qt::LeftButton, {}, QPoint(6, line->EConfirm->height() / 2));
+    QApplication::processEvents();
+    seen << line->Confirmed.EDescr->text() + QLatin1Char('/') + line->Requested.ESumAll->text() + QLatin1Char('/') + line->Confirmed.ESumAll->text();
+    EXPECT_TRUE(line->Confirmed.EQuantity->isEnabled());
+    type(line->Confirmed.EQuantity, QStringLiteral("3"), line->Confirmed);
+    type(line->Confirmed.ECost, QStringLiteral("0"), line->Confirmed);
+    line->BtnOk->click();
+  });
+  lines->BtnAdd->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(seen.size(), 6);
+  EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), U("1 10/10 0/0,05 Бумага/0,05/0,05 0/0 0/0").toStdString());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Confirm || '/' || Quantity || '/' || Cost || '/' || SumAll || '/' || NewQuantity || '/' ||"
+                                  " NewCost || '/' || NewSumAll || '/' || NewDescr FROM ZakClaimLst WHERE HdrCode = 1")).toStdString(),
+            U("1/0.005/0.0000/0.0000/3.000/0.0000/0.0000/Бумага").toStdString());
+  form.BtnCancel->click();
+}
+
+// Claims taken into a procurement: equal confirmed lines merge and add to an equal line, other
+// claims and lines summing to zero stay out, another procurement's line is never touched.
+class ZakTakeClaimsTest : public ZakClaimTest {
+protected:
+  void SetUp() override {
+    ZakClaimTest::SetUp();
+    Admin->Exec(U(
+        "INSERT INTO ZakClaim (Id, Reg, NumReg, DateReg, Status, ZakCode) VALUES"
+        " (1, 20, 1, '2026-02-01', 1, 0), (2, 20, 2, '2026-02-02', 1, 0), (3, 20, 3, '2026-02-03', 0, 0), (4, 20, 4, '2026-02-04', 2, 8202);"
+        "INSERT INTO ZakClaimLst (Id, HdrCode, Confirm, SumAll, NewNomCode, NewDescr, NewCOSGU, NewCbc, NewOKDP, NewOrd, NewOKPD, NewModel,"
+        " NewEDIzm, NewQuantity, NewCost, NewSumAll) VALUES"
+        " (1, 1, 1, 20, 7, 'Бумага', '340', NULL, '1', 1, NULL, 'A4', 1, 2, 10, 20),"
+        " (2, 1, 1, -5, 7, 'Возврат', '340', NULL, '1', 1, NULL, 'A4', 1, 1, 5, -5),"
+        " (3, 1, 1, 5, 7, 'Возврат', '340', NULL, '1', 1, NULL, 'A4', 1, 1, 5, 5),"
+        " (4, 1, 0, 9, 7, 'Не подтверждено', '340', NULL, '1', 1, NULL, 'A4', 1, 1, 9, 9),"
+        " (5, 2, 1, 20, 7, 'Бумага', '340', NULL, '1', 1, NULL, 'A4', 1, 2, 10, 20),"
+        " (6, 3, 1, 7, 7, 'Предварительная', '340', NULL, '1', 1, NULL, 'A4', 1, 1, 7, 7),"
+        " (7, 4, 1, 8, 7, 'Принятая', '340', NULL, '1', 1, NULL, 'A4', 1, 1, 8, 8);"
+        "INSERT INTO ZakLst (Id, HdrCode, HdrKind, NomCode, Descr, COSGU, OKDP, Ord, Model, EDIzm, Quantity, Cost, SumAll) VALUES"
+        " (100, 8202, 1, 7, 'Бумага', '340', '1', 1, 'A4', 1, 2, 10, 5)"));
+  }
+  QString Lines() {
+    return Scalar(QStringLiteral("SELECT string_agg(HdrCode || ':' || Descr || '/' || Quantity || '/' || SumAll, ',' ORDER BY HdrCode, Descr)"
+                                 " FROM ZakLst"));
+  }
+  QString Claims() {
+    return Scalar(QStringLiteral("SELECT string_agg(Id || ':' || Status || '/' || ZakCode, ',' ORDER BY Id) FROM ZakClaim"));
+  }
+};
+
+TEST_F(ZakTakeClaimsTest, FromTheSpecificationPageAndAgain) {
+  auto rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakHdr"));
+  rec->FindField(QStringLiteral("Id"))->SetValue(Variant(8201));
+  ASSERT_TRUE(rec->Read());
+  TFormZakHdr form;
+  form.SetModeAndRecord(actChange, rec.get());
+  form.show();
+  QApplication::processEvents();
+  QTabBar* bar = form.Pages->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form.Pages->indexOf(form.PgLst)).center());
+  QApplication::processEvents();
+  auto* page = form.PgLst->findChild<TGridZakLstZak*>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->BtnFromClaims, nullptr);
+  QStringList offered;
+  amb::test::onModal([&](QWidget* W) {
+    auto* selector = qobject_cast<TGridZakClmWork*>(W);
+    ASSERT_NE(selector, nullptr) << W->metaObject()->className();
+    offered = Column(*selector, "NumReg");
+    ASSERT_TRUE(selector->GetDataSet()->Locate(QStringLiteral("Id"), Variant(1), 0));
+    selector->BtnSelect->trigger();
+  });
+  page->BtnFromClaims->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(offered.join(QLatin1Char(',')), QStringLiteral("1,2,"));
+  EXPECT_EQ(Lines(), U("8201:Бумага/2.000/20.0000,8202:Бумага/2.000/5.0000"));
+  EXPECT_EQ(Claims(), QStringLiteral("1:2/8201,2:1/0,3:0/0,4:2/8202"));
+
+  // The second run adds to the first run's line; claims not drawn up are passed over.
+  ZakTakeClaims(8201, {2, 3, 4, 1});
+  EXPECT_EQ(Lines(), U("8201:Бумага/2.000/40.0000,8202:Бумага/2.000/5.0000"));
+  EXPECT_EQ(Claims(), QStringLiteral("1:2/8201,2:2/8201,3:0/0,4:2/8202"));
+  form.BtnCancel->click();
+}
+
+TEST_F(ZakTakeClaimsTest, AFailureLeavesNothing) {
+  Admin->Exec(U("CREATE FUNCTION zak_t_fail() RETURNS trigger LANGUAGE plpgsql AS $$"
+                " BEGIN RAISE EXCEPTION 'отказ'; END $$;"
+                "CREATE TRIGGER zak_t_fail BEFORE UPDATE ON ZakClaim FOR EACH ROW WHEN (NEW.Id = 2) EXECUTE FUNCTION zak_t_fail()"));
+  EXPECT_THROW(ZakTakeClaims(8201, {1, 2}), EAmbError);
+  Admin->Exec(U("DROP TRIGGER zak_t_fail ON ZakClaim; DROP FUNCTION zak_t_fail()"));
+  EXPECT_EQ(Lines(), U("8202:Бумага/2.000/5.0000"));
+  EXPECT_EQ(Claims(), QStringLiteral("1:1/0,2:1/0,3:0/0,4:2/8202"));
+}
+
+TEST_F(ZakTakeClaimsTest, TwoClerksTakeAClaimOnce) {
+  // The other clerk runs the same statements on a connection of its own, holding the claim
+  // while this one starts.
+  std::promise<void> locked;
+  std::thread other([&] {
+    amb::pg::PgConnection conn(amb::test::TestDatabase::Instance().ConnInfo());
+    conn.Exec(QStringLiteral("BEGIN"));
+    bool first = true;
+    for (QString sql : ZakTakeClaimsSql()) {
+      sql.replace(QStringLiteral(":zak"), QStringLiteral("8201")).replace(QStringLiteral(":keys"), QStringLiteral("'{1}'"));
+      conn.Exec(sql);
+      if (first) {
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        first = false;
+      }
+    }
+    conn.Exec(QStringLiteral("COMMIT"));
+  });
+  locked.get_future().wait();
+  ZakTakeClaims(8201, {1});
+  other.join();
+  EXPECT_EQ(Lines(), U("8201:Бумага/2.000/20.0000,8202:Бумага/2.000/5.0000"));
+  EXPECT_EQ(Claims(), QStringLiteral("1:2/8201,2:1/0,3:0/0,4:2/8202"));
+}
+
+}  // namespace
