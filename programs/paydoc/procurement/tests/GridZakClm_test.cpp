@@ -190,14 +190,16 @@ protected:
     ZakClaimTest::SetUp();
     Admin->Exec(U(
         "INSERT INTO ZakClaim (Id, Reg, NumReg, DateReg, Status, Comm) VALUES (1, 20, 1, '2026-02-01', 1, 'Канцелярия');"
-        "INSERT INTO ZakClaimLst (Id, HdrCode, Confirm, Descr, COSGU, Model, Quantity, Cost, SumAll,"
-        " NewDescr, NewCOSGU, NewModel, NewQuantity, NewCost, NewSumAll) VALUES"
+        "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp) VALUES (8301, 'Б1', 'Бумага офисная', 0, '\\', ' '),"
+        " (8302, 'Р1', 'Ручка шариковая', 0, '\\', ' '), (8303, 'С1', 'Скрепки', 0, '\\', ' ') ON CONFLICT DO NOTHING;"
+        "INSERT INTO ZakClaimLst (Id, HdrCode, Confirm, NomCode, Descr, COSGU, Model, Quantity, Cost, SumAll,"
+        " NewNomCode, NewDescr, NewCOSGU, NewModel, NewQuantity, NewCost, NewSumAll) VALUES"
         // Confirmed unchanged (no model on either side), confirmed with another quantity, and
         // two waiting.
-        " (11, 1, 1, 'Бумага', '340', NULL, 10, 5, 50, 'Бумага', '340', NULL, 10, 5, 50),"
-        " (12, 1, 1, 'Ручки', '340', 'B2', 20, 2, 40, 'Ручки', '340', 'B2', 15, 2, 30),"
-        " (13, 1, 0, 'Скрепки', '340', NULL, 3, 1, 3, NULL, NULL, NULL, NULL, NULL, NULL),"
-        " (14, 1, 0, 'Клей', '340', NULL, 2, 4, 8, NULL, NULL, NULL, NULL, NULL, NULL)"));
+        " (11, 1, 1, 8301, 'А4, 500 листов', '340', NULL, 10, 5, 50, 8301, 'А4, 500 листов', '340', NULL, 10, 5, 50),"
+        " (12, 1, 1, 8302, 'Синие', '340', 'B2', 20, 2, 40, 8302, 'Синие', '340', 'B2', 15, 2, 30),"
+        " (13, 1, 0, 8303, 'Малые', '340', NULL, 3, 1, 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+        " (14, 1, 0, NULL, 'Клей', '340', NULL, 2, 4, 8, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
     Rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakClaim"));
     Rec->FindField(QStringLiteral("Id"))->SetValue(Variant(1));
     ASSERT_TRUE(Rec->Read());
@@ -229,8 +231,9 @@ TEST_F(ZakClaimLinesTest, TwoVersionsAndBulkConfirmation) {
   TFormZakClm form;
   TGridZakClmLst* lines = OpenLines(form);
   ASSERT_NE(lines, nullptr);
-  EXPECT_EQ(Rows(*lines), (QStringList{U("1|Бумага|10||50"), U("1|Ручки|15||30"), U("0|  Ручки|20|  |40"), U("0|Скрепки|3||3"),
-                                       U("0|Клей|2||8"), U("1|||Подтверждено:|80"), U("0|||Заявлено:|101")}));
+  EXPECT_EQ(Rows(*lines), (QStringList{U("1|А4, 500 листов|10|Бумага офисная|50"), U("1|Синие|15|Ручка шариковая|30"),
+                                       U("0|  Синие|20|  Ручка шариковая|40"), U("0|Малые|3|Скрепки|3"), U("0|Клей|2||8"),
+                                       U("1|||Подтверждено:|80"), U("0|||Заявлено:|101")}));
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_claim_lines.png")));
   QStringList order;
   for (QAction* a : lines->ButtonBar->actions())
