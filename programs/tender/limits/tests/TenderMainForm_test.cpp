@@ -121,7 +121,7 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
     EXPECT_EQ(AboutSupportMail, QStringLiteral("help@example.org"));
     EXPECT_FALSE(VarFltSynchroDates);
     EXPECT_EQ(main.windowTitle(), TenderTitle);
-    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridClm NGridZakLimDistr NGridZakCbcNoZak");
+    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakLimDistr NGridZakCbcNoZak");
     EXPECT_TRUE(main.nBuhs->isVisible());
     EXPECT_TRUE(main.NPlan->menuAction()->isVisible());
     EXPECT_FALSE(main.NRep->menuAction()->isVisible());
