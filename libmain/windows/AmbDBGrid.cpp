@@ -990,7 +990,8 @@ void TAmbDBGrid::DrawCellStyled(QPainter* Painter, TGridCoord Cell, const QRect&
   Painter->fillRect(Rect, Back);
   Painter->setPen(Pen);
   Painter->setFont(Font);
-  DrawCellText(Painter, Rect, text, false, false, GetCellAlignment(Cell), TopMargin, LeftMargin);
+  const TColumn* column = FModel->Column(Cell.X);
+  DrawCellText(Painter, Rect, text, column && column->WordWrap, false, GetCellAlignment(Cell), TopMargin, LeftMargin);
   Painter->restore();
 }
 
@@ -1009,7 +1010,7 @@ void TAmbDBGrid::DefaultDrawCell(QPainter* Painter, TGridCoord Cell, const QRect
   Painter->fillRect(Rect, background);
   Painter->setPen(foreground);
   Painter->setFont(font());
-  DrawCellText(Painter, Rect, text, false, false, GetCellAlignment(Cell), TopMargin, LeftMargin);
+  DrawCellText(Painter, Rect, text, column->WordWrap, false, GetCellAlignment(Cell), TopMargin, LeftMargin);
   if (State & gdFocused) {
     QStyleOptionFocusRect fr;
     fr.initFrom(this);

@@ -26,12 +26,30 @@
 #include "ZakSection.h"
 
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
 
 const QString kTmp = QStringLiteral("tmp_ZakClm");
+
+// Rows of two lines, kept when the grid's font changes (the grid sets one line then).
+class TDoubleRows : public QObject {
+public:
+  explicit TDoubleRows(TAmbDBGrid* Grid) : QObject(Grid), FGrid(Grid) {
+    Grid->installEventFilter(this);
+    Apply();
+  }
+  void Apply() { FGrid->verticalHeader()->setDefaultSectionSize(2 * (QFontMetrics(FGrid->font()).height() + 4)); }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == FGrid && Event->type() == QEvent::FontChange) QMetaObject::invokeMethod(this, [this] { Apply(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  TAmbDBGrid* FGrid;
+};
 
 bool IsField(const TColumn* Column, const char* Name) {
   return Column && Column->FieldName().compare(QLatin1String(Name), Qt::CaseInsensitive) == 0;
@@ -115,10 +133,12 @@ TGridZakClm::TGridZakClm(QWidget* Parent) : TGridDBGridView(Parent) {
     if (TZakSection* zak = CurrentZakSection()) SetRights(zak->ClaimRights);
   } catch (const std::exception&) {
   }
-  if (Grid)
+  if (Grid) {
     Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
       if (IsField(Column, "Status")) Alignment = taLeftJustify;
     };
+    new TDoubleRows(Grid);
+  }
   resize(1000, 420);
 }
 
@@ -233,6 +253,7 @@ void TGridZakClm::RebuildColumnsIfNeeded() {
   };
   for (int i = 0; i < Grid->Columns().Count(); ++i) {
     TColumn* c = Grid->Columns().Items(i);
+    c->WordWrap = true;
     const int g = groupOf(c->FieldName());
     THeaderSections* parent = &top;
     if (g >= 0) {

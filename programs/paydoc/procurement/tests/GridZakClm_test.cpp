@@ -132,6 +132,7 @@ TEST_F(ZakClaimTest, RegisterNumbersTotalsAndRights) {
             QStringLiteral("150/80"));
   grid.RefreshActionControls();
   EXPECT_FALSE(grid.BtnView->isEnabled()) << "the totals row";
+  EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_claims.png")));
 
   // An accepted claim is only seen by the procurement right's holders.
   ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), Variant(1), 0));
