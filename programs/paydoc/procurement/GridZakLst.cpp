@@ -356,7 +356,9 @@ bool TGridZakLstZak::AddFromClaims() {
   selector.GetActions(actions);
   actions.set(size_t(actSelect));
   selector.SetActions(actions);
-  selector.SetRights(selector.Rights | MakeActionSet({actSelect}));
+  // Reached from the procurement, whose add right the button stands for: the claims rights
+  // of paydoc's and chiefacc's clerks need not include the register.
+  selector.SetRights(selector.Rights | MakeActionSet({actView, actSelect}));
   // The marks are read after the window closes.
   selector.KeepQueryOpen = true;
   if (OnClaimSelector) OnClaimSelector(selector);

@@ -157,6 +157,21 @@ TEST_F(ZakClaimTest, RegisterNumbersTotalsAndRights) {
     EXPECT_EQ(grid.BtnDelete->isEnabled(), c.Change) << c.Name;
     EXPECT_EQ(grid.BtnCopy->isEnabled(), c.Change) << c.Name;
   }
+  // A deleted claim takes its lines with it.
+  SetProcurementRight(true);
+  grid.Reopen();
+  ASSERT_TRUE(ds->Locate(QStringLiteral("Id"), Variant(1), 0));
+  amb::test::onModal([](QWidget* W) {
+    if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
+  });
+  grid.BtnDelete->trigger();
+  QApplication::processEvents();
+  amb::test::cancelModalAnswers();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM ZakClaim WHERE Id = 1) || '/' || (SELECT COUNT(*) FROM ZakClaimLst)")),
+            QStringLiteral("0/0"));
+  Admin->Exec(U("INSERT INTO ZakClaim (Id, Reg, NumReg, DateReg, Status, ZakCode) VALUES (1, 20, 7, '2025-06-01', 2, 8201)"));
+  SetProcurementRight(false);
+
   // Its window leaves the status alone.
   auto rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakClaim"));
   rec->FindField(QStringLiteral("Id"))->SetValue(Variant(1));
