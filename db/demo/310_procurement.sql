@@ -14,8 +14,8 @@ ON CONFLICT DO NOTHING;
 INSERT INTO ZakClaimLst (Id, HdrCode, Confirm, NomCode, Descr, COSGU, Cbc, OKDP, Ord, OKPD, Model, EDIzm, Quantity, Cost, SumAll,
                          NewNomCode, NewDescr, NewCOSGU, NewCbc, NewOKDP, NewOrd, NewOKPD, NewModel, NewEDIzm, NewQuantity, NewCost,
                          NewSumAll, UserID, ChgDate)
-VALUES (3101, 3101, 1, 1001, 'Ручка шариковая синяя', '340', '00201040000000000244', NULL, NULL, NULL, 'Erich Krause', NULL, 100, 25, 2500,
-        1001, 'Ручка шариковая синяя', '340', '00201040000000000244', NULL, NULL, NULL, 'Erich Krause', NULL, 100, 25, 2500, 1, CURRENT_DATE),
+VALUES (3101, 3101, 1, 1001, 'Ручка шариковая синяя', '340', '00201040000000000244', NULL, NULL, NULL, 'Стандарт', NULL, 100, 25, 2500,
+        1001, 'Ручка шариковая синяя', '340', '00201040000000000244', NULL, NULL, NULL, 'Стандарт', NULL, 100, 25, 2500, 1, CURRENT_DATE),
        (3102, 3101, 1, 1002, 'Мыло хозяйственное 200 г', '340', '00201040000000000244', NULL, NULL, NULL, NULL, NULL, 50, 40, 2000,
         1002, 'Мыло хозяйственное 200 г', '340', '00201040000000000244', NULL, NULL, NULL, NULL, NULL, 30, 40, 1200, 1, CURRENT_DATE),
        (3103, 3102, 0, 1002, 'Мыло жидкое', '340', NULL, NULL, NULL, NULL, NULL, NULL, 20, 60, 1200,
