@@ -353,6 +353,11 @@ void TFormZakClmLst::SetRecord(TFldsRec* Rec) {
   if (Rec)
     for (const char* q : {"Quantity", "NewQuantity"})
       if (auto* f = dynamic_cast<TFldNumeric*>(Rec->FindField(QLatin1String(q)))) f->DisplayFormat = QStringLiteral("###0.###");
+  for (int i = 0; i < 2; ++i) {
+    const QString prefix = i ? QStringLiteral("New") : QString();
+    FInputs[i].Remember(Rec ? Rec->FindField(prefix + QStringLiteral("Cost")) : nullptr,
+                        Rec ? Rec->FindField(prefix + QStringLiteral("Quantity")) : nullptr);
+  }
   TChildFormAvto::SetRecord(Rec);
 }
 
@@ -372,6 +377,8 @@ void TFormZakClmLst::ConfirmClick() {
   if (!confirm) return;
   if (!confirm->IsNull() && confirm->GetAsInteger() != 0) {
     AssignFieldList(*rec, *rec, QString::fromLatin1(kAttributes), QStringLiteral("New"), QString());
+    // The copied sum is the confirmed one until its price or quantity is changed.
+    FInputs[1].Remember(rec->FindField(QStringLiteral("NewCost")), rec->FindField(QStringLiteral("NewQuantity")));
   } else {
     for (TFldRec* f : rec->Fields())
       if (f->FieldName().startsWith(QStringLiteral("New"), Qt::CaseInsensitive)) f->Clear();
@@ -386,11 +393,13 @@ void TFormZakClmLst::RecalcSums(const QString& Prefix) {
   TFldRec* cost = rec ? rec->FindField(Prefix + QStringLiteral("Cost")) : nullptr;
   TFldRec* qty = rec ? rec->FindField(Prefix + QStringLiteral("Quantity")) : nullptr;
   TFldRec* sum = rec ? rec->FindField(Prefix + QStringLiteral("SumAll")) : nullptr;
-  if (!cost || !qty || !sum) return;
+  TZakLineInputs& inputs = FInputs[Prefix.isEmpty() ? 0 : 1];
+  if (!cost || !qty || !sum || !inputs.Changed(cost, qty)) return;
   const Quantity q = qty->IsNull() ? Quantity() : Quantity::Parse(qty->GetAsString());
   const TZakLineSums r = ZakLineRecalc(cost->IsNull() ? Currency() : cost->GetAsCurrency(), q);
   sum->SetAsCurrency(r.SumAll);
   cost->SetAsCurrency(r.Cost);
+  inputs.Remember(cost, qty);
   const TPanel& p = Prefix.isEmpty() ? Requested : Confirmed;
   p.ESumAll->ShowFieldValue();
   p.ECost->ShowFieldValue();

@@ -1,6 +1,7 @@
 #pragma once
 #include "ChildFormAvto.h"
 #include "GridTools.h"
+#include "GridZakLst.h"
 
 #include <QtCore/QList>
 #include <memory>
@@ -81,4 +82,5 @@ public:
 
 private:
   void BuildPanel(TPanel& P, const QString& Prefix, const QString& Caption);
+  TZakLineInputs FInputs[2];
 };

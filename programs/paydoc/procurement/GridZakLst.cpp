@@ -78,6 +78,15 @@ TZakLineSums ZakLineRecalc(Currency Cost, Quantity Qty) {
   return r;
 }
 
+void TZakLineInputs::Remember(const TFldRec* CostField, const TFldRec* QtyField) {
+  Cost = CostField ? CostField->GetAsString() : QString();
+  Qty = QtyField ? QtyField->GetAsString() : QString();
+}
+
+bool TZakLineInputs::Changed(const TFldRec* CostField, const TFldRec* QtyField) const {
+  return (CostField ? CostField->GetAsString() : QString()) != Cost || (QtyField ? QtyField->GetAsString() : QString()) != Qty;
+}
+
 void ZakAddStockDocumentLines(int ZakCode, int DocCode) {
   InTransaction([&](TAmbQuery& q) {
     Exec(q, kLineCounterLock);
@@ -518,6 +527,7 @@ TFormZakLst::~TFormZakLst() {
 void TFormZakLst::SetRecord(TFldsRec* Rec) {
   if (Rec)
     if (auto* f = dynamic_cast<TFldNumeric*>(Rec->FindField(QStringLiteral("Quantity")))) f->DisplayFormat = QStringLiteral("###0.###");
+  FInputs.Remember(Rec ? Rec->FindField(QStringLiteral("Cost")) : nullptr, Rec ? Rec->FindField(QStringLiteral("Quantity")) : nullptr);
   TChildFormAvto::SetRecord(Rec);
 }
 
@@ -526,11 +536,12 @@ void TFormZakLst::RecalcSums() {
   TFldRec* cost = rec ? rec->FindField(QStringLiteral("Cost")) : nullptr;
   TFldRec* qty = rec ? rec->FindField(QStringLiteral("Quantity")) : nullptr;
   TFldRec* sum = rec ? rec->FindField(QStringLiteral("SumAll")) : nullptr;
-  if (!cost || !qty || !sum) return;
+  if (!cost || !qty || !sum || !FInputs.Changed(cost, qty)) return;
   const Quantity q = qty->IsNull() ? Quantity() : Quantity::FromDouble(qty->GetAsFloat());
   const TZakLineSums r = ZakLineRecalc(cost->IsNull() ? Currency() : cost->GetAsCurrency(), q);
   sum->SetAsCurrency(r.SumAll);
   cost->SetAsCurrency(r.Cost);
+  FInputs.Remember(cost, qty);
   ESumAll->ShowFieldValue();
   ECost->ShowFieldValue();
 }

@@ -20,6 +20,15 @@ struct TZakLineSums {
 };
 TZakLineSums ZakLineRecalc(Currency Cost, Quantity Qty);
 
+class TFldRec;
+// The price and quantity a line's sums were last worked out from: the editors report every
+// post, changed or not, and a sum typed by hand stays until the price or quantity changes.
+struct TZakLineInputs {
+  QString Cost, Qty;
+  void Remember(const TFldRec* CostField, const TFldRec* QtyField);
+  bool Changed(const TFldRec* CostField, const TFldRec* QtyField) const;
+};
+
 // Line kinds of ZakLst.
 constexpr int ZakLstItems = 1;
 constexpr int ZakLstAgreement = 2;
@@ -141,4 +150,7 @@ public:
   void SetRecord(TFldsRec* Rec) override;
   void ENomCodeUpdateRecord();
   void RecalcSums();
+
+private:
+  TZakLineInputs FInputs;
 };

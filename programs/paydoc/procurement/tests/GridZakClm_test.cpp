@@ -326,7 +326,7 @@ TEST_F(ZakClaimLinesTest, LineWindowSumsAndConfirmedPanel) {
   EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), U("1 10/10 0/0,05 Бумага/0,05/0,05 0/0 0/0").toStdString());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Confirm || '/' || Quantity || '/' || Cost || '/' || SumAll || '/' || NewQuantity || '/' ||"
                                   " NewCost || '/' || NewSumAll || '/' || NewDescr FROM ZakClaimLst WHERE HdrCode = 1")).toStdString(),
-            U("1/0.005/0.0000/0.0000/3.000/0.0000/0.0000/Бумага").toStdString());
+            U("1/0.005/0.0000/0.0500/3.000/0.0000/0.0000/Бумага").toStdString());
   form.BtnCancel->click();
 }
 

@@ -187,6 +187,8 @@ TEST_F(ZakLstPagesTest, LineWindowRecalculatesAsTyped) {
     type(line->EQuantity, QStringLiteral("0,01"));
     type(line->EQuantity, QStringLiteral("0,02"));
     type(line->ECost, QStringLiteral("10"));
+    // A sum typed by hand stays: saving posts every editor again, changed or not.
+    type(line->ESumAll, QStringLiteral("7"));
     line->EDescr->setFocus();
     line->EDescr->setText(U("Бумага"));
     QTest::keyClick(line->EDescr, Qt::Key_Tab);
@@ -194,12 +196,12 @@ TEST_F(ZakLstPagesTest, LineWindowRecalculatesAsTyped) {
   });
   page->BtnAdd->trigger();
   QApplication::processEvents();
-  ASSERT_EQ(seen.size(), 6);
+  ASSERT_EQ(seen.size(), 7);
   EXPECT_EQ(seen[0], QStringLiteral("1"));
-  for (int i : {1, 2, 3, 4, 5}) seen[i].remove(QLatin1Char(' '));
-  EXPECT_EQ(seen.mid(1).join(QLatin1Char(' ')).toStdString(), "10/10 10/30 0/0,1 0/0 10/0,2");
+  for (int i : {1, 2, 3, 4, 5, 6}) seen[i].remove(QLatin1Char(' '));
+  EXPECT_EQ(seen.mid(1).join(QLatin1Char(' ')).toStdString(), "10/10 10/30 0/0,1 0/0 10/0,2 10/7");
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Descr || '/' || HdrKind || '/' || Quantity || '/' || Cost || '/' || SumAll FROM ZakLst WHERE HdrCode=8101")),
-            U("Бумага/1/0.020/10.0000/0.2000"));
+            U("Бумага/1/0.020/10.0000/7.0000"));
   form.BtnCancel->click();
 }
 
