@@ -2,6 +2,8 @@
 
 #include "CustomMainForm.h"
 #include "EngMainForm.h"
+#include "GridFalseCall.h"
+#include "GridFalseCallDetail.h"
 #include "GridFlatJournal.h"
 #include "GridTcoChg.h"
 
@@ -11,5 +13,11 @@ void RegisterEngReportOpeners() {
   });
   RegisterEngOpener(QStringLiteral("nFlatJrn"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridFlatJournal>();
+  });
+  RegisterEngOpener(QStringLiteral("nFalseByMonths"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridFalseCallDetail>();
+  });
+  RegisterEngOpener(QStringLiteral("nFalseOfYear"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridFalseCall>();
   });
 }
