@@ -2,9 +2,11 @@
 
 #include "CustomMainForm.h"
 #include "EngMainForm.h"
+#include "PrForm.h"
 #include "GridFalseCall.h"
 #include "GridFalseCallDetail.h"
 #include "GridFlatJournal.h"
+#include "GridRepEngSrbAll.h"
 #include "GridTcoChg.h"
 
 void RegisterEngReportOpeners() {
@@ -19,5 +21,12 @@ void RegisterEngReportOpeners() {
   });
   RegisterEngOpener(QStringLiteral("nFalseOfYear"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridFalseCall>();
+  });
+  RegisterEngOpener(QStringLiteral("nRepSrbAll"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridRepEngSrbAll>();
+  });
+  // A plain item: it prints, or shows the workbook where the program prefers a preview.
+  RegisterEngOpener(QStringLiteral("nRepSrbOnPeriod"), [](QWidget*) {
+    RunRepSrabOnPeriod(PrnDefaultShowPreview && PrnDefaultShowPreview() ? 2 : 1);
   });
 }
