@@ -6,6 +6,7 @@
 #include "GridFalseCall.h"
 #include "GridFalseCallDetail.h"
 #include "GridFlatJournal.h"
+#include "GridObjByAgr.h"
 #include "GridRepEngSrbAll.h"
 #include "GridTcoChg.h"
 
@@ -28,5 +29,8 @@ void RegisterEngReportOpeners() {
   // A plain item: it prints, or shows the workbook where the program prefers a preview.
   RegisterEngOpener(QStringLiteral("nRepSrbOnPeriod"), [](QWidget*) {
     RunRepSrabOnPeriod(PrnDefaultShowPreview && PrnDefaultShowPreview() ? 2 : 1);
+  });
+  RegisterEngOpener(QStringLiteral("nCheckAgo"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridObjByAgr>();
   });
 }
