@@ -33,4 +33,7 @@ void RegisterEngReportOpeners() {
   RegisterEngOpener(QStringLiteral("nCheckAgo"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridObjByAgr>();
   });
+  RegisterEngOpener(QStringLiteral("nCheckMns"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridCluByAgr>();
+  });
 }

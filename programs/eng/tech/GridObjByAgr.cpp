@@ -271,3 +271,126 @@ void TGridObjByAgr::GetColumns(QStringList& List) {
        << Col("ДО_название", "aName", 20) << Col("ДО_Улица", "aStrName", 10) << Col("ДО_Дом", "aBldNum", 6) << Col("ДО_Этаж", "aFlrNum", 6)
        << Col("ДО_Комната", "aAprNum", 10) << Col("ДО_Подъезд", "aEntNum", 10) << Col("ДО_Телефон", "aPhone", 10);
 }
+
+// ==== TGridCluByAgr ====
+
+TGridCluByAgr::TGridCluByAgr(QWidget* Parent) : TGridByAgrBase(Parent) {
+  setObjectName(QStringLiteral("GridCluByAgr"));
+  DesignCaption = U("Сверка по состоянию с видами охраны.");
+  setWindowTitle(DesignCaption);
+  TableName = QStringLiteral("EngObjClu");
+  KeyFields = QStringLiteral("CluKey");
+  TDBFlt* flt = EnsureDBFlt(this);
+  flt->Title = U("Фильтр (") + DesignCaption + QLatin1Char(')');
+  const auto end = [flt](TFltField* In = nullptr) { return FltFieldCount(flt, In); };
+  const QString t = QStringLiteral("t"), c = QStringLiteral("c");
+  MakeDateField("BegDate");
+  FltDate->SetPrefix(c);
+  CreateFltField(QStringLiteral("TFltInteger"), flt, nullptr, QStringLiteral("Clue"), c, U("Диапазон ключей"), QStringLiteral("FltClue"), end());
+  AddFltSelect(flt, nullptr, end(), QStringLiteral("FltPswCode"), U("Позывной"), QString(), QStringLiteral("c.PswCode"), kCallSignRef, false);
+  AddFltString(flt, nullptr, end(), QStringLiteral("FltName"), U("Наименование объекта"), t, QStringLiteral("name"),
+               FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
+  FltOwner = AddFltSelect(flt, nullptr, end(), QStringLiteral("FltOwner"), U("Собственник..."), QString(), QStringLiteral("t.OwnCode"), kFirmRef, false);
+  FltOwner->FldSprNum = QStringLiteral("t.kind");
+  if (EngObjHooks::AddAddressFilter) EngObjHooks::AddAddressFilter(flt, end(), t);
+  CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("BegDate"), c, U("Установка"), QStringLiteral("FltBegDate"), end());
+  CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QStringLiteral("TieCode"), c, U("Радиосвязь"), QStringLiteral("FltTieCode"), end());
+  CollectActions();
+  SetActions(MakeActionSet({actFilter}));
+  SetStoreColumns(true);
+  AskFilter = true;
+}
+
+QString TGridCluByAgr::CaptionHead() const { return U("Сверка по состоянию с видами охраны. "); }
+
+QStringList TGridCluByAgr::WorkTables() const {
+  return {QStringLiteral("tmp_q1"), QStringLiteral("tmp_All"), QStringLiteral("tmp_Min"), QStringLiteral("tmp_AllClu")};
+}
+
+QStringList TGridCluByAgr::Batches() {
+  const QString next = NextDayLit();
+  QString where = static_cast<TDBFlt*>(Flt)->GetSqlWhere();
+  AppendAndCond(where, QStringLiteral("COALESCE(c.BegDate,TIMESTAMP '1899-12-30')<") + DateLit());
+  const QString keyCols = QStringLiteral("cObjCode,cFrnCode,cTieCode,cPswCode,cClue,cPhone,cComm,cBegDate");
+  QStringList cleared;
+  for (const QString& k : keyCols.split(QLatin1Char(','))) cleared << k + QStringLiteral("=NULL");
+  return {
+      QStringLiteral("DROP TABLE IF EXISTS tmp_q1,tmp_All,tmp_Min,tmp_AllClu;"
+                     "CREATE TEMP TABLE tmp_q1 AS SELECT EngCluCode AS tCode, AgrObjLstCode AS aCode FROM EngObjCluMns WHERE EngCluCode>0;"
+                     "CREATE INDEX ON tmp_q1 (tCode)"),
+      QStringLiteral("CREATE TEMP TABLE tmp_All (tCode INT, aCode INT, aoCode INT, aoDate TIMESTAMP(0), tStat INT, aStat INT, sDate TIMESTAMP(0), sKey INT);"
+                     "INSERT INTO tmp_All (tCode, aCode) SELECT c.CluKey, q.aCode FROM EngObjClu c LEFT OUTER JOIN EngObj t ON t.ObjKey=c.ObjCode"
+                     " LEFT OUTER JOIN tmp_q1 q ON q.tCode=c.CluKey WHERE ") +
+          where + QStringLiteral(";CREATE INDEX ON tmp_All (tCode); CREATE INDEX ON tmp_All (aCode); CREATE INDEX ON tmp_All (sKey, sDate)"),
+      QStringLiteral("DROP TABLE tmp_q1"),
+      QStringLiteral("UPDATE tmp_All a SET sDate=h.HstDate, sKey=h.HstKey, tStat=h.CluStat FROM (SELECT o.tCode, x.HstDate, x.HstKey, x.CluStat"
+                     " FROM (SELECT DISTINCT tCode FROM tmp_All) o CROSS JOIN LATERAL (SELECT HstDate, HstKey, CluStat FROM EngHst"
+                     " WHERE CluCode=o.tCode AND HstDate<") +
+          next + QStringLiteral(" ORDER BY HstDate DESC, HstKey DESC LIMIT 1) x) h WHERE h.tCode=a.tCode;"
+                                "UPDATE tmp_All SET tStat=0 WHERE tStat IS NULL"),
+      // The guard kind's contract object; one beginning after the date counts as absent.
+      QStringLiteral("UPDATE tmp_All a SET aoCode=g.ObjCode, aoDate=g.BegDate FROM (SELECT DISTINCT ON (l.LstKey) l.LstKey, l.ObjCode, o.BegDate"
+                     " FROM AgrObjLst l LEFT OUTER JOIN AgrObj o ON o.ObjKey=l.ObjCode ORDER BY l.LstKey, l.HstCode DESC) g WHERE g.LstKey=a.aCode;"
+                     "UPDATE tmp_All SET aCode=NULL, aoCode=NULL, aoDate=NULL WHERE aoDate>=") +
+          next,
+      QStringLiteral("UPDATE tmp_All a SET sDate=NULL, sKey=NULL WHERE aCode IS NOT NULL;"
+                     "UPDATE tmp_All a SET sDate=x.SgnDate, sKey=x.HstCode FROM (SELECT o.aCode, s.SgnDate, s.HstCode"
+                     " FROM (SELECT DISTINCT aCode, aoCode FROM tmp_All WHERE aCode IS NOT NULL) o CROSS JOIN LATERAL (SELECT SgnDate, HstCode"
+                     " FROM AgrObjSch WHERE ObjCode=o.aoCode AND SgnDate<") +
+          next + QStringLiteral(" AND HstCode IN (SELECT NewHstCode FROM AgrObjLstCng WHERE LstCode=o.aCode)"
+                                " ORDER BY SgnDate DESC, HstCode DESC LIMIT 1) s) x WHERE x.aCode=a.aCode;"
+                                "UPDATE tmp_All a SET aStat=") +
+          KeySqnStatExpr(QStringLiteral("g.NewSqnStat")) +
+          QStringLiteral(" FROM (SELECT DISTINCT ON (LstCode, NewHstCode) LstCode, NewHstCode, NewSqnStat FROM AgrObjLstCng"
+                         " ORDER BY LstCode, NewHstCode, CngKey DESC) g WHERE g.LstCode=a.aCode AND g.NewHstCode=a.sKey;"
+                         "UPDATE tmp_All SET aStat=0, sDate=NULL WHERE aCode IS NOT NULL AND aStat IS NULL"),
+      QStringLiteral("DELETE FROM tmp_All WHERE (tStat=0 AND aStat=0) OR (tStat=32 AND COALESCE(aStat,-1)<>16) OR (tStat=48 AND aStat=48);"
+                     "DELETE FROM tmp_All a WHERE a.tStat=16 AND EXISTS (SELECT 1 FROM tmp_All b WHERE b.tCode=a.tCode AND b.aStat=16)"),
+      QStringLiteral("CREATE TEMP TABLE tmp_Min AS SELECT tCode, MIN(aCode) AS aCode FROM tmp_All GROUP BY tCode HAVING COUNT(*)>1"),
+      QStringLiteral("CREATE TEMP TABLE tmp_AllClu (cCluCode INT, cObjCode INT, cFrnCode INT, cTieCode INT, cPswCode INT, cClue INT,"
+                     " cPhone VARCHAR(30), cComm VARCHAR(90), cBegDate TIMESTAMP(0), cStat INT, cPswName VARCHAR(90), fNumber INT,"
+                     " fName VARCHAR(30), fBegDate TIMESTAMP(0), lLstCode INT, lAgrCode INT, lSectGrd VARCHAR(60), lComm VARCHAR(60),"
+                     " lMnsName VARCHAR(90), lDate TIMESTAMP(0), lStat INT, hAgrNum VARCHAR(30), hBegDate TIMESTAMP(0), hOwnName VARCHAR(90),"
+                     " tName VARCHAR(60), tKind SMALLINT, tOwnCode INT, tStrCode INT, tBldNum VARCHAR(15), tFlrNum VARCHAR(15),"
+                     " tAprNum VARCHAR(15), tEntNum VARCHAR(15), tBegDate TIMESTAMP(0), tOwnName VARCHAR(90), tStrName VARCHAR(90));"
+                     "INSERT INTO tmp_AllClu (cCluCode,") +
+          keyCols + QStringLiteral(",cStat,lStat,lLstCode,lDate) SELECT c.CluKey, c.ObjCode, c.FrnCode, c.TieCode, c.PswCode, c.Clue, LEFT(c.Phone,30),"
+                                   " LEFT(c.Comm,90), c.BegDate, a.tStat, a.aStat, a.aCode, a.aoDate FROM tmp_All a JOIN EngObjClu c ON c.CluKey=a.tCode"),
+      // A key's own data on the row of its smallest guard kind only.
+      QStringLiteral("UPDATE tmp_AllClu k SET ") + cleared.join(QLatin1Char(',')) +
+          QStringLiteral(",cStat=NULL FROM tmp_Min m WHERE m.tCode=k.cCluCode AND k.lLstCode IS DISTINCT FROM m.aCode"),
+      QStringLiteral("DROP TABLE tmp_All, tmp_Min"),
+      QStringLiteral("UPDATE tmp_AllClu k SET lAgrCode=g.AgrCode, lComm=LEFT(g.Comm,60), lSectGrd=LEFT(g.SectGrd,60),"
+                     " lMnsName=LEFT((SELECT r.name FROM reference r WHERE r.code=g.MnsCode),90)"
+                     " FROM (SELECT DISTINCT ON (LstKey) LstKey, AgrCode, Comm, SectGrd, MnsCode FROM AgrObjLst ORDER BY LstKey, HstCode DESC) g"
+                     " WHERE g.LstKey=k.lLstCode;"
+                     "UPDATE tmp_AllClu k SET fNumber=f.Number, fName=LEFT(f.Name,30), fBegDate=f.BegDate FROM EngObjFrn f WHERE f.FrnKey=k.cFrnCode;"
+                     "UPDATE tmp_AllClu k SET tName=LEFT(t.Name,60), tKind=t.Kind, tOwnCode=t.OwnCode, tStrCode=t.StrCode, tBldNum=t.BldNum,"
+                     " tFlrNum=t.FlrNum, tAprNum=t.AprNum, tEntNum=t.EntNum, tBegDate=t.BegDate FROM EngObj t WHERE t.ObjKey=k.cObjCode;"
+                     "UPDATE tmp_AllClu k SET tOwnName=LEFT((SELECT r.Name FROM AllRef r WHERE r.CodeSpr=k.tKind AND r.Code=k.tOwnCode LIMIT 1),90),"
+                     " tStrName=LEFT((SELECT s.name FROM reference s WHERE s.code=k.tStrCode),90),"
+                     " cPswName=LEFT((SELECT s.name FROM reference s WHERE s.code=k.cPswCode),90);"
+                     "UPDATE tmp_AllClu k SET hAgrNum=LEFT(h.AgrNum,30), hBegDate=h.BegDate,"
+                     " hOwnName=LEFT((SELECT r.Name FROM AllRef r WHERE r.CodeSpr=h.CorSpr AND r.Code=h.CorCode LIMIT 1),90)"
+                     " FROM AgrHdr h WHERE h.AgrKey=k.lAgrCode"),
+  };
+}
+
+QString TGridCluByAgr::ListSql() const {
+  return QStringLiteral("SELECT cCluCode AS CluKey, cClue, cPswName, ") + EngStateTextExpr(QStringLiteral("cStat")) +
+         QStringLiteral(" AS StatStr, cBegDate, tOwnName, lDate, ") + AgrStateTextExpr(QStringLiteral("lStat")) +
+         QStringLiteral(" AS lStatStr, fName, fNumber, fBegDate, tName, tStrName, tBldNum, tFlrNum, tAprNum, tEntNum, cPhone, cComm, lLstCode,"
+                        " lMnsName, lSectGrd, hAgrNum, hBegDate, hOwnName, lComm, cStat, lStat FROM tmp_AllClu"
+                        " ORDER BY cCluCode, cClue DESC NULLS LAST, lLstCode");
+}
+
+void TGridCluByAgr::GetColumns(QStringList& List) {
+  List.clear();
+  List << Col("Код", "CluKey", 10) << Col("Ключ", "cClue", 10) << Col("Позывной", "cPswName", 10) << Col("Состояние", "StatStr", 10)
+       << Col("Начало", "cBegDate", 10) << Col("Собственник", "tOwnName", 20) << Col("ВО_Дата", "lDate", 10) << Col("ВО_Состояние", "lStatStr", 10)
+       << Col("Рубеж", "fName", 10) << Col("№", "fNumber", 10) << Col("Начат", "fBegDate", 10) << Col("Объект", "tName", 20)
+       << Col("Улица", "tStrName", 10) << Col("Дом", "tBldNum", 10) << Col("Этаж", "tFlrNum", 10) << Col("Комната", "tAprNum", 10)
+       << Col("Подъезд", "tEntNum", 10) << Col("Телефон", "cPhone", 10) << Col("Комментарий", "cComm", 20) << Col("ВО_код", "lLstCode", 10)
+       << Col("ВО_тип", "lMnsName", 10) << Col("ВО_сектор охраны", "lSectGrd", 10) << Col("№_договора", "hAgrNum", 30)
+       << Col("Дата_договора", "hBegDate", 10) << Col("Договор_собственник", "hOwnName", 20) << Col("ВО_комментарий", "lComm", 20);
+}

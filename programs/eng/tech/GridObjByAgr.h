@@ -72,3 +72,18 @@ protected:
   QStringList WorkTables() const override;
   QString CaptionHead() const override;
 };
+
+// "Сверка по состоянию с видами охраны": keys against the guard kinds of contract objects.
+class TGridCluByAgr : public TGridByAgrBase {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridCluByAgr(QWidget* Parent = nullptr);
+
+  void GetColumns(QStringList& List) override;
+
+protected:
+  QStringList Batches() override;
+  QString ListSql() const override;
+  QStringList WorkTables() const override;
+  QString CaptionHead() const override;
+};

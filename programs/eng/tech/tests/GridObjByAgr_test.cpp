@@ -105,6 +105,34 @@ TEST_F(GridObjByAgrTest, ListsOnlyTheObjectsWhoseStatesDisagreeWithTheirContract
   EXPECT_TRUE(Rows(grid.GetDataSet()).startsWith(U("1:O1:Снят:10:")));
 }
 
+TEST_F(GridObjByAgrTest, KeysAreReconciledWithTheGuardKindsOfTheirContractObjects) {
+  Admin->Exec(U("TRUNCATE EngObjClu, AgrObjLst, AgrObjLstCng, EngObjFrn RESTART IDENTITY; DELETE FROM EngHst WHERE COALESCE(CluCode,0)<>0;"
+                "INSERT INTO EngObjClu (CluKey, ObjCode, Clue, BegDate) SELECT k, 1, 100 + k, DATE '2011-01-01' FROM generate_series(1, 4) k;"
+                "INSERT INTO EngObjClu (CluKey, ObjCode, Clue, BegDate) VALUES (5, 1, 105, DATE '2011-06-02');"
+                "INSERT INTO EngHst (ObjCode, CluCode, HstDate, Oper, CluStat) SELECT 1, k, '2011-02-01', 0, 16 FROM generate_series(1, 5) k;"
+                "INSERT INTO AgrObjLst (LstKey, HstCode, AgrCode, ObjCode, MnsCode) SELECT l, 5, 1, 10, 0 FROM unnest(ARRAY[10, 20, 21, 41, 42]) l;"
+                "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 1, 10), (1, 3, 20), (1, 3, 21), (1, 4, 42), (1, 4, 41);"
+                "UPDATE AgrObjSch SET HstCode=5 WHERE ObjCode=10;"
+                "INSERT INTO AgrObjLstCng (AgrCode, LstCode, NewHstCode, NewSqnStat) VALUES (1, 10, 5, 32), (1, 20, 5, 16), (1, 21, 5, 32),"
+                " (1, 41, 5, 48), (1, 42, 5, 32)"));
+  TGridCluByAgr grid;
+  grid.FltDate->SetValue(TDateTime::EncodeDate(2011, 6, 1).Value());
+  grid.AskFilter = false;
+  grid.ShowPlain();
+  QApplication::processEvents();
+  QStringList rows;
+  TDataSet* ds = grid.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    rows << QStringList{ds->FieldByName(U("CluKey"))->AsString(), ds->FieldByName(U("cClue"))->AsString(), ds->FieldByName(U("StatStr"))->AsString(),
+                        ds->FieldByName(U("lLstCode"))->AsString(), ds->FieldByName(U("lStatStr"))->AsString(), ds->FieldByName(U("hAgrNum"))->AsString()}
+                .join(QLatin1Char(':'));
+  // 3 has one guard kind on guard; 5 is installed after the date.
+  EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(),
+            "1:101:На охр.:10:Приостан.:Д1|2:102:На охр.::Отсутствует:|4:104:На охр.:41:Снят:Д1|4:::42:Приостан.:Д1");
+  EXPECT_EQ(grid.windowTitle(), U("Сверка по состоянию с видами охраны. Объекты и квартиры на 01.06.2011 г."));
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_q1','tmp_all','tmp_min','tmp_allclu')")).toInt(), 0);
+}
+
 TEST(PackedContractStates, DecodeTheHighestCodeWithTiesToTheStoredOne) {
   amb::pg::PgConnection c(amb::test::TestDatabase::Instance().ConnInfo());
   const struct {
