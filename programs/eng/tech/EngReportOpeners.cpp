@@ -3,6 +3,7 @@
 #include "CustomMainForm.h"
 #include "EngMainForm.h"
 #include "PrForm.h"
+#include "RepSrbForm.h"
 #include "GridFalseCall.h"
 #include "GridFalseCallDetail.h"
 #include "GridFlatJournal.h"
@@ -36,4 +37,5 @@ void RegisterEngReportOpeners() {
   RegisterEngOpener(QStringLiteral("nCheckMns"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridCluByAgr>();
   });
+  RegisterEngOpener(QStringLiteral("nFalseAnalysis"), [](QWidget* Main) { ShowRepSrbForm(Main); });
 }
