@@ -2,6 +2,7 @@
 
 #include "AgrRef.h"
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "EngRecords.h"
@@ -99,7 +100,7 @@ void TGridByAgrBase::DropQuiet(const QStringList& Tables) {
   }
 }
 
-void TGridByAgrBase::Reopen() {
+bool TGridByAgrBase::RunChain() {
   const QStringList batches = Batches();
   StartGauge(5);
   bool ok = true;
@@ -112,11 +113,13 @@ void TGridByAgrBase::Reopen() {
     }
   }
   StopGauge();
-  if (!ok) {
-    // Cancelled or failed: the list keeps what it showed.
-    DropQuiet(WorkTables());
-    return;
-  }
+  if (!ok) DropQuiet(WorkTables());
+  return ok;
+}
+
+void TGridByAgrBase::Reopen() {
+  // Cancelled or failed: the list keeps what it showed.
+  if (!RunChain()) return;
   FBuilt = true;
   try {
     TGridTools::Reopen();
@@ -129,10 +132,26 @@ void TGridByAgrBase::Reopen() {
   DropQuiet(WorkTables());
 }
 
+void TGridByAgrBase::PrepareQuery() {
+  // Opened other than through Reopen: the list table is built first (and dropped by the next build).
+  if (!FBuilt) {
+    if (!RunChain()) throw EAbort();
+    FBuilt = true;
+    try {
+      TGridTools::PrepareQuery();
+    } catch (...) {
+      FBuilt = false;
+      throw;
+    }
+    FBuilt = false;
+    return;
+  }
+  TGridTools::PrepareQuery();
+}
+
 void TGridByAgrBase::BuildQuery() {
   TGridTools::BuildQuery();
-  // Before a build the list table is not there: an empty list of the same shape.
-  qSelect->SQL().Assign({FBuilt ? ListSql() : ListSql() + QStringLiteral(" LIMIT 0")});
+  qSelect->SQL().Assign({ListSql()});
 }
 
 void TGridByAgrBase::AfterReopen() {

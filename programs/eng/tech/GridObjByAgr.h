@@ -35,6 +35,7 @@ public:
 
   TDateTime StateDate() const;
   void Reopen() override;
+  void PrepareQuery() override;
   void BuildQuery() override;
   void AfterReopen() override;
 
@@ -52,6 +53,8 @@ protected:
 
 private:
   void DropQuiet(const QStringList& Tables);
+  // The batches under the gauge; false when cancelled or failed.
+  bool RunChain();
   std::unique_ptr<TAmbQuery> FRun;
   bool FBuilt = false;
 };
