@@ -15,6 +15,12 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "XLReport.h"
+#include "XLWorkbook.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <xlsxwriter.h>
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -193,6 +199,47 @@ TEST_F(FalseCallsTest, WorkbookRowsGiveOneSheetPerMonthWithTheDaysOfThatMonth) {
   } cases[] = {{201002, "P3", "1"},  {201002, "P28", "0"},     {201002, "P29", "empty"}, {201002, "P31", "empty"},
                {201003, "P31", "1"}, {201003, "ALLCNT", "1"}, {201003, "nALLCNT", "2"}, {201001, "nALLCNT", "0"}};
   for (const auto& c : cases) EXPECT_EQ(cell(c.Num, c.Field), c.Value) << c.Num << " " << c.Field;
+}
+
+TEST_F(FalseCallsTest, WorkbookHasASheetPerMonthNamedByIt) {
+  Triggers("('2010-02-03 10:00', 1, 9701)");
+  QTemporaryDir dir;
+  const QByteArray file = QDir(dir.path()).filePath(QStringLiteral("t.xlsx")).toLocal8Bit();
+  lxw_workbook* wb = workbook_new(file.constData());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+  const char* marks[] = {"{Dtl.Cause}", "{Dtl.Kind}", "{Dtl.P3}", "{Dtl.P29}", "{Dtl.ALLCNT}"};
+  for (int c = 0; c < 5; ++c) worksheet_write_string(ws, 1, lxw_col_t(c), marks[c], nullptr);
+  workbook_define_name(wb, "Dtl", "=Sheet1!$A$2:$E$2");
+  workbook_close(wb);
+  TGridFalseCallDetail grid;
+  Period(grid, 2010, 1, 1, 2010, 3, 31);
+  TRepFalseCallDetail rep;
+  rep.FltPer = grid.FltPer;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  const TFalseCallRange range = TFalseCallRange::Of(QDate(2010, 1, 1), QDate(2010, 3, 31));
+  std::unique_ptr<TMTable> rows = TRepFalseCallDetail::SheetRows(*BuildFalseCallDetail(&q, grid.PeriodCondition(), range), range);
+  TXLReport r;
+  r.XLSTemplate = QString::fromLocal8Bit(file);
+  TXLDataSource dtl;
+  dtl.DataSet = rows.get();
+  dtl.Alias = dtl.RangeName = QStringLiteral("Dtl");
+  r.DataSources.push_back(dtl);
+  r.MultiSheetAlias = QStringLiteral("Dtl");
+  r.MultiSheetField = QStringLiteral("MountYear");
+  const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+  r.BuildToFile(out);
+  TXLWorkbook book;
+  book.LoadFromFile(out);
+  ASSERT_EQ(book.SheetCount(), 3);
+  EXPECT_EQ(book.SheetName(0), U("2010, Январь"));
+  EXPECT_EQ(book.SheetName(1), U("2010, Февраль"));
+  EXPECT_EQ(book.SheetName(2), U("2010, Март"));
+  // February's row of the cause on objects: its 3rd day counted, its 29th empty.
+  QString feb;
+  for (const QStringList& row : book.SheetRecords(1))
+    if (row.value(0) == U("Обрыв шлейфа") && row.value(1) == U("объекты")) feb = row.join(QLatin1Char('|'));
+  EXPECT_EQ(feb, U("Обрыв шлейфа|объекты|1||1"));
 }
 
 TEST_F(FalseCallsTest, YearlyReportRunsTotalsFromJanuary) {
