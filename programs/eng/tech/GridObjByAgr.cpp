@@ -233,11 +233,12 @@ QStringList TGridObjByAgr::Batches() {
           next + QStringLiteral(" ORDER BY HstDate DESC, HstKey DESC LIMIT 1) x) h WHERE h.tObjCode=a.tObjCode;"
                                 "UPDATE tmp_All SET tStat=0 WHERE tStat IS NULL"),
       QStringLiteral("UPDATE tmp_All a SET aObjCode=NULL FROM AgrObj o WHERE o.ObjKey=a.aObjCode AND o.BegDate>=") + next,
-      QStringLiteral("UPDATE tmp_All a SET agDate=s.SgnDate, agKey=s.SchKey, aStat=") + ObjectSqnStatExpr(QStringLiteral("s.SqnStat")) +
+      // The contract side's date replaces the object's: a contract object without terms has none.
+      QStringLiteral("UPDATE tmp_All SET agDate=NULL, agKey=NULL;"
+                     "UPDATE tmp_All a SET agDate=s.SgnDate, agKey=s.SchKey, aStat=") + ObjectSqnStatExpr(QStringLiteral("s.SqnStat")) +
           QStringLiteral(" FROM (SELECT o.aObjCode, x.SgnDate, x.SchKey, x.SqnStat FROM (SELECT DISTINCT aObjCode FROM tmp_All WHERE aObjCode IS NOT NULL) o"
                          " CROSS JOIN LATERAL (SELECT SgnDate, SchKey, SqnStat FROM AgrObjSch WHERE ObjCode=o.aObjCode AND SgnDate<") +
           next + QStringLiteral(" ORDER BY SgnDate DESC, SchKey DESC LIMIT 1) x) s WHERE s.aObjCode=a.aObjCode;"
-                                "UPDATE tmp_All SET agDate=NULL, agKey=NULL WHERE aObjCode IS NULL;"
                                 "UPDATE tmp_All SET aStat=0 WHERE aObjCode IS NOT NULL AND aStat IS NULL"),
       // The sides agree: nothing to list.
       QStringLiteral("DELETE FROM tmp_All WHERE (tStat=0 AND aStat=0) OR (tStat=32 AND COALESCE(aStat,-1)<>16) OR (tStat=48 AND aStat=48);"

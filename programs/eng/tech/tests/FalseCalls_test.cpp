@@ -264,6 +264,8 @@ TEST_F(FalseCallsTest, YearlyReportRunsTotalsFromJanuary) {
   EXPECT_EQ(top.Items(0)->Caption, U("Причина сработки"));
   EXPECT_EQ(top.Items(1)->Caption, U("Данные по нарастающей за 2011 г."));
   EXPECT_EQ(top.Items(1)->Sections.Items(1)->Caption, U("Февраль"));
+  grid.resize(1100, 300);
+  EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/eng_false_call_year.png")));
 }
 
 }  // namespace

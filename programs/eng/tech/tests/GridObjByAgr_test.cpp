@@ -7,6 +7,7 @@
 #include "FltNumeric.h"
 #include "GaugeMessageForm.h"
 #include "GridObjByAgr.h"
+#include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -89,8 +90,14 @@ TEST_F(GridObjByAgrTest, ListsOnlyTheObjectsWhoseStatesDisagreeWithTheirContract
   ASSERT_TRUE(ds->Locate(U("ObjKey"), Variant(1), 0));
   EXPECT_EQ(ds->FieldByName(U("hAgrNum"))->AsString(), U("Д1"));
   EXPECT_EQ(ds->FieldByName(U("aPhone"))->AsString(), U("t10"));
+  EXPECT_EQ(ds->FieldByName(U("aDate"))->AsDateTime(), TDateTime::EncodeDate(2011, 2, 1));
+  // A contract object without terms has no date of its own.
+  ASSERT_TRUE(ds->Locate(U("aObjCode"), Variant(73), 0));
+  EXPECT_TRUE(ds->FieldByName(U("aDate"))->IsNull());
   EXPECT_EQ(grid.windowTitle(), U("Сверка по состоянию с дог. объектами. Объекты и квартиры на 01.06.2011 г."));
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_q1','tmp_all','tmp_min','tmp_allobj')")).toInt(), 0);
+  grid.resize(1100, 320);
+  EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/eng_obj_by_agr.png")));
   // The date field cannot be switched off.
   grid.FltDate->SetIsOn(false);
   EXPECT_TRUE(grid.FltDate->GetIsOn());
