@@ -4,6 +4,7 @@
 #include "EngMainForm.h"
 #include "GridFitGraph.h"
 #include "GridInsSug.h"
+#include "RepSimpl.h"
 #include "WindowActions.h"
 
 void RegisterEngPlanOpeners() {
@@ -26,4 +27,6 @@ void RegisterEngPlanOpeners() {
   RegisterEngOpener(QStringLiteral("nInsScreen"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridPrsScr>();
   });
+  RegisterEngOpener(QStringLiteral("nRepUU"), [](QWidget* Main) { ShowPltSimpl(Main); });
+  RegisterEngOpener(QStringLiteral("nRepOps"), [](QWidget* Main) { ShowAprSimpl(Main); });
 }
