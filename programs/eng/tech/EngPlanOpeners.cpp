@@ -2,6 +2,7 @@
 
 #include "CustomMainForm.h"
 #include "EngMainForm.h"
+#include "GridCrsMag.h"
 #include "GridFitGraph.h"
 #include "GridInsSug.h"
 #include "RepSimpl.h"
@@ -29,4 +30,7 @@ void RegisterEngPlanOpeners() {
   });
   RegisterEngOpener(QStringLiteral("nRepUU"), [](QWidget* Main) { ShowPltSimpl(Main); });
   RegisterEngOpener(QStringLiteral("nRepOps"), [](QWidget* Main) { ShowAprSimpl(Main); });
+  RegisterEngOpener(QStringLiteral("nCrossJrn"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridCrsMag>();
+  });
 }
