@@ -31,20 +31,6 @@ const QString kSel = QStringLiteral("tmp_tmpselobj");
 const QString kObj = QStringLiteral("tmp_tmpobj");
 const QString kApr = QStringLiteral("tmp_tmpapr");
 
-// The object columns both base tables share, filled from the object of ObjColumn.
-QStringList ObjectNames(const QString& Table, const QString& ObjColumn, const QString& KindColumn, const QString& OwnColumn) {
-  const QString t = Table;
-  return {QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET PrtName=left(p.name,40) FROM reference p WHERE p.code=t.prtcode;"),
-          QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET PcnName=left(p.name,40) FROM reference p WHERE p.code=t.pcncode;"),
-          QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET Address=left(") + AddressValueSql(QStringLiteral("Tco")) +
-              QStringLiteral(",255) FROM EngObj Tco LEFT OUTER JOIN reference Str ON Str.code=Tco.StrCode WHERE Tco.ObjKey=t.") + ObjColumn +
-              QLatin1Char(';'),
-          QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET TcoOwnName=left((CASE t.") + KindColumn +
-              QStringLiteral(" WHEN 2 THEN (SELECT r.Name FROM AllRef r WHERE r.CodeSpr=2 AND r.Code=t.") + OwnColumn +
-              QStringLiteral(") WHEN 1 THEN (SELECT r.Name FROM AllRef r WHERE r.CodeSpr=1 AND r.Code=t.") + OwnColumn +
-              QStringLiteral(") ELSE '' END),150);")};
-}
-
 }  // namespace
 
 TrSimplReport::TrSimplReport(QWidget* Parent, const char* Name, const QString& Caption, const QString& DateLabel) : TFormReport(Parent) {
@@ -159,7 +145,12 @@ TrPltSimpl::TrPltSimpl(QWidget* Parent)
 
 QStringList TrPltSimpl::ReportSql() {
   const QString d = SqlDateLiteral(ReportDate());
-  const bool byFitter = FltMnt->GetIsOn();
+  // An assignment without an end has none: it counts at any later date.
+  QString atDate = QStringLiteral("Prs.GrpCode=1 AND COALESCE(Prs.BegDate,'1900-01-01')<=") + d +
+                   QStringLiteral(" AND (Prs.EndDate IS NULL OR Prs.EndDate>=") + d + QLatin1Char(')');
+  if (FltMnt->GetIsOn()) atDate += QStringLiteral(" AND ") + FltMnt->GetSql();
+  QString objCond = flt->GetSqlWhere();
+  if (FltMnt->GetIsOn()) AppendAndCond(objCond, QStringLiteral("Tco.ObjKey IN (SELECT Prs.ObjCode FROM EngObjPrs Prs WHERE ") + atDate + QLatin1Char(')'));
   QStringList sql{
       QStringLiteral("DROP TABLE IF EXISTS ") + kPln + QStringLiteral(", ") + kSel + QLatin1Char(';'),
       QStringLiteral("CREATE TEMP TABLE ") + kPln +
@@ -168,45 +159,35 @@ QStringList TrPltSimpl::ReportSql() {
                          " Address VARCHAR(255), pcncode INT, PcnName VARCHAR(40), PrtName VARCHAR(40), plnqnt DOUBLE PRECISION);"),
       QStringLiteral("CREATE TEMP TABLE ") + kSel +
           QStringLiteral(" (engobj INT, tmpcode INT, tmpdate TIMESTAMP(0), ObjStat INT, enghst INT);"),
-      // An assignment without an end has none: it counts at any later date.
-      QStringLiteral("INSERT INTO ") + kPln + QStringLiteral(" (objcode, empcode, cnt, kf, plnqnt) SELECT Prs.ObjCode, Prs.EmpCode, 1, '', 0") +
-          QStringLiteral(" FROM EngObjPrs Prs WHERE Prs.GrpCode=1 AND COALESCE(Prs.BegDate,'1900-01-01')<=") + d +
-          QStringLiteral(" AND (Prs.EndDate IS NULL OR Prs.EndDate>=") + d + QLatin1Char(')') +
-          (byFitter ? QStringLiteral(" AND ") + FltMnt->GetSql() : QString()) + QLatin1Char(';'),
-      QStringLiteral("UPDATE ") + kPln + QStringLiteral(" t SET cnt=(SELECT count(*) FROM ") + kPln + QStringLiteral(" x WHERE x.objcode=t.objcode);"),
-      QStringLiteral("INSERT INTO ") + kSel + QStringLiteral(" (engobj) ") +
-          (byFitter ? QStringLiteral("SELECT DISTINCT objcode FROM ") + kPln : QStringLiteral("SELECT ObjKey FROM EngObj")) + QLatin1Char(';'),
-      // The state and the equipment set at the date, one call per object in one statement.
-      QStringLiteral("UPDATE ") + kSel + QStringLiteral(" s SET ObjStat=st.p_stat, tmpdate=h.p_hstdate, enghst=h.p_hstkey FROM ") + kSel +
-          QStringLiteral(" x CROSS JOIN LATERAL EngGetObjStatus(x.engobj,") + d + QStringLiteral(") st LEFT JOIN LATERAL EngGetObjHstPrevDate(x.engobj,") +
-          d + QStringLiteral(") h ON true WHERE x.engobj=s.engobj;"),
-      QStringLiteral("DELETE FROM ") + kSel + QStringLiteral(" WHERE COALESCE(ObjStat,0)=0") + StateCondition(QStringLiteral("ObjStat")) +
-          QStringLiteral(" OR enghst IS NULL;"),
-      QStringLiteral("DELETE FROM ") + kPln + QStringLiteral(" t WHERE NOT EXISTS (SELECT 1 FROM ") + kSel + QStringLiteral(" s WHERE s.engobj=t.objcode);"),
-      QStringLiteral("INSERT INTO ") + kPln + QStringLiteral(" (objcode, empcode, cnt, kf, plnqnt) SELECT s.engobj, 0, 1, '', 0 FROM ") + kSel +
-          QStringLiteral(" s WHERE NOT EXISTS (SELECT 1 FROM ") + kPln + QStringLiteral(" t WHERE t.objcode=s.engobj);"),
-      QStringLiteral("UPDATE ") + kPln + QStringLiteral(" t SET tmpcode=s.enghst, tmpdate=s.tmpdate, plnqnt=COALESCE(h.Wgh,0) FROM ") + kSel +
-          QStringLiteral(" s LEFT OUTER JOIN EngObjHst h ON h.HstKey=s.enghst WHERE s.engobj=t.objcode;"),
-      QStringLiteral("UPDATE ") + kPln + QStringLiteral(" SET kf='1/'||cnt||' по: ', plnqnt=plnqnt/cnt WHERE cnt>1;"),
-      QStringLiteral("UPDATE ") + kPln +
-          QStringLiteral(" t SET prtcode=o.PrtCode, pcncode=o.PcnCode, Kind=o.Kind, owncode=o.OwnCode, TcoName=o.Name FROM EngObj o"
-                         " WHERE o.ObjKey=t.objcode;")};
-  const QString cond = flt->GetSqlWhere();
-  if (!cond.trimmed().isEmpty())
-    sql << QStringLiteral("DELETE FROM ") + kPln + QStringLiteral(" t WHERE NOT EXISTS (SELECT 1 FROM EngObj Tco WHERE Tco.ObjKey=t.objcode AND ") +
-               cond + QStringLiteral(");");
+      // The objects with a state and an equipment set at the date: one call of each per object.
+      QStringLiteral("INSERT INTO ") + kSel + QStringLiteral(" (engobj, ObjStat, tmpdate, enghst) SELECT Tco.ObjKey, st.p_stat, h.p_hstdate, h.p_hstkey") +
+          QStringLiteral(" FROM EngObj Tco CROSS JOIN LATERAL EngGetObjStatus(Tco.ObjKey,") + d +
+          QStringLiteral(") st CROSS JOIN LATERAL EngGetObjHstPrevDate(Tco.ObjKey,") + d +
+          QStringLiteral(") h WHERE COALESCE(st.p_stat,0)<>0 AND h.p_hstkey IS NOT NULL AND NOT (false") + StateCondition(QStringLiteral("st.p_stat")) +
+          QLatin1Char(')') + (objCond.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + objCond) + QLatin1Char(';')};
   QStringList more;
   // Their pieces are lines of statements: each batch takes them whole.
-  if (KeepObjectsOfAgreementFilter(more, true, kPln, flt, QStringLiteral("objcode"))) sql << more.join(QLatin1Char('\n'));
-  CollectObjectAgreements(more, true, kPln, QStringLiteral("objcode"));
+  if (KeepObjectsOfAgreementFilter(more, true, kSel, flt, QStringLiteral("engobj"))) sql << more.join(QLatin1Char('\n'));
+  CollectObjectAgreements(more, true, kSel, QStringLiteral("engobj"));
   sql << more.join(QLatin1Char('\n'))
-      << QStringLiteral("UPDATE ") + kPln + QStringLiteral(" t SET AgrNum=a.AgrNum FROM tmp_TcoAghDst a WHERE a.TcoCode=t.objcode;")
-      << DropObjectAgreementsSql()
-      << QStringLiteral("UPDATE ") + kPln + QStringLiteral(" t SET mntname=left(") + EmployeeNameExpr(QStringLiteral("e")) +
-             QStringLiteral(",100) FROM Employee e WHERE e.keyemp=t.empcode;")
-      << ObjectNames(kPln, QStringLiteral("objcode"), QStringLiteral("Kind"), QStringLiteral("owncode"))
-      << QStringLiteral("UPDATE ") + kPln + QStringLiteral(" SET TcoName=left(LTRIM(TRIM(kf)||' '||COALESCE(TcoName,'')),80);")
-      << QStringLiteral("DROP TABLE IF EXISTS ") + kSel + QLatin1Char(';');
+      // One row per fitter of the object (or one without a fitter), the weight shared among them.
+      << QStringLiteral("INSERT INTO ") + kPln +
+             QStringLiteral(" (Kind, objcode, owncode, prtcode, pcncode, cnt, kf, empcode, tmpcode, tmpdate, mntname, TcoName, AgrNum,"
+                            " TcoOwnName, Address, PcnName, PrtName, plnqnt)"
+                            " SELECT Tco.Kind, s.engobj, Tco.OwnCode, Tco.PrtCode, Tco.PcnCode, COALESCE(p.cnt,1),"
+                            " CASE WHEN p.cnt>1 THEN '1/'||p.cnt||' по: ' ELSE '' END, COALESCE(p.EmpCode,0), s.enghst, s.tmpdate, left(") +
+             EmployeeNameExpr(QStringLiteral("e")) +
+             QStringLiteral(",100), left(LTRIM(CASE WHEN p.cnt>1 THEN '1/'||p.cnt||' по:' ELSE '' END||' '||COALESCE(Tco.Name,'')),80), Agh.AgrNum, left(") +
+             OwnerNameExpr(QStringLiteral("Tco")) + QStringLiteral(",150), left(") + AddressValueSql(QStringLiteral("Tco")) +
+             QStringLiteral(",255), left(pc.name,40), left(pr.name,40), COALESCE(w.Wgh,0)/COALESCE(p.cnt,1) FROM ") + kSel +
+             QStringLiteral(" s JOIN EngObj Tco ON Tco.ObjKey=s.engobj"
+                            " LEFT OUTER JOIN (SELECT Prs.ObjCode, Prs.EmpCode, count(*) OVER (PARTITION BY Prs.ObjCode) AS cnt FROM EngObjPrs Prs WHERE ") +
+             atDate +
+             QStringLiteral(") p ON p.ObjCode=s.engobj LEFT OUTER JOIN EngObjHst w ON w.HstKey=s.enghst LEFT OUTER JOIN Employee e ON e.keyemp=p.EmpCode"
+                            " LEFT OUTER JOIN reference Str ON Str.code=Tco.StrCode LEFT OUTER JOIN reference pc ON pc.code=Tco.PcnCode"
+                            " LEFT OUTER JOIN reference pr ON pr.code=Tco.PrtCode ") +
+             ObjectAgreementsJoin(QStringLiteral("s.engobj")) + QLatin1Char(';')
+      << DropObjectAgreementsSql() << QStringLiteral("DROP TABLE IF EXISTS ") + kSel + QLatin1Char(';');
   return sql;
 }
 
@@ -255,7 +236,9 @@ QStringList TrAprSimpl::ReportSql() {
   if (FltNomCode->GetIsOn()) aprCond += QStringLiteral(" AND ") + FltNomCode->GetSql();
   if (TFltField* agr = flt->findChild<TFltField*>(QStringLiteral("FltAgrNum")); agr && agr->GetIsOn())
     aprCond += QStringLiteral(" AND ") + agr->GetSql();
-  QStringList sql{
+  QString objCond = QStringLiteral("objstat<>0 AND hstcode IS NOT NULL AND NOT (false") + StateCondition(QStringLiteral("objstat")) + QLatin1Char(')');
+  if (FltMnt->GetIsOn()) objCond += QStringLiteral(" AND empcode<>0 AND ") + FltMnt->GetSql();
+  return {
       QStringLiteral("DROP TABLE IF EXISTS ") + kObj + QStringLiteral(", ") + kApr + QLatin1Char(';'),
       QStringLiteral("CREATE TEMP TABLE ") + kObj +
           QStringLiteral(" (objcode INT, owncode INT, pcncode INT, prtcode INT, objkind INT, empcode INT, hstcode INT, objstat INT);"),
@@ -263,33 +246,28 @@ QStringList TrAprSimpl::ReportSql() {
           QStringLiteral(" (objcode INT, owncode INT, objkind INT, pcncode INT, prtcode INT, empcode INT, aprcode INT, TcoName VARCHAR(60),"
                          " AgrNum VARCHAR(30), TcoOwnName VARCHAR(150), Address VARCHAR(255), PcnName VARCHAR(40), PrtName VARCHAR(40),"
                          " empname VARCHAR(100), aprname VARCHAR(100), aprqnt DOUBLE PRECISION, plnqnt DOUBLE PRECISION);"),
-      QStringLiteral("INSERT INTO ") + kObj +
-          QStringLiteral(" (objcode, owncode, pcncode, prtcode, objkind, empcode, hstcode, objstat)"
-                         " SELECT Tco.ObjKey, Tco.OwnCode, Tco.PcnCode, Tco.PrtCode, Tco.Kind, 0, 0, 0 FROM EngObj Tco") +
-          (cond.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) + QStringLiteral(" ORDER BY Tco.ObjKey;"),
       // The fitter, the state and the equipment set at the date: one call of each per object.
-      QStringLiteral("UPDATE ") + kObj +
-          QStringLiteral(" t SET empcode=COALESCE(m.p_mntcode,0), objstat=COALESCE(st.p_stat,0), hstcode=h.p_hstkey FROM ") + kObj +
-          QStringLiteral(" x LEFT JOIN LATERAL EngGetMnt(x.objcode,") + d + QStringLiteral(") m ON true CROSS JOIN LATERAL EngGetObjStatus(x.objcode,") + d +
-          QStringLiteral(") st LEFT JOIN LATERAL EngGetObjHstPrevDate(x.objcode,") + d + QStringLiteral(") h ON true WHERE x.objcode=t.objcode;")};
-  if (FltMnt->GetIsOn())
-    sql << QStringLiteral("DELETE FROM ") + kObj + QStringLiteral(" WHERE COALESCE(empcode,0)=0 OR NOT (") + FltMnt->GetSql() + QStringLiteral(");");
-  sql << QStringLiteral("DELETE FROM ") + kObj + QStringLiteral(" WHERE COALESCE(objstat,0)=0") + StateCondition(QStringLiteral("objstat")) +
-             QStringLiteral(" OR hstcode IS NULL;")
-      << QStringLiteral("INSERT INTO ") + kApr +
-             QStringLiteral(" (objcode, owncode, objkind, pcncode, prtcode, empcode, aprcode, aprqnt, plnqnt, AgrNum)"
-                            " SELECT o.objcode, o.owncode, o.objkind, o.pcncode, o.prtcode, o.empcode, Apr.NomCode, Apr.Qnt, Apr.GrpWgh, Agh.AgrNum FROM ") +
-             kObj +
-             QStringLiteral(" o JOIN EngObjApr Apr ON Apr.ObjCode=o.objcode AND Apr.HstCode=o.hstcode AND Apr.FlgGrp=1"
-                            " LEFT OUTER JOIN AgrObj ao ON ao.ObjKey=Apr.AgrObjCode LEFT OUTER JOIN AgrHdr Agh ON Agh.AgrKey=ao.AgrCode WHERE true") +
-             aprCond + QLatin1Char(';')
-      << QStringLiteral("DROP TABLE IF EXISTS ") + kObj + QLatin1Char(';')
-      << QStringLiteral("UPDATE ") + kApr + QStringLiteral(" t SET aprname=left(n.name,100) FROM Nomenclature n WHERE n.keyNom=t.aprcode;")
-      << QStringLiteral("UPDATE ") + kApr + QStringLiteral(" t SET empname=left(") + EmployeeNameExpr(QStringLiteral("e")) +
-             QStringLiteral(",100) FROM Employee e WHERE e.keyemp=t.empcode;")
-      << QStringLiteral("UPDATE ") + kApr + QStringLiteral(" t SET TcoName=o.Name FROM EngObj o WHERE o.ObjKey=t.objcode;")
-      << ObjectNames(kApr, QStringLiteral("objcode"), QStringLiteral("objkind"), QStringLiteral("owncode"));
-  return sql;
+      QStringLiteral("INSERT INTO ") + kObj + QStringLiteral(" SELECT * FROM (SELECT Tco.ObjKey AS objcode, Tco.OwnCode AS owncode,") +
+          QStringLiteral(" Tco.PcnCode AS pcncode, Tco.PrtCode AS prtcode, Tco.Kind AS objkind, COALESCE(m.p_mntcode,0) AS empcode,") +
+          QStringLiteral(" h.p_hstkey AS hstcode, COALESCE(st.p_stat,0) AS objstat FROM EngObj Tco CROSS JOIN LATERAL EngGetObjStatus(Tco.ObjKey,") + d +
+          QStringLiteral(") st LEFT JOIN LATERAL EngGetObjHstPrevDate(Tco.ObjKey,") + d + QStringLiteral(") h ON true LEFT JOIN LATERAL EngGetMnt(Tco.ObjKey,") +
+          d + QStringLiteral(") m ON true") + (cond.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) +
+          QStringLiteral(") x WHERE ") + objCond + QLatin1Char(';'),
+      // The group rows of each object's set, with the names the report groups by.
+      QStringLiteral("INSERT INTO ") + kApr +
+          QStringLiteral(" (objcode, owncode, objkind, pcncode, prtcode, empcode, aprcode, aprqnt, plnqnt, AgrNum, aprname, empname, TcoName,"
+                         " TcoOwnName, Address, PcnName, PrtName)"
+                         " SELECT o.objcode, o.owncode, o.objkind, o.pcncode, o.prtcode, o.empcode, Apr.NomCode, Apr.Qnt, Apr.GrpWgh, Agh.AgrNum,"
+                         " left(n.name,100), left(") +
+          EmployeeNameExpr(QStringLiteral("e")) + QStringLiteral(",100), Tco.Name, left(") + OwnerNameExpr(QStringLiteral("Tco")) +
+          QStringLiteral(",150), left(") + AddressValueSql(QStringLiteral("Tco")) + QStringLiteral(",255), left(pc.name,40), left(pr.name,40) FROM ") + kObj +
+          QStringLiteral(" o JOIN EngObjApr Apr ON Apr.ObjCode=o.objcode AND Apr.HstCode=o.hstcode AND Apr.FlgGrp=1 JOIN EngObj Tco ON Tco.ObjKey=o.objcode"
+                         " LEFT OUTER JOIN AgrObj ao ON ao.ObjKey=Apr.AgrObjCode LEFT OUTER JOIN AgrHdr Agh ON Agh.AgrKey=ao.AgrCode"
+                         " LEFT OUTER JOIN Nomenclature n ON n.keyNom=Apr.NomCode LEFT OUTER JOIN Employee e ON e.keyemp=o.empcode"
+                         " LEFT OUTER JOIN reference Str ON Str.code=Tco.StrCode LEFT OUTER JOIN reference pc ON pc.code=o.pcncode"
+                         " LEFT OUTER JOIN reference pr ON pr.code=o.prtcode WHERE true") +
+          aprCond + QLatin1Char(';'),
+      QStringLiteral("DROP TABLE IF EXISTS ") + kObj + QLatin1Char(';')};
 }
 
 namespace {
