@@ -128,6 +128,8 @@ TGridFitGraph::TGridFitGraph(QWidget* Parent)
   CollectActions();
   SetActions(MakeActionSet({actFilter}));
   AskFilter = true;
+  // The base made and loaded the parameters before this window's defaults existed.
+  LoadPrintParms();
 }
 
 TGridFitGraph::~TGridFitGraph() { FitGrid->SetDataSource(nullptr); }
@@ -292,13 +294,16 @@ void TGridFitGraph::SetupFields(TDataSet* DataSet) {
   if (TField* f = DataSet->FindField(QStringLiteral("ObjCode"))) f->SetVisible(false);
 }
 
-TCustomGridPrintParms* TGridFitGraph::CreatePrintParms() {
-  TCustomGridPrintParms* p = TGridTools::CreatePrintParms();
-  if (auto* parms = dynamic_cast<TGridPrintParms*>(p)) {
-    parms->Orientation = 1;
-    parms->DrawingType = 3;
-  }
-  return p;
+void TGridFitGraph::LoadPrintParms() {
+  TGridTools::LoadPrintParms();
+  auto* parms = dynamic_cast<TGridPrintParms*>(PrintParms);
+  if (!parms) return;
+  QString section;
+  GetPrintSection(section);
+  // A schedule is printed across the sheet with all its lines, unless the user stored otherwise.
+  if (parms->SectionExists(section)) return;
+  parms->Orientation = 1;
+  parms->DrawingType = 3;
 }
 
 void TGridFitGraph::UpdateCommands() {

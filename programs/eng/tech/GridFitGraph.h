@@ -62,7 +62,7 @@ public:
   void SetQueryActive(bool Active) override;
   void SetupFields(TDataSet* DataSet) override;
   void UpdateCommands() override;
-  TCustomGridPrintParms* CreatePrintParms() override;
+  void LoadPrintParms() override;
 
 protected:
   void FormClose(TCloseAction& Action) override;

@@ -1,19 +1,25 @@
 // The fitters' schedule on the real test cluster: the days of the month, which assignments bring
 // an object in, flats left out, the weight of the first day, the state on the last, and one
-// printed schedule per fitter until the progress window's cancel.
+// printed schedule per fitter, in landscape, until the progress window's cancel.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbDBGrid.h"
+#include "AmbPreviewBox.h"
+#include "FakePrinterBackend.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
-#include "GridCustomDataSet.h"
 #include "GridFitGraph.h"
+#include "GridPrintParms.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "MessageForm.h"
 #include "PgConnection.h"
+#include "PreviewForm.h"
+#include "PrintTestSupport.h"
+#include "PrinterPreview.h"
+#include "PrnGridStruct.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -148,28 +154,43 @@ TEST_F(GridFitGraphTest, ScheduleOfTheCurrentFitter) {
 }
 
 TEST_F(GridFitGraphTest, AllSchedulesPrintOnePerFitterUntilCancelled) {
-  const auto saved = GridWindowHooks::PrintGrid;
+  // Pages go to a preview box of the test's own; a made-up printer keeps printer messages away.
+  InstallPrintHooks();
+  TFakePrinterBackend office{{prtest::Printer("Office")}};
+  TAmbPreviewBox box;
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
   QStringList printed;
-  GridWindowHooks::PrintGrid = [&](TGridCustomDataSet* Window, const TGridPrintRequest&) {
-    auto* g = static_cast<TGridFitGraph*>(Window);
-    printed << g->QFit->FieldByName(QStringLiteral("FitName"))->AsString() + QLatin1Char(':') +
-                   Column(g->GetDataSet(), "Name").join(QLatin1Char(','));
+  bool landscape = true;
+  box.OnBeforeOpenPreview = [&] {
+    TPrinterPreview* p = box.Printer();
+    landscape = landscape && p->GetOrientation() == QPageLayout::Landscape;
+    QStringList texts;
+    for (int i = 0; i < p->PageCount(); ++i) texts << prtest::Texts(prtest::Walk(p->GetPagePicture(i)));
+    QStringList names;
+    for (const char* n : {"Склад", "Офис", "Гараж"})
+      if (texts.contains(U(n))) names << U(n);
+    printed << names.join(QLatin1Char(','));
   };
   for (bool cancel : {false, true}) {
     printed.clear();
     TGridFitGraph grid;
     Open(grid, 2012, 3);
     ASSERT_TRUE(grid.nPrintAllFit->isEnabled());
+    auto* parms = dynamic_cast<TGridPrintParms*>(grid.PrintParms);
+    ASSERT_NE(parms, nullptr);
+    EXPECT_EQ(parms->DrawingType, 3);
     TGridFitGraph::OnPrintSchedule = [&](TGridFitGraph*) {
       ASSERT_NE(MessageForm, nullptr);
       if (cancel) MessageForm->Broken = true;
     };
     grid.nPrintAllFit->trigger();
-    const QStringList all{U("Петров Иван:Склад,Офис"), U("Сидоров Олег:Гараж")};
+    const QStringList all{U("Склад,Офис"), U("Гараж")};
     EXPECT_EQ(printed, cancel ? all.mid(0, 1) : all) << cancel;
     EXPECT_EQ(MessageForm, nullptr);
   }
-  GridWindowHooks::PrintGrid = saved;
+  EXPECT_TRUE(landscape);
+  ReplacePreviewPrinter(previous);
+  amb::test::ForgetPrintHooks();
 }
 
 TEST_F(GridFitGraphTest, PictureWithTheFittersList) {
