@@ -6,6 +6,7 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "EngRecords.h"
+#include "GridEngAgh.h"
 #include "GuiTest.h"
 #include "FldRec.h"
 #include "FltFlags.h"
@@ -93,6 +94,29 @@ TEST_F(GridInsSugTest, ControlListHoldsOpenSuggestionsUpToTheDate) {
     EXPECT_EQ(Column(grid.GetDataSet(), "Suggest").join(QLatin1Char(',')), U(c.Rows)) << c.DateOn;
     EXPECT_EQ(Column(grid.GetDataSet(), "AgrNum").value(0), U("Т-5"));
   }
+}
+
+TEST_F(GridInsSugTest, AgreementOfTheRowOrTheMessage) {
+  Admin->Exec(U("INSERT INTO EngSug (SugKey, InsCode, SugNum, Suggest) VALUES (4, 2, 1, 'Без договора')"));
+  const auto saved = EngAghHooks::ShowAgreement;
+  int shown = 0;
+  EngAghHooks::ShowAgreement = [&](int AgrKey, QWidget*) { shown = AgrKey; };
+  const struct {
+    int SugKey, Shown;
+    const char* Message;
+  } cases[] = {{2, 5, nullptr}, {4, 0, "Не могу прочитать запись!"}};
+  for (const auto& c : cases) {
+    shown = 0;
+    TGridInsSug grid;
+    Open(grid);
+    ASSERT_TRUE(grid.GetDataSet()->Locate(QStringLiteral("SugKey"), Variant(c.SugKey), 0));
+    amb::test::ScriptedPrompter prompter;
+    if (c.Message) prompter.Answer(IDOK);
+    grid.nAgreement->trigger();
+    EXPECT_EQ(shown, c.Shown) << c.SugKey;
+    EXPECT_EQ(prompter.Texts(), c.Message ? QStringList{U(c.Message)} : QStringList()) << c.SugKey;
+  }
+  EngAghHooks::ShowAgreement = saved;
 }
 
 TEST_F(GridInsSugTest, NextNumberFollowsTheLargestOfTheAct) {
