@@ -23,6 +23,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -40,7 +41,9 @@ TrSimplReport::TrSimplReport(QWidget* Parent, const char* Name, const QString& C
   BtnCancel->setText(QStringLiteral("Закрыть"));
   Query->SetDatabaseName(CurrentDatabaseName());
   Query->SetParamCheck(false);
-  auto* row = new QWidget(this);
+  // The date stands on the filter page, above the filter.
+  auto* row = new QWidget(PgFlt);
+  row->setObjectName(QStringLiteral("PnlDate"));
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   EDate = new TDateEdit(row);
@@ -49,12 +52,16 @@ TrSimplReport::TrSimplReport(QWidget* Parent, const char* Name, const QString& C
   h->addWidget(new QLabel(DateLabel, row));
   h->addWidget(EDate);
   h->addStretch(1);
-  AddControl(row);
+  if (auto* v = qobject_cast<QVBoxLayout*>(PgFlt->layout())) v->insertWidget(0, row);
   flt->SetCanSave(false);
   Groups.IsGo = true;
   Groups.ShowSums = true;
   Groups.CanAutoRead = true;
 }
+
+void TrSimplReport::GetOkCaption(QString& Text) { Text = QStringLiteral("Составить"); }
+
+void TrSimplReport::GetCancelCaption(QString& Text) { Text = QStringLiteral("Закрыть"); }
 
 TDateTime TrSimplReport::ReportDate() const { return EDate->Date(); }
 

@@ -25,6 +25,8 @@ public:
   QString ReportTitle();
 
   bool ValidateRecord() override;
+  void GetOkCaption(QString& Text) override;
+  void GetCancelCaption(QString& Text) override;
   void BuildQuery() override;
   void PrepareQuery() override;
   void ShowResult() override;

@@ -9,6 +9,7 @@
 #include "DateEdit.h"
 #include "FltSelect.h"
 #include "LibMainHooks.h"
+#include "WindowActions.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -17,6 +18,8 @@
 #include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -137,6 +140,14 @@ TEST_F(RepSimplTest, RunNeedsADateAndNamesItInTheCaption) {
             0);
   TrAprSimpl a;
   EXPECT_EQ(a.ReportTitle().left(22), U("Список средств ОПС на "));
+  // The window's own buttons, the date on the filter page.
+  a.SetModeAndRecord(actView, nullptr);
+  a.show();
+  QApplication::processEvents();
+  EXPECT_EQ(a.BtnOk->text(), U("Составить"));
+  EXPECT_EQ(a.BtnCancel->text(), U("Закрыть"));
+  EXPECT_TRUE(a.PgFlt->isAncestorOf(a.EDate));
+  a.close();
 }
 
 }  // namespace
