@@ -6,6 +6,7 @@
 #include "AmbDBGrid.h"
 #include "AmbPreviewBox.h"
 #include "FakePrinterBackend.h"
+#include "ChildFormAvto.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltFlags.h"
@@ -25,7 +26,9 @@
 #include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -125,6 +128,33 @@ TEST_F(GridFitGraphTest, FilterValuesKeepTheDialogOpen) {
     grid.FltYear->SetValue(c.Year);
     EXPECT_EQ(grid.FilterError(), U(c.Error)) << c.Error;
   }
+}
+
+TEST_F(GridFitGraphTest, FilterWindowComesBackUntilTheMonthIsGiven) {
+  TGridFitGraph grid;
+  Open(grid, 2012, 3);
+  grid.FltMonth->SetIsOn(false);
+  int shown = 0;
+  const auto accept = [&](QWidget* W) {
+    ++shown;
+    // The second time the clerk has chosen February.
+    if (shown == 2) {
+      grid.FltMonth->Value = Variant(2);
+      grid.FltMonth->SetIsOn(true);
+    }
+    if (auto* settings = qobject_cast<TChildFormAvto*>(W)) QTest::mouseClick(settings->BtnOk, Qt::LeftButton);
+    if (W->isVisible()) W->close();
+  };
+  amb::test::onModal(accept);
+  amb::test::onModal(accept);
+  Prompts->Answer(IDOK);
+  grid.BtnFilter->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(Prompts->Texts(), QStringList{U("Не определен месяц")});
+  EXPECT_EQ(grid.windowTitle(), U("График обслуживания за февраль 2012 г."));
+  EXPECT_NE(grid.GetDataSet()->FindField(QStringLiteral("D29")), nullptr);
+  EXPECT_EQ(grid.GetDataSet()->FindField(QStringLiteral("D30")), nullptr);
 }
 
 TEST_F(GridFitGraphTest, ScheduleOfTheCurrentFitter) {
