@@ -4,6 +4,7 @@
 #include "CustomMainForm.h"
 #include "DbToolsHooks.h"
 #include "EngMainForm.h"
+#include "EngPlanOpeners.h"
 #include "EngReportOpeners.h"
 #include "EngServiceOpeners.h"
 #include "GridEngAprs.h"
@@ -27,4 +28,5 @@ void InstallEngProgram() {
   RegisterEngServiceOpeners();
   RegisterEngTechOpeners();
   RegisterEngReportOpeners();
+  RegisterEngPlanOpeners();
 }
