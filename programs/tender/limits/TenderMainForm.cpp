@@ -8,6 +8,7 @@
 #include "FormFirmCode.h"
 #include "GridZakCbcNoZak.h"
 #include "GridZakHdr.h"
+#include "GridZakPlanHdr.h"
 #include "MenuBuh.h"
 #include "RecSource.h"
 #include "SessionSettings.h"
@@ -37,6 +38,8 @@ bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
 void RegisterOwnOpeners() {
   if (!FindTenderOpener(QStringLiteral("NGridZakHdr")))
     RegisterTenderOpener(QStringLiteral("NGridZakHdr"), [](TMainForm& M) { M.OpenWindow<TGridZakHdr>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakPlanHdr")))
+    RegisterTenderOpener(QStringLiteral("NGridZakPlanHdr"), [](TMainForm& M) { M.OpenWindow<TGridZakPlanHdr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakLimDistr")))
     RegisterTenderOpener(QStringLiteral("NGridZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimDistr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakCbcNoZak")))
