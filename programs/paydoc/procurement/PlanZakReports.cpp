@@ -212,12 +212,12 @@ TPlanGraphRazmZakReport::TPlanGraphRazmZakReport(QObject* Owner) : TReport_(Owne
 
 void TPlanGraphRazmZakReport::AddSources() {
   TAmbQuery* q = AddSource(QStringLiteral("Query"),
-                           {QStringLiteral("SELECT"), QStringLiteral("Hdr.ID,Hdr.NumReg,Hdr.DateReg,Hdr.DateBeg,Hdr.DateEnd,Hdr.DateExec,Hdr.Q,"),
+                           {QStringLiteral("SELECT"), QStringLiteral("Hdr.ID,Hdr.NumReg,Hdr.DateReg,Hdr.DateBeg,Hdr.DateEnd,Hdr.DateExec,NULLIF(Hdr.Q,0) Q,"),
                             QStringLiteral("Hdr.TypeCode,Typ.name TypName,Hdr.SrcFin,"), QStringLiteral("Hdr.COSGU,Hdr.Cbc,"),
                             QStringLiteral("Hdr.Comm,Hdr.BegCost,Hdr.YearSum,Hdr.OKPD,"), QStringLiteral("Hdr.OKVED,Hdr.MinComm,"),
                             QStringLiteral("Hdr.EDIzm,Ei.Shifr EiShifr,"), QStringLiteral("Hdr.Quantity,Hdr.FinComm,Hdr.DateIzm,Hdr.IzmComm,"),
                             QStringLiteral("Hdr.ForGuard,Hdr.DateRazm,Hdr.Zakl"), kItems, kTypes, Units(), QStringLiteral("ORDER BY Inc.Inc")});
-  if (TField* f = q->FindField(QStringLiteral("Q"))) f->SetDisplayFormat(QStringLiteral("###0;; "));
+  // The quarter 0 of "###0;; " is no quarter: the cell stays empty.
   if (TField* f = q->FindField(QStringLiteral("Quantity"))) f->SetDisplayFormat(QStringLiteral("###0.###;; "));
   if (TField* f = q->FindField(QStringLiteral("DateRazm"))) f->SetDisplayFormat(QStringLiteral("mm.yyyy"));
   Report()->DataSources.back().DisplayTexts = true;
