@@ -200,6 +200,8 @@ TEST_F(GridZakPlanHdrTest, NumberingAndStartFromProcurement) {
       EXPECT_NE(text("Id"), QStringLiteral("8801")) << "a new item, not the procurement";
       EXPECT_EQ(form->Pages->currentWidget(), form->PgMain);
       if (c.Chosen == 8801) {
+        QApplication::processEvents();
+        EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_plan_item.png")));
         form->BtnOk->click();
       } else {
         form->BtnCancel->click();
