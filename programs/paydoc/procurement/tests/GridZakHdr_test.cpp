@@ -249,6 +249,7 @@ TEST_F(GridZakHdrTest, RegisterPrintInPdf) {
   const std::string last = "10.03.2024 ИТОГО 650,00";
   EXPECT_EQ(text.substr(text.size() - std::min(text.size(), last.size())), last) << text;
   ReplacePreviewPrinter(previous);
+  amb::test::ForgetPrintHooks();
 }
 
 }  // namespace
