@@ -148,6 +148,9 @@ TEST_F(GridZakPlanHdrTest, TotalsRowAndApprovalDate) {
   grid->RefreshActionControls();
   EXPECT_FALSE(grid->BtnChange->isEnabled()) << "the totals row is not an item";
   EXPECT_EQ(grid->windowTitle(), U("Планы закупок"));
+  grid->GetDataSet()->First();
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(grid.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_plan_list.png")));
   grid->FixedCondition.clear();
   for (bool on : {false, true}) {
     grid->FltDateUtv->SetIsOn(on);
