@@ -176,6 +176,10 @@ void TGridZakPlanHdr::FillFromProcurement() {
     reg.GetActions(actions);
     actions.set(size_t(actSelect));
     reg.SetActions(actions);
+    // Choosing is all this register does here, whatever the procurement rights.
+    TActionSet rights = reg.Rights;
+    rights.set(size_t(actSelect));
+    reg.SetRights(rights);
     key = RunPlanZakSelector ? RunPlanZakSelector(reg) : 0;
   }
   if (key == 0 || !DataRec) return;

@@ -171,6 +171,7 @@ TEST_F(GridZakPlanHdrTest, TotalsRowAndApprovalDate) {
 TEST_F(GridZakPlanHdrTest, NumberingAndStartFromProcurement) {
   Admin->Exec(U("INSERT INTO ZakPlanHdr (Id, NumReg, DateReg) VALUES (7010, 41, CURRENT_DATE)"));
   auto grid = Open(QString());
+  const auto Selector = RunPlanZakSelector;
   struct Case {
     const char* Name;
     int Chosen;  // -1: the plain add button
@@ -183,10 +184,23 @@ TEST_F(GridZakPlanHdrTest, NumberingAndStartFromProcurement) {
       {"selector cancelled", 0, "0||0||||0"},
   };
   for (const Case& c : cases) {
-    RunPlanZakSelector = [&c](TGridZakHdr& Register) {
-      EXPECT_EQ(Register.GetFormSubType(), QStringLiteral("Sel"));
-      return c.Chosen;
-    };
+    if (c.Chosen == 8801) {
+      // The register opens as a selector: the clerk picks the procurement and presses "Выбрать".
+      RunPlanZakSelector = Selector;
+      amb::test::onModal([](QWidget* W) {
+        auto* reg = qobject_cast<TGridZakHdr*>(W);
+        ASSERT_NE(reg, nullptr) << W->metaObject()->className();
+        EXPECT_EQ(reg->GetFormSubType(), QStringLiteral("Sel"));
+        if (!reg->GetDataSet()->Locate(QStringLiteral("Id"), Variant(8801), 0)) {
+          ADD_FAILURE() << "procurement 8801 not offered";
+          reg->reject();
+          return;
+        }
+        reg->BtnSelect->trigger();
+      });
+    } else {
+      RunPlanZakSelector = [&c](TGridZakHdr&) { return c.Chosen; };
+    }
     QString seen;
     amb::test::onModal([&, g = grid.get()](QWidget* W) {
       auto* form = qobject_cast<TFormZakPlanHdr*>(W);
