@@ -248,6 +248,15 @@ TEST_F(GridZakHdrTest, RegisterPrintInPdf) {
   // The totals row: the agreements' total, not the price's.
   const std::string last = "10.03.2024 ИТОГО 650,00";
   EXPECT_EQ(text.substr(text.size() - std::min(text.size(), last.size())), last) << text;
+  // Without the date filter the title ends with the period of two empty bounds.
+  beg->SetMinOn(false);
+  beg->SetMaxOn(false);
+  grid.Reopen();
+  const QString plain = temp.filePath(QStringLiteral("plain.pdf"));
+  box.Printer()->PdfFileName = plain;
+  grid.PrintRegister(2);
+  box.Printer()->PdfFileName.clear();
+  EXPECT_TRUE(PdfText(plain).startsWith(QStringLiteral("Реестр закупок Сформирован: "))) << PdfText(plain).toStdString();
   ReplacePreviewPrinter(previous);
   amb::test::ForgetPrintHooks();
 }
