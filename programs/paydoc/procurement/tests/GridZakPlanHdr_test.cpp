@@ -163,6 +163,16 @@ TEST_F(GridZakPlanHdrTest, TotalsRowAndApprovalDate) {
   grid->FixedCondition = QStringLiteral("Hdr.Id < 0");
   grid->Reopen();
   EXPECT_TRUE(grid->GetDataSet()->IsEmpty());
+  EXPECT_EQ(grid->ReportMenus.size(), 3);
+  // Without the workbook tables the list has no workbook items.
+  Admin->Exec(U("ALTER TABLE XLReportHdr RENAME TO xlreporthdr_off"));
+  ResetXLReportTablesExist();
+  {
+    TGridZakPlanHdr bare;
+    EXPECT_TRUE(bare.ReportMenus.isEmpty());
+  }
+  Admin->Exec(U("ALTER TABLE xlreporthdr_off RENAME TO XLReportHdr"));
+  ResetXLReportTablesExist();
 }
 
 // A new item is registered today with the next number of the year; "Из закупки" copies the
