@@ -65,6 +65,7 @@ TPrintRstrZak::TPrintRstrZak() {
   }
   PageHeaderPP->resize(width, headH);
   DetailPP->resize(width, rowH);
+  FRowHeight = rowH;
   DetailPP->BeforePrint = [this](TPrintPanel&) { FillRow(); };
   for (TPrintPanel* band : {PageFooterPP, FooterPP}) {
     band->resize(width, 0);
@@ -96,4 +97,8 @@ void TPrintRstrZak::FillRow() {
     LComm->SetCaption(Text(d, "Comm"));
     LComm->SetAlignment(taLeftJustify);
   }
+  // The totals row is one line high.
+  const int height = last ? LTime->height() : FRowHeight;
+  for (TprLabel* cell : {LNum, LComm, LSupplier, LPrice, LDateBeg}) cell->resize(cell->width(), height);
+  DetailPP->resize(DetailPP->width(), height);
 }

@@ -24,4 +24,5 @@ public:
 
 private:
   void FillRow();
+  int FRowHeight = 0;
 };
