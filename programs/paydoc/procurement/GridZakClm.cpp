@@ -19,6 +19,7 @@
 #include "GridZakClmLst.h"
 #include "GridZakLst.h"
 #include "LogRecAvto.h"
+#include "ZakRules.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
@@ -80,16 +81,7 @@ bool ZakProcurementRight() {
   return false;
 }
 
-int ZakClaimNextNumReg(TDateTime DateReg) {
-  const int year = DateReg.Year();
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT MAX(NumReg) FROM ZakClaim"),
-                  QStringLiteral("WHERE DateReg>=") + SqlDateLiteral(TDateTime::EncodeDate(year, 1, 1)),
-                  QStringLiteral("AND DateReg<") + SqlDateLiteral(TDateTime::EncodeDate(year + 1, 1, 1))});
-  RunQuery(&q, true);
-  return (q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger()) + 1;
-}
+int ZakClaimNextNumReg(TDateTime DateReg) { return ZakNextNumReg(DateReg, QStringLiteral("ZakClaim")); }
 
 // ---- TGridZakClm ----
 
