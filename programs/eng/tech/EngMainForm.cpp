@@ -8,10 +8,12 @@
 #include "FormIni.h"
 #include "GrdArm.h"
 #include "GridEngObj.h"
+#include "GridRepEngSrbAll.h"
 #include "PrActPsForm.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "RepCfgSchV.h"
+#include "ReportConfig.h"
 #include "SessionSettings.h"
 #include "XLReportGrid.h"
 
@@ -115,11 +117,15 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   const int at = int(reports.indexOf(nFalseAnalysis));
   nRepSrbAll = new QAction(QStringLiteral("Сработки по объектам и квартирам"), nReports);
   nRepSrbAll->setObjectName(QStringLiteral("nRepSrbAll"));
-  nRepSrbOnPeriod = new QAction(QStringLiteral("Анализ причин сработок по периодам"), nReports);
+  // Always there, with its print, preview, settings and template kinds.
+  nRepSrbOnPeriod = RepCfgList().CreateMenuItem(nReports, QStringLiteral("RepSrabOnPeriod"), [](QObject* Sender) {
+    if (auto* item = dynamic_cast<TRepMenuItem*>(Sender)) RunRepSrabOnPeriod(item->Kind);
+  }, {1, 2, 6, 7});
+  nRepSrbOnPeriod->setText(QStringLiteral("Анализ причин сработок по периодам"));
   nRepSrbOnPeriod->setObjectName(QStringLiteral("nRepSrbOnPeriod"));
   nReports->insertAction(reports.value(at + 1), nRepSrbAll);
   nReports->insertAction(reports.value(at + 1), nRepSrbOnPeriod);
-  for (QAction* a : {nRepSrbAll, nRepSrbOnPeriod}) connect(a, &QAction::triggered, this, [this, a] { RunOpener(a); });
+  connect(nRepSrbAll, &QAction::triggered, this, [this] { RunOpener(nRepSrbAll); });
 
   nUtils = AddSubmenu("nUtils", "Утилиты");
   nCheckAgo = AddItem(nUtils, "nCheckAgo", "Сверка по состоянию с дог.объектами");
@@ -222,7 +228,7 @@ void TFormMain::ApplyRights() {
   // Items of windows not registered here stay hidden.
   for (QMenu* m : {nService, nEquip, nInspect, nReports, nUtils})
     for (QAction* a : m->actions())
-      if (!a->isSeparator() && a != nShowQR) a->setVisible(Opens(a));
+      if (!a->isSeparator() && a != nShowQR && a != nRepSrbOnPeriod) a->setVisible(Opens(a));
   const bool cross = r->CrossAbove(0);
   nCross->setVisible(cross && Opens(nCross));
   nCrossJrn->setVisible(cross && Opens(nCrossJrn));

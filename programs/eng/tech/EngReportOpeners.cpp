@@ -2,7 +2,6 @@
 
 #include "CustomMainForm.h"
 #include "EngMainForm.h"
-#include "PrForm.h"
 #include "RepSrbForm.h"
 #include "GridFalseCall.h"
 #include "GridFalseCallDetail.h"
@@ -26,10 +25,6 @@ void RegisterEngReportOpeners() {
   });
   RegisterEngOpener(QStringLiteral("nRepSrbAll"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridRepEngSrbAll>();
-  });
-  // A plain item: it prints, or shows the workbook where the program prefers a preview.
-  RegisterEngOpener(QStringLiteral("nRepSrbOnPeriod"), [](QWidget*) {
-    RunRepSrabOnPeriod(PrnDefaultShowPreview && PrnDefaultShowPreview() ? 2 : 1);
   });
   RegisterEngOpener(QStringLiteral("nCheckAgo"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridObjByAgr>();

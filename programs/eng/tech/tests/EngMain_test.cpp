@@ -172,8 +172,11 @@ TEST_F(EngMainTest, MenuRights) {
     EXPECT_EQ(Main->nFlatList->isEnabled(), c.FlatList) << row;
     for (QAction* a : {Main->nCross, Main->nCrossJrn, Main->nFreeClues, Main->nCrossJrnSep})
       EXPECT_EQ(a->isVisible(), c.CrossItems) << row << " " << a->objectName().toStdString();
-    for (QAction* a : {Main->nSrb, Main->nSrbSep, Main->nFalseAnalysis, Main->nFalseAnalysisSep})
+    for (QAction* a : {Main->nSrb, Main->nSrbSep, Main->nFalseAnalysis})
       EXPECT_EQ(a->isVisible(), c.AlarmItems) << row << " " << a->objectName().toStdString();
+    // The causes-by-periods report is there whatever the rights, and so is its separator.
+    EXPECT_TRUE(Main->nRepSrbOnPeriod->isVisible()) << row;
+    EXPECT_TRUE(Main->nFalseAnalysisSep->isVisible()) << row;
   }
   // The report items stand right after "Анализ ложных сработок"; unregistered windows are hidden.
   const QList<QAction*> reports = Main->nReports->actions();
