@@ -1,6 +1,7 @@
 #include "GridEngoFrn.h"
 
 #include "AmbDatabase.h"
+#include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "EngFormControls.h"
@@ -11,6 +12,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "GridEngAgrObj.h"
+#include "GridEngoClu.h"
 #include "IniRec.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -105,7 +107,12 @@ TformEngFrn::TformEngFrn(QWidget* Parent) : TChildFormAvto(Parent) {
   eEndDate = EngDateEdit(this, "eEndDate", "EndDate");
   pEnd = Row(this, "pEnd", {{"Рубеж снят", eEndDate}});
   AddControl(pEnd);
-  resize(460, 200);
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  PageKeys = Pages->AddPage(U("Ключи"), QStringLiteral("PageKeys"));
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
+  resize(760, 420);
 }
 
 void TformEngFrn::SetRecord(TFldsRec* Rec) {
@@ -120,6 +127,16 @@ void TformEngFrn::SetRecord(TFldsRec* Rec) {
   pEnd->setVisible(Mode != actAdd);
   btnAgr->setVisible(Mode == actAdd || Mode == actChange || Mode == actCopy);
   (ListAction == actCopy ? static_cast<QWidget*>(eEndDate) : eName)->setFocus();
+}
+
+TFormClass TformEngFrn::GetPageFormClass(int Index) {
+  if (Pages->widget(Index) == PageKeys) return TFormClass::Of<TGridEngoClu>();
+  return TFormClass();
+}
+
+void TformEngFrn::GetPageKeyFields(int Index, QString& Names) {
+  if (Pages->widget(Index) == PageKeys) Names.clear();
+  else TChildFormAvto::GetPageKeyFields(Index, Names);
 }
 
 // ---- TgridEngoFrn ----

@@ -4,9 +4,15 @@
 #include "EngMainForm.h"
 #include "GridCrsEmpty.h"
 #include "GridEngCrs.h"
+#include "GridEngoClu.h"
 #include "GridEngoFrn.h"
 
 void RegisterEngTechOpeners() {
+  // eng keeps no count of entrance-door keys.
+  TGridEngoClu::WithEntranceKeys = false;
+  RegisterEngOpener(QStringLiteral("nClues"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridEngoClu>();
+  });
   RegisterEngOpener(QStringLiteral("nCross"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridEngCrs>();
   });
