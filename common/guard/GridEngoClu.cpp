@@ -243,6 +243,7 @@ void TFormEngoClu::ShowDoubles() {
   TFldsRec* rec = GetRecord();
   if (!rec) return;
   TGridEngoClu list(this);
+
   list.setWindowFlag(Qt::Dialog);
   // The number as typed, whether or not the edit has handed it to the record yet.
   list.SetDoubles(FieldIntOf(rec, QStringLiteral("PswCode")), eClue->text().trimmed().toInt(), FieldIntOf(rec, QStringLiteral("CluKey")));
@@ -547,12 +548,16 @@ int TGridEngoClu::CurrentInt(const char* Field) {
 }
 
 bool TGridEngoClu::OpenKey(int Action, TEngObjCluRec& Rec, int FormMode) {
-  (void)Action;
   std::unique_ptr<TFormEngoClu> form(TChildFormAvto::CreateForRecord<TFormEngoClu>(this, FormMode, &Rec));
+  form->ListWindow = this;
   if (form->ShowModal() != mrOk) return false;
   const Variant key = Rec.FieldByName(QStringLiteral("CluKey"))->Value();
   Reopen();
-  if (GetDataSet()->Active()) GetDataSet()->Locate(QStringLiteral("CluKey"), key, 0);
+  if (Action != actDelete) {
+    GetDataSet()->Locate(QStringLiteral("CluKey"), Variant(key.ToInt()), 0);
+    // The toolbar's command reopens once more after the action.
+    LocateKey(Variant(key.ToInt()));
+  }
   DoDataChanged();
   return true;
 }
@@ -578,6 +583,12 @@ bool TGridEngoClu::ExecuteAction(int Action) {
     return OpenKey(actAdd, rec, actAdd);
   }
   if (Action == actCopy) return false;
+  if (Action == actChange || Action == actDelete || Action == actView) {
+    const int key = CurrentInt("CluKey");
+    TEngObjCluRec rec(qSelect->DatabaseName());
+    if (!key || !rec.ReadByKey(Variant(key))) return false;
+    return OpenKey(Action, rec, Action);
+  }
   return TGridTools::ExecuteAction(Action);
 }
 
