@@ -368,7 +368,8 @@ TGridEngoClu::TGridEngoClu(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
     if (stat->IsNull()) G->DefaultDrawCell(P, {Col, Row}, R, S);
     else DrawContractStateCell(stat->AsInteger() & 240, G, P, R, S, {Col, Row});
   };
-  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actFilter, actSort}));
+  // A list of its own knows no object to install a key on; an owning window grants add.
+  SetActions(MakeActionSet({actChange, actDelete, actView, actFilter, actSort}));
   CollectActions();
   resize(980, 420);
 }

@@ -124,6 +124,7 @@ TEST_F(GridEngoCluTest, InstallNeedsAnObjectAndTakesItsDefaults) {
   {
     auto alone = std::make_unique<TGridEngoClu>();
     alone->AskFilter = false;
+    alone->SetActions(MakeActionSet({actAdd, actChange}));
     alone->ShowPlain();
     alone->Reopen();
     alone->BtnAdd->trigger();
