@@ -298,8 +298,10 @@ TGridEngoClu::TGridEngoClu(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
   AddFltSelect(flt, nullptr, at(), QStringLiteral("FltPswCode"), U("Позывной"), QString(), QStringLiteral("Clu.PswCode"), kCallSignRef, false);
   AddFltString(flt, nullptr, at(), QStringLiteral("FltObjName"), U("Наименование объекта"), QString(), QStringLiteral("o.Name"),
                FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
-  CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QStringLiteral("COALESCE(Clu.TieCode,0)"), QString(), U("Радиосвязь"),
-                 QStringLiteral("FltTieCode"), at());
+  // Yes: over radio; no: over the line (TieCode 0 or empty).
+  static_cast<TFltExist*>(CreateFltField(QStringLiteral("TFltExist"), flt, nullptr, QStringLiteral("Clu.TieCode"), QString(), U("Радиосвязь"),
+                                         QStringLiteral("FltTieCode"), at()))
+      ->IsNull = true;
   FltStateGroup = CreateFltField(QStringLiteral("TFltField"), flt, nullptr, QString(), QString(), U("Состояние ключа"),
                                  QStringLiteral("FltStateGroup"), at());
   FltStateGroup->ToSQL = false;

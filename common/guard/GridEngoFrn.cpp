@@ -13,6 +13,7 @@
 #include "FldRec.h"
 #include "GridEngAgrObj.h"
 #include "GridEngoClu.h"
+#include "GridEngObj.h"
 #include "IniRec.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -154,12 +155,20 @@ TgridEngoFrn::TgridEngoFrn(QWidget* Parent) : TGridTools(Parent) {
   auto* flt = static_cast<TDBFlt*>(Flt);
   flt->Title = U("Фильтр Рубежей");
   const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
+  auto* kind = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, QStringLiteral("o.Kind"), QString(), U("Тип"),
+                                                      QStringLiteral("FltKind"), atEnd()));
+  const QStringList kinds{U("Объекты;1"), U("Квартиры;2")};
+  kind->SetChoiceList(&kinds);
   AddFltString(flt, nullptr, atEnd(), QStringLiteral("FltObj"), U("Объект"), QString(), QStringLiteral("o.Name"),
                FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
+  if (EngObjHooks::AddAddressFilter) EngObjHooks::AddAddressFilter(flt, atEnd(), QStringLiteral("o"));
   CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("frn.BegDate"), QString(), U("Установка"), QStringLiteral("FltBegDate"),
                  atEnd());
   CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("frn.EndDate"), QString(), U("Снятие"), QStringLiteral("FltEndDate"),
                  atEnd());
+  auto* removed = static_cast<TFltExist*>(CreateFltField(QStringLiteral("TFltExist"), flt, nullptr, QStringLiteral("frn.EndDate"), QString(),
+                                                         U("Снятые"), QStringLiteral("FltRemoved"), atEnd()));
+  removed->ByNull = true;
   BtnAdd->setText(U("Установить"));
   BtnCopy->setText(U("Снять"));
   pTop = new QWidget(this);
