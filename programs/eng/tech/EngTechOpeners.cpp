@@ -5,9 +5,11 @@
 #include "GridCrsEmpty.h"
 #include "GridEngCrs.h"
 #include "GridEngoClu.h"
+#include "ImageForm.h"
 #include "GridEngoFrn.h"
 
 void RegisterEngTechOpeners() {
+  RegisterImagePrintConfig();
   // eng keeps no count of entrance-door keys.
   TGridEngoClu::WithEntranceKeys = false;
   RegisterEngOpener(QStringLiteral("nClues"), [](QWidget* Main) {
