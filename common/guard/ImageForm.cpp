@@ -25,6 +25,8 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -122,6 +124,24 @@ TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   l->addWidget(bottom);
   SetButtonModalResult(BtnOk, mrOk);
   SetButtonModalResult(BtnCancel, mrCancel);
+  auto* menu = new QMenuBar(this);
+  menu->setObjectName(QStringLiteral("MainMenu"));
+  QMenu* file = menu->addMenu(U("Файл"));
+  QAction* nLoad = file->addAction(U("Загрузить из файла"));
+  nLoad->setObjectName(QStringLiteral("nLoad"));
+  connect(nLoad, &QAction::triggered, BtnLoad, &QPushButton::click);
+  QMenu* print = menu->addMenu(U("Печать"));
+  QAction* nPrint = print->addAction(U("Печать рисунка"));
+  nPrint->setObjectName(QStringLiteral("nPrint"));
+  connect(nPrint, &QAction::triggered, BtnPrint, &QPushButton::click);
+  QMenu* setup = menu->addMenu(U("Настройка"));
+  QAction* nPrintSetup = setup->addAction(U("Настройка печати"));
+  nPrintSetup->setObjectName(QStringLiteral("nPrintSetup"));
+  connect(nPrintSetup, &QAction::triggered, this, [] {
+    RegisterImagePrintConfig();
+    if (TRepCfg* cfg = RepCfgList().FindCfg(kImageConfig)) cfg->Setup();
+  });
+  l->setMenuBar(menu);
   connect(BtnLoad, &QPushButton::clicked, this, [this] {
     const QString name = QFileDialog::getOpenFileName(
         this, QString(), QString(),
