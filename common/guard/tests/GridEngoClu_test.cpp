@@ -10,7 +10,9 @@
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "EngRights.h"
 #include "GridCluMns.h"
+#include "GridCrsEmpty.h"
 #include "GridEngoClu.h"
 #include "GridEngoFrn.h"
 #include "GuiTest.h"
@@ -293,6 +295,44 @@ TEST_F(GridEngoCluTest, GuardKindsOfAKey) {
   EXPECT_TRUE(rec.Delete());
   EXPECT_EQ(Int(U("SELECT count(*) FROM EngObjCluMns WHERE EngCluCode=2")), 0);
   EXPECT_EQ(Int(U("SELECT count(*) FROM EngObjCluMns")), 1);
+}
+
+// "Свободные" (with the right "Кросс") offers the free keys of the window's call sign and takes
+// the chosen one's number and call sign.
+TEST_F(GridEngoCluTest, FreeKeyChosenIntoTheKey) {
+  Admin->Exec(U("TRUNCATE EngCross RESTART IDENTITY;"
+                "INSERT INTO EngCross (PswCode, Clue, FlgErr, FlgRez) VALUES (960201, 1, 0, 0), (960201, 8, 0, 0), (0, 9, 0, 0)"));
+  TEngRights* rights = EngRightsInstance();
+  const int cross = rights->CrossLevel;
+  rights->CrossLevel = 2;
+  auto list = Page(1);
+  Locate(*list, 2);
+  QStringList offered;
+  int clue = 0, psw = 0;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormEngoClu*>(W);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->btnEmpty->isVisible());
+    amb::test::onModal([&](QWidget* S) {
+      auto* s = qobject_cast<TgridCrsEmpty*>(S);
+      ASSERT_NE(s, nullptr);
+      TDataSet* ds = s->GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(U("Clue"))->AsString();
+      ds->First();
+      qobject_cast<QAction*>(s->FindActionControl(actSelect))->trigger();
+    });
+    f->btnEmpty->click();
+    clue = FieldIntOf(f->GetRecord(), U("Clue"));
+    psw = FieldIntOf(f->GetRecord(), U("PswCode"));
+    EXPECT_EQ(f->eClue->text(), U("8"));
+    f->BtnOk->click();
+  });
+  list->BtnChange->trigger();
+  rights->CrossLevel = cross;
+  // Key 1 holds 960201/1 without a state: only 8 is free for the call sign.
+  EXPECT_EQ(offered, QStringList{U("8")});
+  EXPECT_EQ(clue, 8);
+  EXPECT_EQ(psw, 960201);
 }
 
 }  // namespace
