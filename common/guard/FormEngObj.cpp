@@ -27,6 +27,7 @@
 #include "GridEngPrs.h"
 #include "GridEngZamer.h"
 #include "GridEngoPnt.h"
+#include "GridEngoClu.h"
 #include "GridEngoFrn.h"
 #include "HstOper.h"
 #include "ImageForm.h"
@@ -203,6 +204,7 @@ TFormEngObj::TFormEngObj(QWidget* Parent) : TChildFormAvto(Parent) {
   PagePoints = Pages->AddPage(QStringLiteral("Тех.укр."), QStringLiteral("PagePoints"));
   PageZamer = Pages->AddPage(QStringLiteral("Замеры"), QStringLiteral("PageZamer"));
   PageFrontiers = Pages->AddPage(QStringLiteral("Рубежи"), QStringLiteral("PageFrontiers"));
+  PageKeys = Pages->AddPage(QStringLiteral("Ключи"), QStringLiteral("PageKeys"));
   PageImages = Pages->AddPage(QLatin1Char('C') + QStringLiteral("хемы"), QStringLiteral("PageImages"));
   PageOper = Pages->AddPage(QStringLiteral("Операции"), QStringLiteral("PageOper"));
   connect(Pages, &QTabWidget::currentChanged, this, [this](int Index) { ShowEquipmentPage(Index); });
@@ -285,6 +287,7 @@ TFormClass TFormEngObj::GetPageFormClass(int Index) {
   if (Pages->widget(Index) == PageOper) return TFormClass::Of<TGridHstOper>();
   if (Pages->widget(Index) == PageImages) return TFormClass::Of<TImageGrid>();
   if (Pages->widget(Index) == PageFrontiers) return TFormClass::Of<TgridEngoFrn>();
+  if (Pages->widget(Index) == PageKeys) return TFormClass::Of<TGridEngoClu>();
   return TFormClass();
 }
 
@@ -297,7 +300,7 @@ void TFormEngObj::ApplyModeToControls() {
 
 void TFormEngObj::GetPageKeyFields(int Index, QString& Names) {
   if (Index == 1 || Index == 2 || Pages->widget(Index) == PageOper || Pages->widget(Index) == PageImages ||
-      Pages->widget(Index) == PageFrontiers)
+      Pages->widget(Index) == PageFrontiers || Pages->widget(Index) == PageKeys)
     Names.clear();
   else TChildFormAvto::GetPageKeyFields(Index, Names);
 }

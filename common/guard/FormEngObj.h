@@ -59,6 +59,8 @@ public:
   QWidget* PageImages;
   // "Рубежи": the frontiers of the object.
   QWidget* PageFrontiers;
+  // "Ключи": the keys of the object.
+  QWidget* PageKeys;
   TgridEngApr* SignedTree = nullptr;
   TgridEngApr* DeskTree = nullptr;
   // The staff, service works, properties, control points and measurements of the object.

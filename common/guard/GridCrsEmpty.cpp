@@ -6,6 +6,9 @@
 #include "DBFlt.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "FltString.h"
+
+#include <tuple>
 #include "NomOps.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -97,6 +100,28 @@ TgridCrsEmpty::TgridCrsEmpty(QWidget* Parent) : TGridTools(Parent) {
   FltPswCode = AddFltSelect(flt, nullptr, atEnd(), QStringLiteral("FltPswCode"), U("Позывной"), QString(), QStringLiteral("c.PswCode"),
                             kCallSignRef, false);
   FltPswCode->ToSQL = false;
+  // The pair groups filter the final rows.
+  for (const auto& [title, name, p] : {std::tuple{"Линейная пара", "FltLPair", "L"}, std::tuple{"Станционная пара", "FltSPair", "S"}}) {
+    TFltField* group = CreateFltField(QStringLiteral("TFltField"), flt, nullptr, QString(), QString(), U(title), QLatin1String(name), atEnd());
+    // Its fields are applied one by one to the final rows.
+    group->ToSQL = false;
+    FPairGroups << group;
+    const QString prefix = QLatin1String(p);
+    const auto in = [flt, group] { return FltFieldCount(flt, group); };
+    FPairFields << CreateFltField(QStringLiteral("TFltInteger"), flt, group, prefix + QStringLiteral("Pair"), QString(), U("Номер"),
+                                  QLatin1String(name) + QStringLiteral("Num"), in())
+                << AddFltString(flt, group, in(), QLatin1String(name) + QStringLiteral("Row"), U("Ряд"), QString(),
+                                prefix + QStringLiteral("Row"), FltOpt(fsoUpCase))
+                << CreateFltField(QStringLiteral("TFltInteger"), flt, group, prefix + QStringLiteral("Frame"), QString(), U("Рамка"),
+                                  QLatin1String(name) + QStringLiteral("Frame"), in())
+                << AddFltSelect(flt, group, in(), QLatin1String(name) + QStringLiteral("Rack"), U("Стойка"), QString(),
+                                prefix + QStringLiteral("PCode"), kRackRef, false);
+    for (int i = FPairFields.size() - 4; i < FPairFields.size(); ++i) {
+      FPairFields[i]->ToSQL = false;
+      FPairFields[i]->SetIsOn(false);
+    }
+    group->SetIsOn(false);
+  }
   AddFltSelect(flt, nullptr, atEnd(), QStringLiteral("FltAprCode"), U("Оконечн.устройство"), QString(), QStringLiteral("AprCode"), kDeviceNomRef,
                false);
   AddFltSelect(flt, nullptr, atEnd(), QStringLiteral("FltAtsCode"), U("АТС"), QString(), QStringLiteral("AtsCode"), kAtsRef, false);
@@ -156,6 +181,19 @@ void TgridCrsEmpty::BuildQuery() {
   QString where, order;
   GetWhereClause(where);
   GetOrderByClause(order);
+  QStringList pairs;
+  for (int i = 0; i < FPairFields.size(); ++i) {
+    TFltField* f = FPairFields[i];
+    if (!f->GetIsOn()) continue;
+    f->ToSQL = true;
+    const QString c = f->GetSql();
+    f->ToSQL = false;
+    if (!c.isEmpty()) pairs << QLatin1Char('(') + c + QLatin1Char(')');
+  }
+  if (!pairs.isEmpty()) {
+    const QString cond = pairs.join(QStringLiteral(" AND "));
+    where = where.trimmed().isEmpty() ? QStringLiteral("WHERE ") + cond : where + QStringLiteral(" AND ") + cond;
+  }
   qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + kTmp, where, order});
 }
 

@@ -4,6 +4,8 @@
 #include "GridTools.h"
 #include "TempTableBuild.h"
 
+#include <QtCore/QList>
+
 #include <memory>
 
 class QLabel;
@@ -40,4 +42,7 @@ public:
 private:
   QString KeyCondition();
   TTempTableBuild FTmpBuild;
+  // "Линейная пара", "Станционная пара" and their four fields each.
+  QList<TFltField*> FPairGroups;
+  QList<TFltField*> FPairFields;
 };

@@ -14,6 +14,9 @@
 #include "FldRec.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "EngRights.h"
+#include "EngSrb.h"
+#include "GridCrsHst.h"
 #include "NomOps.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -249,6 +252,10 @@ TgridEngCrs::TgridEngCrs(QWidget* Parent) : TGridTools(Parent) {
   nUtil = AddMenu("nUtil", U("Утилиты"), 0);
   nAddTmp = AddMenuItem(nUtil, "nAddTmp", U("Добавление по шаблону"), 0);
   connect(nAddTmp, &QAction::triggered, this, [this] { RunCommand([this] { nAddTmpClick(); }); });
+  ngCrsHst = AddMenuItem(nUtil, "ngCrsHst", U("История ключа"), 0);
+  connect(ngCrsHst, &QAction::triggered, this, [this] { RunCommand([this] { ngCrsHstClick(); }); });
+  BtnSrb = AddButton("BtnSrb", U("Сработки"), U("Ложные сработки"), 0);
+  connect(BtnSrb, &QAction::triggered, this, [this] { RunCommand([this] { BtnSrbClick(); }); });
   Template = std::make_unique<TTableRec>();
   Template->SetDatabaseName(CurrentDatabaseName());
   DeclareCrossTemplate(*Template);
@@ -362,6 +369,34 @@ bool TgridEngCrs::nAddTmpClick() {
   Reopen();
   if (key && GetDataSet()->Active()) GetDataSet()->Locate(QStringLiteral("CrsKey"), Variant(key), 0);
   return key != 0;
+}
+
+void TgridEngCrs::UpdateCommands() {
+  TGridTools::UpdateCommands();
+  const bool rows = IsDataSetActive() && GetRecordCount() > 0;
+  BtnSrb->setVisible(EngRightsInstance()->FalseAlarmsAbove(0));
+  BtnSrb->setEnabled(rows);
+  ngCrsHst->setEnabled(rows);
+}
+
+void TgridEngCrs::ngCrsHstClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  if (!FHistory) {
+    FHistory = new TgridCrsHst(this);
+    FHistory->setWindowFlag(Qt::Dialog);
+  }
+  FHistory->SetKey(ds->FieldByName(QStringLiteral("Clue"))->AsInteger(), ds->FieldByName(QStringLiteral("PswCode"))->AsInteger(),
+                   ds->FieldByName(QStringLiteral("PswName"))->AsString());
+  FHistory->SetActions(MakeActionSet({actSort}));
+  FHistory->AskFilter = false;
+  FHistory->Execute();
+}
+
+void TgridEngCrs::BtnSrbClick() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  ShowAlarmTriggers(0, ds->FieldByName(QStringLiteral("Clue"))->AsInteger(), 0, 0, ds->FieldByName(QStringLiteral("PswCode"))->AsInteger(), this);
 }
 
 bool OpenKeyCrossing(int PswCode, int Clue, int Action, QWidget* Parent) {

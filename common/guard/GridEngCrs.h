@@ -12,6 +12,7 @@ class TFldCheckBox;
 class TFldEdit;
 class TFltField;
 class TTableRec;
+class TgridCrsHst;
 
 // One cross-connection ("Такой ключ есть!" for a pair another row holds).
 class TformEngCrs : public TChildFormAvto {
@@ -66,6 +67,7 @@ public:
   QMenu* nUtil;
   QAction* nAddTmp;
   QAction* ngCrsHst;
+  QAction* BtnSrb;
   TFltField* FltClue = nullptr;
   TFltField* FltPswCode = nullptr;
   // The template of the range add.
@@ -79,9 +81,15 @@ public:
   bool nAddTmpClick();
   // Restricts the list to one call sign and key number.
   void FilterKey(int PswCode, int Clue);
+  // "История ключа": the history of the current row's key (one window, kept by the list).
+  void ngCrsHstClick();
+  // "Сработки": the alarm triggers of the current row's key number and call sign.
+  void BtnSrbClick();
+  void UpdateCommands() override;
 
 private:
   bool ChangeMarked(const QList<int>& Keys);
+  TgridCrsHst* FHistory = nullptr;
 };
 
 // The cross-connection of one call sign and key number in Action: "Нет кроссировки!" when there

@@ -1,6 +1,7 @@
 #include "GridEngoFrn.h"
 
 #include "AmbDatabase.h"
+#include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "EngFormControls.h"
@@ -11,6 +12,8 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "GridEngAgrObj.h"
+#include "GridEngoClu.h"
+#include "GridEngObj.h"
 #include "IniRec.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -105,7 +108,12 @@ TformEngFrn::TformEngFrn(QWidget* Parent) : TChildFormAvto(Parent) {
   eEndDate = EngDateEdit(this, "eEndDate", "EndDate");
   pEnd = Row(this, "pEnd", {{"Рубеж снят", eEndDate}});
   AddControl(pEnd);
-  resize(460, 200);
+  Pages = new TAmbPageControl(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  PageKeys = Pages->AddPage(U("Ключи"), QStringLiteral("PageKeys"));
+  AddControl(Pages, 1);
+  SetPageControl(Pages);
+  resize(760, 420);
 }
 
 void TformEngFrn::SetRecord(TFldsRec* Rec) {
@@ -120,6 +128,16 @@ void TformEngFrn::SetRecord(TFldsRec* Rec) {
   pEnd->setVisible(Mode != actAdd);
   btnAgr->setVisible(Mode == actAdd || Mode == actChange || Mode == actCopy);
   (ListAction == actCopy ? static_cast<QWidget*>(eEndDate) : eName)->setFocus();
+}
+
+TFormClass TformEngFrn::GetPageFormClass(int Index) {
+  if (Pages->widget(Index) == PageKeys) return TFormClass::Of<TGridEngoClu>();
+  return TFormClass();
+}
+
+void TformEngFrn::GetPageKeyFields(int Index, QString& Names) {
+  if (Pages->widget(Index) == PageKeys) Names.clear();
+  else TChildFormAvto::GetPageKeyFields(Index, Names);
 }
 
 // ---- TgridEngoFrn ----
@@ -137,12 +155,20 @@ TgridEngoFrn::TgridEngoFrn(QWidget* Parent) : TGridTools(Parent) {
   auto* flt = static_cast<TDBFlt*>(Flt);
   flt->Title = U("Фильтр Рубежей");
   const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
+  auto* kind = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, QStringLiteral("o.Kind"), QString(), U("Тип"),
+                                                      QStringLiteral("FltKind"), atEnd()));
+  const QStringList kinds{U("Объекты;1"), U("Квартиры;2")};
+  kind->SetChoiceList(&kinds);
   AddFltString(flt, nullptr, atEnd(), QStringLiteral("FltObj"), U("Объект"), QString(), QStringLiteral("o.Name"),
                FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
+  if (EngObjHooks::AddAddressFilter) EngObjHooks::AddAddressFilter(flt, atEnd(), QStringLiteral("o"));
   CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("frn.BegDate"), QString(), U("Установка"), QStringLiteral("FltBegDate"),
                  atEnd());
   CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("frn.EndDate"), QString(), U("Снятие"), QStringLiteral("FltEndDate"),
                  atEnd());
+  auto* removed = static_cast<TFltExist*>(CreateFltField(QStringLiteral("TFltExist"), flt, nullptr, QStringLiteral("frn.EndDate"), QString(),
+                                                         U("Снятые"), QStringLiteral("FltRemoved"), atEnd()));
+  removed->ByNull = true;
   BtnAdd->setText(U("Установить"));
   BtnCopy->setText(U("Снять"));
   pTop = new QWidget(this);

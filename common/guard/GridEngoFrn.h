@@ -6,6 +6,7 @@
 #include "TableRec.h"
 
 class QPushButton;
+class TAmbPageControl;
 class TDateEdit;
 class TFldEdit;
 
@@ -31,9 +32,14 @@ public:
   QWidget* pMain;
   QWidget* pBeg;
   QWidget* pEnd;
+  // "Ключи": the keys of the frontier.
+  TAmbPageControl* Pages;
+  QWidget* PageKeys;
   // The list action that opened the window: 1 install, 8 removal, other.
   int ListAction = 0;
   void SetRecord(TFldsRec* Rec) override;
+  TFormClass GetPageFormClass(int Index) override;
+  void GetPageKeyFields(int Index, QString& Names) override;
 };
 
 class TgridEngoFrn : public TGridTools {

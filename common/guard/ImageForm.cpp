@@ -1,5 +1,9 @@
 #include "ImageForm.h"
 
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "ReportConfig.h"
+
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
@@ -21,6 +25,8 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -34,6 +40,7 @@ QString U(const char* S) { return QString::fromUtf8(S); }
 
 // Fits the page; the last letter is Latin.
 const QString kFitPage = QStringLiteral("по страниц") + QLatin1Char('e');
+const QString kImageConfig = QStringLiteral("Image");
 
 std::unique_ptr<TMSBlob> Blob(int Key) {
   std::unique_ptr<TMSBlob> b(TMSBlob::CreateWith(nullptr, true, QStringLiteral("KeyImg"), QStringLiteral("Page"), QStringLiteral("EngImage"),
@@ -77,10 +84,15 @@ TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   cbZoom->setEditable(true);
   cbZoom->addItems({kFitPage, QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("80"), QStringLiteral("100"),
                     QStringLiteral("120"), QStringLiteral("150"), QStringLiteral("175"), QStringLiteral("200"), QStringLiteral("250")});
+  BtnPrint = new QPushButton(U("Печать"), tools);
+  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+  BtnPrint->setToolTip(U("Печать"));
+  connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintPicture(); });
   tl->addWidget(BtnLoad);
   tl->addWidget(BtnSaveToFile);
   tl->addWidget(new QLabel(U("Масштаб просмотра (%):"), tools));
   tl->addWidget(cbZoom);
+  tl->addWidget(BtnPrint);
   tl->addStretch(1);
   l->addWidget(tools);
   Scroll = new QScrollArea(this);
@@ -112,6 +124,24 @@ TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   l->addWidget(bottom);
   SetButtonModalResult(BtnOk, mrOk);
   SetButtonModalResult(BtnCancel, mrCancel);
+  auto* menu = new QMenuBar(this);
+  menu->setObjectName(QStringLiteral("MainMenu"));
+  QMenu* file = menu->addMenu(U("Файл"));
+  QAction* nLoad = file->addAction(U("Загрузить из файла"));
+  nLoad->setObjectName(QStringLiteral("nLoad"));
+  connect(nLoad, &QAction::triggered, BtnLoad, &QPushButton::click);
+  QMenu* print = menu->addMenu(U("Печать"));
+  QAction* nPrint = print->addAction(U("Печать рисунка"));
+  nPrint->setObjectName(QStringLiteral("nPrint"));
+  connect(nPrint, &QAction::triggered, BtnPrint, &QPushButton::click);
+  QMenu* setup = menu->addMenu(U("Настройка"));
+  QAction* nPrintSetup = setup->addAction(U("Настройка печати"));
+  nPrintSetup->setObjectName(QStringLiteral("nPrintSetup"));
+  connect(nPrintSetup, &QAction::triggered, this, [] {
+    RegisterImagePrintConfig();
+    if (TRepCfg* cfg = RepCfgList().FindCfg(kImageConfig)) cfg->Setup();
+  });
+  l->setMenuBar(menu);
   connect(BtnLoad, &QPushButton::clicked, this, [this] {
     const QString name = QFileDialog::getOpenFileName(
         this, QString(), QString(),
@@ -214,9 +244,12 @@ bool TImageForm::SaveFile(const QString& FileName) {
 bool TImageForm::ApplyZoom(const QString& Text) {
   int zoom = 0;
   if (Text == kFitPage) {
-    // An A4 page at 96 dpi less one-centimetre margins on each side.
-    const double w = 794 - 2 * 38, h = 1123 - 2 * 38;
-    zoom = Natural.isEmpty() ? 100 : int(std::min(w / Natural.width() * 100, h / Natural.height() * 100) + 0.5);
+    // The printer's page less the margins of "Image" on both sides, all in screen units, the
+    // picture's own.
+    const QSize page = PrintablePage();
+    zoom = Natural.isEmpty() || page.isEmpty()
+               ? 100
+               : int(std::min(double(page.width()) / Natural.width() * 100, double(page.height()) / Natural.height() * 100) + 0.5);
   } else {
     bool ok = false;
     zoom = Text.trimmed().toInt(&ok);
@@ -228,6 +261,37 @@ bool TImageForm::ApplyZoom(const QString& Text) {
   Picture->resize(ZoomedSize(Natural, zoom));
   cbZoom->setCurrentText(QString::number(zoom));
   return true;
+}
+
+QSize TImageForm::PrintablePage() const {
+  TRepCfg* cfg = RepCfgList().FindCfg(kImageConfig);
+  TPrinterPreview* printer = PreviewPrinter();
+  if (!printer) return QSize();
+  const int l = cfg ? cfg->LMargin : 0, t = cfg ? cfg->TMargin : 0;
+  return QSize(PrinterToScreenX(printer->GetPageWidth()) - 2 * LayoutUnitsToScreen(l),
+               PrinterToScreenY(printer->GetPageHeight()) - 2 * LayoutUnitsToScreen(t));
+}
+
+bool TImageForm::PrintPicture() {
+  if (Picture->pixmap().isNull()) return false;
+  TRepCfg* cfg = RepCfgList().FindCfg(kImageConfig);
+  std::unique_ptr<TRepCfgPrinterScope> scope(cfg ? new TRepCfgPrinterScope(*cfg) : nullptr);
+  TPrinterPreview* printer = PreviewPrinter();
+  if (!printer) return false;
+  printer->BeginDoc();
+  // As large as it is shown, at the configuration's left and top margins.
+  const QRect target(LayoutUnitsToPrinterX(cfg ? cfg->LMargin : 0), LayoutUnitsToPrinterY(cfg ? cfg->TMargin : 0),
+                     ScreenToPrinterX(Picture->width()), ScreenToPrinterY(Picture->height()));
+  printer->GetCanvas()->drawPixmap(target, Picture->pixmap());
+  printer->EndDoc();
+  return true;
+}
+
+void RegisterImagePrintConfig() {
+  TRepCfgList& list = RepCfgList();
+  if (list.FindCfg(kImageConfig)) return;
+  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, kImageConfig);
+  cfg->Caption = U("Схема объекта");
 }
 
 bool TImageForm::Store() {

@@ -28,6 +28,7 @@ public:
 
   QPushButton* BtnLoad;
   QPushButton* BtnSaveToFile;
+  QPushButton* BtnPrint;
   QComboBox* cbZoom;
   QScrollArea* Scroll;
   QLabel* Picture;
@@ -55,6 +56,10 @@ public:
   bool ApplyZoom(const QString& Text);
   // The row written (added, changed or deleted) with its picture in one transaction.
   bool Store();
+  // The printer's page less the margins of the configuration "Image", in screen units.
+  QSize PrintablePage() const;
+  // One page through the preview printer: the picture as shown, at the configuration's margins.
+  bool PrintPicture();
 
 protected:
   void CloseQuery(bool& CanClose) override;
@@ -64,6 +69,9 @@ private:
   QString FReadComm;
   TDateTime FReadDate;
 };
+
+// The print configuration "Image" ("Схема объекта"), added at start when missing.
+void RegisterImagePrintConfig();
 
 // The picture window of the program prepared for Mode, the object and the picture, shown
 // modally; true on OK, with the key of a new picture in ImgKey.

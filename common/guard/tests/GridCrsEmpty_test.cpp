@@ -2,6 +2,8 @@
 // the latest holdings of a pair and their states, holdings without states, and the date.
 #include "DataSet.h"
 #include "EngFixture.h"
+#include "FltNumeric.h"
+#include "DBFlt.h"
 #include "GridCrsEmpty.h"
 #include "GuiTest.h"
 
@@ -63,6 +65,18 @@ TEST_F(GridCrsEmptyTest, ListCountsItsRowsAndDropsItsTable) {
   EXPECT_EQ(Value(U("SELECT count(*) FROM pg_class WHERE relname='tmp_crs' AND relpersistence='t'")), U("0"));
   list.Reopen();
   EXPECT_EQ(list.GetRecordCount(), 4);
+  // The pair groups filter the final rows.
+  Admin->Exec(U("UPDATE EngCross SET LPair=Clue*10"));
+  auto* pair = qobject_cast<TFltNumeric*>(list.Flt->findChild<TFltField*>(QStringLiteral("FltLPairNum")));
+  ASSERT_NE(pair, nullptr);
+  pair->SetMinValue(40);
+  pair->SetMinOn(true);
+  pair->SetMaxValue(80);
+  pair->SetMaxOn(true);
+  pair->SetIsOn(true);
+  list.Reopen();
+  EXPECT_EQ(list.GetRecordCount(), 2);
+  EXPECT_EQ(list.lRecCount->text(), U("2"));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "GridEngoFrn.h"
 #include "GuiTest.h"
 #include "IniRec.h"
+#include "DBFlt.h"
+#include "FltFlags.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -124,6 +126,33 @@ TEST_F(GridEngoFrnTest, InstallDateFromALinkedContractObject) {
   EXPECT_TRUE(selectorShown);
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(chosen, D(2025, 4, 1));
+}
+
+// The list of its own filters by the object's kind and by removal.
+TEST_F(GridEngoFrnTest, StandaloneFilters) {
+  Admin->Exec(U("INSERT INTO EngObjFrn (ObjCode, Number, Name, BegDate) VALUES (2, 1, 'Квартира', '2025-03-01')"));
+  struct Case {
+    const char* Name;
+    int Kind;       // 0: the kind filter off
+    int Removed;    // -1 off, 0 in place, 1 removed
+    int Rows;
+  };
+  for (const Case& c : {Case{"all", 0, -1, 3}, Case{"flats", 2, -1, 1}, Case{"objects in place", 1, 0, 1}, Case{"removed", 0, 1, 1}}) {
+    TgridEngoFrn list;
+    list.AskFilter = false;
+    auto* kind = list.Flt->findChild<TFltBits*>(QStringLiteral("FltKind"));
+    auto* removed = list.Flt->findChild<TFltExist*>(QStringLiteral("FltRemoved"));
+    ASSERT_NE(kind, nullptr);
+    ASSERT_NE(removed, nullptr);
+    if (c.Kind) kind->SetItemChecked(c.Kind, true);
+    if (c.Removed >= 0) {
+      removed->Value = c.Removed == 1;
+      removed->SetIsOn(true);
+    }
+    list.ShowPlain();
+    list.Reopen();
+    EXPECT_EQ(list.GetRecordCount(), c.Rows) << c.Name;
+  }
 }
 
 }  // namespace

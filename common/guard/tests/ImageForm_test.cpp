@@ -1,6 +1,14 @@
 // Pictures of objects on the real test cluster: the kinds of files, the zoom, and the row with
 // its picture written only at OK.
+#include "AmbFormList.h"
+#include "AmbPreviewBox.h"
+#include "CustomArm.h"
 #include "DateEdit.h"
+#include "FakePrinterBackend.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "ReportConfig.h"
+#include "SystemPrinter.h"
 #include "EngFixture.h"
 #include "GuiTest.h"
 #include "ImageForm.h"
@@ -9,6 +17,8 @@
 #include "WindowActions.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -61,6 +71,47 @@ TEST(ImageKinds, ByExtensionAndZoom) {
   for (const auto& c : cases) EXPECT_EQ(ImageKindOfFile(QString::fromUtf8(c.Name)), c.Kind) << c.Name;
   EXPECT_EQ(ImageKindExt(3), QStringLiteral(".wmf"));
   EXPECT_EQ(ZoomedSize({400, 300}, 50), QSize(200, 150));
+}
+
+// "по страницe" fits the picture, in its own screen units, into the printer's page less the
+// margins of "Image"; the print is one page.
+TEST_F(ImageFormTest, FitsThePageOfImageAndPrintsOnePage) {
+  TFakePrinterBackend office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
+  TAmbPreviewBox box;
+  if (!FormList()) CreateFormList();
+  auto arm = std::make_unique<TCustomArm>();
+  arm->SetAsCurrent();
+  SystemPrinter().SelectPrinter(0);
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  const QString pdf = Dir.filePath(QStringLiteral("picture.pdf"));
+  box.Printer()->PdfFileName = pdf;
+  box.Printer()->PreviewMode = false;
+  RegisterImagePrintConfig();
+  RegisterImagePrintConfig();
+  TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("Image"));
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_EQ(cfg->Caption, U("Схема объекта"));
+  cfg->LMargin = cfg->TMargin = 1000;
+  TImageForm form;
+  ASSERT_TRUE(form.LoadFile(Bitmap(QStringLiteral("p.bmp"))));
+  ASSERT_TRUE(form.ApplyZoom(form.cbZoom->itemText(0)));
+  const double w = PrinterToScreenX(box.Printer()->GetPageWidth()) - 2 * LayoutUnitsToScreen(1000);
+  const double h = PrinterToScreenY(box.Printer()->GetPageHeight()) - 2 * LayoutUnitsToScreen(1000);
+  const int zoom = form.cbZoom->currentText().toInt();
+  EXPECT_EQ(zoom, int(std::min(w / 400, h / 300) * 100 + 0.5));
+  // An A4-sized page: nearly twice the width, never the printer's dots.
+  EXPECT_GT(zoom, 150);
+  EXPECT_LT(zoom, 200);
+  EXPECT_LE(form.Picture->width(), w + 1);
+  form.BtnPrint->click();
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+  box.Printer()->PdfFileName.clear();
+  ReplacePreviewPrinter(previous);
+  SystemPrinter().SelectPrinter(-1);
+  RepCfgList().RemoveCfg(QStringLiteral("Image"));
 }
 
 TEST_F(ImageFormTest, RowAndPictureAreWrittenAtOk) {

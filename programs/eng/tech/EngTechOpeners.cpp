@@ -4,9 +4,17 @@
 #include "EngMainForm.h"
 #include "GridCrsEmpty.h"
 #include "GridEngCrs.h"
+#include "GridEngoClu.h"
+#include "ImageForm.h"
 #include "GridEngoFrn.h"
 
 void RegisterEngTechOpeners() {
+  RegisterImagePrintConfig();
+  // eng keeps no count of entrance-door keys.
+  TGridEngoClu::WithEntranceKeys = false;
+  RegisterEngOpener(QStringLiteral("nClues"), [](QWidget* Main) {
+    if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TGridEngoClu>();
+  });
   RegisterEngOpener(QStringLiteral("nCross"), [](QWidget* Main) {
     if (auto* main = qobject_cast<TCustomMainForm*>(Main)) main->OpenWindow<TgridEngCrs>();
   });

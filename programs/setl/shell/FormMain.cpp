@@ -19,6 +19,7 @@
 #include "GrdArm.h"
 #include "GridFindOptions.h"
 #include "GridOptions.h"
+#include "ImageForm.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -75,6 +76,7 @@ void SetSetlOptions() {
 void RegisterSetlReportConfigs() {
   RegisterRepCfgSchV();
   RegisterPerechConfig();
+  RegisterImagePrintConfig();
 }
 
 TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
