@@ -16,6 +16,7 @@
 #include "FormEngObj.h"
 #include "GaugeMessageForm.h"
 #include "GridEngObj.h"
+#include "GridEngoClu.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -300,6 +301,7 @@ TGridCluByAgr::TGridCluByAgr(QWidget* Parent) : TGridByAgrBase(Parent) {
   setWindowTitle(DesignCaption);
   TableName = QStringLiteral("EngObjClu");
   KeyFields = QStringLiteral("CluKey");
+  EditFormClass = TFormClass::Of<TFormEngoClu>();
   TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = U("Фильтр (") + DesignCaption + QLatin1Char(')');
   const auto end = [flt](TFltField* In = nullptr) { return FltFieldCount(flt, In); };
@@ -316,10 +318,12 @@ TGridCluByAgr::TGridCluByAgr(QWidget* Parent) : TGridByAgrBase(Parent) {
   CreateFltField(QStringLiteral("TFltDate"), flt, nullptr, QStringLiteral("BegDate"), c, U("Установка"), QStringLiteral("FltBegDate"), end());
   CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QStringLiteral("TieCode"), c, U("Радиосвязь"), QStringLiteral("FltTieCode"), end());
   CollectActions();
-  SetActions(MakeActionSet({actFilter}));
+  SetActions(MakeActionSet({actChange, actView, actFilter}));
   SetStoreColumns(true);
   AskFilter = true;
 }
+
+TFldsRec* TGridCluByAgr::CreateRecord() { return new TEngObjCluRec(qSelect->DatabaseName()); }
 
 QString TGridCluByAgr::CaptionHead() const { return U("Сверка по состоянию с видами охраны. "); }
 

@@ -81,6 +81,7 @@ class TGridCluByAgr : public TGridByAgrBase {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridCluByAgr(QWidget* Parent = nullptr);
+  TFldsRec* CreateRecord() override;
 
   void GetColumns(QStringList& List) override;
 

@@ -4,8 +4,10 @@
 #include "AmbDatabase.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "FldEdit.h"
 #include "FltNumeric.h"
 #include "GaugeMessageForm.h"
+#include "GridEngoClu.h"
 #include "GridObjByAgr.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -138,6 +140,28 @@ TEST_F(GridObjByAgrTest, KeysAreReconciledWithTheGuardKindsOfTheirContractObject
             "1:101:На охр.:10:Приостан.:Д1|2:102:На охр.::Отсутствует:|4:104:На охр.:41:Снят:Д1|4:::42:Приостан.:Д1");
   EXPECT_EQ(grid.windowTitle(), U("Сверка по состоянию с видами охраны. Объекты и квартиры на 01.06.2011 г."));
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_q1','tmp_all','tmp_min','tmp_allclu')")).toInt(), 0);
+
+  // "Просмотр" opens the key's own window.
+  TGridCluByAgr opened;
+  opened.FltDate->SetValue(TDateTime::EncodeDate(2011, 6, 1).Value());
+  opened.AskFilter = false;
+  opened.NonModal = true;
+  opened.Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(opened.GetDataSet()->Locate(U("CluKey"), Variant(4), 0));
+  QString caption, clue;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormEngoClu*>(W);
+    ASSERT_NE(f, nullptr);
+    caption = f->windowTitle();
+    clue = f->eClue->text();
+    f->close();
+  });
+  ASSERT_TRUE(opened.BtnView->isEnabled());
+  opened.BtnView->trigger();
+  EXPECT_EQ(amb::test::cancelModalAnswers(), 0);
+  EXPECT_TRUE(caption.startsWith(U("Ключ"))) << caption.toStdString();
+  EXPECT_EQ(clue, U("104"));
 }
 
 TEST(PackedContractStates, DecodeTheHighestCodeWithTiesToTheStoredOne) {
