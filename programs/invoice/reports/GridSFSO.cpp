@@ -74,7 +74,8 @@ TGridSFSO::TGridSFSO(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_uniqu
   SetRebuildColumns(true);
   AskFilter = true;
   SetActions(MakeActionSet({actFilter, actSort}));
-  SetRights(MakeActionSet({actFilter, actSort}));
+  // Only the filter and sort act; viewing is the right to open the window at all.
+  SetRights(MakeActionSet({actView, actFilter, actSort}));
   SetAutoWidth(true);
   SetAutoSave(true);
 
