@@ -688,6 +688,9 @@ void TGridSFSO::SetupFields(TDataSet* DataSet) {
   for (const auto& [field, label] : labels)
     if (TField* f = DataSet->FindField(QLatin1String(field))) f->SetDisplayLabel(QString::fromUtf8(label));
   if (TField* f = DataSet->FindField(QStringLiteral("DateDoc"))) f->SetDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+  const std::pair<const char*, int> widths[] = {{"Shifr", 10}, {"Korr", 30}, {"NumDoc", 10}, {"DateDoc", 10}, {"EmpName", 20}, {"Reg", 12}};
+  for (const auto& [field, width] : widths)
+    if (TField* f = DataSet->FindField(QLatin1String(field))) f->SetDisplayWidth(width);
   const int cut = FBuiltCut;
   if (TField* f = DataSet->FindField(QStringLiteral("Shifr")))
     f->OnGetText = [DataSet](TField& F, QString& Text, bool) {

@@ -164,7 +164,9 @@ TEST_F(GridSFSOTest, ByDocumentsAndDaysWithTheSingleCorrespondentSaldo) {
 }
 
 TEST_F(GridSFSOTest, CorrespondentsWithDocumentsEntriesAndByInn) {
-  Show(Make(TGridSFSO::cutCorrDocs, false));
+  TGridSFSO* w = Show(Make(TGridSFSO::cutCorrDocs));
+  w->resize(1400, 420);
+  EXPECT_TRUE(amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/invoice_sfso_corr_docs.png")));
   // The documents under their correspondent carry their own turnovers and no saldo.
   EXPECT_EQ(Rows({QStringLiteral("Korr"), QStringLiteral("NumDoc"), QStringLiteral("DbObor"), QStringLiteral("CrObor"), QStringLiteral("CrEnd")}),
             "Альфа|-|100,00р|190,00р|90,00р; |С-81|100,00р|-|-; |С-82|-|40,00р|-; |П-91|-|150,00р|-; Бета|-|-|-|-; "
