@@ -17,6 +17,9 @@
 #include "FltLook.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "FltString.h"
+#include "FormViewDoc.h"
+#include "GridPay.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SetOrder.h"
@@ -24,6 +27,8 @@
 #include "StrUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
+
+#include <limits>
 
 namespace {
 
@@ -58,6 +63,8 @@ QString TextOf(TDataSet* DataSet, const char* Name) {
 bool BoolOn(const TFltBoolean* F) { return F && F->GetIsOn() && !F->IsNull && F->Value; }
 
 }  // namespace
+
+std::function<TFormDataSet*()> NewStatementBillListHook;
 
 TGridSFSO::TGridSFSO(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()), QTmp2(std::make_unique<TAmbQuery>()) {
   setObjectName(QStringLiteral("GridSFSO"));
@@ -247,6 +254,7 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
                    bill ? QStringLiteral("FROM bill Bil") : QStringLiteral("FROM pay Pay"), QStringLiteral("WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false),
                    cond.isEmpty() ? QString() : QStringLiteral("AND ") + cond});
   }
+  RunQueryLines(Q, false, {QStringLiteral("ANALYZE ") + kFltDoc});
   if (Cut() == cutInn)
     RunQueryLines(Q, false,
                   {QStringLiteral("UPDATE ") + kFltDoc + QStringLiteral(" Dst SET INN=left(Frm.INN,20) FROM Firm Frm WHERE Frm.Code=Dst.CodePay AND Dst.SprPay=1")});
@@ -326,27 +334,28 @@ void TGridSFSO::OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo) {
                      QStringLiteral(" (dbsum NUMERIC(19,4) NULL, crsum NUMERIC(19,4) NULL, CodePay INT NULL, SprPay SMALLINT NULL, INN VARCHAR(20) NULL,"
                                     " Reg SMALLINT NULL, typesaldo SMALLINT NULL)")});
   try {
-    struct Part {
-      bool Bill;
-      int Dir;
-      bool Debit;
-    };
-    const Part parts[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}, {false, 1, true}};
-    for (const Part& p : parts) {
-      if (!DirectionChecked(p.Dir, p.Bill)) continue;
-      const QString a = p.Bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
-      const QString cond = DocCondition(p.Dir == 0, p.Dir == 1, p.Bill);
-      const QString sum = (p.Debit ? QStringLiteral("SUM(ROUND(") : QStringLiteral("-SUM(ROUND(")) + a + QStringLiteral("SumPrc,2))");
-      QString key, from = p.Bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
+    // One pass per kind: invoices issued and payments made raise the saldo, the others lower it.
+    for (const bool bill : {true, false}) {
+      if (!KindUsed(bill)) continue;
+      const QString a = bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
+      const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
+      const QString x = QStringLiteral("ROUND(") + a + QStringLiteral("SumPrc,2)");
+      const QString sum = QStringLiteral("SUM(CASE ") + a + QStringLiteral("FlgDir WHEN 0 THEN ") + (bill ? QString() : QStringLiteral("-")) + x +
+                          QStringLiteral(" WHEN 1 THEN ") + (bill ? QStringLiteral("-") : QString()) + x + QStringLiteral(" END)");
+      const auto side = [&a](const char* Pay, const char* Rec) {
+        return QStringLiteral("CASE ") + a + QStringLiteral("FlgDir WHEN 0 THEN ") + a + QLatin1String(Pay) + QStringLiteral(" ELSE ") + a + QLatin1String(Rec) +
+               QStringLiteral(" END");
+      };
+      QString key, from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
       if (byInn) {
         // Only a legal entity has an INN; other correspondents' documents go to the empty one, as their turnovers do.
         key = QStringLiteral("COALESCE(Frm.INN,'')");
-        from += QStringLiteral(" LEFT JOIN Firm Frm ON Frm.Code=") + a + (p.Dir == 0 ? QStringLiteral("CodePay AND ") : QStringLiteral("CodeRec AND ")) + a +
-                (p.Dir == 0 ? QStringLiteral("SprPay=1") : QStringLiteral("SprRec=1"));
+        from += QStringLiteral(" LEFT JOIN Firm Frm ON Frm.Code=") + side("CodePay", "CodeRec") + QStringLiteral(" AND ") + side("SprPay", "SprRec") +
+                QStringLiteral("=1");
       } else if (byReg) {
         key = a + QStringLiteral("Reg");
       } else {
-        key = p.Dir == 0 ? a + QStringLiteral("SprPay,") + a + QStringLiteral("CodePay") : a + QStringLiteral("SprRec,") + a + QStringLiteral("CodeRec");
+        key = side("SprPay", "SprRec") + QLatin1Char(',') + side("CodePay", "CodeRec");
       }
       QString where = a + QStringLiteral("datereg<") + SqlDateLiteral(DateBeg());
       AppendAndCond(where, cond);
@@ -728,4 +737,114 @@ void TGridSFSO::AfterReopen() {
     if (!c.isEmpty()) t += QLatin1Char('\n') + c;
   }
   setWindowTitle(t);
+}
+
+void TGridSFSO::MakeDrillLists(std::unique_ptr<TFormDataSet>& Bills, std::unique_ptr<TFormDataSet>& Pays) {
+  Bills.reset();
+  Pays.reset();
+  TDataSet* ds = GetDataSet();
+  TField* field = Grid->SelectedField();
+  if (!field) {
+    ShowMessage(QStringLiteral("Попробуйте изменить фильтр по аналитике или разрезу!"));
+    return;
+  }
+  if (!ds || !ds->Active() || ds->IsEmpty() || field->DisplayText().trimmed().isEmpty()) return;
+  const QString title = field->DisplayLabel();
+  bool debit = false;
+  if (title.startsWith(QStringLiteral("Д"))) debit = true;
+  else if (!title.startsWith(QStringLiteral("К"))) return;
+  // The opening and closing saldo stand for no documents of the period.
+  if (title.size() > 3 && (title.at(3) == QStringLiteral("Н").at(0) || title.at(3) == QStringLiteral("К").at(0))) return;
+  if (IntOf(ds, "no") != 1) return;
+  const bool wantBills = DirectionChecked(debit ? 0 : 1, true), wantPays = DirectionChecked(debit ? 1 : 0, false);
+  if (wantBills && NewStatementBillListHook) Bills.reset(NewStatementBillListHook());
+  if (wantPays) Pays = std::make_unique<TGridPay>();
+  const int cut = FBuiltCut;
+  const bool docRow = (cut == cutDocs || cut == cutCorrDocs) && !IsNullField(ds, "IsBill") && IntOf(ds, "IsDoc") == (cut == cutDocs ? 0 : 1);
+  // A correspondent row of the cut by correspondents and documents narrows as the cuts by correspondents do.
+  const bool corrRow = cut == cutCorr || cut == cutCorrEntries || (cut == cutCorrDocs && !docRow);
+  if (docRow) {
+    if (IntOf(ds, "IsBill") == 1) Pays.reset();
+    else Bills.reset();
+  }
+  const int typeCode = [&field]() {
+    const QString n = field->FieldName().mid(2);
+    bool ok = false;
+    int v = n.startsWith(QLatin1Char('m'), Qt::CaseInsensitive) ? -n.mid(1).toInt(&ok) : n.toInt(&ok);
+    return ok ? v : std::numeric_limits<int>::min();
+  }();
+  const auto narrow = [&](TFormDataSet* List, bool IsBill) {
+    if (!List) return;
+    const QString a = IsBill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
+    List->SetSubType(QStringLiteral("InnerPlace"));
+    auto* flt = dynamic_cast<TDBFlt*>(List->GetFilter());
+    if (!flt) return;
+    flt->SetCanSave(false);
+    flt->ClearFields(true);
+    const auto find = [flt, &a](const char* Column) { return flt->FindFieldByColumn(QString(), a + QLatin1String(Column)); };
+    TFltField* dir = find("FlgDir");
+    if (dir) dir->SetIsOn(false);
+    TFltSelect* type = IsBill ? FltBilCodeType : FltPayCodeType;
+    if (TFltField* f = find("CodeType"); f && type->GetIsOn()) f->FixSQL = type->GetSql();
+    TFltWrpPlace* place = IsBill ? FltBilPlace : FltPayPlace;
+    if (TFltField* f = find("Place"); f && place->GetIsOn()) f->FixSQL = place->GetSql();
+    auto* date = qobject_cast<TFltDate*>(find("DateReg"));
+    const auto period = [date](TDateTime From, TDateTime To, bool Fixed) {
+      if (!date) return;
+      date->SetMinValue(From.Value());
+      date->SetMaxValue(To.Value());
+      date->SetMinOn(true);
+      date->SetMaxOn(true);
+      date->SetIsOn(true);
+      if (Fixed) date->FixSQL = date->GetSql();
+    };
+    period(DateBeg(), DateEnd(), true);
+    // Only the direction that makes the clicked side: the documents behind that sum.
+    const int sideDir = debit == IsBill ? 0 : 1;
+    QString cond = DocCondition(sideDir == 0, sideDir == 1, IsBill);
+    if (docRow) {
+      if (auto* num = qobject_cast<TFltString*>(find("NumReg"))) {
+        num->Value = TextOf(ds, "NumDoc");
+        num->SetOptions(FltOpt(fsoSubMStr));
+        num->SetIsOn(true);
+        if (IntOf(ds, "Code") > 0) num->FixSQL = QLatin1Char(' ') + a + (IsBill ? QStringLiteral("KeyBill = ") : QStringLiteral("KeyPay = ")) + Num(IntOf(ds, "Code"));
+      }
+    } else if (cut == cutDays) {
+      const TDateTime day(ds->FieldByName(QStringLiteral("DateDoc"))->AsDateTime().Value());
+      const TDateTime date0 = TDateTime::FromDate(day.ToDate());
+      period(date0, date0, IsBill);
+    } else if (corrRow) {
+      const int code = IntOf(ds, "CodePay"), spr = IntOf(ds, "SprPay");
+      const auto part = [&](int Dir) {
+        QString p = a + QStringLiteral("FlgDir=") + Num(Dir);
+        if (code > 0 && spr > 0)
+          p += QStringLiteral(" AND ") + a + (Dir == 0 ? QStringLiteral("CodePay=") : QStringLiteral("CodeRec=")) + Num(code) + QStringLiteral(" AND ") + a +
+               (Dir == 0 ? QStringLiteral("SprPay=") : QStringLiteral("SprRec=")) + Num(spr);
+        return p;
+      };
+      cond = part(sideDir);
+    } else if (cut == cutInn) {
+      // Every legal entity of that INN, whichever side of the document it stands on.
+      AppendAndCond(cond, QStringLiteral("EXISTS (SELECT 1 FROM Firm Frm WHERE Frm.INN=") + SqlStrLiteral(TextOf(ds, "Shifr")) + QStringLiteral(" AND ((COALESCE(") + a +
+                              QStringLiteral("FlgDir,0)=0 AND ") + a + QStringLiteral("SprPay=1 AND Frm.Code=") + a + QStringLiteral("CodePay) OR (COALESCE(") + a +
+                              QStringLiteral("FlgDir,0)=1 AND ") + a + QStringLiteral("SprRec=1 AND Frm.Code=") + a + QStringLiteral("CodeRec)))"));
+    }
+    if (dir) dir->FixSQL = cond;
+    if (TFltField* reg = find("Reg")) {
+      QString cou;
+      CouCondition(QString(), 0, FltCou, cou, a + QStringLiteral("Reg"));
+      reg->FixSQL = cou;
+    }
+    if (Analytics() && typeCode != std::numeric_limits<int>::min())
+      if (TFltField* f = find("CodeType"))
+        f->FixSQL = typeCode == 0 ? QStringLiteral("COALESCE(") + a + QStringLiteral("CodeType,0)=0") : a + QStringLiteral("CodeType = ") + Num(typeCode);
+  };
+  narrow(Bills.get(), true);
+  narrow(Pays.get(), false);
+}
+
+void TGridSFSO::GridDblClick() {
+  std::unique_ptr<TFormDataSet> bills, pays;
+  MakeDrillLists(bills, pays);
+  ViewDocLists(bills.get(), pays.get());
 }

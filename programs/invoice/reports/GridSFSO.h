@@ -2,6 +2,7 @@
 #include "GridTools.h"
 
 #include <QtCore/QHash>
+#include <functional>
 #include <memory>
 
 class TAmbQuery;
@@ -13,6 +14,10 @@ class TFltField;
 class TFltSelect;
 class TFltSelectValue;
 class TFltWrpPlace;
+class TFormDataSet;
+
+// A new invoice list for the statements' drill-down; the invoice program fills it at start-up.
+extern std::function<TFormDataSet*()> NewStatementBillListHook;
 
 // "Сальдо-оборотная ведомость": invoices set against payments for a period, per row of the
 // chosen cut (documents, days, correspondents, correspondents with their documents or entries,
@@ -71,6 +76,10 @@ public:
   void GetColumns(QStringList& List) override;
   void GetSortFields(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
+  // The invoices and payments behind the amount under the cursor, in the documents viewer.
+  void GridDblClick() override;
+  // The lists GridDblClick would show for the current cell (either may be null); the caller owns them.
+  void MakeDrillLists(std::unique_ptr<TFormDataSet>& Bills, std::unique_ptr<TFormDataSet>& Pays);
 
 private:
   void Build(TAmbQuery* Q);
