@@ -242,19 +242,35 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
                  QStringLiteral(" (Code INT NULL, KeyGroup INT NULL, IsBill SMALLINT NULL, numreg VARCHAR(10) NULL, datereg TIMESTAMP(0) NULL,"
                                 " sumdoc NUMERIC(19,4) NULL, CodePay INT NULL, SprPay SMALLINT NULL, CodeType INT NULL, Reg SMALLINT NULL,"
                                 " INN VARCHAR(20) NULL, FlgDir SMALLINT NULL)")});
+  // The cuts that never show a document take the documents summed by everything they tell apart:
+  // type only for the analytic columns, centre only for its breakdown.
+  const int cut = Cut();
+  const bool grouped = cut == cutCorr || cut == cutInn || cut == cutDays;
   for (const bool bill : {true, false}) {
     if (!KindUsed(bill)) continue;
     const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
+    const QString side = bill ? QStringLiteral("COALESCE(FlgDir,0)") : QStringLiteral("1-COALESCE(FlgDir,0)");
+    const QString corr = QStringLiteral("CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END,CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END");
+    const QString where = QStringLiteral("WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false) + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond);
+    const QString from = bill ? QStringLiteral("FROM bill Bil") : QStringLiteral("FROM pay Pay");
+    if (grouped) {
+      const QString day = cut == cutDays ? QStringLiteral("datereg") : QStringLiteral("NULL::timestamp");
+      const QString type = Analytics() ? QStringLiteral("CodeType") : QStringLiteral("NULL::int");
+      const QString reg = CouBreakdown() ? QStringLiteral("Reg") : QStringLiteral("NULL::smallint");
+      RunQueryLines(Q, false,
+                    {QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (IsBill,datereg,sumdoc,CodeType,FlgDir,CodePay,SprPay,Reg)"),
+                     QStringLiteral("SELECT ") + (bill ? QStringLiteral("1,") : QStringLiteral("0,")) + day + QStringLiteral(",SUM(") + kAmount +
+                         QStringLiteral("),") + type + QLatin1Char(',') + side + QLatin1Char(',') + corr + QLatin1Char(',') + reg,
+                     from, where,
+                     QStringLiteral("GROUP BY ") + day + QLatin1Char(',') + type + QLatin1Char(',') + side + QLatin1Char(',') + corr + QLatin1Char(',') + reg});
+      continue;
+    }
     RunQueryLines(Q, false,
                   {QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (Code,KeyGroup,IsBill,numreg,datereg,sumdoc,CodeType,FlgDir,CodePay,SprPay,Reg)"),
                    bill ? QStringLiteral("SELECT keybill,0,1,") : QStringLiteral("SELECT keypay,KeyGroup,0,"),
-                   QStringLiteral("left(numreg,10),datereg,") + kAmount + QStringLiteral(",CodeType,"),
-                   bill ? QStringLiteral("COALESCE(FlgDir,0),") : QStringLiteral("1-COALESCE(FlgDir,0),"),
-                   QStringLiteral("CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END,CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END,Reg"),
-                   bill ? QStringLiteral("FROM bill Bil") : QStringLiteral("FROM pay Pay"), QStringLiteral("WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false),
-                   cond.isEmpty() ? QString() : QStringLiteral("AND ") + cond});
+                   QStringLiteral("left(numreg,10),datereg,") + kAmount + QStringLiteral(",CodeType,") + side + QLatin1Char(',') + corr + QStringLiteral(",Reg"),
+                   from, where});
   }
-  RunQueryLines(Q, false, {QStringLiteral("ANALYZE ") + kFltDoc});
   if (Cut() == cutInn)
     RunQueryLines(Q, false,
                   {QStringLiteral("UPDATE ") + kFltDoc + QStringLiteral(" Dst SET INN=left(Frm.INN,20) FROM Firm Frm WHERE Frm.Code=Dst.CodePay AND Dst.SprPay=1")});
