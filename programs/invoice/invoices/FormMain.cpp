@@ -21,6 +21,7 @@
 #include "GridClrDbCor.h"
 #include "GridLsnGrp.h"
 #include "GridLstDbCr.h"
+#include "GridObByNach.h"
 #include "GridSFSO.h"
 #include "GridAnalDoc.h"
 #include "GridMO6Bil.h"
@@ -209,7 +210,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
       {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}, {nIncome, "TGridPayIncome"},
-      {nBilTypeAcc, "TGridBilTypeAcc"}, {nPayTypeAcc, "TGridPayTypeAcc"}, {nCliOstByCbc, "TGridCliOstByCbc"}, {nSFSO, "TGridSFSO"}};
+      {nBilTypeAcc, "TGridBilTypeAcc"}, {nPayTypeAcc, "TGridPayTypeAcc"}, {nCliOstByCbc, "TGridCliOstByCbc"}, {nSFSO, "TGridSFSO"}, {nObNach, "TGridObByNach"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
@@ -237,7 +238,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nObNach, nSFSOCliCbc, nSvodPerc, nCopyNach};
+  FMissing = {nSFSOCliCbc, nSvodPerc, nCopyNach};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -439,6 +440,7 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridPayTypeAcc")) return new TGridPayTypeAcc(Parent);
       if (ClassName == QLatin1String("TGridCliOstByCbc")) return new TGridCliOstByCbc(Parent);
       if (ClassName == QLatin1String("TGridSFSO")) return new TGridSFSO(Parent);
+      if (ClassName == QLatin1String("TGridObByNach")) return new TGridObByNach(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);
@@ -462,6 +464,8 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
     income->ApplySectionFilters();
   } else if (auto* sfso = qobject_cast<TGridSFSO*>(kept.data())) {
     sfso->ApplySectionFilters(created);
+  } else if (auto* accruals = qobject_cast<TGridObByNach*>(kept.data())) {
+    accruals->ApplySectionFilters();
   }
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(kept, result);
