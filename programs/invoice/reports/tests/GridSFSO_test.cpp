@@ -4,6 +4,7 @@
 #include "StatementFixture.h"
 
 #include "CouSection.h"
+#include "DBFlt.h"
 #include "DateUtils.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -211,6 +212,37 @@ TEST_F(GridSFSOTest, InnCutTakesLegalEntitiesOnly) {
   EXPECT_EQ(Saldo(), before);
   shown->FltCodePay->SetSprNum(1);
   EXPECT_TRUE(shown->FltCodePay->GetIsOn());
+}
+
+}  // namespace
+
+namespace {
+
+// Saved filter configurations find each field under its key: the statement's fields in order.
+TEST_F(GridSFSOTest, FilterFieldsInOrderWithTheirKeys) {
+  auto w = Make(TGridSFSO::cutCorr);
+  auto* flt = static_cast<TDBFlt*>(w->GetFilter());
+  QStringList keys;
+  for (int i = 0; i < flt->GetFieldCount(); ++i) {
+    TFltField* f = flt->GetField(i);
+    QString key = f->objectName();
+    QStringList children;
+    for (int c = 0; c < f->GetChildCount(); ++c) children << f->GetChild(c)->objectName();
+    if (!children.isEmpty()) key += QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
+    keys << key + QLatin1Char(':') + f->Title;
+  }
+  EXPECT_EQ(keys.join(QStringLiteral("; ")).toStdString(),
+            U("FltDateReg:Дата регистрации; FltBil(FltBilFlgDir,FltBilCodeType,FltBilPlace):Счета; "
+              "FltPay(FltPayFlgDir,FltPayCodeType,FltPayPlace):Платежи; FltCodePay:Корреспондент...; FltDetailTypeDoc:Аналитика; "
+              "FltDetail:Разрез; FltCou:ЦОУ; FltCouDetail:Расшифровка по ЦОУ")
+                .toStdString());
+  // A chosen correspondent closes the caption on a line of its own.
+  Correspondent(w.get(), 23);
+  TGridSFSO* shown = Show(std::move(w));
+  EXPECT_TRUE(shown->windowTitle().startsWith(U("Сальдо-оборотная ведомость ") + PeriodText(false, shown->DateBeg(), shown->DateEnd()) +
+                                             QLatin1Char('\n')))
+      << shown->windowTitle().toStdString();
+  EXPECT_TRUE(shown->windowTitle().contains(U("Гамма"))) << shown->windowTitle().toStdString();
 }
 
 }  // namespace
