@@ -276,7 +276,7 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
                   {QStringLiteral("UPDATE ") + kFltDoc + QStringLiteral(" Dst SET INN=left(Frm.INN,20) FROM Firm Frm WHERE Frm.Code=Dst.CodePay AND Dst.SprPay=1")});
 }
 
-void TGridSFSO::FillTypes(TAmbQuery* Q) {
+void TGridSFSO::FillTypes() {
   FTypes.clear();
   if (!Analytics()) return;
   RunQueryLines(QTmp2.get(), false,
@@ -288,7 +288,6 @@ void TGridSFSO::FillTypes(TAmbQuery* Q) {
                  QStringLiteral("UPDATE ") + kTypeDoc +
                      QStringLiteral(" SET fldname=CASE FlgDir WHEN 0 THEN 'Db' ELSE 'Cr' END||CASE WHEN CodeType<0 THEN 'm'||(-CodeType)::text ELSE CodeType::text END,"
                                     " fldlabel=CASE FlgDir WHEN 0 THEN 'Дб ' ELSE 'Кр ' END||COALESCE(btrim(Shifr),'')")});
-  (void)Q;
   RunQueryLines(QTmp2.get(), true,
                 {QStringLiteral("SELECT FlgDir,CodeType,fldname,fldlabel FROM ") + kTypeDoc + QStringLiteral(" ORDER BY FlgDir,Shifr NULLS FIRST,CodeType")});
   for (QTmp2->First(); !QTmp2->Eof(); QTmp2->Next()) {
@@ -555,7 +554,7 @@ void TGridSFSO::Build(TAmbQuery* Q) {
   const bool withSaldo = cut != cutDocs && cut != cutDays;
   RunQueryLines(Q, false, {QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(','))});
   FillDocuments(Q);
-  FillTypes(Q);
+  FillTypes();
   CreateReport(Q);
   QStringList keys;
   switch (cut) {

@@ -84,7 +84,8 @@ public:
 private:
   void Build(TAmbQuery* Q);
   void FillDocuments(TAmbQuery* Q);
-  void FillTypes(TAmbQuery* Q);
+  // The analytic columns, on the second work query.
+  void FillTypes();
   void CreateReport(TAmbQuery* Q);
   // Opening saldo per row (Key "corr", "inn") or per centre ("reg") into the rows of RowNo.
   void OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo);

@@ -111,7 +111,7 @@ TEST_F(GridObByNachTest, PrintedStatementInPdf) {
   TAmbPreviewBox box;
   TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
   QTemporaryDir temp;
-  TGridObByNach* w = Open(0);
+  Open(0);
   const QString pdf = temp.filePath(QStringLiteral("oborot.pdf"));
   box.Printer()->PdfFileName = pdf;
   Press(actChange);
@@ -122,7 +122,6 @@ TEST_F(GridObByNachTest, PrintedStatementInPdf) {
                "33 Гамма 30,00 0,00 70,00 0,00 100,00 0,00 34 Дельта 0,00 0,00 50,00 200,00 0,00 150,00 "
                "Итого: 30,00 0,00 120,00 200,00 100,00 150,00 -1-"))
                 .toStdString());
-  (void)w;
   Window.reset();
   ReplacePreviewPrinter(previous);
 
