@@ -21,6 +21,8 @@
 #include "GridClrDbCor.h"
 #include "GridLsnGrp.h"
 #include "GridLstDbCr.h"
+#include "GridObByNach.h"
+#include "GridSFSO.h"
 #include "GridAnalDoc.h"
 #include "GridMO6Bil.h"
 #include "PrPayIncome.h"
@@ -208,7 +210,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
       {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}, {nIncome, "TGridPayIncome"},
-      {nBilTypeAcc, "TGridBilTypeAcc"}, {nPayTypeAcc, "TGridPayTypeAcc"}, {nCliOstByCbc, "TGridCliOstByCbc"}};
+      {nBilTypeAcc, "TGridBilTypeAcc"}, {nPayTypeAcc, "TGridPayTypeAcc"}, {nCliOstByCbc, "TGridCliOstByCbc"}, {nSFSO, "TGridSFSO"}, {nObNach, "TGridObByNach"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
@@ -236,7 +238,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nObNach, nSFSO, nSFSOCliCbc, nSvodPerc, nCopyNach};
+  FMissing = {nSFSOCliCbc, nSvodPerc, nCopyNach};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -437,6 +439,8 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridBilTypeAcc")) return new TGridBilTypeAcc(Parent);
       if (ClassName == QLatin1String("TGridPayTypeAcc")) return new TGridPayTypeAcc(Parent);
       if (ClassName == QLatin1String("TGridCliOstByCbc")) return new TGridCliOstByCbc(Parent);
+      if (ClassName == QLatin1String("TGridSFSO")) return new TGridSFSO(Parent);
+      if (ClassName == QLatin1String("TGridObByNach")) return new TGridObByNach(Parent);
       return nullptr;
     };
     FindOrCreateWindow(ClassName, make, form, 0);
@@ -458,6 +462,10 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
     mo->ApplySectionFilters(created);
   } else if (auto* income = qobject_cast<TGridPayIncome*>(kept.data())) {
     income->ApplySectionFilters();
+  } else if (auto* sfso = qobject_cast<TGridSFSO*>(kept.data())) {
+    sfso->ApplySectionFilters(created);
+  } else if (auto* accruals = qobject_cast<TGridObByNach*>(kept.data())) {
+    accruals->ApplySectionFilters();
   }
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(kept, result);

@@ -6,11 +6,20 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "GridSFSO.h"
 #include "PrReZak.h"
 
 #include <QtWidgets/QMenu>
 
 bool InvoiceBookMode = false;
+
+namespace {
+// The statements' drill-down opens this program's invoice list.
+const bool kStatementBillList = [] {
+  NewStatementBillListHook = [] { return static_cast<TFormDataSet*>(new TGridBilInv()); };
+  return true;
+}();
+}  // namespace
 
 TGridBilInv::TGridBilInv(QWidget* Parent) : TGridBilCustom(Parent) {
   setObjectName(QStringLiteral("GridBilInv"));

@@ -207,3 +207,24 @@ TEST_F(CliOstByCbcTest, ListOnTheHeadCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another centre's workstation has no centre filter and lists its own centre's rows only.
+TEST_F(CliOstByCbcTest, ListOnAnotherCentre) {
+  Sql("INSERT INTO AmbCliOstByCbc (Id, BudCode, Reg, FirmCode, CBC, Acc, DateRest, SumRest) VALUES"
+      " (1, 1, 20, 9101, '00011302994040000130', '205.31', '2026-02-01', 10),"
+      " (2, 1, 7, 9102, '00011302994040000130', '205.31', '2026-03-01', 20);");
+  static_cast<TCouSection*>(Arm->FindSection(QStringLiteral("Cou")))->CouNo = 7;
+  ResetCouCaches();
+  ResetCouRights();
+  auto grid = std::make_unique<TGridCliOstByCbc>();
+  EXPECT_EQ(grid->FltCou, nullptr);
+  TGridCliOstByCbc* w = Open(std::move(grid));
+  TDataSet* ds = w->GetDataSet();
+  QStringList ids;
+  for (ds->First(); !ds->Eof(); ds->Next()) ids << ds->FieldByName(QStringLiteral("Id"))->AsString();
+  EXPECT_EQ(ids.join(QLatin1Char(',')), QStringLiteral("2"));
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "GridChkLsn.h"
 #include "GridLstDbCr.h"
 #include "GridMovePay.h"
+#include "GridObByNach.h"
+#include "GridSFSO.h"
 #include "GridSONds.h"
 
 namespace {
@@ -63,6 +65,22 @@ TEST_F(StatementFailuresTest, WorkTablesGoWhenAStepFails) {
          return std::unique_ptr<TFormDataSet>(std::move(w));
        },
        {QStringLiteral("tmp_PayOfBill"), TGridPayStatement::WorkTable()}},
+      {"TGridSFSO", "RSPDOC",
+       [&] {
+         auto w = std::make_unique<TGridSFSO>();
+         w->FltDateReg->SetMinValue(TDateTime::EncodeDate(2024, 3, 1).Value());
+         w->FltDateReg->SetMaxValue(TDateTime::EncodeDate(2024, 3, 31).Value());
+         w->FltDetail->Value = Variant(std::int64_t(TGridSFSO::cutCorrEntries));
+         return std::unique_ptr<TFormDataSet>(std::move(w));
+       },
+       TGridSFSO::WorkTables()},
+      {"TGridObByNach", "pay",
+       [&] {
+         auto w = std::make_unique<TGridObByNach>();
+         period(w->FltPeriod);
+         return std::unique_ptr<TFormDataSet>(std::move(w));
+       },
+       TGridObByNach::WorkTables()},
   };
   for (const Case& c : cases) {
     Sql("TRUNCATE bill, listblc, listnom, pay, listpay");

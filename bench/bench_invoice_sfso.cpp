@@ -1,0 +1,119 @@
+// The saldo-turnover statement on the office data set with 3,000 more legal entities, each with
+// an invoice of 2024 and twelve of 2025, so that the year 2025 has over 5,000 correspondents:
+// the statement of the year by correspondents (its work tables, opening saldo, turnovers, totals
+// and every row read) against one statement that gives the same balances per correspondent.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
+#include "BenchCluster.h"
+#include "BilCustomSection.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
+#include "GridSFSO.h"
+#include "PgConnection.h"
+#include "Verdict.h"
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+namespace {
+
+void AddCorrespondents(amb::pg::PgConnection& Db, int Count) {
+  Db.Exec(QStringLiteral(
+              "INSERT INTO Firm (code, shifr, name, del, Inn) SELECT 100000+g, 'S'||g, 'Клиент '||g, 0, (7400000000+g)::text"
+              " FROM generate_series(1, %1) g ON CONFLICT DO NOTHING;"
+              "INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SprPay, CodePay, SprRec, CodeRec, SumPrc, CodeType)"
+              " SELECT 20000000+g*13+m, CASE WHEN m % 5 = 4 THEN 1 ELSE 0 END, 'Б'||g||'-'||m,"
+              "  CASE WHEN m = 0 THEN timestamp '2024-06-01' ELSE timestamp '2025-01-01' + ((m - 1) * 30 + g % 28) * interval '1 day' END,"
+              "  1, CASE WHEN m % 5 = 4 THEN 1 ELSE 100000+g END, 1, CASE WHEN m % 5 = 4 THEN 100000+g ELSE 1 END, 100 + (g * m) % 900 + 0.005, m % 3"
+              " FROM generate_series(1, %1) g, generate_series(0, 12) m ON CONFLICT DO NOTHING;"
+              "ANALYZE Firm; ANALYZE bill;")
+              .arg(Count));
+}
+
+// The same balances per correspondent in one statement: outgoing invoices and payments made on
+// the debit side, the opening saldo from every earlier document.
+const char* kBare =
+    "WITH d AS ("
+    " SELECT CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END spr, CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END code, DateReg, FlgDir side,"
+    "  COALESCE(ROUND(SumPrc,2),0) x FROM bill WHERE FlgDir IN (0,1) AND DateReg<'2026-01-01'"
+    " UNION ALL SELECT CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END, CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END, DateReg, 1-FlgDir,"
+    "  COALESCE(ROUND(SumPrc,2),0) FROM pay WHERE FlgDir IN (0,1) AND DateReg<'2026-01-01'),"
+    " g AS (SELECT spr, code, SUM(CASE WHEN side=0 THEN x ELSE -x END) FILTER (WHERE DateReg<'2025-01-01') beg,"
+    "  SUM(x) FILTER (WHERE DateReg>='2025-01-01' AND side=0) db, SUM(x) FILTER (WHERE DateReg>='2025-01-01' AND side=1) cr FROM d GROUP BY spr, code)"
+    " SELECT Kor.Shifr, Kor.Name, CASE WHEN beg>=0 THEN beg END, CASE WHEN beg<0 THEN -beg END, db, cr,"
+    "  CASE WHEN COALESCE(beg,0)+COALESCE(db,0)-COALESCE(cr,0)>0 THEN COALESCE(beg,0)+COALESCE(db,0)-COALESCE(cr,0) END,"
+    "  CASE WHEN COALESCE(beg,0)+COALESCE(db,0)-COALESCE(cr,0)<0 THEN -(COALESCE(beg,0)+COALESCE(db,0)-COALESCE(cr,0)) END"
+    " FROM g LEFT JOIN AllRef Kor ON Kor.CodeSpr=g.spr AND Kor.Code=g.code"
+    " WHERE ROUND(COALESCE(beg,0),2)<>0 OR ROUND(COALESCE(db,0),2)<>0 OR ROUND(COALESCE(cr,0),2)<>0"
+    " ORDER BY Kor.Shifr, Kor.Name";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    const int count = 3000 / int(amb::bench::OfficeScaleFromEnvironment());
+    {
+      amb::pg::PgConnection admin(cluster.ConnInfo());
+      AddCorrespondents(admin, count < 1 ? 1 : count);
+    }
+    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
+    TCustomArm arm;
+    arm.SetAsCurrent();
+    static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
+    static_cast<TBilCustomSection*>(arm.AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")))->SetDatabase(db);
+    BilBudgetsInUse = [] { return false; };
+    const auto readAll = [](TDataSet* Ds) {
+      for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+      }
+    };
+    const auto bare = [&] {
+      TAmbQuery q;
+      q.SetDatabaseName(db->DatabaseName);
+      q.SQL().SetText(QString::fromUtf8(kBare));
+      q.Open();
+      for (q.First(); !q.Eof(); q.Next()) {
+      }
+    };
+
+    for (const bool analytics : {false, true}) {
+      TGridSFSO sfso;
+      sfso.FltDateReg->SetMinValue(TDateTime::EncodeDate(2025, 1, 1).Value());
+      sfso.FltDateReg->SetMaxValue(TDateTime::EncodeDate(2025, 12, 31).Value());
+      for (TFltBits* f : {sfso.FltBilFlgDir, sfso.FltPayFlgDir}) {
+        f->SetItemChecked(0, true);
+        f->SetItemChecked(1, true);
+      }
+      if (sfso.FltCou) sfso.FltCou->SetIsOn(false);
+      sfso.FltDetailTypeDoc->Value = analytics;
+      sfso.ShowPlain();
+      sfso.Reopen();
+      std::printf("saldo-turnover statement of 2025 by correspondents%s (%d correspondents)\n", analytics ? " with turnovers by type" : "",
+                  sfso.GetRecordCount() - 1);
+      amb::bench::Judge(
+          analytics ? QStringLiteral("invoice: saldo-turnover statement of a year by correspondents with turnovers by type, every row")
+                    : QStringLiteral("invoice: saldo-turnover statement of a year by correspondents, every row"),
+          amb::bench::kReportGoal,
+          [&] {
+            sfso.Reopen();
+            readAll(sfso.GetDataSet());
+          },
+          bare, 5, [&] { db->FinishPending(); });
+      sfso.close();
+    }
+    FreeSettingsStore();
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}
