@@ -1,5 +1,6 @@
 // The mailbox on the test database, driven as a clerk: folders and their counts, the folder
 // lists with their markers and rules, the message window's answers, receipts and print.
+#include "AmbApplication.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -28,6 +29,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -159,6 +162,32 @@ TEST_F(MailWindowsTest, FoldersFollowTheCountsAndTheWindowIsKept) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->List->FltDays->GetIsOn());
   w->List->FltDays->SetIsOn(false);
+}
+
+// Under a main window with an MDI area the mailbox is one of its children, kept when closed.
+TEST_F(MailWindowsTest, AnMdiMainWindowKeepsTheMailboxAmongItsChildren) {
+  if (TFormMessageList* old = TFormMessageList::Instance(false)) delete old;
+  QWidget main;
+  auto* area = new QMdiArea(&main);
+  QWidget* previous = TAmbApplication::MainForm();
+  TAmbApplication::SetMainForm(&main);
+  main.show();
+  TFormMessageList* w = OpenMailbox();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->IsMdiChild());
+  ASSERT_EQ(area->subWindowList().size(), 1);
+  EXPECT_EQ(area->subWindowList().front()->widget(), w);
+  w->List->FltDays->SetIsOn(true);
+  area->subWindowList().front()->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(OpenMailbox(), w);
+  EXPECT_TRUE(w->isVisible() && w->MdiSubWindow()->isVisible());
+  EXPECT_TRUE(w->List->FltDays->GetIsOn());
+  w->List->FltDays->SetIsOn(false);
+  TAmbApplication::SetMainForm(previous);
+  // The next case makes its own mailbox.
+  delete w;
 }
 
 TEST_F(MailWindowsTest, ANotificationOpensTheHiddenMailboxOnTheUnreadOnesNewestFirst) {
