@@ -727,11 +727,13 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
     d->FinishPending();
   }
   const auto money = [](double X) { return RoundToDecimals(2, false, X); };
+  // The card's location goes along only where the receiving card file keeps locations.
+  const bool locations = Type.DstShowsLocations();
   try {
     RunInTransaction(q, [&] {
       for (int card : Cards) {
         RunQueryLines(&q, true,
-                      {QStringLiteral("SELECT NomCode, PacCode, EdPac, Cost, CntPac, CurSum, Account, Cbc, Reg, InvNum FROM storcard WHERE KeyCard=") +
+                      {QStringLiteral("SELECT NomCode, PacCode, EdPac, Cost, CntPac, CurSum, Account, Cbc, Reg, InvNum, Mesto FROM storcard WHERE KeyCard=") +
                        SqlIntLiteral(card)});
         if (q.IsEmpty()) {
           q.Close();
@@ -742,6 +744,7 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
         const double cost = q.Fields(3)->AsFloat(), packs = q.Fields(4)->AsFloat(), curSum = q.Fields(5)->AsFloat();
         const QString account = q.Fields(6)->AsString().trimmed(), cbc = q.Fields(7)->AsString(), inv = q.Fields(9)->AsString();
         const int reg = q.Fields(8)->AsInteger();
+        const QString place = q.Fields(10)->AsString();
         q.Close();
         const double baseCnt = edp * packs;
         // Units of fixed assets are whole: the first fractional card ends the command.
@@ -781,6 +784,11 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
         set("Cbc", Variant(cbc));
         set("Reg", Variant(reg));
         set("InvNum", Variant(inv));
+        if (locations) {
+          // A text column is a memo to the record, left out of its writes unless asked.
+          if (TFldRec* f = line.FindField(QStringLiteral("Mesto"))) f->SetNotWritten(false);
+          set("Mesto", Variant(place));
+        }
         if (!line.Insert()) throw EAmbError(QStringLiteral("Невозможно добавить запись"));
         added.push_back(line.FieldByName(QStringLiteral("KeyLsn"))->GetAsInteger());
       }
