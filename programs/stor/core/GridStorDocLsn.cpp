@@ -11,6 +11,8 @@
 #include "FldEdit.h"
 #include "AmbError.h"
 #include "AmbUtils.h"
+#include "BilCustomSection.h"
+#include "Workplace.h"
 #include "FormAllPrizn.h"
 #include "FormString.h"
 #include "GridBilRefs.h"
@@ -412,8 +414,24 @@ void TGridStorDocLsn::BtnAddBillClick() {
     list.FltBilFlgDir->SetIsOn(true);
     list.FltBilFlgDir->SetUsrEdit(false);
   }
+  // The invoices of the workplaces the bill settings name.
+  if (TBilCustomSection* bills = BilSectionOrNull(); bills && list.FltBilPlace) list.FltBilPlace->SetPlaces(bills->FltPlaceBill);
   Variant bill;
   if (!list.ExecuteSelect(bill) || bill.IsNull() || bill.ToInt() == 0) return;
+  // The document's demanded sum and tax are the invoice's.
+  TFldRec* sumDem = doc->FindField(QStringLiteral("SumDem"));
+  TFldRec* taxDem = doc->FindField(QStringLiteral("TaxDem"));
+  if (sumDem && taxDem) {
+    // As the chooser's row shows them; the chooser has closed its rows by now.
+    RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(Bil.SumPrc,0), COALESCE((SELECT SUM(Lst.SumAll) FROM listtax Lst WHERE Lst.KeyBill=Bil.KeyBill),0)"
+                                            " FROM bill Bil WHERE Bil.KeyBill=") +
+                                 SqlIntLiteral(bill.ToInt())});
+    if (!q.IsEmpty()) {
+      sumDem->SetValue(Variant(q.Fields(0)->AsFloat()));
+      taxDem->SetValue(Variant(q.Fields(1)->AsFloat()));
+    }
+    q.Close();
+  }
   if (!ValidateMaster() || !SaveMaster()) return;
   const std::vector<int> added = AddLinesFromBill(*FType, *doc, bill.ToInt());
   if (added.empty()) return;

@@ -472,6 +472,57 @@ TEST_F(StorDocWindowsTest, BulkCommandsFollowTheType) {
   }
 }
 
+// "Доб.по СФ" through the receipt's window: the filter asked, the incoming invoice chosen, its
+// items become lines, the invoice is linked and its sums are the document's demanded ones; a
+// second time the document is refused.
+TEST_F(StorDocWindowsTest, LinesFromAnInvoiceThroughTheWindow) {
+  Admin->Exec(U("TRUNCATE BillRefs; DELETE FROM listnom WHERE KeyBill IN (9907, 9908); DELETE FROM listtax WHERE KeyBill IN (9907, 9908);"
+                "DELETE FROM bill WHERE keybill IN (9907, 9908);"
+                "INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SumPrc, Reg, BudCode) VALUES"
+                " (9907, 1, 'СФ-7', CURRENT_DATE, 36, 0, 1), (9908, 0, 'СФ-8', CURRENT_DATE, 10, 0, 1);"
+                "INSERT INTO listtax (keylst, KeyBill, SumAll) VALUES (99079, 9907, 6);"
+                "INSERT INTO listnom (keylsn, KeyBill, CodeNom, EdIzm, Quantity, Cost, SumAll) VALUES (99071, 9907, 40, 0, 3, 12, 36);"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc) VALUES (831, 11, '31', CURRENT_DATE, 1, 'P1', 0, 0, 0);"));
+  auto journal = Journal(11);
+  ASSERT_TRUE(journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(831), 0));
+  QStringList offered, refused;
+  amb::test::ScriptedPrompter prompter;
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    doc->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    TGridStorDocLsn* lines = doc->LinesPage();
+    ASSERT_NE(lines, nullptr);
+    // The filter comes first, then the invoices no document has.
+    OnModalOf<TFormAmbStyle>([&](TFormAmbStyle* F) {
+      OnModalOf<TGridBilNotRefs>([&](TGridBilNotRefs* L) {
+        TDataSet* ds = L->GetDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed();
+        ASSERT_TRUE(ds->Locate(QStringLiteral("KeyBill"), Variant(9907), 0));
+        Trigger(L->FindActionControl(actSelect));
+      });
+      F->BtnOk->click();
+    });
+    Trigger(lines->BtnAddBill);
+    QApplication::processEvents();
+    // Once linked, the command refuses before any list.
+    prompter.Answer(IDOK);
+    Trigger(lines->BtnAddBill);
+    refused = prompter.Texts();
+    // The header was stored with the lines: the clerk leaves by "Сохранить".
+    doc->BtnOk->click();
+  });
+  Trigger(journal->FindActionControl(actChange));
+  QApplication::processEvents();
+  EXPECT_EQ(offered, QStringList{U("СФ-7")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(NomSrc || ' ' || Cnt::numeric(9,0) || ' ' || SumDst::numeric(9,2), ',') FROM storlsn WHERE DocCode=831")),
+            QStringLiteral("40 3 36.00"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyBill || ':' || Doc_Id, ',') FROM BillRefs")), QStringLiteral("9907:831"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDem::numeric(9,2) || '/' || TaxDem::numeric(9,2) FROM stordoc WHERE KeyDoc=831")), QStringLiteral("36.00/6.00"));
+  EXPECT_EQ(refused, QStringList{U("Уже есть присоедененные счета-фактуры.")});
+}
+
 // "Утилиты" is there for issues that carry both prices; the marked documents and the current
 // one become cards, and each one done loses its mark.
 TEST_F(StorDocWindowsTest, JournalSendsIssuesToAssets) {
