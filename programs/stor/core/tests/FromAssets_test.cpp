@@ -21,6 +21,7 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbPageControl.h"
 #include "AmbFldRefLookup.h"
 #include "GuiTest.h"
@@ -30,6 +31,8 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <memory>
@@ -159,6 +162,46 @@ TEST_F(FromAssetsTest, CardsPage) {
   wear->SetIsOn(true);
   wear->SetMaxOn(false);
   EXPECT_EQ(listed(), QStringLiteral("1,4"));
+}
+
+// A card another line has taken is drawn in italics: the same name drawn for a free card and
+// for a taken one differs.
+TEST_F(FromAssetsTest, TakenCardsInItalics) {
+  Admin->Exec(U("UPDATE MFCard SET Name='Стол' WHERE i_key IN (9902, 9904);"));
+  _TAssetsCards page;
+  page.BudCode = 1;
+  page.FltTbl->SetIsOn(false);
+  page.resize(900, 300);
+  page.show();
+  page.Reopen();
+  QApplication::processEvents();
+  TAmbDBGrid* grid = page.DataGrid();
+  TAmbDBGridModel* model = grid->GridModel();
+  TDataSet* ds = page.GetDataSet();
+  int column = -1;
+  for (int i = 0; i < model->columnCount(); ++i)
+    if (model->Column(i) && model->Column(i)->FieldName().compare(QLatin1String("MfName"), Qt::CaseInsensitive) == 0) column = i;
+  ASSERT_GE(column, 0);
+  const auto cell = [&](int Key) {
+    QImage image(200, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const int row = model->DataSetRow(r);
+      if (row < 0) continue;
+      ds->First();
+      for (int i = 0; i < row; ++i) ds->Next();
+      if (ds->FieldByName(QStringLiteral("OfcKey"))->AsInteger() != Key) continue;
+      // Another row is the current one, so that neither is drawn as selected.
+      ds->Last();
+      QPainter painter(&image);
+      grid->OnDrawCell(grid, column, r, &painter, QRect(0, 0, 200, 20), 0);
+      break;
+    }
+    return image;
+  };
+  const QImage free = cell(9902), taken = cell(9904);
+  EXPECT_EQ(free, cell(9902));
+  EXPECT_NE(free, taken);
 }
 
 TEST_F(FromAssetsTest, Window) {
