@@ -539,7 +539,7 @@ std::vector<int> TGridStorDocLsn::ChooseSourceCards(int Kind) {
     if (auto* cou = qobject_cast<TFltCou*>(list.FltCou)) {
       const int reg = FieldIntOf(doc, "Reg");
       for (int i = 0; i < cou->GetItemCount(); ++i) cou->SetItemChecked(cou->GetItem(i).Code, cou->GetItem(i).Code == reg);
-      cou->SetIsOn(true);
+      // Ticking the centre switches the field on; switching it on would tick every centre.
       cou->CanRestored = false;
       cou->SetUsrEdit(false);
     }

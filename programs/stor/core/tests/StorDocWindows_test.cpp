@@ -526,12 +526,13 @@ TEST_F(StorDocWindowsTest, LinesFromAnInvoiceThroughTheWindow) {
 }
 
 // "Переоценка" and "Разница цен" through the document's window: a coefficient of 0 is refused,
-// 1,5 revalues the chosen card, and the difference's template goes with the header.
+// 1,5 revalues the chosen card (those of another centre not offered), and the difference's
+// template goes with the header.
 TEST_F(StorDocWindowsTest, RevaluationAndPriceDifferenceThroughTheWindow) {
   Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst) VALUES (14, 'Переоценка', 1, 1, 1, 1, 1, 1);"
                 "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 14);"
                 "INSERT INTO storcard (KeyCard, DefCode, NomCode, PacCode, EdPac, Cost, CntPac, CurSum, RestCntPac, Account, Plan_Id, BudCode, Reg) VALUES"
-                " (841, 1, 40, 0, 1, 10, 3, 30, 3, '105.36', 'P1', 1, 1);"
+                " (841, 1, 40, 0, 1, 10, 3, 30, 3, '105.36', 'P1', 1, 1), (843, 1, 40, 0, 1, 10, 1, 10, 1, '105.36', 'P1', 1, 2);"
                 "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc, AccDst) VALUES"
                 " (842, 14, '42', CURRENT_DATE, 1, 'P1', 1, 0, 0, '105.36');"
                 // A difference template with its accounts named.
@@ -566,7 +567,7 @@ TEST_F(StorDocWindowsTest, RevaluationAndPriceDifferenceThroughTheWindow) {
     coefficient(QStringLiteral("0"), nullptr);
     Trigger(lines->BtnReval);
     QApplication::processEvents();
-    // The filter of the source card file, then its cards.
+    // The filter of the source card file, then its cards of the document's centre.
     coefficient(QStringLiteral("1,5"), [&cards] {
       OnModalOf<TFormAmbStyle>([&cards](TFormAmbStyle* F) {
         OnModalOf<TGridStorCard>([&cards](TGridStorCard* L) {
