@@ -10,6 +10,8 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -29,6 +31,19 @@ QTreeWidgetItem* Node(QTreeWidget* Tree, QTreeWidgetItem* Parent, const QString&
   item->setData(0, Qt::UserRole, Kind);
   item->setToolTip(0, Text);
   return item;
+}
+
+// The main window's MDI area when the program works with MDI windows.
+QMdiArea* MainMdiArea() {
+  QWidget* main = TAmbApplication::MainForm();
+  return main ? main->findChild<QMdiArea*>() : nullptr;
+}
+
+bool IsActiveMailbox(TFormMessageList* W) {
+  if (!W || !W->isVisible()) return false;
+  if (!W->IsMdiChild()) return W->isActiveWindow();
+  QMdiSubWindow* sub = W->MdiSubWindow();
+  return sub->isVisible() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && sub->isActiveWindow();
 }
 
 }  // namespace
@@ -198,9 +213,16 @@ TFormMessageList* TFormMessageList::Instance(bool Create) {
 
 bool OpenMessageList(const QString& Question) {
   TFormMessageList* w = TFormMessageList::Instance(false);
-  if (!Question.isEmpty() && TMesSection::AskBeforeShowing && !(w && w->isVisible() && w->isActiveWindow()))
+  if (!Question.isEmpty() && TMesSection::AskBeforeShowing && !IsActiveMailbox(w))
     if (!AskYesNo(Question, QStringLiteral("Список сообщений"), true)) return false;
   w = TFormMessageList::Instance(true);
+  if (QMdiArea* area = MainMdiArea()) {
+    // Among the program's other windows; closing hides it there, and it comes back the same.
+    const bool shown = w->isVisible() && (!w->IsMdiChild() || w->MdiSubWindow()->isVisible());
+    if (shown) w->RefreshList();
+    w->ShowMdiChild(area);
+    return true;
+  }
   const bool wasVisible = w->isVisible();
   if (wasVisible) {
     w->RefreshList();

@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "DMBmp.h"
 #include "FltField.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -83,6 +84,13 @@ TGridPlMessage::TGridPlMessage(QWidget* Parent) : TGridTools(Parent) {
   FltRec->ToSQL = false;
   FltRec->Value = Variant(1);
   FltRec->SetIsOn(true);
+  // The text fields offer the values the folder holds now, read when the list drops down.
+  for (int i = 0; i < FltFieldCount(flt, nullptr); ++i) {
+    auto* f = qobject_cast<TFltString*>(flt->GetField(i));
+    if (!f) continue;
+    f->ButtonAlways = true;
+    f->OnBeforeDropDown = [this, f](QObject*) { FillFilterChoices(f); };
+  }
 
   BtnReply = new QAction(QStringLiteral("Ответить"), this);
   BtnReply->setObjectName(QStringLiteral("BtnReply"));
@@ -90,8 +98,13 @@ TGridPlMessage::TGridPlMessage(QWidget* Parent) : TGridTools(Parent) {
   BtnForward = new QAction(QStringLiteral("Переслать"), this);
   BtnForward->setObjectName(QStringLiteral("BtnForward"));
   BtnForward->setToolTip(QStringLiteral("Переслать на сообщение"));
-  ButtonBar->addAction(BtnReply);
-  ButtonBar->addAction(BtnForward);
+  // Right after "Добавить", where a clerk looks for them.
+  QAction* before = nullptr;
+  const QList<QAction*> bar = ButtonBar->actions();
+  const int addAt = bar.indexOf(qobject_cast<QAction*>(FindActionControl(actAdd)));
+  if (addAt >= 0 && addAt + 1 < bar.size()) before = bar[addAt + 1];
+  ButtonBar->insertAction(before, BtnReply);
+  ButtonBar->insertAction(before, BtnForward);
   connect(BtnReply, &QAction::triggered, this, [this] {
     RunCommand([this] {
       Reply = true;
@@ -111,30 +124,100 @@ TGridPlMessage::TGridPlMessage(QWidget* Parent) : TGridTools(Parent) {
   };
   CollectActions();
   if (TAmbDBGrid* grid = Grid) {
-    grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-      const int row = G->GridModel()->DataSetRow(Row);
-      TDataSet* ds = GetDataSet();
-      bool bold = false;
-      if (ds && ds->Active() && row >= 0 && (Folder == 1 || Folder == 5 || Folder == 21)) {
-        TActiveRowScope scope(*ds, row);
-        bold = ds->FieldByName(QStringLiteral("ViewCnt"))->AsInteger() == 0;
-      }
-      if (!bold) {
-        G->DefaultDrawCell(P, {Col, Row}, R, S);
-        return;
-      }
-      QFont f = G->font();
-      f.setBold(true);
-      const QPalette& pal = G->palette();
-      const bool sel = S & gdSelected;
-      G->DrawCellStyled(P, {Col, Row}, R, sel ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                        sel ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
-    };
+    grid->SetMultiSelected(true);
+    grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawMessageCell(G, Col, Row, P, R, S); };
   }
   resize(900, 480);
 }
 
 TGridPlMessage::~TGridPlMessage() { delete DataRec; }
+
+void TGridPlMessage::FillFilterChoices(TFltField* Field) {
+  Field->SetChoiceList(nullptr);
+  QString where;
+  GetWhere(where);
+  const QString column = Field->GetQualifiedColumn();
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  q.SetParamCheck(false);
+  RunQueryLines(&q, true, {QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM PlMessages Ms"),
+                           where.trimmed().isEmpty() ? QString() : QStringLiteral("WHERE ") + where, QStringLiteral("ORDER BY ") + column});
+  QStringList values;
+  for (q.First(); !q.Eof(); q.Next())
+    if (!q.Fields(0)->IsNull()) values << q.Fields(0)->AsString();
+  q.Close();
+  Field->SetChoiceList(&values);
+}
+
+void TGridPlMessage::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (!DataSet) return;
+  // Each shown with its companion: the computer, the body, the copies.
+  const struct {
+    const char* Field;
+    const char* Other;
+    const char* Separator;
+  } pairs[] = {{"SrcProgID", "SrcCompName", " "}, {"DstProgID", "DstCompName", " "}, {"Subject", "Body", ": "}, {"DstUsrName", "DstNames", ", "}};
+  for (const auto& p : pairs) {
+    TField* f = DataSet->FindField(QLatin1String(p.Field));
+    TField* other = DataSet->FindField(QLatin1String(p.Other));
+    if (!f || !other) continue;
+    const QString sep = QString::fromLatin1(p.Separator);
+    f->OnGetText = [other, sep](TField& F, QString& Text, bool Display) {
+      Text = F.DefaultText(Display);
+      const QString more = other->AsString();
+      if (!Text.isEmpty() && !more.isEmpty()) Text += sep + more;
+      else if (Text.isEmpty()) Text = more;
+    };
+  }
+}
+
+void TGridPlMessage::DrawMessageCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned S) {
+  TColumn* column = G->GridModel()->Column(Col);
+  TDataSet* ds = GetDataSet();
+  const int row = G->GridModel()->DataSetRow(Row);
+  if (!column || !ds || !ds->Active() || ds->IsEmpty() || row < 0) {
+    G->DefaultDrawCell(P, {Col, Row}, R, S);
+    return;
+  }
+  TActiveRowScope scope(*ds, row);
+  const bool incoming = Folder == 1 || Folder == 5 || Folder == 21;
+  const bool unviewed = ds->FieldByName(QStringLiteral("ViewCnt"))->AsInteger() == 0;
+  const QPalette& pal = G->palette();
+  const bool sel = S & gdSelected;
+  const QColor back = sel ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+  const QColor pen = sel ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text);
+  QFont font = G->font();
+  font.setBold(incoming && unviewed);
+  const QString name = column->FieldName();
+  const auto image = [&](int Index) {
+    P->fillRect(R, back);
+    if (Index < 0 || !DMBmp) return;
+    const TAmbImageList& list = DMBmp->ImageList;
+    list.Draw(P, R.left() + (R.width() - list.Width()) / 2, R.top() + (R.height() - list.Height()) / 2, Index);
+  };
+  if (name.compare(QLatin1String("ReciCnt"), Qt::CaseInsensitive) == 0) {
+    // An answer is asked for and no receipt points here yet.
+    image(ds->FieldByName(QStringLiteral("ReciCnt"))->AsInteger() == 0 && ds->FieldByName(QStringLiteral("FlgReciept"))->AsInteger() != 0 ? 0 : -1);
+  } else if (name.compare(QLatin1String("FlgReadStr"), Qt::CaseInsensitive) == 0) {
+    image(ds->FieldByName(QStringLiteral("FlgReadStr"))->AsString() == QLatin1String("*") ? 0 : -1);
+  } else if (name.compare(QLatin1String("UnReadStr"), Qt::CaseInsensitive) == 0) {
+    image(unviewed ? (incoming ? 1 : 3) : -1);
+  } else if (name.compare(QLatin1String("Subject"), Qt::CaseInsensitive) == 0 || name.compare(QLatin1String("AnsBody"), Qt::CaseInsensitive) == 0) {
+    QString text = ds->FieldByName(name)->DisplayText();
+    text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    P->save();
+    P->fillRect(R, back);
+    P->setPen(pen);
+    P->setFont(font);
+    G->DrawCellText(P, R, text, true, false, column->Alignment(), G->TopMargin, G->LeftMargin);
+    P->restore();
+  } else if (font.bold()) {
+    G->DrawCellStyled(P, {Col, Row}, R, back, pen, font);
+  } else {
+    G->DefaultDrawCell(P, {Col, Row}, R, S);
+  }
+}
 
 TFldsRec* TGridPlMessage::CreateRecordFor(QObject* Owner) {
   (void)Owner;

@@ -2,6 +2,10 @@
 #include "GridTools.h"
 
 class QAction;
+class QPainter;
+class QRect;
+class TAmbDBGrid;
+class TFltField;
 class TFltIntSimple;
 class TFltSelectValue;
 class TPlMessageRec;
@@ -30,6 +34,8 @@ public:
   bool IsUnreadIncoming();
   void ShowUnreadOneByOne();
   bool DeleteMarked(TAmbQuery* Query);
+  // The filter field's choices: its column's values among the folder's messages.
+  void FillFilterChoices(TFltField* Field);
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TAmbForm* CreateEditForm(int Action) override;
@@ -43,6 +49,7 @@ public:
   bool RunEditForm(int Action, Variant& Key) override;
   void RebuildColumns() override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+  void SetupFields(TDataSet* DataSet) override;
 
   // Each view in ShowUnreadOneByOne; by default the edit window opens modally on the message.
   static std::function<void(TGridPlMessage*, const QString& Key)> ViewHook;
@@ -52,6 +59,7 @@ private:
   void FillWorkTable(TAmbQuery* Query, const QString& Where);
   QString SelectText(const QString& Where) const;
   bool RowSent() const;
+  void DrawMessageCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned S);
 };
 
 // Who read a message, when and where: the read log of the edit window's message.

@@ -7,6 +7,8 @@
 #include "AmbLabel.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "Budget.h"
+#include "BuhGetText.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CustomRef.h"
@@ -194,6 +196,20 @@ void _TAssetsCards::BuildQuery() {
        QStringLiteral("LEFT OUTER JOIN employee Emp ON Emp.KeyEmp=MF.EmpCode"),
        QStringLiteral("LEFT OUTER JOIN subdivision Sbd ON Sbd.keysbd=MF.SbdCode"),
        QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.keyNom=MF.CodeNom"), where, order});
+}
+
+void _TAssetsCards::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (!DataSet) return;
+  // The fields are made anew with every opening: the texts go back on each time.
+  if (TField* f = DataSet->FindField(QStringLiteral("Account"))) {
+    if (!FAccText) FAccText = std::make_unique<TAccGetText>();
+    FAccText->AttachField(f);
+  }
+  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin"))) {
+    if (!FSrcFinText) FSrcFinText = std::make_unique<TSrcFinGetText>();
+    FSrcFinText->AttachField(f);
+  }
 }
 
 void _TAssetsCards::GetColumns(QStringList& List) {
@@ -441,10 +457,13 @@ void TFormFromMFCard::InitPageForm(TAmbForm* Form, int Index) {
     const QString acc = FieldTextOf(GetRecord(), QStringLiteral("AccSrc")).trimmed();
     cards->FltAccount->SetValueText(0, acc);
     cards->FltAccount->SetIsOn(!acc.isEmpty());
+    cards->FltAccount->CanRestored = false;
   }
+  if (cards->FltEmp) cards->FltEmp->CanRestored = false;
   if (cards->FltEmp && FDoc) {
     const int rsp = FieldIntOf(FDoc, "RspDst");
-    cards->FltEmp->SetValueText(0, rsp ? QString::number(rsp) : QString());
+    // The person is a key of the reference, not a typed text.
+    if (auto* emp = qobject_cast<TFltSelect*>(cards->FltEmp)) emp->SetValue(rsp ? Variant(rsp) : Variant());
     cards->FltEmp->SetIsOn(rsp != 0);
   }
 }

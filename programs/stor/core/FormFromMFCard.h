@@ -18,6 +18,9 @@ class TStorLsnRec;
 // The fixed-asset cards a stock line may be made from: by default the cards whose accounting
 // has ended and that no line has taken yet, those taken drawn in italics. Links of deleted
 // lines are dropped before each opening, so that their cards are free again.
+class TAccGetText;
+class TSrcFinGetText;
+
 class _TAssetsCards : public TGridTools {
   Q_OBJECT
 public:
@@ -40,10 +43,13 @@ public:
   void PrepareQuery() override;
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
+  void SetupFields(TDataSet* DataSet) override;
 
 private:
   bool RowTaken(int Row);
   std::unique_ptr<TMFCardRec> FRec;
+  std::unique_ptr<TAccGetText> FAccText;
+  std::unique_ptr<TSrcFinGetText> FSrcFinText;
 };
 
 // "Номенклатура": the common part of the stock lines made from fixed-asset cards and, on its

@@ -187,7 +187,9 @@ TGridBilNotRefs::TGridBilNotRefs(QWidget* Parent) : TGridStorBil(Parent) { setOb
 
 void TGridBilNotRefs::GetWhere(QString& Text) {
   TGridStorBil::GetWhere(Text);
-  AppendAndCond(Text, QStringLiteral("Ref.Doc_Id IS NULL"));
+  // Judged on the bill itself: the work table is filled from the bills alone.
+  AppendAndCond(Text, QStringLiteral("NOT EXISTS (SELECT 1 FROM BillRefs NoRef WHERE NoRef.KeyBill = Bil.KeyBill AND NoRef.Tbl_Id = ") +
+                          SqlStrLiteral(kStorDocTable) + QLatin1Char(')'));
 }
 
 // ---- openers ----

@@ -11,6 +11,8 @@
 #include "FldEdit.h"
 #include "AmbError.h"
 #include "AmbUtils.h"
+#include "BilCustomSection.h"
+#include "Workplace.h"
 #include "FormAllPrizn.h"
 #include "FormString.h"
 #include "GridBilRefs.h"
@@ -412,8 +414,24 @@ void TGridStorDocLsn::BtnAddBillClick() {
     list.FltBilFlgDir->SetIsOn(true);
     list.FltBilFlgDir->SetUsrEdit(false);
   }
+  // The invoices of the workplaces the bill settings name.
+  if (TBilCustomSection* bills = BilSectionOrNull(); bills && list.FltBilPlace) list.FltBilPlace->SetPlaces(bills->FltPlaceBill);
   Variant bill;
   if (!list.ExecuteSelect(bill) || bill.IsNull() || bill.ToInt() == 0) return;
+  // The document's demanded sum and tax are the invoice's.
+  TFldRec* sumDem = doc->FindField(QStringLiteral("SumDem"));
+  TFldRec* taxDem = doc->FindField(QStringLiteral("TaxDem"));
+  if (sumDem && taxDem) {
+    // As the chooser's row shows them; the chooser has closed its rows by now.
+    RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(Bil.SumPrc,0), COALESCE((SELECT SUM(Lst.SumAll) FROM listtax Lst WHERE Lst.KeyBill=Bil.KeyBill),0)"
+                                            " FROM bill Bil WHERE Bil.KeyBill=") +
+                                 SqlIntLiteral(bill.ToInt())});
+    if (!q.IsEmpty()) {
+      sumDem->SetValue(Variant(q.Fields(0)->AsFloat()));
+      taxDem->SetValue(Variant(q.Fields(1)->AsFloat()));
+    }
+    q.Close();
+  }
   if (!ValidateMaster() || !SaveMaster()) return;
   const std::vector<int> added = AddLinesFromBill(*FType, *doc, bill.ToInt());
   if (added.empty()) return;
@@ -521,7 +539,7 @@ std::vector<int> TGridStorDocLsn::ChooseSourceCards(int Kind) {
     if (auto* cou = qobject_cast<TFltCou*>(list.FltCou)) {
       const int reg = FieldIntOf(doc, "Reg");
       for (int i = 0; i < cou->GetItemCount(); ++i) cou->SetItemChecked(cou->GetItem(i).Code, cou->GetItem(i).Code == reg);
-      cou->SetIsOn(true);
+      // Ticking the centre switches the field on; switching it on would tick every centre.
       cou->CanRestored = false;
       cou->SetUsrEdit(false);
     }
@@ -727,11 +745,13 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
     d->FinishPending();
   }
   const auto money = [](double X) { return RoundToDecimals(2, false, X); };
+  // The card's location goes along only where the receiving card file keeps locations.
+  const bool locations = Type.DstShowsLocations();
   try {
     RunInTransaction(q, [&] {
       for (int card : Cards) {
         RunQueryLines(&q, true,
-                      {QStringLiteral("SELECT NomCode, PacCode, EdPac, Cost, CntPac, CurSum, Account, Cbc, Reg, InvNum FROM storcard WHERE KeyCard=") +
+                      {QStringLiteral("SELECT NomCode, PacCode, EdPac, Cost, CntPac, CurSum, Account, Cbc, Reg, InvNum, Mesto FROM storcard WHERE KeyCard=") +
                        SqlIntLiteral(card)});
         if (q.IsEmpty()) {
           q.Close();
@@ -742,6 +762,7 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
         const double cost = q.Fields(3)->AsFloat(), packs = q.Fields(4)->AsFloat(), curSum = q.Fields(5)->AsFloat();
         const QString account = q.Fields(6)->AsString().trimmed(), cbc = q.Fields(7)->AsString(), inv = q.Fields(9)->AsString();
         const int reg = q.Fields(8)->AsInteger();
+        const QString place = q.Fields(10)->AsString();
         q.Close();
         const double baseCnt = edp * packs;
         // Units of fixed assets are whole: the first fractional card ends the command.
@@ -781,6 +802,11 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
         set("Cbc", Variant(cbc));
         set("Reg", Variant(reg));
         set("InvNum", Variant(inv));
+        if (locations) {
+          // A text column is a memo to the record, left out of its writes unless asked.
+          if (TFldRec* f = line.FindField(QStringLiteral("Mesto"))) f->SetNotWritten(false);
+          set("Mesto", Variant(place));
+        }
         if (!line.Insert()) throw EAmbError(QStringLiteral("Невозможно добавить запись"));
         added.push_back(line.FieldByName(QStringLiteral("KeyLsn"))->GetAsInteger());
       }

@@ -43,6 +43,15 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   TFormMessageList* mailbox = TFormMessageList::Instance(false);
   ASSERT_NE(mailbox, nullptr);
   EXPECT_TRUE(mailbox->isVisible());
+  // The same window again after closing.
+  mailbox->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(mailbox->isVisible());
+  ASSERT_NE(main.nMessages, nullptr);
+  main.nMessages->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(TFormMessageList::Instance(false), mailbox);
+  EXPECT_TRUE(mailbox->isVisible());
   mailbox->close();
   QApplication::processEvents();
   // The demo administrator may send system messages: the item is there to be walked.

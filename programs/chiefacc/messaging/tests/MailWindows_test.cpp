@@ -1,10 +1,13 @@
 // The mailbox on the test database, driven as a clerk: folders and their counts, the folder
 // lists with their markers and rules, the message window's answers, receipts and print.
+#include "AmbApplication.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "CustomArm.h"
+#include "DBFlt.h"
 #include "DataSet.h"
+#include "FltField.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FormMessageList.h"
@@ -22,10 +25,14 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <gtest/gtest.h>
@@ -116,7 +123,7 @@ TMesSection* MailWindowsTest::Section = nullptr;
 
 TEST_F(MailWindowsTest, FoldersFollowTheCountsAndTheWindowIsKept) {
   const QString here = CurrentComputerName();
-  Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Входящее"));
+  Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Входящее"), 1);
   Message(1, Me, here, kOther, QStringLiteral("Исходящее"));
   Message(0, Me, here, kOther, QStringLiteral("Черновик"));
   TFormMessageList* w = OpenMailbox();
@@ -155,6 +162,32 @@ TEST_F(MailWindowsTest, FoldersFollowTheCountsAndTheWindowIsKept) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->List->FltDays->GetIsOn());
   w->List->FltDays->SetIsOn(false);
+}
+
+// Under a main window with an MDI area the mailbox is one of its children, kept when closed.
+TEST_F(MailWindowsTest, AnMdiMainWindowKeepsTheMailboxAmongItsChildren) {
+  if (TFormMessageList* old = TFormMessageList::Instance(false)) delete old;
+  QWidget main;
+  auto* area = new QMdiArea(&main);
+  QWidget* previous = TAmbApplication::MainForm();
+  TAmbApplication::SetMainForm(&main);
+  main.show();
+  TFormMessageList* w = OpenMailbox();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->IsMdiChild());
+  ASSERT_EQ(area->subWindowList().size(), 1);
+  EXPECT_EQ(area->subWindowList().front()->widget(), w);
+  w->List->FltDays->SetIsOn(true);
+  area->subWindowList().front()->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(OpenMailbox(), w);
+  EXPECT_TRUE(w->isVisible() && w->MdiSubWindow()->isVisible());
+  EXPECT_TRUE(w->List->FltDays->GetIsOn());
+  w->List->FltDays->SetIsOn(false);
+  TAmbApplication::SetMainForm(previous);
+  // The next case makes its own mailbox.
+  delete w;
 }
 
 TEST_F(MailWindowsTest, ANotificationOpensTheHiddenMailboxOnTheUnreadOnesNewestFirst) {
@@ -240,6 +273,59 @@ TEST_F(MailWindowsTest, FolderListsHideReceiptsAndKeepSentMessages) {
   EXPECT_TRUE(l->DeleteMarked(l->qSelect));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Отмечено записей: 3.\rУдалить их все?")});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Subject, ',') FROM PlMessages WHERE SrcUsrCode = %1").arg(Me)), QStringLiteral("Отправленное"));
+}
+
+TEST_F(MailWindowsTest, AnswersFromTheListTakeOneReAndTheirRecipients) {
+  const QString key = Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Отчёт"));
+  Admin->Exec(QStringLiteral("UPDATE PlMessages SET DstNames = 'Иванов', SrcProgID = 'setl' WHERE ID = '%1'").arg(key));
+  TFormMessageList* w = OpenMailbox();
+  TGridPlMessage* l = w->List;
+  l->SetFolder(1);
+  l->Reopen();
+  GoTo(l, QStringLiteral("Отчёт"));
+  // The row shows its companions: program and computer, subject and body, recipient and copies.
+  TDataSet* ds = l->qSelect;
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("Subject"))->DisplayText(), QStringLiteral("Отчёт: Текст"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SrcProgID"))->DisplayText(), QStringLiteral("setl far"));
+  const QString mine = Scalar(QStringLiteral("SELECT UsrName FROM UsrList WHERE UsrCode = %1").arg(Me));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("DstUsrName"))->DisplayText(), mine + QStringLiteral(", Иванов"));
+  // The sender's choices are those of the folder, read when the list drops down.
+  TFltField* sender = nullptr;
+  for (int i = 0; i < EnsureDBFlt(l)->GetFieldCount(); ++i)
+    if (EnsureDBFlt(l)->GetField(i)->objectName() == QLatin1String("FltSrcUsrName")) sender = EnsureDBFlt(l)->GetField(i);
+  ASSERT_NE(sender, nullptr);
+  EXPECT_TRUE(sender->ButtonAlways);
+  sender->DoBeforeDropDown();
+  EXPECT_EQ(sender->ChoiceList, QStringList{QStringLiteral("Петров")});
+
+  struct Case {
+    QAction* Button;
+    QString Dst;
+    QString DstComp;
+    QString DstNames;
+  } cases[] = {{l->BtnReply, QStringLiteral("Петров"), QStringLiteral("setlfar"), QString()},
+               {l->BtnForward, QString(), QString(), QStringLiteral("Иванов")},
+               {qobject_cast<QAction*>(l->FindActionControl(actCopy)), mine, QString(), QStringLiteral("Иванов")}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.Button, nullptr);
+    QWidget* button = l->ButtonBar->widgetForAction(c.Button);
+    ASSERT_NE(button, nullptr) << c.Button->text().toStdString();
+    ASSERT_TRUE(c.Button->isEnabled()) << c.Button->text().toStdString();
+    QStringList seen;
+    amb::test::onModal([&](QWidget* Answer) {
+      auto* form = qobject_cast<TFormPlMessage*>(Answer);
+      ASSERT_NE(form, nullptr);
+      TPlMessageRec* m = form->Message();
+      seen << m->Str("Subject") << m->Str("DstUsrName") << m->Str("DstProgID") + m->Str("DstCompName") << m->Str("DstNames") << QUuid::fromString(m->Str("ParentCode")).toString(QUuid::WithoutBraces);
+      form->BtnCancel->click();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(),
+              (QStringList{QStringLiteral("RE:Отчёт"), c.Dst, c.DstComp, c.DstNames, key.toLower()}).join(QLatin1Char('|')).toStdString());
+  }
+  // Nothing written by the cancelled answers.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PlMessages WHERE ParentCode = '%1'").arg(key)), QStringLiteral("0"));
 }
 
 }  // namespace

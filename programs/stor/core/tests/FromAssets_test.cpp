@@ -2,6 +2,7 @@
 // its initial cost, the links, the cards of deleted lines freed, a failure leaving nothing and
 // the cards page's filters.
 #include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "AmbError.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
@@ -20,6 +21,7 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbPageControl.h"
 #include "AmbFldRefLookup.h"
 #include "GuiTest.h"
@@ -27,7 +29,10 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <memory>
@@ -159,7 +164,57 @@ TEST_F(FromAssetsTest, CardsPage) {
   EXPECT_EQ(listed(), QStringLiteral("1,4"));
 }
 
+// A card another line has taken is drawn in italics: the same name drawn for a free card and
+// for a taken one differs.
+TEST_F(FromAssetsTest, TakenCardsInItalics) {
+  Admin->Exec(U("UPDATE MFCard SET Name='Стол' WHERE i_key IN (9902, 9904);"));
+  _TAssetsCards page;
+  page.BudCode = 1;
+  page.FltTbl->SetIsOn(false);
+  page.resize(900, 300);
+  page.show();
+  page.Reopen();
+  QApplication::processEvents();
+  TAmbDBGrid* grid = page.DataGrid();
+  TAmbDBGridModel* model = grid->GridModel();
+  TDataSet* ds = page.GetDataSet();
+  int column = -1;
+  for (int i = 0; i < model->columnCount(); ++i)
+    if (model->Column(i) && model->Column(i)->FieldName().compare(QLatin1String("MfName"), Qt::CaseInsensitive) == 0) column = i;
+  ASSERT_GE(column, 0);
+  const auto cell = [&](int Key) {
+    QImage image(200, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const int row = model->DataSetRow(r);
+      if (row < 0) continue;
+      ds->First();
+      for (int i = 0; i < row; ++i) ds->Next();
+      if (ds->FieldByName(QStringLiteral("OfcKey"))->AsInteger() != Key) continue;
+      // Another row is the current one, so that neither is drawn as selected.
+      ds->Last();
+      QPainter painter(&image);
+      grid->OnDrawCell(grid, column, r, &painter, QRect(0, 0, 200, 20), 0);
+      break;
+    }
+    return image;
+  };
+  const QImage free = cell(9902), taken = cell(9904);
+  EXPECT_EQ(free, cell(9902));
+  EXPECT_NE(free, taken);
+}
+
 TEST_F(FromAssetsTest, Window) {
+  // The line's credit account and the receiving person narrow the page: card 3 is on another
+  // account, card 4 (freed below) with another person.
+  Admin->Exec(QStringLiteral("DELETE FROM buhplan WHERE Plan_Id='P1' AND Path IN ('101.34.2','101.35.2');"
+                             "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, SrcFin) VALUES ('P1','101.34.2','101.34.2','Машины',2), ('P1','101.35.2','101.35.2','Прочие',1);"
+                             "UPDATE MFCard SET Account='101.34.2', EmpCode=77 WHERE i_key IN (9901, 9902);"
+                             "UPDATE MFCard SET Account='101.35.2', EmpCode=77 WHERE i_key=9903;"
+                             "UPDATE MFCard SET Account='101.34.2', EmpCode=78 WHERE i_key=9904;"
+                             "INSERT INTO Employee (keyemp, tabnum, family, Name) VALUES (77, '77', 'Котов', 'Иван'), (78, '78', 'Лисин', 'Петр') ON CONFLICT DO NOTHING;"
+                             "UPDATE stordoc SET RspDst=77 WHERE KeyDoc=700; DELETE FROM storlsn WHERE KeyLsn=7001;"));
+  Line->FieldByName(QStringLiteral("AccSrc"))->SetAsString(QStringLiteral("101.34.2"));
   TStorDocRec doc(CurrentDatabaseName());
   ASSERT_TRUE(doc.ReadByKey(Variant(700)));
   TFormFromMFCard form;
@@ -179,8 +234,18 @@ TEST_F(FromAssetsTest, Window) {
     ASSERT_NE(page, nullptr);
     TDataSet* ds = page->GetDataSet();
     ASSERT_TRUE(ds->Active());
+    EXPECT_TRUE(page->FltAccount->GetIsOn() && page->FltEmp->GetIsOn());
+    EXPECT_FALSE(page->FltAccount->CanRestored || page->FltEmp->CanRestored);
+    QStringList rows;
     for (ds->First(); !ds->Eof(); ds->Next())
-      if (ds->FieldByName(QStringLiteral("OfcNum"))->AsInteger() != 3) page->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+      rows << ds->FieldByName(QStringLiteral("OfcNum"))->AsString() + QLatin1Char(' ') + ds->FieldByName(QStringLiteral("Account"))->DisplayText() +
+                  QLatin1Char(' ') + ds->FieldByName(QStringLiteral("SrcFin"))->DisplayText();
+    EXPECT_EQ(rows.join(QStringLiteral("; ")), U("1 2.101.34 ПД; 2 2.101.34 ПД"));
+    if (rows.isEmpty()) {
+      form.BtnCancel->click();
+      return;
+    }
+    for (ds->First(); !ds->Eof(); ds->Next()) page->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
     amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/FormFromMFCard.png"));
     QTest::mouseClick(form.BtnOk, Qt::LeftButton);
   });
@@ -231,25 +296,29 @@ TEST_F(FromAssetsTest, AssetOfAllLines) {
 // Lines from the cards of the source card file: the revaluation's prices and sums, the transfer
 // to fixed assets stopping at a card of 2.5 units, a card gone leaving no line at all.
 TEST_F(FromAssetsTest, LinesFromCards) {
-  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, costdst) VALUES (13, 'Переоценка', 1, 1, 1, 1), (12, 'Выдача', 1, 0, 1, 1);"
+  // Card file 1 keeps locations: the revaluation keeps the card's, the issue (to no card file) none.
+  Admin->Exec(U("UPDATE storcarddef SET IsMesto=1 WHERE KeyCard=1;"
+                "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, costdst) VALUES (13, 'Переоценка', 1, 1, 1, 1), (12, 'Выдача', 1, 0, 1, 1);"
                 "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 13), ('W1', 2, 12);"
                 "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, Place, BudCode, Plan_Id, Reg, AccDst) VALUES"
                 " (710, 13, '2', '2024-03-16', 'W1', 1, 'P1', 0, '105.36'), (711, 12, '3', '2024-03-16', 'W1', 1, 'P1', 0, '401.20');"
                 "INSERT INTO storcard (KeyCard, DefCode, NomCode, PacCode, EdPac, Cost, CntPac, CurSum, RestCntPac, Account, Plan_Id, BudCode) VALUES"
                 " (801, 1, 940, 3, 1, 10, 3, 30, 3, '105.36', 'P1', 1), (802, 1, 941, 4, 1, 4.5, 2.5, 11.25, 2.5, '105.36', 'P1', 1),"
-                " (803, 1, 940, 3, 1, 7.8, 2, 15.6, 2, '105.36', 'P1', 1);"));
+                " (803, 1, 940, 3, 1, 7.8, 2, 15.6, 2, '105.36', 'P1', 1);"
+                "UPDATE storcard SET Mesto='Цех 2' WHERE KeyCard IN (801, 803);"));
   Section->DocDefs().Load();
   TStorDocRec reval(CurrentDatabaseName()), issue(CurrentDatabaseName());
   ASSERT_TRUE(reval.ReadByKey(Variant(710)));
   ASSERT_TRUE(issue.ReadByKey(Variant(711)));
   const QString lines = QStringLiteral(
       "SELECT coalesce(string_agg(CardSrc || ' ' || CostSrc::numeric(9,2) || '/' || CostDst::numeric(9,2) || ' ' || SumSrc::numeric(9,2) || '/' ||"
-      " SumDst::numeric(9,2) || ' ' || Cnt::numeric(9,1) || ' ' || AccSrc || '>' || AccDst, '; ' ORDER BY KeyLsn), '') FROM storlsn WHERE DocCode=%1");
+      " SumDst::numeric(9,2) || ' ' || Cnt::numeric(9,1) || ' ' || AccSrc || '>' || AccDst || ' ' || coalesce(Mesto,'-'), '; ' ORDER BY KeyLsn), '')"
+      " FROM storlsn WHERE DocCode=%1");
   ASSERT_EQ(AddLinesFromCards(*Section->DocDefs().FindDoc(13), reval, TCardLines::Revalue, {801}, 1.5).size(), 1u);
-  EXPECT_EQ(Admin->Scalar(lines.arg(710)), QStringLiteral("801 10.00/15.00 30.00/45.00 3.0 105.36>105.36"));
+  EXPECT_EQ(Admin->Scalar(lines.arg(710)), U("801 10.00/15.00 30.00/45.00 3.0 105.36>105.36 Цех 2"));
   // 803 comes before the cable of 2.5 units: 7.80 is cut to 7; the cable ends the command.
   EXPECT_EQ(AddLinesFromCards(*Section->DocDefs().FindDoc(12), issue, TCardLines::ToAssets, {803, 802, 801}).size(), 1u);
-  EXPECT_EQ(Admin->Scalar(lines.arg(711)), QStringLiteral("803 7.80/7.00 15.60/14.00 2.0 105.36>401.20"));
+  EXPECT_EQ(Admin->Scalar(lines.arg(711)), QStringLiteral("803 7.80/7.00 15.60/14.00 2.0 105.36>401.20 -"));
   // A card that is gone: the other card's line is not kept either.
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);

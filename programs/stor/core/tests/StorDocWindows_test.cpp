@@ -22,6 +22,8 @@
 #include "FormStorDoc.h"
 #include "FormStorLsn.h"
 #include "FormToMFCard.h"
+#include "FormString.h"
+#include "ProvDiffCostForm.h"
 #include "MfRec.h"
 #include "FormAmbStyle.h"
 #include "GridBilRefs.h"
@@ -470,6 +472,136 @@ TEST_F(StorDocWindowsTest, BulkCommandsFollowTheType) {
     QApplication::processEvents();
     EXPECT_EQ(shown.join(QLatin1Char(',')), QString::fromLatin1(c.Shown)) << c.Type;
   }
+}
+
+// "Доб.по СФ" through the receipt's window: the filter asked, the incoming invoice chosen, its
+// items become lines, the invoice is linked and its sums are the document's demanded ones; a
+// second time the document is refused.
+TEST_F(StorDocWindowsTest, LinesFromAnInvoiceThroughTheWindow) {
+  Admin->Exec(U("TRUNCATE BillRefs; DELETE FROM listnom WHERE KeyBill IN (9907, 9908); DELETE FROM listtax WHERE KeyBill IN (9907, 9908);"
+                "DELETE FROM bill WHERE keybill IN (9907, 9908);"
+                "INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SumPrc, Reg, BudCode) VALUES"
+                " (9907, 1, 'СФ-7', CURRENT_DATE, 36, 0, 1), (9908, 0, 'СФ-8', CURRENT_DATE, 10, 0, 1);"
+                "INSERT INTO listtax (keylst, KeyBill, SumAll) VALUES (99079, 9907, 6);"
+                "INSERT INTO listnom (keylsn, KeyBill, CodeNom, EdIzm, Quantity, Cost, SumAll) VALUES (99071, 9907, 40, 0, 3, 12, 36);"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc) VALUES (831, 11, '31', CURRENT_DATE, 1, 'P1', 0, 0, 0);"));
+  auto journal = Journal(11);
+  ASSERT_TRUE(journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(831), 0));
+  QStringList offered, refused;
+  amb::test::ScriptedPrompter prompter;
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    doc->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    TGridStorDocLsn* lines = doc->LinesPage();
+    ASSERT_NE(lines, nullptr);
+    // The filter comes first, then the invoices no document has.
+    OnModalOf<TFormAmbStyle>([&](TFormAmbStyle* F) {
+      OnModalOf<TGridBilNotRefs>([&](TGridBilNotRefs* L) {
+        TDataSet* ds = L->GetDataSet();
+        for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed();
+        ASSERT_TRUE(ds->Locate(QStringLiteral("KeyBill"), Variant(9907), 0));
+        Trigger(L->FindActionControl(actSelect));
+      });
+      F->BtnOk->click();
+    });
+    Trigger(lines->BtnAddBill);
+    QApplication::processEvents();
+    // Once linked, the command refuses before any list.
+    prompter.Answer(IDOK);
+    Trigger(lines->BtnAddBill);
+    refused = prompter.Texts();
+    // The header was stored with the lines: the clerk leaves by "Сохранить".
+    doc->BtnOk->click();
+  });
+  Trigger(journal->FindActionControl(actChange));
+  QApplication::processEvents();
+  EXPECT_EQ(offered, QStringList{U("СФ-7")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(NomSrc || ' ' || Cnt::numeric(9,0) || ' ' || SumDst::numeric(9,2), ',') FROM storlsn WHERE DocCode=831")),
+            QStringLiteral("40 3 36.00"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyBill || ':' || Doc_Id, ',') FROM BillRefs")), QStringLiteral("9907:831"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDem::numeric(9,2) || '/' || TaxDem::numeric(9,2) FROM stordoc WHERE KeyDoc=831")), QStringLiteral("36.00/6.00"));
+  EXPECT_EQ(refused, QStringList{U("Уже есть присоедененные счета-фактуры.")});
+}
+
+// "Переоценка" and "Разница цен" through the document's window: a coefficient of 0 is refused,
+// 1,5 revalues the chosen card (those of another centre not offered), and the difference's
+// template goes with the header.
+TEST_F(StorDocWindowsTest, RevaluationAndPriceDifferenceThroughTheWindow) {
+  Admin->Exec(U("INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst) VALUES (14, 'Переоценка', 1, 1, 1, 1, 1, 1);"
+                "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 14);"
+                "INSERT INTO storcard (KeyCard, DefCode, NomCode, PacCode, EdPac, Cost, CntPac, CurSum, RestCntPac, Account, Plan_Id, BudCode, Reg) VALUES"
+                " (841, 1, 40, 0, 1, 10, 3, 30, 3, '105.36', 'P1', 1, 1), (843, 1, 40, 0, 1, 10, 1, 10, 1, '105.36', 'P1', 1, 2);"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, RspDoc, DocSrc, AccDst) VALUES"
+                " (842, 14, '42', CURRENT_DATE, 1, 'P1', 1, 0, 0, '105.36');"
+                // A difference template with its accounts named.
+                "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES (5, 5, '105.36', '401.20', NULL, NULL, 'Дооценка');"
+                // The clerk works in every centre.
+                "DELETE FROM CouHdrRights; INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (") +
+              QString::number(CurrentDatabase()->GetUserCode()) + QStringLiteral(", 2);"));
+  ResetCouRights();
+  Section->DocDefs().Load();
+  auto journal = Journal(14);
+  ASSERT_TRUE(journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(842), 0));
+  amb::test::ScriptedPrompter prompter;
+  QStringList asked, cards;
+  QString diff;
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    doc->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    TGridStorDocLsn* lines = doc->LinesPage();
+    ASSERT_NE(lines, nullptr);
+    const auto coefficient = [&](const QString& Text, std::function<void()> Then) {
+      OnModalOf<TFormString>([&asked, Text, Then](TFormString* F) {
+        asked << F->windowTitle();
+        F->EValue->setText(Text);
+        F->EValue->PostToField();
+        if (Then) Then();
+        F->BtnOk->click();
+      });
+    };
+    prompter.Answer(IDOK);
+    coefficient(QStringLiteral("0"), nullptr);
+    Trigger(lines->BtnReval);
+    QApplication::processEvents();
+    // The filter of the source card file, then its cards of the document's centre.
+    coefficient(QStringLiteral("1,5"), [&cards] {
+      OnModalOf<TFormAmbStyle>([&cards](TFormAmbStyle* F) {
+        OnModalOf<TGridStorCard>([&cards](TGridStorCard* L) {
+          TDataSet* ds = L->GetDataSet();
+          for (ds->First(); !ds->Eof(); ds->Next()) cards << ds->FieldByName(QStringLiteral("KeyCard"))->AsString();
+          ds->First();
+          QObject* select = L->FindActionControl(actSelect);
+          Trigger(select);
+        });
+        F->BtnOk->click();
+      });
+    });
+    Trigger(lines->BtnReval);
+    QApplication::processEvents();
+    OnModalOf<TProvDiffCostForm>([&diff](TProvDiffCostForm* F) {
+      diff = F->ESumDif->text();
+      F->EPrvDiff->SetKeyValue(Variant(5));
+      F->BtnOk->click();
+    });
+    Trigger(lines->BtnPrvDiff);
+    QApplication::processEvents();
+    doc->BtnOk->click();
+  });
+  Trigger(journal->FindActionControl(actChange));
+  QApplication::processEvents();
+  EXPECT_EQ(asked, (QStringList{U("Введите коэффициент"), U("Введите коэффициент")}));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Недопустимое значение")});
+  EXPECT_EQ(cards, QStringList{QStringLiteral("841")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(CardSrc || ' ' || CostDst::numeric(9,2) || ' ' || SumDst::numeric(9,2), ',') FROM storlsn WHERE DocCode=842")),
+            QStringLiteral("841 15.00 45.00"));
+  EXPECT_TRUE(diff.contains(QStringLiteral("15"))) << diff.toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT PrvDiff FROM stordoc WHERE KeyDoc=842")), QStringLiteral("5"));
+  Admin->Exec(QStringLiteral("DELETE FROM CouHdrRights;"));
+  ResetCouRights();
 }
 
 // "Утилиты" is there for issues that carry both prices; the marked documents and the current
