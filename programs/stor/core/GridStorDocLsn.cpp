@@ -802,11 +802,7 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
         set("Cbc", Variant(cbc));
         set("Reg", Variant(reg));
         set("InvNum", Variant(inv));
-        if (locations) {
-          // A text column is a memo to the record, left out of its writes unless asked.
-          if (TFldRec* f = line.FindField(QStringLiteral("Mesto"))) f->SetNotWritten(false);
-          set("Mesto", Variant(place));
-        }
+        if (locations) set("Mesto", Variant(place));
         if (!line.Insert()) throw EAmbError(QStringLiteral("Невозможно добавить запись"));
         added.push_back(line.FieldByName(QStringLiteral("KeyLsn"))->GetAsInteger());
       }

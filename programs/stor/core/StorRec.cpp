@@ -107,6 +107,12 @@ bool InWriteTransaction(TTableRec& Rec, F Body) {
   }
 }
 
+// The location is a text column, which the record takes for a memo and would leave out of its
+// writes: the card and line windows edit it as plain text.
+void WriteLocation(TTableRec& Rec) {
+  if (TFldRec* f = Rec.FindField(QStringLiteral("Mesto"))) f->SetNotWritten(false);
+}
+
 }  // namespace
 
 // ---- card ----
@@ -116,6 +122,7 @@ TStorCardRec::TStorCardRec(const QString& DatabaseName) {
   SetDecimals(*this, {"edpac", "cntpac", "cnt", "restcntpac", "restcnt"}, 3);
   // A unit price may have more kopeck fractions than a sum: 4 × 2.555 is 10.22.
   SetDecimals(*this, {"cost"}, 4);
+  WriteLocation(*this);
 }
 
 void TStorCardRec::ClearValues() {
@@ -314,6 +321,7 @@ void ApplyAverageSourceRule(TStorAvgLine& Line, Quantity Remainder) {
 TStorLsnRec::TStorLsnRec(const QString& DatabaseName) {
   OpenRec(*this, DatabaseName, QStringLiteral("storlsn"), QStringLiteral("keylsn"));
   SetDecimals(*this, {"edpsrc", "cntsrc", "cpacsrc", "edpdst", "cnt", "cntpac"}, 3);
+  WriteLocation(*this);
 }
 
 void TStorLsnRec::ClearValues() {

@@ -312,7 +312,7 @@ TEST_F(FromAssetsTest, LinesFromCards) {
   ASSERT_TRUE(issue.ReadByKey(Variant(711)));
   const QString lines = QStringLiteral(
       "SELECT coalesce(string_agg(CardSrc || ' ' || CostSrc::numeric(9,2) || '/' || CostDst::numeric(9,2) || ' ' || SumSrc::numeric(9,2) || '/' ||"
-      " SumDst::numeric(9,2) || ' ' || Cnt::numeric(9,1) || ' ' || AccSrc || '>' || AccDst || ' ' || coalesce(Mesto,'-'), '; ' ORDER BY KeyLsn), '')"
+      " SumDst::numeric(9,2) || ' ' || Cnt::numeric(9,1) || ' ' || AccSrc || '>' || AccDst || ' ' || coalesce(nullif(Mesto,''),'-'), '; ' ORDER BY KeyLsn), '')"
       " FROM storlsn WHERE DocCode=%1");
   ASSERT_EQ(AddLinesFromCards(*Section->DocDefs().FindDoc(13), reval, TCardLines::Revalue, {801}, 1.5).size(), 1u);
   EXPECT_EQ(Admin->Scalar(lines.arg(710)), U("801 10.00/15.00 30.00/45.00 3.0 105.36>105.36 Цех 2"));

@@ -289,6 +289,26 @@ TEST_F(StorRecTest, CardNormalisesUnitsPerPackage) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT EdPac || '/' || Cnt || '/' || RestCnt FROM storcard")), QStringLiteral("10.000/25.000/40.000"));
 }
 
+TEST_F(StorRecTest, LocationsOfCardsAndLinesAreWritten) {
+  TStorCardRec card;
+  card.ClearValues();
+  card.FieldByName(QStringLiteral("DefCode"))->SetAsInteger(1);
+  card.FieldByName(QStringLiteral("Mesto"))->SetAsString(QStringLiteral("склад 2"));
+  ASSERT_TRUE(card.Insert());
+  card.FieldByName(QStringLiteral("Mesto"))->SetAsString(QStringLiteral("каб. 14"));
+  ASSERT_TRUE(card.Update());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Mesto FROM storcard")), QStringLiteral("каб. 14"));
+  TStorDocRec doc;
+  TStorLsnRec lsn;
+  const int d = NewDoc(doc, 1);
+  lsn.ClearValues();
+  lsn.FieldByName(QStringLiteral("DocCode"))->SetAsInteger(d);
+  lsn.FieldByName(QStringLiteral("DefCode"))->SetAsInteger(1);
+  lsn.FieldByName(QStringLiteral("Mesto"))->SetAsString(QStringLiteral("каб. 7"));
+  ASSERT_TRUE(lsn.Insert());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Mesto FROM storlsn")), QStringLiteral("каб. 7"));
+}
+
 // The header's entries and after-write steps run in its update's transaction.
 TEST_F(StorRecTest, HooksOfTheUpdateShareItsTransaction) {
   TStorDocRec doc;
