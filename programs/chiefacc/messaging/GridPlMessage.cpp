@@ -2,11 +2,13 @@
 
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
+#include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "DMBmp.h"
+#include "GridRowLines.h"
 #include "FltField.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -45,7 +47,7 @@ QString KeyLiteral(const QString& Key) {
 
 std::function<void(TGridPlMessage*, const QString&)> TGridPlMessage::ViewHook;
 
-TGridPlMessage::TGridPlMessage(QWidget* Parent) : TGridTools(Parent) {
+TGridPlMessage::TGridPlMessage(QWidget* Parent) : TGridDBGridView(Parent) {
   setObjectName(QStringLiteral("GridPlMessage"));
   DesignCaption = QStringLiteral("Сообщения");
   setWindowTitle(DesignCaption);
@@ -123,9 +125,19 @@ TGridPlMessage::TGridPlMessage(QWidget* Parent) : TGridTools(Parent) {
     if (!Field) RunCommand([this] { RefreshActionControls(); UpdateCommands(); });
   };
   CollectActions();
-  if (TAmbDBGrid* grid = Grid) {
+  if (TAmbDBGridView* grid = Grid) {
     grid->SetMultiSelected(true);
     grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawMessageCell(G, Col, Row, P, R, S); };
+    // Two header strips, rows of two lines.
+    grid->HeaderLines = 2;
+    KeepRowLines(grid, 2);
+    // A click on the unread mark of an unread incoming message re-reads the list, which shows
+    // whether it has been read elsewhere meanwhile.
+    connect(grid, &QAbstractItemView::clicked, this, [this, grid](const QModelIndex& Index) {
+      TColumn* column = grid->GridModel()->Column(Index.column());
+      if (column && column->FieldName().compare(QLatin1String("UnReadStr"), Qt::CaseInsensitive) == 0 && IsUnreadIncoming())
+        RunCommand([this] { ReopenAtCurrentRow(); });
+    });
   }
   resize(900, 480);
 }
@@ -150,7 +162,7 @@ void TGridPlMessage::FillFilterChoices(TFltField* Field) {
 }
 
 void TGridPlMessage::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridDBGridView::SetupFields(DataSet);
   if (!DataSet) return;
   // Each shown with its companion: the computer, the body, the copies.
   const struct {
@@ -253,12 +265,12 @@ void TGridPlMessage::GetColumns(QStringList& List) {
 
 void TGridPlMessage::GetOrderBy(QString& Text) {
   if (AutoShow) Text = QStringLiteral("Tmp.RegDate, Tmp.Status DESC");
-  else TGridTools::GetOrderBy(Text);
+  else TGridDBGridView::GetOrderBy(Text);
 }
 
 void TGridPlMessage::GetWhere(QString& Text) {
   Text.clear();
-  if (Folder != 21) TGridTools::GetWhere(Text);
+  if (Folder != 21) TGridDBGridView::GetWhere(Text);
   QStringList parts;
   if (!Text.trimmed().isEmpty()) parts << QLatin1Char('(') + Text + QLatin1Char(')');
   if (FltDays->GetIsOn() && !AutoShow)
@@ -314,14 +326,14 @@ void TGridPlMessage::PrepareQuery() {
 }
 
 void TGridPlMessage::BuildQuery() {
-  TGridTools::BuildQuery();
+  TGridDBGridView::BuildQuery();
   QString order;
   GetOrderByClause(order);
   qSelect->SQL().Assign({SelectText(Folder == 21 ? QStringLiteral("WHERE Tmp.ViewCnt = 0 ") : QString()), order});
 }
 
 void TGridPlMessage::RebuildColumns() {
-  TGridTools::RebuildColumns();
+  TGridDBGridView::RebuildColumns();
   if (Grid) SetGridHeaderWordWrap(Grid, true);
 }
 
@@ -336,14 +348,14 @@ bool TGridPlMessage::IsUnreadIncoming() {
 }
 
 void TGridPlMessage::GetCommandEnabled(QObject* Control, bool& Enabled) {
-  TGridTools::GetCommandEnabled(Control, Enabled);
+  TGridDBGridView::GetCommandEnabled(Control, Enabled);
   const int action = GetControlAction(Control);
   // A sent message stays as it was sent.
   if ((action == actChange || action == actDelete) && RowSent()) Enabled = false;
 }
 
 void TGridPlMessage::UpdateCommands() {
-  TGridTools::UpdateCommands();
+  TGridDBGridView::UpdateCommands();
   auto* copy = qobject_cast<QAction*>(FindActionControl(actCopy));
   const bool can = copy && copy->isEnabled() && RowSent();
   BtnReply->setEnabled(can);
@@ -353,7 +365,7 @@ void TGridPlMessage::UpdateCommands() {
 }
 
 void TGridPlMessage::CheckAction(int& Action, const Variant& Key) {
-  TGridTools::CheckAction(Action, Key);
+  TGridDBGridView::CheckAction(Action, Key);
   auto* rec = dynamic_cast<TPlMessageRec*>(DataRec);
   if (!rec || (Action != actCopy && Action != actAdd)) return;
   if (Action == actCopy) {
@@ -393,7 +405,7 @@ void TGridPlMessage::CheckAction(int& Action, const Variant& Key) {
 bool TGridPlMessage::RunEditForm(int Action, Variant& Key) {
   if (Action == actDelete) return DeleteMarked(qSelect);
   const bool unread = IsUnreadIncoming();
-  const bool result = TGridTools::RunEditForm(Action, Key);
+  const bool result = TGridDBGridView::RunEditForm(Action, Key);
   if (unread && Action == actView && !AutoShow) {
     ReopenAtCurrentRow();
     DoDataChanged();

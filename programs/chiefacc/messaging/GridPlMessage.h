@@ -1,4 +1,5 @@
 #pragma once
+#include "GridDBGridView.h"
 #include "GridTools.h"
 
 class QAction;
@@ -14,7 +15,7 @@ class TPlMessageRec;
 // messages with their receipt and view counts into the session's work table, shows them with
 // markers (bold: unread incoming) and recounts the section's folders. "Ответить", "Переслать"
 // and "Копия" make a new draft from the current row; only drafts are changed or deleted.
-class TGridPlMessage : public TGridTools {
+class TGridPlMessage : public TGridDBGridView {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridPlMessage(QWidget* Parent = nullptr);

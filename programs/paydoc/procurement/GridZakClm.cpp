@@ -17,6 +17,7 @@
 #include "FltNumeric.h"
 #include "FltString.h"
 #include "GridZakClmLst.h"
+#include "GridRowLines.h"
 #include "GridZakLst.h"
 #include "LogRecAvto.h"
 #include "ZakRules.h"
@@ -34,23 +35,6 @@
 namespace {
 
 const QString kTmp = QStringLiteral("tmp_ZakClm");
-
-// Rows of two lines, kept when the grid's font changes (the grid sets one line then).
-class TDoubleRows : public QObject {
-public:
-  explicit TDoubleRows(TAmbDBGrid* Grid) : QObject(Grid), FGrid(Grid) {
-    Grid->installEventFilter(this);
-    Apply();
-  }
-  void Apply() { FGrid->verticalHeader()->setDefaultSectionSize(2 * (QFontMetrics(FGrid->font()).height() + 4)); }
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Watched == FGrid && Event->type() == QEvent::FontChange) QMetaObject::invokeMethod(this, [this] { Apply(); }, Qt::QueuedConnection);
-    return false;
-  }
-
-private:
-  TAmbDBGrid* FGrid;
-};
 
 bool IsField(const TColumn* Column, const char* Name) {
   return Column && Column->FieldName().compare(QLatin1String(Name), Qt::CaseInsensitive) == 0;
@@ -129,7 +113,7 @@ TGridZakClm::TGridZakClm(QWidget* Parent) : TGridDBGridView(Parent) {
     Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
       if (IsField(Column, "Status")) Alignment = taLeftJustify;
     };
-    new TDoubleRows(Grid);
+    KeepRowLines(Grid, 2);
   }
   resize(1000, 420);
 }

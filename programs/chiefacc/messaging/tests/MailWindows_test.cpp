@@ -2,6 +2,7 @@
 // lists with their markers and rules, the message window's answers, receipts and print.
 #include "AmbApplication.h"
 #include "AmbDBGrid.h"
+#include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "CustomArm.h"
