@@ -7,8 +7,15 @@
 #include "EngTransaction.h"
 #include "FldRec.h"
 #include "MSBlob.h"
+#include "MetafilePicture.h"
+#include "OfficeConvert.h"
+#include "PreviewForm.h"
+#include "PrinterBackend.h"
+#include "PrinterPreview.h"
 #include "Prompter.h"
+#include "ReportConfig.h"
 #include "SqlUtils.h"
+#include "SystemPrinter.h"
 #include "WindowActions.h"
 
 #include <QtCore/QBuffer>
@@ -22,6 +29,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -34,6 +43,8 @@ QString U(const char* S) { return QString::fromUtf8(S); }
 
 // Fits the page; the last letter is Latin.
 const QString kFitPage = QStringLiteral("по страниц") + QLatin1Char('e');
+
+const QString kImageCfg = QStringLiteral("Image");
 
 std::unique_ptr<TMSBlob> Blob(int Key) {
   std::unique_ptr<TMSBlob> b(TMSBlob::CreateWith(nullptr, true, QStringLiteral("KeyImg"), QStringLiteral("Page"), QStringLiteral("EngImage"),
@@ -60,6 +71,14 @@ QString ImageKindExt(int Kind) {
 
 QSize ZoomedSize(QSize Natural, int Zoom) { return {Natural.width() * Zoom / 100, Natural.height() * Zoom / 100}; }
 
+TRepCfg* RegisterImageConfig() {
+  TRepCfgList& list = RepCfgList();
+  if (TRepCfg* cfg = list.FindCfg(kImageCfg)) return cfg;
+  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, kImageCfg);
+  cfg->Caption = U("Схема объекта");
+  return cfg;
+}
+
 TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   setObjectName(QStringLiteral("ImageForm"));
   auto* l = new QVBoxLayout(this);
@@ -81,7 +100,24 @@ TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   tl->addWidget(BtnSaveToFile);
   tl->addWidget(new QLabel(U("Масштаб просмотра (%):"), tools));
   tl->addWidget(cbZoom);
+  BtnPrint = new QPushButton(U("Печать"), tools);
+  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+  BtnPrint->setToolTip(U("Печать"));
+  tl->addWidget(BtnPrint);
   tl->addStretch(1);
+  Menu = new QMenuBar(this);
+  Menu->setObjectName(QStringLiteral("Menu"));
+  QMenu* file = Menu->addMenu(U("Файл"));
+  QAction* load = file->addAction(U("Загрузить из файла"));
+  load->setObjectName(QStringLiteral("nLoad"));
+  QAction* print = Menu->addMenu(U("Печать"))->addAction(U("Печать рисунка"));
+  print->setObjectName(QStringLiteral("nPrint"));
+  QMenu* setup = Menu->addMenu(U("Настройка"));
+  QAction* printer = setup->addAction(U("Настройка принтера"));
+  printer->setObjectName(QStringLiteral("nPrinterSetup"));
+  QAction* config = setup->addAction(U("Настройка печати"));
+  config->setObjectName(QStringLiteral("nPrintSetup"));
+  l->setMenuBar(Menu);
   l->addWidget(tools);
   Scroll = new QScrollArea(this);
   Scroll->setObjectName(QStringLiteral("Scroll"));
@@ -118,6 +154,14 @@ TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
         QStringLiteral("All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)"));
     if (!name.isEmpty()) LoadFile(name);
   });
+  connect(load, &QAction::triggered, BtnLoad, &QPushButton::click);
+  connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintPicture(); });
+  connect(print, &QAction::triggered, this, [this] { PrintPicture(); });
+  connect(printer, &QAction::triggered, this, [this] {
+    TPrintJobSettings settings = SystemPrinter().Settings();
+    if (PrinterBackend()->SetupDialog(this, settings)) SystemPrinter().ApplySettings(settings);
+  });
+  connect(config, &QAction::triggered, this, [] { RegisterImageConfig()->Setup(); });
   connect(BtnSaveToFile, &QPushButton::clicked, this, [this] {
     const QString ext = ImageKindExt(Kind);
     QString name = QFileDialog::getSaveFileName(this, QString(), QString(), QLatin1Char('*') + ext);
@@ -159,6 +203,7 @@ bool TImageForm::Prepare(int AMode, int AObjKey, int AImgKey) {
       auto blob = Blob(ImgKey);
       blob->Load();
       Bytes = blob->Stream()->data();
+      if (!ShowPicture()) throw EAmbError(QString());
     } catch (...) {
       ShowMessage(U("Ошибка чтения рисунка."));
       ok = false;
@@ -169,18 +214,30 @@ bool TImageForm::Prepare(int AMode, int AObjKey, int AImgKey) {
   setWindowTitle(U("Просмотр рисунков. ") + (Mode >= 0 && Mode <= 8 ? U(kModes[Mode]) : QString()));
   eDate->SetDate(FReadDate);
   eComm->setText(FReadComm);
-  ShowPicture();
+  if (Mode == actAdd) ShowPicture();
   cbZoom->setCurrentText(QStringLiteral("100"));
   return ok;
 }
 
-void TImageForm::ShowPicture() {
+bool TImageForm::ShowPicture() {
   QImage image;
-  // Qt reads bitmaps and icons; metafiles keep their bytes but are not drawn here.
-  if (!Bytes.isEmpty() && (Kind == 0 || Kind == 1)) image.loadFromData(Bytes);
+  bool ok = true;
+  if (!Bytes.isEmpty()) {
+    if (Kind == 2 || Kind == 3) {
+      try {
+        image = DrawMetafile(Bytes);
+      } catch (const EOfficeConvert&) {
+        ok = false;
+      }
+    } else {
+      ok = image.loadFromData(Bytes);
+    }
+  }
+  Drawn = image;
   Natural = image.isNull() ? QSize() : image.size();
   Picture->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
   Picture->resize(Natural);
+  return ok;
 }
 
 bool TImageForm::LoadFile(const QString& FileName) {
@@ -194,9 +251,19 @@ bool TImageForm::LoadFile(const QString& FileName) {
     ShowMessage(U("Ошибка при загрузке файла ") + FileName);
     return false;
   }
-  Bytes = f.readAll();
+  const QByteArray bytes = f.readAll();
+  const QByteArray oldBytes = Bytes;
+  const int oldKind = Kind;
+  Bytes = bytes;
   Kind = kind;
-  ShowPicture();
+  if (!ShowPicture()) {
+    // The picture shown before stays, and so does what will be stored.
+    Bytes = oldBytes;
+    Kind = oldKind;
+    ShowPicture();
+    ShowMessage(U("Ошибка при загрузке файла ") + FileName);
+    return false;
+  }
   cbZoom->setCurrentText(QStringLiteral("100"));
   NewPicture = true;
   return true;
@@ -214,9 +281,7 @@ bool TImageForm::SaveFile(const QString& FileName) {
 bool TImageForm::ApplyZoom(const QString& Text) {
   int zoom = 0;
   if (Text == kFitPage) {
-    // An A4 page at 96 dpi less one-centimetre margins on each side.
-    const double w = 794 - 2 * 38, h = 1123 - 2 * 38;
-    zoom = Natural.isEmpty() ? 100 : int(std::min(w / Natural.width() * 100, h / Natural.height() * 100) + 0.5);
+    zoom = FitPageZoom();
   } else {
     bool ok = false;
     zoom = Text.trimmed().toInt(&ok);
@@ -227,6 +292,30 @@ bool TImageForm::ApplyZoom(const QString& Text) {
   }
   Picture->resize(ZoomedSize(Natural, zoom));
   cbZoom->setCurrentText(QString::number(zoom));
+  return true;
+}
+
+int TImageForm::FitPageZoom() {
+  if (Natural.isEmpty()) return 100;
+  const TRepCfg* cfg = RegisterImageConfig();
+  TPrinterPreview* printer = PreviewPrinter();
+  // The picture prints at its shown size turned into printer units, so it is compared in them.
+  const double w = printer->GetPageWidth() - 2.0 * LayoutUnitsToPrinterX(cfg->LMargin);
+  const double h = printer->GetPageHeight() - 2.0 * LayoutUnitsToPrinterY(cfg->TMargin);
+  const double zoom = std::min(w / ScreenToPrinterX(Natural.width()), h / ScreenToPrinterY(Natural.height())) * 100;
+  return std::max(1, int(zoom + 0.5));
+}
+
+bool TImageForm::PrintPicture() {
+  if (Drawn.isNull() || PrinterUnavailable()) return false;
+  const TRepCfg* cfg = RegisterImageConfig();
+  TPrinterPreview* printer = PreviewPrinter();
+  TRepCfgPrinterScope scope(*cfg);
+  printer->BeginDoc();
+  const QRect target(LayoutUnitsToPrinterX(cfg->LMargin), LayoutUnitsToPrinterY(cfg->TMargin), ScreenToPrinterX(Picture->width()),
+                     ScreenToPrinterY(Picture->height()));
+  printer->GetCanvas()->drawImage(target, Drawn);
+  printer->EndDoc();
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "EngServiceOpeners.h"
 #include "GridEngAprs.h"
 #include "EngTechOpeners.h"
+#include "ImageForm.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -29,4 +30,5 @@ void InstallEngProgram() {
   RegisterEngTechOpeners();
   RegisterEngReportOpeners();
   RegisterEngPlanOpeners();
+  RegisterImageConfig();
 }

@@ -4,6 +4,7 @@
 #include "DbToolsHooks.h"
 #include "FormMain.h"
 #include "GridBilByAgh.h"
+#include "ImageForm.h"
 #include "LibMainHooks.h"
 #include "PaymentsOpeners.h"
 #include "PSchPlpForm.h"
@@ -22,6 +23,7 @@ void InstallSetlProgram() {
   RegisterClrSyncOpeners();
   RegisterPaymentsOpeners();
   RegisterSetlReportsOpeners();
+  RegisterImageConfig();
   SetlBranch = [] {
     const TSetlArm* arm = CurrentSetlArm();
     return arm ? arm->Branch() : 0;
