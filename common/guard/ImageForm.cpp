@@ -16,6 +16,7 @@
 #include "ReportConfig.h"
 #include "SqlUtils.h"
 #include "SystemPrinter.h"
+#include "WaitCursor.h"
 #include "WindowActions.h"
 
 #include <QtCore/QBuffer>
@@ -225,6 +226,8 @@ bool TImageForm::ShowPicture() {
   if (!Bytes.isEmpty()) {
     if (Kind == 2 || Kind == 3) {
       try {
+        // The office program takes a few seconds.
+        TWaitCursor wait;
         image = DrawMetafile(Bytes);
       } catch (const EOfficeConvert&) {
         ok = false;

@@ -18,8 +18,11 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -247,6 +250,19 @@ TEST_F(ImageFormTest, FitToPageAndPrintUseTheMarginsOfImage) {
   const int pageW = p.GetPageWidth() - 2 * 600, pageH = p.GetPageHeight() - 2 * 300;
   int key = 0;
   Run(actAdd, key, [&](TImageForm* F) {
+    // The picture window is modal itself: the answer waits for the window above it.
+    QString title;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == F) return;
+      poll.stop();
+      title = w->windowTitle();
+      w->findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
+    });
+    poll.start(5);
+    F->findChild<QAction*>(QStringLiteral("nPrintSetup"))->trigger();
+    EXPECT_EQ(title, U("Параметры печати. Схема объекта"));
     ASSERT_TRUE(F->LoadFile(path));
     F->cbZoom->setCurrentIndex(0);
     emit F->cbZoom->activated(0);
