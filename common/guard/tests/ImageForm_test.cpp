@@ -73,18 +73,24 @@ QByteArray Wmf(qint16 Width, qint16 Height, qint16 Inch) {
   return head.Data + body.Data;
 }
 
-// An enhanced metafile Width × Height pixels at 96 dpi with the same drawing.
+// An enhanced metafile Width × Height pixels at 96 dpi with the same rectangle, a blue circle in
+// its corner and a line below its middle.
 QByteArray Emf(qint32 Width, qint32 Height) {
   TWords r;
   r.I(39).I(24).I(1).I(0).I(0x000000FF).I(0);  // brush 1: solid red
   r.I(37).I(12).I(1);                          // select it
   r.I(43).I(24).I(Width / 20).I(Height / 20).I(Width - Width / 20).I(Height - Height / 20);
+  r.I(39).I(24).I(2).I(0).I(0x00FF0000).I(0);  // brush 2: solid blue
+  r.I(37).I(12).I(2);
+  r.I(42).I(24).I(Width / 10).I(Height / 10).I(Width / 4).I(Height / 4);  // a sensor in a corner
+  r.I(27).I(16).I(Width / 20).I(Height * 3 / 4);                          // a wall below the middle
+  r.I(54).I(16).I(Width - Width / 20).I(Height * 3 / 4);
   r.I(14).I(20).I(0).I(16).I(20);  // end
   TWords h;
   const qint32 total = 88 + qint32(r.Data.size());
   h.I(1).I(88).I(0).I(0).I(Width - 1).I(Height - 1);
   h.I(0).I(0).I(Width * 2540 / 96).I(Height * 2540 / 96);
-  h.I(0x464D4520).I(0x10000).I(total).I(5) << qint16(2) << qint16(0);
+  h.I(0x464D4520).I(0x10000).I(total).I(10) << qint16(3) << qint16(0);
   h.I(0).I(0).I(0).I(1024).I(768).I(271).I(203);
   return h.Data + r.Data;
 }
