@@ -1,9 +1,5 @@
 #include "ImageForm.h"
 
-#include "PreviewForm.h"
-#include "PrinterPreview.h"
-#include "ReportConfig.h"
-
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
@@ -11,8 +7,16 @@
 #include "EngTransaction.h"
 #include "FldRec.h"
 #include "MSBlob.h"
+#include "MetafilePicture.h"
+#include "OfficeConvert.h"
+#include "PreviewForm.h"
+#include "PrinterBackend.h"
+#include "PrinterPreview.h"
 #include "Prompter.h"
+#include "ReportConfig.h"
 #include "SqlUtils.h"
+#include "SystemPrinter.h"
+#include "WaitCursor.h"
 #include "WindowActions.h"
 
 #include <QtCore/QBuffer>
@@ -25,9 +29,9 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -40,7 +44,8 @@ QString U(const char* S) { return QString::fromUtf8(S); }
 
 // Fits the page; the last letter is Latin.
 const QString kFitPage = QStringLiteral("по страниц") + QLatin1Char('e');
-const QString kImageConfig = QStringLiteral("Image");
+
+const QString kImageCfg = QStringLiteral("Image");
 
 std::unique_ptr<TMSBlob> Blob(int Key) {
   std::unique_ptr<TMSBlob> b(TMSBlob::CreateWith(nullptr, true, QStringLiteral("KeyImg"), QStringLiteral("Page"), QStringLiteral("EngImage"),
@@ -67,6 +72,14 @@ QString ImageKindExt(int Kind) {
 
 QSize ZoomedSize(QSize Natural, int Zoom) { return {Natural.width() * Zoom / 100, Natural.height() * Zoom / 100}; }
 
+TRepCfg* RegisterImageConfig() {
+  TRepCfgList& list = RepCfgList();
+  if (TRepCfg* cfg = list.FindCfg(kImageCfg)) return cfg;
+  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, kImageCfg);
+  cfg->Caption = U("Схема объекта");
+  return cfg;
+}
+
 TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   setObjectName(QStringLiteral("ImageForm"));
   auto* l = new QVBoxLayout(this);
@@ -84,16 +97,28 @@ TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   cbZoom->setEditable(true);
   cbZoom->addItems({kFitPage, QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("80"), QStringLiteral("100"),
                     QStringLiteral("120"), QStringLiteral("150"), QStringLiteral("175"), QStringLiteral("200"), QStringLiteral("250")});
-  BtnPrint = new QPushButton(U("Печать"), tools);
-  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
-  BtnPrint->setToolTip(U("Печать"));
-  connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintPicture(); });
   tl->addWidget(BtnLoad);
   tl->addWidget(BtnSaveToFile);
   tl->addWidget(new QLabel(U("Масштаб просмотра (%):"), tools));
   tl->addWidget(cbZoom);
+  BtnPrint = new QPushButton(U("Печать"), tools);
+  BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+  BtnPrint->setToolTip(U("Печать"));
   tl->addWidget(BtnPrint);
   tl->addStretch(1);
+  Menu = new QMenuBar(this);
+  Menu->setObjectName(QStringLiteral("Menu"));
+  QMenu* file = Menu->addMenu(U("Файл"));
+  QAction* load = file->addAction(U("Загрузить из файла"));
+  load->setObjectName(QStringLiteral("nLoad"));
+  QAction* print = Menu->addMenu(U("Печать"))->addAction(U("Печать рисунка"));
+  print->setObjectName(QStringLiteral("nPrint"));
+  QMenu* setup = Menu->addMenu(U("Настройка"));
+  QAction* printer = setup->addAction(U("Настройка принтера"));
+  printer->setObjectName(QStringLiteral("nPrinterSetup"));
+  QAction* config = setup->addAction(U("Настройка печати"));
+  config->setObjectName(QStringLiteral("nPrintSetup"));
+  l->setMenuBar(Menu);
   l->addWidget(tools);
   Scroll = new QScrollArea(this);
   Scroll->setObjectName(QStringLiteral("Scroll"));
@@ -124,30 +149,20 @@ TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   l->addWidget(bottom);
   SetButtonModalResult(BtnOk, mrOk);
   SetButtonModalResult(BtnCancel, mrCancel);
-  auto* menu = new QMenuBar(this);
-  menu->setObjectName(QStringLiteral("MainMenu"));
-  QMenu* file = menu->addMenu(U("Файл"));
-  QAction* nLoad = file->addAction(U("Загрузить из файла"));
-  nLoad->setObjectName(QStringLiteral("nLoad"));
-  connect(nLoad, &QAction::triggered, BtnLoad, &QPushButton::click);
-  QMenu* print = menu->addMenu(U("Печать"));
-  QAction* nPrint = print->addAction(U("Печать рисунка"));
-  nPrint->setObjectName(QStringLiteral("nPrint"));
-  connect(nPrint, &QAction::triggered, BtnPrint, &QPushButton::click);
-  QMenu* setup = menu->addMenu(U("Настройка"));
-  QAction* nPrintSetup = setup->addAction(U("Настройка печати"));
-  nPrintSetup->setObjectName(QStringLiteral("nPrintSetup"));
-  connect(nPrintSetup, &QAction::triggered, this, [] {
-    RegisterImagePrintConfig();
-    if (TRepCfg* cfg = RepCfgList().FindCfg(kImageConfig)) cfg->Setup();
-  });
-  l->setMenuBar(menu);
   connect(BtnLoad, &QPushButton::clicked, this, [this] {
     const QString name = QFileDialog::getOpenFileName(
         this, QString(), QString(),
         QStringLiteral("All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)"));
     if (!name.isEmpty()) LoadFile(name);
   });
+  connect(load, &QAction::triggered, BtnLoad, &QPushButton::click);
+  connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintPicture(); });
+  connect(print, &QAction::triggered, this, [this] { PrintPicture(); });
+  connect(printer, &QAction::triggered, this, [this] {
+    TPrintJobSettings settings = SystemPrinter().Settings();
+    if (PrinterBackend()->SetupDialog(this, settings)) SystemPrinter().ApplySettings(settings);
+  });
+  connect(config, &QAction::triggered, this, [] { RegisterImageConfig()->Setup(); });
   connect(BtnSaveToFile, &QPushButton::clicked, this, [this] {
     const QString ext = ImageKindExt(Kind);
     QString name = QFileDialog::getSaveFileName(this, QString(), QString(), QLatin1Char('*') + ext);
@@ -189,6 +204,7 @@ bool TImageForm::Prepare(int AMode, int AObjKey, int AImgKey) {
       auto blob = Blob(ImgKey);
       blob->Load();
       Bytes = blob->Stream()->data();
+      if (!ShowPicture()) throw EAmbError(QString());
     } catch (...) {
       ShowMessage(U("Ошибка чтения рисунка."));
       ok = false;
@@ -199,18 +215,32 @@ bool TImageForm::Prepare(int AMode, int AObjKey, int AImgKey) {
   setWindowTitle(U("Просмотр рисунков. ") + (Mode >= 0 && Mode <= 8 ? U(kModes[Mode]) : QString()));
   eDate->SetDate(FReadDate);
   eComm->setText(FReadComm);
-  ShowPicture();
+  if (Mode == actAdd) ShowPicture();
   cbZoom->setCurrentText(QStringLiteral("100"));
   return ok;
 }
 
-void TImageForm::ShowPicture() {
+bool TImageForm::ShowPicture() {
   QImage image;
-  // Qt reads bitmaps and icons; metafiles keep their bytes but are not drawn here.
-  if (!Bytes.isEmpty() && (Kind == 0 || Kind == 1)) image.loadFromData(Bytes);
+  bool ok = true;
+  if (!Bytes.isEmpty()) {
+    if (Kind == 2 || Kind == 3) {
+      try {
+        // The office program takes a few seconds.
+        TWaitCursor wait;
+        image = DrawMetafile(Bytes);
+      } catch (const EOfficeConvert&) {
+        ok = false;
+      }
+    } else {
+      ok = image.loadFromData(Bytes);
+    }
+  }
+  Drawn = image;
   Natural = image.isNull() ? QSize() : image.size();
   Picture->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
   Picture->resize(Natural);
+  return ok;
 }
 
 bool TImageForm::LoadFile(const QString& FileName) {
@@ -224,9 +254,19 @@ bool TImageForm::LoadFile(const QString& FileName) {
     ShowMessage(U("Ошибка при загрузке файла ") + FileName);
     return false;
   }
-  Bytes = f.readAll();
+  const QByteArray bytes = f.readAll();
+  const QByteArray oldBytes = Bytes;
+  const int oldKind = Kind;
+  Bytes = bytes;
   Kind = kind;
-  ShowPicture();
+  if (!ShowPicture()) {
+    // The picture shown before stays, and so does what will be stored.
+    Bytes = oldBytes;
+    Kind = oldKind;
+    ShowPicture();
+    ShowMessage(U("Ошибка при загрузке файла ") + FileName);
+    return false;
+  }
   cbZoom->setCurrentText(QStringLiteral("100"));
   NewPicture = true;
   return true;
@@ -244,12 +284,7 @@ bool TImageForm::SaveFile(const QString& FileName) {
 bool TImageForm::ApplyZoom(const QString& Text) {
   int zoom = 0;
   if (Text == kFitPage) {
-    // The printer's page less the margins of "Image" on both sides, all in screen units, the
-    // picture's own.
-    const QSize page = PrintablePage();
-    zoom = Natural.isEmpty() || page.isEmpty()
-               ? 100
-               : int(std::min(double(page.width()) / Natural.width() * 100, double(page.height()) / Natural.height() * 100) + 0.5);
+    zoom = FitPageZoom();
   } else {
     bool ok = false;
     zoom = Text.trimmed().toInt(&ok);
@@ -263,35 +298,28 @@ bool TImageForm::ApplyZoom(const QString& Text) {
   return true;
 }
 
-QSize TImageForm::PrintablePage() const {
-  TRepCfg* cfg = RepCfgList().FindCfg(kImageConfig);
+int TImageForm::FitPageZoom() {
+  if (Natural.isEmpty()) return 100;
+  const TRepCfg* cfg = RegisterImageConfig();
   TPrinterPreview* printer = PreviewPrinter();
-  if (!printer) return QSize();
-  const int l = cfg ? cfg->LMargin : 0, t = cfg ? cfg->TMargin : 0;
-  return QSize(PrinterToScreenX(printer->GetPageWidth()) - 2 * LayoutUnitsToScreen(l),
-               PrinterToScreenY(printer->GetPageHeight()) - 2 * LayoutUnitsToScreen(t));
+  // The picture prints at its shown size turned into printer units, so it is compared in them.
+  const double w = printer->GetPageWidth() - 2.0 * LayoutUnitsToPrinterX(cfg->LMargin);
+  const double h = printer->GetPageHeight() - 2.0 * LayoutUnitsToPrinterY(cfg->TMargin);
+  const double zoom = std::min(w / ScreenToPrinterX(Natural.width()), h / ScreenToPrinterY(Natural.height())) * 100;
+  return std::max(1, int(zoom + 0.5));
 }
 
 bool TImageForm::PrintPicture() {
-  if (Picture->pixmap().isNull()) return false;
-  TRepCfg* cfg = RepCfgList().FindCfg(kImageConfig);
-  std::unique_ptr<TRepCfgPrinterScope> scope(cfg ? new TRepCfgPrinterScope(*cfg) : nullptr);
+  if (Drawn.isNull() || PrinterUnavailable()) return false;
+  const TRepCfg* cfg = RegisterImageConfig();
   TPrinterPreview* printer = PreviewPrinter();
-  if (!printer) return false;
+  TRepCfgPrinterScope scope(*cfg);
   printer->BeginDoc();
-  // As large as it is shown, at the configuration's left and top margins.
-  const QRect target(LayoutUnitsToPrinterX(cfg ? cfg->LMargin : 0), LayoutUnitsToPrinterY(cfg ? cfg->TMargin : 0),
-                     ScreenToPrinterX(Picture->width()), ScreenToPrinterY(Picture->height()));
-  printer->GetCanvas()->drawPixmap(target, Picture->pixmap());
+  const QRect target(LayoutUnitsToPrinterX(cfg->LMargin), LayoutUnitsToPrinterY(cfg->TMargin), ScreenToPrinterX(Picture->width()),
+                     ScreenToPrinterY(Picture->height()));
+  printer->GetCanvas()->drawImage(target, Drawn);
   printer->EndDoc();
   return true;
-}
-
-void RegisterImagePrintConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(kImageConfig)) return;
-  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, kImageConfig);
-  cfg->Caption = U("Схема объекта");
 }
 
 bool TImageForm::Store() {

@@ -5,8 +5,11 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSize>
+#include <QtGui/QImage>
 
 class QComboBox;
+class QMenuBar;
+class TRepCfg;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +24,10 @@ QString ImageKindExt(int Kind);
 // The size a zoom in percent gives a picture of Natural size.
 QSize ZoomedSize(QSize Natural, int Zoom);
 
+// The print configuration "Image" ("Схема объекта") of pictures: its margins place the printed
+// picture and bound the page a picture is fitted to. Added at program start when missing.
+TRepCfg* RegisterImageConfig();
+
 class TImageForm : public TAmbForm {
   Q_OBJECT
 public:
@@ -28,8 +35,9 @@ public:
 
   QPushButton* BtnLoad;
   QPushButton* BtnSaveToFile;
-  QPushButton* BtnPrint;
   QComboBox* cbZoom;
+  QPushButton* BtnPrint;
+  QMenuBar* Menu;
   QScrollArea* Scroll;
   QLabel* Picture;
   TDateEdit* eDate;
@@ -45,6 +53,8 @@ public:
   bool NewPicture = false;
   QSize Natural;
   QByteArray Bytes;
+  // What is shown: the bitmap or icon, or the metafile as the office program drew it.
+  QImage Drawn;
 
   // Reads the row for Mode (all but add); false with "Ошибка чтения рисунка." when it fails.
   bool Prepare(int AMode, int AObjKey, int AImgKey);
@@ -54,24 +64,24 @@ public:
   bool SaveFile(const QString& FileName);
   // "по страницe" or a whole number; false with "Необходимо ввести целое число!" otherwise.
   bool ApplyZoom(const QString& Text);
+  // The zoom that fits the picture, as printed, into the printer's page less the margins of
+  // "Image"; 100 without a picture.
+  int FitPageZoom();
+  // One page through the preview printer: the picture at the margins of "Image", as large as
+  // shown; false without a picture.
+  bool PrintPicture();
   // The row written (added, changed or deleted) with its picture in one transaction.
   bool Store();
-  // The printer's page less the margins of the configuration "Image", in screen units.
-  QSize PrintablePage() const;
-  // One page through the preview printer: the picture as shown, at the configuration's margins.
-  bool PrintPicture();
 
 protected:
   void CloseQuery(bool& CanClose) override;
 
 private:
-  void ShowPicture();
+  // False when bytes there are give no picture.
+  bool ShowPicture();
   QString FReadComm;
   TDateTime FReadDate;
 };
-
-// The print configuration "Image" ("Схема объекта"), added at start when missing.
-void RegisterImagePrintConfig();
 
 // The picture window of the program prepared for Mode, the object and the picture, shown
 // modally; true on OK, with the key of a new picture in ImgKey.

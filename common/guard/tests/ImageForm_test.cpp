@@ -1,27 +1,28 @@
 // Pictures of objects on the real test cluster: the kinds of files, the zoom, and the row with
 // its picture written only at OK.
-#include "AmbFormList.h"
-#include "AmbPreviewBox.h"
-#include "CustomArm.h"
 #include "DateEdit.h"
-#include "FakePrinterBackend.h"
-#include "PreviewForm.h"
-#include "PrinterPreview.h"
-#include "ReportConfig.h"
-#include "SystemPrinter.h"
 #include "EngFixture.h"
 #include "GuiTest.h"
 #include "ImageForm.h"
+#include "PreviewForm.h"
+#include "PrintTestSupport.h"
 #include "Prompter.h"
+#include "ReportConfig.h"
 #include "ScriptedPrompter.h"
+#include "SystemPrinter.h"
+#include "AmbPreviewBox.h"
 #include "WindowActions.h"
 
+#include <QtCore/QDataStream>
 #include <QtCore/QDir>
-#include <QtCore/QProcess>
-#include <QtCore/QRegularExpression>
+#include <QtCore/QFileInfo>
+#include <QtTest/QTest>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -29,6 +30,70 @@
 #include <QtWidgets/QPushButton>
 
 namespace {
+
+// Little-endian words of a metafile.
+struct TWords {
+  QByteArray Data;
+  QDataStream Out{&Data, QIODevice::WriteOnly};
+  TWords() { Out.setByteOrder(QDataStream::LittleEndian); }
+  TWords& operator<<(qint16 V) { Out << V; return *this; }
+  TWords& I(qint32 V) { Out << V; return *this; }
+};
+
+// A placeable metafile of Width × Height units at Inch units an inch: a red rectangle with a
+// black border, inset by a twentieth.
+QByteArray Wmf(qint16 Width, qint16 Height, qint16 Inch) {
+  TWords body;
+  const auto rec = [&](qint16 Fn, std::initializer_list<qint16> Params) {
+    body.I(3 + qint32(Params.size())) << Fn;
+    for (qint16 p : Params) body << p;
+  };
+  rec(0x020B, {0, 0});                  // window origin (y, x)
+  rec(0x020C, {Height, Width});         // window extent
+  body.I(7) << qint16(0x02FC) << qint16(0);  // solid brush
+  body.I(0x000000FF) << qint16(0);           // red
+  rec(0x012D, {0});                     // select it
+  rec(0x041B, {qint16(Height - Height / 20), qint16(Width - Width / 20), qint16(Height / 20), qint16(Width / 20)});
+  rec(0x0000, {});                      // end
+  TWords head;
+  head.I(qint32(0x9AC6CDD7)) << qint16(0) << qint16(0) << qint16(0) << Width << Height << Inch;
+  head.I(0);
+  quint16 sum = 0;
+  QDataStream in(head.Data);
+  in.setByteOrder(QDataStream::LittleEndian);
+  for (int i = 0; i < 10; ++i) {
+    quint16 w;
+    in >> w;
+    sum ^= w;
+  }
+  head << qint16(sum);
+  head << qint16(1) << qint16(9) << qint16(0x0300);
+  head.I((18 + qint32(body.Data.size())) / 2) << qint16(1);
+  head.I(7) << qint16(0);
+  return head.Data + body.Data;
+}
+
+// An enhanced metafile Width × Height pixels at 96 dpi with the same rectangle, a blue circle in
+// its corner and a line below its middle.
+QByteArray Emf(qint32 Width, qint32 Height) {
+  TWords r;
+  r.I(39).I(24).I(1).I(0).I(0x000000FF).I(0);  // brush 1: solid red
+  r.I(37).I(12).I(1);                          // select it
+  r.I(43).I(24).I(Width / 20).I(Height / 20).I(Width - Width / 20).I(Height - Height / 20);
+  r.I(39).I(24).I(2).I(0).I(0x00FF0000).I(0);  // brush 2: solid blue
+  r.I(37).I(12).I(2);
+  r.I(42).I(24).I(Width / 10).I(Height / 10).I(Width / 4).I(Height / 4);  // a sensor in a corner
+  r.I(27).I(16).I(Width / 20).I(Height * 3 / 4);                          // a wall below the middle
+  r.I(54).I(16).I(Width - Width / 20).I(Height * 3 / 4);
+  r.I(14).I(20).I(0).I(16).I(20);  // end
+  TWords h;
+  const qint32 total = 88 + qint32(r.Data.size());
+  h.I(1).I(88).I(0).I(0).I(Width - 1).I(Height - 1);
+  h.I(0).I(0).I(Width * 2540 / 96).I(Height * 2540 / 96);
+  h.I(0x464D4520).I(0x10000).I(total).I(10) << qint16(3) << qint16(0);
+  h.I(0).I(0).I(0).I(1024).I(768).I(271).I(203);
+  return h.Data + r.Data;
+}
 
 class ImageFormTest : public EngDbTest {
 protected:
@@ -60,6 +125,12 @@ protected:
     });
     return ShowObjectImage(Mode, 7, Key);
   }
+  QString Write(const QString& Name, const QByteArray& Bytes) {
+    QFile f(Dir.filePath(Name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+    return f.fileName();
+  }
   QTemporaryDir Dir;
 };
 
@@ -71,47 +142,6 @@ TEST(ImageKinds, ByExtensionAndZoom) {
   for (const auto& c : cases) EXPECT_EQ(ImageKindOfFile(QString::fromUtf8(c.Name)), c.Kind) << c.Name;
   EXPECT_EQ(ImageKindExt(3), QStringLiteral(".wmf"));
   EXPECT_EQ(ZoomedSize({400, 300}, 50), QSize(200, 150));
-}
-
-// "по страницe" fits the picture, in its own screen units, into the printer's page less the
-// margins of "Image"; the print is one page.
-TEST_F(ImageFormTest, FitsThePageOfImageAndPrintsOnePage) {
-  TFakePrinterBackend office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
-  TAmbPreviewBox box;
-  if (!FormList()) CreateFormList();
-  auto arm = std::make_unique<TCustomArm>();
-  arm->SetAsCurrent();
-  SystemPrinter().SelectPrinter(0);
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
-  const QString pdf = Dir.filePath(QStringLiteral("picture.pdf"));
-  box.Printer()->PdfFileName = pdf;
-  box.Printer()->PreviewMode = false;
-  RegisterImagePrintConfig();
-  RegisterImagePrintConfig();
-  TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("Image"));
-  ASSERT_NE(cfg, nullptr);
-  EXPECT_EQ(cfg->Caption, U("Схема объекта"));
-  cfg->LMargin = cfg->TMargin = 1000;
-  TImageForm form;
-  ASSERT_TRUE(form.LoadFile(Bitmap(QStringLiteral("p.bmp"))));
-  ASSERT_TRUE(form.ApplyZoom(form.cbZoom->itemText(0)));
-  const double w = PrinterToScreenX(box.Printer()->GetPageWidth()) - 2 * LayoutUnitsToScreen(1000);
-  const double h = PrinterToScreenY(box.Printer()->GetPageHeight()) - 2 * LayoutUnitsToScreen(1000);
-  const int zoom = form.cbZoom->currentText().toInt();
-  EXPECT_EQ(zoom, int(std::min(w / 400, h / 300) * 100 + 0.5));
-  // An A4-sized page: nearly twice the width, never the printer's dots.
-  EXPECT_GT(zoom, 150);
-  EXPECT_LT(zoom, 200);
-  EXPECT_LE(form.Picture->width(), w + 1);
-  form.BtnPrint->click();
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {pdf});
-  ASSERT_TRUE(info.waitForFinished(60000));
-  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
-  box.Printer()->PdfFileName.clear();
-  ReplacePreviewPrinter(previous);
-  SystemPrinter().SelectPrinter(-1);
-  RepCfgList().RemoveCfg(QStringLiteral("Image"));
 }
 
 TEST_F(ImageFormTest, RowAndPictureAreWrittenAtOk) {
@@ -131,7 +161,7 @@ TEST_F(ImageFormTest, RowAndPictureAreWrittenAtOk) {
   prompter.Answer(IDOK);
   const QString bmp = Bitmap(QStringLiteral("схема.bmp"));
   QFile::copy(bmp, Dir.filePath(QStringLiteral("фото.JPG")));
-  QFile::copy(bmp, Dir.filePath(QStringLiteral("план.Wmf")));
+  Write(QStringLiteral("план.Wmf"), Wmf(400, 300, 96));
   int added = 0;
   ASSERT_TRUE(Run(actAdd, added, [&](TImageForm* F) {
     EXPECT_FALSE(F->LoadFile(Dir.filePath(QStringLiteral("фото.JPG"))));
@@ -161,6 +191,106 @@ TEST_F(ImageFormTest, RowAndPictureAreWrittenAtOk) {
     amb::test::grabPng(F, amb::test::screensFolder() + QStringLiteral("/eng_object_picture.png"));
   }, false));
   EXPECT_EQ(Int(U("SELECT count(*) FROM EngImage")), 3);
+}
+
+TEST_F(ImageFormTest, MetafilesAreDrawnByTheOfficeProgramAndKeptAsTheyCame) {
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    int Kind;
+    QSize Size;
+  } cases[] = {{"план.wmf", Wmf(400, 300, 96), 3, {400, 300}},
+               // Twice the units an inch: half the size.
+               {"этаж.WMF", Wmf(800, 600, 192), 3, {400, 300}},
+               {"схема.emf", Emf(320, 240), 2, {320, 240}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = Write(QString::fromUtf8(c.Name), c.Bytes);
+    int key = 0;
+    ASSERT_TRUE(Run(actAdd, key, [&](TImageForm* F) { ASSERT_TRUE(F->LoadFile(path)); }));
+    EXPECT_FALSE(Run(actView, key, [&](TImageForm* F) {
+      EXPECT_EQ(F->Kind, c.Kind);
+      EXPECT_EQ(F->Bytes, c.Bytes);
+      // The office program rounds the frame to its own units.
+      EXPECT_NEAR(F->Natural.width(), c.Size.width(), 2);
+      EXPECT_NEAR(F->Natural.height(), c.Size.height(), 2);
+      const QImage drawn = F->Picture->pixmap().toImage();
+      EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), QColor(Qt::red));
+      EXPECT_EQ(F->Picture->size(), F->Natural);
+      if (c.Kind == 2) amb::test::grabPng(F, amb::test::screensFolder() + QStringLiteral("/eng_object_metafile.png"));
+    }, false));
+  }
+}
+
+TEST_F(ImageFormTest, AMetafileTheOfficeProgramCannotDrawIsRefused) {
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  const QString good = Write(QStringLiteral("план.wmf"), Wmf(400, 300, 96));
+  const QString bad = Write(QStringLiteral("битый.emf"), QByteArray(200, 'x'));
+  int key = 0;
+  ASSERT_TRUE(Run(actAdd, key, [&](TImageForm* F) {
+    ASSERT_TRUE(F->LoadFile(good));
+    EXPECT_FALSE(F->LoadFile(bad));
+    // What was loaded before stays, shown and to be stored.
+    EXPECT_EQ(F->Kind, 3);
+    EXPECT_EQ(F->Bytes, Wmf(400, 300, 96));
+    EXPECT_FALSE(F->Picture->pixmap().isNull());
+  }));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Ошибка при загрузке файла ") + bad});
+  EXPECT_EQ(Int(QStringLiteral("SELECT ImageKind FROM EngImage WHERE KeyImg=%1").arg(key)), 3);
+}
+
+// "по страницe" and the print on a 600-dpi printer, with margins of one inch in "Image".
+TEST_F(ImageFormTest, FitToPageAndPrintUseTheMarginsOfImage) {
+  TFakePrinterBackend office{{{QStringLiteral("Office"), 600, true}}};
+  TAmbPreviewBox box;
+  SystemPrinter().SelectPrinter(0);
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  TRepCfg* cfg = RegisterImageConfig();
+  EXPECT_EQ(RegisterImageConfig(), cfg);
+  EXPECT_EQ(cfg->Caption, U("Схема объекта"));
+  cfg->LMargin = 2500;
+  cfg->TMargin = 1250;
+  const QString path = Bitmap(QStringLiteral("схема.bmp"));
+  TPrinterPreview& p = *box.Printer();
+  const int pageW = p.GetPageWidth() - 2 * 600, pageH = p.GetPageHeight() - 2 * 300;
+  int key = 0;
+  Run(actAdd, key, [&](TImageForm* F) {
+    // The picture window is modal itself: the answer waits for the window above it.
+    QString title;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == F) return;
+      poll.stop();
+      title = w->windowTitle();
+      w->findChild<QAbstractButton*>(QStringLiteral("BtnCancel"))->click();
+    });
+    poll.start(5);
+    F->findChild<QAction*>(QStringLiteral("nPrintSetup"))->trigger();
+    EXPECT_EQ(title, U("Параметры печати. Схема объекта"));
+    ASSERT_TRUE(F->LoadFile(path));
+    F->cbZoom->setCurrentIndex(0);
+    emit F->cbZoom->activated(0);
+    const int zoom = F->cbZoom->currentText().toInt();
+    // The printed picture fits the page less the margins; one percent more does not.
+    const auto printed = [](int Zoom) { return QSize(ScreenToPrinterX(400 * Zoom / 100), ScreenToPrinterY(300 * Zoom / 100)); };
+    EXPECT_TRUE(printed(zoom).width() <= pageW + 6 && printed(zoom).height() <= pageH + 6) << zoom;
+    EXPECT_TRUE(printed(zoom + 1).width() > pageW || printed(zoom + 1).height() > pageH) << zoom;
+    EXPECT_EQ(F->Picture->size(), ZoomedSize({400, 300}, zoom));
+    F->ApplyZoom(QStringLiteral("50"));
+    p.PdfFileName = Dir.filePath(QStringLiteral("схема.pdf"));
+    QTest::mouseClick(F->BtnPrint, Qt::LeftButton);
+    p.PdfFileName.clear();
+  }, false);
+  ASSERT_EQ(p.PageCount(), 1);
+  const QList<prtest::TDrawn> drawn = prtest::Walk(p.GetPagePicture(0));
+  ASSERT_EQ(drawn.size(), 1);
+  EXPECT_EQ(drawn[0].Kind, QStringLiteral("pixmap"));
+  EXPECT_EQ(drawn[0].Bounds.toRect(), QRect(600, 300, ScreenToPrinterX(200), ScreenToPrinterY(150)));
+  EXPECT_TRUE(QFileInfo(Dir.filePath(QStringLiteral("схема.pdf"))).size() > 0);
+  ReplacePreviewPrinter(previous);
+  cfg->LMargin = cfg->TMargin = 0;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "GridEngoFrn.h"
 
 void RegisterEngTechOpeners() {
-  RegisterImagePrintConfig();
+  RegisterImageConfig();
   // eng keeps no count of entrance-door keys.
   TGridEngoClu::WithEntranceKeys = false;
   RegisterEngOpener(QStringLiteral("nClues"), [](QWidget* Main) {

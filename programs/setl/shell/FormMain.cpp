@@ -76,7 +76,7 @@ void SetSetlOptions() {
 void RegisterSetlReportConfigs() {
   RegisterRepCfgSchV();
   RegisterPerechConfig();
-  RegisterImagePrintConfig();
+  RegisterImageConfig();
 }
 
 TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {

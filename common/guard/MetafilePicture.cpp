@@ -1,0 +1,85 @@
+#include "MetafilePicture.h"
+
+#include "OfficeConvert.h"
+#include "OfficeSession.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// The page is far larger than any scheme, so the picture keeps its own size; the frame has no
+// size of its own for the same reason.
+QByteArray FlatDocument(const QByteArray& Bytes) {
+  return QByteArrayLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+             " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+             " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+             " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+             " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+             " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+             " xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.3\""
+             " office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+             "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties"
+             " fo:page-width=\"45in\" fo:page-height=\"45in\" fo:margin-top=\"0in\" fo:margin-bottom=\"0in\""
+             " fo:margin-left=\"0in\" fo:margin-right=\"0in\"/></style:page-layout></office:automatic-styles>"
+             "<office:master-styles><style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"
+             "</office:master-styles><office:body><office:text><text:p>"
+             "<draw:frame draw:name=\"picture\" text:anchor-type=\"as-char\"><draw:image><office:binary-data>") +
+         Bytes.toBase64() +
+         QByteArrayLiteral("</office:binary-data></draw:image></draw:frame></text:p></office:text></office:body></office:document>\n");
+}
+
+}  // namespace
+
+QImage DrawMetafile(const QByteArray& Bytes) {
+  const QString program = FindOfficeProgram();
+  if (program.isEmpty()) throw EOfficeConvert(QStringLiteral("Не найден LibreOffice: метафайл не показан"));
+  QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ambrel-metafile-XXXXXX"));
+  if (!work.isValid()) throw EOfficeConvert(QStringLiteral("Не удалось создать временную папку: ") + work.errorString());
+  const QString input = work.filePath(QStringLiteral("picture.fodt"));
+  {
+    QFile f(input);
+    const QByteArray text = FlatDocument(Bytes);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+      throw EOfficeConvert(QStringLiteral("Cannot create file \"%1\". %2").arg(input, f.errorString()));
+  }
+  const QString outDir = work.filePath(QStringLiteral("out"));
+  QDir().mkpath(outDir);
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.setWorkingDirectory(work.path());
+  // Its own process group, so that a run past its time is stopped with all it started.
+  process.setChildProcessModifier([] { ::setsid(); });
+  process.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                          QStringLiteral("--convert-to"), QStringLiteral("html:XHTML Writer File:UTF8"), QStringLiteral("--outdir"),
+                          outDir, input});
+  if (!process.waitForStarted(30000))
+    throw EOfficeConvert(QStringLiteral("Не удалось запустить %1: %2").arg(program, process.errorString()));
+  if (!process.waitForFinished(OfficeConvertTimeoutMs)) {
+    const qint64 pid = process.processId();
+    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    process.kill();
+    process.waitForFinished(5000);
+    throw EOfficeConvert(QStringLiteral("LibreOffice не нарисовал метафайл за %1 с").arg((OfficeConvertTimeoutMs + 999) / 1000));
+  }
+  QFile page(outDir + QStringLiteral("/picture.html"));
+  QByteArray html;
+  if (page.open(QIODevice::ReadOnly)) html = page.readAll();
+  static const QByteArray kData = QByteArrayLiteral("data:image/png;base64,");
+  const qsizetype from = html.indexOf(kData);
+  const qsizetype to = from < 0 ? -1 : html.indexOf('"', from);
+  QImage image;
+  if (to > from) image.loadFromData(QByteArray::fromBase64(html.mid(from + kData.size(), to - from - kData.size())), "PNG");
+  if (image.isNull())
+    throw EOfficeConvert(QStringLiteral("LibreOffice не нарисовал метафайл: %1")
+                             .arg(QString::fromLocal8Bit(process.readAll()).simplified()));
+  return image;
+}
