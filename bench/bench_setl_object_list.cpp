@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kContracts = 50000;
 constexpr int kScreenRows = 40;
-constexpr double kListGoalMs = 3000;
-constexpr double kReportGoalMs = 10000;
 
 void ReadScreen(TDataSet* Ds) {
   for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
@@ -82,17 +80,6 @@ const char* const kBareDiff =
     " WHERE c.n IS NULL OR w.n IS NULL OR c.ObjCode IS DISTINCT FROM w.ObjCode OR c.MnsCode IS DISTINCT FROM w.MnsCode"
     " OR abs(COALESCE(c.LstSum,0)-COALESCE(w.LstSum,0))>0.01 OR abs(COALESCE(c.PlnTrf,0)-COALESCE(w.PlnTrf,0))>0.01";
 
-double Median3(const std::function<void()>& Step, const std::function<void()>& Settle) {
-  std::vector<double> ms;
-  Step();
-  Settle();
-  for (int i = 0; i < 3; ++i) {
-    ms.push_back(amb::bench::Ms(Step));
-    Settle();
-  }
-  return amb::bench::Median(ms);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,22 +101,21 @@ int main(int argc, char** argv) {
     const auto settle = [db] { db->FinishPending(); };
 
     std::unique_ptr<TGridAgo> list;
+    // Showing the window opens the list, as the menu does.
     const auto openList = [&] {
       list = std::make_unique<TGridAgo>();
       list->SetKind(1);
       list->ShowPlain();
-      list->Reopen();
       ReadScreen(list->GetDataSet());
     };
     openList();
     const QString sql = list->qSelect->SQL().Text();
     const QString order = sql.mid(sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive));
     std::printf("object list of legal entities: %d rows\n", list->GetRecordCount());
-    const double ms = Median3(openList, [&] {
-      list.reset();
-      settle();
-    });
-    const double bare = Median3(
+    list.reset();
+    settle();
+    amb::bench::Judge(
+        QStringLiteral("setl: object list, first screen over 50,000 contracts and 200,000 lines"), amb::bench::kListGoal, openList,
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
@@ -137,24 +123,23 @@ int main(int argc, char** argv) {
           q.Open();
           ReadScreen(&q);
         },
-        settle);
-    std::printf("setl: object list, first screen over %d contracts: bare SQL %.0f ms\n", kContracts, bare);
-    amb::bench::JudgeAbsolute(QStringLiteral("setl: object list, first screen over 50,000 contracts and 200,000 lines"), ms, kListGoalMs);
+        5, [&] {
+          list.reset();
+          settle();
+        });
 
     std::unique_ptr<TGridDiffWO> report;
     const auto openReport = [&] {
       report = std::make_unique<TGridDiffWO>();
       report->ShowPlain();
-      report->Reopen();
       report->GetDataSet()->Last();
     };
     openReport();
     std::printf("desk differences: %d contracts differ\n", report->GetRecordCount());
-    const double rms = Median3(openReport, [&] {
-      report.reset();
-      settle();
-    });
-    const double rbare = Median3(
+    report.reset();
+    settle();
+    amb::bench::Judge(
+        QStringLiteral("setl: desk differences report over the signed contracts"), amb::bench::kReportGoal, openReport,
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
@@ -162,9 +147,10 @@ int main(int argc, char** argv) {
           q.Open();
           q.Last();
         },
-        settle);
-    std::printf("setl: desk differences of every signed contract: bare SQL %.0f ms\n", rbare);
-    amb::bench::JudgeAbsolute(QStringLiteral("setl: desk differences report over the signed contracts"), rms, kReportGoalMs);
+        5, [&] {
+          report.reset();
+          settle();
+        });
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
