@@ -241,18 +241,13 @@ QStringList TGridAgo::FillStatements() {
           QStringLiteral(", CASE COALESCE(a.CorSpr,0) WHEN 0 THEN ap.Name WHEN 1 THEN fm.name"
                          " WHEN 2 THEN COALESCE(NULLIF(fl.FIO,''), NULLIF(concat_ws(' ', fl.family, fl.name, fl.patronymic),''))"
                          " ELSE (SELECT f.name FROM allref f WHERE f.codespr=a.corspr AND f.code=a.corcode LIMIT 1) END,"
-                         " tw.name, rg.name, st.name, c.HdrSum, c.HdrTaxSum, c.TaxRate, tx.TaxSum, COALESCE(tx.TaxSum,0)+COALESCE(o.LstSum,0)"
+                         " tw.name, rg.name, st.name, tx.HdrSum, tx.HdrTaxSum, tx.TaxRate, tx.TaxSum, COALESCE(tx.TaxSum,0)+COALESCE(o.LstSum,0)"
                          " FROM AgrObj o LEFT OUTER JOIN AgrHdr a ON a.agrkey=o.agrcode"
-                         " LEFT OUTER JOIN AgrHst h ON h.AgrCode=o.AgrCode AND h.HstKey=a.HstCode"
-                         " CROSS JOIN LATERAL (SELECT (COALESCE(o.CurStat,0) & 12) | (COALESCE(a.CurStat,0) & 48) AS Stat) x"
-                         // The contract's sums of its current step (the pending ones while it
-                         // was never signed) and the object's share of its VAT.
-                         " CROSS JOIN LATERAL (SELECT CASE WHEN h.HstKey IS NOT NULL THEN h.SqnLstSum WHEN COALESCE(a.HstCode,0)=0 THEN a.ObjSum END HdrSum,"
-                         "  CASE WHEN h.HstKey IS NOT NULL THEN h.TaxSum WHEN COALESCE(a.HstCode,0)=0 THEN a.TaxSum END HdrTaxSum,"
-                         "  CASE WHEN h.HstKey IS NOT NULL THEN h.TaxRate WHEN COALESCE(a.HstCode,0)=0 THEN a.TaxRate END TaxRate) c"
-                         " CROSS JOIN LATERAL (SELECT CAST(CASE WHEN COALESCE(c.HdrSum,0)<>0 THEN c.HdrTaxSum*o.LstSum/c.HdrSum"
-                         "  WHEN COALESCE(c.TaxRate,0)<>0 THEN c.TaxRate*o.LstSum/100.0 END AS NUMERIC(19,4)) TaxSum) tx"
-                         " LEFT OUTER JOIN AgrAPP ap ON COALESCE(a.CorSpr,0)=0 AND ap.AppKey=a.AppCode"
+                         " CROSS JOIN LATERAL (SELECT (COALESCE(o.CurStat,0) & 12) | (COALESCE(a.CurStat,0) & 48) AS Stat) x") +
+          // The contract's sums of its current step (the pending ones while it was never signed)
+          // and the object's share of its VAT.
+          StepTaxJoinsSql(QStringLiteral("a"), QStringLiteral("a.HstCode"), QStringLiteral("o.LstSum"), QStringLiteral("tx")) +
+          QStringLiteral(" LEFT OUTER JOIN AgrAPP ap ON COALESCE(a.CorSpr,0)=0 AND ap.AppKey=a.AppCode"
                          " LEFT OUTER JOIN Firm fm ON a.CorSpr=1 AND fm.code=a.CorCode"
                          " LEFT OUTER JOIN Flat fl ON a.CorSpr=2 AND fl.keycnt=a.CorCode"
                          " LEFT OUTER JOIN reference tw ON tw.code=o.TwnCode LEFT OUTER JOIN reference rg ON rg.code=o.RgnCode"
