@@ -1,4 +1,5 @@
-// The move to a new chart of a chart with a year of 1,000,000 entries, half of them from the
+// The move to a new chart of a chart with a year of 1,000,000 entries (a tenth of them at the
+// tenth scale), half of them from the
 // start on: the move (checks, balances through the calculator, chart and journal copies, the
 // entries' journals and chart, one transaction under both charts' locks) beside the bare
 // statements that give the same rows. Starts a throw-away cluster of its own.
@@ -10,14 +11,16 @@
 #include "PgConnection.h"
 #include "Verdict.h"
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
 namespace {
 
+// A year's entries of the office, at the run's scale.
 constexpr int kEntries = 1000000;
 
-void Generate(amb::pg::PgConnection& c) {
+void Generate(amb::pg::PgConnection& c, int Entries) {
   c.Exec(QStringLiteral(
              "INSERT INTO BuhSrcFin (Id, shifr, name, del) VALUES (1,'01','Бюджет 1',0), (2,'02','Бюджет 2',0), (3,'03','Бюджет 3',0)"
              " ON CONFLICT DO NOTHING;"
@@ -32,7 +35,7 @@ void Generate(amb::pg::PgConnection& c) {
              " SELECT 'P1', timestamp '2025-01-01' + (i % 365) * interval '1 day', timestamp '2025-01-01' + (i % 365) * interval '1 day',"
              "  (100 + (i * 7) % 200)::text, (100 + (i * 3) % 200)::text, (i % 9973) + 0.0125, i % 3 + 1, 1, 1, 1, 'C1', 'C1', 1, 'bench', i"
              " FROM generate_series(1, %1) i;")
-             .arg(kEntries));
+             .arg(Entries));
   c.Exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     amb::pg::PgConnection admin(conninfo);
-    Generate(admin);
+    const int entries = kEntries / int(amb::bench::OfficeScaleFromEnvironment());
+    Generate(admin, entries);
     amb::bench::OpenCurrentDatabase(conninfo);
     SetCurrentPlanId(QStringLiteral("P1"));
 
@@ -76,9 +80,9 @@ int main(int argc, char** argv) {
     o.NewPlan = QStringLiteral("P9");
     o.Start = TDateTime::EncodeDate(2025, 7, 1);
     o.Hbo = o.Os = o.Stor = false;
-    std::printf("move to a new chart: 200 accounts, %d entries of a year, half from the start on\n", kEntries);
+    std::printf("move to a new chart: 200 accounts, %d entries of a year, half from the start on\n", entries);
     amb::bench::Judge(
-        QStringLiteral("chiefacc: move to a new chart, 1,000,000 entries"), amb::bench::kListGoal, [&] { RunNewChartMove(o); },
+        QStringLiteral("chiefacc: move to a new chart, %1 entries").arg(QLocale(QLocale::English).toString(entries)), amb::bench::kListGoal, [&] { RunNewChartMove(o); },
         [&] { admin.Exec(QString::fromUtf8(kBare)); }, 3,
         [&] {
           // Back to the old chart, untimed, from a vacuumed table.

@@ -2,7 +2,7 @@
 // top-level, each with three sub-objects, one of them with a sub-object of its own; ten state
 // rows each), with signings, work-desk equipment and agreement links: the first screen of the
 // main list (top level, "Свернутая" set) and of the whole tree, beside the bare query of the
-// objects in the same order.
+// objects with the same columns in the same order.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
@@ -49,12 +49,42 @@ int main(int argc, char** argv) {
     arm.SetAsCurrent();
 
     std::printf("object list over %d objects and %d state rows (first %d rows; median of %d)\n", objects, states, kScreenRows, kRuns);
+    // The list's columns in one statement: the reference names, the state of the latest dated
+    // history row (kept to not cancelled ones, as the list's state filter does), the owner, the
+    // export mark, the units of the latest signing, the contract numbers and, for flats, the
+    // telephone; in the list's order.
     const auto bare = [&](bool Collapsed) {
       TAmbQuery q;
       q.SetDatabaseName(db->DatabaseName);
-      q.SQL().Assign({QStringLiteral("SELECT o.* FROM EngObj o WHERE o.Kind=1") +
-                          (Collapsed ? QStringLiteral(" AND COALESCE(o.Path,'')='' ORDER BY o.Name")
-                                     : QStringLiteral(" ORDER BY (rtrim(o.Path) || lpad(o.ObjKey::text, 8)) COLLATE \"C\""))});
+      q.SQL().Assign(
+          {QStringLiteral("SELECT o.ObjKey, o.Kind, COALESCE(o.Path,'') Path, o.FlgRoom, CASE WHEN o.FlgRoom=2 THEN 'П' ELSE '' END strroom,"
+                          " o.MHIG, COALESCE(St.ObjStat,0) StatCode, CASE COALESCE(St.ObjStat,0) WHEN 16 THEN 'на охр.' WHEN 32 THEN 'приост.'"
+                          " WHEN 48 THEN 'расторгн.' ELSE 'предв.' END StatName, Agr.AgrNum,"
+                          " left(repeat(' ', length(COALESCE(o.Path,''))/8) || COALESCE(o.Name,''),60) TcoName,"
+                          " CASE WHEN o.Kind IN (1,2) THEN left(Own.Name,60) ELSE '' END OwnName, Str.Name StrName, o.BldNum, o.AprNum,"
+                          " Who.Name WhoSrvName, U.Wgh, o.BegDate, left(Prt.Name,40) PrtName, o.FlrNum, o.EntNum, left(Twn.Name,40) TwnName,"
+                          " left(Rgn.Name,40) RgnName, o.MountDate, o.RepairDate, Ph.Phone, o.OwnCode, o.WhoSrvCode, Exp.ExpDate,"
+                          " (rtrim(COALESCE(o.Path,'')) || lpad(o.ObjKey::text, 8)) COLLATE \"C\" TreeOrd"),
+           QStringLiteral("FROM EngObj o LEFT JOIN Reference Str ON Str.Code=o.StrCode LEFT JOIN Reference Prt ON Prt.Code=o.PrtCode"),
+           QStringLiteral("LEFT JOIN Reference Twn ON Twn.Code=o.TwnCode LEFT JOIN Reference Rgn ON Rgn.Code=o.RgnCode"),
+           QStringLiteral("LEFT JOIN AllRef Own ON o.Kind IN (1,2) AND Own.CodeSpr=o.Kind AND Own.Code=o.OwnCode"),
+           QStringLiteral("LEFT JOIN Firm Who ON Who.Code=o.WhoSrvCode"),
+           QStringLiteral("LEFT JOIN LATERAL (SELECT h.ObjStat FROM EngHst h WHERE h.ObjCode=o.ObjKey AND COALESCE(h.CluCode,0)=0"
+                          " ORDER BY h.HstDate DESC, h.HstKey DESC LIMIT 1) St ON TRUE"),
+           QStringLiteral("LEFT JOIN LATERAL (SELECT x.Wgh FROM EngObjHst x WHERE x.ObjCode=o.ObjKey AND x.GrpCode=x.HstKey"
+                          " ORDER BY x.HstDate DESC NULLS LAST, x.HstKey DESC LIMIT 1) U ON TRUE"),
+           QStringLiteral("LEFT JOIN (SELECT Id, MAX(ExpDate) ExpDate FROM AgrExpRec WHERE Kind=1 GROUP BY Id) Exp ON Exp.Id=o.ObjKey"),
+           // The contracts object by object for the top level's few; grouped once for the whole tree.
+           Collapsed ? QStringLiteral("LEFT JOIN LATERAL (SELECT MAX(d.AgrKey) AgrKey, left(COALESCE(string_agg(NULLIF(d.AgrNum,''), ',' ORDER BY d.AgrKey),''),255) AgrNum"
+                                      " FROM (SELECT DISTINCT h.AgrKey, h.AgrNum FROM EngObjCluMns m JOIN AgrObj a ON a.ObjKey=m.AgrObjLstCode"
+                                      " JOIN AgrHdr h ON h.AgrKey=a.AgrCode WHERE m.EngObjCode=o.ObjKey AND COALESCE(m.EngCluCode,0)=0) d) Agr ON TRUE")
+                     : QStringLiteral("LEFT JOIN (SELECT d.ObjCode, MAX(d.AgrKey) AgrKey, left(COALESCE(string_agg(NULLIF(d.AgrNum,''), ',' ORDER BY d.AgrKey),''),255) AgrNum"
+                                      " FROM (SELECT DISTINCT m.EngObjCode ObjCode, h.AgrKey, h.AgrNum FROM EngObjCluMns m JOIN AgrObj a ON a.ObjKey=m.AgrObjLstCode"
+                                      " JOIN AgrHdr h ON h.AgrKey=a.AgrCode WHERE COALESCE(m.EngCluCode,0)=0) d GROUP BY d.ObjCode) Agr ON Agr.ObjCode=o.ObjKey"),
+           QStringLiteral("LEFT JOIN LATERAL (SELECT left(Sch.Phone,30) Phone FROM AgrHdr h JOIN AgrObjSch Sch ON Sch.AgrCode=h.AgrKey AND Sch.HstCode=h.HstCode"
+                          " WHERE o.Kind=2 AND h.AgrKey=Agr.AgrKey AND COALESCE(Sch.Phone,'')<>'' ORDER BY Sch.SchKey LIMIT 1) Ph ON TRUE"),
+           QStringLiteral("WHERE o.Kind=1 AND COALESCE(St.ObjStat,0) IN (0,16,32)") +
+               (Collapsed ? QStringLiteral(" AND COALESCE(o.Path,'')='' ORDER BY TcoName") : QStringLiteral(" ORDER BY TreeOrd"))});
       q.Open();
       for (int i = 0; i < kScreenRows && !q.Eof(); ++i) q.Next();
       q.Close();
@@ -75,8 +105,8 @@ int main(int argc, char** argv) {
             w->FltState->SetItemChecked(32, true);
             w->AskFilter = false;
             w->SetActions(MakeActionSet({actView, actFilter, actSort}));
+            // Showing the window opens the list, as the menu does; a Reopen after it built it twice.
             w->ShowPlain();
-            w->Reopen();
             TDataSet* ds = w->GetDataSet();
             for (int i = 0; i < kScreenRows && !ds->Eof(); ++i) ds->Next();
             rows = w->GetRecordCount();

@@ -2,7 +2,8 @@
 // the rest of flats; two thirds signed, a few terminated; four lines each): the first screen of
 // a new list of each kind (the temporary table built, its names, sums and flats filled, the list
 // opened and its first rows read) against one hand-written statement giving the same columns
-// (owner's name, pending sums, the flat's phone and address) in the list's order.
+// (owner's or applicant's name, pending sums, export mark, call sign, the flat's phone and
+// address) in the list's order.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
@@ -38,7 +39,8 @@ QString BareSql(int Kind, const QString& Order) {
              "SELECT ah.*, Hst.comm HstComm, Hst.Oper HstOper, Cau.Name CauName FROM ("
              " SELECT h.AgrKey, h.Kind, h.TypeCode, h.AgrNum, h.AgrNum SchNum, h.AppCode, h.MktCode, h.InspectCode, h.CorSpr, h.CorCode,"
              "  h.BegDate, h.SgnDate, h.CurDate, h.CurStat, h.HstCode hstcode, h.CntClue, h.ParClu, LEFT(Typ.Name,50) ntype, Ins.Name InspectName,"
-             "  LEFT(r.Name,70) ncorr, LEFT(r.Shifr,40) shcorr,"
+             "  CASE WHEN COALESCE(h.CorSpr,0)=0 THEN LEFT(App.Name,70) ELSE LEFT(r.Name,70) END ncorr,"
+             "  CASE WHEN COALESCE(h.CorSpr,0)=0 THEN LEFT(App.RegNum,40) ELSE LEFT(r.Shifr,40) END shcorr, e.ExpDate, Psw.Name PswName,"
              "  CASE WHEN COALESCE(h.HstCode,0)=0 THEN s.Sum ELSE h.LstSum END LstSum,"
              "  CASE WHEN COALESCE(h.HstCode,0)=0 THEN h.TaxSum ELSE Hs.TaxSum END TaxSum,"
              "  CASE WHEN COALESCE(h.HstCode,0)=0 THEN COALESCE(s.Sum,0)+COALESCE(h.TaxSum,0) ELSE COALESCE(h.LstSum,0)+COALESCE(Hs.TaxSum,0) END AllSum") +
@@ -48,6 +50,13 @@ QString BareSql(int Kind, const QString& Order) {
              " LEFT JOIN AgrType Typ ON Typ.KeyAgrType=h.TypeCode"
              " LEFT JOIN AllRef Ins ON Ins.CodeSpr=%1 AND Ins.Code=h.InspectCode"
              " LEFT JOIN LATERAL (SELECT a.Name, a.Shifr FROM AllRef a WHERE a.CodeSpr=h.CorSpr AND a.Code=h.CorCode LIMIT 1) r ON true"
+             " LEFT JOIN AgrAPP App ON COALESCE(h.CorSpr,0)=0 AND App.AppKey=h.AppCode"
+             " LEFT JOIN AgrExpRec e ON e.Kind=4 AND e.Id=h.AgrKey"
+             " LEFT JOIN (SELECT DISTINCT ON (sch.AgrCode, COALESCE(sch.HstCode,0)) sch.AgrCode, COALESCE(sch.HstCode,0) HstCode, c.PswCode"
+             "  FROM AgrObjSch sch JOIN EngObjCluMns m ON m.AgrObjLstCode=sch.ObjCode AND COALESCE(m.EngCluCode,0)=0"
+             "  JOIN EngObjClu c ON c.ObjCode=m.EngObjCode ORDER BY sch.AgrCode, COALESCE(sch.HstCode,0), sch.ObjCode, c.CluKey) pc"
+             "  ON pc.AgrCode=h.AgrKey AND pc.HstCode=COALESCE(h.HstCode,0)"
+             " LEFT JOIN reference Psw ON Psw.Code=pc.PswCode AND Psw.Type='позывные'"
              " LEFT JOIN LATERAL (SELECT SUM(l.LstSum) Sum FROM AgrObjLst l WHERE COALESCE(h.HstCode,0)=0 AND l.AgrCode=h.AgrKey AND l.HstCode=0"
              "  AND ((COALESCE(l.ClcAlways,0)=0 AND (l.SqnStat & 10)=0) OR (COALESCE(l.ClcAlways,0)<>0 AND (l.SqnStat & 3)<>3"
              "  AND (l.SqnStat & 240)<>48 AND (l.SqnStat & 12)<>12))) s ON true")
@@ -86,8 +95,8 @@ int main(int argc, char** argv) {
       amb::bench::Judge(
           QStringLiteral("setl: contract list of kind %1, first screen of a new list").arg(kind), amb::bench::kListGoal,
           [&] {
+            // Showing the window opens the list, as the menu does; a Reopen after it built it twice.
             w = make();
-            w->Reopen();
             ReadScreen(w->GetDataSet());
           },
           [&] {

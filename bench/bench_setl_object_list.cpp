@@ -2,8 +2,8 @@
 // up to 50,000 contracts with one object and four lines each (200,000 lines): the first screen
 // of a new object list of legal entities (its work table built with states, VAT and names, the
 // list opened and its first rows read), and the whole differences report of every signed contract
-// (each side's lines numbered and paired in one statement). Each beside one hand-written statement
-// giving the same rows.
+// (each side's lines numbered and paired in one statement, the sums with VAT compared). Each
+// beside one hand-written statement giving the same rows.
 #include "AgrReports.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kContracts = 50000;
 constexpr int kScreenRows = 40;
-constexpr double kListGoalMs = 3000;
-constexpr double kReportGoalMs = 10000;
 
 void ReadScreen(TDataSet* Ds) {
   for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
@@ -72,26 +70,42 @@ QString BareObjectList(const QString& Order) {
          Order;
 }
 
+// The report's rows: the signed contracts whose pending list differs from the signed one in
+// any compared column, or whose sum or sum with VAT differs, with their number, date, kind,
+// owner and both sides' sums.
 const char* const kBareDiff =
     "WITH d AS (SELECT a.agrkey, a.hstcode FROM AgrHdr a WHERE COALESCE(a.hstcode,0)<>0 AND (a.curstat & 48)<>48 AND (a.CurStat & 48) IN (16,32)),"
-    " cur AS (SELECT row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt, l.TimeFlg,"
-    "  l.TimeTrf, l.ClcAtSum, l.ClcAlways, l.PlnQnt, l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, l.SectGrd) n, l.* FROM AgrObjLst l JOIN d ON d.agrkey=l.AgrCode AND l.HstCode=d.hstcode),"
-    " wrk AS (SELECT row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt, l.TimeFlg,"
-    "  l.TimeTrf, l.ClcAtSum, l.ClcAlways, l.PlnQnt, l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, l.SectGrd) n, l.* FROM AgrObjLst l JOIN d ON d.agrkey=l.AgrCode AND l.HstCode=0)"
-    " SELECT DISTINCT COALESCE(c.AgrCode, w.AgrCode) FROM cur c FULL JOIN wrk w ON w.AgrCode=c.AgrCode AND w.n=c.n"
-    " WHERE c.n IS NULL OR w.n IS NULL OR c.ObjCode IS DISTINCT FROM w.ObjCode OR c.MnsCode IS DISTINCT FROM w.MnsCode"
-    " OR abs(COALESCE(c.LstSum,0)-COALESCE(w.LstSum,0))>0.01 OR abs(COALESCE(c.PlnTrf,0)-COALESCE(w.PlnTrf,0))>0.01";
-
-double Median3(const std::function<void()>& Step, const std::function<void()>& Settle) {
-  std::vector<double> ms;
-  Step();
-  Settle();
-  for (int i = 0; i < 3; ++i) {
-    ms.push_back(amb::bench::Ms(Step));
-    Settle();
-  }
-  return amb::bench::Median(ms);
-}
+    " cur AS (SELECT l.AgrCode, row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt::numeric(28,2),"
+    "  l.TimeFlg, l.TimeTrf, l.ClcAtSum, l.ClcAlways, l.PlnQnt::numeric(28,2), l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, COALESCE(l.SectGrd,'')) n,"
+    "  l.ObjCode, l.MnsCode, l.SqnStat & 15 Stat, l.TimeQnt::numeric(28,2) TimeQnt, l.TimeFlg, l.TimeTrf, l.ClcAtSum, l.ClcAlways,"
+    "  l.PlnQnt::numeric(28,2) PlnQnt, l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, COALESCE(l.SectGrd,'') SectGrd"
+    "  FROM AgrObjLst l JOIN d ON d.agrkey=l.AgrCode AND l.HstCode=d.hstcode),"
+    " wrk AS (SELECT l.AgrCode, row_number() OVER (PARTITION BY l.AgrCode ORDER BY l.ObjCode, l.MnsCode, l.SqnStat & 15, l.TimeQnt::numeric(28,2),"
+    "  l.TimeFlg, l.TimeTrf, l.ClcAtSum, l.ClcAlways, l.PlnQnt::numeric(28,2), l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, COALESCE(l.SectGrd,'')) n,"
+    "  l.ObjCode, l.MnsCode, l.SqnStat & 15 Stat, l.TimeQnt::numeric(28,2) TimeQnt, l.TimeFlg, l.TimeTrf, l.ClcAtSum, l.ClcAlways,"
+    "  l.PlnQnt::numeric(28,2) PlnQnt, l.PlnTrf, l.LstSum, l.TimeSum, l.PlnSum, COALESCE(l.SectGrd,'') SectGrd"
+    "  FROM AgrObjLst l JOIN d ON d.agrkey=l.AgrCode AND l.HstCode=0),"
+    " lst AS (SELECT DISTINCT COALESCE(c.AgrCode, w.AgrCode) agrcode FROM cur c FULL JOIN wrk w ON w.AgrCode=c.AgrCode AND w.n=c.n"
+    "  WHERE c.n IS NULL OR w.n IS NULL OR c.ObjCode IS DISTINCT FROM w.ObjCode OR c.MnsCode IS DISTINCT FROM w.MnsCode"
+    "  OR c.Stat IS DISTINCT FROM w.Stat OR c.TimeFlg IS DISTINCT FROM w.TimeFlg OR c.ClcAtSum IS DISTINCT FROM w.ClcAtSum"
+    "  OR c.ClcAlways IS DISTINCT FROM w.ClcAlways OR c.SectGrd IS DISTINCT FROM w.SectGrd"
+    "  OR abs(COALESCE(c.TimeQnt,0)-COALESCE(w.TimeQnt,0))>0.01 OR abs(COALESCE(c.TimeTrf,0)-COALESCE(w.TimeTrf,0))>0.01"
+    "  OR abs(COALESCE(c.PlnQnt,0)-COALESCE(w.PlnQnt,0))>0.01 OR abs(COALESCE(c.PlnTrf,0)-COALESCE(w.PlnTrf,0))>0.01"
+    "  OR abs(COALESCE(c.LstSum,0)-COALESCE(w.LstSum,0))>0.01 OR abs(COALESCE(c.TimeSum,0)-COALESCE(w.TimeSum,0))>0.01"
+    "  OR abs(COALESCE(c.PlnSum,0)-COALESCE(w.PlnSum,0))>0.01),"
+    " s AS (SELECT a.agrkey, a.agrnum, a.begdate, a.kind, a.corspr, a.corcode, a.LstSum cursum, a.ObjSum wrksum,"
+    "  COALESCE(CASE WHEN COALESCE(h.SqnLstSum,0)<>0 THEN h.TaxSum*a.LstSum/h.SqnLstSum WHEN COALESCE(h.TaxRate,0)<>0"
+    "   THEN h.TaxRate*a.LstSum/100.0 END::numeric(19,4),0)+COALESCE(a.LstSum,0) curall,"
+    "  COALESCE(CASE WHEN COALESCE(a.ObjSum,0)<>0 THEN a.TaxSum*a.ObjSum/a.ObjSum WHEN COALESCE(a.TaxRate,0)<>0"
+    "   THEN a.TaxRate*a.ObjSum/100.0 END::numeric(19,4),0)+COALESCE(a.ObjSum,0) wrkall, lst.agrcode IS NOT NULL listdiff"
+    "  FROM d JOIN AgrHdr a ON a.agrkey=d.agrkey LEFT JOIN AgrHst h ON h.AgrCode=a.agrkey AND h.HstKey=a.hstcode"
+    "  LEFT JOIN lst ON lst.agrcode=a.agrkey)"
+    " SELECT s.agrkey, s.agrnum, s.begdate, CASE s.kind WHEN 1 THEN 'юр.лицо' WHEN 2 THEN 'физ.лицо' END kindname, c.name,"
+    "  s.wrksum, s.wrkall, s.cursum, s.curall,"
+    "  CASE WHEN s.listdiff THEN 'список объектов(видов охр.)' ELSE 'сумма перечня' END diffname"
+    " FROM s LEFT JOIN LATERAL (SELECT r.name FROM allref r WHERE r.codespr=s.corspr AND r.code=s.corcode LIMIT 1) c ON true"
+    " WHERE s.listdiff OR abs(COALESCE(s.cursum,0)-COALESCE(s.wrksum,0))>=0.01 OR abs(s.curall-s.wrkall)>=0.01"
+    " ORDER BY s.kind, s.agrnum, s.begdate";
 
 }  // namespace
 
@@ -114,22 +128,21 @@ int main(int argc, char** argv) {
     const auto settle = [db] { db->FinishPending(); };
 
     std::unique_ptr<TGridAgo> list;
+    // Showing the window opens the list, as the menu does.
     const auto openList = [&] {
       list = std::make_unique<TGridAgo>();
       list->SetKind(1);
       list->ShowPlain();
-      list->Reopen();
       ReadScreen(list->GetDataSet());
     };
     openList();
     const QString sql = list->qSelect->SQL().Text();
     const QString order = sql.mid(sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive));
     std::printf("object list of legal entities: %d rows\n", list->GetRecordCount());
-    const double ms = Median3(openList, [&] {
-      list.reset();
-      settle();
-    });
-    const double bare = Median3(
+    list.reset();
+    settle();
+    amb::bench::Judge(
+        QStringLiteral("setl: object list, first screen over 50,000 contracts and 200,000 lines"), amb::bench::kListGoal, openList,
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
@@ -137,24 +150,30 @@ int main(int argc, char** argv) {
           q.Open();
           ReadScreen(&q);
         },
-        settle);
-    std::printf("setl: object list, first screen over %d contracts: bare SQL %.0f ms\n", kContracts, bare);
-    amb::bench::JudgeAbsolute(QStringLiteral("setl: object list, first screen over 50,000 contracts and 200,000 lines"), ms, kListGoalMs);
+        5, [&] {
+          list.reset();
+          settle();
+        });
 
     std::unique_ptr<TGridDiffWO> report;
     const auto openReport = [&] {
       report = std::make_unique<TGridDiffWO>();
       report->ShowPlain();
-      report->Reopen();
       report->GetDataSet()->Last();
     };
     openReport();
-    std::printf("desk differences: %d contracts differ\n", report->GetRecordCount());
-    const double rms = Median3(openReport, [&] {
-      report.reset();
-      settle();
-    });
-    const double rbare = Median3(
+    {
+      TAmbQuery q;
+      q.SetDatabaseName(db->DatabaseName);
+      q.SQL().SetText(QString::fromUtf8(kBareDiff));
+      q.Open();
+      q.Last();
+      std::printf("desk differences: %d contracts differ (the bare statement: %d)\n", report->GetRecordCount(), q.RecordCount());
+    }
+    report.reset();
+    settle();
+    amb::bench::Judge(
+        QStringLiteral("setl: desk differences report over the signed contracts"), amb::bench::kReportGoal, openReport,
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
@@ -162,9 +181,10 @@ int main(int argc, char** argv) {
           q.Open();
           q.Last();
         },
-        settle);
-    std::printf("setl: desk differences of every signed contract: bare SQL %.0f ms\n", rbare);
-    amb::bench::JudgeAbsolute(QStringLiteral("setl: desk differences report over the signed contracts"), rms, kReportGoalMs);
+        5, [&] {
+          report.reset();
+          settle();
+        });
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -89,6 +89,20 @@ void AddTaxUpdateSql(QStringList& Strings, bool Clear, const QString& Table, con
     Strings << QStringLiteral("UPDATE %1 SET %2=COALESCE(%3,0)+COALESCE(%4,0);").arg(t, TotalField, TaxField, SumField);
 }
 
+QString StepTaxJoinsSql(const QString& Contract, const QString& Step, const QString& Sum, const QString& Alias) {
+  const QString h = Alias + QStringLiteral("_h"), c = Alias + QStringLiteral("_c");
+  const auto pick = [&](const char* Signed, const char* Pending) {
+    return QStringLiteral("CASE WHEN %1.HstKey IS NOT NULL THEN %1.%2 WHEN COALESCE(%3,0)=0 THEN %4.%5 END")
+        .arg(h, QLatin1String(Signed), Step, Contract, QLatin1String(Pending));
+  };
+  return QStringLiteral(" LEFT OUTER JOIN AgrHst %1 ON %1.AgrCode=%2.AgrKey AND %1.HstKey=%3").arg(h, Contract, Step) +
+         QStringLiteral(" CROSS JOIN LATERAL (SELECT %1 HdrSum, %2 HdrTaxSum, %3 TaxRate) %4")
+             .arg(pick("SqnLstSum", "ObjSum"), pick("TaxSum", "TaxSum"), pick("TaxRate", "TaxRate"), c) +
+         QStringLiteral(" CROSS JOIN LATERAL (SELECT %1.HdrSum, %1.HdrTaxSum, %1.TaxRate, CAST(CASE WHEN COALESCE(%1.HdrSum,0)<>0"
+                        " THEN %1.HdrTaxSum*%2/%1.HdrSum WHEN COALESCE(%1.TaxRate,0)<>0 THEN %1.TaxRate*%2/100.0 END AS NUMERIC(19,4)) TaxSum) %3")
+             .arg(c, Sum, Alias);
+}
+
 void SetTaxFieldFormats(TDataSet* DataSet, const QString& RateField, const QString& TaxSumField) {
   if (!DataSet || !DataSet->Active()) return;
   const auto isFloat = [](const TField* f) { return f && (f->DataType() == ftFloat || f->DataType() == ftCurrency); };

@@ -43,6 +43,11 @@ void AddTaxUpdateSql(QStringList& Strings, bool Clear, const QString& Table, con
                      const QString& SumField, const QString& RateField, const QString& TaxField,
                      const QString& TotalField, bool Round);
 
+// The same values joined while a statement writes its rows, for a contract Contract (an alias of
+// AgrHdr) at step Step and a row sum Sum (expressions): Alias.HdrSum, Alias.HdrTaxSum,
+// Alias.TaxRate and Alias.TaxSum (the row's tax at NUMERIC(19,4)) follow the joins this gives.
+QString StepTaxJoinsSql(const QString& Contract, const QString& Step, const QString& Sum, const QString& Alias);
+
 // Display formats of the tax rate and tax sum of an open data set; other fields are left alone.
 void SetTaxFieldFormats(TDataSet* DataSet, const QString& RateField, const QString& TaxSumField);
 

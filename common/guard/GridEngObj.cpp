@@ -345,27 +345,39 @@ QStringList TGridEngObj::BuildStatements() {
   else if (ParentKey)
     conds << SqlLikeCond(QStringLiteral("Tco.Path"), SqlLikeEscape(child, TLikeMode::Literal) + QLatin1Char('%'));
   if (atDate) conds << QStringLiteral("COALESCE(Tco.BegDate,TIMESTAMP '1900-01-01')<=") + DateBound(date);
-  // 3. The objects with their reference names; the name indented by its depth below the parent.
+  // 3. The objects with their reference names (the name indented by its depth below the parent),
+  // states, owners, export marks and the units of the latest signing, in one pass: a statement a
+  // column wrote every row of the work table again, and the history was read once for each.
   const int baseLevel = int(child.size()) / 8;
+  const QString stateDate = atDate ? QStringLiteral(" AND h.HstDate<=") + SqlDateLiteral(date) : QString();
   s << QStringLiteral("INSERT INTO tmp_engobj (ObjKey, Kind, FlgRoom, Path, TcoName, StrName, BldNum, AprNum, FlrNum, EntNum,"
-                      " BegDate, strroom, PrtName, TwnName, RgnName, OwnCode, RepairDate, MountDate, MHIG, WhoSrvCode)")
+                      " BegDate, strroom, PrtName, TwnName, RgnName, OwnCode, RepairDate, MountDate, MHIG, WhoSrvCode,") +
+           (exporting ? QStringLiteral(" ExpDate,") : QString()) + QStringLiteral(" StatCode, StatName, OwnName, HstKey, HstDate, Wgh)")
     << QStringLiteral("SELECT Tco.ObjKey, Tco.Kind, Tco.FlgRoom, COALESCE(Tco.Path,''),")
     << QStringLiteral(" left(repeat(' ', GREATEST(length(COALESCE(Tco.Path,''))/8-%1,0)) || COALESCE(Tco.Name,''),60),").arg(baseLevel)
     << QStringLiteral(" Str.Name, Tco.BldNum, Tco.AprNum, Tco.FlrNum, Tco.EntNum, Tco.BegDate,")
     << QStringLiteral(" CASE WHEN Tco.FlgRoom=2 THEN 'П' ELSE '' END, left(Prt.Name,40), left(Twn.Name,40), left(Rgn.Name,40),")
-    << QStringLiteral(" Tco.OwnCode, Tco.RepairDate, Tco.MountDate, Tco.MHIG, Tco.WhoSrvCode")
+    << QStringLiteral(" Tco.OwnCode, Tco.RepairDate, Tco.MountDate, Tco.MHIG, Tco.WhoSrvCode,") +
+           (exporting ? QStringLiteral(" Exp.ExpDate,") : QString())
+    << QStringLiteral(" COALESCE(St.ObjStat,0), ") + ObjectStateShortNameSql(QStringLiteral("COALESCE(St.ObjStat,0)")) +
+           QStringLiteral(",")
+    << QStringLiteral(" CASE WHEN Tco.Kind IN (1,2) THEN left(Own.Name,60) ELSE '' END, U.HstKey, U.HstDate, U.Wgh")
     << QStringLiteral("FROM EngObj Tco") << StreetJoin(QStringLiteral("Tco.StrCode"))
     << QStringLiteral("LEFT OUTER JOIN reference Prt ON Prt.code=Tco.PrtCode")
     << QStringLiteral("LEFT OUTER JOIN reference Twn ON Twn.code=Tco.TwnCode")
     << QStringLiteral("LEFT OUTER JOIN reference Rgn ON Rgn.code=Tco.RgnCode")
+    << QStringLiteral("LEFT OUTER JOIN AllRef Own ON Tco.Kind IN (1,2) AND Own.CodeSpr=Tco.Kind AND Own.Code=Tco.OwnCode")
+    << QStringLiteral("LEFT JOIN LATERAL (SELECT h.ObjStat FROM EngHst h WHERE h.ObjCode=Tco.ObjKey AND COALESCE(h.CluCode,0)=0") +
+           stateDate + QStringLiteral(" ORDER BY h.HstDate DESC, h.HstKey DESC LIMIT 1) St ON TRUE")
+    << QStringLiteral("LEFT JOIN LATERAL (SELECT x.HstKey, x.HstDate, x.Wgh FROM EngObjHst x WHERE x.ObjCode=Tco.ObjKey AND"
+                      " x.GrpCode=x.HstKey ORDER BY x.HstDate DESC NULLS LAST, x.HstKey DESC LIMIT 1) U ON TRUE")
+    << (exporting ? QStringLiteral("LEFT OUTER JOIN (SELECT Id, MAX(ExpDate) ExpDate FROM AgrExpRec WHERE Kind=1 GROUP BY Id) Exp"
+                                   " ON Exp.Id=Tco.ObjKey")
+                  : QString())
     << (conds.isEmpty() ? QStringLiteral(";") : QStringLiteral("WHERE ") + conds.join(QStringLiteral(" AND ")) + QLatin1Char(';'));
   // 4. Export marks.
-  if (exporting) {
-    s << QStringLiteral("UPDATE tmp_engobj t SET ExpDate=e.ExpDate FROM (SELECT Id, MAX(ExpDate) ExpDate FROM AgrExpRec"
-                        " WHERE Kind=1 GROUP BY Id) e WHERE e.Id=t.ObjKey;");
-    if (IsOn(FltExpDate))
-      s << QStringLiteral("DELETE FROM tmp_engobj WHERE ExpDate IS ") + (FltExpDate->Value ? QStringLiteral("NULL;") : QStringLiteral("NOT NULL;"));
-  }
+  if (exporting && IsOn(FltExpDate))
+    s << QStringLiteral("DELETE FROM tmp_engobj WHERE ExpDate IS ") + (FltExpDate->Value ? QStringLiteral("NULL;") : QStringLiteral("NOT NULL;"));
   // 5. Fitters and engineers.
   const QString valid = atDate ? QStringLiteral("COALESCE(p.BegDate,TIMESTAMP '1900-01-01')<=") + DateBound(date) +
                                      QStringLiteral(" AND (p.EndDate IS NULL OR p.EndDate>=") + DateBound(date) + QLatin1Char(')')
@@ -399,7 +411,6 @@ QStringList TGridEngObj::BuildStatements() {
 void TGridEngObj::PrepareQuery() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  const TDateTime date = IsOn(FltStateDate) ? TDateTime(FltStateDate->MinValue()) : TDateTime();
   auto drop = [&q] {
     DropTableQuiet(&q, kTable);
     DropTableQuiet(&q, QStringLiteral("tmp_TcoAghSrc"));
@@ -413,29 +424,15 @@ void TGridEngObj::PrepareQuery() {
   }
   try {
     RunQueryLines(&q, false, BuildStatements());
-    // A temporary table has no statistics until asked for: without them the joins below were
-    // planned for a few rows and read the history and the references row by row.
-    RunQueryLines(&q, false, {QStringLiteral("ANALYZE tmp_engobj;")});
-    // 9. States.
-    FillObjectStates(&q, kTable, QStringLiteral("ObjKey"), date, QStringLiteral("StatName"), QStringLiteral("StatCode"));
     QStringList s;
-    // 10. Owners.
-    // One join with the references (each read once), not a look-up per row.
-    s << QStringLiteral("UPDATE tmp_engobj t SET OwnName=CASE WHEN t.Kind IN (1,2) THEN NULL ELSE '' END;")
-      << QStringLiteral("UPDATE tmp_engobj t SET OwnName=left(r.Name,60) FROM AllRef r WHERE t.Kind IN (1,2) AND r.CodeSpr=t.Kind AND r.Code=t.OwnCode;");
-    // 11. Agreements; for flats the telephone of the current version.
+    // 9. Agreements; for flats the telephone of the current version.
     CollectObjectAgreements(s, false, kTable, QStringLiteral("ObjKey"));
     s << QStringLiteral("UPDATE tmp_engobj t SET Phone=p.Phone FROM")
       << QStringLiteral(" (SELECT DISTINCT ON (Agh.TcoCode) Agh.TcoCode, left(Sch.Phone,30) Phone FROM tmp_TcoAghDst Agh")
       << QStringLiteral("  JOIN AgrHdr h ON h.AgrKey=Agh.AghCode JOIN AgrObjSch Sch ON Sch.AgrCode=h.AgrKey AND Sch.HstCode=h.HstCode")
       << QStringLiteral("  WHERE COALESCE(Sch.Phone,'')<>'' ORDER BY Agh.TcoCode, Sch.SchKey) p")
       << QStringLiteral(" WHERE p.TcoCode=t.ObjKey AND t.Kind=2;");
-    // 12. Units of the latest signing.
-    s << QStringLiteral("UPDATE tmp_engobj t SET HstKey=h.HstKey, HstDate=h.HstDate, Wgh=h.Wgh FROM")
-      << QStringLiteral(" (SELECT DISTINCT ON (x.ObjCode) x.ObjCode, x.HstKey, x.HstDate, x.Wgh FROM EngObjHst x")
-      << QStringLiteral("  WHERE x.GrpCode=x.HstKey AND x.ObjCode IN (SELECT ObjKey FROM tmp_engobj)")
-      << QStringLiteral("  ORDER BY x.ObjCode, x.HstDate DESC NULLS LAST, x.HstKey DESC) h WHERE h.ObjCode=t.ObjKey;");
-    // 13. Empty equipment.
+    // 10. Empty equipment.
     if (IsOn(FltEmpty))
       s << QStringLiteral("DELETE FROM tmp_engobj t WHERE ") + (FltEmpty->Value ? QString() : QStringLiteral("NOT ")) +
                QStringLiteral("EXISTS (SELECT 1 FROM EngObjApr a WHERE a.ObjCode=t.ObjKey AND COALESCE(a.HstCode,0)<>0);");

@@ -290,3 +290,6 @@ CREATE TABLE IF NOT EXISTS NomDragMet (
   Weight  NUMERIC(28,7) NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS nomdragmet_nom ON NomDragMet (NomCode);
+
+-- The card a stored line goes on is looked up by these (empty ones as 0), line by line.
+CREATE INDEX IF NOT EXISTS storcard_find ON storcard (DefCode, (COALESCE(NomCode, 0)), (COALESCE(BudCode, 0)));

@@ -98,14 +98,18 @@ CREATE OR REPLACE FUNCTION StorDocCopyEntryMap(p_src INTEGER, p_new INTEGER, p_s
 LANGUAGE plpgsql AS $$
 BEGIN
   DROP TABLE IF EXISTS tmp_storcopy_prov;
+  -- Joined, not looked up entry by entry: the maps have no index and a document thousands of rows.
   CREATE TEMP TABLE tmp_storcopy_prov ON COMMIT DROP AS
     SELECT p.KeyProv, p.Doc_Id, lower(p.Table_Id) AS Table_Id,
            CASE WHEN p_storno THEN -p.SumPrv ELSE p.SumPrv END AS SumPrv,
            COALESCE(CASE lower(p.Table_Id)
-                      WHEN 'storlsn' THEN (SELECT m.NewKeyLsn FROM tmp_storcopy_lsn m WHERE m.KeyLsn = p.Doc_Id)
-                      WHEN 'storlsf' THEN (SELECT m.NewKeyLsf FROM tmp_storcopy_lsf m WHERE m.KeyLsf = p.Doc_Id)
-                      WHEN 'storlst' THEN (SELECT m.NewKeyLst FROM tmp_storcopy_lst m WHERE m.KeyLst = p.Doc_Id)
+                      WHEN 'storlsn' THEN ml.NewKeyLsn
+                      WHEN 'storlsf' THEN mf.NewKeyLsf
+                      WHEN 'storlst' THEN mt.NewKeyLst
                     END, CASE WHEN p.Doc_Id = p_src THEN p_new END) AS NewDoc_Id
       FROM BUHPROV p
+      LEFT JOIN tmp_storcopy_lsn ml ON lower(p.Table_Id) = 'storlsn' AND ml.KeyLsn = p.Doc_Id
+      LEFT JOIN tmp_storcopy_lsf mf ON lower(p.Table_Id) = 'storlsf' AND mf.KeyLsf = p.Doc_Id
+      LEFT JOIN tmp_storcopy_lst mt ON lower(p.Table_Id) = 'storlst' AND mt.KeyLst = p.Doc_Id
      WHERE p.HDoc_Id = p_src AND lower(p.HTable_Id) = 'stordoc';
 END $$;

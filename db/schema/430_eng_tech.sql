@@ -358,3 +358,7 @@ BEGIN
   GET DIAGNOSTICS v_count = ROW_COUNT;
   RETURN v_count;
 END $$;
+
+-- The current state of each object, read by the lists straight from the index.
+CREATE INDEX IF NOT EXISTS enghst_obj_state ON EngHst (ObjCode, HstDate DESC, HstKey DESC) INCLUDE (ObjStat)
+  WHERE COALESCE(CluCode, 0) = 0;

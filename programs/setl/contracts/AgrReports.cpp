@@ -200,9 +200,15 @@ QStringList TGridDiffWO::FillStatements() {
                          " CurHdrSum NUMERIC(19,4), CurHdrTaxSum NUMERIC(19,4), CurTaxRate DOUBLE PRECISION, CurTaxSum NUMERIC(19,4),"
                          " CurAllSum NUMERIC(19,4), WrkSum NUMERIC(19,4), WrkHdrSum NUMERIC(19,4), WrkHdrTaxSum NUMERIC(19,4),"
                          " WrkTaxRate DOUBLE PRECISION, WrkTaxSum NUMERIC(19,4), WrkAllSum NUMERIC(19,4), DiffCode SMALLINT);"),
+      // Both sides' sums and VAT in the same pass: the work table is written once.
       QStringLiteral("INSERT INTO ") + FTmp +
-          QStringLiteral(" (agrcode, hstcode, Wrkhstcode, kind, corspr, corcode, CurSum, WrkSum)"
-                         " SELECT a.agrkey, a.hstcode, 0, a.kind, a.corspr, a.corcode, a.LstSum, a.ObjSum FROM AgrHdr a ") +
+          QStringLiteral(" (agrcode, hstcode, Wrkhstcode, kind, corspr, corcode, CurSum, CurHdrSum, CurHdrTaxSum, CurTaxRate, CurTaxSum,"
+                         " CurAllSum, WrkSum, WrkHdrSum, WrkHdrTaxSum, WrkTaxRate, WrkTaxSum, WrkAllSum)"
+                         " SELECT a.agrkey, a.hstcode, 0, a.kind, a.corspr, a.corcode, a.LstSum, cs.HdrSum, cs.HdrTaxSum, cs.TaxRate, cs.TaxSum,"
+                         " COALESCE(cs.TaxSum,0)+COALESCE(a.LstSum,0), a.ObjSum, ws.HdrSum, ws.HdrTaxSum, ws.TaxRate, ws.TaxSum,"
+                         " COALESCE(ws.TaxSum,0)+COALESCE(a.ObjSum,0) FROM AgrHdr a") +
+          StepTaxJoinsSql(QStringLiteral("a"), QStringLiteral("a.hstcode"), QStringLiteral("a.LstSum"), QStringLiteral("cs")) +
+          StepTaxJoinsSql(QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("a.ObjSum"), QStringLiteral("ws")) + QLatin1Char(' ') +
           where + QLatin1Char(';'),
       QStringLiteral("ANALYZE ") + FTmp + QLatin1Char(';'),
       QStringLiteral("WITH cur AS (") + side.arg(QStringLiteral("hstcode")) + QStringLiteral("), wrk AS (") +
@@ -211,12 +217,6 @@ QStringList TGridDiffWO::FillStatements() {
           QStringLiteral(" SET DiffCode=1 WHERE agrcode IN (SELECT COALESCE(c.AgrCode,w.AgrCode) FROM cur c"
                          " FULL OUTER JOIN wrk w ON w.AgrCode=c.AgrCode AND w.n=c.n WHERE ") +
           differs.join(QStringLiteral(" OR ")) + QStringLiteral(");")};
-  AddTaxUpdateSql(sql, false, FTmp, QStringLiteral("agrcode"), QStringLiteral("hstcode"), QStringLiteral("CurHdrSum"),
-                  QStringLiteral("CurHdrTaxSum"), QStringLiteral("CurSum"), QStringLiteral("CurTaxRate"), QStringLiteral("CurTaxSum"),
-                  QStringLiteral("CurAllSum"), false);
-  AddTaxUpdateSql(sql, false, FTmp, QStringLiteral("agrcode"), QStringLiteral("Wrkhstcode"), QStringLiteral("WrkHdrSum"),
-                  QStringLiteral("WrkHdrTaxSum"), QStringLiteral("WrkSum"), QStringLiteral("WrkTaxRate"), QStringLiteral("WrkTaxSum"),
-                  QStringLiteral("WrkAllSum"), false);
   sql << QStringLiteral("UPDATE ") + FTmp +
              QStringLiteral(" SET DiffCode=2 WHERE DiffCode IS NULL AND (abs(COALESCE(CurSum,0)-COALESCE(WrkSum,0))>=0.01"
                             " OR abs(COALESCE(CurAllSum,0)-COALESCE(WrkAllSum,0))>=0.01);");

@@ -227,11 +227,11 @@ QStringList TGridAgo::FillStatements() {
                          " TaxSum NUMERIC(19,4), AllSum NUMERIC(19,4), TimeSum NUMERIC(19,4), PlnSum NUMERIC(19,4), PlnQnt DOUBLE PRECISION,"
                          " SgnDate TIMESTAMP(0), CurDate TIMESTAMP(0), TwnName VARCHAR(100), RgnName VARCHAR(100), Comm VARCHAR(255),"
                          " HstCode INT, Phone VARCHAR(50));"),
-      // States, owner and address names in the same pass: the work table is written once.
+      // States, owner and address names and the sums in the same pass: the work table is written once.
       QStringLiteral("INSERT INTO ") + kTmp +
           QStringLiteral(" (ObjKey, PrmFlg, Name, AgrCode, AgrNum, SgnDate, CurDate, TwnCode, RgnCode, StrCode, BldNum, FlrNum, AprNum,"
                          " CorSpr, CorCode, CurStat, LstSum, TimeSum, PlnSum, Comm, HstCode, AgrStat, AgStName, ObStName, CorName, TwnName,"
-                         " RgnName, StrName)"
+                         " RgnName, StrName, HdrSum, HdrTaxSum, TaxRate, TaxSum, AllSum)"
                          " SELECT o.ObjKey, o.PrmFlg, o.Name, o.AgrCode, a.AgrNum, a.SgnDate, a.CurDate, o.TwnCode, o.RgnCode, o.StrCode,"
                          " o.BldNum, o.FlrNum, o.AprNum, a.CorSpr, CASE WHEN COALESCE(a.CorSpr,0)=0 THEN a.AppCode ELSE a.CorCode END,"
                          " x.Stat, o.LstSum, o.TimeSum, o.PlnSum, o.Comm, a.HstCode, a.CurStat, ") +
@@ -241,18 +241,18 @@ QStringList TGridAgo::FillStatements() {
           QStringLiteral(", CASE COALESCE(a.CorSpr,0) WHEN 0 THEN ap.Name WHEN 1 THEN fm.name"
                          " WHEN 2 THEN COALESCE(NULLIF(fl.FIO,''), NULLIF(concat_ws(' ', fl.family, fl.name, fl.patronymic),''))"
                          " ELSE (SELECT f.name FROM allref f WHERE f.codespr=a.corspr AND f.code=a.corcode LIMIT 1) END,"
-                         " tw.name, rg.name, st.name"
+                         " tw.name, rg.name, st.name, tx.HdrSum, tx.HdrTaxSum, tx.TaxRate, tx.TaxSum, COALESCE(tx.TaxSum,0)+COALESCE(o.LstSum,0)"
                          " FROM AgrObj o LEFT OUTER JOIN AgrHdr a ON a.agrkey=o.agrcode"
-                         " CROSS JOIN LATERAL (SELECT (COALESCE(o.CurStat,0) & 12) | (COALESCE(a.CurStat,0) & 48) AS Stat) x"
-                         " LEFT OUTER JOIN AgrAPP ap ON COALESCE(a.CorSpr,0)=0 AND ap.AppKey=a.AppCode"
+                         " CROSS JOIN LATERAL (SELECT (COALESCE(o.CurStat,0) & 12) | (COALESCE(a.CurStat,0) & 48) AS Stat) x") +
+          // The contract's sums of its current step (the pending ones while it was never signed)
+          // and the object's share of its VAT.
+          StepTaxJoinsSql(QStringLiteral("a"), QStringLiteral("a.HstCode"), QStringLiteral("o.LstSum"), QStringLiteral("tx")) +
+          QStringLiteral(" LEFT OUTER JOIN AgrAPP ap ON COALESCE(a.CorSpr,0)=0 AND ap.AppKey=a.AppCode"
                          " LEFT OUTER JOIN Firm fm ON a.CorSpr=1 AND fm.code=a.CorCode"
                          " LEFT OUTER JOIN Flat fl ON a.CorSpr=2 AND fl.keycnt=a.CorCode"
                          " LEFT OUTER JOIN reference tw ON tw.code=o.TwnCode LEFT OUTER JOIN reference rg ON rg.code=o.RgnCode"
                          " LEFT OUTER JOIN reference st ON st.code=o.StrCode ") +
           where + QLatin1Char(';')};
-  AddTaxUpdateSql(sql, false, kTmp, QStringLiteral("AgrCode"), QStringLiteral("HstCode"), QStringLiteral("HdrSum"),
-                  QStringLiteral("HdrTaxSum"), QStringLiteral("LstSum"), QStringLiteral("TaxRate"), QStringLiteral("TaxSum"),
-                  QStringLiteral("AllSum"), false);
   // A flat's phone is in its terms of the contract's current step (the pending ones while the
   // contract was never signed), not in whichever step's row comes first.
   if (FKind == 2)

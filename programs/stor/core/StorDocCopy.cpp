@@ -58,7 +58,8 @@ QStringList EntryCopySql(int NewKey, const QString& NumReg, TDateTime DateReg) {
        << QStringLiteral("Tmp.SumPrv,Tmp.NewDoc_Id,Tmp.Table_Id") << SqlIntLiteral(NewKey) << SqlStrLiteral(kStorDocTable);
   return {QStringLiteral("INSERT INTO BUHPROV(") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
           QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
-          QStringLiteral("FROM tmp_storcopy_prov Tmp JOIN BUHPROV Prv ON Prv.KeyProv=Tmp.KeyProv")};
+          // The copies in the order of their sources.
+          QStringLiteral("FROM tmp_storcopy_prov Tmp JOIN BUHPROV Prv ON Prv.KeyProv=Tmp.KeyProv ORDER BY Tmp.KeyProv")};
 }
 
 void Rollback(TAmbQuery* Query) {

@@ -95,6 +95,18 @@ TEST_F(GridAgoTest, ObjectStateTermsFollowContractAndObjectBits) {
   }
 }
 
+TEST_F(GridAgoTest, AnObjectBearsItsShareOfTheCurrentStepsVat) {
+  // A never signed contract taxes by its rate; a signed one shares its step's VAT by the
+  // objects' sums; a step without sum or rate leaves the tax empty.
+  Admin->Exec(U("UPDATE AgrHdr SET TaxRate=20 WHERE AgrKey=1; UPDATE AgrObj SET LstSum=5 WHERE ObjKey=11;"
+                "UPDATE AgrHst SET TaxRate=10 WHERE HstKey=21"));
+  TGridAgo list;
+  list.FltAgrState->SetIsOn(false);
+  list.FltObjState->SetIsOn(false);
+  EXPECT_EQ(Rows(list, {U("name"), U("TaxSum"), U("AllSum")}),
+            "Охр:20:120|Пред:1:6|ПриостДог::0|ПриостОбъект:10:60|Расторг:0:80|СнятВПриост::0");
+}
+
 TEST_F(GridAgoTest, ASignedObjectIsOnlyViewed) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK).Answer(IDOK);
