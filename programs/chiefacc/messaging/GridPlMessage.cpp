@@ -128,8 +128,6 @@ TGridPlMessage::TGridPlMessage(QWidget* Parent) : TGridDBGridView(Parent) {
   if (TAmbDBGridView* grid = Grid) {
     grid->SetMultiSelected(true);
     grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawMessageCell(G, Col, Row, P, R, S); };
-    // Two header strips, rows of two lines.
-    grid->HeaderLines = 2;
     KeepRowLines(grid, 2);
     // A click on the unread mark of an unread incoming message re-reads the list, which shows
     // whether it has been read elsewhere meanwhile.
@@ -334,7 +332,19 @@ void TGridPlMessage::BuildQuery() {
 
 void TGridPlMessage::RebuildColumns() {
   TGridDBGridView::RebuildColumns();
-  if (Grid) SetGridHeaderWordWrap(Grid, true);
+  if (!Grid) return;
+  SetGridHeaderWordWrap(Grid, true);
+  // One wrapped, centred caption per column over two strips.
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  for (int i = 0; i < Grid->Columns().Count(); ++i) {
+    THeaderSection* s = top.Add();
+    s->Caption = Grid->Columns().Items(i)->Caption();
+    s->ColumnIndex = i;
+    s->WordWrap = true;
+  }
+  Grid->HeaderLines = 2;
+  Grid->HeaderChanged();
 }
 
 bool TGridPlMessage::RowSent() const {

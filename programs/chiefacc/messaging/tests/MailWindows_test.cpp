@@ -124,7 +124,7 @@ TMesSection* MailWindowsTest::Section = nullptr;
 
 TEST_F(MailWindowsTest, FoldersFollowTheCountsAndTheWindowIsKept) {
   const QString here = CurrentComputerName();
-  Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Входящее"), 1);
+  const QString incoming = Message(1, kOther, QStringLiteral("far"), Me, QStringLiteral("Входящее"), 1);
   Message(1, Me, here, kOther, QStringLiteral("Исходящее"));
   Message(0, Me, here, kOther, QStringLiteral("Черновик"));
   TFormMessageList* w = OpenMailbox();
@@ -137,6 +137,26 @@ TEST_F(MailWindowsTest, FoldersFollowTheCountsAndTheWindowIsKept) {
   EXPECT_EQ(Subjects(w->List), QStringList{QStringLiteral("Входящее")});
   EXPECT_FALSE(w->List->isWindow());
   amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/FormMessageList.png"));
+  // Read meanwhile (a preview of this program): a click on its unread mark re-reads the list.
+  {
+    TAmbDBGrid* grid = w->List->Grid;
+    int column = -1;
+    for (int i = 0; i < grid->GridModel()->columnCount(); ++i)
+      if (TColumn* c = grid->GridModel()->Column(i); c && c->FieldName().compare(QLatin1String("UnReadStr"), Qt::CaseInsensitive) == 0) column = i;
+    ASSERT_GE(column, 0);
+    Admin->Exec(QStringLiteral("INSERT INTO PlMessagesLog (MessageID, UsrCode, ViewDate, CompName, ProgID) VALUES ('%1', %2, LOCALTIMESTAMP, '%3', '%4')")
+                    .arg(incoming)
+                    .arg(Me)
+                    .arg(here, CurrentProgramId()));
+    EXPECT_TRUE(w->List->IsUnreadIncoming());
+    const QRect cell = grid->visualRect(grid->model()->index(0, column));
+    QApplication::setActiveWindow(w);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    EXPECT_FALSE(w->List->IsUnreadIncoming());
+    Admin->Exec(QStringLiteral("DELETE FROM PlMessagesLog"));
+    w->List->Reopen();
+  }
   // Both roots show the incoming folder; a child its own.
   struct Case {
     int Node;
