@@ -7,6 +7,7 @@
 #include "Budget.h"
 #include "CouSection.h"
 #include "DBFlt.h"
+#include "DMBmp.h"
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "FltField.h"
@@ -16,6 +17,13 @@
 #include "FltString.h"
 #include "LogRecAvto.h"
 #include "Prompter.h"
+#include "PrintRstrZak.h"
+#include "ReportConfig.h"
+#include "DateUtils.h"
+#include "DisplayFormats.h"
+#include "Firm.h"
+#include "CustomRef.h"
+#include "TableRec.h"
 #include "SqlUtils.h"
 #include "FormZakHdr.h"
 #include "WindowActions.h"
@@ -109,7 +117,56 @@ TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridTools(Parent) {
       DrawCell(G, Col, Row, P, R, S);
     };
   }
+  // The register print, in the print menu and on the toolbar before the filter button.
+  const auto click = [this](QObject* Sender) {
+    const int kind = static_cast<TRepMenuItem*>(Sender)->Kind;
+    RunCommand([this, kind] { PrintRegister(kind); });
+  };
+  if (nPrints) {
+    NPrintRegister = RepCfgList().CreateMenuItem(this, QStringLiteral("Реестр закупок"), click, {1, 2});
+    NPrintRegister->setObjectName(QStringLiteral("NPrintRegister"));
+    NPrintRegister->setProperty("Tag", 2000);
+    nPrints->insertAction(nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first(), NPrintRegister);
+  }
+  if (ButtonBar) {
+    BtnPrintRegister = RepCfgList().CreateMenuItem(this, QStringLiteral("Реестр закупок"), click, {1, 2});
+    BtnPrintRegister->setObjectName(QStringLiteral("BtnPrintRegister"));
+    BtnPrintRegister->setProperty("Tag", 2000);
+    if (DMBmp) DMBmp->AssignItemImage(BtnPrintRegister, 7, false);
+    ButtonBar->insertAction(BtnFilter && ButtonBar->actions().contains(BtnFilter) ? BtnFilter : nullptr, BtnPrintRegister);
+  }
   resize(1000, 420);
+}
+
+void TGridZakHdr::PrintRegister(int Kind) {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active()) return;
+  TPrintRstrZak form;
+  if (TCustomRef* ref = FirmRef(); ref && CurrentFirmCode() != 0 && ref->ReadByCode(Variant(CurrentFirmCode())))
+    if (const TTableRec* rec = ref->Record())
+      if (const TFldRec* f = rec->FindField(QStringLiteral("name")))
+        form.LCustomer->SetCaption(QStringLiteral("Заказчик: ") + f->GetAsString().trimmed());
+  TDateTime beg, end;
+  if (auto* d = dynamic_cast<TFltNumeric*>(FltDateBeg)) {
+    if (d->MinOn()) beg = TDateTime(d->MinValue());
+    if (d->MaxOn()) end = TDateTime(d->MaxValue());
+  }
+  form.LTitle->SetCaption(QStringLiteral("Реестр закупок ") + PeriodText(false, beg, end));
+  form.LTime->SetCaption(QStringLiteral("Сформирован: ") + FormatDateTime(QStringLiteral("dd mmmm yyyy  hh:nn"), TDateTime::Now()));
+  form.Title = QStringLiteral("Реестр закупок");
+  // The print walks the list's own rows: the list keeps its place and stays still meanwhile.
+  const TBookmark here = ds->GetBookmark();
+  ds->DisableControls();
+  struct TRestore {
+    TDataSet* D;
+    TBookmark At;
+    ~TRestore() {
+      D->GotoBookmark(At);
+      D->EnableControls();
+    }
+  } restore{ds, here};
+  form.SetRegister(ds);
+  TPrForm::RunPrintMode(nullptr, Kind == 2, &form);
 }
 
 TFldsRec* TGridZakHdr::CreateRecordFor(QObject* Owner) {

@@ -34,6 +34,10 @@ public:
   void SetupFields(TDataSet* DataSet) override;
   void RefreshActionControls() override;
   int FillLegend() override;
+  // "Реестр закупок" of print kind 1 (print) or 2 (preview) over the list's own rows.
+  void PrintRegister(int Kind);
+  QAction* NPrintRegister = nullptr;
+  QAction* BtnPrintRegister = nullptr;
 
   // The data-set row is the totals row.
   bool IsTotalsRow(int Row);

@@ -24,10 +24,12 @@ QList<int> Keys(const QStringList& Sql) {
 
 }  // namespace
 
-int ZakNextNumReg(TDateTime DateReg) {
+int ZakNextNumReg(TDateTime DateReg) { return ZakNextNumReg(DateReg, QStringLiteral("ZakHdr")); }
+
+int ZakNextNumReg(TDateTime DateReg, const QString& Table) {
   const int year = DateReg.Year();
   TAmbQuery q;
-  RunQuery(NewQuery(q, {QStringLiteral("SELECT"), QStringLiteral("MAX(NumReg)"), QStringLiteral("FROM ZakHdr"),
+  RunQuery(NewQuery(q, {QStringLiteral("SELECT"), QStringLiteral("MAX(NumReg)"), QStringLiteral("FROM ") + Table,
                         QStringLiteral("WHERE DateReg>=") + SqlDateLiteral(TDateTime::EncodeDate(year, 1, 1)),
                         QStringLiteral("AND DateReg<") + SqlDateLiteral(TDateTime::EncodeDate(year + 1, 1, 1))}),
            true);

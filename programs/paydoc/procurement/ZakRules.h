@@ -12,6 +12,8 @@
 // number of that year over every service centre; 1 for the first of a year. A proposal only:
 // saving neither recomputes nor checks it.
 int ZakNextNumReg(TDateTime DateReg);
+// The same rule on another numbered table of the procurement documents (a fixed table name).
+int ZakNextNumReg(TDateTime DateReg, const QString& Table);
 
 // The contracts of procurement ZakCode: the linked ones with all their corrections, each once.
 QList<int> ZakContractKeys(int ZakCode);

@@ -9,6 +9,7 @@
 #include "GridZakCbcNoZak.h"
 #include "GridZakClm.h"
 #include "GridZakHdr.h"
+#include "GridZakPlanHdr.h"
 #include "MenuBuh.h"
 #include "RecSource.h"
 #include "SessionSettings.h"
@@ -40,6 +41,8 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridZakHdr"), [](TMainForm& M) { M.OpenWindow<TGridZakHdr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridClm")))
     RegisterTenderOpener(QStringLiteral("NGridClm"), [](TMainForm& M) { M.OpenWindow<TGridZakClm>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakPlanHdr")))
+    RegisterTenderOpener(QStringLiteral("NGridZakPlanHdr"), [](TMainForm& M) { M.OpenWindow<TGridZakPlanHdr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakLimDistr")))
     RegisterTenderOpener(QStringLiteral("NGridZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimDistr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakCbcNoZak")))

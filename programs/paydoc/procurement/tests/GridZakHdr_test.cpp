@@ -1,6 +1,12 @@
 // The procurement register window on the real test cluster: its rows, the totals row with its
 // text and disabled buttons, the colour marks and their legend.
 #include "AmbDBGrid.h"
+#include "AmbPreviewBox.h"
+#include "FltNumeric.h"
+#include "PreviewForm.h"
+#include "PrintTestSupport.h"
+#include "PrnGridStruct.h"
+#include "SystemPrinter.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "CouSection.h"
@@ -15,6 +21,8 @@
 #include "WindowActions.h"
 #include "ZakTypeRef.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
@@ -189,6 +197,59 @@ TEST_F(GridZakHdrTest, NumberProposedOnAddAndCopy) {
   grid.CheckAction(action, Variant(2));
   EXPECT_EQ(rec->FieldByName(QStringLiteral("NumReg"))->GetAsInteger(), 4);
   grid.DataRec = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+QString PdfText(const QString& Pdf) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.waitForFinished(60000));
+  return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
+// The register print follows the list: the agreements' sum in place of the price once there is
+// one (the totals row's too), the supplier with its address, and a last row "ИТОГО" without a
+// number; the title names the period of the start-date filter.
+TEST_F(GridZakHdrTest, RegisterPrintInPdf) {
+  Admin->Exec(U("DELETE FROM Firm WHERE code = 702;"
+                "INSERT INTO Firm (code, shifr, name, del, path, flggrp, address) VALUES (702, 'R2', 'ООО Ромашка', 0, '\\\\', ' ', 'г. Иркутск');"
+                "UPDATE ZakHdr SET SupCode = 702 WHERE Id = 2;"
+                "INSERT INTO ZakDopHdr (Id, ZakCode, NumReg, DateReg, SumAll) VALUES (1, 2, '1', '2024-03-01', 650);"));
+  InstallPrintHooks();
+  TFakePrinterBackend office{{prtest::Printer("Office")}};
+  SystemPrinter().SelectPrinter(0);
+  TAmbPreviewBox box;
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  QTemporaryDir temp;
+  TGridZakHdr grid;
+  grid.AskFilter = false;
+  auto* beg = dynamic_cast<TFltNumeric*>(grid.FltDateBeg);
+  beg->SetMinValue(TDateTime::EncodeDate(2024, 1, 1).Value());
+  beg->SetMaxValue(TDateTime::EncodeDate(2024, 3, 31).Value());
+  beg->SetMinOn(true);
+  beg->SetMaxOn(true);
+  grid.show();
+  grid.Reopen();
+  ASSERT_NE(grid.NPrintRegister, nullptr);
+  ASSERT_NE(grid.BtnPrintRegister, nullptr);
+  const QString pdf = temp.filePath(QStringLiteral("register.pdf"));
+  box.Printer()->PdfFileName = pdf;
+  grid.PrintRegister(2);
+  box.Printer()->PdfFileName.clear();
+  const std::string text = PdfText(pdf).toStdString();
+  EXPECT_NE(text.find("Реестр закупок с января по март 2024 г."), std::string::npos) << text;
+  EXPECT_NE(text.find("Сформирован: "), std::string::npos) << text;
+  EXPECT_NE(text.find("1 Бумага 1 000,00 10.01.2024"), std::string::npos) << text;
+  EXPECT_NE(text.find("2 Связь ООО Ромашка г. Иркутск 650,00 10.02.2024"), std::string::npos) << text;
+  EXPECT_NE(text.find("3 Картриджи 100,00 10.03.2024"), std::string::npos) << text;
+  // The totals row: the agreements' total, not the price's.
+  const std::string last = "10.03.2024 ИТОГО 650,00";
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), last.size())), last) << text;
+  ReplacePreviewPrinter(previous);
+  amb::test::ForgetPrintHooks();
 }
 
 }  // namespace

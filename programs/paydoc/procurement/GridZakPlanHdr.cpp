@@ -1,0 +1,325 @@
+#include "GridZakPlanHdr.h"
+
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "AmbUtils.h"
+#include "Budget.h"
+#include "CouSection.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "DMBmp.h"
+#include "FltField.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
+#include "FltString.h"
+#include "FormZakPlanHdr.h"
+#include "GridTemplate.h"
+#include "GridZakHdr.h"
+#include "LogRecAvto.h"
+#include "PlanZakReports.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+#include "TempTableBuild.h"
+#include "WindowActions.h"
+#include "XLObject.h"
+#include "ZakRules.h"
+#include "ZakSection.h"
+#include "ZakTypeRef.h"
+
+namespace {
+
+const QString kTmp = QStringLiteral("tmp_ZakPlanHdr");
+
+// The columns the work table keeps of every item, in its order.
+const char* const kColumns =
+    "Id,NumReg,DateReg,DateBeg,DateEnd,DateExec,Q,TypeCode,SrcFin,COSGU,Cbc,Comm,BegCost,YearSum,OKPD,OKVED,MinComm,EDIzm,"
+    "Quantity,FinComm,DateIzm,IzmComm,ForGuard,DateRazm,Zakl,UserID,ChgDate,Reg";
+
+}  // namespace
+
+std::function<int(TGridZakHdr& Register)> RunPlanZakSelector = [](TGridZakHdr& Register) {
+  Variant key;
+  if (!Register.ExecuteSelect(key) || key.IsNull()) return 0;
+  return key.ToInt();
+};
+
+TGridZakPlanHdr::TGridZakPlanHdr(QWidget* Parent) : TGridTools(Parent) {
+  setObjectName(QStringLiteral("GridZakPlanHdr"));
+  setWindowTitle(QStringLiteral("Планы закупок"));
+  GridTemplate->Version = 4;
+  auto* flt = EnsureDBFlt(this);
+  auto make = [flt](const char* Class, const char* Column, const char* Title, const char* Name) {
+    return CreateFltField(QString::fromLatin1(Class), flt, nullptr, QString::fromLatin1(Column), QString(), QString::fromUtf8(Title),
+                          QString::fromLatin1(Name), FltFieldCount(flt, nullptr));
+  };
+  const TFltStrOptions anywhere = FltOpt(fsoUpCase) | FltOpt(fsoSubMStr) | FltOpt(fsoAstAsLike);
+  make("TFltIntSimple", "Hdr.NumReg", "№ закупки", "FltNumReg");
+  FltDateBeg = make("TFltDate", "Hdr.DateBeg", "Срок действия (с))", "FltDateBeg");
+  FltDateUtv = make("TFltDateSimple", "", "Дата утверждения", "FltDateUtv");
+  if (auto* utv = dynamic_cast<TFltNumeric*>(FltDateUtv)) {
+    utv->SetValue(TDateTime::Today().Value());
+    utv->SetIsOn(false);
+    utv->ToSQL = false;
+  }
+  TFltField* dateEnd = make("TFltDate", "Hdr.DateEnd", "Срок действия (по))", "FltDateEnd");
+  TFltField* q = make("TFltInteger", "Hdr.Q", "Квартал", "FltQ");
+  AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltTypeCode"), QStringLiteral("Тип закупки"), QString(),
+               QStringLiteral("Hdr.TypeCode"), kZakTypeRef, true);
+  TFltField* src = AddSrcFinFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Hdr.SrcFin"));
+  AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltCOSGU"), QStringLiteral("КОСГУ"), QString(),
+               QStringLiteral("Hdr.COSGU"), 306, true);
+  AddCbcFilter(flt, nullptr, QStringLiteral("Hdr.Cbc"), QStringLiteral("Код бюдж.класс."), QStringLiteral("FltCbc"));
+  TFltField* cost = make("TFltReal", "Hdr.BegCost", "Цена закупки", "FltCost");
+  AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltComm"), QStringLiteral("Наименование объекта закупки"),
+               QString(), QStringLiteral("Hdr.Comm"), anywhere);
+  AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltOKPD"), QStringLiteral("ОКПД"), QString(),
+               QStringLiteral("Hdr.OKPD"), anywhere);
+  TFltField* dateReg = make("TFltDate", "Hdr.DateReg", "Дата регистрации", "FltDateReg");
+  make("TFltBoolean", "Hdr.ForGuard", "Для обеспечения обороны страны", "FltForGuard");
+  make("TFltPeriod", "Hdr.DateRazm", "Срок размещения заказа", "FltDateRazm");
+  make("TFltBoolean", "Hdr.Zakl", "Заключен", "FltZakl");
+  for (TFltField* f : {FltDateBeg, dateEnd, q, src, cost, dateReg})
+    if (f) f->Zoomed = true;
+  FltCou = AddCouFilter(flt, QStringLiteral("Hdr.Reg"));
+  if (FltCou) {
+    FltCou->SetIsOn(false);
+    FltCou->ToSQL = false;
+  }
+
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("ZakPlanHdr");
+  KeyFields = QStringLiteral("Id");
+  DefaultOrder = QStringLiteral("Hdr.DateReg,Hdr.NumReg");
+  SetAutoSave(true);
+  SetStoreColumns(true);
+  if (Grid) Grid->SetMultiSelected(true);
+  EditFormClass = TFormClass::Of<TFormZakPlanHdr>();
+  TActionSet rights;
+  try {
+    if (TZakSection* zak = CurrentZakSection()) rights = zak->ZakRights;
+  } catch (const std::exception&) {
+  }
+  SetRights(rights);
+  if (InActionSet(actAdd, Rights) && BtnAdd) {
+    BtnFromZak = AddButton("BtnFromZak", QStringLiteral("Из закупки"), QStringLiteral("Из закупки"), 0);
+    SetControlTag(BtnFromZak, 1001);
+    if (DMBmp) DMBmp->AssignItemImage(BtnFromZak, 57, false);
+    const QList<QAction*> now = ButtonBar->actions();
+    const int at = now.indexOf(BtnAdd);
+    ButtonBar->removeAction(BtnFromZak);
+    ButtonBar->insertAction(at >= 0 && at + 1 < now.size() ? now.at(at + 1) : nullptr, BtnFromZak);
+    connect(BtnFromZak, &QAction::triggered, this, [this] { RunCommand([this] { AddFromProcurement(); }); });
+  }
+  CollectActions();
+  TActionSet actions;
+  GetActions(actions);
+  actions.reset(size_t(actSelect));
+  actions.reset(size_t(actRefresh));
+  SetActions(actions);
+  if (XLReportTablesExist() && nPrints) {
+    // Each goes to the top, so the last one made stands first.
+    for (TPlanZakKind kind : {TPlanZakKind::FormPlan, TPlanZakKind::PlanGraph, TPlanZakKind::PlanGraphRazm}) {
+      auto* menu = new TMenu_(this, kind);
+      ReportMenus << menu;
+      if (QAction* item = menu->CreateMenuItem()) {
+        QAction* first = nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first();
+        nPrints->insertAction(first, item);
+      }
+    }
+  }
+  if (TAmbDBGrid* grid = DataGrid())
+    grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
+      if (Column && Column->FieldName().compare(QStringLiteral("Reg"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
+    };
+  resize(1000, 420);
+}
+
+TGridZakPlanHdr::~TGridZakPlanHdr() = default;
+
+TFldsRec* TGridZakPlanHdr::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return new TLogRecAvto(QStringLiteral("ZakPlanHdr"));
+}
+
+void TGridZakPlanHdr::AddFromProcurement() {
+  FFromProcurement = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FFromProcurement};
+  ExecuteAction(actAdd);
+}
+
+void TGridZakPlanHdr::CheckAction(int& Action, const Variant& Key) {
+  TGridTools::CheckAction(Action, Key);
+  if ((Action != actAdd && Action != actCopy) || !DataRec) return;
+  if (FFromProcurement) {
+    FillFromProcurement();
+    return;
+  }
+  TFldRec* date = DataRec->FindField(QStringLiteral("DateReg"));
+  TFldRec* num = DataRec->FindField(QStringLiteral("NumReg"));
+  if (!date || !num) return;
+  if (Action == actAdd) date->SetAsDateTime(TDateTime::Today());
+  num->SetAsInteger(ZakNextNumReg(date->GetAsDateTime(), QStringLiteral("ZakPlanHdr")));
+}
+
+void TGridZakPlanHdr::FillFromProcurement() {
+  int key = 0;
+  {
+    TGridZakHdr reg;
+    reg.AskFilter = false;
+    if (TDBFlt* flt = EnsureDBFlt(&reg)) flt->SetCanSave(false);
+    reg.SetFormSubType(QStringLiteral("Sel"));
+    TActionSet actions;
+    reg.GetActions(actions);
+    actions.set(size_t(actSelect));
+    reg.SetActions(actions);
+    key = RunPlanZakSelector ? RunPlanZakSelector(reg) : 0;
+  }
+  if (key == 0 || !DataRec) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT * FROM ZakHdr WHERE Id=") + SqlIntLiteral(key)});
+  RunQuery(&q, true);
+  if (q.Eof()) return;
+  for (int i = 0; i < q.FieldCount(); ++i) {
+    TField* src = q.Fields(i);
+    TFldRec* dst = DataRec->FindField(src->FieldName());
+    if (!dst) continue;
+    if (src->IsNull()) dst->Clear();
+    else dst->SetValue(src->AsVariant());
+  }
+  if (TFldRec* id = DataRec->FindField(QStringLiteral("Id"))) id->Clear();
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("BegCost"))) {
+    TField* cost = q.FindField(QStringLiteral("Cost"));
+    if (!cost || cost->IsNull()) f->Clear();
+    else f->SetValue(cost->AsVariant());
+  }
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("DateRazm"))) {
+    TField* plc = q.FindField(QStringLiteral("DatePlc"));
+    if (!plc || plc->IsNull()) f->Clear();
+    else f->SetValue(plc->AsVariant());
+  }
+  q.Close();
+}
+
+void TGridZakPlanHdr::GetWhere(QString& Text) {
+  if (!FixedCondition.trimmed().isEmpty()) {
+    Text = FixedCondition;
+    return;
+  }
+  TGridTools::GetWhere(Text);
+  QString cou;
+  CouCondition(QString(), 0, FltCou, cou, QStringLiteral("Hdr.Reg"));
+  if (!cou.isEmpty()) AppendAndCond(Text, cou);
+}
+
+void TGridZakPlanHdr::GetOrderBy(QString& Text) {
+  TGridTools::GetOrderBy(Text);
+  Text = QStringLiteral("Hdr.IsAll,") + (Text.trimmed().isEmpty() ? DefaultOrder : Text);
+}
+
+void TGridZakPlanHdr::PrepareQuery() {
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  QString where;
+  GetWhere(where);
+  const QString columns = QString::fromLatin1(kColumns);
+  QStringList hdrColumns;
+  for (const QString& c : columns.split(QLatin1Char(','))) hdrColumns << QStringLiteral("Hdr.") + c;
+  DropTableQuiet(&q, kTmp);
+  RunDroppingTable(&q, kTmp, [&] {
+    RunQueryLines(&q, false,
+                  {QStringLiteral("CREATE TEMP TABLE tmp_ZakPlanHdr (IsAll SMALLINT NULL, Id INT NULL, NumReg INT NULL,"
+                                  " DateReg TIMESTAMP(0) NULL, DateBeg TIMESTAMP(0) NULL, DateEnd TIMESTAMP(0) NULL, DateExec TIMESTAMP(0) NULL,"
+                                  " Q SMALLINT NULL, TypeCode INT NULL, SrcFin INT NULL, COSGU VARCHAR(3) NULL, Cbc VARCHAR(25) NULL,"
+                                  " Comm VARCHAR(250) NULL, BegCost NUMERIC(19,4) NULL, YearSum NUMERIC(19,4) NULL, OKPD VARCHAR(12) NULL,"
+                                  " OKVED VARCHAR(8) NULL, MinComm VARCHAR(150) NULL, EDIzm INT NULL, Quantity NUMERIC(19,3) NULL,"
+                                  " FinComm VARCHAR(150) NULL, DateIzm TIMESTAMP(0) NULL, IzmComm VARCHAR(150) NULL, ForGuard SMALLINT NULL,"
+                                  " DateRazm TIMESTAMP(0) NULL, Zakl SMALLINT NULL, UserID INT NULL, ChgDate TIMESTAMP(0) NULL, Reg INT NULL)")});
+    RunQueryLines(&q, false, {QStringLiteral("CREATE INDEX ON tmp_ZakPlanHdr (Id)")});
+    QStringList insert = {QStringLiteral("INSERT INTO tmp_ZakPlanHdr (IsAll,") + columns + QLatin1Char(')'),
+                          QStringLiteral("SELECT 0,") + hdrColumns.join(QLatin1Char(',')), QStringLiteral("FROM ZakPlanHdr Hdr")};
+    if (!where.trimmed().isEmpty()) insert << QStringLiteral("WHERE ") + where;
+    RunQueryLines(&q, false, insert);
+    RunQueryLines(&q, false,
+                  {QStringLiteral("INSERT INTO tmp_ZakPlanHdr (IsAll,Cbc,BegCost)"), QStringLiteral("SELECT 1,'',SUM(BegCost)"),
+                   QStringLiteral("FROM tmp_ZakPlanHdr"), QStringLiteral("HAVING COUNT(*)>0")});
+    PrepareAndOpenQuery();
+  });
+}
+
+void TGridZakPlanHdr::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString order;
+  GetOrderBy(order);
+  QStringList hdrColumns;
+  for (const QString& c : QString::fromLatin1(kColumns).split(QLatin1Char(',')))
+    if (c != QLatin1String("UserID")) hdrColumns << QStringLiteral("Hdr.") + c;
+  qSelect->SQL().Assign({QStringLiteral("SELECT Hdr.IsAll,") + hdrColumns.join(QLatin1Char(',')) + QLatin1Char(','),
+                         QStringLiteral("Typ.name TypName,Ei.Shifr EiShifr,Usr.Comm UsrName"), QStringLiteral("FROM tmp_ZakPlanHdr Hdr"),
+                         QStringLiteral("LEFT OUTER JOIN ZakType Typ ON Typ.Id=Hdr.TypeCode"),
+                         SqlLeftJoinReference(QStringLiteral("Ei"), QStringLiteral("Hdr.EDIzm")),
+                         // The users reference names a user by its column Comm (the full name).
+                         QStringLiteral("LEFT OUTER JOIN UsrList Usr ON Usr.UsrCode=Hdr.UserID"), QStringLiteral("ORDER BY ") + order});
+}
+
+void TGridZakPlanHdr::GetColumns(QStringList& List) {
+  List.clear();
+  List << QStringLiteral("№ заказа (лота);Hdr.NumReg;10") << QStringLiteral("Дата регистрации;Hdr.DateReg;10")
+       << QStringLiteral("Тип закупки;TypName;10") << QStringLiteral("Начальная (максимальная) цена;Hdr.BegCost;12")
+       << QStringLiteral("Размер выплат в текущем году исполнения;Hdr.YearSum;12") << QStringLiteral("Объект закупки;Hdr.Comm;30")
+       << QStringLiteral("ОКПД;Hdr.OKPD;12") << QStringLiteral("Ист.фин.;Hdr.SrcFin;10") << QStringLiteral("КОСГУ;Hdr.COSGU;10")
+       << QStringLiteral("КБК;Hdr.Cbc;18") << QStringLiteral("ОКВЭД;Hdr.OKVED;10") << QStringLiteral("Ед.изм.;EiShifr;10")
+       << QStringLiteral("Количество (объем);Hdr.Quantity;10") << QStringLiteral("с;Hdr.DateBeg;10") << QStringLiteral("по;Hdr.DateEnd;10")
+       << QStringLiteral("Срок исполнения;Hdr.DateExec;10") << QStringLiteral("Квартал;Hdr.Q;8")
+       << QStringLiteral("Минимально необходимые требования, предъявляемые к предмету контракта;Hdr.MinComm;30")
+       << QStringLiteral("Условия финансового обеспечения исполнении контракта (включая размер аванса);Hdr.FinComm;30")
+       << QStringLiteral("Дата изменения;Hdr.DateIzm;10") << QStringLiteral("Обоснование внесения изменений;Hdr.IzmComm;30")
+       << QStringLiteral("Для обеспечения обороны страны;Hdr.ForGuard;10") << QStringLiteral("Срок размещения заказа;Hdr.DateRazm;10")
+       << QStringLiteral("Заключен;Hdr.Zakl;10") << QStringLiteral("ЦОУ;Hdr.Reg;10") << QStringLiteral("Последнее изменение;UsrName;15");
+}
+
+void TGridZakPlanHdr::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (!DataSet) return;
+  TField* all = DataSet->FindField(QStringLiteral("IsAll"));
+  if (TField* f = DataSet->FindField(QStringLiteral("Q"))) f->SetDisplayFormat(QStringLiteral("###0;; "));
+  if (TField* f = DataSet->FindField(QStringLiteral("Quantity"))) f->SetDisplayFormat(QStringLiteral("###0.###;; "));
+  if (TField* f = DataSet->FindField(QStringLiteral("DateRazm"))) f->SetDisplayFormat(QStringLiteral("mm.yyyy"));
+  if (TField* f = DataSet->FindField(QStringLiteral("NumReg")); f && all)
+    f->OnGetText = [all](TField& F, QString& Text, bool) { Text = all->AsInteger() == 1 ? QStringLiteral("ИТОГО:") : F.AsString(); };
+  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
+  if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
+    f->OnGetText = [](TField& F, QString& Text, bool) {
+      Text = F.IsNull() || F.AsInteger() == 0 ? QString() : CouNumberText(F.AsInteger());
+    };
+  // The flags show as a mark, not as a number.
+  for (const char* n : {"ForGuard", "Zakl"})
+    if (TField* f = DataSet->FindField(QString::fromLatin1(n)))
+      f->OnGetText = [](TField& F, QString& Text, bool) { Text = !F.IsNull() && F.AsInteger() != 0 ? QStringLiteral("✓") : QString(); };
+  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
+    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
+      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
+      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
+      const QString who = PersonInitials(F.AsString().trimmed());
+      Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
+    };
+}
+
+bool TGridZakPlanHdr::IsTotalsRow() const {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return false;
+  TField* f = ds->FindField(QStringLiteral("IsAll"));
+  return f && f->AsInteger() != 0;
+}
+
+void TGridZakPlanHdr::RefreshActionControls() {
+  TGridTools::RefreshActionControls();
+  if (IsTotalsRow())
+    for (QAction* a : {BtnChange, BtnDelete, BtnView, BtnCopy, BtnSelect})
+      if (a) a->setEnabled(false);
+}
