@@ -74,6 +74,11 @@ TLimReportState& LimWaitState() {
   return s;
 }
 
+QString PlanYearAccount(const QString& Account, int N) {
+  if (Account.indexOf(QLatin1Char('.')) != 3 || Account.indexOf(QLatin1String(".1")) != 3) return {};
+  return Account.left(4) + QString::number(N) + Account.mid(5);
+}
+
 TDateTime MonthStart(TDateTime DateBeg, TDateTime DateEnd) {
   if (DateEnd.IsZero()) return DateBeg;
   const TDateTime first = TDateTime::EncodeDate(DateEnd.Year(), DateEnd.Month(), 1);

@@ -19,6 +19,10 @@ struct TLimReportState {
 TLimReportState& LimExecState();
 TLimReportState& LimWaitState();
 
+// The account of planning year N (2 the first, 3 the second) of a current-year account whose
+// second segment begins with 1: 501.15 gives 501.25 and 501.35; any other account is empty.
+QString PlanYearAccount(const QString& Account, int N);
+
 // The later of the first day of DateEnd's month and DateBeg (0 dates count as unset).
 TDateTime MonthStart(TDateTime DateBeg, TDateTime DateEnd);
 
