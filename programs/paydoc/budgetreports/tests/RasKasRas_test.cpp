@@ -8,6 +8,9 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridRasKasRas.h"
+#include "GridRasKasRasByDoc.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
 #include "GuiTest.h"
 #include "LimReport.h"
 #include "PgConnection.h"
@@ -166,6 +169,50 @@ TEST_F(RasKasRasTest, ManyCodes) {
   EXPECT_EQ(ds->FieldByName(QStringLiteral("I_1699"))->DisplayLabel(), QStringLiteral("00000000000000001700211"));
   ds->Last();
   EXPECT_EQ(ds->FieldByName(QStringLiteral("I_AllSum"))->AsCurrency().ToDouble(), 192 + 1700);
+}
+
+// The documents under each code: a bank statement's entries show its comment, others their own;
+// one document with two comments gives two rows; no number nor date leaves four blanks; the
+// comment is cut to 250 characters; only the treasury switch's value counts.
+TEST_F(RasKasRasTest, ByDocuments) {
+  const QString longComm = QString(255, QLatin1Char('x'));
+  Admin->Exec(QStringLiteral("TRUNCATE BUHPROV; INSERT INTO BANKDORDER (code, Comm) VALUES (41, 'Выписка');"
+                             "INSERT INTO BUHPROV (Deb, Cre, CreCBC, CreCOSGU, SumPrv, DateReg, DateDoc, NumDoc, Comm, Table_Id, Doc_Id,"
+                             " DebReg, CreReg, Plan_Id) VALUES"
+                             " ('401.20','304.05','A','211',10,'2024-03-02','2024-03-01','12','своя','BORDER',41,100,100,'P1'),"
+                             " ('401.20','304.05','A','211',5,'2024-03-02','2024-03-01','12','своя','border',41,100,100,'P1'),"
+                             " ('401.20','304.05','A','211',7,'2024-03-03','2024-03-01','13','другая','bill',41,100,100,'P1'),"
+                             " ('401.20','304.05.1','B','226',3,'2024-03-04',NULL,NULL,'") +
+              longComm + QStringLiteral("',NULL,NULL,100,100,'P1'),"
+                             " ('401.20','201.11','A','211',40,'2024-03-04','2024-03-04','9','банк',NULL,NULL,100,100,'P1'),"
+                             " ('401.20','304.05','A','211',99,'2024-04-04','2024-04-04','8','позже',NULL,NULL,100,100,'P1')"));
+  struct Case {
+    bool Kazn;
+    bool On;
+    QStringList Rows;
+  };
+  const QString cut = QString(250, QLatin1Char('x'));
+  const Case cases[] = {
+      {true, true,
+       {U("A-211|22|"), U("    № 12 от 01.03.2024|15|Выписка"), U("    № 13 от 01.03.2024|7|другая"), U("B-226|3|"),
+        U("    |3|") + cut, U("ВСЕГО:|25|")}},
+      {false, false, {U("A-211|40|"), U("    № 9 от 04.03.2024|40|банк"), U("ВСЕГО:|40|")}},
+  };
+  for (const Case& c : cases) {
+    TGridRasKasRasByDoc w;
+    w.FltDateReg->SetValueText(1, QStringLiteral("01.03.2024"));
+    w.FltDateReg->SetValueText(2, QStringLiteral("31.03.2024"));
+    w.FltIsKazn->Value = c.Kazn;
+    w.FltIsKazn->SetIsOn(c.On);
+    w.Reopen();
+    QStringList rows;
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      rows << ds->FieldByName(QStringLiteral("CBC"))->DisplayText() + QLatin1Char('|') +
+                  QString::number(ds->FieldByName(QStringLiteral("SumPrv"))->AsCurrency().ToDouble(), 'f', 0) + QLatin1Char('|') +
+                  ds->FieldByName(QStringLiteral("Comm"))->AsString();
+    EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), c.Rows.join(QLatin1Char('\n')).toStdString()) << c.Kazn;
+  }
 }
 
 }  // namespace
