@@ -10,7 +10,15 @@
 #include "GridRasKasRas.h"
 #include "GridRasKasRasByDoc.h"
 #include "FltFlags.h"
+#include "FormFltRasKasRas.h"
+#include "WindowActions.h"
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include "AmbFldLookup.h"
 #include "FltNumeric.h"
+#include "DateUtils.h"
 #include "GuiTest.h"
 #include "LimReport.h"
 #include "PgConnection.h"
@@ -169,6 +177,44 @@ TEST_F(RasKasRasTest, ManyCodes) {
   EXPECT_EQ(ds->FieldByName(QStringLiteral("I_1699"))->DisplayLabel(), QStringLiteral("00000000000000001700211"));
   ds->Last();
   EXPECT_EQ(ds->FieldByName(QStringLiteral("I_AllSum"))->AsCurrency().ToDouble(), 192 + 1700);
+}
+
+// The filter: OK stores the switches and sets the account from the treasury switch; cancel
+// changes nothing. Then the window as a clerk sees it.
+TEST_F(RasKasRasTest, FilterAndScreen) {
+  RasKasRasState() = TRasKasRasState{D(2024, 3, 1), D(2024, 3, 31), true, true, false};
+  TGridRasKasRas w;
+  const auto answer = [](bool Ok) {
+    amb::test::onModal([Ok](QWidget* W) {
+      auto* f = qobject_cast<TFormFltRasKasRas*>(W);
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(f->EReg->isEnabled());
+      f->EIsKazn->setChecked(false);
+      f->EByDay->setChecked(false);
+      if (Ok) f->BtnOk->click();
+      else f->BtnCancel->click();
+    });
+  };
+  answer(false);
+  EXPECT_FALSE(w.EditFilter());
+  EXPECT_TRUE(RasKasRasState().IsKazn);
+  EXPECT_EQ(w.Account, QStringLiteral("304.05"));
+  answer(true);
+  EXPECT_TRUE(w.EditFilter());
+  EXPECT_FALSE(RasKasRasState().IsKazn);
+  EXPECT_FALSE(RasKasRasState().ByDay);
+  EXPECT_EQ(w.Account, QStringLiteral("201.11"));
+  EXPECT_EQ(w.CouNo, 100);
+
+  RasKasRasState() = TRasKasRasState{D(2024, 3, 1), D(2024, 3, 31), true, true, false};
+  w.Account = RptAcc304_05();
+  w.CouNo = 0;
+  w.resize(900, 260);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  EXPECT_EQ(w.windowTitle(), U("Расшифровка кассового расхода ") + PeriodText(false, D(2024, 3, 1), D(2024, 3, 31)));
+  amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/ras_kas_ras.png"));
 }
 
 // The documents under each code: a bank statement's entries show its comment, others their own;
