@@ -18,6 +18,7 @@ struct TLimReportState {
 };
 TLimReportState& LimExecState();
 TLimReportState& LimWaitState();
+TLimReportState& LimBOState();
 
 // The account of planning year N (2 the first, 3 the second) of a current-year account whose
 // second segment begins with 1: 501.15 gives 501.25 and 501.35; any other account is empty.
@@ -113,6 +114,8 @@ public:
   virtual QString DrillExtraHead() const { return {}; }
   virtual bool UsesClosedChoice() const { return false; }
   virtual bool UsesTreasurySwitch() const { return true; }
+  // The copy of the total row shown as "Всего".
+  virtual bool HasSecondTotal() const { return true; }
 
   QString WorkTable() const;
   TLimStepContext StepContext() const;
@@ -192,6 +195,36 @@ public:
 protected:
   QString VosstanovColumn() const override { return QStringLiteral("Vosstanov"); }
 };
+
+// "Исполнение бюджетных обязательств", form 0531707: the limits and the obligations accepted for
+// the year and the two planning years, those executed and not, the free remainders, and at the
+// head centre the obligations expected from the plan-schedule.
+class TGridLimBO : public TGridLimReport {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLimBO(QWidget* Parent = nullptr);
+  TLimReportState& State() const override { return LimBOState(); }
+  QStringList Figures() const override;
+  void RunSteps(TAmbQuery& Query) override;
+  QString GroupingExpr(const QString& Figure) const override;
+  QString SelectList() const override;
+  QStringList FigureColumnLines() const override;
+  QString HeaderGroupOf(const QString& Field) const override;
+  QStringList LegendTexts() override;
+  bool DrillColumn(const QString& Field, TDrillColumn& Column) override;
+  bool DrillDocuments(const QString& Field) override;
+  bool HasSecondTotal() const override { return false; }
+  void RebuildColumns() override;
+  void AfterReopen() override;
+
+  // The plan-schedule positions behind a cell of PlanBO, on alias Hdr.
+  QString PlanCondition(const QString& Cbc, const QString& Cosgu) const;
+  // The plan step: expected obligations by code.
+  QString PlanStepSql() const;
+};
+
+// Opens the plan-schedule with a fixed selection, modally; tests replace it.
+extern std::function<void(QWidget* Owner, const QString& FixedCondition)> ShowPlanPositionsHook;
 
 // Opens the payment order list kept for the expected payments with its whole selection; filled by
 // the program that has the list.
