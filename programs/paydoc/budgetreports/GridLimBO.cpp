@@ -1,10 +1,12 @@
 #include "AmbDBGridView.h"
+#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "LimReport.h"
+#include "PrintPanel.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 
@@ -40,6 +42,70 @@ QString PlanWhere(const TLimReportState& S, const QString& Prefix) {
 TGridLimBO::TGridLimBO(QWidget* Parent) : TGridLimReport(Parent) {
   setObjectName(QStringLiteral("GridLimBO"));
   setWindowTitle(L("Исполнение бюджетных обязательств"));
+  // The form prints with its own heading, not the grid's plain title.
+  UseStandardPrint = false;
+  const auto label = [this](const char* Name, const QString& Text, int X, int Y, int W, TAlignment Align, int H = 14) {
+    auto* l = new TprLabel(TitlePP, Text);
+    if (Name) l->setObjectName(QLatin1String(Name));
+    l->setGeometry(X, Y, W, H);
+    l->SetAlignment(Align);
+    return l;
+  };
+  constexpr int kWidth = 1068, kCodes = 948, kCodesW = 97, kCapW = 180, kCapX = kCodes - kCapW - 4;
+  const auto caption = [&](const QString& Text, int Y) { label(nullptr, Text, kCapX, Y, kCapW, taRightJustify); };
+  const auto code = [&](const char* Name, const QString& Text, int Y, int H = 14) { return label(Name, Text, kCodes, Y, kCodesW, taCenter, H); };
+  const auto left = [&](const QString& Text, int Y) { label(nullptr, Text, 21, Y, 178, taLeftJustify); };
+  label(nullptr, L("Справка"), 0, 0, kWidth, taCenter);
+  label(nullptr, L("об исполнении принятых на учет бюджетных обязательств"), 0, 15, kWidth, taCenter);
+  code(nullptr, L("КОДЫ"), 45);
+  caption(L("Форма по КФД"), 59);
+  code(nullptr, QStringLiteral("0531707"), 59);
+  LDateProp = label("LDateProp", L("за MMMM YYYY г."), 21, 73, 806, taCenter);
+  caption(L("Дата"), 73);
+  LDate = code("LDate", QString(), 73);
+  left(L("Наименование ОФК"), 87);
+  LOfkName = label("LOfkName", QString(), 200, 87, 626, taLeftJustify);
+  caption(L("по КОФК"), 87);
+  LOfk = code("LOfk", QString(), 87);
+  left(L("Получатель бюджетных средств"), 101);
+  LBPName = label("LBPName", QString(), 200, 101, 626, taLeftJustify, 28);
+  caption(L("по Сводному реестру"), 101);
+  LBP = code("LBP", QString(), 101, 28);
+  left(L("Наименование бюджета"), 130);
+  LOrderName = label("LOrderName", L("Федеральный бюджет"), 200, 130, 626, taLeftJustify);
+  LOrderShifr = code("LOrderShifr", QString(), 130);
+  left(L("Финансовый орган"), 144);
+  label(nullptr, L("Министерство финансов Российской Федерации"), 200, 144, 626, taLeftJustify);
+  code(nullptr, QString(), 144, 28);
+  left(L("Периодичность: месячная"), 158);
+  label(nullptr, L("Единица измерения: руб."), 21, 172, 300, taLeftJustify);
+  caption(L("по ОКЕИ"), 172);
+  code(nullptr, QStringLiteral("383"), 172);
+  TitlePP->resize(kWidth, 190);
+}
+
+void TGridLimBO::BeforePrintGrid() {
+  TGridLimReport::BeforePrintGrid();
+  const TLimReportState& s = State();
+  LDateProp->SetCaption(PeriodText(false, s.DateBeg, s.DateEnd));
+  // The centres' table is the connection's own: made again after a reconnect.
+  if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT cou.Id,cou.name,cou.Del,Firm.name FirmName, Ofk.Shifr Ofk, Ofk.Name OfkName, Bp.Shifr BP,Bp.Name BpName"),
+                 QStringLiteral("FROM tmp_Cou cou"), QStringLiteral("LEFT OUTER JOIN Firm Firm ON cou.FirmCode=Firm.code"),
+                 QStringLiteral("LEFT OUTER JOIN reference Ofk ON Ofk.Code=Firm.OFKCode"),
+                 QStringLiteral("LEFT OUTER JOIN reference BP ON BP.Code=Firm.BPCode"),
+                 QStringLiteral("WHERE cou.Id=") + SqlIntLiteral(OwnCouNo()),
+                 QStringLiteral("AND ((COALESCE(cou.Del,0)=0)) AND COALESCE(cou.Del,0)<>2"), QStringLiteral("ORDER BY cou.Id")});
+  const bool found = !q.Eof();
+  const auto text = [&](const char* Field) { return found ? q.FieldByName(QLatin1String(Field))->AsString().trimmed() : QString(); };
+  LOfk->SetCaption(text("Ofk"));
+  LOfkName->SetCaption(text("OfkName"));
+  LBP->SetCaption(text("BP"));
+  LBPName->SetCaption(text("BpName"));
+  q.Close();
 }
 
 QStringList TGridLimBO::Figures() const {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class TAmbQuery;
+class TprLabel;
 class TGridProvDblClick;
 
 // The period and switches of one kind of limit report, kept for the whole program run.
@@ -216,6 +217,17 @@ public:
   bool HasSecondTotal() const override { return false; }
   void RebuildColumns() override;
   void AfterReopen() override;
+  // The heading of the form: the period and the own centre's treasury body and recipient.
+  void BeforePrintGrid() override;
+
+  TprLabel* LDateProp = nullptr;
+  TprLabel* LDate = nullptr;
+  TprLabel* LOfkName = nullptr;
+  TprLabel* LOfk = nullptr;
+  TprLabel* LBPName = nullptr;
+  TprLabel* LBP = nullptr;
+  TprLabel* LOrderName = nullptr;
+  TprLabel* LOrderShifr = nullptr;
 
   // The plan-schedule positions behind a cell of PlanBO, on alias Hdr.
   QString PlanCondition(const QString& Cbc, const QString& Cosgu) const;

@@ -2,6 +2,13 @@
 // years, the plan-schedule's expected obligations, each switch state against a hand-worked table,
 // the drill-down and the columns of the head centre.
 #include "AmbDBGridView.h"
+#include "AmbPreviewBox.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "PrnGridStruct.h"
+#include "SystemPrinter.h"
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include "AmbDatabase.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
@@ -9,7 +16,12 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridProvDblClick.h"
+#include "DateUtils.h"
 #include "GuiTest.h"
+#include "PrintPanel.h"
+#include "FakePrinterBackend.h"
+#include "PrintTestSupport.h"
+#include "LibMainHooks.h"
 #include "LimReport.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -227,6 +239,49 @@ TEST_F(LimBOTest, DrillDown) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Нельзя развернуть")});
   LimShowEntriesHook = nullptr;
   ShowPlanPositionsHook = oldPlan;
+}
+
+// The printed heading of form 0531707: its fixed labels, the period, and the own centre's treasury
+// body and recipient read through the connection's centres table, as a page of the PDF shows them.
+TEST_F(LimBOTest, PrintedHeading) {
+  Admin->Exec(U("INSERT INTO reference (code, type, shifr, name) VALUES (901, 'OFK', '9501', 'УФК по области'),"
+                " (902, 'BP', '00123', 'Учреждение-получатель') ON CONFLICT (code) DO UPDATE SET shifr = EXCLUDED.shifr, name = EXCLUDED.name;"
+                "INSERT INTO Firm (code, name, OFKCode, BPCode) VALUES (9901, 'Фирма', 901, 902);"
+                "UPDATE AmbReg SET FirmCode = 9901 WHERE Id = 100;"));
+  amb::test::ScriptedPrompter prompter;
+  TFakePrinterBackend office{{prtest::Printer("Office")}};
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  InstallPrintHooks();
+  SystemPrinter().SelectPrinter(0);
+  TAmbPreviewBox box;
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("bo.pdf"));
+  {
+    TGridLimBO w;
+    w.CouNo = 0;
+    w.resize(1200, 300);
+    w.show();
+    w.Reopen();
+    QApplication::processEvents();
+    box.Printer()->PdfFileName = pdf;
+    w.PrintReport(1);
+    box.Printer()->PdfFileName.clear();
+    EXPECT_EQ(w.LDateProp->Caption(), PeriodText(false, D(2024, 1, 1), D(2024, 3, 31)));
+  }
+  amb::test::ForgetPrintHooks();
+  ReplacePreviewPrinter(previous);
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  for (const char* expected : {"Справка", "об исполнении принятых на учет бюджетных обязательств", "КОДЫ", "Форма по КФД", "0531707",
+                               "Наименование ОФК", "УФК по области", "по КОФК", "9501", "Получатель бюджетных средств",
+                               "Учреждение-получатель", "по Сводному реестру", "00123", "Федеральный бюджет",
+                               "Министерство финансов Российской Федерации", "Периодичность: месячная", "Единица измерения: руб.",
+                               "по ОКЕИ", "383", "1 280,00"})
+    EXPECT_TRUE(page.contains(U(expected))) << expected << "\n" << page.toStdString();
 }
 
 }  // namespace
