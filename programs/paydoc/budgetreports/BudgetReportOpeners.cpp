@@ -8,7 +8,8 @@
 namespace {
 
 const bool kRegistered = [] {
-  for (const auto& [item, form] : {std::pair{"nRasKasRas", TFormClass::Of<TGridRasKasRas>()}, std::pair{"nLimBO", TFormClass::Of<TGridLimBO>()}}) {
+  for (const auto& [item, form] : {std::pair{"nRasKasRas", TFormClass::Of<TGridRasKasRas>()}, std::pair{"nLimBO", TFormClass::Of<TGridLimBO>()},
+                                    std::pair{"nLSLim", TFormClass::Of<TGridLimLS>()}}) {
     TBuhMenuOpener opener;
     opener.FormClass = form;
     RegisterBuhMenuOpener(QLatin1String(item), opener);

@@ -84,6 +84,11 @@ TLimReportState& LimWaitState() {
   return s;
 }
 
+TLimReportState& LimLSState() {
+  static TLimReportState s = NewState();
+  return s;
+}
+
 TLimReportState& LimBOState() {
   static TLimReportState s = NewState();
   return s;

@@ -20,6 +20,7 @@ struct TLimReportState {
 TLimReportState& LimExecState();
 TLimReportState& LimWaitState();
 TLimReportState& LimBOState();
+TLimReportState& LimLSState();
 
 // The account of planning year N (2 the first, 3 the second) of a current-year account whose
 // second segment begins with 1: 501.15 gives 501.25 and 501.35; any other account is empty.
@@ -233,6 +234,31 @@ public:
   QString PlanCondition(const QString& Cbc, const QString& Cosgu) const;
   // The plan step: expected obligations by code.
   QString PlanStepSql() const;
+};
+
+// "Лицевой счет главного распорядителя бюджетных средств": what a chief manager received and
+// distributed further, allocations, limits of the year and the planning years, financing limits,
+// with what remains to distribute.
+class TGridLimLS : public TGridLimReport {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLimLS(QWidget* Parent = nullptr);
+  TLimReportState& State() const override { return LimLSState(); }
+  QStringList Figures() const override;
+  void RunSteps(TAmbQuery& Query) override;
+  QString GroupingExpr(const QString& Figure) const override;
+  QString SelectList() const override;
+  QStringList FigureColumnLines() const override;
+  QString HeaderGroupOf(const QString& Field) const override;
+  QStringList LegendTexts() override;
+  bool DrillColumn(const QString& Field, TDrillColumn& Column) override;
+  bool UsesTreasurySwitch() const override { return true; }
+  void RebuildColumns() override;
+  void AfterReopen() override;
+  TCustomGridPrintParms* CreatePrintParms() override;
+
+  // The debit and credit accounts of a received or distributed column; false for any other.
+  bool ColumnAccounts(const QString& Field, QString& Deb, QString& Cre) const;
 };
 
 // Opens the plan-schedule with a fixed selection, modally; tests replace it.
