@@ -57,6 +57,8 @@ TRasKasRasState& RasKasRasState() {
 TGridRasKasRas::TGridRasKasRas(QWidget* Parent) : TGridPrint(Parent) {
   setObjectName(QStringLiteral("GridRasKasRas"));
   UseStandardPrint = true;
+  // The period is chosen before the first build; cancelling leaves the window unopened.
+  AskFilter = true;
   // Hundreds of code columns are not measured cell by cell: each takes the width of an amount.
   SetAutoWidth(false);
   CouNo = OwnCouNo();

@@ -38,6 +38,8 @@ TGridRasKasRasByDoc::TGridRasKasRasByDoc(QWidget* Parent) : TGridTools(Parent) {
   }
   qSelect->SetDatabaseName(CurrentDatabaseName());
   SetActions(MakeActionSet({actFilter}));
+  // The period is chosen before the first build; cancelling leaves the window unopened.
+  AskFilter = true;
   SetStoreColumns(true);
   auto* flt = static_cast<TDBFlt*>(Flt);
   const auto atEnd = [flt] { return FltFieldCount(flt, nullptr); };
