@@ -103,7 +103,12 @@ void TmenuMainBuh::BuildMenu() {
 
   nLimExec = MenuItem(nReports, "NLimExec", QStringLiteral("Исполнение лимитов бюджетных обязательств получателем средств бюджета"));
   connect(nLimExec, &QAction::triggered, this, [this] { OpenWindow(TFormClass::Of<TGridLimExec>()); });
+  // The budget reports register their openers when their library loads.
+  AddOpenerItem(nReports, "nRasKasRas", QStringLiteral("Расшифовка кассового расхода"));
   nAnIspBudSvod = AddOpenerItem(nReports, "nAnIspBudSvod", QStringLiteral("Сводный анализ использования бюджета"));
+  AddOpenerItem(nReports, "nLSLim", QStringLiteral("Лицевой счет главного распорядителя бюджетных средств"));
+  AddOpenerItem(nReports, "nLimBO", QStringLiteral("Справка об исполнении принятых на учет бюджетных обязательств"));
+  AddOpenerItem(nReports, "nLimAcc", QStringLiteral("Отчет о состоянии лицевого счета получателя бюджетных средств (2016)"));
   nSetCbcAcc = AddOpenerItem(nReports, "nSetCbcAcc", QStringLiteral("Настройка КВК для анализа использования бюджета "));
   nSetAccFoRep = MenuItem(nReports, "nSetAccFoRep", QStringLiteral("Настройка счетов для отчетов"));
   connect(nSetAccFoRep, &QAction::triggered, this, [] { EditReportAccountSettings(); });

@@ -16,6 +16,7 @@
 #include "GridProvDblClick.h"
 #include "GridTemplate.h"
 #include "GridZakHdr.h"
+#include "GridZakPlanHdr.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -30,6 +31,15 @@ std::function<void(TGridProvDblClick*, TGridProvDblClick*, const QString&, const
       ShowEntryLists(Top, Bottom, TopTitle, BottomTitle);
     };
 std::function<void(QWidget*, const QString&)> ShowWaitOrdersHook;
+std::function<void(QWidget*, const QString&)> ShowPlanPositionsHook = [](QWidget* Owner, const QString& Condition) {
+  auto* list = new TGridZakPlanHdr(Owner);
+  list->setAttribute(Qt::WA_DeleteOnClose, true);
+  list->setWindowModality(Qt::ApplicationModal);
+  list->SetActions(MakeActionSet({actView, actSort}));
+  list->AskFilter = false;
+  list->FixedCondition = Condition;
+  list->Execute();
+};
 
 namespace {
 
@@ -72,6 +82,21 @@ TLimReportState& LimExecState() {
 TLimReportState& LimWaitState() {
   static TLimReportState s = NewState();
   return s;
+}
+
+TLimReportState& LimLSState() {
+  static TLimReportState s = NewState();
+  return s;
+}
+
+TLimReportState& LimBOState() {
+  static TLimReportState s = NewState();
+  return s;
+}
+
+QString PlanYearAccount(const QString& Account, int N) {
+  if (Account.indexOf(QLatin1Char('.')) != 3 || Account.indexOf(QLatin1String(".1")) != 3) return {};
+  return Account.left(4) + QString::number(N) + Account.mid(5);
 }
 
 TDateTime MonthStart(TDateTime DateBeg, TDateTime DateEnd) {
@@ -184,8 +209,9 @@ void TGridLimReport::BuildTable() {
   Exec(q, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE NN<>0"));
   Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 1,") + sums.join(QLatin1Char(',')) +
               QStringLiteral(" FROM ") + t);
-  Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 2,") + list + QStringLiteral(" FROM ") +
-              t + QStringLiteral(" WHERE NN=1"));
+  if (HasSecondTotal())
+    Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 2,") + list + QStringLiteral(" FROM ") +
+                t + QStringLiteral(" WHERE NN=1"));
 }
 
 void TGridLimReport::PrepareQuery() {

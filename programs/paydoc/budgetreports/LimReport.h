@@ -7,6 +7,7 @@
 #include <functional>
 
 class TAmbQuery;
+class TprLabel;
 class TGridProvDblClick;
 
 // The period and switches of one kind of limit report, kept for the whole program run.
@@ -18,6 +19,12 @@ struct TLimReportState {
 };
 TLimReportState& LimExecState();
 TLimReportState& LimWaitState();
+TLimReportState& LimBOState();
+TLimReportState& LimLSState();
+
+// The account of planning year N (2 the first, 3 the second) of a current-year account whose
+// second segment begins with 1: 501.15 gives 501.25 and 501.35; any other account is empty.
+QString PlanYearAccount(const QString& Account, int N);
 
 // The later of the first day of DateEnd's month and DateBeg (0 dates count as unset).
 TDateTime MonthStart(TDateTime DateBeg, TDateTime DateEnd);
@@ -109,6 +116,8 @@ public:
   virtual QString DrillExtraHead() const { return {}; }
   virtual bool UsesClosedChoice() const { return false; }
   virtual bool UsesTreasurySwitch() const { return true; }
+  // The copy of the total row shown as "Всего".
+  virtual bool HasSecondTotal() const { return true; }
 
   QString WorkTable() const;
   TLimStepContext StepContext() const;
@@ -188,6 +197,72 @@ public:
 protected:
   QString VosstanovColumn() const override { return QStringLiteral("Vosstanov"); }
 };
+
+// "Исполнение бюджетных обязательств", form 0531707: the limits and the obligations accepted for
+// the year and the two planning years, those executed and not, the free remainders, and at the
+// head centre the obligations expected from the plan-schedule.
+class TGridLimBO : public TGridLimReport {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLimBO(QWidget* Parent = nullptr);
+  TLimReportState& State() const override { return LimBOState(); }
+  QStringList Figures() const override;
+  void RunSteps(TAmbQuery& Query) override;
+  QString GroupingExpr(const QString& Figure) const override;
+  QString SelectList() const override;
+  QStringList FigureColumnLines() const override;
+  QString HeaderGroupOf(const QString& Field) const override;
+  QStringList LegendTexts() override;
+  bool DrillColumn(const QString& Field, TDrillColumn& Column) override;
+  bool DrillDocuments(const QString& Field) override;
+  bool HasSecondTotal() const override { return false; }
+  void RebuildColumns() override;
+  void AfterReopen() override;
+  // The heading of the form: the period and the own centre's treasury body and recipient.
+  void BeforePrintGrid() override;
+
+  TprLabel* LDateProp = nullptr;
+  TprLabel* LDate = nullptr;
+  TprLabel* LOfkName = nullptr;
+  TprLabel* LOfk = nullptr;
+  TprLabel* LBPName = nullptr;
+  TprLabel* LBP = nullptr;
+  TprLabel* LOrderName = nullptr;
+  TprLabel* LOrderShifr = nullptr;
+
+  // The plan-schedule positions behind a cell of PlanBO, on alias Hdr.
+  QString PlanCondition(const QString& Cbc, const QString& Cosgu) const;
+  // The plan step: expected obligations by code.
+  QString PlanStepSql() const;
+};
+
+// "Лицевой счет главного распорядителя бюджетных средств": what a chief manager received and
+// distributed further, allocations, limits of the year and the planning years, financing limits,
+// with what remains to distribute.
+class TGridLimLS : public TGridLimReport {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLimLS(QWidget* Parent = nullptr);
+  TLimReportState& State() const override { return LimLSState(); }
+  QStringList Figures() const override;
+  void RunSteps(TAmbQuery& Query) override;
+  QString GroupingExpr(const QString& Figure) const override;
+  QString SelectList() const override;
+  QStringList FigureColumnLines() const override;
+  QString HeaderGroupOf(const QString& Field) const override;
+  QStringList LegendTexts() override;
+  bool DrillColumn(const QString& Field, TDrillColumn& Column) override;
+  bool UsesTreasurySwitch() const override { return true; }
+  void RebuildColumns() override;
+  void AfterReopen() override;
+  TCustomGridPrintParms* CreatePrintParms() override;
+
+  // The debit and credit accounts of a received or distributed column; false for any other.
+  bool ColumnAccounts(const QString& Field, QString& Deb, QString& Cre) const;
+};
+
+// Opens the plan-schedule with a fixed selection, modally; tests replace it.
+extern std::function<void(QWidget* Owner, const QString& FixedCondition)> ShowPlanPositionsHook;
 
 // Opens the payment order list kept for the expected payments with its whole selection; filled by
 // the program that has the list.

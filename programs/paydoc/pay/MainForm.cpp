@@ -25,6 +25,8 @@
 #include "FormSetAccFoAnIspBud.h"
 #include "GridPlp.h"
 #include "GridSedHdr.h"
+#include "GridRasKasRas.h"
+#include "GridRasKasRasByDoc.h"
 #include "LimReport.h"
 #include "MenuBuh.h"
 #include "PltPorForm.h"
@@ -166,6 +168,10 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nZFHdr, &QAction::triggered, this, [this] { OpenSedRegister(1); });
   connect(NLimExec, &QAction::triggered, this, [this] { OpenWindow<TGridLimExec>(); });
   connect(nLimWait, &QAction::triggered, this, [this] { OpenWindow<TGridLimWait>(); });
+  connect(nLSLim, &QAction::triggered, this, [this] { OpenWindow<TGridLimLS>(); });
+  connect(nLimBO, &QAction::triggered, this, [this] { OpenWindow<TGridLimBO>(); });
+  connect(NRasKasRas, &QAction::triggered, this, [this] { OpenWindow<TGridRasKasRas>(); });
+  connect(NRasKasRasByDoc, &QAction::triggered, this, [this] { OpenWindow<TGridRasKasRasByDoc>(); });
   connect(nSetAccFoRep, &QAction::triggered, this, [] { EditReportAccountSettings(); });
   ShowWaitOrdersHook = [](QWidget*, const QString& Condition) { ShowLimWaitOrders(Condition); };
   connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
@@ -208,7 +214,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   // Windows of later builds: their items stay out of sight.
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
-  FMissing = {N4, NRasKasRas, NRasKasRasByDoc, nLSLim, nLimBO, nLimAcc};
+  FMissing = {N4, nLimAcc};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
