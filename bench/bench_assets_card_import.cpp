@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
     bool loaded = false;
     const double load = amb::bench::Ms([&] { loaded = ImportCardArchiveFile(file); });
     if (!loaded) throw std::runtime_error("archive refused");
-    // The same rows staged plainly: one set-based insert per table.
-    c.Exec(QStringLiteral("CREATE TABLE bare_card (LIKE CouMFCard); CREATE TABLE bare_lst (LIKE CouMFCardLst)"));
+    // The same rows staged plainly: one set-based insert per table, into tables with the staging
+    // tables' keys and indexes, as the load keeps them too.
+    c.Exec(QStringLiteral("CREATE TABLE bare_card (LIKE CouMFCard INCLUDING ALL); CREATE TABLE bare_lst (LIKE CouMFCardLst INCLUDING ALL)"));
     const double bareLoad = amb::bench::Ms([&] {
       c.Exec(QStringLiteral("INSERT INTO bare_card (i_key, cou, OfcKey, OfcNum, InvNum, Name, Cost, Loss, Account, AccLoss, Plan_Id)"
                             " SELECT i, 12, i, i, 'И' || i, 'Карточка, ' || i, 1000 + i % 977 + 0.5, i % 500, '101.34', '104.34', 'P1'"

@@ -308,8 +308,10 @@ void TBuhOstCalc::AddEntrySums(const QString& Side, bool WithOpening, bool WithT
     vals << QStringLiteral("SUM(S.O)");
     having = QStringLiteral("SUM(S.O)<>0");
   }
-  const QString rows = QStringLiteral("COALESCE(Dst.TypeSub,0)<>1 AND Dst.OstNN<>2") +
-                       (IgnoreRptDel ? QString() : QStringLiteral(" AND COALESCE(Dst.RptDel,0)=0"));
+  // Written so the planner can count the rows: behind COALESCE() it takes the accounts for one
+  // row and reads a year's entries of every account through the index, account by account.
+  const QString rows = QStringLiteral("Dst.TypeSub IS DISTINCT FROM 1 AND Dst.OstNN<>2") +
+                       (IgnoreRptDel ? QString() : QStringLiteral(" AND (Dst.RptDel IS NULL OR Dst.RptDel=0)"));
   const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Dst.SrcFin"));
   Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
         QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),

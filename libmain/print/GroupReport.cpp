@@ -43,6 +43,8 @@ QString Item(const QStringList& Items, int Index) { return Index < Items.size() 
 
 bool IsTextType(TFieldType T) { return IsStringFieldType(T); }
 
+QString StagedGroupName(int Index) { return QStringLiteral("_g%1").arg(Index); }
+
 void EndStatement(QStringList& Lines) {
   if (!Lines.isEmpty()) Lines.last() += QLatin1Char(';');
 }
@@ -200,10 +202,14 @@ QString TGroupsSql::TotalValues() {
 QString TGroupsSql::TotalSumExpr(const QString& Name) { return QStringLiteral("SUM(") + Name + QLatin1Char(')'); }
 
 QString TGroupsSql::OrderByList() {
-  // The reports always listed empty groups first.
+  // The reports always listed empty groups first. The detail rows are ordered over the
+  // pre-summed base rows, whose group columns are _g0, _g1, ...
   QStringList items;
-  for (int i = 0; i < Groups.GrpFields().VisibleCount(); ++i)
-    items << GroupOrderExpr(*Groups.GrpFields().VisibleItem(i)) + QStringLiteral(" NULLS FIRST");
+  for (int i = 0; i < Groups.GrpFields().VisibleCount(); ++i) {
+    TQGrouped staged = *Groups.GrpFields().VisibleItem(i);
+    staged.FieldName = StagedGroupName(i);
+    items << GroupOrderExpr(staged) + QStringLiteral(" NULLS FIRST");
+  }
   return items.join(QLatin1Char(','));
 }
 
@@ -252,26 +258,43 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   QStringList insertCols{QStringLiteral("tmp_id"), QStringLiteral("tmp_type"), QStringLiteral("tmp_level")};
   for (int i = 0; i < nG; ++i) insertCols << gAlias(i);
   for (int i = 0; i < nS; ++i) insertCols << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-  const QString orderBy = OrderByList();
-  QStringList insert{QStringLiteral("INSERT INTO ") + t + QLatin1Char('('), insertCols.join(QLatin1Char(',')),
-                     QStringLiteral(") SELECT"),
-                     QStringLiteral("(ROW_NUMBER() OVER (") + (orderBy.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + orderBy) +
-                         QStringLiteral(")-1)*") + step + QStringLiteral("+1,0,"),
-                     Groups.SelectList(false), QStringLiteral("FROM ") + Groups.BaseTableSql()};
-  AddJoinLines(insert);
+  QStringList insert{QStringLiteral("INSERT INTO ") + t + QLatin1Char('('), insertCols.join(QLatin1Char(',')), QStringLiteral(") SELECT")};
   if (nG > 0) {
-    QStringList keys;
+    // The base rows are summed by their exact values first and only those few rows by the
+    // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
+    QStringList inner, rawKeys, outer, outerKeys, having;
     for (int i = 0; i < nG; ++i) {
       const QString f = TQGroups::FieldSql(g(i).FieldName);
-      keys << (TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("upper(") + f + QLatin1Char(')') : f);
+      const QString name = StagedGroupName(i);
+      inner << f + QLatin1Char(' ') + name;
+      rawKeys << f;
+      TQGrouped staged = g(i);
+      staged.FieldName = name;
+      outer << Groups.GroupSelectExpr(staged, false) + QLatin1Char(' ') + gAlias(i);
+      outerKeys << (TQGroups::IsCaseFreeText(staged) ? QStringLiteral("upper(") + name + QLatin1Char(')') : name);
     }
-    insert << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','));
-  }
-  if (!Groups.DisplayNulls && nS > 0) {
-    QStringList conds;
-    for (int i = 0; i < nS; ++i)
-      conds << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(")<>0");
-    insert << QStringLiteral("HAVING ") + conds.join(QStringLiteral(" OR "));
+    for (int i = 0; i < nS; ++i) {
+      const QString name = QStringLiteral("_s%1").arg(i);
+      inner << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(") ") + name;
+      outer << QStringLiteral("SUM(") + name + QStringLiteral(") ") + TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+      having << QStringLiteral("SUM(") + name + QStringLiteral(")<>0");
+    }
+    insert << QStringLiteral("(ROW_NUMBER() OVER (ORDER BY ") + OrderByList() + QStringLiteral(")-1)*") + step +
+                  QStringLiteral("+1,0,0,") + outer.join(QLatin1Char(','))
+           << QStringLiteral("FROM (SELECT ") + inner.join(QLatin1Char(',')) << QStringLiteral("FROM ") + Groups.BaseTableSql();
+    AddJoinLines(insert);
+    insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) + QStringLiteral(") _base")
+           << QStringLiteral("GROUP BY ") + outerKeys.join(QLatin1Char(','));
+    if (!Groups.DisplayNulls && nS > 0) insert << QStringLiteral("HAVING ") + having.join(QStringLiteral(" OR "));
+  } else {
+    insert << QStringLiteral("1,0,") + Groups.SelectList(false) << QStringLiteral("FROM ") + Groups.BaseTableSql();
+    AddJoinLines(insert);
+    if (!Groups.DisplayNulls && nS > 0) {
+      QStringList conds;
+      for (int i = 0; i < nS; ++i)
+        conds << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(")<>0");
+      insert << QStringLiteral("HAVING ") + conds.join(QStringLiteral(" OR "));
+    }
   }
   {
     TAmbQuery work;

@@ -49,8 +49,15 @@ QStringList BaseParts(const QString& Prefix) {
   return parts;
 }
 
+// Column = Value with a missing value taken as 0. Not COALESCE(): the planner takes a filter on
+// it for a handful of rows and joins a year of orders to their entries row by row.
+QString ZeroOrValue(const QString& Column, int Value) {
+  if (Value == 0) return QLatin1Char('(') + Column + QStringLiteral(" IS NULL OR ") + Column + QStringLiteral("=0)");
+  return Column + QLatin1Char('=') + SqlIntLiteral(Value);
+}
+
 QString StatePart(const QString& Prefix) {
-  return KasFltStat == -1 ? QString() : QStringLiteral("COALESCE(") + Col(Prefix, "Stat") + QStringLiteral(",0)=") + SqlIntLiteral(KasFltStat);
+  return KasFltStat == -1 ? QString() : ZeroOrValue(Col(Prefix, "Stat"), KasFltStat);
 }
 
 QString Joined(QStringList Parts) {
@@ -72,7 +79,7 @@ QString KasOrdCondition(const QString& Prefix, bool WithState) {
   if (WithState) {
     parts << StatePart(Prefix);
     if (kasrep::KasHasFondStat())
-      parts << QStringLiteral("COALESCE(") + Col(Prefix, "FondStat") + QStringLiteral(",0)=") + SqlIntLiteral(KasFltFondStat);
+      parts << ZeroOrValue(Col(Prefix, "FondStat"), KasFltFondStat);
   }
   return Joined(parts) + KasCouCondition(QStringLiteral("COALESCE(") + Col(Prefix, "RegCode") + QStringLiteral(",0)"));
 }

@@ -810,7 +810,7 @@ TEST_F(TillReportsTest, FilterForcesOwnCentre) {
   EXPECT_EQ(b.DateBeg, D(3, 2));
   EXPECT_EQ(b.DateEnd, D(3, 9));
   EXPECT_EQ(KasOrdCondition(QStringLiteral("k"), true),
-            QStringLiteral(" AND k.SrcFin=2 AND COALESCE(k.FondStat,0)=0 AND COALESCE(k.RegCode,0)=7"));
+            QStringLiteral(" AND k.SrcFin=2 AND (k.FondStat IS NULL OR k.FondStat=0) AND COALESCE(k.RegCode,0)=7"));
 }
 
 }  // namespace
