@@ -1,6 +1,8 @@
 #include "GridZakPlanHdr.h"
 
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
+#include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbUtils.h"
@@ -14,6 +16,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormZakPlanHdr.h"
+#include "GridRowLines.h"
 #include "GridTemplate.h"
 #include "GridZakHdr.h"
 #include "LogRecAvto.h"
@@ -44,7 +47,7 @@ std::function<int(TGridZakHdr& Register)> RunPlanZakSelector = [](TGridZakHdr& R
   return key.ToInt();
 };
 
-TGridZakPlanHdr::TGridZakPlanHdr(QWidget* Parent) : TGridTools(Parent) {
+TGridZakPlanHdr::TGridZakPlanHdr(QWidget* Parent) : TGridDBGridView(Parent) {
   setObjectName(QStringLiteral("GridZakPlanHdr"));
   setWindowTitle(QStringLiteral("Планы закупок"));
   GridTemplate->Version = 4;
@@ -128,10 +131,30 @@ TGridZakPlanHdr::TGridZakPlanHdr(QWidget* Parent) : TGridTools(Parent) {
       }
     }
   }
-  if (TAmbDBGrid* grid = DataGrid())
+  if (TAmbDBGrid* grid = DataGrid()) {
     grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
       if (Column && Column->FieldName().compare(QStringLiteral("Reg"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
     };
+    // The two flags show the shared mark when set, no number.
+    grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
+      TColumn* column = G->GridModel()->Column(Col);
+      const QString name = column ? column->FieldName() : QString();
+      TDataSet* ds = GetDataSet();
+      const int row = G->GridModel()->DataSetRow(Row);
+      if ((name.compare(QLatin1String("ForGuard"), Qt::CaseInsensitive) != 0 && name.compare(QLatin1String("Zakl"), Qt::CaseInsensitive) != 0) || !ds ||
+          !ds->Active() || ds->IsEmpty() || row < 0) {
+        G->DefaultDrawCell(P, {Col, Row}, R, S);
+        return;
+      }
+      G->DefaultDrawCell(P, {Col, Row}, R, S);
+      TActiveRowScope scope(*ds, row);
+      TField* f = ds->FindField(name);
+      if (!f || f->IsNull() || f->AsInteger() == 0 || !DMBmp) return;
+      const TAmbImageList& list = DMBmp->ImageList;
+      list.Draw(P, R.left() + (R.width() - list.Width()) / 2, R.top() + (R.height() - list.Height()) / 2, 0);
+    };
+    KeepRowLines(grid, 2);
+  }
   resize(1000, 420);
 }
 
@@ -152,7 +175,7 @@ void TGridZakPlanHdr::AddFromProcurement() {
 }
 
 void TGridZakPlanHdr::CheckAction(int& Action, const Variant& Key) {
-  TGridTools::CheckAction(Action, Key);
+  TGridDBGridView::CheckAction(Action, Key);
   if ((Action != actAdd && Action != actCopy) || !DataRec) return;
   if (FFromProcurement) {
     FillFromProcurement();
@@ -214,14 +237,14 @@ void TGridZakPlanHdr::GetWhere(QString& Text) {
     Text = FixedCondition;
     return;
   }
-  TGridTools::GetWhere(Text);
+  TGridDBGridView::GetWhere(Text);
   QString cou;
   CouCondition(QString(), 0, FltCou, cou, QStringLiteral("Hdr.Reg"));
   if (!cou.isEmpty()) AppendAndCond(Text, cou);
 }
 
 void TGridZakPlanHdr::GetOrderBy(QString& Text) {
-  TGridTools::GetOrderBy(Text);
+  TGridDBGridView::GetOrderBy(Text);
   Text = QStringLiteral("Hdr.IsAll,") + (Text.trimmed().isEmpty() ? DefaultOrder : Text);
 }
 
@@ -256,7 +279,7 @@ void TGridZakPlanHdr::PrepareQuery() {
 }
 
 void TGridZakPlanHdr::BuildQuery() {
-  TGridTools::BuildQuery();
+  TGridDBGridView::BuildQuery();
   QString order;
   GetOrderBy(order);
   QStringList hdrColumns;
@@ -287,7 +310,7 @@ void TGridZakPlanHdr::GetColumns(QStringList& List) {
 }
 
 void TGridZakPlanHdr::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridDBGridView::SetupFields(DataSet);
   if (!DataSet) return;
   TField* all = DataSet->FindField(QStringLiteral("IsAll"));
   if (TField* f = DataSet->FindField(QStringLiteral("Q"))) f->SetDisplayFormat(QStringLiteral("###0;; "));
@@ -301,10 +324,9 @@ void TGridZakPlanHdr::SetupFields(TDataSet* DataSet) {
     f->OnGetText = [](TField& F, QString& Text, bool) {
       Text = F.IsNull() || F.AsInteger() == 0 ? QString() : CouNumberText(F.AsInteger());
     };
-  // The flags show as a mark, not as a number.
+  // The flags are drawn as a mark, never as a number.
   for (const char* n : {"ForGuard", "Zakl"})
-    if (TField* f = DataSet->FindField(QString::fromLatin1(n)))
-      f->OnGetText = [](TField& F, QString& Text, bool) { Text = !F.IsNull() && F.AsInteger() != 0 ? QStringLiteral("✓") : QString(); };
+    if (TField* f = DataSet->FindField(QString::fromLatin1(n))) f->OnGetText = [](TField&, QString& Text, bool) { Text.clear(); };
   if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
     f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
       TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
@@ -312,6 +334,36 @@ void TGridZakPlanHdr::SetupFields(TDataSet* DataSet) {
       const QString who = PersonInitials(F.AsString().trimmed());
       Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
     };
+}
+
+void TGridZakPlanHdr::RebuildColumns() {
+  TGridDBGridView::RebuildColumns();
+  if (!Grid) return;
+  // Centred, wrapped captions; the term's two dates under one band.
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  THeaderSection* term = nullptr;
+  for (int i = 0; i < Grid->Columns().Count(); ++i) {
+    TColumn* c = Grid->Columns().Items(i);
+    const bool dated = !c->FieldName().compare(QLatin1String("DateBeg"), Qt::CaseInsensitive) ||
+                       !c->FieldName().compare(QLatin1String("DateEnd"), Qt::CaseInsensitive);
+    THeaderSections* parent = &top;
+    if (dated) {
+      if (!term) {
+        term = top.Add();
+        term->Caption = QStringLiteral("Срок действия");
+        term->WordWrap = true;
+      }
+      parent = &term->Sections;
+    }
+    THeaderSection* s = parent->Add();
+    s->Caption = c->Caption();
+    s->ColumnIndex = i;
+    s->WordWrap = true;
+  }
+  // The longest captions take three lines in their columns.
+  Grid->HeaderLines = 3;
+  Grid->HeaderChanged();
 }
 
 bool TGridZakPlanHdr::IsTotalsRow() const {
@@ -322,7 +374,7 @@ bool TGridZakPlanHdr::IsTotalsRow() const {
 }
 
 void TGridZakPlanHdr::RefreshActionControls() {
-  TGridTools::RefreshActionControls();
+  TGridDBGridView::RefreshActionControls();
   if (IsTotalsRow())
     for (QAction* a : {BtnChange, BtnDelete, BtnView, BtnCopy, BtnSelect})
       if (a) a->setEnabled(false);

@@ -1,5 +1,5 @@
 #pragma once
-#include "GridTools.h"
+#include "GridDBGridView.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@ class TMenu_;
 
 // The plan-schedule list "Планы закупок": every plan item the filter admits with a totals row
 // of the initial prices; its print menu runs the three plan-schedule workbooks.
-class TGridZakPlanHdr : public TGridTools {
+class TGridZakPlanHdr : public TGridDBGridView {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridZakPlanHdr(QWidget* Parent = nullptr);
@@ -35,6 +35,7 @@ public:
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
   void RefreshActionControls() override;
+  void RebuildColumns() override;
 
   // "Из закупки": the add action with the new item filled from a chosen procurement.
   void AddFromProcurement();
