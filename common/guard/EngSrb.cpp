@@ -417,31 +417,23 @@ QString TGridEngSrb::ListSql() {
          (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond);
 }
 
-void TGridEngSrb::BuildQuery() {
-  TGridTools::BuildQuery();
-  QString order;
-  GetOrderByClause(order);
-  QStringList where;
-  for (TFltField* f : {static_cast<TFltField*>(FltAgrNum), static_cast<TFltField*>(FltZone), static_cast<TFltField*>(FltMeasure)})
-    if (f && f->GetIsOn())
-      if (const QString c = f->GetSql(); !c.isEmpty()) where << QLatin1Char('(') + c + QLatin1Char(')');
+QStringList EngTriggerListSql(const QString& Rows, bool ZoneJoins, const QStringList& Where, const QString& Order) {
   QStringList sql{QStringLiteral("SELECT DISTINCT Tmp.*, cau.shifr AS CauShifr, cau.name AS CauName, who.name AS WhoSrvName,") +
                       QStringLiteral(" TRIM(COALESCE(str.name,'')||' '||COALESCE(Tmp.BldNum,'')||CASE WHEN COALESCE(TRIM(Tmp.AprNum),'')<>''"
                                      " THEN '-'||TRIM(Tmp.AprNum) ELSE '' END) AS StrName FROM (") +
-                      ListSql() + QStringLiteral(") Tmp"),
+                      Rows + QStringLiteral(") Tmp"),
                   QStringLiteral("LEFT OUTER JOIN reference cau ON cau.code=Tmp.CauCode"),
                   QStringLiteral("LEFT OUTER JOIN Firm who ON who.code=Tmp.WhoSrvCode"),
                   QStringLiteral("LEFT OUTER JOIN reference str ON str.code=Tmp.StrCode")};
-  if (FltZone->GetIsOn() || FltMeasure->GetIsOn())
+  if (ZoneJoins)
     sql << QStringLiteral("LEFT OUTER JOIN EngSrbLst Rsm ON Rsm.SrbCode=Tmp.SrbKey AND Rsm.Kind=2")
         << QStringLiteral("LEFT OUTER JOIN EngSrbLst Zn ON Zn.SrbCode=Tmp.SrbKey AND Zn.Kind=1");
-  if (!where.isEmpty()) sql << QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "));
-  sql << order;
-  qSelect->SQL().Assign(sql);
+  if (!Where.isEmpty()) sql << QStringLiteral("WHERE ") + Where.join(QStringLiteral(" AND "));
+  sql << Order;
+  return sql;
 }
 
-void TGridEngSrb::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+void SetupEngTriggerFields(TDataSet* DataSet) {
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("SrbDate"))) f->SetDisplayFormat(QStringLiteral("dd.mm.yyyy hh:mm"));
   if (TField* f = DataSet->FindField(QStringLiteral("Kind"))) {
@@ -451,6 +443,22 @@ void TGridEngSrb::SetupFields(TDataSet* DataSet) {
       Text = kind == 2 && mhig && mhig->AsInteger() != 0 ? QStringLiteral("МХИГ") : KindName(kind);
     };
   }
+}
+
+void TGridEngSrb::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString order;
+  GetOrderByClause(order);
+  QStringList where;
+  for (TFltField* f : {static_cast<TFltField*>(FltAgrNum), static_cast<TFltField*>(FltZone), static_cast<TFltField*>(FltMeasure)})
+    if (f && f->GetIsOn())
+      if (const QString c = f->GetSql(); !c.isEmpty()) where << QLatin1Char('(') + c + QLatin1Char(')');
+  qSelect->SQL().Assign(EngTriggerListSql(ListSql(), FltZone->GetIsOn() || FltMeasure->GetIsOn(), where, order));
+}
+
+void TGridEngSrb::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  SetupEngTriggerFields(DataSet);
 }
 
 void TGridEngSrb::ReadRecordForAction(int& Action, const Variant& Key) {

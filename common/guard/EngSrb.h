@@ -1,4 +1,6 @@
 #pragma once
+
+class TDataSet;
 // Alarm triggers: the object a signal came from found by key number, call sign and time, what
 // is filled from that object, the list of triggers with its completion "Дополнить", the trigger
 // window and its lists of zones and measures.
@@ -163,6 +165,12 @@ namespace EngSrbHooks {
 // filter preset); filled by that side when it loads.
 extern std::function<bool(int Kind, int OwnCode, int& AgrKey)> SelectAgreement;
 }  // namespace EngSrbHooks
+
+// The trigger lists' statement over the trigger rows Rows: cause, fitter firm and address
+// names; with ZoneJoins the zone and measure rows the filters look at; Where on the rows shown.
+QStringList EngTriggerListSql(const QString& Rows, bool ZoneJoins, const QStringList& Where, const QString& Order);
+// The trigger lists' date format and kind texts ("МХИГ" for a flat's gas alarm).
+void SetupEngTriggerFields(TDataSet* DataSet);
 
 // Opens the triggers of an object, key, call sign or contract for viewing, modally.
 void ShowAlarmTriggers(int ObjCode, int Clue, int Kind, int AgrCode, int PswCode, QWidget* Parent = nullptr);

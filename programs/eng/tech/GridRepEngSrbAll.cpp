@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "EngObjSql.h"
+#include "EngSrb.h"
 #include "Firm.h"
 #include "Flat.h"
 #include "FltFlags.h"
@@ -37,13 +38,6 @@ QString Col(const char* Title, const char* Field, int Width) {
 
 const QString kListReport = U("Сработки по объектам и квартирам");
 const QString kPeriodsReport = U("Анализ причин сработок по периодам");
-
-// The street, the building and "-flat" when there is one.
-QString AddressExpr(const QString& T) {
-  return QStringLiteral("TRIM(COALESCE(str.name,'')||' '||COALESCE(%1.BldNum,'')||CASE WHEN COALESCE(TRIM(%1.AprNum),'')<>''"
-                        " THEN '-'||TRIM(%1.AprNum) ELSE '' END)")
-      .arg(T);
-}
 
 QString PeriodOf(TFltDate* F) {
   return PeriodText(false, TDateTime(F->MinOn() ? F->MinValue() : 0), TDateTime(F->MaxOn() ? F->MaxValue() : 0));
@@ -143,31 +137,12 @@ void TGridRepEngSrbAll::BuildQuery() {
   for (TFltField* f : {static_cast<TFltField*>(FltObjName), static_cast<TFltField*>(FltZone), static_cast<TFltField*>(FltMeasure)})
     if (f->GetIsOn())
       if (const QString c = f->GetSql(); !c.isEmpty()) where << QLatin1Char('(') + c + QLatin1Char(')');
-  QStringList sql{QStringLiteral("SELECT DISTINCT Tmp.*, cau.shifr AS CauShifr, cau.name AS CauName, who.name AS WhoSrvName, ") +
-                      AddressExpr(QStringLiteral("Tmp")) + QStringLiteral(" AS StrName FROM (") + EngTriggerRowsSql(TriggerWhere(), Kind()) +
-                      QStringLiteral(") Tmp"),
-                  QStringLiteral("LEFT OUTER JOIN reference cau ON cau.code=Tmp.CauCode"),
-                  QStringLiteral("LEFT OUTER JOIN Firm who ON who.code=Tmp.WhoSrvCode"),
-                  QStringLiteral("LEFT OUTER JOIN reference str ON str.code=Tmp.StrCode")};
-  if (FltZone->GetIsOn() || FltMeasure->GetIsOn())
-    sql << QStringLiteral("LEFT OUTER JOIN EngSrbLst Rsm ON Rsm.SrbCode=Tmp.SrbKey AND Rsm.Kind=2")
-        << QStringLiteral("LEFT OUTER JOIN EngSrbLst Zn ON Zn.SrbCode=Tmp.SrbKey AND Zn.Kind=1");
-  if (!where.isEmpty()) sql << QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "));
-  sql << order;
-  qSelect->SQL().Assign(sql);
+  qSelect->SQL().Assign(EngTriggerListSql(EngTriggerRowsSql(TriggerWhere(), Kind()), FltZone->GetIsOn() || FltMeasure->GetIsOn(), where, order));
 }
 
 void TGridRepEngSrbAll::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
-  if (!DataSet) return;
-  if (TField* f = DataSet->FindField(QStringLiteral("SrbDate"))) f->SetDisplayFormat(QStringLiteral("dd.mm.yyyy hh:mm"));
-  if (TField* f = DataSet->FindField(QStringLiteral("Kind"))) {
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      const int kind = F.AsInteger();
-      TField* mhig = DataSet->FindField(QStringLiteral("MHIG"));
-      Text = kind == 2 && mhig && mhig->AsInteger() != 0 ? U("МХИГ") : KindName(kind);
-    };
-  }
+  SetupEngTriggerFields(DataSet);
 }
 
 // ==== TRepSrabotki ====
