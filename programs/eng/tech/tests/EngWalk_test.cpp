@@ -32,6 +32,8 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   };
   // A copy keeps its source's call sign and key: saving it unchanged is refused.
   options.Messages << amb::test::WalkMessage{QStringLiteral("Оборудование → Кроссировка → Копия"), QStringLiteral("Такой ключ есть!")};
+  // A first start has no workbook templates: the report says so.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Отчеты → Анализ причин сработок по периодам"), QStringLiteral("Нет шаблона")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);
