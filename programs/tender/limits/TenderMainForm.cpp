@@ -9,6 +9,7 @@
 #include "GridZakCbcNoZak.h"
 #include "GridZakClm.h"
 #include "GridZakHdr.h"
+#include "GridZakLimit.h"
 #include "GridZakPlanHdr.h"
 #include "MenuBuh.h"
 #include "RecSource.h"
@@ -47,6 +48,10 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimDistr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakCbcNoZak")))
     RegisterTenderOpener(QStringLiteral("NGridZakCbcNoZak"), [](TMainForm& M) { M.OpenWindow<TGridZakCbcNoZak>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakLimitDog")))
+    RegisterTenderOpener(QStringLiteral("NGridZakLimitDog"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitDog>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakLimitZapr")))
+    RegisterTenderOpener(QStringLiteral("NGridZakLimitZapr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitZapr>(); });
 }
 
 }  // namespace
