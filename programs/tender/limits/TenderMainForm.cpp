@@ -6,6 +6,7 @@
 #include "DMBmp.h"
 #include "FormClass.h"
 #include "FormFirmCode.h"
+#include "GridZakAnLimCfg.h"
 #include "GridZakCbcNoZak.h"
 #include "GridZakClm.h"
 #include "GridZakHdr.h"
@@ -52,6 +53,8 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridZakLimitDog"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitDog>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakLimitZapr")))
     RegisterTenderOpener(QStringLiteral("NGridZakLimitZapr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitZapr>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakAnLimCfg")))
+    RegisterTenderOpener(QStringLiteral("NGridZakAnLimCfg"), [](TMainForm& M) { M.OpenWindow<TGridZakAnLimCfg>(); });
 }
 
 }  // namespace
