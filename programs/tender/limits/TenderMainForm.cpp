@@ -6,6 +6,7 @@
 #include "DMBmp.h"
 #include "FormClass.h"
 #include "FormFirmCode.h"
+#include "GridRepZakAnLim.h"
 #include "GridZakAnLimCfg.h"
 #include "GridZakCbcNoZak.h"
 #include "GridZakClm.h"
@@ -55,6 +56,10 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridZakLimitZapr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitZapr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakAnLimCfg")))
     RegisterTenderOpener(QStringLiteral("NGridZakAnLimCfg"), [](TMainForm& M) { M.OpenWindow<TGridZakAnLimCfg>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridRepZakAnLim")))
+    RegisterTenderOpener(QStringLiteral("NGridRepZakAnLim"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLim>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridRepZakAnLimPlan")))
+    RegisterTenderOpener(QStringLiteral("NGridRepZakAnLimPlan"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLimPlan>(); });
 }
 
 }  // namespace
