@@ -55,7 +55,8 @@ TGridZakLimit::TGridZakLimit(QWidget* Parent) : TGridTools(Parent) {
   KeyFields = QStringLiteral("Id");
   TActionSet actions;
   GetActions(actions);
-  for (int a : {actSelect, actRefresh}) actions.reset(size_t(a));
+  // The list has no filter fields: a filter command would open an empty window.
+  for (int a : {actSelect, actFilter, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
   TZakSection* zs = nullptr;
   try {

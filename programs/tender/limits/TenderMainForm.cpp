@@ -7,6 +7,7 @@
 #include "FormClass.h"
 #include "FormFirmCode.h"
 #include "GridRepZakAnLim.h"
+#include "GridRepZakLimDistr.h"
 #include "GridZakAnLimCfg.h"
 #include "GridZakCbcNoZak.h"
 #include "GridZakClm.h"
@@ -60,6 +61,8 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridRepZakAnLim"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLim>(); });
   if (!FindTenderOpener(QStringLiteral("NGridRepZakAnLimPlan")))
     RegisterTenderOpener(QStringLiteral("NGridRepZakAnLimPlan"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLimPlan>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridRepZakLimDistr")))
+    RegisterTenderOpener(QStringLiteral("NGridRepZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridRepZakLimDistr>(); });
 }
 
 }  // namespace
