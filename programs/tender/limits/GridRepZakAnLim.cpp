@@ -76,52 +76,57 @@ int FieldInt(const TDataSet* Ds, const char* Name) {
 
 TZakAnLimVolumes ZakAnLimBuild(TAmbQuery* Query, const TZakAnLimParams& P) {
   TAmbQuery& q = *Query;
+  return ZakAnLimBuild(TZakAnLimRunner{[&q](const QString& Sql) { Exec(q, Sql); }, [&q](const QString& Sql) { return ScalarMoney(q, Sql); }},
+                       P);
+}
+
+TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams& P) {
   const QString y1 = SqlDateLiteral(TDateTime::EncodeDate(P.Year, 1, 1));
   const QString y2 = SqlDateLiteral(TDateTime::EncodeDate(P.Year + 1, 1, 1));
   const QString year = SqlIntLiteral(P.Year);
-  Exec(q, QStringLiteral("CREATE TEMP TABLE tmp_Tmp (IsSum SMALLINT NULL, NN SMALLINT NULL, Id INT NULL, CBC VARCHAR(25) NULL,"
+  Run.Exec(QStringLiteral("CREATE TEMP TABLE tmp_Tmp (IsSum SMALLINT NULL, NN SMALLINT NULL, Id INT NULL, CBC VARCHAR(25) NULL,"
                          " COSGU VARCHAR(3) NULL, FactSum NUMERIC(19,4) NULL, FactPrc NUMERIC(19,4) NULL, PlanSum NUMERIC(19,4) NULL,"
                          " MinPrc INT NULL, MaxPrc INT NULL, SingleSrc SMALLINT NULL, ForGuard SMALLINT NULL, FromSum SMALLINT NULL)"));
-  Exec(q, QStringLiteral("CREATE INDEX ON tmp_Tmp (CBC, COSGU)"));
+  Run.Exec(QStringLiteral("CREATE INDEX ON tmp_Tmp (CBC, COSGU)"));
   const QString prvCond = And({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")),
                                P.BudCode ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(P.BudCode) : QString(), P.PrvCouCond,
                                AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), P.Acc501_05),
                                AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), P.Acc_501_12), QStringLiteral("Prv.DateReg>=") + y1,
                                QStringLiteral("Prv.DateReg<") + y2});
-  Exec(q, QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, CBC, COSGU, FactSum) SELECT 1, 1, COALESCE(Prv.DebCBC,''),"
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, CBC, COSGU, FactSum) SELECT 1, 1, COALESCE(Prv.DebCBC,''),"
                          " COALESCE(Prv.DebCOSGU,''), SUM(Prv.SumPrv) FROM BUHPROV Prv WHERE ") +
               prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')"));
   const QString noZak = QStringLiteral("DELETE FROM tmp_Tmp Dst USING ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC AND Dst.IsSum=");
-  Exec(q, noZak + QStringLiteral("1"));
-  Exec(q, QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, FactSum) SELECT 1, 0, SUM(FactSum) FROM tmp_Tmp"));
-  Exec(q, QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=1 AND NN<>0"));
+  Run.Exec(noZak + QStringLiteral("1"));
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, FactSum) SELECT 1, 0, SUM(FactSum) FROM tmp_Tmp"));
+  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=1 AND NN<>0"));
   TZakAnLimVolumes v;
-  v.AnnualVolume = ScalarMoney(q, QStringLiteral("SELECT FactSum FROM tmp_Tmp WHERE IsSum=1"));
+  v.AnnualVolume = Run.Money(QStringLiteral("SELECT FactSum FROM tmp_Tmp WHERE IsSum=1"));
 
   const QString table = P.Plan ? QStringLiteral("ZakPlanHdr") : QStringLiteral("ZakHdr");
   const QString amount = P.Plan ? QStringLiteral("Zak.BegCost") : QStringLiteral("Zak.Cost");
-  TCustomRef* typ = ZakTypeRef();
-  Exec(q, QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, CBC, COSGU, FactSum, SingleSrc, ForGuard)"
+  const QString typJoin = P.TypJoin.isEmpty() ? ZakTypeRef()->GetJoin(QStringLiteral("Typ"), QStringLiteral("Zak.TypeCode")) : P.TypJoin;
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, CBC, COSGU, FactSum, SingleSrc, ForGuard)"
                          " SELECT 0, 1, Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), SUM(") +
               amount + QStringLiteral("), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0) FROM ") + table +
               QStringLiteral(" Zak JOIN ZakAnLimCfgLst CfgLst ON CfgLst.TypCode=Zak.TypeCode"
                              " JOIN ZakAnLimCfg Cfg ON CfgLst.HdrCode=Cfg.Id AND Cfg.y=") +
-              year + QLatin1Char(' ') + typ->GetJoin(QStringLiteral("Typ"), QStringLiteral("Zak.TypeCode")) +
+              year + QLatin1Char(' ') + typJoin +
               QStringLiteral(" WHERE Zak.DateBeg>=") + y1 + QStringLiteral(" AND Zak.DateBeg<") + y2 +
               QStringLiteral(" GROUP BY Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0)"));
-  Exec(q, noZak + QStringLiteral("0"));
-  v.ExcludedVolume = ScalarMoney(q, QStringLiteral("SELECT SUM(FactSum) FROM tmp_Tmp WHERE IsSum=0 AND (SingleSrc<>0 OR ForGuard<>0)"));
-  Exec(q, QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum) SELECT 0, 0, Id, SUM(FactSum) FROM tmp_Tmp WHERE IsSum=0 GROUP BY Id"));
-  Exec(q, QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=0 AND NN<>0"));
-  Exec(q, QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, MinPrc, MaxPrc, FromSum) SELECT 0, 1, Id, MinPrc, MaxPrc, FromSum"
+  Run.Exec(noZak + QStringLiteral("0"));
+  v.ExcludedVolume = Run.Money(QStringLiteral("SELECT SUM(FactSum) FROM tmp_Tmp WHERE IsSum=0 AND (SingleSrc<>0 OR ForGuard<>0)"));
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum) SELECT 0, 0, Id, SUM(FactSum) FROM tmp_Tmp WHERE IsSum=0 GROUP BY Id"));
+  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=0 AND NN<>0"));
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, MinPrc, MaxPrc, FromSum) SELECT 0, 1, Id, MinPrc, MaxPrc, FromSum"
                          " FROM ZakAnLimCfg WHERE y=") +
               year);
-  Exec(q, QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum, MinPrc, MaxPrc, FromSum) SELECT 0, 2, Id, SUM(FactSum), SUM(MinPrc),"
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum, MinPrc, MaxPrc, FromSum) SELECT 0, 2, Id, SUM(FactSum), SUM(MinPrc),"
                          " SUM(MaxPrc), MAX(FromSum) FROM tmp_Tmp WHERE IsSum=0 GROUP BY Id"));
-  Exec(q, QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=0 AND NN<>2"));
+  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=0 AND NN<>2"));
   // Percentages stay exact in NUMERIC; a zero base leaves them empty.
   auto percent = [&](Currency Base, const QString& Where) {
-    Exec(q, QStringLiteral("UPDATE tmp_Tmp SET FactPrc=ROUND(FactSum*100.0/") + SqlMoneyLiteral(Base) + QStringLiteral(",4) WHERE IsSum=0") +
+    Run.Exec(QStringLiteral("UPDATE tmp_Tmp SET FactPrc=ROUND(FactSum*100.0/") + SqlMoneyLiteral(Base) + QStringLiteral(",4) WHERE IsSum=0") +
                 Where);
   };
   if (v.AnnualVolume != Currency()) {

@@ -2,6 +2,8 @@
 #include "Currency.h"
 #include "GridPrint.h"
 
+#include <functional>
+
 class TAmbQuery;
 class TFltField;
 class TFltSelect;
@@ -14,6 +16,13 @@ struct TZakAnLimParams {
   QString Acc501_05;     // the received-limit accounts of the chart
   QString Acc_501_12;
   bool Plan = false;     // the plan rows (ZakPlanHdr.BegCost) instead of the procurements (ZakHdr.Cost)
+  QString TypJoin;       // the join of the procurement types as Typ on Zak.TypeCode; empty: the reference's
+};
+
+// How a build reaches the server: a statement, and the one money value of a statement.
+struct TZakAnLimRunner {
+  std::function<void(const QString& Sql)> Exec;
+  std::function<Currency(const QString& Sql)> Money;  // a NULL or no row reads as 0
 };
 
 struct TZakAnLimVolumes {
@@ -23,6 +32,7 @@ struct TZakAnLimVolumes {
 
 // Fills tmp_Tmp on Query's connection: the annual-volume row and one row per indicator of the
 // year with its amount, percentage and bounds. The table must not exist.
+TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams& P);
 TZakAnLimVolumes ZakAnLimBuild(TAmbQuery* Query, const TZakAnLimParams& P);
 
 // The bound an indicator is judged by: the lower one when set, else the upper one, else none.
