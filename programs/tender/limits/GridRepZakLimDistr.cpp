@@ -75,7 +75,10 @@ QStringList RepZakLimDistrFillSql(const TZakLimDistrParams& P) {
            QStringLiteral(", SUM(Lst.SumAll) FROM ZakHdr Hdr JOIN ZakLst Lst ON Hdr.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") + docCond +
            QStringLiteral(" GROUP BY Hdr.Id, ") + own("CBC") + QStringLiteral(", ") + own("COSGU") + QStringLiteral(", ") + own("OKPD");
   s << QStringLiteral("DELETE FROM tmp_Tmp Doc WHERE Doc.IsRec=1 AND EXISTS (SELECT 1 FROM tmp_Tmp L WHERE L.IsRec=2 AND L.Id=Doc.Id)")
-    << QStringLiteral("UPDATE tmp_Tmp SET IsRec=1 WHERE IsRec=2");
+    << QStringLiteral("UPDATE tmp_Tmp SET IsRec=1 WHERE IsRec=2")
+    // A temporary table has no statistics of its own: without them the joins below on a year's
+    // documents are planned as if the table were empty.
+    << QStringLiteral("ANALYZE tmp_Tmp");
   if (P.Procurement == 1)
     s << QStringLiteral("DELETE FROM tmp_Tmp Dst USING ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC");
   else if (P.Procurement == 0)

@@ -6,6 +6,7 @@
 #include "DMBmp.h"
 #include "FormClass.h"
 #include "FormFirmCode.h"
+#include "GridRepPlpPay.h"
 #include "GridRepZakAnLim.h"
 #include "GridRepZakLimDistr.h"
 #include "GridZakAnLimCfg.h"
@@ -63,6 +64,8 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridRepZakAnLimPlan"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLimPlan>(); });
   if (!FindTenderOpener(QStringLiteral("NGridRepZakLimDistr")))
     RegisterTenderOpener(QStringLiteral("NGridRepZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridRepZakLimDistr>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridRepPlpPay")))
+    RegisterTenderOpener(QStringLiteral("NGridRepPlpPay"), [](TMainForm& M) { M.OpenWindow<TGridRepPlpPay>(); });
 }
 
 }  // namespace
