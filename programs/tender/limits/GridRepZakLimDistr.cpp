@@ -64,21 +64,18 @@ QStringList RepZakLimDistrFillSql(const TZakLimDistrParams& P) {
                       " SUM(Prv.SumPrv) FROM BUHPROV Prv WHERE ") +
            prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')");
   const QString docCond = QStringLiteral("Hdr.DateBeg>=") + y1 + QStringLiteral(" AND Hdr.DateBeg<") + y2;
+  // A document with specification lines counts by its lines only: whole documents are taken
+  // only when they have none, and the lines go in as spending rows of their own.
   s << QStringLiteral("INSERT INTO tmp_Tmp (IsRec, Id, CBC, COSGU, OKPD, SumAll) SELECT 1, Hdr.Id, Hdr.CBC, Hdr.COSGU, Hdr.OKPD, Hdr.Cost"
                       " FROM ZakHdr Hdr WHERE ") +
-           docCond;
+           docCond + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZakLst Lst WHERE Lst.HdrCode=Hdr.Id AND Lst.HdrKind=1)");
   auto own = [](const char* F) {
     return QStringLiteral("CASE WHEN COALESCE(Lst.%1,'')='' THEN Hdr.%1 ELSE Lst.%1 END").arg(QLatin1String(F));
   };
-  s << QStringLiteral("INSERT INTO tmp_Tmp (IsRec, Id, CBC, COSGU, OKPD, SumAll) SELECT 2, Hdr.Id, ") + own("CBC") + QStringLiteral(", ") +
+  s << QStringLiteral("INSERT INTO tmp_Tmp (IsRec, Id, CBC, COSGU, OKPD, SumAll) SELECT 1, Hdr.Id, ") + own("CBC") + QStringLiteral(", ") +
            own("COSGU") + QStringLiteral(", ") + own("OKPD") +
            QStringLiteral(", SUM(Lst.SumAll) FROM ZakHdr Hdr JOIN ZakLst Lst ON Hdr.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") + docCond +
            QStringLiteral(" GROUP BY Hdr.Id, ") + own("CBC") + QStringLiteral(", ") + own("COSGU") + QStringLiteral(", ") + own("OKPD");
-  s << QStringLiteral("DELETE FROM tmp_Tmp Doc WHERE Doc.IsRec=1 AND EXISTS (SELECT 1 FROM tmp_Tmp L WHERE L.IsRec=2 AND L.Id=Doc.Id)")
-    << QStringLiteral("UPDATE tmp_Tmp SET IsRec=1 WHERE IsRec=2")
-    // A temporary table has no statistics of its own: without them the joins below on a year's
-    // documents are planned as if the table were empty.
-    << QStringLiteral("ANALYZE tmp_Tmp");
   if (P.Procurement == 1)
     s << QStringLiteral("DELETE FROM tmp_Tmp Dst USING ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC");
   else if (P.Procurement == 0)
@@ -89,6 +86,9 @@ QStringList RepZakLimDistrFillSql(const TZakLimDistrParams& P) {
     << QStringLiteral("INSERT INTO tmp_Tmp (Nn, IsRec, CBC, COSGU, SumRep, SumAll, SumDif) SELECT 0, 0, CBC, COSGU, SUM(SumRep), SUM(SumAll),"
                       " SUM(COALESCE(SumRep,0)-COALESCE(SumAll,0)) FROM tmp_Tmp WHERE IsRec=0 GROUP BY CBC, COSGU")
     << QStringLiteral("DELETE FROM tmp_Tmp WHERE IsRec=0 AND Nn<>0")
+    // A temporary table has no statistics of its own: without them the self-join is planned as
+    // if the table were empty.
+    << QStringLiteral("ANALYZE tmp_Tmp")
     << QStringLiteral("UPDATE tmp_Tmp Tmp SET SumOst=Cod.SumDif FROM tmp_Tmp Cod WHERE Cod.IsRec=0 AND Cod.CBC=Tmp.CBC AND Cod.COSGU=Tmp.COSGU")
     << QStringLiteral("INSERT INTO tmp_Tmp (IsAll, SumRep, SumAll, SumDif) SELECT 1, SUM(SumRep), SUM(SumAll), SUM(SumDif) FROM tmp_Tmp"
                       " WHERE IsRec=0");
