@@ -121,7 +121,7 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
     EXPECT_EQ(AboutSupportMail, QStringLiteral("help@example.org"));
     EXPECT_FALSE(VarFltSynchroDates);
     EXPECT_EQ(main.windowTitle(), TenderTitle);
-    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakPlanHdr NGridZakLimDistr NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
+    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakPlanHdr NGridZakLimDistr NGridRepPlpPay NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
     EXPECT_TRUE(main.nBuhs->isVisible());
     EXPECT_TRUE(main.NPlan->menuAction()->isVisible());
     EXPECT_TRUE(main.NRep->menuAction()->isVisible());
@@ -208,7 +208,7 @@ TEST_F(TenderMainTest, ItemsByRights) {
   zak->ClaimRights = view;
   zak->SettingFlag = true;
   main.ApplyVisibility();
-  EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridClm NGridZakPlanHdr NGridZakLimDistr NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
+  EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridClm NGridZakPlanHdr NGridZakLimDistr NGridRepPlpPay NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
   EXPECT_TRUE(main.NRep->menuAction()->isVisible());
 }
 
