@@ -6,9 +6,14 @@
 #include "DMBmp.h"
 #include "FormClass.h"
 #include "FormFirmCode.h"
+#include "GridRepPlpPay.h"
+#include "GridRepZakAnLim.h"
+#include "GridRepZakLimDistr.h"
+#include "GridZakAnLimCfg.h"
 #include "GridZakCbcNoZak.h"
 #include "GridZakClm.h"
 #include "GridZakHdr.h"
+#include "GridZakLimit.h"
 #include "GridZakPlanHdr.h"
 #include "MenuBuh.h"
 #include "RecSource.h"
@@ -47,6 +52,20 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimDistr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakCbcNoZak")))
     RegisterTenderOpener(QStringLiteral("NGridZakCbcNoZak"), [](TMainForm& M) { M.OpenWindow<TGridZakCbcNoZak>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakLimitDog")))
+    RegisterTenderOpener(QStringLiteral("NGridZakLimitDog"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitDog>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakLimitZapr")))
+    RegisterTenderOpener(QStringLiteral("NGridZakLimitZapr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitZapr>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakAnLimCfg")))
+    RegisterTenderOpener(QStringLiteral("NGridZakAnLimCfg"), [](TMainForm& M) { M.OpenWindow<TGridZakAnLimCfg>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridRepZakAnLim")))
+    RegisterTenderOpener(QStringLiteral("NGridRepZakAnLim"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLim>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridRepZakAnLimPlan")))
+    RegisterTenderOpener(QStringLiteral("NGridRepZakAnLimPlan"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLimPlan>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridRepZakLimDistr")))
+    RegisterTenderOpener(QStringLiteral("NGridRepZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridRepZakLimDistr>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridRepPlpPay")))
+    RegisterTenderOpener(QStringLiteral("NGridRepPlpPay"), [](TMainForm& M) { M.OpenWindow<TGridRepPlpPay>(); });
 }
 
 }  // namespace

@@ -121,10 +121,10 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
     EXPECT_EQ(AboutSupportMail, QStringLiteral("help@example.org"));
     EXPECT_FALSE(VarFltSynchroDates);
     EXPECT_EQ(main.windowTitle(), TenderTitle);
-    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakPlanHdr NGridZakLimDistr NGridZakCbcNoZak");
+    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakPlanHdr NGridZakLimDistr NGridRepPlpPay NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
     EXPECT_TRUE(main.nBuhs->isVisible());
     EXPECT_TRUE(main.NPlan->menuAction()->isVisible());
-    EXPECT_FALSE(main.NRep->menuAction()->isVisible());
+    EXPECT_TRUE(main.NRep->menuAction()->isVisible());
     EXPECT_TRUE(main.Arm->FindSection(QStringLiteral("ZakSection")) &&
                 static_cast<TZakSection*>(main.Arm->FindSection(QStringLiteral("ZakSection")))->SettingFlag);
     EXPECT_EQ(main.EShuser->text(), QStringLiteral("Пользователь: amb_t_admin"));
@@ -202,14 +202,14 @@ TEST_F(TenderMainTest, ItemsByRights) {
     EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), c.Visible.join(QLatin1Char(' ')).toStdString()) << c.Name;
     EXPECT_TRUE(main.nBuhs->isVisible() && main.nArmSet->isVisible() && main.nCodeRec->isVisible()) << c.Name;
   }
-  // Windows of later builds stay out of sight, and with them the empty reports menu.
+  // Windows of later builds stay out of sight; the reports menu shows the reports built.
   main.HideMissingItems = true;
   zak->ZakRights = view;
   zak->ClaimRights = view;
   zak->SettingFlag = true;
   main.ApplyVisibility();
-  EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridClm NGridZakPlanHdr NGridZakLimDistr NGridZakCbcNoZak");
-  EXPECT_FALSE(main.NRep->menuAction()->isVisible());
+  EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridClm NGridZakPlanHdr NGridZakLimDistr NGridRepPlpPay NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
+  EXPECT_TRUE(main.NRep->menuAction()->isVisible());
 }
 
 // Without a chosen budget the status reads "Бюджет: Не определен"; with one, its name.

@@ -1,0 +1,338 @@
+#include "GridRepZakAnLim.h"
+
+#include "AmbDBGridView.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "CouSection.h"
+#include "CustomRef.h"
+#include "DBFlt.h"
+#include "DMBmp.h"
+#include "DataSet.h"
+#include "DateTexts.h"
+#include "DisplayFormats.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
+#include "GridPrintParms.h"
+#include "SqlUtils.h"
+#include "TempTableBuild.h"
+#include "WindowActions.h"
+#include "ZakTypeRef.h"
+
+#include <QtCore/QDate>
+#include <QtGui/QPainter>
+
+namespace {
+
+const QString kTmp = QStringLiteral("#Tmp");
+
+QString And(const QStringList& Parts) {
+  QStringList kept;
+  for (const QString& p : Parts)
+    if (!p.trimmed().isEmpty()) kept << p;
+  return kept.join(QStringLiteral(" AND "));
+}
+
+void Exec(TAmbQuery& Q, const QString& Sql) {
+  Q.Close();
+  Q.SQL().Assign(QStringList{Sql});
+  RunQuery(&Q, false);
+}
+
+Currency ScalarMoney(TAmbQuery& Q, const QString& Sql) {
+  Q.Close();
+  Q.SQL().Assign(QStringList{Sql});
+  RunQuery(&Q, true);
+  TField* f = Q.FieldCount() > 0 ? Q.Fields(0) : nullptr;
+  const Currency v = f && !f->IsNull() ? f->AsCurrency() : Currency();
+  Q.Close();
+  return v;
+}
+
+// The filter's own condition on another field; empty while it is off.
+QString CondOn(TFltField* Flt, const QString& FieldName) {
+  if (!Flt || !Flt->GetIsOn()) return QString();
+  const QString saved = Flt->FieldName;
+  Flt->FieldName = FieldName;
+  QString sql;
+  try {
+    sql = Flt->GetSql();
+  } catch (...) {
+    Flt->FieldName = saved;
+    throw;
+  }
+  Flt->FieldName = saved;
+  return sql;
+}
+
+int FieldInt(const TDataSet* Ds, const char* Name) {
+  TField* f = Ds ? Ds->FindField(QLatin1String(Name)) : nullptr;
+  return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+}  // namespace
+
+TZakAnLimVolumes ZakAnLimBuild(TAmbQuery* Query, const TZakAnLimParams& P) {
+  TAmbQuery& q = *Query;
+  return ZakAnLimBuild(TZakAnLimRunner{[&q](const QString& Sql) { Exec(q, Sql); }, [&q](const QString& Sql) { return ScalarMoney(q, Sql); }},
+                       P);
+}
+
+TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams& P) {
+  const QString y1 = SqlDateLiteral(TDateTime::EncodeDate(P.Year, 1, 1));
+  const QString y2 = SqlDateLiteral(TDateTime::EncodeDate(P.Year + 1, 1, 1));
+  const QString year = SqlIntLiteral(P.Year);
+  Run.Exec(QStringLiteral("CREATE TEMP TABLE tmp_Tmp (IsSum SMALLINT NULL, NN SMALLINT NULL, Id INT NULL, CBC VARCHAR(25) NULL,"
+                         " COSGU VARCHAR(3) NULL, FactSum NUMERIC(19,4) NULL, FactPrc NUMERIC(19,4) NULL, PlanSum NUMERIC(19,4) NULL,"
+                         " MinPrc INT NULL, MaxPrc INT NULL, SingleSrc SMALLINT NULL, ForGuard SMALLINT NULL, FromSum SMALLINT NULL)"));
+  Run.Exec(QStringLiteral("CREATE INDEX ON tmp_Tmp (CBC, COSGU)"));
+  const QString prvCond = And({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")),
+                               P.BudCode ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(P.BudCode) : QString(), P.PrvCouCond,
+                               AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), P.Acc501_05),
+                               AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), P.Acc_501_12), QStringLiteral("Prv.DateReg>=") + y1,
+                               QStringLiteral("Prv.DateReg<") + y2});
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, CBC, COSGU, FactSum) SELECT 1, 1, COALESCE(Prv.DebCBC,''),"
+                         " COALESCE(Prv.DebCOSGU,''), SUM(Prv.SumPrv) FROM BUHPROV Prv WHERE ") +
+              prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')"));
+  const QString noZak = QStringLiteral("DELETE FROM tmp_Tmp Dst USING ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC AND Dst.IsSum=");
+  Run.Exec(noZak + QStringLiteral("1"));
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, FactSum) SELECT 1, 0, SUM(FactSum) FROM tmp_Tmp"));
+  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=1 AND NN<>0"));
+  TZakAnLimVolumes v;
+  v.AnnualVolume = Run.Money(QStringLiteral("SELECT FactSum FROM tmp_Tmp WHERE IsSum=1"));
+
+  const QString table = P.Plan ? QStringLiteral("ZakPlanHdr") : QStringLiteral("ZakHdr");
+  const QString amount = P.Plan ? QStringLiteral("Zak.BegCost") : QStringLiteral("Zak.Cost");
+  const QString typJoin = P.TypJoin.isEmpty() ? ZakTypeRef()->GetJoin(QStringLiteral("Typ"), QStringLiteral("Zak.TypeCode")) : P.TypJoin;
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, CBC, COSGU, FactSum, SingleSrc, ForGuard)"
+                         " SELECT 0, 1, Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), SUM(") +
+              amount + QStringLiteral("), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0) FROM ") + table +
+              QStringLiteral(" Zak JOIN ZakAnLimCfgLst CfgLst ON CfgLst.TypCode=Zak.TypeCode"
+                             " JOIN ZakAnLimCfg Cfg ON CfgLst.HdrCode=Cfg.Id AND Cfg.y=") +
+              year + QLatin1Char(' ') + typJoin +
+              QStringLiteral(" WHERE Zak.DateBeg>=") + y1 + QStringLiteral(" AND Zak.DateBeg<") + y2 +
+              QStringLiteral(" GROUP BY Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0)"));
+  Run.Exec(noZak + QStringLiteral("0"));
+  v.ExcludedVolume = Run.Money(QStringLiteral("SELECT SUM(FactSum) FROM tmp_Tmp WHERE IsSum=0 AND (SingleSrc<>0 OR ForGuard<>0)"));
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum) SELECT 0, 0, Id, SUM(FactSum) FROM tmp_Tmp WHERE IsSum=0 GROUP BY Id"));
+  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=0 AND NN<>0"));
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, MinPrc, MaxPrc, FromSum) SELECT 0, 1, Id, MinPrc, MaxPrc, FromSum"
+                         " FROM ZakAnLimCfg WHERE y=") +
+              year);
+  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum, MinPrc, MaxPrc, FromSum) SELECT 0, 2, Id, SUM(FactSum), SUM(MinPrc),"
+                         " SUM(MaxPrc), MAX(FromSum) FROM tmp_Tmp WHERE IsSum=0 GROUP BY Id"));
+  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=0 AND NN<>2"));
+  // Percentages stay exact in NUMERIC; a zero base leaves them empty.
+  auto percent = [&](Currency Base, const QString& Where) {
+    Run.Exec(QStringLiteral("UPDATE tmp_Tmp SET FactPrc=ROUND(FactSum*100.0/") + SqlMoneyLiteral(Base) + QStringLiteral(",4) WHERE IsSum=0") +
+                Where);
+  };
+  if (v.AnnualVolume != Currency()) {
+    if (P.Plan) {
+      percent(v.AnnualVolume, QString());
+    } else {
+      percent(v.AnnualVolume, QStringLiteral(" AND COALESCE(FromSum,0)=0"));
+      const Currency rest = v.AnnualVolume - v.ExcludedVolume;
+      if (rest != Currency()) percent(rest, QStringLiteral(" AND COALESCE(FromSum,0)<>0"));
+    }
+  }
+  return v;
+}
+
+TZakAnLimBound ZakAnLimBoundOf(int MinPrc, int MaxPrc, int FromSum, const TZakAnLimVolumes& V) {
+  TZakAnLimBound b;
+  if (MinPrc != 0) {
+    b.Kind = TZakAnLimBound::Lower;
+    b.Prc = MinPrc;
+  } else if (MaxPrc != 0) {
+    b.Kind = TZakAnLimBound::Upper;
+    b.Prc = MaxPrc;
+  } else {
+    return b;
+  }
+  Currency base = FromSum == 1 ? V.AnnualVolume - V.ExcludedVolume : V.AnnualVolume;
+  // More excluded than received (no receipts yet, say) leaves nothing to take a share of.
+  if (base < Currency()) base = Currency();
+  // Prc × base / 100 straight to kopecks: a rounding to 4 decimals first could move a half.
+  const std::int64_t kopecks = amb::DivRound(static_cast<__int128>(base.Raw()) * b.Prc, 100 * 100, TRoundMode::HalfAway);
+  b.Amount = Currency::FromRaw(kopecks * 100);
+  return b;
+}
+
+int ZakAnLimPicture(const TZakAnLimBound& Bound, Currency FactSum) {
+  switch (Bound.Kind) {
+    case TZakAnLimBound::Lower: return FactSum < Bound.Amount ? 25 : 24;
+    case TZakAnLimBound::Upper: return FactSum <= Bound.Amount ? 24 : 25;
+    default: return 0;
+  }
+}
+
+// ---- the window ----
+
+TGridRepZakAnLim::TGridRepZakAnLim(QWidget* Parent) : TGridPrint(Parent) {
+  setObjectName(QStringLiteral("GridRepZakAnLim"));
+  BaseCaption = QStringLiteral("Анализ по лимитам (закупки)");
+  setWindowTitle(BaseCaption);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  UseStandardPrint = true;
+  SetActions(MakeActionSet({actPrint, actFilter, actRefresh}));
+  SetStoreColumns(true);
+  auto* flt = EnsureDBFlt(this);
+  auto* year = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr, QStringLiteral("y"), QStringLiteral("Tmp"),
+                                                        QStringLiteral("Год"), QStringLiteral("FltYear"), FltFieldCount(flt, nullptr)));
+  year->SetValue(QDate::currentDate().year());
+  year->SetIsOn(true);
+  year->CanInvert = false;
+  year->ToSQL = false;
+  FltYear = year;
+  FltCou = AddCouRefFilter(flt, QStringLiteral("Reg"), nullptr, QString(), QStringLiteral("FltCou"));
+  FltCou->ToSQL = false;
+  AskFilter = true;
+  Grid->HeaderLines = 2;
+  Grid->OnDrawColumnCell = [this](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState) {
+    if (!Column || Column->FieldName().compare(QLatin1String("FactPrc"), Qt::CaseInsensitive) != 0 || !DMBmp) return;
+    TDataSet* ds = GetDataSet();
+    const int row = G->rowAt(R.center().y());
+    if (!ds || row < 0) return;
+    int picture = 0;
+    {
+      TActiveRowScope scope(*ds, G->GridModel()->DataSetRow(row));
+      picture = RowPicture();
+    }
+    if (!picture) return;
+    const QPixmap pm = DMBmp->ImageList.Pixmap(DMBmp->GetImageIndex(picture));
+    P->drawPixmap(R.left() + 2, R.top() + (R.height() - pm.height()) / 2, pm);
+  };
+  resize(760, 360);
+}
+
+int TGridRepZakAnLim::Year() const {
+  auto* y = static_cast<TFltNumeric*>(FltYear);
+  const int v = y && y->GetIsOn() ? int(y->Value()) : 0;
+  return v > 0 ? v : QDate::currentDate().year();
+}
+
+TZakAnLimParams TGridRepZakAnLim::Params() const {
+  TZakAnLimParams p;
+  p.Year = Year();
+  p.BudCode = CurrentBudCode();
+  p.PrvCouCond = CondOn(FltCou, QStringLiteral("Prv.DebReg"));
+  p.Acc501_05 = RptAcc501_05();
+  p.Acc_501_12 = RptAcc_501_12();
+  p.Plan = IsPlan();
+  return p;
+}
+
+TZakAnLimBound TGridRepZakAnLim::RowBound() const {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || FieldInt(ds, "IsSum") != 0) return {};
+  return ZakAnLimBoundOf(FieldInt(ds, "MinPrc"), FieldInt(ds, "MaxPrc"), FieldInt(ds, "FromSum"), Volumes);
+}
+
+int TGridRepZakAnLim::RowPicture() const {
+  TDataSet* ds = GetDataSet();
+  TField* fact = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("FactSum")) : nullptr;
+  return ZakAnLimPicture(RowBound(), fact && !fact->IsNull() ? fact->AsCurrency() : Currency());
+}
+
+TCustomGridPrintParms* TGridRepZakAnLim::CreatePrintParms() {
+  TCustomGridPrintParms* parms = TGridPrint::CreatePrintParms();
+  if (auto* p = dynamic_cast<TGridPrintParms*>(parms)) {
+    p->Orientation = 0;
+    p->CutColumn = true;
+  }
+  return parms;
+}
+
+void TGridRepZakAnLim::BuildQuery() {
+  TGridPrint::BuildQuery();
+  qSelect->SQL().Assign({QStringLiteral("SELECT Tmp.IsSum, Tmp.NN, Tmp.Id, Cfg.Name, Tmp.FactSum, Tmp.FactPrc, Tmp.PlanSum, Tmp.MinPrc,"
+                                        " Tmp.MaxPrc, Tmp.FromSum"),
+                         QStringLiteral("FROM tmp_Tmp Tmp LEFT OUTER JOIN ZakAnLimCfg Cfg ON Cfg.Id=Tmp.Id"),
+                         QStringLiteral("ORDER BY Tmp.IsSum DESC, Tmp.Id")});
+}
+
+void TGridRepZakAnLim::GetColumns(QStringList& List) {
+  List.clear();
+  List << QStringLiteral("Контролируемый показатель;Cfg.Name;15") << QStringLiteral("Сумма;Tmp.FactSum;14") << QStringLiteral("%;Tmp.FactPrc;10")
+       << QStringLiteral("Сумма;Tmp.PlanSum;20") << QStringLiteral("%;Tmp.MinPrc;10");
+}
+
+void TGridRepZakAnLim::PrepareQuery() {
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunDroppingTable(&q, kTmp, [&] {
+    if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
+    Volumes = ZakAnLimBuild(&q, Params());
+    PrepareAndOpenQuery();
+  });
+}
+
+void TGridRepZakAnLim::AfterReopen() { setWindowTitle(BaseCaption + QStringLiteral(" за ") + QString::number(Year()) + QStringLiteral(" год")); }
+
+void TGridRepZakAnLim::RebuildColumns() {
+  TGridPrint::RebuildColumns();
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  TDBGridColumns& columns = Grid->Columns();
+  THeaderSection* done = nullptr;
+  THeaderSection* limits = nullptr;
+  for (int i = 0; i < columns.Count(); ++i) {
+    const QString f = columns[i]->FieldName().toLower();
+    THeaderSection*& band = f == QLatin1String("factsum") || f == QLatin1String("factprc") ? done
+                            : f == QLatin1String("plansum") || f == QLatin1String("minprc") ? limits
+                                                                                             : done;
+    THeaderSection* s = nullptr;
+    if (f == QLatin1String("name")) {
+      s = top.Add();
+      s->Lines = 2;
+    } else {
+      if (!band) {
+        band = top.Add();
+        band->Caption = &band == &done ? QStringLiteral("Осуществлено") : QStringLiteral("Ограничения");
+        band->Alignment = taCenter;
+        band->WordWrap = true;
+      }
+      s = band->Sections.Add();
+    }
+    s->Caption = columns[i]->Caption();
+    s->Alignment = taCenter;
+    s->WordWrap = true;
+    s->ColumnIndex = i;
+  }
+  Grid->HeaderChanged();
+}
+
+void TGridRepZakAnLim::SetupFields(TDataSet* DataSet) {
+  TGridPrint::SetupFields(DataSet);
+  if (!DataSet) return;
+  for (const char* f : {"IsSum", "NN", "Id", "MaxPrc", "FromSum"})
+    if (TField* field = DataSet->FindField(QLatin1String(f))) field->SetVisible(false);
+  if (TField* f = DataSet->FindField(QStringLiteral("FactPrc"))) f->SetDisplayFormat(QStringLiteral("###0.00;; "));
+  auto annual = [DataSet] { return FieldInt(DataSet, "IsSum") != 0; };
+  if (TField* f = DataSet->FindField(QStringLiteral("Name")))
+    f->OnGetText = [annual](TField& F, QString& Text, bool) { Text = annual() ? QStringLiteral("Годовой объем закупок") : F.AsString(); };
+  if (TField* f = DataSet->FindField(QStringLiteral("MinPrc")))
+    f->OnGetText = [this](TField&, QString& Text, bool) {
+      const TZakAnLimBound b = RowBound();
+      Text = b.Kind == TZakAnLimBound::Lower   ? QStringLiteral("не менее ") + QString::number(b.Prc) + QLatin1Char('%')
+             : b.Kind == TZakAnLimBound::Upper ? QStringLiteral("не более ") + QString::number(b.Prc) + QLatin1Char('%')
+                                               : QString();
+    };
+  if (TField* f = DataSet->FindField(QStringLiteral("PlanSum")))
+    f->OnGetText = [this](TField&, QString& Text, bool) {
+      const TZakAnLimBound b = RowBound();
+      const QString amount = FormatCurr(MoneyDisplayFormat(), b.Amount);
+      Text = b.Kind == TZakAnLimBound::Lower   ? QStringLiteral("от ") + amount
+             : b.Kind == TZakAnLimBound::Upper ? QStringLiteral("до ") + amount
+                                               : QString();
+    };
+}
+
+TGridRepZakAnLimPlan::TGridRepZakAnLimPlan(QWidget* Parent) : TGridRepZakAnLim(Parent) {
+  setObjectName(QStringLiteral("GridRepZakAnLimPlan"));
+  BaseCaption = QStringLiteral("Анализ по лимитам (план)");
+  setWindowTitle(BaseCaption);
+}
