@@ -101,8 +101,13 @@ TEST_F(GridUniRepCliCbcTest, CorrespondentsBesideTheirCodesAndAccounts) {
   };
   for (const Case& c : cases) {
     if (c.NoBalances) Sql("DELETE FROM AmbCliOstByCbc");
-    Show(Make());
+    TGridUniRepCliCbc* w = Show(Make());
     EXPECT_EQ(Statement(), c.Rows) << c.Why;
+    if (!c.NoBalances) {
+      w->resize(1200, 440);
+      w->Grid->setFocus();
+      EXPECT_TRUE(amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/invoice_sfso_clients_cbc.png")));
+    }
   }
   for (const QString& t : TGridUniRepCliCbc::WorkTables() << QStringLiteral("tmp_SaldoCbc")) EXPECT_FALSE(SessionHas(t)) << t.toStdString();
 }
