@@ -114,7 +114,10 @@ TGridUniRepCliCbc::TGridUniRepCliCbc(QWidget* Parent) : TGridSFSO(Parent) {
   };
 }
 
-TGridUniRepCliCbc::~TGridUniRepCliCbc() = default;
+TGridUniRepCliCbc::~TGridUniRepCliCbc() {
+  // The code filter's choice may have left a search condition on the shared reference.
+  if (TCBCRef* ref = CbcRef()) ref->Where.clear();
+}
 
 bool TGridUniRepCliCbc::SingleCode() const { return FltCBC->GetIsOn() && !FltCBC->GetValueShifr().trimmed().isEmpty(); }
 
