@@ -124,4 +124,31 @@ TEST_F(GridUniRepCliCbcTest, SingleCodeKeepsNoCorrespondentRows) {
   EXPECT_TRUE(g->windowTitle().endsWith(QStringLiteral(" КБК K1")));
 }
 
+// Invoice 88 of firm 26 has no entries of its own: its stock document, asset movement and notice
+// carry them, each found through its own link table.
+TEST_F(GridUniRepCliCbcTest, EntriesOfTheDocumentsLinkedToAnInvoice) {
+  Sql("DELETE FROM Firm WHERE code=26;"
+      "INSERT INTO Firm (code, shifr, name, del) VALUES (26, 'Ж26', 'Жета', 0);"
+      "INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SumPrc, CodeType, Reg, SprPay, CodePay, SprRec, CodeRec) VALUES"
+      " (88, 0, 'С-88', '2024-03-15', 42, 391, 3, 1, 26, 1, 90);"
+      "DELETE FROM BillRefs WHERE KeyBill=88; DELETE FROM TblToTbl WHERE DstID=88; DELETE FROM AmbNotice WHERE ID=7701;"
+      "DELETE FROM stordoc WHERE KeyDoc=7701; DELETE FROM MFMove WHERE i_key=7701;"
+      "INSERT INTO stordoc (KeyDoc, NumReg, DateReg) VALUES (7701, 'Н-1', '2024-03-15');"
+      "INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (88, 'StorDoc', 7701);"
+      "INSERT INTO MFMove (i_key, DocCode) VALUES (7701, 7702);"
+      "INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('MfMoveDoc', 7702, 'bill', 88);"
+      "INSERT INTO AmbNotice (ID, Doc_Id, Table_Id) VALUES (7701, 88, 'Bill');"
+      "INSERT INTO BUHPROV (HTable_Id, HDoc_Id, Deb, DebCBC, Cre, SumPrv) VALUES ('StorDoc', 7701, '205.01', 'K1', '105.01', 30),"
+      " ('MfMove', 7701, '205.01', 'K1', '101.01', 7), ('Notice', 7701, '205.01', 'K1', '401.10', 5), ('StorDoc', 7701, '105.01', 'K1', '302.01', 99);");
+  auto w = Make();
+  w->FltCodePay->SetSprNum(1);
+  w->FltCodePay->SetValue(Variant(26));
+  w->FltCodePay->SetValueOn(1, true);
+  Show(std::move(w));
+  // The entry off the type's account is left out; the three others agree with the invoice.
+  EXPECT_EQ(Statement(),
+            "Ж26|Жета|-|-|42,00р|-|42,00р|-|-|-; |K1|-|-|42,00р|-|42,00р|-|-|-; |205.01|-|-|42,00р|-|42,00р|-|-|-; "
+            "-|ИТОГО|-|-|42,00р|-|42,00р|-|-|-; -|ИТОГО по КБК|-|-|42,00р|-|42,00р|-|-|-");
+}
+
 }  // namespace
