@@ -12,7 +12,9 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "BuhSection.h"
 #include "GridSFSO.h"
+#include "GridUniRepCliCbc.h"
 #include "PgConnection.h"
 #include "Verdict.h"
 
@@ -30,7 +32,16 @@ void AddCorrespondents(amb::pg::PgConnection& Db, int Count) {
               "  CASE WHEN m = 0 THEN timestamp '2024-06-01' ELSE timestamp '2025-01-01' + ((m - 1) * 30 + g % 28) * interval '1 day' END,"
               "  1, CASE WHEN m % 5 = 4 THEN 1 ELSE 100000+g END, 1, CASE WHEN m % 5 = 4 THEN 100000+g ELSE 1 END, 100 + (g * m) % 900 + 0.005, m % 3"
               " FROM generate_series(1, %1) g, generate_series(0, 12) m ON CONFLICT DO NOTHING;"
-              "ANALYZE Firm; ANALYZE bill;")
+              // Each invoice posted in full to its type's account under one of seven codes, and a
+              // balance of each client at the end of 2024.
+              "INSERT INTO BUHPROV (HTable_Id, HDoc_Id, Deb, DebCBC, Cre, SumPrv)"
+              " SELECT 'bill', 20000000+g*13+m, '205.01', 'K'||(g % 7), '401.10', 100 + (g * m) % 900"
+              " FROM generate_series(1, %1) g, generate_series(0, 12) m;"
+              "INSERT INTO AmbBilTypeAcc (Id, RefCode, Acc, ByPay, Plan_Id) VALUES (990001, 0, '205.01', 0, 'BN'), (990002, 1, '205.01', 0, 'BN'),"
+              " (990003, 2, '205.01', 0, 'BN') ON CONFLICT DO NOTHING;"
+              "INSERT INTO AmbCliOstByCbc (Id, DateRest, FirmCode, CBC, Acc, SumRest)"
+              " SELECT 990000+g, timestamp '2024-12-01', 100000+g, 'K'||(g % 7), '205.01', g % 50 FROM generate_series(1, %1) g ON CONFLICT DO NOTHING;"
+              "ANALYZE Firm; ANALYZE bill; ANALYZE BUHPROV; ANALYZE AmbCliOstByCbc;")
               .arg(Count));
 }
 
@@ -50,6 +61,22 @@ const char* kBare =
     " FROM g LEFT JOIN AllRef Kor ON Kor.CodeSpr=g.spr AND Kor.Code=g.code"
     " WHERE ROUND(COALESCE(beg,0),2)<>0 OR ROUND(COALESCE(db,0),2)<>0 OR ROUND(COALESCE(cr,0),2)<>0"
     " ORDER BY Kor.Shifr, Kor.Name";
+
+// The clients' position by code and account in one statement: the latest balance before the
+// year carried forward by the later entries on the types' accounts, and the year's entries.
+const char* kBareCbc =
+    "WITH o AS (SELECT DISTINCT ON (COALESCE(Reg,0), FirmCode, CBC, Acc) FirmCode, CBC, Acc, DateRest, SumRest FROM AmbCliOstByCbc"
+    "  WHERE DateRest<='2025-01-01' ORDER BY COALESCE(Reg,0), FirmCode, CBC, Acc, DateRest DESC),"
+    " b0 AS (SELECT MIN(DateRest) d FROM AmbCliOstByCbc),"
+    " e AS (SELECT CASE B.FlgDir WHEN 0 THEN B.CodePay ELSE B.CodeRec END code, P.DebCBC cbc, SUBSTRING(P.Deb,1,6) acc, B.DateReg, B.FlgDir side, P.SumPrv"
+    "  FROM bill B JOIN BUHPROV P ON P.HDoc_Id=B.KeyBill AND lower(P.HTable_Id)='bill' JOIN AmbBilTypeAcc S ON S.Plan_Id='BN' AND S.RefCode=B.CodeType"
+    "  AND (P.Deb=S.Acc OR P.Deb LIKE S.Acc||'.%') WHERE B.FlgDir IN (0,1) AND B.DateReg<'2026-01-01'),"
+    " k AS (SELECT code, cbc, acc FROM e WHERE DateReg>='2025-01-01' UNION SELECT FirmCode, CBC, Acc FROM o)"
+    " SELECT k.code, k.cbc, k.acc, COALESCE(MAX(o.SumRest),0)+COALESCE(SUM(e.SumPrv) FILTER (WHERE e.DateReg<'2025-01-01'"
+    "  AND e.DateReg>(SELECT d FROM b0) AND (o.DateRest IS NULL OR e.DateReg>o.DateRest)),0) beg,"
+    "  SUM(e.SumPrv) FILTER (WHERE e.DateReg>='2025-01-01' AND e.side=0) db, SUM(e.SumPrv) FILTER (WHERE e.DateReg>='2025-01-01' AND e.side=1) cr"
+    " FROM k LEFT JOIN o ON o.FirmCode=k.code AND o.CBC=k.cbc AND o.Acc=k.acc LEFT JOIN e ON e.code=k.code AND e.cbc=k.cbc AND e.acc=k.acc"
+    " GROUP BY k.code, k.cbc, k.acc ORDER BY 1, 2, 3";
 
 }  // namespace
 
@@ -108,6 +135,37 @@ int main(int argc, char** argv) {
           },
           bare, 5, [&] { db->FinishPending(); });
       sfso.close();
+    }
+    {
+      SetCurrentPlanId(QStringLiteral("BN"));
+      const auto bareBoth = [&] {
+        bare();
+        TAmbQuery q;
+        q.SetDatabaseName(db->DatabaseName);
+        q.SQL().SetText(QString::fromUtf8(kBareCbc));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+        }
+      };
+      TGridUniRepCliCbc cbc;
+      cbc.FltDateReg->SetMinValue(TDateTime::EncodeDate(2025, 1, 1).Value());
+      cbc.FltDateReg->SetMaxValue(TDateTime::EncodeDate(2025, 12, 31).Value());
+      for (TFltBits* f : {cbc.FltBilFlgDir, cbc.FltPayFlgDir}) {
+        f->SetItemChecked(0, true);
+        f->SetItemChecked(1, true);
+      }
+      if (cbc.FltCou) cbc.FltCou->SetIsOn(false);
+      cbc.FltDetailTypeDoc->Value = false;
+      cbc.ShowPlain();
+      cbc.Reopen();
+      std::printf("saldo-turnover statement of 2025 by clients and budget codes (%d rows)\n", cbc.GetRecordCount());
+      amb::bench::Judge(QStringLiteral("invoice: saldo-turnover statement of a year by clients and budget codes, every row"), amb::bench::kReportGoal,
+                        [&] {
+                          cbc.Reopen();
+                          readAll(cbc.GetDataSet());
+                        },
+                        bareBoth, 5, [&] { db->FinishPending(); });
+      cbc.close();
     }
     FreeSettingsStore();
     rc = amb::bench::VerdictExitCode();

@@ -23,6 +23,7 @@
 #include "GridLstDbCr.h"
 #include "GridObByNach.h"
 #include "GridSFSO.h"
+#include "GridUniRepCliCbc.h"
 #include "GridAnalDoc.h"
 #include "GridMO6Bil.h"
 #include "PrPayIncome.h"
@@ -210,7 +211,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
       {nJournal, "TJournalsForm"}, {nSverNom, "TGridChkLsn"}, {nSONds, "TGridSONds"}, {nSONdsBlc, "TGridSONdsBlc"},
       {nCreditors, "TGridLstDbCr"}, {nMovePay, "TGridMovePay"}, {nRestPay, "TGridRestPay"}, {nPayOfBill, "TGridPayOfBill"},
       {nReestr, "TGridReestr"}, {nMO6, "TGridMO6Bil"}, {nZhoBil, "TGridZhoBil"}, {nAnalDoc, "TGridAnalDoc"}, {nIncome, "TGridPayIncome"},
-      {nBilTypeAcc, "TGridBilTypeAcc"}, {nPayTypeAcc, "TGridPayTypeAcc"}, {nCliOstByCbc, "TGridCliOstByCbc"}, {nSFSO, "TGridSFSO"}, {nObNach, "TGridObByNach"}};
+      {nBilTypeAcc, "TGridBilTypeAcc"}, {nPayTypeAcc, "TGridPayTypeAcc"}, {nCliOstByCbc, "TGridCliOstByCbc"}, {nSFSO, "TGridSFSO"}, {nSFSOCliCbc, "TGridUniRepCliCbc"},
+      {nObNach, "TGridObByNach"}};
   for (const auto& [item, name] : reports) {
     const QString className = QLatin1String(name);
     connect(item, &QAction::triggered, this, [this, className] { OpenReport(className); });
@@ -238,7 +240,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
   // Windows of later builds: their items stay out of sight.
-  FMissing = {nSFSOCliCbc, nSvodPerc, nCopyNach};
+  FMissing = {nSvodPerc, nCopyNach};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -440,6 +442,7 @@ TFormDataSet* TFormMain::OpenReport(const QString& ClassName) {
       if (ClassName == QLatin1String("TGridPayTypeAcc")) return new TGridPayTypeAcc(Parent);
       if (ClassName == QLatin1String("TGridCliOstByCbc")) return new TGridCliOstByCbc(Parent);
       if (ClassName == QLatin1String("TGridSFSO")) return new TGridSFSO(Parent);
+      if (ClassName == QLatin1String("TGridUniRepCliCbc")) return new TGridUniRepCliCbc(Parent);
       if (ClassName == QLatin1String("TGridObByNach")) return new TGridObByNach(Parent);
       return nullptr;
     };

@@ -245,7 +245,7 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
   // The cuts that never show a document take the documents summed by everything they tell apart:
   // type only for the analytic columns, centre only for its breakdown.
   const int cut = Cut();
-  const bool grouped = cut == cutCorr || cut == cutInn || cut == cutDays;
+  const bool grouped = !FKeepDocuments && (cut == cutCorr || cut == cutInn || cut == cutDays);
   for (const bool bill : {true, false}) {
     if (!KindUsed(bill)) continue;
     const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
@@ -533,20 +533,20 @@ void TGridSFSO::EntryRows(TAmbQuery* Q) {
   }
 }
 
-void TGridSFSO::CouRows(TAmbQuery* Q) {
+void TGridSFSO::CouRows(TAmbQuery* Q, int HeadNo, int RowNo) {
   const int cut = Cut();
   RunQueryLines(Q, false,
-                {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,Reg) VALUES (10,-1);"),
-                 QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,Reg) SELECT DISTINCT 11,Reg FROM ") + kFltDoc + QStringLiteral(" WHERE COALESCE(Reg,0)<>0")});
+                {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,Reg) VALUES (") + Num(HeadNo) + QStringLiteral(",-1);"),
+                 QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,Reg) SELECT DISTINCT ") + Num(RowNo) + QStringLiteral(",Reg FROM ") + kFltDoc + QStringLiteral(" WHERE COALESCE(Reg,0)<>0")});
   const bool withSaldo = cut != cutDocs && cut != cutDays;
-  if (withSaldo) OpeningSaldo(Q, QStringLiteral("reg"), 11);
-  Turnovers(Q, {QStringLiteral("D.Reg|R.Reg")}, QStringLiteral("R.no=11"), false);
+  if (withSaldo) OpeningSaldo(Q, QStringLiteral("reg"), RowNo);
+  Turnovers(Q, {QStringLiteral("D.Reg|R.Reg")}, QStringLiteral("R.no=") + Num(RowNo), false);
   RunQueryLines(Q, false,
                 {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=") +
                      (withSaldo ? QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+") : QString()) +
-                     QStringLiteral("COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no=11;"),
+                     QStringLiteral("COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no=") + Num(RowNo) + QLatin1Char(';'),
                  QStringLiteral("UPDATE ") + kReport +
-                     QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no=11")});
+                     QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no=") + Num(RowNo)});
 }
 
 void TGridSFSO::Build(TAmbQuery* Q) {
@@ -604,19 +604,20 @@ void TGridSFSO::Build(TAmbQuery* Q) {
                   {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" Dst SET InnName=left(Frm.Name,255) FROM Firm Frm WHERE COALESCE(Frm.INN,'')=COALESCE(Dst.INN,'') AND Dst.no<>2")});
 }
 
+QString TGridSFSO::OrderPart(const QString& Default) const {
+  QStringList items;
+  for (int i = 0; i < Order->GetCount(); ++i) {
+    const TOrderItem* it = Order->Items(i);
+    if (!it->Active || TokenIndex(Default, QStringLiteral(","), it->FieldName) < 0) continue;
+    items << it->FieldName + (it->Desc ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+  }
+  if (items.isEmpty())
+    for (const QString& f : Default.split(QLatin1Char(','))) items << f + QStringLiteral(" NULLS FIRST");
+  return items.join(QLatin1Char(','));
+}
+
 QString TGridSFSO::FinalOrder() const {
-  // The sort component's items of one default list, in their order; the list itself when none is in use.
-  const auto part = [this](const QString& Default) {
-    QStringList items;
-    for (int i = 0; i < Order->GetCount(); ++i) {
-      const TOrderItem* it = Order->Items(i);
-      if (!it->Active || TokenIndex(Default, QStringLiteral(","), it->FieldName) < 0) continue;
-      items << it->FieldName + (it->Desc ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
-    }
-    if (items.isEmpty())
-      for (const QString& f : Default.split(QLatin1Char(','))) items << f + QStringLiteral(" NULLS FIRST");
-    return items.join(QLatin1Char(','));
-  };
+  const auto part = [this](const QString& Default) { return OrderPart(Default); };
   QString order = QStringLiteral("Tmp.no");
   switch (FBuiltCut) {
     case cutDocs: order += QLatin1Char(',') + part(QStringLiteral("Tmp.DateDoc,Tmp.NumDoc")) + QStringLiteral(",Tmp.IsBill,Tmp.Code"); break;
@@ -645,7 +646,7 @@ void TGridSFSO::PrepareQuery() {
   FBuilding = true;
   const auto drop = [this] {
     QTmp->Close();
-    for (const QString& t : WorkTables()) DropTableQuiet(QTmp.get(), t);
+    for (const QString& t : BuildTables()) DropTableQuiet(QTmp.get(), t);
   };
   try {
     Build(QTmp.get());

@@ -62,7 +62,7 @@ public:
   // The condition of one kind (alias Bil or Pay) for the directions asked for, without WHERE.
   QString DocCondition(bool Dir0, bool Dir1, bool IsBill);
   // The cut of the filter (2 when unreadable).
-  int Cut() const;
+  virtual int Cut() const;
   bool Analytics() const;
   bool CouBreakdown() const;
   // The period of the filter.
@@ -81,8 +81,10 @@ public:
   // The lists GridDblClick would show for the current cell (either may be null); the caller owns them.
   void MakeDrillLists(std::unique_ptr<TFormDataSet>& Bills, std::unique_ptr<TFormDataSet>& Pays);
 
-private:
-  void Build(TAmbQuery* Q);
+protected:
+  virtual void Build(TAmbQuery* Q);
+  // Every working table a build may leave behind on failure.
+  virtual QStringList BuildTables() const { return WorkTables(); }
   void FillDocuments(TAmbQuery* Q);
   // The analytic columns, on the second work query.
   void FillTypes();
@@ -94,9 +96,12 @@ private:
   void SingleCorrespondentRows(TAmbQuery* Q);
   void DocumentRows(TAmbQuery* Q);
   void EntryRows(TAmbQuery* Q);
-  void CouRows(TAmbQuery* Q);
+  // The centre breakdown: its heading row HeadNo, one row RowNo per centre.
+  void CouRows(TAmbQuery* Q, int HeadNo = 10, int RowNo = 11);
   void Total(TAmbQuery* Q, const QStringList& Columns);
-  QString FinalOrder() const;
+  virtual QString FinalOrder() const;
+  // The sort component's items of one default list, in their order; the list itself when none is in use.
+  QString OrderPart(const QString& Default) const;
   QString Period(bool Lower) const;
 
   std::unique_ptr<TAmbQuery> QTmp;
@@ -104,6 +109,8 @@ private:
   bool FBuilding = false;
   bool FBillHasEmp = false;
   bool FPayHasEmp = false;
+  // Documents one by one even in the cuts that only show sums.
+  bool FKeepDocuments = false;
   int FBuiltCut = cutCorr;
   // The analytic columns of the last build: name, side, type code, label.
   struct TTypeColumn {

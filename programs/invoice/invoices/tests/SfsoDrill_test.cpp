@@ -6,7 +6,9 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FormViewDoc.h"
+#include "BuhSection.h"
 #include "GridSFSO.h"
+#include "GridUniRepCliCbc.h"
 
 #include <QtTest/QTest>
 
@@ -119,6 +121,44 @@ TEST_F(SfsoDrillTest, SideColumnAndRowPickTheLists) {
     Open(c.Cut, c.Analytics, c.AllDirections);
     EXPECT_EQ(Click(c.RowField, c.Row, c.Field), U(c.Shown).toStdString()) << c.Why;
   }
+}
+
+// The statement by clients and codes: a code row or an account row opens the documents of its
+// correspondent on the clicked side, as the correspondent's own row does.
+TEST_F(SfsoDrillTest, ClientsAndCodesDrillByCorrespondent) {
+  Sql("DELETE FROM AmbBilTypeAcc; DELETE FROM AmbCliOstByCbc;"
+      "INSERT INTO AmbBilTypeAcc (Id, RefCode, Acc, ByPay, Plan_Id) VALUES (901, 391, '205.01', 0, 'T1'), (902, 392, '205.01', 1, 'T1');"
+      "INSERT INTO BUHPROV (HTable_Id, HDoc_Id, Deb, DebCBC, Cre, CreCBC, SumPrv) VALUES ('bill', 81, '205.01', 'K1', '401.10', NULL, 100),"
+      " ('pay', 91, '201.01', NULL, '205.01', 'K1', 150), ('bill', 85, '205.01', 'K2', '401.10', NULL, 20);");
+  SetCurrentPlanId(QStringLiteral("T1"));
+  struct Case {
+    const char* Why;
+    const char* Row;
+    const char* Field;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"the code row's debit turnover: the correspondent's outgoing invoices", "K1", "DbObor", "С-81 / -"},
+      {"the code row's credit turnover: its incoming payments", "K1", "CrObor", "- / П-91"},
+      {"another correspondent's code row", "K2", "DbObor", "С-85 / -"},
+      {"an opening saldo column opens nothing", "K1", "DbBeg", "none"},
+      {"the total by codes opens nothing", "ИТОГО по КБК", "DbObor", "none"},
+  };
+  for (const Case& c : cases) {
+    auto w = std::make_unique<TGridUniRepCliCbc>();
+    w->FltDateReg->SetMinValue(TDateTime::EncodeDate(2024, 3, 1).Value());
+    w->FltDateReg->SetMaxValue(TDateTime::EncodeDate(2024, 3, 31).Value());
+    w->FltBilFlgDir->SetItemChecked(0, true);
+    w->FltBilFlgDir->SetItemChecked(1, false);
+    w->FltPayFlgDir->SetItemChecked(0, true);
+    w->FltPayFlgDir->SetItemChecked(1, false);
+    if (w->FltCou) w->FltCou->SetIsOn(false);
+    w->FltDetailTypeDoc->Value = false;
+    Show(std::move(w))->resize(1600, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(Click("Korr", c.Row, c.Field), U(c.Shown).toStdString()) << c.Why;
+  }
+  SetCurrentPlanId(QString());
 }
 
 }  // namespace

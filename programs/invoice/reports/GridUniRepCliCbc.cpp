@@ -1,0 +1,432 @@
+#include "GridUniRepCliCbc.h"
+
+#include "AmbDBGrid.h"
+#include "AmbQuery.h"
+#include "BuhSection.h"
+#include "BuhSql.h"
+#include "Budget.h"
+#include "CouSection.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "DateUtils.h"
+#include "FltFlags.h"
+#include "FltSelect.h"
+#include "PrvFilters.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
+#include "StrUtils.h"
+
+#include <QtGui/QPainter>
+
+namespace {
+
+const QString kReport = QStringLiteral("tmp_report");
+const QString kFltDoc = QStringLiteral("tmp_FltDoc");
+const QString kSaldoCbc = QStringLiteral("tmp_SaldoCbc");
+const QString kPrv = QStringLiteral("tmp_Prv");
+
+// Shading of a correspondent whose documents and codes disagree.
+const QColor kNotEqualBack(166, 202, 240);
+
+QString Num(int N) { return QString::number(N); }
+
+int IntOf(TDataSet* DataSet, const char* Name) {
+  TField* f = DataSet->FindField(QLatin1String(Name));
+  return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString TextOf(TDataSet* DataSet, const char* Name) {
+  TField* f = DataSet->FindField(QLatin1String(Name));
+  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+}
+
+// The correspondent of a document of alias A: its payer or its recipient by its direction.
+QString Corr(const QString& A) {
+  return QStringLiteral("CASE ") + A + QStringLiteral("FlgDir WHEN 0 THEN ") + A + QStringLiteral("CodePay ELSE ") + A + QStringLiteral("CodeRec END");
+}
+QString CorrSpr(const QString& A) {
+  return QStringLiteral("CASE ") + A + QStringLiteral("FlgDir WHEN 0 THEN ") + A + QStringLiteral("SprPay ELSE ") + A + QStringLiteral("SprRec END");
+}
+
+// The documents whose entries count for an invoice or a payment (alias Doc of key Key, group
+// Group), each with the entries' table id and the mapping's by-payment test.
+struct TSource {
+  QString Joins;
+  QString ByPay;
+};
+
+QList<TSource> Sources(bool IsBill, const QString& Key, const QString& Group) {
+  const QString prv = QStringLiteral(" JOIN BUHPROV Prv ON Doc.%1=Prv.HDoc_Id AND lower(Prv.HTable_Id)='%2'");
+  if (IsBill)
+    return {{QStringLiteral(" JOIN BUHPROV Prv ON ") + Key + QStringLiteral("=Prv.HDoc_Id AND lower(Prv.HTable_Id)='bill'"), QStringLiteral("=0")},
+            {QStringLiteral(" JOIN BillRefs TTT ON TTT.KeyBill=") + Key + QStringLiteral(" AND lower(TTT.Tbl_Id)='stordoc' JOIN stordoc Doc ON Doc.KeyDoc=TTT.Doc_Id") +
+                 prv.arg(QStringLiteral("KeyDoc"), QStringLiteral("stordoc")),
+             QStringLiteral("=0")},
+            {QStringLiteral(" JOIN TblToTbl TTT ON TTT.DstId=") + Key + QStringLiteral(" AND lower(TTT.SrcTbl)='mfmovedoc' JOIN MFMove Doc ON Doc.DocCode=TTT.SrcID") +
+                 prv.arg(QStringLiteral("i_key"), QStringLiteral("mfmove")),
+             QStringLiteral("=0")},
+            {QStringLiteral(" JOIN AmbNotice Doc ON Doc.Doc_Id=") + Key + QStringLiteral(" AND lower(Doc.Table_Id)='bill'") + prv.arg(QStringLiteral("ID"), QStringLiteral("notice")),
+             QStringLiteral("=0")}};
+  QList<TSource> list{{QStringLiteral(" JOIN BUHPROV Prv ON ") + Key + QStringLiteral("=Prv.HDoc_Id AND lower(Prv.HTable_Id)='pay'"), QStringLiteral("=1")}};
+  const std::pair<const char*, const char*> linked[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
+  for (const auto& [table, id] : linked)
+    list << TSource{QStringLiteral(" JOIN ") + QLatin1String(table) + QStringLiteral(" Doc ON Doc.KeyPay=") + Group + QStringLiteral(" AND ") + Group + QStringLiteral("<>0") +
+                        prv.arg(QStringLiteral("Code"), QLatin1String(id)),
+                    QStringLiteral("<>0")};
+  return list;
+}
+
+}  // namespace
+
+TGridUniRepCliCbc::TGridUniRepCliCbc(QWidget* Parent) : TGridSFSO(Parent) {
+  setObjectName(QStringLiteral("GridUniRepCliCbc"));
+  DesignCaption = QStringLiteral("Сальдо-оборотная ведомость(клиенты и КБК)");
+  setWindowTitle(DesignCaption);
+  FKeepDocuments = true;
+  // Always by correspondents: the cut is not the user's to choose.
+  FltDetail->Visible = false;
+  FltDetail->SetUsrEdit(false);
+  TDBFlt* flt = EnsureDBFlt(this);
+  FltCBC = AddAccCbcFilter(flt, nullptr, QStringLiteral("Cbc"), QStringLiteral("FltCBC"), QStringLiteral("Код бюдж.класс."));
+  FltCBC->SetMultiSelected(false);
+  FltAcc = AddAccountFilter(flt, nullptr, -1, QStringLiteral("FltAcc"), QStringLiteral("Счет"), QString(), QStringLiteral("Acc"), false);
+  FltCBC->ToSQL = false;
+  FltAcc->ToSQL = false;
+  Grid->OnDrawColumnCell = [this](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState State) {
+    TField* field = Column ? Column->Field() : nullptr;
+    if (!field) return;
+    const int row = G->GridModel()->DataSetRow(G->rowAt(R.center().y()));
+    if (row < 0 || row >= int(FRowFlags.size())) return;
+    const unsigned char flags = FRowFlags[size_t(row)];
+    if (!flags) return;
+    const bool selected = State & (gdSelected | gdFocused);
+    P->save();
+    P->fillRect(R, selected ? G->palette().color(QPalette::Highlight) : (flags & 1) ? kNotEqualBack : G->palette().color(QPalette::Base));
+    P->setPen(G->palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+    QFont font = G->font();
+    font.setStrikeOut(flags & 2);
+    P->setFont(font);
+    const QString name = field->FieldName().toLower();
+    const bool text = name == QLatin1String("shifr") || name == QLatin1String("korr") || name == QLatin1String("reg");
+    G->DrawCellText(P, R, G->GridModel()->CellText(G->rowAt(R.center().y()), G->columnAt(R.center().x())), false, false,
+                    text ? taLeftJustify : taRightJustify, G->TopMargin, G->LeftMargin);
+    P->restore();
+  };
+}
+
+TGridUniRepCliCbc::~TGridUniRepCliCbc() {
+  // The code filter's choice may have left a search condition on the shared reference.
+  if (TCBCRef* ref = CbcRef()) ref->Where.clear();
+}
+
+bool TGridUniRepCliCbc::SingleCode() const { return FltCBC->GetIsOn() && !FltCBC->GetValueShifr().trimmed().isEmpty(); }
+
+QString TGridUniRepCliCbc::SingleCodeText() const { return FltCBC->GetValueShifr().trimmed(); }
+
+bool TGridUniRepCliCbc::AccountOn() const { return FltAcc->GetIsOn() && !FltAcc->GetValueShifr().trimmed().isEmpty(); }
+
+QString TGridUniRepCliCbc::AccCondition(const QString& Field) const {
+  FltAcc->FieldName = Field;
+  return FltAcc->GetSql();
+}
+
+QStringList TGridUniRepCliCbc::BuildTables() const { return QStringList{kSaldoCbc} + WorkTables(); }
+
+void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
+  QString cols = QStringLiteral("no INT NULL, Reg INT NULL, IsOld SMALLINT NULL, INN VARCHAR(20) NULL, InnName VARCHAR(255) NULL, CodePay INT NULL, SprPay SMALLINT NULL,"
+                                " Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, IsNot SMALLINT NULL, IsDoc SMALLINT NULL, DbBeg NUMERIC(19,4) NULL, CrBeg NUMERIC(19,4) NULL,"
+                                " DbBegCbc NUMERIC(19,4) NULL, CrBegCbc NUMERIC(19,4) NULL, DbOborCbc NUMERIC(19,4) NULL, CrOborCbc NUMERIC(19,4) NULL");
+  for (int side = 0; side < 2; ++side) {
+    for (const TTypeColumn& c : FTypes)
+      if (c.Side == side) cols += QStringLiteral(", ") + c.Name + QStringLiteral(" NUMERIC(19,4) NULL");
+    cols += side == 0 ? QStringLiteral(", DbObor NUMERIC(19,4) NULL") : QStringLiteral(", CrObor NUMERIC(19,4) NULL");
+  }
+  cols += QStringLiteral(", DbEnd NUMERIC(19,4) NULL, CrEnd NUMERIC(19,4) NULL");
+  RunQueryLines(Q, false,
+                {QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(");"),
+                 QStringLiteral("CREATE TEMP TABLE ") + kSaldoCbc +
+                     QStringLiteral(" (IsBill SMALLINT NULL, DbSum NUMERIC(19,4) NULL, CrSum NUMERIC(19,4) NULL, Reg INT NULL, CodePay INT NULL, SprPay SMALLINT NULL,"
+                                    " TypeSaldo SMALLINT NULL, Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, BegDate TIMESTAMP(0) NULL)")});
+}
+
+void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
+  const QString plan = SqlStrLiteral(CurrentPlanId());
+  const QString d0 = SqlDateLiteral(DateBeg());
+  const bool single = SingleCode();
+  const QString c = SqlStrLiteral(SingleCodeText());
+  // The latest balance of each key on or before the period's first day.
+  QString where = QStringLiteral("Ost.DateRest<=") + d0;
+  if (FltCodePay->GetIsOn()) {
+    FltCodePay->FieldName = QStringLiteral("Ost.FirmCode");
+    FltCodePay->FldSprNum.clear();
+    AppendAndCond(where, FltCodePay->GetSql());
+  }
+  if (CurrentBudCode() != 0) AppendAndCond(where, QStringLiteral("Ost.BudCode=") + SqlIntLiteral(CurrentBudCode()));
+  QString cou;
+  CouCondition(QString(), 0, FltCou, cou, QStringLiteral("COALESCE(Ost.Reg,0)"));
+  AppendAndCond(where, cou);
+  if (single) AppendAndCond(where, QStringLiteral("Ost.Cbc=") + c);
+  if (AccountOn()) AppendAndCond(where, AccCondition(QStringLiteral("Ost.Acc")));
+  if (FltBilCodeType->GetIsOn()) {
+    // A balance counts only on an account mapped for one of the chosen invoice types.
+    const QString keep = FltBilCodeType->FieldName;
+    FltBilCodeType->FieldName = QStringLiteral("Src.RefCode");
+    AppendAndCond(where, FltBilCodeType->GetSql());
+    FltBilCodeType->FieldName = keep;
+  }
+  RunQueryLines(Q, false,
+                {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc,BegDate)"),
+                 QStringLiteral("SELECT 0,Ost.SumRest,Ost.Reg,Ost.FirmCode,1,Ost.Cbc,Ost.Acc,MAX(Ost.DateRest) FROM AmbCliOstByCbc Ost"),
+                 QStringLiteral("LEFT OUTER JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND SUBSTRING(Ost.Acc,1,3)=SUBSTRING(Src.Acc,1,3)"),
+                 QStringLiteral("WHERE ") + where, QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc;"),
+                 // A key's empty centre, code or account is a value like any other.
+                 QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" Dst USING ") + kSaldoCbc +
+                     QStringLiteral(" Src WHERE Dst.Reg IS NOT DISTINCT FROM Src.Reg AND Dst.CodePay=Src.CodePay AND Dst.Cbc IS NOT DISTINCT FROM Src.Cbc"
+                                    " AND Dst.Acc IS NOT DISTINCT FROM Src.Acc AND Dst.BegDate<Src.BegDate")});
+  // Entries of earlier documents after the latest balance of their key, or after the first
+  // balance of all when the key has none.
+  for (const bool bill : {true, false}) {
+    if (!KindUsed(bill)) continue;
+    const QString a = bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
+    const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
+    const QString from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
+    const QString key = bill ? QStringLiteral("Bil.KeyBill") : QStringLiteral("Pay.KeyPay");
+    for (const TSource& src : Sources(bill, key, QStringLiteral("Pay.KeyGroup"))) {
+      for (const char* e : {"Deb", "Cre"}) {
+        const QString acc = QStringLiteral("Prv.") + QLatin1String(e), cbc = acc + QStringLiteral("CBC");
+        const QString acc6 = QStringLiteral("SUBSTRING(") + acc + QStringLiteral(",1,6)");
+        QString w = cond;
+        AppendAndCond(w, QStringLiteral("COALESCE(Src.ByPay,0)") + src.ByPay);
+        AppendAndCond(w, AccOrSubAccCondSqlExpr(acc, QStringLiteral("Src.Acc")));
+        AppendAndCond(w, a + QStringLiteral("DateReg<") + d0);
+        if (!FB0.isEmpty()) AppendAndCond(w, a + QStringLiteral("DateReg>") + FB0);
+        AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR ") + a + QStringLiteral("DateReg>Sal.BegDate)"));
+        if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
+        if (AccountOn()) AppendAndCond(w, AccCondition(acc));
+        RunQueryLines(Q, false,
+                      {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
+                       QStringLiteral("SELECT 1,SUM(") + (e[0] == 'D' ? QString() : QStringLiteral("-")) + QStringLiteral("Prv.SumPrv),") + a + QStringLiteral("Reg,") +
+                           Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6,
+                       QStringLiteral("FROM ") + from + src.Joins,
+                       QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND ") + a + QStringLiteral("CodeType=Src.RefCode"),
+                       QStringLiteral("LEFT OUTER JOIN ") + kSaldoCbc + QStringLiteral(" Sal ON Sal.TypeSaldo=0 AND Sal.CodePay=") + Corr(a) +
+                           QStringLiteral(" AND Sal.Reg IS NOT DISTINCT FROM ") + a + QStringLiteral("Reg AND ") + CorrSpr(a) + QStringLiteral("=1 AND Sal.Cbc IS NOT DISTINCT FROM ") +
+                           cbc + QStringLiteral(" AND SUBSTRING(Sal.Acc,1,6) IS NOT DISTINCT FROM ") + acc6,
+                       QStringLiteral("WHERE ") + w,
+                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6});
+      }
+    }
+  }
+  RunQueryLines(Q, false,
+                {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,CodePay,SprPay,Cbc,Acc) SELECT 10,SUM(DbSum),CodePay,SprPay,Cbc,Acc FROM ") +
+                     kSaldoCbc + QStringLiteral(" GROUP BY CodePay,SprPay,Cbc,Acc;"),
+                 QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE TypeSaldo<>10;"),
+                 QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE COALESCE(DbSum,0)=0;"),
+                 QStringLiteral("UPDATE ") + kSaldoCbc + QStringLiteral(" SET CrSum=-DbSum,DbSum=0 WHERE DbSum<0")});
+  if (!single)
+    RunQueryLines(Q, false,
+                  {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,SprPay,CodePay,IsNot) SELECT SUM(Sal.DbSum),SUM(Sal.CrSum),1,Sal.SprPay,Sal.CodePay,1 FROM ") +
+                   kSaldoCbc + QStringLiteral(" Sal WHERE NOT EXISTS (SELECT 1 FROM ") + kReport +
+                   QStringLiteral(" R WHERE R.no=1 AND R.SprPay=Sal.SprPay AND R.CodePay=Sal.CodePay) GROUP BY Sal.SprPay,Sal.CodePay")});
+}
+
+void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
+  const QString plan = SqlStrLiteral(CurrentPlanId());
+  const bool single = SingleCode();
+  const QString c = SqlStrLiteral(SingleCodeText());
+  const QString acc = QStringLiteral("VARCHAR(") + Num(qMax(AccPathSize(), 1)) + QStringLiteral(") NULL");
+  RunQueryLines(Q, false,
+                {QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';'),
+                 QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" (CodePay INT NULL, SprPay SMALLINT NULL, FlgDir SMALLINT NULL, CodeType INT NULL, IsBill SMALLINT NULL, Deb ") +
+                     acc + QStringLiteral(", Cre ") + acc +
+                     QStringLiteral(", DebCbc VARCHAR(25) NULL, CreCbc VARCHAR(25) NULL, IsGoodDb SMALLINT NULL, IsGoodCr SMALLINT NULL, SumPrv NUMERIC(19,4) NULL)")});
+  try {
+    const QString accCond = AccountOn() ? QStringLiteral(" AND (") + AccCondition(QStringLiteral("Prv.Deb")) + QStringLiteral(" OR ") + AccCondition(QStringLiteral("Prv.Cre")) +
+                                              QStringLiteral(" )")
+                                        : QString();
+    const QString cols = QStringLiteral("Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,SUBSTRING(Prv.Deb,1,6),SUBSTRING(Prv.Cre,1,6),Prv.DebCBC,Prv.CreCBC");
+    QStringList sql;
+    for (const bool bill : {true, false})
+      for (const TSource& src : Sources(bill, QStringLiteral("Doc0.Code"), QStringLiteral("Doc0.KeyGroup")))
+        sql << QStringLiteral("INSERT INTO ") + kPrv + QStringLiteral(" (CodePay,SprPay,FlgDir,CodeType,IsBill,Deb,Cre,DebCbc,CreCbc,SumPrv) SELECT ") + cols +
+                   QStringLiteral(",SUM(Prv.SumPrv) FROM ") + kFltDoc + QStringLiteral(" Doc0") + src.Joins + QStringLiteral(" WHERE Doc0.IsBill=") + (bill ? QStringLiteral("1") : QStringLiteral("0")) +
+                   accCond + QStringLiteral(" GROUP BY ") + cols + QLatin1Char(';');
+    // Only the entries on the account of their document's type.
+    for (const bool bill : {true, false})
+      for (const char* e : {"Deb", "Cre"})
+        sql << QStringLiteral("UPDATE ") + kPrv + QStringLiteral(" Dst SET IsGood") + (e[0] == 'D' ? QStringLiteral("Db") : QStringLiteral("Cr")) + QStringLiteral("=1 FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan +
+                   QStringLiteral(" AND ") + AccOrSubAccCondSqlExpr(QStringLiteral("Dst.") + QLatin1String(e), QStringLiteral("Src.Acc")) +
+                   QStringLiteral(" AND Dst.CodeType=Src.RefCode AND Dst.IsBill=") + (bill ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" AND COALESCE(Src.ByPay,0)=") +
+                   (bill ? QStringLiteral("0") : QStringLiteral("1")) + QLatin1Char(';');
+    sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE COALESCE(IsGoodDb,0)+COALESCE(IsGoodCr,0)=0;");
+    if (single)
+      sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodDb=1 AND DebCbc IS DISTINCT FROM ") + c + QLatin1Char(';')
+          << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
+    const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
+    const QString accOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN Deb ELSE Cre END");
+    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc) SELECT DISTINCT 1,1,CodePay,SprPay,") + cbcOf + QLatin1Char(',') + accOf +
+               QStringLiteral(" FROM ") + kPrv + QLatin1Char(';')
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc) SELECT DISTINCT 1,1,CodePay,SprPay,") + cbcOf + QStringLiteral(" FROM ") + kPrv +
+               QLatin1Char(';');
+    // Opening figures: accounts from their balances, codes from all their accounts' balances;
+    // balances of no entry of the period make rows of their own.
+    const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
+    sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET DbBeg=S.DbSum,CrBeg=S.CrSum FROM ") + kSaldoCbc + QStringLiteral(" S WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") +
+               sameCode + QStringLiteral(" AND R.Acc=S.Acc;")
+        << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET DbBeg=S.DbSum,CrBeg=S.CrSum FROM (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
+               QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode + QLatin1Char(';')
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
+               kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
+               QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc;")
+        << QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" S USING ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode +
+               QStringLiteral(" AND R.Acc=S.Acc;")
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,CodePay,SprPay,Cbc,Acc,DbSum,CrSum FROM ") + kSaldoCbc +
+               QStringLiteral(" WHERE COALESCE(Acc,'')<>''");
+    RunQueryLines(Q, false, sql);
+    // Turnovers of the codes and of their accounts, by the side of the document.
+    for (int side = 1; side >= 0; --side) {
+      QStringList sets, sums;
+      int i = 0;
+      for (const TTypeColumn& t : FTypes) {
+        if (t.Side != side) continue;
+        sets << t.Name + QStringLiteral("=S.c") + Num(i);
+        sums << QStringLiteral("SUM(CASE WHEN COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(" THEN SumPrv END) c") + Num(i);
+        ++i;
+      }
+      sets << (side == 0 ? QStringLiteral("DbObor=S.tot") : QStringLiteral("CrObor=S.tot"));
+      sums << QStringLiteral("SUM(SumPrv) tot");
+      for (const bool byAcc : {false, true}) {
+        const QString keys = QStringLiteral("CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc") + (byAcc ? QStringLiteral(",SUBSTRING(") + accOf + QStringLiteral(",1,6) acc") : QString());
+        RunQueryLines(Q, false,
+                      {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')),
+                       QStringLiteral("FROM (SELECT ") + keys + QLatin1Char(',') + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir=") +
+                           Num(side) + QStringLiteral(" GROUP BY ") + (byAcc ? QStringLiteral("1,2,3,4") : QStringLiteral("1,2,3")) + QStringLiteral(") S"),
+                       QStringLiteral("WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc AND ") +
+                           (byAcc ? QStringLiteral("COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc") : QStringLiteral("R.Acc IS NULL"))});
+      }
+    }
+    RunQueryLines(Q, false, {QStringLiteral("DROP TABLE ") + kPrv});
+  } catch (...) {
+    DropTableQuiet(Q, kPrv);
+    throw;
+  }
+  // What the correspondent's accounts add up to, beside what its documents say.
+  RunQueryLines(Q, false,
+                {QStringLiteral("UPDATE ") + kReport +
+                     QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,"
+                                    "SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
+                     kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
+                 QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
+                 QStringLiteral("UPDATE ") + kReport +
+                     QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND (COALESCE(DbBeg,0)<>COALESCE(DbBegCbc,0) OR COALESCE(CrBeg,0)<>COALESCE(CrBegCbc,0)"
+                                    " OR COALESCE(DbObor,0)<>COALESCE(DbOborCbc,0) OR COALESCE(CrObor,0)<>COALESCE(CrOborCbc,0))")});
+}
+
+void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
+  RunQueryLines(Q, false, {QStringLiteral("DROP TABLE IF EXISTS ") + BuildTables().join(QLatin1Char(','))});
+  RunQueryLines(QTmp2.get(), true, {QStringLiteral("SELECT DateRest FROM AmbCliOstByCbc WHERE DateRest IS NOT NULL ORDER BY DateRest LIMIT 1")});
+  FB0 = QTmp2->Eof() ? QString() : SqlDateTimeLiteral(TDateTime(QTmp2->Fields(0)->AsDateTime().Value()));
+  QTmp2->Close();
+  const bool single = SingleCode();
+  FillDocuments(Q);
+  FillTypes();
+  CreateCbcReport(Q);
+  if (!single) {
+    RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay) SELECT DISTINCT 1,CodePay,SprPay FROM ") + kFltDoc});
+    OpeningSaldo(Q, QStringLiteral("corr"), 1);
+    Turnovers(Q, {QStringLiteral("D.CodePay|R.CodePay"), QStringLiteral("D.SprPay|R.SprPay")}, QStringLiteral("R.no=1"), false);
+  }
+  RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20)")});
+  CbcOpening(Q);
+  CbcRows(Q);
+  // Row 2 totals the correspondents, row 20 the accounts.
+  const auto total = [this, Q](int RowNo, const QString& Rows, QStringList Columns) {
+    QStringList sets, sums;
+    for (const QString& col : Columns) {
+      sets << col + QStringLiteral("=S.") + col;
+      sums << QStringLiteral("SUM(") + col + QStringLiteral(") ") + col;
+    }
+    RunQueryLines(Q, false,
+                  {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + sums.join(QLatin1Char(',')) +
+                   QStringLiteral(" FROM ") + kReport + QStringLiteral(" WHERE no NOT IN (2,20,25) AND ") + Rows + QStringLiteral(") S WHERE R.no=") + Num(RowNo)});
+  };
+  const QString corrRows = QStringLiteral("IsDoc IS NULL"), accRows = QStringLiteral("IsDoc=1 AND COALESCE(Acc,'')<>''");
+  QStringList four{QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"), QStringLiteral("CrObor")};
+  QStringList withTypes = four;
+  for (const TTypeColumn& t : FTypes) withTypes << t.Name;
+  total(2, corrRows, withTypes);
+  total(20, accRows, four);
+  RunQueryLines(Q, false,
+                {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no NOT IN (2,20,25);"),
+                 QStringLiteral("UPDATE ") + kReport +
+                     QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no NOT IN (2,20,25)")});
+  total(2, corrRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
+  total(20, accRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
+  RunQueryLines(Q, false,
+                {QStringLiteral("DELETE FROM ") + kReport +
+                 QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
+                                " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0")});
+  if (single && AccountOn()) RunQueryLines(Q, false, {QStringLiteral("DELETE FROM ") + kReport + QStringLiteral(" WHERE COALESCE(Acc,'')<>''")});
+  if (CouBreakdown()) CouRows(Q, 100, 110);
+  RunQueryLines(Q, false,
+                {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" Dst SET IsOld=1 FROM CBCRef Cbc WHERE Cbc.Shifr=Dst.Cbc AND Cbc.EndDate<") + SqlDateLiteral(DateBeg()) +
+                     QLatin1Char(';'),
+                 QStringLiteral("DROP TABLE ") + kSaldoCbc});
+}
+
+QString TGridUniRepCliCbc::FinalOrder() const {
+  return QStringLiteral("Tmp.no,") + OrderPart(QStringLiteral("Kor.Shifr,Korr")) +
+         QStringLiteral(",Tmp.SprPay,Tmp.CodePay,Tmp.IsDoc NULLS FIRST,Tmp.Cbc NULLS FIRST,Tmp.Acc NULLS FIRST,Tmp.Reg NULLS FIRST");
+}
+
+void TGridUniRepCliCbc::ReadRowFlags() {
+  FRowFlags.clear();
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active()) return;
+  for (ds->First(); !ds->Eof(); ds->Next()) FRowFlags.push_back((IntOf(ds, "IsNot") == 1 ? 1 : 0) | (IntOf(ds, "IsOld") >= 1 ? 2 : 0));
+  ds->First();
+}
+
+void TGridUniRepCliCbc::SetupFields(TDataSet* DataSet) {
+  TGridSFSO::SetupFields(DataSet);
+  if (!DataSet) return;
+  for (const char* f : {"IsNot", "DbBegCbc", "CrBegCbc", "DbOborCbc", "CrOborCbc", "IsOld", "Cbc", "Acc"})
+    if (TField* field = DataSet->FindField(QLatin1String(f))) field->SetVisible(false);
+  const bool single = SingleCode();
+  if (TField* f = DataSet->FindField(QStringLiteral("Shifr")))
+    f->OnGetText = [DataSet, single](TField& F, QString& Text, bool) {
+      Text = F.DefaultText(true);
+      if (DataSet->IsEmpty()) return;
+      if (single ? !TextOf(DataSet, "Acc").isEmpty() : (IntOf(DataSet, "no") == 2 || IntOf(DataSet, "IsDoc") == 1)) Text.clear();
+    };
+  if (TField* f = DataSet->FindField(QStringLiteral("Korr")))
+    f->OnGetText = [DataSet, single](TField& F, QString& Text, bool) {
+      Text = F.DefaultText(true);
+      if (DataSet->IsEmpty()) return;
+      const int no = IntOf(DataSet, "no");
+      if (no == 2) Text = QStringLiteral("ИТОГО");
+      else if (no == 20) Text = QStringLiteral("ИТОГО по КБК");
+      else if (IntOf(DataSet, "IsDoc") == 1) {
+        const QString acc = TextOf(DataSet, "Acc");
+        if (!acc.isEmpty()) Text = acc;
+        else if (!single) Text = TextOf(DataSet, "Cbc");
+      }
+    };
+  if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
+    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
+      Text = F.DefaultText(true);
+      if (DataSet->IsEmpty()) return;
+      if (!F.IsNull() && F.AsInteger() < 0) Text = QStringLiteral("В том числе");
+      else if (IntOf(DataSet, "no") == 110) Text = CouNumberText(F.AsInteger());
+      else Text.clear();
+    };
+}
+
+void TGridUniRepCliCbc::AfterReopen() {
+  TGridSFSO::AfterReopen();
+  QString t = windowTitle();
+  if (SingleCode()) t += QStringLiteral(" КБК ") + SingleCodeText();
+  if (AccountOn()) t += QStringLiteral(" Счет ") + FltAcc->GetValueShifr().trimmed();
+  setWindowTitle(t);
+  ReadRowFlags();
+}
