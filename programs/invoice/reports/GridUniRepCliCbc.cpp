@@ -146,7 +146,11 @@ void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
                 {QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(");"),
                  QStringLiteral("CREATE TEMP TABLE ") + kSaldoCbc +
                      QStringLiteral(" (IsBill SMALLINT NULL, DbSum NUMERIC(19,4) NULL, CrSum NUMERIC(19,4) NULL, Reg INT NULL, CodePay INT NULL, SprPay SMALLINT NULL,"
-                                    " TypeSaldo SMALLINT NULL, Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, BegDate TIMESTAMP(0) NULL)")});
+                                    " TypeSaldo SMALLINT NULL, Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, BegDate TIMESTAMP(0) NULL);"),
+                 // Rows are matched by correspondent many times over; without statistics the
+                 // planner would scan the whole table for each.
+                 QStringLiteral("CREATE INDEX ON ") + kReport + QStringLiteral(" (CodePay, SprPay);"),
+                 QStringLiteral("CREATE INDEX ON ") + kSaldoCbc + QStringLiteral(" (CodePay, SprPay)")});
 }
 
 void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
