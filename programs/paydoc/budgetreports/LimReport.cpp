@@ -13,6 +13,7 @@
 #include "DateUtils.h"
 #include "FormFltLimExec.h"
 #include "FormProvs.h"
+#include "GridPrintParms.h"
 #include "GridProvDblClick.h"
 #include "GridTemplate.h"
 #include "GridZakHdr.h"
@@ -31,6 +32,7 @@ std::function<void(TGridProvDblClick*, TGridProvDblClick*, const QString&, const
       ShowEntryLists(Top, Bottom, TopTitle, BottomTitle);
     };
 std::function<void(QWidget*, const QString&)> ShowWaitOrdersHook;
+std::function<void(QWidget*, const QString&)> ShowAccOrdersHook;
 std::function<void(QWidget*, const QString&)> ShowPlanPositionsHook = [](QWidget* Owner, const QString& Condition) {
   auto* list = new TGridZakPlanHdr(Owner);
   list->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -85,6 +87,11 @@ TLimReportState& LimWaitState() {
 }
 
 TLimReportState& LimLSState() {
+  static TLimReportState s = NewState();
+  return s;
+}
+
+TLimReportState& LimAccState() {
   static TLimReportState s = NewState();
   return s;
 }
@@ -379,6 +386,12 @@ bool TGridLimReport::EditFilter() {
   if (UsesClosedChoice()) s.CouClosedMode = form.ClosedMode();
   CouNo = form.Reg();
   return true;
+}
+
+TCustomGridPrintParms* TGridLimReport::CreatePrintParms() {
+  TCustomGridPrintParms* parms = TGridPrint::CreatePrintParms();
+  if (auto* p = dynamic_cast<TGridPrintParms*>(parms)) p->Orientation = 1;
+  return parms;
 }
 
 void TGridLimReport::Caption() {
