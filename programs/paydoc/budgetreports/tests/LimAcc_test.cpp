@@ -41,7 +41,7 @@ protected:
     ResetBuhRefs();
     ResetCouCaches();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, plp, AmbSedHdr, AmbSedLst, BankChek, BankChekLst;"
+    Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, plp, PlpOsnovanie, AmbSedHdr, AmbSedLst, BankChek, BankChekLst;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (100,'100','Головной',0);"
                   "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc_503_12, Acc503_05, Acc503_03, Acc_501_12, Acc501_05, Acc501_03, AccZabDt, AccZabKt,"
                   " Acc304_05_1, Acc304_05_2, Acc304_04, Acc502_01, Acc502_17, Acc502_12)"
