@@ -13,7 +13,6 @@
 #include "DateUtils.h"
 #include "FormFltLimExec.h"
 #include "FormProvs.h"
-#include "GridPrintParms.h"
 #include "GridProvDblClick.h"
 #include "GridTemplate.h"
 #include "GridZakHdr.h"
@@ -386,12 +385,6 @@ bool TGridLimReport::EditFilter() {
   if (UsesClosedChoice()) s.CouClosedMode = form.ClosedMode();
   CouNo = form.Reg();
   return true;
-}
-
-TCustomGridPrintParms* TGridLimReport::CreatePrintParms() {
-  TCustomGridPrintParms* parms = TGridPrint::CreatePrintParms();
-  if (auto* p = dynamic_cast<TGridPrintParms*>(parms)) p->Orientation = 1;
-  return parms;
 }
 
 void TGridLimReport::Caption() {

@@ -141,8 +141,6 @@ public:
   void GridDblClick() override;
   bool EditFilter() override;
   void AfterReopen() override;
-  // Limit reports print landscape.
-  TCustomGridPrintParms* CreatePrintParms() override;
 
 protected:
   void Caption();

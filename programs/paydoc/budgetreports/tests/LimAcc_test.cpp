@@ -8,7 +8,11 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "GridPrintParms.h"
 #include "GridProvDblClick.h"
+#include "FakePrinterBackend.h"
+#include "PrintTestSupport.h"
+#include "PrnGridStruct.h"
 #include "GuiTest.h"
 #include "LimReport.h"
 #include "PgConnection.h"
@@ -224,6 +228,31 @@ TEST_F(LimAccTest, LegendAndCaption) {
   EXPECT_EQ(l[4], U("Объем финансирования расходов = ДТ 304.51,304.52 КТ 304.04"));
   EXPECT_EQ(l[9], U("Учтено= ДТ 501.13 и 502.17 КТ 502.11"));
   EXPECT_TRUE(w.windowTitle().startsWith(U("Отчет о состоянии лицевого счета получателя бюджетных средств (2016)\nза период ")));
+}
+
+}  // namespace
+
+namespace {
+
+// Every limit report prints landscape: the print parameters a limit report starts with.
+TEST_F(LimAccTest, LimitReportsPrintLandscape) {
+  const auto landscape = [](TGridLimReport& W) {
+    auto* p = dynamic_cast<TGridPrintParms*>(W.PrintParms);
+    return p && p->Orientation == 1;
+  };
+  amb::test::ScriptedPrompter prompter;
+  TFakePrinterBackend office{{prtest::Printer("Office")}};
+  InstallPrintHooks();
+  TGridLimExec exec;
+  TGridLimWait wait;
+  TGridLimAcc acc;
+  TGridLimBO bo;
+  TGridLimLS ls;
+  for (TGridLimReport* w : std::initializer_list<TGridLimReport*>{&exec, &wait, &acc, &bo, &ls}) {
+    EXPECT_TRUE(landscape(*w)) << w->objectName().toStdString();
+  }
+  amb::test::ForgetPrintHooks();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
