@@ -15,6 +15,7 @@
 #include "PrnGridStruct.h"
 #include "GuiTest.h"
 #include "LimReport.h"
+#include "MenuBuh.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -227,6 +228,10 @@ TEST_F(LimAccTest, LegendAndCaption) {
   EXPECT_EQ(l[2], U("Лимиты бюджетных обязательств = ДТ 501.15(р) или 501.12") + TGridLimAcc::OwnKindLabel() + U(" КТ 501.13"));
   EXPECT_EQ(l[4], U("Объем финансирования расходов = ДТ 304.51,304.52 КТ 304.04"));
   EXPECT_EQ(l[9], U("Учтено= ДТ 501.13 и 502.17 КТ 502.11"));
+  // The accounting menu of chiefacc opens the report by its item.
+  const TBuhMenuOpener* opener = FindBuhMenuOpener(QStringLiteral("nLimAcc"));
+  ASSERT_NE(opener, nullptr);
+  EXPECT_EQ(opener->FormClass.ClassName(), QStringLiteral("TGridLimAcc"));
   EXPECT_TRUE(w.windowTitle().startsWith(U("Отчет о состоянии лицевого счета получателя бюджетных средств (2016)\nза период ")));
 }
 
