@@ -221,7 +221,11 @@ TEST_F(LimAccTest, DrillDowns) {
 TEST_F(LimAccTest, LegendAndCaption) {
   TGridLimAcc w;
   w.CouNo = 0;
+  w.resize(1600, 420);
+  w.show();
   w.Reopen();
+  QApplication::processEvents();
+  amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/lim_acc.png"));
   w.FillLegend();
   const QStringList l = w.LegendLines();
   ASSERT_EQ(l.size(), 11);
