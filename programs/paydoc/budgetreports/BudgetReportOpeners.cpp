@@ -9,7 +9,7 @@ namespace {
 
 const bool kRegistered = [] {
   for (const auto& [item, form] : {std::pair{"nRasKasRas", TFormClass::Of<TGridRasKasRas>()}, std::pair{"nLimBO", TFormClass::Of<TGridLimBO>()},
-                                    std::pair{"nLSLim", TFormClass::Of<TGridLimLS>()}}) {
+                                    std::pair{"nLSLim", TFormClass::Of<TGridLimLS>()}, std::pair{"nLimAcc", TFormClass::Of<TGridLimAcc>()}}) {
     TBuhMenuOpener opener;
     opener.FormClass = form;
     RegisterBuhMenuOpener(QLatin1String(item), opener);

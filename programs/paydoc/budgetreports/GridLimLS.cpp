@@ -3,7 +3,6 @@
 #include "BuhSection.h"
 #include "DataSet.h"
 #include "DateUtils.h"
-#include "GridPrintParms.h"
 #include "GridTemplate.h"
 #include "LimReport.h"
 
@@ -197,10 +196,4 @@ void TGridLimLS::AfterReopen() {
   const TLimReportState& s = State();
   setWindowTitle(L("Лицевой счет главного распорядителя бюджетных средств") + QLatin1Char('\n') + L("за период ") +
                  PeriodText(false, s.DateBeg, s.DateEnd));
-}
-
-TCustomGridPrintParms* TGridLimLS::CreatePrintParms() {
-  TCustomGridPrintParms* parms = TGridLimReport::CreatePrintParms();
-  if (auto* p = dynamic_cast<TGridPrintParms*>(parms)) p->Orientation = 1;
-  return parms;
 }

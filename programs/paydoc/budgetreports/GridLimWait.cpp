@@ -64,25 +64,34 @@ void TGridLimWait::RunSteps(TAmbQuery& Query) {
   });
 }
 
+QList<TGridLimWait::TDocCodes> TGridLimWait::OrderCodes() const {
+  return {{CbcPart(QStringLiteral("Plp.BCCFix")), CosguPart(QStringLiteral("Plp.BCCFix")), {}, QStringLiteral("Plp.BCCFix")}};
+}
+
+QList<TGridLimWait::TDocCodes> TGridLimWait::CheckCodes() const {
+  return {{CbcPart(QStringLiteral("Lst.Cbc")), CosguPart(QStringLiteral("Lst.Cbc")), {}, QStringLiteral("Lst.Cbc")}};
+}
+
 void TGridLimWait::AddWaitPayments(TAmbQuery& Query) {
   const TLimReportState& s = State();
-  Exec(Query, QStringLiteral("INSERT INTO ") + WorkTable() + QStringLiteral("(NN,CBC,COSGU,WaitVypl_Year) SELECT 1,") + CbcPart(QStringLiteral("Plp.BCCFix")) +
-                  QLatin1Char(',') + CosguPart(QStringLiteral("Plp.BCCFix")) + QStringLiteral(",SUM(Plp.SumDoc) FROM plp Plp") +
-                  QStringLiteral(" LEFT OUTER JOIN AmbSedLst Sed ON Sed.ImpCode = Plp.ImpCode AND Sed.IsDeb = 2") +
-                  QStringLiteral(" LEFT OUTER JOIN AmbSedHdr HS ON HS.Id=Sed.HdrCode AND COALESCE(HS.Kind,0)=0 ") +
-                  CouRef()->GetJoin(QStringLiteral("Reg"), QStringLiteral("Plp.RegCode")) + QStringLiteral(" WHERE ") + kOrdersOnTheirWay +
-                  CouConds(CouNo, s.CouClosedMode, QStringLiteral("Plp.RegCode")) + DateBounds(QStringLiteral("Plp.DateReg"), s.DateBeg, s.DateEnd) +
-                  QStringLiteral(" GROUP BY Plp.BCCFix"));
+  for (const TDocCodes& c : OrderCodes())
+    Exec(Query, QStringLiteral("INSERT INTO ") + WorkTable() + QStringLiteral("(NN,CBC,COSGU,WaitVypl_Year) SELECT 1,") + c.Cbc + QLatin1Char(',') +
+                    c.Cosgu + QStringLiteral(",SUM(Plp.SumDoc) FROM plp Plp") +
+                    QStringLiteral(" LEFT OUTER JOIN AmbSedLst Sed ON Sed.ImpCode = Plp.ImpCode AND Sed.IsDeb = 2") +
+                    QStringLiteral(" LEFT OUTER JOIN AmbSedHdr HS ON HS.Id=Sed.HdrCode AND COALESCE(HS.Kind,0)=0 ") +
+                    CouRef()->GetJoin(QStringLiteral("Reg"), QStringLiteral("Plp.RegCode")) + QStringLiteral(" WHERE ") + kOrdersOnTheirWay +
+                    CouConds(CouNo, s.CouClosedMode, QStringLiteral("Plp.RegCode")) +
+                    DateBounds(QStringLiteral("Plp.DateReg"), s.DateBeg, s.DateEnd) + c.Where + QStringLiteral(" GROUP BY ") + c.GroupBy);
 }
 
 void TGridLimWait::AddCheckSums(TAmbQuery& Query) {
   const TLimReportState& s = State();
-  Exec(Query, QStringLiteral("INSERT INTO ") + WorkTable() + QStringLiteral("(NN,CBC,COSGU,BnkChk) SELECT 1,") + CbcPart(QStringLiteral("Lst.Cbc")) +
-                  QLatin1Char(',') + CosguPart(QStringLiteral("Lst.Cbc")) + QStringLiteral(",SUM(Lst.AllSum) FROM BankChek Bnk") +
-                  QStringLiteral(" LEFT OUTER JOIN BankChekLst Lst ON Lst.HdrCode=Bnk.Id ") +
-                  CouRef()->GetJoin(QStringLiteral("Reg"), QStringLiteral("Bnk.Reg")) + QStringLiteral(" WHERE ") + kChecksOnTheirWay +
-                  CouConds(CouNo, s.CouClosedMode, QStringLiteral("Bnk.Reg")) + DateBounds(QStringLiteral("Bnk.RegDate"), s.DateBeg, s.DateEnd) +
-                  QStringLiteral(" GROUP BY Lst.Cbc"));
+  for (const TDocCodes& c : CheckCodes())
+    Exec(Query, QStringLiteral("INSERT INTO ") + WorkTable() + QStringLiteral("(NN,CBC,COSGU,BnkChk) SELECT 1,") + c.Cbc + QLatin1Char(',') + c.Cosgu +
+                    QStringLiteral(",SUM(Lst.AllSum) FROM BankChek Bnk") + QStringLiteral(" LEFT OUTER JOIN BankChekLst Lst ON Lst.HdrCode=Bnk.Id ") +
+                    CouRef()->GetJoin(QStringLiteral("Reg"), QStringLiteral("Bnk.Reg")) + QStringLiteral(" WHERE ") + kChecksOnTheirWay +
+                    CouConds(CouNo, s.CouClosedMode, QStringLiteral("Bnk.Reg")) +
+                    DateBounds(QStringLiteral("Bnk.RegDate"), s.DateBeg, s.DateEnd) + c.Where + QStringLiteral(" GROUP BY ") + c.GroupBy);
 }
 
 QString TGridLimWait::GroupingExpr(const QString& Figure) const {
@@ -128,7 +137,7 @@ QStringList TGridLimWait::LegendTexts() {
 }
 
 QString TGridLimWait::DrillExtraHead() const {
-  return CouClosedExists(LimWaitState().CouClosedMode, QStringLiteral("Reg.Id=Prv.DebReg OR Reg.Id=Prv.CreReg"));
+  return CouClosedExists(State().CouClosedMode, QStringLiteral("Reg.Id=Prv.DebReg OR Reg.Id=Prv.CreReg"));
 }
 
 QString TGridLimWait::WaitOrdersCondition(const QString& Cbc, const QString& Cosgu) const {
@@ -138,9 +147,8 @@ QString TGridLimWait::WaitOrdersCondition(const QString& Cbc, const QString& Cos
   if (!s.DateEnd.IsZero()) lines << (lines.isEmpty() ? QString() : QStringLiteral("AND ")) + QStringLiteral("Plp.DateReg<=") + SqlDateLiteral(s.DateEnd);
   const QString lead = lines.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" AND ");
   lines << lead + QStringLiteral("(COALESCE(Plp.FlgExec,0)=0)") << QStringLiteral("AND Plp.DateSend IS NOT NULL ")
-        << QStringLiteral(" AND ") + CbcPart(QStringLiteral("Plp.BCCFix")) + QLatin1Char('=') + SqlStrLiteral(Cbc)
-        << QStringLiteral(" AND ") + CosguPart(QStringLiteral("Plp.BCCFix")) + QLatin1Char('=') + SqlStrLiteral(Cosgu)
-        << QStringLiteral("AND (Plp.CurStat=1)") << QStringLiteral("AND (COALESCE(Plp.FlgRemoved,0)=0)")
+        << OrderCodeLines(Cbc, Cosgu);
+  lines << QStringLiteral("AND (Plp.CurStat=1)") << QStringLiteral("AND (COALESCE(Plp.FlgRemoved,0)=0)")
         << QStringLiteral("AND ((NOT (Sed.ImpCode IS NULL)) OR (Plp.ImpCode IS NULL))");
   QString cou;
   CouCondition(QString(), CouNo, nullptr, cou, QStringLiteral("Plp.RegCode"));
@@ -160,19 +168,30 @@ QStringList TGridLimWait::ChecksSql(const QString& Cbc, const QString& Cosgu) co
   if (!cou.isEmpty()) lines << QStringLiteral("AND (") + cou + QLatin1Char(')');
   const QString closed = CouClosedExists(s.CouClosedMode, QStringLiteral("Reg.Id=Bnk.Reg"));
   if (!closed.isEmpty()) lines << QStringLiteral("AND ") + closed;
-  lines << QStringLiteral("AND ") + CbcPart(QStringLiteral("Lst.Cbc")) + QLatin1Char('=') + SqlStrLiteral(Cbc)
-        << QStringLiteral("AND ") + CosguPart(QStringLiteral("Lst.Cbc")) + QLatin1Char('=') + SqlStrLiteral(Cosgu);
+  lines << CheckCodeLines(Cbc, Cosgu);
   const QString dates = DateBounds(QStringLiteral("Bnk.RegDate"), s.DateBeg, s.DateEnd);
   if (!dates.isEmpty()) lines << dates.mid(1);
   return lines;
 }
+
+QStringList TGridLimWait::OrderCodeLines(const QString& Cbc, const QString& Cosgu) const {
+  return {QStringLiteral(" AND ") + CbcPart(QStringLiteral("Plp.BCCFix")) + QLatin1Char('=') + SqlStrLiteral(Cbc),
+          QStringLiteral(" AND ") + CosguPart(QStringLiteral("Plp.BCCFix")) + QLatin1Char('=') + SqlStrLiteral(Cosgu)};
+}
+
+QStringList TGridLimWait::CheckCodeLines(const QString& Cbc, const QString& Cosgu) const {
+  return {QStringLiteral("AND ") + CbcPart(QStringLiteral("Lst.Cbc")) + QLatin1Char('=') + SqlStrLiteral(Cbc),
+          QStringLiteral("AND ") + CosguPart(QStringLiteral("Lst.Cbc")) + QLatin1Char('=') + SqlStrLiteral(Cosgu)};
+}
+
+const std::function<void(QWidget*, const QString&)>& TGridLimWait::OrdersHook() const { return ShowWaitOrdersHook; }
 
 bool TGridLimWait::DrillDocuments(const QString& Field) {
   TDataSet* ds = GetDataSet();
   const QString cbc = ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed();
   const QString cosgu = ds->FieldByName(QStringLiteral("COSGU"))->AsString().trimmed();
   if (Field.compare(QLatin1String("WaitVypl_Year"), Qt::CaseInsensitive) == 0) {
-    if (ShowWaitOrdersHook) ShowWaitOrdersHook(this, WaitOrdersCondition(cbc, cosgu));
+    if (const auto& hook = OrdersHook()) hook(this, WaitOrdersCondition(cbc, cosgu));
     return true;
   }
   if (Field.compare(QLatin1String("BnkChk"), Qt::CaseInsensitive) == 0) {

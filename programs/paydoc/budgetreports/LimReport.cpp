@@ -31,6 +31,7 @@ std::function<void(TGridProvDblClick*, TGridProvDblClick*, const QString&, const
       ShowEntryLists(Top, Bottom, TopTitle, BottomTitle);
     };
 std::function<void(QWidget*, const QString&)> ShowWaitOrdersHook;
+std::function<void(QWidget*, const QString&)> ShowAccOrdersHook;
 std::function<void(QWidget*, const QString&)> ShowPlanPositionsHook = [](QWidget* Owner, const QString& Condition) {
   auto* list = new TGridZakPlanHdr(Owner);
   list->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -85,6 +86,11 @@ TLimReportState& LimWaitState() {
 }
 
 TLimReportState& LimLSState() {
+  static TLimReportState s = NewState();
+  return s;
+}
+
+TLimReportState& LimAccState() {
   static TLimReportState s = NewState();
   return s;
 }

@@ -21,6 +21,7 @@ TLimReportState& LimExecState();
 TLimReportState& LimWaitState();
 TLimReportState& LimBOState();
 TLimReportState& LimLSState();
+TLimReportState& LimAccState();
 
 // The account of planning year N (2 the first, 3 the second) of a current-year account whose
 // second segment begins with 1: 501.15 gives 501.25 and 501.35; any other account is empty.
@@ -194,8 +195,55 @@ public:
   QString WaitOrdersCondition(const QString& Cbc, const QString& Cosgu) const;
   QStringList ChecksSql(const QString& Cbc, const QString& Cosgu) const;
 
+  // How one statement reads the codes of an order (alias Plp) or a check line (alias Lst).
+  struct TDocCodes {
+    QString Cbc;
+    QString Cosgu;
+    QString Where;  // led by " AND ", or empty
+    QString GroupBy;
+  };
+  virtual QList<TDocCodes> OrderCodes() const;
+  virtual QList<TDocCodes> CheckCodes() const;
+  // The lines of a list's selection that pick the row's codes.
+  virtual QStringList OrderCodeLines(const QString& Cbc, const QString& Cosgu) const;
+  virtual QStringList CheckCodeLines(const QString& Cbc, const QString& Cosgu) const;
+
 protected:
   QString VosstanovColumn() const override { return QStringLiteral("Vosstanov"); }
+  // The opener of the kept payment order list of this report.
+  virtual const std::function<void(QWidget*, const QString&)>& OrdersHook() const;
+};
+
+// "Отчет о состоянии лицевого счета получателя бюджетных средств (2016)": allocations, limits,
+// financing, cash payments and obligations in fifteen numbered columns, with the expected
+// payments and checks of orders and check lines that carry their own COSGU or hold it in the CBC.
+class TGridLimAcc : public TGridLimWait {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridLimAcc(QWidget* Parent = nullptr);
+  TLimReportState& State() const override { return LimAccState(); }
+  QStringList Figures() const override;
+  void RunSteps(TAmbQuery& Query) override;
+  QString GroupingExpr(const QString& Figure) const override;
+  QString SelectList() const override;
+  QStringList FigureColumnLines() const override;
+  QString HeaderGroupOf(const QString& Field) const override;
+  void RebuildColumns() override;
+  QStringList LegendTexts() override;
+  bool DrillColumn(const QString& Field, TDrillColumn& Column) override;
+  bool UsesTreasurySwitch() const override { return false; }
+  void AfterReopen() override;
+
+  QList<TDocCodes> OrderCodes() const override;
+  QList<TDocCodes> CheckCodes() const override;
+  QStringList OrderCodeLines(const QString& Cbc, const QString& Cosgu) const override;
+  QStringList CheckCodeLines(const QString& Cbc, const QString& Cosgu) const override;
+
+  // The label of legend line 3 that marks the institution's own limits account.
+  static QString OwnKindLabel();
+
+protected:
+  const std::function<void(QWidget*, const QString&)>& OrdersHook() const override;
 };
 
 // "Исполнение бюджетных обязательств", form 0531707: the limits and the obligations accepted for
@@ -255,7 +303,6 @@ public:
   bool UsesTreasurySwitch() const override { return true; }
   void RebuildColumns() override;
   void AfterReopen() override;
-  TCustomGridPrintParms* CreatePrintParms() override;
 
   // The debit and credit accounts of a received or distributed column; false for any other.
   bool ColumnAccounts(const QString& Field, QString& Deb, QString& Cre) const;
@@ -267,3 +314,5 @@ extern std::function<void(QWidget* Owner, const QString& FixedCondition)> ShowPl
 // Opens the payment order list kept for the expected payments with its whole selection; filled by
 // the program that has the list.
 extern std::function<void(QWidget* Owner, const QString& FixedCondition)> ShowWaitOrdersHook;
+// The same for the recipient's personal account, a list of its own.
+extern std::function<void(QWidget* Owner, const QString& FixedCondition)> ShowAccOrdersHook;

@@ -38,6 +38,7 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
@@ -170,10 +171,12 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nLimWait, &QAction::triggered, this, [this] { OpenWindow<TGridLimWait>(); });
   connect(nLSLim, &QAction::triggered, this, [this] { OpenWindow<TGridLimLS>(); });
   connect(nLimBO, &QAction::triggered, this, [this] { OpenWindow<TGridLimBO>(); });
+  connect(nLimAcc, &QAction::triggered, this, [this] { OpenWindow<TGridLimAcc>(); });
   connect(NRasKasRas, &QAction::triggered, this, [this] { OpenWindow<TGridRasKasRas>(); });
   connect(NRasKasRasByDoc, &QAction::triggered, this, [this] { OpenWindow<TGridRasKasRasByDoc>(); });
   connect(nSetAccFoRep, &QAction::triggered, this, [] { EditReportAccountSettings(); });
-  ShowWaitOrdersHook = [](QWidget*, const QString& Condition) { ShowLimWaitOrders(Condition); };
+  ShowWaitOrdersHook = [](QWidget*, const QString& Condition) { ShowLimWaitOrders(QStringLiteral("LimWait"), Condition); };
+  ShowAccOrdersHook = [](QWidget*, const QString& Condition) { ShowLimWaitOrders(QStringLiteral("LimAcc"), Condition); };
   connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
   connect(nBlankPlp, &QAction::triggered, this, [] {
     if (TPltPorRepCfg* cfg = PltPorCfg()) cfg->PrintReport(TPrTitleFormClass(), 0, true, true);
@@ -214,7 +217,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   // Windows of later builds: their items stay out of sight.
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
-  FMissing = {N4, nLimAcc};
+  FMissing = {N4};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -384,12 +387,13 @@ TGridBankChek* TMainForm::OpenBankChekList() {
   return FGridBankChek;
 }
 
-void ShowLimWaitOrders(const QString& Condition) {
-  // One list for the whole run: a later drill-down reuses it with its place and size.
-  static QPointer<TGridPlp> kept;
+void ShowLimWaitOrders(const QString& SubType, const QString& Condition) {
+  // One list of each sub-type for the whole run: a later drill-down reuses it with its place and size.
+  static QHash<QString, QPointer<TGridPlp>> lists;
+  QPointer<TGridPlp>& kept = lists[SubType];
   if (!kept) {
     kept = new TGridPlp();
-    kept->SetSubType(QStringLiteral("LimWait"));
+    kept->SetSubType(SubType);
     kept->SetActions(MakeActionSet({actView, actSort}));
     kept->AskFilter = false;
     kept->KeepAskFilter = false;

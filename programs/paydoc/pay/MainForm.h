@@ -115,4 +115,4 @@ private:
 
 // The payment orders behind a cell of expected payments: the list kept for the program run,
 // view and sort only, on Condition as its whole selection.
-void ShowLimWaitOrders(const QString& Condition);
+void ShowLimWaitOrders(const QString& SubType, const QString& Condition);
