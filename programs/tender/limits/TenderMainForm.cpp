@@ -10,6 +10,7 @@
 #include "GridRepZakAnLim.h"
 #include "GridRepZakLimDistr.h"
 #include "GridZakAnLimCfg.h"
+#include "GridZakByOrd.h"
 #include "GridZakCbcNoZak.h"
 #include "GridZakClm.h"
 #include "GridZakHdr.h"
@@ -66,6 +67,10 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridRepZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridRepZakLimDistr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridRepPlpPay")))
     RegisterTenderOpener(QStringLiteral("NGridRepPlpPay"), [](TMainForm& M) { M.OpenWindow<TGridRepPlpPay>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakByOrd")))
+    RegisterTenderOpener(QStringLiteral("NGridZakByOrd"), [](TMainForm& M) { M.OpenWindow<TGridZakByOrd>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakAnalByOrd")))
+    RegisterTenderOpener(QStringLiteral("NGridZakAnalByOrd"), [](TMainForm& M) { M.OpenWindow<TGridZakAnalByOrd>(); });
 }
 
 }  // namespace
