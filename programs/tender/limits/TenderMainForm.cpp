@@ -15,6 +15,7 @@
 #include "GridZakClm.h"
 #include "GridZakHdr.h"
 #include "GridZakLimit.h"
+#include "GridZakPlanGraph.h"
 #include "GridZakPlanHdr.h"
 #include "MenuBuh.h"
 #include "RecSource.h"
@@ -71,6 +72,8 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridZakByOrd"), [](TMainForm& M) { M.OpenWindow<TGridZakByOrd>(); });
   if (!FindTenderOpener(QStringLiteral("NGridZakAnalByOrd")))
     RegisterTenderOpener(QStringLiteral("NGridZakAnalByOrd"), [](TMainForm& M) { M.OpenWindow<TGridZakAnalByOrd>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakPlanGraph")))
+    RegisterTenderOpener(QStringLiteral("NGridZakPlanGraph"), [](TMainForm& M) { M.OpenWindow<TGridZakPlanGraph>(); });
 }
 
 }  // namespace
