@@ -223,17 +223,25 @@ TGridZakAnalByOrd::TGridZakAnalByOrd(QWidget* Parent) : TGridZakByOrd(Parent, fa
         TActiveRowScope scope(*ds, row);
         color = CellColor(column->FieldName());
       }
-      if (!color.isValid()) {
+      // The group code of a single-supplier row keeps "ЕП" on its own line.
+      const bool twoLines = column && column->FieldName().compare(QLatin1String("Ord"), Qt::CaseInsensitive) == 0;
+      if (!color.isValid() && !twoLines) {
         G->DefaultDrawCell(P, {Col, Row}, R, State);
         return;
       }
       QString text;
       G->GetCellText({Col, Row}, text);
+      if (!color.isValid()) {
+        G->DefaultDrawCell(P, {Col, Row}, R, State);
+        if (!text.contains(QLatin1Char('\n'))) return;
+        const QPalette& pal = G->palette();
+        color = (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+      }
       P->save();
-      P->fillRect(R, color);
-      P->setPen(G->palette().color(QPalette::Text));
+      P->fillRect(R.adjusted(0, 0, -1, -1), color);
+      P->setPen(G->palette().color((State & gdSelected) && twoLines ? QPalette::HighlightedText : QPalette::Text));
       P->setFont(G->font());
-      G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
+      G->DrawCellText(P, R, text, false, twoLines, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
       P->restore();
     };
 }

@@ -186,4 +186,7 @@ TEST_F(GridZakByOrdTest, NegativeRemainderIsSkyBlue) {
   EXPECT_NE(paint(restCol, "-499", gdFocused | gdSelected), sky);
   EXPECT_NE(paint(restCol, "600", 0), sky);
   EXPECT_NE(paint(nameCol, "-499", 0), sky);
+  grid.resize(1160, 420);
+  QApplication::processEvents();
+  EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/tender_analysis_by_order_group.png")));
 }

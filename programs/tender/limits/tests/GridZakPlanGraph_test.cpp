@@ -106,6 +106,7 @@ TEST_F(GridZakPlanGraphTest, TotalRowAndView) {
   ds->First();
   QApplication::processEvents();
   EXPECT_TRUE(grid.BtnView->isEnabled());
+  EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/tender_plan_graph.png")));
 
   auto* code = static_cast<TFltString*>(EnsureDBFlt(&grid)->FindFieldByName(QStringLiteral("FltCode"), QStringLiteral("TFltString")));
   ASSERT_NE(code, nullptr);
