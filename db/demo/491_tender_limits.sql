@@ -1,5 +1,6 @@
 -- Demo rows of tender's limits: this year's quarterly limits of both kinds, and two controlled
--- indicators of this year over the demo procurement types.
+-- indicators of this year over the demo procurement types; the demo procurements get their
+-- nomenclature groups.
 INSERT INTO ZakLimit (Id, Kind, Y, Q1, Q2, Q3, Q4, UserID, ChgDate)
 SELECT v.Id, v.Kind, y, v.Q1, v.Q2, v.Q3, v.Q4, 1, make_date(y, 1, 12)
   FROM (VALUES (4911, 0, 150000::numeric, 150000::numeric, 120000::numeric, 80000::numeric),
@@ -17,3 +18,9 @@ ON CONFLICT DO NOTHING;
 INSERT INTO ZakAnLimCfgLst (Id, HdrCode, TypCode)
 VALUES (4911, 4911, 2), (4912, 4911, 3), (4913, 4912, 4)
 ON CONFLICT DO NOTHING;
+
+-- The demo procurements under the groups of order No. 273, for the reports by nomenclature group;
+-- a group someone already set stays.
+UPDATE ZakHdr SET Ord = v.Ord
+  FROM (VALUES (3901, 2), (3902, 1), (3903, 2)) AS v(Id, Ord)
+ WHERE ZakHdr.Id = v.Id AND ZakHdr.Ord IS NULL;

@@ -303,7 +303,7 @@ void TGridToExcel::WriteData() {
     style.VAlign = ExcelVAlign(static_cast<TExcelLayout>(ColumnVerticalAlignment(column)));
     style.HAlign = ExcelHAlign(ToExcelAlignment(ColumnAlignment(column)));
     style.NumberFormat = CellNumberFormat(column);
-    style.Borders = borders;
+    style.Borders = FrameCells ? unsigned(ebAll) : borders;
     styles.push_back(style);
   }
   int written = 0;

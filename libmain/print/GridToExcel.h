@@ -21,6 +21,8 @@ public:
   bool SelectedOnly = false;
   bool WithCaptions = false;
   bool AutoFitColumns = true;
+  // Every data cell framed on all sides, whatever the print's lines.
+  bool FrameCells = false;
   // Only with UseGridLook.
   bool FitRowHeights = false;
   // The grid's font, row height and column widths; date-time fields as text.

@@ -10,10 +10,12 @@
 #include "GridRepZakAnLim.h"
 #include "GridRepZakLimDistr.h"
 #include "GridZakAnLimCfg.h"
+#include "GridZakByOrd.h"
 #include "GridZakCbcNoZak.h"
 #include "GridZakClm.h"
 #include "GridZakHdr.h"
 #include "GridZakLimit.h"
+#include "GridZakPlanGraph.h"
 #include "GridZakPlanHdr.h"
 #include "MenuBuh.h"
 #include "RecSource.h"
@@ -66,6 +68,12 @@ void RegisterOwnOpeners() {
     RegisterTenderOpener(QStringLiteral("NGridRepZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridRepZakLimDistr>(); });
   if (!FindTenderOpener(QStringLiteral("NGridRepPlpPay")))
     RegisterTenderOpener(QStringLiteral("NGridRepPlpPay"), [](TMainForm& M) { M.OpenWindow<TGridRepPlpPay>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakByOrd")))
+    RegisterTenderOpener(QStringLiteral("NGridZakByOrd"), [](TMainForm& M) { M.OpenWindow<TGridZakByOrd>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakAnalByOrd")))
+    RegisterTenderOpener(QStringLiteral("NGridZakAnalByOrd"), [](TMainForm& M) { M.OpenWindow<TGridZakAnalByOrd>(); });
+  if (!FindTenderOpener(QStringLiteral("NGridZakPlanGraph")))
+    RegisterTenderOpener(QStringLiteral("NGridZakPlanGraph"), [](TMainForm& M) { M.OpenWindow<TGridZakPlanGraph>(); });
 }
 
 }  // namespace

@@ -79,8 +79,7 @@ QStringList VisibleItems(TMainForm& M) {
 // Start the program as a user does: the settings file names the test alias, the legal entity
 // and the support address; the rights of the group "Закупки" come from the database. The
 // sections are made, the entity restored, and the items follow the rights: view on procurement
-// and none on claims shows everything but "Заявки"; the settings flag shows the limit items
-// (hidden here because their windows come with a later build).
+// and none on claims shows everything but "Заявки"; the settings flag shows the limit items.
 TEST(TenderStart, OptionsSectionsRightsAndEntity) {
   ResetProcess();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
@@ -121,7 +120,7 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
     EXPECT_EQ(AboutSupportMail, QStringLiteral("help@example.org"));
     EXPECT_FALSE(VarFltSynchroDates);
     EXPECT_EQ(main.windowTitle(), TenderTitle);
-    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakPlanHdr NGridZakLimDistr NGridRepPlpPay NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
+    EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridZakPlanHdr NGridZakLimDistr NGridZakPlanGraph NGridZakByOrd NGridZakAnalByOrd NGridRepPlpPay NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
     EXPECT_TRUE(main.nBuhs->isVisible());
     EXPECT_TRUE(main.NPlan->menuAction()->isVisible());
     EXPECT_TRUE(main.NRep->menuAction()->isVisible());
@@ -202,13 +201,13 @@ TEST_F(TenderMainTest, ItemsByRights) {
     EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), c.Visible.join(QLatin1Char(' ')).toStdString()) << c.Name;
     EXPECT_TRUE(main.nBuhs->isVisible() && main.nArmSet->isVisible() && main.nCodeRec->isVisible()) << c.Name;
   }
-  // Windows of later builds stay out of sight; the reports menu shows the reports built.
+  // Every item has its window now: hiding the missing ones hides none.
   main.HideMissingItems = true;
   zak->ZakRights = view;
   zak->ClaimRights = view;
   zak->SettingFlag = true;
   main.ApplyVisibility();
-  EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridClm NGridZakPlanHdr NGridZakLimDistr NGridRepPlpPay NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
+  EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), "NGridZakHdr NGridClm NGridZakPlanHdr NGridZakLimDistr NGridZakPlanGraph NGridZakByOrd NGridZakAnalByOrd NGridRepPlpPay NGridRepZakAnLim NGridRepZakAnLimPlan NGridRepZakLimDistr NGridZakLimitDog NGridZakLimitZapr NGridZakAnLimCfg NGridZakCbcNoZak");
   EXPECT_TRUE(main.NRep->menuAction()->isVisible());
 }
 
