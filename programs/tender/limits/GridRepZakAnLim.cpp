@@ -20,6 +20,7 @@
 #include "TempTableBuild.h"
 #include "WindowActions.h"
 #include "ZakTypeRef.h"
+#include "ZakSqlParts.h"
 
 #include <QtCore/QDate>
 #include <QtGui/QPainter>
@@ -27,13 +28,6 @@
 namespace {
 
 const QString kTmp = QStringLiteral("#Tmp");
-
-QString And(const QStringList& Parts) {
-  QStringList kept;
-  for (const QString& p : Parts)
-    if (!p.trimmed().isEmpty()) kept << p;
-  return kept.join(QStringLiteral(" AND "));
-}
 
 void Exec(TAmbQuery& Q, const QString& Sql) {
   Q.Close();
@@ -49,22 +43,6 @@ Currency ScalarMoney(TAmbQuery& Q, const QString& Sql) {
   const Currency v = f && !f->IsNull() ? f->AsCurrency() : Currency();
   Q.Close();
   return v;
-}
-
-// The filter's own condition on another field; empty while it is off.
-QString CondOn(TFltField* Flt, const QString& FieldName) {
-  if (!Flt || !Flt->GetIsOn()) return QString();
-  const QString saved = Flt->FieldName;
-  Flt->FieldName = FieldName;
-  QString sql;
-  try {
-    sql = Flt->GetSql();
-  } catch (...) {
-    Flt->FieldName = saved;
-    throw;
-  }
-  Flt->FieldName = saved;
-  return sql;
 }
 
 int FieldInt(const TDataSet* Ds, const char* Name) {
@@ -88,7 +66,7 @@ TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams
                          " COSGU VARCHAR(3) NULL, FactSum NUMERIC(19,4) NULL, FactPrc NUMERIC(19,4) NULL, PlanSum NUMERIC(19,4) NULL,"
                          " MinPrc INT NULL, MaxPrc INT NULL, SingleSrc SMALLINT NULL, ForGuard SMALLINT NULL, FromSum SMALLINT NULL)"));
   Run.Exec(QStringLiteral("CREATE INDEX ON tmp_Tmp (CBC, COSGU)"));
-  const QString prvCond = And({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")),
+  const QString prvCond = SqlAnd({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")),
                                P.BudCode ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(P.BudCode) : QString(), P.PrvCouCond,
                                AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), P.Acc501_05),
                                AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), P.Acc_501_12), QStringLiteral("Prv.DateReg>=") + y1,
@@ -218,7 +196,7 @@ TZakAnLimParams TGridRepZakAnLim::Params() const {
   TZakAnLimParams p;
   p.Year = Year();
   p.BudCode = CurrentBudCode();
-  p.PrvCouCond = CondOn(FltCou, QStringLiteral("Prv.DebReg"));
+  p.PrvCouCond = FltCondOn(FltCou, QStringLiteral("Prv.DebReg"));
   p.Acc501_05 = RptAcc501_05();
   p.Acc_501_12 = RptAcc_501_12();
   p.Plan = IsPlan();

@@ -15,34 +15,13 @@
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
+#include "ZakSqlParts.h"
 
 #include <QtCore/QDate>
 
 namespace {
 
 const QString kTmp = QStringLiteral("#Tmp");
-
-QString And(const QStringList& Parts) {
-  QStringList kept;
-  for (const QString& p : Parts)
-    if (!p.trimmed().isEmpty()) kept << p;
-  return kept.join(QStringLiteral(" AND "));
-}
-
-QString CondOn(TFltField* Flt, const QString& FieldName) {
-  if (!Flt || !Flt->GetIsOn()) return QString();
-  const QString saved = Flt->FieldName;
-  Flt->FieldName = FieldName;
-  QString sql;
-  try {
-    sql = Flt->GetSql();
-  } catch (...) {
-    Flt->FieldName = saved;
-    throw;
-  }
-  Flt->FieldName = saved;
-  return sql;
-}
 
 }  // namespace
 
@@ -57,7 +36,7 @@ QStringList RepZakLimDistrFillSql(const TZakLimDistrParams& P) {
            " SumDif NUMERIC(19,4) NULL, SumOst NUMERIC(19,4) NULL)")
     << QStringLiteral("CREATE INDEX ON tmp_Tmp (Id)") << QStringLiteral("CREATE INDEX ON tmp_Tmp (CBC, COSGU)");
   const QString prvCond =
-      And({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")), P.BudCode ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(P.BudCode) : QString(),
+      SqlAnd({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")), P.BudCode ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(P.BudCode) : QString(),
            P.PrvCouCond, AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), P.Acc501_05), AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), P.Acc_501_12),
            QStringLiteral("Prv.DateReg>=") + y1, QStringLiteral("Prv.DateReg<") + y2});
   s << QStringLiteral("INSERT INTO tmp_Tmp (Nn, IsRec, CBC, COSGU, SumRep) SELECT 1, 0, COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,''),"
@@ -143,7 +122,7 @@ TZakLimDistrParams TGridRepZakLimDistr::Params() const {
   TZakLimDistrParams p;
   p.Year = Year();
   p.BudCode = CurrentBudCode();
-  p.PrvCouCond = CondOn(FltCou, QStringLiteral("Prv.DebReg"));
+  p.PrvCouCond = FltCondOn(FltCou, QStringLiteral("Prv.DebReg"));
   p.Procurement = FltZakup && FltZakup->GetIsOn() ? (FltZakup->Value ? 1 : 0) : -1;
   p.Acc501_05 = RptAcc501_05();
   p.Acc_501_12 = RptAcc_501_12();

@@ -30,6 +30,7 @@
 #include "UserRef.h"
 #include "WindowActions.h"
 #include "ZakSection.h"
+#include "ZakSqlParts.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QGridLayout>
@@ -43,29 +44,6 @@ std::function<void()> MoveZakCodesStepHook;
 namespace {
 
 const QString kTmp = QStringLiteral("#Tmp");
-
-QString And(const QStringList& Parts) {
-  QStringList kept;
-  for (const QString& p : Parts)
-    if (!p.trimmed().isEmpty()) kept << p;
-  return kept.join(QStringLiteral(" AND "));
-}
-
-// The filter's own condition on another field; empty while it is off.
-QString CondOn(TFltField* Flt, const QString& FieldName) {
-  if (!Flt || !Flt->GetIsOn()) return QString();
-  const QString saved = Flt->FieldName;
-  Flt->FieldName = FieldName;
-  QString sql;
-  try {
-    sql = Flt->GetSql();
-  } catch (...) {
-    Flt->FieldName = saved;
-    throw;
-  }
-  Flt->FieldName = saved;
-  return sql;
-}
 
 void Exec(TAmbQuery& Q, const QString& Sql) {
   Q.Close();
@@ -90,14 +68,14 @@ QStringList ZakLimDistrFillSql(const TZakLimDistrParams& P) {
            " UserID INT NULL, ChgDate TIMESTAMP(0) NULL)")
     << QStringLiteral("CREATE INDEX ON tmp_Tmp (Id)") << QStringLiteral("CREATE INDEX ON tmp_Tmp (CBC, COSGU)");
   const QString prvCond =
-      And({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")), bud.isEmpty() ? QString() : QStringLiteral("Prv.BudCode=") + bud, P.PrvCouCond,
+      SqlAnd({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")), bud.isEmpty() ? QString() : QStringLiteral("Prv.BudCode=") + bud, P.PrvCouCond,
            AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), P.Acc501_05), AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), P.Acc_501_12),
            QStringLiteral("Prv.DateReg>=") + y1, QStringLiteral("Prv.DateReg<") + y2});
   s << QStringLiteral(
            "INSERT INTO tmp_Tmp (Nn, IsRec, BudCode, Reg, CBC, COSGU, SumRep) SELECT 1, 0, Prv.BudCode, Prv.DebReg,"
            " COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,''), SUM(Prv.SumPrv) FROM BUHPROV Prv WHERE ") +
            prvCond + QStringLiteral(" GROUP BY Prv.BudCode, Prv.DebReg, COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')");
-  const QString distrCond = And({PlanIdCondSql(QStringLiteral("Plan_Id")), bud.isEmpty() ? QString() : QStringLiteral("BudCode=") + bud,
+  const QString distrCond = SqlAnd({PlanIdCondSql(QStringLiteral("Plan_Id")), bud.isEmpty() ? QString() : QStringLiteral("BudCode=") + bud,
                                  P.DistrCouCond, QStringLiteral("y=") + QString::number(P.Year)});
   s << QStringLiteral(
            "INSERT INTO tmp_Tmp (IsRec, Id, BudCode, Reg, CBC, COSGU, OKPD, SumAll, UserID, ChgDate)"
@@ -254,8 +232,8 @@ TZakLimDistrParams TGridZakLimDistr::Params() const {
   TZakLimDistrParams p;
   p.Year = Year();
   p.BudCode = CurrentBudCode();
-  p.PrvCouCond = CondOn(FltCou, QStringLiteral("Prv.DebReg"));
-  p.DistrCouCond = CondOn(FltCou, QStringLiteral("Reg"));
+  p.PrvCouCond = FltCondOn(FltCou, QStringLiteral("Prv.DebReg"));
+  p.DistrCouCond = FltCondOn(FltCou, QStringLiteral("Reg"));
   p.Procurement = FltZakup && FltZakup->GetIsOn() ? (FltZakup->Value ? 1 : 0) : -1;
   p.Acc501_05 = RptAcc501_05();
   p.Acc_501_12 = RptAcc_501_12();
