@@ -109,7 +109,8 @@ TEST_F(GridUniRepCliCbcTest, CorrespondentsBesideTheirCodesAndAccounts) {
       EXPECT_TRUE(amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/invoice_sfso_clients_cbc.png")));
     }
   }
-  for (const QString& t : TGridUniRepCliCbc::WorkTables() << QStringLiteral("tmp_SaldoCbc")) EXPECT_FALSE(SessionHas(t)) << t.toStdString();
+  const QStringList tables = TGridUniRepCliCbc::WorkTables() << QStringLiteral("tmp_SaldoCbc");
+  for (const QString& t : tables) EXPECT_FALSE(SessionHas(t)) << t.toStdString();
 }
 
 TEST_F(GridUniRepCliCbcTest, SingleCodeKeepsNoCorrespondentRows) {
