@@ -43,7 +43,7 @@ QStringList RepZakLimDistrFillSql(const TZakLimDistrParams& P) {
                       " SUM(Prv.SumPrv) FROM BUHPROV Prv WHERE ") +
            prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')");
   const QString docCond = QStringLiteral("Hdr.DateBeg>=") + y1 + QStringLiteral(" AND Hdr.DateBeg<") + y2;
-  // A document with specification lines counts by its lines only: whole documents are taken
+  // A document with item lines counts by its lines only: whole documents are taken
   // only when they have none, and the lines go in as spending rows of their own.
   s << QStringLiteral("INSERT INTO tmp_Tmp (IsRec, Id, CBC, COSGU, OKPD, SumAll) SELECT 1, Hdr.Id, Hdr.CBC, Hdr.COSGU, Hdr.OKPD, Hdr.Cost"
                       " FROM ZakHdr Hdr WHERE ") +

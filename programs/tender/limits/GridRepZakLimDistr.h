@@ -7,7 +7,7 @@ class TFltField;
 class TFltSelect;
 
 // The statements that fill tmp_Tmp of the report: received per code, the spending of the
-// year's procurement documents (a document with specification lines by its lines only), the
+// year's procurement documents (a document with item lines by its lines only), the
 // codes that are not procurements taken out or kept, the code rows, each row's code remainder
 // and the total. P.BudCode and P.DistrCouCond are not used: documents have neither.
 QStringList RepZakLimDistrFillSql(const TZakLimDistrParams& P);

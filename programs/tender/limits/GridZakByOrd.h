@@ -9,7 +9,7 @@ class TFltSelectValue;
 
 // The statements that fill tmp_Hdr of "Итоги по группам номенклатуры": one row per order group
 // of the documents under Where (empty for all), by the documents' costs (ByLines false) or by
-// their specification lines, the groups' names and the total row.
+// their item lines, the groups' names and the total row.
 QStringList ZakByOrdFillSql(const QString& Where, bool ByLines);
 // The same for "Анализ закупок по номенклатуре": one row per year, quarter, single-supplier mark
 // and order group of the documents of one kind of procurement, measured against the quarterly

@@ -360,7 +360,7 @@ protected:
   }
 };
 
-TEST_F(ZakTakeClaimsTest, FromTheSpecificationPageAndAgain) {
+TEST_F(ZakTakeClaimsTest, FromTheItemLinesPageAndAgain) {
   auto rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakHdr"));
   rec->FindField(QStringLiteral("Id"))->SetValue(Variant(8201));
   ASSERT_TRUE(rec->Read());

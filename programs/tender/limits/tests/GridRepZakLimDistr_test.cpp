@@ -1,5 +1,5 @@
 // The limit distribution report on the real test cluster: received limits of two centres and a
-// pair that is not a procurement, documents with and without specification lines, against rows
+// pair that is not a procurement, documents with and without item lines, against rows
 // worked out by hand for each filter choice.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"

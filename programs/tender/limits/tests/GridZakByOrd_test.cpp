@@ -1,5 +1,5 @@
 // The totals and the analysis by order group on the real test cluster: documents with and without
-// specification lines, single-supplier and other documents in one quarter, a year without
+// item lines, single-supplier and other documents in one quarter, a year without
 // limits and the three kinds of procurement, against rows worked out by hand.
 #include "AmbDBGrid.h"
 #include "AmbDBGridModel.h"
@@ -34,7 +34,7 @@ protected:
                   "INSERT INTO BuhOrd273 (Ord, Name) VALUES (10, 'Бумага'), (20, 'Мебель');"
                   "INSERT INTO BuhOrd273 (Ord, Name, Del) VALUES (30, 'Снято', 1);"
                   "INSERT INTO ZakLimit (Id, Kind, Y, Q1, Q2, Q3, Q4) VALUES (1, 0, 2024, 1000, 500, NULL, 0), (2, 1, 2024, 300, 0, 0, 0);"
-                  // Document 3 has lines: by specifications it counts by them only.
+                  // Document 3 has lines: by item lines it counts by them only.
                   "INSERT INTO ZakHdr (Id, Ord, Cost, DateBeg, TypeCode, SingleSrc, Status) VALUES"
                   " (1, 10, 400, '2024-02-01', 1, 0, 0), (2, 10, 700, '2024-03-01', 1, 1, 2), (3, 20, 999, '2024-04-10', 1, 0, 2),"
                   " (4, 30, 50, '2023-05-01', NULL, NULL, 0), (5, 10, 200, '2024-01-15', 2, 0, 0), (6, 20, 60, '2024-01-20', 3, 0, 0);"
@@ -105,7 +105,7 @@ std::string Lines(const QStringList& L) { return L.join(QLatin1Char('\n')).toStd
 
 }  // namespace
 
-// By documents every document counts with its cost, by specifications only the lines of kind 1
+// By documents every document counts with its cost, by item lines only the lines of kind 1
 // count; a group without a live name keeps an empty one; the status filter narrows the documents.
 TEST_F(GridZakByOrdTest, TotalsByGrouping) {
   EXPECT_EQ(Lines(Totals(0)), Lines({U("10|Бумага|1300"), U("20|Мебель|1059"), U("30||50"), U("|ИТОГО:|2409")}));
