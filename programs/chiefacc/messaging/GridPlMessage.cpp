@@ -7,7 +7,7 @@
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "DataSet.h"
-#include "DMBmp.h"
+#include "GridCellImage.h"
 #include "GridRowLines.h"
 #include "FltField.h"
 #include "FltFlags.h"
@@ -202,9 +202,7 @@ void TGridPlMessage::DrawMessageCell(TAmbDBGrid* G, int Col, int Row, QPainter* 
   const QString name = column->FieldName();
   const auto image = [&](int Index) {
     P->fillRect(R, back);
-    if (Index < 0 || !DMBmp) return;
-    const TAmbImageList& list = DMBmp->ImageList;
-    list.Draw(P, R.left() + (R.width() - list.Width()) / 2, R.top() + (R.height() - list.Height()) / 2, Index);
+    DrawSharedCellImage(P, R, Index);
   };
   if (name.compare(QLatin1String("ReciCnt"), Qt::CaseInsensitive) == 0) {
     // An answer is asked for and no receipt points here yet.

@@ -16,6 +16,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormZakPlanHdr.h"
+#include "GridCellImage.h"
 #include "GridRowLines.h"
 #include "GridTemplate.h"
 #include "GridZakHdr.h"
@@ -149,9 +150,7 @@ TGridZakPlanHdr::TGridZakPlanHdr(QWidget* Parent) : TGridDBGridView(Parent) {
       G->DefaultDrawCell(P, {Col, Row}, R, S);
       TActiveRowScope scope(*ds, row);
       TField* f = ds->FindField(name);
-      if (!f || f->IsNull() || f->AsInteger() == 0 || !DMBmp) return;
-      const TAmbImageList& list = DMBmp->ImageList;
-      list.Draw(P, R.left() + (R.width() - list.Width()) / 2, R.top() + (R.height() - list.Height()) / 2, 0);
+      if (f && !f->IsNull() && f->AsInteger() != 0) DrawSharedCellImage(P, R, 0);
     };
     KeepRowLines(grid, 2);
   }

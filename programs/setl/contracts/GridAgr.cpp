@@ -1,5 +1,6 @@
 #include "GridAgr.h"
 
+#include "GridCellImage.h"
 #include "SetlOpeners.h"
 
 #include "AgrCopy.h"
@@ -22,7 +23,6 @@
 #include "FormAgrBil.h"
 #include "Budget.h"
 #include "DBFlt.h"
-#include "DMBmp.h"
 #include "DataSet.h"
 #include "DataSetUtils.h"
 #include "Employee.h"
@@ -450,11 +450,7 @@ void TgridAgr::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRec
     const bool selected = (State & (gdSelected | gdFocused)) != 0;
     P->fillRect(R, G->palette().color(selected ? QPalette::Highlight : QPalette::Base));
     TField* nb = ds->FindField(QStringLiteral("NB"));
-    if (nb && !ds->IsEmpty() && nb->AsString().trimmed() == QLatin1String("1") && DMBmp) {
-      const TAmbImageList& images = DMBmp->ImageList;
-      DMBmp->ImageList.Draw(P, R.left() + (R.width() - images.Width()) / 2, R.top() + (R.height() - images.Height()) / 2,
-                            kNotabeneImage);
-    }
+    if (nb && !ds->IsEmpty() && nb->AsString().trimmed() == QLatin1String("1")) DrawSharedCellImage(P, R, kNotabeneImage);
     return;
   }
   TField* stat = ds->FindField(QStringLiteral("CurStat"));
