@@ -17,9 +17,7 @@
 
 namespace {
 
-const QString kBil = QStringLiteral("tmp_Bil");
 const QString kBilEnd = QStringLiteral("tmp_BilEnd");
-const QString kListTax = QStringLiteral("tmp_ListTax");
 
 bool Same(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
 
@@ -32,7 +30,6 @@ QString And(const QString& A, const QString& B) {
   return QLatin1Char('(') + A + QStringLiteral(") AND ") + B;
 }
 
-QString Where(const QString& Cond) { return Cond.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + Cond; }
 
 // Drops a work table when the scope ends, however it ends.
 class TDropGuard {
@@ -152,103 +149,100 @@ void TGridSONdsCustom::Calculate() {
   QString own;
   TGridToolBar::GetWhere(own);
   const QString corJoin = QStringLiteral(" ") + SqlLeftJoinAllRef(QStringLiteral("Cor"), QStringLiteral("Bil.SprPay"), QStringLiteral("Bil.CodePay"));
-  const QString bills = QStringLiteral(" SELECT %1,Bil.KeyBill,Bil.SprPay,Bil.CodePay,Bil.SumPrc FROM Bill Bil") + corJoin;
-  const QString pays = QStringLiteral(" SELECT %1,Bil.KeyBill,Bil.SprPay,Bil.CodePay,SUM(Lsp.SumPay) FROM ListPay Lsp JOIN Bill Bil ON Lsp.KeyBill=Bil.KeyBill") + corJoin;
-  const QString payGroup = QStringLiteral(" GROUP BY Bil.KeyBill,Bil.SprPay,Bil.CodePay");
-  const QString moneyCols = QStringLiteral("DbBeg NUMERIC(19,4) NULL, CrBeg NUMERIC(19,4) NULL, NdsBeg NUMERIC(19,4) NULL, DbOb NUMERIC(19,4) NULL,"
-                                           " CrOb NUMERIC(19,4) NULL, NdsOb NUMERIC(19,4) NULL, BlcSum NUMERIC(19,4) NULL, NdsSum NUMERIC(19,4) NULL");
-
-  CreateResultTable();
-  TDropGuard dropBilEnd(QTmp.get(), kBilEnd), dropListTax(QTmp.get(), kListTax), dropBil(QTmp.get(), kBil);
-  Exec({QStringLiteral("DROP TABLE IF EXISTS ") + kBilEnd + QStringLiteral(", ") + kListTax + QStringLiteral(", ") + kBil + QLatin1Char(';'),
-        QStringLiteral("CREATE TEMP TABLE ") + kBilEnd + QStringLiteral(" (NN SMALLINT NULL, KeyBill INT NULL, SprCor INT NULL, CodeCor INT NULL, ") +
-            moneyCols + QStringLiteral(");"),
-        QStringLiteral("CREATE TEMP TABLE ") + kListTax +
-            QStringLiteral(" (KeyBill INT NULL, BlcSum NUMERIC(19,4) NULL, BlcSumTax NUMERIC(19,4) NULL, TaxSum NUMERIC(19,4) NULL,"
-                           " Argument REAL NULL, Operation VARCHAR(1) NULL, TaxRate REAL NULL);"),
-        QStringLiteral("CREATE TEMP TABLE ") + kBil +
-            QStringLiteral(" (NN SMALLINT NULL, KeyBill INT NULL, SprCor INT NULL, CodeCor INT NULL, DbSum NUMERIC(19,4) NULL, CrSum NUMERIC(19,4) NULL)")});
-
-  const QString intoDb = QStringLiteral("INSERT INTO ") + kBil + QStringLiteral(" (NN,KeyBill,SprCor,CodeCor,DbSum)");
-  const QString intoCr = QStringLiteral("INSERT INTO ") + kBil + QStringLiteral(" (NN,KeyBill,SprCor,CodeCor,CrSum)");
-  if (FltDateReg->GetIsOn() && FltDateReg->MinOn()) {
-    TGridMessage::AddLine(QStringLiteral("Считываем начальный дебет"));
-    Exec({intoDb + bills.arg(1) + Where(And(own, DateCond(QStringLiteral("Bil.DateReg"), true)))});
-    TGridMessage::AddLine(QStringLiteral("Считываем начальный кредит"));
-    Exec({intoCr + pays.arg(2) + Where(And(own, DateCond(QStringLiteral("Lsp.DatePay"), true))) + payGroup});
-    TGridMessage::AddLine(QStringLiteral("Добавляем в СФ"));
-    Exec({QStringLiteral("INSERT INTO ") + kBilEnd + QStringLiteral(" (NN,KeyBill,SprCor,CodeCor,DbBeg,CrBeg)"),
-          QStringLiteral("SELECT 3,KeyBill,SprCor,CodeCor,SUM(DbSum),SUM(CrSum) FROM ") + kBil,
-          QStringLiteral("GROUP BY KeyBill,SprCor,CodeCor"),
-          QStringLiteral("HAVING ROUND(COALESCE(SUM(DbSum),0)-COALESCE(SUM(CrSum),0),2)<>0;"),
-          QStringLiteral("TRUNCATE ") + kBil});
-  }
+  const bool opening = FltDateReg->GetIsOn() && FltDateReg->MinOn();
   const bool periodOn = FltDateReg->GetIsOn();
-  TGridMessage::AddLine(QStringLiteral("Считываем начислено"));
-  Exec({intoDb + bills.arg(4) + Where(And(own, periodOn ? DateCond(QStringLiteral("Bil.DateReg"), false) : QString()))});
-  TGridMessage::AddLine(QStringLiteral("Считываем оплачено"));
-  Exec({intoCr + pays.arg(5) + Where(And(own, periodOn ? DateCond(QStringLiteral("Lsp.DatePay"), false) : QString())) + payGroup});
-  TGridMessage::AddLine(QStringLiteral("Добавляем в СФ"));
-  Exec({QStringLiteral("INSERT INTO ") + kBilEnd + QStringLiteral(" (NN,KeyBill,SprCor,CodeCor,DbOb,CrOb)"),
-        QStringLiteral("SELECT 6,KeyBill,SprCor,CodeCor,SUM(DbSum),SUM(CrSum) FROM ") + kBil,
-        QStringLiteral("GROUP BY KeyBill,SprCor,CodeCor"),
-        QStringLiteral("HAVING ROUND(COALESCE(SUM(DbSum),0),2)<>0 OR ROUND(COALESCE(SUM(CrSum),0),2)<>0")});
-
-  TGridMessage::AddLine(QStringLiteral("Суммируем"));
-  Exec({QStringLiteral("INSERT INTO ") + kBilEnd + QStringLiteral(" (NN,KeyBill,SprCor,CodeCor,DbBeg,CrBeg,DbOb,CrOb)"),
-        QStringLiteral("SELECT 0,KeyBill,SprCor,CodeCor,SUM(DbBeg),SUM(CrBeg),SUM(DbOb),SUM(CrOb) FROM ") + kBilEnd,
-        QStringLiteral("GROUP BY KeyBill,SprCor,CodeCor;"), QStringLiteral("DELETE FROM ") + kBilEnd + QStringLiteral(" WHERE NN<>0")});
-  TGridMessage::AddLine(QStringLiteral("Создаем индекс по коду СФ"));
-  Exec({QStringLiteral("CREATE INDEX ON ") + kBilEnd + QStringLiteral(" (KeyBill)")});
-
-  TGridMessage::AddLine(QStringLiteral("Считываем налоги"));
-  Exec({QStringLiteral("INSERT INTO ") + kListTax + QStringLiteral(" (KeyBill,BlcSum,BlcSumTax,TaxSum,Argument,Operation,TaxRate)"),
-        QStringLiteral("SELECT Blc.KeyBill,Blc.SumAll,Blc.SumTax,Lst.SumAll,Lst.Argument,Lst.Operation,"),
-        QStringLiteral("CASE WHEN Lst.Operation='%' THEN Lst.Argument WHEN COALESCE(Blc.SumBase,0)=0 THEN 0"),
-        QStringLiteral(" ELSE ") + M(QStringLiteral("Lst.SumAll/Blc.SumBase")) + QStringLiteral("*100 END"),
-        QStringLiteral("FROM listblc Blc LEFT JOIN listtax Lst ON Lst.keyblc=Blc.keyBlc"),
-        QStringLiteral("WHERE Blc.KeyBill IN (SELECT KeyBill FROM ") + kBilEnd + QStringLiteral(");"),
-        QStringLiteral("CREATE INDEX ON ") + kListTax + QStringLiteral(" (KeyBill)")});
-
+  // An empty condition lets every row through, as it did when it was left out of the WHERE.
+  const auto cond = [](const QString& C) { return C.trimmed().isEmpty() ? QStringLiteral("TRUE") : QLatin1Char('(') + C + QLatin1Char(')'); };
+  const auto dates = [&](const QString& Column, QString& Before, QString& Within) {
+    Before = opening ? cond(DateCond(Column, true)) : QStringLiteral("FALSE");
+    Within = cond(periodOn ? DateCond(Column, false) : QString());
+  };
+  QString billBefore, billWithin, payBefore, payWithin;
+  dates(QStringLiteral("Bil.DateReg"), billBefore, billWithin);
+  dates(QStringLiteral("Lsp.DatePay"), payBefore, payWithin);
+  QString rateCond;
   if (FltTaxRate->GetIsOn()) {
-    TGridMessage::AddLine(QStringLiteral("Удаляем налоги, не попадающие под фильтр на ставку"));
     const QString column = FltTaxRate->FieldName;
     const int round = FltTaxRate->Round;
     FltTaxRate->FieldName = QStringLiteral("COALESCE(TaxRate,0)");
     FltTaxRate->Round = int(FltRound->Value());
-    const QString cond = FltTaxRate->BuildSql();
+    rateCond = FltTaxRate->BuildSql();
     FltTaxRate->FieldName = column;
     FltTaxRate->Round = round;
-    if (!cond.trimmed().isEmpty()) Exec({QStringLiteral("DELETE FROM ") + kListTax + QStringLiteral(" WHERE NOT ") + cond});
   }
+
+  CreateResultTable();
+  TDropGuard dropBilEnd(QTmp.get(), kBilEnd);
+  Exec({QStringLiteral("DROP TABLE IF EXISTS ") + kBilEnd});
+
+  // Every step of the calculation in one statement, each a level of it: the invoices'
+  // charges and payments before and within the period, the taxed part of each invoice's
+  // lines, the charges and payments scaled to that part and its VAT. Only invoices with a
+  // taxed part can reach the result, so the charges and payments are read for those alone.
+  if (opening) {
+    TGridMessage::AddLine(QStringLiteral("Считываем начальный дебет"));
+    TGridMessage::AddLine(QStringLiteral("Считываем начальный кредит"));
+  }
+  TGridMessage::AddLine(QStringLiteral("Считываем начислено"));
+  TGridMessage::AddLine(QStringLiteral("Считываем оплачено"));
+  TGridMessage::AddLine(QStringLiteral("Суммируем"));
+  TGridMessage::AddLine(QStringLiteral("Считываем налоги"));
+  if (!rateCond.trimmed().isEmpty()) TGridMessage::AddLine(QStringLiteral("Удаляем налоги, не попадающие под фильтр на ставку"));
   TGridMessage::AddLine(QStringLiteral("Высчитываем новую сумму блока по налогам"));
-  Exec({QStringLiteral("UPDATE ") + kListTax + QStringLiteral(" SET BlcSum=") + M(M(QStringLiteral("BlcSum*TaxSum")) + QStringLiteral("/BlcSumTax")),
-        QStringLiteral("WHERE TaxSum<>BlcSumTax AND BlcSumTax<>0")});
-  TGridMessage::AddLine(QStringLiteral("Проставляем сумму блоков в СФ"));
-  Exec({QStringLiteral("UPDATE ") + kBilEnd + QStringLiteral(" B SET BlcSum=T.BlcSum,NdsSum=T.TaxSum FROM"),
-        QStringLiteral("(SELECT KeyBill,SUM(BlcSum) BlcSum,SUM(TaxSum) TaxSum FROM ") + kListTax + QStringLiteral(" GROUP BY KeyBill) T"),
-        QStringLiteral("WHERE T.KeyBill=B.KeyBill")});
-  TGridMessage::AddLine(QStringLiteral("Удаляем СФ с нулевой суммой блоков"));
-  Exec({QStringLiteral("DELETE FROM ") + kBilEnd + QStringLiteral(" WHERE COALESCE(BlcSum,0)=0")});
   TGridMessage::AddLine(QStringLiteral("Подправляем дебет и кредит в СФ"));
-  const QString d = QStringLiteral("(COALESCE(DbBeg,0)+COALESCE(DbOb,0))");
-  const auto scaled = [&](const char* Column) {
-    return QLatin1String(Column) + QLatin1Char('=') + M(M(QStringLiteral("COALESCE(") + QLatin1String(Column) + QStringLiteral(",0)*BlcSum")) +
-           QLatin1Char('/') + d);
-  };
-  Exec({QStringLiteral("UPDATE ") + kBilEnd + QStringLiteral(" SET ") + scaled("DbBeg") + QLatin1Char(',') + scaled("CrBeg") + QLatin1Char(',') +
-            scaled("DbOb") + QLatin1Char(',') + scaled("CrOb"),
-        QStringLiteral("WHERE ROUND(BlcSum,2)<>ROUND(") + d + QStringLiteral(",2) AND ") + d + QStringLiteral("<>0")});
   TGridMessage::AddLine(QStringLiteral("Проставляем налоги в СФ"));
-  Exec({QStringLiteral("UPDATE ") + kBilEnd + QStringLiteral(" SET NdsBeg=") + M(M(QStringLiteral("COALESCE(NdsSum,0)*COALESCE(DbBeg,0)")) + QLatin1Char('/') + d) +
-            QStringLiteral(",NdsOb=") + M(M(QStringLiteral("COALESCE(NdsSum,0)*COALESCE(DbOb,0)")) + QLatin1Char('/') + d),
-        QStringLiteral("WHERE ") + d + QStringLiteral("<>0")});
+  const QString m4 = QStringLiteral("CAST(%1 AS NUMERIC(19,4))");
+  const QString share = QStringLiteral("CASE WHEN TaxSum<>BlcSumTax AND BlcSumTax<>0 THEN ") +
+                        M(M(QStringLiteral("BlcSum*TaxSum")) + QStringLiteral("/BlcSumTax")) + QStringLiteral(" ELSE BlcSum END");
+  const QString d = QStringLiteral("(COALESCE(DbBeg,0)+COALESCE(DbOb,0))");
+  const QString scaledWhen = QStringLiteral("ROUND(BlcSum,2)<>ROUND(") + d + QStringLiteral(",2) AND ") + d + QStringLiteral("<>0");
+  const auto scaled = [&](const char* Column) {
+    const QString c = QLatin1String(Column);
+    return m4.arg(QStringLiteral("CASE WHEN ") + scaledWhen + QStringLiteral(" THEN ") +
+                  M(M(QStringLiteral("COALESCE(") + c + QStringLiteral(",0)*BlcSum")) + QLatin1Char('/') + d) + QStringLiteral(" ELSE ") + c +
+                  QStringLiteral(" END")) +
+           QLatin1Char(' ') + c;
+  };
+  const auto vat = [&](const char* Column) {
+    return m4.arg(QStringLiteral("CASE WHEN ") + d + QStringLiteral("<>0 THEN ") +
+                  M(M(QStringLiteral("COALESCE(NdsSum,0)*COALESCE(") + QLatin1String(Column) + QStringLiteral(",0)")) + QLatin1Char('/') + d) +
+                  QStringLiteral(" END"));
+  };
+  const QString taxed = QStringLiteral(" AND Bil.KeyBill IN (SELECT KeyBill FROM t)");
+  Exec({QStringLiteral("CREATE TEMP TABLE ") + kBilEnd + QStringLiteral(" AS"),
+        // The taxed part of each invoice's lines: a line whose kept tax is only part of its
+        // whole tax keeps that share of its sum.
+        QStringLiteral("WITH t AS (SELECT KeyBill,") + m4.arg(QStringLiteral("SUM(") + share + QLatin1Char(')')) + QStringLiteral(" BlcSum,") +
+            m4.arg(QStringLiteral("SUM(TaxSum)")) + QStringLiteral(" NdsSum FROM"),
+        QStringLiteral(" (SELECT Blc.KeyBill,Blc.SumAll BlcSum,Blc.SumTax BlcSumTax,Lst.SumAll TaxSum,"),
+        QStringLiteral("  CAST(CASE WHEN Lst.Operation='%' THEN Lst.Argument WHEN COALESCE(Blc.SumBase,0)=0 THEN 0 ELSE ") +
+            M(QStringLiteral("Lst.SumAll/Blc.SumBase")) + QStringLiteral("*100 END AS REAL) TaxRate"),
+        QStringLiteral("  FROM listblc Blc LEFT JOIN listtax Lst ON Lst.keyblc=Blc.keyBlc) x"),
+        rateCond.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + rateCond + QStringLiteral(") IS NOT FALSE"),
+        QStringLiteral(" GROUP BY KeyBill HAVING COALESCE(SUM(") + share + QStringLiteral("),0)<>0),"),
+        QStringLiteral("b AS (SELECT Bil.KeyBill,Bil.SprPay,Bil.CodePay,CASE WHEN ") + billBefore + QStringLiteral(" THEN Bil.SumPrc END Db1,") +
+            QStringLiteral("NULL::NUMERIC Cr2,CASE WHEN ") + billWithin + QStringLiteral(" THEN Bil.SumPrc END Db4,NULL::NUMERIC Cr5 FROM Bill Bil") + corJoin,
+        QStringLiteral(" WHERE ") + And(own, QLatin1Char('(') + billBefore + QStringLiteral(" OR ") + billWithin + QLatin1Char(')')) + taxed,
+        QStringLiteral(" UNION ALL SELECT Bil.KeyBill,Bil.SprPay,Bil.CodePay,NULL,SUM(CASE WHEN ") + payBefore + QStringLiteral(" THEN Lsp.SumPay END),") +
+            QStringLiteral("NULL,SUM(CASE WHEN ") + payWithin + QStringLiteral(" THEN Lsp.SumPay END)"),
+        QStringLiteral(" FROM ListPay Lsp JOIN Bill Bil ON Lsp.KeyBill=Bil.KeyBill") + corJoin,
+        QStringLiteral(" WHERE ") + And(own, QLatin1Char('(') + payBefore + QStringLiteral(" OR ") + payWithin + QLatin1Char(')')) + taxed,
+        QStringLiteral(" GROUP BY Bil.KeyBill,Bil.SprPay,Bil.CodePay),"),
+        // Per invoice: the opening figures when they leave a balance, the period's when it
+        // has a charge or a payment.
+        QStringLiteral("g AS (SELECT KeyBill,SprPay,CodePay,SUM(Db1) Db1,SUM(Cr2) Cr2,SUM(Db4) Db4,SUM(Cr5) Cr5 FROM b GROUP BY KeyBill,SprPay,CodePay),"),
+        QStringLiteral("f AS (SELECT g.*,") + (opening ? QStringLiteral("ROUND(COALESCE(Db1,0)-COALESCE(Cr2,0),2)<>0") : QStringLiteral("FALSE")) +
+            QStringLiteral(" o,ROUND(COALESCE(Db4,0),2)<>0 OR ROUND(COALESCE(Cr5,0),2)<>0 p FROM g),"),
+        QStringLiteral("e AS (SELECT f.KeyBill,SprPay SprCor,CodePay CodeCor,CASE WHEN o THEN Db1 END DbBeg,CASE WHEN o THEN Cr2 END CrBeg,"),
+        QStringLiteral(" CASE WHEN p THEN Db4 END DbOb,CASE WHEN p THEN Cr5 END CrOb,t.BlcSum,t.NdsSum FROM f JOIN t ON t.KeyBill=f.KeyBill WHERE o OR p),"),
+        QStringLiteral("s AS (SELECT KeyBill,SprCor,CodeCor,") + scaled("DbBeg") + QLatin1Char(',') + scaled("CrBeg") + QLatin1Char(',') + scaled("DbOb") +
+            QLatin1Char(',') + scaled("CrOb") + QStringLiteral(",BlcSum,NdsSum FROM e)"),
+        QStringLiteral("SELECT CAST(0 AS SMALLINT) NN,KeyBill,SprCor,CodeCor,DbBeg,CrBeg,") + vat("DbBeg") + QStringLiteral(" NdsBeg,DbOb,CrOb,") +
+            vat("DbOb") + QStringLiteral(" NdsOb,BlcSum,NdsSum FROM s")});
 
   TGridMessage::AddLine(QStringLiteral("Группируем по плательщикам"));
   FillResultTable();
-  DropTableQuiet(QTmp.get(), kBil);
   DropTableQuiet(QTmp.get(), kBilEnd);
-  DropTableQuiet(QTmp.get(), kListTax);
   TGridMessage::AddLine(QStringLiteral("Считаем итого"));
   AddTotals();
 
