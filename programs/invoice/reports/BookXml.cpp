@@ -17,7 +17,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
 namespace BookXmlHooks {
@@ -63,10 +62,25 @@ QString BookName(const QString& BookTable) {
   return TempTableName(BookTable);
 }
 
-QString Money(const TField* F) { return (F->IsNull() ? Currency() : F->AsCurrency()).ToString(2); }
-Currency Cur(const TField* F) { return F->IsNull() ? Currency() : F->AsCurrency(); }
+// An empty sum reads as zero.
+Currency Cur(const TField* F) { return F->AsCurrency(); }
+QString Money(const TField* F) { return Cur(F).ToString(2); }
+// dd.MM.yyyy written by hand: a book has a date on every one of its many rows.
 QString DateText(const TField* F) {
-  return F->IsNull() ? QString() : F->AsDateTime().ToDate().toString(QStringLiteral("dd.MM.yyyy"));
+  const Variant v = F->Value();
+  if (v.IsNull()) return QString();
+  const QDate d = v.ToDateTime().ToDate();
+  if (!d.isValid()) return QString();
+  const int parts[3] = {d.day(), d.month(), d.year()};
+  QString s(10, QLatin1Char('.'));
+  QChar* c = s.data();
+  c[0] = QLatin1Char(char('0' + parts[0] / 10));
+  c[1] = QLatin1Char(char('0' + parts[0] % 10));
+  c[3] = QLatin1Char(char('0' + parts[1] / 10));
+  c[4] = QLatin1Char(char('0' + parts[1] % 10));
+  if (parts[2] < 0 || parts[2] > 9999) return d.toString(QStringLiteral("dd.MM.yyyy"));
+  for (int i = 9, y = parts[2]; i >= 6; --i, y /= 10) c[i] = QLatin1Char(char('0' + y % 10));
+  return s;
 }
 
 void Open(TAmbQuery& Q, const QStringList& Lines) {
@@ -114,27 +128,32 @@ void FillSales(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
                                            "SUM(SumFree) SumFree")));
   int n = 0;
   const TSideFields side(Q);
-  QHash<QString, TField*> fields;
-  for (const char* name : {"SumAll", "SumAll18", "NDS18", "SumAll10", "NDS10", "SumAll0", "SumFree"})
-    fields.insert(QLatin1String(name), Q.FieldByName(QLatin1String(name)));
-  auto f = [&fields](const char* Name) { return fields.value(QLatin1String(Name)); };
+  TField* const fSumAll = Q.FieldByName(QStringLiteral("SumAll"));
+  TField* const fSumAll18 = Q.FieldByName(QStringLiteral("SumAll18"));
+  TField* const fNds18 = Q.FieldByName(QStringLiteral("NDS18"));
+  TField* const fSumAll10 = Q.FieldByName(QStringLiteral("SumAll10"));
+  TField* const fNds10 = Q.FieldByName(QStringLiteral("NDS10"));
+  TField* const fSumAll0 = Q.FieldByName(QStringLiteral("SumAll0"));
+  TField* const fSumFree = Q.FieldByName(QStringLiteral("SumFree"));
   for (Q.First(); !Q.Eof(); Q.Next()) {
+    // Each sum read once: a field's text is parsed again on every read.
+    const Currency sumAll = Cur(fSumAll), sumFree = Cur(fSumFree), sum18 = Cur(fSumAll18), sum10 = Cur(fSumAll10), sum0 = Cur(fSumAll0);
     TXmlElement* row = book->Add(QStringLiteral("КнПродСтр"));
     WriteXmlValue(row, QStringLiteral("НомерПор"), QString::number(++n), true);
     WriteXmlValue(row, QStringLiteral("НомСчФПрод"), side.NumReg->AsString(), true);
     WriteXmlValue(row, QStringLiteral("ДатаСчФПрод"), DateText(side.DateReg), true);
     WriteXmlValue(row, QStringLiteral("ОКВ"), QStringLiteral("643"), true);
-    if (Cur(f("SumFree")) < Cur(f("SumAll"))) WriteXmlValue(row, QStringLiteral("СтоимПродСФ"), Money(f("SumAll")), true);
-    if (!Cur(f("SumAll18")).IsZero()) {
-      WriteXmlValue(row, QStringLiteral("СтоимПродСФ18"), Money(f("SumAll18")), true);
-      WriteXmlValue(row, QStringLiteral("СумНДССФ18"), Money(f("NDS18")), true);
+    if (sumFree < sumAll) WriteXmlValue(row, QStringLiteral("СтоимПродСФ"), sumAll.ToString(2), true);
+    if (!sum18.IsZero()) {
+      WriteXmlValue(row, QStringLiteral("СтоимПродСФ18"), sum18.ToString(2), true);
+      WriteXmlValue(row, QStringLiteral("СумНДССФ18"), Money(fNds18), true);
     }
-    if (!Cur(f("SumAll10")).IsZero()) {
-      WriteXmlValue(row, QStringLiteral("СтоимПродСФ10"), Money(f("SumAll10")), true);
-      WriteXmlValue(row, QStringLiteral("СумНДССФ10"), Money(f("NDS10")), true);
+    if (!sum10.IsZero()) {
+      WriteXmlValue(row, QStringLiteral("СтоимПродСФ10"), sum10.ToString(2), true);
+      WriteXmlValue(row, QStringLiteral("СумНДССФ10"), Money(fNds10), true);
     }
-    if (!Cur(f("SumAll0")).IsZero()) WriteXmlValue(row, QStringLiteral("СтоимПродСФ0"), Money(f("SumAll0")), true);
-    if (!Cur(f("SumFree")).IsZero()) WriteXmlValue(row, QStringLiteral("СтоимПродОсв"), Money(f("SumFree")), true);
+    if (!sum0.IsZero()) WriteXmlValue(row, QStringLiteral("СтоимПродСФ0"), sum0.ToString(2), true);
+    if (!sumFree.IsZero()) WriteXmlValue(row, QStringLiteral("СтоимПродОсв"), sumFree.ToString(2), true);
     WriteXmlValue(row, QStringLiteral("КодВидОпер"), QStringLiteral("01"), true);
     WriteSide(row, QStringLiteral("СвПрод"), side);
   }

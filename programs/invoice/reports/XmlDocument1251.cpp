@@ -7,33 +7,49 @@
 
 namespace {
 
-QString Escaped(const QString& Text) {
-  QString s;
-  s.reserve(Text.size());
-  for (QChar c : Text) {
-    if (c == QLatin1Char('&')) s += QLatin1String("&amp;");
-    else if (c == QLatin1Char('<')) s += QLatin1String("&lt;");
-    else if (c == QLatin1Char('>')) s += QLatin1String("&gt;");
-    else s += c;
-  }
-  return s;
-}
-
-void WriteElement(const TXmlElement& E, int Level, QString& Out) {
-  const QString indent(Level * 2, QLatin1Char(' '));
-  if (E.Children().empty()) {
-    if (E.Text.isEmpty()) Out += indent + QLatin1Char('<') + E.Name() + QLatin1String("/>\r\n");
-    else Out += indent + QLatin1Char('<') + E.Name() + QLatin1Char('>') + Escaped(E.Text) + QLatin1String("</") + E.Name() + QLatin1String(">\r\n");
+void AppendEscaped(const QString& Text, QString& Out) {
+  if (!Text.contains(QLatin1Char('&')) && !Text.contains(QLatin1Char('<')) && !Text.contains(QLatin1Char('>'))) {
+    Out += Text;
     return;
   }
-  Out += indent + QLatin1Char('<') + E.Name() + QLatin1String(">\r\n");
+  for (QChar c : Text) {
+    if (c == QLatin1Char('&')) Out += QLatin1String("&amp;");
+    else if (c == QLatin1Char('<')) Out += QLatin1String("&lt;");
+    else if (c == QLatin1Char('>')) Out += QLatin1String("&gt;");
+    else Out += c;
+  }
+}
+
+// Pieces go straight onto the one text: a file of a book holds hundreds of thousands of lines.
+void WriteElement(const TXmlElement& E, int Level, QString& Out) {
+  for (int i = 0; i < Level * 2; ++i) Out += QLatin1Char(' ');
+  Out += QLatin1Char('<');
+  Out += E.Name();
+  if (E.Children().empty()) {
+    if (E.Text.isEmpty()) {
+      Out += QLatin1String("/>\r\n");
+      return;
+    }
+    Out += QLatin1Char('>');
+    AppendEscaped(E.Text, Out);
+    Out += QLatin1String("</");
+    Out += E.Name();
+    Out += QLatin1String(">\r\n");
+    return;
+  }
+  Out += QLatin1String(">\r\n");
   for (const auto& c : E.Children()) WriteElement(*c, Level + 1, Out);
-  Out += indent + QLatin1String("</") + E.Name() + QLatin1String(">\r\n");
+  for (int i = 0; i < Level * 2; ++i) Out += QLatin1Char(' ');
+  Out += QLatin1String("</");
+  Out += E.Name();
+  Out += QLatin1String(">\r\n");
 }
 
 }  // namespace
 
 TXmlElement* TXmlElement::Add(const QString& Name) {
+  // A row of a book has about a dozen children: one allocation for them instead of several.
+  if (FChildren.empty()) FChildren.reserve(16);
   FChildren.push_back(std::make_unique<TXmlElement>(Name));
   return FChildren.back().get();
 }
