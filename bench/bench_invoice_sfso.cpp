@@ -69,7 +69,7 @@ const char* kBareCbc =
     "  WHERE DateRest<='2025-01-01' ORDER BY COALESCE(Reg,0), FirmCode, CBC, Acc, DateRest DESC),"
     " b0 AS (SELECT MIN(DateRest) d FROM AmbCliOstByCbc),"
     " e AS (SELECT CASE B.FlgDir WHEN 0 THEN B.CodePay ELSE B.CodeRec END code, P.DebCBC cbc, SUBSTRING(P.Deb,1,6) acc, B.DateReg, B.FlgDir side, P.SumPrv"
-    "  FROM bill B JOIN BUHPROV P ON P.HDoc_Id=B.KeyBill AND lower(P.HTable_Id)='bill' JOIN AmbBilTypeAcc S ON S.Plan_Id='BN' AND S.RefCode=B.CodeType"
+    "  FROM bill B JOIN BUHPROV P ON P.HDoc_Id=B.KeyBill AND P.HTable_Id='bill' JOIN AmbBilTypeAcc S ON S.Plan_Id='BN' AND S.RefCode=B.CodeType"
     "  AND (P.Deb=S.Acc OR P.Deb LIKE S.Acc||'.%') WHERE B.FlgDir IN (0,1) AND B.DateReg<'2026-01-01'),"
     " k AS (SELECT code, cbc, acc FROM e WHERE DateReg>='2025-01-01' UNION SELECT FirmCode, CBC, Acc FROM o)"
     " SELECT k.code, k.cbc, k.acc, COALESCE(MAX(o.SumRest),0)+COALESCE(SUM(e.SumPrv) FILTER (WHERE e.DateReg<'2025-01-01'"

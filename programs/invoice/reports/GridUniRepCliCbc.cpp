@@ -56,9 +56,11 @@ struct TSource {
 };
 
 QList<TSource> Sources(bool IsBill, const QString& Key, const QString& Group) {
-  const QString prv = QStringLiteral(" JOIN BUHPROV Prv ON Doc.%1=Prv.HDoc_Id AND lower(Prv.HTable_Id)='%2'");
+  // Entries keep their table ids in lower case (the table's trigger), so the plain comparison
+  // finds them through the index on the source document.
+  const QString prv = QStringLiteral(" JOIN BUHPROV Prv ON Doc.%1=Prv.HDoc_Id AND Prv.HTable_Id='%2'");
   if (IsBill)
-    return {{QStringLiteral(" JOIN BUHPROV Prv ON ") + Key + QStringLiteral("=Prv.HDoc_Id AND lower(Prv.HTable_Id)='bill'"), QStringLiteral("=0")},
+    return {{QStringLiteral(" JOIN BUHPROV Prv ON ") + Key + QStringLiteral("=Prv.HDoc_Id AND Prv.HTable_Id='bill'"), QStringLiteral("=0")},
             {QStringLiteral(" JOIN BillRefs TTT ON TTT.KeyBill=") + Key + QStringLiteral(" AND lower(TTT.Tbl_Id)='stordoc' JOIN stordoc Doc ON Doc.KeyDoc=TTT.Doc_Id") +
                  prv.arg(QStringLiteral("KeyDoc"), QStringLiteral("stordoc")),
              QStringLiteral("=0")},
@@ -67,7 +69,7 @@ QList<TSource> Sources(bool IsBill, const QString& Key, const QString& Group) {
              QStringLiteral("=0")},
             {QStringLiteral(" JOIN AmbNotice Doc ON Doc.Doc_Id=") + Key + QStringLiteral(" AND lower(Doc.Table_Id)='bill'") + prv.arg(QStringLiteral("ID"), QStringLiteral("notice")),
              QStringLiteral("=0")}};
-  QList<TSource> list{{QStringLiteral(" JOIN BUHPROV Prv ON ") + Key + QStringLiteral("=Prv.HDoc_Id AND lower(Prv.HTable_Id)='pay'"), QStringLiteral("=1")}};
+  QList<TSource> list{{QStringLiteral(" JOIN BUHPROV Prv ON ") + Key + QStringLiteral("=Prv.HDoc_Id AND Prv.HTable_Id='pay'"), QStringLiteral("=1")}};
   const std::pair<const char*, const char*> linked[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
   for (const auto& [table, id] : linked)
     list << TSource{QStringLiteral(" JOIN ") + QLatin1String(table) + QStringLiteral(" Doc ON Doc.KeyPay=") + Group + QStringLiteral(" AND ") + Group + QStringLiteral("<>0") +
@@ -255,6 +257,9 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
         sql << QStringLiteral("INSERT INTO ") + kPrv + QStringLiteral(" (CodePay,SprPay,FlgDir,CodeType,IsBill,Deb,Cre,DebCbc,CreCbc,SumPrv) SELECT ") + cols +
                    QStringLiteral(",SUM(Prv.SumPrv) FROM ") + kFltDoc + QStringLiteral(" Doc0") + src.Joins + QStringLiteral(" WHERE Doc0.IsBill=") + (bill ? QStringLiteral("1") : QStringLiteral("0")) +
                    accCond + QStringLiteral(" GROUP BY ") + cols + QLatin1Char(';');
+    // The work tables are matched by correspondent and code below: without statistics the
+    // planner takes them for a row or two and loops over them.
+    sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
     // Only the entries on the account of their document's type.
     for (const bool bill : {true, false})
       for (const char* e : {"Deb", "Cre"})
@@ -271,7 +276,8 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
     sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc) SELECT DISTINCT 1,1,CodePay,SprPay,") + cbcOf + QLatin1Char(',') + accOf +
                QStringLiteral(" FROM ") + kPrv + QLatin1Char(';')
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc) SELECT DISTINCT 1,1,CodePay,SprPay,") + cbcOf + QStringLiteral(" FROM ") + kPrv +
-               QLatin1Char(';');
+               QLatin1Char(';')
+        << QStringLiteral("ANALYZE ") + kReport + QLatin1Char(';');
     // Opening figures: accounts from their balances, codes from all their accounts' balances;
     // balances of no entry of the period make rows of their own.
     const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
