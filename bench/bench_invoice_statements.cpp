@@ -1,6 +1,6 @@
 // The invoice statements on the office data set with 20,000 more outgoing invoices in the second
 // quarter of 2025 (a block at 20% and a block at 10% each, half paid): the separate VAT accounting
-// of the quarter filtered to 20% (its fourteen steps in work tables, the list and its first
+// of the quarter filtered to 20% (its calculation, the list and its first
 // screen) against one statement that gives the same balances per payer, and the register of the
 // quarter (headings, lines and block totals numbered in reading order) against one statement
 // that lists the same rows in the same order.
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     vat.Reopen();
     std::printf("separate VAT accounting of the second quarter of 2025 at 20%% (%d payers)\n", vat.GetRecordCount() - 1);
     amb::bench::Judge(
-        QStringLiteral("invoice: separate VAT accounting of a quarter at 20%, the fourteen steps, the list and its first screen"),
+        QStringLiteral("invoice: separate VAT accounting of a quarter at 20%, the calculation, the list and its first screen"),
         amb::bench::kReportGoal,
         [&] {
           vat.Reopen();

@@ -2,7 +2,7 @@
 // second quarter of 2025 (two blocks each, at 20% and at 10%, half of each paid): the window's
 // build (the VAT split into #B1, the book table, its first screen and its totals) against one
 // statement that splits the same invoices by rate, and the tax-office file of the book against
-// the grouped statement it reads.
+// the totals and the grouped statement it reads.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -153,6 +153,12 @@ int main(int argc, char** argv) {
           if (!WriteSalesBookXml(book.BookName())) throw std::runtime_error("no file written");
         },
         [&] {
+          // The file's totals and then its rows, as the file holds both.
+          TAmbQuery t;
+          t.SetDatabaseName(db->DatabaseName);
+          t.SQL().SetText(QStringLiteral("SELECT SUM(SumAll18),SUM(SumAll10),SUM(SumAll0),SUM(NDS18),SUM(NDS10),SUM(SumFree) FROM ") + book.BookTable());
+          t.Open();
+          t.Close();
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
           q.SQL().SetText(QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,SUM(SumAll),SUM(SumAll18),SUM(NDS18),SUM(SumAll10),SUM(NDS10),"
