@@ -111,40 +111,20 @@ bool TTextCodec::TryEncodeChar(char16_t ch, std::uint8_t& byte) const {
 }
 
 QByteArray TTextCodec::Encode(const QString& text, int* unencodable) const {
-  // Each character gives at most one byte: the bytes go straight into a buffer of that size.
-  const qsizetype n = text.size();
-  const QChar* src = text.constData();
-  QByteArray out(n, Qt::Uninitialized);
-  char* dst = out.data();
+  QByteArray out;
+  out.reserve(text.size());
   int bad = 0;
-  // A long text looks the Cyrillic block up in a table made for it (-1: no byte).
-  std::array<std::int16_t, 256> cyrillic;
-  const bool table = n > 256;
-  if (table)
-    for (int c = 0; c < 256; ++c) {
-      std::uint8_t b;
-      cyrillic[c] = TryEncodeChar(char16_t(0x400 + c), b) ? std::int16_t(b) : std::int16_t(-1);
-    }
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t ch = src[i].unicode();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t ch = text[i].unicode();
     std::uint8_t b;
-    if (ch < 0x80) {
-      *dst++ = static_cast<char>(ch);
-      continue;
-    }
-    if (table && ch >= 0x400 && ch < 0x500 && cyrillic[ch - 0x400] >= 0) {
-      *dst++ = static_cast<char>(cyrillic[ch - 0x400]);
-      continue;
-    }
     if (TryEncodeChar(ch, b)) {
-      *dst++ = static_cast<char>(b);
+      out.append(static_cast<char>(b));
       continue;
     }
-    if (QChar::isHighSurrogate(ch) && i + 1 < n && src[i + 1].isLowSurrogate()) ++i;
-    *dst++ = '?';
+    if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    out.append('?');
     ++bad;
   }
-  out.truncate(dst - out.constData());
   if (unencodable) *unencodable = bad;
   return out;
 }

@@ -4,46 +4,82 @@
 #include "TextCodec.h"
 
 #include <QtCore/QSaveFile>
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace {
 
-void AppendEscaped(const QString& Text, QString& Out) {
-  if (!Text.contains(QLatin1Char('&')) && !Text.contains(QLatin1Char('<')) && !Text.contains(QLatin1Char('>'))) {
-    Out += Text;
-    return;
-  }
-  for (QChar c : Text) {
-    if (c == QLatin1Char('&')) Out += QLatin1String("&amp;");
-    else if (c == QLatin1Char('<')) Out += QLatin1String("&lt;");
-    else if (c == QLatin1Char('>')) Out += QLatin1String("&gt;");
-    else Out += c;
-  }
-}
+// The file's bytes written straight from the elements: a book's file holds hundreds of
+// thousands of lines, and a text of the whole file first would double the work.
+class TBytes1251 {
+public:
+  std::string Out;
+  int Bad = 0;
 
-// Pieces go straight onto the one text: a file of a book holds hundreds of thousands of lines.
-void WriteElement(const TXmlElement& E, int Level, QString& Out) {
-  for (int i = 0; i < Level * 2; ++i) Out += QLatin1Char(' ');
-  Out += QLatin1Char('<');
-  Out += E.Name();
-  if (E.Children().empty()) {
-    if (E.Text.isEmpty()) {
-      Out += QLatin1String("/>\r\n");
+  void Ascii(const char* Text) { Out += Text; }
+  void Indent(int Level) { Out.append(size_t(Level) * 2, ' '); }
+  // Text in windows-1251; with Escape the three characters markup needs become references.
+  void Text(const QString& Text, bool Escape) {
+    static const std::array<std::int16_t, 256> cyrillic = [] {
+      std::array<std::int16_t, 256> t{};
+      for (int c = 0; c < 256; ++c) {
+        std::uint8_t b;
+        t[size_t(c)] = TTextCodec::Win1251().TryEncodeChar(char16_t(0x400 + c), b) ? std::int16_t(b) : std::int16_t(-1);
+      }
+      return t;
+    }();
+    const QChar* src = Text.constData();
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t ch = src[i].unicode();
+      if (ch < 0x80) {
+        if (Escape && ch == u'&') Out += "&amp;";
+        else if (Escape && ch == u'<') Out += "&lt;";
+        else if (Escape && ch == u'>') Out += "&gt;";
+        else Out += char(ch);
+        continue;
+      }
+      if (ch >= 0x400 && ch < 0x500 && cyrillic[ch - 0x400] >= 0) {
+        Out += char(cyrillic[ch - 0x400]);
+        continue;
+      }
+      std::uint8_t b;
+      if (TTextCodec::Win1251().TryEncodeChar(ch, b)) {
+        Out += char(b);
+        continue;
+      }
+      // A pair of surrogates is one character the page lacks.
+      if (QChar::isHighSurrogate(ch) && i + 1 < n && src[i + 1].isLowSurrogate()) ++i;
+      Out += '?';
+      ++Bad;
+    }
+  }
+
+  void Element(const TXmlElement& E, int Level) {
+    Indent(Level);
+    Out += '<';
+    Text(E.Name(), false);
+    if (E.Children().empty()) {
+      if (E.Text.isEmpty()) {
+        Ascii("/>\r\n");
+        return;
+      }
+      Out += '>';
+      Text(E.Text, true);
+      Ascii("</");
+      Text(E.Name(), false);
+      Ascii(">\r\n");
       return;
     }
-    Out += QLatin1Char('>');
-    AppendEscaped(E.Text, Out);
-    Out += QLatin1String("</");
-    Out += E.Name();
-    Out += QLatin1String(">\r\n");
-    return;
+    Ascii(">\r\n");
+    for (const auto& c : E.Children()) Element(*c, Level + 1);
+    Indent(Level);
+    Ascii("</");
+    Text(E.Name(), false);
+    Ascii(">\r\n");
   }
-  Out += QLatin1String(">\r\n");
-  for (const auto& c : E.Children()) WriteElement(*c, Level + 1, Out);
-  for (int i = 0; i < Level * 2; ++i) Out += QLatin1Char(' ');
-  Out += QLatin1String("</");
-  Out += E.Name();
-  Out += QLatin1String(">\r\n");
-}
+};
 
 }  // namespace
 
@@ -61,13 +97,12 @@ TXmlElement* TXmlElement::Find(const QString& Name) const {
 }
 
 QByteArray TXmlDocument1251::Bytes() const {
-  QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n");
-  WriteElement(FRoot, 0, text);
-  int bad = 0;
-  QByteArray bytes = TTextCodec::Win1251().Encode(text, &bad);
-  if (bad > 0)
-    throw EAmbError(QStringLiteral("Символов, которых нет в кодировке windows-1251: %1. Файл не записан").arg(bad));
-  return bytes;
+  TBytes1251 w;
+  w.Ascii("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n");
+  w.Element(FRoot, 0);
+  if (w.Bad > 0)
+    throw EAmbError(QStringLiteral("Символов, которых нет в кодировке windows-1251: %1. Файл не записан").arg(w.Bad));
+  return QByteArray(w.Out.data(), qsizetype(w.Out.size()));
 }
 
 void TXmlDocument1251::SaveToFile(const QString& Path) const {
