@@ -1,8 +1,8 @@
 // The sales book of a quarter on the office data set with 20,000 more outgoing invoices in the
 // second quarter of 2025 (two blocks each, at 20% and at 10%, half of each paid): the window's
 // build (the VAT split into #B1, the book table, its first screen and its totals) against one
-// statement that splits the same invoices by rate, and the tax-office file of the book against
-// the totals and the grouped statement it reads.
+// statement that splits the same invoices by rate with their latest payments and the totals,
+// and the tax-office file of the book against the totals and the grouped statement it reads.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -63,7 +63,8 @@ void AddQuarter(amb::pg::PgConnection& Db, int Count) {
               .arg(Count));
 }
 
-// The same invoices split by rate in one statement: the rows of the book, first screen.
+// The same invoices split by rate in one statement: the rows of the book with their payment
+// columns and the book's totals, first screen.
 const char* kBareSplit =
     "WITH b AS (SELECT KeyBill, DateReg, NumReg, SumPrc, SprPay, CodePay FROM bill Bil"
     "  WHERE Bil.FlgDir=0 AND Bil.DateReg>='2025-04-01' AND Bil.DateReg<='2025-06-30'),"
@@ -73,8 +74,16 @@ const char* kBareSplit =
     "  SUM(CASE WHEN t.operation='%' AND t.argument=10 OR t.operation<>'%' THEN t.sumall END) s10"
     "  FROM listblc x JOIN b ON b.KeyBill=x.KeyBill LEFT JOIN listtax t ON t.keyblc=x.keyBlc GROUP BY x.KeyBill, x.keyBlc, x.SumBase),"
     " s AS (SELECT KeyBill, SUM(CASE WHEN s20<>0 THEN SumBase END) a20, SUM(s20) n20, SUM(CASE WHEN COALESCE(s20,0)=0 AND s18<>0 THEN SumBase END) a18,"
-    "  SUM(s18) n18, SUM(CASE WHEN COALESCE(s20,0)=0 AND COALESCE(s18,0)=0 AND s10<>0 THEN SumBase END) a10, SUM(s10) n10 FROM l GROUP BY KeyBill)"
-    " SELECT b.*, s.*, r.Name, r.Inn, r.KPP FROM b LEFT JOIN s ON s.KeyBill=b.KeyBill"
+    "  SUM(s18) n18, SUM(CASE WHEN COALESCE(s20,0)=0 AND COALESCE(s18,0)=0 AND s10<>0 THEN SumBase END) a10, SUM(s10) n10 FROM l GROUP BY KeyBill),"
+    // The latest allocation of each invoice (its date and payment) and the sum of all of them,
+    // for the columns of payment, storno and part payment the book shows.
+    " p AS (SELECT DISTINCT ON (l.KeyBill) l.KeyBill, l.DatePay, l.KeyPay, SUM(l.SumPay) OVER (PARTITION BY l.KeyBill) SumPay"
+    "  FROM listpay l JOIN b ON b.KeyBill=l.KeyBill ORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC)"
+    " SELECT b.*, s.*, r.Name, r.Inn, r.KPP, p.DatePay, LEFT(y.NumRec,10),"
+    "  CASE WHEN COALESCE(y.KeyGroup,0)<>0 AND y.KeyGroup IS DISTINCT FROM y.KeyPay AND COALESCE(y.FlgSts,0)=1 THEN 'Сторно' END,"
+    "  CASE WHEN ROUND(b.SumPrc,2)-ROUND(p.SumPay,2)<>0 THEN 'Частич.' END,"
+    "  SUM(b.SumPrc) OVER (), SUM(s.a20) OVER (), SUM(s.n20) OVER (), SUM(s.a18) OVER (), SUM(s.n18) OVER (), SUM(s.a10) OVER (), SUM(s.n10) OVER ()"
+    " FROM b LEFT JOIN s ON s.KeyBill=b.KeyBill LEFT JOIN p ON p.KeyBill=b.KeyBill LEFT JOIN pay y ON y.KeyPay=p.KeyPay"
     " LEFT JOIN Firm r ON r.Code=b.CodePay ORDER BY b.DateReg, b.NumReg";
 
 }  // namespace
