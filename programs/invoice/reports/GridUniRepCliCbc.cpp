@@ -72,7 +72,10 @@ QList<TSource> Sources(bool IsBill, const QString& Key, const QString& Group) {
   QList<TSource> list{{QStringLiteral(" JOIN BUHPROV Prv ON ") + Key + QStringLiteral("=Prv.HDoc_Id AND Prv.HTable_Id='pay'"), QStringLiteral("=1")}};
   const std::pair<const char*, const char*> linked[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
   for (const auto& [table, id] : linked)
-    list << TSource{QStringLiteral(" JOIN ") + QLatin1String(table) + QStringLiteral(" Doc ON Doc.KeyPay=") + Group + QStringLiteral(" AND ") + Group + QStringLiteral("<>0") +
+    // The document's own side of the test as well: the planner then sees how few of the
+    // documents belong to a payment and does not take every pair for a match.
+    list << TSource{QStringLiteral(" JOIN ") + QLatin1String(table) + QStringLiteral(" Doc ON Doc.KeyPay=") + Group + QStringLiteral(" AND ") + Group +
+                        QStringLiteral("<>0 AND Doc.KeyPay<>0") +
                         prv.arg(QStringLiteral("Code"), QLatin1String(id)),
                     QStringLiteral("<>0")};
   return list;
@@ -339,6 +342,10 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   QTmp2->Close();
   const bool single = SingleCode();
   FillDocuments(Q);
+  // The documents are joined to their entries many times below: with statistics of the columns
+  // they are joined and filtered on, the planner reads the entries of a kind once instead of
+  // looking them up document by document.
+  RunQueryLines(Q, false, {QStringLiteral("ANALYZE ") + kFltDoc + QStringLiteral(" (Code, KeyGroup, IsBill)")});
   FillTypes();
   CreateCbcReport(Q);
   if (!single) {
