@@ -30,7 +30,6 @@ QString And(const QString& A, const QString& B) {
   return QLatin1Char('(') + A + QStringLiteral(") AND ") + B;
 }
 
-
 // Drops a work table when the scope ends, however it ends.
 class TDropGuard {
 public:
