@@ -68,6 +68,13 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
 
+    // Posting on one connection alone first, for comparison.
+    {
+      const double alone = PostDocuments(conninfo, kConnections);
+      std::printf("posting a 3-line template alone, %d documents: %.3f ms a document\n", kDocsPerConnection, alone);
+      FreeCurrentDatabase();
+    }
+
     // Posting: 8 processes, each on its own connection, all at once.
     std::vector<int> pipes;
     std::vector<pid_t> pids;

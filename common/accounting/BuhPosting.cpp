@@ -96,6 +96,8 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
 
   TProvRec rec(BuhDatabaseName());
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  // A template has a few lines: read whole, in one round trip, rather than through a cursor.
+  q->AllResults = true;
   RunQueryLines(q.get(), true, {QStringLiteral("SELECT * FROM buhdoper"), QStringLiteral("WHERE hcode=") + N(Template), QStringLiteral("ORDER BY code")});
   const int own = OwnCouNo();
   const int reg = Reg == 0 ? own : Reg;
@@ -147,26 +149,46 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
   if (entries.empty()) return 0;
 
   const bool own_tx = !QueryInTransaction(q.get());
+  // Without a document the entries belong to the first one: its key is drawn beforehand.
+  const bool selfDoc = DocId == 0;
   int first = 0;
   try {
-    // A closing takes the chart exclusively and may have moved the closed period meanwhile.
-    RunQueryLines(q.get(), false, {own_tx ? QStringLiteral("BEGIN;") : QString(), ChartLockSql(false) + QLatin1Char(';')});
-    if (!DateOpen(BudCode, DateReg, false)) {
+    // A closing takes the chart exclusively and may have moved the closed period meanwhile:
+    // the date is read again under the lock, in the round trip that takes it.
+    q->AllResults = false;
+    RunQueryLines(q.get(), true,
+                  {own_tx ? QStringLiteral("BEGIN;") : QString(), ChartLockSql(false) + QLatin1Char(';'),
+                   selfDoc ? QStringLiteral("SELECT o.FirstOpen,nextval(pg_get_serial_sequence('buhprov','keyprov')) FROM (") +
+                                 FirstOpenDateSql(BudCode) + QStringLiteral(") o")
+                           : FirstOpenDateSql(BudCode)});
+    const bool open = DateReg >= q->Fields(0)->AsDateTime();
+    if (selfDoc) first = q->Fields(1)->AsInteger();
+    q->Close();
+    if (!open) {
       // Told after the rollback: a closing elsewhere must not wait for the box to be closed.
       if (own_tx) RollbackQuietly(q.get());
       DateOpen(BudCode, DateReg);
       return 0;
     }
-    int docId = DocId;
+    // All lines in one statement, the keys in the template's order.
+    QStringList names, rows, values;
     for (const auto& e : entries) {
       rec.ClearValues();
       rec.AssignValues(*e);
-      if (docId != 0) SetInt(rec, "Doc_Id", docId);
-      rec.InsertRaising();
-      if (first == 0) first = rec.FieldByName(QStringLiteral("KeyProv"))->GetAsInteger();
-      if (docId == 0) docId = rec.FieldByName(QStringLiteral("Doc_Id"))->GetAsInteger();
+      if (selfDoc) SetInt(rec, "Doc_Id", first);
+      rec.InsertColumns(names, values);
+      if (selfDoc) values.prepend(rows.isEmpty() ? N(first) : QStringLiteral("DEFAULT"));
+      rows << QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    if (own_tx) RunQueryLines(q.get(), false, {QStringLiteral("COMMIT")});
+    if (selfDoc) names.prepend(QStringLiteral("KeyProv"));
+    q->AllResults = true;
+    RunQueryLines(q.get(), true,
+                  {QStringLiteral("INSERT INTO BUHPROV(") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES"), rows.join(QStringLiteral(",\n")),
+                   QStringLiteral("RETURNING KeyProv;"), own_tx ? QStringLiteral("COMMIT") : QString()});
+    if (!selfDoc) first = q->Fields(0)->AsInteger();
+    // A failed COMMIT comes after the inserted rows.
+    q->NextResultSet();
+    q->Close();
   } catch (...) {
     if (own_tx) RollbackQuietly(q.get());
     throw;

@@ -77,8 +77,7 @@ bool TProvRec::DoRead() {
   return found;
 }
 
-bool TProvRec::DoInsert() {
-  StampChanges = true;
+void TProvRec::CompleteForInsert() {
   SetIfPresent(*this, QStringLiteral("Shuser"), CurrentLoginName().left(8));
   SetCurrentPlan(*this);
   SetIfPresent(*this, QStringLiteral("Place"), CurrentPlace());
@@ -87,6 +86,26 @@ bool TProvRec::DoInsert() {
     SetIfPresent(*this, QStringLiteral("HTable_Id"), Text(*this, QStringLiteral("Table_Id")));
   if (Int(*this, QStringLiteral("HDoc_Id")) == 0) FieldByName(QStringLiteral("HDoc_Id"))->SetAsInteger(Int(*this, QStringLiteral("Doc_Id")));
   if (TFldRec* exe = FindField(QStringLiteral("ExeId"))) exe->SetAsInteger(ExeId());
+}
+
+void TProvRec::InsertColumns(QStringList& Names, QStringList& Values) {
+  CompleteForInsert();
+  Names.clear();
+  Values.clear();
+  StampChanges = true;
+  for (TFldRec* f : Fields()) {
+    if (f->NotWritten() || f->Calculated()) continue;
+    QString v;
+    GetValueLiteral(f, v);
+    Names << f->FieldName();
+    Values << v;
+  }
+  StampChanges = false;
+}
+
+bool TProvRec::DoInsert() {
+  StampChanges = true;
+  CompleteForInsert();
   // An entry without a document points to itself: set in the insert's own transaction, so
   // that no entry is ever left with Doc_Id 0.
   FSelfDoc = Int(*this, QStringLiteral("Doc_Id")) == 0;

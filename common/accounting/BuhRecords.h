@@ -16,6 +16,10 @@ public:
   explicit TProvRec(const QString& DatabaseName = QString());
   ~TProvRec() override;
   void ClearValues() override;
+  // The columns and values with which an insert would write this entry (user, chart, place,
+  // table ids, header, change stamps), so that a document's entries go in one statement; the
+  // record's values are completed as an insert completes them.
+  void InsertColumns(QStringList& Names, QStringList& Values);
 
 protected:
   bool DoRead() override;
@@ -24,6 +28,7 @@ protected:
   void AfterBuildSql(int Kind, QStringList& Lines) override;
 
 private:
+  void CompleteForInsert();
   void SaveSnapshot();
   bool ChangedSinceSnapshot() const;
   std::unique_ptr<TFldsRec> FSaved;
@@ -140,6 +145,7 @@ protected:
   bool DoUpdate() override;
 
 private:
+  void CompleteForInsert();
   void SaveSnapshot();
   void PostStep(QStringList& Lines, const QString& Column, const QString& Amount, const QString& DateField, bool Referenced);
   std::unique_ptr<TFldsRec> FSaved;
@@ -163,6 +169,7 @@ protected:
   bool DoUpdate() override;
 
 private:
+  void CompleteForInsert();
   void SaveSnapshot();
   std::unique_ptr<TFldsRec> FSaved;
 };

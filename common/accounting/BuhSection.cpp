@@ -114,21 +114,11 @@ bool TBuhSection::HasBuhGrp() { CheckSchema(); return FBuhGrp; }
 bool TBuhSection::IsHeadCentre() { return HasCouDel() && OwnCouNo() == HeadCouNo(); }
 bool TBuhSection::UsesAccountGroups() { return PlanKind() == kPlanKind2011 && HasAccGrp() && HasBuhGrp(); }
 
-TDateTime TBuhSection::FirstOpenDate(int Budget) {
-  TDateTime result = OpeningBalanceDate();
-  if (!ColumnExists(BuhDatabaseName(), QStringLiteral("BuhSrcFin"), QStringLiteral("DateClose"))) return result;
-  QStringList lines{QStringLiteral("SELECT"), QStringLiteral("MAX(DateClose)"), QStringLiteral("FROM BuhSrcFin")};
-  if (Budget != 0) lines << QStringLiteral("WHERE Id=") + SqlIntStr(Budget);
-  const Variant v = ScalarOf(lines);
-  if (!v.IsNull()) {
-    const TDateTime next = v.ToDateTime().DatePart().AddDays(1);
-    if (next > result) result = next;
-  }
-  return result;
-}
+TDateTime TBuhSection::FirstOpenDate(int Budget) { return ScalarOf({FirstOpenDateSql(Budget)}).ToDateTime(); }
 
 bool TBuhSection::CheckDateOpen(int Budget, const QString& Caption, TDateTime Date) {
-  const bool open = Date >= OpeningBalanceDate() && Date >= FirstOpenDate(Budget);
+  // The first open date never lies before the opening-balance date.
+  const bool open = Date >= FirstOpenDate(Budget);
   if (!open && !Caption.isEmpty())
     ShowMessage(Caption + QStringLiteral(" меньше даты\nпоследнего закрытого периода проводок"));
   return open;
@@ -257,12 +247,31 @@ void SetCurrentPlanId(const QString& Value) {
 
 int PlanKind() { return Plan().Kind; }
 
-TDateTime OpeningBalanceDate() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  const TDateTime last = LastCloseDate(q.get());
-  if (last == TDateTime() || !ChartHasBalancesAt(q.get(), last))
-    return TDateTime::EncodeDate(QDate::currentDate().year(), 1, 1);
-  return last;
+namespace {
+
+// The chart's latest closing, else the first of this year.
+QString OpeningBalanceDateSql() {
+  return QStringLiteral("COALESCE((SELECT MAX(DateClose) FROM buhost WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")) + QStringLiteral("),") +
+         SqlDateLiteral(TDateTime::EncodeDate(QDate::currentDate().year(), 1, 1)) + QStringLiteral("::timestamp)");
+}
+
+// Whether budgets carry their own closing date; the record learns the columns once a session.
+bool BudgetsHaveCloseDate() {
+  const std::unique_ptr<TTableRec> rec = CreateTableRec(BuhDatabaseName(), QStringLiteral("BuhSrcFin"), QStringLiteral("Id"), QString());
+  return rec->FindField(QStringLiteral("DateClose")) != nullptr;
+}
+
+}  // namespace
+
+TDateTime OpeningBalanceDate() { return ScalarOf({QStringLiteral("SELECT ") + OpeningBalanceDateSql()}).ToDateTime(); }
+
+QString FirstOpenDateSql(int Budget) {
+  QString sql = QStringLiteral("SELECT GREATEST(") + OpeningBalanceDateSql();
+  // The day after the budget's closing; GREATEST passes over a NULL.
+  if (BudgetsHaveCloseDate())
+    sql += QStringLiteral(",(SELECT MAX(DateClose) FROM BuhSrcFin") + (Budget != 0 ? QStringLiteral(" WHERE Id=") + SqlIntStr(Budget) : QString()) +
+           QStringLiteral(")::date+1");
+  return sql + QStringLiteral(") AS FirstOpen");
 }
 
 // ---- working values ----

@@ -96,6 +96,9 @@ int PlanKind();
 
 // Opening balances and closing dates of the current chart.
 TDateTime OpeningBalanceDate();
+// The one-row SELECT whose one value is TBuhSection::FirstOpenDate(Budget), for a caller that
+// asks it together with other statements in one round trip.
+QString FirstOpenDateSql(int Budget);
 
 // Process-wide working values.
 struct TBuhState {

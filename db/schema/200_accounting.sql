@@ -108,6 +108,8 @@ CREATE TABLE IF NOT EXISTS buhost (
 );
 CREATE INDEX IF NOT EXISTS buhost_path ON buhost (Plan_Id, Path, DateClose);
 CREATE INDEX IF NOT EXISTS buhost_date ON buhost (Plan_Id, BudCode, DateClose);
+-- The chart's latest closing, read by every posting under the chart's lock.
+CREATE INDEX IF NOT EXISTS buhost_close ON buhost (Plan_Id, DateClose);
 
 -- COSGU codes and the codes allowed per account.
 CREATE TABLE IF NOT EXISTS BuhCOSGU (

@@ -149,6 +149,15 @@ TEST_F(BuhPostingTest, CancelOrErrorPartWayWritesNothing) {
   // The connection is usable again.
   Admin->Exec(QStringLiteral("DROP TRIGGER prv_fail ON BUHPROV"));
   EXPECT_NE(Post(QStringLiteral("bill"), 5, D(6, 1), 1, 0), 0);
+
+  // A check that fails only at the COMMIT, after every line went in, is an error too.
+  Admin->Exec(QStringLiteral("TRUNCATE BUHPROV;"
+                             "CREATE CONSTRAINT TRIGGER prv_late AFTER INSERT ON BUHPROV DEFERRABLE INITIALLY DEFERRED"
+                             " FOR EACH ROW EXECUTE FUNCTION prv_fail();"));
+  EXPECT_ANY_THROW(Post(QStringLiteral("bill"), 5, D(6, 1), 1, 0));
+  EXPECT_EQ(Entries(), QString());
+  Admin->Exec(QStringLiteral("DROP TRIGGER prv_late ON BUHPROV"));
+  EXPECT_NE(Post(QStringLiteral("bill"), 5, D(6, 1), 1, 0), 0);
 }
 
 // A closing holds the chart exclusively: posting waits for it, and when the closing moved the
