@@ -288,45 +288,51 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
   if (paths.isEmpty()) return;
   const QString list = QStringLiteral("ANY(ARRAY[") + paths.join(QLatin1Char(',')) + QStringLiteral("])");
 
-  // Each entry is read once, for its debit and its credit side: its side's account, centre and
-  // CBC come from the pair of rows it stands for.
-  bool join = false;
-  const QString cou = CouConds(QStringLiteral("E.Reg"), join);
-  QStringList inner{QStringLiteral("E.Side"), QStringLiteral("E.Path"), QStringLiteral("COALESCE(Src.BudCode,0) AS Bud")};
-  QStringList innerKeys{QStringLiteral("E.Side"), QStringLiteral("E.Path"), QStringLiteral("COALESCE(Src.BudCode,0)")};
+  // Both sides in one statement: the server reads them at once, each through its own index.
   QStringList cols{QStringLiteral("OstNN"), QStringLiteral("Path"), QStringLiteral("BudCode")};
   QStringList vals{QStringLiteral("2"), QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
   QStringList keys{QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
   if (ByReg) {
-    inner << QStringLiteral("E.Reg");
-    innerKeys << QStringLiteral("E.Reg");
     cols << QStringLiteral("Reg");
     vals << QStringLiteral("S.Reg");
     keys << QStringLiteral("S.Reg");
   }
   if (withCbc) {
-    const QString cbc = QStringLiteral("left(COALESCE(E.Cbc,''),20)");
-    inner << cbc + QStringLiteral(" AS Cbc");
-    innerKeys << cbc;
     cols << QStringLiteral("CBC");
     vals << QStringLiteral("S.Cbc");
     keys << QStringLiteral("S.Cbc");
   }
-  if (WithOpening && WithTurnover)
-    inner << kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QStringLiteral(") AS O")
-          << kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QStringLiteral(") AS T");
-  else inner << kSum + QStringLiteral(" AS O");
   const QString sums = QStringLiteral("tmp_OstCalcSums");
-  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + sums + QLatin1Char(';'),
-                  QStringLiteral("CREATE TEMP TABLE ") + sums + QStringLiteral(" AS SELECT ") + inner.join(QLatin1Char(',')),
-                  QStringLiteral("  FROM BUHPROV Src CROSS JOIN LATERAL (VALUES (1,Src.Deb,Src.DebReg,Src.DebCBC),(2,Src.Cre,Src.CreReg,Src.CreCBC))"
-                                 " E(Side,Path,Reg,Cbc)"),
-                  CouJoin(join, QStringLiteral("E.Reg")),
-                  QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND (Src.Deb=") + list + QStringLiteral(" OR Src.Cre=") + list +
-                      QStringLiteral(") AND E.Path=") + list,
-                  ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString(), QStringLiteral("  ") + dates, cou,
-                  QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0"), CbcMaskCond(QStringLiteral("E.Cbc"), QStringLiteral("  AND ")),
-                  QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(',')) + QLatin1Char(';')};
+  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + sums + QLatin1Char(';'), QStringLiteral("CREATE TEMP TABLE ") + sums + QStringLiteral(" AS")};
+  for (const bool deb : {true, false}) {
+    const QString side = deb ? QStringLiteral("Deb") : QStringLiteral("Cre");
+    const QString sideReg = QStringLiteral("Src.") + side + QStringLiteral("Reg");
+    const QString sideCbc = QStringLiteral("Src.") + side + QStringLiteral("CBC");
+    bool join = false;
+    const QString cou = CouConds(sideReg, join);
+    QStringList inner{N(deb ? 1 : 2) + QStringLiteral(" AS Side"), QStringLiteral("Src.") + side + QStringLiteral(" AS Path"),
+                      QStringLiteral("COALESCE(Src.BudCode,0) AS Bud")};
+    QStringList innerKeys{QStringLiteral("Src.") + side, QStringLiteral("COALESCE(Src.BudCode,0)")};
+    if (ByReg) {
+      inner << sideReg + QStringLiteral(" AS Reg");
+      innerKeys << sideReg;
+    }
+    if (withCbc) {
+      const QString cbc = QStringLiteral("left(COALESCE(") + sideCbc + QStringLiteral(",''),20)");
+      inner << cbc + QStringLiteral(" AS Cbc");
+      innerKeys << cbc;
+    }
+    if (WithOpening && WithTurnover)
+      inner << kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QStringLiteral(") AS O")
+            << kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QStringLiteral(") AS T");
+    else inner << kSum + QStringLiteral(" AS O");
+    sql << (deb ? QString() : QStringLiteral("UNION ALL")) << QStringLiteral("SELECT ") + inner.join(QLatin1Char(','))
+        << QStringLiteral("  FROM BUHPROV Src") << CouJoin(join, sideReg)
+        << QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + side + QLatin1Char('=') + list
+        << (ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString()) << QStringLiteral("  ") + dates << cou
+        << QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0") << CbcMaskCond(sideCbc, QStringLiteral("  AND "))
+        << QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(',')) + (deb ? QString() : QStringLiteral(";"));
+  }
   // Then spread over the rows of the table, the debit side first.
   const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Dst.SrcFin"));
   for (const bool deb : {true, false}) {
