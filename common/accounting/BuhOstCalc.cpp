@@ -160,9 +160,11 @@ void TBuhOstCalc::CalculateInSnapshot() {
         QStringLiteral("WHERE Dst.TypeSub=1 AND COALESCE(Src.TypeSub,0)<>1 AND ") + Plan(QStringLiteral("Src.Plan_Id")) +
             (srcFin.isEmpty() ? QString() : QStringLiteral(" AND ") + srcFin) +
             (IgnoreRptDel ? QString() : QStringLiteral(" AND COALESCE(Src.RptDel,0)=0")) + QLatin1Char(';'),
+        // Counted first: without statistics the self-join below is a nested loop over every
+        // pair of rows.
+        QStringLiteral("ANALYZE ") + T + QLatin1Char(';'),
         QStringLiteral("DELETE FROM ") + T + QStringLiteral(" S WHERE S.OstNN=1 AND EXISTS(SELECT 1 FROM ") + T +
-            QStringLiteral(" O WHERE O.OstNN=0 AND O.Path=S.Path AND COALESCE(O.BudCode,0)=COALESCE(S.BudCode,0));"),
-        QStringLiteral("ANALYZE ") + T + QLatin1Char(';')});
+            QStringLiteral(" O WHERE O.OstNN=0 AND O.Path=S.Path AND COALESCE(O.BudCode,0)=COALESCE(S.BudCode,0));")});
 
   AddSums();
   GroupBySubAccounts();
