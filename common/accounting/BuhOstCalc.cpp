@@ -290,7 +290,8 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
   if (paths.isEmpty()) return;
   const QString list = QStringLiteral("ANY(ARRAY[") + paths.join(QLatin1Char(',')) + QStringLiteral("])");
 
-  // Both sides in one statement: the server reads them at once, each through its own index.
+  // The entries are summed per account, budget (and centre, code) first, both sides in one
+  // statement the server may read a side a process, then spread over the rows of the table.
   QStringList cols{QStringLiteral("OstNN"), QStringLiteral("Path"), QStringLiteral("BudCode")};
   QStringList vals{QStringLiteral("2"), QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
   QStringList keys{QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
@@ -335,7 +336,7 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
         << QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0") << CbcMaskCond(sideCbc, QStringLiteral("  AND "))
         << QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(',')) + (deb ? QString() : QStringLiteral(";"));
   }
-  // Then spread over the rows of the table, the debit side first.
+  // The debit side first.
   const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Dst.SrcFin"));
   for (const bool deb : {true, false}) {
     QStringList c = cols, v = vals;
