@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -25,7 +26,9 @@ const TDateTime kEnd = TDateTime::EncodeDate(2025, 12, 31);
 const QString kAccount = QStringLiteral("401.10");
 
 // The leaves' balances at the start and end of the year and their turnovers, rolled up to the
-// top-level accounts and put on their sides by the balance type.
+// top-level accounts and put on their sides by the balance type (an active-passive account's
+// net on the side of its sign, as every account of the data set keeps its saldo net), the marks
+// of the type and of sub-accounts, and the total row under them.
 const char* kTopLevelHand =
     "WITH b AS (SELECT Path, SUM(ROUND(DebBeg,2))-SUM(ROUND(CreBeg,2)) AS o FROM buhost"
     "           WHERE Plan_Id='P1' AND DateClose='2025-01-01' AND COALESCE(BudCode,0)<>0 AND COALESCE(COSGU,'')='' GROUP BY Path),"
@@ -36,10 +39,17 @@ const char* kTopLevelHand =
     " l AS (SELECT split_part(a.Path,'.',1) AS Top, COALESCE(b.o,0) AS o, COALESCE(de.t,0) AS d, COALESCE(cr.t,0) AS c"
     "       FROM buhplan a LEFT JOIN b ON b.Path=a.Path LEFT JOIN de ON de.Path=a.Path LEFT JOIN cr ON cr.Path=a.Path"
     "       WHERE a.Plan_Id='P1' AND a.TypeSub=0),"
-    " t AS (SELECT Top, SUM(o) o, SUM(d) d, SUM(c) c FROM l GROUP BY Top)"
-    " SELECT p.Path, p.Name, CASE WHEN p.TypeBalance=1 THEN 0 ELSE t.o END, CASE WHEN p.TypeBalance=1 THEN -t.o ELSE 0 END, t.d, t.c,"
-    "  CASE WHEN p.TypeBalance=1 THEN 0 ELSE t.o+t.d-t.c END, CASE WHEN p.TypeBalance=1 THEN t.c-t.d-t.o ELSE 0 END"
-    " FROM buhplan p JOIN t ON t.Top=p.Path WHERE p.Plan_Id='P1' AND (t.o<>0 OR t.d<>0 OR t.c<>0) ORDER BY p.Path";
+    " t AS (SELECT Top, SUM(o) o, SUM(d) d, SUM(c) c, SUM(o+d-c) e FROM l GROUP BY Top),"
+    " r AS (SELECT p.Path, p.Name,"
+    "  CASE p.TypeBalance WHEN 0 THEN t.o WHEN 1 THEN 0 ELSE GREATEST(t.o,0) END AS db,"
+    "  CASE p.TypeBalance WHEN 0 THEN 0 WHEN 1 THEN -t.o ELSE GREATEST(-t.o,0) END AS cb, t.d, t.c,"
+    "  CASE p.TypeBalance WHEN 0 THEN t.e WHEN 1 THEN 0 ELSE GREATEST(t.e,0) END AS de,"
+    "  CASE p.TypeBalance WHEN 0 THEN 0 WHEN 1 THEN -t.e ELSE GREATEST(-t.e,0) END AS ce,"
+    "  CASE p.TypeBalance WHEN 0 THEN ' А ' WHEN 1 THEN ' П ' WHEN 2 THEN 'А/П' WHEN 3 THEN 'ЗАБ' ELSE '' END AS strbal,"
+    "  CASE p.TypeSub WHEN 1 THEN '*' ELSE '' END AS strsub"
+    "  FROM buhplan p JOIN t ON t.Top=p.Path WHERE p.Plan_Id='P1' AND (t.o<>0 OR t.d<>0 OR t.c<>0))"
+    " SELECT 0 AS n, Path, Name, db, cb, d, c, de, ce, strbal, strsub FROM r"
+    " UNION ALL SELECT 1, ' ', ' ИТОГО :', SUM(db), SUM(cb), SUM(d), SUM(c), SUM(de), SUM(ce), NULL, NULL FROM r ORDER BY 1, 2";
 
 // The account's opening balance at the year's closing, as the saldo rows need it.
 #define OPENING(acc)                                                                                                      \
@@ -97,6 +107,18 @@ QString DailyHand(TAmbQuery& Q) {
                         "  AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/'))) x GROUP BY DateReg ORDER BY DateReg");
 }
 
+// Each row's account and sums, in the order shown: the report's from its data set, the bare
+// statement's from its columns after the first (the order key).
+QStringList SheetRows(TDataSet* Ds, const QStringList& Columns) {
+  QStringList rows;
+  for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+    QStringList r{Ds->FieldByName(Columns[0])->AsString().trimmed()};
+    for (int i = 1; i < Columns.size(); ++i) r << QString::number(Ds->FieldByName(Columns[i])->AsFloat(), 'f', 2);
+    rows << r.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
 // The report's rows read to the end, as its grid would with every row scrolled through.
 void ReadAll(TFormDataSet& W) {
   TDataSet* ds = W.GetDataSet();
@@ -127,6 +149,23 @@ int main(int argc, char** argv) {
     BuhRepDateEnd() = kEnd;
     BuhRepOptions().OborByCosgu = false;
     BuhRepOptions().OborByCbc = false;
+    {
+      // The same rows, or the comparison means nothing.
+      TGridObor w;
+      w.CouNo = 0;
+      w.Account.clear();
+      w.Reopen();
+      const QStringList shown = SheetRows(w.GetDataSet(), {QStringLiteral("Path"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"),
+                                                           QStringLiteral("CrObor"), QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
+      RunQueryLines(&q, true, {QString::fromUtf8(kTopLevelHand)});
+      const QStringList hand = SheetRows(&q, {QStringLiteral("Path"), QStringLiteral("db"), QStringLiteral("cb"), QStringLiteral("d"), QStringLiteral("c"),
+                                              QStringLiteral("de"), QStringLiteral("ce")});
+      q.Close();
+      if (shown != hand)
+        throw std::runtime_error(("the bare statement does not give the summary sheet's rows: " + shown.join(QLatin1Char(' ')) + " against " +
+                                  hand.join(QLatin1Char(' ')))
+                                     .toStdString());
+    }
     amb::bench::Judge(QStringLiteral("reports: summary turnover-balance sheet of the top-level accounts, a year"), amb::bench::kReportGoal,
                       [] {
                         TGridObor w;

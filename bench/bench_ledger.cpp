@@ -14,6 +14,7 @@
 #include <QtCore/QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -33,7 +34,10 @@ TAmbDatabase* OpenCurrent(const QString& ConnInfo) {
 using amb::bench::Median;
 
 // The best single statement for the leaves' balances of June by hand: balances at the closing,
-// each side's entries read once with the opening and the turnover apart.
+// each side's entries read once with the opening and the turnover apart; the opening and
+// closing put on their sides by the balance type as the calculator leaves them (an
+// active-passive account's net on the side of its sign, as every account of the data set
+// keeps its saldo net).
 const char* kHandQuery =
     "WITH b AS (SELECT Path, SUM(ROUND(DebBeg,2)) AS d, SUM(ROUND(CreBeg,2)) AS c FROM buhost"
     "           WHERE Plan_Id='P1' AND DateClose='2025-01-01' AND COALESCE(BudCode,0)<>0 AND COALESCE(COSGU,'')='' GROUP BY Path),"
@@ -42,10 +46,27 @@ const char* kHandQuery =
     "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-06-30' AND COALESCE(BudCode,0)<>0 GROUP BY Deb),"
     " cr AS (SELECT Cre AS Path, SUM(ROUND(SumPrv,2)) FILTER (WHERE DateReg<'2025-06-01') AS o,"
     "               SUM(ROUND(SumPrv,2)) FILTER (WHERE DateReg>='2025-06-01') AS t FROM BUHPROV"
-    "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-06-30' AND COALESCE(BudCode,0)<>0 GROUP BY Cre)"
-    " SELECT a.Path, COALESCE(b.d,0)+COALESCE(de.o,0)-COALESCE(b.c,0)-COALESCE(cr.o,0) AS beg, de.t, cr.t"
-    " FROM buhplan a LEFT JOIN b ON b.Path=a.Path LEFT JOIN de ON de.Path=a.Path LEFT JOIN cr ON cr.Path=a.Path"
-    " WHERE a.Plan_Id='P1' AND a.TypeSub=0";
+    "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-06-30' AND COALESCE(BudCode,0)<>0 GROUP BY Cre),"
+    " l AS (SELECT a.Path, a.TypeBalance AS tb, COALESCE(b.d,0)+COALESCE(de.o,0)-COALESCE(b.c,0)-COALESCE(cr.o,0) AS beg, de.t AS d, cr.t AS c"
+    "       FROM buhplan a LEFT JOIN b ON b.Path=a.Path LEFT JOIN de ON de.Path=a.Path LEFT JOIN cr ON cr.Path=a.Path"
+    "       WHERE a.Plan_Id='P1' AND a.TypeSub=0)"
+    " SELECT Path, CASE tb WHEN 0 THEN beg WHEN 1 THEN 0 ELSE GREATEST(beg,0) END AS db, CASE tb WHEN 0 THEN 0 WHEN 1 THEN -beg ELSE GREATEST(-beg,0) END AS cb,"
+    "  d, c, CASE tb WHEN 0 THEN beg+COALESCE(d,0)-COALESCE(c,0) WHEN 1 THEN 0 ELSE GREATEST(beg+COALESCE(d,0)-COALESCE(c,0),0) END AS de,"
+    "  CASE tb WHEN 0 THEN 0 WHEN 1 THEN COALESCE(c,0)-COALESCE(d,0)-beg ELSE GREATEST(COALESCE(c,0)-COALESCE(d,0)-beg,0) END AS ce FROM l";
+
+// Each row's account and sums, sorted: the calculator's table or the bare statement, read by
+// column number.
+QStringList BalanceRows(TAmbQuery& Q) {
+  QStringList rows;
+  for (Q.First(); !Q.Eof(); Q.Next()) {
+    QStringList r{Q.Fields(0)->AsString()};
+    for (int i = 1; i < 7; ++i) r << QString::number(Q.Fields(i)->AsFloat(), 'f', 2);
+    rows << r.join(QLatin1Char('|'));
+  }
+  Q.Close();
+  rows.sort();
+  return rows;
+}
 
 // One connection's posting run in a process of its own: the mean time per document.
 double PostDocuments(const QString& ConnInfo, int Worker) {
@@ -137,6 +158,15 @@ int main(int argc, char** argv) {
       hand.push_back(t.nsecsElapsed() / 1e6);
       q.Close();
     }
+    // The same rows, or the comparison means nothing.
+    RunQueryLines(&q, true, {QStringLiteral("SELECT Path, DbBeg, CrBeg, DbObor, CrObor, DbEnd, CrEnd FROM tmp_Acc")});
+    const QStringList got = BalanceRows(q);
+    RunQueryLines(&q, true, {QString::fromUtf8(kHandQuery)});
+    const QStringList want = BalanceRows(q);
+    if (got != want)
+      throw std::runtime_error(("the bare statement does not give the calculator's rows: " + got.join(QLatin1Char(' ')) + " against " +
+                                want.join(QLatin1Char(' ')))
+                                   .toStdString());
     amb::bench::JudgeFigures(QStringLiteral("chiefacc: balances of the leaf accounts for June"), Median(calc), Median(hand), amb::bench::kReportGoal);
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {

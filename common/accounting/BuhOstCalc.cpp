@@ -160,9 +160,11 @@ void TBuhOstCalc::CalculateInSnapshot() {
         QStringLiteral("WHERE Dst.TypeSub=1 AND COALESCE(Src.TypeSub,0)<>1 AND ") + Plan(QStringLiteral("Src.Plan_Id")) +
             (srcFin.isEmpty() ? QString() : QStringLiteral(" AND ") + srcFin) +
             (IgnoreRptDel ? QString() : QStringLiteral(" AND COALESCE(Src.RptDel,0)=0")) + QLatin1Char(';'),
+        // Counted first: without statistics the self-join below is a nested loop over every
+        // pair of rows.
+        QStringLiteral("ANALYZE ") + T + QLatin1Char(';'),
         QStringLiteral("DELETE FROM ") + T + QStringLiteral(" S WHERE S.OstNN=1 AND EXISTS(SELECT 1 FROM ") + T +
-            QStringLiteral(" O WHERE O.OstNN=0 AND O.Path=S.Path AND COALESCE(O.BudCode,0)=COALESCE(S.BudCode,0));"),
-        QStringLiteral("ANALYZE ") + T + QLatin1Char(';')});
+            QStringLiteral(" O WHERE O.OstNN=0 AND O.Path=S.Path AND COALESCE(O.BudCode,0)=COALESCE(S.BudCode,0));")});
 
   AddSums();
   GroupBySubAccounts();
@@ -192,29 +194,34 @@ void TBuhOstCalc::AddSums() {
   // Entries before DateBeg (after the closing) open the period; those of [DateBeg, DateEnd]
   // are its turnovers.
   const bool openingEntries = opening && (!closed || DateBeg > DateClose);
-  // Both read in one pass over a side when they group alike (the CBC of entries counts in
-  // turnovers also when the balances have none).
+  // Both read in one pass when they group alike (the CBC of entries counts in turnovers also
+  // when the balances have none).
   const bool together = openingEntries && turnover && ByCbc == FCbcRequested;
-  for (const char* side : {"Deb", "Cre"}) {
-    const bool deb = side[0] == 'D';
-    if (together) {
-      LogStep(deb ? (closed ? QStringLiteral("Добавление нач.сальдо по дебету") : QStringLiteral("Добавляем нач.сальдо по дебету"))
-                  : (closed ? QStringLiteral("Добавление нач.сальдо по кредиту") : QStringLiteral("Добавляем нач.сальдо по кредиту")));
-      LogStep(deb ? QStringLiteral("Добавляем обороты по дебету") : QStringLiteral("Добавляем обороты по кредиту"));
-      AddEntrySums(QString::fromLatin1(side), true, true);
-      continue;
+  const auto logOpening = [this, closed](bool Deb) {
+    LogStep(Deb ? (closed ? QStringLiteral("Добавление нач.сальдо по дебету") : QStringLiteral("Добавляем нач.сальдо по дебету"))
+                : (closed ? QStringLiteral("Добавление нач.сальдо по кредиту") : QStringLiteral("Добавляем нач.сальдо по кредиту")));
+  };
+  const auto logTurnover = [this](bool Deb) {
+    LogStep(Deb ? QStringLiteral("Добавляем обороты по дебету") : QStringLiteral("Добавляем обороты по кредиту"));
+  };
+  if (together) {
+    for (const bool deb : {true, false}) {
+      logOpening(deb);
+      logTurnover(deb);
     }
-    if (openingEntries) {
-      LogStep(deb ? (closed ? QStringLiteral("Добавление нач.сальдо по дебету") : QStringLiteral("Добавляем нач.сальдо по дебету"))
-                  : (closed ? QStringLiteral("Добавление нач.сальдо по кредиту") : QStringLiteral("Добавляем нач.сальдо по кредиту")));
-      AddEntrySums(QString::fromLatin1(side), true, false);
-    }
+    AddEntrySums(true, true);
+    return;
   }
-  if (!together && turnover)
-    for (const char* side : {"Deb", "Cre"}) {
-      LogStep(side[0] == 'D' ? QStringLiteral("Добавляем обороты по дебету") : QStringLiteral("Добавляем обороты по кредиту"));
-      AddEntrySums(QString::fromLatin1(side), false, true);
-    }
+  if (openingEntries) {
+    logOpening(true);
+    logOpening(false);
+    AddEntrySums(true, false);
+  }
+  if (turnover) {
+    logTurnover(true);
+    logTurnover(false);
+    AddEntrySums(false, true);
+  }
 }
 
 void TBuhOstCalc::AddBalanceSums() {
@@ -248,11 +255,8 @@ void TBuhOstCalc::AddBalanceSums() {
         QStringLiteral("HAVING SUM(ROUND(Src.DebBeg,2))<>0 OR SUM(ROUND(Src.CreBeg,2))<>0")});
 }
 
-void TBuhOstCalc::AddEntrySums(const QString& Side, bool WithOpening, bool WithTurnover) {
+void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
   const QString T = Table();
-  const bool deb = Side == QLatin1String("Deb");
-  const QString sideReg = QStringLiteral("Src.") + Side + QStringLiteral("Reg");
-  const QString sideCbc = QStringLiteral("Src.") + Side + QStringLiteral("CBC");
   const bool closed = DateClose != TDateTime();
   // The CBC of entries: with an effective breakdown, or asked for and this is the turnover.
   const bool withCbc = ByCbc || (FCbcRequested && WithTurnover && !WithOpening);
@@ -270,61 +274,92 @@ void TBuhOstCalc::AddEntrySums(const QString& Side, bool WithOpening, bool WithT
     dates = QStringLiteral("AND Src.DateReg>=") + D(DateBeg) + QStringLiteral(" AND Src.DateReg<=") + D(DateEnd);
   }
 
-  bool join = false;
-  const QString cou = CouConds(sideReg, join);
-  // The entries are summed per account, budget (and centre, code) first, then spread over the
-  // rows of the table: one pass over the side's entries, whatever the number of rows.
-  QStringList cols{QStringLiteral("OstNN"), QStringLiteral("Path"), QStringLiteral("BudCode")};
-  QStringList vals{QStringLiteral("2"), QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
-  QStringList keys{QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
-  QStringList inner{QStringLiteral("Src.") + Side + QStringLiteral(" AS Path"), QStringLiteral("COALESCE(Src.BudCode,0) AS Bud")};
-  QStringList innerKeys{QStringLiteral("Src.") + Side, QStringLiteral("COALESCE(Src.BudCode,0)")};
-  if (ByReg) {
-    cols << QStringLiteral("Reg");
-    vals << QStringLiteral("S.Reg");
-    keys << QStringLiteral("S.Reg");
-    inner << sideReg + QStringLiteral(" AS Reg");
-    innerKeys << sideReg;
-  }
-  if (withCbc) {
-    const QString cbc = QStringLiteral("left(COALESCE(") + sideCbc + QStringLiteral(",''),20)");
-    cols << QStringLiteral("CBC");
-    vals << QStringLiteral("S.Cbc");
-    keys << QStringLiteral("S.Cbc");
-    inner << cbc + QStringLiteral(" AS Cbc");
-    innerKeys << cbc;
-  }
-  QString having;
-  if (WithOpening && WithTurnover) {
-    inner << kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QStringLiteral(") AS O")
-          << kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QStringLiteral(") AS T");
-    // A side that sums to nothing is left null, as if its own statement had written no row.
-    cols << (deb ? QStringLiteral("DbBeg") : QStringLiteral("CrBeg")) << (deb ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
-    vals << QStringLiteral("NULLIF(SUM(S.O),0)") << QStringLiteral("NULLIF(SUM(S.T),0)");
-    having = QStringLiteral("SUM(S.O)<>0 OR SUM(S.T)<>0");
-  } else {
-    inner << kSum + QStringLiteral(" AS O");
-    cols << (WithOpening ? (deb ? QStringLiteral("DbBeg") : QStringLiteral("CrBeg")) : (deb ? QStringLiteral("DbObor") : QStringLiteral("CrObor")));
-    vals << QStringLiteral("SUM(S.O)");
-    having = QStringLiteral("SUM(S.O)<>0");
-  }
   // Written so the planner can count the rows: behind COALESCE() it takes the accounts for one
   // row and reads a year's entries of every account through the index, account by account.
   const QString rows = QStringLiteral("Dst.TypeSub IS DISTINCT FROM 1 AND Dst.OstNN<>2") +
                        (IgnoreRptDel ? QString() : QStringLiteral(" AND (Dst.RptDel IS NULL OR Dst.RptDel=0)"));
+  // The accounts go into the pass as a list: a condition on the work table, a temporary one,
+  // would keep the server from reading the entries in parallel, and only a new table's filling
+  // runs in parallel, an INSERT never does.
+  Query->Close();
+  RunQueryLines(Query, true,
+                {QStringLiteral("SELECT DISTINCT Dst.Path FROM ") + T + QStringLiteral(" Dst WHERE ") + rows + QStringLiteral(" AND Dst.Path IS NOT NULL")});
+  QStringList paths;
+  for (Query->First(); !Query->Eof(); Query->Next()) paths << Q(Query->Fields(0)->AsString());
+  Query->Close();
+  if (paths.isEmpty()) return;
+  const QString list = QStringLiteral("ANY(ARRAY[") + paths.join(QLatin1Char(',')) + QStringLiteral("])");
+
+  // The entries are summed per account, budget (and centre, code) first, both sides in one
+  // statement the server may read a side a process, then spread over the rows of the table.
+  QStringList cols{QStringLiteral("OstNN"), QStringLiteral("Path"), QStringLiteral("BudCode")};
+  QStringList vals{QStringLiteral("2"), QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
+  QStringList keys{QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
+  if (ByReg) {
+    cols << QStringLiteral("Reg");
+    vals << QStringLiteral("S.Reg");
+    keys << QStringLiteral("S.Reg");
+  }
+  if (withCbc) {
+    cols << QStringLiteral("CBC");
+    vals << QStringLiteral("S.Cbc");
+    keys << QStringLiteral("S.Cbc");
+  }
+  const QString sums = QStringLiteral("tmp_OstCalcSums");
+  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + sums + QLatin1Char(';'), QStringLiteral("CREATE TEMP TABLE ") + sums + QStringLiteral(" AS")};
+  for (const bool deb : {true, false}) {
+    const QString side = deb ? QStringLiteral("Deb") : QStringLiteral("Cre");
+    const QString sideReg = QStringLiteral("Src.") + side + QStringLiteral("Reg");
+    const QString sideCbc = QStringLiteral("Src.") + side + QStringLiteral("CBC");
+    bool join = false;
+    const QString cou = CouConds(sideReg, join);
+    QStringList inner{N(deb ? 1 : 2) + QStringLiteral(" AS Side"), QStringLiteral("Src.") + side + QStringLiteral(" AS Path"),
+                      QStringLiteral("COALESCE(Src.BudCode,0) AS Bud")};
+    QStringList innerKeys{QStringLiteral("Src.") + side, QStringLiteral("COALESCE(Src.BudCode,0)")};
+    if (ByReg) {
+      inner << sideReg + QStringLiteral(" AS Reg");
+      innerKeys << sideReg;
+    }
+    if (withCbc) {
+      const QString cbc = QStringLiteral("left(COALESCE(") + sideCbc + QStringLiteral(",''),20)");
+      inner << cbc + QStringLiteral(" AS Cbc");
+      innerKeys << cbc;
+    }
+    if (WithOpening && WithTurnover)
+      inner << kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QStringLiteral(") AS O")
+            << kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QStringLiteral(") AS T");
+    else inner << kSum + QStringLiteral(" AS O");
+    sql << (deb ? QString() : QStringLiteral("UNION ALL")) << QStringLiteral("SELECT ") + inner.join(QLatin1Char(','))
+        << QStringLiteral("  FROM BUHPROV Src") << CouJoin(join, sideReg)
+        << QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + side + QLatin1Char('=') + list
+        << (ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString()) << QStringLiteral("  ") + dates << cou
+        << QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0") << CbcMaskCond(sideCbc, QStringLiteral("  AND "))
+        << QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(',')) + (deb ? QString() : QStringLiteral(";"));
+  }
+  // The debit side first.
   const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Dst.SrcFin"));
-  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
-        QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
-        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN (SELECT ") + inner.join(QLatin1Char(',')),
-        QStringLiteral("  FROM BUHPROV Src"), CouJoin(join, sideReg),
-        QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + Side +
-            QStringLiteral(" IN (SELECT Dst.Path FROM ") + T + QStringLiteral(" Dst WHERE ") + rows + QLatin1Char(')'),
-        ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString(), QStringLiteral("  ") + dates, cou,
-        QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0"), CbcMaskCond(sideCbc, QStringLiteral("  AND ")),
-        QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(',')) + QStringLiteral(") S ON S.Path=Dst.Path"),
-        QStringLiteral("WHERE ") + rows + QStringLiteral(" AND (COALESCE(Dst.BudCode,0)=0 OR S.Bud=COALESCE(Dst.BudCode,0))"),
-        srcFin.isEmpty() ? QString() : QStringLiteral("AND ") + srcFin,
-        QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')), QStringLiteral("HAVING ") + having});
+  for (const bool deb : {true, false}) {
+    QStringList c = cols, v = vals;
+    QString having;
+    if (WithOpening && WithTurnover) {
+      // A side that sums to nothing is left null, as if its own statement had written no row.
+      c << (deb ? QStringLiteral("DbBeg") : QStringLiteral("CrBeg")) << (deb ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
+      v << QStringLiteral("NULLIF(SUM(S.O),0)") << QStringLiteral("NULLIF(SUM(S.T),0)");
+      having = QStringLiteral("SUM(S.O)<>0 OR SUM(S.T)<>0");
+    } else {
+      c << (WithOpening ? (deb ? QStringLiteral("DbBeg") : QStringLiteral("CrBeg")) : (deb ? QStringLiteral("DbObor") : QStringLiteral("CrObor")));
+      v << QStringLiteral("SUM(S.O)");
+      having = QStringLiteral("SUM(S.O)<>0");
+    }
+    sql << QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + c.join(QLatin1Char(',')) + QLatin1Char(')')
+        << QStringLiteral("SELECT ") + v.join(QLatin1Char(',')) << QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + sums +
+               QStringLiteral(" S ON S.Side=") + N(deb ? 1 : 2) + QStringLiteral(" AND S.Path=Dst.Path")
+        << QStringLiteral("WHERE ") + rows + QStringLiteral(" AND (COALESCE(Dst.BudCode,0)=0 OR S.Bud=COALESCE(Dst.BudCode,0))")
+        << (srcFin.isEmpty() ? QString() : QStringLiteral("AND ") + srcFin) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','))
+        << QStringLiteral("HAVING ") + having + QLatin1Char(';');
+  }
+  sql << QStringLiteral("DROP TABLE ") + sums;
+  Exec(sql);
 }
 
 namespace {

@@ -65,7 +65,7 @@ private:
   void CalculateInSnapshot();
   void AddSums();
   void AddBalanceSums();
-  void AddEntrySums(const QString& Side, bool WithOpening, bool WithTurnover);
+  void AddEntrySums(bool WithOpening, bool WithTurnover);
   void GroupBySubAccounts();
   void GroupByAccounts();
   QString CouConds(const QString& Column, bool& NeedJoin) const;

@@ -73,11 +73,13 @@ protected:
         "  (i * 37 % 1000) + (i % 4) * 0.0025 - CASE WHEN i % 11 = 0 THEN 800 ELSE 0 END,"
         "  (ARRAY[5, 7, 0, NULL, 5])[i % 5 + 1], 'D' || (i % 3), 'C' || (i % 2), 1, 2"
         " FROM generate_series(1, 1500) i;"
-        // On the boundaries of February and of the April closing day.
+        // On the boundaries of February and of the April closing day; two entries within one
+        // account, counted on both its sides.
         "INSERT INTO BUHPROV (Plan_Id, DateReg, Deb, Cre, SumPrv, BudCode) VALUES"
         " ('P1','2025-02-01','101.1.1','201',11.115,5), ('P1','2025-02-28','101.1.1','201',22.225,5),"
         " ('P1','2025-01-31','101.1.1','201',33.335,5), ('P1','2025-03-01','101.1.1','201',44.445,5),"
-        " ('P1','2025-04-01','401.1','301.1',55.555,7), ('P2','2025-02-10','101.1.1','201',99999,5);"));
+        " ('P1','2025-04-01','401.1','301.1',55.555,7), ('P2','2025-02-10','101.1.1','201',99999,5),"
+        " ('P1','2025-01-20','301.1','301.1',3.333,5), ('P1','2025-02-10','101.1.2','101.1.2',7.777,7);"));
     Admin->Exec(QStringLiteral("VACUUM ANALYZE BUHPROV"));
     Db = amb::test::OpenCurrentOnTest();
     SetCurrentPlanId(QStringLiteral("P1"));
