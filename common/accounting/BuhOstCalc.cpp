@@ -90,27 +90,24 @@ void TBuhOstCalc::ReadSchema() {
   FRptDel = ColumnExists(db, QStringLiteral("buhplan"), QStringLiteral("RptDel"));
 }
 
-QString TBuhOstCalc::CouConds(const QString& Column, bool& NeedJoin) const {
+QString TBuhOstCalc::CouConds(const QString& Column) const {
   QString cou;
   CouCondition(QStringLiteral("AND"), CouNo, CouFilter, cou, Column);
-  const QString closed = FlagCondSql(CouClosedMode, QStringLiteral("Reg.IsClose"));
-  NeedJoin = !closed.isEmpty();
-  if (NeedJoin) {
+  if (CouClosedMode != 0 && CouClosedMode != 1) return cou;
+  // A probe rather than a joined COALESCE(IsClose,0): the planner cannot count what a test on
+  // a joined expression drops, takes a year's entries for a few rows and sorts them on disk.
+  QString table = QStringLiteral("tmp_Cou"), key = QStringLiteral("Id");
+  if (TCouRef* ref = CouRef(); ref && !ref->GetTableName().isEmpty()) {
+    table = ref->GetTableName();
+    key = ref->GetCodeFieldName();
+  } else if (TAmbDatabase* db = FindAmbDatabase(Query->DatabaseName())) {
     // The centre table lives on the connection, like the caller's table.
-    if (TAmbDatabase* db = FindAmbDatabase(Query->DatabaseName())) EnsureCouTable(db);
-    cou += QStringLiteral(" AND ") + closed;
+    EnsureCouTable(db);
   }
-  return cou;
+  const QString probe = QStringLiteral("EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" Reg WHERE Reg.") + key + QLatin1Char('=') + Column +
+                        QStringLiteral(" AND Reg.IsClose<>0)");
+  return cou + QStringLiteral(" AND ") + (CouClosedMode == 0 ? QStringLiteral("NOT ") + probe : probe);
 }
-
-namespace {
-// The centre reference under the alias Reg, for its closed flag.
-QString CouJoin(bool Need, const QString& Column) {
-  if (!Need) return {};
-  if (TCouRef* ref = CouRef(); ref && !ref->GetTableName().isEmpty()) return ref->GetJoin(QStringLiteral("Reg"), Column);
-  return SqlLeftJoin(QStringLiteral("tmp_Cou Reg"), Column + QStringLiteral("=Reg.Id"));
-}
-}  // namespace
 
 void TBuhOstCalc::CalcDateClose() {
   Query->Close();
@@ -226,8 +223,7 @@ void TBuhOstCalc::AddSums() {
 
 void TBuhOstCalc::AddBalanceSums() {
   const QString T = Table();
-  bool join = false;
-  const QString cou = CouConds(QStringLiteral("Src.Reg"), join);
+  const QString cou = CouConds(QStringLiteral("Src.Reg"));
   QStringList cols{QStringLiteral("OstNN"), QStringLiteral("Path"), QStringLiteral("BudCode")};
   QStringList vals{QStringLiteral("2"), QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
   QStringList keys{QStringLiteral("Dst.Path"), QStringLiteral("COALESCE(Dst.BudCode,0)")};
@@ -245,7 +241,7 @@ void TBuhOstCalc::AddBalanceSums() {
   vals << QStringLiteral("SUM(ROUND(Src.DebBeg,2))") << QStringLiteral("SUM(ROUND(Src.CreBeg,2))");
   Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
         QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
-        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN buhost Src ON Src.Path=Dst.Path"), CouJoin(join, QStringLiteral("Src.Reg")),
+        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN buhost Src ON Src.Path=Dst.Path"),
         QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.DateClose=") + D(DateClose),
         Budget(QStringLiteral("Src"), QStringLiteral("Dst")),
         FOstCosgu ? QStringLiteral("AND COALESCE(Src.COSGU,'')=''") : QString(),
@@ -311,8 +307,7 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
     const QString side = deb ? QStringLiteral("Deb") : QStringLiteral("Cre");
     const QString sideReg = QStringLiteral("Src.") + side + QStringLiteral("Reg");
     const QString sideCbc = QStringLiteral("Src.") + side + QStringLiteral("CBC");
-    bool join = false;
-    const QString cou = CouConds(sideReg, join);
+    const QString cou = CouConds(sideReg);
     QStringList inner{N(deb ? 1 : 2) + QStringLiteral(" AS Side"), QStringLiteral("Src.") + side + QStringLiteral(" AS Path"),
                       QStringLiteral("COALESCE(Src.BudCode,0) AS Bud")};
     QStringList innerKeys{QStringLiteral("Src.") + side, QStringLiteral("COALESCE(Src.BudCode,0)")};
@@ -330,7 +325,7 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
             << kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QStringLiteral(") AS T");
     else inner << kSum + QStringLiteral(" AS O");
     sql << (deb ? QString() : QStringLiteral("UNION ALL")) << QStringLiteral("SELECT ") + inner.join(QLatin1Char(','))
-        << QStringLiteral("  FROM BUHPROV Src") << CouJoin(join, sideReg)
+        << QStringLiteral("  FROM BUHPROV Src")
         << QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + side + QLatin1Char('=') + list
         << (ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString()) << QStringLiteral("  ") + dates << cou
         << QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0") << CbcMaskCond(sideCbc, QStringLiteral("  AND "))
@@ -503,14 +498,13 @@ void TBuhOstCalc::AddCosguEntrySums(const QString& TargetColumn, const QString& 
   const QString reg = QStringLiteral("Src.") + Side + QStringLiteral("Reg");
   const QString cbc = QStringLiteral("left(COALESCE(Src.") + Side + QStringLiteral("CBC,''),20)");
   const QString cosgu = QStringLiteral("Src.") + Side + QStringLiteral("COSGU");
-  bool join = false;
-  const QString cou = CouConds(reg, join);
+  const QString cou = CouConds(reg);
   const QString keys = QStringLiteral("Tmp.Path,COALESCE(Tmp.BudCode,0),") + cbc + QLatin1Char(',') + cosgu +
                        IfByReg(QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)"));
   Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,BudCode,CBC,COSGU,") + IfByReg(QStringLiteral("Reg,")) + TargetColumn +
             QLatin1Char(')'),
         QStringLiteral("SELECT 1,") + keys + QLatin1Char(',') + kSum, CosguRowsJoin(T, Plan(QStringLiteral("Acc.Plan_Id"))),
-        QStringLiteral("JOIN BUHPROV Src ON ") + PathOrSubPathCond(QStringLiteral("Src.") + Side, QStringLiteral("Tmp.Path")), CouJoin(join, reg),
+        QStringLiteral("JOIN BUHPROV Src ON ") + PathOrSubPathCond(QStringLiteral("Src.") + Side, QStringLiteral("Tmp.Path")),
         QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND COALESCE(") + cosgu + QStringLiteral(",'')<>''"),
         QStringLiteral("AND ") + DateCond, Budget(QStringLiteral("Src"), QStringLiteral("Tmp")), kCosguRows, cou,
         QStringLiteral("GROUP BY ") + keys, QStringLiteral("HAVING ") + kSum + QStringLiteral("<>0")});
@@ -530,15 +524,14 @@ void TBuhOstCalc::CalcCosgu(bool OnlyBalances) {
   const bool closed = DateClose != TDateTime();
   if (closed) {
     LogStep(QStringLiteral("Добавление сумм с остатков"));
-    bool join = false;
-    const QString cou = CouConds(QStringLiteral("Src.Reg"), join);
+    const QString cou = CouConds(QStringLiteral("Src.Reg"));
     const QString keys = QStringLiteral("Tmp.Path,COALESCE(Tmp.BudCode,0),left(COALESCE(Src.CBC,''),20),Src.COSGU") +
                          IfByReg(QStringLiteral(",COALESCE(Src.Reg,0)"));
     Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,BudCode,CBC,COSGU,") + IfByReg(QStringLiteral("Reg,")) +
               QStringLiteral("DebBeg,CreBeg)"),
           QStringLiteral("SELECT 1,") + keys + QStringLiteral(",SUM(ROUND(Src.DebBeg,2)),SUM(ROUND(Src.CreBeg,2))"),
           CosguRowsJoin(T, Plan(QStringLiteral("Acc.Plan_Id"))),
-          QStringLiteral("JOIN buhost Src ON ") + PathOrSubPathCond(QStringLiteral("Src.Path"), QStringLiteral("Tmp.Path")), CouJoin(join, QStringLiteral("Src.Reg")),
+          QStringLiteral("JOIN buhost Src ON ") + PathOrSubPathCond(QStringLiteral("Src.Path"), QStringLiteral("Tmp.Path")),
           QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND COALESCE(Src.COSGU,'')<>'' AND Src.DateClose=") + D(DateClose),
           Budget(QStringLiteral("Src"), QStringLiteral("Tmp")), kCosguRows, cou, QStringLiteral("GROUP BY ") + keys,
           QStringLiteral("HAVING SUM(ROUND(Src.DebBeg,2))<>0 OR SUM(ROUND(Src.CreBeg,2))<>0")});

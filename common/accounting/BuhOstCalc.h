@@ -68,7 +68,7 @@ private:
   void AddEntrySums(bool WithOpening, bool WithTurnover);
   void GroupBySubAccounts();
   void GroupByAccounts();
-  QString CouConds(const QString& Column, bool& NeedJoin) const;
+  QString CouConds(const QString& Column) const;
   QString Table() const;
   QString Plan(const QString& Column) const;
 

@@ -31,9 +31,11 @@ QString FlagCondSql(int Mode, const QString& Field) {
 QString PlanIdCondSql(const QString& Field) { return Field + QLatin1Char('=') + Q(CurrentPlanId()); }
 
 QString AccOrSubAccCondSql(const QString& Field, const QString& Account) {
-  // A LIKE with a literal prefix is a range scan on a byte-ordered index.
-  return QLatin1Char('(') + Field + QLatin1Char('=') + Q(Account) + QStringLiteral(" OR ") +
-         SqlLikeCond(Field, SqlLikeEscape(Account + QLatin1Char('.'), TLikeMode::Literal) + QLatin1Char('%')) + QLatin1Char(')');
+  // Paths under X lie between X + "." and X + "/" ('/' follows '.') in byte order, whatever
+  // the column's own collation; on a byte-ordered column the index serves the range.
+  return QLatin1Char('(') + Field + QLatin1Char('=') + Q(Account) + QStringLiteral(" OR (") + Field + QStringLiteral(">=") +
+         Q(Account + QLatin1Char('.')) + QStringLiteral(" COLLATE \"C\" AND ") + Field + QLatin1Char('<') + Q(Account + QLatin1Char('/')) +
+         QStringLiteral(" COLLATE \"C\"))");
 }
 
 QString AccOrSubAccCondSqlExpr(const QString& Field, const QString& Expr) {

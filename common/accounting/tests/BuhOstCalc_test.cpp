@@ -9,6 +9,7 @@
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QTimer>
 #include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -290,6 +291,43 @@ TEST_F(BuhOstCalcTest, BreakdownsAddUpToTheMainRows) {
               QStringList{QStringLiteral("0")})
         << mode << " " << zho;
   }
+}
+
+// Entries debit an open centre and credit a closed one, the boundary entries name none: the
+// turnovers on open centres and those on closed ones add up to all of them, and a closed
+// centre's entries are only in the second.
+TEST_F(BuhOstCalcTest, OpenAndClosedCentresSplitTheTurnovers) {
+  Admin->Exec(QStringLiteral("INSERT INTO AmbReg (Id, Name, IsClose) VALUES (1,'open',NULL),(2,'closed',1)"
+                             " ON CONFLICT (Id) DO UPDATE SET IsClose=EXCLUDED.IsClose"));
+  Exec(QStringLiteral("DROP TABLE IF EXISTS tmp_Cou"));
+  auto turnovers = [&](int ClosedMode) {
+    MakeTable(kAll);
+    TBuhOstCalc calc;
+    calc.TableName = QStringLiteral("#Acc");
+    calc.DateBeg = Day("2025-02-01");
+    calc.DateEnd = Day("2025-02-28");
+    calc.CouClosedMode = ClosedMode;
+    calc.Calculate();
+    QMap<QString, std::pair<double, double>> out;
+    TAmbQuery q;
+    q.SetDatabaseName(Db->DatabaseName);
+    RunQueryLines(&q, true, {QStringLiteral("SELECT Path||'|'||COALESCE(BudCode,0), COALESCE(DbObor,0), COALESCE(CrObor,0) FROM tmp_Acc")});
+    for (q.First(); !q.Eof(); q.Next()) out[q.Fields(0)->AsString()] = {q.Fields(1)->AsFloat(), q.Fields(2)->AsFloat()};
+    q.Close();
+    return out;
+  };
+  const auto all = turnovers(-1), open = turnovers(0), closed = turnovers(1);
+  ASSERT_FALSE(all.isEmpty());
+  bool closedCredits = false;
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    const auto o = open.value(it.key()), c = closed.value(it.key());
+    EXPECT_NEAR(o.first + c.first, it->first, 1e-6) << it.key().toStdString();
+    EXPECT_NEAR(o.second + c.second, it->second, 1e-6) << it.key().toStdString();
+    EXPECT_EQ(c.first, 0) << it.key().toStdString();
+    closedCredits = closedCredits || c.second != 0;
+  }
+  EXPECT_TRUE(closedCredits);
+  Admin->Exec(QStringLiteral("DELETE FROM AmbReg WHERE Id IN (1,2)"));
 }
 
 // Each step writes its line into the process log; a break in the log stops the calculation.

@@ -6,6 +6,7 @@
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "PgConnection.h"
+#include "SqlUtils.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,32 @@ TEST_F(BuhSqlTest, AccountOrSubAccountCondition) {
   EXPECT_EQ(Paths(QStringLiteral("EXISTS(SELECT 1 FROM buhplan B WHERE B.Plan_Id='P1' AND B.Path='20' AND ") +
                   AccOrSubAccCondSqlExpr(QStringLiteral("buhplan.Path"), QStringLiteral("B.Path")) + QLatin1Char(')')),
             QStringLiteral("20,20.1,20.1.5"));
+}
+
+// The range gives exactly the rows of "Path = X OR Path LIKE 'X.%'", on a byte-ordered column
+// and on one ordered by the Russian rules, for paths next to X in either order.
+TEST_F(BuhSqlTest, AccountOrSubAccountRangeKeepsThePrefixRows) {
+  Admin->Exec(QStringLiteral(
+      "CREATE TABLE acc_edge (Plan_Id VARCHAR(8), Path VARCHAR(30) COLLATE \"C\", Loc VARCHAR(30) COLLATE \"ru-RU-x-icu\"); GRANT ALL ON acc_edge TO PUBLIC;"
+      "INSERT INTO acc_edge (Plan_Id, Path) SELECT 'P1', p FROM unnest(ARRAY['401','401.','401.1','401.10','401.10.1','401.10.172',"
+      "'401.100','401.1.','401/','401-','4010','401 ','40','402.1','401.10.1.2','401.a','401.Б','401.Б.1','401.%','401_1','401.',"
+      "'4О1.10','401.10 ']) p;"
+      "UPDATE acc_edge SET Loc=Path;"));
+  for (const char* column : {"Path", "Loc"})
+    for (const char* account : {"401", "401.10", "401.1", "401.Б", "401.%", "40", "4010"}) {
+      const QString acc = QString::fromUtf8(account);
+      const QString like = QLatin1String(column) + QStringLiteral("=") + SqlStrLiteral(acc) + QStringLiteral(" OR ") + QLatin1String(column) +
+                           QStringLiteral(" LIKE ") + SqlStrLiteral(SqlLikeEscape(acc + QLatin1Char('.'), TLikeMode::Literal) + QLatin1Char('%')) +
+                           QStringLiteral(" ESCAPE '\\'");
+      RunQueryLines(Q.get(), true,
+                    {QStringLiteral("SELECT string_agg(Path, '|' ORDER BY Path) FILTER (WHERE ") + like + QStringLiteral("),"),
+                     QStringLiteral("string_agg(Path, '|' ORDER BY Path) FILTER (WHERE ") + AccOrSubAccCondSql(QLatin1String(column), acc) +
+                         QStringLiteral(") FROM acc_edge")});
+      EXPECT_FALSE(Q->Fields(0)->AsString().isEmpty()) << column << ' ' << account;
+      EXPECT_EQ(Q->Fields(1)->AsString(), Q->Fields(0)->AsString()) << column << ' ' << account;
+      Q->Close();
+    }
+  Admin->Exec(QStringLiteral("DROP TABLE acc_edge"));
 }
 
 TEST_F(BuhSqlTest, OneRowQuestions) {
