@@ -12,6 +12,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <cstdio>
@@ -21,8 +22,12 @@ namespace {
 class TBenchExport : public TCouToMainExportChg {
 public:
   QString Folder;
+  QElapsedTimer Clock;
+  double PackFrom = 0;  // ms into the run when the body went to the coder
   QString GetTempPath() override { return Folder; }
-  void Log(const QString&) override {}
+  void Log(const QString& Text) override {
+    if (Text == QString::fromUtf8("Пакуем")) PackFrom = Clock.nsecsElapsed() / 1e6;
+  }
   void ShowError(const QString& Text) override { std::fprintf(stderr, "%s\n", qPrintable(Text)); }
 };
 
@@ -79,15 +84,18 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     std::printf("first export over %d objects and %d triggers\n", objects, triggers);
     qint64 size = 0;
+    std::vector<double> packing;
     amb::bench::Judge(
         QStringLiteral("eng: first export of changes to the main office"), amb::bench::kReportGoal,
         [&] {
           TBenchExport e;
+          e.Clock.start();
           e.Folder = dir.path();
           e.ExportDate = TDateTime::EncodeDate(2025, 5, 6);
           const QString file = QDir(dir.path()).filePath(TCouToMainExport::PackageName(e.ExportDate));
           if (!e.BuildPackage(file)) throw std::runtime_error("no package");
           size = QFileInfo(file).size();
+          packing.push_back(e.Clock.nsecsElapsed() / 1e6 - e.PackFrom);
         },
         [&] {
           TAmbQuery q;
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
           c.Exec(QStringLiteral("TRUNCATE AgrExpRec"));
           for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(QDir(dir.path()).filePath(f));
         });
-    std::printf("  package: %lld bytes\n", size);
+    std::printf("  package: %lld bytes, its coding %.1f ms of each run (median)\n", size, amb::bench::Median(packing));
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

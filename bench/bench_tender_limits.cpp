@@ -1,6 +1,6 @@
 // tender's limit reports over the office's year of entries: the limit distribution against the
-// procurement documents and the analysis by limits, each as the window builds it (the working
-// table's statements, then the list), beside one hand-written statement that gives the same rows.
+// procurement documents (its list's statement) and the analysis by limits (its working table's
+// statements, then the list), each beside one hand-written statement that gives the same rows.
 #include "BenchCluster.h"
 #include "BuhSection.h"
 #include "GridRepZakAnLim.h"
@@ -42,8 +42,12 @@ QString DistrBare() {
          QStringLiteral("), codes AS (SELECT cbc, cosgu, SUM(r) rep, SUM(a) al, SUM(COALESCE(r,0)-COALESCE(a,0)) dif FROM"
                         " (SELECT cbc, cosgu, s r, NULL::numeric a FROM rec r WHERE ") + NotExcluded("r") +
          QStringLiteral(" UNION ALL SELECT cbc, cosgu, NULL, SUM(s) FROM kept GROUP BY 1, 2) x GROUP BY 1, 2)"
-                        " SELECT rep, al, dif FROM codes UNION ALL SELECT NULL, SUM(s), NULL FROM kept GROUP BY cbc, cosgu, okpd"
-                        " UNION ALL SELECT SUM(rep), SUM(al), SUM(dif) FROM codes");
+                        " SELECT isall, isrec, cbc, cosgu, okpd, al, rep, dif FROM ("
+                        "SELECT NULL::int isall, 0 isrec, cbc, cosgu, NULL okpd, al, rep, dif FROM codes"
+                        " UNION ALL SELECT NULL, 1, cbc, cosgu, okpd, SUM(s), NULL, NULL FROM kept GROUP BY cbc, cosgu, okpd"
+                        " UNION ALL SELECT 1, NULL, NULL, NULL, NULL, SUM(al), SUM(rep), SUM(dif) FROM codes) y"
+                        " ORDER BY isall NULLS FIRST, cbc COLLATE \"default\" NULLS FIRST, cosgu COLLATE \"default\" NULLS FIRST,"
+                        " isrec NULLS FIRST, okpd NULLS FIRST");
 }
 
 QString AnalysisBare() {
@@ -91,20 +95,24 @@ int main(int argc, char** argv) {
     d.Year = 2025;
     d.Acc501_05 = QStringLiteral("501.15");
     d.Acc_501_12 = QStringLiteral("501.13");
-    const QStringList distr = RepZakLimDistrFillSql(d);
-    const QString distrList = RepZakLimDistrListSql().join(QLatin1Char(' '));
-    const QString check = QStringLiteral("SELECT count(*), SUM(SumRep), SUM(SumAll), SUM(SumDif) FROM (%1) x");
-    for (const QString& s : distr) c.Exec(s);
-    const auto a = c.Rows(check.arg(distrList)), b = c.Rows(check.arg(QStringLiteral("SELECT rep SumRep, al SumAll, dif SumDif FROM (") + DistrBare() +
-                                                                        QStringLiteral(") y")));
-    if (a != b) throw std::runtime_error(("the bare statement does not return the distribution's rows: " + a[0].join(QLatin1Char(' ')) + " against " +
-                                          b[0].join(QLatin1Char(' '))).toStdString());
-    std::printf("limit distribution of 2025: %s rows\n", qPrintable(a[0][0]));
+    const QString distrList = RepZakLimDistrSql(d).join(QLatin1Char(' '));
+    // The list's shown columns, row by row in its order, against the bare statement's.
+    auto a = c.Rows(distrList);
+    for (QStringList& row : a) row.removeLast();  // the hidden remainder
+    const auto b = c.Rows(DistrBare());
+    if (a != b) {
+      int i = 0;
+      while (i < int(std::min(a.size(), b.size())) && a[i] == b[i]) ++i;
+      throw std::runtime_error(QStringLiteral("the bare statement does not return the distribution's rows: %1 rows against %2, row %3: %4 against %5")
+                                   .arg(a.size())
+                                   .arg(b.size())
+                                   .arg(i)
+                                   .arg(i < int(a.size()) ? a[i].join(QLatin1Char(' ')) : QString(), i < int(b.size()) ? b[i].join(QLatin1Char(' ')) : QString())
+                                   .toStdString());
+    }
+    std::printf("limit distribution of 2025: %d rows\n", int(a.size()));
     amb::bench::Judge(QStringLiteral("tender: limit distribution against the procurement documents"), amb::bench::kReportGoal,
-                      [&] {
-                        for (const QString& s : distr) c.Exec(s);
-                        c.Rows(distrList);
-                      },
+                      [&] { c.Rows(distrList); },
                       [&] { c.Rows(DistrBare()); });
 
     TZakAnLimParams p;

@@ -210,7 +210,6 @@ const char* const kWorkTables =
     "CREATE TEMP TABLE tmp_srb (Nn INT, SrcTimeStamp BIGINT, Id INT, SrbDate TIMESTAMP(3), Kind INT, AghCode INT,"
     " TcoCode INT, MnsCode INT, MntCode INT, SbdCode INT, DmnCode INT, LmpCode INT, CauCode INT, CauComm TEXT,"
     " SrcComm TEXT, FlgDraft INT) ON COMMIT DROP;"
-    "CREATE INDEX ON tmp_srb (Id);"
     "CREATE TEMP TABLE tmp_plot (Nn INT, Id INT, Del INT, Name TEXT) ON COMMIT DROP;"
     "CREATE TEMP TABLE tmp_flat (Nn INT, Id INT, Del INT, FIO TEXT, Address TEXT, Passport TEXT, Phone TEXT) ON COMMIT DROP;"
     "CREATE TEMP TABLE tmp_emp (Nn INT, Id INT, Del INT, FIO TEXT, Passport TEXT, Phone TEXT, SbdCode INT, FlgRsp INT)"
@@ -369,14 +368,14 @@ void TCouToMainExport::Collect() {
 
   Log(U("Зачитываем сработки"));
   const QString srb = QStringLiteral("tmp_srb");
-  AddKeys(srb, QStringLiteral("Id"), 0, QStringLiteral("s.SrbKey"), QStringLiteral("EngSrb s JOIN tmp_tco t ON t.Id=s.ObjCode"));
-  if (!LinkedOnly)
-    AddKeys(srb, QStringLiteral("Id"), 1, QStringLiteral("Src.SrbKey"),
-            QStringLiteral("EngSrb Src WHERE ") + ChangedCond(QStringLiteral("Src"), QStringLiteral("SrbKey"), 2));
-  Exec(QStringLiteral("UPDATE tmp_srb t SET SrcTimeStamp=s.TimeStamp, SrbDate=s.SrbDate, Kind=s.Kind, AghCode=s.AgrCode,"
-                      " TcoCode=s.ObjCode, MnsCode=s.MnsCode, MntCode=s.MntCode, SbdCode=s.SbdCode, DmnCode=s.DmnCode,"
-                      " LmpCode=s.LmpCode, CauCode=s.CauCode, CauComm=s.CauComm, SrcComm=s.SrcComm, FlgDraft=s.FlgDraft"
-                      " FROM EngSrb s WHERE s.SrbKey=t.Id"));
+  // The triggers of the objects held (step 0) and, unless only those are wanted, the changed
+  // ones (step 1), each once and with its columns: a year holds hundreds of thousands of them.
+  const QString linked = QStringLiteral("EXISTS (SELECT 1 FROM tmp_tco t WHERE t.Id=Src.ObjCode)");
+  Exec(QStringLiteral("INSERT INTO tmp_srb (Nn, Id, SrcTimeStamp, SrbDate, Kind, AghCode, TcoCode, MnsCode, MntCode, SbdCode, DmnCode,"
+                      " LmpCode, CauCode, CauComm, SrcComm, FlgDraft) SELECT CASE WHEN %1 THEN 0 ELSE 1 END, Src.SrbKey, Src.TimeStamp,"
+                      " Src.SrbDate, Src.Kind, Src.AgrCode, Src.ObjCode, Src.MnsCode, Src.MntCode, Src.SbdCode, Src.DmnCode, Src.LmpCode,"
+                      " Src.CauCode, Src.CauComm, Src.SrcComm, Src.FlgDraft FROM EngSrb Src WHERE %1%2")
+           .arg(linked, LinkedOnly ? QString() : QStringLiteral(" OR ") + ChangedCond(QStringLiteral("Src"), QStringLiteral("SrbKey"), 2)));
   MarkExported(2, srb, true);
 
   Log(U("Зачитываем договоры"));

@@ -2,6 +2,8 @@
 
 #include <QtCore/QIODevice>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -107,6 +109,28 @@ struct TLZH::TState {
     for (int i = 0; i < N; ++i) dad[i] = NIL;
   }
 
+  // How far A and B agree from their second byte on (at most F), and the sign of the first
+  // difference: eight bytes a step, as the tree's walk spends most of the coding time here.
+  static int CommonTail(const std::uint8_t* A, const std::uint8_t* B, int& Cmp) {
+    int i = 1;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= F; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, A + i, 8);
+        std::memcpy(&b, B + i, 8);
+        if (a != b) {
+          i += std::countr_zero(a ^ b) >> 3;
+          Cmp = int(A[i]) - int(B[i]);
+          return i;
+        }
+      }
+    }
+    for (; i < F; ++i)
+      if ((Cmp = int(A[i]) - int(B[i])) != 0) return i;
+    Cmp = 0;
+    return i;
+  }
+
   void InsertNode(int r) {
     int cmp = 1;
     const std::uint8_t* key = &text_buf[r];
@@ -132,8 +156,7 @@ struct TLZH::TState {
           return;
         }
       }
-      for (i = 1; i < F; ++i)
-        if ((cmp = int(key[i]) - int(text_buf[p + i])) != 0) break;
+      i = CommonTail(key, &text_buf[p], cmp);
       if (i > THRESHOLD) {
         if (i > match_length) {
           match_position = ((r - p) & (N - 1)) - 1;

@@ -326,7 +326,12 @@ void TGridBil::BuildQuery() {
     if (!l.isEmpty()) FFromWhere += l + kCrLf;
   // The totals join only what their condition reads (the names and the type change no sum);
   // the work table of the bank filters narrows the rows and stays.
-  const QString w = where.trimmed();
+  QString w = where.trimmed();
+  // The totals read every bill of the place: a bill holding the place's id as it is needs no
+  // case folding, which under the database's collation costs more than the sums themselves.
+  const QString placeSql = FltPlace->GetIsOn() && !FltPlace->GetInverted() ? FltPlace->GetSql().trimmed() : QString();
+  if (!placeSql.isEmpty() && w.count(placeSql) == 1)
+    w.replace(placeSql, QStringLiteral("(Bil.Place=%1 OR %2)").arg(SqlStrLiteral(FltPlace->Value.ToString()), placeSql));
   FTotalsFrom = QStringLiteral("FROM bill Bil") + kCrLf;
   if (w.contains(QStringLiteral("Hdr."), Qt::CaseInsensitive)) FTotalsFrom += from.at(2) + kCrLf;
   if (FUseTmpFirm || w.contains(QStringLiteral("Frm."), Qt::CaseInsensitive)) FTotalsFrom += join + kCrLf;

@@ -65,57 +65,49 @@ TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams
   Run.Exec(QStringLiteral("CREATE TEMP TABLE tmp_Tmp (IsSum SMALLINT NULL, NN SMALLINT NULL, Id INT NULL, CBC VARCHAR(25) NULL,"
                          " COSGU VARCHAR(3) NULL, FactSum NUMERIC(19,4) NULL, FactPrc NUMERIC(19,4) NULL, PlanSum NUMERIC(19,4) NULL,"
                          " MinPrc INT NULL, MaxPrc INT NULL, SingleSrc SMALLINT NULL, ForGuard SMALLINT NULL, FromSum SMALLINT NULL)"));
-  Run.Exec(QStringLiteral("CREATE INDEX ON tmp_Tmp (CBC, COSGU)"));
   const QString prvCond = SqlAnd({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")),
                                P.BudCode ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(P.BudCode) : QString(), P.PrvCouCond,
                                AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), P.Acc501_05),
                                AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), P.Acc_501_12), QStringLiteral("Prv.DateReg>=") + y1,
                                QStringLiteral("Prv.DateReg<") + y2});
-  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, CBC, COSGU, FactSum) SELECT 1, 1, COALESCE(Prv.DebCBC,''),"
-                         " COALESCE(Prv.DebCOSGU,''), SUM(Prv.SumPrv) FROM BUHPROV Prv WHERE ") +
-              prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')"));
-  const QString noZak = QStringLiteral("DELETE FROM tmp_Tmp Dst USING ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC AND Dst.IsSum=");
-  Run.Exec(noZak + QStringLiteral("1"));
-  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, FactSum) SELECT 1, 0, SUM(FactSum) FROM tmp_Tmp"));
-  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=1 AND NN<>0"));
-  TZakAnLimVolumes v;
-  v.AnnualVolume = Run.Money(QStringLiteral("SELECT FactSum FROM tmp_Tmp WHERE IsSum=1"));
-
+  // Codes in the work table's widths and the database's collation whatever column they come
+  // from, so that they match the pairs that are not procurements alike.
+  const auto code = [](const QString& Expr, const char* Type) {
+    return QStringLiteral("CAST(%1 AS %2) COLLATE \"default\"").arg(Expr, QLatin1String(Type));
+  };
+  const QString procurement = QStringLiteral("NOT EXISTS (SELECT 1 FROM ZakCbcNoZak Src WHERE Src.COSGU=%1.COSGU AND Src.Cbc=%1.CBC)");
   const QString table = P.Plan ? QStringLiteral("ZakPlanHdr") : QStringLiteral("ZakHdr");
   const QString amount = P.Plan ? QStringLiteral("Zak.BegCost") : QStringLiteral("Zak.Cost");
   const QString typJoin = P.TypJoin.isEmpty() ? ZakTypeRef()->GetJoin(QStringLiteral("Typ"), QStringLiteral("Zak.TypeCode")) : P.TypJoin;
-  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, CBC, COSGU, FactSum, SingleSrc, ForGuard)"
-                         " SELECT 0, 1, Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), SUM(") +
-              amount + QStringLiteral("), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0) FROM ") + table +
-              QStringLiteral(" Zak JOIN ZakAnLimCfgLst CfgLst ON CfgLst.TypCode=Zak.TypeCode"
-                             " JOIN ZakAnLimCfg Cfg ON CfgLst.HdrCode=Cfg.Id AND Cfg.y=") +
-              year + QLatin1Char(' ') + typJoin +
-              QStringLiteral(" WHERE Zak.DateBeg>=") + y1 + QStringLiteral(" AND Zak.DateBeg<") + y2 +
-              QStringLiteral(" GROUP BY Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0)"));
-  Run.Exec(noZak + QStringLiteral("0"));
-  v.ExcludedVolume = Run.Money(QStringLiteral("SELECT SUM(FactSum) FROM tmp_Tmp WHERE IsSum=0 AND (SingleSrc<>0 OR ForGuard<>0)"));
-  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum) SELECT 0, 0, Id, SUM(FactSum) FROM tmp_Tmp WHERE IsSum=0 GROUP BY Id"));
-  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=0 AND NN<>0"));
-  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, MinPrc, MaxPrc, FromSum) SELECT 0, 1, Id, MinPrc, MaxPrc, FromSum"
-                         " FROM ZakAnLimCfg WHERE y=") +
-              year);
-  Run.Exec(QStringLiteral("INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum, MinPrc, MaxPrc, FromSum) SELECT 0, 2, Id, SUM(FactSum), SUM(MinPrc),"
-                         " SUM(MaxPrc), MAX(FromSum) FROM tmp_Tmp WHERE IsSum=0 GROUP BY Id"));
-  Run.Exec(QStringLiteral("DELETE FROM tmp_Tmp WHERE IsSum=0 AND NN<>2"));
-  // Percentages stay exact in NUMERIC; a zero base leaves them empty.
-  auto percent = [&](Currency Base, const QString& Where) {
-    Run.Exec(QStringLiteral("UPDATE tmp_Tmp SET FactPrc=ROUND(FactSum*100.0/") + SqlMoneyLiteral(Base) + QStringLiteral(",4) WHERE IsSum=0") +
-                Where);
-  };
-  if (v.AnnualVolume != Currency()) {
-    if (P.Plan) {
-      percent(v.AnnualVolume, QString());
-    } else {
-      percent(v.AnnualVolume, QStringLiteral(" AND COALESCE(FromSum,0)=0"));
-      const Currency rest = v.AnnualVolume - v.ExcludedVolume;
-      if (rest != Currency()) percent(rest, QStringLiteral(" AND COALESCE(FromSum,0)<>0"));
-    }
-  }
+  // The annual volume: the received limits less the codes that are not procurements. Each
+  // indicator: what its procurement types spent on procurement codes, with its bounds; its share
+  // of the annual volume (less the single-supplier and defence spending where it counts from
+  // that), none when the base is zero.
+  const QString base = P.Plan ? QStringLiteral("a.v")
+                              : QStringLiteral("CASE WHEN COALESCE(i.FromSum,0)=0 THEN a.v ELSE a.v-COALESCE(e.v,0) END");
+  const QString sql =
+      QStringLiteral("WITH Rec AS (SELECT ") + code(QStringLiteral("COALESCE(Prv.DebCBC,'')"), "VARCHAR(25)") + QStringLiteral(" CBC, ") +
+      code(QStringLiteral("COALESCE(Prv.DebCOSGU,'')"), "VARCHAR(3)") + QStringLiteral(" COSGU, SUM(Prv.SumPrv)::NUMERIC(19,4) s FROM BUHPROV Prv WHERE ") +
+      prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')),") +
+      QStringLiteral(" Ann AS (SELECT SUM(r.s)::NUMERIC(19,4) v FROM Rec r WHERE ") + procurement.arg(QStringLiteral("r")) + QStringLiteral("),") +
+      QStringLiteral(" Spent AS (SELECT Cfg.Id, ") + code(QStringLiteral("COALESCE(Zak.CBC,'')"), "VARCHAR(25)") + QStringLiteral(" CBC, ") +
+      code(QStringLiteral("COALESCE(Zak.COSGU,'')"), "VARCHAR(3)") + QStringLiteral(" COSGU, SUM(") + amount +
+      QStringLiteral(")::NUMERIC(19,4) s, COALESCE(Typ.SingleSrc,0) SingleSrc, COALESCE(Zak.ForGuard,0) ForGuard FROM ") + table +
+      QStringLiteral(" Zak JOIN ZakAnLimCfgLst CfgLst ON CfgLst.TypCode=Zak.TypeCode JOIN ZakAnLimCfg Cfg ON CfgLst.HdrCode=Cfg.Id AND Cfg.y=") + year +
+      QLatin1Char(' ') + typJoin + QStringLiteral(" WHERE Zak.DateBeg>=") + y1 + QStringLiteral(" AND Zak.DateBeg<") + y2 +
+      QStringLiteral(" GROUP BY Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0)),") +
+      QStringLiteral(" Kept AS (SELECT * FROM Spent k WHERE ") + procurement.arg(QStringLiteral("k")) + QStringLiteral("),") +
+      QStringLiteral(" Excl AS (SELECT SUM(s)::NUMERIC(19,4) v FROM Kept WHERE SingleSrc<>0 OR ForGuard<>0),"
+                     " Ind AS (SELECT c.Id, (SELECT SUM(k.s)::NUMERIC(19,4) FROM Kept k WHERE k.Id=c.Id) FactSum, c.MinPrc, c.MaxPrc, c.FromSum"
+                     " FROM ZakAnLimCfg c WHERE c.y=") + year + QStringLiteral("),") +
+      QStringLiteral(" InsAnn AS (INSERT INTO tmp_Tmp (IsSum, NN, FactSum) SELECT 1, 0, v FROM Ann),"
+                     " InsInd AS (INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum, FactPrc, MinPrc, MaxPrc, FromSum)"
+                     " SELECT 0, 2, i.Id, i.FactSum, CASE WHEN COALESCE(a.v,0)<>0 AND ") + base +
+      QStringLiteral("<>0 THEN ROUND(i.FactSum*100.0/(") + base + QStringLiteral("),4) END, i.MinPrc, i.MaxPrc, i.FromSum FROM Ind i, Ann a, Excl e)") +
+      QStringLiteral(" SELECT v FROM Excl");
+  TZakAnLimVolumes v;
+  v.ExcludedVolume = Run.Money(sql);
+  v.AnnualVolume = Run.Money(QStringLiteral("SELECT FactSum FROM tmp_Tmp WHERE IsSum=1"));
   return v;
 }
 

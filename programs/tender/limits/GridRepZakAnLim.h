@@ -30,8 +30,8 @@ struct TZakAnLimVolumes {
   Currency ExcludedVolume;  // the configured procurements from a single supplier or for defence
 };
 
-// Fills tmp_Tmp on Query's connection: the annual-volume row and one row per indicator of the
-// year with its amount, percentage and bounds. The table must not exist.
+// Fills tmp_Tmp on Query's connection in one statement: the annual-volume row and one row per
+// indicator of the year with its amount, percentage and bounds. The table must not exist.
 TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams& P);
 TZakAnLimVolumes ZakAnLimBuild(TAmbQuery* Query, const TZakAnLimParams& P);
 

@@ -13,72 +13,64 @@
 #include "FltSelect.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
-#include "TempTableBuild.h"
 #include "WindowActions.h"
 #include "ZakSqlParts.h"
 
 #include <QtCore/QDate>
 
-namespace {
-
-const QString kTmp = QStringLiteral("#Tmp");
-
-}  // namespace
-
-QStringList RepZakLimDistrFillSql(const TZakLimDistrParams& P) {
+QStringList RepZakLimDistrSql(const TZakLimDistrParams& P) {
   const QString y1 = SqlDateLiteral(TDateTime::EncodeDate(P.Year, 1, 1));
   const QString y2 = SqlDateLiteral(TDateTime::EncodeDate(P.Year + 1, 1, 1));
-  QStringList s;
-  s << QStringLiteral("DROP TABLE IF EXISTS tmp_Tmp")
-    << QStringLiteral(
-           "CREATE TEMP TABLE tmp_Tmp (Nn SMALLINT NULL, IsAll SMALLINT NULL, IsRec SMALLINT NULL, Id INT NULL, CBC VARCHAR(25) NULL,"
-           " COSGU VARCHAR(3) NULL, OKPD VARCHAR(12) NULL, SumRep NUMERIC(19,4) NULL, SumAll NUMERIC(19,4) NULL,"
-           " SumDif NUMERIC(19,4) NULL, SumOst NUMERIC(19,4) NULL)")
-    << QStringLiteral("CREATE INDEX ON tmp_Tmp (Id)") << QStringLiteral("CREATE INDEX ON tmp_Tmp (CBC, COSGU)");
   const QString prvCond =
       SqlAnd({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")), P.BudCode ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(P.BudCode) : QString(),
            P.PrvCouCond, AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), P.Acc501_05), AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), P.Acc_501_12),
            QStringLiteral("Prv.DateReg>=") + y1, QStringLiteral("Prv.DateReg<") + y2});
-  s << QStringLiteral("INSERT INTO tmp_Tmp (Nn, IsRec, CBC, COSGU, SumRep) SELECT 1, 0, COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,''),"
-                      " SUM(Prv.SumPrv) FROM BUHPROV Prv WHERE ") +
-           prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')");
+  // Codes in one width and the database's collation whatever column they come from, so that
+  // they group, match the excluded pairs and sort alike.
+  const auto code = [](const QString& Expr, const char* Type) {
+    return QStringLiteral("CAST(%1 AS %2) COLLATE \"default\"").arg(Expr, QLatin1String(Type));
+  };
   const QString docCond = QStringLiteral("Hdr.DateBeg>=") + y1 + QStringLiteral(" AND Hdr.DateBeg<") + y2;
-  // A document with item lines counts by its lines only: whole documents are taken
-  // only when they have none, and the lines go in as spending rows of their own.
-  s << QStringLiteral("INSERT INTO tmp_Tmp (IsRec, Id, CBC, COSGU, OKPD, SumAll) SELECT 1, Hdr.Id, Hdr.CBC, Hdr.COSGU, Hdr.OKPD, Hdr.Cost"
-                      " FROM ZakHdr Hdr WHERE ") +
-           docCond + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZakLst Lst WHERE Lst.HdrCode=Hdr.Id AND Lst.HdrKind=1)");
-  auto own = [](const char* F) {
+  const auto own = [](const char* F) {
     return QStringLiteral("CASE WHEN COALESCE(Lst.%1,'')='' THEN Hdr.%1 ELSE Lst.%1 END").arg(QLatin1String(F));
   };
-  s << QStringLiteral("INSERT INTO tmp_Tmp (IsRec, Id, CBC, COSGU, OKPD, SumAll) SELECT 1, Hdr.Id, ") + own("CBC") + QStringLiteral(", ") +
-           own("COSGU") + QStringLiteral(", ") + own("OKPD") +
-           QStringLiteral(", SUM(Lst.SumAll) FROM ZakHdr Hdr JOIN ZakLst Lst ON Hdr.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") + docCond +
-           QStringLiteral(" GROUP BY Hdr.Id, ") + own("CBC") + QStringLiteral(", ") + own("COSGU") + QStringLiteral(", ") + own("OKPD");
+  // Received limits by code; then the spending: a document with item lines counts by its lines
+  // only, whole documents are taken only when they have none.
+  const QString raw =
+      QStringLiteral("SELECT 0 IsRec, NULL::int Id, ") + code(QStringLiteral("COALESCE(Prv.DebCBC,'')"), "VARCHAR(25)") + QStringLiteral(" CBC, ") +
+      code(QStringLiteral("COALESCE(Prv.DebCOSGU,'')"), "VARCHAR(3)") +
+      QStringLiteral(" COSGU, NULL::varchar OKPD, SUM(Prv.SumPrv)::NUMERIC(19,4) SumRep, NULL::NUMERIC(19,4) SumAll FROM BUHPROV Prv WHERE ") +
+      prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')") + QStringLiteral(" UNION ALL SELECT 1, Hdr.Id, ") +
+      code(QStringLiteral("Hdr.CBC"), "VARCHAR(25)") + QStringLiteral(", ") + code(QStringLiteral("Hdr.COSGU"), "VARCHAR(3)") + QStringLiteral(", ") +
+      code(QStringLiteral("Hdr.OKPD"), "VARCHAR(12)") + QStringLiteral(", NULL, Hdr.Cost FROM ZakHdr Hdr WHERE ") + docCond +
+      QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZakLst Lst WHERE Lst.HdrCode=Hdr.Id AND Lst.HdrKind=1)") + QStringLiteral(" UNION ALL SELECT 1, Hdr.Id, ") +
+      code(own("CBC"), "VARCHAR(25)") + QStringLiteral(", ") + code(own("COSGU"), "VARCHAR(3)") + QStringLiteral(", ") + code(own("OKPD"), "VARCHAR(12)") +
+      QStringLiteral(", NULL, SUM(Lst.SumAll)::NUMERIC(19,4) FROM ZakHdr Hdr JOIN ZakLst Lst ON Hdr.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") + docCond +
+      QStringLiteral(" GROUP BY Hdr.Id, ") + own("CBC") + QStringLiteral(", ") + own("COSGU") + QStringLiteral(", ") + own("OKPD");
+  QString kept = QStringLiteral("SELECT * FROM Raw Dst");
+  const QString excluded = QStringLiteral("EXISTS (SELECT 1 FROM ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC)");
   if (P.Procurement == 1)
-    s << QStringLiteral("DELETE FROM tmp_Tmp Dst USING ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC");
+    kept += QStringLiteral(" WHERE NOT ") + excluded;
   else if (P.Procurement == 0)
-    s << QStringLiteral(
-        "DELETE FROM tmp_Tmp Dst WHERE NOT EXISTS (SELECT 1 FROM ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC)");
-  s << QStringLiteral("INSERT INTO tmp_Tmp (Nn, IsRec, CBC, COSGU, SumAll) SELECT 1, 0, CBC, COSGU, SUM(SumAll) FROM tmp_Tmp WHERE IsRec=1"
-                      " GROUP BY CBC, COSGU")
-    << QStringLiteral("INSERT INTO tmp_Tmp (Nn, IsRec, CBC, COSGU, SumRep, SumAll, SumDif) SELECT 0, 0, CBC, COSGU, SUM(SumRep), SUM(SumAll),"
-                      " SUM(COALESCE(SumRep,0)-COALESCE(SumAll,0)) FROM tmp_Tmp WHERE IsRec=0 GROUP BY CBC, COSGU")
-    << QStringLiteral("DELETE FROM tmp_Tmp WHERE IsRec=0 AND Nn<>0")
-    // A temporary table has no statistics of its own: without them the self-join is planned as
-    // if the table were empty.
-    << QStringLiteral("ANALYZE tmp_Tmp")
-    << QStringLiteral("UPDATE tmp_Tmp Tmp SET SumOst=Cod.SumDif FROM tmp_Tmp Cod WHERE Cod.IsRec=0 AND Cod.CBC=Tmp.CBC AND Cod.COSGU=Tmp.COSGU")
-    << QStringLiteral("INSERT INTO tmp_Tmp (IsAll, SumRep, SumAll, SumDif) SELECT 1, SUM(SumRep), SUM(SumAll), SUM(SumDif) FROM tmp_Tmp"
-                      " WHERE IsRec=0");
-  return s;
-}
-
-QStringList RepZakLimDistrListSql() {
+    kept += QStringLiteral(" WHERE ") + excluded;
+  // One row a code (received, spent, their difference), the spending rows carrying their code's
+  // difference, and the total. Codes match by equality: a row without both codes carries none.
+  const QString rows =
+      QStringLiteral("SELECT 0::smallint Nn, NULL::smallint IsAll, 0::smallint IsRec, NULL::int Id, CBC, COSGU, NULL::varchar OKPD, SumRep, SumAll,"
+                     " SumDif, CASE WHEN CBC IS NOT NULL AND COSGU IS NOT NULL THEN SumDif END SumOst FROM Cod"
+                     " UNION ALL SELECT NULL, NULL, 1, k.Id, k.CBC, k.COSGU, k.OKPD, NULL, k.SumAll, NULL, c.SumDif FROM Kept k"
+                     " LEFT JOIN Cod c ON c.CBC=k.CBC AND c.COSGU=k.COSGU WHERE k.IsRec=1"
+                     " UNION ALL SELECT NULL, 1, NULL, NULL, NULL, NULL, NULL, SUM(SumRep), SUM(SumAll), SUM(SumDif), NULL FROM Cod");
   // The old server sorted NULL first: code rows (no OKPD) lead, the total row (IsAll 1) ends.
-  return {QStringLiteral("SELECT Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD, SUM(Tmp.SumAll) SumAll, SUM(Tmp.SumRep) SumRep,"
+  return {QStringLiteral("WITH Raw AS (") + raw + QStringLiteral("), Kept AS (") + kept +
+              QStringLiteral("), Cod AS (SELECT CBC, COSGU, SUM(SumRep)::NUMERIC(19,4) SumRep, SUM(SumAll)::NUMERIC(19,4) SumAll,"
+                             " SUM(COALESCE(SumRep,0)-COALESCE(SumAll,0))::NUMERIC(19,4) SumDif"
+                             " FROM (SELECT CBC, COSGU, SumRep, SumAll FROM Kept WHERE IsRec=0"
+                             " UNION ALL SELECT CBC, COSGU, NULL, SUM(SumAll)::NUMERIC(19,4) FROM Kept WHERE IsRec=1 GROUP BY CBC, COSGU) x"
+                             " GROUP BY CBC, COSGU)"),
+          QStringLiteral("SELECT Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD, SUM(Tmp.SumAll) SumAll, SUM(Tmp.SumRep) SumRep,"
                          " SUM(Tmp.SumDif) SumDif, SUM(Tmp.SumOst) SumOst"),
-          QStringLiteral("FROM tmp_Tmp Tmp"), QStringLiteral("GROUP BY Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD"),
+          QStringLiteral("FROM (") + rows + QStringLiteral(") Tmp"), QStringLiteral("GROUP BY Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD"),
           QStringLiteral("ORDER BY Tmp.IsAll NULLS FIRST, Tmp.CBC NULLS FIRST, Tmp.COSGU NULLS FIRST, Tmp.IsRec NULLS FIRST,"
                          " Tmp.OKPD NULLS FIRST")};
 }
@@ -131,7 +123,7 @@ TZakLimDistrParams TGridRepZakLimDistr::Params() const {
 
 void TGridRepZakLimDistr::BuildQuery() {
   TGridTools::BuildQuery();
-  qSelect->SQL().Assign(RepZakLimDistrListSql());
+  qSelect->SQL().Assign(RepZakLimDistrSql(Params()));
 }
 
 void TGridRepZakLimDistr::GetColumns(QStringList& List) {
@@ -141,13 +133,8 @@ void TGridRepZakLimDistr::GetColumns(QStringList& List) {
 }
 
 void TGridRepZakLimDistr::PrepareQuery() {
-  TAmbQuery q;
-  q.SetDatabaseName(qSelect->DatabaseName());
-  RunDroppingTable(&q, kTmp, [&] {
-    if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
-    for (const QString& stmt : RepZakLimDistrFillSql(Params())) RunQueryLines(&q, false, {stmt});
-    PrepareAndOpenQuery();
-  });
+  if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
+  PrepareAndOpenQuery();
 }
 
 void TGridRepZakLimDistr::SetupFields(TDataSet* DataSet) {

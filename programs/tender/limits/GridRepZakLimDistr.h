@@ -6,12 +6,11 @@ class TFltBoolean;
 class TFltField;
 class TFltSelect;
 
-// The statements that fill tmp_Tmp of the report: received per code, the spending of the
-// year's procurement documents (a document with item lines by its lines only), the
-// codes that are not procurements taken out or kept, the code rows, each row's code remainder
-// and the total. P.BudCode and P.DistrCouCond are not used: documents have neither.
-QStringList RepZakLimDistrFillSql(const TZakLimDistrParams& P);
-QStringList RepZakLimDistrListSql();
+// The report's one statement: received per code, the spending of the year's procurement
+// documents (a document with item lines by its lines only), the codes that are not
+// procurements taken out or kept, the code rows, each row's code remainder and the total.
+// P.BudCode and P.DistrCouCond are not used: documents have neither.
+QStringList RepZakLimDistrSql(const TZakLimDistrParams& P);
 
 // "Распределение лимитов" of the reports: the year's received limits by CBC and COSGU against
 // what the procurement documents spend, with the spending by OKPD under each code. Read-only.

@@ -73,6 +73,20 @@ QByteArray Mixed(int Size, quint32 Seed) {
   return b;
 }
 
+// Rows as an export's body holds them: runs that repeat whole look-aheads.
+QByteArray Rows(int Count) {
+  QByteArray b;
+  for (int i = 0; i < Count; ++i)
+    b += QStringLiteral("0x%1,%2,0,1,'ул. Ленина, д. %3','Сработка %4','03/01/2025 10:%5:00.000',NULL,16,1.5\r\n")
+             .arg(4096 + i, 16, 16, QLatin1Char('0'))
+             .arg(i)
+             .arg(i % 300)
+             .arg(i % 97)
+             .arg(i % 60, 2, 10, QLatin1Char('0'))
+             .toUtf8();
+  return b;
+}
+
 TEST(LhcPackTest, CrcIsZlibs) {
   TCRC32 crc;
   EXPECT_EQ(crc.Calc("123456789", 9), 0xCBF43926u);
@@ -136,6 +150,8 @@ TEST(LhcPackTest, FrozenBytes) {
   } cases[] = {
       {QByteArray("A"), 14, "b4b3e77c63d4555753a4292adad7d2c7"},
       {Mixed(20000, 2), 2871, "706e97759e19cf6b620d45113b6b8c02"},
+      {Rows(4000), 55258, "a3af0d21e498b0b771b9fe620eb811a9"},
+      {QByteArray("объект 1, договор 2; ").repeated(2000), 1503, "8417cc31ee5d742b3db3f2c7c36f2113"},
   };
   for (const auto& c : cases) {
     const QByteArray packed = Pack(c.Source);

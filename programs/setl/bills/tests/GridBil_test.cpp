@@ -46,8 +46,9 @@ protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     // Payers: firm 10 (BIC 044), firm 11 without a BIC, firm 12 (BIC 077) under correspondent 13
-    // (BIC 055), firm 14 (BIC 066) under correspondent 15 (BIC 066); bills of "guard" 1-5,
-    // of "flat" 6, of "fine" 7 with a packet that carries a quote.
+    // (BIC 055), firm 14 (BIC 066) under correspondent 15 (BIC 066); bills of "guard" 1-5 (4
+    // with the place written in another case), of "flat" 6, of "fine" 7 with a packet that
+    // carries a quote.
     Admin->Exec(U("TRUNCATE bill, listblc, listnom, listtax, listfee, listpay, pay, listfine;"
                   "DELETE FROM Firm WHERE code BETWEEN 10 AND 15;"
                   "INSERT INTO Firm (code, name, MFO, CorFirm) VALUES (10, 'Альфа', '044', NULL), (11, 'Бета', NULL, NULL),"
@@ -56,7 +57,7 @@ protected:
                   " (1, 0, '9', '2026-11-01', '9', '9', 11, 2026, 1, 10, 100, 30, 0, 'guard', 'P1'),"
                   " (2, 0, '10', '2026-11-02', '10', '10', 11, 2026, 1, 11, 200, NULL, 50, 'guard', 'P1'),"
                   " (3, 0, '11', '2026-11-03', '11', '11', 11, 2026, 1, 12, 40.5, 40.5, 0, 'guard', 'P2'),"
-                  " (4, 0, '12', '2026-11-04', '12', '12', 11, 2026, 1, 14, 10, 0, 0, 'guard', NULL),"
+                  " (4, 0, '12', '2026-11-04', '12', '12', 11, 2026, 1, 14, 10, 0, 0, 'Guard', NULL),"
                   " (5, 1, '13', '2026-11-05', '13', '13', 11, 2026, 1, 10, 999, 0, 0, 'guard', NULL),"
                   " (6, 0, '14', '2026-11-06', '14', '14', 11, 2026, 2, 1, 70, 0, 0, 'flat', NULL),"
                   " (7, 0, '15', '2026-12-01', '15', '15', 12, 2026, 1, 10, 5, 0, 0, 'fine', 'A''B');"

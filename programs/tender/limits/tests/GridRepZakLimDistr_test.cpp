@@ -46,11 +46,13 @@ protected:
                   " ('501.05', '501.12', 'B', '211', 500, '2024-03-01', 1, 20, 'P1'),"
                   " ('501.05', '501.12', 'C', '225', 300, '2024-03-01', 1, 20, 'P1');"
                   // Two whole documents of one code and OKPD fold into one row; the third has lines
-                  // (one taking the document's codes, one its own) and its cost does not count.
+                  // (one taking the document's codes, one its own) and its cost does not count; one
+                  // has no codes at all.
                   "INSERT INTO ZakHdr (Id, Cbc, COSGU, OKPD, Cost, DateBeg, Reg) VALUES"
                   " (1, 'A', '226', 'X', 400, '2024-02-01', 21), (2, 'A', '226', 'X', 100, '2024-12-31 18:00', 20),"
                   " (3, 'A', '226', 'Y', 999, '2024-03-01', 20), (4, 'D', '310', 'W', 50, '2024-04-01', 20),"
-                  " (5, 'C', '225', 'V', 70, '2024-04-01', 20), (6, 'A', '226', 'X', 888, '2023-04-01', 20);"
+                  " (5, 'C', '225', 'V', 70, '2024-04-01', 20), (6, 'A', '226', 'X', 888, '2023-04-01', 20),"
+                  " (7, NULL, NULL, 'N', 30, '2024-05-01', 20);"
                   "INSERT INTO ZakLst (Id, HdrCode, HdrKind, Cbc, COSGU, OKPD, SumAll) VALUES"
                   " (1, 3, 1, '', NULL, '', 120), (2, 3, 1, 'B', '211', 'Z', 80), (3, 1, 2, 'B', '211', 'Z', 5000);"));
     Db = amb::test::OpenCurrentOnTest();
@@ -111,13 +113,14 @@ TEST_F(GridRepZakLimDistrTest, RowsPerFilter) {
     bool OwnCentre;
     QStringList Want;
   } cases[] = {
-      {1, true, {"A/226 1000 620 380", "  X - 500 -", "  Y - 120 -", "B/211 500 80 420", "  Z - 80 -", "D/310 - 50 -50", "  W - 50 -",
-                 "ВСЕГО/ 1500 750 750"}},
-      {1, false, {"A/226 1333 620 713", "  X - 500 -", "  Y - 120 -", "B/211 500 80 420", "  Z - 80 -", "D/310 - 50 -50", "  W - 50 -",
-                  "ВСЕГО/ 1833 750 1083"}},
+      {1, true, {"/ - 30 -30", "  N - 30 -", "A/226 1000 620 380", "  X - 500 -", "  Y - 120 -", "B/211 500 80 420", "  Z - 80 -",
+                 "D/310 - 50 -50", "  W - 50 -", "ВСЕГО/ 1500 780 720"}},
+      {1, false, {"/ - 30 -30", "  N - 30 -", "A/226 1333 620 713", "  X - 500 -", "  Y - 120 -", "B/211 500 80 420", "  Z - 80 -",
+                  "D/310 - 50 -50", "  W - 50 -", "ВСЕГО/ 1833 780 1053"}},
+      // A document without codes matches no excluded pair.
       {0, true, {"C/225 300 70 230", "  V - 70 -", "ВСЕГО/ 300 70 230"}},
-      {-1, true, {"A/226 1000 620 380", "  X - 500 -", "  Y - 120 -", "B/211 500 80 420", "  Z - 80 -", "C/225 300 70 230", "  V - 70 -",
-                  "D/310 - 50 -50", "  W - 50 -", "ВСЕГО/ 1800 820 980"}},
+      {-1, true, {"/ - 30 -30", "  N - 30 -", "A/226 1000 620 380", "  X - 500 -", "  Y - 120 -", "B/211 500 80 420", "  Z - 80 -",
+                  "C/225 300 70 230", "  V - 70 -", "D/310 - 50 -50", "  W - 50 -", "ВСЕГО/ 1800 850 950"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Rows(c.Procurement, c.OwnCentre).join(QLatin1Char('\n')).toStdString(), c.Want.join(QLatin1Char('\n')).toStdString())
