@@ -12,6 +12,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QSysInfo>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
 #include <stdexcept>
@@ -36,8 +37,8 @@ const std::vector<TProgram>& Programs() {
       {"tender", "[boot]\nCurArmLabel=tender\n"},
       {"setl", ""},
       {"eng", ""},
-      {"assets", "[boot]\nCurArmLabel=assets\n"},
-      {"invoice", ""},
+      {"assets", "[boot]\nCurArmLabel=assets\n[Assets]\nPlace=04\n"},
+      {"invoice", "[Place]\nPlaceBill=01\nPlacePay=01\n"},
       {"till", ""},
       {"advance", ""},
       {"clr", "[bankorder]\nCurBordAccCode=1\ncurBordacc=40204810800000000123\n"},
@@ -124,6 +125,15 @@ int main(int argc, char** argv) {
     {
       amb::pg::PgConnection db(cluster.ConnInfo());
       AddDemoRows(db);
+      // The clerk has read the messages chiefacc would show one by one at its start.
+      db.Rows(QStringLiteral("INSERT INTO PlMessagesLog (MessageID, UsrCode, ViewDate, CompName, ProgID)"
+                             " SELECT Id, 1, LOCALTIMESTAMP, $1, 'chiefacc' FROM PlMessages"),
+              {QSysInfo::machineHostName()});
+      // assets' calculation month of its workplace, which a first start asks for, for the centre
+      // numbers the workstation may take as its own.
+      db.Exec(QStringLiteral("INSERT INTO MFIniFile (Section, Name, Value)"
+                             " SELECT 'Рабочее место' || n || ' 04', 'Расчетный период', '01.12.2025'"
+                             " FROM (SELECT 0 n UNION SELECT Code FROM ClrRegion) c ON CONFLICT DO NOTHING"));
       db.Exec(QStringLiteral("VACUUM ANALYZE"));
     }
     QTemporaryDir home;

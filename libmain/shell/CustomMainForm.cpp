@@ -11,9 +11,8 @@
 #include "Prompter.h"
 #include "RefRegList.h"
 #include "SessionSettings.h"
+#include "StartSignal.h"
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
-#include <cstdio>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
@@ -286,15 +285,8 @@ void TCustomMainForm::showEvent(QShowEvent* Event) {
   if (FShown) return;
   FShown = true;
   FormShow();
-  // The start-time benchmark's signal: once the events the start queued have run, the program
-  // says so on stdout and ends.
   TCustomArm* arm = CurrentArm();
-  if (qEnvironmentVariableIsSet("AMB_EXIT_WHEN_STARTED") && TAmbApplication::MainForm() == this && arm && arm->Started)
-    QTimer::singleShot(0, this, [] {
-      std::fputs("main window up\n", stdout);
-      std::fflush(stdout);
-      QCoreApplication::exit(0);
-    });
+  if (TAmbApplication::MainForm() == this && arm && arm->Started) SignalStartedWhenAsked(this);
 }
 
 void TCustomMainForm::CloseQuery(bool& CanClose) {
