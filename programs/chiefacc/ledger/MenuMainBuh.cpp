@@ -371,7 +371,7 @@ void TmenuMainBuh::changeEvent(QEvent* Event) {
   TVirtualArm* arm = CurrentVirtualArm();
   if (arm && arm->FindSection(QStringLiteral("MesSection")) && ChiefaccHooks::ShowPendingMessages) ChiefaccHooks::ShowPendingMessages();
   // The first activation opens the pending messages: the start ends here.
-  if (TAmbApplication::MainForm() == this && Arm->Started) SignalStartedWhenAsked(this);
+  if (TAmbApplication::MainForm() == this && CurrentArm() && CurrentArm()->Started) SignalStartedWhenAsked(this);
 }
 
 void TmenuMainBuh::CloseQuery(bool& CanClose) {
