@@ -1,7 +1,8 @@
 // The invoice list "Счета" on the office data set (a year of outgoing and incoming invoices, with
-// blocks, taxes, entries and allocations of 150,000 payments): the time from
-// opening the window on one month until its first screen is painted (the work table built, the
-// list opened, the totals read and the table dropped), and a refresh of the open list.
+// blocks, taxes, entries and allocations of 150,000 payments): the time from opening the window
+// on one month until its first screen is painted (the work table built, the list opened, the
+// totals read and the table dropped), against one statement giving the same first screen and
+// totals with the same rows painted; and a refresh of the open list against the statement.
 // The window is painted offscreen.
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -193,13 +194,30 @@ int main(int argc, char** argv) {
                                    .arg(listRows.size())
                                    .arg(bareRows.value(0), listRows.value(0))
                                    .toStdString());
+    // Painting the same rows: the grid of a list already open over them painted once more.
+    int shownPainted = 0;
+    std::unique_ptr<TGridBilInv> shown = OpenList(shownPainted);
+    const auto paint = [&] {
+      const int before = shownPainted;
+      shown->Grid->viewport()->repaint();
+      if (shownPainted == before) throw std::runtime_error("the grid painted nothing");
+    };
+    std::vector<double> paints;
+    for (int i = 0; i < 5; ++i) paints.push_back(amb::bench::Ms(paint));
+    std::printf("  painting the first screen: %.1f ms\n", amb::bench::Median(paints));
     std::unique_ptr<TGridBilInv> list;
     amb::bench::Judge(
-        QStringLiteral("invoice: invoice list, first screen of a month"), amb::bench::kListGoal, [&] { list = OpenList(painted); }, [&] { bare(); }, 5,
+        QStringLiteral("invoice: invoice list, first screen of a month"), amb::bench::kListGoal, [&] { list = OpenList(painted); },
+        [&] {
+          bare();
+          paint();
+        },
+        5,
         [&] {
           list.reset();
           db->FinishPending();
         });
+    shown.reset();
     list = OpenList(painted);
     amb::bench::Judge(QStringLiteral("invoice: invoice list, refresh of the open list"), amb::bench::kListGoal, [&] { list->Reopen(); }, [&] { bare(); });
     list.reset();
