@@ -65,32 +65,47 @@ int main(int argc, char** argv) {
       if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the archive");
       f.write(ZipPackage({{QByteArray("Exp.xml"), ArchiveXml()}}));
     }
-    bool loaded = false;
-    const double load = amb::bench::Ms([&] { loaded = ImportCardArchiveFile(file); });
-    if (!loaded) throw std::runtime_error("archive refused");
     // The same rows staged plainly: one set-based insert per table, into tables with the staging
     // tables' keys and indexes, as the load keeps them too.
     c.Exec(QStringLiteral("CREATE TABLE bare_card (LIKE CouMFCard INCLUDING ALL); CREATE TABLE bare_lst (LIKE CouMFCardLst INCLUDING ALL)"));
-    const double bareLoad = amb::bench::Ms([&] {
+    const auto load = [&] {
+      if (!ImportCardArchiveFile(file)) throw std::runtime_error("archive refused");
+    };
+    const auto bareLoad = [&] {
       c.Exec(QStringLiteral("INSERT INTO bare_card (i_key, cou, OfcKey, OfcNum, InvNum, Name, Cost, Loss, Account, AccLoss, Plan_Id)"
                             " SELECT i, 12, i, i, 'И' || i, 'Карточка, ' || i, 1000 + i % 977 + 0.5, i % 500, '101.34', '104.34', 'P1'"
                             " FROM generate_series(1, %1) i;"
                             "INSERT INTO bare_lst (id, cou, OfcCode, NN, Name1) SELECT i, 12, i, 1, 'Описание ' || i FROM generate_series(1, %1) i")
                  .arg(kCards));
-    });
-    amb::bench::JudgeFigures(QStringLiteral("assets: archive of %L1 cards into the staging tables").arg(kCards), load, bareLoad, 10);
+    };
+    // Each run loads into empty tables: a load over staged rows would update them instead.
+    const auto clearStaging = [&] {
+      c.Exec(QStringLiteral("TRUNCATE CouMFCard, CouMFCardLst, CouReference, ConvShz, bare_card, bare_lst"));
+    };
+    clearStaging();
+    amb::bench::Judge(QStringLiteral("assets: archive of %L1 cards into the staging tables").arg(kCards), 10, load, bareLoad, 5, clearStaging);
 
-    int written = 0;
-    const double transfer = amb::bench::Ms([&] { written = TransferStagedCardsOf(12, QStringLiteral("04"), QDate(2012, 8, 1)); });
-    if (written != kCards) throw std::runtime_error("not every card written");
+    load();
+    bareLoad();
     c.Exec(QStringLiteral("CREATE TABLE bare_mf (LIKE MFCard INCLUDING DEFAULTS INCLUDING IDENTITY); CREATE TABLE bare_mflst (LIKE MFCardLst INCLUDING IDENTITY)"));
-    const double bareTransfer = amb::bench::Ms([&] {
+    const auto transfer = [&] {
+      const int written = TransferStagedCardsOf(12, QStringLiteral("04"), QDate(2012, 8, 1));
+      if (written != kCards) throw std::runtime_error("not every card written");
+    };
+    const auto bareTransfer = [&] {
       c.Exec(QStringLiteral("INSERT INTO bare_mf (OfcKey, OfcNum, InvNum, Name, Cost, Loss, BegLoss, Account, AccLoss, Plan_Id, Reg, Place, AmrMY)"
                             " SELECT OfcKey, OfcNum, InvNum, Name, Cost, Loss, Loss, Account, AccLoss, Plan_Id, cou, '04', '2012-08-01' FROM bare_card;"
                             "INSERT INTO bare_mflst (OfcCode, NN, Name1) SELECT OfcCode, NN, Name1 FROM bare_lst;"
                             "UPDATE bare_card SET newcouid = OfcKey"));
-    });
-    amb::bench::JudgeFigures(QStringLiteral("assets: transfer of %L1 staged cards into the register").arg(kCards), transfer, bareTransfer, 40);
+    };
+    // Each run writes the staged cards anew: the written ones taken out, their marks undone.
+    const auto clearRegister = [&] {
+      c.Exec(QStringLiteral("TRUNCATE MFCard, MFCardLst, MFDragMet, bare_mf, bare_mflst;"
+                            "UPDATE CouMFCard SET NewCouID = NULL WHERE NewCouID IS NOT NULL;"
+                            "UPDATE bare_card SET newcouid = NULL WHERE newcouid IS NOT NULL"));
+    };
+    amb::bench::Judge(QStringLiteral("assets: transfer of %L1 staged cards into the register").arg(kCards), 40, transfer, bareTransfer, 5,
+                      clearRegister);
     SetPrompter(nullptr);
     FreeCurrentDatabase();
     rc = amb::bench::VerdictExitCode();

@@ -1,7 +1,7 @@
 // The turnover, wear and availability-and-movement statements of the asset register for one year over 50,000 cards with ten
 // years of monthly snapshots (6,000,000 rows), a receipt line per card and 30,000 lines in the
 // year (transfers between subdivisions, revaluations and write-offs): each built to its grouped
-// result, beside bare SQL that gives the same figures per card. Goal: 10 s each.
+// result, beside bare SQL that gives the same figures per card, interleaved, median of 5.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kCards = 50000;
 constexpr int kMonths = 120;
-constexpr double kGoalMs = 10000;
 
 QString FixtureSql() {
   return QStringLiteral(
@@ -121,18 +120,6 @@ QStringList BareAvailabilitySql() {
           QStringLiteral("DROP TABLE tmp_bare")};
 }
 
-double Median3(const std::function<void()>& Step) {
-  std::vector<double> ms;
-  Step();  // warm-up
-  for (int i = 0; i < 3; ++i) ms.push_back(amb::bench::Ms(Step));
-  return amb::bench::Median(ms);
-}
-
-void Report(const char* What, double Ms, double BareMs) {
-  std::printf("%s: bare SQL %.0f ms\n", What, BareMs);
-  amb::bench::JudgeAbsolute(QString::fromUtf8(What), Ms, kGoalMs);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,42 +140,45 @@ int main(int argc, char** argv) {
     std::printf("one year over %d cards, %d months of snapshots\n", kCards, kMonths);
 
     const auto bare = [&](const QStringList& Sql) {
-      return Median3([&] {
+      return [&db, Sql] {
         TAmbQuery b;
         b.SetDatabaseName(db->DatabaseName);
         RunQueryLines(&b, false, Sql);
-      });
+      };
     };
 
     TFormFltTurn turn;
     turn.BegMY->SetValue(TDateTime::EncodeDate(2024, 1, 1));
     turn.EndMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));
-    const double turnMs = Median3([&] {
-      turn.PrepareQuery();
-      CloseDataSet(turn.Query.get());
-    });
-    Report("assets: turnover statement, one year, 50,000 cards", turnMs, bare(BareTurnoverSql()));
+    amb::bench::Judge(QStringLiteral("assets: turnover statement, one year, 50,000 cards"), amb::bench::kReportGoal,
+                      [&] {
+                        turn.PrepareQuery();
+                        CloseDataSet(turn.Query.get());
+                      },
+                      bare(BareTurnoverSql()));
 
     TRepLoss wear;
     wear.BegMY->SetValue(TDateTime::EncodeDate(2024, 1, 1));
     wear.EndMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));
-    const double wearMs = Median3([&] {
-      wear.PrepareQuery();
-      CloseDataSet(wear.Query.get());
-      DropMfTable(db->DatabaseName, QStringLiteral("#MF"));
-      DropMfTable(db->DatabaseName, QStringLiteral("#MFMove"));
-    });
-    Report("assets: wear statement, one year, 50,000 cards", wearMs, bare(BareWearSql()));
+    amb::bench::Judge(QStringLiteral("assets: wear statement, one year, 50,000 cards"), amb::bench::kReportGoal,
+                      [&] {
+                        wear.PrepareQuery();
+                        CloseDataSet(wear.Query.get());
+                        DropMfTable(db->DatabaseName, QStringLiteral("#MF"));
+                        DropMfTable(db->DatabaseName, QStringLiteral("#MFMove"));
+                      },
+                      bare(BareWearSql()));
 
     TFormFltAvailability availability;
     availability.myDocMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));
-    const double availabilityMs = Median3([&] {
-      availability.BuildScript();
-      RunQueryScript(availability.Query.get(), true);
-      CloseDataSet(availability.Query.get());
-      DropMfTable(db->DatabaseName, QStringLiteral("#MF"));
-    });
-    Report("assets: availability and movement statement, one year, 50,000 cards", availabilityMs, bare(BareAvailabilitySql()));
+    amb::bench::Judge(QStringLiteral("assets: availability and movement statement, one year, 50,000 cards"), amb::bench::kReportGoal,
+                      [&] {
+                        availability.BuildScript();
+                        RunQueryScript(availability.Query.get(), true);
+                        CloseDataSet(availability.Query.get());
+                        DropMfTable(db->DatabaseName, QStringLiteral("#MF"));
+                      },
+                      bare(BareAvailabilitySql()));
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -481,16 +481,35 @@ void TGridBilCustom::FillTempTable() {
                      "(SELECT MIN(Buh.KeyProv) FROM listtax Lst JOIN BUHPROV Buh ON Buh.Doc_Id=Lst.keylst AND Buh.Table_Id='listtax'"
                      " WHERE Lst.keybill=Bil.KeyBill))"));
 
+  // The sums of a group are settled while the rows are written. A reversed group: its invoices
+  // show nothing paid and no rest; the reversing invoice (its group key is its predecessor's)
+  // loses its reversed sum (integer division, as it always was). An invoice of its own group
+  // left unreversed shows its rest, or its overpayment as paid in full.
   QStringList aliased, outer;
   for (int i = 0; i < cols.size(); ++i) {
     aliased << exprs.at(i) + QStringLiteral(" AS ") + cols.at(i);
-    outer << QStringLiteral("q.") + cols.at(i);
+    const QString& c = cols.at(i);
+    if (c == QLatin1String("SumPay"))
+      outer << QStringLiteral("CASE WHEN UnrevX.Unrev AND ABS(q.SumPrc)<ABS(SumX.Pay) THEN q.SumPrc ELSE SumX.Pay END");
+    else if (c == QLatin1String("SumRest"))
+      outer << QStringLiteral("CASE WHEN UnrevX.Unrev AND ABS(q.SumPrc)>ABS(SumX.Pay) THEN q.SumPrc-SumX.Pay ELSE 0 END");
+    else if (c == QLatin1String("SumStr"))
+      outer << QStringLiteral("SumX.Str");
+    else if (c == QLatin1String("keygroup"))
+      outer << QStringLiteral("GrpX.Grp");
+    else
+      outer << QStringLiteral("q.") + c;
+  }
+  QString insertCols = cols.join(QLatin1Char(','));
+  if (notices) {
+    insertCols += QStringLiteral(",NoticeExist");
+    outer << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM AmbNotice Doc WHERE Doc.Doc_Id=q.KeyBill AND Doc.Table_Id='bill') THEN '*' END");
   }
   // The first entry's accounts come from the outer join on the key found inside.
   QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
                   QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('(') + TempTableColumns().join(QLatin1Char(',')) +
                       QStringLiteral(");"),
-                  QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(",Deb,Cre)"),
+                  QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols + QStringLiteral(",Deb,Cre)"),
                   QStringLiteral("SELECT ") + outer.join(QLatin1Char(',')) + QStringLiteral(",Buh.Deb,Buh.Cre FROM ("),
                   QStringLiteral("SELECT ") + aliased.join(QLatin1Char(',')), QStringLiteral("FROM ") + from,
                   corJoins ? CorPayRecJoinsSql(QStringLiteral("Bil.")) : QString(),
@@ -500,30 +519,23 @@ void TGridBilCustom::FillTempTable() {
     sql << QStringLiteral("LEFT OUTER JOIN AmbBillFix FixSrc ON FixSrc.SrcBill=Bil.KeyBill")
         << QStringLiteral("LEFT OUTER JOIN AmbBillFix FixStr ON FixStr.StrBill=Bil.KeyBill");
   // OFFSET 0 keeps the inner select whole, so the first entry is looked up once per row.
-  sql << where << QStringLiteral("OFFSET 0) q LEFT OUTER JOIN BUHPROV Buh ON Buh.KeyProv=q.BuhCode;");
-  // A reversed group: its invoices show nothing paid and no rest; the reversing invoice (its
-  // group key is its predecessor's) loses its reversed sum (integer division, as it always was).
-  sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumPay=0, SumRest=0, SumStr=SumStr*(COALESCE(keygroup,0)/KeyBill)")
-      << QStringLiteral(" WHERE ROUND(ABS(COALESCE(SumStr,0)),2)>0.009;");
-  sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET keygroup=KeyBill WHERE COALESCE(keygroup,0)=0;");
+  sql << where
+      << QStringLiteral("OFFSET 0) q"
+                        " CROSS JOIN LATERAL (SELECT ROUND(ABS(q.SumStr),2)>0.009 AS Rev,"
+                        " CASE WHEN COALESCE(q.keygroup,0)=0 THEN q.KeyBill ELSE q.keygroup END AS Grp) GrpX"
+                        " CROSS JOIN LATERAL (SELECT CASE WHEN GrpX.Rev THEN q.SumStr*(COALESCE(q.keygroup,0)/q.KeyBill) ELSE q.SumStr END AS Str,"
+                        " CASE WHEN GrpX.Rev THEN 0 ELSE q.SumPay END AS Pay) SumX"
+                        " CROSS JOIN LATERAL (SELECT ROUND(ABS(SumX.Str),2)<0.01 AND q.KeyBill=GrpX.Grp AS Unrev) UnrevX"
+                        " LEFT OUTER JOIN BUHPROV Buh ON Buh.KeyProv=q.BuhCode;");
   if (!codVidOper && section && !section->FltPlaceBillAvans.trimmed().isEmpty())
     sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET CodVidOper='02' WHERE ") +
                PlaceListCondition(QStringLiteral("place"), section->FltPlaceBillAvans) + QLatin1Char(';');
-  const QString unreversed = QStringLiteral(" WHERE ROUND(ABS(COALESCE(SumStr,0)),2)<0.01 AND KeyBill=keygroup");
-  sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumRest=SumPrc-SumPay") + unreversed + QStringLiteral(" AND ABS(SumPrc)>ABS(SumPay);")
-      << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SumPay=SumPrc") + unreversed + QStringLiteral(" AND ABS(SumPrc)<ABS(SumPay);");
   if (corNames)
     sql << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET CorName=CorPayName WHERE FlgDir=0 AND COALESCE(CorPayName,'')<>'';");
   QTemp->Close();
   QTemp->SetDatabaseName(qSelect->DatabaseName());
   RunQueryLines(QTemp, false, sql);
   AfterFillTemp();
-  if (notices) {
-    QTemp->Close();
-    RunQueryLines(QTemp, false,
-                  {QStringLiteral("UPDATE ") + t + QStringLiteral(" Dst SET NoticeExist='*' FROM AmbNotice Doc"),
-                   QStringLiteral("WHERE Dst.KeyBill=Doc.Doc_Id AND Doc.Table_Id='bill'")});
-  }
 }
 
 void TGridBilCustom::Reopen() {

@@ -11,6 +11,7 @@
 #include "Prompter.h"
 #include "RefRegList.h"
 #include "SessionSettings.h"
+#include "StartSignal.h"
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QLabel>
@@ -284,6 +285,8 @@ void TCustomMainForm::showEvent(QShowEvent* Event) {
   if (FShown) return;
   FShown = true;
   FormShow();
+  TCustomArm* arm = CurrentArm();
+  if (TAmbApplication::MainForm() == this && arm && arm->Started) SignalStartedWhenAsked(this);
 }
 
 void TCustomMainForm::CloseQuery(bool& CanClose) {

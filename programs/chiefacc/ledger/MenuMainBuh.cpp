@@ -27,6 +27,7 @@
 #include "NewPlan.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "StartSignal.h"
 #include "WindowActions.h"
 
 #include <QtCore/QEvent>
@@ -369,6 +370,8 @@ void TmenuMainBuh::changeEvent(QEvent* Event) {
   FActivated = true;
   TVirtualArm* arm = CurrentVirtualArm();
   if (arm && arm->FindSection(QStringLiteral("MesSection")) && ChiefaccHooks::ShowPendingMessages) ChiefaccHooks::ShowPendingMessages();
+  // The first activation opens the pending messages: the start ends here.
+  if (TAmbApplication::MainForm() == this && CurrentArm() && CurrentArm()->Started) SignalStartedWhenAsked(this);
 }
 
 void TmenuMainBuh::CloseQuery(bool& CanClose) {
