@@ -179,19 +179,17 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
   QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kEnd + QStringLiteral("(NN SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,") +
                   (cols.isEmpty() ? QString() : cols.join(QLatin1Char(',')) + QLatin1Char(',')) +
                   QStringLiteral("InAllSum NUMERIC(19,4) NULL,OuAllSum NUMERIC(19,4) NULL,AllSum NUMERIC(19,4) NULL);")};
-  // Every line in one narrow pass, each written as the table's row in its text form: a
-  // statement naming hundreds of columns costs more to plan than its few dozen lines cost to
-  // fill. The n-th code is the n-th in code order, as the codes' query reads them. The total
-  // line sums the days, the closing line the opening and the days; a cell without lines of its
-  // code and direction stays empty, a balance only on a line that sums no line at all. Numbers
-  // keep their exact value.
+  // Every line in one narrow pass, its cells gathered into arrays in code order and read out
+  // by place: the n-th code is the n-th in code order, as the codes' query reads them. The
+  // total line sums the days, the closing line the opening and the days; a cell without lines
+  // of its code and direction stays empty, a balance only on a line that sums no line at all.
+  // Numbers keep their exact value.
+  QStringList cells;
+  for (int n = 1; n <= Codes.size(); ++n) cells << QStringLiteral("i[%1],ou[%1],sa[%1]").arg(n);
   const QString closing = withCodes ? QStringLiteral(" UNION ALL SELECT 3,NULL,CBC,o,SUM(s) FROM c GROUP BY CBC,o") : QString();
   const QString closingLine = withCodes ? QStringLiteral(" UNION ALL SELECT 3,NULL,3,EXISTS(SELECT 1 FROM c)") : QString();
-  const auto text = [](const QString& V) { return QStringLiteral("COALESCE((") + V + QStringLiteral(")::text,'')"); };
-  sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" SELECT (z.r).* FROM (SELECT ('('||y.NN||','||COALESCE('\"'||y.DateDoc||'\"','')||") +
-             QStringLiteral("COALESCE(','||y.cells,'')||','||") + text(QStringLiteral("y.i")) + QStringLiteral("||','||") + text(QStringLiteral("y.ou")) +
-             QStringLiteral("||','||") + text(QStringLiteral("y.a")) + QStringLiteral("||')')::") + kEnd + QStringLiteral(" r FROM (") +
-             QStringLiteral("WITH c AS (SELECT NN,DateDoc,CBC,CASE WHEN FlgDir=0 THEN 0 ELSE 1 END o,SUM(SumAll) s FROM ") + kCbc +
+  sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" SELECT NN,DateDoc,") + (cells.isEmpty() ? QString() : cells.join(QLatin1Char(',')) + QLatin1Char(',')) +
+             QStringLiteral("InAllSum,OuAllSum,AllSum FROM (WITH c AS (SELECT NN,DateDoc,CBC,CASE WHEN FlgDir=0 THEN 0 ELSE 1 END o,SUM(SumAll) s FROM ") + kCbc +
              QStringLiteral(" WHERE FlgDir IS NOT NULL GROUP BY 1,2,3,4),") +
              QStringLiteral("k AS (SELECT CBC,(dense_rank() OVER (ORDER BY CBC))::int n FROM (SELECT DISTINCT CBC FROM ") + kCbc + QStringLiteral(") d),") +
              // Each line numbered, so that its cells join on numbers.
@@ -199,12 +197,12 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
              QStringLiteral(" UNION ALL SELECT 2,NULL,2,EXISTS(SELECT 1 FROM c WHERE NN=1)") + closingLine + QStringLiteral("),") +
              QStringLiteral("e AS (SELECT COALESCE(l.id,u.NN) id,k.n,SUM(u.s) FILTER (WHERE u.o=0) i,SUM(u.s) FILTER (WHERE u.o=1) ou FROM (") +
              QStringLiteral("SELECT NN,DateDoc,CBC,o,s FROM c UNION ALL SELECT 2,NULL,CBC,o,SUM(s) FROM c WHERE NN=1 GROUP BY CBC,o") + closing +
-             QStringLiteral(") u JOIN k ON k.CBC=u.CBC LEFT JOIN l ON u.NN<2 AND l.id>3 AND l.NN=u.NN AND COALESCE(l.DateDoc,'-infinity')=COALESCE(u.DateDoc,'-infinity') GROUP BY 1,2)") +
-             QStringLiteral(" SELECT l.NN,l.DateDoc,SUM(e.i) i,SUM(e.ou) ou,CASE WHEN l.src THEN COALESCE(SUM(e.i),0)-COALESCE(SUM(e.ou),0) END a,") +
-             QStringLiteral("string_agg(") + text(QStringLiteral("e.i")) + QStringLiteral("||','||") + text(QStringLiteral("e.ou")) + QStringLiteral("||','||") +
-             text(QStringLiteral("CASE WHEN l.src THEN COALESCE(e.i,0)-COALESCE(e.ou,0) END")) +
-             QStringLiteral(",',' ORDER BY k.n) FILTER (WHERE k.n IS NOT NULL) cells") +
-             QStringLiteral(" FROM l LEFT JOIN k ON true LEFT JOIN e ON e.id=l.id AND e.n=k.n GROUP BY l.id,l.NN,l.DateDoc,l.src) y OFFSET 0) z;");
+             QStringLiteral(") u JOIN k ON k.CBC=u.CBC LEFT JOIN l ON u.NN<2 AND l.id>3 AND l.NN=u.NN") +
+             QStringLiteral(" AND COALESCE(l.DateDoc,'-infinity')=COALESCE(u.DateDoc,'-infinity') GROUP BY 1,2)") +
+             QStringLiteral(" SELECT l.NN,l.DateDoc,SUM(e.i) InAllSum,SUM(e.ou) OuAllSum,CASE WHEN l.src THEN COALESCE(SUM(e.i),0)-COALESCE(SUM(e.ou),0) END AllSum,") +
+             QStringLiteral("array_agg(e.i ORDER BY k.n) i,array_agg(e.ou ORDER BY k.n) ou,") +
+             QStringLiteral("array_agg(CASE WHEN l.src THEN COALESCE(e.i,0)-COALESCE(e.ou,0) END ORDER BY k.n) sa") +
+             QStringLiteral(" FROM l LEFT JOIN k ON true LEFT JOIN e ON e.id=l.id AND e.n=k.n GROUP BY l.id,l.NN,l.DateDoc,l.src) y;");
   if (!withCodes) {
     sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,AllSum) VALUES (0,") + opening.ToString(4) + QStringLiteral(");")
         << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,AllSum) SELECT 3,SUM(AllSum) FROM ") + kEnd + QStringLiteral(" WHERE NN IN (0,2)");
