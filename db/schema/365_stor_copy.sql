@@ -33,7 +33,6 @@ DECLARE
   v_sign NUMERIC := CASE WHEN p_storno THEN -1 ELSE 1 END;
   v_accept BOOLEAN := COALESCE(p_defcode, 0) > 0;
   h stordoc%ROWTYPE;
-  r RECORD;
 BEGIN
   SELECT * INTO h FROM stordoc WHERE KeyDoc = p_new;
   IF NOT FOUND THEN
@@ -65,10 +64,8 @@ BEGIN
          CASE WHEN v_accept THEN h.MainOper ELSE l.Oper END,
          l.PersNlg, l.Comm, 0, l.InvNum
     FROM storlsn l JOIN tmp_storcopy_lsn m ON m.KeyLsn = l.KeyLsn;
-  -- Cards in key order, as the lines were written.
-  FOR r IN SELECT NewKeyLsn FROM tmp_storcopy_lsn ORDER BY KeyLsn LOOP
-    PERFORM StorLsnCardAdd(r.NewKeyLsn);
-  END LOOP;
+  -- The new document holds only these lines: all on their cards at once, as in key order.
+  PERFORM StorDocCardAdd(p_new);
 
   CREATE TEMP TABLE tmp_storcopy_lsf ON COMMIT DROP AS
     SELECT f.KeyLsf, nextval(pg_get_serial_sequence('storlsf', 'keylsf'))::int AS NewKeyLsf
