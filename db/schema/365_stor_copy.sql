@@ -46,6 +46,8 @@ BEGIN
   CREATE TEMP TABLE tmp_storcopy_lsn ON COMMIT DROP AS
     SELECT l.KeyLsn, nextval(pg_get_serial_sequence('storlsn', 'keylsn'))::int AS NewKeyLsn
       FROM storlsn l WHERE l.DocCode = p_src ORDER BY l.KeyLsn;
+  -- The work tables are read by joins below and after: the planner is told their sizes.
+  ANALYZE tmp_storcopy_lsn;
   INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, Cbc, Reg, NomSrc, NomDst, CardSrc, CardDst, AccSrc, AccDst,
                        PacSrc, EdpSrc, CntSrc, CPacSrc, PacDst, EdpDst, Cnt, CntPac, CostSrc, CostDst, SumSrc, SumDst,
                        SumProv, Oper, PersNlg, Comm, ResCode, InvNum)
@@ -70,6 +72,7 @@ BEGIN
   CREATE TEMP TABLE tmp_storcopy_lsf ON COMMIT DROP AS
     SELECT f.KeyLsf, nextval(pg_get_serial_sequence('storlsf', 'keylsf'))::int AS NewKeyLsf
       FROM storlsf f WHERE f.DocCode = p_src ORDER BY f.KeyLsf;
+  ANALYZE tmp_storcopy_lsf;
   INSERT INTO storlsf (KeyLsf, DocCode, LsnCode, FeeCode, Operation, Argument, SumAll, Oper, CstType, PersNlg)
   SELECT m.NewKeyLsf, p_new, COALESCE(ml.NewKeyLsn, 0), f.FeeCode, f.Operation, f.Argument, v_sign * f.SumAll, f.Oper,
          f.CstType, f.PersNlg
@@ -79,6 +82,7 @@ BEGIN
   CREATE TEMP TABLE tmp_storcopy_lst ON COMMIT DROP AS
     SELECT t.KeyLst, nextval(pg_get_serial_sequence('storlst', 'keylst'))::int AS NewKeyLst
       FROM storlst t WHERE t.DocCode = p_src ORDER BY t.KeyLst;
+  ANALYZE tmp_storcopy_lst;
   -- A tax on a fee follows the copied fee, a tax on a line the copied line.
   INSERT INTO storlst (KeyLst, DocCode, LsnCode, TaxCode, Operation, Argument, SumAll, Oper, ForLsf, CstType)
   SELECT m.NewKeyLst, p_new,
@@ -90,7 +94,8 @@ BEGIN
 END $$;
 
 -- The entries of document p_src with the rows they will point to in the copy p_new: header
--- and price-difference entries to the new document, the others to the copied rows.
+-- and price-difference entries to the new document, the others to the copied rows. Table ids
+-- are stored lower case (the entries' trigger), so the header's is matched by the index.
 CREATE OR REPLACE FUNCTION StorDocCopyEntryMap(p_src INTEGER, p_new INTEGER, p_storno BOOLEAN) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -108,5 +113,8 @@ BEGIN
       LEFT JOIN tmp_storcopy_lsn ml ON lower(p.Table_Id) = 'storlsn' AND ml.KeyLsn = p.Doc_Id
       LEFT JOIN tmp_storcopy_lsf mf ON lower(p.Table_Id) = 'storlsf' AND mf.KeyLsf = p.Doc_Id
       LEFT JOIN tmp_storcopy_lst mt ON lower(p.Table_Id) = 'storlst' AND mt.KeyLst = p.Doc_Id
-     WHERE p.HDoc_Id = p_src AND lower(p.HTable_Id) = 'stordoc';
+     WHERE p.HDoc_Id = p_src AND p.HTable_Id = 'stordoc';
+  -- The copy joins the entries through this table: without its size the planner reads every
+  -- entry in key order.
+  ANALYZE tmp_storcopy_prov;
 END $$;
