@@ -261,7 +261,7 @@ BEGIN
   UPDATE tmp_cardadd_move m SET Card = n.Card FROM tmp_cardadd_new n WHERE m.Card IS NULL AND n.Grp = m.Grp;
   UPDATE storlsn l SET CardDst = g.Card
     FROM tmp_cardadd_lsn x JOIN tmp_cardadd_grp g ON g.Grp = x.Grp
-   WHERE l.DocCode = p_doc AND l.KeyLsn = x.KeyLsn;
+   WHERE l.DocCode = p_doc AND l.KeyLsn = x.KeyLsn AND l.CardDst IS DISTINCT FROM g.Card;
   UPDATE storcard c
      SET CntPac = COALESCE(c.CntPac, 0) + m.CntPac,
          Cnt = COALESCE(c.Cnt, 0) + m.Cnt,
