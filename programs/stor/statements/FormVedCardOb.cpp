@@ -226,15 +226,26 @@ void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
   if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
   // One pass over the lines up to the last day: before B from the card's opening date, within
   // the period from B whatever that date. It reads permanent tables only and makes a table of
-  // its own, so the server may scan the lines in parallel; the chosen cards take their rows after.
-  const QString before = QStringLiteral(") FILTER (WHERE Mv.DateReg<") + b + QStringLiteral(" AND Mv.DateReg>=COALESCE(Cr.RestDate,'1900-01-01')) ");
-  const QString within = QStringLiteral(") FILTER (WHERE Mv.DateReg>=") + b + QStringLiteral(") ");
-  exec(QStringList{QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,"),
-                   QStringLiteral("SUM(Mv.DstCnt-Mv.SrcCnt") + before + QStringLiteral("r,SUM(Mv.DstSum-Mv.SrcSum") + before + QStringLiteral("rs,"),
-                   QStringLiteral("SUM(Mv.DstCnt") + within + QStringLiteral("i,SUM(Mv.DstSum") + within + QStringLiteral("isum,"),
-                   QStringLiteral("SUM(Mv.SrcCnt") + within + QStringLiteral("o,SUM(Mv.SrcSum") + within + QStringLiteral("osum FROM (")}
-       << CardLineMovementsSql(QStringLiteral("(SELECT KeyCard,NULL::timestamp AS RestDate FROM storcard)"), docCond)
-       << QStringLiteral(") Mv JOIN storcard Cr ON Cr.KeyCard=Mv.KeyCard GROUP BY Mv.KeyCard"));
+  // its own, so the server may scan the lines and sum them in parallel; the chosen cards take
+  // their rows after. Each side of a line meets its card once and carries one quantity and one
+  // sum into one of three piles (0 the opening, signed; 1 received, 2 issued within); a card
+  // without a pile gets no figure, read as 0 below.
+  const QString pile = QStringLiteral("CASE WHEN Doc.DateReg>=") + b + QStringLiteral(" THEN %1 WHEN Doc.DateReg>=COALESCE(Cr.RestDate,'1900-01-01') THEN 0 END k,");
+  const QString within = QStringLiteral("Doc.DateReg>=") + b;
+  const auto side = [&](const char* Card, const QString& Values) {
+    return QStringLiteral("SELECT Cr.KeyCard,") + Values + QStringLiteral(" FROM storlsn Lsn JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode JOIN storcard Cr ON Cr.KeyCard=Lsn.") +
+           QLatin1String(Card) + QStringLiteral(" WHERE (") + docCond + QLatin1Char(')');
+  };
+  const auto sum = [](const char* Value, int Pile, const char* Name) {
+    return QStringLiteral("SUM(Mv.") + QLatin1String(Value) + QStringLiteral(") FILTER (WHERE Mv.k=") + QString::number(Pile) + QStringLiteral(") ") + QLatin1String(Name);
+  };
+  exec({QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,") +
+            QStringList{sum("q", 0, "r"), sum("s", 0, "rs"), sum("q", 1, "i"), sum("s", 1, "isum"), sum("q", 2, "o"), sum("s", 2, "osum")}.join(QLatin1Char(',')) +
+            QStringLiteral(" FROM ("),
+        side("CardSrc", pile.arg(2) + QStringLiteral("CASE WHEN ") + within + QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.CntSrc,0) q,CASE WHEN ") + within +
+                            QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.SumSrc,0) s")),
+        QStringLiteral("UNION ALL"), side("CardDst", pile.arg(1) + QStringLiteral("COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)")),
+        QStringLiteral(") Mv GROUP BY Mv.KeyCard")});
   exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
         QStringLiteral("SELECT 2,c.keycard,o.r,o.rs,o.i,o.isum,o.o,o.osum,o.r+o.i-o.o,o.rs+o.isum-o.osum FROM ") + T1() + QStringLiteral(" c"),
         QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" m ON m.KeyCard=c.keycard"),
