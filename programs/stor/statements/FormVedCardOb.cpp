@@ -269,15 +269,18 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
                 QStringLiteral("doccode INT NULL, docname VARCHAR(50) NULL, nname VARCHAR(70) NULL)"),
                 QStringLiteral("GO"),
                 QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,"),
-                QStringLiteral("paccode,edpac,cost,restdate,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
+                QStringLiteral("paccode,edpac,cost,restdate,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum,nname)"),
                 QStringLiteral("SELECT ctab.keycard,ctab.defcode,ctab.rspcode,ctab.sklcode,LEFT(") +
                     (bud ? bud->QualifiedName(QStringLiteral("Bud")) : QStringLiteral("Bud.Name")) + QStringLiteral(",70),") +
                     SrcFinCaseSql(QStringLiteral("Acc.SrcFin")) + QLatin1Char(','),
                 QStringLiteral("ctab.account,ctab.nomcode,ctab.InvNum,ctab.Reg,ctab.Cbc,"),
                 // The card keeps the package price; the statement shows the unit's.
                 QStringLiteral("ctab.paccode,ctab.edpac,ctab.cost/NULLIF(ctab.edpac,0),COALESCE(ctab.restdate,'1900-01-01'),"),
-                QStringLiteral("Tmp.restcnt,Tmp.restsum,Tmp.incnt,Tmp.insum,Tmp.outcnt,Tmp.outsum,Tmp.allcnt,Tmp.allsum"),
+                QStringLiteral("Tmp.restcnt,Tmp.restsum,Tmp.incnt,Tmp.insum,Tmp.outcnt,Tmp.outsum,Tmp.allcnt,Tmp.allsum,"),
+                // The item's name with its unit, written with the row rather than updated after.
+                QStringLiteral("LEFT(nom.name||COALESCE(' ('||ei.shifr||')',''),70)"),
                 QStringLiteral("FROM ") + T1() + QStringLiteral(" Tmp JOIN storcard ctab ON ctab.keycard=Tmp.keycard"),
+                QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode LEFT OUTER JOIN reference ei ON ei.code=nom.codeizm"),
                 bud ? bud->GetJoin(QStringLiteral("Bud"), QStringLiteral("ctab.BudCode")) : QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=ctab.BudCode"),
                 QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
                 BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("WHERE ")),
@@ -289,7 +292,7 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
   if (CBDocs->isChecked()) {
     // One row per line of the period and side, from the same movements the totals sum.
     const QString cards = QStringLiteral("(SELECT keycard AS KeyCard,NULL::timestamp AS RestDate FROM ") + T() + QStringLiteral(" WHERE doccode IS NULL)");
-    const QString cols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate");
+    const QString cols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate,nname");
     QStringList c;
     for (const QString& n : cols.split(QLatin1Char(','))) c << QStringLiteral("ctab.") + n;
     s << QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (") + cols + QStringLiteral(",doccode,restcnt,incnt,outcnt,allcnt,restsum,insum,outsum,allsum)")
@@ -305,8 +308,8 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
     s << QStringLiteral("UPDATE ") + T() + QStringLiteral(" Tmp SET nRegName=LEFT(CAST(Tmp.Reg AS VARCHAR(12))||'-'||COALESCE(Cou.name,''),70)")
       << QStringLiteral("FROM ") + cou->GetTableName() + QStringLiteral(" Cou WHERE Tmp.Reg=Cou.Id") << QStringLiteral("GO");
   }
-  s << QStringLiteral("UPDATE ") + T() + QStringLiteral(" Tmp SET nname=LEFT(nom.name||COALESCE((SELECT ' ('||ei.shifr||')' FROM reference ei WHERE ei.code=nom.codeizm),''),70)")
-    << QStringLiteral("FROM nomenclature nom WHERE Tmp.nomcode=nom.keynom");
+  // The grouping script follows the last statement.
+  if (s.last() == QLatin1String("GO")) s.removeLast();
   return s;
 }
 
