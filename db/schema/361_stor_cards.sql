@@ -200,7 +200,6 @@ BEGIN
       LEFT JOIN stordocdef t ON t.keydoc = COALESCE(d.DefCode, l.DefCode)
       LEFT JOIN storcarddef f ON f.KeyCard = t.CDefDst
      WHERE l.DocCode = p_doc;
-  ANALYZE tmp_cardadd_lsn;
   SELECT DocDef INTO v_bad FROM tmp_cardadd_lsn WHERE CardDef IN (2, 3) AND COALESCE(Def, 0) = 0 ORDER BY KeyLsn LIMIT 1;
   IF FOUND THEN
     RAISE EXCEPTION 'Тип документа % не задает картотеку получателя', v_bad USING ERRCODE = 'UA001';
@@ -224,7 +223,6 @@ BEGIN
            AND COALESCE(c.PacCode, 0) = g.Pac AND round(COALESCE(c.EdPac, 1), 2) = g.Edp AND COALESCE(c.Cbc, '') = g.Cbc
            AND COALESCE(c.Plan_Id, '') = g.PlanId AND (g.Avg OR round(COALESCE(c.Cost, 0), 2) = g.Cost)
          ORDER BY c.KeyCard DESC LIMIT 1) c ON true;
-  ANALYZE tmp_cardadd_grp;
   -- Each card's moves: off the source card, onto the destination card.
   CREATE TEMP TABLE tmp_cardadd_move ON COMMIT DROP AS
     SELECT m.Card, m.Grp, count(*) AS Moves, sum(m.CntPac) AS CntPac, sum(m.Cnt) AS Cnt, sum(m.Sum) AS Sum

@@ -46,8 +46,8 @@ BEGIN
   CREATE TEMP TABLE tmp_storcopy_lsn ON COMMIT DROP AS
     SELECT l.KeyLsn, nextval(pg_get_serial_sequence('storlsn', 'keylsn'))::int AS NewKeyLsn
       FROM storlsn l WHERE l.DocCode = p_src ORDER BY l.KeyLsn;
-  -- The work tables are read by joins below and after: the planner is told their sizes.
-  ANALYZE tmp_storcopy_lsn;
+  -- Each join with a work table also names the source document, so the source's rows come by
+  -- its index whatever the planner guesses of the work table.
   INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, Cbc, Reg, NomSrc, NomDst, CardSrc, CardDst, AccSrc, AccDst,
                        PacSrc, EdpSrc, CntSrc, CPacSrc, PacDst, EdpDst, Cnt, CntPac, CostSrc, CostDst, SumSrc, SumDst,
                        SumProv, Oper, PersNlg, Comm, ResCode, InvNum)
@@ -65,24 +65,24 @@ BEGIN
          l.CostSrc, l.CostDst, v_sign * l.SumSrc, v_sign * l.SumDst, v_sign * l.SumProv,
          CASE WHEN v_accept THEN h.MainOper ELSE l.Oper END,
          l.PersNlg, l.Comm, 0, l.InvNum
-    FROM storlsn l JOIN tmp_storcopy_lsn m ON m.KeyLsn = l.KeyLsn;
+    FROM storlsn l JOIN tmp_storcopy_lsn m ON m.KeyLsn = l.KeyLsn
+   WHERE l.DocCode = p_src;
   -- The new document holds only these lines: all on their cards at once, as in key order.
   PERFORM StorDocCardAdd(p_new);
 
   CREATE TEMP TABLE tmp_storcopy_lsf ON COMMIT DROP AS
     SELECT f.KeyLsf, nextval(pg_get_serial_sequence('storlsf', 'keylsf'))::int AS NewKeyLsf
       FROM storlsf f WHERE f.DocCode = p_src ORDER BY f.KeyLsf;
-  ANALYZE tmp_storcopy_lsf;
   INSERT INTO storlsf (KeyLsf, DocCode, LsnCode, FeeCode, Operation, Argument, SumAll, Oper, CstType, PersNlg)
   SELECT m.NewKeyLsf, p_new, COALESCE(ml.NewKeyLsn, 0), f.FeeCode, f.Operation, f.Argument, v_sign * f.SumAll, f.Oper,
          f.CstType, f.PersNlg
     FROM storlsf f JOIN tmp_storcopy_lsf m ON m.KeyLsf = f.KeyLsf
-    LEFT JOIN tmp_storcopy_lsn ml ON ml.KeyLsn = f.LsnCode;
+    LEFT JOIN tmp_storcopy_lsn ml ON ml.KeyLsn = f.LsnCode
+   WHERE f.DocCode = p_src;
 
   CREATE TEMP TABLE tmp_storcopy_lst ON COMMIT DROP AS
     SELECT t.KeyLst, nextval(pg_get_serial_sequence('storlst', 'keylst'))::int AS NewKeyLst
       FROM storlst t WHERE t.DocCode = p_src ORDER BY t.KeyLst;
-  ANALYZE tmp_storcopy_lst;
   -- A tax on a fee follows the copied fee, a tax on a line the copied line.
   INSERT INTO storlst (KeyLst, DocCode, LsnCode, TaxCode, Operation, Argument, SumAll, Oper, ForLsf, CstType)
   SELECT m.NewKeyLst, p_new,
@@ -90,7 +90,8 @@ BEGIN
          t.TaxCode, t.Operation, t.Argument, v_sign * t.SumAll, t.Oper, t.ForLsf, t.CstType
     FROM storlst t JOIN tmp_storcopy_lst m ON m.KeyLst = t.KeyLst
     LEFT JOIN tmp_storcopy_lsn ml ON ml.KeyLsn = t.LsnCode AND COALESCE(t.ForLsf, 0) = 0
-    LEFT JOIN tmp_storcopy_lsf mf ON mf.KeyLsf = t.LsnCode AND COALESCE(t.ForLsf, 0) <> 0;
+    LEFT JOIN tmp_storcopy_lsf mf ON mf.KeyLsf = t.LsnCode AND COALESCE(t.ForLsf, 0) <> 0
+   WHERE t.DocCode = p_src;
 END $$;
 
 -- The entries of document p_src with the rows they will point to in the copy p_new: header
@@ -114,7 +115,4 @@ BEGIN
       LEFT JOIN tmp_storcopy_lsf mf ON lower(p.Table_Id) = 'storlsf' AND mf.KeyLsf = p.Doc_Id
       LEFT JOIN tmp_storcopy_lst mt ON lower(p.Table_Id) = 'storlst' AND mt.KeyLst = p.Doc_Id
      WHERE p.HDoc_Id = p_src AND p.HTable_Id = 'stordoc';
-  -- The copy joins the entries through this table: without its size the planner reads every
-  -- entry in key order.
-  ANALYZE tmp_storcopy_prov;
 END $$;
