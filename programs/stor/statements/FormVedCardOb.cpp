@@ -215,12 +215,6 @@ void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
   exec({QStringLiteral("CREATE TEMP TABLE ") + T1() + QStringLiteral(" (NN SMALLINT NULL, keycard INT NULL, restdate TIMESTAMP(0) NULL,"),
         QStringLiteral("restcnt NUMERIC(28,3) NULL, restsum NUMERIC(19,4) NULL, incnt NUMERIC(28,3) NULL, insum NUMERIC(19,4) NULL,"),
         QStringLiteral("outcnt NUMERIC(28,3) NULL, outsum NUMERIC(19,4) NULL, allcnt NUMERIC(28,3) NULL, allsum NUMERIC(19,4) NULL)")});
-  exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restdate,restcnt,RestSum)"),
-        QStringLiteral("SELECT 0,ctab.keycard,COALESCE(ctab.restdate,'1900-01-01'),ctab.restcnt,ctab.RestSum"), QStringLiteral("FROM storcard ctab"),
-        QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode"),
-        QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
-        QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
-        QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), f});
   QString docCond = QStringLiteral("Doc.DateReg<") + e1;
   const QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
   if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
@@ -246,14 +240,19 @@ void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
                             QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.SumSrc,0) s")),
         QStringLiteral("UNION ALL"), side("CardDst", pile.arg(1) + QStringLiteral("COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)")),
         QStringLiteral(") Mv GROUP BY Mv.KeyCard")});
+  // The chosen cards with their opening and the moves, in one statement.
   exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
-        QStringLiteral("SELECT 2,c.keycard,o.r,o.rs,o.i,o.isum,o.o,o.osum,o.r+o.i-o.o,o.rs+o.isum-o.osum FROM ") + T1() + QStringLiteral(" c"),
-        QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" m ON m.KeyCard=c.keycard"),
-        QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(c.restcnt,0)+COALESCE(m.r,0) r,COALESCE(c.restsum,0)+COALESCE(m.rs,0) rs,"),
-        QStringLiteral("COALESCE(m.i,0) i,COALESCE(m.isum,0) isum,COALESCE(m.o,0) o,COALESCE(m.osum,0) osum) o"),
-        QStringLiteral("WHERE c.NN=0")});
+        QStringLiteral("SELECT 2,ctab.keycard,CrdSum.r,CrdSum.rs,CrdSum.i,CrdSum.isum,CrdSum.o,CrdSum.osum,CrdSum.r+CrdSum.i-CrdSum.o,"),
+        QStringLiteral("CrdSum.rs+CrdSum.isum-CrdSum.osum"),
+        QStringLiteral("FROM storcard ctab"),
+        QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode"),
+        QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
+        QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
+        QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" CrdMv ON CrdMv.KeyCard=ctab.keycard"),
+        QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(ctab.restcnt,0)+COALESCE(CrdMv.r,0) r,COALESCE(ctab.RestSum,0)+COALESCE(CrdMv.rs,0) rs,"),
+        QStringLiteral("COALESCE(CrdMv.i,0) i,COALESCE(CrdMv.isum,0) isum,COALESCE(CrdMv.o,0) o,COALESCE(CrdMv.osum,0) osum) CrdSum"),
+        QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), f});
   exec({QStringLiteral("DROP TABLE ") + TempTableName(kMoves)});
-  exec({QStringLiteral("DELETE FROM ") + T1() + QStringLiteral(" WHERE NN<>2")});
 }
 
 QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
