@@ -1,6 +1,7 @@
 // The card turnover statement of 20,000 cards over 1,000,000 lines of 50,000 documents for a
 // period of one quarter: the window's whole run (card totals, the statement's table, the
-// grouping script, every row read) against one bare statement that gives the per-card figures.
+// grouping script, every row read) against one bare statement that gives each card's row of the
+// statement's table (its item and unit, price, and the eight figures).
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -45,18 +46,27 @@ QString FixtureSql() {
       .arg(kDocs);
 }
 
+// The statement's columns per card: the item with its unit, the unit's price, the opening,
+// receipts, issues and closing in quantity and sum. Each side of a line meets its card once and
+// goes with one quantity and one sum into one of three piles (0 before the quarter, signed;
+// 1 received, 2 issued in it), summed per card before the card's row takes them.
 QStringList BareSql() {
-  const QString mv = QStringLiteral(
-      "SELECT l.CardSrc k, o.DateReg d, -l.CntSrc q, -l.SumSrc s, 0 iq, 0 isum, l.CntSrc oq, l.SumSrc osum FROM storlsn l JOIN stordoc o ON o.KeyDoc=l.DocCode"
-      " UNION ALL SELECT l.CardDst, o.DateReg, l.Cnt, l.SumDst, l.Cnt, l.SumDst, 0, 0 FROM storlsn l JOIN stordoc o ON o.KeyDoc=l.DocCode");
-  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS SELECT c.KeyCard, n.name, c.EdPac, c.Cost/NULLIF(c.EdPac,0) cost,"
-                         " c.RestCnt+COALESCE(SUM(m.q) FILTER (WHERE m.d<'2025-07-01'),0) restcnt,"
-                         " COALESCE(SUM(m.iq) FILTER (WHERE m.d>='2025-07-01' AND m.d<'2025-10-01'),0) incnt,"
-                         " COALESCE(SUM(m.oq) FILTER (WHERE m.d>='2025-07-01' AND m.d<'2025-10-01'),0) outcnt,"
-                         " c.RestSum+COALESCE(SUM(m.s) FILTER (WHERE m.d<'2025-07-01'),0) restsum"
-                         " FROM storcard c LEFT JOIN nomenclature n ON n.keynom=c.NomCode LEFT JOIN (") +
-              mv + QStringLiteral(") m ON m.k=c.KeyCard AND m.d>=c.RestDate AND m.d<'2025-10-01'"
-                                  " WHERE c.RestDate<'2025-10-01' AND c.Plan_Id='P1' GROUP BY c.KeyCard, n.name;"),
+  const QString side = QStringLiteral(" FROM storlsn l JOIN stordoc o ON o.KeyDoc=l.DocCode JOIN storcard c ON c.KeyCard=l.%1"
+                                      " WHERE o.DateReg>=c.RestDate AND o.DateReg<'2025-10-01'");
+  const QString in = QStringLiteral("o.DateReg>='2025-07-01'");
+  const QString mv = QStringLiteral("SELECT c.KeyCard k, CASE WHEN ") + in + QStringLiteral(" THEN 2 ELSE 0 END p, CASE WHEN ") + in +
+                     QStringLiteral(" THEN 1 ELSE -1 END*l.CntSrc q, CASE WHEN ") + in + QStringLiteral(" THEN 1 ELSE -1 END*l.SumSrc s") +
+                     side.arg(QStringLiteral("CardSrc")) + QStringLiteral(" UNION ALL SELECT c.KeyCard, CASE WHEN ") + in +
+                     QStringLiteral(" THEN 1 ELSE 0 END, l.Cnt, l.SumDst") + side.arg(QStringLiteral("CardDst"));
+  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS SELECT c.KeyCard, n.name||COALESCE(' ('||u.shifr||')','') nname, c.EdPac, c.Cost/NULLIF(c.EdPac,0) cost,"
+                         " c.RestCnt+COALESCE(m.r,0) restcnt, COALESCE(m.i,0) incnt, COALESCE(m.o,0) outcnt,"
+                         " c.RestCnt+COALESCE(m.r,0)+COALESCE(m.i,0)-COALESCE(m.o,0) allcnt,"
+                         " c.RestSum+COALESCE(m.rs,0) restsum, COALESCE(m.isum,0) insum, COALESCE(m.osum,0) outsum,"
+                         " c.RestSum+COALESCE(m.rs,0)+COALESCE(m.isum,0)-COALESCE(m.osum,0) allsum"
+                         " FROM storcard c LEFT JOIN nomenclature n ON n.keynom=c.NomCode LEFT JOIN reference u ON u.code=n.codeizm LEFT JOIN (SELECT k,"
+                         " SUM(q) FILTER (WHERE p=0) r, SUM(s) FILTER (WHERE p=0) rs, SUM(q) FILTER (WHERE p=1) i, SUM(s) FILTER (WHERE p=1) isum,"
+                         " SUM(q) FILTER (WHERE p=2) o, SUM(s) FILTER (WHERE p=2) osum FROM (") +
+              mv + QStringLiteral(") mv GROUP BY k) m ON m.k=c.KeyCard WHERE c.RestDate<'2025-10-01' AND c.Plan_Id='P1';"),
           QStringLiteral("DROP TABLE tmp_bare")};
 }
 

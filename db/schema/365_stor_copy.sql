@@ -33,7 +33,6 @@ DECLARE
   v_sign NUMERIC := CASE WHEN p_storno THEN -1 ELSE 1 END;
   v_accept BOOLEAN := COALESCE(p_defcode, 0) > 0;
   h stordoc%ROWTYPE;
-  r RECORD;
 BEGIN
   SELECT * INTO h FROM stordoc WHERE KeyDoc = p_new;
   IF NOT FOUND THEN
@@ -47,6 +46,8 @@ BEGIN
   CREATE TEMP TABLE tmp_storcopy_lsn ON COMMIT DROP AS
     SELECT l.KeyLsn, nextval(pg_get_serial_sequence('storlsn', 'keylsn'))::int AS NewKeyLsn
       FROM storlsn l WHERE l.DocCode = p_src ORDER BY l.KeyLsn;
+  -- Each join with a work table also names the source document, so the source's rows come by
+  -- its index whatever the planner guesses of the work table.
   INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, Cbc, Reg, NomSrc, NomDst, CardSrc, CardDst, AccSrc, AccDst,
                        PacSrc, EdpSrc, CntSrc, CPacSrc, PacDst, EdpDst, Cnt, CntPac, CostSrc, CostDst, SumSrc, SumDst,
                        SumProv, Oper, PersNlg, Comm, ResCode, InvNum)
@@ -64,11 +65,10 @@ BEGIN
          l.CostSrc, l.CostDst, v_sign * l.SumSrc, v_sign * l.SumDst, v_sign * l.SumProv,
          CASE WHEN v_accept THEN h.MainOper ELSE l.Oper END,
          l.PersNlg, l.Comm, 0, l.InvNum
-    FROM storlsn l JOIN tmp_storcopy_lsn m ON m.KeyLsn = l.KeyLsn;
-  -- Cards in key order, as the lines were written.
-  FOR r IN SELECT NewKeyLsn FROM tmp_storcopy_lsn ORDER BY KeyLsn LOOP
-    PERFORM StorLsnCardAdd(r.NewKeyLsn);
-  END LOOP;
+    FROM storlsn l JOIN tmp_storcopy_lsn m ON m.KeyLsn = l.KeyLsn
+   WHERE l.DocCode = p_src;
+  -- The new document holds only these lines: all on their cards at once, as in key order.
+  PERFORM StorDocCardAdd(p_new);
 
   CREATE TEMP TABLE tmp_storcopy_lsf ON COMMIT DROP AS
     SELECT f.KeyLsf, nextval(pg_get_serial_sequence('storlsf', 'keylsf'))::int AS NewKeyLsf
@@ -77,7 +77,8 @@ BEGIN
   SELECT m.NewKeyLsf, p_new, COALESCE(ml.NewKeyLsn, 0), f.FeeCode, f.Operation, f.Argument, v_sign * f.SumAll, f.Oper,
          f.CstType, f.PersNlg
     FROM storlsf f JOIN tmp_storcopy_lsf m ON m.KeyLsf = f.KeyLsf
-    LEFT JOIN tmp_storcopy_lsn ml ON ml.KeyLsn = f.LsnCode;
+    LEFT JOIN tmp_storcopy_lsn ml ON ml.KeyLsn = f.LsnCode
+   WHERE f.DocCode = p_src;
 
   CREATE TEMP TABLE tmp_storcopy_lst ON COMMIT DROP AS
     SELECT t.KeyLst, nextval(pg_get_serial_sequence('storlst', 'keylst'))::int AS NewKeyLst
@@ -89,11 +90,13 @@ BEGIN
          t.TaxCode, t.Operation, t.Argument, v_sign * t.SumAll, t.Oper, t.ForLsf, t.CstType
     FROM storlst t JOIN tmp_storcopy_lst m ON m.KeyLst = t.KeyLst
     LEFT JOIN tmp_storcopy_lsn ml ON ml.KeyLsn = t.LsnCode AND COALESCE(t.ForLsf, 0) = 0
-    LEFT JOIN tmp_storcopy_lsf mf ON mf.KeyLsf = t.LsnCode AND COALESCE(t.ForLsf, 0) <> 0;
+    LEFT JOIN tmp_storcopy_lsf mf ON mf.KeyLsf = t.LsnCode AND COALESCE(t.ForLsf, 0) <> 0
+   WHERE t.DocCode = p_src;
 END $$;
 
 -- The entries of document p_src with the rows they will point to in the copy p_new: header
--- and price-difference entries to the new document, the others to the copied rows.
+-- and price-difference entries to the new document, the others to the copied rows. Table ids
+-- are stored lower case (the entries' trigger), so the header's is matched by the index.
 CREATE OR REPLACE FUNCTION StorDocCopyEntryMap(p_src INTEGER, p_new INTEGER, p_storno BOOLEAN) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -111,5 +114,5 @@ BEGIN
       LEFT JOIN tmp_storcopy_lsn ml ON lower(p.Table_Id) = 'storlsn' AND ml.KeyLsn = p.Doc_Id
       LEFT JOIN tmp_storcopy_lsf mf ON lower(p.Table_Id) = 'storlsf' AND mf.KeyLsf = p.Doc_Id
       LEFT JOIN tmp_storcopy_lst mt ON lower(p.Table_Id) = 'storlst' AND mt.KeyLst = p.Doc_Id
-     WHERE p.HDoc_Id = p_src AND lower(p.HTable_Id) = 'stordoc';
+     WHERE p.HDoc_Id = p_src AND p.HTable_Id = 'stordoc';
 END $$;

@@ -31,7 +31,7 @@ void Run(TAmbQuery* Query, const QStringList& Sql) {
 
 // The entries of the source with the copy's number, dates and rows; every other column as the
 // source entry has it.
-QStringList EntryCopySql(int NewKey, const QString& NumReg, TDateTime DateReg) {
+QStringList EntryCopySql(int SrcKey, int NewKey, const QString& NumReg, TDateTime DateReg) {
   TProvRec probe(BuhDatabaseName());
   const bool exe = HasExeIdField(probe);
   const bool log = HasChangeLogFields(probe);
@@ -58,8 +58,11 @@ QStringList EntryCopySql(int NewKey, const QString& NumReg, TDateTime DateReg) {
        << QStringLiteral("Tmp.SumPrv,Tmp.NewDoc_Id,Tmp.Table_Id") << SqlIntLiteral(NewKey) << SqlStrLiteral(kStorDocTable);
   return {QStringLiteral("INSERT INTO BUHPROV(") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
           QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
-          // The copies in the order of their sources.
-          QStringLiteral("FROM tmp_storcopy_prov Tmp JOIN BUHPROV Prv ON Prv.KeyProv=Tmp.KeyProv ORDER BY Tmp.KeyProv")};
+          // The source entries are read by their document, not by key among all entries; the
+          // copies in the order of their sources.
+          QStringLiteral("FROM tmp_storcopy_prov Tmp JOIN BUHPROV Prv ON Prv.KeyProv=Tmp.KeyProv"),
+          QStringLiteral("WHERE Prv.HTable_Id=") + SqlStrLiteral(kStorDocTable) + QStringLiteral(" AND Prv.HDoc_Id=") + SqlIntLiteral(SrcKey) +
+              QStringLiteral(" ORDER BY Tmp.KeyProv")};
 }
 
 void Rollback(TAmbQuery* Query) {
@@ -107,7 +110,7 @@ void CopyOnce(TAmbQuery* Query, TStorDocRec* DocRec, bool Storno, bool CopyEntri
         Run(Query, {ChartLockSql(false) + QLatin1Char(';'),
                     QStringLiteral("SELECT StorDocCopyEntryMap(%1,%2,%3);")
                         .arg(SqlIntLiteral(src), SqlIntLiteral(key), Storno ? QStringLiteral("true") : QStringLiteral("false"))});
-        Run(Query, EntryCopySql(key, NumReg, DateReg));
+        Run(Query, EntryCopySql(src, key, NumReg, DateReg));
       }
       if (!StorDocAfterWrite(Query, *DocRec)) throw EAbort();
     }

@@ -215,34 +215,44 @@ void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
   exec({QStringLiteral("CREATE TEMP TABLE ") + T1() + QStringLiteral(" (NN SMALLINT NULL, keycard INT NULL, restdate TIMESTAMP(0) NULL,"),
         QStringLiteral("restcnt NUMERIC(28,3) NULL, restsum NUMERIC(19,4) NULL, incnt NUMERIC(28,3) NULL, insum NUMERIC(19,4) NULL,"),
         QStringLiteral("outcnt NUMERIC(28,3) NULL, outsum NUMERIC(19,4) NULL, allcnt NUMERIC(28,3) NULL, allsum NUMERIC(19,4) NULL)")});
-  exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restdate,restcnt,RestSum)"),
-        QStringLiteral("SELECT 0,ctab.keycard,COALESCE(ctab.restdate,'1900-01-01'),ctab.restcnt,ctab.RestSum"), QStringLiteral("FROM storcard ctab"),
-        QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode"),
-        QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
-        QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
-        QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), f});
   QString docCond = QStringLiteral("Doc.DateReg<") + e1;
   const QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
   if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
   // One pass over the lines up to the last day: before B from the card's opening date, within
   // the period from B whatever that date. It reads permanent tables only and makes a table of
-  // its own, so the server may scan the lines in parallel; the chosen cards take their rows after.
-  const QString before = QStringLiteral(") FILTER (WHERE Mv.DateReg<") + b + QStringLiteral(" AND Mv.DateReg>=COALESCE(Cr.RestDate,'1900-01-01')) ");
-  const QString within = QStringLiteral(") FILTER (WHERE Mv.DateReg>=") + b + QStringLiteral(") ");
-  exec(QStringList{QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,"),
-                   QStringLiteral("SUM(Mv.DstCnt-Mv.SrcCnt") + before + QStringLiteral("r,SUM(Mv.DstSum-Mv.SrcSum") + before + QStringLiteral("rs,"),
-                   QStringLiteral("SUM(Mv.DstCnt") + within + QStringLiteral("i,SUM(Mv.DstSum") + within + QStringLiteral("isum,"),
-                   QStringLiteral("SUM(Mv.SrcCnt") + within + QStringLiteral("o,SUM(Mv.SrcSum") + within + QStringLiteral("osum FROM (")}
-       << CardLineMovementsSql(QStringLiteral("(SELECT KeyCard,NULL::timestamp AS RestDate FROM storcard)"), docCond)
-       << QStringLiteral(") Mv JOIN storcard Cr ON Cr.KeyCard=Mv.KeyCard GROUP BY Mv.KeyCard"));
+  // its own, so the server may scan the lines and sum them in parallel; the chosen cards take
+  // their rows after. Each side of a line meets its card once and carries one quantity and one
+  // sum into one of three piles (0 the opening, signed; 1 received, 2 issued within); a card
+  // without a pile gets no figure, read as 0 below.
+  const QString pile = QStringLiteral("CASE WHEN Doc.DateReg>=") + b + QStringLiteral(" THEN %1 WHEN Doc.DateReg>=COALESCE(Cr.RestDate,'1900-01-01') THEN 0 END k,");
+  const QString within = QStringLiteral("Doc.DateReg>=") + b;
+  const auto side = [&](const char* Card, const QString& Values) {
+    return QStringLiteral("SELECT Cr.KeyCard,") + Values + QStringLiteral(" FROM storlsn Lsn JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode JOIN storcard Cr ON Cr.KeyCard=Lsn.") +
+           QLatin1String(Card) + QStringLiteral(" WHERE (") + docCond + QLatin1Char(')');
+  };
+  const auto sum = [](const char* Value, int Pile, const char* Name) {
+    return QStringLiteral("SUM(Mv.") + QLatin1String(Value) + QStringLiteral(") FILTER (WHERE Mv.k=") + QString::number(Pile) + QStringLiteral(") ") + QLatin1String(Name);
+  };
+  exec({QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,") +
+            QStringList{sum("q", 0, "r"), sum("s", 0, "rs"), sum("q", 1, "i"), sum("s", 1, "isum"), sum("q", 2, "o"), sum("s", 2, "osum")}.join(QLatin1Char(',')) +
+            QStringLiteral(" FROM ("),
+        side("CardSrc", pile.arg(2) + QStringLiteral("CASE WHEN ") + within + QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.CntSrc,0) q,CASE WHEN ") + within +
+                            QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.SumSrc,0) s")),
+        QStringLiteral("UNION ALL"), side("CardDst", pile.arg(1) + QStringLiteral("COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)")),
+        QStringLiteral(") Mv GROUP BY Mv.KeyCard")});
+  // The chosen cards with their opening and the moves, in one statement.
   exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
-        QStringLiteral("SELECT 2,c.keycard,o.r,o.rs,o.i,o.isum,o.o,o.osum,o.r+o.i-o.o,o.rs+o.isum-o.osum FROM ") + T1() + QStringLiteral(" c"),
-        QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" m ON m.KeyCard=c.keycard"),
-        QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(c.restcnt,0)+COALESCE(m.r,0) r,COALESCE(c.restsum,0)+COALESCE(m.rs,0) rs,"),
-        QStringLiteral("COALESCE(m.i,0) i,COALESCE(m.isum,0) isum,COALESCE(m.o,0) o,COALESCE(m.osum,0) osum) o"),
-        QStringLiteral("WHERE c.NN=0")});
+        QStringLiteral("SELECT 2,ctab.keycard,CrdSum.r,CrdSum.rs,CrdSum.i,CrdSum.isum,CrdSum.o,CrdSum.osum,CrdSum.r+CrdSum.i-CrdSum.o,"),
+        QStringLiteral("CrdSum.rs+CrdSum.isum-CrdSum.osum"),
+        QStringLiteral("FROM storcard ctab"),
+        QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode"),
+        QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
+        QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
+        QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" CrdMv ON CrdMv.KeyCard=ctab.keycard"),
+        QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(ctab.restcnt,0)+COALESCE(CrdMv.r,0) r,COALESCE(ctab.RestSum,0)+COALESCE(CrdMv.rs,0) rs,"),
+        QStringLiteral("COALESCE(CrdMv.i,0) i,COALESCE(CrdMv.isum,0) isum,COALESCE(CrdMv.o,0) o,COALESCE(CrdMv.osum,0) osum) CrdSum"),
+        QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), f});
   exec({QStringLiteral("DROP TABLE ") + TempTableName(kMoves)});
-  exec({QStringLiteral("DELETE FROM ") + T1() + QStringLiteral(" WHERE NN<>2")});
 }
 
 QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
@@ -258,15 +268,18 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
                 QStringLiteral("doccode INT NULL, docname VARCHAR(50) NULL, nname VARCHAR(70) NULL)"),
                 QStringLiteral("GO"),
                 QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,"),
-                QStringLiteral("paccode,edpac,cost,restdate,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
+                QStringLiteral("paccode,edpac,cost,restdate,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum,nname)"),
                 QStringLiteral("SELECT ctab.keycard,ctab.defcode,ctab.rspcode,ctab.sklcode,LEFT(") +
                     (bud ? bud->QualifiedName(QStringLiteral("Bud")) : QStringLiteral("Bud.Name")) + QStringLiteral(",70),") +
                     SrcFinCaseSql(QStringLiteral("Acc.SrcFin")) + QLatin1Char(','),
                 QStringLiteral("ctab.account,ctab.nomcode,ctab.InvNum,ctab.Reg,ctab.Cbc,"),
                 // The card keeps the package price; the statement shows the unit's.
                 QStringLiteral("ctab.paccode,ctab.edpac,ctab.cost/NULLIF(ctab.edpac,0),COALESCE(ctab.restdate,'1900-01-01'),"),
-                QStringLiteral("Tmp.restcnt,Tmp.restsum,Tmp.incnt,Tmp.insum,Tmp.outcnt,Tmp.outsum,Tmp.allcnt,Tmp.allsum"),
+                QStringLiteral("Tmp.restcnt,Tmp.restsum,Tmp.incnt,Tmp.insum,Tmp.outcnt,Tmp.outsum,Tmp.allcnt,Tmp.allsum,"),
+                // The item's name with its unit, written with the row rather than updated after.
+                QStringLiteral("LEFT(nom.name||COALESCE(' ('||ei.shifr||')',''),70)"),
                 QStringLiteral("FROM ") + T1() + QStringLiteral(" Tmp JOIN storcard ctab ON ctab.keycard=Tmp.keycard"),
+                QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode LEFT OUTER JOIN reference ei ON ei.code=nom.codeizm"),
                 bud ? bud->GetJoin(QStringLiteral("Bud"), QStringLiteral("ctab.BudCode")) : QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=ctab.BudCode"),
                 QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
                 BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("WHERE ")),
@@ -278,7 +291,7 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
   if (CBDocs->isChecked()) {
     // One row per line of the period and side, from the same movements the totals sum.
     const QString cards = QStringLiteral("(SELECT keycard AS KeyCard,NULL::timestamp AS RestDate FROM ") + T() + QStringLiteral(" WHERE doccode IS NULL)");
-    const QString cols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate");
+    const QString cols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate,nname");
     QStringList c;
     for (const QString& n : cols.split(QLatin1Char(','))) c << QStringLiteral("ctab.") + n;
     s << QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (") + cols + QStringLiteral(",doccode,restcnt,incnt,outcnt,allcnt,restsum,insum,outsum,allsum)")
@@ -294,8 +307,8 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
     s << QStringLiteral("UPDATE ") + T() + QStringLiteral(" Tmp SET nRegName=LEFT(CAST(Tmp.Reg AS VARCHAR(12))||'-'||COALESCE(Cou.name,''),70)")
       << QStringLiteral("FROM ") + cou->GetTableName() + QStringLiteral(" Cou WHERE Tmp.Reg=Cou.Id") << QStringLiteral("GO");
   }
-  s << QStringLiteral("UPDATE ") + T() + QStringLiteral(" Tmp SET nname=LEFT(nom.name||COALESCE((SELECT ' ('||ei.shifr||')' FROM reference ei WHERE ei.code=nom.codeizm),''),70)")
-    << QStringLiteral("FROM nomenclature nom WHERE Tmp.nomcode=nom.keynom");
+  // The grouping script follows the last statement.
+  if (s.last() == QLatin1String("GO")) s.removeLast();
   return s;
 }
 

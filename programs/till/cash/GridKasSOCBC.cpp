@@ -103,7 +103,9 @@ void TGridKasSOCBC::UpdateCaption() {
 QString TGridKasSOCBC::FondPart(const QString& Prefix, bool Balances) const {
   if (!FltFondStat || !FltFondStat->GetIsOn()) return {};
   if (Balances ? !kasrep::KassOstHasFondStat() : !kasrep::KasHasFondStat()) return {};
-  return QStringLiteral(" AND COALESCE(") + Prefix + QStringLiteral("FondStat,0)=") + SqlIntLiteral(FltFondStat->Value ? 1 : 0);
+  // Spelled so that the planner sees how few rows it drops (the same rows as COALESCE(…,0)=0).
+  if (!FltFondStat->Value) return QStringLiteral(" AND (") + Prefix + QStringLiteral("FondStat IS NULL OR ") + Prefix + QStringLiteral("FondStat=0)");
+  return QStringLiteral(" AND ") + Prefix + QStringLiteral("FondStat=1");
 }
 
 QString TGridKasSOCBC::CouPart(const QString& Expr) const {
@@ -171,48 +173,37 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
     return;
   }
 
-  QStringList cols, perCode, perCodeSums;
-  for (int n = 0; n < Codes.size(); ++n) {
-    for (const char* p : {"I_", "O_", "S_"}) {
-      cols << QLatin1String(p) + Num(n) + QStringLiteral(" NUMERIC(19,4) NULL");
-      perCode << QLatin1String(p) + Num(n);
-      perCodeSums << QStringLiteral("SUM(") + QLatin1String(p) + Num(n) + QLatin1Char(')');
-    }
-  }
+  QStringList cols;
+  for (int n = 0; n < Codes.size(); ++n)
+    for (const char* p : {"I_", "O_", "S_"}) cols << QLatin1String(p) + Num(n) + QStringLiteral(" NUMERIC(19,4) NULL");
   QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kEnd + QStringLiteral("(NN SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,") +
-                      (cols.isEmpty() ? QString() : cols.join(QLatin1Char(',')) + QLatin1Char(',')) +
-                      QStringLiteral("InAllSum NUMERIC(19,4) NULL,OuAllSum NUMERIC(19,4) NULL,AllSum NUMERIC(19,4) NULL);"),
-                      QString()};
-  // Every line of a day or block in one grouped pass: its cells gathered by direction and code
-  // into one object, then each column read out of it by its key; a cell without lines of its
-  // code and direction stays empty, the balance never is. Numbers keep their exact value.
-  const auto key = [](const char* Dir, const QString& Code) { return SqlStrLiteral(QLatin1String(Dir) + QLatin1Char(':') + Code); };
-  const auto cell = [&](const char* Dir, const QString& Code) {
-    return QStringLiteral("(g.j->>") + key(Dir, Code) + QStringLiteral(")::numeric(19,4)");
-  };
+                  (cols.isEmpty() ? QString() : cols.join(QLatin1Char(',')) + QLatin1Char(',')) +
+                  QStringLiteral("InAllSum NUMERIC(19,4) NULL,OuAllSum NUMERIC(19,4) NULL,AllSum NUMERIC(19,4) NULL);")};
+  // Every line in one narrow pass, its cells gathered into arrays in code order and read out
+  // by place: the n-th code is the n-th in code order, as the codes' query reads them. The
+  // total line sums the days, the closing line the opening and the days; a cell without lines
+  // of its code and direction stays empty, a balance only on a line that sums no line at all.
+  // Numbers keep their exact value.
   QStringList cells;
-  for (int n = 0; n < Codes.size(); ++n) {
-    const QString c = Codes[n].isNull() ? QStringLiteral("") : Codes[n];
-    cells << cell("i", c) << cell("o", c)
-          << QStringLiteral("COALESCE(") + cell("i", c) + QStringLiteral(",0)-COALESCE(") + cell("o", c) + QStringLiteral(",0)");
-  }
-  cells << QStringLiteral("g.InAll") << QStringLiteral("g.OuAll") << QStringLiteral("COALESCE(g.InAll,0)-COALESCE(g.OuAll,0)");
-  sql.last() = QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,DateDoc") +
-               (perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','))) +
-               QStringLiteral(",InAllSum,OuAllSum,AllSum) SELECT g.NN,g.DateDoc,") + cells.join(QLatin1Char(',')) +
-               QStringLiteral(" FROM (SELECT NN,DateDoc,jsonb_object_agg(Dir||':'||CBC,SumAll) j,SUM(SumAll) FILTER (WHERE Dir='i') InAll,") +
-               QStringLiteral("SUM(SumAll) FILTER (WHERE Dir='o') OuAll FROM (SELECT NN,DateDoc,COALESCE(CBC,'') CBC,") +
-               QStringLiteral("CASE WHEN FlgDir=0 THEN 'i' ELSE 'o' END Dir,SUM(SumAll) SumAll FROM ") + kCbc +
-               QStringLiteral(" WHERE FlgDir IS NOT NULL GROUP BY 1,2,3,4) c GROUP BY NN,DateDoc) g;");
-  const QString codeCols = perCode.isEmpty() ? QString() : QLatin1Char(',') + perCode.join(QLatin1Char(','));
-  const QString codeSums = perCodeSums.isEmpty() ? QString() : QLatin1Char(',') + perCodeSums.join(QLatin1Char(','));
-  sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,InAllSum,OuAllSum,AllSum") + codeCols +
-             QStringLiteral(") SELECT 2,SUM(InAllSum),SUM(OuAllSum),SUM(AllSum)") + codeSums + QStringLiteral(" FROM ") + kEnd + QStringLiteral(" WHERE NN=1;");
-  if (withCodes) {
-    sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,InAllSum,OuAllSum,AllSum") + codeCols +
-               QStringLiteral(") SELECT 3,SUM(InAllSum),SUM(OuAllSum),SUM(AllSum)") + codeSums + QStringLiteral(" FROM ") + kEnd +
-               QStringLiteral(" WHERE NN IN (0,2)");
-  } else {
+  for (int n = 1; n <= Codes.size(); ++n) cells << QStringLiteral("i[%1],ou[%1],sa[%1]").arg(n);
+  const QString closing = withCodes ? QStringLiteral(" UNION ALL SELECT 3,NULL,CBC,o,SUM(s) FROM c GROUP BY CBC,o") : QString();
+  const QString closingLine = withCodes ? QStringLiteral(" UNION ALL SELECT 3,NULL,3,EXISTS(SELECT 1 FROM c)") : QString();
+  sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" SELECT NN,DateDoc,") + (cells.isEmpty() ? QString() : cells.join(QLatin1Char(',')) + QLatin1Char(',')) +
+             QStringLiteral("InAllSum,OuAllSum,AllSum FROM (WITH c AS (SELECT NN,DateDoc,CBC,CASE WHEN FlgDir=0 THEN 0 ELSE 1 END o,SUM(SumAll) s FROM ") + kCbc +
+             QStringLiteral(" WHERE FlgDir IS NOT NULL GROUP BY 1,2,3,4),") +
+             QStringLiteral("k AS (SELECT CBC,(dense_rank() OVER (ORDER BY CBC))::int n FROM (SELECT DISTINCT CBC FROM ") + kCbc + QStringLiteral(") d),") +
+             // Each line numbered, so that its cells join on numbers.
+             QStringLiteral("l AS (SELECT NN,DateDoc,(row_number() OVER ())::int+3 id,true src FROM c GROUP BY 1,2") +
+             QStringLiteral(" UNION ALL SELECT 2,NULL,2,EXISTS(SELECT 1 FROM c WHERE NN=1)") + closingLine + QStringLiteral("),") +
+             QStringLiteral("e AS (SELECT COALESCE(l.id,u.NN) id,k.n,SUM(u.s) FILTER (WHERE u.o=0) i,SUM(u.s) FILTER (WHERE u.o=1) ou FROM (") +
+             QStringLiteral("SELECT NN,DateDoc,CBC,o,s FROM c UNION ALL SELECT 2,NULL,CBC,o,SUM(s) FROM c WHERE NN=1 GROUP BY CBC,o") + closing +
+             QStringLiteral(") u JOIN k ON k.CBC=u.CBC LEFT JOIN l ON u.NN<2 AND l.id>3 AND l.NN=u.NN") +
+             QStringLiteral(" AND COALESCE(l.DateDoc,'-infinity')=COALESCE(u.DateDoc,'-infinity') GROUP BY 1,2)") +
+             QStringLiteral(" SELECT l.NN,l.DateDoc,SUM(e.i) InAllSum,SUM(e.ou) OuAllSum,CASE WHEN l.src THEN COALESCE(SUM(e.i),0)-COALESCE(SUM(e.ou),0) END AllSum,") +
+             QStringLiteral("array_agg(e.i ORDER BY k.n) i,array_agg(e.ou ORDER BY k.n) ou,") +
+             QStringLiteral("array_agg(CASE WHEN l.src THEN COALESCE(e.i,0)-COALESCE(e.ou,0) END ORDER BY k.n) sa") +
+             QStringLiteral(" FROM l LEFT JOIN k ON true LEFT JOIN e ON e.id=l.id AND e.n=k.n GROUP BY l.id,l.NN,l.DateDoc,l.src) y;");
+  if (!withCodes) {
     sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,AllSum) VALUES (0,") + opening.ToString(4) + QStringLiteral(");")
         << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,AllSum) SELECT 3,SUM(AllSum) FROM ") + kEnd + QStringLiteral(" WHERE NN IN (0,2)");
   }

@@ -245,4 +245,47 @@ TEST_F(StorDocCopyTest, AfterWriteKeepsRegistrationAndValues) {
             QStringLiteral("2024-03-15|5|10.00"));
 }
 
+// A document's lines booked at once leave the cards, balances, prices and line cards that
+// booking them one by one in key order leaves: equal lines share a card, new cards are made in
+// the order of their first lines, an existing card is found, an average price comes from the
+// card's final quantity and sum, and a card of average price emptied by several moves keeps the
+// price those moves left.
+TEST_F(StorDocCopyTest, LinesGoOnTheirCardsAtOnceAsOneByOne) {
+  struct Case {
+    const char* Name;
+    int CostKind;
+    const char* Lines;  // (key, item, price, quantity, sum)
+  };
+  const Case cases[] = {
+      {"fixed prices", 1, "(9301,50,10,2,20),(9302,51,5,1,5),(9303,50,10,3,30),(9304,50,12,1,12),(9305,40,12.5,2,25)"},
+      {"average prices", 2, "(9301,50,10,2,20),(9302,51,5,1,5),(9303,50,11,3,34),(9304,40,7,2,14)"},
+      {"an average-priced card emptied by three moves", 2, "(9301,50,10,2,20),(9302,50,15,1,15),(9303,50,0,-3,-35),(9304,51,5,1,5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto book = [&](bool AtOnce) {
+      Admin->Exec(QStringLiteral("BEGIN; UPDATE storcarddef SET Cost=%1 WHERE KeyCard=1;"
+                                 "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, Place, BudCode, Plan_Id) VALUES (901, 11, '6', '2024-03-16', 'W1', 1, 'P1');"
+                                 "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomDst, AccDst, EdpDst, CntPac, Cnt, CostDst, SumDst)"
+                                 " SELECT k, 901, 11, 2, 1, nom, '105.36', 1, cnt, cnt, cost, sum FROM (VALUES %2) v(k, nom, cost, cnt, sum);")
+                      .arg(c.CostKind)
+                      .arg(QLatin1String(c.Lines)));
+      const QString old = Scalar(QStringLiteral("SELECT max(KeyCard) FROM storcard"));
+      Admin->Exec(AtOnce ? QStringLiteral("SELECT StorDocCardAdd(901)")
+                         : QStringLiteral("SELECT StorLsnCardAdd(KeyLsn) FROM storlsn WHERE DocCode=901 ORDER BY KeyLsn"));
+      // New cards by their order, old ones by their key.
+      const QString name = QStringLiteral("CASE WHEN c.KeyCard>%1 THEN 'new'||dense_rank() OVER (ORDER BY c.KeyCard>%1, c.KeyCard) ELSE 'old'||c.KeyCard END").arg(old);
+      const QString state = Scalar(QStringLiteral("WITH n AS (SELECT c.*, ") + name + QStringLiteral(" AS nm FROM storcard c)"
+                                                  " SELECT (SELECT string_agg(nm||':'||NomCode||'/'||Cost::numeric(19,2)||'/'||CntPac::numeric(19,3)||'/'||CurSum::numeric(19,2),"
+                                                  " ';' ORDER BY KeyCard) FROM n)||' | '||(SELECT string_agg(l.KeyLsn||'>'||n.nm, ';' ORDER BY l.KeyLsn)"
+                                                  " FROM storlsn l JOIN n ON n.KeyCard=l.CardDst WHERE l.DocCode=901)"));
+      Admin->Exec(QStringLiteral("ROLLBACK"));
+      return state;
+    };
+    const QString oneByOne = book(false);
+    EXPECT_FALSE(oneByOne.isEmpty());
+    EXPECT_EQ(book(true), oneByOne);
+  }
+}
+
 }  // namespace

@@ -521,9 +521,9 @@ protected:
     Order(4, 0, 13, "5");
     Line(4, QStringLiteral("K2"), "5");
   }
-  void Open(TGridKasSOCBC& W) {
-    static_cast<TFltNumeric*>(W.FltBeg)->SetValue(D(3, 10).Value());
-    static_cast<TFltNumeric*>(W.FltEnd)->SetValue(D(3, 20).Value());
+  void Open(TGridKasSOCBC& W, int FromDay = 10, int ToDay = 20) {
+    static_cast<TFltNumeric*>(W.FltBeg)->SetValue(D(3, FromDay).Value());
+    static_cast<TFltNumeric*>(W.FltEnd)->SetValue(D(3, ToDay).Value());
     W.ShowPlain();
     W.Reopen();
     QApplication::processEvents();
@@ -531,19 +531,24 @@ protected:
 };
 
 // A code netting to 0 in a day shows nothing that day; a code with only an opening keeps its
-// columns; without a balance every earlier line counts. Spread on the client (past the server's
-// columns) the lines are the same.
+// columns; without a balance every earlier line counts; a period without lines has an empty
+// total line. Spread on the client (past the server's columns) the lines are the same.
 TEST_F(KasSOCBCTest, SaldoTurnoverByCode) {
   Fixture();
   struct Case {
     const char* Name;
     int BalanceDay;
     const char* Rows;
+    int FromDay = 10, ToDay = 20;
+    QStringList Codes{QStringLiteral("K1"), QStringLiteral("K2")};
   };
   const Case cases[] = {
       {"no balance: every earlier line", 0,
        "0:K1 50/-/50 K2 -/-/0 all 50/-/50; 1 13.03:K1 -/-/0 K2 5/-/5 all 5/-/5; 2:K1 -/-/0 K2 5/-/5 all 5/-/5; "
        "3:K1 50/-/50 K2 5/-/5 all 55/-/55"},
+      {"no lines in the period", 0,
+       "0:K1 50/-/50 K2 5/-/5 all 55/-/55; 2:K1 -/-/- K2 -/-/- all -/-/-; 3:K1 50/-/50 K2 5/-/5 all 55/-/55", 14},
+      {"no lines before or in the period", 0, "2:all -/-/-; 3:all -/-/-", 1, 1, {}},
       {"a balance: it and the lines since", 5,
        "0:K1 100/-/100 K2 -/-/0 all 100/-/100; 1 13.03:K1 -/-/0 K2 5/-/5 all 5/-/5; 2:K1 -/-/0 K2 5/-/5 all 5/-/5; "
        "3:K1 100/-/100 K2 5/-/5 all 105/-/105"},
@@ -554,9 +559,10 @@ TEST_F(KasSOCBCTest, SaldoTurnoverByCode) {
       SCOPED_TRACE(std::string(c.Name) + (limit == 0 ? " (client)" : " (server)"));
       TGridKasSOCBC::ServerCodeLimit = limit;
       TGridKasSOCBC w;
-      Open(w);
-      EXPECT_EQ(w.PivotedOnClient(), limit == 0);
-      EXPECT_EQ(w.Codes, (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+      Open(w, c.FromDay, c.ToDay);
+      // No code is past any limit.
+      EXPECT_EQ(w.PivotedOnClient(), limit == 0 && !c.Codes.isEmpty());
+      EXPECT_EQ(w.Codes, c.Codes);
       EXPECT_EQ(CodeRows(w), U(c.Rows));
       if (c.BalanceDay != 0 && limit == 0) {
         w.resize(1000, 300);
