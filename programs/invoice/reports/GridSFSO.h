@@ -98,6 +98,7 @@ protected:
   void EntryRows(TAmbQuery* Q);
   // The centre breakdown: its heading row HeadNo, one row RowNo per centre.
   void CouRows(TAmbQuery* Q, int HeadNo = 10, int RowNo = 11);
+  static QString TotalSql(const QStringList& Columns);
   void Total(TAmbQuery* Q, const QStringList& Columns);
   virtual QString FinalOrder() const;
   // The sort component's items of one default list, in their order; the list itself when none is in use.
