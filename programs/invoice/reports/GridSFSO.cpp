@@ -397,22 +397,30 @@ void TGridSFSO::OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo) {
   }
 }
 
+void TGridSFSO::SideSums(int Side, QStringList& Names, QStringList& Sums) const {
+  // A side's analytic columns, then its turnover, summed over the documents D of the side.
+  const QString side = QStringLiteral("D.FlgDir=") + Num(Side);
+  for (const TTypeColumn& c : FTypes) {
+    if (c.Side != Side) continue;
+    Names << c.Name;
+    Sums << QStringLiteral("SUM(D.sumdoc) FILTER (WHERE ") + side + QStringLiteral(" AND COALESCE(D.CodeType,0)=") + Num(c.CodeType) + QLatin1Char(')');
+  }
+  Names << (Side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
+  Sums << QStringLiteral("SUM(D.sumdoc) FILTER (WHERE ") + side + QLatin1Char(')');
+}
+
 void TGridSFSO::Turnovers(TAmbQuery* Q, const QStringList& Keys, const QString& RowWhere, bool Totals) {
   // One grouped pass per side: the analytic columns of the side and its turnover; the passes
   // and their totals go to the server at once.
   QStringList sql;
   for (int side = 0; side < 2; ++side) {
-    QStringList sets, sums, totals;
-    int i = 0;
-    for (const TTypeColumn& c : FTypes) {
-      if (c.Side != side) continue;
-      sets << c.Name + QStringLiteral("=S.c") + Num(i);
-      sums << QStringLiteral("SUM(CASE WHEN COALESCE(D.CodeType,0)=") + Num(c.CodeType) + QStringLiteral(" THEN D.sumdoc END) c") + Num(i);
-      totals << c.Name;
-      ++i;
+    QStringList names, exprs, sets, sums;
+    SideSums(side, names, exprs);
+    for (int i = 0; i < names.size(); ++i) {
+      sets << names[i] + QStringLiteral("=S.c") + Num(i);
+      sums << exprs[i] + QStringLiteral(" c") + Num(i);
     }
-    sets << (side == 0 ? QStringLiteral("DbObor=S.tot") : QStringLiteral("CrObor=S.tot"));
-    sums << QStringLiteral("SUM(D.sumdoc) tot");
+    const QStringList totals = names.mid(0, names.size() - 1);
     QStringList groupCols, match;
     for (const QString& k : Keys) {
       const QString d = k.section(QLatin1Char('|'), 0, 0), r = k.section(QLatin1Char('|'), 1, 1);
@@ -567,22 +575,39 @@ void TGridSFSO::Build(TAmbQuery* Q) {
       RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,INN) SELECT DISTINCT 1,COALESCE(INN,'') FROM ") + kFltDoc});
       keys = QStringList{QStringLiteral("COALESCE(D.INN,'')|COALESCE(R.INN,'')")};
       break;
-    default:
-      RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay) SELECT DISTINCT 1,CodePay,SprPay FROM ") + kFltDoc});
-      keys = QStringList{QStringLiteral("D.CodePay|R.CodePay"), QStringLiteral("D.SprPay|R.SprPay")};
+    default: {
+      // Each correspondent's row is written with its turnovers, in one pass over the documents;
+      // one left without a code gets none, as a pass matching rows by their codes gives it none.
+      QStringList cols{QStringLiteral("no"), QStringLiteral("CodePay"), QStringLiteral("SprPay")};
+      QStringList values{QStringLiteral("1"), QStringLiteral("D.CodePay"), QStringLiteral("D.SprPay")};
+      for (int side = 0; side < 2; ++side) {
+        QStringList names, sums;
+        SideSums(side, names, sums);
+        for (int i = 0; i < names.size(); ++i) {
+          cols << names[i];
+          values << QStringLiteral("CASE WHEN D.CodePay IS NOT NULL AND D.SprPay IS NOT NULL THEN ") + sums[i] + QStringLiteral(" END");
+        }
+      }
+      RunQueryLines(Q, false,
+                    {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") +
+                     values.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc + QStringLiteral(" D GROUP BY D.CodePay,D.SprPay")});
       break;
+    }
   }
   if (withSaldo) OpeningSaldo(Q, cut == cutInn ? QStringLiteral("inn") : QStringLiteral("corr"), 1);
   QStringList head{cut == cutDocs ? QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,NumDoc) VALUES (2,'ИТОГО');")
                                   : QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2);")};
-  if (withSaldo) head << TotalSql({QStringLiteral("DbBeg"), QStringLiteral("CrBeg")});
   RunQueryLines(Q, false, head);
-  Turnovers(Q, keys, QStringLiteral("R.no<>2"), true);
-  QStringList tail{QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=") + (withSaldo ? QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+") : QString()) +
-                       QStringLiteral("COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no<>2;"),
-                   QStringLiteral("UPDATE ") + kReport +
-                       QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no<>2;"),
-                   TotalSql({QStringLiteral("DbEnd"), QStringLiteral("CrEnd")})};
+  if (!keys.isEmpty()) Turnovers(Q, keys, QStringLiteral("R.no<>2"), false);
+  // The closing saldo of a row in one update, then every total of the row ИТОГО at once.
+  const QString end = (withSaldo ? QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+") : QString()) + QStringLiteral("COALESCE(DbObor,0)-COALESCE(CrObor,0)");
+  QStringList totals;
+  if (withSaldo) totals << QStringLiteral("DbBeg") << QStringLiteral("CrBeg");
+  for (const TTypeColumn& c : FTypes) totals << c.Name;
+  totals << QStringLiteral("DbObor") << QStringLiteral("CrObor") << QStringLiteral("DbEnd") << QStringLiteral("CrEnd");
+  QStringList tail{QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=CASE WHEN ") + end + QStringLiteral(">0 THEN ") + end +
+                       QStringLiteral(" END, CrEnd=CASE WHEN ") + end + QStringLiteral("<0 THEN -(") + end + QStringLiteral(") END WHERE no<>2;"),
+                   TotalSql(totals)};
   if (withSaldo)
     tail << QStringLiteral("DELETE FROM ") + kReport +
                 QStringLiteral(" WHERE no=1 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"

@@ -92,6 +92,7 @@ protected:
   // Opening saldo per row (Key "corr", "inn") or per centre ("reg") into the rows of RowNo.
   void OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo);
   // Both sides' turnovers of the rows that RowWhere picks; each key is "document column|row column".
+  void SideSums(int Side, QStringList& Names, QStringList& Sums) const;
   void Turnovers(TAmbQuery* Q, const QStringList& Keys, const QString& RowWhere, bool Totals);
   void SingleCorrespondentRows(TAmbQuery* Q);
   void DocumentRows(TAmbQuery* Q);
