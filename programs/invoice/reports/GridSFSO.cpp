@@ -504,11 +504,12 @@ void TGridSFSO::EntryRows(TAmbQuery* Q) {
                                                                 " SELECT Doc.CodePay,Doc.SprPay,Doc.FlgDir,Doc.CodeType,Doc.IsBill,Prv.Deb,Prv.Cre,SUM(Prv.SumPrv) FROM ") +
                         kFltDoc + QStringLiteral(" Doc ");
     const QString group = QStringLiteral(" GROUP BY Doc.CodePay,Doc.SprPay,Doc.FlgDir,Doc.CodeType,Doc.IsBill,Prv.Deb,Prv.Cre");
-    QStringList sql{ins + QStringLiteral("JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND lower(Prv.HTable_Id)='bill' WHERE Doc.IsBill=1") + group + QLatin1Char(';'),
-                    ins + QStringLiteral("JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND lower(Prv.HTable_Id)='pay' WHERE Doc.IsBill=0") + group + QLatin1Char(';')};
+    // The entries' table ids are stored in lower case: a plain comparison reaches them by their index.
+    QStringList sql{ins + QStringLiteral("JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND Prv.HTable_Id='bill' WHERE Doc.IsBill=1") + group + QLatin1Char(';'),
+                    ins + QStringLiteral("JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND Prv.HTable_Id='pay' WHERE Doc.IsBill=0") + group + QLatin1Char(';')};
     const std::pair<const char*, const char*> sources[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
     for (const auto& [table, id] : sources)
-      sql << ins + QStringLiteral("JOIN ") + QLatin1String(table) + QStringLiteral(" Src ON Src.KeyPay=Doc.KeyGroup AND Doc.KeyGroup<>0 JOIN BUHPROV Prv ON Src.Code=Prv.HDoc_Id AND lower(Prv.HTable_Id)='") +
+      sql << ins + QStringLiteral("JOIN ") + QLatin1String(table) + QStringLiteral(" Src ON Src.KeyPay=Doc.KeyGroup AND Doc.KeyGroup<>0 JOIN BUHPROV Prv ON Src.Code=Prv.HDoc_Id AND Prv.HTable_Id='") +
                  QLatin1String(id) + QStringLiteral("' WHERE Doc.IsBill=0") + group + QLatin1Char(';');
     sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,IsBill,Deb,Cre) SELECT 1,1,CodePay,SprPay,IsBill,Deb,Cre FROM ") + kPrv +
                QStringLiteral(" GROUP BY CodePay,SprPay,IsBill,Deb,Cre");
