@@ -33,7 +33,6 @@
 namespace {
 
 const QString kFltDoc = QStringLiteral("tmp_FltDoc");
-const QString kTypeDoc = QStringLiteral("tmp_TypeDoc");
 const QString kReport = QStringLiteral("tmp_report");
 const QString kSaldo = QStringLiteral("tmp_saldo");
 const QString kPrv = QStringLiteral("tmp_Prv");
@@ -144,7 +143,7 @@ TGridSFSO::TGridSFSO(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_uniqu
 
 TGridSFSO::~TGridSFSO() = default;
 
-QStringList TGridSFSO::WorkTables() { return {kReport, kSaldo, kPrv, kTypeDoc, kFltDoc}; }
+QStringList TGridSFSO::WorkTables() { return {kReport, kSaldo, kPrv, kFltDoc}; }
 
 void TGridSFSO::ApplySectionFilters(bool Created) {
   TBilCustomSection* s = BilSectionOrNull();
@@ -275,17 +274,15 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
 void TGridSFSO::FillTypes() {
   FTypes.clear();
   if (!Analytics()) return;
-  RunQueryLines(QTmp2.get(), false,
-                {QStringLiteral("CREATE TEMP TABLE ") + kTypeDoc +
-                     QStringLiteral(" (CodeType INT NULL, Shifr VARCHAR(8) NULL, fldname VARCHAR(70) NULL, fldlabel VARCHAR(70) NULL, FlgDir SMALLINT NULL);"),
-                 QStringLiteral("INSERT INTO ") + kTypeDoc + QStringLiteral(" (CodeType,FlgDir) SELECT DISTINCT COALESCE(CodeType,0),FlgDir FROM ") + kFltDoc + QLatin1Char(';'),
-                 QStringLiteral("UPDATE ") + kTypeDoc + QStringLiteral(" Tmp SET Shifr=left(Ref.Shifr,8) FROM reference Ref WHERE Ref.Code=Tmp.CodeType;"),
-                 // Column names stay plain ASCII; a negative code cannot stand in a name as it is.
-                 QStringLiteral("UPDATE ") + kTypeDoc +
-                     QStringLiteral(" SET fldname=CASE FlgDir WHEN 0 THEN 'Db' ELSE 'Cr' END||CASE WHEN CodeType<0 THEN 'm'||(-CodeType)::text ELSE CodeType::text END,"
-                                    " fldlabel=CASE FlgDir WHEN 0 THEN 'Дб ' ELSE 'Кр ' END||COALESCE(btrim(Shifr),'')")});
+  // The year's types of each side with their codes' ciphers, in one statement.
   RunQueryLines(QTmp2.get(), true,
-                {QStringLiteral("SELECT FlgDir,CodeType,fldname,fldlabel FROM ") + kTypeDoc + QStringLiteral(" ORDER BY FlgDir,Shifr NULLS FIRST,CodeType")});
+                {QStringLiteral("SELECT T.FlgDir,T.CodeType,"
+                                // Column names stay plain ASCII; a negative code cannot stand in a name as it is.
+                                "CASE T.FlgDir WHEN 0 THEN 'Db' ELSE 'Cr' END||CASE WHEN T.CodeType<0 THEN 'm'||(-T.CodeType)::text ELSE T.CodeType::text END,"
+                                "left(CASE T.FlgDir WHEN 0 THEN 'Дб ' ELSE 'Кр ' END||COALESCE(btrim(left(Ref.Shifr,8)),''),70)"),
+                 QStringLiteral("FROM (SELECT DISTINCT COALESCE(CodeType,0) CodeType,FlgDir FROM ") + kFltDoc +
+                     QStringLiteral(") T LEFT JOIN reference Ref ON Ref.Code=T.CodeType"),
+                 QStringLiteral("ORDER BY T.FlgDir,left(Ref.Shifr,8) NULLS FIRST,T.CodeType")});
   for (QTmp2->First(); !QTmp2->Eof(); QTmp2->Next()) {
     TTypeColumn c;
     c.Side = QTmp2->Fields(0)->AsInteger() == 0 ? 0 : 1;
