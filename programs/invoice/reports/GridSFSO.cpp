@@ -274,7 +274,7 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
 void TGridSFSO::FillTypes() {
   FTypes.clear();
   if (!Analytics()) return;
-  // The year's types of each side with their codes' ciphers, in one statement.
+  // The period's types of each side with their codes' ciphers, in one statement.
   RunQueryLines(QTmp2.get(), true,
                 {QStringLiteral("SELECT T.FlgDir,T.CodeType,"
                                 // Column names stay plain ASCII; a negative code cannot stand in a name as it is.
