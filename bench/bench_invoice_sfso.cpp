@@ -62,6 +62,34 @@ const char* kBare =
     " WHERE ROUND(COALESCE(beg,0),2)<>0 OR ROUND(COALESCE(db,0),2)<>0 OR ROUND(COALESCE(cr,0),2)<>0"
     " ORDER BY Kor.Shifr, Kor.Name";
 
+// The same with the statement's turnovers by type (side and type of each of the year's
+// columns). The documents are summed by correspondent, side, type and year first: the many sums
+// of one pass over the documents make the planner sort them all under a cursor.
+QString BareByTypeSql(const std::vector<std::pair<int, int>>& Types) {
+  QString typed, shown[2];
+  for (const auto& [side, type] : Types) {
+    const QString name = QStringLiteral("c%1_%2").arg(side).arg(type < 0 ? QStringLiteral("m%1").arg(-type) : QString::number(type));
+    typed += QStringLiteral(" SUM(x) FILTER (WHERE NOT early AND side=%1 AND t=%2) %3,").arg(side).arg(type).arg(name);
+    shown[side ? 1 : 0] += QLatin1Char(' ') + name + QLatin1Char(',');
+  }
+  return QStringLiteral(
+             "WITH d AS ("
+             " SELECT CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END spr, CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END code, DateReg, FlgDir side,"
+             "  COALESCE(CodeType,0) t, COALESCE(ROUND(SumPrc,2),0) x FROM bill WHERE FlgDir IN (0,1) AND DateReg<'2026-01-01'"
+             " UNION ALL SELECT CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END, CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END, DateReg, 1-FlgDir,"
+             "  COALESCE(CodeType,0), COALESCE(ROUND(SumPrc,2),0) FROM pay WHERE FlgDir IN (0,1) AND DateReg<'2026-01-01'),"
+             " g0 AS (SELECT spr, code, side, t, DateReg<'2025-01-01' early, SUM(x) x FROM d GROUP BY 1, 2, 3, 4, 5),"
+             " g AS (SELECT spr, code, SUM(CASE WHEN side=0 THEN x ELSE -x END) FILTER (WHERE early) beg,%1"
+             "  SUM(x) FILTER (WHERE NOT early AND side=0) db, SUM(x) FILTER (WHERE NOT early AND side=1) cr FROM g0 GROUP BY spr, code)"
+             " SELECT Kor.Shifr, Kor.Name, CASE WHEN beg>=0 THEN beg END, CASE WHEN beg<0 THEN -beg END,%2 db,%3 cr,"
+             "  CASE WHEN COALESCE(beg,0)+COALESCE(db,0)-COALESCE(cr,0)>0 THEN COALESCE(beg,0)+COALESCE(db,0)-COALESCE(cr,0) END,"
+             "  CASE WHEN COALESCE(beg,0)+COALESCE(db,0)-COALESCE(cr,0)<0 THEN -(COALESCE(beg,0)+COALESCE(db,0)-COALESCE(cr,0)) END"
+             " FROM g LEFT JOIN AllRef Kor ON Kor.CodeSpr=g.spr AND Kor.Code=g.code"
+             " WHERE ROUND(COALESCE(beg,0),2)<>0 OR ROUND(COALESCE(db,0),2)<>0 OR ROUND(COALESCE(cr,0),2)<>0"
+             " ORDER BY Kor.Shifr, Kor.Name")
+      .arg(typed, shown[0], shown[1]);
+}
+
 // The clients' position by code and account in one statement: the latest balance before the
 // year carried forward by the later entries on the types' accounts, and the year's entries.
 const char* kBareCbc =
@@ -102,14 +130,28 @@ int main(int argc, char** argv) {
       for (Ds->First(); !Ds->Eof(); Ds->Next()) {
       }
     };
-    const auto bare = [&] {
+    const auto run = [&](const QString& Sql) {
       TAmbQuery q;
       q.SetDatabaseName(db->DatabaseName);
-      q.SQL().SetText(QString::fromUtf8(kBare));
+      q.SQL().SetText(Sql);
       q.Open();
       for (q.First(); !q.Eof(); q.Next()) {
       }
     };
+    const QString plainSql = QString::fromUtf8(kBare);
+    const auto bare = [&] { run(plainSql); };
+    // The year's turnover columns by type, as the hand-written statement would name them.
+    std::vector<std::pair<int, int>> types;
+    {
+      TAmbQuery q;
+      q.SetDatabaseName(db->DatabaseName);
+      q.SQL().SetText(QStringLiteral(
+          "SELECT DISTINCT side, t FROM (SELECT FlgDir side, COALESCE(CodeType,0) t FROM bill WHERE FlgDir IN (0,1) AND DateReg>='2025-01-01' AND DateReg<'2026-01-01'"
+          " UNION SELECT 1-FlgDir, COALESCE(CodeType,0) FROM pay WHERE FlgDir IN (0,1) AND DateReg>='2025-01-01' AND DateReg<'2026-01-01') s ORDER BY 1, 2"));
+      q.Open();
+      for (q.First(); !q.Eof(); q.Next()) types.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger());
+    }
+    const QString typedSql = BareByTypeSql(types);
 
     for (const bool analytics : {false, true}) {
       TGridSFSO sfso;
@@ -133,7 +175,7 @@ int main(int argc, char** argv) {
             sfso.Reopen();
             readAll(sfso.GetDataSet());
           },
-          bare, 5, [&] { db->FinishPending(); });
+          [&] { run(analytics ? typedSql : plainSql); }, 5, [&] { db->FinishPending(); });
       sfso.close();
     }
     {

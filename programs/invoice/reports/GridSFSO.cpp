@@ -33,7 +33,6 @@
 namespace {
 
 const QString kFltDoc = QStringLiteral("tmp_FltDoc");
-const QString kTypeDoc = QStringLiteral("tmp_TypeDoc");
 const QString kReport = QStringLiteral("tmp_report");
 const QString kSaldo = QStringLiteral("tmp_saldo");
 const QString kPrv = QStringLiteral("tmp_Prv");
@@ -144,7 +143,7 @@ TGridSFSO::TGridSFSO(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_uniqu
 
 TGridSFSO::~TGridSFSO() = default;
 
-QStringList TGridSFSO::WorkTables() { return {kReport, kSaldo, kPrv, kTypeDoc, kFltDoc}; }
+QStringList TGridSFSO::WorkTables() { return {kReport, kSaldo, kPrv, kFltDoc}; }
 
 void TGridSFSO::ApplySectionFilters(bool Created) {
   TBilCustomSection* s = BilSectionOrNull();
@@ -237,11 +236,11 @@ bool TGridSFSO::EditFilter() {
 }
 
 void TGridSFSO::FillDocuments(TAmbQuery* Q) {
-  RunQueryLines(Q, false,
-                {QStringLiteral("CREATE TEMP TABLE ") + kFltDoc +
-                 QStringLiteral(" (Code INT NULL, KeyGroup INT NULL, IsBill SMALLINT NULL, numreg VARCHAR(10) NULL, datereg TIMESTAMP(0) NULL,"
-                                " sumdoc NUMERIC(19,4) NULL, CodePay INT NULL, SprPay SMALLINT NULL, CodeType INT NULL, Reg SMALLINT NULL,"
-                                " INN VARCHAR(20) NULL, FlgDir SMALLINT NULL)")});
+  // The table and every pass that fills it go to the server at once.
+  QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kFltDoc +
+                  QStringLiteral(" (Code INT NULL, KeyGroup INT NULL, IsBill SMALLINT NULL, numreg VARCHAR(10) NULL, datereg TIMESTAMP(0) NULL,"
+                                 " sumdoc NUMERIC(19,4) NULL, CodePay INT NULL, SprPay SMALLINT NULL, CodeType INT NULL, Reg SMALLINT NULL,"
+                                 " INN VARCHAR(20) NULL, FlgDir SMALLINT NULL);")};
   // The cuts that never show a document take the documents summed by everything they tell apart:
   // type only for the analytic columns, centre only for its breakdown.
   const int cut = Cut();
@@ -251,45 +250,39 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
     const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
     const QString side = bill ? QStringLiteral("COALESCE(FlgDir,0)") : QStringLiteral("1-COALESCE(FlgDir,0)");
     const QString corr = QStringLiteral("CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END,CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END");
-    const QString where = QStringLiteral("WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false) + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond);
-    const QString from = bill ? QStringLiteral("FROM bill Bil") : QStringLiteral("FROM pay Pay");
+    const QString where = QStringLiteral(" WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false) + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond);
+    const QString from = bill ? QStringLiteral(" FROM bill Bil") : QStringLiteral(" FROM pay Pay");
     if (grouped) {
       const QString day = cut == cutDays ? QStringLiteral("datereg") : QStringLiteral("NULL::timestamp");
       const QString type = Analytics() ? QStringLiteral("CodeType") : QStringLiteral("NULL::int");
       const QString reg = CouBreakdown() ? QStringLiteral("Reg") : QStringLiteral("NULL::smallint");
-      RunQueryLines(Q, false,
-                    {QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (IsBill,datereg,sumdoc,CodeType,FlgDir,CodePay,SprPay,Reg)"),
-                     QStringLiteral("SELECT ") + (bill ? QStringLiteral("1,") : QStringLiteral("0,")) + day + QStringLiteral(",SUM(") + kAmount +
-                         QStringLiteral("),") + type + QLatin1Char(',') + side + QLatin1Char(',') + corr + QLatin1Char(',') + reg,
-                     from, where,
-                     QStringLiteral("GROUP BY ") + day + QLatin1Char(',') + type + QLatin1Char(',') + side + QLatin1Char(',') + corr + QLatin1Char(',') + reg});
+      sql << QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (IsBill,datereg,sumdoc,CodeType,FlgDir,CodePay,SprPay,Reg) SELECT ") +
+                 (bill ? QStringLiteral("1,") : QStringLiteral("0,")) + day + QStringLiteral(",SUM(") + kAmount + QStringLiteral("),") + type + QLatin1Char(',') +
+                 side + QLatin1Char(',') + corr + QLatin1Char(',') + reg + from + where + QStringLiteral(" GROUP BY ") + day + QLatin1Char(',') + type +
+                 QLatin1Char(',') + side + QLatin1Char(',') + corr + QLatin1Char(',') + reg + QLatin1Char(';');
       continue;
     }
-    RunQueryLines(Q, false,
-                  {QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (Code,KeyGroup,IsBill,numreg,datereg,sumdoc,CodeType,FlgDir,CodePay,SprPay,Reg)"),
-                   bill ? QStringLiteral("SELECT keybill,0,1,") : QStringLiteral("SELECT keypay,KeyGroup,0,"),
-                   QStringLiteral("left(numreg,10),datereg,") + kAmount + QStringLiteral(",CodeType,") + side + QLatin1Char(',') + corr + QStringLiteral(",Reg"),
-                   from, where});
+    sql << QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (Code,KeyGroup,IsBill,numreg,datereg,sumdoc,CodeType,FlgDir,CodePay,SprPay,Reg) ") +
+               (bill ? QStringLiteral("SELECT keybill,0,1,") : QStringLiteral("SELECT keypay,KeyGroup,0,")) + QStringLiteral("left(numreg,10),datereg,") + kAmount +
+               QStringLiteral(",CodeType,") + side + QLatin1Char(',') + corr + QStringLiteral(",Reg") + from + where + QLatin1Char(';');
   }
-  if (Cut() == cutInn)
-    RunQueryLines(Q, false,
-                  {QStringLiteral("UPDATE ") + kFltDoc + QStringLiteral(" Dst SET INN=left(Frm.INN,20) FROM Firm Frm WHERE Frm.Code=Dst.CodePay AND Dst.SprPay=1")});
+  if (cut == cutInn)
+    sql << QStringLiteral("UPDATE ") + kFltDoc + QStringLiteral(" Dst SET INN=left(Frm.INN,20) FROM Firm Frm WHERE Frm.Code=Dst.CodePay AND Dst.SprPay=1;");
+  RunQueryLines(Q, false, sql);
 }
 
 void TGridSFSO::FillTypes() {
   FTypes.clear();
   if (!Analytics()) return;
-  RunQueryLines(QTmp2.get(), false,
-                {QStringLiteral("CREATE TEMP TABLE ") + kTypeDoc +
-                     QStringLiteral(" (CodeType INT NULL, Shifr VARCHAR(8) NULL, fldname VARCHAR(70) NULL, fldlabel VARCHAR(70) NULL, FlgDir SMALLINT NULL);"),
-                 QStringLiteral("INSERT INTO ") + kTypeDoc + QStringLiteral(" (CodeType,FlgDir) SELECT DISTINCT COALESCE(CodeType,0),FlgDir FROM ") + kFltDoc + QLatin1Char(';'),
-                 QStringLiteral("UPDATE ") + kTypeDoc + QStringLiteral(" Tmp SET Shifr=left(Ref.Shifr,8) FROM reference Ref WHERE Ref.Code=Tmp.CodeType;"),
-                 // Column names stay plain ASCII; a negative code cannot stand in a name as it is.
-                 QStringLiteral("UPDATE ") + kTypeDoc +
-                     QStringLiteral(" SET fldname=CASE FlgDir WHEN 0 THEN 'Db' ELSE 'Cr' END||CASE WHEN CodeType<0 THEN 'm'||(-CodeType)::text ELSE CodeType::text END,"
-                                    " fldlabel=CASE FlgDir WHEN 0 THEN 'Дб ' ELSE 'Кр ' END||COALESCE(btrim(Shifr),'')")});
+  // The period's types of each side with their codes' ciphers, in one statement.
   RunQueryLines(QTmp2.get(), true,
-                {QStringLiteral("SELECT FlgDir,CodeType,fldname,fldlabel FROM ") + kTypeDoc + QStringLiteral(" ORDER BY FlgDir,Shifr NULLS FIRST,CodeType")});
+                {QStringLiteral("SELECT T.FlgDir,T.CodeType,"
+                                // Column names stay plain ASCII; a negative code cannot stand in a name as it is.
+                                "CASE T.FlgDir WHEN 0 THEN 'Db' ELSE 'Cr' END||CASE WHEN T.CodeType<0 THEN 'm'||(-T.CodeType)::text ELSE T.CodeType::text END,"
+                                "left(CASE T.FlgDir WHEN 0 THEN 'Дб ' ELSE 'Кр ' END||COALESCE(btrim(left(Ref.Shifr,8)),''),70)"),
+                 QStringLiteral("FROM (SELECT DISTINCT COALESCE(CodeType,0) CodeType,FlgDir FROM ") + kFltDoc +
+                     QStringLiteral(") T LEFT JOIN reference Ref ON Ref.Code=T.CodeType"),
+                 QStringLiteral("ORDER BY T.FlgDir,left(Ref.Shifr,8) NULLS FIRST,T.CodeType")});
   for (QTmp2->First(); !QTmp2->Eof(); QTmp2->Next()) {
     TTypeColumn c;
     c.Side = QTmp2->Fields(0)->AsInteger() == 0 ? 0 : 1;
@@ -328,26 +321,26 @@ void TGridSFSO::CreateReport(TAmbQuery* Q) {
   RunQueryLines(Q, false, {QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(")")});
 }
 
-void TGridSFSO::Total(TAmbQuery* Q, const QStringList& Columns) {
+QString TGridSFSO::TotalSql(const QStringList& Columns) {
   QStringList sets, sums;
   for (const QString& c : Columns) {
     sets << c + QStringLiteral("=S.") + c;
     sums << QStringLiteral("SUM(") + c + QStringLiteral(") ") + c;
   }
-  RunQueryLines(Q, false,
-                {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')), QStringLiteral("FROM (SELECT ") +
-                                                                                                       sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kReport +
-                                                                                                       QStringLiteral(" WHERE no<>2) S WHERE R.no=2")});
+  return QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") +
+         sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kReport + QStringLiteral(" WHERE no<>2) S WHERE R.no=2;");
 }
+
+void TGridSFSO::Total(TAmbQuery* Q, const QStringList& Columns) { RunQueryLines(Q, false, {TotalSql(Columns)}); }
 
 void TGridSFSO::OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo) {
   const bool byInn = Key == QLatin1String("inn"), byReg = Key == QLatin1String("reg");
   const QString keyCols = byInn ? QStringLiteral("INN") : byReg ? QStringLiteral("Reg") : QStringLiteral("SprPay,CodePay");
-  RunQueryLines(Q, false,
-                {QStringLiteral("DROP TABLE IF EXISTS ") + kSaldo + QLatin1Char(';'),
-                 QStringLiteral("CREATE TEMP TABLE ") + kSaldo +
-                     QStringLiteral(" (dbsum NUMERIC(19,4) NULL, crsum NUMERIC(19,4) NULL, CodePay INT NULL, SprPay SMALLINT NULL, INN VARCHAR(20) NULL,"
-                                    " Reg SMALLINT NULL, typesaldo SMALLINT NULL)")});
+  // The whole saldo goes to the server at once.
+  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + kSaldo + QLatin1Char(';'),
+                  QStringLiteral("CREATE TEMP TABLE ") + kSaldo +
+                      QStringLiteral(" (dbsum NUMERIC(19,4) NULL, crsum NUMERIC(19,4) NULL, CodePay INT NULL, SprPay SMALLINT NULL, INN VARCHAR(20) NULL,"
+                                     " Reg SMALLINT NULL, typesaldo SMALLINT NULL);")};
   try {
     // One pass per kind: invoices issued and payments made raise the saldo, the others lower it.
     for (const bool bill : {true, false}) {
@@ -375,17 +368,14 @@ void TGridSFSO::OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo) {
       QString where = a + QStringLiteral("datereg<") + SqlDateLiteral(DateBeg());
       AppendAndCond(where, cond);
       if (byReg) AppendAndCond(where, QStringLiteral("COALESCE(") + a + QStringLiteral("Reg,0)<>0"));
-      RunQueryLines(Q, false,
-                    {QStringLiteral("INSERT INTO ") + kSaldo + QStringLiteral(" (typesaldo,") + keyCols + QStringLiteral(",dbsum)"),
-                     QStringLiteral("SELECT 1,") + key + QLatin1Char(',') + sum, QStringLiteral("FROM ") + from, QStringLiteral("WHERE ") + where,
-                     QStringLiteral("GROUP BY ") + key});
+      sql << QStringLiteral("INSERT INTO ") + kSaldo + QStringLiteral(" (typesaldo,") + keyCols + QStringLiteral(",dbsum) SELECT 1,") + key + QLatin1Char(',') +
+                 sum + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + where + QStringLiteral(" GROUP BY ") + key + QLatin1Char(';');
     }
     const QString match = byInn ? QStringLiteral("COALESCE(R.INN,'')=COALESCE(S.INN,'')")
                           : byReg ? QStringLiteral("R.Reg=S.Reg")
                                   : QStringLiteral("R.SprPay=S.SprPay AND R.CodePay=S.CodePay");
     const QString rowTest = QStringLiteral(" AND R.no=") + Num(RowNo);
-    RunQueryLines(Q, false,
-                  {QStringLiteral("INSERT INTO ") + kSaldo + QStringLiteral(" (typesaldo,") + keyCols + QStringLiteral(",dbsum) SELECT 2,") + keyCols +
+    sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldo + QStringLiteral(" (typesaldo,") + keyCols + QStringLiteral(",dbsum) SELECT 2,") + keyCols +
                        QStringLiteral(",SUM(dbsum) FROM ") + kSaldo + QStringLiteral(" GROUP BY ") + keyCols + QLatin1Char(';'),
                    QStringLiteral("DELETE FROM ") + kSaldo + QStringLiteral(" WHERE typesaldo<>2;"),
                    QStringLiteral("UPDATE ") + kSaldo +
@@ -396,27 +386,38 @@ void TGridSFSO::OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo) {
                    QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,") + (byInn ? QStringLiteral("INN") : keyCols) +
                        QStringLiteral(") SELECT dbsum,crsum,") + Num(RowNo) + QLatin1Char(',') + (byInn ? QStringLiteral("COALESCE(INN,'')") : keyCols) +
                        QStringLiteral(" FROM ") + kSaldo + QLatin1Char(';'),
-                   QStringLiteral("DROP TABLE ") + kSaldo});
+                   QStringLiteral("DROP TABLE ") + kSaldo};
+    RunQueryLines(Q, false, sql);
   } catch (...) {
     DropTableQuiet(Q, kSaldo);
     throw;
   }
 }
 
+void TGridSFSO::SideSums(int Side, QStringList& Names, QStringList& Sums) const {
+  // A side's analytic columns, then its turnover, summed over the documents D of the side.
+  const QString side = QStringLiteral("D.FlgDir=") + Num(Side);
+  for (const TTypeColumn& c : FTypes) {
+    if (c.Side != Side) continue;
+    Names << c.Name;
+    Sums << QStringLiteral("SUM(D.sumdoc) FILTER (WHERE ") + side + QStringLiteral(" AND COALESCE(D.CodeType,0)=") + Num(c.CodeType) + QLatin1Char(')');
+  }
+  Names << (Side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
+  Sums << QStringLiteral("SUM(D.sumdoc) FILTER (WHERE ") + side + QLatin1Char(')');
+}
+
 void TGridSFSO::Turnovers(TAmbQuery* Q, const QStringList& Keys, const QString& RowWhere, bool Totals) {
-  // One grouped pass per side: the analytic columns of the side and its turnover.
+  // One grouped pass per side: the analytic columns of the side and its turnover; the passes
+  // and their totals go to the server at once.
+  QStringList sql;
   for (int side = 0; side < 2; ++side) {
-    QStringList sets, sums, totals;
-    int i = 0;
-    for (const TTypeColumn& c : FTypes) {
-      if (c.Side != side) continue;
-      sets << c.Name + QStringLiteral("=S.c") + Num(i);
-      sums << QStringLiteral("SUM(CASE WHEN COALESCE(D.CodeType,0)=") + Num(c.CodeType) + QStringLiteral(" THEN D.sumdoc END) c") + Num(i);
-      totals << c.Name;
-      ++i;
+    QStringList names, exprs, sets, sums;
+    SideSums(side, names, exprs);
+    for (int i = 0; i < names.size(); ++i) {
+      sets << names[i] + QStringLiteral("=S.c") + Num(i);
+      sums << exprs[i] + QStringLiteral(" c") + Num(i);
     }
-    sets << (side == 0 ? QStringLiteral("DbObor=S.tot") : QStringLiteral("CrObor=S.tot"));
-    sums << QStringLiteral("SUM(D.sumdoc) tot");
+    const QStringList totals = names.mid(0, names.size() - 1);
     QStringList groupCols, match;
     for (const QString& k : Keys) {
       const QString d = k.section(QLatin1Char('|'), 0, 0), r = k.section(QLatin1Char('|'), 1, 1);
@@ -425,14 +426,14 @@ void TGridSFSO::Turnovers(TAmbQuery* Q, const QStringList& Keys, const QString& 
     }
     QStringList groupBy;
     for (int g = 0; g < groupCols.size(); ++g) groupBy << Num(g + 1);
-    RunQueryLines(Q, false,
-                  {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')),
-                   QStringLiteral("FROM (SELECT ") + groupCols.join(QLatin1Char(',')) + QLatin1Char(',') + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                       kFltDoc + QStringLiteral(" D WHERE D.FlgDir=") + Num(side) + QStringLiteral(" GROUP BY ") + groupBy.join(QLatin1Char(',')) + QStringLiteral(") S"),
-                   QStringLiteral("WHERE ") + RowWhere + QStringLiteral(" AND ") + match.join(QStringLiteral(" AND "))});
-    if (Totals && !totals.isEmpty()) Total(Q, totals);
+    sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") +
+               groupCols.join(QLatin1Char(',')) + QLatin1Char(',') + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc +
+               QStringLiteral(" D WHERE D.FlgDir=") + Num(side) + QStringLiteral(" GROUP BY ") + groupBy.join(QLatin1Char(',')) + QStringLiteral(") S WHERE ") +
+               RowWhere + QStringLiteral(" AND ") + match.join(QStringLiteral(" AND ")) + QLatin1Char(';');
+    if (Totals && !totals.isEmpty()) sql << TotalSql(totals);
   }
-  if (Totals) Total(Q, {QStringLiteral("DbObor"), QStringLiteral("CrObor")});
+  if (Totals) sql << TotalSql({QStringLiteral("DbObor"), QStringLiteral("CrObor")});
+  RunQueryLines(Q, false, sql);
 }
 
 void TGridSFSO::SingleCorrespondentRows(TAmbQuery* Q) {
@@ -500,11 +501,12 @@ void TGridSFSO::EntryRows(TAmbQuery* Q) {
                                                                 " SELECT Doc.CodePay,Doc.SprPay,Doc.FlgDir,Doc.CodeType,Doc.IsBill,Prv.Deb,Prv.Cre,SUM(Prv.SumPrv) FROM ") +
                         kFltDoc + QStringLiteral(" Doc ");
     const QString group = QStringLiteral(" GROUP BY Doc.CodePay,Doc.SprPay,Doc.FlgDir,Doc.CodeType,Doc.IsBill,Prv.Deb,Prv.Cre");
-    QStringList sql{ins + QStringLiteral("JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND lower(Prv.HTable_Id)='bill' WHERE Doc.IsBill=1") + group + QLatin1Char(';'),
-                    ins + QStringLiteral("JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND lower(Prv.HTable_Id)='pay' WHERE Doc.IsBill=0") + group + QLatin1Char(';')};
+    // The entries' table ids are stored in lower case: a plain comparison reaches them by their index.
+    QStringList sql{ins + QStringLiteral("JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND Prv.HTable_Id='bill' WHERE Doc.IsBill=1") + group + QLatin1Char(';'),
+                    ins + QStringLiteral("JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND Prv.HTable_Id='pay' WHERE Doc.IsBill=0") + group + QLatin1Char(';')};
     const std::pair<const char*, const char*> sources[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
     for (const auto& [table, id] : sources)
-      sql << ins + QStringLiteral("JOIN ") + QLatin1String(table) + QStringLiteral(" Src ON Src.KeyPay=Doc.KeyGroup AND Doc.KeyGroup<>0 JOIN BUHPROV Prv ON Src.Code=Prv.HDoc_Id AND lower(Prv.HTable_Id)='") +
+      sql << ins + QStringLiteral("JOIN ") + QLatin1String(table) + QStringLiteral(" Src ON Src.KeyPay=Doc.KeyGroup AND Doc.KeyGroup<>0 JOIN BUHPROV Prv ON Src.Code=Prv.HDoc_Id AND Prv.HTable_Id='") +
                  QLatin1String(id) + QStringLiteral("' WHERE Doc.IsBill=0") + group + QLatin1Char(';');
     sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,IsBill,Deb,Cre) SELECT 1,1,CodePay,SprPay,IsBill,Deb,Cre FROM ") + kPrv +
                QStringLiteral(" GROUP BY CodePay,SprPay,IsBill,Deb,Cre");
@@ -571,29 +573,44 @@ void TGridSFSO::Build(TAmbQuery* Q) {
       RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,INN) SELECT DISTINCT 1,COALESCE(INN,'') FROM ") + kFltDoc});
       keys = QStringList{QStringLiteral("COALESCE(D.INN,'')|COALESCE(R.INN,'')")};
       break;
-    default:
-      RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay) SELECT DISTINCT 1,CodePay,SprPay FROM ") + kFltDoc});
-      keys = QStringList{QStringLiteral("D.CodePay|R.CodePay"), QStringLiteral("D.SprPay|R.SprPay")};
+    default: {
+      // Each correspondent's row is written with its turnovers, in one pass over the documents;
+      // one left without a code gets none, as a pass matching rows by their codes gives it none.
+      QStringList cols{QStringLiteral("no"), QStringLiteral("CodePay"), QStringLiteral("SprPay")};
+      QStringList values{QStringLiteral("1"), QStringLiteral("D.CodePay"), QStringLiteral("D.SprPay")};
+      for (int side = 0; side < 2; ++side) {
+        QStringList names, sums;
+        SideSums(side, names, sums);
+        for (int i = 0; i < names.size(); ++i) {
+          cols << names[i];
+          values << QStringLiteral("CASE WHEN D.CodePay IS NOT NULL AND D.SprPay IS NOT NULL THEN ") + sums[i] + QStringLiteral(" END");
+        }
+      }
+      RunQueryLines(Q, false,
+                    {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") +
+                     values.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc + QStringLiteral(" D GROUP BY D.CodePay,D.SprPay")});
       break;
+    }
   }
   if (withSaldo) OpeningSaldo(Q, cut == cutInn ? QStringLiteral("inn") : QStringLiteral("corr"), 1);
-  RunQueryLines(Q, false,
-                {cut == cutDocs ? QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,NumDoc) VALUES (2,'ИТОГО')")
-                                : QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2)")});
-  if (withSaldo) Total(Q, {QStringLiteral("DbBeg"), QStringLiteral("CrBeg")});
-  Turnovers(Q, keys, QStringLiteral("R.no<>2"), true);
-  RunQueryLines(Q, false,
-                {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=") +
-                     (withSaldo ? QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+") : QString()) +
-                     QStringLiteral("COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no<>2;"),
-                 QStringLiteral("UPDATE ") + kReport +
-                     QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no<>2")});
-  Total(Q, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
+  QStringList head{cut == cutDocs ? QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,NumDoc) VALUES (2,'ИТОГО');")
+                                  : QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2);")};
+  RunQueryLines(Q, false, head);
+  if (!keys.isEmpty()) Turnovers(Q, keys, QStringLiteral("R.no<>2"), false);
+  // The closing saldo of a row in one update, then every total of the row ИТОГО at once.
+  const QString end = (withSaldo ? QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+") : QString()) + QStringLiteral("COALESCE(DbObor,0)-COALESCE(CrObor,0)");
+  QStringList totals;
+  if (withSaldo) totals << QStringLiteral("DbBeg") << QStringLiteral("CrBeg");
+  for (const TTypeColumn& c : FTypes) totals << c.Name;
+  totals << QStringLiteral("DbObor") << QStringLiteral("CrObor") << QStringLiteral("DbEnd") << QStringLiteral("CrEnd");
+  QStringList tail{QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=CASE WHEN ") + end + QStringLiteral(">0 THEN ") + end +
+                       QStringLiteral(" END, CrEnd=CASE WHEN ") + end + QStringLiteral("<0 THEN -(") + end + QStringLiteral(") END WHERE no<>2;"),
+                   TotalSql(totals)};
   if (withSaldo)
-    RunQueryLines(Q, false,
-                  {QStringLiteral("DELETE FROM ") + kReport +
-                   QStringLiteral(" WHERE no=1 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
-                                  " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0")});
+    tail << QStringLiteral("DELETE FROM ") + kReport +
+                QStringLiteral(" WHERE no=1 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
+                               " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0;");
+  RunQueryLines(Q, false, tail);
   if ((cut == cutDocs || cut == cutDays) && FltCodePay->GetIsOn() && !FltCodePay->GetInverted() && FltCodePay->GetValueOn(1))
     SingleCorrespondentRows(Q);
   if (cut == cutCorrDocs) DocumentRows(Q);
@@ -646,7 +663,12 @@ void TGridSFSO::PrepareQuery() {
   FBuilding = true;
   const auto drop = [this] {
     QTmp->Close();
-    for (const QString& t : BuildTables()) DropTableQuiet(QTmp.get(), t);
+    if (QTmp->IsConnectionLost()) return;
+    // One statement for every work table, whichever of them this cut made.
+    try {
+      RunQueryLines(QTmp.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + BuildTables().join(QLatin1Char(','))});
+    } catch (...) {
+    }
   };
   try {
     Build(QTmp.get());

@@ -92,12 +92,14 @@ protected:
   // Opening saldo per row (Key "corr", "inn") or per centre ("reg") into the rows of RowNo.
   void OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo);
   // Both sides' turnovers of the rows that RowWhere picks; each key is "document column|row column".
+  void SideSums(int Side, QStringList& Names, QStringList& Sums) const;
   void Turnovers(TAmbQuery* Q, const QStringList& Keys, const QString& RowWhere, bool Totals);
   void SingleCorrespondentRows(TAmbQuery* Q);
   void DocumentRows(TAmbQuery* Q);
   void EntryRows(TAmbQuery* Q);
   // The centre breakdown: its heading row HeadNo, one row RowNo per centre.
   void CouRows(TAmbQuery* Q, int HeadNo = 10, int RowNo = 11);
+  static QString TotalSql(const QStringList& Columns);
   void Total(TAmbQuery* Q, const QStringList& Columns);
   virtual QString FinalOrder() const;
   // The sort component's items of one default list, in their order; the list itself when none is in use.
