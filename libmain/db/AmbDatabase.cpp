@@ -361,24 +361,28 @@ bool TAmbVirtualDatabase::ListsBusy() {
     return false;
   }
   // Only results that have arrived: PQgetResult does not block while PQisBusy says no.
-  while (!PQisBusy(FListsConn)) {
+  int nulls = 0;
+  bool done = false;
+  while (!done && !PQisBusy(FListsConn)) {
     PGresult* r = PQgetResult(FListsConn);
     if (!r) {
       if (PQstatus(FListsConn) == CONNECTION_BAD) {
         CloseLists();
         return false;
       }
+      // Two ends in a row: nothing is owed any more.
+      if (++nulls > 1) done = true;
       continue;
     }
+    nulls = 0;
     const auto st = PQresultStatus(r);
     PQclear(r);
-    if (st == PGRES_PIPELINE_SYNC) {
-      FListsPending = false;
-      PQexitPipelineMode(FListsConn);
-      return false;
-    }
+    if (st == PGRES_PIPELINE_SYNC) done = true;
   }
-  return true;
+  if (!done) return true;
+  FListsPending = false;
+  if (PQpipelineStatus(FListsConn) != PQ_PIPELINE_OFF) PQexitPipelineMode(FListsConn);
+  return false;
 }
 
 void TAmbVirtualDatabase::CloseLists() {

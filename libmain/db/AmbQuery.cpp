@@ -13,6 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <algorithm>
 #include <libpq-fe.h>
@@ -96,6 +97,28 @@ QString ParamText(const Variant& v, TFieldType type) {
       if (v.IsByteArray()) return QStringLiteral("\\x") + QString::fromLatin1(v.ToBytes().toHex());
       return v.ToString();
   }
+}
+
+// Sessions (by their process-wide number) that changed a setting of their own after connecting:
+// the lists connection does not have it, so their lists stay home.
+QSet<int> gSetSessions;
+QMutex gSetSessionsLock;
+
+void NoteSessionSettings(const TAmbVirtualDatabase* db, const QString& text) {
+  if (!text.contains(QLatin1String("set"), Qt::CaseInsensitive) && !text.contains(QLatin1String("discard"), Qt::CaseInsensitive))
+    return;
+  // SET LOCAL, SET TRANSACTION and SET CONSTRAINTS end with their transaction.
+  static const QRegularExpression setting(
+      QStringLiteral("(?:^|;)\\s*(?:SET\\s+(?!LOCAL\\b|TRANSACTION\\b|CONSTRAINTS\\b)|RESET\\b|DISCARD\\b)|\\bset_config\\s*\\("),
+      QRegularExpression::CaseInsensitiveOption);
+  if (!setting.match(text).hasMatch()) return;
+  QMutexLocker lock(&gSetSessionsLock);
+  gSetSessions.insert(db->SessionNumber());
+}
+
+bool SessionSetItsOwn(const TAmbVirtualDatabase* db) {
+  QMutexLocker lock(&gSetSessionsLock);
+  return gSetSessions.contains(db->SessionNumber());
 }
 
 }  // namespace
@@ -541,6 +564,7 @@ void TAmbQuery::InternalOpen() {
   if (AmbHooks::MonitorBeforeStatement) AmbHooks::MonitorBeforeStatement();
   if (AmbHooks::MonitorStatementStart) AmbHooks::MonitorStatementStart(this);
   FDb->FinishPending();
+  if (AllResults || !SqlScan::IsCursorSelect(text)) NoteSessionSettings(FDb, text);
   if (AllResults)
     OpenAll(text, values);
   else if (SqlScan::IsCursorSelect(text) && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE) {
@@ -574,7 +598,8 @@ bool RerunOnSession(const QString& state) {
 bool NamesSessionState(const QSet<QString>& words) {
   static const char* const kWords[] = {"pg_backend_pid", "pg_my_temp_schema", "pg_temp", "currval", "lastval", "set_config",
                                        "current_setting", "pg_notify", "pg_listening_channels", "inet_client_addr",
-                                       "inet_client_port", "pg_stat_get_backend_idset", "pg_current_xact_id", "txid_current"};
+                                       "inet_client_port", "pg_stat_get_backend_idset", "pg_current_xact_id", "txid_current",
+                                       "pg_stat_activity"};
   for (const char* w : kWords)
     if (words.contains(QLatin1String(w))) return true;
   for (const QString& w : words)
@@ -601,9 +626,51 @@ QSet<QString> TextWords(const QString& text) {
   return words;
 }
 
+// The database's functions and views that reach the session's state themselves (directly or
+// through one another), by lists connection: a list calling one stays home.
+QHash<int, QSet<QString>> gSessionRoutines;
+QMutex gSessionRoutinesLock;
+
+QSet<QString> SessionRoutines(PGconn* conn, int listsSession) {
+  {
+    QMutexLocker lock(&gSessionRoutinesLock);
+    const auto it = gSessionRoutines.constFind(listsSession);
+    if (it != gSessionRoutines.constEnd()) return it.value();
+  }
+  Result r(PQexec(conn,
+                  "SELECT lower(p.proname), p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%' "
+                  "UNION ALL SELECT lower(viewname), definition FROM pg_views WHERE schemaname NOT IN ('pg_catalog', 'information_schema')"));
+  QSet<QString> bound;
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    // Unknown: every list stays home.
+    bound.insert(QString());
+  } else {
+    std::vector<std::pair<QString, QSet<QString>>> bodies;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+      QSet<QString> words = TextWords(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+      const QString name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+      if (NamesSessionState(words)) bound.insert(name);
+      else bodies.emplace_back(name, std::move(words));
+    }
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto& [name, words] : bodies) {
+        if (bound.contains(name) || !words.intersects(bound)) continue;
+        bound.insert(name);
+        grew = true;
+      }
+    }
+  }
+  QMutexLocker lock(&gSessionRoutinesLock);
+  gSessionRoutines.insert(listsSession, bound);
+  return bound;
+}
+
 }  // namespace
 
 bool TAmbQuery::ListsMayRead(const QString& text) {
+  if (SessionSetItsOwn(FDb)) return false;
   // A busy lists connection would keep this list waiting for another's materialisation: it
   // runs here, as it would without the lists connection.
   if (FDb->ListsBusy()) return false;
@@ -617,7 +684,10 @@ bool TAmbQuery::ListsMayRead(const QString& text) {
   }
   for (int i = 0; i < PQntuples(r.get()); ++i)
     if (words.contains(QString::fromUtf8(PQgetvalue(r.get(), i, 0)))) return false;
-  return FDb->ListsHandle() != nullptr;
+  PGconn* lists = FDb->ListsHandle();
+  if (!lists) return false;
+  const QSet<QString> routines = SessionRoutines(lists, FDb->ListsSession());
+  return !routines.contains(QString()) && !words.intersects(routines);
 }
 
 bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& values, bool lists) {
@@ -763,6 +833,7 @@ void TAmbQuery::ExecSQL() {
   std::vector<QByteArray> values;
   const QString text = ServerText(values);
   FDb->FinishPending();
+  NoteSessionSettings(FDb, text);
   PGconn* conn = FDb->Handle();
   Result r = ExecText(conn, text, values);
   const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;

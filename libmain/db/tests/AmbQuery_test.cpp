@@ -263,6 +263,9 @@ TEST_F(QueryTest, ListsThatNeedTheSessionRunInIt) {
   } catch (const EQueryException& e) {
     EXPECT_EQ(e.SqlState(), QStringLiteral("22012"));
   }
+  // A setting the session changed for itself holds for its lists too.
+  Exec(QStringLiteral("SET DateStyle = 'German'"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(DATE '2024-03-15' AS TEXT) FROM t_base WHERE id = 1")), QStringLiteral("15.03.2024"));
 }
 
 TEST_F(QueryTest, ListsConnectionLostOrTablesDroppedUnderAHalfReadList) {
