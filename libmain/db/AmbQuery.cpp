@@ -99,6 +99,20 @@ QString ParamText(const Variant& v, TFieldType type) {
   }
 }
 
+// The database's functions and views that reach the session's state themselves (directly or
+// through one another), by lists connection: a list calling one stays home.
+QHash<int, QSet<QString>> gSessionRoutines;
+QMutex gSessionRoutinesLock;
+
+// A function or view made, changed or dropped by the session: read them again at the next list.
+void NoteRoutineChanges(const TAmbVirtualDatabase* db, const QString& text) {
+  if (!text.contains(QLatin1String("function"), Qt::CaseInsensitive) && !text.contains(QLatin1String("view"), Qt::CaseInsensitive) &&
+      !text.contains(QLatin1String("procedure"), Qt::CaseInsensitive))
+    return;
+  QMutexLocker lock(&gSessionRoutinesLock);
+  gSessionRoutines.remove(db->ListsSession());
+}
+
 // Sessions (by their process-wide number) that changed a setting of their own after connecting:
 // the lists connection does not have it, so their lists stay home.
 QSet<int> gSetSessions;
@@ -564,7 +578,10 @@ void TAmbQuery::InternalOpen() {
   if (AmbHooks::MonitorBeforeStatement) AmbHooks::MonitorBeforeStatement();
   if (AmbHooks::MonitorStatementStart) AmbHooks::MonitorStatementStart(this);
   FDb->FinishPending();
-  if (AllResults || !SqlScan::IsCursorSelect(text)) NoteSessionSettings(FDb, text);
+  if (AllResults || !SqlScan::IsCursorSelect(text)) {
+    NoteSessionSettings(FDb, text);
+    NoteRoutineChanges(FDb, text);
+  }
   if (AllResults)
     OpenAll(text, values);
   else if (SqlScan::IsCursorSelect(text) && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE) {
@@ -626,10 +643,6 @@ QSet<QString> TextWords(const QString& text) {
   return words;
 }
 
-// The database's functions and views that reach the session's state themselves (directly or
-// through one another), by lists connection: a list calling one stays home.
-QHash<int, QSet<QString>> gSessionRoutines;
-QMutex gSessionRoutinesLock;
 
 QSet<QString> SessionRoutines(PGconn* conn, int listsSession) {
   {
@@ -834,6 +847,7 @@ void TAmbQuery::ExecSQL() {
   const QString text = ServerText(values);
   FDb->FinishPending();
   NoteSessionSettings(FDb, text);
+  NoteRoutineChanges(FDb, text);
   PGconn* conn = FDb->Handle();
   Result r = ExecText(conn, text, values);
   const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;

@@ -176,11 +176,12 @@ TEST_F(QueryTest, ListsOverBaseTablesLeaveTheSessionFreeWhileTheRestMaterialises
   AllowOwnTables();
   Exec(QStringLiteral("CREATE TABLE t_list AS SELECT g AS id FROM generate_series(1, 200) g; "
                       "CREATE TABLE t_done (n INT); "
-                      "CREATE FUNCTION t_gate() RETURNS INT LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_advisory_xact_lock(4242); RETURN 1; END $$"));
-  // Rows past the first screen wait for a lock held elsewhere: the materialisation at COMMIT
-  // cannot end before it is given back.
+                      "CREATE TABLE t_wall (n INT); "
+                      "CREATE FUNCTION t_gate() RETURNS INT LANGUAGE plpgsql AS $$ BEGIN RETURN (SELECT count(*) FROM t_wall); END $$"));
+  // Rows past the first screen read a table locked elsewhere: the materialisation at COMMIT
+  // cannot end before the lock is given back.
   amb::pg::PgConnection holder(amb::test::TestDatabase::Instance().ConnInfo());
-  holder.Exec(QStringLiteral("SELECT pg_advisory_lock(4242)"));
+  holder.Exec(QStringLiteral("BEGIN; LOCK TABLE t_wall IN ACCESS EXCLUSIVE MODE"));
   std::atomic<bool> released{false};
   std::thread watchdog([&] {
     for (int i = 0; i < 300 && !released; ++i) QThread::msleep(10);
@@ -204,6 +205,7 @@ TEST_F(QueryTest, ListsOverBaseTablesLeaveTheSessionFreeWhileTheRestMaterialises
   EXPECT_EQ(q.RecordCount(), 200);
   q.Last();
   EXPECT_EQ(q.FieldByName(QStringLiteral("id"))->AsInteger(), 200);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("g"))->AsInteger(), 0);
 }
 
 TEST_F(QueryTest, ListsThatNeedTheSessionRunInIt) {
@@ -211,7 +213,9 @@ TEST_F(QueryTest, ListsThatNeedTheSessionRunInIt) {
   Exec(QStringLiteral("CREATE TABLE t_base AS SELECT g AS id FROM generate_series(1, 500) g; "
                       "CREATE TEMP TABLE tmp_list AS SELECT g AS id FROM generate_series(1, 500) g; "
                       "CREATE TABLE t_calls (n INT); "
-                      "CREATE FUNCTION t_note() RETURNS INT LANGUAGE sql AS $$ INSERT INTO t_calls VALUES (1) RETURNING n $$"));
+                      "CREATE FUNCTION t_note() RETURNS INT LANGUAGE sql AS $$ INSERT INTO t_calls VALUES (1) RETURNING n $$; "
+                      "CREATE FUNCTION t_mine() RETURNS INT LANGUAGE plpgsql AS $$ BEGIN RETURN pg_backend_pid(); END $$; "
+                      "CREATE FUNCTION t_outer() RETURNS INT LANGUAGE sql AS $$ SELECT t_mine() $$"));
   {
     // A temporary table lives only in the session.
     TAmbQuery q;
@@ -254,6 +258,8 @@ TEST_F(QueryTest, ListsThatNeedTheSessionRunInIt) {
   Exec(QStringLiteral("CREATE SEQUENCE t_seq; SELECT nextval('t_seq')"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT currval('t_seq')")), QStringLiteral("1"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT pg_backend_pid()")), QString::number(FDb->Spid));
+  // So is a function's that asks for it, or calls one that does.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT t_outer() FROM t_base WHERE id = 1")), QString::number(FDb->Spid));
   // An error of a list keeps its state and text.
   TAmbQuery bad;
   bad.SQL().SetText(QStringLiteral("SELECT 1 / (id - id) FROM t_base"));
