@@ -49,9 +49,11 @@ void RunCase(const TCase& c, const QString& conninfo) {
   std::printf("%-44s %12s %16s %16s\n", c.Name, qPrintable(parts.value(0)), qPrintable(parts.value(1)), qPrintable(parts.value(2)));
 }
 
-// After a list's first screen, how long the connection stays busy before it can run the next
-// statement: the pipelined held cursor against a cursor without hold in a read-only transaction
-// on a second connection kept for lists, at three sizes.
+// After a list's first screen, how long the workstation's connection stays busy before it runs
+// the next statement, at three sizes: the list on the lists connection (its rest materialises
+// there) against the same list kept on the session's own connection, as every list was before
+// (a comment naming pg_temp keeps it there). Then a list over a temporary table, which always
+// stays on the session, at 1,000,000 rows (no goal).
 void HeldCursorVerdicts(const QString& conninfo) {
   {
     amb::pg::PgConnection c(conninfo);
@@ -62,33 +64,59 @@ void HeldCursorVerdicts(const QString& conninfo) {
   db.DatabaseName = QStringLiteral("H");
   db.ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));
   db.Open();
-  PGconn* lists = PQconnectdb(conninfo.toUtf8().constData());
+  // The workstation's next statement, through the query as a window runs it.
+  auto next = [] {
+    TAmbQuery q;
+    q.SetDatabaseName(QStringLiteral("H"));
+    q.SQL().SetText(QStringLiteral("SELECT 1"));
+    q.ExecSQL();
+  };
+  // The first screen, then the next statement; the list closes untimed.
+  auto measure = [&](const QString& select, double& first, double& busy) {
+    TAmbQuery q;
+    q.SetDatabaseName(QStringLiteral("H"));
+    q.SQL().SetText(select);
+    first = amb::bench::Ms([&] { q.Open(); });
+    busy = amb::bench::Ms(next);
+    q.Close();
+    db.FinishListsPending();
+    db.FinishPending();
+  };
   for (int n : {10000, 100000, 1000000}) {
     const QString table = n == 1000000 ? QStringLiteral("big") : QStringLiteral("big_%1").arg(n);
     const QString select = QStringLiteral("SELECT id, name, amount FROM %1 ORDER BY id").arg(table);
-    std::vector<double> first, busy, firstSecond, busySecond;
+    std::vector<double> first, busy, firstOld, busyOld;
+    double f = 0, b = 0;
+    measure(select, f, b);  // warm-up, and the lists connection made
     for (int r = 0; r < 5; ++r) {
-      TAmbQuery q;
-      q.SetDatabaseName(QStringLiteral("H"));
-      q.SQL().SetText(select);
-      first.push_back(amb::bench::Ms([&] { q.Open(); }));
-      busy.push_back(amb::bench::Ms([&] { db.FinishPending(); }));
-      q.Close();
-      // The candidate: the list's cursor lives on the second connection; the workstation's own
-      // connection answers at once.
-      firstSecond.push_back(amb::bench::Ms([&] {
-        PQclear(PQexec(lists, "BEGIN READ ONLY"));
-        PQclear(PQexec(lists, ("DECLARE c NO SCROLL CURSOR FOR " + select).toUtf8().constData()));
-        PQclear(PQexec(lists, "FETCH 100 FROM c"));
-      }));
-      busySecond.push_back(amb::bench::Ms([&] { db.FinishPending(); }));
-      PQclear(PQexec(lists, "COMMIT"));
+      measure(select + QStringLiteral(" /* pg_temp */"), f, b);
+      firstOld.push_back(f);
+      busyOld.push_back(b);
+      measure(select, f, b);
+      first.push_back(f);
+      busy.push_back(b);
     }
-    std::printf("%d rows: pipelined held cursor first screen %.1f ms; cursor on a second connection first screen %.1f ms, own connection busy %.2f ms after it\n",
-                n, amb::bench::Median(first), amb::bench::Median(firstSecond), amb::bench::Median(busySecond));
+    std::printf("%d rows: first screen %.1f ms on the lists connection, %.1f ms on the session's own; the session busy after it %.2f ms, "
+                "%.1f ms when the list runs on it\n",
+                n, amb::bench::Median(first), amb::bench::Median(firstOld), amb::bench::Median(busy), amb::bench::Median(busyOld));
     amb::bench::JudgeAbsolute(QStringLiteral("db: connection free after a list's first screen of %L1 rows").arg(n), amb::bench::Median(busy), 50);
   }
-  PQfinish(lists);
+  {
+    TAmbQuery make;
+    make.SetDatabaseName(QStringLiteral("H"));
+    make.SQL().SetText(QStringLiteral("CREATE TEMP TABLE tmp_big AS SELECT * FROM big; ALTER TABLE tmp_big ADD PRIMARY KEY (id); ANALYZE tmp_big"));
+    make.ExecSQL();
+    std::vector<double> first, busy;
+    for (int r = 0; r < 5; ++r) {
+      double f = 0, b = 0;
+      measure(QStringLiteral("SELECT id, name, amount FROM tmp_big ORDER BY id"), f, b);
+      first.push_back(f);
+      busy.push_back(b);
+    }
+    std::printf("list over a temporary table of 1,000,000 rows (stays on the session's own connection): first screen %.1f ms, "
+                "the session busy after it %.1f ms (no goal)\n",
+                amb::bench::Median(first), amb::bench::Median(busy));
+  }
 }
 
 }  // namespace
@@ -107,7 +135,7 @@ int main(int argc, char** argv) {
                             "ALTER TABLE big ADD PRIMARY KEY (id); ANALYZE big"));
     }
     const TCase cases[] = {
-        {"TAmbQuery (pipelined held cursor)",
+        {"TAmbQuery (held cursor, lists connection)",
          [](const QString& ci, double& first, double& rest) {
            TAmbVirtualDatabase db;
            db.DatabaseName = QStringLiteral("B");
@@ -121,7 +149,8 @@ int main(int argc, char** argv) {
            t.start();
            q.Open();
            first = t.nsecsElapsed() / 1e6;
-           db.FinishPending();  // the server has materialised the rest
+           db.FinishListsPending();  // the server has materialised the rest
+           db.FinishPending();
            rest = t.nsecsElapsed() / 1e6;
          }},
         {"PQexec of the whole result",

@@ -71,6 +71,7 @@ TAmbDatabase*& CurrentDb() {
 TAmbVirtualDatabase::TAmbVirtualDatabase() { DatabaseList().Add(this); }
 
 TAmbVirtualDatabase::~TAmbVirtualDatabase() {
+  CloseLists();
   if (FConn) {
     PQfinish(FConn);
     FConn = nullptr;
@@ -206,6 +207,7 @@ void TAmbVirtualDatabase::Close() {
 }
 
 void TAmbVirtualDatabase::DoDisconnect() {
+  CloseLists();
   FPending = false;
   PQfinish(FConn);
   FConn = nullptr;
@@ -220,6 +222,7 @@ void TAmbVirtualDatabase::OpenRaw() {
     throw EQueryException(msg, DatabaseName, QString(), {});
   }
   FConn = conn;
+  FListsFailed = false;
   // Unique in the process, not per connection object: caches keyed by the session (column
   // domains, structures) never take a new connection's first session for an old one's.
   static std::atomic<int> sessions{0};
@@ -286,21 +289,107 @@ std::vector<QStringList> TAmbVirtualDatabase::ConnectQuery(const QString& sql, c
   return rows;
 }
 
-void TAmbVirtualDatabase::FinishPending() {
-  if (!FPending || !FConn) return;
-  FPending = false;
-  // Read what the pipeline still owes (the COMMIT and the sync), then leave pipeline mode.
+namespace {
+// Reads what a pipeline still owes (the COMMIT and the sync), then leaves pipeline mode.
+void DrainPipeline(PGconn* conn) {
   for (;;) {
-    PGresult* r = PQgetResult(FConn);
+    PGresult* r = PQgetResult(conn);
     if (!r) {
-      if (PQpipelineStatus(FConn) == PQ_PIPELINE_OFF || PQstatus(FConn) == CONNECTION_BAD) break;
+      if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQstatus(conn) == CONNECTION_BAD) break;
       continue;
     }
     const auto st = PQresultStatus(r);
     PQclear(r);
     if (st == PGRES_PIPELINE_SYNC) break;
   }
-  if (PQpipelineStatus(FConn) != PQ_PIPELINE_OFF) PQexitPipelineMode(FConn);
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);
+}
+}  // namespace
+
+void TAmbVirtualDatabase::FinishPending() {
+  if (!FPending || !FConn) return;
+  FPending = false;
+  DrainPipeline(FConn);
+}
+
+PGconn* TAmbVirtualDatabase::ListsHandle() {
+  if (FListsConn && PQstatus(FListsConn) != CONNECTION_OK) CloseLists();
+  if (FListsConn || FListsFailed || !Connected()) return FListsConn;
+  PGconn* conn = PQconnectdb(ConnInfo().toUtf8().constData());
+  bool ok = PQstatus(conn) == CONNECTION_OK && qstrcmp(PQparameterStatus(conn, "standard_conforming_strings"), "on") == 0;
+  if (ok) {
+    PQsetNoticeReceiver(conn, NoticeReceiver, this);
+    // The same settings as the session's own, so a list reads the same rows in the same form.
+    QStringList lines;
+    AddSessionSettings(lines);
+    lines << QStringLiteral("SET statement_timeout = %1").arg(qint64(CommandTimeout) * 1000);
+    for (const QString& sql : lines) {
+      Result r(PQexec(conn, sql.toUtf8().constData()));
+      if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  if (!ok) {
+    // The server may refuse more connections: the lists stay on the session's own.
+    PQfinish(conn);
+    FListsFailed = true;
+    return nullptr;
+  }
+  static std::atomic<int> listsSessions{0};
+  FListsConn = conn;
+  FListsSession = ++listsSessions;
+  return FListsConn;
+}
+
+PGconn* TAmbVirtualDatabase::ListsHandleOf(int session) const {
+  return FListsConn && session == FListsSession && PQstatus(FListsConn) == CONNECTION_OK ? FListsConn : nullptr;
+}
+
+void TAmbVirtualDatabase::FinishListsPending() {
+  if (!FListsPending || !FListsConn) return;
+  FListsPending = false;
+  DrainPipeline(FListsConn);
+  if (PQstatus(FListsConn) != CONNECTION_OK) CloseLists();
+}
+
+bool TAmbVirtualDatabase::ListsBusy() {
+  if (!FListsPending || !FListsConn) return false;
+  if (!PQconsumeInput(FListsConn)) {
+    CloseLists();
+    return false;
+  }
+  // Only results that have arrived: PQgetResult does not block while PQisBusy says no.
+  int nulls = 0;
+  bool done = false;
+  while (!done && !PQisBusy(FListsConn)) {
+    PGresult* r = PQgetResult(FListsConn);
+    if (!r) {
+      if (PQstatus(FListsConn) == CONNECTION_BAD) {
+        CloseLists();
+        return false;
+      }
+      // Two ends in a row: nothing is owed any more.
+      if (++nulls > 1) done = true;
+      continue;
+    }
+    nulls = 0;
+    const auto st = PQresultStatus(r);
+    PQclear(r);
+    if (st == PGRES_PIPELINE_SYNC) done = true;
+  }
+  if (!done) return true;
+  FListsPending = false;
+  if (PQpipelineStatus(FListsConn) != PQ_PIPELINE_OFF) PQexitPipelineMode(FListsConn);
+  return false;
+}
+
+void TAmbVirtualDatabase::CloseLists() {
+  FListsPending = false;
+  if (!FListsConn) return;
+  PQfinish(FListsConn);
+  FListsConn = nullptr;
 }
 
 QByteArray TAmbVirtualDatabase::NewCursorName() { return "amb_c" + QByteArray::number(++FCursorCounter); }

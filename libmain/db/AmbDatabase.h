@@ -16,7 +16,8 @@ class TUsrRights;
 class TIniData;
 
 // One connection of the suite to its PostgreSQL database, built from an alias of Aliases.ini or
-// a .udl data-link file. Exactly one libpq connection: temporary tables live on it.
+// a .udl data-link file. Its session (temporary tables, transactions) lives on one libpq
+// connection; lists over base tables may read through a second one (ListsHandle).
 class TAmbVirtualDatabase {
 public:
   TAmbVirtualDatabase();
@@ -77,6 +78,21 @@ public:
   // Increases with every new server session, so data sets can tell their cursor is gone.
   int SessionNumber() const { return FSessionNumber; }
 
+  // The connection lists read through: made on first use from the same parameters and
+  // settings, closed with this one. A list's held cursor materialises there at COMMIT while
+  // the workstation's own connection answers at once. Null when it cannot be made.
+  PGconn* ListsHandle();
+  // The lists connection when it is still the one numbered Session, else null.
+  PGconn* ListsHandleOf(int session) const;
+  int ListsSession() const { return FListsSession; }
+  void SetListsPending(bool value) { FListsPending = value; }
+  // As FinishPending for the lists connection.
+  void FinishListsPending();
+  // Finishes the lists connection's pending COMMIT when it has arrived; true while it has not.
+  bool ListsBusy();
+  // Drops the lists connection (lost, or this connection closes); its cursors report lost.
+  void CloseLists();
+
 protected:
   virtual void DoConnect();
   virtual void DoDisconnect();
@@ -91,6 +107,10 @@ private:
   bool FWithRights = false;
   PGconn* FConn = nullptr;
   bool FPending = false;
+  PGconn* FListsConn = nullptr;
+  bool FListsPending = false;
+  bool FListsFailed = false;  // could not be made in this session: not tried again
+  int FListsSession = 0;
   int FCursorCounter = 0;
   int FSessionNumber = 0;
   int FRebuiltCounter = 0;

@@ -13,6 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <algorithm>
 #include <libpq-fe.h>
@@ -98,6 +99,42 @@ QString ParamText(const Variant& v, TFieldType type) {
   }
 }
 
+// The database's functions and views that reach the session's state themselves (directly or
+// through one another), by lists connection: a list calling one stays home.
+QHash<int, QSet<QString>> gSessionRoutines;
+QMutex gSessionRoutinesLock;
+
+// A function or view made, changed or dropped by the session: read them again at the next list.
+void NoteRoutineChanges(const TAmbVirtualDatabase* db, const QString& text) {
+  if (!text.contains(QLatin1String("function"), Qt::CaseInsensitive) && !text.contains(QLatin1String("view"), Qt::CaseInsensitive) &&
+      !text.contains(QLatin1String("procedure"), Qt::CaseInsensitive))
+    return;
+  QMutexLocker lock(&gSessionRoutinesLock);
+  gSessionRoutines.remove(db->ListsSession());
+}
+
+// Sessions (by their process-wide number) that changed a setting of their own after connecting:
+// the lists connection does not have it, so their lists stay home.
+QSet<int> gSetSessions;
+QMutex gSetSessionsLock;
+
+void NoteSessionSettings(const TAmbVirtualDatabase* db, const QString& text) {
+  if (!text.contains(QLatin1String("set"), Qt::CaseInsensitive) && !text.contains(QLatin1String("discard"), Qt::CaseInsensitive))
+    return;
+  // SET LOCAL, SET TRANSACTION and SET CONSTRAINTS end with their transaction.
+  static const QRegularExpression setting(
+      QStringLiteral("(?:^|;)\\s*(?:SET\\s+(?!LOCAL\\b|TRANSACTION\\b|CONSTRAINTS\\b)|RESET\\b|DISCARD\\b)|\\bset_config\\s*\\("),
+      QRegularExpression::CaseInsensitiveOption);
+  if (!setting.match(text).hasMatch()) return;
+  QMutexLocker lock(&gSetSessionsLock);
+  gSetSessions.insert(db->SessionNumber());
+}
+
+bool SessionSetItsOwn(const TAmbVirtualDatabase* db) {
+  QMutexLocker lock(&gSetSessionsLock);
+  return gSetSessions.contains(db->SessionNumber());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -133,22 +170,34 @@ void TQuerySQL::Changed() {
 
 class TAmbQuery::TCursorSource : public TRecordSource {
 public:
-  TCursorSource(TAmbQuery& q, QByteArray name) : FQuery(q), FName(std::move(name)), FSession(q.FDb->SessionNumber()) {}
+  // ListsSession: the lists connection the cursor lives on; 0 for the session's own.
+  TCursorSource(TAmbQuery& q, QByteArray name, int listsSession = 0)
+      : FQuery(q), FName(std::move(name)), FSession(q.FDb->SessionNumber()), FListsSession(listsSession) {}
 
   bool FetchNext(TRecordStore& store, int wanted) override {
     if (FComplete) return false;
     TAmbVirtualDatabase* db = FQuery.FDb;
-    if (FLost || !db || db->SessionNumber() != FSession || !db->Connected()) {
+    if (Gone()) {
       FLost = true;
       throw EQueryException(LostMessage(), FQuery.DatabaseName(), QString(), FQuery.SQL().Lines(), &FQuery);
     }
-    db->FinishPending();
+    Finish();
+    PGconn* conn = Conn();
+    if (!conn) {
+      FLost = true;
+      throw EQueryException(LostMessage(), FQuery.DatabaseName(), QString(), FQuery.SQL().Lines(), &FQuery);
+    }
     const QByteArray sql = "FETCH " + QByteArray::number(std::max(wanted, 1)) + " FROM " + FName;
-    Result r(PQexec(db->Handle(), sql.constData()));
+    Result r(PQexec(conn, sql.constData()));
     if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
       FLost = true;
-      const QString msg = ResultMessage(db->Handle(), r.get());
-      RollbackFailed(db->Handle());
+      if (FListsSession && PQstatus(conn) != CONNECTION_OK) {
+        // Only the lists connection went: the session itself is whole.
+        db->CloseLists();
+        throw EQueryException(LostMessage(), FQuery.DatabaseName(), QString(), FQuery.SQL().Lines(), &FQuery);
+      }
+      const QString msg = ResultMessage(conn, r.get());
+      RollbackFailed(conn);
       throw EQueryException(msg, FQuery.DatabaseName(), r ? QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QString(),
                             FQuery.SQL().Lines(), &FQuery);
     }
@@ -176,27 +225,38 @@ public:
   void CloseCursor() {
     if (FComplete) return;
     FComplete = true;
-    TAmbVirtualDatabase* db = FQuery.FDb;
-    if (FLost || !db || db->SessionNumber() != FSession || !db->Connected()) return;
-    db->FinishPending();
+    if (FLost || Gone()) return;
+    Finish();
+    PGconn* conn = Conn();
+    if (!conn) return;
     const QByteArray sql = "CLOSE " + FName;
-    PQclear(PQexec(db->Handle(), sql.constData()));
-    RollbackFailed(db->Handle());
+    PQclear(PQexec(conn, sql.constData()));
+    RollbackFailed(conn);
   }
 
   bool Complete() const override { return FComplete; }
-  bool Lost() const override {
-    TAmbVirtualDatabase* db = FQuery.FDb;
-    return !FComplete && (FLost || !db || db->SessionNumber() != FSession);
-  }
+  bool Lost() const override { return !FComplete && (FLost || Gone()); }
   QString LostMessage() const override {
     return QStringLiteral("Соединение с базой было потеряно: остальные строки запроса недоступны");
   }
 
 private:
+  // The session was remade, or the lists connection the cursor lived on was.
+  bool Gone() const {
+    TAmbVirtualDatabase* db = FQuery.FDb;
+    if (!db || db->SessionNumber() != FSession || !db->Connected()) return true;
+    return FListsSession && !db->ListsHandleOf(FListsSession);
+  }
+  PGconn* Conn() const { return FListsSession ? FQuery.FDb->ListsHandleOf(FListsSession) : FQuery.FDb->Handle(); }
+  void Finish() {
+    if (FListsSession) FQuery.FDb->FinishListsPending();
+    else FQuery.FDb->FinishPending();
+  }
+
   TAmbQuery& FQuery;
   QByteArray FName;
   int FSession;
+  int FListsSession;
   bool FComplete = false;
   bool FLost = false;
 };
@@ -432,7 +492,7 @@ TFieldType PgTypeToFieldType(unsigned oid, int typmod, const QString& domain, bo
   }
 }
 
-void TAmbQuery::DefineFields(PGresult* res) {
+void TAmbQuery::DefineFields(PGresult* res, PGconn* conn) {
   FieldDefs().Clear();
   const int cols = PQnfields(res);
   // The suite's domains and identity columns only show on the source column: ask the catalogue
@@ -454,7 +514,7 @@ void TAmbQuery::DefineFields(PGresult* res) {
         "SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = 'd' THEN t.typname ELSE '' END, a.attidentity IN ('a', 'd') "
         "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
         "WHERE (a.attrelid, a.attnum) IN (VALUES %1)").arg(wanted.join(QLatin1Char(',')));
-    PGconn* conn = FDb->Handle();
+    if (!conn) conn = FDb->Handle();
     Result r;
     if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF) {
       r.reset(PQexec(conn, sql.toUtf8().constData()));
@@ -518,11 +578,15 @@ void TAmbQuery::InternalOpen() {
   if (AmbHooks::MonitorBeforeStatement) AmbHooks::MonitorBeforeStatement();
   if (AmbHooks::MonitorStatementStart) AmbHooks::MonitorStatementStart(this);
   FDb->FinishPending();
+  if (AllResults || !SqlScan::IsCursorSelect(text)) {
+    NoteSessionSettings(FDb, text);
+    NoteRoutineChanges(FDb, text);
+  }
   if (AllResults)
     OpenAll(text, values);
-  else if (SqlScan::IsCursorSelect(text) && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE)
-    OpenCursor(text, values);
-  else
+  else if (SqlScan::IsCursorSelect(text) && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE) {
+    if (!ListsMayRead(text) || !OpenCursor(text, values, true)) OpenCursor(text, values, false);
+  } else
     OpenWhole(text, values);
   if (AmbHooks::MonitorStatementEnd) AmbHooks::MonitorStatementEnd(this);
 }
@@ -537,8 +601,113 @@ void TAmbQuery::OpenWhole(const QString& text, const std::vector<QByteArray>& va
   LoadResult(r.get());
 }
 
-void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& values) {
-  PGconn* conn = FDb->Handle();
+namespace {
+
+// Errors of a list on the lists connection that the session's own connection may not meet: the
+// statement writes (a READ ONLY transaction), or reads what only the session has.
+bool RerunOnSession(const QString& state) {
+  return state == QLatin1String("25006") || state == QLatin1String("42P01") || state == QLatin1String("42883") ||
+         state == QLatin1String("3F000");
+}
+
+// Words that tie a statement to the session it runs in: its process, its sequences' last values,
+// its advisory locks, its settings and its temporary schema.
+bool NamesSessionState(const QSet<QString>& words) {
+  static const char* const kWords[] = {"pg_backend_pid", "pg_my_temp_schema", "pg_temp", "currval", "lastval", "set_config",
+                                       "current_setting", "pg_notify", "pg_listening_channels", "inet_client_addr",
+                                       "inet_client_port", "pg_stat_get_backend_idset", "pg_current_xact_id", "txid_current",
+                                       "pg_stat_activity"};
+  for (const char* w : kWords)
+    if (words.contains(QLatin1String(w))) return true;
+  for (const QString& w : words)
+    if (w.contains(QLatin1String("advisory")) || w.startsWith(QLatin1String("pg_temp_"))) return true;
+  return false;
+}
+
+// Every word of the text, lower case (quoted names and literals too: a false match only keeps a
+// list on the session's own connection).
+QSet<QString> TextWords(const QString& text) {
+  QSet<QString> words;
+  const QString lower = text.toLower();
+  qsizetype i = 0;
+  const qsizetype n = lower.size();
+  while (i < n) {
+    if (lower[i].isLetterOrNumber() || lower[i] == QLatin1Char('_') || lower[i] == QLatin1Char('$')) {
+      const qsizetype from = i;
+      while (i < n && (lower[i].isLetterOrNumber() || lower[i] == QLatin1Char('_') || lower[i] == QLatin1Char('$'))) ++i;
+      words.insert(lower.mid(from, i - from));
+    } else {
+      ++i;
+    }
+  }
+  return words;
+}
+
+
+QSet<QString> SessionRoutines(PGconn* conn, int listsSession) {
+  {
+    QMutexLocker lock(&gSessionRoutinesLock);
+    const auto it = gSessionRoutines.constFind(listsSession);
+    if (it != gSessionRoutines.constEnd()) return it.value();
+  }
+  Result r(PQexec(conn,
+                  "SELECT lower(p.proname), p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%' "
+                  "UNION ALL SELECT lower(viewname), definition FROM pg_views WHERE schemaname NOT IN ('pg_catalog', 'information_schema')"));
+  QSet<QString> bound;
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    // Unknown: every list stays home.
+    bound.insert(QString());
+  } else {
+    std::vector<std::pair<QString, QSet<QString>>> bodies;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+      QSet<QString> words = TextWords(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+      const QString name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+      if (NamesSessionState(words)) bound.insert(name);
+      else bodies.emplace_back(name, std::move(words));
+    }
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto& [name, words] : bodies) {
+        if (bound.contains(name) || !words.intersects(bound)) continue;
+        bound.insert(name);
+        grew = true;
+      }
+    }
+  }
+  QMutexLocker lock(&gSessionRoutinesLock);
+  gSessionRoutines.insert(listsSession, bound);
+  return bound;
+}
+
+}  // namespace
+
+bool TAmbQuery::ListsMayRead(const QString& text) {
+  if (SessionSetItsOwn(FDb)) return false;
+  // A busy lists connection would keep this list waiting for another's materialisation: it
+  // runs here, as it would without the lists connection.
+  if (FDb->ListsBusy()) return false;
+  const QSet<QString> words = TextWords(text);
+  if (NamesSessionState(words)) return false;
+  // The session's temporary tables by name; a CREATE or DROP may come at any statement, so ask.
+  Result r(PQexec(FDb->Handle(), "SELECT lower(relname) FROM pg_class WHERE relnamespace = pg_my_temp_schema()"));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    RollbackFailed(FDb->Handle());
+    return false;
+  }
+  for (int i = 0; i < PQntuples(r.get()); ++i)
+    if (words.contains(QString::fromUtf8(PQgetvalue(r.get(), i, 0)))) return false;
+  PGconn* lists = FDb->ListsHandle();
+  if (!lists) return false;
+  const QSet<QString> routines = SessionRoutines(lists, FDb->ListsSession());
+  return !routines.contains(QString()) && !words.intersects(routines);
+}
+
+bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& values, bool lists) {
+  if (lists) FDb->FinishListsPending();
+  PGconn* conn = lists ? FDb->ListsHandle() : FDb->Handle();
+  if (!conn) return false;
+  const int listsSession = lists ? FDb->ListsSession() : 0;
   const QByteArray name = FDb->NewCursorName();
   std::vector<const char*> ptrs;
   for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
@@ -547,21 +716,39 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
   // One round trip: the first rows come back as soon as the plan yields them. The COMMIT that
   // materialises the rest on the server follows once the fields are made (a catalogue question
   // about the columns may go first, inside the transaction); the next statement on the
-  // connection reads it.
-  bool sent = PQenterPipelineMode(conn) && PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+  // connection reads it. On the lists connection the transaction is read-only: a list that
+  // writes runs on the session's own connection instead.
+  bool sent = PQenterPipelineMode(conn) &&
+              PQsendQueryParams(conn, lists ? "BEGIN READ ONLY" : "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
               PQsendQueryParams(conn, declare.constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0) &&
               PQsendQueryParams(conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
               PQsendFlushRequest(conn) && PQflush(conn) == 0;
-  FDb->SetPending(true);
+  if (lists) FDb->SetListsPending(true);
+  else FDb->SetPending(true);
+  auto finish = [this, lists] {
+    if (lists) FDb->FinishListsPending();
+    else FDb->FinishPending();
+  };
   // Ends the pipeline's transaction (COMMIT, or only the sync after an error) and sends it.
   auto endPipeline = [conn](bool commit) {
     return (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)) && PQpipelineSync(conn) &&
            PQflush(conn) == 0;
   };
+  // The lists connection failed where the session's own may not: give the list back to it.
+  auto giveBack = [&] {
+    if (PQstatus(conn) != CONNECTION_OK) {
+      FDb->CloseLists();
+    } else {
+      finish();
+      RollbackFailed(conn);
+    }
+    return false;
+  };
   if (!sent) {
     const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     endPipeline(false);
-    FDb->FinishPending();
+    if (lists) return giveBack();
+    finish();
     EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
     throw e;
@@ -581,42 +768,46 @@ void TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
     const QString msg = ResultMessage(conn, failed.get());
     const QString state = QString::fromUtf8(PQresultErrorField(failed.get(), PG_DIAG_SQLSTATE));
     endPipeline(false);
-    FDb->FinishPending();
+    if (lists && (PQstatus(conn) != CONNECTION_OK || RerunOnSession(state))) return giveBack();
+    finish();
     RollbackFailed(conn);
     EQueryException e(msg, DatabaseName(), state, FSql.Lines(), this);
-    e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
+    e.SetConnectionLost(!lists && PQstatus(conn) == CONNECTION_BAD);
     throw e;
   }
   if (!rows) {
     const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     endPipeline(true);
-    FDb->FinishPending();
+    if (lists) return giveBack();
+    finish();
     RollbackFailed(conn);
     EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
     throw e;
   }
   try {
-    DefineFields(rows.get());
+    DefineFields(rows.get(), conn);
   } catch (...) {
     endPipeline(true);
-    FDb->FinishPending();
+    finish();
     RollbackFailed(conn);
     throw;
   }
   if (!endPipeline(true)) {
     const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    FDb->FinishPending();
+    if (lists) return giveBack();
+    finish();
     EQueryException e(msg, DatabaseName(), QString(), FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
     throw e;
   }
   Store().Reset(FieldDefs().Count());
-  FCursor = std::make_unique<TCursorSource>(*this, name);
+  FCursor = std::make_unique<TCursorSource>(*this, name, listsSession);
   const int n = FCursor->Take(Store(), rows.get());
   if (n < kFirstBatch) FCursor->CloseCursor();
   SetFetchBatchSize(CursorBatch);
   SetRecordSource(FCursor.get());
+  return true;
 }
 
 void TAmbQuery::InternalClose() {
@@ -655,6 +846,8 @@ void TAmbQuery::ExecSQL() {
   std::vector<QByteArray> values;
   const QString text = ServerText(values);
   FDb->FinishPending();
+  NoteSessionSettings(FDb, text);
+  NoteRoutineChanges(FDb, text);
   PGconn* conn = FDb->Handle();
   Result r = ExecText(conn, text, values);
   const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;

@@ -41,7 +41,8 @@ struct TQueryParameter {
 
 // The suite's query: a data set over the result of one statement on a named connection.
 // A single SELECT on an idle connection is read through a server cursor in batches as the
-// program needs rows; any other text is read whole.
+// program needs rows (on the connection's lists connection when it reads no temporary table
+// and nothing of the session); any other text is read whole.
 class TAmbQuery : public TDataSet {
 public:
   TAmbQuery();
@@ -113,9 +114,11 @@ private:
   QString ServerText(std::vector<QByteArray>& values) const;
   void CheckConnection() const;
   [[noreturn]] void RaiseResultError(struct pg_result* res, const QString& sql);
-  void DefineFields(struct pg_result* res);
+  void DefineFields(struct pg_result* res, struct pg_conn* conn = nullptr);
   void OpenWhole(const QString& text, const std::vector<QByteArray>& values);
-  void OpenCursor(const QString& text, const std::vector<QByteArray>& values);
+  // On the lists connection when Lists; answers false when the list must run here instead.
+  bool OpenCursor(const QString& text, const std::vector<QByteArray>& values, bool lists);
+  bool ListsMayRead(const QString& text);
   void OpenAll(const QString& text, const std::vector<QByteArray>& values);
   void LoadResult(struct pg_result* res);
   void ClearMoreResults();

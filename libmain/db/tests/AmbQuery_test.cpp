@@ -11,7 +11,10 @@
 #include <QtCore/QTemporaryDir>
 #include "TestDatabase.h"
 #include <QtCore/QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <thread>
 
 namespace {
 
@@ -154,6 +157,165 @@ TEST_F(QueryTest, CursorRowsSurviveDroppingTheirTableAndArriveInBatches) {
   // No cursor is left behind on the session.
   // (two statements: read whole, so this query holds no cursor itself)
   EXPECT_EQ(Scalar(QStringLiteral("SELECT 1; SELECT count(*) FROM pg_cursors WHERE name <> ''")), QStringLiteral("0"));
+}
+
+// The number of server cursors the session itself holds (read whole: no cursor of its own).
+// Lets the test's login make base tables of its own (the database is made anew after the case).
+void AllowOwnTables() {
+  amb::pg::PgConnection(amb::test::TestDatabase::Instance().ConnInfo()).Exec(QStringLiteral("GRANT CREATE ON SCHEMA public TO amb_t_admin"));
+}
+
+int SessionCursors() {
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("SELECT 1; SELECT count(*) FROM pg_cursors WHERE name <> ''"));
+  RunQuery(&q, true);
+  return q.Fields(0)->AsInteger();
+}
+
+TEST_F(QueryTest, ListsOverBaseTablesLeaveTheSessionFreeWhileTheRestMaterialises) {
+  AllowOwnTables();
+  Exec(QStringLiteral("CREATE TABLE t_list AS SELECT g AS id FROM generate_series(1, 200) g; "
+                      "CREATE TABLE t_done (n INT); "
+                      "CREATE TABLE t_wall (n INT); "
+                      "CREATE FUNCTION t_gate() RETURNS INT LANGUAGE plpgsql AS $$ BEGIN RETURN (SELECT count(*) FROM t_wall); END $$"));
+  // Rows past the first screen read a table locked elsewhere: the materialisation at COMMIT
+  // cannot end before the lock is given back.
+  amb::pg::PgConnection holder(amb::test::TestDatabase::Instance().ConnInfo());
+  holder.Exec(QStringLiteral("BEGIN; LOCK TABLE t_wall IN ACCESS EXCLUSIVE MODE"));
+  std::atomic<bool> released{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !released; ++i) QThread::msleep(10);
+    amb::pg::PgConnection other(amb::test::TestDatabase::Instance().ConnInfo());
+    other.Exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(PQbackendPID(holder.Handle())));
+  });
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("SELECT id, CASE WHEN id > 100 THEN t_gate() END AS g FROM t_list ORDER BY id"));
+  RunQuery(&q, true);
+  EXPECT_EQ(q.RowCount(), 100);
+  EXPECT_FALSE(FDb->Pending());
+  // The session answers while the list's rest is still held up, and writes at once.
+  Exec(QStringLiteral("INSERT INTO t_done VALUES (1)"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t_done")), QStringLiteral("1"));
+  EXPECT_EQ(SessionCursors(), 0);
+  const bool beforeRelease = !released;
+  released = true;
+  watchdog.join();
+  EXPECT_TRUE(beforeRelease);
+  q.FetchAll();
+  EXPECT_EQ(q.RecordCount(), 200);
+  q.Last();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("id"))->AsInteger(), 200);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("g"))->AsInteger(), 0);
+}
+
+TEST_F(QueryTest, ListsThatNeedTheSessionRunInIt) {
+  AllowOwnTables();
+  Exec(QStringLiteral("CREATE TABLE t_base AS SELECT g AS id FROM generate_series(1, 500) g; "
+                      "CREATE TEMP TABLE tmp_list AS SELECT g AS id FROM generate_series(1, 500) g; "
+                      "CREATE TABLE t_calls (n INT); "
+                      "CREATE FUNCTION t_note() RETURNS INT LANGUAGE sql AS $$ INSERT INTO t_calls VALUES (1) RETURNING n $$; "
+                      "CREATE FUNCTION t_mine() RETURNS INT LANGUAGE plpgsql AS $$ BEGIN RETURN pg_backend_pid(); END $$; "
+                      "CREATE FUNCTION t_outer() RETURNS INT LANGUAGE sql AS $$ SELECT t_mine() $$"));
+  {
+    // A temporary table lives only in the session.
+    TAmbQuery q;
+    q.SQL().SetText(QStringLiteral("SELECT b.id FROM t_base b JOIN tmp_list t ON t.id = b.id ORDER BY b.id"));
+    RunQuery(&q, true);
+    EXPECT_EQ(SessionCursors(), 1);
+    q.FetchAll();
+    EXPECT_EQ(q.RecordCount(), 500);
+  }
+  {
+    // A list over base tables only holds its cursor elsewhere.
+    TAmbQuery q;
+    q.SQL().SetText(QStringLiteral("SELECT id FROM t_base ORDER BY id"));
+    RunQuery(&q, true);
+    EXPECT_EQ(SessionCursors(), 0);
+    q.FetchAll();
+    EXPECT_EQ(q.RecordCount(), 500);
+  }
+  {
+    // Inside a transaction a list sees the rows written and not yet committed.
+    Exec(QStringLiteral("BEGIN"));
+    Exec(QStringLiteral("INSERT INTO t_base SELECT generate_series(501, 650)"));
+    TAmbQuery q;
+    q.SQL().SetText(QStringLiteral("SELECT id FROM t_base ORDER BY id"));
+    RunQuery(&q, true);
+    q.FetchAll();
+    EXPECT_EQ(q.RecordCount(), 650);
+    q.Close();
+    Exec(QStringLiteral("ROLLBACK"));
+  }
+  {
+    // A list that writes runs once, where it may write.
+    TAmbQuery q;
+    q.SQL().SetText(QStringLiteral("SELECT t_note() AS n"));
+    RunQuery(&q, true);
+    EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t_calls")), QStringLiteral("1"));
+  }
+  // The session's process and its sequences' values are its own.
+  Exec(QStringLiteral("CREATE SEQUENCE t_seq; SELECT nextval('t_seq')"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT currval('t_seq')")), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT pg_backend_pid()")), QString::number(FDb->Spid));
+  // So is a function's that asks for it, or calls one that does.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT t_outer() FROM t_base WHERE id = 1")), QString::number(FDb->Spid));
+  // An error of a list keeps its state and text.
+  TAmbQuery bad;
+  bad.SQL().SetText(QStringLiteral("SELECT 1 / (id - id) FROM t_base"));
+  try {
+    RunQuery(&bad, true);
+    ADD_FAILURE() << "no error";
+  } catch (const EQueryException& e) {
+    EXPECT_EQ(e.SqlState(), QStringLiteral("22012"));
+  }
+  // A setting the session changed for itself holds for its lists too.
+  Exec(QStringLiteral("SET DateStyle = 'German'"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(DATE '2024-03-15' AS TEXT) FROM t_base WHERE id = 1")), QStringLiteral("15.03.2024"));
+}
+
+TEST_F(QueryTest, ListsConnectionLostOrTablesDroppedUnderAHalfReadList) {
+  AllowOwnTables();
+  Exec(QStringLiteral("CREATE TABLE t_big AS SELECT g AS id, 'строка ' || g AS name FROM generate_series(1, 2500) g"));
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("SELECT id, name FROM t_big ORDER BY id"));
+  RunQuery(&q, true);
+  ASSERT_TRUE(q.CanFetchMore());
+  // The held cursor keeps no lock: the table may be emptied and dropped, the rest still reads.
+  Exec(QStringLiteral("TRUNCATE t_big"));
+  Exec(QStringLiteral("DROP TABLE t_big"));
+  q.FetchAll();
+  EXPECT_EQ(q.RecordCount(), 2500);
+
+  Exec(QStringLiteral("CREATE TABLE t_big2 AS SELECT g AS id FROM generate_series(1, 2500) g"));
+  TAmbQuery half;
+  half.SQL().SetText(QStringLiteral("SELECT id FROM t_big2 ORDER BY id"));
+  RunQuery(&half, true);
+  const int before = half.RowCount();
+  ASSERT_NE(FDb->ListsHandle(), nullptr);
+  const int listsPid = PQbackendPID(FDb->ListsHandle());
+  ASSERT_NE(listsPid, FDb->Spid);
+  amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
+  admin.Rows(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {QString::number(listsPid)});
+  for (int i = 0; i < 100 && admin.Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1::int"),
+                                          {QString::number(listsPid)}) != QStringLiteral("0"); ++i)
+    QThread::msleep(10);
+  try {
+    half.FetchAll();
+    ADD_FAILURE() << "no error";
+  } catch (const EAmbError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Соединение с базой было потеряно: остальные строки запроса недоступны"));
+  }
+  EXPECT_EQ(half.RowCount(), before);
+  EXPECT_TRUE(half.Incomplete());
+  // The session itself was never lost, and the next list reads through a new lists connection.
+  EXPECT_TRUE(FAsked.isEmpty());
+  TAmbQuery again;
+  again.SQL().SetText(QStringLiteral("SELECT id FROM t_big2 ORDER BY id"));
+  RunQuery(&again, true);
+  again.FetchAll();
+  EXPECT_EQ(again.RecordCount(), 2500);
+  EXPECT_NE(PQbackendPID(FDb->ListsHandle()), listsPid);
 }
 
 TEST_F(QueryTest, TextsThatAreNoSingleSelectAreReadWhole) {
