@@ -276,6 +276,10 @@ void TGridBilBook::BuildQuery() {
   Run(QTmp.get(), sql);
   QString order;
   GetOrderByClause(order);
+  // The book table is numbered in the order of date and number: by date and then that number
+  // the list reads in the same order without comparing the numbers' text a second time.
+  if (QString(order).remove(QLatin1Char(' ')).compare(QLatin1String("ORDERBYDateReg,NumReg"), Qt::CaseInsensitive) == 0)
+    order = QStringLiteral("ORDER BY b.DateReg, b.NumReg IS NULL, b.Id");
   qSelect->SQL().Assign({QStringLiteral("SELECT b.*, Rec.Name"), QStringLiteral("FROM ") + b + QStringLiteral(" b"),
                          SqlLeftJoinAllRef(QStringLiteral("Rec"), QStringLiteral("b.SprRec"), QStringLiteral("b.CodeRec")), order});
 }
