@@ -254,10 +254,10 @@ void TGridBilBook::BuildQuery() {
       QStringLiteral("CodVidOper VARCHAR(2), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10), DateCom TIMESTAMP(0), DatePay TIMESTAMP(0),"),
       QStringLiteral("DatePaySt VARCHAR(10), DateAcc TIMESTAMP(0), SprRec INTEGER, CodeRec INTEGER, Inn VARCHAR(%1), KPP VARCHAR(15),").arg(innWidth),
       QStringLiteral("SumAll NUMERIC(19,4), ") + money.join(QStringLiteral(" NUMERIC(19,4), ")) + QStringLiteral(" NUMERIC(19,4),"),
-      QStringLiteral("KeyBill INTEGER, KeyPay INTEGER, FStr VARCHAR(6), FPart VARCHAR(7));"),
+      QStringLiteral("KeyBill INTEGER, KeyPay INTEGER, FStr VARCHAR(6), FPart VARCHAR(7), Name VARCHAR(255));"),
       QStringLiteral("INSERT INTO ") + b + QStringLiteral(" (NN, KeyField, DateReg, DateRegSt, NumReg, NumPay, CodVidOper, DateTrb, NumTrb,"),
       QStringLiteral("DateCom, DatePay, DatePaySt, DateAcc, SprRec, CodeRec, Inn, KPP, SumAll, ") + money.join(QLatin1Char(',')) +
-          QStringLiteral(", KeyBill, KeyPay, FStr, FPart)"),
+          QStringLiteral(", KeyBill, KeyPay, FStr, FPart, Name)"),
       QStringLiteral("SELECT LTRIM(B1.NumReg), B1.") + KeyColumn() + QStringLiteral(", B1.DateReg, to_char(B1.DateReg,'DD.MM.YYYY'), B1.NumReg,"),
       // The payment's number, the invoice's own operation code (or '02' at the workplaces of
       // advances), and a legal entity's INN and KPP (a KPP of one letter is none).
@@ -267,8 +267,9 @@ void TGridBilBook::BuildQuery() {
       (ship ? QStringLiteral("B1.SumBill, ") : QStringLiteral("B1.SumPay, ")) + QStringLiteral("B1.") + money.join(QStringLiteral(",B1.")) +
           QStringLiteral(", B1.KeyBill, B1.KeyPay,"),
       QStringLiteral("CASE WHEN COALESCE(B1.FlgStr,0)<>0 THEN 'Сторно' END,"),
-      QStringLiteral("CASE WHEN ROUND(B1.SumBill,2)-ROUND(B1.SumPay,2)<>0 THEN 'Частич.' END"),
+      QStringLiteral("CASE WHEN ROUND(B1.SumBill,2)-ROUND(B1.SumPay,2)<>0 THEN 'Частич.' END, Ref.Name"),
       QStringLiteral("FROM ") + B1Table() + QStringLiteral(" B1"),
+      SqlLeftJoinAllRef(QStringLiteral("Ref"), QStringLiteral("B1.SprRec"), QStringLiteral("B1.CodeRec")),
       QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec"),
       QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay"),
       QStringLiteral("LEFT JOIN bill Bil ON Bil.KeyBill=B1.KeyBill"),
@@ -276,8 +277,14 @@ void TGridBilBook::BuildQuery() {
   Run(QTmp.get(), sql);
   QString order;
   GetOrderByClause(order);
-  qSelect->SQL().Assign({QStringLiteral("SELECT b.*, Rec.Name"), QStringLiteral("FROM ") + b + QStringLiteral(" b"),
-                         SqlLeftJoinAllRef(QStringLiteral("Rec"), QStringLiteral("b.SprRec"), QStringLiteral("b.CodeRec")), order});
+  // The book table is numbered in the order of date and number: by date and then that number
+  // the list reads in the same order without comparing the numbers' text a second time, its
+  // first screen straight from an index.
+  if (QString(order).remove(QLatin1Char(' ')).compare(QLatin1String("ORDERBYDateReg,NumReg"), Qt::CaseInsensitive) == 0) {
+    order = QStringLiteral("ORDER BY b.DateReg, b.NumReg IS NULL, b.Id");
+    Run(QTmp.get(), {QStringLiteral("CREATE INDEX ON ") + b + QStringLiteral(" (DateReg, (NumReg IS NULL), Id)")});
+  }
+  qSelect->SQL().Assign({QStringLiteral("SELECT b.*"), QStringLiteral("FROM ") + b + QStringLiteral(" b"), order});
 }
 
 QString TGridBilBook::CodVidOperExpr() const {

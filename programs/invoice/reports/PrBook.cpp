@@ -207,8 +207,8 @@ void TPrNewBookSalesForm::SetBook(const QString& BookTable, const QString& Order
   const QString order = Order.trimmed().isEmpty() ? (FPurchase ? QStringLiteral("ORDER BY b.Id") : QStringLiteral("ORDER BY b.DatePay,b.DateReg,b.NumReg"))
                                                   : Order;
   DetailQR->Close();
-  DetailQR->SQL().Assign({QStringLiteral("SELECT b.*, Rec.Name"), QStringLiteral("FROM ") + BookTable + QStringLiteral(" b"),
-                          SqlLeftJoinAllRef(QStringLiteral("Rec"), QStringLiteral("b.SprRec"), QStringLiteral("b.CodeRec")), order});
+  // The book table carries the correspondent's name.
+  DetailQR->SQL().Assign({QStringLiteral("SELECT b.*"), QStringLiteral("FROM ") + BookTable + QStringLiteral(" b"), order});
 }
 
 void TPrNewBookSalesForm::BeforePrint() {
@@ -337,13 +337,12 @@ void TRepPrBookXls::Prepare() {
     else
       cols << QStringLiteral("b.NumPay");
     if (WithNds) cols << QStringLiteral("COALESCE(b.NDS18,0)+COALESCE(b.NDS10,0)+COALESCE(b.NDS20,0) AS Nds");
-    cols << QStringLiteral("Rec.Name");
+    cols << QStringLiteral("b.Name");
     QLst->Close();
     QLst->SetDatabaseName(CurrentDatabaseName());
     QLst->SetParamCheck(false);
     RunQueryLines(QLst.get(), true,
-                  {QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')), QStringLiteral("FROM ") + b + QStringLiteral(" b"),
-                   SqlLeftJoinAllRef(QStringLiteral("Rec"), QStringLiteral("b.SprRec"), QStringLiteral("b.CodeRec")), order});
+                  {QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')), QStringLiteral("FROM ") + b + QStringLiteral(" b"), order});
     rows = QLst.get();
   }
   r->DataSources.clear();

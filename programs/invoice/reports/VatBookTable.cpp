@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString kBlc = QStringLiteral("tmp_Blc");
 const QString kKeys = QStringLiteral("tmp_Keys");
 
 QString CheckedTemp(const QString& Name) {
@@ -59,15 +58,38 @@ void RefillKeys(TAmbQuery* Query, const QString& T) {
                   QStringLiteral(" WHERE KeyBill IS NOT NULL;")});
 }
 
+// A storno payment: one of a group that is not the group's head, with its status set.
+QString StornoPayJoin(const QString& KeyPay) {
+  return QStringLiteral("LEFT JOIN pay StrPay ON StrPay.KeyPay=") + KeyPay +
+         QStringLiteral(" AND COALESCE(StrPay.KeyGroup,0)<>0 AND StrPay.KeyGroup IS DISTINCT FROM StrPay.KeyPay AND COALESCE(StrPay.FlgSts,0)=1");
+}
+
+const QString kStorno = QStringLiteral("CASE WHEN StrPay.KeyPay IS NOT NULL THEN 1 END");
+
+// Each row is written whole in the statement that selects it: its payment columns, share and
+// storno mark are read beside it rather than updated into it afterwards. The selection stays in
+// its own level so that its condition sees only the invoice (and allocation) it was written for.
 void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool ByShipment, int Direction, TDateTime FixDate,
                bool HasFix) {
   const bool corrections = HasFix && !FixDate.IsZero();
   const QString cols = QLatin1String(kInvoiceColumns);
   const QString values = InvoiceValues(Direction, ByShipment);
   if (ByShipment) {
-    const QString insert = QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyBill,SumBill,") + cols + QLatin1Char(')');
-    const QString select = QStringLiteral("SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") + values + QStringLiteral(" FROM bill Bil");
-    Run(Query, {insert, select, WhereClause(Where)});
+    const QString insert =
+        QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyBill,SumBill,") + cols + QStringLiteral(",DatePay,SumPay,KeyLsp,KeyPay,Koeff,FlgStr)");
+    const QString select = QStringLiteral("WITH b (KeyBill,SumBill,") + cols + QStringLiteral(") AS (SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") +
+                           values + QStringLiteral(" FROM bill Bil");
+    // The latest allocation of each invoice: its date, its greatest key of that date and its
+    // payment; the sum of all of them.
+    const QString lastPay = QStringLiteral("CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][2] END");
+    const QStringList rest{
+        QStringLiteral(") SELECT b.*, s.DatePay, s.SumPay, CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][1] END, ") + lastPay +
+            QStringLiteral(", 1, ") + kStorno,
+        QStringLiteral("FROM b LEFT JOIN (SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay,"),
+        QStringLiteral("(array_agg(ARRAY[l.KeyLsp, l.KeyPay] ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1:1] Last"),
+        QStringLiteral("FROM listpay l WHERE l.KeyBill IN (SELECT KeyBill FROM b) GROUP BY l.KeyBill) s ON s.KeyBill=b.KeyBill"),
+        StornoPayJoin(lastPay)};
+    Run(Query, QStringList{insert, select, WhereClause(Where)} + rest);
     // A corrected invoice and its storno leave the book; with a FixDate they come back below
     // through the corrections of the selected invoices.
     if (HasFix)
@@ -75,32 +97,26 @@ void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool By
                       QStringLiteral(" UNION SELECT DstBill FROM AmbBillFix)")});
     if (corrections) {
       RefillKeys(Query, T);
-      Run(Query, {insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)});
+      Run(Query, QStringList{insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)} + rest);
       Run(Query, {QStringLiteral("DELETE FROM ") + kKeys});
     }
-    // The latest allocation of each invoice: its date, its greatest key of that date and its
-    // payment; the sum of all of them.
-    Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET DatePay=s.DatePay, SumPay=s.SumPay,"),
-                QStringLiteral("KeyLsp=CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][1] END, KeyPay=CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][2] END"),
-                QStringLiteral("FROM (SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay,"),
-                QStringLiteral("(array_agg(ARRAY[l.KeyLsp, l.KeyPay] ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1:1] Last"),
-                QStringLiteral("FROM listpay l"),
-                QStringLiteral("WHERE l.KeyBill IN (SELECT KeyBill FROM ") + T + QStringLiteral(") GROUP BY l.KeyBill) s"),
-                QStringLiteral("WHERE s.KeyBill=t.KeyBill;"),
-                QStringLiteral("UPDATE ") + T + QStringLiteral(" SET Koeff=1;")});
   } else {
-    const QString insert =
-        QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,SumBill,DatePay,") + cols + QLatin1Char(')');
-    const QString select = QStringLiteral("SELECT Lsp.KeyLsp,Lsp.KeyBill,Lsp.KeyPay,ROUND(Lsp.SumPay,2),ROUND(Bil.SumPrc,2),Lsp.DatePay,") +
+    const QString insert = QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,SumBill,DatePay,") + cols +
+                           QStringLiteral(",Koeff,FlgStr)");
+    const QString select = QStringLiteral("WITH b (KeyLsp,KeyBill,KeyPay,SumPay,SumBill,DatePay,") + cols +
+                           QStringLiteral(") AS (SELECT Lsp.KeyLsp,Lsp.KeyBill,Lsp.KeyPay,ROUND(Lsp.SumPay,2),ROUND(Bil.SumPrc,2),Lsp.DatePay,") +
                            values + QStringLiteral(" FROM listpay Lsp JOIN bill Bil ON Lsp.KeyBill=Bil.KeyBill");
-    Run(Query, {insert, select, WhereClause(Where)});
+    // The share is exact: a float share would move kopecks between the rate columns. It is
+    // taken of the sums as the table keeps them.
+    const QStringList rest{
+        QStringLiteral(") SELECT b.*, CASE WHEN b.SumBill<>0 THEN b.SumPay::NUMERIC(19,4)/b.SumBill::NUMERIC(19,4) END, ") + kStorno,
+        QStringLiteral("FROM b ") + StornoPayJoin(QStringLiteral("b.KeyPay"))};
+    Run(Query, QStringList{insert, select, WhereClause(Where)} + rest);
     if (corrections) {
       RefillKeys(Query, T);
-      Run(Query, {insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)});
+      Run(Query, QStringList{insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)} + rest);
       Run(Query, {QStringLiteral("DELETE FROM ") + kKeys});
     }
-    // The share is exact: a float share would move kopecks between the rate columns.
-    Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" SET Koeff=SumPay/SumBill WHERE SumBill<>0")});
   }
 }
 
@@ -129,13 +145,24 @@ void SplitByRate(TAmbQuery* Query, const QString& T) {
     return QStringLiteral("CASE k WHEN 'c%1' THEN SumOther WHEN 's%1' THEN COALESCE(Sum%1,0)+SumOther ELSE Sum%1 END n%1").arg(QLatin1String(R));
   };
   const QString taxed = QStringLiteral("CASE WHEN TaxCount<>0 AND ");
-  Run(Query, {QStringLiteral("INSERT INTO ") + kBlc +
-                  QStringLiteral(" (KeyBill,KeyBlc,TaxCount,SumBlc,Sum18,Sum20,Sum10,KoeffOther,SumOther,All20,All18,All10,All0)"),
-              QStringLiteral("SELECT KeyBill, KeyBlc, TaxCount, SumBlc, n18, n20, n10, KoeffOther, CASE WHEN k IS NULL THEN SumOther ELSE 0 END,"),
-              taxed + QStringLiteral("COALESCE(n20,0)<>0 THEN SumBlc END,"),
-              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)<>0 THEN SumBlc END,"),
-              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)<>0 THEN SumBlc END,"),
-              taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)=0 THEN SumBlc END"),
+  // A row's share of each sum is written with the 4 decimals of the money columns.
+  auto share = [](const char* Col, const char* Src) {
+    return QStringLiteral("%1=ROUND(s.%2*COALESCE(t.Koeff,0),4)").arg(QLatin1String(Col), QLatin1String(Src));
+  };
+  // Each line's sums keep the 4 decimals of the money columns before they are added up.
+  auto money = [](const char* Expr) { return QStringLiteral("(%1)::NUMERIC(19,4)").arg(QLatin1String(Expr)); };
+  Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET ") +
+                  QStringList{share("SumAll18", "All18"), share("NDS18", "Sum18"), share("SumAll10", "All10"), share("NDS10", "Sum10"),
+                              share("SumAll0", "All0"), share("SumAll20", "All20"), share("NDS20", "Sum20"), FreeShare()}
+                      .join(QLatin1Char(',')),
+              QStringLiteral("FROM (SELECT KeyBill, SUM(All18) All18, SUM(Sum18) Sum18, SUM(All10) All10, SUM(Sum10) Sum10,"),
+              QStringLiteral("SUM(All0) All0, SUM(All20) All20, SUM(Sum20) Sum20 FROM ("),
+              QStringLiteral("SELECT KeyBill, ") + money("n18") + QStringLiteral(" Sum18, ") + money("n20") + QStringLiteral(" Sum20, ") +
+                  money("n10") + QStringLiteral(" Sum10,"),
+              QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All20,"),
+              QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All18,"),
+              QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All10,"),
+              QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)=0 THEN SumBlc END)::NUMERIC(19,4) All0"),
               QStringLiteral("FROM (SELECT r.*, ") + rate("18") + QStringLiteral(", ") + rate("20") + QStringLiteral(", ") + rate("10"),
               QStringLiteral("FROM (SELECT e.*, ") + rule + QStringLiteral(" k"),
               // The money quotient keeps 4 decimals before it becomes a percent, as the rates
@@ -154,18 +181,7 @@ void SplitByRate(TAmbQuery* Query, const QString& T) {
               QStringLiteral("FROM listtax x JOIN ") + kKeys + QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc"),
               // OFFSET 0 keeps each level whole, so a level's values are computed once and not
               // inlined into every expression of the levels above.
-              QStringLiteral("OFFSET 0) t OFFSET 0) e OFFSET 0) r OFFSET 0) z;")});
-  // A row's share of each sum is written with the 4 decimals of the money columns.
-  auto share = [](const char* Col, const char* Src) {
-    return QStringLiteral("%1=ROUND(s.%2*COALESCE(t.Koeff,0),4)").arg(QLatin1String(Col), QLatin1String(Src));
-  };
-  Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET ") +
-                  QStringList{share("SumAll18", "All18"), share("NDS18", "Sum18"), share("SumAll10", "All10"), share("NDS10", "Sum10"),
-                              share("SumAll0", "All0"), share("SumAll20", "All20"), share("NDS20", "Sum20"), FreeShare()}
-                      .join(QLatin1Char(',')),
-              QStringLiteral("FROM (SELECT KeyBill, SUM(All18) All18, SUM(Sum18) Sum18, SUM(All10) All10, SUM(Sum10) Sum10,"),
-              QStringLiteral("SUM(All0) All0, SUM(All20) All20, SUM(Sum20) Sum20 FROM ") + kBlc +
-                  QStringLiteral(" GROUP BY KeyBill) s WHERE s.KeyBill=t.KeyBill")});
+              QStringLiteral("OFFSET 0) t OFFSET 0) e OFFSET 0) r OFFSET 0) z) z GROUP BY KeyBill) s WHERE s.KeyBill=t.KeyBill")});
 }
 
 }  // namespace
@@ -184,13 +200,13 @@ bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& Ta
   auto dropWork = [&] {
     if (Query->IsConnectionLost()) return;
     try {
-      Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + kBlc + QStringLiteral(", ") + kKeys});
+      Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + kKeys});
     } catch (...) {
     }
   };
   try {
     if (own) Run(Query, {QStringLiteral("BEGIN")});
-    Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + t + QStringLiteral(", ") + kBlc + QStringLiteral(", ") + kKeys + QLatin1Char(';'),
+    Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + t + QStringLiteral(", ") + kKeys + QLatin1Char(';'),
                 QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (KeyLsp INTEGER, KeyBill INTEGER, KeyPay INTEGER,"),
                 QStringLiteral("SumPay NUMERIC(19,4), Koeff NUMERIC, DatePay TIMESTAMP(0), DateReg TIMESTAMP(0),"),
                 QStringLiteral("NumReg VARCHAR(10), NumBil VARCHAR(25), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10),"),
@@ -198,14 +214,8 @@ bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& Ta
                 QStringLiteral("SumBill NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4),"),
                 QStringLiteral("NDS10 NUMERIC(19,4), SumAllOther NUMERIC(19,4), NDSOther NUMERIC(19,4), SumAll0 NUMERIC(19,4),"),
                 QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER);")});
-    Run(Query, {QStringLiteral("CREATE TEMP TABLE ") + kKeys + QStringLiteral(" (k INTEGER);"),
-                QStringLiteral("CREATE TEMP TABLE ") + kBlc + QStringLiteral(" (KeyBill INTEGER, KeyBlc INTEGER, TaxCount INTEGER,"),
-                QStringLiteral("SumBlc NUMERIC(19,4), All18 NUMERIC(19,4), Sum18 NUMERIC(19,4), All10 NUMERIC(19,4),"),
-                QStringLiteral("Sum10 NUMERIC(19,4), All0 NUMERIC(19,4), All20 NUMERIC(19,4), Sum20 NUMERIC(19,4),"),
-                QStringLiteral("KoeffOther NUMERIC, SumOther NUMERIC(19,4));")});
+    Run(Query, {QStringLiteral("CREATE TEMP TABLE ") + kKeys + QStringLiteral(" (k INTEGER);")});
     BuildRows(Query, t, Where, ByShipment, Direction, FixDate, hasFix);
-    Run(Query, {QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET FlgStr=1 FROM pay p WHERE p.KeyPay=t.KeyPay"),
-                QStringLiteral("AND COALESCE(p.KeyGroup,0)<>0 AND p.KeyGroup IS DISTINCT FROM p.KeyPay AND COALESCE(p.FlgSts,0)=1")});
     SplitByRate(Query, t);
     dropWork();
     if (own) Run(Query, {QStringLiteral("COMMIT")});

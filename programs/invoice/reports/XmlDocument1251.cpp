@@ -6,6 +6,7 @@
 #include <QtCore/QSaveFile>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -20,6 +21,8 @@ public:
   void Ascii(const char* Text) { Out += Text; }
   void Indent(int Level) { Out.append(size_t(Level) * 2, ' '); }
   // Text in windows-1251; with Escape the three characters markup needs become references.
+  // The bytes go straight into room made for the longest result (a reference is 5 bytes),
+  // which is then cut to what was written: a file holds millions of characters.
   void Text(const QString& Text, bool Escape) {
     static const std::array<std::int16_t, 256> cyrillic = [] {
       std::array<std::int16_t, 256> t{};
@@ -31,29 +34,38 @@ public:
     }();
     const QChar* src = Text.constData();
     const qsizetype n = Text.size();
+    const size_t at = Out.size();
+    Out.resize(at + size_t(n) * 5);
+    char* const begin = Out.data() + at;
+    char* p = begin;
+    auto put = [&p](const char* Ref, int Len) {
+      std::memcpy(p, Ref, size_t(Len));
+      p += Len;
+    };
     for (qsizetype i = 0; i < n; ++i) {
       const char16_t ch = src[i].unicode();
       if (ch < 0x80) {
-        if (Escape && ch == u'&') Out += "&amp;";
-        else if (Escape && ch == u'<') Out += "&lt;";
-        else if (Escape && ch == u'>') Out += "&gt;";
-        else Out += char(ch);
+        if (Escape && ch == u'&') put("&amp;", 5);
+        else if (Escape && ch == u'<') put("&lt;", 4);
+        else if (Escape && ch == u'>') put("&gt;", 4);
+        else *p++ = char(ch);
         continue;
       }
       if (ch >= 0x400 && ch < 0x500 && cyrillic[ch - 0x400] >= 0) {
-        Out += char(cyrillic[ch - 0x400]);
+        *p++ = char(cyrillic[ch - 0x400]);
         continue;
       }
       std::uint8_t b;
       if (TTextCodec::Win1251().TryEncodeChar(ch, b)) {
-        Out += char(b);
+        *p++ = char(b);
         continue;
       }
       // A pair of surrogates is one character the page lacks.
       if (QChar::isHighSurrogate(ch) && i + 1 < n && src[i + 1].isLowSurrogate()) ++i;
-      Out += '?';
+      *p++ = '?';
       ++Bad;
     }
+    Out.resize(at + size_t(p - begin));
   }
 
   void Element(const TXmlElement& E, int Level) {

@@ -271,4 +271,19 @@ TEST_F(GridBilBookTest, DeletedRowReturnsAfterTheFilterChanges) {
   EXPECT_FALSE(SessionHas(book));
 }
 
+TEST_F(GridBilBookTest, SalesBookListsADaysInvoicesByTheirNumbersTextAndThoseWithoutNumbersLast) {
+  // Numbers of one day: shorter ones first as they are right-aligned, letters by the language's
+  // order, an invoice without a number after the numbered ones of its day.
+  Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Reg, NumReg, DateReg, SumPrc, SprPay, CodePay, CodeType) VALUES"
+                             " (34, 0, 7, '10', '2024-03-05', 1, 1, 11, 382), (35, 0, 7, NULL, '2024-03-05', 1, 1, 11, 382),"
+                             " (36, 0, 7, '9', '2024-03-05', 1, 1, 11, 382), (37, 0, 7, U&'\\0411-1', '2024-03-05', 1, 1, 11, 382),"
+                             " (38, 0, 7, U&'\\0430-1', '2024-03-05', 1, 1, 11, 382), (39, 0, 7, NULL, '2024-03-10', 1, 1, 11, 382)"));
+  const QString expected = Admin->Scalar(QStringLiteral(
+      "SELECT string_agg(keybill || ':', '; ' ORDER BY DateReg, RIGHT('          '||RTRIM(NumReg),10) NULLS LAST) FROM bill"
+      " WHERE FlgDir=0 AND DateReg>='2024-03-01' AND DateReg<'2024-04-01'"));
+  Open(0, true, Month(2024, 3), Month(2024, 3));
+  EXPECT_EQ(Rows({}), expected.toStdString());
+  EXPECT_EQ(expected.left(24), QStringLiteral("31:; 36:; 34:; 38:; 37:;")) << "the order the book is expected in";
+}
+
 }  // namespace
