@@ -175,6 +175,23 @@ int main(int argc, char** argv) {
                         ReadAll(w);
                       },
                       bare(QString::fromUtf8(kTopLevelHand)));
+    {
+      // The saldo rows, each correspondent and the turnover, as the sheet shows them.
+      TGridOborAcc w;
+      w.CouNo = 0;
+      w.Account = kAccount;
+      w.DateBeg = kBeg;
+      w.DateEnd = kEnd;
+      w.Reopen();
+      const QStringList shown = SheetRows(w.GetDataSet(), {QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")});
+      RunQueryLines(&q, true, {QString::fromUtf8(kTurnoverHand)});
+      const QStringList hand = SheetRows(&q, {QStringLiteral("korr"), QStringLiteral("d"), QStringLiteral("c")});
+      q.Close();
+      if (shown != hand)
+        throw std::runtime_error(("the bare statement does not give the turnover sheet's rows: " + shown.join(QLatin1Char(' ')) + " against " +
+                                  hand.join(QLatin1Char(' ')))
+                                     .toStdString());
+    }
     amb::bench::Judge(QStringLiteral("reports: turnover sheet of 401.10 by correspondents, a year"), amb::bench::kReportGoal,
                       [] {
                         TGridOborAcc w;

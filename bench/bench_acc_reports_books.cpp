@@ -41,20 +41,57 @@ const char* kBalancesHand =
     " SELECT p.Path, SUM(l.o), SUM(l.d), SUM(l.c), SUM(l.o+l.d-l.c) FROM buhplan p JOIN l ON l.Path=p.Path OR (l.Path>=p.Path||'.' AND l.Path<p.Path||'/')"
     " WHERE p.Plan_Id='P1' AND (p.Path=p.Shifr OR (p.Path LIKE '%.%' AND p.Path NOT LIKE '%.%.%')) GROUP BY p.Path ORDER BY 1";
 
-// Balances by CBC and entries by CBC and COSGU of the budget, rolled up to the listed accounts
-// in one pass with the three levels as grouping sets.
+// The form's rows in one statement: each entry rounded to kopecks and read once for both sides,
+// a CBC row wherever a sub-account's balance or a side's turnover at that code is not nil, a
+// COSGU row under it for each non-empty code (its closing balance only on an account kept by
+// COSGU), an account row with something in it or a CBC row, every balance on its account
+// type's side, and the total of the account rows.
 const char* kStateBookHand =
-    "WITH a AS (SELECT Path FROM buhplan WHERE Plan_Id='P1' AND ((Path=Shifr AND TypeSub=0) OR (Path LIKE '%.%' AND Path NOT LIKE '%.%.%'))),"
-    " e AS (SELECT x.Acc, left(COALESCE(x.Cbc,''),20) cbc, COALESCE(x.Cosgu,'') cosgu, SUM(p.SumPrv) FILTER (WHERE x.Side=0) d,"
-    "  SUM(p.SumPrv) FILTER (WHERE x.Side=1) c FROM BUHPROV p"
+    "WITH a AS (SELECT b.Path, b.TypeBalance tb, b.TypeSaldo ts, EXISTS (SELECT 1 FROM buhplan s WHERE s.Plan_Id='P1' AND COALESCE(s.ByCosgu,0)<>0"
+    "  AND (b.Path=s.Path OR (b.Path>=s.Path||'.' AND b.Path<s.Path||'/'))) bycosgu FROM buhplan b"
+    "  WHERE b.Plan_Id='P1' AND ((b.Path=b.Shifr AND b.TypeSub=0) OR (b.Path LIKE '%.%' AND b.Path NOT LIKE '%.%.%'))),"
+    " e AS (SELECT x.Acc, left(COALESCE(x.Cbc,''),20) cbc, COALESCE(x.Cosgu,'') cosgu, SUM(ROUND(p.SumPrv,2)) FILTER (WHERE x.Side=0) d,"
+    "  SUM(ROUND(p.SumPrv,2)) FILTER (WHERE x.Side=1) c FROM BUHPROV p"
     "  CROSS JOIN LATERAL (VALUES (0,p.Deb,p.DebCBC,p.DebCOSGU),(1,p.Cre,p.CreCBC,p.CreCOSGU)) x(Side,Acc,Cbc,Cosgu)"
     "  WHERE p.Plan_Id='P1' AND p.BudCode=1 AND p.DateReg>='2025-01-01' AND p.DateReg<'2026-01-01' GROUP BY 1,2,3),"
-    " o AS (SELECT Path Acc, left(COALESCE(CBC,''),20) cbc, SUM(DebBeg-CreBeg) o FROM buhost"
+    " o AS (SELECT Path Acc, left(COALESCE(CBC,''),20) cbc, SUM(ROUND(DebBeg,2))-SUM(ROUND(CreBeg,2)) o FROM buhost"
     "  WHERE Plan_Id='P1' AND DateClose='2025-01-01' AND BudCode=1 AND COALESCE(COSGU,'')='' GROUP BY 1,2),"
-    " l AS (SELECT Acc, cbc, NULL cosgu, o, 0 d, 0 c FROM o UNION ALL SELECT Acc, cbc, cosgu, 0, d, c FROM e)"
-    " SELECT a.Path, l.cbc, l.cosgu, SUM(l.o), SUM(l.d), SUM(l.c), SUM(l.o)+SUM(COALESCE(l.d,0))-SUM(COALESCE(l.c,0))"
-    " FROM a JOIN l ON l.Acc=a.Path OR (l.Acc>=a.Path||'.' AND l.Acc<a.Path||'/')"
-    " GROUP BY GROUPING SETS ((a.Path),(a.Path,l.cbc),(a.Path,l.cbc,l.cosgu)) ORDER BY 1,2,3";
+    " lc AS (SELECT Acc, cbc, SUM(o) o, SUM(d) d, SUM(c) c FROM (SELECT Acc, cbc, o, NULL::numeric d, NULL::numeric c FROM o"
+    "  UNION ALL SELECT Acc, cbc, NULL, d, c FROM e) x GROUP BY 1,2),"
+    " ac AS (SELECT a.Path, lc.cbc, SUM(lc.o) o, SUM(lc.d) d, SUM(lc.c) c FROM a JOIN lc ON lc.Acc=a.Path OR (lc.Acc>=a.Path||'.' AND lc.Acc<a.Path||'/')"
+    "  WHERE COALESCE(lc.o,0)<>0 OR COALESCE(lc.d,0)<>0 OR COALESCE(lc.c,0)<>0 GROUP BY 1,2),"
+    " at AS (SELECT a.Path, SUM(lc.o) o, SUM(lc.d) d, SUM(lc.c) c FROM a JOIN lc ON lc.Acc=a.Path OR (lc.Acc>=a.Path||'.' AND lc.Acc<a.Path||'/') GROUP BY 1),"
+    " cg AS (SELECT a.Path, e.cbc, e.cosgu, SUM(e.d) d, SUM(e.c) c FROM a JOIN e ON e.Acc=a.Path OR (e.Acc>=a.Path||'.' AND e.Acc<a.Path||'/')"
+    "  WHERE e.cosgu<>'' AND EXISTS (SELECT 1 FROM ac WHERE ac.Path=a.Path AND ac.cbc=e.cbc) GROUP BY 1,2,3),"
+    " r AS (SELECT Path, NULL cbc, NULL cosgu, 0 lvl, o yb, o mb, d, c, COALESCE(o,0)+COALESCE(d,0)-COALESCE(c,0) en FROM at"
+    "  WHERE COALESCE(o,0)<>0 OR COALESCE(d,0)<>0 OR COALESCE(c,0)<>0 OR COALESCE(o,0)+COALESCE(d,0)-COALESCE(c,0)<>0"
+    "   OR EXISTS (SELECT 1 FROM ac WHERE ac.Path=at.Path)"
+    "  UNION ALL SELECT Path, cbc, NULL, 1, o, o, d, c, COALESCE(o,0)+COALESCE(d,0)-COALESCE(c,0) FROM ac"
+    "  UNION ALL SELECT cg.Path, cbc, cosgu, 2, 0, 0, d, c, CASE WHEN a.bycosgu THEN COALESCE(d,0)-COALESCE(c,0) ELSE 0 END FROM cg JOIN a ON a.Path=cg.Path),"
+    " s AS (SELECT r.Path, r.cbc, r.cosgu, r.lvl, r.d, r.c, n.k,"
+    "  CASE a.tb WHEN 0 THEN n.v WHEN 1 THEN 0 ELSE CASE a.ts WHEN 0 THEN GREATEST(n.v,0) ELSE n.v END END db,"
+    "  CASE a.tb WHEN 0 THEN 0 WHEN 1 THEN -n.v ELSE CASE a.ts WHEN 0 THEN GREATEST(-n.v,0) ELSE 0 END END cr"
+    "  FROM r JOIN a ON a.Path=r.Path CROSS JOIN LATERAL (VALUES (0,COALESCE(r.yb,0)),(1,COALESCE(r.mb,0)),(2,r.en)) n(k,v)),"
+    " w AS (SELECT Path, cbc, cosgu, lvl, MIN(d) d, MIN(c) c, SUM(db) FILTER (WHERE k=0) dy, SUM(cr) FILTER (WHERE k=0) cy,"
+    "  SUM(db) FILTER (WHERE k=1) dm, SUM(cr) FILTER (WHERE k=1) cm, SUM(db) FILTER (WHERE k=2) de, SUM(cr) FILTER (WHERE k=2) ce"
+    "  FROM s GROUP BY 1,2,3,4)"
+    " SELECT Path, cbc, cosgu, dy, cy, dm, cm, d, c, de, ce FROM (SELECT 0 t, * FROM w"
+    "  UNION ALL SELECT 1, 'ИТОГО', NULL, NULL, 9, SUM(d), SUM(c), SUM(dy), SUM(cy), SUM(dm), SUM(cm), SUM(de), SUM(ce) FROM w WHERE lvl=0) x"
+    " ORDER BY t, Path COLLATE \"C\", cbc COLLATE \"C\" NULLS FIRST, lvl, cosgu COLLATE \"C\"";
+
+// Each row's codes and sums, in the order shown.
+QStringList BookRows(TDataSet* Ds, const QStringList& Columns) {
+  QStringList rows;
+  for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+    QStringList r;
+    for (int i = 0; i < Columns.size(); ++i) {
+      TField* f = Ds->FieldByName(Columns[i]);
+      r << (i < 3 ? f->AsString().trimmed() : QString::number(f->AsFloat(), 'f', 2));
+    }
+    rows << r.join(QLatin1Char('|'));
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -99,6 +136,34 @@ int main(int argc, char** argv) {
       q.Last();
       q.Close();
     };
+    {
+      // The same rows, or the comparison means nothing.
+      TGridMB0511811 w;
+      if (w.FltCou) w.FltCou->SetIsOn(false);
+      TMB0511811Options& o = MB0511811Options();
+      o.YearBeg = kBeg;
+      o.ByCBC = true;
+      o.ByCOSGU = true;
+      o.ByZho = false;
+      w.Reopen();
+      QStringList columns{QStringLiteral("Path"), QStringLiteral("CBC"), QStringLiteral("COSGU")};
+      for (const char* f : {"DbBegYear", "CrBegYear", "DbBegMonth", "CrBegMonth", "DebSum", "CreSum", "DbEndMonth", "CrEndMonth"}) columns << QLatin1String(f);
+      const QStringList shown = BookRows(w.GetDataSet(), columns);
+      RunQueryLines(&q, true, {QString::fromUtf8(kStateBookHand)});
+      QStringList hand;
+      for (q.First(); !q.Eof(); q.Next()) {
+        QStringList r;
+        for (int i = 0; i < q.FieldCount(); ++i) r << (i < 3 ? q.Fields(i)->AsString().trimmed() : QString::number(q.Fields(i)->AsFloat(), 'f', 2));
+        hand << r.join(QLatin1Char('|'));
+      }
+      q.Close();
+      if (shown != hand)
+        throw std::runtime_error(QStringLiteral("the bare statement does not give the main book's rows: %1 rows against %2, first %3 against %4")
+                                     .arg(shown.size())
+                                     .arg(hand.size())
+                                     .arg(shown.value(0), hand.value(0))
+                                     .toStdString());
+    }
     amb::bench::Judge(QStringLiteral("reports: main book of form 0504072 by CBC and COSGU, top-level and second-level accounts, a year"),
                       amb::bench::kReportGoal,
                       [] {

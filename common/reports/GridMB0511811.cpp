@@ -48,6 +48,7 @@ const QString kCalcTable = QStringLiteral("tmp_MB0511811");
 const QString kCosgu = QStringLiteral("#MB0511811Cosgu");
 const QString kCosguTable = QStringLiteral("tmp_MB0511811Cosgu");
 const QString kEnd = QStringLiteral("tmp_EndMainBook");
+const QString kCosguEntries = QStringLiteral("tmp_MB0511811CosguPrv");
 
 QString Lit(const QString& S) { return SqlStrLiteral(S); }
 QString D(TDateTime Date) { return SqlDateLiteral(Date); }
@@ -79,7 +80,7 @@ public:
   int IsClose = 2;
 
   void AddCosguBalances(bool OpeningOnly);
-  void AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition);
+  void AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition, const QString& Entries = QString());
 
 private:
   QString CosguRows() const {
@@ -132,13 +133,22 @@ void TBuhOstCalc_::AddCosguBalances(bool OpeningOnly) {
   }
   if (OpeningOnly) return;
   const QString cond = QStringLiteral("AND Src.DateReg>=") + D(DateBeg) + QStringLiteral(" AND Src.DateReg<=") + D(DateEnd);
+  // The period's entries with a code on either side are read once, then each side's pass sums
+  // its own from them.
+  Exec({QStringLiteral("DROP TABLE IF EXISTS ") + kCosguEntries + QLatin1Char(';'),
+        QStringLiteral("CREATE TEMP TABLE ") + kCosguEntries +
+            QStringLiteral(" AS SELECT Src.Deb,Src.DebCBC,Src.DebCOSGU,Src.DebReg,Src.Cre,Src.CreCBC,Src.CreCOSGU,Src.CreReg,Src.SumPrv FROM BUHPROV Src"),
+        QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + cond + BudEq(QStringLiteral("Src.BudCode")) +
+            QStringLiteral(" AND (COALESCE(Src.DebCOSGU,'')<>'' OR COALESCE(Src.CreCOSGU,'')<>'')")});
   LogStep(QStringLiteral("Добавляем обороты по дебету"));
-  AddCosguSide(QStringLiteral("DebSum"), QStringLiteral("Deb"), false, cond);
+  AddCosguSide(QStringLiteral("DebSum"), QStringLiteral("Deb"), false, cond, kCosguEntries);
   LogStep(QStringLiteral("Добавляем обороты по кредиту"));
-  AddCosguSide(QStringLiteral("CreSum"), QStringLiteral("Cre"), false, cond);
+  AddCosguSide(QStringLiteral("CreSum"), QStringLiteral("Cre"), false, cond, kCosguEntries);
+  Exec({QStringLiteral("DROP TABLE ") + kCosguEntries});
 }
 
-void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition) {
+// Entries: a table of the entries already kept by plan, dates and budget, read instead of BUHPROV.
+void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition, const QString& Entries) {
   const QString c = TempTableName(CosguTable);
   const QString reg = QStringLiteral("Src.") + Side + QStringLiteral("Reg");
   const QString cbc = QStringLiteral("left(COALESCE(Src.") + Side + QStringLiteral("CBC,''),20)");
@@ -153,9 +163,11 @@ void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool
         QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Total)"),
         QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN (SELECT Src.") + Side + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu +
             QStringLiteral(" AS Cosgu,") + IfByReg(QStringLiteral("COALESCE(") + reg + QStringLiteral(",0) AS Reg,")) +
-            QStringLiteral("SUM(ROUND(Src.SumPrv,2)) AS Total FROM BUHPROV Src"),
-        QStringLiteral("  WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + DateCondition + BudEq(QStringLiteral("Src.BudCode")) +
-            QStringLiteral(" AND COALESCE(") + cosgu + QStringLiteral(",'')<>''") + CbcMaskCond(QStringLiteral("Src.") + Side + QStringLiteral("CBC"), QStringLiteral(" AND ")),
+            QStringLiteral("SUM(ROUND(Src.SumPrv,2)) AS Total FROM ") + (Entries.isEmpty() ? QStringLiteral("BUHPROV") : Entries) + QStringLiteral(" Src"),
+        QStringLiteral("  WHERE ") +
+            (Entries.isEmpty() ? PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + DateCondition + BudEq(QStringLiteral("Src.BudCode")) + QStringLiteral(" AND ")
+                               : QString()) +
+            QStringLiteral("COALESCE(") + cosgu + QStringLiteral(",'')<>''") + CbcMaskCond(QStringLiteral("Src.") + Side + QStringLiteral("CBC"), QStringLiteral(" AND ")),
         cou, Closed(reg), QStringLiteral("  GROUP BY ") + keys + QStringLiteral(") S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Tmp.Path")) +
             QStringLiteral(" AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
         QStringLiteral("WHERE ") + CosguRows() + (OnlyByCosgu ? QStringLiteral(" AND COALESCE(Tmp.ByCosgu,0)<>0") : QString()),
@@ -337,7 +349,7 @@ TGridMB0511811::TGridMB0511811(QWidget* Parent) : TGridPrint(Parent) {
 
 TGridMB0511811::~TGridMB0511811() = default;
 
-QStringList TGridMB0511811::WorkTables() { return {kCosguTable, kCalcTable, kEnd}; }
+QStringList TGridMB0511811::WorkTables() { return {kCosguEntries, kCosguTable, kCalcTable, kEnd}; }
 
 QString TGridMB0511811::AccountCondition(const QString& Alias, bool ForTotal) const {
   const bool sum = MB0511811Options().SumByAcc;
