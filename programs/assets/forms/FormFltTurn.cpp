@@ -209,55 +209,58 @@ void TFormFltTurn::FillTurnover() {
                             " MovDocCode INT NULL, MovDocDate TIMESTAMP(0) NULL, LosId INT NULL, LosCalcMY TIMESTAMP(0) NULL)")
                      .arg(acc));
 
-    // The cards of the budget, the chart, and the centre and cost fields.
+    // The cards of the budget, the chart, and the centre and cost fields, each with its state
+    // at S in the one statement: the last movement before S, else the first from S on (the
+    // greatest or least (date, document, direction, key), the order the chains of MAX and MIN
+    // pick a line in); the state after a line before S, before one from S on (a receipt has no
+    // state before it); over that, the earliest snapshot from S on not later than the first
+    // movement, for the cards without a movement before S.
     QString cards = MfStdConditions(QStringLiteral("l.BudCode"), QStringLiteral("l.Plan_Id"));
     if (F.FltCou && F.FltCou->GetIsOn()) AppendAndCond(cards, F.FltCou->GetSql());
     if (FltCost->GetIsOn()) AppendAndCond(cards, FltCost->GetSql());
-    Exec(db, QStringLiteral("INSERT INTO tmp_Card(OfcKey,OfcNum,InvNum,Name,BudCode,Cbc,Reg,SbdCode,EmpCode,Plan_Id,Account,"
-                            "AnlCode,LosCode,EqpCode,AmrCode,AmrGroup,Place,Cost,FlgExit,BegDate,ActMY,ExitMY)\r\n"
-                            "SELECT l.OfcKey,l.OfcNum,l.InvNum,l.Name,l.BudCode,COALESCE(L.Cbc,''),l.Reg,l.SbdCode,l.EmpCode,"
-                            "l.Plan_Id,l.Account,l.AnlCode,l.LosCode,l.EqpCode,l.AmrCode,l.AmrGroup,l.Place,l.Cost,l.FlgExit,"
-                            "l.BegDate,l.ActMY,l.ExitMY\r\nFROM MFCard l\r\nWHERE ") +
-                 cards);
-    Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card"));
-
-    // The last movement before S, else the first from S on: the greatest or least (date,
-    // document, direction, key), the order the chains of MAX and MIN pick a line in.
-    const auto pick = [&](const QString& DateCond, const QString& Dir, const QString& Only) {
-      return QStringLiteral("UPDATE tmp_Card Card SET MovId=m.i_key,MovFlgDir=m.FlgDir,MovDocCode=m.DocCode,MovDocDate=m.DocDate\r\n"
-                            "FROM (SELECT DISTINCT ON (Mov.OfcCode) Mov.OfcCode,Mov.i_key,Mov.FlgDir,Mov.DocCode,Mov.DocDate\r\n"
-                            "FROM MFMove Mov JOIN tmp_Card c ON c.OfcKey=Mov.OfcCode\r\n"
-                            "WHERE Mov.DocDate%1 AND Mov.DocCode IS NOT NULL AND Mov.FlgDir IS NOT NULL%3\r\n"
-                            "ORDER BY Mov.OfcCode,Mov.DocDate %2,Mov.DocCode %2,Mov.FlgDir %2,Mov.i_key %2) m\r\n"
-                            "WHERE Card.OfcKey=m.OfcCode")
-          .arg(DateCond, Dir, Only);
-    };
-    Exec(db, pick(QStringLiteral("<") + D(S), QStringLiteral("DESC"), QString()));
-    Exec(db, pick(QStringLiteral(">=") + D(S), QStringLiteral("ASC"), QStringLiteral(" AND c.MovId IS NULL")));
-
-    // The state after the last line before S; before the first line from S on (a receipt has
-    // no state before it).
     QStringList cols{QStringLiteral("SbdCode"), QStringLiteral("EmpCode"), QStringLiteral("Account"), QStringLiteral("Cbc"),
                      QStringLiteral("AnlCode"), QStringLiteral("LosCode"), QStringLiteral("EqpCode"), QStringLiteral("AmrCode"),
                      QStringLiteral("AmrGroup")};
     if (P) cols << QStringLiteral("Place");
     cols << QStringLiteral("Cost");
-    QStringList sets;
-    for (const QString& c : cols)
-      sets << QStringLiteral("%1=CASE WHEN Mov.DocDate<%2 OR Mov.FlgDir=1 THEN Mov.Kr%1 ELSE Mov.Db%1 END").arg(c, D(S));
-    Exec(db, QStringLiteral("UPDATE tmp_Card Card SET ") + sets.join(QLatin1Char(',')) +
-                 QStringLiteral("\r\nFROM MFMove Mov WHERE Card.MovId=Mov.i_key AND Card.MovId IS NOT NULL"));
-
-    // Cards without a movement before S: the earliest snapshot from S on, not later than their
-    // first movement.
-    QStringList losSets{QStringLiteral("LosCalcMY=x.CalcMY"), QStringLiteral("LosId=x.i_key")};
-    for (const QString& c : cols) losSets << QStringLiteral("%1=x.%1").arg(c);
-    Exec(db, QStringLiteral("UPDATE tmp_Card Card SET ") + losSets.join(QLatin1Char(',')) +
-                 QStringLiteral("\r\nFROM (SELECT DISTINCT ON (Los.OfcCode) Los.*\r\n"
-                                "FROM MFLoss Los JOIN tmp_Card c ON c.OfcKey=Los.OfcCode\r\n"
-                                "WHERE Los.CalcMY>=%1 AND (c.MovDocDate IS NULL OR Los.CalcMY<=c.MovDocDate)\r\n"
-                                "ORDER BY Los.OfcCode,Los.CalcMY,Los.i_key) x\r\nWHERE Card.OfcKey=x.OfcCode")
-                     .arg(D(S)));
+    const auto state = [&](const QString& C) {
+      const QString own = C == QLatin1String("Cbc") ? QStringLiteral("COALESCE(l.Cbc,'')") : QStringLiteral("l.") + C;
+      return QStringLiteral("CASE WHEN x.i_key IS NOT NULL THEN x.%1 WHEN m.i_key IS NOT NULL THEN"
+                            " CASE WHEN m.DocDate<%2 OR m.FlgDir=1 THEN m.Kr%1 ELSE m.Db%1 END ELSE %3 END")
+          .arg(C, D(S), own);
+    };
+    const auto pick = [&](const QString& DateCond, const QString& Dir, const QString& Only) {
+      return QStringLiteral("(SELECT Mov.i_key,Mov.DocDate FROM MFMove Mov\r\n"
+                            "WHERE Mov.OfcCode=l.OfcKey AND Mov.DocDate%1 AND Mov.DocCode IS NOT NULL AND Mov.FlgDir IS NOT NULL%3\r\n"
+                            "ORDER BY Mov.DocDate %2,Mov.DocCode %2,Mov.FlgDir %2,Mov.i_key %2 LIMIT 1)")
+          .arg(DateCond, Dir, Only);
+    };
+    QStringList fill{QStringLiteral("l.OfcKey"), QStringLiteral("l.OfcNum"), QStringLiteral("l.InvNum"), QStringLiteral("l.Name"),
+                     QStringLiteral("l.BudCode"), QStringLiteral("l.Reg"), QStringLiteral("l.Plan_Id"), QStringLiteral("l.FlgExit"),
+                     QStringLiteral("l.BegDate"), QStringLiteral("l.ActMY"), QStringLiteral("l.ExitMY")};
+    QStringList fillCols;
+    for (const QString& f : fill) fillCols << f.mid(2);
+    if (!P) {
+      fill << QStringLiteral("l.Place");
+      fillCols << QStringLiteral("Place");
+    }
+    for (const QString& c : cols) {
+      fill << state(c);
+      fillCols << c;
+    }
+    fill << QStringLiteral("m.i_key,m.FlgDir,m.DocCode,m.DocDate,x.i_key,x.CalcMY");
+    fillCols << QStringLiteral("MovId,MovFlgDir,MovDocCode,MovDocDate,LosId,LosCalcMY");
+    Exec(db, QStringLiteral("INSERT INTO tmp_Card(") + fillCols.join(QLatin1Char(',')) + QStringLiteral(")\r\nSELECT ") +
+                 fill.join(QLatin1Char(',')) + QStringLiteral("\r\nFROM MFCard l\r\nLEFT JOIN LATERAL ") +
+                 pick(QStringLiteral("<") + D(S), QStringLiteral("DESC"), QString()) + QStringLiteral(" b ON TRUE\r\nLEFT JOIN LATERAL ") +
+                 pick(QStringLiteral(">=") + D(S), QStringLiteral("ASC"), QStringLiteral(" AND b.i_key IS NULL")) +
+                 QStringLiteral(" a ON TRUE\r\nLEFT JOIN MFMove m ON m.i_key=COALESCE(b.i_key,a.i_key)\r\n"
+                                "LEFT JOIN LATERAL (SELECT Los.* FROM MFLoss Los\r\n"
+                                "WHERE Los.OfcCode=l.OfcKey AND Los.CalcMY>=%1 AND b.i_key IS NULL AND (a.DocDate IS NULL OR Los.CalcMY<=a.DocDate)\r\n"
+                                "ORDER BY Los.CalcMY,Los.i_key LIMIT 1) x ON TRUE\r\nWHERE ")
+                     .arg(D(S)) +
+                 cards);
+    Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card"));
 
     const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
                                              "Place,Cost,BegCnt,BegCost)\r\n");
