@@ -191,6 +191,10 @@ void TFormFltTurn::FillTurnover() {
   const QString acc = QStringLiteral("VARCHAR(%1)").arg(AccPathSize());
   const QString sbd = SubdivisionNameExpr(QStringLiteral("s")), emp = EmployeeNameExpr(QStringLiteral("e"));
   const QString plan = PlanIdCondSql(QStringLiteral("Acc.Plan_Id"));
+  // Each row's end and the name of its source are written with it.
+  QString srcFinName = QStringLiteral("CASE Acc.SrcFin");
+  for (int c = 1; c <= 3; ++c) srcFinName += QStringLiteral(" WHEN %1 THEN ").arg(c) + SqlStrLiteral(SrcFinName(c));
+  srcFinName += QStringLiteral(" ELSE '' END");
 
   Exec(db, QStringLiteral("DROP TABLE IF EXISTS tmp_Mf; CREATE TEMP TABLE tmp_Mf (i_key INT NULL, OfcNum INT NULL, InvNum VARCHAR(20) NULL,"
                           " Name VARCHAR(60) NULL, BudName VARCHAR(70) NULL, Cbc VARCHAR(25) NULL, Reg SMALLINT NULL,"
@@ -263,12 +267,13 @@ void TFormFltTurn::FillTurnover() {
     Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card"));
 
     const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
-                                             "Place,Cost,BegCnt,BegCost)\r\n");
+                                             "Place,Cost,BegCnt,BegCost,EndCnt,EndCost,SrcFinName)\r\n");
     // Start rows of cards without a snapshot of the start month: taken into use before S and
     // not disposed before it.
     Exec(db, startCols + QStringLiteral("SELECT l.OfcNum,l.InvNum,l.Name,Bud.Name,COALESCE(l.Cbc,''),l.Reg,") + sbd + QLatin1Char(',') +
                  emp +
-                 QStringLiteral(",l.Account,Acc.SrcFin,l.Place,l.Cost,1,l.Cost\r\nFROM tmp_Card l\r\n"
+                 QStringLiteral(",l.Account,Acc.SrcFin,l.Place,l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") + srcFinName +
+                 QStringLiteral("\r\nFROM tmp_Card l\r\n"
                                 "LEFT OUTER JOIN MFLoss Los ON L.OfcKey=Los.OfcCode\r\nAND ") +
                  MfMonthRange(QStringLiteral("Los.CalcMY"), S, S1) +
                  QStringLiteral("\r\nLEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.BudCode\r\n"
@@ -284,7 +289,8 @@ void TFormFltTurn::FillTurnover() {
     const QString losPlace = P ? QStringLiteral("l.Place") : QStringLiteral("Card.Place");
     Exec(db, startCols + QStringLiteral("SELECT ") + NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.Cbc,''),Card.Reg,") + sbd +
                  QLatin1Char(',') + emp + QStringLiteral(",l.Account,Acc.SrcFin,") + losPlace +
-                 QStringLiteral(",l.Cost,1,l.Cost\r\nFROM MFLoss l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
+                 QStringLiteral(",l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") + srcFinName +
+                 QStringLiteral("\r\nFROM MFLoss l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
                                 "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Card.BudCode\r\n"
                                 "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ") +
                  plan +
@@ -296,13 +302,16 @@ void TFormFltTurn::FillTurnover() {
     // Movement lines of the period, by side: receipts and changing transfers in, write-offs and
     // changing transfers out; a transfer that changes nothing counts on both sides.
     const auto moves = [&](const QString& Side, const QString& Target, const QString& Cond, const QString& FilterSide) {
+      const QString end = Target.startsWith(QLatin1String("Cost,In")) ? QStringLiteral("1,COALESCE(l.%1Cost,0),").arg(Side)
+                                                                       : QStringLiteral("-1,-COALESCE(l.%1Cost,0),").arg(Side);
       const QString placeCol = P ? QStringLiteral("l.") + Side + QStringLiteral("Place") : QStringLiteral("Card.Place");
       QString sql = QStringLiteral("INSERT INTO tmp_Mf (i_key,OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,Place,%1)\r\n"
                                    "SELECT l.i_key,")
-                        .arg(Target) +
+                        .arg(Target + QStringLiteral(",EndCnt,EndCost,SrcFinName")) +
                     NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.%1Cbc,''),Card.Reg,").arg(Side) + sbd + QLatin1Char(',') +
                     emp + QStringLiteral(",l.%1Account,Acc.SrcFin,").arg(Side) + placeCol +
-                    QStringLiteral(",l.%1Cost,1,l.%1Cost\r\nFROM MFMove l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
+                    QStringLiteral(",l.%1Cost,1,l.%1Cost,").arg(Side) + end + srcFinName +
+                    QStringLiteral("\r\nFROM MFMove l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
                                    "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.%1BudCode\r\n"
                                    "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.%1Account AND ")
                         .arg(Side) +
@@ -329,12 +338,6 @@ void TFormFltTurn::FillTurnover() {
     throw;
   }
   DropMfTable(db, QStringLiteral("#Card"));
-
-  QString names;
-  for (int c = 1; c <= 3; ++c) names += QStringLiteral(" WHEN %1 THEN ").arg(c) + SqlStrLiteral(SrcFinName(c));
-  Exec(db, QStringLiteral("UPDATE tmp_Mf SET EndCnt=COALESCE(BegCnt,0)+COALESCE(InCnt,0)-COALESCE(OutCnt,0),"
-                          "EndCost=COALESCE(BegCost,0)+COALESCE(InCost,0)-COALESCE(OutCost,0),SrcFinName=CASE SrcFin") +
-               names + QStringLiteral(" ELSE '' END"));
 }
 
 void TFormFltTurn::BuildQuery() {
