@@ -326,11 +326,10 @@ void TFormFltTurn::FillTurnover() {
     };
     const QString changed = ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P);
     const QString same = ChangeTest(QStringLiteral("AND"), QStringLiteral("="), P);
-    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE (l.FlgDir=1 OR (l.FlgDir=2 AND (") + changed + QStringLiteral(")))"),
-          QStringLiteral("Kr"));
+    // Every transfer, changing or not, comes in on its credit side.
+    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir IN (1,2)"), QStringLiteral("Kr"));
     moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE (l.FlgDir=3 OR (l.FlgDir=2 AND (") + changed + QStringLiteral(")))"),
           QStringLiteral("Db"));
-    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
     // The line's sides are equal in every tracked attribute, so the filter reads the Kr side.
     moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
   } catch (...) {
