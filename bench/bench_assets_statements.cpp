@@ -1,7 +1,8 @@
 // The turnover, wear and availability-and-movement statements of the asset register for one year over 50,000 cards with ten
 // years of monthly snapshots (6,000,000 rows), a receipt line per card and 30,000 lines in the
 // year (transfers between subdivisions, revaluations and write-offs): each built to its grouped
-// result, beside bare SQL that gives the same figures per card, interleaved, median of 5.
+// result, beside bare SQL, interleaved, median of 5: the turnover's gives the statement's rows
+// (checked row by row first), the wear's only its sums per card and subdivision.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
