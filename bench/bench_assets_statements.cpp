@@ -1,7 +1,8 @@
 // The turnover, wear and availability-and-movement statements of the asset register for one year over 50,000 cards with ten
 // years of monthly snapshots (6,000,000 rows), a receipt line per card and 30,000 lines in the
 // year (transfers between subdivisions, revaluations and write-offs): each built to its grouped
-// result, beside bare SQL that gives the same figures per card, interleaved, median of 5.
+// result, beside bare SQL, interleaved, median of 5: the turnover's gives the statement's rows
+// (checked row by row first), the wear's only its sums per card and subdivision.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
@@ -19,6 +20,7 @@
 
 #include <QtWidgets/QApplication>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -27,6 +29,12 @@ constexpr int kMonths = 120;
 
 QString FixtureSql() {
   return QStringLiteral(
+             // The names the statements group by: one centre, a budget, 51 subdivisions, 200 persons.
+             "INSERT INTO AmbReg (Id, Name) VALUES (20, 'Центр 20') ON CONFLICT DO NOTHING;"
+             "INSERT INTO BuhSrcFin (Id, Name) VALUES (5, 'Бюджет 5') ON CONFLICT DO NOTHING;"
+             "INSERT INTO subdivision (keysbd, name) SELECT s, 'Подразделение ' || s FROM generate_series(1, 51) s ON CONFLICT DO NOTHING;"
+             "INSERT INTO Employee (keyemp, family, Name, Patronymic) SELECT e, 'Фамилия' || e, 'Имя', 'Отчество' FROM generate_series(1, 200) e"
+             " ON CONFLICT DO NOTHING;"
              "INSERT INTO MFCard (OfcKey, OfcNum, InvNum, Name, BegDate, ActMY, Account, SbdCode, EmpCode, Cost, Loss, LastSum, FlgExit,"
              " ExitMY, Place, Plan_Id, Reg, BudCode)"
              " SELECT i, i, 'И' || i, 'Карточка ' || i, timestamp '2015-01-10', timestamp '2015-01-01', '101.' || (i % 10), 1 + i % 50,"
@@ -66,18 +74,69 @@ QString FixtureSql() {
       .arg(kMonths);
 }
 
-// The turnover per card, written plainly: the start from the snapshot of January (the cards of
-// this register all have one), the lines of the year by side, the end as their sum.
-QStringList BareTurnoverSql() {
-  return {QStringLiteral(
-              "CREATE TEMP TABLE tmp_bare AS SELECT k, SUM(bc) bc, SUM(bs) bs, SUM(ic) ic, SUM(isum) isum, SUM(oc) oc, SUM(os) os FROM ("
-              " SELECT l.OfcCode k, 1 bc, l.Cost bs, 0 ic, 0 isum, 0 oc, 0 os FROM MFLoss l JOIN MFCard c ON c.OfcKey=l.OfcCode"
-              "  WHERE l.CalcMY='2024-01-01' AND c.Plan_Id='P1'"
-              " UNION ALL SELECT m.OfcCode, 0, 0, CASE WHEN m.FlgDir<>3 THEN 1 ELSE 0 END, CASE WHEN m.FlgDir<>3 THEN m.KrCost ELSE 0 END,"
-              "  CASE WHEN m.FlgDir<>1 THEN 1 ELSE 0 END, CASE WHEN m.FlgDir<>1 THEN m.DbCost ELSE 0 END"
-              "  FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
-              "  WHERE m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND c.Plan_Id='P1') s GROUP BY k;"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+// The turnover statement's rows, written plainly: the start from the snapshot of January (the
+// cards of this register all have one), the lines of the year by side (receipts and transfers in
+// with their credit side, write-offs and transfers out with their debit side), named, summed per
+// row of the statement and rolled up to the groups of more than one row and the total, in the
+// statement's order.
+QString BareTurnoverSql() {
+  return QStringLiteral(
+      "WITH d AS (SELECT r.Name RegName, x.OfcNum, x.InvNum, x.Name, s.Name SbdName, e.family||' '||e.Name||' '||e.Patronymic EmpName,"
+      " b.Name BudName, x.Account, x.Cbc, SUM(bc) bc, SUM(bs) bs, SUM(ic) ic, SUM(isum) isum, SUM(oc) oc, SUM(os) os FROM ("
+      " SELECT c.Reg, l.OfcNum, c.InvNum, l.Name, l.SbdCode sbd, l.EmpCode emp, c.BudCode bud, l.Account, COALESCE(l.Cbc,'') Cbc,"
+      "  1 bc, l.Cost bs, 0 ic, 0 isum, 0 oc, 0 os FROM MFLoss l JOIN MFCard c ON c.OfcKey=l.OfcCode"
+      "  WHERE l.CalcMY>='2024-01-01' AND l.CalcMY<'2024-02-01' AND c.Plan_Id='P1'"
+      " UNION ALL SELECT c.Reg, m.OfcNum, c.InvNum, m.Name, m.KrSbdCode, m.KrEmpCode, m.KrBudCode, m.KrAccount, COALESCE(m.KrCbc,''),"
+      "  0, 0, 1, m.KrCost, 0, 0 FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
+      "  WHERE m.FlgDir IN (1,2) AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND c.Plan_Id='P1'"
+      " UNION ALL SELECT c.Reg, m.OfcNum, c.InvNum, m.Name, m.DbSbdCode, m.DbEmpCode, m.DbBudCode, m.DbAccount, COALESCE(m.DbCbc,''),"
+      "  0, 0, 0, 0, 1, m.DbCost FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
+      "  WHERE m.FlgDir IN (2,3) AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND c.Plan_Id='P1') x"
+      " LEFT JOIN AmbReg r ON r.Id=x.Reg LEFT JOIN subdivision s ON s.keysbd=x.sbd LEFT JOIN Employee e ON e.keyemp=x.emp"
+      " LEFT JOIN BuhSrcFin b ON b.Id=x.bud"
+      " GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9)"
+      " SELECT RegName, OfcNum, InvNum, Name, SbdName, EmpName, BudName, Account, Cbc gCbc, SUM(bc) BegCnt, SUM(bs) BegCost,"
+      " SUM(ic) InCnt, SUM(isum) InCost, SUM(oc) OutCnt, SUM(os) OutCost, SUM(bc+ic-oc) EndCnt, SUM(bs+isum-os) EndCost FROM d"
+      " GROUP BY ROLLUP (RegName, OfcNum, InvNum, Name, SbdName, EmpName, BudName, Account, Cbc)"
+      " HAVING GROUPING(Cbc)=0 OR GROUPING(RegName)=1 OR COUNT(*)>1"
+      " ORDER BY GROUPING(RegName), RegName NULLS FIRST, GROUPING(OfcNum), OfcNum NULLS FIRST, GROUPING(InvNum), upper(InvNum) NULLS FIRST,"
+      " GROUPING(Name), upper(Name) NULLS FIRST, GROUPING(SbdName), upper(SbdName) NULLS FIRST, GROUPING(EmpName), upper(EmpName) NULLS FIRST,"
+      " GROUPING(BudName), upper(BudName) NULLS FIRST, GROUPING(Account), upper(Account) NULLS FIRST, GROUPING(Cbc), upper(Cbc) NULLS FIRST");
+}
+
+// Each row's last group column and sums, in the order shown.
+QStringList StatementRows(TDataSet* Ds, const QString& Last, const QStringList& Sums) {
+  QStringList rows;
+  for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+    QStringList r{Ds->FieldByName(Last)->AsString().trimmed()};
+    for (const QString& c : Sums) r << QString::number(Ds->FieldByName(c)->AsFloat(), 'f', 2);
+    rows << r.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+// The statement's rows against the bare statement's, or the comparison means nothing.
+void CheckSameRows(const QString& What, TDataSet* Shown, const QString& Database, const QString& BareSql, const QString& Last,
+                   const QStringList& Sums) {
+  const QStringList shown = StatementRows(Shown, Last, Sums);
+  TAmbQuery b;
+  b.SetDatabaseName(Database);
+  RunQueryLines(&b, true, {BareSql});
+  const QStringList hand = StatementRows(&b, Last, Sums);
+  b.Close();
+  if (shown == hand) {
+    std::printf("%s: %lld rows, the same in both\n", qPrintable(What), static_cast<long long>(shown.size()));
+    return;
+  }
+  qsizetype i = 0;
+  while (i < shown.size() && i < hand.size() && shown[i] == hand[i]) ++i;
+  throw std::runtime_error((QStringLiteral("the bare statement does not give the %1's rows: %2 against %3 rows, row %4: %5 against %6")
+                                .arg(What)
+                                .arg(shown.size())
+                                .arg(hand.size())
+                                .arg(i + 1)
+                                .arg(i < shown.size() ? shown[i] : QString(), i < hand.size() ? hand[i] : QString()))
+                               .toStdString());
 }
 
 // The wear per card and subdivision, written plainly: the start and end snapshots, the charges of
@@ -150,12 +209,23 @@ int main(int argc, char** argv) {
     TFormFltTurn turn;
     turn.BegMY->SetValue(TDateTime::EncodeDate(2024, 1, 1));
     turn.EndMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));
+    const QStringList turnSums{QStringLiteral("BegCnt"), QStringLiteral("BegCost"), QStringLiteral("InCnt"), QStringLiteral("InCost"),
+                               QStringLiteral("OutCnt"), QStringLiteral("OutCost"), QStringLiteral("EndCnt"), QStringLiteral("EndCost")};
+    turn.PrepareQuery();
+    CheckSameRows(QStringLiteral("turnover statement"), turn.Query.get(), db->DatabaseName, BareTurnoverSql(), QStringLiteral("gCbc"),
+                  turnSums);
+    CloseDataSet(turn.Query.get());
     amb::bench::Judge(QStringLiteral("assets: turnover statement, one year, 50,000 cards"), amb::bench::kReportGoal,
                       [&] {
                         turn.PrepareQuery();
                         CloseDataSet(turn.Query.get());
                       },
-                      bare(BareTurnoverSql()));
+                      [&] {
+                        TAmbQuery b;
+                        b.SetDatabaseName(db->DatabaseName);
+                        RunQueryLines(&b, true, {BareTurnoverSql()});
+                        b.Close();
+                      });
 
     TRepLoss wear;
     wear.BegMY->SetValue(TDateTime::EncodeDate(2024, 1, 1));

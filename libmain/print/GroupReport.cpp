@@ -326,7 +326,14 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   }
   if (any && Groups.IsGo) Lines << QStringLiteral("GO");
 
-  if (Groups.ClearSameGroup) {
+  if (Groups.ClearSameGroup && nG > 1) {
+    // Each subtotal clears the rows of its range: without an index on the row number every
+    // subtotal reads every row, minutes for a statement of many small groups.
+    Lines << QStringLiteral("CREATE INDEX ON ") + t + QStringLiteral(" (tmp_id)");
+    EndStatement(Lines);
+    Lines << QStringLiteral("ANALYZE ") + t;
+    EndStatement(Lines);
+    if (Groups.IsGo) Lines << QStringLiteral("GO");
     for (int a = 1; a <= nG - 1; ++a) {
       QStringList sets;
       for (int i = 0; i <= nG - a - 1; ++i) sets << gAlias(i) + QStringLiteral("=NULL");

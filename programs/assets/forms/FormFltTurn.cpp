@@ -191,6 +191,10 @@ void TFormFltTurn::FillTurnover() {
   const QString acc = QStringLiteral("VARCHAR(%1)").arg(AccPathSize());
   const QString sbd = SubdivisionNameExpr(QStringLiteral("s")), emp = EmployeeNameExpr(QStringLiteral("e"));
   const QString plan = PlanIdCondSql(QStringLiteral("Acc.Plan_Id"));
+  // Each row's end and the name of its source are written with it.
+  QString srcFinName = QStringLiteral("CASE Acc.SrcFin");
+  for (int c = 1; c <= 3; ++c) srcFinName += QStringLiteral(" WHEN %1 THEN ").arg(c) + SqlStrLiteral(SrcFinName(c));
+  srcFinName += QStringLiteral(" ELSE '' END");
 
   Exec(db, QStringLiteral("DROP TABLE IF EXISTS tmp_Mf; CREATE TEMP TABLE tmp_Mf (i_key INT NULL, OfcNum INT NULL, InvNum VARCHAR(20) NULL,"
                           " Name VARCHAR(60) NULL, BudName VARCHAR(70) NULL, Cbc VARCHAR(25) NULL, Reg SMALLINT NULL,"
@@ -209,63 +213,67 @@ void TFormFltTurn::FillTurnover() {
                             " MovDocCode INT NULL, MovDocDate TIMESTAMP(0) NULL, LosId INT NULL, LosCalcMY TIMESTAMP(0) NULL)")
                      .arg(acc));
 
-    // The cards of the budget, the chart, and the centre and cost fields.
+    // The cards of the budget, the chart, and the centre and cost fields, each with its state
+    // at S in the one statement: the last movement before S, else the first from S on (the
+    // greatest or least (date, document, direction, key), the order the chains of MAX and MIN
+    // pick a line in); the state after a line before S, before one from S on (a receipt has no
+    // state before it); over that, the earliest snapshot from S on not later than the first
+    // movement, for the cards without a movement before S.
     QString cards = MfStdConditions(QStringLiteral("l.BudCode"), QStringLiteral("l.Plan_Id"));
     if (F.FltCou && F.FltCou->GetIsOn()) AppendAndCond(cards, F.FltCou->GetSql());
     if (FltCost->GetIsOn()) AppendAndCond(cards, FltCost->GetSql());
-    Exec(db, QStringLiteral("INSERT INTO tmp_Card(OfcKey,OfcNum,InvNum,Name,BudCode,Cbc,Reg,SbdCode,EmpCode,Plan_Id,Account,"
-                            "AnlCode,LosCode,EqpCode,AmrCode,AmrGroup,Place,Cost,FlgExit,BegDate,ActMY,ExitMY)\r\n"
-                            "SELECT l.OfcKey,l.OfcNum,l.InvNum,l.Name,l.BudCode,COALESCE(L.Cbc,''),l.Reg,l.SbdCode,l.EmpCode,"
-                            "l.Plan_Id,l.Account,l.AnlCode,l.LosCode,l.EqpCode,l.AmrCode,l.AmrGroup,l.Place,l.Cost,l.FlgExit,"
-                            "l.BegDate,l.ActMY,l.ExitMY\r\nFROM MFCard l\r\nWHERE ") +
-                 cards);
-    Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card"));
-
-    // The last movement before S, else the first from S on: the greatest or least (date,
-    // document, direction, key), the order the chains of MAX and MIN pick a line in.
-    const auto pick = [&](const QString& DateCond, const QString& Dir, const QString& Only) {
-      return QStringLiteral("UPDATE tmp_Card Card SET MovId=m.i_key,MovFlgDir=m.FlgDir,MovDocCode=m.DocCode,MovDocDate=m.DocDate\r\n"
-                            "FROM (SELECT DISTINCT ON (Mov.OfcCode) Mov.OfcCode,Mov.i_key,Mov.FlgDir,Mov.DocCode,Mov.DocDate\r\n"
-                            "FROM MFMove Mov JOIN tmp_Card c ON c.OfcKey=Mov.OfcCode\r\n"
-                            "WHERE Mov.DocDate%1 AND Mov.DocCode IS NOT NULL AND Mov.FlgDir IS NOT NULL%3\r\n"
-                            "ORDER BY Mov.OfcCode,Mov.DocDate %2,Mov.DocCode %2,Mov.FlgDir %2,Mov.i_key %2) m\r\n"
-                            "WHERE Card.OfcKey=m.OfcCode")
-          .arg(DateCond, Dir, Only);
-    };
-    Exec(db, pick(QStringLiteral("<") + D(S), QStringLiteral("DESC"), QString()));
-    Exec(db, pick(QStringLiteral(">=") + D(S), QStringLiteral("ASC"), QStringLiteral(" AND c.MovId IS NULL")));
-
-    // The state after the last line before S; before the first line from S on (a receipt has
-    // no state before it).
     QStringList cols{QStringLiteral("SbdCode"), QStringLiteral("EmpCode"), QStringLiteral("Account"), QStringLiteral("Cbc"),
                      QStringLiteral("AnlCode"), QStringLiteral("LosCode"), QStringLiteral("EqpCode"), QStringLiteral("AmrCode"),
                      QStringLiteral("AmrGroup")};
     if (P) cols << QStringLiteral("Place");
     cols << QStringLiteral("Cost");
-    QStringList sets;
-    for (const QString& c : cols)
-      sets << QStringLiteral("%1=CASE WHEN Mov.DocDate<%2 OR Mov.FlgDir=1 THEN Mov.Kr%1 ELSE Mov.Db%1 END").arg(c, D(S));
-    Exec(db, QStringLiteral("UPDATE tmp_Card Card SET ") + sets.join(QLatin1Char(',')) +
-                 QStringLiteral("\r\nFROM MFMove Mov WHERE Card.MovId=Mov.i_key AND Card.MovId IS NOT NULL"));
-
-    // Cards without a movement before S: the earliest snapshot from S on, not later than their
-    // first movement.
-    QStringList losSets{QStringLiteral("LosCalcMY=x.CalcMY"), QStringLiteral("LosId=x.i_key")};
-    for (const QString& c : cols) losSets << QStringLiteral("%1=x.%1").arg(c);
-    Exec(db, QStringLiteral("UPDATE tmp_Card Card SET ") + losSets.join(QLatin1Char(',')) +
-                 QStringLiteral("\r\nFROM (SELECT DISTINCT ON (Los.OfcCode) Los.*\r\n"
-                                "FROM MFLoss Los JOIN tmp_Card c ON c.OfcKey=Los.OfcCode\r\n"
-                                "WHERE Los.CalcMY>=%1 AND (c.MovDocDate IS NULL OR Los.CalcMY<=c.MovDocDate)\r\n"
-                                "ORDER BY Los.OfcCode,Los.CalcMY,Los.i_key) x\r\nWHERE Card.OfcKey=x.OfcCode")
-                     .arg(D(S)));
+    const auto state = [&](const QString& C) {
+      const QString own = C == QLatin1String("Cbc") ? QStringLiteral("COALESCE(l.Cbc,'')") : QStringLiteral("l.") + C;
+      return QStringLiteral("CASE WHEN x.i_key IS NOT NULL THEN x.%1 WHEN m.i_key IS NOT NULL THEN"
+                            " CASE WHEN m.DocDate<%2 OR m.FlgDir=1 THEN m.Kr%1 ELSE m.Db%1 END ELSE %3 END")
+          .arg(C, D(S), own);
+    };
+    const auto pick = [&](const QString& DateCond, const QString& Dir, const QString& Only) {
+      return QStringLiteral("(SELECT Mov.i_key,Mov.DocDate FROM MFMove Mov\r\n"
+                            "WHERE Mov.OfcCode=l.OfcKey AND Mov.DocDate%1 AND Mov.DocCode IS NOT NULL AND Mov.FlgDir IS NOT NULL%3\r\n"
+                            "ORDER BY Mov.DocDate %2,Mov.DocCode %2,Mov.FlgDir %2,Mov.i_key %2 LIMIT 1)")
+          .arg(DateCond, Dir, Only);
+    };
+    QStringList fill{QStringLiteral("l.OfcKey"), QStringLiteral("l.OfcNum"), QStringLiteral("l.InvNum"), QStringLiteral("l.Name"),
+                     QStringLiteral("l.BudCode"), QStringLiteral("l.Reg"), QStringLiteral("l.Plan_Id"), QStringLiteral("l.FlgExit"),
+                     QStringLiteral("l.BegDate"), QStringLiteral("l.ActMY"), QStringLiteral("l.ExitMY")};
+    QStringList fillCols;
+    for (const QString& f : fill) fillCols << f.mid(2);
+    if (!P) {
+      fill << QStringLiteral("l.Place");
+      fillCols << QStringLiteral("Place");
+    }
+    for (const QString& c : cols) {
+      fill << state(c);
+      fillCols << c;
+    }
+    fill << QStringLiteral("m.i_key,m.FlgDir,m.DocCode,m.DocDate,x.i_key,x.CalcMY");
+    fillCols << QStringLiteral("MovId,MovFlgDir,MovDocCode,MovDocDate,LosId,LosCalcMY");
+    Exec(db, QStringLiteral("INSERT INTO tmp_Card(") + fillCols.join(QLatin1Char(',')) + QStringLiteral(")\r\nSELECT ") +
+                 fill.join(QLatin1Char(',')) + QStringLiteral("\r\nFROM MFCard l\r\nLEFT JOIN LATERAL ") +
+                 pick(QStringLiteral("<") + D(S), QStringLiteral("DESC"), QString()) + QStringLiteral(" b ON TRUE\r\nLEFT JOIN LATERAL ") +
+                 pick(QStringLiteral(">=") + D(S), QStringLiteral("ASC"), QStringLiteral(" AND b.i_key IS NULL")) +
+                 QStringLiteral(" a ON TRUE\r\nLEFT JOIN MFMove m ON m.i_key=COALESCE(b.i_key,a.i_key)\r\n"
+                                "LEFT JOIN LATERAL (SELECT Los.* FROM MFLoss Los\r\n"
+                                "WHERE Los.OfcCode=l.OfcKey AND Los.CalcMY>=%1 AND b.i_key IS NULL AND (a.DocDate IS NULL OR Los.CalcMY<=a.DocDate)\r\n"
+                                "ORDER BY Los.CalcMY,Los.i_key LIMIT 1) x ON TRUE\r\nWHERE ")
+                     .arg(D(S)) +
+                 cards);
+    Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card"));
 
     const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
-                                             "Place,Cost,BegCnt,BegCost)\r\n");
+                                             "Place,Cost,BegCnt,BegCost,EndCnt,EndCost,SrcFinName)\r\n");
     // Start rows of cards without a snapshot of the start month: taken into use before S and
     // not disposed before it.
     Exec(db, startCols + QStringLiteral("SELECT l.OfcNum,l.InvNum,l.Name,Bud.Name,COALESCE(l.Cbc,''),l.Reg,") + sbd + QLatin1Char(',') +
                  emp +
-                 QStringLiteral(",l.Account,Acc.SrcFin,l.Place,l.Cost,1,l.Cost\r\nFROM tmp_Card l\r\n"
+                 QStringLiteral(",l.Account,Acc.SrcFin,l.Place,l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") + srcFinName +
+                 QStringLiteral("\r\nFROM tmp_Card l\r\n"
                                 "LEFT OUTER JOIN MFLoss Los ON L.OfcKey=Los.OfcCode\r\nAND ") +
                  MfMonthRange(QStringLiteral("Los.CalcMY"), S, S1) +
                  QStringLiteral("\r\nLEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.BudCode\r\n"
@@ -281,7 +289,8 @@ void TFormFltTurn::FillTurnover() {
     const QString losPlace = P ? QStringLiteral("l.Place") : QStringLiteral("Card.Place");
     Exec(db, startCols + QStringLiteral("SELECT ") + NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.Cbc,''),Card.Reg,") + sbd +
                  QLatin1Char(',') + emp + QStringLiteral(",l.Account,Acc.SrcFin,") + losPlace +
-                 QStringLiteral(",l.Cost,1,l.Cost\r\nFROM MFLoss l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
+                 QStringLiteral(",l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") + srcFinName +
+                 QStringLiteral("\r\nFROM MFLoss l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
                                 "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Card.BudCode\r\n"
                                 "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ") +
                  plan +
@@ -293,13 +302,16 @@ void TFormFltTurn::FillTurnover() {
     // Movement lines of the period, by side: receipts and changing transfers in, write-offs and
     // changing transfers out; a transfer that changes nothing counts on both sides.
     const auto moves = [&](const QString& Side, const QString& Target, const QString& Cond, const QString& FilterSide) {
+      const QString end = Target.startsWith(QLatin1String("Cost,In")) ? QStringLiteral("1,COALESCE(l.%1Cost,0),").arg(Side)
+                                                                       : QStringLiteral("-1,-COALESCE(l.%1Cost,0),").arg(Side);
       const QString placeCol = P ? QStringLiteral("l.") + Side + QStringLiteral("Place") : QStringLiteral("Card.Place");
       QString sql = QStringLiteral("INSERT INTO tmp_Mf (i_key,OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,Place,%1)\r\n"
                                    "SELECT l.i_key,")
-                        .arg(Target) +
+                        .arg(Target + QStringLiteral(",EndCnt,EndCost,SrcFinName")) +
                     NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.%1Cbc,''),Card.Reg,").arg(Side) + sbd + QLatin1Char(',') +
                     emp + QStringLiteral(",l.%1Account,Acc.SrcFin,").arg(Side) + placeCol +
-                    QStringLiteral(",l.%1Cost,1,l.%1Cost\r\nFROM MFMove l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
+                    QStringLiteral(",l.%1Cost,1,l.%1Cost,").arg(Side) + end + srcFinName +
+                    QStringLiteral("\r\nFROM MFMove l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
                                    "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.%1BudCode\r\n"
                                    "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.%1Account AND ")
                         .arg(Side) +
@@ -314,11 +326,10 @@ void TFormFltTurn::FillTurnover() {
     };
     const QString changed = ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P);
     const QString same = ChangeTest(QStringLiteral("AND"), QStringLiteral("="), P);
-    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE (l.FlgDir=1 OR (l.FlgDir=2 AND (") + changed + QStringLiteral(")))"),
-          QStringLiteral("Kr"));
+    // Every transfer, changing or not, comes in on its credit side.
+    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir IN (1,2)"), QStringLiteral("Kr"));
     moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE (l.FlgDir=3 OR (l.FlgDir=2 AND (") + changed + QStringLiteral(")))"),
           QStringLiteral("Db"));
-    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
     // The line's sides are equal in every tracked attribute, so the filter reads the Kr side.
     moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
   } catch (...) {
@@ -326,12 +337,6 @@ void TFormFltTurn::FillTurnover() {
     throw;
   }
   DropMfTable(db, QStringLiteral("#Card"));
-
-  QString names;
-  for (int c = 1; c <= 3; ++c) names += QStringLiteral(" WHEN %1 THEN ").arg(c) + SqlStrLiteral(SrcFinName(c));
-  Exec(db, QStringLiteral("UPDATE tmp_Mf SET EndCnt=COALESCE(BegCnt,0)+COALESCE(InCnt,0)-COALESCE(OutCnt,0),"
-                          "EndCost=COALESCE(BegCost,0)+COALESCE(InCost,0)-COALESCE(OutCost,0),SrcFinName=CASE SrcFin") +
-               names + QStringLiteral(" ELSE '' END"));
 }
 
 void TFormFltTurn::BuildQuery() {
