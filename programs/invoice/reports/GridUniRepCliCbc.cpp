@@ -243,34 +243,58 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
   const QString plan = SqlStrLiteral(CurrentPlanId());
   const bool single = SingleCode();
   const QString c = SqlStrLiteral(SingleCodeText());
-  const QString acc = QStringLiteral("VARCHAR(") + Num(qMax(AccPathSize(), 1)) + QStringLiteral(") NULL");
-  RunQueryLines(Q, false,
-                {QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';'),
-                 QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" (CodePay INT NULL, SprPay SMALLINT NULL, FlgDir SMALLINT NULL, CodeType INT NULL, IsBill SMALLINT NULL, Deb ") +
-                     acc + QStringLiteral(", Cre ") + acc +
-                     QStringLiteral(", DebCbc VARCHAR(25) NULL, CreCbc VARCHAR(25) NULL, IsGoodDb SMALLINT NULL, IsGoodCr SMALLINT NULL, SumPrv NUMERIC(19,4) NULL)")});
   try {
-    const QString accCond = AccountOn() ? QStringLiteral(" AND (") + AccCondition(QStringLiteral("Prv.Deb")) + QStringLiteral(" OR ") + AccCondition(QStringLiteral("Prv.Cre")) +
+    // The entries of every source of the documents, summed by what the rows below tell apart,
+    // each side marked when it lies on an account of its document's type, in one statement:
+    // the entries are gathered first and the documents read twice (by their own key and by
+    // their payment group) rather than once for each source.
+    const QString accCond = AccountOn() ? QStringLiteral(" WHERE (") + AccCondition(QStringLiteral("U.Deb")) + QStringLiteral(" OR ") + AccCondition(QStringLiteral("U.Cre")) +
                                               QStringLiteral(" )")
                                         : QString();
-    const QString cols = QStringLiteral("Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,SUBSTRING(Prv.Deb,1,6),SUBSTRING(Prv.Cre,1,6),Prv.DebCBC,Prv.CreCBC");
-    QStringList sql;
-    for (const bool bill : {true, false})
-      for (const TSource& src : Sources(bill, QStringLiteral("Doc0.Code"), QStringLiteral("Doc0.KeyGroup")))
-        sql << QStringLiteral("INSERT INTO ") + kPrv + QStringLiteral(" (CodePay,SprPay,FlgDir,CodeType,IsBill,Deb,Cre,DebCbc,CreCbc,SumPrv) SELECT ") + cols +
-                   QStringLiteral(",SUM(Prv.SumPrv) FROM ") + kFltDoc + QStringLiteral(" Doc0") + src.Joins + QStringLiteral(" WHERE Doc0.IsBill=") + (bill ? QStringLiteral("1") : QStringLiteral("0")) +
-                   accCond + QStringLiteral(" GROUP BY ") + cols + QLatin1Char(';');
-    // The work tables are matched by correspondent and code below: without statistics the
-    // planner takes them for a row or two and loops over them.
-    sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
-    // Only the entries on the account of their document's type.
-    for (const bool bill : {true, false})
+    const QString doc = QStringLiteral("SELECT Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,E.Deb,E.Cre,E.DebCBC,E.CreCBC,E.SumPrv FROM ") + kFltDoc;
+    const QString prv = QStringLiteral(",Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.CreCBC,Prv.SumPrv FROM ");
+    // An entry counts only with a side on an account mapped for invoices (or for payments): a
+    // test of the entry alone, so that the entries of no such account never reach the documents.
+    const auto mapped = [&plan](bool Bill) {
+      QString sides;
       for (const char* e : {"Deb", "Cre"})
-        sql << QStringLiteral("UPDATE ") + kPrv + QStringLiteral(" Dst SET IsGood") + (e[0] == 'D' ? QStringLiteral("Db") : QStringLiteral("Cr")) + QStringLiteral("=1 FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan +
-                   QStringLiteral(" AND ") + AccOrSubAccCondSqlExpr(QStringLiteral("Dst.") + QLatin1String(e), QStringLiteral("Src.Acc")) +
-                   QStringLiteral(" AND Dst.CodeType=Src.RefCode AND Dst.IsBill=") + (bill ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" AND COALESCE(Src.ByPay,0)=") +
-                   (bill ? QStringLiteral("0") : QStringLiteral("1")) + QLatin1Char(';');
-    sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE COALESCE(IsGoodDb,0)+COALESCE(IsGoodCr,0)=0;");
+        sides += (sides.isEmpty() ? QString() : QStringLiteral(" OR ")) +
+                 AccOrSubAccCondSqlExpr(QStringLiteral("SUBSTRING(Prv.") + QLatin1String(e) + QStringLiteral(",1,6)"), QStringLiteral("Src.Acc"));
+      const QString kind = QStringLiteral(" FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan + QStringLiteral(" AND COALESCE(Src.ByPay,0)=") +
+                           (Bill ? QStringLiteral("0") : QStringLiteral("1"));
+      // The first test, of no entry, is made once: a kind with no mapped account reads none.
+      return QStringLiteral(" AND EXISTS (SELECT 1") + kind + QStringLiteral(") AND EXISTS (SELECT 1") + kind + QStringLiteral(" AND (") + sides + QStringLiteral("))");
+    };
+    const QString byCode = QStringLiteral("SELECT 1 IsBill,Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='bill'") + mapped(true) +
+                           QStringLiteral(" UNION ALL SELECT 1,TTT.KeyBill") + prv +
+                           QStringLiteral("BillRefs TTT JOIN stordoc Doc ON Doc.KeyDoc=TTT.Doc_Id JOIN BUHPROV Prv ON Doc.KeyDoc=Prv.HDoc_Id AND Prv.HTable_Id='stordoc'"
+                                          " WHERE lower(TTT.Tbl_Id)='stordoc'") +
+                           mapped(true) + QStringLiteral(" UNION ALL SELECT 1,TTT.DstId") + prv +
+                           QStringLiteral("TblToTbl TTT JOIN MFMove Doc ON Doc.DocCode=TTT.SrcID JOIN BUHPROV Prv ON Doc.i_key=Prv.HDoc_Id AND Prv.HTable_Id='mfmove'"
+                                          " WHERE lower(TTT.SrcTbl)='mfmovedoc'") +
+                           mapped(true) + QStringLiteral(" UNION ALL SELECT 1,Doc.Doc_Id") + prv +
+                           QStringLiteral("AmbNotice Doc JOIN BUHPROV Prv ON Doc.ID=Prv.HDoc_Id AND Prv.HTable_Id='notice' WHERE lower(Doc.Table_Id)='bill'") + mapped(true) +
+                           QStringLiteral(" UNION ALL SELECT 0,Prv.HDoc_Id") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='pay'") + mapped(false);
+    QStringList byGroup;
+    const std::pair<const char*, const char*> linked[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
+    for (const auto& [table, id] : linked)
+      byGroup << QStringLiteral("SELECT Doc.KeyPay K") + prv + QLatin1String(table) + QStringLiteral(" Doc JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND Prv.HTable_Id='") +
+                     QLatin1String(id) + QStringLiteral("' WHERE Doc.KeyPay<>0") + mapped(false);
+    const auto good = [&plan](const char* Side) {
+      return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan + QStringLiteral(" AND ") +
+             AccOrSubAccCondSqlExpr(QStringLiteral("P.") + QLatin1String(Side), QStringLiteral("Src.Acc")) +
+             QStringLiteral(" AND P.CodeType=Src.RefCode AND COALESCE(Src.ByPay,0)=CASE P.IsBill WHEN 1 THEN 0 ELSE 1 END) THEN 1 END");
+    };
+    QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';')};
+    sql << QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" AS SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
+               QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) Deb,SUBSTRING(U.Cre,1,6) Cre,"
+                              "U.DebCBC DebCbc,U.CreCBC CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
+               doc + QStringLiteral(" Doc0 JOIN (") + byCode + QStringLiteral(") E ON E.K=Doc0.Code AND E.IsBill=Doc0.IsBill UNION ALL ") + doc +
+               QStringLiteral(" Doc0 JOIN (") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E ON E.K=Doc0.KeyGroup AND Doc0.IsBill=0 AND Doc0.KeyGroup<>0) U") +
+               accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;");
+    // The work table is matched by correspondent and code below: without statistics the
+    // planner takes it for a row or two and loops over it.
+    sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
     if (single)
       sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodDb=1 AND DebCbc IS DISTINCT FROM ") + c + QLatin1Char(';')
           << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
