@@ -373,9 +373,16 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   FillTypes();
   CreateCbcReport(Q);
   if (!single) {
-    RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay) SELECT DISTINCT 1,CodePay,SprPay FROM ") + kFltDoc});
+    // Each correspondent's row with its turnovers, in one pass over the documents; a row of no
+    // correspondent's code takes none, as a turnover is matched to its row by that code.
+    QStringList names, sums;
+    for (int side = 0; side < 2; ++side) SideSums(side, names, sums);
+    for (QString& sum : sums) sum = QStringLiteral("CASE WHEN D.CodePay IS NOT NULL AND D.SprPay IS NOT NULL THEN ") + sum + QStringLiteral(" END");
+    RunQueryLines(Q, false,
+                  {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay,") + names.join(QLatin1Char(',')) +
+                   QStringLiteral(") SELECT 1,D.CodePay,D.SprPay,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc +
+                   QStringLiteral(" D GROUP BY D.CodePay,D.SprPay")});
     OpeningSaldo(Q, QStringLiteral("corr"), 1);
-    Turnovers(Q, {QStringLiteral("D.CodePay|R.CodePay"), QStringLiteral("D.SprPay|R.SprPay")}, QStringLiteral("R.no=1"), false);
   }
   RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20)")});
   CbcOpening(Q);
