@@ -183,15 +183,15 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     AppendAndCond(where, FltBilCodeType->GetSql());
     FltBilCodeType->FieldName = keep;
   }
-  RunQueryLines(Q, false,
-                {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc,BegDate)"),
+  // The balances, the entries after them and the sums by key go to the server at once.
+  QStringList sql{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc,BegDate)"),
                  QStringLiteral("SELECT 0,Ost.SumRest,Ost.Reg,Ost.FirmCode,1,Ost.Cbc,Ost.Acc,MAX(Ost.DateRest) FROM AmbCliOstByCbc Ost"),
                  QStringLiteral("LEFT OUTER JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND SUBSTRING(Ost.Acc,1,3)=SUBSTRING(Src.Acc,1,3)"),
                  QStringLiteral("WHERE ") + where, QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc;"),
                  // A key's empty centre, code or account is a value like any other.
                  QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" Dst USING ") + kSaldoCbc +
                      QStringLiteral(" Src WHERE Dst.Reg IS NOT DISTINCT FROM Src.Reg AND Dst.CodePay=Src.CodePay AND Dst.Cbc IS NOT DISTINCT FROM Src.Cbc"
-                                    " AND Dst.Acc IS NOT DISTINCT FROM Src.Acc AND Dst.BegDate<Src.BegDate")});
+                                    " AND Dst.Acc IS NOT DISTINCT FROM Src.Acc AND Dst.BegDate<Src.BegDate;")};
   // Entries of earlier documents after the latest balance of their key, or after the first
   // balance of all when the key has none.
   for (const bool bill : {true, false}) {
@@ -212,8 +212,7 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
         AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR ") + a + QStringLiteral("DateReg>Sal.BegDate)"));
         if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
         if (AccountOn()) AppendAndCond(w, AccCondition(acc));
-        RunQueryLines(Q, false,
-                      {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
+        sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
                        QStringLiteral("SELECT 1,SUM(") + (e[0] == 'D' ? QString() : QStringLiteral("-")) + QStringLiteral("Prv.SumPrv),") + a + QStringLiteral("Reg,") +
                            Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6,
                        QStringLiteral("FROM ") + from + src.Joins,
@@ -222,21 +221,20 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
                            QStringLiteral(" AND Sal.Reg IS NOT DISTINCT FROM ") + a + QStringLiteral("Reg AND ") + CorrSpr(a) + QStringLiteral("=1 AND Sal.Cbc IS NOT DISTINCT FROM ") +
                            cbc + QStringLiteral(" AND SUBSTRING(Sal.Acc,1,6) IS NOT DISTINCT FROM ") + acc6,
                        QStringLiteral("WHERE ") + w,
-                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6});
+                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
       }
     }
   }
-  RunQueryLines(Q, false,
-                {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,CodePay,SprPay,Cbc,Acc) SELECT 10,SUM(DbSum),CodePay,SprPay,Cbc,Acc FROM ") +
+  sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,CodePay,SprPay,Cbc,Acc) SELECT 10,SUM(DbSum),CodePay,SprPay,Cbc,Acc FROM ") +
                      kSaldoCbc + QStringLiteral(" GROUP BY CodePay,SprPay,Cbc,Acc;"),
                  QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE TypeSaldo<>10;"),
                  QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE COALESCE(DbSum,0)=0;"),
-                 QStringLiteral("UPDATE ") + kSaldoCbc + QStringLiteral(" SET CrSum=-DbSum,DbSum=0 WHERE DbSum<0")});
+                 QStringLiteral("UPDATE ") + kSaldoCbc + QStringLiteral(" SET CrSum=-DbSum,DbSum=0 WHERE DbSum<0;")};
   if (!single)
-    RunQueryLines(Q, false,
-                  {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,SprPay,CodePay,IsNot) SELECT SUM(Sal.DbSum),SUM(Sal.CrSum),1,Sal.SprPay,Sal.CodePay,1 FROM ") +
+    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,SprPay,CodePay,IsNot) SELECT SUM(Sal.DbSum),SUM(Sal.CrSum),1,Sal.SprPay,Sal.CodePay,1 FROM ") +
                    kSaldoCbc + QStringLiteral(" Sal WHERE NOT EXISTS (SELECT 1 FROM ") + kReport +
-                   QStringLiteral(" R WHERE R.no=1 AND R.SprPay=Sal.SprPay AND R.CodePay=Sal.CodePay) GROUP BY Sal.SprPay,Sal.CodePay")});
+                   QStringLiteral(" R WHERE R.no=1 AND R.SprPay=Sal.SprPay AND R.CodePay=Sal.CodePay) GROUP BY Sal.SprPay,Sal.CodePay");
+  RunQueryLines(Q, false, sql);
 }
 
 void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
@@ -387,39 +385,40 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20)")});
   CbcOpening(Q);
   CbcRows(Q);
-  // Row 2 totals the correspondents, row 20 the accounts.
-  const auto total = [this, Q](int RowNo, const QString& Rows, QStringList Columns) {
+  // Row 2 totals the correspondents, row 20 the accounts; the totals, closing figures and the
+  // removal of empty rows go to the server at once.
+  const auto total = [](int RowNo, const QString& Rows, QStringList Columns) {
     QStringList sets, sums;
     for (const QString& col : Columns) {
       sets << col + QStringLiteral("=S.") + col;
       sums << QStringLiteral("SUM(") + col + QStringLiteral(") ") + col;
     }
-    RunQueryLines(Q, false,
-                  {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + sums.join(QLatin1Char(',')) +
-                   QStringLiteral(" FROM ") + kReport + QStringLiteral(" WHERE no NOT IN (2,20,25) AND ") + Rows + QStringLiteral(") S WHERE R.no=") + Num(RowNo)});
+    return QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + sums.join(QLatin1Char(',')) +
+           QStringLiteral(" FROM ") + kReport + QStringLiteral(" WHERE no NOT IN (2,20,25) AND ") + Rows + QStringLiteral(") S WHERE R.no=") + Num(RowNo) + QLatin1Char(';');
   };
   const QString corrRows = QStringLiteral("IsDoc IS NULL"), accRows = QStringLiteral("IsDoc=1 AND COALESCE(Acc,'')<>''");
   QStringList four{QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"), QStringLiteral("CrObor")};
   QStringList withTypes = four;
   for (const TTypeColumn& t : FTypes) withTypes << t.Name;
-  total(2, corrRows, withTypes);
-  total(20, accRows, four);
-  RunQueryLines(Q, false,
-                {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no NOT IN (2,20,25);"),
-                 QStringLiteral("UPDATE ") + kReport +
-                     QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no NOT IN (2,20,25)")});
-  total(2, corrRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
-  total(20, accRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
-  RunQueryLines(Q, false,
-                {QStringLiteral("DELETE FROM ") + kReport +
-                 QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
-                                " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0")});
-  if (single && AccountOn()) RunQueryLines(Q, false, {QStringLiteral("DELETE FROM ") + kReport + QStringLiteral(" WHERE COALESCE(Acc,'')<>''")});
-  if (CouBreakdown()) CouRows(Q, 100, 110);
-  RunQueryLines(Q, false,
-                {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" Dst SET IsOld=1 FROM CBCRef Cbc WHERE Cbc.Shifr=Dst.Cbc AND Cbc.EndDate<") + SqlDateLiteral(DateBeg()) +
-                     QLatin1Char(';'),
-                 QStringLiteral("DROP TABLE ") + kSaldoCbc});
+  QStringList sql{total(2, corrRows, withTypes), total(20, accRows, four),
+                  QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no NOT IN (2,20,25);"),
+                  QStringLiteral("UPDATE ") + kReport +
+                      QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no NOT IN (2,20,25);"),
+                  total(2, corrRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")}), total(20, accRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")}),
+                  QStringLiteral("DELETE FROM ") + kReport +
+                      QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
+                                     " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0;")};
+  if (single && AccountOn()) sql << QStringLiteral("DELETE FROM ") + kReport + QStringLiteral(" WHERE COALESCE(Acc,'')<>'';");
+  const QString old = QStringLiteral("UPDATE ") + kReport + QStringLiteral(" Dst SET IsOld=1 FROM CBCRef Cbc WHERE Cbc.Shifr=Dst.Cbc AND Cbc.EndDate<") +
+                      SqlDateLiteral(DateBeg()) + QLatin1Char(';');
+  const QString drop = QStringLiteral("DROP TABLE ") + kSaldoCbc;
+  if (CouBreakdown()) {
+    RunQueryLines(Q, false, sql);
+    CouRows(Q, 100, 110);
+    RunQueryLines(Q, false, {old, drop});
+  } else {
+    RunQueryLines(Q, false, sql << old << drop);
+  }
 }
 
 QString TGridUniRepCliCbc::FinalOrder() const {
