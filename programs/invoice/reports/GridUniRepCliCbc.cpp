@@ -87,7 +87,6 @@ TGridUniRepCliCbc::TGridUniRepCliCbc(QWidget* Parent) : TGridSFSO(Parent) {
   setObjectName(QStringLiteral("GridUniRepCliCbc"));
   DesignCaption = QStringLiteral("Сальдо-оборотная ведомость(клиенты и КБК)");
   setWindowTitle(DesignCaption);
-  FKeepDocuments = true;
   // Always by correspondents: the cut is not the user's to choose.
   FltDetail->Visible = false;
   FltDetail->SetUsrEdit(false);
@@ -242,14 +241,23 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
   const bool single = SingleCode();
   const QString c = SqlStrLiteral(SingleCodeText());
   try {
-    // The entries of every source of the documents, summed by what the rows below tell apart,
-    // each side marked when it lies on an account of its document's type, in one statement:
-    // the entries are gathered first and the documents read twice (by their own key and by
-    // their payment group) rather than once for each source.
+    // The entries of every source of the period's documents, summed by what the rows below tell
+    // apart, each side marked when it lies on an account of its document's type, in one
+    // statement: the entries are gathered first and each kind's documents found by their key
+    // (payments also by their group) rather than once for each source.
     const QString accCond = AccountOn() ? QStringLiteral(" WHERE (") + AccCondition(QStringLiteral("U.Deb")) + QStringLiteral(" OR ") + AccCondition(QStringLiteral("U.Cre")) +
                                               QStringLiteral(" )")
                                         : QString();
-    const QString doc = QStringLiteral("SELECT Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,E.Deb,E.Cre,E.DebCBC,E.CreCBC,E.SumPrv FROM ") + kFltDoc;
+    const QString doc = QStringLiteral("SELECT Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,E.Deb,E.Cre,E.DebCBC,E.CreCBC,E.SumPrv FROM ");
+    // The period's documents of a kind as the statement's document list takes them.
+    const auto docs = [this](bool Bill) {
+      const QString cond = DocCondition(DirectionChecked(0, Bill), DirectionChecked(1, Bill), Bill);
+      return QStringLiteral("(SELECT CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END CodePay,CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END SprPay,") +
+             (Bill ? QStringLiteral("COALESCE(FlgDir,0)") : QStringLiteral("1-COALESCE(FlgDir,0)")) + QStringLiteral(" FlgDir,CodeType,") +
+             (Bill ? QStringLiteral("1 IsBill,keybill Code,0 KeyGroup FROM bill Bil") : QStringLiteral("0 IsBill,keypay Code,KeyGroup FROM pay Pay")) +
+             QStringLiteral(" WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false) + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond) +
+             QStringLiteral(") Doc0");
+    };
     const QString prv = QStringLiteral(",Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.CreCBC,Prv.SumPrv FROM ");
     // An entry counts only with a side on an account mapped for invoices (or for payments): a
     // test of the entry alone, so that the entries of no such account never reach the documents.
@@ -263,16 +271,16 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
       // The first test, of no entry, is made once: a kind with no mapped account reads none.
       return QStringLiteral(" AND EXISTS (SELECT 1") + kind + QStringLiteral(") AND EXISTS (SELECT 1") + kind + QStringLiteral(" AND (") + sides + QStringLiteral("))");
     };
-    const QString byCode = QStringLiteral("SELECT 1 IsBill,Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='bill'") + mapped(true) +
-                           QStringLiteral(" UNION ALL SELECT 1,TTT.KeyBill") + prv +
+    const QString billCode = QStringLiteral("SELECT Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='bill'") + mapped(true) +
+                           QStringLiteral(" UNION ALL SELECT TTT.KeyBill") + prv +
                            QStringLiteral("BillRefs TTT JOIN stordoc Doc ON Doc.KeyDoc=TTT.Doc_Id JOIN BUHPROV Prv ON Doc.KeyDoc=Prv.HDoc_Id AND Prv.HTable_Id='stordoc'"
                                           " WHERE lower(TTT.Tbl_Id)='stordoc'") +
-                           mapped(true) + QStringLiteral(" UNION ALL SELECT 1,TTT.DstId") + prv +
+                           mapped(true) + QStringLiteral(" UNION ALL SELECT TTT.DstId") + prv +
                            QStringLiteral("TblToTbl TTT JOIN MFMove Doc ON Doc.DocCode=TTT.SrcID JOIN BUHPROV Prv ON Doc.i_key=Prv.HDoc_Id AND Prv.HTable_Id='mfmove'"
                                           " WHERE lower(TTT.SrcTbl)='mfmovedoc'") +
-                           mapped(true) + QStringLiteral(" UNION ALL SELECT 1,Doc.Doc_Id") + prv +
-                           QStringLiteral("AmbNotice Doc JOIN BUHPROV Prv ON Doc.ID=Prv.HDoc_Id AND Prv.HTable_Id='notice' WHERE lower(Doc.Table_Id)='bill'") + mapped(true) +
-                           QStringLiteral(" UNION ALL SELECT 0,Prv.HDoc_Id") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='pay'") + mapped(false);
+                           mapped(true) + QStringLiteral(" UNION ALL SELECT Doc.Doc_Id") + prv +
+                           QStringLiteral("AmbNotice Doc JOIN BUHPROV Prv ON Doc.ID=Prv.HDoc_Id AND Prv.HTable_Id='notice' WHERE lower(Doc.Table_Id)='bill'") + mapped(true);
+    const QString payCode = QStringLiteral("SELECT Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='pay'") + mapped(false);
     QStringList byGroup;
     const std::pair<const char*, const char*> linked[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
     for (const auto& [table, id] : linked)
@@ -283,12 +291,18 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
              AccOrSubAccCondSqlExpr(QStringLiteral("P.") + QLatin1String(Side), QStringLiteral("Src.Acc")) +
              QStringLiteral(" AND P.CodeType=Src.RefCode AND COALESCE(Src.ByPay,0)=CASE P.IsBill WHEN 1 THEN 0 ELSE 1 END) THEN 1 END");
     };
+    QStringList branches;
+    if (KindUsed(true)) branches << doc + docs(true) + QStringLiteral(" JOIN (") + billCode + QStringLiteral(") E ON E.K=Doc0.Code");
+    if (KindUsed(false))
+      branches << doc + docs(false) + QStringLiteral(" JOIN (") + payCode + QStringLiteral(") E ON E.K=Doc0.Code")
+               << doc + docs(false) + QStringLiteral(" JOIN (") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E ON E.K=Doc0.KeyGroup AND Doc0.KeyGroup<>0");
+    if (branches.isEmpty())
+      branches << QStringLiteral("SELECT NULL::int,NULL::smallint,NULL::smallint,NULL::int,NULL::int,NULL::varchar,NULL::varchar,NULL::varchar,NULL::varchar,NULL::numeric WHERE FALSE");
     QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';')};
     sql << QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" AS SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
                QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) Deb,SUBSTRING(U.Cre,1,6) Cre,"
                               "U.DebCBC DebCbc,U.CreCBC CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
-               doc + QStringLiteral(" Doc0 JOIN (") + byCode + QStringLiteral(") E ON E.K=Doc0.Code AND E.IsBill=Doc0.IsBill UNION ALL ") + doc +
-               QStringLiteral(" Doc0 JOIN (") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E ON E.K=Doc0.KeyGroup AND Doc0.IsBill=0 AND Doc0.KeyGroup<>0) U") +
+               branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") U") +
                accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;");
     // The work table is matched by correspondent and code below: without statistics the
     // planner takes it for a row or two and loops over it.
@@ -364,10 +378,6 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   QTmp2->Close();
   const bool single = SingleCode();
   FillDocuments(Q);
-  // The documents are joined to their entries many times below: with statistics of the columns
-  // they are joined and filtered on, the planner reads the entries of a kind once instead of
-  // looking them up document by document.
-  RunQueryLines(Q, false, {QStringLiteral("ANALYZE ") + kFltDoc + QStringLiteral(" (Code, KeyGroup, IsBill)")});
   FillTypes();
   CreateCbcReport(Q);
   if (!single) {
