@@ -250,14 +250,14 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
                                         : QString();
     const QString doc = QStringLiteral("SELECT Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,E.Deb,E.Cre,E.DebCBC,E.CreCBC,E.SumPrv FROM ");
     // The period's documents of a kind as the statement's document list takes them.
-    const auto docs = [this](bool Bill, const QString& Key = QString()) {
+    const auto docs = [this](bool Bill, const QString& Key) {
       QString cond = DocCondition(DirectionChecked(0, Bill), DirectionChecked(1, Bill), Bill);
-      if (!Key.isEmpty()) AppendAndCond(cond, (Bill ? QStringLiteral("keybill=") : QStringLiteral("keypay=")) + Key);
+      AppendAndCond(cond, Key);
       return QStringLiteral("(SELECT CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END CodePay,CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END SprPay,") +
              (Bill ? QStringLiteral("COALESCE(FlgDir,0)") : QStringLiteral("1-COALESCE(FlgDir,0)")) + QStringLiteral(" FlgDir,CodeType,") +
              (Bill ? QStringLiteral("1 IsBill,keybill Code,0 KeyGroup FROM bill Bil") : QStringLiteral("0 IsBill,keypay Code,KeyGroup FROM pay Pay")) +
              QStringLiteral(" WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false) + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond) +
-             (Key.isEmpty() ? QString() : QStringLiteral(" OFFSET 0")) + QStringLiteral(") Doc0");
+             QStringLiteral(" OFFSET 0) Doc0");
     };
     const QString prv = QStringLiteral(",Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.CreCBC,Prv.SumPrv FROM ");
     // An entry counts only with a side on an account mapped for invoices (or for payments): a
@@ -293,14 +293,16 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
              QStringLiteral(" AND P.CodeType=Src.RefCode AND COALESCE(Src.ByPay,0)=CASE P.IsBill WHEN 1 THEN 0 ELSE 1 END) THEN 1 END");
     };
     QStringList branches;
-    // An entry finds its document by the document's key, one look-up each: there are far fewer
-    // entries on mapped accounts than documents, which the planner cannot tell (OFFSET 0 keeps
-    // the look-up from being turned into a join over every document of the period).
+    // An entry finds its document by the document's key (a bank line or order by its payment's
+    // group), one look-up each: there are far fewer entries on mapped accounts than documents,
+    // which the planner cannot tell (OFFSET 0 keeps the look-up from being turned into a join
+    // over every document of the period).
     if (KindUsed(true))
-      branches << doc + QStringLiteral("(") + billCode + QStringLiteral(") E JOIN LATERAL ") + docs(true, QStringLiteral("E.K")) + QStringLiteral(" ON TRUE");
+      branches << doc + QStringLiteral("(") + billCode + QStringLiteral(") E JOIN LATERAL ") + docs(true, QStringLiteral("keybill=E.K")) + QStringLiteral(" ON TRUE");
     if (KindUsed(false))
-      branches << doc + QStringLiteral("(") + payCode + QStringLiteral(") E JOIN LATERAL ") + docs(false, QStringLiteral("E.K")) + QStringLiteral(" ON TRUE")
-               << doc + docs(false) + QStringLiteral(" JOIN (") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E ON E.K=Doc0.KeyGroup AND Doc0.KeyGroup<>0");
+      branches << doc + QStringLiteral("(") + payCode + QStringLiteral(") E JOIN LATERAL ") + docs(false, QStringLiteral("keypay=E.K")) + QStringLiteral(" ON TRUE")
+               << doc + QStringLiteral("(") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E JOIN LATERAL ") +
+                      docs(false, QStringLiteral("KeyGroup=E.K AND KeyGroup<>0")) + QStringLiteral(" ON TRUE");
     if (branches.isEmpty())
       branches << QStringLiteral("SELECT NULL::int,NULL::smallint,NULL::smallint,NULL::int,NULL::int,NULL::varchar,NULL::varchar,NULL::varchar,NULL::varchar,NULL::numeric WHERE FALSE");
     QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';')};
