@@ -87,7 +87,6 @@ TGridUniRepCliCbc::TGridUniRepCliCbc(QWidget* Parent) : TGridSFSO(Parent) {
   setObjectName(QStringLiteral("GridUniRepCliCbc"));
   DesignCaption = QStringLiteral("Сальдо-оборотная ведомость(клиенты и КБК)");
   setWindowTitle(DesignCaption);
-  FKeepDocuments = true;
   // Always by correspondents: the cut is not the user's to choose.
   FltDetail->Visible = false;
   FltDetail->SetUsrEdit(false);
@@ -183,15 +182,15 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     AppendAndCond(where, FltBilCodeType->GetSql());
     FltBilCodeType->FieldName = keep;
   }
-  RunQueryLines(Q, false,
-                {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc,BegDate)"),
+  // The balances, the entries after them and the sums by key go to the server at once.
+  QStringList sql{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc,BegDate)"),
                  QStringLiteral("SELECT 0,Ost.SumRest,Ost.Reg,Ost.FirmCode,1,Ost.Cbc,Ost.Acc,MAX(Ost.DateRest) FROM AmbCliOstByCbc Ost"),
                  QStringLiteral("LEFT OUTER JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND SUBSTRING(Ost.Acc,1,3)=SUBSTRING(Src.Acc,1,3)"),
                  QStringLiteral("WHERE ") + where, QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc;"),
                  // A key's empty centre, code or account is a value like any other.
                  QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" Dst USING ") + kSaldoCbc +
                      QStringLiteral(" Src WHERE Dst.Reg IS NOT DISTINCT FROM Src.Reg AND Dst.CodePay=Src.CodePay AND Dst.Cbc IS NOT DISTINCT FROM Src.Cbc"
-                                    " AND Dst.Acc IS NOT DISTINCT FROM Src.Acc AND Dst.BegDate<Src.BegDate")});
+                                    " AND Dst.Acc IS NOT DISTINCT FROM Src.Acc AND Dst.BegDate<Src.BegDate;")};
   // Entries of earlier documents after the latest balance of their key, or after the first
   // balance of all when the key has none.
   for (const bool bill : {true, false}) {
@@ -212,8 +211,7 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
         AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR ") + a + QStringLiteral("DateReg>Sal.BegDate)"));
         if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
         if (AccountOn()) AppendAndCond(w, AccCondition(acc));
-        RunQueryLines(Q, false,
-                      {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
+        sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
                        QStringLiteral("SELECT 1,SUM(") + (e[0] == 'D' ? QString() : QStringLiteral("-")) + QStringLiteral("Prv.SumPrv),") + a + QStringLiteral("Reg,") +
                            Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6,
                        QStringLiteral("FROM ") + from + src.Joins,
@@ -222,55 +220,100 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
                            QStringLiteral(" AND Sal.Reg IS NOT DISTINCT FROM ") + a + QStringLiteral("Reg AND ") + CorrSpr(a) + QStringLiteral("=1 AND Sal.Cbc IS NOT DISTINCT FROM ") +
                            cbc + QStringLiteral(" AND SUBSTRING(Sal.Acc,1,6) IS NOT DISTINCT FROM ") + acc6,
                        QStringLiteral("WHERE ") + w,
-                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6});
+                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
       }
     }
   }
-  RunQueryLines(Q, false,
-                {QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,CodePay,SprPay,Cbc,Acc) SELECT 10,SUM(DbSum),CodePay,SprPay,Cbc,Acc FROM ") +
+  sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,CodePay,SprPay,Cbc,Acc) SELECT 10,SUM(DbSum),CodePay,SprPay,Cbc,Acc FROM ") +
                      kSaldoCbc + QStringLiteral(" GROUP BY CodePay,SprPay,Cbc,Acc;"),
                  QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE TypeSaldo<>10;"),
                  QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE COALESCE(DbSum,0)=0;"),
-                 QStringLiteral("UPDATE ") + kSaldoCbc + QStringLiteral(" SET CrSum=-DbSum,DbSum=0 WHERE DbSum<0")});
+                 QStringLiteral("UPDATE ") + kSaldoCbc + QStringLiteral(" SET CrSum=-DbSum,DbSum=0 WHERE DbSum<0;")};
   if (!single)
-    RunQueryLines(Q, false,
-                  {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,SprPay,CodePay,IsNot) SELECT SUM(Sal.DbSum),SUM(Sal.CrSum),1,Sal.SprPay,Sal.CodePay,1 FROM ") +
+    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,SprPay,CodePay,IsNot) SELECT SUM(Sal.DbSum),SUM(Sal.CrSum),1,Sal.SprPay,Sal.CodePay,1 FROM ") +
                    kSaldoCbc + QStringLiteral(" Sal WHERE NOT EXISTS (SELECT 1 FROM ") + kReport +
-                   QStringLiteral(" R WHERE R.no=1 AND R.SprPay=Sal.SprPay AND R.CodePay=Sal.CodePay) GROUP BY Sal.SprPay,Sal.CodePay")});
+                   QStringLiteral(" R WHERE R.no=1 AND R.SprPay=Sal.SprPay AND R.CodePay=Sal.CodePay) GROUP BY Sal.SprPay,Sal.CodePay");
+  RunQueryLines(Q, false, sql);
 }
 
 void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
   const QString plan = SqlStrLiteral(CurrentPlanId());
   const bool single = SingleCode();
   const QString c = SqlStrLiteral(SingleCodeText());
-  const QString acc = QStringLiteral("VARCHAR(") + Num(qMax(AccPathSize(), 1)) + QStringLiteral(") NULL");
-  RunQueryLines(Q, false,
-                {QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';'),
-                 QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" (CodePay INT NULL, SprPay SMALLINT NULL, FlgDir SMALLINT NULL, CodeType INT NULL, IsBill SMALLINT NULL, Deb ") +
-                     acc + QStringLiteral(", Cre ") + acc +
-                     QStringLiteral(", DebCbc VARCHAR(25) NULL, CreCbc VARCHAR(25) NULL, IsGoodDb SMALLINT NULL, IsGoodCr SMALLINT NULL, SumPrv NUMERIC(19,4) NULL)")});
   try {
-    const QString accCond = AccountOn() ? QStringLiteral(" AND (") + AccCondition(QStringLiteral("Prv.Deb")) + QStringLiteral(" OR ") + AccCondition(QStringLiteral("Prv.Cre")) +
+    // The entries of every source of the period's documents, summed by what the rows below tell
+    // apart, each side marked when it lies on an account of its document's type, in one
+    // statement: the entries are gathered first and each kind's documents found by their key
+    // (payments also by their group) rather than once for each source.
+    const QString accCond = AccountOn() ? QStringLiteral(" WHERE (") + AccCondition(QStringLiteral("U.Deb")) + QStringLiteral(" OR ") + AccCondition(QStringLiteral("U.Cre")) +
                                               QStringLiteral(" )")
                                         : QString();
-    const QString cols = QStringLiteral("Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,SUBSTRING(Prv.Deb,1,6),SUBSTRING(Prv.Cre,1,6),Prv.DebCBC,Prv.CreCBC");
-    QStringList sql;
-    for (const bool bill : {true, false})
-      for (const TSource& src : Sources(bill, QStringLiteral("Doc0.Code"), QStringLiteral("Doc0.KeyGroup")))
-        sql << QStringLiteral("INSERT INTO ") + kPrv + QStringLiteral(" (CodePay,SprPay,FlgDir,CodeType,IsBill,Deb,Cre,DebCbc,CreCbc,SumPrv) SELECT ") + cols +
-                   QStringLiteral(",SUM(Prv.SumPrv) FROM ") + kFltDoc + QStringLiteral(" Doc0") + src.Joins + QStringLiteral(" WHERE Doc0.IsBill=") + (bill ? QStringLiteral("1") : QStringLiteral("0")) +
-                   accCond + QStringLiteral(" GROUP BY ") + cols + QLatin1Char(';');
-    // The work tables are matched by correspondent and code below: without statistics the
-    // planner takes them for a row or two and loops over them.
-    sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
-    // Only the entries on the account of their document's type.
-    for (const bool bill : {true, false})
+    const QString doc = QStringLiteral("SELECT Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,E.Deb,E.Cre,E.DebCBC,E.CreCBC,E.SumPrv FROM ");
+    // The period's documents of a kind as the statement's document list takes them.
+    const auto docs = [this](bool Bill, const QString& Key) {
+      QString cond = DocCondition(DirectionChecked(0, Bill), DirectionChecked(1, Bill), Bill);
+      AppendAndCond(cond, Key);
+      return QStringLiteral("(SELECT CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END CodePay,CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END SprPay,") +
+             (Bill ? QStringLiteral("COALESCE(FlgDir,0)") : QStringLiteral("1-COALESCE(FlgDir,0)")) + QStringLiteral(" FlgDir,CodeType,") +
+             (Bill ? QStringLiteral("1 IsBill,keybill Code,0 KeyGroup FROM bill Bil") : QStringLiteral("0 IsBill,keypay Code,KeyGroup FROM pay Pay")) +
+             QStringLiteral(" WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false) + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond) +
+             QStringLiteral(" OFFSET 0) Doc0");
+    };
+    const QString prv = QStringLiteral(",Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.CreCBC,Prv.SumPrv FROM ");
+    // An entry counts only with a side on an account mapped for invoices (or for payments): a
+    // test of the entry alone, so that the entries of no such account never reach the documents.
+    const auto mapped = [&plan](bool Bill) {
+      QString sides;
       for (const char* e : {"Deb", "Cre"})
-        sql << QStringLiteral("UPDATE ") + kPrv + QStringLiteral(" Dst SET IsGood") + (e[0] == 'D' ? QStringLiteral("Db") : QStringLiteral("Cr")) + QStringLiteral("=1 FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan +
-                   QStringLiteral(" AND ") + AccOrSubAccCondSqlExpr(QStringLiteral("Dst.") + QLatin1String(e), QStringLiteral("Src.Acc")) +
-                   QStringLiteral(" AND Dst.CodeType=Src.RefCode AND Dst.IsBill=") + (bill ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" AND COALESCE(Src.ByPay,0)=") +
-                   (bill ? QStringLiteral("0") : QStringLiteral("1")) + QLatin1Char(';');
-    sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE COALESCE(IsGoodDb,0)+COALESCE(IsGoodCr,0)=0;");
+        sides += (sides.isEmpty() ? QString() : QStringLiteral(" OR ")) +
+                 AccOrSubAccCondSqlExpr(QStringLiteral("SUBSTRING(Prv.") + QLatin1String(e) + QStringLiteral(",1,6)"), QStringLiteral("Src.Acc"));
+      const QString kind = QStringLiteral(" FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan + QStringLiteral(" AND COALESCE(Src.ByPay,0)=") +
+                           (Bill ? QStringLiteral("0") : QStringLiteral("1"));
+      // The first test, of no entry, is made once: a kind with no mapped account reads none.
+      return QStringLiteral(" AND EXISTS (SELECT 1") + kind + QStringLiteral(") AND EXISTS (SELECT 1") + kind + QStringLiteral(" AND (") + sides + QStringLiteral("))");
+    };
+    const QString billCode = QStringLiteral("SELECT Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='bill'") + mapped(true) +
+                           QStringLiteral(" UNION ALL SELECT TTT.KeyBill") + prv +
+                           QStringLiteral("BillRefs TTT JOIN stordoc Doc ON Doc.KeyDoc=TTT.Doc_Id JOIN BUHPROV Prv ON Doc.KeyDoc=Prv.HDoc_Id AND Prv.HTable_Id='stordoc'"
+                                          " WHERE lower(TTT.Tbl_Id)='stordoc'") +
+                           mapped(true) + QStringLiteral(" UNION ALL SELECT TTT.DstId") + prv +
+                           QStringLiteral("TblToTbl TTT JOIN MFMove Doc ON Doc.DocCode=TTT.SrcID JOIN BUHPROV Prv ON Doc.i_key=Prv.HDoc_Id AND Prv.HTable_Id='mfmove'"
+                                          " WHERE lower(TTT.SrcTbl)='mfmovedoc'") +
+                           mapped(true) + QStringLiteral(" UNION ALL SELECT Doc.Doc_Id") + prv +
+                           QStringLiteral("AmbNotice Doc JOIN BUHPROV Prv ON Doc.ID=Prv.HDoc_Id AND Prv.HTable_Id='notice' WHERE lower(Doc.Table_Id)='bill'") + mapped(true);
+    const QString payCode = QStringLiteral("SELECT Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='pay'") + mapped(false);
+    QStringList byGroup;
+    const std::pair<const char*, const char*> linked[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
+    for (const auto& [table, id] : linked)
+      byGroup << QStringLiteral("SELECT Doc.KeyPay K") + prv + QLatin1String(table) + QStringLiteral(" Doc JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND Prv.HTable_Id='") +
+                     QLatin1String(id) + QStringLiteral("' WHERE Doc.KeyPay<>0") + mapped(false);
+    const auto good = [&plan](const char* Side) {
+      return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan + QStringLiteral(" AND ") +
+             AccOrSubAccCondSqlExpr(QStringLiteral("P.") + QLatin1String(Side), QStringLiteral("Src.Acc")) +
+             QStringLiteral(" AND P.CodeType=Src.RefCode AND COALESCE(Src.ByPay,0)=CASE P.IsBill WHEN 1 THEN 0 ELSE 1 END) THEN 1 END");
+    };
+    QStringList branches;
+    // An entry finds its document by the document's key (a bank line or order by its payment's
+    // group), one look-up each: there are far fewer entries on mapped accounts than documents,
+    // which the planner cannot tell (OFFSET 0 keeps the look-up from being turned into a join
+    // over every document of the period).
+    if (KindUsed(true))
+      branches << doc + QStringLiteral("(") + billCode + QStringLiteral(") E JOIN LATERAL ") + docs(true, QStringLiteral("keybill=E.K")) + QStringLiteral(" ON TRUE");
+    if (KindUsed(false))
+      branches << doc + QStringLiteral("(") + payCode + QStringLiteral(") E JOIN LATERAL ") + docs(false, QStringLiteral("keypay=E.K")) + QStringLiteral(" ON TRUE")
+               << doc + QStringLiteral("(") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E JOIN LATERAL ") +
+                      docs(false, QStringLiteral("KeyGroup=E.K AND KeyGroup<>0")) + QStringLiteral(" ON TRUE");
+    if (branches.isEmpty())
+      branches << QStringLiteral("SELECT NULL::int,NULL::smallint,NULL::smallint,NULL::int,NULL::int,NULL::varchar,NULL::varchar,NULL::varchar,NULL::varchar,NULL::numeric WHERE FALSE");
+    QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';')};
+    sql << QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" AS SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
+               QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) Deb,SUBSTRING(U.Cre,1,6) Cre,"
+                              "U.DebCBC DebCbc,U.CreCBC CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
+               branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") U") +
+               accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;");
+    // The work table is matched by correspondent and code below: without statistics the
+    // planner takes it for a row or two and loops over it.
+    sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
     if (single)
       sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodDb=1 AND DebCbc IS DISTINCT FROM ") + c + QLatin1Char(';')
           << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
@@ -342,53 +385,57 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   QTmp2->Close();
   const bool single = SingleCode();
   FillDocuments(Q);
-  // The documents are joined to their entries many times below: with statistics of the columns
-  // they are joined and filtered on, the planner reads the entries of a kind once instead of
-  // looking them up document by document.
-  RunQueryLines(Q, false, {QStringLiteral("ANALYZE ") + kFltDoc + QStringLiteral(" (Code, KeyGroup, IsBill)")});
   FillTypes();
   CreateCbcReport(Q);
   if (!single) {
-    RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay) SELECT DISTINCT 1,CodePay,SprPay FROM ") + kFltDoc});
+    // Each correspondent's row with its turnovers, in one pass over the documents; a row of no
+    // correspondent's code takes none, as a turnover is matched to its row by that code.
+    QStringList names, sums;
+    for (int side = 0; side < 2; ++side) SideSums(side, names, sums);
+    for (QString& sum : sums) sum = QStringLiteral("CASE WHEN D.CodePay IS NOT NULL AND D.SprPay IS NOT NULL THEN ") + sum + QStringLiteral(" END");
+    RunQueryLines(Q, false,
+                  {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay,") + names.join(QLatin1Char(',')) +
+                   QStringLiteral(") SELECT 1,D.CodePay,D.SprPay,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc +
+                   QStringLiteral(" D GROUP BY D.CodePay,D.SprPay")});
     OpeningSaldo(Q, QStringLiteral("corr"), 1);
-    Turnovers(Q, {QStringLiteral("D.CodePay|R.CodePay"), QStringLiteral("D.SprPay|R.SprPay")}, QStringLiteral("R.no=1"), false);
   }
   RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20)")});
   CbcOpening(Q);
   CbcRows(Q);
-  // Row 2 totals the correspondents, row 20 the accounts.
-  const auto total = [this, Q](int RowNo, const QString& Rows, QStringList Columns) {
+  // Row 2 totals the correspondents, row 20 the accounts; the totals, closing figures and the
+  // removal of empty rows go to the server at once.
+  const auto total = [](int RowNo, const QString& Rows, QStringList Columns) {
     QStringList sets, sums;
     for (const QString& col : Columns) {
       sets << col + QStringLiteral("=S.") + col;
       sums << QStringLiteral("SUM(") + col + QStringLiteral(") ") + col;
     }
-    RunQueryLines(Q, false,
-                  {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + sums.join(QLatin1Char(',')) +
-                   QStringLiteral(" FROM ") + kReport + QStringLiteral(" WHERE no NOT IN (2,20,25) AND ") + Rows + QStringLiteral(") S WHERE R.no=") + Num(RowNo)});
+    return QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + sums.join(QLatin1Char(',')) +
+           QStringLiteral(" FROM ") + kReport + QStringLiteral(" WHERE no NOT IN (2,20,25) AND ") + Rows + QStringLiteral(") S WHERE R.no=") + Num(RowNo) + QLatin1Char(';');
   };
   const QString corrRows = QStringLiteral("IsDoc IS NULL"), accRows = QStringLiteral("IsDoc=1 AND COALESCE(Acc,'')<>''");
   QStringList four{QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"), QStringLiteral("CrObor")};
   QStringList withTypes = four;
   for (const TTypeColumn& t : FTypes) withTypes << t.Name;
-  total(2, corrRows, withTypes);
-  total(20, accRows, four);
-  RunQueryLines(Q, false,
-                {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no NOT IN (2,20,25);"),
-                 QStringLiteral("UPDATE ") + kReport +
-                     QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no NOT IN (2,20,25)")});
-  total(2, corrRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
-  total(20, accRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
-  RunQueryLines(Q, false,
-                {QStringLiteral("DELETE FROM ") + kReport +
-                 QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
-                                " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0")});
-  if (single && AccountOn()) RunQueryLines(Q, false, {QStringLiteral("DELETE FROM ") + kReport + QStringLiteral(" WHERE COALESCE(Acc,'')<>''")});
-  if (CouBreakdown()) CouRows(Q, 100, 110);
-  RunQueryLines(Q, false,
-                {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" Dst SET IsOld=1 FROM CBCRef Cbc WHERE Cbc.Shifr=Dst.Cbc AND Cbc.EndDate<") + SqlDateLiteral(DateBeg()) +
-                     QLatin1Char(';'),
-                 QStringLiteral("DROP TABLE ") + kSaldoCbc});
+  QStringList sql{total(2, corrRows, withTypes), total(20, accRows, four),
+                  QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no NOT IN (2,20,25);"),
+                  QStringLiteral("UPDATE ") + kReport +
+                      QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no NOT IN (2,20,25);"),
+                  total(2, corrRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")}), total(20, accRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")}),
+                  QStringLiteral("DELETE FROM ") + kReport +
+                      QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
+                                     " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0;")};
+  if (single && AccountOn()) sql << QStringLiteral("DELETE FROM ") + kReport + QStringLiteral(" WHERE COALESCE(Acc,'')<>'';");
+  const QString old = QStringLiteral("UPDATE ") + kReport + QStringLiteral(" Dst SET IsOld=1 FROM CBCRef Cbc WHERE Cbc.Shifr=Dst.Cbc AND Cbc.EndDate<") +
+                      SqlDateLiteral(DateBeg()) + QLatin1Char(';');
+  const QString drop = QStringLiteral("DROP TABLE ") + kSaldoCbc;
+  if (CouBreakdown()) {
+    RunQueryLines(Q, false, sql);
+    CouRows(Q, 100, 110);
+    RunQueryLines(Q, false, {old, drop});
+  } else {
+    RunQueryLines(Q, false, sql << old << drop);
+  }
 }
 
 QString TGridUniRepCliCbc::FinalOrder() const {

@@ -152,4 +152,25 @@ TEST_F(GridUniRepCliCbcTest, EntriesOfTheDocumentsLinkedToAnInvoice) {
             "-|ИТОГО|-|-|42,00р|-|42,00р|-|-|-; -|ИТОГО по КБК|-|-|42,00р|-|42,00р|-|-|-");
 }
 
+// Payment 93 of firm 27 has its entries on the bank order of its group; payment 94 has no group,
+// so it takes nothing from bank order 7802, which belongs to no payment.
+TEST_F(GridUniRepCliCbcTest, EntriesOfTheBankOrdersOfAPaymentsGroup) {
+  Sql("DELETE FROM Firm WHERE code=27;"
+      "INSERT INTO Firm (code, shifr, name, del) VALUES (27, 'З27', 'Зета', 0);"
+      "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, CodeType, Reg, SprPay, CodePay, SprRec, CodeRec) VALUES"
+      " (93, 930, 0, 'П-93', '2024-03-12', 60, 392, 3, 1, 27, 1, 90), (94, 0, 0, 'П-94', '2024-03-13', 5, 392, 3, 1, 27, 1, 90);"
+      "DELETE FROM BANKDORDER WHERE Code IN (7801, 7802);"
+      "INSERT INTO BANKDORDER (Code, KeyPay) VALUES (7801, 930), (7802, 0);"
+      "INSERT INTO BUHPROV (HTable_Id, HDoc_Id, Deb, DebCBC, Cre, CreCBC, SumPrv) VALUES ('BOrder', 7801, '201.01', NULL, '205.01', 'K1', 60),"
+      " ('BOrder', 7802, '201.01', NULL, '205.01', 'K1', 999);");
+  auto w = Make();
+  w->FltCodePay->SetSprNum(1);
+  w->FltCodePay->SetValue(Variant(27));
+  w->FltCodePay->SetValueOn(1, true);
+  Show(std::move(w));
+  EXPECT_EQ(Statement(),
+            "З27|Зета|-|-|-|65,00р|-|65,00р|1|-; |K1|-|-|-|60,00р|-|60,00р|-|-; |205.01|-|-|-|60,00р|-|60,00р|-|-; "
+            "-|ИТОГО|-|-|-|65,00р|-|65,00р|-|-; -|ИТОГО по КБК|-|-|-|60,00р|-|60,00р|-|-");
+}
+
 }  // namespace
