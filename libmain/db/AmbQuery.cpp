@@ -234,6 +234,9 @@ public:
     RollbackFailed(conn);
   }
 
+  // The cursor was closed on the server with the statement that opened it.
+  void MarkClosed() { FComplete = true; }
+
   bool Complete() const override { return FComplete; }
   bool Lost() const override { return !FComplete && (FLost || Gone()); }
   QString LostMessage() const override {
@@ -729,9 +732,12 @@ bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
     if (lists) FDb->FinishListsPending();
     else FDb->FinishPending();
   };
-  // Ends the pipeline's transaction (COMMIT, or only the sync after an error) and sends it.
-  auto endPipeline = [conn](bool commit) {
-    return (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)) && PQpipelineSync(conn) &&
+  // Ends the pipeline's transaction (COMMIT, or only the sync after an error) and sends it; a
+  // cursor whose first batch came back short is closed in the same round trip as the COMMIT.
+  const QByteArray closeCursor = "CLOSE " + name;
+  auto endPipeline = [conn, &closeCursor](bool commit, bool close = false) {
+    return (!close || PQsendQueryParams(conn, closeCursor.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) &&
+           (!commit || PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)) && PQpipelineSync(conn) &&
            PQflush(conn) == 0;
   };
   // The lists connection failed where the session's own may not: give the list back to it.
@@ -793,7 +799,8 @@ bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
     RollbackFailed(conn);
     throw;
   }
-  if (!endPipeline(true)) {
+  const bool whole = PQntuples(rows.get()) < kFirstBatch;
+  if (!endPipeline(true, whole)) {
     const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     if (lists) return giveBack();
     finish();
@@ -803,8 +810,12 @@ bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
   }
   Store().Reset(FieldDefs().Count());
   FCursor = std::make_unique<TCursorSource>(*this, name, listsSession);
-  const int n = FCursor->Take(Store(), rows.get());
-  if (n < kFirstBatch) FCursor->CloseCursor();
+  FCursor->Take(Store(), rows.get());
+  if (whole) {
+    FCursor->MarkClosed();
+    // What the statement wrote is seen by other sessions once it returns, as before.
+    finish();
+  }
   SetFetchBatchSize(CursorBatch);
   SetRecordSource(FCursor.get());
   return true;
