@@ -175,14 +175,18 @@ int main(int argc, char** argv) {
                         ReadAll(w);
                       },
                       bare(QString::fromUtf8(kTopLevelHand)));
-    {
-      // The saldo rows, each correspondent and the turnover, as the sheet shows them.
-      TGridOborAcc w;
+    // The sheet of the account, opened as its menu item does.
+    const auto openSheet = [](TGridOborAcc& w) {
       w.CouNo = 0;
       w.Account = kAccount;
       w.DateBeg = kBeg;
       w.DateEnd = kEnd;
       w.Reopen();
+    };
+    {
+      // The saldo rows, each correspondent and the turnover, as the sheet shows them.
+      TGridOborAcc w;
+      openSheet(w);
       const QStringList shown = SheetRows(w.GetDataSet(), {QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")});
       RunQueryLines(&q, true, {QString::fromUtf8(kTurnoverHand)});
       const QStringList hand = SheetRows(&q, {QStringLiteral("korr"), QStringLiteral("d"), QStringLiteral("c")});
@@ -193,13 +197,9 @@ int main(int argc, char** argv) {
                                      .toStdString());
     }
     amb::bench::Judge(QStringLiteral("reports: turnover sheet of 401.10 by correspondents, a year"), amb::bench::kReportGoal,
-                      [] {
+                      [&] {
                         TGridOborAcc w;
-                        w.CouNo = 0;
-                        w.Account = kAccount;
-                        w.DateBeg = kBeg;
-                        w.DateEnd = kEnd;
-                        w.Reopen();
+                        openSheet(w);
                         ReadAll(w);
                       },
                       bare(QString::fromUtf8(kTurnoverHand)));

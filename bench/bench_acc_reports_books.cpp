@@ -136,9 +136,8 @@ int main(int argc, char** argv) {
       q.Last();
       q.Close();
     };
-    {
-      // The same rows, or the comparison means nothing.
-      TGridMB0511811 w;
+    // The form by CBC and COSGU, opened as its menu item does.
+    const auto openByCodes = [](TGridMB0511811& w) {
       if (w.FltCou) w.FltCou->SetIsOn(false);
       TMB0511811Options& o = MB0511811Options();
       o.YearBeg = kBeg;
@@ -146,6 +145,11 @@ int main(int argc, char** argv) {
       o.ByCOSGU = true;
       o.ByZho = false;
       w.Reopen();
+    };
+    {
+      // The same rows, or the comparison means nothing.
+      TGridMB0511811 w;
+      openByCodes(w);
       QStringList columns{QStringLiteral("Path"), QStringLiteral("CBC"), QStringLiteral("COSGU")};
       for (const char* f : {"DbBegYear", "CrBegYear", "DbBegMonth", "CrBegMonth", "DebSum", "CreSum", "DbEndMonth", "CrEndMonth"}) columns << QLatin1String(f);
       const QStringList shown = BookRows(w.GetDataSet(), columns);
@@ -166,15 +170,9 @@ int main(int argc, char** argv) {
     }
     amb::bench::Judge(QStringLiteral("reports: main book of form 0504072 by CBC and COSGU, top-level and second-level accounts, a year"),
                       amb::bench::kReportGoal,
-                      [] {
+                      [&] {
                         TGridMB0511811 w;
-                        if (w.FltCou) w.FltCou->SetIsOn(false);
-                        TMB0511811Options& o = MB0511811Options();
-                        o.YearBeg = kBeg;
-                        o.ByCBC = true;
-                        o.ByCOSGU = true;
-                        o.ByZho = false;
-                        w.Reopen();
+                        openByCodes(w);
                         if (TDataSet* ds = w.GetDataSet(); ds && ds->Active()) ds->Last();
                       },
                       bareState);
