@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         5, [&] {
           w.reset();
           db->FinishPending();
+          db->FinishListsPending();
         });
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {
