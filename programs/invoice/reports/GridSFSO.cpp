@@ -244,7 +244,7 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
   // The cuts that never show a document take the documents summed by everything they tell apart:
   // type only for the analytic columns, centre only for its breakdown.
   const int cut = Cut();
-  const bool grouped = !FKeepDocuments && (cut == cutCorr || cut == cutInn || cut == cutDays);
+  const bool grouped = cut == cutCorr || cut == cutInn || cut == cutDays;
   for (const bool bill : {true, false}) {
     if (!KindUsed(bill)) continue;
     const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);

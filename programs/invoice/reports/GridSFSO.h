@@ -111,8 +111,6 @@ protected:
   bool FBuilding = false;
   bool FBillHasEmp = false;
   bool FPayHasEmp = false;
-  // Documents one by one even in the cuts that only show sums.
-  bool FKeepDocuments = false;
   int FBuiltCut = cutCorr;
   // The analytic columns of the last build: name, side, type code, label.
   struct TTypeColumn {
