@@ -11,6 +11,7 @@
 #include "SqlUtils.h"
 
 #include <QtCore/QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -62,8 +63,16 @@ QString TBuhOstCalc::Plan(const QString& Column) const { return PlanIdCondSql(Co
 
 void TBuhOstCalc::Exec(const QStringList& Lines) {
   Query->Close();
-  RunQueryLines(Query, false, Lines);
+  RunQueryLines(Query, false, TakePending() + Lines);
 }
+
+void TBuhOstCalc::Queue(const QStringList& Lines) { FPending << Lines << QStringLiteral(";"); }
+
+void TBuhOstCalc::Flush() {
+  if (!FPending.isEmpty()) Exec({});
+}
+
+QStringList TBuhOstCalc::TakePending() { return std::exchange(FPending, {}); }
 
 void TBuhOstCalc::LogStep(const QString& Line) {
   if (ShowProgress) TGridMessage::AddLine(Line);
@@ -111,8 +120,9 @@ QString TBuhOstCalc::CouConds(const QString& Column) const {
 
 void TBuhOstCalc::CalcDateClose() {
   Query->Close();
-  RunQueryLines(Query, true, {QStringLiteral("SELECT MAX(DateClose) FROM buhost"), QStringLiteral("WHERE ") + Plan(QStringLiteral("Plan_Id")),
-                              QStringLiteral("AND DateClose<=") + D(DateBeg)});
+  RunQueryLines(Query, true,
+                TakePending() + QStringList{QStringLiteral("SELECT MAX(DateClose) FROM buhost"), QStringLiteral("WHERE ") + Plan(QStringLiteral("Plan_Id")),
+                                            QStringLiteral("AND DateClose<=") + D(DateBeg)});
   DateClose = Query->IsEmpty() || Query->Fields(0)->IsNull() ? TDateTime() : Query->Fields(0)->AsDateTime();
   Query->Close();
 }
@@ -121,14 +131,17 @@ void TBuhOstCalc::Calculate() {
   // Every step reads the closings and entries as they stood at the first one: while others
   // post, a sheet computed statement by statement would not balance.
   const bool ownTx = !QueryInTransaction(Query);
-  if (ownTx) RunQueryLines(Query, false, {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")});
+  FPending.clear();
+  if (ownTx) Queue({QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")});
   try {
     CalculateInSnapshot();
+    if (ownTx) Exec({QStringLiteral("COMMIT")});
+    else Flush();
   } catch (...) {
+    FPending.clear();
     if (ownTx) RollbackQuietly(Query);
     throw;
   }
-  if (ownTx) RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
 }
 
 void TBuhOstCalc::CalculateInSnapshot() {
@@ -142,14 +155,14 @@ void TBuhOstCalc::CalculateInSnapshot() {
   CalcDateClose();
 
   LogStep(QStringLiteral("Проставляем характеристики счетов"));
-  Exec({QStringLiteral("UPDATE ") + T + QStringLiteral(" Dst SET Code=Src.Code,Shifr=left(Src.Shifr,8),Name=left(Src.Name,70),SrcFin=Src.SrcFin,") +
+  Queue({QStringLiteral("UPDATE ") + T + QStringLiteral(" Dst SET Code=Src.Code,Shifr=left(Src.Shifr,8),Name=left(Src.Name,70),SrcFin=Src.SrcFin,") +
             (IgnoreRptDel ? QString() : QStringLiteral("RptDel=Src.RptDel,")) +
             QStringLiteral("TypeSub=Src.TypeSub,TypeBalance=Src.TypeBalance,TypeSaldo=Src.TypeSaldo"),
         QStringLiteral("FROM buhplan Src"), QStringLiteral("WHERE Src.Path=Dst.Path AND ") + Plan(QStringLiteral("Src.Plan_Id"))});
 
   LogStep(QStringLiteral("Считываем субсчета для счетов"));
   const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Src.SrcFin"));
-  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Code,Path,Shifr,SrcFin,") + (IgnoreRptDel ? QString() : QStringLiteral("RptDel,")) +
+  Queue({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Code,Path,Shifr,SrcFin,") + (IgnoreRptDel ? QString() : QStringLiteral("RptDel,")) +
             QStringLiteral("Name,TypeSub,TypeBalance,BudCode,TypeSaldo)"),
         QStringLiteral("SELECT DISTINCT 1,Src.Code,Src.Path,left(Src.Shifr,8),Src.SrcFin,") + (IgnoreRptDel ? QString() : QStringLiteral("Src.RptDel,")) +
             QStringLiteral("left(Src.Name,70),Src.TypeSub,Src.TypeBalance,COALESCE(Dst.BudCode,0),0"),
@@ -167,17 +180,17 @@ void TBuhOstCalc::CalculateInSnapshot() {
   GroupBySubAccounts();
   if (Parts & 5) {
     LogStep(QStringLiteral("Нормализация сальдо субсчетов"));
-    NormalizeSaldo(Query, T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
-                   QStringLiteral("DbEnd"), QStringLiteral("CrEnd"), QStringLiteral("TypeSub<>1"));
+    Queue(NormalizeSaldoSql(T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
+                   QStringLiteral("DbEnd"), QStringLiteral("CrEnd"), QStringLiteral("TypeSub<>1")));
   }
   GroupByAccounts();
   if (Parts & 5) {
     LogStep(QStringLiteral("Нормализация сальдо счетов"));
-    NormalizeSaldo(Query, T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
+    Queue(NormalizeSaldoSql(T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
                    QStringLiteral("DbEnd"), QStringLiteral("CrEnd"),
-                   QStringLiteral("OstNN=0 AND TypeSub=1 AND (TypeBalance IN (0,1) OR TypeSaldo<>1)"));
+                   QStringLiteral("OstNN=0 AND TypeSub=1 AND (TypeBalance IN (0,1) OR TypeSaldo<>1)")));
   }
-  Exec({QStringLiteral("DELETE FROM ") + T, QStringLiteral("WHERE OstNN<>0")});
+  Queue({QStringLiteral("DELETE FROM ") + T, QStringLiteral("WHERE OstNN<>0")});
 }
 
 void TBuhOstCalc::AddSums() {
@@ -193,7 +206,7 @@ void TBuhOstCalc::AddSums() {
   const bool openingEntries = opening && (!closed || DateBeg > DateClose);
   // Both read in one pass when they group alike (the CBC of entries counts in turnovers also
   // when the balances have none).
-  const bool together = openingEntries && turnover && ByCbc == FCbcRequested;
+  const bool together = openingEntries && turnover && ByCbc == FCbcRequested && !SharedTurnovers();
   const auto logOpening = [this, closed](bool Deb) {
     LogStep(Deb ? (closed ? QStringLiteral("Добавление нач.сальдо по дебету") : QStringLiteral("Добавляем нач.сальдо по дебету"))
                 : (closed ? QStringLiteral("Добавление нач.сальдо по кредиту") : QStringLiteral("Добавляем нач.сальдо по кредиту")));
@@ -239,7 +252,7 @@ void TBuhOstCalc::AddBalanceSums() {
   }
   cols << QStringLiteral("DbBeg") << QStringLiteral("CrBeg");
   vals << QStringLiteral("SUM(ROUND(Src.DebBeg,2))") << QStringLiteral("SUM(ROUND(Src.CreBeg,2))");
-  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
+  Queue({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
         QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
         QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN buhost Src ON Src.Path=Dst.Path"),
         QStringLiteral("WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.DateClose=") + D(DateClose),
@@ -274,17 +287,24 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
   // row and reads a year's entries of every account through the index, account by account.
   const QString rows = QStringLiteral("Dst.TypeSub IS DISTINCT FROM 1 AND Dst.OstNN<>2") +
                        (IgnoreRptDel ? QString() : QStringLiteral(" AND (Dst.RptDel IS NULL OR Dst.RptDel=0)"));
-  // The accounts go into the pass as a list: a condition on the work table, a temporary one,
-  // would keep the server from reading the entries in parallel, and only a new table's filling
-  // runs in parallel, an INSERT never does.
-  Query->Close();
-  RunQueryLines(Query, true,
-                {QStringLiteral("SELECT DISTINCT Dst.Path FROM ") + T + QStringLiteral(" Dst WHERE ") + rows + QStringLiteral(" AND Dst.Path IS NOT NULL")});
-  QStringList paths;
-  for (Query->First(); !Query->Eof(); Query->Next()) paths << Q(Query->Fields(0)->AsString());
-  Query->Close();
-  if (paths.isEmpty()) return;
-  const QString list = QStringLiteral("ANY(ARRAY[") + paths.join(QLatin1Char(',')) + QStringLiteral("])");
+  // The caller's entries hold only the period and its own accounts' sides: the join with the
+  // rows below picks them out.
+  const bool shared = WithTurnover && !WithOpening && SharedTurnovers();
+  QString list;
+  if (!shared) {
+    // The accounts go into the pass as a list: a condition on the work table, a temporary one,
+    // would keep the server from reading the entries in parallel, and only a new table's
+    // filling runs in parallel, an INSERT never does.
+    Query->Close();
+    RunQueryLines(Query, true,
+                  TakePending() + QStringList{QStringLiteral("SELECT DISTINCT Dst.Path FROM ") + T + QStringLiteral(" Dst WHERE ") + rows +
+                                              QStringLiteral(" AND Dst.Path IS NOT NULL")});
+    QStringList paths;
+    for (Query->First(); !Query->Eof(); Query->Next()) paths << Q(Query->Fields(0)->AsString());
+    Query->Close();
+    if (paths.isEmpty()) return;
+    list = QStringLiteral("ANY(ARRAY[") + paths.join(QLatin1Char(',')) + QStringLiteral("])");
+  }
 
   // The entries are summed per account, budget (and centre, code) first, both sides in one
   // statement the server may read a side a process, then spread over the rows of the table.
@@ -304,13 +324,14 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
   const QString sums = QStringLiteral("tmp_OstCalcSums");
   QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + sums + QLatin1Char(';'), QStringLiteral("CREATE TEMP TABLE ") + sums + QStringLiteral(" AS")};
   for (const bool deb : {true, false}) {
-    const QString side = deb ? QStringLiteral("Deb") : QStringLiteral("Cre");
+    // The caller's entries hold a row a side, its columns without the side's prefix.
+    const QString side = shared ? QString() : deb ? QStringLiteral("Deb") : QStringLiteral("Cre");
+    const QString sidePath = shared ? QStringLiteral("Src.Path") : QStringLiteral("Src.") + side;
     const QString sideReg = QStringLiteral("Src.") + side + QStringLiteral("Reg");
     const QString sideCbc = QStringLiteral("Src.") + side + QStringLiteral("CBC");
     const QString cou = CouConds(sideReg);
-    QStringList inner{N(deb ? 1 : 2) + QStringLiteral(" AS Side"), QStringLiteral("Src.") + side + QStringLiteral(" AS Path"),
-                      QStringLiteral("COALESCE(Src.BudCode,0) AS Bud")};
-    QStringList innerKeys{QStringLiteral("Src.") + side, QStringLiteral("COALESCE(Src.BudCode,0)")};
+    QStringList inner{N(deb ? 1 : 2) + QStringLiteral(" AS Side"), sidePath + QStringLiteral(" AS Path"), QStringLiteral("COALESCE(Src.BudCode,0) AS Bud")};
+    QStringList innerKeys{sidePath, QStringLiteral("COALESCE(Src.BudCode,0)")};
     if (ByReg) {
       inner << sideReg + QStringLiteral(" AS Reg");
       innerKeys << sideReg;
@@ -324,10 +345,14 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
       inner << kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QStringLiteral(") AS O")
             << kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QStringLiteral(") AS T");
     else inner << kSum + QStringLiteral(" AS O");
-    sql << (deb ? QString() : QStringLiteral("UNION ALL")) << QStringLiteral("SELECT ") + inner.join(QLatin1Char(','))
-        << QStringLiteral("  FROM BUHPROV Src")
-        << QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + side + QLatin1Char('=') + list
-        << (ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString()) << QStringLiteral("  ") + dates << cou
+    sql << (deb ? QString() : QStringLiteral("UNION ALL")) << QStringLiteral("SELECT ") + inner.join(QLatin1Char(','));
+    if (shared)
+      sql << QStringLiteral("  FROM ") + TempTableName(PeriodEntries) + QStringLiteral(" Src") << QStringLiteral("  WHERE Src.Side=") + N(deb ? 1 : 2);
+    else
+      sql << QStringLiteral("  FROM BUHPROV Src")
+          << QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + side + QLatin1Char('=') + list
+          << (ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString()) << QStringLiteral("  ") + dates;
+    sql << cou
         << QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0") << CbcMaskCond(sideCbc, QStringLiteral("  AND "))
         << QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(',')) + (deb ? QString() : QStringLiteral(";"));
   }
@@ -354,7 +379,7 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
         << QStringLiteral("HAVING ") + having + QLatin1Char(';');
   }
   sql << QStringLiteral("DROP TABLE ") + sums;
-  Exec(sql);
+  Queue(sql);
 }
 
 namespace {
@@ -395,23 +420,23 @@ QStringList DetailRowsSql(const QString& T, const QString& From, const QString& 
 void TBuhOstCalc::GroupBySubAccounts() {
   const QString T = Table();
   LogStep(QStringLiteral("Группируем суммы по субсчетам"));
-  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Path,BudCode,DbBeg,CrBeg,DbObor,CrObor)"),
+  Queue({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Path,BudCode,DbBeg,CrBeg,DbObor,CrObor)"),
         QStringLiteral("SELECT 3,Path,BudCode,SUM(DbBeg),SUM(CrBeg),SUM(DbObor),SUM(CrObor)"), QStringLiteral("FROM ") + T,
         QStringLiteral("WHERE OstNN=2"), QStringLiteral("GROUP BY Path,BudCode")});
   if (FCbcRequested || ByReg) {
     LogStep(QStringLiteral("Добавляем КБК по субсчетам"));
     // A work table has no statistics of its own; without them the self-join below is planned
     // as a nested loop over every sub-account row.
-    Exec({QStringLiteral("ANALYZE ") + T});
-    Exec(DetailRowsSql(T,
+    Queue({QStringLiteral("ANALYZE ") + T});
+    Queue(DetailRowsSql(T,
                        QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + T +
                            QStringLiteral(" S ON S.OstNN=2 AND S.Path=Dst.Path AND S.BudCode=COALESCE(Dst.BudCode,0)"),
                        QStringLiteral("Dst.OstNN IN (0,1) AND COALESCE(Dst.TypeSub,0)<>1"), FCbcRequested, ByReg, ByCbc || ByReg,
                        QStringLiteral("SUM(COALESCE(S.%1Beg,0)+COALESCE(S.%1Obor,0))")));
   }
-  Exec({QStringLiteral("DELETE FROM ") + T + QStringLiteral(" WHERE OstNN=2")});
+  Queue({QStringLiteral("DELETE FROM ") + T + QStringLiteral(" WHERE OstNN=2")});
   LogStep(QStringLiteral("Проставление сумм по субсчетам"));
-  Exec({QStringLiteral("UPDATE ") + T +
+  Queue({QStringLiteral("UPDATE ") + T +
             QStringLiteral(" Dst SET DbBeg=S.DbBeg,CrBeg=S.CrBeg,DbObor=S.DbObor,CrObor=S.CrObor,"
                            "DbEnd=COALESCE(S.DbBeg,0)+COALESCE(S.DbObor,0),CrEnd=COALESCE(S.CrBeg,0)+COALESCE(S.CrObor,0)"),
         QStringLiteral("FROM ") + T + QStringLiteral(" S"),
@@ -424,7 +449,7 @@ void TBuhOstCalc::GroupByAccounts() {
   const QString T = Table();
   LogStep(QStringLiteral("Группируем суммы по счетам"));
   // One group per parent account and budget, however often the caller listed it.
-  Exec({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Path,BudCode,DbBeg,CrBeg,DbObor,CrObor)"),
+  Queue({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Path,BudCode,DbBeg,CrBeg,DbObor,CrObor)"),
         QStringLiteral("SELECT 4,Acc.Path,Acc.BudCode,SUM(Sub.DbBeg),SUM(Sub.CrBeg),SUM(Sub.DbObor),SUM(Sub.CrObor)"),
         QStringLiteral("FROM (SELECT DISTINCT Path,COALESCE(BudCode,0) AS BudCode FROM ") + T + QStringLiteral(" WHERE TypeSub=1) Acc"),
         QStringLiteral("JOIN ") + T + QStringLiteral(" Sub ON ") + SubPathCond(QStringLiteral("Sub.Path"), QStringLiteral("Acc.Path")) +
@@ -434,7 +459,7 @@ void TBuhOstCalc::GroupByAccounts() {
   LogStep(QStringLiteral("Проставление сумм по счетам"));
   // A parent's closing sides are its summed opening sides plus its turnovers, also when one
   // of them is missing.
-  Exec({QStringLiteral("UPDATE ") + T +
+  Queue({QStringLiteral("UPDATE ") + T +
             QStringLiteral(" Dst SET DbBeg=S.DbBeg,CrBeg=S.CrBeg,DbObor=S.DbObor,CrObor=S.CrObor,"
                            "DbEnd=COALESCE(S.DbBeg,0)+COALESCE(S.DbObor,0),CrEnd=COALESCE(S.CrBeg,0)+COALESCE(S.CrObor,0)"),
         QStringLiteral("FROM ") + T + QStringLiteral(" S"),
@@ -449,10 +474,10 @@ void TBuhOstCalc::GroupByAccounts() {
                  QStringLiteral(" AND COALESCE(S.BudCode,0)=COALESCE(Dst.BudCode,0) AND S.OstNN IN (0,1) AND COALESCE(S.TypeSub,0)<>1") +
                  (FCbcRequested ? QStringLiteral(" AND S.IsCBC=1") : QStringLiteral(" AND COALESCE(S.IsCBC,0)=0")) +
                  (ByReg ? QStringLiteral(" AND S.IsReg=1") : QStringLiteral(" AND COALESCE(S.IsReg,0)=0"));
-  Exec(DetailRowsSql(T, join, subCond, FCbcRequested, ByReg, ByCbc || ByReg, QStringLiteral("SUM(COALESCE(S.%1Beg,0)+COALESCE(S.%1Obor,0))")));
+  Queue(DetailRowsSql(T, join, subCond, FCbcRequested, ByReg, ByCbc || ByReg, QStringLiteral("SUM(COALESCE(S.%1Beg,0)+COALESCE(S.%1Obor,0))")));
   if (!(FCbcRequested && ByReg)) return;
   LogStep(QStringLiteral("Добавляем ЦОУ по счетам"));
-  Exec(DetailRowsSql(T,
+  Queue(DetailRowsSql(T,
                      QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + T +
                          QStringLiteral(" S ON S.OstNN=Dst.OstNN AND S.Path=Dst.Path AND COALESCE(S.BudCode,0)=COALESCE(Dst.BudCode,0)"
                                         " AND S.IsReg=1 AND S.IsCBC=1"),
@@ -630,17 +655,21 @@ QString CreditSaldoExpr(const QString& TypeBalanceCol, const QString& TypeSaldoC
          CreCol + QStringLiteral(" END END");
 }
 
+QStringList NormalizeSaldoSql(const QString& Table, const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DbBegCol,
+                              const QString& CrBegCol, const QString& DbEndCol, const QString& CrEndCol, const QString& Where) {
+  return {QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET"),
+          DbBegCol + QLatin1Char('=') + DebitSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbBegCol, CrBegCol) + QLatin1Char(','),
+          CrBegCol + QLatin1Char('=') + CreditSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbBegCol, CrBegCol) + QLatin1Char(','),
+          DbEndCol + QLatin1Char('=') + DebitSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbEndCol, CrEndCol) + QLatin1Char(','),
+          CrEndCol + QLatin1Char('=') + CreditSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbEndCol, CrEndCol),
+          Where.isEmpty() ? QString() : QStringLiteral("WHERE ") + Where};
+}
+
 void NormalizeSaldo(TAmbQuery* Query, const QString& Table, const QString& TypeBalanceCol, const QString& TypeSaldoCol,
                     const QString& DbBegCol, const QString& CrBegCol, const QString& DbEndCol, const QString& CrEndCol,
                     const QString& Where) {
   Query->Close();
-  RunQueryLines(Query, false,
-                {QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET"),
-                 DbBegCol + QLatin1Char('=') + DebitSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbBegCol, CrBegCol) + QLatin1Char(','),
-                 CrBegCol + QLatin1Char('=') + CreditSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbBegCol, CrBegCol) + QLatin1Char(','),
-                 DbEndCol + QLatin1Char('=') + DebitSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbEndCol, CrEndCol) + QLatin1Char(','),
-                 CrEndCol + QLatin1Char('=') + CreditSaldoExpr(TypeBalanceCol, TypeSaldoCol, DbEndCol, CrEndCol),
-                 Where.isEmpty() ? QString() : QStringLiteral("WHERE ") + Where});
+  RunQueryLines(Query, false, NormalizeSaldoSql(Table, TypeBalanceCol, TypeSaldoCol, DbBegCol, CrBegCol, DbEndCol, CrEndCol, Where));
 }
 
 QString ReportPeriodCondSql(const QString& Field) {

@@ -41,6 +41,12 @@ public:
   int ZhoCode = 0;
   TDateTime DateClose;
   QString CosguTable = QStringLiteral("#CosguOst");
+  // A work table read instead of BUHPROV for the period's turnovers, so a report that reads the
+  // same entries itself reads them once: the current chart's entries of [DateBeg, DateEnd] on
+  // the table's accounts, a row a side: Side (1 debit, 2 credit), Path, Reg and CBC of that side,
+  // BudCode and SumPrv rounded to kopecks (a row may sum several entries). CBC is needed only
+  // with codes or a code mask. Not used with a journal (ZhoCode).
+  QString PeriodEntries;
 
   void Calculate();
   void CalcDateClose();
@@ -59,13 +65,21 @@ public:
   static QString TempTableName(const QString& Name);
 
 protected:
+  // Runs Lines after the statements queued so far, in one round trip.
   void Exec(const QStringList& Lines);
+  // A statement that needs no answer waits for the next one sent: the calculation's steps are
+  // many and small, and their round trips cost more than the work.
+  void Queue(const QStringList& Lines);
+  // Sends what is queued.
+  void Flush();
 
 private:
+  QStringList TakePending();
   void CalculateInSnapshot();
   void AddSums();
   void AddBalanceSums();
   void AddEntrySums(bool WithOpening, bool WithTurnover);
+  bool SharedTurnovers() const { return !PeriodEntries.isEmpty() && ZhoCode == 0; }
   void GroupBySubAccounts();
   void GroupByAccounts();
   QString CouConds(const QString& Column) const;
@@ -78,6 +92,7 @@ private:
   bool FOstCosgu = false;
   bool FRptDel = false;
   bool FSchemaRead = false;
+  QStringList FPending;
   void ReadSchema();
 };
 
@@ -89,6 +104,8 @@ QString BalanceTableColumnsSql();
 QString DebitSaldoExpr(const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DebCol, const QString& CreCol);
 QString CreditSaldoExpr(const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DebCol, const QString& CreCol);
 // One UPDATE of Table that nets both pairs by the account type; Where without the word.
+QStringList NormalizeSaldoSql(const QString& Table, const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DbBegCol,
+                              const QString& CrBegCol, const QString& DbEndCol, const QString& CrEndCol, const QString& Where);
 void NormalizeSaldo(TAmbQuery* Query, const QString& Table, const QString& TypeBalanceCol, const QString& TypeSaldoCol,
                     const QString& DbBegCol, const QString& CrBegCol, const QString& DbEndCol, const QString& CrEndCol,
                     const QString& Where);

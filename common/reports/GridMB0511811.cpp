@@ -95,7 +95,7 @@ private:
 void TBuhOstCalc_::AddCosguBalances(bool OpeningOnly) {
   const QString c = TempTableName(CosguTable);
   LogStep(QStringLiteral("Ищем счета по КОСГУ"));
-  Exec({QStringLiteral("UPDATE ") + EndTable + QStringLiteral(" Dst SET ByCosgu=1"),
+  Queue({QStringLiteral("UPDATE ") + EndTable + QStringLiteral(" Dst SET ByCosgu=1"),
         QStringLiteral("WHERE EXISTS (SELECT 1 FROM buhplan Src WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) +
             QStringLiteral(" AND COALESCE(Src.ByCosgu,0)<>0 AND ") + AccOrSubAccCondSqlExpr(QStringLiteral("Dst.Path"), QStringLiteral("Src.Path")) +
             QLatin1Char(')')});
@@ -107,7 +107,7 @@ void TBuhOstCalc_::AddCosguBalances(bool OpeningOnly) {
     QString cou;
     CouCondition(QStringLiteral("AND"), CouNo, CouFilter, cou, QStringLiteral("Src.Reg"));
     const QString cbc = QStringLiteral("left(COALESCE(Src.CBC,''),20)");
-    Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,ByCosgu,CBC,COSGU,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("DebBeg,CreBeg)"),
+    Queue({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,ByCosgu,CBC,COSGU,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("DebBeg,CreBeg)"),
           QStringLiteral("SELECT 1,Tmp.Path,Tmp.ByCosgu,") + cbc + QStringLiteral(",Src.COSGU,") + IfByReg(QStringLiteral("COALESCE(Src.Reg,0),")) +
               QStringLiteral("SUM(ROUND(Src.DebBeg,2)),SUM(ROUND(Src.CreBeg,2))"),
           QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN buhost Src ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Src.Path"), QStringLiteral("Tmp.Path")),
@@ -131,43 +131,41 @@ void TBuhOstCalc_::AddCosguBalances(bool OpeningOnly) {
     LogStep(QStringLiteral("Добавляем нач.сальдо по кредиту"));
     AddCosguSide(QStringLiteral("CreBeg"), QStringLiteral("Cre"), true, cond);
   }
-  if (OpeningOnly) return;
-  const QString cond = QStringLiteral("AND Src.DateReg>=") + D(DateBeg) + QStringLiteral(" AND Src.DateReg<=") + D(DateEnd);
-  // The period's entries with a code on either side are read once, then each side's pass sums
-  // its own from them.
-  Exec({QStringLiteral("DROP TABLE IF EXISTS ") + kCosguEntries + QLatin1Char(';'),
-        QStringLiteral("CREATE TEMP TABLE ") + kCosguEntries +
-            QStringLiteral(" AS SELECT Src.Deb,Src.DebCBC,Src.DebCOSGU,Src.DebReg,Src.Cre,Src.CreCBC,Src.CreCOSGU,Src.CreReg,Src.SumPrv FROM BUHPROV Src"),
-        QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + cond + BudEq(QStringLiteral("Src.BudCode")) +
-            QStringLiteral(" AND (COALESCE(Src.DebCOSGU,'')<>'' OR COALESCE(Src.CreCOSGU,'')<>'')")});
-  LogStep(QStringLiteral("Добавляем обороты по дебету"));
-  AddCosguSide(QStringLiteral("DebSum"), QStringLiteral("Deb"), false, cond, kCosguEntries);
-  LogStep(QStringLiteral("Добавляем обороты по кредиту"));
-  AddCosguSide(QStringLiteral("CreSum"), QStringLiteral("Cre"), false, cond, kCosguEntries);
-  Exec({QStringLiteral("DROP TABLE ") + kCosguEntries});
+  if (!OpeningOnly) {
+    // The period's turnovers come from the entries the book read for the calculator.
+    LogStep(QStringLiteral("Добавляем обороты по дебету"));
+    AddCosguSide(QStringLiteral("DebSum"), QStringLiteral("Deb"), false, QString(), kCosguEntries);
+    LogStep(QStringLiteral("Добавляем обороты по кредиту"));
+    AddCosguSide(QStringLiteral("CreSum"), QStringLiteral("Cre"), false, QString(), kCosguEntries);
+  }
+  Flush();
 }
 
-// Entries: a table of the entries already kept by plan, dates and budget, read instead of BUHPROV.
+// Entries: the period's entries of the plan a row a side (as the calculator's PeriodEntries,
+// with COSGU), read instead of BUHPROV.
 void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition, const QString& Entries) {
   const QString c = TempTableName(CosguTable);
-  const QString reg = QStringLiteral("Src.") + Side + QStringLiteral("Reg");
-  const QString cbc = QStringLiteral("left(COALESCE(Src.") + Side + QStringLiteral("CBC,''),20)");
-  const QString cosgu = QStringLiteral("Src.") + Side + QStringLiteral("COSGU");
+  const QString S = Entries.isEmpty() ? Side : QString();
+  const QString acc = Entries.isEmpty() ? QStringLiteral("Src.") + Side : QStringLiteral("Src.Path");
+  const QString reg = QStringLiteral("Src.") + S + QStringLiteral("Reg");
+  const QString cbc = QStringLiteral("left(COALESCE(Src.") + S + QStringLiteral("CBC,''),20)");
+  const QString cosgu = QStringLiteral("Src.") + S + QStringLiteral("COSGU");
   QString cou;
   CouCondition(QStringLiteral("AND"), CouNo, CouFilter, cou, reg);
   // The side's entries are summed by account, code and centre first, then spread over the CBC
   // rows: one pass over the entries whatever the number of rows.
-  const QString keys = QStringLiteral("Src.") + Side + QLatin1Char(',') + cbc + QLatin1Char(',') + cosgu + IfByReg(QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)"));
-  Exec({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,") + Column +
+  const QString keys = acc + QLatin1Char(',') + cbc + QLatin1Char(',') + cosgu + IfByReg(QStringLiteral(",COALESCE(") + reg + QStringLiteral(",0)"));
+  Queue({QStringLiteral("INSERT INTO ") + c + QStringLiteral(" (NN,Path,") + IfByReg(QStringLiteral("Reg,")) + QStringLiteral("ByCosgu,CBC,COSGU,") + Column +
             QLatin1Char(')'),
         QStringLiteral("SELECT 1,Tmp.Path,") + IfByReg(QStringLiteral("S.Reg,")) + QStringLiteral("Tmp.ByCosgu,S.Cbc,S.Cosgu,SUM(S.Total)"),
-        QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN (SELECT Src.") + Side + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu +
+        QStringLiteral("FROM ") + EndTable + QStringLiteral(" Tmp JOIN (SELECT ") + acc + QStringLiteral(" AS Acc,") + cbc + QStringLiteral(" AS Cbc,") + cosgu +
             QStringLiteral(" AS Cosgu,") + IfByReg(QStringLiteral("COALESCE(") + reg + QStringLiteral(",0) AS Reg,")) +
             QStringLiteral("SUM(ROUND(Src.SumPrv,2)) AS Total FROM ") + (Entries.isEmpty() ? QStringLiteral("BUHPROV") : Entries) + QStringLiteral(" Src"),
         QStringLiteral("  WHERE ") +
             (Entries.isEmpty() ? PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(' ') + DateCondition + BudEq(QStringLiteral("Src.BudCode")) + QStringLiteral(" AND ")
-                               : QString()) +
-            QStringLiteral("COALESCE(") + cosgu + QStringLiteral(",'')<>''") + CbcMaskCond(QStringLiteral("Src.") + Side + QStringLiteral("CBC"), QStringLiteral(" AND ")),
+                               : QStringLiteral("Src.Side=") + (Side == QLatin1String("Deb") ? QStringLiteral("1") : QStringLiteral("2")) +
+                                     BudEq(QStringLiteral("Src.BudCode")) + QStringLiteral(" AND ")) +
+            QStringLiteral("COALESCE(") + cosgu + QStringLiteral(",'')<>''") + CbcMaskCond(QStringLiteral("Src.") + S + QStringLiteral("CBC"), QStringLiteral(" AND ")),
         cou, Closed(reg), QStringLiteral("  GROUP BY ") + keys + QStringLiteral(") S ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("S.Acc"), QStringLiteral("Tmp.Path")) +
             QStringLiteral(" AND S.Cbc=Tmp.CBC") + IfByReg(QStringLiteral(" AND S.Reg=COALESCE(Tmp.Reg,0)")),
         QStringLiteral("WHERE ") + CosguRows() + (OnlyByCosgu ? QStringLiteral(" AND COALESCE(Tmp.ByCosgu,0)<>0") : QString()),
@@ -461,6 +459,23 @@ void TGridMB0511811::AddJournalTurnovers(TAmbQuery* Query, const QString& Side) 
                                       QStringLiteral("GROUP BY Dst.Path,Dst.Shifr,Dst.TypeSub,") + regKey + QStringLiteral("S.Cbc,S.Cosgu,S.Zho")});
 }
 
+void TGridMB0511811::ReadPeriodEntries(TAmbQuery* Query, bool WithCbc, bool WithCosgu) {
+  // The period's entries are read once, both sides of an entry in the same pass, summed a side
+  // by what the calculator and the COSGU pass group or test by.
+  QStringList keys{QStringLiteral("x.Side"), QStringLiteral("x.Path"), QStringLiteral("Prv.BudCode"), QStringLiteral("x.Reg")};
+  if (WithCbc) keys << QStringLiteral("x.CBC");
+  if (WithCosgu) keys << QStringLiteral("x.COSGU");
+  const QString bud = CurrentBudCode() != 0 ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(CurrentBudCode()) : QStringLiteral("COALESCE(Prv.BudCode,0)<>0");
+  accrep::Exec(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + kCosguEntries + QLatin1Char(';'),
+                       QStringLiteral("CREATE TEMP TABLE ") + kCosguEntries + QStringLiteral(" AS SELECT ") + keys.join(QLatin1Char(',')) +
+                           QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)) AS SumPrv FROM BUHPROV Prv"),
+                       QStringLiteral("CROSS JOIN LATERAL (VALUES (1,Prv.Deb,Prv.DebReg,Prv.DebCBC,Prv.DebCOSGU),(2,Prv.Cre,Prv.CreReg,Prv.CreCBC,Prv.CreCOSGU))"
+                                      " x(Side,Path,Reg,CBC,COSGU)"),
+                       QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND Prv.DateReg>=") + D(BuhRepDateBeg()) +
+                           QStringLiteral(" AND Prv.DateReg<=") + D(BuhRepDateEnd()) + QStringLiteral(" AND ") + bud,
+                       QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) + QLatin1Char(';'), QStringLiteral("ANALYZE ") + kCosguEntries});
+}
+
 void TGridMB0511811::MergeJournalRows(TAmbQuery* Query) {
   const TMB0511811Options& o = MB0511811Options();
   const QString regKeys = ByBranch ? QStringLiteral("COALESCE(Reg,0) AS Reg,") : QString();
@@ -526,8 +541,8 @@ void TGridMB0511811::BuildTable(TAmbQuery* Query) {
        << QStringLiteral("IsCOSGU SMALLINT NULL DEFAULT 0") << QStringLiteral("ByCosgu SMALLINT NULL DEFAULT 0") << QStringLiteral("COSGU VARCHAR(3) NULL");
   for (const char* m : kMoney) cols << QLatin1String(m) + money;
   cols << QStringLiteral("ZhoShifr VARCHAR(8) NULL") << QStringLiteral("CntCOSGU INT NULL") << QStringLiteral("Cnt INT NULL");
-  accrep::Exec(Query, {QStringLiteral("CREATE TEMP TABLE ") + kEnd + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')')});
-  accrep::Exec(Query, {QStringLiteral("CREATE TEMP TABLE ") + kCalcTable + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
+  accrep::Exec(Query, {QStringLiteral("CREATE TEMP TABLE ") + kEnd + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(");"),
+                       QStringLiteral("CREATE TEMP TABLE ") + kCalcTable + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
                        QStringLiteral("CREATE INDEX ") + kCalcTable + QStringLiteral("ByPath ON ") + kCalcTable + QStringLiteral("(path)")});
 
   const QString keys = QStringLiteral("Path,Shifr,TypeSub,") + ifReg(QStringLiteral("IsReg,Reg,")) + QStringLiteral("IsCBC,CBC");
@@ -549,6 +564,8 @@ void TGridMB0511811::BuildTable(TAmbQuery* Query) {
   calc.DateEnd = BuhRepDateEnd();
   calc.Parts = 7;
   calc.ByCbc = o.ByCBC;
+  ReadPeriodEntries(Query, o.ByCBC || !CbcMask.isEmpty(), o.ByCBC && o.ByCOSGU && calc.HasCosguBalances());
+  calc.PeriodEntries = kCosguEntries;
   calc.Calculate();
   const QString five = QStringLiteral("DbBegYear,DbBegMonth,DebSum,CreSum,DbEndMonth");
   accrep::Exec(Query, {QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" (NN,") + keys + QStringLiteral(",DbBegMonth,DebSum,CreSum,DbEndMonth)"),
@@ -623,15 +640,14 @@ void TGridMB0511811::BuildTable(TAmbQuery* Query) {
          << QStringLiteral("Cr") + QLatin1String(pair) + QLatin1Char('=') +
                 CreditSaldoExpr(QStringLiteral("Src.TypeBalance"), QStringLiteral("Src.TypeSaldo"), db, cr);
   }
-  accrep::Exec(Query, {QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" Dst SET ") + sets.join(QLatin1Char(',')),
-                       QStringLiteral("FROM buhplan Src WHERE Dst.Path=Src.Path AND ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id"))});
-
   QStringList sums;
   for (const char* m : kMoney) sums << QStringLiteral("SUM(") + QLatin1String(m) + QLatin1Char(')');
   const QString total = AccountCondition(QString(), true);
   QStringList names;
   for (const char* m : kMoney) names << QLatin1String(m);
-  accrep::Exec(Query, {QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" (NN,Path,") + names.join(QLatin1Char(',')) + QLatin1Char(')'),
+  accrep::Exec(Query, {QStringLiteral("UPDATE ") + kEnd + QStringLiteral(" Dst SET ") + sets.join(QLatin1Char(',')),
+                       QStringLiteral("FROM buhplan Src WHERE Dst.Path=Src.Path AND ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) + QLatin1Char(';'),
+                       QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" (NN,Path,") + names.join(QLatin1Char(',')) + QLatin1Char(')'),
                        QStringLiteral("SELECT 4,'ИТОГО',") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kEnd,
                        QStringLiteral("WHERE NN=0") + ifReg(QStringLiteral(" AND COALESCE(IsReg,0)=0")) + QStringLiteral(" AND COALESCE(IsCBC,0)=0") +
                            (total.isEmpty() ? QString() : QStringLiteral(" AND ") + total)});

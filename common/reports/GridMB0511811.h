@@ -98,6 +98,7 @@ public:
 private:
   void BuildTable(class TAmbQuery* Query);
   void ReadAccounts(class TAmbQuery* Query);
+  void ReadPeriodEntries(class TAmbQuery* Query, bool WithCbc, bool WithCosgu);
   void AddJournalTurnovers(class TAmbQuery* Query, const QString& Side);
   void MergeJournalRows(class TAmbQuery* Query);
   QString FSrcFinCond;

@@ -26,6 +26,9 @@ namespace {
 const QString kOst = QStringLiteral("tmp_Ost");
 const QString kProv1 = QStringLiteral("tmp_buhprov1");
 const QString kProv2 = QStringLiteral("tmp_buhprov2");
+const QString kEntries = QStringLiteral("tmp_buhprov0");
+
+QString N(int Value) { return SqlIntLiteral(Value); }
 
 }  // namespace
 
@@ -41,7 +44,7 @@ TGridOborAcc::TGridOborAcc(QWidget* Parent) : TGridTools(Parent) {
 
 TGridOborAcc::~TGridOborAcc() = default;
 
-QStringList TGridOborAcc::WorkTables() { return {kOst, kProv2, kProv1}; }
+QStringList TGridOborAcc::WorkTables() { return {kOst, kProv2, kProv1, kEntries}; }
 
 void TGridOborAcc::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
@@ -78,50 +81,79 @@ void TGridOborAcc::BuildTables() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   const QString path = accrep::PathType();
   const QString group = ActiveGroup();
-  accrep::DropQuiet(q.get(), WorkTables());
-  accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
-                         QStringLiteral("CREATE TEMP TABLE ") + kProv2 +
-                             QStringLiteral("(no SMALLINT NULL,IsAcc SMALLINT NULL,IsReg SMALLINT NULL,Reg SMALLINT NULL,korr ") + path +
-                             QStringLiteral(",CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,comm VARCHAR(70) NULL,debsum NUMERIC(19,4) NULL,"
-                                            "cresum NUMERIC(19,4) NULL);"),
-                         QStringLiteral("CREATE TEMP TABLE ") + kProv1 + QStringLiteral("(Pos INT NULL,korr ") + path +
-                             QStringLiteral(",Reg SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,debsum NUMERIC(19,4) NULL,"
-                                            "cresum NUMERIC(19,4) NULL)")});
+  const bool byCbc = BuhRepOptions().OborAccByCbc;
+  // The account's side of an entry: the account or its sub-accounts, or the group's accounts.
+  const auto ownSide = [&](const QString& S) {
+    return group.isEmpty() ? AccOrSubAccCondSql(S, Account)
+                           : QStringLiteral("EXISTS (SELECT 1 FROM BuhAccGrp Grp WHERE ") + AccOrSubAccCondSqlExpr(S, QStringLiteral("Grp.Acc")) +
+                                 QStringLiteral(" AND Grp.Plan_Id=Prv.Plan_Id AND ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group) + QLatin1Char(')');
+  };
+  // The period's entries of the account are read once, a row a side of the account, summed by
+  // what the calculator and the correspondents group or test by; both take their sums from here.
+  QStringList l{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
+                QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
+                QStringLiteral("CREATE TEMP TABLE ") + kProv2 + QStringLiteral("(no SMALLINT NULL,IsAcc SMALLINT NULL,IsReg SMALLINT NULL,Reg SMALLINT NULL,korr ") +
+                    path +
+                    QStringLiteral(",CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,comm VARCHAR(70) NULL,debsum NUMERIC(19,4) NULL,"
+                                   "cresum NUMERIC(19,4) NULL);"),
+                QStringLiteral("CREATE TEMP TABLE ") + kProv1 + QStringLiteral("(Pos INT NULL,korr ") + path +
+                    QStringLiteral(",Reg SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,debsum NUMERIC(19,4) NULL,"
+                                   "cresum NUMERIC(19,4) NULL);"),
+                QStringLiteral("CREATE TEMP TABLE ") + kEntries + QStringLiteral(" AS")};
+  for (const bool debit : {true, false}) {
+    const QString S = QStringLiteral("Prv.") + (debit ? QStringLiteral("Deb") : QStringLiteral("Cre"));
+    const QString K = QStringLiteral("Prv.") + (debit ? QStringLiteral("Cre") : QStringLiteral("Deb"));
+    QStringList keys{QStringLiteral("Prv.Plan_Id"), QStringLiteral("Prv.BudCode"), S, S + QStringLiteral("Reg"), K, K + QStringLiteral("Reg")};
+    if (byCbc) keys << K + QStringLiteral("CBC") << K + QStringLiteral("COSGU");
+    QStringList cols{N(debit ? 1 : 2) + QStringLiteral(" AS Side"), QStringLiteral("Prv.Plan_Id"), QStringLiteral("Prv.BudCode"), S + QStringLiteral(" AS Path"),
+                     S + QStringLiteral("Reg AS Reg"), K + QStringLiteral(" AS Korr"), K + QStringLiteral("Reg AS KorrReg")};
+    if (byCbc) cols << K + QStringLiteral("CBC AS KorrCBC") << K + QStringLiteral("COSGU AS KorrCOSGU");
+    l << (debit ? QString() : QStringLiteral("UNION ALL"))
+      << QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)) AS SumPrv FROM BUHPROV Prv")
+      << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
+             SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode"))
+      << QStringLiteral("AND ") + ownSide(S) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','));
+  }
+  l << QStringLiteral(";ANALYZE ") + kEntries;
+  accrep::Exec(q.get(), l);
   accrep::InsertAccounts(q.get(), kOst, Account, group);
-  CalcAccountBalances(false, QStringLiteral("#Ost"), BuhRepSrcFin(), false, CouNo, nullptr, false, DateBeg, DateEnd, false, 7, 0, -1);
+  TBuhOstCalc calc;
+  calc.TableName = QStringLiteral("#Ost");
+  calc.SrcFinSet = BuhRepSrcFin();
+  calc.CouNo = CouNo;
+  calc.DateBeg = DateBeg;
+  calc.DateEnd = DateEnd;
+  // The calculator's own bounds are both dates; the shared read's are the report's.
+  if (!DateBeg.IsZero() && !DateEnd.IsZero()) calc.PeriodEntries = kEntries;
+  calc.Calculate();
   const QString ins = QStringLiteral("INSERT INTO ") + kProv2 + QStringLiteral("(no,comm,debsum,cresum) SELECT ");
-  accrep::Exec(q.get(), {ins + QStringLiteral("0,'САЛЬДО НА НАЧАЛО ПЕРИОДА:',SUM(DbBeg),SUM(CrBeg) FROM ") + kOst + QLatin1Char(';'),
-                         ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
-                         ins + QStringLiteral("3,'САЛЬДО НА КОНЕЦ ПЕРИОДА:',SUM(DbEnd),SUM(CrEnd) FROM ") + kOst});
+  l = QStringList{ins + QStringLiteral("0,'САЛЬДО НА НАЧАЛО ПЕРИОДА:',SUM(DbBeg),SUM(CrBeg) FROM ") + kOst + QLatin1Char(';'),
+                  ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
+                  ins + QStringLiteral("3,'САЛЬДО НА КОНЕЦ ПЕРИОДА:',SUM(DbEnd),SUM(CrEnd) FROM ") + kOst + QLatin1Char(';')};
   // The account on the debit side first (its credit correspondents), then on the credit side.
   // The codes are grouped by only when their rows are asked for.
-  const bool byCbc = BuhRepOptions().OborAccByCbc;
   for (const bool debit : {true, false}) {
-    const QString S = debit ? QStringLiteral("Deb") : QStringLiteral("Cre");
-    const QString K = debit ? QStringLiteral("Cre") : QStringLiteral("Deb");
     const QString sum = debit ? QStringLiteral("debsum") : QStringLiteral("cresum");
-    const QString cbc = QStringLiteral("COALESCE(Prv.") + K + QStringLiteral("CBC,''),COALESCE(Prv.") + K + QStringLiteral("COSGU,'')");
-    const accrep::TKorrTests korr = accrep::KorrTests(QStringLiteral("Prv.") + K, BuhRepSrcFin());
-    QStringList l{QStringLiteral("INSERT INTO ") + kProv1 + QStringLiteral("(korr,") + sum + QStringLiteral(",Reg") +
-                      (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")")),
-                  QStringLiteral("SELECT Prv.") + K + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)),Prv.") + K + QStringLiteral("Reg") +
-                      (byCbc ? QLatin1Char(',') + cbc : QString()),
-                  QStringLiteral("FROM BUHPROV Prv") + korr.Join};
+    const QString cbc = QStringLiteral("COALESCE(Prv.KorrCBC,''),COALESCE(Prv.KorrCOSGU,'')");
+    const QString PK = QStringLiteral("Prv.Korr");
+    const accrep::TKorrTests korr = accrep::KorrTests(PK, BuhRepSrcFin());
+    // Without analytics a correspondent is cut to account.sub-account.
+    const QString korrValue = Analytics ? PK
+                                        : QStringLiteral("CASE WHEN ") + PK + QStringLiteral(" LIKE '%.%.%' THEN substr(") + PK + QStringLiteral(",1,strpos(") + PK +
+                                              QStringLiteral(",'.')+strpos(substr(") + PK + QStringLiteral(",strpos(") + PK + QStringLiteral(",'.')+1),'.')-1) ELSE ") +
+                                              PK + QStringLiteral(" END");
+    l << QStringLiteral("INSERT INTO ") + kProv1 + QStringLiteral("(korr,") + sum + QStringLiteral(",Reg") + (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")"))
+      << QStringLiteral("SELECT ") + korrValue + QStringLiteral(",SUM(Prv.SumPrv),Prv.KorrReg") + (byCbc ? QLatin1Char(',') + cbc : QString())
+      << QStringLiteral("FROM ") + kEntries + QStringLiteral(" Prv") + korr.Join;
+    // An entry counts once for each group row over its account.
     if (!group.isEmpty())
-      l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.") + S, QStringLiteral("Grp.Acc")) +
-               QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
-    l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
-             SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd)
-      << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(QStringLiteral("Prv.") + S, Account)
-                                                   : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
-      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + korr.Cond + accrep::CouCond(CouNo, QStringLiteral("Prv.") + K + QStringLiteral("Reg"))
-      << QStringLiteral("GROUP BY Prv.") + K + QStringLiteral(",Prv.") + K + QStringLiteral("Reg") + (byCbc ? QLatin1Char(',') + cbc : QString());
-    accrep::Exec(q.get(), l);
+      l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.Path"), QStringLiteral("Grp.Acc")) +
+               QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id AND ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group);
+    l << QStringLiteral("WHERE Prv.Side=") + N(debit ? 1 : 2) + korr.Cond + accrep::CouCond(CouNo, QStringLiteral("Prv.KorrReg"))
+      << QStringLiteral("GROUP BY Prv.Korr,Prv.KorrReg") + (byCbc ? QLatin1Char(',') + cbc : QString()) + QLatin1Char(';');
   }
-  if (!Analytics) CutPathToSubAccSql(q.get(), kProv1, QString(), QStringLiteral("korr"), QStringLiteral("Pos"));
   const QString ins2 = QStringLiteral("INSERT INTO ") + kProv2;
-  QStringList l{ins2 + QStringLiteral("(no,IsAcc,korr,debsum,cresum) SELECT 1,1,korr,SUM(debsum),SUM(cresum) FROM ") + kProv1 +
-                QStringLiteral(" GROUP BY korr;")};
+  l << ins2 + QStringLiteral("(no,IsAcc,korr,debsum,cresum) SELECT 1,1,korr,SUM(debsum),SUM(cresum) FROM ") + kProv1 + QStringLiteral(" GROUP BY korr;");
   if (ByReg)
     l << ins2 + QStringLiteral("(no,IsAcc,korr,IsReg,Reg,debsum,cresum) SELECT 1,0,korr,1,Reg,SUM(debsum),SUM(cresum) FROM ") + kProv1 +
              QStringLiteral(" GROUP BY korr,Reg;");

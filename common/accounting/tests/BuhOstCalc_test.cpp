@@ -222,7 +222,30 @@ TEST_F(BuhOstCalcTest, FilledTableEqualsTheOracleRowByRow) {
     calc.Parts = c.Parts;
     calc.ByCbc = c.ByCbc;
     calc.Calculate();
-    EXPECT_EQ(MainRows(), Rows(Oracle(c))) << c.Name;
+    const QStringList oracle = Rows(Oracle(c));
+    EXPECT_EQ(MainRows(), oracle) << c.Name;
+    {
+      // The same from a report's own read of the period: a row a side, several entries summed
+      // in a row, other accounts and budget 0 in it too.
+      Admin->Exec(QStringLiteral("DROP TABLE IF EXISTS prv_shared; CREATE TABLE prv_shared AS"
+                                 " SELECT x.Side, x.Path, e.BudCode, x.Reg, x.CBC, SUM(ROUND(e.SumPrv,2)) AS SumPrv FROM BUHPROV e"
+                                 " CROSS JOIN LATERAL (VALUES (1,e.Deb,e.DebReg,e.DebCBC),(2,e.Cre,e.CreReg,e.CreCBC)) x(Side,Path,Reg,CBC)"
+                                 " WHERE e.Plan_Id='P1' AND e.DateReg>='%1' AND e.DateReg<='%2' GROUP BY 1,2,3,4,5")
+                      .arg(QString::fromLatin1(c.Beg), QString::fromLatin1(c.End)));
+      MakeTable(c.Rows);
+      TBuhOstCalc shared;
+      shared.TableName = QStringLiteral("#Acc");
+      shared.DateBeg = Day(c.Beg);
+      shared.DateEnd = Day(c.End);
+      shared.Parts = c.Parts;
+      shared.ByCbc = c.ByCbc;
+      shared.PeriodEntries = QStringLiteral("prv_shared");
+      shared.Calculate();
+      EXPECT_EQ(MainRows(), oracle) << c.Name << " (the period's entries given)";
+      Admin->Exec(QStringLiteral("DROP TABLE prv_shared"));
+      MakeTable(c.Rows);
+      calc.Calculate();
+    }
     if (c.ByCbc) {
       // CBC detail rows: turnovers by the entries' codes; balances only where buhost has codes.
       const QString period = QStringLiteral("e.DateReg>='%1' AND e.DateReg<='%2'").arg(QString::fromLatin1(c.Beg), QString::fromLatin1(c.End));

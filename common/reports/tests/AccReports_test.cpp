@@ -324,6 +324,19 @@ TEST_F(AccReportsTest, TurnoverSheetRows) {
     EXPECT_EQ(Rows(w.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")}), expected)
         << "analytics " << analytics;
     EXPECT_TRUE(NoWorkTables(TGridOborAcc::WorkTables()));
+    // A group of that one account shows the same sheet.
+    Admin->Exec(QStringLiteral("INSERT INTO BuhAccGrp (Plan_Id, Grp, Acc) VALUES ('P1','G9','101')"));
+    TGridOborAcc g;
+    g.CouNo = 0;
+    g.GroupsAvailable = true;
+    g.Group = QStringLiteral("G9");
+    g.DateBeg = w.DateBeg;
+    g.DateEnd = w.DateEnd;
+    g.Analytics = analytics;
+    g.Reopen();
+    EXPECT_EQ(Rows(g.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")}), expected)
+        << "group, analytics " << analytics;
+    Admin->Exec(QStringLiteral("DELETE FROM BuhAccGrp WHERE Grp='G9'"));
   }
 }
 
