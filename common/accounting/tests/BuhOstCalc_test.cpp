@@ -224,6 +224,31 @@ TEST_F(BuhOstCalcTest, FilledTableEqualsTheOracleRowByRow) {
     calc.Calculate();
     const QStringList oracle = Rows(Oracle(c));
     EXPECT_EQ(MainRows(), oracle) << c.Name;
+    const QString got = QStringLiteral("SELECT Path||'|'||COALESCE(BudCode,0)||'|'||COALESCE(CBC,'')||'|'||") + Money("DbObor") + "||'|'||" +
+                        Money("CrObor") + QStringLiteral(" FROM tmp_Acc WHERE IsCBC=1 ORDER BY 1");
+    const QStringList cbcRows = Rows(got);
+    if (c.ByCbc) {
+      // CBC detail rows: turnovers by the entries' codes; balances only where buhost has codes.
+      const QString period = QStringLiteral("e.DateReg>='%1' AND e.DateReg<='%2'").arg(QString::fromLatin1(c.Beg), QString::fromLatin1(c.End));
+      const QString detail =
+          OracleHead(c) +
+          QStringLiteral(", ent AS (SELECT l.path, l.bud, left(COALESCE(e.DebCBC,''),20) AS cbc, ROUND(e.SumPrv,2) AS d, 0 AS c FROM leaves l"
+                         " JOIN BUHPROV e ON e.Plan_Id='P1' AND e.Deb=l.leaf AND %1 AND %2"
+                         " UNION ALL SELECT l.path, l.bud, left(COALESCE(e.CreCBC,''),20), 0, ROUND(e.SumPrv,2) FROM leaves l"
+                         " JOIN BUHPROV e ON e.Plan_Id='P1' AND e.Cre=l.leaf AND %1 AND %2)"
+                         " SELECT path||'|'||bud||'|'||cbc||'|'||SUM(d)::numeric(19,2)||'|'||SUM(c)::numeric(19,2)"
+                         " FROM ent GROUP BY path, bud, cbc HAVING SUM(d)<>0 OR SUM(c)<>0 ORDER BY 1")
+              .arg(period, BudOk("e"));
+      if (c.DropOstCbc) {
+        EXPECT_EQ(Rows(got), Rows(detail)) << c.Name;
+        EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM tmp_Acc WHERE IsCBC=1 AND (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0"
+                                      " OR COALESCE(DbEnd,0)<>0 OR COALESCE(CrEnd,0)<>0)")),
+                  QStringList{QStringLiteral("0")})
+            << c.Name;
+      } else {
+        EXPECT_FALSE(Rows(got).isEmpty()) << c.Name;
+      }
+    }
     {
       // The same from a report's own read of the period: a row a side, several entries summed
       // in a row, other accounts and budget 0 in it too.
@@ -242,33 +267,8 @@ TEST_F(BuhOstCalcTest, FilledTableEqualsTheOracleRowByRow) {
       shared.PeriodEntries = QStringLiteral("prv_shared");
       shared.Calculate();
       EXPECT_EQ(MainRows(), oracle) << c.Name << " (the period's entries given)";
+      EXPECT_EQ(Rows(got), cbcRows) << c.Name << " (the period's entries given)";
       Admin->Exec(QStringLiteral("DROP TABLE prv_shared"));
-      MakeTable(c.Rows);
-      calc.Calculate();
-    }
-    if (c.ByCbc) {
-      // CBC detail rows: turnovers by the entries' codes; balances only where buhost has codes.
-      const QString period = QStringLiteral("e.DateReg>='%1' AND e.DateReg<='%2'").arg(QString::fromLatin1(c.Beg), QString::fromLatin1(c.End));
-      const QString detail =
-          OracleHead(c) +
-          QStringLiteral(", ent AS (SELECT l.path, l.bud, left(COALESCE(e.DebCBC,''),20) AS cbc, ROUND(e.SumPrv,2) AS d, 0 AS c FROM leaves l"
-                         " JOIN BUHPROV e ON e.Plan_Id='P1' AND e.Deb=l.leaf AND %1 AND %2"
-                         " UNION ALL SELECT l.path, l.bud, left(COALESCE(e.CreCBC,''),20), 0, ROUND(e.SumPrv,2) FROM leaves l"
-                         " JOIN BUHPROV e ON e.Plan_Id='P1' AND e.Cre=l.leaf AND %1 AND %2)"
-                         " SELECT path||'|'||bud||'|'||cbc||'|'||SUM(d)::numeric(19,2)||'|'||SUM(c)::numeric(19,2)"
-                         " FROM ent GROUP BY path, bud, cbc HAVING SUM(d)<>0 OR SUM(c)<>0 ORDER BY 1")
-              .arg(period, BudOk("e"));
-      const QString got = QStringLiteral("SELECT Path||'|'||COALESCE(BudCode,0)||'|'||COALESCE(CBC,'')||'|'||") + Money("DbObor") + "||'|'||" +
-                          Money("CrObor") + QStringLiteral(" FROM tmp_Acc WHERE IsCBC=1 ORDER BY 1");
-      if (c.DropOstCbc) {
-        EXPECT_EQ(Rows(got), Rows(detail)) << c.Name;
-        EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM tmp_Acc WHERE IsCBC=1 AND (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0"
-                                      " OR COALESCE(DbEnd,0)<>0 OR COALESCE(CrEnd,0)<>0)")),
-                  QStringList{QStringLiteral("0")})
-            << c.Name;
-      } else {
-        EXPECT_FALSE(Rows(got).isEmpty()) << c.Name;
-      }
     }
     if (c.DropOstCbc) {
       // Put the column back for the cases after it.
