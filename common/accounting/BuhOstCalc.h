@@ -44,8 +44,9 @@ public:
   // A work table read instead of BUHPROV for the period's turnovers, so a report that reads the
   // same entries itself reads them once: the current chart's entries of [DateBeg, DateEnd] on
   // the table's accounts, a row a side: Side (1 debit, 2 credit), Path, Reg and CBC of that side,
-  // BudCode and SumPrv rounded to kopecks (a row may sum several entries). CBC is needed only
-  // with codes or a code mask. Not used with a journal (ZhoCode).
+  // BudCode and SumPrv rounded to kopecks (a row may sum several entries). Reg is read only with
+  // centres (ByReg, CouNo, CouFilter, CouClosedMode), CBC only with codes or a code mask. Not
+  // used with a journal (ZhoCode).
   QString PeriodEntries;
 
   void Calculate();

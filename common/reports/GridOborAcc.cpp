@@ -82,6 +82,7 @@ void TGridOborAcc::BuildTables() {
   const QString path = accrep::PathType();
   const QString group = ActiveGroup();
   const bool byCbc = BuhRepOptions().OborAccByCbc;
+  const bool regs = ByReg || !accrep::CouCond(CouNo, QStringLiteral("Reg")).isEmpty();
   // The account's side of an entry: the account or its sub-accounts, or the group's accounts.
   const auto ownSide = [&](const QString& S) {
     return group.isEmpty() ? AccOrSubAccCondSql(S, Account)
@@ -103,10 +104,18 @@ void TGridOborAcc::BuildTables() {
   for (const bool debit : {true, false}) {
     const QString S = QStringLiteral("Prv.") + (debit ? QStringLiteral("Deb") : QStringLiteral("Cre"));
     const QString K = QStringLiteral("Prv.") + (debit ? QStringLiteral("Cre") : QStringLiteral("Deb"));
-    QStringList keys{QStringLiteral("Prv.Plan_Id"), QStringLiteral("Prv.BudCode"), S, S + QStringLiteral("Reg"), K, K + QStringLiteral("Reg")};
+    // The chart is one, and the centres count only for a centre or its rows: what is no key is
+    // not hashed for every entry.
+    QStringList keys{QStringLiteral("Prv.BudCode"), S, K};
+    if (regs) keys << S + QStringLiteral("Reg") << K + QStringLiteral("Reg");
     if (byCbc) keys << K + QStringLiteral("CBC") << K + QStringLiteral("COSGU");
-    QStringList cols{N(debit ? 1 : 2) + QStringLiteral(" AS Side"), QStringLiteral("Prv.Plan_Id"), QStringLiteral("Prv.BudCode"), S + QStringLiteral(" AS Path"),
-                     S + QStringLiteral("Reg AS Reg"), K + QStringLiteral(" AS Korr"), K + QStringLiteral("Reg AS KorrReg")};
+    QStringList cols{N(debit ? 1 : 2) + QStringLiteral(" AS Side"),
+                     SqlStrLiteral(CurrentPlanId()) + QStringLiteral("::VARCHAR AS Plan_Id"),
+                     QStringLiteral("Prv.BudCode"),
+                     S + QStringLiteral(" AS Path"),
+                     regs ? S + QStringLiteral("Reg AS Reg") : QStringLiteral("NULL::INT AS Reg"),
+                     K + QStringLiteral(" AS Korr"),
+                     regs ? K + QStringLiteral("Reg AS KorrReg") : QStringLiteral("NULL::INT AS KorrReg")};
     if (byCbc) cols << K + QStringLiteral("CBC AS KorrCBC") << K + QStringLiteral("COSGU AS KorrCOSGU");
     l << (debit ? QString() : QStringLiteral("UNION ALL"))
       << QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)) AS SumPrv FROM BUHPROV Prv")
