@@ -321,8 +321,11 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
     vals << QStringLiteral("S.Cbc");
     keys << QStringLiteral("S.Cbc");
   }
-  const QString sums = QStringLiteral("tmp_OstCalcSums");
-  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + sums + QLatin1Char(';'), QStringLiteral("CREATE TEMP TABLE ") + sums + QStringLiteral(" AS")};
+  // The caller's few rows are summed where they are used; BUHPROV's sums go into a new table,
+  // which the server may fill in parallel.
+  QString sums = QStringLiteral("tmp_OstCalcSums");
+  QStringList sql, sides;
+  if (!shared) sql << QStringLiteral("DROP TABLE IF EXISTS ") + sums + QLatin1Char(';') << QStringLiteral("CREATE TEMP TABLE ") + sums + QStringLiteral(" AS");
   for (const bool deb : {true, false}) {
     // The caller's entries hold a row a side, its columns without the side's prefix.
     const QString side = shared ? QString() : deb ? QStringLiteral("Deb") : QStringLiteral("Cre");
@@ -345,17 +348,19 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
       inner << kSum + QStringLiteral(" FILTER (WHERE ") + openFilter + QStringLiteral(") AS O")
             << kSum + QStringLiteral(" FILTER (WHERE ") + turnFilter + QStringLiteral(") AS T");
     else inner << kSum + QStringLiteral(" AS O");
-    sql << (deb ? QString() : QStringLiteral("UNION ALL")) << QStringLiteral("SELECT ") + inner.join(QLatin1Char(','));
+    sides << (deb ? QString() : QStringLiteral("UNION ALL")) << QStringLiteral("SELECT ") + inner.join(QLatin1Char(','));
     if (shared)
-      sql << QStringLiteral("  FROM ") + TempTableName(PeriodEntries) + QStringLiteral(" Src") << QStringLiteral("  WHERE Src.Side=") + N(deb ? 1 : 2);
+      sides << QStringLiteral("  FROM ") + TempTableName(PeriodEntries) + QStringLiteral(" Src") << QStringLiteral("  WHERE Src.Side=") + N(deb ? 1 : 2);
     else
-      sql << QStringLiteral("  FROM BUHPROV Src")
-          << QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + side + QLatin1Char('=') + list
-          << (ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString()) << QStringLiteral("  ") + dates;
-    sql << cou
+      sides << QStringLiteral("  FROM BUHPROV Src")
+            << QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + side + QLatin1Char('=') + list
+            << (ZhoCode != 0 ? QStringLiteral("  AND Src.ZhoCode=") + N(ZhoCode) : QString()) << QStringLiteral("  ") + dates;
+    sides << cou
         << QStringLiteral("  AND COALESCE(Src.BudCode,0)<>0") << CbcMaskCond(sideCbc, QStringLiteral("  AND "))
-        << QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(',')) + (deb ? QString() : QStringLiteral(";"));
+        << QStringLiteral("  GROUP BY ") + innerKeys.join(QLatin1Char(','));
   }
+  if (shared) sums = QStringLiteral("(") + sides.join(QLatin1Char('\n')) + QLatin1Char(')');
+  else sql << sides << QStringLiteral(";");
   // The debit side first.
   const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Dst.SrcFin"));
   for (const bool deb : {true, false}) {
@@ -378,7 +383,7 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
         << (srcFin.isEmpty() ? QString() : QStringLiteral("AND ") + srcFin) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','))
         << QStringLiteral("HAVING ") + having + QLatin1Char(';');
   }
-  sql << QStringLiteral("DROP TABLE ") + sums;
+  if (!shared) sql << QStringLiteral("DROP TABLE ") + sums;
   Queue(sql);
 }
 
