@@ -54,16 +54,19 @@ QString RptDelCond(const QString& Alias) {
 
 QString PathType() { return QStringLiteral("VARCHAR(") + QString::number(AccPathSize()) + QStringLiteral(") COLLATE \"C\" NULL"); }
 
-void InsertAccounts(TAmbQuery* Query, const QString& Table, const QString& Account, const QString& Group) {
+QStringList InsertAccountsSql(const QString& Table, const QString& Account, const QString& Group) {
   const QString bud = SqlIntLiteral(CurrentBudCode());
   if (!Group.isEmpty())
-    Exec(Query, {QStringLiteral("INSERT INTO ") + Table + QStringLiteral("(Path,BudCode) SELECT DISTINCT Acc.Path,") + bud,
-                 QStringLiteral("FROM buhplan Acc JOIN BuhAccGrp Grp ON Acc.Path=Grp.Acc AND Acc.Plan_Id=Grp.Plan_Id"),
-                 QStringLiteral("WHERE ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), Group) + QStringLiteral(" AND ") +
-                     PlanIdCondSql(QStringLiteral("Acc.Plan_Id"))});
-  else
-    Exec(Query, {QStringLiteral("INSERT INTO ") + Table + QStringLiteral("(Path,BudCode) VALUES(") + SqlStrLiteral(Account) + QLatin1Char(',') + bud +
-                 QLatin1Char(')')});
+    return {QStringLiteral("INSERT INTO ") + Table + QStringLiteral("(Path,BudCode) SELECT DISTINCT Acc.Path,") + bud,
+            QStringLiteral("FROM buhplan Acc JOIN BuhAccGrp Grp ON Acc.Path=Grp.Acc AND Acc.Plan_Id=Grp.Plan_Id"),
+            QStringLiteral("WHERE ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), Group) + QStringLiteral(" AND ") +
+                PlanIdCondSql(QStringLiteral("Acc.Plan_Id"))};
+  return {QStringLiteral("INSERT INTO ") + Table + QStringLiteral("(Path,BudCode) VALUES(") + SqlStrLiteral(Account) + QLatin1Char(',') + bud +
+          QLatin1Char(')')};
+}
+
+void InsertAccounts(TAmbQuery* Query, const QString& Table, const QString& Account, const QString& Group) {
+  Exec(Query, InsertAccountsSql(Table, Account, Group));
 }
 
 void SetCbcCond(TGridProvDblClick* Drill, bool Debit, const QString& Cbc) {

@@ -29,6 +29,7 @@ QString RptDelCond(const QString& Alias);
 // The account column of the accounting connection's paths.
 QString PathType();
 // INSERT of the group's accounts (or of the account) with the current budget into Table.
+QStringList InsertAccountsSql(const QString& Table, const QString& Account, const QString& Group);
 void InsertAccounts(TAmbQuery* Query, const QString& Table, const QString& Account, const QString& Group);
 // The drill-down's entry filter for a CBC row: a prefix, or the empty CBC.
 void SetCbcCond(TGridProvDblClick* Drill, bool Debit, const QString& Cbc);

@@ -123,9 +123,8 @@ void TGridOborAcc::BuildTables() {
              SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode"))
       << QStringLiteral("AND ") + ownSide(S) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','));
   }
-  l << QStringLiteral(";ANALYZE ") + kEntries;
+  l << QStringLiteral(";ANALYZE ") + kEntries + QLatin1Char(';') << accrep::InsertAccountsSql(kOst, Account, group);
   accrep::Exec(q.get(), l);
-  accrep::InsertAccounts(q.get(), kOst, Account, group);
   TBuhOstCalc calc;
   calc.TableName = QStringLiteral("#Ost");
   calc.SrcFinSet = BuhRepSrcFin();
