@@ -274,7 +274,6 @@ void TGridBilBook::BuildQuery() {
       QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay"),
       QStringLiteral("LEFT JOIN bill Bil ON Bil.KeyBill=B1.KeyBill"),
       QStringLiteral("ORDER BY B1.DateReg NULLS FIRST, B1.NumReg NULLS FIRST, B1.KeyLsp NULLS FIRST;")};
-  Run(QTmp.get(), sql);
   QString order;
   GetOrderByClause(order);
   // The book table is numbered in the order of date and number: by date and then that number
@@ -282,8 +281,18 @@ void TGridBilBook::BuildQuery() {
   // first screen straight from an index.
   if (QString(order).remove(QLatin1Char(' ')).compare(QLatin1String("ORDERBYDateReg,NumReg"), Qt::CaseInsensitive) == 0) {
     order = QStringLiteral("ORDER BY b.DateReg, b.NumReg IS NULL, b.Id");
-    Run(QTmp.get(), {QStringLiteral("CREATE INDEX ON ") + b + QStringLiteral(" (DateReg, (NumReg IS NULL), Id)")});
+    sql << QStringLiteral("CREATE INDEX ON ") + b + QStringLiteral(" (DateReg, (NumReg IS NULL), Id);");
   }
+  // The totals come back in the same round trip as the table they sum.
+  QStringList sums;
+  for (const char* c : kTotals) sums << QStringLiteral("SUM(%1)").arg(QLatin1String(c));
+  sql << QStringLiteral("SELECT ") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + b;
+  Run(QTmp.get(), sql, true);
+  for (int i = 0; i < 9; ++i) {
+    TField* f = QTmp->Fields(i);
+    FTotals[size_t(i)] = f->IsNull() ? std::optional<Currency>() : std::optional<Currency>(f->AsCurrency());
+  }
+  QTmp->Close();
   qSelect->SQL().Assign({QStringLiteral("SELECT b.*"), QStringLiteral("FROM ") + b + QStringLiteral(" b"), order});
 }
 
@@ -340,16 +349,12 @@ void TGridBilBook::UpdateCommands() {
 }
 
 void TGridBilBook::ReadTotals() {
-  QStringList sums;
-  for (const char* c : kTotals) sums << QStringLiteral("SUM(%1) T%1").arg(QLatin1String(c));
-  Run(QTmp.get(), {QStringLiteral("SELECT ") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + BookTable()}, true);
   QString fmt;
   GetMoneyFormat(fmt);
   for (int i = 0; i < 9; ++i) {
-    TField* f = QTmp->Fields(i);
-    LTotals[i]->setText(f->IsNull() ? QString() : FormatCurr(fmt, f->AsCurrency()));
+    const std::optional<Currency>& t = FTotals[size_t(i)];
+    LTotals[i]->setText(t ? FormatCurr(fmt, *t) : QString());
   }
-  QTmp->Close();
 }
 
 void TGridBilBook::ClearTotals() {
