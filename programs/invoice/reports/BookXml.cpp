@@ -122,10 +122,12 @@ void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
 }
 
 // One row per invoice however many payment rows of it the book holds; equal dates keep the
-// order of the numbers, so that the same book always gives the same file.
+// order of the numbers, so that the same book always gives the same file. The book's Id
+// already numbers its rows in that order: the invoices follow their first rows without
+// their numbers' text compared again.
 QStringList GroupedRows(const QString& Book, const QString& Sums) {
   return {QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,") + Sums, QStringLiteral("FROM ") + Book,
-          QStringLiteral("GROUP BY NumReg,DateReg,Inn,KPP,SprRec"), QStringLiteral("ORDER BY DateReg NULLS FIRST,NumReg NULLS FIRST")};
+          QStringLiteral("GROUP BY NumReg,DateReg,Inn,KPP,SprRec"), QStringLiteral("ORDER BY MIN(Id)")};
 }
 
 const char* kNds = "SUM(COALESCE(NDS18,0)+COALESCE(NDS10,0)+COALESCE(NDS20,0)) SumNds";

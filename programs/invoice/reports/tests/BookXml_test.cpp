@@ -46,17 +46,18 @@ public:
 };
 
 // Invoice 1 by two payment rows of a legal entity at 18%; invoice 2 of a person wholly
-// tax-free; invoice 3 of a legal entity at 18% and 10%.
+// tax-free; invoice 3 of a legal entity at 18% and 10%. Id numbers the rows by date and
+// number, as the window's book does, whatever order they were written in.
 const char* kBook =
     "DROP TABLE IF EXISTS tmp_book_7;"
-    "CREATE TEMP TABLE tmp_book_7 (NumReg VARCHAR(10), DateReg TIMESTAMP(0), Inn VARCHAR(12), KPP VARCHAR(15), SprRec INTEGER,"
+    "CREATE TEMP TABLE tmp_book_7 (Id INTEGER, NumReg VARCHAR(10), DateReg TIMESTAMP(0), Inn VARCHAR(12), KPP VARCHAR(15), SprRec INTEGER,"
     " SumAll NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4), NDS10 NUMERIC(19,4),"
     " SumAll0 NUMERIC(19,4), SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4));"
     "INSERT INTO tmp_book_7 VALUES"
-    " ('       3', '2024-03-02', '7701000003', '770101003', 1, 173, 100, 18, 50, 5, NULL, 0, 0, 0),"
-    " ('       1', '2024-03-01', '7701000001', '770101001', 1, 59, 50, 9, 0, 0, NULL, 0, 0, 0),"
-    " ('       1', '2024-03-01', '7701000001', '770101001', 1, 59, 50, 9, 0, 0, NULL, 0, 0, 0),"
-    " ('       2', '2024-03-02', '500100000001', '', 2, 40, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 40);";
+    " (4, '       3', '2024-03-02', '7701000003', '770101003', 1, 173, 100, 18, 50, 5, NULL, 0, 0, 0),"
+    " (1, '       1', '2024-03-01', '7701000001', '770101001', 1, 59, 50, 9, 0, 0, NULL, 0, 0, 0),"
+    " (2, '       1', '2024-03-01', '7701000001', '770101001', 1, 59, 50, 9, 0, 0, NULL, 0, 0, 0),"
+    " (3, '       2', '2024-03-02', '500100000001', '', 2, 40, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 40);";
 
 class BookXmlTest : public ::testing::Test {
 protected:
