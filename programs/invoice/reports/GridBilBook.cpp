@@ -255,10 +255,10 @@ void TGridBilBook::BuildQuery() {
       QStringLiteral("DatePaySt VARCHAR(10), DateAcc TIMESTAMP(0), SprRec INTEGER, CodeRec INTEGER, Inn VARCHAR(%1), KPP VARCHAR(15),").arg(innWidth),
       QStringLiteral("SumAll NUMERIC(19,4), ") + money.join(QStringLiteral(" NUMERIC(19,4), ")) + QStringLiteral(" NUMERIC(19,4),"),
       QStringLiteral("KeyBill INTEGER, KeyPay INTEGER, FStr VARCHAR(6), FPart VARCHAR(7), Name VARCHAR(255));"),
-      QStringLiteral("INSERT INTO ") + b + QStringLiteral(" (NN, KeyField, DateReg, DateRegSt, NumReg, NumPay, CodVidOper, DateTrb, NumTrb,"),
+      QStringLiteral("INSERT INTO ") + b + QStringLiteral(" (Id, NN, KeyField, DateReg, DateRegSt, NumReg, NumPay, CodVidOper, DateTrb, NumTrb,"),
       QStringLiteral("DateCom, DatePay, DatePaySt, DateAcc, SprRec, CodeRec, Inn, KPP, SumAll, ") + money.join(QLatin1Char(',')) +
           QStringLiteral(", KeyBill, KeyPay, FStr, FPart, Name)"),
-      QStringLiteral("SELECT LTRIM(B1.NumReg), B1.") + KeyColumn() + QStringLiteral(", B1.DateReg, to_char(B1.DateReg,'DD.MM.YYYY'), B1.NumReg,"),
+      QStringLiteral("SELECT B1.n, LTRIM(B1.NumReg), B1.") + KeyColumn() + QStringLiteral(", B1.DateReg, to_char(B1.DateReg,'DD.MM.YYYY'), B1.NumReg,"),
       // The payment's number, the invoice's own operation code (or '02' at the workplaces of
       // advances), and a legal entity's INN and KPP (a KPP of one letter is none).
       QStringLiteral("LEFT(Pay.numrec,10), ") + CodVidOperExpr() + QLatin1Char(','),
@@ -268,12 +268,13 @@ void TGridBilBook::BuildQuery() {
           QStringLiteral(", B1.KeyBill, B1.KeyPay,"),
       QStringLiteral("CASE WHEN COALESCE(B1.FlgStr,0)<>0 THEN 'Сторно' END,"),
       QStringLiteral("CASE WHEN ROUND(B1.SumBill,2)-ROUND(B1.SumPay,2)<>0 THEN 'Частич.' END, Ref.Name"),
-      QStringLiteral("FROM ") + B1Table() + QStringLiteral(" B1"),
+      // The rows are numbered in the order of date and number before the joins widen them.
+      QStringLiteral("FROM (SELECT t.*, row_number() OVER (ORDER BY t.DateReg NULLS FIRST, t.NumReg NULLS FIRST, t.KeyLsp NULLS FIRST) n"),
+      QStringLiteral("FROM ") + B1Table() + QStringLiteral(" t) B1"),
       SqlLeftJoinAllRef(QStringLiteral("Ref"), QStringLiteral("B1.SprRec"), QStringLiteral("B1.CodeRec")),
       QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec"),
       QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay"),
-      QStringLiteral("LEFT JOIN bill Bil ON Bil.KeyBill=B1.KeyBill"),
-      QStringLiteral("ORDER BY B1.DateReg NULLS FIRST, B1.NumReg NULLS FIRST, B1.KeyLsp NULLS FIRST;")};
+      QStringLiteral("LEFT JOIN bill Bil ON Bil.KeyBill=B1.KeyBill;")};
   QString order;
   GetOrderByClause(order);
   // The book table is numbered in the order of date and number: by date and then that number

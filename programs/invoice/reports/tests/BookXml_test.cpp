@@ -214,4 +214,34 @@ TEST_F(BookXmlTest, EmptyBookTwoGuidsAndForeignCharacters) {
   EXPECT_EQ(Files().size(), 2);
 }
 
+TEST_F(BookXmlTest, EmptyJournalAndTheTextOfSums) {
+  // An element that gets no children is closed in its own tag.
+  RunQueryLines(Query.get(), false, {QStringLiteral("DELETE FROM tmp_book_7")});
+  Prompter.Answer(IDOK);
+  ASSERT_TRUE(WriteIssuedInvoicesJournalXml(QStringLiteral("#book_7")));
+  EXPECT_TRUE(Read(Files().value(0)).contains(TTextCodec::Win1251().Encode(U("    <ВыстСчФ_173.5/>\r\n  </Документ>\r\n</Файл>\r\n"))));
+
+  struct Case {
+    const char* Sum;
+    const char* Text;
+  };
+  // Kopecks rounded half away from zero; a sum that rounds to nothing has no sign.
+  const Case cases[] = {{"-12.345", "-12.35"}, {"12.345", "12.35"}, {"0.004", "0.00"}, {"-0.004", "0.00"}, {"1234567.8", "1234567.80"}};
+  for (const Case& c : cases) {
+    for (const QString& f : Files()) QFile::remove(QDir(Out.path()).filePath(f));
+    RunQueryLines(Query.get(), false, {QStringLiteral("DELETE FROM tmp_book_7;"
+                                                      "INSERT INTO tmp_book_7 (Id, NumReg, DateReg, Inn, KPP, SprRec, SumAll, SumAll18, NDS18, SumFree)"
+                                                      " VALUES (1, ' 9', '2024-03-09', '7701000001', '770101001', 1, %1, %1, %1, 0)")
+                                           .arg(QLatin1String(c.Sum))});
+    Prompter.Clear();
+    Prompter.Answer(IDOK);
+    ASSERT_TRUE(WriteSalesBookXml(QStringLiteral("#book_7"))) << c.Sum;
+    const QString text = TTextCodec::Win1251().Decode(Read(Files().value(0)));
+    const QString t = QLatin1String(c.Text);
+    EXPECT_TRUE(text.contains(U("<СтПродБезНДС18>") + t + U("</СтПродБезНДС18>"))) << c.Sum;
+    EXPECT_TRUE(text.contains(U("        <НомСчФПрод>9</НомСчФПрод>\r\n        <ДатаСчФПрод>09.03.2024</ДатаСчФПрод>\r\n"))) << c.Sum;
+    EXPECT_TRUE(text.contains(U("<СтоимПродСФ18>") + t + U("</СтоимПродСФ18>\r\n        <СумНДССФ18>") + t + U("</СумНДССФ18>"))) << c.Sum;
+  }
+}
+
 }  // namespace
