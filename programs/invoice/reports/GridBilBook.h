@@ -104,6 +104,7 @@ private:
   int FSuffix;
   bool FBuilt = false;
   bool FHasCodVidOper = false;
+  bool FHasBillFix = false;
   int FRebuiltId = 0;
   // The book table's totals, read when it was made.
   std::array<std::optional<Currency>, 9> FTotals;

@@ -187,24 +187,31 @@ QStringList VatBookMoneyColumns() {
           QStringLiteral("SumAll0"),  QStringLiteral("SumAll20"), QStringLiteral("NDS20"), QStringLiteral("SumFree")};
 }
 
+bool VatBookHasFixTable(const QString& DatabaseName) { return TableExists(QStringLiteral("AmbBillFix"), DatabaseName); }
+
+QStringList VatBookTableSql(const QString& Where, const QString& TableName, bool ByShipment, int Direction, TDateTime FixDate,
+                            bool HasFix) {
+  const QString t = CheckedTemp(TableName);
+  return {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
+          QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (KeyLsp INTEGER, KeyBill INTEGER, KeyPay INTEGER,"),
+          QStringLiteral("SumPay NUMERIC(19,4), Koeff NUMERIC, DatePay TIMESTAMP(0), DateReg TIMESTAMP(0),"),
+          QStringLiteral("NumReg VARCHAR(10), NumBil VARCHAR(25), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10),"),
+          QStringLiteral("DateCom TIMESTAMP(0), DateAcc TIMESTAMP(0), CodeRec INTEGER, SprRec SMALLINT,"),
+          QStringLiteral("SumBill NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4),"),
+          QStringLiteral("NDS10 NUMERIC(19,4), SumAllOther NUMERIC(19,4), NDSOther NUMERIC(19,4), SumAll0 NUMERIC(19,4),"),
+          QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER);"),
+          FillStatement(t, Where, ByShipment, Direction, FixDate, HasFix) + QLatin1Char(';')};
+}
+
 bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& TableName, bool ByShipment, int Direction,
                        TDateTime FixDate) {
   if (!Query) throw EAmbError(QStringLiteral("BuildVatBookTable: нет запроса"));
-  const QString t = CheckedTemp(TableName);
-  const bool hasFix = TableExists(QStringLiteral("AmbBillFix"), Query->DatabaseName());
+  const QStringList fill = VatBookTableSql(Where, TableName, ByShipment, Direction, FixDate, VatBookHasFixTable(Query->DatabaseName()));
   const bool own = !QueryInTransaction(Query);
   // One round trip: the table made anew and filled by one statement.
   QStringList sql;
   if (own) sql << QStringLiteral("BEGIN;");
-  sql << QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';')
-      << QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (KeyLsp INTEGER, KeyBill INTEGER, KeyPay INTEGER,")
-      << QStringLiteral("SumPay NUMERIC(19,4), Koeff NUMERIC, DatePay TIMESTAMP(0), DateReg TIMESTAMP(0),")
-      << QStringLiteral("NumReg VARCHAR(10), NumBil VARCHAR(25), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10),")
-      << QStringLiteral("DateCom TIMESTAMP(0), DateAcc TIMESTAMP(0), CodeRec INTEGER, SprRec SMALLINT,")
-      << QStringLiteral("SumBill NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4),")
-      << QStringLiteral("NDS10 NUMERIC(19,4), SumAllOther NUMERIC(19,4), NDSOther NUMERIC(19,4), SumAll0 NUMERIC(19,4),")
-      << QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER);")
-      << FillStatement(t, Where, ByShipment, Direction, FixDate, hasFix) + QLatin1Char(';');
+  sql << fill;
   if (own) sql << QStringLiteral("COMMIT;");
   try {
     Run(Query, sql);
