@@ -13,6 +13,7 @@
 #include "QueryUtils.h"
 #include "RecArmSection.h"
 #include "SqlUtils.h"
+#include "RecordStore.h"
 #include "XmlWriter1251.h"
 
 #include <QtCore/QDir>
@@ -62,9 +63,57 @@ QString BookName(const QString& BookTable) {
   return TempTableName(BookTable);
 }
 
+// The server's text of a field of the current row. A book's file reads each of its many cells
+// once, and a plain number or date is read straight from that text rather than through the
+// field's conversions; anything else goes through the field. The grouped rows are read
+// unfiltered, so the current row is the store's row.
+TCellRef CellOf(const TField* F) {
+  const TDataSet* ds = F->DataSet();
+  return ds->Store().Cell(ds->CurrentRow(), F->FieldNo() - 1);
+}
+
 // An empty sum reads as zero.
-Currency Cur(const TField* F) { return F->AsCurrency(); }
+Currency Cur(const TField* F) {
+  const TCellRef c = CellOf(F);
+  if (c.Kind == TCellRef::ckNull) return Currency();
+  if (c.Kind == TCellRef::ckText && c.Size > 0 && c.Size < 20) {
+    const char* p = c.Data;
+    const char* const end = p + c.Size;
+    const bool neg = *p == '-';
+    if (neg) ++p;
+    std::int64_t units = 0;
+    int digits = 0, decimals = -1;
+    for (; p < end; ++p) {
+      if (*p == '.' && decimals < 0) {
+        decimals = 0;
+        continue;
+      }
+      if (*p < '0' || *p > '9' || decimals == 4) break;
+      units = units * 10 + (*p - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    }
+    // Up to 18 digits once scaled to units fit the 64 bits of a sum.
+    if (p == end && digits > 0 && digits + 4 - qMax(decimals, 0) <= 18) {
+      for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) units *= 10;
+      return Currency::FromRaw(neg ? -units : units);
+    }
+  }
+  return F->AsCurrency();
+}
+
 QDate DateOf(const TField* F) {
+  const TCellRef c = CellOf(F);
+  if (c.Kind == TCellRef::ckNull) return QDate();
+  // yyyy-mm-dd, alone or before hh:mm:ss.
+  const char* t = c.Data;
+  const auto digit = [t](int i) { return t[i] >= '0' && t[i] <= '9'; };
+  if (c.Kind == TCellRef::ckText && (c.Size == 10 || (c.Size == 19 && t[10] == ' ')) && t[4] == '-' && t[7] == '-' && digit(0) &&
+      digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+    const QDate d((t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0'), (t[5] - '0') * 10 + (t[6] - '0'),
+                  (t[8] - '0') * 10 + (t[9] - '0'));
+    if (d.isValid()) return d;
+  }
   const Variant v = F->Value();
   return v.IsNull() ? QDate() : v.ToDateTime().ToDate();
 }
