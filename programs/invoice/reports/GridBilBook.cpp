@@ -263,8 +263,10 @@ void TGridBilBook::BuildQuery() {
           QStringLiteral(", KeyBill, KeyPay, FStr, FPart, Name)"),
       QStringLiteral("SELECT B1.n, LTRIM(B1.NumReg), B1.") + KeyColumn() + QStringLiteral(", B1.DateReg, to_char(B1.DateReg,'DD.MM.YYYY'), B1.NumReg,"),
       // The payment's number, the invoice's own operation code (or '02' at the workplaces of
-      // advances), and a legal entity's INN and KPP (a KPP of one letter is none).
-      QStringLiteral("LEFT(Pay.numrec,10), ") + CodVidOperExpr() + QLatin1Char(','),
+      // advances; looked up by the invoice's key, so that the year's invoices are not all read
+      // for the book's), and a legal entity's INN and KPP (a KPP of one letter is none).
+      QStringLiteral("LEFT(Pay.numrec,10), COALESCE((SELECT ") + CodVidOperExpr() +
+          QStringLiteral(" FROM bill Bil WHERE Bil.KeyBill=B1.KeyBill),'01'),"),
       QStringLiteral("B1.DateTrb, B1.NumTrb, B1.DateCom, B1.DatePay, to_char(B1.DatePay,'DD.MM.YYYY'), B1.DateAcc, B1.SprRec, B1.CodeRec,"),
       QStringLiteral("Rec.Inn, CASE WHEN Rec.Code IS NULL THEN NULL WHEN length(rtrim(COALESCE(Rec.KPP,'0')))<2 THEN '' ELSE Rec.KPP END,"),
       (ship ? QStringLiteral("B1.SumBill, ") : QStringLiteral("B1.SumPay, ")) + QStringLiteral("B1.") + money.join(QStringLiteral(",B1.")) +
@@ -276,8 +278,7 @@ void TGridBilBook::BuildQuery() {
       QStringLiteral("FROM ") + B1Table() + QStringLiteral(" t) B1"),
       SqlLeftJoinAllRef(QStringLiteral("Ref"), QStringLiteral("B1.SprRec"), QStringLiteral("B1.CodeRec")),
       QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec"),
-      QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay"),
-      QStringLiteral("LEFT JOIN bill Bil ON Bil.KeyBill=B1.KeyBill;")};
+      QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay;")};
   QString order;
   GetOrderByClause(order);
   // The book table is numbered in the order of date and number: by date and then that number
