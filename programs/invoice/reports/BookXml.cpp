@@ -13,7 +13,8 @@
 #include "QueryUtils.h"
 #include "RecArmSection.h"
 #include "SqlUtils.h"
-#include "XmlDocument1251.h"
+#include "RecordStore.h"
+#include "XmlWriter1251.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -48,11 +49,11 @@ QString Prefix(TBookFile Kind) {
   }
 }
 
-QString Index(TBookFile Kind) {
+const char* Index(TBookFile Kind) {
   switch (Kind) {
-    case TBookFile::Sales: return QStringLiteral("0000090");
-    case TBookFile::Purchase: return QStringLiteral("0000080");
-    default: return QStringLiteral("0000120");
+    case TBookFile::Sales: return "0000090";
+    case TBookFile::Purchase: return "0000080";
+    default: return "0000120";
   }
 }
 
@@ -62,30 +63,88 @@ QString BookName(const QString& BookTable) {
   return TempTableName(BookTable);
 }
 
+// The server's text of a field of the current row. A book's file reads each of its many cells
+// once, and a plain number or date is read straight from that text rather than through the
+// field's conversions; anything else goes through the field. The grouped rows are read
+// unfiltered, so the current row is the store's row.
+TCellRef CellOf(const TField* F) {
+  const TDataSet* ds = F->DataSet();
+  return ds->Store().Cell(ds->CurrentRow(), F->FieldNo() - 1);
+}
+
 // An empty sum reads as zero.
-Currency Cur(const TField* F) { return F->AsCurrency(); }
-QString Money(const TField* F) { return Cur(F).ToString(2); }
-// dd.MM.yyyy written by hand: a book has a date on every one of its many rows.
-QString DateText(const TField* F) {
+Currency Cur(const TField* F) {
+  const TCellRef c = CellOf(F);
+  if (c.Kind == TCellRef::ckNull) return Currency();
+  if (c.Kind == TCellRef::ckText && c.Size > 0 && c.Size < 20) {
+    const char* p = c.Data;
+    const char* const end = p + c.Size;
+    const bool neg = *p == '-';
+    if (neg) ++p;
+    std::int64_t units = 0;
+    int digits = 0, decimals = -1;
+    for (; p < end; ++p) {
+      if (*p == '.' && decimals < 0) {
+        decimals = 0;
+        continue;
+      }
+      if (*p < '0' || *p > '9' || decimals == 4) break;
+      units = units * 10 + (*p - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    }
+    // Up to 18 digits once scaled to units fit the 64 bits of a sum.
+    if (p == end && digits > 0 && digits + 4 - qMax(decimals, 0) <= 18) {
+      for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) units *= 10;
+      return Currency::FromRaw(neg ? -units : units);
+    }
+  }
+  return F->AsCurrency();
+}
+
+QDate DateOf(const TField* F) {
+  const TCellRef c = CellOf(F);
+  if (c.Kind == TCellRef::ckNull) return QDate();
+  // yyyy-mm-dd, alone or before hh:mm:ss.
+  const char* t = c.Data;
+  const auto digit = [t](int i) { return t[i] >= '0' && t[i] <= '9'; };
+  if (c.Kind == TCellRef::ckText && (c.Size == 10 || (c.Size == 19 && t[10] == ' ')) && t[4] == '-' && t[7] == '-' && digit(0) &&
+      digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+    const QDate d((t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0'), (t[5] - '0') * 10 + (t[6] - '0'),
+                  (t[8] - '0') * 10 + (t[9] - '0'));
+    if (d.isValid()) return d;
+  }
   const Variant v = F->Value();
-  if (v.IsNull()) return QString();
-  const QDate d = v.ToDateTime().ToDate();
-  if (!d.isValid()) return QString();
-  const int parts[3] = {d.day(), d.month(), d.year()};
-  QString s(10, QLatin1Char('.'));
-  QChar* c = s.data();
-  c[0] = QLatin1Char(char('0' + parts[0] / 10));
-  c[1] = QLatin1Char(char('0' + parts[0] % 10));
-  c[3] = QLatin1Char(char('0' + parts[1] / 10));
-  c[4] = QLatin1Char(char('0' + parts[1] % 10));
-  if (parts[2] < 0 || parts[2] > 9999) return d.toString(QStringLiteral("dd.MM.yyyy"));
-  for (int i = 9, y = parts[2]; i >= 6; --i, y /= 10) c[i] = QLatin1Char(char('0' + y % 10));
-  return s;
+  return v.IsNull() ? QDate() : v.ToDateTime().ToDate();
 }
 
 void Open(TAmbQuery& Q, const QStringList& Lines) {
   Q.Close();
   RunQueryLines(&Q, true, Lines);
+}
+
+using TName = TXmlWriter1251::TName;
+
+// Every element name of the three files, encoded once.
+struct TNames {
+  TName File{"Файл"}, FileId{"ИдФайл"}, ProgVer{"ВерсПрог"}, FormVer{"ВерсФорм"}, Doc{"Документ"}, Index{"Индекс"},
+      CorrNo{"НомКорр"};
+  TName SalesBook{"КнигаПрод"}, SalesRow{"КнПродСтр"}, PurchaseBook{"КнигаПокуп"}, PurchaseRow{"КнПокСтр"},
+      Journal{"ВыстСчФ_173.5"};
+  TName No{"НомерПор"}, SellerInvNo{"НомСчФПрод"}, SellerInvDate{"ДатаСчФПрод"}, InvNo{"НомСчФ"}, InvDate{"ДатаСчФ"},
+      Okv{"ОКВ"}, OperCode{"КодВидОпер"};
+  TName Seller{"СвПрод"}, Buyer{"СвПокуп"}, Ul{"СведЮЛ"}, UlInn{"ИННЮЛ"}, Kpp{"КПП"}, Ip{"СведИП"}, IpInn{"ИННФЛ"};
+  TName SalesTotals[6] = {TName{"СтПродБезНДС18"}, TName{"СтПродБезНДС10"}, TName{"СтПродБезНДС0"},
+                          TName{"СумНДСВсКПр18"},  TName{"СумНДСВсКПр10"},  TName{"СтПродОсвВсКПр"}};
+  TName SalesAll{"СтоимПродСФ"}, Sales18{"СтоимПродСФ18"}, Nds18{"СумНДССФ18"}, Sales10{"СтоимПродСФ10"},
+      Nds10{"СумНДССФ10"}, Sales0{"СтоимПродСФ0"}, SalesFree{"СтоимПродОсв"};
+  TName PurchaseNds{"СумНДСВсКПк"}, PurchaseAll{"СтоимПокупВ"}, PurchaseDeduct{"СумНДСВыч"};
+  TName JournalBase{"СтоимТовБНалВс"}, JournalNds{"СумНалПокуп"}, JournalAll{"СтоимТовСНалВс"};
+};
+
+const TNames& N() {
+  static const TNames names;
+  return names;
 }
 
 // The seller or buyer of a row: a legal entity with its INN and KPP, anyone else by INN.
@@ -97,36 +156,41 @@ struct TSideFields {
   TField *NumReg, *DateReg, *Inn, *KPP, *SprRec;
 };
 
-void WriteSide(TXmlElement* Row, const QString& Name, const TSideFields& F) {
-  TXmlElement* side = Row->Add(Name);
+void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
+  W.Begin(Name);
   if (F.SprRec->AsInteger() == 1) {
-    TXmlElement* ul = side->Add(QStringLiteral("СведЮЛ"));
-    WriteXmlValue(ul, QStringLiteral("ИННЮЛ"), F.Inn->AsString(), true);
-    WriteXmlValue(ul, QStringLiteral("КПП"), F.KPP->AsString(), true);
+    W.Begin(N().Ul);
+    W.Value(N().UlInn, F.Inn->AsString());
+    W.Value(N().Kpp, F.KPP->AsString());
   } else {
-    TXmlElement* ip = side->Add(QStringLiteral("СведИП"));
-    WriteXmlValue(ip, QStringLiteral("ИННФЛ"), F.Inn->AsString(), true);
+    W.Begin(N().Ip);
+    W.Value(N().IpInn, F.Inn->AsString());
   }
+  W.End();
+  W.End();
 }
 
 // One row per invoice however many payment rows of it the book holds; equal dates keep the
-// order of the numbers, so that the same book always gives the same file.
+// order of the numbers, so that the same book always gives the same file. The book's Id
+// already numbers its rows in that order: the invoices follow their first rows without
+// their numbers' text compared again.
 QStringList GroupedRows(const QString& Book, const QString& Sums) {
   return {QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,") + Sums, QStringLiteral("FROM ") + Book,
-          QStringLiteral("GROUP BY NumReg,DateReg,Inn,KPP,SprRec"), QStringLiteral("ORDER BY DateReg NULLS FIRST,NumReg NULLS FIRST")};
+          QStringLiteral("GROUP BY NumReg,DateReg,Inn,KPP,SprRec"), QStringLiteral("ORDER BY MIN(Id)")};
 }
 
 const char* kNds = "SUM(COALESCE(NDS18,0)+COALESCE(NDS10,0)+COALESCE(NDS20,0)) SumNds";
 
-void FillSales(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
-  TXmlElement* book = Doc->Add(QStringLiteral("КнигаПрод"));
+// Each row is written as it is read.
+void WriteSales(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
+  const TNames& n = N();
+  W.Begin(n.SalesBook);
   Open(Q, {QStringLiteral("SELECT SUM(SumAll18),SUM(SumAll10),SUM(SumAll0),SUM(NDS18),SUM(NDS10),SUM(SumFree) FROM ") + Book});
-  const char* totals[] = {"СтПродБезНДС18", "СтПродБезНДС10", "СтПродБезНДС0", "СумНДСВсКПр18", "СумНДСВсКПр10", "СтПродОсвВсКПр"};
-  for (int i = 0; i < 6; ++i) WriteXmlValue(book, QString::fromUtf8(totals[i]), Money(Q.Fields(i)), true);
+  for (int i = 0; i < 6; ++i) W.Money(n.SalesTotals[i], Cur(Q.Fields(i)));
   Open(Q, GroupedRows(Book, QStringLiteral("SUM(SumAll) SumAll,SUM(SumAll18) SumAll18,SUM(NDS18) NDS18,SUM(SumAll10) SumAll10,"
                                            "SUM(NDS10) NDS10,SUM(SumAll0) SumAll0,SUM(SumAll20) SumAll20,SUM(NDS20) NDS20,"
                                            "SUM(SumFree) SumFree")));
-  int n = 0;
+  long long no = 0;
   const TSideFields side(Q);
   TField* const fSumAll = Q.FieldByName(QStringLiteral("SumAll"));
   TField* const fSumAll18 = Q.FieldByName(QStringLiteral("SumAll18"));
@@ -138,53 +202,59 @@ void FillSales(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
   for (Q.First(); !Q.Eof(); Q.Next()) {
     // Each sum read once: a field's text is parsed again on every read.
     const Currency sumAll = Cur(fSumAll), sumFree = Cur(fSumFree), sum18 = Cur(fSumAll18), sum10 = Cur(fSumAll10), sum0 = Cur(fSumAll0);
-    TXmlElement* row = book->Add(QStringLiteral("КнПродСтр"));
-    WriteXmlValue(row, QStringLiteral("НомерПор"), QString::number(++n), true);
-    WriteXmlValue(row, QStringLiteral("НомСчФПрод"), side.NumReg->AsString(), true);
-    WriteXmlValue(row, QStringLiteral("ДатаСчФПрод"), DateText(side.DateReg), true);
-    WriteXmlValue(row, QStringLiteral("ОКВ"), QStringLiteral("643"), true);
-    if (sumFree < sumAll) WriteXmlValue(row, QStringLiteral("СтоимПродСФ"), sumAll.ToString(2), true);
+    W.Begin(n.SalesRow);
+    W.Number(n.No, ++no);
+    W.Value(n.SellerInvNo, side.NumReg->AsString());
+    W.Date(n.SellerInvDate, DateOf(side.DateReg));
+    W.Value(n.Okv, "643");
+    if (sumFree < sumAll) W.Money(n.SalesAll, sumAll);
     if (!sum18.IsZero()) {
-      WriteXmlValue(row, QStringLiteral("СтоимПродСФ18"), sum18.ToString(2), true);
-      WriteXmlValue(row, QStringLiteral("СумНДССФ18"), Money(fNds18), true);
+      W.Money(n.Sales18, sum18);
+      W.Money(n.Nds18, Cur(fNds18));
     }
     if (!sum10.IsZero()) {
-      WriteXmlValue(row, QStringLiteral("СтоимПродСФ10"), sum10.ToString(2), true);
-      WriteXmlValue(row, QStringLiteral("СумНДССФ10"), Money(fNds10), true);
+      W.Money(n.Sales10, sum10);
+      W.Money(n.Nds10, Cur(fNds10));
     }
-    if (!sum0.IsZero()) WriteXmlValue(row, QStringLiteral("СтоимПродСФ0"), sum0.ToString(2), true);
-    if (!sumFree.IsZero()) WriteXmlValue(row, QStringLiteral("СтоимПродОсв"), sumFree.ToString(2), true);
-    WriteXmlValue(row, QStringLiteral("КодВидОпер"), QStringLiteral("01"), true);
-    WriteSide(row, QStringLiteral("СвПрод"), side);
+    if (!sum0.IsZero()) W.Money(n.Sales0, sum0);
+    if (!sumFree.IsZero()) W.Money(n.SalesFree, sumFree);
+    W.Value(n.OperCode, "01");
+    WriteSide(W, n.Seller, side);
+    W.End();
   }
   Q.Close();
+  W.End();
 }
 
-void FillPurchase(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
-  TXmlElement* book = Doc->Add(QStringLiteral("КнигаПокуп"));
+void WritePurchase(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
+  const TNames& n = N();
+  W.Begin(n.PurchaseBook);
   Open(Q, {QStringLiteral("SELECT ") + QString::fromLatin1(kNds).section(QLatin1Char(' '), 0, 0) + QStringLiteral(" FROM ") + Book});
-  WriteXmlValue(book, QStringLiteral("СумНДСВсКПк"), Money(Q.Fields(0)), true);
+  W.Money(n.PurchaseNds, Cur(Q.Fields(0)));
   Open(Q, GroupedRows(Book, QStringLiteral("SUM(SumAll) SumAll,") + QLatin1String(kNds)));
-  int n = 0;
+  long long no = 0;
   const TSideFields side(Q);
   TField* sumAll = Q.FieldByName(QStringLiteral("SumAll"));
   TField* sumNds = Q.FieldByName(QStringLiteral("SumNds"));
   for (Q.First(); !Q.Eof(); Q.Next()) {
-    TXmlElement* row = book->Add(QStringLiteral("КнПокСтр"));
-    WriteXmlValue(row, QStringLiteral("НомерПор"), QString::number(++n), true);
-    WriteXmlValue(row, QStringLiteral("НомСчФПрод"), side.NumReg->AsString(), true);
-    WriteXmlValue(row, QStringLiteral("ДатаСчФПрод"), DateText(side.DateReg), true);
-    WriteXmlValue(row, QStringLiteral("ОКВ"), QStringLiteral("643"), true);
-    WriteXmlValue(row, QStringLiteral("СтоимПокупВ"), Money(sumAll), true);
-    WriteXmlValue(row, QStringLiteral("СумНДСВыч"), Money(sumNds), true);
-    WriteXmlValue(row, QStringLiteral("КодВидОпер"), QStringLiteral("01"), true);
-    WriteSide(row, QStringLiteral("СвПрод"), side);
+    W.Begin(n.PurchaseRow);
+    W.Number(n.No, ++no);
+    W.Value(n.SellerInvNo, side.NumReg->AsString());
+    W.Date(n.SellerInvDate, DateOf(side.DateReg));
+    W.Value(n.Okv, "643");
+    W.Money(n.PurchaseAll, Cur(sumAll));
+    W.Money(n.PurchaseDeduct, Cur(sumNds));
+    W.Value(n.OperCode, "01");
+    WriteSide(W, n.Seller, side);
+    W.End();
   }
   Q.Close();
+  W.End();
 }
 
-void FillJournal(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
-  TXmlElement* journal = Doc->Add(QStringLiteral("ВыстСчФ_173.5"));
+void WriteJournal(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
+  const TNames& n = N();
+  W.Begin(n.Journal);
   Open(Q, GroupedRows(Book, QStringLiteral("SUM(SumAll) SumAll,") + QLatin1String(kNds) +
                                 QStringLiteral(",SUM(COALESCE(SumAll18,0)+COALESCE(SumAll10,0)+COALESCE(SumAll0,0)+COALESCE(SumAll20,0)"
                                                "+COALESCE(SumFree,0)) SumBase")));
@@ -193,16 +263,18 @@ void FillJournal(TXmlElement* Doc, const QString& Book, TAmbQuery& Q) {
   TField* sumNds = Q.FieldByName(QStringLiteral("SumNds"));
   TField* sumAll = Q.FieldByName(QStringLiteral("SumAll"));
   for (Q.First(); !Q.Eof(); Q.Next()) {
-    TXmlElement* row = journal->Add(QStringLiteral("КнПродСтр"));
-    WriteXmlValue(row, QStringLiteral("НомСчФ"), side.NumReg->AsString(), true);
-    WriteXmlValue(row, QStringLiteral("ДатаСчФ"), DateText(side.DateReg), true);
-    WriteXmlValue(row, QStringLiteral("ОКВ"), QStringLiteral("643"), true);
-    WriteXmlValue(row, QStringLiteral("СтоимТовБНалВс"), Money(sumBase), true);
-    WriteXmlValue(row, QStringLiteral("СумНалПокуп"), Money(sumNds), true);
-    WriteXmlValue(row, QStringLiteral("СтоимТовСНалВс"), Money(sumAll), true);
-    WriteSide(row, QStringLiteral("СвПокуп"), side);
+    W.Begin(n.SalesRow);
+    W.Value(n.InvNo, side.NumReg->AsString());
+    W.Date(n.InvDate, DateOf(side.DateReg));
+    W.Value(n.Okv, "643");
+    W.Money(n.JournalBase, Cur(sumBase));
+    W.Money(n.JournalNds, Cur(sumNds));
+    W.Money(n.JournalAll, Cur(sumAll));
+    WriteSide(W, n.Buyer, side);
+    W.End();
   }
   Q.Close();
+  W.End();
 }
 
 bool WriteBookFile(TBookFile Kind, const QString& BookTable) {
@@ -240,20 +312,23 @@ bool WriteBookFile(TBookFile Kind, const QString& BookTable) {
     return false;
   if (ini) ini->WriteString(kDirSection, kDirKey, QFileInfo(path).absolutePath());
 
-  TXmlDocument1251 doc(QStringLiteral("Файл"));
-  TXmlElement* root = doc.Root();
-  WriteXmlValue(root, QStringLiteral("ИдФайл"), QFileInfo(path).fileName(), true);
-  WriteXmlValue(root, QStringLiteral("ВерсПрог"), QStringLiteral("1"), true);
-  WriteXmlValue(root, QStringLiteral("ВерсФорм"), QStringLiteral("5.04"), true);
-  TXmlElement* d = root->Add(QStringLiteral("Документ"));
-  WriteXmlValue(d, QStringLiteral("Индекс"), Index(Kind), true);
-  WriteXmlValue(d, QStringLiteral("НомКорр"), QStringLiteral("0"), true);
+  const TNames& n = N();
+  TXmlWriter1251 w(path);
+  w.Begin(n.File);
+  w.Value(n.FileId, QFileInfo(path).fileName());
+  w.Value(n.ProgVer, "1");
+  w.Value(n.FormVer, "5.04");
+  w.Begin(n.Doc);
+  w.Value(n.Index, Index(Kind));
+  w.Value(n.CorrNo, "0");
   switch (Kind) {
-    case TBookFile::Sales: FillSales(d, book, q); break;
-    case TBookFile::Purchase: FillPurchase(d, book, q); break;
-    case TBookFile::Journal: FillJournal(d, book, q); break;
+    case TBookFile::Sales: WriteSales(w, book, q); break;
+    case TBookFile::Purchase: WritePurchase(w, book, q); break;
+    case TBookFile::Journal: WriteJournal(w, book, q); break;
   }
-  doc.SaveToFile(path);
+  w.End();
+  w.End();
+  w.Commit();
   ShowMessage(QStringLiteral("Файл ") + path + QStringLiteral(" записан"));
   return true;
 }

@@ -7,7 +7,7 @@
 
 // The tax office's files of the books, made from the book table of the purchase and sales book
 // window (BookTable: its "#Book" name, read on the current database's connection, which built
-// it): the sales book (NO_NDS.9), the purchase book (NO_NDS.8) and the journal of issued
+// it; its Id numbers the rows by date and number): the sales book (NO_NDS.9), the purchase book (NO_NDS.8) and the journal of issued
 // invoices (NO_NDS.12). Each asks the date of forming, checks the tax office code and the
 // organisation's INN and KPP, proposes the file name, asks where to save it and writes it;
 // true when the file was written. Nothing is written after a refusal or a cancel.

@@ -1,7 +1,10 @@
 #pragma once
+#include "Currency.h"
 #include "GridTools.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class TAmbQuery;
@@ -87,6 +90,7 @@ protected:
 private:
   void FormCreate();
   void PeriodSqlValue(bool Begin, QString& Value);
+  // The totals panel from the totals read with the book table.
   void ReadTotals();
   void ClearTotals();
   void DropTables();
@@ -100,5 +104,8 @@ private:
   int FSuffix;
   bool FBuilt = false;
   bool FHasCodVidOper = false;
+  bool FHasBillFix = false;
   int FRebuiltId = 0;
+  // The book table's totals, read when it was made.
+  std::array<std::optional<Currency>, 9> FTotals;
 };

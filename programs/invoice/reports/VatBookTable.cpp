@@ -7,11 +7,8 @@
 #include "SqlUtils.h"
 
 #include <QtCore/QRegularExpression>
-#include <libpq-fe.h>
 
 namespace {
-
-const QString kKeys = QStringLiteral("tmp_Keys");
 
 QString CheckedTemp(const QString& Name) {
   static const QRegularExpression re(QStringLiteral("^#[A-Za-z_][A-Za-z0-9_]*$"));
@@ -24,7 +21,7 @@ void Run(TAmbQuery* Query, const QStringList& Lines) {
   RunQueryLines(Query, false, Lines);
 }
 
-// The invoice columns every inserted row takes, with zeros in the rate columns the split fills.
+// The invoice columns every row takes, with zeros in the rate columns the split fills.
 const char* kInvoiceColumns =
     "DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,"
     "SumAll18,NDS18,SumAll10,NDS10,SumAllOther,NDSOther,SumAll20,NDS20,SumFree";
@@ -44,18 +41,12 @@ QString WhereClause(const QString& Where) {
   return Where.trimmed().isEmpty() ? QString() : QStringLiteral("WHERE ") + Where;
 }
 
-// The storno and replacing invoices of the corrections of the listed source invoices
-// registered up to FixDate.
-QString CorrectionBills(TDateTime FixDate) {
-  const QString cond = QStringLiteral(" FROM AmbBillFix f WHERE f.SrcBill IN (SELECT k FROM ") + kKeys +
+// The storno and replacing invoices of the corrections of the invoices of Rows registered up to
+// FixDate.
+QString CorrectionBills(const QString& Rows, TDateTime FixDate) {
+  const QString cond = QStringLiteral(" FROM AmbBillFix f WHERE f.SrcBill IN (SELECT KeyBill FROM ") + Rows +
                        QStringLiteral(") AND f.DateReg<=") + SqlDateLiteral(FixDate);
-  return QStringLiteral("Bil.KeyBill IN (SELECT f.DstBill") + cond + QStringLiteral(" UNION SELECT f.StrBill") + cond + QLatin1Char(')');
-}
-
-void RefillKeys(TAmbQuery* Query, const QString& T) {
-  Run(Query, {QStringLiteral("DELETE FROM ") + kKeys + QLatin1Char(';'),
-              QStringLiteral("INSERT INTO ") + kKeys + QStringLiteral("(k) SELECT DISTINCT KeyBill FROM ") + T +
-                  QStringLiteral(" WHERE KeyBill IS NOT NULL;")});
+  return QStringLiteral("WHERE Bil.KeyBill IN (SELECT f.DstBill") + cond + QStringLiteral(" UNION SELECT f.StrBill") + cond + QLatin1Char(')');
 }
 
 // A storno payment: one of a group that is not the group's head, with its status set.
@@ -66,74 +57,41 @@ QString StornoPayJoin(const QString& KeyPay) {
 
 const QString kStorno = QStringLiteral("CASE WHEN StrPay.KeyPay IS NOT NULL THEN 1 END");
 
-// Each row is written whole in the statement that selects it: its payment columns, share and
-// storno mark are read beside it rather than updated into it afterwards. The selection stays in
-// its own level so that its condition sees only the invoice (and allocation) it was written for.
-void BuildRows(TAmbQuery* Query, const QString& T, const QString& Where, bool ByShipment, int Direction, TDateTime FixDate,
-               bool HasFix) {
-  const bool corrections = HasFix && !FixDate.IsZero();
+// The levels Sel (the selection under Cond) and Rows (each row whole: its payment columns,
+// share and storno mark read beside it) of the statement. The selection stays in its own level
+// so that its condition sees only the invoice (and allocation) it was written for. Keep, when
+// given, is the condition a row must meet to stay.
+QString RowLevels(const QString& Sel, const QString& Rows, const QString& Cond, bool ByShipment, int Direction, const QString& Keep) {
   const QString cols = QLatin1String(kInvoiceColumns);
   const QString values = InvoiceValues(Direction, ByShipment);
+  const QString keep = Keep.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Keep;
   if (ByShipment) {
-    const QString insert =
-        QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyBill,SumBill,") + cols + QStringLiteral(",DatePay,SumPay,KeyLsp,KeyPay,Koeff,FlgStr)");
-    const QString select = QStringLiteral("WITH b (KeyBill,SumBill,") + cols + QStringLiteral(") AS (SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") +
-                           values + QStringLiteral(" FROM bill Bil");
     // The latest allocation of each invoice: its date, its greatest key of that date and its
     // payment; the sum of all of them.
     const QString lastPay = QStringLiteral("CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][2] END");
-    const QStringList rest{
-        QStringLiteral(") SELECT b.*, s.DatePay, s.SumPay, CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][1] END, ") + lastPay +
-            QStringLiteral(", 1, ") + kStorno,
-        QStringLiteral("FROM b LEFT JOIN (SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay,"),
-        QStringLiteral("(array_agg(ARRAY[l.KeyLsp, l.KeyPay] ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1:1] Last"),
-        QStringLiteral("FROM listpay l WHERE l.KeyBill IN (SELECT KeyBill FROM b) GROUP BY l.KeyBill) s ON s.KeyBill=b.KeyBill"),
-        StornoPayJoin(lastPay)};
-    Run(Query, QStringList{insert, select, WhereClause(Where)} + rest);
-    // A corrected invoice and its storno leave the book; with a FixDate they come back below
-    // through the corrections of the selected invoices.
-    if (HasFix)
-      Run(Query, {QStringLiteral("DELETE FROM ") + T + QStringLiteral(" WHERE KeyBill IN (SELECT StrBill FROM AmbBillFix") +
-                      QStringLiteral(" UNION SELECT DstBill FROM AmbBillFix)")});
-    if (corrections) {
-      RefillKeys(Query, T);
-      Run(Query, QStringList{insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)} + rest);
-      Run(Query, {QStringLiteral("DELETE FROM ") + kKeys});
-    }
-  } else {
-    const QString insert = QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,SumBill,DatePay,") + cols +
-                           QStringLiteral(",Koeff,FlgStr)");
-    const QString select = QStringLiteral("WITH b (KeyLsp,KeyBill,KeyPay,SumPay,SumBill,DatePay,") + cols +
-                           QStringLiteral(") AS (SELECT Lsp.KeyLsp,Lsp.KeyBill,Lsp.KeyPay,ROUND(Lsp.SumPay,2),ROUND(Bil.SumPrc,2),Lsp.DatePay,") +
-                           values + QStringLiteral(" FROM listpay Lsp JOIN bill Bil ON Lsp.KeyBill=Bil.KeyBill");
-    // The share is exact: a float share would move kopecks between the rate columns. It is
-    // taken of the sums as the table keeps them.
-    const QStringList rest{
-        QStringLiteral(") SELECT b.*, CASE WHEN b.SumBill<>0 THEN b.SumPay::NUMERIC(19,4)/b.SumBill::NUMERIC(19,4) END, ") + kStorno,
-        QStringLiteral("FROM b ") + StornoPayJoin(QStringLiteral("b.KeyPay"))};
-    Run(Query, QStringList{insert, select, WhereClause(Where)} + rest);
-    if (corrections) {
-      RefillKeys(Query, T);
-      Run(Query, QStringList{insert, select, QStringLiteral("WHERE ") + CorrectionBills(FixDate)} + rest);
-      Run(Query, {QStringLiteral("DELETE FROM ") + kKeys});
-    }
+    return Sel + QStringLiteral(" (KeyBill,SumBill,") + cols + QStringLiteral(") AS (SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") + values +
+           QStringLiteral(" FROM bill Bil\n") + Cond + QStringLiteral("),\n") + Rows +
+           QStringLiteral(" AS (SELECT b.*, s.DatePay, s.SumPay, CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][1] END KeyLsp, ") + lastPay +
+           QStringLiteral(" KeyPay, 1 Koeff, ") + kStorno +
+           QStringLiteral(" FlgStr\nFROM ") + Sel + QStringLiteral(" b LEFT JOIN (SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay,\n"
+                                                                   "(array_agg(ARRAY[l.KeyLsp, l.KeyPay] ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1:1] Last\n"
+                                                                   "FROM listpay l WHERE l.KeyBill IN (SELECT KeyBill FROM ") +
+           Sel + QStringLiteral(") GROUP BY l.KeyBill) s ON s.KeyBill=b.KeyBill\n") + StornoPayJoin(lastPay) + keep + QLatin1Char(')');
   }
+  // The share is exact: a float share would move kopecks between the rate columns. It is taken
+  // of the sums as the table keeps them.
+  return Sel + QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,SumBill,DatePay,") + cols +
+         QStringLiteral(") AS (SELECT Lsp.KeyLsp,Lsp.KeyBill,Lsp.KeyPay,ROUND(Lsp.SumPay,2),ROUND(Bil.SumPrc,2),Lsp.DatePay,") + values +
+         QStringLiteral(" FROM listpay Lsp JOIN bill Bil ON Lsp.KeyBill=Bil.KeyBill\n") + Cond + QStringLiteral("),\n") + Rows +
+         QStringLiteral(" AS (SELECT b.*, CASE WHEN b.SumBill<>0 THEN b.SumPay::NUMERIC(19,4)/b.SumBill::NUMERIC(19,4) END Koeff, ") + kStorno +
+         QStringLiteral(" FlgStr\nFROM ") + Sel + QStringLiteral(" b ") + StornoPayJoin(QStringLiteral("b.KeyPay")) + keep + QLatin1Char(')');
 }
 
-// The rules run in one statement over every line of the listed invoices, each step a level of
-// the select: the tax sums by kind; the effective rate; the closeness and then the size rules as
-// one chain (a rule that takes the unattributed tax leaves nothing to the later ones, as when
-// they ran one after another); the base under one rate.
-// What the rates leave of the row's sum, from the same shares as written beside it.
-QString FreeShare() {
-  QStringList parts;
-  for (const char* src : {"All18", "Sum18", "All10", "Sum10", "All0", "All20", "Sum20"})
-    parts << QStringLiteral("COALESCE(ROUND(s.%1*COALESCE(t.Koeff,0),4),0)").arg(QLatin1String(src));
-  return QStringLiteral("SumFree=t.SumFree-") + parts.join(QLatin1Char('-'));
-}
-
-void SplitByRate(TAmbQuery* Query, const QString& T) {
-  RefillKeys(Query, T);
+// The rules run over every line of the invoices of Keys, each step a level of the select: the
+// tax sums by kind; the effective rate; the closeness and then the size rules as one chain (a
+// rule that takes the unattributed tax leaves nothing to the later ones, as when they ran one
+// after another); the base under one rate; the sums of each invoice.
+QString SplitLevel(const QString& Keys) {
   const QString pct = QStringLiteral("x.operation='%'");
   auto sum = [](const QString& Cond) { return QStringLiteral("SUM(CASE WHEN ") + Cond + QStringLiteral(" THEN x.sumall END)"); };
   const QString near = QStringLiteral("SumOther<>0 AND ROUND(ABS(%1-KoeffOther),2)<=0.4");
@@ -145,43 +103,81 @@ void SplitByRate(TAmbQuery* Query, const QString& T) {
     return QStringLiteral("CASE k WHEN 'c%1' THEN SumOther WHEN 's%1' THEN COALESCE(Sum%1,0)+SumOther ELSE Sum%1 END n%1").arg(QLatin1String(R));
   };
   const QString taxed = QStringLiteral("CASE WHEN TaxCount<>0 AND ");
-  // A row's share of each sum is written with the 4 decimals of the money columns.
-  auto share = [](const char* Col, const char* Src) {
-    return QStringLiteral("%1=ROUND(s.%2*COALESCE(t.Koeff,0),4)").arg(QLatin1String(Col), QLatin1String(Src));
-  };
   // Each line's sums keep the 4 decimals of the money columns before they are added up.
   auto money = [](const char* Expr) { return QStringLiteral("(%1)::NUMERIC(19,4)").arg(QLatin1String(Expr)); };
-  Run(Query, {QStringLiteral("UPDATE ") + T + QStringLiteral(" t SET ") +
-                  QStringList{share("SumAll18", "All18"), share("NDS18", "Sum18"), share("SumAll10", "All10"), share("NDS10", "Sum10"),
-                              share("SumAll0", "All0"), share("SumAll20", "All20"), share("NDS20", "Sum20"), FreeShare()}
-                      .join(QLatin1Char(',')),
-              QStringLiteral("FROM (SELECT KeyBill, SUM(All18) All18, SUM(Sum18) Sum18, SUM(All10) All10, SUM(Sum10) Sum10,"),
-              QStringLiteral("SUM(All0) All0, SUM(All20) All20, SUM(Sum20) Sum20 FROM ("),
-              QStringLiteral("SELECT KeyBill, ") + money("n18") + QStringLiteral(" Sum18, ") + money("n20") + QStringLiteral(" Sum20, ") +
-                  money("n10") + QStringLiteral(" Sum10,"),
-              QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All20,"),
-              QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All18,"),
-              QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All10,"),
-              QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)=0 THEN SumBlc END)::NUMERIC(19,4) All0"),
-              QStringLiteral("FROM (SELECT r.*, ") + rate("18") + QStringLiteral(", ") + rate("20") + QStringLiteral(", ") + rate("10"),
-              QStringLiteral("FROM (SELECT e.*, ") + rule + QStringLiteral(" k"),
-              // The money quotient keeps 4 decimals before it becomes a percent, as the rates
-              // were always judged.
-              QStringLiteral("FROM (SELECT t.*, CASE WHEN TaxCount<>0 AND SumBlc<>0 THEN ROUND(ROUND(SumOther/SumBlc,4)*100,4) END KoeffOther"),
-              QStringLiteral("FROM (SELECT b.KeyBill, b.keyBlc KeyBlc, COALESCE(c.n,0) TaxCount, b.SumBase SumBlc,"),
-              QStringLiteral("c.s18 Sum18, c.s20 Sum20, c.s10 Sum10,"),
-              // The other '%' rates, then every tax that is not a percent added to them.
-              QStringLiteral("CASE WHEN c.nOther>0 THEN COALESCE(c.sPct,0)+c.sOther ELSE c.sPct END SumOther"),
-              QStringLiteral("FROM listblc b JOIN ") + kKeys + QStringLiteral(" k ON k.k=b.KeyBill"),
-              QStringLiteral("LEFT JOIN (SELECT x.keyblc, COUNT(*) n, ") + sum(pct + QStringLiteral(" AND x.argument=18")) + QStringLiteral(" s18, ") +
-                  sum(pct + QStringLiteral(" AND x.argument=20")) + QStringLiteral(" s20, ") + sum(pct + QStringLiteral(" AND x.argument=10")) +
-                  QStringLiteral(" s10, ") + sum(pct + QStringLiteral(" AND COALESCE(x.argument,-1) NOT IN (18,20,10)")) + QStringLiteral(" sPct, ") +
-                  sum(QStringLiteral("x.operation IS DISTINCT FROM '%'")) + QStringLiteral(" sOther,"),
-              QStringLiteral("COUNT(CASE WHEN x.operation IS DISTINCT FROM '%' THEN 1 END) nOther"),
-              QStringLiteral("FROM listtax x JOIN ") + kKeys + QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc"),
-              // OFFSET 0 keeps each level whole, so a level's values are computed once and not
-              // inlined into every expression of the levels above.
-              QStringLiteral("OFFSET 0) t OFFSET 0) e OFFSET 0) r OFFSET 0) z) z GROUP BY KeyBill) s WHERE s.KeyBill=t.KeyBill")});
+  return QStringList{
+      QStringLiteral("SELECT KeyBill, SUM(All18) All18, SUM(Sum18) Sum18, SUM(All10) All10, SUM(Sum10) Sum10,"),
+      QStringLiteral("SUM(All0) All0, SUM(All20) All20, SUM(Sum20) Sum20 FROM ("),
+      QStringLiteral("SELECT KeyBill, ") + money("n18") + QStringLiteral(" Sum18, ") + money("n20") + QStringLiteral(" Sum20, ") +
+          money("n10") + QStringLiteral(" Sum10,"),
+      QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All20,"),
+      QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All18,"),
+      QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)<>0 THEN SumBlc END)::NUMERIC(19,4) All10,"),
+      QStringLiteral("(") + taxed + QStringLiteral("COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)=0 THEN SumBlc END)::NUMERIC(19,4) All0"),
+      QStringLiteral("FROM (SELECT r.*, ") + rate("18") + QStringLiteral(", ") + rate("20") + QStringLiteral(", ") + rate("10"),
+      QStringLiteral("FROM (SELECT e.*, ") + rule + QStringLiteral(" k"),
+      // The money quotient keeps 4 decimals before it becomes a percent, as the rates were
+      // always judged.
+      QStringLiteral("FROM (SELECT t.*, CASE WHEN TaxCount<>0 AND SumBlc<>0 THEN ROUND(ROUND(SumOther/SumBlc,4)*100,4) END KoeffOther"),
+      QStringLiteral("FROM (SELECT b.KeyBill, b.keyBlc KeyBlc, COALESCE(c.n,0) TaxCount, b.SumBase SumBlc,"),
+      QStringLiteral("c.s18 Sum18, c.s20 Sum20, c.s10 Sum10,"),
+      // The other '%' rates, then every tax that is not a percent added to them.
+      QStringLiteral("CASE WHEN c.nOther>0 THEN COALESCE(c.sPct,0)+c.sOther ELSE c.sPct END SumOther"),
+      QStringLiteral("FROM listblc b JOIN ") + Keys + QStringLiteral(" k ON k.k=b.KeyBill"),
+      QStringLiteral("LEFT JOIN (SELECT x.keyblc, COUNT(*) n, ") + sum(pct + QStringLiteral(" AND x.argument=18")) + QStringLiteral(" s18, ") +
+          sum(pct + QStringLiteral(" AND x.argument=20")) + QStringLiteral(" s20, ") + sum(pct + QStringLiteral(" AND x.argument=10")) +
+          QStringLiteral(" s10, ") + sum(pct + QStringLiteral(" AND COALESCE(x.argument,-1) NOT IN (18,20,10)")) + QStringLiteral(" sPct, ") +
+          sum(QStringLiteral("x.operation IS DISTINCT FROM '%'")) + QStringLiteral(" sOther,"),
+      QStringLiteral("COUNT(CASE WHEN x.operation IS DISTINCT FROM '%' THEN 1 END) nOther"),
+      QStringLiteral("FROM listtax x JOIN ") + Keys + QStringLiteral(" k2 ON k2.k=x.keybill GROUP BY x.keyblc) c ON c.keyblc=b.keyBlc"),
+      // OFFSET 0 keeps each level whole, so a level's values are computed once and not inlined
+      // into every expression of the levels above.
+      QStringLiteral("OFFSET 0) t OFFSET 0) e OFFSET 0) r OFFSET 0) z) z GROUP BY KeyBill")}
+      .join(QLatin1Char('\n'));
+}
+
+// A row's share of each sum, written with the 4 decimals of the money columns; the rows of an
+// invoice without lines keep what they were written with, their whole sum free of tax.
+QString Shares() {
+  QStringList cols, free;
+  const char* pairs[][2] = {{"SumAll18", "All18"}, {"NDS18", "Sum18"}, {"SumAll10", "All10"}, {"NDS10", "Sum10"},
+                            {"SumAll0", "All0"},   {"SumAll20", "All20"}, {"NDS20", "Sum20"}};
+  for (const auto& p : pairs) {
+    const QString share = QStringLiteral("ROUND(s.%1*COALESCE(a.Koeff,0),4)").arg(QLatin1String(p[1]));
+    // SumAll0 is not among the invoice columns: it has no zero to keep.
+    const QString kept = qstrcmp(p[0], "SumAll0") == 0 ? QStringLiteral("NULL") : QStringLiteral("a.") + QLatin1String(p[0]);
+    cols << QStringLiteral("CASE WHEN s.KeyBill IS NULL THEN %1 ELSE %2 END").arg(kept, share);
+    free << QStringLiteral("COALESCE(%1,0)").arg(share);
+  }
+  cols << QStringLiteral("CASE WHEN s.KeyBill IS NULL THEN a.SumFree ELSE a.SumFree-") + free.join(QLatin1Char('-')) + QStringLiteral(" END");
+  return cols.join(QStringLiteral(",\n"));
+}
+
+// The one statement that fills T: the selection, its corrected invoices left out (and, with a
+// FixDate, the corrections of the rest brought in), the split of their invoices by rate.
+QString FillStatement(const QString& T, const QString& Where, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix) {
+  // A corrected invoice and its storno leave the book by invoices; with a FixDate the
+  // corrections of the selected invoices come back.
+  const QString keep = ByShipment && HasFix
+                           ? QStringLiteral("NOT EXISTS (SELECT 1 FROM AmbBillFix f WHERE b.KeyBill IN (f.StrBill, f.DstBill))")
+                           : QString();
+  QString levels = QStringLiteral("WITH ") + RowLevels(QStringLiteral("sel"), QStringLiteral("rw"), WhereClause(Where), ByShipment, Direction, keep);
+  QString rows = QStringLiteral("rw");
+  if (HasFix && !FixDate.IsZero()) {
+    levels += QStringLiteral(",\n") + RowLevels(QStringLiteral("fsel"), QStringLiteral("frw"), CorrectionBills(QStringLiteral("rw"), FixDate),
+                                                ByShipment, Direction, QString()) +
+              QStringLiteral(",\nal AS (SELECT * FROM rw UNION ALL SELECT * FROM frw)");
+    rows = QStringLiteral("al");
+  }
+  levels += QStringLiteral(",\nks AS (SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL),\nsp AS (") +
+            SplitLevel(QStringLiteral("ks")) + QLatin1Char(')');
+  return QStringLiteral("INSERT INTO ") + T +
+         QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,Koeff,DatePay,DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,SumBill,"
+                        "SumAllOther,NDSOther,FlgStr,SumAll18,NDS18,SumAll10,NDS10,SumAll0,SumAll20,NDS20,SumFree)\n") +
+         levels +
+         QStringLiteral("\nSELECT a.KeyLsp,a.KeyBill,a.KeyPay,a.SumPay,a.Koeff,a.DatePay,a.DateReg,a.NumReg,a.DateTrb,a.NumTrb,a.DateCom,"
+                        "a.DateAcc,a.CodeRec,a.SprRec,a.SumBill,a.SumAllOther,a.NDSOther,a.FlgStr,\n") +
+         Shares() + QStringLiteral("\nFROM ") + rows + QStringLiteral(" a LEFT JOIN sp s ON s.KeyBill=a.KeyBill");
 }
 
 }  // namespace
@@ -191,34 +187,34 @@ QStringList VatBookMoneyColumns() {
           QStringLiteral("SumAll0"),  QStringLiteral("SumAll20"), QStringLiteral("NDS20"), QStringLiteral("SumFree")};
 }
 
+bool VatBookHasFixTable(const QString& DatabaseName) { return TableExists(QStringLiteral("AmbBillFix"), DatabaseName); }
+
+QStringList VatBookTableSql(const QString& Where, const QString& TableName, bool ByShipment, int Direction, TDateTime FixDate,
+                            bool HasFix) {
+  const QString t = CheckedTemp(TableName);
+  return {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
+          QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (KeyLsp INTEGER, KeyBill INTEGER, KeyPay INTEGER,"),
+          QStringLiteral("SumPay NUMERIC(19,4), Koeff NUMERIC, DatePay TIMESTAMP(0), DateReg TIMESTAMP(0),"),
+          QStringLiteral("NumReg VARCHAR(10), NumBil VARCHAR(25), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10),"),
+          QStringLiteral("DateCom TIMESTAMP(0), DateAcc TIMESTAMP(0), CodeRec INTEGER, SprRec SMALLINT,"),
+          QStringLiteral("SumBill NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4),"),
+          QStringLiteral("NDS10 NUMERIC(19,4), SumAllOther NUMERIC(19,4), NDSOther NUMERIC(19,4), SumAll0 NUMERIC(19,4),"),
+          QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER);"),
+          FillStatement(t, Where, ByShipment, Direction, FixDate, HasFix) + QLatin1Char(';')};
+}
+
 bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& TableName, bool ByShipment, int Direction,
                        TDateTime FixDate) {
   if (!Query) throw EAmbError(QStringLiteral("BuildVatBookTable: нет запроса"));
-  const QString t = CheckedTemp(TableName);
-  const bool hasFix = TableExists(QStringLiteral("AmbBillFix"), Query->DatabaseName());
+  const QStringList fill = VatBookTableSql(Where, TableName, ByShipment, Direction, FixDate, VatBookHasFixTable(Query->DatabaseName()));
   const bool own = !QueryInTransaction(Query);
-  auto dropWork = [&] {
-    if (Query->IsConnectionLost()) return;
-    try {
-      Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + kKeys});
-    } catch (...) {
-    }
-  };
+  // One round trip: the table made anew and filled by one statement.
+  QStringList sql;
+  if (own) sql << QStringLiteral("BEGIN;");
+  sql << fill;
+  if (own) sql << QStringLiteral("COMMIT;");
   try {
-    if (own) Run(Query, {QStringLiteral("BEGIN")});
-    Run(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + t + QStringLiteral(", ") + kKeys + QLatin1Char(';'),
-                QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (KeyLsp INTEGER, KeyBill INTEGER, KeyPay INTEGER,"),
-                QStringLiteral("SumPay NUMERIC(19,4), Koeff NUMERIC, DatePay TIMESTAMP(0), DateReg TIMESTAMP(0),"),
-                QStringLiteral("NumReg VARCHAR(10), NumBil VARCHAR(25), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10),"),
-                QStringLiteral("DateCom TIMESTAMP(0), DateAcc TIMESTAMP(0), CodeRec INTEGER, SprRec SMALLINT,"),
-                QStringLiteral("SumBill NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4),"),
-                QStringLiteral("NDS10 NUMERIC(19,4), SumAllOther NUMERIC(19,4), NDSOther NUMERIC(19,4), SumAll0 NUMERIC(19,4),"),
-                QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER);")});
-    Run(Query, {QStringLiteral("CREATE TEMP TABLE ") + kKeys + QStringLiteral(" (k INTEGER);")});
-    BuildRows(Query, t, Where, ByShipment, Direction, FixDate, hasFix);
-    SplitByRate(Query, t);
-    dropWork();
-    if (own) Run(Query, {QStringLiteral("COMMIT")});
+    Run(Query, sql);
   } catch (...) {
     if (own && !Query->IsConnectionLost()) {
       try {
@@ -226,7 +222,6 @@ bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& Ta
       } catch (...) {
       }
     }
-    dropWork();
     throw;
   }
   return true;

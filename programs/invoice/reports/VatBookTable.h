@@ -1,7 +1,7 @@
 #pragma once
 #include "AmbDateTime.h"
 
-#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class TAmbQuery;
 
@@ -11,11 +11,17 @@ class TAmbQuery;
 // (bill) and, by payment, Lsp (listpay), without WHERE; empty takes every row. Direction 0
 // takes the payer as the correspondent, any other value the recipient. With a FixDate and the
 // corrections table, the storno and replacing invoices of the corrections registered up to that
-// day come back into the book. Every statement runs on Query's connection in one transaction
-// (or in the caller's, when one is open); the work tables #Blc and #Keys are dropped on every
-// path, and a failing statement raises the query exception. Answers true.
+// day come back into the book. The table is made and filled in one round trip on Query's
+// connection, in one transaction (or in the caller's, when one is open); a failing statement
+// raises the query exception and leaves no work tables. Answers true.
 bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& TableName, bool ByShipment, int Direction,
                        TDateTime FixDate);
+
+// The statements BuildVatBookTable sends, for a caller that sends them with its own in one
+// round trip; HasFix: the database has the corrections table (VatBookHasFixTable).
+QStringList VatBookTableSql(const QString& Where, const QString& TableName, bool ByShipment, int Direction, TDateTime FixDate,
+                            bool HasFix);
+bool VatBookHasFixTable(const QString& DatabaseName);
 
 // The money columns of the table, in their order, after the correspondent columns.
 QStringList VatBookMoneyColumns();

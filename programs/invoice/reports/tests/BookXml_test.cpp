@@ -46,17 +46,18 @@ public:
 };
 
 // Invoice 1 by two payment rows of a legal entity at 18%; invoice 2 of a person wholly
-// tax-free; invoice 3 of a legal entity at 18% and 10%.
+// tax-free; invoice 3 of a legal entity at 18% and 10%. Id numbers the rows by date and
+// number, as the window's book does, whatever order they were written in.
 const char* kBook =
     "DROP TABLE IF EXISTS tmp_book_7;"
-    "CREATE TEMP TABLE tmp_book_7 (NumReg VARCHAR(10), DateReg TIMESTAMP(0), Inn VARCHAR(12), KPP VARCHAR(15), SprRec INTEGER,"
+    "CREATE TEMP TABLE tmp_book_7 (Id INTEGER, NumReg VARCHAR(10), DateReg TIMESTAMP(0), Inn VARCHAR(12), KPP VARCHAR(15), SprRec INTEGER,"
     " SumAll NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4), NDS10 NUMERIC(19,4),"
     " SumAll0 NUMERIC(19,4), SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4));"
     "INSERT INTO tmp_book_7 VALUES"
-    " ('       3', '2024-03-02', '7701000003', '770101003', 1, 173, 100, 18, 50, 5, NULL, 0, 0, 0),"
-    " ('       1', '2024-03-01', '7701000001', '770101001', 1, 59, 50, 9, 0, 0, NULL, 0, 0, 0),"
-    " ('       1', '2024-03-01', '7701000001', '770101001', 1, 59, 50, 9, 0, 0, NULL, 0, 0, 0),"
-    " ('       2', '2024-03-02', '500100000001', '', 2, 40, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 40);";
+    " (4, '       3', '2024-03-02', '7701000003', '770101003', 1, 173, 100, 18, 50, 5, NULL, 0, 0, 0),"
+    " (1, '       1', '2024-03-01', '7701000001', '770101001', 1, 59, 50, 9, 0, 0, NULL, 0, 0, 0),"
+    " (2, '       1', '2024-03-01', '7701000001', '770101001', 1, 59, 50, 9, 0, 0, NULL, 0, 0, 0),"
+    " (3, '       2', '2024-03-02', '500100000001', '', 2, 40, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 40);";
 
 class BookXmlTest : public ::testing::Test {
 protected:
@@ -211,6 +212,36 @@ TEST_F(BookXmlTest, EmptyBookTwoGuidsAndForeignCharacters) {
     EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral(": 2"))) << e.what();
   }
   EXPECT_EQ(Files().size(), 2);
+}
+
+TEST_F(BookXmlTest, EmptyJournalAndTheTextOfSums) {
+  // An element that gets no children is closed in its own tag.
+  RunQueryLines(Query.get(), false, {QStringLiteral("DELETE FROM tmp_book_7")});
+  Prompter.Answer(IDOK);
+  ASSERT_TRUE(WriteIssuedInvoicesJournalXml(QStringLiteral("#book_7")));
+  EXPECT_TRUE(Read(Files().value(0)).contains(TTextCodec::Win1251().Encode(U("    <ВыстСчФ_173.5/>\r\n  </Документ>\r\n</Файл>\r\n"))));
+
+  struct Case {
+    const char* Sum;
+    const char* Text;
+  };
+  // Kopecks rounded half away from zero; a sum that rounds to nothing has no sign.
+  const Case cases[] = {{"-12.345", "-12.35"}, {"12.345", "12.35"}, {"0.004", "0.00"}, {"-0.004", "0.00"}, {"1234567.8", "1234567.80"}};
+  for (const Case& c : cases) {
+    for (const QString& f : Files()) QFile::remove(QDir(Out.path()).filePath(f));
+    RunQueryLines(Query.get(), false, {QStringLiteral("DELETE FROM tmp_book_7;"
+                                                      "INSERT INTO tmp_book_7 (Id, NumReg, DateReg, Inn, KPP, SprRec, SumAll, SumAll18, NDS18, SumFree)"
+                                                      " VALUES (1, ' 9', '2024-03-09', '7701000001', '770101001', 1, %1, %1, %1, 0)")
+                                           .arg(QLatin1String(c.Sum))});
+    Prompter.Clear();
+    Prompter.Answer(IDOK);
+    ASSERT_TRUE(WriteSalesBookXml(QStringLiteral("#book_7"))) << c.Sum;
+    const QString text = TTextCodec::Win1251().Decode(Read(Files().value(0)));
+    const QString t = QLatin1String(c.Text);
+    EXPECT_TRUE(text.contains(U("<СтПродБезНДС18>") + t + U("</СтПродБезНДС18>"))) << c.Sum;
+    EXPECT_TRUE(text.contains(U("        <НомСчФПрод>9</НомСчФПрод>\r\n        <ДатаСчФПрод>09.03.2024</ДатаСчФПрод>\r\n"))) << c.Sum;
+    EXPECT_TRUE(text.contains(U("<СтоимПродСФ18>") + t + U("</СтоимПродСФ18>\r\n        <СумНДССФ18>") + t + U("</СумНДССФ18>"))) << c.Sum;
+  }
 }
 
 }  // namespace
