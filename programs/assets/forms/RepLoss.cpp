@@ -203,9 +203,10 @@ QStringList TRepLoss::ScriptLines() {
   // attribute) and one for its old side (E changing transfers, F write-offs, G a revaluation:
   // out at the old cost, in at the new). Each line is read once and paired with the two sides:
   // the planner joins the lines to their documents on the range's own estimate, not on the nine
-  // comparisons of the attribute change, and every expression is compiled once, not per line
-  // as in a VALUES list joined laterally.
-  const QString chg = QStringLiteral("(CASE WHEN ") + AttrTest(QStringLiteral("<>"), QStringLiteral("OR")) + QStringLiteral(" THEN 1 ELSE 0 END)");
+  // comparisons of the attribute change, and the sides' expressions are compiled once, where a
+  // VALUES list joined laterally compiles them again for every line.
+  const QString chg =
+      QStringLiteral("(CASE WHEN ") + AttrTest(QStringLiteral("<>"), QStringLiteral("OR")) + QStringLiteral(" THEN 1 ELSE 0 END)");
   const QString isB = QStringLiteral("(Mv.FlgDir=1 OR (Mv.FlgDir=2 AND ") + chg + QStringLiteral("=1))");
   const QString isC = QStringLiteral("(Mv.FlgDir=1 OR (Mv.FlgDir<>1 AND Mv.DbLoss<>Mv.KrLoss))");
   const QString isD = QStringLiteral("(Mv.FlgDir<>1 AND ") + chg + QStringLiteral("=0 AND COALESCE(Mv.DbLoss,0)<>COALESCE(Mv.KrLoss,0))");
@@ -244,7 +245,8 @@ QStringList TRepLoss::ScriptLines() {
   const QString isOn = sides.takeLast();
   const QString lines = QStringLiteral("SELECT Mv.OfcCode,") + sides.join(QLatin1Char(',')) +
                         QStringLiteral(" FROM MFMove Mv JOIN MfMoveDoc Doc ON Doc.i_key=Mv.DocCode"
-                                       " LEFT OUTER JOIN MFCard Card ON Card.OfcKey=Mv.OfcCode CROSS JOIN (VALUES (1),(2)) Sd(Side) WHERE ") +
+                                       " LEFT OUTER JOIN MFCard Card ON Card.OfcKey=Mv.OfcCode"
+                                       " CROSS JOIN (VALUES (1),(2)) Sd(Side) WHERE ") +
                         MfMonthRange(QStringLiteral("Mv.DocMY"), S, N) + QStringLiteral(" AND ") + isOn;
 
   // Summed per card and attribute set, the card's own columns joined to the sums (a card key
@@ -264,8 +266,8 @@ QStringList TRepLoss::ScriptLines() {
              QStringLiteral(",Grp.Name,M.LossSum,M.BegCost,M.BegCnt,M.InCost,M.InCnt,M.OutCost,M.OutCnt,M.OutLoss,M.EndCost,M.EndCnt,"
                             "M.BegLoss,") +
              endLoss + QStringLiteral(",COALESCE(M.EndCost,0)-(") + endLoss + QLatin1Char(')')
-      << QStringLiteral("FROM (SELECT OfcCode,BudCode,SbdCode,EmpCode,Account,AnlCode,LosCode,EqpCode,AmrCode,COALESCE(Cbc,'') Cbc,AmrGroup,"
-                        "SUM(LossSum) LossSum,SUM(BegCost) BegCost,SUM(BegCnt) BegCnt,SUM(InCost) InCost,SUM(InCnt) InCnt,"
+      << QStringLiteral("FROM (SELECT OfcCode,BudCode,SbdCode,EmpCode,Account,AnlCode,LosCode,EqpCode,AmrCode,COALESCE(Cbc,'') Cbc,"
+                        "AmrGroup,SUM(LossSum) LossSum,SUM(BegCost) BegCost,SUM(BegCnt) BegCnt,SUM(InCost) InCost,SUM(InCnt) InCnt,"
                         "SUM(OutCost) OutCost,SUM(OutCnt) OutCnt,SUM(OutLoss) OutLoss,SUM(EndCost) EndCost,SUM(EndCnt) EndCnt,"
                         "SUM(BegLoss) BegLoss,SUM(EndLoss) EndLoss FROM (")
       << los << QStringLiteral("UNION ALL") << lines

@@ -363,7 +363,6 @@ protected:
         " COALESCE(OutCost,0)::numeric(19,2), EndCnt, EndCost::numeric(19,2), COALESCE(LossSum,0)::numeric(19,2),"
         " COALESCE(BegLoss,0)::numeric(19,2), COALESCE(OutLoss,0)::numeric(19,2), EndLoss::numeric(19,2), OstCost::numeric(19,2),"
         " COALESCE(InCost,0)::numeric(19,2) FROM tmp_MFMove ORDER BY OfcNum, SbdCode"));
-    DropTableQuiet(&q, QStringLiteral("#MF"));
     DropTableQuiet(&q, QStringLiteral("#MFMove"));
     return rows;
   }
