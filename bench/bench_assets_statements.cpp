@@ -2,7 +2,7 @@
 // years of monthly snapshots (6,000,000 rows), a receipt line per card and 30,000 lines in the
 // year (transfers between subdivisions, revaluations and write-offs): each built to its grouped
 // result, beside bare SQL, interleaved, median of 5: the turnover's gives the statement's rows
-// (checked row by row first), the wear's only its sums per card and subdivision.
+// (checked row by row first), the wear's too.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
@@ -139,19 +139,70 @@ void CheckSameRows(const QString& What, TDataSet* Shown, const QString& Database
                                .toStdString());
 }
 
-// The wear per card and subdivision, written plainly: the start and end snapshots, the charges of
-// the year and the lines of the year by side.
-QStringList BareWearSql() {
-  return {QStringLiteral(
-              "CREATE TEMP TABLE tmp_bare AS SELECT k, sbd, SUM(bs) bs, SUM(ch) ch, SUM(bl) bl, SUM(el) el, SUM(os) os FROM ("
-              " SELECT l.OfcCode k, l.SbdCode sbd, CASE WHEN l.CalcMY='2024-01-01' THEN l.Cost ELSE 0 END bs, l.LastSum ch,"
-              "  CASE WHEN l.CalcMY='2024-12-01' THEN l.Loss ELSE 0 END bl, CASE WHEN l.CalcMY='2024-12-01' THEN -l.LastSum ELSE 0 END el,"
-              "  0 os FROM MFLoss l JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE l.CalcMY>='2024-01-01' AND l.CalcMY<'2025-01-01' AND c.Plan_Id='P1'"
-              " UNION ALL SELECT m.OfcCode, m.DbSbdCode, 0, 0, 0, m.DbLoss, m.DbCost FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode"
-              "  WHERE m.FlgDir<>1 AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1'"
-              " UNION ALL SELECT m.OfcCode, m.KrSbdCode, 0, 0, 0, -m.KrLoss, 0 FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode"
-              "  WHERE m.FlgDir=2 AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND d.Plan_Id='P1') s GROUP BY k, sbd;"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+// The wear statement's rows, written plainly: the lines of the year with their attribute change,
+// the year's snapshots (the start, the charges, the end month) and the lines by side summed per
+// card and attribute set, the end wear worked out, named, summed per row of the statement and
+// rolled up to the groups of more than one row, the total adding the rows brought to kopecks, in
+// the statement's order.
+QString BareWearSql() {
+  return QStringLiteral(
+      "WITH mv AS (SELECT m.*, CASE WHEN COALESCE(m.KrSbdCode,0)<>COALESCE(m.DbSbdCode,0) OR"
+      " COALESCE(m.KrEmpCode,0)<>COALESCE(m.DbEmpCode,0) OR COALESCE(m.KrAnlCode,0)<>COALESCE(m.DbAnlCode,0) OR"
+      " COALESCE(m.KrLosCode,0)<>COALESCE(m.DbLosCode,0) OR COALESCE(m.KrEqpCode,0)<>COALESCE(m.DbEqpCode,0) OR"
+      " COALESCE(m.KrAmrCode,0)<>COALESCE(m.DbAmrCode,0) OR COALESCE(m.KrAmrGroup,0)<>COALESCE(m.DbAmrGroup,0) OR"
+      " COALESCE(m.KrCbc,'')<>COALESCE(m.DbCbc,'') OR COALESCE(m.KrAccount,'')<>COALESCE(m.DbAccount,'') THEN 1 ELSE 0 END"
+      " chg FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode WHERE m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND"
+      " d.Plan_Id='P1'), r0 AS (SELECT k, bud, sbd, emp, acc, anl, los, eqp, amr, cbc, grp, SUM(ls) ls, SUM(bc) bc, SUM(bs)"
+      " bs, SUM(ic) ic, SUM(isum) isum, SUM(oc) oc, SUM(os) os, SUM(ol) ol, SUM(ec) ec, SUM(es) es, SUM(bl) bl, SUM(el) el"
+      " FROM ( SELECT l.OfcCode k, c.BudCode bud, l.SbdCode sbd, l.EmpCode emp, l.Account acc, l.AnlCode anl, l.LosCode los,"
+      " l.EqpCode eqp, l.AmrCode amr, COALESCE(l.Cbc,'') cbc, l.AmrGroup grp, l.LastSum ls, CASE WHEN l.CalcMY<'2024-02-01'"
+      " AND COALESCE(l.FlgExit,0)=0 THEN 1 END bc, CASE WHEN l.CalcMY<'2024-02-01' AND COALESCE(l.FlgExit,0)=0 THEN l.Cost"
+      " END bs, NULL::int ic, NULL::numeric isum, NULL::int oc, NULL::numeric os, NULL::numeric ol, CASE WHEN"
+      " l.CalcMY<'2024-02-01' AND COALESCE(l.FlgExit,0)=0 THEN 1 END ec, CASE WHEN l.CalcMY<'2024-02-01' AND"
+      " COALESCE(l.FlgExit,0)=0 THEN COALESCE(l.Cost,0) END es, CASE WHEN l.CalcMY>='2024-12-01' THEN l.Loss END bl, CASE"
+      " WHEN l.CalcMY>='2024-12-01' THEN -l.LastSum END el FROM MFLoss l JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE"
+      " l.CalcMY>='2024-01-01' AND l.CalcMY<'2025-01-01' AND c.Plan_Id='P1' UNION ALL SELECT m.OfcCode, m.KrBudCode,"
+      " m.KrSbdCode, m.KrEmpCode, m.KrAccount, m.KrAnlCode, m.KrLosCode, m.KrEqpCode, m.KrAmrCode, COALESCE(m.KrCbc,''),"
+      " m.KrAmrGroup, CASE WHEN m.FlgDir=1 THEN m.KrLoss WHEN m.FlgDir<>1 AND m.DbLoss<>m.KrLoss THEN m.KrLoss-m.DbLoss END,"
+      " NULL, NULL, CASE WHEN m.FlgDir=1 OR (m.FlgDir=2 AND m.chg=1) THEN 1 END, CASE WHEN m.FlgDir=1 OR (m.FlgDir=2 AND"
+      " m.chg=1) THEN m.KrCost END, NULL, NULL, NULL, CASE WHEN m.FlgDir=1 OR (m.FlgDir=2 AND m.chg=1) THEN 1 ELSE 0 END,"
+      " CASE WHEN m.FlgDir=1 OR (m.FlgDir=2 AND m.chg=1) THEN COALESCE(m.KrCost,0) ELSE 0 END, NULL, CASE WHEN m.FlgDir=1 OR"
+      " (m.FlgDir=2 AND m.chg=1) THEN -m.KrLoss WHEN m.FlgDir<>1 AND m.chg=0 AND COALESCE(m.DbLoss,0)<>COALESCE(m.KrLoss,0)"
+      " THEN m.DbLoss-m.KrLoss END FROM mv m WHERE m.FlgDir=1 OR (m.FlgDir=2 AND m.chg=1) OR (m.FlgDir<>1 AND"
+      " m.DbLoss<>m.KrLoss) OR (m.FlgDir<>1 AND m.chg=0 AND COALESCE(m.DbLoss,0)<>COALESCE(m.KrLoss,0)) UNION ALL SELECT"
+      " m.OfcCode, m.DbBudCode, m.DbSbdCode, m.DbEmpCode, m.DbAccount, m.DbAnlCode, m.DbLosCode, m.DbEqpCode, m.DbAmrCode,"
+      " COALESCE(m.DbCbc,''), m.DbAmrGroup, NULL, NULL, NULL, CASE WHEN m.chg=0 AND m.FlgDir=2 THEN 1 END, CASE WHEN m.chg=0"
+      " AND m.FlgDir=2 THEN m.KrCost END, 1, m.DbCost, CASE WHEN m.FlgDir=3 THEN m.KrLoss END, CASE WHEN m.chg=0 AND"
+      " m.FlgDir=2 THEN 0 ELSE -1 END, CASE WHEN m.chg=0 AND m.FlgDir=2 THEN COALESCE(m.KrCost,0) ELSE 0"
+      " END-COALESCE(m.DbCost,0), NULL, CASE WHEN m.chg=0 AND m.FlgDir=2 THEN NULL ELSE m.DbLoss END FROM mv m WHERE"
+      " (m.FlgDir=2 AND m.chg=1) OR m.FlgDir=3 OR (m.FlgDir=2 AND m.chg=0 AND COALESCE(m.KrCost,0)<>COALESCE(m.DbCost,0))) x"
+      " GROUP BY k, bud, sbd, emp, acc, anl, los, eqp, amr, cbc, grp), r AS (SELECT c.Reg reg, r0.k, c.Name name, c.OfcNum"
+      " num, c.InvNum inv, r0.bud, r0.sbd, r0.emp, r0.acc, r0.anl, r0.los, r0.eqp, r0.amr, r0.cbc, r0.grp, ls, bc, bs, ic,"
+      " isum, oc, os, ol, ec, es, bl, el FROM r0 LEFT JOIN MFCard c ON c.OfcKey=r0.k), w AS (SELECT r.*, CASE WHEN"
+      " COALESCE(el,0)<>COALESCE(bl,0)+COALESCE(es,0) AND COALESCE(bl,0)+COALESCE(ls,0)-COALESCE(ol,0)=COALESCE(es,0) THEN"
+      " COALESCE(es,0) ELSE COALESCE(bl,0)-COALESCE(el,0) END e FROM r), d AS (SELECT g.Name RegName, w.num, w.inv, w.name,"
+      " s.Name SbdName, p.family||' '||p.Name||' '||p.Patronymic EmpName, b.Name BudName, w.acc, w.cbc, w.anl, w.los, w.eqp,"
+      " w.amr, a.Name GrpName, SUM(ls) ls, SUM(bc) bc, SUM(bs) bs, SUM(ic) ic, SUM(isum) isum, SUM(oc) oc, SUM(os) os,"
+      " SUM(ec) ec, SUM(es) es, SUM(bl) bl, SUM(ol) ol, SUM(e) el, SUM(COALESCE(es,0)-e) ost FROM w LEFT JOIN AmbReg g ON"
+      " g.Id=w.reg LEFT JOIN subdivision s ON s.keysbd=w.sbd LEFT JOIN Employee p ON p.keyemp=w.emp LEFT JOIN BuhSrcFin b ON"
+      " b.Id=w.bud LEFT JOIN MfAmrGroups a ON a.Id=w.grp GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 HAVING"
+      " SUM(ls)<>0 OR SUM(bc)<>0 OR SUM(bs)<>0 OR SUM(ic)<>0 OR SUM(isum)<>0 OR SUM(oc)<>0 OR SUM(os)<>0 OR SUM(ec)<>0 OR"
+      " SUM(es)<>0 OR SUM(bl)<>0 OR SUM(ol)<>0 OR SUM(e)<>0 OR SUM(COALESCE(es,0)-e)<>0) SELECT * FROM (SELECT 0 tmp_last,"
+      " GROUPING(num) g1, GROUPING(inv) g2, GROUPING(name) g3, GROUPING(SbdName) g4, GROUPING(EmpName) g5, GROUPING(BudName)"
+      " g6, GROUPING(acc) g7, GROUPING(cbc) g8, GROUPING(anl) g9, GROUPING(los) g10, GROUPING(eqp) g11, GROUPING(amr) g12,"
+      " GROUPING(GrpName) g13, CASE WHEN GROUPING(GrpName)=0 THEN 0 ELSE 1 END tmp_type, RegName, num gOfcNum, inv gInvNum,"
+      " name gName, SbdName gSbdName, EmpName gEmpName, BudName gBudName, acc gAccount, cbc gCbc, anl gAnlCode, los"
+      " gLosCode, eqp gEqpCode, amr gAmrCode, GrpName gGrpName, SUM(ls) sLossSum,SUM(bc) BegCnt,SUM(bs) sBegCost,SUM(ic)"
+      " InCnt,SUM(isum) sInCost,SUM(oc) OutCnt,SUM(os) sOutCost,SUM(ec) EndCnt,SUM(es) sEndCost,SUM(bl) sBegLoss,SUM(ol)"
+      " sOutLoss,SUM(el) sEndLoss,SUM(ost) sOstCost FROM d GROUP BY RegName, ROLLUP (num, inv, name, SbdName, EmpName,"
+      " BudName, acc, cbc, anl, los, eqp, amr, GrpName) HAVING GROUPING(GrpName)=0 OR COUNT(*)>1 UNION ALL SELECT"
+      " 1,1,1,1,1,1,1,1,1,1,1,1,1,1, 2,"
+      " NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,SUM(ROUND(ls,2)),SUM(ROUND(bc,2)),SUM(ROUND(bs,2)),SUM(ROUND(ic,2)),SUM(ROUND(isum,2)),SUM(ROUND(oc,2)),SUM(ROUND(os,2)),SUM(ROUND(ec,2)),SUM(ROUND(es,2)),SUM(ROUND(bl,2)),SUM(ROUND(ol,2)),SUM(ROUND(el,2)),SUM(ROUND(ost,2))"
+      " FROM d) t ORDER BY tmp_last, upper(RegName) NULLS FIRST, g1, gOfcNum NULLS FIRST, g2, upper(gInvNum) NULLS FIRST,"
+      " g3, upper(gName) NULLS FIRST, g4, upper(gSbdName) NULLS FIRST, g5, upper(gEmpName) NULLS FIRST, g6, upper(gBudName)"
+      " NULLS FIRST, g7, upper(gAccount) COLLATE \"default\" NULLS FIRST, g8, upper(gCbc) NULLS FIRST, g9, gAnlCode NULLS"
+      " FIRST, g10, gLosCode NULLS FIRST, g11, gEqpCode NULLS FIRST, g12, gAmrCode NULLS FIRST, g13, upper(gGrpName) NULLS"
+      " FIRST");
 }
 
 // The availability and movement by account, code and centre, written plainly: the January
@@ -230,14 +281,28 @@ int main(int argc, char** argv) {
     TRepLoss wear;
     wear.BegMY->SetValue(TDateTime::EncodeDate(2024, 1, 1));
     wear.EndMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));
+    const auto dropWear = [&] {
+      CloseDataSet(wear.Query.get());
+      DropMfTable(db->DatabaseName, QStringLiteral("#MFMove"));
+    };
+    wear.PrepareQuery();
+    CheckSameRows(QStringLiteral("wear statement"), wear.Query.get(), db->DatabaseName, BareWearSql(), QStringLiteral("gGrpName"),
+                  {QStringLiteral("sLossSum"), QStringLiteral("BegCnt"), QStringLiteral("sBegCost"), QStringLiteral("InCnt"),
+                   QStringLiteral("sInCost"), QStringLiteral("OutCnt"), QStringLiteral("sOutCost"), QStringLiteral("EndCnt"),
+                   QStringLiteral("sEndCost"), QStringLiteral("sBegLoss"), QStringLiteral("sOutLoss"), QStringLiteral("sEndLoss"),
+                   QStringLiteral("sOstCost")});
+    dropWear();
     amb::bench::Judge(QStringLiteral("assets: wear statement, one year, 50,000 cards"), amb::bench::kReportGoal,
                       [&] {
                         wear.PrepareQuery();
-                        CloseDataSet(wear.Query.get());
-                        DropMfTable(db->DatabaseName, QStringLiteral("#MF"));
-                        DropMfTable(db->DatabaseName, QStringLiteral("#MFMove"));
+                        dropWear();
                       },
-                      bare(BareWearSql()));
+                      [&] {
+                        TAmbQuery b;
+                        b.SetDatabaseName(db->DatabaseName);
+                        RunQueryLines(&b, true, {BareWearSql()});
+                        b.Close();
+                      });
 
     TFormFltAvailability availability;
     availability.myDocMY->SetValue(TDateTime::EncodeDate(2024, 12, 1));

@@ -161,8 +161,7 @@ QStringList TRepLoss::ScriptLines() {
   const QString ids = QLatin1String(kIdCols);
 
   QStringList sql;
-  sql << QStringLiteral("DROP TABLE IF EXISTS tmp_MF;") << QStringLiteral("DROP TABLE IF EXISTS tmp_MFMove;")
-      << QStringLiteral("DROP TABLE IF EXISTS tmp_MfMv;")
+  sql << QStringLiteral("DROP TABLE IF EXISTS tmp_MFMove;")
       << QStringLiteral("CREATE TEMP TABLE tmp_MFMove (Reg SMALLINT NULL, OfcCode INT NULL, Name VARCHAR(120) NULL, OfcNum INT NULL,"
                         " InvNum VARCHAR(20) NULL, BudCode INT NULL, BudName VARCHAR(70) NULL, SbdCode INT NULL,"
                         " SbdName VARCHAR(100) NULL, EmpCode INT NULL, EmpName VARCHAR(30) NULL, Account %1 NULL,"
@@ -171,107 +170,112 @@ QStringList TRepLoss::ScriptLines() {
                         " OutCnt INT NULL, EndCnt INT NULL, BegCost %2, InCost %2, OutCost %2, OutLoss %2, EndCost %2,"
                         " BegLoss %2, EndLoss %2, OstCost %2)")
                  .arg(acc, money)
-      << QStringLiteral("GO")
-      << QStringLiteral("CREATE TEMP TABLE tmp_MF (Reg SMALLINT NULL, OfcCode INT NULL, Name VARCHAR(60) NULL, OfcNum INT NULL,"
-                        " InvNum VARCHAR(20) NULL, BudCode INT NULL, SbdCode INT NULL, EmpCode INT NULL, Account %1 NULL,"
-                        " Cbc VARCHAR(25) NULL, AnlCode INT NULL, LosCode INT NULL, EqpCode INT NULL, AmrCode INT NULL,"
-                        " AmrGroup INT NULL, LossSum %2, BegCnt INT NULL, InCnt INT NULL, OutCnt INT NULL, EndCnt INT NULL,"
-                        " BegCost %2, InCost %2, OutCost %2, OutLoss %2, EndCost %2, BegLoss %2, EndLoss %2, OstCost %2)")
-                 .arg(acc, money)
       << QStringLiteral("GO");
 
-  const QString fromLos = QStringLiteral("FROM MFLoss Los LEFT OUTER JOIN MFCard Card ON Card.OfcKey=Los.OfcCode");
-  const QString fromMv = QStringLiteral("FROM tmp_MfMv Mv JOIN MfMoveDoc Doc ON Doc.i_key=Mv.DocCode"
-                                        " LEFT OUTER JOIN MFCard Card ON Card.OfcKey=Mv.OfcCode");
-  const auto idValues = [](const QString& P) {
-    return QStringLiteral("Card.Reg,%1OfcCode,Card.Name,Card.OfcNum,Card.InvNum,%2,%1SbdCode,%1EmpCode,%1Account,%1AnlCode,"
-                          "%1LosCode,%1EqpCode,%1AmrCode,%1Cbc,%1AmrGroup")
-        .arg(P, P == QLatin1String("Los.") ? QStringLiteral("Card.BudCode") : P + QStringLiteral("BudCode"));
+  // Every contribution is one row of these columns; a card and attribute set sums them.
+  const QString values = QStringLiteral("LossSum,BegCost,BegCnt,InCost,InCnt,OutCost,OutCnt,OutLoss,EndCost,EndCnt,BegLoss,EndLoss");
+  const QString nm = QStringLiteral("NULL::NUMERIC"), ni = QStringLiteral("NULL::INT");
+  const auto when = [](const QString& Cond, const QString& Value) {
+    return QStringLiteral("CASE WHEN ") + Cond + QStringLiteral(" THEN ") + Value + QStringLiteral(" END");
   };
-  const auto mvIds = [&](const QString& Side) {
-    // The line's own card key; the side's attributes.
-    QString v = idValues(QStringLiteral("Mv.") + Side);
-    return v.replace(QStringLiteral("Mv.") + Side + QStringLiteral("OfcCode"), QStringLiteral("Mv.OfcCode"));
+
+  // The snapshots in one pass: the start (A), the charges of the period (H) and the wear of the
+  // end month (J).
+  const QString inA = MfMonthRange(QStringLiteral("Los.CalcMY"), S, S1);
+  const QString inH = MfMonthRange(QStringLiteral("Los.CalcMY"), S, N);
+  const QString inJ = MfMonthRange(QStringLiteral("Los.CalcMY"), E2, E1);
+  const QString isA = QLatin1Char('(') + inA + QStringLiteral(" AND COALESCE(Los.FlgExit,0)=0)");
+  QStringList losRanges{inH};
+  if (S1.Value() > N.Value()) losRanges << inA;
+  if (E2.Value() < S.Value() || E1.Value() > N.Value()) losRanges << inJ;
+  const QString los =
+      QStringLiteral("SELECT Los.OfcCode,Card.BudCode,Los.SbdCode,Los.EmpCode,Los.Account,Los.AnlCode,Los.LosCode,Los.EqpCode,"
+                     "Los.AmrCode,Los.Cbc,Los.AmrGroup,") +
+      QStringList{when(inH, QStringLiteral("Los.LastSum")), when(isA, QStringLiteral("Los.Cost")), when(isA, QStringLiteral("1")),
+                  nm, ni, nm, ni, nm, when(isA, QStringLiteral("COALESCE(Los.Cost,0)")), when(isA, QStringLiteral("1")),
+                  when(inJ, QStringLiteral("Los.Loss")), when(inJ, QStringLiteral("-Los.LastSum"))}
+          .join(QLatin1Char(',')) +
+      QStringLiteral(" FROM MFLoss Los LEFT OUTER JOIN MFCard Card ON Card.OfcKey=Los.OfcCode WHERE (") +
+      losRanges.join(QStringLiteral(" OR ")) + QLatin1Char(')') + InsertWhere(0);
+
+  // The lines of the period, each giving a row for its new side (B receipts and changing
+  // transfers, C wear brought in or changed, D a changed wear on a line that changes no
+  // attribute) and one for its old side (E changing transfers, F write-offs, G a revaluation:
+  // out at the old cost, in at the new). Each line is read once and paired with the two sides:
+  // the planner joins the lines to their documents on the range's own estimate, not on the nine
+  // comparisons of the attribute change, and the sides' expressions are compiled once, where a
+  // VALUES list joined laterally compiles them again for every line.
+  const QString chg =
+      QStringLiteral("(CASE WHEN ") + AttrTest(QStringLiteral("<>"), QStringLiteral("OR")) + QStringLiteral(" THEN 1 ELSE 0 END)");
+  const QString isB = QStringLiteral("(Mv.FlgDir=1 OR (Mv.FlgDir=2 AND ") + chg + QStringLiteral("=1))");
+  const QString isC = QStringLiteral("(Mv.FlgDir=1 OR (Mv.FlgDir<>1 AND Mv.DbLoss<>Mv.KrLoss))");
+  const QString isD = QStringLiteral("(Mv.FlgDir<>1 AND ") + chg + QStringLiteral("=0 AND COALESCE(Mv.DbLoss,0)<>COALESCE(Mv.KrLoss,0))");
+  const QString isE = QStringLiteral("(Mv.FlgDir=2 AND ") + chg + QStringLiteral("=1)");
+  const QString isF = QStringLiteral("(Mv.FlgDir=3)");
+  const QString isG =
+      QStringLiteral("(") + chg + QStringLiteral("=0 AND COALESCE(Mv.KrCost,0)<>COALESCE(Mv.DbCost,0) AND Mv.FlgDir=2)");
+  const auto sideIds = [](const QString& P) {
+    QStringList cols;
+    for (const char* c : {"BudCode", "SbdCode", "EmpCode", "Account", "AnlCode", "LosCode", "EqpCode", "AmrCode", "Cbc", "AmrGroup"})
+      cols << QStringLiteral("Mv.") + P + QLatin1String(c);
+    return cols;
   };
-  const auto insert = [&](const QString& Values, const QString& IdValues, const QString& ValueExprs, const QString& From,
-                          const QString& Where) {
-    sql << QStringLiteral("INSERT INTO tmp_MF (Reg,%1,%2)").arg(ids, Values) << QStringLiteral("SELECT %1,%2").arg(IdValues, ValueExprs)
-        << From << QStringLiteral("WHERE ") + Where << QStringLiteral("GO");
-  };
-  const QString mvRange = MfMonthRange(QStringLiteral("Mv.DocMY"), S, N);
-  // The lines of the period with their attribute change worked out once: as one column the
-  // planner counts the changed and unchanged lines right, where the nine comparisons of each
-  // insert would make it expect a single line.
-  sql << QStringLiteral("CREATE TEMP TABLE tmp_MfMv AS SELECT Mv.*,CASE WHEN ") + AttrTest(QStringLiteral("<>"), QStringLiteral("OR")) +
-             QStringLiteral(" THEN 1 ELSE 0 END AS Chg FROM MFMove Mv WHERE ") + mvRange
-      << QStringLiteral("GO") << QStringLiteral("ANALYZE tmp_MfMv") << QStringLiteral("GO");
+  const QString krWhere = InsertWhere(1);
+  const QStringList kr =
+      sideIds(QStringLiteral("Kr"))
+      << QStringList{when(isC, QStringLiteral("CASE Mv.FlgDir WHEN 1 THEN Mv.KrLoss ELSE Mv.KrLoss-Mv.DbLoss END")), nm, ni,
+                     when(isB, QStringLiteral("Mv.KrCost")), when(isB, QStringLiteral("1")), nm, ni, nm,
+                     QStringLiteral("CASE WHEN ") + isB + QStringLiteral(" THEN COALESCE(Mv.KrCost,0) ELSE 0 END"),
+                     QStringLiteral("CASE WHEN ") + isB + QStringLiteral(" THEN 1 ELSE 0 END"), nm,
+                     QStringLiteral("CASE WHEN ") + isB + QStringLiteral(" THEN -Mv.KrLoss WHEN ") + isD +
+                         QStringLiteral(" THEN Mv.DbLoss-Mv.KrLoss END"),
+                     QStringLiteral("(") + isB + QStringLiteral(" OR ") + isC + QStringLiteral(" OR ") + isD + QLatin1Char(')') + krWhere};
+  const QStringList db =
+      sideIds(QStringLiteral("Db"))
+      << QStringList{nm, nm, ni, when(isG, QStringLiteral("Mv.KrCost")), when(isG, QStringLiteral("1")), QStringLiteral("Mv.DbCost"),
+                     QStringLiteral("1"), when(isF, QStringLiteral("Mv.KrLoss")),
+                     QStringLiteral("CASE WHEN ") + isG + QStringLiteral(" THEN COALESCE(Mv.KrCost,0) ELSE 0 END-COALESCE(Mv.DbCost,0)"),
+                     QStringLiteral("CASE WHEN ") + isG + QStringLiteral(" THEN 0 ELSE -1 END"), nm,
+                     QStringLiteral("CASE WHEN ") + isG + QStringLiteral(" THEN NULL ELSE Mv.DbLoss END"),
+                     QStringLiteral("((") + isE + QStringLiteral(" OR ") + isF + QLatin1Char(')') + InsertWhere(2) +
+                         QStringLiteral(") OR (") + isG + krWhere + QLatin1Char(')')};
+  QStringList sides;
+  for (qsizetype i = 0; i < kr.size(); ++i)
+    sides << QStringLiteral("CASE Sd.Side WHEN 1 THEN ") + kr[i] + QStringLiteral(" ELSE ") + db[i] + QStringLiteral(" END");
+  const QString isOn = sides.takeLast();
+  const QString lines = QStringLiteral("SELECT Mv.OfcCode,") + sides.join(QLatin1Char(',')) +
+                        QStringLiteral(" FROM MFMove Mv JOIN MfMoveDoc Doc ON Doc.i_key=Mv.DocCode"
+                                       " LEFT OUTER JOIN MFCard Card ON Card.OfcKey=Mv.OfcCode"
+                                       " CROSS JOIN (VALUES (1),(2)) Sd(Side) WHERE ") +
+                        MfMonthRange(QStringLiteral("Mv.DocMY"), S, N) + QStringLiteral(" AND ") + isOn;
 
-  // A: the start snapshot.
-  insert(QStringLiteral("BegCost,BegCnt"), idValues(QStringLiteral("Los.")), QStringLiteral("Los.Cost,1"), fromLos,
-         MfMonthRange(QStringLiteral("Los.CalcMY"), S, S1) + QStringLiteral(" AND COALESCE(Los.FlgExit,0)=0") + InsertWhere(0));
-  // B: receipts and changing transfers, new side.
-  insert(QStringLiteral("InCost,InCnt,EndLoss"), mvIds(QStringLiteral("Kr")), QStringLiteral("Mv.KrCost,1,-Mv.KrLoss"), fromMv,
-         mvRange + QStringLiteral(" AND ((Mv.FlgDir=1) OR ((Mv.FlgDir=2) AND Mv.Chg=1))") + InsertWhere(1));
-  // C: wear brought in or changed by a line.
-  insert(QStringLiteral("LossSum"), mvIds(QStringLiteral("Kr")),
-         QStringLiteral("CASE Mv.FlgDir WHEN 1 THEN Mv.KrLoss ELSE Mv.KrLoss-Mv.DbLoss END"), fromMv,
-         mvRange + QStringLiteral(" AND ((Mv.FlgDir=1) OR ((Mv.FlgDir<>1) AND Mv.DbLoss<>Mv.KrLoss))") + InsertWhere(1));
-  // D: a changed wear on a line that changes no attribute.
-  insert(QStringLiteral("EndLoss"), mvIds(QStringLiteral("Kr")), QStringLiteral("Mv.DbLoss-Mv.KrLoss"), fromMv,
-         mvRange + QStringLiteral(" AND ((Mv.FlgDir<>1) AND Mv.Chg=0 AND (COALESCE(Mv.DbLoss,0)<>COALESCE(Mv.KrLoss,0)))") + InsertWhere(1));
-  // E: changing transfers, old side.
-  insert(QStringLiteral("OutCost,OutCnt,EndLoss"), mvIds(QStringLiteral("Db")), QStringLiteral("Mv.DbCost,1,Mv.DbLoss"), fromMv,
-         mvRange + QStringLiteral(" AND ((Mv.FlgDir=2) AND Mv.Chg=1)") + InsertWhere(2));
-  // F: write-offs.
-  insert(QStringLiteral("OutCost,OutCnt,OutLoss,EndLoss"), mvIds(QStringLiteral("Db")), QStringLiteral("Mv.DbCost,1,Mv.KrLoss,Mv.DbLoss"),
-         fromMv, mvRange + QStringLiteral(" AND Mv.FlgDir=3") + InsertWhere(2));
-  // G: a revaluation: out at the old cost, in at the new.
-  insert(QStringLiteral("InCost,InCnt,OutCost,OutCnt"), mvIds(QStringLiteral("Db")), QStringLiteral("Mv.KrCost,1,Mv.DbCost,1"), fromMv,
-         mvRange + QStringLiteral(" AND Mv.Chg=0 AND (COALESCE(Mv.KrCost,0)<>COALESCE(Mv.DbCost,0)) AND (Mv.FlgDir=2)") + InsertWhere(1));
-  sql << QStringLiteral("DROP TABLE tmp_MfMv") << QStringLiteral("GO");
-
-  sql << QStringLiteral("UPDATE tmp_MF SET EndCost=COALESCE(BegCost,0)+COALESCE(InCost,0)-COALESCE(OutCost,0),"
-                        "EndCnt=COALESCE(BegCnt,0)+COALESCE(InCnt,0)-COALESCE(OutCnt,0)")
-      << QStringLiteral("GO");
-
-  // H: the charges of the period.
-  sql << QStringLiteral("INSERT INTO tmp_MF (Reg,%1,LossSum)").arg(ids)
-      << QStringLiteral("SELECT Card.Reg,Los.OfcCode,Card.Name,Card.OfcNum,Card.InvNum,Card.BudCode,Los.SbdCode,Los.EmpCode,Los.Account,"
-                        "Los.AnlCode,Los.LosCode,Los.EqpCode,Los.AmrCode,COALESCE(Los.Cbc,''),Los.AmrGroup,SUM(Los.LastSum)")
-      << fromLos << QStringLiteral("WHERE ") + MfMonthRange(QStringLiteral("Los.CalcMY"), S, N) + InsertWhere(0)
-      << QStringLiteral("GROUP BY Los.OfcCode,Card.Name,Card.OfcNum,Card.InvNum,Card.BudCode,Los.SbdCode,Los.EmpCode,Los.Account,"
-                        "Los.AnlCode,Los.LosCode,Los.EqpCode,Los.AmrCode,COALESCE(Los.Cbc,''),Card.Reg,Los.AmrGroup")
-      << QStringLiteral("GO");
-  // J: the wear of the end month, before and with its charge.
-  insert(QStringLiteral("BegLoss,EndLoss"), idValues(QStringLiteral("Los.")), QStringLiteral("Los.Loss,-Los.LastSum"), fromLos,
-         MfMonthRange(QStringLiteral("Los.CalcMY"), E2, E1) + InsertWhere(0));
-
-  sql << QStringLiteral("INSERT INTO tmp_MFMove (Reg,%1,LossSum,BegCost,BegCnt,InCost,InCnt,OutCost,OutCnt,OutLoss,EndCost,EndCnt,"
-                        "BegLoss,EndLoss,OstCost)")
-             .arg(ids)
-      << QStringLiteral("SELECT Reg,OfcCode,Name,OfcNum,InvNum,BudCode,SbdCode,EmpCode,Account,AnlCode,LosCode,EqpCode,AmrCode,"
-                        "COALESCE(Cbc,''),AmrGroup,SUM(LossSum),SUM(BegCost),SUM(BegCnt),SUM(InCost),SUM(InCnt),"
-                        "SUM(OutCost),SUM(OutCnt),SUM(OutLoss),SUM(EndCost),SUM(EndCnt),SUM(BegLoss),SUM(EndLoss),SUM(OstCost)")
-      << QStringLiteral("FROM tmp_MF")
-      << QStringLiteral("GROUP BY OfcCode,Name,OfcNum,InvNum,BudCode,SbdCode,EmpCode,Account,AnlCode,LosCode,EqpCode,AmrCode,"
-                        "COALESCE(Cbc,''),Reg,AmrGroup")
-      << QStringLiteral("GO");
-  // The end wear is the end month's wear less the adjustments; a card worn down to its cost
-  // shows exactly its cost. One pass over the rows for the wear and the residual value.
+  // Summed per card and attribute set, the card's own columns joined to the sums (a card key
+  // is unique, so they split no set); the end wear is the end month's wear less the
+  // adjustments, and a card worn down to its cost shows exactly its cost.
+  const QString sideCols = QStringLiteral("OfcCode,BudCode,SbdCode,EmpCode,Account,AnlCode,LosCode,EqpCode,AmrCode,Cbc,AmrGroup");
   const QString endLoss = QStringLiteral(
-      "CASE WHEN COALESCE(EndLoss,0)<>COALESCE(BegLoss,0)+COALESCE(EndCost,0)"
-      " AND COALESCE(BegLoss,0)+COALESCE(LossSum,0)-COALESCE(OutLoss,0)=COALESCE(EndCost,0)"
-      " THEN COALESCE(EndCost,0) ELSE COALESCE(BegLoss,0)-COALESCE(EndLoss,0) END");
-  sql << QStringLiteral("UPDATE tmp_MFMove SET EndLoss=") + endLoss + QStringLiteral(",OstCost=COALESCE(EndCost,0)-(") + endLoss +
-             QLatin1Char(')')
-      << QStringLiteral("GO");
-  sql << QStringLiteral("UPDATE tmp_MFMove dst SET BudName=Bud.Name FROM BuhSrcFin Bud WHERE Bud.Id=dst.BudCode") << QStringLiteral("GO")
-      << QStringLiteral("UPDATE tmp_MFMove dst SET SbdName=") + SubdivisionNameExpr(QStringLiteral("src")) +
-             QStringLiteral(" FROM subdivision src WHERE src.keysbd=dst.SbdCode")
-      << QStringLiteral("GO") << QStringLiteral("UPDATE tmp_MFMove dst SET GrpName=Grp.Name FROM MfAmrGroups Grp WHERE Grp.Id=dst.AmrGroup")
-      << QStringLiteral("GO")
-      << QStringLiteral("UPDATE tmp_MFMove dst SET EmpName=") + EmployeeNameExpr(QStringLiteral("src")) +
-             QStringLiteral(" FROM employee src WHERE dst.EmpCode=src.keyemp")
+      "CASE WHEN COALESCE(M.EndLoss,0)<>COALESCE(M.BegLoss,0)+COALESCE(M.EndCost,0)"
+      " AND COALESCE(M.BegLoss,0)+COALESCE(M.LossSum,0)-COALESCE(M.OutLoss,0)=COALESCE(M.EndCost,0)"
+      " THEN COALESCE(M.EndCost,0) ELSE COALESCE(M.BegLoss,0)-COALESCE(M.EndLoss,0) END");
+  sql << QStringLiteral("INSERT INTO tmp_MFMove (Reg,%1,BudName,SbdName,EmpName,GrpName,LossSum,BegCost,BegCnt,InCost,InCnt,OutCost,"
+                        "OutCnt,OutLoss,EndCost,EndCnt,BegLoss,EndLoss,OstCost)")
+             .arg(ids)
+      << QStringLiteral("SELECT Card.Reg,M.OfcCode,Card.Name,Card.OfcNum,Card.InvNum,M.BudCode,M.SbdCode,M.EmpCode,M.Account,M.AnlCode,"
+                        "M.LosCode,M.EqpCode,M.AmrCode,M.Cbc,M.AmrGroup,Bud.Name,") +
+             SubdivisionNameExpr(QStringLiteral("Sbd")) + QLatin1Char(',') + EmployeeNameExpr(QStringLiteral("Emp")) +
+             QStringLiteral(",Grp.Name,M.LossSum,M.BegCost,M.BegCnt,M.InCost,M.InCnt,M.OutCost,M.OutCnt,M.OutLoss,M.EndCost,M.EndCnt,"
+                            "M.BegLoss,") +
+             endLoss + QStringLiteral(",COALESCE(M.EndCost,0)-(") + endLoss + QLatin1Char(')')
+      << QStringLiteral("FROM (SELECT OfcCode,BudCode,SbdCode,EmpCode,Account,AnlCode,LosCode,EqpCode,AmrCode,COALESCE(Cbc,'') Cbc,"
+                        "AmrGroup,SUM(LossSum) LossSum,SUM(BegCost) BegCost,SUM(BegCnt) BegCnt,SUM(InCost) InCost,SUM(InCnt) InCnt,"
+                        "SUM(OutCost) OutCost,SUM(OutCnt) OutCnt,SUM(OutLoss) OutLoss,SUM(EndCost) EndCost,SUM(EndCnt) EndCnt,"
+                        "SUM(BegLoss) BegLoss,SUM(EndLoss) EndLoss FROM (")
+      << los << QStringLiteral("UNION ALL") << lines
+      << QStringLiteral(") C(%1,%2)").arg(sideCols, values)
+      << QStringLiteral("GROUP BY OfcCode,BudCode,SbdCode,EmpCode,Account,AnlCode,LosCode,EqpCode,AmrCode,COALESCE(Cbc,''),AmrGroup) M")
+      << QStringLiteral("LEFT OUTER JOIN MFCard Card ON Card.OfcKey=M.OfcCode LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=M.BudCode"
+                        " LEFT OUTER JOIN subdivision Sbd ON Sbd.keysbd=M.SbdCode LEFT OUTER JOIN employee Emp ON Emp.keyemp=M.EmpCode"
+                        " LEFT OUTER JOIN MfAmrGroups Grp ON Grp.Id=M.AmrGroup")
       << QStringLiteral("GO");
   return sql;
 }
@@ -285,12 +289,9 @@ void TRepLoss::RunReport() {
   try {
     TFormReport::RunReport();
   } catch (...) {
-    DropMfTable(Query->DatabaseName(), QStringLiteral("#MF"));
     DropMfTable(Query->DatabaseName(), QStringLiteral("#MFMove"));
-    DropMfTable(Query->DatabaseName(), QStringLiteral("#MfMv"));
     throw;
   }
-  DropMfTable(Query->DatabaseName(), QStringLiteral("#MF"));
   DropMfTable(Query->DatabaseName(), QStringLiteral("#MFMove"));
 }
 

@@ -31,8 +31,8 @@ public:
   TFltField* FltInvNum = nullptr;
   TFltField* FltCost = nullptr;
 
-  // The statement's script: tmp_MF filled from the contributions and aggregated into tmp_MFMove,
-  // its batches separated by "GO".
+  // The statement's script: tmp_MFMove filled with the contributions summed per card and
+  // attribute set, its batches separated by "GO".
   QStringList ScriptLines();
 
   void RunReport() override;

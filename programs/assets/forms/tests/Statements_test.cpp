@@ -350,9 +350,9 @@ protected:
     Snapshot(25, "2024-03-01", "101.1", "100", "92", "3");
     Snapshot(25, "2024-04-01", "101.1", "100", "95", "2");
   }
-  QStringList Wear(TDateTime End) {
+  QStringList Wear(TDateTime End, TDateTime Beg = M(2024, 3)) {
     TRepLoss form;
-    form.BegMY->SetValue(M(2024, 3));
+    form.BegMY->SetValue(Beg);
     form.EndMY->SetValue(End);
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
@@ -361,9 +361,8 @@ protected:
     const QStringList rows = Rows(QStringLiteral(
         "SELECT OfcNum, SbdCode, COALESCE(BegCnt,0), COALESCE(BegCost,0)::numeric(19,2), COALESCE(InCnt,0), COALESCE(OutCnt,0),"
         " COALESCE(OutCost,0)::numeric(19,2), EndCnt, EndCost::numeric(19,2), COALESCE(LossSum,0)::numeric(19,2),"
-        " COALESCE(BegLoss,0)::numeric(19,2), COALESCE(OutLoss,0)::numeric(19,2), EndLoss::numeric(19,2), OstCost::numeric(19,2)"
-        " FROM tmp_MFMove ORDER BY OfcNum, SbdCode"));
-    DropTableQuiet(&q, QStringLiteral("#MF"));
+        " COALESCE(BegLoss,0)::numeric(19,2), COALESCE(OutLoss,0)::numeric(19,2), EndLoss::numeric(19,2), OstCost::numeric(19,2),"
+        " COALESCE(InCost,0)::numeric(19,2) FROM tmp_MFMove ORDER BY OfcNum, SbdCode"));
     DropTableQuiet(&q, QStringLiteral("#MFMove"));
     return rows;
   }
@@ -371,21 +370,42 @@ protected:
 
 TEST_F(WearTest, ContributionsPerCardAndAttributeSet) {
   // card|sbd|beg|beg cost|in|out|out cost|end|end cost|charged|wear before the end month's charge|
-  // wear of disposals|end wear|residual
+  // wear of disposals|end wear|residual|in cost
   const QStringList expected{
-      "21|1|1|1000|0|0|0|1|1000|20|110|0|120|880",
-      "22|1|1|500|0|1|500|0|0|10|55|60|0|0",     // written off
-      "23|1|1|300|0|1|300|0|0|5|0|0|-30|30",     // the old subdivision
-      "23|2|0|0|1|0|0|1|300|5|30|0|65|235",      // the new one
-      "25|1|1|100|0|0|0|1|100|5|95|0|100|0",     // fully worn
+      "21|1|1|1000|0|0|0|1|1000|20|110|0|120|880|0",
+      "22|1|1|500|0|1|500|0|0|10|55|60|0|0|0",     // written off
+      "23|1|1|300|0|1|300|0|0|5|0|0|-30|30|0",     // the old subdivision
+      "23|2|0|0|1|0|0|1|300|5|30|0|65|235|300",    // the new one
+      "25|1|1|100|0|0|0|1|100|5|95|0|100|0|0",     // fully worn
   };
   EXPECT_EQ(Wear(M(2024, 4)), expected);
+}
+
+TEST_F(WearTest, RevaluationAndReceiptLinesGiveBothSidesOnce) {
+  // Revalued in April with its wear raised: out at the old cost, in at the new, the wear's
+  // change charged and taken off the end wear.
+  Card(26, "101.1", "200", "'2023-01-01'");
+  Snapshot(26, "2024-03-01", "101.1", "200", "10", "2");
+  Snapshot(26, "2024-04-01", "101.1", "250", "42", "3");
+  Move(260, 2, "2024-04-10", 26, "101.1", "101.1", "200", "250", 1, 1, "20", "30");
+  // Received in April with the wear it came with.
+  Card(27, "101.1", "400", "'2024-04-03'");
+  Snapshot(27, "2024-04-01", "101.1", "400", "44", "4");
+  Move(270, 1, "2024-04-03", 27, nullptr, "101.1", "0", "400", 1, 1, "0", "40");
+  const QStringList rows = Wear(M(2024, 4));
+  EXPECT_TRUE(rows.contains(QStringLiteral("26|1|1|200|1|1|200|1|250|15|42|0|55|195|250"))) << rows.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("27|1|0|0|1|0|0|1|400|44|44|0|88|312|400"))) << rows.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(WearTest, AnEndMonthAfterTheCalculationPeriodTakesThatPeriodsSnapshot) {
   const QStringList rows = Wear(M(2024, 6));
   ASSERT_FALSE(rows.isEmpty());
-  EXPECT_EQ(rows.first(), QStringLiteral("21|1|1|1000|0|0|0|1|1000|20|110|0|120|880"));
+  EXPECT_EQ(rows.first(), QStringLiteral("21|1|1|1000|0|0|0|1|1000|20|110|0|120|880|0"));
+  // A calculation period before the start: the end wear still comes from its snapshot.
+  CalcPeriod() = M(2024, 3);
+  const QStringList before = Wear(M(2024, 4), M(2024, 4));
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_EQ(before.first(), QStringLiteral("21|1|1|1000|0|0|0|1|1000|10|100|0|110|890|0"));
 }
 
 TEST_F(StatementsTest, WearGrandTotalAddsBaseRowsRoundedToKopecks) {
