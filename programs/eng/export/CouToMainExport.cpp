@@ -431,13 +431,18 @@ int TCouToMainExport::AddKeys(const QString& Table, const QString& Key, int Step
 }
 
 void TCouToMainExport::MarkExported(int Kind, const QString& Table, bool Versioned) {
+  // Marks held already are updated and the rest inserted in key order: an upsert pays a
+  // speculative insertion per row, a first export has hundreds of thousands of rows, and one
+  // export runs at a time (the advisory lock), so no other run inserts a mark meanwhile.
   const QString key = Kind == 3 ? QStringLiteral("Inc") : QStringLiteral("Id");
-  Exec(QStringLiteral("INSERT INTO AgrExpRec (Id, Kind, ExpDate, SrcTimeStamp) SELECT DISTINCT %1, %2, %3, %4 FROM %5"
-                      " WHERE %1 IS NOT NULL ON CONFLICT (Kind, Id) DO UPDATE SET ExpDate=EXCLUDED.ExpDate%6")
-           .arg(key)
-           .arg(Kind)
-           .arg(DateSql(), Versioned ? QStringLiteral("SrcTimeStamp") : QStringLiteral("NULL::bigint"), Table,
-                Versioned ? QStringLiteral(", SrcTimeStamp=EXCLUDED.SrcTimeStamp") : QString()));
+  const QString version = Versioned ? QStringLiteral("SrcTimeStamp") : QStringLiteral("NULL::bigint");
+  Exec(QStringLiteral("ANALYZE %1").arg(Table));
+  Exec(QStringLiteral("WITH s AS (SELECT DISTINCT %1 AS Id, %2 AS SrcTimeStamp FROM %3 WHERE %1 IS NOT NULL),"
+                      " u AS (UPDATE AgrExpRec e SET ExpDate=%4%5 FROM s WHERE e.Kind=%6 AND e.Id=s.Id RETURNING e.Id)"
+                      " INSERT INTO AgrExpRec (Id, Kind, ExpDate, SrcTimeStamp) SELECT s.Id, %6, %4, s.SrcTimeStamp FROM s"
+                      " WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.Id=s.Id) ORDER BY s.Id")
+           .arg(key, version, Table, DateSql(), Versioned ? QStringLiteral(", SrcTimeStamp=s.SrcTimeStamp") : QString())
+           .arg(Kind));
 }
 
 void TCouToMainExportChg::CollectObjects() {
@@ -601,6 +606,8 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     Exec(QStringLiteral("BEGIN"));
     open = true;
     Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('AgrExpRec export'))"));
+    // A first export sorts and hashes hundreds of thousands of work rows: in memory, not on disk.
+    Exec(QStringLiteral("SET LOCAL work_mem='64MB'"));
     Exec(QString::fromLatin1(kWorkTables));
     CollectObjects();
     Collect();
