@@ -350,6 +350,9 @@ int main(int argc, char** argv) {
     const TBodyShape sent = ShapeOf(body);
     heads = HeadsOf(body);
     if (heads.size() != qsizetype(tables.size())) throw std::runtime_error("the package's tables differ from the bare side's");
+    for (size_t t = 0; t < tables.size(); ++t)
+      if (!heads[qsizetype(t)].contains(QLatin1Char('#') + QLatin1String(tables[t].Name) + QLatin1Char('\n')))
+        throw std::runtime_error("the package's tables differ from the bare side's");
     const TBodyShape bareShape = ShapeOf(BareBody(bareConn.Handle(), tables, heads));
     for (const auto& [table, rows] : sent.Rows) {
       const auto other = bareShape.Rows.find(table);
