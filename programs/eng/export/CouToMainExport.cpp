@@ -20,6 +20,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
@@ -152,40 +158,171 @@ QString BodySql(const TBodyTable& T) {
          QString::fromLatin1(T.Source) + QStringLiteral(") s ORDER BY 1,2");
 }
 
-QString StripZeros(QString S) {
-  if (S.contains(QLatin1Char('.'))) {
-    while (S.endsWith(QLatin1Char('0'))) S.chop(1);
-    if (S.endsWith(QLatin1Char('.'))) S.chop(1);
+// A number's text without trailing decimal zeros (and point); "-0" is 0.
+void AppendNumber(QByteArray& Row, const char* S, int Len) {
+  if (std::memchr(S, '.', size_t(Len))) {
+    while (Len > 0 && S[Len - 1] == '0') --Len;
+    if (Len > 0 && S[Len - 1] == '.') --Len;
   }
-  return S == QLatin1String("-0") ? QStringLiteral("0") : S;
+  if (Len == 2 && S[0] == '-' && S[1] == '0')
+    Row += '0';
+  else
+    Row.append(S, Len);
 }
 
-QString Value(const TBodyColumn& C, TField* F) {
-  const bool null = F->IsNull();
-  const QString s = null ? QString() : F->AsString();
-  switch (C.Kind) {
-    case 's': return null ? QStringLiteral("''") : QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    case 'i': return null ? QStringLiteral("0") : s;
-    case 'c': return null ? QStringLiteral("0") : StripZeros(s);
-    case 'd': {
-      if (null) return QStringLiteral("NULL");
+// One value as the office reads it, from the server's text of it (UTF-8).
+void AppendValue(QByteArray& Row, char Kind, const char* S, int Len, bool Null) {
+  switch (Kind) {
+    case 's':
+      Row += '\'';
+      for (int i = 0; i < Len; ++i) {
+        if (S[i] == '\'') Row += '\'';
+        Row += S[i];
+      }
+      Row += '\'';
+      return;
+    case 'i':
+      if (Null)
+        Row += '0';
+      else
+        Row.append(S, Len);
+      return;
+    case 'c':
+      if (Null)
+        Row += '0';
+      else
+        AppendNumber(Row, S, Len);
+      return;
+    case 'd':
       // "MM/DD/YYYY HH:MM:SS.mmm": the time only when it is not midnight.
-      const QString t = s.mid(11);
-      return QLatin1Char('\'') + (t == QLatin1String("00:00:00.000") ? s.left(10) : s) + QLatin1Char('\'');
-    }
-    case 'r': return null || s.isEmpty() ? QStringLiteral("NULL") : StripZeros(s);
-    case 'b': return null ? QStringLiteral("NULL") : QStringLiteral("0x") + s;
-    default: return null || s.isEmpty() ? QStringLiteral("NULL") : s;
+      if (Null) {
+        Row += "NULL";
+        return;
+      }
+      Row += '\'';
+      Row.append(S, Len == 23 && std::memcmp(S + 11, "00:00:00.000", 12) == 0 ? 10 : Len);
+      Row += '\'';
+      return;
+    case 'r':
+      if (Null || Len == 0)
+        Row += "NULL";
+      else
+        AppendNumber(Row, S, Len);
+      return;
+    case 'b':
+      if (Null) {
+        Row += "NULL";
+        return;
+      }
+      Row += "0x";
+      Row.append(S, Len);
+      return;
+    default:
+      if (Null || Len == 0)
+        Row += "NULL";
+      else
+        Row.append(S, Len);
   }
+}
+
+QStringEncoder& Encoder1251() {
+  static QStringEncoder enc("windows-1251");
+  return enc;
 }
 
 void PutString(QIODevice& F, const QString& S) {
-  static QStringEncoder enc("windows-1251");
-  const QByteArray b = enc.encode(S);
+  const QByteArray b = Encoder1251().encode(S);
   const qint32 n = static_cast<qint32>(b.size());
   char len[4] = {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char((n >> 24) & 0xFF)};
   if (F.write(len, 4) != 4 || F.write(b) != b.size()) throw EAmbError(U("Ошибка записи в файл ") + F.errorString());
 }
+
+// The body's strings, length first, in windows-1251, written to the file a megabyte at a time.
+// A row is converted from UTF-8 byte by byte through a table the encoder fills one character
+// at a time (the code page is a single-byte one), so a body of hundreds of thousands of rows
+// makes no string per value; a character the table does not hold sends the row to the encoder.
+class TBodyWriter {
+public:
+  explicit TBodyWriter(QIODevice& File) : FFile(File) { FOut.reserve(kChunk + 65536); }
+  ~TBodyWriter() = default;
+
+  void Put(const QString& S) { PutEncoded(Encoder1251().encode(S)); }
+
+  void PutUtf8(const QByteArray& Row) {
+    const qsizetype at = FOut.size();
+    FOut.append(4, '\0');
+    const auto* p = reinterpret_cast<const unsigned char*>(Row.constData());
+    const auto* end = p + Row.size();
+    while (p < end) {
+      if (*p < 0x80) {
+        FOut += char(*p++);
+        continue;
+      }
+      char32_t cp;
+      int n;
+      if ((*p & 0xE0) == 0xC0 && end - p >= 2) {
+        cp = char32_t(*p & 0x1F) << 6 | (p[1] & 0x3F);
+        n = 2;
+      } else if ((*p & 0xF0) == 0xE0 && end - p >= 3) {
+        cp = char32_t(*p & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        n = 3;
+      } else {
+        break;
+      }
+      const int b = Byte(cp);
+      if (b < 0) break;
+      FOut += char(b);
+      p += n;
+    }
+    if (p < end) {
+      FOut.truncate(at);
+      PutEncoded(Encoder1251().encode(QString::fromUtf8(Row)));
+      return;
+    }
+    SetLength(at, FOut.size() - at - 4);
+    if (FOut.size() >= kChunk) Flush();
+  }
+
+  void Flush() {
+    if (FOut.isEmpty()) return;
+    if (FFile.write(FOut) != FOut.size()) throw EAmbError(U("Ошибка записи в файл ") + FFile.errorString());
+    FOut.clear();
+  }
+
+private:
+  static constexpr qsizetype kChunk = 1 << 20;
+
+  void PutEncoded(const QByteArray& B) {
+    const qsizetype at = FOut.size();
+    FOut.append(4, '\0');
+    FOut += B;
+    SetLength(at, B.size());
+    if (FOut.size() >= kChunk) Flush();
+  }
+
+  void SetLength(qsizetype At, qsizetype Size) {
+    const qint32 n = static_cast<qint32>(Size);
+    char* d = FOut.data() + At;
+    for (int i = 0; i < 4; ++i) d[i] = char((n >> (8 * i)) & 0xFF);
+  }
+
+  // The code page's byte of a BMP character, or -1 when the encoder must see the row.
+  int Byte(char32_t Cp) {
+    if (Cp < 0x80 || Cp > 0xFFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return -1;
+    std::int16_t& b = FTable[Cp];
+    if (b == kUnknown) {
+      QStringEncoder enc("windows-1251");
+      const QByteArray e = enc.encode(QString(QChar(char16_t(Cp))));
+      b = e.size() == 1 ? std::int16_t(std::uint8_t(e[0])) : std::int16_t(-1);
+    }
+    return b;
+  }
+
+  static constexpr std::int16_t kUnknown = -2;
+  QIODevice& FFile;
+  QByteArray FOut;
+  std::vector<std::int16_t> FTable = std::vector<std::int16_t>(0x10000, kUnknown);
+};
 
 QString CreateScriptLine(const TBodyTable& T, int I) {
   const TBodyColumn& c = T.Columns[static_cast<size_t>(I)];
@@ -294,13 +431,18 @@ int TCouToMainExport::AddKeys(const QString& Table, const QString& Key, int Step
 }
 
 void TCouToMainExport::MarkExported(int Kind, const QString& Table, bool Versioned) {
+  // Marks held already are updated and the rest inserted in key order: an upsert pays a
+  // speculative insertion per row, a first export has hundreds of thousands of rows, and one
+  // export runs at a time (the advisory lock), so no other run inserts a mark meanwhile.
   const QString key = Kind == 3 ? QStringLiteral("Inc") : QStringLiteral("Id");
-  Exec(QStringLiteral("INSERT INTO AgrExpRec (Id, Kind, ExpDate, SrcTimeStamp) SELECT DISTINCT %1, %2, %3, %4 FROM %5"
-                      " WHERE %1 IS NOT NULL ON CONFLICT (Kind, Id) DO UPDATE SET ExpDate=EXCLUDED.ExpDate%6")
-           .arg(key)
-           .arg(Kind)
-           .arg(DateSql(), Versioned ? QStringLiteral("SrcTimeStamp") : QStringLiteral("NULL::bigint"), Table,
-                Versioned ? QStringLiteral(", SrcTimeStamp=EXCLUDED.SrcTimeStamp") : QString()));
+  const QString version = Versioned ? QStringLiteral("SrcTimeStamp") : QStringLiteral("NULL::bigint");
+  Exec(QStringLiteral("ANALYZE %1").arg(Table));
+  Exec(QStringLiteral("WITH s AS (SELECT DISTINCT %1 AS Id, %2 AS SrcTimeStamp FROM %3 WHERE %1 IS NOT NULL),"
+                      " u AS (UPDATE AgrExpRec e SET ExpDate=%4%5 FROM s WHERE e.Kind=%6 AND e.Id=s.Id RETURNING e.Id)"
+                      " INSERT INTO AgrExpRec (Id, Kind, ExpDate, SrcTimeStamp) SELECT s.Id, %6, %4, s.SrcTimeStamp FROM s"
+                      " WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.Id=s.Id) ORDER BY s.Id")
+           .arg(key, version, Table, DateSql(), Versioned ? QStringLiteral(", SrcTimeStamp=s.SrcTimeStamp") : QString())
+           .arg(Kind));
 }
 
 void TCouToMainExportChg::CollectObjects() {
@@ -464,42 +606,57 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     Exec(QStringLiteral("BEGIN"));
     open = true;
     Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('AgrExpRec export'))"));
+    // A first export sorts and hashes hundreds of thousands of work rows: in memory, not on disk.
+    Exec(QStringLiteral("SET LOCAL work_mem='64MB'"));
     Exec(QString::fromLatin1(kWorkTables));
     CollectObjects();
     Collect();
     if (!body.open()) throw EAmbError(U("Невозможно создать файл ") + body.fileName());
+    // The body's rows come as the server's text straight from the session's connection (its
+    // work tables live there), each formatted into one byte string.
+    Query->Close();
+    TAmbVirtualDatabase* db = Query->Connection();
+    if (!db || !db->Handle()) throw EAmbError(U("Нет соединения с базой ") + Query->DatabaseName());
+    db->FinishPending();
+    PGconn* conn = db->Handle();
+    TBodyWriter out(body);
+    QByteArray row;
     for (const TBodyTable& t : BodyTables()) {
       const QString name = QString::fromLatin1(t.Name);
       Log(U("Зачитываем ") + name);
-      Query->Close();
-      Query->SetParamCheck(false);
-      RunQueryLines(Query.get(), true, {BodySql(t)});
-      int rows = 0;
-      for (Query->First(); !Query->Eof(); Query->Next()) ++rows;
+      const std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn, BodySql(t).toUtf8().constData()), &PQclear);
+      if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        throw EAmbError(QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn)).trimmed());
+      const int rows = PQntuples(r.get());
       Log(U("Сохраняем ") + QString::number(rows) + U(" записей таблицы ") + name);
-      PutString(body, QStringLiteral("<TableName>"));
-      PutString(body, QLatin1Char('#') + name);
-      PutString(body, QStringLiteral("</TableName>"));
-      PutString(body, QStringLiteral("<TableCreate>"));
-      PutString(body, QStringLiteral("CREATE TABLE #") + name + QLatin1Char('('));
-      for (int i = 0; i < int(t.Columns.size()); ++i) PutString(body, CreateScriptLine(t, i));
-      PutString(body, QStringLiteral(")"));
-      PutString(body, QStringLiteral("</TableCreate>"));
-      PutString(body, QStringLiteral("<Fields>"));
+      out.Put(QStringLiteral("<TableName>"));
+      out.Put(QLatin1Char('#') + name);
+      out.Put(QStringLiteral("</TableName>"));
+      out.Put(QStringLiteral("<TableCreate>"));
+      out.Put(QStringLiteral("CREATE TABLE #") + name + QLatin1Char('('));
+      for (int i = 0; i < int(t.Columns.size()); ++i) out.Put(CreateScriptLine(t, i));
+      out.Put(QStringLiteral(")"));
+      out.Put(QStringLiteral("</TableCreate>"));
+      out.Put(QStringLiteral("<Fields>"));
       QStringList names;
       for (const TBodyColumn& c : t.Columns) names << QString::fromLatin1(c.Name);
-      PutString(body, names.join(QLatin1Char(',')));
-      PutString(body, QStringLiteral("</Fields>"));
-      PutString(body, QStringLiteral("<DataSet>"));
-      for (Query->First(); !Query->Eof(); Query->Next()) {
-        QStringList v;
-        for (int i = 0; i < int(t.Columns.size()); ++i) v << Value(t.Columns[size_t(i)], Query->Fields(i));
-        PutString(body, v.join(QLatin1Char(',')));
-        HasData = true;
+      out.Put(names.join(QLatin1Char(',')));
+      out.Put(QStringLiteral("</Fields>"));
+      out.Put(QStringLiteral("<DataSet>"));
+      const int cols = int(t.Columns.size());
+      for (int k = 0; k < rows; ++k) {
+        row.clear();
+        for (int i = 0; i < cols; ++i) {
+          if (i) row += ',';
+          AppendValue(row, t.Columns[size_t(i)].Kind, PQgetvalue(r.get(), k, i), PQgetlength(r.get(), k, i),
+                      PQgetisnull(r.get(), k, i));
+        }
+        out.PutUtf8(row);
       }
-      PutString(body, QStringLiteral("</DataSet>"));
-      Query->Close();
+      if (rows > 0) HasData = true;
+      out.Put(QStringLiteral("</DataSet>"));
     }
+    out.Flush();
     if (!HasData) {
       Log(U("Нет данных для отправки"));
       Exec(QStringLiteral("ROLLBACK"));

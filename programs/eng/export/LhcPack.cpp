@@ -81,6 +81,8 @@ struct TLZH::TState {
   // Sizes as the published encoder has them; 16-bit cells where its arithmetic is 16-bit.
   std::uint8_t text_buf[N + F - 1];
   std::int16_t lson[N + 1], rson[N + 257], dad[N + 1];
+  // How far each string agrees with its parent's in the tree (a root's children: unused).
+  std::uint8_t plcp[N + 1];
   int match_position = 0, match_length = 0;
   std::uint16_t freq[T + 1];
   std::int16_t prnt[T + N_CHAR];
@@ -111,8 +113,8 @@ struct TLZH::TState {
 
   // How far A and B agree from their second byte on (at most F), and the sign of the first
   // difference: eight bytes a step, as the tree's walk spends most of the coding time here.
-  static int CommonTail(const std::uint8_t* A, const std::uint8_t* B, int& Cmp) {
-    int i = 1;
+  static int CommonTail(const std::uint8_t* A, const std::uint8_t* B, int& Cmp, int From = 1) {
+    int i = From;
     if constexpr (std::endian::native == std::endian::little) {
       for (; i + 8 <= F; i += 8) {
         std::uint64_t a, b;
@@ -131,6 +133,10 @@ struct TLZH::TState {
     return i;
   }
 
+  // The walk needs, at each node, how far the key agrees with it and on which side it lies.
+  // Knowing that for the parent (i) and how far the node agrees with its parent (b) gives both
+  // unless b equals i: a node that parts from its parent before the key does lies beyond the
+  // key, one that parts later lies on the key's side, and only a tie is compared, from i on.
   void InsertNode(int r) {
     int cmp = 1;
     const std::uint8_t* key = &text_buf[r];
@@ -145,6 +151,7 @@ struct TLZH::TState {
         } else {
           rson[p] = std::int16_t(r);
           dad[r] = std::int16_t(p);
+          plcp[r] = std::uint8_t(i);
           return;
         }
       } else {
@@ -153,10 +160,21 @@ struct TLZH::TState {
         } else {
           lson[p] = std::int16_t(r);
           dad[r] = std::int16_t(p);
+          plcp[r] = std::uint8_t(i);
           return;
         }
       }
-      i = CommonTail(key, &text_buf[p], cmp);
+      if (i == 0) {
+        i = CommonTail(key, &text_buf[p], cmp);
+      } else {
+        const int b = plcp[p];
+        if (b < i) {
+          cmp = -cmp;
+          i = b;
+        } else if (b == i) {
+          i = CommonTail(key, &text_buf[p], cmp, i);
+        }
+      }
       if (i > THRESHOLD) {
         if (i > match_length) {
           match_position = ((r - p) & (N - 1)) - 1;
@@ -168,7 +186,8 @@ struct TLZH::TState {
         }
       }
     }
-    // A full match: r takes p's place in the tree.
+    // A full match: r takes p's place in the tree (and agrees with p's parent and children as p did).
+    plcp[r] = plcp[p];
     dad[r] = dad[p];
     lson[r] = lson[p];
     rson[r] = rson[p];
@@ -181,9 +200,17 @@ struct TLZH::TState {
     dad[p] = NIL;
   }
 
+  // A string that got a new parent: how far the two agree.
+  void Reparented(int x) {
+    if (x == NIL || dad[x] >= N) return;
+    int cmp;
+    plcp[x] = std::uint8_t(CommonTail(&text_buf[x], &text_buf[dad[x]], cmp));
+  }
+
   void DeleteNode(int p) {
     int q;
     if (dad[p] == NIL) return;
+    int moved = NIL, left = NIL;
     if (rson[p] == NIL) {
       q = lson[p];
     } else if (lson[p] == NIL) {
@@ -194,6 +221,8 @@ struct TLZH::TState {
         do {
           q = rson[q];
         } while (rson[q] != NIL);
+        moved = lson[q];
+        left = lson[p];
         rson[dad[q]] = lson[q];
         dad[lson[q]] = dad[q];
         lson[q] = lson[p];
@@ -201,6 +230,7 @@ struct TLZH::TState {
       }
       rson[q] = rson[p];
       dad[rson[p]] = std::int16_t(q);
+      Reparented(rson[p]);
     }
     dad[q] = dad[p];
     if (rson[dad[p]] == p)
@@ -208,6 +238,9 @@ struct TLZH::TState {
     else
       lson[dad[p]] = std::int16_t(q);
     dad[p] = NIL;
+    Reparented(q);
+    Reparented(moved);
+    Reparented(left);
   }
 
   void StartHuff() {

@@ -22,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QStringEncoder>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtGui/QAction>
@@ -223,6 +224,27 @@ TEST_F(CouToMainExportTest, FirstPackageEqualsTheGoldenFile) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "written: " << file.toStdString();
   EXPECT_EQ(written.readAll(), golden.readAll()) << "written: " << file.toStdString();
+}
+
+// Text goes into the code page as the encoder puts it, whether a row holds only characters
+// the page has, one it lacks, or one beyond the 16-bit range.
+TEST_F(CouToMainExportTest, TextBeyondTheCodePageIsWrittenAsTheEncoderWritesIt) {
+  const char* names[] = {"Цена €5, №1 ёЁ", "Склад 一 丁", "Смайл 😀 ё"};
+  Admin->Exec(QStringLiteral("UPDATE EngObj SET Name=$1 WHERE ObjKey=2; UPDATE EngObj SET Name=$2 WHERE ObjKey=3;"
+                             " UPDATE EngObj SET Name=$3 WHERE ObjKey=4")
+                  .replace(QLatin1String("$1"), QLatin1Char('\'') + U(names[0]) + QLatin1Char('\''))
+                  .replace(QLatin1String("$2"), QLatin1Char('\'') + U(names[1]) + QLatin1Char('\''))
+                  .replace(QLatin1String("$3"), QLatin1Char('\'') + U(names[2]) + QLatin1Char('\'')));
+  ASSERT_TRUE(Build(Export, First));
+  const QStringList objs = Rows(ReadPackage(PackagePath(First)), QStringLiteral("ComEngObj"));
+  QStringEncoder enc("windows-1251");
+  QStringDecoder dec("windows-1251");
+  for (const char* name : names) {
+    const QString expected = QLatin1Char('\'') + dec.decode(enc.encode(U(name))) + QLatin1Char('\'');
+    int found = 0;
+    for (const QString& l : objs) found += l.contains(QLatin1Char(',') + expected + QLatin1Char(','));
+    EXPECT_EQ(found, 1) << name;
+  }
 }
 
 TEST_F(CouToMainExportTest, SecondRunSendsOnlyWhatChanged) {
