@@ -98,10 +98,11 @@ QString TGridRasKasRas::TurnoverSql() const {
   const QString reg = s.ByCou ? QStringLiteral("CreReg") : QStringLiteral("NULL::integer");
   const QString day = s.ByDay ? QStringLiteral("DateReg") : QStringLiteral("NULL::timestamp");
   const QString period = QStringLiteral(" WHERE DateReg>=") + SqlDateLiteral(s.DateMin) + QStringLiteral(" AND DateReg<=") + SqlDateLiteral(s.DateMax);
-  // The code is cut to the size the report's code has always had.
+  // The code and its COSGU (25 and 3 characters by their columns) fit the 28 characters the
+  // report's code has always had, so no row's code needs cutting.
   const auto part = [&](const char* Side, const char* Sign, const QString& Cond) {
-    const QString code = QStringLiteral("LEFT(COALESCE(") + QLatin1String(Side) + QStringLiteral("CBC,'')||COALESCE(") + QLatin1String(Side) +
-                         QStringLiteral("COSGU,''),28)");
+    const QString code = QStringLiteral("COALESCE(") + QLatin1String(Side) + QStringLiteral("CBC,'')||COALESCE(") + QLatin1String(Side) +
+                         QStringLiteral("COSGU,'')");
     return QStringLiteral("SELECT ") + reg + QStringLiteral(" Reg,") + day + QStringLiteral(" DateReg,") + code + QStringLiteral(" CBC,") +
            QLatin1String(Sign) + QStringLiteral("SumPrv SumPrv FROM BUHPROV") + period + CommonCond(Cond);
   };
@@ -114,18 +115,15 @@ QString TGridRasKasRas::TurnoverSql() const {
 
 Currency TGridRasKasRas::OpeningBalance(TAmbQuery& Query) const {
   const TRasKasRasState& s = RasKasRasState();
-  const QString period = QStringLiteral("SELECT SUM(SumPrv) FROM BUHPROV WHERE DateReg>=") +
-                         SqlDateLiteral(TDateTime::EncodeDate(s.DateMin.Year(), 1, 1)) + QStringLiteral(" AND DateReg<") +
-                         SqlDateLiteral(s.DateMin);
-  const auto sum = [&](const QString& Cond) {
-    Query.Close();
-    RunQueryLines(&Query, true, {period + CommonCond(Cond)});
-    const Currency v = Query.Fields(0)->IsNull() ? Currency() : Query.Fields(0)->AsCurrency();
-    Query.Close();
-    return v;
-  };
-  Currency balance = sum(ExpenseCond());
-  if (s.IsKazn) balance = balance - sum(RestorationCond());
+  // Both sums in one statement: one round trip.
+  const QString sum = QStringLiteral("SELECT SUM(SumPrv) FROM BUHPROV WHERE DateReg>=") + SqlDateLiteral(TDateTime::EncodeDate(s.DateMin.Year(), 1, 1)) +
+                      QStringLiteral(" AND DateReg<") + SqlDateLiteral(s.DateMin);
+  const QString restoration = s.IsKazn ? QStringLiteral("(") + sum + CommonCond(RestorationCond()) + QStringLiteral(")") : QStringLiteral("NULL::numeric");
+  Query.Close();
+  RunQueryLines(&Query, true, {QStringLiteral("SELECT (") + sum + CommonCond(ExpenseCond()) + QStringLiteral("),") + restoration});
+  const auto value = [&](int I) { return Query.Fields(I)->IsNull() ? Currency() : Query.Fields(I)->AsCurrency(); };
+  const Currency balance = value(0) - value(1);
+  Query.Close();
   return balance;
 }
 
