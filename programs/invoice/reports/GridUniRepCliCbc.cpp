@@ -192,7 +192,9 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
                      QStringLiteral(" Src WHERE Dst.Reg IS NOT DISTINCT FROM Src.Reg AND Dst.CodePay=Src.CodePay AND Dst.Cbc IS NOT DISTINCT FROM Src.Cbc"
                                     " AND Dst.Acc IS NOT DISTINCT FROM Src.Acc AND Dst.BegDate<Src.BegDate;")};
   // Entries of earlier documents after the latest balance of their key, or after the first
-  // balance of all when the key has none.
+  // balance of all when the key has none, from every source in one statement: each part joins
+  // only the balances (type 0), so none sees another's rows.
+  QStringList entries;
   for (const bool bill : {true, false}) {
     if (!KindUsed(bill)) continue;
     const QString a = bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
@@ -211,8 +213,7 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
         AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR ") + a + QStringLiteral("DateReg>Sal.BegDate)"));
         if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
         if (AccountOn()) AppendAndCond(w, AccCondition(acc));
-        sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
-                       QStringLiteral("SELECT 1,SUM(") + (e[0] == 'D' ? QString() : QStringLiteral("-")) + QStringLiteral("Prv.SumPrv),") + a + QStringLiteral("Reg,") +
+        entries << QStringList{QStringLiteral("SELECT 1,SUM(") + (e[0] == 'D' ? QString() : QStringLiteral("-")) + QStringLiteral("Prv.SumPrv),") + a + QStringLiteral("Reg,") +
                            Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6,
                        QStringLiteral("FROM ") + from + src.Joins,
                        QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND ") + a + QStringLiteral("CodeType=Src.RefCode"),
@@ -220,10 +221,13 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
                            QStringLiteral(" AND Sal.Reg IS NOT DISTINCT FROM ") + a + QStringLiteral("Reg AND ") + CorrSpr(a) + QStringLiteral("=1 AND Sal.Cbc IS NOT DISTINCT FROM ") +
                            cbc + QStringLiteral(" AND SUBSTRING(Sal.Acc,1,6) IS NOT DISTINCT FROM ") + acc6,
                        QStringLiteral("WHERE ") + w,
-                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
+                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6}
+                       .join(QLatin1Char('\n'));
       }
     }
   }
+  if (!entries.isEmpty())
+    sql << QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)") << entries.join(QStringLiteral("\nUNION ALL\n")) + QLatin1Char(';');
   sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,CodePay,SprPay,Cbc,Acc) SELECT 10,SUM(DbSum),CodePay,SprPay,Cbc,Acc FROM ") +
                      kSaldoCbc + QStringLiteral(" GROUP BY CodePay,SprPay,Cbc,Acc;"),
                  QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE TypeSaldo<>10;"),
@@ -337,31 +341,32 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
         << QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" S USING ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode +
                QStringLiteral(" AND R.Acc=S.Acc;")
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,CodePay,SprPay,Cbc,Acc,DbSum,CrSum FROM ") + kSaldoCbc +
-               QStringLiteral(" WHERE COALESCE(Acc,'')<>''");
-    RunQueryLines(Q, false, sql);
-    // Turnovers of the codes and of their accounts, by the side of the document.
-    for (int side = 1; side >= 0; --side) {
-      QStringList sets, sums;
+               QStringLiteral(" WHERE COALESCE(Acc,'')<>'';");
+    // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
+    // A row takes no side it has no entries of: its columns stay empty, as they were made.
+    QStringList sets, sums;
+    for (int side = 0; side < 2; ++side) {
+      const QString on = QStringLiteral("FlgDir=") + Num(side);
       int i = 0;
       for (const TTypeColumn& t : FTypes) {
         if (t.Side != side) continue;
-        sets << t.Name + QStringLiteral("=S.c") + Num(i);
-        sums << QStringLiteral("SUM(CASE WHEN COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(" THEN SumPrv END) c") + Num(i);
+        sets << t.Name + QStringLiteral("=S.c") + Num(side) + QLatin1Char('_') + Num(i);
+        sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") c") + Num(side) +
+                    QLatin1Char('_') + Num(i);
         ++i;
       }
-      sets << (side == 0 ? QStringLiteral("DbObor=S.tot") : QStringLiteral("CrObor=S.tot"));
-      sums << QStringLiteral("SUM(SumPrv) tot");
-      for (const bool byAcc : {false, true}) {
-        const QString keys = QStringLiteral("CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc") + (byAcc ? QStringLiteral(",SUBSTRING(") + accOf + QStringLiteral(",1,6) acc") : QString());
-        RunQueryLines(Q, false,
-                      {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')),
-                       QStringLiteral("FROM (SELECT ") + keys + QLatin1Char(',') + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir=") +
-                           Num(side) + QStringLiteral(" GROUP BY ") + (byAcc ? QStringLiteral("1,2,3,4") : QStringLiteral("1,2,3")) + QStringLiteral(") S"),
-                       QStringLiteral("WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc AND ") +
-                           (byAcc ? QStringLiteral("COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc") : QStringLiteral("R.Acc IS NULL"))});
-      }
+      sets << (side == 0 ? QStringLiteral("DbObor=S.tot0") : QStringLiteral("CrObor=S.tot1"));
+      sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") tot") + Num(side);
     }
-    RunQueryLines(Q, false, {QStringLiteral("DROP TABLE ") + kPrv});
+    for (const bool byAcc : {false, true}) {
+      const QString keys = QStringLiteral("CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc") + (byAcc ? QStringLiteral(",SUBSTRING(") + accOf + QStringLiteral(",1,6) acc") : QString());
+      sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + keys + QLatin1Char(',') +
+                       sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY ") +
+                       (byAcc ? QStringLiteral("1,2,3,4") : QStringLiteral("1,2,3")) + QStringLiteral(") S") +
+                       QStringLiteral(" WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc AND ") +
+                       (byAcc ? QStringLiteral("COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;") : QStringLiteral("R.Acc IS NULL;"));
+    }
+    RunQueryLines(Q, false, sql << QStringLiteral("DROP TABLE ") + kPrv);
   } catch (...) {
     DropTableQuiet(Q, kPrv);
     throw;
@@ -417,11 +422,14 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   QStringList four{QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"), QStringLiteral("CrObor")};
   QStringList withTypes = four;
   for (const TTypeColumn& t : FTypes) withTypes << t.Name;
-  QStringList sql{total(2, corrRows, withTypes), total(20, accRows, four),
-                  QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no NOT IN (2,20,25);"),
-                  QStringLiteral("UPDATE ") + kReport +
-                      QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no NOT IN (2,20,25);"),
-                  total(2, corrRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")}), total(20, accRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")}),
+  const QStringList ends{QStringLiteral("DbEnd"), QStringLiteral("CrEnd")};
+  // A row's closing figure first: the totals never include one another, so each total row is
+  // then one update.
+  const QString end = QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0)");
+  QStringList sql{QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=CASE WHEN ") + end + QStringLiteral(">0 THEN ") + end + QStringLiteral(" END, CrEnd=CASE WHEN ") +
+                      end + QStringLiteral("<0 THEN -(") + end + QStringLiteral(") END WHERE no NOT IN (2,20,25);"),
+                  total(2, corrRows, withTypes + ends),
+                  total(20, accRows, four + ends),
                   QStringLiteral("DELETE FROM ") + kReport +
                       QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
                                      " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0;")};
