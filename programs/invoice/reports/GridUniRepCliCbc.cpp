@@ -192,9 +192,7 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
                      QStringLiteral(" Src WHERE Dst.Reg IS NOT DISTINCT FROM Src.Reg AND Dst.CodePay=Src.CodePay AND Dst.Cbc IS NOT DISTINCT FROM Src.Cbc"
                                     " AND Dst.Acc IS NOT DISTINCT FROM Src.Acc AND Dst.BegDate<Src.BegDate;")};
   // Entries of earlier documents after the latest balance of their key, or after the first
-  // balance of all when the key has none, from every source in one statement: each part joins
-  // only the balances (type 0), so none sees another's rows.
-  QStringList entries;
+  // balance of all when the key has none.
   for (const bool bill : {true, false}) {
     if (!KindUsed(bill)) continue;
     const QString a = bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
@@ -213,7 +211,8 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
         AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR ") + a + QStringLiteral("DateReg>Sal.BegDate)"));
         if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
         if (AccountOn()) AppendAndCond(w, AccCondition(acc));
-        entries << QStringList{QStringLiteral("SELECT 1,SUM(") + (e[0] == 'D' ? QString() : QStringLiteral("-")) + QStringLiteral("Prv.SumPrv),") + a + QStringLiteral("Reg,") +
+        sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
+                       QStringLiteral("SELECT 1,SUM(") + (e[0] == 'D' ? QString() : QStringLiteral("-")) + QStringLiteral("Prv.SumPrv),") + a + QStringLiteral("Reg,") +
                            Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6,
                        QStringLiteral("FROM ") + from + src.Joins,
                        QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND ") + a + QStringLiteral("CodeType=Src.RefCode"),
@@ -221,13 +220,10 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
                            QStringLiteral(" AND Sal.Reg IS NOT DISTINCT FROM ") + a + QStringLiteral("Reg AND ") + CorrSpr(a) + QStringLiteral("=1 AND Sal.Cbc IS NOT DISTINCT FROM ") +
                            cbc + QStringLiteral(" AND SUBSTRING(Sal.Acc,1,6) IS NOT DISTINCT FROM ") + acc6,
                        QStringLiteral("WHERE ") + w,
-                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6}
-                       .join(QLatin1Char('\n'));
+                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
       }
     }
   }
-  if (!entries.isEmpty())
-    sql << QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)") << entries.join(QStringLiteral("\nUNION ALL\n")) + QLatin1Char(';');
   sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,CodePay,SprPay,Cbc,Acc) SELECT 10,SUM(DbSum),CodePay,SprPay,Cbc,Acc FROM ") +
                      kSaldoCbc + QStringLiteral(" GROUP BY CodePay,SprPay,Cbc,Acc;"),
                  QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE TypeSaldo<>10;"),

@@ -138,17 +138,23 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
   };
   std::vector<TCell> cells;
   Codes.clear();
+  // Every row is read at once: the rest comes in one batch rather than one per thousand.
+  q.CursorBatch = 1 << 20;
   RunQueryLines(&q, true, {TurnoverSql()});
+  TField* const reg = q.Fields(1);
+  TField* const date = q.Fields(2);
+  TField* const cbc = q.Fields(3);
+  TField* const sum = q.Fields(4);
   for (q.First(); !q.Eof(); q.Next()) {
-    const QString code = q.Fields(3)->AsString();
+    const QString code = cbc->AsString();
     if (Codes.isEmpty() || Codes.last() != code) Codes << code;
     TCell c;
-    c.Key.HasReg = !q.Fields(1)->IsNull();
-    c.Key.Reg = c.Key.HasReg ? q.Fields(1)->AsInteger() : 0;
-    c.Key.HasDate = !q.Fields(2)->IsNull();
-    c.Key.Date = c.Key.HasDate ? q.Fields(2)->AsDateTime().Value() : 0;
+    c.Key.HasReg = !reg->IsNull();
+    c.Key.Reg = c.Key.HasReg ? reg->AsInteger() : 0;
+    c.Key.HasDate = !date->IsNull();
+    c.Key.Date = c.Key.HasDate ? date->AsDateTime().Value() : 0;
     c.Code = int(Codes.size()) - 1;
-    c.Sum = q.Fields(4)->IsNull() ? Variant::Null() : Variant(q.Fields(4)->AsCurrency());
+    c.Sum = sum->IsNull() ? Variant::Null() : Variant(sum->AsCurrency());
     cells.push_back(std::move(c));
   }
   q.Close();
