@@ -9,6 +9,7 @@
 #include "CouSection.h"
 #include "DataSet.h"
 #include "DateUtils.h"
+#include "FieldConvert.h"
 #include "FormFltRasKasRas.h"
 #include "GridPrintParms.h"
 #include "GridTemplate.h"
@@ -17,6 +18,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QCheckBox>
 #include <map>
 #include <vector>
@@ -109,7 +111,8 @@ QString TGridRasKasRas::TurnoverSql() const {
   QString rows = part("Cre", "", ExpenseCond());
   // Restorations come in negative under the debit side's code.
   if (s.IsKazn) rows += QStringLiteral(" UNION ALL ") + part("Deb", "-", RestorationCond());
-  return QStringLiteral("SELECT 1 NN,Reg,DateReg,CBC,SUM(SumPrv) SumPrv FROM (") + rows +
+  // The day comes as its text: a month has few days, so each is read once (BuildRows).
+  return QStringLiteral("SELECT 1 NN,Reg,DateReg::text DayText,CBC,SUM(SumPrv) SumPrv FROM (") + rows +
          QStringLiteral(") t GROUP BY Reg,DateReg,CBC ORDER BY CBC");
 }
 
@@ -145,6 +148,7 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
   TField* const date = q.Fields(2);
   TField* const cbc = q.Fields(3);
   TField* const sum = q.Fields(4);
+  QHash<QString, double> days;
   for (q.First(); !q.Eof(); q.Next()) {
     const QString code = cbc->AsString();
     if (Codes.isEmpty() || Codes.last() != code) Codes << code;
@@ -152,7 +156,15 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
     c.Key.HasReg = !reg->IsNull();
     c.Key.Reg = c.Key.HasReg ? reg->AsInteger() : 0;
     c.Key.HasDate = !date->IsNull();
-    c.Key.Date = c.Key.HasDate ? date->AsDateTime().Value() : 0;
+    if (c.Key.HasDate) {
+      const QString text = date->AsString();
+      auto it = days.constFind(text);
+      if (it == days.constEnd()) {
+        const QByteArray utf8 = text.toUtf8();
+        it = days.insert(text, amb::PgTextToStorage(ftDateTime, utf8.constData(), utf8.size()).ToDateTime().Value());
+      }
+      c.Key.Date = it.value();
+    }
     c.Code = int(Codes.size()) - 1;
     c.Sum = sum->IsNull() ? Variant::Null() : Variant(sum->AsCurrency());
     cells.push_back(std::move(c));
