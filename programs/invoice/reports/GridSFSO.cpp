@@ -256,10 +256,13 @@ void TGridSFSO::FillDocuments(TAmbQuery* Q) {
       const QString day = cut == cutDays ? QStringLiteral("datereg") : QStringLiteral("NULL::timestamp");
       const QString type = Analytics() ? QStringLiteral("CodeType") : QStringLiteral("NULL::int");
       const QString reg = CouBreakdown() ? QStringLiteral("Reg") : QStringLiteral("NULL::smallint");
+      // Only what varies is grouped: a constant key costs the hashing of every document.
+      QStringList keys{side, corr};
+      for (const QString& k : {day, type, reg})
+        if (!k.startsWith(QLatin1String("NULL::"))) keys << k;
       sql << QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (IsBill,datereg,sumdoc,CodeType,FlgDir,CodePay,SprPay,Reg) SELECT ") +
                  (bill ? QStringLiteral("1,") : QStringLiteral("0,")) + day + QStringLiteral(",SUM(") + kAmount + QStringLiteral("),") + type + QLatin1Char(',') +
-                 side + QLatin1Char(',') + corr + QLatin1Char(',') + reg + from + where + QStringLiteral(" GROUP BY ") + day + QLatin1Char(',') + type +
-                 QLatin1Char(',') + side + QLatin1Char(',') + corr + QLatin1Char(',') + reg + QLatin1Char(';');
+                 side + QLatin1Char(',') + corr + QLatin1Char(',') + reg + from + where + QStringLiteral(" GROUP BY ") + keys.join(QLatin1Char(',')) + QLatin1Char(';');
       continue;
     }
     sql << QStringLiteral("INSERT INTO ") + kFltDoc + QStringLiteral(" (Code,KeyGroup,IsBill,numreg,datereg,sumdoc,CodeType,FlgDir,CodePay,SprPay,Reg) ") +

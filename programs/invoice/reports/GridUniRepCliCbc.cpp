@@ -337,31 +337,32 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
         << QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" S USING ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode +
                QStringLiteral(" AND R.Acc=S.Acc;")
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,CodePay,SprPay,Cbc,Acc,DbSum,CrSum FROM ") + kSaldoCbc +
-               QStringLiteral(" WHERE COALESCE(Acc,'')<>''");
-    RunQueryLines(Q, false, sql);
-    // Turnovers of the codes and of their accounts, by the side of the document.
-    for (int side = 1; side >= 0; --side) {
-      QStringList sets, sums;
+               QStringLiteral(" WHERE COALESCE(Acc,'')<>'';");
+    // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
+    // A row takes no side it has no entries of: its columns stay empty, as they were made.
+    QStringList sets, sums;
+    for (int side = 0; side < 2; ++side) {
+      const QString on = QStringLiteral("FlgDir=") + Num(side);
       int i = 0;
       for (const TTypeColumn& t : FTypes) {
         if (t.Side != side) continue;
-        sets << t.Name + QStringLiteral("=S.c") + Num(i);
-        sums << QStringLiteral("SUM(CASE WHEN COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(" THEN SumPrv END) c") + Num(i);
+        sets << t.Name + QStringLiteral("=S.c") + Num(side) + QLatin1Char('_') + Num(i);
+        sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") c") + Num(side) +
+                    QLatin1Char('_') + Num(i);
         ++i;
       }
-      sets << (side == 0 ? QStringLiteral("DbObor=S.tot") : QStringLiteral("CrObor=S.tot"));
-      sums << QStringLiteral("SUM(SumPrv) tot");
-      for (const bool byAcc : {false, true}) {
-        const QString keys = QStringLiteral("CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc") + (byAcc ? QStringLiteral(",SUBSTRING(") + accOf + QStringLiteral(",1,6) acc") : QString());
-        RunQueryLines(Q, false,
-                      {QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')),
-                       QStringLiteral("FROM (SELECT ") + keys + QLatin1Char(',') + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir=") +
-                           Num(side) + QStringLiteral(" GROUP BY ") + (byAcc ? QStringLiteral("1,2,3,4") : QStringLiteral("1,2,3")) + QStringLiteral(") S"),
-                       QStringLiteral("WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc AND ") +
-                           (byAcc ? QStringLiteral("COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc") : QStringLiteral("R.Acc IS NULL"))});
-      }
+      sets << (side == 0 ? QStringLiteral("DbObor=S.tot0") : QStringLiteral("CrObor=S.tot1"));
+      sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") tot") + Num(side);
     }
-    RunQueryLines(Q, false, {QStringLiteral("DROP TABLE ") + kPrv});
+    for (const bool byAcc : {false, true}) {
+      const QString keys = QStringLiteral("CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc") + (byAcc ? QStringLiteral(",SUBSTRING(") + accOf + QStringLiteral(",1,6) acc") : QString());
+      sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + keys + QLatin1Char(',') +
+                       sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY ") +
+                       (byAcc ? QStringLiteral("1,2,3,4") : QStringLiteral("1,2,3")) + QStringLiteral(") S") +
+                       QStringLiteral(" WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc AND ") +
+                       (byAcc ? QStringLiteral("COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;") : QStringLiteral("R.Acc IS NULL;"));
+    }
+    RunQueryLines(Q, false, sql << QStringLiteral("DROP TABLE ") + kPrv);
   } catch (...) {
     DropTableQuiet(Q, kPrv);
     throw;
@@ -417,11 +418,14 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   QStringList four{QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"), QStringLiteral("CrObor")};
   QStringList withTypes = four;
   for (const TTypeColumn& t : FTypes) withTypes << t.Name;
-  QStringList sql{total(2, corrRows, withTypes), total(20, accRows, four),
-                  QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0) WHERE no NOT IN (2,20,25);"),
-                  QStringLiteral("UPDATE ") + kReport +
-                      QStringLiteral(" SET DbEnd=CASE WHEN DbEnd>0 THEN DbEnd ELSE NULL END, CrEnd=CASE WHEN DbEnd<0 THEN -DbEnd ELSE NULL END WHERE no NOT IN (2,20,25);"),
-                  total(2, corrRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")}), total(20, accRows, {QStringLiteral("DbEnd"), QStringLiteral("CrEnd")}),
+  const QStringList ends{QStringLiteral("DbEnd"), QStringLiteral("CrEnd")};
+  // A row's closing figure first: the totals never include one another, so each total row is
+  // then one update.
+  const QString end = QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0)");
+  QStringList sql{QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=CASE WHEN ") + end + QStringLiteral(">0 THEN ") + end + QStringLiteral(" END, CrEnd=CASE WHEN ") +
+                      end + QStringLiteral("<0 THEN -(") + end + QStringLiteral(") END WHERE no NOT IN (2,20,25);"),
+                  total(2, corrRows, withTypes + ends),
+                  total(20, accRows, four + ends),
                   QStringLiteral("DELETE FROM ") + kReport +
                       QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
                                      " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0;")};

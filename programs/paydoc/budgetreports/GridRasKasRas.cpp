@@ -9,6 +9,7 @@
 #include "CouSection.h"
 #include "DataSet.h"
 #include "DateUtils.h"
+#include "FieldConvert.h"
 #include "FormFltRasKasRas.h"
 #include "GridPrintParms.h"
 #include "GridTemplate.h"
@@ -17,6 +18,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QCheckBox>
 #include <map>
 #include <vector>
@@ -98,34 +100,33 @@ QString TGridRasKasRas::TurnoverSql() const {
   const QString reg = s.ByCou ? QStringLiteral("CreReg") : QStringLiteral("NULL::integer");
   const QString day = s.ByDay ? QStringLiteral("DateReg") : QStringLiteral("NULL::timestamp");
   const QString period = QStringLiteral(" WHERE DateReg>=") + SqlDateLiteral(s.DateMin) + QStringLiteral(" AND DateReg<=") + SqlDateLiteral(s.DateMax);
-  // The code is cut to the size the report's code has always had.
+  // The code and its COSGU (25 and 3 characters by their columns) fit the 28 characters the
+  // report's code has always had, so no row's code needs cutting.
   const auto part = [&](const char* Side, const char* Sign, const QString& Cond) {
-    const QString code = QStringLiteral("LEFT(COALESCE(") + QLatin1String(Side) + QStringLiteral("CBC,'')||COALESCE(") + QLatin1String(Side) +
-                         QStringLiteral("COSGU,''),28)");
+    const QString code = QStringLiteral("COALESCE(") + QLatin1String(Side) + QStringLiteral("CBC,'')||COALESCE(") + QLatin1String(Side) +
+                         QStringLiteral("COSGU,'')");
     return QStringLiteral("SELECT ") + reg + QStringLiteral(" Reg,") + day + QStringLiteral(" DateReg,") + code + QStringLiteral(" CBC,") +
            QLatin1String(Sign) + QStringLiteral("SumPrv SumPrv FROM BUHPROV") + period + CommonCond(Cond);
   };
   QString rows = part("Cre", "", ExpenseCond());
   // Restorations come in negative under the debit side's code.
   if (s.IsKazn) rows += QStringLiteral(" UNION ALL ") + part("Deb", "-", RestorationCond());
-  return QStringLiteral("SELECT 1 NN,Reg,DateReg,CBC,SUM(SumPrv) SumPrv FROM (") + rows +
+  // The day comes as its text: a month has few days, so each is read once (BuildRows).
+  return QStringLiteral("SELECT 1 NN,Reg,DateReg::text DayText,CBC,SUM(SumPrv) SumPrv FROM (") + rows +
          QStringLiteral(") t GROUP BY Reg,DateReg,CBC ORDER BY CBC");
 }
 
 Currency TGridRasKasRas::OpeningBalance(TAmbQuery& Query) const {
   const TRasKasRasState& s = RasKasRasState();
-  const QString period = QStringLiteral("SELECT SUM(SumPrv) FROM BUHPROV WHERE DateReg>=") +
-                         SqlDateLiteral(TDateTime::EncodeDate(s.DateMin.Year(), 1, 1)) + QStringLiteral(" AND DateReg<") +
-                         SqlDateLiteral(s.DateMin);
-  const auto sum = [&](const QString& Cond) {
-    Query.Close();
-    RunQueryLines(&Query, true, {period + CommonCond(Cond)});
-    const Currency v = Query.Fields(0)->IsNull() ? Currency() : Query.Fields(0)->AsCurrency();
-    Query.Close();
-    return v;
-  };
-  Currency balance = sum(ExpenseCond());
-  if (s.IsKazn) balance = balance - sum(RestorationCond());
+  // Both sums in one statement: one round trip.
+  const QString sum = QStringLiteral("SELECT SUM(SumPrv) FROM BUHPROV WHERE DateReg>=") + SqlDateLiteral(TDateTime::EncodeDate(s.DateMin.Year(), 1, 1)) +
+                      QStringLiteral(" AND DateReg<") + SqlDateLiteral(s.DateMin);
+  const QString restoration = s.IsKazn ? QStringLiteral("(") + sum + CommonCond(RestorationCond()) + QStringLiteral(")") : QStringLiteral("NULL::numeric");
+  Query.Close();
+  RunQueryLines(&Query, true, {QStringLiteral("SELECT (") + sum + CommonCond(ExpenseCond()) + QStringLiteral("),") + restoration});
+  const auto value = [&](int I) { return Query.Fields(I)->IsNull() ? Currency() : Query.Fields(I)->AsCurrency(); };
+  const Currency balance = value(0) - value(1);
+  Query.Close();
   return balance;
 }
 
@@ -140,17 +141,32 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
   };
   std::vector<TCell> cells;
   Codes.clear();
+  // Every row is read at once: the rest comes in one batch rather than one per thousand.
+  q.CursorBatch = 1 << 20;
   RunQueryLines(&q, true, {TurnoverSql()});
+  TField* const reg = q.Fields(1);
+  TField* const date = q.Fields(2);
+  TField* const cbc = q.Fields(3);
+  TField* const sum = q.Fields(4);
+  QHash<QString, double> days;
   for (q.First(); !q.Eof(); q.Next()) {
-    const QString code = q.Fields(3)->AsString();
+    const QString code = cbc->AsString();
     if (Codes.isEmpty() || Codes.last() != code) Codes << code;
     TCell c;
-    c.Key.HasReg = !q.Fields(1)->IsNull();
-    c.Key.Reg = c.Key.HasReg ? q.Fields(1)->AsInteger() : 0;
-    c.Key.HasDate = !q.Fields(2)->IsNull();
-    c.Key.Date = c.Key.HasDate ? q.Fields(2)->AsDateTime().Value() : 0;
+    c.Key.HasReg = !reg->IsNull();
+    c.Key.Reg = c.Key.HasReg ? reg->AsInteger() : 0;
+    c.Key.HasDate = !date->IsNull();
+    if (c.Key.HasDate) {
+      const QString text = date->AsString();
+      auto it = days.constFind(text);
+      if (it == days.constEnd()) {
+        const QByteArray utf8 = text.toUtf8();
+        it = days.insert(text, amb::PgTextToStorage(ftDateTime, utf8.constData(), utf8.size()).ToDateTime().Value());
+      }
+      c.Key.Date = it.value();
+    }
     c.Code = int(Codes.size()) - 1;
-    c.Sum = q.Fields(4)->IsNull() ? Variant::Null() : Variant(q.Fields(4)->AsCurrency());
+    c.Sum = sum->IsNull() ? Variant::Null() : Variant(sum->AsCurrency());
     cells.push_back(std::move(c));
   }
   q.Close();

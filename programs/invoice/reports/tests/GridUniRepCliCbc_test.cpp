@@ -113,6 +113,21 @@ TEST_F(GridUniRepCliCbcTest, CorrespondentsBesideTheirCodesAndAccounts) {
   for (const QString& t : tables) EXPECT_FALSE(SessionHas(t)) << t.toStdString();
 }
 
+// With the analytics each code and account row splits its turnovers by type on both sides, as
+// its correspondent's row does from the documents.
+TEST_F(GridUniRepCliCbcTest, TurnoversByTypeOnBothSides) {
+  auto w = Make();
+  w->FltDetailTypeDoc->Value = true;
+  Show(std::move(w));
+  EXPECT_EQ(Rows({QStringLiteral("Shifr"), QStringLiteral("Korr"), QStringLiteral("db391"), QStringLiteral("DbObor"), QStringLiteral("cr392"),
+                  QStringLiteral("CrObor")}),
+            "А21|Альфа|100,00р|100,00р|150,00р|150,00р; |K1|100,00р|100,00р|150,00р|150,00р; |205.01|100,00р|100,00р|150,00р|150,00р; "
+            "Б22|Бета|50,00р|50,00р|-|-; |K2|49,99р|49,99р|-|-; |205.01|49,99р|49,99р|-|-; "
+            "Г23|Гамма|20,00р|20,00р|-|-; |K9|20,00р|20,00р|-|-; |205.01|20,00р|20,00р|-|-; "
+            "Е25|Епсилон|-|-|-|-; |K1|-|-|-|-; |205.01|-|-|-|-; "
+            "-|ИТОГО|170,00р|170,00р|150,00р|150,00р; -|ИТОГО по КБК|-|169,99р|-|150,00р");
+}
+
 TEST_F(GridUniRepCliCbcTest, SingleCodeKeepsNoCorrespondentRows) {
   auto w = Make();
   w->FltCBC->SelectedName = QStringLiteral("(K1) Первый");
