@@ -104,13 +104,46 @@ QString ParamText(const Variant& v, TFieldType type) {
 QHash<int, QSet<QString>> gSessionRoutines;
 QMutex gSessionRoutinesLock;
 
-// A function or view made, changed or dropped by the session: read them again at the next list.
-void NoteRoutineChanges(const TAmbVirtualDatabase* db, const QString& text) {
-  if (!text.contains(QLatin1String("function"), Qt::CaseInsensitive) && !text.contains(QLatin1String("view"), Qt::CaseInsensitive) &&
-      !text.contains(QLatin1String("procedure"), Qt::CaseInsensitive))
-    return;
+}  // namespace
+
+void ForgetListsRoutines() {
   QMutexLocker lock(&gSessionRoutinesLock);
-  gSessionRoutines.remove(db->ListsSession());
+  gSessionRoutines.clear();
+}
+
+namespace {
+
+// DDL that can make a function or view reach the session's state, or take such a one's name:
+// the set is read again at the next list. A word in a column's name (ViewDate) is no DDL.
+void NoteRoutineChanges(const QString& text) {
+  if (!text.contains(QLatin1String("create"), Qt::CaseInsensitive) && !text.contains(QLatin1String("alter"), Qt::CaseInsensitive) &&
+      !text.contains(QLatin1String("drop"), Qt::CaseInsensitive))
+    return;
+  static const QRegularExpression ddl(
+      QStringLiteral("\\b(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:TEMP|TEMPORARY|RECURSIVE|MATERIALIZED)\\s+)*"
+                     "(?:FUNCTION|PROCEDURE|VIEW|SCHEMA|EXTENSION)"
+                     "|(?:ALTER|DROP)\\s+(?:FUNCTION|PROCEDURE|ROUTINE|VIEW|MATERIALIZED\\s+VIEW|SCHEMA|EXTENSION)"
+                     "|ALTER\\s+TABLE\\b[^;]*\\bRENAME)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (!ddl.match(text).hasMatch()) return;
+  // Every lists connection of the process reads the same database's routines.
+  ForgetListsRoutines();
+}
+
+// The names in the session's temporary schema, by session (its process-wide number); asked
+// again after a statement of the session that may make, drop or rename one.
+QHash<int, QSet<QString>> gTempTables;
+QMutex gTempTablesLock;
+
+void ForgetTempTables(const TAmbVirtualDatabase* db) {
+  QMutexLocker lock(&gTempTablesLock);
+  gTempTables.remove(db->SessionNumber());
+}
+
+void NoteTempTableChanges(const TAmbVirtualDatabase* db, const QString& text) {
+  static const QRegularExpression ddl(QStringLiteral("\\b(?:TEMP|TEMPORARY|PG_TEMP(?:_\\d+)?|DROP|RENAME|DISCARD)\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  if (ddl.match(text).hasMatch()) ForgetTempTables(db);
 }
 
 // Sessions (by their process-wide number) that changed a setting of their own after connecting:
@@ -583,7 +616,8 @@ void TAmbQuery::InternalOpen() {
   FDb->FinishPending();
   if (AllResults || !SqlScan::IsCursorSelect(text)) {
     NoteSessionSettings(FDb, text);
-    NoteRoutineChanges(FDb, text);
+    NoteRoutineChanges(text);
+    NoteTempTableChanges(FDb, text);
   }
   if (AllResults)
     OpenAll(text, values);
@@ -615,12 +649,13 @@ bool RerunOnSession(const QString& state) {
 
 // Words that tie a statement to the session it runs in: its process, its sequences' last values,
 // its advisory locks, its settings and its temporary schema.
+const char* const kSessionWords[] = {"pg_backend_pid", "pg_my_temp_schema", "pg_temp", "currval", "lastval", "set_config",
+                                     "current_setting", "pg_notify", "pg_listening_channels", "inet_client_addr",
+                                     "inet_client_port", "pg_stat_get_backend_idset", "pg_current_xact_id", "txid_current",
+                                     "pg_stat_activity"};
+
 bool NamesSessionState(const QSet<QString>& words) {
-  static const char* const kWords[] = {"pg_backend_pid", "pg_my_temp_schema", "pg_temp", "currval", "lastval", "set_config",
-                                       "current_setting", "pg_notify", "pg_listening_channels", "inet_client_addr",
-                                       "inet_client_port", "pg_stat_get_backend_idset", "pg_current_xact_id", "txid_current",
-                                       "pg_stat_activity"};
-  for (const char* w : kWords)
+  for (const char* w : kSessionWords)
     if (words.contains(QLatin1String(w))) return true;
   for (const QString& w : words)
     if (w.contains(QLatin1String("advisory")) || w.startsWith(QLatin1String("pg_temp_"))) return true;
@@ -647,36 +682,43 @@ QSet<QString> TextWords(const QString& text) {
 }
 
 
+// The same test as NamesSessionState over a body on the server: a word of the list, one with
+// "advisory" in it, or one starting with "pg_temp_". Word characters are letters, digits, "_" and
+// "$", as TextWords has them.
+QByteArray SessionStatePattern() {
+  QByteArray words;
+  for (const char* w : kSessionWords) words += (words.isEmpty() ? "" : "|") + QByteArray(w);
+  return "(^|[^[:alnum:]_$])(" + words + ")([^[:alnum:]_$]|$)|(^|[^[:alnum:]_$])pg_temp_|advisory";
+}
+
+// The functions and views of the database that reach the session's state, directly or through
+// one another, found on the server: only their names travel, not their bodies.
 QSet<QString> SessionRoutines(PGconn* conn, int listsSession) {
   {
     QMutexLocker lock(&gSessionRoutinesLock);
     const auto it = gSessionRoutines.constFind(listsSession);
     if (it != gSessionRoutines.constEnd()) return it.value();
   }
-  Result r(PQexec(conn,
-                  "SELECT lower(p.proname), p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                  "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%' "
-                  "UNION ALL SELECT lower(viewname), definition FROM pg_views WHERE schemaname NOT IN ('pg_catalog', 'information_schema')"));
+  static const QByteArray pattern = SessionStatePattern();
+  const char* values[] = {pattern.constData()};
+  Result r(PQexecParams(
+      conn,
+      "WITH RECURSIVE body(name, src) AS MATERIALIZED ("
+      " SELECT lower(p.proname), lower(p.prosrc) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
+      " WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%'"
+      " UNION ALL SELECT lower(viewname), lower(definition) FROM pg_views WHERE schemaname NOT IN ('pg_catalog', 'information_schema')),"
+      " bound(name) AS ("
+      " SELECT name FROM body WHERE src ~ $1"
+      " UNION SELECT b.name FROM body b JOIN bound ON strpos(b.src, bound.name) > 0"
+      " AND bound.name IN (SELECT regexp_split_to_table(b.src, '[^[:alnum:]_$]+')))"
+      " SELECT name FROM bound",
+      1, nullptr, values, nullptr, nullptr, 0));
   QSet<QString> bound;
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
     // Unknown: every list stays home.
     bound.insert(QString());
   } else {
-    std::vector<std::pair<QString, QSet<QString>>> bodies;
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
-      QSet<QString> words = TextWords(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
-      const QString name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
-      if (NamesSessionState(words)) bound.insert(name);
-      else bodies.emplace_back(name, std::move(words));
-    }
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (auto& [name, words] : bodies) {
-        if (bound.contains(name) || !words.intersects(bound)) continue;
-        bound.insert(name);
-        grew = true;
-      }
-    }
+    for (int i = 0; i < PQntuples(r.get()); ++i) bound.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
   }
   QMutexLocker lock(&gSessionRoutinesLock);
   gSessionRoutines.insert(listsSession, bound);
@@ -692,14 +734,30 @@ bool TAmbQuery::ListsMayRead(const QString& text) {
   if (FDb->ListsBusy()) return false;
   const QSet<QString> words = TextWords(text);
   if (NamesSessionState(words)) return false;
-  // The session's temporary tables by name; a CREATE or DROP may come at any statement, so ask.
-  Result r(PQexec(FDb->Handle(), "SELECT lower(relname) FROM pg_class WHERE relnamespace = pg_my_temp_schema()"));
-  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-    RollbackFailed(FDb->Handle());
-    return false;
+  // The session's temporary tables by name, kept until a statement of the session may have made,
+  // dropped or renamed one; one a routine made unseen fails on the lists connection (42P01) and
+  // its list runs here after all.
+  QSet<QString> temps;
+  bool known = false;
+  {
+    QMutexLocker lock(&gTempTablesLock);
+    const auto it = gTempTables.constFind(FDb->SessionNumber());
+    if (it != gTempTables.constEnd()) {
+      temps = it.value();
+      known = true;
+    }
   }
-  for (int i = 0; i < PQntuples(r.get()); ++i)
-    if (words.contains(QString::fromUtf8(PQgetvalue(r.get(), i, 0)))) return false;
+  if (!known) {
+    Result r(PQexec(FDb->Handle(), "SELECT lower(relname) FROM pg_class WHERE relnamespace = pg_my_temp_schema()"));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+      RollbackFailed(FDb->Handle());
+      return false;
+    }
+    for (int i = 0; i < PQntuples(r.get()); ++i) temps.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+    QMutexLocker lock(&gTempTablesLock);
+    gTempTables.insert(FDb->SessionNumber(), temps);
+  }
+  if (words.intersects(temps)) return false;
   PGconn* lists = FDb->ListsHandle();
   if (!lists) return false;
   const QSet<QString> routines = SessionRoutines(lists, FDb->ListsSession());
@@ -774,6 +832,7 @@ bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
     const QString msg = ResultMessage(conn, failed.get());
     const QString state = QString::fromUtf8(PQresultErrorField(failed.get(), PG_DIAG_SQLSTATE));
     endPipeline(false);
+    if (lists && RerunOnSession(state)) ForgetTempTables(FDb);
     if (lists && (PQstatus(conn) != CONNECTION_OK || RerunOnSession(state))) return giveBack();
     finish();
     RollbackFailed(conn);
@@ -858,7 +917,8 @@ void TAmbQuery::ExecSQL() {
   const QString text = ServerText(values);
   FDb->FinishPending();
   NoteSessionSettings(FDb, text);
-  NoteRoutineChanges(FDb, text);
+  NoteRoutineChanges(text);
+  NoteTempTableChanges(FDb, text);
   PGconn* conn = FDb->Handle();
   Result r = ExecText(conn, text, values);
   const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
