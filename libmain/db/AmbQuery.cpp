@@ -99,9 +99,17 @@ QString ParamText(const Variant& v, TFieldType type) {
   }
 }
 
-// The database's functions and views that reach the session's state themselves (directly or
-// through one another), by lists connection: a list calling one stays home.
-QHash<int, QSet<QString>> gSessionRoutines;
+// The database's functions and views as the lists of a session (by its process-wide number)
+// weigh them: a list calling one that reaches the session's state stays home.
+struct TListsRoutines {
+  // Every function's and view's name; read first, and the bodies only for a list naming one.
+  QSet<QString> Names;
+  bool NamesRead = false;
+  // Those that reach the session's state; an empty name when they could not be read.
+  QSet<QString> Bound;
+  bool BoundRead = false;
+};
+QHash<int, TListsRoutines> gSessionRoutines;
 QMutex gSessionRoutinesLock;
 
 }  // namespace
@@ -682,46 +690,42 @@ QSet<QString> TextWords(const QString& text) {
 }
 
 
-// The same test as NamesSessionState over a body on the server: a word of the list, one with
-// "advisory" in it, or one starting with "pg_temp_". Word characters are letters, digits, "_" and
-// "$", as TextWords has them.
-QByteArray SessionStatePattern() {
-  QByteArray words;
-  for (const char* w : kSessionWords) words += (words.isEmpty() ? "" : "|") + QByteArray(w);
-  return "(^|[^[:alnum:]_$])(" + words + ")([^[:alnum:]_$]|$)|(^|[^[:alnum:]_$])pg_temp_|advisory";
-}
+// Names of the session's temporary schema; of every function and view of the database.
+const char kTempNamesSql[] = "SELECT 't', lower(relname) FROM pg_class WHERE relnamespace = pg_my_temp_schema()";
+const char kRoutineNamesSql[] =
+    "SELECT 'r', lower(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+    "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%' "
+    "UNION ALL SELECT 'r', lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relkind = 'v' AND n.nspname NOT IN ('pg_catalog', 'information_schema')";
 
-// The functions and views of the database that reach the session's state, directly or through
-// one another, found on the server: only their names travel, not their bodies.
-QSet<QString> SessionRoutines(PGconn* conn, int listsSession) {
-  {
-    QMutexLocker lock(&gSessionRoutinesLock);
-    const auto it = gSessionRoutines.constFind(listsSession);
-    if (it != gSessionRoutines.constEnd()) return it.value();
-  }
-  static const QByteArray pattern = SessionStatePattern();
-  const char* values[] = {pattern.constData()};
-  Result r(PQexecParams(
-      conn,
-      "WITH RECURSIVE body(name, src) AS MATERIALIZED ("
-      " SELECT lower(p.proname), lower(p.prosrc) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
-      " WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%'"
-      " UNION ALL SELECT lower(viewname), lower(definition) FROM pg_views WHERE schemaname NOT IN ('pg_catalog', 'information_schema')),"
-      " bound(name) AS ("
-      " SELECT name FROM body WHERE src ~ $1"
-      " UNION SELECT b.name FROM body b JOIN bound ON strpos(b.src, bound.name) > 0"
-      " AND bound.name IN (SELECT regexp_split_to_table(b.src, '[^[:alnum:]_$]+')))"
-      " SELECT name FROM bound",
-      1, nullptr, values, nullptr, nullptr, 0));
+// The functions and views that reach the session's state, directly or through one another, by
+// the words of their bodies; an empty name when they cannot be read.
+QSet<QString> ReadBoundRoutines(PGconn* conn) {
+  Result r(PQexec(conn,
+                  "SELECT lower(p.proname), p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                  "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%' "
+                  "UNION ALL SELECT lower(viewname), definition FROM pg_views WHERE schemaname NOT IN ('pg_catalog', 'information_schema')"));
   QSet<QString> bound;
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-    // Unknown: every list stays home.
+    RollbackFailed(conn);
     bound.insert(QString());
-  } else {
-    for (int i = 0; i < PQntuples(r.get()); ++i) bound.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+    return bound;
   }
-  QMutexLocker lock(&gSessionRoutinesLock);
-  gSessionRoutines.insert(listsSession, bound);
+  std::vector<std::pair<QString, QSet<QString>>> bodies;
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    QSet<QString> words = TextWords(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+    const QString name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+    if (NamesSessionState(words)) bound.insert(name);
+    else bodies.emplace_back(name, std::move(words));
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto& [name, words] : bodies) {
+      if (bound.contains(name) || !words.intersects(bound)) continue;
+      bound.insert(name);
+      grew = true;
+    }
+  }
   return bound;
 }
 
@@ -734,34 +738,58 @@ bool TAmbQuery::ListsMayRead(const QString& text) {
   if (FDb->ListsBusy()) return false;
   const QSet<QString> words = TextWords(text);
   if (NamesSessionState(words)) return false;
-  // The session's temporary tables by name, kept until a statement of the session may have made,
-  // dropped or renamed one; one a routine made unseen fails on the lists connection (42P01) and
-  // its list runs here after all.
+  // What is asked here goes to the session's own connection, whose server process has the
+  // catalogue at hand. The session's temporary tables by name are kept until a statement of the
+  // session may have made, dropped or renamed one (one a routine made unseen fails on the lists
+  // connection, 42P01, and its list runs here after all); the routines' names until DDL of one.
+  const int session = FDb->SessionNumber();
   QSet<QString> temps;
-  bool known = false;
+  bool tempsKnown = false;
   {
     QMutexLocker lock(&gTempTablesLock);
-    const auto it = gTempTables.constFind(FDb->SessionNumber());
+    const auto it = gTempTables.constFind(session);
     if (it != gTempTables.constEnd()) {
       temps = it.value();
-      known = true;
+      tempsKnown = true;
     }
   }
-  if (!known) {
-    Result r(PQexec(FDb->Handle(), "SELECT lower(relname) FROM pg_class WHERE relnamespace = pg_my_temp_schema()"));
+  TListsRoutines routines;
+  {
+    QMutexLocker lock(&gSessionRoutinesLock);
+    routines = gSessionRoutines.value(session);
+  }
+  if (!tempsKnown || !routines.NamesRead) {
+    QByteArray sql = tempsKnown ? QByteArray() : QByteArray(kTempNamesSql);
+    if (!routines.NamesRead) sql += (sql.isEmpty() ? "" : " UNION ALL ") + QByteArray(kRoutineNamesSql);
+    Result r(PQexec(FDb->Handle(), sql.constData()));
     if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
       RollbackFailed(FDb->Handle());
       return false;
     }
-    for (int i = 0; i < PQntuples(r.get()); ++i) temps.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
-    QMutexLocker lock(&gTempTablesLock);
-    gTempTables.insert(FDb->SessionNumber(), temps);
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+      (PQgetvalue(r.get(), i, 0)[0] == 't' ? temps : routines.Names).insert(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+    if (!tempsKnown) {
+      QMutexLocker lock(&gTempTablesLock);
+      gTempTables.insert(session, temps);
+    }
+    if (!routines.NamesRead) {
+      routines.NamesRead = true;
+      QMutexLocker lock(&gSessionRoutinesLock);
+      gSessionRoutines.insert(session, routines);
+    }
   }
   if (words.intersects(temps)) return false;
-  PGconn* lists = FDb->ListsHandle();
-  if (!lists) return false;
-  const QSet<QString> routines = SessionRoutines(lists, FDb->ListsSession());
-  return !routines.contains(QString()) && !words.intersects(routines);
+  // The bodies (views' through pg_get_viewdef) only once a list names a function or view.
+  if (words.intersects(routines.Names)) {
+    if (!routines.BoundRead) {
+      routines.Bound = ReadBoundRoutines(FDb->Handle());
+      routines.BoundRead = true;
+      QMutexLocker lock(&gSessionRoutinesLock);
+      gSessionRoutines.insert(session, routines);
+    }
+    if (routines.Bound.contains(QString()) || words.intersects(routines.Bound)) return false;
+  }
+  return FDb->ListsHandle() != nullptr;
 }
 
 bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& values, bool lists) {
