@@ -657,13 +657,12 @@ bool RerunOnSession(const QString& state) {
 
 // Words that tie a statement to the session it runs in: its process, its sequences' last values,
 // its advisory locks, its settings and its temporary schema.
-const char* const kSessionWords[] = {"pg_backend_pid", "pg_my_temp_schema", "pg_temp", "currval", "lastval", "set_config",
-                                     "current_setting", "pg_notify", "pg_listening_channels", "inet_client_addr",
-                                     "inet_client_port", "pg_stat_get_backend_idset", "pg_current_xact_id", "txid_current",
-                                     "pg_stat_activity"};
-
 bool NamesSessionState(const QSet<QString>& words) {
-  for (const char* w : kSessionWords)
+  static const char* const kWords[] = {"pg_backend_pid", "pg_my_temp_schema", "pg_temp", "currval", "lastval", "set_config",
+                                       "current_setting", "pg_notify", "pg_listening_channels", "inet_client_addr",
+                                       "inet_client_port", "pg_stat_get_backend_idset", "pg_current_xact_id", "txid_current",
+                                       "pg_stat_activity"};
+  for (const char* w : kWords)
     if (words.contains(QLatin1String(w))) return true;
   for (const QString& w : words)
     if (w.contains(QLatin1String("advisory")) || w.startsWith(QLatin1String("pg_temp_"))) return true;
