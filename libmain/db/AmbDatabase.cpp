@@ -323,13 +323,9 @@ PGconn* TAmbVirtualDatabase::ListsHandle() {
     QStringList lines;
     AddSessionSettings(lines);
     lines << QStringLiteral("SET statement_timeout = %1").arg(qint64(CommandTimeout) * 1000);
-    for (const QString& sql : lines) {
-      Result r(PQexec(conn, sql.toUtf8().constData()));
-      if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-        ok = false;
-        break;
-      }
-    }
+    // One round trip: the first list waits for it.
+    Result r(PQexec(conn, lines.join(QStringLiteral("; ")).toUtf8().constData()));
+    ok = r && PQresultStatus(r.get()) == PGRES_COMMAND_OK;
   }
   if (!ok) {
     // The server may refuse more connections: the lists stay on the session's own.

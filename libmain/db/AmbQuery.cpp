@@ -99,18 +99,59 @@ QString ParamText(const Variant& v, TFieldType type) {
   }
 }
 
-// The database's functions and views that reach the session's state themselves (directly or
-// through one another), by lists connection: a list calling one stays home.
-QHash<int, QSet<QString>> gSessionRoutines;
+// The database's functions and views as the lists of a session (by its process-wide number)
+// weigh them: a list calling one that reaches the session's state stays home.
+struct TListsRoutines {
+  // Every function's and view's name; read first, and the bodies only for a list naming one.
+  QSet<QString> Names;
+  bool NamesRead = false;
+  // Those that reach the session's state; an empty name when they could not be read.
+  QSet<QString> Bound;
+  bool BoundRead = false;
+};
+QHash<int, TListsRoutines> gSessionRoutines;
 QMutex gSessionRoutinesLock;
 
-// A function or view made, changed or dropped by the session: read them again at the next list.
-void NoteRoutineChanges(const TAmbVirtualDatabase* db, const QString& text) {
-  if (!text.contains(QLatin1String("function"), Qt::CaseInsensitive) && !text.contains(QLatin1String("view"), Qt::CaseInsensitive) &&
-      !text.contains(QLatin1String("procedure"), Qt::CaseInsensitive))
-    return;
+}  // namespace
+
+void ForgetListsRoutines() {
   QMutexLocker lock(&gSessionRoutinesLock);
-  gSessionRoutines.remove(db->ListsSession());
+  gSessionRoutines.clear();
+}
+
+namespace {
+
+// DDL that can make a function or view reach the session's state, or take such a one's name:
+// the set is read again at the next list. A word in a column's name (ViewDate) is no DDL.
+void NoteRoutineChanges(const QString& text) {
+  if (!text.contains(QLatin1String("create"), Qt::CaseInsensitive) && !text.contains(QLatin1String("alter"), Qt::CaseInsensitive) &&
+      !text.contains(QLatin1String("drop"), Qt::CaseInsensitive))
+    return;
+  static const QRegularExpression ddl(
+      QStringLiteral("\\b(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:TEMP|TEMPORARY|RECURSIVE|MATERIALIZED)\\s+)*"
+                     "(?:FUNCTION|PROCEDURE|VIEW|SCHEMA|EXTENSION)"
+                     "|(?:ALTER|DROP)\\s+(?:FUNCTION|PROCEDURE|ROUTINE|VIEW|MATERIALIZED\\s+VIEW|SCHEMA|EXTENSION)"
+                     "|ALTER\\s+TABLE\\b[^;]*\\bRENAME)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (!ddl.match(text).hasMatch()) return;
+  // Every lists connection of the process reads the same database's routines.
+  ForgetListsRoutines();
+}
+
+// The names in the session's temporary schema, by session (its process-wide number); asked
+// again after a statement of the session that may make, drop or rename one.
+QHash<int, QSet<QString>> gTempTables;
+QMutex gTempTablesLock;
+
+void ForgetTempTables(const TAmbVirtualDatabase* db) {
+  QMutexLocker lock(&gTempTablesLock);
+  gTempTables.remove(db->SessionNumber());
+}
+
+void NoteTempTableChanges(const TAmbVirtualDatabase* db, const QString& text) {
+  static const QRegularExpression ddl(QStringLiteral("\\b(?:TEMP|TEMPORARY|PG_TEMP(?:_\\d+)?|DROP|RENAME|DISCARD)\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  if (ddl.match(text).hasMatch()) ForgetTempTables(db);
 }
 
 // Sessions (by their process-wide number) that changed a setting of their own after connecting:
@@ -583,7 +624,8 @@ void TAmbQuery::InternalOpen() {
   FDb->FinishPending();
   if (AllResults || !SqlScan::IsCursorSelect(text)) {
     NoteSessionSettings(FDb, text);
-    NoteRoutineChanges(FDb, text);
+    NoteRoutineChanges(text);
+    NoteTempTableChanges(FDb, text);
   }
   if (AllResults)
     OpenAll(text, values);
@@ -647,39 +689,42 @@ QSet<QString> TextWords(const QString& text) {
 }
 
 
-QSet<QString> SessionRoutines(PGconn* conn, int listsSession) {
-  {
-    QMutexLocker lock(&gSessionRoutinesLock);
-    const auto it = gSessionRoutines.constFind(listsSession);
-    if (it != gSessionRoutines.constEnd()) return it.value();
-  }
+// Names of the session's temporary schema; of every function and view of the database.
+const char kTempNamesSql[] = "SELECT 't', lower(relname) FROM pg_class WHERE relnamespace = pg_my_temp_schema()";
+const char kRoutineNamesSql[] =
+    "SELECT 'r', lower(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+    "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%' "
+    "UNION ALL SELECT 'r', lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relkind = 'v' AND n.nspname NOT IN ('pg_catalog', 'information_schema')";
+
+// The functions and views that reach the session's state, directly or through one another, by
+// the words of their bodies; an empty name when they cannot be read.
+QSet<QString> ReadBoundRoutines(PGconn* conn) {
   Result r(PQexec(conn,
                   "SELECT lower(p.proname), p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                   "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%' "
                   "UNION ALL SELECT lower(viewname), definition FROM pg_views WHERE schemaname NOT IN ('pg_catalog', 'information_schema')"));
   QSet<QString> bound;
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-    // Unknown: every list stays home.
+    RollbackFailed(conn);
     bound.insert(QString());
-  } else {
-    std::vector<std::pair<QString, QSet<QString>>> bodies;
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
-      QSet<QString> words = TextWords(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
-      const QString name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
-      if (NamesSessionState(words)) bound.insert(name);
-      else bodies.emplace_back(name, std::move(words));
-    }
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (auto& [name, words] : bodies) {
-        if (bound.contains(name) || !words.intersects(bound)) continue;
-        bound.insert(name);
-        grew = true;
-      }
+    return bound;
+  }
+  std::vector<std::pair<QString, QSet<QString>>> bodies;
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    QSet<QString> words = TextWords(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+    const QString name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+    if (NamesSessionState(words)) bound.insert(name);
+    else bodies.emplace_back(name, std::move(words));
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto& [name, words] : bodies) {
+      if (bound.contains(name) || !words.intersects(bound)) continue;
+      bound.insert(name);
+      grew = true;
     }
   }
-  QMutexLocker lock(&gSessionRoutinesLock);
-  gSessionRoutines.insert(listsSession, bound);
   return bound;
 }
 
@@ -692,18 +737,58 @@ bool TAmbQuery::ListsMayRead(const QString& text) {
   if (FDb->ListsBusy()) return false;
   const QSet<QString> words = TextWords(text);
   if (NamesSessionState(words)) return false;
-  // The session's temporary tables by name; a CREATE or DROP may come at any statement, so ask.
-  Result r(PQexec(FDb->Handle(), "SELECT lower(relname) FROM pg_class WHERE relnamespace = pg_my_temp_schema()"));
-  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-    RollbackFailed(FDb->Handle());
-    return false;
+  // What is asked here goes to the session's own connection, whose server process has the
+  // catalogue at hand. The session's temporary tables by name are kept until a statement of the
+  // session may have made, dropped or renamed one (one a routine made unseen fails on the lists
+  // connection, 42P01, and its list runs here after all); the routines' names until DDL of one.
+  const int session = FDb->SessionNumber();
+  QSet<QString> temps;
+  bool tempsKnown = false;
+  {
+    QMutexLocker lock(&gTempTablesLock);
+    const auto it = gTempTables.constFind(session);
+    if (it != gTempTables.constEnd()) {
+      temps = it.value();
+      tempsKnown = true;
+    }
   }
-  for (int i = 0; i < PQntuples(r.get()); ++i)
-    if (words.contains(QString::fromUtf8(PQgetvalue(r.get(), i, 0)))) return false;
-  PGconn* lists = FDb->ListsHandle();
-  if (!lists) return false;
-  const QSet<QString> routines = SessionRoutines(lists, FDb->ListsSession());
-  return !routines.contains(QString()) && !words.intersects(routines);
+  TListsRoutines routines;
+  {
+    QMutexLocker lock(&gSessionRoutinesLock);
+    routines = gSessionRoutines.value(session);
+  }
+  if (!tempsKnown || !routines.NamesRead) {
+    QByteArray sql = tempsKnown ? QByteArray() : QByteArray(kTempNamesSql);
+    if (!routines.NamesRead) sql += (sql.isEmpty() ? "" : " UNION ALL ") + QByteArray(kRoutineNamesSql);
+    Result r(PQexec(FDb->Handle(), sql.constData()));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+      RollbackFailed(FDb->Handle());
+      return false;
+    }
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+      (PQgetvalue(r.get(), i, 0)[0] == 't' ? temps : routines.Names).insert(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+    if (!tempsKnown) {
+      QMutexLocker lock(&gTempTablesLock);
+      gTempTables.insert(session, temps);
+    }
+    if (!routines.NamesRead) {
+      routines.NamesRead = true;
+      QMutexLocker lock(&gSessionRoutinesLock);
+      gSessionRoutines.insert(session, routines);
+    }
+  }
+  if (words.intersects(temps)) return false;
+  // The bodies (views' through pg_get_viewdef) only once a list names a function or view.
+  if (words.intersects(routines.Names)) {
+    if (!routines.BoundRead) {
+      routines.Bound = ReadBoundRoutines(FDb->Handle());
+      routines.BoundRead = true;
+      QMutexLocker lock(&gSessionRoutinesLock);
+      gSessionRoutines.insert(session, routines);
+    }
+    if (routines.Bound.contains(QString()) || words.intersects(routines.Bound)) return false;
+  }
+  return FDb->ListsHandle() != nullptr;
 }
 
 bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& values, bool lists) {
@@ -774,6 +859,7 @@ bool TAmbQuery::OpenCursor(const QString& text, const std::vector<QByteArray>& v
     const QString msg = ResultMessage(conn, failed.get());
     const QString state = QString::fromUtf8(PQresultErrorField(failed.get(), PG_DIAG_SQLSTATE));
     endPipeline(false);
+    if (lists && RerunOnSession(state)) ForgetTempTables(FDb);
     if (lists && (PQstatus(conn) != CONNECTION_OK || RerunOnSession(state))) return giveBack();
     finish();
     RollbackFailed(conn);
@@ -858,7 +944,8 @@ void TAmbQuery::ExecSQL() {
   const QString text = ServerText(values);
   FDb->FinishPending();
   NoteSessionSettings(FDb, text);
-  NoteRoutineChanges(FDb, text);
+  NoteRoutineChanges(text);
+  NoteTempTableChanges(FDb, text);
   PGconn* conn = FDb->Handle();
   Result r = ExecText(conn, text, values);
   const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;

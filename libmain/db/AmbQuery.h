@@ -135,6 +135,10 @@ private:
   bool FSwitchingResult = false;
 };
 
+// Makes every lists connection read the database's functions and views again at its next list
+// (their set was changed elsewhere than by a statement of a query, as a schema script does).
+void ForgetListsRoutines();
+
 // The error text of opening a text whose statements return no rows.
 QString NoResultSetText();
 

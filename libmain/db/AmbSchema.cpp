@@ -1,4 +1,5 @@
 #include "AmbSchema.h"
+#include "AmbQuery.h"
 #include "PgConnection.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -57,9 +58,12 @@ QStringList Apply(amb::pg::PgConnection& conn) {
       applied << name;
     }
   } catch (...) {
+    if (!applied.isEmpty()) ForgetListsRoutines();
     try { conn.Exec(QString::fromLatin1(kUpgradeUnlock)); } catch (...) {}
     throw;
   }
+  // The scripts make and replace functions and views the lists connections weighed.
+  if (!applied.isEmpty()) ForgetListsRoutines();
   conn.Exec(QString::fromLatin1(kUpgradeUnlock));
   return applied;
 }

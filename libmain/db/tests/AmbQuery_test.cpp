@@ -274,6 +274,51 @@ TEST_F(QueryTest, ListsThatNeedTheSessionRunInIt) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(DATE '2024-03-15' AS TEXT) FROM t_base WHERE id = 1")), QStringLiteral("15.03.2024"));
 }
 
+TEST_F(QueryTest, ListsKnowTheSessionsTemporaryTablesAndRoutinesBetweenChanges) {
+  AllowOwnTables();
+  Exec(QStringLiteral("CREATE TABLE t_base AS SELECT g AS id FROM generate_series(1, 300) g; "
+                      "CREATE TABLE t_dates (ViewDate DATE); "
+                      "CREATE FUNCTION t_make_tmp() RETURNS INT LANGUAGE plpgsql AS $$ BEGIN "
+                      "CREATE TEMP TABLE tmp_made AS SELECT g AS id FROM generate_series(1, 250) g; RETURN 1; END $$; "
+                      "CREATE FUNCTION t_who() RETURNS INT LANGUAGE sql AS $$ SELECT 0 $$"));
+  const auto count = [this](const QString& sql, int* cursors = nullptr) {
+    TAmbQuery q;
+    q.SQL().SetText(sql);
+    RunQuery(&q, true);
+    if (cursors) *cursors = SessionCursors();
+    q.FetchAll();
+    return q.RecordCount();
+  };
+  int cursors = -1;
+  EXPECT_EQ(count(QStringLiteral("SELECT id FROM t_base ORDER BY id"), &cursors), 300);
+  EXPECT_EQ(cursors, 0);
+  // A temporary table of the session's own that hides a base table, and the base table again once
+  // it is dropped.
+  Exec(QStringLiteral("CREATE TEMPORARY TABLE t_base AS SELECT 1 AS id"));
+  EXPECT_EQ(count(QStringLiteral("SELECT id FROM t_base ORDER BY id")), 1);
+  Exec(QStringLiteral("DROP TABLE t_base"));
+  EXPECT_EQ(count(QStringLiteral("SELECT id FROM t_base ORDER BY id"), &cursors), 300);
+  EXPECT_EQ(cursors, 0);
+  // A routine makes a temporary table where no statement of the session shows it: the list over
+  // it fails on the lists connection and reads the session's rows after all, as does the next.
+  Exec(QStringLiteral("SELECT t_make_tmp()"));
+  EXPECT_EQ(count(QStringLiteral("SELECT id FROM tmp_made ORDER BY id"), &cursors), 250);
+  EXPECT_EQ(cursors, 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT id FROM tmp_made WHERE id <= 200 ORDER BY id"), &cursors), 200);
+  EXPECT_EQ(cursors, 1);
+  EXPECT_TRUE(FDbErrors.isEmpty());
+  // A function replaced, and views made, to reach the session's process, directly or through a
+  // function; a column's name with "view" in it changes no routine.
+  Exec(QStringLiteral("UPDATE t_dates SET ViewDate = NULL"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT t_who() FROM t_base WHERE id = 1")), QStringLiteral("0"));
+  Exec(QStringLiteral("create or replace function t_who() returns int language sql as $$ select pg_backend_pid() $$"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT t_who() FROM t_base WHERE id = 1")), QString::number(FDb->Spid));
+  Exec(QStringLiteral("CREATE VIEW t_pid AS SELECT pg_backend_pid() AS pid"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT pid FROM t_pid")), QString::number(FDb->Spid));
+  Exec(QStringLiteral("CREATE VIEW t_pid2 AS SELECT t_who() AS pid FROM t_base WHERE id = 1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT pid FROM t_pid2")), QString::number(FDb->Spid));
+}
+
 TEST_F(QueryTest, ListsConnectionLostOrTablesDroppedUnderAHalfReadList) {
   AllowOwnTables();
   Exec(QStringLiteral("CREATE TABLE t_big AS SELECT g AS id, 'строка ' || g AS name FROM generate_series(1, 2500) g"));
