@@ -302,6 +302,13 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     RunQuery(&work, false);
   }
 
+  // The plans of the subtotals and of the clearing need the detail rows' count and their
+  // unique row numbers; the other columns are not worth their statistics.
+  if (nG > 1) {
+    Lines << QStringLiteral("ANALYZE ") + t + QStringLiteral(" (tmp_level,tmp_id)");
+    EndStatement(Lines);
+  }
+
   // Subtotals: a row right after the last detail row of every group with more than one row.
   // The levels that share their columns and values are built by one statement of grouping
   // sets, a level's number counted from the keys it leaves out.
@@ -351,24 +358,26 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   if (Groups.ClearSameGroup && nG > 1) {
     // A detail row inside a subtotal's range, not its first, shows none of the group columns
     // from the first to that subtotal's own; the innermost such subtotal whose own column the
-    // row still has decides, one statement for all levels. Without an index on the row number
-    // every subtotal reads every row, minutes for a statement of many small groups.
-    Lines << QStringLiteral("CREATE INDEX ON ") + t + QStringLiteral(" (tmp_id)");
-    EndStatement(Lines);
-    Lines << QStringLiteral("ANALYZE ") + t;
-    EndStatement(Lines);
-    if (Groups.IsGo) Lines << QStringLiteral("GO");
-    QStringList sets, has;
+    // row still has decides. A row lies in a range of level a when the greatest row number of
+    // the level-a subtotals that start before it lies after it: one pass in row order for all
+    // levels.
+    QStringList sets, reach, pick;
     for (int i = 0; i <= nG - 2; ++i)
       sets << gAlias(i) + QStringLiteral("=CASE WHEN src.lvl<=%1 THEN NULL ELSE dst.").arg(nG - 1 - i) + gAlias(i) + QStringLiteral(" END");
-    for (int a = 1; a <= nG - 1; ++a) has << QStringLiteral("WHEN %1 THEN d.").arg(a) + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL");
+    for (int a = 1; a <= nG - 1; ++a) {
+      reach << QStringLiteral("MAX(CASE WHEN tmp_level=%1 THEN tmp_id END) OVER w _r%1").arg(a);
+      pick << QStringLiteral("WHEN _r%1>tmp_id AND ").arg(a) + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL THEN %1").arg(a);
+    }
+    QStringList shownKeys;
+    for (int i = 0; i <= nG - 2; ++i) shownKeys << gAlias(i);
     Lines << QStringLiteral("UPDATE ") + t + QStringLiteral(" AS dst SET") << sets.join(QLatin1Char(','))
-          << QStringLiteral("FROM (SELECT d.tmp_id,MIN(s.tmp_level) lvl FROM ") + t + QStringLiteral(" AS d JOIN ") + t +
-                 QStringLiteral(" AS s")
-          << QStringLiteral("ON s.tmp_level>0 AND d.tmp_id>s.tmp_min AND d.tmp_id<s.tmp_id")
-          << QStringLiteral("WHERE d.tmp_level=0 AND CASE s.tmp_level ") + has.join(QLatin1Char(' ')) + QStringLiteral(" END")
-          << QStringLiteral("GROUP BY d.tmp_id) src")
-          << QStringLiteral("WHERE dst.tmp_level=0 AND dst.tmp_id=src.tmp_id");
+          << QStringLiteral("FROM (SELECT tmp_id,CASE ") + pick.join(QLatin1Char(' ')) + QStringLiteral(" END lvl")
+          << QStringLiteral("FROM (SELECT tmp_id,tmp_level,") + shownKeys.join(QLatin1Char(',')) + QLatin1Char(',') +
+                 reach.join(QLatin1Char(','))
+          << QStringLiteral("FROM ") + t
+          << QStringLiteral("WINDOW w AS (ORDER BY CASE WHEN tmp_level=0 THEN tmp_id ELSE tmp_min END,tmp_level ROWS UNBOUNDED PRECEDING)) _w")
+          << QStringLiteral("WHERE tmp_level=0) src")
+          << QStringLiteral("WHERE dst.tmp_level=0 AND dst.tmp_id=src.tmp_id AND src.lvl IS NOT NULL");
     EndStatement(Lines);
     if (Groups.IsGo) Lines << QStringLiteral("GO");
   }
