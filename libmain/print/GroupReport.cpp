@@ -311,12 +311,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
 
   // Subtotals: a row right after the last detail row of every group with more than one row.
   // The levels that share their columns and values are built by one statement of grouping
-  // sets, a level's number counted from the keys it leaves out.
-  auto level = [&]() {
-    QString expr = QStringLiteral("1");
-    for (int i = 1; i <= nG - 2; ++i) expr += QStringLiteral("+GROUPING(") + gKey(i) + QLatin1Char(')');
-    return expr;
-  }();
+  // sets, a row's level counted from the keys of the statement's deepest set it leaves out.
   std::vector<bool> done(static_cast<size_t>(std::max(nG, 1)), false);
   bool any = false;
   for (int a = 1; a <= nG - 1; ++a) {
@@ -330,6 +325,8 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       done[static_cast<size_t>(b)] = true;
       levels.push_back(b);
     }
+    QString level = QString::number(levels.front());
+    for (int i = 1; i <= nG - levels.front() - 1; ++i) level += QStringLiteral("+GROUPING(") + gKey(i) + QLatin1Char(')');
     QStringList shownCols, shownValues, sets;
     for (const int b : levels) {
       const int col = nG - b - 1;
