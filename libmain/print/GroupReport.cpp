@@ -14,6 +14,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -232,15 +233,11 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   const QString step = QString::number(nG + 1);
   auto g = [&](int i) -> const TQGrouped& { return *grp.VisibleItem(i); };
   auto gAlias = [&](int i) { return TQGroups::AliasSql(g(i).Alias); };
-  // A group's key and its shown value in the working table: text ignoring case shows one of
-  // its spellings.
+  // A group's key in the working table.
   auto gKey = [&](int i) {
     return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("upper(") + gAlias(i) + QLatin1Char(')') : gAlias(i);
   };
-  auto gValue = [&](int i) {
-    return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("MIN(") + gAlias(i) + QStringLiteral(") ") + gAlias(i)
-                                          : gAlias(i);
-  };
+
 
   // The working table and its detail rows go to the server at once.
   QStringList create{QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
@@ -305,46 +302,81 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     RunQuery(&work, false);
   }
 
+  // The plans of the subtotals and of the clearing need the detail rows' count and their
+  // unique row numbers; the other columns are not worth their statistics.
+  if (nG > 1) {
+    Lines << QStringLiteral("ANALYZE ") + t + QStringLiteral(" (tmp_level,tmp_id)");
+    EndStatement(Lines);
+  }
+
   // Subtotals: a row right after the last detail row of every group with more than one row.
+  // The levels that share their columns and values are built by one statement of grouping
+  // sets, a row's level counted from the keys of the statement's deepest set it leaves out.
+  std::vector<bool> done(static_cast<size_t>(std::max(nG, 1)), false);
   bool any = false;
   for (int a = 1; a <= nG - 1; ++a) {
-    const int col = nG - a - 1;
-    if (g(col).SelectOnly) continue;
-    QStringList keys;
-    for (int i = 0; i <= col; ++i) keys << gKey(i);
+    if (done[static_cast<size_t>(a)] || g(nG - a - 1).SelectOnly) continue;
     const QString cols = SubtotalColumns(a);
     const QString values = SubtotalValues(a);
+    std::vector<int> levels;
+    for (int b = a; b <= nG - 1; ++b) {
+      if (done[static_cast<size_t>(b)] || g(nG - b - 1).SelectOnly) continue;
+      if (b != a && (SubtotalColumns(b) != cols || SubtotalValues(b) != values)) continue;
+      done[static_cast<size_t>(b)] = true;
+      levels.push_back(b);
+    }
+    QString level = QString::number(levels.front());
+    for (int i = 1; i <= nG - levels.front() - 1; ++i) level += QStringLiteral("+GROUPING(") + gKey(i) + QLatin1Char(')');
+    QStringList shownCols, shownValues, sets;
+    for (const int b : levels) {
+      const int col = nG - b - 1;
+      QStringList keys;
+      for (int i = 0; i <= col; ++i) keys << gKey(i);
+      sets << QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+      shownCols << gAlias(col);
+      const QString v = TQGroups::IsCaseFreeText(g(col)) ? QStringLiteral("MIN(") + gAlias(col) + QLatin1Char(')') : gAlias(col);
+      shownValues << (levels.size() == 1 ? v : QStringLiteral("CASE WHEN %1=%2 THEN ").arg(level).arg(b) + v + QStringLiteral(" END"));
+    }
+    const QString lv = levels.size() == 1 ? QString::number(levels.front()) : level;
     Lines << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(')
-          << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
+          << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + shownCols.join(QLatin1Char(',')) +
+                 (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
           << QStringLiteral(") SELECT")
-          << QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + gValue(col) +
-                 (values.isEmpty() ? QString() : QLatin1Char(',') + values)
+          << QStringLiteral("1,") + lv + QStringLiteral(",MAX(tmp_id)+") + lv + QStringLiteral(",MIN(tmp_id),") +
+                 shownValues.join(QLatin1Char(',')) + (values.isEmpty() ? QString() : QLatin1Char(',') + values)
           << QStringLiteral("FROM ") + t << QStringLiteral("WHERE tmp_level=0")
-          << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) << QStringLiteral("HAVING COUNT(*)>1");
+          << QStringLiteral("GROUP BY GROUPING SETS (") + sets.join(QLatin1Char(',')) + QLatin1Char(')')
+          << QStringLiteral("HAVING COUNT(*)>1");
     EndStatement(Lines);
     any = true;
   }
   if (any && Groups.IsGo) Lines << QStringLiteral("GO");
 
   if (Groups.ClearSameGroup && nG > 1) {
-    // Each subtotal clears the rows of its range: without an index on the row number every
-    // subtotal reads every row, minutes for a statement of many small groups.
-    Lines << QStringLiteral("CREATE INDEX ON ") + t + QStringLiteral(" (tmp_id)");
-    EndStatement(Lines);
-    Lines << QStringLiteral("ANALYZE ") + t;
+    // A detail row inside a subtotal's range, not its first, shows none of the group columns
+    // from the first to that subtotal's own; the innermost such subtotal whose own column the
+    // row still has decides. A row lies in a range of level a when the greatest row number of
+    // the level-a subtotals that start before it lies after it: one pass in row order for all
+    // levels.
+    QStringList sets, reach, pick;
+    for (int i = 0; i <= nG - 2; ++i)
+      sets << gAlias(i) + QStringLiteral("=CASE WHEN src.lvl<=%1 THEN NULL ELSE dst.").arg(nG - 1 - i) + gAlias(i) + QStringLiteral(" END");
+    for (int a = 1; a <= nG - 1; ++a) {
+      reach << QStringLiteral("MAX(CASE WHEN tmp_level=%1 THEN tmp_id END) OVER w _r%1").arg(a);
+      pick << QStringLiteral("WHEN _r%1>tmp_id AND ").arg(a) + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL THEN %1").arg(a);
+    }
+    QStringList shownKeys;
+    for (int i = 0; i <= nG - 2; ++i) shownKeys << gAlias(i);
+    Lines << QStringLiteral("UPDATE ") + t + QStringLiteral(" AS dst SET") << sets.join(QLatin1Char(','))
+          << QStringLiteral("FROM (SELECT tmp_id,CASE ") + pick.join(QLatin1Char(' ')) + QStringLiteral(" END lvl")
+          << QStringLiteral("FROM (SELECT tmp_id,tmp_level,") + shownKeys.join(QLatin1Char(',')) + QLatin1Char(',') +
+                 reach.join(QLatin1Char(','))
+          << QStringLiteral("FROM ") + t
+          << QStringLiteral("WINDOW w AS (ORDER BY CASE WHEN tmp_level=0 THEN tmp_id ELSE tmp_min END,tmp_level ROWS UNBOUNDED PRECEDING)) _w")
+          << QStringLiteral("WHERE tmp_level=0) src")
+          << QStringLiteral("WHERE dst.tmp_level=0 AND dst.tmp_id=src.tmp_id AND src.lvl IS NOT NULL");
     EndStatement(Lines);
     if (Groups.IsGo) Lines << QStringLiteral("GO");
-    for (int a = 1; a <= nG - 1; ++a) {
-      QStringList sets;
-      for (int i = 0; i <= nG - a - 1; ++i) sets << gAlias(i) + QStringLiteral("=NULL");
-      Lines << QStringLiteral("UPDATE ") + t + QStringLiteral(" AS dst SET") << sets.join(QLatin1Char(','))
-            << QStringLiteral("FROM ") + t + QStringLiteral(" AS src")
-            << QStringLiteral("WHERE dst.tmp_level=0 AND src.tmp_level=%1").arg(a)
-            << QStringLiteral("AND dst.tmp_id>src.tmp_min AND dst.tmp_id<src.tmp_id")
-            << QStringLiteral("AND dst.") + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL");
-      EndStatement(Lines);
-      if (Groups.IsGo) Lines << QStringLiteral("GO");
-    }
   }
 
   any = false;

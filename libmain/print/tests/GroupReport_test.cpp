@@ -194,6 +194,66 @@ TEST_F(GroupReportTest, ThreeLevelsDeepSubtotalsSortAfterShallowOnes) {
   EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
+// Four levels over empty and case-variant names: the subtotals of every level, the names each
+// detail row still shows, and a builder whose subtotals differ by level.
+TEST_F(GroupReportTest, FourLevelsWithEmptyNamesSubtotalAndClearLevelByLevel) {
+  struct TLevelSql : TGroupsSql {
+    using TGroupsSql::TGroupsSql;
+    QString SubtotalValues(int Level) override {
+      return Level == 2 ? QStringLiteral("SUM(") + TQGroups::AliasSql(QStringLiteral("Amount")) + QStringLiteral(")*100")
+                        : TGroupsSql::SubtotalValues(Level);
+    }
+  };
+  const std::vector<TBaseRow> rows = {
+      {"A", "X", 1, "10"},     {"A", "X", 1, "20"},     {"A", "x", 2, "3"}, {"A", nullptr, 2, "4"}, {"A", nullptr, 2, "6"},
+      {"a", "y", 3, "7"},      {"A", "Y", 3, "8"},      {nullptr, "Z", 1, "1"}, {nullptr, "Z", 1, "2"}, {"B", "X", 5, "9"},
+      {"B", nullptr, 5, "9"},
+  };
+  const QStringList grp = {U("Регион;b.region;Region"), U("Город;b.city;City"), U("Кол;b.qty;QtyG"),
+                           U("Размер;CASE WHEN b.amount>5 THEN 'big' ELSE 'small' END;Size")};
+  struct TLevelCase {
+    const char* Name;
+    QStringList SelectOnly;
+    bool PerLevel;
+    QStringList Expected;
+  };
+  const std::vector<TLevelCase> cases = {
+      {"every level", {}, false,
+       {U("1|0|0|-|Z|1|SMALL|3.00"), U("6|0|0|A|-|2|BIG|6.00"), U("11|0|0|-|-|-|SMALL|4.00"),
+        U("12|1|1|-|-|2|-|10.00"), U("13|1|2|-|-|-|-|10.00"), U("16|0|0|-|X|1|BIG|30.00"),
+        U("21|0|0|-|-|2|SMALL|3.00"), U("23|1|2|-|X|-|-|33.00"), U("26|0|0|-|Y|3|BIG|15.00"),
+        U("29|1|3|A|-|-|-|58.00"), U("31|0|0|B|-|5|BIG|9.00"), U("36|0|0|-|X|5|BIG|9.00"), U("39|1|3|B|-|-|-|18.00"),
+        U("44|2|-|-|-|-|-|79.00")}},
+      {"city level off", {QStringLiteral("b.city")}, false,
+       {U("1|0|0|-|Z|1|SMALL|3.00"), U("6|0|0|A|-|2|BIG|6.00"), U("11|0|0|-|-|-|SMALL|4.00"),
+        U("12|1|1|-|-|2|-|10.00"), U("16|0|0|-|X|1|BIG|30.00"), U("21|0|0|-|X|2|SMALL|3.00"),
+        U("26|0|0|-|Y|3|BIG|15.00"), U("29|1|3|A|-|-|-|58.00"), U("31|0|0|B|-|5|BIG|9.00"),
+        U("36|0|0|-|X|5|BIG|9.00"), U("39|1|3|B|-|-|-|18.00"), U("44|2|-|-|-|-|-|79.00")}},
+      {"deepest level off", {QStringLiteral("b.qty")}, false,
+       {U("1|0|0|-|Z|1|SMALL|3.00"), U("6|0|0|A|-|2|BIG|6.00"), U("11|0|0|-|-|2|SMALL|4.00"),
+        U("13|1|2|-|-|-|-|10.00"), U("16|0|0|-|X|1|BIG|30.00"), U("21|0|0|-|-|2|SMALL|3.00"),
+        U("23|1|2|-|X|-|-|33.00"), U("26|0|0|-|Y|3|BIG|15.00"), U("29|1|3|A|-|-|-|58.00"),
+        U("31|0|0|B|-|5|BIG|9.00"), U("36|0|0|-|X|5|BIG|9.00"), U("39|1|3|B|-|-|-|18.00"), U("44|2|-|-|-|-|-|79.00")}},
+      {"values by level", {}, true,
+       {U("1|0|0|-|Z|1|SMALL|3.00"), U("6|0|0|A|-|2|BIG|6.00"), U("11|0|0|-|-|-|SMALL|4.00"),
+        U("12|1|1|-|-|2|-|10.00"), U("13|1|2|-|-|-|-|1000.00"), U("16|0|0|-|X|1|BIG|30.00"),
+        U("21|0|0|-|-|2|SMALL|3.00"), U("23|1|2|-|X|-|-|3300.00"), U("26|0|0|-|Y|3|BIG|15.00"),
+        U("29|1|3|A|-|-|-|58.00"), U("31|0|0|B|-|5|BIG|9.00"), U("36|0|0|-|X|5|BIG|9.00"), U("39|1|3|B|-|-|-|18.00"),
+        U("44|2|-|-|-|-|-|79.00")}},
+  };
+  for (const TLevelCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQGroups g;
+    Setup(g, grp, {U("Сумма;b.amount;Amount")});
+    for (const QString& name : c.SelectOnly) g.GrpFields().FieldByName(name)->SelectOnly = true;
+    if (c.PerLevel) g.SqlClass = [](TQGroups& owner) { return std::make_unique<TLevelSql>(owner); };
+    TAmbQuery q;
+    QStringList got = Run(g, q, FillSql(rows));
+    for (QString& r : got) r = r.toUpper();
+    EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), c.Expected.join(QLatin1Char('\n')).toStdString());
+  }
+}
+
 TEST_F(GroupReportTest, ReportBuilderSubclassChangesTotalsAndDropsSubtotalLevels) {
   struct TRoundedSql : TGroupsSql {
     using TGroupsSql::TGroupsSql;

@@ -332,6 +332,9 @@ void TFormFltTurn::FillTurnover() {
           QStringLiteral("Db"));
     // The line's sides are equal in every tracked attribute, so the filter reads the Kr side.
     moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
+    // The report's grouping plans its sorts by the row count; one column's statistics bring it
+    // at a fraction of the whole table's.
+    Exec(db, QStringLiteral("ANALYZE tmp_Mf (OfcNum)"));
   } catch (...) {
     DropMfTable(db, QStringLiteral("#Card"));
     throw;
