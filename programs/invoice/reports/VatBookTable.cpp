@@ -163,9 +163,11 @@ QString Shares() {
 QString FillStatement(const QString& T, const QString& Where, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix,
                       const QString& OpCode) {
   // A corrected invoice and its storno leave the book by invoices; with a FixDate the
-  // corrections of the selected invoices come back.
+  // corrections of the selected invoices come back. The invoice's key is never null, and the
+  // keys to leave out are hashed once rather than the corrections read again for each invoice.
   const QString keep = ByShipment && HasFix
-                           ? QStringLiteral("NOT EXISTS (SELECT 1 FROM AmbBillFix f WHERE b.KeyBill IN (f.StrBill, f.DstBill))")
+                           ? QStringLiteral("b.KeyBill NOT IN (SELECT f.StrBill FROM AmbBillFix f WHERE f.StrBill IS NOT NULL"
+                                            " UNION ALL SELECT f.DstBill FROM AmbBillFix f WHERE f.DstBill IS NOT NULL)")
                            : QString();
   QString levels = QStringLiteral("WITH ") + RowLevels(QStringLiteral("sel"), QStringLiteral("rw"), WhereClause(Where), ByShipment, Direction, keep, OpCode);
   QString rows = QStringLiteral("rw");
