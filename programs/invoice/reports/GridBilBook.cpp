@@ -243,7 +243,11 @@ void TGridBilBook::BuildQuery() {
   if (!FBuilt) {
     QString where;
     GetWhere(where);
-    sql = VatBookTableSql(where, QStringLiteral("#b1_") + QString::number(FSuffix), ByShipment(), Direction(), TDateTime(), FHasBillFix);
+    sql = VatBookTableSql(where, QStringLiteral("#b1_") + QString::number(FSuffix), ByShipment(), Direction(), TDateTime(), FHasBillFix,
+                          CodVidOperExpr());
+    // Without counts of the new table the planner guesses a few rows and sorts them all for a
+    // merge join with the references.
+    sql << QStringLiteral("ANALYZE ") + B1Table() + QStringLiteral(" (SprRec, CodeRec, KeyPay);");
   }
   const bool ship = ByShipment();
   const QString b = BookTable();
@@ -263,10 +267,9 @@ void TGridBilBook::BuildQuery() {
           QStringLiteral(", KeyBill, KeyPay, FStr, FPart, Name)"),
       QStringLiteral("SELECT B1.n, LTRIM(B1.NumReg), B1.") + KeyColumn() + QStringLiteral(", B1.DateReg, to_char(B1.DateReg,'DD.MM.YYYY'), B1.NumReg,"),
       // The payment's number, the invoice's own operation code (or '02' at the workplaces of
-      // advances; looked up by the invoice's key, so that the year's invoices are not all read
-      // for the book's), and a legal entity's INN and KPP (a KPP of one letter is none).
-      QStringLiteral("LEFT(Pay.numrec,10), COALESCE((SELECT ") + CodVidOperExpr() +
-          QStringLiteral(" FROM bill Bil WHERE Bil.KeyBill=B1.KeyBill),'01'),"),
+      // advances; read with the invoice by the split), and a legal entity's INN and KPP (a KPP
+      // of one letter is none).
+      QStringLiteral("LEFT(Pay.numrec,10), COALESCE(B1.CodVidOper,'01'),"),
       QStringLiteral("B1.DateTrb, B1.NumTrb, B1.DateCom, B1.DatePay, to_char(B1.DatePay,'DD.MM.YYYY'), B1.DateAcc, B1.SprRec, B1.CodeRec,"),
       QStringLiteral("Rec.Inn, CASE WHEN Rec.Code IS NULL THEN NULL WHEN length(rtrim(COALESCE(Rec.KPP,'0')))<2 THEN '' ELSE Rec.KPP END,"),
       (ship ? QStringLiteral("B1.SumBill, ") : QStringLiteral("B1.SumPay, ")) + QStringLiteral("B1.") + money.join(QStringLiteral(",B1.")) +

@@ -61,9 +61,14 @@ const QString kStorno = QStringLiteral("CASE WHEN StrPay.KeyPay IS NOT NULL THEN
 // share and storno mark read beside it) of the statement. The selection stays in its own level
 // so that its condition sees only the invoice (and allocation) it was written for. Keep, when
 // given, is the condition a row must meet to stay.
-QString RowLevels(const QString& Sel, const QString& Rows, const QString& Cond, bool ByShipment, int Direction, const QString& Keep) {
-  const QString cols = QLatin1String(kInvoiceColumns);
-  const QString values = InvoiceValues(Direction, ByShipment);
+QString RowLevels(const QString& Sel, const QString& Rows, const QString& Cond, bool ByShipment, int Direction, const QString& Keep,
+                  const QString& OpCode) {
+  QString cols = QLatin1String(kInvoiceColumns);
+  QString values = InvoiceValues(Direction, ByShipment);
+  if (!OpCode.isEmpty()) {
+    cols += QStringLiteral(",CodVidOper");
+    values += QLatin1Char(',') + OpCode;
+  }
   const QString keep = Keep.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Keep;
   if (ByShipment) {
     // The latest allocation of each invoice: its date, its greatest key of that date and its
@@ -155,28 +160,33 @@ QString Shares() {
 
 // The one statement that fills T: the selection, its corrected invoices left out (and, with a
 // FixDate, the corrections of the rest brought in), the split of their invoices by rate.
-QString FillStatement(const QString& T, const QString& Where, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix) {
+QString FillStatement(const QString& T, const QString& Where, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix,
+                      const QString& OpCode) {
   // A corrected invoice and its storno leave the book by invoices; with a FixDate the
-  // corrections of the selected invoices come back.
+  // corrections of the selected invoices come back. The invoice's key is never null, and the
+  // keys to leave out are hashed once rather than the corrections read again for each invoice.
   const QString keep = ByShipment && HasFix
-                           ? QStringLiteral("NOT EXISTS (SELECT 1 FROM AmbBillFix f WHERE b.KeyBill IN (f.StrBill, f.DstBill))")
+                           ? QStringLiteral("b.KeyBill NOT IN (SELECT f.StrBill FROM AmbBillFix f WHERE f.StrBill IS NOT NULL"
+                                            " UNION ALL SELECT f.DstBill FROM AmbBillFix f WHERE f.DstBill IS NOT NULL)")
                            : QString();
-  QString levels = QStringLiteral("WITH ") + RowLevels(QStringLiteral("sel"), QStringLiteral("rw"), WhereClause(Where), ByShipment, Direction, keep);
+  QString levels = QStringLiteral("WITH ") + RowLevels(QStringLiteral("sel"), QStringLiteral("rw"), WhereClause(Where), ByShipment, Direction, keep, OpCode);
   QString rows = QStringLiteral("rw");
   if (HasFix && !FixDate.IsZero()) {
     levels += QStringLiteral(",\n") + RowLevels(QStringLiteral("fsel"), QStringLiteral("frw"), CorrectionBills(QStringLiteral("rw"), FixDate),
-                                                ByShipment, Direction, QString()) +
+                                                ByShipment, Direction, QString(), OpCode) +
               QStringLiteral(",\nal AS (SELECT * FROM rw UNION ALL SELECT * FROM frw)");
     rows = QStringLiteral("al");
   }
   levels += QStringLiteral(",\nks AS (SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL),\nsp AS (") +
             SplitLevel(QStringLiteral("ks")) + QLatin1Char(')');
+  const QString op = OpCode.isEmpty() ? QString() : QStringLiteral("CodVidOper,");
   return QStringLiteral("INSERT INTO ") + T +
          QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,Koeff,DatePay,DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,SumBill,"
-                        "SumAllOther,NDSOther,FlgStr,SumAll18,NDS18,SumAll10,NDS10,SumAll0,SumAll20,NDS20,SumFree)\n") +
-         levels +
+                        "SumAllOther,NDSOther,FlgStr,") +
+         op + QStringLiteral("SumAll18,NDS18,SumAll10,NDS10,SumAll0,SumAll20,NDS20,SumFree)\n") + levels +
          QStringLiteral("\nSELECT a.KeyLsp,a.KeyBill,a.KeyPay,a.SumPay,a.Koeff,a.DatePay,a.DateReg,a.NumReg,a.DateTrb,a.NumTrb,a.DateCom,"
-                        "a.DateAcc,a.CodeRec,a.SprRec,a.SumBill,a.SumAllOther,a.NDSOther,a.FlgStr,\n") +
+                        "a.DateAcc,a.CodeRec,a.SprRec,a.SumBill,a.SumAllOther,a.NDSOther,a.FlgStr,") +
+         (OpCode.isEmpty() ? QString() : QStringLiteral("a.CodVidOper,")) + QStringLiteral("\n") +
          Shares() + QStringLiteral("\nFROM ") + rows + QStringLiteral(" a LEFT JOIN sp s ON s.KeyBill=a.KeyBill");
 }
 
@@ -190,7 +200,7 @@ QStringList VatBookMoneyColumns() {
 bool VatBookHasFixTable(const QString& DatabaseName) { return TableExists(QStringLiteral("AmbBillFix"), DatabaseName); }
 
 QStringList VatBookTableSql(const QString& Where, const QString& TableName, bool ByShipment, int Direction, TDateTime FixDate,
-                            bool HasFix) {
+                            bool HasFix, const QString& OpCode) {
   const QString t = CheckedTemp(TableName);
   return {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
           QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (KeyLsp INTEGER, KeyBill INTEGER, KeyPay INTEGER,"),
@@ -199,8 +209,9 @@ QStringList VatBookTableSql(const QString& Where, const QString& TableName, bool
           QStringLiteral("DateCom TIMESTAMP(0), DateAcc TIMESTAMP(0), CodeRec INTEGER, SprRec SMALLINT,"),
           QStringLiteral("SumBill NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4),"),
           QStringLiteral("NDS10 NUMERIC(19,4), SumAllOther NUMERIC(19,4), NDSOther NUMERIC(19,4), SumAll0 NUMERIC(19,4),"),
-          QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER);"),
-          FillStatement(t, Where, ByShipment, Direction, FixDate, HasFix) + QLatin1Char(';')};
+          QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER") +
+              (OpCode.isEmpty() ? QString() : QStringLiteral(", CodVidOper VARCHAR(2)")) + QStringLiteral(");"),
+          FillStatement(t, Where, ByShipment, Direction, FixDate, HasFix, OpCode) + QLatin1Char(';')};
 }
 
 bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& TableName, bool ByShipment, int Direction,

@@ -18,9 +18,10 @@ bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& Ta
                        TDateTime FixDate);
 
 // The statements BuildVatBookTable sends, for a caller that sends them with its own in one
-// round trip; HasFix: the database has the corrections table (VatBookHasFixTable).
+// round trip; HasFix: the database has the corrections table (VatBookHasFixTable). OpCode,
+// when given, is an expression over Bil the table keeps in one more column, CodVidOper.
 QStringList VatBookTableSql(const QString& Where, const QString& TableName, bool ByShipment, int Direction, TDateTime FixDate,
-                            bool HasFix);
+                            bool HasFix, const QString& OpCode = QString());
 bool VatBookHasFixTable(const QString& DatabaseName);
 
 // The money columns of the table, in their order, after the correspondent columns.

@@ -167,6 +167,10 @@ TEST_F(VatBookTableTest, CorrectionsComeBackUpToTheFixDate) {
   EXPECT_EQ(Bills(), QStringLiteral("20,21"));
   BuildVatBookTable(Query.get(), QStringLiteral("Bil.KeyBill=20"), QStringLiteral("#b1"), false, 0, TDateTime::EncodeDate(2024, 3, 31));
   EXPECT_EQ(Bills(), QStringLiteral("20,21"));
+  // A correction with a storno and no replacing invoice leaves out only its storno.
+  Admin->Exec(QStringLiteral("INSERT INTO AmbBillFix (SrcBill, StrBill, DstBill, NumReg, DateReg) VALUES (16, 14, NULL, '2', '2024-03-20')"));
+  BuildVatBookTable(Query.get(), QStringLiteral("Bil.KeyBill IN (1,14,16,20,22)"), QStringLiteral("#b1"), true, 0, TDateTime());
+  EXPECT_EQ(Bills(), QStringLiteral("1,16,20"));
 }
 
 TEST_F(VatBookTableTest, EmptySelectionAndFailureLeaveNoWorkTables) {
