@@ -183,14 +183,14 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     FltBilCodeType->FieldName = keep;
   }
   // The balances, the entries after them and the sums by key go to the server at once.
+  // Only each key's latest balance is kept (a key's empty centre, code or account is a value like
+  // any other; a balance of no client is never replaced).
   QStringList sql{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc,BegDate)"),
-                 QStringLiteral("SELECT 0,Ost.SumRest,Ost.Reg,Ost.FirmCode,1,Ost.Cbc,Ost.Acc,MAX(Ost.DateRest) FROM AmbCliOstByCbc Ost"),
+                 QStringLiteral("SELECT 0,SumRest,Reg,FirmCode,1,Cbc,Acc,BegDate FROM (SELECT Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc,MAX(Ost.DateRest) BegDate,"
+                                " MAX(MAX(Ost.DateRest)) OVER (PARTITION BY Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc) LastDate FROM AmbCliOstByCbc Ost"),
                  QStringLiteral("LEFT OUTER JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND SUBSTRING(Ost.Acc,1,3)=SUBSTRING(Src.Acc,1,3)"),
-                 QStringLiteral("WHERE ") + where, QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc;"),
-                 // A key's empty centre, code or account is a value like any other.
-                 QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" Dst USING ") + kSaldoCbc +
-                     QStringLiteral(" Src WHERE Dst.Reg IS NOT DISTINCT FROM Src.Reg AND Dst.CodePay=Src.CodePay AND Dst.Cbc IS NOT DISTINCT FROM Src.Cbc"
-                                    " AND Dst.Acc IS NOT DISTINCT FROM Src.Acc AND Dst.BegDate<Src.BegDate;")};
+                 QStringLiteral("WHERE ") + where,
+                 QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc) O WHERE FirmCode IS NULL OR BegDate=LastDate;")};
   // Entries of earlier documents after the latest balance of their key, or after the first
   // balance of all when the key has none.
   for (const bool bill : {true, false}) {
@@ -200,8 +200,9 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     const QString from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
     const QString key = bill ? QStringLiteral("Bil.KeyBill") : QStringLiteral("Pay.KeyPay");
     for (const TSource& src : Sources(bill, key, QStringLiteral("Pay.KeyGroup"))) {
-      for (const char* e : {"Deb", "Cre"}) {
-        const QString acc = QStringLiteral("Prv.") + QLatin1String(e), cbc = acc + QStringLiteral("CBC");
+      {
+        // Both sides of an entry in one pass: the credit side counts against the key.
+        const QString acc = QStringLiteral("E.Acc"), cbc = QStringLiteral("E.Cbc");
         const QString acc6 = QStringLiteral("SUBSTRING(") + acc + QStringLiteral(",1,6)");
         QString w = cond;
         AppendAndCond(w, QStringLiteral("COALESCE(Src.ByPay,0)") + src.ByPay);
@@ -212,9 +213,10 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
         if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
         if (AccountOn()) AppendAndCond(w, AccCondition(acc));
         sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
-                       QStringLiteral("SELECT 1,SUM(") + (e[0] == 'D' ? QString() : QStringLiteral("-")) + QStringLiteral("Prv.SumPrv),") + a + QStringLiteral("Reg,") +
-                           Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6,
-                       QStringLiteral("FROM ") + from + src.Joins,
+                       QStringLiteral("SELECT 1,SUM(E.SumPrv),") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc +
+                           QLatin1Char(',') + acc6,
+                       QStringLiteral("FROM ") + from + src.Joins +
+                           QStringLiteral(" CROSS JOIN LATERAL (VALUES (Prv.Deb,Prv.DebCBC,Prv.SumPrv),(Prv.Cre,Prv.CreCBC,-Prv.SumPrv)) E(Acc,Cbc,SumPrv)"),
                        QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND ") + a + QStringLiteral("CodeType=Src.RefCode"),
                        QStringLiteral("LEFT OUTER JOIN ") + kSaldoCbc + QStringLiteral(" Sal ON Sal.TypeSaldo=0 AND Sal.CodePay=") + Corr(a) +
                            QStringLiteral(" AND Sal.Reg IS NOT DISTINCT FROM ") + a + QStringLiteral("Reg AND ") + CorrSpr(a) + QStringLiteral("=1 AND Sal.Cbc IS NOT DISTINCT FROM ") +
@@ -224,11 +226,11 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
       }
     }
   }
-  sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,CodePay,SprPay,Cbc,Acc) SELECT 10,SUM(DbSum),CodePay,SprPay,Cbc,Acc FROM ") +
-                     kSaldoCbc + QStringLiteral(" GROUP BY CodePay,SprPay,Cbc,Acc;"),
-                 QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE TypeSaldo<>10;"),
-                 QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" WHERE COALESCE(DbSum,0)=0;"),
-                 QStringLiteral("UPDATE ") + kSaldoCbc + QStringLiteral(" SET CrSum=-DbSum,DbSum=0 WHERE DbSum<0;")};
+  // The pieces give way to one sum by key (of every centre), a credit one on the credit side.
+  sql << QStringLiteral("WITH Old AS (DELETE FROM ") + kSaldoCbc + QStringLiteral(" RETURNING DbSum,CodePay,SprPay,Cbc,Acc) INSERT INTO ") + kSaldoCbc +
+             QStringLiteral(" (TypeSaldo,DbSum,CrSum,CodePay,SprPay,Cbc,Acc) SELECT 10,CASE WHEN SUM(DbSum)<0 THEN 0 ELSE SUM(DbSum) END,"
+                            "CASE WHEN SUM(DbSum)<0 THEN -SUM(DbSum) END,CodePay,SprPay,Cbc,Acc FROM Old GROUP BY CodePay,SprPay,Cbc,Acc"
+                            " HAVING COALESCE(SUM(DbSum),0)<>0;");
   if (!single)
     sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,SprPay,CodePay,IsNot) SELECT SUM(Sal.DbSum),SUM(Sal.CrSum),1,Sal.SprPay,Sal.CodePay,1 FROM ") +
                    kSaldoCbc + QStringLiteral(" Sal WHERE NOT EXISTS (SELECT 1 FROM ") + kReport +

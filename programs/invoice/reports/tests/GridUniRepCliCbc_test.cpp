@@ -128,6 +128,21 @@ TEST_F(GridUniRepCliCbcTest, TurnoversByTypeOnBothSides) {
             "-|ИТОГО|170,00р|170,00р|150,00р|150,00р; -|ИТОГО по КБК|-|169,99р|-|150,00р");
 }
 
+// A payment of firm 22 before the period, credited to the code's account, lowers the opening
+// figure of the code as it does the correspondent's.
+TEST_F(GridUniRepCliCbcTest, EarlierCreditEntryLowersTheOpeningFigure) {
+  Sql("INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, CodeType, Reg, SprPay, CodePay, SprRec, CodeRec) VALUES"
+      " (92, 0, 0, 'П-92', '2024-02-20', 30, 392, 3, 1, 22, 1, 90);"
+      "INSERT INTO BUHPROV (HTable_Id, HDoc_Id, Deb, DebCBC, Cre, CreCBC, SumPrv) VALUES ('pay', 92, '201.01', NULL, '205.01', 'K2', 30)");
+  Show(Make());
+  EXPECT_EQ(Statement(),
+            "А21|Альфа|40,00р|-|100,00р|150,00р|-|10,00р|-|-; |K1|40,00р|-|100,00р|150,00р|-|10,00р|-|-; |205.01|40,00р|-|100,00р|150,00р|-|10,00р|-|-; "
+            "Б22|Бета|-|30,00р|50,00р|-|20,00р|-|1|-; |K2||30,00р|49,99р|-|19,99р|-|-|-; |205.01||30,00р|49,99р|-|19,99р|-|-|-; "
+            "Г23|Гамма|15,00р|-|20,00р|-|35,00р|-|1|-; |K9|7,00р|-|20,00р|-|27,00р|-|-|1; |205.01|7,00р|-|20,00р|-|27,00р|-|-|1; "
+            "Е25|Епсилон||12,00р|-|-|-|12,00р|1|-; |K1||12,00р|-|-|-|12,00р|-|-; |205.01||12,00р|-|-|-|12,00р|-|-; "
+            "-|ИТОГО|55,00р|42,00р|170,00р|150,00р|55,00р|22,00р|-|-; -|ИТОГО по КБК|47,00р|42,00р|169,99р|150,00р|46,99р|22,00р|-|-");
+}
+
 TEST_F(GridUniRepCliCbcTest, SingleCodeKeepsNoCorrespondentRows) {
   auto w = Make();
   w->FltCBC->SelectedName = QStringLiteral("(K1) Первый");
