@@ -7,6 +7,7 @@
 #include "BenchCluster.h"
 #include "BuhRepParams.h"
 #include "BuhSection.h"
+#include "CustomArm.h"
 #include "DataSet.h"
 #include "GridDayOb.h"
 #include "GridObor.h"
@@ -134,6 +135,11 @@ int main(int argc, char** argv) {
   try {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    // The reports run in the accounting program, which has its section loaded: the schema's
+    // optional columns are known once, not asked at every open.
+    TCustomArm arm;
+    arm.SetAsCurrent();
+    static_cast<TBuhSection*>(arm.AddSection(ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия")))->SetDatabase(db);
     SetCurrentPlanId(QStringLiteral("P1"));
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);

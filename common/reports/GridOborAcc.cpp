@@ -91,6 +91,8 @@ void TGridOborAcc::BuildTables() {
   };
   // The period's entries of the account are read once, a row a side of the account, summed by
   // what the calculator and the correspondents group or test by; both take their sums from here.
+  // Each side is its own statement: under one UNION ALL the planner hands the large side to one
+  // worker of a parallel append, and the sheet waits for that worker alone.
   QStringList l{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
                 QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
                 QStringLiteral("CREATE TEMP TABLE ") + kProv2 + QStringLiteral("(no SMALLINT NULL,IsAcc SMALLINT NULL,IsReg SMALLINT NULL,Reg SMALLINT NULL,korr ") +
@@ -100,7 +102,7 @@ void TGridOborAcc::BuildTables() {
                 QStringLiteral("CREATE TEMP TABLE ") + kProv1 + QStringLiteral("(Pos INT NULL,korr ") + path +
                     QStringLiteral(",Reg SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,debsum NUMERIC(19,4) NULL,"
                                    "cresum NUMERIC(19,4) NULL);"),
-                QStringLiteral("CREATE TEMP TABLE ") + kEntries + QStringLiteral(" AS")};
+};
   for (const bool debit : {true, false}) {
     const QString S = QStringLiteral("Prv.") + (debit ? QStringLiteral("Deb") : QStringLiteral("Cre"));
     const QString K = QStringLiteral("Prv.") + (debit ? QStringLiteral("Cre") : QStringLiteral("Deb"));
@@ -117,13 +119,13 @@ void TGridOborAcc::BuildTables() {
                      K + QStringLiteral(" AS Korr"),
                      regs ? K + QStringLiteral("Reg AS KorrReg") : QStringLiteral("NULL::INT AS KorrReg")};
     if (byCbc) cols << K + QStringLiteral("CBC AS KorrCBC") << K + QStringLiteral("COSGU AS KorrCOSGU");
-    l << (debit ? QString() : QStringLiteral("UNION ALL"))
+    l << (debit ? QStringLiteral("CREATE TEMP TABLE ") + kEntries + QStringLiteral(" AS") : QStringLiteral("INSERT INTO ") + kEntries)
       << QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)) AS SumPrv FROM BUHPROV Prv")
       << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
              SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode"))
-      << QStringLiteral("AND ") + ownSide(S) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','));
+      << QStringLiteral("AND ") + ownSide(S) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) + QLatin1Char(';');
   }
-  l << QStringLiteral(";ANALYZE ") + kEntries + QLatin1Char(';') << accrep::InsertAccountsSql(kOst, Account, group);
+  l << QStringLiteral("ANALYZE ") + kEntries + QLatin1Char(';') << accrep::InsertAccountsSql(kOst, Account, group);
   accrep::Exec(q.get(), l);
   TBuhOstCalc calc;
   calc.TableName = QStringLiteral("#Ost");
