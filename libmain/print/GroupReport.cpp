@@ -238,7 +238,6 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("upper(") + gAlias(i) + QLatin1Char(')') : gAlias(i);
   };
 
-
   // The working table and its detail rows go to the server at once.
   QStringList create{QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
                      QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('('),
