@@ -1,6 +1,6 @@
 // tender's limit reports over the office's year of entries: the limit distribution against the
-// procurement documents (its list's statement) and the analysis by limits (its working table's
-// statements, then the list), each beside one hand-written statement that gives the same rows.
+// procurement documents and the analysis by limits, each its list's one statement beside one
+// hand-written statement that gives the same rows.
 #include "BenchCluster.h"
 #include "BuhSection.h"
 #include "GridRepZakAnLim.h"
@@ -120,26 +120,13 @@ int main(int argc, char** argv) {
     p.Acc501_05 = d.Acc501_05;
     p.Acc_501_12 = d.Acc_501_12;
     p.TypJoin = QStringLiteral("LEFT OUTER JOIN ZakType Typ ON Typ.Id=Zak.TypeCode");
-    const TZakAnLimRunner run{[&c](const QString& Sql) { c.Exec(Sql); },
-                              [&c](const QString& Sql) {
-                                const QString v = c.Scalar(Sql);
-                                return v.isEmpty() ? Currency() : Currency::Parse(v);
-                              }};
-    const QString analysisList = QStringLiteral("SELECT Tmp.FactSum, Tmp.FactPrc FROM tmp_Tmp Tmp LEFT OUTER JOIN ZakAnLimCfg Cfg ON Cfg.Id=Tmp.Id"
-                                                " ORDER BY Tmp.IsSum DESC, Tmp.Id");
+    const QString analysisList = RepZakAnLimSql(p).join(QLatin1Char(' '));
     const QString check2 = QStringLiteral("SELECT count(*), SUM(FactSum), SUM(FactPrc) FROM (%1) x");
-    c.Exec(QStringLiteral("DROP TABLE IF EXISTS tmp_Tmp"));
-    ZakAnLimBuild(run, p);
     const auto e = c.Rows(check2.arg(analysisList)), f = c.Rows(check2.arg(AnalysisBare()));
     if (e != f) throw std::runtime_error(("the bare statement does not return the analysis's rows: " + e[0].join(QLatin1Char(' ')) + " against " +
                                           f[0].join(QLatin1Char(' '))).toStdString());
     std::printf("analysis by limits of 2025: %s rows\n", qPrintable(e[0][0]));
-    amb::bench::Judge(QStringLiteral("tender: analysis by limits"), amb::bench::kReportGoal,
-                      [&] {
-                        c.Exec(QStringLiteral("DROP TABLE IF EXISTS tmp_Tmp"));
-                        ZakAnLimBuild(run, p);
-                        c.Rows(analysisList);
-                      },
+    amb::bench::Judge(QStringLiteral("tender: analysis by limits"), amb::bench::kReportGoal, [&] { c.Rows(analysisList); },
                       [&] { c.Rows(AnalysisBare()); });
     rc = amb::bench::VerdictExitCode();
   } catch (const std::exception& e) {

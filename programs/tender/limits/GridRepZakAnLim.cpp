@@ -17,7 +17,6 @@
 #include "FltSelect.h"
 #include "GridPrintParms.h"
 #include "SqlUtils.h"
-#include "TempTableBuild.h"
 #include "WindowActions.h"
 #include "ZakTypeRef.h"
 #include "ZakSqlParts.h"
@@ -27,24 +26,6 @@
 
 namespace {
 
-const QString kTmp = QStringLiteral("#Tmp");
-
-void Exec(TAmbQuery& Q, const QString& Sql) {
-  Q.Close();
-  Q.SQL().Assign(QStringList{Sql});
-  RunQuery(&Q, false);
-}
-
-Currency ScalarMoney(TAmbQuery& Q, const QString& Sql) {
-  Q.Close();
-  Q.SQL().Assign(QStringList{Sql});
-  RunQuery(&Q, true);
-  TField* f = Q.FieldCount() > 0 ? Q.Fields(0) : nullptr;
-  const Currency v = f && !f->IsNull() ? f->AsCurrency() : Currency();
-  Q.Close();
-  return v;
-}
-
 int FieldInt(const TDataSet* Ds, const char* Name) {
   TField* f = Ds ? Ds->FindField(QLatin1String(Name)) : nullptr;
   return f && !f->IsNull() ? f->AsInteger() : 0;
@@ -52,26 +33,17 @@ int FieldInt(const TDataSet* Ds, const char* Name) {
 
 }  // namespace
 
-TZakAnLimVolumes ZakAnLimBuild(TAmbQuery* Query, const TZakAnLimParams& P) {
-  TAmbQuery& q = *Query;
-  return ZakAnLimBuild(TZakAnLimRunner{[&q](const QString& Sql) { Exec(q, Sql); }, [&q](const QString& Sql) { return ScalarMoney(q, Sql); }},
-                       P);
-}
-
-TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams& P) {
+QStringList RepZakAnLimSql(const TZakAnLimParams& P) {
   const QString y1 = SqlDateLiteral(TDateTime::EncodeDate(P.Year, 1, 1));
   const QString y2 = SqlDateLiteral(TDateTime::EncodeDate(P.Year + 1, 1, 1));
   const QString year = SqlIntLiteral(P.Year);
-  Run.Exec(QStringLiteral("CREATE TEMP TABLE tmp_Tmp (IsSum SMALLINT NULL, NN SMALLINT NULL, Id INT NULL, CBC VARCHAR(25) NULL,"
-                         " COSGU VARCHAR(3) NULL, FactSum NUMERIC(19,4) NULL, FactPrc NUMERIC(19,4) NULL, PlanSum NUMERIC(19,4) NULL,"
-                         " MinPrc INT NULL, MaxPrc INT NULL, SingleSrc SMALLINT NULL, ForGuard SMALLINT NULL, FromSum SMALLINT NULL)"));
   const QString prvCond = SqlAnd({PlanIdCondSql(QStringLiteral("Prv.Plan_Id")),
                                P.BudCode ? QStringLiteral("Prv.BudCode=") + SqlIntLiteral(P.BudCode) : QString(), P.PrvCouCond,
                                AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), P.Acc501_05),
                                AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), P.Acc_501_12), QStringLiteral("Prv.DateReg>=") + y1,
                                QStringLiteral("Prv.DateReg<") + y2});
-  // Codes in the work table's widths and the database's collation whatever column they come
-  // from, so that they match the pairs that are not procurements alike.
+  // Codes in one width and the database's collation whatever column they come from, so that
+  // they match the pairs that are not procurements alike.
   const auto code = [](const QString& Expr, const char* Type) {
     return QStringLiteral("CAST(%1 AS %2) COLLATE \"default\"").arg(Expr, QLatin1String(Type));
   };
@@ -85,30 +57,42 @@ TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams
   // that), none when the base is zero.
   const QString base = P.Plan ? QStringLiteral("a.v")
                               : QStringLiteral("CASE WHEN COALESCE(i.FromSum,0)=0 THEN a.v ELSE a.v-COALESCE(e.v,0) END");
-  const QString sql =
+  return {
       QStringLiteral("WITH Rec AS (SELECT ") + code(QStringLiteral("COALESCE(Prv.DebCBC,'')"), "VARCHAR(25)") + QStringLiteral(" CBC, ") +
-      code(QStringLiteral("COALESCE(Prv.DebCOSGU,'')"), "VARCHAR(3)") + QStringLiteral(" COSGU, SUM(Prv.SumPrv)::NUMERIC(19,4) s FROM BUHPROV Prv WHERE ") +
-      prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')),") +
-      QStringLiteral(" Ann AS (SELECT SUM(r.s)::NUMERIC(19,4) v FROM Rec r WHERE ") + procurement.arg(QStringLiteral("r")) + QStringLiteral("),") +
+          code(QStringLiteral("COALESCE(Prv.DebCOSGU,'')"), "VARCHAR(3)") + QStringLiteral(" COSGU, SUM(Prv.SumPrv)::NUMERIC(19,4) s FROM BUHPROV Prv WHERE ") +
+          prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')),"),
+      QStringLiteral(" Ann AS (SELECT SUM(r.s)::NUMERIC(19,4) v FROM Rec r WHERE ") + procurement.arg(QStringLiteral("r")) + QStringLiteral("),"),
       QStringLiteral(" Spent AS (SELECT Cfg.Id, ") + code(QStringLiteral("COALESCE(Zak.CBC,'')"), "VARCHAR(25)") + QStringLiteral(" CBC, ") +
-      code(QStringLiteral("COALESCE(Zak.COSGU,'')"), "VARCHAR(3)") + QStringLiteral(" COSGU, SUM(") + amount +
-      QStringLiteral(")::NUMERIC(19,4) s, COALESCE(Typ.SingleSrc,0) SingleSrc, COALESCE(Zak.ForGuard,0) ForGuard FROM ") + table +
-      QStringLiteral(" Zak JOIN ZakAnLimCfgLst CfgLst ON CfgLst.TypCode=Zak.TypeCode JOIN ZakAnLimCfg Cfg ON CfgLst.HdrCode=Cfg.Id AND Cfg.y=") + year +
-      QLatin1Char(' ') + typJoin + QStringLiteral(" WHERE Zak.DateBeg>=") + y1 + QStringLiteral(" AND Zak.DateBeg<") + y2 +
-      QStringLiteral(" GROUP BY Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0)),") +
-      QStringLiteral(" Kept AS (SELECT * FROM Spent k WHERE ") + procurement.arg(QStringLiteral("k")) + QStringLiteral("),") +
+          code(QStringLiteral("COALESCE(Zak.COSGU,'')"), "VARCHAR(3)") + QStringLiteral(" COSGU, SUM(") + amount +
+          QStringLiteral(")::NUMERIC(19,4) s, COALESCE(Typ.SingleSrc,0) SingleSrc, COALESCE(Zak.ForGuard,0) ForGuard FROM ") + table +
+          QStringLiteral(" Zak JOIN ZakAnLimCfgLst CfgLst ON CfgLst.TypCode=Zak.TypeCode JOIN ZakAnLimCfg Cfg ON CfgLst.HdrCode=Cfg.Id AND Cfg.y=") +
+          year + QLatin1Char(' ') + typJoin + QStringLiteral(" WHERE Zak.DateBeg>=") + y1 + QStringLiteral(" AND Zak.DateBeg<") + y2 +
+          QStringLiteral(" GROUP BY Cfg.Id, COALESCE(Zak.CBC,''), COALESCE(Zak.COSGU,''), COALESCE(Typ.SingleSrc,0), COALESCE(Zak.ForGuard,0)),"),
+      QStringLiteral(" Kept AS (SELECT * FROM Spent k WHERE ") + procurement.arg(QStringLiteral("k")) + QStringLiteral("),"),
       QStringLiteral(" Excl AS (SELECT SUM(s)::NUMERIC(19,4) v FROM Kept WHERE SingleSrc<>0 OR ForGuard<>0),"
                      " Ind AS (SELECT c.Id, (SELECT SUM(k.s)::NUMERIC(19,4) FROM Kept k WHERE k.Id=c.Id) FactSum, c.MinPrc, c.MaxPrc, c.FromSum"
-                     " FROM ZakAnLimCfg c WHERE c.y=") + year + QStringLiteral("),") +
-      QStringLiteral(" InsAnn AS (INSERT INTO tmp_Tmp (IsSum, NN, FactSum) SELECT 1, 0, v FROM Ann),"
-                     " InsInd AS (INSERT INTO tmp_Tmp (IsSum, NN, Id, FactSum, FactPrc, MinPrc, MaxPrc, FromSum)"
-                     " SELECT 0, 2, i.Id, i.FactSum, CASE WHEN COALESCE(a.v,0)<>0 AND ") + base +
-      QStringLiteral("<>0 THEN ROUND(i.FactSum*100.0/(") + base + QStringLiteral("),4) END, i.MinPrc, i.MaxPrc, i.FromSum FROM Ind i, Ann a, Excl e)") +
-      QStringLiteral(" SELECT v FROM Excl");
-  TZakAnLimVolumes v;
-  v.ExcludedVolume = Run.Money(sql);
-  v.AnnualVolume = Run.Money(QStringLiteral("SELECT FactSum FROM tmp_Tmp WHERE IsSum=1"));
-  return v;
+                     " FROM ZakAnLimCfg c WHERE c.y=") + year + QStringLiteral(")"),
+      QStringLiteral("SELECT Tmp.IsSum, Tmp.NN, Tmp.Id, Cfg.Name, Tmp.FactSum, Tmp.FactPrc, Tmp.PlanSum, Tmp.MinPrc, Tmp.MaxPrc, Tmp.FromSum,"
+                     " Tmp.AnnSum, Tmp.ExclSum"),
+      // Both halves typed alike, as the work table's columns were: money and percentages read as
+      // money.
+      QStringLiteral("FROM (SELECT 1::SMALLINT IsSum, 0::SMALLINT NN, NULL::INT Id, a.v::NUMERIC(19,4) FactSum, NULL::NUMERIC(19,4) FactPrc,"
+                     " NULL::NUMERIC(19,4) PlanSum, NULL::INT MinPrc, NULL::INT MaxPrc, NULL::SMALLINT FromSum, a.v::NUMERIC(19,4) AnnSum,"
+                     " e.v::NUMERIC(19,4) ExclSum FROM Ann a, Excl e"),
+      QStringLiteral(" UNION ALL SELECT 0::SMALLINT, 2::SMALLINT, i.Id::INT, i.FactSum::NUMERIC(19,4), (CASE WHEN COALESCE(a.v,0)<>0 AND ") + base +
+          QStringLiteral("<>0 THEN ROUND(i.FactSum*100.0/(") + base +
+          QStringLiteral("),4) END)::NUMERIC(19,4), NULL::NUMERIC(19,4), i.MinPrc::INT, i.MaxPrc::INT, i.FromSum::SMALLINT, a.v::NUMERIC(19,4),"
+                         " e.v::NUMERIC(19,4) FROM Ind i, Ann a, Excl e) Tmp"),
+      QStringLiteral("LEFT OUTER JOIN ZakAnLimCfg Cfg ON Cfg.Id=Tmp.Id"),
+      QStringLiteral("ORDER BY Tmp.IsSum DESC, Tmp.Id")};
+}
+
+TZakAnLimVolumes ZakAnLimVolumesOf(TDataSet* DataSet) {
+  const auto money = [DataSet](const char* Name) {
+    TField* f = DataSet && DataSet->Active() && !DataSet->IsEmpty() ? DataSet->FindField(QLatin1String(Name)) : nullptr;
+    return f && !f->IsNull() ? f->AsCurrency() : Currency();
+  };
+  return {money("AnnSum"), money("ExclSum")};
 }
 
 TZakAnLimBound ZakAnLimBoundOf(int MinPrc, int MaxPrc, int FromSum, const TZakAnLimVolumes& V) {
@@ -218,10 +202,7 @@ TCustomGridPrintParms* TGridRepZakAnLim::CreatePrintParms() {
 
 void TGridRepZakAnLim::BuildQuery() {
   TGridPrint::BuildQuery();
-  qSelect->SQL().Assign({QStringLiteral("SELECT Tmp.IsSum, Tmp.NN, Tmp.Id, Cfg.Name, Tmp.FactSum, Tmp.FactPrc, Tmp.PlanSum, Tmp.MinPrc,"
-                                        " Tmp.MaxPrc, Tmp.FromSum"),
-                         QStringLiteral("FROM tmp_Tmp Tmp LEFT OUTER JOIN ZakAnLimCfg Cfg ON Cfg.Id=Tmp.Id"),
-                         QStringLiteral("ORDER BY Tmp.IsSum DESC, Tmp.Id")});
+  qSelect->SQL().Assign(RepZakAnLimSql(Params()));
 }
 
 void TGridRepZakAnLim::GetColumns(QStringList& List) {
@@ -231,13 +212,9 @@ void TGridRepZakAnLim::GetColumns(QStringList& List) {
 }
 
 void TGridRepZakAnLim::PrepareQuery() {
-  TAmbQuery q;
-  q.SetDatabaseName(qSelect->DatabaseName());
-  RunDroppingTable(&q, kTmp, [&] {
-    if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
-    Volumes = ZakAnLimBuild(&q, Params());
-    PrepareAndOpenQuery();
-  });
+  if (TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName())) EnsureCouTable(db);
+  PrepareAndOpenQuery();
+  Volumes = ZakAnLimVolumesOf(GetDataSet());
 }
 
 void TGridRepZakAnLim::AfterReopen() { setWindowTitle(BaseCaption + QStringLiteral(" за ") + QString::number(Year()) + QStringLiteral(" год")); }
@@ -278,7 +255,7 @@ void TGridRepZakAnLim::RebuildColumns() {
 void TGridRepZakAnLim::SetupFields(TDataSet* DataSet) {
   TGridPrint::SetupFields(DataSet);
   if (!DataSet) return;
-  for (const char* f : {"IsSum", "NN", "Id", "MaxPrc", "FromSum"})
+  for (const char* f : {"IsSum", "NN", "Id", "MaxPrc", "FromSum", "AnnSum", "ExclSum"})
     if (TField* field = DataSet->FindField(QLatin1String(f))) field->SetVisible(false);
   if (TField* f = DataSet->FindField(QStringLiteral("FactPrc"))) f->SetDisplayFormat(QStringLiteral("###0.00;; "));
   auto annual = [DataSet] { return FieldInt(DataSet, "IsSum") != 0; };

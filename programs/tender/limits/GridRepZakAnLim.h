@@ -2,9 +2,9 @@
 #include "Currency.h"
 #include "GridPrint.h"
 
-#include <functional>
+#include <QtCore/QStringList>
 
-class TAmbQuery;
+class TDataSet;
 class TFltField;
 class TFltSelect;
 
@@ -19,21 +19,17 @@ struct TZakAnLimParams {
   QString TypJoin;       // the join of the procurement types as Typ on Zak.TypeCode; empty: the reference's
 };
 
-// How a build reaches the server: a statement, and the one money value of a statement.
-struct TZakAnLimRunner {
-  std::function<void(const QString& Sql)> Exec;
-  std::function<Currency(const QString& Sql)> Money;  // a NULL or no row reads as 0
-};
-
 struct TZakAnLimVolumes {
   Currency AnnualVolume;    // the received limits less the codes that are not procurements
   Currency ExcludedVolume;  // the configured procurements from a single supplier or for defence
 };
 
-// Fills tmp_Tmp on Query's connection in one statement: the annual-volume row and one row per
-// indicator of the year with its amount, percentage and bounds. The table must not exist.
-TZakAnLimVolumes ZakAnLimBuild(const TZakAnLimRunner& Run, const TZakAnLimParams& P);
-TZakAnLimVolumes ZakAnLimBuild(TAmbQuery* Query, const TZakAnLimParams& P);
+// The analysis's list in one statement, without a work table: the annual-volume row (IsSum 1)
+// and one row per indicator of the year with its amount, percentage and bounds, in the shown
+// order; every row carries both volumes (AnnSum, ExclSum) for the bounds.
+QStringList RepZakAnLimSql(const TZakAnLimParams& P);
+// The volumes of an open list of RepZakAnLimSql; a NULL reads as 0.
+TZakAnLimVolumes ZakAnLimVolumesOf(TDataSet* DataSet);
 
 // The bound an indicator is judged by: the lower one when set, else the upper one, else none.
 struct TZakAnLimBound {
