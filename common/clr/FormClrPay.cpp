@@ -143,37 +143,43 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
   const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
   const QString userCode = SqlIntLiteral(db ? db->GetUserCode() : 0);
   try {
-    // Locked in key order, so two clerks distributing overlapping lines never deadlock.
-    RunQueryLines(&q, false, {own ? QStringLiteral("BEGIN;") : QString(),
-                              QStringLiteral("SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE;")});
-    // The check and the write in one statement, after the lock: its snapshot sees every part
-    // other clerks wrote before the lines were locked, and nothing is written when a line would
-    // be exceeded.
+    // One round trip. The lines are locked in key order, so two clerks distributing overlapping
+    // lines never deadlock. The check and the write follow in one statement of their own: its
+    // snapshot sees every part other clerks wrote before the lines were locked, and nothing is
+    // written when a line would be exceeded, so a refusal commits nothing either.
+    q.AllResults = true;
     RunQueryLines(&q, true,
-                  {QStringLiteral("WITH p AS (SELECT * FROM ") + plan + QStringLiteral("),"),
+                  {own ? QStringLiteral("BEGIN;") : QString(),
+                   QStringLiteral("SELECT count(*) FROM (SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE) l;"),
+                   QStringLiteral("WITH p AS (SELECT * FROM ") + plan + QStringLiteral("),"),
+                   // The lines are read once: the parts take the payer and document from here.
                    QStringLiteral("cur AS (SELECT b.code, b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END AS Total,"),
-                   QStringLiteral("  COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Live, t.SumAll AS Plan"),
+                   QStringLiteral("  COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Live, t.SumAll AS Plan,"),
+                   QStringLiteral("  b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.DateReg, CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END AS DocSum, b.Comm, b.hcode"),
                    QStringLiteral("  FROM (SELECT BnkCode, SUM(CASE WHEN SumAll>0 THEN SumAll ELSE 0 END) AS SumAll FROM p GROUP BY BnkCode) t"),
                    QStringLiteral("  JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code IN ") + lines + QStringLiteral("),"),
                    QStringLiteral("bad AS (SELECT NumDoc, Total-Live-Plan AS Rest FROM cur WHERE Total-Live-Plan<0 ORDER BY 2 LIMIT 1),"),
                    QStringLiteral("ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN, KorKPP, KorAccount,"),
                    QStringLiteral(" DocNum, DocDate, DocSum, DocComm, HdrAccount, HdrDate)"),
                    QStringLiteral(" SELECT p.BnkCode, p.Region, p.SumAll, ") + user +
-                       QStringLiteral(", localtimestamp(3), 0, b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.NumDoc, b.DateReg,"),
-                   QStringLiteral("  CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END, b.Comm, a.Account, h.DateReg"),
-                   QStringLiteral(" FROM p JOIN BANKDORDER b ON b.code=p.BnkCode AND b.code IN ") + lines,
+                       QStringLiteral(", localtimestamp(3), 0, b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.NumDoc, b.DateReg, b.DocSum, b.Comm,"),
+                   QStringLiteral("  a.Account, h.DateReg"),
+                   QStringLiteral(" FROM p JOIN cur b ON b.code=p.BnkCode"),
                    QStringLiteral(" LEFT JOIN BANKHORDER h ON h.Code=b.hcode LEFT JOIN BANKACC a ON a.Id=h.AccCode"),
                    QStringLiteral(" WHERE p.SumAll>0 AND NOT EXISTS (SELECT 1 FROM bad) RETURNING ID),"),
                    QStringLiteral("lg AS (INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
                        user + QStringLiteral(" FROM ins),"),
                    QStringLiteral("upd AS (UPDATE BANKDORDER b SET LastOper=") + userCode + QStringLiteral(", SumClr=cur.Live+cur.Plan"),
                    QStringLiteral(" FROM cur WHERE b.code=cur.code AND NOT EXISTS (SELECT 1 FROM bad))"),
-                   QStringLiteral("SELECT (SELECT NumDoc FROM bad) AS NumDoc, (SELECT Rest FROM bad) AS Rest")});
+                   QStringLiteral("SELECT (SELECT NumDoc FROM bad) AS NumDoc, (SELECT Rest FROM bad) AS Rest;"),
+                   own ? QStringLiteral("COMMIT") : QString()});
+    if (!q.NextResultSet()) throw EDatabaseError(QStringLiteral("Разноска не записана"));
     const bool refused = !q.IsEmpty() && !q.Fields(1)->IsNull();
     const Currency rest = refused ? q.Fields(1)->AsCurrency() : Currency();
     const QString doc = refused ? q.Fields(0)->AsString().trimmed() : QString();
+    // A failed COMMIT comes after the answer.
+    q.NextResultSet();
     q.Close();
-    if (own) RunQueryLines(&q, false, {refused ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT")});
     if (refused) return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
   } catch (...) {
     if (own) {

@@ -56,12 +56,16 @@ QStringList AutoPayProposalSql(const QList<int>& Codes, const QList<int>& Region
   for (int i = 0; i < Codes.size(); ++i)
     values << QStringLiteral("(%1,%2)").arg(Codes.at(i)).arg(i < Regions.size() ? Regions.at(i) : 0);
   if (values.isEmpty()) values << QStringLiteral("(NULL::int,0)");
+  // The lines as a literal list too, so the server reaches them by key rather than by a scan.
+  QStringList keys;
+  for (int c : Codes) keys << QString::number(c);
+  const QString byKey = keys.isEmpty() ? QString() : QStringLiteral(" AND d.code IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')');
   return {
       QStringLiteral("WITH b AS (SELECT d.code AS Code, v.Region, CASE WHEN d.IsDeb=1 THEN COALESCE(d.SumDeb,0) ELSE COALESCE(d.SumCre,0) END AS SumBnk,"),
       QStringLiteral("  CASE WHEN d.IsDeb=1 THEN COALESCE(d.SumDeb,0) ELSE COALESCE(d.SumCre,0) END"),
       QStringLiteral("   - COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=d.code AND COALESCE(c.Del,0)=0),0) AS SumDoc,"),
       QStringLiteral("  COALESCE(d.C_INN,'') AS INN, COALESCE(d.C_Account,'') AS Account, d.C_NAME AS Name, d.NumDoc, d.DateReg"),
-      QStringLiteral(" FROM (VALUES ") + values.join(QLatin1Char(',')) + QStringLiteral(") v(Code, Region) JOIN BANKDORDER d ON d.code=v.Code),"),
+      QStringLiteral(" FROM (VALUES ") + values.join(QLatin1Char(',')) + QStringLiteral(") v(Code, Region) JOIN BANKDORDER d ON d.code=v.Code") + byKey + QStringLiteral("),"),
       QStringLiteral("h AS (SELECT b.Code, g.AgrCode, g.RegionCode, g.HstCode, g.SqnLstSum, g.SgnDate, g.Name FROM b"),
       QStringLiteral("  JOIN ClrAgrHst g ON COALESCE(g.INN,'')=b.INN AND COALESCE(g.Account,'')=b.Account WHERE ") +
           (ClrOnly ? QStringLiteral("false") : QStringLiteral("true")) + QStringLiteral("),"),
