@@ -121,20 +121,24 @@ QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QStr
 }
 
 QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QString& DatabaseName) {
-  QStringList values;
-  for (const TClrPayPlan& p : Plan)
-    values << QLatin1Char('(') + SqlIntLiteral(p.BnkCode) + QLatin1Char(',') + SqlIntLiteral(p.Region) + QLatin1Char(',') +
-                  SqlCurrExactLiteral(p.Sum) + QStringLiteral("::numeric)");
-  if (values.isEmpty()) return QString();
-  const QString plan = QStringLiteral("(VALUES ") + values.join(QLatin1Char(',')) + QStringLiteral(") p(BnkCode, Region, SumAll)");
-  // The lines as a literal list, so the server reaches them by key rather than by a scan.
+  if (Plan.empty()) return QString();
+  // The plan and the lines as array literals: the server reads one text each rather than a
+  // constant per part, and reaches the lines by key rather than by a scan.
+  QStringList bnk, regions, sums;
+  for (const TClrPayPlan& p : Plan) {
+    bnk << SqlIntLiteral(p.BnkCode);
+    regions << SqlIntLiteral(p.Region);
+    sums << SqlCurrExactLiteral(p.Sum);
+  }
+  const QString plan = QStringLiteral("unnest('{") + bnk.join(QLatin1Char(',')) + QStringLiteral("}'::int[],'{") + regions.join(QLatin1Char(',')) +
+                       QStringLiteral("}'::int[],'{") + sums.join(QLatin1Char(',')) + QStringLiteral("}'::numeric[]) p(BnkCode, Region, SumAll)");
   QList<int> codes;
   for (const TClrPayPlan& p : Plan) codes << p.BnkCode;
   std::sort(codes.begin(), codes.end());
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
   QStringList keys;
   for (int c : codes) keys << SqlIntLiteral(c);
-  const QString lines = QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+  const QString lines = QStringLiteral("ANY('{") + keys.join(QLatin1Char(',')) + QStringLiteral("}'::int[])");
   TAmbQuery q;
   const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
   q.SetDatabaseName(database);
@@ -150,14 +154,14 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
     q.AllResults = true;
     RunQueryLines(&q, true,
                   {own ? QStringLiteral("BEGIN;") : QString(),
-                   QStringLiteral("SELECT count(*) FROM (SELECT code FROM BANKDORDER WHERE code IN ") + lines + QStringLiteral(" ORDER BY code FOR UPDATE) l;"),
+                   QStringLiteral("SELECT count(*) FROM (SELECT code FROM BANKDORDER WHERE code=") + lines + QStringLiteral(" ORDER BY code FOR UPDATE) l;"),
                    QStringLiteral("WITH p AS (SELECT * FROM ") + plan + QStringLiteral("),"),
                    // The lines are read once: the parts take the payer and document from here.
                    QStringLiteral("cur AS (SELECT b.code, b.NumDoc, CASE WHEN b.IsDeb=1 THEN COALESCE(b.SumDeb,0) ELSE COALESCE(b.SumCre,0) END AS Total,"),
                    QStringLiteral("  COALESCE((SELECT SUM(c.SumAll) FROM ClrPay c WHERE c.BnkCode=b.code AND COALESCE(c.Del,0)=0),0) AS Live, t.SumAll AS Plan,"),
                    QStringLiteral("  b.C_NAME, b.C_INN, b.C_KPP, b.C_Account, b.DateReg, CASE WHEN b.IsDeb=1 THEN b.SumDeb ELSE b.SumCre END AS DocSum, b.Comm, b.hcode"),
                    QStringLiteral("  FROM (SELECT BnkCode, SUM(CASE WHEN SumAll>0 THEN SumAll ELSE 0 END) AS SumAll FROM p GROUP BY BnkCode) t"),
-                   QStringLiteral("  JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code IN ") + lines + QStringLiteral("),"),
+                   QStringLiteral("  JOIN BANKDORDER b ON b.code=t.BnkCode AND b.code=") + lines + QStringLiteral("),"),
                    QStringLiteral("bad AS (SELECT NumDoc, Total-Live-Plan AS Rest FROM cur WHERE Total-Live-Plan<0 ORDER BY 2 LIMIT 1),"),
                    QStringLiteral("ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, UserName, ChgDate, Del, KorName, KorINN, KorKPP, KorAccount,"),
                    QStringLiteral(" DocNum, DocDate, DocSum, DocComm, HdrAccount, HdrDate)"),
