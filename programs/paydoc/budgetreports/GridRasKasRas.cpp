@@ -111,8 +111,9 @@ QString TGridRasKasRas::TurnoverSql() const {
   QString rows = part("Cre", "", ExpenseCond());
   // Restorations come in negative under the debit side's code.
   if (s.IsKazn) rows += QStringLiteral(" UNION ALL ") + part("Deb", "-", RestorationCond());
-  // The day comes as its text: a month has few days, so each is read once (BuildRows).
-  return QStringLiteral("SELECT 1 NN,Reg,DateReg::text DayText,CBC,SUM(SumPrv) SumPrv FROM (") + rows +
+  // The day comes as its text: a month has few days, so each is read once (BuildRows). The sum
+  // keeps the entries' money type, read straight as an amount rather than as decimal text.
+  return QStringLiteral("SELECT 1 NN,Reg,DateReg::text DayText,CBC,SUM(SumPrv)::NUMERIC(19,4) SumPrv FROM (") + rows +
          QStringLiteral(") t GROUP BY Reg,DateReg,CBC ORDER BY CBC");
 }
 
