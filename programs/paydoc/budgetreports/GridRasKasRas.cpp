@@ -142,8 +142,9 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
   };
   std::vector<TCell> cells;
   Codes.clear();
-  // Every row is read at once: the rest comes in one batch rather than one per thousand.
-  q.CursorBatch = 1 << 20;
+  // Every row is read at once, in one plain statement: a cursor would copy the rows after its
+  // first batch into a store on the server and hand them over in a second round trip.
+  q.AllResults = true;
   RunQueryLines(&q, true, {TurnoverSql()});
   TField* const reg = q.Fields(1);
   TField* const date = q.Fields(2);
