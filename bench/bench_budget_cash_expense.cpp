@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
     {
       TAmbQuery q;
       q.SetDatabaseName(db->DatabaseName);
-      // A chart of its own, so that the office's entries stay out of the figures.
+      // A chart of its own, so that the office's entries stay out of the figures. Both sides
+      // read the same rows, yet their time differs between scales: on the full office the new
+      // entries fill free space spread over the whole table and the planner takes the wide
+      // credit index, on the tenth they lie together and it takes the date index.
       q.SQL().SetText(QStringLiteral(
           "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc304_05, Acc304_04, Acc201_01) VALUES ('P9','304.05','304.04','201.11');"
           "INSERT INTO BUHPROV (Deb, Cre, CreCBC, CreCOSGU, SumPrv, DateReg, DebReg, CreReg, Plan_Id)"

@@ -1,5 +1,5 @@
 // The card turnover statement of 20,000 cards over 1,000,000 lines of 50,000 documents for a
-// period of one quarter: the window's whole run (card totals, the statement's table, the
+// period of one quarter: the window's whole run (the cards' moves, the statement's table, the
 // grouping script, every row read) against one bare statement that gives each card's row of the
 // statement's table (its item and unit, price, and the eight figures).
 #include "AmbDatabase.h"

@@ -111,8 +111,9 @@ QString TGridRasKasRas::TurnoverSql() const {
   QString rows = part("Cre", "", ExpenseCond());
   // Restorations come in negative under the debit side's code.
   if (s.IsKazn) rows += QStringLiteral(" UNION ALL ") + part("Deb", "-", RestorationCond());
-  // The day comes as its text: a month has few days, so each is read once (BuildRows).
-  return QStringLiteral("SELECT 1 NN,Reg,DateReg::text DayText,CBC,SUM(SumPrv) SumPrv FROM (") + rows +
+  // The day comes as its text: a month has few days, so each is read once (BuildRows). The sum
+  // keeps the entries' money type, read straight as an amount rather than as decimal text.
+  return QStringLiteral("SELECT 1 NN,Reg,DateReg::text DayText,CBC,SUM(SumPrv)::NUMERIC(19,4) SumPrv FROM (") + rows +
          QStringLiteral(") t GROUP BY Reg,DateReg,CBC ORDER BY CBC");
 }
 
@@ -141,8 +142,9 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
   };
   std::vector<TCell> cells;
   Codes.clear();
-  // Every row is read at once: the rest comes in one batch rather than one per thousand.
-  q.CursorBatch = 1 << 20;
+  // Every row is read at once, in one plain statement: a cursor would copy the rows after its
+  // first batch into a store on the server and hand them over in a second round trip.
+  q.AllResults = true;
   RunQueryLines(&q, true, {TurnoverSql()});
   TField* const reg = q.Fields(1);
   TField* const date = q.Fields(2);

@@ -31,12 +31,10 @@
 
 namespace {
 
-const QString kTotals = QStringLiteral("#TmpOborCards1");
 const QString kCards = QStringLiteral("#TmpOborCards");
 const QString kMoves = QStringLiteral("#TmpOborMoves");
 const QString kDocAlias = QStringLiteral("doc");
 
-QString T1() { return TempTableName(kTotals); }
 QString T() { return TempTableName(kCards); }
 
 TDateTime Day(TDateTime D) { return TDateTime(std::floor(D.Value())); }
@@ -202,28 +200,18 @@ void TFormVedCardOb::RunReport() {
   TFormReport::RunReport();
 }
 
-void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
-  QString f = flt->GetSqlWhere();
-  if (!f.trimmed().isEmpty()) f = QStringLiteral("AND ") + f;
+void TFormVedCardOb::FillCardMoves(TDateTime B, TDateTime E) {
   const QString b = SqlDateLiteral(Day(B));
   const QString e1 = SqlDateLiteral(NextDay(E));
-  const auto exec = [this](const QStringList& Lines) {
-    QTmp->Close();
-    QTmp->SQL().Assign(Lines);
-    RunQuery(QTmp.get(), false);
-  };
-  exec({QStringLiteral("CREATE TEMP TABLE ") + T1() + QStringLiteral(" (NN SMALLINT NULL, keycard INT NULL, restdate TIMESTAMP(0) NULL,"),
-        QStringLiteral("restcnt NUMERIC(28,3) NULL, restsum NUMERIC(19,4) NULL, incnt NUMERIC(28,3) NULL, insum NUMERIC(19,4) NULL,"),
-        QStringLiteral("outcnt NUMERIC(28,3) NULL, outsum NUMERIC(19,4) NULL, allcnt NUMERIC(28,3) NULL, allsum NUMERIC(19,4) NULL)")});
   QString docCond = QStringLiteral("Doc.DateReg<") + e1;
   const QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
   if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
   // One pass over the lines up to the last day: before B from the card's opening date, within
   // the period from B whatever that date. It reads permanent tables only and makes a table of
   // its own, so the server may scan the lines and sum them in parallel; the chosen cards take
-  // their rows after. Each side of a line meets its card once and carries one quantity and one
-  // sum into one of three piles (0 the opening, signed; 1 received, 2 issued within); a card
-  // without a pile gets no figure, read as 0 below.
+  // their rows after (ResultScript). Each side of a line meets its card once and carries one
+  // quantity and one sum into one of three piles (0 the opening, signed; 1 received, 2 issued
+  // within); a card without a pile gets no figure, read as 0 there.
   const QString pile = QStringLiteral("CASE WHEN Doc.DateReg>=") + b + QStringLiteral(" THEN %1 WHEN Doc.DateReg>=COALESCE(Cr.RestDate,'1900-01-01') THEN 0 END k,");
   const QString within = QStringLiteral("Doc.DateReg>=") + b;
   const auto side = [&](const char* Card, const QString& Values) {
@@ -233,32 +221,24 @@ void TFormVedCardOb::FillCardTotals(TDateTime B, TDateTime E) {
   const auto sum = [](const char* Value, int Pile, const char* Name) {
     return QStringLiteral("SUM(Mv.") + QLatin1String(Value) + QStringLiteral(") FILTER (WHERE Mv.k=") + QString::number(Pile) + QStringLiteral(") ") + QLatin1String(Name);
   };
-  exec({QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,") +
-            QStringList{sum("q", 0, "r"), sum("s", 0, "rs"), sum("q", 1, "i"), sum("s", 1, "isum"), sum("q", 2, "o"), sum("s", 2, "osum")}.join(QLatin1Char(',')) +
-            QStringLiteral(" FROM ("),
-        side("CardSrc", pile.arg(2) + QStringLiteral("CASE WHEN ") + within + QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.CntSrc,0) q,CASE WHEN ") + within +
-                            QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.SumSrc,0) s")),
-        QStringLiteral("UNION ALL"), side("CardDst", pile.arg(1) + QStringLiteral("COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)")),
-        QStringLiteral(") Mv GROUP BY Mv.KeyCard")});
-  // The chosen cards with their opening and the moves, in one statement.
-  exec({QStringLiteral("INSERT INTO ") + T1() + QStringLiteral(" (NN,keycard,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum)"),
-        QStringLiteral("SELECT 2,ctab.keycard,CrdSum.r,CrdSum.rs,CrdSum.i,CrdSum.isum,CrdSum.o,CrdSum.osum,CrdSum.r+CrdSum.i-CrdSum.o,"),
-        QStringLiteral("CrdSum.rs+CrdSum.isum-CrdSum.osum"),
-        QStringLiteral("FROM storcard ctab"),
-        QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode"),
-        QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
-        QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
-        QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" CrdMv ON CrdMv.KeyCard=ctab.keycard"),
-        QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(ctab.restcnt,0)+COALESCE(CrdMv.r,0) r,COALESCE(ctab.RestSum,0)+COALESCE(CrdMv.rs,0) rs,"),
-        QStringLiteral("COALESCE(CrdMv.i,0) i,COALESCE(CrdMv.isum,0) isum,COALESCE(CrdMv.o,0) o,COALESCE(CrdMv.osum,0) osum) CrdSum"),
-        QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), f});
-  exec({QStringLiteral("DROP TABLE ") + TempTableName(kMoves)});
+  QTmp->Close();
+  QTmp->SQL().Assign(
+      {QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,") +
+           QStringList{sum("q", 0, "r"), sum("s", 0, "rs"), sum("q", 1, "i"), sum("s", 1, "isum"), sum("q", 2, "o"), sum("s", 2, "osum")}.join(QLatin1Char(',')) +
+           QStringLiteral(" FROM ("),
+       side("CardSrc", pile.arg(2) + QStringLiteral("CASE WHEN ") + within + QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.CntSrc,0) q,CASE WHEN ") + within +
+                           QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.SumSrc,0) s")),
+       QStringLiteral("UNION ALL"), side("CardDst", pile.arg(1) + QStringLiteral("COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)")),
+       QStringLiteral(") Mv GROUP BY Mv.KeyCard")});
+  RunQuery(QTmp.get(), false);
 }
 
 QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
   const QString b = SqlDateLiteral(Day(B));
   const QString e1 = SqlDateLiteral(NextDay(E));
   TBudgetRef* bud = BudgetRef();
+  QString filter = flt->GetSqlWhere();
+  if (!filter.trimmed().isEmpty()) filter = QStringLiteral("AND ") + filter;
   QStringList s{QStringLiteral("CREATE TEMP TABLE ") + T() + QStringLiteral(" (keycard INT NULL, defcode INT NULL, rspcode INT NULL, sklcode INT NULL,"),
                 QStringLiteral("account VARCHAR(%1) NULL, BudName VARCHAR(70) NULL, SrcFinName VARCHAR(10) NULL, Reg INT NULL,").arg(AccPathSize()),
                 QStringLiteral("nRegName VARCHAR(70) NULL, Cbc VARCHAR(20) NULL, nomcode INT NULL, InvNum VARCHAR(20) NULL, paccode INT NULL,"),
@@ -267,6 +247,7 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
                 QStringLiteral("restsum NUMERIC(19,4) NULL, insum NUMERIC(19,4) NULL, outsum NUMERIC(19,4) NULL, allsum NUMERIC(19,4) NULL,"),
                 QStringLiteral("doccode INT NULL, docname VARCHAR(50) NULL, nname VARCHAR(70) NULL)"),
                 QStringLiteral("GO"),
+                // The chosen cards with their item, opening and moves, written once.
                 QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,"),
                 QStringLiteral("paccode,edpac,cost,restdate,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum,nname)"),
                 QStringLiteral("SELECT ctab.keycard,ctab.defcode,ctab.rspcode,ctab.sklcode,LEFT(") +
@@ -275,18 +256,18 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
                 QStringLiteral("ctab.account,ctab.nomcode,ctab.InvNum,ctab.Reg,ctab.Cbc,"),
                 // The card keeps the package price; the statement shows the unit's.
                 QStringLiteral("ctab.paccode,ctab.edpac,ctab.cost/NULLIF(ctab.edpac,0),COALESCE(ctab.restdate,'1900-01-01'),"),
-                QStringLiteral("Tmp.restcnt,Tmp.restsum,Tmp.incnt,Tmp.insum,Tmp.outcnt,Tmp.outsum,Tmp.allcnt,Tmp.allsum,"),
+                QStringLiteral("CrdSum.r,CrdSum.rs,CrdSum.i,CrdSum.isum,CrdSum.o,CrdSum.osum,CrdSum.r+CrdSum.i-CrdSum.o,CrdSum.rs+CrdSum.isum-CrdSum.osum,"),
                 // The item's name with its unit, written with the row rather than updated after.
                 QStringLiteral("LEFT(nom.name||COALESCE(' ('||ei.shifr||')',''),70)"),
-                QStringLiteral("FROM ") + T1() + QStringLiteral(" Tmp JOIN storcard ctab ON ctab.keycard=Tmp.keycard"),
+                QStringLiteral("FROM storcard ctab"),
                 QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode LEFT OUTER JOIN reference ei ON ei.code=nom.codeizm"),
+                QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
                 bud ? bud->GetJoin(QStringLiteral("Bud"), QStringLiteral("ctab.BudCode")) : QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=ctab.BudCode"),
                 QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
-                BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("WHERE ")),
-                QStringLiteral("GO"),
-                QStringLiteral("CREATE INDEX ON ") + T() + QStringLiteral(" (keycard)"),
-                QStringLiteral("GO"),
-                QStringLiteral("CREATE INDEX ON ") + T() + QStringLiteral(" (restdate)"),
+                QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" CrdMv ON CrdMv.KeyCard=ctab.keycard"),
+                QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(ctab.restcnt,0)+COALESCE(CrdMv.r,0) r,COALESCE(ctab.RestSum,0)+COALESCE(CrdMv.rs,0) rs,"),
+                QStringLiteral("COALESCE(CrdMv.i,0) i,COALESCE(CrdMv.isum,0) isum,COALESCE(CrdMv.o,0) o,COALESCE(CrdMv.osum,0) osum) CrdSum"),
+                QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), filter,
                 QStringLiteral("GO")};
   if (CBDocs->isChecked()) {
     // One row per line of the period and side, from the same movements the totals sum.
@@ -294,6 +275,8 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
     const QString cols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate,nname");
     QStringList c;
     for (const QString& n : cols.split(QLatin1Char(','))) c << QStringLiteral("ctab.") + n;
+    // The document rows find their card's row by its key.
+    s << QStringLiteral("CREATE INDEX ON ") + T() + QStringLiteral(" (keycard)") << QStringLiteral("GO");
     s << QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (") + cols + QStringLiteral(",doccode,restcnt,incnt,outcnt,allcnt,restsum,insum,outsum,allsum)")
       << QStringLiteral("SELECT ") + c.join(QLatin1Char(',')) + QStringLiteral(",l.DocCode,0,l.DstCnt,l.SrcCnt,0,0,l.DstSum,l.SrcSum,0")
       << QStringLiteral("FROM (") << CardLineMovementsSql(cards, QStringLiteral("Doc.DateReg>=") + b + QStringLiteral(" AND Doc.DateReg<") + e1)
@@ -317,7 +300,6 @@ void TFormVedCardOb::PrepareQuery() {
   const TDateTime b = BegDate->Date();
   const TDateTime e = EndDate->Date();
   // Tables left by a run that failed would stop the CREATEs.
-  DropTableQuiet(QTmp.get(), kTotals);
   DropTableQuiet(QTmp.get(), kMoves);
   DropTableQuiet(Query.get(), kCards);
   if (CouRef()) EnsureCouTable(CurrentDatabase());
@@ -333,15 +315,14 @@ void TFormVedCardOb::PrepareQuery() {
     Groups.SqlClass = [](TQGroups& G) { return std::make_unique<TNullNameSql>(G, kDocAlias); };
   }
   try {
-    FillCardTotals(b, e);
+    FillCardMoves(b, e);
     Query->SQL().Assign(ResultScript(b, e));
     Groups.BuildQuery(*Query);
-    DropTableQuiet(QTmp.get(), kTotals);
+    DropTableQuiet(QTmp.get(), kMoves);
     RunQueryScript(Query.get(), true);
     Groups.FormatFields(*Query);
   } catch (...) {
     CloseDataSet(Query.get());
-    DropTableQuiet(QTmp.get(), kTotals);
     DropTableQuiet(QTmp.get(), kMoves);
     DropTableQuiet(Query.get(), kCards);
     Groups.SqlClass = nullptr;

@@ -45,7 +45,7 @@ public:
 private:
   void BuildGroups();
   bool Uses(const char* Attr) const;
-  void FillCardTotals(TDateTime B, TDateTime E);
+  void FillCardMoves(TDateTime B, TDateTime E);
   QStringList ResultScript(TDateTime B, TDateTime E);
   std::unique_ptr<TStorCardDefRec> FDefRec;
 };
