@@ -192,39 +192,47 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
                  QStringLiteral("WHERE ") + where,
                  QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc) O WHERE FirmCode IS NULL OR BegDate=LastDate;")};
   // Entries of earlier documents after the latest balance of their key, or after the first
-  // balance of all when the key has none.
+  // balance of all when the key has none. Every source's entries meet the mapped accounts and
+  // the balances in one statement: planning that join once per source cost more than running it.
+  QStringList branches, tests;
   for (const bool bill : {true, false}) {
     if (!KindUsed(bill)) continue;
     const QString a = bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
-    const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
+    QString w = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
+    AppendAndCond(w, a + QStringLiteral("DateReg<") + d0);
+    if (!FB0.isEmpty()) AppendAndCond(w, a + QStringLiteral("DateReg>") + FB0);
     const QString from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
     const QString key = bill ? QStringLiteral("Bil.KeyBill") : QStringLiteral("Pay.KeyPay");
     for (const TSource& src : Sources(bill, key, QStringLiteral("Pay.KeyGroup"))) {
-      {
-        // Both sides of an entry in one pass: the credit side counts against the key.
-        const QString acc = QStringLiteral("E.Acc"), cbc = QStringLiteral("E.Cbc");
-        const QString acc6 = QStringLiteral("SUBSTRING(") + acc + QStringLiteral(",1,6)");
-        QString w = cond;
-        AppendAndCond(w, QStringLiteral("COALESCE(Src.ByPay,0)") + src.ByPay);
-        AppendAndCond(w, AccOrSubAccCondSqlExpr(acc, QStringLiteral("Src.Acc")));
-        AppendAndCond(w, a + QStringLiteral("DateReg<") + d0);
-        if (!FB0.isEmpty()) AppendAndCond(w, a + QStringLiteral("DateReg>") + FB0);
-        AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR ") + a + QStringLiteral("DateReg>Sal.BegDate)"));
-        if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
-        if (AccountOn()) AppendAndCond(w, AccCondition(acc));
-        sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
-                       QStringLiteral("SELECT 1,SUM(E.SumPrv),") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc +
-                           QLatin1Char(',') + acc6,
-                       QStringLiteral("FROM ") + from + src.Joins +
-                           QStringLiteral(" CROSS JOIN LATERAL (VALUES (Prv.Deb,Prv.DebCBC,Prv.SumPrv),(Prv.Cre,Prv.CreCBC,-Prv.SumPrv)) E(Acc,Cbc,SumPrv)"),
-                       QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND ") + a + QStringLiteral("CodeType=Src.RefCode"),
-                       QStringLiteral("LEFT OUTER JOIN ") + kSaldoCbc + QStringLiteral(" Sal ON Sal.TypeSaldo=0 AND Sal.CodePay=") + Corr(a) +
-                           QStringLiteral(" AND Sal.Reg IS NOT DISTINCT FROM ") + a + QStringLiteral("Reg AND ") + CorrSpr(a) + QStringLiteral("=1 AND Sal.Cbc IS NOT DISTINCT FROM ") +
+      // A source's row carries the number of its mapping's by-payment test.
+      if (!tests.contains(src.ByPay)) tests << src.ByPay;
+      branches << QStringLiteral("SELECT ") + a + QStringLiteral("Reg,") + Corr(a) + QStringLiteral(" CodePay,") + CorrSpr(a) + QStringLiteral(" SprPay,") + a +
+                      QStringLiteral("CodeType,") + a + QStringLiteral("DateReg,") + Num(int(tests.indexOf(src.ByPay))) +
+                      QStringLiteral(" Test,Prv.Deb,Prv.DebCBC,Prv.Cre,Prv.CreCBC,Prv.SumPrv FROM ") + from + src.Joins + QStringLiteral(" WHERE ") + w;
+    }
+  }
+  if (!branches.isEmpty()) {
+    // Both sides of an entry in one pass: the credit side counts against the key.
+    const QString acc = QStringLiteral("E.Acc"), cbc = QStringLiteral("E.Cbc");
+    const QString acc6 = QStringLiteral("SUBSTRING(") + acc + QStringLiteral(",1,6)");
+    QString w = QStringLiteral("CASE X.Test");
+    for (int i = 0; i < tests.size(); ++i) w += QStringLiteral(" WHEN ") + Num(i) + QStringLiteral(" THEN COALESCE(Src.ByPay,0)") + tests[i];
+    w += QStringLiteral(" END");
+    AppendAndCond(w, AccOrSubAccCondSqlExpr(acc, QStringLiteral("Src.Acc")));
+    AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR X.DateReg>Sal.BegDate)"));
+    if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
+    if (AccountOn()) AppendAndCond(w, AccCondition(acc));
+    sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
+                       QStringLiteral("SELECT 1,SUM(E.SumPrv),X.Reg,X.CodePay,X.SprPay,") + cbc + QLatin1Char(',') + acc6,
+                       QStringLiteral("FROM (") + branches.join(QStringLiteral(" UNION ALL ")) +
+                           QStringLiteral(") X CROSS JOIN LATERAL (VALUES (X.Deb,X.DebCBC,X.SumPrv),(X.Cre,X.CreCBC,-X.SumPrv)) E(Acc,Cbc,SumPrv)"),
+                       QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND X.CodeType=Src.RefCode"),
+                       QStringLiteral("LEFT OUTER JOIN ") + kSaldoCbc +
+                           QStringLiteral(" Sal ON Sal.TypeSaldo=0 AND Sal.CodePay=X.CodePay AND Sal.Reg IS NOT DISTINCT FROM X.Reg AND X.SprPay=1"
+                                          " AND Sal.Cbc IS NOT DISTINCT FROM ") +
                            cbc + QStringLiteral(" AND SUBSTRING(Sal.Acc,1,6) IS NOT DISTINCT FROM ") + acc6,
                        QStringLiteral("WHERE ") + w,
-                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
-      }
-    }
+                       QStringLiteral("GROUP BY X.Reg,X.CodePay,X.SprPay,") + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
   }
   // The pieces give way to one sum by key (of every centre), a credit one on the credit side.
   sql << QStringLiteral("WITH Old AS (DELETE FROM ") + kSaldoCbc + QStringLiteral(" RETURNING DbSum,CodePay,SprPay,Cbc,Acc) INSERT INTO ") + kSaldoCbc +
@@ -307,12 +315,12 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
                       docs(false, QStringLiteral("KeyGroup=E.K AND KeyGroup<>0")) + QStringLiteral(" ON TRUE");
     if (branches.isEmpty())
       branches << QStringLiteral("SELECT NULL::int,NULL::smallint,NULL::smallint,NULL::int,NULL::int,NULL::varchar,NULL::varchar,NULL::varchar,NULL::varchar,NULL::numeric WHERE FALSE");
-    QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';')};
-    sql << QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" AS SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
+    // The build began by dropping every work table, this one among them.
+    QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" AS SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
                QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) Deb,SUBSTRING(U.Cre,1,6) Cre,"
                               "U.DebCBC DebCbc,U.CreCBC CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
                branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") U") +
-               accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;");
+               accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;")};
     // The work table is matched by correspondent and code below: without statistics the
     // planner takes it for a row or two and loops over it.
     sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
@@ -453,8 +461,19 @@ void TGridUniRepCliCbc::ReadRowFlags() {
   FRowFlags.clear();
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active()) return;
-  for (ds->First(); !ds->Eof(); ds->Next()) FRowFlags.push_back((IntOf(ds, "IsNot") == 1 ? 1 : 0) | (IntOf(ds, "IsOld") >= 1 ? 2 : 0));
-  ds->First();
+  const TField* isNot = ds->FindField(QStringLiteral("IsNot"));
+  const TField* isOld = ds->FindField(QStringLiteral("IsOld"));
+  const auto value = [](const TField* F) { return F && !F->IsNull() ? F->AsInteger() : 0; };
+  // The grid hears of the walk once, not of every row it passes.
+  ds->DisableControls();
+  try {
+    for (ds->First(); !ds->Eof(); ds->Next()) FRowFlags.push_back((value(isNot) == 1 ? 1 : 0) | (value(isOld) >= 1 ? 2 : 0));
+    ds->First();
+  } catch (...) {
+    ds->EnableControls();
+    throw;
+  }
+  ds->EnableControls();
 }
 
 void TGridUniRepCliCbc::SetupFields(TDataSet* DataSet) {
