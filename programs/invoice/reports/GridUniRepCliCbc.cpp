@@ -222,10 +222,12 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR X.DateReg>Sal.BegDate)"));
     if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
     if (AccountOn()) AppendAndCond(w, AccCondition(acc));
-    sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
+    // The sources are read once, whatever the planner loops over: it takes the mapped accounts
+    // for a row or two.
+    sql << QStringList{QStringLiteral("WITH X AS MATERIALIZED (") + branches.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'),
+                       QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
                        QStringLiteral("SELECT 1,SUM(E.SumPrv),X.Reg,X.CodePay,X.SprPay,") + cbc + QLatin1Char(',') + acc6,
-                       QStringLiteral("FROM (") + branches.join(QStringLiteral(" UNION ALL ")) +
-                           QStringLiteral(") X CROSS JOIN LATERAL (VALUES (X.Deb,X.DebCBC,X.SumPrv),(X.Cre,X.CreCBC,-X.SumPrv)) E(Acc,Cbc,SumPrv)"),
+                       QStringLiteral("FROM X CROSS JOIN LATERAL (VALUES (X.Deb,X.DebCBC,X.SumPrv),(X.Cre,X.CreCBC,-X.SumPrv)) E(Acc,Cbc,SumPrv)"),
                        QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND X.CodeType=Src.RefCode"),
                        QStringLiteral("LEFT OUTER JOIN ") + kSaldoCbc +
                            QStringLiteral(" Sal ON Sal.TypeSaldo=0 AND Sal.CodePay=X.CodePay AND Sal.Reg IS NOT DISTINCT FROM X.Reg AND X.SprPay=1"
@@ -372,21 +374,21 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
                        QStringLiteral(" WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc AND ") +
                        (byAcc ? QStringLiteral("COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;") : QStringLiteral("R.Acc IS NULL;"));
     }
-    RunQueryLines(Q, false, sql << QStringLiteral("DROP TABLE ") + kPrv);
+    // What the correspondent's accounts add up to, beside what its documents say.
+    sql << QStringList{QStringLiteral("UPDATE ") + kReport +
+                           QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,"
+                                          "SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
+                           kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
+                       QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
+                       QStringLiteral("UPDATE ") + kReport +
+                           QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND (COALESCE(DbBeg,0)<>COALESCE(DbBegCbc,0) OR COALESCE(CrBeg,0)<>COALESCE(CrBegCbc,0)"
+                                          " OR COALESCE(DbObor,0)<>COALESCE(DbOborCbc,0) OR COALESCE(CrObor,0)<>COALESCE(CrOborCbc,0));"),
+                       QStringLiteral("DROP TABLE ") + kPrv};
+    RunQueryLines(Q, false, sql);
   } catch (...) {
     DropTableQuiet(Q, kPrv);
     throw;
   }
-  // What the correspondent's accounts add up to, beside what its documents say.
-  RunQueryLines(Q, false,
-                {QStringLiteral("UPDATE ") + kReport +
-                     QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,"
-                                    "SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
-                     kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
-                 QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
-                 QStringLiteral("UPDATE ") + kReport +
-                     QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND (COALESCE(DbBeg,0)<>COALESCE(DbBegCbc,0) OR COALESCE(CrBeg,0)<>COALESCE(CrBegCbc,0)"
-                                    " OR COALESCE(DbObor,0)<>COALESCE(DbOborCbc,0) OR COALESCE(CrObor,0)<>COALESCE(CrOborCbc,0))")});
 }
 
 void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
