@@ -702,7 +702,16 @@ void TGridSFSO::GetSortFields(QStringList& List) {
   if (FBillHasEmp) List << QStringLiteral("Через кого;Tmp.EmpName");
 }
 
+TGridSFSO::TColumnsUpdate::TColumnsUpdate(TAmbDBGrid* Grid) : FGrid(Grid) {
+  if (FGrid) FGrid->Columns().BeginUpdate();
+}
+
+TGridSFSO::TColumnsUpdate::~TColumnsUpdate() {
+  if (FGrid) FGrid->Columns().EndUpdate();
+}
+
 void TGridSFSO::SetupFields(TDataSet* DataSet) {
+  const TColumnsUpdate update(Grid);
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
   QString money;

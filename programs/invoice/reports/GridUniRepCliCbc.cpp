@@ -479,6 +479,7 @@ void TGridUniRepCliCbc::ReadRowFlags() {
 }
 
 void TGridUniRepCliCbc::SetupFields(TDataSet* DataSet) {
+  const TColumnsUpdate update(Grid);
   TGridSFSO::SetupFields(DataSet);
   if (!DataSet) return;
   for (const char* f : {"IsNot", "DbBegCbc", "CrBegCbc", "DbOborCbc", "CrOborCbc", "IsOld", "Cbc", "Acc"})
