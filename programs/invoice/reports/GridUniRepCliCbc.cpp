@@ -331,25 +331,23 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
           << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
     const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
     const QString accOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN Deb ELSE Cre END");
-    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc) SELECT DISTINCT 1,1,CodePay,SprPay,") + cbcOf + QLatin1Char(',') + accOf +
-               QStringLiteral(" FROM ") + kPrv + QLatin1Char(';')
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc) SELECT DISTINCT 1,1,CodePay,SprPay,") + cbcOf + QStringLiteral(" FROM ") + kPrv +
-               QLatin1Char(';')
-        << QStringLiteral("ANALYZE ") + kReport + QLatin1Char(';');
-    // Opening figures: accounts from their balances, codes from all their accounts' balances;
-    // balances of no entry of the period make rows of their own.
+    // Opening figures: accounts from their balances, codes from all their accounts' balances,
+    // each written with its row; balances of no entry of the period make rows of their own.
     const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
-    sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET DbBeg=S.DbSum,CrBeg=S.CrSum FROM ") + kSaldoCbc + QStringLiteral(" S WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") +
-               sameCode + QStringLiteral(" AND R.Acc=S.Acc;")
-        << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET DbBeg=S.DbSum,CrBeg=S.CrSum FROM (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
-               QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode + QLatin1Char(';')
+    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,R.Acc,S.DbSum,S.CrSum FROM") +
+               QStringLiteral(" (SELECT DISTINCT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc,") + accOf + QStringLiteral(" Acc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN ") +
+               kSaldoCbc + QStringLiteral(" S ON R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc;")
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,S.DbSum,S.CrSum FROM") +
+               QStringLiteral(" (SELECT DISTINCT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc FROM ") + kPrv +
+               QStringLiteral(") R LEFT JOIN (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc + QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S ON ") +
+               sameCode + QLatin1Char(';')
+        << QStringLiteral("ANALYZE ") + kReport + QLatin1Char(';')
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
                kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
                QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc;")
-        << QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" S USING ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode +
-               QStringLiteral(" AND R.Acc=S.Acc;")
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,CodePay,SprPay,Cbc,Acc,DbSum,CrSum FROM ") + kSaldoCbc +
-               QStringLiteral(" WHERE COALESCE(Acc,'')<>'';");
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum FROM ") +
+               kSaldoCbc + QStringLiteral(" S WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM ") + kReport +
+               QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc);");
     // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
     // A row takes no side it has no entries of: its columns stay empty, as they were made.
     QStringList sets, sums;
