@@ -331,16 +331,40 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
           << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
     const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
     const QString accOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN Deb ELSE Cre END");
+    // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
+    // A row takes no side it has no entries of: its columns stay empty, as they were made. A
+    // code's row is written with its turnovers; an account's row takes them after, as does a
+    // balance's row of a longer account under it.
+    QStringList sets, sums, names, values;
+    for (int side = 0; side < 2; ++side) {
+      const QString on = QStringLiteral("FlgDir=") + Num(side);
+      int i = 0;
+      for (const TTypeColumn& t : FTypes) {
+        if (t.Side != side) continue;
+        names << t.Name;
+        values << QStringLiteral("T.c") + Num(side) + QLatin1Char('_') + Num(i);
+        sets << t.Name + QStringLiteral("=S.c") + Num(side) + QLatin1Char('_') + Num(i);
+        sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") c") + Num(side) +
+                    QLatin1Char('_') + Num(i);
+        ++i;
+      }
+      names << (side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
+      values << QStringLiteral("T.tot") + Num(side);
+      sets << (side == 0 ? QStringLiteral("DbObor=S.tot0") : QStringLiteral("CrObor=S.tot1"));
+      sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") tot") + Num(side);
+    }
     // Opening figures: accounts from their balances, codes from all their accounts' balances,
     // each written with its row; balances of no entry of the period make rows of their own.
     const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
     sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,R.Acc,S.DbSum,S.CrSum FROM") +
                QStringLiteral(" (SELECT DISTINCT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc,") + accOf + QStringLiteral(" Acc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN ") +
                kSaldoCbc + QStringLiteral(" S ON R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc;")
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,S.DbSum,S.CrSum FROM") +
-               QStringLiteral(" (SELECT DISTINCT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc FROM ") + kPrv +
-               QStringLiteral(") R LEFT JOIN (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc + QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S ON ") +
-               sameCode + QLatin1Char(';')
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
+               QStringLiteral(") SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT DISTINCT CodePay,SprPay,") +
+               cbcOf + QStringLiteral(" Cbc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
+               QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S ON ") + sameCode + QStringLiteral(" LEFT JOIN (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc,") +
+               sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
+               QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3) T ON R.CodePay=T.CodePay AND R.SprPay=T.SprPay AND R.Cbc IS NOT DISTINCT FROM T.cbc;")
         << QStringLiteral("ANALYZE ") + kReport + QLatin1Char(';')
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
                kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
@@ -348,30 +372,10 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum FROM ") +
                kSaldoCbc + QStringLiteral(" S WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM ") + kReport +
                QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc);");
-    // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
-    // A row takes no side it has no entries of: its columns stay empty, as they were made.
-    QStringList sets, sums;
-    for (int side = 0; side < 2; ++side) {
-      const QString on = QStringLiteral("FlgDir=") + Num(side);
-      int i = 0;
-      for (const TTypeColumn& t : FTypes) {
-        if (t.Side != side) continue;
-        sets << t.Name + QStringLiteral("=S.c") + Num(side) + QLatin1Char('_') + Num(i);
-        sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") c") + Num(side) +
-                    QLatin1Char('_') + Num(i);
-        ++i;
-      }
-      sets << (side == 0 ? QStringLiteral("DbObor=S.tot0") : QStringLiteral("CrObor=S.tot1"));
-      sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") tot") + Num(side);
-    }
-    for (const bool byAcc : {false, true}) {
-      const QString keys = QStringLiteral("CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc") + (byAcc ? QStringLiteral(",SUBSTRING(") + accOf + QStringLiteral(",1,6) acc") : QString());
-      sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + keys + QLatin1Char(',') +
-                       sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY ") +
-                       (byAcc ? QStringLiteral("1,2,3,4") : QStringLiteral("1,2,3")) + QStringLiteral(") S") +
-                       QStringLiteral(" WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc AND ") +
-                       (byAcc ? QStringLiteral("COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;") : QStringLiteral("R.Acc IS NULL;"));
-    }
+    sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT CodePay,SprPay,") + cbcOf +
+               QStringLiteral(" cbc,SUBSTRING(") + accOf + QStringLiteral(",1,6) acc,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
+               QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3,4) S WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc"
+                              " AND COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;");
     // What the correspondent's accounts add up to, beside what its documents say.
     sql << QStringList{QStringLiteral("UPDATE ") + kReport +
                            QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,"
