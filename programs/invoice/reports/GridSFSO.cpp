@@ -34,7 +34,6 @@ namespace {
 
 const QString kFltDoc = QStringLiteral("tmp_FltDoc");
 const QString kReport = QStringLiteral("tmp_report");
-const QString kSaldo = QStringLiteral("tmp_saldo");
 const QString kPrv = QStringLiteral("tmp_Prv");
 
 QString Num(int N) { return QString::number(N); }
@@ -143,7 +142,7 @@ TGridSFSO::TGridSFSO(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_uniqu
 
 TGridSFSO::~TGridSFSO() = default;
 
-QStringList TGridSFSO::WorkTables() { return {kReport, kSaldo, kPrv, kFltDoc}; }
+QStringList TGridSFSO::WorkTables() { return {kReport, kPrv, kFltDoc}; }
 
 void TGridSFSO::ApplySectionFilters(bool Created) {
   TBilCustomSection* s = BilSectionOrNull();
@@ -339,62 +338,53 @@ void TGridSFSO::Total(TAmbQuery* Q, const QStringList& Columns) { RunQueryLines(
 void TGridSFSO::OpeningSaldo(TAmbQuery* Q, const QString& Key, int RowNo) {
   const bool byInn = Key == QLatin1String("inn"), byReg = Key == QLatin1String("reg");
   const QString keyCols = byInn ? QStringLiteral("INN") : byReg ? QStringLiteral("Reg") : QStringLiteral("SprPay,CodePay");
-  // The whole saldo goes to the server at once.
-  QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + kSaldo + QLatin1Char(';'),
-                  QStringLiteral("CREATE TEMP TABLE ") + kSaldo +
-                      QStringLiteral(" (dbsum NUMERIC(19,4) NULL, crsum NUMERIC(19,4) NULL, CodePay INT NULL, SprPay SMALLINT NULL, INN VARCHAR(20) NULL,"
-                                     " Reg SMALLINT NULL, typesaldo SMALLINT NULL);")};
-  try {
-    // One pass per kind: invoices issued and payments made raise the saldo, the others lower it.
-    for (const bool bill : {true, false}) {
-      if (!KindUsed(bill)) continue;
-      const QString a = bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
-      const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
-      const QString x = QStringLiteral("ROUND(") + a + QStringLiteral("SumPrc,2)");
-      const QString sum = QStringLiteral("SUM(CASE ") + a + QStringLiteral("FlgDir WHEN 0 THEN ") + (bill ? QString() : QStringLiteral("-")) + x +
-                          QStringLiteral(" WHEN 1 THEN ") + (bill ? QStringLiteral("-") : QString()) + x + QStringLiteral(" END)");
-      const auto side = [&a](const char* Pay, const char* Rec) {
-        return QStringLiteral("CASE ") + a + QStringLiteral("FlgDir WHEN 0 THEN ") + a + QLatin1String(Pay) + QStringLiteral(" ELSE ") + a + QLatin1String(Rec) +
-               QStringLiteral(" END");
-      };
-      QString key, from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
-      if (byInn) {
-        // Only a legal entity has an INN; other correspondents' documents go to the empty one, as their turnovers do.
-        key = QStringLiteral("COALESCE(Frm.INN,'')");
-        from += QStringLiteral(" LEFT JOIN Firm Frm ON Frm.Code=") + side("CodePay", "CodeRec") + QStringLiteral(" AND ") + side("SprPay", "SprRec") +
-                QStringLiteral("=1");
-      } else if (byReg) {
-        key = a + QStringLiteral("Reg");
-      } else {
-        key = side("SprPay", "SprRec") + QLatin1Char(',') + side("CodePay", "CodeRec");
-      }
-      QString where = a + QStringLiteral("datereg<") + SqlDateLiteral(DateBeg());
-      AppendAndCond(where, cond);
-      if (byReg) AppendAndCond(where, QStringLiteral("COALESCE(") + a + QStringLiteral("Reg,0)<>0"));
-      sql << QStringLiteral("INSERT INTO ") + kSaldo + QStringLiteral(" (typesaldo,") + keyCols + QStringLiteral(",dbsum) SELECT 1,") + key + QLatin1Char(',') +
-                 sum + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + where + QStringLiteral(" GROUP BY ") + key + QLatin1Char(';');
+  // One pass per kind: invoices issued and payments made raise the saldo, the others lower it.
+  QStringList parts;
+  for (const bool bill : {true, false}) {
+    if (!KindUsed(bill)) continue;
+    const QString a = bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
+    const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
+    const QString x = QStringLiteral("ROUND(") + a + QStringLiteral("SumPrc,2)");
+    const QString sum = QStringLiteral("SUM(CASE ") + a + QStringLiteral("FlgDir WHEN 0 THEN ") + (bill ? QString() : QStringLiteral("-")) + x +
+                        QStringLiteral(" WHEN 1 THEN ") + (bill ? QStringLiteral("-") : QString()) + x + QStringLiteral(" END)");
+    const auto side = [&a](const char* Pay, const char* Rec) {
+      return QStringLiteral("CASE ") + a + QStringLiteral("FlgDir WHEN 0 THEN ") + a + QLatin1String(Pay) + QStringLiteral(" ELSE ") + a + QLatin1String(Rec) +
+             QStringLiteral(" END");
+    };
+    QString key, from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
+    if (byInn) {
+      // Only a legal entity has an INN; other correspondents' documents go to the empty one, as their turnovers do.
+      key = QStringLiteral("COALESCE(Frm.INN,'')");
+      from += QStringLiteral(" LEFT JOIN Firm Frm ON Frm.Code=") + side("CodePay", "CodeRec") + QStringLiteral(" AND ") + side("SprPay", "SprRec") +
+              QStringLiteral("=1");
+    } else if (byReg) {
+      key = a + QStringLiteral("Reg");
+    } else {
+      key = side("SprPay", "SprRec") + QLatin1Char(',') + side("CodePay", "CodeRec");
     }
-    const QString match = byInn ? QStringLiteral("COALESCE(R.INN,'')=COALESCE(S.INN,'')")
-                          : byReg ? QStringLiteral("R.Reg=S.Reg")
-                                  : QStringLiteral("R.SprPay=S.SprPay AND R.CodePay=S.CodePay");
-    const QString rowTest = QStringLiteral(" AND R.no=") + Num(RowNo);
-    sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldo + QStringLiteral(" (typesaldo,") + keyCols + QStringLiteral(",dbsum) SELECT 2,") + keyCols +
-                       QStringLiteral(",SUM(dbsum) FROM ") + kSaldo + QStringLiteral(" GROUP BY ") + keyCols + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM ") + kSaldo + QStringLiteral(" WHERE typesaldo<>2;"),
-                   QStringLiteral("UPDATE ") + kSaldo +
-                       QStringLiteral(" SET dbsum=CASE WHEN COALESCE(dbsum,0)>=0 THEN dbsum ELSE NULL END, crsum=CASE WHEN COALESCE(dbsum,0)<0 THEN -dbsum ELSE NULL END;"),
-                   QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET DbBeg=S.dbsum, CrBeg=S.crsum FROM ") + kSaldo + QStringLiteral(" S WHERE ") + match +
-                       rowTest + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM ") + kSaldo + QStringLiteral(" S USING ") + kReport + QStringLiteral(" R WHERE ") + match + rowTest + QLatin1Char(';'),
-                   QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,") + (byInn ? QStringLiteral("INN") : keyCols) +
-                       QStringLiteral(") SELECT dbsum,crsum,") + Num(RowNo) + QLatin1Char(',') + (byInn ? QStringLiteral("COALESCE(INN,'')") : keyCols) +
-                       QStringLiteral(" FROM ") + kSaldo + QLatin1Char(';'),
-                   QStringLiteral("DROP TABLE ") + kSaldo};
-    RunQueryLines(Q, false, sql);
-  } catch (...) {
-    DropTableQuiet(Q, kSaldo);
-    throw;
+    QString where = a + QStringLiteral("datereg<") + SqlDateLiteral(DateBeg());
+    AppendAndCond(where, cond);
+    if (byReg) AppendAndCond(where, QStringLiteral("COALESCE(") + a + QStringLiteral("Reg,0)<>0"));
+    parts << QStringLiteral("SELECT ") + key + QLatin1Char(',') + sum + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + where + QStringLiteral(" GROUP BY ") +
+                 key;
   }
+  if (parts.isEmpty()) return;
+  // The kinds' sums by key, each split by its sign, fill the rows of their keys; a key of no
+  // row gets a row of its own. One statement and no work table: the saldo is needed once.
+  const QString match = byInn ? QStringLiteral("COALESCE(R.INN,'')=COALESCE(S.INN,'')")
+                        : byReg ? QStringLiteral("R.Reg=S.Reg")
+                                : QStringLiteral("R.SprPay=S.SprPay AND R.CodePay=S.CodePay");
+  RunQueryLines(Q, false,
+                {QStringLiteral("WITH K(") + keyCols + QStringLiteral(",dbsum) AS (") + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral("),"),
+                 QStringLiteral("S AS (SELECT ") + keyCols + QStringLiteral(",CASE WHEN COALESCE(SUM(dbsum),0)>=0 THEN SUM(dbsum) END dbsum,"
+                                                               "CASE WHEN COALESCE(SUM(dbsum),0)<0 THEN -SUM(dbsum) END crsum FROM K GROUP BY ") +
+                     keyCols + QStringLiteral("),"),
+                 QStringLiteral("U AS (UPDATE ") + kReport + QStringLiteral(" R SET DbBeg=S.dbsum, CrBeg=S.crsum FROM S WHERE ") + match + QStringLiteral(" AND R.no=") +
+                     Num(RowNo) + QStringLiteral(" RETURNING R.") + (byInn ? QStringLiteral("INN") : byReg ? QStringLiteral("Reg") : QStringLiteral("SprPay,R.CodePay")) +
+                     QLatin1Char(')'),
+                 QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,") + keyCols + QStringLiteral(") SELECT dbsum,crsum,") + Num(RowNo) +
+                     QLatin1Char(',') + (byInn ? QStringLiteral("COALESCE(INN,'')") : keyCols) + QStringLiteral(" FROM S WHERE NOT EXISTS (SELECT 1 FROM U R WHERE ") +
+                     match + QStringLiteral(")")});
 }
 
 void TGridSFSO::SideSums(int Side, QStringList& Names, QStringList& Sums) const {
@@ -712,7 +702,16 @@ void TGridSFSO::GetSortFields(QStringList& List) {
   if (FBillHasEmp) List << QStringLiteral("Через кого;Tmp.EmpName");
 }
 
+TGridSFSO::TColumnsUpdate::TColumnsUpdate(TAmbDBGrid* Grid) : FGrid(Grid) {
+  if (FGrid) FGrid->Columns().BeginUpdate();
+}
+
+TGridSFSO::TColumnsUpdate::~TColumnsUpdate() {
+  if (FGrid) FGrid->Columns().EndUpdate();
+}
+
 void TGridSFSO::SetupFields(TDataSet* DataSet) {
+  const TColumnsUpdate update(Grid);
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
   QString money;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class TAmbDBGrid;
 class TAmbQuery;
 class TFltBits;
 class TFltBoolean;
@@ -105,6 +106,19 @@ protected:
   // The sort component's items of one default list, in their order; the list itself when none is in use.
   QString OrderPart(const QString& Default) const;
   QString Period(bool Lower) const;
+
+  // The grid's columns are rebuilt once at the end of the scope, not for every field whose
+  // label, format, width or visibility changes within it.
+  class TColumnsUpdate {
+  public:
+    explicit TColumnsUpdate(TAmbDBGrid* Grid);
+    ~TColumnsUpdate();
+    TColumnsUpdate(const TColumnsUpdate&) = delete;
+    TColumnsUpdate& operator=(const TColumnsUpdate&) = delete;
+
+  private:
+    TAmbDBGrid* FGrid;
+  };
 
   std::unique_ptr<TAmbQuery> QTmp;
   std::unique_ptr<TAmbQuery> QTmp2;

@@ -192,39 +192,49 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
                  QStringLiteral("WHERE ") + where,
                  QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc) O WHERE FirmCode IS NULL OR BegDate=LastDate;")};
   // Entries of earlier documents after the latest balance of their key, or after the first
-  // balance of all when the key has none.
+  // balance of all when the key has none. Every source's entries meet the mapped accounts and
+  // the balances in one statement: planning that join once per source cost more than running it.
+  QStringList branches, tests;
   for (const bool bill : {true, false}) {
     if (!KindUsed(bill)) continue;
     const QString a = bill ? QStringLiteral("Bil.") : QStringLiteral("Pay.");
-    const QString cond = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
+    QString w = DocCondition(DirectionChecked(0, bill), DirectionChecked(1, bill), bill);
+    AppendAndCond(w, a + QStringLiteral("DateReg<") + d0);
+    if (!FB0.isEmpty()) AppendAndCond(w, a + QStringLiteral("DateReg>") + FB0);
     const QString from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
     const QString key = bill ? QStringLiteral("Bil.KeyBill") : QStringLiteral("Pay.KeyPay");
     for (const TSource& src : Sources(bill, key, QStringLiteral("Pay.KeyGroup"))) {
-      {
-        // Both sides of an entry in one pass: the credit side counts against the key.
-        const QString acc = QStringLiteral("E.Acc"), cbc = QStringLiteral("E.Cbc");
-        const QString acc6 = QStringLiteral("SUBSTRING(") + acc + QStringLiteral(",1,6)");
-        QString w = cond;
-        AppendAndCond(w, QStringLiteral("COALESCE(Src.ByPay,0)") + src.ByPay);
-        AppendAndCond(w, AccOrSubAccCondSqlExpr(acc, QStringLiteral("Src.Acc")));
-        AppendAndCond(w, a + QStringLiteral("DateReg<") + d0);
-        if (!FB0.isEmpty()) AppendAndCond(w, a + QStringLiteral("DateReg>") + FB0);
-        AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR ") + a + QStringLiteral("DateReg>Sal.BegDate)"));
-        if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
-        if (AccountOn()) AppendAndCond(w, AccCondition(acc));
-        sql << QStringList{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
-                       QStringLiteral("SELECT 1,SUM(E.SumPrv),") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc +
-                           QLatin1Char(',') + acc6,
-                       QStringLiteral("FROM ") + from + src.Joins +
-                           QStringLiteral(" CROSS JOIN LATERAL (VALUES (Prv.Deb,Prv.DebCBC,Prv.SumPrv),(Prv.Cre,Prv.CreCBC,-Prv.SumPrv)) E(Acc,Cbc,SumPrv)"),
-                       QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND ") + a + QStringLiteral("CodeType=Src.RefCode"),
-                       QStringLiteral("LEFT OUTER JOIN ") + kSaldoCbc + QStringLiteral(" Sal ON Sal.TypeSaldo=0 AND Sal.CodePay=") + Corr(a) +
-                           QStringLiteral(" AND Sal.Reg IS NOT DISTINCT FROM ") + a + QStringLiteral("Reg AND ") + CorrSpr(a) + QStringLiteral("=1 AND Sal.Cbc IS NOT DISTINCT FROM ") +
+      // A source's row carries the number of its mapping's by-payment test.
+      if (!tests.contains(src.ByPay)) tests << src.ByPay;
+      branches << QStringLiteral("SELECT ") + a + QStringLiteral("Reg,") + Corr(a) + QStringLiteral(" CodePay,") + CorrSpr(a) + QStringLiteral(" SprPay,") + a +
+                      QStringLiteral("CodeType,") + a + QStringLiteral("DateReg,") + Num(int(tests.indexOf(src.ByPay))) +
+                      QStringLiteral(" Test,Prv.Deb,Prv.DebCBC,Prv.Cre,Prv.CreCBC,Prv.SumPrv FROM ") + from + src.Joins + QStringLiteral(" WHERE ") + w;
+    }
+  }
+  if (!branches.isEmpty()) {
+    // Both sides of an entry in one pass: the credit side counts against the key.
+    const QString acc = QStringLiteral("E.Acc"), cbc = QStringLiteral("E.Cbc");
+    const QString acc6 = QStringLiteral("SUBSTRING(") + acc + QStringLiteral(",1,6)");
+    QString w = QStringLiteral("CASE X.Test");
+    for (int i = 0; i < tests.size(); ++i) w += QStringLiteral(" WHEN ") + Num(i) + QStringLiteral(" THEN COALESCE(Src.ByPay,0)") + tests[i];
+    w += QStringLiteral(" END");
+    AppendAndCond(w, AccOrSubAccCondSqlExpr(acc, QStringLiteral("Src.Acc")));
+    AppendAndCond(w, QStringLiteral("(Sal.BegDate IS NULL OR X.DateReg>Sal.BegDate)"));
+    if (single) AppendAndCond(w, cbc + QStringLiteral("=") + c);
+    if (AccountOn()) AppendAndCond(w, AccCondition(acc));
+    // The sources are read once, whatever the planner loops over: it takes the mapped accounts
+    // for a row or two.
+    sql << QStringList{QStringLiteral("WITH X AS MATERIALIZED (") + branches.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'),
+                       QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
+                       QStringLiteral("SELECT 1,SUM(E.SumPrv),X.Reg,X.CodePay,X.SprPay,") + cbc + QLatin1Char(',') + acc6,
+                       QStringLiteral("FROM X CROSS JOIN LATERAL (VALUES (X.Deb,X.DebCBC,X.SumPrv),(X.Cre,X.CreCBC,-X.SumPrv)) E(Acc,Cbc,SumPrv)"),
+                       QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND X.CodeType=Src.RefCode"),
+                       QStringLiteral("LEFT OUTER JOIN ") + kSaldoCbc +
+                           QStringLiteral(" Sal ON Sal.TypeSaldo=0 AND Sal.CodePay=X.CodePay AND Sal.Reg IS NOT DISTINCT FROM X.Reg AND X.SprPay=1"
+                                          " AND Sal.Cbc IS NOT DISTINCT FROM ") +
                            cbc + QStringLiteral(" AND SUBSTRING(Sal.Acc,1,6) IS NOT DISTINCT FROM ") + acc6,
                        QStringLiteral("WHERE ") + w,
-                       QStringLiteral("GROUP BY ") + a + QStringLiteral("Reg,") + Corr(a) + QLatin1Char(',') + CorrSpr(a) + QLatin1Char(',') + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
-      }
-    }
+                       QStringLiteral("GROUP BY X.Reg,X.CodePay,X.SprPay,") + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
   }
   // The pieces give way to one sum by key (of every centre), a credit one on the credit side.
   sql << QStringLiteral("WITH Old AS (DELETE FROM ") + kSaldoCbc + QStringLiteral(" RETURNING DbSum,CodePay,SprPay,Cbc,Acc) INSERT INTO ") + kSaldoCbc +
@@ -307,12 +317,12 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
                       docs(false, QStringLiteral("KeyGroup=E.K AND KeyGroup<>0")) + QStringLiteral(" ON TRUE");
     if (branches.isEmpty())
       branches << QStringLiteral("SELECT NULL::int,NULL::smallint,NULL::smallint,NULL::int,NULL::int,NULL::varchar,NULL::varchar,NULL::varchar,NULL::varchar,NULL::numeric WHERE FALSE");
-    QStringList sql{QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';')};
-    sql << QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" AS SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
+    // The build began by dropping every work table, this one among them.
+    QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" AS SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
                QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) Deb,SUBSTRING(U.Cre,1,6) Cre,"
                               "U.DebCBC DebCbc,U.CreCBC CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
                branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") U") +
-               accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;");
+               accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;")};
     // The work table is matched by correspondent and code below: without statistics the
     // planner takes it for a row or two and loops over it.
     sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
@@ -321,64 +331,66 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
           << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
     const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
     const QString accOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN Deb ELSE Cre END");
-    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc) SELECT DISTINCT 1,1,CodePay,SprPay,") + cbcOf + QLatin1Char(',') + accOf +
-               QStringLiteral(" FROM ") + kPrv + QLatin1Char(';')
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc) SELECT DISTINCT 1,1,CodePay,SprPay,") + cbcOf + QStringLiteral(" FROM ") + kPrv +
-               QLatin1Char(';')
-        << QStringLiteral("ANALYZE ") + kReport + QLatin1Char(';');
-    // Opening figures: accounts from their balances, codes from all their accounts' balances;
-    // balances of no entry of the period make rows of their own.
-    const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
-    sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET DbBeg=S.DbSum,CrBeg=S.CrSum FROM ") + kSaldoCbc + QStringLiteral(" S WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") +
-               sameCode + QStringLiteral(" AND R.Acc=S.Acc;")
-        << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET DbBeg=S.DbSum,CrBeg=S.CrSum FROM (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
-               QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode + QLatin1Char(';')
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
-               kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
-               QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc;")
-        << QStringLiteral("DELETE FROM ") + kSaldoCbc + QStringLiteral(" S USING ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode +
-               QStringLiteral(" AND R.Acc=S.Acc;")
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,CodePay,SprPay,Cbc,Acc,DbSum,CrSum FROM ") + kSaldoCbc +
-               QStringLiteral(" WHERE COALESCE(Acc,'')<>'';");
     // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
-    // A row takes no side it has no entries of: its columns stay empty, as they were made.
-    QStringList sets, sums;
+    // A row takes no side it has no entries of: its columns stay empty, as they were made. A
+    // code's row is written with its turnovers; an account's row takes them after, as does a
+    // balance's row of a longer account under it.
+    QStringList sets, sums, names, values;
     for (int side = 0; side < 2; ++side) {
       const QString on = QStringLiteral("FlgDir=") + Num(side);
       int i = 0;
       for (const TTypeColumn& t : FTypes) {
         if (t.Side != side) continue;
+        names << t.Name;
+        values << QStringLiteral("T.c") + Num(side) + QLatin1Char('_') + Num(i);
         sets << t.Name + QStringLiteral("=S.c") + Num(side) + QLatin1Char('_') + Num(i);
         sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") c") + Num(side) +
                     QLatin1Char('_') + Num(i);
         ++i;
       }
+      names << (side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
+      values << QStringLiteral("T.tot") + Num(side);
       sets << (side == 0 ? QStringLiteral("DbObor=S.tot0") : QStringLiteral("CrObor=S.tot1"));
       sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") tot") + Num(side);
     }
-    for (const bool byAcc : {false, true}) {
-      const QString keys = QStringLiteral("CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc") + (byAcc ? QStringLiteral(",SUBSTRING(") + accOf + QStringLiteral(",1,6) acc") : QString());
-      sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + keys + QLatin1Char(',') +
-                       sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY ") +
-                       (byAcc ? QStringLiteral("1,2,3,4") : QStringLiteral("1,2,3")) + QStringLiteral(") S") +
-                       QStringLiteral(" WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc AND ") +
-                       (byAcc ? QStringLiteral("COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;") : QStringLiteral("R.Acc IS NULL;"));
-    }
-    RunQueryLines(Q, false, sql << QStringLiteral("DROP TABLE ") + kPrv);
+    // Opening figures: accounts from their balances, codes from all their accounts' balances,
+    // each written with its row; balances of no entry of the period make rows of their own.
+    const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
+    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,R.Acc,S.DbSum,S.CrSum FROM") +
+               QStringLiteral(" (SELECT DISTINCT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc,") + accOf + QStringLiteral(" Acc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN ") +
+               kSaldoCbc + QStringLiteral(" S ON R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc;")
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
+               QStringLiteral(") SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT DISTINCT CodePay,SprPay,") +
+               cbcOf + QStringLiteral(" Cbc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
+               QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S ON ") + sameCode + QStringLiteral(" LEFT JOIN (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc,") +
+               sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
+               QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3) T ON R.CodePay=T.CodePay AND R.SprPay=T.SprPay AND R.Cbc IS NOT DISTINCT FROM T.cbc;")
+        << QStringLiteral("ANALYZE ") + kReport + QLatin1Char(';')
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
+               kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
+               QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc;")
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum FROM ") +
+               kSaldoCbc + QStringLiteral(" S WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM ") + kReport +
+               QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc);");
+    sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT CodePay,SprPay,") + cbcOf +
+               QStringLiteral(" cbc,SUBSTRING(") + accOf + QStringLiteral(",1,6) acc,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
+               QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3,4) S WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc"
+                              " AND COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;");
+    // What the correspondent's accounts add up to, beside what its documents say.
+    sql << QStringList{QStringLiteral("UPDATE ") + kReport +
+                           QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,"
+                                          "SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
+                           kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
+                       QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
+                       QStringLiteral("UPDATE ") + kReport +
+                           QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND (COALESCE(DbBeg,0)<>COALESCE(DbBegCbc,0) OR COALESCE(CrBeg,0)<>COALESCE(CrBegCbc,0)"
+                                          " OR COALESCE(DbObor,0)<>COALESCE(DbOborCbc,0) OR COALESCE(CrObor,0)<>COALESCE(CrOborCbc,0));"),
+                       QStringLiteral("DROP TABLE ") + kPrv};
+    RunQueryLines(Q, false, sql);
   } catch (...) {
     DropTableQuiet(Q, kPrv);
     throw;
   }
-  // What the correspondent's accounts add up to, beside what its documents say.
-  RunQueryLines(Q, false,
-                {QStringLiteral("UPDATE ") + kReport +
-                     QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,"
-                                    "SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
-                     kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
-                 QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
-                 QStringLiteral("UPDATE ") + kReport +
-                     QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND (COALESCE(DbBeg,0)<>COALESCE(DbBegCbc,0) OR COALESCE(CrBeg,0)<>COALESCE(CrBegCbc,0)"
-                                    " OR COALESCE(DbObor,0)<>COALESCE(DbOborCbc,0) OR COALESCE(CrObor,0)<>COALESCE(CrOborCbc,0))")});
 }
 
 void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
@@ -453,11 +465,23 @@ void TGridUniRepCliCbc::ReadRowFlags() {
   FRowFlags.clear();
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active()) return;
-  for (ds->First(); !ds->Eof(); ds->Next()) FRowFlags.push_back((IntOf(ds, "IsNot") == 1 ? 1 : 0) | (IntOf(ds, "IsOld") >= 1 ? 2 : 0));
-  ds->First();
+  const TField* isNot = ds->FindField(QStringLiteral("IsNot"));
+  const TField* isOld = ds->FindField(QStringLiteral("IsOld"));
+  const auto value = [](const TField* F) { return F && !F->IsNull() ? F->AsInteger() : 0; };
+  // The grid hears of the walk once, not of every row it passes.
+  ds->DisableControls();
+  try {
+    for (ds->First(); !ds->Eof(); ds->Next()) FRowFlags.push_back((value(isNot) == 1 ? 1 : 0) | (value(isOld) >= 1 ? 2 : 0));
+    ds->First();
+  } catch (...) {
+    ds->EnableControls();
+    throw;
+  }
+  ds->EnableControls();
 }
 
 void TGridUniRepCliCbc::SetupFields(TDataSet* DataSet) {
+  const TColumnsUpdate update(Grid);
   TGridSFSO::SetupFields(DataSet);
   if (!DataSet) return;
   for (const char* f : {"IsNot", "DbBegCbc", "CrBegCbc", "DbOborCbc", "CrOborCbc", "IsOld", "Cbc", "Acc"})
