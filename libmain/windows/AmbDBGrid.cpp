@@ -8,6 +8,7 @@
 #include "StrUtils.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -437,6 +438,13 @@ void TAmbDBGrid::UpdateIndicator() {
   if (FCorner) FCorner->update();
 }
 
+void TAmbDBGrid::SettleLayout() {
+  executeDelayedItemsLayout();
+  // The view answers its scroll bars' new ranges through queued calls, which lay it out again.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  executeDelayedItemsLayout();
+}
+
 void TAmbDBGrid::updateGeometries() {
   QTableView::updateGeometries();
   if (!FCorner) return;
@@ -544,10 +552,26 @@ void TAmbDBGrid::ApplyColumnGeometry(int Column) {
   FApplyingGeometry = true;
   const int from = Column < 0 ? 0 : Column;
   const int to = Column < 0 ? FModel->columnCount() - 1 : Column;
-  for (int i = from; i <= to && i < FModel->columnCount(); ++i) {
-    TColumn* c = FModel->Column(i);
-    if (horizontalHeader()->sectionSize(i) != c->Width()) horizontalHeader()->resizeSection(i, c->Width());
-    setColumnHidden(i, !c->Visible());
+  bool changed = false;
+  {
+    // The table's own answer to a resized section is a timer that paints the grid again after
+    // the window's first paint; the geometry is brought up to date here instead.
+    const QSignalBlocker quiet(horizontalHeader());
+    for (int i = from; i <= to && i < FModel->columnCount(); ++i) {
+      TColumn* c = FModel->Column(i);
+      if (horizontalHeader()->sectionSize(i) != c->Width()) {
+        horizontalHeader()->resizeSection(i, c->Width());
+        changed = true;
+      }
+      if (isColumnHidden(i) == c->Visible()) {
+        setColumnHidden(i, !c->Visible());
+        changed = true;
+      }
+    }
+  }
+  if (changed) {
+    updateGeometries();
+    viewport()->update();
   }
   FApplyingGeometry = false;
 }

@@ -218,6 +218,9 @@ public:
   bool HighlightCell(int Col, int Row) const;
   // Some cell of the row (the column itself, or a hidden one) contains the highlight text.
   virtual bool CellHighlighted(int Col, int Row) const;
+  // Lays out rows, header and scroll bars now rather than on the view's next timer, so a
+  // window shown over a list just opened is painted once, not again a moment later.
+  void SettleLayout();
 
 signals:
   void SelectedIndexChanged(int Column);

@@ -751,6 +751,7 @@ void TGridCustomDataSet::GetDefaultSortFields(QStringList& List) { TFormDataSet:
 void TGridCustomDataSet::showEvent(QShowEvent* Event) {
   TFormDataSet::showEvent(Event);
   RunCommand([this] { FormActivate(); });
+  if (TAmbDBGrid* grid = DataGrid()) grid->SettleLayout();
 }
 
 bool TGridCustomDataSet::event(QEvent* Event) {
